@@ -1,0 +1,36 @@
+#include "startup/Estoque.h"
+#include "startup/app.h"
+#include "startup/financ.h"
+#include "startup/startup.h"
+
+#include <QApplication>
+#include <QSysInfo>
+#include <QLocale>
+#include <clocale>
+
+int main(int argc, char** argv) {
+    QApplication qapp(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("KAVRON"));
+    // Numbers are written with "." whatever the desktop's language.
+    std::setlocale(LC_NUMERIC, "C");
+    QLocale::setDefault(QLocale::c());
+
+    kv::App app(kv::Paths::fromEnvironment(), std::make_unique<kv::QtDialogs>(),
+                std::make_unique<kv::SystemClock>());
+    app.windows().add(QStringLiteral("Estoque"), [&app] { return new kv::Estoque(app); });
+    app.windows().add(QStringLiteral("financ"), [&app] { return new kv::financ(app); });
+
+    // The launcher writes the operator's identifier and one more character as the arguments.
+    const QString linha = QApplication::arguments().mid(1).join(QLatin1Char(' '));
+    switch (kv::Main(app, linha, QSysInfo::machineHostName())) {
+    case kv::JanelaInicial::Encerrar:
+        return 1;
+    case kv::JanelaInicial::Financeiro:
+        app.windows().show(QStringLiteral("financ"));
+        break;
+    case kv::JanelaInicial::Estoque:
+        app.windows().show(QStringLiteral("Estoque"));
+        break;
+    }
+    return QApplication::exec();
+}

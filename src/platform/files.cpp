@@ -1,0 +1,156 @@
+#include "platform/files.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <array>
+
+namespace kv {
+
+namespace {
+
+// Code points of the bytes 0x80 to 0x9F; the other bytes are Latin-1.
+constexpr std::array<char16_t, 32> kHigh = {
+    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
+
+char toByte(QChar c) {
+    const char16_t u = c.unicode();
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
+        return static_cast<char>(u);
+    for (int i = 0; i < 32; ++i)
+        if (kHigh[i] == u && u != 0xFFFD)
+            return static_cast<char>(0x80 + i);
+    return '?';
+}
+
+QString cleanPath(const QString& path) { return QDir::cleanPath(path); }
+
+} // namespace
+
+QByteArray toCp1252(const QString& text) {
+    QByteArray out;
+    out.reserve(text.size());
+    for (QChar c : text)
+        out.append(toByte(c));
+    return out;
+}
+
+QString fromCp1252(const QByteArray& bytes) {
+    QString out;
+    out.reserve(bytes.size());
+    for (char ch : bytes) {
+        const auto b = static_cast<unsigned char>(ch);
+        out.append(b >= 0x80 && b < 0xA0 ? QChar(kHigh[b - 0x80]) : QChar(b));
+    }
+    return out;
+}
+
+QByteArray fixedField(const QString& text, int width) {
+    QByteArray bytes = toCp1252(text).left(width);
+    return bytes.leftJustified(width, ' ');
+}
+
+bool writeTextFile(const QString& path, const QStringList& lines, QString* error) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    for (const QString& line : lines) {
+        file.write(toCp1252(line));
+        file.write("\r\n", 2);
+    }
+    if (!file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+QStringList readTextFile(const QString& path, bool* ok) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (ok)
+            *ok = false;
+        return {};
+    }
+    if (ok)
+        *ok = true;
+    QStringList lines;
+    QByteArray all = file.readAll();
+    if (all.isEmpty())
+        return lines;
+    QList<QByteArray> parts = all.split('\n');
+    if (all.endsWith('\n'))
+        parts.removeLast();
+    for (QByteArray& part : parts) {
+        if (part.endsWith('\r'))
+            part.chop(1);
+        lines << fromCp1252(part);
+    }
+    return lines;
+}
+
+QString resolveCaseInsensitive(const QString& path) {
+    const QString clean = cleanPath(QFileInfo(path).absoluteFilePath());
+    if (QFileInfo::exists(clean))
+        return clean;
+    QString current;
+    bool searching = true; // below a missing folder nothing more can be found
+    for (const QString& part : clean.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        QString next = current + QLatin1Char('/') + part;
+        if (searching && !QFileInfo::exists(next)) {
+            searching = false;
+            const QStringList entries = QDir(current.isEmpty() ? QStringLiteral("/") : current)
+                                            .entryList(QDir::AllEntries | QDir::Hidden |
+                                                       QDir::System | QDir::NoDotAndDotDot);
+            for (const QString& entry : entries) {
+                if (entry.compare(part, Qt::CaseInsensitive) == 0) {
+                    next = current + QLatin1Char('/') + entry;
+                    searching = true;
+                    break;
+                }
+            }
+        }
+        current = next;
+    }
+    return current.isEmpty() ? QStringLiteral("/") : current;
+}
+
+Paths::Paths(QString programFolder, QString driveCRoot)
+    : program_(cleanPath(QFileInfo(programFolder).absoluteFilePath())),
+      driveC_(cleanPath(QFileInfo(driveCRoot).absoluteFilePath())) {}
+
+Paths Paths::fromEnvironment() {
+    QString home = qEnvironmentVariable("KAVRON_HOME");
+    if (home.isEmpty())
+        home = QDir::currentPath();
+    QString driveC = qEnvironmentVariable("KAVRON_DRIVE_C");
+    if (driveC.isEmpty())
+        driveC = QDir::homePath() + QStringLiteral("/.kavron/C");
+    return Paths(home, driveC);
+}
+
+QString Paths::resolve(const QString& windowsPath) const {
+    QString p = windowsPath;
+    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    QString base = program_;
+    if (p.size() >= 2 && p.at(1) == QLatin1Char(':')) {
+        // Only drive C: exists on a store machine; any drive letter maps to the same root.
+        base = driveC_;
+        p = p.mid(2);
+    }
+    while (p.startsWith(QLatin1Char('/')))
+        p.remove(0, 1);
+    return resolveCaseInsensitive(p.isEmpty() ? base : base + QLatin1Char('/') + p);
+}
+
+bool Paths::startedFromDriveC() const {
+    return program_ == driveC_ || program_.startsWith(driveC_ + QLatin1Char('/'));
+}
+
+} // namespace kv

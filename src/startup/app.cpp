@@ -1,0 +1,10 @@
+#include "startup/app.h"
+
+namespace kv {
+
+App::App(Paths paths, std::unique_ptr<Dialogs> dialogs, std::unique_ptr<Clock> clock)
+    : paths_(std::move(paths)), dialogs_(std::move(dialogs)), clock_(std::move(clock)) {}
+
+App::~App() = default;
+
+} // namespace kv

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/clock.h"
+#include "platform/db.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/window_registry.h"
+#include "startup/run_state.h"
+
+#include <memory>
+
+namespace kv {
+
+// Everything that lives for a run: the run state, the open databases, the paths, the clock,
+// the dialog service and the window registry. Windows and services receive it (or the parts
+// they need) in their constructors; a test builds a fresh one over a temporary program folder.
+class App {
+public:
+    App(Paths paths, std::unique_ptr<Dialogs> dialogs, std::unique_ptr<Clock> clock);
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    RunState state;
+
+    const Paths& paths() const { return paths_; }
+    Dialogs& dialogs() { return *dialogs_; }
+    const Clock& clock() const { return *clock_; }
+    WindowRegistry& windows() { return windows_; }
+
+    // The main database "DADOS\MERCADO.mdb" (one handle serves where the program kept four).
+    Database& mercado() { return mercado_; }
+    // The configuration database "DADOS\CFGTVL20.MDB".
+    Database& configuracao() { return configuracao_; }
+
+    QString item(int n) const { return state.item(n); }
+
+private:
+    Paths paths_;
+    std::unique_ptr<Dialogs> dialogs_;
+    std::unique_ptr<Clock> clock_;
+    Database mercado_;
+    Database configuracao_;
+    // Last member: windows go before the databases they use.
+    WindowRegistry windows_;
+};
+
+} // namespace kv

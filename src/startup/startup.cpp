@@ -1,0 +1,283 @@
+#include "startup/startup.h"
+
+#include "startup/app.h"
+#include "startup/utilities.h"
+
+#include <QFile>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace kv {
+
+namespace {
+
+const QString kTitulo = QStringLiteral("Pellaro Sistemas");
+const QString kSemAcesso = QStringLiteral("ATENÇÃO, VOCÊ NÃO TEM ACESSO A ESTE MÓDULO!!!");
+// A pass that added a column starts over; a third pass that still adds one means the
+// upgrade cannot finish, and start-up stops instead of repeating itself.
+constexpr int kMaxPassos = 3;
+
+struct Verificacao {
+    const char* tabela;
+    const char* coluna;
+    const char* tipo;
+    bool reinicia;
+};
+
+// The columns newer versions need, in the order they are checked. Money columns hold
+// ten-thousandths as integers.
+constexpr Verificacao kVerificacoes[] = {
+    {"PRODUTOS_INATIVOS", "CEST", "TEXT", false},
+    {"PRODUTOS", "ALIQ_NAC", "INTEGER", false},
+    {"PRODUTOS", "ALIQ_IMP", "INTEGER", false},
+    {"PRODUTOS", "CEST", "TEXT", true},
+    {"NFISCAL", "OBSERVACAO", "TEXT", true},
+    {"NFISCAL", "GRUPO", "TEXT", true},
+    {"RECEITASDESPESAS", "SALDO", "INTEGER", true},
+    {"funcionarios", "SENHA", "TEXT", true},
+};
+
+enum class Passo { Pronto, Reiniciar, Encerrar };
+
+bool abrirBanco(App& app, Database& db, const QString& caminho) {
+    if (db.open(caminho))
+        return true;
+    app.dialogs().message({QStringLiteral("Não foi possível abrir o banco de dados %1: %2")
+                               .arg(caminho, db.lastError()),
+                           kTitulo, Dialogs::Icon::Critical, Dialogs::Buttons::Ok, {}});
+    return false;
+}
+
+void semAcesso(App& app) {
+    app.dialogs().message({kSemAcesso, kTitulo, Dialogs::Icon::Information, Dialogs::Buttons::Ok, {}});
+}
+
+// The first half of start-up: operator, rights, number format and configuration array.
+Passo operadorEConfiguracao(App& app, const QString& linha, const QString& maquinaBruta) {
+    RunState& s = app.state;
+    s.unidades_validas = {QStringLiteral("UN"), QStringLiteral("KG"), QStringLiteral("UK"),
+                          QStringLiteral("LT"), QStringLiteral("LAT"), QStringLiteral("CX"),
+                          QStringLiteral("FD"), QStringLiteral("SC"), QStringLiteral("SAC"),
+                          QStringLiteral("AMR"), QStringLiteral("M.")};
+    s.nome_maquina = nomeMaquina(maquinaBruta);
+
+    const LinhaComando cmd = lerLinhaComando(linha);
+    s.codigo_operador = cmd.codigo;
+    s.id_operador = cmd.id;
+    s.abrir_financeiro = cmd.financeiro;
+    if (s.codigo_operador.trimmed().isEmpty()) {
+        semAcesso(app);
+        return Passo::Encerrar;
+    }
+
+    Database& cfg = app.configuracao();
+    if (!cfg.isOpen() && !abrirBanco(app, cfg, app.paths().data(QStringLiteral("CFGTVL20.MDB"))))
+        return Passo::Encerrar;
+
+    // An identifier that ACESSO does not hold may do nothing: it never borrows another's rights.
+    QSqlQuery acesso = cfg.query(QStringLiteral("SELECT * FROM ACESSO WHERE ID = ? LIMIT 1"),
+                                 {s.id_operador});
+    if (!acesso.next()) {
+        semAcesso(app);
+        return Passo::Encerrar;
+    }
+    const QSqlRecord linhaAcesso = acesso.record();
+    auto campo = [&](const QString& nome) {
+        const int i = linhaAcesso.indexOf(nome);
+        return i < 0 ? QString() : acesso.value(i).toString();
+    };
+    s.codigo_operador = campo(QStringLiteral("OPERADOR")).toUpper();
+    if (s.codigo_operador.trimmed().isEmpty()) {
+        semAcesso(app);
+        return Passo::Encerrar;
+    }
+    s.nome_operador = s.codigo_operador;
+    s.acesso_estoque = valorInteiro(campo(QStringLiteral("ESTOQUE")));
+    s.acesso_financeiro = valorInteiro(campo(QStringLiteral("FINANCEIRO")));
+    for (int i = 1; i <= 11; ++i) {
+        s.programa_permitido[i - 1] = campo(QStringLiteral("PROGRAMA%1").arg(i));
+        s.programa_alterar[i - 1] = campo(QStringLiteral("ALTERAR%1").arg(i));
+    }
+
+    // A marker of the old service login; nothing reads it and no such login exists any more.
+    QFile::remove(app.paths().resolve(QStringLiteral("C:\\TVL\\QRVTVL.TXT")));
+
+    const QDate hoje = app.clock().today();
+    s.ano_2digitos = hoje.toString(QStringLiteral("yy"));
+    preencher_meses(s);
+    s.caminho_app = app.paths().programFolder() + QLatin1Char('/');
+
+    // The program formats numbers in its own locale; should that ever fail, it cannot go on.
+    if (QLocale().toString(2.5).trimmed() != QLatin1String("2.5")) {
+        app.dialogs().message({QStringLiteral("Preciso mudar o formato do número, tecle ENTER e "
+                                              "reinicie o programa"),
+                               {}, Dialogs::Icon::None, Dialogs::Buttons::Ok, {}});
+        return Passo::Encerrar;
+    }
+
+    // Item n is the first column of row n, in the table's stored order.
+    s.itens_configuracao.clear();
+    QSqlQuery itens = cfg.query(QStringLiteral("SELECT * FROM CONFIGURACAO ORDER BY rowid"));
+    while (itens.next())
+        s.itens_configuracao << itens.value(0).toString();
+    reescreverEnderecosServico(s.itens_configuracao);
+
+    s.perfil_operador = QString(s.direito(3)) + s.direito(4);
+    return Passo::Pronto;
+}
+
+// The second half: databases, schema upgrade, repairs and per-machine tables.
+Passo bancosEEsquema(App& app) {
+    RunState& s = app.state;
+    const Paths& paths = app.paths();
+
+    const QString termica = paths.data(QStringLiteral("TERMICA.MDB"));
+    const QString termic = paths.data(QStringLiteral("TERMIC.MDB"));
+    if (!QFile::exists(termica) && QFile::exists(termic))
+        QFile::copy(termic, termica);
+
+    s.data_hoje = app.clock().today().toString(QStringLiteral("dd/MM/yyyy"));
+    s.base_mercado = s.caminho_app + QStringLiteral("DADOS/MERCADO");
+    s.tamanho_max_codigo = 20;
+
+    Database& db = app.mercado();
+    if (!db.isOpen() && !abrirBanco(app, db, paths.data(QStringLiteral("MERCADO.mdb"))))
+        return Passo::Encerrar;
+
+    const ResultadoAtualizacao r = atualizarEsquema(db);
+    if (!r.falha.isEmpty()) {
+        app.dialogs().message({QStringLiteral("Não foi possível atualizar o banco de dados %1: %2")
+                                   .arg(db.path(), r.falha),
+                               kTitulo, Dialogs::Icon::Critical, Dialogs::Buttons::Ok, {}});
+        return Passo::Encerrar;
+    }
+
+    s.setup_linha84 = linha84(paths.data(QStringLiteral("SETUP1.CFG")));
+
+    criarTabelasMaquina(db, s.nome_maquina);
+
+    s.direitos_operador_1 = s.direitos_operador_2 = QString();
+    for (int i = 1; i <= 4; ++i) {
+        s.direitos_operador_1 += s.direito(i);
+        s.direitos_operador_2 += s.direito(i + 4);
+    }
+    s.direitos_operador_1 = s.direitos_operador_1.trimmed();
+    s.direitos_operador_2 = s.direitos_operador_2.trimmed();
+    return r.reiniciar ? Passo::Reiniciar : Passo::Pronto;
+}
+
+} // namespace
+
+LinhaComando lerLinhaComando(const QString& linha) {
+    LinhaComando c;
+    if (linha.isEmpty())
+        return c;
+    c.financeiro = linha.endsWith(QLatin1Char('F'));
+    c.codigo = linha.left(linha.size() - 1);
+    c.id = valorInteiro(c.codigo);
+    return c;
+}
+
+int valorInteiro(const QString& texto) {
+    static const QRegularExpression digitos(QStringLiteral("^\\s*(\\d+)"));
+    const QRegularExpressionMatch m = digitos.match(texto);
+    if (!m.hasMatch())
+        return 0;
+    bool ok = false;
+    const int v = m.captured(1).left(9).toInt(&ok);
+    return ok ? v : 0;
+}
+
+QString nomeMaquina(const QString& nomeBruto) {
+    QString nome = nomeBruto.trimmed();
+    if (nome.isEmpty())
+        return QStringLiteral("DEFAULT");
+    if (nome.endsWith(QChar(0)))
+        nome.chop(1);
+    nome.remove(QLatin1Char('-'));
+    nome.remove(QLatin1Char(' '));
+    return nome.left(3);
+}
+
+void reescreverEnderecosServico(QStringList& itens) {
+    if (itens.size() < 70)
+        return;
+    const QString ambiente = itens.at(69).trimmed();
+    QString de, para;
+    if (ambiente == QLatin1String("1")) {
+        de = QStringLiteral("HML");
+        para = QStringLiteral("PRD");
+    } else if (ambiente == QLatin1String("2")) {
+        de = QStringLiteral("PRD");
+        para = QStringLiteral("HML");
+    } else {
+        return;
+    }
+    for (int i = 66; i <= 68; ++i)
+        itens[i].replace(de, para, Qt::CaseInsensitive);
+}
+
+QString linha84(const QString& caminho) {
+    bool ok = false;
+    const QStringList linhas = readTextFile(caminho, &ok);
+    return ok && linhas.size() >= 84 ? linhas.at(83) : QString();
+}
+
+ResultadoAtualizacao atualizarEsquema(Database& db) {
+    ResultadoAtualizacao r;
+    for (const Verificacao& v : kVerificacoes) {
+        const QString tabela = QString::fromLatin1(v.tabela);
+        const QString coluna = QString::fromLatin1(v.coluna);
+        try {
+            if (db.columnExists(tabela, coluna))
+                continue;
+            if (!db.tableExists(tabela))
+                throw DbError(QStringLiteral("a tabela não existe"));
+            db.addColumn(tabela, coluna, QString::fromLatin1(v.tipo));
+        } catch (const DbError& e) {
+            r.falha = QStringLiteral("coluna %1.%2: %3").arg(tabela, coluna, e.message());
+            return r;
+        }
+        r.acrescentadas << tabela + QLatin1Char('.') + coluna;
+        r.reiniciar = r.reiniciar || v.reinicia;
+    }
+    return r;
+}
+
+void criarTabelasMaquina(Database& db, const QString& nomeMaquina) {
+    for (const char* sufixo : {"p", "s", "r"}) {
+        const QString nome = nomeMaquina + QLatin1String(sufixo);
+        if (!db.tableExists(nome))
+            db.copyTable(QStringLiteral("default"), nome);
+    }
+}
+
+JanelaInicial Main(App& app, const QString& linhaComando, const QString& nomeMaquinaBruto) {
+    try {
+        for (int passo = 1; passo <= kMaxPassos; ++passo) {
+            if (operadorEConfiguracao(app, linhaComando, nomeMaquinaBruto) == Passo::Encerrar)
+                return JanelaInicial::Encerrar;
+            switch (bancosEEsquema(app)) {
+            case Passo::Encerrar:
+                return JanelaInicial::Encerrar;
+            case Passo::Pronto:
+                return app.state.abrir_financeiro ? JanelaInicial::Financeiro
+                                                  : JanelaInicial::Estoque;
+            case Passo::Reiniciar:
+                break;
+            }
+        }
+        app.dialogs().message({QStringLiteral("A atualização do banco de dados não terminou "
+                                              "depois de %1 passagens.")
+                                   .arg(kMaxPassos),
+                               kTitulo, Dialogs::Icon::Critical, Dialogs::Buttons::Ok, {}});
+    } catch (const DbError& e) {
+        app.dialogs().message({QStringLiteral("Ocorreu o erro: ") + e.message(), kTitulo,
+                               Dialogs::Icon::Critical, Dialogs::Buttons::Ok, {}});
+    }
+    return JanelaInicial::Encerrar;
+}
+
+} // namespace kv

@@ -1,0 +1,296 @@
+#include "startup/schema.h"
+#include "startup/startup.h"
+#include "support/test_store.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace kv;
+using kv::test::TestStore;
+
+namespace {
+
+const QString kSemAcesso = QStringLiteral("ATENÇÃO, VOCÊ NÃO TEM ACESSO A ESTE MÓDULO!!!");
+
+// The tables start-up checks, in the shape an older database had them: no upgrade columns.
+void criarBancoAntigo(Database& db) {
+    db.exec("CREATE TABLE PRODUTOS (COD_PRODUTO TEXT, DESCRICAO TEXT, PROMOCAOATIVA INTEGER)");
+    db.exec("CREATE TABLE PRODUTOS_INATIVOS (COD_PRODUTO TEXT, DESCRICAO TEXT)");
+    db.exec("CREATE TABLE NFISCAL (NNOTA TEXT)");
+    db.exec("CREATE TABLE RECEITASDESPESAS (DESCRICAO TEXT)");
+    db.exec("CREATE TABLE FUNCIONARIOS (NOMEDOFUNCIONARIO TEXT)");
+    criarEsquemaInicial(db);
+}
+
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Database cfg;
+        ASSERT_TRUE(cfg.open(store.data("CFGTVL20.MDB"), Database::Open::Create));
+        criarEsquemaConfiguracao(cfg);
+        cfg.exec("INSERT INTO ACESSO (ID, OPERADOR, ESTOQUE, FINANCEIRO, PROGRAMA1, ALTERAR1, "
+                 "ALTERAR11) VALUES (1, '1<Gerente>11111111', 2, 2, 'S', '11', 'X')");
+        cfg.exec("INSERT INTO ACESSO (ID, OPERADOR, ALTERAR1) VALUES (12, '12<Maria>10130001', '13')");
+        for (int i = 1; i <= 80; ++i)
+            cfg.exec("INSERT INTO CONFIGURACAO (VALOR) VALUES (?)", {itemPadrao(i)});
+        Database db;
+        ASSERT_TRUE(db.open(store.data("MERCADO.mdb"), Database::Open::Create));
+        criarBancoAntigo(db);
+    }
+
+    virtual QString itemPadrao(int i) {
+        switch (i) {
+        case 1: return "MERCADO DO TESTE";
+        case 67: return "https://hml.exemplo/nfe";
+        case 68: return "HmL-PRD";
+        case 70: return "0";
+        default: return QString();
+        }
+    }
+
+    void setItem(int n, const QString& v) {
+        Database cfg;
+        ASSERT_TRUE(cfg.open(store.data("CFGTVL20.MDB")));
+        cfg.exec("UPDATE CONFIGURACAO SET VALOR = ? WHERE rowid = ?", {v, n});
+    }
+
+    JanelaInicial iniciar(const QString& linha, const QString& maquina = "CAIXA-01") {
+        return Main(store.newApp(), linha, maquina);
+    }
+
+    TestStore store;
+};
+
+TEST_F(StartupTest, CommandLineChoosesOperatorAndWindow) {
+    struct Case {
+        QString linha;
+        JanelaInicial janela;
+        int id;
+        QString codigo;
+    };
+    const Case cases[] = {
+        {"12F", JanelaInicial::Financeiro, 12, "12<MARIA>10130001"},
+        {"12x", JanelaInicial::Estoque, 12, "12<MARIA>10130001"},
+        {"12", JanelaInicial::Estoque, 1, "1<GERENTE>11111111"},
+        {"1 2", JanelaInicial::Estoque, 1, "1<GERENTE>11111111"},
+        {"F", JanelaInicial::Encerrar, 0, ""},
+        {"", JanelaInicial::Encerrar, 0, ""},
+        {"77x", JanelaInicial::Encerrar, 77, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.linha.toStdString());
+        EXPECT_EQ(iniciar(c.linha), c.janela);
+        const RunState& s = store.app().state;
+        EXPECT_EQ(s.id_operador, c.id);
+        if (c.janela == JanelaInicial::Encerrar) {
+            ASSERT_EQ(store.dialogs().messages.size(), 1);
+            EXPECT_EQ(store.dialogs().messages[0].text, kSemAcesso);
+            EXPECT_EQ(store.dialogs().messages[0].title, "Pellaro Sistemas");
+            EXPECT_EQ(store.dialogs().messages[0].icon, Dialogs::Icon::Information);
+        } else {
+            EXPECT_TRUE(store.dialogs().messages.isEmpty());
+            EXPECT_EQ(s.codigo_operador, c.codigo);
+            EXPECT_EQ(s.nome_operador, c.codigo);
+        }
+    }
+}
+
+TEST_F(StartupTest, RightsDigitsAndAccessRow) {
+    ASSERT_EQ(iniciar("12x"), JanelaInicial::Estoque);
+    const RunState& s = store.app().state;
+    EXPECT_EQ(s.perfil_operador, "13");
+    EXPECT_EQ(s.direitos_operador_1, "1013");
+    EXPECT_EQ(s.direitos_operador_2, "0001");
+    EXPECT_EQ(s.direito(4), QChar('3'));
+    EXPECT_EQ(s.direito(8), QChar('1'));
+    EXPECT_EQ(s.programaAlterar(1), "13");
+    EXPECT_EQ(s.acesso_estoque, 0);
+
+    ASSERT_EQ(iniciar("1x"), JanelaInicial::Estoque);
+    const RunState& g = store.app().state;
+    EXPECT_EQ(g.perfil_operador, "11");
+    EXPECT_EQ(g.acesso_estoque, 2);
+    EXPECT_EQ(g.acesso_financeiro, 2);
+    EXPECT_EQ(g.programa_permitido[0], "S");
+    EXPECT_EQ(g.programaAlterar(11), "X");
+}
+
+TEST_F(StartupTest, ConfigurationArrayInStoredOrder) {
+    ASSERT_EQ(iniciar("1x"), JanelaInicial::Estoque);
+    const RunState& s = store.app().state;
+    EXPECT_EQ(s.itens_configuracao.size(), 80);
+    EXPECT_EQ(s.item(1), "MERCADO DO TESTE");
+    EXPECT_EQ(s.item(81), "");
+    EXPECT_EQ(s.item(0), "");
+    EXPECT_FALSE(s.itemSim(115));
+}
+
+TEST(EnderecosServico, Item70RewritesItems67To69) {
+    struct Case {
+        QString item70;
+        QString antes;
+        QString depois;
+    };
+    const Case cases[] = {
+        {"1", "https://hml.x/HML", "https://PRD.x/PRD"},
+        {"2", "https://prd.x/hml", "https://HML.x/hml"},
+        {"0", "https://hml.x", "https://hml.x"},
+        {"", "https://prd.x", "https://prd.x"},
+        {" 1 ", "hml", "PRD"},
+    };
+    for (const Case& c : cases) {
+        QStringList itens;
+        for (int i = 1; i <= 70; ++i)
+            itens << QString();
+        itens[66] = itens[67] = itens[68] = c.antes;
+        itens[65] = c.antes; // item 66 is never rewritten
+        itens[69] = c.item70;
+        reescreverEnderecosServico(itens);
+        EXPECT_EQ(itens[66], c.depois) << c.item70.toStdString();
+        EXPECT_EQ(itens[68], c.depois);
+        EXPECT_EQ(itens[65], c.antes);
+    }
+    QStringList curta{"a"};
+    reescreverEnderecosServico(curta);
+    EXPECT_EQ(curta, QStringList{"a"});
+}
+
+TEST(NomeMaquina, DashesAndBlanksGoAndThreeCharactersStay) {
+    const std::pair<QString, QString> cases[] = {
+        {"CAIXA-01", "CAI"}, {"PC 7", "PC7"}, {"AB", "AB"}, {"", "DEFAULT"}, {"-P-D-V-02", "PDV"},
+        {"  ", "DEFAULT"},
+    };
+    for (const auto& [bruto, nome] : cases)
+        EXPECT_EQ(nomeMaquina(bruto), nome) << bruto.toStdString();
+}
+
+TEST_F(StartupTest, OldDatabaseGetsTheEightColumnsWithinThreePasses) {
+    ASSERT_EQ(iniciar("1x"), JanelaInicial::Estoque);
+    Database db;
+    ASSERT_TRUE(db.open(store.data("MERCADO.mdb")));
+    const std::pair<QString, QString> colunas[] = {
+        {"PRODUTOS_INATIVOS", "CEST"}, {"PRODUTOS", "ALIQ_NAC"}, {"PRODUTOS", "ALIQ_IMP"},
+        {"PRODUTOS", "CEST"},          {"NFISCAL", "OBSERVACAO"}, {"NFISCAL", "GRUPO"},
+        {"RECEITASDESPESAS", "SALDO"}, {"FUNCIONARIOS", "SENHA"},
+    };
+    for (const auto& [tabela, coluna] : colunas)
+        EXPECT_TRUE(db.columnExists(tabela, coluna)) << tabela.toStdString() << "." << coluna.toStdString();
+    // The column test adds no blank rows to the tables it looks at.
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM NFISCAL").toInt(), 0);
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM FUNCIONARIOS").toInt(), 0);
+    EXPECT_TRUE(store.dialogs().messages.isEmpty());
+}
+
+TEST_F(StartupTest, UpgradePassesReportWhatTheyAdd) {
+    Database db;
+    ASSERT_TRUE(db.open(store.data("MERCADO.mdb")));
+    db.exec("ALTER TABLE PRODUTOS_INATIVOS ADD COLUMN CEST TEXT");
+    db.exec("ALTER TABLE PRODUTOS ADD COLUMN ALIQ_NAC INTEGER");
+    db.exec("ALTER TABLE PRODUTOS ADD COLUMN ALIQ_IMP INTEGER");
+    db.exec("ALTER TABLE PRODUTOS ADD COLUMN CEST TEXT");
+    db.exec("ALTER TABLE RECEITASDESPESAS ADD COLUMN SALDO INTEGER");
+    db.exec("ALTER TABLE FUNCIONARIOS ADD COLUMN SENHA TEXT");
+    const ResultadoAtualizacao primeira = atualizarEsquema(db);
+    EXPECT_EQ(primeira.acrescentadas, (QStringList{"NFISCAL.OBSERVACAO", "NFISCAL.GRUPO"}));
+    EXPECT_TRUE(primeira.reiniciar);
+    const ResultadoAtualizacao segunda = atualizarEsquema(db);
+    EXPECT_TRUE(segunda.acrescentadas.isEmpty());
+    EXPECT_FALSE(segunda.reiniciar);
+
+    // Only the inactive table lacking its column: added, and no new start needed.
+    Database outro;
+    ASSERT_TRUE(outro.open(store.data("OUTRO.mdb"), Database::Open::Create));
+    criarBancoAntigo(outro);
+    for (const char* sql : {"ALTER TABLE PRODUTOS ADD COLUMN ALIQ_NAC INTEGER",
+                            "ALTER TABLE PRODUTOS ADD COLUMN ALIQ_IMP INTEGER",
+                            "ALTER TABLE PRODUTOS ADD COLUMN CEST TEXT",
+                            "ALTER TABLE NFISCAL ADD COLUMN OBSERVACAO TEXT",
+                            "ALTER TABLE NFISCAL ADD COLUMN GRUPO TEXT",
+                            "ALTER TABLE RECEITASDESPESAS ADD COLUMN SALDO INTEGER",
+                            "ALTER TABLE FUNCIONARIOS ADD COLUMN SENHA TEXT"})
+        outro.exec(sql);
+    const ResultadoAtualizacao r = atualizarEsquema(outro);
+    EXPECT_EQ(r.acrescentadas, QStringList{"PRODUTOS_INATIVOS.CEST"});
+    EXPECT_FALSE(r.reiniciar);
+}
+
+TEST_F(StartupTest, ColumnThatCannotBeAddedStopsWithItsName) {
+    Database db;
+    ASSERT_TRUE(db.open(store.data("MERCADO.mdb")));
+    db.exec("DROP TABLE FUNCIONARIOS");
+    // A view of the same name: ALTER TABLE fails on it every time.
+    db.exec("CREATE VIEW FUNCIONARIOS AS SELECT 1 AS NOMEDOFUNCIONARIO");
+    db.close();
+    EXPECT_EQ(iniciar("1x"), JanelaInicial::Encerrar);
+    ASSERT_EQ(store.dialogs().messages.size(), 1);
+    EXPECT_TRUE(store.dialogs().messages[0].text.contains("funcionarios.SENHA", Qt::CaseInsensitive));
+}
+
+TEST_F(StartupTest, MissingDatabaseIsNamedAndEndsTheProgram) {
+    QFile::remove(store.data("MERCADO.mdb"));
+    EXPECT_EQ(iniciar("1x"), JanelaInicial::Encerrar);
+    ASSERT_EQ(store.dialogs().messages.size(), 1);
+    EXPECT_TRUE(store.dialogs().messages[0].text.contains("MERCADO.mdb"));
+    EXPECT_FALSE(QFile::exists(store.data("MERCADO.mdb")));
+
+    QFile::remove(store.data("CFGTVL20.MDB"));
+    EXPECT_EQ(iniciar("1x"), JanelaInicial::Encerrar);
+    EXPECT_TRUE(store.dialogs().messages[0].text.contains("CFGTVL20.MDB"));
+}
+
+TEST_F(StartupTest, PerMachineTablesAreMadeOnceFromDefault) {
+    ASSERT_EQ(iniciar("1x", "PDV-02"), JanelaInicial::Estoque);
+    Database db;
+    ASSERT_TRUE(db.open(store.data("MERCADO.mdb")));
+    for (const char* t : {"PDVp", "PDVs", "PDVr"})
+        EXPECT_TRUE(db.tableExists(t)) << t;
+    db.exec("INSERT INTO PDVp (COD_PRODUTO) VALUES ('1')");
+    db.close();
+    ASSERT_EQ(iniciar("1x", "PDV-02"), JanelaInicial::Estoque);
+    ASSERT_TRUE(db.open(store.data("MERCADO.mdb")));
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM PDVp").toInt(), 1);
+    ASSERT_EQ(iniciar("1x", ""), JanelaInicial::Estoque);
+    EXPECT_TRUE(db.tableExists("DEFAULTr"));
+}
+
+TEST_F(StartupTest, Setup1Line84) {
+    QStringList linhas;
+    for (int i = 1; i <= 83; ++i)
+        linhas << QString::number(i);
+    ASSERT_TRUE(writeTextFile(store.data("SETUP1.CFG"), linhas));
+    ASSERT_EQ(iniciar("1x"), JanelaInicial::Estoque);
+    EXPECT_EQ(store.app().state.setup_linha84, "");
+    linhas << "S" << "resto";
+    ASSERT_TRUE(writeTextFile(store.data("SETUP1.CFG"), linhas));
+    ASSERT_EQ(iniciar("1x"), JanelaInicial::Estoque);
+    EXPECT_EQ(store.app().state.setup_linha84, "S");
+}
+
+TEST_F(StartupTest, TermicaIsCopiedFromItsTemplateWhenMissing) {
+    ASSERT_TRUE(writeTextFile(store.data("TERMIC.MDB"), {"modelo"}));
+    ASSERT_EQ(iniciar("1x"), JanelaInicial::Estoque);
+    EXPECT_EQ(readTextFile(store.data("TERMICA.MDB")), QStringList{"modelo"});
+    ASSERT_TRUE(writeTextFile(store.data("TERMICA.MDB"), {"proprio"}));
+    ASSERT_EQ(iniciar("1x"), JanelaInicial::Estoque);
+    EXPECT_EQ(readTextFile(store.data("TERMICA.MDB")), QStringList{"proprio"});
+}
+
+TEST_F(StartupTest, RunStateOfTheDay) {
+    ASSERT_EQ(iniciar("1x"), JanelaInicial::Estoque);
+    const RunState& s = store.app().state;
+    EXPECT_EQ(s.data_hoje, "10/03/2026");
+    EXPECT_EQ(s.ano_2digitos, "26");
+    EXPECT_EQ(s.dias_mes.value(1), "28");
+    EXPECT_EQ(s.unidades_validas.size(), 11);
+    EXPECT_EQ(s.unidades_validas.value(10), "M.");
+    EXPECT_EQ(s.caminho_app, store.programFolder() + "/");
+    EXPECT_EQ(s.nome_maquina, "CAI");
+}
+
+TEST(ValorInteiro, LeadingDigitsOnly) {
+    const std::pair<QString, int> cases[] = {{"12", 12}, {" 7x", 7}, {"x7", 0}, {"", 0}, {"1 ", 1}};
+    for (const auto& [texto, valor] : cases)
+        EXPECT_EQ(valorInteiro(texto), valor) << texto.toStdString();
+}
+
+} // namespace

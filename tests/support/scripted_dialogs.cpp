@@ -1,0 +1,63 @@
+#include "support/scripted_dialogs.h"
+
+namespace kv::test {
+
+Dialogs::Answer ScriptedDialogs::message(const Message& m) {
+    messages << m;
+    if (!answers_.empty()) {
+        const Answer a = answers_.front();
+        answers_.pop_front();
+        return a;
+    }
+    if (m.defaultButton)
+        return *m.defaultButton;
+    switch (m.buttons) {
+    case Buttons::Ok:
+    case Buttons::OkCancel: return Answer::Ok;
+    case Buttons::YesNo:
+    case Buttons::YesNoCancel: return Answer::Yes;
+    case Buttons::RetryCancel: return Answer::Retry;
+    case Buttons::AbortRetryIgnore: return Answer::Abort;
+    }
+    return Answer::Ok;
+}
+
+std::optional<QString> ScriptedDialogs::input(const QString& prompt, const QString&,
+                                              const QString& defaultText) {
+    prompts << prompt;
+    if (inputs_.empty())
+        return defaultText;
+    auto v = inputs_.front();
+    inputs_.pop_front();
+    return v;
+}
+
+QString ScriptedDialogs::openFileName(const QString&, const QString&, const QString&) {
+    if (files_.empty())
+        return {};
+    QString f = files_.front();
+    files_.pop_front();
+    return f;
+}
+
+QString ScriptedDialogs::saveFileName(const QString& title, const QString& folder,
+                                      const QString& filter) {
+    return openFileName(title, folder, filter);
+}
+
+QString ScriptedDialogs::choosePrinter(const QString&) {
+    if (printers_.empty())
+        return {};
+    QString p = printers_.front();
+    printers_.pop_front();
+    return p;
+}
+
+QStringList ScriptedDialogs::texts() const {
+    QStringList t;
+    for (const Message& m : messages)
+        t << m.text;
+    return t;
+}
+
+} // namespace kv::test

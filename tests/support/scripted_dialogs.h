@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/dialogs.h"
+
+#include <QList>
+#include <QStringList>
+#include <deque>
+#include <variant>
+
+namespace kv::test {
+
+// The test double of the dialog service: answers from a script in order and records what was
+// shown. A message with no scripted answer gets its default button (OK for a plain message).
+class ScriptedDialogs final : public Dialogs {
+public:
+    // Queue answers; each call consumes the next one of its kind.
+    ScriptedDialogs& answer(Answer a) { answers_.push_back(a); return *this; }
+    ScriptedDialogs& typed(std::optional<QString> text) { inputs_.push_back(std::move(text)); return *this; }
+    ScriptedDialogs& file(QString path) { files_.push_back(std::move(path)); return *this; }
+    ScriptedDialogs& printer(QString name) { printers_.push_back(std::move(name)); return *this; }
+
+    Answer message(const Message& m) override;
+    std::optional<QString> input(const QString& prompt, const QString& title,
+                                 const QString& defaultText) override;
+    QString openFileName(const QString& title, const QString& folder, const QString& filter) override;
+    QString saveFileName(const QString& title, const QString& folder, const QString& filter) override;
+    QString choosePrinter(const QString& title) override;
+
+    // Everything shown, in order.
+    QList<Message> messages;
+    QStringList prompts;
+    // Texts of the messages shown.
+    QStringList texts() const;
+    bool shown(const QString& text) const { return texts().contains(text); }
+    void clear() { messages.clear(); prompts.clear(); }
+
+private:
+    std::deque<Answer> answers_;
+    std::deque<std::optional<QString>> inputs_;
+    std::deque<QString> files_;
+    std::deque<QString> printers_;
+};
+
+} // namespace kv::test

@@ -1,0 +1,27 @@
+#include "support/test_store.h"
+
+#include <QDir>
+
+namespace kv::test {
+
+TestStore::TestStore(bool underDriveC, QDateTime now) : now_(std::move(now)) {
+    driveC_ = dir_.path() + QStringLiteral("/C");
+    program_ = underDriveC ? driveC_ + QStringLiteral("/TORVALE") : dir_.path() + QStringLiteral("/D/TORVALE");
+    QDir().mkpath(program_ + QStringLiteral("/DADOS"));
+    QDir().mkpath(driveC_ + QStringLiteral("/TVL"));
+    QDir().mkpath(driveC_ + QStringLiteral("/TORVALE/DADOS"));
+}
+
+App& TestStore::app() { return app_ ? *app_ : newApp(); }
+
+App& TestStore::newApp() {
+    app_.reset();
+    auto dialogs = std::make_unique<ScriptedDialogs>();
+    auto clock = std::make_unique<ManualClock>(now_);
+    dialogs_ = dialogs.get();
+    clock_ = clock.get();
+    app_ = std::make_unique<App>(Paths(program_, driveC_), std::move(dialogs), std::move(clock));
+    return *app_;
+}
+
+} // namespace kv::test

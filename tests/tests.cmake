@@ -1,0 +1,30 @@
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+file(GLOB _support CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp
+                                     ${CMAKE_SOURCE_DIR}/tests/support/*.h)
+add_library(kv_test_support STATIC ${_support})
+target_include_directories(kv_test_support PUBLIC ${CMAKE_SOURCE_DIR}/tests)
+target_link_libraries(kv_test_support PUBLIC ${KAVRON_LIBS} GTest::gtest GTest::gmock)
+# Paths go through a generated header, not definitions, so the tests can share the PCH.
+configure_file(${CMAKE_SOURCE_DIR}/tests/support/test_paths.h.in
+               ${CMAKE_BINARY_DIR}/tests/generated/test_paths.h @ONLY)
+target_include_directories(kv_test_support PUBLIC ${CMAKE_BINARY_DIR}/tests/generated)
+if(KAVRON_PCH)
+  target_precompile_headers(kv_test_support REUSE_FROM kv_platform)
+endif()
+
+# One test program per folder of src/.
+foreach(folder platform startup common product registers labels pos invoices pricing stock analysis finance setup)
+  file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
+  if(NOT _tests)
+    continue()
+  endif()
+  add_executable(test_${folder} ${_tests})
+  target_link_libraries(test_${folder} PRIVATE kv_test_support)
+  if(KAVRON_PCH)
+    target_precompile_headers(test_${folder} REUSE_FROM kv_platform)
+  endif()
+  gtest_discover_tests(test_${folder} DISCOVERY_TIMEOUT 60
+                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+endforeach()
