@@ -1,10 +1,59 @@
 #pragma once
 
+#include <QString>
+
 namespace kv {
 
+class Database;
 struct RunState;
 
-// Month names, days per month (February by the two-digit year `ano_2digitos`) and weekday names.
+// A typed date as "dd/mm/yyyy". Accepts ddmmyy, dd/mm/yy, ddmmyyyy and dd/mm/yyyy, two-digit
+// years being 20yy; anything else, and a day that does not exist, gives the empty text (the
+// callers show their own message).
+QString converter_data(const QString& digitada);
+// The same from `data_digitada` into `data_convertida`.
+void converter_data(RunState& s);
+
+// The text with the accented letters of the printers' table made plain, one letter for one,
+// so that columns laid out before the call stay aligned; other characters stay.
+QString tirar_acentos(const QString& texto);
+// The same on `texto_sem_acento`, in place.
+void tirar_acentos(RunState& s);
+
+// The EAN-13 check digit of a product code, as one digit of text. An all-digit code is first
+// zero-filled to 12 digits (a longer one keeps all its digits); any other code is taken as it
+// is, its non-digits counting 0, so a code of blanks gives "0". An empty code has no digit:
+// throws std::invalid_argument.
+QString digito_ean13(const QString& codigo);
+
+// What the windows' DIGITOVERIFICADOR does to `codigo_produto_atual` (or to a code of its own):
+// the code is replaced by its check digit. With CodigoEmBranco::Manter an empty or blank code
+// is left as it is; with CodigoEmBranco::Erro an empty code throws as digito_ean13 does.
+enum class CodigoEmBranco { Erro, Manter };
+void DIGITOVERIFICADOR(QString& codigo, CodigoEmBranco emBranco);
+
+// Key filter of the price and quantity fields: the key code to keep, 0 to swallow the key.
+// Digits and backspace pass; "," becomes "." and "." passes only when a decimal point is
+// allowed and the field's current text holds none yet; any other key is swallowed.
+int filtrar_tecla_numerica(int tecla, bool pontoPermitido, const QString& textoAtual);
+
+// Month names, days per month (February by the two-digit year `ano_2digitos`, "00" being a
+// leap year) and weekday names. A year that is not a number throws std::invalid_argument and
+// leaves the lists as they were.
 void preencher_meses(RunState& s);
+
+// Waits the given seconds while the windows go on processing their events.
+void esperar(double segundos);
+
+// The SEQUENCIA (as text) of the first ALIQUOTA row, in SEQUENCIA order, whose CST or CSOSN
+// has the numeric value of the code and, except for the codes 60 and 500 (tax already charged
+// by substitution), whose CORRESPONDENTE has the numeric value of the ICMS rate; "1" when no row
+// matches or the table cannot be read. Numeric values are read as far as the text is a number
+// ("18T" is 18, "FF" is 0); an empty CST, CSOSN or CORRESPONDENTE matches nothing, and neither
+// does an empty code or rate.
+QString sequencia_aliquota(Database& db, const QString& codigo, const QString& aliquota);
+// The SEQUENCIA of the first ALIQUOTA row, in SEQUENCIA order, whose CSOSN has the value of the
+// code; "1" when there is none, when the code is not a whole number or the table cannot be read.
+QString sequencia_por_csosn(Database& db, const QString& codigo);
 
 } // namespace kv
