@@ -4,6 +4,7 @@
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/printers.h"
 #include "platform/window_registry.h"
 #include "startup/run_state.h"
 
@@ -27,6 +28,8 @@ public:
     Dialogs& dialogs() { return *dialogs_; }
     const Clock& clock() const { return *clock_; }
     WindowRegistry& windows() { return windows_; }
+    // The printers and the current one, read from the system on first use.
+    Impressoras& impressoras();
 
     // The main database "DADOS\MERCADO.mdb" (one handle serves where the program kept four).
     Database& mercado() { return mercado_; }
@@ -41,6 +44,7 @@ private:
     std::unique_ptr<Clock> clock_;
     Database mercado_;
     Database configuracao_;
+    std::unique_ptr<Impressoras> impressoras_;
     // Last member: windows go before the databases they use.
     WindowRegistry windows_;
 };
