@@ -89,6 +89,12 @@ struct RunState {
     QString serie_nota;
     QString nome_fornecedor_nota;
     int coluna_ordenacao = 0;
+
+    // Progress window and printing.
+    double passo_progresso = 0; // twips the bar of `aguarde` grows per processed row
+    int linha_inicial_impressao = 0;
+    int linha_final_impressao = 0;
+    QString raiz_instalacao; // installation drive root, prefix of the matrix batch file's source
 };
 
 } // namespace kv

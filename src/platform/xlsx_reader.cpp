@@ -1,0 +1,210 @@
+#include "platform/xlsx_reader.h"
+
+#include <QFile>
+#include <QXmlStreamReader>
+#include <minizip/unzip.h>
+
+namespace kv {
+
+void XlsxSheet::set(int row, int column, const QString& value) {
+    cells.insert(key(row, column), value);
+    rowCount = std::max(rowCount, row);
+    columnCount = std::max(columnCount, column);
+}
+
+const XlsxSheet* XlsxWorkbook::sheet(const QString& name) const {
+    for (const XlsxSheet& s : sheets)
+        if (s.name == name) return &s;
+    return nullptr;
+}
+
+QDate xlsxDate(double serial) {
+    const auto days = static_cast<qint64>(serial);
+    return days < 60 ? QDate(1899, 12, 31).addDays(days) : QDate(1899, 12, 30).addDays(days);
+}
+
+namespace {
+
+// The entries of a zip archive, read whole on request.
+class Zip {
+public:
+    explicit Zip(const QString& path) : zip_(unzOpen64(QFile::encodeName(path).constData())) {}
+    ~Zip() {
+        if (zip_) unzClose(zip_);
+    }
+    Zip(const Zip&) = delete;
+    Zip& operator=(const Zip&) = delete;
+    bool isOpen() const { return zip_ != nullptr; }
+
+    // The entry's bytes; no value when the archive has no such entry (names compared
+    // without regard to case, as Office does).
+    std::optional<QByteArray> read(const QString& name) {
+        if (unzLocateFile(zip_, name.toUtf8().constData(), 2) != UNZ_OK) return std::nullopt;
+        unz_file_info64 info{};
+        if (unzGetCurrentFileInfo64(zip_, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
+            unzOpenCurrentFile(zip_) != UNZ_OK)
+            return std::nullopt;
+        QByteArray data;
+        data.reserve(static_cast<qsizetype>(info.uncompressed_size));
+        char buffer[65536];
+        int n = 0;
+        while ((n = unzReadCurrentFile(zip_, buffer, sizeof buffer)) > 0)
+            data.append(buffer, n);
+        const bool crcOk = unzCloseCurrentFile(zip_) == UNZ_OK;
+        if (n < 0 || !crcOk) return std::nullopt;
+        return data;
+    }
+
+private:
+    unzFile zip_;
+};
+
+// The attribute by its local name, whatever its prefix.
+QString attribute(const QXmlStreamReader& xml, QLatin1StringView name) {
+    for (const QXmlStreamAttribute& a : xml.attributes())
+        if (a.name() == name) return a.value().toString();
+    return {};
+}
+
+// The text of a string item (<si> or <is>): its <t> elements, outside phonetic runs, joined.
+QString stringItem(QXmlStreamReader& xml) {
+    const QString end = xml.name().toString();
+    QString text;
+    int phonetic = 0;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            if (xml.name() == QLatin1String("rPh"))
+                ++phonetic;
+            else if (xml.name() == QLatin1String("t") && phonetic == 0)
+                text += xml.readElementText(QXmlStreamReader::IncludeChildElements);
+        } else if (xml.isEndElement()) {
+            if (xml.name() == QLatin1String("rPh"))
+                --phonetic;
+            else if (xml.name() == end)
+                break;
+        }
+    }
+    return text;
+}
+
+QStringList sharedStrings(const QByteArray& bytes) {
+    QStringList strings;
+    QXmlStreamReader xml(bytes);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == QLatin1String("si")) strings << stringItem(xml);
+    }
+    return strings;
+}
+
+// "AB12" → row 12, column 28; false when the text is no cell reference.
+bool cellReference(const QString& ref, int* row, int* column) {
+    int c = 0;
+    int i = 0;
+    for (; i < ref.size() && ref.at(i).isLetter(); ++i)
+        c = c * 26 + (ref.at(i).toUpper().unicode() - 'A' + 1);
+    bool ok = false;
+    const int r = ref.mid(i).toInt(&ok);
+    if (c == 0 || !ok || r <= 0) return false;
+    *row = r;
+    *column = c;
+    return true;
+}
+
+void readSheet(const QByteArray& bytes, const QStringList& strings, XlsxSheet* sheet) {
+    QXmlStreamReader xml(bytes);
+    int row = 0;
+    int column = 0;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement()) continue;
+        if (xml.name() == QLatin1String("row")) {
+            const int r = attribute(xml, QLatin1String("r")).toInt();
+            row = r > 0 ? r : row + 1;
+            column = 0;
+        } else if (xml.name() == QLatin1String("c")) {
+            int r = row;
+            int c = column + 1;
+            cellReference(attribute(xml, QLatin1String("r")), &r, &c);
+            row = r;
+            column = c;
+            const QString type = attribute(xml, QLatin1String("t"));
+            std::optional<QString> value;
+            while (!xml.atEnd()) {
+                xml.readNext();
+                if (xml.isEndElement() && xml.name() == QLatin1String("c")) break;
+                if (!xml.isStartElement()) continue;
+                if (xml.name() == QLatin1String("v")) {
+                    const QString v = xml.readElementText();
+                    if (type == QLatin1String("s")) {
+                        const int index = v.toInt();
+                        value =
+                            index >= 0 && index < strings.size() ? strings.at(index) : QString();
+                    } else {
+                        value = v;
+                    }
+                } else if (xml.name() == QLatin1String("is")) {
+                    value = stringItem(xml);
+                }
+            }
+            if (value) sheet->set(r, c, *value);
+        }
+    }
+}
+
+// A relationship target as an archive entry name: relative to "xl/" or absolute.
+QString entryName(const QString& target) {
+    if (target.startsWith(QLatin1Char('/'))) return target.mid(1);
+    QString t = target;
+    while (t.startsWith(QLatin1String("./")))
+        t.remove(0, 2);
+    return QStringLiteral("xl/") + t;
+}
+
+} // namespace
+
+std::optional<XlsxWorkbook> readXlsx(const QString& path, QString* error) {
+    auto fail = [error](const QString& why) -> std::optional<XlsxWorkbook> {
+        if (error) *error = why;
+        return std::nullopt;
+    };
+    Zip zip(path);
+    if (!zip.isOpen()) return fail(QStringLiteral("Não é uma pasta de trabalho .xlsx: ") + path);
+    const std::optional<QByteArray> workbook = zip.read(QStringLiteral("xl/workbook.xml"));
+    const std::optional<QByteArray> rels = zip.read(QStringLiteral("xl/_rels/workbook.xml.rels"));
+    if (!workbook || !rels) return fail(QStringLiteral("Pasta de trabalho sem planilhas: ") + path);
+
+    QHash<QString, QString> targets;
+    QString stringsEntry = QStringLiteral("xl/sharedStrings.xml");
+    QXmlStreamReader relsXml(*rels);
+    while (!relsXml.atEnd()) {
+        relsXml.readNext();
+        if (relsXml.isStartElement() && relsXml.name() == QLatin1String("Relationship")) {
+            const QString target = entryName(attribute(relsXml, QLatin1String("Target")));
+            targets.insert(attribute(relsXml, QLatin1String("Id")), target);
+            if (attribute(relsXml, QLatin1String("Type")).endsWith(QLatin1String("/sharedStrings")))
+                stringsEntry = target;
+        }
+    }
+    const QStringList strings = sharedStrings(zip.read(stringsEntry).value_or(QByteArray()));
+
+    XlsxWorkbook result;
+    QXmlStreamReader xml(*workbook);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement() || xml.name() != QLatin1String("sheet")) continue;
+        XlsxSheet sheet;
+        sheet.name = attribute(xml, QLatin1String("name"));
+        const std::optional<QByteArray> bytes =
+            zip.read(targets.value(attribute(xml, QLatin1String("id"))));
+        if (!bytes)
+            return fail(QStringLiteral("Planilha ausente na pasta de trabalho: ") + sheet.name);
+        readSheet(*bytes, strings, &sheet);
+        result.sheets << sheet;
+    }
+    if (xml.hasError()) return fail(xml.errorString());
+    return result;
+}
+
+} // namespace kv

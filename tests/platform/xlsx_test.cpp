@@ -1,0 +1,125 @@
+#include "platform/xlsx_reader.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <minizip/zip.h>
+#include <xlsxwriter.h>
+
+using namespace kv;
+
+namespace {
+
+void writeWithXlsxwriter(const QString& path, bool constantMemory) {
+    lxw_workbook_options options{};
+    options.constant_memory = constantMemory ? LXW_TRUE : LXW_FALSE;
+    lxw_workbook* wb = workbook_new_opt(QFile::encodeName(path).constData(), &options);
+    lxw_worksheet* first = workbook_add_worksheet(wb, "Lista");
+    worksheet_write_string(first, 0, 0, "CÓDIGO", nullptr);
+    worksheet_write_string(first, 0, 1, "DESCRIÇÃO", nullptr);
+    worksheet_write_string(first, 2, 0, "0000789", nullptr);
+    worksheet_write_number(first, 2, 1, 12.5, nullptr);
+    worksheet_write_boolean(first, 3, 27, 1, nullptr);
+    worksheet_write_formula_str(first, 4, 0, "=A3", nullptr, "0000789");
+    lxw_worksheet* second = workbook_add_worksheet(wb, "Outra");
+    worksheet_write_string(second, 1, 1, "B2", nullptr);
+    ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+}
+
+void addEntry(zipFile zip, const char* name, const QByteArray& data) {
+    ASSERT_EQ(zipOpenNewFileInZip(zip, name, nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                  Z_DEFAULT_COMPRESSION),
+              ZIP_OK);
+    ASSERT_EQ(zipWriteInFileInZip(zip, data.constData(), unsigned(data.size())), ZIP_OK);
+    ASSERT_EQ(zipCloseFileInZip(zip), ZIP_OK);
+}
+
+// A workbook as other programs write them: prefixed elements, an absolute target, a sheet file
+// not named sheet1.xml, rich and phonetic runs, inline strings and cells without references.
+void writeForeign(const QString& path) {
+    zipFile zip = zipOpen(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
+    ASSERT_NE(zip, nullptr);
+    addEntry(
+        zip, "xl/workbook.xml",
+        R"(<?xml version="1.0"?><x:workbook xmlns:x="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><x:sheets><x:sheet name="Dados" sheetId="7" r:id="rId9"/></x:sheets></x:workbook>)");
+    addEntry(
+        zip, "xl/_rels/workbook.xml.rels",
+        R"(<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId9" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="/xl/worksheets/data.xml"/><Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="strs.xml"/></Relationships>)");
+    addEntry(
+        zip, "xl/strs.xml",
+        R"(<?xml version="1.0"?><x:sst xmlns:x="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><x:si><x:t>plain &amp; simple</x:t></x:si><x:si><x:r><x:t>ri</x:t></x:r><x:r><x:rPr><x:b/></x:rPr><x:t xml:space="preserve">ch </x:t></x:r><x:rPh sb="0" eb="1"><x:t>PHONETIC</x:t></x:rPh></x:si></x:sst>)");
+    addEntry(
+        zip, "xl/worksheets/data.xml",
+        R"(<?xml version="1.0"?><x:worksheet xmlns:x="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><x:sheetData><x:row r="2"><x:c r="B2" t="s"><x:v>1</x:v></x:c><x:c t="inlineStr"><x:is><x:t>inline</x:t></x:is></x:c><x:c><x:v>-3.25</x:v></x:c></x:row><x:row><x:c t="s"><x:v>0</x:v></x:c><x:c t="str"><x:f>A3</x:f><x:v>cached</x:v></x:c></x:row></x:sheetData></x:worksheet>)");
+    ASSERT_EQ(zipClose(zip, nullptr), ZIP_OK);
+}
+
+TEST(XlsxReader, ReadsBackWhatXlsxwriterWritesInBothModes) {
+    for (bool constantMemory : {false, true}) {
+        SCOPED_TRACE(constantMemory);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("lista.xlsx");
+        writeWithXlsxwriter(path, constantMemory);
+        QString error;
+        const std::optional<XlsxWorkbook> wb = readXlsx(path, &error);
+        ASSERT_TRUE(wb) << error.toStdString();
+        ASSERT_EQ(wb->sheets.size(), 2);
+        const XlsxSheet& s = wb->sheets[0];
+        EXPECT_EQ(s.name, "Lista");
+        EXPECT_EQ(s.cell(1, 1), "CÓDIGO");
+        EXPECT_EQ(s.cell(1, 2), "DESCRIÇÃO");
+        EXPECT_FALSE(s.has(2, 1));
+        EXPECT_EQ(s.cell(3, 1), "0000789");
+        EXPECT_EQ(s.cell(3, 2), "12.5");
+        EXPECT_EQ(s.cell(4, 28), "1");
+        EXPECT_EQ(s.cell(5, 1), "0000789");
+        EXPECT_EQ(s.rowCount, 5);
+        EXPECT_EQ(s.columnCount, 28);
+        ASSERT_NE(wb->sheet("Outra"), nullptr);
+        EXPECT_EQ(wb->sheet("Outra")->cell(2, 2), "B2");
+        EXPECT_EQ(wb->sheet("Nenhuma"), nullptr);
+    }
+}
+
+TEST(XlsxReader, ReadsWorkbooksOfOtherPrograms) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("foreign.xlsx");
+    writeForeign(path);
+    QString error;
+    const std::optional<XlsxWorkbook> wb = readXlsx(path, &error);
+    ASSERT_TRUE(wb) << error.toStdString();
+    ASSERT_EQ(wb->sheets.size(), 1);
+    const XlsxSheet& s = wb->sheets[0];
+    EXPECT_EQ(s.name, "Dados");
+    EXPECT_EQ(s.cell(2, 2), "rich ");
+    EXPECT_EQ(s.cell(2, 3), "inline");
+    EXPECT_EQ(s.cell(2, 4), "-3.25");
+    EXPECT_EQ(s.cell(3, 1), "plain & simple");
+    EXPECT_EQ(s.cell(3, 2), "cached");
+}
+
+TEST(XlsxReader, RefusesWhatIsNoWorkbook) {
+    QTemporaryDir dir;
+    QFile text(dir.filePath("x.xlsx"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("CODIGO;DESCRICAO\n");
+    text.close();
+    const QString emptyZip = dir.filePath("empty.xlsx");
+    zipClose(zipOpen(QFile::encodeName(emptyZip).constData(), APPEND_STATUS_CREATE), nullptr);
+
+    for (const QString& path : {text.fileName(), emptyZip, dir.filePath("missing.xlsx")}) {
+        QString error;
+        EXPECT_FALSE(readXlsx(path, &error)) << path.toStdString();
+        EXPECT_FALSE(error.isEmpty());
+    }
+}
+
+TEST(XlsxReader, DateSerialsFollowTheSpreadsheetCalendar) {
+    EXPECT_EQ(xlsxDate(45351), QDate(2024, 2, 29));
+    EXPECT_EQ(xlsxDate(1), QDate(1900, 1, 1));
+    EXPECT_EQ(xlsxDate(59), QDate(1900, 2, 28));
+    EXPECT_EQ(xlsxDate(61), QDate(1900, 3, 1));
+    EXPECT_EQ(xlsxDate(45356.75), QDate(2024, 3, 5));
+}
+
+} // namespace
