@@ -1,0 +1,111 @@
+#include "startup/journal.h"
+
+#include "platform/db.h"
+#include "platform/files.h"
+#include "startup/app.h"
+
+#include <QFileInfo>
+#include <cmath>
+
+namespace kv {
+
+namespace {
+
+// Quantities are kept to three decimals, so that 0.1 + 0.2 - 0.3 is stored as 0 (and never
+// as -0, which would show a sign).
+double arredondar(double quantidade) {
+    return std::round(quantidade * 1000.0) / 1000.0 + 0.0;
+}
+
+void inserir(Database& db, const QString& tabela, const Movimentacao& m, const QDate& dia) {
+    const double anterior = arredondar(m.qtd_anterior);
+    const double movimento = arredondar(m.qtd_movimento);
+    QVariant depois;
+    switch (m.modo) {
+    case kMovimentacaoSomar:
+        depois = arredondar(anterior + movimento);
+        break;
+    case kMovimentacaoSubtrair:
+        depois = arredondar(anterior - movimento);
+        break;
+    case kMovimentacaoDefinir:
+        depois = movimento;
+        break;
+    default:
+        depois = QVariant(QMetaType(QMetaType::Double));
+        break;
+    }
+    db.exec(QStringLiteral("INSERT INTO %1 (DATA_MOVIMENTO, COD_PRODUTO, DESCRICAO, QTD_ANTERIOR, "
+                           "QTD_MOVIMENTO, QTD_FINAL, OPERADOR, MOTIVO, ORIGEM) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                .arg(tabela),
+            {dia.toString(Qt::ISODate), m.cod_produto, m.descricao, anterior, movimento, depois,
+             m.operador, m.motivo, m.origem});
+}
+
+// The name the journal takes on the connection it is attached to.
+constexpr char kEsquemaAnexo[] = "mov";
+
+} // namespace
+
+void criarEsquemaMovimentacao(Database& db) {
+    db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS MOVIMENTACAO (DATA_MOVIMENTO TEXT, "
+                           "COD_PRODUTO TEXT, DESCRICAO TEXT, QTD_ANTERIOR REAL, "
+                           "QTD_MOVIMENTO REAL, QTD_FINAL REAL, OPERADOR TEXT, MOTIVO TEXT, "
+                           "ORIGEM TEXT)"));
+}
+
+QString caminhoMovimentacao(const Paths& paths) {
+    return paths.data(QStringLiteral("PROD_MOVIMENTACAO.MDB"));
+}
+
+void registrar_movimentacao(Database& db, const Movimentacao& m, const QDate& dia) {
+    inserir(db, QStringLiteral("MOVIMENTACAO"), m, dia);
+}
+
+AnexoMovimentacao::AnexoMovimentacao(Database& db, const QString& caminho) : db_(db) {
+    // ATTACH would make an empty database of a missing file; the journal is never made here.
+    if (!QFileInfo(caminho).isFile())
+        throw DbError(QStringLiteral("arquivo não encontrado: %1").arg(caminho));
+    db_.exec(QStringLiteral("ATTACH DATABASE ? AS ") + QLatin1String(kEsquemaAnexo), {caminho});
+}
+
+AnexoMovimentacao::~AnexoMovimentacao() {
+    try {
+        db_.exec(QStringLiteral("DETACH DATABASE ") + QLatin1String(kEsquemaAnexo));
+    } catch (const DbError&) {
+        // The connection is gone, and the attachment with it.
+    }
+}
+
+void AnexoMovimentacao::registrar(const Movimentacao& m, const QDate& dia) {
+    inserir(db_, QLatin1String(kEsquemaAnexo) + QStringLiteral(".MOVIMENTACAO"), m, dia);
+}
+
+bool registrar_movimentacao(App& app, const QString& cod_produto, const QString& descricao,
+                            double qtd_anterior, double qtd_movimento, const QString& motivo,
+                            const QString& operador, const QString& origem, int modo) {
+    QString erro;
+    Database journal;
+    if (journal.open(caminhoMovimentacao(app.paths()))) {
+        try {
+            registrar_movimentacao(journal,
+                                   {cod_produto, descricao, qtd_anterior, qtd_movimento, motivo,
+                                    operador, origem, modo},
+                                   app.clock().today());
+            return true;
+        } catch (const DbError& e) {
+            erro = e.message();
+        }
+    } else {
+        erro = journal.lastError();
+    }
+    app.dialogs().message({QStringLiteral("Ocorreu o erro: ") + erro,
+                           {},
+                           Dialogs::Icon::Critical,
+                           Dialogs::Buttons::Ok,
+                           {}});
+    return false;
+}
+
+} // namespace kv

@@ -1,0 +1,58 @@
+#include "startup/preferences.h"
+
+#include "platform/db.h"
+#include "startup/app.h"
+
+namespace kv {
+
+void criarEsquemaPadronizacao(Database& db) {
+    db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS PADRONIZACAO (ROTINA TEXT COLLATE NOCASE, "
+                           "OPERADOR TEXT COLLATE NOCASE, PADRAO TEXT)"));
+}
+
+QString ler_padronizacao(Database& db, const QString& rotina, const QString& operador,
+                         const QString& padrao) {
+    QSqlQuery q = db.query(QStringLiteral("SELECT PADRAO FROM PADRONIZACAO WHERE ROTINA = ? AND "
+                                          "OPERADOR = ? LIMIT 1"),
+                           {rotina, operador});
+    if (!q.next()) return padrao;
+    const QString valor = q.value(0).toString().trimmed();
+    return valor.isEmpty() ? QStringLiteral("0") : valor;
+}
+
+void gravar_padronizacao(Database& db, const QString& rotina, const QString& operador,
+                         const QString& valor) {
+    Transaction t(db);
+    if (db.execCount(QStringLiteral("UPDATE PADRONIZACAO SET PADRAO = ? WHERE ROTINA = ? AND "
+                                    "OPERADOR = ?"),
+                     {valor, rotina, operador}) == 0)
+        db.exec(QStringLiteral("INSERT INTO PADRONIZACAO (ROTINA, OPERADOR, PADRAO) "
+                               "VALUES (?, ?, ?)"),
+                {rotina, operador, valor});
+    t.commit();
+}
+
+void ler_gravar_padronizacao(App& app) {
+    RunState& s = app.state;
+    if (s.padr_modo == 0) {
+        try {
+            s.padr_valor = ler_padronizacao(app.mercado(), s.padr_rotina, s.nome_operador);
+        } catch (const DbError&) {
+            // Nothing is lost: the window shows its default, as for a key never stored.
+            s.padr_valor.clear();
+        }
+    } else {
+        try {
+            gravar_padronizacao(app.mercado(), s.padr_rotina, s.nome_operador, s.padr_valor);
+        } catch (const DbError& e) {
+            app.dialogs().message({QStringLiteral("Ocorreu o erro: ") + e.message(),
+                                   {},
+                                   Dialogs::Icon::Critical,
+                                   Dialogs::Buttons::Ok,
+                                   {}});
+        }
+    }
+    if (s.padr_valor.isEmpty()) s.padr_valor = QStringLiteral("0");
+}
+
+} // namespace kv

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+namespace kv {
+
+class App;
+class Database;
+
+// Per-operator preferences of some windows (check boxes, an option group, grid row counts):
+// table PADRONIZACAO (ROTINA the key, OPERADOR, PADRAO the value) of the main database. Keys
+// and operators match whatever their letter case.
+void criarEsquemaPadronizacao(Database& db);
+
+// The value `operador` stored under `rotina`, blanks around it removed; an empty stored value
+// reads back as "0". A key the operator never stored gives `padrao` and stores nothing.
+// Throws DbError.
+QString ler_padronizacao(Database& db, const QString& rotina, const QString& operador,
+                         const QString& padrao = QString());
+
+// Stores `valor` as given (an empty text stays empty) under the operator's key, replacing what
+// was there. Throws DbError.
+void gravar_padronizacao(Database& db, const QString& rotina, const QString& operador,
+                         const QString& valor);
+
+// The routine as the windows call it, through the run state: with `padr_modo` 0 it loads
+// `padr_rotina` of `nome_operador` into `padr_valor` (a key never stored loads as the empty
+// value); any other `padr_modo` saves `padr_valor`. On return `padr_valor` is never empty: an
+// empty value becomes "0". A failed load also gives the empty value; a failed save is shown
+// ("Ocorreu o erro: ") and leaves `padr_valor` as it was.
+void ler_gravar_padronizacao(App& app);
+
+} // namespace kv
