@@ -1,0 +1,35 @@
+#include "product/flags.h"
+
+#include "platform/db.h"
+
+namespace kv {
+
+namespace {
+
+QString atribuicao(Alteracao tipo) {
+    switch (tipo) {
+    case Alteracao::EtiquetasDevidas:
+        return QStringLiteral("METODO = 1, ETIQUETAS = 1, IMPRESSO = 0");
+    case Alteracao::SemEtiquetas:
+        return QStringLiteral("METODO = 1");
+    case Alteracao::Liberado:
+        return QStringLiteral("METODO = 2");
+    case Alteracao::CotacaoAcimaDoCusto:
+        return QStringLiteral("METODO = 3");
+    }
+    return {};
+}
+
+} // namespace
+
+bool marcarAlteracao(Database& db, const QString& codigo, Alteracao tipo) {
+    return db.execCount(
+               QStringLiteral("UPDATE PRODUTOS SET %1 WHERE COD_PRODUTO = ?").arg(atribuicao(tipo)),
+               {codigo}) > 0;
+}
+
+int marcarTodos(Database& db, Alteracao tipo) {
+    return db.execCount(QStringLiteral("UPDATE PRODUTOS SET %1").arg(atribuicao(tipo)));
+}
+
+} // namespace kv

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+namespace kv {
+
+class Database;
+
+// How a change reaches the labels and the checkouts, through PRODUTOS.METODO, ETIQUETAS and
+// IMPRESSO. Every writer that changes a product marks it through these functions.
+enum class Alteracao {
+    EtiquetasDevidas,    // changed, labels due: METODO 1, ETIQUETAS 1, IMPRESSO 0
+    SemEtiquetas,        // changed, no new labels: METODO 1 only
+    Liberado,            // sent to the checkouts or released: METODO 2
+    CotacaoAcimaDoCusto, // a quotation's best price is above the last cost: METODO 3
+};
+
+// Marks the product with this code; false when no product has it.
+bool marcarAlteracao(Database& db, const QString& codigo, Alteracao tipo);
+// Marks every product, as the point-of-sale load does; returns how many.
+int marcarTodos(Database& db, Alteracao tipo);
+
+} // namespace kv

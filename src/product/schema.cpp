@@ -1,0 +1,196 @@
+#include "product/schema.h"
+
+#include "platform/db.h"
+
+namespace kv {
+
+namespace {
+
+struct Coluna {
+    const char* nome;
+    const char* tipo;
+};
+
+// Money: INTEGER of ten-thousandths; quantities: REAL; dates: ISO TEXT. Description, supplier
+// and group compare without regard to case, as the look-ups expect, and their NOCASE indexes
+// also serve prefix searches with LIKE.
+constexpr Coluna kProdutos[] = {
+    {"COD_PRODUTO", "TEXT"},               // 0
+    {"DIGITO", "TEXT"},                    // 1
+    {"DESCRICAO", "TEXT COLLATE NOCASE"},  // 2
+    {"FORNECEDOR", "TEXT COLLATE NOCASE"}, // 3
+    {"GRUPO", "TEXT COLLATE NOCASE"},      // 4
+    {"UNIDADE", "TEXT"},                   // 5
+    {"SITUACAOTRIBUTARIA", "TEXT"},        // 6
+    {"ESTOQUEATUAL", "REAL"},              // 7
+    {"ESTOQUEMINIMO", "REAL"},             // 8
+    {"PRECOCOMPRA", "INTEGER"},            // 9
+    {"PRECOVENDA", "INTEGER"},             // 10
+    {"DESCRICAOABREVIADA", "TEXT"},        // 11
+    {"METODO", "INTEGER"},                 // 12
+    {"ETIQUETAS", "INTEGER"},              // 13
+    {"PROMOCAO", "INTEGER"},               // 14
+    {"PROMOCAOATIVA", "INTEGER"},          // 15
+    {"DATAPROMOCAO1", "TEXT"},             // 16
+    {"DATAPROMOCAO2", "TEXT"},             // 17
+    {"PERCENTUALLUCRO", "REAL"},           // 18
+    {"IMPRESSO", "INTEGER"},               // 19
+    {"ULTPRECOVENDA", "INTEGER"},          // 20
+    {"ULTPRECOCUSTO", "INTEGER"},          // 21
+    {"ULTIMANOTA", "TEXT"},                // 22
+    {"ULTIMASERIE", "TEXT"},               // 23
+    {"AUTORIZACAO", "TEXT"},               // 24
+    {"INICIOPROMOCAO", "TEXT"},            // 25
+    {"FIMPROMOCAO", "TEXT"},               // 26
+    {"PRECOVENDAANTIGO", "INTEGER"},       // 27
+    {"PRECOPROMOCAO", "INTEGER"},          // 28
+    {"SALAO", "REAL"},                     // 29
+    {"DEPOSITO", "REAL"},                  // 30
+    {"DATACOLETA", "TEXT"},                // 31
+    {"APLICACAO", "TEXT"},                 // 32
+    {"VALIDADE", "TEXT"},                  // 33
+    {"DATAULTIMACOMPRA", "TEXT"},          // 34
+    {"DATAULTIMAVENDA", "TEXT"},           // 35
+    {"SALAOB", "REAL"},                    // 36
+    {"DEPOSITOB", "REAL"},                 // 37
+    {"DATACOLETAB", "TEXT"},               // 38
+    {"SIF", "TEXT"},                       // 39
+    {"ETIQUETAGRANDE", "INTEGER"},         // 40
+    {"UNIT1", "INTEGER"},                  // 41
+    {"PRECO1", "INTEGER"},                 // 42
+    {"UNIT2", "INTEGER"},                  // 43
+    {"PRECO2", "REAL"},                    // 44
+    {"UNIT3", "INTEGER"},                  // 45
+    {"PRECO3", "REAL"},                    // 46
+    {"UNIT4", "INTEGER"},                  // 47
+    {"PRECO4", "REAL"},                    // 48
+    {"ABC_AGORA", "TEXT"},                 // 49
+    {"DATA_ABC_AGORA", "TEXT"},            // 50
+    {"ESTOQUE_DE_SEGURANCA", "REAL"},      // 51
+    {"SAZONALIDADE", "TEXT"},              // 52
+    {"USA_COMPOSICAO", "INTEGER"},         // 53
+    {"NA_COMPOSICAO_BAIXEI", "REAL"},      // 54
+    {"GENERO", "TEXT"},                    // 55
+    {"PIS", "TEXT"},                       // 56
+    {"COFINS", "TEXT"},                    // 57
+    {"IPI", "TEXT"},                       // 58
+    {"CFOP", "TEXT"},                      // 59
+    {"NCM", "TEXT"},                       // 60
+    {"CLIENTE_MAIS", "INTEGER"},           // 61
+    // Appended by the upgrade of older databases; a new one has them from the start.
+    {"ALIQ_NAC", "INTEGER"},
+    {"ALIQ_IMP", "INTEGER"},
+    {"CEST", "TEXT"},
+    // Written only by the simplified register.
+    {"FCP", "REAL"},
+    {"MVA", "REAL"},
+    {"ORIGEM", "TEXT"},
+    {"CST_PIS", "TEXT"},
+    {"CST_COFINS", "TEXT"},
+    {"CST_IPI", "TEXT"},
+};
+
+QString criarTabelaProdutos(const QString& tabela) {
+    QStringList colunas;
+    for (const Coluna& c : kProdutos)
+        colunas << QString::fromLatin1(c.nome) + QLatin1Char(' ') + QString::fromLatin1(c.tipo);
+    return QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)").arg(tabela, colunas.join(", "));
+}
+
+} // namespace
+
+const QStringList& colunasProdutos() {
+    static const QStringList nomes = [] {
+        QStringList n;
+        for (const Coluna& c : kProdutos)
+            n << QString::fromLatin1(c.nome);
+        return n;
+    }();
+    return nomes;
+}
+
+void criarEsquemaProdutos(Database& db) {
+    const QString sql[] = {
+        criarTabelaProdutos(QStringLiteral("PRODUTOS")),
+        QStringLiteral(
+            "CREATE UNIQUE INDEX IF NOT EXISTS PRODUTOS_CODIGO ON PRODUTOS (COD_PRODUTO)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS PRODUTOS_DESCRICAO ON PRODUTOS (DESCRICAO)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS PRODUTOS_GRUPO ON PRODUTOS (GRUPO, DESCRICAO)"),
+        QStringLiteral(
+            "CREATE INDEX IF NOT EXISTS PRODUTOS_FORNECEDOR ON PRODUTOS (FORNECEDOR, DESCRICAO)"),
+
+        // A code may be deactivated more than once, so its index here is not unique.
+        criarTabelaProdutos(QStringLiteral("PRODUTOS_INATIVOS")),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS PRODUTOS_INATIVOS_CODIGO "
+                       "ON PRODUTOS_INATIVOS (COD_PRODUTO)"),
+
+        // One row per change of the sale price or the cost; DATA holds date and time.
+        QStringLiteral("CREATE TABLE IF NOT EXISTS TODOSOSPRECOS (CODIGO TEXT, DESCRICAO TEXT, "
+                       "FORNECEDOR TEXT, DATA TEXT, PRECOVENDAANTERIOR INTEGER, "
+                       "PRECOCUSTOANTERIOR INTEGER, PRECOVENDAATUAL INTEGER, "
+                       "PRECOCUSTOATUAL INTEGER)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS TODOSOSPRECOS_CODIGO "
+                       "ON TODOSOSPRECOS (CODIGO, DATA)"),
+
+        // DATA is the day, AGORA the time of day; both are read newest first per product.
+        QStringLiteral("CREATE TABLE IF NOT EXISTS MEDIACUSTO (COD_PRODUTO TEXT, DATA TEXT, "
+                       "AGORA TEXT, FORNECEDOR TEXT, PRECO INTEGER, QUANTIDADE REAL, "
+                       "qt_COMPRADA REAL, qt_atual REAL, NOTAFISCAL TEXT)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS MEDIACUSTO_CODIGO "
+                       "ON MEDIACUSTO (COD_PRODUTO, DATA, AGORA)"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS MEDIAVENDA (COD_PRODUTO TEXT, PRECO INTEGER, "
+                       "DATA TEXT, AGORA TEXT)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS MEDIAVENDA_CODIGO "
+                       "ON MEDIAVENDA (COD_PRODUTO, DATA, AGORA)"),
+
+        // Column order matters: the first three are written by position.
+        QStringLiteral("CREATE TABLE IF NOT EXISTS DFORNEC (FORNECEDOR INTEGER, PRODUTO TEXT, "
+                       "PRECOCUSTO INTEGER, DATA TEXT)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS DFORNEC_PRODUTO ON DFORNEC (PRODUTO)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS DFORNEC_FORNECEDOR "
+                       "ON DFORNEC (FORNECEDOR, PRODUTO)"),
+
+        QStringLiteral("CREATE TABLE IF NOT EXISTS PRECOS_ESPECIAIS (CODIGO TEXT, "
+                       "VENDIDO_COMO TEXT, PRECO INTEGER, QUANTIDADES REAL, SEQUENCIA INTEGER, "
+                       "LIMITE_POR_VENDA REAL)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS PRECOS_ESPECIAIS_CODIGO "
+                       "ON PRECOS_ESPECIAIS (CODIGO, SEQUENCIA)"),
+
+        // Stock exits; the log reduction deletes them by period, hence the index on the day.
+        QStringLiteral("CREATE TABLE IF NOT EXISTS SAIDAS (codigoproduto TEXT, DESCRICAO TEXT, "
+                       "precovenda INTEGER, grupo TEXT, quantidade REAL, data TEXT, origem TEXT)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS SAIDAS_CODIGO ON SAIDAS (codigoproduto)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS SAIDAS_DATA ON SAIDAS (data)"),
+
+        QStringLiteral("CREATE TABLE IF NOT EXISTS COMPOSICAO (COD_PRODUTO_MASTER TEXT, "
+                       "COD_PRODUTO TEXT, QUANTIDADE REAL)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS COMPOSICAO_MASTER "
+                       "ON COMPOSICAO (COD_PRODUTO_MASTER)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS COMPOSICAO_CODIGO ON COMPOSICAO (COD_PRODUTO)"),
+
+        // The last point-of-sale load: code with check digit, description, price sent.
+        QStringLiteral("CREATE TABLE IF NOT EXISTS ARQUIVOPDV2 (COD_PRODUTO TEXT, "
+                       "DESCRICAO TEXT, PRECOVENDA INTEGER)"),
+        // Emptied by every load and written by nothing; it keeps the same layout.
+        QStringLiteral("CREATE TABLE IF NOT EXISTS ARQUIVOPDV (COD_PRODUTO TEXT, "
+                       "DESCRICAO TEXT, PRECOVENDA INTEGER)"),
+
+        // Reference data delivered with the database; the rates are percentages.
+        QStringLiteral("CREATE TABLE IF NOT EXISTS NCM (NCM TEXT, DESCRICAO TEXT, "
+                       "ALIQ_NAC REAL, ALIQ_IMP REAL)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS NCM_NCM ON NCM (NCM)"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS TESTAR_NCM (NCM TEXT)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS TESTAR_NCM_NCM ON TESTAR_NCM (NCM)"),
+
+        QStringLiteral("CREATE TABLE IF NOT EXISTS descricao_dos_precos_especiais "
+                       "(SEQUENCIA INTEGER, DESCRICAO TEXT)"),
+        // The period of the lowest-cost listing, first and last day.
+        QStringLiteral("CREATE TABLE IF NOT EXISTS INTERVALO (DATA1 TEXT, DATA2 TEXT)"),
+    };
+    Transaction t(db);
+    for (const QString& s : sql)
+        db.exec(s);
+    t.commit();
+}
+
+} // namespace kv

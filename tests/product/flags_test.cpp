@@ -1,0 +1,78 @@
+#include "platform/db.h"
+#include "product/flags.h"
+#include "product/schema.h"
+
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace kv;
+
+namespace {
+
+class FlagsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(db.open(dir.filePath("MERCADO.mdb"), Database::Open::Create));
+        criarEsquemaProdutos(db);
+        // Labels printed earlier (ETIQUETAS holds the job's count), IMPRESSO never written.
+        for (const char* codigo : {"000000000001", "000000000002"})
+            db.exec("INSERT INTO PRODUTOS (COD_PRODUTO, METODO, ETIQUETAS) VALUES (?, 2, 5)",
+                    {codigo});
+    }
+
+    QVariantList flags(const QString& codigo) {
+        QSqlQuery q = db.query("SELECT METODO, ETIQUETAS, IMPRESSO FROM PRODUTOS "
+                               "WHERE COD_PRODUTO = ?",
+                               {codigo});
+        q.next();
+        return {q.value(0), q.value(1), q.value(2)};
+    }
+
+    QTemporaryDir dir;
+    Database db;
+};
+
+TEST_F(FlagsTest, EachKindSetsItsFlagsOnThatProductOnly) {
+    struct Caso {
+        Alteracao tipo;
+        QVariantList esperado;
+    };
+    const Caso casos[] = {
+        {Alteracao::EtiquetasDevidas, {1, 1, 0}},
+        {Alteracao::SemEtiquetas, {1, 5, QVariant()}},
+        {Alteracao::Liberado, {2, 5, QVariant()}},
+        {Alteracao::CotacaoAcimaDoCusto, {3, 5, QVariant()}},
+    };
+    for (const Caso& c : casos) {
+        db.exec("UPDATE PRODUTOS SET METODO = 2, ETIQUETAS = 5, IMPRESSO = NULL");
+        EXPECT_TRUE(marcarAlteracao(db, "000000000001", c.tipo));
+        const QVariantList f = flags("000000000001");
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(f[i].isNull(), c.esperado[i].isNull())
+                << static_cast<int>(c.tipo) << "/" << i;
+            if (!c.esperado[i].isNull())
+                EXPECT_EQ(f[i].toInt(), c.esperado[i].toInt())
+                    << static_cast<int>(c.tipo) << "/" << i;
+        }
+        const QVariantList outro = flags("000000000002");
+        EXPECT_EQ(outro[0].toInt(), 2);
+        EXPECT_EQ(outro[1].toInt(), 5);
+    }
+}
+
+TEST_F(FlagsTest, UnknownCodeChangesNothing) {
+    EXPECT_FALSE(marcarAlteracao(db, "000000000009", Alteracao::EtiquetasDevidas));
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM PRODUTOS WHERE METODO <> 2").toInt(), 0);
+}
+
+TEST_F(FlagsTest, TheLoadReleasesEveryProduct) {
+    marcarAlteracao(db, "000000000001", Alteracao::EtiquetasDevidas);
+    EXPECT_EQ(marcarTodos(db, Alteracao::Liberado), 2);
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM PRODUTOS WHERE METODO = 2").toInt(), 2);
+    // Releasing leaves the labels due as they were.
+    EXPECT_EQ(flags("000000000001")[1].toInt(), 1);
+    EXPECT_EQ(flags("000000000001")[2].toInt(), 0);
+}
+
+} // namespace
