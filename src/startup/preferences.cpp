@@ -32,18 +32,26 @@ void gravar_padronizacao(Database& db, const QString& rotina, const QString& ope
     t.commit();
 }
 
+QString ler_padronizacao(App& app, const QString& rotina, const QString& padrao) {
+    return ler_padronizacao(app.mercado(), rotina, app.state.nome_operador, padrao);
+}
+
+void gravar_padronizacao(App& app, const QString& rotina, const QString& valor) {
+    gravar_padronizacao(app.mercado(), rotina, app.state.nome_operador, valor);
+}
+
 void ler_gravar_padronizacao(App& app) {
     RunState& s = app.state;
     if (s.padr_modo == 0) {
         try {
-            s.padr_valor = ler_padronizacao(app.mercado(), s.padr_rotina, s.nome_operador);
+            s.padr_valor = ler_padronizacao(app, s.padr_rotina);
         } catch (const DbError&) {
             // Nothing is lost: the window shows its default, as for a key never stored.
             s.padr_valor.clear();
         }
     } else {
         try {
-            gravar_padronizacao(app.mercado(), s.padr_rotina, s.nome_operador, s.padr_valor);
+            gravar_padronizacao(app, s.padr_rotina, s.padr_valor);
         } catch (const DbError& e) {
             app.dialogs().message({QStringLiteral("Ocorreu o erro: ") + e.message(),
                                    {},

@@ -23,6 +23,10 @@ QString ler_padronizacao(Database& db, const QString& rotina, const QString& ope
 void gravar_padronizacao(Database& db, const QString& rotina, const QString& operador,
                          const QString& valor);
 
+// The same for the operator of the run (`nome_operador`) in the main database.
+QString ler_padronizacao(App& app, const QString& rotina, const QString& padrao = QString());
+void gravar_padronizacao(App& app, const QString& rotina, const QString& valor);
+
 // The routine as the windows call it, through the run state: with `padr_modo` 0 it loads
 // `padr_rotina` of `nome_operador` into `padr_valor` (a key never stored loads as the empty
 // value); any other `padr_modo` saves `padr_valor`. On return `padr_valor` is never empty: an

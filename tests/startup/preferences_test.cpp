@@ -50,7 +50,8 @@ TEST_F(PreferencesTest, KeyNeverStoredLoadsEmptyAndStoresNothing) {
     // A new operator opening the product record: each grid gets its own default.
     EXPECT_EQ(linhasDaGrade("GRID_VENDIDOS", 20), 20);
     EXPECT_EQ(linhasDaGrade("GRID1", 11), 11);
-    EXPECT_EQ(ler_padronizacao(app.mercado(), "GRID1", app.state.nome_operador), "11");
+    EXPECT_EQ(ler_padronizacao(app, "GRID1"), "11");
+    EXPECT_EQ(ler_padronizacao(app, "GRID2", "7"), "7");
     EXPECT_EQ(linhas(), 2);
 }
 
