@@ -1,6 +1,8 @@
 #include "startup/startup.h"
 
+#include "platform/printers.h"
 #include "startup/app.h"
+#include "startup/repairs.h"
 #include "startup/utilities.h"
 
 #include <QFile>
@@ -62,6 +64,7 @@ Passo operadorEConfiguracao(App& app, const QString& linha, const QString& maqui
                           QStringLiteral("FD"), QStringLiteral("SC"), QStringLiteral("SAC"),
                           QStringLiteral("AMR"), QStringLiteral("M.")};
     s.nome_maquina = nomeMaquina(maquinaBruta);
+    s.impressora_padrao = achar_impressora_padrao();
 
     const LinhaComando cmd = lerLinhaComando(linha);
     s.codigo_operador = cmd.codigo;
@@ -145,6 +148,7 @@ Passo bancosEEsquema(App& app) {
     Database& db = app.mercado();
     if (!db.isOpen() && !abrirBanco(app, db, paths.data(QStringLiteral("MERCADO.mdb"))))
         return Passo::Encerrar;
+    numerar_preco1(app);
 
     const ResultadoAtualizacao r = atualizarEsquema(db);
     if (!r.falha.isEmpty()) {
@@ -155,6 +159,7 @@ Passo bancosEEsquema(App& app) {
     }
 
     s.setup_linha84 = linha84(paths.data(QStringLiteral("SETUP1.CFG")));
+    corrigir_contas_fluxo(app);
 
     criarTabelasMaquina(db, s.nome_maquina);
 

@@ -1,0 +1,118 @@
+#include "startup/repairs.h"
+
+#include "platform/files.h"
+#include "startup/app.h"
+
+#include <QFile>
+#include <QSqlQuery>
+#include <vector>
+
+namespace kv {
+
+namespace {
+
+const QString kTitulo = QStringLiteral("Pellaro Sistemas");
+
+void mostrarErro(App& app, const QString& descricao) {
+    app.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + descricao, kTitulo);
+}
+
+// The leading number of a text as the program reads typed numbers: blanks anywhere are skipped,
+// digits with one decimal point are taken, and reading stops at the first other character.
+double numeroInicial(const QString& texto) {
+    QString numero;
+    bool ponto = false;
+    for (const QChar c : texto) {
+        if (c == QLatin1Char(' ') || c == QLatin1Char('\t')) continue;
+        if (c.isDigit() && c.unicode() < 128) {
+            numero += c;
+        } else if (c == QLatin1Char('.') && !ponto) {
+            ponto = true;
+            numero += c;
+        } else {
+            break;
+        }
+    }
+    return numero.toDouble();
+}
+
+} // namespace
+
+QString contaFluxoCorrigida(const QString& descricao, const QString& conta) {
+    QString codigo = conta;
+    const int doc = descricao.indexOf(QLatin1String("Doc."));
+    if (doc >= 0) {
+        const double numero = numeroInicial(descricao.mid(doc + 4));
+        if (numero > 0)
+            codigo =
+                numero < 1 ? QString::number(numero, 'f', 1) : QString::number(numero, 'g', 15);
+    }
+    if (descricao.contains(QLatin1String("Doc.DUPLICATA")) ||
+        descricao.contains(QLatin1String("Pg. :Forn.")))
+        codigo = QStringLiteral("0.1");
+    QString semBrancos = codigo;
+    semBrancos.remove(QLatin1Char(' '));
+    const int ponto = semBrancos.indexOf(QLatin1Char('.'));
+    if (ponto >= 0 && semBrancos.size() - ponto - 1 > 2) codigo = semBrancos.left(ponto + 3);
+    return codigo;
+}
+
+bool numerar_preco1(App& app) {
+    const QString marcador = app.paths().data(QStringLiteral("ELGIN.TXT"));
+    if (QFile::exists(marcador) || !app.state.itemSim(57)) return false;
+    try {
+        // Table order is the order the rows were stored in.
+        app.mercado().exec(QStringLiteral(
+            "UPDATE PRODUTOS SET PRECO1 = ordem.n FROM (SELECT rowid AS linha, row_number() "
+            "OVER (ORDER BY rowid) AS n FROM PRODUTOS) AS ordem WHERE PRODUTOS.rowid = "
+            "ordem.linha"));
+    } catch (const DbError& e) {
+        mostrarErro(app, e.message());
+        return false;
+    }
+    QFile arquivo(marcador);
+    if (!arquivo.open(QIODevice::WriteOnly)) {
+        mostrarErro(app, arquivo.errorString() + QStringLiteral(": ") + marcador);
+        return false;
+    }
+    return true;
+}
+
+bool corrigir_contas_fluxo(App& app) {
+    const QString marcador = app.paths().data(QStringLiteral("SERVICO.TXT"));
+    if (QFile::exists(marcador)) return false;
+    Database& db = app.mercado();
+    try {
+        // A database without the cash-flow table has nothing to repair.
+        if (db.tableExists(QStringLiteral("FLUXO"))) {
+            struct Linha {
+                qlonglong id;
+                QString conta;
+            };
+            std::vector<Linha> mudadas;
+            QSqlQuery q = db.query(
+                QStringLiteral("SELECT rowid, DESCRICAO, CODIGO_CONTA FROM FLUXO ORDER BY rowid"));
+            while (q.next()) {
+                const QString conta = q.value(2).toString();
+                const QString corrigida = contaFluxoCorrigida(q.value(1).toString(), conta);
+                if (corrigida != conta) mudadas.push_back({q.value(0).toLongLong(), corrigida});
+            }
+            Transaction t(db);
+            for (const Linha& l : mudadas)
+                db.exec(QStringLiteral("UPDATE FLUXO SET CODIGO_CONTA = ? WHERE rowid = ?"),
+                        {l.conta, l.id});
+            t.commit();
+        }
+    } catch (const DbError& e) {
+        mostrarErro(app, e.message());
+        return false;
+    }
+    QString erro;
+    if (!writeTextFile(marcador, {QStringLiteral("1")}, &erro)) {
+        mostrarErro(app, erro);
+        return false;
+    }
+    return true;
+}
+
+} // namespace kv
