@@ -2,31 +2,25 @@
 
 #include "platform/db.h"
 #include "platform/files.h"
+#include "platform/quantity.h"
 #include "startup/app.h"
 
 #include <QFileInfo>
-#include <cmath>
 
 namespace kv {
 
 namespace {
 
-// Quantities are kept to three decimals, so that 0.1 + 0.2 - 0.3 is stored as 0 (and never
-// as -0, which would show a sign).
-double arredondar(double quantidade) {
-    return std::round(quantidade * 1000.0) / 1000.0 + 0.0;
-}
-
 void inserir(Database& db, const QString& tabela, const Movimentacao& m, const QDate& dia) {
-    const double anterior = arredondar(m.qtd_anterior);
-    const double movimento = arredondar(m.qtd_movimento);
+    const double anterior = arredondarQuantidade(m.qtd_anterior);
+    const double movimento = arredondarQuantidade(m.qtd_movimento);
     QVariant depois;
     switch (m.modo) {
     case kMovimentacaoSomar:
-        depois = arredondar(anterior + movimento);
+        depois = arredondarQuantidade(anterior + movimento);
         break;
     case kMovimentacaoSubtrair:
-        depois = arredondar(anterior - movimento);
+        depois = arredondarQuantidade(anterior - movimento);
         break;
     case kMovimentacaoDefinir:
         depois = movimento;
