@@ -8,6 +8,7 @@
 #include "platform/window_registry.h"
 #include "startup/run_state.h"
 
+#include <functional>
 #include <memory>
 
 namespace kv {
@@ -37,6 +38,11 @@ public:
     Database& configuracao() { return configuracao_; }
 
     QString item(int n) const { return state.item(n); }
+
+    // The point-of-sale product load, set by the program when it starts: the stock window runs
+    // it from its menu "E&xportador" (automatica false) and on each tick of its Timer2
+    // (automatica true). Empty: the menu says the load is not there yet and the timer does nothing.
+    std::function<void(bool automatica)> cargaPdv;
 
 private:
     Paths paths_;
