@@ -49,28 +49,28 @@ struct FichaProduto {
     int etiquetas = 0;
     int impresso = 0;
 
-    bool promocao_ativa = false;             // PROMOCAOATIVA
-    Money preco_promocao;                    // PRECOPROMOCAO
-    QDate inicio_promocao;                   // INICIOPROMOCAO
-    std::optional<double> percentual_lucro;  // PERCENTUALLUCRO (position 18); none when null
-    QString ultima_nota;                     // ULTIMANOTA
-    QString ultima_serie;                    // ULTIMASERIE
-    QString autorizacao;                     // AUTORIZACAO
-    QString aplicacao;                       // APLICACAO ("Obs.")
-    QString validade;                        // VALIDADE, shelf life in days as typed
-    double salao = 0;                        // SALAO, shown only
-    double deposito = 0;                     // DEPOSITO, shown only
-    QString sif;                             // SIF
-    QString abc_agora;                       // ABC_AGORA, shown only
-    QDate data_abc_agora;                    // DATA_ABC_AGORA, shown only
-    std::optional<Money> cliente_mais;       // CLIENTE_MAIS; none when null
-    double limite_por_venda = 0;             // PRECO2, 0 = no limit
-    bool etiqueta_grande = false;            // ETIQUETAGRANDE
-    bool pede_supervisor = false;            // UNIT1
-    double estoque_seguranca = 0;            // ESTOQUE_DE_SEGURANCA
-    QString sazonalidade;                    // SAZONALIDADE
-    bool usa_composicao = false;             // USA_COMPOSICAO
-    double na_composicao_baixei = 0;         // NA_COMPOSICAO_BAIXEI, shown only
+    bool promocao_ativa = false;            // PROMOCAOATIVA
+    Money preco_promocao;                   // PRECOPROMOCAO
+    QDate inicio_promocao;                  // INICIOPROMOCAO
+    std::optional<double> percentual_lucro; // PERCENTUALLUCRO (position 18); none when null
+    QString ultima_nota;                    // ULTIMANOTA
+    QString ultima_serie;                   // ULTIMASERIE
+    QString autorizacao;                    // AUTORIZACAO
+    QString aplicacao;                      // APLICACAO ("Obs.")
+    QString validade;                       // VALIDADE, shelf life in days as typed
+    double salao = 0;                       // SALAO, shown only
+    double deposito = 0;                    // DEPOSITO, shown only
+    QString sif;                            // SIF
+    QString abc_agora;                      // ABC_AGORA, shown only
+    QDate data_abc_agora;                   // DATA_ABC_AGORA, shown only
+    std::optional<Money> cliente_mais;      // CLIENTE_MAIS; none when null
+    double limite_por_venda = 0;            // PRECO2, 0 = no limit
+    bool etiqueta_grande = false;           // ETIQUETAGRANDE
+    bool pede_supervisor = false;           // UNIT1
+    double estoque_seguranca = 0;           // ESTOQUE_DE_SEGURANCA
+    QString sazonalidade;                   // SAZONALIDADE
+    bool usa_composicao = false;            // USA_COMPOSICAO
+    double na_composicao_baixei = 0;        // NA_COMPOSICAO_BAIXEI, shown only
 
     // The tax grid: texts as typed ("0" when none; CEST and NCM empty when none).
     QString pis;
@@ -109,7 +109,7 @@ std::optional<FichaProduto> carregarFicha(Database& db, const QString& codigo);
 // row has none (cost changes made in the record).
 struct LinhaCompra {
     QDate data;
-    QString agora; // "HH:MM:SS"
+    QString agora;      // "HH:MM:SS"
     QString fornecedor; // supplier, or the reason of a stock adjustment
     Money preco;
     std::optional<double> quantidade;  // "Q.Ant."
@@ -133,8 +133,7 @@ struct LinhaPrecoVenda {
     QString agora; // empty for rows without a time
     Money preco;
 };
-std::vector<LinhaPrecoVenda> historicoPrecosVenda(Database& db, const QString& codigo,
-                                                  int limite);
+std::vector<LinhaPrecoVenda> historicoPrecosVenda(Database& db, const QString& codigo, int limite);
 
 // The daily-sales panel (DESEMPENHO) with its "TOTAL:" row.
 struct LinhaVendida {
@@ -239,7 +238,7 @@ struct GravacaoFicha {
 
 // Every check of the save, with no write: rights, the promotion and customer-plus prices, the
 // code, the tax code by configuration item 64. The window calls it before asking anything.
-ResultadoFicha verificarGravacao(const App& app, const GravacaoFicha& g);
+ResultadoFicha verificarGravacao(App& app, const GravacaoFicha& g);
 
 // The question to ask before this save ("Quem autorizou ..."), or empty: asked when a sale
 // price, a promotional price or the promotion changes and configuration item 30 is "S". The

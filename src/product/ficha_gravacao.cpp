@@ -1,0 +1,527 @@
+#include "product/ficha_produto.h"
+
+#include "platform/db.h"
+#include "platform/quantity.h"
+#include "product/ficha_interno.h"
+#include "product/flags.h"
+#include "startup/app.h"
+#include "startup/audit.h"
+#include "startup/journal.h"
+#include "startup/utilities.h"
+
+#include <QRegularExpression>
+
+namespace kv {
+
+using namespace ficha;
+
+namespace {
+
+// A save refused after its transaction began; nothing has been committed.
+struct Recusada {
+    ResultadoFicha resultado;
+};
+
+ResultadoFicha recusa(const QString& mensagem, const char* titulo, Dialogs::Icon icone,
+                      CampoFicha campo = CampoFicha::Nenhum) {
+    return {false, mensagem, QString::fromUtf8(titulo), icone, campo};
+}
+
+// Nothing to tell the operator: the record holds no product to write.
+ResultadoFicha semProduto() {
+    return {false, {}, {}, Dialogs::Icon::None, CampoFicha::Codigo};
+}
+
+ResultadoFicha semPermissao() {
+    return recusa(QStringLiteral("Operador sem permissão para alterar produtos."), kTituloPellaro,
+                  Dialogs::Icon::Warning);
+}
+
+ResultadoFicha naoCadastrado() {
+    return recusa(QStringLiteral("Este produto não está cadastrado!"), kTituloPellaro,
+                  Dialogs::Icon::Critical, CampoFicha::Codigo);
+}
+
+ResultadoFicha erroBanco(const DbError& e) {
+    return recusa(QStringLiteral("Ocorreu o erro: ") + e.message(), kTituloPellaro,
+                  Dialogs::Icon::Critical);
+}
+
+bool codigoValido(const QString& codigo) {
+    static const QRegularExpression doze(QStringLiteral("^\\d{12}$"));
+    return doze.match(codigo).hasMatch() && valorNumerico(codigo) > 0;
+}
+
+// A tax cell as stored: a number not above 0 becomes 0 (or an empty text for CEST and NCM),
+// the CEST placeholder an empty text, anything else stays as typed.
+QString imposto(const QString& celula, bool vazioQuandoZero) {
+    const QString t = celula.trimmed();
+    if (t == QLatin1String("cest:")) return {};
+    if (ehNumero(t) && valorNumerico(t) <= 0)
+        return vazioQuandoZero ? QString() : QStringLiteral("0");
+    return t;
+}
+
+// Texts the table keeps as one blank when empty.
+QString ouBranco(const QString& texto) {
+    const QString t = texto.trimmed();
+    return t.isEmpty() ? QStringLiteral(" ") : t;
+}
+
+QVariant dataOuNulo(const QDate& dia) {
+    return dia.isValid() ? QVariant(textoData(dia)) : QVariant(QMetaType(QMetaType::QString));
+}
+
+const QVariant kNulo = QVariant(QMetaType(QMetaType::Double));
+
+// The special prices as stored: rows with a "Vendido como", in grid order.
+std::vector<PrecoEspecial> precosGravaveis(const FichaProduto& f) {
+    std::vector<PrecoEspecial> lista;
+    for (const PrecoEspecial& p : f.precos_especiais)
+        if (!p.vendido_como.trimmed().isEmpty())
+            lista.push_back(
+                {p.vendido_como.trimmed(), p.preco, arredondarQuantidade(p.quantidades)});
+    return lista;
+}
+
+double markupGravado(const FichaProduto& f) {
+    const std::optional<double> m = markupSobreCusto(f.preco_compra, precoEmVigor(f));
+    return m ? std::round(*m * 1000.0) / 1000.0 : 0.0;
+}
+
+// Every field of the record into the product row; the stock and the change flags are not the
+// record's to write.
+void escreverLinha(Database& db, const FichaProduto& f, const QString& autorizacao,
+                   const QDate& inicioPromocao) {
+    const QString codigo = f.cod_produto.trimmed();
+    db.exec(QStringLiteral(
+                "UPDATE PRODUTOS SET DIGITO = ?, DESCRICAO = ?, FORNECEDOR = ?, GRUPO = ?, "
+                "UNIDADE = ?, SITUACAOTRIBUTARIA = ?, ESTOQUEMINIMO = ?, PRECOCOMPRA = ?, "
+                "PRECOVENDA = ?, DESCRICAOABREVIADA = ?, PERCENTUALLUCRO = ?, ULTIMANOTA = ?, "
+                "ULTIMASERIE = ?, AUTORIZACAO = ?, APLICACAO = ?, VALIDADE = ?, SIF = ?, "
+                "ETIQUETAGRANDE = ?, PROMOCAOATIVA = ?, PRECOPROMOCAO = ?, INICIOPROMOCAO = ?, "
+                "UNIT1 = ?, PRECO2 = ?, ESTOQUE_DE_SEGURANCA = ?, SAZONALIDADE = ?, "
+                "USA_COMPOSICAO = ?, PIS = ?, COFINS = ?, IPI = ?, CFOP = ?, GENERO = ?, "
+                "CEST = ?, NCM = ?, ALIQ_NAC = ?, ALIQ_IMP = ?, CLIENTE_MAIS = ? "
+                "WHERE COD_PRODUTO = ?"),
+            {digito_ean13(codigo),
+             ouBranco(f.descricao),
+             ouBranco(f.fornecedor),
+             ouBranco(f.grupo),
+             ouBranco(f.unidade),
+             ouBranco(f.situacao_tributaria),
+             arredondarQuantidade(f.estoque_minimo),
+             f.preco_compra.toDb(),
+             f.preco_venda.toDb(),
+             ouBranco(f.descricao_abreviada),
+             markupGravado(f),
+             ouBranco(f.ultima_nota),
+             ouBranco(f.ultima_serie),
+             ouBranco(autorizacao),
+             f.aplicacao.trimmed(),
+             f.validade.trimmed(),
+             f.sif.trimmed(),
+             f.etiqueta_grande ? 1 : 0,
+             f.promocao_ativa ? 1 : 0,
+             f.preco_promocao.toDb(),
+             dataOuNulo(inicioPromocao),
+             f.pede_supervisor ? 1 : 0,
+             arredondarQuantidade(f.limite_por_venda),
+             arredondarQuantidade(f.estoque_seguranca),
+             f.sazonalidade.trimmed(),
+             f.usa_composicao ? 1 : 0,
+             imposto(f.pis, false),
+             imposto(f.cofins, false),
+             imposto(f.ipi, false),
+             imposto(f.cfop, false),
+             imposto(f.genero, false),
+             imposto(f.cest, true),
+             imposto(f.ncm, true),
+             f.aliq_nac.toDb(),
+             f.aliq_imp.toDb(),
+             f.cliente_mais.value_or(Money()).toDb(),
+             codigo});
+}
+
+void reescreverPrecosEspeciais(Database& db, const QString& codigo,
+                               const std::vector<PrecoEspecial>& precos) {
+    db.exec(QStringLiteral("DELETE FROM PRECOS_ESPECIAIS WHERE CODIGO = ?"), {codigo});
+    int sequencia = 0;
+    for (const PrecoEspecial& p : precos)
+        db.exec(QStringLiteral("INSERT INTO PRECOS_ESPECIAIS (CODIGO, VENDIDO_COMO, PRECO, "
+                               "QUANTIDADES, SEQUENCIA) VALUES (?, ?, ?, ?, ?)"),
+                {codigo, p.vendido_como, p.preco.toDb(), p.quantidades, ++sequencia});
+}
+
+void historicoPrecos(Database& db, const FichaProduto& f, const QDateTime& agora, Money vendaAntes,
+                     Money custoAntes) {
+    db.exec(QStringLiteral("INSERT INTO TODOSOSPRECOS (CODIGO, DESCRICAO, FORNECEDOR, DATA, "
+                           "PRECOVENDAANTERIOR, PRECOCUSTOANTERIOR, PRECOVENDAATUAL, "
+                           "PRECOCUSTOATUAL) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+            {f.cod_produto.trimmed(), f.descricao.trimmed(), f.fornecedor.trimmed(),
+             agora.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), vendaAntes.toDb(),
+             custoAntes.toDb(), f.preco_venda.toDb(), f.preco_compra.toDb()});
+}
+
+void historicoCusto(Database& db, const FichaProduto& f, const QDateTime& agora) {
+    db.exec(QStringLiteral("INSERT INTO MEDIACUSTO (COD_PRODUTO, DATA, AGORA, FORNECEDOR, PRECO, "
+                           "QUANTIDADE, qt_COMPRADA, qt_atual, NOTAFISCAL) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, '')"),
+            {f.cod_produto.trimmed(), textoData(agora.date()),
+             agora.time().toString(QStringLiteral("HH:mm:ss")), f.fornecedor.trimmed(),
+             f.preco_compra.toDb(), kNulo, kNulo, kNulo});
+}
+
+void historicoVenda(Database& db, const QString& codigo, Money preco, const QDateTime& agora) {
+    db.exec(QStringLiteral("INSERT INTO MEDIAVENDA (COD_PRODUTO, PRECO, DATA, AGORA) "
+                           "VALUES (?, ?, ?, ?)"),
+            {codigo, preco.toDb(), textoData(agora.date()),
+             agora.time().toString(QStringLiteral("HH:mm:ss"))});
+}
+
+struct Fornecedor {
+    qlonglong codigo = 0;
+    QString fantasia;
+    QString cgc;
+};
+
+std::optional<Fornecedor> fornecedorPorFantasia(Database& db, const QString& fantasia) {
+    if (fantasia.trimmed().isEmpty()) return std::nullopt;
+    QSqlQuery q = db.query(QStringLiteral("SELECT CODIGO, FANTASIA, CGC FROM FORNECEDORES "
+                                          "WHERE FANTASIA = ? LIMIT 1"),
+                           {fantasia.trimmed()});
+    if (!q.next()) return std::nullopt;
+    return Fornecedor{q.value(0).toLongLong(), q.value(1).toString().trimmed(),
+                      q.value(2).toString().trimmed()};
+}
+
+// The supplier link of the product and, when the supplier changed, the invoice line that
+// records the new supplier of the product.
+void vincularFornecedor(Database& db, const FichaProduto& f, const QDate& hoje,
+                        bool fornecedorMudou, Money custoAntes) {
+    const std::optional<Fornecedor> forn = fornecedorPorFantasia(db, f.fornecedor);
+    if (!forn) return;
+    const QString codigo = f.cod_produto.trimmed();
+    const bool existe = db.scalar(QStringLiteral("SELECT 1 FROM DFORNEC "
+                                                 "WHERE FORNECEDOR = ? AND PRODUTO = ? LIMIT 1"),
+                                  {forn->codigo, codigo})
+                            .isValid();
+    if (fornecedorMudou && existe) {
+        db.exec(QStringLiteral("UPDATE DFORNEC SET PRECOCUSTO = ?, DATA = ? "
+                               "WHERE FORNECEDOR = ? AND PRODUTO = ?"),
+                {custoAntes.toDb(), textoData(hoje), forn->codigo, codigo});
+    } else if (!existe) {
+        db.exec(QStringLiteral("INSERT INTO DFORNEC (FORNECEDOR, PRODUTO, PRECOCUSTO, DATA) "
+                               "VALUES (?, ?, ?, ?)"),
+                {forn->codigo, codigo, (fornecedorMudou ? custoAntes : f.preco_compra).toDb(),
+                 textoData(hoje)});
+    }
+    if (!fornecedorMudou) return;
+    const QVariant venda = f.preco_venda.toDb();
+    db.exec(QStringLiteral("INSERT INTO NFISCAL (CGCFORNECEDOR, RAZAOSOCIAL, NNOTA, SERIE, "
+                           "DEMISSA, VALLIQ, VALICMS, VALIPI, VALTOTAL, CODPRODUTO, DESCRICAO, "
+                           "QTD, QUANTIDADE, VALOR, PRECOCUSTO, ACRESCIMO, PRECOFINAL, TOTAL, "
+                           "PRECOVENDAANTERIOR, PERCENTUALLUCRO, PRECOVENDA, UNIDADE, DATAENTRADA) "
+                           "VALUES (?, ?, '0', '0', ?, ?, 0, 0, ?, ?, ?, 0, 0, 0, ?, 0, ?, ?, ?, "
+                           "?, ?, ?, ?)"),
+            {forn->cgc, forn->fantasia, textoData(hoje), f.preco_compra.toDb(), venda, codigo,
+             f.descricao.trimmed(), f.preco_compra.toDb(), venda, venda, venda, markupGravado(f),
+             venda, f.unidade.trimmed(), textoData(hoje)});
+}
+
+QString mudanca(const QString& rotulo, Money antes, Money depois) {
+    return rotulo + antes.toString() + QStringLiteral(" -> ") + depois.toString();
+}
+
+// The change of an existing product; returns its audit texts.
+QStringList alterar(App& app, const GravacaoFicha& g) {
+    Database& db = app.mercado();
+    const FichaProduto& n = g.ficha;
+    const QString codigo = n.cod_produto.trimmed();
+    // Compared with the row as stored now, which is the loaded copy unless another machine
+    // saved it meanwhile: only values that really change count.
+    const std::optional<FichaProduto> gravada = lerProduto(db, codigo);
+    if (!gravada) throw Recusada{naoCadastrado()};
+    const FichaProduto& s = *gravada;
+    const QDateTime agora = app.clock().now();
+    const QDate hoje = agora.date();
+
+    const bool vendaMudou = n.preco_venda != s.preco_venda;
+    const bool custoMudou = n.preco_compra != s.preco_compra;
+    const bool promocaoLigada = n.promocao_ativa && !s.promocao_ativa;
+    const bool promocaoDesligada = !n.promocao_ativa && s.promocao_ativa;
+    const bool promocaoMudou = promocaoLigada || promocaoDesligada;
+    const bool precoPromocaoMudou = n.preco_promocao != s.preco_promocao;
+    const bool novoPrecoPromocao = precoPromocaoMudou && !n.preco_promocao.isZero();
+    const bool grupoMudou = n.grupo.trimmed() != s.grupo;
+    const bool tributacaoMudou =
+        valorNumerico(n.situacao_tributaria) != valorNumerico(s.situacao_tributaria);
+    const bool abreviadaMudou = n.descricao_abreviada.trimmed() != s.descricao_abreviada;
+    const bool descricaoMudou = n.descricao.trimmed() != s.descricao;
+    const bool fornecedorMudou = n.fornecedor.trimmed() != s.fornecedor;
+    const std::vector<PrecoEspecial> especiais = precosGravaveis(n);
+    const bool especiaisMudaram = especiais != s.precos_especiais;
+    const Money maisAntes = s.cliente_mais.value_or(Money());
+    const Money maisDepois = n.cliente_mais.value_or(Money());
+
+    // Who authorised: the answer to the one question asked for the first price occasion; a
+    // later occasion of the same save, or a store that asks nothing, signs with the operator.
+    const int ocasioes = int(vendaMudou) + int(novoPrecoPromocao) + int(promocaoMudou);
+    QString autorizacao = n.autorizacao.trimmed();
+    if (ocasioes > 0) {
+        const QString resposta = g.autorizado_por.trimmed();
+        autorizacao = ocasioes == 1 && app.state.itemSim(30) && !resposta.isEmpty()
+                          ? resposta
+                          : app.state.nome_operador.trimmed();
+    }
+    const QDate inicioPromocao = promocaoMudou || novoPrecoPromocao ? hoje : s.inicio_promocao;
+
+    escreverLinha(db, n, autorizacao, inicioPromocao);
+
+    // A change of the price in force (sale price, promotion switched or its price changed while
+    // it runs), of the group, tax situation or abbreviation makes labels due; special prices
+    // alone only reach the checkouts.
+    if (vendaMudou || promocaoMudou || (n.promocao_ativa && precoPromocaoMudou) || grupoMudou ||
+        tributacaoMudou || abreviadaMudou)
+        marcarAlteracao(db, codigo, Alteracao::EtiquetasDevidas);
+    else if (especiaisMudaram)
+        marcarAlteracao(db, codigo, Alteracao::SemEtiquetas);
+
+    if (vendaMudou || custoMudou) historicoPrecos(db, n, agora, s.preco_venda, s.preco_compra);
+    if (custoMudou && n.preco_compra > Money()) historicoCusto(db, n, agora);
+    // One sale-history row per price that took effect.
+    if ((vendaMudou || promocaoDesligada) && n.preco_venda > Money())
+        historicoVenda(db, codigo, n.preco_venda, agora);
+    if ((precoPromocaoMudou || promocaoLigada) && n.preco_promocao > Money())
+        historicoVenda(db, codigo, n.preco_promocao, agora);
+
+    if (especiaisMudaram) reescreverPrecosEspeciais(db, codigo, especiais);
+    vincularFornecedor(db, n, hoje, fornecedorMudou, s.preco_compra);
+
+    const QString d = n.descricao.trimmed();
+    const QString custo = custoMudou
+                              ? mudanca(QStringLiteral(" Custo: "), s.preco_compra, n.preco_compra)
+                              : QString();
+    const QString venda =
+        vendaMudou ? mudanca(QStringLiteral(" Venda: "), s.preco_venda, n.preco_venda) : QString();
+    const QString promo =
+        novoPrecoPromocao ? mudanca(QStringLiteral(" Promo: "), s.preco_promocao, n.preco_promocao)
+                          : QString();
+    const QString mais = maisAntes != maisDepois
+                             ? mudanca(QStringLiteral(" Mais: "), maisAntes, maisDepois)
+                             : QString();
+    QStringList auditoria;
+    auditoria << QStringLiteral("Alterado: ") + d + QStringLiteral(" ->") + custo + venda;
+    if (!promo.isEmpty() || !mais.isEmpty())
+        auditoria << QStringLiteral("Alterado:") + d + QStringLiteral(" ->") + promo + mais;
+    if (fornecedorMudou)
+        auditoria << QStringLiteral("Alterado:") + d + QStringLiteral("-> Forn: ") + s.fornecedor +
+                         QStringLiteral(" -> ") + n.fornecedor.trimmed();
+    if (grupoMudou)
+        auditoria << QStringLiteral("Alterado:") + d + QStringLiteral("-> Grupo: ") + s.grupo +
+                         QStringLiteral(" -> ") + n.grupo.trimmed();
+    if (descricaoMudou)
+        auditoria << QStringLiteral("Alterado: ") + s.descricao + QStringLiteral(" <para> ") + d;
+    if (abreviadaMudou)
+        auditoria << QStringLiteral("Alterado:") + s.descricao_abreviada +
+                         QStringLiteral("<para>") + n.descricao_abreviada.trimmed();
+    return auditoria;
+}
+
+// A new product; returns its audit texts.
+QStringList incluir(App& app, const GravacaoFicha& g) {
+    Database& db = app.mercado();
+    const FichaProduto& n = g.ficha;
+    const QString codigo = n.cod_produto.trimmed();
+    const QDateTime agora = app.clock().now();
+
+    db.exec(QStringLiteral("INSERT INTO PRODUTOS (COD_PRODUTO, ESTOQUEATUAL, SALAO, DEPOSITO, "
+                           "METODO, ETIQUETAS, IMPRESSO, PROMOCAO) "
+                           "VALUES (?, 0, 0, 0, 0, 0, 0, 0)"),
+            {codigo});
+    escreverLinha(db, n, n.autorizacao, n.promocao_ativa ? agora.date() : QDate());
+    marcarAlteracao(db, codigo, Alteracao::EtiquetasDevidas);
+
+    historicoPrecos(db, n, agora, Money(), Money());
+    if (n.preco_compra > Money()) historicoCusto(db, n, agora);
+    if (n.preco_venda > Money()) historicoVenda(db, codigo, n.preco_venda, agora);
+    if (n.promocao_ativa && n.preco_promocao > Money())
+        historicoVenda(db, codigo, n.preco_promocao, agora);
+    reescreverPrecosEspeciais(db, codigo, precosGravaveis(n));
+    vincularFornecedor(db, n, agora.date(), false, Money());
+    return {QStringLiteral("Cadastro do PRODUTO ") + n.descricao.trimmed()};
+}
+
+// Appends the audit records; false when one could not be written (the audit routine has told
+// the operator), so that the change is rolled back rather than left unaudited.
+bool auditar(App& app, const QStringList& textos) {
+    for (const QString& texto : textos)
+        if (!gravar_auditoria(app, texto)) return false;
+    return true;
+}
+
+} // namespace
+
+ResultadoFicha verificarGravacao(App& app, const GravacaoFicha& g) {
+    const RunState& s = app.state;
+    const FichaProduto& f = g.ficha;
+    if (!podeGravarFicha(s)) return semPermissao();
+
+    const double cst = valorNumerico(f.genero);
+    if (s.item(64).trimmed() == QLatin1String("1")) {
+        if (cst < 101)
+            return recusa(QStringLiteral("CSOSN não permitido para Simples Nacional, Permitidos: "
+                                         "101,102,103,201,202,203,300,400,500,900."),
+                          kTituloTorvaleQX, Dialogs::Icon::Information, CampoFicha::Imposto);
+    } else if (cst > 90) {
+        return recusa(QStringLiteral("CST não permitido para Lucro Real, Permitidos: "
+                                     "00,10,20,30,40,41,50,51,60,70,90."),
+                      kTituloTorvaleQX, Dialogs::Icon::Information, CampoFicha::Imposto);
+    }
+
+    const Money mais = f.cliente_mais.value_or(Money());
+    if (f.promocao_ativa && f.preco_promocao.isZero())
+        return recusa(QStringLiteral("Promoção ativada sem preço! Ajuste para gravar."),
+                      kTituloTorvaleQX, Dialogs::Icon::Warning, CampoFicha::PrecoPromocao);
+    if (f.promocao_ativa && mais > Money() && mais > f.preco_promocao)
+        return recusa(
+            QStringLiteral("O preço do cliente+ não pode ser maior que o preço de promoção"),
+            kTituloTorvaleQX, Dialogs::Icon::Critical, CampoFicha::ClienteMais);
+    if (mais > f.preco_venda)
+        return recusa(QStringLiteral("O preço do cliente+ não pode ser maior que o preço de venda"),
+                      kTituloTorvaleQX, Dialogs::Icon::Critical, CampoFicha::PrecoVenda);
+
+    const QString codigo = f.cod_produto.trimmed();
+    if (!codigoValido(codigo)) return semProduto();
+    if (g.carregada && valorNumerico(g.carregada->cod_produto) > 0 &&
+        valorNumerico(g.carregada->cod_produto) != valorNumerico(codigo))
+        return recusa(QStringLiteral("ATENÇÃO, O CÓDIGO DO PRODUTO NÃO PODE SER ALTERADO, CASO "
+                                     "TENHA DIGITADO ERRADO, EXCLUA ESTE PRODUTO E CADASTRE "
+                                     "NOVAMENTE."),
+                      kTituloPellaro, Dialogs::Icon::None, CampoFicha::Codigo);
+
+    try {
+        const bool existe = procurarPorCodigo(app.mercado(), codigo).has_value();
+        if (g.carregada && !existe) return naoCadastrado();
+        if (!g.carregada && existe)
+            return recusa(QStringLiteral("Este produto já está cadastrado!"), kTituloPellaro,
+                          Dialogs::Icon::Critical, CampoFicha::Codigo);
+    } catch (const DbError& e) {
+        return erroBanco(e);
+    }
+    return {};
+}
+
+QString perguntaAutorizacao(const App& app, const GravacaoFicha& g) {
+    if (!g.carregada || !app.state.itemSim(30)) return {};
+    const FichaProduto& c = *g.carregada;
+    const FichaProduto& n = g.ficha;
+    if (n.preco_venda != c.preco_venda)
+        return QStringLiteral("Quem autorizou alteração do preco de venda ?");
+    if (n.preco_promocao != c.preco_promocao && !n.preco_promocao.isZero())
+        return QStringLiteral("Quem autorizou alteração do preco de venda de promoção?");
+    if (n.promocao_ativa != c.promocao_ativa)
+        return QStringLiteral(
+            "Quem autorizou alteração do preco de venda atual para o de promoção?");
+    return {};
+}
+
+ResultadoFicha gravarFicha(App& app, const GravacaoFicha& g) {
+    ResultadoFicha r = verificarGravacao(app, g);
+    if (!r) return r;
+    Database& db = app.mercado();
+    try {
+        Transaction t(db);
+        const QStringList auditoria = g.carregada ? alterar(app, g) : incluir(app, g);
+        if (!auditar(app, auditoria))
+            return {false, {}, {}, Dialogs::Icon::None, CampoFicha::Nenhum};
+        t.commit();
+    } catch (const Recusada& e) {
+        return e.resultado;
+    } catch (const DbError& e) {
+        return erroBanco(e);
+    }
+    return {};
+}
+
+ResultadoFicha excluirProduto(App& app, const QString& codigo) {
+    if (!podeExcluirFicha(app.state)) return semPermissao();
+    const QString c = codigo.trimmed();
+    if (valorNumerico(c) <= 0) return semProduto();
+    Database& db = app.mercado();
+    try {
+        Transaction t(db);
+        const std::optional<FichaProduto> p = lerProduto(db, c);
+        if (!p) return naoCadastrado();
+        const QVariantList formas = formasDoCodigo(c);
+        db.exec(QStringLiteral("DELETE FROM TODOSOSPRECOS WHERE CODIGO IN (?, ?)"), formas);
+        db.exec(QStringLiteral("DELETE FROM MEDIACUSTO WHERE COD_PRODUTO IN (?, ?)"), formas);
+        db.exec(QStringLiteral("DELETE FROM MEDIAVENDA WHERE COD_PRODUTO IN (?, ?)"), formas);
+        db.exec(QStringLiteral("DELETE FROM DFORNEC WHERE PRODUTO IN (?, ?)"), formas);
+        db.exec(QStringLiteral("DELETE FROM PRODUTOS WHERE COD_PRODUTO = ?"), {c});
+        if (!auditar(app, {QStringLiteral("Exclusão do Produto ") + p->descricao}))
+            return {false, {}, {}, Dialogs::Icon::None, CampoFicha::Nenhum};
+        t.commit();
+    } catch (const DbError& e) {
+        return erroBanco(e);
+    }
+    return {};
+}
+
+ResultadoFicha desativarProduto(App& app, const QString& codigo) {
+    if (!podeExcluirFicha(app.state)) return semPermissao();
+    const QString c = codigo.trimmed();
+    if (valorNumerico(c) <= 0) return semProduto();
+    Database& db = app.mercado();
+    try {
+        const std::optional<FichaProduto> p = lerProduto(db, c);
+        if (!p) return naoCadastrado();
+        const double estoque = arredondarQuantidade(p->estoque_atual);
+        // The journal joins the transaction, so that the stock leaves the books with its row.
+        std::optional<AnexoMovimentacao> diario;
+        if (estoque != 0) diario.emplace(db, caminhoMovimentacao(app.paths()));
+
+        Transaction t(db);
+        const QString operador = app.state.nome_operador;
+        const QDate hoje = app.clock().today();
+        db.exec(QStringLiteral("INSERT INTO SAIDAS (codigoproduto, DESCRICAO, precovenda, "
+                               "quantidade, data, origem) VALUES (?, ?, ?, ?, ?, ?)"),
+                {c, p->descricao, p->preco_venda.toDb(), estoque, textoData(hoje),
+                 QStringLiteral("DESATIVADO POR ") + operador});
+
+        // Column by column at the same position: both tables keep one column order.
+        const QStringList destino = db.columns(QStringLiteral("PRODUTOS_INATIVOS"));
+        const QStringList origem = db.columns(QStringLiteral("PRODUTOS"));
+        QStringList para, de;
+        for (qsizetype i = 0; i < destino.size() && i < origem.size(); ++i) {
+            para << quoteIdentifier(destino.at(i));
+            de << quoteIdentifier(origem.at(i));
+        }
+        db.exec(QStringLiteral("INSERT INTO PRODUTOS_INATIVOS (%1) SELECT %2 FROM PRODUTOS "
+                               "WHERE COD_PRODUTO = ?")
+                    .arg(para.join(QStringLiteral(", ")), de.join(QStringLiteral(", "))),
+                {c});
+
+        if (diario) {
+            Movimentacao m;
+            m.cod_produto = c;
+            m.descricao = p->descricao;
+            m.qtd_anterior = estoque;
+            m.qtd_movimento = estoque;
+            m.motivo = QStringLiteral("DESATIVADO");
+            m.operador = operador;
+            m.origem = QStringLiteral("Cadastro de produtos");
+            m.modo = kMovimentacaoSubtrair;
+            diario->registrar(m, hoje);
+        }
+        db.exec(QStringLiteral("DELETE FROM PRODUTOS WHERE COD_PRODUTO = ?"), {c});
+        if (!auditar(app, {c + QStringLiteral(" DESATIVADO")}))
+            return {false, {}, {}, Dialogs::Icon::None, CampoFicha::Nenhum};
+        t.commit();
+    } catch (const DbError& e) {
+        return erroBanco(e);
+    }
+    return {};
+}
+
+} // namespace kv
