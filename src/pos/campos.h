@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+namespace kv {
+
+// Fields of the fixed-width files the checkouts and the price-check terminals read.
+
+// A whole number written with leading zeros to `largura` characters; a negative one keeps its
+// minus sign in front of the zeros, within the width ("-000000015" in 10).
+QByteArray inteiroZeros(qint64 valor, int largura);
+
+// A quantity in thousandths, rounded half away from zero: quantities carry three decimals.
+qint64 milesimos(double quantidade);
+
+// Thousandths divided by ten, rounded half away from zero: a quantity x 100.
+qint64 centesimosDeMilesimos(qint64 milesimos);
+
+// A quantity as "0.000" (three decimals, '.', a minus sign when below zero).
+QString decimal3(double quantidade);
+
+// A quantity as short text: no trailing zeros after the point, no point for a whole number
+// ("2", "2.5", "0.125").
+QString quantidadeTexto(double quantidade);
+
+} // namespace kv

@@ -1,0 +1,138 @@
+#include "pos/lote_arquivos.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+namespace kv {
+
+namespace {
+
+// Lines gather here before they reach the system, so that a load of many thousand short lines
+// makes few system calls.
+constexpr qsizetype kTamanhoBuffer = 256 * 1024;
+
+QString falhaGravacao(const QString& destino, const QString& motivo) {
+    return QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(destino, motivo);
+}
+
+} // namespace
+
+ArquivoNovo::ArquivoNovo(const QString& destino, QTemporaryFile* temporario)
+    : destino_(destino), temporario_(temporario) {
+    buffer_.reserve(kTamanhoBuffer);
+}
+
+ArquivoNovo::~ArquivoNovo() = default;
+
+void ArquivoNovo::linha(const QByteArray& bytes) {
+    linha(bytes.constData(), bytes.size());
+}
+
+void ArquivoNovo::linha(const char* bytes, qsizetype tamanho) {
+    escrever(bytes, tamanho);
+    escrever("\r\n", 2);
+}
+
+void ArquivoNovo::escrever(const char* bytes, qsizetype tamanho) {
+    if (buffer_.size() + tamanho > kTamanhoBuffer) descarregar();
+    buffer_.append(bytes, tamanho);
+}
+
+void ArquivoNovo::descarregar() {
+    if (!buffer_.isEmpty() && temporario_->write(buffer_) != buffer_.size())
+        throw FalhaArquivo(falhaGravacao(destino_, temporario_->errorString()));
+    buffer_.clear();
+}
+
+LoteArquivos::LoteArquivos() = default;
+
+LoteArquivos::~LoteArquivos() = default;
+
+ArquivoNovo& LoteArquivos::novo(const QString& destino) {
+    const QFileInfo alvo(destino);
+    auto temporario = std::make_unique<QTemporaryFile>(alvo.absolutePath() + QLatin1Char('/') +
+                                                       alvo.fileName() + QStringLiteral(".XXXXXX"));
+    if (!temporario->open()) throw FalhaArquivo(falhaGravacao(destino, temporario->errorString()));
+    // The new file is read by the checkouts and terminals as the old one was.
+    temporario->setPermissions(alvo.exists() ? alvo.permissions()
+                                             : QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                   QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    arquivos_.push_back(std::make_unique<ArquivoNovo>(destino, temporario.release()));
+    return *arquivos_.back();
+}
+
+ArquivoNovo& LoteArquivos::copia(ArquivoNovo& origem, const QString& destino) {
+    origem.descarregar();
+    if (!origem.temporario_->flush())
+        throw FalhaArquivo(falhaGravacao(origem.destino(), origem.temporario_->errorString()));
+    QFile leitura(origem.temporario_->fileName());
+    if (!leitura.open(QIODevice::ReadOnly))
+        throw FalhaArquivo(falhaGravacao(destino, leitura.errorString()));
+    ArquivoNovo& novoArquivo = novo(destino);
+    QByteArray bloco(kTamanhoBuffer, Qt::Uninitialized);
+    for (;;) {
+        const qint64 lidos = leitura.read(bloco.data(), bloco.size());
+        if (lidos < 0) throw FalhaArquivo(falhaGravacao(destino, leitura.errorString()));
+        if (lidos == 0) break;
+        novoArquivo.escrever(bloco.constData(), lidos);
+    }
+    return novoArquivo;
+}
+
+void LoteArquivos::colocarNoLugar() {
+    for (const auto& arquivo : arquivos_) {
+        arquivo->descarregar();
+        if (!arquivo->temporario_->flush())
+            throw FalhaArquivo(
+                falhaGravacao(arquivo->destino(), arquivo->temporario_->errorString()));
+        arquivo->temporario_->close();
+    }
+    // Each old file keeps a second name until every new one is in place, so that a rename that
+    // fails halfway can bring back the ones already replaced.
+    struct Troca {
+        QByteArray destino;
+        QByteArray anterior; // empty when there was no old file
+    };
+    std::vector<Troca> trocas;
+    const auto desfazer = [&] {
+        for (auto t = trocas.rbegin(); t != trocas.rend(); ++t) {
+            if (t->anterior.isEmpty())
+                std::remove(t->destino.constData());
+            else
+                std::rename(t->anterior.constData(), t->destino.constData());
+        }
+    };
+    for (const auto& arquivo : arquivos_) {
+        Troca t{QFile::encodeName(arquivo->destino()), {}};
+        if (QFileInfo::exists(arquivo->destino())) {
+            for (int n = 0;
+                 t.anterior.isEmpty() || QFileInfo::exists(QFile::decodeName(t.anterior)); ++n)
+                t.anterior = t.destino + ".anterior" + QByteArray::number(n);
+            if (::link(t.destino.constData(), t.anterior.constData()) != 0) {
+                const QString motivo = QString::fromLocal8Bit(std::strerror(errno));
+                desfazer();
+                throw FalhaArquivo(falhaGravacao(arquivo->destino(), motivo));
+            }
+        }
+        // rename() replaces the old file in one step, where QFile::rename would first remove it.
+        if (std::rename(QFile::encodeName(arquivo->temporario_->fileName()).constData(),
+                        t.destino.constData()) != 0) {
+            const QString motivo = QString::fromLocal8Bit(std::strerror(errno));
+            if (!t.anterior.isEmpty()) std::remove(t.anterior.constData());
+            desfazer();
+            throw FalhaArquivo(falhaGravacao(arquivo->destino(), motivo));
+        }
+        arquivo->temporario_->setAutoRemove(false);
+        trocas.push_back(t);
+    }
+    for (const Troca& t : trocas)
+        if (!t.anterior.isEmpty()) std::remove(t.anterior.constData());
+    arquivos_.clear();
+}
+
+} // namespace kv

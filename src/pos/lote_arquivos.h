@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+class QTemporaryFile;
+
+namespace kv {
+
+// A file of the batch that could not be written; what() names the file and the reason.
+class FalhaArquivo : public std::runtime_error {
+public:
+    explicit FalhaArquivo(const QString& texto) : std::runtime_error(texto.toStdString()) {}
+    QString texto() const { return QString::fromStdString(what()); }
+};
+
+// One new file of a batch, written beside the file it replaces under a temporary name.
+class ArquivoNovo {
+public:
+    ArquivoNovo(const QString& destino, QTemporaryFile* temporario);
+    ~ArquivoNovo();
+    ArquivoNovo(const ArquivoNovo&) = delete;
+    ArquivoNovo& operator=(const ArquivoNovo&) = delete;
+
+    QString destino() const { return destino_; }
+    // The bytes followed by CR LF; throws FalhaArquivo when the system refuses them.
+    void linha(const QByteArray& bytes);
+    void linha(const char* bytes, qsizetype tamanho);
+
+private:
+    friend class LoteArquivos;
+    void escrever(const char* bytes, qsizetype tamanho);
+    void descarregar();
+
+    QString destino_;
+    std::unique_ptr<QTemporaryFile> temporario_;
+    QByteArray buffer_;
+};
+
+// The files one job writes, put in place together only when every one of them is whole: until
+// colocarNoLugar() the old files stay as they were, and a batch dropped without it leaves no
+// trace. Each file replaces its old one in a single rename, so a reader sees the old file or
+// the new one, never a part.
+class LoteArquivos {
+public:
+    LoteArquivos();
+    ~LoteArquivos();
+    LoteArquivos(const LoteArquivos&) = delete;
+    LoteArquivos& operator=(const LoteArquivos&) = delete;
+
+    // A new file that will replace `destino` (a path of this machine); throws FalhaArquivo when
+    // its folder cannot take it.
+    ArquivoNovo& novo(const QString& destino);
+    // A new file holding what `origem` holds so far.
+    ArquivoNovo& copia(ArquivoNovo& origem, const QString& destino);
+    // Puts every file in place, in the order they were begun. When one cannot take its place
+    // the ones already put back their old files and FalhaArquivo is thrown.
+    void colocarNoLugar();
+
+private:
+    std::vector<std::unique_ptr<ArquivoNovo>> arquivos_;
+};
+
+} // namespace kv

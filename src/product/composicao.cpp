@@ -1,0 +1,244 @@
+#include "product/composicao.h"
+
+#include "platform/db.h"
+#include "platform/quantity.h"
+#include "startup/app.h"
+#include "startup/audit.h"
+#include "startup/journal.h"
+
+#include <QSqlQuery>
+
+namespace kv {
+
+namespace {
+
+// The old composition deleted (matched by the numeric value of the code, as the record always
+// did, so that rows stored under an unpadded code go too) and the lines with a quantity stored.
+// Returns the codes stored with their quantities.
+QList<LinhaComposicao> substituirComposicao(Database& db, const QString& codigoKit,
+                                            const QList<LinhaComposicao>& linhas) {
+    db.exec(QStringLiteral("DELETE FROM COMPOSICAO "
+                           "WHERE CAST(COD_PRODUTO_MASTER AS INTEGER) = CAST(? AS INTEGER)"),
+            {codigoKit});
+    QList<LinhaComposicao> gravadas;
+    for (const LinhaComposicao& l : linhas) {
+        const double quantidade = arredondarQuantidade(l.quantidade);
+        if (!(quantidade > 0)) continue;
+        const LinhaComposicao gravada{l.codigo.left(12), quantidade};
+        db.exec(QStringLiteral("INSERT INTO COMPOSICAO (COD_PRODUTO_MASTER, COD_PRODUTO, "
+                               "QUANTIDADE) VALUES (?, ?, ?)"),
+                {codigoKit, gravada.codigo, gravada.quantidade});
+        gravadas << gravada;
+    }
+    return gravadas;
+}
+
+const QString kMotivoReserva = QStringLiteral("Reserva de composição");
+const QString kOrigemReserva = QStringLiteral("Cadastro de produtos");
+
+// One component of a reservation leaves the stock.
+void baixarComponente(App& app, AnexoMovimentacao& journal, const LinhaComposicao& componente,
+                      double unidades, bool dividido) {
+    Database& db = app.mercado();
+    QSqlQuery p = db.query(QStringLiteral("SELECT DESCRICAO, PRECOVENDA, PRECOCOMPRA, GRUPO, "
+                                          "FORNECEDOR, ESTOQUEATUAL FROM PRODUTOS "
+                                          "WHERE COD_PRODUTO = ? LIMIT 1"),
+                           {componente.codigo});
+    if (!p.next())
+        throw DbError(
+            QStringLiteral("o produto %1 da composição não existe mais").arg(componente.codigo));
+    const QString descricao = p.value(0).toString();
+    const Money precoVenda = Money::fromDb(p.value(1));
+    const Money precoCompra = Money::fromDb(p.value(2));
+    const QString grupo = p.value(3).toString();
+    const QString fornecedor = p.value(4).toString();
+    const double anterior = p.value(5).toDouble();
+    const double quantidade = arredondarQuantidade(unidades * componente.quantidade);
+    const double atual = arredondarQuantidade(anterior - quantidade);
+
+    if (dividido)
+        db.exec(QStringLiteral("UPDATE PRODUTOS SET ESTOQUEATUAL = ?, "
+                               "SALAO = ROUND(COALESCE(SALAO, 0) - ?, 3) WHERE COD_PRODUTO = ?"),
+                {atual, quantidade, componente.codigo});
+    else
+        db.exec(QStringLiteral("UPDATE PRODUTOS SET ESTOQUEATUAL = ? WHERE COD_PRODUTO = ?"),
+                {atual, componente.codigo});
+
+    const QDateTime agora = app.clock().now();
+    const QString codigo = componente.codigo.trimmed();
+    db.exec(QStringLiteral("INSERT INTO SAIDAS (codigoproduto, DESCRICAO, precovenda, grupo, "
+                           "quantidade, data, origem) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+            {codigo, descricao.trimmed(), precoVenda.toDb(), grupo, quantidade,
+             agora.date().toString(Qt::ISODate),
+             QStringLiteral("REPOSIÇÃO POR ") + app.state.nome_operador});
+    // The cost history holds costs: the component leaves at its cost price.
+    db.exec(QStringLiteral("INSERT INTO MEDIACUSTO (COD_PRODUTO, DATA, AGORA, FORNECEDOR, PRECO, "
+                           "QUANTIDADE, qt_COMPRADA, qt_atual, NOTAFISCAL) "
+                           "VALUES (?, ?, ?, ?, ?, ?, 0, ?, '')"),
+            {codigo, agora.date().toString(Qt::ISODate),
+             agora.time().toString(QStringLiteral("HH:mm:ss")), fornecedor, precoCompra.toDb(),
+             quantidade, atual});
+    if (quantidade != 0)
+        journal.registrar({componente.codigo, descricao, anterior, quantidade, kMotivoReserva,
+                           app.state.nome_operador, kOrigemReserva, kMovimentacaoSubtrair},
+                          agora.date());
+}
+
+} // namespace
+
+QList<ComponenteKit> lerComponentes(Database& db, const QString& codigoKit) {
+    QSqlQuery q = db.query(
+        QStringLiteral("SELECT c.COD_PRODUTO, p.DIGITO, p.DESCRICAO, c.QUANTIDADE, p.UNIDADE, "
+                       "p.ESTOQUEATUAL, p.PRECOCOMPRA, p.PRECOVENDA, p.SITUACAOTRIBUTARIA "
+                       "FROM COMPOSICAO c INNER JOIN PRODUTOS p ON c.COD_PRODUTO = p.COD_PRODUTO "
+                       "WHERE c.COD_PRODUTO_MASTER = ? ORDER BY c.rowid"),
+        {codigoKit});
+    QList<ComponenteKit> componentes;
+    while (q.next()) {
+        ComponenteKit c;
+        c.codigo = q.value(0).toString();
+        c.digito = q.value(1).toString().trimmed();
+        c.descricao = q.value(2).toString();
+        c.quantidade = q.value(3).toDouble();
+        c.unidade = q.value(4).toString();
+        c.estoque = q.value(5).toDouble();
+        c.precoCompra = Money::fromDb(q.value(6));
+        c.precoVenda = Money::fromDb(q.value(7));
+        c.situacaoTributaria = q.value(8).toString();
+        componentes << c;
+    }
+    return componentes;
+}
+
+bool gravarComposicao(Database& db, const QString& codigoKit,
+                      const QList<LinhaComposicao>& linhas) {
+    Transaction t(db);
+    const bool composto = !substituirComposicao(db, codigoKit, linhas).isEmpty();
+    db.exec(QStringLiteral("UPDATE PRODUTOS SET USA_COMPOSICAO = ? WHERE COD_PRODUTO = ?"),
+            {composto ? 1 : 0, codigoKit});
+    t.commit();
+    return composto;
+}
+
+ResultadoReserva reservarComposicao(App& app, const QString& codigoKit,
+                                    const QList<LinhaComposicao>& linhas, double unidades) {
+    ResultadoReserva r;
+    Database& db = app.mercado();
+    const double n = arredondarQuantidade(unidades);
+    // Only exactly "N" keeps the stock whole; anything else splits it.
+    const bool dividido = app.item(28) != QLatin1String("N");
+    try {
+        AnexoMovimentacao journal(db, caminhoMovimentacao(app.paths()));
+        Transaction t(db);
+        QSqlQuery kit = db.query(QStringLiteral("SELECT DESCRICAO, ESTOQUEATUAL FROM PRODUTOS "
+                                                "WHERE COD_PRODUTO = ? LIMIT 1"),
+                                 {codigoKit});
+        if (!kit.next()) throw DbError(QStringLiteral("o produto %1 não existe").arg(codigoKit));
+        const QString descricaoKit = kit.value(0).toString();
+        const double estoqueKit = kit.value(1).toDouble();
+
+        const QList<LinhaComposicao> gravadas = substituirComposicao(db, codigoKit, linhas);
+        for (const LinhaComposicao& componente : gravadas)
+            baixarComponente(app, journal, componente, n, dividido);
+
+        r.composto = !gravadas.isEmpty();
+        if (r.composto) {
+            const double estoqueNovo = arredondarQuantidade(estoqueKit + n);
+            if (dividido)
+                db.exec(QStringLiteral("UPDATE PRODUTOS SET USA_COMPOSICAO = 1, "
+                                       "NA_COMPOSICAO_BAIXEI = "
+                                       "ROUND(COALESCE(NA_COMPOSICAO_BAIXEI, 0) + ?, 3), "
+                                       "ESTOQUEATUAL = ?, DEPOSITO = ROUND(COALESCE(DEPOSITO, 0) "
+                                       "+ ?, 3) WHERE COD_PRODUTO = ?"),
+                        {n, estoqueNovo, n, codigoKit});
+            else
+                db.exec(QStringLiteral("UPDATE PRODUTOS SET USA_COMPOSICAO = 1, "
+                                       "NA_COMPOSICAO_BAIXEI = "
+                                       "ROUND(COALESCE(NA_COMPOSICAO_BAIXEI, 0) + ?, 3), "
+                                       "ESTOQUEATUAL = ? WHERE COD_PRODUTO = ?"),
+                        {n, estoqueNovo, codigoKit});
+            if (n != 0) {
+                journal.registrar({codigoKit, descricaoKit, estoqueKit, n, kMotivoReserva,
+                                   app.state.nome_operador, kOrigemReserva, kMovimentacaoSomar},
+                                  app.clock().today());
+                // An assembly that cannot be audited is not made.
+                if (!gravar_auditoria(app, QStringLiteral("Reservou %1 %2 (%3) em composição")
+                                               .arg(QString::number(n, 'g', 15),
+                                                    descricaoKit.trimmed(), codigoKit.trimmed())))
+                    throw DbError(QStringLiteral("falha ao gravar a auditoria"));
+            }
+        } else {
+            db.exec(QStringLiteral("UPDATE PRODUTOS SET USA_COMPOSICAO = 0 WHERE COD_PRODUTO = ?"),
+                    {codigoKit});
+        }
+        t.commit();
+        r.concluida = true;
+    } catch (const DbError& e) {
+        r = ResultadoReserva{};
+        r.falha = e.message();
+    }
+    return r;
+}
+
+void zerarReserva(Database& db, const QString& codigoKit) {
+    db.exec(QStringLiteral("UPDATE PRODUTOS SET USA_COMPOSICAO = 1, NA_COMPOSICAO_BAIXEI = 0 "
+                           "WHERE COD_PRODUTO = ?"),
+            {codigoKit});
+}
+
+QList<ProdutoComposto> listarCompostos(Database& db, const QString& grupo) {
+    const bool todos = grupo.isEmpty() || grupo == QLatin1String("(todos)");
+    QSqlQuery q = todos ? db.query(QStringLiteral("SELECT COD_PRODUTO, DIGITO, DESCRICAO "
+                                                  "FROM PRODUTOS WHERE USA_COMPOSICAO <> 0 "
+                                                  "ORDER BY DESCRICAO, COD_PRODUTO"))
+                        : db.query(QStringLiteral("SELECT COD_PRODUTO, DIGITO, DESCRICAO "
+                                                  "FROM PRODUTOS WHERE USA_COMPOSICAO <> 0 "
+                                                  "AND GRUPO = ? ORDER BY DESCRICAO, COD_PRODUTO"),
+                                   {grupo});
+    QList<ProdutoComposto> lista;
+    while (q.next())
+        lista << ProdutoComposto{q.value(0).toString(), q.value(1).toString().trimmed(),
+                                 q.value(2).toString()};
+    return lista;
+}
+
+QString entradaListaCompostos(const ProdutoComposto& p) {
+    return p.descricao.leftJustified(30, QLatin1Char(' '), true) + QLatin1Char(' ') +
+           (p.codigo + p.digito).leftJustified(13, QLatin1Char(' '), true);
+}
+
+QString codigoDaEntrada(const QString& entrada) {
+    return entrada.right(13).left(12);
+}
+
+QList<ComponenteEmKit> listarComponentesEmKits(Database& db, const QString& grupo) {
+    const bool todos = grupo.isEmpty() || grupo == QLatin1String("(todos)");
+    const QString base = QStringLiteral(
+        "SELECT c.COD_PRODUTO_MASTER, c.COD_PRODUTO, k.DIGITO, p.DESCRICAO, k.DESCRICAO, "
+        "k.GRUPO, p.DIGITO "
+        "FROM (COMPOSICAO c INNER JOIN PRODUTOS k ON c.COD_PRODUTO_MASTER = k.COD_PRODUTO) "
+        "INNER JOIN PRODUTOS p ON c.COD_PRODUTO = p.COD_PRODUTO ");
+    const QString agrupar = QStringLiteral(
+        "GROUP BY c.COD_PRODUTO_MASTER, c.COD_PRODUTO, k.DIGITO, p.DESCRICAO, k.DESCRICAO, "
+        "k.GRUPO, p.DIGITO ORDER BY c.COD_PRODUTO, c.COD_PRODUTO_MASTER");
+    QSqlQuery q = todos ? db.query(base + agrupar)
+                        : db.query(base + QStringLiteral("WHERE k.GRUPO = ? ") + agrupar, {grupo});
+    QList<ComponenteEmKit> lista;
+    while (q.next())
+        lista << ComponenteEmKit{q.value(1).toString() + q.value(6).toString().trimmed(),
+                                 q.value(3).toString(),
+                                 q.value(0).toString() + q.value(2).toString().trimmed(),
+                                 q.value(4).toString(), q.value(5).toString()};
+    return lista;
+}
+
+QString entradaListaComponentes(const ComponenteEmKit& c) {
+    const auto campo = [](const QString& texto, int largura) {
+        return texto.leftJustified(largura, QLatin1Char(' '), true);
+    };
+    return campo(c.codigoComponente, 13) + QLatin1Char(' ') + campo(c.descricaoComponente, 30) +
+           QStringLiteral(" --> ") + campo(c.codigoKit, 13) + QLatin1Char(' ') +
+           campo(c.descricaoKit, 30);
+}
+
+} // namespace kv

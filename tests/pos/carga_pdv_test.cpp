@@ -1,0 +1,498 @@
+#include "pos/carga_pdv.h"
+#include "pos/catalogo_teste.h"
+
+#include <QLoggingCategory>
+#include <QSqlQuery>
+
+using namespace kv;
+using namespace kv::test;
+
+namespace {
+
+// The fixture catalogue: weighed and unit products, a promotion in force and one that is not,
+// negative stock, special prices, a code that is not 13 digits, a kit and a kit whose
+// components are all gone.
+class CargaPdvTest : public LojaTeste {
+protected:
+    void SetUp() override {
+        LojaTeste::SetUp();
+        item(1, QStringLiteral("SUPERMERCADO TESTE"));
+        item(3, QStringLiteral("12.345.678/0001-90"));
+        item(5, QStringLiteral("CARGA TESTE"));
+        const char* correspondentes[] = {"07", "12", "",   "18T", "FF",    "NN",
+                                         "II", "25", "04", "17",  "ABCDE", "T1"};
+        for (int n = 1; n <= 12; ++n)
+            db().exec("UPDATE ALIQUOTA SET CORRESPONDENTE = ? WHERE SEQUENCIA = ?",
+                      {QString::fromLatin1(correspondentes[n - 1]), n});
+
+        inserirProduto(db(), {"789100000001",
+                              "5",
+                              "ARROZ TIPO 1 5KG",
+                              "UN",
+                              "1",
+                              219000,
+                              15.0,
+                              "MERCEARIA",
+                              "DISTRIB SUL",
+                              123456,
+                              0,
+                              0,
+                              {},
+                              {},
+                              0});
+        inserirProduto(db(), {"000000000123", "4", "QUEIJO MUSSARELA", "kg", "4", 399000, 2.345,
+                              "  FRIOS  ", "LATICINIOS SA", 250000, 1, 349900, 1, 2.5, 0});
+        inserirProduto(db(), {"200000000002",
+                              "0",
+                              "LEITE INTEGRAL",
+                              "LT",
+                              "3",
+                              64900,
+                              -1.5,
+                              {},
+                              {},
+                              41249,
+                              0,
+                              50000,
+                              0,
+                              0.0,
+                              0});
+        inserirProduto(db(), {"300000000003",
+                              "7",
+                              "DESCRICAO MUITO LONGA COM MAIS DE QUARENTA CARACTERES",
+                              "UK",
+                              "13",
+                              100050,
+                              -15.0,
+                              "LIMPEZA",
+                              "ACME",
+                              0,
+                              0,
+                              0,
+                              {},
+                              12.0,
+                              0});
+        inserirProduto(db(), {"400000000004",
+                              "1",
+                              "PÃO FRANCÊS",
+                              "KGPP",
+                              "11",
+                              5000,
+                              3.5,
+                              "PADARIA",
+                              {},
+                              0,
+                              0,
+                              0,
+                              0,
+                              0.125,
+                              0});
+        inserirProduto(
+            db(),
+            {"12345", "6", "CODIGO CURTO", "UN", "1", 10000, 1.0, {}, {}, 0, 0, 0, 0, 0.0, 0});
+        inserirProduto(db(), {"500000000005",
+                              "9",
+                              "CESTA BASICA",
+                              "UN",
+                              "2",
+                              500000,
+                              4.0,
+                              {},
+                              {},
+                              0,
+                              0,
+                              0,
+                              0,
+                              0.0,
+                              1});
+        inserirProduto(
+            db(),
+            {"600000000006", "2", "KIT VAZIO", "", "", 10000, {}, {}, {}, 0, 0, 0, 0, 0.0, 1});
+        inserirProduto(db(), {"7000000000000",
+                              "",
+                              "CAIXA PAPELAO",
+                              "CX",
+                              "12",
+                              10000,
+                              2.0,
+                              {},
+                              {},
+                              0,
+                              0,
+                              0,
+                              0,
+                              0.0,
+                              0});
+
+        const auto especial = [&](const char* codigo, int seq, const char* como, qint64 preco,
+                                  double qtd) {
+            db().exec("INSERT INTO PRECOS_ESPECIAIS (CODIGO, SEQUENCIA, VENDIDO_COMO, PRECO, "
+                      "QUANTIDADES) VALUES (?, ?, ?, ?, ?)",
+                      {QString::fromLatin1(codigo), seq, QString::fromLatin1(como), preco, qtd});
+        };
+        especial("789100000001", 2, " FARDO ", 1200000, 6);
+        especial("789100000001", 1, "CX", 405000, 2);
+        especial("300000000003", 1, "PACOTE COM DOZE UNIDADES", 1100000, 12);
+
+        const auto componente = [&](const char* kit, const char* codigo, double qtd) {
+            db().exec("INSERT INTO COMPOSICAO (COD_PRODUTO_MASTER, COD_PRODUTO, QUANTIDADE) "
+                      "VALUES (?, ?, ?)",
+                      {QString::fromLatin1(kit), QString::fromLatin1(codigo), qtd});
+        };
+        componente("500000000005", "789100000001", 2);
+        componente("500000000005", "999999999999", 1);
+        componente("500000000005", "200000000002", 1.5);
+        componente("600000000006", "888888888888", 1);
+    }
+
+    QByteArray base() const { return ler(c(QStringLiteral("TORVALE/DADOS/BASEPDV.TXT"))); }
+
+    static QByteArray cabecalhoEsperado() {
+        return "10/03/2026 09:30:00" + campo("SUPERMERCADO TESTE", 40) + "12.345.678/0001-90" +
+               campo("CARGA TESTE", 40) + "07  12  18T FF  NN  II  25  04  17  ABCDT1  " + "#01#02";
+    }
+
+    // Each product line with its fields typed out in the order of the layout.
+    static QList<QByteArray> linhasEsperadas() {
+        const QByteArray b10(10, ' ');
+        const QByteArray b9(9, ' ');
+        const auto linha = [](const QList<QByteArray>& campos) {
+            QByteArray l = campos.join();
+            EXPECT_EQ(l.size(), 198) << l.constData();
+            return l;
+        };
+        return {
+            linha({"0000000001234", "0000003499", campo("QUEIJO MUSSARELA", 40), campo("FRIOS", 20),
+                   "KG", "18", campo("LATICINIOS SA", 20), "0000002500", b10 + "0000002345", b10,
+                   b10, "0000000000", "00000000001234", "T", "T", b9, "1", "  2.5"}),
+            linha({"2000000000020", "0000000649", campo("LEITE INTEGRAL", 40), campo("", 20), "L ",
+                   "  ", campo("", 20), "0000000412", QByteArray(9, ' ') + "-0000001500", b10, b10,
+                   "0000000000", "02000000000020", "T", "T", b9, "0", "    0"}),
+            linha({"3000000000037", "0000001001",
+                   campo("DESCRICAO MUITO LONGA COM MAIS DE QUARENTA CARACTERES", 40),
+                   campo("LIMPEZA", 20), "UK", "I ", campo("ACME", 20), "0000000000",
+                   QByteArray(9, ' ') + "-0000001500", b10, b10, "0000000000", "03000000000037",
+                   "T", "T", b9, "0", "   12"}),
+            linha({"3000000000037", "0000011000",
+                   campo("DESCRICAO MUITO LONGA COM MA(PACOTE COM ", 40), campo("LIMPEZA", 20),
+                   "UK", "I ", campo("ACME", 20), "0000000000", QByteArray(9, ' ') + "-0000001500",
+                   "0000012000", b10, "0000000000", "03000000000037", "T", "T", b9, "0", "   12"}),
+            linha({"4000000000041", "0000000050", campo("PÃO FRANCÊS", 40), campo("PADARIA", 20),
+                   "UN", "AB", campo("", 20), "0000000000", b10 + "0000000350", b10, b10,
+                   "0000000000", "04000000000041", "T", "T", b9, "0", "0.125"}),
+            linha({"5000000000059", "0000005000", campo("CESTA BASICA", 40), campo("", 20), "UN",
+                   "12", campo("", 20), "0000000000", b10 + "0000000400", b10, b10, "0000000000",
+                   "05000000000059", "T", "T", b9, "0", "    0"}),
+            linha({"6000000000062", "0000000100", campo("KIT VAZIO", 40), campo("", 20), "UN", "  ",
+                   campo("", 20), "0000000000", b10 + "0000000000", b10, b10, "0000000000",
+                   "06000000000062", "T", "T", b9, "0", "    0"}),
+            linha({"7891000000015", "0000002190", campo("ARROZ TIPO 1 5KG", 40),
+                   campo("MERCEARIA", 20), "UN", "07", campo("DISTRIB SUL", 20), "0000001235",
+                   b10 + "0000001500", b10, b10, "0000000000", "07891000000015", "T", "T", b9, "0",
+                   "    0"}),
+            linha({"7891000000015", "0000004050", campo("ARROZ TIPO 1 5KG(CX)", 40),
+                   campo("MERCEARIA", 20), "UN", "07", campo("DISTRIB SUL", 20), "0000001235",
+                   b10 + "0000001500", "0000002000", b10, "0000000000", "07891000000015", "T", "T",
+                   b9, "0", "    0"}),
+            linha({"7891000000015", "0000012000", campo("ARROZ TIPO 1 5KG(FARDO)", 40),
+                   campo("MERCEARIA", 20), "UN", "07", campo("DISTRIB SUL", 20), "0000001235",
+                   b10 + "0000001500", "0000006000", b10, "0000000000", "07891000000015", "T", "T",
+                   b9, "0", "    0"}),
+            // A 13-digit code stored whole comes after every 12-digit one: numeric order.
+            linha({"7000000000000", "0000000100", campo("CAIXA PAPELAO", 40), campo("", 20), "CX",
+                   "T1", campo("", 20), "0000000000", b10 + "0000000200", b10, b10, "0000000000",
+                   "07000000000000", "T", "T", b9, "0", "    0"}),
+        };
+    }
+
+    static QByteArray itpEsperado() {
+        return arquivo({" ", fixedField(QStringLiteral(" Tab. Índices Técnicos de Produção"), 34),
+                        " ", "5000000000059 - CESTA BASICA", " ",
+                        "INSUMOS                  QTDE UN   ESTOQUE", " ",
+                        "ARROZ TIPO 1 5KG        2.000 UN    15.000",
+                        "LEITE INTEGRAL          1.500 LT    -1.500"});
+    }
+};
+
+TEST_F(CargaPdvTest, WritesTheLoadFilesByteForByte) {
+    const ResultadoCarga r = CARGA_AUTOMATICA_TORVALE_PDV(app(), ModoCarga::Menu);
+    ASSERT_TRUE(r.concluida) << r.falha.toStdString();
+    EXPECT_EQ(r.produtos, 8);
+    EXPECT_EQ(r.deixados, 1);
+    EXPECT_EQ(r.kits, 1);
+
+    QList<QByteArray> esperado{cabecalhoEsperado()};
+    esperado += linhasEsperadas();
+    const QList<QByteArray> escrito = base().split('\n');
+    for (int i = 0; i < esperado.size() && i < escrito.size(); ++i)
+        EXPECT_EQ(escrito[i], esperado[i] + '\r') << "linha " << i + 1;
+    EXPECT_EQ(base(), arquivo(esperado));
+    EXPECT_EQ(ler(c("TORVALE/DADOS/ITP.TXT")), itpEsperado());
+}
+
+TEST_F(CargaPdvTest, MakesTheCopiesAndTheDatedCopyWhenItem62IsS) {
+    struct Caso {
+        const char* item62;
+        bool datada;
+    };
+    for (const Caso& caso : {Caso{"N", false}, Caso{" s ", true}}) {
+        QDir(c("TORVALE/LOG")).removeRecursively();
+        QDir().mkpath(c("TORVALE/LOG"));
+        item(62, QString::fromLatin1(caso.item62));
+        store.clock().set(QDateTime(QDate(2026, 12, 31), QTime(23, 5, 59)));
+        ASSERT_TRUE(CARGA_AUTOMATICA_TORVALE_PDV(app(), ModoCarga::Menu).concluida);
+        EXPECT_EQ(ler(c("TORVALE/DADOS/BASEPDVA.TXT")), base());
+        EXPECT_EQ(ler(c("TORVALE/DADOS/ITPA.TXT")), ler(c("TORVALE/DADOS/ITP.TXT")));
+        EXPECT_TRUE(base().startsWith("31/12/2026 23:05:59"));
+        const QStringList log = QDir(c("TORVALE/LOG")).entryList(QDir::Files);
+        if (caso.datada) {
+            EXPECT_EQ(log, QStringList{QStringLiteral("26123123.05B")});
+            EXPECT_EQ(ler(c("TORVALE/LOG/26123123.05B")), base());
+        } else {
+            EXPECT_TRUE(log.isEmpty());
+        }
+    }
+}
+
+TEST_F(CargaPdvTest, MarksTheProductsSentAndFillsArquivoPdv2) {
+    db().exec("INSERT INTO ARQUIVOPDV2 VALUES ('1', 'ANTIGO', 1)");
+    db().exec("INSERT INTO ARQUIVOPDV VALUES ('1', 'ANTIGO', 1)");
+    ASSERT_TRUE(CARGA_AUTOMATICA_TORVALE_PDV(app(), ModoCarga::Menu).concluida);
+
+    EXPECT_EQ(inteiro("SELECT count(*) FROM PRODUTOS WHERE METODO = 2"), 8);
+    // The product left out was not sent, so it stays due.
+    EXPECT_EQ(inteiro("SELECT METODO FROM PRODUTOS WHERE COD_PRODUTO = '12345'"), 1);
+    EXPECT_EQ(inteiro("SELECT count(*) FROM PRODUTOS WHERE UNIT1 IS NULL OR PRECO2 IS NULL"), 0);
+    EXPECT_EQ(inteiro("SELECT count(*) FROM ARQUIVOPDV"), 0);
+
+    QSqlQuery q = db().query(
+        "SELECT COD_PRODUTO, DESCRICAO, PRECOVENDA FROM ARQUIVOPDV2 ORDER BY COD_PRODUTO");
+    QStringList linhas;
+    while (q.next())
+        linhas << q.value(0).toString() + "|" + q.value(1).toString() + "|" + q.value(2).toString();
+    EXPECT_EQ(
+        linhas,
+        (QStringList{"0000000001234|QUEIJO MUSSARELA|349900", "2000000000020|LEITE INTEGRAL|64900",
+                     "3000000000037|DESCRICAO MUITO LONGA COM MAIS DE QUARENTA "
+                     "CARACTERES|100050",
+                     "4000000000041|PÃO FRANCÊS|5000", "5000000000059|CESTA BASICA|500000",
+                     "6000000000062|KIT VAZIO|10000", "7000000000000|CAIXA PAPELAO|10000",
+                     "7891000000015|ARROZ TIPO 1 5KG|219000"}));
+}
+
+TEST_F(CargaPdvTest, AProductWithABadCodeIsLeftOutWithThePartsMessage) {
+    const ResultadoCarga r = CARGA_AUTOMATICA_TORVALE_PDV(app(), ModoCarga::Menu);
+    ASSERT_EQ(store.dialogs().messages.size(), 1);
+    const Dialogs::Message& m = store.dialogs().messages.front();
+    EXPECT_EQ(m.text.toStdString(),
+              "ATENÇÃO, O PRODUTO CODIGO CURTO ESTÁ COM PROBLEMA SÉRIO EM SEU CÓDIGO QUE É "
+              "ÊSTE: 123456, VERIFIQUE, EXCLUA-O E ENVIE TODOS NOVAMENTE.");
+    EXPECT_EQ(m.title, "Pellaro Sistemas");
+    EXPECT_EQ(m.icon, Dialogs::Icon::Critical);
+    EXPECT_TRUE(r.concluida);
+    EXPECT_FALSE(base().contains("123456"));
+}
+
+TEST_F(CargaPdvTest, TheStandInReadsEveryLineTheLoadWrote) {
+    ASSERT_TRUE(CARGA_AUTOMATICA_TORVALE_PDV(app(), ModoCarga::Menu).concluida);
+    const SaidaStandin s = rodarStandin(
+        {QStringLiteral("--listar"), c("TORVALE/DADOS/BASEPDV.TXT"), c("TORVALE/DADOS/ITP.TXT")});
+    ASSERT_EQ(s.codigo, 0) << s.erro.toStdString();
+    EXPECT_TRUE(s.saida.endsWith("BASEPDV: 8 produtos, 3 preços especiais; "
+                                 "ITP: 1 kits, 2 insumos\n"))
+        << s.saida.toStdString();
+    // Stock and quantities come back in their units.
+    EXPECT_TRUE(s.saida.contains("P 0000000001234 3499 QUEIJO MUSSARELA | FRIOS | KG | 18 | "
+                                 "LATICINIOS SA | 2500 | 2.345 |  | 1 | 2.5\n"))
+        << s.saida.toStdString();
+    EXPECT_TRUE(s.saida.contains("P 2000000000020 649 LEITE INTEGRAL |  | L  |    |  | 412 | "
+                                 "-1.500 |  | 0 | 0\n"))
+        << s.saida.toStdString();
+    EXPECT_TRUE(s.saida.contains("E 7891000000015 12000 ARROZ TIPO 1 5KG(FARDO) | MERCEARIA | UN "
+                                 "| 07 | DISTRIB SUL | 1235 | 15.000 | 6.000 | 0 | 0\n"))
+        << s.saida.toStdString();
+    EXPECT_TRUE(s.saida.contains("I 5000000000059 LEITE INTEGRAL | 1.500 | LT | -1.500\n"));
+}
+
+TEST_F(CargaPdvTest, TheStandInStopsAtAFieldItCannotRead) {
+    ASSERT_TRUE(CARGA_AUTOMATICA_TORVALE_PDV(app(), ModoCarga::Menu).concluida);
+    const QByteArray original = base();
+    const QByteArray itpOriginal = ler(c("TORVALE/DADOS/ITP.TXT"));
+    struct Caso {
+        const char* nome;
+        std::function<void(QByteArray&, QByteArray&)> estragar;
+        const char* mensagem;
+    };
+    const int linha3 = original.indexOf("2000000000020");
+    const Caso casos[] = {
+        {"preço com letra", [&](QByteArray& b, QByteArray&) { b[linha3 + 15] = 'X'; },
+         "BASEPDV.TXT: linha 3, campo preço (posição 14, largura 10)"},
+        {"linha curta", [&](QByteArray& b, QByteArray&) { b.remove(linha3 + 30, 1); },
+         "BASEPDV.TXT: linha 3, campo linha (posição 1, largura 198): tem 197 caracteres"},
+        {"sem CR", [&](QByteArray& b, QByteArray&) { b.remove(linha3 - 2, 1); },
+         "BASEPDV.TXT: linha 2, campo fim de linha: LF sem CR"},
+        {"estoque", [&](QByteArray& b, QByteArray&) { b[linha3 + 117 + 5] = '7'; },
+         "BASEPDV.TXT: linha 3, campo estoque (posição 118, largura 20)"},
+        {"insumo", [&](QByteArray&, QByteArray& i) { i.replace("   2.000", "   2,000"); },
+         "ITP.TXT: linha 8, campo quantidade (posição 22, largura 8)"},
+    };
+    for (const Caso& caso : casos) {
+        QByteArray b = original;
+        QByteArray i = itpOriginal;
+        caso.estragar(b, i);
+        gravar(c("TORVALE/DADOS/BASEPDV.TXT"), b);
+        gravar(c("TORVALE/DADOS/ITP.TXT"), i);
+        const SaidaStandin s =
+            rodarStandin({c("TORVALE/DADOS/BASEPDV.TXT"), c("TORVALE/DADOS/ITP.TXT")});
+        EXPECT_EQ(s.codigo, 1) << caso.nome;
+        EXPECT_TRUE(s.erro.contains(QString::fromUtf8(caso.mensagem)))
+            << caso.nome << ": " << s.erro.toStdString();
+    }
+}
+
+TEST_F(CargaPdvTest, AFailedLoadLeavesTheOldFilesAndMarks) {
+    struct Caso {
+        const char* nome;
+        std::function<void()> quebrar;
+    };
+    const Caso casos[] = {
+        // The dated copy cannot be made: "LOG" is a file, not a folder.
+        {"pasta LOG impossível",
+         [&] {
+             item(62, "S");
+             QDir(c("TORVALE/LOG")).removeRecursively();
+             gravar(c("TORVALE/LOG"), "não é pasta");
+         }},
+        // The kit report cannot take the place of a folder of the same name.
+        {"ITP.TXT é uma pasta", [&] { QDir().mkpath(c("TORVALE/DADOS/ITP.TXT/x")); }},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        for (const char* nome : {"BASEPDV.TXT", "BASEPDVA.TXT", "ITPA.TXT"})
+            gravar(c(QStringLiteral("TORVALE/DADOS/") + nome), "ANTIGO\r\n");
+        db().exec("DELETE FROM ARQUIVOPDV2");
+        db().exec("INSERT INTO ARQUIVOPDV2 VALUES ('1', 'ANTIGO', 1)");
+        store.dialogs().clear();
+        caso.quebrar();
+
+        const ResultadoCarga r = CARGA_AUTOMATICA_TORVALE_PDV(app(), ModoCarga::Menu);
+        EXPECT_FALSE(r.concluida);
+        EXPECT_TRUE(r.falha.startsWith("Ocorreu o erro: Não foi possível gravar o arquivo "))
+            << r.falha.toStdString();
+        ASSERT_EQ(store.dialogs().messages.size(), 1);
+        EXPECT_EQ(store.dialogs().messages.front().text, r.falha);
+        EXPECT_EQ(store.dialogs().messages.front().icon, Dialogs::Icon::Critical);
+
+        for (const char* nome : {"BASEPDV.TXT", "BASEPDVA.TXT", "ITPA.TXT"})
+            EXPECT_EQ(ler(c(QStringLiteral("TORVALE/DADOS/") + nome)), "ANTIGO\r\n") << nome;
+        EXPECT_EQ(inteiro("SELECT count(*) FROM PRODUTOS WHERE METODO = 1"), 9);
+        EXPECT_EQ(inteiro("SELECT count(*) FROM PRODUTOS WHERE UNIT1 IS NULL"), 2);
+        EXPECT_EQ(db().scalar("SELECT group_concat(DESCRICAO) FROM ARQUIVOPDV2").toString(),
+                  "ANTIGO");
+        // No temporary file is left behind.
+        const QStringList dados = QDir(c("TORVALE/DADOS")).entryList(QDir::Files);
+        for (const QString& f : dados)
+            EXPECT_FALSE(f.contains(".TXT.")) << f.toStdString();
+        QDir(c("TORVALE/DADOS/ITP.TXT")).removeRecursively();
+        QFile::remove(c("TORVALE/LOG"));
+        item(62, "N");
+    }
+}
+
+TEST_F(CargaPdvTest, AMissingLoadFolderFailsWithoutMarkingAnything) {
+    // The store's data folder is elsewhere, so only the checkouts' folder is gone.
+    TestStore longe(false);
+    ASSERT_TRUE(longe.app().mercado().open(longe.data("MERCADO.mdb"), Database::Open::Create));
+    criarEsquemaMercado(longe.app().mercado());
+    criarEsquemaProdutos(longe.app().mercado());
+    inserirProduto(longe.app().mercado(),
+                   {"789100000001", "5", "ARROZ", "UN", "1", 100, 1.0, {}, {}, 0, 0, 0, {}, {}, 0});
+    QDir(longe.driveC() + "/TORVALE/DADOS").removeRecursively();
+
+    const ResultadoCarga r = CARGA_AUTOMATICA_TORVALE_PDV(longe.app(), ModoCarga::Menu);
+    EXPECT_FALSE(r.concluida);
+    EXPECT_EQ(longe.dialogs().messages.size(), 1);
+    EXPECT_EQ(longe.app().mercado().scalar("SELECT METODO FROM PRODUTOS").toInt(), 1);
+}
+
+TEST_F(CargaPdvTest, AnEmptyAliquotaStopsTheLoadWithoutEndingAnything) {
+    db().exec("DELETE FROM ALIQUOTA");
+    gravar(c("TORVALE/DADOS/BASEPDV.TXT"), "ANTIGO\r\n");
+    const ResultadoCarga r = CARGA_AUTOMATICA_TORVALE_PDV(app(), ModoCarga::Menu);
+    EXPECT_FALSE(r.concluida);
+    ASSERT_EQ(store.dialogs().messages.size(), 1);
+    const Dialogs::Message& m = store.dialogs().messages.front();
+    EXPECT_EQ(m.text, "PRECISA DEFINIR AS ALÍQUOTAS.");
+    EXPECT_TRUE(m.title.isEmpty()); // the program's own title
+    EXPECT_EQ(m.buttons, Dialogs::Buttons::Ok);
+    EXPECT_EQ(base(), "ANTIGO\r\n");
+    EXPECT_EQ(inteiro("SELECT count(*) FROM PRODUTOS WHERE METODO = 1"), 9);
+}
+
+// Log lines of the load, caught while a test runs.
+QStringList* g_registro = nullptr;
+void capturar(QtMsgType, const QMessageLogContext& contexto, const QString& texto) {
+    if (g_registro && QByteArray(contexto.category) == "kavron.pdv") *g_registro << texto;
+}
+
+TEST_F(CargaPdvTest, TheTimerLoadReportsAFailureOnceAndNeverWithABox) {
+    QStringList registro;
+    g_registro = &registro;
+    const QtMessageHandler anterior = qInstallMessageHandler(capturar);
+    db().exec("DELETE FROM ALIQUOTA");
+
+    CargaAutomatica carga(app());
+    for (int tique = 0; tique < 3; ++tique) {
+        const ResultadoCarga r = carga.executar();
+        EXPECT_FALSE(r.concluida);
+        EXPECT_EQ(r.falha, "PRECISA DEFINIR AS ALÍQUOTAS.");
+    }
+    EXPECT_EQ(registro.size(), 1);
+    EXPECT_TRUE(registro.value(0).contains("PRECISA DEFINIR AS ALÍQUOTAS."));
+    EXPECT_TRUE(carga.problema().contains("PRECISA DEFINIR AS ALÍQUOTAS."));
+
+    // Once the table is filled the next tick goes through; only the product left out remains.
+    criarEsquemaMercado(db());
+    const ResultadoCarga r = carga.executar();
+    EXPECT_TRUE(r.concluida);
+    EXPECT_EQ(registro.size(), 2);
+    EXPECT_TRUE(carga.problema().contains("CODIGO CURTO"));
+    db().exec("DELETE FROM PRODUTOS WHERE COD_PRODUTO = '12345'");
+    EXPECT_TRUE(carga.executar().concluida);
+    EXPECT_TRUE(carga.problema().isEmpty());
+    EXPECT_EQ(registro.size(), 2);
+
+    EXPECT_TRUE(store.dialogs().messages.isEmpty());
+    qInstallMessageHandler(anterior);
+    g_registro = nullptr;
+}
+
+TEST(UnidadePdv, FollowsTheUnitTable) {
+    struct Caso {
+        const char* unidade;
+        const char* codigo;
+        bool pesada;
+    };
+    const Caso casos[] = {
+        {"UN", "UN", false},  {"KG", "KG", true},  {"UK", "UK", false},  {"LT", "L", true},
+        {"LAT", "L", true},   {"CX", "CX", false}, {"FD", "FD", false},  {"SC", "SC", false},
+        {"SAC", "SA", false}, {"AMR", "M", true},  {"M.", "M", true},    {"kg", "KG", true},
+        {"", "UN", false},    {"  ", "UN", false}, {"PPK", "UN", false}, {"Q", "KG", true},
+    };
+    for (const Caso& c : casos) {
+        const UnidadePdv u = unidadePdv(QString::fromLatin1(c.unidade));
+        EXPECT_EQ(u.codigo, QString::fromLatin1(c.codigo)) << c.unidade;
+        EXPECT_EQ(u.pesada, c.pesada) << c.unidade;
+    }
+}
+
+TEST_F(CargaPdvTest, TheProductQueryFindsSpecialPricesByIndex) {
+    QSqlQuery q = db().query("EXPLAIN QUERY PLAN " + consultaProdutosCarga());
+    QStringList plano;
+    while (q.next())
+        plano << q.value(3).toString();
+    EXPECT_TRUE(plano.join('\n').contains("USING INDEX PRECOS_ESPECIAIS_CODIGO"))
+        << plano.join('\n').toStdString();
+}
+
+} // namespace

@@ -1,0 +1,297 @@
+#include "product/composicao.h"
+
+#include "pos/catalogo_teste.h"
+#include "startup/audit.h"
+#include "startup/journal.h"
+
+#include <QSqlQuery>
+
+using namespace kv;
+using namespace kv::test;
+
+namespace {
+
+const QString kKit = QStringLiteral("000000000777");
+
+class ComposicaoTest : public LojaTeste {
+protected:
+    void SetUp() override {
+        LojaTeste::SetUp();
+        Database journal;
+        ASSERT_TRUE(journal.open(caminhoMovimentacao(app().paths()), Database::Open::Create));
+        criarEsquemaMovimentacao(journal);
+
+        inserirProduto(
+            db(), {kKit, "3", "CESTA", "UN", "1", 300000, 10.0, "KITS", {}, 0, 0, 0, {}, {}, 1});
+        inserirProduto(db(), {"100000000001",
+                              "1",
+                              "ARROZ",
+                              "UN",
+                              "1",
+                              80000,
+                              20.0,
+                              "MERCEARIA",
+                              "DISTRIB",
+                              50000,
+                              0,
+                              0,
+                              {},
+                              {},
+                              0});
+        inserirProduto(db(), {"200000000002",
+                              "2",
+                              "FEIJAO",
+                              "UN",
+                              "1",
+                              95000,
+                              10.0,
+                              "MERCEARIA",
+                              "GRAOS SA",
+                              70000,
+                              0,
+                              0,
+                              {},
+                              {},
+                              0});
+        inserirProduto(db(), {"300000000003",
+                              "3",
+                              "OLEO",
+                              "UN",
+                              "1",
+                              60000,
+                              5.0,
+                              "MERCEARIA",
+                              {},
+                              40000,
+                              0,
+                              0,
+                              {},
+                              {},
+                              0});
+        db().exec("UPDATE PRODUTOS SET NA_COMPOSICAO_BAIXEI = 1, SALAO = 0, DEPOSITO = 0 "
+                  "WHERE COD_PRODUTO = ?",
+                  {kKit});
+        db().exec(
+            "UPDATE PRODUTOS SET SALAO = 8, DEPOSITO = 12 WHERE COD_PRODUTO = '100000000001'");
+        db().exec(
+            "UPDATE PRODUTOS SET SALAO = 10, DEPOSITO = 0 WHERE COD_PRODUTO = '200000000002'");
+        // The old composition was stored under the kit's code as once typed, without zeros.
+        db().exec("INSERT INTO COMPOSICAO VALUES ('777', '300000000003', 1)");
+    }
+
+    // The fixture afresh: every row and the audit file of the previous case gone.
+    void recomecar() {
+        Database j;
+        ASSERT_TRUE(j.open(caminhoMovimentacao(app().paths())));
+        j.exec("DELETE FROM MOVIMENTACAO");
+        QFile::remove(store.data(nomeArquivoAuditoria(QDate(2026, 3, 10))));
+        for (const char* tabela : {"PRODUTOS", "COMPOSICAO", "SAIDAS", "MEDIACUSTO"})
+            db().exec(QStringLiteral("DELETE FROM ") + tabela);
+        SetUp();
+    }
+
+    QStringList composicao() {
+        QSqlQuery q = db().query("SELECT COD_PRODUTO_MASTER, COD_PRODUTO, QUANTIDADE "
+                                 "FROM COMPOSICAO ORDER BY rowid");
+        QStringList linhas;
+        while (q.next())
+            linhas << q.value(0).toString() + "|" + q.value(1).toString() + "|" +
+                          QString::number(q.value(2).toDouble());
+        return linhas;
+    }
+    // ESTOQUEATUAL, SALAO, DEPOSITO and NA_COMPOSICAO_BAIXEI of a product.
+    QList<double> estoque(const QString& codigo) {
+        QSqlQuery q = db().query("SELECT ESTOQUEATUAL, SALAO, DEPOSITO, NA_COMPOSICAO_BAIXEI "
+                                 "FROM PRODUTOS WHERE COD_PRODUTO = ?",
+                                 {codigo});
+        q.next();
+        return {q.value(0).toDouble(), q.value(1).toDouble(), q.value(2).toDouble(),
+                q.value(3).toDouble()};
+    }
+    QStringList journal() {
+        Database j;
+        EXPECT_TRUE(j.open(caminhoMovimentacao(app().paths())));
+        QSqlQuery q = j.query("SELECT COD_PRODUTO, QTD_ANTERIOR, QTD_MOVIMENTO, QTD_FINAL, "
+                              "OPERADOR, ORIGEM FROM MOVIMENTACAO ORDER BY rowid");
+        QStringList linhas;
+        while (q.next()) {
+            QStringList campos;
+            for (int i = 0; i < 6; ++i)
+                campos << q.value(i).toString();
+            linhas << campos.join('|');
+        }
+        return linhas;
+    }
+    int usaComposicao() {
+        return inteiro("SELECT USA_COMPOSICAO FROM PRODUTOS WHERE COD_PRODUTO = ?", {kKit});
+    }
+
+    const QList<LinhaComposicao> doisArrozUmFeijao{{"1000000000011", 2}, {"2000000000022", 1}};
+};
+
+TEST_F(ComposicaoTest, SavingReplacesTheCompositionWhole) {
+    // Code cells carry the check digit, which the stored code leaves out; empty, zero and
+    // negative quantities are not stored.
+    EXPECT_TRUE(gravarComposicao(db(), kKit,
+                                 {{"1000000000011", 2},
+                                  {"2000000000022", 0},
+                                  {"3000000000033", -1},
+                                  {"2000000000022", 1.5}}));
+    EXPECT_EQ(composicao(),
+              (QStringList{"000000000777|100000000001|2", "000000000777|200000000002|1.5"}));
+    EXPECT_EQ(usaComposicao(), 1);
+
+    EXPECT_FALSE(gravarComposicao(db(), kKit, {{"1000000000011", 0}}));
+    EXPECT_TRUE(composicao().isEmpty());
+    EXPECT_EQ(usaComposicao(), 0);
+}
+
+TEST_F(ComposicaoTest, ReservingMovesTheStockWithItsHistoryAndJournal) {
+    struct Caso {
+        const char* item28;
+        bool dividido;
+    };
+    for (const Caso& caso : {Caso{"", true}, Caso{"n", true}, Caso{"N", false}}) {
+        SCOPED_TRACE(caso.item28);
+        recomecar();
+        item(28, QString::fromLatin1(caso.item28));
+        const ResultadoReserva r = reservarComposicao(app(), kKit, doisArrozUmFeijao, 3);
+        ASSERT_TRUE(r.concluida) << r.falha.toStdString();
+        EXPECT_TRUE(r.composto);
+
+        EXPECT_EQ(composicao(),
+                  (QStringList{"000000000777|100000000001|2", "000000000777|200000000002|1"}));
+        EXPECT_EQ(estoque("100000000001"), (QList<double>{14, caso.dividido ? 2.0 : 8.0, 12, 0}));
+        EXPECT_EQ(estoque("200000000002"), (QList<double>{7, caso.dividido ? 7.0 : 10.0, 0, 0}));
+        EXPECT_EQ(estoque(kKit), (QList<double>{13, 0, caso.dividido ? 3.0 : 0.0, 4}));
+        EXPECT_EQ(usaComposicao(), 1);
+
+        QSqlQuery s = db().query("SELECT codigoproduto, DESCRICAO, precovenda, grupo, "
+                                 "quantidade, data, origem FROM SAIDAS ORDER BY rowid");
+        QStringList saidas;
+        while (s.next()) {
+            QStringList campos;
+            for (int i = 0; i < 7; ++i)
+                campos << s.value(i).toString();
+            saidas << campos.join('|');
+        }
+        EXPECT_EQ(saidas, (QStringList{"100000000001|ARROZ|80000|MERCEARIA|6|2026-03-10|"
+                                       "REPOSIÇÃO POR 1<MARIA>00020000",
+                                       "200000000002|FEIJAO|95000|MERCEARIA|3|2026-03-10|"
+                                       "REPOSIÇÃO POR 1<MARIA>00020000"}));
+
+        // The cost history holds the component's cost price, not its sale price.
+        QSqlQuery m =
+            db().query("SELECT COD_PRODUTO, DATA, AGORA, FORNECEDOR, PRECO, QUANTIDADE, "
+                       "qt_COMPRADA, qt_atual, NOTAFISCAL FROM MEDIACUSTO ORDER BY rowid");
+        QStringList custos;
+        while (m.next()) {
+            QStringList campos;
+            for (int i = 0; i < 9; ++i)
+                campos << m.value(i).toString();
+            custos << campos.join('|');
+        }
+        EXPECT_EQ(custos, (QStringList{"100000000001|2026-03-10|09:30:00|DISTRIB|50000|6|0|14|",
+                                       "200000000002|2026-03-10|09:30:00|GRAOS SA|70000|3|0|7|"}));
+
+        EXPECT_EQ(journal(),
+                  (QStringList{"100000000001|20|6|14|1<MARIA>00020000|Cadastro de produtos",
+                               "200000000002|10|3|7|1<MARIA>00020000|Cadastro de produtos",
+                               "000000000777|10|3|13|1<MARIA>00020000|Cadastro de produtos"}));
+        const QByteArray auditoria = ler(store.data(nomeArquivoAuditoria(QDate(2026, 3, 10))));
+        EXPECT_TRUE(auditoria.contains(
+            toCp1252(QStringLiteral("Reservou 3 CESTA (000000000777) em composição"))));
+    }
+}
+
+TEST_F(ComposicaoTest, AFailedReservationStoresNothing) {
+    struct Caso {
+        const char* nome;
+        QList<LinhaComposicao> linhas;
+        std::function<void()> quebrar;
+        const char* falha;
+    };
+    const Caso casos[] = {
+        {"componente apagado", {{"1000000000011", 2}, {"999999999999", 1}}, [] {}, "999999999999"},
+        {"journal ausente", doisArrozUmFeijao,
+         [&] { QFile::remove(caminhoMovimentacao(app().paths())); }, ""},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        caso.quebrar();
+        const ResultadoReserva r = reservarComposicao(app(), kKit, caso.linhas, 3);
+        EXPECT_FALSE(r.concluida);
+        EXPECT_FALSE(r.falha.isEmpty());
+        EXPECT_TRUE(r.falha.contains(QString::fromLatin1(caso.falha))) << r.falha.toStdString();
+
+        EXPECT_EQ(composicao(), QStringList{"777|300000000003|1"});
+        EXPECT_EQ(estoque("100000000001"), (QList<double>{20, 8, 12, 0}));
+        EXPECT_EQ(estoque(kKit), (QList<double>{10, 0, 0, 1}));
+        EXPECT_EQ(inteiro("SELECT count(*) FROM SAIDAS"), 0);
+        EXPECT_EQ(inteiro("SELECT count(*) FROM MEDIACUSTO"), 0);
+        if (QFile::exists(caminhoMovimentacao(app().paths()))) {
+            EXPECT_TRUE(journal().isEmpty());
+        }
+        EXPECT_FALSE(QFile::exists(store.data(nomeArquivoAuditoria(QDate(2026, 3, 10)))));
+    }
+}
+
+TEST_F(ComposicaoTest, ReservingNoUnitsOrNoComponentsMovesNoStock) {
+    // An empty "Reservar" field stores the composition with exits of quantity 0.
+    ResultadoReserva r = reservarComposicao(app(), kKit, doisArrozUmFeijao, 0);
+    ASSERT_TRUE(r.concluida);
+    EXPECT_TRUE(r.composto);
+    EXPECT_EQ(composicao().size(), 2);
+    EXPECT_EQ(db().scalar("SELECT group_concat(quantidade) FROM SAIDAS").toString(), "0.0,0.0");
+    EXPECT_EQ(estoque("100000000001"), (QList<double>{20, 8, 12, 0}));
+    EXPECT_EQ(estoque(kKit), (QList<double>{10, 0, 0, 1}));
+    EXPECT_TRUE(journal().isEmpty());
+
+    r = reservarComposicao(app(), kKit, {{"1000000000011", 0}}, 5);
+    ASSERT_TRUE(r.concluida);
+    EXPECT_FALSE(r.composto);
+    EXPECT_TRUE(composicao().isEmpty());
+    EXPECT_EQ(usaComposicao(), 0);
+    EXPECT_EQ(estoque(kKit), (QList<double>{10, 0, 0, 1}));
+
+    zerarReserva(db(), kKit);
+    EXPECT_EQ(estoque(kKit)[3], 0);
+    EXPECT_EQ(usaComposicao(), 1);
+}
+
+TEST_F(ComposicaoTest, ComponentsAndListsShowWhatStillExists) {
+    gravarComposicao(db(), kKit,
+                     {{"2000000000022", 1.5}, {"9999999999990", 1}, {"1000000000011", 2}});
+    const QList<ComponenteKit> c = lerComponentes(db(), kKit);
+    ASSERT_EQ(c.size(), 2);
+    EXPECT_EQ(c[0].codigoComDigito(), "2000000000022");
+    EXPECT_EQ(c[0].descricao, "FEIJAO");
+    EXPECT_EQ(c[0].quantidade, 1.5);
+    EXPECT_EQ(c[0].estoque, 10);
+    EXPECT_EQ(c[0].precoCompra, Money::fromUnits(70000));
+    EXPECT_EQ(c[1].codigoComDigito(), "1000000000011");
+
+    inserirProduto(
+        db(),
+        {"400000000004", "4", "AMENDOIM KIT", "UN", "1", 0, 0.0, "DOCES", {}, 0, 0, 0, {}, {}, 1});
+    gravarComposicao(db(), "400000000004", {{"1000000000011", 1}});
+
+    QStringList compostos;
+    for (const ProdutoComposto& p : listarCompostos(db(), "(todos)"))
+        compostos << entradaListaCompostos(p);
+    EXPECT_EQ(compostos, (QStringList{"AMENDOIM KIT                   4000000000044",
+                                      "CESTA                          0000000007773"}));
+    EXPECT_EQ(codigoDaEntrada(compostos[1]), kKit);
+    ASSERT_EQ(listarCompostos(db(), "DOCES").size(), 1);
+
+    QStringList pares;
+    for (const ComponenteEmKit& p : listarComponentesEmKits(db(), "KITS"))
+        pares << entradaListaComponentes(p);
+    EXPECT_EQ(pares, (QStringList{"1000000000011 ARROZ                          --> 0000000007773 "
+                                  "CESTA                         ",
+                                  "2000000000022 FEIJAO                         --> 0000000007773 "
+                                  "CESTA                         "}));
+    EXPECT_EQ(listarComponentesEmKits(db(), "(todos)").size(), 3);
+}
+
+} // namespace
