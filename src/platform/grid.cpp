@@ -1,0 +1,261 @@
+#include "platform/grid.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QStyledItemDelegate>
+#include <algorithm>
+#include <climits>
+
+namespace kv {
+
+// Drop-down lists as editors, and check boxes that toggle on a click anywhere in the cell or on
+// the space bar.
+class Grid::Delegate : public QStyledItemDelegate {
+public:
+    explicit Delegate(Grid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        if (!isCombo(index)) return QStyledItemDelegate::createEditor(parent, option, index);
+        auto* box = new QComboBox(parent);
+        box->addItems(grid_->comboItems(index.row() + 1, index.column() + 1));
+        // A choice applies at once, as in a list cell; the editor then goes away.
+        connect(box, &QComboBox::activated, grid_, [grid = grid_, box] {
+            grid->commitData(box);
+            grid->closeEditor(box, QAbstractItemDelegate::NoHint);
+        });
+        return box;
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        if (auto* box = qobject_cast<QComboBox*>(editor))
+            box->setCurrentIndex(box->findText(index.data(Qt::EditRole).toString()));
+        else
+            QStyledItemDelegate::setEditorData(editor, index);
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model,
+                      const QModelIndex& index) const override {
+        if (auto* box = qobject_cast<QComboBox*>(editor))
+            model->setData(index, box->currentIndex() >= 0 ? box->currentText() : QString(),
+                           Qt::EditRole);
+        else
+            QStyledItemDelegate::setModelData(editor, model, index);
+    }
+
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override {
+        const Qt::ItemFlags flags = model->flags(index);
+        if (!(flags & Qt::ItemIsUserCheckable))
+            return QStyledItemDelegate::editorEvent(event, model, option, index);
+        bool toggle = false;
+        if (event->type() == QEvent::MouseButtonRelease) {
+            const auto* e = static_cast<QMouseEvent*>(event);
+            toggle = e->button() == Qt::LeftButton && option.rect.contains(e->position().toPoint());
+        } else if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            toggle = key == Qt::Key_Space || key == Qt::Key_Select;
+        }
+        if (!toggle) return false;
+        const auto state = Qt::CheckState(index.data(Qt::CheckStateRole).toInt());
+        const Qt::CheckState next = (flags & Qt::ItemIsUserTristate)
+                                        ? Qt::CheckState((int(state) + 1) % 3)
+                                        : (state == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+        return model->setData(index, int(next), Qt::CheckStateRole);
+    }
+
+private:
+    bool isCombo(const QModelIndex& index) const {
+        return grid_->cellType(index.row() + 1, index.column() + 1) == CellType::ComboBox;
+    }
+
+    Grid* grid_;
+};
+
+Grid::Grid(QWidget* parent) : QTableView(parent), cells_(new GridModel(this)) {
+    setModel(cells_);
+    setItemDelegate(new Delegate(this));
+    setSelectionMode(QAbstractItemView::ContiguousSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setWordWrap(false);
+    setSortingEnabled(false);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    horizontalHeader()->setSectionsClickable(true);
+
+    connect(
+        cells_, &QAbstractItemModel::columnsInserted, this,
+        [this](const QModelIndex&, int first, int last) { applyColViews(first + 1, last + 1); });
+    connect(cells_, &GridModel::cellEdited, this, &Grid::onCellEdited);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int section) { onHeadingClicked(section + 1); });
+    connect(verticalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int section) { emit cellClicked(section + 1, 0); });
+    connect(verticalHeader(), &QHeaderView::sectionDoubleClicked, this,
+            [this](int section) { emit cellDoubleClicked(section + 1, 0); });
+    connect(this, &QAbstractItemView::clicked, this,
+            [this](const QModelIndex& i) { emit cellClicked(i.row() + 1, i.column() + 1); });
+    connect(this, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& i) { emit cellDoubleClicked(i.row() + 1, i.column() + 1); });
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& now, const QModelIndex& before) {
+                const int row = now.isValid() ? now.row() + 1 : 0;
+                const int previousRow = before.isValid() ? before.row() + 1 : 0;
+                emit currentCellChanged(row, now.isValid() ? now.column() + 1 : 0, previousRow,
+                                        before.isValid() ? before.column() + 1 : 0);
+                if (row != previousRow) emit currentRowChanged(row, previousRow);
+            });
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (!selectingAll_) allSelected_ = false;
+    });
+}
+
+Grid::~Grid() = default;
+
+void Grid::setComboIndex(int row, int col, int index) {
+    setText(row, col, comboItems(row, col).value(index));
+}
+
+Grid::ColView& Grid::colView(int col) {
+    if (colViews_.size() < std::size_t(col)) colViews_.resize(std::size_t(col));
+    return colViews_[std::size_t(col) - 1];
+}
+
+void Grid::applyColViews(int first, int last) {
+    last = std::min(last, int(colViews_.size()));
+    for (int col = first; col <= last; ++col) {
+        const ColView& v = colViews_[std::size_t(col) - 1];
+        if (v.width >= 0) setColumnWidth(col - 1, v.width);
+        setColumnHidden(col - 1, v.hidden);
+    }
+}
+
+void Grid::setColWidth(int col, int width) {
+    if (col < 1 || col > GridModel::kMaxCols) return;
+    colView(col).width = std::max(width, 0);
+    applyColViews(col, std::min(col, maxCols()));
+}
+
+int Grid::colWidth(int col) const {
+    if (col >= 1 && col <= maxCols()) return columnWidth(col - 1);
+    if (col >= 1 && std::size_t(col) <= colViews_.size() &&
+        colViews_[std::size_t(col) - 1].width >= 0)
+        return colViews_[std::size_t(col) - 1].width;
+    return horizontalHeader()->defaultSectionSize();
+}
+
+void Grid::setColHidden(int col, bool hidden) {
+    if (col < 1 || col > GridModel::kMaxCols) return;
+    colView(col).hidden = hidden;
+    applyColViews(col, std::min(col, maxCols()));
+}
+
+bool Grid::isColHidden(int col) const {
+    return col >= 1 && std::size_t(col) <= colViews_.size() &&
+           colViews_[std::size_t(col) - 1].hidden;
+}
+
+void Grid::setEditable(bool editable) {
+    cells_->setEditable(editable);
+    setEditTriggers(editable
+                        ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                              QAbstractItemView::AnyKeyPressed
+                        : QAbstractItemView::NoEditTriggers);
+}
+
+std::vector<int> Grid::sortByColumn(int col, Qt::SortOrder order) {
+    lastSortColumn_ = col;
+    return cells_->sortRows(1, maxRows(), {{col, order}});
+}
+
+void Grid::onHeadingClicked(int col) {
+    if (sortOnHeadingClick_) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        sortByColumn(col);
+        QApplication::restoreOverrideCursor();
+    }
+    emit headingClicked(col);
+}
+
+void Grid::onCellEdited(int row, int col) {
+    switch (cellType(row, col)) {
+    case CellType::CheckBox:
+    case CellType::TriStateCheckBox:
+        emit checkToggled(row, col, isChecked(row, col));
+        break;
+    case CellType::ComboBox:
+        emit comboChanged(row, col, comboIndex(row, col));
+        break;
+    case CellType::Text:
+        break;
+    }
+    emit cellChanged(row, col);
+}
+
+int Grid::activeRow() const {
+    const QModelIndex i = currentIndex();
+    return i.isValid() ? i.row() + 1 : 0;
+}
+
+int Grid::activeCol() const {
+    const QModelIndex i = currentIndex();
+    return i.isValid() ? i.column() + 1 : 0;
+}
+
+void Grid::setActiveCell(int row, int col) {
+    const QModelIndex i = cells_->index(row - 1, col - 1);
+    if (!i.isValid()) return;
+    setCurrentIndex(i);
+    scrollTo(i);
+}
+
+int Grid::currentRow() const {
+    return allSelected_ ? -1 : activeRow();
+}
+
+std::optional<GridBlock> Grid::selectedBlock() const {
+    const QItemSelection selection = selectionModel()->selection();
+    if (selection.isEmpty()) return std::nullopt;
+    GridBlock b{INT_MAX, INT_MAX, 0, 0};
+    for (const QItemSelectionRange& r : selection) {
+        b.row = std::min(b.row, r.top() + 1);
+        b.col = std::min(b.col, r.left() + 1);
+        b.row2 = std::max(b.row2, r.bottom() + 1);
+        b.col2 = std::max(b.col2, r.right() + 1);
+    }
+    const bool oneCell = b.row == b.row2 && b.col == b.col2;
+    const bool wholeRow = b.col == 1 && b.col2 == maxCols();
+    if (oneCell && !wholeRow) return std::nullopt;
+    return b;
+}
+
+void Grid::selectBlock(const GridBlock& block) {
+    const QModelIndex from = cells_->index(std::max(block.row, 1) - 1, std::max(block.col, 1) - 1);
+    const QModelIndex to =
+        cells_->index(std::min(block.row2, maxRows()) - 1, std::min(block.col2, maxCols()) - 1);
+    if (!from.isValid() || !to.isValid()) return;
+    selectionModel()->select(QItemSelection(from, to), QItemSelectionModel::ClearAndSelect);
+}
+
+void Grid::selectAll() {
+    selectingAll_ = true;
+    QTableView::selectAll();
+    selectingAll_ = false;
+    allSelected_ = true;
+}
+
+bool Grid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    // A drop-down list opens on a click or F2 in any grid, editable or not.
+    const bool release = event && event->type() == QEvent::MouseButtonRelease;
+    if (index.isValid() && cellType(index.row() + 1, index.column() + 1) == CellType::ComboBox &&
+        (release || trigger == SelectedClicked || trigger == DoubleClicked ||
+         trigger == EditKeyPressed))
+        return QTableView::edit(index, AllEditTriggers, event);
+    return QTableView::edit(index, trigger, event);
+}
+
+} // namespace kv

@@ -1,0 +1,156 @@
+#pragma once
+
+#include "platform/grid_model.h"
+
+#include <QTableView>
+#include <optional>
+#include <vector>
+
+namespace kv {
+
+// A rectangle of cells, 1-based, corners included.
+struct GridBlock {
+    int row = 0;
+    int col = 0;
+    int row2 = 0;
+    int col2 = 0;
+    bool operator==(const GridBlock&) const = default;
+};
+
+// The spreadsheet grid of the windows, addressed as the windows describe it: rows and columns
+// count from 1, row 0 holds the column headings (text(0, c) is the heading of column c) and, in
+// the click signals, column 0 is the row-number column. The cells live in a GridModel (see
+// there for storage, content kept beyond the counts and the sort order); the calls below are
+// the model's, for the windows to read like their descriptions.
+//
+// A click on a column heading sorts all rows ascending by that column (under the hourglass)
+// and then reports headingClicked; the window copies lastSortColumn() where it keeps it.
+// The corner button selects the whole sheet: currentRow() is then -1.
+class Grid : public QTableView {
+    Q_OBJECT
+public:
+    explicit Grid(QWidget* parent = nullptr);
+    ~Grid() override;
+
+    // The cells, for code that reads or fills a grid without its widget (printing, export).
+    GridModel& cells() { return *cells_; }
+    const GridModel& cells() const { return *cells_; }
+
+    int maxRows() const { return cells_->maxRows(); }
+    void setMaxRows(int rows) { cells_->setMaxRows(rows); }
+    int maxCols() const { return cells_->maxCols(); }
+    void setMaxCols(int cols) { cells_->setMaxCols(cols); }
+
+    QString text(int row, int col) const { return cells_->text(row, col); }
+    void setText(int row, int col, const QString& text) { cells_->setText(row, col, text); }
+    void setRowTexts(int row, const QStringList& texts, int firstCol = 1) {
+        cells_->setRowTexts(row, texts, firstCol);
+    }
+    int appendRow(const QStringList& texts) { return cells_->appendRow(texts); }
+    void clear() { cells_->clear(); }
+
+    void setColType(int col, CellType type, const QStringList& items = {}) {
+        cells_->setColType(col, type, items);
+    }
+    void setCellType(int row, int col, CellType type, const QStringList& items = {}) {
+        cells_->setCellType(row, col, type, items);
+    }
+    CellType cellType(int row, int col) const { return cells_->cellType(row, col); }
+    QStringList comboItems(int row, int col) const { return cells_->comboItems(row, col); }
+    bool isChecked(int row, int col) const { return text(row, col) == QLatin1String("1"); }
+    void setChecked(int row, int col, bool checked) {
+        setText(row, col, checked ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+    // The position of the cell's text in its drop-down list, -1 when it is not there.
+    int comboIndex(int row, int col) const { return comboItems(row, col).indexOf(text(row, col)); }
+    // Chooses the list's entry at `index`; out of the list, the cell is emptied.
+    void setComboIndex(int row, int col, int index);
+
+    void setBackColor(int row, int col, const QColor& c) { cells_->setBackColor(row, col, c); }
+    void setForeColor(int row, int col, const QColor& c) { cells_->setForeColor(row, col, c); }
+    void setRowBackColor(int row, const QColor& c) { cells_->setRowBackColor(row, c); }
+    void setRowForeColor(int row, const QColor& c) { cells_->setRowForeColor(row, c); }
+    QColor backColor(int row, int col) const { return cells_->backColor(row, col); }
+    QColor foreColor(int row, int col) const { return cells_->foreColor(row, col); }
+    void clearColors() { cells_->clearColors(); }
+
+    void setColAlignment(int col, Qt::Alignment a) { cells_->setColAlignment(col, a); }
+    Qt::Alignment colAlignment(int col) const { return cells_->colAlignment(col); }
+    // Width in pixels and hiding; both may be set before the column exists and hold when the
+    // column count is lowered and raised again.
+    void setColWidth(int col, int width);
+    int colWidth(int col) const;
+    void setColHidden(int col, bool hidden);
+    bool isColHidden(int col) const;
+
+    void setEditable(bool editable);
+    bool isEditable() const { return cells_->isEditable(); }
+    void setColLocked(int col, bool locked) { cells_->setColLocked(col, locked); }
+    void setCellLocked(int row, int col, bool locked) { cells_->setCellLocked(row, col, locked); }
+    bool isLocked(int row, int col) const { return cells_->isLocked(row, col); }
+
+    // As the grid control did, these leave maxRows() alone: the window raises or lowers it.
+    void insertRows(int row, int count = 1) { cells_->insertBlankRows(row, count); }
+    void deleteRows(int row, int count = 1) { cells_->removeGridRows(row, count); }
+
+    // Sorts rows 1..maxRows() by one column and remembers it as lastSortColumn(). Both sorts
+    // return, for each row position, the row it held before (GridModel::sortRows).
+    std::vector<int> sortByColumn(int col, Qt::SortOrder order = Qt::AscendingOrder);
+    std::vector<int> sortRows(int row1, int row2, const std::vector<SortKey>& keys) {
+        return cells_->sortRows(row1, row2, keys);
+    }
+    bool reorderRows(int row1, const std::vector<int>& order) {
+        return cells_->reorderRows(row1, order);
+    }
+    int lastSortColumn() const { return lastSortColumn_; }
+    void setSortOnHeadingClick(bool on) { sortOnHeadingClick_ = on; }
+
+    // The active cell (0 when there is none); setting it scrolls it into view.
+    int activeRow() const;
+    int activeCol() const;
+    void setActiveCell(int row, int col);
+    // The active row, or -1 while the whole sheet is selected.
+    int currentRow() const;
+    // The selected block, when more than one cell or a whole row is selected.
+    std::optional<GridBlock> selectedBlock() const;
+    void selectBlock(const GridBlock& block);
+    void selectAll() override;
+
+    using QTableView::edit;
+
+signals:
+    void cellClicked(int row, int col);
+    void cellDoubleClicked(int row, int col);
+    void headingClicked(int col);
+    void currentCellChanged(int row, int col, int previousRow, int previousCol);
+    void currentRowChanged(int row, int previousRow);
+    // The operator changed a cell: typed text, a check box, a drop-down choice. A check box
+    // also reports checkToggled and a drop-down list comboChanged, before this.
+    void cellChanged(int row, int col);
+    void checkToggled(int row, int col, bool checked);
+    void comboChanged(int row, int col, int index);
+
+protected:
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+
+private:
+    class Delegate;
+    struct ColView {
+        int width = -1; // -1: the header's default
+        bool hidden = false;
+    };
+
+    ColView& colView(int col);
+    void applyColViews(int first, int last);
+    void onHeadingClicked(int col);
+    void onCellEdited(int row, int col);
+
+    GridModel* cells_;
+    std::vector<ColView> colViews_;
+    int lastSortColumn_ = 0;
+    bool sortOnHeadingClick_ = true;
+    bool allSelected_ = false;
+    bool selectingAll_ = false;
+};
+
+} // namespace kv
