@@ -85,6 +85,8 @@ struct FichaProduto {
 
     // All of the product's special prices, in SEQUENCIA order.
     std::vector<PrecoEspecial> precos_especiais;
+
+    friend bool operator==(const FichaProduto&, const FichaProduto&) = default;
 };
 
 // A unit sold by weight ("KG", "K", "KILO", "QUILO", "Q" in any case): quantities show three
@@ -236,8 +238,9 @@ struct GravacaoFicha {
     QString autorizado_por;                // the answer to perguntaAutorizacao, when it asked
 };
 
-// Every check of the save, with no write: rights, the promotion and customer-plus prices, the
-// code, the tax code by configuration item 64. The window calls it before asking anything.
+// Every check of the save, with no write: rights, the tax code by configuration item 64, the
+// promotion and customer-plus prices, the code (unchanged, registered for a change, free for a
+// new product). The window calls it before asking anything.
 ResultadoFicha verificarGravacao(App& app, const GravacaoFicha& g);
 
 // The question to ask before this save ("Quem autorizou ..."), or empty: asked when a sale
