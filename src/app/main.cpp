@@ -1,11 +1,11 @@
-#include "startup/Estoque.h"
+#include "platform/process.h"
 #include "startup/app.h"
-#include "startup/financ.h"
+#include "startup/janelas_principais.h"
 #include "startup/startup.h"
 
 #include <QApplication>
-#include <QSysInfo>
 #include <QLocale>
+#include <QSysInfo>
 #include <clocale>
 
 int main(int argc, char** argv) {
@@ -15,10 +15,10 @@ int main(int argc, char** argv) {
     std::setlocale(LC_NUMERIC, "C");
     QLocale::setDefault(QLocale::c());
 
+    kv::SystemProcessRunner processos;
     kv::App app(kv::Paths::fromEnvironment(), std::make_unique<kv::QtDialogs>(),
                 std::make_unique<kv::SystemClock>());
-    app.windows().add(QStringLiteral("Estoque"), [&app] { return new kv::Estoque(app); });
-    app.windows().add(QStringLiteral("financ"), [&app] { return new kv::financ(app); });
+    kv::registrarJanelasPrincipais(app, processos);
 
     // The launcher writes the operator's identifier and one more character as the arguments.
     const QString linha = QApplication::arguments().mid(1).join(QLatin1Char(' '));

@@ -1,28 +1,112 @@
 #pragma once
 
-#include <QMainWindow>
+#include "startup/menus.h"
 
+#include <QMainWindow>
+#include <memory>
+#include <optional>
+
+class QFrame;
 class QLabel;
+class QLockFile;
+class QPushButton;
+class QTimer;
 
 namespace kv {
 
 class App;
+class Database;
+class ProcessRunner;
 
-// The main window of the stock side: the store, the operator and the reseller, and the menu bar
-// from which the other windows are opened.
+// The main window of the stock side: the store, the operator and the reseller, a caption that
+// reports running promotions and the automatic point-of-sale load, and the menu bar from which
+// the other windows are opened. Its activation runs the daily maintenance and the database-size
+// check. Only one copy on a machine may hold it.
 class Estoque : public QMainWindow {
     Q_OBJECT
 public:
-    explicit Estoque(App& app, QWidget* parent = nullptr);
+    Estoque(App& app, ProcessRunner& processos, QWidget* parent = nullptr);
+    ~Estoque() override;
 
-private:
-    App& app_;
+    // False when another copy of the program on this machine holds the stock window: this copy
+    // then ends, and the window never shows.
+    bool carregado() const { return carregado_; }
+
+    // What the window does each time it becomes the active window.
+    void ativar();
+    // The caption by the running promotions and the automatic load; other windows call it
+    // after they change promotions.
+    void atualizarTitulo();
+
+    // A menu entry by its path of captions joined by "|", as in the menu table.
+    QAction* acao(const QString& caminho) const { return menu_.acao(caminho); }
+    // Runs a menu entry as its click does.
+    void clicar(const QString& caminho);
+
     QLabel* Label6;
     QLabel* usuario;
     QLabel* revenda;
+    QFrame* Frame1; // "Carregando Financeiro", shown while handing over
+    QLabel* Label2;
+    QFrame* Frame2; // the compaction prompt
+    QLabel* Label3_0;
+    QLabel* Label3_1;
+    QPushButton* Command2_0; // "&Sim"
+    QPushButton* Command2_1; // "&Nao"
+    // Timer1 refreshes the caption; Timer2 runs the automatic point-of-sale load. The
+    // invoice-entry windows switch them off while they work.
+    QTimer* Timer1;
+    QTimer* Timer2;
+
+    void setVisible(bool visible) override;
+
+protected:
+    bool event(QEvent* e) override;
+
+private:
+    void carregar();
+    void executar(const ItemMenu& item);
+    // Enables each entry governed by a rule from the operator's level and profile, the
+    // products and the compaction prompt.
+    void ajustarMenus();
+    void verificarProdutos();
+    void verificarDesligamento();
+    void mostrarTitulo(const QString& texto);
+    void financeiro();
+    void sair();
+    void areaDownload();
+    void cargaPdv(bool automatica);
+    void tickTimer2();
+    void compactarAgora();
+    void compactarDepois();
+
+    App& app_;
+    ProcessRunner& processos_;
+    MenuConstruido menu_;
+    std::unique_ptr<QLockFile> trava_;
+    bool carregado_ = false;
+    std::optional<bool> produtos_; // PRODUTOS has a row; unknown until the first check
+    bool promptCompactacao_ = false;
+    bool emAtivacao_ = false;
+    // A dialog shown during the activation took the focus away: its return must not start
+    // the activation over.
+    bool reativacaoPropria_ = false;
 };
 
 // "Revenda: " and the reseller's name (item 21), or the supplier's credit line when there is none.
 QString textoRevenda(const QString& item21);
+
+// The stock window's caption by the caption rule.
+QString tituloEstoque(bool promocoes, bool cargaAutomatica);
+// Some product's promotion is running.
+bool existemPromocoes(Database& db);
+// Item 61 is "S" and the program runs from drive C:.
+bool cargaAutomaticaLigada(const App& app);
+
+// The page the menu's "Ár&ea de download" opens.
+inline constexpr const char* kEnderecoDownload = "https://www.torvale.com.br/transporte";
+
+// The program ends once the event loop is running (at once when it already is).
+void encerrarPrograma();
 
 } // namespace kv

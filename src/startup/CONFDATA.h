@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QWidget>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace kv {
+
+class App;
+
+// The answers CONFDATA leaves in `resposta_sim_nao`: the date is right ("SIM") or not ("NAO").
+inline constexpr int kRespostaSim = 6;
+inline constexpr int kRespostaNao = 7;
+
+// "Confere data": asks the operator whether the machine's date is today's date before the daily
+// pass. "&NÃO" opens a field for the right date; a typed date other than the machine's means
+// the machine's clock is wrong, and the pass must not run on it.
+class CONFDATA : public QWidget {
+    Q_OBJECT
+public:
+    explicit CONFDATA(App& app, QWidget* parent = nullptr);
+
+    QLabel* Label1;
+    QLabel* Label2;
+    QPushButton* Command1_0; // "&SIM"
+    QPushButton* Command1_1; // "&NÃO"
+    QGroupBox* Frame1;
+    QLineEdit* GRID1;
+    QPushButton* Command2; // "&OK"
+
+private:
+    void sim();
+    void nao();
+    void ok();
+    void esvaziarTabEstatLog();
+    void fechar();
+
+    App& app_;
+};
+
+// Shows CONFDATA modally through the registry; true when the operator confirmed the date.
+bool confirmarData(App& app);
+
+} // namespace kv

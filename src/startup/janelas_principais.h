@@ -1,0 +1,13 @@
+#pragma once
+
+namespace kv {
+
+class App;
+class ProcessRunner;
+
+// Registers the windows of start-up: the stock window "Estoque", the finance window "financ"
+// and the date question "CONFDATA". The runner starts the programs the stock window runs and
+// must outlive the App.
+void registrarJanelasPrincipais(App& app, ProcessRunner& processos);
+
+} // namespace kv

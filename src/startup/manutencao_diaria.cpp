@@ -1,0 +1,332 @@
+#include "startup/manutencao_diaria.h"
+
+#include "platform/db.h"
+#include "platform/files.h"
+#include "platform/ini.h"
+#include "platform/process.h"
+#include "startup/app.h"
+#include "startup/preferences.h"
+#include "startup/startup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace kv {
+
+namespace {
+
+const QString kFormatoDia = QStringLiteral("dd/MM/yyyy");
+
+QString iso(const QDate& dia) {
+    return dia.toString(Qt::ISODate);
+}
+
+// The snapshot's copy of each product, by column name, in the order of the snapshot table.
+const QStringList& colunasFoto() {
+    static const QStringList colunas =
+        QStringLiteral("COD_PRODUTO digito DESCRICAO FORNECEDOR GRUPO UNIDADE situacaotributaria "
+                       "ESTOQUEATUAL ESTOQUEMINIMO PRECOCOMPRA PRECOVENDA DESCRICAOABREVIADA "
+                       "PROMOCAO PROMOCAOATIVA datapromocao1 datapromocao2 PERCENTUALLUCRO "
+                       "ULTPRECOVENDA ULTPRECOCUSTO iniciopromocao fimpromocao PRECOVENDAANTIGO "
+                       "precopromocao SALAO DEPOSITO DATACOLETA UNIT1 PRECO1 UNIT2 PRECO2 UNIT3 "
+                       "PRECO3 UNIT4 PRECO4 ABC_AGORA DATA_ABC_AGORA")
+            .split(QLatin1Char(' '));
+    return colunas;
+}
+
+// A job that fails leaves its own data as it was (each runs in one statement or one
+// transaction) and must not keep the others from running.
+template <class F> bool tentar(F&& job) {
+    try {
+        job();
+        return true;
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+void mostrar(const MostrarTitulo& titulo, const QString& texto) {
+    if (titulo) titulo(texto);
+}
+
+// Column name (upper-cased) to its declared type, of a table of the database.
+QHash<QString, QString> tiposColunas(Database& db, const QString& tabela) {
+    QHash<QString, QString> tipos;
+    QSqlQuery info = db.query(QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdentifier(tabela)));
+    while (info.next())
+        tipos.insert(info.value(1).toString().toUpper(), info.value(2).toString());
+    return tipos;
+}
+
+// The snapshot table takes each column's type from PRODUTOS, so that every value (money in
+// ten-thousandths, quantities, ISO dates) is stored as the product table holds it.
+void criarTabelaFoto(Database& foto, const QHash<QString, QString>& tiposProdutos) {
+    QStringList colunas;
+    for (const QString& coluna : colunasFoto()) {
+        const QString tipo = tiposProdutos.value(coluna.toUpper());
+        colunas << quoteIdentifier(coluna) + QLatin1Char(' ') +
+                       (tipo.isEmpty() ? QStringLiteral("TEXT") : tipo);
+    }
+    colunas << QStringLiteral("DATA_DA_COLETA TEXT") << QStringLiteral("HORA_DA_COLETA TEXT");
+    Transaction t(foto);
+    foto.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS ESTOQUE (%1)").arg(colunas.join(", ")));
+    foto.exec(
+        QStringLiteral("CREATE INDEX IF NOT EXISTS ESTOQUE_DATA ON ESTOQUE (DATA_DA_COLETA)"));
+    t.commit();
+}
+
+int segundosDoDia(const QDateTime& agora) {
+    return QTime(0, 0).secsTo(agora.time());
+}
+
+QString caminhoOff(const App& app) {
+    return app.paths().resolve(QStringLiteral("c:\\tvl\\off.txt"));
+}
+QString caminhoHh(const App& app) {
+    return app.paths().resolve(QStringLiteral("c:\\tvl\\hh.txt"));
+}
+
+} // namespace
+
+QString caminhoInventDad(const App& app) {
+    return app.paths().data(QStringLiteral("INVENT.DAD"));
+}
+
+bool gravarInventDad(const App& app, const QDate& dia) {
+    return writeTextFile(caminhoInventDad(app), {dia.toString(kFormatoDia)});
+}
+
+TesteDiario testeUmaVezPorDia(App& app, const std::function<bool()>& confirmarData) {
+    TesteDiario r;
+    const QString caminho = caminhoInventDad(app);
+    const QDate hoje = app.clock().today();
+    if (!QFileInfo::exists(caminho)) {
+        gravarInventDad(app, hoje);
+        r.rodar = true;
+        return r;
+    }
+    const QStringList linhas = readTextFile(caminho);
+    const QString primeira = linhas.isEmpty() ? QString() : linhas.first().trimmed();
+    if (primeira.isEmpty()) {
+        gravarInventDad(app, hoje);
+        return r;
+    }
+    if (QDate::fromString(primeira, kFormatoDia) == hoje) return r;
+    r.perguntou = true;
+    if (confirmarData && confirmarData()) {
+        gravarInventDad(app, hoje);
+        r.rodar = true;
+    }
+    return r;
+}
+
+void limparHistoricoPrecos(Database& db) {
+    db.exec(QStringLiteral("DELETE FROM TODOSOSPRECOS WHERE CODIGO IS NULL"));
+}
+
+bool iniciarCalculadoraMinimo(App& app, ProcessRunner& processos) {
+    if (valorInteiro(app.item(59)) <= 0) return false;
+    const QString programa = app.paths().resolve(QStringLiteral("C:\\TORVALE\\REPOSIC.EXE"));
+    const QFileInfo info(programa);
+    if (!info.isFile()) return false;
+    return processos.startDetached(programa, {}, info.absolutePath(), nullptr);
+}
+
+void preencherCodigos(Database& db) {
+    // The last 12 characters of twelve zeros followed by the code, written so that other
+    // engines read it too.
+    db.exec(QStringLiteral("UPDATE PRODUTOS SET COD_PRODUTO = "
+                           "substr('000000000000' || COD_PRODUTO, length(COD_PRODUTO) + 1) "
+                           "WHERE length(COD_PRODUTO) < 12"));
+}
+
+void arquivarPedidos(Database& db, const QDate& hoje, int dias) {
+    const QDate corte = hoje.addDays(-dias);
+    const QDate corteArquivo = corte.addDays(-180);
+    Transaction t(db);
+    db.exec(
+        QStringLiteral(
+            "INSERT INTO produtos_clientes_full (DATA_PEDIDO, ID_CLIENTE, PEDIDO_NUMERO, "
+            "COD_PRODUTO, DESCRICAO, PRECO_UNITARIO, PRECO_CUSTO, QUANTIDADE, SEQUENCIA, GRUPO, "
+            "DEVO_FICOU) SELECT DATA_PEDIDO, ID_CLIENTE, PEDIDO_NUMERO, COD_PRODUTO, DESCRICAO, "
+            "PRECO_UNITARIO, PRECO_CUSTO, QUANTIDADE, SEQUENCIA, GRUPO, DEVO_FICOU "
+            "FROM produtos_clientes WHERE DATA_PEDIDO <= ? ORDER BY DATA_PEDIDO, ID_CLIENTE"),
+        {iso(corte)});
+    db.exec(QStringLiteral("DELETE FROM produtos_clientes WHERE DATA_PEDIDO <= ?"), {iso(corte)});
+    db.exec(QStringLiteral("DELETE FROM produtos_clientes_full WHERE DATA_PEDIDO <= ?"),
+            {iso(corteArquivo)});
+    t.commit();
+}
+
+QString caminhoFotoEstoque(const App& app, const QDate& dia) {
+    return app.paths().resolve(QStringLiteral("C:\\TORVALE\\DADOS\\") +
+                               dia.toString(QStringLiteral("MMyy")) + QStringLiteral("EST.MDB"));
+}
+
+bool fotografarEstoque(App& app) {
+    const QDateTime agora = app.clock().now();
+    const QDate hoje = agora.date();
+    Database& db = app.mercado();
+    const QHash<QString, QString> tiposProdutos = tiposColunas(db, QStringLiteral("PRODUTOS"));
+
+    const QString caminho = caminhoFotoEstoque(app, hoje);
+    QDir().mkpath(QFileInfo(caminho).absolutePath());
+    Database foto;
+    if (!foto.open(caminho, Database::Open::Create)) throw DbError(foto.lastError());
+    criarTabelaFoto(foto, tiposProdutos);
+
+    const bool jaCopiado =
+        foto.scalar(QStringLiteral("SELECT 1 FROM ESTOQUE WHERE DATA_DA_COLETA = ? LIMIT 1"),
+                    {iso(hoje)})
+            .isValid();
+    if (jaCopiado && app.dialogs().message(
+                         {QStringLiteral("ATENÇÃO, JÁ FOI COPIADO O ESTOQUE PARA O DIA ") +
+                              hoje.toString(kFormatoDia) +
+                              QStringLiteral(", DESEJA SUBSTITUIR ESTE ESTOQUE PELO ESTOQUE "
+                                             "DO DIA DE HOJE? "),
+                          QStringLiteral("ATENÇÃO"), Dialogs::Icon::Critical,
+                          Dialogs::Buttons::YesNo, Dialogs::Answer::No}) != Dialogs::Answer::Yes)
+        return false;
+
+    // The columns both tables have: a snapshot database made by an older version keeps its
+    // columns, and a product table without one of them leaves it empty.
+    const QHash<QString, QString> tiposFoto = tiposColunas(foto, QStringLiteral("ESTOQUE"));
+    QStringList destino, origem;
+    for (const QString& coluna : colunasFoto()) {
+        if (tiposProdutos.contains(coluna.toUpper()) && tiposFoto.contains(coluna.toUpper())) {
+            destino << quoteIdentifier(coluna);
+            origem << quoteIdentifier(coluna);
+        }
+    }
+    const int n = destino.size();
+    destino << QStringLiteral("DATA_DA_COLETA") << QStringLiteral("HORA_DA_COLETA");
+    QStringList marcas;
+    for (int i = 0; i < destino.size(); ++i)
+        marcas << QStringLiteral("?");
+
+    // The day's rows are replaced whole or not at all.
+    Transaction t(foto);
+    if (jaCopiado)
+        foto.exec(QStringLiteral("DELETE FROM ESTOQUE WHERE DATA_DA_COLETA = ?"), {iso(hoje)});
+    QSqlQuery inserir(foto.handle());
+    if (!inserir.prepare(QStringLiteral("INSERT INTO ESTOQUE (%1) VALUES (%2)")
+                             .arg(destino.join(", "), marcas.join(", "))))
+        throw DbError(inserir.lastError().text());
+    const QString dia = iso(hoje);
+    const QString hora = agora.time().toString(QStringLiteral("HH:mm:ss"));
+    QSqlQuery produtos = db.query(QStringLiteral("SELECT %1 FROM PRODUTOS").arg(origem.join(", ")));
+    while (produtos.next()) {
+        for (int i = 0; i < n; ++i)
+            inserir.bindValue(i, produtos.value(i));
+        inserir.bindValue(n, dia);
+        inserir.bindValue(n + 1, hora);
+        if (!inserir.exec()) throw DbError(inserir.lastError().text());
+    }
+    t.commit();
+    return true;
+}
+
+void passeDiario(App& app, ProcessRunner& processos, const MostrarTitulo& titulo) {
+    if (!app.paths().startedFromDriveC()) return;
+    const RunState& s = app.state;
+    if (s.itemSim(11)) {
+        mostrar(titulo, valorInteiro(s.item(59)) > 0
+                            ? QStringLiteral("AGUARDE O RECÁLCULO DA QUANTIDADE MÍNIMA E O AJUSTE "
+                                             "DIÁRIO DO ESTOQUE")
+                            : QStringLiteral("AGUARDE O AJUSTE DIÁRIO DO ESTOQUE"));
+        tentar([&] { limparHistoricoPrecos(app.mercado()); });
+        iniciarCalculadoraMinimo(app, processos);
+        mostrar(titulo, {});
+        tentar([&] { preencherCodigos(app.mercado()); });
+    }
+    // The archive needs only its own items: its cut-off comes from item 48 whatever item 11 says.
+    if (s.item(65) == QLatin1String("S"))
+        tentar(
+            [&] { arquivarPedidos(app.mercado(), app.clock().today(), valorInteiro(s.item(48))); });
+    mostrar(titulo, QStringLiteral("AJUSTANDO HISTÓRICO DO ESTOQUE, AGUARDE..."));
+    tentar([&] { fotografarEstoque(app); });
+    mostrar(titulo, {});
+}
+
+bool diaDeAparar(const App& app) {
+    const int dia = valorInteiro(app.item(81));
+    return dia > 0 && dia == app.clock().today().day();
+}
+
+void aparaDesempenho(App& app) {
+    const QString valor = ler_padronizacao(app, QStringLiteral("GRID_VENDIDOS"));
+    if (valorInteiro(valor) < 1)
+        gravar_padronizacao(app, QStringLiteral("GRID_VENDIDOS"), QStringLiteral("20"));
+    app.mercado().exec(QStringLiteral("DELETE FROM DESEMPENHO WHERE DATA < ?"),
+                       {iso(app.clock().today().addDays(-365))});
+}
+
+ResultadoManutencao manutencaoDiaria(App& app, ProcessRunner& processos,
+                                     const std::function<bool()>& confirmarData,
+                                     const MostrarTitulo& titulo) {
+    ResultadoManutencao r;
+    const TesteDiario teste = testeUmaVezPorDia(app, confirmarData);
+    r.perguntou = teste.perguntou;
+    if (teste.rodar && app.paths().startedFromDriveC()) {
+        passeDiario(app, processos, titulo);
+        r.passeRodou = true;
+    }
+    if (teste.perguntou && diaDeAparar(app)) {
+        mostrar(titulo, QStringLiteral("INCREMENTANDO O DESEMPENHO PARA A IMPORTAÇÃO, AGUARDE..."));
+        r.aparou = tentar([&] { aparaDesempenho(app); });
+        mostrar(titulo, {});
+    }
+    return r;
+}
+
+bool verificarTamanhoBanco(App& app) {
+    if (!app.paths().startedFromDriveC()) return false;
+    const QFileInfo banco(app.paths().data(QStringLiteral("MERCADO.mdb")));
+    if (!banco.isFile() || banco.size() <= kLimiteBancoBytes) return false;
+    QFile marcador(app.paths().data(QStringLiteral("CompacNecessaria.txt")));
+    marcador.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    return true;
+}
+
+QString caminhoIniSistema(const App& app) {
+    return app.paths().resolve(QStringLiteral("C:\\TVL\\KAVRON.INI"));
+}
+
+QString comandoReiniciar(const App& app) {
+    return ler_ini(QStringLiteral("SISTEMA"), QStringLiteral("REINICIAR"), caminhoIniSistema(app))
+        .trimmed();
+}
+
+QString comandoDesligar(const App& app) {
+    return ler_ini(QStringLiteral("SISTEMA"), QStringLiteral("DESLIGAR"), caminhoIniSistema(app))
+        .trimmed();
+}
+
+bool executarComando(ProcessRunner& processos, const QString& comando) {
+    QStringList partes = QProcess::splitCommand(comando);
+    if (partes.isEmpty()) return false;
+    const QString programa = partes.takeFirst();
+    return processos.startDetached(programa, partes, QString(), nullptr);
+}
+
+bool anotarDesligamento(App& app) {
+    if (!QFileInfo::exists(caminhoOff(app))) return false;
+    return writeTextFile(caminhoHh(app), {QString::number(segundosDoDia(app.clock().now()))});
+}
+
+bool horaDeDesligar(App& app) {
+    const QString hh = caminhoHh(app);
+    if (!QFileInfo::exists(hh) || !QFileInfo::exists(caminhoOff(app))) return false;
+    const QStringList linhas = readTextFile(hh);
+    const int anotado = linhas.isEmpty() ? 0 : valorInteiro(linhas.first());
+    if (segundosDoDia(app.clock().now()) <= anotado + 600) return false;
+    QFile::remove(hh);
+    return true;
+}
+
+} // namespace kv

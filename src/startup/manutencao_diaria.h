@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <functional>
+
+namespace kv {
+
+class App;
+class Database;
+class ProcessRunner;
+
+// The stock window's housekeeping: once a day, after the operator has confirmed the machine's
+// date, a copy started from drive C: cleans the price history, starts the minimum-quantity
+// calculator, pads product codes, archives old customer-order items and takes the day's stock
+// snapshot; on a configured day of the month the daily sales table is trimmed.
+
+// "DADOS\INVENT.DAD": its first line is the day of the last daily pass.
+QString caminhoInventDad(const App& app);
+// Writes `dia` as the first (and only) line, as dd/mm/yyyy.
+bool gravarInventDad(const App& app, const QDate& dia);
+
+// What the once-a-day test decided.
+struct TesteDiario {
+    bool rodar = false;     // the daily pass runs now
+    bool perguntou = false; // the date question was shown during this test
+};
+
+// The once-a-day test. No INVENT.DAD: it is written and the pass runs without a question; an
+// empty first line: today is written and nothing runs; today's date: nothing runs; any other
+// line: `confirmarData` asks the operator (CONFDATA) and, when the date is confirmed, today is
+// written and the pass runs.
+TesteDiario testeUmaVezPorDia(App& app, const std::function<bool()>& confirmarData);
+
+// Shows a text in the stock window's caption while a job runs.
+using MostrarTitulo = std::function<void(const QString&)>;
+
+// The daily pass, in its order; only in a copy started from drive C:. Each job runs on its own:
+// a job that fails leaves its own data as it was and the next job runs.
+void passeDiario(App& app, ProcessRunner& processos, const MostrarTitulo& titulo);
+
+// The jobs of the pass.
+// Price-history rows without a product code.
+void limparHistoricoPrecos(Database& db);
+// Starts "C:\TORVALE\REPOSIC.EXE" without waiting when item 59 is above 0 and the program is
+// there; false when it was not started.
+bool iniciarCalculadoraMinimo(App& app, ProcessRunner& processos);
+// Product codes shorter than 12 characters filled with leading zeros to 12.
+void preencherCodigos(Database& db);
+// Customer-order items ordered on or before `hoje` - `dias` move to the archive; archive rows
+// 180 days older still are deleted; all in one transaction.
+void arquivarPedidos(Database& db, const QDate& hoje, int dias);
+// "C:\TORVALE\DADOS\" + MM + YY + "EST.MDB" of the month of `dia`.
+QString caminhoFotoEstoque(const App& app, const QDate& dia);
+// Today's stock snapshot: one ESTOQUE row per product of the month's snapshot database (made
+// afresh when missing). When today's rows exist the operator chooses to replace them; false when
+// they were kept.
+bool fotografarEstoque(App& app);
+
+// The trim of the daily sales table runs on the day of the month that item 81 names.
+bool diaDeAparar(const App& app);
+// Deletes DESEMPENHO rows older than 365 days and gives the operator's "GRID_VENDIDOS"
+// preference its default of 20 rows when it is not set.
+void aparaDesempenho(App& app);
+
+// Activation steps 5 and 6 of the stock window: the once-a-day test, the daily pass and the trim.
+struct ResultadoManutencao {
+    bool perguntou = false;
+    bool passeRodou = false;
+    bool aparou = false;
+};
+ResultadoManutencao manutencaoDiaria(App& app, ProcessRunner& processos,
+                                     const std::function<bool()>& confirmarData,
+                                     const MostrarTitulo& titulo);
+
+// Main databases above 800 MiB need compaction.
+inline constexpr qint64 kLimiteBancoBytes = 800LL * 1024 * 1024;
+// In a copy started from drive C:, when MERCADO.mdb is larger than the limit, leaves the empty
+// marker "DADOS\CompacNecessaria.txt" for the compaction program and returns true.
+bool verificarTamanhoBanco(App& app);
+
+// Commands the store may configure for this machine, in "C:\TVL\KAVRON.INI", section
+// [SISTEMA]: REINICIAR restarts the server, DESLIGAR switches the machine off. Both are empty by
+// default: the program then never restarts or switches off a machine, it tells the operator.
+QString caminhoIniSistema(const App& app);
+QString comandoReiniciar(const App& app);
+QString comandoDesligar(const App& app);
+// Runs a configured command (program and arguments, quoted as a shell would) without waiting.
+bool executarComando(ProcessRunner& processos, const QString& comando);
+
+// The power-off note: when "C:\TVL\OFF.TXT" marks this machine to be switched off, the seconds
+// since midnight of the stock window's load go into "C:\TVL\HH.TXT"; true when noted.
+bool anotarDesligamento(App& app);
+// True once, at the first activation more than ten minutes after the note, while the machine is
+// still marked: the note is then removed, so that a note left behind never repeats the action.
+bool horaDeDesligar(App& app);
+
+} // namespace kv

@@ -1,0 +1,574 @@
+#include "startup/CONFDATA.h"
+#include "startup/Estoque.h"
+#include "startup/financ.h"
+#include "startup/janelas_principais.h"
+#include "startup/manutencao_diaria.h"
+
+#include "startup/loja_janelas.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QFrame>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+#include <memory>
+
+using namespace kv;
+using kv::test::LojaJanelas;
+
+// Receives the addresses the desktop is asked to open.
+class AbridorDeEnderecos : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> abertos;
+public slots:
+    void abrir(const QUrl& endereco) { abertos << endereco; }
+};
+
+namespace {
+
+struct Estado {
+    bool visivel;
+    bool habilitado;
+};
+constexpr Estado VE{true, true};
+constexpr Estado VD{true, false};
+// A hidden entry: Qt reports every hidden action as disabled, so only the visibility counts.
+constexpr Estado H{false, false};
+
+void processarExclusoes() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+class EstoqueTest : public LojaJanelas {
+protected:
+    EstoqueTest(bool driveC = true) : LojaJanelas(driveC) {}
+
+    void SetUp() override {
+        LojaJanelas::SetUp();
+        // The day's pass is done: the activation asks nothing.
+        ASSERT_TRUE(gravarInventDad(app(), store.clock().today()));
+    }
+
+    // The window loaded and activated once.
+    std::unique_ptr<Estoque> abrir() {
+        auto w = std::make_unique<Estoque>(app(), processos);
+        w->ativar();
+        return w;
+    }
+
+    static void esperarEstado(const Estoque& w, const QString& caminho, Estado e) {
+        SCOPED_TRACE(caminho.toStdString());
+        QAction* a = w.acao(caminho);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->isVisible(), e.visivel);
+        if (e.visivel) {
+            EXPECT_EQ(a->isEnabled(), e.habilitado);
+        }
+    }
+};
+
+TEST_F(EstoqueTest, MenuStatesByOperator) {
+    for (int i = 0; i < 3; ++i)
+        produto(QStringLiteral("00000000000%1").arg(i));
+    item(28, "S");
+    item(77, "S");
+    item(82, "S");
+    item(112, "S");
+
+    struct Operador {
+        const char* nome;
+        QString digitos;
+        int estoque;
+        int nivel;
+    };
+    const Operador operadores[] = {
+        {"full rights", "11111111", 2, 2},
+        {"level 0", "11100000", 0, 0},
+        {"profile 13 at level 2", "10130001", 2, 2},
+    };
+    struct Linha {
+        QString caminho;
+        Estado estados[3];
+    };
+    const Linha linhas[] = {
+        {"&Cadastros", {VE, VD, VE}},
+        {"&Cadastros|&Fornecedores", {VE, VE, VE}},
+        {"&Cadastros|&Grupos", {VE, VE, VD}},
+        {"&Cadastros|&Produtos", {VE, VE, VE}},
+        {"&Cadastros|Produtos Simpli&ficados", {VE, VE, VE}},
+        {"&Pesquisa", {VE, VE, VE}},
+        {"&Pesquisa|&Grupos", {VE, VE, VD}},
+        {"&Pesquisa|&Produtos", {VE, VE, VE}},
+        {"&Pesquisa|Clientes &Especiais", {H, H, H}},
+        {"&Diversos", {VE, VE, VE}},
+        {"&Diversos|Nota de Entrada usando &XML", {VE, VE, VE}},
+        {"&Diversos|Nota de &Saída", {VE, VE, VD}},
+        {"&Diversos|Movimento entre o &Depósito e o Salão", {VE, VE, VD}},
+        {"&Diversos|&Controle de Pedidos", {VE, VE, VD}},
+        {"&Diversos|Lançar &Balanço", {VE, H, VD}},
+        {"&Diversos|C&otação de preços", {VE, VE, VD}},
+        {"&Diversos|Alteração por &Lote", {VE, VE, VE}},
+        {"&Diversos|&Reajustar preços em percentual", {VE, VD, VD}},
+        {"&Diversos|Programar Arr&edondamento", {H, H, H}},
+        {"&Diversos|Motivos, sa&zonalidades e chamadas", {VE, VD, VD}},
+        {"&Diversos|&Mudar alíquotas dos produtos", {VE, VD, VD}},
+        {"&Diversos|Criar/Al&terar Alíquotas", {VE, VD, VD}},
+        {"&Diversos|Definir a &impressora para gôndola", {VE, VE, VD}},
+        {"&Diversos|Cancelar &venda pelo cupom", {VE, VD, VD}},
+        {"&Diversos|E&xportar para contabilidade", {VE, VE, VD}},
+        {"&Diversos|Trocar Código dos produtos", {H, H, H}},
+        {"&Diversos|M&anutenção", {VE, VE, VD}},
+        {"&Diversos|M&anutenção|&Reduzir tamanho da estatística", {VE, H, VE}},
+        {"&Diversos|M&anutenção|Ár&ea de download", {VE, VE, VE}},
+        {"&Diversos|&Transportadora", {H, H, H}},
+        {"&Relatórios", {VE, VE, VD}},
+        {"&Relatórios|Relatórios &X", {H, H, H}},
+        {"&Relatórios|&Fornecedores de um Produto", {VE, VE, VE}},
+        {"&Relatórios|Preços Promoc&ionais", {H, H, H}},
+        {"&Relatórios|Do Depósito pa&ra o Salão", {VE, VE, VE}},
+        {"&Listagem", {H, H, H}},
+        {"&Listagem|&Grupos", {VE, VE, VD}},
+        {"Ch&eques", {H, H, H}},
+        {"E&xportador", {VE, VE, VD}},
+        {"&Financeiro", {VE, VE, VD}},
+        {"Sa&ir", {VE, VE, VE}},
+        {"&Saídas", {H, H, H}},
+    };
+    for (int o = 0; o < 3; ++o) {
+        SCOPED_TRACE(operadores[o].nome);
+        operador(operadores[o].digitos, operadores[o].estoque);
+        const auto w = abrir();
+        ASSERT_TRUE(w->carregado());
+        EXPECT_EQ(app().state.nivel_operador, operadores[o].nivel);
+        for (const Linha& l : linhas)
+            esperarEstado(*w, l.caminho, l.estados[o]);
+    }
+}
+
+TEST_F(EstoqueTest, EveryEntryHasItsCaptionInTheMenuBar) {
+    const auto w = abrir();
+    const QList<QAction*> barra = w->menuBar()->actions();
+    QStringList topo;
+    for (QAction* a : barra)
+        topo << a->text();
+    EXPECT_EQ(topo, QStringList({"&Cadastros", "&Pesquisa", "&Diversos", "&Relatórios", "&Listagem",
+                                 "Ch&eques", "E&xportador", "&Financeiro", "Sa&ir", "&Saídas"}));
+    QStringList balanco;
+    for (QAction* a : w->acao("&Diversos|Lançar &Balanço")->menu()->actions())
+        balanco << a->text();
+    EXPECT_EQ(balanco, QStringList({"&Simples", "Simples por &Listagem", "Simples &Depósito",
+                                    "Por &Equipe"}));
+    EXPECT_TRUE(w->acao("&Saídas|-")->isSeparator());
+    EXPECT_EQ(w->acao("&Diversos")->menu()->actions().size(), 20);
+    EXPECT_EQ(w->acao("&Relatórios")->menu()->actions().size(), 24);
+}
+
+TEST_F(EstoqueTest, NoProductDisablesTheProductEntries) {
+    operador("11111111", 2);
+    auto w = abrir();
+    for (const char* c :
+         {"&Pesquisa|&Produtos", "&Diversos", "&Diversos|Lançar &Balanço",
+          "&Diversos|C&otação de preços", "&Relatórios|&Fornecedores de um Produto", "&Relatórios"})
+        esperarEstado(*w, c, {w->acao(c)->isVisible(), false});
+    esperarEstado(*w, "&Cadastros", VE);
+    produto("000000000123");
+    w->ativar();
+    for (const char* c :
+         {"&Pesquisa|&Produtos", "&Diversos", "&Diversos|Lançar &Balanço", "&Relatórios"})
+        esperarEstado(*w, c, VE);
+}
+
+TEST_F(EstoqueTest, ConfigurationItemsShowAndHideEntries) {
+    produto("000000000123");
+    struct Caso {
+        const char* nome;
+        int item;
+        QString valor;
+        QString caminho;
+        Estado estado;
+    };
+    const Caso casos[] = {
+        {"112 S shows the simplified register", 112, "S", "&Cadastros|Produtos Simpli&ficados", VE},
+        {"112 compared as written", 112, "s", "&Pesquisa|Produtos Simpli&ficados", H},
+        {"112 empty", 112, "", "&Cadastros|Produtos Simpli&ficados", H},
+        {"28 upper-cased", 28, "s", "&Relatórios|Do Depósito pa&ra o Salão", VE},
+        {"28 empty", 28, "", "&Diversos|Movimento entre o &Depósito e o Salão", H},
+        {"29 empty keeps the printer entry", 29, "", "&Diversos|Definir a &impressora para gôndola",
+         VE},
+        {"29 ending in 1 hides it", 29, "  1", "&Diversos|Definir a &impressora para gôndola", H},
+        {"29 ending in 3", 29, "3", "&Diversos|Definir a &impressora para gôndola", VE},
+        {"77 S", 77, "S", "&Diversos|E&xportar para contabilidade", VE},
+        {"77 compared as written", 77, "s", "&Diversos|E&xportar para contabilidade", H},
+        {"82 upper-cased", 82, "s", "E&xportador", VE},
+        {"82 empty", 82, "", "E&xportador", H},
+        {"46 network share", 46, "\\\\SERVIDOR\\DADOS", "&Relatórios|Si&tuação do Estoque", VD},
+        {"46 share: no archive", 46, "\\\\SERVIDOR\\DADOS",
+         "&Diversos|M&anutenção|Compactar/Descompactar &arquivos do movimento|&Compactar movimento",
+         VD},
+        {"46 local folder", 46, "C:\\TORVALE\\", "&Relatórios|Si&tuação do Estoque", VE},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        app().state.itens_configuracao.clear();
+        item(c.item, c.valor);
+        const auto w = abrir();
+        esperarEstado(*w, c.caminho, c.estado);
+    }
+
+    app().state.setup_linha84 = "S";
+    item(28, "N");
+    const auto w = abrir();
+    esperarEstado(*w, "&Relatórios|Relatórios &X", VE);
+    EXPECT_EQ(w->acao("&Diversos|Lançar &Balanço|Simples Salão/&Depósito")->text(),
+              "Simples &Depósito");
+    item(28, " s ");
+    w->ativar();
+    EXPECT_EQ(w->acao("&Diversos|Lançar &Balanço|Simples Salão/&Depósito")->text(),
+              "Simples Salão/&Depósito");
+}
+
+TEST_F(EstoqueTest, CaptionAndTimers) {
+    struct Caso {
+        bool promocao;
+        QString item61;
+        QString titulo;
+    };
+    const Caso casos[] = {
+        {false, "N", "Controle de Estoque"},
+        {true, "", "Controle de Estoque  ***** EXISTEM PRODUTOS EM PROMOÇÃO *****"},
+        {false, "s", "Controle de Estoque * CARGA AUTOMÁTICA LIGADA *"},
+        {true, "S",
+         "Controle de Estoque * EXISTEM PRODUTOS EM PROMOÇÃO * CARGA AUTOMÁTICA LIGADA *"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.titulo.toStdString());
+        app().mercado().exec("DELETE FROM PRODUTOS");
+        produto("000000000123", c.promocao ? 1 : 0);
+        item(61, c.item61);
+        const auto w = abrir();
+        EXPECT_EQ(w->windowTitle(), c.titulo);
+        EXPECT_EQ(w->Timer1->interval(), 32767);
+        EXPECT_TRUE(w->Timer1->isActive());
+        EXPECT_EQ(w->Timer2->interval(), 65000);
+        EXPECT_EQ(w->Timer2->isActive(), c.item61.toUpper() == "S");
+    }
+
+    // Timer1's tick follows the promotions.
+    app().mercado().exec("UPDATE PRODUTOS SET PROMOCAOATIVA = 0");
+    item(61, "N");
+    const auto w = abrir();
+    app().mercado().exec("UPDATE PRODUTOS SET PROMOCAOATIVA = 1");
+    w->Timer1->setInterval(1);
+    QTRY_COMPARE(w->windowTitle(),
+                 QString("Controle de Estoque  ***** EXISTEM PRODUTOS EM PROMOÇÃO *****"));
+}
+
+TEST_F(EstoqueTest, Timer2RunsTheLoadHookWhileItem61Holds) {
+    produto("000000000123");
+    item(61, "S");
+    QList<bool> cargas;
+    QString tituloDurante;
+    const auto w = abrir();
+    app().cargaPdv = [&](bool automatica) {
+        cargas << automatica;
+        tituloDurante = w->windowTitle();
+    };
+    w->Timer2->setInterval(1);
+    QTRY_VERIFY(!cargas.isEmpty());
+    w->Timer2->stop();
+    EXPECT_TRUE(cargas[0]);
+    EXPECT_EQ(tituloDurante, "ENVIANDO A CARGA DOS PDVS AGORA...");
+    EXPECT_EQ(w->windowTitle(), QString("Controle de Estoque * CARGA AUTOMÁTICA LIGADA *"));
+
+    // Item 61 switched off: the next tick stops the timer and loads nothing.
+    const qsizetype antes = cargas.size();
+    item(61, "N");
+    w->Timer2->start();
+    QTRY_VERIFY(!w->Timer2->isActive());
+    EXPECT_EQ(cargas.size(), antes);
+
+    // The menu's "E&xportador" runs the same load by hand.
+    w->clicar("E&xportador");
+    EXPECT_EQ(cargas.last(), false);
+}
+
+TEST_F(EstoqueTest, WithoutTheLoadTheMenuSaysSoAndTheTimerDoesNothing) {
+    produto("000000000123");
+    item(61, "S");
+    const auto w = abrir();
+    w->Timer2->setInterval(1);
+    QTest::qWait(20);
+    EXPECT_TRUE(store.dialogs().messages.isEmpty());
+    w->clicar("E&xportador");
+    EXPECT_EQ(store.dialogs().texts(), QStringList({"Em construção."}));
+}
+
+class EstoqueForaDoDriveC : public EstoqueTest {
+protected:
+    EstoqueForaDoDriveC() : EstoqueTest(false) {}
+};
+
+TEST_F(EstoqueForaDoDriveC, NoAutomaticLoadFromAnotherDrive) {
+    item(61, "S");
+    const auto w = abrir();
+    EXPECT_EQ(w->windowTitle(), "Controle de Estoque");
+    EXPECT_FALSE(w->Timer2->isActive());
+}
+
+TEST_F(EstoqueTest, EntriesWithoutTheirWindowSayEmConstrucaoAndChangeNothing) {
+    item(38, "S");
+    const auto w = abrir();
+    const RunState antes = app().state;
+    for (const ItemMenu& i : menuEstoque()) {
+        if (i.janela.isEmpty() && !i.escolherJanela) continue;
+        SCOPED_TRACE(i.caminho.toStdString());
+        store.dialogs().clear();
+        w->clicar(i.caminho);
+        EXPECT_EQ(store.dialogs().texts(), QStringList({"Em construção."}));
+        EXPECT_EQ(store.dialogs().messages[0].icon, Dialogs::Icon::Information);
+    }
+    EXPECT_EQ(app().state.modo_grupos, antes.modo_grupos);
+    EXPECT_EQ(app().state.cadastro_pelo_menu, antes.cadastro_pelo_menu);
+    EXPECT_EQ(app().state.modo_fornecedores, antes.modo_fornecedores);
+    EXPECT_EQ(auditoria(), QStringList({"ENTROU NO ESTOQUE/FINANCEIRO"}));
+}
+
+TEST_F(EstoqueTest, EntriesHandOverAndShowTheirWindow) {
+    produto("000000000123");
+    const auto w = abrir();
+    struct Caso {
+        QString caminho;
+        QString janela;
+        bool modal;
+        std::function<void(const RunState&)> conferir;
+    };
+    const Caso casos[] = {
+        {"&Cadastros|&Grupos", "Form_forma_pagamentos", false,
+         [](const RunState& s) { EXPECT_EQ(s.modo_grupos, -1); }},
+        {"&Cadastros|&Produtos", "cprodut", true,
+         [](const RunState& s) { EXPECT_EQ(s.cadastro_pelo_menu, "1"); }},
+        {"&Pesquisa|&Fornecedores", "Form_Fornecedores", false,
+         [](const RunState& s) {
+             EXPECT_EQ(s.modo_abertura, 0);
+             EXPECT_EQ(s.modo_fornecedores, -1);
+         }},
+        {"&Pesquisa|&Produtos", "pproduto", false,
+         [](const RunState& s) { EXPECT_EQ(s.modo_pesquisa, 1); }},
+        {"&Cadastros|Produtos Simpli&ficados", "Form_Produtos", false,
+         [](const RunState& s) { EXPECT_EQ(s.modo_novo_produto, -1); }},
+        {"&Pesquisa|Produtos Simpli&ficados", "Form_Produtos", false,
+         [](const RunState& s) { EXPECT_EQ(s.modo_novo_produto, 0); }},
+        {"&Diversos|Movimento entre o &Depósito e o Salão", "DEPLOJA", true, nullptr},
+        {"&Relatórios|&Notas Fiscais (Entrada)|Por Data de E&ntrada", "viewnot2", false, nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caminho.toStdString());
+        abertas.clear();
+        app().windows().unload(c.janela);
+        registrarFalsa(c.janela, c.modal);
+        app().state.modo_abertura = 5;
+        w->clicar(c.caminho);
+        EXPECT_EQ(abertas, QStringList({c.janela}));
+        if (c.conferir) c.conferir(estadoAoAbrir);
+        EXPECT_EQ(app().windows().loaded(c.janela)->isVisible(), !c.modal);
+    }
+    // The new-product register's mode is cleared when it closes.
+    EXPECT_EQ(app().state.cadastro_pelo_menu, "");
+    EXPECT_TRUE(store.dialogs().messages.isEmpty());
+
+    // The hidden code change is audited before its window opens.
+    registrarFalsa("trocacod");
+    w->clicar("&Diversos|Trocar Código dos produtos");
+    EXPECT_EQ(auditoria().last(), "TROCAR CODIGOS");
+}
+
+TEST_F(EstoqueTest, CouponCancellationByPointOfSaleKind) {
+    for (const char* nome : {"CCUPYANC", "CANCCUP", "TVLCCUP"})
+        registrarFalsa(nome);
+    struct Caso {
+        QString i38, i41, i43;
+        QStringList abertas;
+    };
+    const Caso casos[] = {
+        {"S", "", "S", {"CCUPYANC"}},
+        {"", "s", "S", {"CANCCUP"}},
+        {"N", "", "s", {"TVLCCUP"}},
+        {"", "", "", {}},
+    };
+    const auto w = abrir();
+    for (const Caso& c : casos) {
+        abertas.clear();
+        item(38, c.i38);
+        item(41, c.i41);
+        item(43, c.i43);
+        w->clicar("&Diversos|Cancelar &venda pelo cupom");
+        EXPECT_EQ(abertas, c.abertas);
+    }
+    EXPECT_TRUE(store.dialogs().messages.isEmpty());
+}
+
+TEST_F(EstoqueTest, DownloadAreaOpensThePageAndTheProgramGoesOn) {
+    AbridorDeEnderecos abridor;
+    QDesktopServices::setUrlHandler("https", &abridor, "abrir");
+    const auto w = abrir();
+    w->clicar("&Diversos|M&anutenção|Ár&ea de download");
+    QDesktopServices::unsetUrlHandler("https");
+    ASSERT_EQ(abridor.abertos.size(), 1);
+    EXPECT_EQ(abridor.abertos[0].toString(), QString::fromLatin1(kEnderecoDownload));
+    EXPECT_EQ(auditoria(), QStringList({"ENTROU NO ESTOQUE/FINANCEIRO"}));
+    EXPECT_TRUE(store.dialogs().messages.isEmpty());
+}
+
+TEST_F(EstoqueTest, ExitIsAudited) {
+    const auto w = abrir();
+    w->clicar("Sa&ir");
+    EXPECT_EQ(auditoria(), QStringList({"ENTROU NO ESTOQUE/FINANCEIRO", "SAIU DO ESTOQUE"}));
+}
+
+TEST_F(EstoqueTest, SecondCopyOnTheSameMachineEnds) {
+    auto primeira = abrir();
+    ASSERT_TRUE(primeira->carregado());
+
+    // Another copy: its own App over the same folders.
+    App outra(Paths(store.programFolder(), store.driveC()),
+              std::make_unique<test::ScriptedDialogs>(),
+              std::make_unique<ManualClock>(store.clock().now()));
+    outra.state = app().state;
+    auto segunda = std::make_unique<Estoque>(outra, processos);
+    EXPECT_FALSE(segunda->carregado());
+    segunda->show();
+    EXPECT_FALSE(segunda->isVisible());
+    segunda->ativar();
+    EXPECT_EQ(auditoria(), QStringList({"ENTROU NO ESTOQUE/FINANCEIRO"}));
+    segunda.reset();
+
+    // Once the first copy has gone, the machine's stock window is free again.
+    primeira.reset();
+    Estoque terceira(outra, processos);
+    EXPECT_TRUE(terceira.carregado());
+}
+
+TEST_F(EstoqueTest, CompactionPromptAboveTheLimit) {
+    operador("11100000");
+    produto("000000000123");
+    ASSERT_TRUE(QFile(store.data("MERCADO.mdb")).resize(kLimiteBancoBytes + 1));
+    const auto w = abrir();
+    EXPECT_TRUE(QFileInfo::exists(store.data("CompacNecessaria.txt")));
+    EXPECT_FALSE(w->Frame2->isHidden());
+    EXPECT_EQ(w->Command2_0->text(), "&Sim");
+    EXPECT_EQ(w->Command2_1->text(), "&Nao");
+    // The prompt's seven entries but "&Listagem", which is never visible (Qt reports a hidden
+    // entry as disabled whatever its rules).
+    const QStringList sete = {"&Cadastros",  "&Pesquisa",   "&Diversos",
+                              "&Relatórios", "&Financeiro", "Sa&ir"};
+    for (const QString& c : sete)
+        EXPECT_FALSE(w->acao(c)->isEnabled()) << c.toStdString();
+
+    // "&Nao" gives each entry back the state its rules give it: a level-0 operator does not
+    // get "&Cadastros" through the prompt.
+    w->Command2_1->click();
+    EXPECT_TRUE(w->Frame2->isHidden());
+    EXPECT_FALSE(w->acao("&Cadastros")->isEnabled());
+    for (const QString& c : sete.mid(1))
+        EXPECT_TRUE(w->acao(c)->isEnabled()) << c.toStdString();
+
+    // The prompt comes again at the next activation; "&Sim" without a configured restart
+    // command restarts nothing and tells the operator.
+    w->ativar();
+    EXPECT_FALSE(w->Frame2->isHidden());
+    w->Command2_0->click();
+    EXPECT_TRUE(processos.chamadas.isEmpty());
+    ASSERT_EQ(store.dialogs().messages.size(), 1);
+    EXPECT_TRUE(
+        store.dialogs().messages[0].text.startsWith(QString("O REINÍCIO DO SERVIDOR NÃO ESTÁ")));
+    EXPECT_TRUE(w->Frame2->isHidden());
+
+    // With a command configured for this machine, "&Sim" runs it.
+    ASSERT_TRUE(writeTextFile(store.driveC() + "/TVL/KAVRON.INI",
+                              {"[SISTEMA]", "REINICIAR=/usr/bin/systemctl reboot"}));
+    w->ativar();
+    w->Command2_0->click();
+    ASSERT_EQ(processos.chamadas.size(), 1);
+    EXPECT_EQ(processos.chamadas[0].programa, "/usr/bin/systemctl");
+    EXPECT_EQ(processos.chamadas[0].argumentos, QStringList({"reboot"}));
+}
+
+TEST_F(EstoqueTest, NoPromptAtTheLimit) {
+    ASSERT_TRUE(QFile(store.data("MERCADO.mdb")).resize(kLimiteBancoBytes));
+    const auto w = abrir();
+    EXPECT_TRUE(w->Frame2->isHidden());
+    EXPECT_FALSE(QFileInfo::exists(store.data("CompacNecessaria.txt")));
+}
+
+TEST_F(EstoqueTest, PowerOffCheckTellsTheOperatorWhenNoCommandIsConfigured) {
+    ASSERT_TRUE(writeTextFile(store.driveC() + "/TVL/off.txt", {}));
+    const auto w = abrir();
+    EXPECT_TRUE(store.dialogs().messages.isEmpty());
+    store.clock().set(store.clock().now().addSecs(601));
+    w->ativar();
+    ASSERT_EQ(store.dialogs().messages.size(), 1);
+    EXPECT_TRUE(
+        store.dialogs().messages[0].text.startsWith(QString("ESTE COMPUTADOR ESTÁ PROGRAMADO")));
+    w->ativar();
+    EXPECT_EQ(store.dialogs().messages.size(), 1);
+}
+
+TEST_F(EstoqueTest, DailyPassAtTheFirstActivationOfANewDayOnly) {
+    ASSERT_TRUE(gravarInventDad(app(), QDate(2026, 3, 9)));
+    produto("123");
+    item(11, "S");
+    int perguntas = 0;
+    app().windows().add("CONFDATA", [this, &perguntas] {
+        ++perguntas;
+        auto* c = new CONFDATA(app());
+        QTimer::singleShot(0, c, [c] { c->Command1_0->click(); });
+        return c;
+    });
+    const auto w = abrir();
+    EXPECT_EQ(perguntas, 1);
+    EXPECT_EQ(readTextFile(caminhoInventDad(app())), QStringList({"10/03/2026"}));
+    EXPECT_EQ(app().mercado().scalar("SELECT COD_PRODUTO FROM PRODUTOS").toString(),
+              "000000000123");
+    EXPECT_TRUE(QFileInfo::exists(caminhoFotoEstoque(app(), QDate(2026, 3, 10))));
+    EXPECT_EQ(w->windowTitle(), "Controle de Estoque");
+    w->ativar();
+    EXPECT_EQ(perguntas, 1);
+}
+
+TEST_F(EstoqueTest, SwitchingBetweenStockAndFinance) {
+    registrarJanelasPrincipais(app(), processos);
+    app().windows().show("Estoque");
+    auto* estoque = app().windows().get<Estoque>("Estoque");
+    ASSERT_NE(estoque, nullptr);
+    estoque->clicar("&Financeiro");
+    EXPECT_FALSE(estoque->Frame1->isHidden());
+    processarExclusoes();
+    EXPECT_EQ(app().windows().loaded("Estoque"), nullptr);
+    auto* fin = app().windows().get<financ>("financ");
+    ASSERT_NE(fin, nullptr);
+    EXPECT_TRUE(fin->isVisible());
+
+    fin->clicar("&Estoque");
+    processarExclusoes();
+    EXPECT_EQ(app().windows().loaded("financ"), nullptr);
+    auto* volta = app().windows().get<Estoque>("Estoque");
+    ASSERT_NE(volta, nullptr);
+    EXPECT_TRUE(volta->carregado());
+    EXPECT_TRUE(volta->isVisible());
+    EXPECT_EQ(auditoria(), QStringList({"ENTROU NO ESTOQUE/FINANCEIRO", "SAIU DO ESTOQUE",
+                                        "ENTROU NO FINANCEIRO/ESTOQUE", "SAIU DO FINANCEIRO",
+                                        "ENTROU NO ESTOQUE/FINANCEIRO"}));
+    app().windows().unload("Estoque");
+    processarExclusoes();
+}
+
+} // namespace
+
+#include "estoque_test.moc"

@@ -1,0 +1,129 @@
+#pragma once
+
+#include "platform/process.h"
+#include "product/schema.h"
+#include "startup/audit.h"
+#include "startup/schema.h"
+#include "support/test_store.h"
+
+#include <QFile>
+#include <QList>
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace kv::test {
+
+// Records the programs it is asked to start instead of starting them.
+class ProcessosGravados final : public ProcessRunner {
+public:
+    struct Chamada {
+        QString programa;
+        QStringList argumentos;
+    };
+    bool startDetached(const QString& program, const QStringList& args, const QString&,
+                       QString*) override {
+        chamadas << Chamada{program, args};
+        return true;
+    }
+    bool openFile(const QString&, QString*) override { return true; }
+    QList<Chamada> chamadas;
+};
+
+// Stands in for a window of another subsystem: reports each showing; a modal one closes itself
+// as soon as its loop runs.
+class JanelaFalsa final : public QWidget {
+public:
+    JanelaFalsa(std::function<void()> aoMostrar, bool fechaSozinha)
+        : aoMostrar_(std::move(aoMostrar)), fechaSozinha_(fechaSozinha) {}
+
+protected:
+    void showEvent(QShowEvent*) override {
+        aoMostrar_();
+        if (fechaSozinha_) QTimer::singleShot(0, this, &QWidget::hide);
+    }
+
+private:
+    std::function<void()> aoMostrar_;
+    bool fechaSozinha_;
+};
+
+// A store with its main database, an operator of the given rights digits and configuration
+// items, for the main windows and the daily maintenance.
+class LojaJanelas : public ::testing::Test {
+protected:
+    explicit LojaJanelas(bool driveC = true,
+                         QDateTime agora = QDateTime(QDate(2026, 3, 10), QTime(9, 30)))
+        : store(driveC, std::move(agora)) {}
+
+    void SetUp() override {
+        Database& db = app().mercado();
+        ASSERT_TRUE(db.open(store.data("MERCADO.mdb"), Database::Open::Create));
+        criarEsquemaMercado(db);
+        criarEsquemaProdutos(db);
+        operador(QStringLiteral("11111111"));
+        item(1, QStringLiteral("MERCADO DO TESTE"));
+    }
+
+    App& app() { return store.app(); }
+
+    // The operator "1<TESTE>" + the eight rights digits, with ACESSO.ESTOQUE and FINANCEIRO.
+    void operador(const QString& digitos, int estoque = 0, int financeiro = 0) {
+        RunState& s = app().state;
+        s.codigo_operador = QStringLiteral("1<TESTE>") + digitos;
+        s.nome_operador = s.codigo_operador;
+        s.id_operador = 1;
+        s.direitos_operador_1 = digitos.left(4);
+        s.direitos_operador_2 = digitos.mid(4, 4);
+        s.perfil_operador = digitos.mid(2, 2);
+        s.acesso_estoque = estoque;
+        s.acesso_financeiro = financeiro;
+    }
+
+    void item(int n, const QString& valor) {
+        QStringList& itens = app().state.itens_configuracao;
+        while (itens.size() < n)
+            itens << QString();
+        itens[n - 1] = valor;
+    }
+
+    void produto(const QString& codigo, int promocaoAtiva = 0) {
+        app().mercado().exec("INSERT INTO PRODUTOS (COD_PRODUTO, DIGITO, DESCRICAO, ESTOQUEATUAL, "
+                             "PRECOVENDA, PROMOCAOATIVA) VALUES (?, '0', ?, 2.5, 39900, ?)",
+                             {codigo, QStringLiteral("PRODUTO ") + codigo, promocaoAtiva});
+    }
+
+    // The action texts of the month's audit file, in order.
+    QStringList auditoria() {
+        QFile f(store.data(nomeArquivoAuditoria(store.clock().today())));
+        QStringList textos;
+        if (!f.open(QIODevice::ReadOnly)) return textos;
+        const QByteArray tudo = f.readAll();
+        for (qsizetype i = 0; i + kTamanhoRegistroAuditoria <= tudo.size();
+             i += kTamanhoRegistroAuditoria)
+            textos << QString::fromLatin1(tudo.mid(i + 40, 100)).trimmed();
+        return textos;
+    }
+
+    // Registers a stand-in under a window name; each showing is listed in `abertas` with the
+    // run state of that moment in `estadoAoAbrir`.
+    void registrarFalsa(const QString& nome, bool fechaSozinha = false) {
+        app().windows().add(nome, [this, nome, fechaSozinha] {
+            return new JanelaFalsa(
+                [this, nome] {
+                    abertas << nome;
+                    estadoAoAbrir = app().state;
+                },
+                fechaSozinha);
+        });
+    }
+
+    TestStore store;
+    ProcessosGravados processos;
+    QStringList abertas;
+    RunState estadoAoAbrir;
+};
+
+} // namespace kv::test
