@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <malloc.h>
 #include <memory>
 #include <numeric>
 #include <random>
@@ -55,37 +56,56 @@ QStringList listingRow(int r, std::mt19937& rng) {
 
 std::unique_ptr<kv::Grid> listing;
 
-void makeListing(bool cellByCell) {
+enum class Fill { ByRows, CellByCell, Appending };
+
+void makeListing(Fill how) {
     std::mt19937 rng(42);
     listing = std::make_unique<kv::Grid>();
     listing->setMaxCols(kCols);
-    listing->setMaxRows(kRows);
+    if (how != Fill::Appending) listing->setMaxRows(kRows);
     for (int r = 1; r <= kRows; ++r) {
         const QStringList texts = listingRow(r, rng);
-        if (cellByCell)
+        switch (how) {
+        case Fill::ByRows:
+            listing->setRowTexts(r, texts);
+            break;
+        case Fill::CellByCell:
             for (int c = 1; c <= kCols; ++c)
                 listing->setText(r, c, texts.at(c - 1));
-        else
-            listing->setRowTexts(r, texts);
+            break;
+        case Fill::Appending:
+            listing->appendRow(texts);
+            break;
+        }
     }
     QCoreApplication::processEvents();
 }
 
 // The benchmarks after the fill work on its listing; run alone, they make their own.
 kv::Grid& theListing() {
-    if (!listing) makeListing(false);
+    if (!listing) makeListing(Fill::ByRows);
     return *listing;
 }
 
-void fillListing(benchmark::State& state, bool cellByCell) {
+// Heap in use, large blocks served by mmap included.
+double heapMiB() {
+    const struct mallinfo2 m = mallinfo2();
+    return double(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
+}
+
+// grid_MiB is the heap the filled grid holds; rss_MiB what the process's resident size grew by.
+void fillListing(benchmark::State& state, Fill how) {
     for (auto _ : state) {
         state.PauseTiming();
         listing.reset();
-        const double before = statusMiB("VmRSS:");
+        malloc_trim(0);
+        const double heap = heapMiB();
+        const double rss = statusMiB("VmRSS:");
         state.ResumeTiming();
-        makeListing(cellByCell);
+        makeListing(how);
         state.PauseTiming();
-        state.counters["grid_MiB"] = statusMiB("VmRSS:") - before;
+        state.counters["grid_MiB"] = heapMiB() - heap;
+        state.counters["rss_MiB"] = statusMiB("VmRSS:") - rss;
         state.ResumeTiming();
     }
 }
@@ -100,15 +120,20 @@ void BM_BuildTextsOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildTextsOnly)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+void BM_FillByRows(benchmark::State& state) {
+    fillListing(state, Fill::ByRows);
+}
+BENCHMARK(BM_FillByRows)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 void BM_FillCellByCell(benchmark::State& state) {
-    fillListing(state, true);
+    fillListing(state, Fill::CellByCell);
 }
 BENCHMARK(BM_FillCellByCell)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void BM_FillByRows(benchmark::State& state) {
-    fillListing(state, false);
+void BM_FillAppending(benchmark::State& state) {
+    fillListing(state, Fill::Appending);
 }
-BENCHMARK(BM_FillByRows)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FillAppending)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Sorts the shuffled listing by one column, as a heading click does.
 void sortBy(benchmark::State& state, int col) {

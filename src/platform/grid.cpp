@@ -39,11 +39,12 @@ public:
 
     void setModelData(QWidget* editor, QAbstractItemModel* model,
                       const QModelIndex& index) const override {
-        if (auto* box = qobject_cast<QComboBox*>(editor))
-            model->setData(index, box->currentIndex() >= 0 ? box->currentText() : QString(),
-                           Qt::EditRole);
-        else
+        // A list closed without a choice leaves the cell as it was, even a text not in the list.
+        if (auto* box = qobject_cast<QComboBox*>(editor)) {
+            if (box->currentIndex() >= 0) model->setData(index, box->currentText(), Qt::EditRole);
+        } else {
             QStyledItemDelegate::setModelData(editor, model, index);
+        }
     }
 
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,

@@ -25,7 +25,10 @@ struct GridBlock {
 //
 // A click on a column heading sorts all rows ascending by that column (under the hourglass)
 // and then reports headingClicked; the window copies lastSortColumn() where it keeps it.
-// The corner button selects the whole sheet: currentRow() is then -1.
+// The corner button (or selectAll()) selects the whole sheet: currentRow() is then -1.
+//
+// Filling: raise maxRows once and write each row with setRowTexts; setText per cell and
+// appendRow per row work too but cost more on big listings.
 class Grid : public QTableView {
     Q_OBJECT
 public:
@@ -76,8 +79,8 @@ public:
 
     void setColAlignment(int col, Qt::Alignment a) { cells_->setColAlignment(col, a); }
     Qt::Alignment colAlignment(int col) const { return cells_->colAlignment(col); }
-    // Width in pixels and hiding; both may be set before the column exists and hold when the
-    // column count is lowered and raised again.
+    // Width in pixels (0 while hidden) and hiding; both may be set before the column exists
+    // and hold when the column count is lowered and raised again.
     void setColWidth(int col, int width);
     int colWidth(int col) const;
     void setColHidden(int col, bool hidden);

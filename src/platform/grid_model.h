@@ -90,12 +90,12 @@ public:
     // (blanks, a sign, digits with one "." or "," as decimal mark: "12.50", "-3", "0,5"), by
     // value; dates "dd/mm/yyyy", optionally with " hh:mm" or " hh:mm:ss", by the moment they
     // stand for; other texts, ignoring letter case and accents ("Água" sorts with "agua").
-    // Equal cells keep their order; a descending key reverses it all. Returns, for each
-    // position row1 + i, the row number it held before the sort.
+    // A descending key reverses classes and values; equal cells keep their order either way.
+    // Returns, for each position row1 + i, the number the row now there had before the sort.
     std::vector<int> sortRows(int row1, int row2, const std::vector<SortKey>& keys);
-    // Puts rows row1.. in the order a sort returned (order[i] goes to row1 + i), so that a
-    // companion grid can follow a sort. False, and nothing moved, unless `order` is a
-    // permutation of row1..row1 + order.size() - 1.
+    // Puts rows row1.. in the order a sort returned (the row numbered order[i] moves to
+    // row1 + i), so that a companion grid can follow a sort. False, and nothing moved, unless
+    // `order` is a permutation of row1..row1 + order.size() - 1.
     bool reorderRows(int row1, const std::vector<int>& order);
 
     // QAbstractTableModel, 0-based: model row r is grid row r + 1, model column c grid column

@@ -341,6 +341,17 @@ TEST_F(GridTest, DropDownListsHoldTheChosenEntryAndReportItsIndex) {
     EXPECT_EQ(changed[0], (QVariantList{1, 2}));
     EXPECT_EQ(editor<QComboBox>(), nullptr); // the choice closed the list
 
+    // A text outside the list survives a list opened and left without a choice.
+    QCoreApplication::processEvents();
+    grid.setText(1, 2, "outro");
+    clickCell(1, 2);
+    box = editor<QComboBox>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->currentIndex(), -1);
+    grid.itemDelegate()->setModelData(box, grid.model(), index(1, 2));
+    EXPECT_EQ(grid.text(1, 2), "outro");
+    QTest::keyClick(box, Qt::Key_Escape);
+
     // The cell typed as text has no list; a locked list does not open.
     clickCell(2, 2);
     EXPECT_EQ(editor<QComboBox>(), nullptr);
