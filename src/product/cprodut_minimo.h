@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QWidget>
+#include <array>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace kv {
+
+class App;
+
+// A minimal stand-in of the new-product register "Cadastro de Produtos": it takes the code that
+// the product record could not find (`codigo_novo_produto`) and registers the product with the
+// few fields every product needs. The full register replaces it.
+class cprodut : public QWidget {
+    Q_OBJECT
+public:
+    explicit cprodut(App& app, QWidget* parent = nullptr);
+
+protected:
+    void showEvent(QShowEvent* evento) override;
+    void closeEvent(QCloseEvent* evento) override;
+
+private:
+    void gravar();
+    void sair(bool gravado);
+
+    App& app_;
+    bool gravado_ = false;
+    // Code, description, unit, tax situation, CST or CSOSN, sale price.
+    std::array<QLineEdit*, 11> Text1{};
+    QLabel* Label1 = nullptr; // the check digit of the code
+    std::array<QPushButton*, 2> Command1{};
+};
+
+} // namespace kv

@@ -1,0 +1,183 @@
+#pragma once
+
+#include "product/etiquetas_servico.h"
+#include "product/ficha_produto.h"
+
+#include <QWidget>
+#include <array>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+
+namespace kv {
+
+class App;
+class Grid;
+class ProcessRunner;
+
+// The product record "Ficha do produto": one product at a time is looked up, shown, edited,
+// saved, deleted or deactivated on the first tab; the other tabs are the workbench. Opened from
+// the stock window's menu, by a listing with a product code (modo_abertura 1) or as the product
+// search of the automatic invoice entry (Tag "1"); it goes back to its caller when it closes.
+class pproduto : public QWidget {
+    Q_OBJECT
+public:
+    explicit pproduto(App& app, QWidget* parent = nullptr);
+    ~pproduto() override;
+
+    // "1" while the window serves as the product search of the automatic invoice entry.
+    QString tag() const { return tag_; }
+    void setTag(const QString& tag) { tag_ = tag; }
+
+    // Where the label buttons send their requests.
+    EtiquetasServico& etiquetas() { return *etiquetas_; }
+    void setEtiquetas(std::unique_ptr<EtiquetasServico> servico) {
+        etiquetas_ = std::move(servico);
+    }
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void showEvent(QShowEvent* evento) override;
+    void closeEvent(QCloseEvent* evento) override;
+
+private:
+    // pproduto_tela.cpp: the controls.
+    void construirTela();
+    QWidget* construirAbaFicha();
+    void prepararGrades();
+
+    // pproduto.cpp: opening, tabs, rights and closing.
+    void Form_Load();
+    void Form_Activate();
+    void SSTab1_Click(int aba);
+    void Check4_Click();
+    void LERCOMBO();
+    void aplicarDireitos();
+    void prepararBotoesEtiqueta();
+    void preencherImpressorasEtiqueta();
+    // The Unload steps: printer document, flags, the stock window.
+    void aoDescarregar();
+    // Closes the window the way Unload does.
+    void fechar();
+    void retorno();
+
+    // pproduto_carga.cpp: putting a product on screen and taking it off.
+    void carregarcampos(const FichaProduto& f);
+    bool carregarProduto(const QString& codigo);
+    void preencherHistoricos();
+    void preencherVendidos();
+    void preencherPrecosEspeciais(const std::vector<PrecoEspecial>& precos);
+    void LIMPAR();
+    void mostrarPromocao();
+    void atualizarMarkup();
+    void atualizarGrid3();
+    void sincronizarLista();
+    QString textoQuantidade(double valor) const;
+
+    // pproduto_pesquisa.cpp: look-up and navigation.
+    void pesquisarCodigoDoCampo();
+    void PESQUISARCodigo(const QString& codigo);
+    void pesquisarDescricao();
+    void LISTAPRODUTOS(const std::vector<ItemLista>& itens);
+    void clicado();
+    void soOGrupo();
+    void desteFornecedor();
+    void OUTRO_Click(int indice);
+    void novaPesquisa();
+    void mostrarContagem();
+
+    // pproduto_campos.cpp: field entry and validation.
+    void entrarCampo(int indice);
+    // False when the field refused what it holds and took the focus back.
+    bool sairCampo(int indice);
+    bool teclaAbaixo(int indice, QKeyEvent* tecla);
+    bool teclaPressionada(int indice, QKeyEvent* tecla);
+    void teclaSolta(int indice, QKeyEvent* tecla);
+    void devolverFoco(QWidget* campo);
+    void Check2_Click();
+    void Combo1_Sair(int indice);
+    void Command7_Click(int indice);
+    void pesqfor(int indice);
+    void PESQGRU(int indice);
+
+    // pproduto_gravar.cpp: saving, deleting, deactivating, labels, the product sheet.
+    FichaProduto lerFicha() const;
+    bool gravar();
+    void Command1_Click(int indice);
+    void gravarPeloBotao();
+    void gravarEEtiquetar();
+    bool gravarComEtiquetas();
+    void depoisDeGravar();
+    void pedirEtiquetas(PedidoEtiqueta::Botao botao);
+    void Command5_Click(int indice);
+    void excluir();
+    void desativar();
+    void moverListaAposRemocao();
+    void imprimirFicha();
+    void mostrarRecusa(const ResultadoFicha& r);
+
+    App& app_;
+    std::unique_ptr<EtiquetasServico> etiquetas_;
+    std::unique_ptr<ProcessRunner> processos_;
+    QString tag_;
+
+    // The product as it was loaded: what saving compares against.
+    std::optional<FichaProduto> carregada_;
+    int sincronizar_lista = -1;
+    int indice_lista = 0;
+    int data_1_preenchida = 0;
+    int ignorar_proximo_foco = 0;
+    bool devolvendoFoco_ = false;
+    bool descarregado_ = false;
+
+    QTabWidget* SSTab1 = nullptr;
+    std::array<QLineEdit*, 32> Text1{}; // 28 to 30 belong to the workbench tabs
+    std::array<QLabel*, 32> rotulos_{};
+    QLineEdit* Text11 = nullptr;
+    QLineEdit* Text13 = nullptr;
+    QLineEdit* Text14 = nullptr;
+    std::array<QLineEdit*, 2> Text7{};
+    std::array<QComboBox*, 2> Combo1{};
+    QComboBox* Combo3 = nullptr;
+    QListWidget* List1 = nullptr;
+    Grid* grid1 = nullptr;
+    Grid* grid2 = nullptr;
+    Grid* grid3 = nullptr;
+    Grid* GRID_VENDIDOS = nullptr;
+    Grid* GRID_IMPOSTO = nullptr;
+    Grid* GRID_PRECOS_ESPECIAIS = nullptr;
+    Grid* GRID_CARTAZ = nullptr;
+    Grid* GRID8 = nullptr;
+    QRadioButton* UltVendas = nullptr;
+    QRadioButton* UltDias = nullptr;
+    QCheckBox* Check1 = nullptr;
+    QCheckBox* Check2 = nullptr;
+    QCheckBox* Check4 = nullptr;
+    QCheckBox* Check6 = nullptr;
+    QLabel* Label8 = nullptr;
+    QLabel* Label17 = nullptr;
+    QLabel* Label25 = nullptr;
+    QLabel* Label26 = nullptr;
+    QLabel* Label28 = nullptr;
+    std::array<QPushButton*, 5> Command1{};
+    QPushButton* Command3 = nullptr;
+    QPushButton* Command18 = nullptr;
+    QPushButton* Command21 = nullptr;
+    QPushButton* Command23 = nullptr;
+    QPushButton* novapesquisa = nullptr;
+    std::array<QPushButton*, 2> OUTRO{};
+    std::array<QPushButton*, 2> Command5{};
+    std::array<QPushButton*, 2> Command7{};
+};
+
+} // namespace kv

@@ -1,0 +1,245 @@
+#include "product/pproduto.h"
+
+#include "platform/db.h"
+#include "product/ficha_interno.h"
+#include "startup/app.h"
+#include "startup/utilities.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScopedValueRollback>
+
+namespace kv {
+
+namespace {
+
+const QString kPellaro = QStringLiteral("Pellaro Sistemas");
+
+// The units the arrows step through end at the ninth, "SAC".
+constexpr int kUltimaUnidadeSetas = 8;
+
+// Keys below 48 in the key codes the field was written for: editing, moving and Enter keys.
+bool teclaDeControle(int tecla) {
+    switch (tecla) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+    case Qt::Key_Space:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_End:
+    case Qt::Key_Home:
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+    case Qt::Key_Insert:
+    case Qt::Key_Delete:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+void pproduto::devolverFoco(QWidget* campo) {
+    const QScopedValueRollback<bool> guarda(devolvendoFoco_, true);
+    campo->setFocus(Qt::OtherFocusReason);
+}
+
+void pproduto::entrarCampo(int indice) {
+    RunState& s = app_.state;
+    s.codigo_novo_produto.clear();
+    if (ignorar_proximo_foco == 1) {
+        ignorar_proximo_foco = 0;
+        return;
+    }
+    if (indice == 0) {
+        {
+            const QSignalBlocker bloqueio(List1);
+            List1->clear();
+        }
+        OUTRO[0]->setEnabled(false);
+        OUTRO[1]->setEnabled(false);
+        sincronizar_lista = -1;
+        LIMPAR();
+    } else if (indice == 7 && s.itemSim(28)) {
+        const double total =
+            ficha::valorNumerico(Text1[22]->text()) + ficha::valorNumerico(Text1[23]->text());
+        Text1[7]->setText(textoQuantidade(total));
+    } else if (indice == 11 && Text1[11]->text().isEmpty()) {
+        Text1[11]->setText(Text1[2]->text().left(Text1[11]->maxLength()));
+    } else if (indice == 2 && Text1[0]->text().size() == 1) {
+        Text1[0]->clear();
+        Text1[2]->setCursorPosition(1);
+    }
+}
+
+bool pproduto::teclaAbaixo(int indice, QKeyEvent* tecla) {
+    const int k = tecla->key();
+    if (indice == 0) {
+        if (k >= Qt::Key_A && k <= Qt::Key_Z && !(tecla->modifiers() & Qt::AltModifier) &&
+            !(tecla->modifiers() & Qt::ControlModifier)) {
+            // A letter starts a description search.
+            Text1[2]->setText(QString(QChar(k)));
+            Text1[0]->clear();
+            Text1[2]->setFocus(Qt::OtherFocusReason);
+            Text1[2]->setCursorPosition(1);
+            return true;
+        }
+        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+            Text1[2]->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+    }
+    if (indice == 5 && (k == Qt::Key_Down || k == Qt::Key_Up)) {
+        const QStringList& unidades = app_.state.unidades_validas;
+        const int ultima = std::min(kUltimaUnidadeSetas, static_cast<int>(unidades.size()) - 1);
+        if (ultima < 0) return true;
+        int posicao = static_cast<int>(unidades.indexOf(Text1[5]->text().trimmed()));
+        if (posicao < 0 || posicao > ultima)
+            posicao = 0;
+        else
+            posicao = k == Qt::Key_Down ? std::min(posicao + 1, ultima) : std::max(posicao - 1, 0);
+        Text1[5]->setText(unidades.at(posicao));
+        return true;
+    }
+    return false;
+}
+
+bool pproduto::teclaPressionada(int indice, QKeyEvent* tecla) {
+    // Typing into the supplier or group field replaces the name shown.
+    if ((indice == 3 || indice == 4) && data_1_preenchida == 0 && !tecla->text().isEmpty() &&
+        tecla->text().at(0).isPrint()) {
+        Text1[indice]->clear();
+        data_1_preenchida = 1;
+    }
+    if (indice == 9 || indice == 10 || indice == 17 || indice == 27) {
+        const QString texto = tecla->text();
+        if (texto.isEmpty() || !texto.at(0).isPrint()) return false;
+        const int filtrada =
+            filtrar_tecla_numerica(texto.at(0).unicode(), true, Text1[indice]->text());
+        if (filtrada == 0) return true;
+        if (filtrada != texto.at(0).unicode()) {
+            Text1[indice]->insert(QString(QChar(filtrada)));
+            return true;
+        }
+    }
+    return false;
+}
+
+void pproduto::teclaSolta(int indice, QKeyEvent* tecla) {
+    if (indice != 0 || tecla->isAutoRepeat()) return;
+    const QString codigo = Text1[0]->text();
+    if (codigo.size() == 12 && ficha::valorNumerico(codigo) > 0)
+        Text1[1]->setText(digito_ean13(codigo));
+    if (teclaDeControle(tecla->key())) {
+        Text1[0]->clear();
+        Text1[1]->clear();
+    }
+}
+
+bool pproduto::sairCampo(int indice) {
+    RunState& s = app_.state;
+    if (indice == 5) {
+        const QString unidade = Text1[5]->text().trimmed();
+        if (unidade.isEmpty() || !s.unidades_validas.contains(unidade)) {
+            app_.dialogs().critical(unidade.isEmpty() ? QStringLiteral("Preciso da UNIDADE.")
+                                                      : QStringLiteral("A UNIDADE está INCORRETA."),
+                                    kPellaro);
+            devolverFoco(Text1[5]);
+            return false;
+        }
+    }
+    if (indice == 2 && Text1[0]->text().size() == 1 && Text1[1]->text().isEmpty()) {
+        Text1[0]->clear();
+        return true;
+    }
+    if (indice == 0) pesquisarCodigoDoCampo();
+    if (indice == 2 && s.modo_pesquisa == 0) pesquisarDescricao();
+    if (indice == 3 || indice == 4) {
+        if (!Text1[indice]->text().isEmpty()) indice == 3 ? pesqfor(3) : PESQGRU(4);
+        data_1_preenchida = 0;
+    }
+    if (indice == 6) {
+        const double v = ficha::valorNumerico(Text1[6]->text());
+        if (v < 1 || v > 12) {
+            app_.dialogs().warning(QStringLiteral("Deve estar entre 1 e 12"), kPellaro);
+            Text1[6]->clear();
+            devolverFoco(Text1[6]);
+            return false;
+        }
+    }
+    if (indice == 9 || indice == 10 || indice == 17) {
+        atualizarMarkup();
+        Label8->setText(Label8->text() + QStringLiteral(" %"));
+    }
+    return true;
+}
+
+void pproduto::pesqfor(int indice) {
+    std::optional<QString> nome;
+    try {
+        nome = procurarFornecedor(app_.mercado(), Text1[indice]->text());
+    } catch (const DbError&) {
+        return;
+    }
+    if (nome) {
+        Text1[indice]->setText(*nome);
+        return;
+    }
+    app_.dialogs().warning(QStringLiteral("Este fornecedor não está cadastrado!"), kPellaro);
+    Text1[indice]->clear();
+    devolverFoco(Text1[indice]);
+}
+
+void pproduto::PESQGRU(int indice) {
+    std::optional<QString> nome;
+    try {
+        nome = procurarGrupo(app_.mercado(), Text1[indice]->text());
+    } catch (const DbError&) {
+        return;
+    }
+    if (nome) {
+        Text1[indice]->setText(*nome);
+        return;
+    }
+    app_.dialogs().warning(QStringLiteral("Este grupo não está cadastrado!"), kPellaro);
+    Text1[indice]->clear();
+    devolverFoco(Text1[indice]);
+}
+
+void pproduto::Check2_Click() {
+    aplicarDireitos();
+    mostrarPromocao();
+    atualizarMarkup();
+    Label8->setText(Label8->text() + QStringLiteral(" %"));
+    atualizarGrid3();
+}
+
+void pproduto::Combo1_Sair(int indice) {
+    Text1[3 + indice]->setText(Combo1[indice]->currentText().trimmed());
+    aplicarDireitos();
+    Label17->clear();
+}
+
+void pproduto::Command7_Click(int indice) {
+    const QString percentual = Text1[12]->text();
+    if (ficha::valorNumerico(percentual) == 0) return;
+    if (indice == 0) {
+        const Money custo = Money::readNumber(Text1[9]->text());
+        Text1[10]->setText((custo + custo.percent(percentual)).rounded(2).toString());
+    } else {
+        const Money venda = Money::readNumber(Text1[10]->text());
+        Text1[9]->setText((venda - venda.percent(percentual)).rounded(2).toString());
+    }
+}
+
+} // namespace kv

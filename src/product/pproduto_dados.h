@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace kv {
+
+class Database;
+class Paths;
+
+// Small reads and writes of the product record window that are not the product's own data:
+// the tax-situation tooltip, the poster settings row, the without-prices flag file and the
+// window's error log.
+
+// The legend of the first 12 ALIQUOTA rows, in SEQUENCIA order, whose description is not blank:
+// SEQUENCIA + separator + DESCRICAO + " " each (both trimmed); empty when there are none.
+QString legendaAliquotas(Database& db, const QString& separador);
+
+// A row of the poster settings grid: caption in column 1, the CARTAZ column it mirrors (none
+// for headings and the copies count) and its default.
+struct LinhaCartaz {
+    QString legenda;
+    QString coluna;
+    QString padrao;
+    bool numero = false; // the column holds a number
+};
+// Rows 1 to 27 of GRID_CARTAZ.
+const std::vector<LinhaCartaz>& linhasCartaz();
+// The choice lists of the font and colour rows.
+QStringList fontesCartaz();
+QStringList coresCartaz();
+bool linhaDeFonte(int linha);
+bool linhaDeCor(int linha);
+
+// The poster settings: when CARTAZ is empty a row is added with `valores` (column 2 of rows 1 to
+// 27, index 0 for row 1) and they stay; otherwise the first row's columns replace them, a null
+// COMCODIGOCARTAZ2 being stored as "N" first. Throws DbError.
+void sincronizarCartaz(Database& db, std::vector<QString>& valores);
+
+// The first line of "C:\TVL\NQUERO.DAD" (the "without prices" flag), the file being created
+// with the line "0" when missing.
+QString lerSemPrecos(const Paths& paths);
+
+// Appends one line to "c:\tvl\erro_log_brindo.txt": the date, the error's number, its text, a
+// blank and the window's name.
+void registrarErroBrindo(const Paths& paths, const QDateTime& quando, int numero,
+                         const QString& texto, const QString& janela);
+
+} // namespace kv

@@ -1,0 +1,318 @@
+#include "product/pproduto.h"
+
+#include "common/aguarde.h"
+#include "common/imprimirgrid.h"
+#include "platform/grid.h"
+#include "platform/process.h"
+#include "product/ficha_interno.h"
+#include "startup/app.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+
+namespace kv {
+
+namespace {
+
+const QString kPellaro = QStringLiteral("Pellaro Sistemas");
+
+} // namespace
+
+FichaProduto pproduto::lerFicha() const {
+    // What the record only shows (stock, flags, ABC class, kit) stays as it was loaded.
+    FichaProduto f = carregada_.value_or(FichaProduto{});
+    f.cod_produto = Text1[0]->text().trimmed();
+    f.digito = Text1[1]->text().trimmed();
+    f.descricao = Text1[2]->text().trimmed();
+    // Supplier and group are the entries chosen in their lists.
+    f.fornecedor = Combo1[0]->currentText().trimmed();
+    f.grupo = Combo1[1]->currentText().trimmed();
+    f.unidade = Text1[5]->text().trimmed();
+    f.situacao_tributaria = Text1[6]->text().trimmed();
+    f.estoque_minimo = ficha::valorNumerico(Text1[8]->text());
+    f.preco_compra = Money::readNumber(Text1[9]->text());
+    f.preco_venda = Money::readNumber(Text1[10]->text());
+    f.descricao_abreviada = Text1[11]->text().trimmed();
+    f.ultima_nota = Text1[13]->text().trimmed();
+    f.ultima_serie = Text1[14]->text().trimmed();
+    f.autorizacao = Text1[15]->text().trimmed();
+    f.aplicacao = Text1[16]->text();
+    f.preco_promocao = Money::readNumber(Text1[17]->text());
+    f.aliq_nac = Money::readNumber(Text1[18]->text());
+    f.aliq_imp = Money::readNumber(Text1[19]->text());
+    f.validade = Text1[20]->text().trimmed();
+    f.sif = Text1[24]->text().trimmed();
+    const QString mais = Text1[27]->text().trimmed();
+    if (!mais.isEmpty() || f.cliente_mais) f.cliente_mais = Money::readNumber(mais);
+    f.estoque_seguranca = ficha::valorNumerico(Text1[31]->text());
+    f.limite_por_venda = ficha::valorNumerico(Text11->text());
+    f.promocao_ativa = Check2->isChecked();
+    f.etiqueta_grande = Check1->isChecked();
+    f.pede_supervisor = Check6->isChecked();
+    f.sazonalidade = Text7[0]->text().trimmed();
+
+    f.pis = GRID_IMPOSTO->text(1, 2).trimmed();
+    f.cofins = GRID_IMPOSTO->text(2, 2).trimmed();
+    f.ipi = GRID_IMPOSTO->text(3, 2).trimmed();
+    f.cfop = GRID_IMPOSTO->text(4, 2).trimmed();
+    f.genero = GRID_IMPOSTO->text(5, 2).trimmed();
+    f.cest = GRID_IMPOSTO->text(5, 3).trimmed();
+    if (f.cest == QLatin1String("cest:")) f.cest.clear();
+    f.ncm = GRID_IMPOSTO->text(6, 2).trimmed();
+
+    f.precos_especiais.clear();
+    for (int r = 1; r <= GRID_PRECOS_ESPECIAIS->maxRows(); ++r) {
+        const QString vendido = GRID_PRECOS_ESPECIAIS->text(r, 1).trimmed();
+        if (vendido.isEmpty()) continue;
+        f.precos_especiais.push_back({vendido, Money::readNumber(GRID_PRECOS_ESPECIAIS->text(r, 2)),
+                                      ficha::valorNumerico(GRID_PRECOS_ESPECIAIS->text(r, 3))});
+    }
+    return f;
+}
+
+void pproduto::mostrarRecusa(const ResultadoFicha& r) {
+    if (!r.mensagem.isEmpty())
+        app_.dialogs().message({r.mensagem, r.titulo, r.icone, Dialogs::Buttons::Ok, {}});
+    switch (r.campo) {
+    case CampoFicha::PrecoVenda:
+        devolverFoco(Text1[10]);
+        break;
+    case CampoFicha::PrecoPromocao:
+        devolverFoco(Text1[17]);
+        break;
+    case CampoFicha::ClienteMais:
+        devolverFoco(Text1[27]);
+        break;
+    case CampoFicha::Imposto:
+        GRID_IMPOSTO->setActiveCell(5, 2);
+        devolverFoco(GRID_IMPOSTO);
+        break;
+    case CampoFicha::Codigo:
+    case CampoFicha::Nenhum:
+        break;
+    }
+}
+
+bool pproduto::gravar() {
+    if (!podeGravarFicha(app_.state)) return false;
+    GravacaoFicha g{lerFicha(), carregada_, {}};
+    if (const ResultadoFicha r = verificarGravacao(app_, g); !r) {
+        mostrarRecusa(r);
+        return false;
+    }
+    // Who authorised a price change: asked until answered; a cancelled question saves nothing.
+    const QString pergunta = perguntaAutorizacao(app_, g);
+    while (!pergunta.isEmpty() && g.autorizado_por.trimmed().isEmpty()) {
+        const std::optional<QString> resposta = app_.dialogs().input(pergunta, kPellaro);
+        if (!resposta) return false;
+        g.autorizado_por = *resposta;
+    }
+    ResultadoFicha r;
+    {
+        Ampulheta ampulheta;
+        r = gravarFicha(app_, g);
+    }
+    if (!r) {
+        mostrarRecusa(r);
+        return false;
+    }
+    // Saving compares against what is stored now.
+    const QString codigo = g.ficha.cod_produto;
+    LIMPAR();
+    carregarProduto(codigo);
+    return true;
+}
+
+void pproduto::Command1_Click(int indice) {
+    switch (indice) {
+    case 0:
+        gravarPeloBotao();
+        break;
+    case 1:
+        excluir();
+        break;
+    case 3:
+        imprimirFicha();
+        break;
+    case 4:
+        gravarEEtiquetar();
+        break;
+    default:
+        break;
+    }
+}
+
+void pproduto::depoisDeGravar() {
+    RunState& s = app_.state;
+    if (s.retornar_apos_gravar == 1) {
+        fechar();
+        app_.windows().show(QStringLiteral("Estoque"));
+    } else if (s.retorno_cadastro == 1) {
+        retorno();
+    }
+}
+
+void pproduto::gravarPeloBotao() {
+    if (gravar()) depoisDeGravar();
+}
+
+void pproduto::gravarEEtiquetar() {
+    // "&Gravar", then "Etiq.  &M"; a refused save prints no labels.
+    if (!gravar() || !gravarComEtiquetas()) return;
+    depoisDeGravar();
+}
+
+bool pproduto::gravarComEtiquetas() {
+    // Labels are printed from the stored product: only after the save went through.
+    if (!gravar()) return false;
+    pedirEtiquetas(PedidoEtiqueta::Botao::EtiqM);
+    return true;
+}
+
+void pproduto::pedirEtiquetas(PedidoEtiqueta::Botao botao) {
+    if (Text1[0]->text().trimmed().isEmpty()) return;
+    PedidoEtiqueta p;
+    p.botao = botao;
+    p.codigo = Text1[0]->text().trimmed();
+    p.digito = Text1[1]->text().trimmed();
+    p.descricao = Text1[2]->text().trimmed();
+    p.etiqueta_grande = Check1->isChecked();
+    p.impressora = Combo3->currentText();
+    etiquetas_->imprimir(p);
+}
+
+void pproduto::Command5_Click(int indice) {
+    if (indice == 1) {
+        pedirEtiquetas(PedidoEtiqueta::Botao::IniciarEtiq);
+        return;
+    }
+    if (gravarComEtiquetas() && app_.state.retornar_apos_gravar == 1) {
+        fechar();
+        app_.windows().show(QStringLiteral("Estoque"));
+    }
+}
+
+void pproduto::excluir() {
+    if (!podeExcluirFicha(app_.state)) return;
+    const QString codigo = Text1[0]->text().trimmed();
+    if (ficha::valorNumerico(codigo) <= 0) return;
+    if (!app_.dialogs().ask(QStringLiteral("Confirma a EXCLUSÃO deste produto ?"), kPellaro,
+                            Dialogs::Icon::Critical, Dialogs::Answer::No))
+        return;
+    ResultadoFicha r;
+    {
+        Ampulheta ampulheta;
+        r = excluirProduto(app_, codigo);
+    }
+    if (!r) {
+        mostrarRecusa(r);
+        return;
+    }
+    moverListaAposRemocao();
+    if (app_.state.retorno_cadastro == 1) retorno();
+}
+
+void pproduto::desativar() {
+    if (!podeExcluirFicha(app_.state)) return;
+    const QString codigo = Text1[0]->text().trimmed();
+    if (ficha::valorNumerico(codigo) <= 0) return;
+    if (!app_.dialogs().ask(QStringLiteral("Tem certeza que deseja DESATIVAR este produto? "),
+                            kPellaro, Dialogs::Icon::Critical, Dialogs::Answer::No))
+        return;
+    ResultadoFicha r;
+    {
+        Ampulheta ampulheta;
+        r = desativarProduto(app_, codigo);
+    }
+    if (!r) {
+        mostrarRecusa(r);
+        return;
+    }
+    moverListaAposRemocao();
+}
+
+void pproduto::moverListaAposRemocao() {
+    const QString codigo = Text1[0]->text().trimmed();
+    int posicao = List1->currentRow();
+    for (int i = 0; i < List1->count(); ++i)
+        if (codigoDoItem(List1->item(i)->text()) == codigo) posicao = i;
+    if (posicao >= 0 && posicao < List1->count()) {
+        const QSignalBlocker bloqueio(List1);
+        delete List1->takeItem(posicao);
+    }
+    mostrarContagem();
+    if (posicao >= 0 && posicao < List1->count()) {
+        sincronizar_lista = 0;
+        List1->setCurrentRow(posicao);
+        clicado();
+        return;
+    }
+    LIMPAR();
+    ignorar_proximo_foco = 1;
+    devolverFoco(Text1[0]);
+    ignorar_proximo_foco = 0;
+}
+
+void pproduto::imprimirFicha() {
+    const QString codigo =
+        (Text1[0]->text().trimmed() + QLatin1Char(' ') + Text1[1]->text().trimmed()).trimmed();
+    if (codigo.isEmpty()) {
+        app_.dialogs().message({QStringLiteral("Nenhum produto para imprimir"),
+                                kPellaro,
+                                Dialogs::Icon::None,
+                                Dialogs::Buttons::Ok,
+                                {}});
+        return;
+    }
+    struct Linha {
+        int linha;
+        const char* titulo;
+        QString valor;
+    };
+    const Linha campos[] = {
+        {1, "Código", codigo},
+        {2, "Descrição", Text1[2]->text().trimmed()},
+        {3, "Fornecedor", Text1[3]->text().trimmed()},
+        {4, "Grupo", Text1[4]->text().trimmed()},
+        {5, "Unidade", Text1[5]->text().trimmed()},
+        {6, "Sit.Tributária", Text1[6]->text().trimmed()},
+        {7, "Qt.Depósito", Text1[23]->text().trimmed()},
+        {8, "Qt.Salão", Text1[22]->text().trimmed()},
+        {9, "Qt.Atual", Text1[7]->text().trimmed()},
+        {10, "P.Custo", Text1[9]->text().trimmed()},
+        {11, "P.Venda", Text1[10]->text().trimmed()},
+        {12, "P.Promocional", Text1[17]->text().trimmed()},
+        {13, "% Lucro", Label8->text().trimmed()},
+    };
+    for (const Linha& l : campos)
+        GRID8->setRowTexts(l.linha, {QString::fromUtf8(l.titulo), l.valor});
+    GRID8->setRowTexts(15, {QStringLiteral("CUSTO"), QStringLiteral("Fornecedor"),
+                            QStringLiteral("P.Custo"), QStringLiteral("Qt.Estoque"),
+                            QStringLiteral("Qt.Ajuste")});
+    for (int r = 1; r <= 10; ++r)
+        GRID8->setRowTexts(15 + r, {grid1->text(r, 1), grid1->text(r, 2), grid1->text(r, 3),
+                                    grid1->text(r, 4), grid1->text(r, 5)});
+    GRID8->setRowTexts(27, {QStringLiteral("VENDA"), QStringLiteral("P.Venda")});
+    for (int r = 1; r <= 10; ++r)
+        GRID8->setRowTexts(27 + r, {grid2->text(r, 1), grid2->text(r, 2)});
+    GRID8->setRowTexts(
+        38, {QStringLiteral("M.Custo"), QStringLiteral("M.Venda"), QStringLiteral("% Lucro")});
+    GRID8->setRowTexts(39, {grid3->text(1, 1), grid3->text(1, 2), grid3->text(1, 3)});
+    GRID8->setRowTexts(
+        41, {QString(), QStringLiteral("Datas Últimas Vendas"), QStringLiteral("Qt.Vendida")});
+    for (int r = 1; r <= 21; ++r)
+        GRID8->setRowTexts(41 + r,
+                           {QString(), GRID_VENDIDOS->text(r, 1), GRID_VENDIDOS->text(r, 2)});
+
+    const QString destino = app_.dialogs().choosePrinter(QStringLiteral("Imp. Produto"));
+    if (destino.isEmpty()) return;
+    const QString titulo = QStringLiteral("Ficha do produto  ") +
+                           app_.clock().now().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    imprimirgrid(app_, *processos_, *GRID8, impressaoGrade(QStringLiteral("pproduto/imprimirgrid")),
+                 titulo, destino);
+}
+
+} // namespace kv

@@ -1,0 +1,655 @@
+#include "common/handover.h"
+#include "common/listagem.h"
+#include "platform/db.h"
+#include "platform/grid.h"
+#include "platform/process.h"
+#include "product/janelas_produto.h"
+#include "product/pproduto.h"
+#include "setup/loja.h"
+#include "startup/audit.h"
+#include "startup/utilities.h"
+#include "support/test_store.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace kv;
+
+namespace {
+
+// A listing that counts its rebuilds.
+class ListagemContada : public Listagem {
+public:
+    ListagemContada(App& app, ProcessRunner& processos, const QString& nome)
+        : Listagem(app, processos, nome) {}
+    void relendo() override {
+        ++reconstrucoes;
+        Listagem::relendo();
+    }
+    int reconstrucoes = 0;
+
+protected:
+    Consulta consulta() override {
+        return {QStringLiteral("SELECT COD_PRODUTO || DIGITO, DESCRICAO FROM PRODUTOS "
+                               "ORDER BY DESCRICAO"),
+                {}};
+    }
+};
+
+struct Produto {
+    QString codigo;
+    QString digito;
+    QString descricao;
+    QString fornecedor;
+    QString grupo;
+};
+
+class PprodutoTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        OpcoesLoja opcoes;
+        opcoes.demo = true;
+        opcoes.produtos = 60;
+        opcoes.hoje = QDate(2026, 3, 10);
+        opcoes.nomeLoja = QStringLiteral("LOJA TESTE");
+        QString erro;
+        ASSERT_TRUE(criarLoja(store.programFolder(), opcoes, &erro)) << erro.toStdString();
+        ASSERT_TRUE(app().mercado().open(store.data(QStringLiteral("MERCADO.mdb"))));
+        RunState& s = app().state;
+        s.codigo_operador = s.nome_operador = QStringLiteral("1<GERENTE>11111111");
+        s.nivel_operador = 2;
+        s.unidades_validas = {"UN", "KG", "UK", "LT", "LAT", "CX", "FD", "SC", "SAC", "AMR", "M."};
+        // The new store's configuration, as start-up loads it.
+        ASSERT_TRUE(app().configuracao().open(store.data(QStringLiteral("CFGTVL20.MDB"))));
+        QSqlQuery itens = app().configuracao().query(
+            QStringLiteral("SELECT VALOR FROM CONFIGURACAO ORDER BY rowid"));
+        while (itens.next())
+            s.itens_configuracao << itens.value(0).toString();
+        s.tamanho_max_codigo = 20;
+        registrarJanelasProduto(app());
+        app().windows().add(QStringLiteral("Estoque"), [] { return new QWidget; });
+    }
+
+    void TearDown() override {
+        for (const char* nome : {"pproduto", "cprodut", "Estoque", "qtdMprd", "GERALPRD"})
+            app().windows().unload(QString::fromLatin1(nome));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    App& app() { return store.app(); }
+    Database& db() { return app().mercado(); }
+    void item(int n, const QString& valor) { app().state.itens_configuracao[n - 1] = valor; }
+
+    // The window as the stock window's menu opens it.
+    pproduto* abrir() {
+        app().state.modo_pesquisa = 1;
+        app().state.modo_abertura = 0;
+        app().windows().show(QStringLiteral("pproduto"));
+        auto* w = app().windows().get<pproduto>(QStringLiteral("pproduto"));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        return w;
+    }
+    pproduto* janela() { return app().windows().get<pproduto>(QStringLiteral("pproduto")); }
+    template <class T> T* filho(const QString& nome) {
+        T* c = janela()->findChild<T*>(nome);
+        EXPECT_NE(c, nullptr) << nome.toStdString();
+        return c;
+    }
+    QLineEdit* campo(int i) { return filho<QLineEdit>(QStringLiteral("Text1(%1)").arg(i)); }
+    QPushButton* botao(const QString& nome) { return filho<QPushButton>(nome); }
+    Grid* grade(const QString& nome) { return filho<Grid>(nome); }
+    QListWidget* lista() { return filho<QListWidget>(QStringLiteral("List1")); }
+
+    // A key pressed in a field and released wherever the focus went, as a keyboard does.
+    static void tecla(QWidget* w, Qt::Key k) {
+        QTest::keyPress(w, k);
+        QTest::keyRelease(QApplication::focusWidget() ? QApplication::focusWidget() : w, k);
+    }
+    void entrar(QWidget* w) {
+        if (w->hasFocus()) campo(16)->setFocus();
+        w->setFocus();
+    }
+    void digitarCodigo(const QString& codigo) {
+        entrar(campo(0));
+        QTest::keyClicks(campo(0), codigo);
+        tecla(campo(0), Qt::Key_Return);
+    }
+    void procurarDescricao(const QString& texto) {
+        entrar(campo(0));
+        campo(2)->setFocus();
+        campo(2)->setText(texto);
+        campo(16)->setFocus();
+    }
+
+    Produto produto(int n) {
+        QSqlQuery q =
+            db().query(QStringLiteral("SELECT COD_PRODUTO, DIGITO, DESCRICAO, FORNECEDOR, "
+                                      "GRUPO FROM PRODUTOS ORDER BY COD_PRODUTO "
+                                      "LIMIT 1 OFFSET ?"),
+                       {n});
+        EXPECT_TRUE(q.next());
+        return {q.value(0).toString(), q.value(1).toString(), q.value(2).toString().trimmed(),
+                q.value(3).toString().trimmed(), q.value(4).toString().trimmed()};
+    }
+    QVariant coluna(const QString& codigo, const QString& nome) {
+        return db().scalar(
+            QStringLiteral("SELECT %1 FROM PRODUTOS WHERE COD_PRODUTO = ?").arg(nome), {codigo});
+    }
+    int contar(const QString& sql, const QVariantList& params = {}) {
+        return db().scalar(sql, params).toInt();
+    }
+    // Every column of the product's row, to see that nothing was written.
+    QVariantList linha(const QString& codigo) {
+        QSqlQuery q =
+            db().query(QStringLiteral("SELECT * FROM PRODUTOS WHERE COD_PRODUTO = ?"), {codigo});
+        QVariantList v;
+        if (q.next())
+            for (int i = 0; i < q.record().count(); ++i)
+                v << q.value(i);
+        return v;
+    }
+    int historicos(const QString& codigo) {
+        int n = 0;
+        for (const char* t : {"TODOSOSPRECOS WHERE CODIGO", "MEDIACUSTO WHERE COD_PRODUTO",
+                              "MEDIAVENDA WHERE COD_PRODUTO", "PRECOS_ESPECIAIS WHERE CODIGO"})
+            n += contar(QStringLiteral("SELECT COUNT(*) FROM %1 = ?").arg(QLatin1String(t)),
+                        {codigo});
+        return n;
+    }
+    QString arquivoAuditoria() { return store.data(nomeArquivoAuditoria(app().clock().today())); }
+    EtiquetasRegistradas& etiquetas() {
+        return dynamic_cast<EtiquetasRegistradas&>(janela()->etiquetas());
+    }
+
+    test::TestStore store;
+};
+
+TEST_F(PprodutoTest, OpensFromTheMenuWithItsTabsAndChoiceLists) {
+    pproduto* w = abrir();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Ficha do produto"));
+    auto* abas = filho<QTabWidget>(QStringLiteral("SSTab1"));
+    const QStringList esperadas = {"&Pesquisar/Alterar", "Lote",    "&Troca",   "Em promoção",
+                                   "Imp/Exp Encarte",    "Coletor", "Diversos", "Prod.Comp.",
+                                   "Qt.Limit.",          "NCM"};
+    ASSERT_EQ(abas->count(), esperadas.size());
+    for (int i = 0; i < abas->count(); ++i)
+        EXPECT_EQ(abas->tabText(i), esperadas.at(i));
+    EXPECT_EQ(QApplication::focusWidget(), campo(0));
+    EXPECT_EQ(filho<QComboBox>(QStringLiteral("Combo1(0)"))->count(),
+              contar(QStringLiteral("SELECT COUNT(*) FROM FORNECEDORES")));
+    // One blank entry, then the groups.
+    EXPECT_EQ(filho<QComboBox>(QStringLiteral("Combo1(1)"))->count(),
+              contar(QStringLiteral("SELECT COUNT(*) FROM GRUPOS")) + 1);
+    EXPECT_EQ(app().state.modo_pesquisa, 0);
+
+    // Closing from the menu shows the stock window again.
+    w->close();
+    EXPECT_TRUE(app().windows().loaded(QStringLiteral("Estoque"))->isVisible());
+}
+
+TEST_F(PprodutoTest, FindsAProductByItsTypedOrScannedCode) {
+    abrir();
+    const Produto p = produto(3);
+    struct Caso {
+        const char* nome;
+        QString item23;
+        QString digitado;
+    };
+    const Caso casos[] = {
+        {"scanned EAN-13", QString(), p.codigo + p.digito},
+        {"12 digits, item 23 = 13", QStringLiteral("13"), p.codigo},
+    };
+    for (const Caso& c : casos) {
+        item(23, c.item23);
+        digitarCodigo(c.digitado);
+        EXPECT_EQ(campo(0)->text(), p.codigo) << c.nome;
+        EXPECT_EQ(campo(1)->text(), p.digito) << c.nome;
+        EXPECT_EQ(campo(2)->text(), p.descricao) << c.nome;
+        ASSERT_EQ(lista()->count(), 1) << c.nome;
+        EXPECT_TRUE(lista()->item(0)->text().endsWith(p.codigo + p.digito)) << c.nome;
+        EXPECT_EQ(app().state.modo_pesquisa, -1) << c.nome;
+        EXPECT_EQ(filho<QComboBox>(QStringLiteral("Combo1(0)"))->currentText(), p.fornecedor);
+        EXPECT_FALSE(botao(QStringLiteral("OUTRO(1)"))->isEnabled());
+    }
+}
+
+TEST_F(PprodutoTest, UnknownCodeOffersTheRegisterWhichCreatesTheProduct) {
+    abrir();
+    const QString codigo = QStringLiteral("789555000017");
+    const QString digito = digito_ean13(codigo);
+
+    // No: nothing is registered and the record is empty in search mode.
+    store.dialogs().answer(Dialogs::Answer::No);
+    digitarCodigo(codigo + digito);
+    EXPECT_TRUE(store.dialogs().shown(
+        QStringLiteral("Este produto não está cadastrado! Deseja incluí-lo agora?")));
+    EXPECT_EQ(store.dialogs().messages.last().defaultButton, Dialogs::Answer::No);
+    EXPECT_TRUE(campo(0)->text().isEmpty());
+    EXPECT_EQ(app().state.modo_pesquisa, 0);
+    EXPECT_EQ(app().windows().loaded(QStringLiteral("cprodut")), nullptr);
+
+    // Yes: the register opens on the code and creates the product.
+    QString codigoNaJanela;
+    QTimer::singleShot(0, [&] {
+        QWidget* c = app().windows().loaded(QStringLiteral("cprodut"));
+        ASSERT_NE(c, nullptr);
+        codigoNaJanela = c->findChild<QLineEdit*>(QStringLiteral("Text1(0)"))->text();
+        c->findChild<QLineEdit*>(QStringLiteral("Text1(2)"))
+            ->setText(QStringLiteral("SUCO D'UVA 1L"));
+        c->findChild<QLineEdit*>(QStringLiteral("Text1(6)"))->setText(QStringLiteral("1"));
+        c->findChild<QLineEdit*>(QStringLiteral("Text1(7)"))->setText(QStringLiteral("00"));
+        c->findChild<QLineEdit*>(QStringLiteral("Text1(10)"))->setText(QStringLiteral("7.49"));
+        c->findChild<QPushButton*>(QStringLiteral("Command1(0)"))->click();
+    });
+    store.dialogs().answer(Dialogs::Answer::Yes);
+    digitarCodigo(codigo + digito);
+    EXPECT_EQ(codigoNaJanela, codigo);
+    EXPECT_EQ(coluna(codigo, QStringLiteral("DESCRICAO")).toString(),
+              QStringLiteral("SUCO D'UVA 1L"));
+    EXPECT_EQ(coluna(codigo, QStringLiteral("DIGITO")).toString(), digito);
+    EXPECT_EQ(Money::fromDb(coluna(codigo, QStringLiteral("PRECOVENDA"))), Money::fromCents(749));
+    EXPECT_EQ(app().state.cadastro_pelo_produto, 0);
+    // The record does not load the new product; looking it up does.
+    EXPECT_TRUE(campo(0)->text().isEmpty());
+    janela()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela()));
+    digitarCodigo(codigo);
+    EXPECT_EQ(campo(2)->text(), QStringLiteral("SUCO D'UVA 1L"));
+}
+
+TEST_F(PprodutoTest, DescriptionSearchTakesApostrophesLiterally) {
+    const Produto p = produto(5);
+    db().exec(QStringLiteral("UPDATE PRODUTOS SET DESCRICAO = ? WHERE COD_PRODUTO = ?"),
+              {QStringLiteral("BISCOITO D'AGUA 200G"), p.codigo});
+    abrir();
+    procurarDescricao(QStringLiteral("D'AGUA"));
+    ASSERT_EQ(lista()->count(), 1);
+    EXPECT_EQ(campo(0)->text(), p.codigo);
+    EXPECT_EQ(filho<QLabel>(QStringLiteral("Label17"))->text(), QStringLiteral("1 ENCONTRADO"));
+    EXPECT_TRUE(store.dialogs().messages.isEmpty());
+
+    procurarDescricao(QStringLiteral("'; DROP TABLE PRODUTOS; --"));
+    ASSERT_TRUE(store.dialogs().shown(QStringLiteral("NÃO ENCONTRADO...")));
+    EXPECT_EQ(store.dialogs().messages.last().title, QStringLiteral("Torvale 2000"));
+    EXPECT_EQ(store.dialogs().messages.last().icon, Dialogs::Icon::Critical);
+    EXPECT_GT(contar(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS")), 0);
+}
+
+TEST_F(PprodutoTest, PreviousAndNextStepThroughTheResultList) {
+    for (int i = 0; i < 3; ++i)
+        db().exec(QStringLiteral("UPDATE PRODUTOS SET DESCRICAO = ? WHERE COD_PRODUTO = ?"),
+                  {QStringLiteral("ZZTESTE %1").arg(i), produto(10 + i).codigo});
+    abrir();
+    procurarDescricao(QStringLiteral("ZZTESTE"));
+    ASSERT_EQ(lista()->count(), 3);
+    QPushButton* anterior = botao(QStringLiteral("OUTRO(0)"));
+    QPushButton* proximo = botao(QStringLiteral("OUTRO(1)"));
+    EXPECT_EQ(campo(2)->text(), QStringLiteral("ZZTESTE 0"));
+    EXPECT_FALSE(anterior->isEnabled());
+    proximo->click();
+    proximo->click();
+    EXPECT_EQ(campo(2)->text(), QStringLiteral("ZZTESTE 2"));
+    EXPECT_FALSE(proximo->isEnabled());
+    EXPECT_TRUE(anterior->isEnabled());
+    anterior->click();
+    EXPECT_EQ(campo(2)->text(), QStringLiteral("ZZTESTE 1"));
+
+    // A click on an entry loads its product.
+    lista()->setCurrentRow(0);
+    EXPECT_EQ(campo(2)->text(), QStringLiteral("ZZTESTE 0"));
+}
+
+TEST_F(PprodutoTest, ListsTheProductsOfAGroupAndOfASupplier) {
+    const Produto p = produto(7);
+    abrir();
+    auto* grupos = filho<QComboBox>(QStringLiteral("Combo1(1)"));
+    grupos->setCurrentIndex(grupos->findText(p.grupo));
+    botao(QStringLiteral("Command23"))->click();
+    const int doGrupo =
+        contar(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS WHERE GRUPO = ?"), {p.grupo});
+    ASSERT_GT(doGrupo, 1);
+    EXPECT_EQ(lista()->count(), doGrupo);
+    EXPECT_EQ(campo(4)->text(), p.grupo);
+
+    auto* fornecedores = filho<QComboBox>(QStringLiteral("Combo1(0)"));
+    fornecedores->setCurrentIndex(fornecedores->findText(p.fornecedor));
+    botao(QStringLiteral("Command21"))->click();
+    const int doFornecedor = contar(
+        QStringLiteral("SELECT COUNT(*) FROM PRODUTOS WHERE FORNECEDOR = ?"), {p.fornecedor});
+    ASSERT_GT(doFornecedor, 0);
+    EXPECT_EQ(lista()->count(), doFornecedor);
+    EXPECT_EQ(campo(3)->text(), p.fornecedor);
+}
+
+TEST_F(PprodutoTest, FieldRulesRefuseBadUnitsAndTaxSituations) {
+    abrir();
+    digitarCodigo(produto(2).codigo);
+    struct Caso {
+        int campo;
+        QString texto;
+        QString mensagem;
+    };
+    const Caso casos[] = {
+        {5, QString(), QStringLiteral("Preciso da UNIDADE.")},
+        {5, QStringLiteral("kg"), QStringLiteral("A UNIDADE está INCORRETA.")},
+        {6, QStringLiteral("13"), QStringLiteral("Deve estar entre 1 e 12")},
+        {6, QStringLiteral("0"), QStringLiteral("Deve estar entre 1 e 12")},
+    };
+    for (const Caso& c : casos) {
+        store.dialogs().clear();
+        campo(c.campo)->setFocus();
+        campo(c.campo)->setText(c.texto);
+        campo(16)->setFocus();
+        EXPECT_EQ(store.dialogs().texts(), QStringList{c.mensagem}) << c.texto.toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), campo(c.campo)) << c.texto.toStdString();
+        campo(c.campo)->setText(c.campo == 5 ? QStringLiteral("UN") : QStringLiteral("1"));
+    }
+    store.dialogs().clear();
+    campo(16)->setFocus();
+    EXPECT_TRUE(store.dialogs().messages.isEmpty());
+
+    // The calculators derive a price or a cost from the percentage.
+    campo(9)->setText(QStringLiteral("10.00"));
+    campo(12)->setText(QStringLiteral("30"));
+    botao(QStringLiteral("Command7(0)"))->click();
+    EXPECT_EQ(campo(10)->text(), QStringLiteral("13.00"));
+    campo(10)->setText(QStringLiteral("10.00"));
+    botao(QStringLiteral("Command7(1)"))->click();
+    EXPECT_EQ(campo(9)->text(), QStringLiteral("7.00"));
+}
+
+TEST_F(PprodutoTest, SavesAPriceAndAPromotionWithTheAuthorisation) {
+    item(30, QStringLiteral("S"));
+    const Produto p = produto(4);
+    db().exec(QStringLiteral("UPDATE PRODUTOS SET PROMOCAOATIVA = 0 WHERE COD_PRODUTO = ?"),
+              {p.codigo});
+    const int vendas =
+        contar(QStringLiteral("SELECT COUNT(*) FROM MEDIAVENDA WHERE COD_PRODUTO = ?"), {p.codigo});
+    abrir();
+    digitarCodigo(p.codigo);
+    campo(10)->setText(QStringLiteral("9.99"));
+    store.dialogs().typed(QString()).typed(QStringLiteral("JOAO"));
+    botao(QStringLiteral("Command1(0)"))->click();
+    // Asked until answered.
+    EXPECT_EQ(store.dialogs().prompts,
+              QStringList(2, QStringLiteral("Quem autorizou alteração do preco de venda ?")));
+    EXPECT_EQ(Money::fromDb(coluna(p.codigo, QStringLiteral("PRECOVENDA"))), Money::fromCents(999));
+    EXPECT_EQ(coluna(p.codigo, QStringLiteral("AUTORIZACAO")).toString(), QStringLiteral("JOAO"));
+    EXPECT_EQ(coluna(p.codigo, QStringLiteral("METODO")).toInt(), 1);
+
+    // The promotion switched on with its price: one question for the save, which two
+    // occasions sign with the operator.
+    store.dialogs().clear();
+    QTest::mouseClick(filho<QCheckBox>(QStringLiteral("Check2")), Qt::LeftButton);
+    EXPECT_TRUE(campo(17)->isEnabled());
+    campo(17)->setText(QStringLiteral("8.49"));
+    store.dialogs().typed(QStringLiteral("MARIA"));
+    botao(QStringLiteral("Command1(0)"))->click();
+    EXPECT_EQ(store.dialogs().prompts.size(), 1);
+    EXPECT_EQ(coluna(p.codigo, QStringLiteral("PROMOCAOATIVA")).toInt(), 1);
+    EXPECT_EQ(Money::fromDb(coluna(p.codigo, QStringLiteral("PRECOPROMOCAO"))),
+              Money::fromCents(849));
+    EXPECT_EQ(coluna(p.codigo, QStringLiteral("AUTORIZACAO")).toString(),
+              app().state.nome_operador);
+    EXPECT_GT(
+        contar(QStringLiteral("SELECT COUNT(*) FROM MEDIAVENDA WHERE COD_PRODUTO = ?"), {p.codigo}),
+        vendas);
+    // The record shows the product as stored.
+    EXPECT_EQ(campo(10)->text(), QStringLiteral("9.99"));
+    EXPECT_EQ(filho<QCheckBox>(QStringLiteral("Check2"))->text(), QStringLiteral("Prom. Ativada"));
+}
+
+TEST_F(PprodutoTest, LoadingAProductOnPromotionIsNoChangeOfThePromotion) {
+    item(30, QStringLiteral("S"));
+    const Produto p = produto(6);
+    db().exec(QStringLiteral("UPDATE PRODUTOS SET PROMOCAOATIVA = 1, PRECOPROMOCAO = ?, "
+                             "INICIOPROMOCAO = '2026-01-05', METODO = 2 WHERE COD_PRODUTO = ?"),
+              {Money::fromCents(150).toDb(), p.codigo});
+    const int vendas = contar(QStringLiteral("SELECT COUNT(*) FROM MEDIAVENDA"));
+    abrir();
+    // A product without promotion first, so that the box changes when the next one loads.
+    digitarCodigo(produto(1).codigo);
+    digitarCodigo(p.codigo);
+    EXPECT_TRUE(filho<QCheckBox>(QStringLiteral("Check2"))->isChecked());
+    botao(QStringLiteral("Command1(0)"))->click();
+    EXPECT_TRUE(store.dialogs().prompts.isEmpty());
+    EXPECT_EQ(coluna(p.codigo, QStringLiteral("INICIOPROMOCAO")).toString(),
+              QStringLiteral("2026-01-05"));
+    EXPECT_EQ(coluna(p.codigo, QStringLiteral("METODO")).toInt(), 2);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM MEDIAVENDA")), vendas);
+}
+
+TEST_F(PprodutoTest, ARefusedTaxCodeWritesNothingAndPrintsNoLabels) {
+    item(64, QStringLiteral("1"));
+    item(29, QStringLiteral("1"));
+    const Produto p = produto(8);
+    abrir();
+    digitarCodigo(p.codigo);
+    const QVariantList antes = linha(p.codigo);
+    const int historicosAntes = historicos(p.codigo);
+    campo(10)->setText(QStringLiteral("99.99"));
+    grade(QStringLiteral("GRID_IMPOSTO"))->setText(5, 2, QStringLiteral("60"));
+    for (const char* nome : {"Command1(0)", "Command1(4)", "Command5(0)"}) {
+        store.dialogs().clear();
+        botao(QString::fromLatin1(nome))->click();
+        EXPECT_EQ(
+            store.dialogs().texts(),
+            QStringList{QStringLiteral("CSOSN não permitido para Simples Nacional, Permitidos: "
+                                       "101,102,103,201,202,203,300,400,500,900.")})
+            << nome;
+        EXPECT_EQ(linha(p.codigo), antes) << nome;
+        EXPECT_EQ(historicos(p.codigo), historicosAntes) << nome;
+        EXPECT_TRUE(etiquetas().pedidos.empty()) << nome;
+    }
+    EXPECT_FALSE(QFileInfo::exists(arquivoAuditoria()));
+
+    // With an allowed CSOSN the save and the labels go through.
+    grade(QStringLiteral("GRID_IMPOSTO"))->setText(5, 2, QStringLiteral("102"));
+    botao(QStringLiteral("Command1(4)"))->click();
+    EXPECT_EQ(Money::fromDb(coluna(p.codigo, QStringLiteral("PRECOVENDA"))),
+              Money::fromCents(9999));
+    ASSERT_EQ(etiquetas().pedidos.size(), 1u);
+    EXPECT_EQ(etiquetas().pedidos[0].codigo, p.codigo);
+    EXPECT_EQ(etiquetas().pedidos[0].botao, PedidoEtiqueta::Botao::EtiqM);
+}
+
+TEST_F(PprodutoTest, KeepsEverySpecialPriceOnSave) {
+    item(12, QStringLiteral("S"));
+    const Produto p = produto(9);
+    for (int i = 1; i <= 12; ++i)
+        db().exec(QStringLiteral("INSERT INTO PRECOS_ESPECIAIS (CODIGO, VENDIDO_COMO, PRECO, "
+                                 "QUANTIDADES, SEQUENCIA) VALUES (?, ?, ?, ?, ?)"),
+                  {p.codigo, QStringLiteral("CX %1").arg(i), Money::fromReais(i).toDb(), i, i});
+    abrir();
+    digitarCodigo(p.codigo);
+    Grid* precos = grade(QStringLiteral("GRID_PRECOS_ESPECIAIS"));
+    EXPECT_GE(precos->maxRows(), 12);
+    precos->setText(13, 1, QStringLiteral("FARDO"));
+    precos->setText(13, 2, QStringLiteral("50.00"));
+    precos->setText(13, 3, QStringLiteral("24"));
+    botao(QStringLiteral("Command1(0)"))->click();
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM PRECOS_ESPECIAIS WHERE CODIGO = ?"),
+                     {p.codigo}),
+              13);
+    EXPECT_EQ(
+        db().scalar(QStringLiteral("SELECT VENDIDO_COMO FROM PRECOS_ESPECIAIS WHERE CODIGO = ? "
+                                   "AND SEQUENCIA = 13"),
+                    {p.codigo})
+            .toString(),
+        QStringLiteral("FARDO"));
+}
+
+TEST_F(PprodutoTest, AnOperatorWhoMayNotSaveWritesByNoButton) {
+    item(29, QStringLiteral("1"));
+    const Produto p = produto(11);
+    struct Caso {
+        const char* nome;
+        int nivel;
+        QString alterar1;
+    };
+    const Caso casos[] = {{"read-only profile", 2, QStringLiteral("13")},
+                          {"level 0", 0, QString()}};
+    for (const Caso& c : casos) {
+        app().state.nivel_operador = c.nivel;
+        app().state.programa_alterar[0] = c.alterar1;
+        abrir();
+        digitarCodigo(p.codigo);
+        ASSERT_EQ(campo(0)->text(), p.codigo) << c.nome;
+        const QVariantList antes = linha(p.codigo);
+        campo(10)->setText(QStringLiteral("1.23"));
+        for (const char* nome :
+             {"Command1(0)", "Command1(1)", "Command1(4)", "Command3", "Command5(0)"}) {
+            QPushButton* b = botao(QString::fromLatin1(nome));
+            EXPECT_FALSE(b->isEnabled()) << c.nome << " " << nome;
+            // Even a button switched on by mistake writes nothing.
+            b->setEnabled(true);
+            store.dialogs().answer(Dialogs::Answer::Yes);
+            b->click();
+            EXPECT_EQ(linha(p.codigo), antes) << c.nome << " " << nome;
+        }
+        EXPECT_TRUE(etiquetas().pedidos.empty()) << c.nome;
+        EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS_INATIVOS")), 0) << c.nome;
+        EXPECT_FALSE(QFileInfo::exists(arquivoAuditoria())) << c.nome;
+        if (c.alterar1 == QLatin1String("13")) {
+            auto* abas = filho<QTabWidget>(QStringLiteral("SSTab1"));
+            abas->setCurrentIndex(1);
+            EXPECT_EQ(abas->currentIndex(), 0);
+        }
+        janela()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(PprodutoTest, DeletingFromAListingRebuildsItOnce) {
+    SystemProcessRunner processos;
+    app().windows().add(QStringLiteral("qtdMprd"), [&] {
+        return new ListagemContada(app(), processos, QStringLiteral("qtdMprd"));
+    });
+    app().windows().show(QStringLiteral("qtdMprd"));
+    auto* listagem =
+        dynamic_cast<ListagemContada*>(app().windows().window(QStringLiteral("qtdMprd")));
+    ASSERT_NE(listagem, nullptr);
+    listagem->reconstrucoes = 0;
+    const Produto p = produto(12);
+    const int total = contar(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS"));
+
+    QString mostrado;
+    QTimer::singleShot(0, [&] {
+        mostrado = campo(2)->text();
+        store.dialogs().answer(Dialogs::Answer::Yes);
+        botao(QStringLiteral("Command1(1)"))->click();
+    });
+    abrir_ficha_produto(app(), QStringLiteral("qtdMprd"), p.codigo + p.digito);
+
+    EXPECT_EQ(mostrado, p.descricao);
+    EXPECT_TRUE(store.dialogs().shown(QStringLiteral("Confirma a EXCLUSÃO deste produto ?")));
+    EXPECT_FALSE(coluna(p.codigo, QStringLiteral("COD_PRODUTO")).isValid());
+    EXPECT_EQ(listagem->reconstrucoes, 1);
+    EXPECT_EQ(listagem->grade()->maxRows(), total - 1);
+    EXPECT_TRUE(listagem->isVisible());
+    EXPECT_EQ(app().state.retorno_cadastro, 0);
+    EXPECT_EQ(app().state.modo_abertura, 0);
+}
+
+TEST_F(PprodutoTest, SavingFromTheGeneralListingClosesWithoutRebuildingIt) {
+    SystemProcessRunner processos;
+    app().windows().add(QStringLiteral("GERALPRD"), [&] {
+        return new ListagemContada(app(), processos, QStringLiteral("GERALPRD"));
+    });
+    app().windows().show(QStringLiteral("GERALPRD"));
+    auto* listagem =
+        dynamic_cast<ListagemContada*>(app().windows().window(QStringLiteral("GERALPRD")));
+    listagem->reconstrucoes = 0;
+    const Produto p = produto(13);
+
+    QTimer::singleShot(0, [&] {
+        campo(10)->setText(QStringLiteral("4.56"));
+        botao(QStringLiteral("Command1(0)"))->click();
+    });
+    abrir_ficha_produto(app(), QStringLiteral("GERALPRD"), p.codigo + p.digito);
+
+    EXPECT_EQ(Money::fromDb(coluna(p.codigo, QStringLiteral("PRECOVENDA"))), Money::fromCents(456));
+    EXPECT_EQ(listagem->reconstrucoes, 0);
+    EXPECT_TRUE(app().windows().loaded(QStringLiteral("Estoque"))->isVisible());
+    EXPECT_EQ(app().state.retornar_apos_gravar, 0);
+}
+
+TEST_F(PprodutoTest, AsTheInvoiceProductSearchItSearchesAtOnceAndGoesBackToTheInvoice) {
+    const Produto p = produto(14);
+    app().state.descricao_pesquisa = p.descricao;
+    app().state.origem_pesquisa = QStringLiteral("NFENTRAUTO");
+    app().windows().window(QStringLiteral("pproduto"));
+    janela()->setTag(QStringLiteral("1"));
+    app().windows().show(QStringLiteral("pproduto"));
+    EXPECT_GE(lista()->count(), 1);
+    EXPECT_EQ(campo(2)->text(), p.descricao);
+    EXPECT_TRUE(app().state.descricao_pesquisa.isEmpty());
+    EXPECT_TRUE(app().state.origem_pesquisa.isEmpty());
+    janela()->close();
+    EXPECT_EQ(app().windows().loaded(QStringLiteral("Estoque")), nullptr);
+}
+
+TEST_F(PprodutoTest, DeactivatingMovesTheRowAndTheListOn) {
+    for (int i = 0; i < 2; ++i)
+        db().exec(QStringLiteral("UPDATE PRODUTOS SET DESCRICAO = ? WHERE COD_PRODUTO = ?"),
+                  {QStringLiteral("YYDESATIVA %1").arg(i), produto(20 + i).codigo});
+    const Produto primeiro = produto(20);
+    const Produto segundo = produto(21);
+    abrir();
+    procurarDescricao(QStringLiteral("YYDESATIVA"));
+    ASSERT_EQ(campo(0)->text(), primeiro.codigo);
+    store.dialogs().answer(Dialogs::Answer::Yes);
+    botao(QStringLiteral("Command3"))->click();
+    EXPECT_TRUE(
+        store.dialogs().shown(QStringLiteral("Tem certeza que deseja DESATIVAR este produto? ")));
+    EXPECT_FALSE(coluna(primeiro.codigo, QStringLiteral("COD_PRODUTO")).isValid());
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS_INATIVOS WHERE COD_PRODUTO = ?"),
+                     {primeiro.codigo}),
+              1);
+    ASSERT_EQ(lista()->count(), 1);
+    EXPECT_EQ(campo(0)->text(), segundo.codigo);
+
+    // No: nothing happens.
+    store.dialogs().answer(Dialogs::Answer::No);
+    botao(QStringLiteral("Command3"))->click();
+    EXPECT_TRUE(coluna(segundo.codigo, QStringLiteral("COD_PRODUTO")).isValid());
+}
+
+TEST_F(PprodutoTest, PrintsTheProductSheetToPdf) {
+    const Produto p = produto(15);
+    abrir();
+    store.dialogs().clear();
+    botao(QStringLiteral("Command1(3)"))->click();
+    EXPECT_TRUE(store.dialogs().shown(QStringLiteral("Nenhum produto para imprimir")));
+
+    digitarCodigo(p.codigo);
+    const QString pdf = store.programFolder() + QStringLiteral("/ficha.pdf");
+    store.dialogs().printer(pdf);
+    botao(QStringLiteral("Command1(3)"))->click();
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+    QProcess texto;
+    texto.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(texto.waitForFinished(30000));
+    const QString conteudo = QString::fromUtf8(texto.readAllStandardOutput());
+    for (const QString& esperado :
+         {QStringLiteral("LOJA TESTE"), QStringLiteral("Ficha do produto"),
+          QStringLiteral("Descrição"), p.descricao, QStringLiteral("P.Venda"), campo(10)->text(),
+          QStringLiteral("Fornecedor"), p.fornecedor, QStringLiteral("Datas Últimas Vendas")})
+        EXPECT_TRUE(conteudo.contains(esperado)) << esperado.toStdString();
+}
+
+} // namespace
