@@ -3,6 +3,7 @@
 #include "common/aguarde.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/grid.h"
 #include "platform/process.h"
 #include "startup/run_state.h"
 
@@ -261,6 +262,37 @@ ResultadoExcel p_excell(const ExportacaoExcel& exportacao, const Paths& paths, D
         dialogs.message(
             {QStringLiteral("Pronto..."), {}, Dialogs::Icon::None, Dialogs::Buttons::Ok, {}});
     return r;
+}
+
+PlanilhaExcel planilhaDaGrade(const QString& nome, const QList<ColunaExcel>& colunas,
+                              const Grid& grade) {
+    return {nome, colunas, [&grade] { return grade.maxRows(); },
+            [&grade](int linha, int coluna) { return grade.text(linha, coluna); }};
+}
+
+QString nomeExcel(const QString& membro, const QDateTime& agora) {
+    const QString momento = agora.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    if (membro == QLatin1String("pproduto/p_excell")) {
+        QString nome = QStringLiteral("LOTE_") + momento;
+        for (QChar& c : nome)
+            if (c == QLatin1Char('/') || c == QLatin1Char(':') || c == QLatin1Char(' '))
+                c = QLatin1Char('_');
+        return nome.toLower();
+    }
+    // The date and time with "/" as "_" and ":" removed: its first 10 characters, then its
+    // characters 12 to 17.
+    QString partes = momento;
+    partes.replace(QLatin1Char('/'), QLatin1Char('_')).remove(QLatin1Char(':'));
+    if (membro == QLatin1String("Form_contas_pagar/Salvar_excel") ||
+        membro == QLatin1String("Form_Markup/Salvar_excel_m"))
+        return (QStringLiteral("Relatorio_Financeiro_") + partes.left(10) + QLatin1Char('_') +
+                partes.mid(11, 6))
+            .toLower();
+    if (membro == QLatin1String("Form_ProdSugeridos/Salvar_excel_sugeridos"))
+        return (QStringLiteral("Relatorio_Produtos_Sugeridos") + partes.left(10) +
+                QLatin1Char('_') + partes.mid(11, 6))
+            .toLower();
+    return {};
 }
 
 MembroExcel membroExcel(const QString& membro, const RunState& s) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -7,6 +8,7 @@
 namespace kv {
 
 class Dialogs;
+class Grid;
 class Paths;
 class ProcessRunner;
 struct RunState;
@@ -35,6 +37,10 @@ struct PlanilhaExcel {
     std::function<int()> linhas;
     std::function<QString(int linha, int coluna)> celula;
 };
+
+// A sheet filled from the grid's rows 1 to its row count.
+PlanilhaExcel planilhaDaGrade(const QString& nome, const QList<ColunaExcel>& colunas,
+                              const Grid& grade);
 
 // Where a workbook goes: the data folder, the program's "Excel" folder or "c:\tvl\Excel\".
 enum class PastaExcel { Dados, ExcelDoPrograma, ExcelTvl };
@@ -71,6 +77,12 @@ struct MembroExcel {
 // (`s` gives the payables mode that names a column of the finance listings); an unknown
 // member gives no columns.
 MembroExcel membroExcel(const QString& membro, const RunState& s);
+
+// The file name of the members named by the moment alone ("pproduto/p_excell",
+// "Form_contas_pagar/Salvar_excel", "Form_Markup/Salvar_excel_m",
+// "Form_ProdSugeridos/Salvar_excel_sugeridos"); empty for the others, which name their
+// workbooks from their own fields.
+QString nomeExcel(const QString& membro, const QDateTime& agora);
 
 // The list of earlier exports in the data folder, which alone the clean-up may remove.
 inline constexpr const char* kListaExportacoesExcel = "EXPORTACOES_EXCEL.TXT";

@@ -1,5 +1,6 @@
 #include "common/excel_export.h"
 #include "common/recording_runner.h"
+#include "platform/grid.h"
 #include "platform/xlsx_reader.h"
 #include "support/test_store.h"
 
@@ -47,22 +48,27 @@ protected:
 };
 
 TEST_F(ExcelExport, BatchTabWorkbookReadsBackWithTheGridCells) {
-    Tabela grade;
-    QStringList linha;
-    for (int c = 1; c <= 22; ++c)
-        linha << QStringLiteral("c%1").arg(c);
-    linha[1] = QStringLiteral("  0000789-5 ");
-    linha[2] = QStringLiteral("PÃO FRANCÊS");
-    linha[6] = QStringLiteral("2.5");
-    linha[7] = QStringLiteral("3,99");
-    linha[8] = QString();
-    grade.linhas << linha << linha;
-    grade.linhas[1][2] = QStringLiteral("AÇÚCAR");
+    Grid grade;
+    grade.setMaxCols(22);
+    grade.setMaxRows(2);
+    for (int r = 1; r <= 2; ++r)
+        for (int c = 1; c <= 22; ++c)
+            grade.setText(r, c, QStringLiteral("c%1").arg(c));
+    for (int r = 1; r <= 2; ++r) {
+        grade.setText(r, 2, QStringLiteral("  0000789-5 "));
+        grade.setText(r, 3, QStringLiteral("PÃO FRANCÊS"));
+        grade.setText(r, 7, QStringLiteral("2.5"));
+        grade.setText(r, 8, QStringLiteral("3,99"));
+        grade.setText(r, 9, QString());
+    }
+    grade.setText(2, 3, QStringLiteral("AÇÚCAR"));
 
     const MembroExcel m = membroExcel(QStringLiteral("pproduto/p_excell"), store.app().state);
+    const QString nome =
+        nomeExcel("pproduto/p_excell", QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)));
     ExportacaoExcel e{m.pasta,
-                      QStringLiteral("lote_05_03_2024_14_07_09"),
-                      {grade.planilha(QStringLiteral("lote_05_03_2024_14_07_09"), m.colunas)},
+                      nome,
+                      {planilhaDaGrade(nome, m.colunas, grade)},
                       m.apagar_anteriores,
                       m.mostrar_pronto};
     const ResultadoExcel r = exportar(e);
@@ -202,6 +208,17 @@ TEST_F(ExcelExport, FailuresAreReportedInsteadOfPronto) {
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(QFile::exists(r.caminho)); // written, but no program opened it
     EXPECT_EQ(store.dialogs().texts(), QStringList{"Ocorreu o erro: falhou"});
+}
+
+TEST(NomeExcel, MembersNamedByTheMoment) {
+    const QDateTime agora(QDate(2024, 3, 5), QTime(14, 7, 9));
+    EXPECT_EQ(nomeExcel("Form_contas_pagar/Salvar_excel", agora),
+              "relatorio_financeiro_05_03_2024_140709");
+    EXPECT_EQ(nomeExcel("Form_Markup/Salvar_excel_m", agora),
+              "relatorio_financeiro_05_03_2024_140709");
+    EXPECT_EQ(nomeExcel("Form_ProdSugeridos/Salvar_excel_sugeridos", agora),
+              "relatorio_produtos_sugeridos05_03_2024_140709");
+    EXPECT_EQ(nomeExcel("qtdAprd/pexcel", agora), "");
 }
 
 TEST_F(ExcelExport, FileNameKeepsToItsFolder) {
