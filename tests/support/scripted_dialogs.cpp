@@ -27,9 +27,11 @@ std::optional<QString> ScriptedDialogs::input(const QString& prompt, const QStri
     prompts << prompt;
     if (inputs_.empty())
         return defaultText;
-    auto v = inputs_.front();
+    const Typed t = inputs_.front();
     inputs_.pop_front();
-    return v;
+    if (t.cancelled)
+        return std::nullopt;
+    return t.text;
 }
 
 QString ScriptedDialogs::openFileName(const QString&, const QString&, const QString&) {

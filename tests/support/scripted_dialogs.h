@@ -15,7 +15,8 @@ class ScriptedDialogs final : public Dialogs {
 public:
     // Queue answers; each call consumes the next one of its kind.
     ScriptedDialogs& answer(Answer a) { answers_.push_back(a); return *this; }
-    ScriptedDialogs& typed(std::optional<QString> text) { inputs_.push_back(std::move(text)); return *this; }
+    ScriptedDialogs& typed(const QString& text) { inputs_.push_back({false, text}); return *this; }
+    ScriptedDialogs& cancelInput() { inputs_.push_back({true, {}}); return *this; }
     ScriptedDialogs& file(QString path) { files_.push_back(std::move(path)); return *this; }
     ScriptedDialogs& printer(QString name) { printers_.push_back(std::move(name)); return *this; }
 
@@ -36,7 +37,11 @@ public:
 
 private:
     std::deque<Answer> answers_;
-    std::deque<std::optional<QString>> inputs_;
+    struct Typed {
+        bool cancelled;
+        QString text;
+    };
+    std::deque<Typed> inputs_;
     std::deque<QString> files_;
     std::deque<QString> printers_;
 };
