@@ -1,4 +1,5 @@
 #include "platform/process.h"
+#include "pos/carga_pdv.h"
 #include "startup/app.h"
 #include "startup/janelas_principais.h"
 #include "startup/startup.h"
@@ -19,6 +20,14 @@ int main(int argc, char** argv) {
     kv::App app(kv::Paths::fromEnvironment(), std::make_unique<kv::QtDialogs>(),
                 std::make_unique<kv::SystemClock>());
     kv::registrarJanelasPrincipais(app, processos);
+    // The point-of-sale load: by hand it shows its messages, on the timer it only logs them.
+    kv::CargaAutomatica cargaAutomatica(app);
+    app.cargaPdv = [&app, &cargaAutomatica](bool automatica) {
+        if (automatica)
+            cargaAutomatica.executar();
+        else
+            kv::CARGA_AUTOMATICA_TORVALE_PDV(app, kv::ModoCarga::Menu);
+    };
 
     // The launcher writes the operator's identifier and one more character as the arguments.
     const QString linha = QApplication::arguments().mid(1).join(QLatin1Char(' '));

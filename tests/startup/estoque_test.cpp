@@ -542,6 +542,34 @@ TEST_F(EstoqueTest, DailyPassAtTheFirstActivationOfANewDayOnly) {
     EXPECT_EQ(perguntas, 1);
 }
 
+TEST_F(EstoqueTest, TheQuestionsOwnReturnDoesNotStartTheActivationOver) {
+    ASSERT_TRUE(gravarInventDad(app(), QDate(2026, 3, 9)));
+    Estoque w(app(), processos);
+    auto enviar = [&w](QEvent::Type tipo) {
+        QEvent e(tipo);
+        QCoreApplication::sendEvent(&w, &e);
+    };
+    // The date question takes the focus from the stock window and is closed unanswered.
+    int perguntas = 0;
+    app().windows().add("CONFDATA", [&] {
+        ++perguntas;
+        enviar(QEvent::WindowDeactivate);
+        auto* c = new CONFDATA(app());
+        QTimer::singleShot(0, c, [c] { c->close(); });
+        return c;
+    });
+    enviar(QEvent::WindowActivate);
+    EXPECT_EQ(perguntas, 1);
+    // The stock window becomes active again as the question goes: no new activation.
+    enviar(QEvent::WindowActivate);
+    EXPECT_EQ(perguntas, 1);
+    // Coming back from another window later is a new activation, which asks again.
+    enviar(QEvent::WindowDeactivate);
+    enviar(QEvent::WindowActivate);
+    EXPECT_EQ(perguntas, 2);
+    EXPECT_EQ(readTextFile(caminhoInventDad(app())), QStringList({"09/03/2026"}));
+}
+
 TEST_F(EstoqueTest, SwitchingBetweenStockAndFinance) {
     registrarJanelasPrincipais(app(), processos);
     app().windows().show("Estoque");

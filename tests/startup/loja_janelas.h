@@ -1,9 +1,8 @@
 #pragma once
 
 #include "platform/process.h"
-#include "product/schema.h"
+#include "setup/loja.h"
 #include "startup/audit.h"
-#include "startup/schema.h"
 #include "support/test_store.h"
 
 #include <QFile>
@@ -59,10 +58,9 @@ protected:
         : store(driveC, std::move(agora)) {}
 
     void SetUp() override {
-        Database& db = app().mercado();
-        ASSERT_TRUE(db.open(store.data("MERCADO.mdb"), Database::Open::Create));
-        criarEsquemaMercado(db);
-        criarEsquemaProdutos(db);
+        QString erro;
+        ASSERT_TRUE(criarLoja(store.programFolder(), {}, &erro)) << erro.toStdString();
+        ASSERT_TRUE(app().mercado().open(store.data("MERCADO.mdb")));
         operador(QStringLiteral("11111111"));
         item(1, QStringLiteral("MERCADO DO TESTE"));
     }
