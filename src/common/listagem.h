@@ -84,6 +84,9 @@ protected:
     QPushButton* botao(int indice, const QString& texto);
     // Where a listing puts its filter controls, above the grid.
     QHBoxLayout* areaFiltros() const { return filtros_; }
+    // Search: every cell back to the grid's colour, then the first row whose cell in `coluna`
+    // begins with the text (case counts) becomes the active row, painted yellow.
+    void pesquisar(int coluna, const QString& texto);
 
     App& app_;
     ProcessRunner& processos_;
@@ -93,7 +96,6 @@ protected:
 
 private:
     void destacar(int linhaNova, int linhaAntiga);
-    void pesquisar(int coluna, const QString& texto);
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
     QString nome_;

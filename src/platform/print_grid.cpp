@@ -212,6 +212,7 @@ int printGrid(const Grid& grid, const GridPrintSettings& s, const QString& desti
     if (destination.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(destination);
+        printer.setPageSize(QPageSize(QPageSize::A4)); // a printer brings its own paper
     } else {
         if (destination.isEmpty()) return fail(QStringLiteral("Nenhuma impressora instalada"));
         if (QPrinterInfo::printerInfo(destination).isNull())
