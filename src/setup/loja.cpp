@@ -1,0 +1,172 @@
+#include "setup/loja.h"
+
+#include "platform/db.h"
+#include "platform/files.h"
+#include "product/schema.h"
+#include "setup/catalogo_demo.h"
+#include "startup/journal.h"
+#include "startup/schema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace kv {
+
+namespace {
+
+// The configuration items a new store starts with: the store name, the jobs that only a copy
+// started from drive C: runs switched off, label printer kind 1 (the label text file), and the
+// code length the new-product register needs; every other item empty. Each item the program
+// reads carries a short description.
+struct Item {
+    int numero;
+    const char* valor;
+    const char* descricao;
+};
+constexpr Item kItens[] = {
+    {1, nullptr, "Nome da loja"},
+    {3, "", "CNPJ da loja"},
+    {5, "", "Texto do cabeçalho da carga dos PDVs"},
+    {11, "N", "Ajuste diário: limpeza de preços, mínimos e códigos (S/N)"},
+    {12, "", "Mostrar a grade de preços especiais (S/N)"},
+    {13, "", "Pasta da cópia do movimento dos caixas"},
+    {18, "", "Custo na devolução do cupom (S/N)"},
+    {21, "", "Nome da revenda"},
+    {23, "13", "Tamanho do código com dígito"},
+    {28, "S", "Estoque separado em salão e depósito (S/N)"},
+    {29, "1", "Impressora de etiquetas: 1 arquivo, 2 Windows, 3 TSC, 4 Datamax"},
+    {30, "", "Pedir autorização para mudar o preço (S/N)"},
+    {36, "", "Preços especiais nas tabelas de preços (S/N)"},
+    {38, "", "PDV com impressora fiscal YANCO (S/N)"},
+    {41, "", "PDV POLICAIX (S/N)"},
+    {42, "", "Pasta de dados do PDV POLICAIX"},
+    {43, "", "PDV TORVALE (S/N)"},
+    {45, "", "Arquivos dos terminais de consulta (S/N)"},
+    {46, "", "Pasta raiz dos dados"},
+    {47, "", "Bloqueio de aba do PDV (S/N)"},
+    {48, "", "Dias para arquivar os pedidos dos clientes"},
+    {51, "", "Listagens na impressora matricial (S/N)"},
+    {54, "", "Pesquisa por código numérico (S/N)"},
+    {57, "", "Numerar preco1 uma vez (S/N)"},
+    {59, "", "Dias de estoque para o cálculo do mínimo"},
+    {61, "N", "Carga automática dos PDVs (S/N)"},
+    {62, "", "Cópia datada da carga dos PDVs (S/N)"},
+    {64, "", "Regime tributário (1 = Simples Nacional)"},
+    {65, "", "Arquivar os pedidos dos clientes (S/N)"},
+    {67, "", "Endereço do serviço 1"},
+    {68, "", "Endereço do serviço 2"},
+    {69, "", "Endereço do serviço 3"},
+    {70, "", "Ambiente dos serviços (1 produção, 2 homologação)"},
+    {77, "", "Exportação para a contabilidade (S/N)"},
+    {81, "", "Dia do mês da limpeza do desempenho"},
+    {82, "", "Exportador manual da carga dos PDVs (S/N)"},
+    {103, "", "Histórico de compras completo (S/N)"},
+    {104, "", "Preço Cliente+ (S/N)"},
+    {111, "", "Códigos curtos (S/N)"},
+    {112, "", "Produtos simplificados (S/N)"},
+};
+constexpr int kTotalItens = 115;
+
+void criarConfiguracao(Database& cfg, const OpcoesLoja& opcoes) {
+    criarEsquemaConfiguracao(cfg);
+    Transaction t(cfg);
+    QString colunas = QStringLiteral("ID, OPERADOR, ESTOQUE, FINANCEIRO");
+    QString marcas = QStringLiteral("?, ?, ?, ?");
+    for (const char* prefixo : {"PROGRAMA", "ALTERAR"}) {
+        for (int i = 1; i <= 11; ++i) {
+            colunas += QStringLiteral(", %1%2").arg(QLatin1String(prefixo)).arg(i);
+            marcas += QStringLiteral(", ?");
+        }
+    }
+    const QString insert =
+        QStringLiteral("INSERT INTO ACESSO (%1) VALUES (%2)").arg(colunas, marcas);
+    // The manager: every rights digit, both modules at their highest level.
+    QVariantList gerente = {1, QStringLiteral("1<GERENTE>11111111"), 2, 2};
+    for (int i = 0; i < 22; ++i)
+        gerente << QStringLiteral("S");
+    cfg.exec(insert, gerente);
+    // A stock operator of the restricted profile "13" whose product record is read-only.
+    QVariantList consulta = {2, QStringLiteral("2<CONSULTA>00130000"), 0, 0};
+    for (int i = 0; i < 22; ++i)
+        consulta << (i == 11 ? QStringLiteral("13") : QString());
+    cfg.exec(insert, consulta);
+
+    for (int n = 1; n <= kTotalItens; ++n) {
+        QString valor, descricao;
+        for (const Item& item : kItens) {
+            if (item.numero == n) {
+                valor = item.valor ? QString::fromUtf8(item.valor) : opcoes.nomeLoja;
+                descricao = QString::fromUtf8(item.descricao);
+            }
+        }
+        cfg.exec(QStringLiteral("INSERT INTO CONFIGURACAO (VALOR, DESCRICAO) VALUES (?, ?)"),
+                 {valor, descricao});
+    }
+    t.commit();
+}
+
+void criarMercado(Database& db, const OpcoesLoja& opcoes) {
+    criarEsquemaMercado(db);
+    criarEsquemaProdutos(db);
+    if (opcoes.demo) gerarCatalogoDemo(db, opcoes.produtos, opcoes.hoje);
+}
+
+bool abrirNovo(Database& db, const QString& caminho, QString* erro) {
+    if (db.open(caminho, Database::Open::Create)) return true;
+    if (erro) *erro = QStringLiteral("Não foi possível criar %1: %2").arg(caminho, db.lastError());
+    return false;
+}
+
+void apagarBanco(const QString& caminho) {
+    for (const char* sufixo : {"", "-wal", "-shm", "-journal"})
+        QFile::remove(caminho + QLatin1String(sufixo));
+}
+
+} // namespace
+
+bool criarLoja(const QString& programFolder, const OpcoesLoja& opcoes, QString* erro) {
+    const Paths paths(programFolder, programFolder);
+    const QString mercado = paths.data(QStringLiteral("MERCADO.mdb"));
+    const QString configuracao = paths.data(QStringLiteral("CFGTVL20.MDB"));
+    const QString movimentacao = caminhoMovimentacao(paths);
+    const QString bancos[] = {mercado, configuracao, movimentacao};
+    for (const QString& caminho : bancos) {
+        if (QFile::exists(caminho)) {
+            if (erro)
+                *erro = QStringLiteral("Já existe uma loja em %1: %2 não foi substituído.")
+                            .arg(QDir::toNativeSeparators(programFolder),
+                                 QDir::toNativeSeparators(caminho));
+            return false;
+        }
+    }
+    if (!QDir().mkpath(QFileInfo(mercado).absolutePath())) {
+        if (erro)
+            *erro = QStringLiteral("Não foi possível criar a pasta %1.")
+                        .arg(QDir::toNativeSeparators(QFileInfo(mercado).absolutePath()));
+        return false;
+    }
+
+    bool feito = false;
+    {
+        Database db, cfg, mov;
+        try {
+            if (abrirNovo(db, mercado, erro) && abrirNovo(cfg, configuracao, erro) &&
+                abrirNovo(mov, movimentacao, erro)) {
+                criarMercado(db, opcoes);
+                criarConfiguracao(cfg, opcoes);
+                criarEsquemaMovimentacao(mov);
+                feito = true;
+            }
+        } catch (const DbError& e) {
+            if (erro) *erro = QStringLiteral("Ocorreu o erro: ") + e.message();
+        }
+    }
+    if (!feito) {
+        for (const QString& caminho : bancos)
+            apagarBanco(caminho);
+    }
+    return feito;
+}
+
+} // namespace kv
