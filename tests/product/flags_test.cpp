@@ -51,9 +51,10 @@ TEST_F(FlagsTest, EachKindSetsItsFlagsOnThatProductOnly) {
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(f[i].isNull(), c.esperado[i].isNull())
                 << static_cast<int>(c.tipo) << "/" << i;
-            if (!c.esperado[i].isNull())
+            if (!c.esperado[i].isNull()) {
                 EXPECT_EQ(f[i].toInt(), c.esperado[i].toInt())
                     << static_cast<int>(c.tipo) << "/" << i;
+            }
         }
         const QVariantList outro = flags("000000000002");
         EXPECT_EQ(outro[0].toInt(), 2);
