@@ -309,6 +309,25 @@ TEST_F(ManutencaoTest, SalesTableTrimmedOnTheConfiguredDayOnly) {
     EXPECT_EQ(ler_padronizacao(app(), "GRID_VENDIDOS"), "35");
 }
 
+TEST_F(ManutencaoTest, DayLookupsUseTheirIndexes) {
+    // A month's snapshots hold a row per product per day, the sales table a row per product
+    // per day sold: both are reached by the day.
+    auto plano = [](Database& db, const QString& sql) {
+        QSqlQuery q = db.query("EXPLAIN QUERY PLAN " + sql, {QString("2026-03-10")});
+        QStringList r;
+        while (q.next())
+            r << q.value(3).toString();
+        return r.join(';');
+    };
+    ASSERT_TRUE(fotografarEstoque(app()));
+    Database foto;
+    ASSERT_TRUE(foto.open(caminhoFotoEstoque(app(), QDate(2026, 3, 10))));
+    EXPECT_TRUE(plano(foto, "SELECT 1 FROM ESTOQUE WHERE DATA_DA_COLETA = ? LIMIT 1")
+                    .contains("INDEX ESTOQUE_DATA"));
+    EXPECT_TRUE(plano(app().mercado(), "DELETE FROM DESEMPENHO WHERE DATA < ?")
+                    .contains("INDEX DESEMPENHO_DATA"));
+}
+
 TEST_F(ManutencaoTest, NoTrimOnAFirstStartWithoutQuestion) {
     item(81, "10");
     app().mercado().exec("INSERT INTO DESEMPENHO (COD_PRODUTO, DATA, QUANTIDADE) "
