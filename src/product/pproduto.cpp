@@ -150,6 +150,16 @@ void pproduto::showEvent(QShowEvent* evento) {
     if (!evento->spontaneous()) Form_Activate();
 }
 
+bool pproduto::event(QEvent* evento) {
+    // A caller that hands a product or a search to the window while it is open already.
+    const RunState& s = app_.state;
+    if (evento->type() == QEvent::WindowActivate &&
+        ((s.modo_abertura == 1 && !s.codigo_para_ficha.isEmpty()) ||
+         (!s.descricao_pesquisa.isEmpty() && s.origem_pesquisa == QLatin1String("NFENTRAUTO"))))
+        Form_Activate();
+    return QWidget::event(evento);
+}
+
 void pproduto::Form_Activate() {
     RunState& s = app_.state;
     Database& db = app_.mercado();

@@ -303,6 +303,10 @@ QWidget* pproduto::construirAbaFicha() {
     GRID8 = grade(aba, QStringLiteral("GRID8"),
                   {QString(), QString(), QString(), QString(), QString()}, 62);
     GRID8->setVisible(false);
+    // Wide enough for a description and the supplier's name on paper.
+    const int larguras[] = {110, 280, 90, 90, 90};
+    for (int c = 1; c <= 5; ++c)
+        GRID8->setColWidth(c, larguras[c - 1]);
     return aba;
 }
 

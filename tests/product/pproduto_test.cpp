@@ -565,6 +565,24 @@ TEST_F(PprodutoTest, DeletingFromAListingRebuildsItOnce) {
     EXPECT_EQ(app().state.modo_abertura, 0);
 }
 
+TEST_F(PprodutoTest, AListingHandsItsProductToTheOpenRecord) {
+    const Produto p = produto(16);
+    abrir();
+    // The operator is in the listing, the record stays open behind it.
+    app().windows().show(QStringLiteral("Estoque"));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(app().windows().loaded(QStringLiteral("Estoque"))));
+    QString mostrado;
+    QTimer::singleShot(0, [&] {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(janela()));
+        mostrado = campo(2)->text();
+        janela()->close();
+    });
+    abrir_ficha_produto(app(), QStringLiteral("LSTPROM"), p.codigo + p.digito);
+    EXPECT_EQ(mostrado, p.descricao);
+    EXPECT_EQ(app().state.modo_abertura, 0);
+    EXPECT_EQ(app().state.retorno_cadastro, 0);
+}
+
 TEST_F(PprodutoTest, SavingFromTheGeneralListingClosesWithoutRebuildingIt) {
     SystemProcessRunner processos;
     app().windows().add(QStringLiteral("GERALPRD"), [&] {
