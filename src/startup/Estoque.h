@@ -104,7 +104,7 @@ bool existemPromocoes(Database& db);
 bool cargaAutomaticaLigada(const App& app);
 
 // The page the menu's "Ár&ea de download" opens.
-inline constexpr const char* kEnderecoDownload = "https://www.torvale.com.br/transporte";
+inline constexpr const char* kEnderecoDownload = "https://www.kavron.com.br/transporte";
 
 // The program ends once the event loop is running (at once when it already is).
 void encerrarPrograma();
