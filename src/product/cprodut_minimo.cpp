@@ -36,7 +36,6 @@ cprodut::cprodut(App& app, QWidget* parent) : QWidget(parent), app_(app) {
         Text1[c.indice] = campo;
         layout->addRow(QString::fromUtf8(c.rotulo), campo);
     }
-    Text1[0]->setReadOnly(true);
     Text1[2]->setMaxLength(40);
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -57,27 +56,38 @@ cprodut::cprodut(App& app, QWidget* parent) : QWidget(parent), app_(app) {
 void cprodut::showEvent(QShowEvent* evento) {
     QWidget::showEvent(evento);
     RunState& s = app_.state;
-    if (evento->spontaneous() || s.codigo_novo_produto.isEmpty()) return;
+    if (evento->spontaneous()) return;
+    Text1[5]->setText(QStringLiteral("UN"));
+    // Opened from the menu, the operator types the code.
+    const bool entregue = !s.codigo_novo_produto.isEmpty();
+    Text1[0]->setReadOnly(entregue);
+    if (!entregue) {
+        Text1[0]->setFocus();
+        return;
+    }
     // The code the record handed over, without the check digit typed with it.
     const QString codigo = codigoDoCampo(s.codigo_novo_produto);
     s.codigo_novo_produto.clear();
     Text1[0]->setText(codigo);
     Label1->setText(codigo.isEmpty() ? QString() : digito_ean13(codigo));
-    Text1[5]->setText(QStringLiteral("UN"));
     Text1[2]->setFocus();
 }
 
 void cprodut::gravar() {
     const RunState& s = app_.state;
-    if (Text1[0]->text().isEmpty()) return;
+    // A typed code: 12 digits, or 13 with a check digit that is computed again.
+    QString codigo = Text1[0]->text().trimmed();
+    if (codigo.isEmpty()) return;
+    if (codigo.size() == 13) codigo.chop(1);
+    codigo = codigo.rightJustified(12, QLatin1Char('0'));
     if (!s.unidades_validas.contains(Text1[5]->text().trimmed())) {
         app_.dialogs().critical(QStringLiteral("A UNIDADE está INCORRETA."),
                                 QStringLiteral("Pellaro Sistemas"));
         return;
     }
     GravacaoFicha g;
-    g.ficha.cod_produto = Text1[0]->text();
-    g.ficha.digito = Label1->text();
+    g.ficha.cod_produto = codigo;
+    g.ficha.digito = digito_ean13(codigo);
     g.ficha.descricao = Text1[2]->text().trimmed();
     g.ficha.descricao_abreviada = g.ficha.descricao.left(s.tamanho_max_codigo);
     g.ficha.unidade = Text1[5]->text().trimmed();

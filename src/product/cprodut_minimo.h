@@ -12,8 +12,9 @@ namespace kv {
 class App;
 
 // A minimal stand-in of the new-product register "Cadastro de Produtos": it takes the code that
-// the product record could not find (`codigo_novo_produto`) and registers the product with the
-// few fields every product needs. The full register replaces it.
+// the product record could not find (`codigo_novo_produto`), or a code typed when it is opened
+// from the menu, and registers the product with the few fields every product needs. The full
+// register replaces it.
 class cprodut : public QWidget {
     Q_OBJECT
 public:

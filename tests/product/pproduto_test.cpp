@@ -271,6 +271,24 @@ TEST_F(PprodutoTest, UnknownCodeOffersTheRegisterWhichCreatesTheProduct) {
     EXPECT_EQ(campo(2)->text(), QStringLiteral("SUCO D'UVA 1L"));
 }
 
+TEST_F(PprodutoTest, TheRegisterFromTheMenuTakesATypedCode) {
+    const QString codigo = QStringLiteral("789555000024");
+    QTimer::singleShot(0, [&] {
+        QWidget* c = app().windows().loaded(QStringLiteral("cprodut"));
+        ASSERT_NE(c, nullptr);
+        // A scanned code: its check digit is computed again.
+        c->findChild<QLineEdit*>(QStringLiteral("Text1(0)"))->setText(codigo + QStringLiteral("9"));
+        c->findChild<QLineEdit*>(QStringLiteral("Text1(2)"))->setText(QStringLiteral("AGUA 500ML"));
+        c->findChild<QLineEdit*>(QStringLiteral("Text1(7)"))->setText(QStringLiteral("00"));
+        c->findChild<QPushButton*>(QStringLiteral("Command1(0)"))->click();
+    });
+    app().state.cadastro_pelo_menu = QStringLiteral("1");
+    app().windows().showModal(QStringLiteral("cprodut"));
+    EXPECT_EQ(coluna(codigo, QStringLiteral("DESCRICAO")).toString(), QStringLiteral("AGUA 500ML"));
+    EXPECT_EQ(coluna(codigo, QStringLiteral("DIGITO")).toString(), digito_ean13(codigo));
+    EXPECT_EQ(coluna(codigo, QStringLiteral("UNIDADE")).toString(), QStringLiteral("UN"));
+}
+
 TEST_F(PprodutoTest, DescriptionSearchTakesApostrophesLiterally) {
     const Produto p = produto(5);
     db().exec(QStringLiteral("UPDATE PRODUTOS SET DESCRICAO = ? WHERE COD_PRODUTO = ?"),
