@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTabWidget>
@@ -351,6 +352,65 @@ TEST_F(PprodutoTest, ListsTheProductsOfAGroupAndOfASupplier) {
     ASSERT_GT(doFornecedor, 0);
     EXPECT_EQ(lista()->count(), doFornecedor);
     EXPECT_EQ(campo(3)->text(), p.fornecedor);
+}
+
+TEST_F(PprodutoTest, ShowsTheHistoriesAndTheDailySalesOfAWeighedProduct) {
+    const Produto p = produto(17);
+    db().exec(QStringLiteral("UPDATE PRODUTOS SET UNIDADE = 'kg', ESTOQUEATUAL = 2.5, "
+                             "PIS = NULL, PRECOCOMPRA = ?, PRECOVENDA = ? WHERE COD_PRODUTO = ?"),
+              {Money::fromCents(1000).toDb(), Money::fromCents(800).toDb(), p.codigo});
+    for (const char* t : {"MEDIACUSTO", "MEDIAVENDA", "DESEMPENHO"})
+        db().exec(QStringLiteral("DELETE FROM %1 WHERE COD_PRODUTO = ?").arg(QLatin1String(t)),
+                  {p.codigo});
+    for (int i = 1; i <= 3; ++i) {
+        const QString dia = QDate(2026, 3, i).toString(Qt::ISODate);
+        db().exec(QStringLiteral("INSERT INTO MEDIACUSTO (COD_PRODUTO, DATA, AGORA, FORNECEDOR, "
+                                 "PRECO, QUANTIDADE, qt_COMPRADA, NOTAFISCAL) "
+                                 "VALUES (?, ?, '10:00:00', 'ALVORADA', ?, 1, 0.5, NULL)"),
+                  {p.codigo, dia, Money::fromCents(900 + i).toDb()});
+        db().exec(QStringLiteral("INSERT INTO MEDIAVENDA (COD_PRODUTO, PRECO, DATA, AGORA) "
+                                 "VALUES (?, ?, ?, '10:00:00')"),
+                  {p.codigo, Money::fromCents(1200 + i).toDb(), dia});
+        db().exec(QStringLiteral("INSERT INTO DESEMPENHO (COD_PRODUTO, DATA, QUANTIDADE) "
+                                 "VALUES (?, ?, ?)"),
+                  {p.codigo, QDate(2026, 3, 7 + i).toString(Qt::ISODate), i});
+    }
+    abrir();
+    digitarCodigo(p.codigo);
+    EXPECT_EQ(campo(7)->text(), QStringLiteral("2.500"));
+    EXPECT_EQ(grade(QStringLiteral("GRID_IMPOSTO"))->text(1, 2), QStringLiteral("0"));
+    EXPECT_EQ(grade(QStringLiteral("GRID_IMPOSTO"))->text(5, 3), QString());
+
+    Grid* compras = grade(QStringLiteral("grid1"));
+    EXPECT_EQ(compras->text(1, 1), QStringLiteral("03/03/2026"));
+    EXPECT_EQ(compras->text(1, 3), QStringLiteral("9.03"));
+    EXPECT_EQ(compras->text(1, 4), QStringLiteral("1.000"));
+    EXPECT_EQ(compras->text(1, 6), QStringLiteral("1.500"));
+    EXPECT_EQ(compras->text(3, 1), QStringLiteral("01/03/2026"));
+    EXPECT_EQ(grade(QStringLiteral("grid2"))->text(1, 2), QStringLiteral("12.03"));
+    // A price below cost: negative margin and markup.
+    EXPECT_EQ(grade(QStringLiteral("grid3"))->text(1, 3), QStringLiteral("-25.00"));
+    EXPECT_EQ(filho<QLabel>(QStringLiteral("Label8"))->text(), QStringLiteral("-20.000 %"));
+
+    Grid* vendas = grade(QStringLiteral("GRID_VENDIDOS"));
+    ASSERT_EQ(vendas->maxRows(), 4);
+    EXPECT_EQ(vendas->text(1, 1), QStringLiteral("TOTAL:"));
+    EXPECT_EQ(vendas->text(1, 2), QStringLiteral("6.000"));
+    EXPECT_EQ(vendas->text(2, 1), QStringLiteral("10/03/2026"));
+    // The last 20 days, today first, a day without sales at 0.
+    QTest::mouseClick(filho<QRadioButton>(QStringLiteral("UltDias")), Qt::LeftButton);
+    ASSERT_EQ(vendas->maxRows(), 21);
+    EXPECT_EQ(vendas->text(2, 2), QStringLiteral("3.000"));
+    EXPECT_EQ(vendas->text(5, 1), QStringLiteral("07/03/2026"));
+    EXPECT_EQ(vendas->text(5, 2), QStringLiteral("0.000"));
+
+    // "Sem preços (+rápido)" hides the price grids and stores the operator's choice.
+    QTest::mouseClick(filho<QCheckBox>(QStringLiteral("Check4")), Qt::LeftButton);
+    EXPECT_FALSE(compras->isVisible());
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT PADRAO FROM PADRONIZACAO WHERE ROTINA = ?"),
+                          {QStringLiteral("pproduto/Check4")})
+                  .toString(),
+              QStringLiteral("1"));
 }
 
 TEST_F(PprodutoTest, FieldRulesRefuseBadUnitsAndTaxSituations) {
