@@ -1,5 +1,6 @@
 #include "platform/process.h"
 #include "pos/carga_pdv.h"
+#include "product/janelas_produto.h"
 #include "startup/app.h"
 #include "startup/janelas_principais.h"
 #include "startup/startup.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     kv::App app(kv::Paths::fromEnvironment(), std::make_unique<kv::QtDialogs>(),
                 std::make_unique<kv::SystemClock>());
     kv::registrarJanelasPrincipais(app, processos);
+    kv::registrarJanelasProduto(app);
     // The point-of-sale load: by hand it shows its messages, on the timer it only logs them.
     kv::CargaAutomatica cargaAutomatica(app);
     app.cargaPdv = [&app, &cargaAutomatica](bool automatica) {
