@@ -5,8 +5,21 @@
 namespace kv {
 
 QByteArray inteiroZeros(qint64 valor, int largura) {
-    if (valor >= 0) return QByteArray::number(valor).rightJustified(largura, '0');
-    return '-' + QByteArray::number(-valor).rightJustified(largura - 1, '0');
+    QByteArray texto(largura, ' ');
+    escreverZeros(texto.data(), largura, valor < 0 ? largura - 1 : largura, valor);
+    return texto;
+}
+
+void escreverZeros(char* destino, int largura, int digitos, qint64 valor) {
+    quint64 resto = valor < 0 ? 0 - static_cast<quint64>(valor) : static_cast<quint64>(valor);
+    int pos = largura;
+    for (int i = 0; (i < digitos || resto != 0) && pos > 0; ++i) {
+        destino[--pos] = static_cast<char>('0' + resto % 10);
+        resto /= 10;
+    }
+    if (valor < 0 && pos > 0) destino[--pos] = '-';
+    while (pos > 0)
+        destino[--pos] = ' ';
 }
 
 qint64 milesimos(double quantidade) {
@@ -24,11 +37,17 @@ QString decimal3(double quantidade) {
            QLatin1Char('.') + QString::number(a % 1000).rightJustified(3, QLatin1Char('0'));
 }
 
-QString quantidadeTexto(double quantidade) {
-    QString texto = decimal3(quantidade);
-    while (texto.endsWith(QLatin1Char('0')))
-        texto.chop(1);
-    if (texto.endsWith(QLatin1Char('.'))) texto.chop(1);
+QByteArray quantidadeTexto(double quantidade) {
+    const qint64 m = milesimos(quantidade);
+    const quint64 a = m < 0 ? 0 - static_cast<quint64>(m) : static_cast<quint64>(m);
+    QByteArray texto = m < 0 ? QByteArray("-") : QByteArray();
+    texto += QByteArray::number(a / 1000);
+    if (const quint64 fracao = a % 1000; fracao != 0) {
+        QByteArray decimais = QByteArray::number(fracao).rightJustified(3, '0');
+        while (decimais.endsWith('0'))
+            decimais.chop(1);
+        texto += '.' + decimais;
+    }
     return texto;
 }
 

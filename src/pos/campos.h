@@ -12,6 +12,10 @@ namespace kv {
 // minus sign in front of the zeros, within the width ("-000000015" in 10).
 QByteArray inteiroZeros(qint64 valor, int largura);
 
+// The same written over `destino`: `digitos` digits with leading zeros, the minus sign of a
+// negative number in front of them, the whole right-aligned in `largura` bytes after blanks.
+void escreverZeros(char* destino, int largura, int digitos, qint64 valor);
+
 // A quantity in thousandths, rounded half away from zero: quantities carry three decimals.
 qint64 milesimos(double quantidade);
 
@@ -23,6 +27,6 @@ QString decimal3(double quantidade);
 
 // A quantity as short text: no trailing zeros after the point, no point for a whole number
 // ("2", "2.5", "0.125").
-QString quantidadeTexto(double quantidade);
+QByteArray quantidadeTexto(double quantidade);
 
 } // namespace kv

@@ -7,16 +7,13 @@
 #include "pos/lote_arquivos.h"
 #include "pos/terminais_consulta.h"
 #include "product/composicao.h"
-#include "product/flags.h"
 #include "startup/app.h"
-#include "startup/startup.h"
 
+#include <QHash>
 #include <QLoggingCategory>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <array>
 #include <cstring>
-#include <vector>
 
 namespace kv {
 
@@ -67,19 +64,49 @@ QByteArray cabecalho(App& app, const TabelaAliquotas& aliquotas) {
     return linha;
 }
 
-// A fixed line of the load, filled field by field at the 1-based positions of its layout.
+// A fixed line of the load, filled field by field at the 1-based positions of its layout; each
+// field is blanked before it is written, so that one line serves product after product.
 class LinhaFixa {
 public:
     LinhaFixa() : bytes_(kTamanhoLinha, ' ') {}
     void texto(int pos, int largura, const QString& valor) {
-        bytes(pos, fixedField(valor, largura));
+        // Most texts are plain ASCII, the same in Windows-1252: they go straight in.
+        char* campo = bytes_.data() + pos - 1;
+        const qsizetype n = std::min<qsizetype>(valor.size(), largura);
+        const QChar* c = valor.constData();
+        for (qsizetype i = 0; i < n; ++i) {
+            if (c[i].unicode() >= 0x80) {
+                bytes(pos, largura, toCp1252(valor));
+                return;
+            }
+            campo[i] = static_cast<char>(c[i].unicode());
+        }
+        std::memset(campo + n, ' ', largura - n);
     }
-    void bytes(int pos, const QByteArray& valor) {
-        std::memcpy(bytes_.data() + pos - 1, valor.constData(),
-                    std::min<qsizetype>(valor.size(), kTamanhoLinha - pos + 1));
+    void bytes(int pos, int largura, const QByteArray& valor) {
+        char* campo = bytes_.data() + pos - 1;
+        std::memset(campo, ' ', largura);
+        std::memcpy(campo, valor.constData(), std::min<qsizetype>(valor.size(), largura));
     }
     void direita(int pos, int largura, const QByteArray& valor) {
-        bytes(pos, valor.rightJustified(largura, ' '));
+        char* campo = bytes_.data() + pos - 1;
+        const qsizetype n = std::min<qsizetype>(valor.size(), largura);
+        std::memset(campo, ' ', largura - n);
+        std::memcpy(campo + largura - n, valor.constData(), n);
+    }
+    // A whole number of `digitos` digits with leading zeros, right-aligned in the field.
+    void zeros(int pos, int largura, int digitos, qint64 valor) {
+        escreverZeros(bytes_.data() + pos - 1, largura, digitos, valor);
+    }
+    void zeros(int pos, int largura, qint64 valor) {
+        zeros(pos, largura, valor < 0 ? largura - 1 : largura, valor);
+    }
+    // Bytes of this line copied to another place of it.
+    void repetir(int de, int para, int largura) {
+        std::memcpy(bytes_.data() + para - 1, bytes_.constData() + de - 1, largura);
+    }
+    void copiar(const LinhaFixa& outra) {
+        std::memcpy(bytes_.data(), outra.bytes_.constData(), kTamanhoLinha);
     }
     const QByteArray& conteudo() const { return bytes_; }
 
@@ -87,45 +114,50 @@ private:
     QByteArray bytes_;
 };
 
+// What the load sends of a product, as SQL over the product table (alias prefix `t`): one
+// definition for the file and ARQUIVOPDV2. The code is the trimmed code and check digit; the
+// price is the promotion's while it runs.
+QString codigoEnviado(const QString& t) {
+    return QStringLiteral("(trim(COALESCE(%1COD_PRODUTO, '')) || trim(COALESCE(%1DIGITO, '')))")
+        .arg(t);
+}
+QString precoEnviado(const QString& t) {
+    return QStringLiteral(
+               "CASE WHEN %1PROMOCAOATIVA > 0 THEN %1PRECOPROMOCAO ELSE %1PRECOVENDA END")
+        .arg(t);
+}
+
 // Columns of the load's product query, in its order.
 enum Coluna {
     cId,
     cCodigo,
-    cDigito,
     cDescricao,
     cGrupo,
     cUnidade,
-    cSituacao,
+    cSituacao, // its numeric value
     cFornecedor,
     cPrecoCompra,
-    cPrecoVenda,
-    cPromocaoAtiva,
-    cPrecoPromocao,
+    cPreco,
     cEstoque,
     cUnit1,
     cPreco2,
-    cMetodo,
     cEspecial,
     cVendidoComo,
     cPrecoEspecial,
     cQuantidades
 };
 
-// Every product in numeric code order, each with its special prices in SEQUENCIA order (one row
-// per special price, or one row with empty special columns).
-const char* const kSqlProdutos =
-    "SELECT p.rowid, p.COD_PRODUTO, p.DIGITO, p.DESCRICAO, p.GRUPO, p.UNIDADE, "
-    "p.SITUACAOTRIBUTARIA, p.FORNECEDOR, p.PRECOCOMPRA, p.PRECOVENDA, p.PROMOCAOATIVA, "
-    "p.PRECOPROMOCAO, p.ESTOQUEATUAL, p.UNIT1, p.PRECO2, p.METODO, "
-    "e.rowid, e.VENDIDO_COMO, e.PRECO, e.QUANTIDADES "
-    "FROM PRODUTOS p LEFT JOIN PRECOS_ESPECIAIS e ON e.CODIGO = p.COD_PRODUTO "
-    "ORDER BY CAST(p.COD_PRODUTO AS INTEGER), p.rowid, e.SEQUENCIA";
-
-bool soDigitos(const QString& texto) {
-    for (QChar c : texto)
+// A product goes to the checkouts only when its code with check digit is 13 digits.
+bool codigoInteiro(const QString& codigo) {
+    if (codigo.size() != 13) return false;
+    for (QChar c : codigo)
         if (c < u'0' || c > u'9') return false;
     return true;
 }
+
+// The products left out, by rowid, in a table of this connection that the statements after the
+// file read: ARQUIVOPDV2 and the marks take every other product.
+const QString kDeixados = QStringLiteral("temp.CARGA_PDV_DEIXADOS");
 
 QString mensagemCodigo(const QString& descricao, const QString& codigo) {
     return QStringLiteral("ATENÇÃO, O PRODUTO ") + descricao +
@@ -133,22 +165,16 @@ QString mensagemCodigo(const QString& descricao, const QString& codigo) {
            QStringLiteral(", VERIFIQUE, EXCLUA-O E ENVIE TODOS NOVAMENTE.");
 }
 
-struct Deixado {
-    qint64 id;
-    QVariant metodo;
-};
-
-// BASEPDV.TXT and ARQUIVOPDV2, product by product.
+// BASEPDV.TXT, product by product.
 class EscritaProdutos {
 public:
     EscritaProdutos(Database& db, const TabelaAliquotas& aliquotas, ArquivoNovo& arquivo,
                     ResultadoCarga& resultado)
-        : db_(db), aliquotas_(aliquotas), arquivo_(arquivo), resultado_(resultado),
-          insercao_(db.handle()) {
-        insercao_.setForwardOnly(true);
-        if (!insercao_.prepare(QStringLiteral(
-                "INSERT INTO ARQUIVOPDV2 (COD_PRODUTO, DESCRICAO, PRECOVENDA) VALUES (?, ?, ?)")))
-            throw DbError(insercao_.lastError().text());
+        : db_(db), aliquotas_(aliquotas), arquivo_(arquivo), resultado_(resultado) {
+        // The fields that are the same on every line.
+        linha_.bytes(158, 10, "0000000000");
+        linha_.bytes(168, 1, "0");
+        linha_.bytes(182, 2, "TT");
     }
 
     void executar() {
@@ -165,101 +191,97 @@ public:
         }
     }
 
-    const std::vector<Deixado>& deixados() const { return deixados_; }
-
 private:
     bool produto(const QSqlQuery& q) {
         const QString descricao = q.value(cDescricao).toString();
-        codigo_ = q.value(cCodigo).toString().trimmed() + q.value(cDigito).toString().trimmed();
-        if (codigo_.size() != 13 || !soDigitos(codigo_)) {
-            resultado_.mensagens << Dialogs::Message{mensagemCodigo(descricao, codigo_),
+        const QString codigo = q.value(cCodigo).toString();
+        if (!codigoInteiro(codigo)) {
+            resultado_.mensagens << Dialogs::Message{mensagemCodigo(descricao, codigo),
                                                      kTitulo,
                                                      Dialogs::Icon::Critical,
                                                      Dialogs::Buttons::Ok,
                                                      {}};
             ++resultado_.deixados;
-            deixados_.push_back({q.value(cId).toLongLong(), q.value(cMetodo)});
+            db_.exec(QStringLiteral("INSERT INTO %1 (ID) VALUES (?)").arg(kDeixados),
+                     {q.value(cId)});
             return false;
         }
         descricao_ = descricao;
-        const Money preco = q.value(cPromocaoAtiva).toDouble() > 0
-                                ? Money::fromDb(q.value(cPrecoPromocao))
-                                : Money::fromDb(q.value(cPrecoVenda));
+        const Money preco = Money::fromDb(q.value(cPreco));
 
-        insercao_.bindValue(0, codigo_);
-        insercao_.bindValue(1, descricao);
-        insercao_.bindValue(2, preco.toDb());
-        if (!insercao_.exec()) throw DbError(insercao_.lastError().text());
-
-        const UnidadePdv unidade = unidadePdv(q.value(cUnidade).toString());
+        const UnidadePdv& unidade = unidade_(q.value(cUnidade).toString());
         const qint64 mil = milesimos(q.value(cEstoque).toDouble());
         const qint64 estoque = unidade.pesada ? mil : centesimosDeMilesimos(mil);
-        const qint64 absoluto = estoque < 0 ? -estoque : estoque;
-        const QByteArray campoEstoque = (estoque < 0 ? QByteArray("-") : QByteArray()) +
-                                        QByteArray::number(absoluto).rightJustified(10, '0');
 
-        const int situacao = valorInteiro(q.value(cSituacao).toString());
+        const qint64 situacao = q.value(cSituacao).toLongLong();
         const QString codAliquota = situacao > 12   ? QStringLiteral("I")
                                     : situacao >= 1 ? aliquotas_.codigoLinha[situacao]
                                                     : QString();
 
-        LinhaFixa l;
-        l.texto(1, 13, codigo_);
-        l.bytes(14, inteiroZeros(preco.cents(), 10));
+        LinhaFixa& l = linha_;
+        l.texto(1, 13, codigo);
+        l.zeros(14, 10, preco.cents());
         l.texto(24, 40, descricao);
         l.texto(64, 20, q.value(cGrupo).toString().trimmed());
         l.texto(84, 2, unidade.codigo);
         l.texto(86, 2, codAliquota);
         l.texto(88, 20, q.value(cFornecedor).toString().trimmed());
-        l.bytes(108, inteiroZeros(Money::fromDb(q.value(cPrecoCompra)).cents(), 10));
-        l.direita(118, 20, campoEstoque);
-        l.bytes(158, "0000000000");
-        l.bytes(168, '0' + codigo_.toLatin1());
-        l.bytes(182, "TT");
-        l.bytes(193, q.value(cUnit1).toInt() == 1 ? "1" : "0");
-        l.direita(194, 5, toCp1252(quantidadeTexto(q.value(cPreco2).toDouble())).left(5));
-        linha_ = l;
-        arquivo_.linha(linha_.conteudo());
+        l.zeros(108, 10, Money::fromDb(q.value(cPrecoCompra)).cents());
+        l.zeros(118, 20, 10, estoque);
+        l.repetir(1, 169, 13);
+        l.bytes(193, 1, q.value(cUnit1).toInt() == 1 ? "1" : "0");
+        l.direita(194, 5, quantidadeTexto(q.value(cPreco2).toDouble()).left(5));
+        arquivo_.linha(l.conteudo());
         ++resultado_.produtos;
         return true;
     }
 
     // The product's line with the special price, its pack and its quantity.
     void especial(const QSqlQuery& q) {
-        LinhaFixa l = linha_;
-        l.bytes(14, inteiroZeros(Money::fromDb(q.value(cPrecoEspecial)).cents(), 10));
+        LinhaFixa& l = especial_;
+        l.copiar(linha_);
+        l.zeros(14, 10, Money::fromDb(q.value(cPrecoEspecial)).cents());
         l.texto(24, 40,
                 descricao_.left(28) + QLatin1Char('(') +
                     q.value(cVendidoComo).toString().trimmed() + QLatin1Char(')'));
-        l.bytes(138, inteiroZeros(milesimos(q.value(cQuantidades).toDouble()), 10));
+        l.zeros(138, 10, milesimos(q.value(cQuantidades).toDouble()));
         arquivo_.linha(l.conteudo());
+    }
+
+    // The units are few: each is worked out once.
+    const UnidadePdv& unidade_(const QString& unidade) {
+        auto i = unidades_.find(unidade);
+        if (i == unidades_.end()) i = unidades_.insert(unidade, unidadePdv(unidade));
+        return *i;
     }
 
     Database& db_;
     const TabelaAliquotas& aliquotas_;
     ArquivoNovo& arquivo_;
     ResultadoCarga& resultado_;
-    QSqlQuery insercao_;
-    QString codigo_;
     QString descricao_;
     LinhaFixa linha_;
-    std::vector<Deixado> deixados_;
+    LinhaFixa especial_;
+    QHash<QString, UnidadePdv> unidades_;
 };
 
 // ITP.TXT: each kit with at least one component still in PRODUTOS, in description order.
 int escreverKits(Database& db, ArquivoNovo& arquivo) {
     arquivo.linha(" ");
     arquivo.linha(toCp1252(QStringLiteral(" Tab. Índices Técnicos de Produção")));
-    QSqlQuery kits = db.query(QStringLiteral("SELECT COD_PRODUTO, DIGITO, DESCRICAO FROM PRODUTOS "
-                                             "WHERE USA_COMPOSICAO <> 0 "
-                                             "ORDER BY DESCRICAO, COD_PRODUTO"));
+    // The kits are few: they are picked out first and then put in description order, rather
+    // than the whole catalogue walked in that order.
+    QSqlQuery kits =
+        db.query(QStringLiteral(
+                     "WITH k AS MATERIALIZED (SELECT COD_PRODUTO, %1 AS CODIGO, DESCRICAO "
+                     "FROM PRODUTOS WHERE USA_COMPOSICAO <> 0) "
+                     "SELECT COD_PRODUTO, CODIGO, DESCRICAO FROM k ORDER BY DESCRICAO, COD_PRODUTO")
+                     .arg(codigoEnviado(QString())));
     int quantos = 0;
     while (kits.next()) {
-        const QString codigoKit = kits.value(0).toString();
-        const QString codigo = codigoKit.trimmed() + kits.value(1).toString().trimmed();
-        if (codigo.size() != 13 || !soDigitos(codigo))
-            continue; // left out of BASEPDV.TXT too, with its message
-        const QList<ComponenteKit> componentes = lerComponentes(db, codigoKit);
+        const QString codigo = kits.value(1).toString();
+        if (!codigoInteiro(codigo)) continue; // left out of BASEPDV.TXT too, with its message
+        const QList<ComponenteKit> componentes = lerComponentes(db, kits.value(0).toString());
         if (componentes.isEmpty()) continue;
         ++quantos;
         arquivo.linha(" ");
@@ -302,17 +324,23 @@ void carregar(App& app, ResultadoCarga& r) {
     // The write lock is held from the first read to the marks, so that the products marked as
     // sent are exactly the ones written.
     Transaction t(db);
-    db.exec(QStringLiteral("UPDATE PRODUTOS SET UNIT1 = 0 WHERE UNIT1 IS NULL"));
-    db.exec(QStringLiteral("UPDATE PRODUTOS SET PRECO2 = 0 WHERE PRECO2 IS NULL"));
+    db.exec(QStringLiteral("UPDATE PRODUTOS SET UNIT1 = COALESCE(UNIT1, 0), "
+                           "PRECO2 = COALESCE(PRECO2, 0) WHERE UNIT1 IS NULL OR PRECO2 IS NULL"));
     db.exec(QStringLiteral("DELETE FROM ARQUIVOPDV2"));
     db.exec(QStringLiteral("DELETE FROM ARQUIVOPDV"));
+    db.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS CARGA_PDV_DEIXADOS "
+                           "(ID INTEGER PRIMARY KEY)"));
+    db.exec(QStringLiteral("DELETE FROM %1").arg(kDeixados));
 
     const Paths& paths = app.paths();
     LoteArquivos lote;
     ArquivoNovo& base = lote.novo(paths.resolve(kBasePdv));
     base.linha(cabecalho(app, *aliquotas));
-    EscritaProdutos escrita(db, *aliquotas, base, r);
-    escrita.executar();
+    EscritaProdutos(db, *aliquotas, base, r).executar();
+    db.exec(QStringLiteral("INSERT INTO ARQUIVOPDV2 (COD_PRODUTO, DESCRICAO, PRECOVENDA) "
+                           "SELECT %1, DESCRICAO, %2 FROM PRODUTOS "
+                           "WHERE rowid NOT IN (SELECT ID FROM %3)")
+                .arg(codigoEnviado(QString()), precoEnviado(QString()), kDeixados));
 
     if (app.item(45).trimmed().toUpper() == QLatin1String("S")) {
         for (TerminalConsulta tipo : {TerminalConsulta::Sweda, TerminalConsulta::Gertec})
@@ -328,10 +356,12 @@ void carregar(App& app, ResultadoCarga& r) {
     r.kits = escreverKits(db, itp);
     lote.copia(itp, paths.resolve(kItpA));
 
-    marcarTodos(db, Alteracao::Liberado);
-    // A product left out was not sent: it keeps its mark.
-    for (const Deixado& d : escrita.deixados())
-        db.exec(QStringLiteral("UPDATE PRODUTOS SET METODO = ? WHERE rowid = ?"), {d.metodo, d.id});
+    // Only the products sent are marked, and only those not marked yet are written: between
+    // two loads few products change, and rewriting every row each minute would put the whole
+    // table through the shared database's log.
+    db.exec(QStringLiteral("UPDATE PRODUTOS SET METODO = 2 WHERE (METODO IS NULL OR METODO <> 2) "
+                           "AND rowid NOT IN (SELECT ID FROM %1)")
+                .arg(kDeixados));
 
     lote.colocarNoLugar();
     t.commit();
@@ -358,7 +388,14 @@ UnidadePdv unidadePdv(const QString& unidade) {
 }
 
 QString consultaProdutosCarga() {
-    return QString::fromLatin1(kSqlProdutos);
+    return QStringLiteral(
+               "SELECT p.rowid, %1, p.DESCRICAO, p.GRUPO, p.UNIDADE, "
+               "CAST(p.SITUACAOTRIBUTARIA AS INTEGER), p.FORNECEDOR, p.PRECOCOMPRA, %2, "
+               "p.ESTOQUEATUAL, "
+               "p.UNIT1, p.PRECO2, e.CODIGO, e.VENDIDO_COMO, e.PRECO, e.QUANTIDADES "
+               "FROM PRODUTOS p LEFT JOIN PRECOS_ESPECIAIS e ON e.CODIGO = p.COD_PRODUTO "
+               "ORDER BY CAST(p.COD_PRODUTO AS INTEGER), p.rowid, e.SEQUENCIA")
+        .arg(codigoEnviado(QStringLiteral("p.")), precoEnviado(QStringLiteral("p.")));
 }
 
 QString nomeCopiaDatada(const QDateTime& quando) {

@@ -188,13 +188,14 @@ void zerarReserva(Database& db, const QString& codigoKit) {
 
 QList<ProdutoComposto> listarCompostos(Database& db, const QString& grupo) {
     const bool todos = grupo.isEmpty() || grupo == QLatin1String("(todos)");
-    QSqlQuery q = todos ? db.query(QStringLiteral("SELECT COD_PRODUTO, DIGITO, DESCRICAO "
-                                                  "FROM PRODUTOS WHERE USA_COMPOSICAO <> 0 "
-                                                  "ORDER BY DESCRICAO, COD_PRODUTO"))
-                        : db.query(QStringLiteral("SELECT COD_PRODUTO, DIGITO, DESCRICAO "
-                                                  "FROM PRODUTOS WHERE USA_COMPOSICAO <> 0 "
-                                                  "AND GRUPO = ? ORDER BY DESCRICAO, COD_PRODUTO"),
-                                   {grupo});
+    // The kits are few: they are picked out first and then put in description order, rather
+    // than the whole catalogue walked in that order.
+    const QString sql = QStringLiteral(
+        "WITH k AS MATERIALIZED (SELECT COD_PRODUTO, DIGITO, DESCRICAO FROM PRODUTOS "
+        "WHERE USA_COMPOSICAO <> 0%1) "
+        "SELECT COD_PRODUTO, DIGITO, DESCRICAO FROM k ORDER BY DESCRICAO, COD_PRODUTO");
+    QSqlQuery q = todos ? db.query(sql.arg(QString()))
+                        : db.query(sql.arg(QStringLiteral(" AND GRUPO = ?")), {grupo});
     QList<ProdutoComposto> lista;
     while (q.next())
         lista << ProdutoComposto{q.value(0).toString(), q.value(1).toString().trimmed(),

@@ -1,0 +1,119 @@
+// The point-of-sale load over the demo catalogue, against the bare read of the same query written
+// to the same file with a plain loop. Run from a Release build: build/pos_load_bench.
+// Counters: the load's peak memory above what the process held before it (MiB), to show that it
+// streams the catalogue instead of holding it.
+
+#include "pos/carga_pdv.h"
+#include "setup/loja.h"
+#include "support/test_store.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSqlQuery>
+#include <benchmark/benchmark.h>
+#include <map>
+#include <memory>
+
+namespace {
+
+// A field of /proc/self/status ("VmRSS:", "VmHWM:") in MiB.
+double statusMiB(const char* campo) {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    const QByteArray chave(campo);
+    for (const QByteArray& linha : f.readAll().split('\n'))
+        if (linha.startsWith(chave))
+            return linha.mid(chave.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+// Lets VmHWM start again from the memory held now.
+void zerarPico() {
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
+
+// One demo store per catalogue size, made on first use and kept until the run ends; main drops
+// them while Qt is still up.
+std::map<int, std::unique_ptr<kv::test::TestStore>>& lojas() {
+    static std::map<int, std::unique_ptr<kv::test::TestStore>> todas;
+    return todas;
+}
+
+kv::App& loja(int produtos) {
+    auto& store = lojas()[produtos];
+    if (!store) {
+        store = std::make_unique<kv::test::TestStore>();
+        kv::OpcoesLoja opcoes;
+        opcoes.demo = true;
+        opcoes.produtos = produtos;
+        opcoes.hoje = QDate(2026, 3, 10);
+        QString erro;
+        if (!kv::criarLoja(store->programFolder(), opcoes, &erro))
+            qFatal("criarLoja: %s", qPrintable(erro));
+        kv::App& app = store->app();
+        if (!app.mercado().open(store->data(QStringLiteral("MERCADO.mdb"))))
+            qFatal("MERCADO.mdb: %s", qPrintable(app.mercado().lastError()));
+        kv::Database cfg;
+        if (!cfg.open(store->data(QStringLiteral("CFGTVL20.MDB"))))
+            qFatal("CFGTVL20.MDB: %s", qPrintable(cfg.lastError()));
+        QSqlQuery itens =
+            cfg.query(QStringLiteral("SELECT VALOR FROM CONFIGURACAO ORDER BY rowid"));
+        while (itens.next())
+            app.state.itens_configuracao << itens.value(0).toString();
+    }
+    return store->app();
+}
+
+void BM_CargaPdv(benchmark::State& state) {
+    kv::App& app = loja(static_cast<int>(state.range(0)));
+    double pico = 0;
+    for (auto _ : state) {
+        const double antes = statusMiB("VmRSS:");
+        zerarPico();
+        const kv::ResultadoCarga r = kv::CARGA_AUTOMATICA_TORVALE_PDV(app, kv::ModoCarga::Timer);
+        pico = std::max(pico, statusMiB("VmHWM:") - antes);
+        if (!r.concluida) state.SkipWithError(qPrintable(r.falha));
+    }
+    state.counters["pico_MiB"] = pico;
+}
+
+// The same query read to the end and each row's columns written as text, one line per row,
+// with a plain loop into the same file.
+void BM_SelectSimples(benchmark::State& state) {
+    kv::App& app = loja(static_cast<int>(state.range(0)));
+    const QString caminho = app.paths().resolve(QStringLiteral("C:\\TORVALE\\DADOS\\BASEPDV.TXT"));
+    double pico = 0;
+    for (auto _ : state) {
+        const double antes = statusMiB("VmRSS:");
+        zerarPico();
+        QFile f(caminho);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) state.SkipWithError("BASEPDV.TXT");
+        QSqlQuery q = app.mercado().query(kv::consultaProdutosCarga());
+        const int colunas = 20;
+        while (q.next()) {
+            QByteArray linha;
+            for (int i = 0; i < colunas; ++i)
+                linha += q.value(i).toString().toLatin1();
+            linha += "\r\n";
+            f.write(linha);
+        }
+        f.close();
+        pico = std::max(pico, statusMiB("VmHWM:") - antes);
+    }
+    state.counters["pico_MiB"] = pico;
+}
+
+BENCHMARK(BM_CargaPdv)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_SelectSimples)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    lojas().clear();
+    return 0;
+}
