@@ -14,6 +14,7 @@
 #include <QSqlQuery>
 #include <array>
 #include <cstring>
+#include <memory>
 
 namespace kv {
 
@@ -396,6 +397,16 @@ QString consultaProdutosCarga() {
                "FROM PRODUTOS p LEFT JOIN PRECOS_ESPECIAIS e ON e.CODIGO = p.COD_PRODUTO "
                "ORDER BY CAST(p.COD_PRODUTO AS INTEGER), p.rowid, e.SEQUENCIA")
         .arg(codigoEnviado(QStringLiteral("p.")), precoEnviado(QStringLiteral("p.")));
+}
+
+std::function<void(bool)> ligarCargaPdv(App& app) {
+    auto automatica = std::make_shared<CargaAutomatica>(app);
+    return [&app, automatica](bool peloTimer) {
+        if (peloTimer)
+            automatica->executar();
+        else
+            CARGA_AUTOMATICA_TORVALE_PDV(app, ModoCarga::Menu);
+    };
 }
 
 QString nomeCopiaDatada(const QDateTime& quando) {

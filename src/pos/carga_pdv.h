@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace kv {
 
@@ -52,6 +53,11 @@ private:
     App& app_;
     QString problema_;
 };
+
+// The load as the stock window runs it through App::cargaPdv: from the menu with its messages,
+// from Timer2 through one CargaAutomatica for the whole run. The program sets it at start:
+//     app.cargaPdv = ligarCargaPdv(app);
+std::function<void(bool automatica)> ligarCargaPdv(App& app);
 
 // The archive name of the dated copy: yyMMddhh.mmB of the moment of the load.
 QString nomeCopiaDatada(const QDateTime& quando);

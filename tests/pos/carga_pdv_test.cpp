@@ -467,6 +467,16 @@ TEST_F(CargaPdvTest, TheTimerLoadReportsAFailureOnceAndNeverWithABox) {
     g_registro = nullptr;
 }
 
+TEST_F(CargaPdvTest, TheStockWindowsHookShowsMessagesOnlyFromTheMenu) {
+    app().cargaPdv = ligarCargaPdv(app());
+    app().cargaPdv(true);
+    EXPECT_TRUE(store.dialogs().messages.isEmpty());
+    EXPECT_FALSE(base().isEmpty());
+    app().cargaPdv(false);
+    ASSERT_EQ(store.dialogs().messages.size(), 1);
+    EXPECT_TRUE(store.dialogs().messages.front().text.contains("CODIGO CURTO"));
+}
+
 TEST(UnidadePdv, FollowsTheUnitTable) {
     struct Caso {
         const char* unidade;
