@@ -1,5 +1,6 @@
 #include "platform/dialogs.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -72,6 +73,15 @@ QString Dialogs::programTitle() {
 Dialogs::Answer QtDialogs::message(const Message& m) {
     QMessageBox box(toStandard(m.icon), m.title.isEmpty() ? programTitle() : m.title, m.text,
                     toStandard(m.buttons), activeParent());
+    // The store works in Portuguese whatever translations the desktop has.
+    const std::pair<QMessageBox::StandardButton, const char*> textos[] = {
+        {QMessageBox::Yes, "&Sim"},       {QMessageBox::No, "&Não"},
+        {QMessageBox::Cancel, "Cancelar"}, {QMessageBox::Retry, "&Repetir"},
+        {QMessageBox::Abort, "&Anular"},  {QMessageBox::Ignore, "&Ignorar"},
+    };
+    for (const auto& [botao, texto] : textos)
+        if (QAbstractButton* b = box.button(botao))
+            b->setText(QString::fromUtf8(texto));
     if (m.defaultButton)
         box.setDefaultButton(toStandard(*m.defaultButton));
     return fromStandard(box.exec());
