@@ -3,6 +3,7 @@
 
 #include <QLoggingCategory>
 #include <QSqlQuery>
+#include <unistd.h>
 
 using namespace kv;
 using namespace kv::test;
@@ -365,9 +366,16 @@ TEST_F(CargaPdvTest, AFailedLoadLeavesTheOldFilesAndMarks) {
          }},
         // The kit report cannot take the place of a folder of the same name.
         {"ITP.TXT é uma pasta", [&] { QDir().mkpath(c("TORVALE/DADOS/ITP.TXT/x")); }},
+        // The checkouts' folder refuses new files (root writes anyway, so it is not tried then).
+        {"pasta sem escrita",
+         [&] {
+             QFile::setPermissions(c("TORVALE/DADOS"),
+                                   QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+         }},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
+        if (geteuid() == 0 && QByteArray(caso.nome) == "pasta sem escrita") continue;
         for (const char* nome : {"BASEPDV.TXT", "BASEPDVA.TXT", "ITPA.TXT"})
             gravar(c(QStringLiteral("TORVALE/DADOS/") + nome), "ANTIGO\r\n");
         db().exec("DELETE FROM ARQUIVOPDV2");
@@ -393,6 +401,8 @@ TEST_F(CargaPdvTest, AFailedLoadLeavesTheOldFilesAndMarks) {
         const QStringList dados = QDir(c("TORVALE/DADOS")).entryList(QDir::Files);
         for (const QString& f : dados)
             EXPECT_FALSE(f.contains(".TXT.")) << f.toStdString();
+        QFile::setPermissions(c("TORVALE/DADOS"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                      QFileDevice::ExeOwner);
         QDir(c("TORVALE/DADOS/ITP.TXT")).removeRecursively();
         QFile::remove(c("TORVALE/LOG"));
         item(62, "N");
