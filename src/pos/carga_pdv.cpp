@@ -12,9 +12,11 @@
 #include <QHash>
 #include <QLoggingCategory>
 #include <QSqlQuery>
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 namespace kv {
 
