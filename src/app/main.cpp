@@ -23,13 +23,7 @@ int main(int argc, char** argv) {
     kv::registrarJanelasPrincipais(app, processos);
     kv::registrarJanelasProduto(app);
     // The point-of-sale load: by hand it shows its messages, on the timer it only logs them.
-    kv::CargaAutomatica cargaAutomatica(app);
-    app.cargaPdv = [&app, &cargaAutomatica](bool automatica) {
-        if (automatica)
-            cargaAutomatica.executar();
-        else
-            kv::CARGA_AUTOMATICA_TORVALE_PDV(app, kv::ModoCarga::Menu);
-    };
+    app.cargaPdv = kv::ligarCargaPdv(app);
 
     // The launcher writes the operator's identifier and one more character as the arguments.
     const QString linha = QApplication::arguments().mid(1).join(QLatin1Char(' '));
