@@ -1,6 +1,7 @@
 #pragma once
 
 #include "product/ficha_produto.h"
+#include "startup/utilities.h"
 
 #include <QSqlQuery>
 #include <QVariantList>
@@ -9,9 +10,9 @@ namespace kv::ficha {
 
 // What the record's code routines shared between loading, look-ups and saving.
 
-// The numeric value of a text as far as it reads as a number: leading blanks, a sign, digits,
-// one '.', digits ("18T" is 18, "abc" is 0).
-double valorNumerico(const QString& texto);
+// Numbers typed into the record's fields are read as everywhere else in the program.
+using kv::valorNumerico;
+
 // The text is wholly a number (blanks around it allowed).
 bool ehNumero(const QString& texto);
 

@@ -13,12 +13,6 @@ namespace kv {
 
 namespace ficha {
 
-double valorNumerico(const QString& texto) {
-    static const QRegularExpression numero(QStringLiteral("^\\s*([-+]?(\\d+\\.?\\d*|\\.\\d+))"));
-    const QRegularExpressionMatch m = numero.match(texto);
-    return m.hasMatch() ? m.captured(1).toDouble() : 0.0;
-}
-
 bool ehNumero(const QString& texto) {
     static const QRegularExpression numero(QStringLiteral("^\\s*[-+]?(\\d+\\.?\\d*|\\.\\d+)\\s*$"));
     return numero.match(texto).hasMatch();

@@ -5,7 +5,7 @@
 #include "startup/app.h"
 #include "startup/audit.h"
 #include "startup/manutencao_diaria.h"
-#include "startup/startup.h"
+#include "startup/utilities.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,7 +3,7 @@
 #include "startup/Estoque.h"
 #include "startup/app.h"
 #include "startup/audit.h"
-#include "startup/startup.h"
+#include "startup/utilities.h"
 
 #include <QAction>
 #include <QApplication>

@@ -6,7 +6,7 @@
 #include "platform/process.h"
 #include "startup/app.h"
 #include "startup/preferences.h"
-#include "startup/startup.h"
+#include "startup/utilities.h"
 
 #include <QDir>
 #include <QFile>

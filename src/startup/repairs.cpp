@@ -2,6 +2,7 @@
 
 #include "platform/files.h"
 #include "startup/app.h"
+#include "startup/utilities.h"
 
 #include <QFile>
 #include <QSqlQuery>
@@ -17,32 +18,13 @@ void mostrarErro(App& app, const QString& descricao) {
     app.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + descricao, kTitulo);
 }
 
-// The leading number of a text as the program reads typed numbers: blanks anywhere are skipped,
-// digits with one decimal point are taken, and reading stops at the first other character.
-double numeroInicial(const QString& texto) {
-    QString numero;
-    bool ponto = false;
-    for (const QChar c : texto) {
-        if (c == QLatin1Char(' ') || c == QLatin1Char('\t')) continue;
-        if (c.isDigit() && c.unicode() < 128) {
-            numero += c;
-        } else if (c == QLatin1Char('.') && !ponto) {
-            ponto = true;
-            numero += c;
-        } else {
-            break;
-        }
-    }
-    return numero.toDouble();
-}
-
 } // namespace
 
 QString contaFluxoCorrigida(const QString& descricao, const QString& conta) {
     QString codigo = conta;
     const int doc = descricao.indexOf(QLatin1String("Doc."));
     if (doc >= 0) {
-        const double numero = numeroInicial(descricao.mid(doc + 4));
+        const double numero = valorNumerico(QStringView(descricao).mid(doc + 4));
         if (numero > 0)
             codigo =
                 numero < 1 ? QString::number(numero, 'f', 1) : QString::number(numero, 'g', 15);

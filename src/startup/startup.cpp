@@ -7,7 +7,6 @@
 
 #include <QFile>
 #include <QLocale>
-#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -183,16 +182,6 @@ LinhaComando lerLinhaComando(const QString& linha) {
     c.codigo = linha.left(linha.size() - 1);
     c.id = valorInteiro(c.codigo);
     return c;
-}
-
-int valorInteiro(const QString& texto) {
-    static const QRegularExpression digitos(QStringLiteral("^\\s*(\\d+)"));
-    const QRegularExpressionMatch m = digitos.match(texto);
-    if (!m.hasMatch())
-        return 0;
-    bool ok = false;
-    const int v = m.captured(1).left(9).toInt(&ok);
-    return ok ? v : 0;
 }
 
 QString nomeMaquina(const QString& nomeBruto) {

@@ -17,10 +17,6 @@ struct LinhaComando {
 };
 LinhaComando lerLinhaComando(const QString& linha);
 
-// The numeric value of a text as the program reads typed numbers: leading blanks skipped,
-// then the leading digits; 0 when there are none.
-int valorInteiro(const QString& texto);
-
 // The machine name as the per-machine tables use it: "-" and blanks removed, cut to 3 characters;
 // "DEFAULT" when the name cannot be read.
 QString nomeMaquina(const QString& nomeBruto);

@@ -10,6 +10,8 @@
 #include <QVariant>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <thread>
@@ -36,25 +38,11 @@ bool segueMascara(const QString& texto, QStringView mascara) {
     return true;
 }
 
-// The number a text starts with, read as far as it goes ("18T" is 18, "FF" is 0); no value at all
-// for a null or blank field.
-std::optional<double> valorNumerico(const QVariant& campo) {
+// The value of a field; no value at all for a null or blank one.
+std::optional<double> valorCampo(const QVariant& campo) {
     const QString texto = campo.isNull() ? QString() : campo.toString().trimmed();
     if (texto.isEmpty()) return std::nullopt;
-    qsizetype fim = 0;
-    if (texto.at(0) == QLatin1Char('-') || texto.at(0) == QLatin1Char('+')) ++fim;
-    bool ponto = false;
-    while (fim < texto.size()) {
-        const QChar c = texto.at(fim);
-        if (c == QLatin1Char('.') && !ponto)
-            ponto = true;
-        else if (!digito(c))
-            break;
-        ++fim;
-    }
-    bool ok = false;
-    const double valor = texto.left(fim).toDouble(&ok);
-    return ok ? valor : 0.0;
+    return valorNumerico(texto);
 }
 
 bool mesmoValor(const std::optional<double>& a, const std::optional<double>& b) {
@@ -77,6 +65,32 @@ int digitoVerificador(const QString& codigo) {
 }
 
 } // namespace
+
+double valorNumerico(QStringView texto) {
+    QString numero;
+    bool ponto = false;
+    for (const QChar c : texto) {
+        if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') ||
+            c == QLatin1Char('\n'))
+            continue;
+        if (digito(c) || (c == QLatin1Char('.') && !ponto) ||
+            ((c == QLatin1Char('-') || c == QLatin1Char('+')) && numero.isEmpty())) {
+            ponto = ponto || c == QLatin1Char('.');
+            numero += c;
+        } else {
+            break;
+        }
+    }
+    bool ok = false;
+    const double valor = numero.toDouble(&ok);
+    return ok ? valor + 0.0 : 0.0;
+}
+
+int valorInteiro(QStringView texto) {
+    const double valor = std::trunc(valorNumerico(texto));
+    return static_cast<int>(std::clamp(valor, double(std::numeric_limits<int>::min()),
+                                       double(std::numeric_limits<int>::max())));
+}
 
 QString converter_data(const QString& digitada) {
     QString dia, mes, ano;
@@ -173,18 +187,18 @@ void esperar(double segundos) {
 }
 
 QString sequencia_aliquota(Database& db, const QString& codigo, const QString& aliquota) {
-    const std::optional<double> valorCodigo = valorNumerico(codigo);
-    const std::optional<double> valorAliquota = valorNumerico(aliquota);
+    const std::optional<double> valorCodigo = valorCampo(codigo);
+    const std::optional<double> valorAliquota = valorCampo(aliquota);
     // Tax already charged by substitution fits whatever the rate.
     const bool qualquerAliquota = mesmoValor(valorCodigo, 60.0) || mesmoValor(valorCodigo, 500.0);
     try {
         QSqlQuery linhas = db.query(QStringLiteral(
             "SELECT SEQUENCIA, CST, CSOSN, CORRESPONDENTE FROM ALIQUOTA ORDER BY SEQUENCIA"));
         while (linhas.next()) {
-            const bool mesmoCodigo = mesmoValor(valorCodigo, valorNumerico(linhas.value(1))) ||
-                                     mesmoValor(valorCodigo, valorNumerico(linhas.value(2)));
+            const bool mesmoCodigo = mesmoValor(valorCodigo, valorCampo(linhas.value(1))) ||
+                                     mesmoValor(valorCodigo, valorCampo(linhas.value(2)));
             if (mesmoCodigo &&
-                (qualquerAliquota || mesmoValor(valorAliquota, valorNumerico(linhas.value(3)))))
+                (qualquerAliquota || mesmoValor(valorAliquota, valorCampo(linhas.value(3)))))
                 return linhas.value(0).toString();
         }
     } catch (const DbError&) {
@@ -196,12 +210,12 @@ QString sequencia_aliquota(Database& db, const QString& codigo, const QString& a
 QString sequencia_por_csosn(Database& db, const QString& codigo) {
     const QString aparado = codigo.trimmed();
     if (!soDigitos(aparado)) return QStringLiteral("1");
-    const std::optional<double> valorCodigo = valorNumerico(aparado);
+    const std::optional<double> valorCodigo = valorCampo(aparado);
     try {
         QSqlQuery linhas =
             db.query(QStringLiteral("SELECT SEQUENCIA, CSOSN FROM ALIQUOTA ORDER BY SEQUENCIA"));
         while (linhas.next()) {
-            if (mesmoValor(valorCodigo, valorNumerico(linhas.value(1))))
+            if (mesmoValor(valorCodigo, valorCampo(linhas.value(1))))
                 return linhas.value(0).toString();
         }
     } catch (const DbError&) {

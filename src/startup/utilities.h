@@ -1,11 +1,20 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 namespace kv {
 
 class Database;
 struct RunState;
+
+// The numeric value of a text as the program reads numbers typed or kept as text: blanks
+// anywhere are skipped, then a sign, digits and one "." with more digits are taken, and
+// reading stops at the first other character ("18T" is 18, "1 2" is 12, "12,5" is 12, "abc"
+// and the empty text are 0). The one reader of such numbers for every window and routine.
+double valorNumerico(QStringView texto);
+// The same cut to a whole number (towards zero), within the range of int.
+int valorInteiro(QStringView texto);
 
 // A typed date as "dd/mm/yyyy". Accepts ddmmyy, dd/mm/yy, ddmmyyyy and dd/mm/yyyy, two-digit
 // years being 20yy; anything else, and a day that does not exist, gives the empty text (the

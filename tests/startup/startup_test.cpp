@@ -287,10 +287,4 @@ TEST_F(StartupTest, RunStateOfTheDay) {
     EXPECT_EQ(s.nome_maquina, "CAI");
 }
 
-TEST(ValorInteiro, LeadingDigitsOnly) {
-    const std::pair<QString, int> cases[] = {{"12", 12}, {" 7x", 7}, {"x7", 0}, {"", 0}, {"1 ", 1}};
-    for (const auto& [texto, valor] : cases)
-        EXPECT_EQ(valorInteiro(texto), valor) << texto.toStdString();
-}
-
 } // namespace

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <limits>
 #include <stdexcept>
 
 using namespace kv;
@@ -16,6 +17,31 @@ struct Caso {
     const char* entrada;
     const char* esperado;
 };
+
+TEST(ValorNumerico, ReadsTheNumberATextStartsWith) {
+    const std::pair<const char*, double> casos[] = {
+        {"12", 12},    {" 7x", 7},         {"x7", 0},  {"", 0},        {"18T", 18},
+        {"1 2", 12},   {"\t-3.5kg", -3.5}, {"+4", 4},  {".5", 0.5},    {"1.2.3", 1.2},
+        {"12,50", 12}, {"- 5", -5},        {"5-", 5},  {"-", 0},       {".", 0},
+        {"1e3", 1},    {"007", 7},         {"abc", 0}, {"2 0 ,9", 20},
+    };
+    for (const auto& [texto, valor] : casos)
+        EXPECT_DOUBLE_EQ(valorNumerico(QString::fromUtf8(texto)), valor) << texto;
+}
+
+TEST(ValorInteiro, CutsTheNumberTowardsZero) {
+    const std::pair<const char*, int> casos[] = {
+        {"12", 12},
+        {"1 ", 1},
+        {"2.9", 2},
+        {"-2.9", -2},
+        {"x", 0},
+        {"0.5", 0},
+        {"99999999999", std::numeric_limits<int>::max()},
+    };
+    for (const auto& [texto, valor] : casos)
+        EXPECT_EQ(valorInteiro(QString::fromUtf8(texto)), valor) << texto;
+}
 
 TEST(ConverterData, AcceptsTheFourTypedFormsAsFullDates) {
     const Caso casos[] = {
