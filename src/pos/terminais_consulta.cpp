@@ -5,6 +5,7 @@
 #include "pos/campos.h"
 #include "pos/lote_arquivos.h"
 #include "startup/app.h"
+#include "startup/utilities.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -62,7 +63,7 @@ std::optional<Dialogs::Message> gerar_arquivo_terminal(App& app, TerminalConsult
     // Line 1 switches the file on when its numeric value is 1 ("1", "01"), read as the
     // program reads typed numbers.
     const QString chave = configuracao.value(0);
-    if (Money::readNumber(chave) != Money::fromReais(1)) return std::nullopt;
+    if (valorNumerico(chave) != 1) return std::nullopt;
     const QString destino = app.paths().resolve(configuracao.value(1).trimmed());
     if (configuracao.value(1).trimmed().isEmpty() || !QFileInfo(destino).absoluteDir().exists())
         return Dialogs::Message{
