@@ -101,9 +101,9 @@ void CONFDATA::ok() {
         fechar();
         return;
     }
-    // Another date: the machine's clock is wrong, and the day's snapshot, archive and
+    // Another date: the machine's clock is wrong, and the day's snapshot, archive, trim and
     // markers would be filed under a wrong day.
-    app_.state.resposta_sim_nao = kRespostaNao;
+    app_.state.resposta_sim_nao = kRespostaDataErrada;
     fechar();
     app_.dialogs().message(
         {QStringLiteral("A DATA DESTE COMPUTADOR ESTÁ ERRADA. CORRIJA A DATA DO SISTEMA: O AJUSTE "

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "startup/manutencao_diaria.h"
+
 #include <QWidget>
 
 class QGroupBox;
@@ -11,13 +13,9 @@ namespace kv {
 
 class App;
 
-// The answers CONFDATA leaves in `resposta_sim_nao`: the date is right ("SIM") or not ("NAO").
-inline constexpr int kRespostaSim = 6;
-inline constexpr int kRespostaNao = 7;
-
 // "Confere data": asks the operator whether the machine's date is today's date before the daily
 // pass. "&NÃO" opens a field for the right date; a typed date other than the machine's means
-// the machine's clock is wrong, and the pass must not run on it.
+// the machine's clock is wrong, and nothing of the day must run on it.
 class CONFDATA : public QWidget {
     Q_OBJECT
 public:

@@ -84,8 +84,23 @@ void encerrarPrograma() {
     QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
-Estoque::Estoque(App& app, ProcessRunner& processos, QWidget* parent)
-    : QMainWindow(parent), app_(app), processos_(processos) {
+CopiaUnica::CopiaUnica(const Paths& paths) {
+    // The lock lives under the machine's own drive C:, not in the shared program folder. A lock
+    // that cannot even be created decides nothing.
+    const QString caminho = paths.resolve(QStringLiteral("C:\\TVL\\KAVRON.LCK"));
+    QDir().mkpath(QFileInfo(caminho).absolutePath());
+    trava_ = std::make_unique<QLockFile>(caminho);
+    trava_->setStaleLockTime(0);
+    if (!trava_->tryLock(0) && trava_->error() == QLockFile::LockFailedError) {
+        trava_.reset();
+        outra_ = true;
+    }
+}
+
+CopiaUnica::~CopiaUnica() = default;
+
+Estoque::Estoque(App& app, ProcessRunner& processos, const CopiaUnica& copia, QWidget* parent)
+    : QMainWindow(parent), app_(app), processos_(processos), copia_(copia) {
     setWindowTitle(QStringLiteral("(C)Controle de Estoque"));
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
@@ -173,14 +188,7 @@ void Estoque::setVisible(bool visible) {
 void Estoque::carregar() {
     RunState& s = app_.state;
 
-    // One copy per machine: the lock lives under the machine's own drive C:, not in the
-    // shared program folder. A lock that cannot even be created decides nothing.
-    const QString caminhoTrava = app_.paths().resolve(QStringLiteral("C:\\TVL\\KAVRON.LCK"));
-    QDir().mkpath(QFileInfo(caminhoTrava).absolutePath());
-    trava_ = std::make_unique<QLockFile>(caminhoTrava);
-    trava_->setStaleLockTime(0);
-    if (!trava_->tryLock(0) && trava_->error() == QLockFile::LockFailedError) {
-        trava_.reset();
+    if (copia_.outraCopia()) {
         encerrarPrograma();
         return;
     }

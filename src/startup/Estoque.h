@@ -16,20 +16,39 @@ namespace kv {
 
 class App;
 class Database;
+class Paths;
 class ProcessRunner;
+
+// The machine's program lock, taken as the program starts and held until it ends: a copy started
+// while another runs on this machine knows it came second, whichever main window either copy
+// shows at the moment.
+class CopiaUnica {
+public:
+    explicit CopiaUnica(const Paths& paths);
+    ~CopiaUnica();
+    CopiaUnica(const CopiaUnica&) = delete;
+    CopiaUnica& operator=(const CopiaUnica&) = delete;
+
+    // Another copy of the program was running on this machine when this one started.
+    bool outraCopia() const { return outra_; }
+
+private:
+    std::unique_ptr<QLockFile> trava_;
+    bool outra_ = false;
+};
 
 // The main window of the stock side: the store, the operator and the reseller, a caption that
 // reports running promotions and the automatic point-of-sale load, and the menu bar from which
 // the other windows are opened. Its activation runs the daily maintenance and the database-size
-// check. Only one copy on a machine may hold it.
+// check. A copy started while another runs on the machine ends when this window loads.
 class Estoque : public QMainWindow {
     Q_OBJECT
 public:
-    Estoque(App& app, ProcessRunner& processos, QWidget* parent = nullptr);
+    Estoque(App& app, ProcessRunner& processos, const CopiaUnica& copia, QWidget* parent = nullptr);
     ~Estoque() override;
 
-    // False when another copy of the program on this machine holds the stock window: this copy
-    // then ends, and the window never shows.
+    // False when this copy of the program started while another was running on this machine:
+    // this copy then ends, and the window never shows.
     bool carregado() const { return carregado_; }
 
     // What the window does each time it becomes the active window.
@@ -82,8 +101,8 @@ private:
 
     App& app_;
     ProcessRunner& processos_;
+    const CopiaUnica& copia_;
     MenuConstruido menu_;
-    std::unique_ptr<QLockFile> trava_;
     bool carregado_ = false;
     std::optional<bool> produtos_; // PRODUTOS has a row; unknown until the first check
     bool promptCompactacao_ = false;

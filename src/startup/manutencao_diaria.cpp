@@ -138,11 +138,24 @@ bool iniciarCalculadoraMinimo(App& app, ProcessRunner& processos) {
 }
 
 void preencherCodigos(Database& db) {
-    // The last 12 characters of twelve zeros followed by the code, written so that other
-    // engines read it too.
-    db.exec(QStringLiteral("UPDATE PRODUTOS SET COD_PRODUTO = "
-                           "substr('000000000000' || COD_PRODUTO, length(COD_PRODUTO) + 1) "
-                           "WHERE length(COD_PRODUTO) < 12"));
+    QStringList curtos;
+    QSqlQuery q =
+        db.query(QStringLiteral("SELECT COD_PRODUTO FROM PRODUTOS WHERE length(COD_PRODUTO) < 12 "
+                                "ORDER BY COD_PRODUTO"));
+    while (q.next())
+        curtos << q.value(0).toString();
+    // A code whose 12-digit form another product already has stays as it is (codes are
+    // unique); it must not keep the others short.
+    Transaction t(db);
+    for (const QString& codigo : std::as_const(curtos)) {
+        const QString cheio = codigo.rightJustified(12, QLatin1Char('0'));
+        if (db.scalar(QStringLiteral("SELECT 1 FROM PRODUTOS WHERE COD_PRODUTO = ?"), {cheio})
+                .isValid())
+            continue;
+        db.exec(QStringLiteral("UPDATE PRODUTOS SET COD_PRODUTO = ? WHERE COD_PRODUTO = ?"),
+                {cheio, codigo});
+    }
+    t.commit();
 }
 
 void arquivarPedidos(Database& db, const QDate& hoje, int dias) {
@@ -276,7 +289,10 @@ ResultadoManutencao manutencaoDiaria(App& app, ProcessRunner& processos,
         passeDiario(app, processos, titulo);
         r.passeRodou = true;
     }
-    if (teste.perguntou && diaDeAparar(app)) {
+    // The trim follows the question whatever its answer, but not a clock the operator has just
+    // called wrong: it would cut the sales history at a wrong day.
+    const bool dataErrada = teste.perguntou && app.state.resposta_sim_nao == kRespostaDataErrada;
+    if (teste.perguntou && !dataErrada && diaDeAparar(app)) {
         mostrar(titulo, QStringLiteral("INCREMENTANDO O DESEMPENHO PARA A IMPORTAÇÃO, AGUARDE..."));
         r.aparou = tentar([&] { aparaDesempenho(app); });
         mostrar(titulo, {});

@@ -15,6 +15,13 @@ class ProcessRunner;
 // calculator, pads product codes, archives old customer-order items and takes the day's stock
 // snapshot; on a configured day of the month the daily sales table is trimmed.
 
+// The answers the date question (CONFDATA) leaves in `resposta_sim_nao`: the date is right
+// ("SIM"), not confirmed ("NAO"), or the operator typed another date: the machine's clock is
+// wrong.
+inline constexpr int kRespostaSim = 6;
+inline constexpr int kRespostaNao = 7;
+inline constexpr int kRespostaDataErrada = 8;
+
 // "DADOS\INVENT.DAD": its first line is the day of the last daily pass.
 QString caminhoInventDad(const App& app);
 // Writes `dia` as the first (and only) line, as dd/mm/yyyy.
@@ -45,7 +52,8 @@ void limparHistoricoPrecos(Database& db);
 // Starts "C:\TORVALE\REPOSIC.EXE" without waiting when item 59 is above 0 and the program is
 // there; false when it was not started.
 bool iniciarCalculadoraMinimo(App& app, ProcessRunner& processos);
-// Product codes shorter than 12 characters filled with leading zeros to 12.
+// Product codes shorter than 12 characters filled with leading zeros to 12, in one transaction;
+// a code whose filled form another product already has is left as it is.
 void preencherCodigos(Database& db);
 // Customer-order items ordered on or before `hoje` - `dias` move to the archive; archive rows
 // 180 days older still are deleted; all in one transaction.
@@ -64,6 +72,8 @@ bool diaDeAparar(const App& app);
 void aparaDesempenho(App& app);
 
 // Activation steps 5 and 6 of the stock window: the once-a-day test, the daily pass and the trim.
+// The trim runs on its day when the date question was asked, unless the operator answered it
+// with another date (`resposta_sim_nao` = kRespostaDataErrada).
 struct ResultadoManutencao {
     bool perguntou = false;
     bool passeRodou = false;

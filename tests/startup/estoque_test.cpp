@@ -56,9 +56,15 @@ protected:
         ASSERT_TRUE(gravarInventDad(app(), store.clock().today()));
     }
 
+    // This copy's program lock, taken at the first use as the program takes it at its start.
+    const CopiaUnica& copia() {
+        if (!copia_) copia_ = std::make_unique<CopiaUnica>(app().paths());
+        return *copia_;
+    }
+
     // The window loaded and activated once.
     std::unique_ptr<Estoque> abrir() {
-        auto w = std::make_unique<Estoque>(app(), processos);
+        auto w = std::make_unique<Estoque>(app(), processos, copia());
         w->ativar();
         return w;
     }
@@ -72,6 +78,8 @@ protected:
             EXPECT_EQ(a->isEnabled(), e.habilitado);
         }
     }
+
+    std::unique_ptr<CopiaUnica> copia_;
 };
 
 TEST_F(EstoqueTest, MenuStatesByOperator) {
@@ -150,6 +158,17 @@ TEST_F(EstoqueTest, MenuStatesByOperator) {
         for (const Linha& l : linhas)
             esperarEstado(*w, l.caminho, l.estados[o]);
     }
+}
+
+TEST_F(EstoqueTest, TheAccessRowRaisesALevelZeroOperatorToLevelTwo) {
+    produto("000000000123");
+    operador("11100000", 2);
+    const auto w = abrir();
+    EXPECT_EQ(app().state.nivel_operador, 2);
+    for (const char* c :
+         {"&Cadastros", "&Diversos|Lançar &Balanço", "&Diversos|Cancelar &venda pelo cupom",
+          "&Diversos|M&anutenção|&Reduzir tamanho da estatística"})
+        esperarEstado(*w, c, VE);
 }
 
 TEST_F(EstoqueTest, EveryEntryHasItsCaptionInTheMenuBar) {
@@ -436,22 +455,35 @@ TEST_F(EstoqueTest, SecondCopyOnTheSameMachineEnds) {
     auto primeira = abrir();
     ASSERT_TRUE(primeira->carregado());
 
-    // Another copy: its own App over the same folders.
+    // Another copy: its own App and program lock over the same folders.
     App outra(Paths(store.programFolder(), store.driveC()),
               std::make_unique<test::ScriptedDialogs>(),
               std::make_unique<ManualClock>(store.clock().now()));
     outra.state = app().state;
-    auto segunda = std::make_unique<Estoque>(outra, processos);
-    EXPECT_FALSE(segunda->carregado());
-    segunda->show();
-    EXPECT_FALSE(segunda->isVisible());
-    segunda->ativar();
-    EXPECT_EQ(auditoria(), QStringList({"ENTROU NO ESTOQUE/FINANCEIRO"}));
-    segunda.reset();
+    {
+        const CopiaUnica segundaCopia(outra.paths());
+        EXPECT_TRUE(segundaCopia.outraCopia());
+        auto segunda = std::make_unique<Estoque>(outra, processos, segundaCopia);
+        EXPECT_FALSE(segunda->carregado());
+        segunda->show();
+        EXPECT_FALSE(segunda->isVisible());
+        segunda->ativar();
+        EXPECT_EQ(auditoria(), QStringList({"ENTROU NO ESTOQUE/FINANCEIRO"}));
+    }
 
-    // Once the first copy has gone, the machine's stock window is free again.
+    // The first copy keeps its place while it shows the finance window: a copy started then
+    // still comes second, and the first copy's stock window loads again.
     primeira.reset();
-    Estoque terceira(outra, processos);
+    EXPECT_TRUE(CopiaUnica(outra.paths()).outraCopia());
+    primeira = abrir();
+    EXPECT_TRUE(primeira->carregado());
+
+    // Once the first copy has ended, the machine is free again.
+    primeira.reset();
+    copia_.reset();
+    const CopiaUnica terceiraCopia(outra.paths());
+    EXPECT_FALSE(terceiraCopia.outraCopia());
+    Estoque terceira(outra, processos, terceiraCopia);
     EXPECT_TRUE(terceira.carregado());
 }
 
@@ -544,7 +576,7 @@ TEST_F(EstoqueTest, DailyPassAtTheFirstActivationOfANewDayOnly) {
 
 TEST_F(EstoqueTest, TheQuestionsOwnReturnDoesNotStartTheActivationOver) {
     ASSERT_TRUE(gravarInventDad(app(), QDate(2026, 3, 9)));
-    Estoque w(app(), processos);
+    Estoque w(app(), processos, copia());
     auto enviar = [&w](QEvent::Type tipo) {
         QEvent e(tipo);
         QCoreApplication::sendEvent(&w, &e);

@@ -149,13 +149,17 @@ TEST_F(ManutencaoTest, CodeFillingToTwelveDigits) {
     produto("000000000124");
     produto("7891234567895");
     produto("");
+    // Short codes whose filled form is taken stay as they are and keep no other code short.
+    produto("0124");
+    produto("45");
+    produto("045");
     preencherCodigos(app().mercado());
     QSqlQuery q = app().mercado().query("SELECT COD_PRODUTO FROM PRODUTOS ORDER BY rowid");
     QStringList codigos;
     while (q.next())
         codigos << q.value(0).toString();
-    EXPECT_EQ(codigos,
-              QStringList({"000000000123", "000000000124", "7891234567895", "000000000000"}));
+    EXPECT_EQ(codigos, QStringList({"000000000123", "000000000124", "7891234567895", "000000000000",
+                                    "0124", "45", "000000000045"}));
 }
 
 TEST_F(ManutencaoTest, CalculatorStartsOnlyWhenConfiguredAndPresent) {
@@ -309,6 +313,24 @@ TEST_F(ManutencaoTest, SalesTableTrimmedOnTheConfiguredDayOnly) {
     EXPECT_EQ(ler_padronizacao(app(), "GRID_VENDIDOS"), "35");
 }
 
+TEST_F(ManutencaoTest, NoTrimOnAClockTheOperatorCalledWrong) {
+    item(81, "10");
+    app().mercado().exec("INSERT INTO DESEMPENHO (COD_PRODUTO, DATA, QUANTIDADE) "
+                         "VALUES ('000000000123', '2025-01-01', 1)");
+    inventDad("09/03/2026");
+    // The operator typed another day than the machine's.
+    auto outraData = [this] {
+        app().state.resposta_sim_nao = kRespostaDataErrada;
+        return false;
+    };
+    const ResultadoManutencao r = manutencaoDiaria(app(), processos, outraData, {});
+    EXPECT_TRUE(r.perguntou);
+    EXPECT_FALSE(r.passeRodou);
+    EXPECT_FALSE(r.aparou);
+    EXPECT_EQ(contar("SELECT count(*) FROM DESEMPENHO"), 1);
+    EXPECT_EQ(lerInvent(caminhoInventDad(app())), "09/03/2026");
+}
+
 TEST_F(ManutencaoTest, DayLookupsUseTheirIndexes) {
     // A month's snapshots hold a row per product per day, the sales table a row per product
     // per day sold: both are reached by the day.
@@ -427,7 +449,8 @@ TEST_F(ConfdataTest, TypedDateDecides) {
     const Caso casos[] = {
         {"not a date: asked again in the window", "31/02/2026", kRespostaNao, false, false},
         {"the machine's own date", "100326", kRespostaSim, true, false},
-        {"another date: the machine's clock is wrong", "11/03/2026", kRespostaNao, true, true},
+        {"another date: the machine's clock is wrong", "11/03/2026", kRespostaDataErrada, true,
+         true},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
