@@ -29,25 +29,44 @@ protected:
     Database db;
 };
 
+// The product table's positions 0 to 61 as the writers by position and the deactivations rely on
+// them, then the columns the upgrade appends and those of the simplified register.
+const QStringList kColunasPorPosicao =
+    QStringLiteral(
+        // 0 to 5
+        "COD_PRODUTO DIGITO DESCRICAO FORNECEDOR GRUPO UNIDADE "
+        // 6 to 9
+        "SITUACAOTRIBUTARIA ESTOQUEATUAL ESTOQUEMINIMO PRECOCOMPRA "
+        // 10 to 14
+        "PRECOVENDA DESCRICAOABREVIADA METODO ETIQUETAS PROMOCAO "
+        // 15 to 18
+        "PROMOCAOATIVA DATAPROMOCAO1 DATAPROMOCAO2 PERCENTUALLUCRO "
+        // 19 to 23
+        "IMPRESSO ULTPRECOVENDA ULTPRECOCUSTO ULTIMANOTA ULTIMASERIE "
+        // 24 to 27
+        "AUTORIZACAO INICIOPROMOCAO FIMPROMOCAO PRECOVENDAANTIGO "
+        // 28 to 33
+        "PRECOPROMOCAO SALAO DEPOSITO DATACOLETA APLICACAO VALIDADE "
+        // 34 to 38
+        "DATAULTIMACOMPRA DATAULTIMAVENDA SALAOB DEPOSITOB DATACOLETAB "
+        // 39 to 46
+        "SIF ETIQUETAGRANDE UNIT1 PRECO1 UNIT2 PRECO2 UNIT3 PRECO3 "
+        // 47 to 51
+        "UNIT4 PRECO4 ABC_AGORA DATA_ABC_AGORA ESTOQUE_DE_SEGURANCA "
+        // 52 to 56
+        "SAZONALIDADE USA_COMPOSICAO NA_COMPOSICAO_BAIXEI GENERO PIS "
+        // 57 to 61
+        "COFINS IPI CFOP NCM CLIENTE_MAIS")
+        .split(QLatin1Char(' '));
+
 TEST_F(ProductSchemaTest, ProductColumnsKeepTheirPositions) {
     const QStringList colunas = db.columns("PRODUTOS");
+    ASSERT_EQ(kColunasPorPosicao.size(), 62);
+    EXPECT_EQ(colunas.mid(0, 62), kColunasPorPosicao);
+    EXPECT_EQ(colunas.mid(62), (QStringList{"ALIQ_NAC", "ALIQ_IMP", "CEST", "FCP", "MVA", "ORIGEM",
+                                            "CST_PIS", "CST_COFINS", "CST_IPI"}));
+    EXPECT_EQ(colunas.value(18), "PERCENTUALLUCRO");
     EXPECT_EQ(colunas, colunasProdutos());
-    ASSERT_EQ(colunas.size(), 71);
-    const QStringList primeiras{"COD_PRODUTO",        "DIGITO",       "DESCRICAO",
-                                "FORNECEDOR",         "GRUPO",        "UNIDADE",
-                                "SITUACAOTRIBUTARIA", "ESTOQUEATUAL", "ESTOQUEMINIMO",
-                                "PRECOCOMPRA",        "PRECOVENDA",   "DESCRICAOABREVIADA"};
-    EXPECT_EQ(colunas.mid(0, 12), primeiras);
-    const std::pair<int, QString> posicoes[] = {
-        {12, "METODO"},        {13, "ETIQUETAS"},    {18, "PERCENTUALLUCRO"},
-        {19, "IMPRESSO"},      {24, "AUTORIZACAO"},  {27, "PRECOVENDAANTIGO"},
-        {28, "PRECOPROMOCAO"}, {42, "PRECO1"},       {53, "USA_COMPOSICAO"},
-        {60, "NCM"},           {61, "CLIENTE_MAIS"}, {62, "ALIQ_NAC"},
-        {63, "ALIQ_IMP"},      {64, "CEST"},         {65, "FCP"},
-        {70, "CST_IPI"},
-    };
-    for (const auto& [pos, nome] : posicoes)
-        EXPECT_EQ(colunas.value(pos), nome) << pos;
     // Deactivations copy by position, so the inactive table is the same column for column.
     EXPECT_EQ(db.columns("PRODUTOS_INATIVOS"), colunas);
     EXPECT_EQ(db.columns("DFORNEC"), (QStringList{"FORNECEDOR", "PRODUTO", "PRECOCUSTO", "DATA"}));

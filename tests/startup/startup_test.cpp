@@ -125,6 +125,24 @@ TEST_F(StartupTest, ConfigurationArrayInStoredOrder) {
     EXPECT_FALSE(s.itemSim(115));
 }
 
+TEST_F(StartupTest, StartUpRewritesTheServiceAddressesByItem70) {
+    const std::pair<QString, QString> casos[] = {
+        {"1", "https://PRD.exemplo/nfe"}, {"2", "https://hml.exemplo/nfe"},
+        {"0", "https://hml.exemplo/nfe"}};
+    for (const auto& [item70, item67] : casos) {
+        setItem(70, item70);
+        ASSERT_EQ(iniciar("1x"), JanelaInicial::Estoque);
+        EXPECT_EQ(store.app().item(67), item67) << item70.toStdString();
+    }
+    setItem(70, "2");
+    ASSERT_EQ(iniciar("1x"), JanelaInicial::Estoque);
+    EXPECT_EQ(store.app().item(68), "HmL-HML");
+    // The table is only read: the next start finds the items as they are stored.
+    setItem(70, "0");
+    ASSERT_EQ(iniciar("1x"), JanelaInicial::Estoque);
+    EXPECT_EQ(store.app().item(68), "HmL-PRD");
+}
+
 TEST(EnderecosServico, Item70RewritesItems67To69) {
     struct Case {
         QString item70;
@@ -236,6 +254,17 @@ TEST_F(StartupTest, MissingDatabaseIsNamedAndEndsTheProgram) {
     QFile::remove(store.data("CFGTVL20.MDB"));
     EXPECT_EQ(iniciar("1x"), JanelaInicial::Encerrar);
     EXPECT_TRUE(store.dialogs().messages[0].text.contains("CFGTVL20.MDB"));
+}
+
+TEST_F(StartupTest, UnreadableDatabaseIsNamedAndEndsTheProgram) {
+    for (const char* arquivo : {"MERCADO.mdb", "CFGTVL20.MDB"}) {
+        ASSERT_TRUE(writeTextFile(store.data(arquivo), {"isto não é um banco de dados"}));
+        EXPECT_EQ(iniciar("1x"), JanelaInicial::Encerrar) << arquivo;
+        ASSERT_EQ(store.dialogs().messages.size(), 1) << arquivo;
+        EXPECT_TRUE(store.dialogs().messages[0].text.contains(arquivo)) << arquivo;
+        EXPECT_EQ(store.dialogs().messages[0].title, "Pellaro Sistemas");
+        EXPECT_EQ(store.dialogs().messages[0].icon, Dialogs::Icon::Critical);
+    }
 }
 
 TEST_F(StartupTest, PerMachineTablesAreMadeOnceFromDefault) {
