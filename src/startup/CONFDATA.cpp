@@ -12,7 +12,7 @@
 
 namespace kv {
 
-CONFDATA::CONFDATA(App& app, QWidget* parent) : QWidget(parent, Qt::Dialog), app_(app) {
+CONFDATA::CONFDATA(App& app, QWidget* parent) : QDialog(parent), app_(app) {
     setWindowTitle(QStringLiteral("Confere data"));
     auto* layout = new QVBoxLayout(this);
     Label1 = new QLabel(QStringLiteral("ATENÇÃO"), this);
@@ -35,7 +35,9 @@ CONFDATA::CONFDATA(App& app, QWidget* parent) : QWidget(parent, Qt::Dialog), app
     Command1_0->setObjectName(QStringLiteral("Command1(0)"));
     Command1_1 = new QPushButton(QStringLiteral("&NÃO"), this);
     Command1_1->setObjectName(QStringLiteral("Command1(1)"));
+    // Enter answers "&NÃO" unless the operator moves to "&SIM".
     Command1_1->setDefault(true);
+    Command1_1->setFocus();
     botoes->addWidget(Command1_0);
     botoes->addWidget(Command1_1);
     layout->addLayout(botoes);
@@ -56,7 +58,6 @@ CONFDATA::CONFDATA(App& app, QWidget* parent) : QWidget(parent, Qt::Dialog), app
     connect(Command1_0, &QPushButton::clicked, this, &CONFDATA::sim);
     connect(Command1_1, &QPushButton::clicked, this, &CONFDATA::nao);
     connect(Command2, &QPushButton::clicked, this, &CONFDATA::ok);
-    connect(GRID1, &QLineEdit::returnPressed, this, &CONFDATA::ok);
 }
 
 void CONFDATA::esvaziarTabEstatLog() {
@@ -83,6 +84,7 @@ void CONFDATA::nao() {
     Frame1->show();
     Command1_0->setEnabled(false);
     Command1_1->setEnabled(false);
+    Command2->setDefault(true);
     GRID1->setFocus();
 }
 
@@ -93,6 +95,8 @@ void CONFDATA::ok() {
         Frame1->hide();
         Command1_0->setEnabled(true);
         Command1_1->setEnabled(true);
+        Command1_1->setDefault(true);
+        Command1_1->setFocus();
         return;
     }
     // The operator typed the machine's own date: it was right after all.

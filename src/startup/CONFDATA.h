@@ -2,7 +2,7 @@
 
 #include "startup/manutencao_diaria.h"
 
-#include <QWidget>
+#include <QDialog>
 
 class QGroupBox;
 class QLabel;
@@ -16,7 +16,7 @@ class App;
 // "Confere data": asks the operator whether the machine's date is today's date before the daily
 // pass. "&NÃO" opens a field for the right date; a typed date other than the machine's means
 // the machine's clock is wrong, and nothing of the day must run on it.
-class CONFDATA : public QWidget {
+class CONFDATA : public QDialog {
     Q_OBJECT
 public:
     explicit CONFDATA(App& app, QWidget* parent = nullptr);

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTest>
 
 using namespace kv;
 using kv::test::LojaJanelas;
@@ -435,6 +436,25 @@ TEST_F(ConfdataTest, SimConfirmsAndEmptiesTheStatisticsTable) {
     w.Command1_0->click();
     EXPECT_EQ(app().state.resposta_sim_nao, kRespostaSim);
     EXPECT_EQ(contar("SELECT count(*) FROM TABESTATLOG"), 0);
+    EXPECT_EQ(app().windows().loaded("CONFDATA"), nullptr);
+}
+
+TEST_F(ConfdataTest, EnterAnswersNaoThenTheTypedDate) {
+    CONFDATA& w = janela();
+    w.show();
+    QTest::keyClick(&w, Qt::Key_Return);
+    EXPECT_EQ(app().state.resposta_sim_nao, kRespostaNao);
+    EXPECT_FALSE(w.Frame1->isHidden());
+    // Enter in the date cell presses "&OK": a day that does not exist asks again.
+    QTest::keyClicks(w.GRID1, "31/02/2026");
+    QTest::keyClick(w.GRID1, Qt::Key_Return);
+    EXPECT_TRUE(w.Frame1->isHidden());
+    QTest::keyClick(&w, Qt::Key_Return);
+    EXPECT_FALSE(w.Frame1->isHidden());
+    w.GRID1->clear();
+    QTest::keyClicks(w.GRID1, "10/03/2026");
+    QTest::keyClick(w.GRID1, Qt::Key_Return);
+    EXPECT_EQ(app().state.resposta_sim_nao, kRespostaSim);
     EXPECT_EQ(app().windows().loaded("CONFDATA"), nullptr);
 }
 
