@@ -272,16 +272,19 @@ void pproduto::preencherImpressorasEtiqueta() {
 void pproduto::LERCOMBO() {
     for (QComboBox* c : Combo1)
         c->clear();
+    QStringList grupos;
     try {
         Database& db = app_.mercado();
         Combo1[0]->addItems(listaFornecedores(db));
         Combo1[1]->addItem(QStringLiteral(" "));
-        Combo1[1]->addItems(listaGrupos(db));
+        grupos = listaGrupos(db);
+        Combo1[1]->addItems(grupos);
     } catch (const DbError&) {
         // Lists left empty: the record still shows and saves its fields.
     }
     for (QComboBox* c : Combo1)
         c->setCurrentIndex(-1);
+    preencherGruposCompostos(grupos);
 }
 
 void pproduto::SSTab1_Click(int aba) {

@@ -24,6 +24,7 @@ namespace kv {
 class App;
 class Grid;
 class ProcessRunner;
+struct LinhaComposicao;
 
 // The product record "Ficha do produto": one product at a time is looked up, shown, edited,
 // saved, deleted or deactivated on the first tab; the other tabs are the workbench. Opened from
@@ -127,6 +128,31 @@ private:
     void imprimirFicha();
     void mostrarRecusa(const ResultadoFicha& r);
 
+    // pproduto_composicao.cpp: composite products, the editor Frame5 and the tab "Prod.Comp.".
+    QWidget* construirFrame5();
+    void construirAbaCompostos(QWidget* aba);
+    void preencherGruposCompostos(const QStringList& grupos);
+    // `produto_composto`: the product on screen has a composition.
+    bool produtoComposto() const;
+    void definirProdutoComposto(bool composto);
+    void Command18_Click();
+    void fecharFrame5();
+    void pesquisarComposicao(const QString& texto);
+    void irParaQuantidade();
+    bool teclaComposicao(QObject* objeto, QEvent* evento);
+    QList<LinhaComposicao> linhasComposicao() const;
+    void Command33_Click(int indice);
+    void gravarComposicaoESair();
+    void reservarJa();
+    void zerarComposicao();
+    void imprimir_composicao();
+    void Command19_Click(int indice);
+    void listarProdutosCompostos();
+    void LISTACOMPOSICAO();
+    void imp_compostos();
+    void implistadebaixo();
+    void listarProdutosQueCompoem();
+
     App& app_;
     std::unique_ptr<EtiquetasServico> etiquetas_;
     std::unique_ptr<ProcessRunner> processos_;
@@ -179,6 +205,24 @@ private:
     std::array<QPushButton*, 2> OUTRO{};
     std::array<QPushButton*, 2> Command5{};
     std::array<QPushButton*, 2> Command7{};
+
+    // The composition editor and the tab "Prod.Comp.".
+    QWidget* Frame5 = nullptr;
+    QLabel* Label23 = nullptr;
+    Grid* grid_compor = nullptr;
+    Grid* GRID5000 = nullptr;
+    QLineEdit* Text10 = nullptr;
+    std::array<QPushButton*, 5> Command33{};
+    QTabWidget* SSTab5 = nullptr;
+    QComboBox* Combo4 = nullptr;
+    QComboBox* Combo6 = nullptr;
+    std::array<QPushButton*, 4> Command19{};
+    QListWidget* List5 = nullptr;
+    QListWidget* List6 = nullptr;
+    Grid* grid_composto_de = nullptr;
+    Grid* grid_imprimir_compostos = nullptr;
+    // Hands the key releases of the editor's grids to teclaComposicao.
+    QObject* filtroComposicao_ = nullptr;
 };
 
 } // namespace kv

@@ -22,6 +22,33 @@ QString legendaAliquotas(Database& db, const QString& separador) {
     return legenda;
 }
 
+QStringList descricoesAliquotas(Database& db) {
+    QSqlQuery q = db.query(QStringLiteral("SELECT DESCRICAO FROM ALIQUOTA ORDER BY SEQUENCIA"));
+    QStringList descricoes;
+    while (q.next())
+        descricoes << q.value(0).toString().trimmed();
+    return descricoes;
+}
+
+std::vector<CandidatoComposicao> candidatosComposicao(Database& db) {
+    QSqlQuery q = db.query(QStringLiteral("SELECT COD_PRODUTO, DIGITO, DESCRICAO, ESTOQUEATUAL, "
+                                          "PRECOCOMPRA, PRECOVENDA, SITUACAOTRIBUTARIA "
+                                          "FROM PRODUTOS ORDER BY COD_PRODUTO"));
+    std::vector<CandidatoComposicao> produtos;
+    while (q.next()) {
+        CandidatoComposicao c;
+        c.codigo = q.value(0).toString();
+        c.celula = c.codigo.trimmed() + q.value(1).toString().trimmed();
+        c.descricao = q.value(2).toString();
+        c.estoque = q.value(3).toDouble();
+        c.precoCompra = Money::fromDb(q.value(4));
+        c.precoVenda = Money::fromDb(q.value(5));
+        c.situacaoTributaria = q.value(6).toString();
+        produtos.push_back(std::move(c));
+    }
+    return produtos;
+}
+
 const std::vector<LinhaCartaz>& linhasCartaz() {
     static const std::vector<LinhaCartaz> linhas = {
         {QString(29, QLatin1Char(' ')) + QStringLiteral("CONFIGURAÇÃO PARA CARTAZ 1 E 2"), {}, {}},

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/money.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -17,6 +19,22 @@ class Paths;
 // The legend of the first 12 ALIQUOTA rows, in SEQUENCIA order, whose description is not blank:
 // SEQUENCIA + separator + DESCRICAO + " " each (both trimmed); empty when there are none.
 QString legendaAliquotas(Database& db, const QString& separador);
+
+// The descriptions of ALIQUOTA in SEQUENCIA order: tax situation n shows entry n - 1.
+QStringList descricoesAliquotas(Database& db);
+
+// A product as the composition editor offers it.
+struct CandidatoComposicao {
+    QString codigo; // COD_PRODUTO
+    QString celula; // code and check digit, both trimmed: the editor's code cell
+    QString descricao;
+    double estoque = 0; // ESTOQUEATUAL
+    Money precoCompra;
+    Money precoVenda;
+    QString situacaoTributaria;
+};
+// Every product in code order.
+std::vector<CandidatoComposicao> candidatosComposicao(Database& db);
 
 // A row of the poster settings grid: caption in column 1, the CARTAZ column it mirrors (none
 // for headings and the copies count) and its default.

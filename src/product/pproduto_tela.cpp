@@ -93,6 +93,8 @@ void pproduto::construirTela() {
         pagina->setObjectName(QString::fromUtf8(aba).remove(QLatin1Char('&')));
         SSTab1->addTab(pagina, QString::fromUtf8(aba));
     }
+    construirAbaCompostos(SSTab1->widget(7));
+    layout->addWidget(construirFrame5());
     prepararGrades();
     resize(1200, 760);
 }

@@ -1,0 +1,483 @@
+#include "platform/db.h"
+#include "platform/grid.h"
+#include "product/composicao.h"
+#include "product/janelas_produto.h"
+#include "product/pproduto.h"
+#include "setup/loja.h"
+#include "startup/journal.h"
+#include "support/test_store.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace kv;
+
+namespace {
+
+struct Produto {
+    QString codigo;
+    QString digito;
+    QString descricao;
+    QString grupo;
+    QString celula() const { return codigo + digito; }
+};
+
+// The product record over a demo store, for its composite products.
+class PprodutoKitsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        OpcoesLoja opcoes;
+        opcoes.demo = true;
+        opcoes.produtos = 60;
+        opcoes.hoje = QDate(2026, 3, 10);
+        opcoes.nomeLoja = QStringLiteral("LOJA TESTE");
+        QString erro;
+        ASSERT_TRUE(criarLoja(store.programFolder(), opcoes, &erro)) << erro.toStdString();
+        ASSERT_TRUE(app().mercado().open(store.data(QStringLiteral("MERCADO.mdb"))));
+        RunState& s = app().state;
+        s.codigo_operador = s.nome_operador = QStringLiteral("1<GERENTE>11111111");
+        s.nivel_operador = 2;
+        s.unidades_validas = {"UN", "KG", "UK", "LT", "LAT", "CX", "FD", "SC", "SAC", "AMR", "M."};
+        ASSERT_TRUE(app().configuracao().open(store.data(QStringLiteral("CFGTVL20.MDB"))));
+        QSqlQuery itens = app().configuracao().query(
+            QStringLiteral("SELECT VALOR FROM CONFIGURACAO ORDER BY rowid"));
+        while (itens.next())
+            s.itens_configuracao << itens.value(0).toString();
+        s.tamanho_max_codigo = 20;
+        registrarJanelasProduto(app());
+        app().windows().add(QStringLiteral("Estoque"), [] { return new QWidget; });
+
+        kit = produto(3);
+        a = produto(10);
+        b = produto(25);
+        c = produto(40);
+    }
+
+    void TearDown() override {
+        for (const char* nome : {"pproduto", "cprodut", "Estoque"})
+            app().windows().unload(QString::fromLatin1(nome));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    App& app() { return store.app(); }
+    Database& db() { return app().mercado(); }
+
+    // The record from the menu with the product on screen.
+    pproduto* abrirCom(const Produto& p) {
+        app().state.modo_pesquisa = 1;
+        app().state.modo_abertura = 0;
+        app().windows().show(QStringLiteral("pproduto"));
+        auto* w = janela();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        carregar(p);
+        return w;
+    }
+    void carregar(const Produto& p) {
+        QLineEdit* codigo = campo(0);
+        campo(16)->setFocus();
+        codigo->setFocus();
+        QTest::keyClicks(codigo, p.codigo);
+        tecla(codigo, Qt::Key_Return);
+        EXPECT_EQ(campo(0)->text(), p.codigo);
+    }
+    pproduto* janela() { return app().windows().get<pproduto>(QStringLiteral("pproduto")); }
+    template <class T> T* filho(const QString& nome) {
+        T* w = janela()->findChild<T*>(nome);
+        EXPECT_NE(w, nullptr) << nome.toStdString();
+        return w;
+    }
+    QLineEdit* campo(int i) { return filho<QLineEdit>(QStringLiteral("Text1(%1)").arg(i)); }
+    QPushButton* botao(const QString& nome) { return filho<QPushButton>(nome); }
+    Grid* grade(const QString& nome) { return filho<Grid>(nome); }
+    QWidget* editor() { return filho<QWidget>(QStringLiteral("Frame5")); }
+    Grid* compor() { return grade(QStringLiteral("grid_compor")); }
+
+    // A button pressed with the mouse: it takes the focus first.
+    static void clicar(QPushButton* b) {
+        b->setFocus(Qt::MouseFocusReason);
+        b->click();
+    }
+    // A key pressed where the focus is and released wherever the focus went once the press was
+    // handled, as a keyboard does.
+    static void tecla(QWidget* w, Qt::Key k) {
+        QTest::keyPress(w, k);
+        QCoreApplication::processEvents();
+        QTest::keyRelease(QApplication::focusWidget() ? QApplication::focusWidget() : w, k);
+    }
+
+    Produto produto(int n) {
+        QSqlQuery q = db().query(QStringLiteral("SELECT COD_PRODUTO, DIGITO, DESCRICAO, GRUPO "
+                                                "FROM PRODUTOS ORDER BY COD_PRODUTO "
+                                                "LIMIT 1 OFFSET ?"),
+                                 {n});
+        EXPECT_TRUE(q.next());
+        return {q.value(0).toString(), q.value(1).toString().trimmed(),
+                q.value(2).toString().trimmed(), q.value(3).toString().trimmed()};
+    }
+    QVariant coluna(const Produto& p, const QString& nome) {
+        return db().scalar(
+            QStringLiteral("SELECT %1 FROM PRODUTOS WHERE COD_PRODUTO = ?").arg(nome), {p.codigo});
+    }
+    double estoque(const Produto& p) {
+        return coluna(p, QStringLiteral("ESTOQUEATUAL")).toDouble();
+    }
+    QStringList composicao() {
+        QSqlQuery q = db().query(QStringLiteral("SELECT COD_PRODUTO_MASTER, COD_PRODUTO, "
+                                                "QUANTIDADE FROM COMPOSICAO ORDER BY rowid"));
+        QStringList linhas;
+        while (q.next())
+            linhas << q.value(0).toString() + "|" + q.value(1).toString() + "|" +
+                          QString::number(q.value(2).toDouble());
+        return linhas;
+    }
+    // The row of the editor's grid holding this product.
+    int linhaDe(const Produto& p) {
+        for (int r = 1; r <= compor()->maxRows(); ++r)
+            if (compor()->text(r, 1) == p.celula()) return r;
+        ADD_FAILURE() << p.codigo.toStdString() << " not in grid_compor";
+        return 0;
+    }
+    // The editor opened on the product on screen with these quantities typed.
+    void comporCom(const QList<std::pair<Produto, QString>>& quantidades) {
+        clicar(botao(QStringLiteral("Command18")));
+        ASSERT_TRUE(editor()->isVisible());
+        for (const auto& [p, quantidade] : quantidades)
+            compor()->setText(linhaDe(p), 3, quantidade);
+    }
+    // What a PDF printout says, as text.
+    static QString textoDoPdf(const QString& pdf) {
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        EXPECT_TRUE(p.waitForFinished(30000));
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+    QString pdf(const QString& nome) { return store.programFolder() + "/" + nome + ".pdf"; }
+
+    test::TestStore store;
+    Produto kit, a, b, c;
+};
+
+TEST_F(PprodutoKitsTest, ComposesAKitInTheEditorAndStoresItWhole) {
+    abrirCom(kit);
+    QPushButton* command18 = botao(QStringLiteral("Command18"));
+    EXPECT_EQ(command18->text(), QStringLiteral("Fazer composição"));
+    clicar(command18);
+    ASSERT_TRUE(editor()->isVisible());
+    EXPECT_FALSE(filho<QTabWidget>(QStringLiteral("SSTab1"))->isVisible());
+    EXPECT_EQ(filho<QLabel>(QStringLiteral("Label23"))->text(),
+              kit.codigo + kit.digito + " - " + kit.descricao);
+
+    // A kit without components offers every other product, in code order, with no separator.
+    Grid* g = compor();
+    QStringList esperadas;
+    QSqlQuery q = db().query(QStringLiteral("SELECT COD_PRODUTO || DIGITO FROM PRODUTOS "
+                                            "WHERE COD_PRODUTO <> ? ORDER BY COD_PRODUTO"),
+                             {kit.codigo});
+    while (q.next())
+        esperadas << q.value(0).toString();
+    QStringList celulas;
+    for (int r = 1; r <= g->maxRows(); ++r)
+        celulas << g->text(r, 1);
+    EXPECT_EQ(celulas, esperadas);
+    EXPECT_EQ(QApplication::focusWidget(), g);
+
+    // The search row finds the first row beginning with the text, letter case and all.
+    Grid* busca = grade(QStringLiteral("GRID5000"));
+    busca->setFocus();
+    busca->setActiveCell(1, 2);
+    QTest::keyClick(busca, Qt::Key_X); // a key typed opens the search cell
+    auto* digitado = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(digitado, nullptr);
+    ASSERT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS WHERE DESCRICAO LIKE ?"),
+                          {a.descricao + "%"})
+                  .toInt(),
+              1);
+    const auto amarelas = [g] {
+        QList<int> linhas;
+        for (int r = 1; r <= g->maxRows(); ++r)
+            if (g->backColor(r, 2) == QColor(255, 255, 0)) linhas << r;
+        return linhas;
+    };
+    for (const QString& texto : {a.descricao.toLower(), a.descricao}) {
+        digitado->selectAll();
+        QTest::keyClicks(digitado, texto);
+        const QList<int> achadas = amarelas();
+        if (texto == a.descricao) {
+            EXPECT_EQ(achadas, QList<int>{linhaDe(a)});
+            EXPECT_EQ(g->activeRow(), linhaDe(a));
+        } else {
+            EXPECT_TRUE(achadas.isEmpty()) << texto.toStdString();
+        }
+    }
+    // Enter jumps into the quantity of the row found; Enter there goes back to the search.
+    tecla(digitado, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), g);
+    EXPECT_EQ(g->activeRow(), linhaDe(a));
+    EXPECT_EQ(g->activeCol(), 3);
+    QTest::keyClick(g, Qt::Key_2);
+    tecla(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(g->text(linhaDe(a), 3), "2");
+    EXPECT_EQ(QApplication::focusWidget(), busca);
+    EXPECT_EQ(busca->activeCol(), 2);
+
+    // Empty, zero and negative quantities are no components.
+    g->setText(linhaDe(b), 3, "1.5");
+    g->setText(linhaDe(c), 3, "0");
+    g->setText(linhaDe(produto(50)), 3, "-1");
+    clicar(botao(QStringLiteral("Command33(0)")));
+    EXPECT_FALSE(editor()->isVisible());
+    EXPECT_TRUE(filho<QTabWidget>(QStringLiteral("SSTab1"))->isVisible());
+    EXPECT_EQ(composicao(), (QStringList{kit.codigo + "|" + a.codigo + "|2",
+                                         kit.codigo + "|" + b.codigo + "|1.5"}));
+    EXPECT_EQ(coluna(kit, QStringLiteral("USA_COMPOSICAO")).toInt(), 1);
+
+    // The record's own save keeps the flag the editor set.
+    clicar(botao(QStringLiteral("Command1(0)")));
+    EXPECT_EQ(coluna(kit, QStringLiteral("USA_COMPOSICAO")).toInt(), 1);
+    EXPECT_EQ(command18->text(), QStringLiteral("Produto composto"));
+
+    // Opened again: the components by description, an empty row, then the others.
+    clicar(command18);
+    ASSERT_TRUE(editor()->isVisible());
+    const bool aPrimeiro = a.descricao.compare(b.descricao, Qt::CaseInsensitive) < 0;
+    EXPECT_EQ(linhaDe(a), aPrimeiro ? 1 : 2);
+    EXPECT_EQ(linhaDe(b), aPrimeiro ? 2 : 1);
+    EXPECT_EQ(g->text(linhaDe(a), 3), "2");
+    EXPECT_EQ(g->text(linhaDe(b), 3), "1.5");
+    EXPECT_TRUE(g->text(3, 1).isEmpty());
+    EXPECT_EQ(g->maxRows(), esperadas.size() + 1);
+    for (int r = 4; r < g->maxRows(); ++r)
+        EXPECT_LE(g->text(r, 2).compare(g->text(r + 1, 2), Qt::CaseInsensitive), 0) << r;
+
+    // Nothing with a quantity left: no composition at all.
+    g->setText(linhaDe(a), 3, QString());
+    g->setText(linhaDe(b), 3, "0");
+    clicar(botao(QStringLiteral("Command33(0)")));
+    EXPECT_TRUE(composicao().isEmpty());
+    EXPECT_EQ(coluna(kit, QStringLiteral("USA_COMPOSICAO")).toInt(), 0);
+}
+
+TEST_F(PprodutoKitsTest, ReservingAssemblesKitsAndZeroingForgetsThem) {
+    const double estoqueA = estoque(a);
+    const double estoqueB = estoque(b);
+    const double estoqueKit = estoque(kit);
+    abrirCom(kit);
+    comporCom({{a, "2"}, {b, "1"}});
+    filho<QLineEdit>(QStringLiteral("Text10"))->setText("3");
+    clicar(botao(QStringLiteral("Command33(3)")));
+    EXPECT_TRUE(store.dialogs().messages.isEmpty());
+    EXPECT_FALSE(editor()->isVisible());
+
+    EXPECT_EQ(composicao(), (QStringList{kit.codigo + "|" + a.codigo + "|2",
+                                         kit.codigo + "|" + b.codigo + "|1"}));
+    EXPECT_DOUBLE_EQ(estoque(a), estoqueA - 6);
+    EXPECT_DOUBLE_EQ(estoque(b), estoqueB - 3);
+    EXPECT_DOUBLE_EQ(estoque(kit), estoqueKit + 3);
+    EXPECT_DOUBLE_EQ(coluna(kit, QStringLiteral("NA_COMPOSICAO_BAIXEI")).toDouble(), 3);
+    EXPECT_EQ(coluna(kit, QStringLiteral("USA_COMPOSICAO")).toInt(), 1);
+    QSqlQuery saidas = db().query(QStringLiteral("SELECT codigoproduto, quantidade, origem "
+                                                 "FROM SAIDAS ORDER BY rowid"));
+    QStringList linhas;
+    while (saidas.next())
+        linhas << saidas.value(0).toString() + "|" + QString::number(saidas.value(1).toDouble()) +
+                      "|" + saidas.value(2).toString();
+    EXPECT_EQ(linhas, (QStringList{a.codigo + "|6|REPOSIÇÃO POR 1<GERENTE>11111111",
+                                   b.codigo + "|3|REPOSIÇÃO POR 1<GERENTE>11111111"}));
+    {
+        Database journal;
+        ASSERT_TRUE(journal.open(caminhoMovimentacao(app().paths())));
+        QSqlQuery m = journal.query(QStringLiteral("SELECT COD_PRODUTO, QTD_MOVIMENTO "
+                                                   "FROM MOVIMENTACAO ORDER BY rowid"));
+        QStringList movimentos;
+        while (m.next())
+            movimentos << m.value(0).toString() + "|" + QString::number(m.value(1).toDouble());
+        EXPECT_EQ(movimentos, (QStringList{a.codigo + "|6", b.codigo + "|3", kit.codigo + "|3"}));
+    }
+
+    // Loaded again, the button tells how many assembled kits remain.
+    carregar(kit);
+    QPushButton* command18 = botao(QStringLiteral("Command18"));
+    EXPECT_EQ(command18->text(), QStringLiteral("Produto composto e restam 3 unidades"));
+
+    // "Zerar" forgets them without moving stock back, and the editor stays open.
+    clicar(command18);
+    auto* text10 = filho<QLineEdit>(QStringLiteral("Text10"));
+    text10->setText("4");
+    clicar(botao(QStringLiteral("Command33(4)")));
+    EXPECT_TRUE(editor()->isVisible());
+    EXPECT_TRUE(text10->text().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), text10);
+    EXPECT_DOUBLE_EQ(coluna(kit, QStringLiteral("NA_COMPOSICAO_BAIXEI")).toDouble(), 0);
+    EXPECT_DOUBLE_EQ(estoque(kit), estoqueKit + 3);
+    EXPECT_DOUBLE_EQ(estoque(a), estoqueA - 6);
+
+    // A reservation that fails says why and leaves the editor open.
+    db().exec(QStringLiteral("DELETE FROM PRODUTOS WHERE COD_PRODUTO = ?"), {b.codigo});
+    compor()->setText(1, 3, "1");
+    compor()->setText(2, 3, "1");
+    text10->setText("1");
+    clicar(botao(QStringLiteral("Command33(3)")));
+    ASSERT_EQ(store.dialogs().messages.size(), 1);
+    EXPECT_TRUE(store.dialogs().messages[0].text.startsWith(QStringLiteral("Ocorreu o erro: ")));
+    EXPECT_TRUE(editor()->isVisible());
+    EXPECT_DOUBLE_EQ(estoque(kit), estoqueKit + 3);
+}
+
+TEST_F(PprodutoKitsTest, AnOperatorWhoMayNotSaveNeitherComposesNorReserves) {
+    struct Caso {
+        const char* nome;
+        int nivel;
+        QString alterar1;
+    };
+    const Caso casos[] = {{"read-only profile", 2, QStringLiteral("13")},
+                          {"level 0", 0, QString()}};
+    const double estoqueA = estoque(a);
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        RunState& s = app().state;
+        s.nivel_operador = caso.nivel;
+        s.programa_alterar[0] = caso.alterar1;
+        abrirCom(kit);
+        QPushButton* command18 = botao(QStringLiteral("Command18"));
+        EXPECT_FALSE(command18->isEnabled());
+        // Even a button switched on by mistake opens nothing.
+        command18->setEnabled(true);
+        clicar(command18);
+        EXPECT_FALSE(editor()->isVisible());
+
+        // The editor's own buttons write nothing either.
+        s.nivel_operador = 2;
+        s.programa_alterar[0].clear();
+        comporCom({{a, "2"}});
+        s.nivel_operador = caso.nivel;
+        s.programa_alterar[0] = caso.alterar1;
+        filho<QLineEdit>(QStringLiteral("Text10"))->setText("3");
+        db().exec(QStringLiteral("UPDATE PRODUTOS SET USA_COMPOSICAO = 1, "
+                                 "NA_COMPOSICAO_BAIXEI = 5 WHERE COD_PRODUTO = ?"),
+                  {kit.codigo});
+        for (const char* nome : {"Command33(0)", "Command33(3)", "Command33(4)"})
+            clicar(botao(QString::fromLatin1(nome)));
+        EXPECT_TRUE(editor()->isVisible());
+        EXPECT_TRUE(composicao().isEmpty());
+        EXPECT_DOUBLE_EQ(estoque(a), estoqueA);
+        EXPECT_DOUBLE_EQ(coluna(kit, QStringLiteral("NA_COMPOSICAO_BAIXEI")).toDouble(), 5);
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM SAIDAS")).toInt(), 0);
+
+        clicar(botao(QStringLiteral("Command33(1)")));
+        janela()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(PprodutoKitsTest, ListsAndPrintsTheCompositeProducts) {
+    const Produto kit2 = produto(50);
+    ASSERT_NE(kit.grupo, kit2.grupo);
+    gravarComposicao(db(), kit.codigo, {{a.celula(), 2}, {b.celula(), 1}});
+    gravarComposicao(db(), kit2.codigo, {{a.celula(), 1}, {c.celula(), 4}});
+    abrirCom(kit);
+    filho<QTabWidget>(QStringLiteral("SSTab1"))->setCurrentIndex(7);
+
+    auto* grupos = filho<QComboBox>(QStringLiteral("Combo4"));
+    EXPECT_EQ(grupos->currentText(), QStringLiteral("(todos)"));
+    EXPECT_GE(grupos->findText(kit2.grupo), 1);
+    clicar(botao(QStringLiteral("Command19(0)")));
+    auto* list5 = filho<QListWidget>(QStringLiteral("List5"));
+    const bool kitPrimeiro = kit.descricao.compare(kit2.descricao, Qt::CaseInsensitive) < 0;
+    const Produto primeiro = kitPrimeiro ? kit : kit2;
+    const Produto segundo = kitPrimeiro ? kit2 : kit;
+    const auto entrada = [](const Produto& p) {
+        return entradaListaCompostos({p.codigo, p.digito, p.descricao});
+    };
+    ASSERT_EQ(list5->count(), 2);
+    EXPECT_EQ(list5->item(0)->text(), entrada(primeiro));
+    EXPECT_EQ(list5->item(1)->text(), entrada(segundo));
+    EXPECT_EQ(list5->currentRow(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), list5);
+
+    // The selected kit's components with their quantity and stock.
+    Grid* componentes = grade(QStringLiteral("grid_composto_de"));
+    const auto linhas = [componentes] {
+        QStringList l;
+        for (int r = 1; r <= componentes->maxRows(); ++r)
+            l << componentes->text(r, 1) + "|" + componentes->text(r, 3) + "|" +
+                     componentes->text(r, 4);
+        return l;
+    };
+    const auto linha = [this](const Produto& p, const char* quantidade) {
+        return p.celula() + "|" + quantidade + "|" + QString::number(estoque(p), 'g', 15);
+    };
+    list5->setCurrentRow(kitPrimeiro ? 0 : 1);
+    EXPECT_EQ(linhas(), (QStringList{linha(a, "2"), linha(b, "1")}));
+    list5->setCurrentRow(kitPrimeiro ? 1 : 0);
+    EXPECT_EQ(linhas(), (QStringList{linha(a, "1"), linha(c, "4")}));
+
+    // A group lists its own kits only.
+    grupos->setCurrentIndex(grupos->findText(kit2.grupo));
+    clicar(botao(QStringLiteral("Command19(0)")));
+    ASSERT_EQ(list5->count(), 1);
+    EXPECT_EQ(list5->item(0)->text(), entrada(kit2));
+    grupos->setCurrentIndex(0);
+    clicar(botao(QStringLiteral("Command19(0)")));
+    ASSERT_EQ(list5->count(), 2);
+
+    // The list printed: descriptions and codes of both kits under its title.
+    store.dialogs().printer(pdf("compostos"));
+    clicar(botao(QStringLiteral("Command19(1)")));
+    ASSERT_TRUE(QFileInfo::exists(pdf("compostos")));
+    QString texto = textoDoPdf(pdf("compostos"));
+    for (const QString& esperado :
+         {QStringLiteral("LOJA TESTE"), QStringLiteral("Produtos Compostos - 10/03/2026"),
+          kit.descricao.left(30), kit.celula(), kit2.descricao.left(30), kit2.celula()})
+        EXPECT_TRUE(texto.contains(esperado)) << esperado.toStdString();
+
+    // The first kit's components printed under its entry.
+    store.dialogs().printer(pdf("componentes"));
+    clicar(botao(QStringLiteral("Command19(2)")));
+    texto = textoDoPdf(pdf("componentes"));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Composição de ") + primeiro.descricao.left(20)));
+    EXPECT_TRUE(texto.contains(a.descricao.left(25)));
+
+    // Every component with each kit it goes into, in component code order.
+    clicar(botao(QStringLiteral("Command19(3)")));
+    auto* list6 = filho<QListWidget>(QStringLiteral("List6"));
+    QStringList pares;
+    for (int i = 0; i < list6->count(); ++i)
+        pares << list6->item(i)->text().left(13) + ">" + list6->item(i)->text().mid(49, 13);
+    EXPECT_EQ(pares,
+              (QStringList{a.celula() + ">" + kit.celula(), a.celula() + ">" + kit2.celula(),
+                           b.celula() + ">" + kit.celula(), c.celula() + ">" + kit2.celula()}));
+    EXPECT_EQ(list6->currentRow(), 0);
+
+    // The editor prints the components only, under the kit's code and description.
+    filho<QTabWidget>(QStringLiteral("SSTab1"))->setCurrentIndex(0);
+    clicar(botao(QStringLiteral("Command18")));
+    store.dialogs().printer(pdf("composicao"));
+    clicar(botao(QStringLiteral("Command33(2)")));
+    EXPECT_TRUE(editor()->isVisible());
+    texto = textoDoPdf(pdf("composicao"));
+    EXPECT_TRUE(texto.simplified().contains(QStringLiteral("Composição do produto ") +
+                                            kit.celula() + " - " + kit.descricao.left(15)));
+    for (const Produto& p : {a, b})
+        EXPECT_TRUE(texto.contains(p.descricao.left(25))) << p.descricao.toStdString();
+    EXPECT_FALSE(texto.contains(c.descricao.left(25)));
+
+    // A product without components has none to print.
+    clicar(botao(QStringLiteral("Command33(1)")));
+    carregar(c);
+    clicar(botao(QStringLiteral("Command18")));
+    store.dialogs().printer(pdf("vazia"));
+    clicar(botao(QStringLiteral("Command33(2)")));
+    EXPECT_FALSE(QFileInfo::exists(pdf("vazia")));
+}
+
+} // namespace
