@@ -160,7 +160,12 @@ Passo bancosEEsquema(App& app) {
     s.setup_linha84 = linha84(paths.data(QStringLiteral("SETUP1.CFG")));
     corrigir_contas_fluxo(app);
 
-    criarTabelasMaquina(db, s.nome_maquina);
+    // No window uses the per-machine tables: a machine name that cannot name a table ("db.x")
+    // or a database without their template costs only these tables, never the start.
+    try {
+        criarTabelasMaquina(db, s.nome_maquina);
+    } catch (const DbError&) {
+    }
 
     s.direitos_operador_1 = s.direitos_operador_2 = QString();
     for (int i = 1; i <= 4; ++i) {

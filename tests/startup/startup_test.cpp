@@ -280,6 +280,15 @@ TEST_F(StartupTest, PerMachineTablesAreMadeOnceFromDefault) {
     EXPECT_EQ(db.scalar("SELECT count(*) FROM PDVp").toInt(), 1);
     ASSERT_EQ(iniciar("1x", ""), JanelaInicial::Estoque);
     EXPECT_TRUE(db.tableExists("DEFAULTr"));
+
+    // A name that cannot name a table, or no template: the program starts without the tables.
+    ASSERT_EQ(iniciar("1x", "db.exemplo.com"), JanelaInicial::Estoque);
+    EXPECT_TRUE(store.dialogs().messages.isEmpty());
+    EXPECT_FALSE(db.tableExists("db.p"));
+    db.exec("DROP TABLE \"default\"");
+    ASSERT_EQ(iniciar("1x", "NOVA"), JanelaInicial::Estoque);
+    EXPECT_TRUE(store.dialogs().messages.isEmpty());
+    EXPECT_FALSE(db.tableExists("NOVp"));
 }
 
 TEST_F(StartupTest, Setup1Line84) {
