@@ -1,8 +1,10 @@
-// The point-of-sale load over the demo catalogue, against the bare read of the same query written
-// to the same file with a plain loop. Run from a Release build: build/pos_load_bench.
+// The point-of-sale load over the demo catalogue (with special prices on one product in ten and
+// a kit in every thousand), against the bare read of the same query written to the same file
+// with a plain loop. Run from a Release build: build/pos_load_bench.
 // Counters: the load's peak memory above what the process held before it (MiB), to show that it
 // streams the catalogue instead of holding it.
 
+#include "platform/db.h"
 #include "pos/carga_pdv.h"
 #include "setup/loja.h"
 #include "support/test_store.h"
@@ -10,7 +12,9 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <map>
 #include <memory>
 
@@ -27,8 +31,10 @@ double statusMiB(const char* campo) {
     return 0;
 }
 
-// Lets VmHWM start again from the memory held now.
+// Lets VmHWM start again from the memory held now, after the heap has given back what it keeps
+// free (else a load could hold the catalogue in memory freed earlier and show no growth).
 void zerarPico() {
+    malloc_trim(0);
     QFile f(QStringLiteral("/proc/self/clear_refs"));
     if (f.open(QIODevice::WriteOnly)) f.write("5");
 }
@@ -54,6 +60,20 @@ kv::App& loja(int produtos) {
         kv::App& app = store->app();
         if (!app.mercado().open(store->data(QStringLiteral("MERCADO.mdb"))))
             qFatal("MERCADO.mdb: %s", qPrintable(app.mercado().lastError()));
+        // Special prices (two on one product in ten) and kits of two components, as a store has.
+        kv::Database& db = app.mercado();
+        kv::Transaction t(db);
+        db.exec(QStringLiteral(
+            "INSERT INTO PRECOS_ESPECIAIS (CODIGO, SEQUENCIA, VENDIDO_COMO, PRECO, QUANTIDADES) "
+            "SELECT COD_PRODUTO, s.n, CASE s.n WHEN 1 THEN 'CX' ELSE 'FARDO' END, "
+            "PRECOVENDA * 6 * s.n, 6 * s.n FROM PRODUTOS, (SELECT 1 AS n UNION ALL SELECT 2) s "
+            "WHERE PRODUTOS.rowid % 10 = 0"));
+        db.exec(QStringLiteral("INSERT INTO COMPOSICAO (COD_PRODUTO_MASTER, COD_PRODUTO, "
+                               "QUANTIDADE) SELECT k.COD_PRODUTO, c.COD_PRODUTO, c.rowid % 3 + 1 "
+                               "FROM PRODUTOS k JOIN PRODUTOS c ON c.rowid IN (k.rowid - 1, "
+                               "k.rowid - 2) WHERE k.rowid % 1000 = 0"));
+        db.exec(QStringLiteral("UPDATE PRODUTOS SET USA_COMPOSICAO = 1 WHERE rowid % 1000 = 0"));
+        t.commit();
         kv::Database cfg;
         if (!cfg.open(store->data(QStringLiteral("CFGTVL20.MDB"))))
             qFatal("CFGTVL20.MDB: %s", qPrintable(cfg.lastError()));
@@ -69,8 +89,8 @@ void BM_CargaPdv(benchmark::State& state) {
     kv::App& app = loja(static_cast<int>(state.range(0)));
     double pico = 0;
     for (auto _ : state) {
-        const double antes = statusMiB("VmRSS:");
         zerarPico();
+        const double antes = statusMiB("VmRSS:");
         const kv::ResultadoCarga r = kv::CARGA_AUTOMATICA_TORVALE_PDV(app, kv::ModoCarga::Timer);
         pico = std::max(pico, statusMiB("VmHWM:") - antes);
         if (!r.concluida) state.SkipWithError(qPrintable(r.falha));
@@ -85,12 +105,12 @@ void BM_SelectSimples(benchmark::State& state) {
     const QString caminho = app.paths().resolve(QStringLiteral("C:\\TORVALE\\DADOS\\BASEPDV.TXT"));
     double pico = 0;
     for (auto _ : state) {
-        const double antes = statusMiB("VmRSS:");
         zerarPico();
+        const double antes = statusMiB("VmRSS:");
         QFile f(caminho);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) state.SkipWithError("BASEPDV.TXT");
         QSqlQuery q = app.mercado().query(kv::consultaProdutosCarga());
-        const int colunas = 20;
+        const int colunas = q.record().count();
         while (q.next()) {
             QByteArray linha;
             for (int i = 0; i < colunas; ++i)

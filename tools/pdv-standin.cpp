@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QTextStream>
 #include <optional>
@@ -107,7 +108,17 @@ bool unidadePesada(const QByteArray& codigo) {
     return codigo == "KG" || codigo == "L " || codigo == "M ";
 }
 
-void lerBase(const QString& arquivo, Totais& t, QTextStream* lista) {
+// The tax codes a product line may carry: the first two characters of each code of the header,
+// "I " for a situation beyond the table, and blanks for none.
+QList<QByteArray> codigosAliquota(const QByteArray& cabecalho) {
+    QList<QByteArray> codigos{"  ", "I "};
+    for (int i = 0; i + 4 <= cabecalho.size(); i += 4)
+        codigos << cabecalho.mid(i, 2);
+    return codigos;
+}
+
+// Reads BASEPDV.TXT; returns the codes of the products it holds.
+QSet<QByteArray> lerBase(const QString& arquivo, Totais& t, QTextStream* lista) {
     Leitor leitor(arquivo);
     const QList<QByteArray> linhas = leitor.linhas();
     if (linhas.isEmpty()) throw Erro{arquivo + QStringLiteral(": arquivo vazio")};
@@ -127,11 +138,13 @@ void lerBase(const QString& arquivo, Totais& t, QTextStream* lista) {
         leitor.falha(QStringLiteral("códigos das alíquotas"), 118, codigos,
                      QStringLiteral("não são códigos de 4 caracteres (no máximo 12)"),
                      Leitor::campo(c, 118, codigos));
+    const QList<QByteArray> aliquotas = codigosAliquota(Leitor::campo(c, 118, codigos));
     if (!c.endsWith("#02"))
         leitor.falha(QStringLiteral("#02"), c.size() - 2, 3,
                      QStringLiteral("a linha não termina na marca"));
     if (lista) *lista << "C " << kv::fromCp1252(Leitor::campo(c, 20, 40)).trimmed() << '\n';
 
+    QSet<QByteArray> produtos;
     QByteArray codigoAnterior;
     for (int i = 1; i < linhas.size(); ++i) {
         const QByteArray& l = linhas.at(i);
@@ -147,6 +160,10 @@ void lerBase(const QString& arquivo, Totais& t, QTextStream* lista) {
         const QByteArray unidade = Leitor::campo(l, 84, 2);
         if (unidade.trimmed().isEmpty())
             leitor.falha(QStringLiteral("unidade"), 84, 2, QStringLiteral("em branco"), unidade);
+        const QByteArray aliquota = Leitor::campo(l, 86, 2);
+        if (!aliquotas.contains(aliquota))
+            leitor.falha(QStringLiteral("alíquota"), 86, 2,
+                         QStringLiteral("não é um código do cabeçalho"), aliquota);
         const qint64 custo = leitor.numeroZeros(l, QStringLiteral("custo"), 108, 10);
         const QByteArray estoque = Leitor::campo(l, 118, 20).trimmed();
         const QByteArray digitosEstoque = estoque.startsWith('-') ? estoque.mid(1) : estoque;
@@ -180,6 +197,7 @@ void lerBase(const QString& arquivo, Totais& t, QTextStream* lista) {
             ++t.especiais;
         } else {
             ++t.produtos;
+            produtos.insert(codigo);
         }
         codigoAnterior = codigo;
         if (lista) {
@@ -195,9 +213,12 @@ void lerBase(const QString& arquivo, Totais& t, QTextStream* lista) {
                    << " | " << supervisor << " | " << limite.trimmed() << '\n';
         }
     }
+    return produtos;
 }
 
-void lerItp(const QString& arquivo, Totais& t, QTextStream* lista) {
+// Reads ITP.TXT; each kit must be a product of the load.
+void lerItp(const QString& arquivo, const QSet<QByteArray>& produtos, Totais& t,
+            QTextStream* lista) {
     Leitor leitor(arquivo);
     const QList<QByteArray> linhas = leitor.linhas();
     const QByteArray titulo = kv::toCp1252(QStringLiteral(" Tab. Índices Técnicos de Produção"));
@@ -226,6 +247,9 @@ void lerItp(const QString& arquivo, Totais& t, QTextStream* lista) {
         if (!Leitor::digitos(kit.left(13)) || kit.mid(13, 3) != " - ")
             leitor.falha(QStringLiteral("código do kit"), 1, 16,
                          QStringLiteral("não é o código de 13 dígitos e \" - \""), kit);
+        if (!produtos.contains(kit.left(13)))
+            leitor.falha(QStringLiteral("código do kit"), 1, 13,
+                         QStringLiteral("o kit não está na carga"), kit.left(13));
         ++i;
         espera(" ", QStringLiteral("separador"));
         espera(cabecalho, QStringLiteral("cabeçalho dos insumos"));
@@ -281,8 +305,8 @@ int main(int argc, char** argv) {
     }
     Totais t;
     try {
-        lerBase(args.at(0), t, listar ? &saida : nullptr);
-        if (args.size() == 2) lerItp(args.at(1), t, listar ? &saida : nullptr);
+        const QSet<QByteArray> produtos = lerBase(args.at(0), t, listar ? &saida : nullptr);
+        if (args.size() == 2) lerItp(args.at(1), produtos, t, listar ? &saida : nullptr);
     } catch (const Erro& e) {
         saida.flush();
         erro << e.texto << '\n';

@@ -178,9 +178,11 @@ protected:
                    campo("DESCRICAO MUITO LONGA COM MA(PACOTE COM ", 40), campo("LIMPEZA", 20),
                    "UK", "I ", campo("ACME", 20), "0000000000", QByteArray(9, ' ') + "-0000001500",
                    "0000012000", b10, "0000000000", "03000000000037", "T", "T", b9, "0", "   12"}),
-            linha({"4000000000041", "0000000050", campo("PÃO FRANCÊS", 40), campo("PADARIA", 20),
-                   "UN", "AB", campo("", 20), "0000000000", b10 + "0000000350", b10, b10,
-                   "0000000000", "04000000000041", "T", "T", b9, "0", "0.125"}),
+            // Windows-1252: one byte per accented letter.
+            linha({"4000000000041", "0000000050", QByteArray("P\xC3O FRANC\xCAS").leftJustified(40),
+                   campo("PADARIA", 20), "UN", "AB", campo("", 20), "0000000000",
+                   b10 + "0000000350", b10, b10, "0000000000", "04000000000041", "T", "T", b9, "0",
+                   "0.125"}),
             linha({"5000000000059", "0000005000", campo("CESTA BASICA", 40), campo("", 20), "UN",
                    "12", campo("", 20), "0000000000", b10 + "0000000400", b10, b10, "0000000000",
                    "05000000000059", "T", "T", b9, "0", "    0"}),
@@ -207,7 +209,9 @@ protected:
     }
 
     static QByteArray itpEsperado() {
-        return arquivo({" ", fixedField(QStringLiteral(" Tab. Índices Técnicos de Produção"), 34),
+        return arquivo({" ",
+                        " Tab. \xCDndices T\xE9"
+                        "cnicos de Produ\xE7\xE3o",
                         " ", "5000000000059 - CESTA BASICA", " ",
                         "INSUMOS                  QTDE UN   ESTOQUE", " ",
                         "ARROZ TIPO 1 5KG        2.000 UN    15.000",
@@ -229,6 +233,21 @@ TEST_F(CargaPdvTest, WritesTheLoadFilesByteForByte) {
         EXPECT_EQ(escrito[i], esperado[i] + '\r') << "linha " << i + 1;
     EXPECT_EQ(base(), arquivo(esperado));
     EXPECT_EQ(ler(c("TORVALE/DADOS/ITP.TXT")), itpEsperado());
+}
+
+TEST_F(CargaPdvTest, WithNoKitTheKitReportHoldsOnlyItsTitle) {
+    db().exec("DELETE FROM COMPOSICAO");
+    const ResultadoCarga r = CARGA_AUTOMATICA_TORVALE_PDV(app(), ModoCarga::Menu);
+    ASSERT_TRUE(r.concluida) << r.falha.toStdString();
+    EXPECT_EQ(r.kits, 0);
+    const QByteArray titulo = arquivo({" ", " Tab. \xCDndices T\xE9"
+                                            "cnicos de Produ\xE7\xE3o"});
+    EXPECT_EQ(ler(c("TORVALE/DADOS/ITP.TXT")), titulo);
+    EXPECT_EQ(ler(c("TORVALE/DADOS/ITPA.TXT")), titulo);
+    const SaidaStandin s =
+        rodarStandin({c("TORVALE/DADOS/BASEPDV.TXT"), c("TORVALE/DADOS/ITP.TXT")});
+    ASSERT_EQ(s.codigo, 0) << s.erro.toStdString();
+    EXPECT_TRUE(s.saida.endsWith("ITP: 0 kits, 0 insumos\n")) << s.saida.toStdString();
 }
 
 TEST_F(CargaPdvTest, MakesTheCopiesAndTheDatedCopyWhenItem62IsS) {
@@ -336,6 +355,13 @@ TEST_F(CargaPdvTest, TheStandInStopsAtAFieldItCannotRead) {
          "BASEPDV.TXT: linha 3, campo estoque (posição 118, largura 20)"},
         {"insumo", [&](QByteArray&, QByteArray& i) { i.replace("   2.000", "   2,000"); },
          "ITP.TXT: linha 8, campo quantidade (posição 22, largura 8)"},
+        {"alíquota fora do cabeçalho",
+         [&](QByteArray& b, QByteArray&) { b.replace(linha3 + 85, 2, "ZZ"); },
+         "BASEPDV.TXT: linha 3, campo alíquota (posição 86, largura 2)"},
+        {"kit fora da carga",
+         [&](QByteArray&, QByteArray& i) { i.replace("5000000000059 - ", "5000000000066 - "); },
+         "ITP.TXT: linha 4, campo código do kit (posição 1, largura 13): o kit não está na "
+         "carga"},
     };
     for (const Caso& caso : casos) {
         QByteArray b = original;
@@ -365,7 +391,11 @@ TEST_F(CargaPdvTest, AFailedLoadLeavesTheOldFilesAndMarks) {
              gravar(c("TORVALE/LOG"), "não é pasta");
          }},
         // The kit report cannot take the place of a folder of the same name.
-        {"ITP.TXT é uma pasta", [&] { QDir().mkpath(c("TORVALE/DADOS/ITP.TXT/x")); }},
+        {"ITP.TXT é uma pasta",
+         [&] {
+             QFile::remove(c("TORVALE/DADOS/ITP.TXT"));
+             QDir().mkpath(c("TORVALE/DADOS/ITP.TXT/x"));
+         }},
         // The checkouts' folder refuses new files (root writes anyway, so it is not tried then).
         {"pasta sem escrita",
          [&] {
@@ -373,11 +403,18 @@ TEST_F(CargaPdvTest, AFailedLoadLeavesTheOldFilesAndMarks) {
                                    QFileDevice::ReadOwner | QFileDevice::ExeOwner);
          }},
     };
+    // The price-check terminal file is one of the batch too.
+    item(45, "S");
+    gravar(c("TORVALE/DADOS/TERMCONS_GERTEC.TXT"), "1\r\nC:\\GERTEC\\PRODUTOS.TXT\r\n");
+    gravar(c("TORVALE/DADOS/TERMCONS_SWEDA.TXT"), "0\r\n");
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
         if (geteuid() == 0 && QByteArray(caso.nome) == "pasta sem escrita") continue;
-        for (const char* nome : {"BASEPDV.TXT", "BASEPDVA.TXT", "ITPA.TXT"})
-            gravar(c(QStringLiteral("TORVALE/DADOS/") + nome), "ANTIGO\r\n");
+        const QStringList antigos{"TORVALE/DADOS/BASEPDV.TXT", "TORVALE/DADOS/BASEPDVA.TXT",
+                                  "TORVALE/DADOS/ITP.TXT", "TORVALE/DADOS/ITPA.TXT",
+                                  "GERTEC/PRODUTOS.TXT"};
+        for (const QString& nome : antigos)
+            gravar(c(nome), "ANTIGO\r\n");
         db().exec("DELETE FROM ARQUIVOPDV2");
         db().exec("INSERT INTO ARQUIVOPDV2 VALUES ('1', 'ANTIGO', 1)");
         store.dialogs().clear();
@@ -391,8 +428,11 @@ TEST_F(CargaPdvTest, AFailedLoadLeavesTheOldFilesAndMarks) {
         EXPECT_EQ(store.dialogs().messages.front().text, r.falha);
         EXPECT_EQ(store.dialogs().messages.front().icon, Dialogs::Icon::Critical);
 
-        for (const char* nome : {"BASEPDV.TXT", "BASEPDVA.TXT", "ITPA.TXT"})
-            EXPECT_EQ(ler(c(QStringLiteral("TORVALE/DADOS/") + nome)), "ANTIGO\r\n") << nome;
+        for (const QString& nome : antigos) {
+            if (!QFileInfo(c(nome)).isDir()) {
+                EXPECT_EQ(ler(c(nome)), "ANTIGO\r\n") << nome.toStdString();
+            }
+        }
         EXPECT_EQ(inteiro("SELECT count(*) FROM PRODUTOS WHERE METODO = 1"), 9);
         EXPECT_EQ(inteiro("SELECT count(*) FROM PRODUTOS WHERE UNIT1 IS NULL"), 2);
         EXPECT_EQ(db().scalar("SELECT group_concat(DESCRICAO) FROM ARQUIVOPDV2").toString(),
