@@ -72,13 +72,18 @@ protected:
     App& app() { return store.app(); }
     Database& db() { return app().mercado(); }
 
-    // The record from the menu with the product on screen.
-    pproduto* abrirCom(const Produto& p) {
+    // The record as the stock window's menu opens it.
+    pproduto* abrir() {
         app().state.modo_pesquisa = 1;
         app().state.modo_abertura = 0;
         app().windows().show(QStringLiteral("pproduto"));
         auto* w = janela();
         EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        return w;
+    }
+    // The same with the product on screen.
+    pproduto* abrirCom(const Produto& p) {
+        pproduto* w = abrir();
         carregar(p);
         return w;
     }
@@ -168,8 +173,18 @@ protected:
 };
 
 TEST_F(PprodutoKitsTest, ComposesAKitInTheEditorAndStoresItWhole) {
-    abrirCom(kit);
+    abrir();
     QPushButton* command18 = botao(QStringLiteral("Command18"));
+    clicar(command18);
+    ASSERT_EQ(store.dialogs().messages.size(), 1);
+    const Dialogs::Message& m = store.dialogs().messages[0];
+    EXPECT_EQ(m.text,
+              QStringLiteral("Impossível cria composição sem selecionar um produto antes."));
+    EXPECT_EQ(m.title, QStringLiteral("TorvaleQX"));
+    EXPECT_EQ(m.icon, Dialogs::Icon::Warning);
+    EXPECT_FALSE(editor()->isVisible());
+
+    carregar(kit);
     EXPECT_EQ(command18->text(), QStringLiteral("Fazer composição"));
     clicar(command18);
     ASSERT_TRUE(editor()->isVisible());
