@@ -19,15 +19,15 @@ QString describe(const QSqlError& e) {
 
 QString quoteIdentifier(const QString& name) {
     static const QRegularExpression valid(QStringLiteral("^[A-Za-z0-9_ ]+$"));
-    if (!valid.match(name).hasMatch())
-        throw DbError(QStringLiteral("nome inválido: %1").arg(name));
+    if (!valid.match(name).hasMatch()) throw DbError(QStringLiteral("nome inválido: %1").arg(name));
     return QLatin1Char('"') + name + QLatin1Char('"');
 }
 
-Database::Database()
-    : connection_(QStringLiteral("kv%1").arg(connectionCounter.fetch_add(1))) {}
+Database::Database() : connection_(QStringLiteral("kv%1").arg(connectionCounter.fetch_add(1))) {}
 
-Database::~Database() { close(); }
+Database::~Database() {
+    close();
+}
 
 bool Database::open(const QString& path, Open mode) {
     close();
@@ -60,8 +60,7 @@ bool Database::open(const QString& path, Open mode) {
 }
 
 void Database::close() {
-    if (!QSqlDatabase::contains(connection_))
-        return;
+    if (!QSqlDatabase::contains(connection_)) return;
     {
         QSqlDatabase db = QSqlDatabase::database(connection_, false);
         db.close();
@@ -71,26 +70,28 @@ void Database::close() {
 }
 
 bool Database::isOpen() const {
-    return QSqlDatabase::contains(connection_) && QSqlDatabase::database(connection_, false).isOpen();
+    return QSqlDatabase::contains(connection_) &&
+           QSqlDatabase::database(connection_, false).isOpen();
 }
 
-QSqlDatabase Database::handle() const { return QSqlDatabase::database(connection_, false); }
+QSqlDatabase Database::handle() const {
+    return QSqlDatabase::database(connection_, false);
+}
 
 QSqlQuery Database::query(const QString& sql, const QVariantList& params) {
-    if (!isOpen())
-        throw DbError(QStringLiteral("banco de dados não aberto: %1").arg(path_));
+    if (!isOpen()) throw DbError(QStringLiteral("banco de dados não aberto: %1").arg(path_));
     QSqlQuery q(handle());
     q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throw DbError(describe(q.lastError()));
+    if (!q.prepare(sql)) throw DbError(describe(q.lastError()));
     for (const QVariant& v : params)
         q.addBindValue(v);
-    if (!q.exec())
-        throw DbError(describe(q.lastError()));
+    if (!q.exec()) throw DbError(describe(q.lastError()));
     return q;
 }
 
-void Database::exec(const QString& sql, const QVariantList& params) { query(sql, params); }
+void Database::exec(const QString& sql, const QVariantList& params) {
+    query(sql, params);
+}
 
 int Database::execCount(const QString& sql, const QVariantList& params) {
     return query(sql, params).numRowsAffected();
@@ -135,8 +136,7 @@ void Database::copyTable(const QString& source, const QString& target) {
                {source})
             .toString();
     const int paren = create.indexOf(QLatin1Char('('));
-    if (paren < 0)
-        throw DbError(QStringLiteral("tabela não encontrada: %1").arg(source));
+    if (paren < 0) throw DbError(QStringLiteral("tabela não encontrada: %1").arg(source));
     Transaction t(*this);
     exec(QStringLiteral("CREATE TABLE %1 %2").arg(quoteIdentifier(target), create.mid(paren)));
     exec(QStringLiteral("INSERT INTO %1 SELECT * FROM %2")
@@ -170,11 +170,12 @@ void Database::rollback() {
     }
 }
 
-Transaction::Transaction(Database& db) : db_(db) { db_.begin(); }
+Transaction::Transaction(Database& db) : db_(db) {
+    db_.begin();
+}
 
 Transaction::~Transaction() {
-    if (done_)
-        return;
+    if (done_) return;
     try {
         db_.rollback();
     } catch (const DbError&) {

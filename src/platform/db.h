@@ -9,7 +9,8 @@
 
 namespace kv {
 
-// A failed statement; what() holds the engine's description, as the "Ocorreu o erro: " messages show it.
+// A failed statement; what() holds the engine's description, as the "Ocorreu o erro: " messages
+// show it.
 class DbError : public std::runtime_error {
 public:
     explicit DbError(const QString& message) : std::runtime_error(message.toStdString()) {}

@@ -12,28 +12,42 @@ namespace kv {
 
 namespace {
 
-QWidget* activeParent() { return QApplication::activeWindow(); }
+QWidget* activeParent() {
+    return QApplication::activeWindow();
+}
 
 QMessageBox::StandardButton toStandard(Dialogs::Answer a) {
     switch (a) {
-    case Dialogs::Answer::Ok: return QMessageBox::Ok;
-    case Dialogs::Answer::Cancel: return QMessageBox::Cancel;
-    case Dialogs::Answer::Yes: return QMessageBox::Yes;
-    case Dialogs::Answer::No: return QMessageBox::No;
-    case Dialogs::Answer::Retry: return QMessageBox::Retry;
-    case Dialogs::Answer::Abort: return QMessageBox::Abort;
-    case Dialogs::Answer::Ignore: return QMessageBox::Ignore;
+    case Dialogs::Answer::Ok:
+        return QMessageBox::Ok;
+    case Dialogs::Answer::Cancel:
+        return QMessageBox::Cancel;
+    case Dialogs::Answer::Yes:
+        return QMessageBox::Yes;
+    case Dialogs::Answer::No:
+        return QMessageBox::No;
+    case Dialogs::Answer::Retry:
+        return QMessageBox::Retry;
+    case Dialogs::Answer::Abort:
+        return QMessageBox::Abort;
+    case Dialogs::Answer::Ignore:
+        return QMessageBox::Ignore;
     }
     return QMessageBox::Ok;
 }
 
 QMessageBox::StandardButtons toStandard(Dialogs::Buttons b) {
     switch (b) {
-    case Dialogs::Buttons::Ok: return QMessageBox::Ok;
-    case Dialogs::Buttons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
-    case Dialogs::Buttons::YesNo: return QMessageBox::Yes | QMessageBox::No;
-    case Dialogs::Buttons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-    case Dialogs::Buttons::RetryCancel: return QMessageBox::Retry | QMessageBox::Cancel;
+    case Dialogs::Buttons::Ok:
+        return QMessageBox::Ok;
+    case Dialogs::Buttons::OkCancel:
+        return QMessageBox::Ok | QMessageBox::Cancel;
+    case Dialogs::Buttons::YesNo:
+        return QMessageBox::Yes | QMessageBox::No;
+    case Dialogs::Buttons::YesNoCancel:
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case Dialogs::Buttons::RetryCancel:
+        return QMessageBox::Retry | QMessageBox::Cancel;
     case Dialogs::Buttons::AbortRetryIgnore:
         return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
     }
@@ -42,24 +56,36 @@ QMessageBox::StandardButtons toStandard(Dialogs::Buttons b) {
 
 QMessageBox::Icon toStandard(Dialogs::Icon i) {
     switch (i) {
-    case Dialogs::Icon::None: return QMessageBox::NoIcon;
-    case Dialogs::Icon::Information: return QMessageBox::Information;
-    case Dialogs::Icon::Warning: return QMessageBox::Warning;
-    case Dialogs::Icon::Critical: return QMessageBox::Critical;
-    case Dialogs::Icon::Question: return QMessageBox::Question;
+    case Dialogs::Icon::None:
+        return QMessageBox::NoIcon;
+    case Dialogs::Icon::Information:
+        return QMessageBox::Information;
+    case Dialogs::Icon::Warning:
+        return QMessageBox::Warning;
+    case Dialogs::Icon::Critical:
+        return QMessageBox::Critical;
+    case Dialogs::Icon::Question:
+        return QMessageBox::Question;
     }
     return QMessageBox::NoIcon;
 }
 
 Dialogs::Answer fromStandard(int b) {
     switch (b) {
-    case QMessageBox::Cancel: return Dialogs::Answer::Cancel;
-    case QMessageBox::Yes: return Dialogs::Answer::Yes;
-    case QMessageBox::No: return Dialogs::Answer::No;
-    case QMessageBox::Retry: return Dialogs::Answer::Retry;
-    case QMessageBox::Abort: return Dialogs::Answer::Abort;
-    case QMessageBox::Ignore: return Dialogs::Answer::Ignore;
-    default: return Dialogs::Answer::Ok;
+    case QMessageBox::Cancel:
+        return Dialogs::Answer::Cancel;
+    case QMessageBox::Yes:
+        return Dialogs::Answer::Yes;
+    case QMessageBox::No:
+        return Dialogs::Answer::No;
+    case QMessageBox::Retry:
+        return Dialogs::Answer::Retry;
+    case QMessageBox::Abort:
+        return Dialogs::Answer::Abort;
+    case QMessageBox::Ignore:
+        return Dialogs::Answer::Ignore;
+    default:
+        return Dialogs::Answer::Ok;
     }
 }
 
@@ -75,33 +101,33 @@ Dialogs::Answer QtDialogs::message(const Message& m) {
                     toStandard(m.buttons), activeParent());
     // The store works in Portuguese whatever translations the desktop has.
     const std::pair<QMessageBox::StandardButton, const char*> textos[] = {
-        {QMessageBox::Yes, "&Sim"},       {QMessageBox::No, "&Não"},
+        {QMessageBox::Yes, "&Sim"},        {QMessageBox::No, "&Não"},
         {QMessageBox::Cancel, "Cancelar"}, {QMessageBox::Retry, "&Repetir"},
-        {QMessageBox::Abort, "&Anular"},  {QMessageBox::Ignore, "&Ignorar"},
+        {QMessageBox::Abort, "&Anular"},   {QMessageBox::Ignore, "&Ignorar"},
     };
     for (const auto& [botao, texto] : textos)
-        if (QAbstractButton* b = box.button(botao))
-            b->setText(QString::fromUtf8(texto));
-    if (m.defaultButton)
-        box.setDefaultButton(toStandard(*m.defaultButton));
+        if (QAbstractButton* b = box.button(botao)) b->setText(QString::fromUtf8(texto));
+    if (m.defaultButton) box.setDefaultButton(toStandard(*m.defaultButton));
     return fromStandard(box.exec());
 }
 
 std::optional<QString> QtDialogs::input(const QString& prompt, const QString& title,
                                         const QString& defaultText) {
     bool ok = false;
-    const QString text = QInputDialog::getText(activeParent(), title.isEmpty() ? programTitle() : title,
-                                               prompt, QLineEdit::Normal, defaultText, &ok);
-    if (!ok)
-        return std::nullopt;
+    const QString text =
+        QInputDialog::getText(activeParent(), title.isEmpty() ? programTitle() : title, prompt,
+                              QLineEdit::Normal, defaultText, &ok);
+    if (!ok) return std::nullopt;
     return text;
 }
 
-QString QtDialogs::openFileName(const QString& title, const QString& folder, const QString& filter) {
+QString QtDialogs::openFileName(const QString& title, const QString& folder,
+                                const QString& filter) {
     return QFileDialog::getOpenFileName(activeParent(), title, folder, filter);
 }
 
-QString QtDialogs::saveFileName(const QString& title, const QString& folder, const QString& filter) {
+QString QtDialogs::saveFileName(const QString& title, const QString& folder,
+                                const QString& filter) {
     return QFileDialog::getSaveFileName(activeParent(), title, folder, filter);
 }
 
@@ -109,8 +135,7 @@ QString QtDialogs::choosePrinter(const QString& title) {
     QPrinter printer;
     QPrintDialog dialog(&printer, activeParent());
     dialog.setWindowTitle(title.isEmpty() ? programTitle() : title);
-    if (dialog.exec() != QDialog::Accepted)
-        return {};
+    if (dialog.exec() != QDialog::Accepted) return {};
     return printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName()
                                                          : printer.printerName();
 }

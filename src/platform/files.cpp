@@ -17,15 +17,15 @@ constexpr std::array<char16_t, 32> kHigh = {
 
 char toByte(QChar c) {
     const char16_t u = c.unicode();
-    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
-        return static_cast<char>(u);
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return static_cast<char>(u);
     for (int i = 0; i < 32; ++i)
-        if (kHigh[i] == u && u != 0xFFFD)
-            return static_cast<char>(0x80 + i);
+        if (kHigh[i] == u && u != 0xFFFD) return static_cast<char>(0x80 + i);
     return '?';
 }
 
-QString cleanPath(const QString& path) { return QDir::cleanPath(path); }
+QString cleanPath(const QString& path) {
+    return QDir::cleanPath(path);
+}
 
 } // namespace
 
@@ -55,8 +55,7 @@ QByteArray fixedField(const QString& text, int width) {
 bool writeTextFile(const QString& path, const QStringList& lines, QString* error) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
+        if (error) *error = file.errorString();
         return false;
     }
     for (const QString& line : lines) {
@@ -64,8 +63,7 @@ bool writeTextFile(const QString& path, const QStringList& lines, QString* error
         file.write("\r\n", 2);
     }
     if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
+        if (error) *error = file.errorString();
         return false;
     }
     return true;
@@ -74,22 +72,17 @@ bool writeTextFile(const QString& path, const QStringList& lines, QString* error
 QStringList readTextFile(const QString& path, bool* ok) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        if (ok)
-            *ok = false;
+        if (ok) *ok = false;
         return {};
     }
-    if (ok)
-        *ok = true;
+    if (ok) *ok = true;
     QStringList lines;
     QByteArray all = file.readAll();
-    if (all.isEmpty())
-        return lines;
+    if (all.isEmpty()) return lines;
     QList<QByteArray> parts = all.split('\n');
-    if (all.endsWith('\n'))
-        parts.removeLast();
+    if (all.endsWith('\n')) parts.removeLast();
     for (QByteArray& part : parts) {
-        if (part.endsWith('\r'))
-            part.chop(1);
+        if (part.endsWith('\r')) part.chop(1);
         lines << fromCp1252(part);
     }
     return lines;
@@ -97,8 +90,7 @@ QStringList readTextFile(const QString& path, bool* ok) {
 
 QString resolveCaseInsensitive(const QString& path) {
     const QString clean = cleanPath(QFileInfo(path).absoluteFilePath());
-    if (QFileInfo::exists(clean))
-        return clean;
+    if (QFileInfo::exists(clean)) return clean;
     QString current;
     bool searching = true; // below a missing folder nothing more can be found
     for (const QString& part : clean.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
@@ -127,11 +119,9 @@ Paths::Paths(QString programFolder, QString driveCRoot)
 
 Paths Paths::fromEnvironment() {
     QString home = qEnvironmentVariable("KAVRON_HOME");
-    if (home.isEmpty())
-        home = QDir::currentPath();
+    if (home.isEmpty()) home = QDir::currentPath();
     QString driveC = qEnvironmentVariable("KAVRON_DRIVE_C");
-    if (driveC.isEmpty())
-        driveC = QDir::homePath() + QStringLiteral("/.kavron/C");
+    if (driveC.isEmpty()) driveC = QDir::homePath() + QStringLiteral("/.kavron/C");
     return Paths(home, driveC);
 }
 

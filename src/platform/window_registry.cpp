@@ -21,11 +21,9 @@ QWidget* WindowRegistry::loaded(const QString& name) const {
 }
 
 QWidget* WindowRegistry::window(const QString& name) {
-    if (QWidget* w = loaded(name))
-        return w;
+    if (QWidget* w = loaded(name)) return w;
     const auto factory = factories_.constFind(name);
-    if (factory == factories_.constEnd())
-        return nullptr;
+    if (factory == factories_.constEnd()) return nullptr;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QWidget* w = (*factory)();
     QApplication::restoreOverrideCursor();
@@ -46,8 +44,7 @@ void WindowRegistry::show(const QString& name) {
 
 void WindowRegistry::showModal(const QString& name) {
     QWidget* w = window(name);
-    if (!w)
-        return;
+    if (!w) return;
     QPointer<QWidget> guard(w);
     w->setWindowModality(Qt::ApplicationModal);
     w->show();
@@ -58,16 +55,14 @@ void WindowRegistry::showModal(const QString& name) {
     struct Watcher : QObject {
         QEventLoop* loop;
         bool eventFilter(QObject*, QEvent* e) override {
-            if (e->type() == QEvent::Hide)
-                loop->quit();
+            if (e->type() == QEvent::Hide) loop->quit();
             return false;
         }
     } watcher;
     watcher.loop = &loop;
     w->installEventFilter(&watcher);
     QObject::connect(w, &QObject::destroyed, &loop, &QEventLoop::quit);
-    if (w->isVisible())
-        loop.exec();
+    if (w->isVisible()) loop.exec();
     if (guard) {
         guard->removeEventFilter(&watcher);
         guard->setWindowModality(Qt::NonModal);
@@ -75,8 +70,7 @@ void WindowRegistry::showModal(const QString& name) {
 }
 
 void WindowRegistry::hide(const QString& name) {
-    if (QWidget* w = loaded(name))
-        w->hide();
+    if (QWidget* w = loaded(name)) w->hide();
 }
 
 void WindowRegistry::unload(const QString& name) {

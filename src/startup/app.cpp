@@ -8,8 +8,7 @@ App::App(Paths paths, std::unique_ptr<Dialogs> dialogs, std::unique_ptr<Clock> c
 App::~App() = default;
 
 Impressoras& App::impressoras() {
-    if (!impressoras_)
-        impressoras_ = std::make_unique<Impressoras>();
+    if (!impressoras_) impressoras_ = std::make_unique<Impressoras>();
     return *impressoras_;
 }
 

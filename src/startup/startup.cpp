@@ -30,37 +30,36 @@ struct Verificacao {
 // The columns newer versions need, in the order they are checked. Money columns hold
 // ten-thousandths as integers.
 constexpr Verificacao kVerificacoes[] = {
-    {"PRODUTOS_INATIVOS", "CEST", "TEXT", false},
-    {"PRODUTOS", "ALIQ_NAC", "INTEGER", false},
-    {"PRODUTOS", "ALIQ_IMP", "INTEGER", false},
-    {"PRODUTOS", "CEST", "TEXT", true},
-    {"NFISCAL", "OBSERVACAO", "TEXT", true},
-    {"NFISCAL", "GRUPO", "TEXT", true},
-    {"RECEITASDESPESAS", "SALDO", "INTEGER", true},
-    {"funcionarios", "SENHA", "TEXT", true},
+    {"PRODUTOS_INATIVOS", "CEST", "TEXT", false},   {"PRODUTOS", "ALIQ_NAC", "INTEGER", false},
+    {"PRODUTOS", "ALIQ_IMP", "INTEGER", false},     {"PRODUTOS", "CEST", "TEXT", true},
+    {"NFISCAL", "OBSERVACAO", "TEXT", true},        {"NFISCAL", "GRUPO", "TEXT", true},
+    {"RECEITASDESPESAS", "SALDO", "INTEGER", true}, {"funcionarios", "SENHA", "TEXT", true},
 };
 
 enum class Passo { Pronto, Reiniciar, Encerrar };
 
 bool abrirBanco(App& app, Database& db, const QString& caminho) {
-    if (db.open(caminho))
-        return true;
+    if (db.open(caminho)) return true;
     app.dialogs().message({QStringLiteral("Não foi possível abrir o banco de dados %1: %2")
                                .arg(caminho, db.lastError()),
-                           kTitulo, Dialogs::Icon::Critical, Dialogs::Buttons::Ok, {}});
+                           kTitulo,
+                           Dialogs::Icon::Critical,
+                           Dialogs::Buttons::Ok,
+                           {}});
     return false;
 }
 
 void semAcesso(App& app) {
-    app.dialogs().message({kSemAcesso, kTitulo, Dialogs::Icon::Information, Dialogs::Buttons::Ok, {}});
+    app.dialogs().message(
+        {kSemAcesso, kTitulo, Dialogs::Icon::Information, Dialogs::Buttons::Ok, {}});
 }
 
 // The first half of start-up: operator, rights, number format and configuration array.
 Passo operadorEConfiguracao(App& app, const QString& linha, const QString& maquinaBruta) {
     RunState& s = app.state;
-    s.unidades_validas = {QStringLiteral("UN"), QStringLiteral("KG"), QStringLiteral("UK"),
-                          QStringLiteral("LT"), QStringLiteral("LAT"), QStringLiteral("CX"),
-                          QStringLiteral("FD"), QStringLiteral("SC"), QStringLiteral("SAC"),
+    s.unidades_validas = {QStringLiteral("UN"),  QStringLiteral("KG"),  QStringLiteral("UK"),
+                          QStringLiteral("LT"),  QStringLiteral("LAT"), QStringLiteral("CX"),
+                          QStringLiteral("FD"),  QStringLiteral("SC"),  QStringLiteral("SAC"),
                           QStringLiteral("AMR"), QStringLiteral("M.")};
     s.nome_maquina = nomeMaquina(maquinaBruta);
     s.impressora_padrao = achar_impressora_padrao();
@@ -79,8 +78,8 @@ Passo operadorEConfiguracao(App& app, const QString& linha, const QString& maqui
         return Passo::Encerrar;
 
     // An identifier that ACESSO does not hold may do nothing: it never borrows another's rights.
-    QSqlQuery acesso = cfg.query(QStringLiteral("SELECT * FROM ACESSO WHERE ID = ? LIMIT 1"),
-                                 {s.id_operador});
+    QSqlQuery acesso =
+        cfg.query(QStringLiteral("SELECT * FROM ACESSO WHERE ID = ? LIMIT 1"), {s.id_operador});
     if (!acesso.next()) {
         semAcesso(app);
         return Passo::Encerrar;
@@ -115,7 +114,10 @@ Passo operadorEConfiguracao(App& app, const QString& linha, const QString& maqui
     if (QLocale().toString(2.5).trimmed() != QLatin1String("2.5")) {
         app.dialogs().message({QStringLiteral("Preciso mudar o formato do número, tecle ENTER e "
                                               "reinicie o programa"),
-                               {}, Dialogs::Icon::None, Dialogs::Buttons::Ok, {}});
+                               {},
+                               Dialogs::Icon::None,
+                               Dialogs::Buttons::Ok,
+                               {}});
         return Passo::Encerrar;
     }
 
@@ -137,8 +139,7 @@ Passo bancosEEsquema(App& app) {
 
     const QString termica = paths.data(QStringLiteral("TERMICA.MDB"));
     const QString termic = paths.data(QStringLiteral("TERMIC.MDB"));
-    if (!QFile::exists(termica) && QFile::exists(termic))
-        QFile::copy(termic, termica);
+    if (!QFile::exists(termica) && QFile::exists(termic)) QFile::copy(termic, termica);
 
     s.data_hoje = app.clock().today().toString(QStringLiteral("dd/MM/yyyy"));
     s.base_mercado = s.caminho_app + QStringLiteral("DADOS/MERCADO");
@@ -153,7 +154,10 @@ Passo bancosEEsquema(App& app) {
     if (!r.falha.isEmpty()) {
         app.dialogs().message({QStringLiteral("Não foi possível atualizar o banco de dados %1: %2")
                                    .arg(db.path(), r.falha),
-                               kTitulo, Dialogs::Icon::Critical, Dialogs::Buttons::Ok, {}});
+                               kTitulo,
+                               Dialogs::Icon::Critical,
+                               Dialogs::Buttons::Ok,
+                               {}});
         return Passo::Encerrar;
     }
 
@@ -181,8 +185,7 @@ Passo bancosEEsquema(App& app) {
 
 LinhaComando lerLinhaComando(const QString& linha) {
     LinhaComando c;
-    if (linha.isEmpty())
-        return c;
+    if (linha.isEmpty()) return c;
     c.financeiro = linha.endsWith(QLatin1Char('F'));
     c.codigo = linha.left(linha.size() - 1);
     c.id = valorInteiro(c.codigo);
@@ -191,18 +194,15 @@ LinhaComando lerLinhaComando(const QString& linha) {
 
 QString nomeMaquina(const QString& nomeBruto) {
     QString nome = nomeBruto.trimmed();
-    if (nome.isEmpty())
-        return QStringLiteral("DEFAULT");
-    if (nome.endsWith(QChar(0)))
-        nome.chop(1);
+    if (nome.isEmpty()) return QStringLiteral("DEFAULT");
+    if (nome.endsWith(QChar(0))) nome.chop(1);
     nome.remove(QLatin1Char('-'));
     nome.remove(QLatin1Char(' '));
     return nome.left(3);
 }
 
 void reescreverEnderecosServico(QStringList& itens) {
-    if (itens.size() < 70)
-        return;
+    if (itens.size() < 70) return;
     const QString ambiente = itens.at(69).trimmed();
     QString de, para;
     if (ambiente == QLatin1String("1")) {
@@ -230,10 +230,8 @@ ResultadoAtualizacao atualizarEsquema(Database& db) {
         const QString tabela = QString::fromLatin1(v.tabela);
         const QString coluna = QString::fromLatin1(v.coluna);
         try {
-            if (db.columnExists(tabela, coluna))
-                continue;
-            if (!db.tableExists(tabela))
-                throw DbError(QStringLiteral("a tabela não existe"));
+            if (db.columnExists(tabela, coluna)) continue;
+            if (!db.tableExists(tabela)) throw DbError(QStringLiteral("a tabela não existe"));
             db.addColumn(tabela, coluna, QString::fromLatin1(v.tipo));
         } catch (const DbError& e) {
             r.falha = QStringLiteral("coluna %1.%2: %3").arg(tabela, coluna, e.message());
@@ -248,8 +246,7 @@ ResultadoAtualizacao atualizarEsquema(Database& db) {
 void criarTabelasMaquina(Database& db, const QString& nomeMaquina) {
     for (const char* sufixo : {"p", "s", "r"}) {
         const QString nome = nomeMaquina + QLatin1String(sufixo);
-        if (!db.tableExists(nome))
-            db.copyTable(QStringLiteral("default"), nome);
+        if (!db.tableExists(nome)) db.copyTable(QStringLiteral("default"), nome);
     }
 }
 
@@ -271,10 +268,16 @@ JanelaInicial Main(App& app, const QString& linhaComando, const QString& nomeMaq
         app.dialogs().message({QStringLiteral("A atualização do banco de dados não terminou "
                                               "depois de %1 passagens.")
                                    .arg(kMaxPassos),
-                               kTitulo, Dialogs::Icon::Critical, Dialogs::Buttons::Ok, {}});
+                               kTitulo,
+                               Dialogs::Icon::Critical,
+                               Dialogs::Buttons::Ok,
+                               {}});
     } catch (const DbError& e) {
-        app.dialogs().message({QStringLiteral("Ocorreu o erro: ") + e.message(), kTitulo,
-                               Dialogs::Icon::Critical, Dialogs::Buttons::Ok, {}});
+        app.dialogs().message({QStringLiteral("Ocorreu o erro: ") + e.message(),
+                               kTitulo,
+                               Dialogs::Icon::Critical,
+                               Dialogs::Buttons::Ok,
+                               {}});
     }
     return JanelaInicial::Encerrar;
 }

@@ -11,8 +11,8 @@ class Database;
 // The operator part of the command line: the identifier followed by exactly one more
 // character, "F" for the finance window.
 struct LinhaComando {
-    QString codigo;     // the command line without its last character
-    int id = 0;         // its numeric value
+    QString codigo; // the command line without its last character
+    int id = 0;     // its numeric value
     bool financeiro = false;
 };
 LinhaComando lerLinhaComando(const QString& linha);

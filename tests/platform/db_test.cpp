@@ -13,7 +13,8 @@ namespace {
 class DbTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(db.open(dir.filePath("t.mdb"), Database::Open::Create)) << db.lastError().toStdString();
+        ASSERT_TRUE(db.open(dir.filePath("t.mdb"), Database::Open::Create))
+            << db.lastError().toStdString();
         db.exec("CREATE TABLE T (A TEXT, B INTEGER)");
     }
     int count() { return db.scalar("SELECT count(*) FROM T").toInt(); }

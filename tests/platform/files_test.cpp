@@ -47,7 +47,10 @@ TEST(Paths, MapsDriveCAndFindsFilesWhateverTheirCase) {
     QFile(c + "/TVL/Termica.dad").open(QIODevice::WriteOnly);
     Paths paths(c + "/TORVALE", c);
 
-    struct Case { QString windows; QString expected; };
+    struct Case {
+        QString windows;
+        QString expected;
+    };
     const Case cases[] = {
         {"C:\\TVL\\TERMICA.DAD", c + "/TVL/Termica.dad"},
         {"c:\\tvl\\termica.dad", c + "/TVL/Termica.dad"},

@@ -30,7 +30,8 @@ protected:
         criarEsquemaConfiguracao(cfg);
         cfg.exec("INSERT INTO ACESSO (ID, OPERADOR, ESTOQUE, FINANCEIRO, PROGRAMA1, ALTERAR1, "
                  "ALTERAR11) VALUES (1, '1<Gerente>11111111', 2, 2, 'S', '11', 'X')");
-        cfg.exec("INSERT INTO ACESSO (ID, OPERADOR, ALTERAR1) VALUES (12, '12<Maria>10130001', '13')");
+        cfg.exec(
+            "INSERT INTO ACESSO (ID, OPERADOR, ALTERAR1) VALUES (12, '12<Maria>10130001', '13')");
         for (int i = 1; i <= 80; ++i)
             cfg.exec("INSERT INTO CONFIGURACAO (VALOR) VALUES (?)", {itemPadrao(i)});
         Database db;
@@ -40,11 +41,16 @@ protected:
 
     virtual QString itemPadrao(int i) {
         switch (i) {
-        case 1: return "MERCADO DO TESTE";
-        case 67: return "https://hml.exemplo/nfe";
-        case 68: return "HmL-PRD";
-        case 70: return "0";
-        default: return QString();
+        case 1:
+            return "MERCADO DO TESTE";
+        case 67:
+            return "https://hml.exemplo/nfe";
+        case 68:
+            return "HmL-PRD";
+        case 70:
+            return "0";
+        default:
+            return QString();
         }
     }
 
@@ -126,9 +132,9 @@ TEST_F(StartupTest, ConfigurationArrayInStoredOrder) {
 }
 
 TEST_F(StartupTest, StartUpRewritesTheServiceAddressesByItem70) {
-    const std::pair<QString, QString> casos[] = {
-        {"1", "https://PRD.exemplo/nfe"}, {"2", "https://hml.exemplo/nfe"},
-        {"0", "https://hml.exemplo/nfe"}};
+    const std::pair<QString, QString> casos[] = {{"1", "https://PRD.exemplo/nfe"},
+                                                 {"2", "https://hml.exemplo/nfe"},
+                                                 {"0", "https://hml.exemplo/nfe"}};
     for (const auto& [item70, item67] : casos) {
         setItem(70, item70);
         ASSERT_EQ(iniciar("1x"), JanelaInicial::Estoque);
@@ -175,8 +181,8 @@ TEST(EnderecosServico, Item70RewritesItems67To69) {
 
 TEST(NomeMaquina, DashesAndBlanksGoAndThreeCharactersStay) {
     const std::pair<QString, QString> cases[] = {
-        {"CAIXA-01", "CAI"}, {"PC 7", "PC7"}, {"AB", "AB"}, {"", "DEFAULT"}, {"-P-D-V-02", "PDV"},
-        {"  ", "DEFAULT"},
+        {"CAIXA-01", "CAI"}, {"PC 7", "PC7"},      {"AB", "AB"},
+        {"", "DEFAULT"},     {"-P-D-V-02", "PDV"}, {"  ", "DEFAULT"},
     };
     for (const auto& [bruto, nome] : cases)
         EXPECT_EQ(nomeMaquina(bruto), nome) << bruto.toStdString();
@@ -187,12 +193,13 @@ TEST_F(StartupTest, OldDatabaseGetsTheEightColumnsWithinThreePasses) {
     Database db;
     ASSERT_TRUE(db.open(store.data("MERCADO.mdb")));
     const std::pair<QString, QString> colunas[] = {
-        {"PRODUTOS_INATIVOS", "CEST"}, {"PRODUTOS", "ALIQ_NAC"}, {"PRODUTOS", "ALIQ_IMP"},
+        {"PRODUTOS_INATIVOS", "CEST"}, {"PRODUTOS", "ALIQ_NAC"},  {"PRODUTOS", "ALIQ_IMP"},
         {"PRODUTOS", "CEST"},          {"NFISCAL", "OBSERVACAO"}, {"NFISCAL", "GRUPO"},
         {"RECEITASDESPESAS", "SALDO"}, {"FUNCIONARIOS", "SENHA"},
     };
     for (const auto& [tabela, coluna] : colunas)
-        EXPECT_TRUE(db.columnExists(tabela, coluna)) << tabela.toStdString() << "." << coluna.toStdString();
+        EXPECT_TRUE(db.columnExists(tabela, coluna))
+            << tabela.toStdString() << "." << coluna.toStdString();
     // The column test adds no blank rows to the tables it looks at.
     EXPECT_EQ(db.scalar("SELECT count(*) FROM NFISCAL").toInt(), 0);
     EXPECT_EQ(db.scalar("SELECT count(*) FROM FUNCIONARIOS").toInt(), 0);
@@ -241,7 +248,8 @@ TEST_F(StartupTest, ColumnThatCannotBeAddedStopsWithItsName) {
     db.close();
     EXPECT_EQ(iniciar("1x"), JanelaInicial::Encerrar);
     ASSERT_EQ(store.dialogs().messages.size(), 1);
-    EXPECT_TRUE(store.dialogs().messages[0].text.contains("funcionarios.SENHA", Qt::CaseInsensitive));
+    EXPECT_TRUE(
+        store.dialogs().messages[0].text.contains("funcionarios.SENHA", Qt::CaseInsensitive));
 }
 
 TEST_F(StartupTest, MissingDatabaseIsNamedAndEndsTheProgram) {
@@ -298,7 +306,8 @@ TEST_F(StartupTest, Setup1Line84) {
     ASSERT_TRUE(writeTextFile(store.data("SETUP1.CFG"), linhas));
     ASSERT_EQ(iniciar("1x"), JanelaInicial::Estoque);
     EXPECT_EQ(store.app().state.setup_linha84, "");
-    linhas << "S" << "resto";
+    linhas << "S"
+           << "resto";
     ASSERT_TRUE(writeTextFile(store.data("SETUP1.CFG"), linhas));
     ASSERT_EQ(iniciar("1x"), JanelaInicial::Estoque);
     EXPECT_EQ(store.app().state.setup_linha84, "S");
