@@ -25,6 +25,11 @@ QDate xlsxDate(double serial) {
 
 namespace {
 
+// The sheet's bounds in every spreadsheet program; a reference beyond them is no cell.
+constexpr int kMaxRow = 1048576;
+constexpr int kMaxColumn = 16384; // XFD
+constexpr ZPOS64_T kReserveMax = 16 * 1024 * 1024;
+
 // The entries of a zip archive, read whole on request.
 class Zip {
 public:
@@ -45,7 +50,9 @@ public:
             unzOpenCurrentFile(zip_) != UNZ_OK)
             return std::nullopt;
         QByteArray data;
-        data.reserve(static_cast<qsizetype>(info.uncompressed_size));
+        // The size in the entry's header is only a hint: a damaged archive may claim anything.
+        data.reserve(
+            static_cast<qsizetype>(std::min<ZPOS64_T>(info.uncompressed_size, kReserveMax)));
         char buffer[65536];
         int n = 0;
         while ((n = unzReadCurrentFile(zip_, buffer, sizeof buffer)) > 0)
@@ -88,31 +95,38 @@ QString stringItem(QXmlStreamReader& xml) {
     return text;
 }
 
-QStringList sharedStrings(const QByteArray& bytes) {
-    QStringList strings;
+// False, with the reader's complaint in *error, when the XML is damaged.
+bool sharedStrings(const QByteArray& bytes, QStringList* strings, QString* error) {
     QXmlStreamReader xml(bytes);
     while (!xml.atEnd()) {
         xml.readNext();
-        if (xml.isStartElement() && xml.name() == QLatin1String("si")) strings << stringItem(xml);
+        if (xml.isStartElement() && xml.name() == QLatin1String("si")) *strings << stringItem(xml);
     }
-    return strings;
+    if (xml.hasError()) *error = xml.errorString();
+    return !xml.hasError();
 }
 
-// "AB12" → row 12, column 28; false when the text is no cell reference.
+// "AB12" → row 12, column 28; false when the text is no cell reference within the sheet.
 bool cellReference(const QString& ref, int* row, int* column) {
     int c = 0;
     int i = 0;
-    for (; i < ref.size() && ref.at(i).isLetter(); ++i)
-        c = c * 26 + (ref.at(i).toUpper().unicode() - 'A' + 1);
+    for (; i < ref.size() && ref.at(i).isLetter(); ++i) {
+        const char16_t letter = ref.at(i).toUpper().unicode();
+        if (letter < u'A' || letter > u'Z' || i == 3) return false;
+        c = c * 26 + (letter - u'A' + 1);
+    }
     bool ok = false;
     const int r = ref.mid(i).toInt(&ok);
-    if (c == 0 || !ok || r <= 0) return false;
+    if (c == 0 || c > kMaxColumn || !ok || r <= 0 || r > kMaxRow) return false;
     *row = r;
     *column = c;
     return true;
 }
 
-void readSheet(const QByteArray& bytes, const QStringList& strings, XlsxSheet* sheet) {
+// Cells whose place lies outside the sheet's bounds are left out. False, with the reader's
+// complaint in *error, when the XML is damaged.
+bool readSheet(const QByteArray& bytes, const QStringList& strings, XlsxSheet* sheet,
+               QString* error) {
     QXmlStreamReader xml(bytes);
     int row = 0;
     int column = 0;
@@ -124,9 +138,11 @@ void readSheet(const QByteArray& bytes, const QStringList& strings, XlsxSheet* s
             row = r > 0 ? r : row + 1;
             column = 0;
         } else if (xml.name() == QLatin1String("c")) {
+            const QString ref = attribute(xml, QLatin1String("r"));
             int r = row;
             int c = column + 1;
-            cellReference(attribute(xml, QLatin1String("r")), &r, &c);
+            const bool placed = ref.isEmpty() ? r >= 1 && r <= kMaxRow && c <= kMaxColumn
+                                              : cellReference(ref, &r, &c);
             row = r;
             column = c;
             const QString type = attribute(xml, QLatin1String("t"));
@@ -148,9 +164,11 @@ void readSheet(const QByteArray& bytes, const QStringList& strings, XlsxSheet* s
                     value = stringItem(xml);
                 }
             }
-            if (value) sheet->set(r, c, *value);
+            if (value && placed) sheet->set(r, c, *value);
         }
     }
+    if (xml.hasError()) *error = xml.errorString();
+    return !xml.hasError();
 }
 
 // A relationship target as an archive entry name: relative to "xl/" or absolute.
@@ -187,7 +205,11 @@ std::optional<XlsxWorkbook> readXlsx(const QString& path, QString* error) {
                 stringsEntry = target;
         }
     }
-    const QStringList strings = sharedStrings(zip.read(stringsEntry).value_or(QByteArray()));
+    QStringList strings;
+    QString damaged;
+    if (const std::optional<QByteArray> bytes = zip.read(stringsEntry);
+        bytes && !sharedStrings(*bytes, &strings, &damaged))
+        return fail(QStringLiteral("Textos da pasta de trabalho danificados: ") + damaged);
 
     XlsxWorkbook result;
     QXmlStreamReader xml(*workbook);
@@ -200,7 +222,9 @@ std::optional<XlsxWorkbook> readXlsx(const QString& path, QString* error) {
             zip.read(targets.value(attribute(xml, QLatin1String("id"))));
         if (!bytes)
             return fail(QStringLiteral("Planilha ausente na pasta de trabalho: ") + sheet.name);
-        readSheet(*bytes, strings, &sheet);
+        if (!readSheet(*bytes, strings, &sheet, &damaged))
+            return fail(QStringLiteral("Planilha danificada: ") + sheet.name +
+                        QStringLiteral(": ") + damaged);
         result.sheets << sheet;
     }
     if (xml.hasError()) return fail(xml.errorString());

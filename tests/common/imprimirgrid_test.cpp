@@ -22,6 +22,28 @@ QString pdfText(const QString& path) {
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// The words of a PDF's first page with their boxes, in points from the top left corner.
+struct Palavra {
+    QString texto;
+    double x0, y0, x1, y1;
+};
+QList<Palavra> palavras(const QString& path) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-l"),
+                                          QStringLiteral("1"), path, QStringLiteral("-")});
+    EXPECT_TRUE(p.waitForFinished(30000));
+    static const QRegularExpression word(QStringLiteral(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    QList<Palavra> out;
+    auto it = word.globalMatch(QString::fromUtf8(p.readAllStandardOutput()));
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        out << Palavra{m.captured(5), m.captured(1).toDouble(), m.captured(2).toDouble(),
+                       m.captured(3).toDouble(), m.captured(4).toDouble()};
+    }
+    return out;
+}
+
 int pages(const QString& text) {
     return int(text.count(QLatin1Char('\f')));
 }
@@ -179,6 +201,55 @@ TEST_F(ImpressaoDaGrade, SmartPrintFitsWideGridsWhilePlainPrintRunsOntoMorePages
     EXPECT_GT(pages(text), 1);
     EXPECT_TRUE(text.contains("L020C24"));
     EXPECT_TRUE(text.contains(QStringLiteral("Página %1").arg(pages(text))));
+}
+
+TEST_F(ImpressaoDaGrade, MarginsInTwipsFrameTheHeaderAndTheCellsOnTheA4Page) {
+    fill(grade, 5);
+    grade.selectAll();
+    struct Caso {
+        const char* membro;
+        int esquerda, direita; // twips
+        bool centralizado;
+    };
+    for (const Caso k : {Caso{"GERALPRD/imprimirgrid", 720, 2, false},
+                         Caso{"GERALPRD/imprimirgrid", 1440, 1440, false},
+                         Caso{"Form_Fornecedores/Imprimir_Clientes", 1000, 1000, true}}) {
+        SCOPED_TRACE(k.esquerda);
+        ImpressaoGrade cfg = impressaoGrade(k.membro);
+        cfg.margem_esquerda = k.esquerda;
+        cfg.margem_direita = k.direita;
+        ASSERT_TRUE(imprimirgrid(store.app(), runner, grade, cfg, "Fornecedores", pdf()));
+        const QList<Palavra> w = palavras(pdf());
+        ASSERT_FALSE(w.isEmpty());
+        const double esquerda = k.esquerda / 20.0;     // points
+        const double direita = 595 - k.direita / 20.0; // A4 is 595 points wide
+        auto achar = [&](const QString& t) {
+            for (const Palavra& p : w)
+                if (p.texto == t) return p;
+            ADD_FAILURE() << t.toStdString();
+            return Palavra{};
+        };
+        const Palavra loja = achar("SUPERMERCADO");
+        const Palavra titulo = achar("Fornecedores");
+        EXPECT_LT(loja.y1, titulo.y1); // the store line above the title line
+        EXPECT_LT(loja.y0, 1);         // a top margin of 3 twips
+        if (k.centralizado) {
+            const Palavra fim = achar(QStringLiteral("PREÇO"));
+            EXPECT_NEAR((loja.x0 + fim.x1) / 2, (esquerda + direita) / 2, 1);
+        } else {
+            EXPECT_NEAR(loja.x0, esquerda, 0.5);
+            EXPECT_NEAR(titulo.x0, esquerda, 0.5);
+            const Palavra pagina = achar(QStringLiteral("Página"));
+            const Palavra numero = achar("1");
+            EXPECT_NEAR(pagina.y1, titulo.y1, 4); // on the title line, at the right
+            EXPECT_NEAR(numero.x1, direita, 0.5);
+            EXPECT_LT(pagina.x1, numero.x0);
+        }
+        for (const Palavra& p : w) {
+            EXPECT_GE(p.x0, esquerda - 0.5) << p.texto.toStdString();
+            EXPECT_LE(p.x1, direita + 0.5) << p.texto.toStdString();
+        }
+    }
 }
 
 TEST_F(ImpressaoDaGrade, FooterOfTheInstalmentsPrintout) {

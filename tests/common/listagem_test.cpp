@@ -160,6 +160,14 @@ TEST_F(ListagemBase, CurrentRowIsHighlightedAndEchoedInLabel2) {
     EXPECT_EQ(g->backColor(4, 1), QColor(255, 255, 0));
     EXPECT_EQ(g->backColor(4, 3), QColor(255, 255, 0));
     EXPECT_FALSE(g->backColor(2, 1).isValid());
+
+    // The focus leaving the grid paints row 1.
+    l.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&l));
+    g->setFocus();
+    l.botaoReconstruir()->setFocus();
+    EXPECT_EQ(g->backColor(1, 2), QColor(255, 255, 0));
+    EXPECT_FALSE(g->backColor(4, 1).isValid());
 }
 
 TEST_F(ListagemBase, SearchStripFindsTheFirstRowBeginningWithWhatIsTyped) {

@@ -114,6 +114,65 @@ TEST(XlsxReader, RefusesWhatIsNoWorkbook) {
     }
 }
 
+// A one-sheet workbook around the given sheet XML (and shared strings, when not empty).
+void writeMinimal(const QString& path, const QByteArray& sheetData,
+                  const QByteArray& strings = {}) {
+    zipFile zip = zipOpen(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
+    ASSERT_NE(zip, nullptr);
+    addEntry(
+        zip, "xl/workbook.xml",
+        R"(<workbook xmlns:r="r"><sheets><sheet name="S" sheetId="1" r:id="rId1"/></sheets></workbook>)");
+    addEntry(
+        zip, "xl/_rels/workbook.xml.rels",
+        R"(<Relationships><Relationship Id="rId1" Target="worksheets/sheet1.xml"/></Relationships>)");
+    if (!strings.isEmpty()) addEntry(zip, "xl/sharedStrings.xml", strings);
+    addEntry(zip, "xl/worksheets/sheet1.xml",
+             "<worksheet><sheetData>" + sheetData + "</sheetData></worksheet>");
+    ASSERT_EQ(zipClose(zip, nullptr), ZIP_OK);
+}
+
+TEST(XlsxReader, CellsOutsideTheSheetsBoundsAreLeftOut) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("bounds.xlsx");
+    writeMinimal(path,
+                 R"(<row r="1"><c r="AAAAAAAAAAAAAAAAAAAAAAAAAAAAA1"><v>1</v></c>)"
+                 R"(<c r="XFE1"><v>2</v></c><c r="É1"><v>3</v></c><c r="A0"><v>4</v></c>)"
+                 R"(<c r="XFD1048576"><v>last</v></c><c r="A1048577"><v>5</v></c></row>)"
+                 R"(<row r="99999999"><c><v>6</v></c></row><row r="2"><c><v>ok</v></c></row>)");
+    QString error;
+    const std::optional<XlsxWorkbook> wb = readXlsx(path, &error);
+    ASSERT_TRUE(wb) << error.toStdString();
+    const XlsxSheet& s = wb->sheets.value(0);
+    EXPECT_EQ(s.cell(1048576, 16384), "last");
+    EXPECT_EQ(s.cell(2, 1), "ok");
+    EXPECT_EQ(s.rowCount, 1048576);
+    EXPECT_EQ(s.columnCount, 16384);
+    for (const char* v : {"1", "2", "3", "4", "5", "6"})
+        for (int r : {1, 2})
+            for (int c = 1; c <= 3; ++c)
+                EXPECT_NE(s.cell(r, c), v);
+}
+
+TEST(XlsxReader, DamagedSheetOrStringsAreReportedNotReadInPart) {
+    QTemporaryDir dir;
+    struct Caso {
+        const char* name;
+        QByteArray sheet;
+        QByteArray strings;
+    };
+    for (const Caso& k :
+         {Caso{"sheet.xlsx", R"(<row r="1"><c r="A1"><v>1</v></c><c r="B1"><v>2</v></row>)", {}},
+          Caso{"strings.xlsx", R"(<row r="1"><c r="A1" t="s"><v>0</v></c></row>)",
+               "<sst><si><t>a</t></si><si><t>b</sst>"}}) {
+        SCOPED_TRACE(k.name);
+        const QString path = dir.filePath(k.name);
+        writeMinimal(path, k.sheet, k.strings);
+        QString error;
+        EXPECT_FALSE(readXlsx(path, &error));
+        EXPECT_FALSE(error.isEmpty());
+    }
+}
+
 TEST(XlsxReader, DateSerialsFollowTheSpreadsheetCalendar) {
     EXPECT_EQ(xlsxDate(45351), QDate(2024, 2, 29));
     EXPECT_EQ(xlsxDate(1), QDate(1900, 1, 1));
