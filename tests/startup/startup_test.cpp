@@ -2,6 +2,7 @@
 #include "startup/startup.h"
 #include "support/test_store.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -320,6 +321,18 @@ TEST_F(StartupTest, TermicaIsCopiedFromItsTemplateWhenMissing) {
     ASSERT_TRUE(writeTextFile(store.data("TERMICA.MDB"), {"proprio"}));
     ASSERT_EQ(iniciar("1x"), JanelaInicial::Estoque);
     EXPECT_EQ(readTextFile(store.data("TERMICA.MDB")), QStringList{"proprio"});
+}
+
+TEST_F(StartupTest, NoServiceLoginAndItsMarkerIsRemoved) {
+    // An old service login left this marker; no machine name gives such a login any more.
+    ASSERT_TRUE(QDir().mkpath(store.driveC() + "/TVL"));
+    ASSERT_TRUE(writeTextFile(store.driveC() + "/TVL/QRVTVL.TXT", {}));
+    EXPECT_EQ(iniciar("77x", "QRV-TVL01"), JanelaInicial::Encerrar);
+    ASSERT_EQ(store.dialogs().messages.size(), 1);
+    EXPECT_EQ(store.dialogs().messages[0].text, kSemAcesso);
+    ASSERT_EQ(iniciar("1x", "QRV-TVL01"), JanelaInicial::Estoque);
+    EXPECT_EQ(store.app().state.codigo_operador, "1<GERENTE>11111111");
+    EXPECT_FALSE(QFile::exists(store.driveC() + "/TVL/QRVTVL.TXT"));
 }
 
 TEST_F(StartupTest, RunStateOfTheDay) {
