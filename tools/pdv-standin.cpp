@@ -221,7 +221,9 @@ void lerItp(const QString& arquivo, const QSet<QByteArray>& produtos, Totais& t,
             QTextStream* lista) {
     Leitor leitor(arquivo);
     const QList<QByteArray> linhas = leitor.linhas();
-    const QByteArray titulo = kv::toCp1252(QStringLiteral(" Tab. Índices Técnicos de Produção"));
+    // The title's bytes in Windows-1252, typed out rather than converted.
+    const QByteArray titulo(" Tab. \xCDndices T\xE9"
+                            "cnicos de Produ\xE7\xE3o");
     leitor.linha(1);
     if (linhas.value(0) != " ")
         leitor.falha(QStringLiteral("título"), 1, 1, QStringLiteral("esperado um branco"),
