@@ -6,10 +6,6 @@ file(GLOB _support CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp
 add_library(kv_test_support STATIC ${_support})
 target_include_directories(kv_test_support PUBLIC ${CMAKE_SOURCE_DIR}/tests)
 target_link_libraries(kv_test_support PUBLIC ${KAVRON_LIBS} GTest::gtest GTest::gmock)
-# Paths go through a generated header, not definitions, so the tests can share the PCH.
-configure_file(${CMAKE_SOURCE_DIR}/tests/support/test_paths.h.in
-               ${CMAKE_BINARY_DIR}/tests/generated/test_paths.h @ONLY)
-target_include_directories(kv_test_support PUBLIC ${CMAKE_BINARY_DIR}/tests/generated)
 if(KAVRON_PCH)
   target_precompile_headers(kv_test_support REUSE_FROM kv_platform)
 endif()
