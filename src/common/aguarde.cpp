@@ -81,12 +81,4 @@ void Progresso::avancar() {
     janela_.setLarguraBarra(largura_);
 }
 
-Ampulheta::Ampulheta() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-}
-
-Ampulheta::~Ampulheta() {
-    QApplication::restoreOverrideCursor();
-}
-
 } // namespace kv

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ampulheta.h"
+
 #include <QWidget>
 
 class QGroupBox;
@@ -44,15 +46,6 @@ private:
     App& app_;
     aguarde& janela_;
     double largura_ = 0;
-};
-
-// The hourglass pointer while it lives.
-class Ampulheta {
-public:
-    Ampulheta();
-    ~Ampulheta();
-    Ampulheta(const Ampulheta&) = delete;
-    Ampulheta& operator=(const Ampulheta&) = delete;
 };
 
 } // namespace kv

@@ -1,5 +1,6 @@
 #include "startup/Estoque.h"
 
+#include "platform/ampulheta.h"
 #include "platform/process.h"
 #include "startup/CONFDATA.h"
 #include "startup/app.h"
@@ -27,23 +28,6 @@ namespace {
 
 const QString kTituloBase = QStringLiteral("Controle de Estoque");
 const QString kBalanco2 = QStringLiteral("&Diversos|Lançar &Balanço|Simples Salão/&Depósito");
-
-// The hourglass while a step runs; switched off and on around a question to the operator.
-class Ampulheta {
-public:
-    ~Ampulheta() { desligar(); }
-    void ligar() {
-        if (!ligada_) QApplication::setOverrideCursor(Qt::WaitCursor);
-        ligada_ = true;
-    }
-    void desligar() {
-        if (ligada_) QApplication::restoreOverrideCursor();
-        ligada_ = false;
-    }
-
-private:
-    bool ligada_ = false;
-};
 
 bool comecaComoCompartilhamento(const QString& item46) {
     return item46.startsWith(QLatin1String("\\\\"));
@@ -277,7 +261,7 @@ void Estoque::ativar() {
     if (!carregado_ || emAtivacao_) return;
     emAtivacao_ = true;
     RunState& s = app_.state;
-    Ampulheta ampulheta;
+    Ampulheta ampulheta(false);
 
     verificarDesligamento();
     ampulheta.ligar();
@@ -361,7 +345,7 @@ void Estoque::financeiro() {
     }
     Frame1->show();
     Label2->repaint();
-    Ampulheta ampulheta;
+    Ampulheta ampulheta(false);
     ampulheta.ligar();
     gravar_auditoria(app_, QStringLiteral("SAIU DO ESTOQUE"));
     app_.windows().show(QStringLiteral("financ"));
@@ -374,7 +358,7 @@ void Estoque::sair() {
 }
 
 void Estoque::areaDownload() {
-    Ampulheta ampulheta;
+    Ampulheta ampulheta(false);
     ampulheta.ligar();
     const QUrl endereco(QString::fromLatin1(kEnderecoDownload));
     const bool aberta = QDesktopServices::openUrl(endereco);
@@ -392,7 +376,7 @@ void Estoque::cargaPdv(bool automatica) {
     }
     const QString mantido = windowTitle();
     mostrarTitulo(QStringLiteral("ENVIANDO A CARGA DOS PDVS AGORA..."));
-    Ampulheta ampulheta;
+    Ampulheta ampulheta(false);
     ampulheta.ligar();
     app_.cargaPdv(automatica);
     ampulheta.desligar();
