@@ -6,6 +6,21 @@ namespace kv {
 
 namespace {
 
+// The condition of the rows that already carry the marks of `tipo`.
+QString jaMarcado(Alteracao tipo) {
+    switch (tipo) {
+    case Alteracao::EtiquetasDevidas:
+        return QStringLiteral("METODO = 1 AND ETIQUETAS = 1 AND IMPRESSO = 0");
+    case Alteracao::SemEtiquetas:
+        return QStringLiteral("METODO = 1");
+    case Alteracao::Liberado:
+        return QStringLiteral("METODO = 2");
+    case Alteracao::CotacaoAcimaDoCusto:
+        return QStringLiteral("METODO = 3");
+    }
+    return {};
+}
+
 QString atribuicao(Alteracao tipo) {
     switch (tipo) {
     case Alteracao::EtiquetasDevidas:
@@ -28,8 +43,12 @@ bool marcarAlteracao(Database& db, const QString& codigo, Alteracao tipo) {
                {codigo}) > 0;
 }
 
-int marcarTodos(Database& db, Alteracao tipo) {
-    return db.execCount(QStringLiteral("UPDATE PRODUTOS SET %1").arg(atribuicao(tipo)));
+int marcarTodos(Database& db, Alteracao tipo, const QString& exceto) {
+    QString sql = QStringLiteral("UPDATE PRODUTOS SET %1 WHERE NOT COALESCE(%2, FALSE)")
+                      .arg(atribuicao(tipo), jaMarcado(tipo));
+    if (!exceto.isEmpty())
+        sql += QStringLiteral(" AND rowid NOT IN (SELECT * FROM %1)").arg(quoteIdentifier(exceto));
+    return db.execCount(sql);
 }
 
 } // namespace kv

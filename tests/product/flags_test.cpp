@@ -67,13 +67,24 @@ TEST_F(FlagsTest, UnknownCodeChangesNothing) {
     EXPECT_EQ(db.scalar("SELECT count(*) FROM PRODUTOS WHERE METODO <> 2").toInt(), 0);
 }
 
-TEST_F(FlagsTest, TheLoadReleasesEveryProduct) {
+TEST_F(FlagsTest, TheLoadReleasesEveryProductButThoseLeftOut) {
+    db.exec("INSERT INTO PRODUTOS (COD_PRODUTO, METODO) VALUES ('000000000003', NULL)");
+    db.exec("INSERT INTO PRODUTOS (COD_PRODUTO, METODO) VALUES ('000000000004', 1)");
     marcarAlteracao(db, "000000000001", Alteracao::EtiquetasDevidas);
-    EXPECT_EQ(marcarTodos(db, Alteracao::Liberado), 2);
-    EXPECT_EQ(db.scalar("SELECT count(*) FROM PRODUTOS WHERE METODO = 2").toInt(), 2);
+    db.exec("CREATE TEMP TABLE DEIXADOS (ID INTEGER)");
+    db.exec("INSERT INTO DEIXADOS SELECT rowid FROM PRODUTOS WHERE COD_PRODUTO = '000000000004'");
+
+    // Product 2 is marked already and is not written again; product 4 was left out of the load.
+    EXPECT_EQ(marcarTodos(db, Alteracao::Liberado, "DEIXADOS"), 2);
+    EXPECT_EQ(flags("000000000001")[0].toInt(), 2);
+    EXPECT_EQ(flags("000000000003")[0].toInt(), 2);
+    EXPECT_EQ(flags("000000000004")[0].toInt(), 1);
     // Releasing leaves the labels due as they were.
     EXPECT_EQ(flags("000000000001")[1].toInt(), 1);
     EXPECT_EQ(flags("000000000001")[2].toInt(), 0);
+
+    EXPECT_EQ(marcarTodos(db, Alteracao::Liberado), 1);
+    EXPECT_EQ(marcarTodos(db, Alteracao::Liberado), 0);
 }
 
 } // namespace
