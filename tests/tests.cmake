@@ -24,3 +24,8 @@ foreach(folder platform startup common product registers labels pos invoices pri
   gtest_discover_tests(test_${folder} DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
 endforeach()
+
+# The load's tests run the checkout stand-in on what the load wrote.
+if(TARGET test_pos AND TARGET pdv-standin)
+  add_dependencies(test_pos pdv-standin)
+endif()

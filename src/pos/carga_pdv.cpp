@@ -7,6 +7,7 @@
 #include "pos/lote_arquivos.h"
 #include "pos/terminais_consulta.h"
 #include "product/composicao.h"
+#include "product/flags.h"
 #include "startup/app.h"
 
 #include <QHash>
@@ -160,7 +161,7 @@ bool codigoInteiro(const QString& codigo) {
 
 // The products left out, by rowid, in a table of this connection that the statements after the
 // file read: ARQUIVOPDV2 and the marks take every other product.
-const QString kDeixados = QStringLiteral("temp.CARGA_PDV_DEIXADOS");
+const QString kDeixados = QStringLiteral("CARGA_PDV_DEIXADOS");
 
 QString mensagemCodigo(const QString& descricao, const QString& codigo) {
     return QStringLiteral("ATENÇÃO, O PRODUTO ") + descricao +
@@ -359,12 +360,8 @@ void carregar(App& app, ResultadoCarga& r) {
     r.kits = escreverKits(db, itp);
     lote.copia(itp, paths.resolve(kItpA));
 
-    // Only the products sent are marked, and only those not marked yet are written: between
-    // two loads few products change, and rewriting every row each minute would put the whole
-    // table through the shared database's log.
-    db.exec(QStringLiteral("UPDATE PRODUTOS SET METODO = 2 WHERE (METODO IS NULL OR METODO <> 2) "
-                           "AND rowid NOT IN (SELECT ID FROM %1)")
-                .arg(kDeixados));
+    // Only the products sent are marked.
+    marcarTodos(db, Alteracao::Liberado, kDeixados);
 
     lote.colocarNoLugar();
     t.commit();
