@@ -118,6 +118,9 @@ void criarEsquemaProdutos(Database& db) {
         QStringLiteral("CREATE INDEX IF NOT EXISTS PRODUTOS_GRUPO ON PRODUTOS (GRUPO, DESCRICAO)"),
         QStringLiteral(
             "CREATE INDEX IF NOT EXISTS PRODUTOS_FORNECEDOR ON PRODUTOS (FORNECEDOR, DESCRICAO)"),
+        // The stock window asks every half minute whether any promotion runs.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS PRODUTOS_PROMOCAO ON PRODUTOS (PROMOCAOATIVA) "
+                       "WHERE PROMOCAOATIVA > 0"),
 
         // A code may be deactivated more than once, so its index here is not unique.
         criarTabelaProdutos(QStringLiteral("PRODUTOS_INATIVOS")),

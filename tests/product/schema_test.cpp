@@ -118,6 +118,7 @@ TEST_F(ProductSchemaTest, KeyLookUpsUseIndexes) {
         {"SELECT * FROM COMPOSICAO WHERE COD_PRODUTO_MASTER = ?", {"789100000001"}},
         {"SELECT * FROM COMPOSICAO WHERE COD_PRODUTO = ?", {"789100000001"}},
         {"SELECT * FROM NCM WHERE NCM = ?", {"10063021"}},
+        {"SELECT 1 FROM PRODUTOS WHERE PROMOCAOATIVA > 0 LIMIT 1", {}},
     };
     for (const Caso& c : casos) {
         const QString p = plano(c.sql, c.params);
