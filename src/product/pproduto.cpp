@@ -165,7 +165,7 @@ void pproduto::Form_Activate() {
     Database& db = app_.mercado();
     Label28->setText(QStringLiteral("hoje: ") +
                      app_.clock().today().toString(QStringLiteral("dd/MM/yy")));
-    UltVendas->setChecked(true);
+    selecionarUltVendas();
 
     // Back from an invoice viewer the record opened itself: nothing to do.
     if (s.modo_abertura == 2) {
@@ -293,7 +293,7 @@ void pproduto::SSTab1_Click(int aba) {
         SSTab1->setCurrentIndex(0);
         return;
     }
-    if (aba == 0) UltVendas->setChecked(true);
+    if (aba == 0) selecionarUltVendas();
 }
 
 void pproduto::Check4_Click() {

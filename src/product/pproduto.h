@@ -84,6 +84,8 @@ private:
     void atualizarMarkup();
     void atualizarGrid3();
     void sincronizarLista();
+    // "Últ.Vendas" chosen for the daily-sales grid, which is filled again when that changes it.
+    void selecionarUltVendas();
     QString textoQuantidade(double valor) const;
 
     // pproduto_pesquisa.cpp: look-up and navigation.
@@ -124,7 +126,8 @@ private:
     void Command5_Click(int indice);
     void excluir();
     void desativar();
-    void moverListaAposRemocao();
+    // Removes the product's entry from the result list and loads the one now in its place.
+    void moverListaAposRemocao(const QString& codigo);
     void imprimirFicha();
     void mostrarRecusa(const ResultadoFicha& r);
 
@@ -160,6 +163,9 @@ private:
 
     // The product as it was loaded: what saving compares against.
     std::optional<FichaProduto> carregada_;
+    // The supplier choice's entry that the loaded product's supplier was matched to: while it
+    // stays chosen, the product keeps its stored supplier.
+    QString fornecedor_carregado;
     int sincronizar_lista = -1;
     int indice_lista = 0;
     int data_1_preenchida = 0;

@@ -119,6 +119,7 @@ void pproduto::carregarcampos(const FichaProduto& f) {
     }
     selecionar(Combo1[0], indice);
     Text1[3]->setText(indice < 0 ? QString() : Combo1[0]->itemText(indice).trimmed());
+    fornecedor_carregado = Text1[3]->text();
 
     const QString grupo = f.grupo.trimmed();
     indice = -1;
@@ -233,6 +234,7 @@ void pproduto::LIMPAR() {
     GRID_PRECOS_ESPECIAIS->setMaxRows(5);
     app_.state.modo_pesquisa = 0;
     carregada_.reset();
+    fornecedor_carregado.clear();
     aplicarDireitos();
 
     for (int i = 0; i < static_cast<int>(Text1.size()); ++i)
@@ -292,6 +294,12 @@ void pproduto::atualizarGrid3() {
     const bool negativa = margem && *margem < 0;
     grid3->setBackColor(1, 3, negativa ? QColor(Qt::red) : QColor());
     grid3->setForeColor(1, 3, negativa ? palette().color(QPalette::Window) : QColor(Qt::black));
+}
+
+void pproduto::selecionarUltVendas() {
+    if (UltVendas->isChecked()) return;
+    UltVendas->setChecked(true);
+    preencherVendidos();
 }
 
 void pproduto::sincronizarLista() {

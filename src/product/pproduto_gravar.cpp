@@ -27,8 +27,11 @@ FichaProduto pproduto::lerFicha() const {
     f.cod_produto = Text1[0]->text().trimmed();
     f.digito = Text1[1]->text().trimmed();
     f.descricao = Text1[2]->text().trimmed();
-    // Supplier and group are the entries chosen in their lists.
-    f.fornecedor = Combo1[0]->currentText().trimmed();
+    // Supplier and group are the entries chosen in their lists. A supplier that loading only
+    // matched to an entry (stored shorter or in other letters) is no change by the operator.
+    const QString fornecedor = Combo1[0]->currentText().trimmed();
+    f.fornecedor =
+        carregada_ && fornecedor == fornecedor_carregado ? carregada_->fornecedor : fornecedor;
     f.grupo = Combo1[1]->currentText().trimmed();
     f.unidade = Text1[5]->text().trimmed();
     f.situacao_tributaria = Text1[6]->text().trimmed();
@@ -97,7 +100,8 @@ void pproduto::mostrarRecusa(const ResultadoFicha& r) {
 }
 
 bool pproduto::gravar() {
-    if (!podeGravarFicha(app_.state)) return false;
+    // Only a product on screen is saved: the record registers none (that is the register's).
+    if (!podeGravarFicha(app_.state) || !carregada_) return false;
     GravacaoFicha g{lerFicha(), carregada_, {}};
     if (const ResultadoFicha r = verificarGravacao(app_, g); !r) {
         mostrarRecusa(r);
@@ -196,8 +200,9 @@ void pproduto::Command5_Click(int indice) {
 }
 
 void pproduto::excluir() {
-    if (!podeExcluirFicha(app_.state)) return;
-    const QString codigo = Text1[0]->text().trimmed();
+    // The product on screen, never a code typed into the cleared record.
+    if (!podeExcluirFicha(app_.state) || !carregada_) return;
+    const QString codigo = carregada_->cod_produto;
     if (ficha::valorNumerico(codigo) <= 0) return;
     if (!app_.dialogs().ask(QStringLiteral("Confirma a EXCLUSÃO deste produto ?"), kPellaro,
                             Dialogs::Icon::Critical, Dialogs::Answer::No))
@@ -211,13 +216,13 @@ void pproduto::excluir() {
         mostrarRecusa(r);
         return;
     }
-    moverListaAposRemocao();
+    moverListaAposRemocao(codigo);
     if (app_.state.retorno_cadastro == 1) retorno();
 }
 
 void pproduto::desativar() {
-    if (!podeExcluirFicha(app_.state)) return;
-    const QString codigo = Text1[0]->text().trimmed();
+    if (!podeExcluirFicha(app_.state) || !carregada_) return;
+    const QString codigo = carregada_->cod_produto;
     if (ficha::valorNumerico(codigo) <= 0) return;
     if (!app_.dialogs().ask(QStringLiteral("Tem certeza que deseja DESATIVAR este produto? "),
                             kPellaro, Dialogs::Icon::Critical, Dialogs::Answer::No))
@@ -231,11 +236,10 @@ void pproduto::desativar() {
         mostrarRecusa(r);
         return;
     }
-    moverListaAposRemocao();
+    moverListaAposRemocao(codigo);
 }
 
-void pproduto::moverListaAposRemocao() {
-    const QString codigo = Text1[0]->text().trimmed();
+void pproduto::moverListaAposRemocao(const QString& codigo) {
     int posicao = List1->currentRow();
     for (int i = 0; i < List1->count(); ++i)
         if (codigoDoItem(List1->item(i)->text()) == codigo) posicao = i;

@@ -7,6 +7,7 @@
 #include "product/pproduto.h"
 #include "setup/loja.h"
 #include "startup/audit.h"
+#include "startup/journal.h"
 #include "startup/utilities.h"
 #include "support/test_store.h"
 
@@ -263,6 +264,17 @@ TEST_F(PprodutoTest, UnknownCodeOffersTheRegisterWhichCreatesTheProduct) {
               QStringLiteral("SUCO D'UVA 1L"));
     EXPECT_EQ(coluna(codigo, QStringLiteral("DIGITO")).toString(), digito);
     EXPECT_EQ(Money::fromDb(coluna(codigo, QStringLiteral("PRECOVENDA"))), Money::fromCents(749));
+    EXPECT_EQ(coluna(codigo, QStringLiteral("METODO")).toInt(), 1);
+    EXPECT_EQ(coluna(codigo, QStringLiteral("ETIQUETAS")).toInt(), 1);
+    EXPECT_EQ(coluna(codigo, QStringLiteral("IMPRESSO")).toInt(), 0);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM TODOSOSPRECOS WHERE CODIGO = ? AND "
+                                    "PRECOVENDAANTERIOR = 0 AND PRECOVENDAATUAL = ?"),
+                     {codigo, Money::fromCents(749).toDb()}),
+              1);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM MEDIAVENDA WHERE COD_PRODUTO = ? AND "
+                                    "PRECO = ?"),
+                     {codigo, Money::fromCents(749).toDb()}),
+              1);
     EXPECT_EQ(app().state.cadastro_pelo_produto, 0);
     // The record does not load the new product; looking it up does.
     EXPECT_TRUE(campo(0)->text().isEmpty());
@@ -403,6 +415,12 @@ TEST_F(PprodutoTest, ShowsTheHistoriesAndTheDailySalesOfAWeighedProduct) {
     EXPECT_EQ(vendas->text(2, 2), QStringLiteral("3.000"));
     EXPECT_EQ(vendas->text(5, 1), QStringLiteral("07/03/2026"));
     EXPECT_EQ(vendas->text(5, 2), QStringLiteral("0.000"));
+    // Back on the record's tab from another one: "Últ.Vendas" again, with its rows.
+    auto* abas = filho<QTabWidget>(QStringLiteral("SSTab1"));
+    abas->setCurrentIndex(1);
+    abas->setCurrentIndex(0);
+    EXPECT_TRUE(filho<QRadioButton>(QStringLiteral("UltVendas"))->isChecked());
+    EXPECT_EQ(vendas->maxRows(), 4);
 
     // "Sem preços (+rápido)" hides the price grids and stores the operator's choice.
     QTest::mouseClick(filho<QCheckBox>(QStringLiteral("Check4")), Qt::LeftButton);
@@ -448,6 +466,74 @@ TEST_F(PprodutoTest, FieldRulesRefuseBadUnitsAndTaxSituations) {
     campo(10)->setText(QStringLiteral("10.00"));
     botao(QStringLiteral("Command7(1)"))->click();
     EXPECT_EQ(campo(9)->text(), QStringLiteral("7.00"));
+}
+
+TEST_F(PprodutoTest, SupplierAndGroupFieldsTakeRegisteredNamesOnly) {
+    abrir();
+    digitarCodigo(produto(2).codigo);
+    struct Caso {
+        int campo;
+        QString digitado;
+        QString mostrado; // the field's text after leaving it
+        QString mensagem; // empty: none
+    };
+    const Caso casos[] = {
+        // A supplier's code shows its legal name; a part of a name the first that holds it.
+        {3, QStringLiteral("3"), QStringLiteral("GELAR BEBIDAS E REFRIGERANTES LTDA"), {}},
+        {3, QStringLiteral("SAFRA"), QStringLiteral("BOA SAFRA COMERCIO ATACADISTA LTDA"), {}},
+        {3, QStringLiteral("ZZNINGUEM"), QString(),
+         QStringLiteral("Este fornecedor não está cadastrado!")},
+        {4, QStringLiteral("ZZNENHUM"), QString(),
+         QStringLiteral("Este grupo não está cadastrado!")},
+    };
+    for (const Caso& c : casos) {
+        store.dialogs().clear();
+        campo(c.campo)->setFocus();
+        // The first key replaces the name shown.
+        QTest::keyClicks(campo(c.campo), c.digitado);
+        EXPECT_EQ(campo(c.campo)->text(), c.digitado);
+        campo(16)->setFocus();
+        EXPECT_EQ(campo(c.campo)->text(), c.mostrado) << c.digitado.toStdString();
+        if (c.mensagem.isEmpty()) {
+            EXPECT_TRUE(store.dialogs().messages.isEmpty()) << c.digitado.toStdString();
+            continue;
+        }
+        ASSERT_EQ(store.dialogs().texts(), QStringList{c.mensagem});
+        EXPECT_EQ(store.dialogs().messages.last().icon, Dialogs::Icon::Warning);
+        EXPECT_EQ(store.dialogs().messages.last().title, QStringLiteral("Pellaro Sistemas"));
+        EXPECT_EQ(QApplication::focusWidget(), campo(c.campo));
+    }
+}
+
+TEST_F(PprodutoTest, CodeFieldKeysStartTheRightLookUp) {
+    abrir();
+    // A letter typed into the code field starts a description search with it.
+    entrar(campo(0));
+    QTest::keyClick(campo(0), Qt::Key_A);
+    EXPECT_EQ(campo(2)->text(), QStringLiteral("A"));
+    EXPECT_TRUE(campo(0)->text().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), campo(2));
+    campo(2)->clear();
+
+    // Twelve digits show their check digit at once; Backspace empties code and digit.
+    const Produto p = produto(3);
+    entrar(campo(0));
+    QTest::keyClicks(campo(0), p.codigo);
+    EXPECT_EQ(campo(1)->text(), p.digito);
+    tecla(campo(0), Qt::Key_Backspace);
+    EXPECT_TRUE(campo(0)->text().isEmpty());
+    EXPECT_TRUE(campo(1)->text().isEmpty());
+
+    // Short codes (item 111): 123 is the product 000000000123.
+    const QString curto = QStringLiteral("000000000123");
+    db().exec(QStringLiteral("UPDATE PRODUTOS SET COD_PRODUTO = ?, DIGITO = ? "
+                             "WHERE COD_PRODUTO = ?"),
+              {curto, digito_ean13(curto), p.codigo});
+    item(111, QStringLiteral("S"));
+    digitarCodigo(QStringLiteral("123"));
+    EXPECT_EQ(campo(0)->text(), curto);
+    EXPECT_EQ(campo(2)->text(), p.descricao);
+    EXPECT_TRUE(store.dialogs().messages.isEmpty());
 }
 
 TEST_F(PprodutoTest, SavesAPriceAndAPromotionWithTheAuthorisation) {
@@ -545,6 +631,93 @@ TEST_F(PprodutoTest, ARefusedTaxCodeWritesNothingAndPrintsNoLabels) {
     EXPECT_EQ(etiquetas().pedidos[0].botao, PedidoEtiqueta::Botao::EtiqM);
 }
 
+TEST_F(PprodutoTest, ASupplierOnlyMatchedWhenLoadingIsNoChange) {
+    const Produto p = produto(18);
+    // Stored shorter than the register's name: the choice shows "SERRA AZUL".
+    db().exec(QStringLiteral("UPDATE PRODUTOS SET FORNECEDOR = 'SERRA' WHERE COD_PRODUTO = ?"),
+              {p.codigo});
+    const int notas = contar(QStringLiteral("SELECT COUNT(*) FROM NFISCAL"));
+    const int vinculos = contar(QStringLiteral("SELECT COUNT(*) FROM DFORNEC"));
+    abrir();
+    digitarCodigo(p.codigo);
+    auto* fornecedores = filho<QComboBox>(QStringLiteral("Combo1(0)"));
+    EXPECT_EQ(fornecedores->currentText(), QStringLiteral("SERRA AZUL"));
+    botao(QStringLiteral("Command1(0)"))->click();
+    EXPECT_EQ(coluna(p.codigo, QStringLiteral("FORNECEDOR")).toString(), QStringLiteral("SERRA"));
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM NFISCAL")), notas);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM DFORNEC")), vinculos);
+
+    // The operator's own choice is a change of the supplier.
+    fornecedores->setCurrentIndex(fornecedores->findText(QStringLiteral("GELAR")));
+    botao(QStringLiteral("Command1(0)"))->click();
+    EXPECT_EQ(coluna(p.codigo, QStringLiteral("FORNECEDOR")).toString(), QStringLiteral("GELAR"));
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM NFISCAL WHERE CODPRODUTO = ? AND "
+                                    "RAZAOSOCIAL = 'GELAR'"),
+                     {p.codigo}),
+              1);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM DFORNEC WHERE FORNECEDOR = 3 AND "
+                                    "PRODUTO = ?"),
+                     {p.codigo}),
+              1);
+}
+
+TEST_F(PprodutoTest, ADatabaseFailureMidSaveShowsTheErrorAndKeepsEverything) {
+    const Produto p = produto(19);
+    abrir();
+    digitarCodigo(p.codigo);
+    const QVariantList antes = linha(p.codigo);
+    const int historicosAntes = historicos(p.codigo);
+    const int vinculos = contar(QStringLiteral("SELECT COUNT(*) FROM DFORNEC"));
+    db().exec(QStringLiteral("CREATE TRIGGER falha BEFORE INSERT ON MEDIAVENDA "
+                             "BEGIN SELECT RAISE(ABORT, 'falha simulada'); END"));
+    campo(9)->setText(QStringLiteral("3.21"));
+    campo(10)->setText(QStringLiteral("7.65"));
+    filho<QComboBox>(QStringLiteral("Combo1(1)"))->setCurrentIndex(1);
+    store.dialogs().clear();
+    botao(QStringLiteral("Command1(0)"))->click();
+    ASSERT_EQ(store.dialogs().messages.size(), 1);
+    EXPECT_TRUE(
+        store.dialogs().messages.last().text.startsWith(QStringLiteral("Ocorreu o erro: ")));
+    EXPECT_TRUE(store.dialogs().messages.last().text.contains(QStringLiteral("falha simulada")));
+    EXPECT_EQ(store.dialogs().messages.last().icon, Dialogs::Icon::Critical);
+    EXPECT_EQ(linha(p.codigo), antes);
+    EXPECT_EQ(historicos(p.codigo), historicosAntes);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM DFORNEC")), vinculos);
+    EXPECT_FALSE(QFileInfo::exists(arquivoAuditoria()));
+    // The operator's typing is still on screen to save again.
+    EXPECT_EQ(campo(10)->text(), QStringLiteral("7.65"));
+    db().exec(QStringLiteral("DROP TRIGGER falha"));
+    botao(QStringLiteral("Command1(0)"))->click();
+    EXPECT_EQ(Money::fromDb(coluna(p.codigo, QStringLiteral("PRECOVENDA"))), Money::fromCents(765));
+}
+
+TEST_F(PprodutoTest, OnlyTheProductOnScreenIsSavedDeletedOrDeactivated) {
+    const Produto p = produto(22);
+    const int total = contar(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS"));
+    abrir();
+    // Codes typed into the cleared record and not looked up yet (the button's key leaves the
+    // focus in the field): a registered one, then an unregistered one.
+    for (const QString& codigo : {p.codigo, QStringLiteral("789555000031")}) {
+        entrar(campo(0));
+        QTest::keyClicks(campo(0), codigo);
+        ASSERT_EQ(QApplication::focusWidget(), campo(0));
+        store.dialogs().clear();
+        for (const char* nome : {"Command1(0)", "Command1(1)", "Command3", "Command1(4)"}) {
+            // Were the deletion or the deactivation asked for, it would be confirmed.
+            const bool confirma =
+                QByteArray(nome) == "Command1(1)" || QByteArray(nome) == "Command3";
+            if (codigo == p.codigo && confirma) store.dialogs().answer(Dialogs::Answer::Yes);
+            botao(QString::fromLatin1(nome))->click();
+        }
+        EXPECT_TRUE(store.dialogs().messages.isEmpty()) << codigo.toStdString();
+        EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS")), total);
+        EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS_INATIVOS")), 0);
+        EXPECT_TRUE(etiquetas().pedidos.empty());
+    }
+    EXPECT_FALSE(QFileInfo::exists(arquivoAuditoria()));
+    campo(0)->clear();
+}
+
 TEST_F(PprodutoTest, KeepsEverySpecialPriceOnSave) {
     item(12, QStringLiteral("S"));
     const Produto p = produto(9);
@@ -624,6 +797,9 @@ TEST_F(PprodutoTest, DeletingFromAListingRebuildsItOnce) {
     listagem->reconstrucoes = 0;
     const Produto p = produto(12);
     const int total = contar(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS"));
+    for (const char* t : {"TODOSOSPRECOS (CODIGO", "MEDIACUSTO (COD_PRODUTO",
+                          "MEDIAVENDA (COD_PRODUTO", "DFORNEC (PRODUTO"})
+        db().exec(QStringLiteral("INSERT INTO %1) VALUES (?)").arg(QLatin1String(t)), {p.codigo});
 
     QString mostrado;
     QTimer::singleShot(0, [&] {
@@ -636,6 +812,12 @@ TEST_F(PprodutoTest, DeletingFromAListingRebuildsItOnce) {
     EXPECT_EQ(mostrado, p.descricao);
     EXPECT_TRUE(store.dialogs().shown(QStringLiteral("Confirma a EXCLUSÃO deste produto ?")));
     EXPECT_FALSE(coluna(p.codigo, QStringLiteral("COD_PRODUTO")).isValid());
+    // Its histories went with it.
+    EXPECT_EQ(historicos(p.codigo),
+              contar(QStringLiteral("SELECT COUNT(*) FROM PRECOS_ESPECIAIS WHERE CODIGO = ?"),
+                     {p.codigo}));
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM DFORNEC WHERE PRODUTO = ?"), {p.codigo}),
+              0);
     EXPECT_EQ(listagem->reconstrucoes, 1);
     EXPECT_EQ(listagem->grade()->maxRows(), total - 1);
     EXPECT_TRUE(listagem->isVisible());
@@ -705,6 +887,8 @@ TEST_F(PprodutoTest, DeactivatingMovesTheRowAndTheListOn) {
                   {QStringLiteral("YYDESATIVA %1").arg(i), produto(20 + i).codigo});
     const Produto primeiro = produto(20);
     const Produto segundo = produto(21);
+    db().exec(QStringLiteral("UPDATE PRODUTOS SET ESTOQUEATUAL = 4 WHERE COD_PRODUTO = ?"),
+              {primeiro.codigo});
     abrir();
     procurarDescricao(QStringLiteral("YYDESATIVA"));
     ASSERT_EQ(campo(0)->text(), primeiro.codigo);
@@ -715,6 +899,19 @@ TEST_F(PprodutoTest, DeactivatingMovesTheRowAndTheListOn) {
     EXPECT_FALSE(coluna(primeiro.codigo, QStringLiteral("COD_PRODUTO")).isValid());
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS_INATIVOS WHERE COD_PRODUTO = ?"),
                      {primeiro.codigo}),
+              1);
+    EXPECT_EQ(
+        contar(QStringLiteral("SELECT COUNT(*) FROM SAIDAS WHERE codigoproduto = ? AND "
+                              "quantidade = 4 AND origem = ?"),
+               {primeiro.codigo, QStringLiteral("DESATIVADO POR ") + app().state.nome_operador}),
+        1);
+    Database diario;
+    ASSERT_TRUE(diario.open(caminhoMovimentacao(app().paths())));
+    EXPECT_EQ(diario
+                  .scalar(QStringLiteral("SELECT COUNT(*) FROM MOVIMENTACAO WHERE COD_PRODUTO = ? "
+                                         "AND QTD_ANTERIOR = 4 AND QTD_FINAL = 0"),
+                          {primeiro.codigo})
+                  .toInt(),
               1);
     ASSERT_EQ(lista()->count(), 1);
     EXPECT_EQ(campo(0)->text(), segundo.codigo);
