@@ -1,6 +1,7 @@
 #include "common/handover.h"
 #include "common/listagem.h"
 #include "platform/db.h"
+#include "platform/files.h"
 #include "platform/grid.h"
 #include "platform/process.h"
 #include "product/janelas_produto.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -201,6 +203,74 @@ TEST_F(PprodutoTest, OpensFromTheMenuWithItsTabsAndChoiceLists) {
     // Closing from the menu shows the stock window again.
     w->close();
     EXPECT_TRUE(app().windows().loaded(QStringLiteral("Estoque"))->isVisible());
+}
+
+TEST_F(PprodutoTest, LoadingPreparesPostersPreferencesAndSwitches) {
+    // The without-prices flag file holds 1; the store keeps stock apart in two places.
+    const QString semPrecos = app().paths().resolve(QStringLiteral("C:\\TVL\\NQUERO.DAD"));
+    QDir().mkpath(QFileInfo(semPrecos).absolutePath());
+    writeTextFile(semPrecos, {QStringLiteral("1")});
+    item(28, QStringLiteral("S"));
+    item(104, QString());
+    db().exec(QStringLiteral("DELETE FROM CARTAZ"));
+    abrir();
+
+    // The poster settings row is made from the grid's defaults.
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CARTAZ")), 1);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT TITULO || '/' || COMCODIGOCARTAZ2 FROM CARTAZ"))
+                  .toString(),
+              QStringLiteral("PROMOÇÃO/N"));
+    // Counts of the panels at their defaults, stored for the operator.
+    EXPECT_EQ(filho<QLineEdit>(QStringLiteral("Text13"))->text(), QStringLiteral("20"));
+    EXPECT_EQ(filho<QLineEdit>(QStringLiteral("Text14"))->text(), QStringLiteral("11"));
+    const auto preferencia = [&](const char* rotina) {
+        return db()
+            .scalar(QStringLiteral("SELECT PADRAO FROM PADRONIZACAO WHERE ROTINA = ?"),
+                    {QString::fromLatin1(rotina)})
+            .toString();
+    };
+    EXPECT_EQ(preferencia("GRID_VENDIDOS"), QStringLiteral("20"));
+    EXPECT_EQ(preferencia("GRID1"), QStringLiteral("11"));
+    // Without prices: the price grids hidden and the choice stored.
+    EXPECT_TRUE(filho<QCheckBox>(QStringLiteral("Check4"))->isChecked());
+    EXPECT_EQ(preferencia("pproduto/Check4"), QStringLiteral("1"));
+    EXPECT_FALSE(grade(QStringLiteral("grid1"))->isVisible());
+    // The tax situations as the field's tip, the split stock shown, no customer-plus price.
+    EXPECT_TRUE(campo(6)->toolTip().startsWith(QStringLiteral("1-")))
+        << campo(6)->toolTip().toStdString();
+    EXPECT_TRUE(campo(22)->isVisible());
+    EXPECT_TRUE(campo(23)->isVisible());
+    EXPECT_FALSE(campo(27)->isVisible());
+    janela()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // A row whose last setting is missing gets "N"; the label buttons follow item 29.
+    db().exec(QStringLiteral("UPDATE CARTAZ SET COMCODIGOCARTAZ2 = NULL, TITULO = 'OFERTA'"));
+    struct Caso {
+        const char* item29;
+        bool etiqM;
+        bool segundoVisivel;
+        const char* segundo;
+    };
+    const Caso casos[] = {{"", false, true, "Iniciar Etiq."},
+                          {"2", true, false, "Imprimir agora"},
+                          {"1", true, true, "Iniciar Etiq."},
+                          {"4", true, false, "Iniciar Etiq."}};
+    for (const Caso& c : casos) {
+        item(29, QString::fromLatin1(c.item29));
+        abrir();
+        EXPECT_EQ(grade(QStringLiteral("GRID_CARTAZ"))->text(5, 2), QStringLiteral("OFERTA"));
+        EXPECT_EQ(grade(QStringLiteral("GRID_CARTAZ"))->text(27, 2), QStringLiteral("N"));
+        EXPECT_EQ(botao(QStringLiteral("Command5(0)"))->isEnabled(), c.etiqM) << c.item29;
+        EXPECT_EQ(botao(QStringLiteral("Command5(1)"))->isEnabled(), c.etiqM) << c.item29;
+        EXPECT_EQ(botao(QStringLiteral("Command5(1)"))->isVisible(), c.segundoVisivel) << c.item29;
+        EXPECT_EQ(botao(QStringLiteral("Command5(1)"))->text(), QString::fromUtf8(c.segundo))
+            << c.item29;
+        janela()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COMCODIGOCARTAZ2 FROM CARTAZ")).toString(),
+              QStringLiteral("N"));
 }
 
 TEST_F(PprodutoTest, FindsAProductByItsTypedOrScannedCode) {
@@ -554,6 +624,12 @@ TEST_F(PprodutoTest, SavesAPriceAndAPromotionWithTheAuthorisation) {
     EXPECT_EQ(Money::fromDb(coluna(p.codigo, QStringLiteral("PRECOVENDA"))), Money::fromCents(999));
     EXPECT_EQ(coluna(p.codigo, QStringLiteral("AUTORIZACAO")).toString(), QStringLiteral("JOAO"));
     EXPECT_EQ(coluna(p.codigo, QStringLiteral("METODO")).toInt(), 1);
+    EXPECT_EQ(coluna(p.codigo, QStringLiteral("ETIQUETAS")).toInt(), 1);
+    EXPECT_EQ(coluna(p.codigo, QStringLiteral("IMPRESSO")).toInt(), 0);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM TODOSOSPRECOS WHERE CODIGO = ? AND "
+                                    "PRECOVENDAATUAL = ? AND DATA LIKE '2026-03-10 %'"),
+                     {p.codigo, Money::fromCents(999).toDb()}),
+              1);
 
     // The promotion switched on with its price: one question for the save, which two
     // occasions sign with the operator.
@@ -569,12 +645,35 @@ TEST_F(PprodutoTest, SavesAPriceAndAPromotionWithTheAuthorisation) {
               Money::fromCents(849));
     EXPECT_EQ(coluna(p.codigo, QStringLiteral("AUTORIZACAO")).toString(),
               app().state.nome_operador);
+    EXPECT_EQ(coluna(p.codigo, QStringLiteral("INICIOPROMOCAO")).toString(),
+              QStringLiteral("2026-03-10"));
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM MEDIAVENDA WHERE COD_PRODUTO = ? AND "
+                                    "PRECO = ?"),
+                     {p.codigo, Money::fromCents(849).toDb()}),
+              1);
     EXPECT_GT(
         contar(QStringLiteral("SELECT COUNT(*) FROM MEDIAVENDA WHERE COD_PRODUTO = ?"), {p.codigo}),
         vendas);
     // The record shows the product as stored.
     EXPECT_EQ(campo(10)->text(), QStringLiteral("9.99"));
     EXPECT_EQ(filho<QCheckBox>(QStringLiteral("Check2"))->text(), QStringLiteral("Prom. Ativada"));
+}
+
+TEST_F(PprodutoTest, ACancelledAuthorisationSavesNothing) {
+    item(30, QStringLiteral("S"));
+    const Produto p = produto(23);
+    abrir();
+    digitarCodigo(p.codigo);
+    const QVariantList antes = linha(p.codigo);
+    const int historicosAntes = historicos(p.codigo);
+    campo(10)->setText(QStringLiteral("11.11"));
+    store.dialogs().cancelInput();
+    botao(QStringLiteral("Command1(0)"))->click();
+    EXPECT_EQ(store.dialogs().prompts.size(), 1);
+    EXPECT_EQ(linha(p.codigo), antes);
+    EXPECT_EQ(historicos(p.codigo), historicosAntes);
+    EXPECT_FALSE(QFileInfo::exists(arquivoAuditoria()));
+    EXPECT_EQ(campo(10)->text(), QStringLiteral("11.11"));
 }
 
 TEST_F(PprodutoTest, LoadingAProductOnPromotionIsNoChangeOfThePromotion) {
