@@ -169,7 +169,6 @@ private:
     int sincronizar_lista = -1;
     int indice_lista = 0;
     int data_1_preenchida = 0;
-    int ignorar_proximo_foco = 0;
     bool devolvendoFoco_ = false;
     bool descarregado_ = false;
 

@@ -57,10 +57,6 @@ void pproduto::devolverFoco(QWidget* campo) {
 void pproduto::entrarCampo(int indice) {
     RunState& s = app_.state;
     s.codigo_novo_produto.clear();
-    if (ignorar_proximo_foco == 1) {
-        ignorar_proximo_foco = 0;
-        return;
-    }
     if (indice == 0) {
         {
             const QSignalBlocker bloqueio(List1);

@@ -254,10 +254,9 @@ void pproduto::moverListaAposRemocao(const QString& codigo) {
         clicado();
         return;
     }
+    // The focus given back is no entry into the field: the record is not cleared twice.
     LIMPAR();
-    ignorar_proximo_foco = 1;
     devolverFoco(Text1[0]);
-    ignorar_proximo_foco = 0;
 }
 
 void pproduto::imprimirFicha() {

@@ -924,6 +924,26 @@ TEST_F(PprodutoTest, DeletingFromAListingRebuildsItOnce) {
     EXPECT_EQ(app().state.modo_abertura, 0);
 }
 
+TEST_F(PprodutoTest, DeletingTheOnlyProductListedLeavesAnEmptyRecord) {
+    const Produto p = produto(24);
+    abrir();
+    digitarCodigo(p.codigo);
+    ASSERT_EQ(lista()->count(), 1);
+    store.dialogs().clear();
+    store.dialogs().answer(Dialogs::Answer::Yes);
+    botao(QStringLiteral("Command1(1)"))->click();
+    ASSERT_EQ(store.dialogs().messages.size(), 1);
+    EXPECT_EQ(store.dialogs().messages[0].icon, Dialogs::Icon::Critical);
+    EXPECT_EQ(store.dialogs().messages[0].title, QStringLiteral("Pellaro Sistemas"));
+    EXPECT_EQ(store.dialogs().messages[0].defaultButton, Dialogs::Answer::No);
+    EXPECT_FALSE(coluna(p.codigo, QStringLiteral("COD_PRODUTO")).isValid());
+    EXPECT_EQ(lista()->count(), 0);
+    EXPECT_TRUE(campo(0)->text().isEmpty());
+    EXPECT_TRUE(campo(2)->text().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), campo(0));
+    EXPECT_EQ(app().state.modo_pesquisa, 0);
+}
+
 TEST_F(PprodutoTest, AListingHandsItsProductToTheOpenRecord) {
     const Produto p = produto(16);
     abrir();
