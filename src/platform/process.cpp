@@ -1,5 +1,8 @@
 #include "platform/process.h"
 
+#include "platform/ampulheta.h"
+#include "platform/dialogs.h"
+
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QProcess>
@@ -29,6 +32,17 @@ bool SystemProcessRunner::openFile(const QString& path, QString* error) {
     if (QDesktopServices::openUrl(QUrl::fromLocalFile(path))) return true;
     if (error) *error = QStringLiteral("Nenhum programa abriu ") + path;
     return false;
+}
+
+bool abrirPaginaWeb(Dialogs& dialogs, const QString& endereco) {
+    bool aberta = false;
+    {
+        Ampulheta ampulheta;
+        aberta = QDesktopServices::openUrl(QUrl(endereco));
+    }
+    if (!aberta)
+        dialogs.warning(QStringLiteral("Não foi possível abrir a página ") + endereco);
+    return aberta;
 }
 
 } // namespace kv

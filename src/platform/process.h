@@ -20,6 +20,12 @@ public:
     virtual bool openFile(const QString& path, QString* error) = 0;
 };
 
+class Dialogs;
+
+// Opens a web page in the desktop's browser under the hourglass; tells the operator the address
+// when it cannot. The program goes on with the operator's work either way.
+bool abrirPaginaWeb(Dialogs& dialogs, const QString& endereco);
+
 class SystemProcessRunner final : public ProcessRunner {
 public:
     bool startDetached(const QString& program, const QStringList& args,

@@ -51,6 +51,7 @@ pproduto::pproduto(App& app, QWidget* parent)
     for (int i : {0, 1, 3, 4})
         connect(Command1[i], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
     connect(Command3, &QPushButton::clicked, this, &pproduto::desativar);
+    connect(Command30, &QPushButton::clicked, this, &pproduto::Command30_Click);
     connect(UltVendas, &QRadioButton::clicked, this, &pproduto::preencherVendidos);
     connect(UltDias, &QRadioButton::clicked, this, &pproduto::preencherVendidos);
     connect(Text1[2], &QLineEdit::textChanged, this,

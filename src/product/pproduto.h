@@ -26,6 +26,10 @@ class Grid;
 class ProcessRunner;
 struct LinhaComposicao;
 
+// The public table of CEST codes ("P.cest"): the CEST agreement on the CONFAZ site.
+inline constexpr const char* kEnderecoTabelaCest =
+    "https://www.confaz.fazenda.gov.br/legislacao/convenios/2018/CV142_18";
+
 // The product record "Ficha do produto": one product at a time is looked up, shown, edited,
 // saved, deleted or deactivated on the first tab; the other tabs are the workbench. Opened from
 // the stock window's menu, by a listing with a product code (modo_abertura 1) or as the product
@@ -111,6 +115,7 @@ private:
     void Check2_Click();
     void Combo1_Sair(int indice);
     void Command7_Click(int indice);
+    void Command30_Click();
     void pesqfor(int indice);
     void PESQGRU(int indice);
 
@@ -210,6 +215,7 @@ private:
     std::array<QPushButton*, 2> OUTRO{};
     std::array<QPushButton*, 2> Command5{};
     std::array<QPushButton*, 2> Command7{};
+    QPushButton* Command30 = nullptr;
 
     // The composition editor and the tab "Prod.Comp.".
     QWidget* Frame5 = nullptr;

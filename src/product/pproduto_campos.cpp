@@ -1,6 +1,7 @@
 #include "product/pproduto.h"
 
 #include "platform/db.h"
+#include "platform/process.h"
 #include "product/ficha_interno.h"
 #include "startup/app.h"
 #include "startup/utilities.h"
@@ -236,6 +237,11 @@ void pproduto::Command7_Click(int indice) {
         const Money venda = Money::readNumber(Text1[10]->text());
         Text1[9]->setText((venda - venda.percent(percentual)).rounded(2).toString());
     }
+}
+
+// The public table of CEST codes, where the operator looks up the product's code.
+void pproduto::Command30_Click() {
+    abrirPaginaWeb(app_.dialogs(), QString::fromLatin1(kEnderecoTabelaCest));
 }
 
 } // namespace kv

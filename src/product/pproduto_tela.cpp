@@ -202,7 +202,11 @@ QWidget* pproduto::construirAbaFicha() {
                                   {QStringLiteral("Vendido como"), QStringLiteral("Preço"),
                                    QStringLiteral("Qt."), QStringLiteral("Et")},
                                   5);
-    campos->addWidget(GRID_IMPOSTO, linha, 0, 1, 3);
+    Command30 = botao(aba, QStringLiteral("Command30"), QStringLiteral("P.cest"));
+    auto* impostos = new QHBoxLayout;
+    impostos->addWidget(GRID_IMPOSTO, 1);
+    impostos->addWidget(Command30, 0, Qt::AlignTop);
+    campos->addLayout(impostos, linha, 0, 1, 3);
     campos->addWidget(GRID_PRECOS_ESPECIAIS, linha, 3, 1, 3);
 
     auto* esquerda = new QVBoxLayout;

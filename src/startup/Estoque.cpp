@@ -10,7 +10,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QEvent>
 #include <QFrame>
@@ -19,7 +18,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace kv {
@@ -358,15 +356,8 @@ void Estoque::sair() {
 }
 
 void Estoque::areaDownload() {
-    Ampulheta ampulheta(false);
-    ampulheta.ligar();
-    const QUrl endereco(QString::fromLatin1(kEnderecoDownload));
-    const bool aberta = QDesktopServices::openUrl(endereco);
-    ampulheta.desligar();
     // The page opens beside the program, which goes on with the operator's work.
-    if (!aberta)
-        app_.dialogs().warning(QStringLiteral("Não foi possível abrir a página ") +
-                               endereco.toString());
+    abrirPaginaWeb(app_.dialogs(), QString::fromLatin1(kEnderecoDownload));
 }
 
 void Estoque::cargaPdv(bool automatica) {

@@ -10,6 +10,7 @@
 #include "startup/audit.h"
 #include "startup/journal.h"
 #include "startup/utilities.h"
+#include "support/paginas_abertas.h"
 #include "support/test_store.h"
 
 #include <QApplication>
@@ -203,6 +204,15 @@ TEST_F(PprodutoTest, OpensFromTheMenuWithItsTabsAndChoiceLists) {
     // Closing from the menu shows the stock window again.
     w->close();
     EXPECT_TRUE(app().windows().loaded(QStringLiteral("Estoque"))->isVisible());
+}
+
+TEST_F(PprodutoTest, CestButtonOpensThePublicCestTable) {
+    abrir();
+    test::PaginasAbertas paginas;
+    botao(QStringLiteral("Command30"))->click();
+    ASSERT_EQ(paginas.abertas.size(), 1);
+    EXPECT_EQ(paginas.abertas[0].toString(), QString::fromLatin1(kEnderecoTabelaCest));
+    EXPECT_TRUE(store.dialogs().messages.isEmpty());
 }
 
 TEST_F(PprodutoTest, LoadingPreparesPostersPreferencesAndSwitches) {

@@ -5,10 +5,10 @@
 #include "startup/manutencao_diaria.h"
 
 #include "startup/loja_janelas.h"
+#include "support/paginas_abertas.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QFrame>
 #include <QMenu>
@@ -16,20 +16,10 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <QUrl>
 #include <memory>
 
 using namespace kv;
 using kv::test::LojaJanelas;
-
-// Receives the addresses the desktop is asked to open.
-class AbridorDeEnderecos : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> abertos;
-public slots:
-    void abrir(const QUrl& endereco) { abertos << endereco; }
-};
 
 namespace {
 
@@ -434,13 +424,13 @@ TEST_F(EstoqueTest, CouponCancellationByPointOfSaleKind) {
 }
 
 TEST_F(EstoqueTest, DownloadAreaOpensThePageAndTheProgramGoesOn) {
-    AbridorDeEnderecos abridor;
-    QDesktopServices::setUrlHandler("https", &abridor, "abrir");
     const auto w = abrir();
-    w->clicar("&Diversos|M&anutenção|Ár&ea de download");
-    QDesktopServices::unsetUrlHandler("https");
-    ASSERT_EQ(abridor.abertos.size(), 1);
-    EXPECT_EQ(abridor.abertos[0].toString(), QString::fromLatin1(kEnderecoDownload));
+    {
+        test::PaginasAbertas paginas;
+        w->clicar("&Diversos|M&anutenção|Ár&ea de download");
+        ASSERT_EQ(paginas.abertas.size(), 1);
+        EXPECT_EQ(paginas.abertas[0].toString(), QString::fromLatin1(kEnderecoDownload));
+    }
     EXPECT_EQ(auditoria(), QStringList({"ENTROU NO ESTOQUE/FINANCEIRO"}));
     EXPECT_TRUE(store.dialogs().messages.isEmpty());
 }
@@ -631,4 +621,3 @@ TEST_F(EstoqueTest, SwitchingBetweenStockAndFinance) {
 
 } // namespace
 
-#include "estoque_test.moc"
