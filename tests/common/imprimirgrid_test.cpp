@@ -1,6 +1,7 @@
 #include "common/imprimirgrid.h"
 #include "common/recording_runner.h"
 #include "platform/print_grid.h"
+#include "support/pdf_texto.h"
 #include "support/test_store.h"
 
 #include <QFile>
@@ -13,14 +14,6 @@ using kv::test::RecordingRunner;
 using kv::test::TestStore;
 
 namespace {
-
-// The text of a PDF, pages separated by form feeds.
-QString pdfText(const QString& path) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    EXPECT_TRUE(p.waitForFinished(30000));
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 // The words of a PDF's first page with their boxes, in points from the top left corner.
 struct Palavra {
@@ -115,7 +108,7 @@ TEST_F(ImpressaoDaGrade, PdfHoldsStoreTitlePageNumbersAndEveryRowAcrossPages) {
     grade.setText(7, 2, QStringLiteral("AÇÚCAR"));
     grade.selectAll();
     ASSERT_TRUE(imprimir("GERALPRD/imprimirgrid"));
-    const QString text = pdfText(pdf());
+    const QString text = test::textoDoPdf(pdf());
     EXPECT_GE(pages(text), 2);
     EXPECT_TRUE(text.contains("SUPERMERCADO BOM PREÇO"));
     EXPECT_TRUE(text.contains("Listagem Geral de Produtos"));
@@ -154,7 +147,7 @@ TEST_P(EscolhaDasLinhas, FollowsTheRoutinesPattern) {
     if (!k.imprime) return;
     EXPECT_EQ(store.app().state.linha_inicial_impressao, k.primeira);
     EXPECT_EQ(store.app().state.linha_final_impressao, k.ultima);
-    const QString text = pdfText(pdf());
+    const QString text = test::textoDoPdf(pdf());
     for (int r = 1; r <= k.linhas; ++r)
         EXPECT_EQ(text.contains(QStringLiteral("L%1C1").arg(r, 3, 10, QLatin1Char('0'))),
                   r >= k.primeira && r <= k.ultima)
@@ -177,7 +170,7 @@ TEST_F(ImpressaoDaGrade, ComputedRowsAndFirstColumnOfTheBatchPrintout) {
     cfg.linha_inicial = 4;
     cfg.linha_final = 6;
     ASSERT_TRUE(imprimirgrid(store.app(), runner, grade, cfg, "Listagem de lote", pdf()));
-    const QString text = pdfText(pdf());
+    const QString text = test::textoDoPdf(pdf());
     EXPECT_TRUE(text.contains("L004C2"));
     EXPECT_TRUE(text.contains("L006C3"));
     EXPECT_FALSE(text.contains("L004C1"));
@@ -191,13 +184,13 @@ TEST_F(ImpressaoDaGrade, SmartPrintFitsWideGridsWhilePlainPrintRunsOntoMorePages
         grade.setColWidth(c, 160);
     ImpressaoGrade cfg = impressaoGrade("BALANCO2/imprimirgrid2");
     ASSERT_TRUE(imprimirgrid(store.app(), runner, grade, cfg, "Balanço", pdf()));
-    QString text = pdfText(pdf());
+    QString text = test::textoDoPdf(pdf());
     EXPECT_EQ(pages(text), 1);
     EXPECT_TRUE(text.contains("L020C24"));
 
     cfg.inteligente = false;
     ASSERT_TRUE(imprimirgrid(store.app(), runner, grade, cfg, "Balanço", pdf()));
-    text = pdfText(pdf());
+    text = test::textoDoPdf(pdf());
     EXPECT_GT(pages(text), 1);
     EXPECT_TRUE(text.contains("L020C24"));
     EXPECT_TRUE(text.contains(QStringLiteral("Página %1").arg(pages(text))));
@@ -257,7 +250,7 @@ TEST_F(ImpressaoDaGrade, FooterOfTheInstalmentsPrintout) {
     ImpressaoGrade cfg = impressaoGrade("Form_contas_pagar/Imprimir_parcelas");
     cfg.subtitulo = "Contas a pagar";
     ASSERT_TRUE(imprimirgrid(store.app(), runner, grade, cfg, "Parcelas", pdf()));
-    const QString text = pdfText(pdf());
+    const QString text = test::textoDoPdf(pdf());
     EXPECT_TRUE(text.contains(QRegularExpression("Desenvolvido por Velintra\\.\\s+Página 1")))
         << text.toStdString();
     EXPECT_TRUE(text.contains("Contas a pagar"));

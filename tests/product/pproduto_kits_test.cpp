@@ -3,6 +3,8 @@
 #include "product/composicao.h"
 #include "product/janelas_produto.h"
 #include "product/pproduto.h"
+#include "product/pproduto_fixture.h"
+#include "support/pdf_texto.h"
 #include "setup/loja.h"
 #include "startup/journal.h"
 #include "support/test_store.h"
@@ -13,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QProcess>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTabWidget>
@@ -21,66 +22,22 @@
 #include <gtest/gtest.h>
 
 using namespace kv;
+using kv::test::Produto;
+using kv::test::textoDoPdf;
 
 namespace {
 
-struct Produto {
-    QString codigo;
-    QString digito;
-    QString descricao;
-    QString grupo;
-    QString celula() const { return codigo + digito; }
-};
-
 // The product record over a demo store, for its composite products.
-class PprodutoKitsTest : public ::testing::Test {
+class PprodutoKitsTest : public test::PprodutoFixture {
 protected:
     void SetUp() override {
-        OpcoesLoja opcoes;
-        opcoes.demo = true;
-        opcoes.produtos = 60;
-        opcoes.hoje = QDate(2026, 3, 10);
-        opcoes.nomeLoja = QStringLiteral("LOJA TESTE");
-        QString erro;
-        ASSERT_TRUE(criarLoja(store.programFolder(), opcoes, &erro)) << erro.toStdString();
-        ASSERT_TRUE(app().mercado().open(store.data(QStringLiteral("MERCADO.mdb"))));
-        RunState& s = app().state;
-        s.codigo_operador = s.nome_operador = QStringLiteral("1<GERENTE>11111111");
-        s.nivel_operador = 2;
-        s.unidades_validas = {"UN", "KG", "UK", "LT", "LAT", "CX", "FD", "SC", "SAC", "AMR", "M."};
-        ASSERT_TRUE(app().configuracao().open(store.data(QStringLiteral("CFGTVL20.MDB"))));
-        QSqlQuery itens = app().configuracao().query(
-            QStringLiteral("SELECT VALOR FROM CONFIGURACAO ORDER BY rowid"));
-        while (itens.next())
-            s.itens_configuracao << itens.value(0).toString();
-        s.tamanho_max_codigo = 20;
-        registrarJanelasProduto(app());
-        app().windows().add(QStringLiteral("Estoque"), [] { return new QWidget; });
-
+        PprodutoFixture::SetUp();
         kit = produto(3);
         a = produto(10);
         b = produto(25);
         c = produto(40);
     }
 
-    void TearDown() override {
-        for (const char* nome : {"pproduto", "cprodut", "Estoque"})
-            app().windows().unload(QString::fromLatin1(nome));
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    App& app() { return store.app(); }
-    Database& db() { return app().mercado(); }
-
-    // The record as the stock window's menu opens it.
-    pproduto* abrir() {
-        app().state.modo_pesquisa = 1;
-        app().state.modo_abertura = 0;
-        app().windows().show(QStringLiteral("pproduto"));
-        auto* w = janela();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-        return w;
-    }
     // The same with the product on screen.
     pproduto* abrirCom(const Produto& p) {
         pproduto* w = abrir();
@@ -88,22 +45,9 @@ protected:
         return w;
     }
     void carregar(const Produto& p) {
-        QLineEdit* codigo = campo(0);
-        campo(16)->setFocus();
-        codigo->setFocus();
-        QTest::keyClicks(codigo, p.codigo);
-        tecla(codigo, Qt::Key_Return);
+        digitarCodigo(p.codigo);
         EXPECT_EQ(campo(0)->text(), p.codigo);
     }
-    pproduto* janela() { return app().windows().get<pproduto>(QStringLiteral("pproduto")); }
-    template <class T> T* filho(const QString& nome) {
-        T* w = janela()->findChild<T*>(nome);
-        EXPECT_NE(w, nullptr) << nome.toStdString();
-        return w;
-    }
-    QLineEdit* campo(int i) { return filho<QLineEdit>(QStringLiteral("Text1(%1)").arg(i)); }
-    QPushButton* botao(const QString& nome) { return filho<QPushButton>(nome); }
-    Grid* grade(const QString& nome) { return filho<Grid>(nome); }
     QWidget* editor() { return filho<QWidget>(QStringLiteral("Frame5")); }
     Grid* compor() { return grade(QStringLiteral("grid_compor")); }
 
@@ -112,26 +56,8 @@ protected:
         b->setFocus(Qt::MouseFocusReason);
         b->click();
     }
-    // A key pressed where the focus is and released wherever the focus went once the press was
-    // handled, as a keyboard does.
-    static void tecla(QWidget* w, Qt::Key k) {
-        QTest::keyPress(w, k);
-        QCoreApplication::processEvents();
-        QTest::keyRelease(QApplication::focusWidget() ? QApplication::focusWidget() : w, k);
-    }
-
-    Produto produto(int n) {
-        QSqlQuery q = db().query(QStringLiteral("SELECT COD_PRODUTO, DIGITO, DESCRICAO, GRUPO "
-                                                "FROM PRODUTOS ORDER BY COD_PRODUTO "
-                                                "LIMIT 1 OFFSET ?"),
-                                 {n});
-        EXPECT_TRUE(q.next());
-        return {q.value(0).toString(), q.value(1).toString().trimmed(),
-                q.value(2).toString().trimmed(), q.value(3).toString().trimmed()};
-    }
     QVariant coluna(const Produto& p, const QString& nome) {
-        return db().scalar(
-            QStringLiteral("SELECT %1 FROM PRODUTOS WHERE COD_PRODUTO = ?").arg(nome), {p.codigo});
+        return PprodutoFixture::coluna(p.codigo, nome);
     }
     double estoque(const Produto& p) {
         return coluna(p, QStringLiteral("ESTOQUEATUAL")).toDouble();
@@ -159,16 +85,8 @@ protected:
         for (const auto& [p, quantidade] : quantidades)
             compor()->setText(linhaDe(p), 3, quantidade);
     }
-    // What a PDF printout says, as text.
-    static QString textoDoPdf(const QString& pdf) {
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        EXPECT_TRUE(p.waitForFinished(30000));
-        return QString::fromUtf8(p.readAllStandardOutput());
-    }
     QString pdf(const QString& nome) { return store.programFolder() + "/" + nome + ".pdf"; }
 
-    test::TestStore store;
     Produto kit, a, b, c;
 };
 

@@ -10,7 +10,9 @@
 #include "startup/audit.h"
 #include "startup/journal.h"
 #include "startup/utilities.h"
+#include "product/pproduto_fixture.h"
 #include "support/paginas_abertas.h"
+#include "support/pdf_texto.h"
 #include "support/test_store.h"
 
 #include <QApplication>
@@ -21,7 +23,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlQuery>
@@ -32,6 +33,7 @@
 #include <gtest/gtest.h>
 
 using namespace kv;
+using kv::test::Produto;
 
 namespace {
 
@@ -54,84 +56,8 @@ protected:
     }
 };
 
-struct Produto {
-    QString codigo;
-    QString digito;
-    QString descricao;
-    QString fornecedor;
-    QString grupo;
-};
-
-class PprodutoTest : public ::testing::Test {
+class PprodutoTest : public test::PprodutoFixture {
 protected:
-    void SetUp() override {
-        OpcoesLoja opcoes;
-        opcoes.demo = true;
-        opcoes.produtos = 60;
-        opcoes.hoje = QDate(2026, 3, 10);
-        opcoes.nomeLoja = QStringLiteral("LOJA TESTE");
-        QString erro;
-        ASSERT_TRUE(criarLoja(store.programFolder(), opcoes, &erro)) << erro.toStdString();
-        ASSERT_TRUE(app().mercado().open(store.data(QStringLiteral("MERCADO.mdb"))));
-        RunState& s = app().state;
-        s.codigo_operador = s.nome_operador = QStringLiteral("1<GERENTE>11111111");
-        s.nivel_operador = 2;
-        s.unidades_validas = {"UN", "KG", "UK", "LT", "LAT", "CX", "FD", "SC", "SAC", "AMR", "M."};
-        // The new store's configuration, as start-up loads it.
-        ASSERT_TRUE(app().configuracao().open(store.data(QStringLiteral("CFGTVL20.MDB"))));
-        QSqlQuery itens = app().configuracao().query(
-            QStringLiteral("SELECT VALOR FROM CONFIGURACAO ORDER BY rowid"));
-        while (itens.next())
-            s.itens_configuracao << itens.value(0).toString();
-        s.tamanho_max_codigo = 20;
-        registrarJanelasProduto(app());
-        app().windows().add(QStringLiteral("Estoque"), [] { return new QWidget; });
-    }
-
-    void TearDown() override {
-        for (const char* nome : {"pproduto", "cprodut", "Estoque", "qtdMprd", "GERALPRD"})
-            app().windows().unload(QString::fromLatin1(nome));
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    App& app() { return store.app(); }
-    Database& db() { return app().mercado(); }
-    void item(int n, const QString& valor) { app().state.itens_configuracao[n - 1] = valor; }
-
-    // The window as the stock window's menu opens it.
-    pproduto* abrir() {
-        app().state.modo_pesquisa = 1;
-        app().state.modo_abertura = 0;
-        app().windows().show(QStringLiteral("pproduto"));
-        auto* w = app().windows().get<pproduto>(QStringLiteral("pproduto"));
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-        return w;
-    }
-    pproduto* janela() { return app().windows().get<pproduto>(QStringLiteral("pproduto")); }
-    template <class T> T* filho(const QString& nome) {
-        T* c = janela()->findChild<T*>(nome);
-        EXPECT_NE(c, nullptr) << nome.toStdString();
-        return c;
-    }
-    QLineEdit* campo(int i) { return filho<QLineEdit>(QStringLiteral("Text1(%1)").arg(i)); }
-    QPushButton* botao(const QString& nome) { return filho<QPushButton>(nome); }
-    Grid* grade(const QString& nome) { return filho<Grid>(nome); }
-    QListWidget* lista() { return filho<QListWidget>(QStringLiteral("List1")); }
-
-    // A key pressed in a field and released wherever the focus went, as a keyboard does.
-    static void tecla(QWidget* w, Qt::Key k) {
-        QTest::keyPress(w, k);
-        QTest::keyRelease(QApplication::focusWidget() ? QApplication::focusWidget() : w, k);
-    }
-    void entrar(QWidget* w) {
-        if (w->hasFocus()) campo(16)->setFocus();
-        w->setFocus();
-    }
-    void digitarCodigo(const QString& codigo) {
-        entrar(campo(0));
-        QTest::keyClicks(campo(0), codigo);
-        tecla(campo(0), Qt::Key_Return);
-    }
     void procurarDescricao(const QString& texto) {
         entrar(campo(0));
         campo(2)->setFocus();
@@ -139,23 +65,6 @@ protected:
         campo(16)->setFocus();
     }
 
-    Produto produto(int n) {
-        QSqlQuery q =
-            db().query(QStringLiteral("SELECT COD_PRODUTO, DIGITO, DESCRICAO, FORNECEDOR, "
-                                      "GRUPO FROM PRODUTOS ORDER BY COD_PRODUTO "
-                                      "LIMIT 1 OFFSET ?"),
-                       {n});
-        EXPECT_TRUE(q.next());
-        return {q.value(0).toString(), q.value(1).toString(), q.value(2).toString().trimmed(),
-                q.value(3).toString().trimmed(), q.value(4).toString().trimmed()};
-    }
-    QVariant coluna(const QString& codigo, const QString& nome) {
-        return db().scalar(
-            QStringLiteral("SELECT %1 FROM PRODUTOS WHERE COD_PRODUTO = ?").arg(nome), {codigo});
-    }
-    int contar(const QString& sql, const QVariantList& params = {}) {
-        return db().scalar(sql, params).toInt();
-    }
     // Every column of the product's row, to see that nothing was written.
     QVariantList linha(const QString& codigo) {
         QSqlQuery q =
@@ -178,8 +87,6 @@ protected:
     EtiquetasRegistradas& etiquetas() {
         return dynamic_cast<EtiquetasRegistradas&>(janela()->etiquetas());
     }
-
-    test::TestStore store;
 };
 
 TEST_F(PprodutoTest, OpensFromTheMenuWithItsTabsAndChoiceLists) {
@@ -1063,10 +970,7 @@ TEST_F(PprodutoTest, PrintsTheProductSheetToPdf) {
     store.dialogs().printer(pdf);
     botao(QStringLiteral("Command1(3)"))->click();
     ASSERT_TRUE(QFileInfo::exists(pdf));
-    QProcess texto;
-    texto.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    ASSERT_TRUE(texto.waitForFinished(30000));
-    const QString conteudo = QString::fromUtf8(texto.readAllStandardOutput());
+    const QString conteudo = test::textoDoPdf(pdf);
     for (const QString& esperado :
          {QStringLiteral("LOJA TESTE"), QStringLiteral("Ficha do produto"),
           QStringLiteral("Descrição"), p.descricao, QStringLiteral("P.Venda"), campo(10)->text(),
