@@ -1,6 +1,7 @@
 #include "platform/grid.h"
 
-#include <QApplication>
+#include "platform/ampulheta.h"
+
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -175,9 +176,8 @@ std::vector<int> Grid::sortByColumn(int col, Qt::SortOrder order) {
 
 void Grid::onHeadingClicked(int col) {
     if (sortOnHeadingClick_) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        Ampulheta ampulheta;
         sortByColumn(col);
-        QApplication::restoreOverrideCursor();
     }
     emit headingClicked(col);
 }

@@ -1,7 +1,7 @@
 #include "platform/window_registry.h"
 
-#include <QApplication>
-#include <QCursor>
+#include "platform/ampulheta.h"
+
 #include <QEventLoop>
 
 namespace kv {
@@ -24,9 +24,11 @@ QWidget* WindowRegistry::window(const QString& name) {
     if (QWidget* w = loaded(name)) return w;
     const auto factory = factories_.constFind(name);
     if (factory == factories_.constEnd()) return nullptr;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QWidget* w = (*factory)();
-    QApplication::restoreOverrideCursor();
+    QWidget* w = nullptr;
+    {
+        Ampulheta ampulheta;
+        w = (*factory)();
+    }
     if (w) {
         w->setObjectName(name);
         windows_.insert(name, w);
