@@ -1,7 +1,6 @@
 #pragma once
 
 #include "product/ficha_produto.h"
-#include "startup/utilities.h"
 
 #include <QSqlQuery>
 #include <QVariantList>
@@ -9,9 +8,6 @@
 namespace kv::ficha {
 
 // What the record's code routines shared between loading, look-ups and saving.
-
-// Numbers typed into the record's fields are read as everywhere else in the program.
-using kv::valorNumerico;
 
 // The text is wholly a number (blanks around it allowed).
 bool ehNumero(const QString& texto);

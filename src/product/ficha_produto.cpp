@@ -4,6 +4,7 @@
 #include "platform/quantity.h"
 #include "product/ficha_interno.h"
 #include "startup/run_state.h"
+#include "startup/utilities.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>

@@ -8,6 +8,7 @@
 #include "product/pproduto_dados.h"
 #include "startup/app.h"
 #include "startup/preferences.h"
+#include "startup/utilities.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -104,7 +105,7 @@ void pproduto::Form_Load() {
         // A count below 1 becomes the default and is stored.
         const auto contagem = [&](const QString& rotina, const QString& padrao) {
             QString v = ler_padronizacao(db, rotina, s.nome_operador, QString());
-            if (ficha::valorNumerico(v) < 1) {
+            if (valorNumerico(v) < 1) {
                 v = padrao;
                 gravar_padronizacao(db, rotina, s.nome_operador, v);
             }
@@ -124,7 +125,7 @@ void pproduto::Form_Load() {
     aplicarDireitos();
 
     passo(11, [&] {
-        const bool semPrecos = ficha::valorNumerico(lerSemPrecos(app_.paths())) == 1;
+        const bool semPrecos = valorNumerico(lerSemPrecos(app_.paths())) == 1;
         if (Check4->isChecked() != semPrecos) {
             Check4->setChecked(semPrecos);
             Check4_Click();
@@ -178,7 +179,7 @@ void pproduto::Form_Activate() {
         const QString v = ler_padronizacao(db, kJanela + QStringLiteral("/Check4"), s.nome_operador,
                                            QStringLiteral("0"));
         const QSignalBlocker bloqueio(Check4);
-        Check4->setChecked(ficha::valorNumerico(v) == 1);
+        Check4->setChecked(valorNumerico(v) == 1);
         for (Grid* g : {grid1, grid2, grid3})
             g->setVisible(!Check4->isChecked());
         Text1[6]->setToolTip(legendaAliquotas(db, QStringLiteral("-")));

@@ -68,8 +68,7 @@ void pproduto::entrarCampo(int indice) {
         sincronizar_lista = -1;
         LIMPAR();
     } else if (indice == 7 && s.itemSim(28)) {
-        const double total =
-            ficha::valorNumerico(Text1[22]->text()) + ficha::valorNumerico(Text1[23]->text());
+        const double total = valorNumerico(Text1[22]->text()) + valorNumerico(Text1[23]->text());
         Text1[7]->setText(textoQuantidade(total));
     } else if (indice == 11 && Text1[11]->text().isEmpty()) {
         Text1[11]->setText(Text1[2]->text().left(Text1[11]->maxLength()));
@@ -135,8 +134,7 @@ bool pproduto::teclaPressionada(int indice, QKeyEvent* tecla) {
 void pproduto::teclaSolta(int indice, QKeyEvent* tecla) {
     if (indice != 0 || tecla->isAutoRepeat()) return;
     const QString codigo = Text1[0]->text();
-    if (codigo.size() == 12 && ficha::valorNumerico(codigo) > 0)
-        Text1[1]->setText(digito_ean13(codigo));
+    if (codigo.size() == 12 && valorNumerico(codigo) > 0) Text1[1]->setText(digito_ean13(codigo));
     if (teclaDeControle(tecla->key())) {
         Text1[0]->clear();
         Text1[1]->clear();
@@ -166,7 +164,7 @@ bool pproduto::sairCampo(int indice) {
         data_1_preenchida = 0;
     }
     if (indice == 6) {
-        const double v = ficha::valorNumerico(Text1[6]->text());
+        const double v = valorNumerico(Text1[6]->text());
         if (v < 1 || v > 12) {
             app_.dialogs().warning(QStringLiteral("Deve estar entre 1 e 12"), kPellaro);
             Text1[6]->clear();
@@ -229,7 +227,7 @@ void pproduto::Combo1_Sair(int indice) {
 
 void pproduto::Command7_Click(int indice) {
     const QString percentual = Text1[12]->text();
-    if (ficha::valorNumerico(percentual) == 0) return;
+    if (valorNumerico(percentual) == 0) return;
     if (indice == 0) {
         const Money custo = Money::readNumber(Text1[9]->text());
         Text1[10]->setText((custo + custo.percent(percentual)).rounded(2).toString());

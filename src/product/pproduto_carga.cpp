@@ -5,6 +5,7 @@
 #include "platform/grid.h"
 #include "product/ficha_interno.h"
 #include "startup/app.h"
+#include "startup/utilities.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -161,7 +162,7 @@ void pproduto::carregarcampos(const FichaProduto& f) {
 void pproduto::preencherHistoricos() {
     for (Grid* g : {grid1, grid2, grid3})
         g->setVisible(true);
-    const int linhas = std::max(0, static_cast<int>(ficha::valorNumerico(Text14->text())));
+    const int linhas = std::max(0, static_cast<int>(valorNumerico(Text14->text())));
     grid1->clear();
     grid1->setMaxRows(linhas);
     grid2->clear();
@@ -184,7 +185,7 @@ void pproduto::preencherHistoricos() {
                                 semQuantidade ? QString() : quantidade(c.atual()), c.nota_fiscal});
         }
         r = 0;
-        const int dias = static_cast<int>(ficha::valorNumerico(Text13->text()));
+        const int dias = static_cast<int>(valorNumerico(Text13->text()));
         for (const LinhaPrecoVenda& v : historicoPrecosVenda(db, codigo, dias)) {
             if (r == linhas) break;
             grid2->setRowTexts(++r, {textoDia(v.data), v.preco.toString()});
@@ -204,7 +205,7 @@ void pproduto::preencherVendidos() {
         Database& db = app_.mercado();
         vendas = UltDias->isChecked()
                      ? vendasPorDia(db, codigo, app_.clock().today(),
-                                    static_cast<int>(ficha::valorNumerico(Text13->text())))
+                                    static_cast<int>(valorNumerico(Text13->text())))
                      : vendasRecentes(db, codigo);
     } catch (const DbError&) {
         return;

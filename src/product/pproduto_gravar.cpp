@@ -6,6 +6,7 @@
 #include "platform/process.h"
 #include "product/ficha_interno.h"
 #include "startup/app.h"
+#include "startup/utilities.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -35,7 +36,7 @@ FichaProduto pproduto::lerFicha() const {
     f.grupo = Combo1[1]->currentText().trimmed();
     f.unidade = Text1[5]->text().trimmed();
     f.situacao_tributaria = Text1[6]->text().trimmed();
-    f.estoque_minimo = ficha::valorNumerico(Text1[8]->text());
+    f.estoque_minimo = valorNumerico(Text1[8]->text());
     f.preco_compra = Money::readNumber(Text1[9]->text());
     f.preco_venda = Money::readNumber(Text1[10]->text());
     f.descricao_abreviada = Text1[11]->text().trimmed();
@@ -50,8 +51,8 @@ FichaProduto pproduto::lerFicha() const {
     f.sif = Text1[24]->text().trimmed();
     const QString mais = Text1[27]->text().trimmed();
     if (!mais.isEmpty() || f.cliente_mais) f.cliente_mais = Money::readNumber(mais);
-    f.estoque_seguranca = ficha::valorNumerico(Text1[31]->text());
-    f.limite_por_venda = ficha::valorNumerico(Text11->text());
+    f.estoque_seguranca = valorNumerico(Text1[31]->text());
+    f.limite_por_venda = valorNumerico(Text11->text());
     f.promocao_ativa = Check2->isChecked();
     f.etiqueta_grande = Check1->isChecked();
     f.pede_supervisor = Check6->isChecked();
@@ -71,7 +72,7 @@ FichaProduto pproduto::lerFicha() const {
         const QString vendido = GRID_PRECOS_ESPECIAIS->text(r, 1).trimmed();
         if (vendido.isEmpty()) continue;
         f.precos_especiais.push_back({vendido, Money::readNumber(GRID_PRECOS_ESPECIAIS->text(r, 2)),
-                                      ficha::valorNumerico(GRID_PRECOS_ESPECIAIS->text(r, 3))});
+                                      valorNumerico(GRID_PRECOS_ESPECIAIS->text(r, 3))});
     }
     return f;
 }
@@ -203,7 +204,7 @@ void pproduto::excluir() {
     // The product on screen, never a code typed into the cleared record.
     if (!podeExcluirFicha(app_.state) || !carregada_) return;
     const QString codigo = carregada_->cod_produto;
-    if (ficha::valorNumerico(codigo) <= 0) return;
+    if (valorNumerico(codigo) <= 0) return;
     if (!app_.dialogs().ask(QStringLiteral("Confirma a EXCLUSÃO deste produto ?"), kPellaro,
                             Dialogs::Icon::Critical, Dialogs::Answer::No))
         return;
@@ -223,7 +224,7 @@ void pproduto::excluir() {
 void pproduto::desativar() {
     if (!podeExcluirFicha(app_.state) || !carregada_) return;
     const QString codigo = carregada_->cod_produto;
-    if (ficha::valorNumerico(codigo) <= 0) return;
+    if (valorNumerico(codigo) <= 0) return;
     if (!app_.dialogs().ask(QStringLiteral("Tem certeza que deseja DESATIVAR este produto? "),
                             kPellaro, Dialogs::Icon::Critical, Dialogs::Answer::No))
         return;

@@ -24,11 +24,10 @@ const QString kPellaro = QStringLiteral("Pellaro Sistemas");
 void pproduto::pesquisarCodigoDoCampo() {
     RunState& s = app_.state;
     QString texto = Text1[0]->text().trimmed();
-    if (s.modo_pesquisa != 0 || ficha::valorNumerico(texto) <= 0) return;
+    if (s.modo_pesquisa != 0 || valorNumerico(texto) <= 0) return;
     Ampulheta ampulheta;
     // A code typed up to the size of a code with its digit: the digit the key-up computed.
-    if (texto.size() <= static_cast<int>(ficha::valorNumerico(s.item(23))))
-        texto += Text1[1]->text();
+    if (texto.size() <= static_cast<int>(valorNumerico(s.item(23)))) texto += Text1[1]->text();
     // Short codes: the check digit of the code zero-filled to 12 digits is appended.
     if (s.item(111) == QLatin1String("S") && texto.size() <= 5)
         texto += digito_ean13(texto.rightJustified(12, QLatin1Char('0')));
@@ -90,7 +89,7 @@ void pproduto::pesquisarDescricao() {
     Label17->clear();
     Label8->clear();
     grid1->clear();
-    grid1->setMaxRows(std::max(0, static_cast<int>(ficha::valorNumerico(Text14->text()))));
+    grid1->setMaxRows(std::max(0, static_cast<int>(valorNumerico(Text14->text()))));
     grid2->clear();
     grid2->setMaxRows(10);
     const QString descricao = Text1[2]->text();
