@@ -25,16 +25,16 @@ struct Loja {
 // Purchase, sale-price and daily-sales rows for every product, as a store keeps after a while.
 void gerarHistoricos(kv::Database& db, const std::vector<QString>& codigos, const QDate& hoje) {
     kv::Transaction t(db);
-    QSqlQuery custo(db.handle());
-    custo.prepare(QStringLiteral("INSERT INTO MEDIACUSTO (COD_PRODUTO, DATA, AGORA, FORNECEDOR, "
-                                 "PRECO, QUANTIDADE, qt_COMPRADA, NOTAFISCAL) "
-                                 "VALUES (?, ?, '10:00:00', 'ALVORADA', ?, 10, 12, ?)"));
-    QSqlQuery venda(db.handle());
-    venda.prepare(QStringLiteral("INSERT INTO MEDIAVENDA (COD_PRODUTO, PRECO, DATA, AGORA) "
-                                 "VALUES (?, ?, ?, '10:00:00')"));
-    QSqlQuery vendido(db.handle());
-    vendido.prepare(QStringLiteral("INSERT INTO DESEMPENHO (COD_PRODUTO, DATA, QUANTIDADE) "
-                                   "VALUES (?, ?, ?)"));
+    QSqlQuery custo =
+        db.prepare(QStringLiteral("INSERT INTO MEDIACUSTO (COD_PRODUTO, DATA, AGORA, FORNECEDOR, "
+                                  "PRECO, QUANTIDADE, qt_COMPRADA, NOTAFISCAL) "
+                                  "VALUES (?, ?, '10:00:00', 'ALVORADA', ?, 10, 12, ?)"));
+    QSqlQuery venda =
+        db.prepare(QStringLiteral("INSERT INTO MEDIAVENDA (COD_PRODUTO, PRECO, DATA, AGORA) "
+                                  "VALUES (?, ?, ?, '10:00:00')"));
+    QSqlQuery vendido =
+        db.prepare(QStringLiteral("INSERT INTO DESEMPENHO (COD_PRODUTO, DATA, QUANTIDADE) "
+                                  "VALUES (?, ?, ?)"));
     for (const QString& codigo : codigos) {
         for (int i = 0; i < 5; ++i) {
             const QString dia = hoje.addDays(-30 * i - 1).toString(Qt::ISODate);
@@ -42,17 +42,17 @@ void gerarHistoricos(kv::Database& db, const std::vector<QString>& codigos, cons
             custo.addBindValue(dia);
             custo.addBindValue(qlonglong(50000 + i));
             custo.addBindValue(QString::number(1000 + i));
-            custo.exec();
+            kv::runPrepared(custo);
             venda.addBindValue(codigo);
             venda.addBindValue(qlonglong(80000 + i));
             venda.addBindValue(dia);
-            venda.exec();
+            kv::runPrepared(venda);
         }
         for (int i = 0; i < 10; ++i) {
             vendido.addBindValue(codigo);
             vendido.addBindValue(hoje.addDays(-2 * i).toString(Qt::ISODate));
             vendido.addBindValue(double(i + 1));
-            vendido.exec();
+            kv::runPrepared(vendido);
         }
     }
     t.commit();

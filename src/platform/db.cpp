@@ -78,14 +78,23 @@ QSqlDatabase Database::handle() const {
     return QSqlDatabase::database(connection_, false);
 }
 
-QSqlQuery Database::query(const QString& sql, const QVariantList& params) {
+QSqlQuery Database::prepare(const QString& sql) {
     if (!isOpen()) throw DbError(QStringLiteral("banco de dados não aberto: %1").arg(path_));
     QSqlQuery q(handle());
     q.setForwardOnly(true);
     if (!q.prepare(sql)) throw DbError(describe(q.lastError()));
+    return q;
+}
+
+void runPrepared(QSqlQuery& statement) {
+    if (!statement.exec()) throw DbError(describe(statement.lastError()));
+}
+
+QSqlQuery Database::query(const QString& sql, const QVariantList& params) {
+    QSqlQuery q = prepare(sql);
     for (const QVariant& v : params)
         q.addBindValue(v);
-    if (!q.exec()) throw DbError(describe(q.lastError()));
+    runPrepared(q);
     return q;
 }
 

@@ -41,6 +41,9 @@ public:
     void exec(const QString& sql, const QVariantList& params = {});
     // Rows changed by the statement.
     int execCount(const QString& sql, const QVariantList& params = {});
+    // A statement prepared once for many rows (bulk writes): bind each row's values, then
+    // runPrepared. Throws DbError when the statement is invalid.
+    QSqlQuery prepare(const QString& sql);
     // First column of the first row, or an invalid QVariant when there is no row.
     QVariant scalar(const QString& sql, const QVariantList& params = {});
 
@@ -79,6 +82,9 @@ private:
     Database& db_;
     bool done_ = false;
 };
+
+// Runs a statement from Database::prepare with the values bound to it; throws DbError.
+void runPrepared(QSqlQuery& statement);
 
 // Double-quoted SQL identifier; throws DbError on anything but letters, digits, "_" and blanks.
 QString quoteIdentifier(const QString& name);

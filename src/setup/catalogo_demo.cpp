@@ -7,7 +7,6 @@
 #include "startup/utilities.h"
 
 #include <QSet>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <cmath>
 #include <random>
@@ -352,18 +351,6 @@ QString cnpj(const QString& doze) {
              numero.mid(12, 2));
 }
 
-void executar(QSqlQuery& q) {
-    if (!q.exec())
-        throw DbError(q.lastError().databaseText().isEmpty() ? q.lastError().text()
-                                                             : q.lastError().databaseText());
-}
-
-QSqlQuery preparar(Database& db, const QString& sql) {
-    QSqlQuery q(db.handle());
-    if (!q.prepare(sql)) throw DbError(q.lastError().text());
-    return q;
-}
-
 // Every description a group's word lists make, in an order drawn once: the k-th product of the
 // group takes the k-th, so descriptions repeat only when a catalogue outgrows the lists.
 struct Descricoes {
@@ -460,16 +447,15 @@ void gerarCatalogoDemo(Database& db, int produtos, const QDate& hoje) {
 
     // Binding is the dearest part of an insert, so a row binds only what differs from row to
     // row; what a whole group shares, and the few promotions, are written afterwards.
-    QSqlQuery insert = preparar(
-        db, QStringLiteral(
-                "INSERT INTO PRODUTOS (COD_PRODUTO, DIGITO, DESCRICAO, FORNECEDOR, GRUPO, "
-                "ESTOQUEATUAL, ESTOQUEMINIMO, PRECOCOMPRA, PRECOVENDA, PERCENTUALLUCRO, SALAO, "
-                "DEPOSITO, DATAULTIMACOMPRA, ESTOQUE_DE_SEGURANCA, DESCRICAOABREVIADA, "
-                "ULTPRECOCUSTO, ULTPRECOVENDA, METODO, ETIQUETAS, PROMOCAO, PROMOCAOATIVA, "
-                "IMPRESSO, PRECOPROMOCAO, ETIQUETAGRANDE, UNIT1, PRECO2, USA_COMPOSICAO, "
-                "NA_COMPOSICAO_BAIXEI, PIS, COFINS, IPI, ORIGEM) VALUES (?, ?, ?, ?, ?, ?, ?, "
-                "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, '1.65', '7.6', "
-                "'0', '0')"));
+    QSqlQuery insert = db.prepare(QStringLiteral(
+        "INSERT INTO PRODUTOS (COD_PRODUTO, DIGITO, DESCRICAO, FORNECEDOR, GRUPO, "
+        "ESTOQUEATUAL, ESTOQUEMINIMO, PRECOCOMPRA, PRECOVENDA, PERCENTUALLUCRO, SALAO, "
+        "DEPOSITO, DATAULTIMACOMPRA, ESTOQUE_DE_SEGURANCA, DESCRICAOABREVIADA, "
+        "ULTPRECOCUSTO, ULTPRECOVENDA, METODO, ETIQUETAS, PROMOCAO, PROMOCAOATIVA, "
+        "IMPRESSO, PRECOPROMOCAO, ETIQUETAGRANDE, UNIT1, PRECO2, USA_COMPOSICAO, "
+        "NA_COMPOSICAO_BAIXEI, PIS, COFINS, IPI, ORIGEM) VALUES (?, ?, ?, ?, ?, ?, ?, "
+        "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, '1.65', '7.6', "
+        "'0', '0')"));
 
     Sorteio sorteio;
     std::vector<Descricoes> descricoes;
@@ -528,7 +514,7 @@ void gerarCatalogoDemo(Database& db, int produtos, const QDate& hoje) {
         insert.bindValue(14, descricao.left(20));
         insert.bindValue(15, Money::fromCents(custo).toDb());
         insert.bindValue(16, Money::fromCents(venda).toDb());
-        executar(insert);
+        runPrepared(insert);
 
         if (sorteio.entre(1, 60) == 1) {
             const qint64 preco = precoDePrateleira(venda * 90 / 100 - 10);

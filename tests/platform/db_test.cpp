@@ -53,6 +53,22 @@ TEST_F(DbTest, FailedStatementThrowsWithTheEnginesText) {
     }
 }
 
+TEST_F(DbTest, PreparedStatementRunsOncePerRowAndThrowsOnAFailedRow) {
+    db.exec("CREATE UNIQUE INDEX T_A ON T (A)");
+    QSqlQuery insert = db.prepare("INSERT INTO T VALUES (?, ?)");
+    for (const char* a : {"x", "y"}) {
+        insert.addBindValue(QString::fromLatin1(a));
+        insert.addBindValue(1);
+        kv::runPrepared(insert);
+    }
+    EXPECT_EQ(count(), 2);
+    insert.addBindValue(QStringLiteral("x"));
+    insert.addBindValue(2);
+    EXPECT_THROW(kv::runPrepared(insert), DbError);
+    EXPECT_THROW(db.prepare("INSERT INTO NADA VALUES (?)"), DbError);
+    EXPECT_EQ(count(), 2);
+}
+
 TEST_F(DbTest, TransactionRollsBackUnlessCommitted) {
     {
         Transaction t(db);
