@@ -1,6 +1,6 @@
 #include "common/excel_export.h"
 
-#include "common/aguarde.h"
+#include "platform/ampulheta.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/grid.h"

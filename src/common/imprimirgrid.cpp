@@ -1,7 +1,7 @@
 #include "common/imprimirgrid.h"
 
-#include "common/aguarde.h"
 #include "common/matricial.h"
+#include "platform/ampulheta.h"
 #include "platform/print_grid.h"
 #include "startup/app.h"
 
@@ -35,8 +35,7 @@ bool imprimirgrid(App& app, ProcessRunner& processos, const Grid& grade, const I
     QString erro;
     bool feito = false;
     {
-        std::optional<Ampulheta> ampulheta;
-        if (cfg.ampulheta) ampulheta.emplace();
+        Ampulheta ampulheta(cfg.ampulheta);
 
         int primeira = 1;
         int ultima = grade.maxRows();
@@ -68,7 +67,7 @@ bool imprimirgrid(App& app, ProcessRunner& processos, const Grid& grade, const I
             break;
         }
         if (semLinhas) {
-            ampulheta.reset();
+            ampulheta.desligar();
             app.dialogs().message({QStringLiteral("Selecione as linhas que deseja imprimir"),
                                    {},
                                    Dialogs::Icon::None,
@@ -84,7 +83,7 @@ bool imprimirgrid(App& app, ProcessRunner& processos, const Grid& grade, const I
             const FonteMatricial fonte{primeira, ultima,
                                        [&grade](int r, int c) { return grade.text(r, c); },
                                        [&grade](int c) { return grade.text(0, c); }};
-            ampulheta.reset();
+            ampulheta.desligar();
             return MATRICIAL(app, processos, layoutMatricial(cfg.membro_matricial, s), titulo,
                              fonte);
         }

@@ -1,6 +1,6 @@
 #include "common/matricial.h"
 
-#include "common/aguarde.h"
+#include "platform/ampulheta.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "startup/app.h"
