@@ -1,10 +1,10 @@
 // The grid with a listing of a million rows of ten columns: fill, sort, scroll, memory.
 // Run from a Release build: build/grid_bench (offscreen unless QT_QPA_PLATFORM says otherwise).
 
+#include "memoria.h"
 #include "platform/grid.h"
 
 #include <QApplication>
-#include <QFile>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -17,17 +17,6 @@ namespace {
 
 constexpr int kRows = 1'000'000;
 constexpr int kCols = 10;
-
-// A field of /proc/self/status ("VmRSS:", "VmHWM:") in MiB.
-double statusMiB(const char* field) {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    const QByteArray key(field);
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(key.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
-}
 
 // One row of a product listing, as a window builds it from a query: code, description,
 // supplier, group, tax situation, cost, price, promotion, stock, last purchase.

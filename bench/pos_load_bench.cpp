@@ -4,6 +4,7 @@
 // Counters: the load's peak memory above what the process held before it (MiB), to show that it
 // streams the catalogue instead of holding it.
 
+#include "memoria.h"
 #include "platform/db.h"
 #include "pos/carga_pdv.h"
 #include "setup/loja.h"
@@ -19,17 +20,6 @@
 #include <memory>
 
 namespace {
-
-// A field of /proc/self/status ("VmRSS:", "VmHWM:") in MiB.
-double statusMiB(const char* campo) {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    const QByteArray chave(campo);
-    for (const QByteArray& linha : f.readAll().split('\n'))
-        if (linha.startsWith(chave))
-            return linha.mid(chave.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
-}
 
 // Lets VmHWM start again from the memory held now, after the heap has given back what it keeps
 // free (else a load could hold the catalogue in memory freed earlier and show no growth).
