@@ -78,7 +78,7 @@ void retorno(App& app, const QString& janelaRegistro) {
     WindowRegistry& windows = app.windows();
     QString chamador;
     for (const QString& nome : listagensDeRetorno(janelaRegistro))
-        if (app.state.form_chamador.toUpper() == nome.toUpper()) chamador = nome;
+        if (nome.compare(app.state.form_chamador, Qt::CaseInsensitive) == 0) chamador = nome;
 
     windows.hide(janelaRegistro);
     windows.unload(janelaRegistro);
