@@ -303,7 +303,8 @@ MembroExcel membroExcel(const QString& membro, const RunState& s) {
     auto num = [](QString t, double w, int g, QString f = {}) {
         return C{t, w, g, Tipo::Numero, f, false, false, {}, false};
     };
-    auto quatro = [&](std::initializer_list<std::pair<const char*, double>> cols) {
+    // Text columns filled from grid columns 1, 2, 3... in order.
+    auto emOrdem = [&](std::initializer_list<std::pair<const char*, double>> cols) {
         QList<C> out;
         int g = 1;
         for (const auto& [t, w] : cols)
@@ -347,9 +348,9 @@ MembroExcel membroExcel(const QString& membro, const RunState& s) {
                      ultima};
     } else if (membro == QLatin1String("lstcpag/pexcel")) {
         m.colunas =
-            quatro({{"DATA VENC.", 14}, {"DESCRIÇÃO", 60}, {"CONTABILIDADE", 40}, {"VALOR", 20}});
+            emOrdem({{"DATA VENC.", 14}, {"DESCRIÇÃO", 60}, {"CONTABILIDADE", 40}, {"VALOR", 20}});
     } else if (membro == QLatin1String("lscreceb/pexcel")) {
-        m.colunas = quatro({{"DATA VENC.", 14}, {"DESCRIÇÃO", 60}, {"VALOR", 20}});
+        m.colunas = emOrdem({{"DATA VENC.", 14}, {"DESCRIÇÃO", 60}, {"VALOR", 20}});
     } else if (membro == QLatin1String("estcot2/p_excell")) {
         C codigo = texto(QStringLiteral("CODIGO"), 18, 1);
         codigo.formato = QStringLiteral(" @");
@@ -362,24 +363,24 @@ MembroExcel membroExcel(const QString& membro, const RunState& s) {
         m.colunas = {codigo, descricao,
                      num(QStringLiteral("ÚLT.PREÇO"), 10, 3, QStringLiteral(" #0.00")), oferecido};
     } else if (membro == QLatin1String("tbpcusto/p_excell")) {
-        m.colunas = quatro({{"CODIGO", 14},
-                            {"DESCRIÇÃO", 41},
-                            {"FORNECEDOR", 13},
-                            {"P.CUSTO", 9.57},
-                            {"P.VENDA", 9.57},
-                            {"QUANT.", 9.57},
-                            {"T.CUSTO", 9.57},
-                            {"T.VENDA", 9.57},
-                            {"SALDO", 9.57},
-                            {"UNIDADE", 14}});
+        m.colunas = emOrdem({{"CODIGO", 14},
+                             {"DESCRIÇÃO", 41},
+                             {"FORNECEDOR", 13},
+                             {"P.CUSTO", 9.57},
+                             {"P.VENDA", 9.57},
+                             {"QUANT.", 9.57},
+                             {"T.CUSTO", 9.57},
+                             {"T.VENDA", 9.57},
+                             {"SALDO", 9.57},
+                             {"UNIDADE", 14}});
     } else if (membro == QLatin1String("RELCONT/p_excellg1")) {
-        m.colunas = quatro({{"Data", 10}, {"Conta", 20}, {"Valores", 10}});
+        m.colunas = emOrdem({{"Data", 10}, {"Conta", 20}, {"Valores", 10}});
     } else if (membro == QLatin1String("RELCONT/p_excellg2")) {
-        m.colunas = quatro({{"Data", 10}, {"Conta", 20}, {"Descrição", 50}, {"Valores", 10}});
+        m.colunas = emOrdem({{"Data", 10}, {"Conta", 20}, {"Descrição", 50}, {"Valores", 10}});
     } else if (membro == QLatin1String("RELCONT/p_excellg3")) {
-        m.colunas = quatro({{"Data", 14}, {"Código", 10}, {"Conta", 30}, {"Valores", 10}});
+        m.colunas = emOrdem({{"Data", 14}, {"Código", 10}, {"Conta", 30}, {"Valores", 10}});
     } else if (membro == QLatin1String("RELCONT/p_excellg4")) {
-        m.colunas = quatro(
+        m.colunas = emOrdem(
             {{"Data", 10}, {"Código", 6}, {"Conta", 25}, {"Valores", 10}, {"Descrição", 150}});
     } else if (membro == QLatin1String("Form_contas_pagar/Salvar_excel") ||
                membro == QLatin1String("Form_Markup/Salvar_excel_m")) {
@@ -404,7 +405,7 @@ MembroExcel membroExcel(const QString& membro, const RunState& s) {
     } else if (membro == QLatin1String("Form_ProdSugeridos/Salvar_excel_sugeridos")) {
         m.pasta = PastaExcel::ExcelTvl;
         m.apagar_anteriores = false;
-        m.colunas = quatro({{"Data", 10}, {"Pdv", 3}, {"Operador", 50}, {"Produto", 100}});
+        m.colunas = emOrdem({{"Data", 10}, {"Pdv", 3}, {"Operador", 50}, {"Produto", 100}});
     }
     return m;
 }
