@@ -16,7 +16,7 @@ export KAVRON_HOME="$DEMO/C/TORVALE"
 if [ ! -f "$KAVRON_HOME/DADOS/MERCADO.mdb" ]; then
   ./build/kavron-store --demo "$KAVRON_HOME"
 fi
-mkdir -p "$KAVRON_DRIVE_C/TVL" "$KAVRON_DRIVE_C/TORVALE/DADOS"
+mkdir -p "$KAVRON_DRIVE_C/TVL"
 cd "$KAVRON_HOME"
 if [ "$#" -eq 0 ]; then
   set -- 1x
