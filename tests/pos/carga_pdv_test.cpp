@@ -300,7 +300,7 @@ TEST_F(CargaPdvTest, MarksTheProductsSentAndFillsArquivoPdv2) {
                      "7891000000015|ARROZ TIPO 1 5KG|219000"}));
 }
 
-TEST_F(CargaPdvTest, AProductWithABadCodeIsLeftOutWithThePartsMessage) {
+TEST_F(CargaPdvTest, AProductWithABadCodeIsLeftOutWithItsMessage) {
     const ResultadoCarga r = CARGA_AUTOMATICA_TORVALE_PDV(app(), ModoCarga::Menu);
     ASSERT_EQ(store.dialogs().messages.size(), 1);
     const Dialogs::Message& m = store.dialogs().messages.front();
