@@ -9,21 +9,18 @@ namespace kv {
 class Ampulheta {
 public:
     explicit Ampulheta(bool ligada = true) {
-        if (ligada)
-            ligar();
+        if (ligada) ligar();
     }
     ~Ampulheta() { desligar(); }
     Ampulheta(const Ampulheta&) = delete;
     Ampulheta& operator=(const Ampulheta&) = delete;
 
     void ligar() {
-        if (!ligada_)
-            QApplication::setOverrideCursor(Qt::WaitCursor);
+        if (!ligada_) QApplication::setOverrideCursor(Qt::WaitCursor);
         ligada_ = true;
     }
     void desligar() {
-        if (ligada_)
-            QApplication::restoreOverrideCursor();
+        if (ligada_) QApplication::restoreOverrideCursor();
         ligada_ = false;
     }
 

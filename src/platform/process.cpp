@@ -40,8 +40,7 @@ bool abrirPaginaWeb(Dialogs& dialogs, const QString& endereco) {
         Ampulheta ampulheta;
         aberta = QDesktopServices::openUrl(QUrl(endereco));
     }
-    if (!aberta)
-        dialogs.warning(QStringLiteral("Não foi possível abrir a página ") + endereco);
+    if (!aberta) dialogs.warning(QStringLiteral("Não foi possível abrir a página ") + endereco);
     return aberta;
 }
 

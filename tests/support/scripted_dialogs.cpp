@@ -9,15 +9,18 @@ Dialogs::Answer ScriptedDialogs::message(const Message& m) {
         answers_.pop_front();
         return a;
     }
-    if (m.defaultButton)
-        return *m.defaultButton;
+    if (m.defaultButton) return *m.defaultButton;
     switch (m.buttons) {
     case Buttons::Ok:
-    case Buttons::OkCancel: return Answer::Ok;
+    case Buttons::OkCancel:
+        return Answer::Ok;
     case Buttons::YesNo:
-    case Buttons::YesNoCancel: return Answer::Yes;
-    case Buttons::RetryCancel: return Answer::Retry;
-    case Buttons::AbortRetryIgnore: return Answer::Abort;
+    case Buttons::YesNoCancel:
+        return Answer::Yes;
+    case Buttons::RetryCancel:
+        return Answer::Retry;
+    case Buttons::AbortRetryIgnore:
+        return Answer::Abort;
     }
     return Answer::Ok;
 }
@@ -25,18 +28,15 @@ Dialogs::Answer ScriptedDialogs::message(const Message& m) {
 std::optional<QString> ScriptedDialogs::input(const QString& prompt, const QString&,
                                               const QString& defaultText) {
     prompts << prompt;
-    if (inputs_.empty())
-        return defaultText;
+    if (inputs_.empty()) return defaultText;
     const Typed t = inputs_.front();
     inputs_.pop_front();
-    if (t.cancelled)
-        return std::nullopt;
+    if (t.cancelled) return std::nullopt;
     return t.text;
 }
 
 QString ScriptedDialogs::openFileName(const QString&, const QString&, const QString&) {
-    if (files_.empty())
-        return {};
+    if (files_.empty()) return {};
     QString f = files_.front();
     files_.pop_front();
     return f;
@@ -48,8 +48,7 @@ QString ScriptedDialogs::saveFileName(const QString& title, const QString& folde
 }
 
 QString ScriptedDialogs::choosePrinter(const QString&) {
-    if (printers_.empty())
-        return {};
+    if (printers_.empty()) return {};
     QString p = printers_.front();
     printers_.pop_front();
     return p;

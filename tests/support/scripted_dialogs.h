@@ -14,17 +14,34 @@ namespace kv::test {
 class ScriptedDialogs final : public Dialogs {
 public:
     // Queue answers; each call consumes the next one of its kind.
-    ScriptedDialogs& answer(Answer a) { answers_.push_back(a); return *this; }
-    ScriptedDialogs& typed(const QString& text) { inputs_.push_back({false, text}); return *this; }
-    ScriptedDialogs& cancelInput() { inputs_.push_back({true, {}}); return *this; }
-    ScriptedDialogs& file(QString path) { files_.push_back(std::move(path)); return *this; }
-    ScriptedDialogs& printer(QString name) { printers_.push_back(std::move(name)); return *this; }
+    ScriptedDialogs& answer(Answer a) {
+        answers_.push_back(a);
+        return *this;
+    }
+    ScriptedDialogs& typed(const QString& text) {
+        inputs_.push_back({false, text});
+        return *this;
+    }
+    ScriptedDialogs& cancelInput() {
+        inputs_.push_back({true, {}});
+        return *this;
+    }
+    ScriptedDialogs& file(QString path) {
+        files_.push_back(std::move(path));
+        return *this;
+    }
+    ScriptedDialogs& printer(QString name) {
+        printers_.push_back(std::move(name));
+        return *this;
+    }
 
     Answer message(const Message& m) override;
     std::optional<QString> input(const QString& prompt, const QString& title,
                                  const QString& defaultText) override;
-    QString openFileName(const QString& title, const QString& folder, const QString& filter) override;
-    QString saveFileName(const QString& title, const QString& folder, const QString& filter) override;
+    QString openFileName(const QString& title, const QString& folder,
+                         const QString& filter) override;
+    QString saveFileName(const QString& title, const QString& folder,
+                         const QString& filter) override;
     QString choosePrinter(const QString& title) override;
 
     // Everything shown, in order.
@@ -33,7 +50,10 @@ public:
     // Texts of the messages shown.
     QStringList texts() const;
     bool shown(const QString& text) const { return texts().contains(text); }
-    void clear() { messages.clear(); prompts.clear(); }
+    void clear() {
+        messages.clear();
+        prompts.clear();
+    }
 
 private:
     std::deque<Answer> answers_;
