@@ -25,7 +25,7 @@ Q_LOGGING_CATEGORY(lcCargaPdv, "kavron.pdv")
 
 namespace {
 
-const QString kTitulo = QStringLiteral("Pellaro Sistemas");
+const QString kTitulo = kTituloPellaro;
 const QString kBasePdv = QStringLiteral("C:\\TORVALE\\DADOS\\BASEPDV.TXT");
 const QString kBasePdvA = QStringLiteral("C:\\TORVALE\\DADOS\\BASEPDVA.TXT");
 const QString kPastaLog = QStringLiteral("C:\\TORVALE\\LOG\\");

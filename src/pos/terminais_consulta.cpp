@@ -15,7 +15,7 @@ namespace kv {
 
 namespace {
 
-const QString kTitulo = QStringLiteral("Pellaro Sistemas");
+const QString kTitulo = kTituloPellaro;
 
 struct Tipo {
     QString configuracao;

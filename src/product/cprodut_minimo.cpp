@@ -81,8 +81,7 @@ void cprodut::gravar() {
     if (codigo.size() == 13) codigo.chop(1);
     codigo = codigo.rightJustified(12, QLatin1Char('0'));
     if (!s.unidades_validas.contains(Text1[5]->text().trimmed())) {
-        app_.dialogs().critical(QStringLiteral("A UNIDADE está INCORRETA."),
-                                QStringLiteral("Pellaro Sistemas"));
+        app_.dialogs().critical(QStringLiteral("A UNIDADE está INCORRETA."), kTituloPellaro);
         return;
     }
     GravacaoFicha g;

@@ -27,7 +27,6 @@ std::optional<FichaProduto> lerProduto(Database& db, const QString& codigo);
 // A day as the tables store it.
 QString textoData(const QDate& dia);
 
-inline constexpr char kTituloPellaro[] = "Pellaro Sistemas";
 inline constexpr char kTituloTorvaleQX[] = "TorvaleQX";
 
 } // namespace kv::ficha

@@ -19,7 +19,7 @@ namespace kv {
 
 namespace {
 
-const QString kPellaro = QStringLiteral("Pellaro Sistemas");
+const QString kPellaro = kTituloPellaro;
 
 // The units the arrows step through end at the ninth, "SAC".
 constexpr int kUltimaUnidadeSetas = 8;

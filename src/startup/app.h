@@ -13,6 +13,9 @@
 
 namespace kv {
 
+// The title of the program's own message boxes.
+inline constexpr char kTituloPellaro[] = "Pellaro Sistemas";
+
 // Everything that lives for a run: the run state, the open databases, the paths, the clock,
 // the dialog service and the window registry. Windows and services receive it (or the parts
 // they need) in their constructors; a test builds a fresh one over a temporary program folder.

@@ -15,10 +15,6 @@ namespace kv {
 
 namespace {
 
-QString tituloAuditoria() {
-    return QStringLiteral("Pellaro Sistemas");
-}
-
 QString mensagemCaminho() {
     return QStringLiteral(
         "ATENÇÃO, PROVAVELMENTE TERÁ QUE ALTERAR NAS CONFIGURAÇÕES REGIONAIS, O FORMATO DA DATA "
@@ -126,19 +122,12 @@ bool gravar_auditoria(App& app) {
     case Resultado::Gravado:
         return true;
     case Resultado::CaminhoNaoEncontrado:
-        app.dialogs().message({mensagemCaminho(),
-                               tituloAuditoria(),
-                               Dialogs::Icon::Critical,
-                               Dialogs::Buttons::Ok,
-                               {}});
+        app.dialogs().critical(mensagemCaminho(), kTituloPellaro);
         return false;
     case Resultado::Erro:
-        app.dialogs().message(
-            {QStringLiteral("Ocorreu o erro: ") + QString::fromLocal8Bit(std::strerror(erro)),
-             tituloAuditoria(),
-             Dialogs::Icon::Critical,
-             Dialogs::Buttons::Ok,
-             {}});
+        app.dialogs().critical(QStringLiteral("Ocorreu o erro: ") +
+                                   QString::fromLocal8Bit(std::strerror(erro)),
+                               kTituloPellaro);
         return false;
     }
     return false;

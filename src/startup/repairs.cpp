@@ -12,10 +12,8 @@ namespace kv {
 
 namespace {
 
-const QString kTitulo = QStringLiteral("Pellaro Sistemas");
-
 void mostrarErro(App& app, const QString& descricao) {
-    app.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + descricao, kTitulo);
+    app.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + descricao, kTituloPellaro);
 }
 
 } // namespace

@@ -14,7 +14,6 @@ namespace kv {
 
 namespace {
 
-const QString kTitulo = QStringLiteral("Pellaro Sistemas");
 const QString kSemAcesso = QStringLiteral("ATENÇÃO, VOCÊ NÃO TEM ACESSO A ESTE MÓDULO!!!");
 // A pass that added a column starts over; a third pass that still adds one means the
 // upgrade cannot finish, and start-up stops instead of repeating itself.
@@ -40,18 +39,14 @@ enum class Passo { Pronto, Reiniciar, Encerrar };
 
 bool abrirBanco(App& app, Database& db, const QString& caminho) {
     if (db.open(caminho)) return true;
-    app.dialogs().message({QStringLiteral("Não foi possível abrir o banco de dados %1: %2")
+    app.dialogs().critical(QStringLiteral("Não foi possível abrir o banco de dados %1: %2")
                                .arg(caminho, db.lastError()),
-                           kTitulo,
-                           Dialogs::Icon::Critical,
-                           Dialogs::Buttons::Ok,
-                           {}});
+                           kTituloPellaro);
     return false;
 }
 
 void semAcesso(App& app) {
-    app.dialogs().message(
-        {kSemAcesso, kTitulo, Dialogs::Icon::Information, Dialogs::Buttons::Ok, {}});
+    app.dialogs().info(kSemAcesso, kTituloPellaro);
 }
 
 // The first half of start-up: operator, rights, number format and configuration array.
@@ -152,12 +147,9 @@ Passo bancosEEsquema(App& app) {
 
     const ResultadoAtualizacao r = atualizarEsquema(db);
     if (!r.falha.isEmpty()) {
-        app.dialogs().message({QStringLiteral("Não foi possível atualizar o banco de dados %1: %2")
+        app.dialogs().critical(QStringLiteral("Não foi possível atualizar o banco de dados %1: %2")
                                    .arg(db.path(), r.falha),
-                               kTitulo,
-                               Dialogs::Icon::Critical,
-                               Dialogs::Buttons::Ok,
-                               {}});
+                               kTituloPellaro);
         return Passo::Encerrar;
     }
 
@@ -265,19 +257,12 @@ JanelaInicial Main(App& app, const QString& linhaComando, const QString& nomeMaq
                 break;
             }
         }
-        app.dialogs().message({QStringLiteral("A atualização do banco de dados não terminou "
+        app.dialogs().critical(QStringLiteral("A atualização do banco de dados não terminou "
                                               "depois de %1 passagens.")
                                    .arg(kMaxPassos),
-                               kTitulo,
-                               Dialogs::Icon::Critical,
-                               Dialogs::Buttons::Ok,
-                               {}});
+                               kTituloPellaro);
     } catch (const DbError& e) {
-        app.dialogs().message({QStringLiteral("Ocorreu o erro: ") + e.message(),
-                               kTitulo,
-                               Dialogs::Icon::Critical,
-                               Dialogs::Buttons::Ok,
-                               {}});
+        app.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message(), kTituloPellaro);
     }
     return JanelaInicial::Encerrar;
 }
