@@ -461,20 +461,16 @@ std::optional<ItemLista> produtoVizinho(Database& db, const QString& codigo, Sen
 
 // --- Rights -----------------------------------------------------------------------------------
 
-namespace {
-
-bool somenteLeitura(const RunState& s) {
+bool fichaSomenteLeitura(const RunState& s) {
     return s.programaAlterar(1).trimmed() == QLatin1String("13");
 }
 
-} // namespace
-
 bool podeGravarFicha(const RunState& s) {
-    return s.nivel_operador > 0 && !somenteLeitura(s);
+    return s.nivel_operador > 0 && !fichaSomenteLeitura(s);
 }
 
 bool podeExcluirFicha(const RunState& s) {
-    return s.nivel_operador >= 2 && !somenteLeitura(s);
+    return s.nivel_operador >= 2 && !fichaSomenteLeitura(s);
 }
 
 } // namespace kv

@@ -211,7 +211,9 @@ std::optional<ItemLista> produtoVizinho(Database& db, const QString& codigo, Sen
 
 // --- Rights -----------------------------------------------------------------------------------
 
-// The operator may save products: level above 0 and not the read-only profile (ALTERAR1 "13").
+// The read-only profile: ALTERAR1 is "13".
+bool fichaSomenteLeitura(const RunState& s);
+// The operator may save products: level above 0 and not the read-only profile.
 bool podeGravarFicha(const RunState& s);
 // The operator may delete and deactivate products: level 2 and not the read-only profile.
 bool podeExcluirFicha(const RunState& s);

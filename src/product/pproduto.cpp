@@ -188,7 +188,6 @@ void pproduto::Form_Activate() {
     }
     Text1[11]->setToolTip(QStringLiteral("Máx. de %1 dígitos").arg(s.tamanho_max_codigo));
     sincronizar_lista = -1;
-    s.modo_pesquisa = 0;
 
     preencherImpressorasEtiqueta();
     prepararBotoesEtiqueta();
@@ -226,7 +225,7 @@ void pproduto::Form_Activate() {
 
 void pproduto::aplicarDireitos() {
     const RunState& s = app_.state;
-    const bool somenteLeitura = s.programaAlterar(1) == QLatin1String("13");
+    const bool somenteLeitura = fichaSomenteLeitura(s);
     const bool grava = podeGravarFicha(s);
     const bool exclui = podeExcluirFicha(s);
     Command1[0]->setEnabled(grava);
@@ -290,8 +289,7 @@ void pproduto::LERCOMBO() {
 }
 
 void pproduto::SSTab1_Click(int aba) {
-    const RunState& s = app_.state;
-    if (s.programaAlterar(1) == QLatin1String("13") && aba != 0) {
+    if (fichaSomenteLeitura(app_.state) && aba != 0) {
         SSTab1->setCurrentIndex(0);
         return;
     }
