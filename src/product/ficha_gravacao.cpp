@@ -32,6 +32,11 @@ ResultadoFicha semProduto() {
     return {false, {}, {}, Dialogs::Icon::None, CampoFicha::Codigo};
 }
 
+// The audit routine has told the operator; the change is rolled back.
+ResultadoFicha auditoriaNaoGravada() {
+    return {false, {}, {}, Dialogs::Icon::None, CampoFicha::Nenhum};
+}
+
 ResultadoFicha semPermissao() {
     return recusa(QStringLiteral("Operador sem permissão para alterar produtos."), kTituloPellaro,
                   Dialogs::Icon::Warning);
@@ -433,8 +438,7 @@ ResultadoFicha gravarFicha(App& app, const GravacaoFicha& g) {
     try {
         Transaction t(db);
         const QStringList auditoria = g.carregada ? alterar(app, g) : incluir(app, g);
-        if (!auditar(app, auditoria))
-            return {false, {}, {}, Dialogs::Icon::None, CampoFicha::Nenhum};
+        if (!auditar(app, auditoria)) return auditoriaNaoGravada();
         t.commit();
     } catch (const Recusada& e) {
         return e.resultado;
@@ -460,7 +464,7 @@ ResultadoFicha excluirProduto(App& app, const QString& codigo) {
         db.exec(QStringLiteral("DELETE FROM DFORNEC WHERE PRODUTO IN (?, ?)"), formas);
         db.exec(QStringLiteral("DELETE FROM PRODUTOS WHERE COD_PRODUTO = ?"), {c});
         if (!auditar(app, {QStringLiteral("Exclusão do Produto ") + p->descricao}))
-            return {false, {}, {}, Dialogs::Icon::None, CampoFicha::Nenhum};
+            return auditoriaNaoGravada();
         t.commit();
     } catch (const DbError& e) {
         return erroBanco(e);
@@ -515,8 +519,7 @@ ResultadoFicha desativarProduto(App& app, const QString& codigo) {
             diario->registrar(m, hoje);
         }
         db.exec(QStringLiteral("DELETE FROM PRODUTOS WHERE COD_PRODUTO = ?"), {c});
-        if (!auditar(app, {c + QStringLiteral(" DESATIVADO")}))
-            return {false, {}, {}, Dialogs::Icon::None, CampoFicha::Nenhum};
+        if (!auditar(app, {c + QStringLiteral(" DESATIVADO")})) return auditoriaNaoGravada();
         t.commit();
     } catch (const DbError& e) {
         return erroBanco(e);
