@@ -271,8 +271,7 @@ void pproduto::atualizarMarkup() {
     const Money preco =
         Money::readNumber(Check2->isChecked() ? Text1[17]->text() : Text1[10]->text());
     Label8->clear();
-    const std::optional<double> markup =
-        custo > Money() ? markupSobreCusto(custo, preco) : std::nullopt;
+    const std::optional<double> markup = markupSobreCusto(custo, preco);
     if (!markup) return;
     Label8->setText(QString::number(*markup, 'f', 3));
     QPalette cores = Label8->palette();
