@@ -17,7 +17,7 @@ namespace kv {
 
 namespace {
 
-const QString kPellaro = QStringLiteral("Pellaro Sistemas");
+const QString kPellaro = kTituloPellaro;
 
 } // namespace
 
