@@ -58,16 +58,17 @@ void pproduto::pesquisarCodigoDoCampo() {
 
 void pproduto::PESQUISARCodigo(const QString& codigo) {
     RunState& s = app_.state;
-    std::optional<ItemLista> item;
+    std::optional<FichaProduto> f;
     try {
-        item = procurarPorCodigo(app_.mercado(), codigo);
+        f = carregarFicha(app_.mercado(), codigo);
     } catch (const DbError& e) {
         app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message());
         return;
     }
-    if (item && carregarProduto(codigo)) {
+    if (f) {
+        carregarcampos(*f);
         const QSignalBlocker bloqueio(List1);
-        List1->addItem(item->textoLista());
+        List1->addItem(itemLista(*f).textoLista());
         List1->setCurrentRow(List1->count() - 1);
         sincronizarLista();
         mostrarContagem();
