@@ -19,8 +19,6 @@ namespace kv {
 
 namespace {
 
-const QString kPellaro = kTituloPellaro;
-
 // The units the arrows step through end at the ninth, "SAC".
 constexpr int kUltimaUnidadeSetas = 8;
 
@@ -148,7 +146,7 @@ bool pproduto::sairCampo(int indice) {
         if (unidade.isEmpty() || !s.unidades_validas.contains(unidade)) {
             app_.dialogs().critical(unidade.isEmpty() ? QStringLiteral("Preciso da UNIDADE.")
                                                       : QStringLiteral("A UNIDADE está INCORRETA."),
-                                    kPellaro);
+                                    kTituloPellaro);
             devolverFoco(Text1[5]);
             return false;
         }
@@ -166,7 +164,7 @@ bool pproduto::sairCampo(int indice) {
     if (indice == 6) {
         const double v = valorNumerico(Text1[6]->text());
         if (v < 1 || v > 12) {
-            app_.dialogs().warning(QStringLiteral("Deve estar entre 1 e 12"), kPellaro);
+            app_.dialogs().warning(QStringLiteral("Deve estar entre 1 e 12"), kTituloPellaro);
             Text1[6]->clear();
             devolverFoco(Text1[6]);
             return false;
@@ -190,7 +188,7 @@ void pproduto::pesqfor(int indice) {
         Text1[indice]->setText(*nome);
         return;
     }
-    app_.dialogs().warning(QStringLiteral("Este fornecedor não está cadastrado!"), kPellaro);
+    app_.dialogs().warning(QStringLiteral("Este fornecedor não está cadastrado!"), kTituloPellaro);
     Text1[indice]->clear();
     devolverFoco(Text1[indice]);
 }
@@ -206,7 +204,7 @@ void pproduto::PESQGRU(int indice) {
         Text1[indice]->setText(*nome);
         return;
     }
-    app_.dialogs().warning(QStringLiteral("Este grupo não está cadastrado!"), kPellaro);
+    app_.dialogs().warning(QStringLiteral("Este grupo não está cadastrado!"), kTituloPellaro);
     Text1[indice]->clear();
     devolverFoco(Text1[indice]);
 }

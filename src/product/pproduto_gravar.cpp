@@ -16,12 +16,6 @@
 
 namespace kv {
 
-namespace {
-
-const QString kPellaro = kTituloPellaro;
-
-} // namespace
-
 FichaProduto pproduto::lerFicha() const {
     // What the record only shows (stock, flags, ABC class, kit) stays as it was loaded.
     FichaProduto f = carregada_.value_or(FichaProduto{});
@@ -111,7 +105,7 @@ bool pproduto::gravar() {
     // Who authorised a price change: asked until answered; a cancelled question saves nothing.
     const QString pergunta = perguntaAutorizacao(app_, g);
     while (!pergunta.isEmpty() && g.autorizado_por.trimmed().isEmpty()) {
-        const std::optional<QString> resposta = app_.dialogs().input(pergunta, kPellaro);
+        const std::optional<QString> resposta = app_.dialogs().input(pergunta, kTituloPellaro);
         if (!resposta) return false;
         g.autorizado_por = *resposta;
     }
@@ -205,7 +199,7 @@ void pproduto::excluir() {
     if (!podeExcluirFicha(app_.state) || !carregada_) return;
     const QString codigo = carregada_->cod_produto;
     if (valorNumerico(codigo) <= 0) return;
-    if (!app_.dialogs().ask(QStringLiteral("Confirma a EXCLUSÃO deste produto ?"), kPellaro,
+    if (!app_.dialogs().ask(QStringLiteral("Confirma a EXCLUSÃO deste produto ?"), kTituloPellaro,
                             Dialogs::Icon::Critical, Dialogs::Answer::No))
         return;
     ResultadoFicha r;
@@ -226,7 +220,7 @@ void pproduto::desativar() {
     const QString codigo = carregada_->cod_produto;
     if (valorNumerico(codigo) <= 0) return;
     if (!app_.dialogs().ask(QStringLiteral("Tem certeza que deseja DESATIVAR este produto? "),
-                            kPellaro, Dialogs::Icon::Critical, Dialogs::Answer::No))
+                            kTituloPellaro, Dialogs::Icon::Critical, Dialogs::Answer::No))
         return;
     ResultadoFicha r;
     {
@@ -265,7 +259,7 @@ void pproduto::imprimirFicha() {
         (Text1[0]->text().trimmed() + QLatin1Char(' ') + Text1[1]->text().trimmed()).trimmed();
     if (codigo.isEmpty()) {
         app_.dialogs().message({QStringLiteral("Nenhum produto para imprimir"),
-                                kPellaro,
+                                kTituloPellaro,
                                 Dialogs::Icon::None,
                                 Dialogs::Buttons::Ok,
                                 {}});

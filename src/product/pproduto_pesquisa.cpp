@@ -15,12 +15,6 @@
 
 namespace kv {
 
-namespace {
-
-const QString kPellaro = kTituloPellaro;
-
-} // namespace
-
 void pproduto::pesquisarCodigoDoCampo() {
     RunState& s = app_.state;
     QString texto = Text1[0]->text().trimmed();
@@ -75,7 +69,7 @@ void pproduto::PESQUISARCodigo(const QString& codigo) {
         return;
     }
     const bool incluir = app_.dialogs().ask(
-        QStringLiteral("Este produto não está cadastrado! Deseja incluí-lo agora?"), kPellaro,
+        QStringLiteral("Este produto não está cadastrado! Deseja incluí-lo agora?"), kTituloPellaro,
         Dialogs::Icon::Critical, Dialogs::Answer::No);
     if (incluir) {
         s.cadastro_pelo_produto = 1;
