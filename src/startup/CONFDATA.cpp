@@ -109,13 +109,10 @@ void CONFDATA::ok() {
     // markers would be filed under a wrong day.
     app_.state.resposta_sim_nao = kRespostaDataErrada;
     fechar();
-    app_.dialogs().message(
-        {QStringLiteral("A DATA DESTE COMPUTADOR ESTÁ ERRADA. CORRIJA A DATA DO SISTEMA: O AJUSTE "
-                        "DIÁRIO DO ESTOQUE SÓ SERÁ FEITO COM A DATA CERTA."),
-         QStringLiteral("ATENÇÃO"),
-         Dialogs::Icon::Warning,
-         Dialogs::Buttons::Ok,
-         {}});
+    app_.dialogs().warning(
+        QStringLiteral("A DATA DESTE COMPUTADOR ESTÁ ERRADA. CORRIJA A DATA DO SISTEMA: O AJUSTE "
+                       "DIÁRIO DO ESTOQUE SÓ SERÁ FEITO COM A DATA CERTA."),
+        QStringLiteral("ATENÇÃO"));
 }
 
 bool confirmarData(App& app) {

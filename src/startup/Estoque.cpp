@@ -247,12 +247,9 @@ void Estoque::verificarDesligamento() {
     if (!horaDeDesligar(app_)) return;
     const QString comando = comandoDesligar(app_);
     if (!comando.isEmpty() && executarComando(processos_, comando)) return;
-    app_.dialogs().message({QStringLiteral("ESTE COMPUTADOR ESTÁ PROGRAMADO PARA SER DESLIGADO "
-                                           "AGORA. SALVE OS TRABALHOS EM ABERTO E DESLIGUE-O."),
-                            QStringLiteral("ATENÇÃO"),
-                            Dialogs::Icon::Information,
-                            Dialogs::Buttons::Ok,
-                            {}});
+    app_.dialogs().info(QStringLiteral("ESTE COMPUTADOR ESTÁ PROGRAMADO PARA SER DESLIGADO "
+                                       "AGORA. SALVE OS TRABALHOS EM ABERTO E DESLIGUE-O."),
+                        QStringLiteral("ATENÇÃO"));
 }
 
 void Estoque::ativar() {
@@ -343,8 +340,7 @@ void Estoque::financeiro() {
     }
     Frame1->show();
     Label2->repaint();
-    Ampulheta ampulheta(false);
-    ampulheta.ligar();
+    Ampulheta ampulheta;
     gravar_auditoria(app_, QStringLiteral("SAIU DO ESTOQUE"));
     app_.windows().show(QStringLiteral("financ"));
     app_.windows().unload(QStringLiteral("Estoque"));
@@ -367,8 +363,7 @@ void Estoque::cargaPdv(bool automatica) {
     }
     const QString mantido = windowTitle();
     mostrarTitulo(QStringLiteral("ENVIANDO A CARGA DOS PDVS AGORA..."));
-    Ampulheta ampulheta(false);
-    ampulheta.ligar();
+    Ampulheta ampulheta;
     app_.cargaPdv(automatica);
     ampulheta.desligar();
     setWindowTitle(mantido);
@@ -389,13 +384,10 @@ void Estoque::compactarAgora() {
         return;
     }
     // This machine restarts nothing by itself: the operator restarts the server.
-    app_.dialogs().message({QStringLiteral("O REINÍCIO DO SERVIDOR NÃO ESTÁ CONFIGURADO NESTE "
-                                           "COMPUTADOR. FECHE OS TRABALHOS EM ABERTO E REINICIE O "
-                                           "SERVIDOR PARA OTIMIZAR O BANCO DE DADOS."),
-                            QStringLiteral("ATENÇÃO"),
-                            Dialogs::Icon::Information,
-                            Dialogs::Buttons::Ok,
-                            {}});
+    app_.dialogs().info(QStringLiteral("O REINÍCIO DO SERVIDOR NÃO ESTÁ CONFIGURADO NESTE "
+                                       "COMPUTADOR. FECHE OS TRABALHOS EM ABERTO E REINICIE O "
+                                       "SERVIDOR PARA OTIMIZAR O BANCO DE DADOS."),
+                        QStringLiteral("ATENÇÃO"));
     compactarDepois();
 }
 

@@ -1,12 +1,12 @@
 #include "startup/financ.h"
 
+#include "platform/ampulheta.h"
 #include "startup/Estoque.h"
 #include "startup/app.h"
 #include "startup/audit.h"
 #include "startup/utilities.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
@@ -124,12 +124,11 @@ void financ::estoque() {
     }
     Frame1->show();
     Label2->repaint();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Ampulheta ampulheta;
     gravar_auditoria(app_, QStringLiteral("SAIU DO FINANCEIRO"));
     app_.windows().show(QStringLiteral("Estoque"));
     app_.windows().unload(QStringLiteral("financ"));
     app_.windows().show(QStringLiteral("Estoque"));
-    QApplication::restoreOverrideCursor();
 }
 
 void financ::sair() {

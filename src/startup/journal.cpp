@@ -94,11 +94,7 @@ bool registrar_movimentacao(App& app, const QString& cod_produto, const QString&
     } else {
         erro = journal.lastError();
     }
-    app.dialogs().message({QStringLiteral("Ocorreu o erro: ") + erro,
-                           {},
-                           Dialogs::Icon::Critical,
-                           Dialogs::Buttons::Ok,
-                           {}});
+    app.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + erro);
     return false;
 }
 

@@ -53,11 +53,7 @@ void ler_gravar_padronizacao(App& app) {
         try {
             gravar_padronizacao(app, s.padr_rotina, s.padr_valor);
         } catch (const DbError& e) {
-            app.dialogs().message({QStringLiteral("Ocorreu o erro: ") + e.message(),
-                                   {},
-                                   Dialogs::Icon::Critical,
-                                   Dialogs::Buttons::Ok,
-                                   {}});
+            app.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message());
         }
     }
     if (s.padr_valor.isEmpty()) s.padr_valor = QStringLiteral("0");
