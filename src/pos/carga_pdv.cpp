@@ -332,8 +332,8 @@ void carregar(App& app, ResultadoCarga& r) {
                            "PRECO2 = COALESCE(PRECO2, 0) WHERE UNIT1 IS NULL OR PRECO2 IS NULL"));
     db.exec(QStringLiteral("DELETE FROM ARQUIVOPDV2"));
     db.exec(QStringLiteral("DELETE FROM ARQUIVOPDV"));
-    db.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS CARGA_PDV_DEIXADOS "
-                           "(ID INTEGER PRIMARY KEY)"));
+    db.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (ID INTEGER PRIMARY KEY)")
+                .arg(kDeixados));
     db.exec(QStringLiteral("DELETE FROM %1").arg(kDeixados));
 
     const Paths& paths = app.paths();
