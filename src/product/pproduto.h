@@ -59,6 +59,8 @@ protected:
 private:
     // pproduto_tela.cpp: the controls.
     void construirTela();
+    // A push button that Enter does not press.
+    static QPushButton* botao(QWidget* pai, const QString& nome, const QString& texto);
     QWidget* construirAbaFicha();
     void prepararGrades();
 
@@ -91,6 +93,8 @@ private:
     // "Últ.Vendas" chosen for the daily-sales grid, which is filled again when that changes it.
     void selecionarUltVendas();
     QString textoQuantidade(double valor) const;
+    // A number with up to 15 significant digits and no trailing zeros.
+    static QString textoNumero(double valor);
 
     // pproduto_pesquisa.cpp: look-up and navigation.
     void pesquisarCodigoDoCampo();

@@ -27,10 +27,6 @@ QString textoDia(const QDate& d) {
     return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
 
-QString numero(double v) {
-    return QString::number(v, 'g', 15);
-}
-
 // Selects the entry without running the handlers that a selection by the operator runs.
 void selecionar(QComboBox* combo, int indice) {
     const QSignalBlocker bloqueio(combo);
@@ -39,8 +35,12 @@ void selecionar(QComboBox* combo, int indice) {
 
 } // namespace
 
+QString pproduto::textoNumero(double valor) {
+    return QString::number(valor, 'g', 15);
+}
+
 QString pproduto::textoQuantidade(double valor) const {
-    return unidadePeso(Text1[5]->text()) ? QString::number(valor, 'f', 3) : numero(valor);
+    return unidadePeso(Text1[5]->text()) ? QString::number(valor, 'f', 3) : textoNumero(valor);
 }
 
 bool pproduto::carregarProduto(const QString& codigo) {
@@ -79,13 +79,13 @@ void pproduto::carregarcampos(const FichaProduto& f) {
     Text1[9]->setText(f.preco_compra.toString());
     Text1[10]->setText(f.preco_venda.toString());
     Text1[11]->setText(f.descricao_abreviada);
-    Text11->setText(numero(f.limite_por_venda));
+    Text11->setText(textoNumero(f.limite_por_venda));
     Check6->setChecked(f.pede_supervisor);
     Text1[31]->setText(textoQuantidade(f.estoque_seguranca));
-    Text1[22]->setText(numero(f.salao));
-    Text1[23]->setText(numero(f.deposito));
+    Text1[22]->setText(textoNumero(f.salao));
+    Text1[23]->setText(textoNumero(f.deposito));
 
-    Text1[12]->setText(f.percentual_lucro ? numero(*f.percentual_lucro) : QString());
+    Text1[12]->setText(f.percentual_lucro ? textoNumero(*f.percentual_lucro) : QString());
     Text1[15]->setText(f.autorizacao);
     Text1[16]->setText(f.aplicacao);
     Text1[17]->setText(f.preco_promocao.toString());
@@ -152,7 +152,7 @@ void pproduto::carregarcampos(const FichaProduto& f) {
 
     if (f.usa_composicao && f.na_composicao_baixei > 0)
         Command18->setText(QStringLiteral("Produto composto e restam %1 unidades")
-                               .arg(numero(f.na_composicao_baixei)));
+                               .arg(textoNumero(f.na_composicao_baixei)));
     else
         Command18->setText(f.usa_composicao ? QStringLiteral("Produto composto")
                                             : QStringLiteral("Fazer composição"));
@@ -222,8 +222,8 @@ void pproduto::preencherPrecosEspeciais(const std::vector<PrecoEspecial>& precos
     GRID_PRECOS_ESPECIAIS->setMaxRows(std::max(10, static_cast<int>(precos.size()) + 5));
     int r = 0;
     for (const PrecoEspecial& p : precos)
-        GRID_PRECOS_ESPECIAIS->setRowTexts(
-            ++r, {p.vendido_como, p.preco.toString(), numero(p.quantidades), QStringLiteral("0")});
+        GRID_PRECOS_ESPECIAIS->setRowTexts(++r, {p.vendido_como, p.preco.toString(),
+                                                 textoNumero(p.quantidades), QStringLiteral("0")});
     GRID_PRECOS_ESPECIAIS->setActiveCell(1, 1);
 }
 

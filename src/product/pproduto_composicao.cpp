@@ -50,17 +50,6 @@ private:
     std::function<bool(QObject*, QEvent*)> funcao_;
 };
 
-QString numero(double v) {
-    return QString::number(v, 'g', 15);
-}
-
-QPushButton* botao(QWidget* pai, const QString& nome, const QString& texto) {
-    auto* b = new QPushButton(texto, pai);
-    b->setObjectName(nome);
-    b->setAutoDefault(false);
-    return b;
-}
-
 Grid* grade(QWidget* pai, const QString& nome, const QStringList& titulos,
             const QList<int>& larguras = {}) {
     auto* g = new Grid(pai);
@@ -285,9 +274,9 @@ void pproduto::Command18_Click() {
             for (const ComponenteKit& c : componentes) {
                 celulas.insert(c.codigoComDigito());
                 grid_compor->setRowTexts(
-                    ++linha, {c.codigoComDigito(), c.descricao.trimmed(), numero(c.quantidade),
-                              numero(c.estoque), c.precoCompra.toString(), c.precoVenda.toString(),
-                              aliquota(c.situacaoTributaria)});
+                    ++linha, {c.codigoComDigito(), c.descricao.trimmed(), textoNumero(c.quantidade),
+                              textoNumero(c.estoque), c.precoCompra.toString(),
+                              c.precoVenda.toString(), aliquota(c.situacaoTributaria)});
             }
             if (k > 0) {
                 // The row between the components and the candidates.
@@ -297,7 +286,7 @@ void pproduto::Command18_Click() {
                 if (p.codigo.trimmed() == codigo || celulas.contains(p.celula)) continue;
                 grid_compor->setRowTexts(++linha,
                                          {p.celula, p.descricao.trimmed(), QString(),
-                                          numero(p.estoque), p.precoCompra.toString(),
+                                          textoNumero(p.estoque), p.precoCompra.toString(),
                                           p.precoVenda.toString(), aliquota(p.situacaoTributaria)});
             }
             grid_compor->setMaxRows(linha);
@@ -517,7 +506,7 @@ void pproduto::LISTACOMPOSICAO() {
     int linha = 0;
     for (const ComponenteKit& c : componentes)
         grid_composto_de->setRowTexts(++linha, {c.codigoComDigito(), c.descricao.trimmed(),
-                                                numero(c.quantidade), numero(c.estoque)});
+                                                textoNumero(c.quantidade), textoNumero(c.estoque)});
 }
 
 void pproduto::imp_compostos() {

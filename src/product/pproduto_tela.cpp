@@ -57,13 +57,6 @@ constexpr Campo kCampos[] = {
     {26, "Data Curva"},
 };
 
-QPushButton* botao(QWidget* pai, const QString& nome, const QString& texto) {
-    auto* b = new QPushButton(texto, pai);
-    b->setObjectName(nome);
-    b->setAutoDefault(false);
-    return b;
-}
-
 Grid* grade(QWidget* pai, const QString& nome, const QStringList& titulos, int linhas) {
     auto* g = new Grid(pai);
     g->setObjectName(nome);
@@ -75,6 +68,13 @@ Grid* grade(QWidget* pai, const QString& nome, const QStringList& titulos, int l
 }
 
 } // namespace
+
+QPushButton* pproduto::botao(QWidget* pai, const QString& nome, const QString& texto) {
+    auto* b = new QPushButton(texto, pai);
+    b->setObjectName(nome);
+    b->setAutoDefault(false);
+    return b;
+}
 
 void pproduto::construirTela() {
     setWindowTitle(QStringLiteral("Ficha do produto"));
