@@ -19,16 +19,14 @@ const QString kTitulo = kTituloPellaro;
 
 struct Tipo {
     QString configuracao;
-    QString nome;       // as the set-up message names it
-    QString nomeMaiusc; // as the missing-folder message names it
+    QString nome; // as the set-up message names it; upper-cased in the missing-folder one
 };
 
 Tipo tipoDe(TerminalConsulta tipo) {
     if (tipo == TerminalConsulta::Gertec)
-        return {QStringLiteral("C:\\TORVALE\\DADOS\\TERMCONS_GERTEC.TXT"), QStringLiteral("Gertec"),
-                QStringLiteral("GERTEC")};
-    return {QStringLiteral("C:\\TORVALE\\DADOS\\TERMCONS_SWEDA.TXT"), QStringLiteral("Sweda"),
-            QStringLiteral("SWEDA")};
+        return {QStringLiteral("C:\\TORVALE\\DADOS\\TERMCONS_GERTEC.TXT"),
+                QStringLiteral("Gertec")};
+    return {QStringLiteral("C:\\TORVALE\\DADOS\\TERMCONS_SWEDA.TXT"), QStringLiteral("Sweda")};
 }
 
 } // namespace
@@ -64,12 +62,13 @@ std::optional<Dialogs::Message> gerar_arquivo_terminal(App& app, TerminalConsult
     // program reads typed numbers.
     const QString chave = configuracao.value(0);
     if (valorNumerico(chave) != 1) return std::nullopt;
-    const QString destino = app.paths().resolve(configuracao.value(1).trimmed());
-    if (configuracao.value(1).trimmed().isEmpty() || !QFileInfo(destino).absoluteDir().exists())
+    const QString caminho = configuracao.value(1).trimmed();
+    const QString destino = app.paths().resolve(caminho);
+    if (caminho.isEmpty() || !QFileInfo(destino).absoluteDir().exists())
         return Dialogs::Message{
             QStringLiteral("ATENÇÃO, PARECE QUE NÃO EXISTE O CAMINHO PARA CRIAR O ARQUIVO DO "
                            "TERMINAL DE CONSULTAS %1. VERIFIQUE.")
-                .arg(t.nomeMaiusc),
+                .arg(t.nome.toUpper()),
             kTitulo,
             Dialogs::Icon::Critical,
             Dialogs::Buttons::Ok,
