@@ -506,7 +506,7 @@ TEST_F(EstoqueTest, CompactionPromptAboveTheLimit) {
     w->ativar();
     EXPECT_FALSE(w->Frame2->isHidden());
     w->Command2_0->click();
-    EXPECT_TRUE(processos.chamadas.isEmpty());
+    EXPECT_TRUE(processos.runs.isEmpty());
     ASSERT_EQ(store.dialogs().messages.size(), 1);
     EXPECT_TRUE(
         store.dialogs().messages[0].text.startsWith(QString("O REINÍCIO DO SERVIDOR NÃO ESTÁ")));
@@ -517,9 +517,9 @@ TEST_F(EstoqueTest, CompactionPromptAboveTheLimit) {
                               {"[SISTEMA]", "REINICIAR=/usr/bin/systemctl reboot"}));
     w->ativar();
     w->Command2_0->click();
-    ASSERT_EQ(processos.chamadas.size(), 1);
-    EXPECT_EQ(processos.chamadas[0].programa, "/usr/bin/systemctl");
-    EXPECT_EQ(processos.chamadas[0].argumentos, QStringList({"reboot"}));
+    ASSERT_EQ(processos.runs.size(), 1);
+    EXPECT_EQ(processos.runs[0].program, "/usr/bin/systemctl");
+    EXPECT_EQ(processos.runs[0].args, QStringList({"reboot"}));
 }
 
 TEST_F(EstoqueTest, NoPromptAtTheLimit) {
@@ -620,4 +620,3 @@ TEST_F(EstoqueTest, SwitchingBetweenStockAndFinance) {
 }
 
 } // namespace
-

@@ -1,12 +1,11 @@
 #pragma once
 
-#include "platform/process.h"
+#include "common/recording_runner.h"
 #include "setup/loja.h"
 #include "startup/audit.h"
 #include "support/test_store.h"
 
 #include <QFile>
-#include <QList>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
@@ -14,22 +13,6 @@
 #include <gtest/gtest.h>
 
 namespace kv::test {
-
-// Records the programs it is asked to start instead of starting them.
-class ProcessosGravados final : public ProcessRunner {
-public:
-    struct Chamada {
-        QString programa;
-        QStringList argumentos;
-    };
-    bool startDetached(const QString& program, const QStringList& args, const QString&,
-                       QString*) override {
-        chamadas << Chamada{program, args};
-        return true;
-    }
-    bool openFile(const QString&, QString*) override { return true; }
-    QList<Chamada> chamadas;
-};
 
 // Stands in for a window of another subsystem: reports each showing; a modal one closes itself
 // as soon as its loop runs.
@@ -119,7 +102,7 @@ protected:
     }
 
     TestStore store;
-    ProcessosGravados processos;
+    RecordingRunner processos;
     QStringList abertas;
     RunState estadoAoAbrir;
 };

@@ -172,13 +172,13 @@ TEST_F(ManutencaoTest, CalculatorStartsOnlyWhenConfiguredAndPresent) {
     f.close();
     item(59, "0");
     EXPECT_FALSE(iniciarCalculadoraMinimo(app(), processos));
-    EXPECT_TRUE(processos.chamadas.isEmpty());
+    EXPECT_TRUE(processos.runs.isEmpty());
     item(59, "3");
     EXPECT_TRUE(iniciarCalculadoraMinimo(app(), processos));
-    ASSERT_EQ(processos.chamadas.size(), 1);
-    EXPECT_EQ(QFileInfo(processos.chamadas[0].programa).canonicalFilePath(),
+    ASSERT_EQ(processos.runs.size(), 1);
+    EXPECT_EQ(QFileInfo(processos.runs[0].program).canonicalFilePath(),
               QFileInfo(programa).canonicalFilePath());
-    EXPECT_TRUE(processos.chamadas[0].argumentos.isEmpty());
+    EXPECT_TRUE(processos.runs[0].args.isEmpty());
 }
 
 class ManutencaoFimDeMarco : public ManutencaoTest {
@@ -413,9 +413,9 @@ TEST_F(ManutencaoTest, SystemCommandsComeFromTheMachineIniAndAreEmptyByDefault) 
                                "DESLIGAR=\"/opt/loja/desligar agora.sh\" -f"}));
     EXPECT_EQ(comandoReiniciar(app()), "/usr/bin/systemctl reboot");
     EXPECT_TRUE(executarComando(processos, comandoDesligar(app())));
-    ASSERT_EQ(processos.chamadas.size(), 1);
-    EXPECT_EQ(processos.chamadas[0].programa, "/opt/loja/desligar agora.sh");
-    EXPECT_EQ(processos.chamadas[0].argumentos, QStringList({"-f"}));
+    ASSERT_EQ(processos.runs.size(), 1);
+    EXPECT_EQ(processos.runs[0].program, "/opt/loja/desligar agora.sh");
+    EXPECT_EQ(processos.runs[0].args, QStringList({"-f"}));
     EXPECT_FALSE(executarComando(processos, "   "));
 }
 
