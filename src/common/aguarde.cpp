@@ -2,7 +2,6 @@
 
 #include "startup/app.h"
 
-#include <QApplication>
 #include <QGroupBox>
 #include <QPainter>
 #include <QScreen>

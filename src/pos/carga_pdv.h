@@ -2,6 +2,7 @@
 
 #include "platform/dialogs.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
