@@ -6,21 +6,6 @@ namespace kv {
 
 namespace {
 
-// The condition of the rows that already carry the marks of `tipo`.
-QString jaMarcado(Alteracao tipo) {
-    switch (tipo) {
-    case Alteracao::EtiquetasDevidas:
-        return QStringLiteral("METODO = 1 AND ETIQUETAS = 1 AND IMPRESSO = 0");
-    case Alteracao::SemEtiquetas:
-        return QStringLiteral("METODO = 1");
-    case Alteracao::Liberado:
-        return QStringLiteral("METODO = 2");
-    case Alteracao::CotacaoAcimaDoCusto:
-        return QStringLiteral("METODO = 3");
-    }
-    return {};
-}
-
 QString atribuicao(Alteracao tipo) {
     switch (tipo) {
     case Alteracao::EtiquetasDevidas:
@@ -33,6 +18,11 @@ QString atribuicao(Alteracao tipo) {
         return QStringLiteral("METODO = 3");
     }
     return {};
+}
+
+// The condition of the rows that already carry the marks of `tipo`.
+QString jaMarcado(Alteracao tipo) {
+    return atribuicao(tipo).replace(QStringLiteral(", "), QStringLiteral(" AND "));
 }
 
 } // namespace
