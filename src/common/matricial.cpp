@@ -179,7 +179,7 @@ LayoutMatricial layoutMatricial(const QString& membro, const RunState& s) {
               {"NOME FANTASIA", 18, L, 3},
               {"CNPJ", 19, L, 4},
               {"TELEFONE", 11, L, 5}});
-    } else if (membro == QLatin1String("RELCONT") || membro == QLatin1String("RELCONT/MATRICIAL")) {
+    } else if (membro == QLatin1String("RELCONT/MATRICIAL")) {
         fixa({{"DATA", 14, L}, {"CONTA", 20, L}, {"VALOR", 10, L}});
     } else if (membro == QLatin1String("RELCONT/MATRICIAL2")) {
         fixa({{"DATA", 14, L}, {"CONTA", 20, L}, {"DESCRICAO", 20, L}, {"VALOR", 9, L}});
@@ -243,8 +243,7 @@ LayoutMatricial layoutMatricial(const QString& membro, const RunState& s) {
                 {"ORIGEM/MOTIVO", 35, L},
                 {"GRUPO", 10, L}},
                kCondensado);
-    } else if (membro == QLatin1String("entrasai") ||
-               membro == QLatin1String("entrasai/MATRICIAL")) {
+    } else if (membro == QLatin1String("entrasai/MATRICIAL")) {
         tabela({{"DATA", 10, L},
                 {"ORIGEM/MOTIVO", 28, L},
                 {"NF.", 4, R},
