@@ -94,8 +94,7 @@ protected:
         QTest::keyRelease(QApplication::focusWidget() ? QApplication::focusWidget() : w, k);
     }
     void entrar(QWidget* w) {
-        if (w->hasFocus())
-            campo(16)->setFocus();
+        if (w->hasFocus()) campo(16)->setFocus();
         w->setFocus();
     }
     void digitarCodigo(const QString& codigo) {

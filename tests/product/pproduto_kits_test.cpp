@@ -4,9 +4,9 @@
 #include "product/janelas_produto.h"
 #include "product/pproduto.h"
 #include "product/pproduto_fixture.h"
-#include "support/pdf_texto.h"
 #include "setup/loja.h"
 #include "startup/journal.h"
+#include "support/pdf_texto.h"
 #include "support/test_store.h"
 
 #include <QApplication>
