@@ -164,17 +164,16 @@ Estoque::~Estoque() = default;
 
 void Estoque::setVisible(bool visible) {
     // A copy that ended at its load never shows its window.
-    QMainWindow::setVisible(visible && carregado_);
+    QMainWindow::setVisible(visible && carregado());
 }
 
 void Estoque::carregar() {
     RunState& s = app_.state;
 
-    if (copia_.outraCopia()) {
+    if (!carregado()) {
         encerrarPrograma();
         return;
     }
-    carregado_ = true;
 
     if (app_.item(112) != QLatin1String("S")) {
         acao(QStringLiteral("&Cadastros|Produtos Simpli&ficados"))->setVisible(false);
@@ -216,7 +215,7 @@ void Estoque::ajustarMenus() {
         bool ligado = (r & regra::PR) && produtos_ ? *produtos_ : !((r & regra::L0) && nivel0);
         if ((r & regra::PF) && produtos_ == false) ligado = false;
         if ((r & regra::P13) && perfil13) ligado = false;
-        if ((r & regra::CP) && promptCompactacao_) ligado = false;
+        if ((r & regra::CP) && !Frame2->isHidden()) ligado = false;
         menu_.acao(it.key())->setEnabled(ligado);
     }
 }
@@ -253,7 +252,7 @@ void Estoque::verificarDesligamento() {
 }
 
 void Estoque::ativar() {
-    if (!carregado_ || emAtivacao_) return;
+    if (!carregado() || emAtivacao_) return;
     emAtivacao_ = true;
     RunState& s = app_.state;
     Ampulheta ampulheta(false);
@@ -295,10 +294,7 @@ void Estoque::ativar() {
         acao(QStringLiteral("&Diversos|Definir a &impressora para gôndola"))
             ->setVisible(!impressora.endsWith(QLatin1Char('1')));
     usuario->setText(s.nome_operador);
-    if (verificarTamanhoBanco(app_)) {
-        promptCompactacao_ = true;
-        Frame2->show();
-    }
+    if (verificarTamanhoBanco(app_)) Frame2->show();
     ajustarMenus();
     emAtivacao_ = false;
 }
@@ -392,7 +388,6 @@ void Estoque::compactarAgora() {
 }
 
 void Estoque::compactarDepois() {
-    promptCompactacao_ = false;
     Frame2->hide();
     ajustarMenus();
 }

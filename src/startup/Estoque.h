@@ -49,7 +49,7 @@ public:
 
     // False when this copy of the program started while another was running on this machine:
     // this copy then ends, and the window never shows.
-    bool carregado() const { return carregado_; }
+    bool carregado() const { return !copia_.outraCopia(); }
 
     // What the window does each time it becomes the active window.
     void ativar();
@@ -103,9 +103,7 @@ private:
     ProcessRunner& processos_;
     const CopiaUnica& copia_;
     MenuConstruido menu_;
-    bool carregado_ = false;
     std::optional<bool> produtos_; // PRODUTOS has a row; unknown until the first check
-    bool promptCompactacao_ = false;
     bool emAtivacao_ = false;
     // A dialog shown during the activation took the focus away: its return must not start
     // the activation over.
