@@ -41,14 +41,10 @@ public:
     ~pproduto() override;
 
     // "1" while the window serves as the product search of the automatic invoice entry.
-    QString tag() const { return tag_; }
     void setTag(const QString& tag) { tag_ = tag; }
 
     // Where the label buttons send their requests.
     EtiquetasServico& etiquetas() { return *etiquetas_; }
-    void setEtiquetas(std::unique_ptr<EtiquetasServico> servico) {
-        etiquetas_ = std::move(servico);
-    }
 
 protected:
     bool event(QEvent* evento) override;
