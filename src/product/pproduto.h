@@ -57,6 +57,8 @@ private:
     void construirTela();
     // A push button that Enter does not press.
     static QPushButton* botao(QWidget* pai, const QString& nome, const QString& texto);
+    // A list in a fixed-width font, whose entries are laid out in columns.
+    static QListWidget* lista(QWidget* pai, const QString& nome);
     QWidget* construirAbaFicha();
     void prepararGrades();
 

@@ -68,15 +68,6 @@ QLabel* rotulo(QWidget* pai, const QString& nome, const QString& texto) {
     return l;
 }
 
-QListWidget* lista(QWidget* pai, const QString& nome) {
-    auto* l = new QListWidget(pai);
-    l->setObjectName(nome);
-    QFont fixa(QStringLiteral("Monospace"));
-    fixa.setStyleHint(QFont::TypeWriter);
-    l->setFont(fixa);
-    return l;
-}
-
 QString agora(const App& app) {
     return app.clock().now().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
 }

@@ -76,6 +76,15 @@ QPushButton* pproduto::botao(QWidget* pai, const QString& nome, const QString& t
     return b;
 }
 
+QListWidget* pproduto::lista(QWidget* pai, const QString& nome) {
+    auto* l = new QListWidget(pai);
+    l->setObjectName(nome);
+    QFont fixa(QStringLiteral("Monospace"));
+    fixa.setStyleHint(QFont::TypeWriter);
+    l->setFont(fixa);
+    return l;
+}
+
 void pproduto::construirTela() {
     setWindowTitle(QStringLiteral("Ficha do produto"));
     auto* layout = new QVBoxLayout(this);
@@ -240,11 +249,7 @@ QWidget* pproduto::construirAbaFicha() {
 
     // Right: the result list, the histories and the daily sales.
     auto* direita = new QVBoxLayout;
-    List1 = new QListWidget(aba);
-    List1->setObjectName(QStringLiteral("List1"));
-    QFont fixa(QStringLiteral("Monospace"));
-    fixa.setStyleHint(QFont::TypeWriter);
-    List1->setFont(fixa);
+    List1 = lista(aba, QStringLiteral("List1"));
     Label17 = new QLabel(aba);
     Label17->setObjectName(QStringLiteral("Label17"));
     auto* navegacao = new QHBoxLayout;
