@@ -197,13 +197,12 @@ bool fotografarEstoque(App& app) {
         foto.scalar(QStringLiteral("SELECT 1 FROM ESTOQUE WHERE DATA_DA_COLETA = ? LIMIT 1"),
                     {iso(hoje)})
             .isValid();
-    if (jaCopiado && app.dialogs().message(
-                         {QStringLiteral("ATENÇÃO, JÁ FOI COPIADO O ESTOQUE PARA O DIA ") +
-                              hoje.toString(kFormatoDia) +
-                              QStringLiteral(", DESEJA SUBSTITUIR ESTE ESTOQUE PELO ESTOQUE "
-                                             "DO DIA DE HOJE? "),
-                          QStringLiteral("ATENÇÃO"), Dialogs::Icon::Critical,
-                          Dialogs::Buttons::YesNo, Dialogs::Answer::No}) != Dialogs::Answer::Yes)
+    if (jaCopiado &&
+        !app.dialogs().ask(QStringLiteral("ATENÇÃO, JÁ FOI COPIADO O ESTOQUE PARA O DIA ") +
+                               hoje.toString(kFormatoDia) +
+                               QStringLiteral(", DESEJA SUBSTITUIR ESTE ESTOQUE PELO ESTOQUE "
+                                              "DO DIA DE HOJE? "),
+                           QStringLiteral("ATENÇÃO"), Dialogs::Icon::Critical, Dialogs::Answer::No))
         return false;
 
     // The columns both tables have: a snapshot database made by an older version keeps its
@@ -244,8 +243,8 @@ bool fotografarEstoque(App& app) {
     return true;
 }
 
-void passeDiario(App& app, ProcessRunner& processos, const MostrarTitulo& titulo) {
-    if (!app.paths().startedFromDriveC()) return;
+bool passeDiario(App& app, ProcessRunner& processos, const MostrarTitulo& titulo) {
+    if (!app.paths().startedFromDriveC()) return false;
     const RunState& s = app.state;
     if (s.itemSim(11)) {
         mostrar(titulo, valorInteiro(s.item(59)) > 0
@@ -264,6 +263,7 @@ void passeDiario(App& app, ProcessRunner& processos, const MostrarTitulo& titulo
     mostrar(titulo, QStringLiteral("AJUSTANDO HISTÓRICO DO ESTOQUE, AGUARDE..."));
     tentar([&] { fotografarEstoque(app); });
     mostrar(titulo, {});
+    return true;
 }
 
 bool diaDeAparar(const App& app) {
@@ -285,10 +285,7 @@ ResultadoManutencao manutencaoDiaria(App& app, ProcessRunner& processos,
     ResultadoManutencao r;
     const TesteDiario teste = testeUmaVezPorDia(app, confirmarData);
     r.perguntou = teste.perguntou;
-    if (teste.rodar && app.paths().startedFromDriveC()) {
-        passeDiario(app, processos, titulo);
-        r.passeRodou = true;
-    }
+    if (teste.rodar) r.passeRodou = passeDiario(app, processos, titulo);
     // The trim follows the question whatever its answer, but not a clock the operator has just
     // called wrong: it would cut the sales history at a wrong day.
     const bool dataErrada = teste.perguntou && app.state.resposta_sim_nao == kRespostaDataErrada;

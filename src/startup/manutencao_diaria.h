@@ -42,9 +42,9 @@ TesteDiario testeUmaVezPorDia(App& app, const std::function<bool()>& confirmarDa
 // Shows a text in the stock window's caption while a job runs.
 using MostrarTitulo = std::function<void(const QString&)>;
 
-// The daily pass, in its order; only in a copy started from drive C:. Each job runs on its own:
-// a job that fails leaves its own data as it was and the next job runs.
-void passeDiario(App& app, ProcessRunner& processos, const MostrarTitulo& titulo);
+// The daily pass, in its order; only in a copy started from drive C: (false in any other). Each
+// job runs on its own: a job that fails leaves its own data as it was and the next job runs.
+bool passeDiario(App& app, ProcessRunner& processos, const MostrarTitulo& titulo);
 
 // The jobs of the pass.
 // Price-history rows without a product code.
