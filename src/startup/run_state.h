@@ -58,7 +58,6 @@ struct RunState {
     QString data_convertida;
     QString texto_sem_acento;
     QString codigo_produto_atual;
-    double segundos_espera = 0;
     int resposta_sim_nao = 0;
     QString padr_rotina;
     int padr_modo = 0;
