@@ -18,14 +18,15 @@ struct RunState {
     QString perfil_operador;
     QString direitos_operador_1;
     QString direitos_operador_2;
-    int nivel_operador = 0; // set by each main window when it loads
-    int acesso_estoque = 0; // ACESSO.ESTOQUE of the operator's row
-    int acesso_financeiro = 0; // ACESSO.FINANCEIRO of the operator's row
+    int nivel_operador = 0;                     // set by each main window when it loads
+    int acesso_estoque = 0;                     // ACESSO.ESTOQUE of the operator's row
+    int acesso_financeiro = 0;                  // ACESSO.FINANCEIRO of the operator's row
     std::array<QString, 11> programa_permitido; // PROGRAMA1 .. PROGRAMA11
     std::array<QString, 11> programa_alterar;   // ALTERAR1 .. ALTERAR11
-    bool abrir_financeiro = false; // the command line ended in "F"
+    bool abrir_financeiro = false;              // the command line ended in "F"
 
-    // Rights digit n (1 to 8) of the operator code, the text after its first ">"; blank when absent.
+    // Rights digit n (1 to 8) of the operator code, the text after its first ">"; blank when
+    // absent.
     QChar direito(int n) const;
     QString programaAlterar(int i) const { return programa_alterar.at(i - 1); }
 
