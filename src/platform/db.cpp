@@ -111,6 +111,14 @@ QVariant Database::scalar(const QString& sql, const QVariantList& params) {
     return q.next() ? q.value(0) : QVariant();
 }
 
+QStringList Database::textos(const QString& sql, const QVariantList& params) {
+    QStringList result;
+    QSqlQuery q = query(sql, params);
+    while (q.next())
+        result << q.value(0).toString().trimmed();
+    return result;
+}
+
 bool Database::tableExists(const QString& table) {
     return scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' "
                                  "AND lower(name) = lower(?)"),

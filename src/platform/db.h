@@ -46,6 +46,8 @@ public:
     QSqlQuery prepare(const QString& sql);
     // First column of the first row, or an invalid QVariant when there is no row.
     QVariant scalar(const QString& sql, const QVariantList& params = {});
+    // The first column of every row as text, blanks around each value trimmed.
+    QStringList textos(const QString& sql, const QVariantList& params = {});
 
     bool tableExists(const QString& table);
     bool columnExists(const QString& table, const QString& column);

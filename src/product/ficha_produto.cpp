@@ -286,21 +286,13 @@ VendasDiarias vendasPorDia(Database& db, const QString& codigo, const QDate& hoj
 }
 
 QStringList listaFornecedores(Database& db) {
-    QStringList nomes;
-    QSqlQuery q = db.query(QStringLiteral("SELECT FANTASIA FROM FORNECEDORES "
-                                          "WHERE FANTASIA IS NOT NULL ORDER BY FANTASIA"));
-    while (q.next())
-        nomes << q.value(0).toString().trimmed();
-    return nomes;
+    return db.textos(QStringLiteral("SELECT FANTASIA FROM FORNECEDORES "
+                                    "WHERE FANTASIA IS NOT NULL ORDER BY FANTASIA"));
 }
 
 QStringList listaGrupos(Database& db) {
-    QStringList nomes;
-    QSqlQuery q = db.query(QStringLiteral("SELECT DESCRICAO FROM GRUPOS "
-                                          "WHERE DESCRICAO IS NOT NULL ORDER BY DESCRICAO"));
-    while (q.next())
-        nomes << q.value(0).toString().trimmed();
-    return nomes;
+    return db.textos(QStringLiteral("SELECT DESCRICAO FROM GRUPOS "
+                                    "WHERE DESCRICAO IS NOT NULL ORDER BY DESCRICAO"));
 }
 
 std::optional<QString> procurarFornecedor(Database& db, const QString& texto) {

@@ -23,11 +23,7 @@ QString legendaAliquotas(Database& db, const QString& separador) {
 }
 
 QStringList descricoesAliquotas(Database& db) {
-    QSqlQuery q = db.query(QStringLiteral("SELECT DESCRICAO FROM ALIQUOTA ORDER BY SEQUENCIA"));
-    QStringList descricoes;
-    while (q.next())
-        descricoes << q.value(0).toString().trimmed();
-    return descricoes;
+    return db.textos(QStringLiteral("SELECT DESCRICAO FROM ALIQUOTA ORDER BY SEQUENCIA"));
 }
 
 std::vector<CandidatoComposicao> candidatosComposicao(Database& db) {
