@@ -70,7 +70,7 @@ Loja& loja() {
     QString erro;
     if (!kv::criarLoja(l.store->programFolder(), opcoes, &erro))
         qFatal("criarLoja: %s", qPrintable(erro));
-    if (!app.mercado().open(l.store->data(QStringLiteral("MERCADO.mdb"))))
+    if (!app.mercado().openShared(l.store->data(QStringLiteral("MERCADO.mdb"))))
         qFatal("MERCADO.mdb: %s", qPrintable(app.mercado().lastError()));
     app.state.nivel_operador = 2;
     app.state.nome_operador = QStringLiteral("1<GERENTE>11220001");

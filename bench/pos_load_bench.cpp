@@ -48,7 +48,7 @@ kv::App& loja(int produtos) {
         if (!kv::criarLoja(store->programFolder(), opcoes, &erro))
             qFatal("criarLoja: %s", qPrintable(erro));
         kv::App& app = store->app();
-        if (!app.mercado().open(store->data(QStringLiteral("MERCADO.mdb"))))
+        if (!app.mercado().openShared(store->data(QStringLiteral("MERCADO.mdb"))))
             qFatal("MERCADO.mdb: %s", qPrintable(app.mercado().lastError()));
         // Special prices (two on one product in ten) and kits of two components, as a store has.
         kv::Database& db = app.mercado();
@@ -65,7 +65,7 @@ kv::App& loja(int produtos) {
         db.exec(QStringLiteral("UPDATE PRODUTOS SET USA_COMPOSICAO = 1 WHERE rowid % 1000 = 0"));
         t.commit();
         kv::Database cfg;
-        if (!cfg.open(store->data(QStringLiteral("CFGTVL20.MDB"))))
+        if (!cfg.openShared(store->data(QStringLiteral("CFGTVL20.MDB"))))
             qFatal("CFGTVL20.MDB: %s", qPrintable(cfg.lastError()));
         QSqlQuery itens =
             cfg.query(QStringLiteral("SELECT VALOR FROM CONFIGURACAO ORDER BY rowid"));

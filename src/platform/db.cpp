@@ -1,10 +1,16 @@
 #include "platform/db.h"
 
+#include "platform/ini.h"
+
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlRecord>
 #include <atomic>
+#include <sys/vfs.h>
 
 namespace kv {
 
@@ -15,12 +21,113 @@ QString describe(const QSqlError& e) {
     QString text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
     return text.trimmed();
 }
+
+const QString kSecaoServidor = QStringLiteral("SERVIDOR");
+
+// The connection file of a folder, whatever the letter case its name was given.
+QString arquivoServidor(const QString& pastaDados) {
+    const QDir pasta(pastaDados);
+    const QStringList achados = pasta.entryList({QString::fromLatin1(kArquivoServidor)},
+                                                QDir::Files | QDir::Hidden | QDir::CaseSensitive);
+    if (!achados.isEmpty()) return pasta.filePath(achados.first());
+    for (const QString& nome : pasta.entryList(QDir::Files | QDir::Hidden)) {
+        if (nome.compare(QLatin1String(kArquivoServidor), Qt::CaseInsensitive) == 0)
+            return pasta.filePath(nome);
+    }
+    return {};
+}
+
+std::function<qint64(const QString&)>& leitorTipo() {
+    static std::function<qint64(const QString&)> leitor;
+    return leitor;
+}
+
+qint64 tipoSistemaArquivos(const QString& pasta) {
+    if (leitorTipo()) return leitorTipo()(pasta);
+    struct statfs info {};
+    if (statfs(QFile::encodeName(pasta).constData(), &info) != 0) return 0;
+    return static_cast<qint64>(static_cast<quint32>(info.f_type));
+}
+
+// Key of the write lock of a schema on the server, beside the schema's own number.
+constexpr int kChaveTrava = 0x4b56;
+
+// Table names as a plan shows them, in upper case and without quotes.
+QString nomePlano(QString nome) {
+    nome.remove(QLatin1Char('"'));
+    return nome.toUpper();
+}
+
 } // namespace
+
+std::optional<ServidorBanco> lerServidorBanco(const QString& pastaDados) {
+    const QString arquivo = arquivoServidor(pastaDados);
+    if (arquivo.isEmpty()) return std::nullopt;
+    ServidorBanco s;
+    s.servidor = ler_ini(kSecaoServidor, QStringLiteral("SERVIDOR"), arquivo).trimmed();
+    bool ok = false;
+    const int porta =
+        ler_ini(kSecaoServidor, QStringLiteral("PORTA"), arquivo).trimmed().toInt(&ok);
+    if (ok && porta > 0) s.porta = porta;
+    s.banco = ler_ini(kSecaoServidor, QStringLiteral("BANCO"), arquivo).trimmed();
+    s.usuario = ler_ini(kSecaoServidor, QStringLiteral("USUARIO"), arquivo).trimmed();
+    return s;
+}
+
+bool gravarServidorBanco(const QString& pastaDados, const ServidorBanco& s) {
+    QString arquivo = arquivoServidor(pastaDados);
+    if (arquivo.isEmpty())
+        arquivo = QDir(pastaDados).filePath(QString::fromLatin1(kArquivoServidor));
+    return gravar_ini(kSecaoServidor, QStringLiteral("SERVIDOR"), s.servidor, arquivo) &&
+           gravar_ini(kSecaoServidor, QStringLiteral("PORTA"), QString::number(s.porta), arquivo) &&
+           gravar_ini(kSecaoServidor, QStringLiteral("BANCO"), s.banco, arquivo) &&
+           gravar_ini(kSecaoServidor, QStringLiteral("USUARIO"), s.usuario, arquivo);
+}
+
+QString descreverServidor(const ServidorBanco& s) {
+    return QStringLiteral("%1:%2/%3")
+        .arg(s.servidor.isEmpty() ? QStringLiteral("localhost") : s.servidor)
+        .arg(s.porta)
+        .arg(s.banco);
+}
+
+QString esquemaDoArquivo(const QString& caminho) {
+    QString nome = QFileInfo(caminho).completeBaseName().toLower();
+    for (QChar& c : nome) {
+        if (!((c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_')) c = u'_';
+    }
+    if (nome.isEmpty() || nome.front().isDigit()) nome.prepend(u'_');
+    return nome;
+}
+
+bool pastaEmRede(const QString& pasta) {
+    switch (tipoSistemaArquivos(pasta)) {
+    case 0x6969:     // NFS
+    case 0x517B:     // SMB
+    case 0xFF534D42: // CIFS
+    case 0xFE534D42: // SMB2
+    case 0x65735546: // FUSE (sshfs and other user-space mounts)
+    case 0x01021997: // 9P
+    case 0x5346414F: // AFS
+    case 0x00C36400: // Ceph
+    case 0x73757245: // Coda
+    case 0x564C:     // NCP
+    case 0x47504653: // GPFS
+    case 0x0BD00BD0: // Lustre
+        return true;
+    default:
+        return false;
+    }
+}
+
+void definirTipoSistemaArquivos(std::function<qint64(const QString&)> leitor) {
+    leitorTipo() = std::move(leitor);
+}
 
 QString quoteIdentifier(const QString& name) {
     static const QRegularExpression valid(QStringLiteral("^[A-Za-z0-9_ ]+$"));
     if (!valid.match(name).hasMatch()) throw DbError(QStringLiteral("nome inválido: %1").arg(name));
-    return QLatin1Char('"') + name + QLatin1Char('"');
+    return QLatin1Char('"') + name.toLower() + QLatin1Char('"');
 }
 
 Database::Database() : connection_(QStringLiteral("kv%1").arg(connectionCounter.fetch_add(1))) {}
@@ -29,32 +136,91 @@ Database::~Database() {
     close();
 }
 
+bool Database::falhar(const QString& erro) {
+    lastError_ = erro;
+    close();
+    return false;
+}
+
 bool Database::open(const QString& path, Open mode) {
     close();
     path_ = path;
-    if (mode == Open::MustExist && !QFileInfo(path).isFile()) {
-        lastError_ = QStringLiteral("arquivo não encontrado: %1").arg(path);
-        return false;
-    }
+    engine_ = Engine::SQLite;
+    esquema_.clear();
+    if (mode == Open::MustExist && !QFileInfo(path).isFile())
+        return falhar(QStringLiteral("arquivo não encontrado: %1").arg(path));
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
         db.setDatabaseName(path);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
-        if (!db.open()) {
-            lastError_ = describe(db.lastError());
-            db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(connection_);
-            return false;
-        }
+        if (!db.open()) return falhar(describe(db.lastError()));
     }
     try {
         // Reading the schema proves the file is a database and not something else.
         scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
         query(QStringLiteral("PRAGMA journal_mode=WAL"));
     } catch (const DbError& e) {
-        lastError_ = e.message();
+        return falhar(e.message());
+    }
+    return true;
+}
+
+bool Database::openShared(const QString& path, Open mode) {
+    const QString pasta = QFileInfo(path).absolutePath();
+    if (const auto servidor = lerServidorBanco(pasta))
+        return openServer(*servidor, esquemaDoArquivo(path), path, mode);
+    if (pastaEmRede(pasta)) {
         close();
+        path_ = path;
+        lastError_ =
+            QStringLiteral("a pasta de dados %1 está numa pasta de rede, onde os bancos de dados "
+                           "podem se corromper. Com várias máquinas, a loja guarda os bancos de "
+                           "dados num servidor PostgreSQL (veja \"Várias máquinas\" no README).")
+                .arg(QDir::toNativeSeparators(pasta));
         return false;
+    }
+    return open(path, mode);
+}
+
+bool Database::openServer(const ServidorBanco& servidor, const QString& esquema,
+                          const QString& path, Open mode) {
+    close();
+    path_ = path;
+    engine_ = Engine::PostgreSQL;
+    esquema_ = esquema;
+    static const QRegularExpression valido(QStringLiteral("^[a-z_][a-z0-9_]*$"));
+    const QString onde = descreverServidor(servidor);
+    if (!valido.match(esquema).hasMatch())
+        return falhar(
+            QStringLiteral("servidor %1: nome de esquema inválido: %2").arg(onde, esquema));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connection_);
+        db.setHostName(servidor.servidor);
+        db.setPort(servidor.porta);
+        db.setDatabaseName(servidor.banco);
+        db.setUserName(servidor.usuario);
+        db.setConnectOptions(QStringLiteral("connect_timeout=5"));
+        if (!db.open())
+            return falhar(QStringLiteral("servidor %1: %2").arg(onde, describe(db.lastError())));
+    }
+    try {
+        exec(QStringLiteral("SET client_min_messages = warning"));
+        // The busy wait of the SQLite files: a lock held by another copy is waited for this long.
+        exec(QStringLiteral("SET lock_timeout = '15s'"));
+        const bool existe = scalar(QStringLiteral("SELECT count(*) FROM pg_namespace "
+                                                  "WHERE nspname = ?"),
+                                   {esquema})
+                                .toInt() > 0;
+        if (!existe) {
+            if (mode == Open::MustExist)
+                return falhar(QStringLiteral("servidor %1: o banco de dados %2 (esquema %3) não "
+                                             "existe")
+                                  .arg(onde, QFileInfo(path).fileName(), esquema));
+            exec(QStringLiteral("CREATE SCHEMA IF NOT EXISTS ") + quoteIdentifier(esquema));
+        }
+        exec(QStringLiteral("SET search_path TO ") + quoteIdentifier(esquema));
+    } catch (const DbError& e) {
+        return falhar(QStringLiteral("servidor %1: %2").arg(onde, e.message()));
     }
     return true;
 }
@@ -78,11 +244,34 @@ QSqlDatabase Database::handle() const {
     return QSqlDatabase::database(connection_, false);
 }
 
+// Table definitions are written in SQLite's types; the server gets their exact counterparts
+// (SQLite's INTEGER holds 64 bits and its REAL is a double).
+QString Database::traduzir(const QString& sql) const {
+    if (engine_ != Engine::PostgreSQL) return sql;
+    static const QRegularExpression ddl(QStringLiteral("^\\s*(CREATE\\s+TABLE|ALTER\\s+TABLE)"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    if (!ddl.match(sql).hasMatch()) return sql;
+    static const QRegularExpression chave(QStringLiteral("\\bINTEGER\\s+PRIMARY\\s+KEY\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression inteiro(QStringLiteral("\\bINTEGER\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression real(QStringLiteral("\\bREAL\\b"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression blob(QStringLiteral("\\bBLOB\\b"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    QString r = sql;
+    r.replace(chave, QStringLiteral("BIGINT GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY"));
+    r.replace(inteiro, QStringLiteral("BIGINT"));
+    r.replace(real, QStringLiteral("DOUBLE PRECISION"));
+    r.replace(blob, QStringLiteral("BYTEA"));
+    return r;
+}
+
 QSqlQuery Database::prepare(const QString& sql) {
     if (!isOpen()) throw DbError(QStringLiteral("banco de dados não aberto: %1").arg(path_));
     QSqlQuery q(handle());
     q.setForwardOnly(true);
-    if (!q.prepare(sql)) throw DbError(describe(q.lastError()));
+    if (!q.prepare(traduzir(sql))) throw DbError(describe(q.lastError()));
     return q;
 }
 
@@ -91,6 +280,15 @@ void runPrepared(QSqlQuery& statement) {
 }
 
 QSqlQuery Database::query(const QString& sql, const QVariantList& params) {
+    if (engine_ == Engine::PostgreSQL && params.isEmpty()) {
+        // Without values a statement runs as it is: the server cannot prepare the statements
+        // that are not queries (BEGIN, CREATE TABLE...), and it saves two round trips.
+        if (!isOpen()) throw DbError(QStringLiteral("banco de dados não aberto: %1").arg(path_));
+        QSqlQuery q(handle());
+        q.setForwardOnly(true);
+        if (!q.exec(traduzir(sql))) throw DbError(describe(q.lastError()));
+        return q;
+    }
     QSqlQuery q = prepare(sql);
     for (const QVariant& v : params)
         q.addBindValue(v);
@@ -120,6 +318,12 @@ QStringList Database::textos(const QString& sql, const QVariantList& params) {
 }
 
 bool Database::tableExists(const QString& table) {
+    if (engine_ == Engine::PostgreSQL)
+        return scalar(QStringLiteral("SELECT count(*) FROM information_schema.tables "
+                                     "WHERE table_schema = current_schema() "
+                                     "AND lower(table_name) = lower(?)"),
+                      {table})
+                   .toInt() > 0;
     return scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' "
                                  "AND lower(name) = lower(?)"),
                   {table})
@@ -127,11 +331,25 @@ bool Database::tableExists(const QString& table) {
 }
 
 QStringList Database::columns(const QString& table) {
+    if (engine_ == Engine::PostgreSQL)
+        return textos(QStringLiteral("SELECT column_name FROM information_schema.columns "
+                                     "WHERE table_schema = current_schema() "
+                                     "AND lower(table_name) = lower(?) ORDER BY ordinal_position"),
+                      {table});
     QStringList result;
     QSqlQuery q = query(QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdentifier(table)));
     while (q.next())
         result << q.value(1).toString();
     return result;
+}
+
+QStringList Database::tables() {
+    if (engine_ == Engine::PostgreSQL)
+        return textos(QStringLiteral("SELECT table_name FROM information_schema.tables "
+                                     "WHERE table_schema = current_schema() "
+                                     "AND table_type = 'BASE TABLE'"));
+    return textos(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
+                                 "AND name NOT LIKE 'sqlite_%'"));
 }
 
 bool Database::columnExists(const QString& table, const QString& column) {
@@ -147,31 +365,140 @@ void Database::addColumn(const QString& table, const QString& column, const QStr
 }
 
 void Database::copyTable(const QString& source, const QString& target) {
-    const QString create =
-        scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' "
-                              "AND lower(name) = lower(?)"),
-               {source})
-            .toString();
-    const int paren = create.indexOf(QLatin1Char('('));
-    if (paren < 0) throw DbError(QStringLiteral("tabela não encontrada: %1").arg(source));
+    if (!tableExists(source))
+        throw DbError(QStringLiteral("tabela não encontrada: %1").arg(source));
     Transaction t(*this);
-    exec(QStringLiteral("CREATE TABLE %1 %2").arg(quoteIdentifier(target), create.mid(paren)));
+    if (engine_ == Engine::PostgreSQL) {
+        exec(QStringLiteral("CREATE TABLE %1 (LIKE %2 INCLUDING DEFAULTS INCLUDING IDENTITY)")
+                 .arg(quoteIdentifier(target), quoteIdentifier(source)));
+    } else {
+        const QString create =
+            scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' "
+                                  "AND lower(name) = lower(?)"),
+                   {source})
+                .toString();
+        exec(QStringLiteral("CREATE TABLE %1 %2")
+                 .arg(quoteIdentifier(target), create.mid(create.indexOf(QLatin1Char('(')))));
+    }
     exec(QStringLiteral("INSERT INTO %1 SELECT * FROM %2")
              .arg(quoteIdentifier(target), quoteIdentifier(source)));
     t.commit();
 }
 
+void Database::renumerarChave(const QString& table, const QString& column) {
+    // SQLite numbers a row key from the largest one present; the server keeps a sequence.
+    if (engine_ != Engine::PostgreSQL) return;
+    const QString t = quoteIdentifier(table);
+    const QString c = quoteIdentifier(column);
+    exec(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, ?), "
+                        "COALESCE((SELECT max(%2) FROM %1), 0) + 1, false)")
+             .arg(t, c),
+         {t, column.toLower()});
+}
+
+QString Database::attach(const QString& path) {
+    const QString alias = esquemaDoArquivo(path);
+    if (engine_ == Engine::PostgreSQL) {
+        if (scalar(QStringLiteral("SELECT count(*) FROM pg_namespace WHERE nspname = ?"), {alias})
+                .toInt() == 0)
+            throw DbError(QStringLiteral("o banco de dados %1 (esquema %2) não existe no servidor")
+                              .arg(QFileInfo(path).fileName(), alias));
+        return alias;
+    }
+    // ATTACH would make an empty database of a missing file.
+    if (!QFileInfo(path).isFile())
+        throw DbError(QStringLiteral("arquivo não encontrado: %1").arg(path));
+    exec(QStringLiteral("ATTACH DATABASE ? AS ") + quoteIdentifier(alias), {path});
+    return alias;
+}
+
+void Database::detach(const QString& alias) {
+    if (engine_ == Engine::PostgreSQL) return;
+    exec(QStringLiteral("DETACH DATABASE ") + quoteIdentifier(alias));
+}
+
+PlanoConsulta Database::plano(const QString& sql, const QVariantList& params) {
+    PlanoConsulta p;
+    QStringList linhas;
+    if (engine_ == Engine::PostgreSQL) {
+        // EXPLAIN cannot be prepared: the values go in as literals the driver escapes. With
+        // sequential scans priced out, a table read whole means no index can serve.
+        QString texto;
+        qsizetype n = 0;
+        bool aspas = false;
+        for (const QChar c : sql) {
+            if (c == u'\'') aspas = !aspas;
+            if (c == u'?' && !aspas && n < params.size()) {
+                const QVariant& v = params.at(n++);
+                QSqlField campo(QString(), v.metaType());
+                campo.setValue(v);
+                texto += handle().driver()->formatValue(campo);
+            } else {
+                texto += c;
+            }
+        }
+        exec(QStringLiteral("SET enable_seqscan = off"));
+        try {
+            linhas = textos(QStringLiteral("EXPLAIN ") + texto);
+        } catch (const DbError&) {
+            exec(QStringLiteral("RESET enable_seqscan"));
+            throw;
+        }
+        exec(QStringLiteral("RESET enable_seqscan"));
+        static const QRegularExpression seq(QStringLiteral("Seq Scan on (\\S+)"));
+        static const QRegularExpression indice(QStringLiteral(
+            "(?:Index (?:Only )?Scan(?: Backward)? using|Bitmap Index Scan on) (\\S+)"));
+        for (const QString& l : linhas) {
+            if (auto m = seq.match(l); m.hasMatch()) p.varreduras << nomePlano(m.captured(1));
+            if (auto m = indice.match(l); m.hasMatch()) p.indices << nomePlano(m.captured(1));
+        }
+    } else {
+        QSqlQuery q = query(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, params);
+        while (q.next())
+            linhas << q.value(3).toString();
+        static const QRegularExpression passo(QStringLiteral(
+            "^(SCAN|SEARCH) (\\S+)(?: AS \\S+)?(?: USING (?:[A-Z ]*?)INDEX (\\S+))?"));
+        for (const QString& l : linhas) {
+            const auto m = passo.match(l);
+            if (!m.hasMatch() || m.captured(2) == QLatin1String("CONSTANT")) continue;
+            if (!m.captured(3).isEmpty())
+                p.indices << nomePlano(m.captured(3));
+            else if (m.captured(1) == QLatin1String("SCAN") && !l.contains(QLatin1String("USING")))
+                p.varreduras << nomePlano(m.captured(2));
+        }
+    }
+    p.texto = linhas.join(QLatin1Char('\n'));
+    return p;
+}
+
 void Database::begin() {
-    // The outer level takes the write lock at once, so that two copies never deadlock on an
-    // upgrade from a read lock; inner levels are savepoints.
-    exec(depth_ == 0 ? QStringLiteral("BEGIN IMMEDIATE")
-                     : QStringLiteral("SAVEPOINT kv%1").arg(depth_));
+    if (depth_ > 0) {
+        exec(QStringLiteral("SAVEPOINT kv%1").arg(depth_));
+    } else if (engine_ == Engine::PostgreSQL) {
+        // As BEGIN IMMEDIATE on a file: one writer of the database at a time, so a row read to
+        // be changed cannot change under the reader.
+        exec(QStringLiteral("BEGIN"));
+        try {
+            exec(QStringLiteral("SELECT pg_advisory_xact_lock(%1, hashtext(current_schema()))")
+                     .arg(kChaveTrava));
+        } catch (const DbError&) {
+            exec(QStringLiteral("ROLLBACK"));
+            throw;
+        }
+    } else {
+        // The outer level takes the write lock at once, so that two copies never deadlock on
+        // an upgrade from a read lock.
+        exec(QStringLiteral("BEGIN IMMEDIATE"));
+    }
     ++depth_;
 }
 
 void Database::commit() {
     // On failure the level stays open, so that the Transaction's destructor rolls it back.
     const int level = depth_ - 1;
+    // The server ends a transaction that a failed statement broke with a rollback, and calls
+    // that a commit: a statement first makes it say so.
+    if (level == 0 && engine_ == Engine::PostgreSQL) exec(QStringLiteral("SELECT 1"));
     exec(level == 0 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE kv%1").arg(level));
     depth_ = level;
 }

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
+#include <optional>
 #include <stdexcept>
 
 namespace kv {
@@ -17,24 +19,81 @@ public:
     QString message() const { return QString::fromStdString(what()); }
 };
 
-// One SQLite database file. Values always travel as bound parameters; table and column names
-// come only from fixed lists in the code and are checked by quoteIdentifier.
+// The PostgreSQL server that holds the shared databases of a store whose copies run on several
+// machines, as its connection file names it. The password is libpq's business (.pgpass or
+// PGPASSFILE): no file of ours holds one.
+struct ServidorBanco {
+    QString servidor; // host name, address or Unix-socket folder; empty: the local socket
+    int porta = 5432;
+    QString banco; // the server database that holds one schema per shared database file
+    QString usuario;
+};
+
+// The connection file of a data folder: "BANCO.INI", section [SERVIDOR], keys SERVIDOR, PORTA,
+// BANCO, USUARIO.
+inline constexpr char kArquivoServidor[] = "BANCO.INI";
+// The server named in `pastaDados`'s connection file; nothing when the folder has none (the
+// store keeps its shared databases in SQLite files there).
+std::optional<ServidorBanco> lerServidorBanco(const QString& pastaDados);
+bool gravarServidorBanco(const QString& pastaDados, const ServidorBanco& servidor);
+// "servidor:porta/banco" for messages.
+QString descreverServidor(const ServidorBanco& servidor);
+
+// The schema on the server that stands for a shared database file: its name without extension,
+// in lower case ("MERCADO.mdb" -> "mercado", "PROD_MOVIMENTACAO.MDB" -> "prod_movimentacao").
+QString esquemaDoArquivo(const QString& caminho);
+
+// Whether `pasta` lies on a network file system (NFS, SMB/CIFS, sshfs and other FUSE mounts,
+// 9P, AFS, Ceph...), where SQLite's locks cannot be trusted.
+bool pastaEmRede(const QString& pasta);
+// Tests replace the file-system type statfs reports (nullptr restores statfs).
+void definirTipoSistemaArquivos(std::function<qint64(const QString&)> leitor);
+
+// The plan the engine chose for a statement: the indexes it reads and the tables it reads
+// whole, names in upper case.
+struct PlanoConsulta {
+    QStringList indices;
+    QStringList varreduras;
+    QString texto;
+};
+
+// One database: a SQLite file, or a schema of a PostgreSQL server. Values always travel as
+// bound parameters; table and column names come only from fixed lists in the code and are
+// checked by quoteIdentifier.
+//
+// SQL runs unchanged on both engines, written to their common ground: tables are created with
+// the types TEXT, INTEGER (64 bits), REAL (double) and "INTEGER PRIMARY KEY" for a key the
+// engine numbers, which the server gets as BIGINT, DOUBLE PRECISION and an identity column.
 class Database {
 public:
     enum class Open { MustExist, Create };
+    enum class Engine { SQLite, PostgreSQL };
 
     Database();
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    // Opens in WAL mode with a busy timeout, so that several copies of the program can share
-    // the data folder. Returns false (with lastError()) when the file is missing or unreadable.
+    // A SQLite file, in WAL mode with a busy timeout so that several copies of the program on
+    // this machine can share it. Returns false (with lastError()) when the file is missing or
+    // unreadable. For local databases: snapshots, scratch data, files of peers.
     bool open(const QString& path, Open mode = Open::MustExist);
+    // A database the copies of a store share ("DADOS\MERCADO.mdb"): on the server when the
+    // file's folder holds a connection file, otherwise the SQLite file, which must then lie on
+    // a local disk.
+    bool openShared(const QString& path, Open mode = Open::MustExist);
+    // The schema `esquema` on the server; `path` only names it in messages. MustExist fails
+    // when the schema is missing; Create makes it.
+    bool openServer(const ServidorBanco& servidor, const QString& esquema, const QString& path,
+                    Open mode = Open::MustExist);
     void close();
     bool isOpen() const;
     QString path() const { return path_; }
     QString lastError() const { return lastError_; }
+    Engine engine() const { return engine_; }
+    bool onServer() const { return engine_ == Engine::PostgreSQL; }
+    // The schema of a database on the server; empty for a SQLite file.
+    QString esquema() const { return esquema_; }
 
     // Runs a statement; throws DbError on failure. The query is positioned before the first row.
     QSqlQuery query(const QString& sql, const QVariantList& params = {});
@@ -51,10 +110,24 @@ public:
 
     bool tableExists(const QString& table);
     bool columnExists(const QString& table, const QString& column);
+    // Column names in their order, as the engine keeps them (the server in lower case).
     QStringList columns(const QString& table);
+    // The tables of the database, in no particular order.
+    QStringList tables();
     void addColumn(const QString& table, const QString& column, const QString& type);
     // In place of "SELECT * INTO target FROM source": the same columns, types and rows.
     void copyTable(const QString& source, const QString& target);
+    // After rows were written with their keys given: the engine numbers the next ones above.
+    void renumerarChave(const QString& table, const QString& column);
+
+    // Another shared database of the store made reachable from this connection under the
+    // name esquemaDoArquivo(path), so that one transaction covers both: an attached file on
+    // SQLite, the sibling schema on the server. Not inside a transaction. Throws DbError.
+    QString attach(const QString& path);
+    void detach(const QString& alias);
+
+    // How the engine would run the statement.
+    PlanoConsulta plano(const QString& sql, const QVariantList& params = {});
 
     QSqlDatabase handle() const;
     int transactionDepth() const { return depth_; }
@@ -64,14 +137,20 @@ private:
     void begin();
     void commit();
     void rollback();
+    bool falhar(const QString& erro);
+    QString traduzir(const QString& sql) const;
 
     QString connection_;
     QString path_;
     QString lastError_;
+    QString esquema_;
+    Engine engine_ = Engine::SQLite;
     int depth_ = 0;
 };
 
-// Rolls back unless committed. Nested transactions become savepoints of the outer one.
+// Rolls back unless committed. Nested transactions become savepoints of the outer one. The
+// outer level takes the database's write lock at once, so writers queue instead of reading a
+// row that another is about to change.
 class Transaction {
 public:
     explicit Transaction(Database& db);
@@ -88,7 +167,8 @@ private:
 // Runs a statement from Database::prepare with the values bound to it; throws DbError.
 void runPrepared(QSqlQuery& statement);
 
-// Double-quoted SQL identifier; throws DbError on anything but letters, digits, "_" and blanks.
+// Double-quoted SQL identifier, in lower case so that it names the same table or column as the
+// bare name on both engines; throws DbError on anything but letters, digits, "_" and blanks.
 QString quoteIdentifier(const QString& name);
 
 } // namespace kv

@@ -113,12 +113,31 @@ void criarMercado(Database& db, const OpcoesLoja& opcoes) {
 }
 
 bool abrirNovo(Database& db, const QString& caminho, QString* erro) {
-    if (db.open(caminho, Database::Open::Create)) return true;
+    if (db.openShared(caminho, Database::Open::Create)) return true;
     if (erro) *erro = QStringLiteral("Não foi possível criar %1: %2").arg(caminho, db.lastError());
     return false;
 }
 
-void apagarBanco(const QString& caminho) {
+// The store's server, reached through its ever-present "public" schema to ask after the others.
+bool abrirServidor(Database& db, const ServidorBanco& servidor, const QString& pasta,
+                   QString* erro) {
+    if (db.openServer(servidor, QStringLiteral("public"), pasta)) return true;
+    if (erro) *erro = QStringLiteral("Não foi possível abrir o servidor: %1").arg(db.lastError());
+    return false;
+}
+
+bool esquemaExiste(Database& db, const QString& caminho) {
+    return db.scalar(QStringLiteral("SELECT count(*) FROM pg_namespace WHERE nspname = ?"),
+                     {esquemaDoArquivo(caminho)})
+               .toInt() > 0;
+}
+
+void apagarBanco(Database* servidor, const QString& caminho) {
+    if (servidor) {
+        servidor->exec(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE")
+                           .arg(quoteIdentifier(esquemaDoArquivo(caminho))));
+        return;
+    }
     for (const char* sufixo : {"", "-wal", "-shm", "-journal"})
         QFile::remove(caminho + QLatin1String(sufixo));
 }
@@ -131,20 +150,41 @@ bool criarLoja(const QString& programFolder, const OpcoesLoja& opcoes, QString* 
     const QString configuracao = paths.data(QStringLiteral("CFGTVL20.MDB"));
     const QString movimentacao = caminhoMovimentacao(paths);
     const QString bancos[] = {mercado, configuracao, movimentacao};
-    for (const QString& caminho : bancos) {
-        if (QFile::exists(caminho)) {
-            if (erro)
-                *erro = QStringLiteral("Já existe uma loja em %1: %2 não foi substituído.")
-                            .arg(QDir::toNativeSeparators(programFolder),
-                                 QDir::toNativeSeparators(caminho));
-            return false;
-        }
-    }
-    if (!QDir().mkpath(QFileInfo(mercado).absolutePath())) {
+    const QString pastaDados = QFileInfo(mercado).absolutePath();
+    if (!QDir().mkpath(pastaDados)) {
         if (erro)
             *erro = QStringLiteral("Não foi possível criar a pasta %1.")
-                        .arg(QDir::toNativeSeparators(QFileInfo(mercado).absolutePath()));
+                        .arg(QDir::toNativeSeparators(pastaDados));
         return false;
+    }
+    if (opcoes.servidor && !lerServidorBanco(pastaDados) &&
+        !gravarServidorBanco(pastaDados, *opcoes.servidor)) {
+        if (erro)
+            *erro = QStringLiteral("Não foi possível gravar %1 em %2.")
+                        .arg(QLatin1String(kArquivoServidor), QDir::toNativeSeparators(pastaDados));
+        return false;
+    }
+    const std::optional<ServidorBanco> servidor = lerServidorBanco(pastaDados);
+    if (opcoes.servidor && servidor &&
+        descreverServidor(*servidor) != descreverServidor(*opcoes.servidor)) {
+        if (erro)
+            *erro = QStringLiteral("A pasta %1 já aponta para o servidor %2.")
+                        .arg(QDir::toNativeSeparators(pastaDados), descreverServidor(*servidor));
+        return false;
+    }
+
+    Database admin;
+    if (servidor && !abrirServidor(admin, *servidor, pastaDados, erro)) return false;
+    for (const QString& caminho : bancos) {
+        if (servidor ? esquemaExiste(admin, caminho) : QFile::exists(caminho)) {
+            if (erro)
+                *erro = QStringLiteral("Já existe uma loja em %1: %2 não foi substituído.")
+                            .arg(servidor ? descreverServidor(*servidor)
+                                          : QDir::toNativeSeparators(programFolder),
+                                 servidor ? esquemaDoArquivo(caminho)
+                                          : QDir::toNativeSeparators(caminho));
+            return false;
+        }
     }
 
     bool feito = false;
@@ -163,8 +203,13 @@ bool criarLoja(const QString& programFolder, const OpcoesLoja& opcoes, QString* 
         }
     }
     if (!feito) {
-        for (const QString& caminho : bancos)
-            apagarBanco(caminho);
+        try {
+            for (const QString& caminho : bancos)
+                apagarBanco(servidor ? &admin : nullptr, caminho);
+        } catch (const DbError&) {
+            // The server went away: what was made of the store stays there, and a new attempt
+            // says so.
+        }
     }
     return feito;
 }

@@ -5,8 +5,6 @@
 #include "platform/quantity.h"
 #include "startup/app.h"
 
-#include <QFileInfo>
-
 namespace kv {
 
 namespace {
@@ -37,9 +35,6 @@ void inserir(Database& db, const QString& tabela, const Movimentacao& m, const Q
              m.operador, m.motivo, m.origem});
 }
 
-// The name the journal takes on the connection it is attached to.
-constexpr char kEsquemaAnexo[] = "mov";
-
 } // namespace
 
 void criarEsquemaMovimentacao(Database& db) {
@@ -57,23 +52,19 @@ void registrar_movimentacao(Database& db, const Movimentacao& m, const QDate& di
     inserir(db, QStringLiteral("MOVIMENTACAO"), m, dia);
 }
 
-AnexoMovimentacao::AnexoMovimentacao(Database& db, const QString& caminho) : db_(db) {
-    // ATTACH would make an empty database of a missing file; the journal is never made here.
-    if (!QFileInfo(caminho).isFile())
-        throw DbError(QStringLiteral("arquivo não encontrado: %1").arg(caminho));
-    db_.exec(QStringLiteral("ATTACH DATABASE ? AS ") + QLatin1String(kEsquemaAnexo), {caminho});
-}
+AnexoMovimentacao::AnexoMovimentacao(Database& db, const QString& caminho)
+    : db_(db), esquema_(db.attach(caminho)) {}
 
 AnexoMovimentacao::~AnexoMovimentacao() {
     try {
-        db_.exec(QStringLiteral("DETACH DATABASE ") + QLatin1String(kEsquemaAnexo));
+        db_.detach(esquema_);
     } catch (const DbError&) {
         // The connection is gone, and the attachment with it.
     }
 }
 
 void AnexoMovimentacao::registrar(const Movimentacao& m, const QDate& dia) {
-    inserir(db_, QLatin1String(kEsquemaAnexo) + QStringLiteral(".MOVIMENTACAO"), m, dia);
+    inserir(db_, esquema_ + QStringLiteral(".MOVIMENTACAO"), m, dia);
 }
 
 bool registrar_movimentacao(App& app, const QString& cod_produto, const QString& descricao,
@@ -81,7 +72,7 @@ bool registrar_movimentacao(App& app, const QString& cod_produto, const QString&
                             const QString& operador, const QString& origem, int modo) {
     QString erro;
     Database journal;
-    if (journal.open(caminhoMovimentacao(app.paths()))) {
+    if (journal.openShared(caminhoMovimentacao(app.paths()))) {
         try {
             registrar_movimentacao(journal,
                                    {cod_produto, descricao, qtd_anterior, qtd_movimento, motivo,

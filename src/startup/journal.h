@@ -51,8 +51,9 @@ void registrar_movimentacao(Database& db, const Movimentacao& m, const QDate& di
 //     journal.registrar(m, app.clock().today());
 //     t.commit();
 //
-// Both files are in WAL mode, where SQLite keeps each file atomic but not the pair against a
-// crash of the machine in the middle of the commit; a rollback always undoes both.
+// On SQLite files both are in WAL mode, where SQLite keeps each file atomic but not the pair
+// against a crash of the machine in the middle of the commit; a rollback always undoes both. On
+// the server both are schemas of one database and the commit is atomic.
 class AnexoMovimentacao {
 public:
     // Throws DbError when the journal file is missing or cannot be attached.
@@ -66,6 +67,7 @@ public:
 
 private:
     Database& db_;
+    QString esquema_;
 };
 
 // The routine as the windows call it: opens the store's journal, appends the row dated today,

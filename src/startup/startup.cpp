@@ -38,7 +38,7 @@ constexpr Verificacao kVerificacoes[] = {
 enum class Passo { Pronto, Reiniciar, Encerrar };
 
 bool abrirBanco(App& app, Database& db, const QString& caminho) {
-    if (db.open(caminho)) return true;
+    if (db.openShared(caminho)) return true;
     app.dialogs().critical(QStringLiteral("Não foi possível abrir o banco de dados %1: %2")
                                .arg(caminho, db.lastError()),
                            kTituloPellaro);

@@ -81,7 +81,7 @@ protected:
 
     void SetUp() override {
         App& app = store.app();
-        ASSERT_TRUE(app.mercado().open(store.data("MERCADO.mdb"), Database::Open::Create));
+        ASSERT_TRUE(app.mercado().openShared(store.data("MERCADO.mdb"), Database::Open::Create));
         app.mercado().exec("CREATE TABLE PRODUTOS (COD_PRODUTO TEXT, DIGITO TEXT, DESCRICAO TEXT, "
                            "GRUPO TEXT)");
         const QList<QStringList> produtos = {{"000000000005", "7", "FEIJAO PRETO", "GRAOS"},

@@ -452,7 +452,7 @@ TEST_F(CargaPdvTest, AFailedLoadLeavesTheOldFilesAndMarks) {
 TEST_F(CargaPdvTest, AMissingLoadFolderFailsWithoutMarkingAnything) {
     // The store's data folder is elsewhere, so only the checkouts' folder is gone.
     TestStore longe(false);
-    ASSERT_TRUE(longe.app().mercado().open(longe.data("MERCADO.mdb"), Database::Open::Create));
+    ASSERT_TRUE(longe.app().mercado().openShared(longe.data("MERCADO.mdb"), Database::Open::Create));
     criarEsquemaMercado(longe.app().mercado());
     criarEsquemaProdutos(longe.app().mercado());
     inserirProduto(longe.app().mercado(),

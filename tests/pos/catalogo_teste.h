@@ -49,7 +49,7 @@ inline void inserirProduto(Database& db, const ProdutoTeste& p) {
 class LojaTeste : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(db().open(store.data(QStringLiteral("MERCADO.mdb")), Database::Open::Create));
+        ASSERT_TRUE(db().openShared(store.data(QStringLiteral("MERCADO.mdb")), Database::Open::Create));
         criarEsquemaMercado(db());
         criarEsquemaProdutos(db());
         app().state.itens_configuracao = QStringList(120, QString());

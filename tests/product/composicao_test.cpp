@@ -18,7 +18,7 @@ protected:
     void SetUp() override {
         LojaTeste::SetUp();
         Database journal;
-        ASSERT_TRUE(journal.open(caminhoMovimentacao(app().paths()), Database::Open::Create));
+        ASSERT_TRUE(journal.openShared(caminhoMovimentacao(app().paths()), Database::Open::Create));
         criarEsquemaMovimentacao(journal);
 
         inserirProduto(
@@ -82,7 +82,7 @@ protected:
     // The fixture afresh: every row and the audit file of the previous case gone.
     void recomecar() {
         Database j;
-        ASSERT_TRUE(j.open(caminhoMovimentacao(app().paths())));
+        ASSERT_TRUE(j.openShared(caminhoMovimentacao(app().paths())));
         j.exec("DELETE FROM MOVIMENTACAO");
         QFile::remove(store.data(nomeArquivoAuditoria(QDate(2026, 3, 10))));
         for (const char* tabela : {"PRODUTOS", "COMPOSICAO", "SAIDAS", "MEDIACUSTO"})
@@ -110,7 +110,7 @@ protected:
     }
     QStringList journal() {
         Database j;
-        EXPECT_TRUE(j.open(caminhoMovimentacao(app().paths())));
+        EXPECT_TRUE(j.openShared(caminhoMovimentacao(app().paths())));
         QSqlQuery q = j.query("SELECT COD_PRODUTO, QTD_ANTERIOR, QTD_MOVIMENTO, QTD_FINAL, "
                               "OPERADOR, ORIGEM FROM MOVIMENTACAO ORDER BY rowid");
         QStringList linhas;

@@ -22,7 +22,7 @@ protected:
         opcoes.hoje = store.clock().today();
         QString erro;
         ASSERT_TRUE(criarLoja(store.programFolder(), opcoes, &erro)) << erro.toStdString();
-        ASSERT_TRUE(db().open(store.data(QStringLiteral("MERCADO.mdb"))));
+        ASSERT_TRUE(db().openShared(store.data(QStringLiteral("MERCADO.mdb"))));
         app().state.nivel_operador = 2;
         app().state.codigo_operador = QStringLiteral("1<GERENTE>11220001");
         app().state.nome_operador = app().state.codigo_operador;

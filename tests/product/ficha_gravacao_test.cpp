@@ -549,7 +549,7 @@ class FichaDesativacaoTest : public FichaGravacaoTest {
 protected:
     int movimentos(const QString& onde = QStringLiteral("1 = 1")) {
         Database j;
-        EXPECT_TRUE(j.open(caminhoMovimentacao(app().paths())));
+        EXPECT_TRUE(j.openShared(caminhoMovimentacao(app().paths())));
         return j.scalar(QStringLiteral("SELECT COUNT(*) FROM MOVIMENTACAO WHERE ") + onde).toInt();
     }
 };

@@ -40,13 +40,13 @@ protected:
         opcoes.nomeLoja = QStringLiteral("LOJA TESTE");
         QString erro;
         ASSERT_TRUE(criarLoja(store.programFolder(), opcoes, &erro)) << erro.toStdString();
-        ASSERT_TRUE(app().mercado().open(store.data(QStringLiteral("MERCADO.mdb"))));
+        ASSERT_TRUE(app().mercado().openShared(store.data(QStringLiteral("MERCADO.mdb"))));
         RunState& s = app().state;
         s.codigo_operador = s.nome_operador = QStringLiteral("1<GERENTE>11111111");
         s.nivel_operador = 2;
         s.unidades_validas = {"UN", "KG", "UK", "LT", "LAT", "CX", "FD", "SC", "SAC", "AMR", "M."};
         // The new store's configuration, as start-up loads it.
-        ASSERT_TRUE(app().configuracao().open(store.data(QStringLiteral("CFGTVL20.MDB"))));
+        ASSERT_TRUE(app().configuracao().openShared(store.data(QStringLiteral("CFGTVL20.MDB"))));
         QSqlQuery itens = app().configuracao().query(
             QStringLiteral("SELECT VALOR FROM CONFIGURACAO ORDER BY rowid"));
         while (itens.next())

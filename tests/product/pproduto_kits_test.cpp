@@ -228,7 +228,7 @@ TEST_F(PprodutoKitsTest, ReservingAssemblesKitsAndZeroingForgetsThem) {
                                    b.codigo + "|3|REPOSIÇÃO POR 1<GERENTE>11111111"}));
     {
         Database journal;
-        ASSERT_TRUE(journal.open(caminhoMovimentacao(app().paths())));
+        ASSERT_TRUE(journal.openShared(caminhoMovimentacao(app().paths())));
         QSqlQuery m = journal.query(QStringLiteral("SELECT COD_PRODUTO, QTD_MOVIMENTO "
                                                    "FROM MOVIMENTACAO ORDER BY rowid"));
         QStringList movimentos;

@@ -942,7 +942,7 @@ TEST_F(PprodutoTest, DeactivatingMovesTheRowAndTheListOn) {
                {primeiro.codigo, QStringLiteral("DESATIVADO POR ") + app().state.nome_operador}),
         1);
     Database diario;
-    ASSERT_TRUE(diario.open(caminhoMovimentacao(app().paths())));
+    ASSERT_TRUE(diario.openShared(caminhoMovimentacao(app().paths())));
     EXPECT_EQ(diario
                   .scalar(QStringLiteral("SELECT COUNT(*) FROM MOVIMENTACAO WHERE COD_PRODUTO = ? "
                                          "AND QTD_ANTERIOR = 4 AND QTD_FINAL = 0"),

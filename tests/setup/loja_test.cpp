@@ -68,7 +68,7 @@ protected:
         delete store;
         store = nullptr;
     }
-    void SetUp() override { ASSERT_TRUE(db.open(store->data("MERCADO.mdb"))); }
+    void SetUp() override { ASSERT_TRUE(db.openShared(store->data("MERCADO.mdb"))); }
 
     static TestStore* store;
     Database db;
@@ -95,7 +95,7 @@ TEST_F(DemoStoreTest, StoreStartsForEachOperator) {
 
 TEST_F(DemoStoreTest, ConfigurationDefaults) {
     Database cfg;
-    ASSERT_TRUE(cfg.open(store->data("CFGTVL20.MDB")));
+    ASSERT_TRUE(cfg.openShared(store->data("CFGTVL20.MDB")));
     const QStringList itens = coluna(cfg, "SELECT VALOR FROM CONFIGURACAO ORDER BY rowid");
     ASSERT_EQ(itens.size(), 115);
     const std::pair<int, QString> casos[] = {
@@ -188,8 +188,8 @@ TEST(CriarLoja, SameOptionsSameCatalogue) {
     ASSERT_TRUE(criarLoja(a.programFolder(), opcoesDemo(300)));
     ASSERT_TRUE(criarLoja(b.programFolder(), opcoesDemo(300)));
     Database da, dbb;
-    ASSERT_TRUE(da.open(a.data("MERCADO.mdb")));
-    ASSERT_TRUE(dbb.open(b.data("MERCADO.mdb")));
+    ASSERT_TRUE(da.openShared(a.data("MERCADO.mdb")));
+    ASSERT_TRUE(dbb.openShared(b.data("MERCADO.mdb")));
     const QString sql = "SELECT * FROM PRODUTOS ORDER BY COD_PRODUTO";
     const QStringList produtos = linhas(da, sql);
     EXPECT_EQ(produtos.size(), 300);
@@ -205,7 +205,7 @@ TEST(CriarLoja, RefusesToReplaceAnExistingStore) {
     EXPECT_FALSE(criarLoja(store.programFolder(), OpcoesLoja{}, &erro));
     EXPECT_TRUE(erro.contains("MERCADO.mdb")) << erro.toStdString();
     Database db;
-    ASSERT_TRUE(db.open(store.data("MERCADO.mdb")));
+    ASSERT_TRUE(db.openShared(store.data("MERCADO.mdb")));
     EXPECT_EQ(db.scalar("SELECT count(*) FROM PRODUTOS").toInt(), 100);
 
     // Any one of the store's databases is enough to refuse, and nothing else is made.
@@ -225,14 +225,14 @@ TEST(CriarLoja, StoreWithoutDemoHasEmptyRegistersAndStarts) {
     QDir(store.dataFolder()).removeRecursively();
     ASSERT_TRUE(criarLoja(store.programFolder(), OpcoesLoja{}));
     Database db;
-    ASSERT_TRUE(db.open(store.data("MERCADO.mdb")));
+    ASSERT_TRUE(db.openShared(store.data("MERCADO.mdb")));
     for (const char* tabela : {"PRODUTOS", "GRUPOS", "FORNECEDORES", "NFISCAL", "FLUXO"})
         EXPECT_EQ(db.scalar(QString("SELECT count(*) FROM %1").arg(tabela)).toInt(), 0) << tabela;
     EXPECT_EQ(coluna(db, "SELECT DESCRICAO FROM ALIQUOTA ORDER BY SEQUENCIA"),
               QStringList(12, "NADA"));
     EXPECT_TRUE(db.tableExists("PADRONIZACAO"));
     Database mov;
-    ASSERT_TRUE(mov.open(store.data("PROD_MOVIMENTACAO.MDB")));
+    ASSERT_TRUE(mov.openShared(store.data("PROD_MOVIMENTACAO.MDB")));
     EXPECT_TRUE(mov.tableExists("MOVIMENTACAO"));
     db.close();
     EXPECT_EQ(Main(store.app(), "1x", "CAIXA"), JanelaInicial::Estoque);
@@ -243,7 +243,7 @@ TEST(CriarLoja, StoreWithoutDemoHasEmptyRegistersAndStarts) {
 TEST(EsquemaMercado, TaxSituationsOnlyInAnEmptyTable) {
     TestStore store;
     Database db;
-    ASSERT_TRUE(db.open(store.data("MERCADO.mdb"), Database::Open::Create));
+    ASSERT_TRUE(db.openShared(store.data("MERCADO.mdb"), Database::Open::Create));
     criarEsquemaMercado(db);
     EXPECT_EQ(coluna(db, "SELECT CORRESPONDENTE FROM ALIQUOTA ORDER BY SEQUENCIA"),
               (QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}));

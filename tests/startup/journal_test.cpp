@@ -15,13 +15,13 @@ class JournalTest : public ::testing::Test {
 protected:
     void criarJournal() {
         Database db;
-        ASSERT_TRUE(db.open(caminho(), Database::Open::Create));
+        ASSERT_TRUE(db.openShared(caminho(), Database::Open::Create));
         criarEsquemaMovimentacao(db);
     }
     QString caminho() { return caminhoMovimentacao(store.app().paths()); }
     int linhas() {
         Database db;
-        return db.open(caminho()) ? db.scalar("SELECT count(*) FROM MOVIMENTACAO").toInt() : -1;
+        return db.openShared(caminho()) ? db.scalar("SELECT count(*) FROM MOVIMENTACAO").toInt() : -1;
     }
     TestStore store;
 };
@@ -54,7 +54,7 @@ TEST_F(JournalTest, ModesGiveTheFinalQuantity) {
                                            "1<GERENTE>11111111", "Cadastro de produtos", c.modo))
             << c.nome;
         Database db;
-        ASSERT_TRUE(db.open(caminho()));
+        ASSERT_TRUE(db.openShared(caminho()));
         QSqlQuery q = db.query("SELECT * FROM MOVIMENTACAO ORDER BY rowid DESC LIMIT 1");
         ASSERT_TRUE(q.next());
         EXPECT_EQ(q.value("DATA_MOVIMENTO").toString(), "2026-03-10") << c.nome;
@@ -83,7 +83,7 @@ TEST_F(JournalTest, MissingOrBrokenJournalIsReportedNotPretended) {
 
     {
         Database semTabela;
-        ASSERT_TRUE(semTabela.open(caminho(), Database::Open::Create));
+        ASSERT_TRUE(semTabela.openShared(caminho(), Database::Open::Create));
     }
     EXPECT_FALSE(
         registrar_movimentacao(app, "1", "X", 10, 4, "ZERAR ESTOQUE", "OP", "ENTRADAS/SAIDAS", 2));
@@ -96,7 +96,7 @@ class AttachedJournalTest : public JournalTest {
 protected:
     void SetUp() override {
         criarJournal();
-        ASSERT_TRUE(mercado.open(store.data("MERCADO.mdb"), Database::Open::Create));
+        ASSERT_TRUE(mercado.openShared(store.data("MERCADO.mdb"), Database::Open::Create));
         mercado.exec("CREATE TABLE PRODUTOS (COD_PRODUTO TEXT, ESTOQUEATUAL REAL)");
         mercado.exec("INSERT INTO PRODUTOS VALUES ('1', 10)");
     }
@@ -123,7 +123,7 @@ TEST_F(AttachedJournalTest, RolledBackChangeLeavesNoJournalRow) {
     EXPECT_EQ(estoque(), 6.0);
     ASSERT_EQ(linhas(), 1);
     Database journal;
-    ASSERT_TRUE(journal.open(caminho()));
+    ASSERT_TRUE(journal.openShared(caminho()));
     EXPECT_EQ(journal.scalar("SELECT QTD_FINAL FROM MOVIMENTACAO").toDouble(), 6.0);
     // The attachment ends with its object.
     EXPECT_EQ(mercado.scalar("SELECT count(*) FROM pragma_database_list").toInt(), 1);
@@ -132,7 +132,7 @@ TEST_F(AttachedJournalTest, RolledBackChangeLeavesNoJournalRow) {
 TEST_F(AttachedJournalTest, FailedJournalRowRollsTheStockChangeBack) {
     {
         Database journal;
-        ASSERT_TRUE(journal.open(caminho()));
+        ASSERT_TRUE(journal.openShared(caminho()));
         journal.exec("DROP TABLE MOVIMENTACAO");
     }
     EXPECT_THROW(baixar(true), DbError);

@@ -43,7 +43,7 @@ protected:
     void SetUp() override {
         QString erro;
         ASSERT_TRUE(criarLoja(store.programFolder(), {}, &erro)) << erro.toStdString();
-        ASSERT_TRUE(app().mercado().open(store.data("MERCADO.mdb")));
+        ASSERT_TRUE(app().mercado().openShared(store.data("MERCADO.mdb")));
         operador(QStringLiteral("11111111"));
         item(1, QStringLiteral("MERCADO DO TESTE"));
     }

@@ -15,7 +15,7 @@ constexpr int kGravar = 1;
 class PreferencesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(app.mercado().open(store.data("MERCADO.mdb"), Database::Open::Create));
+        ASSERT_TRUE(app.mercado().openShared(store.data("MERCADO.mdb"), Database::Open::Create));
         criarEsquemaPadronizacao(app.mercado());
         app.state.nome_operador = QStringLiteral("1<GERENTE>11111111");
     }

@@ -43,13 +43,13 @@ class RepairsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Database cfg;
-        ASSERT_TRUE(cfg.open(store.data("CFGTVL20.MDB"), Database::Open::Create));
+        ASSERT_TRUE(cfg.openShared(store.data("CFGTVL20.MDB"), Database::Open::Create));
         criarEsquemaConfiguracao(cfg);
         cfg.exec("INSERT INTO ACESSO (ID, OPERADOR, ESTOQUE) VALUES (1, '1<GERENTE>11111111', 2)");
         for (int i = 1; i <= 60; ++i)
             cfg.exec("INSERT INTO CONFIGURACAO (VALOR) VALUES (?)",
                      {i == 57 ? QString("S") : QString()});
-        ASSERT_TRUE(db.open(store.data("MERCADO.mdb"), Database::Open::Create));
+        ASSERT_TRUE(db.openShared(store.data("MERCADO.mdb"), Database::Open::Create));
         criarEsquemaMercado(db);
         db.exec("CREATE TABLE PRODUTOS (COD_PRODUTO TEXT, PRECO1 INTEGER, ALIQ_NAC INTEGER, "
                 "ALIQ_IMP INTEGER, CEST TEXT)");
@@ -64,7 +64,7 @@ protected:
     App& app(const QString& item57) {
         App& a = store.newApp();
         a.state.itens_configuracao = QStringList(56, QString()) << item57;
-        EXPECT_TRUE(a.mercado().open(store.data("MERCADO.mdb")));
+        EXPECT_TRUE(a.mercado().openShared(store.data("MERCADO.mdb")));
         return a;
     }
 

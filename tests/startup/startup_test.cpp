@@ -27,7 +27,7 @@ class StartupTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Database cfg;
-        ASSERT_TRUE(cfg.open(store.data("CFGTVL20.MDB"), Database::Open::Create));
+        ASSERT_TRUE(cfg.openShared(store.data("CFGTVL20.MDB"), Database::Open::Create));
         criarEsquemaConfiguracao(cfg);
         cfg.exec("INSERT INTO ACESSO (ID, OPERADOR, ESTOQUE, FINANCEIRO, PROGRAMA1, ALTERAR1, "
                  "ALTERAR11) VALUES (1, '1<Gerente>11111111', 2, 2, 'S', '11', 'X')");
@@ -36,7 +36,7 @@ protected:
         for (int i = 1; i <= 80; ++i)
             cfg.exec("INSERT INTO CONFIGURACAO (VALOR) VALUES (?)", {itemPadrao(i)});
         Database db;
-        ASSERT_TRUE(db.open(store.data("MERCADO.mdb"), Database::Open::Create));
+        ASSERT_TRUE(db.openShared(store.data("MERCADO.mdb"), Database::Open::Create));
         criarBancoAntigo(db);
     }
 
@@ -57,7 +57,7 @@ protected:
 
     void setItem(int n, const QString& v) {
         Database cfg;
-        ASSERT_TRUE(cfg.open(store.data("CFGTVL20.MDB")));
+        ASSERT_TRUE(cfg.openShared(store.data("CFGTVL20.MDB")));
         cfg.exec("UPDATE CONFIGURACAO SET VALOR = ? WHERE rowid = ?", {v, n});
     }
 
@@ -192,7 +192,7 @@ TEST(NomeMaquina, DashesAndBlanksGoAndThreeCharactersStay) {
 TEST_F(StartupTest, OldDatabaseGetsTheEightColumnsWithinThreePasses) {
     ASSERT_EQ(iniciar("1x"), JanelaInicial::Estoque);
     Database db;
-    ASSERT_TRUE(db.open(store.data("MERCADO.mdb")));
+    ASSERT_TRUE(db.openShared(store.data("MERCADO.mdb")));
     const std::pair<QString, QString> colunas[] = {
         {"PRODUTOS_INATIVOS", "CEST"}, {"PRODUTOS", "ALIQ_NAC"},  {"PRODUTOS", "ALIQ_IMP"},
         {"PRODUTOS", "CEST"},          {"NFISCAL", "OBSERVACAO"}, {"NFISCAL", "GRUPO"},
@@ -209,7 +209,7 @@ TEST_F(StartupTest, OldDatabaseGetsTheEightColumnsWithinThreePasses) {
 
 TEST_F(StartupTest, UpgradePassesReportWhatTheyAdd) {
     Database db;
-    ASSERT_TRUE(db.open(store.data("MERCADO.mdb")));
+    ASSERT_TRUE(db.openShared(store.data("MERCADO.mdb")));
     db.exec("ALTER TABLE PRODUTOS_INATIVOS ADD COLUMN CEST TEXT");
     db.exec("ALTER TABLE PRODUTOS ADD COLUMN ALIQ_NAC INTEGER");
     db.exec("ALTER TABLE PRODUTOS ADD COLUMN ALIQ_IMP INTEGER");
@@ -225,7 +225,7 @@ TEST_F(StartupTest, UpgradePassesReportWhatTheyAdd) {
 
     // Only the inactive table lacking its column: added, and no new start needed.
     Database outro;
-    ASSERT_TRUE(outro.open(store.data("OUTRO.mdb"), Database::Open::Create));
+    ASSERT_TRUE(outro.openShared(store.data("OUTRO.mdb"), Database::Open::Create));
     criarBancoAntigo(outro);
     for (const char* sql : {"ALTER TABLE PRODUTOS ADD COLUMN ALIQ_NAC INTEGER",
                             "ALTER TABLE PRODUTOS ADD COLUMN ALIQ_IMP INTEGER",
@@ -242,7 +242,7 @@ TEST_F(StartupTest, UpgradePassesReportWhatTheyAdd) {
 
 TEST_F(StartupTest, ColumnThatCannotBeAddedStopsWithItsName) {
     Database db;
-    ASSERT_TRUE(db.open(store.data("MERCADO.mdb")));
+    ASSERT_TRUE(db.openShared(store.data("MERCADO.mdb")));
     db.exec("DROP TABLE FUNCIONARIOS");
     // A view of the same name: ALTER TABLE fails on it every time.
     db.exec("CREATE VIEW FUNCIONARIOS AS SELECT 1 AS NOMEDOFUNCIONARIO");
@@ -279,13 +279,13 @@ TEST_F(StartupTest, UnreadableDatabaseIsNamedAndEndsTheProgram) {
 TEST_F(StartupTest, PerMachineTablesAreMadeOnceFromDefault) {
     ASSERT_EQ(iniciar("1x", "PDV-02"), JanelaInicial::Estoque);
     Database db;
-    ASSERT_TRUE(db.open(store.data("MERCADO.mdb")));
+    ASSERT_TRUE(db.openShared(store.data("MERCADO.mdb")));
     for (const char* t : {"PDVp", "PDVs", "PDVr"})
         EXPECT_TRUE(db.tableExists(t)) << t;
     db.exec("INSERT INTO PDVp (COD_PRODUTO) VALUES ('1')");
     db.close();
     ASSERT_EQ(iniciar("1x", "PDV-02"), JanelaInicial::Estoque);
-    ASSERT_TRUE(db.open(store.data("MERCADO.mdb")));
+    ASSERT_TRUE(db.openShared(store.data("MERCADO.mdb")));
     EXPECT_EQ(db.scalar("SELECT count(*) FROM PDVp").toInt(), 1);
     ASSERT_EQ(iniciar("1x", ""), JanelaInicial::Estoque);
     EXPECT_TRUE(db.tableExists("DEFAULTr"));

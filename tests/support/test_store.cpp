@@ -4,15 +4,26 @@
 
 namespace kv::test {
 
-TestStore::TestStore(bool underDriveC, QDateTime now) : now_(std::move(now)) {
+TestStore::TestStore(bool underDriveC, QDateTime now, Bancos bancos) : now_(std::move(now)) {
     driveC_ = dir_.path() + QStringLiteral("/C");
-    program_ = underDriveC ? driveC_ + QStringLiteral("/TORVALE") : dir_.path() + QStringLiteral("/D/TORVALE");
+    program_ = underDriveC ? driveC_ + QStringLiteral("/TORVALE")
+                           : dir_.path() + QStringLiteral("/D/TORVALE");
     QDir().mkpath(program_ + QStringLiteral("/DADOS"));
     QDir().mkpath(driveC_ + QStringLiteral("/TVL"));
     QDir().mkpath(driveC_ + QStringLiteral("/TORVALE/DADOS"));
+    if (bancos == Bancos::DaExecucao && servidorDeTeste()) {
+        servidor_ = std::make_unique<BancoNoServidor>();
+        gravarServidorBanco(dataFolder(), servidor_->servidor());
+    }
 }
 
-App& TestStore::app() { return app_ ? *app_ : newApp(); }
+TestStore::~TestStore() {
+    app_.reset();
+}
+
+App& TestStore::app() {
+    return app_ ? *app_ : newApp();
+}
 
 App& TestStore::newApp() {
     app_.reset();

@@ -2,19 +2,31 @@
 
 #include "startup/app.h"
 #include "support/scripted_dialogs.h"
+#include "support/servidor_teste.h"
 
 #include <QTemporaryDir>
 #include <memory>
 
 namespace kv::test {
 
+// Where a test store keeps its shared databases.
+enum class Bancos {
+    DaExecucao, // on the test server when the run has one (KAVRON_TEST_PG), else SQLite files
+    Arquivos,   // SQLite files in any run
+};
+
 // A temporary store: a program folder with its data folder "DADOS", a drive-C root beside it,
-// and an App over them with scripted dialogs and a manual clock.
+// and an App over them with scripted dialogs and a manual clock. In a run with a test server
+// the data folder holds a connection file to a database of its own on that server.
 class TestStore {
 public:
     // underDriveC: the program folder lies under the drive-C root ("started from drive C:").
     explicit TestStore(bool underDriveC = true,
-                       QDateTime now = QDateTime(QDate(2026, 3, 10), QTime(9, 30)));
+                       QDateTime now = QDateTime(QDate(2026, 3, 10), QTime(9, 30)),
+                       Bancos bancos = Bancos::DaExecucao);
+    explicit TestStore(Bancos bancos)
+        : TestStore(true, QDateTime(QDate(2026, 3, 10), QTime(9, 30)), bancos) {}
+    ~TestStore();
 
     QString programFolder() const { return program_; }
     QString driveC() const { return driveC_; }
@@ -27,9 +39,12 @@ public:
     App& newApp();
     ScriptedDialogs& dialogs() { return *dialogs_; }
     ManualClock& clock() { return *clock_; }
+    // The server database of the store; nothing when it keeps SQLite files.
+    const BancoNoServidor* servidor() const { return servidor_.get(); }
 
 private:
     QTemporaryDir dir_;
+    std::unique_ptr<BancoNoServidor> servidor_;
     QString program_;
     QString driveC_;
     QDateTime now_;

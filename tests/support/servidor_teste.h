@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/db.h"
+
+#include <QString>
+#include <optional>
+
+namespace kv::test {
+
+// The throw-away PostgreSQL server of a test run, named by KAVRON_TEST_PG as
+// "socket-folder:port:user" (./test.sh starts one and runs the tests a second time with it).
+// Without it the stores of the tests keep their shared databases in SQLite files.
+std::optional<ServidorBanco> servidorDeTeste();
+
+// Skips a test that needs the server when the run has none. ./test.sh always runs the tests
+// once with a server, and fails when it cannot start one.
+#define KV_PRECISA_SERVIDOR()                                                                      \
+    do {                                                                                           \
+        if (!::kv::test::servidorDeTeste())                                                        \
+            GTEST_SKIP() << "precisa do servidor de teste (KAVRON_TEST_PG)";                       \
+    } while (0)
+
+// A new, empty database on the test server, dropped (with whatever is still connected to it)
+// when this goes.
+class BancoNoServidor {
+public:
+    BancoNoServidor();
+    ~BancoNoServidor();
+    BancoNoServidor(const BancoNoServidor&) = delete;
+    BancoNoServidor& operator=(const BancoNoServidor&) = delete;
+
+    const ServidorBanco& servidor() const { return servidor_; }
+    // Runs a statement of administration (CREATE DATABASE...) on the server's own database.
+    static void administrar(const QString& sql);
+
+private:
+    ServidorBanco servidor_;
+};
+
+} // namespace kv::test
