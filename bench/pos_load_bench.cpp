@@ -68,7 +68,7 @@ kv::App& loja(int produtos) {
         if (!cfg.openShared(store->data(QStringLiteral("CFGTVL20.MDB"))))
             qFatal("CFGTVL20.MDB: %s", qPrintable(cfg.lastError()));
         QSqlQuery itens =
-            cfg.query(QStringLiteral("SELECT VALOR FROM CONFIGURACAO ORDER BY rowid"));
+            cfg.query(QStringLiteral("SELECT VALOR FROM CONFIGURACAO ORDER BY ID"));
         while (itens.next())
             app.state.itens_configuracao << itens.value(0).toString();
     }

@@ -17,9 +17,9 @@ struct Coluna {
 constexpr Coluna kProdutos[] = {
     {"COD_PRODUTO", "TEXT"},               // 0
     {"DIGITO", "TEXT"},                    // 1
-    {"DESCRICAO", "TEXT COLLATE NOCASE"},  // 2
-    {"FORNECEDOR", "TEXT COLLATE NOCASE"}, // 3
-    {"GRUPO", "TEXT COLLATE NOCASE"},      // 4
+    {"DESCRICAO", "TEXT"},  // 2
+    {"FORNECEDOR", "TEXT"}, // 3
+    {"GRUPO", "TEXT"},      // 4
     {"UNIDADE", "TEXT"},                   // 5
     {"SITUACAOTRIBUTARIA", "TEXT"},        // 6
     {"ESTOQUEATUAL", "REAL"},              // 7

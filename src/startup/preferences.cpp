@@ -6,8 +6,8 @@
 namespace kv {
 
 void criarEsquemaPadronizacao(Database& db) {
-    db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS PADRONIZACAO (ROTINA TEXT COLLATE NOCASE, "
-                           "OPERADOR TEXT COLLATE NOCASE, PADRAO TEXT)"));
+    db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS PADRONIZACAO (ROTINA TEXT, "
+                           "OPERADOR TEXT, PADRAO TEXT)"));
 }
 
 QString ler_padronizacao(Database& db, const QString& rotina, const QString& operador,

@@ -16,7 +16,7 @@ void criarEsquemaConfiguracao(Database& db) {
     Transaction t(db);
     db.exec(acesso);
     // Item n is the value of row n in stored order; the description only helps whoever edits it.
-    db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS CONFIGURACAO (VALOR TEXT, DESCRICAO TEXT)"));
+    db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS CONFIGURACAO (VALOR TEXT, DESCRICAO TEXT, ID INTEGER PRIMARY KEY)"));
     db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS AUDITORIA (DATA TEXT, OPERADOR TEXT, "
                            "TEXTO TEXT)"));
     db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS AUDITORIABK (DATA TEXT, OPERADOR TEXT, "
@@ -35,11 +35,11 @@ void criarEsquemaMercado(Database& db) {
     const char* const sql[] = {
         // Registers. PRODUTOS.GRUPO holds GRUPOS.DESCRICAO and PRODUTOS.FORNECEDOR holds
         // FORNECEDORES.FANTASIA; both are compared without regard to case.
-        "CREATE TABLE IF NOT EXISTS GRUPOS (CODIGO INTEGER, DESCRICAO TEXT COLLATE NOCASE)",
+        "CREATE TABLE IF NOT EXISTS GRUPOS (CODIGO INTEGER, DESCRICAO TEXT)",
         "CREATE INDEX IF NOT EXISTS GRUPOS_CODIGO ON GRUPOS (CODIGO)",
         "CREATE INDEX IF NOT EXISTS GRUPOS_DESCRICAO ON GRUPOS (DESCRICAO)",
         "CREATE TABLE IF NOT EXISTS FORNECEDORES (CODIGO INTEGER, RAZAOSOC TEXT, "
-        "FANTASIA TEXT COLLATE NOCASE, CGC TEXT, telefone TEXT, contato TEXT)",
+        "FANTASIA TEXT, CGC TEXT, telefone TEXT, contato TEXT)",
         "CREATE INDEX IF NOT EXISTS FORNECEDORES_CODIGO ON FORNECEDORES (CODIGO)",
         "CREATE INDEX IF NOT EXISTS FORNECEDORES_FANTASIA ON FORNECEDORES (FANTASIA)",
         "CREATE TABLE IF NOT EXISTS MOTIVOS (DESCRICAO_DO_MOTIVO TEXT)",

@@ -118,7 +118,7 @@ Passo operadorEConfiguracao(App& app, const QString& linha, const QString& maqui
 
     // Item n is the first column of row n, in the table's stored order.
     s.itens_configuracao.clear();
-    QSqlQuery itens = cfg.query(QStringLiteral("SELECT * FROM CONFIGURACAO ORDER BY rowid"));
+    QSqlQuery itens = cfg.query(QStringLiteral("SELECT * FROM CONFIGURACAO ORDER BY ID"));
     while (itens.next())
         s.itens_configuracao << itens.value(0).toString();
     reescreverEnderecosServico(s.itens_configuracao);

@@ -48,7 +48,7 @@ protected:
         // The new store's configuration, as start-up loads it.
         ASSERT_TRUE(app().configuracao().openShared(store.data(QStringLiteral("CFGTVL20.MDB"))));
         QSqlQuery itens = app().configuracao().query(
-            QStringLiteral("SELECT VALOR FROM CONFIGURACAO ORDER BY rowid"));
+            QStringLiteral("SELECT VALOR FROM CONFIGURACAO ORDER BY ID"));
         while (itens.next())
             s.itens_configuracao << itens.value(0).toString();
         s.tamanho_max_codigo = 20;

@@ -96,7 +96,7 @@ TEST_F(DemoStoreTest, StoreStartsForEachOperator) {
 TEST_F(DemoStoreTest, ConfigurationDefaults) {
     Database cfg;
     ASSERT_TRUE(cfg.openShared(store->data("CFGTVL20.MDB")));
-    const QStringList itens = coluna(cfg, "SELECT VALOR FROM CONFIGURACAO ORDER BY rowid");
+    const QStringList itens = coluna(cfg, "SELECT VALOR FROM CONFIGURACAO ORDER BY ID");
     ASSERT_EQ(itens.size(), 115);
     const std::pair<int, QString> casos[] = {
         {1, "SUPERMERCADO KAVRON DEMO"}, {11, "N"}, {29, "1"}, {61, "N"}, {57, ""}, {115, ""}};
@@ -104,7 +104,7 @@ TEST_F(DemoStoreTest, ConfigurationDefaults) {
         EXPECT_EQ(itens.at(n - 1), valor) << n;
     // Every item the program reads is described for whoever edits the table.
     for (int n : {1, 11, 28, 29, 57, 61, 104})
-        EXPECT_FALSE(cfg.scalar("SELECT DESCRICAO FROM CONFIGURACAO WHERE rowid = ?", {n})
+        EXPECT_FALSE(cfg.scalar("SELECT DESCRICAO FROM CONFIGURACAO WHERE ID = ?", {n})
                          .toString()
                          .isEmpty())
             << n;

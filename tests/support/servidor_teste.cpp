@@ -32,6 +32,7 @@ void BancoNoServidor::administrar(const QString& sql) {
         db.setUserName(s->usuario);
         if (!db.open()) throw std::runtime_error(db.lastError().text().toStdString());
         QSqlQuery q(db);
+        q.exec(QStringLiteral("SET client_min_messages = warning"));
         if (!q.exec(sql)) throw std::runtime_error(q.lastError().text().toStdString());
     }
     QSqlDatabase::removeDatabase(nome);
@@ -43,7 +44,6 @@ BancoNoServidor::BancoNoServidor() {
     servidor_.banco = QStringLiteral("kvt_%1_%2")
                           .arg(QCoreApplication::applicationPid())
                           .arg(contador.fetch_add(1));
-    administrar(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(servidor_.banco));
     administrar(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0").arg(servidor_.banco));
 }
 
