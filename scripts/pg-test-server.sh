@@ -18,7 +18,7 @@ case "${1:-}" in
 start)
   DIR=$(mktemp -d /tmp/kavron-pg.XXXXXX)
   chmod 755 "$DIR"
-  [ "$(id -u)" -eq 0 ] && chown postgres "$DIR"
+  if [ "$(id -u)" -eq 0 ]; then chown postgres "$DIR"; fi
   as_owner "$BIN/initdb" -D "$DIR/data" -U postgres -A trust -E UTF8 --locale=C.UTF-8 >"$DIR/initdb.log" 2>&1 ||
     { cat "$DIR/initdb.log" >&2; exit 1; }
   as_owner "$BIN/pg_ctl" -D "$DIR/data" -l "$DIR/server.log" -w -t 60 \

@@ -1,4 +1,5 @@
 #include "platform/db.h"
+#include "support/test_store.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -7,23 +8,42 @@
 using kv::Database;
 using kv::DbError;
 using kv::Transaction;
+using kv::test::TestStore;
 
 namespace {
 
+// A shared database of a test store: a SQLite file, or a schema on the test server in a run
+// that has one.
 class DbTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(db.open(dir.filePath("t.mdb"), Database::Open::Create))
+        ASSERT_TRUE(db.openShared(store.data("T.mdb"), Database::Open::Create))
             << db.lastError().toStdString();
         db.exec("CREATE TABLE T (A TEXT, B INTEGER)");
     }
     int count() { return db.scalar("SELECT count(*) FROM T").toInt(); }
-    QTemporaryDir dir;
+    TestStore store;
     Database db;
 };
 
-TEST_F(DbTest, OpensInWalModeAndRefusesMissingOrForeignFiles) {
-    EXPECT_EQ(db.scalar("PRAGMA journal_mode").toString(), "wal");
+TEST_F(DbTest, OpensTheEngineTheDataFolderNames) {
+    EXPECT_EQ(db.onServer(), store.servidor() != nullptr);
+    if (db.onServer()) {
+        EXPECT_EQ(db.esquema(), "t");
+        EXPECT_EQ(db.scalar("SELECT current_schema()").toString(), "t");
+        EXPECT_FALSE(QFile::exists(store.data("T.mdb")));
+    } else {
+        EXPECT_EQ(db.scalar("PRAGMA journal_mode").toString(), "wal");
+    }
+    Database missing;
+    EXPECT_FALSE(missing.openShared(store.data("none.mdb")));
+    EXPECT_TRUE(missing.lastError().contains(db.onServer() ? "none" : "none.mdb"))
+        << missing.lastError().toStdString();
+    EXPECT_FALSE(QFile::exists(store.data("none.mdb")));
+}
+
+TEST(DbArquivo, RefusesMissingOrForeignFiles) {
+    QTemporaryDir dir;
     Database missing;
     EXPECT_FALSE(missing.open(dir.filePath("none.mdb")));
     EXPECT_TRUE(missing.lastError().contains("none.mdb"));
@@ -37,6 +57,69 @@ TEST_F(DbTest, OpensInWalModeAndRefusesMissingOrForeignFiles) {
     EXPECT_FALSE(foreign.open(junk.fileName()));
 }
 
+TEST(DbArquivo, SchemaOfAFileIsItsLowerCaseName) {
+    EXPECT_EQ(kv::esquemaDoArquivo("/x/DADOS/MERCADO.mdb"), "mercado");
+    EXPECT_EQ(kv::esquemaDoArquivo("/x/DADOS/PROD_MOVIMENTACAO.MDB"), "prod_movimentacao");
+    EXPECT_EQ(kv::esquemaDoArquivo("/x/DADOS/financeiro.MDB"), "financeiro");
+    EXPECT_EQ(kv::esquemaDoArquivo("/x/DADOS/0312EST.MDB"), "_0312est");
+    EXPECT_EQ(kv::esquemaDoArquivo("/x/DADOS/A-B.mdb"), "a_b");
+}
+
+TEST(DbArquivo, SharedFilesOnANetworkFileSystemAreRefused) {
+    TestStore store(kv::test::Bancos::Arquivos);
+    struct Caso {
+        qint64 tipo;
+        bool rede;
+    } casos[] = {{0x6969, true},     {0xFF534D42, true},         {0xFE534D42, true},
+                 {0x65735546, true}, {0xEF53, false} /* ext4 */, {0x58465342, false} /* xfs */,
+                 {0x01021994, false}};
+    for (const Caso& c : casos) {
+        kv::definirTipoSistemaArquivos([&](const QString&) { return c.tipo; });
+        Database db;
+        EXPECT_EQ(db.openShared(store.data("MERCADO.mdb"), Database::Open::Create), !c.rede)
+            << std::hex << c.tipo;
+        if (c.rede) {
+            EXPECT_TRUE(db.lastError().contains("PostgreSQL")) << db.lastError().toStdString();
+            EXPECT_FALSE(QFile::exists(store.data("MERCADO.mdb")));
+        }
+        // A local database of the machine (a snapshot) is no shared one and opens anywhere.
+        Database local;
+        EXPECT_TRUE(local.open(store.data("LOCAL.MDB"), Database::Open::Create));
+    }
+    kv::definirTipoSistemaArquivos(nullptr);
+    EXPECT_FALSE(kv::pastaEmRede(store.dataFolder()));
+}
+
+TEST(DbServidor, ConnectionFileIsReadWhateverTheCaseOfItsName) {
+    QTemporaryDir dir;
+    EXPECT_FALSE(kv::lerServidorBanco(dir.path()));
+    QFile f(dir.filePath("banco.ini"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(
+        "[Servidor]\r\nservidor = dados.loja\r\nPorta=6543\r\nBANCO=loja1\r\nusuario=caixa\r\n");
+    f.close();
+    const auto s = kv::lerServidorBanco(dir.path());
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->servidor, "dados.loja");
+    EXPECT_EQ(s->porta, 6543);
+    EXPECT_EQ(s->banco, "loja1");
+    EXPECT_EQ(s->usuario, "caixa");
+    EXPECT_EQ(kv::descreverServidor(*s), "dados.loja:6543/loja1");
+}
+
+TEST(DbServidor, UnreachableServerNamesItselfAndTheEnginesError) {
+    QTemporaryDir dir;
+    // A socket folder with no server in it.
+    const kv::ServidorBanco s{dir.filePath("sem-servidor"), 5432, "loja", "caixa"};
+    ASSERT_TRUE(kv::gravarServidorBanco(dir.path(), s));
+    Database db;
+    EXPECT_FALSE(db.openShared(dir.filePath("MERCADO.mdb")));
+    EXPECT_TRUE(db.lastError().contains(kv::descreverServidor(s))) << db.lastError().toStdString();
+    EXPECT_TRUE(db.lastError().contains("connect")) << db.lastError().toStdString();
+    EXPECT_FALSE(db.isOpen());
+    EXPECT_FALSE(QFile::exists(dir.filePath("MERCADO.mdb")));
+}
+
 TEST_F(DbTest, BoundParametersKeepApostrophesAsData) {
     db.exec("INSERT INTO T VALUES (?, ?)", {"D'AGUA'); DROP TABLE T; --", 1});
     EXPECT_EQ(db.scalar("SELECT A FROM T WHERE A = ?", {"D'AGUA'); DROP TABLE T; --"}).toString(),
@@ -44,12 +127,26 @@ TEST_F(DbTest, BoundParametersKeepApostrophesAsData) {
     EXPECT_TRUE(db.tableExists("t"));
 }
 
+TEST_F(DbTest, IntegersHold64BitsAndRealsADouble) {
+    // Money is ten-thousandths in an INTEGER column: a 32-bit column would stop at R$ 214,748.
+    const qint64 grande = Q_INT64_C(9000000000000000);
+    db.exec("CREATE TABLE V (DINHEIRO INTEGER, QTD REAL)");
+    db.exec("INSERT INTO V VALUES (?, ?)", {grande, 0.1 + 0.2});
+    EXPECT_EQ(db.scalar("SELECT DINHEIRO FROM V").toLongLong(), grande);
+    EXPECT_EQ(db.scalar("SELECT QTD FROM V").toDouble(), 0.1 + 0.2);
+    EXPECT_EQ(db.scalar("SELECT CAST(SUM(DINHEIRO) AS BIGINT) FROM V").toLongLong(), grande);
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM V WHERE CAST(? AS BIGINT) < DINHEIRO",
+                        {QString("789100010010")})
+                  .toInt(),
+              1);
+}
+
 TEST_F(DbTest, FailedStatementThrowsWithTheEnginesText) {
     try {
         db.exec("INSERT INTO NADA VALUES (1)");
         FAIL();
     } catch (const DbError& e) {
-        EXPECT_TRUE(e.message().contains("NADA"));
+        EXPECT_TRUE(e.message().contains("nada", Qt::CaseInsensitive)) << e.what();
     }
 }
 
@@ -99,9 +196,25 @@ TEST_F(DbTest, NestedTransactionRollsBackOnlyItsOwnPart) {
         Transaction inner(db);
         db.exec("INSERT INTO T VALUES ('inner', 2)");
     }
+    // A statement that fails inside a savepoint leaves the outer transaction usable.
+    try {
+        Transaction inner(db);
+        db.exec("INSERT INTO NADA VALUES (1)");
+        inner.commit();
+    } catch (const DbError&) {
+    }
     outer.commit();
     EXPECT_EQ(count(), 1);
     EXPECT_EQ(db.scalar("SELECT A FROM T").toString(), "outer");
+}
+
+TEST_F(DbTest, ATransactionBrokenOnTheServerIsNeverReportedAsCommitted) {
+    if (!db.onServer())
+        GTEST_SKIP() << "only the server breaks a transaction on a failed statement";
+    Transaction t(db);
+    db.exec("INSERT INTO T VALUES ('perdido', 1)");
+    EXPECT_THROW(db.exec("INSERT INTO NADA VALUES (1)"), DbError);
+    EXPECT_THROW(t.commit(), DbError);
 }
 
 TEST_F(DbTest, ColumnsCanBeTestedAndAdded) {
@@ -109,6 +222,7 @@ TEST_F(DbTest, ColumnsCanBeTestedAndAdded) {
     EXPECT_FALSE(db.columnExists("T", "CEST"));
     db.addColumn("T", "CEST", "TEXT");
     EXPECT_TRUE(db.columnExists("T", "cest"));
+    EXPECT_TRUE(db.tables().contains("T", Qt::CaseInsensitive));
     EXPECT_THROW(db.addColumn("T; DROP TABLE T", "X", "TEXT"), DbError);
     EXPECT_THROW(db.addColumn("T", "Y", "TEXT; DROP TABLE T"), DbError);
 }
@@ -116,11 +230,63 @@ TEST_F(DbTest, ColumnsCanBeTestedAndAdded) {
 TEST_F(DbTest, CopyTableKeepsColumnsTypesOrderAndRows) {
     db.exec("INSERT INTO T VALUES ('x', 7)");
     db.copyTable("T", "CAIp");
-    EXPECT_EQ(db.columns("CAIp"), (QStringList{"A", "B"}));
+    EXPECT_EQ(db.columns("CAIp").join(' ').toUpper(), "A B");
     EXPECT_EQ(db.scalar("SELECT B FROM CAIp WHERE A = 'x'").toInt(), 7);
-    EXPECT_EQ(db.scalar("SELECT type FROM pragma_table_info('CAIp') WHERE name = 'B'").toString(),
-              "INTEGER");
+    // The copy's integer column still takes 64 bits and refuses text.
+    db.exec("INSERT INTO CAIp VALUES ('y', ?)", {Q_INT64_C(5000000000)});
+    EXPECT_EQ(db.scalar("SELECT B FROM CAIp WHERE A = 'y'").toLongLong(), Q_INT64_C(5000000000));
     EXPECT_THROW(db.copyTable("NADA", "Z"), DbError);
+}
+
+TEST_F(DbTest, RowKeysContinueAboveKeysWrittenByHand) {
+    db.exec("CREATE TABLE K (ID INTEGER PRIMARY KEY, NOME TEXT)");
+    db.exec("INSERT INTO K (ID, NOME) VALUES (41, 'copiado')");
+    db.renumerarChave("K", "ID");
+    db.exec("INSERT INTO K (NOME) VALUES ('novo')");
+    EXPECT_EQ(db.scalar("SELECT ID FROM K WHERE NOME = 'novo'").toInt(), 42);
+}
+
+TEST_F(DbTest, AttachedDatabaseSharesTheTransaction) {
+    {
+        Database outro;
+        ASSERT_TRUE(outro.openShared(store.data("OUTRO.MDB"), Database::Open::Create));
+        outro.exec("CREATE TABLE R (X INTEGER)");
+    }
+    const QString alias = db.attach(store.data("OUTRO.MDB"));
+    EXPECT_EQ(alias, "outro");
+    {
+        Transaction t(db);
+        db.exec("INSERT INTO T VALUES ('a', 1)");
+        db.exec("INSERT INTO " + alias + ".R VALUES (1)");
+    }
+    {
+        Transaction t(db);
+        db.exec("INSERT INTO T VALUES ('b', 2)");
+        db.exec("INSERT INTO " + alias + ".R VALUES (2)");
+        t.commit();
+    }
+    db.detach(alias);
+    Database outro;
+    ASSERT_TRUE(outro.openShared(store.data("OUTRO.MDB")));
+    EXPECT_EQ(outro.textos("SELECT X FROM R"), QStringList{"2"});
+    EXPECT_EQ(count(), 1);
+    EXPECT_THROW(db.attach(store.data("NENHUM.MDB")), DbError);
+}
+
+TEST_F(DbTest, PlanNamesTheIndexesReadAndTheTablesReadWhole) {
+    db.exec("CREATE INDEX T_B ON T (B)");
+    db.exec("CREATE INDEX T_UA ON T (UPPER(A))");
+    for (int i = 0; i < 50; ++i)
+        db.exec("INSERT INTO T VALUES (?, ?)", {QString("nome %1").arg(i), i});
+    const kv::PlanoConsulta porIndice = db.plano("SELECT A FROM T WHERE B = ?", {7});
+    EXPECT_TRUE(porIndice.indices.contains("T_B")) << porIndice.texto.toStdString();
+    EXPECT_TRUE(porIndice.varreduras.isEmpty()) << porIndice.texto.toStdString();
+    const kv::PlanoConsulta semCaixa =
+        db.plano("SELECT A FROM T WHERE UPPER(A) = UPPER(?)", {QString("Nome 7")});
+    EXPECT_TRUE(semCaixa.indices.contains("T_UA")) << semCaixa.texto.toStdString();
+    const kv::PlanoConsulta inteira = db.plano("SELECT B FROM T WHERE A = ?", {QString("x")});
+    EXPECT_EQ(inteira.varreduras, QStringList{"T"}) << inteira.texto.toStdString();
+    EXPECT_TRUE(inteira.indices.isEmpty());
 }
 
 } // namespace

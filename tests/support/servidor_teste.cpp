@@ -44,7 +44,7 @@ BancoNoServidor::BancoNoServidor() {
     servidor_.banco = QStringLiteral("kvt_%1_%2")
                           .arg(QCoreApplication::applicationPid())
                           .arg(contador.fetch_add(1));
-    administrar(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0").arg(servidor_.banco));
+    administrar(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 STRATEGY = FILE_COPY").arg(servidor_.banco));
 }
 
 BancoNoServidor::~BancoNoServidor() {

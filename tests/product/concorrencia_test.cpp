@@ -1,0 +1,102 @@
+#include "product/composicao.h"
+#include "setup/loja.h"
+#include "startup/app.h"
+#include "startup/journal.h"
+#include "support/test_store.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+#include <gtest/gtest.h>
+
+using namespace kv;
+using kv::test::TestStore;
+
+namespace {
+
+// Two copies of the program on two machines assemble the same kit at once: each reads the
+// stock, computes the new one and writes it back. The test runs twice more as the two copies:
+// started with KV_ESTOQUE_COPIA set, it only assembles.
+constexpr int kReservasPorCopia = 500;
+const QString kKit = QStringLiteral("000000000777");
+const QString kComponente = QStringLiteral("100000000001");
+
+void reservarComoCopia(const QString& pasta, const QString& copia) {
+    App app(Paths(pasta, pasta + QStringLiteral("/C")), std::make_unique<test::ScriptedDialogs>(),
+            std::make_unique<ManualClock>(QDateTime(QDate(2026, 3, 10), QTime(9, 30))));
+    app.state.nome_operador = QStringLiteral("COPIA ") + copia;
+    app.state.codigo_operador = app.state.nome_operador;
+    ASSERT_TRUE(app.mercado().openShared(app.paths().data(QStringLiteral("MERCADO.mdb"))))
+        << app.mercado().lastError().toStdString();
+    // Both copies begin together, so that their transactions interleave.
+    QFile pronta(pasta + QStringLiteral("/pronta") + copia);
+    ASSERT_TRUE(pronta.open(QIODevice::WriteOnly));
+    pronta.close();
+    const QString outra = pasta + (copia == QLatin1String("A") ? QStringLiteral("/prontaB")
+                                                               : QStringLiteral("/prontaA"));
+    for (int espera = 0; !QFile::exists(outra) && espera < 30000; ++espera)
+        QThread::msleep(1);
+    for (int i = 0; i < kReservasPorCopia; ++i) {
+        const ResultadoReserva r = reservarComposicao(app, kKit, {{kComponente, 2}}, 1);
+        ASSERT_TRUE(r.concluida) << r.falha.toStdString();
+    }
+}
+
+TEST(ConcorrenciaNoServidor, TwoCopiesChangingOneStockLoseNoChange) {
+    const QString copia = qEnvironmentVariable("KV_ESTOQUE_COPIA");
+    if (!copia.isEmpty()) {
+        reservarComoCopia(qEnvironmentVariable("KV_ESTOQUE_PASTA"), copia);
+        return;
+    }
+    KV_PRECISA_SERVIDOR();
+    TestStore store;
+    QString erro;
+    ASSERT_TRUE(criarLoja(store.programFolder(), {}, &erro)) << erro.toStdString();
+    {
+        Database db;
+        ASSERT_TRUE(db.openShared(store.data(QStringLiteral("MERCADO.mdb"))));
+        const char* insercao = "INSERT INTO PRODUTOS (COD_PRODUTO, DIGITO, DESCRICAO, UNIDADE, "
+                               "ESTOQUEATUAL, SALAO, DEPOSITO, PRECOCOMPRA, NA_COMPOSICAO_BAIXEI) "
+                               "VALUES (?, '0', ?, 'UN', ?, ?, 0, 10000, 0)";
+        db.exec(insercao, {kKit, QStringLiteral("CESTA"), 0.0, 0.0});
+        db.exec(insercao, {kComponente, QStringLiteral("ARROZ"), 5000.0, 5000.0});
+    }
+
+    QProcess copias[2];
+    const QString nomes[2] = {QStringLiteral("A"), QStringLiteral("B")};
+    for (int i = 0; i < 2; ++i) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("KV_ESTOQUE_COPIA"), nomes[i]);
+        env.insert(QStringLiteral("KV_ESTOQUE_PASTA"), store.programFolder());
+        copias[i].setProcessEnvironment(env);
+        copias[i].setProcessChannelMode(QProcess::MergedChannels);
+        copias[i].start(QCoreApplication::applicationFilePath(),
+                        {QStringLiteral("--gtest_filter=ConcorrenciaNoServidor."
+                                        "TwoCopiesChangingOneStockLoseNoChange")});
+    }
+    for (QProcess& p : copias) {
+        ASSERT_TRUE(p.waitForFinished(240000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
+    }
+
+    Database db;
+    ASSERT_TRUE(db.openShared(store.data(QStringLiteral("MERCADO.mdb"))));
+    auto estoque = [&](const QString& codigo) {
+        return db.scalar("SELECT ESTOQUEATUAL FROM PRODUTOS WHERE COD_PRODUTO = ?", {codigo})
+            .toDouble();
+    };
+    constexpr int kTotal = 2 * kReservasPorCopia;
+    EXPECT_DOUBLE_EQ(estoque(kKit), kTotal);
+    EXPECT_DOUBLE_EQ(estoque(kComponente), 5000.0 - 2 * kTotal);
+    EXPECT_DOUBLE_EQ(
+        db.scalar("SELECT NA_COMPOSICAO_BAIXEI FROM PRODUTOS WHERE COD_PRODUTO = ?", {kKit})
+            .toDouble(),
+        kTotal);
+    Database journal;
+    ASSERT_TRUE(journal.openShared(caminhoMovimentacao(store.app().paths())));
+    EXPECT_EQ(journal.scalar("SELECT count(*) FROM MOVIMENTACAO").toInt(), 2 * kTotal);
+}
+
+} // namespace
