@@ -5,21 +5,42 @@
 #include "startup/app.h"
 #include "startup/audit.h"
 #include "startup/journal.h"
+#include "startup/utilities.h"
 
 #include <QSqlQuery>
+#include <cmath>
 
 namespace kv {
 
 namespace {
+
+// The numeric value of a code kept as text, its whole part; 0 when it holds no number.
+double valorDoCodigo(const QString& codigo) {
+    return std::trunc(valorNumerico(codigo));
+}
 
 // The old composition deleted (matched by the numeric value of the code, as the record always
 // did, so that rows stored under an unpadded code go too) and the lines with a quantity stored.
 // Returns the codes stored with their quantities.
 QList<LinhaComposicao> substituirComposicao(Database& db, const QString& codigoKit,
                                             const QList<LinhaComposicao>& linhas) {
-    db.exec(QStringLiteral("DELETE FROM COMPOSICAO "
-                           "WHERE CAST(COD_PRODUTO_MASTER AS INTEGER) = CAST(? AS INTEGER)"),
-            {codigoKit});
+    // The values are compared here: the server refuses to cast a text that is not a number.
+    // The kits are few, so their codes are read from the index in one go.
+    const double valor = valorDoCodigo(codigoKit);
+    QVariantList antigos;
+    QStringList marcas;
+    QSqlQuery mestres = db.query(QStringLiteral("SELECT DISTINCT COD_PRODUTO_MASTER "
+                                                "FROM COMPOSICAO WHERE COD_PRODUTO_MASTER "
+                                                "IS NOT NULL"));
+    while (mestres.next())
+        if (valorDoCodigo(mestres.value(0).toString()) == valor) {
+            antigos << mestres.value(0);
+            marcas << QStringLiteral("?");
+        }
+    if (!antigos.isEmpty())
+        db.exec(QStringLiteral("DELETE FROM COMPOSICAO WHERE COD_PRODUTO_MASTER IN (%1)")
+                    .arg(marcas.join(QStringLiteral(", "))),
+                antigos);
     QList<LinhaComposicao> gravadas;
     for (const LinhaComposicao& l : linhas) {
         const double quantidade = arredondarQuantidade(l.quantidade);
@@ -41,7 +62,7 @@ void baixarComponente(App& app, AnexoMovimentacao& journal, const LinhaComposica
                       double unidades, bool dividido) {
     Database& db = app.mercado();
     QSqlQuery p = db.query(QStringLiteral("SELECT DESCRICAO, PRECOVENDA, PRECOCOMPRA, GRUPO, "
-                                          "FORNECEDOR, ESTOQUEATUAL FROM PRODUTOS "
+                                          "FORNECEDOR, ESTOQUEATUAL, SALAO FROM PRODUTOS "
                                           "WHERE COD_PRODUTO = ? LIMIT 1"),
                            {componente.codigo});
     if (!p.next())
@@ -56,10 +77,13 @@ void baixarComponente(App& app, AnexoMovimentacao& journal, const LinhaComposica
     const double quantidade = arredondarQuantidade(unidades * componente.quantidade);
     const double atual = arredondarQuantidade(anterior - quantidade);
 
+    // The row was read inside the transaction, which holds the write lock: it cannot change
+    // before this write.
     if (dividido)
-        db.exec(QStringLiteral("UPDATE PRODUTOS SET ESTOQUEATUAL = ?, "
-                               "SALAO = ROUND(COALESCE(SALAO, 0) - ?, 3) WHERE COD_PRODUTO = ?"),
-                {atual, quantidade, componente.codigo});
+        db.exec(
+            QStringLiteral("UPDATE PRODUTOS SET ESTOQUEATUAL = ?, SALAO = ? "
+                           "WHERE COD_PRODUTO = ?"),
+            {atual, arredondarQuantidade(p.value(6).toDouble() - quantidade), componente.codigo});
     else
         db.exec(QStringLiteral("UPDATE PRODUTOS SET ESTOQUEATUAL = ? WHERE COD_PRODUTO = ?"),
                 {atual, componente.codigo});
@@ -91,7 +115,7 @@ QList<ComponenteKit> lerComponentes(Database& db, const QString& codigoKit) {
         QStringLiteral("SELECT c.COD_PRODUTO, p.DIGITO, p.DESCRICAO, c.QUANTIDADE, p.UNIDADE, "
                        "p.ESTOQUEATUAL, p.PRECOCOMPRA, p.PRECOVENDA, p.SITUACAOTRIBUTARIA "
                        "FROM COMPOSICAO c INNER JOIN PRODUTOS p ON c.COD_PRODUTO = p.COD_PRODUTO "
-                       "WHERE c.COD_PRODUTO_MASTER = ? ORDER BY c.rowid"),
+                       "WHERE c.COD_PRODUTO_MASTER = ? ORDER BY c.ID"),
         {codigoKit});
     QList<ComponenteKit> componentes;
     while (q.next()) {
@@ -130,12 +154,15 @@ ResultadoReserva reservarComposicao(App& app, const QString& codigoKit,
     try {
         AnexoMovimentacao journal(db, caminhoMovimentacao(app.paths()));
         Transaction t(db);
-        QSqlQuery kit = db.query(QStringLiteral("SELECT DESCRICAO, ESTOQUEATUAL FROM PRODUTOS "
+        QSqlQuery kit = db.query(QStringLiteral("SELECT DESCRICAO, ESTOQUEATUAL, "
+                                                "NA_COMPOSICAO_BAIXEI, DEPOSITO FROM PRODUTOS "
                                                 "WHERE COD_PRODUTO = ? LIMIT 1"),
                                  {codigoKit});
         if (!kit.next()) throw DbError(QStringLiteral("o produto %1 não existe").arg(codigoKit));
         const QString descricaoKit = kit.value(0).toString();
         const double estoqueKit = kit.value(1).toDouble();
+        const double baixei = arredondarQuantidade(kit.value(2).toDouble() + n);
+        const double deposito = arredondarQuantidade(kit.value(3).toDouble() + n);
 
         const QList<LinhaComposicao> gravadas = substituirComposicao(db, codigoKit, linhas);
         for (const LinhaComposicao& componente : gravadas)
@@ -146,17 +173,14 @@ ResultadoReserva reservarComposicao(App& app, const QString& codigoKit,
             const double estoqueNovo = arredondarQuantidade(estoqueKit + n);
             if (dividido)
                 db.exec(QStringLiteral("UPDATE PRODUTOS SET USA_COMPOSICAO = 1, "
-                                       "NA_COMPOSICAO_BAIXEI = "
-                                       "ROUND(COALESCE(NA_COMPOSICAO_BAIXEI, 0) + ?, 3), "
-                                       "ESTOQUEATUAL = ?, DEPOSITO = ROUND(COALESCE(DEPOSITO, 0) "
-                                       "+ ?, 3) WHERE COD_PRODUTO = ?"),
-                        {n, estoqueNovo, n, codigoKit});
+                                       "NA_COMPOSICAO_BAIXEI = ?, ESTOQUEATUAL = ?, DEPOSITO = ? "
+                                       "WHERE COD_PRODUTO = ?"),
+                        {baixei, estoqueNovo, deposito, codigoKit});
             else
                 db.exec(QStringLiteral("UPDATE PRODUTOS SET USA_COMPOSICAO = 1, "
-                                       "NA_COMPOSICAO_BAIXEI = "
-                                       "ROUND(COALESCE(NA_COMPOSICAO_BAIXEI, 0) + ?, 3), "
-                                       "ESTOQUEATUAL = ? WHERE COD_PRODUTO = ?"),
-                        {n, estoqueNovo, codigoKit});
+                                       "NA_COMPOSICAO_BAIXEI = ?, ESTOQUEATUAL = ? "
+                                       "WHERE COD_PRODUTO = ?"),
+                        {baixei, estoqueNovo, codigoKit});
             if (n != 0) {
                 journal.registrar({codigoKit, descricaoKit, estoqueKit, n, kMotivoReserva,
                                    app.state.nome_operador, kOrigemReserva, kMovimentacaoSomar},
@@ -193,9 +217,10 @@ QList<ProdutoComposto> listarCompostos(Database& db, const QString& grupo) {
     const QString sql = QStringLiteral(
         "WITH k AS MATERIALIZED (SELECT COD_PRODUTO, DIGITO, DESCRICAO FROM PRODUTOS "
         "WHERE USA_COMPOSICAO <> 0%1) "
-        "SELECT COD_PRODUTO, DIGITO, DESCRICAO FROM k ORDER BY DESCRICAO, COD_PRODUTO");
-    QSqlQuery q = todos ? db.query(sql.arg(QString()))
-                        : db.query(sql.arg(QStringLiteral(" AND GRUPO = ?")), {grupo});
+        "SELECT COD_PRODUTO, DIGITO, DESCRICAO FROM k ORDER BY UPPER(DESCRICAO), COD_PRODUTO");
+    QSqlQuery q = todos
+                      ? db.query(sql.arg(QString()))
+                      : db.query(sql.arg(QStringLiteral(" AND UPPER(GRUPO) = UPPER(?)")), {grupo});
     QList<ProdutoComposto> lista;
     while (q.next())
         lista << ProdutoComposto{q.value(0).toString(), q.value(1).toString().trimmed(),
@@ -222,8 +247,10 @@ QList<ComponenteEmKit> listarComponentesEmKits(Database& db, const QString& grup
     const QString agrupar = QStringLiteral(
         "GROUP BY c.COD_PRODUTO_MASTER, c.COD_PRODUTO, k.DIGITO, p.DESCRICAO, k.DESCRICAO, "
         "k.GRUPO, p.DIGITO ORDER BY c.COD_PRODUTO, c.COD_PRODUTO_MASTER");
-    QSqlQuery q = todos ? db.query(base + agrupar)
-                        : db.query(base + QStringLiteral("WHERE k.GRUPO = ? ") + agrupar, {grupo});
+    QSqlQuery q =
+        todos ? db.query(base + agrupar)
+              : db.query(base + QStringLiteral("WHERE UPPER(k.GRUPO) = UPPER(?) ") + agrupar,
+                         {grupo});
     QList<ComponenteEmKit> lista;
     while (q.next())
         lista << ComponenteEmKit{q.value(1).toString() + q.value(6).toString().trimmed(),

@@ -71,7 +71,8 @@ struct ProdutoComposto {
     QString descricao;
 };
 
-// Products with a composition in description order; an empty group (or "(todos)") lists all.
+// Products with a composition in description order; an empty group (or "(todos)") lists all, and
+// a group matches in any letter case.
 QList<ProdutoComposto> listarCompostos(Database& db, const QString& grupo);
 // The list's entry: description in 30, a blank, code and check digit in 13.
 QString entradaListaCompostos(const ProdutoComposto& p);
@@ -87,7 +88,8 @@ struct ComponenteEmKit {
     QString grupoKit;
 };
 
-// Every component-to-kit pair once, in component code order; a group (of the kit) filters.
+// Every component-to-kit pair once, in component code order; a group (of the kit, in any letter
+// case) filters.
 QList<ComponenteEmKit> listarComponentesEmKits(Database& db, const QString& grupo);
 // The list's entry: component code (13), blank, description (30), " --> ", kit code (13),
 // blank, kit description (30).

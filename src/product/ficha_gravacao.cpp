@@ -193,7 +193,7 @@ struct Fornecedor {
 std::optional<Fornecedor> fornecedorPorFantasia(Database& db, const QString& fantasia) {
     if (fantasia.trimmed().isEmpty()) return std::nullopt;
     QSqlQuery q = db.query(QStringLiteral("SELECT CODIGO, FANTASIA, CGC FROM FORNECEDORES "
-                                          "WHERE FANTASIA = ? LIMIT 1"),
+                                          "WHERE UPPER(FANTASIA) = UPPER(?) LIMIT 1"),
                            {fantasia.trimmed()});
     if (!q.next()) return std::nullopt;
     return Fornecedor{q.value(0).toLongLong(), q.value(1).toString().trimmed(),

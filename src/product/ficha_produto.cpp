@@ -230,7 +230,7 @@ std::vector<LinhaPrecoVenda> historicoPrecosVenda(Database& db, const QString& c
     params << limite;
     QSqlQuery q = db.query(QStringLiteral("SELECT DATA, AGORA, PRECO FROM MEDIAVENDA "
                                           "WHERE COD_PRODUTO IN (?, ?) "
-                                          "ORDER BY DATA DESC, AGORA DESC LIMIT ?"),
+                                          "ORDER BY DATA DESC, AGORA DESC, ID DESC LIMIT ?"),
                            params);
     while (q.next())
         linhas.push_back({QDate::fromString(q.value(0).toString().left(10), Qt::ISODate),
@@ -285,15 +285,32 @@ VendasDiarias vendasPorDia(Database& db, const QString& codigo, const QDate& hoj
     return somar(std::move(linhas));
 }
 
+// Names are listed without regard to case, as they are looked up.
 QStringList listaFornecedores(Database& db) {
-    return db.textos(QStringLiteral("SELECT FANTASIA FROM FORNECEDORES "
-                                    "WHERE FANTASIA IS NOT NULL ORDER BY FANTASIA"));
+    return db.textos(QStringLiteral("SELECT FANTASIA FROM FORNECEDORES WHERE FANTASIA IS NOT NULL "
+                                    "ORDER BY UPPER(FANTASIA), FANTASIA"));
 }
 
 QStringList listaGrupos(Database& db) {
-    return db.textos(QStringLiteral("SELECT DESCRICAO FROM GRUPOS "
-                                    "WHERE DESCRICAO IS NOT NULL ORDER BY DESCRICAO"));
+    return db.textos(QStringLiteral("SELECT DESCRICAO FROM GRUPOS WHERE DESCRICAO IS NOT NULL "
+                                    "ORDER BY UPPER(DESCRICAO), DESCRICAO"));
 }
+
+namespace {
+
+// The first value of the column, in order without regard to case, that contains the text
+// case-sensitively, as the fields' look-ups compare. REPLACE compares that way on both engines
+// (LIKE ignores case on SQLite only); an empty text contains nothing.
+QVariant primeiroQueContem(Database& db, const QString& tabela, const QString& coluna,
+                           const QString& texto) {
+    if (texto.isEmpty()) return {};
+    return db.scalar(QStringLiteral("SELECT %2 FROM %1 WHERE REPLACE(%2, ?, '') <> %2 "
+                                    "ORDER BY UPPER(%2), %2 LIMIT 1")
+                         .arg(tabela, coluna),
+                     {texto});
+}
+
+} // namespace
 
 std::optional<QString> procurarFornecedor(Database& db, const QString& texto) {
     if (valorNumerico(texto) > 0) {
@@ -304,11 +321,8 @@ std::optional<QString> procurarFornecedor(Database& db, const QString& texto) {
         return std::nullopt;
     }
     for (const char* coluna : {"RAZAOSOC", "FANTASIA"}) {
-        // instr compares case-sensitively, as the field's look-up does.
-        const QVariant nome = db.scalar(QStringLiteral("SELECT %1 FROM FORNECEDORES "
-                                                       "WHERE instr(%1, ?) > 0 ORDER BY %1 LIMIT 1")
-                                            .arg(QLatin1String(coluna)),
-                                        {texto});
+        const QVariant nome =
+            primeiroQueContem(db, QStringLiteral("FORNECEDORES"), QLatin1String(coluna), texto);
         if (nome.isValid()) return nome.toString().trimmed();
     }
     return std::nullopt;
@@ -316,10 +330,8 @@ std::optional<QString> procurarFornecedor(Database& db, const QString& texto) {
 
 std::optional<QString> procurarGrupo(Database& db, const QString& texto) {
     if (valorNumerico(texto) > 0) return texto;
-    const QVariant nome = db.scalar(QStringLiteral("SELECT DESCRICAO FROM GRUPOS "
-                                                   "WHERE instr(DESCRICAO, ?) > 0 "
-                                                   "ORDER BY DESCRICAO LIMIT 1"),
-                                    {texto});
+    const QVariant nome =
+        primeiroQueContem(db, QStringLiteral("GRUPOS"), QStringLiteral("DESCRICAO"), texto);
     if (nome.isValid()) return nome.toString().trimmed();
     return std::nullopt;
 }
@@ -397,44 +409,51 @@ std::vector<ItemLista> procurarPorDescricao(Database& db, const QString& texto, 
     if (t.isEmpty() && sazonalidades.isEmpty()) return {};
     QString sql = QStringLiteral("SELECT %1 FROM PRODUTOS WHERE 1 = 1").arg(kColunasItem);
     QVariantList params;
-    if (!t.isEmpty()) {
-        sql += QStringLiteral(" AND DESCRICAO LIKE ? ESCAPE '\\'");
-        params << (modo == BuscaDescricao::Inicio ? QString() : QStringLiteral("%")) +
-                      literalLike(t) + QStringLiteral("%");
+    if (modo == BuscaDescricao::Inicio && !t.isEmpty()) {
+        // A range of the index rather than LIKE, which the server's index serves only under
+        // the "C" collation. Code-point order: every text that starts with t lies between t
+        // and t followed by the last code point.
+        sql += QStringLiteral(" AND UPPER(DESCRICAO) >= UPPER(?) AND UPPER(DESCRICAO) < UPPER(?)");
+        params << t << t + QString::fromUcs4(U"\U0010FFFF");
+    } else if (!t.isEmpty()) {
+        sql += QStringLiteral(" AND UPPER(DESCRICAO) LIKE UPPER(?) ESCAPE '\\'");
+        params << QStringLiteral("%") + literalLike(t) + QStringLiteral("%");
     }
     if (!sazonalidades.isEmpty()) {
         // Seasons are stored as names each followed by "-": whole names match, so that a
         // season never finds another whose name contains it.
         QStringList ou;
         for (const QString& s : sazonalidades) {
-            ou << QStringLiteral("('-' || TRIM(SAZONALIDADE) || '-') LIKE ? ESCAPE '\\'");
+            ou << QStringLiteral("UPPER('-' || TRIM(SAZONALIDADE) || '-') LIKE UPPER(?) "
+                                 "ESCAPE '\\'");
             params << QStringLiteral("%-") + literalLike(s.trimmed()) + QStringLiteral("-%");
         }
         sql += QStringLiteral(" AND (") + ou.join(QStringLiteral(" OR ")) + QLatin1Char(')');
     }
-    sql += QStringLiteral(" ORDER BY DESCRICAO");
+    sql += QStringLiteral(" ORDER BY UPPER(DESCRICAO)");
     QSqlQuery q = db.query(sql, params);
     return itens(q);
 }
 
 std::vector<ItemLista> procurarPorGrupo(Database& db, const QString& grupo) {
     const QString g = grupo.trimmed();
-    QSqlQuery q =
-        g.isEmpty()
-            ? db.query(
-                  QStringLiteral("SELECT %1 FROM PRODUTOS ORDER BY DESCRICAO").arg(kColunasItem))
-            : db.query(QStringLiteral("SELECT %1 FROM PRODUTOS WHERE GRUPO = ? "
-                                      "ORDER BY DESCRICAO")
-                           .arg(kColunasItem),
-                       {g});
+    QSqlQuery q = g.isEmpty() ? db.query(QStringLiteral("SELECT %1 FROM PRODUTOS "
+                                                        "ORDER BY UPPER(DESCRICAO)")
+                                             .arg(kColunasItem))
+                              : db.query(QStringLiteral("SELECT %1 FROM PRODUTOS "
+                                                        "WHERE UPPER(GRUPO) = UPPER(?) "
+                                                        "ORDER BY UPPER(DESCRICAO)")
+                                             .arg(kColunasItem),
+                                         {g});
     return itens(q);
 }
 
 std::vector<ItemLista> procurarPorFornecedor(Database& db, const QString& fornecedor) {
     const QString f = fornecedor.trimmed();
     if (f.isEmpty()) return {};
-    QSqlQuery q = db.query(QStringLiteral("SELECT %1 FROM PRODUTOS WHERE FORNECEDOR = ? "
-                                          "ORDER BY DESCRICAO")
+    QSqlQuery q = db.query(QStringLiteral("SELECT %1 FROM PRODUTOS "
+                                          "WHERE UPPER(FORNECEDOR) = UPPER(?) "
+                                          "ORDER BY UPPER(DESCRICAO)")
                                .arg(kColunasItem),
                            {f});
     return itens(q);

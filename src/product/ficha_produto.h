@@ -151,8 +151,8 @@ VendasDiarias vendasRecentes(Database& db, const QString& codigo);
 // "Últ.Dias": `dias` days from `hoje` backwards, today first; a day without sales shows 0.
 VendasDiarias vendasPorDia(Database& db, const QString& codigo, const QDate& hoje, int dias);
 
-// The supplier choice (every FANTASIA in order) and the group choice (every DESCRICAO in
-// order, without the leading blank entry the window adds).
+// The supplier choice (every FANTASIA in order, letter case aside) and the group choice (every
+// DESCRICAO in that order, without the leading blank entry the window adds).
 QStringList listaFornecedores(Database& db);
 QStringList listaGrupos(Database& db);
 // The supplier field's look-up: a number above 0 is a supplier code and gives its legal name;
@@ -200,9 +200,11 @@ enum class BuscaDescricao {
 std::vector<ItemLista> procurarPorDescricao(Database& db, const QString& texto,
                                             BuscaDescricao modo = BuscaDescricao::Contem,
                                             const QStringList& sazonalidades = {});
-// "Só o grupo": the group's products in description order; a blank group lists every product.
+// "Só o grupo": the group's products (its name in any letter case) in description order; a blank
+// group lists every product.
 std::vector<ItemLista> procurarPorGrupo(Database& db, const QString& grupo);
-// "P.deste Forn.": the products whose supplier is this trade name (the whole name, trimmed).
+// "P.deste Forn.": the products whose supplier is this trade name (the whole name, trimmed, in
+// any letter case).
 std::vector<ItemLista> procurarPorFornecedor(Database& db, const QString& fornecedor);
 
 enum class Sentido { Anterior, Proximo };

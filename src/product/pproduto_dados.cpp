@@ -117,8 +117,8 @@ void sincronizarCartaz(Database& db, std::vector<QString>& valores) {
         if (!l.coluna.isEmpty()) colunas << l.coluna;
 
     Transaction t(db);
-    QSqlQuery q = db.query(QStringLiteral("SELECT rowid, %1 FROM CARTAZ ORDER BY rowid LIMIT 1")
-                               .arg(colunas.join(QStringLiteral(", "))));
+    QSqlQuery q = db.query(
+        QStringLiteral("SELECT %1 FROM CARTAZ LIMIT 1").arg(colunas.join(QStringLiteral(", "))));
     if (!q.next()) {
         QVariantList params;
         QStringList marcas;
@@ -133,14 +133,14 @@ void sincronizarCartaz(Database& db, std::vector<QString>& valores) {
         t.commit();
         return;
     }
-    const QVariant rowid = q.value(0);
-    int coluna = 1;
+    int coluna = 0;
     for (std::size_t i = 0; i < linhas.size(); ++i) {
         if (linhas[i].coluna.isEmpty()) continue;
         const QVariant v = q.value(coluna++);
         if (linhas[i].coluna == QLatin1String("COMCODIGOCARTAZ2") && v.isNull()) {
-            db.exec(QStringLiteral("UPDATE CARTAZ SET COMCODIGOCARTAZ2 = 'N' WHERE rowid = ?"),
-                    {rowid});
+            // The table holds one row of settings: no key is needed to name it.
+            db.exec(QStringLiteral(
+                "UPDATE CARTAZ SET COMCODIGOCARTAZ2 = 'N' WHERE COMCODIGOCARTAZ2 IS NULL"));
             valores[i] = QStringLiteral("N");
         } else if (linhas[i].numero) {
             valores[i] = v.isNull() ? QString() : QString::number(v.toDouble());

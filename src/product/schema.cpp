@@ -11,72 +11,70 @@ struct Coluna {
     const char* tipo;
 };
 
-// Money: INTEGER of ten-thousandths; quantities: REAL; dates: ISO TEXT. Description, supplier
-// and group compare without regard to case, as the look-ups expect, and their NOCASE indexes
-// also serve prefix searches with LIKE.
+// Money: INTEGER of ten-thousandths; quantities: REAL; dates: ISO TEXT.
 constexpr Coluna kProdutos[] = {
-    {"COD_PRODUTO", "TEXT"},               // 0
-    {"DIGITO", "TEXT"},                    // 1
-    {"DESCRICAO", "TEXT"},  // 2
-    {"FORNECEDOR", "TEXT"}, // 3
-    {"GRUPO", "TEXT"},      // 4
-    {"UNIDADE", "TEXT"},                   // 5
-    {"SITUACAOTRIBUTARIA", "TEXT"},        // 6
-    {"ESTOQUEATUAL", "REAL"},              // 7
-    {"ESTOQUEMINIMO", "REAL"},             // 8
-    {"PRECOCOMPRA", "INTEGER"},            // 9
-    {"PRECOVENDA", "INTEGER"},             // 10
-    {"DESCRICAOABREVIADA", "TEXT"},        // 11
-    {"METODO", "INTEGER"},                 // 12
-    {"ETIQUETAS", "INTEGER"},              // 13
-    {"PROMOCAO", "INTEGER"},               // 14
-    {"PROMOCAOATIVA", "INTEGER"},          // 15
-    {"DATAPROMOCAO1", "TEXT"},             // 16
-    {"DATAPROMOCAO2", "TEXT"},             // 17
-    {"PERCENTUALLUCRO", "REAL"},           // 18
-    {"IMPRESSO", "INTEGER"},               // 19
-    {"ULTPRECOVENDA", "INTEGER"},          // 20
-    {"ULTPRECOCUSTO", "INTEGER"},          // 21
-    {"ULTIMANOTA", "TEXT"},                // 22
-    {"ULTIMASERIE", "TEXT"},               // 23
-    {"AUTORIZACAO", "TEXT"},               // 24
-    {"INICIOPROMOCAO", "TEXT"},            // 25
-    {"FIMPROMOCAO", "TEXT"},               // 26
-    {"PRECOVENDAANTIGO", "INTEGER"},       // 27
-    {"PRECOPROMOCAO", "INTEGER"},          // 28
-    {"SALAO", "REAL"},                     // 29
-    {"DEPOSITO", "REAL"},                  // 30
-    {"DATACOLETA", "TEXT"},                // 31
-    {"APLICACAO", "TEXT"},                 // 32
-    {"VALIDADE", "TEXT"},                  // 33
-    {"DATAULTIMACOMPRA", "TEXT"},          // 34
-    {"DATAULTIMAVENDA", "TEXT"},           // 35
-    {"SALAOB", "REAL"},                    // 36
-    {"DEPOSITOB", "REAL"},                 // 37
-    {"DATACOLETAB", "TEXT"},               // 38
-    {"SIF", "TEXT"},                       // 39
-    {"ETIQUETAGRANDE", "INTEGER"},         // 40
-    {"UNIT1", "INTEGER"},                  // 41
-    {"PRECO1", "INTEGER"},                 // 42
-    {"UNIT2", "INTEGER"},                  // 43
-    {"PRECO2", "REAL"},                    // 44
-    {"UNIT3", "INTEGER"},                  // 45
-    {"PRECO3", "REAL"},                    // 46
-    {"UNIT4", "INTEGER"},                  // 47
-    {"PRECO4", "REAL"},                    // 48
-    {"ABC_AGORA", "TEXT"},                 // 49
-    {"DATA_ABC_AGORA", "TEXT"},            // 50
-    {"ESTOQUE_DE_SEGURANCA", "REAL"},      // 51
-    {"SAZONALIDADE", "TEXT"},              // 52
-    {"USA_COMPOSICAO", "INTEGER"},         // 53
-    {"NA_COMPOSICAO_BAIXEI", "REAL"},      // 54
-    {"GENERO", "TEXT"},                    // 55
-    {"PIS", "TEXT"},                       // 56
-    {"COFINS", "TEXT"},                    // 57
-    {"IPI", "TEXT"},                       // 58
-    {"CFOP", "TEXT"},                      // 59
-    {"NCM", "TEXT"},                       // 60
-    {"CLIENTE_MAIS", "INTEGER"},           // 61
+    {"COD_PRODUTO", "TEXT"},          // 0
+    {"DIGITO", "TEXT"},               // 1
+    {"DESCRICAO", "TEXT"},            // 2
+    {"FORNECEDOR", "TEXT"},           // 3
+    {"GRUPO", "TEXT"},                // 4
+    {"UNIDADE", "TEXT"},              // 5
+    {"SITUACAOTRIBUTARIA", "TEXT"},   // 6
+    {"ESTOQUEATUAL", "REAL"},         // 7
+    {"ESTOQUEMINIMO", "REAL"},        // 8
+    {"PRECOCOMPRA", "INTEGER"},       // 9
+    {"PRECOVENDA", "INTEGER"},        // 10
+    {"DESCRICAOABREVIADA", "TEXT"},   // 11
+    {"METODO", "INTEGER"},            // 12
+    {"ETIQUETAS", "INTEGER"},         // 13
+    {"PROMOCAO", "INTEGER"},          // 14
+    {"PROMOCAOATIVA", "INTEGER"},     // 15
+    {"DATAPROMOCAO1", "TEXT"},        // 16
+    {"DATAPROMOCAO2", "TEXT"},        // 17
+    {"PERCENTUALLUCRO", "REAL"},      // 18
+    {"IMPRESSO", "INTEGER"},          // 19
+    {"ULTPRECOVENDA", "INTEGER"},     // 20
+    {"ULTPRECOCUSTO", "INTEGER"},     // 21
+    {"ULTIMANOTA", "TEXT"},           // 22
+    {"ULTIMASERIE", "TEXT"},          // 23
+    {"AUTORIZACAO", "TEXT"},          // 24
+    {"INICIOPROMOCAO", "TEXT"},       // 25
+    {"FIMPROMOCAO", "TEXT"},          // 26
+    {"PRECOVENDAANTIGO", "INTEGER"},  // 27
+    {"PRECOPROMOCAO", "INTEGER"},     // 28
+    {"SALAO", "REAL"},                // 29
+    {"DEPOSITO", "REAL"},             // 30
+    {"DATACOLETA", "TEXT"},           // 31
+    {"APLICACAO", "TEXT"},            // 32
+    {"VALIDADE", "TEXT"},             // 33
+    {"DATAULTIMACOMPRA", "TEXT"},     // 34
+    {"DATAULTIMAVENDA", "TEXT"},      // 35
+    {"SALAOB", "REAL"},               // 36
+    {"DEPOSITOB", "REAL"},            // 37
+    {"DATACOLETAB", "TEXT"},          // 38
+    {"SIF", "TEXT"},                  // 39
+    {"ETIQUETAGRANDE", "INTEGER"},    // 40
+    {"UNIT1", "INTEGER"},             // 41
+    {"PRECO1", "INTEGER"},            // 42
+    {"UNIT2", "INTEGER"},             // 43
+    {"PRECO2", "REAL"},               // 44
+    {"UNIT3", "INTEGER"},             // 45
+    {"PRECO3", "REAL"},               // 46
+    {"UNIT4", "INTEGER"},             // 47
+    {"PRECO4", "REAL"},               // 48
+    {"ABC_AGORA", "TEXT"},            // 49
+    {"DATA_ABC_AGORA", "TEXT"},       // 50
+    {"ESTOQUE_DE_SEGURANCA", "REAL"}, // 51
+    {"SAZONALIDADE", "TEXT"},         // 52
+    {"USA_COMPOSICAO", "INTEGER"},    // 53
+    {"NA_COMPOSICAO_BAIXEI", "REAL"}, // 54
+    {"GENERO", "TEXT"},               // 55
+    {"PIS", "TEXT"},                  // 56
+    {"COFINS", "TEXT"},               // 57
+    {"IPI", "TEXT"},                  // 58
+    {"CFOP", "TEXT"},                 // 59
+    {"NCM", "TEXT"},                  // 60
+    {"CLIENTE_MAIS", "INTEGER"},      // 61
     // Appended by the upgrade of older databases; a new one has them from the start.
     {"ALIQ_NAC", "INTEGER"},
     {"ALIQ_IMP", "INTEGER"},
@@ -114,10 +112,14 @@ void criarEsquemaProdutos(Database& db) {
         criarTabelaProdutos(QStringLiteral("PRODUTOS")),
         QStringLiteral(
             "CREATE UNIQUE INDEX IF NOT EXISTS PRODUTOS_CODIGO ON PRODUTOS (COD_PRODUTO)"),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS PRODUTOS_DESCRICAO ON PRODUTOS (DESCRICAO)"),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS PRODUTOS_GRUPO ON PRODUTOS (GRUPO, DESCRICAO)"),
+        // Description, group and supplier are looked up without regard to case, through
+        // UPPER(col) = UPPER(?) and ranges on UPPER(DESCRICAO), and listed in that order.
         QStringLiteral(
-            "CREATE INDEX IF NOT EXISTS PRODUTOS_FORNECEDOR ON PRODUTOS (FORNECEDOR, DESCRICAO)"),
+            "CREATE INDEX IF NOT EXISTS PRODUTOS_DESCRICAO ON PRODUTOS (UPPER(DESCRICAO))"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS PRODUTOS_GRUPO "
+                       "ON PRODUTOS (UPPER(GRUPO), UPPER(DESCRICAO))"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS PRODUTOS_FORNECEDOR "
+                       "ON PRODUTOS (UPPER(FORNECEDOR), UPPER(DESCRICAO))"),
         // The stock window asks every half minute whether any promotion runs.
         QStringLiteral("CREATE INDEX IF NOT EXISTS PRODUTOS_PROMOCAO ON PRODUTOS (PROMOCAOATIVA) "
                        "WHERE PROMOCAOATIVA > 0"),
@@ -141,8 +143,9 @@ void criarEsquemaProdutos(Database& db) {
                        "qt_COMPRADA REAL, qt_atual REAL, NOTAFISCAL TEXT)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS MEDIACUSTO_CODIGO "
                        "ON MEDIACUSTO (COD_PRODUTO, DATA, AGORA)"),
-        QStringLiteral("CREATE TABLE IF NOT EXISTS MEDIAVENDA (COD_PRODUTO TEXT, PRECO INTEGER, "
-                       "DATA TEXT, AGORA TEXT)"),
+        // A save may write two prices in the same second: ID tells which came last.
+        QStringLiteral("CREATE TABLE IF NOT EXISTS MEDIAVENDA (ID INTEGER PRIMARY KEY, "
+                       "COD_PRODUTO TEXT, PRECO INTEGER, DATA TEXT, AGORA TEXT)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS MEDIAVENDA_CODIGO "
                        "ON MEDIAVENDA (COD_PRODUTO, DATA, AGORA)"),
 
@@ -165,8 +168,9 @@ void criarEsquemaProdutos(Database& db) {
         QStringLiteral("CREATE INDEX IF NOT EXISTS SAIDAS_CODIGO ON SAIDAS (codigoproduto)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS SAIDAS_DATA ON SAIDAS (data)"),
 
-        QStringLiteral("CREATE TABLE IF NOT EXISTS COMPOSICAO (COD_PRODUTO_MASTER TEXT, "
-                       "COD_PRODUTO TEXT, QUANTIDADE REAL)"),
+        // ID keeps the components in the order they were stored.
+        QStringLiteral("CREATE TABLE IF NOT EXISTS COMPOSICAO (ID INTEGER PRIMARY KEY, "
+                       "COD_PRODUTO_MASTER TEXT, COD_PRODUTO TEXT, QUANTIDADE REAL)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS COMPOSICAO_MASTER "
                        "ON COMPOSICAO (COD_PRODUTO_MASTER)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS COMPOSICAO_CODIGO ON COMPOSICAO (COD_PRODUTO)"),

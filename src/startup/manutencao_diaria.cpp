@@ -13,8 +13,9 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QProcess>
-#include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace kv {
 
@@ -54,12 +55,33 @@ void mostrar(const MostrarTitulo& titulo, const QString& texto) {
     if (titulo) titulo(texto);
 }
 
-// Column name (upper-cased) to its declared type, of a table of the database.
+// Column name (upper-cased) to the type the snapshot stores it as, of a table of the database
+// on either engine.
 QHash<QString, QString> tiposColunas(Database& db, const QString& tabela) {
     QHash<QString, QString> tipos;
-    QSqlQuery info = db.query(QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdentifier(tabela)));
-    while (info.next())
-        tipos.insert(info.value(1).toString().toUpper(), info.value(2).toString());
+    const QSqlRecord campos =
+        db.query(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(quoteIdentifier(tabela)))
+            .record();
+    for (int i = 0; i < campos.count(); ++i) {
+        QString tipo;
+        switch (campos.field(i).metaType().id()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::Bool:
+            tipo = QStringLiteral("INTEGER");
+            break;
+        case QMetaType::Double:
+            tipo = QStringLiteral("REAL");
+            break;
+        case QMetaType::QByteArray:
+            tipo = QStringLiteral("BLOB");
+            break;
+        default:
+            tipo = QStringLiteral("TEXT");
+            break;
+        }
+        tipos.insert(campos.fieldName(i).toUpper(), tipo);
+    }
     return tipos;
 }
 
@@ -67,11 +89,9 @@ QHash<QString, QString> tiposColunas(Database& db, const QString& tabela) {
 // ten-thousandths, quantities, ISO dates) is stored as the product table holds it.
 void criarTabelaFoto(Database& foto, const QHash<QString, QString>& tiposProdutos) {
     QStringList colunas;
-    for (const QString& coluna : colunasFoto()) {
-        const QString tipo = tiposProdutos.value(coluna.toUpper());
+    for (const QString& coluna : colunasFoto())
         colunas << quoteIdentifier(coluna) + QLatin1Char(' ') +
-                       (tipo.isEmpty() ? QStringLiteral("TEXT") : tipo);
-    }
+                       tiposProdutos.value(coluna.toUpper(), QStringLiteral("TEXT"));
     colunas << QStringLiteral("DATA_DA_COLETA TEXT") << QStringLiteral("HORA_DA_COLETA TEXT");
     Transaction t(foto);
     foto.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS ESTOQUE (%1)").arg(colunas.join(", ")));
@@ -207,10 +227,11 @@ bool fotografarEstoque(App& app) {
 
     // The columns both tables have: a snapshot database made by an older version keeps its
     // columns, and a product table without one of them leaves it empty.
-    const QHash<QString, QString> tiposFoto = tiposColunas(foto, QStringLiteral("ESTOQUE"));
+    const QStringList colunasFotoGravada = foto.columns(QStringLiteral("ESTOQUE"));
     QStringList destino, origem;
     for (const QString& coluna : colunasFoto()) {
-        if (tiposProdutos.contains(coluna.toUpper()) && tiposFoto.contains(coluna.toUpper())) {
+        if (tiposProdutos.contains(coluna.toUpper()) &&
+            colunasFotoGravada.contains(coluna, Qt::CaseInsensitive)) {
             destino << quoteIdentifier(coluna);
             origem << quoteIdentifier(coluna);
         }
@@ -225,10 +246,8 @@ bool fotografarEstoque(App& app) {
     Transaction t(foto);
     if (jaCopiado)
         foto.exec(QStringLiteral("DELETE FROM ESTOQUE WHERE DATA_DA_COLETA = ?"), {iso(hoje)});
-    QSqlQuery inserir(foto.handle());
-    if (!inserir.prepare(QStringLiteral("INSERT INTO ESTOQUE (%1) VALUES (%2)")
-                             .arg(destino.join(", "), marcas.join(", "))))
-        throw DbError(inserir.lastError().text());
+    QSqlQuery inserir = foto.prepare(QStringLiteral("INSERT INTO ESTOQUE (%1) VALUES (%2)")
+                                         .arg(destino.join(", "), marcas.join(", ")));
     const QString dia = iso(hoje);
     const QString hora = agora.time().toString(QStringLiteral("HH:mm:ss"));
     QSqlQuery produtos = db.query(QStringLiteral("SELECT %1 FROM PRODUTOS").arg(origem.join(", ")));
@@ -237,7 +256,7 @@ bool fotografarEstoque(App& app) {
             inserir.bindValue(i, produtos.value(i));
         inserir.bindValue(n, dia);
         inserir.bindValue(n + 1, hora);
-        if (!inserir.exec()) throw DbError(inserir.lastError().text());
+        runPrepared(inserir);
     }
     t.commit();
     return true;
@@ -300,6 +319,9 @@ ResultadoManutencao manutencaoDiaria(App& app, ProcessRunner& processos,
 bool verificarTamanhoBanco(App& app) {
     if (!app.paths().startedFromDriveC()) return false;
     const QFileInfo banco(app.paths().data(QStringLiteral("MERCADO.mdb")));
+    // The server reclaims its space by itself; a file left in the data folder is not the
+    // store's database then.
+    if (lerServidorBanco(banco.absolutePath())) return false;
     if (!banco.isFile() || banco.size() <= kLimiteBancoBytes) return false;
     QFile marcador(app.paths().data(QStringLiteral("CompacNecessaria.txt")));
     marcador.open(QIODevice::WriteOnly | QIODevice::Truncate);

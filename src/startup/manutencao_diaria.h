@@ -86,7 +86,8 @@ ResultadoManutencao manutencaoDiaria(App& app, ProcessRunner& processos,
 // Main databases above 800 MiB need compaction.
 inline constexpr qint64 kLimiteBancoBytes = 800LL * 1024 * 1024;
 // In a copy started from drive C:, when MERCADO.mdb is larger than the limit, leaves the empty
-// marker "DADOS\CompacNecessaria.txt" for the compaction program and returns true.
+// marker "DADOS\CompacNecessaria.txt" for the compaction program and returns true. A store on
+// the server has no file to compact.
 bool verificarTamanhoBanco(App& app);
 
 // Commands the store may configure for this machine, in "C:\TVL\KAVRON.INI", section

@@ -8,12 +8,16 @@ namespace kv {
 void criarEsquemaPadronizacao(Database& db) {
     db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS PADRONIZACAO (ROTINA TEXT, "
                            "OPERADOR TEXT, PADRAO TEXT)"));
+    // Routine and operator are keys whatever their letter case.
+    db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS PADRONIZACAO_CHAVE "
+                           "ON PADRONIZACAO (UPPER(ROTINA), UPPER(OPERADOR))"));
 }
 
 QString ler_padronizacao(Database& db, const QString& rotina, const QString& operador,
                          const QString& padrao) {
-    QSqlQuery q = db.query(QStringLiteral("SELECT PADRAO FROM PADRONIZACAO WHERE ROTINA = ? AND "
-                                          "OPERADOR = ? LIMIT 1"),
+    QSqlQuery q = db.query(QStringLiteral("SELECT PADRAO FROM PADRONIZACAO WHERE "
+                                          "UPPER(ROTINA) = UPPER(?) AND "
+                                          "UPPER(OPERADOR) = UPPER(?) LIMIT 1"),
                            {rotina, operador});
     if (!q.next()) return padrao;
     const QString valor = q.value(0).toString().trimmed();
@@ -23,8 +27,8 @@ QString ler_padronizacao(Database& db, const QString& rotina, const QString& ope
 void gravar_padronizacao(Database& db, const QString& rotina, const QString& operador,
                          const QString& valor) {
     Transaction t(db);
-    if (db.execCount(QStringLiteral("UPDATE PADRONIZACAO SET PADRAO = ? WHERE ROTINA = ? AND "
-                                    "OPERADOR = ?"),
+    if (db.execCount(QStringLiteral("UPDATE PADRONIZACAO SET PADRAO = ? WHERE "
+                                    "UPPER(ROTINA) = UPPER(?) AND UPPER(OPERADOR) = UPPER(?)"),
                      {valor, rotina, operador}) == 0)
         db.exec(QStringLiteral("INSERT INTO PADRONIZACAO (ROTINA, OPERADOR, PADRAO) "
                                "VALUES (?, ?, ?)"),

@@ -41,11 +41,11 @@ bool numerar_preco1(App& app) {
     const QString marcador = app.paths().data(QStringLiteral("ELGIN.TXT"));
     if (QFile::exists(marcador) || !app.state.itemSim(57)) return false;
     try {
-        // Table order is the order the rows were stored in.
+        // The table's order is the order of its key, the product code.
         app.mercado().exec(QStringLiteral(
-            "UPDATE PRODUTOS SET PRECO1 = ordem.n FROM (SELECT rowid AS linha, row_number() "
-            "OVER (ORDER BY rowid) AS n FROM PRODUTOS) AS ordem WHERE PRODUTOS.rowid = "
-            "ordem.linha"));
+            "UPDATE PRODUTOS SET PRECO1 = ordem.n FROM (SELECT COD_PRODUTO AS codigo, "
+            "row_number() OVER (ORDER BY COD_PRODUTO) AS n FROM PRODUTOS) AS ordem "
+            "WHERE PRODUTOS.COD_PRODUTO = ordem.codigo"));
     } catch (const DbError& e) {
         mostrarErro(app, e.message());
         return false;
@@ -65,22 +65,26 @@ bool corrigir_contas_fluxo(App& app) {
     try {
         // A database without the cash-flow table has nothing to repair.
         if (db.tableExists(QStringLiteral("FLUXO"))) {
-            struct Linha {
-                qlonglong id;
-                QString conta;
+            // The corrected account depends only on the description and the account, so the
+            // rows that share both are corrected together.
+            struct Par {
+                QVariant descricao;
+                QVariant conta;
+                QString corrigida;
             };
-            std::vector<Linha> mudadas;
-            QSqlQuery q = db.query(
-                QStringLiteral("SELECT rowid, DESCRICAO, CODIGO_CONTA FROM FLUXO ORDER BY rowid"));
-            while (q.next()) {
-                const QString conta = q.value(2).toString();
-                const QString corrigida = contaFluxoCorrigida(q.value(1).toString(), conta);
-                if (corrigida != conta) mudadas.push_back({q.value(0).toLongLong(), corrigida});
-            }
+            std::vector<Par> mudados;
             Transaction t(db);
-            for (const Linha& l : mudadas)
-                db.exec(QStringLiteral("UPDATE FLUXO SET CODIGO_CONTA = ? WHERE rowid = ?"),
-                        {l.conta, l.id});
+            QSqlQuery q =
+                db.query(QStringLiteral("SELECT DISTINCT DESCRICAO, CODIGO_CONTA FROM FLUXO"));
+            while (q.next()) {
+                const QString conta = q.value(1).toString();
+                const QString corrigida = contaFluxoCorrigida(q.value(0).toString(), conta);
+                if (corrigida != conta) mudados.push_back({q.value(0), q.value(1), corrigida});
+            }
+            for (const Par& p : mudados)
+                db.exec(QStringLiteral("UPDATE FLUXO SET CODIGO_CONTA = ? WHERE DESCRICAO IS NOT "
+                                       "DISTINCT FROM ? AND CODIGO_CONTA IS NOT DISTINCT FROM ?"),
+                        {p.corrigida, p.descricao, p.conta});
             t.commit();
         }
     } catch (const DbError& e) {

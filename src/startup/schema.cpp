@@ -16,7 +16,8 @@ void criarEsquemaConfiguracao(Database& db) {
     Transaction t(db);
     db.exec(acesso);
     // Item n is the value of row n in stored order; the description only helps whoever edits it.
-    db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS CONFIGURACAO (VALOR TEXT, DESCRICAO TEXT, ID INTEGER PRIMARY KEY)"));
+    db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS CONFIGURACAO (VALOR TEXT, DESCRICAO TEXT, "
+                           "ID INTEGER PRIMARY KEY)"));
     db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS AUDITORIA (DATA TEXT, OPERADOR TEXT, "
                            "TEXTO TEXT)"));
     db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS AUDITORIABK (DATA TEXT, OPERADOR TEXT, "
@@ -34,14 +35,15 @@ void criarEsquemaMercado(Database& db) {
     // (or, where nothing names one, a row key ID); that subsystem adds the rest.
     const char* const sql[] = {
         // Registers. PRODUTOS.GRUPO holds GRUPOS.DESCRICAO and PRODUTOS.FORNECEDOR holds
-        // FORNECEDORES.FANTASIA; both are compared without regard to case.
+        // FORNECEDORES.FANTASIA; both are compared without regard to case, through
+        // UPPER(col) = UPPER(?), which their indexes serve.
         "CREATE TABLE IF NOT EXISTS GRUPOS (CODIGO INTEGER, DESCRICAO TEXT)",
         "CREATE INDEX IF NOT EXISTS GRUPOS_CODIGO ON GRUPOS (CODIGO)",
-        "CREATE INDEX IF NOT EXISTS GRUPOS_DESCRICAO ON GRUPOS (DESCRICAO)",
+        "CREATE INDEX IF NOT EXISTS GRUPOS_DESCRICAO ON GRUPOS (UPPER(DESCRICAO))",
         "CREATE TABLE IF NOT EXISTS FORNECEDORES (CODIGO INTEGER, RAZAOSOC TEXT, "
         "FANTASIA TEXT, CGC TEXT, telefone TEXT, contato TEXT)",
         "CREATE INDEX IF NOT EXISTS FORNECEDORES_CODIGO ON FORNECEDORES (CODIGO)",
-        "CREATE INDEX IF NOT EXISTS FORNECEDORES_FANTASIA ON FORNECEDORES (FANTASIA)",
+        "CREATE INDEX IF NOT EXISTS FORNECEDORES_FANTASIA ON FORNECEDORES (UPPER(FANTASIA))",
         "CREATE TABLE IF NOT EXISTS MOTIVOS (DESCRICAO_DO_MOTIVO TEXT)",
         "CREATE TABLE IF NOT EXISTS SAZONALIDADE (SEQUENCIA INTEGER, "
         "DESCRICAO_DA_SAZONALIDADE TEXT)",

@@ -49,6 +49,12 @@ bool mesmoValor(const std::optional<double>& a, const std::optional<double>& b) 
     return a && b && *a == *b;
 }
 
+// A database without the tax situations counts as no match. Checked before reading, since a
+// failed read would break the caller's transaction on the server.
+bool temAliquotas(Database& db) {
+    return db.tableExists(QStringLiteral("ALIQUOTA"));
+}
+
 int digitoVerificador(const QString& codigo) {
     if (codigo.isEmpty()) throw std::invalid_argument("empty product code has no check digit");
     const QString aparado = codigo.trimmed();
@@ -191,18 +197,15 @@ QString sequencia_aliquota(Database& db, const QString& codigo, const QString& a
     const std::optional<double> valorAliquota = valorCampo(aliquota);
     // Tax already charged by substitution fits whatever the rate.
     const bool qualquerAliquota = mesmoValor(valorCodigo, 60.0) || mesmoValor(valorCodigo, 500.0);
-    try {
-        QSqlQuery linhas = db.query(QStringLiteral(
-            "SELECT SEQUENCIA, CST, CSOSN, CORRESPONDENTE FROM ALIQUOTA ORDER BY SEQUENCIA"));
-        while (linhas.next()) {
-            const bool mesmoCodigo = mesmoValor(valorCodigo, valorCampo(linhas.value(1))) ||
-                                     mesmoValor(valorCodigo, valorCampo(linhas.value(2)));
-            if (mesmoCodigo &&
-                (qualquerAliquota || mesmoValor(valorAliquota, valorCampo(linhas.value(3)))))
-                return linhas.value(0).toString();
-        }
-    } catch (const DbError&) {
-        // A missing table counts as no match.
+    if (!temAliquotas(db)) return QStringLiteral("1");
+    QSqlQuery linhas = db.query(QStringLiteral(
+        "SELECT SEQUENCIA, CST, CSOSN, CORRESPONDENTE FROM ALIQUOTA ORDER BY SEQUENCIA"));
+    while (linhas.next()) {
+        const bool mesmoCodigo = mesmoValor(valorCodigo, valorCampo(linhas.value(1))) ||
+                                 mesmoValor(valorCodigo, valorCampo(linhas.value(2)));
+        if (mesmoCodigo &&
+            (qualquerAliquota || mesmoValor(valorAliquota, valorCampo(linhas.value(3)))))
+            return linhas.value(0).toString();
     }
     return QStringLiteral("1");
 }
@@ -211,15 +214,11 @@ QString sequencia_por_csosn(Database& db, const QString& codigo) {
     const QString aparado = codigo.trimmed();
     if (!soDigitos(aparado)) return QStringLiteral("1");
     const std::optional<double> valorCodigo = valorCampo(aparado);
-    try {
-        QSqlQuery linhas =
-            db.query(QStringLiteral("SELECT SEQUENCIA, CSOSN FROM ALIQUOTA ORDER BY SEQUENCIA"));
-        while (linhas.next()) {
-            if (mesmoValor(valorCodigo, valorCampo(linhas.value(1))))
-                return linhas.value(0).toString();
-        }
-    } catch (const DbError&) {
-        // A missing table counts as no match.
+    if (!temAliquotas(db)) return QStringLiteral("1");
+    QSqlQuery linhas =
+        db.query(QStringLiteral("SELECT SEQUENCIA, CSOSN FROM ALIQUOTA ORDER BY SEQUENCIA"));
+    while (linhas.next()) {
+        if (mesmoValor(valorCodigo, valorCampo(linhas.value(1)))) return linhas.value(0).toString();
     }
     return QStringLiteral("1");
 }

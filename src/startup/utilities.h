@@ -57,12 +57,12 @@ void esperar(double segundos);
 // The SEQUENCIA (as text) of the first ALIQUOTA row, in SEQUENCIA order, whose CST or CSOSN
 // has the numeric value of the code and, except for the codes 60 and 500 (tax already charged
 // by substitution), whose CORRESPONDENTE has the numeric value of the ICMS rate; "1" when no row
-// matches or the table cannot be read. Numeric values are read as far as the text is a number
+// matches or there is no table. Numeric values are read as far as the text is a number
 // ("18T" is 18, "FF" is 0); an empty CST, CSOSN or CORRESPONDENTE matches nothing, and neither
 // does an empty code or rate.
 QString sequencia_aliquota(Database& db, const QString& codigo, const QString& aliquota);
 // The SEQUENCIA of the first ALIQUOTA row, in SEQUENCIA order, whose CSOSN has the value of the
-// code; "1" when there is none, when the code is not a whole number or the table cannot be read.
+// code; "1" when there is none, when the code is not a whole number or there is no table.
 QString sequencia_por_csosn(Database& db, const QString& codigo);
 
 } // namespace kv

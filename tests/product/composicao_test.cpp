@@ -76,7 +76,8 @@ protected:
         db().exec(
             "UPDATE PRODUTOS SET SALAO = 10, DEPOSITO = 0 WHERE COD_PRODUTO = '200000000002'");
         // The old composition was stored under the kit's code as once typed, without zeros.
-        db().exec("INSERT INTO COMPOSICAO VALUES ('777', '300000000003', 1)");
+        db().exec("INSERT INTO COMPOSICAO (COD_PRODUTO_MASTER, COD_PRODUTO, QUANTIDADE) "
+                  "VALUES ('777', '300000000003', 1)");
     }
 
     // The fixture afresh: every row and the audit file of the previous case gone.
@@ -92,7 +93,7 @@ protected:
 
     QStringList composicao() {
         QSqlQuery q = db().query("SELECT COD_PRODUTO_MASTER, COD_PRODUTO, QUANTIDADE "
-                                 "FROM COMPOSICAO ORDER BY rowid");
+                                 "FROM COMPOSICAO ORDER BY ID");
         QStringList linhas;
         while (q.next())
             linhas << q.value(0).toString() + "|" + q.value(1).toString() + "|" +
@@ -108,11 +109,12 @@ protected:
         return {q.value(0).toDouble(), q.value(1).toDouble(), q.value(2).toDouble(),
                 q.value(3).toDouble()};
     }
+    // The journal rows by product code.
     QStringList journal() {
         Database j;
         EXPECT_TRUE(j.openShared(caminhoMovimentacao(app().paths())));
         QSqlQuery q = j.query("SELECT COD_PRODUTO, QTD_ANTERIOR, QTD_MOVIMENTO, QTD_FINAL, "
-                              "OPERADOR, ORIGEM FROM MOVIMENTACAO ORDER BY rowid");
+                              "OPERADOR, ORIGEM FROM MOVIMENTACAO ORDER BY COD_PRODUTO");
         QStringList linhas;
         while (q.next()) {
             QStringList campos;
@@ -130,6 +132,9 @@ protected:
 };
 
 TEST_F(ComposicaoTest, SavingReplacesTheCompositionWhole) {
+    // Another kit's composition, under a code that is no number, stays.
+    db().exec("INSERT INTO COMPOSICAO (COD_PRODUTO_MASTER, COD_PRODUTO, QUANTIDADE) "
+              "VALUES ('KIT A', '300000000003', 4)");
     // Code cells carry the check digit, which the stored code leaves out; empty, zero and
     // negative quantities are not stored.
     EXPECT_TRUE(gravarComposicao(db(), kKit,
@@ -137,12 +142,12 @@ TEST_F(ComposicaoTest, SavingReplacesTheCompositionWhole) {
                                   {"2000000000022", 0},
                                   {"3000000000033", -1},
                                   {"2000000000022", 1.5}}));
-    EXPECT_EQ(composicao(),
-              (QStringList{"000000000777|100000000001|2", "000000000777|200000000002|1.5"}));
+    EXPECT_EQ(composicao(), (QStringList{"KIT A|300000000003|4", "000000000777|100000000001|2",
+                                         "000000000777|200000000002|1.5"}));
     EXPECT_EQ(usaComposicao(), 1);
 
     EXPECT_FALSE(gravarComposicao(db(), kKit, {{"1000000000011", 0}}));
-    EXPECT_TRUE(composicao().isEmpty());
+    EXPECT_EQ(composicao(), QStringList{"KIT A|300000000003|4"});
     EXPECT_EQ(usaComposicao(), 0);
 }
 
@@ -167,7 +172,7 @@ TEST_F(ComposicaoTest, ReservingMovesTheStockWithItsHistoryAndJournal) {
         EXPECT_EQ(usaComposicao(), 1);
 
         QSqlQuery s = db().query("SELECT codigoproduto, DESCRICAO, precovenda, grupo, "
-                                 "quantidade, data, origem FROM SAIDAS ORDER BY rowid");
+                                 "quantidade, data, origem FROM SAIDAS ORDER BY codigoproduto");
         QStringList saidas;
         while (s.next()) {
             QStringList campos;
@@ -183,7 +188,7 @@ TEST_F(ComposicaoTest, ReservingMovesTheStockWithItsHistoryAndJournal) {
         // The cost history holds the component's cost price, not its sale price.
         QSqlQuery m =
             db().query("SELECT COD_PRODUTO, DATA, AGORA, FORNECEDOR, PRECO, QUANTIDADE, "
-                       "qt_COMPRADA, qt_atual, NOTAFISCAL FROM MEDIACUSTO ORDER BY rowid");
+                       "qt_COMPRADA, qt_atual, NOTAFISCAL FROM MEDIACUSTO ORDER BY COD_PRODUTO");
         QStringList custos;
         while (m.next()) {
             QStringList campos;
@@ -195,9 +200,9 @@ TEST_F(ComposicaoTest, ReservingMovesTheStockWithItsHistoryAndJournal) {
                                        "200000000002|2026-03-10|09:30:00|GRAOS SA|70000|3|0|7|"}));
 
         EXPECT_EQ(journal(),
-                  (QStringList{"100000000001|20|6|14|1<MARIA>00020000|Cadastro de produtos",
-                               "200000000002|10|3|7|1<MARIA>00020000|Cadastro de produtos",
-                               "000000000777|10|3|13|1<MARIA>00020000|Cadastro de produtos"}));
+                  (QStringList{"000000000777|10|3|13|1<MARIA>00020000|Cadastro de produtos",
+                               "100000000001|20|6|14|1<MARIA>00020000|Cadastro de produtos",
+                               "200000000002|10|3|7|1<MARIA>00020000|Cadastro de produtos"}));
         const QByteArray auditoria = ler(store.data(nomeArquivoAuditoria(QDate(2026, 3, 10))));
         EXPECT_TRUE(auditoria.contains(
             toCp1252(QStringLiteral("Reservou 3 CESTA (000000000777) em composição"))));
@@ -210,11 +215,24 @@ TEST_F(ComposicaoTest, AFailedReservationStoresNothing) {
         QList<LinhaComposicao> linhas;
         std::function<void()> quebrar;
         const char* falha;
+        bool comJournal;
+    };
+    // The journal's database gone: its file, or its schema on the server.
+    const auto apagarJournal = [&] {
+        const QString caminho = caminhoMovimentacao(app().paths());
+        if (db().onServer())
+            db().exec(QStringLiteral("DROP SCHEMA %1 CASCADE")
+                          .arg(quoteIdentifier(esquemaDoArquivo(caminho))));
+        else
+            QFile::remove(caminho);
     };
     const Caso casos[] = {
-        {"componente apagado", {{"1000000000011", 2}, {"999999999999", 1}}, [] {}, "999999999999"},
-        {"journal ausente", doisArrozUmFeijao,
-         [&] { QFile::remove(caminhoMovimentacao(app().paths())); }, ""},
+        {"componente apagado",
+         {{"1000000000011", 2}, {"999999999999", 1}},
+         [] {},
+         "999999999999",
+         true},
+        {"journal ausente", doisArrozUmFeijao, apagarJournal, "", false},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
@@ -229,7 +247,7 @@ TEST_F(ComposicaoTest, AFailedReservationStoresNothing) {
         EXPECT_EQ(estoque(kKit), (QList<double>{10, 0, 0, 1}));
         EXPECT_EQ(inteiro("SELECT count(*) FROM SAIDAS"), 0);
         EXPECT_EQ(inteiro("SELECT count(*) FROM MEDIACUSTO"), 0);
-        if (QFile::exists(caminhoMovimentacao(app().paths()))) {
+        if (caso.comJournal) {
             EXPECT_TRUE(journal().isEmpty());
         }
         EXPECT_FALSE(QFile::exists(store.data(nomeArquivoAuditoria(QDate(2026, 3, 10)))));
@@ -242,7 +260,12 @@ TEST_F(ComposicaoTest, ReservingNoUnitsOrNoComponentsMovesNoStock) {
     ASSERT_TRUE(r.concluida);
     EXPECT_TRUE(r.composto);
     EXPECT_EQ(composicao().size(), 2);
-    EXPECT_EQ(db().scalar("SELECT group_concat(quantidade) FROM SAIDAS").toString(), "0.0,0.0");
+    QSqlQuery saidas = db().query("SELECT quantidade FROM SAIDAS ORDER BY codigoproduto");
+    QStringList quantidades;
+    while (saidas.next())
+        quantidades << (saidas.value(0).isNull() ? QStringLiteral("nula")
+                                                 : QString::number(saidas.value(0).toDouble()));
+    EXPECT_EQ(quantidades, (QStringList{"0", "0"}));
     EXPECT_EQ(estoque("100000000001"), (QList<double>{20, 8, 12, 0}));
     EXPECT_EQ(estoque(kKit), (QList<double>{10, 0, 0, 1}));
     EXPECT_TRUE(journal().isEmpty());

@@ -14,14 +14,6 @@ QStringList codigos(const std::vector<ItemLista>& itens) {
     return c;
 }
 
-QString plano(Database& db, const QString& sql, const QVariantList& params) {
-    QSqlQuery q = db.query(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, params);
-    QStringList linhas;
-    while (q.next())
-        linhas << q.value(3).toString();
-    return linhas.join(QLatin1Char('\n'));
-}
-
 TEST(CodigoDoCampo, ZeroFillsTo13AndDropsTheCheckDigit) {
     struct Caso {
         const char* campo;
@@ -90,7 +82,8 @@ TEST_F(FichaConsultaTest, CodeLookUpFindsTheProductThroughItsIndex) {
     EXPECT_FALSE(procurarPorCodigo(db(), QStringLiteral("789100000099")).has_value());
 }
 
-// The plans of the record's queries: each reaches its rows through an index.
+// The plans of the record's queries: each reaches its rows through an index; the search for
+// a text anywhere in the description reads the description index whole, in its order.
 TEST_F(FichaConsultaTest, QueriesUseTheirIndexes) {
     struct Caso {
         const char* sql;
@@ -99,50 +92,51 @@ TEST_F(FichaConsultaTest, QueriesUseTheirIndexes) {
     } casos[] = {
         {"SELECT COD_PRODUTO, DIGITO, DESCRICAO FROM PRODUTOS WHERE COD_PRODUTO = ?",
          {"789100000003"},
-         "SEARCH PRODUTOS USING INDEX PRODUTOS_CODIGO (COD_PRODUTO=?)"},
+         "PRODUTOS_CODIGO"},
         {"SELECT COD_PRODUTO, DIGITO, DESCRICAO FROM PRODUTOS WHERE COD_PRODUTO > ? "
          "ORDER BY COD_PRODUTO ASC LIMIT 1",
          {"789100000003"},
-         "SEARCH PRODUTOS USING INDEX PRODUTOS_CODIGO (COD_PRODUTO>?)"},
+         "PRODUTOS_CODIGO"},
         {"SELECT COD_PRODUTO, DIGITO, DESCRICAO FROM PRODUTOS WHERE 1 = 1 AND "
-         "DESCRICAO LIKE ? ESCAPE '\\' ORDER BY DESCRICAO",
-         {"ARROZ%"},
-         "SEARCH PRODUTOS USING INDEX PRODUTOS_DESCRICAO (DESCRICAO>? AND DESCRICAO<?)"},
+         "UPPER(DESCRICAO) >= UPPER(?) AND UPPER(DESCRICAO) < UPPER(?) ORDER BY UPPER(DESCRICAO)",
+         {"ARROZ", "ARROZ" + QString::fromUcs4(U"\U0010FFFF")},
+         "PRODUTOS_DESCRICAO"},
         {"SELECT COD_PRODUTO, DIGITO, DESCRICAO FROM PRODUTOS WHERE 1 = 1 AND "
-         "DESCRICAO LIKE ? ESCAPE '\\' ORDER BY DESCRICAO",
+         "UPPER(DESCRICAO) LIKE UPPER(?) ESCAPE '\\' ORDER BY UPPER(DESCRICAO)",
          {"%AGUA%"},
-         "SCAN PRODUTOS USING INDEX PRODUTOS_DESCRICAO"},
-        {"SELECT COD_PRODUTO, DIGITO, DESCRICAO FROM PRODUTOS WHERE GRUPO = ? "
-         "ORDER BY DESCRICAO",
+         "PRODUTOS_DESCRICAO"},
+        {"SELECT COD_PRODUTO, DIGITO, DESCRICAO FROM PRODUTOS WHERE UPPER(GRUPO) = UPPER(?) "
+         "ORDER BY UPPER(DESCRICAO)",
          {"MERCEARIA"},
-         "SEARCH PRODUTOS USING INDEX PRODUTOS_GRUPO (GRUPO=?)"},
-        {"SELECT COD_PRODUTO, DIGITO, DESCRICAO FROM PRODUTOS WHERE FORNECEDOR = ? "
-         "ORDER BY DESCRICAO",
+         "PRODUTOS_GRUPO"},
+        {"SELECT COD_PRODUTO, DIGITO, DESCRICAO FROM PRODUTOS "
+         "WHERE UPPER(FORNECEDOR) = UPPER(?) ORDER BY UPPER(DESCRICAO)",
          {"ALFA"},
-         "SEARCH PRODUTOS USING INDEX PRODUTOS_FORNECEDOR (FORNECEDOR=?)"},
+         "PRODUTOS_FORNECEDOR"},
         {"SELECT DATA, AGORA, FORNECEDOR, PRECO, QUANTIDADE, qt_COMPRADA, NOTAFISCAL "
          "FROM MEDIACUSTO WHERE COD_PRODUTO IN (?, ?) ORDER BY DATA DESC, AGORA DESC LIMIT ?",
          {"000000001234", "1234", 10},
-         "SEARCH MEDIACUSTO USING INDEX MEDIACUSTO_CODIGO (COD_PRODUTO=?)"},
+         "MEDIACUSTO_CODIGO"},
         {"SELECT DATA, AGORA, PRECO FROM MEDIAVENDA WHERE COD_PRODUTO IN (?, ?) "
-         "ORDER BY DATA DESC, AGORA DESC LIMIT ?",
+         "ORDER BY DATA DESC, AGORA DESC, ID DESC LIMIT ?",
          {"000000001234", "1234", 10},
-         "SEARCH MEDIAVENDA USING INDEX MEDIAVENDA_CODIGO (COD_PRODUTO=?)"},
+         "MEDIAVENDA_CODIGO"},
         {"SELECT DATA, QUANTIDADE FROM DESEMPENHO WHERE COD_PRODUTO = ? AND DATA >= ? "
          "AND DATA < ? ORDER BY DATA",
          {"000000001234", "2026-02-19", "2026-03-11"},
-         "SEARCH DESEMPENHO USING INDEX DESEMPENHO_CODIGO (COD_PRODUTO=? AND DATA>? AND DATA<?)"},
+         "DESEMPENHO_CODIGO"},
         {"DELETE FROM TODOSOSPRECOS WHERE CODIGO IN (?, ?)",
          {"000000001234", "1234"},
-         "SEARCH TODOSOSPRECOS USING INDEX TODOSOSPRECOS_CODIGO (CODIGO=?)"},
+         "TODOSOSPRECOS_CODIGO"},
         {"DELETE FROM DFORNEC WHERE PRODUTO IN (?, ?)",
          {"000000001234", "1234"},
-         "SEARCH DFORNEC USING INDEX DFORNEC_PRODUTO (PRODUTO=?)"},
+         "DFORNEC_PRODUTO"},
     };
     for (const Caso& c : casos) {
-        const QString p = plano(db(), QString::fromLatin1(c.sql), c.params);
-        EXPECT_TRUE(p.startsWith(QString::fromLatin1(c.indice))) << c.sql << "\n"
-                                                                 << p.toStdString();
+        const PlanoConsulta p = db().plano(QString::fromLatin1(c.sql), c.params);
+        EXPECT_EQ(p.indices, QStringList{QString::fromLatin1(c.indice)}) << c.sql << "\n"
+                                                                         << p.texto.toStdString();
+        EXPECT_TRUE(p.varreduras.isEmpty()) << c.sql << "\n" << p.texto.toStdString();
     }
 }
 
@@ -179,9 +173,12 @@ TEST_F(FichaConsultaTest, SeasonsNarrowTheSearchByWholeSeasonNames) {
     EXPECT_EQ(codigos(procurarPorDescricao(db(), {}, BuscaDescricao::Contem,
                                            {QStringLiteral("NATAL"), QStringLiteral("PASCOA")})),
               (QStringList{"789100000004", "789100000001", "789100000005"}));
-    EXPECT_EQ(
-        codigos(procurarPorDescricao(db(), {}, BuscaDescricao::Contem, {QStringLiteral("NATAL")})),
-        QStringList{"789100000001"});
+    // Season names, like descriptions, match in any letter case.
+    for (const char* natal : {"NATAL", "natal"})
+        EXPECT_EQ(codigos(procurarPorDescricao(db(), {}, BuscaDescricao::Contem,
+                                               {QString::fromLatin1(natal)})),
+                  QStringList{"789100000001"})
+            << natal;
     EXPECT_EQ(codigos(procurarPorDescricao(db(), QStringLiteral("AGUA"), BuscaDescricao::Contem,
                                            {QStringLiteral("VERAO")})),
               QStringList{"789100000002"});

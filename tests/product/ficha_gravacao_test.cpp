@@ -1,3 +1,4 @@
+#include "support/banco_teste.h"
 #include "ficha_fixture.h"
 
 #include "platform/files.h"
@@ -60,7 +61,7 @@ protected:
     std::vector<Money> vendas() {
         std::vector<Money> precos;
         QSqlQuery q = db().query("SELECT PRECO FROM MEDIAVENDA WHERE COD_PRODUTO = ? "
-                                 "ORDER BY rowid",
+                                 "ORDER BY ID",
                                  {kCodigo});
         while (q.next())
             precos.push_back(Money::fromDb(q.value(0)));
@@ -466,8 +467,7 @@ TEST_F(FichaGravacaoTest, DatabaseFailureMidSaveLeavesEverythingAsItWas) {
     const FichaProduto c = produtoEnviado();
     const QVariantList antes = linha(QStringLiteral("PRODUTOS"));
     const Contagens contagensAntes = contagens();
-    db().exec("CREATE TRIGGER falha BEFORE INSERT ON MEDIAVENDA "
-              "BEGIN SELECT RAISE(ABORT, 'falha simulada'); END");
+    test::recusar(db(), "MEDIAVENDA", "INSERT", "falha simulada");
     FichaProduto n = c;
     n.preco_venda = Money::fromCents(990);
     n.grupo = QStringLiteral("LIMPEZA");
@@ -482,7 +482,7 @@ TEST_F(FichaGravacaoTest, DatabaseFailureMidSaveLeavesEverythingAsItWas) {
     EXPECT_EQ(linha(QStringLiteral("PRODUTOS")), antes);
     EXPECT_EQ(contagens(), contagensAntes);
 
-    db().exec("DROP TRIGGER falha");
+    test::permitir(db(), "MEDIAVENDA");
     EXPECT_TRUE(alterar(c, n).ok);
 }
 
@@ -538,8 +538,7 @@ TEST_F(FichaGravacaoTest, DeletionTakesTheHistoriesAndLeavesTheRest) {
 TEST_F(FichaGravacaoTest, DeletionFailureKeepsProductAndHistories) {
     produtoEnviado();
     const Contagens antes = contagens();
-    db().exec("CREATE TRIGGER falha BEFORE DELETE ON PRODUTOS "
-              "BEGIN SELECT RAISE(ABORT, 'falha simulada'); END");
+    test::recusar(db(), "PRODUTOS", "DELETE", "falha simulada");
     EXPECT_FALSE(excluirProduto(app(), kCodigo).ok);
     EXPECT_EQ(contagens(), antes);
     EXPECT_EQ(contar("SELECT COUNT(*) FROM PRODUTOS"), 1);
@@ -586,8 +585,7 @@ TEST_F(FichaDesativacaoTest, FailedDeactivationChangesNothing) {
     produtoEnviado();
     db().exec("UPDATE PRODUTOS SET ESTOQUEATUAL = 3 WHERE COD_PRODUTO = ?", {kCodigo});
     const qsizetype auditados = auditoria().size();
-    db().exec("CREATE TRIGGER falha BEFORE DELETE ON PRODUTOS "
-              "BEGIN SELECT RAISE(ABORT, 'falha simulada'); END");
+    test::recusar(db(), "PRODUTOS", "DELETE", "falha simulada");
     EXPECT_FALSE(desativarProduto(app(), kCodigo).ok);
     EXPECT_EQ(contar("SELECT COUNT(*) FROM PRODUTOS"), 1);
     EXPECT_EQ(contar("SELECT COUNT(*) FROM PRODUTOS_INATIVOS"), 0);

@@ -64,7 +64,7 @@ protected:
     }
     QStringList composicao() {
         QSqlQuery q = db().query(QStringLiteral("SELECT COD_PRODUTO_MASTER, COD_PRODUTO, "
-                                                "QUANTIDADE FROM COMPOSICAO ORDER BY rowid"));
+                                                "QUANTIDADE FROM COMPOSICAO ORDER BY ID"));
         QStringList linhas;
         while (q.next())
             linhas << q.value(0).toString() + "|" + q.value(1).toString() + "|" +
@@ -131,7 +131,8 @@ TEST_F(PprodutoKitsTest, ComposesAKitInTheEditorAndStoresItWhole) {
     QTest::keyClick(busca, Qt::Key_X); // a key typed opens the search cell
     auto* digitado = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     ASSERT_NE(digitado, nullptr);
-    ASSERT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS WHERE DESCRICAO LIKE ?"),
+    ASSERT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS "
+                                         "WHERE UPPER(DESCRICAO) LIKE UPPER(?)"),
                           {a.descricao + "%"})
                   .toInt(),
               1);
@@ -219,7 +220,7 @@ TEST_F(PprodutoKitsTest, ReservingAssemblesKitsAndZeroingForgetsThem) {
     EXPECT_DOUBLE_EQ(coluna(kit, QStringLiteral("NA_COMPOSICAO_BAIXEI")).toDouble(), 3);
     EXPECT_EQ(coluna(kit, QStringLiteral("USA_COMPOSICAO")).toInt(), 1);
     QSqlQuery saidas = db().query(QStringLiteral("SELECT codigoproduto, quantidade, origem "
-                                                 "FROM SAIDAS ORDER BY rowid"));
+                                                 "FROM SAIDAS ORDER BY codigoproduto"));
     QStringList linhas;
     while (saidas.next())
         linhas << saidas.value(0).toString() + "|" + QString::number(saidas.value(1).toDouble()) +
@@ -230,11 +231,12 @@ TEST_F(PprodutoKitsTest, ReservingAssemblesKitsAndZeroingForgetsThem) {
         Database journal;
         ASSERT_TRUE(journal.openShared(caminhoMovimentacao(app().paths())));
         QSqlQuery m = journal.query(QStringLiteral("SELECT COD_PRODUTO, QTD_MOVIMENTO "
-                                                   "FROM MOVIMENTACAO ORDER BY rowid"));
+                                                   "FROM MOVIMENTACAO ORDER BY COD_PRODUTO"));
         QStringList movimentos;
         while (m.next())
             movimentos << m.value(0).toString() + "|" + QString::number(m.value(1).toDouble());
-        EXPECT_EQ(movimentos, (QStringList{a.codigo + "|6", b.codigo + "|3", kit.codigo + "|3"}));
+        // By code: the kit comes before its components in the demo catalogue.
+        EXPECT_EQ(movimentos, (QStringList{kit.codigo + "|3", a.codigo + "|6", b.codigo + "|3"}));
     }
 
     // Loaded again, the button tells how many assembled kits remain.

@@ -4,6 +4,7 @@
 #include "platform/files.h"
 #include "platform/grid.h"
 #include "platform/process.h"
+#include "support/banco_teste.h"
 #include "product/janelas_produto.h"
 #include "product/pproduto.h"
 #include "product/pproduto_fixture.h"
@@ -684,8 +685,7 @@ TEST_F(PprodutoTest, ADatabaseFailureMidSaveShowsTheErrorAndKeepsEverything) {
     const QVariantList antes = linha(p.codigo);
     const int historicosAntes = historicos(p.codigo);
     const int vinculos = contar(QStringLiteral("SELECT COUNT(*) FROM DFORNEC"));
-    db().exec(QStringLiteral("CREATE TRIGGER falha BEFORE INSERT ON MEDIAVENDA "
-                             "BEGIN SELECT RAISE(ABORT, 'falha simulada'); END"));
+    test::recusar(db(), "MEDIAVENDA", "INSERT", "falha simulada");
     campo(9)->setText(QStringLiteral("3.21"));
     campo(10)->setText(QStringLiteral("7.65"));
     filho<QComboBox>(QStringLiteral("Combo1(1)"))->setCurrentIndex(1);
@@ -702,7 +702,7 @@ TEST_F(PprodutoTest, ADatabaseFailureMidSaveShowsTheErrorAndKeepsEverything) {
     EXPECT_FALSE(QFileInfo::exists(arquivoAuditoria()));
     // The operator's typing is still on screen to save again.
     EXPECT_EQ(campo(10)->text(), QStringLiteral("7.65"));
-    db().exec(QStringLiteral("DROP TRIGGER falha"));
+    test::permitir(db(), "MEDIAVENDA");
     botao(QStringLiteral("Command1(0)"))->click();
     EXPECT_EQ(Money::fromDb(coluna(p.codigo, QStringLiteral("PRECOVENDA"))), Money::fromCents(765));
 }

@@ -1,8 +1,8 @@
 #include "platform/db.h"
+#include "product/ficha_produto.h"
 #include "product/schema.h"
+#include "support/test_store.h"
 
-#include <QSqlQuery>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace kv;
@@ -12,20 +12,20 @@ namespace {
 class ProductSchemaTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(db.open(dir.filePath("MERCADO.mdb"), Database::Open::Create));
+        ASSERT_TRUE(db.openShared(store.data("MERCADO.mdb"), Database::Open::Create))
+            << db.lastError().toStdString();
         criarEsquemaProdutos(db);
     }
 
-    // The plan's detail lines joined, one per line.
-    QString plano(const QString& sql, const QVariantList& params) {
-        QSqlQuery q = db.query("EXPLAIN QUERY PLAN " + sql, params);
-        QStringList linhas;
-        while (q.next())
-            linhas << q.value(3).toString();
-        return linhas.join('\n');
+    // Column names in upper case: the server keeps them in lower case.
+    QStringList colunas(const QString& tabela) {
+        QStringList nomes;
+        for (const QString& n : db.columns(tabela))
+            nomes << n.toUpper();
+        return nomes;
     }
 
-    QTemporaryDir dir;
+    test::TestStore store;
     Database db;
 };
 
@@ -60,7 +60,7 @@ const QStringList kColunasPorPosicao =
         .split(QLatin1Char(' '));
 
 TEST_F(ProductSchemaTest, ProductColumnsKeepTheirPositions) {
-    const QStringList colunas = db.columns("PRODUTOS");
+    const QStringList colunas = this->colunas("PRODUTOS");
     ASSERT_EQ(kColunasPorPosicao.size(), 62);
     EXPECT_EQ(colunas.mid(0, 62), kColunasPorPosicao);
     EXPECT_EQ(colunas.mid(62), (QStringList{"ALIQ_NAC", "ALIQ_IMP", "CEST", "FCP", "MVA", "ORIGEM",
@@ -68,8 +68,9 @@ TEST_F(ProductSchemaTest, ProductColumnsKeepTheirPositions) {
     EXPECT_EQ(colunas.value(18), "PERCENTUALLUCRO");
     EXPECT_EQ(colunas, colunasProdutos());
     // Deactivations copy by position, so the inactive table is the same column for column.
-    EXPECT_EQ(db.columns("PRODUTOS_INATIVOS"), colunas);
-    EXPECT_EQ(db.columns("DFORNEC"), (QStringList{"FORNECEDOR", "PRODUTO", "PRECOCUSTO", "DATA"}));
+    EXPECT_EQ(this->colunas("PRODUTOS_INATIVOS"), colunas);
+    EXPECT_EQ(this->colunas("DFORNEC"),
+              (QStringList{"FORNECEDOR", "PRODUTO", "PRECOCUSTO", "DATA"}));
 }
 
 TEST_F(ProductSchemaTest, CreatingAgainKeepsRowsAndCodesStayUnique) {
@@ -83,49 +84,105 @@ TEST_F(ProductSchemaTest, CreatingAgainKeepsRowsAndCodesStayUnique) {
 }
 
 TEST_F(ProductSchemaTest, DescriptionGroupAndSupplierCompareWithoutCase) {
-    db.exec("INSERT INTO PRODUTOS (COD_PRODUTO, DESCRICAO, GRUPO, FORNECEDOR) "
-            "VALUES ('000000000001', 'Arroz Tipo 1', 'Mercearia', 'Camil')");
-    EXPECT_EQ(db.scalar("SELECT count(*) FROM PRODUTOS WHERE GRUPO = ?", {"MERCEARIA"}).toInt(), 1);
-    EXPECT_EQ(db.scalar("SELECT count(*) FROM PRODUTOS WHERE FORNECEDOR = ?", {"CAMIL"}).toInt(),
-              1);
-    EXPECT_EQ(db.scalar("SELECT count(*) FROM PRODUTOS WHERE DESCRICAO LIKE ?", {"ARROZ%"}).toInt(),
-              1);
+    db.exec("INSERT INTO PRODUTOS (COD_PRODUTO, DESCRICAO, GRUPO, FORNECEDOR) VALUES "
+            "('000000000001', 'Arroz Tipo 1', 'Mercearia', 'Camil'), "
+            "('000000000002', 'ARROZAL', 'MERCEARIA', 'Outro'), "
+            "('000000000003', 'arroz integral', 'Bebidas', 'camil'), "
+            "('000000000004', 'FEIJAO', 'mercearia', 'CAMIL')");
+    const auto codigos = [](const std::vector<ItemLista>& itens) {
+        QStringList c;
+        for (const ItemLista& i : itens)
+            c << i.cod_produto.right(1);
+        return c;
+    };
+    struct Caso {
+        const char* texto;
+        BuscaDescricao modo;
+        QStringList esperado;
+    } casos[] = {
+        {"arroz", BuscaDescricao::Inicio, {"3", "1", "2"}},
+        {"ARROZ T", BuscaDescricao::Inicio, {"1"}},
+        {"Arroz Tipo 1", BuscaDescricao::Inicio, {"1"}},
+        {"ARROZ TIPO 12", BuscaDescricao::Inicio, {}},
+        {"RROZ", BuscaDescricao::Inicio, {}},
+        {"z", BuscaDescricao::Inicio, {}},
+        {"RROZ", BuscaDescricao::Contem, {"3", "1", "2"}},
+        {"jao", BuscaDescricao::Contem, {"4"}},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(codigos(procurarPorDescricao(db, QString::fromLatin1(c.texto), c.modo)),
+                  c.esperado)
+            << c.texto;
+    // Whole names in any case, each list in description order.
+    EXPECT_EQ(codigos(procurarPorGrupo(db, "MERCEARIA")), (QStringList{"1", "2", "4"}));
+    EXPECT_EQ(codigos(procurarPorFornecedor(db, "Camil")), (QStringList{"3", "1", "4"}));
+    EXPECT_TRUE(procurarPorFornecedor(db, "CAMI").empty());
 }
 
-// Each look-up the windows make by a key goes through an index, never a pass over the table.
+// Each look-up the windows make by a key goes through an index, never a pass over the table,
+// and the index gives the order asked for.
 TEST_F(ProductSchemaTest, KeyLookUpsUseIndexes) {
     struct Caso {
         const char* sql;
         QVariantList params;
+        const char* indice;
     };
+    const QString fim = QString::fromUcs4(U"\U0010FFFF");
     const Caso casos[] = {
-        {"SELECT * FROM PRODUTOS WHERE COD_PRODUTO = ?", {"789100000001"}},
-        {"SELECT * FROM PRODUTOS WHERE DESCRICAO LIKE ? ORDER BY DESCRICAO", {"ARROZ%"}},
-        {"SELECT * FROM PRODUTOS WHERE DESCRICAO LIKE ? ESCAPE '\\'", {"50\\% OFF%"}},
-        {"SELECT * FROM PRODUTOS WHERE DESCRICAO >= ? ORDER BY DESCRICAO LIMIT 1", {"FEIJ"}},
-        {"SELECT * FROM PRODUTOS WHERE GRUPO = ? ORDER BY DESCRICAO", {"BEBIDAS"}},
-        {"SELECT * FROM PRODUTOS WHERE FORNECEDOR = ? ORDER BY DESCRICAO", {"CAMIL"}},
-        {"SELECT * FROM PRODUTOS_INATIVOS WHERE COD_PRODUTO = ?", {"789100000001"}},
-        {"SELECT * FROM TODOSOSPRECOS WHERE CODIGO = ? ORDER BY DATA DESC", {"789100000001"}},
+        {"SELECT * FROM PRODUTOS WHERE COD_PRODUTO = ?", {"789100000001"}, "PRODUTOS_CODIGO"},
+        {"SELECT * FROM PRODUTOS WHERE UPPER(DESCRICAO) >= UPPER(?) "
+         "AND UPPER(DESCRICAO) < UPPER(?) ORDER BY UPPER(DESCRICAO)",
+         {"ARROZ", "ARROZ" + fim},
+         "PRODUTOS_DESCRICAO"},
+        {"SELECT * FROM PRODUTOS WHERE UPPER(DESCRICAO) LIKE UPPER(?) ESCAPE '\\' "
+         "ORDER BY UPPER(DESCRICAO)",
+         {"%50\\% OFF%"},
+         "PRODUTOS_DESCRICAO"},
+        {"SELECT * FROM PRODUTOS WHERE UPPER(DESCRICAO) >= UPPER(?) "
+         "ORDER BY UPPER(DESCRICAO) LIMIT 1",
+         {"FEIJ"},
+         "PRODUTOS_DESCRICAO"},
+        {"SELECT * FROM PRODUTOS WHERE UPPER(GRUPO) = UPPER(?) ORDER BY UPPER(DESCRICAO)",
+         {"Bebidas"},
+         "PRODUTOS_GRUPO"},
+        {"SELECT * FROM PRODUTOS WHERE UPPER(FORNECEDOR) = UPPER(?) ORDER BY UPPER(DESCRICAO)",
+         {"Camil"},
+         "PRODUTOS_FORNECEDOR"},
+        {"SELECT * FROM PRODUTOS_INATIVOS WHERE COD_PRODUTO = ?",
+         {"789100000001"},
+         "PRODUTOS_INATIVOS_CODIGO"},
+        {"SELECT * FROM TODOSOSPRECOS WHERE CODIGO = ? ORDER BY DATA DESC",
+         {"789100000001"},
+         "TODOSOSPRECOS_CODIGO"},
         {"SELECT * FROM MEDIACUSTO WHERE COD_PRODUTO = ? ORDER BY DATA DESC, AGORA DESC",
-         {"789100000001"}},
+         {"789100000001"},
+         "MEDIACUSTO_CODIGO"},
         {"SELECT * FROM MEDIAVENDA WHERE COD_PRODUTO = ? ORDER BY DATA DESC, AGORA DESC",
-         {"789100000001"}},
-        {"SELECT * FROM DFORNEC WHERE PRODUTO = ?", {"789100000001"}},
-        {"SELECT * FROM DFORNEC WHERE FORNECEDOR = ? AND PRODUTO = ?", {3, "789100000001"}},
-        {"SELECT * FROM PRECOS_ESPECIAIS WHERE CODIGO = ? ORDER BY SEQUENCIA", {"789100000001"}},
-        {"SELECT * FROM SAIDAS WHERE codigoproduto = ?", {"789100000001"}},
-        {"SELECT * FROM COMPOSICAO WHERE COD_PRODUTO_MASTER = ?", {"789100000001"}},
-        {"SELECT * FROM COMPOSICAO WHERE COD_PRODUTO = ?", {"789100000001"}},
-        {"SELECT * FROM NCM WHERE NCM = ?", {"10063021"}},
-        {"SELECT 1 FROM PRODUTOS WHERE PROMOCAOATIVA > 0 LIMIT 1", {}},
+         {"789100000001"},
+         "MEDIAVENDA_CODIGO"},
+        {"SELECT * FROM DFORNEC WHERE PRODUTO = ?", {"789100000001"}, "DFORNEC_PRODUTO"},
+        {"SELECT * FROM DFORNEC WHERE FORNECEDOR = ? AND PRODUTO = ?",
+         {3, "789100000001"},
+         "DFORNEC_FORNECEDOR"},
+        {"SELECT * FROM PRECOS_ESPECIAIS WHERE CODIGO = ? ORDER BY SEQUENCIA",
+         {"789100000001"},
+         "PRECOS_ESPECIAIS_CODIGO"},
+        {"SELECT * FROM SAIDAS WHERE codigoproduto = ?", {"789100000001"}, "SAIDAS_CODIGO"},
+        {"SELECT * FROM COMPOSICAO WHERE COD_PRODUTO_MASTER = ? ORDER BY ID",
+         {"789100000001"},
+         "COMPOSICAO_MASTER"},
+        {"SELECT * FROM COMPOSICAO WHERE COD_PRODUTO = ?", {"789100000001"}, "COMPOSICAO_CODIGO"},
+        {"SELECT * FROM NCM WHERE NCM = ?", {"10063021"}, "NCM_NCM"},
+        {"SELECT 1 FROM PRODUTOS WHERE PROMOCAOATIVA > 0 LIMIT 1", {}, "PRODUTOS_PROMOCAO"},
     };
     for (const Caso& c : casos) {
-        const QString p = plano(c.sql, c.params);
-        SCOPED_TRACE(std::string(c.sql) + "\n" + p.toStdString());
-        EXPECT_TRUE(p.contains("USING INDEX") || p.contains("USING COVERING INDEX"));
-        EXPECT_FALSE(p.contains("SCAN "));
-        EXPECT_FALSE(p.contains("TEMP B-TREE"));
+        const PlanoConsulta p = db.plano(QString::fromLatin1(c.sql), c.params);
+        SCOPED_TRACE(std::string(c.sql) + "\n" + p.texto.toStdString());
+        EXPECT_EQ(p.indices, QStringList{QString::fromLatin1(c.indice)});
+        EXPECT_TRUE(p.varreduras.isEmpty());
+        // The file engine walks the index in order; the server may rather sort the few rows
+        // an index search finds.
+        EXPECT_FALSE(p.texto.contains("TEMP B-TREE"));
     }
 }
 

@@ -38,7 +38,8 @@ void processarExclusoes() {
 
 class EstoqueTest : public LojaJanelas {
 protected:
-    EstoqueTest(bool driveC = true) : LojaJanelas(driveC) {}
+    explicit EstoqueTest(bool driveC = true, kv::test::Bancos bancos = kv::test::Bancos::DaExecucao)
+        : LojaJanelas(driveC, QDateTime(QDate(2026, 3, 10), QTime(9, 30)), bancos) {}
 
     void SetUp() override {
         LojaJanelas::SetUp();
@@ -477,7 +478,13 @@ TEST_F(EstoqueTest, SecondCopyOnTheSameMachineEnds) {
     EXPECT_TRUE(terceira.carregado());
 }
 
-TEST_F(EstoqueTest, CompactionPromptAboveTheLimit) {
+// The compaction prompt follows the size of the main database's file.
+class EstoqueEmArquivos : public EstoqueTest {
+protected:
+    EstoqueEmArquivos() : EstoqueTest(true, kv::test::Bancos::Arquivos) {}
+};
+
+TEST_F(EstoqueEmArquivos, CompactionPromptAboveTheLimit) {
     operador("11100000");
     produto("000000000123");
     ASSERT_TRUE(QFile(store.data("MERCADO.mdb")).resize(kLimiteBancoBytes + 1));
@@ -522,7 +529,7 @@ TEST_F(EstoqueTest, CompactionPromptAboveTheLimit) {
     EXPECT_EQ(processos.runs[0].args, QStringList({"reboot"}));
 }
 
-TEST_F(EstoqueTest, NoPromptAtTheLimit) {
+TEST_F(EstoqueEmArquivos, NoPromptAtTheLimit) {
     ASSERT_TRUE(QFile(store.data("MERCADO.mdb")).resize(kLimiteBancoBytes));
     const auto w = abrir();
     EXPECT_TRUE(w->Frame2->isHidden());

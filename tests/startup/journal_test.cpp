@@ -1,8 +1,8 @@
 #include "startup/journal.h"
 
+#include "support/banco_teste.h"
 #include "support/test_store.h"
 
-#include <QFile>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
@@ -21,7 +21,8 @@ protected:
     QString caminho() { return caminhoMovimentacao(store.app().paths()); }
     int linhas() {
         Database db;
-        return db.openShared(caminho()) ? db.scalar("SELECT count(*) FROM MOVIMENTACAO").toInt() : -1;
+        return db.openShared(caminho()) ? db.scalar("SELECT count(*) FROM MOVIMENTACAO").toInt()
+                                        : -1;
     }
     TestStore store;
 };
@@ -53,9 +54,10 @@ TEST_F(JournalTest, ModesGiveTheFinalQuantity) {
                                            c.anterior, c.movimento, "Ajuste estoque",
                                            "1<GERENTE>11111111", "Cadastro de produtos", c.modo))
             << c.nome;
+        // Each call writes one row, read and then cleared for the next case.
         Database db;
         ASSERT_TRUE(db.openShared(caminho()));
-        QSqlQuery q = db.query("SELECT * FROM MOVIMENTACAO ORDER BY rowid DESC LIMIT 1");
+        QSqlQuery q = db.query("SELECT * FROM MOVIMENTACAO");
         ASSERT_TRUE(q.next());
         EXPECT_EQ(q.value("DATA_MOVIMENTO").toString(), "2026-03-10") << c.nome;
         EXPECT_EQ(q.value("COD_PRODUTO").toString(), "789100000001") << c.nome;
@@ -67,8 +69,9 @@ TEST_F(JournalTest, ModesGiveTheFinalQuantity) {
         EXPECT_EQ(q.value("OPERADOR").toString(), "1<GERENTE>11111111") << c.nome;
         EXPECT_EQ(q.value("MOTIVO").toString(), "Ajuste estoque") << c.nome;
         EXPECT_EQ(q.value("ORIGEM").toString(), "Cadastro de produtos") << c.nome;
+        EXPECT_FALSE(q.next()) << c.nome;
+        db.exec("DELETE FROM MOVIMENTACAO");
     }
-    EXPECT_EQ(linhas(), static_cast<int>(std::size(casos)));
     EXPECT_TRUE(store.dialogs().messages.isEmpty());
 }
 
@@ -76,7 +79,7 @@ TEST_F(JournalTest, MissingOrBrokenJournalIsReportedNotPretended) {
     App& app = store.app();
     EXPECT_FALSE(
         registrar_movimentacao(app, "1", "X", 10, 4, "ZERAR ESTOQUE", "OP", "ENTRADAS/SAIDAS", 2));
-    EXPECT_FALSE(QFile::exists(caminho())) << "the journal is never made by a write";
+    EXPECT_FALSE(kv::test::bancoExiste(caminho())) << "the journal is never made by a write";
     ASSERT_EQ(store.dialogs().messages.size(), 1);
     EXPECT_TRUE(store.dialogs().messages.first().text.startsWith("Ocorreu o erro: "));
     EXPECT_EQ(store.dialogs().messages.first().icon, Dialogs::Icon::Critical);
@@ -125,8 +128,11 @@ TEST_F(AttachedJournalTest, RolledBackChangeLeavesNoJournalRow) {
     Database journal;
     ASSERT_TRUE(journal.openShared(caminho()));
     EXPECT_EQ(journal.scalar("SELECT QTD_FINAL FROM MOVIMENTACAO").toDouble(), 6.0);
-    // The attachment ends with its object.
-    EXPECT_EQ(mercado.scalar("SELECT count(*) FROM pragma_database_list").toInt(), 1);
+    // The attachment ends with its object; the server reaches the store's every schema.
+    if (!mercado.onServer()) {
+        EXPECT_THROW(mercado.scalar("SELECT count(*) FROM prod_movimentacao.MOVIMENTACAO"),
+                     DbError);
+    }
 }
 
 TEST_F(AttachedJournalTest, FailedJournalRowRollsTheStockChangeBack) {
@@ -140,9 +146,10 @@ TEST_F(AttachedJournalTest, FailedJournalRowRollsTheStockChangeBack) {
 }
 
 TEST_F(AttachedJournalTest, MissingJournalIsNotAttachedNorMade) {
-    ASSERT_TRUE(QFile::remove(caminho()));
+    kv::test::apagarBanco(caminho());
+    ASSERT_FALSE(kv::test::bancoExiste(caminho()));
     EXPECT_THROW({ AnexoMovimentacao anexo(mercado, caminho()); }, DbError);
-    EXPECT_FALSE(QFile::exists(caminho()));
+    EXPECT_FALSE(kv::test::bancoExiste(caminho()));
 }
 
 } // namespace

@@ -37,8 +37,9 @@ private:
 class LojaJanelas : public ::testing::Test {
 protected:
     explicit LojaJanelas(bool driveC = true,
-                         QDateTime agora = QDateTime(QDate(2026, 3, 10), QTime(9, 30)))
-        : store(driveC, std::move(agora)) {}
+                         QDateTime agora = QDateTime(QDate(2026, 3, 10), QTime(9, 30)),
+                         Bancos bancos = Bancos::DaExecucao)
+        : store(driveC, std::move(agora), bancos) {}
 
     void SetUp() override {
         QString erro;

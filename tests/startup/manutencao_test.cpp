@@ -2,6 +2,7 @@
 #include "startup/manutencao_diaria.h"
 #include "startup/preferences.h"
 
+#include "support/banco_teste.h"
 #include "startup/loja_janelas.h"
 
 #include <QDir>
@@ -155,12 +156,21 @@ TEST_F(ManutencaoTest, CodeFillingToTwelveDigits) {
     produto("45");
     produto("045");
     preencherCodigos(app().mercado());
-    QSqlQuery q = app().mercado().query("SELECT COD_PRODUTO FROM PRODUTOS ORDER BY rowid");
-    QStringList codigos;
+    // Each product keeps its description, which names the code it was stored with.
+    QSqlQuery q = app().mercado().query("SELECT DESCRICAO, COD_PRODUTO FROM PRODUTOS");
+    QMap<QString, QString> codigos;
     while (q.next())
-        codigos << q.value(0).toString();
-    EXPECT_EQ(codigos, QStringList({"000000000123", "000000000124", "7891234567895", "000000000000",
-                                    "0124", "45", "000000000045"}));
+        codigos.insert(q.value(0).toString().mid(8), q.value(1).toString());
+    const QMap<QString, QString> esperados = {
+        {"123", "000000000123"},
+        {"000000000124", "000000000124"},
+        {"7891234567895", "7891234567895"},
+        {"", "000000000000"},
+        {"0124", "0124"},
+        {"45", "45"},
+        {"045", "000000000045"},
+    };
+    EXPECT_EQ(codigos, esperados);
 }
 
 TEST_F(ManutencaoTest, CalculatorStartsOnlyWhenConfiguredAndPresent) {
@@ -222,8 +232,7 @@ TEST_F(ManutencaoFimDeMarco, OrderArchivingByAgeWithoutItem11) {
 TEST_F(ManutencaoTest, ArchivingIsWholeOrNothing) {
     Database& db = app().mercado();
     db.exec("INSERT INTO produtos_clientes (DATA_PEDIDO, ID_CLIENTE) VALUES ('2026-01-01', 1)");
-    db.exec("CREATE TRIGGER recusa BEFORE DELETE ON produtos_clientes "
-            "BEGIN SELECT RAISE(ABORT, 'bloqueado'); END");
+    kv::test::recusar(db, "produtos_clientes", "DELETE", "bloqueado");
     EXPECT_THROW(arquivarPedidos(db, QDate(2026, 3, 10), 30), DbError);
     EXPECT_EQ(contar("SELECT count(*) FROM produtos_clientes"), 1);
     EXPECT_EQ(contar("SELECT count(*) FROM produtos_clientes_full"), 0);
@@ -335,20 +344,16 @@ TEST_F(ManutencaoTest, NoTrimOnAClockTheOperatorCalledWrong) {
 TEST_F(ManutencaoTest, DayLookupsUseTheirIndexes) {
     // A month's snapshots hold a row per product per day, the sales table a row per product
     // per day sold: both are reached by the day.
-    auto plano = [](Database& db, const QString& sql) {
-        QSqlQuery q = db.query("EXPLAIN QUERY PLAN " + sql, {QString("2026-03-10")});
-        QStringList r;
-        while (q.next())
-            r << q.value(3).toString();
-        return r.join(';');
-    };
+    const QVariantList dia = {QString("2026-03-10")};
     ASSERT_TRUE(fotografarEstoque(app()));
     Database foto;
     ASSERT_TRUE(foto.open(caminhoFotoEstoque(app(), QDate(2026, 3, 10))));
-    EXPECT_TRUE(plano(foto, "SELECT 1 FROM ESTOQUE WHERE DATA_DA_COLETA = ? LIMIT 1")
-                    .contains("INDEX ESTOQUE_DATA"));
-    EXPECT_TRUE(plano(app().mercado(), "DELETE FROM DESEMPENHO WHERE DATA < ?")
-                    .contains("INDEX DESEMPENHO_DATA"));
+    EXPECT_TRUE(foto.plano("SELECT 1 FROM ESTOQUE WHERE DATA_DA_COLETA = ? LIMIT 1", dia)
+                    .indices.contains("ESTOQUE_DATA"));
+    EXPECT_TRUE(app()
+                    .mercado()
+                    .plano("DELETE FROM DESEMPENHO WHERE DATA < ?", dia)
+                    .indices.contains("DESEMPENHO_DATA"));
 }
 
 TEST_F(ManutencaoTest, NoTrimOnAFirstStartWithoutQuestion) {
@@ -362,26 +367,42 @@ TEST_F(ManutencaoTest, NoTrimOnAFirstStartWithoutQuestion) {
     EXPECT_EQ(contar("SELECT count(*) FROM DESEMPENHO"), 1);
 }
 
-TEST_F(ManutencaoTest, DatabaseSizeAboveEightHundredMebibytes) {
-    const QString banco = store.data("MERCADO.mdb");
-    app().mercado().close();
-    const QString marcador = store.data("CompacNecessaria.txt");
-    QFile f(banco);
-    ASSERT_TRUE(f.resize(kLimiteBancoBytes));
+// The size check reads the main database's file, in a copy started from drive C: only.
+TEST(TamanhoDoBanco, AboveEightHundredMebibytesLeavesTheCompactionMarker) {
     EXPECT_EQ(kLimiteBancoBytes, 838860800);
-    EXPECT_FALSE(verificarTamanhoBanco(app()));
-    EXPECT_FALSE(QFileInfo::exists(marcador));
-    ASSERT_TRUE(f.resize(kLimiteBancoBytes + 1));
-    EXPECT_TRUE(verificarTamanhoBanco(app()));
-    EXPECT_TRUE(QFileInfo::exists(marcador));
-    EXPECT_EQ(QFileInfo(marcador).size(), 0);
-}
-
-TEST_F(ManutencaoForaDoDriveC, NoSizeCheckOutsideDriveC) {
-    app().mercado().close();
-    ASSERT_TRUE(QFile(store.data("MERCADO.mdb")).resize(kLimiteBancoBytes + 1));
-    EXPECT_FALSE(verificarTamanhoBanco(app()));
-    EXPECT_FALSE(QFileInfo::exists(store.data("CompacNecessaria.txt")));
+    struct Caso {
+        const char* nome;
+        bool driveC;
+        bool servidor;
+        qint64 tamanho;
+        bool marca;
+    };
+    const Caso casos[] = {
+        {"at the limit", true, false, kLimiteBancoBytes, false},
+        {"above the limit", true, false, kLimiteBancoBytes + 1, true},
+        {"above the limit, outside drive C:", false, false, kLimiteBancoBytes + 1, false},
+        {"a file left beside a store on the server", true, true, kLimiteBancoBytes + 1, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        kv::test::TestStore store(c.driveC, QDateTime(QDate(2026, 3, 10), QTime(9, 30)),
+                                  kv::test::Bancos::Arquivos);
+        // Naming the server is enough: the check opens no database.
+        if (c.servidor) {
+            ASSERT_TRUE(
+                gravarServidorBanco(store.dataFolder(), {"/nao/existe", 5432, "loja", "kavron"}));
+        }
+        QFile banco(store.data("MERCADO.mdb"));
+        ASSERT_TRUE(banco.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(banco.resize(c.tamanho));
+        banco.close();
+        const QString marcador = store.data("CompacNecessaria.txt");
+        EXPECT_EQ(verificarTamanhoBanco(store.app()), c.marca);
+        EXPECT_EQ(QFileInfo::exists(marcador), c.marca);
+        if (c.marca) {
+            EXPECT_EQ(QFileInfo(marcador).size(), 0);
+        }
+    }
 }
 
 TEST_F(ManutencaoTest, PowerOffOnlyOnceAndOnlyWhileTheMachineIsMarked) {

@@ -59,6 +59,11 @@ TEST_F(PreferencesTest, SavedValuesLoadBack) {
     gravar("pproduto/Check4", "1");
     EXPECT_EQ(carregar("pproduto/Check4"), "1");
     EXPECT_EQ(carregar("PPRODUTO/CHECK4"), "1") << "keys match whatever their case";
+    app.state.nome_operador = QStringLiteral("1<gerente>11111111");
+    EXPECT_EQ(carregar("pproduto/Check4"), "1") << "and so do operators";
+    gravar("PProduto/Check4", "1");
+    EXPECT_EQ(linhas(), 1) << "the stored key keeps its first spelling";
+    app.state.nome_operador = QStringLiteral("1<GERENTE>11111111");
 
     gravar("pproduto/Check4", "0");
     EXPECT_EQ(carregar("pproduto/Check4"), "0");
@@ -74,6 +79,16 @@ TEST_F(PreferencesTest, SavedValuesLoadBack) {
 
     gravar("NUM_VAZIOS", "  60 ");
     EXPECT_EQ(carregar("NUM_VAZIOS"), "60");
+}
+
+TEST_F(PreferencesTest, LookUpIsAnIndexSearch) {
+    gravar("GRID1", "15");
+    const PlanoConsulta plano =
+        app.mercado().plano("SELECT PADRAO FROM PADRONIZACAO WHERE UPPER(ROTINA) = UPPER(?) AND "
+                            "UPPER(OPERADOR) = UPPER(?) LIMIT 1",
+                            {QString("grid1"), app.state.nome_operador});
+    EXPECT_TRUE(plano.indices.contains("PADRONIZACAO_CHAVE")) << plano.texto.toStdString();
+    EXPECT_TRUE(plano.varreduras.isEmpty()) << plano.texto.toStdString();
 }
 
 TEST_F(PreferencesTest, OperatorsKeepSeparateValues) {

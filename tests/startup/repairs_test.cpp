@@ -1,3 +1,4 @@
+#include "support/banco_teste.h"
 #include "startup/repairs.h"
 #include "startup/schema.h"
 #include "startup/startup.h"
@@ -68,15 +69,17 @@ protected:
         return a;
     }
 
+    // A null reads as an empty text on both engines.
     QStringList coluna(const QString& sql) {
         QStringList valores;
         QSqlQuery q = db.query(sql);
         while (q.next())
-            valores << q.value(0).toString();
+            valores << (q.value(0).isNull() ? QString() : q.value(0).toString());
         return valores;
     }
-    QStringList contas() { return coluna("SELECT CODIGO_CONTA FROM FLUXO ORDER BY rowid"); }
-    QStringList numeros() { return coluna("SELECT PRECO1 FROM PRODUTOS ORDER BY rowid"); }
+    QStringList contas() { return coluna("SELECT CODIGO_CONTA FROM FLUXO ORDER BY DESCRICAO"); }
+    // Stored out of order, the products are numbered in the order of their codes.
+    QStringList numeros() { return coluna("SELECT PRECO1 FROM PRODUTOS ORDER BY COD_PRODUTO"); }
 
     TestStore store;
     Database db;
@@ -85,7 +88,7 @@ protected:
 TEST_F(RepairsTest, StartUpRunsBothRepairsOnce) {
     ASSERT_EQ(Main(store.newApp(), "1x", "PC"), JanelaInicial::Estoque);
     EXPECT_TRUE(store.dialogs().messages.isEmpty());
-    EXPECT_EQ(contas(), (QStringList{"0.1", "2.34", "10.12"}));
+    EXPECT_EQ(contas(), (QStringList{"2.34", "10.12", "0.1"}));
     EXPECT_EQ(readTextFile(store.data("SERVICO.TXT")), QStringList{"1"});
     EXPECT_EQ(numeros(), (QStringList{"1", "2", "3"}));
     EXPECT_TRUE(QFile::exists(store.data("ELGIN.TXT")));
@@ -121,22 +124,33 @@ TEST_F(RepairsTest, NumberingNeedsItem57AndRunsAgainWithoutItsMarker) {
 }
 
 TEST_F(RepairsTest, InterruptedCashFlowRepairLeavesNoMarkerAndRunsAgain) {
-    // The third row cannot be written: the repair stops there.
-    db.exec("CREATE TRIGGER falha BEFORE UPDATE ON FLUXO WHEN OLD.DESCRICAO = 'Luz' "
-            "BEGIN SELECT RAISE(ABORT, 'disco cheio'); END");
+    // One row cannot be written: the repair stops there.
+    kv::test::recusar(db, "FLUXO", "UPDATE", "disco cheio", "OLD.DESCRICAO = 'Luz'");
     EXPECT_FALSE(corrigir_contas_fluxo(app("N")));
     ASSERT_EQ(store.dialogs().messages.size(), 1);
-    EXPECT_EQ(store.dialogs().messages[0].text, "Ocorreu o erro: disco cheio");
+    EXPECT_TRUE(store.dialogs().messages[0].text.startsWith("Ocorreu o erro: "));
+    EXPECT_TRUE(store.dialogs().messages[0].text.contains("disco cheio"));
     EXPECT_EQ(store.dialogs().messages[0].title, "Pellaro Sistemas");
-    // Nothing half-done: the rows before it are as they were and no marker was written.
-    EXPECT_EQ(contas(), (QStringList{"3", "", "10.125"}));
+    // Nothing half-done: the other rows are as they were and no marker was written.
+    EXPECT_EQ(contas(), (QStringList{"", "10.125", "3"}));
     EXPECT_FALSE(QFile::exists(store.data("SERVICO.TXT")));
 
-    db.exec("DROP TRIGGER falha");
+    kv::test::permitir(db, "FLUXO");
     EXPECT_TRUE(corrigir_contas_fluxo(app("N")));
-    EXPECT_EQ(contas(), (QStringList{"0.1", "2.34", "10.12"}));
+    EXPECT_EQ(contas(), (QStringList{"2.34", "10.12", "0.1"}));
     EXPECT_TRUE(QFile::exists(store.data("SERVICO.TXT")));
     EXPECT_FALSE(corrigir_contas_fluxo(app("N")));
+}
+
+TEST_F(RepairsTest, RowsAlikeAndEmptyFieldsAreCorrectedToo) {
+    db.exec("DELETE FROM FLUXO");
+    db.exec("INSERT INTO FLUXO (DESCRICAO, CODIGO_CONTA) VALUES ('Doc.5 gás', NULL), "
+            "('Doc.5 gás', NULL), (NULL, '1.234'), ('Luz', '7'), ('Luz', '7.001')");
+    EXPECT_TRUE(corrigir_contas_fluxo(app("N")));
+    EXPECT_TRUE(store.dialogs().messages.isEmpty());
+    EXPECT_EQ(coluna("SELECT COALESCE(DESCRICAO, '-') || '=' || COALESCE(CODIGO_CONTA, '-') "
+                     "FROM FLUXO ORDER BY 1"),
+              (QStringList{"-=1.23", "Doc.5 gás=5", "Doc.5 gás=5", "Luz=7", "Luz=7.00"}));
 }
 
 TEST_F(RepairsTest, DatabaseWithoutCashFlowTableOnlyGetsItsMarker) {

@@ -1,3 +1,4 @@
+#include "support/banco_teste.h"
 #include "startup/schema.h"
 #include "startup/startup.h"
 #include "support/test_store.h"
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 using namespace kv;
+using kv::test::Bancos;
 using kv::test::TestStore;
 
 namespace {
@@ -25,6 +27,8 @@ void criarBancoAntigo(Database& db) {
 
 class StartupTest : public ::testing::Test {
 protected:
+    explicit StartupTest(Bancos bancos = Bancos::DaExecucao) : store(bancos) {}
+
     void SetUp() override {
         Database cfg;
         ASSERT_TRUE(cfg.openShared(store.data("CFGTVL20.MDB"), Database::Open::Create));
@@ -58,7 +62,7 @@ protected:
     void setItem(int n, const QString& v) {
         Database cfg;
         ASSERT_TRUE(cfg.openShared(store.data("CFGTVL20.MDB")));
-        cfg.exec("UPDATE CONFIGURACAO SET VALOR = ? WHERE rowid = ?", {v, n});
+        cfg.exec("UPDATE CONFIGURACAO SET VALOR = ? WHERE ID = ?", {v, n});
     }
 
     JanelaInicial iniciar(const QString& linha, const QString& maquina = "CAIXA-01") {
@@ -254,18 +258,25 @@ TEST_F(StartupTest, ColumnThatCannotBeAddedStopsWithItsName) {
 }
 
 TEST_F(StartupTest, MissingDatabaseIsNamedAndEndsTheProgram) {
-    QFile::remove(store.data("MERCADO.mdb"));
+    kv::test::apagarBanco(store.data("MERCADO.mdb"));
     EXPECT_EQ(iniciar("1x"), JanelaInicial::Encerrar);
     ASSERT_EQ(store.dialogs().messages.size(), 1);
     EXPECT_TRUE(store.dialogs().messages[0].text.contains("MERCADO.mdb"));
-    EXPECT_FALSE(QFile::exists(store.data("MERCADO.mdb")));
+    EXPECT_FALSE(kv::test::bancoExiste(store.data("MERCADO.mdb"))) << "start-up makes none";
 
-    QFile::remove(store.data("CFGTVL20.MDB"));
+    kv::test::apagarBanco(store.data("CFGTVL20.MDB"));
     EXPECT_EQ(iniciar("1x"), JanelaInicial::Encerrar);
+    ASSERT_EQ(store.dialogs().messages.size(), 1);
     EXPECT_TRUE(store.dialogs().messages[0].text.contains("CFGTVL20.MDB"));
 }
 
-TEST_F(StartupTest, UnreadableDatabaseIsNamedAndEndsTheProgram) {
+// A store whose shared databases are SQLite files in its data folder.
+class StartupEmArquivos : public StartupTest {
+protected:
+    StartupEmArquivos() : StartupTest(Bancos::Arquivos) {}
+};
+
+TEST_F(StartupEmArquivos, UnreadableDatabaseIsNamedAndEndsTheProgram) {
     for (const char* arquivo : {"MERCADO.mdb", "CFGTVL20.MDB"}) {
         ASSERT_TRUE(writeTextFile(store.data(arquivo), {"isto não é um banco de dados"}));
         EXPECT_EQ(iniciar("1x"), JanelaInicial::Encerrar) << arquivo;
@@ -273,6 +284,67 @@ TEST_F(StartupTest, UnreadableDatabaseIsNamedAndEndsTheProgram) {
         EXPECT_TRUE(store.dialogs().messages[0].text.contains(arquivo)) << arquivo;
         EXPECT_EQ(store.dialogs().messages[0].title, "Pellaro Sistemas");
         EXPECT_EQ(store.dialogs().messages[0].icon, Dialogs::Icon::Critical);
+    }
+}
+
+// Tests make the data folder look like a network mount; the real file-system type comes back
+// when they end, even on a failed assertion.
+class SistemaDeArquivos {
+public:
+    explicit SistemaDeArquivos(qint64 tipo) {
+        definirTipoSistemaArquivos([tipo](const QString&) { return tipo; });
+    }
+    ~SistemaDeArquivos() { definirTipoSistemaArquivos(nullptr); }
+    SistemaDeArquivos(const SistemaDeArquivos&) = delete;
+    SistemaDeArquivos& operator=(const SistemaDeArquivos&) = delete;
+};
+
+constexpr qint64 kNfs = 0x6969;
+
+TEST_F(StartupEmArquivos, DataFolderOnANetworkFileSystemIsRefused) {
+    const SistemaDeArquivos nfs(kNfs);
+    EXPECT_EQ(iniciar("1x"), JanelaInicial::Encerrar);
+    ASSERT_EQ(store.dialogs().messages.size(), 1);
+    const Dialogs::Message& m = store.dialogs().messages[0];
+    EXPECT_TRUE(m.text.startsWith("Não foi possível abrir o banco de dados "))
+        << m.text.toStdString();
+    EXPECT_TRUE(m.text.contains("CFGTVL20.MDB"));
+    EXPECT_TRUE(m.text.contains("pasta de rede"));
+    EXPECT_TRUE(m.text.contains("PostgreSQL"));
+    EXPECT_TRUE(m.text.contains("README"));
+    EXPECT_EQ(m.title, "Pellaro Sistemas");
+    EXPECT_EQ(m.icon, Dialogs::Icon::Critical);
+}
+
+TEST_F(StartupTest, StoreOnTheServerStartsFromANetworkFolder) {
+    KV_PRECISA_SERVIDOR();
+    const SistemaDeArquivos nfs(kNfs);
+    EXPECT_EQ(iniciar("1x"), JanelaInicial::Estoque);
+    EXPECT_TRUE(store.dialogs().messages.isEmpty());
+}
+
+TEST(ServidorInacessivel, StartUpNamesTheServerAndEnds) {
+    const ServidorBanco servidores[] = {
+        {QDir::tempPath() + "/kavron-sem-servidor", 5432, "loja", "kavron"},
+        {"127.0.0.1", 1, "loja", "kavron"},
+    };
+    for (const ServidorBanco& servidor : servidores) {
+        const QString descricao = descreverServidor(servidor);
+        SCOPED_TRACE(descricao.toStdString());
+        TestStore store(Bancos::Arquivos);
+        ASSERT_TRUE(gravarServidorBanco(store.dataFolder(), servidor));
+        EXPECT_EQ(Main(store.app(), "1x", "CAIXA-01"), JanelaInicial::Encerrar);
+        ASSERT_EQ(store.dialogs().messages.size(), 1);
+        const Dialogs::Message& m = store.dialogs().messages[0];
+        EXPECT_TRUE(m.text.startsWith("Não foi possível abrir o banco de dados "))
+            << m.text.toStdString();
+        EXPECT_TRUE(m.text.contains("CFGTVL20.MDB"));
+        EXPECT_TRUE(m.text.contains(descricao)) << m.text.toStdString();
+        EXPECT_EQ(m.title, "Pellaro Sistemas");
+        EXPECT_EQ(m.icon, Dialogs::Icon::Critical);
+        // Nothing falls back to files in the data folder.
+        EXPECT_FALSE(QFile::exists(store.data("CFGTVL20.MDB")));
+        EXPECT_FALSE(QFile::exists(store.data("MERCADO.mdb")));
     }
 }
 

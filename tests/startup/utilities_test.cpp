@@ -1,9 +1,9 @@
 #include "platform/db.h"
 #include "startup/run_state.h"
 #include "startup/utilities.h"
+#include "support/test_store.h"
 
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <limits>
@@ -222,7 +222,7 @@ TEST(Esperar, NothingToWaitReturnsAtOnce) {
 class AliquotaTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(db.open(dir.filePath("MERCADO.mdb"), Database::Open::Create));
+        ASSERT_TRUE(db.openShared(store.data("MERCADO.mdb"), Database::Open::Create));
         db.exec("CREATE TABLE ALIQUOTA (SEQUENCIA INTEGER, CORRESPONDENTE TEXT, DESCRICAO TEXT, "
                 "CFOP TEXT, CST TEXT, CSOSN TEXT, ORIGEM TEXT)");
         const QVariantList linhas[] = {
@@ -238,7 +238,7 @@ protected:
                     "VALUES (?, ?, ?, ?, ?)",
                     l);
     }
-    QTemporaryDir dir;
+    kv::test::TestStore store;
     Database db;
 };
 
@@ -284,9 +284,15 @@ TEST_F(AliquotaTest, SequenciaPorCsosnFindsTheFirstRowWithTheCsosn) {
 
 TEST_F(AliquotaTest, MissingTableGivesTheFirstSituation) {
     db.exec("DROP TABLE ALIQUOTA");
+    db.exec("CREATE TABLE NOTA (SITUACAO TEXT)");
+    // Within a writer's transaction, which goes on to commit.
+    Transaction t(db);
     EXPECT_EQ(sequencia_aliquota(db, QStringLiteral("00"), QStringLiteral("18")),
               QStringLiteral("1"));
     EXPECT_EQ(sequencia_por_csosn(db, QStringLiteral("500")), QStringLiteral("1"));
+    db.exec("INSERT INTO NOTA (SITUACAO) VALUES ('1')");
+    ASSERT_NO_THROW(t.commit());
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM NOTA").toInt(), 1);
 }
 
 } // namespace
