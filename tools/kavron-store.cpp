@@ -1,8 +1,13 @@
-// kavron-store [--demo] [--products N] FOLDER
+// kavron-store [--demo] [--products N] [--servidor HOST[:PORT] --banco NOME --usuario USUARIO]
+//              FOLDER
+// kavron-store --mover --servidor HOST[:PORT] --banco NOME --usuario USUARIO FOLDER
 // Makes a new store in FOLDER: its data folder "DADOS" with empty databases, the default
 // configuration and operators 1 and 2; --demo adds the demo catalogue, --products N sets how
-// many products it holds (and implies --demo).
+// many products it holds (and implies --demo). With --servidor the shared databases live on
+// that PostgreSQL server (the password comes from ~/.pgpass or PGPASSFILE). --mover moves the
+// one-machine store in FOLDER onto the server instead.
 #include "setup/loja.h"
+#include "setup/mudanca.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,8 +18,24 @@
 namespace {
 
 int uso(QTextStream& err) {
-    err << "uso: kavron-store [--demo] [--products N] PASTA\n";
+    err << "uso: kavron-store [--demo] [--products N] [--servidor SERVIDOR[:PORTA] --banco BANCO "
+           "--usuario USUARIO] PASTA\n"
+           "     kavron-store --mover --servidor SERVIDOR[:PORTA] --banco BANCO --usuario "
+           "USUARIO PASTA\n";
     return 2;
+}
+
+// "host", "host:5433", "/run/postgresql:5433" (a socket folder).
+bool lerServidor(const QString& texto, kv::ServidorBanco& servidor) {
+    const qsizetype doisPontos = texto.lastIndexOf(QLatin1Char(':'));
+    servidor.servidor = texto;
+    if (doisPontos < 0) return !texto.isEmpty();
+    bool ok = false;
+    const int porta = texto.mid(doisPontos + 1).toInt(&ok);
+    if (!ok || porta < 1 || porta > 65535) return false;
+    servidor.servidor = texto.left(doisPontos);
+    servidor.porta = porta;
+    return !servidor.servidor.isEmpty();
 }
 
 } // namespace
@@ -26,38 +47,74 @@ int main(int argc, char** argv) {
     QTextStream err(stderr);
 
     kv::OpcoesLoja opcoes;
+    kv::ServidorBanco servidor;
+    bool comServidor = false;
+    bool mover = false;
     QString pasta;
     const QStringList args = QCoreApplication::arguments().mid(1);
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args.at(i);
+        const bool temValor = i + 1 < args.size();
         if (a == QLatin1String("--demo")) {
             opcoes.demo = true;
         } else if (a == QLatin1String("--products")) {
             bool ok = false;
-            const int n = i + 1 < args.size() ? args.at(++i).toInt(&ok) : 0;
+            const int n = temValor ? args.at(++i).toInt(&ok) : 0;
             if (!ok || n < 1 || n > 1000000) return uso(err);
             opcoes.demo = true;
             opcoes.produtos = n;
+        } else if (a == QLatin1String("--mover")) {
+            mover = true;
+        } else if (a == QLatin1String("--servidor")) {
+            if (!temValor || !lerServidor(args.at(++i), servidor)) return uso(err);
+            comServidor = true;
+        } else if (a == QLatin1String("--banco")) {
+            if (!temValor) return uso(err);
+            servidor.banco = args.at(++i);
+        } else if (a == QLatin1String("--usuario")) {
+            if (!temValor) return uso(err);
+            servidor.usuario = args.at(++i);
         } else if (a.startsWith(QLatin1Char('-')) || !pasta.isEmpty()) {
             return uso(err);
         } else {
             pasta = a;
         }
     }
-    if (pasta.isEmpty()) return uso(err);
+    const bool servidorCompleto =
+        comServidor && !servidor.banco.isEmpty() && !servidor.usuario.isEmpty();
+    const bool servidorParcial =
+        comServidor || !servidor.banco.isEmpty() || !servidor.usuario.isEmpty();
+    if (pasta.isEmpty() || (servidorParcial && !servidorCompleto) || (mover && !comServidor) ||
+        (mover && opcoes.demo))
+        return uso(err);
+
+    QElapsedTimer relogio;
+    relogio.start();
+    QString erro;
+    const QString caminho = QDir::toNativeSeparators(QDir(pasta).absolutePath());
+    if (mover) {
+        kv::ResultadoMudanca resultado;
+        if (!kv::moverLojaParaServidor(pasta, servidor, &erro, &resultado)) {
+            err << erro << "\n";
+            return 1;
+        }
+        out << "Loja de " << caminho << " movida para o servidor "
+            << kv::descreverServidor(servidor) << ": " << resultado.tabelas << " tabelas, "
+            << resultado.linhas << " linhas conferidas (" << relogio.elapsed() << " ms)\n";
+        return 0;
+    }
 
     if (!QDir().mkpath(pasta)) {
         err << "Não foi possível criar a pasta " << QDir::toNativeSeparators(pasta) << "\n";
         return 1;
     }
-    QElapsedTimer relogio;
-    relogio.start();
-    QString erro;
+    if (comServidor) opcoes.servidor = servidor;
     if (!kv::criarLoja(pasta, opcoes, &erro)) {
         err << erro << "\n";
         return 1;
     }
-    out << "Loja criada em " << QDir::toNativeSeparators(QDir(pasta).absolutePath());
+    out << "Loja criada em " << caminho;
+    if (comServidor) out << " no servidor " << kv::descreverServidor(servidor);
     if (opcoes.demo) out << " com " << opcoes.produtos << " produtos de demonstração";
     out << " (" << relogio.elapsed() << " ms)\n";
     return 0;

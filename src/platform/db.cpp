@@ -149,12 +149,15 @@ bool Database::open(const QString& path, Open mode) {
     esquema_.clear();
     if (mode == Open::MustExist && !QFileInfo(path).isFile())
         return falhar(QStringLiteral("arquivo não encontrado: %1").arg(path));
+    QString erro;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
         db.setDatabaseName(path);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
-        if (!db.open()) return falhar(describe(db.lastError()));
+        if (!db.open()) erro = describe(db.lastError());
     }
+    // The connection goes only once no handle of it is left in scope.
+    if (!erro.isEmpty()) return falhar(erro);
     try {
         // Reading the schema proves the file is a database and not something else.
         scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
@@ -193,6 +196,7 @@ bool Database::openServer(const ServidorBanco& servidor, const QString& esquema,
     if (!valido.match(esquema).hasMatch())
         return falhar(
             QStringLiteral("servidor %1: nome de esquema inválido: %2").arg(onde, esquema));
+    QString erro;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connection_);
         db.setHostName(servidor.servidor);
@@ -201,8 +205,9 @@ bool Database::openServer(const ServidorBanco& servidor, const QString& esquema,
         db.setUserName(servidor.usuario);
         db.setConnectOptions(QStringLiteral("connect_timeout=5"));
         if (!db.open())
-            return falhar(QStringLiteral("servidor %1: %2").arg(onde, describe(db.lastError())));
+            erro = QStringLiteral("servidor %1: %2").arg(onde, describe(db.lastError()));
     }
+    if (!erro.isEmpty()) return falhar(erro);
     try {
         exec(QStringLiteral("SET client_min_messages = warning"));
         // The busy wait of the SQLite files: a lock held by another copy is waited for this long.

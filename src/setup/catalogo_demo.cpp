@@ -4,6 +4,7 @@
 #include "platform/money.h"
 #include "product/flags.h"
 #include "product/schema.h"
+#include "setup/insercao_lotes.h"
 #include "startup/utilities.h"
 
 #include <QSet>
@@ -436,8 +437,9 @@ void gravarRegistros(Database& db) {
 
 void gerarCatalogoDemo(Database& db, int produtos, const QDate& hoje) {
     // Room for the whole catalogue and its indexes in memory, so that a large one is not
-    // written out and read back page by page while the transaction grows.
-    db.exec(QStringLiteral("PRAGMA cache_size = -262144"));
+    // written out and read back page by page while the transaction grows; the server manages
+    // its own memory.
+    if (!db.onServer()) db.exec(QStringLiteral("PRAGMA cache_size = -262144"));
     Transaction t(db);
     gravarRegistros(db);
     // The look-up indexes are cheaper built once over the whole catalogue than kept up row by
@@ -445,34 +447,36 @@ void gerarCatalogoDemo(Database& db, int produtos, const QDate& hoje) {
     for (const char* indice : {"PRODUTOS_DESCRICAO", "PRODUTOS_GRUPO", "PRODUTOS_FORNECEDOR"})
         db.exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(QLatin1String(indice)));
 
-    // Binding is the dearest part of an insert, so a row binds only what differs from row to
-    // row; what a whole group shares, and the few promotions, are written afterwards.
-    QSqlQuery insert = db.prepare(QStringLiteral(
-        "INSERT INTO PRODUTOS (COD_PRODUTO, DIGITO, DESCRICAO, FORNECEDOR, GRUPO, "
-        "ESTOQUEATUAL, ESTOQUEMINIMO, PRECOCOMPRA, PRECOVENDA, PERCENTUALLUCRO, SALAO, "
-        "DEPOSITO, DATAULTIMACOMPRA, ESTOQUE_DE_SEGURANCA, DESCRICAOABREVIADA, "
-        "ULTPRECOCUSTO, ULTPRECOVENDA, METODO, ETIQUETAS, PROMOCAO, PROMOCAOATIVA, "
-        "IMPRESSO, PRECOPROMOCAO, ETIQUETAGRANDE, UNIT1, PRECO2, USA_COMPOSICAO, "
-        "NA_COMPOSICAO_BAIXEI, PIS, COFINS, IPI, ORIGEM) VALUES (?, ?, ?, ?, ?, ?, ?, "
-        "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, '1.65', '7.6', "
-        "'0', '0')"));
+    // Each row is written once, whole: what is the same for every product is part of the
+    // statement, and nothing is updated afterwards but the change flags.
+    InsercaoEmLotes insert(
+        db,
+        QStringLiteral(
+            "INSERT INTO PRODUTOS (COD_PRODUTO, DIGITO, DESCRICAO, FORNECEDOR, GRUPO, "
+            "ESTOQUEATUAL, ESTOQUEMINIMO, PRECOCOMPRA, PRECOVENDA, PERCENTUALLUCRO, SALAO, "
+            "DEPOSITO, DATAULTIMACOMPRA, ESTOQUE_DE_SEGURANCA, DESCRICAOABREVIADA, "
+            "ULTPRECOCUSTO, ULTPRECOVENDA, UNIDADE, SITUACAOTRIBUTARIA, GENERO, CFOP, NCM, "
+            "PROMOCAOATIVA, PRECOPROMOCAO, INICIOPROMOCAO, DATAPROMOCAO1, DATAPROMOCAO2, METODO, "
+            "ETIQUETAS, PROMOCAO, IMPRESSO, ETIQUETAGRANDE, UNIT1, PRECO2, USA_COMPOSICAO, "
+            "NA_COMPOSICAO_BAIXEI, PIS, COFINS, IPI, ORIGEM) VALUES "),
+        QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                       "?, ?, ?, 2, 0, 0, 0, 0, 0, 0, 0, 0, '1.65', '7.6', '0', '0')"),
+        27, produtos);
 
     Sorteio sorteio;
     std::vector<Descricoes> descricoes;
     for (const Grupo& g : kGrupos)
         descricoes.emplace_back(g, sorteio);
-    struct Promocao {
-        QString codigo;
-        qint64 preco;
-        double percentual;
-    };
-    std::vector<Promocao> promocoes;
     QStringList alterados;
     qint64 proximoPesado = 1;
     qint64 proximoItem[10] = {};
+    const QString inicio = hoje.toString(Qt::ISODate);
+    const QString fim = hoje.addDays(14).toString(Qt::ISODate);
+    const QVariant nenhum(QMetaType::fromType<QString>());
 
     for (int i = 0; i < produtos; ++i) {
         const Grupo& g = kGrupos[i % 20];
+        const Aliquota& aliquota = kAliquotas[g.situacao - 1];
         const Descricoes::Opcao& opcao = descricoes.at(i % 20).produto(i / 20);
         const QString& descricao = opcao.descricao;
 
@@ -496,53 +500,43 @@ void gerarCatalogoDemo(Database& db, int produtos, const QDate& hoje) {
         const double deposito = g.pesado ? 0.0 : std::floor(estoque * 0.4);
         const double minimo = g.pesado ? sorteio.entre(2, 10) : sorteio.entre(5, 30);
         const int diasDaCompra = sorteio.entre(1, 60);
+        // A few promotions running from today for two weeks.
+        const bool promocao = sorteio.entre(1, 60) == 1;
+        const qint64 precoPromocao = precoDePrateleira(venda * 90 / 100 - 10);
 
-        insert.bindValue(0, codigo);
-        insert.bindValue(1, digito_ean13(codigo));
-        insert.bindValue(2, descricao);
-        insert.bindValue(3, QString::fromLatin1(kFornecedores[fornecedor - 1].fantasia));
-        insert.bindValue(4, QString::fromLatin1(g.descricao));
-        insert.bindValue(5, estoque);
-        insert.bindValue(6, minimo);
-        insert.bindValue(7, Money::fromCents(custo).toDb());
-        insert.bindValue(8, Money::fromCents(venda).toDb());
-        insert.bindValue(9, markup(venda, custo));
-        insert.bindValue(10, estoque - deposito);
-        insert.bindValue(11, deposito);
-        insert.bindValue(12, hoje.addDays(-diasDaCompra).toString(Qt::ISODate));
-        insert.bindValue(13, std::floor(minimo / 2));
-        insert.bindValue(14, descricao.left(20));
-        insert.bindValue(15, Money::fromCents(custo).toDb());
-        insert.bindValue(16, Money::fromCents(venda).toDb());
-        runPrepared(insert);
+        insert.adicionar({codigo,
+                          digito_ean13(codigo),
+                          descricao,
+                          QString::fromLatin1(kFornecedores[fornecedor - 1].fantasia),
+                          QString::fromLatin1(g.descricao),
+                          estoque,
+                          minimo,
+                          Money::fromCents(custo).toDb(),
+                          Money::fromCents(venda).toDb(),
+                          promocao ? markup(precoPromocao, custo) : markup(venda, custo),
+                          estoque - deposito,
+                          deposito,
+                          hoje.addDays(-diasDaCompra).toString(Qt::ISODate),
+                          std::floor(minimo / 2),
+                          descricao.left(20),
+                          Money::fromCents(custo).toDb(),
+                          Money::fromCents(venda).toDb(),
+                          g.pesado ? QStringLiteral("KG") : QStringLiteral("UN"),
+                          QString::number(g.situacao),
+                          QString::fromLatin1(aliquota.cst),
+                          QString::fromLatin1(aliquota.cfop),
+                          QString::fromLatin1(g.ncm),
+                          promocao ? 1 : 0,
+                          promocao ? Money::fromCents(precoPromocao).toDb() : Money().toDb(),
+                          promocao ? QVariant(inicio) : nenhum,
+                          promocao ? QVariant(inicio) : nenhum,
+                          promocao ? QVariant(fim) : nenhum});
 
-        if (sorteio.entre(1, 60) == 1) {
-            const qint64 preco = precoDePrateleira(venda * 90 / 100 - 10);
-            promocoes.push_back({codigo, preco, markup(preco, custo)});
-        }
         // Some products changed since the last load, with labels due.
         if (sorteio.entre(1, 40) == 1) alterados << codigo;
     }
 
     criarEsquemaProdutos(db);
-    for (int n = 0; n < 20; ++n) {
-        const Grupo& g = kGrupos[n];
-        const Aliquota& a = kAliquotas[g.situacao - 1];
-        db.exec(QStringLiteral("UPDATE PRODUTOS SET UNIDADE = ?, SITUACAOTRIBUTARIA = ?, "
-                               "GENERO = ?, CFOP = ?, NCM = ? WHERE GRUPO = ?"),
-                {g.pesado ? QStringLiteral("KG") : QStringLiteral("UN"),
-                 QString::number(g.situacao), QString::fromLatin1(a.cst),
-                 QString::fromLatin1(a.cfop), QString::fromLatin1(g.ncm),
-                 QString::fromLatin1(g.descricao)});
-    }
-    const QString inicio = hoje.toString(Qt::ISODate);
-    const QString fim = hoje.addDays(14).toString(Qt::ISODate);
-    for (const Promocao& promocao : promocoes)
-        db.exec(QStringLiteral("UPDATE PRODUTOS SET PROMOCAOATIVA = 1, PRECOPROMOCAO = ?, "
-                               "PERCENTUALLUCRO = ?, INICIOPROMOCAO = ?, DATAPROMOCAO1 = ?, "
-                               "DATAPROMOCAO2 = ? WHERE COD_PRODUTO = ?"),
-                {Money::fromCents(promocao.preco).toDb(), promocao.percentual, inicio, inicio, fim,
-                 promocao.codigo});
     for (const QString& codigo : alterados)
         marcarAlteracao(db, codigo, Alteracao::EtiquetasDevidas);
     t.commit();

@@ -2,10 +2,8 @@
 
 #include "platform/db.h"
 #include "platform/files.h"
-#include "product/schema.h"
+#include "setup/bancos_loja.h"
 #include "setup/catalogo_demo.h"
-#include "startup/journal.h"
-#include "startup/schema.h"
 
 #include <QDir>
 #include <QFile>
@@ -68,8 +66,8 @@ constexpr Item kItens[] = {
 };
 constexpr int kTotalItens = 115;
 
-void criarConfiguracao(Database& cfg, const OpcoesLoja& opcoes) {
-    criarEsquemaConfiguracao(cfg);
+// Operators 1 and 2 and the configuration items, in a configuration database whose tables exist.
+void preencherConfiguracao(Database& cfg, const OpcoesLoja& opcoes) {
     Transaction t(cfg);
     QString colunas = QStringLiteral("ID, OPERADOR, ESTOQUE, FINANCEIRO");
     QString marcas = QStringLiteral("?, ?, ?, ?");
@@ -106,36 +104,15 @@ void criarConfiguracao(Database& cfg, const OpcoesLoja& opcoes) {
     t.commit();
 }
 
-void criarMercado(Database& db, const OpcoesLoja& opcoes) {
-    criarEsquemaMercado(db);
-    criarEsquemaProdutos(db);
-    if (opcoes.demo) gerarCatalogoDemo(db, opcoes.produtos, opcoes.hoje);
-}
-
 bool abrirNovo(Database& db, const QString& caminho, QString* erro) {
     if (db.openShared(caminho, Database::Open::Create)) return true;
     if (erro) *erro = QStringLiteral("Não foi possível criar %1: %2").arg(caminho, db.lastError());
     return false;
 }
 
-// The store's server, reached through its ever-present "public" schema to ask after the others.
-bool abrirServidor(Database& db, const ServidorBanco& servidor, const QString& pasta,
-                   QString* erro) {
-    if (db.openServer(servidor, QStringLiteral("public"), pasta)) return true;
-    if (erro) *erro = QStringLiteral("Não foi possível abrir o servidor: %1").arg(db.lastError());
-    return false;
-}
-
-bool esquemaExiste(Database& db, const QString& caminho) {
-    return db.scalar(QStringLiteral("SELECT count(*) FROM pg_namespace WHERE nspname = ?"),
-                     {esquemaDoArquivo(caminho)})
-               .toInt() > 0;
-}
-
 void apagarBanco(Database* servidor, const QString& caminho) {
     if (servidor) {
-        servidor->exec(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE")
-                           .arg(quoteIdentifier(esquemaDoArquivo(caminho))));
+        apagarEsquema(*servidor, caminho);
         return;
     }
     for (const char* sufixo : {"", "-wal", "-shm", "-journal"})
@@ -144,35 +121,15 @@ void apagarBanco(Database* servidor, const QString& caminho) {
 
 } // namespace
 
-bool criarLoja(const QString& programFolder, const OpcoesLoja& opcoes, QString* erro) {
-    const Paths paths(programFolder, programFolder);
-    const QString mercado = paths.data(QStringLiteral("MERCADO.mdb"));
-    const QString configuracao = paths.data(QStringLiteral("CFGTVL20.MDB"));
-    const QString movimentacao = caminhoMovimentacao(paths);
-    const QString bancos[] = {mercado, configuracao, movimentacao};
-    const QString pastaDados = QFileInfo(mercado).absolutePath();
-    if (!QDir().mkpath(pastaDados)) {
-        if (erro)
-            *erro = QStringLiteral("Não foi possível criar a pasta %1.")
-                        .arg(QDir::toNativeSeparators(pastaDados));
-        return false;
-    }
-    if (opcoes.servidor && !lerServidorBanco(pastaDados) &&
-        !gravarServidorBanco(pastaDados, *opcoes.servidor)) {
-        if (erro)
-            *erro = QStringLiteral("Não foi possível gravar %1 em %2.")
-                        .arg(QLatin1String(kArquivoServidor), QDir::toNativeSeparators(pastaDados));
-        return false;
-    }
-    const std::optional<ServidorBanco> servidor = lerServidorBanco(pastaDados);
-    if (opcoes.servidor && servidor &&
-        descreverServidor(*servidor) != descreverServidor(*opcoes.servidor)) {
-        if (erro)
-            *erro = QStringLiteral("A pasta %1 já aponta para o servidor %2.")
-                        .arg(QDir::toNativeSeparators(pastaDados), descreverServidor(*servidor));
-        return false;
-    }
+namespace {
 
+// The store's databases, in a data folder that exists: on `servidor`, or SQLite files without it.
+bool criarBancos(const Paths& paths, const QString& pastaDados,
+                 const std::optional<ServidorBanco>& servidor, const OpcoesLoja& opcoes,
+                 QString* erro) {
+    QStringList bancos;
+    for (const BancoCompartilhado& banco : bancosCompartilhados())
+        bancos << paths.data(QString::fromLatin1(banco.arquivo));
     Database admin;
     if (servidor && !abrirServidor(admin, *servidor, pastaDados, erro)) return false;
     for (const QString& caminho : bancos) {
@@ -180,27 +137,32 @@ bool criarLoja(const QString& programFolder, const OpcoesLoja& opcoes, QString* 
             if (erro)
                 *erro = QStringLiteral("Já existe uma loja em %1: %2 não foi substituído.")
                             .arg(servidor ? descreverServidor(*servidor)
-                                          : QDir::toNativeSeparators(programFolder),
-                                 servidor ? esquemaDoArquivo(caminho)
+                                          : QDir::toNativeSeparators(paths.programFolder()),
+                                 servidor ? QStringLiteral("%1 (esquema %2)")
+                                                .arg(QFileInfo(caminho).fileName(),
+                                                     esquemaDoArquivo(caminho))
                                           : QDir::toNativeSeparators(caminho));
             return false;
         }
     }
 
-    bool feito = false;
-    {
-        Database db, cfg, mov;
-        try {
-            if (abrirNovo(db, mercado, erro) && abrirNovo(cfg, configuracao, erro) &&
-                abrirNovo(mov, movimentacao, erro)) {
-                criarMercado(db, opcoes);
-                criarConfiguracao(cfg, opcoes);
-                criarEsquemaMovimentacao(mov);
-                feito = true;
+    bool feito = true;
+    try {
+        for (const BancoCompartilhado& banco : bancosCompartilhados()) {
+            const QString arquivo = QString::fromLatin1(banco.arquivo);
+            Database db;
+            if (!abrirNovo(db, paths.data(arquivo), erro)) {
+                feito = false;
+                break;
             }
-        } catch (const DbError& e) {
-            if (erro) *erro = QStringLiteral("Ocorreu o erro: ") + e.message();
+            banco.criarEsquema(db);
+            if (arquivo == QLatin1String("MERCADO.mdb") && opcoes.demo)
+                gerarCatalogoDemo(db, opcoes.produtos, opcoes.hoje);
+            if (arquivo == QLatin1String("CFGTVL20.MDB")) preencherConfiguracao(db, opcoes);
         }
+    } catch (const DbError& e) {
+        feito = false;
+        if (erro) *erro = QStringLiteral("Ocorreu o erro: ") + e.message();
     }
     if (!feito) {
         try {
@@ -212,6 +174,41 @@ bool criarLoja(const QString& programFolder, const OpcoesLoja& opcoes, QString* 
         }
     }
     return feito;
+}
+
+} // namespace
+
+bool criarLoja(const QString& programFolder, const OpcoesLoja& opcoes, QString* erro) {
+    const Paths paths(programFolder, programFolder);
+    const QString pastaDados = QFileInfo(paths.data(QStringLiteral("MERCADO.mdb"))).absolutePath();
+    if (!QDir().mkpath(pastaDados)) {
+        if (erro)
+            *erro = QStringLiteral("Não foi possível criar a pasta %1.")
+                        .arg(QDir::toNativeSeparators(pastaDados));
+        return false;
+    }
+    std::optional<ServidorBanco> servidor = lerServidorBanco(pastaDados);
+    const bool novoArquivo = opcoes.servidor && !servidor;
+    if (novoArquivo) {
+        if (!gravarServidorBanco(pastaDados, *opcoes.servidor)) {
+            if (erro)
+                *erro =
+                    QStringLiteral("Não foi possível gravar %1 em %2.")
+                        .arg(QLatin1String(kArquivoServidor), QDir::toNativeSeparators(pastaDados));
+            return false;
+        }
+        servidor = opcoes.servidor;
+    } else if (opcoes.servidor &&
+               descreverServidor(*servidor) != descreverServidor(*opcoes.servidor)) {
+        if (erro)
+            *erro = QStringLiteral("A pasta %1 já aponta para o servidor %2.")
+                        .arg(QDir::toNativeSeparators(pastaDados), descreverServidor(*servidor));
+        return false;
+    }
+    if (criarBancos(paths, pastaDados, servidor, opcoes, erro)) return true;
+    // The folder must not point at a server that holds no store of its own, or another's.
+    if (novoArquivo) QFile::remove(QDir(pastaDados).filePath(QLatin1String(kArquivoServidor)));
+    return false;
 }
 
 } // namespace kv

@@ -78,7 +78,8 @@ TestStore* DemoStoreTest::store = nullptr;
 TEST_F(DemoStoreTest, StoreStartsForEachOperator) {
     db.close();
     EXPECT_EQ(Main(store->newApp(), "1x", "PC"), JanelaInicial::Estoque);
-    EXPECT_TRUE(store->dialogs().messages.isEmpty());
+    EXPECT_TRUE(store->dialogs().messages.isEmpty())
+        << store->dialogs().texts().join("\n").toStdString();
     const RunState& s = store->app().state;
     EXPECT_EQ(s.itens_configuracao.size(), 115);
     EXPECT_EQ(s.item(1), "SUPERMERCADO KAVRON DEMO");
@@ -104,15 +105,17 @@ TEST_F(DemoStoreTest, ConfigurationDefaults) {
         EXPECT_EQ(itens.at(n - 1), valor) << n;
     // Every item the program reads is described for whoever edits the table.
     for (int n : {1, 11, 28, 29, 57, 61, 104})
-        EXPECT_FALSE(cfg.scalar("SELECT DESCRICAO FROM CONFIGURACAO WHERE ID = ?", {n})
-                         .toString()
-                         .isEmpty())
+        EXPECT_FALSE(
+            cfg.scalar("SELECT DESCRICAO FROM CONFIGURACAO WHERE ID = ?", {n}).toString().isEmpty())
             << n;
 }
 
 TEST_F(DemoStoreTest, ProductAndInactiveTablesShareTheirPositions) {
     EXPECT_EQ(db.columns("PRODUTOS"), db.columns("PRODUTOS_INATIVOS"));
-    EXPECT_EQ(db.columns("PRODUTOS"), colunasProdutos());
+    QStringList colunas;
+    for (const QString& c : db.columns("PRODUTOS"))
+        colunas << c.toUpper();
+    EXPECT_EQ(colunas, colunasProdutos());
 }
 
 TEST_F(DemoStoreTest, CatalogueCodesCheckDigitsAndRegisters) {
@@ -154,7 +157,7 @@ TEST_F(DemoStoreTest, CatalogueCodesCheckDigitsAndRegisters) {
     EXPECT_EQ(db.scalar("SELECT count(*) FROM GRUPOS").toInt(), 20);
     EXPECT_EQ(db.scalar("SELECT count(*) FROM FORNECEDORES").toInt(), 10);
     // Every tax situation a product holds has its row, with a code for the checkouts.
-    EXPECT_EQ(db.scalar("SELECT count(*) FROM PRODUTOS WHERE CAST(SITUACAOTRIBUTARIA AS INTEGER) "
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM PRODUTOS WHERE CAST(SITUACAOTRIBUTARIA AS BIGINT) "
                         "NOT IN (SELECT SEQUENCIA FROM ALIQUOTA WHERE CORRESPONDENTE <> '')")
                   .toInt(),
               0);
@@ -210,13 +213,13 @@ TEST(CriarLoja, RefusesToReplaceAnExistingStore) {
 
     // Any one of the store's databases is enough to refuse, and nothing else is made.
     TestStore outra;
-    QFile cfg(outra.data("CFGTVL20.MDB"));
-    ASSERT_TRUE(cfg.open(QIODevice::WriteOnly));
+    Database cfg;
+    ASSERT_TRUE(cfg.openShared(outra.data("CFGTVL20.MDB"), Database::Open::Create));
     cfg.close();
     EXPECT_FALSE(criarLoja(outra.programFolder(), OpcoesLoja{}, &erro));
-    EXPECT_TRUE(erro.contains("CFGTVL20.MDB"));
-    EXPECT_FALSE(QFile::exists(outra.data("MERCADO.mdb")));
-    EXPECT_FALSE(QFile::exists(outra.data("PROD_MOVIMENTACAO.MDB")));
+    EXPECT_TRUE(erro.contains("CFGTVL20.MDB")) << erro.toStdString();
+    for (const char* arquivo : {"MERCADO.mdb", "PROD_MOVIMENTACAO.MDB"})
+        EXPECT_FALSE(db.openShared(outra.data(arquivo))) << arquivo;
 }
 
 TEST(CriarLoja, StoreWithoutDemoHasEmptyRegistersAndStarts) {

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <span>
+
+namespace kv {
+
+class Database;
+struct ServidorBanco;
+
+// A database the copies of a store share: its file in DADOS (a schema of the same name on the
+// server) and what makes its tables.
+struct BancoCompartilhado {
+    const char* arquivo;
+    void (*criarEsquema)(Database& db);
+};
+
+// Every shared database of a store. A subsystem that adds one lists it here, so that a new
+// store makes it and a move onto a server takes it along.
+std::span<const BancoCompartilhado> bancosCompartilhados();
+
+// The server of a store reached through its ever-present "public" schema, to ask after the
+// schemas of the store's databases. False with the reason in *erro.
+bool abrirServidor(Database& admin, const ServidorBanco& servidor, const QString& pastaDados,
+                   QString* erro);
+// Whether the schema that stands for the database file `caminho` exists on admin's server.
+bool esquemaExiste(Database& admin, const QString& caminho);
+// Drops that schema with everything in it.
+void apagarEsquema(Database& admin, const QString& caminho);
+
+} // namespace kv
