@@ -2,12 +2,9 @@
 #include "setup/loja.h"
 #include "startup/app.h"
 #include "startup/journal.h"
+#include "support/duas_copias.h"
 #include "support/test_store.h"
 
-#include <QCoreApplication>
-#include <QFile>
-#include <QProcess>
-#include <QThread>
 #include <gtest/gtest.h>
 
 using namespace kv;
@@ -16,8 +13,7 @@ using kv::test::TestStore;
 namespace {
 
 // Two copies of the program on two machines assemble the same kit at once: each reads the
-// stock, computes the new one and writes it back. The test runs twice more as the two copies:
-// started with KV_ESTOQUE_COPIA set, it only assembles.
+// stock, computes the new one and writes it back.
 constexpr int kReservasPorCopia = 500;
 const QString kKit = QStringLiteral("000000000777");
 const QString kComponente = QStringLiteral("100000000001");
@@ -29,14 +25,7 @@ void reservarComoCopia(const QString& pasta, const QString& copia) {
     app.state.codigo_operador = app.state.nome_operador;
     ASSERT_TRUE(app.mercado().openShared(app.paths().data(QStringLiteral("MERCADO.mdb"))))
         << app.mercado().lastError().toStdString();
-    // Both copies begin together, so that their transactions interleave.
-    QFile pronta(pasta + QStringLiteral("/pronta") + copia);
-    ASSERT_TRUE(pronta.open(QIODevice::WriteOnly));
-    pronta.close();
-    const QString outra = pasta + (copia == QLatin1String("A") ? QStringLiteral("/prontaB")
-                                                               : QStringLiteral("/prontaA"));
-    for (int espera = 0; !QFile::exists(outra) && espera < 30000; ++espera)
-        QThread::msleep(1);
+    test::esperarOutraCopia();
     for (int i = 0; i < kReservasPorCopia; ++i) {
         const ResultadoReserva r = reservarComposicao(app, kKit, {{kComponente, 2}}, 1);
         ASSERT_TRUE(r.concluida) << r.falha.toStdString();
@@ -44,9 +33,8 @@ void reservarComoCopia(const QString& pasta, const QString& copia) {
 }
 
 TEST(ConcorrenciaNoServidor, TwoCopiesChangingOneStockLoseNoChange) {
-    const QString copia = qEnvironmentVariable("KV_ESTOQUE_COPIA");
-    if (!copia.isEmpty()) {
-        reservarComoCopia(qEnvironmentVariable("KV_ESTOQUE_PASTA"), copia);
+    if (const QString copia = test::copiaAtual(); !copia.isEmpty()) {
+        reservarComoCopia(test::pastaDaCopia(), copia);
         return;
     }
     KV_PRECISA_SERVIDOR();
@@ -62,24 +50,9 @@ TEST(ConcorrenciaNoServidor, TwoCopiesChangingOneStockLoseNoChange) {
         db.exec(insercao, {kKit, QStringLiteral("CESTA"), 0.0, 0.0});
         db.exec(insercao, {kComponente, QStringLiteral("ARROZ"), 5000.0, 5000.0});
     }
-
-    QProcess copias[2];
-    const QString nomes[2] = {QStringLiteral("A"), QStringLiteral("B")};
-    for (int i = 0; i < 2; ++i) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("KV_ESTOQUE_COPIA"), nomes[i]);
-        env.insert(QStringLiteral("KV_ESTOQUE_PASTA"), store.programFolder());
-        copias[i].setProcessEnvironment(env);
-        copias[i].setProcessChannelMode(QProcess::MergedChannels);
-        copias[i].start(QCoreApplication::applicationFilePath(),
-                        {QStringLiteral("--gtest_filter=ConcorrenciaNoServidor."
-                                        "TwoCopiesChangingOneStockLoseNoChange")});
-    }
-    for (QProcess& p : copias) {
-        ASSERT_TRUE(p.waitForFinished(240000));
-        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
-    }
+    test::rodarDuasCopias(
+        QStringLiteral("ConcorrenciaNoServidor.TwoCopiesChangingOneStockLoseNoChange"),
+        store.programFolder());
 
     Database db;
     ASSERT_TRUE(db.openShared(store.data(QStringLiteral("MERCADO.mdb"))));

@@ -1,13 +1,11 @@
 #include "startup/audit.h"
 
+#include "support/duas_copias.h"
 #include "support/test_store.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QSet>
-#include <QThread>
 #include <gtest/gtest.h>
 
 using namespace kv;
@@ -147,49 +145,25 @@ TEST_F(AuditFileTest, FileThatCannotBeWrittenIsReportedAsAFailure) {
     EXPECT_EQ(store.dialogs().messages.first().title, "Pellaro Sistemas");
 }
 
-// Two copies of the program append to the same month file at once. The test runs twice more as
-// the two copies: started with KV_AUDITORIA_COPIA set, it only appends its records.
+// Two copies of the program append to the same month file at once.
 constexpr int kRegistrosPorCopia = 500;
 
 void gravarComoCopia(const QString& pasta, const QString& copia) {
     App app(Paths(pasta, pasta + QStringLiteral("/C")), std::make_unique<test::ScriptedDialogs>(),
             std::make_unique<ManualClock>(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9))));
     app.state.nome_operador = QStringLiteral("COPIA ") + copia;
-    // Both copies begin together, so that their appends interleave.
-    QFile pronta(pasta + QStringLiteral("/pronta") + copia);
-    ASSERT_TRUE(pronta.open(QIODevice::WriteOnly));
-    pronta.close();
-    const QString outra = pasta + (copia == QLatin1String("A") ? QStringLiteral("/prontaB")
-                                                               : QStringLiteral("/prontaA"));
-    for (int espera = 0; !QFile::exists(outra) && espera < 30000; ++espera)
-        QThread::msleep(1);
+    test::esperarOutraCopia();
     for (int i = 1; i <= kRegistrosPorCopia; ++i)
         ASSERT_TRUE(gravar_auditoria(app, QStringLiteral("REGISTRO %1 %2").arg(copia).arg(i)));
 }
 
 TEST_F(AuditFileTest, TwoCopiesAppendingAtOnceLoseNoRecord) {
-    const QString copia = qEnvironmentVariable("KV_AUDITORIA_COPIA");
-    if (!copia.isEmpty()) {
-        gravarComoCopia(qEnvironmentVariable("KV_AUDITORIA_PASTA"), copia);
+    if (const QString copia = test::copiaAtual(); !copia.isEmpty()) {
+        gravarComoCopia(test::pastaDaCopia(), copia);
         return;
     }
-    QProcess copias[2];
-    const QString nomes[2] = {QStringLiteral("A"), QStringLiteral("B")};
-    for (int i = 0; i < 2; ++i) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("KV_AUDITORIA_COPIA"), nomes[i]);
-        env.insert(QStringLiteral("KV_AUDITORIA_PASTA"), store.programFolder());
-        copias[i].setProcessEnvironment(env);
-        copias[i].setProcessChannelMode(QProcess::MergedChannels);
-        copias[i].start(
-            QCoreApplication::applicationFilePath(),
-            {QStringLiteral("--gtest_filter=AuditFileTest.TwoCopiesAppendingAtOnceLoseNoRecord")});
-    }
-    for (QProcess& p : copias) {
-        ASSERT_TRUE(p.waitForFinished(120000));
-        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
-    }
+    test::rodarDuasCopias(QStringLiteral("AuditFileTest.TwoCopiesAppendingAtOnceLoseNoRecord"),
+                          store.programFolder());
 
     const QByteArray dados = ler(arquivoMarco());
     ASSERT_EQ(dados.size(), 2 * kRegistrosPorCopia * kTamanhoRegistroAuditoria);
@@ -204,7 +178,7 @@ TEST_F(AuditFileTest, TwoCopiesAppendingAtOnceLoseNoRecord) {
         EXPECT_EQ(registro.mid(27, 13), QByteArray(13, ' ')) << pos;
         vistos.insert(texto);
     }
-    for (const QString& c : nomes)
+    for (const QString& c : {QStringLiteral("A"), QStringLiteral("B")})
         for (int i = 1; i <= kRegistrosPorCopia; ++i)
             EXPECT_TRUE(vistos.contains(QStringLiteral("REGISTRO %1 %2").arg(c).arg(i).toLatin1()))
                 << c.toStdString() << i;

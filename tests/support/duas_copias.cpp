@@ -1,0 +1,55 @@
+#include "support/duas_copias.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace kv::test {
+
+namespace {
+const QString kCopia = QStringLiteral("KV_COPIA");
+const QString kPasta = QStringLiteral("KV_COPIA_PASTA");
+} // namespace
+
+QString copiaAtual() {
+    return qEnvironmentVariable("KV_COPIA");
+}
+
+QString pastaDaCopia() {
+    return qEnvironmentVariable("KV_COPIA_PASTA");
+}
+
+void esperarOutraCopia() {
+    const QString pasta = pastaDaCopia();
+    const QString copia = copiaAtual();
+    QFile pronta(pasta + QStringLiteral("/pronta") + copia);
+    ASSERT_TRUE(pronta.open(QIODevice::WriteOnly));
+    pronta.close();
+    const QString outra = pasta + (copia == QLatin1String("A") ? QStringLiteral("/prontaB")
+                                                               : QStringLiteral("/prontaA"));
+    for (int espera = 0; !QFile::exists(outra) && espera < 30000; ++espera)
+        QThread::msleep(1);
+}
+
+void rodarDuasCopias(const QString& teste, const QString& pasta) {
+    QProcess copias[2];
+    const QString nomes[2] = {QStringLiteral("A"), QStringLiteral("B")};
+    for (int i = 0; i < 2; ++i) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(kCopia, nomes[i]);
+        env.insert(kPasta, pasta);
+        copias[i].setProcessEnvironment(env);
+        copias[i].setProcessChannelMode(QProcess::MergedChannels);
+        copias[i].start(QCoreApplication::applicationFilePath(),
+                        {QStringLiteral("--gtest_filter=") + teste});
+    }
+    for (QProcess& p : copias) {
+        ASSERT_TRUE(p.waitForFinished(240000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
+    }
+}
+
+} // namespace kv::test
