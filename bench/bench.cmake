@@ -1,9 +1,24 @@
 find_package(benchmark REQUIRED)
+# The benchmarks make their stores with the tests' TestStore; a build without the tests gets
+# the few sources of tests/support that it needs.
+if(TARGET kv_test_support)
+  set(_bench_support kv_test_support)
+else()
+  add_library(kv_bench_support STATIC ${CMAKE_SOURCE_DIR}/tests/support/test_store.cpp
+                                      ${CMAKE_SOURCE_DIR}/tests/support/servidor_teste.cpp
+                                      ${CMAKE_SOURCE_DIR}/tests/support/scripted_dialogs.cpp)
+  target_include_directories(kv_bench_support PUBLIC ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(kv_bench_support PUBLIC ${KAVRON_LIBS})
+  if(KAVRON_PCH)
+    target_precompile_headers(kv_bench_support REUSE_FROM kv_platform)
+  endif()
+  set(_bench_support kv_bench_support)
+endif()
 file(GLOB _benches CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*.cpp)
 foreach(_b ${_benches})
   get_filename_component(_name ${_b} NAME_WE)
   add_executable(${_name} ${_b})
-  target_link_libraries(${_name} PRIVATE ${KAVRON_LIBS} kv_test_support benchmark::benchmark)
+  target_link_libraries(${_name} PRIVATE ${KAVRON_LIBS} ${_bench_support} benchmark::benchmark)
   if(KAVRON_PCH)
     target_precompile_headers(${_name} REUSE_FROM kv_platform)
   endif()

@@ -1,14 +1,15 @@
 // The point-of-sale load over the demo catalogue (with special prices on one product in ten and
 // a kit in every thousand), against the bare read of the same query written to the same file
-// with a plain loop. Run from a Release build: build/pos_load_bench.
+// with a plain loop. Run from a Release build: build/pos_load_bench; with
+// KAVRON_BENCH_PG="socket-folder:port:user" the store's databases are on that server. Times are
+// wall-clock: on the server most of the work is done outside this process.
 // Counters: the load's peak memory above what the process held before it (MiB), to show that it
 // streams the catalogue instead of holding it.
 
+#include "loja_bench.h"
 #include "memoria.h"
 #include "platform/db.h"
 #include "pos/carga_pdv.h"
-#include "setup/loja.h"
-#include "support/test_store.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -31,48 +32,48 @@ void zerarPico() {
 
 // One demo store per catalogue size, made on first use and kept until the run ends; main drops
 // them while Qt is still up.
-std::map<int, std::unique_ptr<kv::test::TestStore>>& lojas() {
-    static std::map<int, std::unique_ptr<kv::test::TestStore>> todas;
+std::map<int, std::unique_ptr<kv::bench::LojaBench>>& lojas() {
+    static std::map<int, std::unique_ptr<kv::bench::LojaBench>> todas;
     return todas;
 }
 
 kv::App& loja(int produtos) {
-    auto& store = lojas()[produtos];
-    if (!store) {
-        store = std::make_unique<kv::test::TestStore>();
+    auto& loja = lojas()[produtos];
+    if (!loja) {
         kv::OpcoesLoja opcoes;
         opcoes.demo = true;
         opcoes.produtos = produtos;
         opcoes.hoje = QDate(2026, 3, 10);
-        QString erro;
-        if (!kv::criarLoja(store->programFolder(), opcoes, &erro))
-            qFatal("criarLoja: %s", qPrintable(erro));
-        kv::App& app = store->app();
-        if (!app.mercado().openShared(store->data(QStringLiteral("MERCADO.mdb"))))
-            qFatal("MERCADO.mdb: %s", qPrintable(app.mercado().lastError()));
-        // Special prices (two on one product in ten) and kits of two components, as a store has.
+        loja = std::make_unique<kv::bench::LojaBench>(opcoes);
+        kv::App& app = loja->app();
+        // Special prices (two on one product in ten) and kits of two components (the two
+        // products before it in code order), as a store has.
         kv::Database& db = app.mercado();
         kv::Transaction t(db);
-        db.exec(QStringLiteral(
-            "INSERT INTO PRECOS_ESPECIAIS (CODIGO, SEQUENCIA, VENDIDO_COMO, PRECO, QUANTIDADES) "
-            "SELECT COD_PRODUTO, s.n, CASE s.n WHEN 1 THEN 'CX' ELSE 'FARDO' END, "
-            "PRECOVENDA * 6 * s.n, 6 * s.n FROM PRODUTOS, (SELECT 1 AS n UNION ALL SELECT 2) s "
-            "WHERE PRODUTOS.rowid % 10 = 0"));
-        db.exec(QStringLiteral("INSERT INTO COMPOSICAO (COD_PRODUTO_MASTER, COD_PRODUTO, "
-                               "QUANTIDADE) SELECT k.COD_PRODUTO, c.COD_PRODUTO, c.rowid % 3 + 1 "
-                               "FROM PRODUTOS k JOIN PRODUTOS c ON c.rowid IN (k.rowid - 1, "
-                               "k.rowid - 2) WHERE k.rowid % 1000 = 0"));
-        db.exec(QStringLiteral("UPDATE PRODUTOS SET USA_COMPOSICAO = 1 WHERE rowid % 1000 = 0"));
+        const QString ordem = QStringLiteral(
+            "WITH o AS (SELECT COD_PRODUTO, ROW_NUMBER() OVER (ORDER BY COD_PRODUTO) AS i "
+            "FROM PRODUTOS) ");
+        db.exec(ordem + QStringLiteral(
+                            "INSERT INTO PRECOS_ESPECIAIS (CODIGO, SEQUENCIA, VENDIDO_COMO, PRECO, "
+                            "QUANTIDADES) SELECT p.COD_PRODUTO, s.n, "
+                            "CASE s.n WHEN 1 THEN 'CX' ELSE 'FARDO' END, p.PRECOVENDA * 6 * s.n, "
+                            "6 * s.n FROM PRODUTOS p JOIN o ON o.COD_PRODUTO = p.COD_PRODUTO, "
+                            "(SELECT 1 AS n UNION ALL SELECT 2) s WHERE o.i % 10 = 0"));
+        db.exec(ordem + QStringLiteral("INSERT INTO COMPOSICAO (COD_PRODUTO_MASTER, COD_PRODUTO, "
+                                       "QUANTIDADE) SELECT k.COD_PRODUTO, c.COD_PRODUTO, "
+                                       "c.i % 3 + 1 FROM o k JOIN o c ON c.i IN (k.i - 1, k.i - 2) "
+                                       "WHERE k.i % 1000 = 0"));
+        db.exec(ordem + QStringLiteral("UPDATE PRODUTOS SET USA_COMPOSICAO = 1 WHERE COD_PRODUTO "
+                                       "IN (SELECT COD_PRODUTO FROM o WHERE i % 1000 = 0)"));
         t.commit();
         kv::Database cfg;
-        if (!cfg.openShared(store->data(QStringLiteral("CFGTVL20.MDB"))))
+        if (!cfg.openShared(loja->store().data(QStringLiteral("CFGTVL20.MDB"))))
             qFatal("CFGTVL20.MDB: %s", qPrintable(cfg.lastError()));
-        QSqlQuery itens =
-            cfg.query(QStringLiteral("SELECT VALOR FROM CONFIGURACAO ORDER BY ID"));
+        QSqlQuery itens = cfg.query(QStringLiteral("SELECT VALOR FROM CONFIGURACAO ORDER BY ID"));
         while (itens.next())
             app.state.itens_configuracao << itens.value(0).toString();
     }
-    return store->app();
+    return loja->app();
 }
 
 void BM_CargaPdv(benchmark::State& state) {
@@ -114,8 +115,18 @@ void BM_SelectSimples(benchmark::State& state) {
     state.counters["pico_MiB"] = pico;
 }
 
-BENCHMARK(BM_CargaPdv)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_SelectSimples)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_CargaPdv)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2);
+BENCHMARK(BM_SelectSimples)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2);
 
 } // namespace
 

@@ -272,33 +272,49 @@ QString Database::traduzir(const QString& sql) const {
     return r;
 }
 
-QSqlQuery Database::prepare(const QString& sql) {
+// On SQLite a forward-only query reads as it goes and keeps nothing behind. The server's driver
+// streams a forward-only query too, but drops its unread rows when another statement runs on the
+// connection; so there only stream() reads forward-only, and other queries fetch their rows
+// whole.
+QSqlQuery Database::preparar(const QString& sql, bool continuo) {
     if (!isOpen()) throw DbError(QStringLiteral("banco de dados não aberto: %1").arg(path_));
     QSqlQuery q(handle());
-    q.setForwardOnly(true);
+    q.setForwardOnly(continuo || engine_ != Engine::PostgreSQL);
     if (!q.prepare(traduzir(sql))) throw DbError(describe(q.lastError()));
     return q;
+}
+
+QSqlQuery Database::prepare(const QString& sql) {
+    return preparar(sql, false);
 }
 
 void runPrepared(QSqlQuery& statement) {
     if (!statement.exec()) throw DbError(describe(statement.lastError()));
 }
 
-QSqlQuery Database::query(const QString& sql, const QVariantList& params) {
+QSqlQuery Database::executar(const QString& sql, const QVariantList& params, bool continuo) {
     if (engine_ == Engine::PostgreSQL && params.isEmpty()) {
         // Without values a statement runs as it is: the server cannot prepare the statements
         // that are not queries (BEGIN, CREATE TABLE...), and it saves two round trips.
         if (!isOpen()) throw DbError(QStringLiteral("banco de dados não aberto: %1").arg(path_));
         QSqlQuery q(handle());
-        q.setForwardOnly(true);
+        q.setForwardOnly(continuo);
         if (!q.exec(traduzir(sql))) throw DbError(describe(q.lastError()));
         return q;
     }
-    QSqlQuery q = prepare(sql);
+    QSqlQuery q = preparar(sql, continuo);
     for (const QVariant& v : params)
         q.addBindValue(v);
     runPrepared(q);
     return q;
+}
+
+QSqlQuery Database::query(const QString& sql, const QVariantList& params) {
+    return executar(sql, params, false);
+}
+
+QSqlQuery Database::stream(const QString& sql, const QVariantList& params) {
+    return executar(sql, params, true);
 }
 
 void Database::exec(const QString& sql, const QVariantList& params) {

@@ -96,7 +96,12 @@ public:
     QString esquema() const { return esquema_; }
 
     // Runs a statement; throws DbError on failure. The query is positioned before the first row.
+    // Other statements may run on this connection while its rows are read.
     QSqlQuery query(const QString& sql, const QVariantList& params = {});
+    // As query, for reads too big to hold (a whole catalogue): the rows arrive as they are read.
+    // No other statement may run on this connection until the last row has been read; the
+    // server would drop the rows not yet read.
+    QSqlQuery stream(const QString& sql, const QVariantList& params = {});
     void exec(const QString& sql, const QVariantList& params = {});
     // Rows changed by the statement.
     int execCount(const QString& sql, const QVariantList& params = {});
@@ -139,6 +144,8 @@ private:
     void rollback();
     bool falhar(const QString& erro);
     QString traduzir(const QString& sql) const;
+    QSqlQuery executar(const QString& sql, const QVariantList& params, bool continuo);
+    QSqlQuery preparar(const QString& sql, bool continuo);
 
     QString connection_;
     QString path_;

@@ -9,6 +9,7 @@
 #include "product/composicao.h"
 #include "product/flags.h"
 #include "startup/app.h"
+#include "startup/utilities.h"
 
 #include <QHash>
 #include <QLoggingCategory>
@@ -133,12 +134,12 @@ QString precoEnviado(const QString& t) {
 
 // Columns of the load's product query, in its order.
 enum Coluna {
-    cId,
+    cChave, // COD_PRODUTO as stored
     cCodigo,
     cDescricao,
     cGrupo,
     cUnidade,
-    cSituacao, // its numeric value
+    cSituacao,
     cFornecedor,
     cPrecoCompra,
     cPreco,
@@ -159,9 +160,15 @@ bool codigoInteiro(const QString& codigo) {
     return true;
 }
 
-// The products left out, by rowid, in a table of this connection that the statements after the
-// file read: ARQUIVOPDV2 and the marks take every other product.
+// The codes (COD_PRODUTO, "" for none) of the products left out, in a table of this connection
+// that the statements after the file read: ARQUIVOPDV2 and the marks take every other product.
 const QString kDeixados = QStringLiteral("CARGA_PDV_DEIXADOS");
+
+// A product whose code is missing or empty is left out whatever its check digit, so that ""
+// stands for all of them in kDeixados.
+QString chaveDeixado(const QString& t) {
+    return QStringLiteral("COALESCE(%1COD_PRODUTO, '')").arg(t);
+}
 
 QString mensagemCodigo(const QString& descricao, const QString& codigo) {
     return QStringLiteral("ATENÇÃO, O PRODUTO ") + descricao +
@@ -181,33 +188,36 @@ public:
         linha_.bytes(182, 2, "TT");
     }
 
-    void executar() {
-        QSqlQuery q = db_.query(consultaProdutosCarga());
-        qint64 atual = -1;
+    // The codes of the products left out, for kDeixados.
+    QStringList executar() {
+        QSqlQuery q = db_.stream(consultaProdutosCarga());
+        std::optional<QString> atual; // none before the first row and after a codeless product
         bool enviado = false;
         while (q.next()) {
-            const qint64 id = q.value(cId).toLongLong();
-            if (id != atual) {
-                atual = id;
-                enviado = produto(q);
+            // A product's special prices follow it; a product without a code has none.
+            const QVariant chave = q.value(cChave);
+            if (!atual || chave.isNull() || *atual != chave.toString()) {
+                atual = chave.isNull() ? std::nullopt : std::optional(chave.toString());
+                enviado = produto(q, chave.toString());
             }
             if (enviado && !q.isNull(cEspecial)) especial(q);
         }
+        return deixados_;
     }
 
 private:
-    bool produto(const QSqlQuery& q) {
+    bool produto(const QSqlQuery& q, const QString& chave) {
         const QString descricao = q.value(cDescricao).toString();
         const QString codigo = q.value(cCodigo).toString();
-        if (!codigoInteiro(codigo)) {
+        if (chave.isEmpty() || !codigoInteiro(codigo)) {
             resultado_.mensagens << Dialogs::Message{mensagemCodigo(descricao, codigo),
                                                      kTitulo,
                                                      Dialogs::Icon::Critical,
                                                      Dialogs::Buttons::Ok,
                                                      {}};
             ++resultado_.deixados;
-            db_.exec(QStringLiteral("INSERT INTO %1 (ID) VALUES (?)").arg(kDeixados),
-                     {q.value(cId)});
+            // Written after the read: the server streams the query on this connection.
+            deixados_ << chave;
             return false;
         }
         descricao_ = descricao;
@@ -217,7 +227,7 @@ private:
         const qint64 mil = milesimos(q.value(cEstoque).toDouble());
         const qint64 estoque = unidade.pesada ? mil : centesimosDeMilesimos(mil);
 
-        const qint64 situacao = q.value(cSituacao).toLongLong();
+        const int situacao = situacao_(q.value(cSituacao).toString());
         const QString codAliquota = situacao > 12   ? QStringLiteral("I")
                                     : situacao >= 1 ? aliquotas_.codigoLinha[situacao]
                                                     : QString();
@@ -259,6 +269,13 @@ private:
         return *i;
     }
 
+    // The tax situation is text read as a number; its values are few.
+    int situacao_(const QString& texto) {
+        auto i = situacoes_.find(texto);
+        if (i == situacoes_.end()) i = situacoes_.insert(texto, valorInteiro(texto));
+        return *i;
+    }
+
     Database& db_;
     const TabelaAliquotas& aliquotas_;
     ArquivoNovo& arquivo_;
@@ -267,6 +284,8 @@ private:
     LinhaFixa linha_;
     LinhaFixa especial_;
     QHash<QString, UnidadePdv> unidades_;
+    QHash<QString, int> situacoes_;
+    QStringList deixados_;
 };
 
 // ITP.TXT: each kit with at least one component still in PRODUTOS, in description order.
@@ -274,22 +293,32 @@ int escreverKits(Database& db, ArquivoNovo& arquivo) {
     arquivo.linha(" ");
     arquivo.linha(toCp1252(QStringLiteral(" Tab. Índices Técnicos de Produção")));
     // The kits are few: they are picked out first and then put in description order, rather
-    // than the whole catalogue walked in that order.
-    QSqlQuery kits =
-        db.query(QStringLiteral(
-                     "WITH k AS MATERIALIZED (SELECT COD_PRODUTO, %1 AS CODIGO, DESCRICAO "
-                     "FROM PRODUTOS WHERE USA_COMPOSICAO <> 0) "
-                     "SELECT COD_PRODUTO, CODIGO, DESCRICAO FROM k ORDER BY DESCRICAO, COD_PRODUTO")
-                     .arg(codigoEnviado(QString())));
+    // than the whole catalogue walked in that order. They are read whole before their
+    // components, as the server streams one query at a time on a connection.
+    struct Kit {
+        QString chave;
+        QString codigo;
+        QString descricao;
+    };
+    QList<Kit> lista;
+    QSqlQuery kits = db.query(
+        QStringLiteral("WITH k AS MATERIALIZED (SELECT COD_PRODUTO, %1 AS CODIGO, DESCRICAO "
+                       "FROM PRODUTOS WHERE USA_COMPOSICAO <> 0) "
+                       "SELECT COD_PRODUTO, CODIGO, DESCRICAO FROM k "
+                       "ORDER BY COALESCE(DESCRICAO, ''), COALESCE(COD_PRODUTO, '')")
+            .arg(codigoEnviado(QString())));
+    while (kits.next())
+        lista.append(
+            {kits.value(0).toString(), kits.value(1).toString(), kits.value(2).toString()});
     int quantos = 0;
-    while (kits.next()) {
-        const QString codigo = kits.value(1).toString();
-        if (!codigoInteiro(codigo)) continue; // left out of BASEPDV.TXT too, with its message
-        const QList<ComponenteKit> componentes = lerComponentes(db, kits.value(0).toString());
+    for (const Kit& kit : lista) {
+        // Left out of BASEPDV.TXT too, with its message.
+        if (kit.chave.isEmpty() || !codigoInteiro(kit.codigo)) continue;
+        const QList<ComponenteKit> componentes = lerComponentes(db, kit.chave);
         if (componentes.isEmpty()) continue;
         ++quantos;
         arquivo.linha(" ");
-        arquivo.linha(toCp1252(codigo + QStringLiteral(" - ") + kits.value(2).toString()));
+        arquivo.linha(toCp1252(kit.codigo + QStringLiteral(" - ") + kit.descricao));
         arquivo.linha(" ");
         arquivo.linha(QByteArray("INSUMOS").leftJustified(25, ' ') + "QTDE UN   ESTOQUE");
         arquivo.linha(" ");
@@ -332,19 +361,27 @@ void carregar(App& app, ResultadoCarga& r) {
                            "PRECO2 = COALESCE(PRECO2, 0) WHERE UNIT1 IS NULL OR PRECO2 IS NULL"));
     db.exec(QStringLiteral("DELETE FROM ARQUIVOPDV2"));
     db.exec(QStringLiteral("DELETE FROM ARQUIVOPDV"));
-    db.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (ID INTEGER PRIMARY KEY)")
-                .arg(kDeixados));
+    db.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (COD_PRODUTO TEXT)").arg(kDeixados));
     db.exec(QStringLiteral("DELETE FROM %1").arg(kDeixados));
 
     const Paths& paths = app.paths();
     LoteArquivos lote;
     ArquivoNovo& base = lote.novo(paths.resolve(kBasePdv));
     base.linha(cabecalho(app, *aliquotas));
-    EscritaProdutos(db, *aliquotas, base, r).executar();
+    const QStringList deixados = EscritaProdutos(db, *aliquotas, base, r).executar();
+    if (!deixados.isEmpty()) {
+        QSqlQuery insere =
+            db.prepare(QStringLiteral("INSERT INTO %1 (COD_PRODUTO) VALUES (?)").arg(kDeixados));
+        for (const QString& codigo : deixados) {
+            insere.addBindValue(codigo);
+            runPrepared(insere);
+        }
+    }
     db.exec(QStringLiteral("INSERT INTO ARQUIVOPDV2 (COD_PRODUTO, DESCRICAO, PRECOVENDA) "
                            "SELECT %1, DESCRICAO, %2 FROM PRODUTOS "
-                           "WHERE rowid NOT IN (SELECT ID FROM %3)")
-                .arg(codigoEnviado(QString()), precoEnviado(QString()), kDeixados));
+                           "WHERE %3 NOT IN (SELECT COD_PRODUTO FROM %4)")
+                .arg(codigoEnviado(QString()), precoEnviado(QString()), chaveDeixado(QString()),
+                     kDeixados));
 
     if (app.item(45).trimmed().toUpper() == QLatin1String("S")) {
         for (TerminalConsulta tipo : {TerminalConsulta::Sweda, TerminalConsulta::Gertec})
@@ -388,14 +425,22 @@ UnidadePdv unidadePdv(const QString& unidade) {
 }
 
 QString consultaProdutosCarga() {
+    // Numeric code order without a cast, which the server refuses on a code that is not a
+    // number: a number's digits without leading zeros, shorter ones first. Codes that are not
+    // numbers (left out, with their messages) fall in among them the same way on both engines.
+    const QString digitos = QStringLiteral("ltrim(trim(COALESCE(p.COD_PRODUTO, '')), '0')");
     return QStringLiteral(
-               "SELECT p.rowid, %1, p.DESCRICAO, p.GRUPO, p.UNIDADE, "
-               "CAST(p.SITUACAOTRIBUTARIA AS INTEGER), p.FORNECEDOR, p.PRECOCOMPRA, %2, "
-               "p.ESTOQUEATUAL, "
+               "SELECT p.COD_PRODUTO, %1, p.DESCRICAO, p.GRUPO, p.UNIDADE, "
+               "p.SITUACAOTRIBUTARIA, p.FORNECEDOR, p.PRECOCOMPRA, %2, p.ESTOQUEATUAL, "
                "p.UNIT1, p.PRECO2, e.CODIGO, e.VENDIDO_COMO, e.PRECO, e.QUANTIDADES "
                "FROM PRODUTOS p LEFT JOIN PRECOS_ESPECIAIS e ON e.CODIGO = p.COD_PRODUTO "
-               "ORDER BY CAST(p.COD_PRODUTO AS INTEGER), p.rowid, e.SEQUENCIA")
-        .arg(codigoEnviado(QStringLiteral("p.")), precoEnviado(QStringLiteral("p.")));
+               "ORDER BY length(%3), %3, %4, CASE WHEN p.COD_PRODUTO IS NULL THEN 0 ELSE 1 END, "
+               "COALESCE(p.DESCRICAO, ''), "
+               // Special prices without a sequence first, as SQLite sorts a NULL.
+               "CASE WHEN e.SEQUENCIA IS NULL THEN 0 ELSE 1 END, e.SEQUENCIA, "
+               "COALESCE(e.VENDIDO_COMO, ''), COALESCE(e.PRECO, 0), COALESCE(e.QUANTIDADES, 0)")
+        .arg(codigoEnviado(QStringLiteral("p.")), precoEnviado(QStringLiteral("p.")), digitos,
+             chaveDeixado(QStringLiteral("p.")));
 }
 
 std::function<void(bool)> ligarCargaPdv(App& app) {

@@ -26,7 +26,7 @@ struct ResultadoCarga {
     // terminal files not written. A menu load has shown them; a timer load shows none.
     QList<Dialogs::Message> mensagens;
     int produtos = 0; // products sent
-    int deixados = 0; // products left out for a code that is not 13 digits
+    int deixados = 0; // products left out for a missing code or one that is not 13 digits
     int kits = 0;     // kits in ITP.TXT
 };
 
@@ -35,9 +35,9 @@ struct ResultadoCarga {
 // ARQUIVOPDV2, the price-check terminal files when item 45 is "S", the kit report ITP.TXT with
 // its copy ITPA.TXT, and METODO = 2 on every product sent. The files are written under
 // temporary names and put in place, and the products marked, in one transaction, only when all
-// of them are whole: a load that fails changes nothing. A product whose code with check digit is
-// not 13 digits is left out (and not marked); an empty ALIQUOTA stops the load. The caller keeps
-// and restores the stock window's caption and cursor.
+// of them are whole: a load that fails changes nothing. A product without a code, or whose code
+// with check digit is not 13 digits, is left out (and not marked); an empty ALIQUOTA stops the
+// load. The caller keeps and restores the stock window's caption and cursor.
 ResultadoCarga CARGA_AUTOMATICA_TORVALE_PDV(App& app, ModoCarga modo);
 
 // Timer2's side of the load. The stock window keeps one and calls executar() on each tick while

@@ -37,7 +37,8 @@ int marcarTodos(Database& db, Alteracao tipo, const QString& exceto) {
     QString sql = QStringLiteral("UPDATE PRODUTOS SET %1 WHERE NOT COALESCE(%2, FALSE)")
                       .arg(atribuicao(tipo), jaMarcado(tipo));
     if (!exceto.isEmpty())
-        sql += QStringLiteral(" AND rowid NOT IN (SELECT * FROM %1)").arg(quoteIdentifier(exceto));
+        sql += QStringLiteral(" AND COALESCE(COD_PRODUTO, '') NOT IN (SELECT * FROM %1)")
+                   .arg(quoteIdentifier(exceto));
     return db.execCount(sql);
 }
 

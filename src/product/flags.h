@@ -17,10 +17,10 @@ enum class Alteracao {
 
 // Marks the product with this code; false when no product has it.
 bool marcarAlteracao(Database& db, const QString& codigo, Alteracao tipo);
-// Marks every product, as the point-of-sale load does, but for the rows whose rowid the
-// one-column table `exceto` lists (empty: none left out). Rows already so marked are not
-// written again, so that a load every minute does not rewrite the whole table. Returns how
-// many rows were written.
+// Marks every product, as the point-of-sale load does, but for those whose COD_PRODUTO the
+// one-column text table `exceto` lists, "" standing for a missing code (empty name: none left
+// out; the table holds no NULL). Rows already so marked are not written again, so that a load
+// every minute does not rewrite the whole table. Returns how many rows were written.
 int marcarTodos(Database& db, Alteracao tipo, const QString& exceto = {});
 
 } // namespace kv

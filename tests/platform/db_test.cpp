@@ -166,6 +166,33 @@ TEST_F(DbTest, PreparedStatementRunsOncePerRowAndThrowsOnAFailedRow) {
     EXPECT_EQ(count(), 2);
 }
 
+TEST_F(DbTest, RowsStayReadableWhileOtherStatementsRun) {
+    for (int i = 0; i < 300; ++i)
+        db.exec("INSERT INTO T VALUES (?, ?)", {QString("linha %1").arg(i), i});
+    db.exec("CREATE TABLE U (B INTEGER)");
+    // A job that writes as it reads (a listing that looks up each row, a load that marks), with
+    // a statement run as it is and a prepared one.
+    const std::pair<const char*, QVariantList> leituras[] = {
+        {"SELECT B FROM T ORDER BY B", {}}, {"SELECT B FROM T WHERE B >= ? ORDER BY B", {0}}};
+    for (const auto& [sql, valores] : leituras) {
+        db.exec("DELETE FROM U");
+        QSqlQuery linhas = db.query(sql, valores);
+        int lidas = 0;
+        while (linhas.next()) {
+            db.exec("INSERT INTO U VALUES (?)", {linhas.value(0)});
+            EXPECT_EQ(db.scalar("SELECT count(*) FROM U").toInt(), ++lidas);
+        }
+        EXPECT_EQ(lidas, 300) << sql;
+    }
+
+    // A streamed read gives the same rows when nothing else runs meanwhile.
+    QSqlQuery continua = db.stream("SELECT B FROM T WHERE B >= ? ORDER BY B", {100});
+    int soma = 0;
+    while (continua.next())
+        soma += continua.value(0).toInt();
+    EXPECT_EQ(soma, (100 + 299) * 200 / 2);
+}
+
 TEST_F(DbTest, TransactionRollsBackUnlessCommitted) {
     {
         Transaction t(db);

@@ -1,7 +1,9 @@
 #include "pos/carga_pdv.h"
 #include "pos/catalogo_teste.h"
 
+#include <QDirIterator>
 #include <QLoggingCategory>
+#include <QMap>
 #include <QSqlQuery>
 #include <unistd.h>
 
@@ -13,137 +15,120 @@ namespace {
 // The fixture catalogue: weighed and unit products, a promotion in force and one that is not,
 // negative stock, special prices, a code that is not 13 digits, a kit and a kit whose
 // components are all gone.
+void montarCatalogo(App& app) {
+    Database& db = app.mercado();
+    const auto item = [&](int n, const QString& valor) {
+        app.state.itens_configuracao[n - 1] = valor;
+    };
+    item(1, QStringLiteral("SUPERMERCADO TESTE"));
+    item(3, QStringLiteral("12.345.678/0001-90"));
+    item(5, QStringLiteral("CARGA TESTE"));
+    const char* correspondentes[] = {"07", "12", "",   "18T", "FF",    "NN",
+                                     "II", "25", "04", "17",  "ABCDE", "T1"};
+    for (int n = 1; n <= 12; ++n)
+        db.exec("UPDATE ALIQUOTA SET CORRESPONDENTE = ? WHERE SEQUENCIA = ?",
+                {QString::fromLatin1(correspondentes[n - 1]), n});
+
+    inserirProduto(db, {"789100000001",
+                        "5",
+                        "ARROZ TIPO 1 5KG",
+                        "UN",
+                        "1",
+                        219000,
+                        15.0,
+                        "MERCEARIA",
+                        "DISTRIB SUL",
+                        123456,
+                        0,
+                        0,
+                        {},
+                        {},
+                        0});
+    inserirProduto(db, {"000000000123", "4", "QUEIJO MUSSARELA", "kg", "4", 399000, 2.345,
+                        "  FRIOS  ", "LATICINIOS SA", 250000, 1, 349900, 1, 2.5, 0});
+    inserirProduto(db, {"200000000002",
+                        "0",
+                        "LEITE INTEGRAL",
+                        "LT",
+                        "3",
+                        64900,
+                        -1.5,
+                        {},
+                        {},
+                        41249,
+                        0,
+                        50000,
+                        0,
+                        0.0,
+                        0});
+    inserirProduto(db, {"300000000003",
+                        "7",
+                        "DESCRICAO MUITO LONGA COM MAIS DE QUARENTA CARACTERES",
+                        "UK",
+                        "13",
+                        100050,
+                        -15.0,
+                        "LIMPEZA",
+                        "ACME",
+                        0,
+                        0,
+                        0,
+                        {},
+                        12.0,
+                        0});
+    inserirProduto(db, {"400000000004",
+                        "1",
+                        "PÃO FRANCÊS",
+                        "KGPP",
+                        "11",
+                        5000,
+                        3.5,
+                        "PADARIA",
+                        {},
+                        0,
+                        0,
+                        0,
+                        0,
+                        0.125,
+                        0});
+    inserirProduto(
+        db, {"12345", "6", "CODIGO CURTO", "UN", "1", 10000, 1.0, {}, {}, 0, 0, 0, 0, 0.0, 0});
+    inserirProduto(
+        db,
+        {"500000000005", "9", "CESTA BASICA", "UN", "2", 500000, 4.0, {}, {}, 0, 0, 0, 0, 0.0, 1});
+    inserirProduto(
+        db, {"600000000006", "2", "KIT VAZIO", "", "", 10000, {}, {}, {}, 0, 0, 0, 0, 0.0, 1});
+    inserirProduto(
+        db,
+        {"7000000000000", "", "CAIXA PAPELAO", "CX", "12", 10000, 2.0, {}, {}, 0, 0, 0, 0, 0.0, 0});
+
+    const auto especial = [&](const char* codigo, int seq, const char* como, qint64 preco,
+                              double qtd) {
+        db.exec("INSERT INTO PRECOS_ESPECIAIS (CODIGO, SEQUENCIA, VENDIDO_COMO, PRECO, "
+                "QUANTIDADES) VALUES (?, ?, ?, ?, ?)",
+                {QString::fromLatin1(codigo), seq, QString::fromLatin1(como), preco, qtd});
+    };
+    especial("789100000001", 2, " FARDO ", 1200000, 6);
+    especial("789100000001", 1, "CX", 405000, 2);
+    especial("300000000003", 1, "PACOTE COM DOZE UNIDADES", 1100000, 12);
+
+    const auto componente = [&](const char* kit, const char* codigo, double qtd) {
+        db.exec("INSERT INTO COMPOSICAO (COD_PRODUTO_MASTER, COD_PRODUTO, QUANTIDADE) "
+                "VALUES (?, ?, ?)",
+                {QString::fromLatin1(kit), QString::fromLatin1(codigo), qtd});
+    };
+    componente("500000000005", "789100000001", 2);
+    componente("500000000005", "999999999999", 1);
+    componente("500000000005", "200000000002", 1.5);
+    componente("600000000006", "888888888888", 1);
+}
+
+// A store with the fixture catalogue.
 class CargaPdvTest : public LojaTeste {
 protected:
     void SetUp() override {
         LojaTeste::SetUp();
-        item(1, QStringLiteral("SUPERMERCADO TESTE"));
-        item(3, QStringLiteral("12.345.678/0001-90"));
-        item(5, QStringLiteral("CARGA TESTE"));
-        const char* correspondentes[] = {"07", "12", "",   "18T", "FF",    "NN",
-                                         "II", "25", "04", "17",  "ABCDE", "T1"};
-        for (int n = 1; n <= 12; ++n)
-            db().exec("UPDATE ALIQUOTA SET CORRESPONDENTE = ? WHERE SEQUENCIA = ?",
-                      {QString::fromLatin1(correspondentes[n - 1]), n});
-
-        inserirProduto(db(), {"789100000001",
-                              "5",
-                              "ARROZ TIPO 1 5KG",
-                              "UN",
-                              "1",
-                              219000,
-                              15.0,
-                              "MERCEARIA",
-                              "DISTRIB SUL",
-                              123456,
-                              0,
-                              0,
-                              {},
-                              {},
-                              0});
-        inserirProduto(db(), {"000000000123", "4", "QUEIJO MUSSARELA", "kg", "4", 399000, 2.345,
-                              "  FRIOS  ", "LATICINIOS SA", 250000, 1, 349900, 1, 2.5, 0});
-        inserirProduto(db(), {"200000000002",
-                              "0",
-                              "LEITE INTEGRAL",
-                              "LT",
-                              "3",
-                              64900,
-                              -1.5,
-                              {},
-                              {},
-                              41249,
-                              0,
-                              50000,
-                              0,
-                              0.0,
-                              0});
-        inserirProduto(db(), {"300000000003",
-                              "7",
-                              "DESCRICAO MUITO LONGA COM MAIS DE QUARENTA CARACTERES",
-                              "UK",
-                              "13",
-                              100050,
-                              -15.0,
-                              "LIMPEZA",
-                              "ACME",
-                              0,
-                              0,
-                              0,
-                              {},
-                              12.0,
-                              0});
-        inserirProduto(db(), {"400000000004",
-                              "1",
-                              "PÃO FRANCÊS",
-                              "KGPP",
-                              "11",
-                              5000,
-                              3.5,
-                              "PADARIA",
-                              {},
-                              0,
-                              0,
-                              0,
-                              0,
-                              0.125,
-                              0});
-        inserirProduto(
-            db(),
-            {"12345", "6", "CODIGO CURTO", "UN", "1", 10000, 1.0, {}, {}, 0, 0, 0, 0, 0.0, 0});
-        inserirProduto(db(), {"500000000005",
-                              "9",
-                              "CESTA BASICA",
-                              "UN",
-                              "2",
-                              500000,
-                              4.0,
-                              {},
-                              {},
-                              0,
-                              0,
-                              0,
-                              0,
-                              0.0,
-                              1});
-        inserirProduto(
-            db(),
-            {"600000000006", "2", "KIT VAZIO", "", "", 10000, {}, {}, {}, 0, 0, 0, 0, 0.0, 1});
-        inserirProduto(db(), {"7000000000000",
-                              "",
-                              "CAIXA PAPELAO",
-                              "CX",
-                              "12",
-                              10000,
-                              2.0,
-                              {},
-                              {},
-                              0,
-                              0,
-                              0,
-                              0,
-                              0.0,
-                              0});
-
-        const auto especial = [&](const char* codigo, int seq, const char* como, qint64 preco,
-                                  double qtd) {
-            db().exec("INSERT INTO PRECOS_ESPECIAIS (CODIGO, SEQUENCIA, VENDIDO_COMO, PRECO, "
-                      "QUANTIDADES) VALUES (?, ?, ?, ?, ?)",
-                      {QString::fromLatin1(codigo), seq, QString::fromLatin1(como), preco, qtd});
-        };
-        especial("789100000001", 2, " FARDO ", 1200000, 6);
-        especial("789100000001", 1, "CX", 405000, 2);
-        especial("300000000003", 1, "PACOTE COM DOZE UNIDADES", 1100000, 12);
-
-        const auto componente = [&](const char* kit, const char* codigo, double qtd) {
-            db().exec("INSERT INTO COMPOSICAO (COD_PRODUTO_MASTER, COD_PRODUTO, QUANTIDADE) "
-                      "VALUES (?, ?, ?)",
-                      {QString::fromLatin1(kit), QString::fromLatin1(codigo), qtd});
-        };
-        componente("500000000005", "789100000001", 2);
-        componente("500000000005", "999999999999", 1);
-        componente("500000000005", "200000000002", 1.5);
-        componente("600000000006", "888888888888", 1);
+        montarCatalogo(app());
     }
 
     QByteArray base() const { return ler(c(QStringLiteral("TORVALE/DADOS/BASEPDV.TXT"))); }
@@ -435,8 +420,7 @@ TEST_F(CargaPdvTest, AFailedLoadLeavesTheOldFilesAndMarks) {
         }
         EXPECT_EQ(inteiro("SELECT count(*) FROM PRODUTOS WHERE METODO = 1"), 9);
         EXPECT_EQ(inteiro("SELECT count(*) FROM PRODUTOS WHERE UNIT1 IS NULL"), 2);
-        EXPECT_EQ(db().scalar("SELECT group_concat(DESCRICAO) FROM ARQUIVOPDV2").toString(),
-                  "ANTIGO");
+        EXPECT_EQ(db().textos("SELECT DESCRICAO FROM ARQUIVOPDV2"), QStringList{"ANTIGO"});
         // No temporary file is left behind.
         const QStringList dados = QDir(c("TORVALE/DADOS")).entryList(QDir::Files);
         for (const QString& f : dados)
@@ -452,7 +436,8 @@ TEST_F(CargaPdvTest, AFailedLoadLeavesTheOldFilesAndMarks) {
 TEST_F(CargaPdvTest, AMissingLoadFolderFailsWithoutMarkingAnything) {
     // The store's data folder is elsewhere, so only the checkouts' folder is gone.
     TestStore longe(false);
-    ASSERT_TRUE(longe.app().mercado().openShared(longe.data("MERCADO.mdb"), Database::Open::Create));
+    ASSERT_TRUE(
+        longe.app().mercado().openShared(longe.data("MERCADO.mdb"), Database::Open::Create));
     criarEsquemaMercado(longe.app().mercado());
     criarEsquemaProdutos(longe.app().mercado());
     inserirProduto(longe.app().mercado(),
@@ -527,6 +512,110 @@ TEST_F(CargaPdvTest, TheStockWindowsHookShowsMessagesOnlyFromTheMenu) {
     EXPECT_TRUE(store.dialogs().messages.front().text.contains("CODIGO CURTO"));
 }
 
+// Every file under the drive-C root, by its path there, but the store's own databases and
+// connection file, which share the checkouts' folder.
+QMap<QString, QByteArray> arquivosDaLoja(const TestStore& loja) {
+    QMap<QString, QByteArray> arquivos;
+    const QDir raiz(loja.driveC());
+    QDirIterator it(loja.driveC(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString caminho = it.next();
+        const QString nome = QFileInfo(caminho).fileName().toUpper();
+        if (nome.contains(QLatin1String(".MDB")) || nome == QLatin1String(kArquivoServidor))
+            continue;
+        QFile f(caminho);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << caminho.toStdString();
+        arquivos.insert(raiz.relativeFilePath(caminho), f.readAll());
+    }
+    return arquivos;
+}
+
+TEST_F(CargaPdvTest, TheLoadWritesTheSameBytesFromTheServerAsFromFiles) {
+    KV_PRECISA_SERVIDOR();
+    ASSERT_NE(store.servidor(), nullptr);
+    TestStore arquivos(Bancos::Arquivos);
+    prepararLoja(arquivos);
+    montarCatalogo(arquivos.app());
+    ASSERT_FALSE(arquivos.app().mercado().onServer());
+
+    // Both stores get codes that are the same number, codes that are not numbers and special
+    // prices without a sequence or sharing one, where the engines' orders could part; and
+    // every optional file.
+    for (TestStore* loja : {&store, &arquivos}) {
+        Database& banco = loja->app().mercado();
+        const char* extras[][3] = {{"0123456789012", "", "MESMO NUMERO ZERO"},
+                                   {"123456789012", "8", "MESMO NUMERO"},
+                                   {" 98765432101", "77", "CODIGO COM BRANCO"},
+                                   {"ABC0000000001", "", "CODIGO COM LETRAS"},
+                                   {"12A", "0", "CODIGO MISTO"},
+                                   {"", "1234567890123", "SEM CODIGO"}};
+        for (const auto& e : extras) {
+            ProdutoTeste p;
+            p.codigo = e[0];
+            p.digito = e[1];
+            p.descricao = e[2];
+            p.unidade = "UN";
+            p.situacao = "1";
+            p.precoVenda = 1000;
+            p.estoque = 1.0;
+            inserirProduto(banco, p);
+        }
+        banco.exec("INSERT INTO PRODUTOS (COD_PRODUTO, DIGITO, DESCRICAO) "
+                   "VALUES (NULL, '1234567890128', 'CODIGO NULO')");
+        const char* especiais[][3] = {{"", "SEM SEQ B", "70000"},
+                                      {"", "SEM SEQ A", "80000"},
+                                      {"1", "MESMA SEQ B", "90000"},
+                                      {"1", "MESMA SEQ A", "90000"},
+                                      {"0", "ZERO", "10000"}};
+        for (const auto& e : especiais)
+            banco.exec("INSERT INTO PRECOS_ESPECIAIS (CODIGO, SEQUENCIA, VENDIDO_COMO, PRECO, "
+                       "QUANTIDADES) VALUES ('123456789012', ?, ?, ?, 2)",
+                       {*e[0] ? QVariant(QString::fromLatin1(e[0]).toInt()) : QVariant(),
+                        QString::fromLatin1(e[1]), QString::fromLatin1(e[2]).toLongLong()});
+        App& a = loja->app();
+        a.state.itens_configuracao[44] = "S";
+        a.state.itens_configuracao[61] = "S";
+        const QString dados = loja->driveC() + "/TORVALE/DADOS/";
+        gravar(dados + "TERMCONS_GERTEC.TXT", "1\r\nC:\\GERTEC\\PRODUTOS.TXT\r\n");
+        gravar(dados + "TERMCONS_SWEDA.TXT", "1\r\nC:\\SWEDA\\PRODUTOS.TXT\r\n");
+        QDir().mkpath(loja->driveC() + "/GERTEC");
+        QDir().mkpath(loja->driveC() + "/SWEDA");
+        QDir().mkpath(loja->driveC() + "/TORVALE/LOG");
+    }
+
+    const ResultadoCarga noServidor = CARGA_AUTOMATICA_TORVALE_PDV(app(), ModoCarga::Timer);
+    const ResultadoCarga nosArquivos =
+        CARGA_AUTOMATICA_TORVALE_PDV(arquivos.app(), ModoCarga::Timer);
+    ASSERT_TRUE(noServidor.concluida) << noServidor.falha.toStdString();
+    ASSERT_TRUE(nosArquivos.concluida) << nosArquivos.falha.toStdString();
+    EXPECT_EQ(noServidor.produtos, 11);
+    EXPECT_EQ(noServidor.deixados, 5);
+    EXPECT_EQ(noServidor.produtos, nosArquivos.produtos);
+    EXPECT_EQ(noServidor.deixados, nosArquivos.deixados);
+    QStringList textosServidor, textosArquivos;
+    for (const Dialogs::Message& m : noServidor.mensagens)
+        textosServidor << m.text;
+    for (const Dialogs::Message& m : nosArquivos.mensagens)
+        textosArquivos << m.text;
+    EXPECT_EQ(textosServidor, textosArquivos);
+
+    const QMap<QString, QByteArray> doServidor = arquivosDaLoja(store);
+    const QMap<QString, QByteArray> dosArquivos = arquivosDaLoja(arquivos);
+    EXPECT_EQ(doServidor.keys(), dosArquivos.keys());
+    for (const char* nome :
+         {"TORVALE/DADOS/BASEPDV.TXT", "TORVALE/DADOS/BASEPDVA.TXT", "TORVALE/DADOS/ITP.TXT",
+          "TORVALE/DADOS/ITPA.TXT", "TORVALE/LOG/26031009.30B", "GERTEC/PRODUTOS.TXT",
+          "SWEDA/PRODUTOS.TXT"})
+        EXPECT_TRUE(doServidor.contains(nome)) << nome;
+    for (auto i = doServidor.cbegin(); i != doServidor.cend(); ++i)
+        EXPECT_EQ(i.value(), dosArquivos.value(i.key())) << i.key().toStdString();
+    // The numeric order and the sequence order reached the file.
+    const QByteArray base = doServidor.value("TORVALE/DADOS/BASEPDV.TXT");
+    EXPECT_LT(base.indexOf("0123456789012"), base.indexOf("1234567890128"));
+    EXPECT_LT(base.indexOf("MESMO NUMERO(SEM SEQ B)"), base.indexOf("MESMO NUMERO(ZERO)"));
+    EXPECT_LT(base.indexOf("MESMO NUMERO(MESMA SEQ A)"), base.indexOf("MESMO NUMERO(MESMA SEQ B)"));
+}
+
 TEST(UnidadePdv, FollowsTheUnitTable) {
     struct Caso {
         const char* unidade;
@@ -547,12 +636,9 @@ TEST(UnidadePdv, FollowsTheUnitTable) {
 }
 
 TEST_F(CargaPdvTest, TheProductQueryFindsSpecialPricesByIndex) {
-    QSqlQuery q = db().query("EXPLAIN QUERY PLAN " + consultaProdutosCarga());
-    QStringList plano;
-    while (q.next())
-        plano << q.value(3).toString();
-    EXPECT_TRUE(plano.join('\n').contains("USING INDEX PRECOS_ESPECIAIS_CODIGO"))
-        << plano.join('\n').toStdString();
+    const PlanoConsulta plano = db().plano(consultaProdutosCarga());
+    EXPECT_TRUE(plano.indices.contains("PRECOS_ESPECIAIS_CODIGO")) << plano.texto.toStdString();
+    EXPECT_FALSE(plano.varreduras.contains("PRECOS_ESPECIAIS")) << plano.texto.toStdString();
 }
 
 } // namespace

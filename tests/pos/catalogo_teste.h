@@ -45,16 +45,22 @@ inline void inserirProduto(Database& db, const ProdutoTeste& p) {
              p.preco2, p.usaComposicao});
 }
 
+// Opens the store's main database with the product tables made, blank configuration items and
+// an operator.
+inline void prepararLoja(TestStore& store) {
+    App& app = store.app();
+    ASSERT_TRUE(app.mercado().openShared(store.data(QStringLiteral("MERCADO.mdb")),
+                                         Database::Open::Create));
+    criarEsquemaMercado(app.mercado());
+    criarEsquemaProdutos(app.mercado());
+    app.state.itens_configuracao = QStringList(120, QString());
+    app.state.nome_operador = QStringLiteral("1<MARIA>00020000");
+}
+
 // A store with the main database open and the product tables made.
 class LojaTeste : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(db().openShared(store.data(QStringLiteral("MERCADO.mdb")), Database::Open::Create));
-        criarEsquemaMercado(db());
-        criarEsquemaProdutos(db());
-        app().state.itens_configuracao = QStringList(120, QString());
-        app().state.nome_operador = QStringLiteral("1<MARIA>00020000");
-    }
+    void SetUp() override { prepararLoja(store); }
 
     App& app() { return store.app(); }
     Database& db() { return store.app().mercado(); }

@@ -1,9 +1,9 @@
 #include "platform/db.h"
 #include "product/flags.h"
 #include "product/schema.h"
+#include "support/test_store.h"
 
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace kv;
@@ -13,7 +13,7 @@ namespace {
 class FlagsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(db.open(dir.filePath("MERCADO.mdb"), Database::Open::Create));
+        ASSERT_TRUE(db.openShared(store.data("MERCADO.mdb"), Database::Open::Create));
         criarEsquemaProdutos(db);
         // Labels printed earlier (ETIQUETAS holds the job's count), IMPRESSO never written.
         for (const char* codigo : {"000000000001", "000000000002"})
@@ -29,7 +29,7 @@ protected:
         return {q.value(0), q.value(1), q.value(2)};
     }
 
-    QTemporaryDir dir;
+    test::TestStore store;
     Database db;
 };
 
@@ -70,20 +70,26 @@ TEST_F(FlagsTest, UnknownCodeChangesNothing) {
 TEST_F(FlagsTest, TheLoadReleasesEveryProductButThoseLeftOut) {
     db.exec("INSERT INTO PRODUTOS (COD_PRODUTO, METODO) VALUES ('000000000003', NULL)");
     db.exec("INSERT INTO PRODUTOS (COD_PRODUTO, METODO) VALUES ('000000000004', 1)");
+    // Products without a code, left out under "".
+    db.exec("INSERT INTO PRODUTOS (COD_PRODUTO, METODO) VALUES (NULL, 1), ('', 1)");
     marcarAlteracao(db, "000000000001", Alteracao::EtiquetasDevidas);
-    db.exec("CREATE TEMP TABLE DEIXADOS (ID INTEGER)");
-    db.exec("INSERT INTO DEIXADOS SELECT rowid FROM PRODUTOS WHERE COD_PRODUTO = '000000000004'");
+    db.exec("CREATE TEMP TABLE DEIXADOS (COD_PRODUTO TEXT)");
+    db.exec("INSERT INTO DEIXADOS VALUES ('000000000004'), ('')");
 
     // Product 2 is marked already and is not written again; product 4 was left out of the load.
     EXPECT_EQ(marcarTodos(db, Alteracao::Liberado, "DEIXADOS"), 2);
     EXPECT_EQ(flags("000000000001")[0].toInt(), 2);
     EXPECT_EQ(flags("000000000003")[0].toInt(), 2);
     EXPECT_EQ(flags("000000000004")[0].toInt(), 1);
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM PRODUTOS WHERE COALESCE(COD_PRODUTO, '') = '' "
+                        "AND METODO = 1")
+                  .toInt(),
+              2);
     // Releasing leaves the labels due as they were.
     EXPECT_EQ(flags("000000000001")[1].toInt(), 1);
     EXPECT_EQ(flags("000000000001")[2].toInt(), 0);
 
-    EXPECT_EQ(marcarTodos(db, Alteracao::Liberado), 1);
+    EXPECT_EQ(marcarTodos(db, Alteracao::Liberado), 3);
     EXPECT_EQ(marcarTodos(db, Alteracao::Liberado), 0);
 }
 

@@ -7,9 +7,13 @@
 
 namespace kv::test {
 
-// The throw-away PostgreSQL server of a test run, named by KAVRON_TEST_PG as
-// "socket-folder:port:user" (./test.sh starts one and runs the tests a second time with it).
-// Without it the stores of the tests keep their shared databases in SQLite files.
+// A PostgreSQL server named by the environment variable `variavel` as
+// "socket-folder:port:user"; nothing when it is not set.
+std::optional<ServidorBanco> servidorDoAmbiente(const char* variavel);
+
+// The throw-away server of a test run, KAVRON_TEST_PG (./test.sh starts one and runs the tests a
+// second time with it). Without it the stores of the tests keep their shared databases in SQLite
+// files.
 std::optional<ServidorBanco> servidorDeTeste();
 
 // Skips a test that needs the server when the run has none. ./test.sh always runs the tests
@@ -20,18 +24,19 @@ std::optional<ServidorBanco> servidorDeTeste();
             GTEST_SKIP() << "precisa do servidor de teste (KAVRON_TEST_PG)";                       \
     } while (0)
 
-// A new, empty database on the test server, dropped (with whatever is still connected to it)
-// when this goes.
+// A new, empty database on a server (the test server unless another is given), dropped (with
+// whatever is still connected to it) when this goes.
 class BancoNoServidor {
 public:
     BancoNoServidor();
+    explicit BancoNoServidor(const ServidorBanco& servidor);
     ~BancoNoServidor();
     BancoNoServidor(const BancoNoServidor&) = delete;
     BancoNoServidor& operator=(const BancoNoServidor&) = delete;
 
     const ServidorBanco& servidor() const { return servidor_; }
     // Runs a statement of administration (CREATE DATABASE...) on the server's own database.
-    static void administrar(const QString& sql);
+    static void administrar(const ServidorBanco& servidor, const QString& sql);
 
 private:
     ServidorBanco servidor_;

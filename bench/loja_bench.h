@@ -1,0 +1,44 @@
+#pragma once
+
+// The store a benchmark runs on: SQLite files, or a database of its own on the PostgreSQL
+// server that KAVRON_BENCH_PG names as "socket-folder:port:user" (the format of
+// KAVRON_TEST_PG), made fresh for the run and dropped at its end.
+
+#include "platform/db.h"
+#include "setup/loja.h"
+#include "support/servidor_teste.h"
+#include "support/test_store.h"
+
+#include <memory>
+
+namespace kv::bench {
+
+// A store made by criarLoja with `opcoes`, its main database open in app().mercado(). Must go
+// before the QCoreApplication does: Qt's SQL drivers go with it.
+class LojaBench {
+public:
+    explicit LojaBench(const OpcoesLoja& opcoes)
+        : store_(std::make_unique<test::TestStore>(test::Bancos::Arquivos)) {
+        if (const auto s = test::servidorDoAmbiente("KAVRON_BENCH_PG")) {
+            banco_ = std::make_unique<test::BancoNoServidor>(*s);
+            if (!gravarServidorBanco(store_->dataFolder(), banco_->servidor())) qFatal("BANCO.INI");
+        }
+        QString erro;
+        if (!criarLoja(store_->programFolder(), opcoes, &erro))
+            qFatal("criarLoja: %s", qPrintable(erro));
+        if (!app().mercado().openShared(store_->data(QStringLiteral("MERCADO.mdb"))))
+            qFatal("MERCADO.mdb: %s", qPrintable(app().mercado().lastError()));
+    }
+    LojaBench(const LojaBench&) = delete;
+    LojaBench& operator=(const LojaBench&) = delete;
+
+    test::TestStore& store() { return *store_; }
+    App& app() { return store_->app(); }
+
+private:
+    // The store and its connections go before its database.
+    std::unique_ptr<test::BancoNoServidor> banco_;
+    std::unique_ptr<test::TestStore> store_;
+};
+
+} // namespace kv::bench
