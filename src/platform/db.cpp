@@ -11,6 +11,7 @@
 #include <QSqlRecord>
 #include <atomic>
 #include <sys/vfs.h>
+#include <vector>
 
 namespace kv {
 
@@ -406,15 +407,90 @@ void Database::copyTable(const QString& source, const QString& target) {
     t.commit();
 }
 
-void Database::renumerarChave(const QString& table, const QString& column) {
+void Database::renumerarChaves() {
     // SQLite numbers a row key from the largest one present; the server keeps a sequence.
     if (engine_ != Engine::PostgreSQL) return;
+    std::vector<std::pair<QString, QString>> chaves;
+    QSqlQuery q =
+        query(QStringLiteral("SELECT table_name, column_name FROM information_schema.columns "
+                             "WHERE table_schema = current_schema() AND is_identity = 'YES'"));
+    while (q.next())
+        chaves.emplace_back(q.value(0).toString(), q.value(1).toString());
+    for (const auto& [tabela, coluna] : chaves) {
+        const QString t = quoteIdentifier(tabela);
+        exec(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, ?), "
+                            "COALESCE((SELECT max(%2) FROM %1), 0) + 1, false)")
+                 .arg(t, quoteIdentifier(coluna)),
+             {t, coluna});
+    }
+}
+
+namespace {
+
+// SQLite's rules for the affinity of a declared type; none (DATE, NUMERIC, no type...) when
+// the values decide.
+QString afinidade(const QString& declarado) {
+    const QString t = declarado.toUpper();
+    if (t.contains(QLatin1String("INT"))) return QStringLiteral("INTEGER");
+    if (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("CLOB")) ||
+        t.contains(QLatin1String("TEXT")))
+        return QStringLiteral("TEXT");
+    if (t.contains(QLatin1String("BLOB"))) return QStringLiteral("BLOB");
+    if (t.contains(QLatin1String("REAL")) || t.contains(QLatin1String("FLOA")) ||
+        t.contains(QLatin1String("DOUB")))
+        return QStringLiteral("REAL");
+    return {};
+}
+
+} // namespace
+
+DefinicaoTabela Database::definicao(const QString& table) {
+    if (engine_ != Engine::SQLite)
+        throw DbError(QStringLiteral("definição de tabela só de um arquivo SQLite: %1").arg(table));
+    static const QRegularExpression literal(
+        QStringLiteral("^(-?[0-9]+(\\.[0-9]+)?|'([^']|'')*')$"));
+    DefinicaoTabela d;
     const QString t = quoteIdentifier(table);
-    const QString c = quoteIdentifier(column);
-    exec(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, ?), "
-                        "COALESCE((SELECT max(%2) FROM %1), 0) + 1, false)")
-             .arg(t, c),
-         {t, column.toLower()});
+    QSqlQuery q = query(QStringLiteral("PRAGMA table_info(%1)").arg(t));
+    while (q.next()) {
+        DefinicaoTabela::Coluna c;
+        c.nome = q.value(1).toString();
+        c.tipo = q.value(2).toString();
+        c.naoNulo = q.value(3).toInt() != 0;
+        // Only a plain value carries over: an expression may mean another thing elsewhere.
+        if (literal.match(q.value(4).toString()).hasMatch()) c.padrao = q.value(4).toString();
+        c.chave = q.value(5).toInt();
+        d.colunas << c;
+    }
+    for (DefinicaoTabela::Coluna& c : d.colunas) {
+        c.tipo = afinidade(c.tipo);
+        if (!c.tipo.isEmpty()) continue;
+        // A numeric or missing type: the storage classes of the values tell.
+        const QStringList classes =
+            textos(QStringLiteral("SELECT DISTINCT typeof(%1) FROM %2 WHERE %1 IS NOT NULL")
+                       .arg(quoteIdentifier(c.nome), t));
+        if (classes == QStringList{QStringLiteral("integer")})
+            c.tipo = QStringLiteral("INTEGER");
+        else if (classes == QStringList{QStringLiteral("blob")})
+            c.tipo = QStringLiteral("BLOB");
+        else if (!classes.isEmpty() && !classes.contains(QLatin1String("text")) &&
+                 !classes.contains(QLatin1String("blob")))
+            c.tipo = QStringLiteral("REAL");
+        else
+            c.tipo = QStringLiteral("TEXT");
+    }
+    QStringList unicas;
+    QSqlQuery lista = query(QStringLiteral("PRAGMA index_list(%1)").arg(t));
+    while (lista.next()) {
+        if (lista.value(3).toString() == QLatin1String("u")) unicas << lista.value(1).toString();
+    }
+    for (const QString& indice : unicas)
+        d.unicas << textos(QStringLiteral("SELECT name FROM pragma_index_info(?) ORDER BY seqno"),
+                           {indice});
+    d.indices = textos(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' "
+                                      "AND lower(tbl_name) = lower(?) AND sql IS NOT NULL"),
+                       {table});
+    return d;
 }
 
 QString Database::attach(const QString& path) {

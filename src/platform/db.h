@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -55,6 +56,21 @@ struct PlanoConsulta {
     QStringList indices;
     QStringList varreduras;
     QString texto;
+};
+
+// A table as a SQLite file declares it.
+struct DefinicaoTabela {
+    struct Coluna {
+        QString nome;
+        QString tipo; // INTEGER, REAL, TEXT or BLOB: SQLite's affinity of the declared type,
+                      // or of the values held where the type names none
+        bool naoNulo = false;
+        QString padrao; // a literal default value, else empty
+        int chave = 0;  // place in the primary key; 0 outside it
+    };
+    QList<Coluna> colunas;
+    QList<QStringList> unicas; // the columns of each UNIQUE constraint
+    QStringList indices;       // the CREATE INDEX statements, as the file wrote them
 };
 
 // One database: a SQLite file, or a schema of a PostgreSQL server. Values always travel as
@@ -122,8 +138,12 @@ public:
     void addColumn(const QString& table, const QString& column, const QString& type);
     // In place of "SELECT * INTO target FROM source": the same columns, types and rows.
     void copyTable(const QString& source, const QString& target);
-    // After rows were written with their keys given: the engine numbers the next ones above.
-    void renumerarChave(const QString& table, const QString& column);
+    // After rows were written with their keys given: the engine numbers the next ones above,
+    // in every table.
+    void renumerarChaves();
+    // How a table of a SQLite file is declared, to make it again on the server (the source of a
+    // move is always a file). Throws DbError on the server.
+    DefinicaoTabela definicao(const QString& table);
 
     // Another shared database of the store made reachable from this connection under the
     // name esquemaDoArquivo(path), so that one transaction covers both: an attached file on

@@ -83,84 +83,29 @@ QString selecionar(const QString& tabela, const QStringList& colunas) {
 
 ResumoTabela resumir(Database& db, const QString& tabela, const QStringList& colunas) {
     ResumoTabela resumo;
-    QSqlQuery linhas = db.query(selecionar(tabela, colunas));
+    QSqlQuery linhas = db.stream(selecionar(tabela, colunas));
     while (linhas.next())
         somarLinha(resumo, linhas, int(colunas.size()));
     return resumo;
 }
 
-// The source of a move is always a SQLite file: its declared types, keys and indexes are read
-// here with SQLite's own statements, which run on that file only.
-struct ColunaArquivo {
-    QString nome;
-    QString tipo; // INTEGER, REAL, TEXT or BLOB, as the server's tables are declared
-    bool naoNulo = false;
-    QString padrao; // a literal default value, else empty
-    int chave = 0;  // place in the primary key; 0 outside it
-};
-
-// SQLite's rules for a declared type's affinity; a column of no type or a numeric one (DATE,
-// NUMERIC...) takes the type of the values it holds.
-QString tipoDaColuna(Database& arquivo, const QString& tabela, const QString& coluna,
-                     const QString& declarado) {
-    const QString t = declarado.toUpper();
-    if (t.contains(QLatin1String("INT"))) return QStringLiteral("INTEGER");
-    if (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("CLOB")) ||
-        t.contains(QLatin1String("TEXT")))
-        return QStringLiteral("TEXT");
-    if (t.contains(QLatin1String("BLOB"))) return QStringLiteral("BLOB");
-    if (t.contains(QLatin1String("REAL")) || t.contains(QLatin1String("FLOA")) ||
-        t.contains(QLatin1String("DOUB")))
-        return QStringLiteral("REAL");
-    const QStringList classes =
-        arquivo.textos(QStringLiteral("SELECT DISTINCT typeof(%1) FROM %2 WHERE %1 IS NOT NULL")
-                           .arg(quoteIdentifier(coluna), quoteIdentifier(tabela)));
-    if (classes == QStringList{QStringLiteral("integer")}) return QStringLiteral("INTEGER");
-    if (classes == QStringList{QStringLiteral("blob")}) return QStringLiteral("BLOB");
-    if (!classes.isEmpty() && !classes.contains(QLatin1String("text")) &&
-        !classes.contains(QLatin1String("blob")))
-        return QStringLiteral("REAL");
-    return QStringLiteral("TEXT");
-}
-
-QList<ColunaArquivo> colunasDoArquivo(Database& arquivo, const QString& tabela) {
-    static const QRegularExpression literal(
-        QStringLiteral("^(-?[0-9]+(\\.[0-9]+)?|'([^']|'')*')$"));
-    QList<ColunaArquivo> colunas;
-    QSqlQuery q =
-        arquivo.query(QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdentifier(tabela)));
-    while (q.next()) {
-        ColunaArquivo c;
-        c.nome = q.value(1).toString();
-        c.tipo = q.value(2).toString();
-        c.naoNulo = q.value(3).toInt() != 0;
-        // Only a plain value carries over: an expression may mean another thing on the server.
-        if (literal.match(q.value(4).toString()).hasMatch()) c.padrao = q.value(4).toString();
-        c.chave = q.value(5).toInt();
-        colunas << c;
-    }
-    for (ColunaArquivo& c : colunas)
-        c.tipo = tipoDaColuna(arquivo, tabela, c.nome, c.tipo);
-    return colunas;
-}
-
 // A table the store's schema functions do not make, as the file declares it.
-void criarTabela(Database& arquivo, Database& servidor, const QString& tabela,
-                 const QList<ColunaArquivo>& colunas) {
+void criarTabela(Database& servidor, const QString& tabela, const DefinicaoTabela& definicao) {
+    const QList<DefinicaoTabela::Coluna>& colunas = definicao.colunas;
     QStringList chave;
     for (int posicao = 1;; ++posicao) {
-        const auto c =
-            std::find_if(colunas.begin(), colunas.end(),
-                         [posicao](const ColunaArquivo& c) { return c.chave == posicao; });
+        const auto c = std::find_if(
+            colunas.begin(), colunas.end(),
+            [posicao](const DefinicaoTabela::Coluna& c) { return c.chave == posicao; });
         if (c == colunas.end()) break;
         chave << quoteIdentifier(c->nome);
     }
     // A single integer key is the row number the engine gives, as SQLite's rowid alias.
-    const auto numerada = [&](const ColunaArquivo& c) {
+    const auto numerada = [&](const DefinicaoTabela::Coluna& c) {
         return chave.size() == 1 && c.chave == 1 && c.tipo == QLatin1String("INTEGER");
     };
     QStringList definicoes;
-    for (const ColunaArquivo& c : colunas) {
+    for (const DefinicaoTabela::Coluna& c : colunas) {
         QString d = quoteIdentifier(c.nome) + QLatin1Char(' ') +
                     (numerada(c) ? QStringLiteral("INTEGER PRIMARY KEY") : c.tipo);
         if (c.naoNulo && !numerada(c)) d += QStringLiteral(" NOT NULL");
@@ -174,28 +119,17 @@ void criarTabela(Database& arquivo, Database& servidor, const QString& tabela,
 
     // UNIQUE constraints by their columns; the other indexes as the file's schema writes them,
     // less the NOCASE collation older files still carry.
-    QStringList unicas;
-    QSqlQuery lista =
-        arquivo.query(QStringLiteral("PRAGMA index_list(%1)").arg(quoteIdentifier(tabela)));
-    while (lista.next()) {
-        if (lista.value(3).toString() == QLatin1String("u")) unicas << lista.value(1).toString();
-    }
-    for (int i = 0; i < unicas.size(); ++i) {
+    for (int i = 0; i < definicao.unicas.size(); ++i) {
         QStringList nomes;
-        QSqlQuery info = arquivo.query(
-            QStringLiteral("PRAGMA index_info(%1)").arg(quoteIdentifier(unicas.at(i))));
-        while (info.next())
-            nomes << quoteIdentifier(info.value(2).toString());
+        for (const QString& c : definicao.unicas.at(i))
+            nomes << quoteIdentifier(c);
         servidor.exec(QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)")
                           .arg(quoteIdentifier(QStringLiteral("%1_unica%2").arg(tabela).arg(i + 1)),
                                quoteIdentifier(tabela), nomes.join(QStringLiteral(", "))));
     }
     static const QRegularExpression nocase(QStringLiteral("\\s+COLLATE\\s+NOCASE\\b"),
                                            QRegularExpression::CaseInsensitiveOption);
-    for (QString sql : arquivo.textos(QStringLiteral("SELECT sql FROM sqlite_master WHERE "
-                                                     "type = 'index' AND lower(tbl_name) = "
-                                                     "lower(?) AND sql IS NOT NULL"),
-                                      {tabela}))
+    for (QString sql : definicao.indices)
         servidor.exec(sql.remove(nocase));
 }
 
@@ -239,15 +173,15 @@ std::vector<TabelaCopiada> copiarBanco(Database& arquivo, Database& servidor,
     criarEsquema(servidor);
     for (const QString& tabela : arquivo.tables()) {
         try {
-            const QList<ColunaArquivo> colunas = colunasDoArquivo(arquivo, tabela);
+            const DefinicaoTabela definicao = arquivo.definicao(tabela);
             QStringList nomes;
-            for (const ColunaArquivo& c : colunas)
+            for (const DefinicaoTabela::Coluna& c : definicao.colunas)
                 nomes << c.nome;
             if (!servidor.tableExists(tabela)) {
-                criarTabela(arquivo, servidor, tabela, colunas);
+                criarTabela(servidor, tabela, definicao);
             } else {
                 const QStringList existentes = servidor.columns(tabela);
-                for (const ColunaArquivo& c : colunas) {
+                for (const DefinicaoTabela::Coluna& c : definicao.colunas) {
                     if (!existentes.contains(c.nome, Qt::CaseInsensitive))
                         servidor.addColumn(tabela, c.nome, c.tipo);
                 }
@@ -259,14 +193,7 @@ std::vector<TabelaCopiada> copiarBanco(Database& arquivo, Database& servidor,
             throw DbError(QStringLiteral("tabela %1: %2").arg(tabela, e.message()));
         }
     }
-    QSqlQuery chaves = servidor.query(
-        QStringLiteral("SELECT table_name, column_name FROM information_schema.columns "
-                       "WHERE table_schema = current_schema() AND is_identity = 'YES'"));
-    std::vector<std::pair<QString, QString>> numeradas;
-    while (chaves.next())
-        numeradas.emplace_back(chaves.value(0).toString(), chaves.value(1).toString());
-    for (const auto& [tabela, coluna] : numeradas)
-        servidor.renumerarChave(tabela, coluna);
+    servidor.renumerarChaves();
     t.commit();
     return copiadas;
 }

@@ -268,7 +268,7 @@ TEST_F(DbTest, CopyTableKeepsColumnsTypesOrderAndRows) {
 TEST_F(DbTest, RowKeysContinueAboveKeysWrittenByHand) {
     db.exec("CREATE TABLE K (ID INTEGER PRIMARY KEY, NOME TEXT)");
     db.exec("INSERT INTO K (ID, NOME) VALUES (41, 'copiado')");
-    db.renumerarChave("K", "ID");
+    db.renumerarChaves();
     db.exec("INSERT INTO K (NOME) VALUES ('novo')");
     EXPECT_EQ(db.scalar("SELECT ID FROM K WHERE NOME = 'novo'").toInt(), 42);
 }
