@@ -293,32 +293,24 @@ int escreverKits(Database& db, ArquivoNovo& arquivo) {
     arquivo.linha(" ");
     arquivo.linha(toCp1252(QStringLiteral(" Tab. Índices Técnicos de Produção")));
     // The kits are few: they are picked out first and then put in description order, rather
-    // than the whole catalogue walked in that order. They are read whole before their
-    // components, as the server streams one query at a time on a connection.
-    struct Kit {
-        QString chave;
-        QString codigo;
-        QString descricao;
-    };
-    QList<Kit> lista;
+    // than the whole catalogue walked in that order.
     QSqlQuery kits = db.query(
         QStringLiteral("WITH k AS MATERIALIZED (SELECT COD_PRODUTO, %1 AS CODIGO, DESCRICAO "
                        "FROM PRODUTOS WHERE USA_COMPOSICAO <> 0) "
                        "SELECT COD_PRODUTO, CODIGO, DESCRICAO FROM k "
                        "ORDER BY COALESCE(DESCRICAO, ''), COALESCE(COD_PRODUTO, '')")
             .arg(codigoEnviado(QString())));
-    while (kits.next())
-        lista.append(
-            {kits.value(0).toString(), kits.value(1).toString(), kits.value(2).toString()});
     int quantos = 0;
-    for (const Kit& kit : lista) {
+    while (kits.next()) {
+        const QString chave = kits.value(0).toString();
+        const QString codigo = kits.value(1).toString();
         // Left out of BASEPDV.TXT too, with its message.
-        if (kit.chave.isEmpty() || !codigoInteiro(kit.codigo)) continue;
-        const QList<ComponenteKit> componentes = lerComponentes(db, kit.chave);
+        if (chave.isEmpty() || !codigoInteiro(codigo)) continue;
+        const QList<ComponenteKit> componentes = lerComponentes(db, chave);
         if (componentes.isEmpty()) continue;
         ++quantos;
         arquivo.linha(" ");
-        arquivo.linha(toCp1252(kit.codigo + QStringLiteral(" - ") + kit.descricao));
+        arquivo.linha(toCp1252(codigo + QStringLiteral(" - ") + kits.value(2).toString()));
         arquivo.linha(" ");
         arquivo.linha(QByteArray("INSUMOS").leftJustified(25, ' ') + "QTDE UN   ESTOQUE");
         arquivo.linha(" ");
