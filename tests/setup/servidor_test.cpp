@@ -7,6 +7,7 @@
 #include "support/servidor_teste.h"
 #include "support/test_store.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QSqlQuery>
@@ -301,6 +302,32 @@ TEST_F(MudancaTest, FailureLeavesNothingOnTheServerAndTheFilesInPlace) {
     EXPECT_EQ(lerArquivos(), antes);
     EXPECT_EQ(Main(store.newApp(), "1x", "PC"), JanelaInicial::Estoque);
     EXPECT_FALSE(store.app().mercado().onServer());
+}
+
+// A database that sorts texts by a language would let the searches by the start of a
+// description miss products: no store is made or moved onto one.
+TEST(LojaNoServidor, RefusedOnADatabaseThatSortsByALanguage) {
+    KV_PRECISA_SERVIDOR();
+    const ServidorBanco base = *test::servidorDeTeste();
+    ServidorBanco servidor = base;
+    servidor.banco = QStringLiteral("kvt_icu_%1").arg(QCoreApplication::applicationPid());
+    BancoNoServidor::administrar(base, "CREATE DATABASE " + servidor.banco +
+                                           " TEMPLATE template0 LOCALE_PROVIDER icu "
+                                           "ICU_LOCALE 'pt-BR' LOCALE 'C.UTF-8'");
+    TestStore nova(Bancos::Arquivos);
+    OpcoesLoja opcoes;
+    opcoes.servidor = servidor;
+    QString erro;
+    EXPECT_FALSE(criarLoja(nova.programFolder(), opcoes, &erro));
+    EXPECT_TRUE(erro.contains("C.UTF-8")) << erro.toStdString();
+    EXPECT_FALSE(lerServidorBanco(nova.dataFolder()));
+
+    TestStore antiga(Bancos::Arquivos);
+    ASSERT_TRUE(criarLoja(antiga.programFolder(), opcoesDemo(20)));
+    EXPECT_FALSE(moverLojaParaServidor(antiga.programFolder(), servidor, &erro));
+    EXPECT_TRUE(erro.contains("C.UTF-8")) << erro.toStdString();
+    EXPECT_TRUE(QFile::exists(antiga.data("MERCADO.mdb")));
+    BancoNoServidor::administrar(base, "DROP DATABASE " + servidor.banco + " WITH (FORCE)");
 }
 
 } // namespace
