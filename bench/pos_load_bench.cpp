@@ -5,6 +5,10 @@
 // wall-clock: on the server most of the work is done outside this process.
 // Counters: the load's peak memory above what the process held before it (MiB), to show that it
 // streams the catalogue instead of holding it.
+// BM_Sqlite3Cli is the engine's floor: the sqlite3 command-line tool running the load's product
+// query into a file (SQLite files only; skipped when the tool is missing). BM_JanelaDuranteCarga
+// runs the timer's load beside an event loop and reports the longest gap between the ticks of a
+// 1 ms timer in that loop (bloqueio_max_ms): how long the window would stop answering.
 
 #include "loja_bench.h"
 #include "memoria.h"
@@ -12,9 +16,14 @@
 #include "pos/carga_pdv.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
+#include <QProcess>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStandardPaths>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <map>
@@ -76,6 +85,11 @@ kv::App& loja(int produtos) {
     return loja->app();
 }
 
+// Where the load writes BASEPDV.TXT; the plain loops write there too.
+QString basePdv(const kv::App& app) {
+    return app.paths().resolve(QStringLiteral("C:\\TORVALE\\DADOS\\BASEPDV.TXT"));
+}
+
 void BM_CargaPdv(benchmark::State& state) {
     kv::App& app = loja(static_cast<int>(state.range(0)));
     double pico = 0;
@@ -93,7 +107,7 @@ void BM_CargaPdv(benchmark::State& state) {
 // with a plain loop into the same file.
 void BM_SelectSimples(benchmark::State& state) {
     kv::App& app = loja(static_cast<int>(state.range(0)));
-    const QString caminho = app.paths().resolve(QStringLiteral("C:\\TORVALE\\DADOS\\BASEPDV.TXT"));
+    const QString caminho = basePdv(app);
     double pico = 0;
     for (auto _ : state) {
         zerarPico();
@@ -115,6 +129,57 @@ void BM_SelectSimples(benchmark::State& state) {
     state.counters["pico_MiB"] = pico;
 }
 
+void BM_Sqlite3Cli(benchmark::State& state) {
+    kv::App& app = loja(static_cast<int>(state.range(0)));
+    const QString sqlite3 = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    if (sqlite3.isEmpty()) {
+        state.SkipWithError("sqlite3 not found: apt-get install sqlite3");
+        return;
+    }
+    if (app.mercado().onServer()) {
+        state.SkipWithError("the store is on the server");
+        return;
+    }
+    const QString caminho = basePdv(app);
+    for (auto _ : state) {
+        QProcess p;
+        p.setStandardOutputFile(caminho);
+        p.start(sqlite3,
+                {QStringLiteral("-readonly"), app.mercado().path(), kv::consultaProdutosCarga()});
+        if (!p.waitForFinished(-1) || p.exitCode() != 0)
+            state.SkipWithError(qPrintable(QString::fromLocal8Bit(p.readAllStandardError())));
+    }
+}
+
+void BM_JanelaDuranteCarga(benchmark::State& state) {
+    kv::App& app = loja(static_cast<int>(state.range(0)));
+    kv::CargaAutomatica carga(app);
+    double bloqueio = 0;
+    for (auto _ : state) {
+        QEventLoop laco;
+        QElapsedTimer relogio;
+        qint64 anterior = 0;
+        QTimer tique;
+        tique.setTimerType(Qt::PreciseTimer);
+        tique.setInterval(1);
+        QObject::connect(&tique, &QTimer::timeout, [&] {
+            const qint64 agora = relogio.nsecsElapsed();
+            bloqueio = std::max(bloqueio, (agora - anterior) / 1e6);
+            anterior = agora;
+        });
+        relogio.start();
+        tique.start();
+        bool concluida = false;
+        carga.iniciar([&](const kv::ResultadoCarga& r) {
+            concluida = r.concluida;
+            laco.quit();
+        });
+        laco.exec();
+        if (!concluida) state.SkipWithError("the load failed");
+    }
+    state.counters["bloqueio_max_ms"] = bloqueio;
+}
+
 BENCHMARK(BM_CargaPdv)
     ->Arg(10'000)
     ->Arg(100'000)
@@ -127,6 +192,17 @@ BENCHMARK(BM_SelectSimples)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(2);
+BENCHMARK(BM_Sqlite3Cli)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2);
+BENCHMARK(BM_JanelaDuranteCarga)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 } // namespace
 

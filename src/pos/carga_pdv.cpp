@@ -14,11 +14,13 @@
 #include <QHash>
 #include <QLoggingCategory>
 #include <QSqlQuery>
+#include <QThread>
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace kv {
 
@@ -57,12 +59,12 @@ std::optional<TabelaAliquotas> lerAliquotas(Database& db) {
     return t;
 }
 
-QByteArray cabecalho(App& app, const TabelaAliquotas& aliquotas) {
+QByteArray cabecalho(const ContextoCarga& c, const TabelaAliquotas& aliquotas) {
     QByteArray linha =
-        toCp1252(app.clock().now().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")).trimmed());
-    linha += fixedField(app.item(1), 40);
-    linha += fixedField(app.item(3), 18);
-    linha += fixedField(app.item(5), 40);
+        toCp1252(c.momento.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")).trimmed());
+    linha += fixedField(c.item(1), 40);
+    linha += fixedField(c.item(3), 18);
+    linha += fixedField(c.item(5), 40);
     linha += aliquotas.cabecalho;
     // Nothing goes between the two marks.
     linha += "#01#02";
@@ -336,8 +338,7 @@ Dialogs::Message mensagemErro(const QString& descricao) {
             {}};
 }
 
-void carregar(App& app, ResultadoCarga& r) {
-    Database& db = app.mercado();
+void carregar(Database& db, const ContextoCarga& c, ResultadoCarga& r) {
     const std::optional<TabelaAliquotas> aliquotas = lerAliquotas(db);
     if (!aliquotas)
         throw Interrupcao{{QStringLiteral("PRECISA DEFINIR AS ALÍQUOTAS."),
@@ -353,44 +354,49 @@ void carregar(App& app, ResultadoCarga& r) {
                            "PRECO2 = COALESCE(PRECO2, 0) WHERE UNIT1 IS NULL OR PRECO2 IS NULL"));
     db.exec(QStringLiteral("DELETE FROM ARQUIVOPDV2"));
     db.exec(QStringLiteral("DELETE FROM ARQUIVOPDV"));
-    db.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (COD_PRODUTO TEXT)").arg(kDeixados));
-    db.exec(QStringLiteral("DELETE FROM %1").arg(kDeixados));
 
-    const Paths& paths = app.paths();
+    const Paths& paths = c.paths;
     LoteArquivos lote;
     ArquivoNovo& base = lote.novo(paths.resolve(kBasePdv));
-    base.linha(cabecalho(app, *aliquotas));
+    base.linha(cabecalho(c, *aliquotas));
+    // The copies take each block as it is written rather than reading the file again.
+    ArquivoNovo& copia = lote.copia(base, paths.resolve(kBasePdvA));
+    if (c.item(62).trimmed().toUpper() == QLatin1String("S"))
+        lote.copia(copia, paths.resolve(kPastaLog + nomeCopiaDatada(c.momento)));
     const QStringList deixados = EscritaProdutos(db, *aliquotas, base, r).executar();
+    // Only the products sent go to ARQUIVOPDV2 and are marked.
+    QString exceto;
+    QString enviados;
     if (!deixados.isEmpty()) {
+        db.exec(
+            QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (COD_PRODUTO TEXT)").arg(kDeixados));
+        db.exec(QStringLiteral("DELETE FROM %1").arg(kDeixados));
         QSqlQuery insere =
             db.prepare(QStringLiteral("INSERT INTO %1 (COD_PRODUTO) VALUES (?)").arg(kDeixados));
         for (const QString& codigo : deixados) {
             insere.addBindValue(codigo);
             runPrepared(insere);
         }
+        exceto = kDeixados;
+        enviados = QStringLiteral(" WHERE %1 NOT IN (SELECT COD_PRODUTO FROM %2)")
+                       .arg(chaveDeixado(QString()), kDeixados);
     }
     db.exec(QStringLiteral("INSERT INTO ARQUIVOPDV2 (COD_PRODUTO, DESCRICAO, PRECOVENDA) "
-                           "SELECT %1, DESCRICAO, %2 FROM PRODUTOS "
-                           "WHERE %3 NOT IN (SELECT COD_PRODUTO FROM %4)")
-                .arg(codigoEnviado(QString()), precoEnviado(QString()), chaveDeixado(QString()),
-                     kDeixados));
+                           "SELECT %1, DESCRICAO, %2 FROM PRODUTOS")
+                .arg(codigoEnviado(QString()), precoEnviado(QString())) +
+            enviados);
 
-    if (app.item(45).trimmed().toUpper() == QLatin1String("S")) {
+    if (c.item(45).trimmed().toUpper() == QLatin1String("S")) {
         for (TerminalConsulta tipo : {TerminalConsulta::Sweda, TerminalConsulta::Gertec})
-            if (std::optional<Dialogs::Message> m = gerar_arquivo_terminal(app, tipo, lote))
+            if (std::optional<Dialogs::Message> m = gerar_arquivo_terminal(paths, db, tipo, lote))
                 r.mensagens << *m;
     }
-
-    ArquivoNovo& copia = lote.copia(base, paths.resolve(kBasePdvA));
-    if (app.item(62).trimmed().toUpper() == QLatin1String("S"))
-        lote.copia(copia, paths.resolve(kPastaLog + nomeCopiaDatada(app.clock().now())));
 
     ArquivoNovo& itp = lote.novo(paths.resolve(kItp));
     r.kits = escreverKits(db, itp);
     lote.copia(itp, paths.resolve(kItpA));
 
-    // Only the products sent are marked.
-    marcarTodos(db, Alteracao::Liberado, kDeixados);
+    marcarTodos(db, Alteracao::Liberado, exceto);
 
     lote.colocarNoLugar();
     t.commit();
@@ -435,13 +441,16 @@ QString consultaProdutosCarga() {
              chaveDeixado(QStringLiteral("p.")));
 }
 
-std::function<void(bool)> ligarCargaPdv(App& app) {
+std::function<bool(bool, std::function<void()>)> ligarCargaPdv(App& app) {
     auto automatica = std::make_shared<CargaAutomatica>(app);
-    return [&app, automatica](bool peloTimer) {
+    return [&app, automatica](bool peloTimer, std::function<void()> fim) {
         if (peloTimer)
-            automatica->executar();
-        else
-            CARGA_AUTOMATICA_TORVALE_PDV(app, ModoCarga::Menu);
+            return automatica->iniciar([fim](const ResultadoCarga&) {
+                if (fim) fim();
+            });
+        CARGA_AUTOMATICA_TORVALE_PDV(app, ModoCarga::Menu);
+        if (fim) fim();
+        return true;
     };
 }
 
@@ -449,11 +458,15 @@ QString nomeCopiaDatada(const QDateTime& quando) {
     return quando.toString(QStringLiteral("yyMMddHH.mm")) + QLatin1Char('B');
 }
 
-ResultadoCarga CARGA_AUTOMATICA_TORVALE_PDV(App& app, ModoCarga modo) {
+ContextoCarga contextoCarga(App& app) {
+    return {app.paths(), app.mercado().path(), app.clock().now(), app.state.itens_configuracao};
+}
+
+ResultadoCarga cargaPdv(Database& db, const ContextoCarga& contexto) {
     ResultadoCarga r;
     std::optional<Interrupcao> interrupcao;
     try {
-        carregar(app, r);
+        carregar(db, contexto, r);
     } catch (const Interrupcao& i) {
         interrupcao = i;
     } catch (const FalhaArquivo& e) {
@@ -467,6 +480,11 @@ ResultadoCarga CARGA_AUTOMATICA_TORVALE_PDV(App& app, ModoCarga modo) {
         r.falha = interrupcao->mensagem.text;
         r.mensagens = {interrupcao->mensagem};
     }
+    return r;
+}
+
+ResultadoCarga CARGA_AUTOMATICA_TORVALE_PDV(App& app, ModoCarga modo) {
+    const ResultadoCarga r = cargaPdv(app.mercado(), contextoCarga(app));
     // Shown after the transaction ended, so that no box waits while the data is locked.
     if (modo == ModoCarga::Menu)
         for (const Dialogs::Message& m : r.mensagens)
@@ -474,8 +492,37 @@ ResultadoCarga CARGA_AUTOMATICA_TORVALE_PDV(App& app, ModoCarga modo) {
     return r;
 }
 
-ResultadoCarga CargaAutomatica::executar() {
-    ResultadoCarga r = CARGA_AUTOMATICA_TORVALE_PDV(app_, ModoCarga::Timer);
+CargaAutomatica::CargaAutomatica(App& app, QObject* parent) : QObject(parent), app_(app) {}
+
+CargaAutomatica::~CargaAutomatica() {
+    // The load ends its transaction and puts its files in place or drops them.
+    if (thread_) thread_->wait();
+}
+
+bool CargaAutomatica::iniciar(std::function<void(const ResultadoCarga&)> fim) {
+    if (thread_) return false;
+    fim_ = std::move(fim);
+    thread_.reset(QThread::create([this, contexto = contextoCarga(app_)] {
+        ResultadoCarga r;
+        {
+            // A connection belongs to the thread that opened it.
+            Database db;
+            if (db.openShared(contexto.mercado))
+                r = cargaPdv(db, contexto);
+            else
+                r = ResultadoCarga{
+                    false, mensagemErro(db.lastError()).text, {mensagemErro(db.lastError())}};
+        }
+        QMetaObject::invokeMethod(
+            this, [this, r] { terminar(r); }, Qt::QueuedConnection);
+    }));
+    thread_->start();
+    return true;
+}
+
+void CargaAutomatica::terminar(const ResultadoCarga& r) {
+    thread_->wait();
+    thread_.reset();
     QStringList textos;
     for (const Dialogs::Message& m : r.mensagens)
         textos << m.text;
@@ -484,7 +531,7 @@ ResultadoCarga CargaAutomatica::executar() {
         for (const QString& texto : textos)
             qCWarning(lcCargaPdv).noquote() << "Carga dos PDVs:" << texto;
     problema_ = problema;
-    return r;
+    if (const auto fim = std::exchange(fim_, {})) fim(r);
 }
 
 } // namespace kv

@@ -1,16 +1,22 @@
 #pragma once
 
 #include "platform/dialogs.h"
+#include "platform/files.h"
 
 #include <QDateTime>
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
+
+class QThread;
 
 namespace kv {
 
 class App;
+class Database;
 
 // Who started the load: the stock window's menu item "E&xportador", where the operator waits
 // and reads the messages, or Timer2, which must never stop the operator's work with one.
@@ -30,6 +36,17 @@ struct ResultadoCarga {
     int kits = 0;     // kits in ITP.TXT
 };
 
+// What a load reads of the run, copied when it starts: a load beside the window reads nothing
+// the window may change meanwhile.
+struct ContextoCarga {
+    Paths paths;
+    QString mercado;   // the main database's path, opened again by a load on another thread
+    QDateTime momento; // the moment of the load, for the header and the dated copy
+    QStringList itens; // the configuration items
+    QString item(int n) const { return itens.value(n - 1); }
+};
+ContextoCarga contextoCarga(App& app);
+
 // The point-of-sale load: "C:\TORVALE\DADOS\BASEPDV.TXT" with the whole catalogue, its copy
 // BASEPDVA.TXT, a dated copy in "C:\TORVALE\LOG\" when item 62 is "S", the work table
 // ARQUIVOPDV2, the price-check terminal files when item 45 is "S", the kit report ITP.TXT with
@@ -39,26 +56,40 @@ struct ResultadoCarga {
 // with check digit is not 13 digits, is left out (and not marked); an empty ALIQUOTA stops the
 // load. The caller keeps and restores the stock window's caption and cursor.
 ResultadoCarga CARGA_AUTOMATICA_TORVALE_PDV(App& app, ModoCarga modo);
+// The same load on `db` (an open main database) with no message shown.
+ResultadoCarga cargaPdv(Database& db, const ContextoCarga& contexto);
 
-// Timer2's side of the load. The stock window keeps one and calls executar() on each tick while
-// item 61 is "S": a problem is written to the log once, when it first appears or changes, and
-// stays in problema() (for the caption) until a load goes through clean.
-class CargaAutomatica {
+// Timer2's side of the load. The stock window keeps one for the run and calls iniciar() on each
+// tick while item 61 is "S": the load runs on a thread of its own with its own connection to the
+// main database, so that the operator's window never waits for it. A problem is written to the
+// log once, when it first appears or changes, and stays in problema() until a load goes through
+// clean. Dropping it waits for a running load to end, so the files and marks stay whole.
+class CargaAutomatica : public QObject {
+    Q_OBJECT
 public:
-    explicit CargaAutomatica(App& app) : app_(app) {}
-    ResultadoCarga executar();
-    // The last tick's messages joined, empty when it went through without any.
+    explicit CargaAutomatica(App& app, QObject* parent = nullptr);
+    ~CargaAutomatica() override;
+
+    // Starts a load and returns at once; false, starting none, while one still runs. `fim`
+    // runs on this object's thread with the result once the load has ended.
+    bool iniciar(std::function<void(const ResultadoCarga&)> fim = {});
+    bool emAndamento() const { return thread_ != nullptr; }
+    // The last load's messages joined, empty when it went through without any.
     QString problema() const { return problema_; }
 
 private:
+    void terminar(const ResultadoCarga& r);
+
     App& app_;
     QString problema_;
+    std::unique_ptr<QThread> thread_;
+    std::function<void(const ResultadoCarga&)> fim_;
 };
 
 // The load as the stock window runs it through App::cargaPdv: from the menu with its messages,
 // from Timer2 through one CargaAutomatica for the whole run. The program sets it at start:
 //     app.cargaPdv = ligarCargaPdv(app);
-std::function<void(bool automatica)> ligarCargaPdv(App& app);
+std::function<bool(bool automatica, std::function<void()> fim)> ligarCargaPdv(App& app);
 
 // The archive name of the dated copy: yyMMddhh.mmB of the moment of the load.
 QString nomeCopiaDatada(const QDateTime& quando);

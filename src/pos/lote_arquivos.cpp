@@ -44,9 +44,17 @@ void ArquivoNovo::escrever(const char* bytes, qsizetype tamanho) {
 }
 
 void ArquivoNovo::descarregar() {
-    if (!buffer_.isEmpty() && temporario_->write(buffer_) != buffer_.size())
-        throw FalhaArquivo(falhaGravacao(destino_, temporario_->errorString()));
+    if (!buffer_.isEmpty()) gravar(buffer_.constData(), buffer_.size());
     buffer_.clear();
+}
+
+void ArquivoNovo::gravar(const char* bytes, qsizetype tamanho) {
+    if (temporario_->write(bytes, tamanho) != tamanho)
+        throw FalhaArquivo(falhaGravacao(destino_, temporario_->errorString()));
+    for (ArquivoNovo* copia : copias_) {
+        copia->descarregar();
+        copia->gravar(bytes, tamanho);
+    }
 }
 
 LoteArquivos::LoteArquivos() = default;
@@ -81,6 +89,7 @@ ArquivoNovo& LoteArquivos::copia(ArquivoNovo& origem, const QString& destino) {
         if (lidos == 0) break;
         novoArquivo.escrever(bloco.constData(), lidos);
     }
+    origem.copias_.push_back(&novoArquivo);
     return novoArquivo;
 }
 

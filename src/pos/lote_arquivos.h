@@ -34,10 +34,13 @@ private:
     friend class LoteArquivos;
     void escrever(const char* bytes, qsizetype tamanho);
     void descarregar();
+    // Straight to the file and to its copies.
+    void gravar(const char* bytes, qsizetype tamanho);
 
     QString destino_;
     std::unique_ptr<QTemporaryFile> temporario_;
     QByteArray buffer_;
+    std::vector<ArquivoNovo*> copias_; // files of the batch that take every block written here
 };
 
 // The files one job writes, put in place together only when every one of them is whole: until
@@ -54,7 +57,8 @@ public:
     // A new file that will replace `destino` (a path of this machine); throws FalhaArquivo when
     // its folder cannot take it.
     ArquivoNovo& novo(const QString& destino);
-    // A new file holding what `origem` holds so far.
+    // A new file that holds what `origem` holds when the batch is put in place: what it holds
+    // so far, then every line written to it, without reading the file again.
     ArquivoNovo& copia(ArquivoNovo& origem, const QString& destino);
     // Puts every file in place, in the order they were begun. When one cannot take its place
     // the ones already put back their old files and FalhaArquivo is thrown.

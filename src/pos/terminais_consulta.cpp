@@ -46,11 +46,11 @@ QByteArray linha_terminal_sweda(const QString& codigo, const QString& descricao,
            inteiroZeros(preco.cents(), 12);
 }
 
-std::optional<Dialogs::Message> gerar_arquivo_terminal(App& app, TerminalConsulta tipo,
-                                                       LoteArquivos& lote) {
+std::optional<Dialogs::Message> gerar_arquivo_terminal(const Paths& paths, Database& mercado,
+                                                       TerminalConsulta tipo, LoteArquivos& lote) {
     const Tipo t = tipoDe(tipo);
     bool lido = false;
-    const QStringList configuracao = readTextFile(app.paths().resolve(t.configuracao), &lido);
+    const QStringList configuracao = readTextFile(paths.resolve(t.configuracao), &lido);
     if (!lido)
         return Dialogs::Message{
             QStringLiteral("Precisa configurar o caminho para o terminal de consulta ") + t.nome,
@@ -63,7 +63,7 @@ std::optional<Dialogs::Message> gerar_arquivo_terminal(App& app, TerminalConsult
     const QString chave = configuracao.value(0);
     if (valorNumerico(chave) != 1) return std::nullopt;
     const QString caminho = configuracao.value(1).trimmed();
-    const QString destino = app.paths().resolve(caminho);
+    const QString destino = paths.resolve(caminho);
     if (caminho.isEmpty() || !QFileInfo(destino).absoluteDir().exists())
         return Dialogs::Message{
             QStringLiteral("ATENÇÃO, PARECE QUE NÃO EXISTE O CAMINHO PARA CRIAR O ARQUIVO DO "
@@ -75,7 +75,7 @@ std::optional<Dialogs::Message> gerar_arquivo_terminal(App& app, TerminalConsult
             {}};
 
     ArquivoNovo& arquivo = lote.novo(destino);
-    QSqlQuery q = app.mercado().query(QStringLiteral(
+    QSqlQuery q = mercado.query(QStringLiteral(
         "SELECT COD_PRODUTO, DESCRICAO, PRECOVENDA FROM ARQUIVOPDV2 ORDER BY COD_PRODUTO"));
     while (q.next()) {
         const QString codigo = q.value(0).toString();

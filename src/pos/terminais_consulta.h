@@ -9,7 +9,8 @@
 
 namespace kv {
 
-class App;
+class Database;
+class Paths;
 class LoteArquivos;
 
 // The price-check terminals on the sales floor. Each kind has its set-up file,
@@ -26,7 +27,7 @@ QByteArray linha_terminal_sweda(const QString& codigo, const QString& descricao,
 // the load's other files. Returns the message that stops it (set-up file missing, or the folder
 // of its file missing), nothing when it is written or switched off; the caller decides whether
 // the message is shown. Throws FalhaArquivo or DbError when the file cannot be written.
-std::optional<Dialogs::Message> gerar_arquivo_terminal(App& app, TerminalConsulta tipo,
-                                                       LoteArquivos& lote);
+std::optional<Dialogs::Message> gerar_arquivo_terminal(const Paths& paths, Database& mercado,
+                                                       TerminalConsulta tipo, LoteArquivos& lote);
 
 } // namespace kv

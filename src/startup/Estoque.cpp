@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLockFile>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -25,6 +26,7 @@ namespace kv {
 namespace {
 
 const QString kTituloBase = QStringLiteral("Controle de Estoque");
+const QString kEnviando = QStringLiteral("ENVIANDO A CARGA DOS PDVS AGORA...");
 const QString kBalanco2 = QStringLiteral("&Diversos|Lançar &Balanço|Simples Salão/&Depósito");
 
 bool comecaComoCompartilhamento(const QString& item46) {
@@ -357,12 +359,20 @@ void Estoque::cargaPdv(bool automatica) {
         if (!automatica) emConstrucao(app_);
         return;
     }
-    const QString mantido = windowTitle();
-    mostrarTitulo(QStringLiteral("ENVIANDO A CARGA DOS PDVS AGORA..."));
+    // The caption says a load runs until the last one running ends, then comes back.
+    if (cargasEmCurso_++ == 0) tituloMantido_ = windowTitle();
+    const auto fim = [janela = QPointer<Estoque>(this)] {
+        if (janela && --janela->cargasEmCurso_ == 0) janela->setWindowTitle(janela->tituloMantido_);
+    };
+    if (automatica) {
+        // The timer's load runs beside the window, which the operator goes on using.
+        setWindowTitle(kEnviando);
+        if (!app_.cargaPdv(true, fim)) fim();
+        return;
+    }
+    mostrarTitulo(kEnviando);
     Ampulheta ampulheta;
-    app_.cargaPdv(automatica);
-    ampulheta.desligar();
-    setWindowTitle(mantido);
+    app_.cargaPdv(false, fim);
 }
 
 void Estoque::tickTimer2() {

@@ -105,6 +105,9 @@ private:
     MenuConstruido menu_;
     std::optional<bool> produtos_; // PRODUTOS has a row; unknown until the first check
     bool emAtivacao_ = false;
+    // Point-of-sale loads not yet ended, and the caption they put back when the last one ends.
+    int cargasEmCurso_ = 0;
+    QString tituloMantido_;
     // A dialog shown during the activation took the focus away: its return must not start
     // the activation over.
     bool reativacaoPropria_ = false;

@@ -43,9 +43,12 @@ public:
     QString item(int n) const { return state.item(n); }
 
     // The point-of-sale product load, set by the program when it starts: the stock window runs
-    // it from its menu "E&xportador" (automatica false) and on each tick of its Timer2
-    // (automatica true). Empty: the menu says the load is not there yet and the timer does nothing.
-    std::function<void(bool automatica)> cargaPdv;
+    // it from its menu "E&xportador" (automatica false), which returns once the load has ended,
+    // and on each tick of its Timer2 (automatica true), which starts the load beside the window
+    // and returns at once. `fim` runs on the window's thread when the load ends. Returns false
+    // when no load started because one still runs. Empty: the menu says the load is not there
+    // yet and the timer does nothing.
+    std::function<bool(bool automatica, std::function<void()> fim)> cargaPdv;
 
 private:
     Paths paths_;

@@ -4,7 +4,11 @@
 #include <QDirIterator>
 #include <QLoggingCategory>
 #include <QMap>
+#include <QPointer>
 #include <QSqlQuery>
+#include <QTest>
+#include <QTimer>
+#include <optional>
 #include <unistd.h>
 
 using namespace kv;
@@ -470,46 +474,156 @@ void capturar(QtMsgType, const QMessageLogContext& contexto, const QString& text
     if (g_registro && QByteArray(contexto.category) == "kavron.pdv") *g_registro << texto;
 }
 
+// Captures the load's log lines from construction to destruction.
+class RegistroCarga {
+public:
+    RegistroCarga() : anterior_(qInstallMessageHandler(capturar)) { g_registro = &linhas; }
+    ~RegistroCarga() {
+        qInstallMessageHandler(anterior_);
+        g_registro = nullptr;
+    }
+    QStringList linhas;
+
+private:
+    QtMessageHandler anterior_;
+};
+
+// One timer load, waited for while the event loop runs.
+ResultadoCarga tique(CargaAutomatica& carga) {
+    std::optional<ResultadoCarga> resultado;
+    EXPECT_TRUE(carga.iniciar([&](const ResultadoCarga& r) { resultado = r; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return resultado.has_value(); }, 60000));
+    return resultado.value_or(ResultadoCarga{});
+}
+
 TEST_F(CargaPdvTest, TheTimerLoadReportsAFailureOnceAndNeverWithABox) {
-    QStringList registro;
-    g_registro = &registro;
-    const QtMessageHandler anterior = qInstallMessageHandler(capturar);
+    RegistroCarga registro;
     db().exec("DELETE FROM ALIQUOTA");
 
     CargaAutomatica carga(app());
-    for (int tique = 0; tique < 3; ++tique) {
-        const ResultadoCarga r = carga.executar();
+    for (int vez = 0; vez < 3; ++vez) {
+        const ResultadoCarga r = tique(carga);
         EXPECT_FALSE(r.concluida);
         EXPECT_EQ(r.falha, "PRECISA DEFINIR AS ALÍQUOTAS.");
     }
-    EXPECT_EQ(registro.size(), 1);
-    EXPECT_TRUE(registro.value(0).contains("PRECISA DEFINIR AS ALÍQUOTAS."));
+    EXPECT_EQ(registro.linhas.size(), 1);
+    EXPECT_TRUE(registro.linhas.value(0).contains("PRECISA DEFINIR AS ALÍQUOTAS."));
     EXPECT_TRUE(carga.problema().contains("PRECISA DEFINIR AS ALÍQUOTAS."));
 
     // Once the table is filled the next tick goes through; only the product left out remains.
     criarEsquemaMercado(db());
-    const ResultadoCarga r = carga.executar();
+    const ResultadoCarga r = tique(carga);
     EXPECT_TRUE(r.concluida);
-    EXPECT_EQ(registro.size(), 2);
+    EXPECT_EQ(registro.linhas.size(), 2);
     EXPECT_TRUE(carga.problema().contains("CODIGO CURTO"));
     db().exec("DELETE FROM PRODUTOS WHERE COD_PRODUTO = '12345'");
-    EXPECT_TRUE(carga.executar().concluida);
+    EXPECT_TRUE(tique(carga).concluida);
     EXPECT_TRUE(carga.problema().isEmpty());
-    EXPECT_EQ(registro.size(), 2);
+    EXPECT_EQ(registro.linhas.size(), 2);
 
     EXPECT_TRUE(store.dialogs().messages.isEmpty());
-    qInstallMessageHandler(anterior);
-    g_registro = nullptr;
+}
+
+TEST_F(CargaPdvTest, ATimerLoadThatFailsInItsTransactionLeavesTheOldFilesAndMarks) {
+    RegistroCarga registro;
+    gravar(c("TORVALE/DADOS/BASEPDV.TXT"), "ANTIGO\r\n");
+    db().exec("INSERT INTO ARQUIVOPDV2 VALUES ('1', 'ANTIGO', 1)");
+    // The kit report cannot take the place of a folder of the same name: the last step fails.
+    QDir().mkpath(c("TORVALE/DADOS/ITP.TXT/x"));
+
+    CargaAutomatica carga(app());
+    for (int vez = 0; vez < 2; ++vez) {
+        const ResultadoCarga r = tique(carga);
+        EXPECT_FALSE(r.concluida);
+        EXPECT_TRUE(r.falha.startsWith("Ocorreu o erro: Não foi possível gravar o arquivo "))
+            << r.falha.toStdString();
+    }
+    EXPECT_EQ(registro.linhas.size(), 1);
+    EXPECT_EQ(base(), "ANTIGO\r\n");
+    EXPECT_EQ(inteiro("SELECT count(*) FROM PRODUTOS WHERE METODO = 1"), 9);
+    EXPECT_EQ(db().textos("SELECT DESCRICAO FROM ARQUIVOPDV2"), QStringList{"ANTIGO"});
+    for (const QString& f : QDir(c("TORVALE/DADOS")).entryList(QDir::Files))
+        EXPECT_FALSE(f.contains(".TXT.")) << f.toStdString();
+    EXPECT_TRUE(store.dialogs().messages.isEmpty());
+}
+
+TEST_F(CargaPdvTest, TheTimerLoadRunsBesideTheWindowOneAtATime) {
+    std::function<bool(bool, std::function<void()>)> carga = ligarCargaPdv(app());
+    int fins = 0;
+    {
+        // The window holds the write lock: the load waits for it on its own thread.
+        Transaction trava(db());
+        ASSERT_TRUE(carga(true, [&] { ++fins; }));
+        int eventos = 0;
+        QTimer relogio;
+        QObject::connect(&relogio, &QTimer::timeout, [&] { ++eventos; });
+        relogio.start(5);
+        QTest::qWait(300);
+        EXPECT_GE(eventos, 10);
+        // A tick during the load starts none.
+        EXPECT_FALSE(carga(true, [&] { ++fins; }));
+        EXPECT_EQ(fins, 0);
+        EXPECT_FALSE(QFileInfo::exists(c("TORVALE/DADOS/BASEPDV.TXT")));
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fins > 0; }, 60000));
+    QTest::qWait(50);
+    EXPECT_EQ(fins, 1);
+
+    QList<QByteArray> esperado{cabecalhoEsperado()};
+    esperado += linhasEsperadas();
+    EXPECT_EQ(base(), arquivo(esperado));
+    EXPECT_EQ(ler(c("TORVALE/DADOS/ITP.TXT")), itpEsperado());
+    EXPECT_EQ(inteiro("SELECT count(*) FROM PRODUTOS WHERE METODO = 2"), 8);
+    const SaidaStandin s =
+        rodarStandin({c("TORVALE/DADOS/BASEPDV.TXT"), c("TORVALE/DADOS/ITP.TXT")});
+    ASSERT_EQ(s.codigo, 0) << s.erro.toStdString();
+    EXPECT_TRUE(store.dialogs().messages.isEmpty());
+}
+
+TEST_F(CargaPdvTest, ClosingDuringATimerLoadLeavesWholeFilesAndMarks) {
+    gravar(c("TORVALE/DADOS/BASEPDV.TXT"), "ANTIGO\r\n");
+    int fins = 0;
+    {
+        auto janela = std::make_unique<QObject>();
+        auto carga = std::make_unique<CargaAutomatica>(app());
+        {
+            // Held until the load has surely begun, so that it runs when the program closes.
+            Transaction trava(db());
+            ASSERT_TRUE(carga->iniciar([&fins, janela = QPointer<QObject>(janela.get())](
+                                           const ResultadoCarga&) { fins += janela ? 1 : 100; }));
+            QTest::qWait(50);
+        }
+        // The window closes, then the program: the load ends before it goes.
+        janela.reset();
+        carga.reset();
+    }
+    QTest::qWait(50);
+    EXPECT_EQ(fins, 0);
+    QList<QByteArray> esperado{cabecalhoEsperado()};
+    esperado += linhasEsperadas();
+    EXPECT_EQ(base(), arquivo(esperado));
+    EXPECT_EQ(ler(c("TORVALE/DADOS/BASEPDVA.TXT")), base());
+    EXPECT_EQ(ler(c("TORVALE/DADOS/ITP.TXT")), itpEsperado());
+    EXPECT_EQ(inteiro("SELECT count(*) FROM PRODUTOS WHERE METODO = 2"), 8);
+    EXPECT_EQ(inteiro("SELECT count(*) FROM ARQUIVOPDV2"), 8);
+    for (const QString& f : QDir(c("TORVALE/DADOS")).entryList(QDir::Files))
+        EXPECT_FALSE(f.contains(".TXT.")) << f.toStdString();
 }
 
 TEST_F(CargaPdvTest, TheStockWindowsHookShowsMessagesOnlyFromTheMenu) {
     app().cargaPdv = ligarCargaPdv(app());
-    app().cargaPdv(true);
+    bool fim = false;
+    EXPECT_TRUE(app().cargaPdv(true, [&] { fim = true; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fim; }, 60000));
     EXPECT_TRUE(store.dialogs().messages.isEmpty());
     EXPECT_FALSE(base().isEmpty());
-    app().cargaPdv(false);
+    fim = false;
+    // From the menu the load has ended, its fim run, when the hook returns.
+    EXPECT_TRUE(app().cargaPdv(false, [&] { fim = true; }));
+    EXPECT_TRUE(fim);
     ASSERT_EQ(store.dialogs().messages.size(), 1);
     EXPECT_TRUE(store.dialogs().messages.front().text.contains("CODIGO CURTO"));
+    app().cargaPdv = {};
 }
 
 // Every file under the drive-C root, by its path there, but the store's own databases and

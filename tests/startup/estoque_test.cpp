@@ -285,17 +285,30 @@ TEST_F(EstoqueTest, Timer2RunsTheLoadHookWhileItem61Holds) {
     item(61, "S");
     QList<bool> cargas;
     QString tituloDurante;
-    const auto w = abrir();
-    app().cargaPdv = [&](bool automatica) {
+    // The timer's load ends when the test says so, as one on another thread would; a tick
+    // while it runs starts none.
+    std::function<void()> fimPendente;
+    auto w = abrir();
+    const QString titulo = "Controle de Estoque * CARGA AUTOMÁTICA LIGADA *";
+    app().cargaPdv = [&](bool automatica, std::function<void()> fim) {
+        if (automatica && fimPendente) return false;
         cargas << automatica;
         tituloDurante = w->windowTitle();
+        if (automatica)
+            fimPendente = fim;
+        else
+            fim();
+        return true;
     };
     w->Timer2->setInterval(1);
     QTRY_VERIFY(!cargas.isEmpty());
-    w->Timer2->stop();
-    EXPECT_TRUE(cargas[0]);
+    QTest::qWait(20);
+    EXPECT_EQ(cargas, QList<bool>{true});
     EXPECT_EQ(tituloDurante, "ENVIANDO A CARGA DOS PDVS AGORA...");
-    EXPECT_EQ(w->windowTitle(), QString("Controle de Estoque * CARGA AUTOMÁTICA LIGADA *"));
+    EXPECT_EQ(w->windowTitle(), "ENVIANDO A CARGA DOS PDVS AGORA...");
+    std::exchange(fimPendente, {})();
+    w->Timer2->stop();
+    EXPECT_EQ(w->windowTitle(), titulo);
 
     // Item 61 switched off: the next tick stops the timer and loads nothing.
     const qsizetype antes = cargas.size();
@@ -304,9 +317,17 @@ TEST_F(EstoqueTest, Timer2RunsTheLoadHookWhileItem61Holds) {
     QTRY_VERIFY(!w->Timer2->isActive());
     EXPECT_EQ(cargas.size(), antes);
 
-    // The menu's "E&xportador" runs the same load by hand.
+    // The menu's "E&xportador" runs the same load by hand, and the caption comes back.
     w->clicar("E&xportador");
     EXPECT_EQ(cargas.last(), false);
+    EXPECT_EQ(w->windowTitle(), titulo);
+
+    // The window closed while a timer load runs: the load's end finds nothing to put back.
+    item(61, "S");
+    w->Timer2->start();
+    QTRY_VERIFY(fimPendente != nullptr);
+    w.reset();
+    std::exchange(fimPendente, {})();
 }
 
 TEST_F(EstoqueTest, WithoutTheLoadTheMenuSaysSoAndTheTimerDoesNothing) {
