@@ -123,6 +123,9 @@ void criarEsquemaProdutos(Database& db) {
         // The stock window asks every half minute whether any promotion runs.
         QStringLiteral("CREATE INDEX IF NOT EXISTS PRODUTOS_PROMOCAO ON PRODUTOS (PROMOCAOATIVA) "
                        "WHERE PROMOCAOATIVA > 0"),
+        // The checkout load picks the few kits out of the catalogue.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS PRODUTOS_KITS ON PRODUTOS (USA_COMPOSICAO) "
+                       "WHERE USA_COMPOSICAO <> 0"),
 
         // A code may be deactivated more than once, so its index here is not unique.
         criarTabelaProdutos(QStringLiteral("PRODUTOS_INATIVOS")),
