@@ -5,8 +5,10 @@
 set -eu
 cd "$(dirname "$0")"
 sh scripts/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
-cmake --build build -j"$(nproc)" --target kavron kavron-store
+# The store's program is an optimised build, in a folder of its own: the tests keep build/.
+cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAVRON_TESTS=OFF \
+  -DKAVRON_BENCH=OFF >/dev/null
+cmake --build build-release -j"$(nproc)" --target kavron kavron-store
 
 # The demo store: drive C: of the store machine is demo/C, the program folder demo/C/TORVALE.
 ROOT="$(pwd)"
@@ -14,11 +16,11 @@ DEMO="$ROOT/demo"
 export KAVRON_DRIVE_C="$DEMO/C"
 export KAVRON_HOME="$DEMO/C/TORVALE"
 if [ ! -f "$KAVRON_HOME/DADOS/MERCADO.mdb" ]; then
-  ./build/kavron-store --demo "$KAVRON_HOME"
+  ./build-release/kavron-store --demo "$KAVRON_HOME"
 fi
 mkdir -p "$KAVRON_DRIVE_C/TVL"
 cd "$KAVRON_HOME"
 if [ "$#" -eq 0 ]; then
   set -- 1x
 fi
-exec "$ROOT/build/kavron" "$@"
+exec "$ROOT/build-release/kavron" "$@"

@@ -13,6 +13,7 @@
 
 #include <QHash>
 #include <QLoggingCategory>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QThread>
 #include <algorithm>
@@ -361,8 +362,13 @@ void carregar(Database& db, const ContextoCarga& c, ResultadoCarga& r) {
     base.linha(cabecalho(c, *aliquotas));
     // The copies take each block as it is written rather than reading the file again.
     ArquivoNovo& copia = lote.copia(base, paths.resolve(kBasePdvA));
-    if (c.item(62).trimmed().toUpper() == QLatin1String("S"))
+    if (c.item(62).trimmed().toUpper() == QLatin1String("S")) {
+        // Each dated copy has a name of its own: the leftovers of any dead load go by pattern.
+        static const QRegularExpression restosDatados(
+            QStringLiteral("^[0-9]{8}\\.[0-9]{2}B\\.([A-Za-z0-9]{6}|anterior[0-9]+)$"));
+        LoteArquivos::removerRestos(paths.resolve(kPastaLog), restosDatados);
         lote.copia(copia, paths.resolve(kPastaLog + nomeCopiaDatada(c.momento)));
+    }
     const QStringList deixados = EscritaProdutos(db, *aliquotas, base, r).executar();
     // Only the products sent go to ARQUIVOPDV2 and are marked.
     QString exceto;

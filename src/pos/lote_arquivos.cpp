@@ -1,7 +1,9 @@
 #include "pos/lote_arquivos.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 #include <cerrno>
 #include <cstdio>
@@ -18,6 +20,12 @@ constexpr qsizetype kTamanhoBuffer = 256 * 1024;
 
 QString falhaGravacao(const QString& destino, const QString& motivo) {
     return QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(destino, motivo);
+}
+
+// The names a batch gives beside `nome`: the temporary file of QTemporaryFile's pattern, and
+// the second name an old file keeps while the batch is put in place.
+QString restosDe(const QString& nome) {
+    return QRegularExpression::escape(nome) + QStringLiteral("\\.([A-Za-z0-9]{6}|anterior[0-9]+)");
 }
 
 } // namespace
@@ -61,8 +69,17 @@ LoteArquivos::LoteArquivos() = default;
 
 LoteArquivos::~LoteArquivos() = default;
 
+void LoteArquivos::removerRestos(const QString& pasta, const QRegularExpression& nomes) {
+    const QDir dir(pasta);
+    for (const QString& nome : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (nomes.match(nome).hasMatch()) QFile::remove(dir.filePath(nome));
+    }
+}
+
 ArquivoNovo& LoteArquivos::novo(const QString& destino) {
     const QFileInfo alvo(destino);
+    removerRestos(alvo.absolutePath(), QRegularExpression(QRegularExpression::anchoredPattern(
+                                           restosDe(alvo.fileName()))));
     auto temporario = std::make_unique<QTemporaryFile>(alvo.absolutePath() + QLatin1Char('/') +
                                                        alvo.fileName() + QStringLiteral(".XXXXXX"));
     if (!temporario->open()) throw FalhaArquivo(falhaGravacao(destino, temporario->errorString()));

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
+class QRegularExpression;
 class QTemporaryFile;
 
 namespace kv {
@@ -47,6 +48,10 @@ private:
 // colocarNoLugar() the old files stay as they were, and a batch dropped without it leaves no
 // trace. Each file replaces its old one in a single rename, so a reader sees the old file or
 // the new one, never a part.
+//
+// The job holds a lock that lets one batch at a time write these files (the load's database
+// transaction), so what a batch's own names left beside a file it begins ("BASEPDV.TXT.Ab12Cd",
+// "BASEPDV.TXT.anterior0") belongs to a batch whose program died, and goes.
 class LoteArquivos {
 public:
     LoteArquivos();
@@ -57,6 +62,9 @@ public:
     // A new file that will replace `destino` (a path of this machine); throws FalhaArquivo when
     // its folder cannot take it.
     ArquivoNovo& novo(const QString& destino);
+    // Removes what dead batches left of files whose names match `nomes` in `pasta`: for files
+    // named anew each time (the dated copies), whose leftovers novo() cannot name.
+    static void removerRestos(const QString& pasta, const QRegularExpression& nomes);
     // A new file that holds what `origem` holds when the batch is put in place: what it holds
     // so far, then every line written to it, without reading the file again.
     ArquivoNovo& copia(ArquivoNovo& origem, const QString& destino);

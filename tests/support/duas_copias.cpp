@@ -33,18 +33,21 @@ void esperarOutraCopia() {
         QThread::msleep(1);
 }
 
+void iniciarCopia(QProcess& processo, const QString& teste, const QString& pasta,
+                  const QString& nome) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(kCopia, nome);
+    env.insert(kPasta, pasta);
+    processo.setProcessEnvironment(env);
+    processo.setProcessChannelMode(QProcess::MergedChannels);
+    processo.start(QCoreApplication::applicationFilePath(),
+                   {QStringLiteral("--gtest_filter=") + teste});
+}
+
 void rodarDuasCopias(const QString& teste, const QString& pasta) {
     QProcess copias[2];
-    const QString nomes[2] = {QStringLiteral("A"), QStringLiteral("B")};
-    for (int i = 0; i < 2; ++i) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(kCopia, nomes[i]);
-        env.insert(kPasta, pasta);
-        copias[i].setProcessEnvironment(env);
-        copias[i].setProcessChannelMode(QProcess::MergedChannels);
-        copias[i].start(QCoreApplication::applicationFilePath(),
-                        {QStringLiteral("--gtest_filter=") + teste});
-    }
+    iniciarCopia(copias[0], teste, pasta, QStringLiteral("A"));
+    iniciarCopia(copias[1], teste, pasta, QStringLiteral("B"));
     for (QProcess& p : copias) {
         ASSERT_TRUE(p.waitForFinished(240000));
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);

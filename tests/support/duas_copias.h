@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QProcess;
+
 namespace kv::test {
 
 // Two copies of the program working on one store at once, as two processes: the test program
@@ -13,5 +15,8 @@ QString copiaAtual();
 QString pastaDaCopia();
 // Waits, in a copy, until the other copy is ready too, so that their work interleaves.
 void esperarOutraCopia();
+// Starts one copy named `nome` running only `teste`, as rodarDuasCopias starts each.
+void iniciarCopia(QProcess& processo, const QString& teste, const QString& pasta,
+                  const QString& nome);
 
 } // namespace kv::test
