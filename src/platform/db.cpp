@@ -9,6 +9,7 @@
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
+#include <algorithm>
 #include <atomic>
 #include <sys/vfs.h>
 #include <vector>
@@ -479,6 +480,12 @@ DefinicaoTabela Database::definicao(const QString& table) {
         else
             c.tipo = QStringLiteral("TEXT");
     }
+    // SQLite numbers the rows of a table whose whole key is one INTEGER column.
+    const auto naChave =
+        std::count_if(d.colunas.begin(), d.colunas.end(),
+                      [](const DefinicaoTabela::Coluna& c) { return c.chave > 0; });
+    for (DefinicaoTabela::Coluna& c : d.colunas)
+        c.numerada = naChave == 1 && c.chave == 1 && c.tipo == QLatin1String("INTEGER");
     QStringList unicas;
     QSqlQuery lista = query(QStringLiteral("PRAGMA index_list(%1)").arg(t));
     while (lista.next()) {
@@ -491,6 +498,11 @@ DefinicaoTabela Database::definicao(const QString& table) {
                                       "AND lower(tbl_name) = lower(?) AND sql IS NOT NULL"),
                        {table});
     return d;
+}
+
+void Database::reservarMemoria(int mebibytes) {
+    if (engine_ != Engine::SQLite) return;
+    exec(QStringLiteral("PRAGMA cache_size = -%1").arg(qint64(mebibytes) * 1024));
 }
 
 QString Database::attach(const QString& path) {

@@ -65,8 +65,9 @@ struct DefinicaoTabela {
         QString tipo; // INTEGER, REAL, TEXT or BLOB: SQLite's affinity of the declared type,
                       // or of the values held where the type names none
         bool naoNulo = false;
-        QString padrao; // a literal default value, else empty
-        int chave = 0;  // place in the primary key; 0 outside it
+        QString padrao;        // a literal default value, else empty
+        int chave = 0;         // place in the primary key; 0 outside it
+        bool numerada = false; // the table's one integer key, which the engine numbers
     };
     QList<Coluna> colunas;
     QList<QStringList> unicas; // the columns of each UNIQUE constraint
@@ -141,6 +142,9 @@ public:
     // After rows were written with their keys given: the engine numbers the next ones above,
     // in every table.
     void renumerarChaves();
+    // Memory for the pages of a large write (a whole catalogue made at once), so that they are
+    // not written out and read back while its transaction grows. The server manages its own.
+    void reservarMemoria(int mebibytes);
     // How a table of a SQLite file is declared, to make it again on the server (the source of a
     // move is always a file). Throws DbError on the server.
     DefinicaoTabela definicao(const QString& table);

@@ -436,10 +436,8 @@ void gravarRegistros(Database& db) {
 } // namespace
 
 void gerarCatalogoDemo(Database& db, int produtos, const QDate& hoje) {
-    // Room for the whole catalogue and its indexes in memory, so that a large one is not
-    // written out and read back page by page while the transaction grows; the server manages
-    // its own memory.
-    if (!db.onServer()) db.exec(QStringLiteral("PRAGMA cache_size = -262144"));
+    // Room for the whole catalogue and its indexes.
+    db.reservarMemoria(256);
     Transaction t(db);
     gravarRegistros(db);
     // The look-up indexes are cheaper built once over the whole catalogue than kept up row by

@@ -100,19 +100,17 @@ void criarTabela(Database& servidor, const QString& tabela, const DefinicaoTabel
         if (c == colunas.end()) break;
         chave << quoteIdentifier(c->nome);
     }
-    // A single integer key is the row number the engine gives, as SQLite's rowid alias.
-    const auto numerada = [&](const DefinicaoTabela::Coluna& c) {
-        return chave.size() == 1 && c.chave == 1 && c.tipo == QLatin1String("INTEGER");
-    };
+    const bool numerada = std::any_of(colunas.begin(), colunas.end(),
+                                      [](const DefinicaoTabela::Coluna& c) { return c.numerada; });
     QStringList definicoes;
     for (const DefinicaoTabela::Coluna& c : colunas) {
         QString d = quoteIdentifier(c.nome) + QLatin1Char(' ') +
-                    (numerada(c) ? QStringLiteral("INTEGER PRIMARY KEY") : c.tipo);
-        if (c.naoNulo && !numerada(c)) d += QStringLiteral(" NOT NULL");
+                    (c.numerada ? QStringLiteral("INTEGER PRIMARY KEY") : c.tipo);
+        if (c.naoNulo && !c.numerada) d += QStringLiteral(" NOT NULL");
         if (!c.padrao.isEmpty()) d += QStringLiteral(" DEFAULT ") + c.padrao;
         definicoes << d;
     }
-    if (!chave.isEmpty() && !std::any_of(colunas.begin(), colunas.end(), numerada))
+    if (!chave.isEmpty() && !numerada)
         definicoes << QStringLiteral("PRIMARY KEY (%1)").arg(chave.join(QStringLiteral(", ")));
     servidor.exec(QStringLiteral("CREATE TABLE %1 (%2)")
                       .arg(quoteIdentifier(tabela), definicoes.join(QStringLiteral(", "))));
