@@ -214,11 +214,7 @@ bool Database::openServer(const ServidorBanco& servidor, const QString& esquema,
         exec(QStringLiteral("SET client_min_messages = warning"));
         // The busy wait of the SQLite files: a lock held by another copy is waited for this long.
         exec(QStringLiteral("SET lock_timeout = '15s'"));
-        const bool existe = scalar(QStringLiteral("SELECT count(*) FROM pg_namespace "
-                                                  "WHERE nspname = ?"),
-                                   {esquema})
-                                .toInt() > 0;
-        if (!existe) {
+        if (!existeEsquema(esquema)) {
             if (mode == Open::MustExist)
                 return falhar(QStringLiteral("servidor %1: o banco de dados %2 (esquema %3) não "
                                              "existe")
@@ -505,11 +501,35 @@ void Database::reservarMemoria(int mebibytes) {
     exec(QStringLiteral("PRAGMA cache_size = -%1").arg(qint64(mebibytes) * 1024));
 }
 
+bool Database::existeEsquema(const QString& esquema) {
+    return scalar(QStringLiteral("SELECT count(*) FROM pg_namespace WHERE nspname = ?"), {esquema})
+               .toInt() > 0;
+}
+
+bool Database::temBanco(const QString& path) {
+    return engine_ == Engine::PostgreSQL && existeEsquema(esquemaDoArquivo(path));
+}
+
+void Database::apagarBanco(const QString& path) {
+    if (engine_ != Engine::PostgreSQL) return;
+    exec(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE")
+             .arg(quoteIdentifier(esquemaDoArquivo(path))));
+}
+
+bool Database::ordenaPorCodigo() {
+    if (engine_ != Engine::PostgreSQL) return true;
+    QSqlQuery ordem = query(QStringLiteral("SELECT datlocprovider, datcollate FROM pg_database "
+                                           "WHERE datname = current_database()"));
+    if (!ordem.next() || ordem.value(0).toString() != QLatin1String("c")) return false;
+    const QString colacao = ordem.value(1).toString();
+    return colacao == QLatin1String("C") || colacao == QLatin1String("POSIX") ||
+           colacao.startsWith(QLatin1String("C."));
+}
+
 QString Database::attach(const QString& path) {
     const QString alias = esquemaDoArquivo(path);
     if (engine_ == Engine::PostgreSQL) {
-        if (scalar(QStringLiteral("SELECT count(*) FROM pg_namespace WHERE nspname = ?"), {alias})
-                .toInt() == 0)
+        if (!existeEsquema(alias))
             throw DbError(QStringLiteral("o banco de dados %1 (esquema %2) não existe no servidor")
                               .arg(QFileInfo(path).fileName(), alias));
         return alias;

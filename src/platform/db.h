@@ -153,6 +153,13 @@ public:
     // name esquemaDoArquivo(path), so that one transaction covers both: an attached file on
     // SQLite, the sibling schema on the server. Not inside a transaction. Throws DbError.
     QString attach(const QString& path);
+    // On the server: whether the schema of the shared database file `path` is there, and its
+    // removal with everything in it. A SQLite file has no other databases: false / nothing.
+    bool temBanco(const QString& path);
+    void apagarBanco(const QString& path);
+    // Whether texts sort in code-point order, as searches by a text's start read ranges in it:
+    // always on SQLite files; on the server, for a database made with the C locale.
+    bool ordenaPorCodigo();
     void detach(const QString& alias);
 
     // How the engine would run the statement.
@@ -170,6 +177,7 @@ private:
     QString traduzir(const QString& sql) const;
     QSqlQuery executar(const QString& sql, const QVariantList& params, bool continuo);
     QSqlQuery preparar(const QString& sql, bool continuo);
+    bool existeEsquema(const QString& esquema);
 
     QString connection_;
     QString path_;

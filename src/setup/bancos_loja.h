@@ -15,6 +15,9 @@ struct BancoCompartilhado {
     void (*criarEsquema)(Database& db);
 };
 
+// The files one SQLite database lives in: its own and its journals'.
+inline constexpr const char* kSufixosSqlite[] = {"", "-wal", "-shm", "-journal"};
+
 // Every shared database of a store. A subsystem that adds one lists it here, so that a new
 // store makes it and a move onto a server takes it along.
 std::span<const BancoCompartilhado> bancosCompartilhados();
@@ -23,9 +26,5 @@ std::span<const BancoCompartilhado> bancosCompartilhados();
 // schemas of the store's databases. False with the reason in *erro.
 bool abrirServidor(Database& admin, const ServidorBanco& servidor, const QString& pastaDados,
                    QString* erro);
-// Whether the schema that stands for the database file `caminho` exists on admin's server.
-bool esquemaExiste(Database& admin, const QString& caminho);
-// Drops that schema with everything in it.
-void apagarEsquema(Database& admin, const QString& caminho);
 
 } // namespace kv

@@ -112,10 +112,10 @@ bool abrirNovo(Database& db, const QString& caminho, QString* erro) {
 
 void apagarBanco(Database* servidor, const QString& caminho) {
     if (servidor) {
-        apagarEsquema(*servidor, caminho);
+        servidor->apagarBanco(caminho);
         return;
     }
-    for (const char* sufixo : {"", "-wal", "-shm", "-journal"})
+    for (const char* sufixo : kSufixosSqlite)
         QFile::remove(caminho + QLatin1String(sufixo));
 }
 
@@ -133,7 +133,7 @@ bool criarBancos(const Paths& paths, const QString& pastaDados,
     Database admin;
     if (servidor && !abrirServidor(admin, *servidor, pastaDados, erro)) return false;
     for (const QString& caminho : bancos) {
-        if (servidor ? esquemaExiste(admin, caminho) : QFile::exists(caminho)) {
+        if (servidor ? admin.temBanco(caminho) : QFile::exists(caminho)) {
             if (erro)
                 *erro = QStringLiteral("Já existe uma loja em %1: %2 não foi substituído.")
                             .arg(servidor ? descreverServidor(*servidor)

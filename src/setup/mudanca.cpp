@@ -18,8 +18,6 @@ namespace kv {
 
 namespace {
 
-constexpr const char* kSufixosSqlite[] = {"", "-wal", "-shm", "-journal"};
-
 // The rows of a table and the sum, modulo 2^64, of a hash of each row: the same on both sides
 // when every row crossed whole, whatever order the engines return them in.
 struct ResumoTabela {
@@ -239,7 +237,7 @@ bool moverLojaParaServidor(const QString& programFolder, const ServidorBanco& se
     Database admin;
     if (!abrirServidor(admin, servidor, pastaDados, erro)) return false;
     for (const QString& caminho : caminhos) {
-        if (esquemaExiste(admin, caminho))
+        if (admin.temBanco(caminho))
             return falhar(QStringLiteral("O servidor %1 já guarda uma loja (esquema %2): a loja "
                                          "de %3 não foi movida.")
                               .arg(onde, esquemaDoArquivo(caminho), loja));
@@ -305,7 +303,7 @@ bool moverLojaParaServidor(const QString& programFolder, const ServidorBanco& se
             QFile::rename(r->second, r->first);
         try {
             for (const QString& caminho : caminhos)
-                apagarEsquema(admin, caminho);
+                admin.apagarBanco(caminho);
         } catch (const DbError&) {
             // The server went away: a new attempt finds the schemas and says so.
         }
