@@ -24,6 +24,9 @@ FichaProduto lerFicha(const QSqlQuery& q);
 // The product row with its special prices, as stored (no repair).
 std::optional<FichaProduto> lerProduto(Database& db, const QString& codigo);
 
+// A LIKE pattern matching the text literally, for "ESCAPE '\\'".
+QString literalLike(const QString& texto);
+
 // A day as the tables store it.
 QString textoData(const QDate& dia);
 

@@ -3,6 +3,7 @@
 #include "platform/db.h"
 #include "platform/quantity.h"
 #include "product/ficha_interno.h"
+#include "product/sazonalidade.h"
 #include "startup/run_state.h"
 #include "startup/utilities.h"
 
@@ -107,6 +108,14 @@ FichaProduto lerFicha(const QSqlQuery& q) {
     f.aliq_nac = dinheiro(q, "ALIQ_NAC");
     f.aliq_imp = dinheiro(q, "ALIQ_IMP");
     return f;
+}
+
+QString literalLike(const QString& texto) {
+    QString t = texto;
+    t.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    t.replace(QLatin1Char('%'), QStringLiteral("\\%"));
+    t.replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    return t;
 }
 
 QString textoData(const QDate& dia) {
@@ -377,15 +386,6 @@ std::optional<ItemLista> primeiro(QSqlQuery& q) {
     return lista.front();
 }
 
-// A LIKE pattern matching the text literally, for "ESCAPE '\'".
-QString literalLike(const QString& texto) {
-    QString t = texto;
-    t.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    t.replace(QLatin1Char('%'), QStringLiteral("\\%"));
-    t.replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    return t;
-}
-
 } // namespace
 
 std::optional<ItemLista> procurarPorCodigo(Database& db, const QString& codigo) {
@@ -419,17 +419,8 @@ std::vector<ItemLista> procurarPorDescricao(Database& db, const QString& texto, 
         sql += QStringLiteral(" AND UPPER(DESCRICAO) LIKE UPPER(?) ESCAPE '\\'");
         params << QStringLiteral("%") + literalLike(t) + QStringLiteral("%");
     }
-    if (!sazonalidades.isEmpty()) {
-        // Seasons are stored as names each followed by "-": whole names match, so that a
-        // season never finds another whose name contains it.
-        QStringList ou;
-        for (const QString& s : sazonalidades) {
-            ou << QStringLiteral("UPPER('-' || TRIM(SAZONALIDADE) || '-') LIKE UPPER(?) "
-                                 "ESCAPE '\\'");
-            params << QStringLiteral("%-") + literalLike(s.trimmed()) + QStringLiteral("-%");
-        }
-        sql += QStringLiteral(" AND (") + ou.join(QStringLiteral(" OR ")) + QLatin1Char(')');
-    }
+    if (!sazonalidades.isEmpty())
+        sql += QStringLiteral(" AND ") + condicaoSazonalidades(sazonalidades, params);
     sql += QStringLiteral(" ORDER BY UPPER(DESCRICAO)");
     QSqlQuery q = db.query(sql, params);
     return itens(q);

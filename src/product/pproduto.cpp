@@ -132,6 +132,8 @@ void pproduto::Form_Load() {
         }
     });
 
+    passo(13, [&] { prepararListasLote(); });
+
     GRID_PRECOS_ESPECIAIS->setVisible(s.itemSim(12) && s.nivel_operador > 0);
 
     QStringList unidades;
@@ -187,6 +189,13 @@ void pproduto::Form_Activate() {
         // The preference and the legend only help; the record works without them.
     }
     Text1[11]->setToolTip(QStringLiteral("Máx. de %1 dígitos").arg(s.tamanho_max_codigo));
+    s.flag_ncm = 0;
+    try {
+        preencherMotivos();
+        prepararSazonalidades();
+    } catch (const DbError&) {
+        // Without reasons or seasons the record still loads and saves products.
+    }
     sincronizar_lista = -1;
 
     preencherImpressorasEtiqueta();

@@ -163,6 +163,29 @@ private:
     void implistadebaixo();
     void listarProdutosQueCompoem();
 
+    // pproduto_ajuste.cpp: the stock-adjustment panel Frame1 over the result list.
+    QWidget* construirFrame1();
+    // The reasons of the panel, refilled at every activation.
+    void preencherMotivos();
+
+    // pproduto_sazonalidade.cpp: the seasons of the product (List4, grid_sazon).
+    QWidget* construirSazonalidade();
+    // List4, grid_sazon and the batch tab's grid_sazon2, rebuilt at every activation.
+    void prepararSazonalidades();
+    // Selects in List4 the seasons of the loaded product's season text.
+    void mostrarSazonalidades(const QString& texto);
+
+    // pproduto_lote.cpp: the tab "Lote".
+    void construirAbaLote(QWidget* aba);
+    // The drop-down lists of the criteria and repeat rows (groups, seasons), once per load.
+    void prepararListasLote();
+
+    // pproduto_ncm.cpp: the tab "NCM".
+    enum class OrigemNcm { Ficha, Lote };
+    void construirAbaNcm(QWidget* aba);
+    // Shows the finder; what is taken goes to the record or to the repeat row of "Lote".
+    void abrirNcm(OrigemNcm origem);
+
     App& app_;
     std::unique_ptr<EtiquetasServico> etiquetas_;
     std::unique_ptr<ProcessRunner> processos_;
@@ -236,6 +259,20 @@ private:
     Grid* grid_imprimir_compostos = nullptr;
     // Hands the key releases of the editor's grids to teclaComposicao.
     QObject* filtroComposicao_ = nullptr;
+
+    // The stock-adjustment panel.
+    QWidget* Frame1 = nullptr;
+
+    // The seasons of the product.
+    QListWidget* List4 = nullptr;
+    Grid* grid_sazon = nullptr;
+
+    // The tab "Lote"; the seasons and the NCM finder fill grid_sazon2 and grid7.
+    Grid* grid_sazon2 = nullptr;
+    Grid* grid7 = nullptr;
+
+    // The tab "NCM".
+    OrigemNcm origem_ncm = OrigemNcm::Ficha;
 };
 
 } // namespace kv

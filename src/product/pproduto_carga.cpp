@@ -104,6 +104,7 @@ void pproduto::carregarcampos(const FichaProduto& f) {
     Text1[14]->setText(f.ultima_serie);
     Text7[0]->setText(f.sazonalidade);
     Text7[1]->setText(f.sazonalidade);
+    mostrarSazonalidades(f.sazonalidade);
 
     // The supplier as matched in the choice: its own entry, else the first that contains it;
     // a supplier not in the list is added to it.

@@ -102,7 +102,9 @@ void pproduto::construirTela() {
         pagina->setObjectName(QString::fromUtf8(aba).remove(QLatin1Char('&')));
         SSTab1->addTab(pagina, QString::fromUtf8(aba));
     }
+    construirAbaLote(SSTab1->widget(1));
     construirAbaCompostos(SSTab1->widget(7));
+    construirAbaNcm(SSTab1->widget(9));
     layout->addWidget(construirFrame5());
     prepararGrades();
     resize(1200, 760);
@@ -168,6 +170,8 @@ QWidget* pproduto::construirAbaFicha() {
     campos->addWidget(Text11, linha, 1);
     campos->addWidget(new QLabel(QStringLiteral("Sazonalidade"), aba), linha, 2);
     campos->addWidget(Text7[1], linha, 3, 1, 3);
+    ++linha;
+    campos->addWidget(construirSazonalidade(), linha, 0, 1, 6);
 
     ++linha;
     Check1 = new QCheckBox(QStringLiteral("Etiq.grande"), aba);
@@ -260,6 +264,7 @@ QWidget* pproduto::construirAbaFicha() {
     for (QPushButton* b : {OUTRO[0], OUTRO[1], Command23, Command21})
         navegacao->addWidget(b);
     direita->addWidget(List1, 2);
+    direita->addWidget(construirFrame1());
     direita->addWidget(Label17);
     direita->addLayout(navegacao);
 

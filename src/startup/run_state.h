@@ -89,6 +89,8 @@ struct RunState {
     QString serie_nota;
     QString nome_fornecedor_nota;
     int coluna_ordenacao = 0;
+    // The NCM list of the product record and of the new-product register: 0 until loaded.
+    int flag_ncm = 0;
 
     // Progress window and printing.
     double passo_progresso = 0; // twips the bar of `aguarde` grows per processed row
