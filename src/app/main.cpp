@@ -1,3 +1,5 @@
+#include "invoices/janelas_notas.h"
+#include "invoices/schema.h"
 #include "platform/process.h"
 #include "pos/carga_pdv.h"
 #include "product/janelas_produto.h"
@@ -22,8 +24,10 @@ int main(int argc, char** argv) {
                 std::make_unique<kv::SystemClock>());
     kv::registrarJanelasPrincipais(app, processos);
     kv::registrarJanelasProduto(app);
+    kv::registrarJanelasNotas(app);
     // The point-of-sale load: by hand it shows its messages, on the timer it only logs them.
     app.cargaPdv = kv::ligarCargaPdv(app);
+    app.esquemasMercado = {kv::criarEsquemaNotas};
 
     // The launcher writes the operator's identifier and one more character as the arguments.
     const QString linha = QApplication::arguments().mid(1).join(QLatin1Char(' '));

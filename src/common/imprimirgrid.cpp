@@ -130,8 +130,8 @@ ImpressaoGrade impressaoGrade(const QString& membro) {
     // Which rows.
     if (em({"GERALFRN/imprimirgrid", "GERALGRP/imprimirgrid", "GERALPRD/imprimirgrid",
             "PRECALT/imprimirgrid", "qtdAprd/imprimirgrid", "qtdMprd/imprimirgrid",
-            "TABPVEN2/imprimirgrid", "TABPVEND/imprimirgrid", "tbpcusto/imprimirgrid",
-            "RELATX/Command1(1)"}))
+            "REAJALIQ/imprimirgrid", "TABPVEN2/imprimirgrid", "TABPVEND/imprimirgrid",
+            "tbpcusto/imprimirgrid", "RELATX/Command1(1)"}))
         c.selecao = Selecao::Obrigatoria;
     else if (em({"pproduto/imprimir_promocao", "contasapg/imprimir", "lstprofo/Command2",
                  "CODFORN/imprimirgrid", "DESATIV/imprimirgrid", "FASTREL/imprimirgrid",

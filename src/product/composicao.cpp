@@ -1,7 +1,9 @@
 #include "product/composicao.h"
+#include "product/ficha_interno.h"
 
 #include "platform/db.h"
 #include "platform/quantity.h"
+#include "product/estoque_movimento.h"
 #include "startup/app.h"
 #include "startup/audit.h"
 #include "startup/journal.h"
@@ -61,51 +63,31 @@ const QString kOrigemReserva = QStringLiteral("Cadastro de produtos");
 void baixarComponente(App& app, AnexoMovimentacao& journal, const LinhaComposicao& componente,
                       double unidades, bool dividido) {
     Database& db = app.mercado();
-    QSqlQuery p = db.query(QStringLiteral("SELECT DESCRICAO, PRECOVENDA, PRECOCOMPRA, GRUPO, "
-                                          "FORNECEDOR, ESTOQUEATUAL, SALAO FROM PRODUTOS "
-                                          "WHERE COD_PRODUTO = ? LIMIT 1"),
+    QSqlQuery p = db.query(QStringLiteral("SELECT PRECOVENDA, PRECOCOMPRA, GRUPO, FORNECEDOR "
+                                          "FROM PRODUTOS WHERE COD_PRODUTO = ? LIMIT 1"),
                            {componente.codigo});
     if (!p.next())
         throw DbError(
             QStringLiteral("o produto %1 da composição não existe mais").arg(componente.codigo));
-    const QString descricao = p.value(0).toString();
-    const Money precoVenda = Money::fromDb(p.value(1));
-    const Money precoCompra = Money::fromDb(p.value(2));
-    const QString grupo = p.value(3).toString();
-    const QString fornecedor = p.value(4).toString();
-    const double anterior = p.value(5).toDouble();
+    const Money precoVenda = Money::fromDb(p.value(0));
+    const Money precoCompra = Money::fromDb(p.value(1));
+    const QString grupo = p.value(2).toString();
+    const QString fornecedor = p.value(3).toString();
     const double quantidade = arredondarQuantidade(unidades * componente.quantidade);
-    const double atual = arredondarQuantidade(anterior - quantidade);
 
-    // The row was read inside the transaction, which holds the write lock: it cannot change
-    // before this write.
-    if (dividido)
-        db.exec(
-            QStringLiteral("UPDATE PRODUTOS SET ESTOQUEATUAL = ?, SALAO = ? "
-                           "WHERE COD_PRODUTO = ?"),
-            {atual, arredondarQuantidade(p.value(6).toDouble() - quantidade), componente.codigo});
-    else
-        db.exec(QStringLiteral("UPDATE PRODUTOS SET ESTOQUEATUAL = ? WHERE COD_PRODUTO = ?"),
-                {atual, componente.codigo});
+    const EstoqueMovido movido =
+        moverEstoque(app, journal,
+                     {componente.codigo, -quantidade, LadoEstoque::Salao, kMotivoReserva,
+                      app.state.nome_operador, kOrigemReserva},
+                     dividido);
 
     const QDateTime agora = app.clock().now();
     const QString codigo = componente.codigo.trimmed();
-    db.exec(QStringLiteral("INSERT INTO SAIDAS (codigoproduto, DESCRICAO, precovenda, grupo, "
-                           "quantidade, data, origem) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-            {codigo, descricao.trimmed(), precoVenda.toDb(), grupo, quantidade,
-             agora.date().toString(Qt::ISODate),
-             QStringLiteral("REPOSIÇÃO POR ") + app.state.nome_operador});
+    gravarSaida(db, {codigo, movido.descricao, precoVenda, grupo, quantidade, agora.date(),
+                     QStringLiteral("REPOSIÇÃO POR ") + app.state.nome_operador});
     // The cost history holds costs: the component leaves at its cost price.
-    db.exec(QStringLiteral("INSERT INTO MEDIACUSTO (COD_PRODUTO, DATA, AGORA, FORNECEDOR, PRECO, "
-                           "QUANTIDADE, qt_COMPRADA, qt_atual, NOTAFISCAL) "
-                           "VALUES (?, ?, ?, ?, ?, ?, 0, ?, '')"),
-            {codigo, agora.date().toString(Qt::ISODate),
-             agora.time().toString(QStringLiteral("HH:mm:ss")), fornecedor, precoCompra.toDb(),
-             quantidade, atual});
-    if (quantidade != 0)
-        journal.registrar({componente.codigo, descricao, anterior, quantidade, kMotivoReserva,
-                           app.state.nome_operador, kOrigemReserva, kMovimentacaoSubtrair},
-                          agora.date());
+    ficha::historicoCusto(db, {codigo, fornecedor, precoCompra, quantidade, 0.0, movido.atual, {}},
+                          agora);
 }
 
 } // namespace
@@ -149,20 +131,18 @@ ResultadoReserva reservarComposicao(App& app, const QString& codigoKit,
     ResultadoReserva r;
     Database& db = app.mercado();
     const double n = arredondarQuantidade(unidades);
-    // Only exactly "N" keeps the stock whole; anything else splits it.
-    const bool dividido = app.item(28) != QLatin1String("N");
+    const bool dividido = estoqueDividido(app.state);
     try {
         AnexoMovimentacao journal(db, caminhoMovimentacao(app.paths()));
         Transaction t(db);
-        QSqlQuery kit = db.query(QStringLiteral("SELECT DESCRICAO, ESTOQUEATUAL, "
-                                                "NA_COMPOSICAO_BAIXEI, DEPOSITO FROM PRODUTOS "
-                                                "WHERE COD_PRODUTO = ? LIMIT 1"),
+        QSqlQuery kit = db.query(QStringLiteral("SELECT DESCRICAO, NA_COMPOSICAO_BAIXEI "
+                                                "FROM PRODUTOS WHERE COD_PRODUTO = ? LIMIT 1"),
                                  {codigoKit});
         if (!kit.next()) throw DbError(QStringLiteral("o produto %1 não existe").arg(codigoKit));
         const QString descricaoKit = kit.value(0).toString();
-        const double estoqueKit = kit.value(1).toDouble();
-        const double baixei = arredondarQuantidade(kit.value(2).toDouble() + n);
-        const double deposito = arredondarQuantidade(kit.value(3).toDouble() + n);
+        // Read inside the transaction, which holds the write lock: it cannot change before the
+        // write below.
+        const double baixei = arredondarQuantidade(kit.value(1).toDouble() + n);
 
         const QList<LinhaComposicao> gravadas = substituirComposicao(db, codigoKit, linhas);
         for (const LinhaComposicao& componente : gravadas)
@@ -170,27 +150,19 @@ ResultadoReserva reservarComposicao(App& app, const QString& codigoKit,
 
         r.composto = !gravadas.isEmpty();
         if (r.composto) {
-            const double estoqueNovo = arredondarQuantidade(estoqueKit + n);
-            if (dividido)
-                db.exec(QStringLiteral("UPDATE PRODUTOS SET USA_COMPOSICAO = 1, "
-                                       "NA_COMPOSICAO_BAIXEI = ?, ESTOQUEATUAL = ?, DEPOSITO = ? "
-                                       "WHERE COD_PRODUTO = ?"),
-                        {baixei, estoqueNovo, deposito, codigoKit});
-            else
-                db.exec(QStringLiteral("UPDATE PRODUTOS SET USA_COMPOSICAO = 1, "
-                                       "NA_COMPOSICAO_BAIXEI = ?, ESTOQUEATUAL = ? "
-                                       "WHERE COD_PRODUTO = ?"),
-                        {baixei, estoqueNovo, codigoKit});
-            if (n != 0) {
-                journal.registrar({codigoKit, descricaoKit, estoqueKit, n, kMotivoReserva,
-                                   app.state.nome_operador, kOrigemReserva, kMovimentacaoSomar},
-                                  app.clock().today());
-                // An assembly that cannot be audited is not made.
-                if (!gravar_auditoria(app, QStringLiteral("Reservou %1 %2 (%3) em composição")
-                                               .arg(QString::number(n, 'g', 15),
-                                                    descricaoKit.trimmed(), codigoKit.trimmed())))
-                    throw DbError(QStringLiteral("falha ao gravar a auditoria"));
-            }
+            moverEstoque(app, journal,
+                         {codigoKit, n, LadoEstoque::Deposito, kMotivoReserva,
+                          app.state.nome_operador, kOrigemReserva},
+                         dividido);
+            db.exec(QStringLiteral("UPDATE PRODUTOS SET USA_COMPOSICAO = 1, "
+                                   "NA_COMPOSICAO_BAIXEI = ? WHERE COD_PRODUTO = ?"),
+                    {baixei, codigoKit});
+            // An assembly that cannot be audited is not made.
+            if (n != 0 &&
+                !gravar_auditoria(app, QStringLiteral("Reservou %1 %2 (%3) em composição")
+                                           .arg(QString::number(n, 'g', 15), descricaoKit.trimmed(),
+                                                codigoKit.trimmed())))
+                throw DbError(QStringLiteral("falha ao gravar a auditoria"));
         } else {
             db.exec(QStringLiteral("UPDATE PRODUTOS SET USA_COMPOSICAO = 0 WHERE COD_PRODUTO = ?"),
                     {codigoKit});

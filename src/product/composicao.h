@@ -52,7 +52,8 @@ struct ResultadoReserva {
 };
 
 // "Reservar já": stores the composition as gravarComposicao does and assembles `unidades` kits
-// now. Each component leaves the stock (n x its quantity; from the sales floor as well unless
+// now, every stock moved by a relative change (moverEstoque), so that copies assembling at once
+// all count. Each component leaves the stock (n x its quantity; from the sales floor as well unless
 // item 28 is exactly "N") with a SAIDAS row "REPOSIÇÃO POR " + operator, a MEDIACUSTO row at its
 // cost price and a journal row; the kit enters the stock (into the store-room as well unless
 // item 28 is "N") with a journal row, and NA_COMPOSICAO_BAIXEI grows by n. With no component

@@ -11,6 +11,10 @@ struct PedidoEtiqueta {
     enum class Botao {
         EtiqM,       // "Etiq.  &M": the product's labels on the printer of configuration item 29
         IniciarEtiq, // "Iniciar Etiq." / "Imprimir agora"
+        // The batch tab's buttons, for each row marked "1" in "Et".
+        Prateleira1, // "Prat.1"
+        Prateleira2, // "Prat.2"
+        Termica,     // "Et.Térm."
     };
     Botao botao = Botao::EtiqM;
     QString codigo; // 12 digits

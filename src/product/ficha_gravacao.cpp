@@ -2,6 +2,7 @@
 
 #include "platform/db.h"
 #include "platform/quantity.h"
+#include "product/estoque_movimento.h"
 #include "product/ficha_interno.h"
 #include "product/flags.h"
 #include "startup/app.h"
@@ -158,32 +159,6 @@ void reescreverPrecosEspeciais(Database& db, const QString& codigo,
                 {codigo, p.vendido_como, p.preco.toDb(), p.quantidades, ++sequencia});
 }
 
-void historicoPrecos(Database& db, const FichaProduto& f, const QDateTime& agora, Money vendaAntes,
-                     Money custoAntes) {
-    db.exec(QStringLiteral("INSERT INTO TODOSOSPRECOS (CODIGO, DESCRICAO, FORNECEDOR, DATA, "
-                           "PRECOVENDAANTERIOR, PRECOCUSTOANTERIOR, PRECOVENDAATUAL, "
-                           "PRECOCUSTOATUAL) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-            {f.cod_produto.trimmed(), f.descricao.trimmed(), f.fornecedor.trimmed(),
-             agora.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), vendaAntes.toDb(),
-             custoAntes.toDb(), f.preco_venda.toDb(), f.preco_compra.toDb()});
-}
-
-void historicoCusto(Database& db, const FichaProduto& f, const QDateTime& agora) {
-    db.exec(QStringLiteral("INSERT INTO MEDIACUSTO (COD_PRODUTO, DATA, AGORA, FORNECEDOR, PRECO, "
-                           "QUANTIDADE, qt_COMPRADA, qt_atual, NOTAFISCAL) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, '')"),
-            {f.cod_produto.trimmed(), textoData(agora.date()),
-             agora.time().toString(QStringLiteral("HH:mm:ss")), f.fornecedor.trimmed(),
-             f.preco_compra.toDb(), kNulo, kNulo, kNulo});
-}
-
-void historicoVenda(Database& db, const QString& codigo, Money preco, const QDateTime& agora) {
-    db.exec(QStringLiteral("INSERT INTO MEDIAVENDA (COD_PRODUTO, PRECO, DATA, AGORA) "
-                           "VALUES (?, ?, ?, ?)"),
-            {codigo, preco.toDb(), textoData(agora.date()),
-             agora.time().toString(QStringLiteral("HH:mm:ss"))});
-}
-
 struct Fornecedor {
     qlonglong codigo = 0;
     QString fantasia;
@@ -292,13 +267,14 @@ QStringList alterar(App& app, const GravacaoFicha& g) {
     else if (especiaisMudaram)
         marcarAlteracao(db, codigo, Alteracao::SemEtiquetas);
 
-    if (vendaMudou || custoMudou) historicoPrecos(db, n, agora, s.preco_venda, s.preco_compra);
-    if (custoMudou && n.preco_compra > Money()) historicoCusto(db, n, agora);
+    Historicos historicos(db);
+    if (vendaMudou || custoMudou) historicos.precos(n, agora, s.preco_venda, s.preco_compra);
+    if (custoMudou && n.preco_compra > Money()) historicos.custo(n, agora);
     // One sale-history row per price that took effect.
     if ((vendaMudou || promocaoDesligada) && n.preco_venda > Money())
-        historicoVenda(db, codigo, n.preco_venda, agora);
+        historicos.venda(codigo, n.preco_venda, agora);
     if ((precoPromocaoMudou || promocaoLigada) && n.preco_promocao > Money())
-        historicoVenda(db, codigo, n.preco_promocao, agora);
+        historicos.venda(codigo, n.preco_promocao, agora);
 
     if (especiaisMudaram) reescreverPrecosEspeciais(db, codigo, especiais);
     vincularFornecedor(db, n, hoje, fornecedorMudou, s.preco_compra);
@@ -347,11 +323,12 @@ QStringList incluir(App& app, const GravacaoFicha& g) {
     escreverLinha(db, n, n.autorizacao, n.promocao_ativa ? agora.date() : QDate());
     marcarAlteracao(db, codigo, Alteracao::EtiquetasDevidas);
 
-    historicoPrecos(db, n, agora, Money(), Money());
-    if (n.preco_compra > Money()) historicoCusto(db, n, agora);
-    if (n.preco_venda > Money()) historicoVenda(db, codigo, n.preco_venda, agora);
+    Historicos historicos(db);
+    historicos.precos(n, agora, Money(), Money());
+    if (n.preco_compra > Money()) historicos.custo(n, agora);
+    if (n.preco_venda > Money()) historicos.venda(codigo, n.preco_venda, agora);
     if (n.promocao_ativa && n.preco_promocao > Money())
-        historicoVenda(db, codigo, n.preco_promocao, agora);
+        historicos.venda(codigo, n.preco_promocao, agora);
     reescreverPrecosEspeciais(db, codigo, precosGravaveis(n));
     vincularFornecedor(db, n, agora.date(), false, Money());
     return {QStringLiteral("Cadastro do PRODUTO ") + n.descricao.trimmed()};
@@ -480,51 +457,113 @@ ResultadoFicha desativarProduto(App& app, const QString& codigo) {
     try {
         const std::optional<FichaProduto> p = lerProduto(db, c);
         if (!p) return naoCadastrado();
-        const double estoque = arredondarQuantidade(p->estoque_atual);
         // The journal joins the transaction, so that the stock leaves the books with its row.
         std::optional<AnexoMovimentacao> diario;
-        if (estoque != 0) diario.emplace(db, caminhoMovimentacao(app.paths()));
+        if (arredondarQuantidade(p->estoque_atual) != 0)
+            diario.emplace(db, caminhoMovimentacao(app.paths()));
 
         Transaction t(db);
-        const QString operador = app.state.nome_operador;
-        const QDate hoje = app.clock().today();
-        db.exec(QStringLiteral("INSERT INTO SAIDAS (codigoproduto, DESCRICAO, precovenda, "
-                               "quantidade, data, origem) VALUES (?, ?, ?, ?, ?, ?)"),
-                {c, p->descricao, p->preco_venda.toDb(), estoque, textoData(hoje),
-                 QStringLiteral("DESATIVADO POR ") + operador});
-
-        // Column by column at the same position: both tables keep one column order.
-        const QStringList destino = db.columns(QStringLiteral("PRODUTOS_INATIVOS"));
-        const QStringList origem = db.columns(QStringLiteral("PRODUTOS"));
-        QStringList para, de;
-        for (qsizetype i = 0; i < destino.size() && i < origem.size(); ++i) {
-            para << quoteIdentifier(destino.at(i));
-            de << quoteIdentifier(origem.at(i));
-        }
-        db.exec(QStringLiteral("INSERT INTO PRODUTOS_INATIVOS (%1) SELECT %2 FROM PRODUTOS "
-                               "WHERE COD_PRODUTO = ?")
-                    .arg(para.join(QStringLiteral(", ")), de.join(QStringLiteral(", "))),
-                {c});
-
-        if (diario) {
-            Movimentacao m;
-            m.cod_produto = c;
-            m.descricao = p->descricao;
-            m.qtd_anterior = estoque;
-            m.qtd_movimento = estoque;
-            m.motivo = QStringLiteral("DESATIVADO");
-            m.operador = operador;
-            m.origem = QStringLiteral("Cadastro de produtos");
-            m.modo = kMovimentacaoSubtrair;
-            diario->registrar(m, hoje);
-        }
-        db.exec(QStringLiteral("DELETE FROM PRODUTOS WHERE COD_PRODUTO = ?"), {c});
-        if (!auditar(app, {c + QStringLiteral(" DESATIVADO")})) return auditoriaNaoGravada();
+        const QString auditoria = desativarNaTransacao(app, *p, diario ? &*diario : nullptr);
+        if (!auditar(app, {auditoria})) return auditoriaNaoGravada();
         t.commit();
     } catch (const DbError& e) {
         return erroBanco(e);
     }
     return {};
+}
+
+void ficha::Historicos::gravar(std::optional<QSqlQuery>& comando, const char* sql,
+                               const QVariantList& valores) {
+    if (!comando) comando = db_.prepare(QString::fromLatin1(sql));
+    for (const QVariant& v : valores)
+        comando->addBindValue(v);
+    runPrepared(*comando);
+}
+
+void ficha::Historicos::precos(const LinhaPrecos& l, const QDateTime& agora) {
+    const auto dinheiro = [](const std::optional<Money>& m) { return m ? m->toDb() : kNulo; };
+    gravar(precos_,
+           "INSERT INTO TODOSOSPRECOS (CODIGO, DESCRICAO, FORNECEDOR, DATA, PRECOVENDAANTERIOR, "
+           "PRECOCUSTOANTERIOR, PRECOVENDAATUAL, PRECOCUSTOATUAL) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+           {l.codigo.trimmed(), l.descricao.trimmed(), l.fornecedor.trimmed(),
+            agora.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), dinheiro(l.venda_antes),
+            dinheiro(l.custo_antes), l.venda.toDb(), l.custo.toDb()});
+}
+
+void ficha::Historicos::precos(const FichaProduto& f, const QDateTime& agora, Money vendaAntes,
+                               Money custoAntes) {
+    precos({f.cod_produto, f.descricao, f.fornecedor, vendaAntes, custoAntes, f.preco_venda,
+            f.preco_compra},
+           agora);
+}
+
+void ficha::Historicos::custo(const LinhaCusto& l, const QDateTime& agora) {
+    const auto quantidade = [](const std::optional<double>& q) {
+        return q ? QVariant(arredondarQuantidade(*q)) : kNulo;
+    };
+    gravar(custo_,
+           "INSERT INTO MEDIACUSTO (COD_PRODUTO, DATA, AGORA, FORNECEDOR, PRECO, QUANTIDADE, "
+           "qt_COMPRADA, qt_atual, NOTAFISCAL) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+           {l.codigo.trimmed(), textoData(agora.date()),
+            agora.time().toString(QStringLiteral("HH:mm:ss")), l.fornecedor.trimmed(),
+            l.preco ? l.preco->toDb() : kNulo, quantidade(l.quantidade), quantidade(l.qt_comprada),
+            quantidade(l.qt_atual),
+            // Never null: the readers compare it with the invoice number.
+            l.nota.trimmed().isEmpty() ? QStringLiteral("") : l.nota.trimmed()});
+}
+
+void ficha::Historicos::custo(const FichaProduto& f, const QDateTime& agora) {
+    custo(LinhaCusto{f.cod_produto, f.fornecedor, f.preco_compra, {}, {}, {}, {}}, agora);
+}
+
+void ficha::Historicos::venda(const QString& codigo, Money preco, const QDateTime& agora) {
+    gravar(venda_, "INSERT INTO MEDIAVENDA (COD_PRODUTO, PRECO, DATA, AGORA) VALUES (?, ?, ?, ?)",
+           {codigo, preco.toDb(), textoData(agora.date()),
+            agora.time().toString(QStringLiteral("HH:mm:ss"))});
+}
+
+void ficha::registrarSaida(Database& db, const FichaProduto& p, const QDate& hoje,
+                           const QString& origem) {
+    gravarSaida(
+        db, {p.cod_produto, p.descricao, p.preco_venda, QString(), p.estoque_atual, hoje, origem});
+}
+
+QString ficha::desativarNaTransacao(App& app, const FichaProduto& p, AnexoMovimentacao* diario) {
+    Database& db = app.mercado();
+    const QString c = p.cod_produto.trimmed();
+    const double estoque = arredondarQuantidade(p.estoque_atual);
+    const QString operador = app.state.nome_operador;
+    const QDate hoje = app.clock().today();
+    registrarSaida(db, p, hoje, QStringLiteral("DESATIVADO POR ") + operador);
+
+    // Column by column at the same position: both tables keep one column order.
+    const QStringList destino = db.columns(QStringLiteral("PRODUTOS_INATIVOS"));
+    const QStringList origem = db.columns(QStringLiteral("PRODUTOS"));
+    QStringList para, de;
+    for (qsizetype i = 0; i < destino.size() && i < origem.size(); ++i) {
+        para << quoteIdentifier(destino.at(i));
+        de << quoteIdentifier(origem.at(i));
+    }
+    db.exec(QStringLiteral("INSERT INTO PRODUTOS_INATIVOS (%1) SELECT %2 FROM PRODUTOS "
+                           "WHERE COD_PRODUTO = ?")
+                .arg(para.join(QStringLiteral(", ")), de.join(QStringLiteral(", "))),
+            {c});
+
+    if (estoque != 0) {
+        if (!diario) throw DbError(QStringLiteral("movimentação de estoque não anexada"));
+        Movimentacao m;
+        m.cod_produto = c;
+        m.descricao = p.descricao;
+        m.qtd_anterior = estoque;
+        m.qtd_movimento = estoque;
+        m.motivo = QStringLiteral("DESATIVADO");
+        m.operador = operador;
+        m.origem = QStringLiteral("Cadastro de produtos");
+        m.modo = kMovimentacaoSubtrair;
+        diario->registrar(m, hoje);
+    }
+    db.exec(QStringLiteral("DELETE FROM PRODUTOS WHERE COD_PRODUTO = ?"), {c});
+    return c + QStringLiteral(" DESATIVADO");
 }
 
 } // namespace kv

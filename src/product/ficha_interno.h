@@ -2,8 +2,14 @@
 
 #include "product/ficha_produto.h"
 
+#include <QDateTime>
 #include <QSqlQuery>
 #include <QVariantList>
+#include <optional>
+
+namespace kv {
+class AnexoMovimentacao;
+}
 
 namespace kv::ficha {
 
@@ -29,6 +35,74 @@ QString literalLike(const QString& texto);
 
 // A day as the tables store it.
 QString textoData(const QDate& dia);
+
+// A TODOSOSPRECOS row: the prices before (none for a product just created) and after.
+struct LinhaPrecos {
+    QString codigo;
+    QString descricao;
+    QString fornecedor;
+    std::optional<Money> venda_antes;
+    std::optional<Money> custo_antes;
+    Money venda;
+    Money custo;
+};
+
+// A MEDIACUSTO row: a purchase cost and, when the stock moved, the stock before, the quantity
+// moved (negative when it left) and the stock after; what is absent is stored as null.
+struct LinhaCusto {
+    QString codigo;
+    QString fornecedor; // the supplier, or the reason of a stock change
+    std::optional<Money> preco;
+    std::optional<double> quantidade;
+    std::optional<double> qt_comprada;
+    std::optional<double> qt_atual;
+    QString nota; // NOTAFISCAL
+};
+
+// The price and cost history rows of every writer: the record, the batch tab, stock changes and
+// invoice posting. Each statement is prepared on its first use and serves every later row, so
+// that a batch pays for it once. Throws DbError.
+class Historicos {
+public:
+    explicit Historicos(Database& db) : db_(db) {}
+    void precos(const LinhaPrecos& l, const QDateTime& agora);
+    // The prices before against those of `f`.
+    void precos(const FichaProduto& f, const QDateTime& agora, Money vendaAntes, Money custoAntes);
+    void custo(const LinhaCusto& l, const QDateTime& agora);
+    // The cost of `f`, with no stock movement.
+    void custo(const FichaProduto& f, const QDateTime& agora);
+    void venda(const QString& codigo, Money preco, const QDateTime& agora);
+
+private:
+    void gravar(std::optional<QSqlQuery>& comando, const char* sql, const QVariantList& valores);
+
+    Database& db_;
+    std::optional<QSqlQuery> precos_;
+    std::optional<QSqlQuery> custo_;
+    std::optional<QSqlQuery> venda_;
+};
+
+// One history row, for a writer of a single product.
+inline void historicoPrecos(Database& db, const LinhaPrecos& l, const QDateTime& agora) {
+    Historicos(db).precos(l, agora);
+}
+inline void historicoCusto(Database& db, const LinhaCusto& l, const QDateTime& agora) {
+    Historicos(db).custo(l, agora);
+}
+inline void historicoVenda(Database& db, const QString& codigo, Money preco,
+                           const QDateTime& agora) {
+    Historicos(db).venda(codigo, preco, agora);
+}
+
+// The SAIDAS row of a product leaving the catalogue with its whole stock; `origem` is
+// "DESATIVADO POR " or "EXCLUÍDO POR " with the operator.
+void registrarSaida(Database& db, const FichaProduto& p, const QDate& hoje, const QString& origem);
+
+// The deactivation of the stored product `p` inside the caller's transaction: the stock exit,
+// the whole row moved to PRODUTOS_INATIVOS, the journal row of the stock that leaves (through
+// `diario`, attached before the transaction began; required when the stock is not 0). Returns
+// the audit text. Throws DbError.
+QString desativarNaTransacao(App& app, const FichaProduto& p, AnexoMovimentacao* diario);
 
 inline constexpr char kTituloTorvaleQX[] = "TorvaleQX";
 

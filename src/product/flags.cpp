@@ -4,9 +4,7 @@
 
 namespace kv {
 
-namespace {
-
-QString atribuicao(Alteracao tipo) {
+QString atribuicaoAlteracao(Alteracao tipo) {
     switch (tipo) {
     case Alteracao::EtiquetasDevidas:
         return QStringLiteral("METODO = 1, ETIQUETAS = 1, IMPRESSO = 0");
@@ -20,22 +18,24 @@ QString atribuicao(Alteracao tipo) {
     return {};
 }
 
+namespace {
+
 // The condition of the rows that already carry the marks of `tipo`.
 QString jaMarcado(Alteracao tipo) {
-    return atribuicao(tipo).replace(QStringLiteral(", "), QStringLiteral(" AND "));
+    return atribuicaoAlteracao(tipo).replace(QStringLiteral(", "), QStringLiteral(" AND "));
 }
 
 } // namespace
 
 bool marcarAlteracao(Database& db, const QString& codigo, Alteracao tipo) {
-    return db.execCount(
-               QStringLiteral("UPDATE PRODUTOS SET %1 WHERE COD_PRODUTO = ?").arg(atribuicao(tipo)),
-               {codigo}) > 0;
+    return db.execCount(QStringLiteral("UPDATE PRODUTOS SET %1 WHERE COD_PRODUTO = ?")
+                            .arg(atribuicaoAlteracao(tipo)),
+                        {codigo}) > 0;
 }
 
 int marcarTodos(Database& db, Alteracao tipo, const QString& exceto) {
     QString sql = QStringLiteral("UPDATE PRODUTOS SET %1 WHERE NOT COALESCE(%2, FALSE)")
-                      .arg(atribuicao(tipo), jaMarcado(tipo));
+                      .arg(atribuicaoAlteracao(tipo), jaMarcado(tipo));
     if (!exceto.isEmpty())
         sql += QStringLiteral(" AND COALESCE(COD_PRODUTO, '') NOT IN (SELECT * FROM %1)")
                    .arg(quoteIdentifier(exceto));

@@ -15,6 +15,10 @@ enum class Alteracao {
     CotacaoAcimaDoCusto, // a quotation's best price is above the last cost: METODO 3
 };
 
+// The SET assignments of these marks, for a writer that marks the rows in its own UPDATE (a
+// batch that prepares one statement for thousands of rows).
+QString atribuicaoAlteracao(Alteracao tipo);
+
 // Marks the product with this code; false when no product has it.
 bool marcarAlteracao(Database& db, const QString& codigo, Alteracao tipo);
 // Marks every product, as the point-of-sale load does, but for those whose COD_PRODUTO the

@@ -39,8 +39,8 @@ QString entradaNcm(const LinhaNcm& l) {
         return QString::number(v, 'g', 15).right(10).rightJustified(10, QLatin1Char(' '));
     };
     return l.ncm.left(10).leftJustified(10, QLatin1Char(' ')) +
-           l.descricao.toUpper().left(100).leftJustified(100, QLatin1Char(' ')) +
-           taxa(l.aliq_nac) + taxa(l.aliq_imp);
+           l.descricao.toUpper().left(100).leftJustified(100, QLatin1Char(' ')) + taxa(l.aliq_nac) +
+           taxa(l.aliq_imp);
 }
 
 } // namespace kv

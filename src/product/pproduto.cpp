@@ -53,6 +53,7 @@ pproduto::pproduto(App& app, QWidget* parent)
         connect(Command1[i], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
     connect(Command3, &QPushButton::clicked, this, &pproduto::desativar);
     connect(Command30, &QPushButton::clicked, this, &pproduto::Command30_Click);
+    connect(Command25, &QPushButton::clicked, this, [this] { abrirNcm(OrigemNcm::Ficha); });
     connect(UltVendas, &QRadioButton::clicked, this, &pproduto::preencherVendidos);
     connect(UltDias, &QRadioButton::clicked, this, &pproduto::preencherVendidos);
     connect(Text1[2], &QLineEdit::textChanged, this,
@@ -244,6 +245,9 @@ void pproduto::aplicarDireitos() {
     Command1[2]->setEnabled(s.nivel_operador != 0 && !somenteLeitura);
     Command1[3]->setEnabled(!somenteLeitura);
     Command18->setEnabled(grava);
+    // Seasons are stored as soon as the list is left.
+    List4->setEnabled(grava);
+    Command22[1]->setEnabled(grava);
     // The label button saves the product as well.
     Command5[0]->setEnabled(grava && !s.item(29).trimmed().isEmpty());
     for (QWidget* w : std::initializer_list<QWidget*>{Text13, Text14, Check4})
@@ -303,6 +307,8 @@ void pproduto::SSTab1_Click(int aba) {
         return;
     }
     if (aba == 0) selecionarUltVendas();
+    if (aba == 1) entrarAbaLote();
+    if (aba == 9) carregarNcm();
 }
 
 void pproduto::Check4_Click() {
@@ -349,6 +355,14 @@ bool pproduto::eventFilter(QObject* objeto, QEvent* evento) {
             break;
         }
         return QWidget::eventFilter(objeto, evento);
+    }
+    if (tipo == QEvent::KeyPress && (objeto == Text15 || objeto == List7) &&
+        teclaNcm(objeto, static_cast<QKeyEvent*>(evento)))
+        return true;
+    if (objeto == List4 && (tipo == QEvent::FocusIn || tipo == QEvent::FocusOut)) {
+        List4->setStyleSheet(tipo == QEvent::FocusIn ? QStringLiteral("background-color: yellow")
+                                                     : QString());
+        if (tipo == QEvent::FocusOut) List4_Sair();
     }
     if (tipo == QEvent::FocusOut) {
         if (objeto == Combo1[0] || objeto == Combo1[1])

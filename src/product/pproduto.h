@@ -167,6 +167,13 @@ private:
     QWidget* construirFrame1();
     // The reasons of the panel, refilled at every activation.
     void preencherMotivos();
+    // "A&justar quant.": opens the panel.
+    void abrirAjuste();
+    // "&Ok": the relative adjustment.
+    void Command4_Click();
+    // "Gravar esta QT": the overwrite.
+    void Command9_Click();
+    void fecharAjuste();
 
     // pproduto_sazonalidade.cpp: the seasons of the product (List4, grid_sazon).
     QWidget* construirSazonalidade();
@@ -174,17 +181,52 @@ private:
     void prepararSazonalidades();
     // Selects in List4 the seasons of the loaded product's season text.
     void mostrarSazonalidades(const QString& texto);
+    // Leaving List4 stores the product's seasons at once.
+    void List4_Sair();
+    // "Pesq.Sazon." (0) and "Remover Sazon." (1).
+    void Command22_Click(int indice);
 
     // pproduto_lote.cpp: the tab "Lote".
     void construirAbaLote(QWidget* aba);
     // The drop-down lists of the criteria and repeat rows (groups, seasons), once per load.
     void prepararListasLote();
+    // Entering the tab: "Descrição" chosen, the criteria row focused.
+    void entrarAbaLote();
+    void Option5_Click();
+    void Command6_Click(int indice);
+    // The search of "Iniciar Pesquisa": fills grid4, GRID6 and Label5.
+    void iniciar_pesquisa();
+    // The batch save; false when it was refused or failed (the operator has been told).
+    bool GRAVA_EM_LOTE();
+    void repetirLote();
+    void desfazerLote();
+    // Marks "Et" of every row ("Todas" 0, "Nenhuma" 1).
+    void Command17_Click(int indice);
+    // The label buttons of the tab: save, search again, labels for the rows marked "1".
+    void Command16_Click(int indice);
+    void ordenarLote(int coluna);
+    // The loaded copy follows the result's sort.
+    void ORDENAGRID6(const std::vector<int>& ordem);
+    void removerLinhaLote(int linha);
+    void imprimirgridcomum();
+    void imprimirgrid4();
+    void exportarLote();
+    // The loaded copy's row of result row `linha`, found by its product code; 0: none.
+    int linhaCopia(int linha) const;
 
     // pproduto_ncm.cpp: the tab "NCM".
     enum class OrigemNcm { Ficha, Lote };
     void construirAbaNcm(QWidget* aba);
     // Shows the finder; what is taken goes to the record or to the repeat row of "Lote".
     void abrirNcm(OrigemNcm origem);
+    // Fills List7 from the NCM table unless it was loaded since the last activation.
+    void carregarNcm();
+    // Selects the first entry that holds the text (as typed: letter case counts).
+    void pesquisarNcm(const QString& texto);
+    // The selected entry's code and rates into the record or the repeat row.
+    void tomarNcm();
+    // Enter, arrow down and Esc between Text15 and List7; true when the key was taken.
+    bool teclaNcm(QObject* objeto, QKeyEvent* tecla);
 
     App& app_;
     std::unique_ptr<EtiquetasServico> etiquetas_;
@@ -262,17 +304,46 @@ private:
 
     // The stock-adjustment panel.
     QWidget* Frame1 = nullptr;
+    QRadioButton* Option1 = nullptr;
+    QRadioButton* Option2 = nullptr;
+    QComboBox* Combo2 = nullptr;
+    QLineEdit* Text2 = nullptr;
+    QPushButton* Command4 = nullptr;
+    QWidget* Frame2 = nullptr;
+    QLineEdit* Text4 = nullptr;
+    QPushButton* Command9 = nullptr;
+    QWidget* Frame3 = nullptr;
 
     // The seasons of the product.
     QListWidget* List4 = nullptr;
     Grid* grid_sazon = nullptr;
+    std::array<QPushButton*, 2> Command22{};
 
     // The tab "Lote"; the seasons and the NCM finder fill grid_sazon2 and grid7.
     Grid* grid_sazon2 = nullptr;
     Grid* grid7 = nullptr;
+    Grid* grid5 = nullptr;
+    Grid* grid4 = nullptr;
+    Grid* GRID6 = nullptr;
+    Grid* grid_sjoao = nullptr;
+    std::array<QRadioButton*, 2> Option5{};
+    QCheckBox* Check7 = nullptr;
+    QCheckBox* Check3 = nullptr;
+    std::array<QPushButton*, 9> Command6{};
+    std::array<QPushButton*, 2> Command17{};
+    std::array<QPushButton*, 3> Command16{};
+    QPushButton* Command28 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLabel* Label6 = nullptr;
+    // `coluna_descricao_lote`: the description column searched, shown and stored.
+    QString coluna_descricao_lote = QStringLiteral("DESCRICAO");
 
     // The tab "NCM".
     OrigemNcm origem_ncm = OrigemNcm::Ficha;
+    QPushButton* Command25 = nullptr;
+    QLineEdit* Text15 = nullptr;
+    QListWidget* List7 = nullptr;
+    std::array<QPushButton*, 2> Command26{};
 };
 
 } // namespace kv

@@ -218,7 +218,12 @@ QWidget* pproduto::construirAbaFicha() {
     Command30 = botao(aba, QStringLiteral("Command30"), QStringLiteral("P.cest"));
     auto* impostos = new QHBoxLayout;
     impostos->addWidget(GRID_IMPOSTO, 1);
-    impostos->addWidget(Command30, 0, Qt::AlignTop);
+    Command25 = botao(aba, QStringLiteral("Command25"), QStringLiteral("NCM"));
+    auto* botoesImposto = new QVBoxLayout;
+    botoesImposto->addWidget(Command30);
+    botoesImposto->addWidget(Command25);
+    botoesImposto->addStretch();
+    impostos->addLayout(botoesImposto);
     campos->addLayout(impostos, linha, 0, 1, 3);
     campos->addWidget(GRID_PRECOS_ESPECIAIS, linha, 3, 1, 3);
 

@@ -57,7 +57,8 @@ int removerSazonalidades(Database& db, const QStringList& nomes) {
             params);
         while (q.next()) {
             QStringList ficam;
-            for (const QString& n : q.value(1).toString().split(QLatin1Char('-'), Qt::SkipEmptyParts)) {
+            for (const QString& n :
+                 q.value(1).toString().split(QLatin1Char('-'), Qt::SkipEmptyParts)) {
                 bool sai = false;
                 for (const QString& r : nomes)
                     sai = sai || n.trimmed().compare(r.trimmed(), Qt::CaseInsensitive) == 0;

@@ -116,6 +116,9 @@ void criarEsquemaProdutos(Database& db) {
         // UPPER(col) = UPPER(?) and ranges on UPPER(DESCRICAO), and listed in that order.
         QStringLiteral(
             "CREATE INDEX IF NOT EXISTS PRODUTOS_DESCRICAO ON PRODUTOS (UPPER(DESCRICAO))"),
+        // The batch tab searches and lists by either description.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS PRODUTOS_ABREVIADA "
+                       "ON PRODUTOS (UPPER(DESCRICAOABREVIADA))"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS PRODUTOS_GRUPO "
                        "ON PRODUTOS (UPPER(GRUPO), UPPER(DESCRICAO))"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS PRODUTOS_FORNECEDOR "

@@ -2,6 +2,7 @@
 
 #include "platform/db.h"
 
+#include "invoices/schema.h"
 #include "product/schema.h"
 #include "startup/journal.h"
 #include "startup/schema.h"
@@ -13,6 +14,7 @@ namespace {
 void criarEsquemaPrincipal(Database& db) {
     criarEsquemaMercado(db);
     criarEsquemaProdutos(db);
+    criarEsquemaNotas(db);
 }
 
 constexpr BancoCompartilhado kBancos[] = {

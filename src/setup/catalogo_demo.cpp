@@ -5,6 +5,7 @@
 #include "product/flags.h"
 #include "product/schema.h"
 #include "setup/insercao_lotes.h"
+#include "setup/ncm_demo.h"
 #include "startup/utilities.h"
 
 #include <QSet>
@@ -321,6 +322,32 @@ constexpr const char* kMotivos[] = {"USO COZINHA", "QUEBRA", "VENCIDO", "ROUBO/F
 constexpr const char* kSazonalidades[] = {"CARNAVAL",     "PASCOA",         "FESTA JUNINA",
                                           "DIA DAS MAES", "VOLTA AS AULAS", "NATAL"};
 
+// The seasons the demo tags: every `cada`-th product of a group carries them.
+struct SazonalidadeDemo {
+    const char* grupo;
+    int cada;
+    const char* sazonalidade;
+};
+constexpr SazonalidadeDemo kSazonalidadesDemo[] = {
+    {"DOCES", 3, "PASCOA-"},
+    {"BEBIDAS ALCOOLICAS", 2, "CARNAVAL-NATAL-"},
+    {"BEBIDAS", 4, "CARNAVAL-"},
+    {"MATINAIS", 4, "VOLTA AS AULAS-"},
+    {"BISCOITOS", 4, "VOLTA AS AULAS-"},
+    {"HIGIENE", 6, "DIA DAS MAES-"},
+    {"DESCARTAVEIS", 3, "FESTA JUNINA-NATAL-"},
+    {"ENLATADOS", 5, "NATAL-"},
+    {"ACOUGUE", 5, "NATAL-"},
+};
+
+// The season text of the k-th product of a group.
+QVariant sazonalidadeDemo(const char* grupo, int k) {
+    for (const SazonalidadeDemo& s : kSazonalidadesDemo)
+        if (qstrcmp(s.grupo, grupo) == 0 && k % s.cada == 0)
+            return QString::fromLatin1(s.sazonalidade);
+    return QString();
+}
+
 // Fixed seed: every demo store holds the same catalogue.
 constexpr std::mt19937::result_type kSemente = 20261213;
 
@@ -403,6 +430,7 @@ double markup(qint64 preco, qint64 custo) {
 }
 
 void gravarRegistros(Database& db) {
+    gravarNcmDemo(db);
     for (int n = 1; n <= 12; ++n) {
         const Aliquota& a = kAliquotas[n - 1];
         db.exec(QStringLiteral("UPDATE ALIQUOTA SET CORRESPONDENTE = ?, DESCRICAO = ?, CFOP = ?, "
@@ -411,6 +439,9 @@ void gravarRegistros(Database& db) {
                  QString::fromLatin1(a.cfop), QString::fromLatin1(a.cst),
                  QString::fromLatin1(a.csosn), n});
     }
+    // The default taxes the new-product register offers, as the tax-situation window keeps them.
+    db.exec(QStringLiteral("INSERT INTO IMPOSTOS (PIS, COFINS, IPI, CFOP, GENERO, CEST, NCM) "
+                           "VALUES ('1.65', '7.6', '0', '5102', '00', '', '10063021')"));
     for (int i = 0; i < 20; ++i)
         db.exec(QStringLiteral("INSERT INTO GRUPOS (CODIGO, DESCRICAO) VALUES (?, ?)"),
                 {i + 1, QString::fromLatin1(kGrupos[i].descricao)});
@@ -442,7 +473,8 @@ void gerarCatalogoDemo(Database& db, int produtos, const QDate& hoje) {
     gravarRegistros(db);
     // The look-up indexes are cheaper built once over the whole catalogue than kept up row by
     // row; the product schema puts them back below.
-    for (const char* indice : {"PRODUTOS_DESCRICAO", "PRODUTOS_GRUPO", "PRODUTOS_FORNECEDOR"})
+    for (const char* indice :
+         {"PRODUTOS_DESCRICAO", "PRODUTOS_ABREVIADA", "PRODUTOS_GRUPO", "PRODUTOS_FORNECEDOR"})
         db.exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(QLatin1String(indice)));
 
     // Each row is written once, whole: what is the same for every product is part of the
@@ -456,10 +488,10 @@ void gerarCatalogoDemo(Database& db, int produtos, const QDate& hoje) {
             "ULTPRECOCUSTO, ULTPRECOVENDA, UNIDADE, SITUACAOTRIBUTARIA, GENERO, CFOP, NCM, "
             "PROMOCAOATIVA, PRECOPROMOCAO, INICIOPROMOCAO, DATAPROMOCAO1, DATAPROMOCAO2, METODO, "
             "ETIQUETAS, PROMOCAO, IMPRESSO, ETIQUETAGRANDE, UNIT1, PRECO2, USA_COMPOSICAO, "
-            "NA_COMPOSICAO_BAIXEI, PIS, COFINS, IPI, ORIGEM) VALUES "),
+            "NA_COMPOSICAO_BAIXEI, PIS, COFINS, IPI, ORIGEM, SAZONALIDADE) VALUES "),
         QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                       "?, ?, ?, 2, 0, 0, 0, 0, 0, 0, 0, 0, '1.65', '7.6', '0', '0')"),
-        27, produtos);
+                       "?, ?, ?, 2, 0, 0, 0, 0, 0, 0, 0, 0, '1.65', '7.6', '0', '0', ?)"),
+        28, produtos);
 
     Sorteio sorteio;
     std::vector<Descricoes> descricoes;
@@ -528,7 +560,8 @@ void gerarCatalogoDemo(Database& db, int produtos, const QDate& hoje) {
                           promocao ? Money::fromCents(precoPromocao).toDb() : Money().toDb(),
                           promocao ? QVariant(inicio) : nenhum,
                           promocao ? QVariant(inicio) : nenhum,
-                          promocao ? QVariant(fim) : nenhum});
+                          promocao ? QVariant(fim) : nenhum,
+                          sazonalidadeDemo(g.descricao, i / 20)});
 
         // Some products changed since the last load, with labels due.
         if (sorteio.entre(1, 40) == 1) alterados << codigo;

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace kv {
 
@@ -49,6 +50,11 @@ public:
     // when no load started because one still runs. Empty: the menu says the load is not there
     // yet and the timer does nothing.
     std::function<bool(bool automatica, std::function<void()> fim)> cargaPdv;
+
+    // The schema functions of the subsystems linked after start-up, set by the program: start-up
+    // runs them on the main database before its column upgrade, so that a store made by an older
+    // version gets the tables added since. Each creates only what is missing.
+    std::vector<std::function<void(Database&)>> esquemasMercado;
 
 private:
     Paths paths_;

@@ -48,22 +48,6 @@ void criarEsquemaMercado(Database& db) {
         "CREATE TABLE IF NOT EXISTS SAZONALIDADE (SEQUENCIA INTEGER, "
         "DESCRICAO_DA_SAZONALIDADE TEXT)",
 
-        // Invoices. The first nine columns of NFISCAL are written by position.
-        "CREATE TABLE IF NOT EXISTS NFISCAL (CGCFORNECEDOR TEXT, RAZAOSOCIAL TEXT, NNOTA TEXT, "
-        "SERIE TEXT, DEMISSA TEXT, VALLIQ INTEGER, VALICMS INTEGER, VALIPI INTEGER, "
-        "VALTOTAL INTEGER, CODPRODUTO TEXT, DESCRICAO TEXT, QTD REAL, QUANTIDADE REAL, "
-        "VALOR INTEGER, PRECOCUSTO INTEGER, ACRESCIMO REAL, PRECOFINAL INTEGER, TOTAL INTEGER, "
-        "PRECOVENDAANTERIOR INTEGER, PERCENTUALLUCRO REAL, PRECOVENDA INTEGER, UNIDADE TEXT, "
-        "DATAENTRADA TEXT, OBSERVACAO TEXT, GRUPO TEXT)",
-        "CREATE INDEX IF NOT EXISTS NFISCAL_CODPRODUTO ON NFISCAL (CODPRODUTO)",
-        "CREATE INDEX IF NOT EXISTS NFISCAL_NOTA ON NFISCAL (NNOTA, CGCFORNECEDOR)",
-        "CREATE TABLE IF NOT EXISTS CODIGODOFORNECEDOR (CODIGO INTEGER, CODIGOESPECIAL TEXT, "
-        "COD_PRODUTO TEXT)",
-        "CREATE INDEX IF NOT EXISTS CODIGODOFORNECEDOR_CODIGO "
-        "ON CODIGODOFORNECEDOR (CODIGO, CODIGOESPECIAL)",
-        "CREATE TABLE IF NOT EXISTS ALIQUOTA (SEQUENCIA INTEGER, CORRESPONDENTE TEXT, "
-        "DESCRICAO TEXT, CFOP TEXT, CST TEXT, CSOSN TEXT, ORIGEM TEXT)",
-
         // Labels and posters: the report work tables and the poster settings.
         "CREATE TABLE IF NOT EXISTS creport (CAMPO1 TEXT, CAMPO2 TEXT, CAMPO3 TEXT, "
         "CAMPO4 TEXT, CAMPO5 TEXT, CAMPO6 TEXT)",
@@ -127,14 +111,6 @@ void criarEsquemaMercado(Database& db) {
         db.exec(QString::fromLatin1(s));
     criarEsquemaInicial(db);
     criarEsquemaPadronizacao(db);
-    // The twelve tax situations as the tax-situation window first creates them: the row's
-    // number as the checkout's code and "NADA" (not in use) as its meaning.
-    if (db.scalar(QStringLiteral("SELECT count(*) FROM ALIQUOTA")).toInt() == 0) {
-        for (int n = 1; n <= 12; ++n)
-            db.exec(QStringLiteral("INSERT INTO ALIQUOTA (SEQUENCIA, CORRESPONDENTE, DESCRICAO, "
-                                   "CFOP, CST, CSOSN, ORIGEM) VALUES (?, ?, ?, '', '', '', '')"),
-                    {n, QString::number(n), QStringLiteral("NADA")});
-    }
     t.commit();
 }
 

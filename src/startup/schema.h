@@ -12,12 +12,11 @@ void criarEsquemaConfiguracao(Database& db);
 void criarEsquemaInicial(Database& db);
 
 // The other tables of the main database "MERCADO.mdb" that start-up opens and the shared
-// routines use, owned by the register, invoice, label, pricing, stock, analysis and finance
-// subsystems: created with the columns known so far (each subsystem adds its own), with the
-// upgrade's columns already in place; also the template "default", the per-operator preferences
-// PADRONIZACAO and, in an empty ALIQUOTA, the twelve tax situations. Money columns are integers
-// of ten-thousandths, dates ISO text. Creates only what is missing, in one transaction. The
-// product tables are the product record's own.
+// routines use, owned by the register, label, pricing, stock, analysis and finance subsystems:
+// created with the columns known so far (each subsystem adds its own), with the upgrade's columns
+// already in place; also the template "default" and the per-operator preferences PADRONIZACAO.
+// Money columns are integers of ten-thousandths, dates ISO text. Creates only what is missing,
+// in one transaction. The product and invoice tables are their subsystems' own.
 void criarEsquemaMercado(Database& db);
 
 } // namespace kv

@@ -29,10 +29,33 @@ struct Verificacao {
 // The columns newer versions need, in the order they are checked. Money columns hold
 // ten-thousandths as integers.
 constexpr Verificacao kVerificacoes[] = {
-    {"PRODUTOS_INATIVOS", "CEST", "TEXT", false},   {"PRODUTOS", "ALIQ_NAC", "INTEGER", false},
-    {"PRODUTOS", "ALIQ_IMP", "INTEGER", false},     {"PRODUTOS", "CEST", "TEXT", true},
-    {"NFISCAL", "OBSERVACAO", "TEXT", true},        {"NFISCAL", "GRUPO", "TEXT", true},
-    {"RECEITASDESPESAS", "SALDO", "INTEGER", true}, {"funcionarios", "SENHA", "TEXT", true},
+    {"PRODUTOS_INATIVOS", "CEST", "TEXT", false},
+    {"PRODUTOS", "ALIQ_NAC", "INTEGER", false},
+    {"PRODUTOS", "ALIQ_IMP", "INTEGER", false},
+    {"PRODUTOS", "CEST", "TEXT", true},
+    {"NFISCAL", "OBSERVACAO", "TEXT", true},
+    {"NFISCAL", "GRUPO", "TEXT", true},
+    {"RECEITASDESPESAS", "SALDO", "INTEGER", true},
+    {"funcionarios", "SENHA", "TEXT", true},
+    // The fiscal columns of the posted items and of the suppliers' item codes.
+    {"NFISCAL", "nomedooperador", "TEXT", false},
+    {"NFISCAL", "PIS", "TEXT", false},
+    {"NFISCAL", "COFINS", "TEXT", false},
+    {"NFISCAL", "IPI", "TEXT", false},
+    {"NFISCAL", "CFOP", "TEXT", false},
+    {"NFISCAL", "GENERO", "TEXT", false},
+    {"NFISCAL", "NCM", "TEXT", false},
+    {"NFISCAL", "BASE_CALCULO_ICMS", "INTEGER", false},
+    {"NFISCAL", "VALOR_ICMS", "INTEGER", false},
+    {"CODIGODOFORNECEDOR", "PIS", "TEXT", false},
+    {"CODIGODOFORNECEDOR", "COFINS", "TEXT", false},
+    {"CODIGODOFORNECEDOR", "IPI", "TEXT", false},
+    {"CODIGODOFORNECEDOR", "CFOP", "TEXT", false},
+    {"CODIGODOFORNECEDOR", "GENERO", "TEXT", false},
+    {"CODIGODOFORNECEDOR", "NCM", "TEXT", false},
+    {"CODIGODOFORNECEDOR", "BASE_CALCULO_ICMS", "INTEGER", false},
+    {"CODIGODOFORNECEDOR", "VALOR_ICMS", "INTEGER", false},
+    {"CODIGODOFORNECEDOR", "DESCRICAO", "TEXT", false},
 };
 
 enum class Passo { Pronto, Reiniciar, Encerrar };
@@ -145,7 +168,16 @@ Passo bancosEEsquema(App& app) {
         return Passo::Encerrar;
     numerar_preco1(app);
 
-    const ResultadoAtualizacao r = atualizarEsquema(db);
+    // The later subsystems' tables that a store made by an older version lacks come first, so
+    // that the column upgrade finds every table it checks.
+    ResultadoAtualizacao r;
+    try {
+        for (const std::function<void(Database&)>& criar : app.esquemasMercado)
+            criar(db);
+    } catch (const DbError& e) {
+        r.falha = e.message();
+    }
+    if (r.falha.isEmpty()) r = atualizarEsquema(db);
     if (!r.falha.isEmpty()) {
         app.dialogs().critical(QStringLiteral("Não foi possível atualizar o banco de dados %1: %2")
                                    .arg(db.path(), r.falha),

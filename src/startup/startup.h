@@ -27,7 +27,7 @@ void reescreverEnderecosServico(QStringList& itens);
 // Line 84 of a text file (1-based), or an empty text when the file is missing or shorter.
 QString linha84(const QString& caminho);
 
-// One pass of the schema upgrade over the main database. Adds every missing column of the eight
+// One pass of the schema upgrade over the main database. Adds every missing column of its
 // checks; `reiniciar` is set when a column that needs a new start was added. A column that cannot
 // be added stops the pass with its name in `falha`.
 struct ResultadoAtualizacao {

@@ -444,6 +444,7 @@ TEST_F(CargaPdvTest, AMissingLoadFolderFailsWithoutMarkingAnything) {
         longe.app().mercado().openShared(longe.data("MERCADO.mdb"), Database::Open::Create));
     criarEsquemaMercado(longe.app().mercado());
     criarEsquemaProdutos(longe.app().mercado());
+    criarEsquemaNotas(longe.app().mercado());
     inserirProduto(longe.app().mercado(),
                    {"789100000001", "5", "ARROZ", "UN", "1", 100, 1.0, {}, {}, 0, 0, 0, {}, {}, 0});
     QDir(longe.driveC() + "/TORVALE/DADOS").removeRecursively();
@@ -511,7 +512,7 @@ TEST_F(CargaPdvTest, TheTimerLoadReportsAFailureOnceAndNeverWithABox) {
     EXPECT_TRUE(carga.problema().contains("PRECISA DEFINIR AS ALÍQUOTAS."));
 
     // Once the table is filled the next tick goes through; only the product left out remains.
-    criarEsquemaMercado(db());
+    criarEsquemaNotas(db());
     const ResultadoCarga r = tique(carga);
     EXPECT_TRUE(r.concluida);
     EXPECT_EQ(registro.linhas.size(), 2);

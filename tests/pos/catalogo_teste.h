@@ -1,5 +1,6 @@
 #pragma once
 
+#include "invoices/schema.h"
 #include "platform/db.h"
 #include "platform/files.h"
 #include "product/schema.h"
@@ -53,6 +54,7 @@ inline void prepararLoja(TestStore& store) {
                                          Database::Open::Create));
     criarEsquemaMercado(app.mercado());
     criarEsquemaProdutos(app.mercado());
+    criarEsquemaNotas(app.mercado());
     app.state.itens_configuracao = QStringList(120, QString());
     app.state.nome_operador = QStringLiteral("1<MARIA>00020000");
 }

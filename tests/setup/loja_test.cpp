@@ -242,22 +242,4 @@ TEST(CriarLoja, StoreWithoutDemoHasEmptyRegistersAndStarts) {
     EXPECT_TRUE(store.dialogs().messages.isEmpty());
 }
 
-// The twelve tax situations are made for an empty table only, never over the store's own.
-TEST(EsquemaMercado, TaxSituationsOnlyInAnEmptyTable) {
-    TestStore store;
-    Database db;
-    ASSERT_TRUE(db.openShared(store.data("MERCADO.mdb"), Database::Open::Create));
-    criarEsquemaMercado(db);
-    EXPECT_EQ(coluna(db, "SELECT CORRESPONDENTE FROM ALIQUOTA ORDER BY SEQUENCIA"),
-              (QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}));
-    db.exec("UPDATE ALIQUOTA SET CORRESPONDENTE = 'FF' WHERE SEQUENCIA = 1");
-    criarEsquemaMercado(db);
-    EXPECT_EQ(db.scalar("SELECT count(*) FROM ALIQUOTA").toInt(), 12);
-    EXPECT_EQ(db.scalar("SELECT CORRESPONDENTE FROM ALIQUOTA WHERE SEQUENCIA = 1").toString(),
-              "FF");
-    db.exec("DELETE FROM ALIQUOTA");
-    criarEsquemaMercado(db);
-    EXPECT_EQ(db.scalar("SELECT count(*) FROM ALIQUOTA").toInt(), 12);
-}
-
 } // namespace

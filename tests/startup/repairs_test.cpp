@@ -1,7 +1,8 @@
-#include "support/banco_teste.h"
+#include "invoices/schema.h"
 #include "startup/repairs.h"
 #include "startup/schema.h"
 #include "startup/startup.h"
+#include "support/banco_teste.h"
 #include "support/test_store.h"
 
 #include <QFile>
@@ -52,6 +53,7 @@ protected:
                      {i == 57 ? QString("S") : QString()});
         ASSERT_TRUE(db.openShared(store.data("MERCADO.mdb"), Database::Open::Create));
         criarEsquemaMercado(db);
+        criarEsquemaNotas(db);
         db.exec("CREATE TABLE PRODUTOS (COD_PRODUTO TEXT, PRECO1 INTEGER, ALIQ_NAC INTEGER, "
                 "ALIQ_IMP INTEGER, CEST TEXT)");
         db.exec("CREATE TABLE PRODUTOS_INATIVOS (COD_PRODUTO TEXT, CEST TEXT)");

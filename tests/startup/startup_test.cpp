@@ -1,6 +1,6 @@
-#include "support/banco_teste.h"
 #include "startup/schema.h"
 #include "startup/startup.h"
+#include "support/banco_teste.h"
 #include "support/test_store.h"
 
 #include <QDir>
@@ -20,9 +20,23 @@ void criarBancoAntigo(Database& db) {
     db.exec("CREATE TABLE PRODUTOS (COD_PRODUTO TEXT, DESCRICAO TEXT, PROMOCAOATIVA INTEGER)");
     db.exec("CREATE TABLE PRODUTOS_INATIVOS (COD_PRODUTO TEXT, DESCRICAO TEXT)");
     db.exec("CREATE TABLE NFISCAL (NNOTA TEXT)");
+    db.exec("CREATE TABLE CODIGODOFORNECEDOR (CODIGO INTEGER, CODIGOESPECIAL TEXT, "
+            "COD_PRODUTO TEXT)");
     db.exec("CREATE TABLE RECEITASDESPESAS (DESCRICAO TEXT)");
     db.exec("CREATE TABLE FUNCIONARIOS (NOMEDOFUNCIONARIO TEXT)");
     criarEsquemaInicial(db);
+}
+
+// The fiscal columns of the posted items and of the suppliers' item codes, which need no new start.
+QStringList colunasFiscais() {
+    QStringList c;
+    for (const char* coluna : {"nomedooperador", "PIS", "COFINS", "IPI", "CFOP", "GENERO", "NCM",
+                               "BASE_CALCULO_ICMS", "VALOR_ICMS"})
+        c << QStringLiteral("NFISCAL.") + coluna;
+    for (const char* coluna : {"PIS", "COFINS", "IPI", "CFOP", "GENERO", "NCM", "BASE_CALCULO_ICMS",
+                               "VALOR_ICMS", "DESCRICAO"})
+        c << QStringLiteral("CODIGODOFORNECEDOR.") + coluna;
+    return c;
 }
 
 class StartupTest : public ::testing::Test {
@@ -193,18 +207,17 @@ TEST(NomeMaquina, DashesAndBlanksGoAndThreeCharactersStay) {
         EXPECT_EQ(nomeMaquina(bruto), nome) << bruto.toStdString();
 }
 
-TEST_F(StartupTest, OldDatabaseGetsTheEightColumnsWithinThreePasses) {
+TEST_F(StartupTest, OldDatabaseGetsTheUpgradeColumnsWithinThreePasses) {
     ASSERT_EQ(iniciar("1x"), JanelaInicial::Estoque);
     Database db;
     ASSERT_TRUE(db.openShared(store.data("MERCADO.mdb")));
-    const std::pair<QString, QString> colunas[] = {
-        {"PRODUTOS_INATIVOS", "CEST"}, {"PRODUTOS", "ALIQ_NAC"},  {"PRODUTOS", "ALIQ_IMP"},
-        {"PRODUTOS", "CEST"},          {"NFISCAL", "OBSERVACAO"}, {"NFISCAL", "GRUPO"},
-        {"RECEITASDESPESAS", "SALDO"}, {"FUNCIONARIOS", "SENHA"},
-    };
-    for (const auto& [tabela, coluna] : colunas)
-        EXPECT_TRUE(db.columnExists(tabela, coluna))
-            << tabela.toStdString() << "." << coluna.toStdString();
+    const QStringList colunas =
+        QStringList{"PRODUTOS_INATIVOS.CEST", "PRODUTOS.ALIQ_NAC",  "PRODUTOS.ALIQ_IMP",
+                    "PRODUTOS.CEST",          "NFISCAL.OBSERVACAO", "NFISCAL.GRUPO",
+                    "RECEITASDESPESAS.SALDO", "FUNCIONARIOS.SENHA"} +
+        colunasFiscais();
+    for (const QString& c : colunas)
+        EXPECT_TRUE(db.columnExists(c.section('.', 0, 0), c.section('.', 1))) << c.toStdString();
     // The column test adds no blank rows to the tables it looks at.
     EXPECT_EQ(db.scalar("SELECT count(*) FROM NFISCAL").toInt(), 0);
     EXPECT_EQ(db.scalar("SELECT count(*) FROM FUNCIONARIOS").toInt(), 0);
@@ -221,13 +234,14 @@ TEST_F(StartupTest, UpgradePassesReportWhatTheyAdd) {
     db.exec("ALTER TABLE RECEITASDESPESAS ADD COLUMN SALDO INTEGER");
     db.exec("ALTER TABLE FUNCIONARIOS ADD COLUMN SENHA TEXT");
     const ResultadoAtualizacao primeira = atualizarEsquema(db);
-    EXPECT_EQ(primeira.acrescentadas, (QStringList{"NFISCAL.OBSERVACAO", "NFISCAL.GRUPO"}));
+    EXPECT_EQ(primeira.acrescentadas,
+              QStringList({"NFISCAL.OBSERVACAO", "NFISCAL.GRUPO"}) + colunasFiscais());
     EXPECT_TRUE(primeira.reiniciar);
     const ResultadoAtualizacao segunda = atualizarEsquema(db);
     EXPECT_TRUE(segunda.acrescentadas.isEmpty());
     EXPECT_FALSE(segunda.reiniciar);
 
-    // Only the inactive table lacking its column: added, and no new start needed.
+    // Only columns that need no new start lacking: added, and no new start needed.
     Database outro;
     ASSERT_TRUE(outro.openShared(store.data("OUTRO.mdb"), Database::Open::Create));
     criarBancoAntigo(outro);
@@ -240,7 +254,7 @@ TEST_F(StartupTest, UpgradePassesReportWhatTheyAdd) {
                             "ALTER TABLE FUNCIONARIOS ADD COLUMN SENHA TEXT"})
         outro.exec(sql);
     const ResultadoAtualizacao r = atualizarEsquema(outro);
-    EXPECT_EQ(r.acrescentadas, QStringList{"PRODUTOS_INATIVOS.CEST"});
+    EXPECT_EQ(r.acrescentadas, QStringList{"PRODUTOS_INATIVOS.CEST"} + colunasFiscais());
     EXPECT_FALSE(r.reiniciar);
 }
 

@@ -1,0 +1,210 @@
+// The batch tab of the product record over a catalogue of 100,000 products with five purchases
+// each: a search of 20,000 products (one season) with the latest purchase, put into the result
+// grid and its loaded copy, against the bare statement read by a plain loop; and the save of
+// 5,000 changed costs (row, flags, price and cost history) against a bare loop of the same
+// prepared UPDATE in one transaction. Each pair should stay within 3x. Run from a Release build:
+// build/lote_bench; with KAVRON_BENCH_PG="socket-folder:port:user" the store's databases are on
+// that server.
+
+#include "loja_bench.h"
+#include "memoria.h"
+#include "platform/grid.h"
+#include "product/lote.h"
+#include "startup/app.h"
+
+#include <QApplication>
+#include <QSqlQuery>
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <memory>
+
+namespace {
+
+constexpr int kProdutos = 100'000;
+constexpr int kMarcados = 20'000;
+constexpr int kGravados = 5'000;
+const QString kSazonalidade = QStringLiteral("BENCH");
+
+// Every fifth product in the season; five purchases a month apart for every product.
+void prepararCatalogo(kv::Database& db, const QDate& hoje) {
+    kv::Transaction t(db);
+    QStringList codigos =
+        db.textos(QStringLiteral("SELECT COD_PRODUTO FROM PRODUTOS ORDER BY COD_PRODUTO"));
+    QSqlQuery marcar =
+        db.prepare(QStringLiteral("UPDATE PRODUTOS SET SAZONALIDADE = ? WHERE COD_PRODUTO = ?"));
+    for (qsizetype i = 0; i < codigos.size(); i += kProdutos / kMarcados) {
+        marcar.addBindValue(kSazonalidade + QLatin1Char('-'));
+        marcar.addBindValue(codigos.at(i));
+        kv::runPrepared(marcar);
+    }
+    for (int mes = 0; mes < 5; ++mes)
+        db.exec(QStringLiteral("INSERT INTO MEDIACUSTO (COD_PRODUTO, DATA, AGORA, FORNECEDOR, "
+                               "PRECO, NOTAFISCAL) SELECT COD_PRODUTO, ?, '10:00:00', FORNECEDOR, "
+                               "PRECOCOMPRA, '1' FROM PRODUTOS"),
+                {hoje.addDays(-30 * mes - 1).toString(Qt::ISODate)});
+    t.commit();
+}
+
+std::unique_ptr<kv::bench::LojaBench>& lojaAtual() {
+    static std::unique_ptr<kv::bench::LojaBench> l;
+    return l;
+}
+
+kv::App& app() {
+    std::unique_ptr<kv::bench::LojaBench>& l = lojaAtual();
+    if (!l) {
+        kv::OpcoesLoja opcoes;
+        opcoes.demo = true;
+        opcoes.produtos = kProdutos;
+        opcoes.hoje = QDate(2026, 3, 10);
+        l = std::make_unique<kv::bench::LojaBench>(opcoes);
+        kv::App& a = l->app();
+        a.state.nivel_operador = 2;
+        a.state.nome_operador = QStringLiteral("1<GERENTE>11220001");
+        a.state.itens_configuracao = QStringList(150, QString());
+        prepararCatalogo(a.mercado(), l->store().clock().today());
+    }
+    return l->app();
+}
+
+kv::CriteriosLote criterios() {
+    kv::CriteriosLote c;
+    c.sazonalidades = {kSazonalidade};
+    c.data_compra = true;
+    return c;
+}
+
+void zerarPico() {
+    malloc_trim(0);
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
+
+// The search as the tab runs it: the rows into grid4 and GRID6.
+void BM_PesquisaLote(benchmark::State& state) {
+    kv::App& a = app();
+    kv::Grid grid4;
+    kv::Grid GRID6;
+    grid4.setMaxCols(22);
+    GRID6.setMaxCols(21);
+    double pico = 0;
+    std::size_t linhas = 0;
+    for (auto _ : state) {
+        zerarPico();
+        const double antes = statusMiB("VmRSS:");
+        const kv::PesquisaLote r = kv::pesquisarLote(a.mercado(), criterios());
+        const int n = static_cast<int>(r.linhas.size());
+        grid4.clear();
+        GRID6.clear();
+        grid4.setMaxRows(n);
+        GRID6.setMaxRows(n);
+        for (int i = 0; i < n; ++i) {
+            const kv::LinhaLote& l = r.linhas[static_cast<std::size_t>(i)];
+            const QStringList textos = kv::textosLinhaLote(l, QString::number(l.quantidade));
+            grid4.setRowTexts(i + 1, textos, 2);
+            GRID6.setRowTexts(i + 1, textos, 1);
+        }
+        linhas = r.linhas.size();
+        pico = std::max(pico, statusMiB("VmHWM:") - antes);
+    }
+    state.counters["linhas"] = double(linhas);
+    state.counters["pico_MiB"] = pico;
+}
+
+// The same statement read to the end by a plain loop.
+void BM_SelectSimples(benchmark::State& state) {
+    kv::App& a = app();
+    QVariantList params;
+    const QString sql = kv::consultaLote(criterios(), params);
+    std::size_t linhas = 0;
+    for (auto _ : state) {
+        QSqlQuery q = a.mercado().stream(sql, params);
+        linhas = 0;
+        while (q.next()) {
+            for (int i = 0; i < 20; ++i)
+                benchmark::DoNotOptimize(q.value(i));
+            ++linhas;
+        }
+    }
+    state.counters["linhas"] = double(linhas);
+}
+
+std::vector<kv::LinhaGravacaoLote> linhasGravacao() {
+    std::vector<kv::LinhaGravacaoLote> linhas;
+    for (const kv::LinhaLote& l : kv::pesquisarLote(app().mercado(), criterios()).linhas) {
+        if (linhas.size() == kGravados) break;
+        linhas.push_back({l, l, false, false});
+    }
+    return linhas;
+}
+
+// Each pass changes every cost by a cent up or down.
+void BM_GravarLote(benchmark::State& state) {
+    kv::App& a = app();
+    std::vector<kv::LinhaGravacaoLote> linhas = linhasGravacao();
+    double pico = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (kv::LinhaGravacaoLote& l : linhas)
+            l.atual.custo = l.carregada.custo + kv::Money::fromCents(1);
+        zerarPico();
+        const double antes = statusMiB("VmRSS:");
+        state.ResumeTiming();
+        const kv::ResultadoLote r = kv::gravarLote(a, {linhas, false, false, {}});
+        if (!r.ok) state.SkipWithError(qPrintable(r.mensagem));
+        state.PauseTiming();
+        pico = std::max(pico, statusMiB("VmHWM:") - antes);
+        for (std::size_t i = 0; i < linhas.size(); ++i)
+            linhas[i].carregada = linhas[i].atual = r.gravadas[i];
+        state.ResumeTiming();
+    }
+    state.counters["linhas"] = double(linhas.size());
+    state.counters["pico_MiB"] = pico;
+}
+
+// The same rows' UPDATE, prepared once, in one transaction.
+void BM_UpdatesSimples(benchmark::State& state) {
+    kv::App& a = app();
+    kv::Database& db = a.mercado();
+    const std::vector<kv::LinhaGravacaoLote> linhas = linhasGravacao();
+    qint64 passo = 0;
+    for (auto _ : state) {
+        ++passo;
+        kv::Transaction t(db);
+        QSqlQuery q = db.prepare(QStringLiteral(
+            "UPDATE PRODUTOS SET DESCRICAO = ?, GRUPO = ?, SITUACAOTRIBUTARIA = ?, "
+            "PRECOCOMPRA = ?, PRECOVENDA = ?, PRECOPROMOCAO = ?, PROMOCAOATIVA = ?, NCM = ?, "
+            "ALIQ_NAC = ?, ALIQ_IMP = ?, PIS = ?, COFINS = ?, IPI = ?, CFOP = ?, GENERO = ? "
+            "WHERE COD_PRODUTO = ?"));
+        for (const kv::LinhaGravacaoLote& linha : linhas) {
+            const kv::LinhaLote& l = linha.atual;
+            for (const QVariant& v :
+                 {QVariant(l.descricao), QVariant(l.grupo), QVariant(l.situacao_tributaria),
+                  (l.custo + kv::Money::fromUnits(passo)).toDb(), l.venda.toDb(), l.promocao.toDb(),
+                  QVariant(l.ativa), QVariant(l.ncm), l.aliq_nac.toDb(), l.aliq_imp.toDb(),
+                  QVariant(l.pis), QVariant(l.cofins), QVariant(l.ipi), QVariant(l.cfop),
+                  QVariant(l.genero), QVariant(l.codigo)})
+                q.addBindValue(v);
+            kv::runPrepared(q);
+        }
+        t.commit();
+    }
+    state.counters["linhas"] = double(linhas.size());
+}
+
+BENCHMARK(BM_PesquisaLote)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(BM_SelectSimples)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(BM_GravarLote)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(BM_UpdatesSimples)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication qapp(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    lojaAtual().reset();
+    return 0;
+}

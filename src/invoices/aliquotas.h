@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace kv {
+
+class Database;
+
+// One tax situation of ALIQUOTA: the number products hold in SITUACAOTRIBUTARIA, the checkout's
+// code for it, its rate or meaning ("NADA": not in use) and the codes that go with it.
+struct Aliquota {
+    int sequencia = 0;
+    QString correspondente;
+    QString descricao;
+    QString cfop;
+    QString cst;
+    QString csosn;
+    QString origem;
+};
+
+// The one row of default product taxes (IMPOSTOS), read by the new-product register.
+struct ImpostosPadrao {
+    QString pis;
+    QString cofins;
+    QString ipi;
+    QString cfop;
+    QString genero;
+    QString cest;
+    QString ncm;
+};
+
+inline constexpr int kSituacoes = 12;
+
+// An empty ALIQUOTA gets its twelve situations: the row's number as the checkout's code and
+// "NADA" as the meaning. True when the rows were created.
+bool criarAliquotasVazias(Database& db);
+
+// The first twelve situations in SEQUENCIA order (fewer when the table holds fewer), after
+// creating the twelve on an empty table.
+std::vector<Aliquota> lerAliquotas(Database& db);
+
+// The first IMPOSTOS row; nothing when the table is empty.
+std::optional<ImpostosPadrao> lerImpostos(Database& db);
+
+// "&Gravar" of the tax-situation window, in one transaction: the n-th situation in SEQUENCIA
+// order becomes situation n with the n-th of `linhas` (their own numbers are not read; rows
+// beyond the table's are added, rows beyond `linhas` are kept), and `impostos` takes the place
+// of the first IMPOSTOS row, the others kept. Throws DbError, writing nothing.
+void gravarAliquotas(Database& db, const std::vector<Aliquota>& linhas,
+                     const ImpostosPadrao& impostos);
+
+} // namespace kv

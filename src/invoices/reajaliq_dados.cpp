@@ -1,0 +1,140 @@
+#include "invoices/reajaliq_dados.h"
+
+#include "invoices/aliquotas.h"
+#include "platform/db.h"
+#include "product/ficha_interno.h"
+#include "product/flags.h"
+#include "startup/app.h"
+#include "startup/audit.h"
+#include "startup/utilities.h"
+
+#include <QSqlQuery>
+#include <cmath>
+
+namespace kv {
+
+namespace {
+
+QString codigoProduto(const LinhaMudanca& l) {
+    return l.codigo.left(12);
+}
+
+QString textoGravado(const QString& nova) {
+    return QString::number(static_cast<int>(situacaoPedida(nova)));
+}
+
+} // namespace
+
+QStringList gruposDaLista(Database& db) {
+    return db.textos(QStringLiteral("SELECT DESCRICAO FROM GRUPOS ORDER BY DESCRICAO"));
+}
+
+QString entradaSituacao(int sequencia, const QString& descricao) {
+    return QString(10, QLatin1Char(' ')) +
+           QString::number(sequencia).rightJustified(4, QLatin1Char(' ')) +
+           QString(3, QLatin1Char(' ')) + descricao.leftJustified(20, QLatin1Char(' '), true);
+}
+
+QString situacaoDaEntrada(const QString& entrada) {
+    return entrada.left(16).trimmed();
+}
+
+QStringList entradasSituacoes(Database& db) {
+    QStringList entradas{QString::fromLatin1(kDiversas)};
+    for (const Aliquota& a : lerAliquotas(db))
+        entradas << entradaSituacao(a.sequencia, a.descricao);
+    return entradas;
+}
+
+std::vector<ProdutoAliquota> listarProdutosAliquota(Database& db, const QString& descricao,
+                                                    const QString& grupo) {
+    QString sql = QStringLiteral("SELECT COD_PRODUTO, DIGITO, DESCRICAO, UNIDADE, PRECOCOMPRA, "
+                                 "PRECOVENDA, SITUACAOTRIBUTARIA FROM PRODUTOS WHERE 1 = 1");
+    QVariantList params;
+    if (!descricao.isEmpty()) {
+        sql += QStringLiteral(" AND UPPER(DESCRICAO) LIKE UPPER(?) ESCAPE '\\'");
+        params << QStringLiteral("%") + ficha::literalLike(descricao) + QStringLiteral("%");
+    }
+    if (grupo != QLatin1String(kTodosGrupos)) {
+        sql += QStringLiteral(" AND GRUPO = ?");
+        params << grupo;
+    }
+    sql += QStringLiteral(" ORDER BY COD_PRODUTO");
+    std::vector<ProdutoAliquota> produtos;
+    QSqlQuery q = db.stream(sql, params);
+    while (q.next())
+        produtos.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                            q.value(3).toString(), Money::fromDb(q.value(4)),
+                            Money::fromDb(q.value(5)), q.value(6).toString()});
+    return produtos;
+}
+
+double situacaoPedida(const QString& nova) {
+    return valorNumerico(nova);
+}
+
+std::optional<size_t> linhaIncorreta(const std::vector<LinhaMudanca>& linhas) {
+    for (size_t i = 0; i < linhas.size(); ++i) {
+        const double v = situacaoPedida(linhas[i].nova);
+        if (v != 0 && (v < 1 || v > kSituacoes || v != std::floor(v))) return i;
+    }
+    return std::nullopt;
+}
+
+bool todasComSituacao(const std::vector<LinhaMudanca>& linhas) {
+    if (linhas.empty()) return false;
+    for (const LinhaMudanca& l : linhas)
+        if (situacaoPedida(l.nova) == 0) return false;
+    return true;
+}
+
+int gravarConjunto(App& app, const std::vector<LinhaMudanca>& linhas, const QString& grupo,
+                   const QString& situacao) {
+    Database& db = app.mercado();
+    const QString operador = app.state.nome_operador;
+    Transaction t(db);
+    int alterados = 0;
+    for (const LinhaMudanca& l : linhas)
+        alterados += db.execCount(QStringLiteral("UPDATE PRODUTOS SET SITUACAOTRIBUTARIA = ?, "
+                                                 "AUTORIZACAO = ? WHERE COD_PRODUTO = ?"),
+                                  {textoGravado(l.nova), operador, codigoProduto(l)});
+    QString texto;
+    if (situacao == QLatin1String(kDiversas))
+        texto = QStringLiteral("Alteração de diversas aliquotas.");
+    else if (grupo == QLatin1String(kTodosGrupos))
+        texto = QStringLiteral("Alteração da aliquota de TODOS os produtos para ") + situacao;
+    else
+        texto = QStringLiteral("Alteração da aliquota do GRUPO = '") + grupo.trimmed() +
+                QStringLiteral("' para ") + situacao;
+    // The audit file cannot join the transaction: it is written just before the commit.
+    gravar_auditoria(app, texto);
+    t.commit();
+    return alterados;
+}
+
+int gravarPorProduto(App& app, const std::vector<LinhaMudanca>& linhas) {
+    Database& db = app.mercado();
+    const QString operador = app.state.nome_operador;
+    Transaction t(db);
+    QStringList auditoria;
+    int alterados = 0;
+    for (const LinhaMudanca& l : linhas) {
+        if (situacaoPedida(l.nova) <= 0) continue;
+        const QString nova = textoGravado(l.nova);
+        if (nova == l.antiga.trimmed()) continue;
+        if (db.execCount(QStringLiteral("UPDATE PRODUTOS SET SITUACAOTRIBUTARIA = ?, "
+                                        "AUTORIZACAO = ? WHERE COD_PRODUTO = ?"),
+                         {nova, operador, codigoProduto(l)}) == 0)
+            continue;
+        marcarAlteracao(db, codigoProduto(l), Alteracao::SemEtiquetas);
+        auditoria << QStringLiteral("Alteração da aliquota de ") + l.codigo +
+                         QStringLiteral(" para ") + nova;
+        ++alterados;
+    }
+    for (const QString& texto : auditoria)
+        gravar_auditoria(app, texto);
+    t.commit();
+    return alterados;
+}
+
+} // namespace kv

@@ -1,0 +1,140 @@
+#include "invoices/registros_nota.h"
+
+#include "platform/db.h"
+#include "platform/quantity.h"
+#include "product/ficha_interno.h"
+
+namespace kv {
+
+namespace {
+
+const QVariant kTextoNulo = QVariant(QMetaType(QMetaType::QString));
+
+QString textoOuBranco(const QString& texto) {
+    const QString t = texto.trimmed();
+    return t.isEmpty() ? QStringLiteral(" ") : t;
+}
+
+QString momento(const QDateTime& agora) {
+    return agora.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+} // namespace
+
+void gravarNfiscal(Database& db, const ItemNfiscal& item) {
+    LinhaNfiscal l = item.linha;
+    for (QString* t :
+         {&l.cgc_fornecedor, &l.razao_social, &l.nnota, &l.serie, &l.cod_produto, &l.descricao})
+        *t = textoOuBranco(*t);
+    l.observacao = l.observacao.trimmed();
+    if (item.janela == JanelaEntrada::Simplificada) {
+        l.qtd = l.quantidade;
+        l.acrescimo = 0;
+        l.valliq = l.valicms = l.valipi = l.base_calculo_icms = l.valor_icms = std::nullopt;
+        l.pis = l.cofins = l.ipi = l.cfop = l.genero = l.ncm = std::nullopt;
+    } else {
+        // An invoice's item always has its tax cells, empty or not.
+        for (std::optional<QString>* t : {&l.pis, &l.cofins, &l.ipi, &l.cfop, &l.genero, &l.ncm})
+            if (!*t) *t = QString();
+        for (std::optional<Money>* m : {&l.base_calculo_icms, &l.valor_icms})
+            if (!*m) *m = Money();
+    }
+    gravarLinhaNfiscal(db, l);
+}
+
+void gravarAlterado(Database& db, const ItemAlterado& item, const QDateTime& agora) {
+    db.exec(QStringLiteral("INSERT INTO ALTERADO (CODIGO, DESCRICAO, ANTIGO, NOVO, GRUPO, DATA) "
+                           "VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT (CODIGO) DO UPDATE SET "
+                           "DESCRICAO = excluded.DESCRICAO, ANTIGO = excluded.ANTIGO, "
+                           "NOVO = excluded.NOVO, GRUPO = excluded.GRUPO, DATA = excluded.DATA"),
+            {item.codigo.trimmed(), textoOuBranco(item.descricao), item.antigo.toDb(),
+             item.novo.toDb(), item.grupo.trimmed(), momento(agora)});
+}
+
+bool gravarTodosOsPrecos(Database& db, const PrecosPostados& p, const QDateTime& agora) {
+    const bool novo = !p.venda_antes || !p.custo_antes;
+    if (!novo && *p.venda_antes == p.venda && *p.custo_antes == p.custo) return false;
+    ficha::historicoPrecos(
+        db,
+        {p.cod_produto, p.descricao, p.fornecedor, p.venda_antes, p.custo_antes, p.venda, p.custo},
+        agora);
+    return true;
+}
+
+void gravarMediaCusto(Database& db, const CompraPostada& c, const QDateTime& agora) {
+    const double comprada = arredondarQuantidade(c.comprada);
+    const double antes = c.estoque_antes ? arredondarQuantidade(*c.estoque_antes) : comprada;
+    const double depois = c.estoque_antes ? antes + comprada : comprada;
+    ficha::historicoCusto(
+        db, {c.cod_produto, c.fornecedor, c.preco, antes, comprada, depois, c.nota}, agora);
+}
+
+bool gravarMediaVenda(Database& db, const VendaPostada& v, const QDateTime& agora) {
+    if (v.nova == v.anterior || v.nova <= Money()) return false;
+    const QString codigo = v.cod_produto.trimmed();
+    // DATA and AGORA are ISO, so their text order is the order in time; ID breaks a tie within
+    // one second. The rows of both forms of the code count, as the record shows them together.
+    QVariantList params = ficha::formasDoCodigo(codigo);
+    const int linhas =
+        db.scalar(QStringLiteral("SELECT count(*) FROM MEDIAVENDA WHERE COD_PRODUTO IN (?, ?)"),
+                  params)
+            .toInt();
+    constexpr int kMaximo = 10;
+    if (linhas >= kMaximo) {
+        params << linhas - (kMaximo - 1);
+        db.exec(QStringLiteral("DELETE FROM MEDIAVENDA WHERE ID IN (SELECT ID FROM MEDIAVENDA "
+                               "WHERE COD_PRODUTO IN (?, ?) ORDER BY DATA, AGORA, ID LIMIT ?)"),
+                params);
+    }
+    ficha::historicoVenda(db, codigo, v.guarda_anterior ? v.anterior : v.nova, agora);
+    return true;
+}
+
+void gravarDfornec(Database& db, qint64 fornecedor, const QString& cod_produto, Money custo,
+                   const QDate& emissao) {
+    const QString codigo = cod_produto.trimmed();
+    const QVariant data = emissao.isValid() ? QVariant(ficha::textoData(emissao)) : kTextoNulo;
+    QVariantList onde{fornecedor};
+    onde << ficha::formasDoCodigo(codigo);
+    if (db.execCount(QStringLiteral("UPDATE DFORNEC SET PRECOCUSTO = ?, DATA = ? "
+                                    "WHERE FORNECEDOR = ? AND PRODUTO IN (?, ?)"),
+                     QVariantList{custo.toDb(), data} + onde) > 0)
+        return;
+    db.exec(QStringLiteral("INSERT INTO DFORNEC (FORNECEDOR, PRODUTO, PRECOCUSTO, DATA) "
+                           "VALUES (?, ?, ?, ?)"),
+            {fornecedor, codigo, custo.toDb(), data});
+}
+
+QString codigoDoFornecedorLimpo(const QString& codigo) {
+    return codigo.trimmed();
+}
+
+QString produtoDoFornecedor(const QString& cod_produto, const QString& digito) {
+    return ficha::formasDoCodigo(cod_produto.trimmed() + digito.trimmed()).at(1).toString();
+}
+
+bool gravarCodigoDoFornecedor(Database& db, const CodigoFornecedor& c) {
+    const QString item = codigoDoFornecedorLimpo(c.codigo_item);
+    if (item.isEmpty()) return false;
+    const QVariantList impostos{c.pis.trimmed(),  c.cofins.trimmed(), c.ipi.trimmed(),
+                                c.cfop.trimmed(), c.genero.trimmed(), c.ncm.trimmed()};
+    const QVariantList chave{c.fornecedor, produtoDoFornecedor(c.cod_produto, c.digito), item};
+    if (db.execCount(QStringLiteral("UPDATE CODIGODOFORNECEDOR SET PIS = ?, COFINS = ?, IPI = ?, "
+                                    "CFOP = ?, GENERO = ?, NCM = ? WHERE CODIGO = ? "
+                                    "AND COD_PRODUTO = ? AND CODIGOESPECIAL = ?"),
+                     impostos + chave) > 0)
+        return true;
+    db.exec(QStringLiteral("INSERT INTO CODIGODOFORNECEDOR (CODIGO, COD_PRODUTO, CODIGOESPECIAL, "
+                           "PIS, COFINS, IPI, CFOP, GENERO, NCM) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            chave + impostos);
+    return true;
+}
+
+void gravarXmlEntrada(Database& db, const QString& chave) {
+    db.exec(QStringLiteral("INSERT INTO XML_ENTRADA (XML_ENTRADA) VALUES (?) "
+                           "ON CONFLICT (XML_ENTRADA) DO NOTHING"),
+            {chave.trimmed()});
+}
+
+} // namespace kv

@@ -1,0 +1,130 @@
+#pragma once
+
+#include "platform/money.h"
+#include "product/estoque_movimento.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <optional>
+
+namespace kv {
+
+class Database;
+
+// The rows that posting an incoming invoice leaves for each item, one writer per table. Each
+// runs inside the caller's transaction on the main database and throws DbError; none reads a
+// window: the posting copies hand them the values of their grids.
+
+// The window that posts: the XML window, the full typed window or the simplified typed window.
+// The simplified window writes no fiscal columns and no net, ICMS or IPI value.
+enum class JanelaEntrada { Xml, Digitada, Simplificada };
+
+// An item of NFISCAL as posting writes it: the line shared with the other stock entries, with
+// the operator and the item's taxes.
+struct ItemNfiscal {
+    JanelaEntrada janela = JanelaEntrada::Xml;
+    LinhaNfiscal linha;
+};
+
+// Appends the item. The supplier, invoice, series, code and description texts are trimmed and an
+// empty one is stored as a single blank, so that those columns are never empty; an emission day
+// that is not a date stays null. The simplified window stores its total quantity in QTD too,
+// and null in the fiscal and value columns it leaves out; its add-on percent is 0.
+void gravarNfiscal(Database& db, const ItemNfiscal& item);
+
+// A product whose labels and prices are to be reviewed after posting.
+struct ItemAlterado {
+    QString codigo; // code and check digit, as the grid shows it
+    QString descricao;
+    Money antigo; // sale price before
+    Money novo;   // new sale price
+    QString grupo;
+};
+
+// Adds the product's ALTERADO row, or overwrites these columns of the one it has (keeping any
+// other column), with `agora` as its moment. An empty description is stored as a single blank.
+void gravarAlterado(Database& db, const ItemAlterado& item, const QDateTime& agora);
+
+// The prices of a product around posting. A product created by the posting has no prices before.
+struct PrecosPostados {
+    QString cod_produto;
+    QString descricao;  // after the supplier step
+    QString fornecedor; // after the supplier step
+    std::optional<Money> venda_antes;
+    std::optional<Money> custo_antes;
+    Money venda;
+    Money custo;
+};
+
+// Appends a TODOSOSPRECOS row when the sale or purchase price differs from the one before
+// posting, and always for a product created by the posting (its prices before stay null).
+// Returns whether a row was written.
+bool gravarTodosOsPrecos(Database& db, const PrecosPostados& p, const QDateTime& agora);
+
+// A purchase of the item, for MEDIACUSTO.
+struct CompraPostada {
+    QString cod_produto;
+    QString fornecedor; // the supplier's name on the invoice
+    // Absent when the item's quantity was left unconfirmed by the operator.
+    std::optional<Money> preco;
+    // The stock before posting; absent for a product created by the posting.
+    std::optional<double> estoque_antes;
+    double comprada = 0; // total quantity in sales units
+    QString nota;        // invoice number as stored in NFISCAL
+};
+
+// Appends the purchase: the stock before (the quantity bought for a new product), the quantity
+// bought and the stock after, rounded to three decimals.
+void gravarMediaCusto(Database& db, const CompraPostada& c, const QDateTime& agora);
+
+// A sale price of the item against the product's stored one, for MEDIAVENDA.
+struct VendaPostada {
+    QString cod_produto;
+    Money anterior; // the product's stored sale price
+    Money nova;     // the grid's sale price
+    // Configuration item 93 is "S": the row keeps the price before instead of the new one.
+    bool guarda_anterior = false;
+};
+
+// Appends a MEDIAVENDA row when the new price differs from the stored one and is above 0. A
+// product keeps its ten latest rows: the oldest by day and time make room first. Returns whether
+// a row was written.
+bool gravarMediaVenda(Database& db, const VendaPostada& v, const QDateTime& agora);
+
+// The supplier's link to the product (XML and full typed windows): its cost at this step and the
+// invoice's emission day, added or overwritten for the supplier and product.
+void gravarDfornec(Database& db, qint64 fornecedor, const QString& cod_produto, Money custo,
+                   const QDate& emissao);
+
+// A supplier's item code as the links store and look it up: blanks around it removed, letters,
+// signs and leading zeros kept, so that "00123-A" and "123B" stay two codes.
+QString codigoDoFornecedorLimpo(const QString& codigo);
+
+// The product as CODIGODOFORNECEDOR names it: its code followed by its check digit, without
+// leading zeros.
+QString produtoDoFornecedor(const QString& cod_produto, const QString& digito);
+
+// A supplier's item code mapped to a product (XML and full typed windows).
+struct CodigoFornecedor {
+    qint64 fornecedor = 0;
+    QString cod_produto; // 12 digits
+    QString digito;
+    QString codigo_item; // "Cod.Forn." as on the invoice
+    QString pis;
+    QString cofins;
+    QString ipi;
+    QString cfop;
+    QString genero;
+    QString ncm;
+};
+
+// Adds the link, or overwrites the taxes of the one the supplier, product and cleaned item code
+// already have (keeping its other columns). A blank item code writes nothing. Returns whether a
+// row was added or changed.
+bool gravarCodigoDoFornecedor(Database& db, const CodigoFornecedor& c);
+
+// Records the access key of a posted XML invoice; a key already recorded stays one row.
+void gravarXmlEntrada(Database& db, const QString& chave);
+
+} // namespace kv

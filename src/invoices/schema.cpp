@@ -1,0 +1,58 @@
+#include "invoices/schema.h"
+
+#include "platform/db.h"
+
+namespace kv {
+
+void criarEsquemaNotas(Database& db) {
+    const char* const sql[] = {
+        // The first nine columns of NFISCAL are written by position. The columns after GRUPO
+        // came later and are appended to older tables by the start-up upgrade.
+        "CREATE TABLE IF NOT EXISTS NFISCAL (CGCFORNECEDOR TEXT, RAZAOSOCIAL TEXT, NNOTA TEXT, "
+        "SERIE TEXT, DEMISSA TEXT, VALLIQ INTEGER, VALICMS INTEGER, VALIPI INTEGER, "
+        "VALTOTAL INTEGER, CODPRODUTO TEXT, DESCRICAO TEXT, QTD REAL, QUANTIDADE REAL, "
+        "VALOR INTEGER, PRECOCUSTO INTEGER, ACRESCIMO REAL, PRECOFINAL INTEGER, TOTAL INTEGER, "
+        "PRECOVENDAANTERIOR INTEGER, PERCENTUALLUCRO REAL, PRECOVENDA INTEGER, UNIDADE TEXT, "
+        "DATAENTRADA TEXT, OBSERVACAO TEXT, GRUPO TEXT, nomedooperador TEXT, PIS TEXT, "
+        "COFINS TEXT, IPI TEXT, CFOP TEXT, GENERO TEXT, NCM TEXT, BASE_CALCULO_ICMS INTEGER, "
+        "VALOR_ICMS INTEGER)",
+        "CREATE INDEX IF NOT EXISTS NFISCAL_CODPRODUTO ON NFISCAL (CODPRODUTO)",
+        "CREATE INDEX IF NOT EXISTS NFISCAL_NOTA ON NFISCAL (NNOTA, CGCFORNECEDOR)",
+
+        // One row per product; DATA holds date and time of the posting.
+        "CREATE TABLE IF NOT EXISTS ALTERADO (CODIGO TEXT, DESCRICAO TEXT, ANTIGO INTEGER, "
+        "NOVO INTEGER, GRUPO TEXT, DATA TEXT)",
+        "CREATE UNIQUE INDEX IF NOT EXISTS ALTERADO_CODIGO ON ALTERADO (CODIGO)",
+
+        // CODIGO is the supplier's code, COD_PRODUTO the product's code and check digit without
+        // leading zeros, CODIGOESPECIAL the supplier's own item code as printed (cleaned).
+        "CREATE TABLE IF NOT EXISTS CODIGODOFORNECEDOR (CODIGO INTEGER, CODIGOESPECIAL TEXT, "
+        "COD_PRODUTO TEXT, PIS TEXT, COFINS TEXT, IPI TEXT, CFOP TEXT, GENERO TEXT, NCM TEXT, "
+        "BASE_CALCULO_ICMS INTEGER, VALOR_ICMS INTEGER, DESCRICAO TEXT)",
+        "CREATE INDEX IF NOT EXISTS CODIGODOFORNECEDOR_CODIGO "
+        "ON CODIGODOFORNECEDOR (CODIGO, CODIGOESPECIAL)",
+
+        "CREATE TABLE IF NOT EXISTS XML_ENTRADA (XML_ENTRADA TEXT)",
+        "CREATE UNIQUE INDEX IF NOT EXISTS XML_ENTRADA_CHAVE ON XML_ENTRADA (XML_ENTRADA)",
+
+        "CREATE TABLE IF NOT EXISTS ALIQUOTA (SEQUENCIA INTEGER, CORRESPONDENTE TEXT, "
+        "DESCRICAO TEXT, CFOP TEXT, CST TEXT, CSOSN TEXT, ORIGEM TEXT)",
+        // One row is in use; ID says which is the first.
+        "CREATE TABLE IF NOT EXISTS IMPOSTOS (ID INTEGER PRIMARY KEY, PIS TEXT, COFINS TEXT, "
+        "IPI TEXT, CFOP TEXT, GENERO TEXT, CEST TEXT, NCM TEXT)",
+    };
+    Transaction t(db);
+    for (const char* s : sql)
+        db.exec(QString::fromLatin1(s));
+    // The twelve tax situations as the tax-situation window first creates them: the row's
+    // number as the checkout's code and "NADA" (not in use) as its meaning.
+    if (db.scalar(QStringLiteral("SELECT count(*) FROM ALIQUOTA")).toInt() == 0) {
+        for (int n = 1; n <= 12; ++n)
+            db.exec(QStringLiteral("INSERT INTO ALIQUOTA (SEQUENCIA, CORRESPONDENTE, DESCRICAO, "
+                                   "CFOP, CST, CSOSN, ORIGEM) VALUES (?, ?, ?, '', '', '', '')"),
+                    {n, QString::number(n), QStringLiteral("NADA")});
+    }
+    t.commit();
+}
+
+} // namespace kv

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/dialogs.h"
+
+#include <QString>
+
+namespace kv {
+
+class App;
+
+// The record's manual stock adjustment, free of widgets: the panel reads its fields into these
+// and shows what comes back.
+
+enum class SentidoAjuste {
+    Nenhum,    // neither option chosen
+    Reducao,   // "Red&ução"
+    Acrescimo, // "A&créscimo"
+};
+
+// "&Ok": a relative adjustment of the product on screen.
+struct AjusteEstoque {
+    QString cod_produto; // 12 digits
+    SentidoAjuste sentido = SentidoAjuste::Nenhum;
+    QString quantidade; // as typed: its numeric value made positive; 0 adjusts nothing
+    QString motivo;     // the reason chosen
+};
+
+// The outcome: done (or nothing to do), or the message the window shows.
+struct ResultadoAjuste {
+    bool ok = true;
+    bool gravado = false; // the stock changed
+    QString mensagem;     // empty when the operator was already told (the audit routine)
+    QString titulo;
+    Dialogs::Icon icone = Dialogs::Icon::None;
+    double anterior = 0; // the stock around the change, as stored
+    double atual = 0;
+    explicit operator bool() const { return ok; }
+};
+
+// The reason that turns a reduction into a paid expense of the store's kitchen, in any letter
+// case.
+inline constexpr char kMotivoUsoCozinha[] = "USO COZINHA";
+
+// The quantity of an adjustment: the typed number made positive and rounded; 0 for an empty
+// text, zero or a text that is not a number.
+double quantidadeAjuste(const QString& texto);
+
+// The relative adjustment in one transaction with its journal row: a reduction (operator of
+// level 2) stores a SAIDAS row and a MEDIACUSTO row of -q and takes q from the stock and, when
+// it is split, from the sales floor; the kitchen reason adds the paid CPAGAR row on the account
+// "USO COZINHA" (created when missing) and an audit record. An increase (any operator who may
+// save products) stores a MEDIACUSTO row of +q and a NFISCAL line without invoice and puts q
+// into the stock and the store-room. A quantity of 0 writes nothing and is no failure; a missing
+// direction, a missing right or a failing statement writes nothing and says why.
+ResultadoAjuste ajustarEstoque(App& app, const AjusteEstoque& a);
+
+// "Gravar esta QT": the stock becomes the typed quantity, journalled in set mode and audited;
+// SALAO and DEPOSITO stay. A text that is not a number is refused.
+ResultadoAjuste gravarQuantidade(App& app, const QString& cod_produto, const QString& quantidade);
+
+} // namespace kv

@@ -1,0 +1,428 @@
+#include "product/lote.h"
+
+#include "platform/db.h"
+#include "platform/quantity.h"
+#include "product/ficha_interno.h"
+#include "product/flags.h"
+#include "product/sazonalidade.h"
+#include "startup/app.h"
+#include "startup/audit.h"
+#include "startup/journal.h"
+#include "startup/utilities.h"
+
+#include <optional>
+
+namespace kv {
+
+using namespace ficha;
+
+namespace {
+
+QString colunaDescricao(bool abreviada) {
+    return abreviada ? QStringLiteral("DESCRICAOABREVIADA") : QStringLiteral("DESCRICAO");
+}
+
+// The last code point: every text that starts with t sorts between t and t + kFim.
+const QString kFim = QString::fromUcs4(U"\U0010FFFF");
+
+// The condition of the criteria and the seasons, its values appended to `params`; empty when
+// there is neither.
+QString condicaoLote(const CriteriosLote& c, QVariantList& params) {
+    QStringList partes;
+    const QString sazonalidades = condicaoSazonalidades(c.sazonalidades, params);
+    if (!sazonalidades.isEmpty()) partes << sazonalidades;
+    const QString codigo = c.codigo.trimmed();
+    if (!codigo.isEmpty()) {
+        partes << QStringLiteral("COD_PRODUTO >= ? AND COD_PRODUTO < ?");
+        params << codigo << codigo + kFim;
+    }
+    // From the start: a range of the expression index; anywhere: LIKE with the wildcards of
+    // the text escaped.
+    const auto texto = [&](const QString& coluna, const QString& valor) {
+        if (valor.trimmed().isEmpty()) return;
+        if (c.pelo_inicio) {
+            partes << QStringLiteral("UPPER(%1) >= UPPER(?) AND UPPER(%1) < UPPER(?)").arg(coluna);
+            params << valor << valor + kFim;
+        } else {
+            partes << QStringLiteral("UPPER(%1) LIKE UPPER(?) ESCAPE '\\'").arg(coluna);
+            params << QStringLiteral("%") + literalLike(valor) + QStringLiteral("%");
+        }
+    };
+    texto(colunaDescricao(c.abreviada), c.descricao);
+    texto(QStringLiteral("FORNECEDOR"), c.fornecedor);
+    texto(QStringLiteral("GRUPO"), c.grupo);
+    if (!c.ativar.trimmed().isEmpty()) {
+        partes << QStringLiteral("PROMOCAOATIVA = ?");
+        params << valorNumerico(c.ativar);
+    }
+    return partes.join(QStringLiteral(" AND "));
+}
+
+QDate dataDoBanco(const QVariant& v) {
+    return QDate::fromString(v.toString().trimmed().left(10), QStringLiteral("yyyy-MM-dd"));
+}
+
+// A tax code as the record stores it: "0" when blank.
+QString codigoImposto(const QString& texto) {
+    const QString t = texto.trimmed();
+    return t.isEmpty() ? QStringLiteral("0") : t;
+}
+
+// The NCM as the record stores it: empty unless a code above 0.
+QString codigoNcm(const QString& texto) {
+    const QString t = texto.trimmed();
+    return ehNumero(t) && valorNumerico(t) <= 0 ? QString() : t;
+}
+
+// The row's values as they are stored: texts trimmed, the description cut to its column.
+LinhaLote normalizada(const LinhaLote& l, bool abreviada) {
+    LinhaLote n = l;
+    n.codigo = l.codigo.trimmed();
+    n.descricao = l.descricao.trimmed().left(abreviada ? 20 : 40);
+    n.grupo = l.grupo.trimmed();
+    n.situacao_tributaria = l.situacao_tributaria.trimmed();
+    n.ncm = codigoNcm(l.ncm);
+    for (QString* t : {&n.pis, &n.cofins, &n.ipi, &n.cfop, &n.genero})
+        *t = codigoImposto(*t);
+    return n;
+}
+
+// What the history writers take of a product.
+FichaProduto fichaHistorico(const LinhaLote& l, const QString& descricao,
+                            const QString& fornecedor) {
+    FichaProduto f;
+    f.cod_produto = l.codigo;
+    f.descricao = descricao;
+    f.fornecedor = fornecedor;
+    f.preco_compra = l.custo;
+    f.preco_venda = l.venda;
+    return f;
+}
+
+QString mudanca(Money antes, Money depois) {
+    return textoValorLote(antes) + QStringLiteral("->") + textoValorLote(depois);
+}
+
+// From this many rows on a save is a large write.
+constexpr std::size_t kLinhasGrandeLote = 500;
+
+ResultadoLote recusaLote(const QString& mensagem, const char* titulo, Dialogs::Icon icone) {
+    ResultadoLote r;
+    r.ok = false;
+    r.mensagem = mensagem;
+    r.titulo = QString::fromUtf8(titulo);
+    r.icone = icone;
+    return r;
+}
+
+} // namespace
+
+QString textoValorLote(Money valor) {
+    QString t = valor.toString(4);
+    while (t.endsWith(QLatin1Char('0')) && t.indexOf(QLatin1Char('.')) < t.size() - 3)
+        t.chop(1);
+    return t;
+}
+
+QStringList textosLinhaLote(const LinhaLote& l, const QString& quantidade) {
+    return {l.codigo + l.digito,
+            l.descricao,
+            l.fornecedor,
+            l.grupo,
+            l.situacao_tributaria,
+            textoValorLote(l.custo),
+            textoValorLote(l.venda),
+            textoValorLote(l.promocao),
+            QString::number(l.ativa),
+            quantidade,
+            l.comprado_em.isValid() ? l.comprado_em.toString(QStringLiteral("dd/MM/yyyy"))
+                                    : QString(),
+            QString(),
+            QString(),
+            l.ncm,
+            textoValorLote(l.aliq_nac),
+            textoValorLote(l.aliq_imp),
+            l.pis,
+            l.cofins,
+            l.ipi,
+            l.cfop,
+            l.genero};
+}
+
+QString consultaLote(const CriteriosLote& c, QVariantList& params) {
+    const QString condicao = condicaoLote(c, params);
+    if (condicao.isEmpty()) return {};
+    const QString d = colunaDescricao(c.abreviada);
+    QString sql = QStringLiteral("SELECT COD_PRODUTO, DIGITO, %1, FORNECEDOR, GRUPO, "
+                                 "SITUACAOTRIBUTARIA, PRECOCOMPRA, PRECOVENDA, PRECOPROMOCAO, "
+                                 "PROMOCAOATIVA, ESTOQUEATUAL, NCM, ALIQ_NAC, ALIQ_IMP, PIS, "
+                                 "COFINS, IPI, CFOP, GENERO")
+                      .arg(d);
+    // The latest purchase of every product found, in the same statement: one look-up of the
+    // cost history's index per product.
+    if (c.data_compra)
+        sql += QStringLiteral(", (SELECT M.DATA FROM MEDIACUSTO M "
+                              "WHERE M.COD_PRODUTO = PRODUTOS.COD_PRODUTO "
+                              "ORDER BY M.DATA DESC LIMIT 1)");
+    sql +=
+        QStringLiteral(" FROM PRODUTOS WHERE %1 ORDER BY UPPER(%2), COD_PRODUTO").arg(condicao, d);
+    return sql;
+}
+
+PesquisaLote pesquisarLote(Database& db, const CriteriosLote& c) {
+    PesquisaLote r;
+    if (!c.ativar.trimmed().isEmpty() && !ehNumero(c.ativar)) {
+        r.mensagem = QString::fromUtf8(kAtivarNaoNumerico);
+        return r;
+    }
+    QVariantList params;
+    const QString sql = consultaLote(c, params);
+    if (sql.isEmpty()) {
+        r.mensagem = QString::fromUtf8(kSemCriterioLote);
+        return r;
+    }
+    {
+        QVariantList p;
+        const QString condicao = condicaoLote(c, p);
+        db.exec(QStringLiteral("UPDATE PRODUTOS SET PRECOPROMOCAO = COALESCE(PRECOPROMOCAO, 0), "
+                               "PROMOCAOATIVA = COALESCE(PROMOCAOATIVA, 0) "
+                               "WHERE (PRECOPROMOCAO IS NULL OR PROMOCAOATIVA IS NULL) AND ") +
+                    condicao,
+                p);
+    }
+    QSqlQuery q = db.stream(sql, params);
+    while (q.next()) {
+        LinhaLote l;
+        l.codigo = q.value(0).toString().trimmed();
+        l.digito = q.value(1).toString().trimmed();
+        l.descricao = q.value(2).toString().trimmed();
+        l.fornecedor = q.value(3).toString().trimmed();
+        l.grupo = q.value(4).toString().trimmed();
+        l.situacao_tributaria = q.value(5).toString().trimmed();
+        l.custo = Money::fromDb(q.value(6));
+        l.venda = Money::fromDb(q.value(7));
+        l.promocao = Money::fromDb(q.value(8));
+        l.ativa = q.value(9).toLongLong();
+        l.quantidade = arredondarQuantidade(q.value(10).toDouble());
+        l.ncm = q.value(11).toString().trimmed();
+        l.aliq_nac = Money::fromDb(q.value(12));
+        l.aliq_imp = Money::fromDb(q.value(13));
+        l.pis = codigoImposto(q.value(14).toString());
+        l.cofins = codigoImposto(q.value(15).toString());
+        l.ipi = codigoImposto(q.value(16).toString());
+        l.cfop = codigoImposto(q.value(17).toString());
+        l.genero = codigoImposto(q.value(18).toString());
+        if (c.data_compra) l.comprado_em = dataDoBanco(q.value(19));
+        r.linhas.push_back(std::move(l));
+    }
+    return r;
+}
+
+std::vector<DatasLote> ultimasDatas(Database& db, const QStringList& codigos) {
+    QSqlQuery compra = db.prepare(QStringLiteral(
+        "SELECT DATA FROM MEDIACUSTO WHERE COD_PRODUTO = ? ORDER BY DATA DESC LIMIT 1"));
+    QSqlQuery venda = db.prepare(QStringLiteral(
+        "SELECT DATA FROM DESEMPENHO WHERE COD_PRODUTO = ? ORDER BY DATA DESC LIMIT 1"));
+    const auto ultima = [](QSqlQuery& q, const QString& codigo) {
+        q.addBindValue(codigo);
+        runPrepared(q);
+        const QDate dia = q.next() ? dataDoBanco(q.value(0)) : QDate();
+        q.finish();
+        return dia;
+    };
+    std::vector<DatasLote> datas;
+    datas.reserve(codigos.size());
+    for (const QString& c : codigos)
+        datas.push_back({ultima(compra, c.trimmed()), ultima(venda, c.trimmed())});
+    return datas;
+}
+
+ResultadoLote gravarLote(App& app, const GravacaoLote& g) {
+    const RunState& s = app.state;
+    const char* const kTitulo = kTituloPellaro;
+    if (!podeGravarFicha(s))
+        return recusaLote(QStringLiteral("Operador sem permissão para alterar produtos."), kTitulo,
+                          Dialogs::Icon::Warning);
+    bool desativa = false;
+    for (const LinhaGravacaoLote& l : g.linhas) {
+        if ((l.desativar || l.excluir) && !podeExcluirFicha(s))
+            return recusaLote(QStringLiteral("Operador sem permissão para desativar ou excluir "
+                                             "produtos."),
+                              kTitulo, Dialogs::Icon::Warning);
+        desativa = desativa || l.desativar;
+    }
+
+    Database& db = app.mercado();
+    const QString d = colunaDescricao(g.abreviada);
+    const QDateTime agora = app.clock().now();
+    const QDate hoje = agora.date();
+    const bool todas = !g.marcadas;
+    const QString sazonalidade = g.sazonalidade == QLatin1String(kApagarSazonalidade) ? QString()
+                                 : g.sazonalidade.trimmed().isEmpty()
+                                     ? QString()
+                                     : textoSazonalidades({g.sazonalidade});
+    const bool mudaSazonalidade = !g.sazonalidade.trimmed().isEmpty();
+
+    ResultadoLote r;
+    const LinhaGravacaoLote* atual = nullptr;
+    try {
+        // The journal joins the transaction, so that the stock of a deactivated product leaves
+        // the books with its row.
+        std::optional<AnexoMovimentacao> diario;
+        if (desativa) diario.emplace(db, caminhoMovimentacao(app.paths()));
+        // Thousands of rows with their histories touch pages all over the tables: kept in
+        // memory until the commit rather than written out and read back.
+        if (g.linhas.size() > kLinhasGrandeLote) db.reservarMemoria(64);
+        Transaction t(db);
+
+        // One statement per row: the grid's values, NCM and taxes in a pass over all rows, and
+        // back what the history rows need of the product.
+        QString colunas = QStringLiteral(
+            "%1 = ?, GRUPO = ?, SITUACAOTRIBUTARIA = ?, PRECOCOMPRA = ?, PRECOVENDA = ?, "
+            "PRECOPROMOCAO = ?, INICIOPROMOCAO = CASE WHEN ? = 1 THEN ? ELSE INICIOPROMOCAO END, "
+            "PROMOCAOATIVA = ?");
+        if (todas)
+            colunas += QStringLiteral(", NCM = ?, ALIQ_NAC = ?, ALIQ_IMP = ?, PIS = ?, COFINS = ?, "
+                                      "IPI = ?, CFOP = ?, GENERO = ?");
+        // Every stored product is marked for labels and the checkouts, changed or not.
+        colunas += QStringLiteral(", ") + atribuicaoAlteracao(Alteracao::EtiquetasDevidas);
+        QSqlQuery gravar = db.prepare(QStringLiteral("UPDATE PRODUTOS SET %1 WHERE COD_PRODUTO = ? "
+                                                     "RETURNING FORNECEDOR, DESCRICAO")
+                                          .arg(colunas.arg(d)));
+
+        Historicos historicos(db);
+        QStringList auditoria;
+        for (const LinhaGravacaoLote& linha : g.linhas) {
+            atual = &linha;
+            const LinhaLote antes = normalizada(linha.carregada, g.abreviada);
+            const LinhaLote n = normalizada(linha.atual, g.abreviada);
+            const QString codigo = n.codigo;
+            const QString codigo13 = codigo + n.digito;
+
+            const bool custoMudou = n.custo != antes.custo;
+            const bool vendaMudou = n.venda != antes.venda;
+            const bool promocaoMudou = n.promocao != antes.promocao;
+            const bool mudou = custoMudou || vendaMudou || promocaoMudou ||
+                               n.descricao != antes.descricao || n.grupo != antes.grupo ||
+                               n.situacao_tributaria != antes.situacao_tributaria ||
+                               n.ativa != antes.ativa;
+
+            // A pass over all rows deactivates the product as stored, without the row's edits.
+            const bool edita = !(linha.desativar && todas);
+            if (edita) {
+                if (g.marcadas && mudou)
+                    auditoria << QStringLiteral("Alteração por lote ") + codigo13;
+                if (todas && n.descricao != antes.descricao)
+                    auditoria << QStringLiteral("Alt lote> ") + antes.descricao +
+                                     QStringLiteral("->") + n.descricao;
+                if (todas && n.grupo != antes.grupo)
+                    auditoria << QStringLiteral("Alt lote>") + n.descricao +
+                                     QStringLiteral("<Grupo>") + antes.grupo +
+                                     QStringLiteral("->") + n.grupo;
+                if (todas && custoMudou)
+                    auditoria << QStringLiteral("Alt lote>") + n.descricao +
+                                     QStringLiteral(" <Custo>") + mudanca(antes.custo, n.custo);
+                if (todas && vendaMudou)
+                    auditoria << QStringLiteral("Alt lote>") + n.descricao +
+                                     QStringLiteral(" <Venda>") + mudanca(antes.venda, n.venda);
+                if (todas && promocaoMudou)
+                    auditoria << QStringLiteral("Alteração por lote ") + n.descricao +
+                                     QStringLiteral(" <Promo>") +
+                                     mudanca(antes.promocao, n.promocao);
+
+                QVariantList valores = {QVariant(n.descricao),
+                                        QVariant(n.grupo),
+                                        QVariant(n.situacao_tributaria),
+                                        n.custo.toDb(),
+                                        n.venda.toDb(),
+                                        n.promocao.toDb(),
+                                        QVariant(promocaoMudou ? 1 : 0),
+                                        QVariant(textoData(hoje)),
+                                        QVariant(n.ativa)};
+                if (todas)
+                    valores << n.ncm << n.aliq_nac.toDb() << n.aliq_imp.toDb() << n.pis << n.cofins
+                            << n.ipi << n.cfop << n.genero;
+                valores << codigo;
+                for (const QVariant& v : valores)
+                    gravar.addBindValue(v);
+                runPrepared(gravar);
+                if (!gravar.next())
+                    throw DbError(QStringLiteral("Este produto não está cadastrado!"));
+                const QString forn = gravar.value(0).toString().trimmed();
+                const QString descricaoProduto = gravar.value(1).toString().trimmed();
+                gravar.finish();
+
+                const FichaProduto f = fichaHistorico(n, descricaoProduto, forn);
+                if (custoMudou || vendaMudou) historicos.precos(f, agora, antes.venda, antes.custo);
+                if (custoMudou && n.custo > Money()) historicos.custo(f, agora);
+                if (vendaMudou && n.venda > Money()) historicos.venda(codigo, n.venda, agora);
+                if (promocaoMudou) {
+                    // The promotion row: the sale price before and the promotional price now.
+                    FichaProduto p = f;
+                    p.preco_venda = n.promocao;
+                    p.preco_compra = Money();
+                    historicos.precos(p, agora, antes.venda, Money());
+                    if (n.promocao > Money()) historicos.venda(codigo, n.promocao, agora);
+                }
+            }
+
+            const bool remove = linha.desativar || linha.excluir;
+            if (remove) {
+                const std::optional<FichaProduto> p = lerProduto(db, codigo);
+                if (!p) throw DbError(QStringLiteral("Este produto não está cadastrado!"));
+                if (linha.desativar) {
+                    auditoria << desativarNaTransacao(app, *p, diario ? &*diario : nullptr);
+                } else {
+                    // The histories stay: the product may come back under its code.
+                    const QVariantList formas = formasDoCodigo(codigo);
+                    db.exec(QStringLiteral("DELETE FROM DFORNEC WHERE PRODUTO IN (?, ?)"), formas);
+                    db.exec(QStringLiteral("DELETE FROM PRODUTOS_INATIVOS WHERE COD_PRODUTO = ?"),
+                            {codigo});
+                    registrarSaida(db, *p, hoje, QStringLiteral("EXCLUÍDO POR ") + s.nome_operador);
+                    db.exec(QStringLiteral("DELETE FROM PRODUTOS WHERE COD_PRODUTO = ?"), {codigo});
+                    auditoria << QStringLiteral("Exclusão do Produto ") + codigo;
+                }
+            } else if (mudaSazonalidade) {
+                gravarSazonalidades(db, codigo, sazonalidade);
+            }
+
+            LinhaLote gravada = n;
+            if (!edita) gravada = antes;
+            gravada.quantidade = linha.atual.quantidade;
+            gravada.comprado_em = linha.atual.comprado_em;
+            gravada.fornecedor = linha.atual.fornecedor;
+            if (g.marcadas) {
+                // NCM and taxes stay as stored.
+                gravada.ncm = antes.ncm;
+                gravada.aliq_nac = antes.aliq_nac;
+                gravada.aliq_imp = antes.aliq_imp;
+                gravada.pis = antes.pis;
+                gravada.cofins = antes.cofins;
+                gravada.ipi = antes.ipi;
+                gravada.cfop = antes.cfop;
+                gravada.genero = antes.genero;
+            }
+            r.gravadas.push_back(std::move(gravada));
+            r.removidas.push_back(remove);
+        }
+        atual = nullptr;
+        // The audit file cannot join the transaction: it is written just before the commit,
+        // and a record that cannot be written undoes the change.
+        for (const QString& texto : auditoria)
+            if (!gravar_auditoria(app, texto)) {
+                ResultadoLote falha;
+                falha.ok = false;
+                return falha;
+            }
+        t.commit();
+    } catch (const DbError& e) {
+        QString mensagem = QStringLiteral("Ocorreu o erro: ") + e.message();
+        if (atual)
+            mensagem += QStringLiteral(" - produto ") + atual->atual.codigo.trimmed() +
+                        atual->atual.digito + QLatin1Char(' ') + atual->atual.descricao.trimmed();
+        return recusaLote(mensagem, kTitulo, Dialogs::Icon::Critical);
+    }
+    return r;
+}
+
+} // namespace kv

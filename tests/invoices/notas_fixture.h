@@ -1,0 +1,101 @@
+#pragma once
+
+#include "common/recording_runner.h"
+#include "invoices/janelas_notas.h"
+#include "platform/db.h"
+#include "setup/loja.h"
+#include "startup/Estoque.h"
+#include "startup/audit.h"
+#include "support/test_store.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace kv::test {
+
+// A new store (no demo catalogue) with its main database open, the invoice windows registered
+// and the stock window whose menu opens them; the stock window of the registry is a stand-in
+// that counts how often it is shown again.
+class NotasFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        OpcoesLoja opcoes;
+        opcoes.hoje = app().clock().today();
+        QString erro;
+        ASSERT_TRUE(criarLoja(store.programFolder(), opcoes, &erro)) << erro.toStdString();
+        ASSERT_TRUE(db().openShared(store.data(QStringLiteral("MERCADO.mdb"))));
+        RunState& s = app().state;
+        s.codigo_operador = s.nome_operador = QStringLiteral("1<GERENTE>11111111");
+        s.nivel_operador = 2;
+        s.itens_configuracao = QStringList(150, QString());
+        s.itens_configuracao[0] = QStringLiteral("MERCADO DO TESTE");
+        registrarJanelasNotas(app());
+        app().windows().add(QStringLiteral("Estoque"),
+                            [this] { return new MostraContada(estoqueMostrado); });
+        copia_ = std::make_unique<CopiaUnica>(app().paths());
+        estoque_ = std::make_unique<Estoque>(app(), processos_, *copia_);
+        // The stock window records its opening.
+        auditoriaAntes_ = auditoria().size();
+    }
+
+    void TearDown() override {
+        estoque_.reset();
+        for (const char* nome : {"aliq", "REAJALIQ", "Estoque", "aguarde"})
+            app().windows().unload(QString::fromLatin1(nome));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    App& app() { return store.app(); }
+    Database& db() { return app().mercado(); }
+
+    // The stock window's menu entry, clicked; the stock window stand-in is hidden first, so
+    // that showing it again counts.
+    void menu(const QString& caminho) {
+        if (QWidget* e = app().windows().loaded(QStringLiteral("Estoque"))) e->hide();
+        estoque_->clicar(caminho);
+    }
+    template <class W> W* janela(const QString& nome) {
+        return qobject_cast<W*>(app().windows().loaded(nome));
+    }
+
+    int contar(const QString& sql, const QVariantList& params = {}) {
+        return db().scalar(sql, params).toInt();
+    }
+
+    // The action texts this month's audit file gained since the stock window opened, in order.
+    QStringList auditoria() {
+        QFile f(store.data(nomeArquivoAuditoria(store.clock().today())));
+        QStringList textos;
+        if (!f.open(QIODevice::ReadOnly)) return textos;
+        const QByteArray dados = f.readAll();
+        for (qsizetype i = 0; i + kTamanhoRegistroAuditoria <= dados.size();
+             i += kTamanhoRegistroAuditoria)
+            textos << QString::fromLatin1(dados.mid(i + 40, 100)).trimmed();
+        return textos.mid(auditoriaAntes_);
+    }
+
+    TestStore store;
+    int estoqueMostrado = 0;
+
+private:
+    class MostraContada final : public QWidget {
+    public:
+        explicit MostraContada(int& vezes) : vezes_(vezes) {}
+
+    protected:
+        void showEvent(QShowEvent*) override { ++vezes_; }
+
+    private:
+        int& vezes_;
+    };
+
+    qsizetype auditoriaAntes_ = 0;
+    RecordingRunner processos_;
+    std::unique_ptr<CopiaUnica> copia_;
+    std::unique_ptr<Estoque> estoque_;
+};
+
+} // namespace kv::test

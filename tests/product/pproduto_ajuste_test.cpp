@@ -1,0 +1,150 @@
+#include "pproduto_fixture.h"
+#include "startup/journal.h"
+#include "startup/utilities.h"
+
+#include <QComboBox>
+#include <QRadioButton>
+
+using namespace kv;
+using namespace kv::test;
+
+namespace {
+
+class PprodutoAjusteTest : public PprodutoFixture {
+protected:
+    // The record opened on the n-th product of the catalogue.
+    Produto abrirNoProduto(int n) {
+        abrir();
+        const Produto p = produto(n);
+        digitarCodigo(p.celula());
+        EXPECT_EQ(campo(0)->text(), p.codigo);
+        return p;
+    }
+    QWidget* painel() { return filho<QWidget>(QStringLiteral("Frame1")); }
+    QRadioButton* opcao(int n) { return filho<QRadioButton>(QStringLiteral("Option%1").arg(n)); }
+    QComboBox* motivos() { return filho<QComboBox>(QStringLiteral("Combo2")); }
+    QLineEdit* quantidade() { return filho<QLineEdit>(QStringLiteral("Text2")); }
+    QLineEdit* atual() { return filho<QLineEdit>(QStringLiteral("Text4")); }
+    double estoque(const QString& codigo) {
+        return coluna(codigo, QStringLiteral("ESTOQUEATUAL")).toDouble();
+    }
+    int journal() {
+        Database j;
+        EXPECT_TRUE(j.openShared(caminhoMovimentacao(app().paths())));
+        return j.scalar(QStringLiteral("SELECT count(*) FROM MOVIMENTACAO")).toInt();
+    }
+    void ajustar(QRadioButton* sentido, const QString& motivo, const QString& texto) {
+        botao(QStringLiteral("Command1(2)"))->click();
+        ASSERT_TRUE(painel()->isVisible());
+        motivos()->setCurrentIndex(motivos()->findText(motivo));
+        if (sentido) sentido->click();
+        EXPECT_TRUE(quantidade()->hasFocus() || !sentido);
+        QTest::keyClicks(quantidade(), texto);
+        botao(QStringLiteral("Command4"))->click();
+    }
+};
+
+TEST_F(PprodutoAjusteTest, AnAdjustmentShowsTheNewStockAndLeavesItSaved) {
+    const Produto p = abrirNoProduto(3);
+    const double antes = estoque(p.codigo);
+    // The reasons in alphabetical order, the first one chosen.
+    EXPECT_EQ(motivos()->count(), 5);
+    EXPECT_EQ(motivos()->itemText(0), "DEGUSTACAO");
+    EXPECT_EQ(motivos()->currentIndex(), 0);
+    EXPECT_FALSE(painel()->isVisible());
+
+    botao(QStringLiteral("Command1(2)"))->click();
+    EXPECT_TRUE(painel()->isVisible());
+    EXPECT_TRUE(filho<QWidget>(QStringLiteral("Frame3"))->isVisible());
+    EXPECT_TRUE(opcao(1)->isVisible());
+    EXPECT_EQ(atual()->text(), campo(7)->text());
+    EXPECT_TRUE(motivos()->hasFocus());
+    botao(QStringLiteral("Command4"))->click(); // nothing typed: closes
+
+    // Meanwhile another machine sells 10: the adjustment adds to what is stored, and the save
+    // that follows does not put the stock shown on screen back.
+    db().exec(QStringLiteral("UPDATE PRODUTOS SET ESTOQUEATUAL = ESTOQUEATUAL - 10 "
+                             "WHERE COD_PRODUTO = ?"),
+              {p.codigo});
+    ajustar(opcao(2), QStringLiteral("QUEBRA"), QStringLiteral("-4"));
+    EXPECT_TRUE(store.dialogs().messages.isEmpty())
+        << store.dialogs().texts().join('\n').toStdString();
+    EXPECT_FALSE(painel()->isVisible());
+    EXPECT_TRUE(quantidade()->text().isEmpty());
+    EXPECT_DOUBLE_EQ(estoque(p.codigo), antes - 6);
+    EXPECT_EQ(campo(0)->text(), p.codigo);
+    EXPECT_DOUBLE_EQ(valorNumerico(campo(7)->text()), antes - 6);
+    EXPECT_EQ(contar(QStringLiteral("SELECT count(*) FROM NFISCAL WHERE CODPRODUTO = ? AND "
+                                    "RAZAOSOCIAL = ?"),
+                     {p.codigo, QStringLiteral("QUEBRA POR 1<GERENTE>11111111")}),
+              1);
+    EXPECT_EQ(journal(), 1);
+
+    ajustar(opcao(1), QStringLiteral("VENCIDO"), QStringLiteral("1.5"));
+    EXPECT_DOUBLE_EQ(estoque(p.codigo), antes - 7.5);
+    EXPECT_DOUBLE_EQ(valorNumerico(campo(7)->text()), antes - 7.5);
+    EXPECT_EQ(
+        contar(QStringLiteral("SELECT count(*) FROM SAIDAS WHERE codigoproduto = ?"), {p.codigo}),
+        1);
+    EXPECT_EQ(journal(), 2);
+}
+
+TEST_F(PprodutoAjusteTest, ADirectionMustBeChosen) {
+    const Produto p = abrirNoProduto(5);
+    const double antes = estoque(p.codigo);
+    ajustar(nullptr, QStringLiteral("QUEBRA"), QStringLiteral("3"));
+    ASSERT_EQ(store.dialogs().messages.size(), 1);
+    EXPECT_EQ(store.dialogs().messages[0].text, "Escolha REDUÇÃO ou ACRÉSCIMO.");
+    EXPECT_EQ(store.dialogs().messages[0].title, "Pellaro Sistemas");
+    EXPECT_EQ(store.dialogs().messages[0].icon, Dialogs::Icon::None);
+    EXPECT_TRUE(painel()->isVisible());
+    EXPECT_DOUBLE_EQ(estoque(p.codigo), antes);
+    EXPECT_EQ(journal(), 0);
+}
+
+TEST_F(PprodutoAjusteTest, OperatorLevelsDecideWhatThePanelOffers) {
+    app().state.nivel_operador = 1;
+    const Produto p = abrirNoProduto(4);
+    const double antes = estoque(p.codigo);
+    botao(QStringLiteral("Command1(2)"))->click();
+    EXPECT_TRUE(painel()->isVisible());
+    EXPECT_FALSE(opcao(1)->isVisible());
+    EXPECT_TRUE(opcao(2)->isChecked());
+    QTest::keyClicks(quantidade(), QStringLiteral("2"));
+    botao(QStringLiteral("Command4"))->click();
+    EXPECT_DOUBLE_EQ(estoque(p.codigo), antes + 2);
+    EXPECT_EQ(contar(QStringLiteral("SELECT count(*) FROM SAIDAS")), 0);
+    app().windows().unload(QStringLiteral("pproduto"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    app().state.nivel_operador = 0;
+    abrirNoProduto(4);
+    EXPECT_FALSE(botao(QStringLiteral("Command1(2)"))->isEnabled());
+    botao(QStringLiteral("Command1(2)"))->click();
+    EXPECT_FALSE(painel()->isVisible());
+}
+
+TEST_F(PprodutoAjusteTest, OverwritingRefusesTextAndStoresANumber) {
+    const Produto p = abrirNoProduto(6);
+    const QVariant salao = coluna(p.codigo, QStringLiteral("SALAO"));
+    const double antes = estoque(p.codigo);
+    botao(QStringLiteral("Command1(2)"))->click();
+    atual()->setText(QStringLiteral("doze"));
+    botao(QStringLiteral("Command9"))->click();
+    ASSERT_EQ(store.dialogs().messages.size(), 1);
+    EXPECT_EQ(store.dialogs().messages[0].title, "Pellaro Sistemas");
+    EXPECT_TRUE(painel()->isVisible());
+    EXPECT_DOUBLE_EQ(estoque(p.codigo), antes);
+
+    atual()->setText(QStringLiteral("12"));
+    botao(QStringLiteral("Command9"))->click();
+    EXPECT_EQ(store.dialogs().messages.size(), 1);
+    EXPECT_FALSE(painel()->isVisible());
+    EXPECT_DOUBLE_EQ(estoque(p.codigo), 12);
+    EXPECT_EQ(coluna(p.codigo, QStringLiteral("SALAO")), salao);
+    EXPECT_EQ(campo(0)->text(), p.codigo);
+    EXPECT_DOUBLE_EQ(valorNumerico(campo(7)->text()), 12);
+    EXPECT_EQ(journal(), 1);
+}
+
+} // namespace

@@ -1,0 +1,188 @@
+#include "platform/grid.h"
+#include "product/etiquetas_servico.h"
+#include "product/lote.h"
+#include "product/pproduto_fixture.h"
+#include "startup/utilities.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QTabWidget>
+
+namespace kv::test {
+namespace {
+
+// The tab "Lote" walked as an operator does: search by group, repeat a cost, sort, undo,
+// remove a row, save, and the label buttons.
+class PprodutoLoteTest : public PprodutoFixture {
+protected:
+    void SetUp() override {
+        PprodutoFixture::SetUp();
+        abrir();
+        filho<QTabWidget>(QStringLiteral("SSTab1"))->setCurrentIndex(1);
+        grid4 = grade(QStringLiteral("grid4"));
+        GRID6 = grade(QStringLiteral("GRID6"));
+        grid5 = grade(QStringLiteral("grid5"));
+        grid7 = grade(QStringLiteral("grid7"));
+        grupo = produto(0).grupo;
+        db().exec("UPDATE PRODUTOS SET METODO = 2, ETIQUETAS = 0, IMPRESSO = 1");
+    }
+
+    void clicar(int indice) { botao(QStringLiteral("Command6(%1)").arg(indice))->click(); }
+    QString contagem() { return filho<QLabel>(QStringLiteral("Label5"))->text(); }
+    QString codigo(int linha) { return grid4->text(linha, 2).left(12); }
+    Money custoGravado(const QString& c) { return Money::fromDb(coluna(c, "PRECOCOMPRA")); }
+    void clicarTitulo(int coluna) {
+        QHeaderView* h = grid4->horizontalHeader();
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                          QPoint(h->sectionViewportPosition(coluna - 1) + 5, h->height() / 2));
+    }
+    int historicos() {
+        return contar("SELECT COUNT(*) FROM TODOSOSPRECOS") +
+               contar("SELECT COUNT(*) FROM MEDIACUSTO") +
+               contar("SELECT COUNT(*) FROM MEDIAVENDA");
+    }
+    void pesquisarGrupo() {
+        grid5->setText(1, 4, grupo);
+        clicar(0);
+    }
+
+    Grid* grid4 = nullptr;
+    Grid* GRID6 = nullptr;
+    Grid* grid5 = nullptr;
+    Grid* grid7 = nullptr;
+    QString grupo;
+};
+
+TEST_F(PprodutoLoteTest, SearchFillsTheResultAndItsLoadedCopy) {
+    clicar(0);
+    EXPECT_TRUE(store.dialogs().shown(QString::fromUtf8(kSemCriterioLote)));
+    EXPECT_EQ(grid4->maxRows(), 0);
+
+    pesquisarGrupo();
+    const QStringList esperados =
+        db().textos("SELECT COD_PRODUTO FROM PRODUTOS WHERE UPPER(GRUPO) LIKE UPPER(?) "
+                    "ORDER BY UPPER(DESCRICAO), COD_PRODUTO",
+                    {"%" + grupo + "%"});
+    ASSERT_GT(esperados.size(), 2);
+    ASSERT_EQ(grid4->maxRows(), esperados.size());
+    EXPECT_EQ(GRID6->maxRows(), esperados.size());
+    EXPECT_EQ(contagem(), QString::number(esperados.size()));
+    for (int linha = 1; linha <= grid4->maxRows(); ++linha) {
+        EXPECT_EQ(codigo(linha), esperados.at(linha - 1));
+        // The copy is the result shifted one column to the left.
+        for (int c = 2; c <= 22; ++c)
+            EXPECT_EQ(GRID6->text(linha, c - 1), grid4->text(linha, c)) << linha << " " << c;
+    }
+    EXPECT_EQ(Money::readNumber(grid4->text(1, 7)), custoGravado(esperados.first()));
+
+    // A new search forgets "Desativar" and "Excluir".
+    grid4->setText(1, 13, QStringLiteral("1"));
+    grid4->setText(2, 14, QStringLiteral("1"));
+    clicar(1);
+    EXPECT_EQ(grid4->text(1, 13), QString());
+    EXPECT_EQ(grid4->text(2, 14), QString());
+}
+
+TEST_F(PprodutoLoteTest, RepeatWithAnUnknownNcmChangesNoRow) {
+    pesquisarGrupo();
+    const QString custo = grid4->text(1, 7);
+    grid7->setText(1, 6, QStringLiteral("1.23"));
+    grid7->setText(1, 11, QStringLiteral("99999999"));
+    clicar(3);
+    EXPECT_TRUE(store.dialogs().shown(QStringLiteral("NCM NÃO ENCONTRADO.")));
+    EXPECT_EQ(grid4->text(1, 7), custo);
+}
+
+TEST_F(PprodutoLoteTest, RepeatSortUndoRemoveAndSave) {
+    pesquisarGrupo();
+    const int linhas = grid4->maxRows();
+    std::map<QString, QString> vendas;
+    std::map<QString, Money> custos;
+    for (int linha = 1; linha <= linhas; ++linha) {
+        vendas[codigo(linha)] = grid4->text(linha, 8);
+        custos[codigo(linha)] = custoGravado(codigo(linha));
+    }
+
+    // Repeated into every row, stored by nothing yet.
+    grid7->setText(1, 6, QStringLiteral("1.23"));
+    clicar(3);
+    for (int linha = 1; linha <= linhas; ++linha)
+        EXPECT_EQ(grid4->text(linha, 7), QStringLiteral("1.23"));
+    EXPECT_EQ(custoGravado(codigo(1)), custos[codigo(1)]);
+
+    // Sorted by "Venda", then undone: every row gets its own loaded values back.
+    grid4->setText(1, 8, QStringLiteral("0.01"));
+    clicarTitulo(8);
+    EXPECT_EQ(app().state.coluna_ordenacao, 8);
+    for (int linha = 2; linha <= linhas; ++linha)
+        EXPECT_LE(valorNumerico(grid4->text(linha - 1, 8)), valorNumerico(grid4->text(linha, 8)));
+    clicar(4);
+    for (int linha = 1; linha <= linhas; ++linha) {
+        EXPECT_EQ(grid4->text(linha, 8), vendas[codigo(linha)]) << linha;
+        EXPECT_EQ(Money::readNumber(grid4->text(linha, 7)), custos[codigo(linha)]) << linha;
+    }
+
+    // A row taken out of the listing is left alone by the save.
+    const QString retirado = codigo(2);
+    emit grid4->cellDoubleClicked(2, 0);
+    EXPECT_EQ(grid4->maxRows(), linhas - 1);
+    EXPECT_EQ(GRID6->maxRows(), linhas - 1);
+    EXPECT_EQ(contagem(), QString::number(linhas - 1));
+
+    clicar(3);
+    clicar(2);
+    EXPECT_TRUE(store.dialogs().messages.isEmpty())
+        << store.dialogs().texts().join('\n').toStdString();
+    for (int linha = 1; linha <= grid4->maxRows(); ++linha) {
+        EXPECT_EQ(custoGravado(codigo(linha)), Money::fromCents(123)) << linha;
+        EXPECT_EQ(GRID6->text(linha, 6), QStringLiteral("1.23"));
+        EXPECT_EQ(coluna(codigo(linha), "METODO").toInt(), 1);
+    }
+    EXPECT_EQ(custoGravado(retirado), custos[retirado]);
+    EXPECT_NE(coluna(retirado, "METODO").toInt(), 1);
+
+    // Saved again: nothing changed, nothing new in the histories.
+    const int antes = historicos();
+    clicar(2);
+    EXPECT_EQ(historicos(), antes);
+}
+
+TEST_F(PprodutoLoteTest, LabelButtonsSaveSearchAgainAndPrintTheMarkedRows) {
+    pesquisarGrupo();
+    botao(QStringLiteral("Command17(0)"))->click();
+    // Sorted so that the repeated search puts the products in other rows.
+    clicarTitulo(7);
+    grid4->setText(1, 1, QStringLiteral("0"));
+    const QString semEtiqueta = codigo(1);
+    const int linhas = grid4->maxRows();
+    botao(QStringLiteral("Command16(1)"))->click();
+
+    auto& pedidos = dynamic_cast<EtiquetasRegistradas&>(janela()->etiquetas()).pedidos;
+    ASSERT_EQ(static_cast<int>(pedidos.size()), linhas - 1);
+    for (const PedidoEtiqueta& p : pedidos) {
+        EXPECT_EQ(p.botao, PedidoEtiqueta::Botao::Prateleira2);
+        EXPECT_NE(p.codigo, semEtiqueta);
+    }
+    for (int linha = 1; linha <= grid4->maxRows(); ++linha)
+        EXPECT_EQ(grid4->text(linha, 1),
+                  codigo(linha) == semEtiqueta ? QStringLiteral("0") : QStringLiteral("1"));
+    // The marked pass stored every marked row.
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM PRODUTOS WHERE METODO = 1 AND ETIQUETAS = 1 AND "
+                     "IMPRESSO = 0 AND UPPER(GRUPO) = UPPER(?)",
+                     {grupo}),
+              linhas);
+}
+
+TEST_F(PprodutoLoteTest, SavingNeedsTheRights) {
+    pesquisarGrupo();
+    app().state.nivel_operador = 1;
+    grid4->setText(1, 14, QStringLiteral("1"));
+    const QString c = codigo(1);
+    clicar(2);
+    EXPECT_FALSE(store.dialogs().messages.isEmpty());
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM PRODUTOS WHERE COD_PRODUTO = ?", {c}), 1);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM PRODUTOS WHERE METODO = 1"), 0);
+}
+
+} // namespace
+} // namespace kv::test

@@ -1,0 +1,204 @@
+#include "pproduto_fixture.h"
+
+#include <QTabWidget>
+
+namespace kv::test {
+namespace {
+
+class PprodutoSazonalidade : public PprodutoFixture {
+protected:
+    QListWidget* List4() { return filho<QListWidget>(QStringLiteral("List4")); }
+    QStringList selecionadas() {
+        QStringList nomes;
+        for (int i = 0; i < List4()->count(); ++i)
+            if (List4()->item(i)->isSelected()) nomes << List4()->item(i)->text();
+        return nomes;
+    }
+    void marcar(const QString& sazonalidade) {
+        Grid* g = grade(QStringLiteral("grid_sazon"));
+        for (int c = 1; c <= g->maxCols(); ++c)
+            if (g->text(0, c) == sazonalidade) g->setChecked(1, c, true);
+    }
+    // A demo product tagged with exactly this season text.
+    Produto comSazonalidade(const QString& texto) {
+        const QString codigo = db().scalar(QStringLiteral("SELECT MIN(COD_PRODUTO) FROM PRODUTOS "
+                                                          "WHERE SAZONALIDADE = ?"),
+                                           {texto})
+                                   .toString();
+        EXPECT_FALSE(codigo.isEmpty()) << texto.toStdString();
+        for (int n = 0;; ++n)
+            if (produto(n).codigo == codigo) return produto(n);
+    }
+};
+
+TEST_F(PprodutoSazonalidade, LoadingSelectsTheProductsSeasonsAndLeavingStoresThem) {
+    abrir();
+    EXPECT_EQ(List4()->count(), 6);
+    EXPECT_EQ(grade(QStringLiteral("grid_sazon"))->maxCols(), 6);
+    const Produto p = comSazonalidade(QStringLiteral("CARNAVAL-NATAL-"));
+    digitarCodigo(p.celula());
+    EXPECT_EQ(selecionadas(), QStringList({"CARNAVAL", "NATAL"}));
+
+    entrar(List4());
+    List4()->item(0)->setSelected(false); // CARNAVAL
+    List4()->item(1)->setSelected(true);  // PASCOA
+    campo(16)->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(coluna(p.codigo, QStringLiteral("SAZONALIDADE")).toString(), "PASCOA-NATAL-");
+    EXPECT_EQ(filho<QLineEdit>(QStringLiteral("Text7(1)"))->text(), "PASCOA-NATAL-");
+
+    // Nothing selected stores an empty text at once.
+    entrar(List4());
+    List4()->clearSelection();
+    campo(16)->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(coluna(p.codigo, QStringLiteral("SAZONALIDADE")).toString(), "");
+}
+
+TEST_F(PprodutoSazonalidade, AnOperatorWhoCannotSaveCannotChangeSeasons) {
+    app().state.nivel_operador = 0;
+    abrir();
+    EXPECT_FALSE(List4()->isEnabled());
+    EXPECT_FALSE(botao(QStringLiteral("Command22(1)"))->isEnabled());
+    EXPECT_TRUE(botao(QStringLiteral("Command22(0)"))->isEnabled());
+}
+
+TEST_F(PprodutoSazonalidade, SearchListsTheMarkedSeasonsProducts) {
+    abrir();
+    marcar(QStringLiteral("PASCOA"));
+    marcar(QStringLiteral("DIA DAS MAES"));
+    botao(QStringLiteral("Command22(0)"))->click();
+    QStringList esperados;
+    QSqlQuery q =
+        db().query(QStringLiteral("SELECT DESCRICAO FROM PRODUTOS WHERE SAZONALIDADE IN (?, ?) "
+                                  "ORDER BY UPPER(DESCRICAO)"),
+                   {QStringLiteral("PASCOA-"), QStringLiteral("DIA DAS MAES-")});
+    while (q.next())
+        esperados << q.value(0).toString().trimmed();
+    ASSERT_FALSE(esperados.isEmpty());
+    ASSERT_EQ(lista()->count(), esperados.size());
+    for (int i = 0; i < lista()->count(); ++i)
+        EXPECT_TRUE(lista()->item(i)->text().startsWith(esperados.at(i))) << i;
+    // The first product is loaded.
+    EXPECT_EQ(campo(2)->text().trimmed(), esperados.first());
+
+    // A season no product has goes back to the code field.
+    Grid* g = grade(QStringLiteral("grid_sazon"));
+    for (int c = 1; c <= g->maxCols(); ++c)
+        g->setChecked(1, c, false);
+    db().exec(QStringLiteral("UPDATE PRODUTOS SET SAZONALIDADE = '' "
+                             "WHERE SAZONALIDADE = 'VOLTA AS AULAS-'"));
+    marcar(QStringLiteral("VOLTA AS AULAS"));
+    campo(16)->setFocus();
+    botao(QStringLiteral("Command22(0)"))->click();
+    EXPECT_TRUE(campo(0)->hasFocus());
+}
+
+TEST_F(PprodutoSazonalidade, RemovingAsksFirst) {
+    abrir();
+    const int natal = contar(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS "
+                                            "WHERE SAZONALIDADE LIKE '%NATAL-%'"));
+    ASSERT_GT(natal, 0);
+    marcar(QStringLiteral("NATAL"));
+    store.dialogs().answer(Dialogs::Answer::No);
+    botao(QStringLiteral("Command22(1)"))->click();
+    EXPECT_TRUE(
+        store.dialogs().shown(QStringLiteral("Tem certeza que deseja APAGAR a(s) sazonalidades "
+                                             "marcadas ao lado de todos os produtos?")));
+    EXPECT_EQ(store.dialogs().messages.last().defaultButton, Dialogs::Answer::No);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS "
+                                    "WHERE SAZONALIDADE LIKE '%NATAL-%'")),
+              natal);
+
+    store.dialogs().answer(Dialogs::Answer::Yes);
+    botao(QStringLiteral("Command22(1)"))->click();
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS "
+                                    "WHERE SAZONALIDADE LIKE '%NATAL-%'")),
+              0);
+    // The other season of those products stays.
+    EXPECT_GT(
+        contar(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS WHERE SAZONALIDADE = 'CARNAVAL-'")),
+        0);
+}
+
+class PprodutoNcm : public PprodutoFixture {
+protected:
+    void SetUp() override {
+        PprodutoFixture::SetUp();
+        db().exec(QStringLiteral("DELETE FROM NCM"));
+        inserir("04021010", "Leite em pó integral", 18.6, 24.12);
+        inserir("04029000", "Outros leites concentrados", 18.6, 24.12);
+        inserir("19053100", "Bolachas e biscoitos", 31.45, 38.2);
+        inserir("19000000", "# Capítulo 19", 0, 0);
+    }
+    void inserir(const char* ncm, const char* descricao, double nac, double imp) {
+        db().exec(QStringLiteral("INSERT INTO NCM (NCM, DESCRICAO, ALIQ_NAC, ALIQ_IMP) "
+                                 "VALUES (?, ?, ?, ?)"),
+                  {QString::fromLatin1(ncm), QString::fromUtf8(descricao), nac, imp});
+    }
+    QListWidget* List7() { return filho<QListWidget>(QStringLiteral("List7")); }
+    QLineEdit* Text15() { return filho<QLineEdit>(QStringLiteral("Text15")); }
+    QTabWidget* abas() { return filho<QTabWidget>(QStringLiteral("SSTab1")); }
+    QString selecionada() {
+        return List7()->currentItem() ? List7()->currentItem()->text() : QString();
+    }
+};
+
+TEST_F(PprodutoNcm, FinderStandsOnTheRecordsCodeAndTakesTrimmedValues) {
+    abrir();
+    const Produto p = produto(3);
+    digitarCodigo(p.celula());
+    grade(QStringLiteral("GRID_IMPOSTO"))->setText(6, 2, QStringLiteral("19053100"));
+    botao(QStringLiteral("Command25"))->click();
+    EXPECT_EQ(abas()->currentIndex(), 9);
+    ASSERT_EQ(List7()->count(), 3);
+    EXPECT_TRUE(selecionada().startsWith(QStringLiteral("19053100")));
+
+    struct Caso {
+        const char* texto;
+        const char* inicio; // the entry selected after typing
+    };
+    const Caso casos[] = {
+        {"0402", "04021010"},  {"BISCOITOS", "19053100"},
+        {"leite", "19053100"}, // lower case finds nothing: the selection stays
+        {"", "04021010"},      {"CONCENTRADOS", "04029000"},
+    };
+    for (const Caso& c : casos) {
+        Text15()->setText(QString::fromUtf8(c.texto));
+        EXPECT_TRUE(selecionada().startsWith(QLatin1String(c.inicio))) << c.texto;
+    }
+
+    // Enter in the list takes the entry, without the blanks of its fixed columns.
+    QTest::keyClick(Text15(), Qt::Key_Return);
+    EXPECT_TRUE(List7()->hasFocus());
+    QTest::keyClick(List7(), Qt::Key_Return);
+    EXPECT_EQ(abas()->currentIndex(), 0);
+    EXPECT_EQ(grade(QStringLiteral("GRID_IMPOSTO"))->text(6, 2), "04029000");
+    EXPECT_EQ(campo(18)->text(), "18.6");
+    EXPECT_EQ(campo(19)->text(), "24.12");
+
+    // "Desistir" takes nothing.
+    botao(QStringLiteral("Command25"))->click();
+    Text15()->setText(QStringLiteral("1905"));
+    botao(QStringLiteral("Command26(0)"))->click();
+    EXPECT_EQ(abas()->currentIndex(), 0);
+    EXPECT_EQ(grade(QStringLiteral("GRID_IMPOSTO"))->text(6, 2), "04029000");
+}
+
+TEST_F(PprodutoNcm, ListLoadsOncePerActivation) {
+    abrir();
+    botao(QStringLiteral("Command25"))->click();
+    EXPECT_EQ(List7()->count(), 3);
+    inserir("22021000", "Águas minerais com adição de açúcar", 30.2, 37.5);
+    botao(QStringLiteral("Command26(0)"))->click();
+    botao(QStringLiteral("Command25"))->click();
+    EXPECT_EQ(List7()->count(), 3);
+
+    janela()->hide();
+    abrir();
+    botao(QStringLiteral("Command25"))->click();
+    EXPECT_EQ(List7()->count(), 4);
+}
+
+} // namespace
+} // namespace kv::test

@@ -1,0 +1,148 @@
+#include "ficha_fixture.h"
+#include "product/ncm.h"
+#include "product/sazonalidade.h"
+#include "support/banco_teste.h"
+
+namespace kv::test {
+namespace {
+
+TEST(Sazonalidade, WholeNamesOnly) {
+    struct Caso {
+        const char* texto;
+        const char* nome;
+        bool tem;
+    };
+    const Caso casos[] = {
+        {"NATAL-", "NATAL", true},
+        {"PASCOA-NATAL-", "NATAL", true},
+        {"NATAL ESPECIAL-", "NATAL", false},
+        {"PRE NATAL-", "NATAL", false},
+        {"NATAL-", "NATAL ESPECIAL", false},
+        {"  NATAL-  ", "NATAL", true},
+        {"", "NATAL", false},
+        {"NATAL-", "", false},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(temSazonalidade(QString::fromUtf8(c.texto), QString::fromUtf8(c.nome)), c.tem)
+            << c.texto << " / " << c.nome;
+    EXPECT_EQ(textoSazonalidades({"PASCOA", " NATAL "}), "PASCOA-NATAL-");
+    EXPECT_EQ(textoSazonalidades({}), "");
+}
+
+// Seasons whose names contain one another, and one with LIKE's wildcards in its name.
+class SazonalidadeProdutos : public FichaFixture {
+protected:
+    void SetUp() override {
+        FichaFixture::SetUp();
+        int seq = 0;
+        for (const char* s : {"NATAL", "NATAL ESPECIAL", "PASCOA", "50%_OFF"})
+            db().exec(QStringLiteral("INSERT INTO SAZONALIDADE (SEQUENCIA, "
+                                     "DESCRICAO_DA_SAZONALIDADE) VALUES (?, ?)"),
+                      {++seq, QString::fromLatin1(s)});
+        const std::pair<const char*, const char*> produtos[] = {
+            {"000000000001", "NATAL-PASCOA-"}, {"000000000002", "NATAL ESPECIAL-"},
+            {"000000000003", "PASCOA-natal-"}, {"000000000004", ""},
+            {"000000000005", "50%_OFF-"},      {"000000000006", "50X-OFF-"},
+        };
+        int n = 0;
+        for (const auto& [codigo, sazonalidade] : produtos) {
+            FichaProduto f = produto(QString::fromLatin1(codigo),
+                                     QStringLiteral("PRODUTO %1").arg(QChar(u'F' - n++)));
+            f.sazonalidade = QString::fromLatin1(sazonalidade);
+            criar(f);
+        }
+    }
+    QString sazonalidade(const char* codigo) {
+        return valor("SELECT SAZONALIDADE FROM PRODUTOS WHERE COD_PRODUTO = ?",
+                     {QString::fromLatin1(codigo)})
+            .toString();
+    }
+    QStringList achados(const QStringList& nomes) {
+        QStringList codigos;
+        for (const ItemLista& i :
+             procurarPorDescricao(db(), QString(), BuscaDescricao::Contem, nomes))
+            codigos << i.cod_produto;
+        return codigos;
+    }
+};
+
+TEST_F(SazonalidadeProdutos, ListInSequenceOrder) {
+    EXPECT_EQ(listaSazonalidades(db()),
+              QStringList({"NATAL", "NATAL ESPECIAL", "PASCOA", "50%_OFF"}));
+}
+
+TEST_F(SazonalidadeProdutos, SearchFindsWholeNamesInDescriptionOrder) {
+    // Descriptions run backwards from the codes: PRODUTO F, E, D, ...
+    EXPECT_EQ(achados({"NATAL"}), QStringList({"000000000003", "000000000001"}));
+    EXPECT_EQ(achados({"NATAL ESPECIAL"}), QStringList({"000000000002"}));
+    EXPECT_EQ(achados({"NATAL ESPECIAL", "PASCOA"}),
+              QStringList({"000000000003", "000000000002", "000000000001"}));
+    EXPECT_EQ(achados({"50%_OFF"}), QStringList({"000000000005"}));
+    EXPECT_TRUE(achados({"CARNAVAL"}).isEmpty());
+}
+
+TEST_F(SazonalidadeProdutos, RemovingCutsOnlyThatSeason) {
+    EXPECT_EQ(removerSazonalidades(db(), {"NATAL"}), 2);
+    EXPECT_EQ(sazonalidade("000000000001"), "PASCOA-");
+    EXPECT_EQ(sazonalidade("000000000002"), "NATAL ESPECIAL-");
+    EXPECT_EQ(sazonalidade("000000000003"), "PASCOA-");
+    EXPECT_EQ(removerSazonalidades(db(), {"50%_OFF", "PASCOA"}), 3);
+    EXPECT_EQ(sazonalidade("000000000001"), "");
+    EXPECT_EQ(sazonalidade("000000000005"), "");
+    EXPECT_EQ(sazonalidade("000000000006"), "50X-OFF-");
+    EXPECT_EQ(removerSazonalidades(db(), {}), 0);
+}
+
+TEST_F(SazonalidadeProdutos, AFailedRemovalChangesNothing) {
+    recusar(db(), QStringLiteral("PRODUTOS"), QStringLiteral("UPDATE"),
+            QStringLiteral("disco cheio"), QStringLiteral("OLD.COD_PRODUTO = '000000000003'"));
+    EXPECT_THROW(removerSazonalidades(db(), {"NATAL"}), DbError);
+    permitir(db(), QStringLiteral("PRODUTOS"));
+    EXPECT_EQ(sazonalidade("000000000001"), "NATAL-PASCOA-");
+    EXPECT_EQ(sazonalidade("000000000003"), "PASCOA-natal-");
+}
+
+class NcmReferencia : public FichaFixture {
+protected:
+    void SetUp() override {
+        FichaFixture::SetUp();
+        const std::tuple<const char*, const char*, double, double> linhas[] = {
+            {"19053100", "Bolachas e biscoitos adicionados de edulcorante", 31.45, 38.2},
+            {"04021010", "Leite em pó integral", 18.6, 24.12},
+            {"99999999", "# Capítulo de teste", 0, 0},
+            {"04029000", "Outros leites concentrados", 18.6, 24.12},
+        };
+        for (const auto& [ncm, descricao, nac, imp] : linhas)
+            db().exec(QStringLiteral("INSERT INTO NCM (NCM, DESCRICAO, ALIQ_NAC, ALIQ_IMP) "
+                                     "VALUES (?, ?, ?, ?)"),
+                      {QString::fromLatin1(ncm), QString::fromUtf8(descricao), nac, imp});
+    }
+};
+
+TEST_F(NcmReferencia, ListLeavesHeadingsOutInCodeOrder) {
+    const std::vector<LinhaNcm> linhas = listaNcm(db());
+    ASSERT_EQ(linhas.size(), 3u);
+    EXPECT_EQ(linhas[0].ncm, "04021010");
+    EXPECT_EQ(linhas[1].ncm, "04029000");
+    EXPECT_EQ(linhas[2].ncm, "19053100");
+}
+
+TEST_F(NcmReferencia, EntryHasFixedColumns) {
+    const QString e = entradaNcm(listaNcm(db()).front());
+    ASSERT_EQ(e.size(), 130);
+    EXPECT_EQ(e.left(10), "04021010  ");
+    EXPECT_EQ(e.mid(10, 100).trimmed(), QString::fromUtf8("LEITE EM PÓ INTEGRAL"));
+    EXPECT_EQ(e.mid(110, 10), "      18.6");
+    EXPECT_EQ(e.mid(120, 10), "     24.12");
+}
+
+TEST_F(NcmReferencia, LookUpByCode) {
+    const std::optional<LinhaNcm> l = ncmPorCodigo(db(), QStringLiteral(" 19053100 "));
+    ASSERT_TRUE(l.has_value());
+    EXPECT_DOUBLE_EQ(l->aliq_nac, 31.45);
+    EXPECT_DOUBLE_EQ(l->aliq_imp, 38.2);
+    EXPECT_FALSE(ncmPorCodigo(db(), QStringLiteral("1905")).has_value());
+}
+
+} // namespace
+} // namespace kv::test
