@@ -185,6 +185,33 @@ TEST_F(PprodutoNcm, FinderStandsOnTheRecordsCodeAndTakesTrimmedValues) {
     EXPECT_EQ(grade(QStringLiteral("GRID_IMPOSTO"))->text(6, 2), "04029000");
 }
 
+TEST_F(PprodutoNcm, BatchTabTakesTheEntryIntoItsRepeatRowAndTheRecordStaysAlone) {
+    abrir();
+    abas()->setCurrentIndex(1);
+    botao(QStringLiteral("Command28"))->click();
+    EXPECT_EQ(abas()->currentIndex(), 9);
+    Text15()->setText(QStringLiteral("BISCOITOS"));
+    const QPoint ponto = List7()->visualItemRect(List7()->currentItem()).center();
+    QTest::mouseClick(List7()->viewport(), Qt::LeftButton, {}, ponto);
+    QTest::mouseDClick(List7()->viewport(), Qt::LeftButton, {}, ponto);
+    EXPECT_EQ(abas()->currentIndex(), 1);
+    Grid* grid7 = grade(QStringLiteral("grid7"));
+    EXPECT_EQ(grid7->text(1, 11), "19053100");
+    EXPECT_EQ(grid7->text(1, 12), "31.45");
+    EXPECT_EQ(grid7->text(1, 13), "38.2");
+    EXPECT_EQ(grid7->activeRow(), 1);
+    EXPECT_EQ(grid7->activeCol(), 11);
+
+    // From the batch tab and back with "Desistir": the next entry taken goes to the record.
+    botao(QStringLiteral("Command28"))->click();
+    botao(QStringLiteral("Command26(0)"))->click();
+    botao(QStringLiteral("Command25"))->click();
+    Text15()->setText(QStringLiteral("0402"));
+    botao(QStringLiteral("Command26(1)"))->click();
+    EXPECT_EQ(grade(QStringLiteral("GRID_IMPOSTO"))->text(6, 2), "04021010");
+    EXPECT_EQ(grid7->text(1, 11), "19053100");
+}
+
 TEST_F(PprodutoNcm, ListLoadsOncePerActivation) {
     abrir();
     botao(QStringLiteral("Command25"))->click();
