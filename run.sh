@@ -8,7 +8,7 @@ sh scripts/install-deps.sh
 # The store's program is an optimised build, in a folder of its own: the tests keep build/.
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAVRON_TESTS=OFF \
   -DKAVRON_BENCH=OFF >/dev/null
-cmake --build build-release -j"$(nproc)" --target kavron kavron-store
+cmake --build build-release -j"$(nproc)" --target kavron kavron-store nfe-monitor-standin
 
 # The demo store: drive C: of the store machine is demo/C, the program folder demo/C/TORVALE.
 ROOT="$(pwd)"
@@ -23,4 +23,14 @@ cd "$KAVRON_HOME"
 if [ "$#" -eq 0 ]; then
   set -- 1x
 fi
-exec "$ROOT/build-release/kavron" "$@"
+# The NF-e monitor's stand-in serves the demo's monitor folder while the program runs.
+MONITOR="$KAVRON_HOME/ACBrMonitor"
+if [ -d "$MONITOR" ]; then
+  "$ROOT/build-release/nfe-monitor-standin" --pasta "$MONITOR" --caixa "$MONITOR/Caixa" \
+    >/dev/null 2>&1 &
+  STANDIN=$!
+  trap 'kill "$STANDIN" 2>/dev/null || true' EXIT INT TERM
+  "$ROOT/build-release/kavron" "$@"
+else
+  exec "$ROOT/build-release/kavron" "$@"
+fi

@@ -2,10 +2,13 @@
 //              FOLDER
 // kavron-store --mover --servidor HOST[:PORT] --banco NOME --usuario USUARIO FOLDER
 // Makes a new store in FOLDER: its data folder "DADOS" with empty databases, the default
-// configuration and operators 1 and 2; --demo adds the demo catalogue, --products N sets how
-// many products it holds (and implies --demo). With --servidor the shared databases live on
-// that PostgreSQL server (the password comes from ~/.pgpass or PGPASSFILE). --mover moves the
+// configuration and operators 1 and 2; --demo adds the demo catalogue and DF-e documents (a
+// monitor folder in FOLDER, named by "C:\tvl\acbr_path.DAD" under KAVRON_DRIVE_C), --products N
+// sets how many products it holds (and implies --demo). With --servidor the shared databases live
+// on that PostgreSQL server (the password comes from ~/.pgpass or PGPASSFILE). --mover moves the
 // one-machine store in FOLDER onto the server instead.
+#include "platform/files.h"
+#include "setup/dfe_demo.h"
 #include "setup/loja.h"
 #include "setup/mudanca.h"
 
@@ -110,6 +113,13 @@ int main(int argc, char** argv) {
     }
     if (comServidor) opcoes.servidor = servidor;
     if (!kv::criarLoja(pasta, opcoes, &erro)) {
+        err << erro << "\n";
+        return 1;
+    }
+    // The demo's DF-e documents and the monitor folder that reads them, for this user's drive C:.
+    if (opcoes.demo && !kv::criarDfeDemo(kv::Paths(QDir(pasta).absolutePath(),
+                                                   kv::Paths::fromEnvironment().driveCRoot()),
+                                         opcoes.hoje, &erro)) {
         err << erro << "\n";
         return 1;
     }

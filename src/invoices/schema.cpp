@@ -1,5 +1,6 @@
 #include "invoices/schema.h"
 
+#include "invoices/dfe.h"
 #include "platform/db.h"
 
 namespace kv {
@@ -52,6 +53,8 @@ void criarEsquemaNotas(Database& db) {
                                    "CFOP, CST, CSOSN, ORIGEM) VALUES (?, ?, ?, '', '', '', '')"),
                     {n, QString::number(n), QStringLiteral("NADA")});
     }
+    // The keys of the DF-e documents that went through the monitor.
+    criarEsquemaChavesDfe(db);
     t.commit();
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/db.h"
 
+#include "invoices/dfe.h"
 #include "invoices/schema.h"
 #include "product/schema.h"
 #include "startup/journal.h"
@@ -21,6 +22,7 @@ constexpr BancoCompartilhado kBancos[] = {
     {"MERCADO.mdb", criarEsquemaPrincipal},
     {"CFGTVL20.MDB", criarEsquemaConfiguracao},
     {"PROD_MOVIMENTACAO.MDB", criarEsquemaMovimentacao},
+    {kArquivoDfe, criarEsquemaDfe},
 };
 
 } // namespace

@@ -56,6 +56,16 @@ constexpr Verificacao kVerificacoes[] = {
     {"CODIGODOFORNECEDOR", "BASE_CALCULO_ICMS", "INTEGER", false},
     {"CODIGODOFORNECEDOR", "VALOR_ICMS", "INTEGER", false},
     {"CODIGODOFORNECEDOR", "DESCRICAO", "TEXT", false},
+    // The supplier register's fields.
+    {"FORNECEDORES", "IE", "TEXT", false},
+    {"FORNECEDORES", "ENDERECO", "TEXT", false},
+    {"FORNECEDORES", "BAIRRO", "TEXT", false},
+    {"FORNECEDORES", "CIDADE", "TEXT", false},
+    {"FORNECEDORES", "CEP", "TEXT", false},
+    {"FORNECEDORES", "UF", "TEXT", false},
+    {"FORNECEDORES", "FAX", "TEXT", false},
+    {"FORNECEDORES", "STATUS", "TEXT", false},
+    {"FORNECEDORES", "OBS", "TEXT", false},
 };
 
 enum class Passo { Pronto, Reiniciar, Encerrar };

@@ -22,12 +22,14 @@ void criarBancoAntigo(Database& db) {
     db.exec("CREATE TABLE NFISCAL (NNOTA TEXT)");
     db.exec("CREATE TABLE CODIGODOFORNECEDOR (CODIGO INTEGER, CODIGOESPECIAL TEXT, "
             "COD_PRODUTO TEXT)");
+    db.exec("CREATE TABLE FORNECEDORES (CODIGO INTEGER, RAZAOSOC TEXT, FANTASIA TEXT, CGC TEXT)");
     db.exec("CREATE TABLE RECEITASDESPESAS (DESCRICAO TEXT)");
     db.exec("CREATE TABLE FUNCIONARIOS (NOMEDOFUNCIONARIO TEXT)");
     criarEsquemaInicial(db);
 }
 
-// The fiscal columns of the posted items and of the suppliers' item codes, which need no new start.
+// The fiscal columns of the posted items and of the suppliers' item codes, and the supplier
+// register's fields, which need no new start.
 QStringList colunasFiscais() {
     QStringList c;
     for (const char* coluna : {"nomedooperador", "PIS", "COFINS", "IPI", "CFOP", "GENERO", "NCM",
@@ -36,6 +38,9 @@ QStringList colunasFiscais() {
     for (const char* coluna : {"PIS", "COFINS", "IPI", "CFOP", "GENERO", "NCM", "BASE_CALCULO_ICMS",
                                "VALOR_ICMS", "DESCRICAO"})
         c << QStringLiteral("CODIGODOFORNECEDOR.") + coluna;
+    for (const char* coluna :
+         {"IE", "ENDERECO", "BAIRRO", "CIDADE", "CEP", "UF", "FAX", "STATUS", "OBS"})
+        c << QStringLiteral("FORNECEDORES.") + coluna;
     return c;
 }
 

@@ -1,0 +1,620 @@
+#include "invoices/NFENTRAUTO.h"
+
+#include "invoices/leitura_nfe.h"
+#include "invoices/nota_trabalho.h"
+#include "platform/ampulheta.h"
+#include "platform/db.h"
+#include "platform/files.h"
+#include "platform/grid.h"
+#include "registers/cfornec.h"
+#include "startup/app.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace kv {
+
+namespace c = col_nota;
+
+namespace {
+
+const QString kJanela = QStringLiteral("NFENTRAUTO");
+const QString kAviso = QStringLiteral("Aviso");
+const QString kJaLancada = QStringLiteral("Já existe uma entrada com a chave da NFe selecionada.");
+const QString kPastaBaixadas = QStringLiteral("C:\\TVL\\NFES_BAIXADAS");
+
+// A message with the OK button only.
+void mostrar(Dialogs& d, const QString& texto, const QString& titulo = {},
+             Dialogs::Icon icone = Dialogs::Icon::None) {
+    d.message({texto, titulo, icone, Dialogs::Buttons::Ok, {}});
+}
+
+QLineEdit* caixa(QWidget* pai, const QString& nome) {
+    auto* e = new QLineEdit(pai);
+    e->setObjectName(nome);
+    return e;
+}
+
+QCheckBox* opcao(QWidget* pai, const QString& nome, const QString& legenda) {
+    auto* b = new QCheckBox(legenda, pai);
+    b->setObjectName(nome);
+    return b;
+}
+
+QPushButton* botao(QWidget* pai, const QString& nome, const QString& legenda) {
+    auto* b = new QPushButton(legenda, pai);
+    b->setObjectName(nome);
+    return b;
+}
+
+} // namespace
+
+NFENTRAUTO::NFENTRAUTO(App& app, QWidget* parent) : QWidget(parent), app_(app) {
+    setObjectName(kJanela);
+    setWindowTitle(QStringLiteral("Cadastro de Notas Fiscais (ENTRADA)"));
+    auto* raiz = new QVBoxLayout(this);
+    SSTab1 = new QTabWidget(this);
+    SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    raiz->addWidget(SSTab1);
+
+    // Tab 0: header, key, monitor folder, options, grid.
+    auto* aba0 = new QWidget;
+    auto* l0 = new QVBoxLayout(aba0);
+    auto* cab = new QGridLayout;
+    const char* const titulos[9] = {"CNPJ",    "Fornecedor", "Nota", "Série", "Emissão",
+                                    "V.Prod.", "ICMS",       "IPI",  "Total"};
+    for (int i = 0; i < 9; ++i) {
+        Text1[i] = caixa(aba0, QStringLiteral("Text1(%1)").arg(i));
+        cab->addWidget(new QLabel(QString::fromUtf8(titulos[i]), aba0), 0, i);
+        cab->addWidget(Text1[i], 1, i);
+    }
+    l0->addLayout(cab);
+    auto* linhaChave = new QHBoxLayout;
+    Combo1 = new QComboBox(aba0);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Text5[3] = caixa(aba0, QStringLiteral("Text5(3)"));
+    Command21 = botao(aba0, QStringLiteral("Command21"), QStringLiteral("Localizar XML"));
+    Command2 = botao(aba0, QStringLiteral("Command2"), QStringLiteral("Baixar NFE"));
+    Text13 = caixa(aba0, QStringLiteral("Text13"));
+    Command17 = botao(aba0, QStringLiteral("Command17"), QStringLiteral("OK"));
+    Label4 = new QLabel(aba0);
+    Label4->setObjectName(QStringLiteral("Label4"));
+    Label4->setAutoFillBackground(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{Combo1, Text5[3], Command21, Command2, Text13,
+                                                      Command17, Label4})
+        linhaChave->addWidget(w);
+    l0->addLayout(linhaChave);
+    auto* opcoes = new QHBoxLayout;
+    Check1[0] = opcao(aba0, QStringLiteral("Check1(0)"), QStringLiteral("Somar IPI"));
+    Check1[1] = opcao(aba0, QStringLiteral("Check1(1)"), QStringLiteral("Somar ICMS ST"));
+    Check6 = opcao(aba0, QStringLiteral("Check6"), QStringLiteral("Outros valores"));
+    for (QCheckBox* b : {Check1[0], Check1[1], Check6})
+        opcoes->addWidget(b);
+    Command1[6] = botao(aba0, QStringLiteral("Command1(6)"), QStringLiteral("&Sair"));
+    opcoes->addWidget(Command1[6]);
+    l0->addLayout(opcoes);
+    Frame9 = new QGroupBox(QStringLiteral("Status NFe"), aba0);
+    Frame9->setObjectName(QStringLiteral("Frame9"));
+    Frame9->hide();
+    l0->addWidget(Frame9);
+    grid1 = new Grid(aba0);
+    grid1->setObjectName(QStringLiteral("grid1"));
+    l0->addWidget(grid1, 1);
+    List3 = new QListWidget(aba0);
+    List3->setObjectName(QStringLiteral("List3"));
+    List3->hide();
+    SSTab1->addTab(aba0, QStringLiteral("Lançar do XML"));
+
+    // Tab 1: the new supplier.
+    auto* aba1 = new QWidget;
+    auto* l1 = new QGridLayout(aba1);
+    l1->addWidget(new QLabel(QStringLiteral("NOVO FORNECEDOR"), aba1), 0, 0, 1, 2);
+    const char* const campos[15] = {"Código...............",
+                                    "CNPJ.....................",
+                                    "I.E.......................",
+                                    "Razão Social......",
+                                    "Nome Fantasia...",
+                                    "Endereço.............",
+                                    "Bairro..................",
+                                    "Cidade......",
+                                    "CEP.......",
+                                    "UF.......",
+                                    "Telefone..................",
+                                    "Fax......",
+                                    "Contato................",
+                                    "Dias p/entrega",
+                                    "OBS..................."};
+    for (int i = 0; i < 15; ++i) {
+        Text4[i] = caixa(aba1, QStringLiteral("Text4(%1)").arg(i));
+        l1->addWidget(new QLabel(QString::fromUtf8(campos[i]), aba1), i + 1, 0);
+        l1->addWidget(Text4[i], i + 1, 1);
+    }
+    Text4[0]->setReadOnly(true);
+    Command5 = botao(aba1, QStringLiteral("Command5"), QStringLiteral("Gravar novo"));
+    l1->addWidget(Command5, 16, 1);
+    SSTab1->addTab(aba1, QStringLiteral("&Fornecedor"));
+
+    // Tab 2: the options kept for every reading.
+    auto* aba2 = new QWidget;
+    auto* l2 = new QVBoxLayout(aba2);
+    l2->addWidget(new QLabel(QStringLiteral("Configuraçõs complementares"), aba2));
+    Check8 = opcao(aba2, QStringLiteral("Check8"), QStringLiteral("Compor com valor voutros"));
+    Check9 = opcao(aba2, QStringLiteral("Check9"),
+                   QStringLiteral("Manter CFOP e CST do produto cadastrado"));
+    l2->addWidget(Check8);
+    l2->addWidget(Check9);
+    l2->addStretch();
+    SSTab1->addTab(aba2, QStringLiteral("Configuração p/entradas"));
+
+    // Tab 3: the pending documents, built by the DF-e part of the window.
+    auto* aba3 = new QWidget;
+    auto* l3 = new QVBoxLayout(aba3);
+    auto* dfe = new QWidget(aba3);
+    l3->addWidget(dfe, 1);
+    Check7 = opcao(aba3, QStringLiteral("Check7"),
+                   QStringLiteral("Tentar converter unidade para menor unidade"));
+    l3->addWidget(Check7);
+    SSTab1->addTab(aba3, QStringLiteral("Listagem NFe"));
+
+    nota_ = std::make_unique<NotaTrabalho>(app_, grid1->cells());
+    for (int col = 1; col <= c::Total; ++col)
+        grid1->setColHidden(col, nota_->colunaOculta(col));
+
+    connect(Command21, &QPushButton::clicked, this, &NFENTRAUTO::Command21_Click);
+    connect(Command5, &QPushButton::clicked, this, &NFENTRAUTO::Command5_Click);
+    connect(Command17, &QPushButton::clicked, this, [this] {
+        if (auto pasta = monitor_nfe::salvarPasta(app_.paths(), app_.dialogs(), Text13->text()))
+            Text13->setText(*pasta);
+    });
+    connect(Command1[6], &QPushButton::clicked, this, &QWidget::close);
+    connect(Text5[3], &QLineEdit::textChanged, this, [this](const QString& chave) {
+        QPalette p = Text5[3]->palette();
+        p.setColor(QPalette::Base, NotaTrabalho::corChave(chave));
+        Text5[3]->setPalette(p);
+    });
+    connect(Text1[0], &QLineEdit::editingFinished, this, [this] {
+        if (!Text1[0]->text().trimmed().isEmpty()) pesqfor();
+    });
+    connect(Text1[1], &QLineEdit::editingFinished, this, [this] {
+        if (!Text1[1]->text().trimmed().isEmpty()) pesqforNOME();
+    });
+    connect(Combo1, &QComboBox::activated, this, &NFENTRAUTO::ACEITAR);
+    connect(grid1, &Grid::currentCellChanged, this,
+            [this](int linha, int, int linhaAnterior, int colAnterior) {
+                if (linhaAnterior < 1) return;
+                nota_->sairCelula(linhaAnterior, colAnterior, linha,
+                                  [this](int l) { Procura_item(l); });
+            });
+    const auto caixaNota = [this](QCheckBox* b, CaixaNota k) {
+        connect(b, &QCheckBox::toggled, this, [this, k](bool v) { nota_->gravarCaixa(k, v); });
+    };
+    caixaNota(Check6, CaixaNota::Check6);
+    caixaNota(Check7, CaixaNota::Check7);
+    connect(Check8, &QCheckBox::toggled, this, [this](bool v) { nota_->gravarCheck8(v); });
+    connect(Check1[0], &QCheckBox::toggled, this, [this](bool v) { nota_->definirSomarIpi(v); });
+    connect(Check1[1], &QCheckBox::toggled, this, [this](bool v) { nota_->definirSomarIcmsSt(v); });
+    connect(Check9, &QCheckBox::toggled, this, [this](bool v) { nota_->definirManterCfopCst(v); });
+
+    construirAbaDfe(dfe);
+    Form_Load();
+}
+
+NFENTRAUTO::~NFENTRAUTO() = default;
+
+void NFENTRAUTO::Form_Load() {
+    Ampulheta ampulheta;
+    nota_->carregarOpcoes();
+    const OpcoesNota& o = nota_->opcoes();
+    const QSignalBlocker b1(Check1[0]), b2(Check1[1]), b6(Check6), b7(Check7), b8(Check8),
+        b9(Check9);
+    Check1[0]->setChecked(o.somarIpi);
+    Check1[1]->setChecked(o.somarIcmsSt);
+    Check6->setChecked(o.outrosValores);
+    Check7->setChecked(o.converterUnidade);
+    Check8->setChecked(o.comporOutros);
+    Check9->setChecked(o.manterCfopCst);
+    try {
+        carregarFornecedores();
+        codVazios();
+    } catch (const DbError& e) {
+        app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message(), kTituloPellaro);
+    }
+}
+
+void NFENTRAUTO::showEvent(QShowEvent* evento) {
+    QWidget::showEvent(evento);
+    if (!evento->spontaneous()) Form_Activate();
+}
+
+void NFENTRAUTO::Form_Activate() {
+    nota_->ativar();
+    grid1->setColHidden(c::CustoMedio, nota_->colunaOculta(c::CustoMedio));
+    if (auto pasta = monitor_nfe::ativar(app_.paths(), app_.dialogs())) {
+        Text13->setText(*pasta);
+        pasta_acbr = *pasta;
+    }
+}
+
+void NFENTRAUTO::closeEvent(QCloseEvent* evento) {
+    evento->accept();
+    app_.windows().unload(kJanela);
+    app_.windows().show(QStringLiteral("Estoque"));
+}
+
+void NFENTRAUTO::carregarFornecedores() {
+    const QSignalBlocker bloqueio(Combo1);
+    Combo1->clear();
+    Combo1->addItems(leitura_nfe::linhasFornecedores(app_.mercado()));
+    Combo1->setCurrentIndex(0);
+}
+
+void NFENTRAUTO::LIMPAR() {
+    for (QLineEdit* t : Text1) {
+        const QSignalBlocker bloqueio(t);
+        t->clear();
+        t->setPalette(QPalette());
+    }
+    nota_->limpar();
+    Label4->clear();
+    Label4->setPalette(QPalette());
+    codigo_fornecedor = 0;
+    linhas_produtos_novos.clear();
+    Text5[3]->clear();
+    const QSignalBlocker bloqueio(Combo1);
+    Combo1->setCurrentIndex(0);
+}
+
+void NFENTRAUTO::codVazios() {
+    if (auto lista = leitura_nfe::codigosVazios(app_.mercado())) {
+        List3->clear();
+        List3->addItems(*lista);
+    }
+}
+
+void NFENTRAUTO::prepararPastaMes() {
+    const QString raiz = app_.paths().resolve(kPastaBaixadas);
+    pasta_xml_mes = QDir(raiz).filePath(app_.clock().today().toString(QStringLiteral("MM_yy")));
+    QDir().mkpath(pasta_xml_mes);
+}
+
+void NFENTRAUTO::Command21_Click() {
+    LIMPAR();
+    nota_da_lista_dfe = false;
+    Label4->setText(QStringLiteral("AGUARDE."));
+    const QString caminho = app_.dialogs().openFileName(QStringLiteral("Localize a NFE."), {},
+                                                        QStringLiteral("nfe(*.xml)"));
+    Label4->clear();
+    if (caminho.isEmpty()) {
+        mostrar(app_.dialogs(), QStringLiteral("Você desistiu de localizar a NFE."));
+        return;
+    }
+    const QString nome = QFileInfo(caminho).fileName();
+    if (nome.startsWith(QLatin1String("NFe")) || caminho.contains(QLatin1String(".xml"))) {
+        Text5[3]->setText(nome.left(44));
+        if (leitura_nfe::chaveLancada(app_.mercado(), Text5[3]->text())) {
+            mostrar(app_.dialogs(), kJaLancada, kAviso);
+            Text5[3]->clear();
+            Text5[3]->setFocus();
+            return;
+        }
+    }
+    if (Text5[3]->text().size() != 44) {
+        mostrar(app_.dialogs(), QStringLiteral("A chave da NFe está incorreta ou vazia."));
+        Text5[3]->setFocus();
+        return;
+    }
+    caminho_xml = caminho;
+    // Posting keeps the document under its own name, whatever the folders are called.
+    nome_xml_arquivo = nome;
+    if (!ler(caminho)) return;
+    prepararPastaMes();
+    MONTA_GRID_EMITENTE();
+}
+
+void NFENTRAUTO::Pegar_xml() {
+    caminho_xml = caminho_xml_escolhido;
+    LIMPAR();
+    nome_xml_arquivo = QFileInfo(caminho_xml).fileName();
+    if (!ler(caminho_xml)) return;
+    prepararPastaMes();
+    MONTA_GRID_EMITENTE();
+    Frame9->hide();
+    Verificar_Barras();
+}
+
+void NFENTRAUTO::lerNotaBaixada(const QString& caminho) {
+    caminho_xml = caminho;
+    LIMPAR();
+    nota_da_lista_dfe = false;
+    nome_xml_arquivo = QFileInfo(caminho).fileName();
+    if (ler(caminho)) {
+        prepararPastaMes();
+        MONTA_GRID_EMITENTE();
+    }
+    Frame9->hide();
+}
+
+bool NFENTRAUTO::ler(const QString& caminho) {
+    Ampulheta ampulheta;
+    QPalette verde = Label4->palette();
+    verde.setColor(QPalette::Window, NotaTrabalho::kVerde);
+    Label4->setPalette(verde);
+    Label4->setText(QStringLiteral("COPIANDO."));
+    MonitorNfe monitor(app_.paths(), pasta_acbr);
+    monitor.setEspera(espera_);
+    const RespostaMonitor r = monitor.lerNFe(caminho);
+    Label4->clear();
+    Label4->setPalette(QPalette());
+    nfe_ = NfeLida();
+    switch (r.estado) {
+    case RespostaMonitor::Estado::ComandoNaoEscrito:
+        ampulheta.desligar();
+        app_.dialogs().warning(monitor_nfe::mensagemComandoNaoEscrito(
+                                   monitor.arquivo(QStringLiteral("ENTNFE.TXT")), r.erro),
+                               kAviso);
+        return false;
+    case RespostaMonitor::Estado::SemResposta:
+        ampulheta.desligar();
+        app_.dialogs().warning(monitor_nfe::mensagemSemResposta(espera_.limite), kAviso);
+        return false;
+    case RespostaMonitor::Estado::Respondeu:
+        break;
+    }
+    if (!r.ok()) {
+        ampulheta.desligar();
+        app_.dialogs().warning(monitor_nfe::mensagemRespostaFalha(r.texto()), kAviso);
+        return false;
+    }
+    nfe_ = lerNfe(IniMemoria(r.bytes));
+    // Whichever way the file came, an invoice already posted is not read again.
+    if (leitura_nfe::chaveLancada(app_.mercado(), nfe_.chNFe)) {
+        ampulheta.desligar();
+        mostrar(app_.dialogs(), kJaLancada, kAviso);
+        LIMPAR();
+        nfe_ = NfeLida();
+        return false;
+    }
+    return true;
+}
+
+void NFENTRAUTO::MONTA_GRID_EMITENTE() {
+    Ampulheta ampulheta;
+    Text5[3]->setText(nfe_.chNFe);
+    nota_->cabecalho.chave = nfe_.chNFe;
+    cnpj_emitente = leitura_nfe::mascaraCnpj(nfe_.CNPJCPF);
+    const auto fornecedor = leitura_nfe::fornecedorPorCnpj(app_.mercado(), nfe_.CNPJCPF);
+    if (!fornecedor) {
+        Preencher_campos();
+        return;
+    }
+    codigo_fornecedor = fornecedor->codigo;
+    for (int i = 1; i < Combo1->count(); ++i) {
+        if (leitura_nfe::codigoDaLinha(Combo1->itemText(i)) == codigo_fornecedor) {
+            const QSignalBlocker bloqueio(Combo1);
+            Combo1->setCurrentIndex(i);
+            break;
+        }
+    }
+    Label4->setPalette(QPalette(Qt::white));
+    Label4->setText(QString::number(codigo_fornecedor));
+    const QString valores[9] = {cnpj_emitente,
+                                fornecedor->fantasia,
+                                nfe_.nNF,
+                                nfe_.Serie,
+                                nfe_.dEmi.left(10),
+                                Money::readNumber(nfe_.vProd).toString(2),
+                                Money::readNumber(nfe_.vICMS).toString(2),
+                                Money::readNumber(nfe_.vIPI).toString(2),
+                                Money::readNumber(nfe_.vNF).toString(2)};
+    for (int i = 0; i < 9; ++i) {
+        const QSignalBlocker bloqueio(Text1[i]);
+        Text1[i]->setText(valores[i]);
+    }
+    CabecalhoNota& h = nota_->cabecalho;
+    h.cnpj = cnpj_emitente;
+    h.nome = fornecedor->fantasia;
+    h.numero = nfe_.nNF;
+    h.serie = nfe_.Serie;
+    h.emissao = valores[4];
+    h.valorLiquido = valores[5];
+    h.valorIcms = valores[6];
+    h.valorIpi = valores[7];
+    h.valorTotal = valores[8];
+    h.fornecedor = codigo_fornecedor;
+    MONTA_NFE_DO_EMITENTE();
+}
+
+void NFENTRAUTO::Preencher_campos() {
+    const NovoFornecedor f = leitura_nfe::fornecedorDoEmitente(nfe_);
+    const QString valores[15] = {QString::number(proximoCodigoFornecedor(app_.mercado())),
+                                 f.cgc,
+                                 f.ie,
+                                 f.razaosoc,
+                                 f.fantasia,
+                                 f.endereco,
+                                 f.bairro,
+                                 f.cidade,
+                                 f.cep,
+                                 f.uf,
+                                 f.telefone,
+                                 {},
+                                 {},
+                                 {},
+                                 {}};
+    for (int i = 0; i < 15; ++i)
+        Text4[i]->setText(valores[i]);
+    MONTA_NFE_DO_EMITENTE();
+}
+
+void NFENTRAUTO::MONTA_NFE_DO_EMITENTE() {
+    Ampulheta ampulheta;
+    codVazios();
+    nota_->limpar();
+    if (nfe_.itens.isEmpty()) {
+        ampulheta.desligar();
+        mostrar(app_.dialogs(), QStringLiteral("A NFe lida não tem itens."), kAviso);
+        return;
+    }
+    if (codigo_fornecedor == 0) {
+        nota_->adicionarItem();
+        SSTab1->setCurrentIndex(1);
+        return;
+    }
+    linhas_produtos_novos = leitura_nfe::preencherItens(*nota_, app_.mercado(), nfe_,
+                                                        codigo_fornecedor, nota_->opcoes());
+    grid1->setActiveCell(1, c::Codigo);
+}
+
+void NFENTRAUTO::Command5_Click() {
+    if (Text4[4]->text().trimmed().isEmpty()) {
+        app_.dialogs().message({QStringLiteral("Precisa escrever o nome fantasia."),
+                                QString::fromLatin1(kTituloPellaro), Dialogs::Icon::Critical,
+                                Dialogs::Buttons::YesNo, Dialogs::Answer::No});
+        Text4[4]->setFocus();
+        return;
+    }
+    NovoFornecedor f;
+    QString* const campos[15] = {nullptr,     &f.cgc,    &f.ie,      &f.razaosoc, &f.fantasia,
+                                 &f.endereco, &f.bairro, &f.cidade,  &f.cep,      &f.uf,
+                                 &f.telefone, &f.fax,    &f.contato, &f.status,   &f.obs};
+    for (int i = 1; i < 15; ++i)
+        *campos[i] = Text4[i]->text();
+    try {
+        Ampulheta ampulheta;
+        Text4[0]->setText(QString::number(gravarFornecedor(app_.mercado(), f)));
+        carregarFornecedores();
+    } catch (const DbError& e) {
+        app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message(), kTituloPellaro);
+        return;
+    }
+    SSTab1->setCurrentIndex(0);
+    if (nota_da_lista_dfe) {
+        Pegar_xml();
+        SSTab1->setCurrentIndex(0);
+    } else {
+        Command21_Click();
+    }
+}
+
+void NFENTRAUTO::Verificar_Barras() {
+    leitura_nfe::CasadorItens casador(app_.mercado(), codigo_fornecedor);
+    const QStringList grupos = leitura_nfe::grupos(app_.mercado());
+    for (int linha = 1; linha <= nota_->linhasItens(); ++linha) {
+        if (grid1->text(linha, c::Codigo).isEmpty()) break;
+        procurar(casador, grupos, linha);
+    }
+}
+
+void NFENTRAUTO::Procura_item(int linha) {
+    leitura_nfe::CasadorItens casador(app_.mercado(), codigo_fornecedor);
+    procurar(casador, leitura_nfe::grupos(app_.mercado()), linha);
+}
+
+void NFENTRAUTO::procurar(leitura_nfe::CasadorItens& casador, const QStringList& grupos,
+                          int linha) {
+    const auto codigo = leitura_nfe::validarCodigo(grid1->text(linha, c::Codigo));
+    if (!codigo) {
+        // Only the cell: the supplier's links to that number stay.
+        nota_->marcarCodigoInvalido(linha);
+        return;
+    }
+    grid1->setText(linha, c::Codigo, *codigo);
+    const auto p = casador.produto(codigo->left(12));
+    if (!p) {
+        nota_->marcarCodigoProcurado(linha);
+        return;
+    }
+    grid1->setText(linha, c::Descricao, p->descricao);
+    grid1->setText(linha, c::Unidade, p->unidade);
+    grid1->setText(linha, c::EmEstoque, regras_nota::formatarQuantidade(p->estoque));
+    grid1->setText(linha, c::CustoAnterior, p->precoCompra.toString(2));
+    grid1->setText(linha, c::VendaAtual, p->precoVenda.toString(2));
+    if (regras_nota::lerQuantidade(grid1->text(linha, c::PercLucro)) <= 0)
+        grid1->setText(linha, c::PercLucro, regras_nota::formatarPercentual(p->percentualLucro));
+    if (regras_nota::lerValor(grid1->text(linha, c::VPromocao)) <= Money()) {
+        grid1->setText(linha, c::VPromocao, p->precoPromocao.toString(2));
+        nota_->marcarPromocao(linha, p->promocaoAtiva == 1);
+    }
+    grid1->setCellType(linha, c::Grupo, CellType::ComboBox,
+                       QStringList{QStringLiteral(" ")} + grupos);
+    grid1->setText(linha, c::Grupo, grupos.contains(p->grupo) ? p->grupo : QStringLiteral(" "));
+    nota_->marcarProdutoEncontrado(linha);
+}
+
+void NFENTRAUTO::ACEITAR() {
+    const int i = Combo1->currentIndex();
+    if (i < 1) return;
+    const QString linha = Combo1->itemText(i);
+    codigo_fornecedor = leitura_nfe::codigoDaLinha(linha);
+    const QSignalBlocker b0(Text1[0]), b1(Text1[1]);
+    Text1[0]->setText(linha.mid(52, 20).trimmed());
+    Text1[1]->setText(linha.left(20).trimmed());
+    nota_->cabecalho.fornecedor = codigo_fornecedor;
+}
+
+void NFENTRAUTO::pesqfor() {
+    Ampulheta ampulheta;
+    const auto f = leitura_nfe::fornecedorPorCnpj(app_.mercado(), Text1[0]->text());
+    if (f) {
+        const QSignalBlocker bloqueio(Text1[1]);
+        Text1[1]->setText(f->fantasia);
+        escolherFornecedor(f->codigo);
+        return;
+    }
+    ampulheta.desligar();
+    RunState& s = app_.state;
+    auto* registro = app_.windows().get<cfornec>(QStringLiteral("cfornec"));
+    if (!registro) return;
+    s.modo_fornecedor_nota = 1;
+    s.modo_abertura = 1;
+    registro->Text1[12]->setText(Text1[0]->text());
+    registro->Text1[12]->setReadOnly(true);
+    app_.windows().showModal(QStringLiteral("cfornec"));
+    // The register always leaves 12: the operator types the CNPJ again, which now finds it.
+    carregarFornecedores();
+    LIMPAR();
+    Text1[0]->setFocus();
+}
+
+void NFENTRAUTO::pesqforNOME() {
+    Ampulheta ampulheta;
+    const auto f = leitura_nfe::fornecedorPorFantasia(app_.mercado(), Text1[1]->text());
+    if (!f) {
+        ampulheta.desligar();
+        mostrar(app_.dialogs(), QStringLiteral("Fornecedor não encontrado!"),
+                QString::fromLatin1(kTituloPellaro), Dialogs::Icon::Warning);
+        Text1[1]->clear();
+        Text1[1]->setFocus();
+        return;
+    }
+    const QSignalBlocker b0(Text1[0]), b1(Text1[1]);
+    Text1[0]->setText(f->cgc);
+    Text1[1]->setText(f->fantasia);
+    escolherFornecedor(f->codigo);
+}
+
+void NFENTRAUTO::escolherFornecedor(qint64 codigo) {
+    codigo_fornecedor = codigo;
+    nota_->cabecalho.fornecedor = codigo;
+    for (int i = 1; i < Combo1->count(); ++i) {
+        if (leitura_nfe::codigoDaLinha(Combo1->itemText(i)) == codigo) {
+            const QSignalBlocker b(Combo1);
+            Combo1->setCurrentIndex(i);
+            break;
+        }
+    }
+}
+
+} // namespace kv

@@ -1,0 +1,309 @@
+#include "invoices/dfe.h"
+
+#include "platform/db.h"
+#include "platform/files.h"
+#include "platform/ini.h"
+#include "product/ficha_interno.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QXmlStreamReader>
+
+namespace kv {
+
+namespace {
+
+const QString kColunasDocumento =
+    QStringLiteral("chave, cnpj, fornecedor, numeracao, dataemissao, valor, caminhoxml");
+
+std::vector<DocumentoDfe> lerDocumentos(QSqlQuery q) {
+    std::vector<DocumentoDfe> documentos;
+    while (q.next()) {
+        DocumentoDfe d;
+        d.chave = q.value(0).toString();
+        d.cnpj = q.value(1).toString();
+        d.fornecedor = q.value(2).toString();
+        d.numeracao = q.value(3).toString();
+        d.dataemissao = q.value(4).toString();
+        d.valor = Money::fromDb(q.value(5));
+        d.caminhoxml = q.value(6).toString();
+        documentos.push_back(std::move(d));
+    }
+    return documentos;
+}
+
+} // namespace
+
+std::vector<DocumentoDfe> documentosDfe(Database& dfe) {
+    return lerDocumentos(
+        dfe.query(QStringLiteral("SELECT %1 FROM CIENCIA WHERE status = ? ORDER BY ID")
+                      .arg(kColunasDocumento),
+                  {kStatusDfeListado}));
+}
+
+std::vector<DocumentoDfe> pesquisarDfe(Database& dfe, const QString& texto, bool porNumeracao) {
+    const QString filtro = porNumeracao
+                               ? QStringLiteral("numeracao = ?")
+                               : QStringLiteral("UPPER(fornecedor) LIKE UPPER(?) ESCAPE '\\'");
+    const QString valor =
+        porNumeracao ? texto : QLatin1Char('%') + ficha::literalLike(texto) + QLatin1Char('%');
+    return lerDocumentos(dfe.query(
+        QStringLiteral("SELECT %1 FROM CIENCIA WHERE status = ? AND %2 ORDER BY fornecedor, ID")
+            .arg(kColunasDocumento, filtro),
+        {kStatusDfeListado, valor}));
+}
+
+void lixeiraDfe(Database& dfe, const QString& chave, const NotaForaDaLista& nota) {
+    Transaction t(dfe);
+    const bool listado =
+        dfe.query(QStringLiteral("SELECT 1 FROM CIENCIA WHERE chave = ? LIMIT 1"), {chave}).next();
+    const bool naLixeira =
+        dfe.query(QStringLiteral("SELECT 1 FROM LIXEIRA WHERE chave = ? LIMIT 1"), {chave}).next();
+    if (listado) {
+        // By position: the outside program's tables share their first seven columns, whatever
+        // it named them.
+        QStringList origem, destino;
+        const QStringList colunasCiencia = dfe.columns(QStringLiteral("CIENCIA"));
+        const QStringList colunasLixeira = dfe.columns(QStringLiteral("LIXEIRA"));
+        for (int i = 0; i < 7; ++i) {
+            origem << quoteIdentifier(colunasCiencia.value(i));
+            destino << quoteIdentifier(colunasLixeira.value(i));
+        }
+        if (!naLixeira)
+            dfe.exec(
+                QStringLiteral("INSERT INTO LIXEIRA (%1) SELECT %2 FROM CIENCIA WHERE "
+                               "chave = ?")
+                    .arg(destino.join(QStringLiteral(", ")), origem.join(QStringLiteral(", "))),
+                {chave});
+        dfe.exec(QStringLiteral("DELETE FROM CIENCIA WHERE chave = ?"), {chave});
+    } else if (!naLixeira) {
+        dfe.exec(QStringLiteral("INSERT INTO LIXEIRA (cnpj, chave, numeracao) VALUES (?, ?, ?)"),
+                 {somenteDigitos(nota.cnpj), chave, nota.numero.trimmed()});
+    }
+    t.commit();
+}
+
+bool adicionarDocumentoDfe(Database& dfe, const DocumentoDfe& d) {
+    Transaction t(dfe);
+    const bool conhecido =
+        dfe.query(QStringLiteral("SELECT 1 FROM CIENCIA WHERE chave = ? LIMIT 1"), {d.chave})
+            .next() ||
+        dfe.query(QStringLiteral("SELECT 1 FROM LIXEIRA WHERE chave = ? LIMIT 1"), {d.chave})
+            .next();
+    if (conhecido) return false;
+    dfe.exec(QStringLiteral("INSERT INTO CIENCIA (%1, status) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
+                 .arg(kColunasDocumento),
+             {d.chave, d.cnpj, d.fornecedor, d.numeracao, d.dataemissao, d.valor.toDb(),
+              d.caminhoxml, kStatusDfeListado});
+    t.commit();
+    return true;
+}
+
+std::optional<ResumoNfe> lerResumoNfe(const QString& caminhoXml) {
+    QFile arquivo(caminhoXml);
+    if (!arquivo.open(QIODevice::ReadOnly)) return std::nullopt;
+    QXmlStreamReader xml(&arquivo);
+    ResumoNfe r;
+    QString id, chProt, dhEmi, dEmi;
+    QStringList abertos; // the elements open around the reader
+    while (!xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::EndElement) {
+            if (!abertos.isEmpty()) abertos.removeLast();
+            continue;
+        }
+        if (token != QXmlStreamReader::StartElement) continue;
+        const QString nome = xml.name().toString();
+        const QString pai = abertos.isEmpty() ? QString() : abertos.last();
+        QString* destino = nullptr;
+        if (nome == QLatin1String("infNFe"))
+            id = xml.attributes().value(QLatin1String("Id")).toString();
+        if (pai == QLatin1String("infProt") && nome == QLatin1String("chNFe"))
+            destino = &chProt;
+        else if (pai == QLatin1String("ide") && nome == QLatin1String("nNF"))
+            destino = &r.documento.numeracao;
+        else if (pai == QLatin1String("ide") && nome == QLatin1String("dhEmi"))
+            destino = &dhEmi;
+        else if (pai == QLatin1String("ide") && nome == QLatin1String("dEmi"))
+            destino = &dEmi;
+        else if (pai == QLatin1String("emit") &&
+                 (nome == QLatin1String("CNPJ") || nome == QLatin1String("CPF")))
+            destino = &r.documento.cnpj;
+        else if (pai == QLatin1String("emit") && nome == QLatin1String("xNome"))
+            destino = &r.documento.fornecedor;
+        else if (pai == QLatin1String("dest") &&
+                 (nome == QLatin1String("CNPJ") || nome == QLatin1String("CPF")))
+            destino = &r.destinatario;
+        else if (pai == QLatin1String("ICMSTot") && nome == QLatin1String("vNF"))
+            r.documento.valor = Money::readNumber(xml.readElementText().trimmed());
+        if (destino) *destino = xml.readElementText().trimmed();
+        // A leaf read whole ends where it started.
+        if (xml.tokenType() == QXmlStreamReader::StartElement) abertos << nome;
+    }
+    if (xml.hasError()) return std::nullopt;
+    r.documento.cnpj = somenteDigitos(r.documento.cnpj);
+    r.destinatario = somenteDigitos(r.destinatario);
+    r.documento.chave =
+        !chProt.isEmpty() ? chProt : id.mid(id.startsWith(QLatin1String("NFe")) ? 3 : 0);
+    if (r.documento.chave.size() != 44) return std::nullopt;
+    // "2026-03-10T09:30:00-03:00" keeps its local date and time.
+    const QString emissao = !dhEmi.isEmpty() ? dhEmi : dEmi;
+    r.documento.dataemissao = emissao.size() >= 19
+                                  ? emissao.left(10) + QLatin1Char(' ') + emissao.mid(11, 8)
+                                  : emissao.left(10);
+    r.documento.caminhoxml = QFileInfo(caminhoXml).absoluteFilePath();
+    return r;
+}
+
+QString somenteDigitos(const QString& texto) {
+    QString digitos;
+    for (const QChar c : texto)
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) digitos += c;
+    return digitos;
+}
+
+QString cnpjLojaManifesto(const QString& item3) {
+    QString cnpj = item3;
+    for (const char c : {',', '.', '-', '/'})
+        cnpj.remove(QLatin1Char(c));
+    return cnpj;
+}
+
+QString itemConfiguracao3(Database& cfg) {
+    QSqlQuery q =
+        cfg.query(QStringLiteral("SELECT * FROM CONFIGURACAO ORDER BY ID LIMIT 1 OFFSET 2"));
+    return q.next() ? q.value(0).toString() : QString();
+}
+
+QString digitoChaveNfe(const QString& chave43) {
+    int soma = 0;
+    int peso = 2;
+    for (qsizetype i = chave43.size() - 1; i >= 0; --i) {
+        soma += chave43.at(i).digitValue() * peso;
+        peso = peso == 9 ? 2 : peso + 1;
+    }
+    const int resto = soma % 11;
+    return QString::number(resto < 2 ? 0 : 11 - resto);
+}
+
+StatusManifesto lerStatusManifesto(const QStringList& linhas) {
+    if (linhas.isEmpty() || !linhas.first().startsWith(QLatin1String("OK:")))
+        return StatusManifesto::Nenhum;
+    StatusManifesto status = StatusManifesto::Nenhum;
+    for (const QString& bruta : linhas) {
+        const QString linha = bruta.trimmed();
+        if (linha == QLatin1String("XMotivo=Evento registrado e vinculado a NF-e"))
+            status = StatusManifesto::Registrado;
+        else if (linha ==
+                 QLatin1String(
+                     "XMotivo=Rejeicao: O autor do evento diverge do destinatario da NF-e"))
+            status = StatusManifesto::Diverge;
+        else if (linha == QLatin1String("XMotivo=Rejeicao: Duplicidade de evento"))
+            status = StatusManifesto::Duplicidade;
+        else if (linha ==
+                 QLatin1String("XMotivo=Rejeicao: Chave de Acesso com digito verificador invalido"))
+            status = StatusManifesto::ChaveInvalida;
+    }
+    return status;
+}
+
+QString textoStatusManifesto(StatusManifesto status) {
+    switch (status) {
+    case StatusManifesto::Registrado:
+        return QStringLiteral("ok");
+    case StatusManifesto::Diverge:
+        return QStringLiteral("Só notas destinadas ao seu CNPJ são validas");
+    case StatusManifesto::Duplicidade:
+        return QStringLiteral("DUPLICIDADE");
+    case StatusManifesto::ChaveInvalida:
+        return QStringLiteral("CHAVE INVALIDA");
+    case StatusManifesto::Nenhum:
+        break;
+    }
+    return QString();
+}
+
+StatusDownload lerStatusDownload(const QStringList& linhas) {
+    if (linhas.isEmpty() || !linhas.first().startsWith(QLatin1String("OK:")))
+        return StatusDownload::Nenhum;
+    StatusDownload status = StatusDownload::Nenhum;
+    for (const QString& bruta : linhas) {
+        const QString linha = bruta.trimmed();
+        if (linha == QLatin1String("XMotivo=Documento localizado"))
+            status = StatusDownload::Localizado;
+        else if (linha == QLatin1String("XMotivo=Nenhum documento localizado"))
+            status = StatusDownload::NaoLocalizado;
+    }
+    return status;
+}
+
+bool gravarManifesto(const QString& caminho, const QString& cnpjLoja, const QString& chave,
+                     const QDateTime& agora) {
+    const QString evento = QStringLiteral("EVENTO001");
+    const QString dhEvento =
+        agora.toString(QStringLiteral("dd-MM-yyyy hh:mm")) + QStringLiteral(":15");
+    const std::pair<QString, QString> valores[] = {
+        {QStringLiteral("cOrgao"), QStringLiteral("91")},
+        {QStringLiteral("CNPJ"), cnpjLoja},
+        {QStringLiteral("chNFe"), chave},
+        {QStringLiteral("dhEvento"), dhEvento},
+        {QStringLiteral("tpEvento"), QStringLiteral("210210")},
+        {QStringLiteral("nSeqEvento"), QStringLiteral("1")},
+        {QStringLiteral("versaoEvento"), QStringLiteral("1.00")},
+    };
+    QFile::remove(caminho);
+    QDir().mkpath(QFileInfo(caminho).absolutePath());
+    bool ok = gravar_ini(QStringLiteral("EVENTO"), QStringLiteral("idLote"), QStringLiteral("1"),
+                         caminho);
+    for (const auto& [chaveIni, valor] : valores)
+        ok = ok && gravar_ini(evento, chaveIni, valor, caminho);
+    return ok;
+}
+
+QString caminhoXmlBaixado(const QString& pastaAcbr, const QString& chave) {
+    return resolveCaseInsensitive(
+        QDir(pastaAcbr).filePath(QStringLiteral("logs/%1/NFe/20%2/Down/%3-nfe.xml")
+                                     .arg(chave.mid(6, 14), chave.mid(2, 4), chave)));
+}
+
+namespace {
+
+// Fixed table names: the column is named like the table.
+QString tabelaRegistro(RegistroChave registro) {
+    return registro == RegistroChave::Manifestada ? QStringLiteral("XML_MANIFESTADA")
+                                                  : QStringLiteral("XML_BAIXADA");
+}
+
+} // namespace
+
+bool chaveRegistrada(Database& mercado, RegistroChave registro, const QString& chave) {
+    const QString tabela = tabelaRegistro(registro);
+    return mercado
+        .query(QStringLiteral("SELECT 1 FROM %1 WHERE %1 = ? LIMIT 1").arg(tabela), {chave})
+        .next();
+}
+
+void registrarChave(Database& mercado, RegistroChave registro, const QString& chave) {
+    const QString tabela = tabelaRegistro(registro);
+    mercado.exec(
+        QStringLiteral("INSERT INTO %1 (%1) VALUES (?) ON CONFLICT (%1) DO NOTHING").arg(tabela),
+        {chave});
+}
+
+bool abrirDfe(Database& dfe, const Paths& paths, QString* erro) {
+    if (!dfe.openShared(paths.data(QString::fromLatin1(kArquivoDfe)), Database::Open::Create)) {
+        if (erro) *erro = dfe.lastError();
+        return false;
+    }
+    try {
+        criarEsquemaDfe(dfe);
+    } catch (const DbError& e) {
+        if (erro) *erro = e.message();
+        dfe.close();
+        return false;
+    }
+    return true;
+}
+
+} // namespace kv

@@ -1,0 +1,393 @@
+#include "invoices/leitura_nfe.h"
+
+#include "invoices/nota_trabalho.h"
+#include "invoices/registros_nota.h"
+#include "platform/db.h"
+#include "platform/grid_model.h"
+#include "platform/quantity.h"
+#include "product/ficha_interno.h"
+#include "startup/utilities.h"
+
+#include <QSet>
+#include <algorithm>
+
+namespace kv::leitura_nfe {
+
+namespace c = col_nota;
+using regras_nota::formatarQuantidade;
+
+namespace {
+
+const QString kZeros = QStringLiteral("000000000000");
+
+QString ultimos13(const QString& texto) {
+    return (kZeros + texto).right(13);
+}
+
+bool semGtin(const QString& codigo) {
+    return codigo.trimmed().compare(QLatin1String("SEM GTIN"), Qt::CaseInsensitive) == 0;
+}
+
+// A barcode of the item that can name a product: not empty, not a 14-digit box code, not
+// "SEM GTIN", a number above 0.
+bool codigoDeBarrasUsavel(const QString& codigo) {
+    const QString t = codigo.trimmed();
+    return !t.isEmpty() && t.size() < 14 && !semGtin(t) && numeroInicial(t) != QLatin1String("0");
+}
+
+} // namespace
+
+QString mascaraCnpj(const QString& cnpjcpf) {
+    const QString s = cnpjcpf.trimmed();
+    return s.mid(0, 2) + QLatin1Char('.') + s.mid(2, 3) + QLatin1Char('.') + s.mid(5, 3) +
+           QLatin1Char('/') + s.mid(8, 4) + QLatin1Char('-') + s.right(2);
+}
+
+QString digitos(const QString& texto) {
+    QString d;
+    for (QChar ch : texto)
+        if (ch.isDigit()) d += ch;
+    return d;
+}
+
+QString codigoSemSeparadores(const QString& cProd) {
+    QString limpo = cProd;
+    for (QChar ch : {u'-', u' ', u'/', u'\\', u'.', u','})
+        limpo.remove(ch);
+    return limpo.trimmed();
+}
+
+QString numeroInicial(const QString& codigo) {
+    const QString t = codigo.trimmed();
+    int fim = 0;
+    while (fim < t.size() && t.at(fim).isDigit())
+        ++fim;
+    QString numero = t.left(fim);
+    while (numero.size() > 1 && numero.startsWith(QLatin1Char('0')))
+        numero.remove(0, 1);
+    return numero.isEmpty() ? QStringLiteral("0") : numero;
+}
+
+double fatorDaDescricao(const QString& xProd) {
+    const QString texto = xProd.toUpper();
+    const qsizetype x = texto.lastIndexOf(QLatin1Char('X'));
+    if (x <= 0) return 1;
+    const qsizetype branco = texto.lastIndexOf(QLatin1Char(' '), x - 1);
+    const double n = valorNumerico(QStringView(texto).mid(branco + 1, x - branco - 1));
+    return n > 0 ? n : 1;
+}
+
+double fatorEmbalagem(const ItemNfe& item, bool converterUnidade) {
+    if (converterUnidade) {
+        const double qCom = valorNumerico(item.qCom);
+        if (qCom != 0) return valorNumerico(item.qTrib) / qCom;
+    }
+    return fatorDaDescricao(item.xProd);
+}
+
+ValorItem valorDoItem(const ItemNfe& item, const OpcoesNota& opcoes) {
+    ValorItem v;
+    v.valor = Money::readNumber(item.vProd);
+    if (opcoes.somarIpi) v.valor += Money::readNumber(item.vIPI);
+    if (opcoes.somarIcmsSt)
+        v.valor += Money::readNumber(item.vICMSST) + Money::readNumber(item.vFCPST);
+    if (opcoes.outrosValores)
+        v.desconto = Money::readNumber(item.vDesc) - Money::readNumber(item.vOutro);
+    if (v.desconto > Money()) v.valor -= v.desconto;
+    if (opcoes.comporOutros) v.valor += Money::readNumber(item.vOutro);
+    return v;
+}
+
+CasadorItens::CasadorItens(Database& db, qint64 fornecedor)
+    : fornecedor_(fornecedor),
+      vinculo_(db.prepare(QStringLiteral("SELECT COD_PRODUTO FROM CODIGODOFORNECEDOR "
+                                         "WHERE CODIGO = ? AND CODIGOESPECIAL = ? LIMIT 1"))),
+      produto_(db.prepare(QStringLiteral(
+          "SELECT COD_PRODUTO, DESCRICAO, GRUPO, UNIDADE, ESTOQUEATUAL, PRECOCOMPRA, PRECOVENDA, "
+          "PERCENTUALLUCRO, SITUACAOTRIBUTARIA, PROMOCAOATIVA, PRECOPROMOCAO, CFOP, GENERO "
+          "FROM PRODUTOS WHERE COD_PRODUTO = ?"))) {}
+
+std::optional<QString> CasadorItens::vinculo(const QString& codigoItem) {
+    vinculo_.bindValue(0, fornecedor_);
+    vinculo_.bindValue(1, codigoItem);
+    runPrepared(vinculo_);
+    std::optional<QString> produto;
+    if (vinculo_.next()) produto = vinculo_.value(0).toString().trimmed();
+    vinculo_.finish();
+    return produto;
+}
+
+std::optional<ProdutoNota> CasadorItens::produto(const QString& codigo) {
+    if (codigo.isEmpty()) return std::nullopt;
+    produto_.bindValue(0, codigo);
+    runPrepared(produto_);
+    std::optional<ProdutoNota> p;
+    if (produto_.next()) {
+        const QSqlQuery& q = produto_;
+        p = ProdutoNota{q.value(0).toString().trimmed(), q.value(1).toString(),
+                        q.value(2).toString(),           q.value(3).toString(),
+                        q.value(4).toDouble(),           Money::fromDb(q.value(5)),
+                        Money::fromDb(q.value(6)),       q.value(7).toDouble(),
+                        q.value(8).toString().trimmed(), q.value(9).toLongLong(),
+                        Money::fromDb(q.value(10)),      q.value(11).toString().trimmed(),
+                        q.value(12).toString().trimmed()};
+    }
+    produto_.finish();
+    return p;
+}
+
+Casamento CasadorItens::casar(const ItemNfe& item) {
+    Casamento m;
+    const QString limpo = codigoSemSeparadores(item.cProd);
+    if (limpo.isEmpty()) {
+        if (codigoDeBarrasUsavel(item.cEAN)) {
+            m.coluna1 = ultimos13(item.cEAN.trimmed());
+            m.codigo = m.coluna1.left(12);
+        }
+    } else {
+        // The code as posting stores it first, then as older links kept it.
+        QStringList formas{codigoDoFornecedorLimpo(item.cProd), limpo};
+        const QString numero = numeroInicial(limpo);
+        if (numero != QLatin1String("0")) formas << numero;
+        formas.removeDuplicates();
+        for (const QString& forma : std::as_const(formas)) {
+            if (const auto ligado = vinculo(forma)) {
+                m.coluna1 = ultimos13(*ligado);
+                m.codigo = (kZeros + m.coluna1.left(12).trimmed()).right(12);
+                m.produto = produto(m.codigo);
+                return m;
+            }
+        }
+        if (codigoDeBarrasUsavel(item.cEAN)) {
+            m.coluna1 = ultimos13(numeroInicial(item.cEAN));
+            m.codigo = m.coluna1.left(12);
+            if ((m.produto = produto(m.codigo))) return m;
+        }
+        if (codigoDeBarrasUsavel(item.cEANTrib)) {
+            m.coluna1 = ultimos13(item.cEANTrib.trimmed());
+            m.codigo = m.coluna1.left(12);
+        } else {
+            m.coluna1.clear();
+            m.codigo.clear();
+        }
+    }
+    if (!m.codigo.isEmpty()) m.produto = produto(m.codigo.rightJustified(12, QLatin1Char('0')));
+    return m;
+}
+
+QStringList grupos(Database& db) {
+    return db.textos(QStringLiteral("SELECT DESCRICAO FROM GRUPOS WHERE DESCRICAO IS NOT NULL "
+                                    "ORDER BY DESCRICAO"));
+}
+
+std::vector<int> preencherItens(NotaTrabalho& nota, Database& db, const NfeLida& nfe,
+                                qint64 fornecedor, const OpcoesNota& opcoes) {
+    GridModel& g = nota.celulas();
+    const QStringList descricoes = grupos(db);
+    const QStringList gruposNovo = QStringList{QStringLiteral(" ")} + descricoes;
+    CasadorItens casador(db, fornecedor);
+    std::vector<int> novos;
+    QStringList celulas;
+    celulas.reserve(c::Total);
+    const bool custoMedio = nota.opcoes().custoMedio;
+    for (const ItemNfe& item : nfe.itens) {
+        const int linha = nota.adicionarItem();
+        const Casamento m = casador.casar(item);
+        const ProdutoNota* p = m.produto ? &*m.produto : nullptr;
+        const double fator = fatorEmbalagem(item, opcoes.converterUnidade);
+        const double qCom = arredondarQuantidade(valorNumerico(item.qCom));
+        // A factor that is not positive shows the quantity in its place.
+        const double unidades = arredondarQuantidade(fator > 0 ? fator : qCom);
+        const double total = regras_nota::quantidadeTotal(unidades, qCom);
+        const ValorItem v = valorDoItem(item, opcoes);
+        const Money custo = regras_nota::custoUnitario(v.valor, total).rounded(2);
+        const Money custoAnterior =
+            p ? p->precoCompra.rounded(2)
+              : (fator > 0 && total > 0
+                     ? regras_nota::custoUnitario(Money::readNumber(item.vProd), total)
+                     : Money::readNumber(item.vUnCom))
+                    .rounded(2);
+        const double estoque = arredondarQuantidade(p ? p->estoque : qCom);
+        const Money venda = p ? p->precoVenda.rounded(2) : Money();
+
+        celulas.clear();
+        for (int col = 1; col <= c::Total; ++col)
+            celulas << QString();
+        const auto pos = [&](int col) -> QString& { return celulas[col - 1]; };
+        pos(c::Codigo) = m.coluna1;
+        pos(c::CodFornecedor) = item.cProd;
+        pos(c::Descricao) = p ? p->descricao : item.xProd;
+        pos(c::Unidade) = p && !p->unidade.trimmed().isEmpty() ? p->unidade : item.uCom;
+        pos(c::UnEmbalagem) = formatarQuantidade(unidades);
+        pos(c::Quantidade) = formatarQuantidade(qCom);
+        pos(c::QtTotal) = formatarQuantidade(total);
+        pos(c::VUnitario) = custo.toString(2);
+        pos(c::VTotal) = v.valor.toString(2);
+        pos(c::EmEstoque) = formatarQuantidade(estoque);
+        pos(c::CustoAnterior) = custoAnterior.toString(2);
+        pos(c::Desconto) = v.desconto.toString(2);
+        // The row's recalculation, which leaves a row without a code as it is.
+        pos(c::CustoMedio) = (custoMedio && !m.coluna1.trimmed().isEmpty()
+                                  ? regras_nota::custoMedio(v.valor, total, estoque, custoAnterior)
+                                  : Money())
+                                 .toString(2);
+        pos(c::VendaAtual) = venda.toString(2);
+        pos(c::PercLucro) =
+            regras_nota::formatarPercentual(regras_nota::percentualLucro(custo, venda));
+        pos(c::VSugerido) = pos(c::VendaAtual);
+        pos(c::Reservado) = QStringLiteral("0");
+        pos(c::Aliquota) = p ? p->situacaoTributaria : item.pICMS;
+        if (p && p->precoPromocao > Money()) pos(c::VPromocao) = p->precoPromocao.toString(2);
+        pos(c::Pis) = item.vPIS;
+        pos(c::Cofins) = item.vCOFINS;
+        pos(c::Ipi) = QString::number(valorNumerico(item.vIPI));
+        pos(c::Cfop) = p && opcoes.manterCfopCst && !p->cfop.isEmpty() ? p->cfop : item.cfop;
+        pos(c::Cst) = p && opcoes.manterCfopCst && !p->genero.isEmpty() ? p->genero : item.CST;
+        pos(c::Ncm) = item.NCM;
+        pos(c::BaseIcms) = item.vBC;
+        pos(c::ValorIcms) = item.vICMS;
+        pos(c::Cest) = item.CEST;
+        pos(c::IcmsSt) = item.vICMSST;
+        g.setRowTexts(linha, celulas);
+
+        const bool grupoConhecido = p && descricoes.contains(p->grupo);
+        g.setCellType(linha, c::Grupo, CellType::ComboBox,
+                      grupoConhecido ? QStringList{p->grupo} : gruposNovo);
+        g.setText(linha, c::Grupo, grupoConhecido ? p->grupo : QStringLiteral(" "));
+        if (p && !pos(c::VPromocao).isEmpty()) nota.marcarPromocao(linha, p->promocaoAtiva == 1);
+        if (!p) {
+            nota.marcarProdutoNovo(linha);
+            novos.push_back(linha);
+        }
+    }
+    nota.criaTotais();
+    return novos;
+}
+
+std::optional<QStringList> codigosVazios(Database& db) {
+    std::vector<qint64> codigos;
+    bool algum = false;
+    QSqlQuery q = db.stream(QStringLiteral("SELECT COD_PRODUTO FROM PRODUTOS"));
+    while (q.next()) {
+        algum = true;
+        const QString t = q.value(0).toString().trimmed();
+        bool ok = false;
+        const qint64 k = t.toLongLong(&ok);
+        if (ok && k > 0) codigos.push_back(k);
+    }
+    if (!algum) return std::nullopt;
+    std::sort(codigos.begin(), codigos.end());
+    codigos.erase(std::unique(codigos.begin(), codigos.end()), codigos.end());
+
+    QSet<qint64> inativos;
+    for (const QString& t : db.textos(QStringLiteral("SELECT COD_PRODUTO FROM PRODUTOS_INATIVOS")))
+        inativos.insert(t.toLongLong());
+
+    constexpr int kMaximo = 101;
+    QStringList lista;
+    const auto oferecer = [&](qint64 codigo) {
+        if (inativos.contains(codigo)) return false;
+        const QString texto = QString::number(codigo);
+        lista << texto + digito_ean13(texto.rightJustified(12, QLatin1Char('0')));
+        return true;
+    };
+    qint64 proximo = 1;
+    for (const qint64 k : codigos) {
+        for (; proximo < k && lista.size() < kMaximo; ++proximo)
+            oferecer(proximo);
+        if (lista.size() >= kMaximo) return lista;
+        proximo = k + 1;
+    }
+    // The first code after the highest that was never deactivated.
+    while (!oferecer(proximo))
+        ++proximo;
+    return lista;
+}
+
+namespace {
+
+std::optional<Fornecedor> primeiroFornecedor(QSqlQuery q) {
+    if (!q.next()) return std::nullopt;
+    return Fornecedor{q.value(0).toLongLong(), q.value(1).toString().trimmed(),
+                      q.value(2).toString().trimmed()};
+}
+
+} // namespace
+
+std::optional<Fornecedor> fornecedorPorCnpj(Database& db, const QString& cnpj) {
+    const QString d = digitos(cnpj);
+    if (d.isEmpty()) return std::nullopt;
+    return primeiroFornecedor(db.query(
+        QStringLiteral("SELECT CODIGO, CGC, FANTASIA FROM FORNECEDORES WHERE REPLACE(REPLACE("
+                       "REPLACE(REPLACE(CGC, '.', ''), '/', ''), '-', ''), ' ', '') = ? "
+                       "ORDER BY CODIGO LIMIT 1"),
+        {d}));
+}
+
+std::optional<Fornecedor> fornecedorPorFantasia(Database& db, const QString& inicio) {
+    return primeiroFornecedor(
+        db.query(QStringLiteral("SELECT CODIGO, CGC, FANTASIA FROM FORNECEDORES "
+                                "WHERE UPPER(FANTASIA) LIKE UPPER(?) ESCAPE '\\' "
+                                "ORDER BY UPPER(FANTASIA), CODIGO LIMIT 1"),
+                 {ficha::literalLike(inicio.trimmed()) + QLatin1Char('%')}));
+}
+
+QStringList linhasFornecedores(Database& db) {
+    QStringList linhas{QStringLiteral("  ")};
+    QSqlQuery q =
+        db.query(QStringLiteral("SELECT FANTASIA, RAZAOSOC, CGC, CODIGO FROM FORNECEDORES "
+                                "ORDER BY UPPER(COALESCE(FANTASIA, '')), CODIGO"));
+    const auto campo = [](const QVariant& v, int largura) {
+        return v.toString().left(largura).leftJustified(largura);
+    };
+    while (q.next())
+        linhas << campo(q.value(0), 20) + QLatin1Char(' ') + campo(q.value(1), 30) +
+                      QLatin1Char(' ') + campo(q.value(2), 20) + QLatin1Char(' ') +
+                      QString::number(q.value(3).toLongLong());
+    return linhas;
+}
+
+qint64 codigoDaLinha(const QString& linha) {
+    const QString t = linha.trimmed();
+    return t.mid(t.lastIndexOf(QLatin1Char(' ')) + 1).toLongLong();
+}
+
+NovoFornecedor fornecedorDoEmitente(const NfeLida& nfe) {
+    NovoFornecedor f;
+    f.cgc = mascaraCnpj(nfe.CNPJCPF);
+    f.ie = nfe.IE;
+    f.razaosoc = nfe.xNome;
+    f.fantasia = nfe.xFant;
+    f.endereco = nfe.xLgr + QStringLiteral(", ") + nfe.nro;
+    f.bairro = nfe.xBairro;
+    f.cidade = nfe.xMun;
+    f.cep = nfe.CEP;
+    f.uf = nfe.UF;
+    f.telefone = nfe.Fone;
+    return f;
+}
+
+bool chaveLancada(Database& db, const QString& chave) {
+    const QString k = chave.trimmed();
+    if (k.isEmpty()) return false;
+    return db.scalar(QStringLiteral("SELECT 1 FROM XML_ENTRADA WHERE XML_ENTRADA = ? LIMIT 1"), {k})
+        .isValid();
+}
+
+std::optional<QString> validarCodigo(const QString& texto) {
+    const QString t = texto.trimmed();
+    if (t.isEmpty() || t.size() >= 14) return std::nullopt;
+    for (QChar ch : t)
+        if (!ch.isDigit()) return std::nullopt;
+    if (numeroInicial(t) == QLatin1String("0")) return std::nullopt;
+    const QString s = t.rightJustified(13, QLatin1Char('0'));
+    const QString d = digito_ean13(s.left(12));
+    if (s.right(1) == d) return s.left(12) + d;
+    if (t.size() < 13) {
+        const QString codigo = s.right(12);
+        return codigo + digito_ean13(codigo);
+    }
+    return std::nullopt;
+}
+
+} // namespace kv::leitura_nfe
