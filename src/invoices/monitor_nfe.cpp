@@ -145,42 +145,6 @@ void esperarPintando(std::chrono::milliseconds duracao, const QDeadlineTimer& fi
 
 // IniMemoria
 
-IniMemoria::IniMemoria(const QByteArray& conteudo) {
-    const QString texto = fromCp1252(conteudo);
-    QHash<QString, QString>* atual = nullptr;
-    for (QStringView bruta : QStringView(texto).split(QLatin1Char('\n'))) {
-        const QStringView linha = bruta.trimmed();
-        if (linha.isEmpty() || linha.startsWith(QLatin1Char(';'))) continue;
-        if (linha.startsWith(QLatin1Char('['))) {
-            const qsizetype fecha = linha.indexOf(QLatin1Char(']'));
-            const QString nome =
-                linha.mid(1, fecha < 0 ? -1 : fecha - 1).trimmed().toString().toUpper();
-            // As ler_ini: only the first section of a name is read.
-            atual = secoes_.contains(nome) ? nullptr : &secoes_[nome];
-            continue;
-        }
-        const qsizetype igual = linha.indexOf(QLatin1Char('='));
-        if (igual < 0 || !atual) continue;
-        const QString chave = linha.left(igual).trimmed().toString().toUpper();
-        if (atual->contains(chave)) continue;
-        QStringView valor = linha.mid(igual + 1).trimmed();
-        if (valor.size() >= 2 && valor.front() == valor.back() &&
-            (valor.front() == QLatin1Char('"') || valor.front() == QLatin1Char('\'')))
-            valor = valor.mid(1, valor.size() - 2);
-        atual->insert(chave, valor.left(kIniValorMaximo).toString());
-    }
-}
-
-QString IniMemoria::valor(const QString& secao, const QString& chave) const {
-    const auto s = secoes_.constFind(secao.trimmed().toUpper());
-    if (s == secoes_.cend()) return QString();
-    return s->value(chave.trimmed().toUpper());
-}
-
-bool IniMemoria::temSecao(const QString& secao) const {
-    return secoes_.contains(secao.trimmed().toUpper());
-}
-
 // RespostaMonitor
 
 bool RespostaMonitor::ok() const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ini.h"
+
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QHash>
@@ -66,21 +68,6 @@ void esperarPintando(std::chrono::milliseconds duracao,
                      const QDeadlineTimer& fim = QDeadlineTimer(QDeadlineTimer::Forever));
 
 } // namespace monitor_nfe
-
-// An INI text read once into memory, answering as `ler_ini` does on the same bytes (sections
-// and keys whatever their case, the first section and key of a name count, values cut to 254
-// characters, quotes around a value removed, Windows-1252).
-class IniMemoria {
-public:
-    IniMemoria() = default;
-    explicit IniMemoria(const QByteArray& conteudo);
-
-    QString valor(const QString& secao, const QString& chave) const;
-    bool temSecao(const QString& secao) const;
-
-private:
-    QHash<QString, QHash<QString, QString>> secoes_; // names in upper case
-};
 
 // The monitor's answer as it was written.
 struct RespostaMonitor {

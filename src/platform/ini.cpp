@@ -153,4 +153,30 @@ bool gravar_ini(const QString& secao, const QString& chave, const QString& valor
     return arquivo.commit();
 }
 
+IniMemoria::IniMemoria(const QByteArray& conteudo) {
+    QHash<QString, QString>* atual = nullptr;
+    for (const Linha& l : separarLinhas(conteudo)) {
+        const Analise a = analisar(l.texto);
+        if (a.tipo == Tipo::Secao) {
+            // Only the first section of a name is read, as ler_ini does.
+            const QString nome = a.nome.toUpper();
+            atual = secoes_.contains(nome) ? nullptr : &secoes_[nome];
+        } else if (a.tipo == Tipo::Chave && atual) {
+            const QString chave = a.nome.toUpper();
+            if (!atual->contains(chave))
+                atual->insert(chave, semAspas(a.valor).left(kIniValorMaximo));
+        }
+    }
+}
+
+QString IniMemoria::valor(const QString& secao, const QString& chave) const {
+    const auto s = secoes_.constFind(secao.trimmed().toUpper());
+    if (s == secoes_.cend()) return QString();
+    return s->value(chave.trimmed().toUpper());
+}
+
+bool IniMemoria::temSecao(const QString& secao) const {
+    return secoes_.contains(secao.trimmed().toUpper());
+}
+
 } // namespace kv

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QHash>
 #include <QString>
 
 namespace kv {
@@ -23,5 +25,20 @@ QString ler_ini(const QString& secao, const QString& chave, const QString& camin
 // is replaced only when whole. False when it cannot be read or written.
 bool gravar_ini(const QString& secao, const QString& chave, const QString& valor,
                 const QString& caminho);
+
+// An INI text read once into memory, answering as `ler_ini` does on the same bytes: for a big
+// answer file, reading key by key from the file would take quadratic time.
+class IniMemoria {
+public:
+    IniMemoria() = default;
+    explicit IniMemoria(const QByteArray& conteudo);
+
+    // The key's value, empty when the section or the key is missing.
+    QString valor(const QString& secao, const QString& chave) const;
+    bool temSecao(const QString& secao) const;
+
+private:
+    QHash<QString, QHash<QString, QString>> secoes_; // names in upper case
+};
 
 } // namespace kv
