@@ -18,7 +18,10 @@ export KAVRON_HOME="$DEMO/C/TORVALE"
 if [ ! -f "$KAVRON_HOME/DADOS/MERCADO.mdb" ]; then
   ./build-release/kavron-store --demo "$KAVRON_HOME"
 fi
-mkdir -p "$KAVRON_DRIVE_C/TVL"
+# The program finds C:\TVL in any letter case; the demo may have made it as "tvl".
+if [ ! -d "$KAVRON_DRIVE_C/TVL" ] && [ ! -d "$KAVRON_DRIVE_C/tvl" ]; then
+  mkdir -p "$KAVRON_DRIVE_C/TVL"
+fi
 cd "$KAVRON_HOME"
 if [ "$#" -eq 0 ]; then
   set -- 1x
