@@ -8,6 +8,7 @@
 #include "invoices/dfe.h"
 #include "platform/db.h"
 #include "platform/files.h"
+#include "startup/utilities.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>

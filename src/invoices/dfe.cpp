@@ -4,6 +4,7 @@
 #include "platform/files.h"
 #include "platform/ini.h"
 #include "product/ficha_interno.h"
+#include "startup/utilities.h"
 
 #include <QDir>
 #include <QFile>
@@ -154,13 +155,6 @@ std::optional<ResumoNfe> lerResumoNfe(const QString& caminhoXml) {
                                   : emissao.left(10);
     r.documento.caminhoxml = QFileInfo(caminhoXml).absoluteFilePath();
     return r;
-}
-
-QString somenteDigitos(const QString& texto) {
-    QString digitos;
-    for (const QChar c : texto)
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) digitos += c;
-    return digitos;
 }
 
 QString cnpjLojaManifesto(const QString& item3) {

@@ -66,8 +66,6 @@ struct ResumoNfe {
 };
 std::optional<ResumoNfe> lerResumoNfe(const QString& caminhoXml);
 
-// Digits of a text ("12.345.678/0001-90" -> "12345678000190").
-QString somenteDigitos(const QString& texto);
 // The store's CNPJ: configuration item 3 with ",", ".", "-" and "/" removed.
 QString cnpjLojaManifesto(const QString& item3);
 // The third configuration row of a configuration database, as start-up numbers the items.

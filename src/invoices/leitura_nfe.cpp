@@ -43,13 +43,6 @@ QString mascaraCnpj(const QString& cnpjcpf) {
            QLatin1Char('/') + s.mid(8, 4) + QLatin1Char('-') + s.right(2);
 }
 
-QString digitos(const QString& texto) {
-    QString d;
-    for (QChar ch : texto)
-        if (ch.isDigit()) d += ch;
-    return d;
-}
-
 QString codigoSemSeparadores(const QString& cProd) {
     QString limpo = cProd;
     for (QChar ch : {u'-', u' ', u'/', u'\\', u'.', u','})
@@ -315,7 +308,7 @@ std::optional<Fornecedor> primeiroFornecedor(QSqlQuery q) {
 } // namespace
 
 std::optional<Fornecedor> fornecedorPorCnpj(Database& db, const QString& cnpj) {
-    const QString d = digitos(cnpj);
+    const QString d = somenteDigitos(cnpj);
     if (d.isEmpty()) return std::nullopt;
     return primeiroFornecedor(db.query(
         QStringLiteral("SELECT CODIGO, CGC, FANTASIA FROM FORNECEDORES WHERE REPLACE(REPLACE("

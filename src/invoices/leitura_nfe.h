@@ -23,8 +23,6 @@ namespace leitura_nfe {
 
 // The issuer's CNPJ as 99.999.999/9999-99 (an 11-digit CPF takes the same mask).
 QString mascaraCnpj(const QString& cnpjcpf);
-// The digits of a CNPJ however it is punctuated.
-QString digitos(const QString& texto);
 
 // The supplier's item code without "-", " ", "/", "\", "." and ",".
 QString codigoSemSeparadores(const QString& cProd);

@@ -12,6 +12,7 @@
 
 #include <QSqlQuery>
 #include <cmath>
+#include <functional>
 #include <optional>
 
 namespace kv {
@@ -156,6 +157,32 @@ void acrescentar(App& app, AnexoMovimentacao& journal, const QString& codigo, co
     gravarLinhaNfiscal(app.mercado(), l);
 }
 
+// One adjustment of the product: its rows and its journal (through `mudar`, which gives the
+// stock moved and the audit text) in one transaction, the audit appended just before the
+// commit, which the audit file cannot undo.
+ResultadoAjuste
+ajustar(App& app, const QString& codigo,
+        const std::function<EstoqueMovido(AnexoMovimentacao&, const Produto&, QString&)>& mudar) {
+    Database& db = app.mercado();
+    ResultadoAjuste r;
+    try {
+        AnexoMovimentacao journal(db, caminhoMovimentacao(app.paths()));
+        Transaction t(db);
+        const std::optional<Produto> p = produtoDoAjuste(db, codigo);
+        if (!p) throw DbError(QStringLiteral("o produto %1 não existe").arg(codigo));
+        QString auditoria;
+        const EstoqueMovido movido = mudar(journal, *p, auditoria);
+        if (!auditoria.isEmpty() && !gravar_auditoria(app, auditoria)) return auditoriaNaoGravada();
+        t.commit();
+        r.gravado = true;
+        r.anterior = movido.anterior;
+        r.atual = movido.atual;
+    } catch (const DbError& e) {
+        return recusa(QStringLiteral("Ocorreu o erro: ") + e.message(), Dialogs::Icon::Critical);
+    }
+    return r;
+}
+
 } // namespace
 
 double quantidadeAjuste(const QString& texto) {
@@ -171,29 +198,15 @@ ResultadoAjuste ajustarEstoque(App& app, const AjusteEstoque& a) {
     if (reducao ? !podeExcluirFicha(app.state) : !podeGravarFicha(app.state)) return semPermissao();
 
     const QString codigo = a.cod_produto.trimmed();
-    Database& db = app.mercado();
-    ResultadoAjuste r;
-    try {
-        AnexoMovimentacao journal(db, caminhoMovimentacao(app.paths()));
-        Transaction t(db);
-        const std::optional<Produto> p = produtoDoAjuste(db, codigo);
-        if (!p) throw DbError(QStringLiteral("o produto %1 não existe").arg(codigo));
-        EstoqueMovido movido;
-        QString auditoria;
-        if (reducao)
-            auditoria = reduzir(app, journal, codigo, *p, q, a.motivo, movido);
-        else
-            acrescentar(app, journal, codigo, *p, q, a.motivo, movido);
-        // The audit file cannot roll back: it is written last, just before the commit.
-        if (!auditoria.isEmpty() && !gravar_auditoria(app, auditoria)) return auditoriaNaoGravada();
-        t.commit();
-        r.gravado = true;
-        r.anterior = movido.anterior;
-        r.atual = movido.atual;
-    } catch (const DbError& e) {
-        return recusa(QStringLiteral("Ocorreu o erro: ") + e.message(), Dialogs::Icon::Critical);
-    }
-    return r;
+    return ajustar(app, codigo,
+                   [&](AnexoMovimentacao& journal, const Produto& p, QString& auditoria) {
+                       EstoqueMovido movido;
+                       if (reducao)
+                           auditoria = reduzir(app, journal, codigo, p, q, a.motivo, movido);
+                       else
+                           acrescentar(app, journal, codigo, p, q, a.motivo, movido);
+                       return movido;
+                   });
 }
 
 ResultadoAjuste gravarQuantidade(App& app, const QString& cod_produto, const QString& quantidade) {
@@ -202,28 +215,16 @@ ResultadoAjuste gravarQuantidade(App& app, const QString& cod_produto, const QSt
         return recusa(QStringLiteral("Digite a quantidade em números, com ponto para as decimais."),
                       Dialogs::Icon::Warning);
     const QString codigo = cod_produto.trimmed();
-    Database& db = app.mercado();
-    ResultadoAjuste r;
-    try {
-        AnexoMovimentacao journal(db, caminhoMovimentacao(app.paths()));
-        Transaction t(db);
-        const std::optional<Produto> p = produtoDoAjuste(db, codigo);
-        if (!p) throw DbError(QStringLiteral("o produto %1 não existe").arg(codigo));
-        const EstoqueMovido movido =
-            definirEstoque(app, journal, codigo, valorNumerico(quantidade), kMotivoForcado,
-                           app.state.nome_operador, kOrigem);
-        if (!gravar_auditoria(app, QStringLiteral("Forçou quantid. ") + p->descricao_abreviada +
-                                       QStringLiteral(" de ") + textoQuantidade(movido.anterior) +
-                                       QStringLiteral(" para ") + textoQuantidade(movido.atual)))
-            return auditoriaNaoGravada();
-        t.commit();
-        r.gravado = true;
-        r.anterior = movido.anterior;
-        r.atual = movido.atual;
-    } catch (const DbError& e) {
-        return recusa(QStringLiteral("Ocorreu o erro: ") + e.message(), Dialogs::Icon::Critical);
-    }
-    return r;
+    return ajustar(app, codigo,
+                   [&](AnexoMovimentacao& journal, const Produto& p, QString& auditoria) {
+                       const EstoqueMovido movido =
+                           definirEstoque(app, journal, codigo, valorNumerico(quantidade),
+                                          kMotivoForcado, app.state.nome_operador, kOrigem);
+                       auditoria = QStringLiteral("Forçou quantid. ") + p.descricao_abreviada +
+                                   QStringLiteral(" de ") + textoQuantidade(movido.anterior) +
+                                   QStringLiteral(" para ") + textoQuantidade(movido.atual);
+                       return movido;
+                   });
 }
 
 } // namespace kv

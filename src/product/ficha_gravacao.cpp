@@ -79,6 +79,7 @@ QVariant dataOuNulo(const QDate& dia) {
 }
 
 const QVariant kNulo = QVariant(QMetaType(QMetaType::Double));
+const QVariant kDinheiroNulo = QVariant(QMetaType(QMetaType::LongLong));
 
 // The special prices as stored: rows with a "Vendido como", in grid order.
 std::vector<PrecoEspecial> precosGravaveis(const FichaProduto& f) {
@@ -481,7 +482,9 @@ void ficha::Historicos::gravar(std::optional<QSqlQuery>& comando, const char* sq
 }
 
 void ficha::Historicos::precos(const LinhaPrecos& l, const QDateTime& agora) {
-    const auto dinheiro = [](const std::optional<Money>& m) { return m ? m->toDb() : kNulo; };
+    const auto dinheiro = [](const std::optional<Money>& m) {
+        return m ? m->toDb() : kDinheiroNulo;
+    };
     gravar(precos_,
            "INSERT INTO TODOSOSPRECOS (CODIGO, DESCRICAO, FORNECEDOR, DATA, PRECOVENDAANTERIOR, "
            "PRECOCUSTOANTERIOR, PRECOVENDAATUAL, PRECOCUSTOATUAL) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
@@ -506,8 +509,8 @@ void ficha::Historicos::custo(const LinhaCusto& l, const QDateTime& agora) {
            "qt_COMPRADA, qt_atual, NOTAFISCAL) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
            {l.codigo.trimmed(), textoData(agora.date()),
             agora.time().toString(QStringLiteral("HH:mm:ss")), l.fornecedor.trimmed(),
-            l.preco ? l.preco->toDb() : kNulo, quantidade(l.quantidade), quantidade(l.qt_comprada),
-            quantidade(l.qt_atual),
+            l.preco ? l.preco->toDb() : kDinheiroNulo, quantidade(l.quantidade),
+            quantidade(l.qt_comprada), quantidade(l.qt_atual),
             // Never null: the readers compare it with the invoice number.
             l.nota.trimmed().isEmpty() ? QStringLiteral("") : l.nota.trimmed()});
 }

@@ -50,24 +50,6 @@ private:
     std::function<bool(QObject*, QEvent*)> funcao_;
 };
 
-Grid* grade(QWidget* pai, const QString& nome, const QStringList& titulos,
-            const QList<int>& larguras = {}) {
-    auto* g = new Grid(pai);
-    g->setObjectName(nome);
-    g->setMaxCols(static_cast<int>(titulos.size()));
-    for (int c = 1; c <= titulos.size(); ++c) {
-        g->setText(0, c, titulos.at(c - 1));
-        if (c <= larguras.size()) g->setColWidth(c, larguras.at(c - 1));
-    }
-    return g;
-}
-
-QLabel* rotulo(QWidget* pai, const QString& nome, const QString& texto) {
-    auto* l = new QLabel(texto, pai);
-    l->setObjectName(nome);
-    return l;
-}
-
 QString agora(const App& app) {
     return app.clock().now().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
 }
@@ -96,7 +78,7 @@ QWidget* pproduto::construirFrame5() {
                                  QStringLiteral("Custo"),  QStringLiteral("Venda"),
                                  QStringLiteral("Alíq.")};
     const QList<int> larguras = {120, 320, 70, 80, 80, 80, 90};
-    grid_compor = grade(Frame5, QStringLiteral("grid_compor"), titulos, larguras);
+    grid_compor = grade(Frame5, QStringLiteral("grid_compor"), titulos, 0, larguras);
     grid_compor->setEditable(true);
     // Only the quantity is typed.
     for (int c = 1; c <= grid_compor->maxCols(); ++c) {
@@ -105,7 +87,7 @@ QWidget* pproduto::construirFrame5() {
     }
 
     // The search row, laid over the columns of the editor's grid.
-    GRID5000 = grade(Frame5, QStringLiteral("GRID5000"), titulos, larguras);
+    GRID5000 = grade(Frame5, QStringLiteral("GRID5000"), titulos, 0, larguras);
     GRID5000->setMaxRows(1);
     GRID5000->setEditable(true);
     GRID5000->setSortOnHeadingClick(false);
@@ -168,7 +150,7 @@ void pproduto::construirAbaCompostos(QWidget* aba) {
     grid_composto_de = grade(compostos, QStringLiteral("grid_composto_de"),
                              {QStringLiteral("Código"), QStringLiteral("Descrição"),
                               QStringLiteral("Qt.na compos."), QStringLiteral("Qt. Atual")},
-                             {120, 300, 100, 90});
+                             0, {120, 300, 100, 90});
     grade1->addLayout(filtro, 0, 0);
     grade1->addWidget(List5, 1, 0);
     grade1->addWidget(grid_composto_de, 1, 1);
@@ -193,7 +175,7 @@ void pproduto::construirAbaCompostos(QWidget* aba) {
     // The list of composite products as printed; nobody sees it.
     grid_imprimir_compostos =
         grade(aba, QStringLiteral("grid_imprimir_compostos"),
-              {QStringLiteral("Descrição"), QStringLiteral("Código")}, {280, 120});
+              {QStringLiteral("Descrição"), QStringLiteral("Código")}, 0, {280, 120});
     grid_imprimir_compostos->setVisible(false);
 
     for (int i = 0; i < 4; ++i)

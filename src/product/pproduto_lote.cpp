@@ -41,22 +41,6 @@ constexpr int kRepetirAte = 9;
 constexpr int kSazonalidade = 10;
 constexpr int kNcm = 11;
 
-QLabel* rotulo(QWidget* pai, const QString& nome, const QString& texto) {
-    auto* l = new QLabel(texto, pai);
-    l->setObjectName(nome);
-    return l;
-}
-
-Grid* grade(QWidget* pai, const QString& nome, const QStringList& titulos, int linhas) {
-    auto* g = new Grid(pai);
-    g->setObjectName(nome);
-    g->setMaxCols(static_cast<int>(titulos.size()));
-    g->setMaxRows(linhas);
-    for (int c = 1; c <= titulos.size(); ++c)
-        g->setText(0, c, titulos.at(c - 1));
-    return g;
-}
-
 QString textoData(const QDate& dia, const QString& formato) {
     return dia.isValid() ? dia.toString(formato) : QString();
 }

@@ -57,17 +57,26 @@ constexpr Campo kCampos[] = {
     {26, "Data Curva"},
 };
 
-Grid* grade(QWidget* pai, const QString& nome, const QStringList& titulos, int linhas) {
+} // namespace
+
+Grid* pproduto::grade(QWidget* pai, const QString& nome, const QStringList& titulos, int linhas,
+                      const QList<int>& larguras) {
     auto* g = new Grid(pai);
     g->setObjectName(nome);
     g->setMaxCols(static_cast<int>(titulos.size()));
-    for (int c = 0; c < titulos.size(); ++c)
-        g->setText(0, c + 1, titulos.at(c));
     g->setMaxRows(linhas);
+    for (int c = 1; c <= titulos.size(); ++c) {
+        g->setText(0, c, titulos.at(c - 1));
+        if (c <= larguras.size()) g->setColWidth(c, larguras.at(c - 1));
+    }
     return g;
 }
 
-} // namespace
+QLabel* pproduto::rotulo(QWidget* pai, const QString& nome, const QString& texto) {
+    auto* l = new QLabel(texto, pai);
+    l->setObjectName(nome);
+    return l;
+}
 
 QPushButton* pproduto::botao(QWidget* pai, const QString& nome, const QString& texto) {
     auto* b = new QPushButton(texto, pai);

@@ -5,6 +5,7 @@
 #include "invoices/registros_nota.h"
 #include "platform/db.h"
 #include "platform/files.h"
+#include "startup/utilities.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,6 +34,20 @@ QString decimal(Money m) {
 
 void elemento(QXmlStreamWriter& x, const char* nome, const QString& texto) {
     x.writeTextElement(QLatin1String(nome), texto);
+}
+
+// The PIS or COFINS group of an item taxed at a rate (CST 01).
+void contribuicao(QXmlStreamWriter& x, const char* nome, const QString& aliquota,
+                  const QString& base, const QString& valor) {
+    const QString n = QString::fromLatin1(nome);
+    x.writeStartElement(n);
+    x.writeStartElement(n + QStringLiteral("Aliq"));
+    elemento(x, "CST", QStringLiteral("01"));
+    elemento(x, "vBC", base);
+    x.writeTextElement(QStringLiteral("p") + n, aliquota);
+    x.writeTextElement(QStringLiteral("v") + n, valor);
+    x.writeEndElement();
+    x.writeEndElement();
 }
 
 // An NF-e 4.00 as the tax authority hands it back: the invoice with its authorisation.
@@ -137,22 +152,8 @@ QByteArray xmlNfe(const NotaDemo& n, const QString& cnpjLoja, const QString& nom
         elemento(x, "vICMS", decimal(vIcms));
         x.writeEndElement();
         x.writeEndElement();
-        x.writeStartElement(QStringLiteral("PIS"));
-        x.writeStartElement(QStringLiteral("PISAliq"));
-        elemento(x, "CST", QStringLiteral("01"));
-        elemento(x, "vBC", decimal(vProd));
-        elemento(x, "pPIS", QStringLiteral("1.65"));
-        elemento(x, "vPIS", decimal(vPis));
-        x.writeEndElement();
-        x.writeEndElement();
-        x.writeStartElement(QStringLiteral("COFINS"));
-        x.writeStartElement(QStringLiteral("COFINSAliq"));
-        elemento(x, "CST", QStringLiteral("01"));
-        elemento(x, "vBC", decimal(vProd));
-        elemento(x, "pCOFINS", QStringLiteral("7.60"));
-        elemento(x, "vCOFINS", decimal(vCofins));
-        x.writeEndElement();
-        x.writeEndElement();
+        contribuicao(x, "PIS", QStringLiteral("1.65"), decimal(vProd), decimal(vPis));
+        contribuicao(x, "COFINS", QStringLiteral("7.60"), decimal(vProd), decimal(vCofins));
         x.writeEndElement();
         x.writeEndElement();
     }

@@ -223,4 +223,11 @@ QString sequencia_por_csosn(Database& db, const QString& codigo) {
     return QStringLiteral("1");
 }
 
+QString somenteDigitos(const QString& texto) {
+    QString digitos;
+    for (const QChar c : texto)
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) digitos += c;
+    return digitos;
+}
+
 } // namespace kv

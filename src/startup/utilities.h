@@ -26,6 +26,9 @@ void converter_data(RunState& s);
 // The text with the accented letters of the printers' table made plain, one letter for one,
 // so that columns laid out before the call stay aligned; other characters stay.
 QString tirar_acentos(const QString& texto);
+
+// The digits of a text, however it is punctuated ("12.345.678/0001-90" -> "12345678000190").
+QString somenteDigitos(const QString& texto);
 // The same on `texto_sem_acento`, in place.
 void tirar_acentos(RunState& s);
 

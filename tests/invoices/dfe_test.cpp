@@ -8,6 +8,7 @@
 #include "platform/ini.h"
 #include "setup/catalogo_demo.h"
 #include "setup/dfe_demo.h"
+#include "startup/utilities.h"
 
 #include <QCheckBox>
 #include <QDirIterator>
