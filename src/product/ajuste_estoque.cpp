@@ -25,25 +25,18 @@ const QString kMotivoJournal = QStringLiteral("Ajuste estoque");
 const QString kOrigem = QStringLiteral("Cadastro de produtos");
 const QString kMotivoForcado = QStringLiteral("Forçou quantidade");
 
-ResultadoAjuste recusa(const QString& mensagem, Dialogs::Icon icone = Dialogs::Icon::None) {
-    ResultadoAjuste r;
-    r.ok = false;
-    r.mensagem = mensagem;
-    r.titulo = QString::fromUtf8(kTituloPellaro);
-    r.icone = icone;
-    return r;
+ResultadoFicha recusa(const QString& mensagem, Dialogs::Icon icone = Dialogs::Icon::None) {
+    return {false, mensagem, QString::fromUtf8(kTituloPellaro), icone};
 }
 
-ResultadoAjuste semPermissao() {
+ResultadoFicha semPermissao() {
     return recusa(QStringLiteral("Operador sem permissão para ajustar o estoque."),
                   Dialogs::Icon::Warning);
 }
 
 // The audit routine has told the operator; the adjustment is rolled back.
-ResultadoAjuste auditoriaNaoGravada() {
-    ResultadoAjuste r;
-    r.ok = false;
-    return r;
+ResultadoFicha auditoriaNaoGravada() {
+    return {false, {}, {}, Dialogs::Icon::None, CampoFicha::Nenhum};
 }
 
 // What the adjustment's rows take from the product row.

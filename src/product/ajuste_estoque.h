@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/dialogs.h"
+#include "product/ficha_produto.h"
 
 #include <QString>
 
@@ -25,16 +25,14 @@ struct AjusteEstoque {
     QString motivo;     // the reason chosen
 };
 
-// The outcome: done (or nothing to do), or the message the window shows.
-struct ResultadoAjuste {
-    bool ok = true;
+// The outcome: done (or nothing to do), or the message the window shows (empty when the
+// operator was already told, as by the audit routine), and the stock around the change.
+struct ResultadoAjuste : ResultadoFicha {
+    ResultadoAjuste() = default;
+    ResultadoAjuste(ResultadoFicha r) : ResultadoFicha(std::move(r)) {}
     bool gravado = false; // the stock changed
-    QString mensagem;     // empty when the operator was already told (the audit routine)
-    QString titulo;
-    Dialogs::Icon icone = Dialogs::Icon::None;
-    double anterior = 0; // the stock around the change, as stored
+    double anterior = 0;  // the stock around the change, as stored
     double atual = 0;
-    explicit operator bool() const { return ok; }
 };
 
 // The reason that turns a reduction into a paid expense of the store's kitchen, in any letter

@@ -106,13 +106,8 @@ QString mudanca(Money antes, Money depois) {
 // From this many rows on a save is a large write.
 constexpr std::size_t kLinhasGrandeLote = 500;
 
-ResultadoLote recusaLote(const QString& mensagem, const char* titulo, Dialogs::Icon icone) {
-    ResultadoLote r;
-    r.ok = false;
-    r.mensagem = mensagem;
-    r.titulo = QString::fromUtf8(titulo);
-    r.icone = icone;
-    return r;
+ResultadoFicha recusaLote(const QString& mensagem, const char* titulo, Dialogs::Icon icone) {
+    return {false, mensagem, QString::fromUtf8(titulo), icone};
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/dialogs.h"
 #include "platform/money.h"
+#include "product/ficha_produto.h"
 
 #include <QDate>
 #include <QString>
@@ -91,16 +91,13 @@ struct GravacaoLote {
     QString sazonalidade;   // empty, kApagarSazonalidade or a season name
 };
 
-struct ResultadoLote {
-    bool ok = true;
-    QString mensagem;
-    QString titulo;
-    Dialogs::Icon icone = Dialogs::Icon::None;
+struct ResultadoLote : ResultadoFicha {
+    ResultadoLote() = default;
+    ResultadoLote(ResultadoFicha r) : ResultadoFicha(std::move(r)) {}
     // For each row of the pass: the product as stored, for the loaded copy; rows deactivated
     // or deleted are gone.
     std::vector<LinhaLote> gravadas;
     std::vector<bool> removidas;
-    explicit operator bool() const { return ok; }
 };
 
 // The batch save, in one transaction: each row's description (cut to the column's size), group,
