@@ -112,8 +112,7 @@ void pproduto::Command4_Click() {
         const ResultadoAjuste r = ajustarEstoque(
             app_, {Text1[0]->text().trimmed(), sentido, Text2->text(), Combo2->currentText()});
         if (!r) {
-            if (!r.mensagem.isEmpty())
-                app_.dialogs().message({r.mensagem, r.titulo, r.icone, Dialogs::Buttons::Ok, {}});
+            mostrarRecusa(r);
             return;
         }
         Text2->clear();
@@ -133,8 +132,7 @@ void pproduto::Command9_Click() {
     const QString codigo = carregada_->cod_produto;
     const ResultadoAjuste r = gravarQuantidade(app_, codigo, Text4->text());
     if (!r) {
-        if (!r.mensagem.isEmpty())
-            app_.dialogs().message({r.mensagem, r.titulo, r.icone, Dialogs::Buttons::Ok, {}});
+        mostrarRecusa(r);
         return;
     }
     if (app_.state.retornar_apos_gravar == 1) {

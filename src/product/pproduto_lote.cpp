@@ -386,8 +386,7 @@ bool pproduto::GRAVA_EM_LOTE() {
     const ResultadoLote r = gravarLote(app_, g);
     if (!r) {
         ampulheta.desligar();
-        if (!r.mensagem.isEmpty())
-            app_.dialogs().message({r.mensagem, r.titulo, r.icone, Dialogs::Buttons::Ok, {}});
+        mostrarRecusa(r);
         return false;
     }
     // The loaded copy takes what was stored, so that another save writes nothing new; the
