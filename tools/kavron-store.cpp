@@ -9,6 +9,7 @@
 // one-machine store in FOLDER onto the server instead.
 #include "platform/files.h"
 #include "setup/dfe_demo.h"
+#include "setup/financeiro_demo.h"
 #include "setup/loja.h"
 #include "setup/mudanca.h"
 
@@ -116,10 +117,11 @@ int main(int argc, char** argv) {
         err << erro << "\n";
         return 1;
     }
-    // The demo's DF-e documents and the monitor folder that reads them, for this user's drive C:.
-    if (opcoes.demo && !kv::criarDfeDemo(kv::Paths(QDir(pasta).absolutePath(),
-                                                   kv::Paths::fromEnvironment().driveCRoot()),
-                                         opcoes.hoje, &erro)) {
+    // The demo's DF-e documents and the monitor folder that reads them, for this user's drive C:,
+    // and its finance.
+    const kv::Paths caminhos(QDir(pasta).absolutePath(), kv::Paths::fromEnvironment().driveCRoot());
+    if (opcoes.demo && (!kv::criarDfeDemo(caminhos, opcoes.hoje, &erro) ||
+                        !kv::criarFinanceiroDemo(caminhos, opcoes.hoje, &erro))) {
         err << erro << "\n";
         return 1;
     }

@@ -1,3 +1,4 @@
+#include "finance/janelas_financeiro.h"
 #include "invoices/janelas_notas.h"
 #include "invoices/schema.h"
 #include "platform/process.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
     kv::registrarJanelasPrincipais(app, processos);
     kv::registrarJanelasProduto(app);
     kv::registrarJanelasNotas(app);
+    kv::registrarJanelasFinanceiro(app, processos);
     // The point-of-sale load: by hand it shows its messages, on the timer it only logs them.
     app.cargaPdv = kv::ligarCargaPdv(app);
     app.esquemasMercado = {kv::criarEsquemaNotas};

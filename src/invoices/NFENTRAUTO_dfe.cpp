@@ -222,7 +222,7 @@ void NFENTRAUTO::Command3_Click(int index) {
     if (!app_.dialogs().ask(
             QStringLiteral("Tem certeza que deseja remover a nota selecionada na linha %1 ?")
                 .arg(linha),
-            QStringLiteral("TorvaleQX"), Dialogs::Icon::Question, Dialogs::Answer::No))
+            QString::fromLatin1(kTituloTorvaleQX), Dialogs::Icon::Question, Dialogs::Answer::No))
         return;
     LixeiraDfe(chave);
     PreencherGridDfe();

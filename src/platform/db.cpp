@@ -214,6 +214,9 @@ bool Database::openServer(const ServidorBanco& servidor, const QString& esquema,
         exec(QStringLiteral("SET client_min_messages = warning"));
         // The busy wait of the SQLite files: a lock held by another copy is waited for this long.
         exec(QStringLiteral("SET lock_timeout = '15s'"));
+        // Compiling a listing's plan costs more than the compiled plan saves on statements
+        // that read thousands of rows, not millions.
+        exec(QStringLiteral("SET jit = off"));
         if (!existeEsquema(esquema)) {
             if (mode == Open::MustExist)
                 return falhar(QStringLiteral("servidor %1: o banco de dados %2 (esquema %3) não "

@@ -104,6 +104,4 @@ void registrarSaida(Database& db, const FichaProduto& p, const QDate& hoje, cons
 // the audit text. Throws DbError.
 QString desativarNaTransacao(App& app, const FichaProduto& p, AnexoMovimentacao* diario);
 
-inline constexpr char kTituloTorvaleQX[] = "TorvaleQX";
-
 } // namespace kv::ficha

@@ -209,7 +209,7 @@ void pproduto::Command18_Click() {
     if (codigo.isEmpty()) {
         app_.dialogs().message(
             {QStringLiteral("Impossível cria composição sem selecionar um produto antes."),
-             QString::fromLatin1(ficha::kTituloTorvaleQX),
+             QString::fromLatin1(kTituloTorvaleQX),
              Dialogs::Icon::Warning,
              Dialogs::Buttons::Ok,
              {}});

@@ -2,6 +2,7 @@
 
 #include "platform/db.h"
 
+#include "finance/schema.h"
 #include "invoices/dfe.h"
 #include "invoices/schema.h"
 #include "product/schema.h"
@@ -23,6 +24,8 @@ constexpr BancoCompartilhado kBancos[] = {
     {"CFGTVL20.MDB", criarEsquemaConfiguracao},
     {"PROD_MOVIMENTACAO.MDB", criarEsquemaMovimentacao},
     {kArquivoDfe, criarEsquemaDfe},
+    {kArquivoFinanceiro, criarEsquemaFinanceiro},
+    {kArquivoClientes, criarEsquemaClientes},
 };
 
 } // namespace

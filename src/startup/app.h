@@ -16,6 +16,8 @@ namespace kv {
 
 // The title of the program's own message boxes.
 inline constexpr char kTituloPellaro[] = "Pellaro Sistemas";
+// The title of the newer finance windows' message boxes.
+inline constexpr char kTituloTorvaleQX[] = "TorvaleQX";
 
 // Everything that lives for a run: the run state, the open databases, the paths, the clock,
 // the dialog service and the window registry. Windows and services receive it (or the parts
@@ -40,6 +42,10 @@ public:
     Database& mercado() { return mercado_; }
     // The configuration database "DADOS\CFGTVL20.MDB".
     Database& configuracao() { return configuracao_; }
+    // The finance database "DADOS\financeiro.MDB" and the customers "DADOS\CLIENTES.MDB",
+    // opened by the finance windows on first use.
+    Database& financeiro() { return financeiro_; }
+    Database& clientes() { return clientes_; }
 
     QString item(int n) const { return state.item(n); }
 
@@ -62,6 +68,8 @@ private:
     std::unique_ptr<Clock> clock_;
     Database mercado_;
     Database configuracao_;
+    Database financeiro_;
+    Database clientes_;
     std::unique_ptr<Impressoras> impressoras_;
     // Last member: windows go before the databases they use.
     WindowRegistry windows_;

@@ -5,11 +5,10 @@
 #include "platform/db.h"
 #include "setup/loja.h"
 #include "startup/Estoque.h"
-#include "startup/audit.h"
+#include "support/auditoria_teste.h"
 #include "support/test_store.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 #include <memory>
@@ -34,11 +33,11 @@ protected:
         s.itens_configuracao[0] = QStringLiteral("MERCADO DO TESTE");
         registrarJanelasNotas(app());
         app().windows().add(QStringLiteral("Estoque"),
-                            [this] { return new MostraContada(estoqueMostrado); });
+                            [this] { return new JanelaContada(estoqueMostrado); });
         copia_ = std::make_unique<CopiaUnica>(app().paths());
         estoque_ = std::make_unique<Estoque>(app(), processos_, *copia_);
         // The stock window records its opening.
-        auditoriaAntes_ = auditoria().size();
+        auditoriaAntes_ = textosAuditoria(store).size();
     }
 
     void TearDown() override {
@@ -66,32 +65,12 @@ protected:
     }
 
     // The action texts this month's audit file gained since the stock window opened, in order.
-    QStringList auditoria() {
-        QFile f(store.data(nomeArquivoAuditoria(store.clock().today())));
-        QStringList textos;
-        if (!f.open(QIODevice::ReadOnly)) return textos;
-        const QByteArray dados = f.readAll();
-        for (qsizetype i = 0; i + kTamanhoRegistroAuditoria <= dados.size();
-             i += kTamanhoRegistroAuditoria)
-            textos << QString::fromLatin1(dados.mid(i + 40, 100)).trimmed();
-        return textos.mid(auditoriaAntes_);
-    }
+    QStringList auditoria() { return textosAuditoria(store).mid(auditoriaAntes_); }
 
     TestStore store;
     int estoqueMostrado = 0;
 
 private:
-    class MostraContada final : public QWidget {
-    public:
-        explicit MostraContada(int& vezes) : vezes_(vezes) {}
-
-    protected:
-        void showEvent(QShowEvent*) override { ++vezes_; }
-
-    private:
-        int& vezes_;
-    };
-
     qsizetype auditoriaAntes_ = 0;
     RecordingRunner processos_;
     std::unique_ptr<CopiaUnica> copia_;

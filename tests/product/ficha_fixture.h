@@ -3,10 +3,9 @@
 #include "platform/db.h"
 #include "product/ficha_produto.h"
 #include "setup/loja.h"
-#include "startup/audit.h"
+#include "support/auditoria_teste.h"
 #include "support/test_store.h"
 
-#include <QFile>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
@@ -80,16 +79,7 @@ protected:
     }
 
     // The action texts of this month's audit file, in order.
-    QStringList auditoria() {
-        QFile f(store.data(nomeArquivoAuditoria(store.clock().today())));
-        QStringList textos;
-        if (!f.open(QIODevice::ReadOnly)) return textos;
-        const QByteArray dados = f.readAll();
-        for (qsizetype i = 0; i + kTamanhoRegistroAuditoria <= dados.size();
-             i += kTamanhoRegistroAuditoria)
-            textos << QString::fromLatin1(dados.mid(i + 40, 100)).trimmed();
-        return textos;
-    }
+    QStringList auditoria() { return textosAuditoria(store); }
 
     TestStore store;
 };

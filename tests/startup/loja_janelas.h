@@ -2,10 +2,9 @@
 
 #include "common/recording_runner.h"
 #include "setup/loja.h"
-#include "startup/audit.h"
+#include "support/auditoria_teste.h"
 #include "support/test_store.h"
 
-#include <QFile>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
@@ -78,16 +77,7 @@ protected:
     }
 
     // The action texts of the month's audit file, in order.
-    QStringList auditoria() {
-        QFile f(store.data(nomeArquivoAuditoria(store.clock().today())));
-        QStringList textos;
-        if (!f.open(QIODevice::ReadOnly)) return textos;
-        const QByteArray tudo = f.readAll();
-        for (qsizetype i = 0; i + kTamanhoRegistroAuditoria <= tudo.size();
-             i += kTamanhoRegistroAuditoria)
-            textos << QString::fromLatin1(tudo.mid(i + 40, 100)).trimmed();
-        return textos;
-    }
+    QStringList auditoria() { return textosAuditoria(store); }
 
     // Registers a stand-in under a window name; each showing is listed in `abertas` with the
     // run state of that moment in `estadoAoAbrir`.

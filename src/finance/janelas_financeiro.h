@@ -1,0 +1,13 @@
+#pragma once
+
+namespace kv {
+
+class App;
+class ProcessRunner;
+
+// Registers the finance module's windows: the chart of accounts "Form_plano_Contas", the
+// payment methods and group register "Form_forma_pagamentos" and the payables and receivables
+// "Form_contas_pagar".
+void registrarJanelasFinanceiro(App& app, ProcessRunner& processos);
+
+} // namespace kv

@@ -1,0 +1,183 @@
+#include "finance/plano_contas.h"
+
+#include "platform/db.h"
+#include "startup/app.h"
+#include "startup/audit.h"
+
+#include <QSqlQuery>
+
+namespace kv {
+namespace registros {
+
+namespace {
+
+// The save rule inside the caller's transaction; `d` is the description as stored.
+Resultado gravarNaTransacao(Database& db, const Tabela& r, const QString& d,
+                            const QVariantList& valores, std::optional<qint64> editando,
+                            const std::function<void(qint64)>& aoReativar) {
+    const QString tabela = quoteIdentifier(r.tabela);
+    const QString chave = quoteIdentifier(r.chave);
+
+    // The row worked on: the edited one, or the one that already has the description.
+    QSqlQuery linha =
+        editando
+            ? db.query(QStringLiteral("SELECT %1, INATIVO FROM %2 WHERE %1 = ?").arg(chave, tabela),
+                       {*editando})
+            : db.query(QStringLiteral("SELECT %1, INATIVO FROM %2 WHERE DESCRICAO = ?")
+                           .arg(chave, tabela),
+                       {d});
+    if (!linha.next()) {
+        if (editando) return {Desfecho::NaoAchado, *editando};
+        QString colunas, marcas;
+        for (const QString& c : r.colunas) {
+            colunas += QStringLiteral(", ") + quoteIdentifier(c);
+            marcas += QStringLiteral(", ?");
+        }
+        QSqlQuery novo =
+            db.query(QStringLiteral("INSERT INTO %1 (DESCRICAO%2) VALUES (?%3) RETURNING %4")
+                         .arg(tabela, colunas, marcas, chave),
+                     QVariantList{d} + valores);
+        if (!novo.next()) throw DbError(QStringLiteral("A linha nova não recebeu uma chave."));
+        const qint64 codigo = novo.value(0).toLongLong();
+        novo.finish();
+        return {Desfecho::Inserido, codigo};
+    }
+    const qint64 codigo = linha.value(0).toLongLong();
+    const bool inativo = linha.value(1).toLongLong() != 0;
+    linha.finish();
+    if (editando) {
+        // A description names one row, active or not.
+        if (db.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE DESCRICAO = ? AND %1 <> ?")
+                          .arg(chave, tabela),
+                      {d, codigo})
+                .isValid())
+            return {Desfecho::Duplicado, codigo};
+    } else if (!inativo) {
+        return {Desfecho::Duplicado, codigo};
+    }
+    QString atribuicoes;
+    for (const QString& c : r.colunas)
+        atribuicoes += QStringLiteral(", %1 = ?").arg(quoteIdentifier(c));
+    db.exec(QStringLiteral("UPDATE %1 SET INATIVO = 0, DESCRICAO = ?%2 WHERE %3 = ?")
+                .arg(tabela, atribuicoes, chave),
+            QVariantList{d} + valores + QVariantList{codigo});
+    if (!inativo) return {Desfecho::Alterado, codigo};
+    if (aoReativar) aoReativar(codigo);
+    return {Desfecho::Reativado, codigo};
+}
+
+} // namespace
+
+bool podeAlterar(const App& app) {
+    return app.state.nivel_operador != 0;
+}
+
+Resultado gravar(App& app, const Tabela& r, const QString& descricao, const QVariantList& valores,
+                 std::optional<qint64> editando,
+                 const std::function<QString(const QString&)>& auditoria,
+                 const std::function<void(qint64)>& aoReativar) {
+    if (!podeAlterar(app)) return {Desfecho::SemDireito};
+    const QString d = descricao.trimmed().toUpper();
+    if (d.isEmpty()) return {Desfecho::Vazio};
+    Database& db = app.financeiro();
+    // The write lock taken at once: no other copy stores the description between the check
+    // and the write.
+    Transaction t(db);
+    const Resultado feito = gravarNaTransacao(db, r, d, valores, editando, aoReativar);
+    if (feito.desfecho == Desfecho::Duplicado || feito.desfecho == Desfecho::NaoAchado)
+        return feito;
+    // The audit file cannot join the transaction: it is written just before the commit.
+    gravar_auditoria(app, auditoria(d));
+    t.commit();
+    return feito;
+}
+
+Resultado desativar(App& app, const Tabela& r, qint64 codigo, const QString& auditoria,
+                    const std::function<void(qint64)>& depois) {
+    if (!podeAlterar(app)) return {Desfecho::SemDireito};
+    Database& db = app.financeiro();
+    Transaction t(db);
+    QSqlQuery q =
+        db.query(QStringLiteral("UPDATE %1 SET INATIVO = 1 WHERE %2 = ? RETURNING DESCRICAO")
+                     .arg(quoteIdentifier(r.tabela), quoteIdentifier(r.chave)),
+                 {codigo});
+    if (!q.next()) return {Desfecho::NaoAchado, codigo};
+    const QString descricao = q.value(0).toString();
+    q.finish();
+    if (depois) depois(codigo);
+    gravar_auditoria(app, auditoria + descricao);
+    t.commit();
+    return {Desfecho::Excluido, codigo};
+}
+
+} // namespace registros
+
+namespace plano {
+
+using registros::Desfecho;
+
+namespace {
+
+const registros::Tabela kPlano{
+    QStringLiteral("PLANO_CONTAS"), QStringLiteral("CODIGO"), {QStringLiteral("TIPO")}};
+const registros::Tabela kSub{
+    QStringLiteral("SUB_CONTAS"), QStringLiteral("CODIGO"), {QStringLiteral("PLANO_CONTAS")}};
+
+// The sub-accounts of an account follow it out and back, those deleted one by one too.
+std::function<void(qint64)> subContasDoPlano(Database& db, int inativo) {
+    return [&db, inativo](qint64 plano) {
+        db.exec(QStringLiteral("UPDATE SUB_CONTAS SET INATIVO = ? WHERE PLANO_CONTAS = ?"),
+                {inativo, plano});
+    };
+}
+
+std::function<QString(const QString&)> com(const QString& acao) {
+    return [acao](const QString& d) { return acao + d; };
+}
+
+} // namespace
+
+std::vector<Conta> contas(Database& financeiro) {
+    std::vector<Conta> lista;
+    QSqlQuery q =
+        financeiro.query(QStringLiteral("SELECT CODIGO, DESCRICAO, TIPO FROM PLANO_CONTAS "
+                                        "WHERE INATIVO = 0 ORDER BY DESCRICAO, CODIGO"));
+    while (q.next())
+        lista.push_back({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toInt()});
+    return lista;
+}
+
+std::vector<SubConta> subContas(Database& financeiro, qint64 plano) {
+    std::vector<SubConta> lista;
+    QSqlQuery q = financeiro.query(
+        QStringLiteral("SELECT CODIGO, DESCRICAO, PLANO_CONTAS FROM SUB_CONTAS "
+                       "WHERE INATIVO = 0 AND PLANO_CONTAS = ? ORDER BY DESCRICAO, CODIGO"),
+        {plano});
+    while (q.next())
+        lista.push_back({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toLongLong()});
+    return lista;
+}
+
+Resultado gravar(App& app, const QString& descricao, int tipo, std::optional<qint64> editando) {
+    return registros::gravar(app, kPlano, descricao, {tipo}, editando,
+                             com(QStringLiteral("Gravou o plano de contas ")),
+                             subContasDoPlano(app.financeiro(), 0));
+}
+
+Resultado excluir(App& app, qint64 codigo) {
+    return registros::desativar(app, kPlano, codigo, QStringLiteral("Excluiu o plano de contas "),
+                                subContasDoPlano(app.financeiro(), 1));
+}
+
+Resultado gravarSub(App& app, const QString& descricao, qint64 plano,
+                    std::optional<qint64> editando) {
+    return registros::gravar(app, kSub, descricao, {plano}, editando,
+                             com(QStringLiteral("Gravou a sub conta ")));
+}
+
+Resultado excluirSub(App& app, qint64 codigo) {
+    return registros::desativar(app, kSub, codigo, QStringLiteral("Excluiu a sub conta "));
+}
+
+} // namespace plano
+} // namespace kv

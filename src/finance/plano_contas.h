@@ -1,0 +1,108 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <QtGlobal>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace kv {
+
+class App;
+class Database;
+
+// The finance registers whose rows are deactivated, never deleted: the chart of accounts
+// (PLANO_CONTAS with its SUB_CONTAS) and the payment methods (TIPO_PAGAMENTO, in
+// formas_pagamento.h). A description is stored trimmed and in upper case and names one row,
+// active or not: saving a new row with an inactive row's description brings that row back.
+//
+// Every writing function is one transaction on the finance database that checks before it
+// writes, so that the UNIQUE indexes on the descriptions never fail; it throws DbError and then
+// has written nothing. A read-only operator (nivel_operador 0) writes nothing.
+
+namespace registros {
+
+// What a save or a deletion did.
+enum class Desfecho {
+    Inserido,   // a new row
+    Reativado,  // the inactive row with that description came back
+    Alterado,   // the edited row took the description
+    Excluido,   // the row was deactivated
+    Duplicado,  // another row has the description: nothing stored
+    Vazio,      // the description is blank: nothing stored
+    SemDireito, // read-only operator: nothing stored
+    NaoAchado,  // no row has the code: nothing stored
+};
+
+struct Resultado {
+    Desfecho desfecho;
+    qint64 codigo = 0; // the row saved or deactivated
+};
+
+// A register table: its name, its key column, the columns a save writes besides DESCRICAO.
+struct Tabela {
+    QString tabela;
+    QString chave;
+    QStringList colunas;
+};
+
+// One save of a register row, audited with `auditoria(description)` just before the commit:
+// a new row (`editando` empty) or the edit of row `editando`, with `valores` for `r.colunas`.
+// `aoReativar` runs inside the transaction on the code of a row that comes back.
+Resultado gravar(App& app, const Tabela& r, const QString& descricao, const QVariantList& valores,
+                 std::optional<qint64> editando,
+                 const std::function<QString(const QString&)>& auditoria,
+                 const std::function<void(qint64)>& aoReativar = {});
+// Deactivates row `codigo`, audited with `auditoria` + its description; `depois` runs inside
+// the transaction on the code.
+Resultado desativar(App& app, const Tabela& r, qint64 codigo, const QString& auditoria,
+                    const std::function<void(qint64)>& depois = {});
+// Whether the operator may change the registers (not a read-only operator).
+bool podeAlterar(const App& app);
+
+} // namespace registros
+
+namespace plano {
+
+using registros::Resultado;
+
+inline constexpr int kAmbos = 0;
+inline constexpr int kPagar = 1;
+inline constexpr int kReceber = 2;
+
+struct Conta {
+    qint64 codigo = 0;
+    QString descricao;
+    int tipo = kAmbos;
+};
+
+struct SubConta {
+    qint64 codigo = 0;
+    QString descricao;
+    qint64 plano_contas = 0; // 0: under no account
+};
+
+// The active accounts by description.
+std::vector<Conta> contas(Database& financeiro);
+// The active sub-accounts of account `plano` (0: those under no account) by description.
+std::vector<SubConta> subContas(Database& financeiro, qint64 plano);
+
+// Saves an account of type `tipo` (kAmbos, kPagar, kReceber): a new one (`editando` empty),
+// or the edit of account `editando`. A new one with an inactive account's description
+// reactivates that account with its old code and its sub-accounts. Audited.
+Resultado gravar(App& app, const QString& descricao, int tipo, std::optional<qint64> editando);
+// Deactivates the account and its sub-accounts. Audited.
+Resultado excluir(App& app, qint64 codigo);
+
+// Saves a sub-account under account `plano` (0: under none): a new one or the edit of
+// sub-account `editando`. A new one with an inactive sub-account's description reactivates it
+// under `plano`. Descriptions are unique over all accounts. Audited.
+Resultado gravarSub(App& app, const QString& descricao, qint64 plano,
+                    std::optional<qint64> editando);
+// Deactivates the sub-account. Audited.
+Resultado excluirSub(App& app, qint64 codigo);
+
+} // namespace plano
+} // namespace kv

@@ -1,0 +1,64 @@
+#include "registers/grupos.h"
+
+#include "platform/db.h"
+#include "startup/app.h"
+#include "startup/audit.h"
+
+#include <QSqlQuery>
+
+namespace kv::grupos {
+
+std::vector<Grupo> listar(Database& mercado, const QString& inicio) {
+    QString sql = QStringLiteral("SELECT CODIGO, DESCRICAO FROM GRUPOS");
+    QVariantList params;
+    if (!inicio.isEmpty()) {
+        // A range of the UPPER(DESCRICAO) index rather than LIKE: in code-point order every
+        // text that starts with the prefix lies between it and it followed by the last code
+        // point.
+        const QString prefixo = inicio.toUpper();
+        sql +=
+            QStringLiteral(" WHERE UPPER(DESCRICAO) >= UPPER(?) AND UPPER(DESCRICAO) < UPPER(?)");
+        params << prefixo << prefixo + QString::fromUcs4(U"\U0010FFFF");
+    }
+    sql += QStringLiteral(" ORDER BY UPPER(DESCRICAO), CODIGO");
+    std::vector<Grupo> lista;
+    QSqlQuery q = mercado.query(sql, params);
+    while (q.next())
+        lista.push_back({q.value(0).toLongLong(), q.value(1).toString()});
+    return lista;
+}
+
+Resultado gravar(App& app, const QString& descricao) {
+    if (app.state.nivel_operador == 0) return {Desfecho::SemDireito};
+    const QString d = descricao.trimmed().toUpper();
+    if (d.isEmpty()) return {Desfecho::Vazio};
+    Database& db = app.mercado();
+    // The write lock taken at once keeps two copies from taking the same code or description.
+    Transaction t(db);
+    const QVariant existente = db.scalar(
+        QStringLiteral("SELECT CODIGO FROM GRUPOS WHERE UPPER(DESCRICAO) = UPPER(?)"), {d});
+    if (existente.isValid()) return {Desfecho::Duplicado, existente.toLongLong(), d};
+    const qint64 codigo =
+        db.scalar(QStringLiteral("SELECT COALESCE(MAX(CODIGO), 0) + 1 FROM GRUPOS")).toLongLong();
+    db.exec(QStringLiteral("INSERT INTO GRUPOS (CODIGO, DESCRICAO) VALUES (?, ?)"), {codigo, d});
+    // The audit file cannot join the transaction: it is written just before the commit.
+    gravar_auditoria(app, QStringLiteral("Cadastrou o grupo ") + d);
+    t.commit();
+    return {Desfecho::Feito, codigo, d};
+}
+
+Resultado excluir(App& app, qint64 codigo) {
+    if (app.state.nivel_operador == 0) return {Desfecho::SemDireito, codigo};
+    Database& db = app.mercado();
+    Transaction t(db);
+    QSqlQuery q = db.query(
+        QStringLiteral("DELETE FROM GRUPOS WHERE CODIGO = ? RETURNING DESCRICAO"), {codigo});
+    if (!q.next()) return {Desfecho::NaoAchado, codigo};
+    const QString d = q.value(0).toString();
+    q.finish();
+    gravar_auditoria(app, QStringLiteral("Excluiu o Grupo ") + d);
+    t.commit();
+    return {Desfecho::Feito, codigo, d};
+}
+
+} // namespace kv::grupos

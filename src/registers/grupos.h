@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+#include <optional>
+#include <vector>
+
+namespace kv {
+
+class App;
+class Database;
+
+// The product groups of the main database (GRUPOS). Products carry a group's description in
+// PRODUTOS.GRUPO, not its code.
+namespace grupos {
+
+struct Grupo {
+    qint64 codigo = 0;
+    QString descricao;
+};
+
+// The groups whose description begins with `inicio` (regardless of case), by description;
+// every group when `inicio` is empty.
+std::vector<Grupo> listar(Database& mercado, const QString& inicio = {});
+
+enum class Desfecho {
+    Feito,      // added, or deleted
+    Duplicado,  // a group has the description: nothing stored
+    Vazio,      // the description is blank: nothing stored
+    SemDireito, // read-only operator: nothing stored
+    NaoAchado,  // no group has the code: nothing deleted
+};
+
+struct Resultado {
+    Desfecho desfecho;
+    qint64 codigo = 0;
+    QString descricao{}; // as stored
+};
+
+// Adds a group with the description trimmed and in upper case and the next code (1 in an
+// empty table), taken inside the insert's transaction so that two machines never store one
+// code. Audited "Cadastrou o grupo " + the description. Throws DbError, having stored nothing.
+Resultado gravar(App& app, const QString& descricao);
+// Deletes the group's row; the products keep the description. Audited "Excluiu o Grupo " + the
+// description. Throws DbError, having deleted nothing.
+Resultado excluir(App& app, qint64 codigo);
+
+} // namespace grupos
+} // namespace kv
