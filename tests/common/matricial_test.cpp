@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -223,7 +224,9 @@ TEST_F(MatricialArquivos, TheRealBatchFileGetsTheFileThroughItsArgument) {
     SystemProcessRunner real;
     ASSERT_TRUE(MATRICIAL(store.app(), real, layoutMatricial("GERALGRP", store.app().state),
                           QStringLiteral("Grupos; rm -rf /"), grade.fonte()));
-    for (int i = 0; i < 100 && !QFile::exists(tvl("copia.txt")); ++i)
+    // The batch file runs detached: wait until its copy is whole, not merely there.
+    const qint64 tamanho = QFileInfo(tvl("IMPRESSO.TXT")).size();
+    for (int i = 0; i < 250 && QFileInfo(tvl("copia.txt")).size() < tamanho; ++i)
         QThread::msleep(20);
     QFile copia(tvl("copia.txt"));
     ASSERT_TRUE(copia.open(QIODevice::ReadOnly));
