@@ -32,4 +32,11 @@ endif()
 # The invoice tests run the NF-e monitor and DF-e stand-ins and kavron-store as child processes.
 if(TARGET test_invoices)
   add_dependencies(test_invoices nfe-monitor-standin dfe-standin kavron-store)
+  # The posting tests kill this child half-way through a posting.
+  add_executable(lancamento_filho ${CMAKE_SOURCE_DIR}/tests/invoices/filho/lancamento_filho.cpp)
+  target_link_libraries(lancamento_filho PRIVATE kv_test_support)
+  if(KAVRON_PCH)
+    target_precompile_headers(lancamento_filho REUSE_FROM kv_platform)
+  endif()
+  add_dependencies(test_invoices lancamento_filho)
 endif()

@@ -12,6 +12,7 @@
 #include "setup/financeiro_demo.h"
 #include "setup/loja.h"
 #include "setup/mudanca.h"
+#include "setup/notas_demo.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -118,10 +119,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     // The demo's DF-e documents and the monitor folder that reads them, for this user's drive C:,
-    // and its finance.
+    // its finance and its invoices.
     const kv::Paths caminhos(QDir(pasta).absolutePath(), kv::Paths::fromEnvironment().driveCRoot());
     if (opcoes.demo && (!kv::criarDfeDemo(caminhos, opcoes.hoje, &erro) ||
-                        !kv::criarFinanceiroDemo(caminhos, opcoes.hoje, &erro))) {
+                        !kv::criarFinanceiroDemo(caminhos, opcoes.hoje, &erro) ||
+                        !kv::criarNotasDemo(caminhos, opcoes.hoje, &erro))) {
         err << erro << "\n";
         return 1;
     }

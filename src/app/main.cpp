@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
                 std::make_unique<kv::SystemClock>());
     kv::registrarJanelasPrincipais(app, processos);
     kv::registrarJanelasProduto(app);
-    kv::registrarJanelasNotas(app);
+    kv::registrarJanelasNotas(app, processos);
     kv::registrarJanelasFinanceiro(app, processos);
     // The point-of-sale load: by hand it shows its messages, on the timer it only logs them.
     app.cargaPdv = kv::ligarCargaPdv(app);

@@ -90,10 +90,12 @@ public:
     void setDestinoImpressao(const QString& destino) { destino_impressao_ = destino; }
 
     // Routines the invoice windows' hand-over and the menus call.
-    void Listar_Fornecedor();
+    // Both invokable by name: the invoice windows' hand-over reaches this window through the
+    // registry.
+    Q_INVOKABLE void Listar_Fornecedor();
     // Chooses in the entry party list the supplier whose CNPJ has the digits of `cnpj`; the
     // prompt when none has.
-    void selecionarFornecedor(const QString& cnpj);
+    Q_INVOKABLE void selecionarFornecedor(const QString& cnpj);
 
     // Entry page.
     void Carregar_combo();

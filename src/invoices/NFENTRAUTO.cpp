@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "platform/grid.h"
 #include "registers/cfornec.h"
+#include "startup/Estoque.h"
 #include "startup/app.h"
 
 #include <QCheckBox>
@@ -21,7 +22,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace kv {
@@ -61,7 +64,8 @@ QPushButton* botao(QWidget* pai, const QString& nome, const QString& legenda) {
 
 } // namespace
 
-NFENTRAUTO::NFENTRAUTO(App& app, QWidget* parent) : QWidget(parent), app_(app) {
+NFENTRAUTO::NFENTRAUTO(App& app, ProcessRunner& processos, QWidget* parent)
+    : QWidget(parent), app_(app), processos_(processos) {
     setObjectName(kJanela);
     setWindowTitle(QStringLiteral("Cadastro de Notas Fiscais (ENTRADA)"));
     auto* raiz = new QVBoxLayout(this);
@@ -102,19 +106,26 @@ NFENTRAUTO::NFENTRAUTO(App& app, QWidget* parent) : QWidget(parent), app_(app) {
     Check6 = opcao(aba0, QStringLiteral("Check6"), QStringLiteral("Outros valores"));
     for (QCheckBox* b : {Check1[0], Check1[1], Check6})
         opcoes->addWidget(b);
-    Command1[6] = botao(aba0, QStringLiteral("Command1(6)"), QStringLiteral("&Sair"));
-    opcoes->addWidget(Command1[6]);
     l0->addLayout(opcoes);
     Frame9 = new QGroupBox(QStringLiteral("Status NFe"), aba0);
     Frame9->setObjectName(QStringLiteral("Frame9"));
     Frame9->hide();
     l0->addWidget(Frame9);
+    Label2 = new QLabel(aba0);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    l0->addWidget(Label2);
     grid1 = new Grid(aba0);
     grid1->setObjectName(QStringLiteral("grid1"));
     l0->addWidget(grid1, 1);
+    Label3 = new QLabel(aba0);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label3->setWordWrap(true);
+    l0->addWidget(Label3);
     List3 = new QListWidget(aba0);
     List3->setObjectName(QStringLiteral("List3"));
     List3->hide();
+    auto* botoes = new QHBoxLayout;
+    l0->addLayout(botoes);
     SSTab1->addTab(aba0, QStringLiteral("Lançar do XML"));
 
     // Tab 1: the new supplier.
@@ -178,24 +189,17 @@ NFENTRAUTO::NFENTRAUTO(App& app, QWidget* parent) : QWidget(parent), app_(app) {
         if (auto pasta = monitor_nfe::salvarPasta(app_.paths(), app_.dialogs(), Text13->text()))
             Text13->setText(*pasta);
     });
-    connect(Command1[6], &QPushButton::clicked, this, &QWidget::close);
     connect(Text5[3], &QLineEdit::textChanged, this, [this](const QString& chave) {
         QPalette p = Text5[3]->palette();
         p.setColor(QPalette::Base, NotaTrabalho::corChave(chave));
         Text5[3]->setPalette(p);
     });
-    connect(Text1[0], &QLineEdit::editingFinished, this, [this] {
-        if (!Text1[0]->text().trimmed().isEmpty()) pesqfor();
-    });
-    connect(Text1[1], &QLineEdit::editingFinished, this, [this] {
-        if (!Text1[1]->text().trimmed().isEmpty()) pesqforNOME();
-    });
     connect(Combo1, &QComboBox::activated, this, &NFENTRAUTO::ACEITAR);
     connect(grid1, &Grid::currentCellChanged, this,
             [this](int linha, int, int linhaAnterior, int colAnterior) {
                 if (linhaAnterior < 1) return;
-                nota_->sairCelula(linhaAnterior, colAnterior, linha,
-                                  [this](int l) { Procura_item(l); });
+                Label2->setText(nota_->sairCelula(linhaAnterior, colAnterior, linha,
+                                                  [this](int l) { Procura_item(l); }));
             });
     const auto caixaNota = [this](QCheckBox* b, CaixaNota k) {
         connect(b, &QCheckBox::toggled, this, [this, k](bool v) { nota_->gravarCaixa(k, v); });
@@ -207,6 +211,7 @@ NFENTRAUTO::NFENTRAUTO(App& app, QWidget* parent) : QWidget(parent), app_(app) {
     connect(Check1[1], &QCheckBox::toggled, this, [this](bool v) { nota_->definirSomarIcmsSt(v); });
     connect(Check9, &QCheckBox::toggled, this, [this](bool v) { nota_->definirManterCfopCst(v); });
 
+    construirLancamento(aba0, opcoes, botoes);
     construirAbaDfe(dfe);
     Form_Load();
 }
@@ -225,9 +230,19 @@ void NFENTRAUTO::Form_Load() {
     Check7->setChecked(o.converterUnidade);
     Check8->setChecked(o.comporOutros);
     Check9->setChecked(o.manterCfopCst);
+    const QSignalBlocker bTodos(Check2), bImprimir(Check3), bFornecedor(Check5);
+    Check2->setChecked(o.todosAlterados);
+    Check3->setChecked(o.imprimirAntes);
+    Check5->setChecked(o.manterFornecedor);
+    for (int i = 0; i < 3; ++i) {
+        const QSignalBlocker bloqueio(Option2[i]);
+        Option2[i]->setChecked(o.custoGravado == i);
+    }
     try {
         carregarFornecedores();
         codVazios();
+        Label3->setText(NotaTrabalho::legendaAliquotas(app_.mercado()));
+        LERLIST();
     } catch (const DbError& e) {
         app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message(), kTituloPellaro);
     }
@@ -239,6 +254,11 @@ void NFENTRAUTO::showEvent(QShowEvent* evento) {
 }
 
 void NFENTRAUTO::Form_Activate() {
+    // The stock window's caption refresh and automatic load wait while an invoice is entered.
+    if (auto* estoque = qobject_cast<Estoque*>(app_.windows().loaded(QStringLiteral("Estoque")))) {
+        estoque->Timer1->stop();
+        estoque->Timer2->stop();
+    }
     nota_->ativar();
     grid1->setColHidden(c::CustoMedio, nota_->colunaOculta(c::CustoMedio));
     if (auto pasta = monitor_nfe::ativar(app_.paths(), app_.dialogs())) {
@@ -261,12 +281,17 @@ void NFENTRAUTO::carregarFornecedores() {
 }
 
 void NFENTRAUTO::LIMPAR() {
+    Ampulheta ampulheta;
+    Command1[3]->show();
     for (QLineEdit* t : Text1) {
         const QSignalBlocker bloqueio(t);
         t->clear();
         t->setPalette(QPalette());
     }
     nota_->limpar();
+    Label2->clear();
+    List2->hide();
+    linhaMarcada_ = colunaMarcada_ = 0;
     Label4->clear();
     Label4->setPalette(QPalette());
     codigo_fornecedor = 0;
@@ -557,11 +582,13 @@ void NFENTRAUTO::ACEITAR() {
     const int i = Combo1->currentIndex();
     if (i < 1) return;
     const QString linha = Combo1->itemText(i);
-    codigo_fornecedor = leitura_nfe::codigoDaLinha(linha);
     const QSignalBlocker b0(Text1[0]), b1(Text1[1]);
     Text1[0]->setText(linha.mid(52, 20).trimmed());
     Text1[1]->setText(linha.left(20).trimmed());
-    nota_->cabecalho.fornecedor = codigo_fornecedor;
+    // The supplier of the chosen line, by its code: a search by the name would take the first
+    // supplier whose name starts alike.
+    escolherFornecedor(leitura_nfe::codigoDaLinha(linha));
+    LIBERAR();
 }
 
 void NFENTRAUTO::pesqfor() {

@@ -11,10 +11,15 @@
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
+class QLayout;
 class QLineEdit;
+class QListView;
 class QListWidget;
 class QPushButton;
+class QRadioButton;
+class QStringListModel;
 class QTabWidget;
 
 namespace kv {
@@ -23,17 +28,23 @@ class App;
 class Database;
 class Grid;
 class NotaTrabalho;
+class ProcessRunner;
 namespace leitura_nfe {
 class CasadorItens;
 }
 
 // "Cadastro de Notas Fiscais (ENTRADA)": an NF-e read through the NF-e monitor becomes the
 // working copy in grid1, its issuer a registered supplier (or the new-supplier tab), its items
-// matched to products by the supplier's item code or the barcode.
+// matched to products by the supplier's item code or the barcode; checked, it is posted and,
+// from "Gravar e Lançar &Forma Pagamento", handed to the payables window.
+//
+// The window is split over three files: NFENTRAUTO.cpp (controls, loading, reading the XML,
+// the supplier), NFENTRAUTO_dfe.cpp (the DF-e tab) and NFENTRAUTO_lancar.cpp (the header's
+// rules, the pick list, the check list, posting and the other buttons).
 class NFENTRAUTO : public QWidget {
     Q_OBJECT
 public:
-    explicit NFENTRAUTO(App& app, QWidget* parent = nullptr);
+    NFENTRAUTO(App& app, ProcessRunner& processos, QWidget* parent = nullptr);
     ~NFENTRAUTO() override;
 
     NotaTrabalho& nota() { return *nota_; }
@@ -41,6 +52,8 @@ public:
     const NfeLida& nfe() const { return nfe_; }
     // How long readings wait for the monitor (tests shorten it).
     void setEsperaMonitor(const EsperaMonitor& espera) { espera_ = espera; }
+    // Where "&Imp.Nota" prints: a printer's name or a ".pdf" path; empty: the current printer.
+    void setDestinoImpressao(const QString& destino) { destino_impressao_ = destino; }
     const EsperaMonitor& esperaMonitor() const { return espera_; }
 
     // Tab 0 "Lançar do XML".
@@ -49,6 +62,8 @@ public:
     std::array<QLineEdit*, 4> Text5{}; // only Text5(3), the access key
     QComboBox* Combo1;                 // supplier picker
     Grid* grid1;
+    QLabel* Label2; // description of the row the cursor entered
+    QLabel* Label3; // legend of the tax situations
     QLabel* Label4; // status of a reading; the supplier code once found
     QLineEdit* Text13;
     QPushButton* Command17;                 // "OK": saves the monitor folder
@@ -57,8 +72,15 @@ public:
     QGroupBox* Frame9;                      // "Status NFe", filled by the DF-e tab
     std::array<QCheckBox*, 2> Check1{};     // "Somar IPI", "Somar ICMS ST"
     QCheckBox* Check6;                      // "Outros valores"
+    QCheckBox* Check2;                      // "Todos em alterados"
+    QCheckBox* Check3;                      // "Imprimir antes de gravar"
+    QCheckBox* Check5;                      // "Não a&lterar último fornecedor"
+    std::array<QRadioButton*, 3> Option2{}; // the cost the product keeps
+    QListView* List1;                       // product pick list, over modeloList1()
+    QListWidget* List2;                     // pre-posting check list
     QListWidget* List3;                     // free product codes
-    std::array<QPushButton*, 7> Command1{}; // 6 "&Sair"; posting brings the others
+    std::array<QPushButton*, 7> Command1{}; // the button row, "&Gravar" to "&Sair"
+    Grid* GRID_SEM;                         // hidden: the item printout's grid
     // Tab 1 "&Fornecedor".
     std::array<QLineEdit*, 15> Text4{};
     QPushButton* Command5; // "Gravar novo"
@@ -90,6 +112,8 @@ public:
     // "Gravar novo": the issuer of tab 1 becomes a supplier, then the document is read again.
     void Command5_Click();
     void LIMPAR();
+    // Enables the header and the grid and puts the focus on the invoice number.
+    void LIBERAR();
     void codVazios();
     void Verificar_Barras();
     void Procura_item(int linha);
@@ -99,8 +123,35 @@ public:
     void escolherFornecedor(qint64 codigo);
     // The supplier list Combo1, as loading and "Gravar novo" build it.
     void carregarFornecedores();
+    // Takes the supplier chosen in Combo1 into the header.
+    void ACEITAR();
+
+    // NFENTRAUTO_lancar.cpp
+    // A header box gained or lost the focus.
+    void Text1_GotFocus(int index);
+    void Text1_LostFocus(int index);
+    // The held copy of the invoice of Text1(0) and Text1(2), loaded when there is one.
+    void PESQUISARNOTA();
+    // F1 and F5 released in grid1, at its active cell.
+    void grid1_KeyUp(int tecla);
+    // The pick list: LERLIST fills its model from the description search of the last F5
+    // (every product at loading), listagemprod shows it, achou takes its current line into
+    // the active row.
+    void LERLIST();
+    void listagemprod();
+    void achou();
+    QStringListModel& modeloList1() { return *modeloList1_; }
+    // The pre-posting check: List2 rebuilt; true when it found nothing.
+    bool verificarItens();
+    // A click and a double click on line `linha` (0-based) of List2.
+    void List2_Click(int linha);
+    void List2_DblClick(int linha);
+    void Command1_Click(int index);
+    // The payables hand-over of the invoice on screen.
+    void Lancar_financeiro();
 
 protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
     void showEvent(QShowEvent* evento) override;
     void closeEvent(QCloseEvent* evento) override;
 
@@ -114,12 +165,36 @@ private:
     void Preencher_campos();
     void prepararPastaMes();
     void procurar(leitura_nfe::CasadorItens& casador, const QStringList& grupos, int linha);
-    void ACEITAR();
+
+    // NFENTRAUTO_lancar.cpp
+    // Builds the option boxes, the lists and the button row into tab 0 and connects them.
+    void construirLancamento(QWidget* aba, QLayout* opcoes, QLayout* botoes);
+    // "&Gravar" (0) and "Gravar e Lançar &Forma Pagamento" (3): check, post, hand over.
+    void gravar(bool financeiro);
+    // "&Imp.Nota": the items without taxes, then both posting buttons enabled.
+    void imprimirNota();
+    // The header boxes into the working copy, as posting reads it.
+    void copiarCabecalho();
+    // "Nota já lançada." for the number, series and supplier of the header.
+    void verificarNotaLancada();
+    // The product search of "&Pesq. produtos" and the calculator of "&Calc.".
+    void pesquisarProdutos();
+    void abrirCalculadora();
+    // Keys typed into grid1 or its cell editor: "," becomes ".".
+    bool teclaDaGrade(QObject* alvo, QKeyEvent* tecla);
 
     App& app_;
+    ProcessRunner& processos_;
     std::unique_ptr<NotaTrabalho> nota_;
     NfeLida nfe_;
     EsperaMonitor espera_;
+    QString destino_impressao_;
+    QStringListModel* modeloList1_ = nullptr;
+    // The description start the pick list was last filled for; empty: every product.
+    QString pesquisaList1_;
+    // The cell the check list marked last: row and column, 0 when none.
+    int linhaMarcada_ = 0;
+    int colunaMarcada_ = 0;
 
     // NFENTRAUTO_dfe.cpp: the DF-e tab
 public:

@@ -55,33 +55,46 @@ std::vector<DocumentoDfe> pesquisarDfe(Database& dfe, const QString& texto, bool
         {kStatusDfeListado, valor}));
 }
 
+ColunasDfe colunasDfe(Database& dfe) {
+    // By position: the outside program's tables share their first seven columns, whatever it
+    // named them.
+    ColunasDfe c;
+    const QStringList ciencia = dfe.columns(QStringLiteral("CIENCIA"));
+    const QStringList lixeira = dfe.columns(QStringLiteral("LIXEIRA"));
+    for (int i = 0; i < 7; ++i) {
+        c.ciencia << quoteIdentifier(ciencia.value(i));
+        c.lixeira << quoteIdentifier(lixeira.value(i));
+    }
+    return c;
+}
+
+void moverParaLixeira(Database& db, const QString& ciencia, const QString& lixeira,
+                      const ColunasDfe& colunas, const QString& chave,
+                      const NotaForaDaLista& nota) {
+    const bool listado =
+        db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE chave = ? LIMIT 1").arg(ciencia), {chave})
+            .isValid();
+    const bool naLixeira =
+        db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE chave = ? LIMIT 1").arg(lixeira), {chave})
+            .isValid();
+    if (listado) {
+        if (!naLixeira)
+            db.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 WHERE chave = ?")
+                        .arg(lixeira, colunas.lixeira.join(QStringLiteral(", ")),
+                             colunas.ciencia.join(QStringLiteral(", ")), ciencia),
+                    {chave});
+        db.exec(QStringLiteral("DELETE FROM %1 WHERE chave = ?").arg(ciencia), {chave});
+    } else if (!naLixeira) {
+        db.exec(
+            QStringLiteral("INSERT INTO %1 (cnpj, chave, numeracao) VALUES (?, ?, ?)").arg(lixeira),
+            {somenteDigitos(nota.cnpj), chave, nota.numero.trimmed()});
+    }
+}
+
 void lixeiraDfe(Database& dfe, const QString& chave, const NotaForaDaLista& nota) {
     Transaction t(dfe);
-    const bool listado =
-        dfe.query(QStringLiteral("SELECT 1 FROM CIENCIA WHERE chave = ? LIMIT 1"), {chave}).next();
-    const bool naLixeira =
-        dfe.query(QStringLiteral("SELECT 1 FROM LIXEIRA WHERE chave = ? LIMIT 1"), {chave}).next();
-    if (listado) {
-        // By position: the outside program's tables share their first seven columns, whatever
-        // it named them.
-        QStringList origem, destino;
-        const QStringList colunasCiencia = dfe.columns(QStringLiteral("CIENCIA"));
-        const QStringList colunasLixeira = dfe.columns(QStringLiteral("LIXEIRA"));
-        for (int i = 0; i < 7; ++i) {
-            origem << quoteIdentifier(colunasCiencia.value(i));
-            destino << quoteIdentifier(colunasLixeira.value(i));
-        }
-        if (!naLixeira)
-            dfe.exec(
-                QStringLiteral("INSERT INTO LIXEIRA (%1) SELECT %2 FROM CIENCIA WHERE "
-                               "chave = ?")
-                    .arg(destino.join(QStringLiteral(", ")), origem.join(QStringLiteral(", "))),
-                {chave});
-        dfe.exec(QStringLiteral("DELETE FROM CIENCIA WHERE chave = ?"), {chave});
-    } else if (!naLixeira) {
-        dfe.exec(QStringLiteral("INSERT INTO LIXEIRA (cnpj, chave, numeracao) VALUES (?, ?, ?)"),
-                 {somenteDigitos(nota.cnpj), chave, nota.numero.trimmed()});
-    }
+    moverParaLixeira(dfe, QStringLiteral("CIENCIA"), QStringLiteral("LIXEIRA"), colunasDfe(dfe),
+                     chave, nota);
     t.commit();
 }
 

@@ -55,6 +55,19 @@ struct NotaForaDaLista {
 // already stays binned once. Throws DbError (nothing changed).
 void lixeiraDfe(Database& dfe, const QString& chave, const NotaForaDaLista& nota);
 
+// The first seven columns that the pending list and the bin share, quoted, named as the outside
+// program named them (read from the DF-e database's own connection).
+struct ColunasDfe {
+    QStringList ciencia;
+    QStringList lixeira;
+};
+ColunasDfe colunasDfe(Database& dfe);
+// The move of lixeiraDfe inside the caller's transaction on `db`, whose tables `ciencia` and
+// `lixeira` name (quoted; qualified by an attached database's alias when the DF-e database is
+// attached to another connection).
+void moverParaLixeira(Database& db, const QString& ciencia, const QString& lixeira,
+                      const ColunasDfe& colunas, const QString& chave, const NotaForaDaLista& nota);
+
 // Adds a document to the list unless its key is listed or binned already; true when added.
 bool adicionarDocumentoDfe(Database& dfe, const DocumentoDfe& documento);
 

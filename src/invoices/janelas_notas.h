@@ -3,9 +3,11 @@
 namespace kv {
 
 class App;
+class ProcessRunner;
 
-// Registers the windows of the invoices: the tax-situation table "aliq" and the mass tax-code
-// change "REAJALIQ".
-void registrarJanelasNotas(App& app);
+// Registers the windows of the invoices: the tax-situation table "aliq", the mass tax-code
+// change "REAJALIQ" and the XML entry window "NFENTRAUTO", which starts outside programs (the
+// calculator, the printouts' viewer) through `processos`.
+void registrarJanelasNotas(App& app, ProcessRunner& processos);
 
 } // namespace kv

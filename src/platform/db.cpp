@@ -232,6 +232,7 @@ bool Database::openServer(const ServidorBanco& servidor, const QString& esquema,
 }
 
 void Database::close() {
+    preparadas_.clear();
     if (!QSqlDatabase::contains(connection_)) return;
     {
         QSqlDatabase db = QSqlDatabase::database(connection_, false);
@@ -318,24 +319,65 @@ QSqlQuery Database::stream(const QString& sql, const QVariantList& params) {
     return executar(sql, params, true);
 }
 
+void Database::executarReutilizando(const QString& sql, const QVariantList& params,
+                                    const std::function<void(QSqlQuery&)>& ler) {
+    if (engine_ == Engine::PostgreSQL && params.isEmpty()) {
+        QSqlQuery q = query(sql, params);
+        if (ler) ler(q);
+        return;
+    }
+    auto it = preparadas_.find(sql);
+    if (it == preparadas_.end()) {
+        // Texts built per call (lists of values) would pile up: the set starts again instead.
+        if (preparadas_.size() >= 500) preparadas_.clear();
+        it = preparadas_.insert(sql, preparar(sql, false));
+    }
+    QSqlQuery& q = *it;
+    for (qsizetype i = 0; i < params.size(); ++i)
+        q.bindValue(static_cast<int>(i), params.at(i));
+    if (!q.exec()) {
+        const QString erro = describe(q.lastError());
+        q.finish();
+        throw DbError(erro);
+    }
+    if (ler) ler(q);
+    q.finish();
+}
+
 void Database::exec(const QString& sql, const QVariantList& params) {
-    query(sql, params);
+    executarReutilizando(sql, params, {});
 }
 
 int Database::execCount(const QString& sql, const QVariantList& params) {
-    return query(sql, params).numRowsAffected();
+    int n = 0;
+    executarReutilizando(sql, params, [&n](QSqlQuery& q) { n = q.numRowsAffected(); });
+    return n;
 }
 
 QVariant Database::scalar(const QString& sql, const QVariantList& params) {
-    QSqlQuery q = query(sql, params);
-    return q.next() ? q.value(0) : QVariant();
+    QVariant valor;
+    executarReutilizando(sql, params, [&valor](QSqlQuery& q) {
+        if (q.next()) valor = q.value(0);
+    });
+    return valor;
+}
+
+QVariantList Database::linha(const QString& sql, const QVariantList& params) {
+    QVariantList valores;
+    executarReutilizando(sql, params, [&valores](QSqlQuery& q) {
+        if (!q.next()) return;
+        for (int i = 0, n = q.record().count(); i < n; ++i)
+            valores << q.value(i);
+    });
+    return valores;
 }
 
 QStringList Database::textos(const QString& sql, const QVariantList& params) {
     QStringList result;
-    QSqlQuery q = query(sql, params);
-    while (q.next())
-        result << q.value(0).toString().trimmed();
+    executarReutilizando(sql, params, [&result](QSqlQuery& q) {
+        while (q.next())
+            result << q.value(0).toString().trimmed();
+    });
     return result;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -127,6 +128,8 @@ public:
     QSqlQuery prepare(const QString& sql);
     // First column of the first row, or an invalid QVariant when there is no row.
     QVariant scalar(const QString& sql, const QVariantList& params = {});
+    // Every column of the first row; empty when there is no row.
+    QVariantList linha(const QString& sql, const QVariantList& params = {});
     // The first column of every row as text, blanks around each value trimmed.
     QStringList textos(const QString& sql, const QVariantList& params = {});
 
@@ -177,9 +180,17 @@ private:
     QString traduzir(const QString& sql) const;
     QSqlQuery executar(const QString& sql, const QVariantList& params, bool continuo);
     QSqlQuery preparar(const QString& sql, bool continuo);
+    // Runs a statement whose result the caller reads before anything else runs (exec, execCount,
+    // scalar, textos): prepared once per connection and run again with new values, which spares
+    // the server a prepare per row of a bulk write. `ler` reads the result; the statement is
+    // then reset for its next run.
+    void executarReutilizando(const QString& sql, const QVariantList& params,
+                              const std::function<void(QSqlQuery&)>& ler);
     bool existeEsquema(const QString& esquema);
 
     QString connection_;
+    // The statements of executarReutilizando, by their text.
+    QHash<QString, QSqlQuery> preparadas_;
     QString path_;
     QString lastError_;
     QString esquema_;

@@ -41,16 +41,15 @@ EstoqueMovido moverEstoque(App& app, AnexoMovimentacao& journal, const MudancaEs
     double lateral = 0;
     EstoqueMovido r;
     {
-        QSqlQuery q = db.query(
+        const QVariantList q = db.linha(
             QStringLiteral("UPDATE PRODUTOS SET ESTOQUEATUAL = COALESCE(ESTOQUEATUAL, 0) + ?%1 "
                            "WHERE COD_PRODUTO = ? RETURNING ESTOQUEATUAL, DESCRICAO%2")
                 .arg(divisao, dividido ? QStringLiteral(", ") + lado : QString()),
             valores);
-        if (!q.next()) throw produtoInexistente(codigo);
-        atual = q.value(0).toDouble();
-        r.descricao = q.value(1).toString();
-        if (dividido) lateral = q.value(2).toDouble();
-        q.finish();
+        if (q.isEmpty()) throw produtoInexistente(codigo);
+        atual = q.at(0).toDouble();
+        r.descricao = q.at(1).toString();
+        if (dividido) lateral = q.at(2).toDouble();
     }
     // Sums of doubles drift below the third decimal: the stored values are put back on it. The
     // transaction holds the write lock, so nothing changed them in between.
@@ -81,12 +80,12 @@ EstoqueMovido definirEstoque(App& app, AnexoMovimentacao& journal, const QString
     const QString codigo = cod_produto.trimmed();
     EstoqueMovido r;
     {
-        QSqlQuery q = db.query(QStringLiteral("SELECT ESTOQUEATUAL, DESCRICAO FROM PRODUTOS "
-                                              "WHERE COD_PRODUTO = ?"),
-                               {codigo});
-        if (!q.next()) throw produtoInexistente(codigo);
-        r.anterior = arredondarQuantidade(q.value(0).toDouble());
-        r.descricao = q.value(1).toString();
+        const QVariantList q = db.linha(QStringLiteral("SELECT ESTOQUEATUAL, DESCRICAO FROM "
+                                                       "PRODUTOS WHERE COD_PRODUTO = ?"),
+                                        {codigo});
+        if (q.isEmpty()) throw produtoInexistente(codigo);
+        r.anterior = arredondarQuantidade(q.at(0).toDouble());
+        r.descricao = q.at(1).toString();
     }
     r.atual = arredondarQuantidade(quantidade);
     db.exec(QStringLiteral("UPDATE PRODUTOS SET ESTOQUEATUAL = ? WHERE COD_PRODUTO = ?"),

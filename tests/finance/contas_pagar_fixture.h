@@ -6,6 +6,7 @@
 #include "finance/titulos.h"
 #include "platform/grid.h"
 
+#include "support/listas_teste.h"
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -57,17 +58,6 @@ protected:
         return w;
     }
 
-    // Chooses the list item whose shown text is `texto`, as the operator does.
-    static void escolher(QComboBox* lista, const QString& texto) {
-        for (int i = 0; i < lista->count(); ++i)
-            if (listas::textoDoItem(lista->itemText(i)) == texto) {
-                lista->setCurrentIndex(i);
-                emit lista->activated(i);
-                return;
-            }
-        ADD_FAILURE() << "no item " << texto.toStdString();
-    }
-
     // Types into a field and leaves it.
     static void digitar(QLineEdit* campo, const QString& texto) {
         campo->setText(texto);
@@ -83,12 +73,12 @@ protected:
         digitar(w->Text1[3], parcelas);
         digitar(w->Text1[4], valor);
         const bool pagar = w->familia() == titulos::Familia::Pagar;
-        escolher(w->Combo1[0],
-                 pagar ? QStringLiteral("DESPESAS FIXAS") : QStringLiteral("VENDAS A PRAZO"));
-        escolher(w->Combo1[1], pagar ? QStringLiteral("ALUGUEL") : QStringLiteral("CREDIARIO"));
-        escolher(w->Combo1[2],
-                 pagar ? QStringLiteral("ATACADO BOM") : QStringLiteral("MARIA DA SILVA"));
-        escolher(w->Combo1[4], QStringLiteral("BOLETO"));
+        escolherItem(w->Combo1[0],
+                     pagar ? QStringLiteral("DESPESAS FIXAS") : QStringLiteral("VENDAS A PRAZO"));
+        escolherItem(w->Combo1[1], pagar ? QStringLiteral("ALUGUEL") : QStringLiteral("CREDIARIO"));
+        escolherItem(w->Combo1[2],
+                     pagar ? QStringLiteral("ATACADO BOM") : QStringLiteral("MARIA DA SILVA"));
+        escolherItem(w->Combo1[4], QStringLiteral("BOLETO"));
     }
 
     // A payable stored by the data layer: `valor` split in `parcelas`, due every 30 days.

@@ -118,7 +118,7 @@ protected:
         return w;
     }
 
-    static void escolher(QComboBox* lista, const QString& texto) {
+    static void escolherItem(QComboBox* lista, const QString& texto) {
         for (int i = 1; i < lista->count(); ++i)
             if (listas::textoDoItem(lista->itemText(i)) == texto) {
                 lista->setCurrentIndex(i);
@@ -184,7 +184,7 @@ TEST_F(PesquisaTest, SearchCriteria) {
          [](Form_contas_pagar* w) {
              w->Text1[7]->setText(QStringLiteral(" A1 "));
              w->Option1[0]->setChecked(true);
-             escolher(w->Combo1[6], QStringLiteral("COMPRAS"));
+             escolherItem(w->Combo1[6], QStringLiteral("COMPRAS"));
          },
          {a1Novo, a1Velho}},
         {"Em aberto: open and overdue",
@@ -208,16 +208,18 @@ TEST_F(PesquisaTest, SearchCriteria) {
          },
          {a1Novo, c3, b2}},
         {"plan, no date filled in",
-         [](Form_contas_pagar* w) { escolher(w->Combo1[6], QStringLiteral("COMPRAS")); },
+         [](Form_contas_pagar* w) { escolherItem(w->Combo1[6], QStringLiteral("COMPRAS")); },
          {b2}},
         {"sub-account",
-         [](Form_contas_pagar* w) { escolher(w->Combo1[5], QStringLiteral("ALUGUEL")); },
+         [](Form_contas_pagar* w) { escolherItem(w->Combo1[5], QStringLiteral("ALUGUEL")); },
          {a1Novo, d4, c3, a1Velho}},
         {"party",
-         [](Form_contas_pagar* w) { escolher(w->Combo1[7], QStringLiteral("DISTRIBUIDORA DOIS")); },
+         [](Form_contas_pagar* w) {
+             escolherItem(w->Combo1[7], QStringLiteral("DISTRIBUIDORA DOIS"));
+         },
          {b2}},
         {"payment method",
-         [](Form_contas_pagar* w) { escolher(w->Combo1[8], QStringLiteral("BOLETO")); },
+         [](Form_contas_pagar* w) { escolherItem(w->Combo1[8], QStringLiteral("BOLETO")); },
          {a1Novo, d4, c3, a1Velho}},
         {"launch range",
          [](Form_contas_pagar* w) {

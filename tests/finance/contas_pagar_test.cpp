@@ -168,9 +168,9 @@ TEST_F(ContasPagar, ListasDoPlanoDaFamiliaESuasSubContas) {
     // A plan without sub-accounts offers none of another plan's.
     Form_contas_pagar* w = abrirJanela();
     w->Command1[0]->click();
-    escolher(w->Combo1[0], QStringLiteral("DESPESAS FIXAS"));
+    escolherItem(w->Combo1[0], QStringLiteral("DESPESAS FIXAS"));
     ASSERT_EQ(w->Combo1[1]->count(), 2);
-    escolher(w->Combo1[0], QStringLiteral("GERAL"));
+    escolherItem(w->Combo1[0], QStringLiteral("GERAL"));
     EXPECT_EQ(w->Combo1[1]->count(), 1);
     EXPECT_EQ(w->Combo1[1]->currentText(), QStringLiteral("(Selecione a Sub conta)"));
 }
@@ -194,11 +194,11 @@ TEST_F(ContasPagar, GravarConfereOsCamposNaOrdemENaoGravaNada) {
          QStringLiteral("Preencha todos os campos obrigatórios"), w->Text1[4]},
         {[&] { digitar(w->Text1[4], QStringLiteral("80")); },
          QStringLiteral("Escolha um plano de contas"), w->Combo1[0]},
-        {[&] { escolher(w->Combo1[0], QStringLiteral("DESPESAS FIXAS")); },
+        {[&] { escolherItem(w->Combo1[0], QStringLiteral("DESPESAS FIXAS")); },
          QStringLiteral("Escolha uma sub conta"), w->Combo1[1]},
-        {[&] { escolher(w->Combo1[1], QStringLiteral("ALUGUEL")); },
+        {[&] { escolherItem(w->Combo1[1], QStringLiteral("ALUGUEL")); },
          QStringLiteral("Selecione o Fornecedor"), w->Combo1[2]},
-        {[&] { escolher(w->Combo1[2], QStringLiteral("ATACADO BOM")); },
+        {[&] { escolherItem(w->Combo1[2], QStringLiteral("ATACADO BOM")); },
          QStringLiteral("Selecione a forma de pagamento"), w->Combo1[4]},
     };
     for (const auto& p : passos) {
@@ -211,7 +211,7 @@ TEST_F(ContasPagar, GravarConfereOsCamposNaOrdemENaoGravaNada) {
         EXPECT_EQ(dialogos().messages.last().title, titulo);
         EXPECT_EQ(titulos(), 0);
     }
-    escolher(w->Combo1[4], QStringLiteral("BOLETO"));
+    escolherItem(w->Combo1[4], QStringLiteral("BOLETO"));
 
     // Then what the data would not hold, each named with its field.
     const struct {
@@ -328,7 +328,7 @@ TEST_F(ContasPagar, EdicaoGravaOsCamposDescritivosEOsVencimentosPorParcela) {
 
     w->Text1[2]->setText(QStringLiteral("aluguel de março"));
     w->Text1[6]->setText(QStringLiteral("nova obs"));
-    escolher(w->Combo1[2], QStringLiteral("DISTRIBUIDORA SUL"));
+    escolherItem(w->Combo1[2], QStringLiteral("DISTRIBUIDORA SUL"));
     // The grid's rows in another order than the instalments': dates go by PARCELA.
     w->grid_parcelas->sortByColumn(1, Qt::DescendingOrder);
     const QDate novo2 = hoje().addDays(40), novo3 = hoje().addDays(70);
@@ -389,9 +389,9 @@ TEST_F(ContasPagar, RepasseDaNotaGravaOTituloEVoltaAoEstoque) {
     bool novoDesligado = false;
     QTimer::singleShot(0, [&] {
         novoDesligado = !w->Command1[0]->isEnabled();
-        escolher(w->Combo1[0], QStringLiteral("DESPESAS FIXAS"));
-        escolher(w->Combo1[1], QStringLiteral("ALUGUEL"));
-        escolher(w->Combo1[4], QStringLiteral("BOLETO"));
+        escolherItem(w->Combo1[0], QStringLiteral("DESPESAS FIXAS"));
+        escolherItem(w->Combo1[1], QStringLiteral("ALUGUEL"));
+        escolherItem(w->Combo1[4], QStringLiteral("BOLETO"));
         digitar(w->Text1[3], QStringLiteral("2"));
         w->Command1[1]->click();
     });
@@ -423,9 +423,9 @@ TEST_F(ContasPagar, RepasseComCnpjDesconhecidoPedeOFornecedor) {
     EXPECT_EQ(w->Combo1[2]->currentText(), QStringLiteral("Selecione o Fornecedor"));
     s.nota_para_contas_pagar = QStringLiteral("-1");
     QTimer::singleShot(0, [&] {
-        escolher(w->Combo1[0], QStringLiteral("DESPESAS FIXAS"));
-        escolher(w->Combo1[1], QStringLiteral("ALUGUEL"));
-        escolher(w->Combo1[4], QStringLiteral("BOLETO"));
+        escolherItem(w->Combo1[0], QStringLiteral("DESPESAS FIXAS"));
+        escolherItem(w->Combo1[1], QStringLiteral("ALUGUEL"));
+        escolherItem(w->Combo1[4], QStringLiteral("BOLETO"));
         w->Command1[1]->click();
         w->close();
     });

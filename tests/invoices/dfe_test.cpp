@@ -353,7 +353,7 @@ protected:
         QDir().mkpath(pasta);
     }
     std::unique_ptr<NFENTRAUTO> janela() {
-        auto w = std::make_unique<NFENTRAUTO>(app());
+        auto w = std::make_unique<NFENTRAUTO>(app(), processos_);
         w->pasta_acbr = pasta;
         EsperaMonitor espera;
         espera.limite = std::chrono::milliseconds(1500);

@@ -31,7 +31,7 @@ protected:
         s.nivel_operador = 2;
         s.itens_configuracao = QStringList(150, QString());
         s.itens_configuracao[0] = QStringLiteral("MERCADO DO TESTE");
-        registrarJanelasNotas(app());
+        registrarJanelasNotas(app(), processos_);
         app().windows().add(QStringLiteral("Estoque"),
                             [this] { return new JanelaContada(estoqueMostrado); });
         copia_ = std::make_unique<CopiaUnica>(app().paths());
@@ -69,10 +69,11 @@ protected:
 
     TestStore store;
     int estoqueMostrado = 0;
+    // The outside programs the windows started.
+    RecordingRunner processos_;
 
 private:
     qsizetype auditoriaAntes_ = 0;
-    RecordingRunner processos_;
     std::unique_ptr<CopiaUnica> copia_;
     std::unique_ptr<Estoque> estoque_;
 };

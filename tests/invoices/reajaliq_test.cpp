@@ -76,7 +76,7 @@ protected:
             v << w->grid1->text(r, c);
         return v;
     }
-    static void escolher(REAJALIQ* w, int situacao) { w->Combo2->setCurrentIndex(situacao); }
+    static void escolherItem(REAJALIQ* w, int situacao) { w->Combo2->setCurrentIndex(situacao); }
 
     // Each product's situation, in code order, as "code-last-digit=situation".
     QStringList situacoes() {
@@ -178,7 +178,7 @@ TEST_F(ReajaliqTest, AChosenSituationChangesOnlyTheListedProducts) {
                   "WHEN 'BEBIDAS' THEN '1' ELSE '2' END, METODO = 2, AUTORIZACAO = ''");
         store.dialogs().clear();
         REAJALIQ* w = listar(c.descricao, c.grupo);
-        escolher(w, 7);
+        escolherItem(w, 7);
         w->Command2->click();
         EXPECT_EQ(coluna(w, 7), QStringList(w->grid1->maxRows(), "7"));
         store.dialogs().answer(Dialogs::Answer::Yes);
@@ -217,7 +217,7 @@ TEST_F(ReajaliqTest, OwnSituationsInEveryRowAreSavedAsASet) {
 
 TEST_F(ReajaliqTest, NoToTheConfirmationChangesNothing) {
     REAJALIQ* w = listar("arroz");
-    escolher(w, 7);
+    escolherItem(w, 7);
     w->Command2->click();
     store.dialogs().answer(Dialogs::Answer::No);
     w->Command1[4]->click();
@@ -292,7 +292,7 @@ TEST_F(ReajaliqTest, AGroupWithDiversasSavesProductByProduct) {
 TEST_F(ReajaliqTest, AnEmptyListChangesNothing) {
     REAJALIQ* w = listar("nenhum produto assim");
     ASSERT_EQ(w->grid1->maxRows(), 0);
-    escolher(w, 7);
+    escolherItem(w, 7);
     w->Command2->click();
     EXPECT_EQ(w->grid1->maxRows(), 0);
     w->Command1[4]->click();
@@ -312,7 +312,7 @@ TEST_F(ReajaliqTest, ARemovedRowIsNotChangedAndTitlesSort) {
     const QStringList descricoes = coluna(w, 2);
     EXPECT_EQ(descricoes.first(), "ARROZ TIPO 1");
     EXPECT_LT(descricoes.indexOf("COCO D'AGUA"), descricoes.indexOf("FEIJAO CARIOCA"));
-    escolher(w, 11);
+    escolherItem(w, 11);
     w->Command2->click();
     store.dialogs().answer(Dialogs::Answer::Yes);
     w->Command1[4]->click();

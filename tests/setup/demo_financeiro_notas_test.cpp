@@ -1,10 +1,9 @@
-#include "finance/titulos.h"
 #include "platform/db.h"
 #include "setup/financeiro_demo.h"
 #include "setup/loja.h"
+#include "setup/notas_demo.h"
 #include "support/test_store.h"
 
-#include <QSqlQuery>
 #include <gtest/gtest.h>
 
 using namespace kv;
@@ -12,17 +11,28 @@ using kv::test::TestStore;
 
 namespace {
 
-// The demo store's finance, on the run's engine.
-TEST(FinanceiroDemo, AYearOfTitlesPaidPartlyPaidAndOverdue) {
-    TestStore store;
-    OpcoesLoja o;
-    o.demo = true;
-    o.produtos = 200;
-    o.hoje = QDate(2026, 3, 10);
-    QString erro;
-    ASSERT_TRUE(criarLoja(store.programFolder(), o, &erro)) << erro.toStdString();
-    ASSERT_TRUE(criarFinanceiroDemo(store.app().paths(), o.hoje, &erro)) << erro.toStdString();
+const QDate kHoje(2026, 3, 10);
 
+// A demo store of 200 products on the run's engine, its main database open.
+class DemoTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        OpcoesLoja o;
+        o.demo = true;
+        o.produtos = 200;
+        o.hoje = kHoje;
+        QString erro;
+        ASSERT_TRUE(criarLoja(store.programFolder(), o, &erro)) << erro.toStdString();
+        ASSERT_TRUE(mercado.openShared(store.data("MERCADO.mdb")));
+    }
+
+    TestStore store;
+    Database mercado;
+};
+
+TEST_F(DemoTest, AYearOfTitlesPaidPartlyPaidAndOverdue) {
+    QString erro;
+    ASSERT_TRUE(criarFinanceiroDemo(store.app().paths(), kHoje, &erro)) << erro.toStdString();
     Database fin;
     ASSERT_TRUE(fin.openShared(store.data("financeiro.MDB")));
     for (const char* tabela : {"PLANO_CONTAS", "SUB_CONTAS", "TIPO_PAGAMENTO"})
@@ -38,7 +48,7 @@ TEST(FinanceiroDemo, AYearOfTitlesPaidPartlyPaidAndOverdue) {
             QStringLiteral("SELECT DISTINCT STATUS FROM %1 ORDER BY STATUS").arg(tabela));
         EXPECT_EQ(status, (QStringList{"ABERTO", "ATRASADO", "PAGO"}));
         EXPECT_EQ(fin.scalar(QStringLiteral("SELECT MIN(DATA) FROM %1").arg(tabela)).toString(),
-                  o.hoje.addDays(-365).toString(Qt::ISODate));
+                  kHoje.addDays(-365).toString(Qt::ISODate));
     }
     // Every title's instalments add up to its net value, and some instalment is partly paid.
     EXPECT_EQ(fin.scalar("SELECT COUNT(*) FROM N_CONTA_PAGAR t WHERE t.VALOR_TOTAL - t.DESCONTO <> "
@@ -51,11 +61,24 @@ TEST(FinanceiroDemo, AYearOfTitlesPaidPartlyPaidAndOverdue) {
                   .toInt(),
               0);
     // Payables are kept against the demo suppliers.
-    Database mercado;
-    ASSERT_TRUE(mercado.openShared(store.data("MERCADO.mdb")));
     const QStringList cnpjs = mercado.textos("SELECT CGC FROM FORNECEDORES");
     for (const QString& id : fin.textos("SELECT DISTINCT FORNECEDOR_ID FROM N_CONTA_PAGAR"))
         EXPECT_TRUE(cnpjs.contains(id)) << id.toStdString();
+}
+
+TEST_F(DemoTest, TwoInvoicesPostedAndOneHeld) {
+    const QString somaEstoque =
+        QStringLiteral("SELECT SUM(ESTOQUEATUAL) FROM PRODUTOS WHERE PRECOCOMPRA > 0");
+    const double antes = mercado.scalar(somaEstoque).toDouble();
+    QString erro;
+    ASSERT_TRUE(criarNotasDemo(store.app().paths(), kHoje, &erro)) << erro.toStdString();
+    EXPECT_EQ(mercado.textos("SELECT DISTINCT NNOTA FROM NFISCAL ORDER BY NNOTA"),
+              (QStringList{"4101", "4102"}));
+    EXPECT_EQ(mercado.scalar("SELECT COUNT(*) FROM NFISCAL").toInt(), 10);
+    // 6 + 12 + 18 + 24 + 30 units in each posted invoice.
+    EXPECT_DOUBLE_EQ(mercado.scalar(somaEstoque).toDouble(), antes + 2 * 90);
+    EXPECT_EQ(mercado.scalar("SELECT COUNT(*) FROM COPIANF WHERE NNOTA = '4103'").toInt(), 6)
+        << "the header and five items";
 }
 
 } // namespace

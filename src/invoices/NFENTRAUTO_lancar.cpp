@@ -1,0 +1,571 @@
+#include "invoices/NFENTRAUTO.h"
+
+#include "invoices/copias_nota.h"
+#include "invoices/impressao_itens.h"
+#include "invoices/lancamento.h"
+#include "invoices/lancar_financeiro.h"
+#include "invoices/leitura_nfe.h"
+#include "invoices/nota_trabalho.h"
+#include "platform/ampulheta.h"
+#include "platform/db.h"
+#include "platform/grid.h"
+#include "platform/ini.h"
+#include "product/ficha_produto.h"
+#include "product/pproduto.h"
+#include "startup/app.h"
+#include "startup/manutencao_diaria.h"
+#include "startup/utilities.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QStringListModel>
+#include <QTabWidget>
+
+namespace kv {
+
+namespace c = col_nota;
+
+namespace {
+
+const QString kJanela = QStringLiteral("NFENTRAUTO");
+const QString kCabecalhoList2 =
+    QStringLiteral("Verifique os itens abaixo:   (DUPLO CLIQUE AQUI PARA OCULTAR)");
+// The desktop's calculator, unless "C:\TVL\KAVRON.INI" [SISTEMA] CALCULADORA names another.
+const QString kCalculadoraPadrao = QStringLiteral("gnome-calculator");
+
+QString titulo() {
+    return QString::fromLatin1(kTituloPellaro);
+}
+
+// A pick-list line: the description in 30 characters, a blank, the code and its check digit
+// in 13.
+QString linhaList1(const QString& descricao, const QString& codigoDigito) {
+    return descricao.leftJustified(30, QLatin1Char(' '), true) + QLatin1Char(' ') +
+           codigoDigito.leftJustified(13, QLatin1Char(' '), true);
+}
+
+// Every product, in description order, read as the rows arrive.
+QStringList linhasTodosProdutos(Database& db) {
+    QStringList linhas;
+    QSqlQuery q = db.stream(QStringLiteral("SELECT DESCRICAO, COD_PRODUTO, DIGITO FROM PRODUTOS "
+                                           "ORDER BY UPPER(DESCRICAO)"));
+    while (q.next())
+        linhas << linhaList1(q.value(0).toString().trimmed(),
+                             q.value(1).toString().trimmed() + q.value(2).toString().trimmed());
+    return linhas;
+}
+
+// The products whose description starts with `inicio`, as F5 lists them.
+QStringList linhasProdutos(Database& db, const QString& inicio) {
+    if (inicio.trimmed().isEmpty()) return linhasTodosProdutos(db);
+    QStringList linhas;
+    for (const ItemLista& p : procurarPorDescricao(db, inicio, BuscaDescricao::Inicio))
+        linhas << linhaList1(p.descricao, p.cod_produto + p.digito);
+    return linhas;
+}
+
+QCheckBox* caixaOpcao(QWidget* pai, const QString& nome, const QString& legenda) {
+    auto* b = new QCheckBox(legenda, pai);
+    b->setObjectName(nome);
+    return b;
+}
+
+} // namespace
+
+void NFENTRAUTO::construirLancamento(QWidget* aba, QLayout* opcoes, QLayout* botoes) {
+    Check2 = caixaOpcao(aba, QStringLiteral("Check2"), QStringLiteral("Todos em alterados"));
+    Check3 = caixaOpcao(aba, QStringLiteral("Check3"), QStringLiteral("Imprimir antes de gravar"));
+    Check5 =
+        caixaOpcao(aba, QStringLiteral("Check5"), QStringLiteral("Não a&lterar último fornecedor"));
+    for (QCheckBox* b : {Check2, Check3, Check5})
+        opcoes->addWidget(b);
+    // The cost options are exclusive among themselves only.
+    auto* custo = new QWidget(aba);
+    auto* lc = new QHBoxLayout(custo);
+    lc->setContentsMargins(0, 0, 0, 0);
+    lc->addWidget(new QLabel(QStringLiteral("Na ficha produto, o custo, gravar:"), custo));
+    const char* const custos[3] = {"V.Unitário", "Custo Atual", "Custo Médio"};
+    for (int i = 0; i < 3; ++i) {
+        Option2[i] = new QRadioButton(QString::fromUtf8(custos[i]), custo);
+        Option2[i]->setObjectName(QStringLiteral("Option2(%1)").arg(i));
+        lc->addWidget(Option2[i]);
+        connect(Option2[i], &QRadioButton::toggled, this, [this, i](bool marcada) {
+            if (marcada) nota_->gravarOpcaoCusto(i);
+        });
+    }
+    opcoes->addWidget(custo);
+    const auto caixaNota = [this](QCheckBox* b, CaixaNota k) {
+        connect(b, &QCheckBox::toggled, this, [this, b, k](bool v) {
+            // A state that could not be stored is not shown either.
+            if (!nota_->gravarCaixa(k, v)) {
+                const QSignalBlocker bloqueio(b);
+                b->setChecked(!v);
+            }
+        });
+    };
+    caixaNota(Check2, CaixaNota::Check2);
+    caixaNota(Check3, CaixaNota::Check3);
+    caixaNota(Check5, CaixaNota::Check5);
+
+    const char* const legendas[7] = {"&Gravar",
+                                     "&Imp.Nota",
+                                     "&Pesq. produtos",
+                                     "Gravar e Lançar &Forma Pagamento",
+                                     "&Calc.",
+                                     "&Depósito para o Salão",
+                                     "&Sair"};
+    for (int i = 0; i < 7; ++i) {
+        Command1[i] = new QPushButton(QString::fromUtf8(legendas[i]), aba);
+        Command1[i]->setObjectName(QStringLiteral("Command1(%1)").arg(i));
+        botoes->addWidget(Command1[i]);
+        connect(Command1[i], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
+    }
+    Command1[5]->hide();
+    auto* f5 = new QLabel(QStringLiteral("F5-LISTA PRODUTOS"), aba);
+    f5->setObjectName(QStringLiteral("Label_F5"));
+    botoes->addWidget(f5);
+
+    // The pick list holds the whole catalogue: a model, so that a list of every product costs
+    // one string per product.
+    const QFont fixa = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    modeloList1_ = new QStringListModel(this);
+    List1 = new QListView(aba);
+    List1->setObjectName(QStringLiteral("List1"));
+    List1->setModel(modeloList1_);
+    List1->setUniformItemSizes(true);
+    List1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    List1->setFont(fixa);
+    List1->hide();
+    List1->installEventFilter(this);
+    connect(List1, &QListView::activated, this, &NFENTRAUTO::achou);
+    aba->layout()->addWidget(List1);
+
+    List2 = new QListWidget(aba);
+    List2->setObjectName(QStringLiteral("List2"));
+    List2->setFont(fixa);
+    List2->hide();
+    connect(List2, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { List2_Click(List2->row(item)); });
+    connect(List2, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem* item) { List2_DblClick(List2->row(item)); });
+    aba->layout()->addWidget(List2);
+    GRID_SEM = new Grid(aba);
+    GRID_SEM->setObjectName(QStringLiteral("GRID_SEM"));
+    GRID_SEM->hide();
+    connect(SSTab1, &QTabWidget::currentChanged, List2, &QWidget::hide);
+
+    for (QLineEdit* t : Text1)
+        t->installEventFilter(this);
+    Combo1->installEventFilter(this);
+    grid1->installEventFilter(this);
+    grid1->viewport()->installEventFilter(this);
+}
+
+bool NFENTRAUTO::eventFilter(QObject* objeto, QEvent* evento) {
+    switch (evento->type()) {
+    case QEvent::FocusIn:
+    case QEvent::FocusOut: {
+        // Switching to another window is no leaving of the box, as in the program's forms.
+        const Qt::FocusReason motivo = static_cast<QFocusEvent*>(evento)->reason();
+        if (motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason) break;
+        const bool entrou = evento->type() == QEvent::FocusIn;
+        if (objeto == Combo1) {
+            if (entrou) {
+                const QSignalBlocker b0(Text1[0]), b1(Text1[1]);
+                Text1[0]->clear();
+                Text1[1]->clear();
+            }
+            break;
+        }
+        for (int i = 0; i < static_cast<int>(Text1.size()); ++i) {
+            if (objeto != Text1[i]) continue;
+            if (entrou)
+                Text1_GotFocus(i);
+            else
+                Text1_LostFocus(i);
+        }
+        break;
+    }
+    case QEvent::ChildAdded:
+        // The cell editors of grid1 take "," as "." too.
+        if (objeto == grid1->viewport())
+            if (auto* editor = qobject_cast<QLineEdit*>(static_cast<QChildEvent*>(evento)->child()))
+                editor->installEventFilter(this);
+        break;
+    case QEvent::KeyPress: {
+        auto* tecla = static_cast<QKeyEvent*>(evento);
+        if (objeto == List1 && tecla->key() == Qt::Key_Escape) {
+            List1->hide();
+            const int linha = grid1->activeRow();
+            if (linha >= 1) grid1->setActiveCell(linha, c::Grupo);
+            grid1->setFocus();
+            return true;
+        }
+        if (objeto != List1 && teclaDaGrade(objeto, tecla)) return true;
+        break;
+    }
+    case QEvent::KeyRelease:
+        if (objeto == grid1) {
+            const int tecla = static_cast<QKeyEvent*>(evento)->key();
+            if (tecla == Qt::Key_F1 || tecla == Qt::Key_F5) {
+                grid1_KeyUp(tecla);
+                return true;
+            }
+        }
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(objeto, evento);
+}
+
+bool NFENTRAUTO::teclaDaGrade(QObject* alvo, QKeyEvent* tecla) {
+    if (tecla->text() != QLatin1String(",")) return false;
+    if (alvo != grid1 && alvo->parent() != grid1->viewport()) return false;
+    QKeyEvent ponto(QEvent::KeyPress, Qt::Key_Period, tecla->modifiers(), QStringLiteral("."));
+    QCoreApplication::sendEvent(alvo, &ponto);
+    return true;
+}
+
+void NFENTRAUTO::LIBERAR() {
+    for (int i = 2; i <= 8; ++i)
+        Text1[i]->setEnabled(true);
+    grid1->setEnabled(true);
+    Text1[2]->setFocus(Qt::OtherFocusReason);
+}
+
+void NFENTRAUTO::Text1_GotFocus(int index) {
+    Text1[2]->setEnabled(true);
+    QPalette amarelo = Text1[index]->palette();
+    amarelo.setColor(QPalette::Base, NotaTrabalho::kAmarelo);
+    Text1[index]->setPalette(amarelo);
+    // A CNPJ typed anew starts a new invoice.
+    if (index == 0) LIMPAR();
+}
+
+void NFENTRAUTO::Text1_LostFocus(int index) {
+    QLineEdit* caixa = Text1[index];
+    caixa->setPalette(QPalette());
+    if (Text1[0]->text().isEmpty() && Text1[1]->text().isEmpty() && Text1[2]->text().isEmpty() &&
+        Combo1->currentIndex() > 0)
+        ACEITAR();
+    const QString texto = caixa->text();
+    if (texto.isEmpty() && index != 3) return;
+    try {
+        switch (index) {
+        case 0:
+            LIBERAR();
+            pesqfor();
+            break;
+        case 1:
+            LIBERAR();
+            pesqforNOME();
+            break;
+        case 2:
+            if (!Text1[0]->text().isEmpty()) PESQUISARNOTA();
+            break;
+        case 3:
+            verificarNotaLancada();
+            break;
+        case 4: {
+            const QString data = converter_data(texto.trimmed());
+            if (data.isEmpty()) {
+                app_.dialogs().warning(QStringLiteral("Data inválida!"), titulo());
+                caixa->clear();
+                caixa->setFocus(Qt::OtherFocusReason);
+                return;
+            }
+            const QSignalBlocker bloqueio(caixa);
+            caixa->setText(data);
+            break;
+        }
+        default: {
+            const QSignalBlocker bloqueio(caixa);
+            caixa->setText(NotaTrabalho::formatarValorCabecalho(texto));
+            break;
+        }
+        }
+    } catch (const DbError& e) {
+        app_.dialogs().message({QStringLiteral("Ocorreu o erro:") + e.message(),
+                                titulo(),
+                                Dialogs::Icon::None,
+                                Dialogs::Buttons::Ok,
+                                {}});
+    }
+}
+
+void NFENTRAUTO::verificarNotaLancada() {
+    const QString numero = Text1[2]->text().trimmed();
+    const QString cnpj = somenteDigitos(Text1[0]->text());
+    const QString serie = Text1[3]->text().trimmed();
+    bool lancada = false;
+    // The supplier by its CNPJ's digits, however either text is punctuated.
+    if (!numero.isEmpty() && !cnpj.isEmpty()) {
+        QSqlQuery q = app_.mercado().query(
+            QStringLiteral("SELECT CGCFORNECEDOR, SERIE FROM NFISCAL WHERE NNOTA = ?"), {numero});
+        while (!lancada && q.next())
+            lancada = somenteDigitos(q.value(0).toString()) == cnpj &&
+                      (serie.isEmpty() || q.value(1).toString().trimmed() == serie);
+    }
+    if (lancada) {
+        app_.dialogs().warning(QStringLiteral("Nota já lançada."), titulo());
+        LIMPAR();
+        Text1[0]->setFocus(Qt::OtherFocusReason);
+    } else if (!serie.isEmpty()) {
+        Text1[4]->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void NFENTRAUTO::PESQUISARNOTA() {
+    const auto copia = copias_nota::PESQUISARNOTA(app_.mercado(), JanelaEntrada::Xml,
+                                                  {Text1[0]->text(), Text1[2]->text()});
+    if (!copia) return;
+    Ampulheta ampulheta;
+    const copias_nota::CabecalhoCopia& h = copia->cabecalho;
+    const QString valores[9] = {h.cnpj,         h.razaoSocial, h.numero,   h.serie,     h.emissao,
+                                h.valorLiquido, h.valorIcms,   h.valorIpi, h.valorTotal};
+    for (int i = 0; i < 9; ++i) {
+        const QSignalBlocker bloqueio(Text1[i]);
+        Text1[i]->setText(i >= 5 ? NotaTrabalho::formatarValorCabecalho(valores[i]) : valores[i]);
+    }
+    if (const auto f = leitura_nfe::fornecedorPorCnpj(app_.mercado(), h.cnpj))
+        escolherFornecedor(f->codigo);
+    nota_->limpar();
+    for (const QStringList& celulas : copia->linhas)
+        grid1->setRowTexts(nota_->adicionarItem(), celulas);
+    // The copy's rows are looked up and recalculated as the intake's are, and closed by the
+    // totals row that posting leaves out.
+    Verificar_Barras();
+    for (int linha = 1; linha <= nota_->linhasItens(); ++linha)
+        nota_->recalcula_grid1_com_check4(linha);
+    nota_->criaTotais();
+    if (nota_->linhasItens() > 0) grid1->setActiveCell(1, c::Codigo);
+    grid1->setFocus();
+}
+
+void NFENTRAUTO::grid1_KeyUp(int tecla) {
+    const int linha = grid1->activeRow();
+    const int col = grid1->activeCol();
+    if (linha < 1 || linha > nota_->linhasItens()) return;
+    if (tecla == Qt::Key_F1 && col == c::Codigo) {
+        if (List3->count() == 0 || valorNumerico(grid1->text(linha, c::Codigo)) != 0) return;
+        const QString codigo = List3->item(List3->count() - 1)->text();
+        delete List3->takeItem(List3->count() - 1);
+        grid1->setText(linha, c::Codigo, codigo);
+        grid1->setActiveCell(linha, c::CodFornecedor);
+        Procura_item(linha);
+    } else if (tecla == Qt::Key_F5 && col == c::Descricao) {
+        List1->hide();
+        pesquisaList1_ = grid1->text(linha, c::Descricao);
+        app_.state.codigo_produto_atual = pesquisaList1_;
+        Ampulheta ampulheta;
+        try {
+            LERLIST();
+        } catch (const DbError& e) {
+            ampulheta.desligar();
+            app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message(), titulo());
+            return;
+        }
+        if (modeloList1_->rowCount() > 0) {
+            listagemprod();
+        } else {
+            grid1->setText(linha, c::Descricao, QString());
+            grid1->setActiveCell(linha, c::Descricao);
+        }
+    }
+}
+
+void NFENTRAUTO::LERLIST() {
+    modeloList1_->setStringList(linhasProdutos(app_.mercado(), pesquisaList1_));
+}
+
+void NFENTRAUTO::listagemprod() {
+    List1->show();
+    List1->raise();
+    List1->setCurrentIndex(modeloList1_->index(0));
+    if (const int linha = grid1->activeRow(); linha >= 1) grid1->setActiveCell(linha, c::Codigo);
+    List1->setFocus();
+}
+
+void NFENTRAUTO::achou() {
+    const QModelIndex atual = List1->currentIndex();
+    List1->hide();
+    const int linha = grid1->activeRow();
+    if (!atual.isValid() || linha < 1 || linha > nota_->linhasItens()) return;
+    const QString escolhida = atual.data().toString();
+    grid1->setText(linha, c::Descricao, escolhida.left(30).trimmed());
+    grid1->setText(linha, c::Codigo, escolhida.right(13).trimmed());
+    grid1->setFocus();
+    // Two cells to the right, as the operator's Tab keys went: leaving column 1 validates and
+    // looks the code up.
+    grid1->setActiveCell(linha, c::Codigo);
+    grid1->setActiveCell(linha, c::CodFornecedor);
+    grid1->setActiveCell(linha, c::Descricao);
+}
+
+bool NFENTRAUTO::verificarItens() {
+    List2->clear();
+    List2->addItem(kCabecalhoList2);
+    struct Obrigatoria {
+        int col;
+        const char* mensagem;
+    };
+    static constexpr Obrigatoria kObrigatorias[] = {
+        {c::Descricao, "preencha o campo descrição"},
+        {c::Grupo, "preencha o campo grupo"},
+        {c::Unidade, "preencha o campo unidade"},
+        {c::UnEmbalagem, "preencha o campo quantidade unitária"},
+        {c::Quantidade, "preencha o campo quantidade"},
+        {c::QtTotal, "preencha o campo quantidade total"},
+        {c::VUnitario, "preencha o campo valor unitário"},
+        {c::VTotal, "preencha o campo valor total"},
+    };
+    for (int linha = 1; linha <= nota_->linhasItens(); ++linha) {
+        const auto falta = [&](const QString& mensagem, int col) {
+            List2->addItem(QStringLiteral("Item %1 ").arg(linha, 3, 10, QLatin1Char('0')) +
+                           mensagem + QString(100, QLatin1Char(' ')) + QString::number(col));
+        };
+        const auto vazia = [&](int col) { return grid1->text(linha, col).trimmed().isEmpty(); };
+        if (valorNumerico(grid1->text(linha, c::Codigo)) == 0)
+            falta(QStringLiteral("Verifique o campo código de barras"), c::Codigo);
+        for (const Obrigatoria& o : kObrigatorias)
+            if (vazia(o.col)) falta(QString::fromUtf8(o.mensagem), o.col);
+        if (valorNumerico(grid1->text(linha, c::VSugerido)) == 0)
+            falta(QStringLiteral("preencha o campo percentual de lucro ou preço sugerido"),
+                  c::PercLucro);
+        if (vazia(c::VUnitario)) falta(QStringLiteral("sem preço de custo!"), c::VUnitario);
+    }
+    const bool limpa = List2->count() == 1;
+    List2->setVisible(!limpa);
+    if (!limpa) List2->raise();
+    return limpa;
+}
+
+void NFENTRAUTO::List2_Click(int linha) {
+    if (linha < 0 || linha >= List2->count()) return;
+    if (linhaMarcada_ >= 1 && linhaMarcada_ <= nota_->linhasItens())
+        grid1->setBackColor(linhaMarcada_, colunaMarcada_, NotaTrabalho::kAmarelo);
+    const QString texto = List2->item(linha)->text();
+    const int r = valorInteiro(texto.mid(5, 3));
+    const int col = valorInteiro(texto.right(3));
+    if (r < 1 || r > nota_->linhasItens() || col < 1 || col > c::Total) return;
+    linhaMarcada_ = r;
+    colunaMarcada_ = col;
+    grid1->setActiveCell(r, col);
+    nota_->marcarCelulaVerificacao(r, col);
+    grid1->setFocus();
+}
+
+void NFENTRAUTO::List2_DblClick(int linha) {
+    if (linha == 0) List2->hide();
+}
+
+void NFENTRAUTO::Command1_Click(int index) {
+    switch (index) {
+    case 0:
+        gravar(false);
+        break;
+    case 1:
+        imprimirNota();
+        break;
+    case 2:
+        pesquisarProdutos();
+        break;
+    case 3:
+        gravar(true);
+        break;
+    case 4:
+        abrirCalculadora();
+        break;
+    case 6:
+        close();
+        break;
+    default:
+        break; // "&Depósito para o Salão" is not shown here
+    }
+}
+
+void NFENTRAUTO::imprimirNota() {
+    const impressao_itens::CabecalhoItens cabecalho{
+        Text1[0]->text(), Text1[1]->text(), Text1[2]->text(), Text1[3]->text(), Text1[4]->text(),
+        Text1[5]->text(), Text1[6]->text(), Text1[7]->text(), Text1[8]->text(), {}};
+    impressao_itens::imprimirItens(
+        app_, processos_, *GRID_SEM, impressao_itens::Layout::XmlSemImpostos, cabecalho,
+        grid1->cells(), nota_->linhasItens(), windowTitle().trimmed(), destino_impressao_);
+    Command1[0]->setEnabled(true);
+    Command1[3]->setEnabled(true);
+}
+
+void NFENTRAUTO::copiarCabecalho() {
+    CabecalhoNota& h = nota_->cabecalho;
+    h.cnpj = Text1[0]->text();
+    h.nome = Text1[1]->text();
+    h.numero = Text1[2]->text();
+    h.serie = Text1[3]->text();
+    h.emissao = Text1[4]->text();
+    h.valorLiquido = Text1[5]->text();
+    h.valorIcms = Text1[6]->text();
+    h.valorIpi = Text1[7]->text();
+    h.valorTotal = Text1[8]->text();
+    h.chave = Text5[3]->text();
+    h.fornecedor = codigo_fornecedor;
+}
+
+void NFENTRAUTO::gravar(bool financeiro) {
+    if (!verificarItens()) return;
+    if (Check3->isChecked()) imprimirNota();
+    copiarCabecalho();
+    const auto autorizador = pedirAutorizador(app_, JanelaEntrada::Xml);
+    if (!autorizador) return;
+    Ampulheta ampulheta;
+    const ResultadoLancamento r = lancarNota(
+        app_, notaDoXml(*nota_, caminho_xml, pasta_xml_mes, nome_xml_arquivo), *autorizador);
+    // A posting that failed was rolled back and shown: the invoice stays for another try.
+    if (!r.ok) return;
+    PreencherGridDfe();
+    codVazios();
+    if (financeiro) {
+        ampulheta.desligar();
+        Lancar_financeiro();
+    }
+    LIMPAR();
+    app_.state.nota_para_contas_pagar = QStringLiteral("0");
+}
+
+void NFENTRAUTO::Lancar_financeiro() {
+    kv::Lancar_financeiro(app_, {kJanela, Text1[2]->text(), Text1[8]->text(), Text1[0]->text()});
+}
+
+void NFENTRAUTO::pesquisarProdutos() {
+    RunState& s = app_.state;
+    const int linha = grid1->activeRow();
+    s.descricao_pesquisa = linha >= 1 ? grid1->text(linha, c::Descricao) : QString();
+    s.origem_pesquisa = kJanela;
+    auto* ficha = app_.windows().get<pproduto>(QStringLiteral("pproduto"));
+    if (!ficha) return;
+    ficha->setTag(QStringLiteral("1"));
+    app_.windows().showModal(QStringLiteral("pproduto"));
+}
+
+void NFENTRAUTO::abrirCalculadora() {
+    QString comando =
+        ler_ini(QStringLiteral("SISTEMA"), QStringLiteral("CALCULADORA"), caminhoIniSistema(app_))
+            .trimmed();
+    if (comando.isEmpty()) comando = kCalculadoraPadrao;
+    if (!executarComando(processos_, comando))
+        app_.dialogs().warning(QStringLiteral("Não foi possível abrir a calculadora: ") + comando,
+                               titulo());
+}
+
+} // namespace kv

@@ -1,0 +1,426 @@
+#include "invoices/copias_nota.h"
+
+#include "invoices/nota_trabalho.h"
+#include "platform/db.h"
+#include "platform/dialogs.h"
+#include "platform/grid_model.h"
+#include "platform/quantity.h"
+#include "product/ficha_interno.h"
+#include "startup/utilities.h"
+
+#include <QDate>
+#include <QRegularExpression>
+#include <QSqlQuery>
+
+namespace kv::copias_nota {
+
+namespace {
+
+enum class Tipo { Texto, Codigo, Quantidade, Valor, Percentual };
+
+// Each column of an item row and the window columns that mean the same (0: none).
+struct Coluna {
+    const char* nome;
+    Tipo tipo;
+    int xml;
+    int digitada;
+    int simplificada;
+};
+
+// After the column correspondence of the full typed window. The simplified window types a
+// package price: the copy keeps it and, as the line value, packages x package price. Its "P.Custo"
+// is both the unit cost and the final cost, and its "Custo Médio" the XML window's.
+constexpr Coluna kItens[] = {
+    {"CODPRODUTO", Tipo::Codigo, 1, 1, 1},
+    {"COD_FORN", Tipo::Texto, 2, 2, 0},
+    {"DESCRICAO", Tipo::Texto, 3, 3, 2},
+    {"GRUPO", Tipo::Texto, 4, 0, 0},
+    {"UN", Tipo::Texto, 5, 0, 0},
+    {"UNIDADE", Tipo::Quantidade, 6, 4, 3}, // units per package
+    {"QTD", Tipo::Quantidade, 7, 5, 4},
+    {"QTTOTAL", Tipo::Quantidade, 8, 6, 6},
+    {"VALOR", Tipo::Valor, 10, 7, 0},
+    {"VALOREMBALAGEM", Tipo::Valor, 0, 0, 7},
+    {"PRECOCUSTO", Tipo::Valor, 9, 8, 8},
+    {"DESCONTO", Tipo::Valor, 13, 0, 0},
+    {"ACRESCIMO", Tipo::Percentual, 0, 11, 0},
+    {"PRECOFINAL", Tipo::Valor, 0, 12, 8},
+    {"TOTAL", Tipo::Valor, 0, 13, 9},
+    {"CUSTOMEDIO", Tipo::Valor, 14, 0, 13},
+    {"PRECOVENDAANTERIOR", Tipo::Valor, 15, 14, 12},
+    {"PERCENTUALLUCRO", Tipo::Percentual, 16, 15, 14},
+    {"PRECOVENDA", Tipo::Valor, 17, 16, 15},
+    {"PRECOGERADO", Tipo::Valor, 0, 17, 0},
+    {"ALIQUOTA", Tipo::Texto, 19, 18, 0},
+    {"PRECOPROMOCAO", Tipo::Valor, 20, 19, 0},
+    {"PIS", Tipo::Texto, 21, 20, 0},
+    {"COFINS", Tipo::Texto, 22, 21, 0},
+    {"IPI", Tipo::Texto, 23, 22, 0},
+    {"CFOP", Tipo::Texto, 24, 23, 0},
+    {"GENERO", Tipo::Texto, 25, 24, 0},
+    {"NCM", Tipo::Texto, 26, 25, 0},
+    {"BASE_CALCULO_ICMS", Tipo::Valor, 27, 26, 0},
+    {"VALOR_ICMS", Tipo::Valor, 28, 27, 0},
+    {"CEST", Tipo::Texto, 29, 0, 0},
+    {"ICMSST", Tipo::Valor, 30, 0, 0},
+};
+
+// Where each window shows what a copy does not hold: the product's stock and cost before the
+// invoice, read afresh; the simplified window's look-up also renews description and sale price.
+struct ColunasProduto {
+    int estoque;
+    int custo;
+    int descricao;
+    int venda;
+};
+
+const Coluna& coluna(QLatin1String nome) {
+    for (const Coluna& c : kItens)
+        if (nome == QLatin1String(c.nome)) return c;
+    throw DbError(QStringLiteral("COPIANF sem a coluna ") + nome);
+}
+
+int indice(const Coluna& c) {
+    return int(&c - kItens);
+}
+
+int colunaDe(const Coluna& c, JanelaEntrada j) {
+    switch (j) {
+    case JanelaEntrada::Xml:
+        return c.xml;
+    case JanelaEntrada::Digitada:
+        return c.digitada;
+    case JanelaEntrada::Simplificada:
+        return c.simplificada;
+    }
+    return 0;
+}
+
+ColunasProduto colunasProduto(JanelaEntrada j) {
+    switch (j) {
+    case JanelaEntrada::Xml:
+        return {col_nota::EmEstoque, col_nota::CustoAnterior, 0, 0};
+    case JanelaEntrada::Digitada:
+        return {9, 10, 0, 0};
+    case JanelaEntrada::Simplificada:
+        return {10, 11, 2, 12};
+    }
+    return {};
+}
+
+// The simplified window's "Und Venda", always 1.
+constexpr int kUndVendaSimplificada = 5;
+
+QString celula(const QStringList& linha, int col) {
+    return col >= 1 && col <= linha.size() ? linha.at(col - 1).trimmed() : QString();
+}
+
+// "000000000123-4", as the full typed window shows a looked-up code, is held as the 13 digits
+// the other windows type.
+QString codigoGuardado(const QString& texto) {
+    static const QRegularExpression comTraco(QStringLiteral("^(\\d{12})-(\\d)$"));
+    const QRegularExpressionMatch m = comTraco.match(texto);
+    return m.hasMatch() ? m.captured(1) + m.captured(2) : texto;
+}
+
+QVariant valorGuardado(Tipo tipo, const QString& texto) {
+    if (texto.isEmpty()) return QVariant();
+    switch (tipo) {
+    case Tipo::Texto:
+        return texto;
+    case Tipo::Codigo:
+        return codigoGuardado(texto);
+    case Tipo::Quantidade:
+    case Tipo::Percentual:
+        return regras_nota::lerQuantidade(texto);
+    case Tipo::Valor:
+        return regras_nota::lerValor(texto).toDb();
+    }
+    return QVariant();
+}
+
+// A number the typed windows show as typed: no trailing zeros.
+QString numeroDigitado(double v) {
+    return QString::number(arredondarQuantidade(v), 'g', 15);
+}
+
+QString quantidadeNaJanela(JanelaEntrada j, double v) {
+    return j == JanelaEntrada::Xml ? regras_nota::formatarQuantidade(v) : numeroDigitado(v);
+}
+
+QString textoNaJanela(JanelaEntrada j, Tipo tipo, const QVariant& v) {
+    if (v.isNull()) return QString();
+    switch (tipo) {
+    case Tipo::Texto:
+    case Tipo::Codigo:
+        return v.toString();
+    case Tipo::Quantidade:
+        return quantidadeNaJanela(j, v.toDouble());
+    case Tipo::Percentual:
+        return regras_nota::formatarPercentual(v.toDouble());
+    case Tipo::Valor:
+        return Money::fromDb(v).toString(2);
+    }
+    return QString();
+}
+
+QVariant dinheiro(const QString& texto) {
+    const QString t = texto.trimmed();
+    return t.isEmpty() ? QVariant() : regras_nota::lerValor(t).toDb();
+}
+
+QVariant dataGuardada(const QString& texto) {
+    const QDate d = QDate::fromString(texto.trimmed(), QStringLiteral("dd/MM/yyyy"));
+    return d.isValid() ? QVariant(ficha::textoData(d)) : QVariant();
+}
+
+QString dataNaJanela(const QVariant& v) {
+    const QDate d = QDate::fromString(v.toString(), Qt::ISODate);
+    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
+QString dinheiroNaJanela(const QVariant& v) {
+    return v.isNull() ? QString() : Money::fromDb(v).toString(2);
+}
+
+QString cnpjGuardado(const QString& cnpj) {
+    return somenteDigitos(cnpj);
+}
+
+} // namespace
+
+int colunasGrade(JanelaEntrada janela) {
+    switch (janela) {
+    case JanelaEntrada::Xml:
+        return col_nota::Total;
+    case JanelaEntrada::Digitada:
+        return 27;
+    case JanelaEntrada::Simplificada:
+        return 15;
+    }
+    return 0;
+}
+
+QList<QStringList> linhasDaGrade(const GridModel& grade, int ultima) {
+    QList<QStringList> linhas;
+    for (int r = 1; r <= ultima; ++r) {
+        QStringList linha;
+        for (int c = 1; c <= grade.maxCols(); ++c)
+            linha << grade.text(r, c);
+        linhas << linha;
+    }
+    return linhas;
+}
+
+int excluirCopia(Database& db, const ChaveCopia& chave) {
+    return db.execCount(QStringLiteral("DELETE FROM COPIANF WHERE CGCFORNECEDOR = ? AND NNOTA = ?"),
+                        {cnpjGuardado(chave.cnpj), chave.numero.trimmed()});
+}
+
+Guarda salvar(Database& db, JanelaEntrada janela, const CabecalhoCopia& cabecalho,
+              const QList<QStringList>& linhas, const std::optional<ChaveCopia>& carregada) {
+    const ChaveCopia chave{cnpjGuardado(cabecalho.cnpj), cabecalho.numero.trimmed()};
+    if (chave.cnpj.isEmpty() || chave.numero.isEmpty()) return Guarda::SemIdentificacao;
+    if (janela == JanelaEntrada::Simplificada &&
+        (cabecalho.serie.trimmed().isEmpty() || cabecalho.emissao.trimmed().isEmpty()))
+        return Guarda::SemIdentificacao;
+    // Checked before anything is deleted: an empty grid keeps the copy held before.
+    qsizetype itens = 0;
+    while (itens < linhas.size() && !celula(linhas.at(itens), 1).isEmpty())
+        ++itens;
+    if (itens == 0) return Guarda::SemItens;
+
+    const QString razao = cabecalho.razaoSocial.trimmed();
+    const Coluna& valor = coluna(QLatin1String("VALOR"));
+    QStringList nomes;
+    for (const Coluna& c : kItens)
+        if (colunaDe(c, janela) > 0 || (janela == JanelaEntrada::Simplificada && &c == &valor))
+            nomes << QString::fromLatin1(c.nome);
+    const QString inserirItem =
+        QStringLiteral("INSERT INTO COPIANF (CGCFORNECEDOR, RAZAOSOCIAL, NNOTA, SEQUENCIA, %1) "
+                       "VALUES (?, ?, ?, ?%2)")
+            .arg(nomes.join(QStringLiteral(", ")), QStringLiteral(", ?").repeated(nomes.size()));
+
+    Transaction t(db);
+    excluirCopia(db, chave);
+    if (carregada && (cnpjGuardado(carregada->cnpj) != chave.cnpj ||
+                      carregada->numero.trimmed() != chave.numero))
+        excluirCopia(db, *carregada);
+    const bool simplificada = janela == JanelaEntrada::Simplificada;
+    db.exec(QStringLiteral("INSERT INTO COPIANF (CGCFORNECEDOR, RAZAOSOCIAL, NNOTA, SEQUENCIA, "
+                           "SERIE, DEMISSA, VALLIQ, VALICMS, VALIPI, VALTOTAL) "
+                           "VALUES (?, ?, ?, 0, ?, ?, ?, ?, ?, ?)"),
+            {chave.cnpj, razao, chave.numero, cabecalho.serie.trimmed(),
+             dataGuardada(cabecalho.emissao), dinheiro(cabecalho.valorLiquido),
+             simplificada ? QVariant() : dinheiro(cabecalho.valorIcms),
+             simplificada ? QVariant() : dinheiro(cabecalho.valorIpi),
+             dinheiro(cabecalho.valorTotal)});
+    for (qsizetype i = 0; i < itens; ++i) {
+        const QStringList& linha = linhas.at(i);
+        QVariantList valores{chave.cnpj, razao, chave.numero, qlonglong(i + 1)};
+        for (const Coluna& c : kItens) {
+            const int col = colunaDe(c, janela);
+            if (col > 0) {
+                valores << valorGuardado(c.tipo, celula(linha, col));
+            } else if (simplificada && &c == &valor) {
+                const QString embalagem = celula(linha, 7);
+                valores << (embalagem.isEmpty()
+                                ? QVariant()
+                                : regras_nota::lerValor(embalagem)
+                                      .times(regras_nota::lerQuantidade(celula(linha, 4)))
+                                      .toDb());
+            }
+        }
+        db.exec(inserirItem, valores);
+    }
+    t.commit();
+    return Guarda::Guardada;
+}
+
+std::optional<CopiaCarregada> PESQUISARNOTA(Database& db, JanelaEntrada janela,
+                                            const ChaveCopia& chave) {
+    QStringList nomes{QStringLiteral("SEQUENCIA"), QStringLiteral("RAZAOSOCIAL"),
+                      QStringLiteral("SERIE"),     QStringLiteral("DEMISSA"),
+                      QStringLiteral("VALLIQ"),    QStringLiteral("VALICMS"),
+                      QStringLiteral("VALIPI"),    QStringLiteral("VALTOTAL")};
+    constexpr int kPrimeiraItem = 8;
+    for (const Coluna& c : kItens)
+        nomes << QString::fromLatin1(c.nome);
+    QSqlQuery q =
+        db.query(QStringLiteral("SELECT %1 FROM COPIANF WHERE CGCFORNECEDOR = ? AND NNOTA = ? "
+                                "ORDER BY SEQUENCIA")
+                     .arg(nomes.join(QStringLiteral(", "))),
+                 {cnpjGuardado(chave.cnpj), chave.numero.trimmed()});
+    if (!q.next()) return std::nullopt;
+
+    CopiaCarregada copia;
+    CabecalhoCopia& cab = copia.cabecalho;
+    cab.cnpj = cnpjGuardado(chave.cnpj);
+    cab.numero = chave.numero.trimmed();
+    if (q.value(0).toLongLong() == 0) {
+        cab.razaoSocial = q.value(1).toString();
+        cab.serie = q.value(2).toString();
+        cab.emissao = dataNaJanela(q.value(3));
+        cab.valorLiquido = dinheiroNaJanela(q.value(4));
+        cab.valorIcms = dinheiroNaJanela(q.value(5));
+        cab.valorIpi = dinheiroNaJanela(q.value(6));
+        cab.valorTotal = dinheiroNaJanela(q.value(7));
+        if (!q.next()) return copia;
+    }
+
+    const int ncols = colunasGrade(janela);
+    const ColunasProduto produto = colunasProduto(janela);
+    const bool simplificada = janela == JanelaEntrada::Simplificada;
+    do {
+        QStringList linha(ncols);
+        auto por = [&q](const char* nome) {
+            return q.value(kPrimeiraItem + indice(coluna(QLatin1String(nome))));
+        };
+        for (int i = 0; i < int(std::size(kItens)); ++i) {
+            const Coluna& c = kItens[i];
+            const int col = colunaDe(c, janela);
+            const QVariant v = q.value(kPrimeiraItem + i);
+            if (col == 0) continue;
+            // "P.Custo" of the simplified window takes the final cost after the unit cost.
+            if (v.isNull() && !linha[col - 1].isEmpty()) continue;
+            linha[col - 1] = textoNaJanela(janela, c.tipo, v);
+        }
+        const int colPromocao = colunaDe(coluna(QLatin1String("PRECOPROMOCAO")), janela);
+        if (colPromocao > 0 && Money::fromDb(por("PRECOPROMOCAO")) <= Money())
+            linha[colPromocao - 1].clear();
+        const QVariant valor = por("VALOR");
+        copia.somaValores += Money::fromDb(valor);
+        if (simplificada) {
+            // A copy held elsewhere has no package data: derived from what it has.
+            const double qtd = por("QTD").toDouble();
+            const int unidade = colunaDe(coluna(QLatin1String("UNIDADE")), janela) - 1;
+            const int embalagem = colunaDe(coluna(QLatin1String("VALOREMBALAGEM")), janela) - 1;
+            if (por("UNIDADE").isNull())
+                linha[unidade] =
+                    qtd == 0 ? QString() : numeroDigitado(por("QTTOTAL").toDouble() / qtd);
+            if (por("VALOREMBALAGEM").isNull() && !valor.isNull())
+                linha[embalagem] =
+                    qtd == 0 ? QString() : Money::fromDb(valor).dividedBy(qtd).toString(2);
+            linha[kUndVendaSimplificada - 1] = QStringLiteral("1");
+        }
+        const QString codigo = linha.at(0).left(12);
+        QSqlQuery p;
+        if (!codigo.isEmpty())
+            p = db.query(QStringLiteral("SELECT ESTOQUEATUAL, PRECOCOMPRA, DESCRICAO, PRECOVENDA, "
+                                        "GRUPO, UNIDADE FROM PRODUTOS WHERE COD_PRODUTO = ?"),
+                         {codigo});
+        if (p.isActive() && p.next()) {
+            linha[produto.estoque - 1] = quantidadeNaJanela(janela, p.value(0).toDouble());
+            linha[produto.custo - 1] = Money::fromDb(p.value(1)).toString(2);
+            if (produto.descricao > 0) linha[produto.descricao - 1] = p.value(2).toString();
+            if (produto.venda > 0) linha[produto.venda - 1] = Money::fromDb(p.value(3)).toString(2);
+            if (janela == JanelaEntrada::Xml) {
+                if (linha[col_nota::Grupo - 1].isEmpty())
+                    linha[col_nota::Grupo - 1] = p.value(4).toString().trimmed();
+                if (linha[col_nota::Unidade - 1].isEmpty())
+                    linha[col_nota::Unidade - 1] = p.value(5).toString().trimmed();
+            }
+        }
+        copia.linhas << linha;
+    } while (q.next());
+    return copia;
+}
+
+QList<CopiaListada> listar_notas_salvas(Database& db) {
+    QSqlQuery q = db.query(QStringLiteral(
+        "SELECT CGCFORNECEDOR, RAZAOSOCIAL, NNOTA, SERIE, DEMISSA, VALTOTAL FROM COPIANF "
+        "WHERE SEQUENCIA = 0 ORDER BY COALESCE(DEMISSA, ''), CGCFORNECEDOR, NNOTA"));
+    QList<CopiaListada> lista;
+    while (q.next())
+        lista << CopiaListada{q.value(0).toString(),    q.value(1).toString(),
+                              q.value(2).toString(),    q.value(3).toString(),
+                              dataNaJanela(q.value(4)), dinheiroNaJanela(q.value(5))};
+    return lista;
+}
+
+namespace {
+enum ColunaLista { kCnpj = 1, kFornecedor, kNumero, kSerie, kEmissao, kTotal, kExcluir };
+}
+
+void preencherListaCopias(GridModel& grid3, const QList<CopiaListada>& copias) {
+    grid3.clear();
+    grid3.setMaxCols(kExcluir);
+    grid3.setRowTexts(0, {QStringLiteral("CNPJ"), QStringLiteral("Fornecedor"),
+                          QStringLiteral("N.Nota"), QStringLiteral("Série"),
+                          QStringLiteral("Dt.Emissão"), QStringLiteral("Total"),
+                          QStringLiteral("Excluir")});
+    grid3.setColType(kExcluir, CellType::CheckBox);
+    grid3.setMaxRows(int(copias.size()));
+    int r = 0;
+    for (const CopiaListada& c : copias)
+        grid3.setRowTexts(++r, {c.cnpj, c.fornecedor, c.numero, c.serie, c.emissao, c.total,
+                                QStringLiteral("0")});
+}
+
+QList<ChaveCopia> copiasMarcadas(const GridModel& grid3) {
+    QList<ChaveCopia> marcadas;
+    for (int r = 1; r <= grid3.maxRows(); ++r)
+        if (grid3.text(r, kExcluir) == QLatin1String("1"))
+            marcadas << ChaveCopia{grid3.text(r, kCnpj).trimmed(),
+                                   grid3.text(r, kNumero).trimmed()};
+    return marcadas;
+}
+
+int excluirNotasMarcadas(Database& db, Dialogs& dialogos, const QList<ChaveCopia>& marcadas,
+                         const QString& tituloJanela) {
+    if (marcadas.isEmpty()) return 0;
+    const QString pergunta =
+        marcadas.size() == 1
+            ? QStringLiteral("Excluir a nota guardada marcada?")
+            : QStringLiteral("Excluir as %1 notas guardadas marcadas?").arg(marcadas.size());
+    if (!dialogos.ask(pergunta, tituloJanela, Dialogs::Icon::Question, Dialogs::Answer::No))
+        return 0;
+    int excluidas = 0;
+    Transaction t(db);
+    for (const ChaveCopia& c : marcadas)
+        if (excluirCopia(db, c) > 0) ++excluidas;
+    t.commit();
+    return excluidas;
+}
+
+} // namespace kv::copias_nota

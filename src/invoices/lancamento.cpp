@@ -1,0 +1,626 @@
+#include "invoices/lancamento.h"
+
+#include "invoices/copias_nota.h"
+#include "invoices/dfe.h"
+#include "invoices/leitura_nfe.h"
+#include "invoices/nota_trabalho.h"
+#include "platform/clock.h"
+#include "platform/db.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/grid_model.h"
+#include "platform/quantity.h"
+#include "product/estoque_movimento.h"
+#include "product/ficha_interno.h"
+#include "product/flags.h"
+#include "product/ncm.h"
+#include "startup/app.h"
+#include "startup/audit.h"
+#include "startup/journal.h"
+#include "startup/utilities.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSqlQuery>
+
+namespace kv {
+
+namespace {
+
+const QVariant kInteiroNulo = QVariant(QMetaType(QMetaType::LongLong));
+
+// What differs between the three windows' postings.
+struct Regras {
+    QString prompt;
+    QString origem;       // of the journal rows
+    bool cria_produtos;   // an unregistered item becomes a product
+    bool custo_final;     // PRECOCOMPRA ends on the cost column whatever the marks
+    bool estoque_marcado; // a dark-yellow quantity cell moves no stock
+    bool fiscal;          // taxes, NCM and supplier links
+    bool promocao;
+    bool sem_estoque_alterado; // a product without stock is marked changed
+    bool copia;                // the held copy is deleted
+};
+
+Regras regras(JanelaEntrada janela) {
+    const QString digitada = QStringLiteral("Entrada de Notas digitada");
+    const QString promptDigitada = QStringLiteral("Quem autorizou alteração do preco de venda ?");
+    switch (janela) {
+    case JanelaEntrada::Xml:
+        return {.prompt = QStringLiteral("Quem autorizou alteração do(s) preco(s) de venda ?"),
+                .origem = QStringLiteral("Entrada de Notas por xml"),
+                .cria_produtos = true,
+                .custo_final = true,
+                .estoque_marcado = false,
+                .fiscal = true,
+                .promocao = true,
+                .sem_estoque_alterado = false,
+                .copia = false};
+    case JanelaEntrada::Digitada:
+        return {.prompt = promptDigitada,
+                .origem = digitada,
+                .cria_produtos = false,
+                .custo_final = false,
+                .estoque_marcado = true,
+                .fiscal = true,
+                .promocao = false,
+                .sem_estoque_alterado = true,
+                .copia = true};
+    case JanelaEntrada::Simplificada:
+        break;
+    }
+    return {.prompt = promptDigitada,
+            .origem = digitada,
+            .cria_produtos = false,
+            .custo_final = false,
+            .estoque_marcado = true,
+            .fiscal = false,
+            .promocao = false,
+            .sem_estoque_alterado = true,
+            .copia = true};
+}
+
+QDate dataDigitada(const QString& texto) {
+    return QDate::fromString(texto.trimmed(), QStringLiteral("dd/MM/yyyy"));
+}
+
+QString umBranco(const QString& texto) {
+    const QString t = texto.trimmed();
+    return t.isEmpty() ? QStringLiteral(" ") : t;
+}
+
+// The DF-e database attached to the main connection for as long as the posting runs.
+class AnexoDfe {
+public:
+    AnexoDfe(Database& db, const QString& caminho) : db_(db), alias_(db.attach(caminho)) {}
+    ~AnexoDfe() {
+        try {
+            db_.detach(alias_);
+        } catch (const DbError&) {
+            // A detach refused leaves the attachment to the connection's close.
+        }
+    }
+    AnexoDfe(const AnexoDfe&) = delete;
+    AnexoDfe& operator=(const AnexoDfe&) = delete;
+    QString tabela(const QString& nome) const {
+        return quoteIdentifier(alias_) + QLatin1Char('.') + quoteIdentifier(nome);
+    }
+
+private:
+    Database& db_;
+    QString alias_;
+};
+
+// The product row as posting reads it; the columns it keeps unless a step changes them travel
+// as they are stored.
+struct Produto {
+    bool existe = false;
+    QString descricao;
+    QVariant abreviada;
+    QString grupo;
+    QVariant unidade;
+    QVariant situacao;
+    double estoque = 0;
+    Money compra;
+    Money venda;
+    QVariant fornecedor;
+    QVariant ult_venda;
+    QVariant ult_custo;
+    int promocao_ativa = 0;
+    Money promocao;
+    QVariant pis, cofins, ipi, cfop, genero, ncm, cest, aliq_nac, aliq_imp;
+};
+
+const QString kColunasLidas = QStringLiteral(
+    "DESCRICAO, DESCRICAOABREVIADA, GRUPO, UNIDADE, SITUACAOTRIBUTARIA, ESTOQUEATUAL, "
+    "PRECOCOMPRA, PRECOVENDA, FORNECEDOR, ULTPRECOVENDA, ULTPRECOCUSTO, PROMOCAOATIVA, "
+    "PRECOPROMOCAO, PIS, COFINS, IPI, CFOP, GENERO, NCM, CEST, ALIQ_NAC, ALIQ_IMP");
+
+// Reads the product through `ler`, the statement of kColunasLidas prepared once per posting.
+Produto lerProduto(QSqlQuery& ler, const QString& codigo) {
+    Produto p;
+    ler.bindValue(0, codigo);
+    runPrepared(ler);
+    if (!ler.next()) return p;
+    const QSqlQuery& q = ler;
+    p.existe = true;
+    p.descricao = q.value(0).toString();
+    p.abreviada = q.value(1);
+    p.grupo = q.value(2).toString();
+    p.unidade = q.value(3);
+    p.situacao = q.value(4);
+    p.estoque = arredondarQuantidade(q.value(5).toDouble());
+    p.compra = Money::fromDb(q.value(6));
+    p.venda = Money::fromDb(q.value(7));
+    p.fornecedor = q.value(8);
+    p.ult_venda = q.value(9);
+    p.ult_custo = q.value(10);
+    p.promocao_ativa = q.value(11).toInt();
+    p.promocao = Money::fromDb(q.value(12));
+    QVariant* resto[] = {&p.pis, &p.cofins, &p.ipi,      &p.cfop,    &p.genero,
+                         &p.ncm, &p.cest,   &p.aliq_nac, &p.aliq_imp};
+    for (int i = 0; i < 9; ++i)
+        *resto[i] = q.value(13 + i);
+    ler.finish();
+    return p;
+}
+
+// A text cell that the product takes only when it holds something.
+void seNaoVazio(QVariant& coluna, const QString& celula) {
+    if (!celula.trimmed().isEmpty()) coluna = celula.trimmed();
+}
+
+class Lancamento {
+public:
+    Lancamento(App& app, const NotaLancada& nota, AnexoMovimentacao& journal)
+        : app_(app), db_(app.mercado()), nota_(nota), c_(nota.cabecalho), r_(regras(nota.janela)),
+          journal_(journal), agora_(app.clock().now()), emissao_(dataDigitada(c_.emissao)),
+          dividido_(estoqueDividido(app.state)),
+          mantemVenda_(app.item(1).toUpper().contains(QLatin1String("DRUMAL"))),
+          item93_(app.state.itemSim(93)),
+          ler_(db_.prepare(
+              QStringLiteral("SELECT %1 FROM PRODUTOS WHERE COD_PRODUTO = ?").arg(kColunasLidas))) {
+        numero_ = c_.numero.trimmed();
+        if (nota.janela == JanelaEntrada::Digitada && nota.opcoes.bonificacao &&
+            !numero_.contains(QLatin1String("BONIF")))
+            numero_ += QStringLiteral("(BONIF)");
+    }
+
+    QString numero() const { return numero_; }
+
+    // The items up to the first without a code.
+    void itens(ResultadoLancamento& r, const std::function<void(int item)>& aoGravarItem) {
+        for (const ItemLancado& item : nota_.itens) {
+            if (item.codigo.trimmed().isEmpty()) break;
+            if (item_(item)) r.produtos_criados << item.codigo.trimmed().left(12);
+            ++r.itens;
+            r.campo_etiqueta = item.quantidade_total;
+            if (aoGravarItem) aoGravarItem(r.itens);
+        }
+    }
+
+    QString textoAuditoria() const {
+        return QStringLiteral("Lançou a nota:") + numero_ + QStringLiteral(" de ") +
+               c_.nome.trimmed() + QStringLiteral(" em ") +
+               agora_.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) + QStringLiteral(" de R$ ") +
+               c_.valor_total.toString(2);
+    }
+
+private:
+    // One item; true when its product was created.
+    bool item_(const ItemLancado& item) {
+        const QString codigo = item.codigo.trimmed().left(12);
+        const QString digito = item.codigo.trimmed().mid(12, 1);
+        Produto p = lerProduto(ler_, codigo);
+        const bool novo = !p.existe;
+        if (novo) {
+            if (!r_.cria_produtos)
+                throw DbError(QStringLiteral("o produto %1 não está cadastrado").arg(codigo));
+            db_.exec(QStringLiteral("INSERT INTO PRODUTOS (COD_PRODUTO, DIGITO, ESTOQUEATUAL, "
+                                    "SALAO, DEPOSITO, METODO, ETIQUETAS, IMPRESSO, PROMOCAO, "
+                                    "PROMOCAOATIVA) VALUES (?, ?, 0, 0, 0, 0, 0, 0, 0, 0)"),
+                     {codigo, digito});
+            p.descricao = item.descricao.trimmed().left(40);
+            p.abreviada = item.descricao.trimmed().left(20);
+            p.grupo = item.grupo.trimmed();
+        } else if (p.abreviada.toString().trimmed().isEmpty()) {
+            p.abreviada = p.descricao.left(20);
+        }
+        if (!item.unidade.trimmed().isEmpty()) p.unidade = item.unidade.trimmed();
+        const bool escuro = item.marca == MarcaQuantidade::AmareloEscuro;
+
+        gravarAlterado(db_,
+                       {item.codigo.trimmed(), item.descricao, item.venda_atual, item.venda,
+                        novo ? item.grupo : p.grupo},
+                       agora_);
+        gravarNfiscal(db_, {nota_.janela, linhaNfiscal(item, p, novo)});
+
+        const Money vendaAntes = p.venda;
+        const Money compraAntes = p.compra;
+        std::optional<Alteracao> marca;
+        if (nota_.janela == JanelaEntrada::Xml && novo) {
+            // The rate the reading put in "Alíq." until the CST finds its situation below.
+            p.situacao = item.aliquota.trimmed();
+            p.aliq_nac = Money::readNumber(item.aliquota).toDb();
+        }
+        // Early cost.
+        const bool custoCedo = nota_.janela == JanelaEntrada::Xml
+                                   ? (novo ? !escuro : item.marca == MarcaQuantidade::Amarela)
+                                   : !escuro && !nota_.opcoes.manter_custo;
+        if (custoCedo) p.compra = item.custo_produto;
+        if (!nota_.opcoes.manter_fornecedor || novo) p.fornecedor = c_.nome.trimmed();
+        // Sale price.
+        std::optional<Money> vendaNova;
+        if (novo || p.venda != item.venda) {
+            p.ult_custo = escuro ? kInteiroNulo : item.custo_unitario.toDb();
+            p.ult_venda = novo ? kInteiroNulo : vendaAntes.toDb();
+            if (!mantemVenda_) p.venda = item.venda;
+            marca = Alteracao::EtiquetasDevidas;
+            vendaNova = item.venda;
+        }
+        if (r_.sem_estoque_alterado && p.estoque <= 0 && !marca) marca = Alteracao::SemEtiquetas;
+
+        gravarTodosOsPrecos(db_,
+                            {codigo, p.descricao, p.fornecedor.toString(),
+                             novo ? std::nullopt : std::optional<Money>(vendaAntes),
+                             novo ? std::nullopt : std::optional<Money>(compraAntes), p.venda,
+                             p.compra},
+                            agora_);
+        std::optional<Money> precoCompra = item.custo_unitario;
+        if (nota_.janela != JanelaEntrada::Xml && escuro) precoCompra.reset();
+        gravarMediaCusto(db_,
+                         {codigo, c_.nome.trimmed(), precoCompra,
+                          novo ? std::nullopt : std::optional<double>(p.estoque),
+                          item.quantidade_total, numero_},
+                         agora_);
+        if (vendaNova && *vendaNova > Money())
+            gravarMediaVenda(db_, {codigo, vendaAntes, *vendaNova, item93_}, agora_);
+
+        if (r_.fiscal) {
+            gravarDfornec(db_, c_.fornecedor, codigo, p.compra, emissao_);
+            gravarCodigoDoFornecedor(db_,
+                                     {c_.fornecedor, codigo, digito, item.cod_fornecedor, item.pis,
+                                      item.cofins, item.ipi, item.cfop, item.cst, item.ncm});
+            seNaoVazio(p.pis, item.pis);
+            seNaoVazio(p.cofins, item.cofins);
+            seNaoVazio(p.ipi, item.ipi);
+            seNaoVazio(p.cfop, item.cfop);
+            seNaoVazio(p.genero, item.cst);
+            if (nota_.janela == JanelaEntrada::Xml) {
+                if (novo) p.situacao = sequencia_aliquota(db_, item.cst, p.situacao.toString());
+                seNaoVazio(p.cest, item.cest);
+            } else {
+                seNaoVazio(p.situacao, item.aliquota);
+            }
+            seNaoVazio(p.ncm, item.ncm);
+            const QString ncm = p.ncm.toString().trimmed();
+            if (!ncm.isEmpty() && valorNumerico(ncm) > 0) {
+                if (!ncms_.contains(ncm)) ncms_.insert(ncm, ncmPorCodigo(db_, ncm));
+                if (const std::optional<LinhaNcm>& linha = ncms_[ncm]) {
+                    p.aliq_nac = Money::fromReais(1).times(linha->aliq_nac).toDb();
+                    p.aliq_imp = Money::fromReais(1).times(linha->aliq_imp).toDb();
+                }
+            }
+        }
+        if (item93_ && !novo) p.venda = vendaAntes;
+        if (r_.promocao && !novo && p.promocao_ativa == 1 && item.promocao &&
+            p.promocao != *item.promocao) {
+            p.promocao = *item.promocao;
+            if (!marca) marca = Alteracao::SemEtiquetas;
+        }
+        if (nota_.opcoes.todos_alterados && !marca) marca = Alteracao::SemEtiquetas;
+        if (r_.custo_final) p.compra = item.custo_produto;
+
+        gravarProduto(codigo, p, marca);
+        if (!(r_.estoque_marcado && escuro))
+            moverEstoque(app_, journal_,
+                         {codigo, item.quantidade_total, LadoEstoque::Deposito,
+                          QStringLiteral("Entrada Nota ") + numero_, app_.state.codigo_operador,
+                          r_.origem},
+                         dividido_);
+        return novo;
+    }
+
+    LinhaNfiscal linhaNfiscal(const ItemLancado& item, const Produto& p, bool novo) const {
+        LinhaNfiscal l;
+        l.cgc_fornecedor = c_.cnpj;
+        l.razao_social = c_.nome;
+        l.nnota = numero_;
+        l.serie = c_.serie;
+        l.emissao = emissao_;
+        l.valliq = c_.valor_liquido;
+        l.valicms = c_.valor_icms;
+        l.valipi = c_.valor_ipi;
+        l.valtotal = c_.valor_total;
+        l.cod_produto = item.codigo.trimmed().left(12);
+        l.descricao = item.descricao;
+        l.qtd = item.quantidade;
+        l.quantidade = item.quantidade_total;
+        l.valor = item.valor;
+        l.preco_custo = item.preco_custo;
+        l.acrescimo = item.acrescimo;
+        l.preco_final = item.preco_final;
+        l.total = item.total;
+        l.preco_venda_anterior = item.venda_atual;
+        l.percentual_lucro = item.percentual_lucro;
+        l.preco_venda = item.venda;
+        l.unidade = item.unidade.trimmed();
+        l.entrada = agora_.date();
+        l.observacao = c_.observacao;
+        l.operador = app_.state.nome_operador;
+        switch (nota_.janela) {
+        case JanelaEntrada::Xml:
+            l.grupo = item.grupo.trimmed();
+            if (novo) {
+                l.unidade = item.un_embalagem.trimmed();
+                l.preco_final = item.venda;
+                l.preco_venda_anterior = Money();
+            }
+            break;
+        case JanelaEntrada::Digitada:
+            l.grupo = c_.grupo_nota.trimmed();
+            break;
+        case JanelaEntrada::Simplificada:
+            l.grupo = p.grupo;
+            l.unidade = p.unidade.toString().trimmed();
+            break;
+        }
+        if (r_.fiscal) {
+            l.pis = item.pis.trimmed();
+            l.cofins = item.cofins.trimmed();
+            l.ipi = item.ipi.trimmed();
+            l.cfop = item.cfop.trimmed();
+            l.genero = item.cst.trimmed();
+            l.ncm = item.ncm.trimmed();
+            l.base_calculo_icms = Money::readNumber(item.base_icms);
+            l.valor_icms = Money::readNumber(item.valor_icms);
+        }
+        return l;
+    }
+
+    // One statement per kind of mark, prepared on first use.
+    void gravarProduto(const QString& codigo, const Produto& p,
+                       const std::optional<Alteracao>& marca) {
+        const int tipo = marca ? static_cast<int>(*marca) + 1 : 0;
+        if (!gravar_.contains(tipo))
+            gravar_.insert(
+                tipo,
+                db_.prepare(
+                    QStringLiteral(
+                        "UPDATE PRODUTOS SET DESCRICAO = ?, DESCRICAOABREVIADA = ?, GRUPO = ?, "
+                        "UNIDADE = ?, AUTORIZACAO = ?, SITUACAOTRIBUTARIA = ?, PRECOCOMPRA = ?, "
+                        "PRECOVENDA = ?, FORNECEDOR = ?, ULTPRECOVENDA = ?, ULTPRECOCUSTO = ?, "
+                        "ULTIMANOTA = ?, ULTIMASERIE = ?, DATAULTIMACOMPRA = ?, "
+                        "PRECOPROMOCAO = ?, PIS = ?, COFINS = ?, IPI = ?, CFOP = ?, GENERO = ?, "
+                        "NCM = ?, CEST = ?, ALIQ_NAC = ?, ALIQ_IMP = ?%1 WHERE COD_PRODUTO = ?")
+                        .arg(marca ? QStringLiteral(", ") + atribuicaoAlteracao(*marca)
+                                   : QString())));
+        QSqlQuery& q = gravar_[tipo];
+        const QVariantList valores{p.descricao,
+                                   p.abreviada,
+                                   p.grupo,
+                                   p.unidade,
+                                   QStringLiteral("P/NF - ") + app_.state.nome_operador,
+                                   p.situacao,
+                                   p.compra.toDb(),
+                                   p.venda.toDb(),
+                                   p.fornecedor,
+                                   p.ult_venda,
+                                   p.ult_custo,
+                                   umBranco(numero_),
+                                   umBranco(c_.serie),
+                                   ficha::textoData(agora_.date()),
+                                   p.promocao.toDb(),
+                                   p.pis,
+                                   p.cofins,
+                                   p.ipi,
+                                   p.cfop,
+                                   p.genero,
+                                   p.ncm,
+                                   p.cest,
+                                   p.aliq_nac,
+                                   p.aliq_imp,
+                                   codigo};
+        for (int i = 0; i < valores.size(); ++i)
+            q.bindValue(i, valores.at(i));
+        runPrepared(q);
+    }
+
+    App& app_;
+    Database& db_;
+    const NotaLancada& nota_;
+    const CabecalhoLancado& c_;
+    const Regras r_;
+    AnexoMovimentacao& journal_;
+    const QDateTime agora_;
+    const QDate emissao_;
+    const bool dividido_;
+    const bool mantemVenda_;
+    const bool item93_;
+    QString numero_;
+    QSqlQuery ler_;
+    QHash<int, QSqlQuery> gravar_;
+    QHash<QString, std::optional<LinhaNcm>> ncms_; // the NCM rows met so far
+};
+
+// The XML file kept in the month folder of the archive; false when it could not be copied.
+bool arquivarXml(const CabecalhoLancado& c) {
+    if (c.caminho_xml.isEmpty() || c.pasta_xml_mes.isEmpty() || c.nome_xml_arquivo.isEmpty())
+        return true;
+    const QString destino = QDir(c.pasta_xml_mes).filePath(c.nome_xml_arquivo);
+    if (QFileInfo(destino).canonicalFilePath() == QFileInfo(c.caminho_xml).canonicalFilePath() &&
+        QFileInfo::exists(destino))
+        return true;
+    if (!QDir().mkpath(c.pasta_xml_mes)) return false;
+    QFile::remove(destino);
+    return QFile::copy(c.caminho_xml, destino);
+}
+
+} // namespace
+
+MarcaQuantidade marcaDaCor(const QColor& cor) {
+    if (cor == QColor(255, 255, 0)) return MarcaQuantidade::Amarela;
+    if (cor == QColor(128, 128, 0)) return MarcaQuantidade::AmareloEscuro;
+    return MarcaQuantidade::Nenhuma;
+}
+
+std::optional<QString> pedirAutorizador(App& app, JanelaEntrada janela) {
+    if (!app.state.itemSim(30)) return QString();
+    for (;;) {
+        const std::optional<QString> nome =
+            app.dialogs().input(regras(janela).prompt, QString::fromLatin1(kTituloPellaro));
+        if (!nome) return std::nullopt;
+        if (!nome->trimmed().isEmpty()) return nome->trimmed();
+    }
+}
+
+ResultadoLancamento lancarNota(App& app, const NotaLancada& nota, const QString& autorizador,
+                               const std::function<void(int item)>& aoGravarItem) {
+    ResultadoLancamento r;
+    Database& db = app.mercado();
+    const CabecalhoLancado& c = nota.cabecalho;
+    const bool xml = nota.janela == JanelaEntrada::Xml;
+    const auto falhar = [&](const QString& erro) {
+        r.erro = erro;
+        app.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + erro,
+                               QString::fromLatin1(kTituloPellaro));
+        return r;
+    };
+    const auto recusar = [&] {
+        r.recusada = true;
+        r.erro = QString::fromUtf8(kNotaJaLancada);
+        app.dialogs().message({r.erro,
+                               QStringLiteral("Aviso"),
+                               Dialogs::Icon::Information,
+                               Dialogs::Buttons::Ok,
+                               {}});
+        return r;
+    };
+    try {
+        if (xml && leitura_nfe::chaveLancada(db, c.chave)) return recusar();
+        // The DF-e database may be new: opening it makes its tables.
+        std::optional<ColunasDfe> colunas;
+        if (xml) {
+            Database dfe;
+            QString erro;
+            if (!abrirDfe(dfe, app.paths(), &erro)) return falhar(erro);
+            colunas = colunasDfe(dfe);
+        }
+        AnexoMovimentacao journal(db, caminhoMovimentacao(app.paths()));
+        std::optional<AnexoDfe> anexoDfe;
+        if (xml) anexoDfe.emplace(db, app.paths().data(QString::fromLatin1(kArquivoDfe)));
+        Lancamento lancamento(app, nota, journal);
+        r.numero = lancamento.numero();
+        {
+            Transaction t(db);
+            // Under the write lock: a copy on another machine that posted the key a moment ago
+            // is seen here.
+            if (xml && leitura_nfe::chaveLancada(db, c.chave)) return recusar();
+            if (regras(nota.janela).copia) copias_nota::excluirCopia(db, {c.cnpj, c.numero});
+            lancamento.itens(r, aoGravarItem);
+            const QString texto = lancamento.textoAuditoria();
+            if (xml) {
+                for (qsizetype i = 0; i < r.produtos_criados.size(); ++i)
+                    r.auditorias << texto;
+                gravarXmlEntrada(db, c.chave);
+                moverParaLixeira(db, anexoDfe->tabela(QStringLiteral("CIENCIA")),
+                                 anexoDfe->tabela(QStringLiteral("LIXEIRA")), *colunas, c.chave,
+                                 {c.cnpj, c.numero});
+            }
+            r.auditorias << texto;
+            if (!autorizador.trimmed().isEmpty())
+                r.auditorias << QStringLiteral("Preços da nota:") + r.numero +
+                                    QStringLiteral(" autorizados por ") + autorizador.trimmed();
+            for (const QString& a : r.auditorias)
+                // The audit routine has told the operator why; the posting is not kept
+                // unaudited.
+                if (!gravar_auditoria(app, a)) {
+                    r = ResultadoLancamento();
+                    r.erro = QStringLiteral("o registro de auditoria não pôde ser gravado");
+                    return r;
+                }
+            t.commit();
+        }
+    } catch (const DbError& e) {
+        r.itens = 0;
+        r.produtos_criados.clear();
+        r.auditorias.clear();
+        return falhar(e.message());
+    }
+    r.ok = true;
+    if (xml && !arquivarXml(c))
+        app.dialogs().critical(
+            QStringLiteral("Ocorreu o erro: não foi possível copiar o XML para ") +
+                QDir::toNativeSeparators(c.pasta_xml_mes),
+            QString::fromLatin1(kTituloPellaro));
+    return r;
+}
+
+NotaLancada notaDoXml(NotaTrabalho& nota, const QString& caminho_xml, const QString& pasta_xml_mes,
+                      const QString& nome_xml_arquivo) {
+    namespace col = col_nota;
+    using regras_nota::lerQuantidade;
+    using regras_nota::lerValor;
+    NotaLancada n;
+    n.janela = JanelaEntrada::Xml;
+    const CabecalhoNota& h = nota.cabecalho;
+    CabecalhoLancado& c = n.cabecalho;
+    c.cnpj = h.cnpj;
+    c.nome = h.nome;
+    c.numero = h.numero;
+    c.serie = h.serie;
+    c.emissao = h.emissao;
+    c.valor_liquido = lerValor(h.valorLiquido);
+    c.valor_icms = lerValor(h.valorIcms);
+    c.valor_ipi = lerValor(h.valorIpi);
+    c.valor_total = lerValor(h.valorTotal);
+    c.fornecedor = h.fornecedor;
+    c.chave = h.chave.trimmed();
+    c.caminho_xml = caminho_xml;
+    c.pasta_xml_mes = pasta_xml_mes;
+    c.nome_xml_arquivo = nome_xml_arquivo;
+    const OpcoesNota& o = nota.opcoes();
+    n.opcoes.manter_fornecedor = o.manterFornecedor;
+    n.opcoes.todos_alterados = o.todosAlterados;
+    const int colunaCusto = o.custoGravado == 1   ? col::CustoAnterior
+                            : o.custoGravado == 2 ? col::CustoMedio
+                                                  : col::VUnitario;
+    const GridModel& g = nota.celulas();
+    for (int linha = 1; linha <= nota.linhasItens(); ++linha) {
+        const auto texto = [&](int coluna) { return g.text(linha, coluna); };
+        ItemLancado i;
+        i.codigo = texto(col::Codigo);
+        i.cod_fornecedor = texto(col::CodFornecedor);
+        i.descricao = texto(col::Descricao);
+        i.grupo = texto(col::Grupo);
+        i.unidade = texto(col::Unidade);
+        i.un_embalagem = texto(col::UnEmbalagem);
+        i.quantidade = lerQuantidade(texto(col::Quantidade));
+        i.quantidade_total = lerQuantidade(texto(col::QtTotal));
+        i.marca = marcaDaCor(g.backColor(linha, col::QtTotal));
+        i.valor = i.total = lerValor(texto(col::VTotal));
+        i.preco_custo = i.custo_unitario = lerValor(texto(col::VUnitario));
+        i.venda_atual = i.preco_final = lerValor(texto(col::VendaAtual));
+        i.acrescimo = i.percentual_lucro = valorNumerico(texto(col::PercLucro));
+        i.custo_produto = lerValor(texto(colunaCusto));
+        i.venda = lerValor(texto(col::VSugerido));
+        i.aliquota = texto(col::Aliquota);
+        if (!texto(col::VPromocao).trimmed().isEmpty())
+            i.promocao = lerValor(texto(col::VPromocao));
+        i.pis = texto(col::Pis);
+        i.cofins = texto(col::Cofins);
+        i.ipi = texto(col::Ipi);
+        i.cfop = texto(col::Cfop);
+        i.cst = texto(col::Cst);
+        i.ncm = texto(col::Ncm);
+        i.cest = texto(col::Cest);
+        i.base_icms = texto(col::BaseIcms);
+        i.valor_icms = texto(col::ValorIcms);
+        n.itens.push_back(std::move(i));
+    }
+    return n;
+}
+
+} // namespace kv

@@ -1,0 +1,143 @@
+#pragma once
+
+#include "invoices/registros_nota.h"
+#include "platform/money.h"
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace kv {
+
+class App;
+class NotaTrabalho;
+
+// Posting an incoming invoice: one engine for the three entry windows (the XML window, the full
+// typed window and the simplified typed window), which hand it what their grids and boxes hold.
+// The whole posting is one transaction on the main database, with the movement journal and the
+// DF-e database attached to it: it is stored whole or not at all.
+
+// The mark of an item's quantity cell ("Qt.Total" / "Qtd.Tot."), from its back colour: yellow
+// (255, 255, 0) or dark yellow (128, 128, 0).
+enum class MarcaQuantidade { Nenhuma, Amarela, AmareloEscuro };
+MarcaQuantidade marcaDaCor(const QColor& cor);
+
+// One item row, as the window's grid holds it, named after what each value becomes. Money and
+// quantities are the cells' numeric values; the tax cells stay texts.
+struct ItemLancado {
+    QString codigo;         // the code cell: 12 digits and the check digit
+    QString cod_fornecedor; // "Cod.Forn."; empty in the simplified window
+    QString descricao;
+    QString grupo;         // "Grupo" (XML); the others take the product's
+    QString unidade;       // "UN" / "Unid."; the simplified window takes the product's
+    QString un_embalagem;  // "Un. Emb" as text: NFISCAL's unit of a product the XML window creates
+    double quantidade = 0; // NFISCAL.QTD: "Quant." / "Qt." / "Qtd.Tot."
+    double quantidade_total = 0; // units entering stock: "Qt.Total" / "Qtd.Tot."
+    MarcaQuantidade marca = MarcaQuantidade::Nenhuma;
+    Money valor;          // NFISCAL.VALOR: "V.Total" / "Valor R$" / "Valor Emb"
+    Money total;          // NFISCAL.TOTAL: "V.Total" / "Total R$" / "Custo Tot."
+    Money preco_custo;    // NFISCAL.PRECOCUSTO: "V.Unitário" / "P.Custo" / "P.Custo"
+    Money preco_final;    // NFISCAL.PRECOFINAL: "Venda Atual" / "P.Unitário" / "P.Custo"
+    double acrescimo = 0; // NFISCAL.ACRESCIMO: "% L" / "+/- % "; 0 in the simplified window
+    // The item's unit cost: MEDIACUSTO.PRECO and ULTPRECOCUSTO ("V.Unitário" / "P.Unitário" /
+    // "P.Custo").
+    Money custo_unitario;
+    // The cost that becomes the product's PRECOCOMPRA: the column the XML window's cost option
+    // chose, "P.Unitário" (full), "P.Custo" or "Custo Médio" by Option3 (simplified).
+    Money custo_produto;
+    Money venda_atual;             // "Venda Atual" / "P.Atual": the sale price the grid showed
+    double percentual_lucro = 0;   // "% L"
+    Money venda;                   // the new sale price: "V.Sugerido" / "P.Sugerido" / "P.Venda"
+    QString aliquota;              // "Alíq.": XML, the rate of a new product; full, the situation
+    std::optional<Money> promocao; // "V.Prom." (XML); absent when empty
+    QString pis;
+    QString cofins;
+    QString ipi;
+    QString cfop;
+    QString cst; // stored in GENERO
+    QString ncm;
+    QString cest; // XML only
+    QString base_icms;
+    QString valor_icms;
+};
+
+// The invoice header and what the window read it from.
+struct CabecalhoLancado {
+    QString cnpj;   // as shown (punctuation kept); COPIANF and NFISCAL take it trimmed
+    QString nome;   // the supplier's name
+    QString numero; // the invoice number
+    QString serie;
+    QString emissao; // dd/mm/yyyy as typed
+    // Absent in the simplified window, which writes no net, ICMS or IPI value.
+    std::optional<Money> valor_liquido;
+    std::optional<Money> valor_icms;
+    std::optional<Money> valor_ipi;
+    Money valor_total;
+    QString observacao;    // Text3 / Text5(4); empty in the XML window
+    QString grupo_nota;    // full typed window: Combo2's group, empty for "(Escolha o Grupo)"
+    qint64 fornecedor = 0; // the supplier's register code (DFORNEC, CODIGODOFORNECEDOR)
+    QString chave;         // XML: the 44-digit access key
+    QString caminho_xml;   // XML: the file read, copied to the archive after the commit
+    QString pasta_xml_mes; // XML: the month folder of the archive
+    QString nome_xml_arquivo;
+};
+
+// The window's boxes that posting reads.
+struct OpcoesLancamento {
+    bool manter_fornecedor = false; // "Não a&lterar último fornecedor"
+    bool todos_alterados = false;   // "Todos em alterados" / "&Enviar p/alterados"
+    bool bonificacao = false;       // full typed window, "&Bonificação"
+    bool manter_custo = false;      // typed windows, "Não &Alterar Preço de Custo"
+};
+
+// An invoice ready to post.
+struct NotaLancada {
+    JanelaEntrada janela = JanelaEntrada::Xml;
+    CabecalhoLancado cabecalho;
+    OpcoesLancamento opcoes;
+    // In grid order; the first item with an empty code ends the list.
+    std::vector<ItemLancado> itens;
+};
+
+// What a posting did.
+struct ResultadoLancamento {
+    bool ok = false;
+    // Why nothing was written: shown as "Ocorreu o erro: " + erro, or alone for a refusal
+    // (an access key posted already).
+    QString erro;
+    bool recusada = false; // refused before any write, not failed
+    int itens = 0;         // items posted
+    QString numero;        // the number as stored ("(BONIF)" appended for a bonus invoice)
+    QStringList produtos_criados;
+    QStringList auditorias;    // the audit texts, in the order written
+    double campo_etiqueta = 0; // the quantity of the last item posted
+};
+
+// The refusal of an access key posted already.
+inline constexpr char kNotaJaLancada[] = "Já existe uma entrada com a chave da NFe selecionada.";
+
+// The authorisation prompt of configuration item 30: with the item "S" it asks who authorised
+// the price changes until a name is given; Cancel gives no value, and the posting is abandoned
+// before any write. With the item not "S" it asks nothing and gives an empty name.
+std::optional<QString> pedirAutorizador(App& app, JanelaEntrada janela);
+
+// Posts the invoice in one transaction: items, products (the XML window creates unregistered
+// ones), stock and its journal rows, the rows of every item, the held copy's removal (typed
+// windows), the access key and the document's move to the DF-e bin (XML window), the audit
+// records of the posting (naming `autorizador` when one was given) just before the commit, and
+// the XML archive copy after it. On failure everything is rolled back and the message is shown
+// ("Ocorreu o erro: " + reason; the refusal of a key posted already as it reads); the result
+// says what happened either way. `aoGravarItem`, when given, hears the number (from 1) of each
+// item written, before the commit.
+ResultadoLancamento lancarNota(App& app, const NotaLancada& nota, const QString& autorizador,
+                               const std::function<void(int item)>& aoGravarItem = {});
+
+// The XML window's invoice: the working copy's header and options, its item rows (the totals
+// row left out) with the marks of their "Qt.Total" cells, and the reading's file names.
+NotaLancada notaDoXml(NotaTrabalho& nota, const QString& caminho_xml, const QString& pasta_xml_mes,
+                      const QString& nome_xml_arquivo);
+
+} // namespace kv

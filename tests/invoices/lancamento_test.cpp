@@ -1,0 +1,717 @@
+#include "invoices/dfe.h"
+#include "invoices/lancamento.h"
+#include "invoices/lancamento_teste.h"
+#include "invoices/leitura_nfe.h"
+#include "invoices/monitor_nfe.h"
+#include "invoices/nfe_teste.h"
+#include "invoices/nota_trabalho.h"
+#include "invoices/notas_fixture.h"
+#include "platform/grid_model.h"
+#include "registers/fornecedores.h"
+#include "startup/journal.h"
+#include "support/banco_teste.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSqlRecord>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace kv::test {
+namespace {
+
+const QString kCnpj = QStringLiteral("12.345.678/0001-95");
+const QString kCnpjDigitos = QStringLiteral("12345678000195");
+const QString kChave = QStringLiteral("35260312345678000195550010000001231000001234");
+const QString kP1 = QStringLiteral("000000000011");
+const QString kP2 = QStringLiteral("000000000028");
+const QString kP3 = QStringLiteral("000000000035");
+const QString kNovo = QStringLiteral("000000000042");
+
+Money reais(double v) {
+    return Money::fromReais(1).times(v);
+}
+
+class LancamentoTest : public NotasFixture {
+protected:
+    void SetUp() override {
+        NotasFixture::SetUp();
+        if (HasFatalFailure()) return;
+        db().exec(QStringLiteral("INSERT INTO GRUPOS (CODIGO, DESCRICAO) VALUES (1, 'MERCEARIA')"));
+        produto(kP1, "ARROZ 5KG", 10, 200, 300, 1, 250);
+        produto(kP2, "FEIJAO 1KG", 5, 400, 600, 0, 0);
+        produto(kP3, "ACUCAR 1KG", 0, 100, 200, 0, 0);
+        db().exec(QStringLiteral("INSERT INTO NCM (NCM, DESCRICAO, ALIQ_NAC, ALIQ_IMP) "
+                                 "VALUES ('10063021', 'ARROZ', 13.45, 20.1)"));
+        QString erro;
+        ASSERT_TRUE(abrirDfe(dfe, app().paths(), &erro)) << erro.toStdString();
+        ASSERT_TRUE(adicionarDocumentoDfe(dfe, documento()));
+        ASSERT_TRUE(journal.openShared(caminhoMovimentacao(app().paths())));
+    }
+
+    static DocumentoDfe documento() {
+        return {kChave,
+                QStringLiteral("12345678000195"),
+                QStringLiteral("FORNECEDOR TESTE"),
+                QStringLiteral("123"),
+                QStringLiteral("2026-03-01T10:00:00"),
+                reais(100),
+                QStringLiteral("/tmp/x.xml")};
+    }
+
+    void produto(const QString& codigo, const char* descricao, double estoque, int custo, int venda,
+                 int promocaoAtiva, int promocao) {
+        db().exec(QStringLiteral(
+                      "INSERT INTO PRODUTOS (COD_PRODUTO, DIGITO, DESCRICAO, DESCRICAOABREVIADA, "
+                      "GRUPO, UNIDADE, ESTOQUEATUAL, SALAO, DEPOSITO, PRECOCOMPRA, PRECOVENDA, "
+                      "PROMOCAOATIVA, PRECOPROMOCAO, METODO, ETIQUETAS, IMPRESSO, FORNECEDOR, "
+                      "SITUACAOTRIBUTARIA) VALUES (?, ?, ?, '', 'MERCEARIA', 'UN', ?, ?, 0, ?, "
+                      "?, ?, ?, 0, 0, 1, 'ANTIGO', '3')"),
+                  {codigo, digito_ean13(codigo), QString::fromUtf8(descricao), estoque, estoque,
+                   Money::fromCents(custo).toDb(), Money::fromCents(venda).toDb(), promocaoAtiva,
+                   Money::fromCents(promocao).toDb()});
+    }
+
+    static ItemLancado item(const QString& codigo, double qtd, double total, double unitario,
+                            double vendaAtual, double venda, MarcaQuantidade marca) {
+        ItemLancado i;
+        i.codigo = comDigito(codigo);
+        i.descricao = QStringLiteral("ITEM ") + codigo.right(2);
+        i.grupo = QStringLiteral("MERCEARIA");
+        i.unidade = QStringLiteral("UN");
+        i.quantidade = qtd;
+        i.quantidade_total = total;
+        i.marca = marca;
+        i.valor = i.total = reais(unitario * total);
+        i.preco_custo = i.custo_unitario = i.custo_produto = reais(unitario);
+        i.preco_final = i.venda_atual = reais(vendaAtual);
+        i.venda = reais(venda);
+        i.percentual_lucro = i.acrescimo = 10;
+        return i;
+    }
+
+    // The invoice of the table tests: a changed price (yellow), an unchanged one, a dark-yellow
+    // quantity cell and, in the XML window, a product to create.
+    NotaLancada nota(JanelaEntrada janela) {
+        NotaLancada n;
+        n.janela = janela;
+        CabecalhoLancado& c = n.cabecalho;
+        c.cnpj = QStringLiteral(" ") + kCnpj;
+        c.nome = QStringLiteral("FORNECEDOR TESTE ");
+        c.numero = QStringLiteral("123");
+        c.serie = QStringLiteral("1");
+        c.emissao = QStringLiteral("01/03/2026");
+        if (janela != JanelaEntrada::Simplificada) {
+            c.valor_liquido = reais(150);
+            c.valor_icms = reais(18);
+            c.valor_ipi = Money();
+        }
+        c.valor_total = reais(168.5);
+        c.fornecedor = 7;
+        if (janela == JanelaEntrada::Xml) c.chave = kChave;
+        ItemLancado a = item(kP1, 2, 24, 2.5, 3, 4, MarcaQuantidade::Amarela);
+        a.promocao = reais(2.2);
+        if (janela != JanelaEntrada::Simplificada) {
+            a.cod_fornecedor = QStringLiteral("A-10");
+            a.pis = QStringLiteral("1.65");
+            a.cfop = QStringLiteral("1102");
+            a.cst = QStringLiteral("060");
+            a.ncm = QStringLiteral("10063021");
+        }
+        n.itens = {a, item(kP2, 1, 10, 4, 6, 6, MarcaQuantidade::Nenhuma),
+                   item(kP3, 1, 5, 1.2, 2, 2, MarcaQuantidade::AmareloEscuro)};
+        if (janela == JanelaEntrada::Xml) {
+            ItemLancado novo = item(kNovo, 1, 6, 3, 0, 4.5, MarcaQuantidade::Amarela);
+            novo.descricao =
+                QStringLiteral("PRODUTO NOVO DA NOTA FISCAL DE ENTRADA COM NOME LONGO");
+            novo.unidade = QStringLiteral("CX");
+            novo.un_embalagem = QStringLiteral("6.000");
+            novo.aliquota = QStringLiteral("18");
+            novo.cst = QStringLiteral("00");
+            novo.ncm = QStringLiteral("99999999");
+            n.itens.push_back(novo);
+        }
+        return n;
+    }
+
+    QVariant campo(const QString& codigo, const char* coluna) {
+        return db().scalar(QStringLiteral("SELECT %1 FROM PRODUTOS WHERE COD_PRODUTO = ?")
+                               .arg(QString::fromLatin1(coluna)),
+                           {codigo});
+    }
+    Money dinheiro(const QString& codigo, const char* coluna) {
+        return Money::fromDb(campo(codigo, coluna));
+    }
+    int linhas(Database& banco, const QString& sql, const QVariantList& params = {}) {
+        return banco.scalar(sql, params).toInt();
+    }
+
+    // Everything a posting may touch, as text, to compare before and after.
+    QStringList retrato() {
+        QStringList r;
+        const auto tabela = [&](Database& banco, const QString& sql) {
+            QSqlQuery q = banco.query(sql);
+            while (q.next()) {
+                QStringList valores;
+                for (int i = 0; i < q.record().count(); ++i)
+                    valores << q.value(i).toString();
+                r << valores.join(QLatin1Char('|'));
+            }
+            r << QStringLiteral("--");
+        };
+        tabela(db(), QStringLiteral("SELECT * FROM PRODUTOS ORDER BY COD_PRODUTO"));
+        for (const char* t : {"NFISCAL", "ALTERADO", "TODOSOSPRECOS", "MEDIACUSTO", "MEDIAVENDA",
+                              "DFORNEC", "CODIGODOFORNECEDOR", "XML_ENTRADA", "COPIANF"})
+            tabela(db(), QStringLiteral("SELECT count(*) FROM ") + QString::fromLatin1(t));
+        tabela(journal, QStringLiteral("SELECT count(*) FROM MOVIMENTACAO"));
+        tabela(dfe, QStringLiteral("SELECT chave FROM CIENCIA ORDER BY chave"));
+        tabela(dfe, QStringLiteral("SELECT chave FROM LIXEIRA ORDER BY chave"));
+        return r;
+    }
+
+    ScriptedDialogs& dialogos() { return store.dialogs(); }
+
+    Database dfe;
+    Database journal;
+};
+
+struct CasoJanela {
+    const char* nome;
+    JanelaEntrada janela;
+};
+const CasoJanela kJanelas[] = {{"XML", JanelaEntrada::Xml},
+                               {"completa", JanelaEntrada::Digitada},
+                               {"simplificada", JanelaEntrada::Simplificada}};
+
+TEST_F(LancamentoTest, EachWindowWritesEveryRowOfItsItemsInOneGo) {
+    for (const CasoJanela& caso : kJanelas) {
+        SCOPED_TRACE(caso.nome);
+        // Each window on a fresh store state: the products as SetUp left them.
+        db().exec(QStringLiteral("DELETE FROM PRODUTOS"));
+        for (const char* t : {"NFISCAL", "ALTERADO", "TODOSOSPRECOS", "MEDIACUSTO", "MEDIAVENDA",
+                              "DFORNEC", "CODIGODOFORNECEDOR", "XML_ENTRADA", "COPIANF"})
+            db().exec(QStringLiteral("DELETE FROM ") + QString::fromLatin1(t));
+        journal.exec(QStringLiteral("DELETE FROM MOVIMENTACAO"));
+        dfe.exec(QStringLiteral("DELETE FROM LIXEIRA"));
+        dfe.exec(QStringLiteral("DELETE FROM CIENCIA"));
+        ASSERT_TRUE(adicionarDocumentoDfe(dfe, documento()));
+        produto(kP1, "ARROZ 5KG", 10, 200, 300, 1, 250);
+        produto(kP2, "FEIJAO 1KG", 5, 400, 600, 0, 0);
+        produto(kP3, "ACUCAR 1KG", 0, 100, 200, 0, 0);
+        for (const QString& numero : {QStringLiteral("123"), QStringLiteral("124")})
+            db().exec(QStringLiteral("INSERT INTO COPIANF (CGCFORNECEDOR, NNOTA, SEQUENCIA) "
+                                     "VALUES (?, ?, 0), (?, ?, 1)"),
+                      {kCnpjDigitos, numero, kCnpjDigitos, numero});
+        const qsizetype auditoriaAntes = auditoria().size();
+        const bool xml = caso.janela == JanelaEntrada::Xml;
+        const bool fiscal = caso.janela != JanelaEntrada::Simplificada;
+
+        const ResultadoLancamento r = lancarNota(app(), nota(caso.janela), QString());
+        ASSERT_TRUE(r.ok) << r.erro.toStdString();
+        const int itens = xml ? 4 : 3;
+        EXPECT_EQ(r.itens, itens);
+        EXPECT_DOUBLE_EQ(r.campo_etiqueta, xml ? 6 : 5);
+
+        // Changed price, yellow quantity cell.
+        EXPECT_EQ(dinheiro(kP1, "PRECOCOMPRA"), reais(2.5));
+        EXPECT_EQ(dinheiro(kP1, "PRECOVENDA"), reais(4));
+        EXPECT_EQ(dinheiro(kP1, "ULTPRECOVENDA"), reais(3));
+        EXPECT_EQ(dinheiro(kP1, "ULTPRECOCUSTO"), reais(2.5));
+        EXPECT_EQ(campo(kP1, "METODO").toInt(), 1);
+        EXPECT_EQ(campo(kP1, "ETIQUETAS").toInt(), 1);
+        EXPECT_EQ(campo(kP1, "IMPRESSO").toInt(), 0);
+        EXPECT_DOUBLE_EQ(campo(kP1, "ESTOQUEATUAL").toDouble(), 34);
+        EXPECT_DOUBLE_EQ(campo(kP1, "DEPOSITO").toDouble(), 24);
+        EXPECT_DOUBLE_EQ(campo(kP1, "SALAO").toDouble(), 10);
+        EXPECT_EQ(campo(kP1, "FORNECEDOR").toString(), QStringLiteral("FORNECEDOR TESTE"));
+        EXPECT_EQ(campo(kP1, "ULTIMANOTA").toString(), QStringLiteral("123"));
+        EXPECT_EQ(campo(kP1, "ULTIMASERIE").toString(), QStringLiteral("1"));
+        EXPECT_EQ(campo(kP1, "DATAULTIMACOMPRA").toString(), QStringLiteral("2026-03-10"));
+        EXPECT_EQ(campo(kP1, "AUTORIZACAO").toString(),
+                  QStringLiteral("P/NF - ") + app().state.nome_operador);
+        EXPECT_EQ(campo(kP1, "DESCRICAOABREVIADA").toString(), QStringLiteral("ARROZ 5KG"));
+        EXPECT_EQ(dinheiro(kP1, "PRECOPROMOCAO"), xml ? reais(2.2) : reais(2.5));
+        EXPECT_EQ(campo(kP1, "PIS").toString(), fiscal ? QStringLiteral("1.65") : QString());
+        EXPECT_EQ(campo(kP1, "GENERO").toString(), fiscal ? QStringLiteral("060") : QString());
+        EXPECT_EQ(campo(kP1, "SITUACAOTRIBUTARIA").toString(), QStringLiteral("3"));
+        EXPECT_EQ(dinheiro(kP1, "ALIQ_NAC"), fiscal ? reais(13.45) : Money());
+        // Unchanged price: the cost column still reaches the product, no marks.
+        EXPECT_EQ(dinheiro(kP2, "PRECOVENDA"), reais(6));
+        EXPECT_EQ(dinheiro(kP2, "PRECOCOMPRA"), reais(4));
+        EXPECT_EQ(campo(kP2, "METODO").toInt(), 0);
+        EXPECT_EQ(campo(kP2, "IMPRESSO").toInt(), 1);
+        EXPECT_TRUE(campo(kP2, "ULTPRECOVENDA").isNull());
+        EXPECT_DOUBLE_EQ(campo(kP2, "ESTOQUEATUAL").toDouble(), 15);
+        // Dark yellow: the XML window moves the stock and takes the cost column; the typed ones
+        // leave stock and cost, and mark the product without stock as changed.
+        EXPECT_DOUBLE_EQ(campo(kP3, "ESTOQUEATUAL").toDouble(), xml ? 5 : 0);
+        EXPECT_EQ(dinheiro(kP3, "PRECOCOMPRA"), xml ? reais(1.2) : reais(1));
+        EXPECT_EQ(campo(kP3, "METODO").toInt(), xml ? 0 : 1);
+        EXPECT_EQ(campo(kP3, "ETIQUETAS").toInt(), 0);
+        EXPECT_EQ(
+            db().scalar(QStringLiteral("SELECT PRECO FROM MEDIACUSTO WHERE COD_PRODUTO = ?"), {kP3})
+                .isNull(),
+            !xml);
+        if (xml) {
+            EXPECT_EQ(campo(kNovo, "DESCRICAO").toString(),
+                      QStringLiteral("PRODUTO NOVO DA NOTA FISCAL DE ENTRADA C"));
+            EXPECT_EQ(campo(kNovo, "DESCRICAOABREVIADA").toString(),
+                      QStringLiteral("PRODUTO NOVO DA NOTA"));
+            EXPECT_EQ(campo(kNovo, "DIGITO").toString(), digito_ean13(kNovo));
+            EXPECT_EQ(campo(kNovo, "GRUPO").toString(), QStringLiteral("MERCEARIA"));
+            EXPECT_EQ(campo(kNovo, "UNIDADE").toString(), QStringLiteral("CX"));
+            EXPECT_EQ(campo(kNovo, "METODO").toInt(), 1);
+            EXPECT_EQ(campo(kNovo, "ETIQUETAS").toInt(), 1);
+            EXPECT_DOUBLE_EQ(campo(kNovo, "ESTOQUEATUAL").toDouble(), 6);
+            EXPECT_DOUBLE_EQ(campo(kNovo, "DEPOSITO").toDouble(), 6);
+            EXPECT_EQ(dinheiro(kNovo, "PRECOVENDA"), reais(4.5));
+            EXPECT_EQ(dinheiro(kNovo, "PRECOCOMPRA"), reais(3));
+            EXPECT_EQ(campo(kNovo, "SITUACAOTRIBUTARIA").toString(),
+                      sequencia_aliquota(db(), QStringLiteral("00"), QStringLiteral("18")));
+            // No NCM row: the provisional rate stays.
+            EXPECT_EQ(dinheiro(kNovo, "ALIQ_NAC"), reais(18));
+            QSqlQuery q = db().query(QStringLiteral("SELECT UNIDADE, PRECOFINAL, "
+                                                    "PRECOVENDAANTERIOR FROM NFISCAL "
+                                                    "WHERE CODPRODUTO = ?"),
+                                     {kNovo});
+            ASSERT_TRUE(q.next());
+            EXPECT_EQ(q.value(0).toString(), QStringLiteral("6.000"));
+            EXPECT_EQ(Money::fromDb(q.value(1)), reais(4.5));
+            EXPECT_EQ(Money::fromDb(q.value(2)), Money());
+        }
+
+        // The rows of the items.
+        QSqlQuery n = db().query(
+            QStringLiteral("SELECT CGCFORNECEDOR, RAZAOSOCIAL, NNOTA, VALLIQ, VALTOTAL, QTD, "
+                           "QUANTIDADE, VALOR, PRECOCUSTO, PRECOVENDA, PRECOVENDAANTERIOR, CFOP, "
+                           "nomedooperador FROM NFISCAL WHERE CODPRODUTO = ?"),
+            {kP1});
+        ASSERT_TRUE(n.next());
+        EXPECT_EQ(n.value(0).toString(), kCnpj);
+        EXPECT_EQ(n.value(1).toString(), QStringLiteral("FORNECEDOR TESTE"));
+        EXPECT_EQ(n.value(2).toString(), QStringLiteral("123"));
+        EXPECT_EQ(n.value(3).isNull(), !fiscal);
+        EXPECT_EQ(Money::fromDb(n.value(4)), reais(168.5));
+        EXPECT_DOUBLE_EQ(n.value(5).toDouble(), fiscal ? 2 : 24);
+        EXPECT_DOUBLE_EQ(n.value(6).toDouble(), 24);
+        EXPECT_EQ(Money::fromDb(n.value(7)), reais(60));
+        EXPECT_EQ(Money::fromDb(n.value(8)), reais(2.5));
+        EXPECT_EQ(Money::fromDb(n.value(9)), reais(4));
+        EXPECT_EQ(Money::fromDb(n.value(10)), reais(3));
+        EXPECT_EQ(n.value(11).toString(), fiscal ? QStringLiteral("1102") : QString());
+        EXPECT_EQ(n.value(12).toString(), app().state.nome_operador);
+        EXPECT_EQ(linhas(db(), QStringLiteral("SELECT count(*) FROM NFISCAL")), itens);
+        EXPECT_EQ(linhas(db(), QStringLiteral("SELECT count(*) FROM ALTERADO")), itens);
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT NOVO FROM ALTERADO WHERE CODIGO = ?"),
+                              {comDigito(kP1)})
+                      .toLongLong(),
+                  reais(4).toDb().toLongLong());
+        EXPECT_EQ(linhas(db(), QStringLiteral("SELECT count(*) FROM MEDIACUSTO")), itens);
+        // Sale-price history for the changed price (and the new product).
+        EXPECT_EQ(linhas(db(), QStringLiteral("SELECT count(*) FROM MEDIAVENDA")), xml ? 2 : 1);
+        // Price history: P1 and the new product; a cost that changes only at the final cost
+        // step (P3's in the XML window) is not compared.
+        EXPECT_EQ(linhas(db(), QStringLiteral("SELECT count(*) FROM TODOSOSPRECOS")), xml ? 2 : 1);
+        EXPECT_EQ(linhas(db(), QStringLiteral("SELECT count(*) FROM DFORNEC WHERE FORNECEDOR = 7")),
+                  fiscal ? itens : 0);
+        EXPECT_EQ(Money::fromDb(db().scalar(
+                      QStringLiteral("SELECT PRECOCUSTO FROM DFORNEC WHERE PRODUTO = ?"), {kP1})),
+                  fiscal ? reais(2.5) : Money());
+        EXPECT_EQ(linhas(db(), QStringLiteral("SELECT count(*) FROM CODIGODOFORNECEDOR")),
+                  fiscal ? 1 : 0);
+        // The journal: every item that moved stock.
+        EXPECT_EQ(linhas(journal, QStringLiteral("SELECT count(*) FROM MOVIMENTACAO")),
+                  xml ? 4 : 2);
+        QSqlQuery m = journal.query(
+            QStringLiteral("SELECT QTD_ANTERIOR, QTD_MOVIMENTO, QTD_FINAL, MOTIVO, ORIGEM, "
+                           "OPERADOR FROM MOVIMENTACAO WHERE COD_PRODUTO = ?"),
+            {kP1});
+        ASSERT_TRUE(m.next());
+        EXPECT_DOUBLE_EQ(m.value(0).toDouble(), 10);
+        EXPECT_DOUBLE_EQ(m.value(1).toDouble(), 24);
+        EXPECT_DOUBLE_EQ(m.value(2).toDouble(), 34);
+        EXPECT_EQ(m.value(3).toString(), QStringLiteral("Entrada Nota 123"));
+        EXPECT_EQ(m.value(4).toString(), xml ? QStringLiteral("Entrada de Notas por xml")
+                                             : QStringLiteral("Entrada de Notas digitada"));
+        EXPECT_EQ(m.value(5).toString(), app().state.codigo_operador);
+        // Held copy, key and bin.
+        EXPECT_EQ(linhas(db(), QStringLiteral("SELECT count(*) FROM COPIANF WHERE NNOTA = '123'")),
+                  xml ? 2 : 0);
+        EXPECT_EQ(linhas(db(), QStringLiteral("SELECT count(*) FROM COPIANF WHERE NNOTA = '124'")),
+                  2);
+        EXPECT_EQ(linhas(db(), QStringLiteral("SELECT count(*) FROM XML_ENTRADA")), xml ? 1 : 0);
+        EXPECT_EQ(linhas(dfe, QStringLiteral("SELECT count(*) FROM CIENCIA")), xml ? 0 : 1);
+        EXPECT_EQ(
+            linhas(dfe, QStringLiteral("SELECT count(*) FROM LIXEIRA WHERE chave = ?"), {kChave}),
+            xml ? 1 : 0);
+        // Audit: the created product and the end.
+        const QString texto = QStringLiteral("Lançou a nota:123 de FORNECEDOR TESTE em "
+                                             "10/03/2026 09:30:00 de R$ 168.50");
+        EXPECT_EQ(auditoria().mid(auditoriaAntes),
+                  xml ? QStringList({texto, texto}) : QStringList{texto});
+        EXPECT_EQ(r.auditorias, auditoria().mid(auditoriaAntes));
+        EXPECT_TRUE(dialogos().messages.isEmpty());
+    }
+}
+
+// The window's boxes and the store's configuration items, on the changed item P1 (and the
+// new product).
+TEST_F(LancamentoTest, OptionsAndConfigurationItemsShapeThePosting) {
+    struct Caso {
+        const char* nome;
+        JanelaEntrada janela;
+        std::function<void(App&, NotaLancada&)> preparar;
+        std::function<void()> verificar;
+    };
+    const Caso casos[] = {
+        {"item 28 N: only ESTOQUEATUAL grows", JanelaEntrada::Xml,
+         [](App& a, NotaLancada&) { a.state.itens_configuracao[27] = QStringLiteral("N"); },
+         [&] {
+             EXPECT_DOUBLE_EQ(campo(kP1, "ESTOQUEATUAL").toDouble(), 34);
+             EXPECT_DOUBLE_EQ(campo(kP1, "DEPOSITO").toDouble(), 0);
+         }},
+        {"Todos em alterados", JanelaEntrada::Xml,
+         [](App&, NotaLancada& n) { n.opcoes.todos_alterados = true; },
+         [&] {
+             EXPECT_EQ(campo(kP2, "METODO").toInt(), 1);
+             EXPECT_EQ(campo(kP2, "ETIQUETAS").toInt(), 0);
+         }},
+        {"last supplier kept, but a new product gets this one", JanelaEntrada::Xml,
+         [](App&, NotaLancada& n) { n.opcoes.manter_fornecedor = true; },
+         [&] {
+             EXPECT_EQ(campo(kP1, "FORNECEDOR").toString(), QStringLiteral("ANTIGO"));
+             EXPECT_EQ(campo(kNovo, "FORNECEDOR").toString(), QStringLiteral("FORNECEDOR TESTE"));
+         }},
+        {"item 93: sale prices kept, marks set", JanelaEntrada::Xml,
+         [](App& a, NotaLancada&) { a.state.itens_configuracao[92] = QStringLiteral("s"); },
+         [&] {
+             EXPECT_EQ(dinheiro(kP1, "PRECOVENDA"), reais(3));
+             EXPECT_EQ(campo(kP1, "ETIQUETAS").toInt(), 1);
+             EXPECT_EQ(
+                 Money::fromDb(db().scalar(
+                     QStringLiteral("SELECT PRECO FROM MEDIAVENDA WHERE COD_PRODUTO = ?"), {kP1})),
+                 reais(3));
+             EXPECT_EQ(Money::fromDb(db().scalar(QStringLiteral("SELECT PRECOVENDAATUAL FROM "
+                                                                "TODOSOSPRECOS WHERE CODIGO = ?"),
+                                                 {kP1})),
+                       reais(4));
+         }},
+        {"DRUMAL keeps sale prices", JanelaEntrada::Digitada,
+         [](App& a, NotaLancada&) { a.state.itens_configuracao[0] = QStringLiteral("Drumal 2"); },
+         [&] {
+             EXPECT_EQ(dinheiro(kP1, "PRECOVENDA"), reais(3));
+             EXPECT_EQ(dinheiro(kP1, "ULTPRECOVENDA"), reais(3));
+             EXPECT_EQ(campo(kP1, "METODO").toInt(), 1);
+             EXPECT_EQ(
+                 Money::fromDb(db().scalar(
+                     QStringLiteral("SELECT PRECO FROM MEDIAVENDA WHERE COD_PRODUTO = ?"), {kP1})),
+                 reais(4));
+         }},
+        {"bonus invoice", JanelaEntrada::Digitada,
+         [](App&, NotaLancada& n) { n.opcoes.bonificacao = true; },
+         [&] {
+             const QString bonif = QStringLiteral("123(BONIF)");
+             EXPECT_EQ(campo(kP1, "ULTIMANOTA").toString(), bonif);
+             EXPECT_EQ(linhas(db(), QStringLiteral("SELECT count(*) FROM NFISCAL WHERE NNOTA = ?"),
+                              {bonif}),
+                       3);
+             EXPECT_EQ(
+                 linhas(db(),
+                        QStringLiteral("SELECT count(*) FROM MEDIACUSTO WHERE NOTAFISCAL = ?"),
+                        {bonif}),
+                 3);
+             EXPECT_TRUE(auditoria().last().startsWith(QStringLiteral("Lançou a nota:") + bonif));
+         }},
+        {"cost not changed", JanelaEntrada::Simplificada,
+         [](App&, NotaLancada& n) { n.opcoes.manter_custo = true; },
+         [&] {
+             EXPECT_EQ(dinheiro(kP1, "PRECOCOMPRA"), reais(2));
+             EXPECT_EQ(dinheiro(kP1, "PRECOVENDA"), reais(4));
+         }},
+        {"promotion not active: its price stays", JanelaEntrada::Xml,
+         [&](App&, NotaLancada&) {
+             db().exec(QStringLiteral("UPDATE PRODUTOS SET PROMOCAOATIVA = 0"));
+         },
+         [&] { EXPECT_EQ(dinheiro(kP1, "PRECOPROMOCAO"), reais(2.5)); }},
+    };
+    const QStringList itens = app().state.itens_configuracao;
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        db().exec(QStringLiteral("DELETE FROM PRODUTOS"));
+        db().exec(QStringLiteral("DELETE FROM XML_ENTRADA"));
+        db().exec(QStringLiteral("DELETE FROM MEDIAVENDA"));
+        db().exec(QStringLiteral("DELETE FROM TODOSOSPRECOS"));
+        db().exec(QStringLiteral("DELETE FROM NFISCAL"));
+        db().exec(QStringLiteral("DELETE FROM MEDIACUSTO"));
+        produto(kP1, "ARROZ 5KG", 10, 200, 300, 1, 250);
+        produto(kP2, "FEIJAO 1KG", 5, 400, 600, 0, 0);
+        produto(kP3, "ACUCAR 1KG", 0, 100, 200, 0, 0);
+        app().state.itens_configuracao = itens;
+        NotaLancada n = nota(caso.janela);
+        caso.preparar(app(), n);
+        const ResultadoLancamento r = lancarNota(app(), n, QString());
+        ASSERT_TRUE(r.ok) << r.erro.toStdString();
+        caso.verificar();
+    }
+    app().state.itens_configuracao = itens;
+}
+
+// A failure at the last item leaves every table, the journal and the DF-e database as they were.
+TEST_F(LancamentoTest, AFailureAtTheLastItemLeavesEverythingAsItWas) {
+    for (const CasoJanela& caso : kJanelas) {
+        SCOPED_TRACE(caso.nome);
+        db().exec(QStringLiteral("INSERT INTO COPIANF (CGCFORNECEDOR, NNOTA, SEQUENCIA) "
+                                 "VALUES (?, '123', 0)"),
+                  {kCnpjDigitos});
+        const NotaLancada n = nota(caso.janela);
+        recusar(db(), QStringLiteral("NFISCAL"), QStringLiteral("INSERT"),
+                QStringLiteral("disco cheio"),
+                QStringLiteral("NEW.CODPRODUTO = '%1'").arg(n.itens.back().codigo.left(12)));
+        const QStringList antes = retrato();
+        const qsizetype auditoriaAntes = auditoria().size();
+        dialogos().clear();
+        const ResultadoLancamento r = lancarNota(app(), n, QStringLiteral("MARIA"));
+        permitir(db(), QStringLiteral("NFISCAL"));
+        EXPECT_FALSE(r.ok);
+        EXPECT_FALSE(r.recusada);
+        EXPECT_TRUE(r.erro.contains(QStringLiteral("disco cheio"))) << r.erro.toStdString();
+        ASSERT_EQ(dialogos().messages.size(), 1);
+        EXPECT_EQ(dialogos().messages.first().text, QStringLiteral("Ocorreu o erro: ") + r.erro);
+        EXPECT_EQ(retrato(), antes);
+        EXPECT_EQ(auditoria().size(), auditoriaAntes);
+        db().exec(QStringLiteral("DELETE FROM COPIANF"));
+    }
+}
+
+TEST_F(LancamentoTest, TheSameKeyPostedTwiceIsRefusedWithNothingWritten) {
+    ASSERT_TRUE(lancarNota(app(), nota(JanelaEntrada::Xml), QString()).ok);
+    const QStringList antes = retrato();
+    dialogos().clear();
+    const ResultadoLancamento r = lancarNota(app(), nota(JanelaEntrada::Xml), QString());
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.recusada);
+    EXPECT_EQ(dialogos().texts(), QStringList{QString::fromUtf8(kNotaJaLancada)});
+    EXPECT_EQ(retrato(), antes);
+}
+
+TEST_F(LancamentoTest, TheAuthorisationPromptCanBeCancelledAndItsNameIsAudited) {
+    const QString prompt = QStringLiteral("Quem autorizou alteração do(s) preco(s) de venda ?");
+    // Item 30 off: no question, no name.
+    EXPECT_EQ(pedirAutorizador(app(), JanelaEntrada::Xml), QString());
+    EXPECT_TRUE(dialogos().prompts.isEmpty());
+    app().state.itens_configuracao[29] = QStringLiteral("s");
+    dialogos().typed(QStringLiteral("  ")).typed(QStringLiteral(" JOSE "));
+    EXPECT_EQ(pedirAutorizador(app(), JanelaEntrada::Xml), QStringLiteral("JOSE"));
+    EXPECT_EQ(dialogos().prompts, (QStringList{prompt, prompt}));
+    dialogos().clear();
+    dialogos().cancelInput();
+    EXPECT_EQ(pedirAutorizador(app(), JanelaEntrada::Digitada), std::nullopt);
+    EXPECT_EQ(dialogos().prompts,
+              QStringList{QStringLiteral("Quem autorizou alteração do preco de venda ?")});
+
+    const ResultadoLancamento r =
+        lancarNota(app(), nota(JanelaEntrada::Digitada), QStringLiteral("JOSE"));
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(auditoria().last(), QStringLiteral("Preços da nota:123 autorizados por JOSE"));
+}
+
+// Every NF-e of the test documents, read as the window reads it, posts its items as the XML has
+// them, and is refused the second time.
+TEST_F(LancamentoTest, EveryTestDocumentPostsItsItemsAndOnlyOnce) {
+    const QStringList arquivos = documentosNfeDeTeste();
+    ASSERT_GE(arquivos.size(), 13);
+    int livre = 500000;
+    for (const QString& arquivo : arquivos) {
+        SCOPED_TRACE(arquivo.toStdString());
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QString erro;
+        const std::optional<NfeLida> nfe = lerXmlNfe(f.readAll(), &erro);
+        ASSERT_TRUE(nfe) << erro.toStdString();
+        qint64 fornecedor = 0;
+        if (const auto f = leitura_nfe::fornecedorPorCnpj(db(), nfe->CNPJCPF))
+            fornecedor = f->codigo;
+        else
+            fornecedor = gravarFornecedor(db(), leitura_nfe::fornecedorDoEmitente(*nfe));
+        GridModel celulas;
+        NotaTrabalho trabalho(app(), celulas);
+        leitura_nfe::preencherItens(trabalho, db(), *nfe, fornecedor, trabalho.opcoes());
+        ASSERT_EQ(trabalho.linhasItens(), nfe->itens.size());
+        for (int linha = 1; linha <= trabalho.linhasItens(); ++linha)
+            if (celulas.text(linha, col_nota::Codigo).isEmpty())
+                celulas.setText(
+                    linha, col_nota::Codigo,
+                    comDigito(QStringLiteral("%1").arg(++livre, 12, 10, QLatin1Char('0'))));
+        CabecalhoNota& c = trabalho.cabecalho;
+        c.cnpj = leitura_nfe::mascaraCnpj(nfe->CNPJCPF);
+        c.nome = nfe->xNome;
+        c.numero = nfe->nNF;
+        c.serie = nfe->Serie;
+        c.emissao = nfe->dEmi;
+        c.valorLiquido = nfe->vProd;
+        c.valorIcms = nfe->vICMS;
+        c.valorIpi = nfe->vIPI;
+        c.valorTotal = nfe->vNF;
+        c.chave = nfe->chNFe;
+        c.fornecedor = fornecedor;
+        const QString pasta = store.driveC() + QStringLiteral("/TVL/NFES_BAIXADAS/teste");
+        const NotaLancada n =
+            notaDoXml(trabalho, arquivo, pasta, nfe->chNFe + QStringLiteral("-nfe.xml"));
+        ASSERT_EQ(n.itens.size(), nfe->itens.size());
+
+        const ResultadoLancamento r = lancarNota(app(), n, QString());
+        ASSERT_TRUE(r.ok) << r.erro.toStdString();
+        EXPECT_TRUE(
+            QFile::exists(pasta + QLatin1Char('/') + nfe->chNFe + QStringLiteral("-nfe.xml")));
+        QSqlQuery q = db().query(
+            QStringLiteral("SELECT CODPRODUTO, QTD, QUANTIDADE, VALTOTAL, DEMISSA "
+                           "FROM NFISCAL WHERE CGCFORNECEDOR = ? AND NNOTA = ? AND SERIE = ?"),
+            {c.cnpj, nfe->nNF.trimmed(), nfe->Serie.trimmed()});
+        int total = 0;
+        while (q.next()) {
+            ++total;
+            EXPECT_EQ(Money::fromDb(q.value(3)), Money::readNumber(nfe->vNF));
+            EXPECT_EQ(
+                q.value(4).toString(),
+                QDate::fromString(nfe->dEmi, QStringLiteral("dd/MM/yyyy")).toString(Qt::ISODate));
+        }
+        EXPECT_EQ(total, nfe->itens.size());
+        // Each item's line: its product, the XML's quantity, the units by the pack factor, its
+        // NCM.
+        const auto linhaTexto = [](const QString& codigo, double qtd, double quantidade,
+                                   const QString& ncm) {
+            return QStringLiteral("%1|%2|%3|%4")
+                .arg(codigo)
+                .arg(qtd, 0, 'f', 3)
+                .arg(quantidade, 0, 'f', 3)
+                .arg(ncm);
+        };
+        QStringList esperadas, gravadas;
+        for (int linha = 1; linha <= trabalho.linhasItens(); ++linha) {
+            const ItemNfe& it = nfe->itens.at(linha - 1);
+            const double qtd = valorNumerico(it.qCom);
+            esperadas << linhaTexto(celulas.text(linha, col_nota::Codigo).left(12), qtd,
+                                    qtd * leitura_nfe::fatorEmbalagem(it, false), it.NCM.trimmed());
+        }
+        QSqlQuery l =
+            db().query(QStringLiteral("SELECT CODPRODUTO, QTD, QUANTIDADE, NCM FROM NFISCAL "
+                                      "WHERE CGCFORNECEDOR = ? AND NNOTA = ? AND SERIE = ?"),
+                       {c.cnpj, nfe->nNF.trimmed(), nfe->Serie.trimmed()});
+        while (l.next())
+            gravadas << linhaTexto(l.value(0).toString(), l.value(1).toDouble(),
+                                   l.value(2).toDouble(), l.value(3).toString());
+        esperadas.sort();
+        gravadas.sort();
+        EXPECT_EQ(gravadas, esperadas);
+
+        const ResultadoLancamento denovo = lancarNota(app(), n, QString());
+        EXPECT_TRUE(denovo.recusada);
+        EXPECT_EQ(linhas(db(),
+                         QStringLiteral("SELECT count(*) FROM NFISCAL WHERE CGCFORNECEDOR = ? "
+                                        "AND NNOTA = ? AND SERIE = ?"),
+                         {c.cnpj, nfe->nNF.trimmed(), nfe->Serie.trimmed()}),
+                  total);
+    }
+}
+
+// The child program posting a large invoice is killed at several points: the store holds all
+// of it or none, and its databases stay whole. Two children posting the same key: one lands.
+class LancamentoFilhoTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        OpcoesLoja opcoes;
+        opcoes.hoje = store.app().clock().today();
+        QString erro;
+        ASSERT_TRUE(criarLoja(store.programFolder(), opcoes, &erro)) << erro.toStdString();
+        ASSERT_TRUE(db().openShared(store.data(QStringLiteral("MERCADO.mdb"))));
+        produtosDeCarga(db(), kItens);
+        ASSERT_TRUE(journal.openShared(caminhoMovimentacao(store.app().paths())));
+    }
+    Database& db() { return store.app().mercado(); }
+
+    QProcess* filho(const QString& chave, const QStringList& opcoes = {}) {
+        auto* p = new QProcess(&pais);
+        p->setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/lancamento_filho"));
+        p->setArguments(QStringList{store.programFolder(), QString::number(kItens), chave} +
+                        opcoes);
+        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p->start();
+        return p;
+    }
+
+    // Counts of what the posting writes; SQLite files checked whole.
+    struct Contagem {
+        int nfiscal, movimentos, chaves;
+        double estoque;
+    };
+    Contagem contar() {
+        if (!db().onServer()) {
+            for (Database* b : {&db(), &journal})
+                EXPECT_EQ(b->scalar(QStringLiteral("PRAGMA integrity_check")).toString(),
+                          QStringLiteral("ok"));
+        }
+        return {db().scalar(QStringLiteral("SELECT count(*) FROM NFISCAL")).toInt(),
+                journal.scalar(QStringLiteral("SELECT count(*) FROM MOVIMENTACAO")).toInt(),
+                db().scalar(QStringLiteral("SELECT count(*) FROM XML_ENTRADA")).toInt(),
+                db().scalar(QStringLiteral("SELECT SUM(ESTOQUEATUAL) FROM PRODUTOS")).toDouble()};
+    }
+
+    static constexpr int kItens = 400;
+    TestStore store;
+    Database journal;
+    QObject pais;
+};
+
+TEST_F(LancamentoFilhoTest, AKilledPostingLeavesAllOrNothing) {
+    // Killed after the first, a middle and the last item, before the commit: nothing.
+    for (const int ponto : {1, 150, kItens}) {
+        SCOPED_TRACE(ponto);
+        QProcess* p = filho(QStringLiteral("35260312345678000195550010000000011000000001"),
+                            {QStringLiteral("--passo")});
+        ASSERT_TRUE(p->waitForStarted(10000));
+        int item = 0;
+        while (item < ponto && p->state() == QProcess::Running) {
+            if (!p->canReadLine() && !p->waitForReadyRead(10000)) break;
+            while (p->canReadLine())
+                if (p->readLine().startsWith("item") && ++item < ponto) p->write("\n");
+        }
+        ASSERT_EQ(item, ponto);
+        p->kill();
+        p->waitForFinished(10000);
+        const Contagem c = contar();
+        EXPECT_EQ(c.chaves, 0);
+        EXPECT_EQ(c.nfiscal, 0);
+        EXPECT_EQ(c.movimentos, 0);
+        EXPECT_DOUBLE_EQ(c.estoque, 0);
+    }
+    // Let run: all of it.
+    QProcess* p = filho(QStringLiteral("35260312345678000195550010000000011000000001"));
+    ASSERT_TRUE(p->waitForFinished(120000));
+    EXPECT_EQ(p->exitCode(), 0);
+    const Contagem c = contar();
+    EXPECT_EQ(c.chaves, 1);
+    EXPECT_EQ(c.nfiscal, kItens);
+    EXPECT_EQ(c.movimentos, kItens);
+    EXPECT_DOUBLE_EQ(c.estoque, kItens * 2.0);
+}
+
+TEST_F(LancamentoFilhoTest, TwoCopiesPostingOneKeyLandOnce) {
+    const QString chave = QStringLiteral("35260312345678000195550010000099991000099999");
+    QProcess* a = filho(chave);
+    QProcess* b = filho(chave);
+    ASSERT_TRUE(a->waitForFinished(120000));
+    ASSERT_TRUE(b->waitForFinished(120000));
+    const QList<int> saidas{a->exitCode(), b->exitCode()};
+    // 0: posted; 3: refused as posted already.
+    EXPECT_TRUE(saidas.contains(0) && saidas.contains(3))
+        << saidas.at(0) << " " << saidas.at(1) << " " << a->readAll().right(300).toStdString()
+        << b->readAll().right(300).toStdString();
+    const Contagem c = contar();
+    EXPECT_EQ(c.chaves, 1);
+    EXPECT_EQ(c.nfiscal, kItens);
+    EXPECT_DOUBLE_EQ(c.estoque, kItens * 2.0);
+}
+
+} // namespace
+} // namespace kv::test
