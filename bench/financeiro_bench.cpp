@@ -180,10 +180,5 @@ BENCHMARK(BM_MarcarAtrasados)->Unit(benchmark::kMillisecond)->UseRealTime()->Min
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    lojaAtual().reset();
-    return 0;
+    return kv::bench::rodarBenchmarks(argc, argv, [] { lojaAtual().reset(); });
 }

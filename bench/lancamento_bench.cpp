@@ -215,10 +215,5 @@ BENCHMARK(BM_LacoPreparado)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTi
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    lojaAtual().reset();
-    return 0;
+    return kv::bench::rodarBenchmarks(argc, argv, [] { lojaAtual().reset(); });
 }

@@ -9,6 +9,9 @@
 #include "support/servidor_teste.h"
 #include "support/test_store.h"
 
+#include <QCoreApplication>
+#include <benchmark/benchmark.h>
+#include <functional>
 #include <memory>
 
 namespace kv::bench {
@@ -40,5 +43,16 @@ private:
     std::unique_ptr<test::BancoNoServidor> banco_;
     std::unique_ptr<test::TestStore> store_;
 };
+
+// The main() of a benchmark program on stores: the benchmarks run, then `fim` drops the stores
+// while Qt's SQL drivers are still there.
+inline int rodarBenchmarks(int argc, char** argv, const std::function<void()>& fim) {
+    QCoreApplication aplicacao(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    fim();
+    return 0;
+}
 
 } // namespace kv::bench

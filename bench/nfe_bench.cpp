@@ -126,10 +126,5 @@ BENCHMARK(BM_ConsultasSomente)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Use
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication aplicacao(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    leitura().loja.reset();
-    return 0;
+    return kv::bench::rodarBenchmarks(argc, argv, [] { leitura().loja.reset(); });
 }

@@ -207,10 +207,5 @@ BENCHMARK(BM_JanelaDuranteCarga)
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    lojas().clear();
-    return 0;
+    return kv::bench::rodarBenchmarks(argc, argv, [] { lojas().clear(); });
 }
