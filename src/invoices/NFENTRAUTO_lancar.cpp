@@ -306,23 +306,13 @@ void NFENTRAUTO::Text1_LostFocus(int index) {
 }
 
 void NFENTRAUTO::verificarNotaLancada() {
-    const QString numero = Text1[2]->text().trimmed();
-    const QString cnpj = somenteDigitos(Text1[0]->text());
-    const QString serie = Text1[3]->text().trimmed();
-    bool lancada = false;
-    // The supplier by its CNPJ's digits, however either text is punctuated.
-    if (!numero.isEmpty() && !cnpj.isEmpty()) {
-        QSqlQuery q = app_.mercado().query(
-            QStringLiteral("SELECT CGCFORNECEDOR, SERIE FROM NFISCAL WHERE NNOTA = ?"), {numero});
-        while (!lancada && q.next())
-            lancada = somenteDigitos(q.value(0).toString()) == cnpj &&
-                      (serie.isEmpty() || q.value(1).toString().trimmed() == serie);
-    }
+    const bool lancada =
+        notaJaLancada(app_.mercado(), Text1[0]->text(), Text1[2]->text(), Text1[3]->text());
     if (lancada) {
         app_.dialogs().warning(QStringLiteral("Nota já lançada."), titulo());
         LIMPAR();
         Text1[0]->setFocus(Qt::OtherFocusReason);
-    } else if (!serie.isEmpty()) {
+    } else if (!Text1[3]->text().trimmed().isEmpty()) {
         Text1[4]->setFocus(Qt::OtherFocusReason);
     }
 }

@@ -490,16 +490,23 @@ ResultadoLancamento lancarNota(App& app, const NotaLancada& nota, const QString&
     };
     const auto recusar = [&] {
         r.recusada = true;
-        r.erro = QString::fromUtf8(kNotaJaLancada);
-        app.dialogs().message({r.erro,
-                               QStringLiteral("Aviso"),
-                               Dialogs::Icon::Information,
-                               Dialogs::Buttons::Ok,
-                               {}});
+        r.erro = QString::fromUtf8(xml ? kNotaJaLancada : kNotaDigitadaJaLancada);
+        const QString titulo = xml ? QStringLiteral("Aviso")
+                               : nota.janela == JanelaEntrada::Simplificada
+                                   ? QString::fromLatin1(kTituloTorvaleQX)
+                                   : QString::fromLatin1(kTituloPellaro);
+        app.dialogs().message(
+            {r.erro, titulo, Dialogs::Icon::Information, Dialogs::Buttons::Ok, {}});
         return r;
     };
+    // Posted already: the access key, or for a typed invoice its supplier, number (as stored,
+    // with a bonus mark) and series.
+    const auto lancada = [&](const QString& numero) {
+        return xml ? leitura_nfe::chaveLancada(db, c.chave)
+                   : notaJaLancada(db, c.cnpj, numero, c.serie);
+    };
     try {
-        if (xml && leitura_nfe::chaveLancada(db, c.chave)) return recusar();
+        if (xml && lancada(c.numero)) return recusar();
         // The DF-e database may be new: opening it makes its tables.
         std::optional<ColunasDfe> colunas;
         if (xml) {
@@ -517,7 +524,7 @@ ResultadoLancamento lancarNota(App& app, const NotaLancada& nota, const QString&
             Transaction t(db);
             // Under the write lock: a copy on another machine that posted the key a moment ago
             // is seen here.
-            if (xml && leitura_nfe::chaveLancada(db, c.chave)) return recusar();
+            if (lancada(lancamento.numero())) return recusar();
             if (regras(nota.janela).copia) copias_nota::excluirCopia(db, {c.cnpj, c.numero});
             lancamento.itens(r, aoGravarItem);
             const QString texto = lancamento.textoAuditoria();

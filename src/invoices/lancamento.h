@@ -118,6 +118,8 @@ struct ResultadoLancamento {
 
 // The refusal of an access key posted already.
 inline constexpr char kNotaJaLancada[] = "Já existe uma entrada com a chave da NFe selecionada.";
+// The typed windows' refusal of an invoice whose supplier, number and series are posted already.
+inline constexpr char kNotaDigitadaJaLancada[] = "Nota já lançada.";
 
 // The authorisation prompt of configuration item 30: with the item "S" it asks who authorised
 // the price changes until a name is given; Cancel gives no value, and the posting is abandoned
@@ -128,7 +130,8 @@ std::optional<QString> pedirAutorizador(App& app, JanelaEntrada janela);
 // ones), stock and its journal rows, the rows of every item, the held copy's removal (typed
 // windows), the access key and the document's move to the DF-e bin (XML window), the audit
 // records of the posting (naming `autorizador` when one was given) just before the commit, and
-// the XML archive copy after it. On failure everything is rolled back and the message is shown
+// the XML archive copy after it. An access key (XML window) or a supplier, number and series
+// (typed windows) posted already is refused before any write. On failure everything is rolled back and the message is shown
 // ("Ocorreu o erro: " + reason; the refusal of a key posted already as it reads); the result
 // says what happened either way. `aoGravarItem`, when given, hears the number (from 1) of each
 // item written, before the commit.

@@ -3,6 +3,9 @@
 #include "platform/db.h"
 #include "platform/quantity.h"
 #include "product/ficha_interno.h"
+#include "startup/utilities.h"
+
+#include <QSqlQuery>
 
 namespace kv {
 
@@ -135,6 +138,21 @@ void gravarXmlEntrada(Database& db, const QString& chave) {
     db.exec(QStringLiteral("INSERT INTO XML_ENTRADA (XML_ENTRADA) VALUES (?) "
                            "ON CONFLICT (XML_ENTRADA) DO NOTHING"),
             {chave.trimmed()});
+}
+
+bool notaJaLancada(Database& db, const QString& cnpj, const QString& numero, const QString& serie) {
+    const QString n = numero.trimmed();
+    const QString digitos = somenteDigitos(cnpj);
+    const QString s = serie.trimmed();
+    if (n.isEmpty() || digitos.isEmpty()) return false;
+    // The number is indexed; the few rows of that number are compared by the CNPJ's digits.
+    QSqlQuery q =
+        db.query(QStringLiteral("SELECT CGCFORNECEDOR, SERIE FROM NFISCAL WHERE NNOTA = ?"), {n});
+    while (q.next())
+        if (somenteDigitos(q.value(0).toString()) == digitos &&
+            (s.isEmpty() || q.value(1).toString().trimmed() == s))
+            return true;
+    return false;
 }
 
 } // namespace kv

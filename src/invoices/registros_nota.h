@@ -127,4 +127,9 @@ bool gravarCodigoDoFornecedor(Database& db, const CodigoFornecedor& c);
 // Records the access key of a posted XML invoice; a key already recorded stays one row.
 void gravarXmlEntrada(Database& db, const QString& chave);
 
+// Whether NFISCAL holds the invoice `numero` (trimmed) of the supplier whose CNPJ has the digits
+// of `cnpj`, however either text is punctuated; with a series, only in that series. An empty
+// number or CNPJ is never posted.
+bool notaJaLancada(Database& db, const QString& cnpj, const QString& numero, const QString& serie);
+
 } // namespace kv

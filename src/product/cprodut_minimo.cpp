@@ -101,7 +101,12 @@ void cprodut::gravar() {
             app_.dialogs().message({r.mensagem, r.titulo, r.icone, Dialogs::Buttons::Ok, {}});
         return;
     }
+    if (s.retorno_cadastro == 1) app_.state.codigo_novo_produto = codigo + g.ficha.digito;
     sair(true);
+}
+
+void cprodut::preencherDescricao(const QString& descricao) {
+    Text1[2]->setText(descricao.trimmed());
 }
 
 void cprodut::sair(bool gravado) {

@@ -15,10 +15,17 @@ class App;
 // the product record could not find (`codigo_novo_produto`), or a code typed when it is opened
 // from the menu, and registers the product with the few fields every product needs. The full
 // register replaces it.
+//
+// Opened by an invoice window (`retorno_cadastro` = 1), it leaves 11 when it closes without
+// saving and, after a save, the saved code and check digit in `codigo_novo_produto`, so that
+// the window can take the new product into its row.
 class cprodut : public QWidget {
     Q_OBJECT
 public:
     explicit cprodut(App& app, QWidget* parent = nullptr);
+
+    // The description field, filled before the register is shown (an invoice row's text).
+    void preencherDescricao(const QString& descricao);
 
 protected:
     void showEvent(QShowEvent* evento) override;

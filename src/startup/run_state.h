@@ -28,6 +28,10 @@ struct RunState {
     // Rights digit n (1 to 8) of the operator code, the text after its first ">"; blank when
     // absent.
     QChar direito(int n) const;
+    // Whether the operator may change stock: not a level-0 operator, nor profile "13".
+    bool podeAlterarEstoque() const {
+        return nivel_operador != 0 && perfil_operador != QLatin1String("13");
+    }
     QString programaAlterar(int i) const { return programa_alterar.at(i - 1); }
 
     // Environment.
