@@ -382,13 +382,22 @@ std::vector<LinhaPesquisa> pesquisar(Database& db, Familia f, const Filtro& filt
     return linhas;
 }
 
-ExclusaoNota excluirTituloDaNota(Database& db, const QString& cnpj, const QString& numero) {
+ExclusaoNota excluirTituloDaNota(Database& db, const QString& cnpj, const QString& numero,
+                                 const QString& esquema) {
     const Familia f = Familia::Pagar;
+    // The family's tables, qualified by the alias of an attached finance database.
+    const auto em = [&](const char* texto) {
+        QString s = QString::fromLatin1(texto);
+        if (!esquema.isEmpty())
+            for (const char* marca : {"%T", "%C", "%P"})
+                s.replace(QLatin1String(marca),
+                          quoteIdentifier(esquema) + QLatin1Char('.') + QLatin1String(marca));
+        return sql(f, s);
+    };
     const QString digitos = somenteDigitos(cnpj);
     Transaction tr(db);
     QSqlQuery q =
-        db.query(QStringLiteral("SELECT INDICE, FORNECEDOR_ID FROM N_CONTA_PAGAR WHERE TITULO = ?"),
-                 {numero.trimmed()});
+        db.query(em("SELECT INDICE, FORNECEDOR_ID FROM %T WHERE TITULO = ?"), {numero.trimmed()});
     std::vector<qint64> achados;
     while (q.next())
         if (somenteDigitos(q.value(1).toString()) == digitos)
@@ -405,15 +414,15 @@ ExclusaoNota excluirTituloDaNota(Database& db, const QString& cnpj, const QStrin
         return r;
     }
     const qint64 indice = achados.front();
-    if (db.scalar(sql(f, QStringLiteral("SELECT 1 FROM %P WHERE INDICE = ? LIMIT 1")), {indice})
-            .isValid()) {
+    if (db.scalar(em("SELECT 1 FROM %P WHERE INDICE = ? LIMIT 1"), {indice}).isValid()) {
         r.estado = ExclusaoNota::Estado::ComPagamentos;
         r.motivo = QStringLiteral("O título a pagar número %1 tem pagamentos: estorne-os no "
                                   "financeiro antes de excluir a nota.")
                        .arg(numero.trimmed());
         return r;
     }
-    excluir(db, f, indice);
+    for (const char* texto : {"DELETE FROM %C WHERE INDICE = ?", "DELETE FROM %T WHERE INDICE = ?"})
+        db.exec(em(texto), {indice});
     tr.commit();
     r.estado = ExclusaoNota::Estado::Excluido;
     return r;

@@ -147,13 +147,16 @@ std::vector<LinhaPesquisa> pesquisar(Database& db, Familia f, const Filtro& filt
 
 // The payable of a deleted incoming invoice: the title numbered `numero` of the supplier whose
 // CNPJ has the digits of `cnpj`, deleted with its instalments. Nothing is deleted when no title
-// matches, when several do, or when the one found has payments; the result says which.
+// matches, when several do, or when the one found has payments; the result says which. With
+// `esquema`, the alias under which the finance database is attached to `db` (AnexoBanco), it
+// runs inside the caller's transaction on that connection.
 struct ExclusaoNota {
     enum class Estado { Excluido, Nenhum, Varios, ComPagamentos };
     Estado estado = Estado::Nenhum;
     QString motivo; // for the caller's message; empty when deleted or none
 };
-ExclusaoNota excluirTituloDaNota(Database& db, const QString& cnpj, const QString& numero);
+ExclusaoNota excluirTituloDaNota(Database& db, const QString& cnpj, const QString& numero,
+                                 const QString& esquema = {});
 
 } // namespace titulos
 } // namespace kv

@@ -91,28 +91,6 @@ QString umBranco(const QString& texto) {
     return t.isEmpty() ? QStringLiteral(" ") : t;
 }
 
-// The DF-e database attached to the main connection for as long as the posting runs.
-class AnexoDfe {
-public:
-    AnexoDfe(Database& db, const QString& caminho) : db_(db), alias_(db.attach(caminho)) {}
-    ~AnexoDfe() {
-        try {
-            db_.detach(alias_);
-        } catch (const DbError&) {
-            // A detach refused leaves the attachment to the connection's close.
-        }
-    }
-    AnexoDfe(const AnexoDfe&) = delete;
-    AnexoDfe& operator=(const AnexoDfe&) = delete;
-    QString tabela(const QString& nome) const {
-        return quoteIdentifier(alias_) + QLatin1Char('.') + quoteIdentifier(nome);
-    }
-
-private:
-    Database& db_;
-    QString alias_;
-};
-
 // The product row as posting reads it; the columns it keeps unless a step changes them travel
 // as they are stored.
 struct Produto {
@@ -516,7 +494,7 @@ ResultadoLancamento lancarNota(App& app, const NotaLancada& nota, const QString&
             colunas = colunasDfe(dfe);
         }
         AnexoMovimentacao journal(db, caminhoMovimentacao(app.paths()));
-        std::optional<AnexoDfe> anexoDfe;
+        std::optional<AnexoBanco> anexoDfe;
         if (xml) anexoDfe.emplace(db, app.paths().data(QString::fromLatin1(kArquivoDfe)));
         Lancamento lancamento(app, nota, journal);
         r.numero = lancamento.numero();

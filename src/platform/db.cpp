@@ -688,6 +688,21 @@ void Database::rollback() {
     }
 }
 
+AnexoBanco::AnexoBanco(Database& db, const QString& caminho)
+    : db_(db), alias_(db.attach(caminho)) {}
+
+AnexoBanco::~AnexoBanco() {
+    try {
+        db_.detach(alias_);
+    } catch (const DbError&) {
+        // A detach refused leaves the attachment to the connection's close.
+    }
+}
+
+QString AnexoBanco::tabela(const QString& nome) const {
+    return quoteIdentifier(alias_) + QLatin1Char('.') + quoteIdentifier(nome);
+}
+
 Transaction::Transaction(Database& db) : db_(db) {
     db_.begin();
 }

@@ -217,6 +217,23 @@ private:
 // Runs a statement from Database::prepare with the values bound to it; throws DbError.
 void runPrepared(QSqlQuery& statement);
 
+// Another shared database attached to `db` for as long as this lives (Database::attach), so
+// that one transaction on `db` covers both. Throws DbError when it cannot be attached.
+class AnexoBanco {
+public:
+    AnexoBanco(Database& db, const QString& caminho);
+    ~AnexoBanco();
+    AnexoBanco(const AnexoBanco&) = delete;
+    AnexoBanco& operator=(const AnexoBanco&) = delete;
+    const QString& alias() const { return alias_; }
+    // A table of the attached database, quoted and qualified by its alias.
+    QString tabela(const QString& nome) const;
+
+private:
+    Database& db_;
+    QString alias_;
+};
+
 // Double-quoted SQL identifier, in lower case so that it names the same table or column as the
 // bare name on both engines; throws DbError on anything but letters, digits, "_" and blanks.
 QString quoteIdentifier(const QString& name);
