@@ -484,15 +484,39 @@ TEST_F(LancamentoTest, AFailureAtTheLastItemLeavesEverythingAsItWas) {
     }
 }
 
-TEST_F(LancamentoTest, TheSameKeyPostedTwiceIsRefusedWithNothingWritten) {
-    ASSERT_TRUE(lancarNota(app(), nota(JanelaEntrada::Xml), QString()).ok);
-    const QStringList antes = retrato();
-    dialogos().clear();
-    const ResultadoLancamento r = lancarNota(app(), nota(JanelaEntrada::Xml), QString());
-    EXPECT_FALSE(r.ok);
-    EXPECT_TRUE(r.recusada);
-    EXPECT_EQ(dialogos().texts(), QStringList{QString::fromUtf8(kNotaJaLancada)});
-    EXPECT_EQ(retrato(), antes);
+TEST_F(LancamentoTest, AnInvoicePostedTwiceIsRefusedWithNothingWritten) {
+    // The XML window by its access key; the typed windows by the supplier, number and series,
+    // whatever punctuation the CNPJ is typed with.
+    const struct {
+        const char* nome;
+        JanelaEntrada janela;
+        const char* titulo;
+        const char* mensagem;
+    } casos[] = {
+        {"XML", JanelaEntrada::Xml, "Aviso", kNotaJaLancada},
+        {"completa", JanelaEntrada::Digitada, kTituloPellaro, kNotaDigitadaJaLancada},
+        {"simplificada", JanelaEntrada::Simplificada, kTituloTorvaleQX, kNotaDigitadaJaLancada}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        db().exec(QStringLiteral("DELETE FROM NFISCAL"));
+        db().exec(QStringLiteral("DELETE FROM XML_ENTRADA"));
+        ASSERT_TRUE(lancarNota(app(), nota(caso.janela), QString()).ok);
+        const QStringList antes = retrato();
+        dialogos().clear();
+        NotaLancada outra = nota(caso.janela);
+        outra.cabecalho.cnpj = somenteDigitos(outra.cabecalho.cnpj);
+        const ResultadoLancamento r = lancarNota(app(), outra, QString());
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.recusada);
+        ASSERT_EQ(dialogos().messages.size(), 1);
+        EXPECT_EQ(dialogos().messages.first().text, QString::fromUtf8(caso.mensagem));
+        EXPECT_EQ(dialogos().messages.first().title, QString::fromUtf8(caso.titulo));
+        EXPECT_EQ(retrato(), antes);
+    }
+    // Another series of the same number is another invoice.
+    NotaLancada serie2 = nota(JanelaEntrada::Digitada);
+    serie2.cabecalho.serie = QStringLiteral("2");
+    EXPECT_TRUE(lancarNota(app(), serie2, QString()).ok);
 }
 
 TEST_F(LancamentoTest, TheAuthorisationPromptCanBeCancelledAndItsNameIsAudited) {
