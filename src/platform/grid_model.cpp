@@ -52,6 +52,8 @@ public:
     bool cellEquals(int i, const QString& text) const {
         const std::size_t n = length(i);
         if (n != std::size_t(text.size())) return false;
+        // An empty cell past a row's stored cells has no characters to read.
+        if (n == 0) return true;
         if (wide()) return std::memcmp(chars(i), text.utf16(), 2 * n) == 0;
         const unsigned char* c = chars(i);
         for (std::size_t k = 0; k < n; ++k)

@@ -101,6 +101,12 @@ TEST_F(GridTest, CellTextsComeBackExactlyWhateverTheirCharactersAndOrderOfWritin
     EXPECT_EQ(grid.text(2, 4), "€ 5");
     EXPECT_EQ(grid.text(2, 99), "");
     EXPECT_EQ(grid.text(9, 1), "");
+    // An empty text into a row that holds no cells yet, or past its last stored cell, is a no-op.
+    grid.setMaxRows(3);
+    grid.setText(3, 4, QString());
+    grid.setText(2, 7, QString());
+    EXPECT_EQ(grid.text(3, 4), "");
+    EXPECT_EQ(grid.text(2, 6), longText);
 
     // Row 0 is the headings row, shown as the column titles.
     grid.setRowTexts(0, {QStringLiteral("Código"), QStringLiteral("Descrição")});
