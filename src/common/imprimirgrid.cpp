@@ -138,7 +138,8 @@ ImpressaoGrade impressaoGrade(const QString& membro) {
                  "LESSCOST/imprimirgrid", "LSTPROM/imprimirgrid", "TDPRECOS/imprimirgrid",
                  "entrasai/imprimirgrid1", "entrasai/imprimirgrid2"}))
         c.selecao = Selecao::Opcional;
-    else if (em({"lrejperc/imprimirgrid"}))
+    else if (em({"lrejperc/imprimirgrid", "viewnota/imprimirgrid", "viewnot2/imprimirgrid",
+                 "viewnot2/Command5"}))
         c.selecao = Selecao::BlocoOuGrade;
     else if (em({"pproduto/imprimir_composicao", "pproduto/imprimirgridcomum",
                  "estcot2/imprimirgrid", "estcot3/imprimirgrid",
@@ -164,8 +165,10 @@ ImpressaoGrade impressaoGrade(const QString& membro) {
             "TABPVEND/imprimirgrid", "TDPRECOS/imprimirgrid", "contasapg/imprimir",
             "lstprofo/Command2",     "qtdAprd/imprimirgrid",  "qtdAprd/imprimir_balanco",
             "qtdMprd/imprimirgrid",  "tbpcusto/imprimirgrid", "viewnot2/imprimirgrid",
-            "viewnot2/Command5",     "viewnota/imprimirgrid"}))
+            "viewnota/imprimirgrid"}))
         c.membro_matricial = janela;
+    else if (em({"viewnot2/Command5"}))
+        c.membro_matricial = membro; // the product-receipt list: its own eight columns
     else if (em({"RELCONT/imprimirgrid", "RELCONT/imprimirgridpagas"}))
         c.membro_matricial =
             QStringLiteral("RELCONT/MATRICIAL"); // MATRICIAL2 for the second listing

@@ -48,6 +48,7 @@ public:
 
     // Where the printout goes: a printer's name or a ".pdf" path; empty for the current printer.
     void setDestinoImpressao(const QString& destino) { destino_ = destino; }
+    const QString& destinoImpressao() const { return destino_; }
 
     // "&Imprimir" (Command1(0)), "&Reconstruir Listagem" (Command1(2)) and "&Sair" (Command1(1)
     // unless the listing renames it).

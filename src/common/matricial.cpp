@@ -323,6 +323,17 @@ LayoutMatricial layoutMatricial(const QString& membro, const RunState& s) {
                 {"SERIE", 7, R},
                 {"VALOR", 10, R}},
                0);
+    } else if (membro == QLatin1String("viewnot2/Command5")) {
+        // The product-receipt list of viewnot2, all eight columns, condensed.
+        tabela({{"PRODUTO", 30, L},
+                {"ENTRADA", 10, L},
+                {"FORNECEDOR", 25, L},
+                {"N.FISCAL", 10, R},
+                {"EMISSAO", 10, L},
+                {"QUANT.", 8, R},
+                {"C.UNIT.", 10, R},
+                {"C.TOTAL", 12, R}},
+               kCondensado);
     } else if (membro == QLatin1String("LSNFENTR")) {
         tabela({{"FORNEC./CODIGO", 14, L},
                 {"DESCRICAO", 25, L},

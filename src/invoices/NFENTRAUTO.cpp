@@ -1,12 +1,12 @@
 #include "invoices/NFENTRAUTO.h"
 
+#include "invoices/cabecalho_entrada.h"
 #include "invoices/leitura_nfe.h"
 #include "invoices/nota_trabalho.h"
 #include "platform/ampulheta.h"
 #include "platform/db.h"
 #include "platform/files.h"
 #include "platform/grid.h"
-#include "registers/cfornec.h"
 #include "startup/Estoque.h"
 #include "startup/app.h"
 
@@ -592,23 +592,12 @@ void NFENTRAUTO::ACEITAR() {
 }
 
 void NFENTRAUTO::pesqfor() {
-    Ampulheta ampulheta;
-    const auto f = leitura_nfe::fornecedorPorCnpj(app_.mercado(), Text1[0]->text());
-    if (f) {
+    if (const auto f = cabecalho_entrada::pesqfor(app_, Text1[0]->text())) {
         const QSignalBlocker bloqueio(Text1[1]);
         Text1[1]->setText(f->fantasia);
         escolherFornecedor(f->codigo);
         return;
     }
-    ampulheta.desligar();
-    RunState& s = app_.state;
-    auto* registro = app_.windows().get<cfornec>(QStringLiteral("cfornec"));
-    if (!registro) return;
-    s.modo_fornecedor_nota = 1;
-    s.modo_abertura = 1;
-    registro->Text1[12]->setText(Text1[0]->text());
-    registro->Text1[12]->setReadOnly(true);
-    app_.windows().showModal(QStringLiteral("cfornec"));
     // The register always leaves 12: the operator types the CNPJ again, which now finds it.
     carregarFornecedores();
     LIMPAR();
@@ -616,12 +605,8 @@ void NFENTRAUTO::pesqfor() {
 }
 
 void NFENTRAUTO::pesqforNOME() {
-    Ampulheta ampulheta;
-    const auto f = leitura_nfe::fornecedorPorFantasia(app_.mercado(), Text1[1]->text());
+    const auto f = cabecalho_entrada::pesqforNOME(app_, Text1[1]->text());
     if (!f) {
-        ampulheta.desligar();
-        mostrar(app_.dialogs(), QStringLiteral("Fornecedor não encontrado!"),
-                QString::fromLatin1(kTituloPellaro), Dialogs::Icon::Warning);
         Text1[1]->clear();
         Text1[1]->setFocus();
         return;

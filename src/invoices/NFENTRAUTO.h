@@ -1,5 +1,6 @@
 #pragma once
 
+#include "invoices/cabecalho_entrada.h"
 #include "invoices/monitor_nfe.h"
 
 #include <QString>
@@ -175,8 +176,8 @@ private:
     void imprimirNota();
     // The header boxes into the working copy, as posting reads it.
     void copiarCabecalho();
-    // "Nota já lançada." for the number, series and supplier of the header.
-    void verificarNotaLancada();
+    // The routines the shared header rules run.
+    cabecalho_entrada::Rotinas rotinasCabecalho();
     // The product search of "&Pesq. produtos" and the calculator of "&Calc.".
     void pesquisarProdutos();
     void abrirCalculadora();

@@ -1,5 +1,6 @@
 #include "invoices/NFENTRAUTO.h"
 
+#include "invoices/cabecalho_entrada.h"
 #include "invoices/copias_nota.h"
 #include "invoices/impressao_itens.h"
 #include "invoices/lancamento.h"
@@ -10,7 +11,6 @@
 #include "platform/db.h"
 #include "platform/grid.h"
 #include "platform/ini.h"
-#include "product/ficha_produto.h"
 #include "product/pproduto.h"
 #include "startup/app.h"
 #include "startup/manutencao_diaria.h"
@@ -28,7 +28,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSqlQuery>
 #include <QStringListModel>
 #include <QTabWidget>
 
@@ -46,33 +45,6 @@ const QString kCalculadoraPadrao = QStringLiteral("gnome-calculator");
 
 QString titulo() {
     return QString::fromLatin1(kTituloPellaro);
-}
-
-// A pick-list line: the description in 30 characters, a blank, the code and its check digit
-// in 13.
-QString linhaList1(const QString& descricao, const QString& codigoDigito) {
-    return descricao.leftJustified(30, QLatin1Char(' '), true) + QLatin1Char(' ') +
-           codigoDigito.leftJustified(13, QLatin1Char(' '), true);
-}
-
-// Every product, in description order, read as the rows arrive.
-QStringList linhasTodosProdutos(Database& db) {
-    QStringList linhas;
-    QSqlQuery q = db.stream(QStringLiteral("SELECT DESCRICAO, COD_PRODUTO, DIGITO FROM PRODUTOS "
-                                           "ORDER BY UPPER(DESCRICAO)"));
-    while (q.next())
-        linhas << linhaList1(q.value(0).toString().trimmed(),
-                             q.value(1).toString().trimmed() + q.value(2).toString().trimmed());
-    return linhas;
-}
-
-// The products whose description starts with `inicio`, as F5 lists them.
-QStringList linhasProdutos(Database& db, const QString& inicio) {
-    if (inicio.trimmed().isEmpty()) return linhasTodosProdutos(db);
-    QStringList linhas;
-    for (const ItemLista& p : procurarPorDescricao(db, inicio, BuscaDescricao::Inicio))
-        linhas << linhaList1(p.descricao, p.cod_produto + p.digito);
-    return linhas;
 }
 
 QCheckBox* caixaOpcao(QWidget* pai, const QString& nome, const QString& legenda) {
@@ -245,76 +217,21 @@ void NFENTRAUTO::LIBERAR() {
     Text1[2]->setFocus(Qt::OtherFocusReason);
 }
 
+cabecalho_entrada::Rotinas NFENTRAUTO::rotinasCabecalho() {
+    return {.ACEITAR = [this] { ACEITAR(); },
+            .LIBERAR = [this] { LIBERAR(); },
+            .pesqfor = [this] { pesqfor(); },
+            .pesqforNOME = [this] { pesqforNOME(); },
+            .PESQUISARNOTA = [this] { PESQUISARNOTA(); },
+            .LIMPAR = [this] { LIMPAR(); }};
+}
+
 void NFENTRAUTO::Text1_GotFocus(int index) {
-    Text1[2]->setEnabled(true);
-    QPalette amarelo = Text1[index]->palette();
-    amarelo.setColor(QPalette::Base, NotaTrabalho::kAmarelo);
-    Text1[index]->setPalette(amarelo);
-    // A CNPJ typed anew starts a new invoice.
-    if (index == 0) LIMPAR();
+    cabecalho_entrada::Text1_GotFocus(Text1, index, rotinasCabecalho());
 }
 
 void NFENTRAUTO::Text1_LostFocus(int index) {
-    QLineEdit* caixa = Text1[index];
-    caixa->setPalette(QPalette());
-    if (Text1[0]->text().isEmpty() && Text1[1]->text().isEmpty() && Text1[2]->text().isEmpty() &&
-        Combo1->currentIndex() > 0)
-        ACEITAR();
-    const QString texto = caixa->text();
-    if (texto.isEmpty() && index != 3) return;
-    try {
-        switch (index) {
-        case 0:
-            LIBERAR();
-            pesqfor();
-            break;
-        case 1:
-            LIBERAR();
-            pesqforNOME();
-            break;
-        case 2:
-            if (!Text1[0]->text().isEmpty()) PESQUISARNOTA();
-            break;
-        case 3:
-            verificarNotaLancada();
-            break;
-        case 4: {
-            const QString data = converter_data(texto.trimmed());
-            if (data.isEmpty()) {
-                app_.dialogs().warning(QStringLiteral("Data inválida!"), titulo());
-                caixa->clear();
-                caixa->setFocus(Qt::OtherFocusReason);
-                return;
-            }
-            const QSignalBlocker bloqueio(caixa);
-            caixa->setText(data);
-            break;
-        }
-        default: {
-            const QSignalBlocker bloqueio(caixa);
-            caixa->setText(NotaTrabalho::formatarValorCabecalho(texto));
-            break;
-        }
-        }
-    } catch (const DbError& e) {
-        app_.dialogs().message({QStringLiteral("Ocorreu o erro:") + e.message(),
-                                titulo(),
-                                Dialogs::Icon::None,
-                                Dialogs::Buttons::Ok,
-                                {}});
-    }
-}
-
-void NFENTRAUTO::verificarNotaLancada() {
-    const bool lancada =
-        notaJaLancada(app_.mercado(), Text1[0]->text(), Text1[2]->text(), Text1[3]->text());
-    if (lancada) {
-        app_.dialogs().warning(QStringLiteral("Nota já lançada."), titulo());
-        LIMPAR();
-        Text1[0]->setFocus(Qt::OtherFocusReason);
-    } else if (!Text1[3]->text().trimmed().isEmpty()) {
-        Text1[4]->setFocus(Qt::OtherFocusReason);
-    }
+    cabecalho_entrada::Text1_LostFocus(app_, Text1, Combo1, index, rotinasCabecalho());
 }
 
 void NFENTRAUTO::PESQUISARNOTA() {
@@ -377,7 +294,7 @@ void NFENTRAUTO::grid1_KeyUp(int tecla) {
 }
 
 void NFENTRAUTO::LERLIST() {
-    modeloList1_->setStringList(linhasProdutos(app_.mercado(), pesquisaList1_));
+    modeloList1_->setStringList(cabecalho_entrada::linhasProdutos(app_.mercado(), pesquisaList1_));
 }
 
 void NFENTRAUTO::listagemprod() {

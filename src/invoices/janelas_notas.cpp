@@ -1,8 +1,14 @@
 #include "invoices/janelas_notas.h"
 
+#include "invoices/DEPLOJA_substituto.h"
+#include "invoices/Form_NfeEntradas.h"
+#include "invoices/LSNFENTR.h"
+#include "invoices/NFENTR.h"
 #include "invoices/NFENTRAUTO.h"
 #include "invoices/REAJALIQ.h"
 #include "invoices/aliq.h"
+#include "invoices/viewnot2.h"
+#include "invoices/viewnota.h"
 #include "registers/cfornec.h"
 #include "startup/app.h"
 
@@ -13,9 +19,22 @@ void registrarJanelasNotas(App& app, ProcessRunner& processos) {
     app.windows().add(QStringLiteral("REAJALIQ"), [&app] { return new REAJALIQ(app); });
     app.windows().add(QStringLiteral("NFENTRAUTO"),
                       [&app, &processos] { return new NFENTRAUTO(app, processos); });
+    app.windows().add(QStringLiteral("Form_NfeEntradas"),
+                      [&app] { return new Form_NfeEntradas(app); });
+    app.windows().add(QStringLiteral("NFENTR"),
+                      [&app, &processos] { return new NFENTR(app, processos); });
+    app.windows().add(QStringLiteral("LSNFENTR"),
+                      [&app, &processos] { return new LSNFENTR(app, processos); });
+    app.windows().add(QStringLiteral("viewnota"),
+                      [&app, &processos] { return new viewnota(app, processos); });
+    app.windows().add(QStringLiteral("viewnot2"),
+                      [&app, &processos] { return new viewnot2(app, processos); });
     // The supplier register's stand-in, until the registers register their own windows.
     if (!app.windows().has(QStringLiteral("cfornec")))
         app.windows().add(QStringLiteral("cfornec"), [&app] { return new cfornec(app); });
+    // The store-room transfer window's stand-in, until the stock subsystem registers its own.
+    if (!app.windows().has(QStringLiteral("DEPLOJA")))
+        app.windows().add(QStringLiteral("DEPLOJA"), [&app] { return new DEPLOJA(app); });
 }
 
 } // namespace kv

@@ -338,7 +338,9 @@ private:
             }
             break;
         case JanelaEntrada::Digitada:
+            // "Unid." holds the units per package; the product keeps its own unit.
             l.grupo = c_.grupo_nota.trimmed();
+            l.unidade = item.un_embalagem.trimmed();
             break;
         case JanelaEntrada::Simplificada:
             l.grupo = p.grupo;

@@ -31,10 +31,12 @@ struct ItemLancado {
     QString codigo;         // the code cell: 12 digits and the check digit
     QString cod_fornecedor; // "Cod.Forn."; empty in the simplified window
     QString descricao;
-    QString grupo;         // "Grupo" (XML); the others take the product's
-    QString unidade;       // "UN" / "Unid."; the simplified window takes the product's
-    QString un_embalagem;  // "Un. Emb" as text: NFISCAL's unit of a product the XML window creates
-    double quantidade = 0; // NFISCAL.QTD: "Quant." / "Qt." / "Qtd.Tot."
+    QString grupo;   // "Grupo" (XML); the others take the product's
+    QString unidade; // "UN" (XML): the product's unit; the typed windows leave it empty
+    // "Un. Emb" / "Unid." as text: NFISCAL's unit of a product the XML window creates and of
+    // every item of the full typed window.
+    QString un_embalagem;
+    double quantidade = 0;       // NFISCAL.QTD: "Quant." / "Qt." / "Qtd.Tot."
     double quantidade_total = 0; // units entering stock: "Qt.Total" / "Qtd.Tot."
     MarcaQuantidade marca = MarcaQuantidade::Nenhuma;
     Money valor;          // NFISCAL.VALOR: "V.Total" / "Valor R$" / "Valor Emb"
@@ -131,7 +133,8 @@ std::optional<QString> pedirAutorizador(App& app, JanelaEntrada janela);
 // windows), the access key and the document's move to the DF-e bin (XML window), the audit
 // records of the posting (naming `autorizador` when one was given) just before the commit, and
 // the XML archive copy after it. An access key (XML window) or a supplier, number and series
-// (typed windows) posted already is refused before any write. On failure everything is rolled back and the message is shown
+// (typed windows) posted already is refused before any write. On failure everything is rolled back
+// and the message is shown
 // ("Ocorreu o erro: " + reason; the refusal of a key posted already as it reads); the result
 // says what happened either way. `aoGravarItem`, when given, hears the number (from 1) of each
 // item written, before the commit.

@@ -29,7 +29,8 @@ void gravarNfiscal(Database& db, const ItemNfiscal& item) {
     for (QString* t :
          {&l.cgc_fornecedor, &l.razao_social, &l.nnota, &l.serie, &l.cod_produto, &l.descricao})
         *t = textoOuBranco(*t);
-    l.observacao = l.observacao.trimmed();
+    // The listings' indexes carry the observation; the column held 255 characters at most.
+    l.observacao = l.observacao.trimmed().left(kObservacaoNfiscal);
     if (item.janela == JanelaEntrada::Simplificada) {
         l.qtd = l.quantidade;
         l.acrescimo = 0;

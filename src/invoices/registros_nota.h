@@ -27,10 +27,14 @@ struct ItemNfiscal {
     LinhaNfiscal linha;
 };
 
+// The longest observation NFISCAL keeps.
+inline constexpr int kObservacaoNfiscal = 255;
+
 // Appends the item. The supplier, invoice, series, code and description texts are trimmed and an
 // empty one is stored as a single blank, so that those columns are never empty; an emission day
-// that is not a date stays null. The simplified window stores its total quantity in QTD too,
-// and null in the fiscal and value columns it leaves out; its add-on percent is 0.
+// that is not a date stays null; the observation keeps its first kObservacaoNfiscal characters. The
+// simplified window stores its total quantity in QTD too, and null in the fiscal and value columns
+// it leaves out; its add-on percent is 0.
 void gravarNfiscal(Database& db, const ItemNfiscal& item);
 
 // A product whose labels and prices are to be reviewed after posting.

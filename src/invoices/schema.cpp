@@ -57,9 +57,25 @@ void criarEsquemaNotas(Database& db) {
         "CREATE TABLE IF NOT EXISTS IMPOSTOS (ID INTEGER PRIMARY KEY, PIS TEXT, COFINS TEXT, "
         "IPI TEXT, CFOP TEXT, GENERO TEXT, CEST TEXT, NCM TEXT)",
     };
+    // The listings by issue date and by entry date read a month of rows from these alone. A
+    // table of an older version gets them once the start-up upgrade has added their columns.
+    const char* const listagens[] = {
+        "CREATE INDEX IF NOT EXISTS NFISCAL_DEMISSA ON NFISCAL (DEMISSA, NNOTA, RAZAOSOCIAL, "
+        "SERIE, VALTOTAL, nomedooperador, GRUPO, CGCFORNECEDOR, OBSERVACAO)",
+        "CREATE INDEX IF NOT EXISTS NFISCAL_DATAENTRADA ON NFISCAL (DATAENTRADA, NNOTA, "
+        "RAZAOSOCIAL, SERIE, VALTOTAL, nomedooperador, GRUPO, CGCFORNECEDOR, DESCRICAO, DEMISSA, "
+        "QUANTIDADE, PRECOCUSTO, OBSERVACAO)",
+    };
     Transaction t(db);
     for (const char* s : sql)
         db.exec(QString::fromLatin1(s));
+    bool colunasListagens = true;
+    for (const char* coluna : {"OBSERVACAO", "GRUPO", "nomedooperador"})
+        colunasListagens = colunasListagens &&
+                           db.columnExists(QStringLiteral("NFISCAL"), QString::fromLatin1(coluna));
+    if (colunasListagens)
+        for (const char* s : listagens)
+            db.exec(QString::fromLatin1(s));
     // The twelve tax situations as the tax-situation window first creates them: the row's
     // number as the checkout's code and "NADA" (not in use) as its meaning.
     if (db.scalar(QStringLiteral("SELECT count(*) FROM ALIQUOTA")).toInt() == 0) {

@@ -99,9 +99,12 @@ void criarEsquemaMercado(Database& db) {
         // writer leaves them out.
         "CREATE TABLE IF NOT EXISTS CPAGAR (CHAVEPRIMARIA INTEGER PRIMARY KEY, "
         "DATAVENCIMENTO TEXT, DATAPAGAMENTO TEXT, VALOR INTEGER, DOCUMENTO TEXT, "
-        "DESCRICAO TEXT, CODIGO_CONTA TEXT, BAIXA INTEGER DEFAULT 0)",
+        "DESCRICAO TEXT, CODIGO_CONTA TEXT, BAIXA INTEGER DEFAULT 0, "
+        "VALORPAGO INTEGER DEFAULT 0)",
         "CREATE TABLE IF NOT EXISTS DESPESAS (CODIGO TEXT, DESCRICAO TEXT)",
-        "CREATE TABLE IF NOT EXISTS FLUXO (DESCRICAO TEXT, CODIGO_CONTA TEXT)",
+        // DATA stays the first column: the cash-flow listing reads it by position.
+        "CREATE TABLE IF NOT EXISTS FLUXO (DATA TEXT, DESCRICAO TEXT, VALOR INTEGER, "
+        "CODIGO_CONTA TEXT, SAIDAENTRADA INTEGER)",
         "CREATE TABLE IF NOT EXISTS CRECEBER (chaveprimaria INTEGER PRIMARY KEY)",
         "CREATE TABLE IF NOT EXISTS CONTAS (CODIGO TEXT)",
         "CREATE TABLE IF NOT EXISTS MOVIMENTO (data TEXT)",
@@ -111,6 +114,15 @@ void criarEsquemaMercado(Database& db) {
     Transaction t(db);
     for (const char* s : sql)
         db.exec(QString::fromLatin1(s));
+    // Columns the invoice viewer reads that stores made before lack.
+    const char* const colunas[][3] = {{"CPAGAR", "VALORPAGO", "INTEGER DEFAULT 0"},
+                                      {"FLUXO", "DATA", "TEXT"},
+                                      {"FLUXO", "VALOR", "INTEGER"},
+                                      {"FLUXO", "SAIDAENTRADA", "INTEGER"}};
+    for (const auto& c : colunas)
+        if (!db.columnExists(QString::fromLatin1(c[0]), QString::fromLatin1(c[1])))
+            db.addColumn(QString::fromLatin1(c[0]), QString::fromLatin1(c[1]),
+                         QString::fromLatin1(c[2]));
     criarEsquemaInicial(db);
     criarEsquemaPadronizacao(db);
     t.commit();

@@ -121,6 +121,12 @@ protected:
         }
         n.itens = {a, item(kP2, 1, 10, 4, 6, 6, MarcaQuantidade::Nenhuma),
                    item(kP3, 1, 5, 1.2, 2, 2, MarcaQuantidade::AmareloEscuro)};
+        // The full typed window's "Unid." is the units per package, not the product's unit.
+        if (janela == JanelaEntrada::Digitada)
+            for (ItemLancado& i : n.itens) {
+                i.unidade.clear();
+                i.un_embalagem = QStringLiteral("12");
+            }
         if (janela == JanelaEntrada::Xml) {
             ItemLancado novo = item(kNovo, 1, 6, 3, 0, 4.5, MarcaQuantidade::Amarela);
             novo.descricao =
@@ -301,6 +307,14 @@ TEST_F(LancamentoTest, EachWindowWritesEveryRowOfItsItemsInOneGo) {
         EXPECT_EQ(Money::fromDb(n.value(10)), reais(3));
         EXPECT_EQ(n.value(11).toString(), fiscal ? QStringLiteral("1102") : QString());
         EXPECT_EQ(n.value(12).toString(), app().state.nome_operador);
+        if (caso.janela == JanelaEntrada::Digitada) {
+            EXPECT_EQ(
+                db().scalar(QStringLiteral("SELECT UNIDADE FROM NFISCAL WHERE CODPRODUTO = ?"),
+                            {kP1})
+                    .toString(),
+                QStringLiteral("12"));
+            EXPECT_EQ(campo(kP1, "UNIDADE").toString(), QStringLiteral("UN"));
+        }
         EXPECT_EQ(linhas(db(), QStringLiteral("SELECT count(*) FROM NFISCAL")), itens);
         EXPECT_EQ(linhas(db(), QStringLiteral("SELECT count(*) FROM ALTERADO")), itens);
         EXPECT_EQ(db().scalar(QStringLiteral("SELECT NOVO FROM ALTERADO WHERE CODIGO = ?"),

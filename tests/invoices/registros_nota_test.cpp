@@ -140,6 +140,15 @@ TEST_F(RegistrosNotaTest, InvoiceLineOfEachWindowAsWritten) {
     }
 }
 
+TEST_F(RegistrosNotaTest, ALongObservationIsKeptToItsColumnsLength) {
+    // Several kilobytes of accented text would not fit an index entry on the server.
+    ItemNfiscal i = item(JanelaEntrada::Digitada);
+    i.linha.observacao = QString(5000, QChar(0x00E7));
+    gravarNfiscal(db, i);
+    EXPECT_EQ(linha("SELECT OBSERVACAO FROM NFISCAL")["OBSERVACAO"].toString(),
+              QString(kObservacaoNfiscal, QChar(0x00E7)));
+}
+
 TEST_F(RegistrosNotaTest, EmptyCodeAndDescriptionAreStoredAsABlank) {
     ItemNfiscal i = item(JanelaEntrada::Xml);
     i.linha.cgc_fornecedor = i.linha.cod_produto = QString();

@@ -1,0 +1,255 @@
+#include "invoices/Form_NfeEntradas.h"
+
+#include "invoices/grade_simplificada.h"
+#include "invoices/lancamento.h"
+#include "invoices/lancar_financeiro.h"
+#include "invoices/leitura_nfe.h"
+#include "invoices/nota_trabalho.h"
+#include "platform/ampulheta.h"
+#include "platform/db.h"
+#include "platform/grid.h"
+#include "startup/app.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <algorithm>
+
+namespace kv {
+
+namespace c = col_simples;
+namespace g = grade_simplificada;
+
+namespace {
+
+const QString kJanela = QStringLiteral("Form_NfeEntradas");
+const QString kCabecalhoList2 =
+    QStringLiteral("Verifique os itens abaixo:   (DUPLO CLIQUE AQUI PARA OCULTAR)");
+
+QString titulo() {
+    return QString::fromLatin1(kTituloTorvaleQX);
+}
+
+} // namespace
+
+bool Form_NfeEntradas::cabecalhoPreenchido() const {
+    if (Label8[0]->text().trimmed().isEmpty()) return false;
+    for (int i = 0; i <= 2; ++i)
+        if (Text5[i]->text().trimmed().isEmpty()) return false;
+    return true;
+}
+
+// --- Check list --------------------------------------------------------------------------------
+
+bool Form_NfeEntradas::xValidacao() {
+    List2->clear();
+    List2->addItem(kCabecalhoList2);
+    Database& db = app_.mercado();
+    QStringList linhas;
+    try {
+        linhas = g::xValidacao(grid_itens->cells(), [&db](const QString& codigo) {
+            const auto completo = g::codigoCompleto(codigo);
+            return completo && *completo == codigo.trimmed() && g::produtoDoItem(db, *completo);
+        });
+    } catch (const DbError& e) {
+        mostrarErro(e.message());
+        return false;
+    }
+    List2->addItems(linhas);
+    List2->setVisible(!linhas.isEmpty());
+    if (!linhas.isEmpty()) List2->raise();
+    return linhas.isEmpty();
+}
+
+void Form_NfeEntradas::List2_Click(int linha) {
+    if (linha < 0 || linha >= List2->count()) return;
+    const g::Destino d = g::destinoDaLinha(List2->item(linha)->text());
+    if (d.linha < 1 || d.linha > grid_itens->maxRows() || d.col < 1 || d.col > c::Total) return;
+    if (grid_itens->activeRow() >= 1 && grid_itens->activeCol() >= 1)
+        grid_itens->setBackColor(grid_itens->activeRow(), grid_itens->activeCol(), g::kAmarelo);
+    grid_itens->setActiveCell(d.linha, d.col);
+    grid_itens->setBackColor(d.linha, d.col, g::kVermelhoClaro);
+    grid_itens->setFocus();
+}
+
+void Form_NfeEntradas::List2_DblClick(int linha) {
+    if (linha == 0) List2->hide();
+}
+
+// --- Posting -----------------------------------------------------------------------------------
+
+void Form_NfeEntradas::gravar() {
+    if (!cabecalhoPreenchido()) return;
+    if (!xValidacao()) return;
+    const Money itens = g::totalItens(grid_itens->cells());
+    const Money digitado = regras_nota::lerValor(Text5[3]->text());
+    if (g::foraDaTolerancia(itens, digitado) &&
+        !app_.dialogs().ask(QStringLiteral("Total dos itens(") + itens.toString(2) +
+                                QStringLiteral(") difere do total da nota (") +
+                                digitado.toString(2) + QStringLiteral(") deseja continuar?"),
+                            titulo(), Dialogs::Icon::Question, Dialogs::Answer::No))
+        return;
+    const auto autorizador = pedirAutorizador(app_, JanelaEntrada::Simplificada);
+    if (!autorizador) return;
+    CabecalhoLancado cabecalho;
+    cabecalho.cnpj = Label8[0]->text();
+    cabecalho.nome = Label8[1]->text();
+    cabecalho.numero = Text5[0]->text();
+    cabecalho.serie = Text5[1]->text();
+    cabecalho.emissao = Text5[2]->text();
+    // The items total, as the window shows it, is the invoice's total in NFISCAL.
+    cabecalho.valor_total = itens;
+    cabecalho.observacao = Text5[4]->text();
+    OpcoesLancamento opcoes;
+    opcoes.manter_custo = Check1->isChecked();
+    opcoes.manter_fornecedor = Check2->isChecked();
+    opcoes.todos_alterados = Check3->isChecked();
+    Ampulheta ampulheta;
+    const ResultadoLancamento r = lancarNota(
+        app_, g::notaLancada(grid_itens->cells(), cabecalho, opcoes, Option3[0]->isChecked()),
+        *autorizador);
+    // Not posted (shown by the posting): the invoice stays on screen.
+    if (!r.ok) return;
+    ampulheta.desligar();
+    if (app_.dialogs().ask(QStringLiteral("Deseja lançar o financeiro?"), titulo(),
+                           Dialogs::Icon::Question, Dialogs::Answer::No))
+        Lancar_financeiro(app_, {kJanela, Text5[0]->text(), Text5[3]->text(), Label8[0]->text()});
+    xLimpar();
+    Command1[0]->setFocus();
+}
+
+// --- Held copies -------------------------------------------------------------------------------
+
+void Form_NfeEntradas::guardar() {
+    if (!cabecalhoPreenchido()) return;
+    const QString total = g::totalItens(grid_itens->cells()).toString(2);
+    copias_nota::CabecalhoCopia cabecalho;
+    cabecalho.cnpj = Label8[0]->text();
+    cabecalho.razaoSocial = Label8[1]->text();
+    cabecalho.numero = Text5[0]->text();
+    cabecalho.serie = Text5[1]->text();
+    cabecalho.emissao = Text5[2]->text();
+    cabecalho.valorLiquido = total;
+    cabecalho.valorTotal = Text5[3]->text();
+    try {
+        const copias_nota::Guarda guarda = copias_nota::salvar(
+            app_.mercado(), JanelaEntrada::Simplificada, cabecalho,
+            copias_nota::linhasDaGrade(grid_itens->cells(), grid_itens->maxRows()), carregada_);
+        if (guarda != copias_nota::Guarda::Guardada) return;
+    } catch (const DbError& e) {
+        mostrarErro(e.message());
+        return;
+    }
+    app_.dialogs().message({QStringLiteral("Guardei os dados para lançamento futuro."),
+                            titulo(),
+                            Dialogs::Icon::Information,
+                            Dialogs::Buttons::Ok,
+                            {}});
+    xLimpar();
+}
+
+void Form_NfeEntradas::listar_notas_salvas() {
+    Ampulheta ampulheta;
+    try {
+        copias_nota::preencherListaCopias(grid3->cells(),
+                                          copias_nota::listar_notas_salvas(app_.mercado()));
+    } catch (const DbError& e) {
+        ampulheta.desligar();
+        mostrarErro(e.message());
+        return;
+    }
+    for (int col = 1; col < grid3->maxCols(); ++col)
+        grid3->setColLocked(col, true);
+    resize(kLarguraCopias, height());
+    Frame7->show();
+    Frame7->raise();
+    mostrarOpcoes(false);
+    Command1[1]->setEnabled(false);
+    Command1[2]->setEnabled(false);
+}
+
+void Form_NfeEntradas::Command4_Click() {
+    try {
+        copias_nota::excluirNotasMarcadas(app_.mercado(), app_.dialogs(),
+                                          copias_nota::copiasMarcadas(grid3->cells()), titulo());
+    } catch (const DbError& e) {
+        mostrarErro(e.message());
+    }
+    listar_notas_salvas();
+}
+
+void Form_NfeEntradas::MontarNota(int linha) {
+    if (linha < 1 || linha > grid3->maxRows()) return;
+    const copias_nota::ChaveCopia chave{grid3->text(linha, 1).trimmed(),
+                                        grid3->text(linha, 3).trimmed()};
+    Ampulheta ampulheta;
+    try {
+        const auto copia =
+            copias_nota::PESQUISARNOTA(app_.mercado(), JanelaEntrada::Simplificada, chave);
+        if (!copia) return;
+        xLimpar();
+        xDesbloqueio();
+        const copias_nota::CabecalhoCopia& h = copia->cabecalho;
+        // The supplier as its register keeps it; the copy holds the CNPJ's digits.
+        const auto fornecedor = leitura_nfe::fornecedorPorCnpj(app_.mercado(), h.cnpj);
+        Label8[0]->setText(fornecedor ? fornecedor->cgc : h.cnpj);
+        Label8[1]->setText(h.razaoSocial);
+        Label8[2]->setText(fornecedor ? fornecedor->fantasia : QString());
+        const QString cabecalho[4] = {h.numero, h.serie, h.emissao, h.valorTotal};
+        for (int i = 0; i < 4; ++i) {
+            const QSignalBlocker bloqueio(Text5[i]);
+            Text5[i]->setText(cabecalho[i]);
+        }
+        const QSignalBlocker bloqueio(grid_itens);
+        grid_itens->setMaxRows(std::max(1, int(copia->linhas.size())));
+        int r = 0;
+        for (const QStringList& celulas : copia->linhas)
+            grid_itens->setRowTexts(++r, celulas);
+        for (r = 1; r <= int(copia->linhas.size()); ++r) {
+            Procura_item(r);
+            g::recalcular(grid_itens->cells(), r);
+        }
+        grid_itens->setActiveCell(grid_itens->maxRows(), c::Codigo);
+        carregada_ = chave;
+    } catch (const DbError& e) {
+        ampulheta.desligar();
+        mostrarErro(e.message());
+        return;
+    }
+    atualizarTotal();
+    Frame7->hide();
+    resize(kLarguraEntrada, height());
+    mostrarOpcoes(true);
+}
+
+// --- Item deletion -----------------------------------------------------------------------------
+
+void Form_NfeEntradas::Command3_Click() {
+    if (!app_.dialogs().ask(QStringLiteral("Tem certeza que vai excluir o itens ") +
+                                QString::number(grid_itens->activeRow()) + QStringLiteral("?"),
+                            QStringLiteral("torvaleQX"), Dialogs::Icon::Question,
+                            Dialogs::Answer::No))
+        return;
+    EXCLUIRITEM();
+}
+
+void Form_NfeEntradas::EXCLUIRITEM() {
+    const int linha = grid_itens->activeRow();
+    if (linha < 1 || grid_itens->activeCol() < 1 || linha > grid_itens->maxRows()) return;
+    {
+        // The row goes without the leaving of its cells.
+        const QSignalBlocker bloqueio(grid_itens);
+        grid_itens->setActiveCell(0, 0);
+        grid_itens->deleteRows(linha);
+        grid_itens->setMaxRows(std::max(1, grid_itens->maxRows() - 1));
+        grid_itens->setActiveCell(grid_itens->maxRows(), c::Codigo);
+    }
+    recalcula_grid1_com_check4(grid_itens->maxRows());
+    grid_itens->setFocus();
+}
+
+} // namespace kv

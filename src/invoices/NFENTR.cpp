@@ -1,0 +1,638 @@
+#include "invoices/NFENTR.h"
+
+#include "invoices/grade_digitada.h"
+#include "invoices/impressao_itens.h"
+#include "invoices/lancamento.h"
+#include "invoices/lancar_financeiro.h"
+#include "invoices/nota_trabalho.h"
+#include "platform/ampulheta.h"
+#include "platform/db.h"
+#include "platform/grid.h"
+#include "startup/Estoque.h"
+#include "startup/app.h"
+#include "startup/utilities.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace kv {
+
+namespace c = col_digitada;
+
+namespace {
+
+const QString kJanela = QStringLiteral("NFENTR");
+const QString kCabecalhoList2 =
+    QStringLiteral("Verifique os itens abaixo:   (DUPLO CLIQUE AQUI PARA OCULTAR)");
+// The picker's first line, and the width of its supplier fields (trade name, company name and
+// CNPJ with their blanks).
+const QString kEscolhaFornecedor = QStringLiteral("Escolha o Fornecedor aqui.");
+constexpr int kLarguraLinhaFornecedor = 72;
+
+QString titulo() {
+    return QString::fromLatin1(kTituloPellaro);
+}
+
+QLineEdit* caixa(QWidget* pai, const QString& nome) {
+    auto* e = new QLineEdit(pai);
+    e->setObjectName(nome);
+    return e;
+}
+
+QCheckBox* opcao(QWidget* pai, const QString& nome, const QString& legenda) {
+    auto* b = new QCheckBox(legenda, pai);
+    b->setObjectName(nome);
+    return b;
+}
+
+void mostrarErro(App& app, const DbError& e) {
+    app.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message(), titulo());
+}
+
+} // namespace
+
+NFENTR::NFENTR(App& app, ProcessRunner& processos, QWidget* parent)
+    : QWidget(parent), app_(app), processos_(processos) {
+    setObjectName(kJanela);
+    setWindowTitle(QStringLiteral("Cadastro de Notas Fiscais (ENTRADA)"));
+    auto* raiz = new QVBoxLayout(this);
+    SSTab1 = new QTabWidget(this);
+    SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    raiz->addWidget(SSTab1);
+
+    // Tab 0: header, options, grid, buttons.
+    auto* aba0 = new QWidget;
+    auto* l0 = new QVBoxLayout(aba0);
+    auto* cab = new QGridLayout;
+    const char* const titulos[10] = {"CNPJ Fornec.",          "Nome Fantasia....",
+                                     "Número Nota.........",  "Série.....",
+                                     "D.Emissão...",          "Valor Líquido.......",
+                                     "Valor ICMS...........", "Valor IPI",
+                                     "Valor Total....",       "R$..."};
+    for (int i = 0; i < 10; ++i) {
+        Text1[i] = caixa(aba0, QStringLiteral("Text1(%1)").arg(i));
+        cab->addWidget(new QLabel(QString::fromUtf8(titulos[i]), aba0), 0, i);
+        cab->addWidget(Text1[i], 1, i);
+        if (i < 9) Text1[i]->installEventFilter(this);
+    }
+    // The items total is the grid's: shown, never typed.
+    Text1[9]->setReadOnly(true);
+    Text1[9]->setAlignment(Qt::AlignRight);
+    QPalette amarelo = Text1[9]->palette();
+    amarelo.setColor(QPalette::Base, grade_digitada::kAmarelo);
+    Text1[9]->setPalette(amarelo);
+    l0->addLayout(cab);
+    auto* linha2 = new QHBoxLayout;
+    linha2->addWidget(new QLabel(QStringLiteral("Procura Fornec."), aba0));
+    Combo1 = new QComboBox(aba0);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1->installEventFilter(this);
+    linha2->addWidget(Combo1, 1);
+    Combo2 = new QComboBox(aba0);
+    Combo2->setObjectName(QStringLiteral("Combo2"));
+    Combo2->hide();
+    linha2->addWidget(new QLabel(QStringLiteral("Obs/ NºNFe:"), aba0));
+    Text3 = caixa(aba0, QStringLiteral("Text3"));
+    linha2->addWidget(Text3, 1);
+    l0->addLayout(linha2);
+    auto* opcoes = new QHBoxLayout;
+    Check1 = opcao(aba0, QStringLiteral("Check1"), QStringLiteral("Não &Alterar Preço de Custo"));
+    Check2 =
+        opcao(aba0, QStringLiteral("Check2"), QStringLiteral("Não a&lterar último fornecedor"));
+    Check3 = opcao(aba0, QStringLiteral("Check3"), QStringLiteral("&Enviar p/alterados"));
+    Check4 = opcao(aba0, QStringLiteral("Check4"), QStringLiteral("&Bonificação"));
+    for (QCheckBox* b : {Check1, Check2, Check3, Check4})
+        opcoes->addWidget(b);
+    const char* const impressoes[2] = {"Sem impostos", "Com impostos"};
+    for (int i = 0; i < 2; ++i) {
+        Option1[i] = new QRadioButton(QString::fromUtf8(impressoes[i]), aba0);
+        Option1[i]->setObjectName(QStringLiteral("Option1(%1)").arg(i));
+        opcoes->addWidget(Option1[i]);
+    }
+    Option1[0]->setChecked(true);
+    l0->addLayout(opcoes);
+    Label2 = new QLabel(aba0);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    l0->addWidget(Label2);
+    construirGrade(aba0);
+    l0->addWidget(
+        new QLabel(QStringLiteral("Duplo clique numa linha exclui o item; a coluna Descrição "
+                                  "procura os produtos pelo nome."),
+                   aba0));
+    Label3 = new QLabel(aba0);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label3->setWordWrap(true);
+    l0->addWidget(Label3);
+    auto* botoes = new QHBoxLayout;
+    const char* const legendas[7] = {"&Gravar",         "&Imp.Nota",
+                                     "&Pesq. produtos", "Gravar e Lançar &Forma Pagamento",
+                                     "&Calc.",          "&Depósito para o Salão",
+                                     "Guardar"};
+    for (int i = 0; i < 7; ++i) {
+        Command1[i] = new QPushButton(QString::fromUtf8(legendas[i]), aba0);
+        Command1[i]->setObjectName(QStringLiteral("Command1(%1)").arg(i));
+        botoes->addWidget(Command1[i]);
+        connect(Command1[i], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
+    }
+    Command1[0]->setEnabled(false);
+    Command1[4]->hide();
+    l0->addLayout(botoes);
+    SSTab1->addTab(aba0, QStringLiteral("&Nota de Entrada"));
+
+    // Tab 1: the held copies.
+    auto* aba1 = new QWidget;
+    auto* l1 = new QVBoxLayout(aba1);
+    l1->addWidget(
+        new QLabel(QStringLiteral("Para ordenar, clique no título da coluna desejada."), aba1));
+    l1->addWidget(new QLabel(QStringLiteral("Duplo clique remonta a nota"), aba1));
+    grid3 = new Grid(aba1);
+    grid3->setObjectName(QStringLiteral("grid3"));
+    l1->addWidget(grid3, 1);
+    Command4 = new QPushButton(QStringLiteral("Excluir notas marcadas"), aba1);
+    Command4->setObjectName(QStringLiteral("Command4"));
+    l1->addWidget(Command4);
+    SSTab1->addTab(aba1, QStringLiteral("Notas sal&vas sem gravar"));
+
+    // Tab 2: the supplier of the invoice.
+    auto* aba2 = new QWidget;
+    auto* l2 = new QGridLayout(aba2);
+    const char* const campos[15] = {"Código...............",
+                                    "CNPJ.....................",
+                                    "I.E.......................",
+                                    "Razão Social......",
+                                    "Nome Fantasia...",
+                                    "Endereço.............",
+                                    "Bairro..................",
+                                    "Cidade......",
+                                    "CEP.......",
+                                    "UF.......",
+                                    "Telefone..................",
+                                    "Fax......",
+                                    "Contato................",
+                                    "Dias p/entrega",
+                                    "OBS..................."};
+    for (int i = 0; i < 15; ++i) {
+        Text4[i] = caixa(aba2, QStringLiteral("Text4(%1)").arg(i));
+        l2->addWidget(new QLabel(QString::fromUtf8(campos[i]), aba2), i, 0);
+        l2->addWidget(Text4[i], i, 1);
+    }
+    Text4[0]->setReadOnly(true);
+    Command5 = new QPushButton(QStringLiteral("Gravar"), aba2);
+    Command5->setObjectName(QStringLiteral("Command5"));
+    l2->addWidget(Command5, 15, 1);
+    SSTab1->addTab(aba2, QStringLiteral("&Fornecedor"));
+
+    connect(SSTab1, &QTabWidget::currentChanged, this, [this](int aba) {
+        List2->hide();
+        if (aba == 1) listar_notas_salvas();
+        if (aba == 2) procurar_fornecedor();
+    });
+    connect(Combo1, &QComboBox::activated, this, &NFENTR::ACEITAR);
+    connect(Check4, &QCheckBox::toggled, this,
+            [this](bool bonificacao) { Command1[3]->setVisible(!bonificacao); });
+    connect(Command4, &QPushButton::clicked, this, &NFENTR::Command4_Click);
+    connect(grid3, &Grid::cellDoubleClicked, this, [this](int linha, int) {
+        if (linha >= 1) grid3_DblClick(linha);
+    });
+    connect(Command5, &QPushButton::clicked, this, &NFENTR::Command5_Click);
+    Form_Load();
+}
+
+NFENTR::~NFENTR() = default;
+
+void NFENTR::Form_Load() {
+    Ampulheta ampulheta;
+    Label3->setText(QStringLiteral("ALÍQUOTA USAR Nº DE 1 A 12"));
+    try {
+        Combo2->addItem(QStringLiteral("(Escolha o Grupo)"));
+        Combo2->addItems(leitura_nfe::grupos(app_.mercado()));
+        Combo2->setCurrentIndex(0);
+        carregarFornecedores();
+        const QString legenda = grade_digitada::legendaAliquotas(app_.mercado());
+        if (!legenda.isEmpty()) Label3->setText(legenda);
+        LERLIST();
+    } catch (const DbError& e) {
+        ampulheta.desligar();
+        mostrarErro(app_, e);
+    }
+}
+
+void NFENTR::showEvent(QShowEvent* evento) {
+    QWidget::showEvent(evento);
+    if (!evento->spontaneous()) Form_Activate();
+}
+
+void NFENTR::Form_Activate() {
+    // The stock window's caption refresh and automatic load wait while an invoice is typed.
+    if (auto* estoque = qobject_cast<Estoque*>(app_.windows().loaded(QStringLiteral("Estoque")))) {
+        estoque->Timer1->stop();
+        estoque->Timer2->stop();
+    }
+    try {
+        const QString legenda = grade_digitada::legendaAliquotas(app_.mercado());
+        if (!legenda.isEmpty()) Label3->setText(legenda);
+    } catch (const DbError&) {
+        // The legend keeps its last text; the window works without it.
+    }
+    const bool travado = app_.state.itemSim(93);
+    grid1->setColLocked(c::PSugerido, travado);
+    grid1->setColHidden(c::PSugerido, travado);
+}
+
+void NFENTR::closeEvent(QCloseEvent* evento) {
+    if (grade_digitada::temItens(grid1->cells()) &&
+        !app_.dialogs().ask(
+            QStringLiteral("Atenção, esta nota não foi salva, deseja sair dela assim mesmo?"),
+            titulo(), Dialogs::Icon::Critical, Dialogs::Answer::No)) {
+        evento->ignore();
+        if (auto* estoque =
+                qobject_cast<Estoque*>(app_.windows().loaded(QStringLiteral("Estoque")))) {
+            estoque->Timer1->start();
+            estoque->Timer2->start();
+        }
+        return;
+    }
+    evento->accept();
+    app_.windows().unload(kJanela);
+    app_.windows().show(QStringLiteral("Estoque"));
+}
+
+void NFENTR::carregarFornecedores() {
+    const QSignalBlocker bloqueio(Combo1);
+    Combo1->clear();
+    const QStringList linhas = leitura_nfe::linhasFornecedores(app_.mercado());
+    Combo1->addItem(kEscolhaFornecedor, qint64(0));
+    // The lines end with the CNPJ; the supplier's code travels beside them.
+    for (qsizetype i = 1; i < linhas.size(); ++i)
+        Combo1->addItem(linhas.at(i).left(kLarguraLinhaFornecedor),
+                        leitura_nfe::codigoDaLinha(linhas.at(i)));
+    Combo1->setCurrentIndex(0);
+}
+
+void NFENTR::escolherFornecedor(qint64 codigo) {
+    codigo_fornecedor = codigo;
+    const int i = Combo1->findData(codigo);
+    if (i > 0) {
+        const QSignalBlocker bloqueio(Combo1);
+        Combo1->setCurrentIndex(i);
+    }
+}
+
+cabecalho_entrada::Rotinas NFENTR::rotinasCabecalho() {
+    return {.ACEITAR = [this] { ACEITAR(); },
+            .LIBERAR = [this] { LIBERAR(); },
+            .pesqfor = [this] { pesqfor(); },
+            .pesqforNOME = [this] { pesqforNOME(); },
+            .PESQUISARNOTA = [this] { PESQUISARNOTA(); },
+            .LIMPAR = [this] { LIMPAR(); }};
+}
+
+void NFENTR::Text1_GotFocus(int index) {
+    cabecalho_entrada::Text1_GotFocus(std::span(Text1.data(), 9), index, rotinasCabecalho());
+    if (index != 0) Command1[0]->setEnabled(!Text1[1]->text().isEmpty());
+}
+
+void NFENTR::Text1_LostFocus(int index) {
+    cabecalho_entrada::Text1_LostFocus(app_, std::span(Text1.data(), 9), Combo1, index,
+                                       rotinasCabecalho());
+}
+
+void NFENTR::ACEITAR() {
+    const int i = Combo1->currentIndex();
+    if (i < 1) return;
+    const QString linha = Combo1->itemText(i);
+    const QSignalBlocker b0(Text1[0]), b1(Text1[1]);
+    Text1[0]->setText(linha.mid(52).trimmed());
+    Text1[1]->setText(linha.left(20).trimmed());
+    escolherFornecedor(Combo1->itemData(i).toLongLong());
+    LIBERAR();
+}
+
+void NFENTR::pesqfor() {
+    if (const auto f = cabecalho_entrada::pesqfor(app_, Text1[0]->text())) {
+        const QSignalBlocker bloqueio(Text1[1]);
+        Text1[1]->setText(f->fantasia);
+        escolherFornecedor(f->codigo);
+        return;
+    }
+    // The register was opened: the operator types the CNPJ again, which now finds it.
+    carregarFornecedores();
+    LIMPAR();
+    Text1[0]->setFocus();
+}
+
+void NFENTR::pesqforNOME() {
+    const auto f = cabecalho_entrada::pesqforNOME(app_, Text1[1]->text());
+    if (!f) {
+        Text1[1]->clear();
+        Text1[1]->setFocus();
+        return;
+    }
+    const QSignalBlocker b0(Text1[0]), b1(Text1[1]);
+    Text1[0]->setText(f->cgc);
+    Text1[1]->setText(f->fantasia);
+    escolherFornecedor(f->codigo);
+}
+
+void NFENTR::LIBERAR() {
+    for (int i = 2; i <= 8; ++i)
+        Text1[i]->setEnabled(true);
+    grid1->setEnabled(true);
+    Text1[2]->setFocus(Qt::OtherFocusReason);
+}
+
+void NFENTR::LIMPAR() {
+    Ampulheta ampulheta;
+    Combo2->setCurrentIndex(0);
+    Check4->setChecked(false);
+    Command1[3]->show();
+    for (int i = 0; i <= 9; ++i) {
+        const QSignalBlocker bloqueio(Text1[i]);
+        Text1[i]->clear();
+        if (i <= 8) Text1[i]->setPalette(QPalette());
+    }
+    grade_digitada::preparar(grid1->cells());
+    Text3->clear();
+    Label2->clear();
+    Command1[0]->setEnabled(true);
+    const QSignalBlocker bloqueio(Combo1);
+    Combo1->setCurrentIndex(0);
+    List1->hide();
+    List2->hide();
+    linhaMarcada_ = colunaMarcada_ = 0;
+    codigo_fornecedor = 0;
+    copiaCarregada_.reset();
+}
+
+void NFENTR::PESQUISARNOTA() {
+    const copias_nota::ChaveCopia chave{Text1[0]->text(), Text1[2]->text()};
+    const auto copia = copias_nota::PESQUISARNOTA(app_.mercado(), JanelaEntrada::Digitada, chave);
+    if (!copia) return;
+    Ampulheta ampulheta;
+    carregando = 1;
+    const copias_nota::CabecalhoCopia& h = copia->cabecalho;
+    const QString valores[9] = {h.cnpj,         h.razaoSocial, h.numero,   h.serie,     h.emissao,
+                                h.valorLiquido, h.valorIcms,   h.valorIpi, h.valorTotal};
+    for (int i = 0; i < 9; ++i) {
+        const QSignalBlocker bloqueio(Text1[i]);
+        Text1[i]->setText(i >= 5 && !valores[i].isEmpty()
+                              ? NotaTrabalho::formatarValorCabecalho(valores[i])
+                              : valores[i]);
+    }
+    if (const auto f = leitura_nfe::fornecedorPorCnpj(app_.mercado(), h.cnpj))
+        escolherFornecedor(f->codigo);
+    GridModel& g = grid1->cells();
+    grade_digitada::preparar(g);
+    g.setMaxRows(0);
+    for (const QStringList& celulas : copia->linhas) {
+        const int linha = grade_digitada::adicionarLinha(g);
+        g.setRowTexts(linha, celulas);
+        if (!g.text(linha, c::Promocao).isEmpty())
+            g.setBackColor(linha, c::Promocao, grade_digitada::kAmarelo);
+    }
+    const int vazia = grade_digitada::adicionarLinha(g);
+    copiaCarregada_ = chave;
+    irPara(vazia, c::Codigo);
+    grid1->setFocus();
+    carregando = 0;
+    atualizarTotal();
+}
+
+void NFENTR::atualizarTotal() {
+    Text1[9]->setText(grade_digitada::textoTotal(grade_digitada::somaValores(grid1->cells())));
+}
+
+void NFENTR::Command1_Click(int index) {
+    switch (index) {
+    case 0:
+        gravar(false);
+        break;
+    case 1:
+        imprimirNota();
+        break;
+    case 2:
+        // The product record beside the invoice, without a hand-over.
+        app_.windows().show(QStringLiteral("pproduto"));
+        break;
+    case 3:
+        gravar(true);
+        break;
+    case 5:
+        app_.windows().showModal(QStringLiteral("DEPLOJA"));
+        break;
+    case 6:
+        salvar();
+        break;
+    default:
+        break; // "&Calc." is not shown in this window
+    }
+}
+
+bool NFENTR::verificarItens() {
+    const QStringList problemas = grade_digitada::verificarItens(app_.mercado(), grid1->cells());
+    List2->clear();
+    List2->addItem(kCabecalhoList2);
+    List2->addItems(problemas);
+    List2->setVisible(!problemas.isEmpty());
+    if (!problemas.isEmpty()) List2->raise();
+    return problemas.isEmpty();
+}
+
+void NFENTR::List2_Click(int linha) {
+    if (linha < 1 || linha >= List2->count()) {
+        if (linha == 0) List2->hide();
+        return;
+    }
+    if (linhaMarcada_ >= 1 && linhaMarcada_ <= grid1->maxRows())
+        grid1->setBackColor(linhaMarcada_, colunaMarcada_, grade_digitada::kAmarelo);
+    const QString texto = List2->item(linha)->text();
+    const int r = valorInteiro(texto.mid(5, 3));
+    const int col = valorInteiro(texto.right(3));
+    if (r < 1 || r > grid1->maxRows() || col < 1 || col > c::Colunas) return;
+    linhaMarcada_ = r;
+    colunaMarcada_ = col;
+    irPara(r, col);
+    grid1->setBackColor(r, col, NotaTrabalho::kVermelhoClaro);
+    grid1->setFocus();
+}
+
+void NFENTR::gravar(bool financeiro) {
+    try {
+        if (!verificarItens()) return;
+    } catch (const DbError& e) {
+        mostrarErro(app_, e);
+        return;
+    }
+    const auto autorizador = pedirAutorizador(app_, JanelaEntrada::Digitada);
+    if (!autorizador) return;
+    CabecalhoLancado cab;
+    cab.cnpj = Text1[0]->text();
+    cab.nome = Text1[1]->text();
+    cab.numero = Text1[2]->text();
+    cab.serie = Text1[3]->text();
+    cab.emissao = Text1[4]->text();
+    cab.valor_liquido = regras_nota::lerValor(Text1[5]->text());
+    cab.valor_icms = regras_nota::lerValor(Text1[6]->text());
+    cab.valor_ipi = regras_nota::lerValor(Text1[7]->text());
+    cab.valor_total = regras_nota::lerValor(Text1[8]->text());
+    cab.observacao = Text3->text();
+    cab.grupo_nota = Combo2->currentIndex() > 0 ? Combo2->currentText() : QString();
+    cab.fornecedor = codigo_fornecedor;
+    OpcoesLancamento opcoes;
+    opcoes.manter_custo = Check1->isChecked();
+    opcoes.manter_fornecedor = Check2->isChecked();
+    opcoes.todos_alterados = Check3->isChecked();
+    opcoes.bonificacao = Check4->isChecked();
+    Ampulheta ampulheta;
+    const ResultadoLancamento r =
+        lancarNota(app_, grade_digitada::notaDigitada(grid1->cells(), cab, opcoes), *autorizador);
+    // Refused or failed: shown, nothing written, the invoice stays on screen.
+    if (!r.ok) return;
+    if (financeiro) {
+        ampulheta.desligar();
+        Lancar_financeiro();
+    }
+    LIMPAR();
+    app_.state.nota_para_contas_pagar = QStringLiteral("0");
+    Text1[0]->setFocus();
+}
+
+void NFENTR::Lancar_financeiro() {
+    kv::Lancar_financeiro(app_, {kJanela, Text1[2]->text(), Text1[8]->text(), Text1[0]->text()});
+}
+
+void NFENTR::imprimirNota() {
+    Command1[6]->setEnabled(false);
+    Command1[0]->setEnabled(false);
+    const impressao_itens::CabecalhoItens cabecalho{
+        Text1[0]->text(), Text1[1]->text(), Text1[2]->text(), Text1[3]->text(), Text1[4]->text(),
+        Text1[5]->text(), Text1[6]->text(), Text1[7]->text(), Text1[8]->text(), Text3->text()};
+    const bool comImpostos = Option1[1]->isChecked();
+    // The items, without the empty row that waits for the next one.
+    impressao_itens::imprimirItens(app_, processos_, comImpostos ? *GRID_COM : *GRID_SEM,
+                                   comImpostos ? impressao_itens::Layout::DigitadaComImpostos
+                                               : impressao_itens::Layout::DigitadaSemImpostos,
+                                   cabecalho, grid1->cells(),
+                                   grade_digitada::linhasItens(grid1->cells()),
+                                   windowTitle().trimmed(), destino_impressao_);
+    Command1[3]->setEnabled(true);
+    Command1[6]->setEnabled(true);
+    Command1[0]->setEnabled(true);
+}
+
+void NFENTR::salvar() {
+    const copias_nota::CabecalhoCopia cabecalho{
+        Text1[0]->text(), Text1[1]->text(), Text1[2]->text(), Text1[3]->text(), Text1[4]->text(),
+        Text1[5]->text(), Text1[6]->text(), Text1[7]->text(), Text1[8]->text()};
+    carregando = 1;
+    copias_nota::Guarda guarda = copias_nota::Guarda::SemItens;
+    try {
+        guarda = copias_nota::salvar(app_.mercado(), JanelaEntrada::Digitada, cabecalho,
+                                     copias_nota::linhasDaGrade(grid1->cells(), grid1->maxRows()),
+                                     copiaCarregada_);
+    } catch (const DbError& e) {
+        carregando = 0;
+        mostrarErro(app_, e);
+        return;
+    }
+    carregando = 0;
+    // Without a supplier or number the invoice could never be found again: it stays on screen.
+    if (guarda == copias_nota::Guarda::SemIdentificacao) {
+        app_.dialogs().warning(
+            QStringLiteral("Para guardar a nota, preencha o CNPJ do fornecedor e o número."),
+            titulo());
+        return;
+    }
+    carregando = 1;
+    LIMPAR();
+    carregando = 0;
+}
+
+void NFENTR::listar_notas_salvas() {
+    try {
+        copias_nota::preencherListaCopias(grid3->cells(),
+                                          copias_nota::listar_notas_salvas(app_.mercado()));
+    } catch (const DbError& e) {
+        mostrarErro(app_, e);
+    }
+}
+
+void NFENTR::Command4_Click() {
+    try {
+        copias_nota::excluirNotasMarcadas(app_.mercado(), app_.dialogs(),
+                                          copias_nota::copiasMarcadas(grid3->cells()), titulo());
+    } catch (const DbError& e) {
+        mostrarErro(app_, e);
+    }
+    listar_notas_salvas();
+}
+
+void NFENTR::grid3_DblClick(int linha) {
+    const QString cnpj = grid3->text(linha, 1);
+    const QString nome = grid3->text(linha, 2);
+    const QString numero = grid3->text(linha, 3);
+    LIMPAR();
+    const QString valores[3] = {cnpj, nome, numero};
+    for (int i = 0; i < 3; ++i) {
+        const QSignalBlocker bloqueio(Text1[i]);
+        Text1[i]->setText(valores[i]);
+    }
+    SSTab1->setCurrentIndex(0);
+    try {
+        PESQUISARNOTA();
+    } catch (const DbError& e) {
+        carregando = 0;
+        mostrarErro(app_, e);
+    }
+}
+
+void NFENTR::procurar_fornecedor() {
+    if (Text1[0]->text().isEmpty()) {
+        SSTab1->setCurrentIndex(0);
+        return;
+    }
+    Ampulheta ampulheta;
+    for (QLineEdit* t : Text4)
+        t->clear();
+    try {
+        const auto f = grade_digitada::lerFornecedor(app_.mercado(), Text1[0]->text());
+        if (!f) return;
+        for (int i = 1; i < 15 && i <= f->campos.size(); ++i)
+            Text4[i]->setText(f->campos.at(i - 1));
+    } catch (const DbError& e) {
+        ampulheta.desligar();
+        mostrarErro(app_, e);
+    }
+}
+
+void NFENTR::Command5_Click() {
+    Ampulheta ampulheta;
+    try {
+        auto f = grade_digitada::lerFornecedor(app_.mercado(), Text1[0]->text());
+        if (!f) return;
+        f->campos.clear();
+        for (int i = 1; i < 15; ++i)
+            f->campos << Text4[i]->text();
+        grade_digitada::atualizarFornecedor(app_.mercado(), *f);
+        carregarFornecedores();
+        escolherFornecedor(f->codigo);
+    } catch (const DbError& e) {
+        ampulheta.desligar();
+        mostrarErro(app_, e);
+        return;
+    }
+    SSTab1->setCurrentIndex(0);
+}
+
+} // namespace kv

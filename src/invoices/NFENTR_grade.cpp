@@ -1,0 +1,361 @@
+#include "invoices/NFENTR.h"
+
+#include "invoices/grade_digitada.h"
+#include "platform/ampulheta.h"
+#include "platform/db.h"
+#include "platform/grid.h"
+#include "product/cprodut_minimo.h"
+#include "startup/app.h"
+#include "startup/utilities.h"
+
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStringListModel>
+
+namespace kv {
+
+namespace c = col_digitada;
+
+namespace {
+
+const QString kNovoProduto = QStringLiteral("(Cadastrar um produto novo)");
+
+QString titulo() {
+    return QString::fromLatin1(kTituloPellaro);
+}
+
+} // namespace
+
+void NFENTR::construirGrade(QWidget* aba) {
+    grid1 = new Grid(aba);
+    grid1->setObjectName(QStringLiteral("grid1"));
+    grid1->setEditable(true);
+    // A double click deletes the item: it opens no editor.
+    grid1->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
+                           QAbstractItemView::SelectedClicked);
+    grid1->setSortOnHeadingClick(false);
+    grade_digitada::preparar(grid1->cells());
+    grid1->setColHidden(c::PrecoGerado, true);
+    aba->layout()->addWidget(grid1);
+    connect(grid1, &Grid::currentCellChanged, this, [this](int r2, int c2, int r, int col) {
+        if (!movendo_) grid1_LeaveCell(r, col, r2, c2);
+    });
+    connect(grid1, &Grid::cellDoubleClicked, this, [this](int linha, int) {
+        if (linha >= 1) EXCLUIRITEM();
+    });
+
+    // The pick list can hold the whole catalogue: a model, one string per product.
+    const QFont fixa = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    modeloList1_ = new QStringListModel(this);
+    List1 = new QListView(aba);
+    List1->setObjectName(QStringLiteral("List1"));
+    List1->setModel(modeloList1_);
+    List1->setUniformItemSizes(true);
+    List1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    List1->setFont(fixa);
+    List1->hide();
+    List1->installEventFilter(this);
+    connect(List1, &QListView::activated, this, &NFENTR::achou);
+    aba->layout()->addWidget(List1);
+
+    List2 = new QListWidget(aba);
+    List2->setObjectName(QStringLiteral("List2"));
+    List2->setFont(fixa);
+    List2->hide();
+    connect(List2, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { List2_Click(List2->row(item)); });
+    aba->layout()->addWidget(List2);
+
+    GRID_SEM = new Grid(aba);
+    GRID_SEM->setObjectName(QStringLiteral("GRID_SEM"));
+    GRID_SEM->hide();
+    GRID_COM = new Grid(aba);
+    GRID_COM->setObjectName(QStringLiteral("GRID_COM"));
+    GRID_COM->hide();
+}
+
+bool NFENTR::eventFilter(QObject* objeto, QEvent* evento) {
+    switch (evento->type()) {
+    case QEvent::FocusIn:
+    case QEvent::FocusOut: {
+        // Switching to another window is no leaving of the box.
+        const Qt::FocusReason motivo = static_cast<QFocusEvent*>(evento)->reason();
+        if (motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason) break;
+        const bool entrou = evento->type() == QEvent::FocusIn;
+        if (objeto == Combo1) {
+            if (entrou) {
+                const QSignalBlocker b0(Text1[0]), b1(Text1[1]);
+                Text1[0]->clear();
+                Text1[1]->clear();
+            }
+            break;
+        }
+        for (int i = 0; i <= 8; ++i) {
+            if (objeto != Text1[i]) continue;
+            if (entrou)
+                Text1_GotFocus(i);
+            else
+                Text1_LostFocus(i);
+        }
+        break;
+    }
+    case QEvent::KeyPress:
+        if (objeto == List1 && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Escape) {
+            List1->hide();
+            if (const int r = grid1->activeRow(); r >= 1) irPara(r, c::Descricao);
+            grid1->setFocus();
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(objeto, evento);
+}
+
+void NFENTR::irPara(int linha, int col) {
+    movendo_ = true;
+    grid1->setActiveCell(linha, col);
+    movendo_ = false;
+}
+
+void NFENTR::grid1_LeaveCell(int r, int col, int r2, int c2) {
+    if (carregando == 1) return;
+    if (carregando == 2) {
+        carregando = 0;
+        return;
+    }
+    Label2->setText(r2 >= 1 ? grid1->text(r2, c::Descricao) : QString());
+    if (r < 1 || col < 1 || r2 < 1 || c2 < 1) return;
+    if (!grid1->text(r2, col).trimmed().isEmpty()) {
+        Command1[0]->setEnabled(true);
+        Command1[3]->setEnabled(true);
+    }
+    if (grid1->isLocked(r2, col)) return;
+    // Back to the code of the last row from another of its cells: the row starts over.
+    if (col != c2 && r == grid1->maxRows() && c2 == c::Codigo && !grid1->isLocked(r2, c::Codigo))
+        grade_digitada::esvaziarLinha(grid1->cells(), r2);
+    if (grid1->isLocked(r, col)) return;
+
+    GridModel& g = grid1->cells();
+    Database& db = app_.mercado();
+    const QString texto = grid1->text(r, col).trimmed();
+    try {
+        switch (col) {
+        case c::Codigo:
+            if (texto.isEmpty()) break;
+            verificarCodigo(r);
+            return;
+        case c::CodFornecedor:
+            if (texto.startsWith(QLatin1Char('-')) && valorNumerico(texto) < 0) {
+                APAGARCODIGO(r, texto.mid(1).trimmed());
+                return;
+            }
+            if (!texto.isEmpty() && grid1->text(r, c::Codigo).trimmed().isEmpty()) {
+                const auto v = grade_digitada::vinculo(db, codigo_fornecedor, texto);
+                if (!v) return;
+                grade_digitada::preencherVinculo(g, r, *v);
+                verificarCodigo(r);
+                return;
+            }
+            break;
+        case c::Descricao: {
+            if (c2 == c::Codigo || c2 == c::CodFornecedor) return;
+            if (!texto.isEmpty()) {
+                if (!grid1->text(r, c::Codigo).trimmed().isEmpty()) return;
+                Ampulheta ampulheta;
+                pesquisaList1_ = texto;
+                LERLIST();
+                if (produtosList1_ > 0) {
+                    irPara(r, c::Descricao);
+                    listagemprod();
+                } else {
+                    grid1->setText(r, c::Descricao, QString());
+                    irPara(r, c::Descricao);
+                }
+                return;
+            }
+            Ampulheta ampulheta;
+            const int produtos = db.scalar(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS")).toInt();
+            irPara(r, c::Descricao);
+            if (!pesquisaList1_.isEmpty() || produtos != produtosList1_) {
+                pesquisaList1_.clear();
+                LERLIST();
+                listagemprod();
+            } else {
+                List1->show();
+                List1->raise();
+                List1->setFocus();
+            }
+            return;
+        }
+        case c::Unidades:
+            if (texto.isEmpty()) grid1->setText(r, col, QStringLiteral("1"));
+            break;
+        case c::Quantidade:
+            if (texto.isEmpty()) grid1->setText(r, col, QStringLiteral("1"));
+            if (c2 < c::Quantidade) return;
+            irPara(r, grade_digitada::calcularQuantidadeTotal(g, r) ? c::Valor : c::QtdTotal);
+            return;
+        case c::Valor:
+            if (valorNumerico(texto) == 0) return;
+            grade_digitada::calcularValor(
+                g, r, grade_digitada::lerProduto(db, grid1->text(r, c::Codigo)));
+            irPara(r, c::Acrescimo);
+            return;
+        case c::Acrescimo: {
+            const auto p = grade_digitada::lerProduto(db, grid1->text(r, c::Codigo));
+            const bool completar = c2 == c::PUnitario;
+            grade_digitada::calcularAcrescimo(
+                g, r, p, p ? grade_digitada::percentualDoGrupo(db, p->grupo) : 0,
+                app_.state.itemSim(85), completar);
+            if (completar) {
+                atualizarTotal();
+                if (r == grid1->maxRows()) grade_digitada::adicionarLinha(g);
+            }
+            break;
+        }
+        case c::PercLucro:
+            grade_digitada::calcularPelaMargem(g, r);
+            break;
+        case c::PSugerido:
+            grade_digitada::calcularPeloPreco(g, r);
+            break;
+        default:
+            break;
+        }
+    } catch (const DbError& e) {
+        app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message(), titulo());
+        return;
+    }
+    if (r2 != r && r2 == grid1->maxRows()) Command1[0]->setEnabled(true);
+}
+
+void NFENTR::verificarCodigo(int r) {
+    const auto codigo = grade_digitada::validarCodigo(grid1->text(r, c::Codigo));
+    if (!codigo) {
+        grid1->setText(r, c::Codigo, QString());
+        irPara(r, c::Codigo);
+        return;
+    }
+    grid1->setText(r, c::Codigo, *codigo);
+    app_.state.retorno_cadastro = 0;
+    std::optional<grade_digitada::ProdutoDigitado> p;
+    {
+        Ampulheta ampulheta;
+        p = grade_digitada::lerProduto(app_.mercado(), *codigo);
+    }
+    if (!p) {
+        // PESQPRO: a code not registered goes to the register.
+        abrirCadastro(*codigo, {});
+        depoisDoCadastro(r, false);
+        return;
+    }
+    grade_digitada::preencherProduto(grid1->cells(), r, *p);
+    Label2->setText(p->descricao);
+    irPara(r, c::Unidades);
+}
+
+void NFENTR::abrirCadastro(const QString& codigo, const QString& descricao) {
+    RunState& s = app_.state;
+    auto* registro = app_.windows().get<cprodut>(QStringLiteral("cprodut"));
+    if (!registro) return;
+    s.retorno_cadastro = 1;
+    s.codigo_novo_produto = codigo;
+    if (!descricao.trimmed().isEmpty()) registro->preencherDescricao(descricao);
+    app_.windows().showModal(QStringLiteral("cprodut"));
+}
+
+void NFENTR::depoisDoCadastro(int r, bool listaFica) {
+    RunState& s = app_.state;
+    const QString salvo = s.codigo_novo_produto.trimmed();
+    const bool gravou = s.retorno_cadastro == 1 && !salvo.isEmpty();
+    s.codigo_novo_produto.clear();
+    s.retorno_cadastro = 0;
+    if (gravou) {
+        // The product saved is taken into the row as a pick from the list.
+        List1->hide();
+        grid1->setText(r, c::Codigo, salvo);
+        grid1->setFocus();
+        verificarCodigo(r);
+        return;
+    }
+    grade_digitada::esvaziarLinha(grid1->cells(), r);
+    irPara(r, c::Codigo);
+    if (!listaFica) grid1->setFocus();
+}
+
+void NFENTR::APAGARCODIGO(int r, const QString& codigo) {
+    carregando = 2;
+    Database& db = app_.mercado();
+    if (grade_digitada::contarVinculos(db, codigo_fornecedor, codigo) > 0 &&
+        app_.dialogs().ask(QStringLiteral("DESEJA APAGAR O CÓDIGO ") + codigo + QLatin1Char('?'),
+                           titulo(), Dialogs::Icon::Critical, Dialogs::Answer::No))
+        grade_digitada::apagarVinculos(db, codigo_fornecedor, codigo);
+    grid1->setText(r, c::CodFornecedor, QString());
+    irPara(r, c::CodFornecedor);
+}
+
+void NFENTR::LERLIST() {
+    Ampulheta ampulheta;
+    const QStringList linhas = cabecalho_entrada::linhasProdutos(app_.mercado(), pesquisaList1_);
+    produtosList1_ = int(linhas.size());
+    modeloList1_->setStringList(QStringList{kNovoProduto} + linhas);
+}
+
+void NFENTR::listagemprod() {
+    List1->show();
+    List1->raise();
+    List1->setCurrentIndex(modeloList1_->index(0));
+    List1->setFocus();
+}
+
+void NFENTR::achou() {
+    const QModelIndex atual = List1->currentIndex();
+    if (!atual.isValid()) return;
+    if (atual.row() == 0) {
+        novo();
+        return;
+    }
+    List1->hide();
+    const int r = grid1->activeRow();
+    if (r < 1) return;
+    grid1->setText(r, c::Codigo, atual.data().toString().right(13).trimmed());
+    grid1->setFocus();
+    try {
+        verificarCodigo(r);
+    } catch (const DbError& e) {
+        app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message(), titulo());
+    }
+}
+
+void NFENTR::novo() {
+    const int r = grid1->activeRow();
+    if (r < 1) return;
+    abrirCadastro(QString(), grid1->text(r, c::Descricao));
+    try {
+        depoisDoCadastro(r, true);
+    } catch (const DbError& e) {
+        app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message(), titulo());
+    }
+}
+
+void NFENTR::EXCLUIRITEM() {
+    const int r = grid1->activeRow();
+    if (r < 1 || grid1->activeCol() < 1) return;
+    if (!app_.dialogs().ask(QStringLiteral("Tem certeza que vai excluir o itens %1?").arg(r),
+                            titulo(), Dialogs::Icon::Question, Dialogs::Answer::No))
+        return;
+    grade_digitada::excluirLinha(grid1->cells(), r);
+    atualizarTotal();
+    irPara(grid1->maxRows(), c::Codigo);
+}
+
+} // namespace kv

@@ -1,0 +1,149 @@
+#include "invoices/cabecalho_entrada.h"
+
+#include "invoices/lancamento.h"
+#include "invoices/nota_trabalho.h"
+#include "platform/ampulheta.h"
+#include "platform/db.h"
+#include "product/ficha_produto.h"
+#include "registers/cfornec.h"
+#include "startup/app.h"
+#include "startup/utilities.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSqlQuery>
+
+namespace kv::cabecalho_entrada {
+
+namespace {
+
+QString titulo() {
+    return QString::fromLatin1(kTituloPellaro);
+}
+
+// "Nota já lançada." for the number, series and supplier of the header: the window starts over.
+void verificarNotaLancada(App& app, std::span<QLineEdit* const> Text1, const Rotinas& rotinas) {
+    const bool lancada =
+        notaJaLancada(app.mercado(), Text1[0]->text(), Text1[2]->text(), Text1[3]->text());
+    if (lancada) {
+        app.dialogs().warning(QString::fromUtf8(kNotaDigitadaJaLancada), titulo());
+        rotinas.LIMPAR();
+        Text1[0]->setFocus(Qt::OtherFocusReason);
+    } else if (!Text1[3]->text().trimmed().isEmpty()) {
+        Text1[4]->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+} // namespace
+
+void Text1_GotFocus(std::span<QLineEdit* const> Text1, int index, const Rotinas& rotinas) {
+    Text1[2]->setEnabled(true);
+    QPalette amarelo = Text1[index]->palette();
+    amarelo.setColor(QPalette::Base, NotaTrabalho::kAmarelo);
+    Text1[index]->setPalette(amarelo);
+    if (index == 0) rotinas.LIMPAR();
+}
+
+void Text1_LostFocus(App& app, std::span<QLineEdit* const> Text1, const QComboBox* Combo1,
+                     int index, const Rotinas& rotinas) {
+    QLineEdit* caixa = Text1[index];
+    caixa->setPalette(QPalette());
+    if (Text1[0]->text().isEmpty() && Text1[1]->text().isEmpty() && Text1[2]->text().isEmpty() &&
+        Combo1->currentIndex() > 0)
+        rotinas.ACEITAR();
+    const QString texto = caixa->text();
+    if (texto.isEmpty() && index != 3) return;
+    try {
+        switch (index) {
+        case 0:
+            rotinas.LIBERAR();
+            rotinas.pesqfor();
+            break;
+        case 1:
+            rotinas.LIBERAR();
+            rotinas.pesqforNOME();
+            break;
+        case 2:
+            if (!Text1[0]->text().isEmpty()) rotinas.PESQUISARNOTA();
+            break;
+        case 3:
+            verificarNotaLancada(app, Text1, rotinas);
+            break;
+        case 4: {
+            const QString data = converter_data(texto.trimmed());
+            if (data.isEmpty()) {
+                app.dialogs().warning(QStringLiteral("Data inválida!"), titulo());
+                caixa->clear();
+                caixa->setFocus(Qt::OtherFocusReason);
+                return;
+            }
+            const QSignalBlocker bloqueio(caixa);
+            caixa->setText(data);
+            break;
+        }
+        default: {
+            const QSignalBlocker bloqueio(caixa);
+            caixa->setText(NotaTrabalho::formatarValorCabecalho(texto));
+            break;
+        }
+        }
+    } catch (const DbError& e) {
+        app.dialogs().message({QStringLiteral("Ocorreu o erro:") + e.message(),
+                               titulo(),
+                               Dialogs::Icon::None,
+                               Dialogs::Buttons::Ok,
+                               {}});
+    }
+}
+
+std::optional<leitura_nfe::Fornecedor> pesqfor(App& app, const QString& cnpj) {
+    {
+        Ampulheta ampulheta;
+        if (auto f = leitura_nfe::fornecedorPorCnpj(app.mercado(), cnpj)) return f;
+    }
+    RunState& s = app.state;
+    auto* registro = app.windows().get<cfornec>(QStringLiteral("cfornec"));
+    if (!registro) return std::nullopt;
+    s.modo_fornecedor_nota = 1;
+    s.modo_abertura = 1;
+    registro->Text1[12]->setText(cnpj);
+    registro->Text1[12]->setReadOnly(true);
+    app.windows().showModal(QStringLiteral("cfornec"));
+    return std::nullopt;
+}
+
+std::optional<leitura_nfe::Fornecedor> pesqforNOME(App& app, const QString& nome) {
+    {
+        Ampulheta ampulheta;
+        if (auto f = leitura_nfe::fornecedorPorFantasia(app.mercado(), nome)) return f;
+    }
+    app.dialogs().message({QStringLiteral("Fornecedor não encontrado!"),
+                           titulo(),
+                           Dialogs::Icon::Warning,
+                           Dialogs::Buttons::Ok,
+                           {}});
+    return std::nullopt;
+}
+
+QString linhaList1(const QString& descricao, const QString& codigoDigito) {
+    return descricao.leftJustified(30, QLatin1Char(' '), true) + QLatin1Char(' ') +
+           codigoDigito.leftJustified(13, QLatin1Char(' '), true);
+}
+
+QStringList linhasProdutos(Database& db, const QString& inicio) {
+    QStringList linhas;
+    if (inicio.trimmed().isEmpty()) {
+        // The whole catalogue, read as the rows arrive.
+        QSqlQuery q = db.stream(QStringLiteral("SELECT DESCRICAO, COD_PRODUTO, DIGITO FROM "
+                                               "PRODUTOS ORDER BY UPPER(DESCRICAO)"));
+        while (q.next())
+            linhas << linhaList1(q.value(0).toString().trimmed(),
+                                 q.value(1).toString().trimmed() + q.value(2).toString().trimmed());
+        return linhas;
+    }
+    for (const ItemLista& p : procurarPorDescricao(db, inicio, BuscaDescricao::Inicio))
+        linhas << linhaList1(p.descricao, p.cod_produto + p.digito);
+    return linhas;
+}
+
+} // namespace kv::cabecalho_entrada

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "invoices/leitura_nfe.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <span>
+
+class QComboBox;
+class QLineEdit;
+
+namespace kv {
+
+class App;
+class Database;
+
+// What the XML entry window and the full typed entry window share: the header boxes Text1(0)
+// to Text1(8) with the supplier searches and the posted-invoice check, and the lines of the
+// product pick list.
+namespace cabecalho_entrada {
+
+// The window's own routines that the header runs.
+struct Rotinas {
+    std::function<void()> ACEITAR;
+    std::function<void()> LIBERAR;
+    std::function<void()> pesqfor;
+    std::function<void()> pesqforNOME;
+    std::function<void()> PESQUISARNOTA;
+    std::function<void()> LIMPAR;
+};
+
+// A header box gained the focus: Text1(2) enabled and the box yellow; Text1(0) then clears the
+// window, since a CNPJ typed anew starts a new invoice.
+void Text1_GotFocus(std::span<QLineEdit* const> Text1, int index, const Rotinas& rotinas);
+
+// A header box lost the focus: the supplier taken from the picker while the first three boxes
+// are empty, then by box: the supplier searched by CNPJ (0) or name (1), the held copy looked up
+// (2, with a CNPJ), "Nota já lançada." for a number, series and supplier posted before (3, also
+// when empty: the window is cleared), the date normalised or "Data inválida!" (4), a value
+// "0.00" right-aligned in 22 characters (5 to 8). A database failure is shown as "Ocorreu o
+// erro:".
+void Text1_LostFocus(App& app, std::span<QLineEdit* const> Text1, const QComboBox* Combo1,
+                     int index, const Rotinas& rotinas);
+
+// pesqfor: the supplier whose CNPJ has the digits of `cnpj`. None: the supplier register is
+// opened modally with the CNPJ handed over and locked, and nothing comes back: the operator
+// types the CNPJ again, which then finds the supplier saved.
+std::optional<leitura_nfe::Fornecedor> pesqfor(App& app, const QString& cnpj);
+// pesqforNOME: the first supplier whose trade name starts with `nome`; none: "Fornecedor não
+// encontrado!".
+std::optional<leitura_nfe::Fornecedor> pesqforNOME(App& app, const QString& nome);
+
+// A pick-list line: the description in 30 characters, a blank, the code and its check digit in
+// 13.
+QString linhaList1(const QString& descricao, const QString& codigoDigito);
+// The pick list's product lines: the products whose description starts with `inicio` (any
+// case, read as a range of the description index), every product for an empty text, in
+// description order.
+QStringList linhasProdutos(Database& db, const QString& inicio);
+
+} // namespace cabecalho_entrada
+
+} // namespace kv

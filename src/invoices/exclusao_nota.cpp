@@ -1,0 +1,274 @@
+#include "invoices/exclusao_nota.h"
+
+#include "finance/bancos.h"
+#include "finance/schema.h"
+#include "finance/titulos.h"
+#include "invoices/dfe.h"
+#include "invoices/nota_trabalho.h"
+#include "platform/db.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/quantity.h"
+#include "product/estoque_movimento.h"
+#include "product/ficha_interno.h"
+#include "startup/app.h"
+#include "startup/audit.h"
+#include "startup/journal.h"
+#include "startup/utilities.h"
+
+#include <QDate>
+#include <QSet>
+#include <QSqlQuery>
+
+namespace kv {
+
+namespace {
+
+// The rows of the keys: "WHERE ..." and its values. The series takes part only when given.
+struct Filtro {
+    QString onde;
+    QVariantList valores;
+};
+
+Filtro filtroNota(const ChaveNotaEntrada& chave) {
+    Filtro f{QStringLiteral("WHERE NNOTA = ? AND CGCFORNECEDOR = ?"),
+             {chave.numero.trimmed(), chave.cnpj.trimmed()}};
+    if (!chave.serie.trimmed().isEmpty()) {
+        f.onde += QStringLiteral(" AND SERIE = ?");
+        f.valores << chave.serie.trimmed();
+    }
+    return f;
+}
+
+bool chaveVazia(const ChaveNotaEntrada& chave) {
+    return chave.numero.trimmed().isEmpty() || chave.cnpj.trimmed().isEmpty();
+}
+
+// An ISO day (with or without a time) as "dd/mm/yyyy"; a text that is no day stays as it is.
+QString dataMostrada(const QVariant& valor) {
+    const QString texto = valor.toString().trimmed();
+    const QDate dia = QDate::fromString(texto.left(10), Qt::ISODate);
+    return dia.isValid() ? dia.toString(QStringLiteral("dd/MM/yyyy")) : texto;
+}
+
+// A null column shows nothing.
+QString dinheiro(const QVariant& v) {
+    return v.isNull() ? QString() : Money::fromDb(v).toString(2);
+}
+QString quantidade(const QVariant& v) {
+    return v.isNull() ? QString() : regras_nota::formatarQuantidade(v.toDouble());
+}
+QString percentual(const QVariant& v) {
+    return v.isNull() ? QString() : regras_nota::formatarPercentual(v.toDouble());
+}
+
+} // namespace
+
+std::optional<NotaVista> procurarNotaEntrada(Database& db, const ChaveNotaEntrada& chave) {
+    if (chaveVazia(chave)) return std::nullopt;
+    const Filtro f = filtroNota(chave);
+    QSqlQuery q = db.query(
+        QStringLiteral("SELECT DEMISSA, VALLIQ, VALICMS, VALIPI, VALTOTAL, nomedooperador, "
+                       "OBSERVACAO, CODPRODUTO, DESCRICAO, UNIDADE, QTD, QUANTIDADE, VALOR, "
+                       "PRECOCUSTO, ACRESCIMO, PRECOFINAL, TOTAL, PRECOVENDAANTERIOR, "
+                       "PERCENTUALLUCRO, PRECOVENDA FROM NFISCAL %1 ORDER BY NNOTA")
+            .arg(f.onde),
+        f.valores);
+    std::optional<NotaVista> nota;
+    while (q.next()) {
+        if (!nota) {
+            nota.emplace();
+            nota->emissao = q.value(0).isNull() ? QString() : dataMostrada(q.value(0));
+            nota->valor_liquido = dinheiro(q.value(1));
+            nota->valor_icms = dinheiro(q.value(2));
+            nota->valor_ipi = dinheiro(q.value(3));
+            nota->valor_total = dinheiro(q.value(4));
+            nota->operador = q.value(5).toString();
+        }
+        const QString observacao = q.value(6).toString();
+        if (!observacao.trimmed().isEmpty()) nota->observacao = observacao;
+        nota->itens.push_back({q.value(7).toString(), q.value(8).toString(), q.value(9).toString(),
+                               quantidade(q.value(10)), quantidade(q.value(11)),
+                               dinheiro(q.value(12)), dinheiro(q.value(13)),
+                               percentual(q.value(14)), dinheiro(q.value(15)),
+                               dinheiro(q.value(16)), dinheiro(q.value(17)),
+                               percentual(q.value(18)), dinheiro(q.value(19))});
+    }
+    return nota;
+}
+
+QStringList contasDaNota(Database& db, const QString& nome, const QString& numero, Money total) {
+    const auto contem = [](const QString& texto) {
+        return QLatin1Char('%') + ficha::literalLike(texto) + QLatin1Char('%');
+    };
+    const QVariantList valores{contem(nome.trimmed().left(20)), contem(numero.trimmed()),
+                               total.toDb()};
+    const QString descricao = QStringLiteral("UPPER(DESCRICAO) LIKE UPPER(?) ESCAPE '\\' AND "
+                                             "DESCRICAO LIKE ? ESCAPE '\\' AND VALOR = ?");
+    QStringList linhas;
+    QSqlQuery q = db.query(QStringLiteral("SELECT DATAVENCIMENTO FROM CPAGAR WHERE %1 AND "
+                                          "COALESCE(VALORPAGO, 0) = 0 "
+                                          "ORDER BY DATAVENCIMENTO, CHAVEPRIMARIA")
+                               .arg(descricao),
+                           valores);
+    while (q.next())
+        linhas << QStringLiteral("VENCIMENTO EM ") + dataMostrada(q.value(0)) + QLatin1Char(' ');
+    if (!linhas.isEmpty()) return linhas;
+    q = db.query(
+        QStringLiteral("SELECT DATA, DESCRICAO FROM FLUXO WHERE %1 ORDER BY DATA, DESCRICAO")
+            .arg(descricao),
+        valores);
+    while (q.next())
+        linhas << dataMostrada(q.value(0)) + QLatin1Char(' ') + q.value(1).toString() +
+                      QLatin1Char(' ');
+    return linhas;
+}
+
+namespace {
+
+// The deletion's transaction. A refusal comes back with the text to tell the operator in
+// `aviso`, shown by the caller once the write lock is released; failures throw DbError.
+ResultadoExclusaoNota excluirNaTransacao(App& app, const ChaveNotaEntrada& chave, QString& aviso) {
+    using Estado = ResultadoExclusaoNota::Estado;
+    ResultadoExclusaoNota r;
+    const QString numero = chave.numero.trimmed();
+    Database& db = app.mercado();
+    bool lixeiraNumerada = false;
+    {
+        Database dfe;
+        QString erro;
+        if (!abrirDfe(dfe, app.paths(), &erro)) throw DbError(erro);
+        lixeiraNumerada = dfe.columnExists(QStringLiteral("LIXEIRA"), QStringLiteral("ID"));
+    }
+    AnexoMovimentacao journal(db, caminhoMovimentacao(app.paths()));
+    AnexoBanco financeiro(db, app.paths().data(QString::fromLatin1(kArquivoFinanceiro)));
+    AnexoBanco anexoDfe(db, app.paths().data(QString::fromLatin1(kArquivoDfe)));
+    const bool dividido = estoqueDividido(app.state);
+    const QString motivo = QStringLiteral("Exclusão Nota ") + numero;
+
+    Transaction t(db);
+    // The rows as they are now, under the write lock: what another machine changed since the
+    // invoice was shown is what is taken back.
+    struct Linha {
+        QString codigo;
+        double quantidade = 0;
+        QString serie;
+    };
+    std::vector<Linha> linhas;
+    QSet<int> series;
+    Money total;
+    const Filtro f = filtroNota(chave);
+    {
+        QSqlQuery q = db.query(QStringLiteral("SELECT CODPRODUTO, QUANTIDADE, SERIE, VALTOTAL "
+                                              "FROM NFISCAL %1 ORDER BY NNOTA")
+                                   .arg(f.onde),
+                               f.valores);
+        while (q.next()) {
+            if (linhas.empty()) total = Money::fromDb(q.value(3));
+            // The code as its 12 digits, whatever the row holds around them.
+            const auto digitos =
+                static_cast<qint64>(valorNumerico(q.value(0).toString().trimmed().left(12)));
+            linhas.push_back({QStringLiteral("%1").arg(digitos, 12, 10, QLatin1Char('0')),
+                              arredondarQuantidade(q.value(1).toDouble()),
+                              q.value(2).toString().trimmed()});
+            series.insert(static_cast<int>(valorNumerico(linhas.back().serie)));
+        }
+    }
+    if (linhas.empty()) {
+        r.estado = Estado::NaoEncontrada;
+        aviso = QString::fromUtf8(kNotaNaoEncontrada);
+        return r;
+    }
+
+    const titulos::ExclusaoNota pagar =
+        titulos::excluirTituloDaNota(db, chave.cnpj, numero, financeiro.alias());
+    if (pagar.estado == titulos::ExclusaoNota::Estado::Varios ||
+        pagar.estado == titulos::ExclusaoNota::Estado::ComPagamentos) {
+        r.estado = Estado::TituloRecusado;
+        aviso = pagar.motivo;
+        return r;
+    }
+
+    r.linhas = db.execCount(QStringLiteral("DELETE FROM NFISCAL %1").arg(f.onde), f.valores);
+    for (const Linha& l : linhas) {
+        const auto desta = [&](const QVariantList& ultima) {
+            return ultima.at(0).toString().trimmed() == numero &&
+                   ultima.at(1).toString().trimmed() == l.serie;
+        };
+        const QVariantList produto = db.linha(
+            QStringLiteral("SELECT ULTIMANOTA, ULTIMASERIE FROM PRODUTOS WHERE COD_PRODUTO = ?"),
+            {l.codigo});
+        if (produto.isEmpty()) {
+            const QVariantList inativo =
+                db.linha(QStringLiteral("SELECT ULTIMANOTA, ULTIMASERIE FROM PRODUTOS_INATIVOS "
+                                        "WHERE COD_PRODUTO = ?"),
+                         {l.codigo});
+            if (!inativo.isEmpty() && desta(inativo))
+                db.exec(QStringLiteral("UPDATE PRODUTOS_INATIVOS SET ULTIMANOTA = NULL, "
+                                       "ULTIMASERIE = NULL WHERE COD_PRODUTO = ?"),
+                        {l.codigo});
+            continue;
+        }
+        if (desta(produto))
+            db.exec(QStringLiteral("UPDATE PRODUTOS SET ULTIMANOTA = ' ', ULTIMASERIE = ' ' "
+                                   "WHERE COD_PRODUTO = ?"),
+                    {l.codigo});
+        moverEstoque(app, journal,
+                     {l.codigo, -l.quantidade, LadoEstoque::Deposito, motivo,
+                      app.state.codigo_operador, QString::fromUtf8(kOrigemExclusaoNota)},
+                     dividido);
+    }
+
+    // The access keys, through the bin rows posting left: the CNPJ's digits and the number find
+    // them however the CNPJ was punctuated. A key carries its series: only the keys of the
+    // series deleted go, or the first row's when no key names one of them.
+    const QStringList chaves =
+        db.textos(QStringLiteral("SELECT chave FROM %1 WHERE cnpj = ? AND numeracao = ?%2")
+                      .arg(anexoDfe.tabela(QStringLiteral("LIXEIRA")),
+                           lixeiraNumerada ? QStringLiteral(" ORDER BY ID") : QString()),
+                  {somenteDigitos(chave.cnpj), numero});
+    QStringList apagar;
+    for (const QString& c : chaves)
+        if (c.size() == 44 && series.contains(c.mid(22, 3).toInt())) apagar << c;
+    if (apagar.isEmpty() && !chaves.isEmpty()) apagar << chaves.first();
+    for (const QString& c : apagar)
+        db.exec(QStringLiteral("DELETE FROM XML_ENTRADA WHERE XML_ENTRADA = ?"), {c});
+
+    r.auditoria = QStringLiteral("Excluiu a nota fiscal nº ") + numero +
+                  QStringLiteral(" no valor de ") + total.toString(2);
+    // The audit routine has told the operator why; the deletion is not kept unaudited.
+    if (!gravar_auditoria(app, r.auditoria)) return ResultadoExclusaoNota();
+    t.commit();
+    r.estado = Estado::Excluida;
+    return r;
+}
+
+} // namespace
+
+ResultadoExclusaoNota excluirNotaEntrada(App& app, const ChaveNotaEntrada& chave) {
+    using Estado = ResultadoExclusaoNota::Estado;
+    ResultadoExclusaoNota r;
+    const QString titulo = QString::fromLatin1(kTituloPellaro);
+    QString aviso;
+    if (!app.state.podeAlterarEstoque()) {
+        r.estado = Estado::SemPermissao;
+        aviso = QString::fromUtf8(kSemPermissaoExcluirNota);
+    } else if (chaveVazia(chave)) {
+        r.estado = Estado::NaoEncontrada;
+        aviso = QString::fromUtf8(kNotaNaoEncontrada);
+    } else {
+        try {
+            // The finance database of a store made by an older version may be missing:
+            // opening it makes its tables (the DF-e database is opened alike).
+            if (!abrirBancosFinanceiro(app)) return r;
+            r = excluirNaTransacao(app, chave, aviso);
+        } catch (const DbError& e) {
+            app.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message(), titulo);
+            return ResultadoExclusaoNota();
+        }
+    }
+    if (!aviso.isEmpty()) app.dialogs().warning(aviso, titulo);
+    return r;
+}
+
+} // namespace kv

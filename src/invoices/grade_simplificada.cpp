@@ -1,0 +1,220 @@
+#include "invoices/grade_simplificada.h"
+
+#include "invoices/nota_trabalho.h"
+#include "platform/db.h"
+#include "platform/grid_model.h"
+#include "platform/quantity.h"
+#include "product/ficha_interno.h"
+#include "startup/utilities.h"
+
+#include <QSqlQuery>
+
+namespace kv::grade_simplificada {
+
+namespace c = col_simples;
+using regras_nota::lerQuantidade;
+using regras_nota::lerValor;
+
+namespace {
+
+const QString kTitulos[c::Total] = {
+    QStringLiteral("Código"),      QStringLiteral("Descrição"), QStringLiteral("Und Emb."),
+    QStringLiteral("QTD"),         QStringLiteral("Und Venda"), QStringLiteral("Qtd.Tot."),
+    QStringLiteral("Valor Emb"),   QStringLiteral("P.Custo"),   QStringLiteral("Custo Tot."),
+    QStringLiteral("Qt.Atual"),    QStringLiteral("C.Atual"),   QStringLiteral("P.Atual"),
+    QStringLiteral("Custo Médio"), QStringLiteral("% L"),       QStringLiteral("P.Venda")};
+
+const QString kLegendaTotal = QStringLiteral("Total dos Itens R$  ");
+
+bool soDigitos(const QString& t) {
+    for (QChar ch : t)
+        if (ch < QLatin1Char('0') || ch > QLatin1Char('9')) return false;
+    return true;
+}
+
+// The line cost of a row: packages x package price, which is total units x unit cost without
+// the unit cost's rounding; nothing while the units per package are unknown.
+Money custoDaLinha(const GridModel& g, int linha) {
+    if (lerQuantidade(g.text(linha, c::UndEmb)) == 0) return {};
+    return lerValor(g.text(linha, c::ValorEmb)).times(lerQuantidade(g.text(linha, c::Qtd)));
+}
+
+} // namespace
+
+QString titulo(int col) {
+    return col >= 1 && col <= c::Total ? kTitulos[col - 1] : QString();
+}
+
+void titular(GridModel& grade) {
+    for (int col = 1; col <= c::Total; ++col)
+        grade.setText(0, col, titulo(col));
+}
+
+std::optional<QString> codigoCompleto(const QString& texto) {
+    const QString t = texto.trimmed();
+    if (valorNumerico(t) == 0 || t.size() >= 14 || !soDigitos(t)) return std::nullopt;
+    if (t.size() == 13) {
+        if (digito_ean13(t.left(12)) != t.right(1)) return std::nullopt;
+        return t;
+    }
+    const QString codigo = t.rightJustified(12, QLatin1Char('0'));
+    return codigo + digito_ean13(codigo);
+}
+
+std::optional<ProdutoItem> produtoDoItem(Database& db, const QString& codigoDigito) {
+    const QVariantList p = db.linha(QStringLiteral("SELECT DESCRICAO, ESTOQUEATUAL, PRECOCOMPRA, "
+                                                   "PRECOVENDA FROM PRODUTOS "
+                                                   "WHERE COD_PRODUTO = ?"),
+                                    {codigoDigito.left(12)});
+    if (p.isEmpty()) return std::nullopt;
+    return ProdutoItem{p.at(0).toString().trimmed(), arredondarQuantidade(p.at(1).toDouble()),
+                       Money::fromDb(p.at(2)), Money::fromDb(p.at(3))};
+}
+
+void esvaziar(GridModel& grade, int linha, int col) {
+    if (!grade.text(linha, col).isEmpty()) grade.setText(linha, col, QString());
+}
+
+void procurarItem(Database& db, GridModel& grade, int linha) {
+    const auto codigo = codigoCompleto(grade.text(linha, c::Codigo));
+    if (!codigo) {
+        esvaziar(grade, linha, c::Codigo);
+        grade.setBackColor(linha, c::Codigo, kVermelho);
+        return;
+    }
+    grade.setText(linha, c::Codigo, *codigo);
+    grade.setBackColor(linha, c::Codigo, kVerdeClaro);
+    const auto p = produtoDoItem(db, *codigo);
+    if (!p) {
+        for (int col : {c::Descricao, c::QtAtual, c::CAtual, c::PAtual})
+            esvaziar(grade, linha, col);
+        return;
+    }
+    grade.setText(linha, c::Descricao, p->descricao);
+    grade.setText(linha, c::QtAtual, regras_nota::formatarQuantidade(p->estoque));
+    grade.setText(linha, c::CAtual, p->compra.toString(2));
+    grade.setText(linha, c::PAtual, p->venda.toString(2));
+}
+
+int linhasItens(const GridModel& grade) {
+    return grade.maxRows();
+}
+
+Money totalItens(const GridModel& grade) {
+    Money total;
+    for (int linha = 1; linha <= linhasItens(grade); ++linha)
+        total += lerValor(grade.text(linha, c::CustoTot));
+    return total;
+}
+
+QString legendaTotal(Money total) {
+    return kLegendaTotal + total.toString(2);
+}
+
+void recalcular(GridModel& grade, int linha) {
+    if (grade.text(linha, c::Codigo).trimmed().isEmpty()) return;
+    const double quantidade = regras_nota::quantidadeTotal(
+        lerQuantidade(grade.text(linha, c::UndEmb)), lerQuantidade(grade.text(linha, c::Qtd)));
+    const Money linhaCusto = custoDaLinha(grade, linha);
+    const Money unitario = regras_nota::custoUnitario(lerValor(grade.text(linha, c::ValorEmb)),
+                                                      lerQuantidade(grade.text(linha, c::UndEmb)));
+    grade.setText(linha, c::QtdTot, regras_nota::formatarQuantidade(quantidade));
+    grade.setText(linha, c::PCusto, unitario.toString(2));
+    grade.setText(linha, c::CustoTot, linhaCusto.toString(2));
+    const Money medio = regras_nota::custoMedio(linhaCusto, quantidade,
+                                                lerQuantidade(grade.text(linha, c::QtAtual)),
+                                                lerValor(grade.text(linha, c::CAtual)));
+    grade.setText(linha, c::CustoMedio, medio.toString(2));
+}
+
+void regraPreco(GridModel& grade, int linha, int col, bool custoDaNota) {
+    const Money base = lerValor(grade.text(linha, custoDaNota ? c::PCusto : c::CustoMedio));
+    if (col == c::PercLucro) {
+        const Money preco =
+            base.isZero() ? Money()
+                          : regras_nota::precoSugerido(base, valorNumerico(grade.text(linha, col)));
+        grade.setText(linha, c::PVenda, preco.toString(2));
+    } else if (col == c::PVenda && !base.isZero()) {
+        const double p = regras_nota::percentualLucro(base, lerValor(grade.text(linha, col)));
+        grade.setText(linha, c::PercLucro, regras_nota::formatarPercentual(p));
+    }
+}
+
+QStringList xValidacao(const GridModel& grade,
+                       const std::function<bool(const QString& codigo)>& cadastrado) {
+    QStringList linhas;
+    for (int linha = 1; linha <= linhasItens(grade); ++linha) {
+        const auto falta = [&](const QString& mensagem, int col) {
+            linhas << QStringLiteral("Item %1 ").arg(linha, 3, 10, QLatin1Char('0')) + mensagem +
+                          QString(100, QLatin1Char(' ')) + QString::number(col);
+        };
+        const auto zero = [&](int col) { return valorNumerico(grade.text(linha, col)) == 0; };
+        const QString codigo = grade.text(linha, c::Codigo);
+        if (zero(c::Codigo))
+            falta(QStringLiteral("Verifique o campo código de barras"), c::Codigo);
+        else if (!cadastrado(codigo))
+            falta(QStringLiteral("Produto não cadastrado"), c::Codigo);
+        if (grade.text(linha, c::Descricao).trimmed().isEmpty())
+            falta(QStringLiteral("preencha o campo descrição"), c::Descricao);
+        if (zero(c::UndEmb))
+            falta(QStringLiteral("preencha o campo unidade da embalagem"), c::UndEmb);
+        if (zero(c::Qtd)) falta(QStringLiteral("preencha o campo quantidade da embalagem"), c::Qtd);
+        if (zero(c::ValorEmb))
+            falta(QStringLiteral("preencha o campo valor da embalagem"), c::ValorEmb);
+        if (zero(c::PercLucro)) falta(QStringLiteral("preencha o campo percentual"), c::PercLucro);
+        if (zero(c::PVenda)) falta(QStringLiteral("preencha o campo preço de venda"), c::PercLucro);
+    }
+    return linhas;
+}
+
+Destino destinoDaLinha(const QString& linha) {
+    if (!linha.startsWith(QLatin1String("Item "))) return {};
+    return {valorInteiro(QStringView(linha).mid(5, 3)), valorInteiro(QStringView(linha).right(3))};
+}
+
+bool foraDaTolerancia(Money itens, Money digitado) {
+    const Money diferenca = itens - digitado;
+    return diferenca > Money::fromReais(5) || diferenca < -Money::fromReais(5);
+}
+
+QList<FornecedorListado> fornecedoresPorInicio(Database& db, const QString& inicio,
+                                               bool porFantasia) {
+    const QString coluna = porFantasia ? QStringLiteral("FANTASIA") : QStringLiteral("RAZAOSOC");
+    QSqlQuery q = db.query(QStringLiteral("SELECT CGC, RAZAOSOC, FANTASIA FROM FORNECEDORES "
+                                          "WHERE UPPER(%1) LIKE UPPER(?) ESCAPE '\\' "
+                                          "ORDER BY UPPER(%1), CODIGO")
+                               .arg(coluna),
+                           {ficha::literalLike(inicio.trimmed()) + QLatin1Char('%')});
+    QList<FornecedorListado> lista;
+    while (q.next())
+        lista.append({q.value(0).toString().trimmed(), q.value(1).toString().trimmed(),
+                      q.value(2).toString().trimmed()});
+    return lista;
+}
+
+NotaLancada notaLancada(const GridModel& grade, const CabecalhoLancado& cabecalho,
+                        const OpcoesLancamento& opcoes, bool custoDaNota) {
+    NotaLancada nota;
+    nota.janela = JanelaEntrada::Simplificada;
+    nota.cabecalho = cabecalho;
+    nota.opcoes = opcoes;
+    for (int linha = 1; linha <= linhasItens(grade); ++linha) {
+        const auto texto = [&](int col) { return grade.text(linha, col); };
+        if (texto(c::Codigo).trimmed().isEmpty()) break;
+        ItemLancado item;
+        item.codigo = texto(c::Codigo).trimmed();
+        item.descricao = texto(c::Descricao);
+        item.quantidade = item.quantidade_total = lerQuantidade(texto(c::QtdTot));
+        item.valor = lerValor(texto(c::ValorEmb));
+        item.total = lerValor(texto(c::CustoTot));
+        item.preco_custo = item.preco_final = item.custo_unitario = lerValor(texto(c::PCusto));
+        item.custo_produto = custoDaNota ? item.custo_unitario : lerValor(texto(c::CustoMedio));
+        item.venda_atual = lerValor(texto(c::PAtual));
+        item.percentual_lucro = valorNumerico(texto(c::PercLucro));
+        item.venda = lerValor(texto(c::PVenda));
+        nota.itens.push_back(item);
+    }
+    return nota;
+}
+
+} // namespace kv::grade_simplificada

@@ -1,0 +1,673 @@
+#include "finance/Form_contas_pagar.h"
+#include "finance/bancos.h"
+#include "finance/janelas_financeiro.h"
+#include "finance/listas_financeiro.h"
+#include "invoices/form_nfeentradas_fixture.h"
+#include "support/banco_teste.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListView>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QStringListModel>
+#include <QTimer>
+#include <functional>
+
+namespace kv::test {
+namespace {
+
+namespace c = col_simples;
+namespace g = grade_simplificada;
+
+const QString kTitulo = QStringLiteral("TorvaleQX");
+const QString kFinanceiro = QStringLiteral("Deseja lançar o financeiro?");
+
+// The window's tests, with the finance module beside it for the payables hand-over.
+class FormNfeEntradasJanela : public FormNfeEntradasTest {
+protected:
+    void SetUp() override {
+        FormNfeEntradasTest::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(abrirBancosFinanceiro(app()));
+        app().state.nivel_operador = 2;
+        registrarJanelasFinanceiro(app(), processos_);
+    }
+    void TearDown() override {
+        vigia_.stop();
+        app().windows().unload(QStringLiteral("Form_contas_pagar"));
+        FormNfeEntradasTest::TearDown();
+    }
+
+    // Runs `passo` on the window `nome` once it shows: it opens modally, and the test goes on
+    // inside its event loop.
+    void quandoAbrir(const QString& nome, std::function<void(QWidget*)> passo) {
+        QObject::disconnect(&vigia_, nullptr, nullptr, nullptr);
+        QObject::connect(&vigia_, &QTimer::timeout, [this, nome, passo] {
+            QWidget* janela = app().windows().loaded(nome);
+            if (!janela || !janela->isVisible()) return;
+            vigia_.stop();
+            passo(janela);
+        });
+        vigia_.start(10);
+    }
+
+    // Two items worth 48.00 + 57.00: rice (stock 10 at 2.00) and beans (no stock).
+    static void doisItens(Form_NfeEntradas* w) {
+        item(w, 1, QStringLiteral("123"), QStringLiteral("12"), QStringLiteral("2"),
+             QStringLiteral("24.00"), QStringLiteral("30"));
+        w->grid_itens_KeyUp(Qt::Key_Down);
+        item(w, 2, QStringLiteral("456"), QStringLiteral("10"), QStringLiteral("5"),
+             QStringLiteral("11.40"), QStringLiteral("30"));
+    }
+
+    static QStringList linhasList2(Form_NfeEntradas* w) {
+        QStringList linhas;
+        for (int i = 0; i < w->List2->count(); ++i)
+            linhas << w->List2->item(i)->text();
+        return linhas;
+    }
+
+    static void focar(QWidget* caixa, QEvent::Type tipo) {
+        QFocusEvent e(tipo, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(caixa, &e);
+    }
+    static void tecla(QWidget* alvo, Qt::Key codigo, const QString& texto) {
+        QKeyEvent e(QEvent::KeyPress, codigo, Qt::NoModifier, texto);
+        QCoreApplication::sendEvent(alvo, &e);
+    }
+
+    QTimer vigia_;
+};
+
+TEST_F(FormNfeEntradasJanela, LoadedLockedThenOpenedByNovoAndSwitchedToTheHeldCopies) {
+    menu(QStringLiteral("&Diversos|Nota de Entrada Di&gitada (simplificada)"));
+    auto* w = janela<Form_NfeEntradas>(QStringLiteral("Form_NfeEntradas"));
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Entradas de Notas "));
+    EXPECT_EQ(w->grid_itens->maxRows(), 1);
+    EXPECT_EQ(w->grid_itens->text(0, c::CustoMedio), QStringLiteral("Custo Médio"));
+    const auto travada = [w] {
+        QList<bool> estados{w->Text2->isEnabled(), w->grid_itens->isEnabled(),
+                            w->Command1[1]->isEnabled(), w->Command1[2]->isEnabled()};
+        for (QLineEdit* t : w->Text5)
+            estados << t->isEnabled();
+        return estados;
+    };
+    EXPECT_EQ(travada(), QList<bool>(9, false));
+    for (QWidget* oculto :
+         std::initializer_list<QWidget*>{w->Frame2, w->Frame7, w->List1, w->List2})
+        EXPECT_FALSE(oculto->isVisibleTo(w)) << oculto->objectName().toStdString();
+    EXPECT_TRUE(w->Option2[0]->isChecked());
+    EXPECT_TRUE(w->Option3[1]->isChecked());
+    EXPECT_FALSE(w->Check1->isChecked() || w->Check2->isChecked() || w->Check3->isChecked());
+
+    w->Command1[0]->click();
+    EXPECT_EQ(travada(), QList<bool>(9, true));
+    EXPECT_EQ(w->width(), Form_NfeEntradas::kLarguraEntrada);
+
+    w->Command1[3]->click();
+    EXPECT_EQ(w->width(), Form_NfeEntradas::kLarguraCopias);
+    EXPECT_TRUE(w->Frame7->isVisibleTo(w));
+    EXPECT_FALSE(w->Check1->isVisibleTo(w) || w->Check2->isVisibleTo(w) ||
+                 w->Check3->isVisibleTo(w));
+    EXPECT_FALSE(w->Command1[1]->isEnabled() || w->Command1[2]->isEnabled());
+
+    w->Command1[0]->click();
+    EXPECT_EQ(w->width(), Form_NfeEntradas::kLarguraEntrada);
+    EXPECT_FALSE(w->Frame7->isVisibleTo(w));
+    EXPECT_TRUE(w->Check1->isVisibleTo(w) && w->Check2->isVisibleTo(w) &&
+                w->Check3->isVisibleTo(w));
+    EXPECT_TRUE(dialogos().messages.isEmpty());
+}
+
+TEST_F(FormNfeEntradasJanela, SupplierSearchedAndPickedAndHeaderTyped) {
+    Form_NfeEntradas* w = abrir();
+    ASSERT_NE(w, nullptr);
+    w->Text2->setText(QStringLiteral("atacado"));
+    EXPECT_TRUE(w->Frame2->isVisibleTo(w));
+    ASSERT_EQ(w->gridF->maxRows(), 1);
+    EXPECT_EQ(w->gridF->text(1, 2), QStringLiteral("Atacado Central Ltda"));
+    w->Command2->click();
+    EXPECT_FALSE(w->Frame2->isVisibleTo(w));
+    // The typed text is no pattern.
+    w->Text2->setText(QStringLiteral("50%"));
+    ASSERT_EQ(w->gridF->maxRows(), 1);
+    EXPECT_EQ(w->gridF->text(1, 2), QStringLiteral("50%_OFF DISTRIBUIDORA"));
+    w->Option2[1]->setChecked(true);
+    w->Text2->setText(QStringLiteral("cent"));
+    ASSERT_EQ(w->gridF->maxRows(), 1);
+    w->gridF_DblClick(1);
+    EXPECT_EQ(w->Label8[0]->text(), kCnpjAtacado);
+    EXPECT_EQ(w->Label8[1]->text(), QStringLiteral("Atacado Central Ltda"));
+    EXPECT_EQ(w->Label8[2]->text(), QStringLiteral("CENTRAL"));
+    EXPECT_TRUE(w->Text2->text().isEmpty());
+    EXPECT_FALSE(w->Frame2->isVisibleTo(w));
+
+    // Header boxes: yellow while focused, the number filtered, date and total normalised.
+    focar(w->Text5[0], QEvent::FocusIn);
+    EXPECT_EQ(w->Text5[0]->palette().color(QPalette::Base), g::kAmareloClaro);
+    w->Text5[0]->setText(QStringLiteral("12"));
+    tecla(w->Text5[0], Qt::Key_A, QStringLiteral("a"));
+    tecla(w->Text5[0], Qt::Key_Comma, QStringLiteral(","));
+    tecla(w->Text5[0], Qt::Key_Period, QStringLiteral("."));
+    tecla(w->Text5[0], Qt::Key_5, QStringLiteral("5"));
+    EXPECT_EQ(w->Text5[0]->text(), QStringLiteral("12.5"));
+    focar(w->Text5[0], QEvent::FocusOut);
+    EXPECT_NE(w->Text5[0]->palette().color(QPalette::Base), g::kAmareloClaro);
+    w->Text5[2]->setText(QStringLiteral("050326"));
+    focar(w->Text5[2], QEvent::FocusOut);
+    EXPECT_EQ(w->Text5[2]->text(), QStringLiteral("05/03/2026"));
+    w->Text5[3]->setText(QStringLiteral("100.5"));
+    focar(w->Text5[3], QEvent::FocusOut);
+    EXPECT_EQ(w->Text5[3]->text(), QStringLiteral("100.50"));
+    EXPECT_TRUE(dialogos().messages.isEmpty());
+    w->Text5[2]->setText(QStringLiteral("31/02/26"));
+    focar(w->Text5[2], QEvent::FocusOut);
+    EXPECT_EQ(dialogos().texts(), QStringList{QStringLiteral("Data inválida!")});
+    EXPECT_TRUE(w->Text5[2]->text().isEmpty());
+}
+
+TEST_F(FormNfeEntradasJanela, CodesTypedIntoTheGridAreCompletedLookedUpOrRefused) {
+    Form_NfeEntradas* w = abrir();
+    ASSERT_NE(w, nullptr);
+    QString errado = kArroz;
+    errado[12] = QLatin1Char(kArroz.at(12) == QLatin1Char('9') ? '0' : '9');
+    const QStringList antes{"ANTES", "1", "1.00", "1.50"};
+    const struct {
+        QString digitado;
+        QString codigo;
+        QColor cor;
+        QStringList produto; // description, stock, cost, sale price after leaving the cell
+    } casos[] = {
+        {"123", kArroz, g::kVerdeClaro, {"ARROZ 5KG", "10.000", "2.00", "3.00"}},
+        {kFeijao.left(12), kFeijao, g::kVerdeClaro, {"FEIJAO 1KG", "0.000", "0.00", "8.00"}},
+        {kArroz, kArroz, g::kVerdeClaro, {"ARROZ 5KG", "10.000", "2.00", "3.00"}},
+        // Refused: the cell emptied and red, the rest as it was.
+        {errado, QString(), g::kVermelho, antes},
+        {"78912345678951", QString(), g::kVermelho, antes},
+        {"0", QString(), g::kVermelho, antes},
+        {"ABC", QString(), g::kVermelho, antes},
+        // Unknown: nothing of the product before stays.
+        {"999", comDigito(QStringLiteral("000000000999")), g::kVerdeClaro, {"", "", "", ""}},
+    };
+    Grid* g1 = w->grid_itens;
+    for (const auto& k : casos) {
+        g1->setRowTexts(1, {QString(), "ANTES", {}, {}, {}, {}, {}, {}, {}, "1", "1.00", "1.50"});
+        digitar(w, 1, c::Codigo, k.digitado, c::UndEmb);
+        EXPECT_EQ(g1->text(1, c::Codigo), k.codigo) << k.digitado.toStdString();
+        EXPECT_EQ(g1->backColor(1, c::Codigo), k.cor) << k.digitado.toStdString();
+        EXPECT_EQ((QStringList{g1->text(1, c::Descricao), g1->text(1, c::QtAtual),
+                               g1->text(1, c::CAtual), g1->text(1, c::PAtual)}),
+                  k.produto)
+            << k.digitado.toStdString();
+    }
+}
+
+TEST_F(FormNfeEntradasJanela, ItemsLookedUpRecalculatedAndPriced) {
+    Form_NfeEntradas* w = abrir();
+    ASSERT_NE(w, nullptr);
+    doisItens(w);
+    Grid* g1 = w->grid_itens;
+    const auto linha = [g1](int r) {
+        QStringList t;
+        for (int col = 1; col <= c::Total; ++col)
+            t << g1->text(r, col);
+        return t;
+    };
+    // Rice: (48.00 + 10 x 2.00) / (24 + 10) = 2.00 average, the price over it (Custo Médio);
+    // leaving "P.Venda" wrote the percent back from the price.
+    EXPECT_EQ(linha(1), (QStringList{kArroz, "ARROZ 5KG", "12", "2", "1", "24.000", "24.00", "2.00",
+                                     "48.00", "10.000", "2.00", "3.00", "2.00", "30.00", "2.60"}));
+    // Beans, without stock: the unit cost; 1.14 + 30% is 1.48, which is 29.82% over it.
+    EXPECT_EQ(linha(2),
+              (QStringList{kFeijao, "FEIJAO 1KG", "10", "5", "1", "50.000", "11.40", "1.14",
+                           "57.00", "0.000", "0.00", "8.00", "1.14", "29.82", "1.48"}));
+    EXPECT_EQ(w->Label5[4]->text(), QStringLiteral("Total dos Itens R$  105.00"));
+    EXPECT_EQ(w->Label5[3]->text(), QStringLiteral("FEIJAO 1KG"));
+    EXPECT_EQ(g1->backColor(1, c::Codigo), g::kVerdeClaro);
+    EXPECT_EQ(g1->backColor(1, c::PVenda), g::kVerdeClaro);
+    EXPECT_EQ(g1->backColor(2, c::Descricao), g::kAmareloClaro); // the cell entered last
+
+    // "P.Venda" typed: the percent follows, over the invoice's cost once that base is chosen.
+    w->Option3[0]->setChecked(true);
+    digitar(w, 2, c::PVenda, QStringLiteral("2.28"), c::Descricao);
+    EXPECT_EQ(g1->text(2, c::PercLucro), QStringLiteral("100.00"));
+
+    // A wrong check digit is refused; an unknown code leaves nothing of the product before.
+    QString errado = kArroz;
+    errado[12] = QLatin1Char(kArroz.at(12) == QLatin1Char('9') ? '0' : '9');
+    digitar(w, 2, c::Codigo, errado, c::UndEmb);
+    EXPECT_TRUE(g1->text(2, c::Codigo).isEmpty());
+    EXPECT_EQ(g1->backColor(2, c::Codigo), g::kVermelho);
+    digitar(w, 2, c::Codigo, QStringLiteral("999"), c::UndEmb);
+    EXPECT_EQ(g1->text(2, c::Codigo), comDigito(QStringLiteral("000000000999")));
+    EXPECT_EQ(g1->backColor(2, c::Codigo), g::kVerdeClaro);
+    for (int col : {c::Descricao, c::QtAtual, c::CAtual, c::PAtual})
+        EXPECT_TRUE(g1->text(2, col).isEmpty()) << col;
+    // Posting refuses it.
+    dialogos().clear();
+    cabecalho(w, QStringLiteral("1001"), QStringLiteral("105.00"));
+    w->Command1[1]->click();
+    EXPECT_TRUE(linhasList2(w).contains(QStringLiteral("Item 002 Produto não cadastrado") +
+                                        QString(100, ' ') + QStringLiteral("1")));
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM NFISCAL")), 0);
+}
+
+TEST_F(FormNfeEntradasJanela, PostedOnceAndRefusedTheSecondTime) {
+    Form_NfeEntradas* w = abrir();
+    ASSERT_NE(w, nullptr);
+    cabecalho(w, QStringLiteral("1001"), QStringLiteral("100.00"));
+    doisItens(w);
+    w->Text5[4]->setText(QStringLiteral("entregue na doca"));
+    // 105.00 against 100.00: within the tolerance, no question; No to the payables.
+    w->Command1[1]->click();
+    ASSERT_EQ(dialogos().messages.size(), 1) << dialogos().texts().join('|').toStdString();
+    const Dialogs::Message& m = dialogos().messages.at(0);
+    EXPECT_EQ(m.text, kFinanceiro);
+    EXPECT_EQ(m.title, kTitulo);
+    EXPECT_EQ(m.icon, Dialogs::Icon::Question);
+    EXPECT_EQ(m.buttons, Dialogs::Buttons::YesNo);
+    EXPECT_EQ(m.defaultButton, Dialogs::Answer::No);
+    EXPECT_EQ(app().windows().loaded(QStringLiteral("Form_contas_pagar")), nullptr);
+
+    EXPECT_EQ(db().textos(QStringLiteral("SELECT CODPRODUTO FROM NFISCAL WHERE NNOTA = '1001' "
+                                         "ORDER BY CODPRODUTO")),
+              (QStringList{kArroz.left(12), kFeijao.left(12)}));
+    const QVariantList n = db().linha(QStringLiteral("SELECT QTD, QUANTIDADE, VALOR, PRECOCUSTO, "
+                                                     "TOTAL, PRECOVENDA, VALTOTAL, OBSERVACAO, "
+                                                     "UNIDADE, GRUPO FROM NFISCAL "
+                                                     "WHERE CODPRODUTO = ?"),
+                                      {kArroz.left(12)});
+    ASSERT_EQ(n.size(), 10);
+    EXPECT_DOUBLE_EQ(n.at(0).toDouble(), 24);
+    EXPECT_DOUBLE_EQ(n.at(1).toDouble(), 24);
+    EXPECT_EQ(Money::fromDb(n.at(2)), Money::fromReais(24));
+    EXPECT_EQ(Money::fromDb(n.at(3)), Money::fromReais(2));
+    EXPECT_EQ(Money::fromDb(n.at(4)), Money::fromReais(48));
+    EXPECT_EQ(Money::fromDb(n.at(5)), Money::fromCents(260));
+    EXPECT_EQ(Money::fromDb(n.at(6)), Money::fromReais(105));
+    EXPECT_EQ(n.at(7).toString(), QStringLiteral("entregue na doca"));
+    EXPECT_EQ(n.at(8).toString(), QStringLiteral("UN"));
+    EXPECT_EQ(n.at(9).toString(), QStringLiteral("MERCEARIA"));
+    const auto produto = [this](const QString& codigo) {
+        return db().linha(QStringLiteral("SELECT ESTOQUEATUAL, PRECOCOMPRA, PRECOVENDA FROM "
+                                         "PRODUTOS WHERE COD_PRODUTO = ?"),
+                          {codigo.left(12)});
+    };
+    const QVariantList arroz = produto(kArroz);
+    EXPECT_DOUBLE_EQ(arroz.at(0).toDouble(), 34);
+    EXPECT_EQ(Money::fromDb(arroz.at(1)), Money::fromReais(2)); // "Custo Médio"
+    EXPECT_EQ(Money::fromDb(arroz.at(2)), Money::fromCents(260));
+    const QVariantList feijao = produto(kFeijao);
+    EXPECT_DOUBLE_EQ(feijao.at(0).toDouble(), 50);
+    EXPECT_EQ(Money::fromDb(feijao.at(1)), Money::fromCents(114));
+    const QStringList auditoria = this->auditoria();
+    ASSERT_FALSE(auditoria.isEmpty());
+    EXPECT_TRUE(auditoria.last().startsWith(
+        QStringLiteral("Lançou a nota:1001 de Atacado Central Ltda em ")))
+        << auditoria.last().toStdString();
+    // Cleared and locked for the next invoice.
+    EXPECT_TRUE(w->Label8[0]->text().isEmpty());
+    EXPECT_TRUE(w->Text5[0]->text().isEmpty());
+    EXPECT_EQ(w->grid_itens->maxRows(), 1);
+    EXPECT_TRUE(w->grid_itens->text(1, c::Codigo).isEmpty());
+    EXPECT_FALSE(w->Command1[1]->isEnabled());
+
+    // The same invoice again: refused, the window kept, no question.
+    dialogos().clear();
+    w->Command1[0]->click();
+    cabecalho(w, QStringLiteral("1001"), QStringLiteral("48.00"));
+    item(w, 1, QStringLiteral("123"), QStringLiteral("12"), QStringLiteral("2"),
+         QStringLiteral("24.00"), QStringLiteral("30"));
+    w->Command1[1]->click();
+    ASSERT_EQ(dialogos().messages.size(), 1);
+    EXPECT_EQ(dialogos().messages.at(0).text, QStringLiteral("Nota já lançada."));
+    EXPECT_EQ(dialogos().messages.at(0).title, kTitulo);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM NFISCAL")), 2);
+    EXPECT_DOUBLE_EQ(produto(kArroz).at(0).toDouble(), 34);
+    EXPECT_EQ(w->Text5[0]->text(), QStringLiteral("1001"));
+    EXPECT_EQ(w->grid_itens->text(1, c::Codigo), kArroz);
+}
+
+TEST_F(FormNfeEntradasJanela, ToleranceQuestionStopsOnNo) {
+    Form_NfeEntradas* w = abrir();
+    ASSERT_NE(w, nullptr);
+    cabecalho(w, QStringLiteral("2002"), QStringLiteral("100"));
+    item(w, 1, QStringLiteral("123"), QStringLiteral("1"), QStringLiteral("1"),
+         QStringLiteral("105.01"), QStringLiteral("10"));
+    const QString pergunta = QStringLiteral(
+        "Total dos itens(105.01) difere do total da nota (100.00) deseja continuar?");
+    dialogos().answer(Dialogs::Answer::No);
+    w->Command1[1]->click();
+    ASSERT_EQ(dialogos().texts(), QStringList{pergunta});
+    EXPECT_EQ(dialogos().messages.at(0).title, kTitulo);
+    EXPECT_EQ(dialogos().messages.at(0).defaultButton, Dialogs::Answer::No);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM NFISCAL")), 0);
+    EXPECT_EQ(w->Text5[0]->text(), QStringLiteral("2002"));
+
+    // Yes posts, the product's cost kept as asked; then the payables question, answered by its
+    // default.
+    w->Check1->setChecked(true);
+    dialogos().clear();
+    dialogos().answer(Dialogs::Answer::Yes).answer(Dialogs::Answer::No);
+    w->Command1[1]->click();
+    EXPECT_EQ(dialogos().texts(), (QStringList{pergunta, kFinanceiro}));
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM NFISCAL WHERE NNOTA = '2002'")), 1);
+    EXPECT_EQ(Money::fromDb(db().scalar(
+                  QStringLiteral("SELECT PRECOCOMPRA FROM PRODUTOS WHERE COD_PRODUTO = ?"),
+                  {kArroz.left(12)})),
+              Money::fromReais(2));
+}
+
+TEST_F(FormNfeEntradasJanela, YesToThePayablesOpensThemPrefilled) {
+    Form_NfeEntradas* w = abrir();
+    ASSERT_NE(w, nullptr);
+    cabecalho(w, QStringLiteral("3003"), QStringLiteral("105.00"));
+    doisItens(w);
+    QStringList campos;
+    QString fornecedor;
+    quandoAbrir(QStringLiteral("Form_contas_pagar"), [&](QWidget* janela) {
+        auto* f = qobject_cast<Form_contas_pagar*>(janela);
+        ASSERT_NE(f, nullptr);
+        campos << f->Text1[0]->text() << f->Text1[2]->text() << f->Text1[4]->text();
+        fornecedor = listas::textoDoItem(f->Combo1[2]->currentText());
+        f->close();
+    });
+    dialogos().answer(Dialogs::Answer::Yes);
+    w->Command1[1]->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(campos, (QStringList{"3003", "Entrada Nfe 3003", "105.00"}));
+    EXPECT_EQ(fornecedor, QStringLiteral("CENTRAL"));
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM NFISCAL WHERE NNOTA = '3003'")), 2);
+    EXPECT_TRUE(w->Text5[0]->text().isEmpty());
+}
+
+TEST_F(FormNfeEntradasJanela, AFailedPostingKeepsTheInvoiceAndAsksNothingMore) {
+    Form_NfeEntradas* w = abrir();
+    ASSERT_NE(w, nullptr);
+    cabecalho(w, QStringLiteral("4004"), QStringLiteral("105.00"));
+    doisItens(w);
+    recusar(db(), QStringLiteral("NFISCAL"), QStringLiteral("INSERT"),
+            QStringLiteral("disco cheio"));
+    w->Command1[1]->click();
+    ASSERT_EQ(dialogos().messages.size(), 1);
+    EXPECT_TRUE(dialogos().texts().at(0).startsWith(QStringLiteral("Ocorreu o erro: ")));
+    EXPECT_TRUE(dialogos().texts().at(0).contains(QStringLiteral("disco cheio")));
+    EXPECT_EQ(w->Text5[0]->text(), QStringLiteral("4004"));
+    EXPECT_EQ(w->grid_itens->text(2, c::Codigo), kFeijao);
+    EXPECT_TRUE(w->Command1[1]->isEnabled());
+    EXPECT_DOUBLE_EQ(db().scalar(QStringLiteral("SELECT ESTOQUEATUAL FROM PRODUTOS WHERE "
+                                                "COD_PRODUTO = ?"),
+                                 {kArroz.left(12)})
+                         .toDouble(),
+                     10);
+}
+
+TEST_F(FormNfeEntradasJanela, CheckListOfAnEmptyLastRowLeadsToItsCells) {
+    Form_NfeEntradas* w = abrir();
+    ASSERT_NE(w, nullptr);
+    cabecalho(w, QStringLiteral("5005"), QStringLiteral("48.00"));
+    item(w, 1, QStringLiteral("123"), QStringLiteral("12"), QStringLiteral("2"),
+         QStringLiteral("24.00"), QStringLiteral("30"));
+    // Without a supplier, nothing happens.
+    const QString cnpj = w->Label8[0]->text();
+    w->Label8[0]->clear();
+    w->Command1[1]->click();
+    EXPECT_FALSE(w->List2->isVisibleTo(w));
+    w->Label8[0]->setText(cnpj);
+
+    w->grid_itens->setActiveCell(1, c::Codigo);
+    w->grid_itens_KeyUp(Qt::Key_Down);
+    ASSERT_EQ(w->grid_itens->maxRows(), 2);
+    EXPECT_EQ(w->grid_itens->text(2, c::UndVenda), QStringLiteral("1"));
+    EXPECT_EQ(w->grid_itens->activeRow(), 2);
+    // Down on an empty last row adds none.
+    w->grid_itens_KeyUp(Qt::Key_Down);
+    EXPECT_EQ(w->grid_itens->maxRows(), 2);
+
+    w->Command1[1]->click();
+    const QStringList linhas = linhasList2(w);
+    EXPECT_TRUE(w->List2->isVisibleTo(w));
+    ASSERT_EQ(linhas.size(), 8);
+    EXPECT_EQ(linhas.at(0),
+              QStringLiteral("Verifique os itens abaixo:   (DUPLO CLIQUE AQUI PARA OCULTAR)"));
+    for (int i = 1; i < linhas.size(); ++i)
+        EXPECT_TRUE(linhas.at(i).startsWith(QStringLiteral("Item 002 "))) << i;
+    EXPECT_TRUE(dialogos().messages.isEmpty());
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM NFISCAL")), 0);
+
+    // The sale-price line leads to "% L".
+    const int venda =
+        int(linhas.indexOf(QStringLiteral("Item 002 preencha o campo preço de venda") +
+                           QString(100, ' ') + QStringLiteral("14")));
+    ASSERT_GT(venda, 0);
+    w->grid_itens->setActiveCell(1, c::Descricao);
+    w->List2_Click(venda);
+    EXPECT_EQ(w->grid_itens->activeRow(), 2);
+    EXPECT_EQ(w->grid_itens->activeCol(), c::PercLucro);
+    EXPECT_EQ(w->grid_itens->backColor(2, c::PercLucro), g::kVermelhoClaro);
+    // Left, the marked cell turns yellow.
+    w->grid_itens->setActiveCell(2, c::PVenda);
+    EXPECT_EQ(w->grid_itens->backColor(2, c::PercLucro), g::kAmarelo);
+    w->List2_DblClick(1);
+    EXPECT_TRUE(w->List2->isVisibleTo(w));
+    w->List2_DblClick(0);
+    EXPECT_FALSE(w->List2->isVisibleTo(w));
+
+    // No keeps the row; Yes deletes it and the invoice posts.
+    dialogos().answer(Dialogs::Answer::No);
+    w->Command3->click();
+    ASSERT_EQ(dialogos().messages.size(), 1);
+    const Dialogs::Message& m = dialogos().messages.at(0);
+    EXPECT_EQ(m.text, QStringLiteral("Tem certeza que vai excluir o itens 2?"));
+    EXPECT_EQ(m.title, QStringLiteral("torvaleQX"));
+    EXPECT_EQ(m.defaultButton, Dialogs::Answer::No);
+    EXPECT_EQ(w->grid_itens->maxRows(), 2);
+    dialogos().clear();
+    dialogos().answer(Dialogs::Answer::Yes);
+    w->Command3->click();
+    EXPECT_EQ(w->grid_itens->maxRows(), 1);
+    EXPECT_EQ(w->grid_itens->activeRow(), 1);
+    EXPECT_EQ(w->grid_itens->activeCol(), c::Codigo);
+    dialogos().clear();
+    w->Command1[1]->click();
+    EXPECT_EQ(dialogos().texts(), QStringList{kFinanceiro});
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM NFISCAL WHERE NNOTA = '5005'")), 1);
+}
+
+TEST_F(FormNfeEntradasJanela, DeletingTheOnlyRowLeavesOneEmptyRow) {
+    Form_NfeEntradas* w = abrir();
+    ASSERT_NE(w, nullptr);
+    item(w, 1, QStringLiteral("123"), QStringLiteral("12"), QStringLiteral("2"),
+         QStringLiteral("24.00"), QStringLiteral("30"));
+    EXPECT_EQ(w->Label5[4]->text(), QStringLiteral("Total dos Itens R$  48.00"));
+    dialogos().answer(Dialogs::Answer::Yes);
+    w->Command3->click();
+    EXPECT_EQ(dialogos().texts(),
+              QStringList{QStringLiteral("Tem certeza que vai excluir o itens 1?")});
+    ASSERT_EQ(w->grid_itens->maxRows(), 1);
+    for (int col = 1; col <= c::Total; ++col)
+        EXPECT_TRUE(w->grid_itens->text(1, col).isEmpty()) << col;
+    EXPECT_EQ(w->Label5[4]->text(), QStringLiteral("Total dos Itens R$  0.00"));
+}
+
+TEST_F(FormNfeEntradasJanela, HeldThenTakenBackFromTheListAndPosted) {
+    Form_NfeEntradas* w = abrir();
+    ASSERT_NE(w, nullptr);
+    cabecalho(w, QStringLiteral("6006"), QStringLiteral("100.00"));
+    doisItens(w);
+    // Without the emission date nothing is held.
+    w->Text5[2]->clear();
+    w->Command1[2]->click();
+    EXPECT_TRUE(dialogos().messages.isEmpty());
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM COPIANF")), 0);
+    w->Text5[2]->setText(QStringLiteral("05/03/2026"));
+    w->Command1[2]->click();
+    ASSERT_EQ(dialogos().messages.size(), 1);
+    EXPECT_EQ(dialogos().messages.at(0).text,
+              QStringLiteral("Guardei os dados para lançamento futuro."));
+    EXPECT_EQ(dialogos().messages.at(0).title, kTitulo);
+    EXPECT_EQ(dialogos().messages.at(0).icon, Dialogs::Icon::Information);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM COPIANF WHERE NNOTA = '6006'")), 3);
+    EXPECT_TRUE(w->Text5[0]->text().isEmpty());
+    EXPECT_TRUE(w->grid_itens->text(1, c::Codigo).isEmpty());
+
+    w->Command1[3]->click();
+    ASSERT_EQ(w->grid3->maxRows(), 1);
+    EXPECT_EQ(w->grid3->text(1, 3), QStringLiteral("6006"));
+    w->MontarNota(1);
+    EXPECT_FALSE(w->Frame7->isVisibleTo(w));
+    EXPECT_EQ(w->width(), Form_NfeEntradas::kLarguraEntrada);
+    EXPECT_TRUE(w->Check1->isVisibleTo(w));
+    EXPECT_TRUE(w->Command1[1]->isEnabled());
+    EXPECT_EQ(w->Label8[0]->text(), kCnpjAtacado);
+    EXPECT_EQ(w->Label8[1]->text(), QStringLiteral("Atacado Central Ltda"));
+    EXPECT_EQ(w->Label8[2]->text(), QStringLiteral("CENTRAL"));
+    EXPECT_EQ((QStringList{w->Text5[0]->text(), w->Text5[1]->text(), w->Text5[2]->text(),
+                           w->Text5[3]->text()}),
+              (QStringList{"6006", "1", "05/03/2026", "100.00"}));
+    ASSERT_EQ(w->grid_itens->maxRows(), 2);
+    EXPECT_EQ(w->grid_itens->text(1, c::Codigo), kArroz);
+    EXPECT_EQ(w->grid_itens->text(2, c::Descricao), QStringLiteral("FEIJAO 1KG"));
+    EXPECT_EQ(w->grid_itens->text(2, c::UndEmb), QStringLiteral("10"));
+    EXPECT_EQ(w->grid_itens->text(2, c::PVenda), QStringLiteral("1.48"));
+    EXPECT_EQ(w->Label5[4]->text(), QStringLiteral("Total dos Itens R$  105.00"));
+    EXPECT_EQ(w->grid_itens->activeRow(), 2);
+
+    // Posting deletes the held copy.
+    dialogos().clear();
+    w->Command1[1]->click();
+    EXPECT_EQ(dialogos().texts(), QStringList{kFinanceiro});
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM NFISCAL WHERE NNOTA = '6006'")), 2);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM COPIANF")), 0);
+}
+
+TEST_F(FormNfeEntradasJanela, MarkedHeldCopiesAreDeleted) {
+    Form_NfeEntradas* w = abrir();
+    ASSERT_NE(w, nullptr);
+    for (const char* numero : {"7001", "7002"}) {
+        w->Command1[0]->click();
+        cabecalho(w, QString::fromLatin1(numero), QStringLiteral("48.00"));
+        item(w, 1, QStringLiteral("123"), QStringLiteral("12"), QStringLiteral("2"),
+             QStringLiteral("24.00"), QStringLiteral("30"));
+        w->Command1[2]->click();
+    }
+    w->Command1[3]->click();
+    ASSERT_EQ(w->grid3->maxRows(), 2);
+    const int linha = w->grid3->text(1, 3) == QLatin1String("7001") ? 1 : 2;
+    w->grid3->setChecked(linha, 7, true);
+    dialogos().clear();
+    dialogos().answer(Dialogs::Answer::Yes);
+    w->Command4->click();
+    EXPECT_EQ(dialogos().messages.size(), 1);
+    EXPECT_EQ(dialogos().messages.at(0).title, kTitulo);
+    ASSERT_EQ(w->grid3->maxRows(), 1);
+    EXPECT_EQ(w->grid3->text(1, 3), QStringLiteral("7002"));
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM COPIANF WHERE NNOTA = '7001'")), 0);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM COPIANF WHERE NNOTA = '7002'")), 2);
+}
+
+TEST_F(FormNfeEntradasJanela, PickListAndNewProductRegistration) {
+    Form_NfeEntradas* w = abrir();
+    ASSERT_NE(w, nullptr);
+    Grid* g1 = w->grid_itens;
+    // A description start: the list, taken into the row.
+    digitar(w, 1, c::Descricao, QStringLiteral("arr"), c::Descricao);
+    w->grid_itens_KeyUp(Qt::Key_F5);
+    ASSERT_TRUE(w->List1->isVisibleTo(w));
+    EXPECT_EQ(w->modeloList1().stringList(),
+              (QStringList{"(Cadastrar um produto novo)",
+                           QStringLiteral("ARROZ 5KG").leftJustified(30) + ' ' + kArroz}));
+    EXPECT_EQ(w->List1->currentIndex().row(), 0);
+    w->List1->setCurrentIndex(w->modeloList1().index(1));
+    w->achou();
+    EXPECT_FALSE(w->List1->isVisibleTo(w));
+    EXPECT_EQ(g1->text(1, c::Codigo), kArroz);
+    EXPECT_EQ(g1->text(1, c::Descricao), QStringLiteral("ARROZ 5KG"));
+    EXPECT_EQ(g1->text(1, c::PAtual), QStringLiteral("3.00"));
+    EXPECT_EQ(g1->activeCol(), c::UndEmb);
+    // A row with a code is not searched; a start that finds nothing empties the cell.
+    g1->setActiveCell(1, c::Descricao);
+    w->grid_itens_KeyUp(Qt::Key_F5);
+    EXPECT_FALSE(w->List1->isVisibleTo(w));
+    w->grid_itens_KeyUp(Qt::Key_Down);
+    digitar(w, 2, c::Descricao, QStringLiteral("MILHO"), c::Descricao);
+    w->grid_itens_KeyUp(Qt::Key_Return);
+    EXPECT_FALSE(w->List1->isVisibleTo(w));
+    EXPECT_TRUE(g1->text(2, c::Descricao).isEmpty());
+
+    // An empty description lists every product; the first entry registers a new one, which the
+    // row takes.
+    w->grid_itens_KeyUp(Qt::Key_F5);
+    EXPECT_EQ(w->modeloList1().rowCount(), 3);
+    const QString novo = comDigito(QStringLiteral("000000000321"));
+    quandoAbrir(QStringLiteral("cprodut"), [&](QWidget* r) {
+        r->findChild<QLineEdit*>(QStringLiteral("Text1(0)"))->setText(QStringLiteral("321"));
+        r->findChild<QLineEdit*>(QStringLiteral("Text1(2)"))
+            ->setText(QStringLiteral("MILHO VERDE"));
+        r->findChild<QLineEdit*>(QStringLiteral("Text1(10)"))->setText(QStringLiteral("4.00"));
+        r->findChild<QPushButton*>(QStringLiteral("Command1(0)"))->click();
+        if (r->isVisible()) r->close();
+    });
+    w->achou();
+    EXPECT_TRUE(dialogos().messages.isEmpty()) << dialogos().texts().join('|').toStdString();
+    EXPECT_EQ(g1->text(2, c::Codigo), novo);
+    EXPECT_EQ(g1->text(2, c::Descricao), QStringLiteral("MILHO VERDE"));
+    EXPECT_EQ(g1->text(2, c::PAtual), QStringLiteral("4.00"));
+    EXPECT_TRUE(app().state.codigo_novo_produto.isEmpty());
+
+    // Closed without saving: the row stays empty.
+    w->grid_itens_KeyUp(Qt::Key_Down);
+    g1->setActiveCell(3, c::Descricao);
+    w->grid_itens_KeyUp(Qt::Key_F5);
+    quandoAbrir(QStringLiteral("cprodut"), [](QWidget* r) { r->close(); });
+    w->achou();
+    EXPECT_TRUE(g1->text(3, c::Codigo).isEmpty());
+    EXPECT_EQ(g1->activeRow(), 3);
+    EXPECT_EQ(g1->activeCol(), c::Codigo);
+}
+
+TEST_F(FormNfeEntradasJanela, SairAsksWhileAnInvoiceIsOpen) {
+    Form_NfeEntradas* w = abrir();
+    ASSERT_NE(w, nullptr);
+    item(w, 1, QStringLiteral("123"), QStringLiteral("12"), QStringLiteral("2"),
+         QStringLiteral("24.00"), QStringLiteral("30"));
+    const int mostrado = estoqueMostrado;
+    dialogos().answer(Dialogs::Answer::No);
+    w->Command1[4]->click();
+    ASSERT_EQ(dialogos().messages.size(), 1);
+    const Dialogs::Message& m = dialogos().messages.at(0);
+    EXPECT_EQ(m.text, QStringLiteral("Parece haver um lançamento em aberto se sair perderá dados "
+                                     "não salvos deseja sair?"));
+    EXPECT_EQ(m.title, kTitulo);
+    EXPECT_EQ(m.icon, Dialogs::Icon::Question);
+    EXPECT_EQ(m.defaultButton, Dialogs::Answer::No);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(estoqueMostrado, mostrado);
+
+    dialogos().answer(Dialogs::Answer::Yes);
+    w->Command1[4]->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(app().windows().loaded(QStringLiteral("Form_NfeEntradas")), nullptr);
+    EXPECT_EQ(estoqueMostrado, mostrado + 1);
+
+    // An empty window closes without a question.
+    w = abrir();
+    ASSERT_NE(w, nullptr);
+    dialogos().clear();
+    w->Command1[4]->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(dialogos().messages.isEmpty());
+    EXPECT_EQ(app().windows().loaded(QStringLiteral("Form_NfeEntradas")), nullptr);
+    EXPECT_EQ(estoqueMostrado, mostrado + 2);
+}
+
+} // namespace
+} // namespace kv::test

@@ -1,0 +1,296 @@
+#include "invoices/grade_digitada.h"
+#include "invoices/nfentr_fixture.h"
+#include "platform/grid_model.h"
+#include "startup/utilities.h"
+
+#include <gtest/gtest.h>
+
+namespace kv::test {
+namespace {
+
+namespace g = grade_digitada;
+
+// A bare grid of the typed window, as the rules see it.
+class NfentrGradeTest : public NfentrTest {
+protected:
+    void SetUp() override {
+        NfentrTest::SetUp();
+        g::preparar(celulas);
+    }
+    GridModel celulas;
+};
+
+TEST_F(NfentrGradeTest, ACodeIsAcceptedOnlyWithItsCheckDigit) {
+    const struct {
+        const char* celula;
+        std::optional<QString> codigo;
+    } casos[] = {
+        {"123", QStringLiteral("0000000000123")}, // 3 is the check digit of 000000000012
+        {"124", std::nullopt},
+        {"7891000000011", std::nullopt}, // a wrong 13th digit
+        {"78910000000111", std::nullopt},
+        {"ABC", std::nullopt},
+        {"", std::nullopt},
+        {"0", std::nullopt},
+        {"12A", std::nullopt},
+    };
+    for (const auto& k : casos)
+        EXPECT_EQ(g::validarCodigo(QString::fromLatin1(k.celula)), k.codigo) << k.celula;
+    // 13 digits with their check digit, as typed, and as the look-up writes them back.
+    EXPECT_EQ(g::validarCodigo(kArroz), kArroz);
+    EXPECT_EQ(g::validarCodigo(QStringLiteral(" ") + kArroz.left(12) + QLatin1Char('-') +
+                               kArroz.right(1)),
+              kArroz);
+    EXPECT_EQ(g::validarCodigo(kArroz.left(12) + QStringLiteral("-0")),
+              kArroz.right(1) == QLatin1String("0") ? std::optional(kArroz) : std::nullopt);
+    // Twelve digits typed without their check digit are read as code plus digit.
+    EXPECT_EQ(g::validarCodigo(kArroz.left(12)).has_value(),
+              digito_ean13(QStringLiteral("0") + kArroz.left(11)) == kArroz.mid(11, 1));
+}
+
+TEST_F(NfentrGradeTest, QuantityLineValueAndCostAdjustment) {
+    const auto arroz = g::lerProduto(db(), kArroz.left(12) + QStringLiteral("-") + kArroz.right(1));
+    ASSERT_TRUE(arroz);
+    celulas.setText(1, cd::Unidades, QStringLiteral("12"));
+    celulas.setText(1, cd::Quantidade, QStringLiteral("2"));
+    EXPECT_TRUE(g::calcularQuantidadeTotal(celulas, 1));
+    EXPECT_EQ(celulas.text(1, cd::QtdTotal), QStringLiteral("24"));
+    celulas.setText(1, cd::Valor, QStringLiteral("48"));
+    g::calcularValor(celulas, 1, arroz);
+    const struct {
+        int col;
+        const char* texto;
+    } depoisDoValor[] = {{cd::Valor, "48.00"}, {cd::PCusto, "2.00"}, {cd::QtAtual, "7.9"},
+                         {cd::CAtual, "1.50"}, {cd::PAtual, "2.60"}, {cd::PSugerido, "2.60"}};
+    for (const auto& k : depoisDoValor)
+        EXPECT_EQ(celulas.text(1, k.col), QString::fromLatin1(k.texto)) << k.col;
+    // The line value only shows the stock: posting moves it.
+    EXPECT_DOUBLE_EQ(estoque(QStringLiteral("789100000001")), 7.9);
+
+    const struct {
+        const char* acrescimo;
+        const char* unitario;
+        const char* total;
+        const char* sugerido;
+    } ajustes[] = {
+        {"", "2.00", "48.00", "2.60"},   // no adjustment: the unit cost; 30 % on 2.00
+        {"10", "2.20", "52.80", "2.86"}, // 10 % more
+        {"-25", "1.50", "36.00", "1.95"},
+    };
+    for (const auto& k : ajustes) {
+        celulas.setText(1, cd::Acrescimo, QString::fromLatin1(k.acrescimo));
+        g::calcularAcrescimo(celulas, 1, arroz, 0, false, false);
+        EXPECT_EQ(celulas.text(1, cd::PUnitario), QString::fromLatin1(k.unitario)) << k.acrescimo;
+        EXPECT_EQ(celulas.text(1, cd::Total), QString::fromLatin1(k.total)) << k.acrescimo;
+        EXPECT_EQ(celulas.text(1, cd::PercLucro), QStringLiteral("30.000"));
+        EXPECT_EQ(celulas.text(1, cd::PSugerido), QString::fromLatin1(k.sugerido)) << k.acrescimo;
+        EXPECT_EQ(celulas.text(1, cd::PrecoGerado), QString::fromLatin1(k.sugerido));
+    }
+    EXPECT_EQ(celulas.text(1, cd::Aliquota), QStringLiteral("3"));
+    EXPECT_EQ(celulas.text(1, cd::Promocao), QStringLiteral("2.20"));
+    EXPECT_EQ(celulas.backColor(1, cd::Promocao), g::kAmarelo);
+    // Taxes only once the cursor went on to column 12.
+    EXPECT_TRUE(celulas.text(1, cd::Pis).isEmpty());
+    celulas.setText(1, cd::Ipi, QStringLiteral("9"));
+    g::calcularAcrescimo(celulas, 1, arroz, 0, false, true);
+    const struct {
+        int col;
+        const char* texto;
+    } impostos[] = {{cd::Pis, "1.65"},  {cd::Cofins, "7.6"}, {cd::Ipi, "0"},
+                    {cd::Cfop, "5102"}, {cd::Cst, "00"},     {cd::Ncm, "10063021"},
+                    {cd::BaseIcms, ""}, {cd::ValorIcms, ""}};
+    for (const auto& k : impostos)
+        EXPECT_EQ(celulas.text(1, k.col), QString::fromLatin1(k.texto)) << k.col;
+
+    // Packages typed as 0: no total quantity.
+    celulas.setText(1, cd::Quantidade, QStringLiteral("0"));
+    EXPECT_FALSE(g::calcularQuantidadeTotal(celulas, 1));
+    EXPECT_TRUE(celulas.text(1, cd::QtdTotal).isEmpty());
+}
+
+TEST_F(NfentrGradeTest, ProfitPercentAndSuggestedPriceFollowEachOther) {
+    const struct {
+        const char* unitario;
+        int coluna; // the cell typed and left
+        const char* digitado;
+        const char* margem;
+        const char* sugerido;
+    } casos[] = {
+        {"2.00", cd::PercLucro, "30", "030", "2.60"},
+        {"10.00", cd::PercLucro, "25", "025", "12.50"},
+        {"10.00", cd::PercLucro, "25.6", "026", "12.60"},
+        {"2.00", cd::PSugerido, "3.00", "50.00", "3.00"},
+        {"10.00", cd::PSugerido, "15.00", "50.00", "15.00"},
+        {"10.00", cd::PSugerido, "10.00", "0.00", "10.00"}, // no margin
+        {"0.00", cd::PSugerido, "4.00", "0.00", "4.00"},    // no cost
+        {"10.00", cd::PSugerido, "8.00", "-20.00", "8.00"},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(std::string(k.unitario) + " " + k.digitado);
+        celulas.setText(1, cd::PUnitario, QString::fromLatin1(k.unitario));
+        celulas.setText(1, k.coluna, QString::fromLatin1(k.digitado));
+        if (k.coluna == cd::PercLucro)
+            g::calcularPelaMargem(celulas, 1);
+        else
+            g::calcularPeloPreco(celulas, 1);
+        EXPECT_EQ(celulas.text(1, cd::PercLucro), QString::fromLatin1(k.margem));
+        EXPECT_EQ(celulas.text(1, cd::PSugerido), QString::fromLatin1(k.sugerido));
+    }
+}
+
+TEST_F(NfentrGradeTest, WithoutAProfitPercentTheGroupsOrTheSalePriceIsSuggested) {
+    const auto feijao = g::lerProduto(db(), kFeijao);
+    ASSERT_TRUE(feijao);
+    celulas.setText(1, cd::PCusto, QStringLiteral("5.00"));
+    // Neither the product nor its group has a percent: the current sale price.
+    g::calcularAcrescimo(celulas, 1, feijao, g::percentualDoGrupo(db(), feijao->grupo), false,
+                         false);
+    EXPECT_EQ(celulas.text(1, cd::PercLucro), QStringLiteral("0.000"));
+    EXPECT_EQ(celulas.text(1, cd::PSugerido), QStringLiteral("6.00"));
+    // Promotion not active: the cell white, or left as it is with item 85.
+    EXPECT_EQ(celulas.backColor(1, cd::Promocao), g::kBranco);
+    EXPECT_EQ(celulas.text(1, cd::Promocao), QStringLiteral("0.00"));
+    celulas.setBackColor(1, cd::Promocao, g::kAmarelo);
+    celulas.setText(1, cd::Promocao, QStringLiteral("9.99"));
+    g::calcularAcrescimo(celulas, 1, feijao, 0, true, false);
+    EXPECT_EQ(celulas.backColor(1, cd::Promocao), g::kAmarelo);
+    EXPECT_EQ(celulas.text(1, cd::Promocao), QStringLiteral("9.99"));
+
+    // A group that keeps a percent lends it.
+    db().addColumn(QStringLiteral("GRUPOS"), QStringLiteral("PERCENTUALLUCRO"),
+                   QStringLiteral("REAL"));
+    db().exec(QStringLiteral("UPDATE GRUPOS SET PERCENTUALLUCRO = 30 WHERE CODIGO = 2"));
+    EXPECT_DOUBLE_EQ(g::percentualDoGrupo(db(), QStringLiteral("sem margem")), 30);
+    g::calcularAcrescimo(celulas, 1, feijao, g::percentualDoGrupo(db(), feijao->grupo), false,
+                         false);
+    EXPECT_EQ(celulas.text(1, cd::PercLucro), QStringLiteral("30.000"));
+    EXPECT_EQ(celulas.text(1, cd::PSugerido), QStringLiteral("6.50"));
+    EXPECT_EQ(celulas.text(1, cd::PUnitario), QStringLiteral("5.00"));
+
+    // No product with the row's code: the product's cells stay empty.
+    for (int col = cd::PAtual; col <= cd::Promocao; ++col)
+        celulas.setText(1, col, QStringLiteral("x"));
+    g::calcularAcrescimo(celulas, 1, std::nullopt, 0, false, true);
+    for (int col = cd::PAtual; col <= cd::ValorIcms; ++col)
+        EXPECT_TRUE(celulas.text(1, col).isEmpty()) << col;
+    EXPECT_EQ(celulas.text(1, cd::PUnitario), QStringLiteral("5.00"));
+}
+
+TEST_F(NfentrGradeTest, TheCheckNamesEachMissingValueAndIgnoresEmptyRowsAtTheEnd) {
+    // An empty grid: no item.
+    EXPECT_EQ(g::verificarItens(db(), celulas),
+              QStringList{QStringLiteral("Item 001 Verifique o campo código de barras") +
+                          QString(100, QLatin1Char(' ')) + QStringLiteral("1")});
+    const auto linha = [](int r, const char* m, int col) {
+        return QStringLiteral("Item %1 ").arg(r, 3, 10, QLatin1Char('0')) + QString::fromUtf8(m) +
+               QString(100, QLatin1Char(' ')) + QString::number(col);
+    };
+    const QStringList completa{kArroz,
+                               {},
+                               QStringLiteral("ARROZ"),
+                               QStringLiteral("1"),
+                               QStringLiteral("2"),
+                               QStringLiteral("2"),
+                               QStringLiteral("5.00")};
+    celulas.setMaxRows(4);
+    celulas.setRowTexts(1, completa);
+    celulas.setRowTexts(3, completa);
+    celulas.setText(3, cd::Descricao, QStringLiteral(" "));
+    celulas.setText(3, cd::QtdTotal, QStringLiteral("0"));
+    celulas.setText(3, cd::Valor, QString());
+    // Row 2 empty between items, row 4 empty at the end.
+    EXPECT_EQ(g::verificarItens(db(), celulas),
+              (QStringList{linha(2, "Verifique o campo código de barras", 1),
+                           linha(2, "preencha o campo descrição", 3),
+                           linha(2, "preencha o campo quantidade total", 6),
+                           linha(2, "preencha o campo valor total", 7),
+                           linha(3, "preencha o campo descrição", 3),
+                           linha(3, "preencha o campo quantidade total", 6),
+                           linha(3, "preencha o campo valor total", 7)}));
+    // A code with a valid digit that no product has.
+    g::excluirLinha(celulas, 2);
+    celulas.setRowTexts(2, completa);
+    celulas.setText(2, cd::Codigo, QStringLiteral("0000000000123"));
+    EXPECT_EQ(g::verificarItens(db(), celulas),
+              QStringList{linha(2, "Verifique o campo código de barras", 1)});
+    celulas.setText(2, cd::Codigo, kFeijao.left(12) + QLatin1Char('-') + kFeijao.right(1));
+    EXPECT_TRUE(g::verificarItens(db(), celulas).isEmpty());
+    EXPECT_EQ(g::linhasItens(celulas), 2);
+    // Posting takes the item rows, the code as its 13 digits.
+    const NotaLancada nota = g::notaDigitada(celulas, {}, {});
+    ASSERT_EQ(nota.itens.size(), 2u);
+    EXPECT_EQ(nota.janela, JanelaEntrada::Digitada);
+    EXPECT_EQ(nota.itens.at(1).codigo, kFeijao);
+    EXPECT_DOUBLE_EQ(nota.itens.at(1).quantidade_total, 2);
+    EXPECT_EQ(nota.itens.at(1).valor, Money::fromReais(5));
+}
+
+TEST_F(NfentrGradeTest, RowsAreAddedDeletedAndTotalled) {
+    EXPECT_EQ(celulas.maxRows(), 1);
+    EXPECT_FALSE(g::temItens(celulas));
+    celulas.setText(1, cd::Valor, QStringLiteral("10.50"));
+    celulas.setText(1, cd::Codigo, kArroz);
+    EXPECT_TRUE(g::temItens(celulas));
+    EXPECT_EQ(g::adicionarLinha(celulas), 2);
+    celulas.setText(2, cd::Valor, QStringLiteral("4.25"));
+    EXPECT_EQ(g::textoTotal(g::somaValores(celulas)), QString(15, QLatin1Char(' ')) + "14.75");
+    g::excluirLinha(celulas, 1);
+    EXPECT_EQ(celulas.maxRows(), 1);
+    EXPECT_EQ(celulas.text(1, cd::Valor), QStringLiteral("4.25"));
+    // The only row deleted: one empty row stays, and a row added later starts empty.
+    g::excluirLinha(celulas, 1);
+    EXPECT_EQ(celulas.maxRows(), 1);
+    EXPECT_TRUE(celulas.text(1, cd::Valor).isEmpty());
+    EXPECT_EQ(g::textoTotal(g::somaValores(celulas)).trimmed(), QStringLiteral("0.00"));
+    EXPECT_EQ(g::adicionarLinha(celulas), 2);
+    EXPECT_TRUE(celulas.text(2, cd::Valor).isEmpty());
+    EXPECT_EQ(g::formatoMargem(-4.6), QStringLiteral("-005"));
+    EXPECT_EQ(g::formatoMargem(125), QStringLiteral("125"));
+}
+
+TEST_F(NfentrGradeTest, SupplierLinksAreFoundAndDeletedByTheirCodeAsText) {
+    db().exec(QStringLiteral(
+                  "INSERT INTO CODIGODOFORNECEDOR (CODIGO, CODIGOESPECIAL, COD_PRODUTO, PIS, CFOP, "
+                  "GENERO, NCM, BASE_CALCULO_ICMS) VALUES (5, 'A25', ?, '0.65', '1102', '00', "
+                  "'0713', 125000), (5, '25', ?, NULL, NULL, NULL, NULL, NULL), "
+                  "(6, '25', ?, NULL, NULL, NULL, NULL, NULL)"),
+              {produtoDoFornecedor(kFeijao.left(12), kFeijao.right(1)),
+               produtoDoFornecedor(kArroz.left(12), kArroz.right(1)),
+               produtoDoFornecedor(kArroz.left(12), kArroz.right(1))});
+    EXPECT_FALSE(g::vinculo(db(), 5, QStringLiteral("A2")));
+    EXPECT_FALSE(g::vinculo(db(), 7, QStringLiteral("A25")));
+    const auto v = g::vinculo(db(), 5, QStringLiteral(" A25 "));
+    ASSERT_TRUE(v);
+    g::preencherVinculo(celulas, 1, *v);
+    EXPECT_EQ(g::validarCodigo(celulas.text(1, cd::Codigo)), kFeijao);
+    EXPECT_EQ(celulas.text(1, cd::Pis), QStringLiteral("0.65"));
+    EXPECT_EQ(celulas.text(1, cd::Cfop), QStringLiteral("1102"));
+    EXPECT_TRUE(celulas.text(1, cd::Cst).isEmpty()); // "00" reads as 0
+    EXPECT_EQ(celulas.text(1, cd::BaseIcms), QStringLiteral("12.50"));
+
+    EXPECT_EQ(g::contarVinculos(db(), 5, QStringLiteral("25")), 1);
+    g::apagarVinculos(db(), 5, QStringLiteral("25"));
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CODIGODOFORNECEDOR")), 2);
+    EXPECT_EQ(g::contarVinculos(db(), 6, QStringLiteral("25")), 1);
+}
+
+TEST_F(NfentrGradeTest, TheSupplierTabReadsAndRewritesTheRowOfTheCnpj) {
+    EXPECT_FALSE(g::lerFornecedor(db(), QStringLiteral("99.999.999/0001-99")));
+    auto f = g::lerFornecedor(db(), QStringLiteral("12345678000195"));
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->codigo, 5);
+    ASSERT_EQ(f->campos.size(), 14);
+    EXPECT_EQ(f->campos.at(0), kCnpj);
+    EXPECT_EQ(f->campos.at(1), QStringLiteral("111"));
+    EXPECT_EQ(f->campos.at(3), QStringLiteral("ALFA"));
+    f->campos[3] = QStringLiteral("ALFA D'OESTE");
+    f->campos[8] = QStringLiteral("SP");
+    g::atualizarFornecedor(db(), *f);
+    EXPECT_EQ(db().linha(QStringLiteral("SELECT FANTASIA, UF, RAZAOSOC FROM FORNECEDORES "
+                                        "WHERE CODIGO = 5")),
+              (QVariantList{QStringLiteral("ALFA D'OESTE"), QStringLiteral("SP"),
+                            QStringLiteral("ALFA ALIMENTOS LTDA")}));
+}
+
+} // namespace
+} // namespace kv::test
