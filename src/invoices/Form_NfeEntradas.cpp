@@ -13,7 +13,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -148,21 +147,10 @@ Form_NfeEntradas::Form_NfeEntradas(App& app, QWidget* parent) : QWidget(parent),
     li->addLayout(rodape);
     raiz->addWidget(itens, 1);
 
-    const QFont fixa = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     modeloList1_ = new QStringListModel(this);
-    List1 = new QListView(this);
-    List1->setObjectName(QStringLiteral("List1"));
-    List1->setModel(modeloList1_);
-    List1->setUniformItemSizes(true);
-    List1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    List1->setFont(fixa);
-    List1->installEventFilter(this);
-    List1->hide();
+    List1 = cabecalho_entrada::criarList1(this, modeloList1_, this);
     raiz->addWidget(List1);
-    List2 = new QListWidget(this);
-    List2->setObjectName(QStringLiteral("List2"));
-    List2->setFont(fixa);
-    List2->hide();
+    List2 = cabecalho_entrada::criarList2(this);
     raiz->addWidget(List2);
 
     Frame7 = new QGroupBox(this);
@@ -517,7 +505,7 @@ void Form_NfeEntradas::grid_itens_KeyUp(int tecla) {
         return;
     }
     if (!descricao.isEmpty() && modeloList1_->rowCount() == 1) {
-        g::esvaziar(grid_itens->cells(), linha, c::Descricao);
+        grid_itens->setText(linha, c::Descricao, QString());
         grid_itens->setActiveCell(linha, c::Descricao);
         return;
     }
@@ -562,7 +550,7 @@ void Form_NfeEntradas::cadastrarProduto(int linha) {
     if (codigo.isEmpty()) {
         // Nothing registered: the row is left empty for a new try.
         for (int col = 1; col <= c::Total; ++col)
-            g::esvaziar(grid_itens->cells(), linha, col);
+            grid_itens->setText(linha, col, QString());
         grid_itens->setActiveCell(linha, c::Codigo);
         return;
     }

@@ -292,10 +292,10 @@ void NFENTR::escolherFornecedor(qint64 codigo) {
 cabecalho_entrada::Rotinas NFENTR::rotinasCabecalho() {
     return {.ACEITAR = [this] { ACEITAR(); },
             .LIBERAR = [this] { LIBERAR(); },
-            .pesqfor = [this] { pesqfor(); },
-            .pesqforNOME = [this] { pesqforNOME(); },
             .PESQUISARNOTA = [this] { PESQUISARNOTA(); },
-            .LIMPAR = [this] { LIMPAR(); }};
+            .LIMPAR = [this] { LIMPAR(); },
+            .escolherFornecedor = [this](qint64 codigo) { escolherFornecedor(codigo); },
+            .carregarFornecedores = [this] { carregarFornecedores(); }};
 }
 
 void NFENTR::Text1_GotFocus(int index) {
@@ -320,29 +320,11 @@ void NFENTR::ACEITAR() {
 }
 
 void NFENTR::pesqfor() {
-    if (const auto f = cabecalho_entrada::pesqfor(app_, Text1[0]->text())) {
-        const QSignalBlocker bloqueio(Text1[1]);
-        Text1[1]->setText(f->fantasia);
-        escolherFornecedor(f->codigo);
-        return;
-    }
-    // The register was opened: the operator types the CNPJ again, which now finds it.
-    carregarFornecedores();
-    LIMPAR();
-    Text1[0]->setFocus();
+    cabecalho_entrada::pesqfor(app_, std::span(Text1.data(), 9), rotinasCabecalho());
 }
 
 void NFENTR::pesqforNOME() {
-    const auto f = cabecalho_entrada::pesqforNOME(app_, Text1[1]->text());
-    if (!f) {
-        Text1[1]->clear();
-        Text1[1]->setFocus();
-        return;
-    }
-    const QSignalBlocker b0(Text1[0]), b1(Text1[1]);
-    Text1[0]->setText(f->cgc);
-    Text1[1]->setText(f->fantasia);
-    escolherFornecedor(f->codigo);
+    cabecalho_entrada::pesqforNOME(app_, std::span(Text1.data(), 9), rotinasCabecalho());
 }
 
 void NFENTR::LIBERAR() {

@@ -592,29 +592,11 @@ void NFENTRAUTO::ACEITAR() {
 }
 
 void NFENTRAUTO::pesqfor() {
-    if (const auto f = cabecalho_entrada::pesqfor(app_, Text1[0]->text())) {
-        const QSignalBlocker bloqueio(Text1[1]);
-        Text1[1]->setText(f->fantasia);
-        escolherFornecedor(f->codigo);
-        return;
-    }
-    // The register always leaves 12: the operator types the CNPJ again, which now finds it.
-    carregarFornecedores();
-    LIMPAR();
-    Text1[0]->setFocus();
+    cabecalho_entrada::pesqfor(app_, Text1, rotinasCabecalho());
 }
 
 void NFENTRAUTO::pesqforNOME() {
-    const auto f = cabecalho_entrada::pesqforNOME(app_, Text1[1]->text());
-    if (!f) {
-        Text1[1]->clear();
-        Text1[1]->setFocus();
-        return;
-    }
-    const QSignalBlocker b0(Text1[0]), b1(Text1[1]);
-    Text1[0]->setText(f->cgc);
-    Text1[1]->setText(f->fantasia);
-    escolherFornecedor(f->codigo);
+    cabecalho_entrada::pesqforNOME(app_, Text1, rotinasCabecalho());
 }
 
 void NFENTRAUTO::escolherFornecedor(qint64 codigo) {

@@ -19,7 +19,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -108,25 +107,12 @@ void NFENTRAUTO::construirLancamento(QWidget* aba, QLayout* opcoes, QLayout* bot
     f5->setObjectName(QStringLiteral("Label_F5"));
     botoes->addWidget(f5);
 
-    // The pick list holds the whole catalogue: a model, so that a list of every product costs
-    // one string per product.
-    const QFont fixa = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     modeloList1_ = new QStringListModel(this);
-    List1 = new QListView(aba);
-    List1->setObjectName(QStringLiteral("List1"));
-    List1->setModel(modeloList1_);
-    List1->setUniformItemSizes(true);
-    List1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    List1->setFont(fixa);
-    List1->hide();
-    List1->installEventFilter(this);
+    List1 = cabecalho_entrada::criarList1(aba, modeloList1_, this);
     connect(List1, &QListView::activated, this, &NFENTRAUTO::achou);
     aba->layout()->addWidget(List1);
 
-    List2 = new QListWidget(aba);
-    List2->setObjectName(QStringLiteral("List2"));
-    List2->setFont(fixa);
-    List2->hide();
+    List2 = cabecalho_entrada::criarList2(aba);
     connect(List2, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { List2_Click(List2->row(item)); });
     connect(List2, &QListWidget::itemDoubleClicked, this,
@@ -220,10 +206,10 @@ void NFENTRAUTO::LIBERAR() {
 cabecalho_entrada::Rotinas NFENTRAUTO::rotinasCabecalho() {
     return {.ACEITAR = [this] { ACEITAR(); },
             .LIBERAR = [this] { LIBERAR(); },
-            .pesqfor = [this] { pesqfor(); },
-            .pesqforNOME = [this] { pesqforNOME(); },
             .PESQUISARNOTA = [this] { PESQUISARNOTA(); },
-            .LIMPAR = [this] { LIMPAR(); }};
+            .LIMPAR = [this] { LIMPAR(); },
+            .escolherFornecedor = [this](qint64 codigo) { escolherFornecedor(codigo); },
+            .carregarFornecedores = [this] { carregarFornecedores(); }};
 }
 
 void NFENTRAUTO::Text1_GotFocus(int index) {

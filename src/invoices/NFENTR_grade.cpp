@@ -1,5 +1,6 @@
 #include "invoices/NFENTR.h"
 
+#include "invoices/cabecalho_entrada.h"
 #include "invoices/grade_digitada.h"
 #include "platform/ampulheta.h"
 #include "platform/db.h"
@@ -9,7 +10,6 @@
 #include "startup/utilities.h"
 
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -51,24 +51,12 @@ void NFENTR::construirGrade(QWidget* aba) {
         if (linha >= 1) EXCLUIRITEM();
     });
 
-    // The pick list can hold the whole catalogue: a model, one string per product.
-    const QFont fixa = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     modeloList1_ = new QStringListModel(this);
-    List1 = new QListView(aba);
-    List1->setObjectName(QStringLiteral("List1"));
-    List1->setModel(modeloList1_);
-    List1->setUniformItemSizes(true);
-    List1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    List1->setFont(fixa);
-    List1->hide();
-    List1->installEventFilter(this);
+    List1 = cabecalho_entrada::criarList1(aba, modeloList1_, this);
     connect(List1, &QListView::activated, this, &NFENTR::achou);
     aba->layout()->addWidget(List1);
 
-    List2 = new QListWidget(aba);
-    List2->setObjectName(QStringLiteral("List2"));
-    List2->setFont(fixa);
-    List2->hide();
+    List2 = cabecalho_entrada::criarList2(aba);
     connect(List2, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { List2_Click(List2->row(item)); });
     aba->layout()->addWidget(List2);

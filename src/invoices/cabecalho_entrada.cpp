@@ -10,8 +10,12 @@
 #include "startup/utilities.h"
 
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
 #include <QSqlQuery>
+#include <QStringListModel>
 
 namespace kv::cabecalho_entrada {
 
@@ -57,11 +61,11 @@ void Text1_LostFocus(App& app, std::span<QLineEdit* const> Text1, const QComboBo
         switch (index) {
         case 0:
             rotinas.LIBERAR();
-            rotinas.pesqfor();
+            pesqfor(app, Text1, rotinas);
             break;
         case 1:
             rotinas.LIBERAR();
-            rotinas.pesqforNOME();
+            pesqforNOME(app, Text1, rotinas);
             break;
         case 2:
             if (!Text1[0]->text().isEmpty()) rotinas.PESQUISARNOTA();
@@ -96,33 +100,53 @@ void Text1_LostFocus(App& app, std::span<QLineEdit* const> Text1, const QComboBo
     }
 }
 
-std::optional<leitura_nfe::Fornecedor> pesqfor(App& app, const QString& cnpj) {
+void pesqfor(App& app, std::span<QLineEdit* const> Text1, const Rotinas& rotinas) {
+    const QString cnpj = Text1[0]->text();
+    std::optional<leitura_nfe::Fornecedor> f;
     {
         Ampulheta ampulheta;
-        if (auto f = leitura_nfe::fornecedorPorCnpj(app.mercado(), cnpj)) return f;
+        f = leitura_nfe::fornecedorPorCnpj(app.mercado(), cnpj);
+    }
+    if (f) {
+        const QSignalBlocker bloqueio(Text1[1]);
+        Text1[1]->setText(f->fantasia);
+        rotinas.escolherFornecedor(f->codigo);
+        return;
     }
     RunState& s = app.state;
     auto* registro = app.windows().get<cfornec>(QStringLiteral("cfornec"));
-    if (!registro) return std::nullopt;
+    if (!registro) return;
     s.modo_fornecedor_nota = 1;
     s.modo_abertura = 1;
     registro->Text1[12]->setText(cnpj);
     registro->Text1[12]->setReadOnly(true);
     app.windows().showModal(QStringLiteral("cfornec"));
-    return std::nullopt;
+    // The register always leaves 12: the operator types the CNPJ again, which now finds it.
+    rotinas.carregarFornecedores();
+    rotinas.LIMPAR();
+    Text1[0]->setFocus();
 }
 
-std::optional<leitura_nfe::Fornecedor> pesqforNOME(App& app, const QString& nome) {
+void pesqforNOME(App& app, std::span<QLineEdit* const> Text1, const Rotinas& rotinas) {
+    std::optional<leitura_nfe::Fornecedor> f;
     {
         Ampulheta ampulheta;
-        if (auto f = leitura_nfe::fornecedorPorFantasia(app.mercado(), nome)) return f;
+        f = leitura_nfe::fornecedorPorFantasia(app.mercado(), Text1[1]->text());
     }
-    app.dialogs().message({QStringLiteral("Fornecedor não encontrado!"),
-                           titulo(),
-                           Dialogs::Icon::Warning,
-                           Dialogs::Buttons::Ok,
-                           {}});
-    return std::nullopt;
+    if (!f) {
+        app.dialogs().message({QStringLiteral("Fornecedor não encontrado!"),
+                               titulo(),
+                               Dialogs::Icon::Warning,
+                               Dialogs::Buttons::Ok,
+                               {}});
+        Text1[1]->clear();
+        Text1[1]->setFocus();
+        return;
+    }
+    const QSignalBlocker b0(Text1[0]), b1(Text1[1]);
+    Text1[0]->setText(f->cgc);
+    Text1[1]->setText(f->fantasia);
+    rotinas.escolherFornecedor(f->codigo);
 }
 
 QString linhaList1(const QString& descricao, const QString& codigoDigito) {
@@ -144,6 +168,26 @@ QStringList linhasProdutos(Database& db, const QString& inicio) {
     for (const ItemLista& p : procurarPorDescricao(db, inicio, BuscaDescricao::Inicio))
         linhas << linhaList1(p.descricao, p.cod_produto + p.digito);
     return linhas;
+}
+
+QListView* criarList1(QWidget* pai, QStringListModel* modelo, QObject* filtro) {
+    auto* lista = new QListView(pai);
+    lista->setObjectName(QStringLiteral("List1"));
+    lista->setModel(modelo);
+    lista->setUniformItemSizes(true);
+    lista->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lista->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    lista->hide();
+    lista->installEventFilter(filtro);
+    return lista;
+}
+
+QListWidget* criarList2(QWidget* pai) {
+    auto* lista = new QListWidget(pai);
+    lista->setObjectName(QStringLiteral("List2"));
+    lista->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    lista->hide();
+    return lista;
 }
 
 } // namespace kv::cabecalho_entrada

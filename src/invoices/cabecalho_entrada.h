@@ -10,6 +10,11 @@
 
 class QComboBox;
 class QLineEdit;
+class QListView;
+class QListWidget;
+class QObject;
+class QStringListModel;
+class QWidget;
 
 namespace kv {
 
@@ -17,18 +22,19 @@ class App;
 class Database;
 
 // What the XML entry window and the full typed entry window share: the header boxes Text1(0)
-// to Text1(8) with the supplier searches and the posted-invoice check, and the lines of the
-// product pick list.
+// to Text1(8) with the supplier searches and the posted-invoice check; with the simplified
+// window too, the product pick list and the check list.
 namespace cabecalho_entrada {
 
 // The window's own routines that the header runs.
 struct Rotinas {
     std::function<void()> ACEITAR;
     std::function<void()> LIBERAR;
-    std::function<void()> pesqfor;
-    std::function<void()> pesqforNOME;
     std::function<void()> PESQUISARNOTA;
     std::function<void()> LIMPAR;
+    // The supplier found becomes the invoice's; the picker is filled again.
+    std::function<void(qint64 codigo)> escolherFornecedor;
+    std::function<void()> carregarFornecedores;
 };
 
 // A header box gained the focus: Text1(2) enabled and the box yellow; Text1(0) then clears the
@@ -44,13 +50,14 @@ void Text1_GotFocus(std::span<QLineEdit* const> Text1, int index, const Rotinas&
 void Text1_LostFocus(App& app, std::span<QLineEdit* const> Text1, const QComboBox* Combo1,
                      int index, const Rotinas& rotinas);
 
-// pesqfor: the supplier whose CNPJ has the digits of `cnpj`. None: the supplier register is
-// opened modally with the CNPJ handed over and locked, and nothing comes back: the operator
-// types the CNPJ again, which then finds the supplier saved.
-std::optional<leitura_nfe::Fornecedor> pesqfor(App& app, const QString& cnpj);
-// pesqforNOME: the first supplier whose trade name starts with `nome`; none: "Fornecedor não
-// encontrado!".
-std::optional<leitura_nfe::Fornecedor> pesqforNOME(App& app, const QString& nome);
+// pesqfor: the supplier whose CNPJ has the digits of Text1(0), its trade name into Text1(1).
+// None: the supplier register is opened modally with the CNPJ handed over and locked, and
+// nothing comes back: the picker is filled again, the window cleared, and the operator types
+// the CNPJ again, which then finds the supplier saved.
+void pesqfor(App& app, std::span<QLineEdit* const> Text1, const Rotinas& rotinas);
+// pesqforNOME: the first supplier whose trade name starts with Text1(1), its CNPJ and trade name
+// into Text1(0) and Text1(1); none: "Fornecedor não encontrado!" and the name typed again.
+void pesqforNOME(App& app, std::span<QLineEdit* const> Text1, const Rotinas& rotinas);
 
 // A pick-list line: the description in 30 characters, a blank, the code and its check digit in
 // 13.
@@ -59,6 +66,12 @@ QString linhaList1(const QString& descricao, const QString& codigoDigito);
 // case, read as a range of the description index), every product for an empty text, in
 // description order.
 QStringList linhasProdutos(Database& db, const QString& inicio);
+
+// The pick list `List1`, hidden, over `modelo` (it can hold the whole catalogue: one string per
+// product), in a fixed-width font, its keys seen first by `filtro`.
+QListView* criarList1(QWidget* pai, QStringListModel* modelo, QObject* filtro);
+// The check list `List2`, hidden, in a fixed-width font.
+QListWidget* criarList2(QWidget* pai);
 
 } // namespace cabecalho_entrada
 

@@ -71,14 +71,10 @@ std::optional<ProdutoItem> produtoDoItem(Database& db, const QString& codigoDigi
                        Money::fromDb(p.at(2)), Money::fromDb(p.at(3))};
 }
 
-void esvaziar(GridModel& grade, int linha, int col) {
-    if (!grade.text(linha, col).isEmpty()) grade.setText(linha, col, QString());
-}
-
 void procurarItem(Database& db, GridModel& grade, int linha) {
     const auto codigo = codigoCompleto(grade.text(linha, c::Codigo));
     if (!codigo) {
-        esvaziar(grade, linha, c::Codigo);
+        grade.setText(linha, c::Codigo, QString());
         grade.setBackColor(linha, c::Codigo, kVermelho);
         return;
     }
@@ -87,7 +83,7 @@ void procurarItem(Database& db, GridModel& grade, int linha) {
     const auto p = produtoDoItem(db, *codigo);
     if (!p) {
         for (int col : {c::Descricao, c::QtAtual, c::CAtual, c::PAtual})
-            esvaziar(grade, linha, col);
+            grade.setText(linha, col, QString());
         return;
     }
     grade.setText(linha, c::Descricao, p->descricao);

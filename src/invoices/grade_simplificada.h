@@ -66,10 +66,6 @@ struct ProdutoItem {
 // The product of a code (12 digits, the check digit after them ignored). Throws DbError.
 std::optional<ProdutoItem> produtoDoItem(Database& db, const QString& codigoDigito);
 
-// Empties a cell; a cell empty already is left untouched (the model reads past a row's stored
-// cells when an empty text is written beyond them).
-void esvaziar(GridModel& grade, int linha, int col);
-
 // `Procura_item` on row `linha`: a refused code empties its cell and paints it red; a valid one
 // is written in full and painted light green, and the product's description, stock, cost and
 // sale price fill the row; an unknown code empties those cells, so that nothing of another
