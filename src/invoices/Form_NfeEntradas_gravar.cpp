@@ -1,5 +1,6 @@
 #include "invoices/Form_NfeEntradas.h"
 
+#include "invoices/cabecalho_entrada.h"
 #include "invoices/grade_simplificada.h"
 #include "invoices/lancamento.h"
 #include "invoices/lancar_financeiro.h"
@@ -27,8 +28,6 @@ namespace g = grade_simplificada;
 namespace {
 
 const QString kJanela = QStringLiteral("Form_NfeEntradas");
-const QString kCabecalhoList2 =
-    QStringLiteral("Verifique os itens abaixo:   (DUPLO CLIQUE AQUI PARA OCULTAR)");
 
 QString titulo() {
     return QString::fromLatin1(kTituloTorvaleQX);
@@ -47,7 +46,7 @@ bool Form_NfeEntradas::cabecalhoPreenchido() const {
 
 bool Form_NfeEntradas::xValidacao() {
     List2->clear();
-    List2->addItem(kCabecalhoList2);
+    List2->addItem(cabecalho_entrada::kCabecalhoList2);
     Database& db = app_.mercado();
     QStringList linhas;
     try {

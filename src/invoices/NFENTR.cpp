@@ -33,8 +33,6 @@ namespace c = col_digitada;
 namespace {
 
 const QString kJanela = QStringLiteral("NFENTR");
-const QString kCabecalhoList2 =
-    QStringLiteral("Verifique os itens abaixo:   (DUPLO CLIQUE AQUI PARA OCULTAR)");
 // The picker's first line, and the width of its supplier fields (trade name, company name and
 // CNPJ with their blanks).
 const QString kEscolhaFornecedor = QStringLiteral("Escolha o Fornecedor aqui.");
@@ -167,27 +165,7 @@ NFENTR::NFENTR(App& app, ProcessRunner& processos, QWidget* parent)
     // Tab 2: the supplier of the invoice.
     auto* aba2 = new QWidget;
     auto* l2 = new QGridLayout(aba2);
-    const char* const campos[15] = {"Código...............",
-                                    "CNPJ.....................",
-                                    "I.E.......................",
-                                    "Razão Social......",
-                                    "Nome Fantasia...",
-                                    "Endereço.............",
-                                    "Bairro..................",
-                                    "Cidade......",
-                                    "CEP.......",
-                                    "UF.......",
-                                    "Telefone..................",
-                                    "Fax......",
-                                    "Contato................",
-                                    "Dias p/entrega",
-                                    "OBS..................."};
-    for (int i = 0; i < 15; ++i) {
-        Text4[i] = caixa(aba2, QStringLiteral("Text4(%1)").arg(i));
-        l2->addWidget(new QLabel(QString::fromUtf8(campos[i]), aba2), i, 0);
-        l2->addWidget(Text4[i], i, 1);
-    }
-    Text4[0]->setReadOnly(true);
+    cabecalho_entrada::criarCamposFornecedor(l2, 0, Text4);
     Command5 = new QPushButton(QStringLiteral("Gravar"), aba2);
     Command5->setObjectName(QStringLiteral("Command5"));
     l2->addWidget(Command5, 15, 1);
@@ -424,7 +402,7 @@ void NFENTR::Command1_Click(int index) {
 bool NFENTR::verificarItens() {
     const QStringList problemas = grade_digitada::verificarItens(app_.mercado(), grid1->cells());
     List2->clear();
-    List2->addItem(kCabecalhoList2);
+    List2->addItem(cabecalho_entrada::kCabecalhoList2);
     List2->addItems(problemas);
     List2->setVisible(!problemas.isEmpty());
     if (!problemas.isEmpty()) List2->raise();

@@ -132,27 +132,7 @@ NFENTRAUTO::NFENTRAUTO(App& app, ProcessRunner& processos, QWidget* parent)
     auto* aba1 = new QWidget;
     auto* l1 = new QGridLayout(aba1);
     l1->addWidget(new QLabel(QStringLiteral("NOVO FORNECEDOR"), aba1), 0, 0, 1, 2);
-    const char* const campos[15] = {"Código...............",
-                                    "CNPJ.....................",
-                                    "I.E.......................",
-                                    "Razão Social......",
-                                    "Nome Fantasia...",
-                                    "Endereço.............",
-                                    "Bairro..................",
-                                    "Cidade......",
-                                    "CEP.......",
-                                    "UF.......",
-                                    "Telefone..................",
-                                    "Fax......",
-                                    "Contato................",
-                                    "Dias p/entrega",
-                                    "OBS..................."};
-    for (int i = 0; i < 15; ++i) {
-        Text4[i] = caixa(aba1, QStringLiteral("Text4(%1)").arg(i));
-        l1->addWidget(new QLabel(QString::fromUtf8(campos[i]), aba1), i + 1, 0);
-        l1->addWidget(Text4[i], i + 1, 1);
-    }
-    Text4[0]->setReadOnly(true);
+    cabecalho_entrada::criarCamposFornecedor(l1, 1, Text4);
     Command5 = botao(aba1, QStringLiteral("Command5"), QStringLiteral("Gravar novo"));
     l1->addWidget(Command5, 16, 1);
     SSTab1->addTab(aba1, QStringLiteral("&Fornecedor"));

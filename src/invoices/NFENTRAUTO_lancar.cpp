@@ -37,8 +37,6 @@ namespace c = col_nota;
 namespace {
 
 const QString kJanela = QStringLiteral("NFENTRAUTO");
-const QString kCabecalhoList2 =
-    QStringLiteral("Verifique os itens abaixo:   (DUPLO CLIQUE AQUI PARA OCULTAR)");
 // The desktop's calculator, unless "C:\TVL\KAVRON.INI" [SISTEMA] CALCULADORA names another.
 const QString kCalculadoraPadrao = QStringLiteral("gnome-calculator");
 
@@ -309,7 +307,7 @@ void NFENTRAUTO::achou() {
 
 bool NFENTRAUTO::verificarItens() {
     List2->clear();
-    List2->addItem(kCabecalhoList2);
+    List2->addItem(cabecalho_entrada::kCabecalhoList2);
     struct Obrigatoria {
         int col;
         const char* mensagem;

@@ -11,6 +11,8 @@
 
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
@@ -188,6 +190,32 @@ QListWidget* criarList2(QWidget* pai) {
     lista->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     lista->hide();
     return lista;
+}
+
+void criarCamposFornecedor(QGridLayout* grade, int linha, std::span<QLineEdit*, 15> Text4) {
+    const char* const campos[15] = {"Código...............",
+                                    "CNPJ.....................",
+                                    "I.E.......................",
+                                    "Razão Social......",
+                                    "Nome Fantasia...",
+                                    "Endereço.............",
+                                    "Bairro..................",
+                                    "Cidade......",
+                                    "CEP.......",
+                                    "UF.......",
+                                    "Telefone..................",
+                                    "Fax......",
+                                    "Contato................",
+                                    "Dias p/entrega",
+                                    "OBS..................."};
+    QWidget* pai = grade->parentWidget();
+    for (int i = 0; i < 15; ++i) {
+        Text4[i] = new QLineEdit(pai);
+        Text4[i]->setObjectName(QStringLiteral("Text4(%1)").arg(i));
+        grade->addWidget(new QLabel(QString::fromUtf8(campos[i]), pai), linha + i, 0);
+        grade->addWidget(Text4[i], linha + i, 1);
+    }
+    Text4[0]->setReadOnly(true);
 }
 
 } // namespace kv::cabecalho_entrada

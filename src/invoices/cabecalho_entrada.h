@@ -9,6 +9,7 @@
 #include <span>
 
 class QComboBox;
+class QGridLayout;
 class QLineEdit;
 class QListView;
 class QListWidget;
@@ -70,8 +71,14 @@ QStringList linhasProdutos(Database& db, const QString& inicio);
 // The pick list `List1`, hidden, over `modelo` (it can hold the whole catalogue: one string per
 // product), in a fixed-width font, its keys seen first by `filtro`.
 QListView* criarList1(QWidget* pai, QStringListModel* modelo, QObject* filtro);
-// The check list `List2`, hidden, in a fixed-width font.
+// The check list `List2`, hidden, in a fixed-width font; its first line when it has problems.
 QListWidget* criarList2(QWidget* pai);
+inline const QString kCabecalhoList2 =
+    QStringLiteral("Verifique os itens abaixo:   (DUPLO CLIQUE AQUI PARA OCULTAR)");
+
+// The supplier tab's fields Text4(0) to Text4(14), captioned, from row `linha` of `grade`;
+// Text4(0), the register's code, is read-only.
+void criarCamposFornecedor(QGridLayout* grade, int linha, std::span<QLineEdit*, 15> Text4);
 
 } // namespace cabecalho_entrada
 
