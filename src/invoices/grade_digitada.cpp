@@ -136,10 +136,7 @@ std::optional<ProdutoDigitado> lerProduto(Database& db, const QString& celula) {
 }
 
 double percentualDoGrupo(Database& db, const QString& grupo) {
-    // A store whose groups keep no profit percent has none to offer.
-    if (grupo.trimmed().isEmpty() ||
-        !db.columnExists(QStringLiteral("GRUPOS"), QStringLiteral("PERCENTUALLUCRO")))
-        return 0;
+    if (grupo.trimmed().isEmpty()) return 0;
     return db
         .scalar(QStringLiteral("SELECT PERCENTUALLUCRO FROM GRUPOS WHERE UPPER(DESCRICAO) = "
                                "UPPER(?) ORDER BY CODIGO LIMIT 1"),

@@ -15,8 +15,9 @@ void criarEsquemaInicial(Database& db);
 // routines use, owned by the register, label, pricing, stock, analysis and finance subsystems:
 // created with the columns known so far (each subsystem adds its own), with the upgrade's columns
 // already in place; also the template "default" and the per-operator preferences PADRONIZACAO.
-// Money columns are integers of ten-thousandths, dates ISO text. Creates only what is missing,
-// in one transaction. The product and invoice tables are their subsystems' own.
+// Money columns are integers of ten-thousandths, dates ISO text. Creates only what is missing
+// (tables, and the older finance tables' later columns), in one transaction. The product and
+// invoice tables are their subsystems' own.
 void criarEsquemaMercado(Database& db);
 
 } // namespace kv

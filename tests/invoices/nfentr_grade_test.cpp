@@ -157,8 +157,6 @@ TEST_F(NfentrGradeTest, WithoutAProfitPercentTheGroupsOrTheSalePriceIsSuggested)
     EXPECT_EQ(celulas.text(1, cd::Promocao), QStringLiteral("9.99"));
 
     // A group that keeps a percent lends it.
-    db().addColumn(QStringLiteral("GRUPOS"), QStringLiteral("PERCENTUALLUCRO"),
-                   QStringLiteral("REAL"));
     db().exec(QStringLiteral("UPDATE GRUPOS SET PERCENTUALLUCRO = 30 WHERE CODIGO = 2"));
     EXPECT_DOUBLE_EQ(g::percentualDoGrupo(db(), QStringLiteral("sem margem")), 30);
     g::calcularAcrescimo(celulas, 1, feijao, g::percentualDoGrupo(db(), feijao->grupo), false,
