@@ -1,3 +1,6 @@
+#include "invoices/copias_nota.h"
+#include "invoices/exclusao_nota.h"
+#include "invoices/listagem_notas.h"
 #include "platform/db.h"
 #include "setup/financeiro_demo.h"
 #include "setup/loja.h"
@@ -79,6 +82,39 @@ TEST_F(DemoTest, TwoInvoicesPostedAndOneHeld) {
     EXPECT_DOUBLE_EQ(mercado.scalar(somaEstoque).toDouble(), antes + 2 * 90);
     EXPECT_EQ(mercado.scalar("SELECT COUNT(*) FROM COPIANF WHERE NNOTA = '4103'").toInt(), 6)
         << "the header and five items";
+}
+
+TEST_F(DemoTest, TheDemoInvoicesFillTheViewerTheListingsAndTheTypedWindows) {
+    QString erro;
+    ASSERT_TRUE(criarNotasDemo(store.app().paths(), kHoje, &erro)) << erro.toStdString();
+    const FiltroNotas periodo{kHoje.addDays(-10).toString(Qt::ISODate), kHoje.toString(Qt::ISODate),
+                              QString(), QString()};
+    const LinhasListadas emitidas = listarNotas(mercado, ListaNotas::PorEmissao, periodo);
+    ASSERT_EQ(emitidas.linhas.size(), 2);
+    EXPECT_EQ(emitidas.linhas.at(0).at(2), "4101");
+    EXPECT_EQ(emitidas.linhas.at(1).at(2), "4102");
+    const FiltroNotas sempre{QStringLiteral("2000-01-01"), QStringLiteral("2100-12-31"), QString(),
+                             QString()};
+    EXPECT_EQ(listarNotas(mercado, ListaNotas::PorEntrada, sempre).linhas.size(), 2);
+
+    const QString cnpj = mercado
+                             .scalar(QStringLiteral("SELECT CGCFORNECEDOR FROM NFISCAL WHERE "
+                                                    "NNOTA = '4101'"))
+                             .toString();
+    const auto vista = procurarNotaEntrada(mercado, {cnpj, QStringLiteral("4101"), QString()});
+    ASSERT_TRUE(vista.has_value());
+    EXPECT_EQ(vista->itens.size(), 5u);
+
+    // The held invoice comes back into either typed window.
+    const QString cnpjGuardada =
+        mercado.scalar(QStringLiteral("SELECT CGCFORNECEDOR FROM COPIANF WHERE NNOTA = '4103'"))
+            .toString();
+    for (JanelaEntrada janela : {JanelaEntrada::Digitada, JanelaEntrada::Simplificada}) {
+        const auto copia =
+            copias_nota::PESQUISARNOTA(mercado, janela, {cnpjGuardada, QStringLiteral("4103")});
+        ASSERT_TRUE(copia.has_value());
+        EXPECT_EQ(copia->linhas.size(), 5);
+    }
 }
 
 } // namespace
