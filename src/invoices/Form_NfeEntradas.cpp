@@ -4,6 +4,7 @@
 #include "invoices/grade_simplificada.h"
 #include "invoices/nota_trabalho.h"
 #include "platform/ampulheta.h"
+#include "platform/controles.h"
 #include "platform/db.h"
 #include "platform/grid.h"
 #include "product/cprodut_minimo.h"
@@ -46,18 +47,6 @@ bool caixaNumerica(int index) {
     return index == 0 || index == 1 || index == 3;
 }
 
-QPushButton* botao(QWidget* pai, const QString& nome, const QString& legenda) {
-    auto* b = new QPushButton(legenda, pai);
-    b->setObjectName(nome);
-    return b;
-}
-
-QLabel* rotulo(QWidget* pai, const QString& nome) {
-    auto* l = new QLabel(pai);
-    l->setObjectName(nome);
-    return l;
-}
-
 } // namespace
 
 Form_NfeEntradas::Form_NfeEntradas(App& app, QWidget* parent) : QWidget(parent), app_(app) {
@@ -84,7 +73,7 @@ Form_NfeEntradas::Form_NfeEntradas(App& app, QWidget* parent) : QWidget(parent),
     const char* const fornecedor[3] = {"CNJP/CPF", "Razão Social", "Fantasia"};
     for (int i = 0; i < 3; ++i) {
         ld->addWidget(new QLabel(QString::fromUtf8(fornecedor[i]), dados), 1, 2 * i);
-        Label8[i] = rotulo(dados, QStringLiteral("Label8(%1)").arg(i));
+        Label8[i] = controle<QLabel>(dados, QStringLiteral("Label8(%1)").arg(i));
         ld->addWidget(Label8[i], 1, 2 * i + 1);
     }
     const char* const cabecalho[5] = {"Número Nota", "Série", "Data Emissão", "Valor total da Nota",
@@ -113,7 +102,7 @@ Form_NfeEntradas::Form_NfeEntradas(App& app, QWidget* parent) : QWidget(parent),
     gridF->setEditable(false);
     lf->addWidget(gridF);
     lf->addWidget(new QLabel(QStringLiteral("Duplo clique para selecionar"), Frame2));
-    Command2 = botao(Frame2, QStringLiteral("Command2"), QStringLiteral("Voltar"));
+    Command2 = controle<QPushButton>(Frame2, QStringLiteral("Command2"), QStringLiteral("Voltar"));
     lf->addWidget(Command2);
     Frame2->hide();
     raiz->addWidget(Frame2);
@@ -135,14 +124,15 @@ Form_NfeEntradas::Form_NfeEntradas(App& app, QWidget* parent) : QWidget(parent),
     for (int col = c::UndEmb; col <= c::Total; ++col)
         grid_itens->setColAlignment(col, Qt::AlignRight | Qt::AlignVCenter);
     grid_itens->installEventFilter(this);
-    grid_itens->viewport()->installEventFilter(this);
+    grid_itens->setVirgulaComoPonto(true);
     li->addWidget(grid_itens, 1);
-    Label5[3] = rotulo(itens, QStringLiteral("Label5(3)"));
-    Label5[4] = rotulo(itens, QStringLiteral("Label5(4)"));
+    Label5[3] = controle<QLabel>(itens, QStringLiteral("Label5(3)"));
+    Label5[4] = controle<QLabel>(itens, QStringLiteral("Label5(4)"));
     auto* rodape = new QHBoxLayout;
     rodape->addWidget(Label5[3], 1);
     rodape->addWidget(Label5[4]);
-    Command3 = botao(itens, QStringLiteral("Command3"), QStringLiteral("E&xcluir Itens"));
+    Command3 =
+        controle<QPushButton>(itens, QStringLiteral("Command3"), QStringLiteral("E&xcluir Itens"));
     rodape->addWidget(Command3);
     li->addLayout(rodape);
     raiz->addWidget(itens, 1);
@@ -163,7 +153,8 @@ Form_NfeEntradas::Form_NfeEntradas(App& app, QWidget* parent) : QWidget(parent),
     l7->addWidget(new QLabel(QStringLiteral("Duplo clique remonta a nota"), Frame7));
     l7->addWidget(
         new QLabel(QStringLiteral("Para ordenar, clique no título da coluna desejada."), Frame7));
-    Command4 = botao(Frame7, QStringLiteral("Command4"), QStringLiteral("Excluir notas marcadas"));
+    Command4 = controle<QPushButton>(Frame7, QStringLiteral("Command4"),
+                                     QStringLiteral("Excluir notas marcadas"));
     l7->addWidget(Command4);
     Frame7->hide();
     raiz->addWidget(Frame7);
@@ -192,8 +183,8 @@ Form_NfeEntradas::Form_NfeEntradas(App& app, QWidget* parent) : QWidget(parent),
     baixo->addLayout(opcoes);
     const char* const legendas[5] = {"&Novo", "&Gravar", "G&uardar", "&Notas guardadas", "&Sair"};
     for (int i = 0; i < 5; ++i) {
-        Command1[i] =
-            botao(this, QStringLiteral("Command1(%1)").arg(i), QString::fromUtf8(legendas[i]));
+        Command1[i] = controle<QPushButton>(this, QStringLiteral("Command1(%1)").arg(i),
+                                            QString::fromUtf8(legendas[i]));
         baixo->addWidget(Command1[i]);
         connect(Command1[i], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
     }
@@ -370,12 +361,6 @@ bool Form_NfeEntradas::eventFilter(QObject* objeto, QEvent* evento) {
         }
         break;
     }
-    case QEvent::ChildAdded:
-        // The cell editors take "," as "." too.
-        if (objeto == grid_itens->viewport())
-            if (auto* editor = qobject_cast<QLineEdit*>(static_cast<QChildEvent*>(evento)->child()))
-                editor->installEventFilter(this);
-        break;
     case QEvent::KeyPress: {
         auto* tecla = static_cast<QKeyEvent*>(evento);
         if (objeto == List1 && tecla->key() == Qt::Key_Escape) {
@@ -414,11 +399,7 @@ bool Form_NfeEntradas::filtrarTecla(QObject* alvo, QKeyEvent* tecla) {
         }
         return false;
     }
-    if (texto != QLatin1String(",")) return false;
-    if (alvo != grid_itens && alvo->parent() != grid_itens->viewport()) return false;
-    QKeyEvent ponto(QEvent::KeyPress, Qt::Key_Period, tecla->modifiers(), QStringLiteral("."));
-    QCoreApplication::sendEvent(alvo, &ponto);
-    return true;
+    return false;
 }
 
 void Form_NfeEntradas::Text5_LostFocus(int index) {

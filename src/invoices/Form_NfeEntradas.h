@@ -105,7 +105,7 @@ private:
     // The supplier, number, series and date filled: what posting and holding need.
     bool cabecalhoPreenchido() const;
     void Text5_LostFocus(int index);
-    // Keys typed into a box of Text5 or the grid; true when swallowed.
+    // Keys typed into a box of Text5 (the numeric filter); true when swallowed.
     bool filtrarTecla(QObject* alvo, QKeyEvent* tecla);
     void mostrarOpcoes(bool visiveis);
     void atualizarTotal();

@@ -6,6 +6,7 @@
 #include "invoices/lancar_financeiro.h"
 #include "invoices/nota_trabalho.h"
 #include "platform/ampulheta.h"
+#include "platform/controles.h"
 #include "platform/db.h"
 #include "platform/grid.h"
 #include "startup/Estoque.h"
@@ -42,18 +43,6 @@ QString titulo() {
     return QString::fromLatin1(kTituloPellaro);
 }
 
-QLineEdit* caixa(QWidget* pai, const QString& nome) {
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(nome);
-    return e;
-}
-
-QCheckBox* opcao(QWidget* pai, const QString& nome, const QString& legenda) {
-    auto* b = new QCheckBox(legenda, pai);
-    b->setObjectName(nome);
-    return b;
-}
-
 void mostrarErro(App& app, const DbError& e) {
     app.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message(), titulo());
 }
@@ -79,7 +68,7 @@ NFENTR::NFENTR(App& app, ProcessRunner& processos, QWidget* parent)
                                      "Valor ICMS...........", "Valor IPI",
                                      "Valor Total....",       "R$..."};
     for (int i = 0; i < 10; ++i) {
-        Text1[i] = caixa(aba0, QStringLiteral("Text1(%1)").arg(i));
+        Text1[i] = controle<QLineEdit>(aba0, QStringLiteral("Text1(%1)").arg(i));
         cab->addWidget(new QLabel(QString::fromUtf8(titulos[i]), aba0), 0, i);
         cab->addWidget(Text1[i], 1, i);
         if (i < 9) Text1[i]->installEventFilter(this);
@@ -101,15 +90,17 @@ NFENTR::NFENTR(App& app, ProcessRunner& processos, QWidget* parent)
     Combo2->setObjectName(QStringLiteral("Combo2"));
     Combo2->hide();
     linha2->addWidget(new QLabel(QStringLiteral("Obs/ NºNFe:"), aba0));
-    Text3 = caixa(aba0, QStringLiteral("Text3"));
+    Text3 = controle<QLineEdit>(aba0, QStringLiteral("Text3"));
     linha2->addWidget(Text3, 1);
     l0->addLayout(linha2);
     auto* opcoes = new QHBoxLayout;
-    Check1 = opcao(aba0, QStringLiteral("Check1"), QStringLiteral("Não &Alterar Preço de Custo"));
-    Check2 =
-        opcao(aba0, QStringLiteral("Check2"), QStringLiteral("Não a&lterar último fornecedor"));
-    Check3 = opcao(aba0, QStringLiteral("Check3"), QStringLiteral("&Enviar p/alterados"));
-    Check4 = opcao(aba0, QStringLiteral("Check4"), QStringLiteral("&Bonificação"));
+    Check1 = controle<QCheckBox>(aba0, QStringLiteral("Check1"),
+                                 QStringLiteral("Não &Alterar Preço de Custo"));
+    Check2 = controle<QCheckBox>(aba0, QStringLiteral("Check2"),
+                                 QStringLiteral("Não a&lterar último fornecedor"));
+    Check3 =
+        controle<QCheckBox>(aba0, QStringLiteral("Check3"), QStringLiteral("&Enviar p/alterados"));
+    Check4 = controle<QCheckBox>(aba0, QStringLiteral("Check4"), QStringLiteral("&Bonificação"));
     for (QCheckBox* b : {Check1, Check2, Check3, Check4})
         opcoes->addWidget(b);
     const char* const impressoes[2] = {"Sem impostos", "Com impostos"};

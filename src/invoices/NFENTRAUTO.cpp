@@ -4,6 +4,7 @@
 #include "invoices/leitura_nfe.h"
 #include "invoices/nota_trabalho.h"
 #include "platform/ampulheta.h"
+#include "platform/controles.h"
 #include "platform/db.h"
 #include "platform/files.h"
 #include "platform/grid.h"
@@ -44,24 +45,6 @@ void mostrar(Dialogs& d, const QString& texto, const QString& titulo = {},
     d.message({texto, titulo, icone, Dialogs::Buttons::Ok, {}});
 }
 
-QLineEdit* caixa(QWidget* pai, const QString& nome) {
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(nome);
-    return e;
-}
-
-QCheckBox* opcao(QWidget* pai, const QString& nome, const QString& legenda) {
-    auto* b = new QCheckBox(legenda, pai);
-    b->setObjectName(nome);
-    return b;
-}
-
-QPushButton* botao(QWidget* pai, const QString& nome, const QString& legenda) {
-    auto* b = new QPushButton(legenda, pai);
-    b->setObjectName(nome);
-    return b;
-}
-
 } // namespace
 
 NFENTRAUTO::NFENTRAUTO(App& app, ProcessRunner& processos, QWidget* parent)
@@ -80,7 +63,7 @@ NFENTRAUTO::NFENTRAUTO(App& app, ProcessRunner& processos, QWidget* parent)
     const char* const titulos[9] = {"CNPJ",    "Fornecedor", "Nota", "Série", "Emissão",
                                     "V.Prod.", "ICMS",       "IPI",  "Total"};
     for (int i = 0; i < 9; ++i) {
-        Text1[i] = caixa(aba0, QStringLiteral("Text1(%1)").arg(i));
+        Text1[i] = controle<QLineEdit>(aba0, QStringLiteral("Text1(%1)").arg(i));
         cab->addWidget(new QLabel(QString::fromUtf8(titulos[i]), aba0), 0, i);
         cab->addWidget(Text1[i], 1, i);
     }
@@ -88,11 +71,13 @@ NFENTRAUTO::NFENTRAUTO(App& app, ProcessRunner& processos, QWidget* parent)
     auto* linhaChave = new QHBoxLayout;
     Combo1 = new QComboBox(aba0);
     Combo1->setObjectName(QStringLiteral("Combo1"));
-    Text5[3] = caixa(aba0, QStringLiteral("Text5(3)"));
-    Command21 = botao(aba0, QStringLiteral("Command21"), QStringLiteral("Localizar XML"));
-    Command2 = botao(aba0, QStringLiteral("Command2"), QStringLiteral("Baixar NFE"));
-    Text13 = caixa(aba0, QStringLiteral("Text13"));
-    Command17 = botao(aba0, QStringLiteral("Command17"), QStringLiteral("OK"));
+    Text5[3] = controle<QLineEdit>(aba0, QStringLiteral("Text5(3)"));
+    Command21 =
+        controle<QPushButton>(aba0, QStringLiteral("Command21"), QStringLiteral("Localizar XML"));
+    Command2 =
+        controle<QPushButton>(aba0, QStringLiteral("Command2"), QStringLiteral("Baixar NFE"));
+    Text13 = controle<QLineEdit>(aba0, QStringLiteral("Text13"));
+    Command17 = controle<QPushButton>(aba0, QStringLiteral("Command17"), QStringLiteral("OK"));
     Label4 = new QLabel(aba0);
     Label4->setObjectName(QStringLiteral("Label4"));
     Label4->setAutoFillBackground(true);
@@ -101,9 +86,10 @@ NFENTRAUTO::NFENTRAUTO(App& app, ProcessRunner& processos, QWidget* parent)
         linhaChave->addWidget(w);
     l0->addLayout(linhaChave);
     auto* opcoes = new QHBoxLayout;
-    Check1[0] = opcao(aba0, QStringLiteral("Check1(0)"), QStringLiteral("Somar IPI"));
-    Check1[1] = opcao(aba0, QStringLiteral("Check1(1)"), QStringLiteral("Somar ICMS ST"));
-    Check6 = opcao(aba0, QStringLiteral("Check6"), QStringLiteral("Outros valores"));
+    Check1[0] = controle<QCheckBox>(aba0, QStringLiteral("Check1(0)"), QStringLiteral("Somar IPI"));
+    Check1[1] =
+        controle<QCheckBox>(aba0, QStringLiteral("Check1(1)"), QStringLiteral("Somar ICMS ST"));
+    Check6 = controle<QCheckBox>(aba0, QStringLiteral("Check6"), QStringLiteral("Outros valores"));
     for (QCheckBox* b : {Check1[0], Check1[1], Check6})
         opcoes->addWidget(b);
     l0->addLayout(opcoes);
@@ -133,7 +119,8 @@ NFENTRAUTO::NFENTRAUTO(App& app, ProcessRunner& processos, QWidget* parent)
     auto* l1 = new QGridLayout(aba1);
     l1->addWidget(new QLabel(QStringLiteral("NOVO FORNECEDOR"), aba1), 0, 0, 1, 2);
     cabecalho_entrada::criarCamposFornecedor(l1, 1, Text4);
-    Command5 = botao(aba1, QStringLiteral("Command5"), QStringLiteral("Gravar novo"));
+    Command5 =
+        controle<QPushButton>(aba1, QStringLiteral("Command5"), QStringLiteral("Gravar novo"));
     l1->addWidget(Command5, 16, 1);
     SSTab1->addTab(aba1, QStringLiteral("&Fornecedor"));
 
@@ -141,9 +128,10 @@ NFENTRAUTO::NFENTRAUTO(App& app, ProcessRunner& processos, QWidget* parent)
     auto* aba2 = new QWidget;
     auto* l2 = new QVBoxLayout(aba2);
     l2->addWidget(new QLabel(QStringLiteral("Configuraçõs complementares"), aba2));
-    Check8 = opcao(aba2, QStringLiteral("Check8"), QStringLiteral("Compor com valor voutros"));
-    Check9 = opcao(aba2, QStringLiteral("Check9"),
-                   QStringLiteral("Manter CFOP e CST do produto cadastrado"));
+    Check8 = controle<QCheckBox>(aba2, QStringLiteral("Check8"),
+                                 QStringLiteral("Compor com valor voutros"));
+    Check9 = controle<QCheckBox>(aba2, QStringLiteral("Check9"),
+                                 QStringLiteral("Manter CFOP e CST do produto cadastrado"));
     l2->addWidget(Check8);
     l2->addWidget(Check9);
     l2->addStretch();
@@ -154,8 +142,8 @@ NFENTRAUTO::NFENTRAUTO(App& app, ProcessRunner& processos, QWidget* parent)
     auto* l3 = new QVBoxLayout(aba3);
     auto* dfe = new QWidget(aba3);
     l3->addWidget(dfe, 1);
-    Check7 = opcao(aba3, QStringLiteral("Check7"),
-                   QStringLiteral("Tentar converter unidade para menor unidade"));
+    Check7 = controle<QCheckBox>(aba3, QStringLiteral("Check7"),
+                                 QStringLiteral("Tentar converter unidade para menor unidade"));
     l3->addWidget(Check7);
     SSTab1->addTab(aba3, QStringLiteral("Listagem NFe"));
 

@@ -12,7 +12,6 @@
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
-class QKeyEvent;
 class QLabel;
 class QLayout;
 class QLineEdit;
@@ -181,8 +180,6 @@ private:
     // The product search of "&Pesq. produtos" and the calculator of "&Calc.".
     void pesquisarProdutos();
     void abrirCalculadora();
-    // Keys typed into grid1 or its cell editor: "," becomes ".".
-    bool teclaDaGrade(QObject* alvo, QKeyEvent* tecla);
 
     App& app_;
     ProcessRunner& processos_;

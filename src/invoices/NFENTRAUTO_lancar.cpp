@@ -8,6 +8,7 @@
 #include "invoices/leitura_nfe.h"
 #include "invoices/nota_trabalho.h"
 #include "platform/ampulheta.h"
+#include "platform/controles.h"
 #include "platform/db.h"
 #include "platform/grid.h"
 #include "platform/ini.h"
@@ -44,19 +45,15 @@ QString titulo() {
     return QString::fromLatin1(kTituloPellaro);
 }
 
-QCheckBox* caixaOpcao(QWidget* pai, const QString& nome, const QString& legenda) {
-    auto* b = new QCheckBox(legenda, pai);
-    b->setObjectName(nome);
-    return b;
-}
-
 } // namespace
 
 void NFENTRAUTO::construirLancamento(QWidget* aba, QLayout* opcoes, QLayout* botoes) {
-    Check2 = caixaOpcao(aba, QStringLiteral("Check2"), QStringLiteral("Todos em alterados"));
-    Check3 = caixaOpcao(aba, QStringLiteral("Check3"), QStringLiteral("Imprimir antes de gravar"));
-    Check5 =
-        caixaOpcao(aba, QStringLiteral("Check5"), QStringLiteral("Não a&lterar último fornecedor"));
+    Check2 =
+        controle<QCheckBox>(aba, QStringLiteral("Check2"), QStringLiteral("Todos em alterados"));
+    Check3 = controle<QCheckBox>(aba, QStringLiteral("Check3"),
+                                 QStringLiteral("Imprimir antes de gravar"));
+    Check5 = controle<QCheckBox>(aba, QStringLiteral("Check5"),
+                                 QStringLiteral("Não a&lterar último fornecedor"));
     for (QCheckBox* b : {Check2, Check3, Check5})
         opcoes->addWidget(b);
     // The cost options are exclusive among themselves only.
@@ -125,39 +122,16 @@ void NFENTRAUTO::construirLancamento(QWidget* aba, QLayout* opcoes, QLayout* bot
         t->installEventFilter(this);
     Combo1->installEventFilter(this);
     grid1->installEventFilter(this);
-    grid1->viewport()->installEventFilter(this);
+    grid1->setVirgulaComoPonto(true);
 }
 
 bool NFENTRAUTO::eventFilter(QObject* objeto, QEvent* evento) {
     switch (evento->type()) {
     case QEvent::FocusIn:
-    case QEvent::FocusOut: {
-        // Switching to another window is no leaving of the box, as in the program's forms.
-        const Qt::FocusReason motivo = static_cast<QFocusEvent*>(evento)->reason();
-        if (motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason) break;
-        const bool entrou = evento->type() == QEvent::FocusIn;
-        if (objeto == Combo1) {
-            if (entrou) {
-                const QSignalBlocker b0(Text1[0]), b1(Text1[1]);
-                Text1[0]->clear();
-                Text1[1]->clear();
-            }
-            break;
-        }
-        for (int i = 0; i < static_cast<int>(Text1.size()); ++i) {
-            if (objeto != Text1[i]) continue;
-            if (entrou)
-                Text1_GotFocus(i);
-            else
-                Text1_LostFocus(i);
-        }
-        break;
-    }
-    case QEvent::ChildAdded:
-        // The cell editors of grid1 take "," as "." too.
-        if (objeto == grid1->viewport())
-            if (auto* editor = qobject_cast<QLineEdit*>(static_cast<QChildEvent*>(evento)->child()))
-                editor->installEventFilter(this);
+    case QEvent::FocusOut:
+        cabecalho_entrada::focoDoCabecalho(
+            objeto, evento, Text1, Combo1,
+            [this](int i, bool entrou) { entrou ? Text1_GotFocus(i) : Text1_LostFocus(i); });
         break;
     case QEvent::KeyPress: {
         auto* tecla = static_cast<QKeyEvent*>(evento);
@@ -168,7 +142,6 @@ bool NFENTRAUTO::eventFilter(QObject* objeto, QEvent* evento) {
             grid1->setFocus();
             return true;
         }
-        if (objeto != List1 && teclaDaGrade(objeto, tecla)) return true;
         break;
     }
     case QEvent::KeyRelease:
@@ -184,14 +157,6 @@ bool NFENTRAUTO::eventFilter(QObject* objeto, QEvent* evento) {
         break;
     }
     return QWidget::eventFilter(objeto, evento);
-}
-
-bool NFENTRAUTO::teclaDaGrade(QObject* alvo, QKeyEvent* tecla) {
-    if (tecla->text() != QLatin1String(",")) return false;
-    if (alvo != grid1 && alvo->parent() != grid1->viewport()) return false;
-    QKeyEvent ponto(QEvent::KeyPress, Qt::Key_Period, tecla->modifiers(), QStringLiteral("."));
-    QCoreApplication::sendEvent(alvo, &ponto);
-    return true;
 }
 
 void NFENTRAUTO::LIBERAR() {

@@ -72,28 +72,11 @@ void NFENTR::construirGrade(QWidget* aba) {
 bool NFENTR::eventFilter(QObject* objeto, QEvent* evento) {
     switch (evento->type()) {
     case QEvent::FocusIn:
-    case QEvent::FocusOut: {
-        // Switching to another window is no leaving of the box.
-        const Qt::FocusReason motivo = static_cast<QFocusEvent*>(evento)->reason();
-        if (motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason) break;
-        const bool entrou = evento->type() == QEvent::FocusIn;
-        if (objeto == Combo1) {
-            if (entrou) {
-                const QSignalBlocker b0(Text1[0]), b1(Text1[1]);
-                Text1[0]->clear();
-                Text1[1]->clear();
-            }
-            break;
-        }
-        for (int i = 0; i <= 8; ++i) {
-            if (objeto != Text1[i]) continue;
-            if (entrou)
-                Text1_GotFocus(i);
-            else
-                Text1_LostFocus(i);
-        }
+    case QEvent::FocusOut:
+        cabecalho_entrada::focoDoCabecalho(
+            objeto, evento, std::span(Text1.data(), 9), Combo1,
+            [this](int i, bool entrou) { entrou ? Text1_GotFocus(i) : Text1_LostFocus(i); });
         break;
-    }
     case QEvent::KeyPress:
         if (objeto == List1 && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Escape) {
             List1->hide();

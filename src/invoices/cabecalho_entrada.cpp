@@ -10,6 +10,7 @@
 #include "startup/utilities.h"
 
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QLabel>
@@ -100,6 +101,23 @@ void Text1_LostFocus(App& app, std::span<QLineEdit* const> Text1, const QComboBo
                                Dialogs::Buttons::Ok,
                                {}});
     }
+}
+
+void focoDoCabecalho(QObject* objeto, QEvent* evento, std::span<QLineEdit* const> Text1,
+                     QComboBox* Combo1, const std::function<void(int indice, bool entrou)>& caixa) {
+    const Qt::FocusReason motivo = static_cast<QFocusEvent*>(evento)->reason();
+    if (motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason) return;
+    const bool entrou = evento->type() == QEvent::FocusIn;
+    if (objeto == Combo1) {
+        if (entrou) {
+            const QSignalBlocker b0(Text1[0]), b1(Text1[1]);
+            Text1[0]->clear();
+            Text1[1]->clear();
+        }
+        return;
+    }
+    for (int i = 0; i < static_cast<int>(Text1.size()); ++i)
+        if (objeto == Text1[i]) caixa(i, entrou);
 }
 
 void pesqfor(App& app, std::span<QLineEdit* const> Text1, const Rotinas& rotinas) {

@@ -9,6 +9,7 @@
 #include <span>
 
 class QComboBox;
+class QEvent;
 class QGridLayout;
 class QLineEdit;
 class QListView;
@@ -50,6 +51,12 @@ void Text1_GotFocus(std::span<QLineEdit* const> Text1, int index, const Rotinas&
 // erro:".
 void Text1_LostFocus(App& app, std::span<QLineEdit* const> Text1, const QComboBox* Combo1,
                      int index, const Rotinas& rotinas);
+
+// A focus event of the header, from the window's event filter: the picker entered empties the
+// CNPJ and the name; a header box entered or left is handed to `caixa` (its index, and whether
+// it was entered). Switching to another window is no leaving of a box.
+void focoDoCabecalho(QObject* objeto, QEvent* evento, std::span<QLineEdit* const> Text1,
+                     QComboBox* Combo1, const std::function<void(int indice, bool entrou)>& caixa);
 
 // pesqfor: the supplier whose CNPJ has the digits of Text1(0), its trade name into Text1(1).
 // None: the supplier register is opened modally with the CNPJ handed over and locked, and

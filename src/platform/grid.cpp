@@ -3,6 +3,7 @@
 #include "platform/ampulheta.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -12,6 +13,24 @@
 
 namespace kv {
 
+namespace {
+
+// A cell editor's typed "," becomes ".".
+class VirgulaParaPonto : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* alvo, QEvent* evento) override {
+        if (evento->type() != QEvent::KeyPress) return false;
+        auto* tecla = static_cast<QKeyEvent*>(evento);
+        if (tecla->text() != QLatin1String(",")) return false;
+        QKeyEvent ponto(QEvent::KeyPress, Qt::Key_Period, tecla->modifiers(), QStringLiteral("."));
+        QCoreApplication::sendEvent(alvo, &ponto);
+        return true;
+    }
+};
+
+} // namespace
+
 // Drop-down lists as editors, and check boxes that toggle on a click anywhere in the cell or on
 // the space bar.
 class Grid::Delegate : public QStyledItemDelegate {
@@ -20,7 +39,13 @@ public:
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override {
-        if (!isCombo(index)) return QStyledItemDelegate::createEditor(parent, option, index);
+        if (!isCombo(index)) {
+            QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+            // A key that opens the editor reaches it through this filter too.
+            if (editor && grid_->virgulaComoPonto_)
+                editor->installEventFilter(new VirgulaParaPonto(editor));
+            return editor;
+        }
         auto* box = new QComboBox(parent);
         box->addItems(grid_->comboItems(index.row() + 1, index.column() + 1));
         // A choice applies at once, as in a list cell; the editor then goes away.

@@ -88,6 +88,8 @@ public:
 
     void setEditable(bool editable);
     bool isEditable() const { return cells_->isEditable(); }
+    // A "," typed into a cell becomes ".", the decimal point of the numbers the cells hold.
+    void setVirgulaComoPonto(bool sim) { virgulaComoPonto_ = sim; }
     void setColLocked(int col, bool locked) { cells_->setColLocked(col, locked); }
     void setCellLocked(int row, int col, bool locked) { cells_->setCellLocked(row, col, locked); }
     bool isLocked(int row, int col) const { return cells_->isLocked(row, col); }
@@ -154,6 +156,7 @@ private:
     bool sortOnHeadingClick_ = true;
     bool allSelected_ = false;
     bool selectingAll_ = false;
+    bool virgulaComoPonto_ = false;
 };
 
 } // namespace kv

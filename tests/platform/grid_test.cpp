@@ -390,6 +390,31 @@ TEST_F(GridTest, TypedTextGoesInOnlyWhereTheGridIsEditableAndTheCellIsNotLocked)
     EXPECT_EQ(grid.text(1, 2), "");
 }
 
+TEST_F(GridTest, ACommaTypedBecomesAPointWhereTheGridAsksForIt) {
+    fill({{"", ""}});
+    grid.setEditable(true);
+    for (const bool converte : {false, true}) {
+        SCOPED_TRACE(converte);
+        grid.setVirgulaComoPonto(converte);
+        grid.setCurrentIndex(index(1, 1));
+        // The first key opens the editor and goes into it; the rest are typed there.
+        QTest::keyClick(&grid, Qt::Key_1, Qt::NoModifier);
+        auto* line = editor<QLineEdit>();
+        ASSERT_NE(line, nullptr);
+        QTest::keyClicks(line, ",5");
+        QTest::keyClick(line, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(grid.text(1, 1), converte ? "1.5" : "1,5");
+        grid.setCurrentIndex(index(1, 2));
+        QTest::keyClick(&grid, Qt::Key_Comma, Qt::NoModifier, ',');
+        line = editor<QLineEdit>();
+        ASSERT_NE(line, nullptr);
+        QTest::keyClick(line, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(grid.text(1, 2), converte ? "." : ",");
+    }
+}
+
 TEST_F(GridTest, SelectedBlockWholeRowsAndTheCornerThatSelectsTheSheet) {
     fill({{"a", "1", "x"}, {"b", "2", "y"}, {"c", "3", "z"}, {"d", "4", "w"}});
     QSignalSpy rows(&grid, &Grid::currentRowChanged);
