@@ -6,7 +6,7 @@ PACKAGES="cmake ninja-build g++ pkgconf ccache lld \
 qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql postgresql qt6-serialport-dev \
 libgtest-dev libgmock-dev libbenchmark-dev \
 libxlsxwriter-dev libminizip-dev libzint-dev libzip-dev libpugixml-dev \
-sqlite3 fonts-dejavu-core cups-client xvfb xauth x11-utils x11-apps imagemagick poppler-utils"
+sqlite3 fonts-dejavu-core fonts-liberation2 cups-client xvfb xauth x11-utils x11-apps imagemagick poppler-utils"
 
 missing=""
 for p in $PACKAGES; do

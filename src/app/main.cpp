@@ -1,6 +1,8 @@
 #include "finance/janelas_financeiro.h"
 #include "invoices/janelas_notas.h"
 #include "invoices/schema.h"
+#include "labels/janelas_etiquetas.h"
+#include "labels/servico_etiquetas.h"
 #include "platform/process.h"
 #include "pos/carga_pdv.h"
 #include "product/janelas_produto.h"
@@ -24,7 +26,9 @@ int main(int argc, char** argv) {
     kv::App app(kv::Paths::fromEnvironment(), std::make_unique<kv::QtDialogs>(),
                 std::make_unique<kv::SystemClock>());
     kv::registrarJanelasPrincipais(app, processos);
-    kv::registrarJanelasProduto(app);
+    kv::EtiquetasKavron etiquetas(app);
+    kv::registrarJanelasProduto(app, etiquetas);
+    kv::registrarJanelasEtiquetas(app);
     kv::registrarJanelasNotas(app, processos);
     kv::registrarJanelasFinanceiro(app, processos);
     // The point-of-sale load: by hand it shows its messages, on the timer it only logs them.
@@ -33,15 +37,11 @@ int main(int argc, char** argv) {
 
     // The launcher writes the operator's identifier and one more character as the arguments.
     const QString linha = QApplication::arguments().mid(1).join(QLatin1Char(' '));
-    switch (kv::Main(app, linha, QSysInfo::machineHostName())) {
-    case kv::JanelaInicial::Encerrar:
-        return 1;
-    case kv::JanelaInicial::Financeiro:
-        app.windows().show(QStringLiteral("financ"));
-        break;
-    case kv::JanelaInicial::Estoque:
-        app.windows().show(QStringLiteral("Estoque"));
-        break;
-    }
+    const kv::JanelaInicial inicial = kv::Main(app, linha, QSysInfo::machineHostName());
+    if (inicial == kv::JanelaInicial::Encerrar) return 1;
+    // A store made before the label layouts were kept gets them now.
+    kv::prepararLayoutsEtiquetas(app);
+    app.windows().show(inicial == kv::JanelaInicial::Financeiro ? QStringLiteral("financ")
+                                                                : QStringLiteral("Estoque"));
     return QApplication::exec();
 }

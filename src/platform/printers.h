@@ -17,10 +17,14 @@ class Impressoras {
 public:
     // The machine's printers as the print system knows them.
     Impressoras();
-    // A fixed list of printer names and a current printer, for tests.
-    Impressoras(QStringList disponiveis, QString atual);
+    // A fixed list of printer names and a current printer, for tests; `portas` in the order of
+    // the names.
+    Impressoras(QStringList disponiveis, QString atual, QStringList portas = {});
 
     QStringList disponiveis() const { return disponiveis_(); }
+    // Where the print system sends the printer's jobs (its device address, such as
+    // "usb://Argox/OS-214"); empty when it does not say.
+    QString porta(const QString& nome) const;
     QString atual() const { return atual_; }
     // Makes the printer of that exact name current; false, the current one unchanged, when the
     // machine has no printer of that name.
@@ -28,8 +32,13 @@ public:
 
 private:
     std::function<QStringList()> disponiveis_;
+    std::function<QString(const QString&)> porta_;
     QString atual_;
 };
+
+// Makes the default printer current again after a label run: the first printer whose name,
+// without surrounding blanks, is `impressora_padrao` without them. None: the current one stays.
+void VOLTA_IMPRESSORA_PADRAO(Impressoras& impressoras, const QString& impressora_padrao);
 
 enum class ImpressoraTermica {
     Selecionada,   // the label printer is now the current printer

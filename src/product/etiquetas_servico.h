@@ -5,36 +5,70 @@
 
 namespace kv {
 
-// The label printing that the product record asks for. The label subsystem prints them; until
-// it does, the record keeps each request in memory and prints nothing.
-struct PedidoEtiqueta {
-    enum class Botao {
-        EtiqM,       // "Etiq.  &M": the product's labels on the printer of configuration item 29
-        IniciarEtiq, // "Iniciar Etiq." / "Imprimir agora"
-        // The batch tab's buttons, for each row marked "1" in "Et".
-        Prateleira1, // "Prat.1"
-        Prateleira2, // "Prat.2"
-        Termica,     // "Et.Térm."
-    };
-    Botao botao = Botao::EtiqM;
-    QString codigo; // 12 digits
-    QString digito;
-    QString descricao;
-    bool etiqueta_grande = false;
-    QString impressora; // the entry chosen in the record's label-printer list
+// A special price of the product on screen, as its grid shows it.
+struct PrecoEspecialTela {
+    QString vendidoComo; // column 1
+    QString preco;       // column 2
+    QString quantidade;  // column 3
+    QString marca;       // column 4: "1" asks for this row's label
 };
 
+// The product on screen of a window that prints its labels, as its boxes show it.
+struct EtiquetaTela {
+    QString codigo;
+    QString digito;
+    QString descricao;
+    QString unidade;
+    QString precoVenda;
+    QString precoPromocao;
+    QString clienteMais;   // the customer-plus price; empty when the product has none
+    bool promocao = false; // "Pr. promocional" ticked
+    bool grande = false;   // the large-label box ticked
+    std::vector<PrecoEspecialTela> precosEspeciais;
+};
+
+// A row a listing marked for labels.
+struct LinhaEtiqueta {
+    QString codigo;   // the 12-digit product code
+    QString contagem; // the general listing's label count as typed; empty elsewhere
+};
+
+// The label printing a window asks for: which window, which button, and what it hands over.
+struct PedidoEtiqueta {
+    enum class Janela {
+        pproduto,
+        GERALPRD,
+        cprodut,
+        Form_Produtos,
+        PRECALT,
+        Form_ClientesEspeciais
+    };
+    enum class Botao {
+        EtiqM, // the product's labels: "Etiq.  &M", "&Imp.Etiq.Gôndola e Gravar", "E&tiqueta"
+        IniciarEtiq, // "Iniciar Etiq." / "Imprimir agora"
+        // The batch buttons, for the marked rows.
+        Prateleira1, // "Prat.1"
+        Prateleira2, // "Prat.2"
+        Termica, // "Et.Térm.", "Etiq. Impressora Térmica", "&Etiq.Impr.Térmica", "&Etiquetas"
+    };
+    Janela janela = Janela::pproduto;
+    Botao botao = Botao::EtiqM;
+    EtiquetaTela tela;                 // the product on screen
+    std::vector<LinhaEtiqueta> linhas; // the marked rows, in the grid's order
+    bool pesquisaVisivel = false;      // the simplified register shows its search frame
+};
+
+// Prints what the label buttons ask for, on the label printer that configuration item 29 names.
 class EtiquetasServico {
 public:
     virtual ~EtiquetasServico() = default;
-    virtual void imprimir(const PedidoEtiqueta& pedido) = 0;
-};
-
-// Keeps the requests, in order, and prints nothing.
-class EtiquetasRegistradas final : public EtiquetasServico {
-public:
-    void imprimir(const PedidoEtiqueta& pedido) override { pedidos.push_back(pedido); }
-    std::vector<PedidoEtiqueta> pedidos;
+    // Runs the button's label routine. Returns whether the button goes on with its own steps
+    // afterwards: the batch tab's "Et.Térm." only does after labels on the Windows printer or
+    // when no label printer is configured, the changed-price listing's button not at all when
+    // none is; every other button always does.
+    virtual bool imprimir(const PedidoEtiqueta& pedido) = 0;
+    // Sends a label document still open on the current printer (the product record closing).
+    virtual void encerrarDocumento() = 0;
 };
 
 } // namespace kv

@@ -33,6 +33,11 @@ bool marcarAlteracao(Database& db, const QString& codigo, Alteracao tipo) {
                         {codigo}) > 0;
 }
 
+bool gravarContagemEtiquetas(Database& db, const QString& codigo, int contagem) {
+    return db.execCount(QStringLiteral("UPDATE PRODUTOS SET ETIQUETAS = ? WHERE COD_PRODUTO = ?"),
+                        {contagem, codigo}) > 0;
+}
+
 int marcarTodos(Database& db, Alteracao tipo, const QString& exceto) {
     QString sql = QStringLiteral("UPDATE PRODUTOS SET %1 WHERE NOT COALESCE(%2, FALSE)")
                       .arg(atribuicaoAlteracao(tipo), jaMarcado(tipo));

@@ -21,6 +21,9 @@ QString atribuicaoAlteracao(Alteracao tipo);
 
 // Marks the product with this code; false when no product has it.
 bool marcarAlteracao(Database& db, const QString& codigo, Alteracao tipo);
+// Stores how many labels the general listing printed of the product in ETIQUETAS; false when
+// no product has the code.
+bool gravarContagemEtiquetas(Database& db, const QString& codigo, int contagem);
 // Marks every product, as the point-of-sale load does, but for those whose COD_PRODUTO the
 // one-column text table `exceto` lists, "" standing for a missing code (empty name: none left
 // out; the table holds no NULL). Rows already so marked are not written again, so that a load

@@ -6,8 +6,9 @@
 
 namespace kv {
 
-void registrarJanelasProduto(App& app) {
-    app.windows().add(QStringLiteral("pproduto"), [&app] { return new pproduto(app); });
+void registrarJanelasProduto(App& app, EtiquetasServico& etiquetas) {
+    app.windows().add(QStringLiteral("pproduto"),
+                      [&app, &etiquetas] { return new pproduto(app, etiquetas); });
     app.windows().add(QStringLiteral("cprodut"), [&app] { return new cprodut(app); });
 }
 

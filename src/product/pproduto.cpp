@@ -30,8 +30,8 @@ const QString kJanela = QStringLiteral("pproduto");
 
 } // namespace
 
-pproduto::pproduto(App& app, QWidget* parent)
-    : QWidget(parent), app_(app), etiquetas_(std::make_unique<EtiquetasRegistradas>()),
+pproduto::pproduto(App& app, EtiquetasServico& etiquetas, QWidget* parent)
+    : QWidget(parent), app_(app), etiquetas_(etiquetas),
       processos_(std::make_unique<SystemProcessRunner>()) {
     setObjectName(kJanela);
     construirTela();
@@ -384,6 +384,8 @@ void pproduto::aoDescarregar() {
     if (descarregado_) return;
     descarregado_ = true;
     RunState& s = app_.state;
+    // A label document left open by the label routines goes to the printer now.
+    if (s.resposta_sim_nao == 100) etiquetas_.encerrarDocumento();
     s.resposta_sim_nao = 0;
     s.retorno_cadastro = 0;
     if (tag_.isEmpty() && s.modo_abertura == 0) app_.windows().show(QStringLiteral("Estoque"));

@@ -37,14 +37,11 @@ inline constexpr const char* kEnderecoTabelaCest =
 class pproduto : public QWidget {
     Q_OBJECT
 public:
-    explicit pproduto(App& app, QWidget* parent = nullptr);
+    pproduto(App& app, EtiquetasServico& etiquetas, QWidget* parent = nullptr);
     ~pproduto() override;
 
     // "1" while the window serves as the product search of the automatic invoice entry.
     void setTag(const QString& tag) { tag_ = tag; }
-
-    // Where the label buttons send their requests.
-    EtiquetasServico& etiquetas() { return *etiquetas_; }
 
 protected:
     bool event(QEvent* evento) override;
@@ -209,6 +206,8 @@ private:
     void Command17_Click(int indice);
     // The label buttons of the tab: save, search again, labels for the rows marked "1".
     void Command16_Click(int indice);
+    // The batch tab's rows marked for labels, in the grid's order.
+    std::vector<LinhaEtiqueta> linhasMarcadas() const;
     void ordenarLote(int coluna);
     // The loaded copy follows the result's sort.
     void ORDENAGRID6(const std::vector<int>& ordem);
@@ -234,7 +233,7 @@ private:
     bool teclaNcm(QObject* objeto, QKeyEvent* tecla);
 
     App& app_;
-    std::unique_ptr<EtiquetasServico> etiquetas_;
+    EtiquetasServico& etiquetas_;
     std::unique_ptr<ProcessRunner> processos_;
     QString tag_;
 

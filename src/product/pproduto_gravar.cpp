@@ -172,15 +172,24 @@ bool pproduto::gravarComEtiquetas() {
 }
 
 void pproduto::pedirEtiquetas(PedidoEtiqueta::Botao botao) {
-    if (Text1[0]->text().trimmed().isEmpty()) return;
     PedidoEtiqueta p;
+    p.janela = PedidoEtiqueta::Janela::pproduto;
     p.botao = botao;
-    p.codigo = Text1[0]->text().trimmed();
-    p.digito = Text1[1]->text().trimmed();
-    p.descricao = Text1[2]->text().trimmed();
-    p.etiqueta_grande = Check1->isChecked();
-    p.impressora = Combo3->currentText();
-    etiquetas_->imprimir(p);
+    EtiquetaTela& t = p.tela;
+    t.codigo = Text1[0]->text();
+    t.digito = Text1[1]->text();
+    t.descricao = Text1[2]->text();
+    t.unidade = Text1[5]->text();
+    t.precoVenda = Text1[10]->text();
+    t.precoPromocao = Text1[17]->text();
+    t.clienteMais = Text1[27]->text();
+    t.promocao = Check2->isChecked();
+    t.grande = Check1->isChecked();
+    for (int r = 1; r <= GRID_PRECOS_ESPECIAIS->maxRows(); ++r) {
+        auto celula = [&](int c) { return GRID_PRECOS_ESPECIAIS->text(r, c); };
+        t.precosEspeciais.push_back({celula(1), celula(2), celula(3), celula(4)});
+    }
+    etiquetas_.imprimir(p);
 }
 
 void pproduto::Command5_Click(int indice) {

@@ -462,23 +462,32 @@ void pproduto::Command17_Click(int indice) {
         grid4->setText(linha, kEt, marca);
 }
 
+std::vector<LinhaEtiqueta> pproduto::linhasMarcadas() const {
+    std::vector<LinhaEtiqueta> linhas;
+    for (int linha = 1; linha <= grid4->maxRows(); ++linha)
+        if (grid4->text(linha, kEt).trimmed() == QLatin1String("1"))
+            linhas.push_back({grid4->text(linha, kCodigo).trimmed().left(12), {}});
+    return linhas;
+}
+
 void pproduto::Command16_Click(int indice) {
-    if (!GRAVA_EM_LOTE()) return;
-    iniciar_pesquisa();
     static constexpr PedidoEtiqueta::Botao kBotoes[] = {PedidoEtiqueta::Botao::Prateleira1,
                                                         PedidoEtiqueta::Botao::Prateleira2,
                                                         PedidoEtiqueta::Botao::Termica};
-    for (int linha = 1; linha <= grid4->maxRows(); ++linha) {
-        if (grid4->text(linha, kEt).trimmed() != QLatin1String("1")) continue;
-        const QString codigo = grid4->text(linha, kCodigo).trimmed();
-        PedidoEtiqueta p;
-        p.botao = kBotoes[indice];
-        p.codigo = codigo.left(12);
-        p.digito = codigo.mid(12);
-        p.descricao = grid4->text(linha, kDescricao).trimmed();
-        p.impressora = Combo3->currentText();
-        etiquetas_->imprimir(p);
+    PedidoEtiqueta p;
+    p.janela = PedidoEtiqueta::Janela::pproduto;
+    p.botao = kBotoes[indice];
+    // The thermal labels print the stored products first; after labels on a direct printer
+    // or the label file the click ends there, unsaved.
+    if (p.botao == PedidoEtiqueta::Botao::Termica) {
+        p.linhas = linhasMarcadas();
+        if (!etiquetas_.imprimir(p)) return;
     }
+    if (!GRAVA_EM_LOTE()) return;
+    iniciar_pesquisa();
+    if (p.botao == PedidoEtiqueta::Botao::Termica) return;
+    p.linhas = linhasMarcadas();
+    etiquetas_.imprimir(p);
 }
 
 void pproduto::ordenarLote(int coluna) {

@@ -5,6 +5,7 @@
 #include "finance/schema.h"
 #include "invoices/dfe.h"
 #include "invoices/schema.h"
+#include "labels/schema.h"
 #include "product/schema.h"
 #include "startup/journal.h"
 #include "startup/schema.h"
@@ -26,6 +27,7 @@ constexpr BancoCompartilhado kBancos[] = {
     {kArquivoDfe, criarEsquemaDfe},
     {kArquivoFinanceiro, criarEsquemaFinanceiro},
     {kArquivoClientes, criarEsquemaClientes},
+    {kArquivoTermica, criarEsquemaTermica},
 };
 
 } // namespace

@@ -33,7 +33,7 @@ constexpr Item kItens[] = {
     {21, "", "Nome da revenda"},
     {23, "13", "Tamanho do código com dígito"},
     {28, "S", "Estoque separado em salão e depósito (S/N)"},
-    {29, "1", "Impressora de etiquetas: 1 arquivo, 2 Windows, 3 TSC, 4 Datamax"},
+    {29, "C:\\1", "Impressora de etiquetas: 1 arquivo, 2 Windows, 3 TSC, 4 Datamax"},
     {30, "", "Pedir autorização para mudar o preço (S/N)"},
     {36, "", "Preços especiais nas tabelas de preços (S/N)"},
     {38, "", "PDV com impressora fiscal YANCO (S/N)"},

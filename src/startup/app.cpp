@@ -12,4 +12,17 @@ Impressoras& App::impressoras() {
     return *impressoras_;
 }
 
+ImpressoraTexto& App::impressora() {
+    if (!impressora_) impressora_ = std::make_unique<ImpressoraQt>(impressoras());
+    return *impressora_;
+}
+
+void App::usarImpressoras(std::unique_ptr<Impressoras> impressoras) {
+    impressoras_ = std::move(impressoras);
+}
+
+void App::usarImpressora(std::unique_ptr<ImpressoraTexto> impressora) {
+    impressora_ = std::move(impressora);
+}
+
 } // namespace kv

@@ -4,6 +4,7 @@
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/impressora_texto.h"
 #include "platform/printers.h"
 #include "platform/window_registry.h"
 #include "startup/run_state.h"
@@ -37,6 +38,11 @@ public:
     WindowRegistry& windows() { return windows_; }
     // The printers and the current one, read from the system on first use.
     Impressoras& impressoras();
+    // The current printer driven as a text device (labels, printed notes), made on first use.
+    ImpressoraTexto& impressora();
+    // In place of the system's printers and of printing, before either is first used: tests.
+    void usarImpressoras(std::unique_ptr<Impressoras> impressoras);
+    void usarImpressora(std::unique_ptr<ImpressoraTexto> impressora);
 
     // The main database "DADOS\MERCADO.mdb" (one handle serves where the program kept four).
     Database& mercado() { return mercado_; }
@@ -71,6 +77,7 @@ private:
     Database financeiro_;
     Database clientes_;
     std::unique_ptr<Impressoras> impressoras_;
+    std::unique_ptr<ImpressoraTexto> impressora_;
     // Last member: windows go before the databases they use.
     WindowRegistry windows_;
 };

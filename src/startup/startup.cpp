@@ -165,10 +165,6 @@ Passo bancosEEsquema(App& app) {
     RunState& s = app.state;
     const Paths& paths = app.paths();
 
-    const QString termica = paths.data(QStringLiteral("TERMICA.MDB"));
-    const QString termic = paths.data(QStringLiteral("TERMIC.MDB"));
-    if (!QFile::exists(termica) && QFile::exists(termic)) QFile::copy(termic, termica);
-
     s.data_hoje = app.clock().today().toString(QStringLiteral("dd/MM/yyyy"));
     s.base_mercado = s.caminho_app + QStringLiteral("DADOS/MERCADO");
     s.tamanho_max_codigo = 20;

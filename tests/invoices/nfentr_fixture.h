@@ -8,6 +8,7 @@
 #include "invoices/notas_fixture.h"
 #include "platform/grid.h"
 #include "product/janelas_produto.h"
+#include "support/etiquetas_registradas.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -38,7 +39,9 @@ protected:
         if (HasFatalFailure()) return;
         RunState& s = app().state;
         s.unidades_validas = {QStringLiteral("UN"), QStringLiteral("KG")};
-        registrarJanelasProduto(app());
+        // Outlives every store: the product record keeps a reference to it.
+        static EtiquetasRegistradas etiquetas;
+        registrarJanelasProduto(app(), etiquetas);
         ASSERT_TRUE(abrirBancosFinanceiro(app()));
         s.nivel_operador = 2;
         registrarJanelasFinanceiro(app(), processos_);

@@ -5,6 +5,7 @@
 #include "product/janelas_produto.h"
 #include "product/pproduto.h"
 #include "setup/loja.h"
+#include "support/etiquetas_registradas.h"
 #include "support/test_store.h"
 
 #include <QApplication>
@@ -52,7 +53,7 @@ protected:
         while (itens.next())
             s.itens_configuracao << itens.value(0).toString();
         s.tamanho_max_codigo = 20;
-        registrarJanelasProduto(app());
+        registrarJanelasProduto(app(), etiquetas_);
         app().windows().add(QStringLiteral("Estoque"), [] { return new QWidget; });
     }
 
@@ -123,6 +124,8 @@ protected:
         return db().scalar(sql, params).toInt();
     }
 
+    // Before the store: the windows that use it go with the store.
+    EtiquetasRegistradas etiquetas_;
     TestStore store;
 };
 

@@ -147,6 +147,29 @@ TEST_F(PprodutoLoteTest, RepeatSortUndoRemoveAndSave) {
     EXPECT_EQ(historicos(), antes);
 }
 
+TEST_F(PprodutoLoteTest, ThermalLabelsPrintTheMarkedRowsBeforeTheBatchIsSaved) {
+    pesquisarGrupo();
+    botao(QStringLiteral("Command17(0)"))->click();
+    grid4->setText(2, 1, QStringLiteral("0"));
+    const QString editado = codigo(1);
+    const Money custo = custoGravado(editado);
+    grid4->setText(1, 7, (custo + Money::fromCents(100)).toString());
+    // After the label file or a direct printer the click ends: nothing saved.
+    etiquetas_.segue = false;
+    botao(QStringLiteral("Command16(2)"))->click();
+    ASSERT_EQ(etiquetas_.pedidos.size(), 1u);
+    const PedidoEtiqueta& p = etiquetas_.pedidos[0];
+    EXPECT_EQ(p.botao, PedidoEtiqueta::Botao::Termica);
+    ASSERT_EQ(static_cast<int>(p.linhas.size()), grid4->maxRows() - 1);
+    EXPECT_EQ(p.linhas[0].codigo, editado);
+    EXPECT_EQ(custoGravado(editado), custo);
+    // After the Windows printer the batch is saved and searched again.
+    etiquetas_.segue = true;
+    botao(QStringLiteral("Command16(2)"))->click();
+    EXPECT_EQ(etiquetas_.pedidos.size(), 2u);
+    EXPECT_EQ(custoGravado(editado), custo + Money::fromCents(100));
+}
+
 TEST_F(PprodutoLoteTest, LabelButtonsSaveSearchAgainAndPrintTheMarkedRows) {
     pesquisarGrupo();
     botao(QStringLiteral("Command17(0)"))->click();
@@ -157,12 +180,12 @@ TEST_F(PprodutoLoteTest, LabelButtonsSaveSearchAgainAndPrintTheMarkedRows) {
     const int linhas = grid4->maxRows();
     botao(QStringLiteral("Command16(1)"))->click();
 
-    auto& pedidos = dynamic_cast<EtiquetasRegistradas&>(janela()->etiquetas()).pedidos;
-    ASSERT_EQ(static_cast<int>(pedidos.size()), linhas - 1);
-    for (const PedidoEtiqueta& p : pedidos) {
-        EXPECT_EQ(p.botao, PedidoEtiqueta::Botao::Prateleira2);
-        EXPECT_NE(p.codigo, semEtiqueta);
-    }
+    const auto& pedidos = etiquetas_.pedidos;
+    ASSERT_EQ(pedidos.size(), 1u);
+    EXPECT_EQ(pedidos[0].botao, PedidoEtiqueta::Botao::Prateleira2);
+    ASSERT_EQ(static_cast<int>(pedidos[0].linhas.size()), linhas - 1);
+    for (const LinhaEtiqueta& l : pedidos[0].linhas)
+        EXPECT_NE(l.codigo, semEtiqueta);
     for (int linha = 1; linha <= grid4->maxRows(); ++linha)
         EXPECT_EQ(grid4->text(linha, 1),
                   codigo(linha) == semEtiqueta ? QStringLiteral("0") : QStringLiteral("1"));

@@ -4,7 +4,6 @@
 #include "platform/files.h"
 #include "platform/grid.h"
 #include "platform/process.h"
-#include "support/banco_teste.h"
 #include "product/janelas_produto.h"
 #include "product/pproduto.h"
 #include "product/pproduto_fixture.h"
@@ -12,6 +11,7 @@
 #include "startup/audit.h"
 #include "startup/journal.h"
 #include "startup/utilities.h"
+#include "support/banco_teste.h"
 #include "support/paginas_abertas.h"
 #include "support/pdf_texto.h"
 #include "support/test_store.h"
@@ -85,9 +85,7 @@ protected:
         return n;
     }
     QString arquivoAuditoria() { return store.data(nomeArquivoAuditoria(app().clock().today())); }
-    EtiquetasRegistradas& etiquetas() {
-        return dynamic_cast<EtiquetasRegistradas&>(janela()->etiquetas());
-    }
+    EtiquetasRegistradas& etiquetas() { return etiquetas_; }
 };
 
 TEST_F(PprodutoTest, OpensFromTheMenuWithItsTabsAndChoiceLists) {
@@ -644,7 +642,7 @@ TEST_F(PprodutoTest, ARefusedTaxCodeWritesNothingAndPrintsNoLabels) {
     EXPECT_EQ(Money::fromDb(coluna(p.codigo, QStringLiteral("PRECOVENDA"))),
               Money::fromCents(9999));
     ASSERT_EQ(etiquetas().pedidos.size(), 1u);
-    EXPECT_EQ(etiquetas().pedidos[0].codigo, p.codigo);
+    EXPECT_EQ(etiquetas().pedidos[0].tela.codigo, p.codigo);
     EXPECT_EQ(etiquetas().pedidos[0].botao, PedidoEtiqueta::Botao::EtiqM);
 }
 

@@ -100,7 +100,7 @@ TEST_F(DemoStoreTest, ConfigurationDefaults) {
     const QStringList itens = coluna(cfg, "SELECT VALOR FROM CONFIGURACAO ORDER BY ID");
     ASSERT_EQ(itens.size(), 115);
     const std::pair<int, QString> casos[] = {
-        {1, "SUPERMERCADO KAVRON DEMO"}, {11, "N"}, {29, "1"}, {61, "N"}, {57, ""}, {115, ""}};
+        {1, "SUPERMERCADO KAVRON DEMO"}, {11, "N"}, {29, "C:\\1"}, {61, "N"}, {57, ""}, {115, ""}};
     for (const auto& [n, valor] : casos)
         EXPECT_EQ(itens.at(n - 1), valor) << n;
     // Every item the program reads is described for whoever edits the table.

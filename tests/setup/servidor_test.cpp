@@ -4,6 +4,7 @@
 #include "setup/loja.h"
 #include "setup/mudanca.h"
 #include "startup/startup.h"
+#include "support/etiquetas_registradas.h"
 #include "support/servidor_teste.h"
 #include "support/test_store.h"
 
@@ -118,7 +119,8 @@ TEST(LojaNoServidor, StartsForBothOperatorsAndOpensTheProductRecord) {
         "SELECT COD_PRODUTO, DESCRICAO FROM PRODUTOS ORDER BY COD_PRODUTO LIMIT 1");
     ASSERT_TRUE(produto.next());
     const QString codigo = produto.value(0).toString();
-    registrarJanelasProduto(app);
+    static EtiquetasRegistradas etiquetas;
+    registrarJanelasProduto(app, etiquetas);
     app.windows().add(QStringLiteral("Estoque"), [] { return new QWidget; });
     app.state.modo_pesquisa = 1;
     app.state.modo_abertura = 0;

@@ -405,15 +405,6 @@ TEST_F(StartupTest, Setup1Line84) {
     EXPECT_EQ(store.app().state.setup_linha84, "S");
 }
 
-TEST_F(StartupTest, TermicaIsCopiedFromItsTemplateWhenMissing) {
-    ASSERT_TRUE(writeTextFile(store.data("TERMIC.MDB"), {"modelo"}));
-    ASSERT_EQ(iniciar("1x"), JanelaInicial::Estoque);
-    EXPECT_EQ(readTextFile(store.data("TERMICA.MDB")), QStringList{"modelo"});
-    ASSERT_TRUE(writeTextFile(store.data("TERMICA.MDB"), {"proprio"}));
-    ASSERT_EQ(iniciar("1x"), JanelaInicial::Estoque);
-    EXPECT_EQ(readTextFile(store.data("TERMICA.MDB")), QStringList{"proprio"});
-}
-
 TEST_F(StartupTest, NoServiceLoginAndItsMarkerIsRemoved) {
     // An old service login left this marker; no machine name gives such a login any more.
     ASSERT_TRUE(QDir().mkpath(store.driveC() + "/TVL"));

@@ -4,6 +4,7 @@ namespace kv::test {
 
 Dialogs::Answer ScriptedDialogs::message(const Message& m) {
     messages << m;
+    if (aoMostrar) aoMostrar(m);
     if (!answers_.empty()) {
         const Answer a = answers_.front();
         answers_.pop_front();

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <variant>
 
 namespace kv::test {
@@ -44,6 +45,8 @@ public:
                          const QString& filter) override;
     QString choosePrinter(const QString& title) override;
 
+    // Called as each message is shown, to look at the program's state at that moment.
+    std::function<void(const Message&)> aoMostrar;
     // Everything shown, in order.
     QList<Message> messages;
     QStringList prompts;

@@ -1,0 +1,140 @@
+#include "labels/arquivo_allegro.h"
+
+#include "platform/ampulheta.h"
+#include "platform/db.h"
+#include "platform/files.h"
+#include "product/flags.h"
+#include "startup/app.h"
+#include "startup/utilities.h"
+
+#include <QFile>
+#include <climits>
+#include <cmath>
+
+namespace kv {
+
+namespace {
+
+QString caminhoArquivo(App& app, const ConfigEtiquetas& config) {
+    return app.paths().resolve(config.arquivoAllegro());
+}
+
+void mostrarErro(App& app, const QString& descricao) {
+    app.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + descricao, kTituloPellaro);
+}
+
+void avisar(App& app, const QString& texto) {
+    app.dialogs().message(
+        {texto, kTituloPellaro, Dialogs::Icon::None, Dialogs::Buttons::Ok, std::nullopt});
+}
+
+// A batch's line: the description cut at "@", accents made plain for the outside program.
+QString linhaDoLote(const ConfigEtiquetas& config, const QString& loja, const ProdutoEtiqueta& p,
+                    Money preco) {
+    return tirar_acentos(linha_etiqueta_allegro(
+        config, {loja, p.codigo, p.digito, antesDaArroba(p.descricao), p.unidade, preco}));
+}
+
+// How a batch ends: the error, or the closing message naming the file as the store writes it.
+void concluirLote(App& app, const ConfigEtiquetas& config, const QStringList& linhas,
+                  const std::optional<QString>& erro, bool avisarSeVazio) {
+    if (erro)
+        mostrarErro(app, *erro);
+    else if (linhas.isEmpty() && avisarSeVazio)
+        avisar(app, QStringLiteral("NENHUM PRODUTO FOI SELECIONADO..."));
+    else
+        avisar(app,
+               QStringLiteral("AS ETIQUETAS FORAM GERADAS NO ARQUIVO ") + config.arquivoAllegro());
+}
+
+} // namespace
+
+QString linha_etiqueta_allegro(const ConfigEtiquetas& config, const CamposAllegro& campos) {
+    return QStringList{campoEsquerda(campos.loja.trimmed(), 30),
+                       campoCodigo(campos.codigo, campos.digito),
+                       campoEsquerda(campos.descricao, 30), campoEsquerda(campos.unidade, 13),
+                       campoPreco(campos.preco)}
+        .join(config.separador);
+}
+
+void datamax1(App& app, const EtiquetaTela& tela) {
+    const ConfigEtiquetas config = lerItem29(app.item(29));
+    // Single labels gather in the file until the outside program takes them.
+    QFile arquivo(caminhoArquivo(app, config));
+    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        mostrarErro(app, arquivo.errorString());
+        return;
+    }
+    const std::optional<int> copias = quantidadeEtiquetas(app);
+    if (!copias) return;
+    const QByteArray linha =
+        toCp1252(linha_etiqueta_allegro(config, {app.item(1), tela.codigo, tela.digito,
+                                                 tela.descricao, antesDaArroba(tela.unidade),
+                                                 precoDaTela(tela.precoVenda)})) +
+        QByteArrayLiteral("\r\n");
+    for (int i = 0; i < *copias; ++i) {
+        if (arquivo.write(linha) != linha.size()) {
+            mostrarErro(app, arquivo.errorString());
+            return;
+        }
+    }
+    if (!arquivo.flush()) mostrarErro(app, arquivo.errorString());
+}
+
+void datamax1_1(App& app, const std::vector<LinhaEtiqueta>& linhas) {
+    const ConfigEtiquetas config = lerItem29(app.item(29));
+    QStringList texto;
+    std::optional<QString> erro;
+    {
+        Ampulheta ampulheta;
+        const QString loja = app.item(1);
+        try {
+            for (const LinhaEtiqueta& l : linhas) {
+                const std::optional<ProdutoEtiqueta> p =
+                    lerProdutoEtiqueta(app.mercado(), l.codigo);
+                if (p) texto << linhaDoLote(config, loja, *p, p->precoVenda);
+            }
+            // A batch starts the file anew, replaced whole so that no half of it is left.
+            QString motivo;
+            if (!writeTextFile(caminhoArquivo(app, config), texto, &motivo)) erro = motivo;
+        } catch (const DbError& e) {
+            erro = e.message();
+        }
+    }
+    concluirLote(app, config, texto, erro, false);
+}
+
+void datamax1(App& app, const std::vector<LinhaEtiqueta>& linhas) {
+    const ConfigEtiquetas config = lerItem29(app.item(29));
+    QStringList texto;
+    std::optional<QString> erro;
+    {
+        Ampulheta ampulheta;
+        const QString loja = app.item(1);
+        try {
+            // The counts are kept only with the file that holds their lines.
+            Transaction t(app.mercado());
+            for (const LinhaEtiqueta& l : linhas) {
+                const std::optional<int> contagem = contagemListagem(l.contagem);
+                if (!contagem) continue;
+                const std::optional<ProdutoEtiqueta> p =
+                    lerProdutoEtiqueta(app.mercado(), l.codigo);
+                if (!p) continue;
+                gravarContagemEtiquetas(app.mercado(), p->codigo, *contagem);
+                const QString linha = linhaDoLote(config, loja, *p, p->preco());
+                for (int i = 0; i < *contagem; ++i)
+                    texto << linha;
+            }
+            QString motivo;
+            if (writeTextFile(caminhoArquivo(app, config), texto, &motivo))
+                t.commit();
+            else
+                erro = motivo;
+        } catch (const DbError& e) {
+            erro = e.message();
+        }
+    }
+    concluirLote(app, config, texto, erro, true);
+}
+
+} // namespace kv

@@ -1,0 +1,93 @@
+#include "labels/etiquetas.h"
+
+#include "platform/db.h"
+#include "startup/app.h"
+#include "startup/utilities.h"
+
+#include <cmath>
+#include <limits>
+
+namespace kv {
+
+ConfigEtiquetas lerItem29(const QString& item) {
+    ConfigEtiquetas c;
+    const QString aparado = item.trimmed();
+    c.semImpressora = aparado.isEmpty();
+    if (!item.isEmpty()) c.tipo = item.back();
+    c.pasta = item.left(3);
+    if (aparado.size() > 4) c.separador = aparado.mid(4);
+    return c;
+}
+
+std::optional<int> quantidadeEtiquetas(App& app) {
+    if (app.item(73) != QLatin1String("S")) return 1;
+    const std::optional<QString> resposta = app.dialogs().input(
+        QString::fromLatin1(kQuantas), QString::fromLatin1(kTituloPellaro), QStringLiteral("1"));
+    if (!resposta) return std::nullopt;
+    bool ok = false;
+    const int n = resposta->trimmed().toInt(&ok);
+    if (!ok || n < 1) return std::nullopt;
+    return n;
+}
+
+std::optional<int> contagemListagem(const QString& texto) {
+    const double valor = valorNumerico(texto);
+    if (valor < 1 || valor > std::numeric_limits<int>::max() || valor != std::floor(valor))
+        return std::nullopt;
+    return static_cast<int>(valor);
+}
+
+QString campoEsquerda(const QString& texto, int largura) {
+    return texto.left(largura).leftJustified(largura, QLatin1Char(' '));
+}
+
+QString campoDireita(const QString& texto, int largura) {
+    return texto.left(largura).rightJustified(largura, QLatin1Char(' '));
+}
+
+QString antesDaArroba(const QString& texto) {
+    const qsizetype arroba = texto.indexOf(QLatin1Char('@'));
+    return arroba < 0 ? texto : texto.left(arroba);
+}
+
+QString campoCodigo(const QString& codigo, const QString& digito) {
+    return campoEsquerda(codigo.trimmed() + QLatin1Char(' ') + digito.trimmed(), 15);
+}
+
+QString textoPreco(Money preco) {
+    return QStringLiteral("R$ ") + preco.toString(2);
+}
+
+QString campoPreco(Money preco) {
+    return campoDireita(textoPreco(preco), 13);
+}
+
+Money precoDaTela(const QString& texto) {
+    return Money::readCommaAsPoint(texto.trimmed());
+}
+
+std::optional<Money> ProdutoEtiqueta::clienteMaisAcimaDeZero() const {
+    if (clienteMais && *clienteMais > Money()) return clienteMais;
+    return std::nullopt;
+}
+
+std::optional<ProdutoEtiqueta> lerProdutoEtiqueta(Database& mercado, const QString& codigo) {
+    QSqlQuery q = mercado.query(
+        QStringLiteral("SELECT COD_PRODUTO, DIGITO, DESCRICAO, UNIDADE, PROMOCAOATIVA, "
+                       "PRECOPROMOCAO, PRECOVENDA, CLIENTE_MAIS FROM PRODUTOS "
+                       "WHERE COD_PRODUTO = ?"),
+        {codigo});
+    if (!q.next()) return std::nullopt;
+    ProdutoEtiqueta p;
+    p.codigo = q.value(0).toString();
+    p.digito = q.value(1).toString();
+    p.descricao = q.value(2).toString();
+    p.unidade = q.value(3).toString();
+    p.promocaoAtiva = q.value(4).toInt();
+    p.precoPromocao = Money::fromDb(q.value(5));
+    p.precoVenda = Money::fromDb(q.value(6));
+    if (!q.value(7).isNull()) p.clienteMais = Money::fromDb(q.value(7));
+    return p;
+}
+
+} // namespace kv

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "platform/money.h"
+
+#include <QString>
+#include <optional>
+
+namespace kv {
+
+class App;
+class Database;
+
+// Configuration item 29: which label printer the store has and how the label text file is
+// written.
+struct ConfigEtiquetas {
+    bool semImpressora = true; // the item is blank: no label printer
+    QChar tipo;                // its last character as stored: '1' the label text file, '2' the
+                // Windows printer, '3' TSC, '4' Datamax; anything else prints nothing
+    QString pasta;     // its first three characters, the folder of the label text file
+    QString separador; // the trimmed item from its fifth character; empty when shorter
+    // The label text file as the store writes it: "C:\ALLEGRO.TXT".
+    QString arquivoAllegro() const { return pasta + QStringLiteral("ALLEGRO.TXT"); }
+};
+ConfigEtiquetas lerItem29(const QString& item);
+
+inline constexpr char kQuantas[] = "QUANTAS? ";
+
+// How many labels of one product: asked with "QUANTAS? " when configuration item 73 is "S",
+// otherwise one. Only a positive whole number counts: an answer that is cancelled, empty, zero,
+// negative or not a whole number gives nothing, and nothing is printed.
+std::optional<int> quantidadeEtiquetas(App& app);
+
+// The general listing's label count of a row: a positive whole number; none (the row is not
+// printed and its count not stored) for zero, a negative or fractional count, or no number.
+std::optional<int> contagemListagem(const QString& texto);
+
+// Label fields: the text cut to `largura` or padded with blanks after it.
+QString campoEsquerda(const QString& texto, int largura);
+// Padded with blanks before it; a longer text keeps its first `largura` characters.
+QString campoDireita(const QString& texto, int largura);
+// The text before its first "@"; the whole text when it has none.
+QString antesDaArroba(const QString& texto);
+// Code, one blank and check digit, each without surrounding blanks, in 15 characters.
+QString campoCodigo(const QString& codigo, const QString& digito);
+// "R$ 12.50".
+QString textoPreco(Money preco);
+// "R$ 12.50" right-aligned in 13 characters.
+QString campoPreco(Money preco);
+// A price as a box shows it ("12.5", "", "1,50"), read as the label routines format it.
+Money precoDaTela(const QString& texto);
+
+// What the batch label routines read of a product.
+struct ProdutoEtiqueta {
+    QString codigo;
+    QString digito;
+    QString descricao;
+    QString unidade;
+    int promocaoAtiva = 0;
+    Money precoPromocao;
+    Money precoVenda;
+    std::optional<Money> clienteMais; // none when the column is empty
+
+    bool emPromocao() const { return promocaoAtiva > 0; }
+    // The promotional price while a promotion runs, else the sale price.
+    Money preco() const { return emPromocao() ? precoPromocao : precoVenda; }
+    // The customer-plus price when there is one above zero.
+    std::optional<Money> clienteMaisAcimaDeZero() const;
+};
+
+// The product of that 12-digit code; none when it is not in PRODUTOS.
+std::optional<ProdutoEtiqueta> lerProdutoEtiqueta(Database& mercado, const QString& codigo);
+
+} // namespace kv

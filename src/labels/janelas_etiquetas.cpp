@@ -1,0 +1,21 @@
+#include "labels/janelas_etiquetas.h"
+
+#include "labels/TERMICA.h"
+#include "labels/schema.h"
+#include "platform/db.h"
+#include "startup/app.h"
+
+namespace kv {
+
+void registrarJanelasEtiquetas(App& app) {
+    app.windows().add(QStringLiteral("TERMICA"), [&app] { return new TERMICA(app); });
+}
+
+void prepararLayoutsEtiquetas(App& app) {
+    Database termica;
+    QString erro;
+    if (!abrirTermica(termica, app.paths(), &erro))
+        app.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + erro);
+}
+
+} // namespace kv

@@ -1,0 +1,194 @@
+#include "labels/layouts_termica.h"
+
+#include "platform/db.h"
+
+#include <QSqlQuery>
+
+namespace kv {
+
+namespace {
+
+// Fields 2, 6, 7, 11 and 12 of the TSC layout are not read by its labels: the stream fixes the
+// font and the horizontal magnification.
+const QStringList kColunasTsc = {
+    QStringLiteral("PORTA"),
+    QStringLiteral("PRIMEIRA_LINHA"),
+    QStringLiteral("RESERVA_2"),
+    QStringLiteral("PRIMEIRA_X"),
+    QStringLiteral("PRIMEIRA_Y"),
+    QStringLiteral("PRIMEIRA_ALTURA"),
+    QStringLiteral("RESERVA_6"),
+    QStringLiteral("RESERVA_7"),
+    QStringLiteral("DESCRICAO_X"),
+    QStringLiteral("DESCRICAO_Y"),
+    QStringLiteral("DESCRICAO_ALTURA"),
+    QStringLiteral("RESERVA_11"),
+    QStringLiteral("RESERVA_12"),
+    QStringLiteral("PRECO_X"),
+    QStringLiteral("PRECO_Y"),
+    QStringLiteral("PRECO_ALTURA"),
+    QStringLiteral("BARRAS_X"),
+    QStringLiteral("BARRAS_Y"),
+    QStringLiteral("BARRAS_ALTURA"),
+    QStringLiteral("orientacao"),
+};
+
+// A Datamax text record takes a font, a width and a height multiplier, then row and column.
+const QStringList kColunasDatamax = {
+    QStringLiteral("PORTA"),
+    QStringLiteral("PRIMEIRA_LINHA"),
+    QStringLiteral("PRIMEIRA_FONTE"),
+    QStringLiteral("PRIMEIRA_LARGURA"),
+    QStringLiteral("PRIMEIRA_ALTURA"),
+    QStringLiteral("PRIMEIRA_Y"),
+    QStringLiteral("PRIMEIRA_X"),
+    QStringLiteral("DESCRICAO_FONTE"),
+    QStringLiteral("DESCRICAO_LARGURA"),
+    QStringLiteral("DESCRICAO_ALTURA"),
+    QStringLiteral("DESCRICAO_Y"),
+    QStringLiteral("DESCRICAO_X"),
+    QStringLiteral("PRECO_FONTE"),
+    QStringLiteral("PRECO_LARGURA"),
+    QStringLiteral("PRECO_ALTURA"),
+    QStringLiteral("PRECO_Y"),
+    QStringLiteral("PRECO_X"),
+    QStringLiteral("BARRAS_Y"),
+    QStringLiteral("BARRAS_X"),
+    QStringLiteral("orientacao"),
+};
+
+// Field 19; the key column after it only tells which row is the first.
+constexpr int kOrientacao = kCamposTextoTermica + 1;
+
+QString listaColunas(TabelaTermica tabela) {
+    return colunasTermica(tabela).join(QStringLiteral(", "));
+}
+
+} // namespace
+
+QString tabelaTermica(TabelaTermica tabela, CopiaTermica copia) {
+    const QString nome =
+        tabela == TabelaTermica::TSC ? QStringLiteral("TERMICA1") : QStringLiteral("TERMICA2");
+    return copia == CopiaTermica::Padrao ? nome + QStringLiteral("_PADRAO") : nome;
+}
+
+QStringList colunasTermica(TabelaTermica tabela) {
+    return tabela == TabelaTermica::TSC ? kColunasTsc : kColunasDatamax;
+}
+
+QStringList nomesCamposTermica(TabelaTermica tabela) {
+    return colunasTermica(tabela).mid(1);
+}
+
+QStringList portasTermica(TabelaTermica tabela) {
+    if (tabela == TabelaTermica::TSC) return {QStringLiteral("LPT1"), QStringLiteral("LPT2")};
+    return {QStringLiteral("COM1"), QStringLiteral("COM2"), QStringLiteral("COM3"),
+            QStringLiteral("COM4"), QStringLiteral("LPT1"), QStringLiteral("LPT2")};
+}
+
+LayoutTermica layoutDeFabrica(TabelaTermica tabela) {
+    LayoutTermica l;
+    if (tabela == TabelaTermica::TSC) {
+        // Dots of a 203 dpi printer on a 760 x 240 dot label; heights in points of ROMAN.TTF.
+        l.campos = QStringList{
+            {},
+            {},
+            QStringLiteral("20"),
+            QStringLiteral("10"),
+            QStringLiteral("10"), // first line
+            {},
+            {},
+            QStringLiteral("20"),
+            QStringLiteral("45"),
+            QStringLiteral("12"), // description
+            {},
+            {},
+            QStringLiteral("20"),
+            QStringLiteral("110"),
+            QStringLiteral("28"), // price
+            QStringLiteral("530"),
+            QStringLiteral("100"),
+            QStringLiteral("90"), // barcode
+        };
+    } else {
+        // Font, width and height multipliers, then row (from the bottom) and column. The record
+        // puts "04000" before the row's three digits, which the printer reads as "040", then a
+        // row of "00" and the first two digits, then a column starting with the last digit: rows
+        // end in 0 (750 is 0.75 in) and columns are hundredths of an inch.
+        l.campos = QStringList{
+            {},
+            QStringLiteral("2"),
+            QStringLiteral("1"),
+            QStringLiteral("1"), // first line
+            QStringLiteral("950"),
+            QStringLiteral("20"),
+            QStringLiteral("2"),
+            QStringLiteral("1"),
+            QStringLiteral("1"), // description
+            QStringLiteral("750"),
+            QStringLiteral("20"),
+            QStringLiteral("4"),
+            QStringLiteral("1"),
+            QStringLiteral("2"), // price
+            QStringLiteral("150"),
+            QStringLiteral("20"),
+            QStringLiteral("100"),
+            QStringLiteral("240"), // barcode
+        };
+    }
+    return l;
+}
+
+LayoutTermica lerLayout(Database& db, TabelaTermica tabela, CopiaTermica copia) {
+    LayoutTermica l;
+    QSqlQuery q = db.query(QStringLiteral("SELECT %1 FROM %2 ORDER BY ID LIMIT 1")
+                               .arg(listaColunas(tabela), tabelaTermica(tabela, copia)));
+    const bool temLinha = q.next();
+    if (temLinha) {
+        l.porta = q.value(0).toInt();
+        l.orientacao = q.value(kOrientacao).toInt();
+    }
+    for (int n = 1; n <= kCamposTextoTermica; ++n)
+        l.campos << (temLinha ? q.value(n).toString() : QString());
+    return l;
+}
+
+void gravarLayout(Database& db, TabelaTermica tabela, const LayoutTermica& layout,
+                  CopiaTermica copia) {
+    QVariantList valores{layout.porta};
+    // An empty field is stored empty (null), as a field nobody filled.
+    for (int n = 1; n <= kCamposTextoTermica; ++n)
+        valores << (layout.campo(n).isEmpty() ? QVariant() : QVariant(layout.campo(n)));
+    valores << (layout.orientacao != 0 ? 1 : 0);
+    const QString nome = tabelaTermica(tabela, copia);
+    const QStringList colunas = colunasTermica(tabela);
+
+    Transaction t(db);
+    const QVariant id =
+        db.scalar(QStringLiteral("SELECT ID FROM %1 ORDER BY ID LIMIT 1").arg(nome));
+    if (id.isValid()) {
+        QStringList atribuicoes;
+        for (const QString& c : colunas)
+            atribuicoes << c + QStringLiteral(" = ?");
+        valores << id;
+        db.exec(QStringLiteral("UPDATE %1 SET %2 WHERE ID = ?")
+                    .arg(nome, atribuicoes.join(QStringLiteral(", "))),
+                valores);
+    } else {
+        QStringList marcas;
+        for (qsizetype i = 0; i < colunas.size(); ++i)
+            marcas << QStringLiteral("?");
+        db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                    .arg(nome, listaColunas(tabela), marcas.join(QStringLiteral(", "))),
+                valores);
+    }
+    t.commit();
+}
+
+bool descricaoDatamaxValida(const LayoutTermica& layout) {
+    bool numero = false;
+    const int linha = layout.campo(10).trimmed().toInt(&numero);
+    return numero && linha >= kLinhaMinimaDescricaoDatamax;
+}
+
+} // namespace kv

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "product/etiquetas_servico.h"
+
+namespace kv {
+
+class App;
+
+// The label buttons of every window, dispatched by configuration item 29 to the routine of the
+// store's label printer: the label text file, the Windows label printer, or the TSC and Datamax
+// printers driven directly. The simplified register and the batch price window always print on
+// the Windows label printer.
+class EtiquetasKavron final : public EtiquetasServico {
+public:
+    explicit EtiquetasKavron(App& app) : app_(app) {}
+    bool imprimir(const PedidoEtiqueta& pedido) override;
+    void encerrarDocumento() override;
+
+private:
+    // "Iniciar Etiq." / "Imprimir agora" of the product record.
+    void iniciarEtiquetas();
+
+    App& app_;
+};
+
+} // namespace kv

@@ -1,0 +1,31 @@
+#include "platform/impressora_texto.h"
+
+#include "platform/printers.h"
+
+namespace kv {
+
+ImpressoraTexto::ImpressoraTexto(Impressoras& impressoras) : impressoras_(impressoras) {}
+
+void ImpressoraTexto::acrescentar(const QString& texto, bool fimDeLinha) {
+    // A document goes to the printer that was current when its first text was printed.
+    if (trechos_.empty()) impressoraDoDocumento_ = impressoras_.atual();
+    trechos_.push_back({texto, fonte_, tamanho_, negrito_, italico_, fimDeLinha});
+}
+
+void ImpressoraTexto::linha(const QString& texto) {
+    acrescentar(texto, true);
+}
+
+void ImpressoraTexto::continuar(const QString& texto) {
+    acrescentar(texto, false);
+}
+
+bool ImpressoraTexto::fimDocumento() {
+    erro_.clear();
+    if (trechos_.empty()) return true;
+    DocumentoTexto documento{impressoraDoDocumento_, copias_, std::move(trechos_)};
+    trechos_.clear();
+    return imprimir(documento, &erro_);
+}
+
+} // namespace kv

@@ -1,0 +1,185 @@
+#include "labels/etiquetas.h"
+#include "labels/etiquetas_fixture.h"
+#include "labels/servico_etiquetas.h"
+#include "platform/files.h"
+#include "product/pproduto_fixture.h"
+#include "support/pdf_texto.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace kv;
+using namespace kv::test;
+
+namespace {
+
+using Janela = PedidoEtiqueta::Janela;
+using Botao = PedidoEtiqueta::Botao;
+
+const ProdutoTeste kProduto{.codigo = QStringLiteral("789100000001"),
+                            .digito = QStringLiteral("3"),
+                            .descricao = QStringLiteral("CAFE TORRADO 500G"),
+                            .precoVenda = Money::fromCents(1250)};
+
+class ServicoEtiquetasTest : public EtiquetasFixture {
+protected:
+    void SetUp() override {
+        EtiquetasFixture::SetUp();
+        inserir(kProduto);
+    }
+    QString allegro() const { return store.driveC() + QStringLiteral("/ALLEGRO.TXT"); }
+    PedidoEtiqueta pedido(Janela janela, Botao botao) const {
+        PedidoEtiqueta p;
+        p.janela = janela;
+        p.botao = botao;
+        p.tela = {kProduto.codigo,
+                  kProduto.digito,
+                  kProduto.descricao,
+                  kProduto.unidade,
+                  QStringLiteral("12.50"),
+                  {},
+                  {},
+                  false,
+                  false,
+                  {}};
+        p.linhas = {{kProduto.codigo, QStringLiteral("1")}};
+        return p;
+    }
+    EtiquetasKavron servico{app()};
+};
+
+TEST_F(ServicoEtiquetasTest, EachButtonRunsTheRoutineOfItsPrinterKind) {
+    enum Saida { Nada, Arquivo, Documento };
+    struct Caso {
+        Janela janela;
+        Botao botao;
+        const char* item29;
+        Saida saida;
+        bool segue;
+        bool pesquisaVisivel = false;
+    };
+    const Caso casos[] = {
+        // The product record's "Etiq.  &M": saved afterwards whatever the kind.
+        {Janela::pproduto, Botao::EtiqM, "", Nada, true},
+        {Janela::pproduto, Botao::EtiqM, "C:\\1", Arquivo, true},
+        {Janela::pproduto, Botao::EtiqM, "C:\\ 2", Documento, true},
+        {Janela::pproduto, Botao::EtiqM, "C:\\ 3", Nada, true},
+        {Janela::pproduto, Botao::EtiqM, "C:\\ 4", Nada, true},
+        {Janela::pproduto, Botao::EtiqM, "C:\\ 2 ", Nada, true},
+        // The batch tab's "Et.Térm." goes on to save and search only after the Windows printer
+        // or with no label printer.
+        {Janela::pproduto, Botao::Termica, "", Nada, true},
+        {Janela::pproduto, Botao::Termica, "C:\\1", Arquivo, false},
+        {Janela::pproduto, Botao::Termica, "C:\\ 2", Documento, true},
+        {Janela::pproduto, Botao::Termica, "C:\\ 3", Nada, false},
+        {Janela::pproduto, Botao::Termica, "C:\\ 4", Nada, false},
+        {Janela::pproduto, Botao::Termica, "C:\\ 9", Nada, true},
+        // Shelf tags print on sheets.
+        {Janela::pproduto, Botao::Prateleira1, "C:\\ 2", Nada, true},
+        {Janela::GERALPRD, Botao::Termica, "C:\\1", Arquivo, true},
+        {Janela::GERALPRD, Botao::Termica, "C:\\ 2", Documento, true},
+        {Janela::GERALPRD, Botao::Termica, "", Nada, true},
+        {Janela::cprodut, Botao::EtiqM, "C:\\1", Arquivo, true},
+        {Janela::cprodut, Botao::EtiqM, "C:\\ 2", Documento, true},
+        // With no label printer the changed-price listing's click does nothing at all.
+        {Janela::PRECALT, Botao::Termica, "", Nada, false},
+        {Janela::PRECALT, Botao::Termica, "C:\\1", Arquivo, true},
+        {Janela::PRECALT, Botao::Termica, "C:\\ 2", Documento, true},
+        // These two print on the Windows label printer whatever item 29 says.
+        {Janela::Form_Produtos, Botao::EtiqM, "", Documento, true},
+        {Janela::Form_Produtos, Botao::EtiqM, "C:\\1", Documento, true},
+        {Janela::Form_Produtos, Botao::EtiqM, "C:\\ 3", Documento, true, true},
+        {Janela::Form_ClientesEspeciais, Botao::Termica, "C:\\ 4", Documento, true},
+        {Janela::Form_ClientesEspeciais, Botao::Termica, "", Documento, true},
+    };
+    for (const Caso& c : casos) {
+        const QString nome = QStringLiteral("%1/%2/'%3'")
+                                 .arg(int(c.janela))
+                                 .arg(int(c.botao))
+                                 .arg(QString::fromLatin1(c.item29));
+        item(29, QString::fromLatin1(c.item29));
+        QFile::remove(allegro());
+        impressora->documentos.clear();
+        PedidoEtiqueta p = pedido(c.janela, c.botao);
+        p.pesquisaVisivel = c.pesquisaVisivel;
+        EXPECT_EQ(servico.imprimir(p), c.segue) << nome.toStdString();
+        EXPECT_EQ(QFile::exists(allegro()), c.saida == Arquivo) << nome.toStdString();
+        EXPECT_EQ(!impressora->documentos.empty(), c.saida == Documento) << nome.toStdString();
+        EXPECT_EQ(app().impressoras().atual(), kImpressoraPadrao) << nome.toStdString();
+    }
+}
+
+TEST_F(ServicoEtiquetasTest, StartingLabelsEndsTheOpenDocumentOrStartsANewLabelFile) {
+    // Item 29 holding a "2" anywhere: the document still open goes to the printer.
+    item(29, QStringLiteral("C:\\ 2x1"));
+    app().impressora().linha(QStringLiteral("pendente"));
+    app().state.resposta_sim_nao = 100;
+    EXPECT_TRUE(servico.imprimir(pedido(Janela::pproduto, Botao::IniciarEtiq)));
+    ASSERT_EQ(impressora->documentos.size(), 1u);
+    EXPECT_EQ(ImpressoraGravada::linhas(impressora->documentos[0]), QStringList{"pendente"});
+    EXPECT_EQ(app().state.resposta_sim_nao, 0);
+
+    // Otherwise the label file waiting for the outside program is removed; none is no error.
+    item(29, QStringLiteral("C:\\1"));
+    ASSERT_TRUE(writeTextFile(allegro(), {QStringLiteral("antiga")}));
+    servico.imprimir(pedido(Janela::pproduto, Botao::IniciarEtiq));
+    EXPECT_FALSE(QFile::exists(allegro()));
+    servico.imprimir(pedido(Janela::pproduto, Botao::IniciarEtiq));
+    EXPECT_TRUE(store.dialogs().messages.isEmpty());
+
+    // A blank item 29 does nothing.
+    item(29, QString());
+    ASSERT_TRUE(writeTextFile(allegro(), {QStringLiteral("antiga")}));
+    servico.imprimir(pedido(Janela::pproduto, Botao::IniciarEtiq));
+    EXPECT_TRUE(QFile::exists(allegro()));
+}
+
+// The product record over a demo store, its label buttons on the real label service, printing
+// into PDF files.
+class FichaEtiquetasTest : public PprodutoFixture {
+protected:
+    void SetUp() override {
+        PprodutoFixture::SetUp();
+        app().state.impressora_padrao = kImpressoraPadrao;
+        app().usarImpressoras(std::make_unique<Impressoras>(
+            QStringList{kImpressoraPadrao, kImpressoraTermica}, kImpressoraPadrao));
+        app().usarImpressora(std::make_unique<ImpressoraQt>(app().impressoras(), pdfs.path()));
+        const QString dad = app().paths().resolve(QStringLiteral("C:\\TVL\\TERMICA.DAD"));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(dad).absolutePath()));
+        ASSERT_TRUE(writeTextFile(dad, {kImpressoraTermica}));
+        registrarJanelasProduto(app(), servico);
+    }
+    QTemporaryDir pdfs;
+    EtiquetasKavron servico{app()};
+};
+
+TEST_F(FichaEtiquetasTest, TheRecordsLabelButtonPrintsThroughTheLabelService) {
+    item(29, QStringLiteral("C:\\ 2"));
+    const Produto p = produto(3);
+    abrir();
+    digitarCodigo(p.codigo);
+    filho<QCheckBox>(QStringLiteral("Check1"))->setChecked(false);
+    const QString preco = campo(10)->text();
+    botao(QStringLiteral("Command5(0)"))->click();
+    const QString pdf = pdfs.filePath(kImpressoraTermica + QStringLiteral("-1.pdf"));
+    ASSERT_TRUE(QFile::exists(pdf));
+    const QString texto = textoDoPdf(pdf);
+    EXPECT_TRUE(texto.contains(p.descricao.left(30).trimmed())) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("R$ ") + Money::readNumber(preco).toString(2)))
+        << texto.toStdString();
+    // The check digit falls at the 95 mm label's edge.
+    EXPECT_TRUE(texto.contains(p.codigo)) << texto.toStdString();
+    EXPECT_EQ(app().state.resposta_sim_nao, 100);
+    EXPECT_EQ(app().impressoras().atual(), kImpressoraPadrao);
+
+    // Kind 1: a line of the label text file.
+    item(29, QStringLiteral("C:\\1"));
+    botao(QStringLiteral("Command5(0)"))->click();
+    const QStringList linhas = readTextFile(store.driveC() + QStringLiteral("/ALLEGRO.TXT"));
+    ASSERT_EQ(linhas.size(), 1);
+    EXPECT_EQ(linhas[0].mid(30, 15), campoCodigo(p.codigo, p.digito));
+    EXPECT_EQ(linhas[0].size(), 101);
+}
+
+} // namespace

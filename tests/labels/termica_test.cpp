@@ -1,0 +1,523 @@
+#include "labels/TERMICA.h"
+#include "labels/layouts_termica.h"
+#include "labels/rodada_etiquetas.h"
+#include "labels/schema.h"
+#include "platform/grid.h"
+
+#include "labels/etiquetas_fixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+
+using namespace kv;
+using kv::test::EtiquetasFixture;
+using kv::test::TestStore;
+
+namespace {
+
+const QString kArquivoDad = QStringLiteral("C:\\TVL\\TERMICA.DAD");
+constexpr TabelaTermica kTabelas[] = {TabelaTermica::TSC, TabelaTermica::Datamax};
+
+QStringList maiusculas(const QStringList& nomes) {
+    QStringList m;
+    for (const QString& n : nomes)
+        m << n.toUpper();
+    return m;
+}
+
+// A layout whose every field differs from the factory one.
+LayoutTermica layoutProprio(int porta) {
+    LayoutTermica l;
+    l.porta = porta;
+    for (int n = 1; n <= kCamposTextoTermica; ++n)
+        l.campos << QStringLiteral("%1").arg(300 + n);
+    l.campos[0] = QStringLiteral("Promoção da SEMANA ");
+    l.orientacao = 1;
+    return l;
+}
+
+class TermicaEsquemaTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QString erro;
+        ASSERT_TRUE(abrirTermica(db, store.app().paths(), &erro)) << erro.toStdString();
+    }
+    int contar(const QString& sql) { return db.scalar(sql).toInt(); }
+
+    TestStore store;
+    Database db;
+};
+
+TEST_F(TermicaEsquemaTest, ANewDatabaseHoldsTheFourTablesEachWithItsFactoryRow) {
+    const QStringList tabelas = maiusculas(db.tables());
+    for (const char* t : {"TERMICA1", "TERMICA2", "TERMICA1_PADRAO", "TERMICA2_PADRAO"})
+        EXPECT_TRUE(tabelas.contains(QString::fromLatin1(t))) << t;
+    for (const TabelaTermica t : kTabelas) {
+        for (const CopiaTermica c : {CopiaTermica::EmUso, CopiaTermica::Padrao}) {
+            const QString nome = tabelaTermica(t, c);
+            SCOPED_TRACE(nome.toStdString());
+            // Field 0 the port, field 19 orientacao, by position.
+            const QStringList colunas = maiusculas(db.columns(nome));
+            ASSERT_GE(colunas.size(), 20);
+            EXPECT_EQ(colunas[0], QStringLiteral("PORTA"));
+            EXPECT_EQ(colunas[19], QStringLiteral("ORIENTACAO"));
+            EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(nome)), 1);
+            // An empty field of the factory row is left empty.
+            EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE PRIMEIRA_LINHA IS NULL")
+                                 .arg(nome)),
+                      1);
+            EXPECT_EQ(lerLayout(db, t, c), layoutDeFabrica(t));
+        }
+        EXPECT_EQ(nomesCamposTermica(t).size(), kCamposTextoTermica + 1);
+        EXPECT_EQ(nomesCamposTermica(t).constLast(), QStringLiteral("orientacao"));
+    }
+    EXPECT_TRUE(descricaoDatamaxValida(layoutDeFabrica(TabelaTermica::Datamax)));
+}
+
+TEST_F(TermicaEsquemaTest, MakingTheSchemaAgainOnlyFillsTablesThatHaveNoRow) {
+    gravarLayout(db, TabelaTermica::TSC, layoutProprio(1));
+    db.exec(QStringLiteral("DELETE FROM TERMICA2_PADRAO"));
+    criarEsquemaTermica(db);
+    Database outra;
+    QString erro;
+    ASSERT_TRUE(abrirTermica(outra, store.app().paths(), &erro)) << erro.toStdString();
+    EXPECT_EQ(lerLayout(outra, TabelaTermica::TSC), layoutProprio(1));
+    EXPECT_EQ(lerPadrao(outra, TabelaTermica::TSC), layoutDeFabrica(TabelaTermica::TSC));
+    EXPECT_EQ(lerPadrao(outra, TabelaTermica::Datamax), layoutDeFabrica(TabelaTermica::Datamax));
+    for (const char* t : {"TERMICA1", "TERMICA2", "TERMICA1_PADRAO", "TERMICA2_PADRAO"})
+        EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromLatin1(t))), 1)
+            << t;
+}
+
+TEST_F(TermicaEsquemaTest, SavingRewritesTheFirstRowOrAddsItToAnEmptyTable) {
+    struct Caso {
+        TabelaTermica tabela;
+        int linhasAntes; // 0: empty table; 2: a second row after the factory one
+    };
+    const Caso casos[] = {{TabelaTermica::TSC, 0},
+                          {TabelaTermica::TSC, 1},
+                          {TabelaTermica::Datamax, 2},
+                          {TabelaTermica::Datamax, 0}};
+    for (const Caso& c : casos) {
+        const QString nome = tabelaTermica(c.tabela, CopiaTermica::EmUso);
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(nome).arg(c.linhasAntes).toStdString());
+        db.exec(QStringLiteral("DELETE FROM %1").arg(nome));
+        if (c.linhasAntes > 0) gravarLayout(db, c.tabela, layoutDeFabrica(c.tabela));
+        if (c.linhasAntes > 1)
+            db.exec(QStringLiteral("INSERT INTO %1 (PORTA, PRIMEIRA_LINHA) VALUES (5, 'SEGUNDA')")
+                        .arg(nome));
+        if (c.linhasAntes == 0) {
+            // No row: every field empty, the first port.
+            const LayoutTermica vazio = lerLayout(db, c.tabela);
+            EXPECT_EQ(vazio.porta, 0);
+            EXPECT_EQ(vazio.orientacao, 0);
+            EXPECT_EQ(vazio.campos, QStringList(kCamposTextoTermica, QString()));
+        }
+        LayoutTermica novo = layoutProprio(3);
+        novo.campos[4] = QString(); // an empty field stays empty
+        gravarLayout(db, c.tabela, novo);
+        EXPECT_EQ(lerLayout(db, c.tabela), novo);
+        EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(nome)),
+                  std::max(c.linhasAntes, 1));
+        EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE PRIMEIRA_LINHA = 'SEGUNDA' "
+                                        "AND PORTA = 5")
+                             .arg(nome)),
+                  c.linhasAntes > 1 ? 1 : 0);
+        EXPECT_EQ(lerPadrao(db, c.tabela), layoutDeFabrica(c.tabela));
+    }
+}
+
+TEST(TermicaLayoutTest, TheDatamaxDescriptionMustStartAtRow200OrAbove) {
+    const struct {
+        const char* campo10;
+        bool valida;
+    } casos[] = {{"200", true},  {" 750 ", true}, {"199", false},  {"150", false},  {"-300", false},
+                 {"abc", false}, {"", false},     {"250X", false}, {"2.5e2", false}};
+    for (const auto& c : casos) {
+        LayoutTermica l = layoutDeFabrica(TabelaTermica::Datamax);
+        l.campos[9] = QString::fromLatin1(c.campo10);
+        EXPECT_EQ(descricaoDatamaxValida(l), c.valida) << c.campo10;
+    }
+}
+
+// The printer set-up window over an empty store, with the two printers of EtiquetasFixture.
+class TermicaJanelaTest : public EtiquetasFixture {
+protected:
+    void SetUp() override {
+        EtiquetasFixture::SetUp();
+        if (HasFatalFailure()) return;
+        item(29, QStringLiteral("C:\\ 2"));
+        app().windows().add(QStringLiteral("TERMICA"), [this] { return new TERMICA(app()); });
+        app().windows().add(QStringLiteral("Estoque"), [] { return new QWidget; });
+        QString erro;
+        ASSERT_TRUE(abrirTermica(termica, app().paths(), &erro)) << erro.toStdString();
+    }
+    void TearDown() override {
+        app().windows().unload(QStringLiteral("TERMICA"));
+        app().windows().unload(QStringLiteral("Estoque"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    TERMICA* carregada() { return qobject_cast<TERMICA*>(app().windows().loaded("TERMICA")); }
+    TERMICA* abrir() {
+        app().windows().show(QStringLiteral("TERMICA"));
+        return carregada();
+    }
+    bool estoqueVisivel() {
+        QWidget* e = app().windows().loaded(QStringLiteral("Estoque"));
+        return e && e->isVisible();
+    }
+    QString dad() { return app().paths().resolve(kArquivoDad); }
+    QByteArray conteudoDad() {
+        QFile f(dad());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(nenhum)");
+    }
+    static QStringList coluna2(const Grid* g) {
+        QStringList valores;
+        for (int r = 1; r <= g->maxRows(); ++r)
+            valores << g->text(r, 2);
+        return valores;
+    }
+    // The grid's values as a layout shows them: fields 1 to 18, then orientacao.
+    static QStringList valores(const LayoutTermica& l) {
+        return l.campos + QStringList{QString::number(l.orientacao)};
+    }
+
+    Database termica;
+};
+
+TEST_F(TermicaJanelaTest, ActivationShowsTheTabOfThePrinterKind) {
+    const QStringList impressoras{QStringLiteral("(sem impressora)"),
+                                  QStringLiteral("Laser Escritorio ON ipp://escritorio/laser"),
+                                  QStringLiteral("Argox OS-214 ON usb://Argox/OS-214")};
+    const struct {
+        const char* item29;
+        int abaAntes;       // SSTab1 before the window is shown; SSTab2 is on "Argox/Eltron"
+        const char* aba;    // SSTab1 after
+        const char* driver; // SSTab2 after
+        bool lista;         // the Windows printers are listed
+    } casos[] = {
+        {"C:\\ 3", 0, "&TSC245", "Argox/Eltron", false},
+        {"C:\\ 2", 2, "&Impressoras", "Driver do Windows", true},
+        {"C:\\ 4", 0, "&Datamax/Argox", "Argox/Eltron", true},
+        {"C:\\ 1", 1, "&Impressoras", "Argox/Eltron", true},
+        {"C:\\ 2 ", 1, "&Datamax/Argox", "Argox/Eltron", true}, // last character a blank
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.item29);
+        item(29, QString::fromLatin1(c.item29));
+        auto* w = app().windows().get<TERMICA>(QStringLiteral("TERMICA"));
+        ASSERT_NE(w, nullptr);
+        w->SSTab1->setCurrentIndex(c.abaAntes);
+        w->SSTab2->setCurrentIndex(3);
+        app().windows().show(QStringLiteral("TERMICA"));
+        EXPECT_EQ(w->SSTab1->tabText(w->SSTab1->currentIndex()), QString::fromLatin1(c.aba));
+        EXPECT_EQ(w->SSTab2->tabText(w->SSTab2->currentIndex()), QString::fromLatin1(c.driver));
+        QStringList lista;
+        for (int i = 0; i < w->List1->count(); ++i)
+            lista << w->List1->item(i)->text();
+        EXPECT_EQ(lista, c.lista ? impressoras : QStringList());
+        // Loaded from the layouts in use.
+        EXPECT_EQ(coluna2(w->grid1), valores(layoutDeFabrica(TabelaTermica::TSC)));
+        EXPECT_EQ(coluna2(w->Grid2), valores(layoutDeFabrica(TabelaTermica::Datamax)));
+        w->Command1[1]->click();
+        EXPECT_EQ(carregada(), nullptr);
+        EXPECT_TRUE(estoqueVisivel());
+    }
+}
+
+TEST_F(TermicaJanelaTest, TheWindowHasItsControlsAndTheTestButtonsWaitForTheirLabels) {
+    TERMICA* w = abrir();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Impressora Térmica"));
+    EXPECT_EQ(w->objectName(), QStringLiteral("TERMICA"));
+    const struct {
+        const char* nome;
+        const char* texto;
+        bool ativo;
+    } botoes[] = {{"Command1(0)", "&Gravar e sair", true}, {"Command1(1)", "&Sair", true},
+                  {"Command2(0)", "Imprimir", true},       {"Command2(3)", "Imprimir", true},
+                  {"Command3(0)", "G&ravar e sair", true}, {"Command3(1)", "&Padrao", true},
+                  {"Command3(2)", "&Testar", false},       {"Command3(3)", "&Testar", false},
+                  {"Command3(4)", "&Padrao", true},        {"Command3(5)", "G&ravar e sair", true}};
+    for (const auto& b : botoes) {
+        auto* botao = w->findChild<QPushButton*>(QString::fromLatin1(b.nome));
+        ASSERT_NE(botao, nullptr) << b.nome;
+        EXPECT_EQ(botao->text(), QString::fromUtf8(b.texto)) << b.nome;
+        EXPECT_EQ(botao->isEnabled(), b.ativo) << b.nome;
+    }
+    EXPECT_EQ(w->Check1->text(), QStringLiteral("Virar 180º"));
+    EXPECT_EQ(w->grid1->text(1, 1), QStringLiteral("PRIMEIRA_LINHA"));
+    EXPECT_EQ(w->Grid2->text(19, 1), QStringLiteral("orientacao"));
+    EXPECT_EQ(w->Combo1->count(), 2);
+    EXPECT_EQ(w->Combo2->itemText(4), QStringLiteral("LPT1"));
+    for (const char* nome : {"Text1", "Text2", "Text3", "Text4"})
+        EXPECT_TRUE(w->findChild<QPlainTextEdit*>(QString::fromLatin1(nome))->isReadOnly());
+}
+
+TEST_F(TermicaJanelaTest, APortTheListDoesNotHoldLeavesTheFirstEntrySelected) {
+    LayoutTermica l = layoutDeFabrica(TabelaTermica::TSC);
+    l.porta = 2; // COM1, which the TSC labels know but the window does not list
+    gravarLayout(termica, TabelaTermica::TSC, l);
+    l = layoutDeFabrica(TabelaTermica::Datamax);
+    l.porta = 5;
+    gravarLayout(termica, TabelaTermica::Datamax, l);
+    TERMICA* w = abrir();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Combo1->currentText(), QStringLiteral("LPT1"));
+    EXPECT_EQ(w->Combo2->currentText(), QStringLiteral("LPT2"));
+}
+
+TEST_F(TermicaJanelaTest, SavingThePrinterWritesItsDeviceNameAlone) {
+    const struct {
+        int linha;         // the entry selected; -1: none
+        const char* antes; // the file before; nullptr: no file, nor its folder
+        QByteArray depois;
+    } casos[] = {
+        {2, nullptr, "Argox OS-214\r\n"},
+        {1, "Argox OS-214", "Laser Escritorio\r\n"},
+        {0, "Argox OS-214", "Argox OS-214\r\n"},
+        {-1, "Argox OS-214", "Argox OS-214\r\n"},
+        {-1, nullptr, "(nenhum)"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.linha);
+        if (c.antes)
+            escolherTermica(QString::fromLatin1(c.antes));
+        else
+            ASSERT_TRUE(QDir(QFileInfo(dad()).absolutePath()).removeRecursively());
+        TERMICA* w = abrir();
+        ASSERT_NE(w, nullptr);
+        if (c.linha >= 0) w->List1->setCurrentRow(c.linha);
+        w->Command1[0]->click();
+        EXPECT_EQ(conteudoDad(), c.depois);
+        EXPECT_EQ(carregada(), nullptr);
+        EXPECT_TRUE(estoqueVisivel());
+        EXPECT_TRUE(store.dialogs().messages.isEmpty());
+    }
+}
+
+TEST_F(TermicaJanelaTest, ThePrinterSavedIsTheFirstWhoseNameStartsAndWhosePortEndsTheEntry) {
+    app().usarImpressoras(std::make_unique<Impressoras>(
+        QStringList{QStringLiteral("Argox"), QStringLiteral("Argox OS-214")},
+        kv::test::kImpressoraPadrao,
+        QStringList{QStringLiteral("lpd://deposito/argox"), QStringLiteral("usb://Argox/OS-214")}));
+    // The recording printer prints through the printers in use.
+    auto gravada = std::make_unique<ImpressoraGravada>(app().impressoras());
+    impressora = gravada.get();
+    app().usarImpressora(std::move(gravada));
+    TERMICA* w = abrir();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->List1->count(), 3);
+    w->List1->setCurrentRow(2);
+    ASSERT_EQ(w->List1->currentItem()->text(),
+              QStringLiteral("Argox OS-214 ON usb://Argox/OS-214"));
+    w->Command1[0]->click();
+    EXPECT_EQ(conteudoDad(), QByteArray("Argox OS-214\r\n"));
+}
+
+TEST_F(TermicaJanelaTest, DefaultsAreShownButNothingIsStoredUntilSaved) {
+    const struct {
+        TabelaTermica tabela;
+        int portaPadrao;
+        const char* entradaPadrao;
+    } casos[] = {{TabelaTermica::TSC, 0, "LPT1"}, {TabelaTermica::Datamax, 1, "COM2"}};
+    for (const auto& c : casos) {
+        const QString padrao = tabelaTermica(c.tabela, CopiaTermica::Padrao);
+        SCOPED_TRACE(padrao.toStdString());
+        termica.exec(QStringLiteral("UPDATE %1 SET PORTA = ?").arg(padrao), {c.portaPadrao});
+        LayoutTermica emUso = layoutProprio(c.tabela == TabelaTermica::TSC ? 1 : 3);
+        gravarLayout(termica, c.tabela, emUso);
+        LayoutTermica fabrica = layoutDeFabrica(c.tabela);
+        fabrica.porta = c.portaPadrao;
+
+        TERMICA* w = abrir();
+        ASSERT_NE(w, nullptr);
+        const bool tsc = c.tabela == TabelaTermica::TSC;
+        Grid* grade = tsc ? w->grid1 : w->Grid2;
+        QComboBox* portas = tsc ? w->Combo1 : w->Combo2;
+        QCheckBox* virar = tsc ? w->Check1 : w->Check2;
+        EXPECT_EQ(coluna2(grade), valores(emUso));
+        EXPECT_EQ(portas->currentIndex(), emUso.porta);
+        EXPECT_TRUE(virar->isChecked());
+
+        w->Command3[tsc ? 1 : 4]->click();
+        EXPECT_EQ(coluna2(grade), valores(fabrica));
+        EXPECT_EQ(grade->text(1, 2), QString()); // an empty default field shows empty
+        EXPECT_EQ(portas->currentText(), QString::fromLatin1(c.entradaPadrao));
+        EXPECT_FALSE(virar->isChecked());
+        w->Command1[1]->click();
+
+        EXPECT_EQ(lerLayout(termica, c.tabela), emUso);
+        EXPECT_EQ(lerPadrao(termica, c.tabela), fabrica);
+        EXPECT_EQ(termica
+                      .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE PRIMEIRA_LINHA IS NULL")
+                                  .arg(padrao))
+                      .toInt(),
+                  1);
+        EXPECT_EQ(carregada(), nullptr);
+    }
+}
+
+TEST_F(TermicaJanelaTest, SavingALayoutTakesTheTurnFromTheCheckBox) {
+    const struct {
+        TabelaTermica tabela;
+        bool virar;
+        const char* linhaOrientacao; // the grid's row of that field
+        int porta;
+    } casos[] = {{TabelaTermica::TSC, true, "0", 1}, {TabelaTermica::Datamax, false, "1", 5}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(tabelaTermica(c.tabela, CopiaTermica::EmUso).toStdString());
+        TERMICA* w = abrir();
+        ASSERT_NE(w, nullptr);
+        const bool tsc = c.tabela == TabelaTermica::TSC;
+        Grid* grade = tsc ? w->grid1 : w->Grid2;
+        grade->setText(1, 2, QStringLiteral("OFERTA"));
+        grade->setText(11, 2, QStringLiteral("40"));
+        grade->setText(13, 2, QString());
+        grade->setText(19, 2, QString::fromLatin1(c.linhaOrientacao));
+        (tsc ? w->Check1 : w->Check2)->setChecked(c.virar);
+        (tsc ? w->Combo1 : w->Combo2)->setCurrentIndex(c.porta);
+        w->Command3[tsc ? 0 : 5]->click();
+
+        LayoutTermica esperado = layoutDeFabrica(c.tabela);
+        esperado.campos[0] = QStringLiteral("OFERTA");
+        esperado.campos[10] = QStringLiteral("40");
+        esperado.campos[12] = QString();
+        esperado.porta = c.porta;
+        esperado.orientacao = c.virar ? 1 : 0;
+        EXPECT_EQ(lerLayout(termica, c.tabela), esperado);
+        EXPECT_EQ(lerPadrao(termica, c.tabela), layoutDeFabrica(c.tabela));
+        EXPECT_EQ(carregada(), nullptr);
+        EXPECT_TRUE(estoqueVisivel());
+    }
+}
+
+TEST_F(TermicaJanelaTest, ADatamaxDescriptionBelowRow200IsRefusedAndNothingSaved) {
+    TERMICA* w = abrir();
+    ASSERT_NE(w, nullptr);
+    for (const char* campo10 : {"150", "abc", ""}) {
+        SCOPED_TRACE(campo10);
+        store.dialogs().clear();
+        w->Grid2->setText(1, 2, QStringLiteral("NAO GRAVAR"));
+        w->Grid2->setText(10, 2, QString::fromLatin1(campo10));
+        w->Command3[5]->click();
+        ASSERT_EQ(store.dialogs().messages.size(), 1);
+        const Dialogs::Message& m = store.dialogs().messages[0];
+        EXPECT_EQ(m.text, QStringLiteral("A posição da descrição (linha 1) precisa ser de 200 ou "
+                                         "mais."));
+        EXPECT_EQ(m.title, QStringLiteral("Pellaro Sistemas"));
+        EXPECT_EQ(m.icon, Dialogs::Icon::Warning);
+        EXPECT_EQ(m.buttons, Dialogs::Buttons::Ok);
+        EXPECT_EQ(lerLayout(termica, TabelaTermica::Datamax),
+                  layoutDeFabrica(TabelaTermica::Datamax));
+        EXPECT_EQ(carregada(), w);
+        EXPECT_TRUE(w->isVisible());
+    }
+    store.dialogs().clear();
+    w->Grid2->setText(10, 2, QStringLiteral("200"));
+    w->Command3[5]->click();
+    EXPECT_TRUE(store.dialogs().messages.isEmpty());
+    EXPECT_EQ(lerLayout(termica, TabelaTermica::Datamax).campo(10), QStringLiteral("200"));
+    EXPECT_EQ(lerLayout(termica, TabelaTermica::Datamax).campo(1), QStringLiteral("NAO GRAVAR"));
+    EXPECT_EQ(carregada(), nullptr);
+}
+
+TEST_F(TermicaJanelaTest, EachNoteIsPrintedUnderItsTitleOnTheCurrentPrinter) {
+    const struct {
+        int botao;
+        const char* caixa;
+        const char* titulo;
+        int linhas; // of the note, before its final empty line
+        const char* primeira;
+        const char* ultima;
+    } casos[] = {
+        {0, "Text1", "INSTRUÇÕES PARA CONFIGURAR DATAMAX", 9,
+         "ADICIONE A IMPRESSORA NORMALMENTE OU USE OS ", "CONTROL' E APOS, SELECIONE 'DEMAND'. "},
+        {1, "Text2", "INSTRUÇÕES PARA CONFIGURAR TSC TTP-245", 12,
+         "ADICIONE A IMPRESSORA NORMALMENTE OU USE ", "PRECISA SER A IMPRESSORA PADRÃO."},
+        {2, "Text3", "INSTRUÇÕES PARA CONFIGURAR ARGOX OS-214TT", 16,
+         "ADICIONE A IMPRESSORA USANDO O INSTALADOR DO CD ", "dESLOCAMENTO 3.80."},
+        {3, "Text4", "INSTRUÇÕES PARA CONFIGURAR DATAMAX SEM O DRIVER (XP)", 4,
+         "NO CASO DE SER SERIAL, ALGUNS DRIVERS ACIONAM A ",
+         "INSTALAR O DRIVER DA IMPRESSORA E SELECIONAR (sem impressora) "},
+    };
+    TERMICA* w = abrir();
+    ASSERT_NE(w, nullptr);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caixa);
+        impressora->documentos.clear();
+        const QStringList nota =
+            w->findChild<QPlainTextEdit*>(QString::fromLatin1(c.caixa))->toPlainText().split('\n');
+        ASSERT_EQ(nota.size(), c.linhas + 1);
+        EXPECT_EQ(nota.first(), QString::fromUtf8(c.primeira));
+        EXPECT_EQ(nota[c.linhas - 1], QString::fromUtf8(c.ultima));
+        EXPECT_EQ(nota.last(), QString());
+        w->Command2[c.botao]->click();
+        ASSERT_EQ(impressora->documentos.size(), 1u);
+        EXPECT_EQ(impressora->documentos[0].impressora, kv::test::kImpressoraPadrao);
+        EXPECT_EQ(ImpressoraGravada::linhas(impressora->documentos[0]),
+                  QStringList({QString::fromUtf8(c.titulo), QString()}) + nota);
+    }
+    EXPECT_EQ(w->Text3->toPlainText().split('\n')[12],
+              QStringLiteral("*Eltron TLP 2642 Instalar o driver da TLP 2742. Criar STOCK como "
+                             "TORVALE, configurar altura "));
+    EXPECT_TRUE(store.dialogs().messages.isEmpty());
+
+    impressora->falharProximo = QStringLiteral("impressora sem papel");
+    w->Command2[1]->click();
+    EXPECT_EQ(store.dialogs().texts(),
+              QStringList{QStringLiteral("Ocorreu o erro: impressora sem papel")});
+    EXPECT_EQ(carregada(), w);
+}
+
+TEST_F(TermicaJanelaTest, ALabelRunWaitsForTheWindowAndGoesOnOnceAPrinterIsSaved) {
+    const struct {
+        bool grava;
+        bool iniciada;
+    } casos[] = {{false, false}, {true, true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.grava);
+        escolherTermica(QString());
+        store.dialogs().clear();
+        QTimer::singleShot(0, [this, grava = c.grava] {
+            TERMICA* w = carregada();
+            ASSERT_NE(w, nullptr);
+            EXPECT_TRUE(w->isVisible());
+            EXPECT_EQ(w->windowModality(), Qt::ApplicationModal);
+            w->List1->setCurrentRow(2);
+            w->Command1[grava ? 0 : 1]->click();
+        });
+        {
+            RodadaEtiquetas rodada(app());
+            EXPECT_EQ(rodada.iniciada(), c.iniciada);
+            EXPECT_EQ(app().impressoras().atual(),
+                      c.iniciada ? kv::test::kImpressoraTermica : kv::test::kImpressoraPadrao);
+        }
+        EXPECT_EQ(store.dialogs().texts(),
+                  QStringList{QString::fromUtf8(kPrecisaImpressoraTermica)});
+        EXPECT_EQ(QFileInfo::exists(dad()), c.grava);
+        EXPECT_EQ(carregada(), nullptr);
+    }
+}
+
+// The store as criarLoja makes it, before anything opens the layout database.
+using TermicaLojaTest = EtiquetasFixture;
+
+TEST_F(TermicaLojaTest, ANewStoreHasTheLayoutDatabaseWithItsDefaults) {
+    Database nova;
+    ASSERT_TRUE(nova.openShared(store.data(QString::fromLatin1(kArquivoTermica))))
+        << nova.lastError().toStdString();
+    for (const TabelaTermica t : kTabelas) {
+        EXPECT_EQ(lerPadrao(nova, t), layoutDeFabrica(t));
+        EXPECT_EQ(lerLayout(nova, t), layoutDeFabrica(t));
+    }
+}
+
+} // namespace

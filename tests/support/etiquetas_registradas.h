@@ -1,0 +1,24 @@
+#pragma once
+
+#include "product/etiquetas_servico.h"
+
+#include <vector>
+
+namespace kv {
+
+// Keeps the label requests, in order, and prints nothing.
+class EtiquetasRegistradas final : public EtiquetasServico {
+public:
+    bool imprimir(const PedidoEtiqueta& pedido) override {
+        pedidos.push_back(pedido);
+        return segue;
+    }
+    void encerrarDocumento() override { ++documentosEncerrados; }
+
+    std::vector<PedidoEtiqueta> pedidos;
+    int documentosEncerrados = 0;
+    // What imprimir answers: whether the button goes on with its own steps.
+    bool segue = true;
+};
+
+} // namespace kv
