@@ -40,3 +40,7 @@ if(TARGET test_invoices)
   endif()
   add_dependencies(test_invoices lancamento_filho)
 endif()
+# The label tests run the label printer stand-in on what the routines send.
+if(TARGET test_labels)
+  add_dependencies(test_labels etiquetadora-standin)
+endif()

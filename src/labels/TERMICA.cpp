@@ -1,6 +1,7 @@
 #include "labels/TERMICA.h"
 
 #include "labels/etiquetas.h"
+#include "labels/etiquetas_diretas.h"
 #include "labels/schema.h"
 #include "platform/controles.h"
 #include "platform/files.h"
@@ -234,8 +235,8 @@ QWidget* TERMICA::criarAbaLayout(AbaLayout& aba, const QString& nomeGrade, const
     botoes->addWidget(botao(padrao, QStringLiteral("&Padrao")));
     botoes->addWidget(botao(gravar, QStringLiteral("G&ravar e sair")));
     layout->addLayout(botoes);
-    Command3[testar]->setEnabled(false);
     const AbaLayout* a = &aba;
+    connect(Command3[testar], &QPushButton::clicked, this, [this, a] { testarLayout(*a); });
     connect(Command3[gravar], &QPushButton::clicked, this, [this, a] { gravarLayoutDaAba(*a); });
     connect(Command3[padrao], &QPushButton::clicked, this, [this, a] { carregarPadrao(*a); });
     return pagina;
@@ -312,13 +313,26 @@ void TERMICA::gravarImpressora() {
     close();
 }
 
-void TERMICA::gravarLayoutDaAba(const AbaLayout& aba) {
+LayoutTermica TERMICA::layoutDaAba(const AbaLayout& aba) const {
     LayoutTermica layout;
     layout.porta = std::max(0, aba.portas->currentIndex());
     for (int n = 1; n <= kCamposTextoTermica; ++n)
         layout.campos << aba.grade->text(n, 2);
     // The check box wins over the grid's row of the same field.
     layout.orientacao = aba.virar->isChecked() ? 1 : 0;
+    return layout;
+}
+
+void TERMICA::testarLayout(const AbaLayout& aba) {
+    // The layout as the grid shows it, saved or not.
+    if (aba.tabela == TabelaTermica::TSC)
+        testarTSC(app_, layoutDaAba(aba));
+    else
+        testarDatamax(app_, layoutDaAba(aba));
+}
+
+void TERMICA::gravarLayoutDaAba(const AbaLayout& aba) {
+    const LayoutTermica layout = layoutDaAba(aba);
     if (aba.tabela == TabelaTermica::Datamax && !descricaoDatamaxValida(layout)) {
         app_.dialogs().message({kDescricaoBaixa,
                                 QString::fromLatin1(kTituloPellaro),

@@ -47,7 +47,7 @@ public:
     // "Imprimir" of the notes Text1, Text2, Text3, Text4.
     std::array<QPushButton*, 4> Command2{};
     // TSC: "G&ravar e sair", "&Padrao", "&Testar"; Datamax: "&Testar", "&Padrao",
-    // "G&ravar e sair". The test labels come with the direct-printer labels: disabled.
+    // "G&ravar e sair".
     std::array<QPushButton*, 6> Command3{};
 
 protected:
@@ -69,6 +69,10 @@ private:
     void Form_Activate();
     void mostrarLayout(const AbaLayout& aba, const LayoutTermica& layout);
     void gravarImpressora();
+    // The tab's layout as its grid, port list and check box show it.
+    LayoutTermica layoutDaAba(const AbaLayout& aba) const;
+    // "&Testar": a test label with that layout.
+    void testarLayout(const AbaLayout& aba);
     void gravarLayoutDaAba(const AbaLayout& aba);
     void carregarPadrao(const AbaLayout& aba);
     void imprimirNota(const QString& titulo, const QPlainTextEdit* nota);

@@ -21,8 +21,12 @@ ConfigEtiquetas lerItem29(const QString& item) {
 
 std::optional<int> quantidadeEtiquetas(App& app) {
     if (app.item(73) != QLatin1String("S")) return 1;
-    const std::optional<QString> resposta = app.dialogs().input(
-        QString::fromLatin1(kQuantas), QString::fromLatin1(kTituloPellaro), QStringLiteral("1"));
+    return perguntarQuantidade(app, QString::fromLatin1(kQuantas));
+}
+
+std::optional<int> perguntarQuantidade(App& app, const QString& pergunta) {
+    const std::optional<QString> resposta =
+        app.dialogs().input(pergunta, QString::fromLatin1(kTituloPellaro), QStringLiteral("1"));
     if (!resposta) return std::nullopt;
     bool ok = false;
     const int n = resposta->trimmed().toInt(&ok);

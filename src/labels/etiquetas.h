@@ -25,9 +25,11 @@ ConfigEtiquetas lerItem29(const QString& item);
 
 inline constexpr char kQuantas[] = "QUANTAS? ";
 
+// Asks how many labels, default "1". Only a positive whole number counts: an answer that is
+// cancelled, empty, zero, negative or not a whole number gives nothing, and nothing is printed.
+std::optional<int> perguntarQuantidade(App& app, const QString& pergunta);
 // How many labels of one product: asked with "QUANTAS? " when configuration item 73 is "S",
-// otherwise one. Only a positive whole number counts: an answer that is cancelled, empty, zero,
-// negative or not a whole number gives nothing, and nothing is printed.
+// otherwise one.
 std::optional<int> quantidadeEtiquetas(App& app);
 
 // The general listing's label count of a row: a positive whole number; none (the row is not

@@ -2,6 +2,7 @@
 
 #include "labels/arquivo_allegro.h"
 #include "labels/etiquetas.h"
+#include "labels/etiquetas_diretas.h"
 #include "labels/etiquetas_windows.h"
 #include "startup/app.h"
 
@@ -68,6 +69,20 @@ void naImpressoraWindows(App& app, const PedidoEtiqueta& p) {
     }
 }
 
+// Kinds 3 and 4: the printer's own language straight to its port.
+void direto(App& app, const PedidoEtiqueta& p, bool tsc) {
+    const bool umProduto =
+        p.janela == Janela::cprodut || (p.janela == Janela::pproduto && p.botao == Botao::EtiqM);
+    if (umProduto && tsc)
+        imprime_direto_TSC(app, p.janela, p.tela);
+    else if (umProduto)
+        imprime_direto_datamax(app, p.janela, p.tela);
+    else if (tsc)
+        imprime_direto_TSC(app, p.janela, p.linhas);
+    else
+        imprime_direto_datamax(app, p.janela, p.linhas);
+}
+
 } // namespace
 
 bool EtiquetasKavron::imprimir(const PedidoEtiqueta& p) {
@@ -100,7 +115,10 @@ bool EtiquetasKavron::imprimir(const PedidoEtiqueta& p) {
         naImpressoraWindows(app_, p);
         return true;
     }
-    if (config.tipo == QLatin1Char('3') || config.tipo == QLatin1Char('4')) return loteSegue;
+    if (config.tipo == QLatin1Char('3') || config.tipo == QLatin1Char('4')) {
+        direto(app_, p, config.tipo == QLatin1Char('3'));
+        return loteSegue;
+    }
     return true;
 }
 

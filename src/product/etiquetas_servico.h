@@ -31,6 +31,11 @@ struct EtiquetaTela {
 struct LinhaEtiqueta {
     QString codigo;   // the 12-digit product code
     QString contagem; // the general listing's label count as typed; empty elsewhere
+    // The product record's batch tab: the prices as its grid shows them, edited or not, and
+    // its promotion column ("1": the promotional price holds).
+    QString precoVenda{};
+    QString precoPromocao{};
+    QString promocao{};
 };
 
 // The label printing a window asks for: which window, which button, and what it hands over.

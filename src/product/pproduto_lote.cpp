@@ -31,6 +31,9 @@ namespace {
 constexpr int kEt = 1;
 constexpr int kCodigo = 2;
 constexpr int kDescricao = 3;
+constexpr int kPrecoVenda = 8;
+constexpr int kPrecoPromocao = 9;
+constexpr int kPromocao = 10;
 constexpr int kQuantidade = 11;
 constexpr int kCompradoEm = 12;
 constexpr int kDesativar = 13;
@@ -466,7 +469,11 @@ std::vector<LinhaEtiqueta> pproduto::linhasMarcadas() const {
     std::vector<LinhaEtiqueta> linhas;
     for (int linha = 1; linha <= grid4->maxRows(); ++linha)
         if (grid4->text(linha, kEt).trimmed() == QLatin1String("1"))
-            linhas.push_back({grid4->text(linha, kCodigo).trimmed().left(12), {}});
+            linhas.push_back({grid4->text(linha, kCodigo).trimmed().left(12),
+                              {},
+                              grid4->text(linha, kPrecoVenda),
+                              grid4->text(linha, kPrecoPromocao),
+                              grid4->text(linha, kPromocao)});
     return linhas;
 }
 

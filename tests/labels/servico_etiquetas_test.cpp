@@ -1,7 +1,10 @@
 #include "labels/etiquetas.h"
 #include "labels/etiquetas_fixture.h"
+#include "labels/layouts_termica.h"
+#include "labels/schema.h"
 #include "labels/servico_etiquetas.h"
 #include "platform/files.h"
+#include "platform/ini.h"
 #include "product/pproduto_fixture.h"
 #include "support/pdf_texto.h"
 
@@ -27,8 +30,22 @@ protected:
     void SetUp() override {
         EtiquetasFixture::SetUp();
         inserir(kProduto);
+        // Both direct printers on LPT1, a file here.
+        ASSERT_TRUE(gravar_ini(QStringLiteral("PORTAS"), QStringLiteral("LPT1"), porta(),
+                               app().paths().resolve(QStringLiteral("C:\\TVL\\PORTAS.INI"))));
+        Database termica;
+        ASSERT_TRUE(abrirTermica(termica, app().paths(), nullptr));
+        LayoutTermica datamax = lerLayout(termica, TabelaTermica::Datamax);
+        datamax.porta = int(portasTermica(TabelaTermica::Datamax).indexOf(QStringLiteral("LPT1")));
+        gravarLayout(termica, TabelaTermica::Datamax, datamax);
     }
     QString allegro() const { return store.driveC() + QStringLiteral("/ALLEGRO.TXT"); }
+    QString porta() const { return store.driveC() + QStringLiteral("/lpt1.prn"); }
+    // What the direct printer got: TSPL opens with "CLS", DPL with STX.
+    QByteArray naPorta() const {
+        QFile f(porta());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
     PedidoEtiqueta pedido(Janela janela, Botao botao) const {
         PedidoEtiqueta p;
         p.janela = janela;
@@ -50,7 +67,7 @@ protected:
 };
 
 TEST_F(ServicoEtiquetasTest, EachButtonRunsTheRoutineOfItsPrinterKind) {
-    enum Saida { Nada, Arquivo, Documento };
+    enum Saida { Nada, Arquivo, Documento, Tsc, Datamax };
     struct Caso {
         Janela janela;
         Botao botao;
@@ -64,22 +81,25 @@ TEST_F(ServicoEtiquetasTest, EachButtonRunsTheRoutineOfItsPrinterKind) {
         {Janela::pproduto, Botao::EtiqM, "", Nada, true},
         {Janela::pproduto, Botao::EtiqM, "C:\\1", Arquivo, true},
         {Janela::pproduto, Botao::EtiqM, "C:\\ 2", Documento, true},
-        {Janela::pproduto, Botao::EtiqM, "C:\\ 3", Nada, true},
-        {Janela::pproduto, Botao::EtiqM, "C:\\ 4", Nada, true},
+        {Janela::pproduto, Botao::EtiqM, "C:\\ 3", Tsc, true},
+        {Janela::pproduto, Botao::EtiqM, "C:\\ 4", Datamax, true},
         {Janela::pproduto, Botao::EtiqM, "C:\\ 2 ", Nada, true},
         // The batch tab's "Et.Térm." goes on to save and search only after the Windows printer
         // or with no label printer.
         {Janela::pproduto, Botao::Termica, "", Nada, true},
         {Janela::pproduto, Botao::Termica, "C:\\1", Arquivo, false},
         {Janela::pproduto, Botao::Termica, "C:\\ 2", Documento, true},
-        {Janela::pproduto, Botao::Termica, "C:\\ 3", Nada, false},
-        {Janela::pproduto, Botao::Termica, "C:\\ 4", Nada, false},
+        {Janela::pproduto, Botao::Termica, "C:\\ 3", Tsc, false},
+        {Janela::pproduto, Botao::Termica, "C:\\ 4", Datamax, false},
         {Janela::pproduto, Botao::Termica, "C:\\ 9", Nada, true},
         // Shelf tags print on sheets.
         {Janela::pproduto, Botao::Prateleira1, "C:\\ 2", Nada, true},
         {Janela::GERALPRD, Botao::Termica, "C:\\1", Arquivo, true},
         {Janela::GERALPRD, Botao::Termica, "C:\\ 2", Documento, true},
         {Janela::GERALPRD, Botao::Termica, "", Nada, true},
+        {Janela::GERALPRD, Botao::Termica, "C:\\ 3", Tsc, true},
+        {Janela::cprodut, Botao::EtiqM, "C:\\ 4", Datamax, true},
+        {Janela::PRECALT, Botao::Termica, "C:\\ 4", Datamax, true},
         {Janela::cprodut, Botao::EtiqM, "C:\\1", Arquivo, true},
         {Janela::cprodut, Botao::EtiqM, "C:\\ 2", Documento, true},
         // With no label printer the changed-price listing's click does nothing at all.
@@ -100,12 +120,21 @@ TEST_F(ServicoEtiquetasTest, EachButtonRunsTheRoutineOfItsPrinterKind) {
                                  .arg(QString::fromLatin1(c.item29));
         item(29, QString::fromLatin1(c.item29));
         QFile::remove(allegro());
+        QFile::remove(porta());
         impressora->documentos.clear();
+        store.dialogs().clear();
+        // The new-product register asks how many Datamax labels whatever item 73 holds.
+        if (c.janela == Janela::cprodut && c.saida == Datamax) store.dialogs().typed("1");
         PedidoEtiqueta p = pedido(c.janela, c.botao);
         p.pesquisaVisivel = c.pesquisaVisivel;
         EXPECT_EQ(servico.imprimir(p), c.segue) << nome.toStdString();
         EXPECT_EQ(QFile::exists(allegro()), c.saida == Arquivo) << nome.toStdString();
         EXPECT_EQ(!impressora->documentos.empty(), c.saida == Documento) << nome.toStdString();
+        const QByteArray direto = naPorta();
+        EXPECT_EQ(direto.startsWith("CLS\r\n"), c.saida == Tsc) << nome.toStdString();
+        EXPECT_EQ(direto.startsWith("\x02"), c.saida == Datamax) << nome.toStdString();
+        EXPECT_FALSE(store.dialogs().texts().join(' ').contains("Ocorreu o erro"))
+            << nome.toStdString();
         EXPECT_EQ(app().impressoras().atual(), kImpressoraPadrao) << nome.toStdString();
     }
 }

@@ -3,6 +3,7 @@
 #include "labels/rodada_etiquetas.h"
 #include "labels/schema.h"
 #include "platform/grid.h"
+#include "platform/ini.h"
 
 #include "labels/etiquetas_fixture.h"
 
@@ -232,7 +233,7 @@ TEST_F(TermicaJanelaTest, ActivationShowsTheTabOfThePrinterKind) {
     }
 }
 
-TEST_F(TermicaJanelaTest, TheWindowHasItsControlsAndTheTestButtonsWaitForTheirLabels) {
+TEST_F(TermicaJanelaTest, TheWindowHasItsControls) {
     TERMICA* w = abrir();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Impressora Térmica"));
@@ -244,7 +245,7 @@ TEST_F(TermicaJanelaTest, TheWindowHasItsControlsAndTheTestButtonsWaitForTheirLa
     } botoes[] = {{"Command1(0)", "&Gravar e sair", true}, {"Command1(1)", "&Sair", true},
                   {"Command2(0)", "Imprimir", true},       {"Command2(3)", "Imprimir", true},
                   {"Command3(0)", "G&ravar e sair", true}, {"Command3(1)", "&Padrao", true},
-                  {"Command3(2)", "&Testar", false},       {"Command3(3)", "&Testar", false},
+                  {"Command3(2)", "&Testar", true},        {"Command3(3)", "&Testar", true},
                   {"Command3(4)", "&Padrao", true},        {"Command3(5)", "G&ravar e sair", true}};
     for (const auto& b : botoes) {
         auto* botao = w->findChild<QPushButton*>(QString::fromLatin1(b.nome));
@@ -518,6 +519,46 @@ TEST_F(TermicaLojaTest, ANewStoreHasTheLayoutDatabaseWithItsDefaults) {
         EXPECT_EQ(lerPadrao(nova, t), layoutDeFabrica(t));
         EXPECT_EQ(lerLayout(nova, t), layoutDeFabrica(t));
     }
+}
+
+TEST_F(TermicaJanelaTest, TestLabelsGoOutWithTheLayoutAsTheTabShowsIt) {
+    const QString arquivo = store.driveC() + QStringLiteral("/lpt2.prn");
+    ASSERT_TRUE(gravar_ini(QStringLiteral("PORTAS"), QStringLiteral("LPT2"), arquivo,
+                           app().paths().resolve(QStringLiteral("C:\\TVL\\PORTAS.INI"))));
+    const LayoutTermica guardado = lerLayout(termica, TabelaTermica::TSC);
+    TERMICA* w = abrir();
+    ASSERT_NE(w, nullptr);
+    auto lido = [&] {
+        QFile f(arquivo);
+        const QByteArray dados = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        f.close();
+        QFile::remove(arquivo);
+        return dados;
+    };
+
+    // TSC: the check box decides the direction, not the grid's row of the same field.
+    w->Combo1->setCurrentIndex(1);
+    w->Check1->setChecked(true);
+    w->grid1->setText(19, 2, QStringLiteral("0"));
+    w->grid1->setText(1, 2, QStringLiteral("oferta"));
+    w->findChild<QPushButton*>(QStringLiteral("Command3(2)"))->click();
+    const QByteArray tsc = lido();
+    EXPECT_TRUE(tsc.contains("DIRECTION 1\r\n")) << tsc.constData();
+    EXPECT_TRUE(tsc.contains("\"OFERTA\"\r\n")) << tsc.constData();
+    EXPECT_TRUE(tsc.contains("\"DESCRICAO DO PRODUTO\"")) << tsc.constData();
+    EXPECT_TRUE(tsc.contains("\"R$ 5,89\"")) << tsc.constData();
+    EXPECT_TRUE(tsc.contains("\"7896579420119\"")) << tsc.constData();
+    // Nothing is saved by a test.
+    EXPECT_EQ(lerLayout(termica, TabelaTermica::TSC), guardado);
+
+    // Datamax: the test label heats harder than the real ones.
+    w->Combo2->setCurrentIndex(int(portasTermica(TabelaTermica::Datamax).indexOf("LPT2")));
+    w->findChild<QPushButton*>(QStringLiteral("Command3(3)"))->click();
+    const QByteArray datamax = lido();
+    EXPECT_TRUE(datamax.contains("\rH60\r")) << datamax.constData();
+    EXPECT_TRUE(datamax.contains("ODOR DE ROSAS ESPECIAL\r")) << datamax.constData();
+    EXPECT_TRUE(datamax.contains("7898149182540\r")) << datamax.constData();
+    EXPECT_TRUE(store.dialogs().messages.isEmpty());
 }
 
 } // namespace

@@ -162,6 +162,10 @@ TEST_F(PprodutoLoteTest, ThermalLabelsPrintTheMarkedRowsBeforeTheBatchIsSaved) {
     EXPECT_EQ(p.botao, PedidoEtiqueta::Botao::Termica);
     ASSERT_EQ(static_cast<int>(p.linhas.size()), grid4->maxRows() - 1);
     EXPECT_EQ(p.linhas[0].codigo, editado);
+    // The grid's prices as shown, for the labels that print them.
+    EXPECT_EQ(p.linhas[0].precoVenda, grid4->text(1, 8));
+    EXPECT_EQ(p.linhas[0].precoPromocao, grid4->text(1, 9));
+    EXPECT_EQ(p.linhas[0].promocao, grid4->text(1, 10));
     EXPECT_EQ(custoGravado(editado), custo);
     // After the Windows printer the batch is saved and searched again.
     etiquetas_.segue = true;
