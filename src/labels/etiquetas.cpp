@@ -62,6 +62,13 @@ QString textoPreco(Money preco) {
     return QStringLiteral("R$ ") + preco.toString(2);
 }
 
+QString textoPrecoVirgula(Money preco) {
+    QString texto = textoPreco(preco);
+    const qsizetype ponto = texto.indexOf(QLatin1Char('.'));
+    if (ponto >= 0) texto[ponto] = QLatin1Char(',');
+    return texto;
+}
+
 QString campoPreco(Money preco) {
     return campoDireita(textoPreco(preco), 13);
 }

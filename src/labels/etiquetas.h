@@ -46,6 +46,8 @@ QString antesDaArroba(const QString& texto);
 QString campoCodigo(const QString& codigo, const QString& digito);
 // "R$ 12.50".
 QString textoPreco(Money preco);
+// "R$ 12,50": the price as the TSC and Datamax printers print it.
+QString textoPrecoVirgula(Money preco);
 // "R$ 12.50" right-aligned in 13 characters.
 QString campoPreco(Money preco);
 // A price as a box shows it ("12.5", "", "1,50"), read as the label routines format it.

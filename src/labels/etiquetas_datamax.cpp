@@ -10,8 +10,6 @@
 #include "startup/app.h"
 #include "startup/utilities.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QSerialPort>
 #include <algorithm>
 #include <cmath>
@@ -46,14 +44,6 @@ QString tresDigitos(const QString& campo) {
     return tresDigitos(valorNumerico(campo));
 }
 
-// "R$ 1,50": the price with a comma, as the Datamax prints it.
-QString precoDatamax(Money preco) {
-    QString texto = textoPreco(preco);
-    const qsizetype ponto = texto.indexOf(QLatin1Char('.'));
-    if (ponto >= 0) texto[ponto] = QLatin1Char(',');
-    return texto;
-}
-
 // What one label shows, before the layout places it.
 struct EtiquetaDatamax {
     QString calor = QStringLiteral("H30");
@@ -76,7 +66,7 @@ EtiquetaDatamax etiquetaProduto(const LayoutTermica& layout, const QString& codi
     e.descricao1 = texto.left(kLarguraDescricao);
     e.descricao2 = texto.mid(kLarguraDescricao);
     e.posicaoDescricao2 = valorNumerico(layout.campo(10)) - kLinhaMinimaDescricaoDatamax;
-    e.preco = precoDatamax(preco);
+    e.preco = textoPrecoVirgula(preco);
     e.codigo = codigo13(codigo, digito);
     return e;
 }
@@ -89,7 +79,7 @@ EtiquetaDatamax etiquetaTeste(const LayoutTermica& layout) {
     e.descricao2 = QStringLiteral("ODOR DE ROSAS ESPECIAL");
     e.posicaoDescricao2 =
         std::floor(valorNumerico(layout.campo(10))) - kLinhaMinimaDescricaoDatamax;
-    e.preco = precoDatamax(Money::fromCents(150));
+    e.preco = textoPrecoVirgula(Money::fromCents(150));
     e.codigo = QStringLiteral("7898149182540");
     return e;
 }
@@ -172,14 +162,8 @@ private:
     }
 
     void enviarArquivo(const QByteArray& fluxo) const {
-        QFile porta(dispositivo_);
-        // A plain file in place of the printer gathers the labels of the run.
-        const QIODevice::OpenMode modo = QFileInfo(dispositivo_).isFile()
-                                             ? QIODevice::WriteOnly | QIODevice::Append
-                                             : QIODevice::WriteOnly;
-        if (!porta.open(modo)) falhar(porta.errorString());
-        if (porta.write(fluxo) != fluxo.size() || !porta.flush()) falhar(porta.errorString());
-        porta.close();
+        QString motivo;
+        if (!escreverNaPorta(dispositivo_, fluxo, &motivo)) falhar(motivo);
     }
 
     QString dispositivo_;

@@ -11,12 +11,8 @@
 #include "startup/app.h"
 #include "startup/utilities.h"
 
-#include <QFile>
 #include <QLocale>
-#include <cerrno>
 #include <cmath>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace kv {
 
@@ -41,11 +37,8 @@ struct DadosEtiqueta {
 
 DadosEtiqueta dadosEtiqueta(const QString& codigo, const QString& digito, const QString& descricao,
                             Money preco) {
-    QString texto = textoPreco(preco);
-    const qsizetype ponto = texto.indexOf(QLatin1Char('.'));
-    if (ponto >= 0) texto[ponto] = QLatin1Char(',');
     return {codigo.trimmed() + digito.trimmed(), tirar_acentos(descricao.trimmed().toUpper()),
-            texto};
+            textoPrecoVirgula(preco)};
 }
 
 // A layout number as the printer reads it: the stored text's numeric value, written plainly
@@ -84,26 +77,15 @@ QString dispositivo(App& app, const LayoutTermica& l) {
     return dispositivoDaPorta(app.paths(), kPortasTsc.at(l.porta));
 }
 
-// Sends the copies, each a job of its own: the port is opened, written and closed. A port
-// pointed at a plain file collects every copy in it. A serial line opened this way never
-// becomes the program's controlling terminal, whose hang-up would end it.
+// Sends the copies, each a job of its own.
 void enviar(App& app, const LayoutTermica& l, const DadosEtiqueta& e, int copias) {
     const QString caminho = dispositivo(app, l);
     const QByteArray fluxo = fluxoTsc(l, e);
-    const auto falha = [&](const QString& motivo) {
-        return FalhaTsc{kPortasTsc.at(l.porta) + QStringLiteral(" (") + caminho +
-                        QStringLiteral("): ") + motivo};
-    };
     for (int i = 0; i < copias; ++i) {
-        const int fd = ::open(QFile::encodeName(caminho).constData(),
-                              O_WRONLY | O_CREAT | O_APPEND | O_NOCTTY | O_CLOEXEC, 0666);
-        if (fd < 0) throw falha(qt_error_string(errno));
-        QFile porta;
-        if (!porta.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
-            ::close(fd);
-            throw falha(porta.errorString());
-        }
-        if (porta.write(fluxo) != fluxo.size() || !porta.flush()) throw falha(porta.errorString());
+        QString motivo;
+        if (!escreverNaPorta(caminho, fluxo, &motivo))
+            throw FalhaTsc{kPortasTsc.at(l.porta) + QStringLiteral(" (") + caminho +
+                           QStringLiteral("): ") + motivo};
     }
 }
 

@@ -3,6 +3,11 @@
 #include "platform/files.h"
 #include "platform/ini.h"
 
+#include <QFile>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace kv {
 
 QString dispositivoDaPorta(const Paths& paths, const QString& porta) {
@@ -22,6 +27,26 @@ QString dispositivoDaPorta(const Paths& paths, const QString& porta) {
         return escolhido.isEmpty() ? QString::fromLatin1(p.dispositivo) : escolhido;
     }
     return {};
+}
+
+bool escreverNaPorta(const QString& dispositivo, const QByteArray& dados, QString* erro) {
+    const int fd = ::open(QFile::encodeName(dispositivo).constData(),
+                          O_WRONLY | O_CREAT | O_APPEND | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        if (erro) *erro = qt_error_string(errno);
+        return false;
+    }
+    QFile porta;
+    if (!porta.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        if (erro) *erro = porta.errorString();
+        return false;
+    }
+    if (porta.write(dados) != dados.size() || !porta.flush()) {
+        if (erro) *erro = porta.errorString();
+        return false;
+    }
+    return true;
 }
 
 } // namespace kv

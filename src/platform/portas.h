@@ -12,4 +12,10 @@ class Paths;
 // file). Returns the device of the port; empty for a name that is no port.
 QString dispositivoDaPorta(const Paths& paths, const QString& porta);
 
+// Writes the bytes to the device opened for output like a file, as one job: opened, written,
+// closed. A plain file in place of the printer gathers every job (appended). A serial line
+// opened this way never becomes the program's controlling terminal, whose hang-up would end
+// it. False, with the reason in *erro, when it cannot be opened or written.
+bool escreverNaPorta(const QString& dispositivo, const QByteArray& dados, QString* erro);
+
 } // namespace kv

@@ -3,6 +3,7 @@
 #include "platform/portas.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -38,6 +39,20 @@ TEST(DispositivoDaPorta, EachPortHasItsDeviceUnlessTheMachineNamesAnother) {
     EXPECT_EQ(dispositivoDaPorta(paths, QStringLiteral("COM1")), QStringLiteral("/dev/ttyUSB0"));
     EXPECT_EQ(dispositivoDaPorta(paths, QStringLiteral("LPT2")), dir.filePath("etiquetas.prn"));
     EXPECT_EQ(dispositivoDaPorta(paths, QStringLiteral("LPT1")), QStringLiteral("/dev/usb/lp0"));
+}
+
+TEST(EscreverNaPorta, APlainFileGathersEveryJobAndAMissingPlaceIsReported) {
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath("lpt1.prn");
+    QString erro;
+    ASSERT_TRUE(escreverNaPorta(arquivo, "CLS\r\n", &erro)) << erro.toStdString();
+    ASSERT_TRUE(escreverNaPorta(arquivo, "PRINT 1,1\r\n", &erro)) << erro.toStdString();
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("CLS\r\nPRINT 1,1\r\n"));
+    EXPECT_FALSE(escreverNaPorta(dir.filePath("sem/pasta.prn"), "CLS\r\n", &erro));
+    EXPECT_FALSE(erro.isEmpty());
+    EXPECT_FALSE(escreverNaPorta(QStringLiteral("/dev/full"), "CLS\r\n", &erro));
 }
 
 } // namespace
