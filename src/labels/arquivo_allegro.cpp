@@ -8,8 +8,6 @@
 #include "startup/utilities.h"
 
 #include <QFile>
-#include <climits>
-#include <cmath>
 
 namespace kv {
 
@@ -81,30 +79,12 @@ void datamax1(App& app, const EtiquetaTela& tela) {
     if (!arquivo.flush()) mostrarErro(app, arquivo.errorString());
 }
 
-void datamax1_1(App& app, const std::vector<LinhaEtiqueta>& linhas) {
-    const ConfigEtiquetas config = lerItem29(app.item(29));
-    QStringList texto;
-    std::optional<QString> erro;
-    {
-        Ampulheta ampulheta;
-        const QString loja = app.item(1);
-        try {
-            for (const LinhaEtiqueta& l : linhas) {
-                const std::optional<ProdutoEtiqueta> p =
-                    lerProdutoEtiqueta(app.mercado(), l.codigo);
-                if (p) texto << linhaDoLote(config, loja, *p, p->precoVenda);
-            }
-            // A batch starts the file anew, replaced whole so that no half of it is left.
-            QString motivo;
-            if (!writeTextFile(caminhoArquivo(app, config), texto, &motivo)) erro = motivo;
-        } catch (const DbError& e) {
-            erro = e.message();
-        }
-    }
-    concluirLote(app, config, texto, erro, false);
-}
+namespace {
 
-void datamax1(App& app, const std::vector<LinhaEtiqueta>& linhas) {
+// The batch routines. The batch tab and the changed-price list write one line per product at
+// its sale price; the general listing writes each row's count of lines at the price of the day
+// and stores the count, kept only with the file that holds its lines.
+void gerarLote(App& app, const std::vector<LinhaEtiqueta>& linhas, bool listagem) {
     const ConfigEtiquetas config = lerItem29(app.item(29));
     QStringList texto;
     std::optional<QString> erro;
@@ -112,29 +92,42 @@ void datamax1(App& app, const std::vector<LinhaEtiqueta>& linhas) {
         Ampulheta ampulheta;
         const QString loja = app.item(1);
         try {
-            // The counts are kept only with the file that holds their lines.
-            Transaction t(app.mercado());
+            std::optional<Transaction> t;
+            if (listagem) t.emplace(app.mercado());
             for (const LinhaEtiqueta& l : linhas) {
-                const std::optional<int> contagem = contagemListagem(l.contagem);
+                const std::optional<int> contagem =
+                    listagem ? contagemListagem(l.contagem) : std::optional<int>(1);
                 if (!contagem) continue;
                 const std::optional<ProdutoEtiqueta> p =
                     lerProdutoEtiqueta(app.mercado(), l.codigo);
                 if (!p) continue;
-                gravarContagemEtiquetas(app.mercado(), p->codigo, *contagem);
-                const QString linha = linhaDoLote(config, loja, *p, p->preco());
+                if (listagem) gravarContagemEtiquetas(app.mercado(), p->codigo, *contagem);
+                const QString linha =
+                    linhaDoLote(config, loja, *p, listagem ? p->preco() : p->precoVenda);
                 for (int i = 0; i < *contagem; ++i)
                     texto << linha;
             }
+            // A batch starts the file anew, replaced whole so that no half of it is left.
             QString motivo;
-            if (writeTextFile(caminhoArquivo(app, config), texto, &motivo))
-                t.commit();
-            else
+            if (!writeTextFile(caminhoArquivo(app, config), texto, &motivo))
                 erro = motivo;
+            else if (t)
+                t->commit();
         } catch (const DbError& e) {
             erro = e.message();
         }
     }
-    concluirLote(app, config, texto, erro, true);
+    concluirLote(app, config, texto, erro, listagem);
+}
+
+} // namespace
+
+void datamax1_1(App& app, const std::vector<LinhaEtiqueta>& linhas) {
+    gerarLote(app, linhas, false);
+}
+
+void datamax1(App& app, const std::vector<LinhaEtiqueta>& linhas) {
+    gerarLote(app, linhas, true);
 }
 
 } // namespace kv

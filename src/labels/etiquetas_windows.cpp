@@ -10,8 +10,6 @@
 #include "startup/utilities.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 #include <optional>
 
 namespace kv {
@@ -136,18 +134,26 @@ struct PrecoEspecial {
     QString codigo; // code, blank and check digit, not padded
 };
 
-void etiquetaOferta(Impressao& s, const PrecoEspecial& e) {
-    ImpressoraTexto& p = s.p;
+// How both special-price labels open: the whole description, the sold-as name and the row's
+// price in 28 points, the line left open.
+void inicioPrecoEspecial(ImpressoraTexto& p, const PrecoEspecial& e, int topo, int antesDoNome,
+                         int antesDoPreco) {
     inicio(p);
+    linhasVazias(p, topo);
     p.italico(true);
     p.linha();
     p.tamanho(16);
     p.negrito(true);
     p.linha(brancos(4) + e.descricao);
     p.tamanho(12);
-    p.linha(brancos(51) + QLatin1Char('(') + e.vendidoComo + QLatin1Char(')'));
+    p.linha(brancos(antesDoNome) + QLatin1Char('(') + e.vendidoComo + QLatin1Char(')'));
     p.tamanho(28);
-    p.continuar(brancos(3) + textoPreco(e.preco));
+    p.continuar(brancos(antesDoPreco) + textoPreco(e.preco));
+}
+
+void etiquetaOferta(Impressao& s, const PrecoEspecial& e) {
+    ImpressoraTexto& p = s.p;
+    inicioPrecoEspecial(p, e, 0, 51, 3);
     p.negrito(false);
     p.tamanho(10);
     p.linha(QStringLiteral(" ** SAI R$ ") + e.preco.dividedBy(e.quantidade).toString(2) +
@@ -160,17 +166,7 @@ void etiquetaOferta(Impressao& s, const PrecoEspecial& e) {
 
 void etiquetaVendidoComo(Impressao& s, const PrecoEspecial& e, int topo) {
     ImpressoraTexto& p = s.p;
-    inicio(p);
-    linhasVazias(p, topo);
-    p.italico(true);
-    p.linha();
-    p.tamanho(16);
-    p.negrito(true);
-    p.linha(brancos(4) + e.descricao);
-    p.tamanho(12);
-    p.linha(brancos(48) + QLatin1Char('(') + e.vendidoComo + QLatin1Char(')'));
-    p.tamanho(28);
-    p.continuar(brancos(5) + textoPreco(e.preco));
+    inicioPrecoEspecial(p, e, topo, 48, 5);
     p.negrito(false);
     p.tamanho(8);
     linhasVazias(p, 2);
