@@ -2,6 +2,7 @@
 #include "invoices/janelas_notas.h"
 #include "invoices/schema.h"
 #include "labels/janelas_etiquetas.h"
+#include "labels/schema.h"
 #include "labels/servico_etiquetas.h"
 #include "platform/process.h"
 #include "pos/carga_pdv.h"
@@ -33,7 +34,7 @@ int main(int argc, char** argv) {
     kv::registrarJanelasFinanceiro(app, processos);
     // The point-of-sale load: by hand it shows its messages, on the timer it only logs them.
     app.cargaPdv = kv::ligarCargaPdv(app);
-    app.esquemasMercado = {kv::criarEsquemaNotas};
+    app.esquemasMercado = {kv::criarEsquemaNotas, kv::criarEsquemaEtiquetas};
 
     // The launcher writes the operator's identifier and one more character as the arguments.
     const QString linha = QApplication::arguments().mid(1).join(QLatin1Char(' '));

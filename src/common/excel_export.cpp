@@ -37,16 +37,6 @@ QString pastaDe(PastaExcel pasta, const Paths& paths) {
     return {};
 }
 
-// Characters Windows refuses in a file name become "_", so that the workbook also opens from
-// the machines that share the folder, and no name reaches outside its folder.
-QString nomeDeArquivo(QString nome) {
-    for (QChar& c : nome)
-        if (QStringLiteral("\\/:*?\"<>|").contains(c) || c.unicode() < 32) c = QLatin1Char('_');
-    if (nome == QLatin1String(".") || nome == QLatin1String("..") || nome.isEmpty())
-        nome = QStringLiteral("planilha");
-    return nome;
-}
-
 // Excel refuses these characters, leading or trailing apostrophes, longer names and a name
 // used twice in one workbook.
 QString nomeDePlanilha(QString nome, QSet<QString>& usados) {
@@ -240,7 +230,8 @@ ResultadoExcel p_excell(const ExportacaoExcel& exportacao, const Paths& paths, D
         Ampulheta ampulheta;
         if (exportacao.apagar_anteriores) apagarAnteriores(paths);
         const QString pasta = pastaDe(exportacao.pasta, paths);
-        const QString nome = nomeDeArquivo(exportacao.nome_arquivo) + QStringLiteral(".xlsx");
+        const QString nome = nomeDeArquivo(exportacao.nome_arquivo, QStringLiteral("planilha")) +
+                             QStringLiteral(".xlsx");
         r.caminho = pasta + QLatin1Char('/') + nome;
         const QString parcial = pasta + QStringLiteral("/.") + nome + QStringLiteral(".parcial");
         if (!QDir().mkpath(pasta)) {

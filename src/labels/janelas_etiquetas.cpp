@@ -1,5 +1,6 @@
 #include "labels/janelas_etiquetas.h"
 
+#include "labels/CARTAZ.h"
 #include "labels/TERMICA.h"
 #include "labels/schema.h"
 #include "platform/db.h"
@@ -9,6 +10,7 @@ namespace kv {
 
 void registrarJanelasEtiquetas(App& app) {
     app.windows().add(QStringLiteral("TERMICA"), [&app] { return new TERMICA(app); });
+    app.windows().add(QStringLiteral("CARTAZ"), [&app] { return new CARTAZ(app); });
 }
 
 void prepararLayoutsEtiquetas(App& app) {

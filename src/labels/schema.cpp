@@ -29,19 +29,59 @@ void criarEsquemaTermica(Database& db) {
     t.commit();
 }
 
-bool abrirTermica(Database& db, const Paths& paths, QString* erro) {
-    if (!db.openShared(paths.data(QString::fromLatin1(kArquivoTermica)), Database::Open::Create)) {
+namespace {
+
+bool abrirCriando(Database& db, const QString& caminho, void (*criar)(Database&), QString* erro) {
+    if (!db.openShared(caminho, Database::Open::Create)) {
         if (erro) *erro = db.lastError();
         return false;
     }
     try {
-        criarEsquemaTermica(db);
+        criar(db);
     } catch (const DbError& e) {
         if (erro) *erro = e.message();
         db.close();
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool abrirTermica(Database& db, const Paths& paths, QString* erro) {
+    return abrirCriando(db, paths.data(QString::fromLatin1(kArquivoTermica)), criarEsquemaTermica,
+                        erro);
+}
+
+void criarEsquemaEtiquetas(Database& db) {
+    Transaction t(db);
+    if (db.tableExists(QStringLiteral("creport")) &&
+        !db.columnExists(QStringLiteral("creport"), QStringLiteral("TRABALHO")))
+        db.exec(QStringLiteral("DROP TABLE creport"));
+    db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS creport (CAMPO1 TEXT, CAMPO2 TEXT, "
+                           "CAMPO3 TEXT, CAMPO4 TEXT, CAMPO5 TEXT, CAMPO6 TEXT, "
+                           "ID INTEGER PRIMARY KEY, TRABALHO TEXT)"));
+    db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS creport_TRABALHO ON creport (TRABALHO)"));
+    db.exec(QStringLiteral(
+        "CREATE TABLE IF NOT EXISTS CARTAZ (CONTORNO TEXT, TITULO TEXT, FONTETITULO TEXT, "
+        "TAMANHOFONTETITULO REAL, CORTITULO TEXT, ITALICOTITULO TEXT, NEGRITOTITULO TEXT, "
+        "SUBLINHATITULO TEXT, FONTECORPO TEXT, TAMANHOFONTECORPO REAL, CORCORPO TEXT, "
+        "ITALICOCORPO TEXT, NEGRITOCORPO TEXT, SUBLINHACORPO TEXT, FONTEPRECO TEXT, "
+        "TAMANHOFONTEPRECO REAL, CORPRECO TEXT, ITALICOPRECO TEXT, NEGRITOPRECO TEXT, "
+        "SUBLINHAPRECO TEXT, COMCODIGOCARTAZ2 TEXT)"));
+    t.commit();
+}
+
+void criarEsquemaPimaco(Database& db) {
+    db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS pimaco (indice INTEGER, COD_BARRAS TEXT, "
+                           "DESCRICAO TEXT, PRECO TEXT, imagem BLOB, ID INTEGER PRIMARY KEY, "
+                           "TRABALHO TEXT)"));
+    db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS pimaco_TRABALHO ON pimaco (TRABALHO)"));
+}
+
+bool abrirPimaco(Database& db, const Paths& paths, QString* erro) {
+    return abrirCriando(db, paths.data(QString::fromLatin1(kArquivoPimaco)), criarEsquemaPimaco,
+                        erro);
 }
 
 } // namespace kv

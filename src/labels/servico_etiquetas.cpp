@@ -1,9 +1,11 @@
 #include "labels/servico_etiquetas.h"
 
 #include "labels/arquivo_allegro.h"
+#include "labels/cartaz.h"
 #include "labels/etiquetas.h"
 #include "labels/etiquetas_diretas.h"
 #include "labels/etiquetas_windows.h"
+#include "labels/prateleiras.h"
 #include "startup/app.h"
 
 #include <QFile>
@@ -93,7 +95,7 @@ bool EtiquetasKavron::imprimir(const PedidoEtiqueta& p) {
     case Botao::Prateleira1:
     case Botao::Prateleira2:
         // Shelf tags print on sheets, not on the label printer.
-        return true;
+        return prateleirasLote(app_, p.linhas, p.botao == Botao::Prateleira2);
     case Botao::EtiqM:
     case Botao::Termica:
         break;
@@ -137,6 +139,11 @@ void EtiquetasKavron::iniciarEtiquetas() {
 
 void EtiquetasKavron::encerrarDocumento() {
     app_.impressora().fimDocumento();
+}
+
+void EtiquetasKavron::imprimirCartazes(const std::vector<QString>& codigos,
+                                       const std::vector<QString>& gradeCartaz) {
+    imprimirFilaCartaz(app_, codigos, gradeCartaz);
 }
 
 } // namespace kv

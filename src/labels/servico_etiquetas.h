@@ -15,6 +15,8 @@ public:
     explicit EtiquetasKavron(App& app) : app_(app) {}
     bool imprimir(const PedidoEtiqueta& pedido) override;
     void encerrarDocumento() override;
+    void imprimirCartazes(const std::vector<QString>& codigos,
+                          const std::vector<QString>& gradeCartaz) override;
 
 private:
     // "Iniciar Etiq." / "Imprimir agora" of the product record.

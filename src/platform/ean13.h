@@ -7,8 +7,8 @@ namespace kv {
 
 // Printing size of the EAN-13 picture: one module is this many pixels and the PNG is marked
 // with this resolution, so that a module prints 0.34 mm wide (nominal size: 0.33 mm) and
-// the whole symbol with its quiet zones and digits takes about 38 by 16 mm of a 63.5 by 38.1 mm
-// sheet label (Pimaco 6080), leaving room for the description and the price.
+// the whole symbol with its quiet zones and digits takes about 38 by 16 mm of a 66.7 by 25.4 mm
+// sheet label (Pimaco 6080), leaving room beside it for the description and the price.
 inline constexpr int pixelsPorModuloEan13 = 4;
 inline constexpr int pontosPorPolegadaEan13 = 300;
 

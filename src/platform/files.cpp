@@ -88,6 +88,13 @@ QStringList readTextFile(const QString& path, bool* ok) {
     return lines;
 }
 
+QString nomeDeArquivo(QString nome, const QString& seVazio) {
+    for (QChar& c : nome)
+        if (QStringLiteral("\\/:*?\"<>|").contains(c) || c.unicode() < 32) c = QLatin1Char('_');
+    if (nome.isEmpty() || nome == QLatin1String(".") || nome == QLatin1String("..")) return seVazio;
+    return nome;
+}
+
 QString resolveCaseInsensitive(const QString& path) {
     const QString clean = cleanPath(QFileInfo(path).absoluteFilePath());
     if (QFileInfo::exists(clean)) return clean;

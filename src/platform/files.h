@@ -30,6 +30,11 @@ private:
     QString driveC_;
 };
 
+// A text as the name of a file in a folder: the characters Windows refuses in a file name (and
+// control characters) become "_", so that the file also opens from the machines that share the
+// folder and no name reaches outside it; an empty name, "." or ".." becomes `seVazio`.
+QString nomeDeArquivo(QString nome, const QString& seVazio = {});
+
 // Resolves each component of an absolute path case-insensitively against what exists.
 QString resolveCaseInsensitive(const QString& path);
 

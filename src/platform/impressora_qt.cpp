@@ -1,3 +1,4 @@
+#include "platform/files.h"
 #include "platform/impressora_texto.h"
 
 #include <QDir>
@@ -11,18 +12,6 @@
 namespace kv {
 
 namespace {
-
-// The Windows fonts the layouts name, drawn in the free fonts that have their letter widths.
-QString familiaDesenhada(const QString& nome) {
-    static const std::pair<QLatin1StringView, QLatin1StringView> equivalentes[] = {
-        {QLatin1StringView("Arial"), QLatin1StringView("Liberation Sans")},
-        {QLatin1StringView("Courier New"), QLatin1StringView("Liberation Mono")},
-        {QLatin1StringView("Times New Roman"), QLatin1StringView("Liberation Serif")},
-    };
-    for (const auto& [windows, livre] : equivalentes)
-        if (nome.trimmed().compare(windows, Qt::CaseInsensitive) == 0) return livre;
-    return nome;
-}
 
 QFont fonteDoTrecho(const TrechoTexto& trecho) {
     QFont fonte(familiaDesenhada(trecho.fonte));
@@ -55,15 +44,23 @@ void desenhar(QPainter& pintor, const std::vector<TrechoTexto>& trechos) {
     }
 }
 
-// A printer name as part of a file name.
-QString nomeDeArquivo(QString nome) {
-    for (QChar& c : nome)
-        if (c.category() == QChar::Other_Control || QStringLiteral("/\\:*?\"<>|").contains(c))
-            c = QLatin1Char('_');
+} // namespace
+
+QString familiaDesenhada(const QString& nome) {
+    // BAHAMAS and CUPERTINO, display faces the poster settings offer, have no free
+    // look-alike here: they print in the plain faces.
+    static const std::pair<QLatin1StringView, QLatin1StringView> equivalentes[] = {
+        {QLatin1StringView("Arial"), QLatin1StringView("Liberation Sans")},
+        {QLatin1StringView("MS Sans Serif"), QLatin1StringView("Liberation Sans")},
+        {QLatin1StringView("Bahamas"), QLatin1StringView("Liberation Sans")},
+        {QLatin1StringView("Cupertino"), QLatin1StringView("Liberation Serif")},
+        {QLatin1StringView("Courier New"), QLatin1StringView("Liberation Mono")},
+        {QLatin1StringView("Times New Roman"), QLatin1StringView("Liberation Serif")},
+    };
+    for (const auto& [windows, livre] : equivalentes)
+        if (nome.trimmed().compare(windows, Qt::CaseInsensitive) == 0) return livre;
     return nome;
 }
-
-} // namespace
 
 QPageSize paginaEtiqueta() {
     return QPageSize(QSizeF(95, 30), QPageSize::Millimeter, QStringLiteral("Etiqueta 95 x 30 mm"));

@@ -71,6 +71,10 @@ private:
     QString erro_;
 };
 
+// The font family that draws a Windows font the layouts name: the free fonts with its letter
+// widths (Liberation Sans for Arial, whatever the case of the name); other names as they are.
+QString familiaDesenhada(const QString& nome);
+
 // The label page of a PDF: 95 × 30 mm.
 QPageSize paginaEtiqueta();
 

@@ -52,6 +52,7 @@ struct PedidoEtiqueta {
         EtiqM, // the product's labels: "Etiq.  &M", "&Imp.Etiq.Gôndola e Gravar", "E&tiqueta"
         IniciarEtiq, // "Iniciar Etiq." / "Imprimir agora"
         // The batch buttons, for the marked rows.
+        // Shelf tags on sheets of the marked rows; they print and the button goes on.
         Prateleira1, // "Prat.1"
         Prateleira2, // "Prat.2"
         Termica, // "Et.Térm.", "Etiq. Impressora Térmica", "&Etiq.Impr.Térmica", "&Etiquetas"
@@ -70,10 +71,14 @@ public:
     // Runs the button's label routine. Returns whether the button goes on with its own steps
     // afterwards: the batch tab's "Et.Térm." only does after labels on the Windows printer or
     // when no label printer is configured, the changed-price listing's button not at all when
-    // none is; every other button always does.
+    // none is, the shelf tags only when they printed; every other button always does.
     virtual bool imprimir(const PedidoEtiqueta& pedido) = 0;
     // Sends a label document still open on the current printer (the product record closing).
     virtual void encerrarDocumento() = 0;
+    // The product record's poster queue: one poster 2 per product of the 12-digit codes, in
+    // order, with the poster settings grid's column 2 (rows 1 to 27) as the window holds it.
+    virtual void imprimirCartazes(const std::vector<QString>& codigos,
+                                  const std::vector<QString>& gradeCartaz) = 0;
 };
 
 } // namespace kv

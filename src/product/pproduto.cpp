@@ -5,6 +5,7 @@
 #include "platform/grid.h"
 #include "platform/process.h"
 #include "product/ficha_interno.h"
+#include "product/grade_cartaz.h"
 #include "product/pproduto_dados.h"
 #include "startup/app.h"
 #include "startup/preferences.h"
@@ -48,6 +49,7 @@ pproduto::pproduto(App& app, EtiquetasServico& etiquetas, QWidget* parent)
         connect(OUTRO[i], &QPushButton::clicked, this, [this, i] { OUTRO_Click(i); });
         connect(Command7[i], &QPushButton::clicked, this, [this, i] { Command7_Click(i); });
         connect(Command5[i], &QPushButton::clicked, this, [this, i] { Command5_Click(i); });
+        connect(Command27[i], &QPushButton::clicked, this, [this, i] { Command27_Click(i); });
     }
     for (int i : {0, 1, 3, 4})
         connect(Command1[i], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
@@ -85,22 +87,7 @@ void pproduto::Form_Load() {
         rotulos_[i]->setVisible(dividido);
     }
 
-    passo(4, [&] {
-        for (int r = 1; r <= GRID_CARTAZ->maxRows(); ++r) {
-            if (linhaDeFonte(r))
-                GRID_CARTAZ->setCellType(r, 2, CellType::ComboBox, fontesCartaz());
-            else if (linhaDeCor(r))
-                GRID_CARTAZ->setCellType(r, 2, CellType::ComboBox, coresCartaz());
-        }
-    });
-    passo(5, [&] {
-        std::vector<QString> valores;
-        for (int r = 1; r <= GRID_CARTAZ->maxRows(); ++r)
-            valores.push_back(GRID_CARTAZ->text(r, 2));
-        sincronizarCartaz(db, valores);
-        for (int r = 1; r <= static_cast<int>(valores.size()); ++r)
-            if (!linhasCartaz()[r - 1].coluna.isEmpty()) GRID_CARTAZ->setText(r, 2, valores[r - 1]);
-    });
+    passo(5, [&] { carregarGradeCartaz(db, *GRID_CARTAZ); });
 
     passo(6, [&] {
         // A count below 1 becomes the default and is stored.

@@ -140,6 +140,11 @@ private:
     void imprimirFicha();
     void mostrarRecusa(const ResultadoFicha& r);
 
+    // pproduto_cartaz.cpp: the poster queue List_etiq, at most six products.
+    // "Esp" (0) queues the product on screen, the sixth printing at once; the count (1) prints.
+    void Command27_Click(int indice);
+    void imprimirFilaCartaz();
+
     // pproduto_composicao.cpp: composite products, the editor Frame5 and the tab "Prod.Comp.".
     QWidget* construirFrame5();
     void construirAbaCompostos(QWidget* aba);
@@ -285,6 +290,9 @@ private:
     QPushButton* novapesquisa = nullptr;
     std::array<QPushButton*, 2> OUTRO{};
     std::array<QPushButton*, 2> Command5{};
+    // The poster queue: "Esp" and the count, which prints it.
+    std::array<QPushButton*, 2> Command27{};
+    QListWidget* List_etiq = nullptr;
     std::array<QPushButton*, 2> Command7{};
     QPushButton* Command30 = nullptr;
 

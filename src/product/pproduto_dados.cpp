@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace kv {
 
@@ -149,6 +150,28 @@ void sincronizarCartaz(Database& db, std::vector<QString>& valores) {
         }
     }
     t.commit();
+}
+
+QString linhaListaCartaz(const QString& descricao, const QString& codigo, const QString& digito,
+                         Money preco, const QString& estoque) {
+    // Written into one buffer of blanks: a catalogue's list makes one line per product.
+    QString linha(75, QLatin1Char(' '));
+    QChar* saida = linha.data();
+    const auto campo = [saida](QStringView texto, qsizetype inicio, qsizetype largura,
+                               bool direita) {
+        texto = texto.left(largura);
+        std::copy(texto.begin(), texto.end(),
+                  saida + inicio + (direita ? largura - texto.size() : 0));
+    };
+    campo(descricao, 0, 40, false);
+    campo(QString(codigo.trimmed() + QLatin1Char('-') + digito.trimmed()), 41, 14, true);
+    campo(preco.toString(2), 56, 10, true);
+    campo(estoque, 67, 8, true);
+    return linha;
+}
+
+QString codigoDaLinhaCartaz(const QString& linha) {
+    return linha.mid(41, 12).trimmed();
 }
 
 QString lerSemPrecos(const Paths& paths) {

@@ -57,6 +57,15 @@ bool linhaDeCor(int linha);
 // COMCODIGOCARTAZ2 being stored as "N" first. Throws DbError.
 void sincronizarCartaz(Database& db, std::vector<QString>& valores);
 
+// A line of the poster product lists, 75 characters: the description cut or padded to 40, a
+// blank, code "-" check digit (both trimmed) right-aligned in 14, a blank, the price "0.00"
+// right-aligned in 10, a blank and the stock right-aligned in 8 (blanks when empty). A longer
+// field keeps its first characters, so that every line keeps the layout.
+QString linhaListaCartaz(const QString& descricao, const QString& codigo, const QString& digito,
+                         Money preco, const QString& estoque);
+// The 12-digit product code of such a line: its characters 42 to 53, blanks removed.
+QString codigoDaLinhaCartaz(const QString& linha);
+
 // The first line of "C:\TVL\NQUERO.DAD" (the "without prices" flag), the file being created
 // with the line "0" when missing.
 QString lerSemPrecos(const Paths& paths);

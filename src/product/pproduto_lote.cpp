@@ -81,6 +81,26 @@ QString agora(const App& app) {
     return app.clock().now().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
 }
 
+// The release after the shelf tags: the products leave the list of prices changed by invoice
+// posting; METODO stays as it is.
+void liberarLote(App& app, const std::vector<LinhaEtiqueta>& linhas) {
+    if (!app.dialogs().ask(QStringLiteral("Confirma a liberação deste produtos?"),
+                           QString::fromLatin1(kTituloPellaro), Dialogs::Icon::Warning,
+                           Dialogs::Answer::No))
+        return;
+    Ampulheta ampulheta;
+    Database& db = app.mercado();
+    try {
+        Transaction t(db);
+        for (const LinhaEtiqueta& l : linhas)
+            db.exec(QStringLiteral("DELETE FROM ALTERADO WHERE CODIGO = ?"), {l.codigo});
+        t.commit();
+    } catch (const DbError& e) {
+        ampulheta.desligar();
+        app.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message());
+    }
+}
+
 } // namespace
 
 void pproduto::construirAbaLote(QWidget* aba) {
@@ -484,17 +504,18 @@ void pproduto::Command16_Click(int indice) {
     PedidoEtiqueta p;
     p.janela = PedidoEtiqueta::Janela::pproduto;
     p.botao = kBotoes[indice];
+    // The marks are taken before the save and the repeated search, which may rebuild the grid
+    // without the rows marked.
+    p.linhas = linhasMarcadas();
+    const bool comLinhas = grid4->maxRows() > 0;
     // The thermal labels print the stored products first; after labels on a direct printer
     // or the label file the click ends there, unsaved.
-    if (p.botao == PedidoEtiqueta::Botao::Termica) {
-        p.linhas = linhasMarcadas();
-        if (!etiquetas_.imprimir(p)) return;
-    }
+    if (p.botao == PedidoEtiqueta::Botao::Termica && !etiquetas_.imprimir(p)) return;
     if (!GRAVA_EM_LOTE()) return;
     iniciar_pesquisa();
-    if (p.botao == PedidoEtiqueta::Botao::Termica) return;
-    p.linhas = linhasMarcadas();
-    etiquetas_.imprimir(p);
+    if (p.botao == PedidoEtiqueta::Botao::Termica || !comLinhas) return;
+    if (!etiquetas_.imprimir(p)) return;
+    liberarLote(app_, p.linhas);
 }
 
 void pproduto::ordenarLote(int coluna) {

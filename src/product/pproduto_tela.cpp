@@ -1,6 +1,7 @@
 #include "product/pproduto.h"
 
 #include "platform/grid.h"
+#include "product/grade_cartaz.h"
 #include "product/pproduto_dados.h"
 
 #include <QCheckBox>
@@ -260,6 +261,12 @@ QWidget* pproduto::construirAbaFicha() {
     botoes->addWidget(Command18, 1, 2);
     botoes->addWidget(Command5[0], 1, 3);
     botoes->addWidget(Command5[1], 1, 4);
+    Command27[0] = botao(aba, QStringLiteral("Command27(0)"), QStringLiteral("Esp"));
+    Command27[1] = botao(aba, QStringLiteral("Command27(1)"), QString());
+    botoes->addWidget(Command27[0], 1, 5);
+    botoes->addWidget(Command27[1], 1, 6);
+    List_etiq = lista(aba, QStringLiteral("List_etiq"));
+    List_etiq->setVisible(false);
     botoes->addWidget(new QLabel(QStringLiteral("Impressora de etiquetas"), aba), 2, 0);
     botoes->addWidget(Combo3, 2, 1, 1, 4);
     esquerda->addLayout(botoes);
@@ -355,17 +362,7 @@ void pproduto::prepararGrades() {
     GRID_PRECOS_ESPECIAIS->setColLocked(4, true);
     GRID_PRECOS_ESPECIAIS->setSortOnHeadingClick(false);
 
-    const std::vector<LinhaCartaz>& linhas = linhasCartaz();
-    for (int r = 1; r <= static_cast<int>(linhas.size()); ++r) {
-        GRID_CARTAZ->setText(r, 1, linhas[r - 1].legenda);
-        GRID_CARTAZ->setText(r, 2, linhas[r - 1].padrao);
-        // Headings hold no value.
-        if (linhas[r - 1].coluna.isEmpty() && linhas[r - 1].padrao.isEmpty())
-            GRID_CARTAZ->setCellLocked(r, 2, true);
-    }
-    GRID_CARTAZ->setEditable(true);
-    GRID_CARTAZ->setColLocked(1, true);
-    GRID_CARTAZ->setSortOnHeadingClick(false);
+    prepararGradeCartaz(*GRID_CARTAZ, true);
     // The margin row and the daily sales under their "TOTAL:" row keep their order.
     grid3->setSortOnHeadingClick(false);
     GRID_VENDIDOS->setSortOnHeadingClick(false);

@@ -18,6 +18,7 @@ void criarEsquemaPrincipal(Database& db) {
     criarEsquemaMercado(db);
     criarEsquemaProdutos(db);
     criarEsquemaNotas(db);
+    criarEsquemaEtiquetas(db);
 }
 
 constexpr BancoCompartilhado kBancos[] = {
@@ -28,6 +29,7 @@ constexpr BancoCompartilhado kBancos[] = {
     {kArquivoFinanceiro, criarEsquemaFinanceiro},
     {kArquivoClientes, criarEsquemaClientes},
     {kArquivoTermica, criarEsquemaTermica},
+    {kArquivoPimaco, criarEsquemaPimaco},
 };
 
 } // namespace

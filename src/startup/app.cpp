@@ -17,6 +17,15 @@ ImpressoraTexto& App::impressora() {
     return *impressora_;
 }
 
+Relatorios& App::relatorios() {
+    if (!relatorios_) relatorios_ = std::make_unique<RelatoriosQt>(impressoras());
+    return *relatorios_;
+}
+
+void App::usarRelatorios(std::unique_ptr<Relatorios> relatorios) {
+    relatorios_ = std::move(relatorios);
+}
+
 void App::usarImpressoras(std::unique_ptr<Impressoras> impressoras) {
     impressoras_ = std::move(impressoras);
 }

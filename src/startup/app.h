@@ -6,6 +6,7 @@
 #include "platform/files.h"
 #include "platform/impressora_texto.h"
 #include "platform/printers.h"
+#include "platform/relatorio.h"
 #include "platform/window_registry.h"
 #include "startup/run_state.h"
 
@@ -43,6 +44,10 @@ public:
     // In place of the system's printers and of printing, before either is first used: tests.
     void usarImpressoras(std::unique_ptr<Impressoras> impressoras);
     void usarImpressora(std::unique_ptr<ImpressoraTexto> impressora);
+    // Where reports on sheets go (the current printer or a preview), made on first use; tests
+    // put a PDF folder or a recorder in its place.
+    Relatorios& relatorios();
+    void usarRelatorios(std::unique_ptr<Relatorios> relatorios);
 
     // The main database "DADOS\MERCADO.mdb" (one handle serves where the program kept four).
     Database& mercado() { return mercado_; }
@@ -78,6 +83,7 @@ private:
     Database clientes_;
     std::unique_ptr<Impressoras> impressoras_;
     std::unique_ptr<ImpressoraTexto> impressora_;
+    std::unique_ptr<Relatorios> relatorios_;
     // Last member: windows go before the databases they use.
     WindowRegistry windows_;
 };

@@ -6,6 +6,7 @@
 #include "platform/printers.h"
 #include "setup/loja.h"
 #include "support/impressora_gravada.h"
+#include "support/relatorios_gravados.h"
 #include "support/test_store.h"
 
 #include <QDir>
@@ -59,6 +60,9 @@ protected:
         auto gravada = std::make_unique<ImpressoraGravada>(app().impressoras());
         impressora = gravada.get();
         app().usarImpressora(std::move(gravada));
+        auto gravados = std::make_unique<RelatoriosGravados>();
+        relatorios = gravados.get();
+        app().usarRelatorios(std::move(gravados));
         escolherTermica(kImpressoraTermica);
     }
 
@@ -95,6 +99,8 @@ protected:
 
     TestStore store;
     ImpressoraGravada* impressora = nullptr;
+    // The sheet prints (shelf tags, posters, label sheets), kept instead of printed.
+    RelatoriosGravados* relatorios = nullptr;
 };
 
 } // namespace kv::test

@@ -7,6 +7,7 @@
 #include "platform/ini.h"
 #include "product/pproduto_fixture.h"
 #include "support/pdf_texto.h"
+#include "support/relatorios_gravados.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -67,7 +68,7 @@ protected:
 };
 
 TEST_F(ServicoEtiquetasTest, EachButtonRunsTheRoutineOfItsPrinterKind) {
-    enum Saida { Nada, Arquivo, Documento, Tsc, Datamax };
+    enum Saida { Nada, Arquivo, Documento, Tsc, Datamax, Folha };
     struct Caso {
         Janela janela;
         Botao botao;
@@ -93,7 +94,8 @@ TEST_F(ServicoEtiquetasTest, EachButtonRunsTheRoutineOfItsPrinterKind) {
         {Janela::pproduto, Botao::Termica, "C:\\ 4", Datamax, false},
         {Janela::pproduto, Botao::Termica, "C:\\ 9", Nada, true},
         // Shelf tags print on sheets.
-        {Janela::pproduto, Botao::Prateleira1, "C:\\ 2", Nada, true},
+        {Janela::pproduto, Botao::Prateleira1, "C:\\ 2", Folha, true},
+        {Janela::pproduto, Botao::Prateleira2, "C:\\ 4", Folha, true},
         {Janela::GERALPRD, Botao::Termica, "C:\\1", Arquivo, true},
         {Janela::GERALPRD, Botao::Termica, "C:\\ 2", Documento, true},
         {Janela::GERALPRD, Botao::Termica, "", Nada, true},
@@ -122,6 +124,7 @@ TEST_F(ServicoEtiquetasTest, EachButtonRunsTheRoutineOfItsPrinterKind) {
         QFile::remove(allegro());
         QFile::remove(porta());
         impressora->documentos.clear();
+        relatorios->emitidos.clear();
         store.dialogs().clear();
         // The new-product register asks how many Datamax labels whatever item 73 holds.
         if (c.janela == Janela::cprodut && c.saida == Datamax) store.dialogs().typed("1");
@@ -130,6 +133,7 @@ TEST_F(ServicoEtiquetasTest, EachButtonRunsTheRoutineOfItsPrinterKind) {
         EXPECT_EQ(servico.imprimir(p), c.segue) << nome.toStdString();
         EXPECT_EQ(QFile::exists(allegro()), c.saida == Arquivo) << nome.toStdString();
         EXPECT_EQ(!impressora->documentos.empty(), c.saida == Documento) << nome.toStdString();
+        EXPECT_EQ(!relatorios->emitidos.empty(), c.saida == Folha) << nome.toStdString();
         const QByteArray direto = naPorta();
         EXPECT_EQ(direto.startsWith("CLS\r\n"), c.saida == Tsc) << nome.toStdString();
         EXPECT_EQ(direto.startsWith("\x02"), c.saida == Datamax) << nome.toStdString();

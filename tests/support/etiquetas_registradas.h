@@ -14,7 +14,16 @@ public:
         return segue;
     }
     void encerrarDocumento() override { ++documentosEncerrados; }
+    void imprimirCartazes(const std::vector<QString>& codigos,
+                          const std::vector<QString>& gradeCartaz) override {
+        cartazes.push_back({codigos, gradeCartaz});
+    }
 
+    struct Cartazes {
+        std::vector<QString> codigos;
+        std::vector<QString> gradeCartaz;
+    };
+    std::vector<Cartazes> cartazes;
     std::vector<PedidoEtiqueta> pedidos;
     int documentosEncerrados = 0;
     // What imprimir answers: whether the button goes on with its own steps.

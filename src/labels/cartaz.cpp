@@ -1,0 +1,287 @@
+#include "labels/cartaz.h"
+
+#include "labels/etiquetas.h"
+#include "platform/db.h"
+#include "platform/quantity.h"
+#include "product/pproduto_dados.h"
+#include "startup/app.h"
+#include "startup/utilities.h"
+
+#include <QSqlQuery>
+#include <cmath>
+
+namespace kv {
+
+namespace {
+
+// Rows of the settings grid (1-based), as the Part numbers them. Each font row is followed by
+// its size; its italic, bold and underline rows are three to five rows below it.
+enum Linha {
+    Copias = 2,
+    Destaque = 3,
+    FonteTitulo = 6,
+    TamanhoTitulo = 7,
+    ItalicoTitulo = 9,
+    NegritoTitulo = 10,
+    FonteCorpo = 13,
+    FontePreco = 20,
+};
+
+QString celula(const std::vector<QString>& grade, int linha) {
+    const auto i = static_cast<std::size_t>(linha - 1);
+    return i < grade.size() ? grade[i] : QString();
+}
+
+QString bandeira(const std::vector<QString>& grade, int linha) {
+    return celula(grade, linha) == QLatin1String("S") ? QStringLiteral("T") : QStringLiteral("F");
+}
+
+QString numero(double valor) {
+    return QString::number(valor, 'g', 15);
+}
+
+QString tamanho(const std::vector<QString>& grade, int linha) {
+    return numero(valorNumerico(celula(grade, linha)));
+}
+
+// "SECTION;font;size;italic;bold;underline;F" of the group of rows from a font row.
+QString fonteSecao(const QString& secao, const std::vector<QString>& grade, int fonte) {
+    return secao + QLatin1Char(';') + celula(grade, fonte) + QLatin1Char(';') +
+           tamanho(grade, fonte + 1) + QLatin1Char(';') + bandeira(grade, fonte + 3) +
+           QLatin1Char(';') + bandeira(grade, fonte + 4) + QLatin1Char(';') +
+           bandeira(grade, fonte + 5) + QStringLiteral(";F");
+}
+
+FormulaRelatorio corCorpo(const CartazGravado& gravado) {
+    return {QStringLiteral("CORCORPO"), gravado.corCorpo};
+}
+
+bool poster(BotaoCartaz botao) {
+    return botao == BotaoCartaz::Cartaz1 || botao == BotaoCartaz::Cartaz2 ||
+           botao == BotaoCartaz::Cartaz3;
+}
+
+// A print job: `escrever` writes its rows and gives its run; rows and run are one transaction,
+// so a failure rolls the rows back and is shown.
+template <class Escrever> bool executarTrabalho(App& app, Escrever escrever) {
+    Database& db = app.mercado();
+    QString erro;
+    try {
+        Transaction t(db);
+        TrabalhoCreport trabalho(db, app.state.nome_maquina);
+        const ExecucaoRelatorio execucao = escrever(trabalho);
+        if (executarRelatorio(app, db, execucao, trabalho.chave(), &erro)) {
+            t.commit();
+            return true;
+        }
+    } catch (const DbError& e) {
+        erro = e.message();
+    }
+    mostrarErroRelatorio(app, erro);
+    return false;
+}
+
+// The general listing's two routines: the stored settings, then the run over its job.
+bool carregar(App& app, Database& db, const QString& chave, bool cartaz2) {
+    QString erro;
+    try {
+        // The listing's hidden grid has no values of its own: a missing row is made empty.
+        std::vector<QString> grade;
+        sincronizarCartaz(db, grade);
+        ExecucaoRelatorio execucao;
+        if (cartaz2) {
+            execucao.modelo =
+                comDestaque(grade) ? QStringLiteral("PROMOC.rpt") : QStringLiteral("PROMOCS.rpt");
+        } else {
+            execucao.modelo = QStringLiteral("CARTAZ.rpt");
+            execucao.formulas = formulasCartaz(grade, lerCartazGravado(db));
+        }
+        if (executarRelatorio(app, db, execucao, chave, &erro)) return true;
+    } catch (const DbError& e) {
+        erro = e.message();
+    }
+    mostrarErroRelatorio(app, erro);
+    return false;
+}
+
+} // namespace
+
+QString consultaListaCartaz() {
+    return QStringLiteral("SELECT DESCRICAO, COD_PRODUTO, DIGITO, PROMOCAOATIVA, PRECOPROMOCAO, "
+                          "PRECOVENDA, ESTOQUEATUAL FROM PRODUTOS");
+}
+
+QString textoEstoqueCartaz(double estoque) {
+    const double q = arredondarQuantidade(estoque);
+    // Whole quantities, most of a catalogue, without the slower conversion of a double.
+    if (q == std::trunc(q) && std::abs(q) < 1e15) return QString::number(static_cast<qint64>(q));
+    return numero(q);
+}
+
+QStringList linhasListaCartaz(Database& db) {
+    QStringList linhas;
+    QSqlQuery q = db.stream(consultaListaCartaz());
+    while (q.next()) {
+        const Money preco = Money::fromDb(q.value(q.value(3).toInt() > 0 ? 4 : 5));
+        linhas << linhaListaCartaz(q.value(0).toString(), q.value(1).toString(),
+                                   q.value(2).toString(), preco,
+                                   textoEstoqueCartaz(q.value(6).toDouble()));
+    }
+    return linhas;
+}
+
+CartazGravado lerCartazGravado(Database& db) {
+    const QVariantList l = db.linha(QStringLiteral(
+        "SELECT TITULO, CORTITULO, CORCORPO, CORPRECO, COMCODIGOCARTAZ2 FROM CARTAZ LIMIT 1"));
+    if (l.isEmpty()) return {};
+    return {l[0].toString(), l[1].toString(), l[2].toString(), l[3].toString(), l[4].toString()};
+}
+
+QString fonteCabecalhoCartaz(const std::vector<QString>& grade) {
+    return fonteSecao(QStringLiteral("HEADER"), grade, FonteTitulo);
+}
+
+QString fonteDetalheCartaz1(const std::vector<QString>& grade) {
+    return fonteSecao(QStringLiteral("DETAIL"), grade, FonteCorpo);
+}
+
+QString fonteRodapeCartaz(const std::vector<QString>& grade) {
+    return fonteSecao(QStringLiteral("FOOTER"), grade, FontePreco);
+}
+
+QString fonteDetalheCartaz2(const std::vector<QString>& grade) {
+    return QStringLiteral("DETAIL; ") + celula(grade, FonteTitulo) + QLatin1Char(';') +
+           numero(valorNumerico(celula(grade, TamanhoTitulo)) / 2 - 10) + QLatin1Char(';') +
+           bandeira(grade, ItalicoTitulo) + QLatin1Char(';') + bandeira(grade, NegritoTitulo) +
+           QStringLiteral(";F;F");
+}
+
+std::vector<FormulaRelatorio> formulasCartaz(const std::vector<QString>& grade,
+                                             const CartazGravado& gravado) {
+    return {{QStringLiteral("DESTAQUE"), celula(grade, Destaque)},
+            {QStringLiteral("TITULO"), gravado.titulo},
+            {QStringLiteral("CORTITULO"), gravado.corTitulo},
+            corCorpo(gravado),
+            {QStringLiteral("CORPRECO"), gravado.corPreco}};
+}
+
+bool comDestaque(const std::vector<QString>& grade) {
+    return celula(grade, Destaque).contains(QLatin1Char('S'));
+}
+
+void gravarCartaz(Database& db, const std::vector<QString>& grade) {
+    const std::vector<LinhaCartaz>& linhas = linhasCartaz();
+    QStringList colunas;
+    QStringList marcas;
+    QVariantList valores;
+    for (std::size_t i = 0; i < linhas.size(); ++i) {
+        if (linhas[i].coluna.isEmpty()) continue;
+        const QString texto = i < grade.size() ? grade[i] : QString();
+        colunas << linhas[i].coluna;
+        marcas << QStringLiteral("?");
+        valores << (linhas[i].numero ? QVariant(valorNumerico(texto)) : QVariant(texto));
+    }
+    Transaction t(db);
+    db.exec(QStringLiteral("DELETE FROM CARTAZ"));
+    db.exec(QStringLiteral("INSERT INTO CARTAZ (%1) VALUES (%2)")
+                .arg(colunas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
+            valores);
+    t.commit();
+}
+
+ExecucaoRelatorio execucaoCartaz(const App& app, BotaoCartaz botao,
+                                 const std::vector<QString>& grade, const CartazGravado& gravado) {
+    const bool destaque = comDestaque(grade);
+    ExecucaoRelatorio e;
+    e.destino = DestinoRelatorio::Janela;
+    switch (botao) {
+    case BotaoCartaz::Cartaz1:
+        e.modelo = destaque ? QStringLiteral("CARTAZ.rpt") : QStringLiteral("CARTAZS.rpt");
+        e.formulas = formulasCartaz(grade, gravado);
+        e.fontesSecao = {fonteCabecalhoCartaz(grade), fonteDetalheCartaz1(grade),
+                         fonteRodapeCartaz(grade)};
+        break;
+    case BotaoCartaz::Cartaz3:
+        e.modelo = QStringLiteral("CARTAZ3.rpt");
+        e.formulas = formulasCartaz(grade, gravado);
+        break;
+    case BotaoCartaz::Cartaz2:
+        e.modelo = destaque ? QStringLiteral("PROMOC.rpt") : QStringLiteral("PROMOCS.rpt");
+        e.formulas = {corCorpo(gravado)};
+        e.fontesSecao = {fonteDetalheCartaz2(grade)};
+        break;
+    case BotaoCartaz::Prateleiras1:
+        e.modelo = lojaQuiba(app) ? QStringLiteral("ETCODQUI.rpt") : QStringLiteral("ETIQPRAT.rpt");
+        break;
+    case BotaoCartaz::Prateleiras2:
+        e.modelo = lojaQuiba(app) ? QStringLiteral("ETCODQUI.rpt")
+                   : destaque     ? QStringLiteral("ETIQP01.rpt")
+                                  : QStringLiteral("ETIQP01S.rpt");
+        break;
+    case BotaoCartaz::CodigoBarras:
+        e.modelo = modeloCodigoBarras(app);
+        break;
+    }
+    return e;
+}
+
+std::vector<LinhaCreport> linhasBotaoCartaz(Database& db, BotaoCartaz botao,
+                                            const std::vector<QString>& codigos,
+                                            const std::vector<QString>& grade,
+                                            const CartazGravado& gravado) {
+    std::vector<ProdutoEtiqueta> produtos;
+    for (const QString& codigo : codigos)
+        if (std::optional<ProdutoEtiqueta> p = lerProdutoEtiqueta(db, codigo))
+            produtos.push_back(std::move(*p));
+
+    std::vector<LinhaCreport> linhas;
+    if (!poster(botao)) {
+        for (const ProdutoEtiqueta& p : produtos) {
+            const QString preco =
+                botao == BotaoCartaz::CodigoBarras ? textoValor(p.preco()) : p.preco().toString(2);
+            linhas.push_back(linhaPrateleira(p, preco, false));
+        }
+        return linhas;
+    }
+    // Copy 1 of every product, then copy 2, and so on.
+    const double copias = std::floor(valorNumerico(celula(grade, Copias)));
+    for (double copia = 1; copia <= copias; ++copia)
+        for (const ProdutoEtiqueta& p : produtos)
+            linhas.push_back(botao == BotaoCartaz::Cartaz2 ? linhaCartaz2(p, gravado.comCodigo)
+                                                           : linhaCartaz1(p));
+    return linhas;
+}
+
+bool imprimirCartaz(App& app, BotaoCartaz botao, const std::vector<QString>& codigos,
+                    const std::vector<QString>& grade) {
+    return executarTrabalho(app, [&](TrabalhoCreport& trabalho) {
+        Database& db = app.mercado();
+        const CartazGravado gravado = lerCartazGravado(db);
+        for (const LinhaCreport& l : linhasBotaoCartaz(db, botao, codigos, grade, gravado))
+            trabalho.escrever(l);
+        return execucaoCartaz(app, botao, grade, gravado);
+    });
+}
+
+void imprimirFilaCartaz(App& app, const std::vector<QString>& codigos,
+                        const std::vector<QString>& gradeCartaz) {
+    executarTrabalho(app, [&](TrabalhoCreport& trabalho) {
+        Database& db = app.mercado();
+        const CartazGravado gravado = lerCartazGravado(db);
+        // One poster per queued product, whatever the grid's copies say.
+        for (const QString& codigo : codigos)
+            if (std::optional<ProdutoEtiqueta> p = lerProdutoEtiqueta(db, codigo))
+                trabalho.escrever(linhaCartaz2(*p, gravado.comCodigo));
+        return execucaoCartaz(app, BotaoCartaz::Cartaz2, gradeCartaz, gravado);
+    });
+}
+
+bool carregacartaz(App& app, Database& db, const QString& chave) {
+    return carregar(app, db, chave, false);
+}
+
+bool carregacartaz2(App& app, Database& db, const QString& chave) {
+    return carregar(app, db, chave, true);
+}
+
+} // namespace kv

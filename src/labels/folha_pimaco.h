@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+namespace kv {
+
+class App;
+
+enum class FolhaPimaco {
+    Impressa,
+    SemQuantidade, // "Preciso da quantidade de etiquetas!" was shown: the focus goes to the count
+    Falhou,        // the reason was shown as "Ocorreu o erro: "; nothing printed
+};
+
+// "Imprimir Cód. EAN Pimaco 6080": the EAN-13 label sheet of the products of the 12-digit
+// codes, in order, `quantidade` labels each, starting at label position `inicial` (the
+// positions before it left blank), with the price when `comPreco`. `inicial` and `quantidade`
+// are the boxes' texts.
+FolhaPimaco imprimirPimaco6080(App& app, const std::vector<QString>& codigos,
+                               const QString& inicial, const QString& quantidade, bool comPreco);
+
+} // namespace kv

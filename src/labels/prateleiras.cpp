@@ -1,0 +1,123 @@
+#include "labels/prateleiras.h"
+
+#include "labels/etiquetas.h"
+#include "platform/ampulheta.h"
+#include "platform/db.h"
+#include "platform/dialogs.h"
+#include "product/flags.h"
+#include "startup/app.h"
+
+#include <functional>
+#include <optional>
+
+namespace kv {
+
+namespace {
+
+struct TagPedida {
+    QString codigo;
+    // The price at position 4, from the row or from the product read.
+    std::function<QVariant(const std::optional<ProdutoEtiqueta>&)> preco;
+};
+
+// One tag per row, each product's ETIQUETAS set to 1, and the report run, all in one
+// transaction: a failure leaves the flags and this machine's rows as they were.
+bool imprimirPrateleiras(App& app, const std::vector<TagPedida>& tags, bool segundoModelo) {
+    if (tags.empty()) return true;
+    Ampulheta ampulheta;
+    Database& db = app.mercado();
+    QString erro;
+    try {
+        Transaction t(db);
+        TrabalhoCreport trabalho(db, app.state.nome_maquina);
+        for (const TagPedida& tag : tags) {
+            // A product that cannot be read still takes its place on the sheet, blank.
+            const std::optional<ProdutoEtiqueta> produto = lerProdutoEtiqueta(db, tag.codigo);
+            if (produto) gravarContagemEtiquetas(db, tag.codigo, 1);
+            trabalho.escrever(linhaPrateleira(produto, tag.preco(produto), segundoModelo));
+        }
+        if (executarRelatorio(app, db, execucaoPrateleiras(segundoModelo), trabalho.chave(),
+                              &erro)) {
+            t.commit();
+            return true;
+        }
+    } catch (const DbError& e) {
+        erro = e.message();
+    }
+    ampulheta.desligar();
+    mostrarErroRelatorio(app, erro);
+    return false;
+}
+
+} // namespace
+
+ExecucaoRelatorio execucaoPrateleiras(bool segundoModelo) {
+    ExecucaoRelatorio e;
+    e.destino = DestinoRelatorio::Impressora;
+    if (segundoModelo) {
+        e.modelo = QStringLiteral("ETIQP01.rpt");
+        e.formulas = {FormulaRelatorio{}};
+    } else {
+        e.modelo = QStringLiteral("ETIQPRAT.rpt");
+    }
+    return e;
+}
+
+bool prateleirasLote(App& app, const std::vector<LinhaEtiqueta>& linhas, bool segundoModelo) {
+    std::vector<TagPedida> tags;
+    for (const LinhaEtiqueta& l : linhas) {
+        const QString preco =
+            l.promocao.trimmed() == QLatin1String("1") ? l.precoPromocao : l.precoVenda;
+        tags.push_back({l.codigo, [preco, segundoModelo](const std::optional<ProdutoEtiqueta>&) {
+                            return QVariant(segundoModelo ? precoDaTela(preco).toString() : preco);
+                        }});
+    }
+    return imprimirPrateleiras(app, tags, segundoModelo);
+}
+
+bool prateleirasPrecalt(App& app, const std::vector<LinhaPrecalt>& linhas, bool segundoModelo) {
+    std::vector<TagPedida> tags;
+    for (const LinhaPrecalt& l : linhas) {
+        if (!l.marcada()) continue;
+        tags.push_back({l.codigo.section(QLatin1Char('-'), 0, 0).trimmed(),
+                        [segundoModelo](const std::optional<ProdutoEtiqueta>& produto) {
+                            if (!produto) return QVariant();
+                            const Money preco = produto->preco();
+                            return QVariant(segundoModelo ? preco.toString() : textoValor(preco));
+                        }});
+    }
+    return imprimirPrateleiras(app, tags, segundoModelo);
+}
+
+bool liberarPrecalt(App& app, std::vector<LinhaPrecalt>& linhas, int metodo) {
+    if (!app.dialogs().ask(QStringLiteral("Confirma a liberação dos produtos marcados?"),
+                           QString::fromLatin1(kTituloPellaro), Dialogs::Icon::Warning,
+                           Dialogs::Answer::No))
+        return false;
+    Ampulheta ampulheta;
+    // A product listed twice is released once, by its first marked row.
+    std::vector<LinhaPrecalt> restantes = linhas;
+    for (size_t i = 0; i < restantes.size(); ++i) {
+        if (!restantes[i].marcada()) continue;
+        const QString codigo = restantes[i].codigo;
+        for (size_t j = restantes.size(); j-- > i + 1;)
+            if (restantes[j].codigo == codigo)
+                restantes.erase(restantes.begin() + static_cast<std::ptrdiff_t>(j));
+    }
+    const Alteracao alteracao = metodo == 2 ? Alteracao::Liberado : Alteracao::SemEtiquetas;
+    Database& db = app.mercado();
+    try {
+        Transaction t(db);
+        for (const LinhaPrecalt& l : restantes)
+            if (l.marcada()) marcarAlteracao(db, l.codigo.left(12), alteracao);
+        t.commit();
+    } catch (const DbError& e) {
+        ampulheta.desligar();
+        mostrarErroRelatorio(app, e.message());
+        return false;
+    }
+    linhas = std::move(restantes);
+    return true;
+}
+
+} // namespace kv

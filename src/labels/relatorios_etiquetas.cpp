@@ -1,0 +1,119 @@
+#include "labels/relatorios_etiquetas.h"
+
+#include "platform/db.h"
+#include "startup/app.h"
+
+#include <QSqlQuery>
+#include <QUuid>
+
+namespace kv {
+
+namespace {
+
+// Between the machine's name and the job's own key; no machine name holds it.
+constexpr QChar kSeparador = QLatin1Char('|');
+
+} // namespace
+
+QString novaChaveTrabalho(const QString& maquina) {
+    return maquina + kSeparador + QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+void limparTrabalhosDaMaquina(Database& db, const QString& tabela, const QString& maquina) {
+    const QString prefixo = maquina + kSeparador;
+    db.exec(QStringLiteral("DELETE FROM %1 WHERE SUBSTR(TRABALHO, 1, ?) = ?").arg(tabela),
+            {prefixo.size(), prefixo});
+}
+
+TrabalhoCreport::TrabalhoCreport(Database& db, const QString& maquina)
+    : db_(db), chave_(novaChaveTrabalho(maquina)) {
+    limparTrabalhosDaMaquina(db_, QStringLiteral("creport"), maquina);
+}
+
+void TrabalhoCreport::escrever(const LinhaCreport& linha) {
+    QVariantList valores;
+    for (const QVariant& v : linha)
+        valores << (v.isValid() && !v.isNull() ? QVariant(v.toString()) : QVariant());
+    valores << chave_;
+    db_.exec(QStringLiteral("INSERT INTO creport (CAMPO1, CAMPO2, CAMPO3, CAMPO4, CAMPO5, CAMPO6, "
+                            "TRABALHO) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+             valores);
+    ++linhas_;
+}
+
+std::vector<LinhaCreport> lerTrabalho(Database& db, const QString& chave) {
+    std::vector<LinhaCreport> linhas;
+    QSqlQuery q = db.query(QStringLiteral("SELECT CAMPO1, CAMPO2, CAMPO3, CAMPO4, CAMPO5, CAMPO6 "
+                                          "FROM creport WHERE TRABALHO = ? ORDER BY ID"),
+                           {chave});
+    while (q.next()) {
+        LinhaCreport l;
+        for (int i = 0; i < 6; ++i)
+            if (!q.value(i).isNull()) l[i] = q.value(i).toString();
+        linhas.push_back(l);
+    }
+    return linhas;
+}
+
+QString textoValor(Money valor) {
+    QString t = valor.toString(4);
+    while (t.endsWith(QLatin1Char('0')))
+        t.chop(1);
+    if (t.endsWith(QLatin1Char('.'))) t.chop(1);
+    return t;
+}
+
+LinhaCreport linhaPrateleira(const std::optional<ProdutoEtiqueta>& produto, const QVariant& preco,
+                             bool cortarArroba) {
+    LinhaCreport l;
+    if (produto) {
+        l[0] = produto->codigo.trimmed();
+        l[1] = produto->digito.trimmed();
+        l[2] = cortarArroba ? antesDaArroba(produto->descricao) : produto->descricao;
+        l[3] = produto->unidade;
+    }
+    l[4] = preco;
+    return l;
+}
+
+LinhaCreport linhaCartaz1(const ProdutoEtiqueta& produto) {
+    LinhaCreport l;
+    l[2] = produto.descricao.trimmed();
+    l[3] = (QStringLiteral("R$ ") + produto.preco().toString()).trimmed();
+    return l;
+}
+
+LinhaCreport linhaCartaz2(const ProdutoEtiqueta& produto, const QString& comCodigo) {
+    LinhaCreport l = linhaCartaz1(produto);
+    l[4] = (produto.codigo.trimmed() + QLatin1Char(' ') + produto.digito.trimmed()).trimmed();
+    l[5] = comCodigo.trimmed();
+    return l;
+}
+
+bool executarRelatorio(App& app, Database& db, const ExecucaoRelatorio& execucao,
+                       const QString& chave, QString* erro) {
+    std::optional<Relatorio> relatorio;
+    try {
+        relatorio = montarModelo(execucao, lerTrabalho(db, chave), erro);
+    } catch (const DbError& e) {
+        if (erro) *erro = e.message();
+        return false;
+    }
+    return relatorio && app.relatorios().emitir(*relatorio, execucao.destino, erro);
+}
+
+void mostrarErroRelatorio(App& app, const QString& erro) {
+    app.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + erro,
+                           QString::fromLatin1(kTituloPellaro));
+}
+
+bool lojaQuiba(const App& app) {
+    return app.item(1).toUpper().contains(QLatin1String("QUIBA"));
+}
+
+QString modeloCodigoBarras(const App& app) {
+    if (lojaQuiba(app)) return QStringLiteral("ETCODQUI.rpt");
+    return QStringLiteral("ETCOD") + app.item(22).trimmed() + QStringLiteral(".rpt");
+}
+
+} // namespace kv
