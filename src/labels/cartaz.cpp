@@ -14,7 +14,7 @@ namespace kv {
 
 namespace {
 
-// Rows of the settings grid (1-based), as the Part numbers them. Each font row is followed by
+// Rows of the settings grid (1-based). Each font row is followed by
 // its size; its italic, bold and underline rows are three to five rows below it.
 enum Linha {
     Copias = 2,
@@ -59,26 +59,6 @@ FormulaRelatorio corCorpo(const CartazGravado& gravado) {
 bool poster(BotaoCartaz botao) {
     return botao == BotaoCartaz::Cartaz1 || botao == BotaoCartaz::Cartaz2 ||
            botao == BotaoCartaz::Cartaz3;
-}
-
-// A print job: `escrever` writes its rows and gives its run; rows and run are one transaction,
-// so a failure rolls the rows back and is shown.
-template <class Escrever> bool executarTrabalho(App& app, Escrever escrever) {
-    Database& db = app.mercado();
-    QString erro;
-    try {
-        Transaction t(db);
-        TrabalhoCreport trabalho(db, app.state.nome_maquina);
-        const ExecucaoRelatorio execucao = escrever(trabalho);
-        if (executarRelatorio(app, db, execucao, trabalho.chave(), &erro)) {
-            t.commit();
-            return true;
-        }
-    } catch (const DbError& e) {
-        erro = e.message();
-    }
-    mostrarErroRelatorio(app, erro);
-    return false;
 }
 
 // The general listing's two routines: the stored settings, then the run over its job.
@@ -254,7 +234,7 @@ std::vector<LinhaCreport> linhasBotaoCartaz(Database& db, BotaoCartaz botao,
 
 bool imprimirCartaz(App& app, BotaoCartaz botao, const std::vector<QString>& codigos,
                     const std::vector<QString>& grade) {
-    return executarTrabalho(app, [&](TrabalhoCreport& trabalho) {
+    return imprimirTrabalho(app, [&](TrabalhoCreport& trabalho) {
         Database& db = app.mercado();
         const CartazGravado gravado = lerCartazGravado(db);
         for (const LinhaCreport& l : linhasBotaoCartaz(db, botao, codigos, grade, gravado))
@@ -265,7 +245,7 @@ bool imprimirCartaz(App& app, BotaoCartaz botao, const std::vector<QString>& cod
 
 void imprimirFilaCartaz(App& app, const std::vector<QString>& codigos,
                         const std::vector<QString>& gradeCartaz) {
-    executarTrabalho(app, [&](TrabalhoCreport& trabalho) {
+    imprimirTrabalho(app, [&](TrabalhoCreport& trabalho) {
         Database& db = app.mercado();
         const CartazGravado gravado = lerCartazGravado(db);
         // One poster per queued product, whatever the grid's copies say.

@@ -24,29 +24,16 @@ struct TagPedida {
 // transaction: a failure leaves the flags and this machine's rows as they were.
 bool imprimirPrateleiras(App& app, const std::vector<TagPedida>& tags, bool segundoModelo) {
     if (tags.empty()) return true;
-    Ampulheta ampulheta;
-    Database& db = app.mercado();
-    QString erro;
-    try {
-        Transaction t(db);
-        TrabalhoCreport trabalho(db, app.state.nome_maquina);
+    return imprimirTrabalho(app, [&](TrabalhoCreport& trabalho) {
+        Database& db = app.mercado();
         for (const TagPedida& tag : tags) {
             // A product that cannot be read still takes its place on the sheet, blank.
             const std::optional<ProdutoEtiqueta> produto = lerProdutoEtiqueta(db, tag.codigo);
             if (produto) gravarContagemEtiquetas(db, tag.codigo, 1);
             trabalho.escrever(linhaPrateleira(produto, tag.preco(produto), segundoModelo));
         }
-        if (executarRelatorio(app, db, execucaoPrateleiras(segundoModelo), trabalho.chave(),
-                              &erro)) {
-            t.commit();
-            return true;
-        }
-    } catch (const DbError& e) {
-        erro = e.message();
-    }
-    ampulheta.desligar();
-    mostrarErroRelatorio(app, erro);
-    return false;
+        return execucaoPrateleiras(segundoModelo);
+    });
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "labels/relatorios_etiquetas.h"
 
+#include "platform/ampulheta.h"
 #include "platform/db.h"
 #include "startup/app.h"
 
@@ -100,6 +101,27 @@ bool executarRelatorio(App& app, Database& db, const ExecucaoRelatorio& execucao
         return false;
     }
     return relatorio && app.relatorios().emitir(*relatorio, execucao.destino, erro);
+}
+
+bool imprimirTrabalho(App& app,
+                      const std::function<ExecucaoRelatorio(TrabalhoCreport&)>& escrever) {
+    Ampulheta ampulheta;
+    Database& db = app.mercado();
+    QString erro;
+    try {
+        Transaction t(db);
+        TrabalhoCreport trabalho(db, app.state.nome_maquina);
+        const ExecucaoRelatorio execucao = escrever(trabalho);
+        if (executarRelatorio(app, db, execucao, trabalho.chave(), &erro)) {
+            t.commit();
+            return true;
+        }
+    } catch (const DbError& e) {
+        erro = e.message();
+    }
+    ampulheta.desligar();
+    mostrarErroRelatorio(app, erro);
+    return false;
 }
 
 void mostrarErroRelatorio(App& app, const QString& erro) {

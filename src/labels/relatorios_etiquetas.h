@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -101,6 +102,11 @@ Relatorio montarPimaco6080(const std::vector<RegistroPimaco>& registros);
 // reason in *erro (an unknown template, a printer that refused it).
 bool executarRelatorio(App& app, Database& db, const ExecucaoRelatorio& execucao,
                        const QString& chave, QString* erro);
+// A sheet print over `creport` on the main database: `escrever` writes the job's rows (and
+// whatever else the print changes there) and gives the run. Rows, changes and run are one
+// transaction: a DbError or a run that fails rolls them all back and is shown as
+// "Ocorreu o erro: ". Returns whether it printed.
+bool imprimirTrabalho(App& app, const std::function<ExecucaoRelatorio(TrabalhoCreport&)>& escrever);
 // A failing shelf-tag, poster or sheet print: "Ocorreu o erro: " and the reason.
 void mostrarErroRelatorio(App& app, const QString& erro);
 
