@@ -15,7 +15,6 @@
 #include <QApplication>
 #include <QSqlQuery>
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 #include <memory>
 
 namespace {
@@ -72,12 +71,6 @@ kv::CriteriosLote criterios() {
     c.sazonalidades = {kSazonalidade};
     c.data_compra = true;
     return c;
-}
-
-void zerarPico() {
-    malloc_trim(0);
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly)) f.write("5");
 }
 
 // The search as the tab runs it: the rows into grid4 and GRID6.

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <malloc.h>
 
 // A field of /proc/self/status ("VmRSS:", "VmHWM:") in MiB, for the benchmarks' memory counters.
 inline double statusMiB(const char* campo) {
@@ -12,4 +13,12 @@ inline double statusMiB(const char* campo) {
         if (linha.startsWith(chave))
             return linha.mid(chave.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
     return 0;
+}
+
+// Lets VmHWM start again from the memory held now, after the heap has given back what it keeps
+// free.
+inline void zerarPico() {
+    malloc_trim(0);
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly)) f.write("5");
 }

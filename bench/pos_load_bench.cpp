@@ -25,19 +25,10 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 #include <map>
 #include <memory>
 
 namespace {
-
-// Lets VmHWM start again from the memory held now, after the heap has given back what it keeps
-// free (else a load could hold the catalogue in memory freed earlier and show no growth).
-void zerarPico() {
-    malloc_trim(0);
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly)) f.write("5");
-}
 
 // One demo store per catalogue size, made on first use and kept until the run ends; main drops
 // them while Qt is still up.

@@ -39,8 +39,7 @@ ResultadoFicha auditoriaNaoGravada() {
 }
 
 ResultadoFicha semPermissao() {
-    return recusa(QStringLiteral("Operador sem permissão para alterar produtos."), kTituloPellaro,
-                  Dialogs::Icon::Warning);
+    return recusa(QString::fromUtf8(kSemPermissaoFicha), kTituloPellaro, Dialogs::Icon::Warning);
 }
 
 ResultadoFicha naoCadastrado() {

@@ -215,6 +215,8 @@ std::optional<ItemLista> produtoVizinho(Database& db, const QString& codigo, Sen
 
 // The read-only profile: ALTERAR1 is "13".
 bool fichaSomenteLeitura(const RunState& s);
+// What a refused save says.
+inline constexpr char kSemPermissaoFicha[] = "Operador sem permissão para alterar produtos.";
 // The operator may save products: level above 0 and not the read-only profile.
 bool podeGravarFicha(const RunState& s);
 // The operator may delete and deactivate products: level 2 and not the read-only profile.

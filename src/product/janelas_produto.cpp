@@ -1,7 +1,9 @@
 #include "product/janelas_produto.h"
 
 #include "product/cprodut_minimo.h"
+#include "product/imp_txt.h"
 #include "product/pproduto.h"
+#include "product/ttransp.h"
 #include "startup/app.h"
 
 namespace kv {
@@ -10,6 +12,8 @@ void registrarJanelasProduto(App& app, EtiquetasServico& etiquetas) {
     app.windows().add(QStringLiteral("pproduto"),
                       [&app, &etiquetas] { return new pproduto(app, etiquetas); });
     app.windows().add(QStringLiteral("cprodut"), [&app] { return new cprodut(app); });
+    app.windows().add(QStringLiteral("ttransp"), [&app] { return new ttransp(app); });
+    app.windows().add(QStringLiteral("imp_txt"), [&app] { return new imp_txt(app); });
 }
 
 } // namespace kv

@@ -5,8 +5,9 @@ namespace kv {
 class App;
 class EtiquetasServico;
 
-// Registers the product record "pproduto", whose label buttons print through `etiquetas`, and
-// the new-product register "cprodut".
+// Registers the product record "pproduto", whose label buttons print through `etiquetas`, the
+// new-product register "cprodut", the product transport "ttransp" and the price import
+// "imp_txt".
 void registrarJanelasProduto(App& app, EtiquetasServico& etiquetas);
 
 } // namespace kv

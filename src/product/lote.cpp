@@ -236,8 +236,7 @@ ResultadoLote gravarLote(App& app, const GravacaoLote& g) {
     const RunState& s = app.state;
     const char* const kTitulo = kTituloPellaro;
     if (!podeGravarFicha(s))
-        return recusaLote(QStringLiteral("Operador sem permissão para alterar produtos."), kTitulo,
-                          Dialogs::Icon::Warning);
+        return recusaLote(QString::fromUtf8(kSemPermissaoFicha), kTitulo, Dialogs::Icon::Warning);
     bool desativa = false;
     for (const LinhaGravacaoLote& l : g.linhas) {
         if ((l.desativar || l.excluir) && !podeExcluirFicha(s))

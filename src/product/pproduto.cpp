@@ -235,6 +235,7 @@ void pproduto::aplicarDireitos() {
     // Seasons are stored as soon as the list is left.
     List4->setEnabled(grava);
     Command22[1]->setEnabled(grava);
+    Command40[2]->setEnabled(grava);
     // The label button saves the product as well.
     Command5[0]->setEnabled(grava && !s.item(29).trimmed().isEmpty());
     for (QWidget* w : std::initializer_list<QWidget*>{Text13, Text14, Check4})
@@ -286,6 +287,7 @@ void pproduto::LERCOMBO() {
     for (QComboBox* c : Combo1)
         c->setCurrentIndex(-1);
     preencherGruposCompostos(grupos);
+    preencherGruposLimites(grupos);
 }
 
 void pproduto::SSTab1_Click(int aba) {

@@ -223,6 +223,16 @@ private:
     // The loaded copy's row of result row `linha`, found by its product code; 0: none.
     int linhaCopia(int linha) const;
 
+    // pproduto_limites.cpp: the tab "Qt.Limit.", the quantity limits per sale.
+    void construirAbaLimites(QWidget* aba);
+    // Entering the tab: the group filter refilled, "Gravar alterações" by the operator's rights.
+    void preencherGruposLimites(const QStringList& grupos);
+    void Command40_Click(int indice);
+    void listarQtLimite();
+    // Every "Limitado a" cell to 0, on screen only.
+    void zerarQtLimite();
+    void gravarQtLimite();
+
     // pproduto_ncm.cpp: the tab "NCM".
     enum class OrigemNcm { Ficha, Lote };
     void construirAbaNcm(QWidget* aba);
@@ -349,6 +359,11 @@ private:
     QLabel* Label6 = nullptr;
     // `coluna_descricao_lote`: the description column searched, shown and stored.
     QString coluna_descricao_lote = QStringLiteral("DESCRICAO");
+
+    // The tab "Qt.Limit.".
+    QComboBox* Combo5 = nullptr;
+    std::array<QPushButton*, 3> Command40{};
+    Grid* grid_qt_limite = nullptr;
 
     // The tab "NCM".
     OrigemNcm origem_ncm = OrigemNcm::Ficha;

@@ -114,6 +114,7 @@ void pproduto::construirTela() {
     }
     construirAbaLote(SSTab1->widget(1));
     construirAbaCompostos(SSTab1->widget(7));
+    construirAbaLimites(SSTab1->widget(8));
     construirAbaNcm(SSTab1->widget(9));
     layout->addWidget(construirFrame5());
     prepararGrades();
