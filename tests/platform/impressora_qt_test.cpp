@@ -10,26 +10,13 @@
 #include <gtest/gtest.h>
 
 using namespace kv;
+using namespace kv::test;
 using kv::test::textoDoPdf;
 
 namespace {
 
 const QString kArgox = QStringLiteral("Argox OS-214");
 const QString kLaser = QStringLiteral("Laser");
-
-QString saidaDe(const QString& programa, const QStringList& argumentos) {
-    QProcess p;
-    p.start(programa, argumentos);
-    EXPECT_TRUE(p.waitForFinished(30000)) << programa.toStdString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// A value of `pdfinfo`'s report, such as "Pages" or "Page size".
-QString infoDoPdf(const QString& caminho, const QString& campo) {
-    const QRegularExpression linha(QStringLiteral("^") + campo + QStringLiteral(":\\s*(.*)$"),
-                                   QRegularExpression::MultilineOption);
-    return linha.match(saidaDe(QStringLiteral("pdfinfo"), {caminho})).captured(1).trimmed();
-}
 
 // The words of a PDF's first page with the left, top and right of their boxes, in points.
 struct Palavra {

@@ -10,24 +10,12 @@
 #include <gtest/gtest.h>
 
 using namespace kv;
+using namespace kv::test;
 using kv::test::textoDoPdf;
 
 namespace {
 
 constexpr double kPontosPorMm = 72 / 25.4;
-
-QString saidaDe(const QString& programa, const QStringList& argumentos) {
-    QProcess p;
-    p.start(programa, argumentos);
-    EXPECT_TRUE(p.waitForFinished(30000)) << programa.toStdString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-QString infoDoPdf(const QString& caminho, const QString& campo) {
-    const QRegularExpression linha(QStringLiteral("^") + campo + QStringLiteral(":\\s*(.*)$"),
-                                   QRegularExpression::MultilineOption);
-    return linha.match(saidaDe(QStringLiteral("pdfinfo"), {caminho})).captured(1).trimmed();
-}
 
 // The words of a PDF with their boxes in points, page after page.
 struct Palavra {
