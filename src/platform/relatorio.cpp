@@ -95,11 +95,6 @@ void prepararPagina(QPrinter& printer, const Relatorio& r) {
 
 } // namespace
 
-int Relatorio::paginas() const {
-    const int n = std::max(1, porPagina());
-    return std::max<int>(1, static_cast<int>((celulas.size() + n - 1) / n));
-}
-
 bool desenharRelatorio(const Relatorio& r, QPagedPaintDevice& dispositivo, QPainter& pintor) {
     const Escala escala(dispositivo);
     const int porPagina = std::max(1, r.porPagina());

@@ -51,7 +51,6 @@ struct Relatorio {
     std::vector<CelulaRelatorio> celulas;
 
     int porPagina() const { return colunas * linhas; }
-    int paginas() const;
 };
 
 // Draws the report onto a printer or a PDF writer already set up with its page: one page per
