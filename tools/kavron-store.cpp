@@ -8,6 +8,7 @@
 // on that PostgreSQL server (the password comes from ~/.pgpass or PGPASSFILE). --mover moves the
 // one-machine store in FOLDER onto the server instead.
 #include "platform/files.h"
+#include "setup/bancada_demo.h"
 #include "setup/dfe_demo.h"
 #include "setup/financeiro_demo.h"
 #include "setup/loja.h"
@@ -119,11 +120,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     // The demo's DF-e documents and the monitor folder that reads them, for this user's drive C:,
-    // its finance and its invoices.
+    // its finance, its purchases and what the product record's workbench tabs work on.
     const kv::Paths caminhos(QDir(pasta).absolutePath(), kv::Paths::fromEnvironment().driveCRoot());
     if (opcoes.demo && (!kv::criarDfeDemo(caminhos, opcoes.hoje, &erro) ||
                         !kv::criarFinanceiroDemo(caminhos, opcoes.hoje, &erro) ||
-                        !kv::criarNotasDemo(caminhos, opcoes.hoje, &erro))) {
+                        !kv::criarComprasAntigasDemo(caminhos, opcoes.hoje, &erro) ||
+                        !kv::criarNotasDemo(caminhos, opcoes.hoje, &erro) ||
+                        !kv::criarBancadaDemo(caminhos, opcoes.hoje, &erro))) {
         err << erro << "\n";
         return 1;
     }

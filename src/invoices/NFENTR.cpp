@@ -204,7 +204,7 @@ void NFENTR::showEvent(QShowEvent* evento) {
 
 void NFENTR::Form_Activate() {
     // The stock window's caption refresh and automatic load wait while an invoice is typed.
-    if (auto* estoque = qobject_cast<Estoque*>(app_.windows().loaded(QStringLiteral("Estoque")))) {
+    if (auto* estoque = janelaEstoque(app_)) {
         estoque->Timer1->stop();
         estoque->Timer2->stop();
     }
@@ -225,8 +225,7 @@ void NFENTR::closeEvent(QCloseEvent* evento) {
             QStringLiteral("Atenção, esta nota não foi salva, deseja sair dela assim mesmo?"),
             titulo(), Dialogs::Icon::Critical, Dialogs::Answer::No)) {
         evento->ignore();
-        if (auto* estoque =
-                qobject_cast<Estoque*>(app_.windows().loaded(QStringLiteral("Estoque")))) {
+        if (auto* estoque = janelaEstoque(app_)) {
             estoque->Timer1->start();
             estoque->Timer2->start();
         }

@@ -223,7 +223,7 @@ void NFENTRAUTO::showEvent(QShowEvent* evento) {
 
 void NFENTRAUTO::Form_Activate() {
     // The stock window's caption refresh and automatic load wait while an invoice is entered.
-    if (auto* estoque = qobject_cast<Estoque*>(app_.windows().loaded(QStringLiteral("Estoque")))) {
+    if (auto* estoque = janelaEstoque(app_)) {
         estoque->Timer1->stop();
         estoque->Timer2->stop();
     }

@@ -1,7 +1,7 @@
 #include "invoices/viewnota.h"
 
 #include "common/imprimirgrid.h"
-#include "invoices/ver_nota.h"
+#include "common/ver_nota.h"
 #include "platform/ampulheta.h"
 #include "platform/db.h"
 #include "startup/app.h"

@@ -25,13 +25,9 @@ const QString kMotivoJournal = QStringLiteral("Ajuste estoque");
 const QString kOrigem = QStringLiteral("Cadastro de produtos");
 const QString kMotivoForcado = QStringLiteral("Forçou quantidade");
 
-ResultadoFicha recusa(const QString& mensagem, Dialogs::Icon icone = Dialogs::Icon::None) {
-    return {false, mensagem, QString::fromUtf8(kTituloPellaro), icone};
-}
-
 ResultadoFicha semPermissao() {
-    return recusa(QStringLiteral("Operador sem permissão para ajustar o estoque."),
-                  Dialogs::Icon::Warning);
+    return recusaFicha(QStringLiteral("Operador sem permissão para ajustar o estoque."),
+                       Dialogs::Icon::Warning);
 }
 
 // The audit routine has told the operator; the adjustment is rolled back.
@@ -171,7 +167,7 @@ ajustar(App& app, const QString& codigo,
         r.anterior = movido.anterior;
         r.atual = movido.atual;
     } catch (const DbError& e) {
-        return recusa(QStringLiteral("Ocorreu o erro: ") + e.message(), Dialogs::Icon::Critical);
+        return falhaGravacaoFicha(e);
     }
     return r;
 }
@@ -186,7 +182,7 @@ ResultadoAjuste ajustarEstoque(App& app, const AjusteEstoque& a) {
     const double q = quantidadeAjuste(a.quantidade);
     if (q == 0) return {};
     if (a.sentido == SentidoAjuste::Nenhum)
-        return recusa(QStringLiteral("Escolha REDUÇÃO ou ACRÉSCIMO."));
+        return recusaFicha(QStringLiteral("Escolha REDUÇÃO ou ACRÉSCIMO."));
     const bool reducao = a.sentido == SentidoAjuste::Reducao;
     if (reducao ? !podeExcluirFicha(app.state) : !podeGravarFicha(app.state)) return semPermissao();
 
@@ -205,8 +201,9 @@ ResultadoAjuste ajustarEstoque(App& app, const AjusteEstoque& a) {
 ResultadoAjuste gravarQuantidade(App& app, const QString& cod_produto, const QString& quantidade) {
     if (!podeGravarFicha(app.state)) return semPermissao();
     if (!ehNumero(quantidade))
-        return recusa(QStringLiteral("Digite a quantidade em números, com ponto para as decimais."),
-                      Dialogs::Icon::Warning);
+        return recusaFicha(
+            QStringLiteral("Digite a quantidade em números, com ponto para as decimais."),
+            Dialogs::Icon::Warning);
     const QString codigo = cod_produto.trimmed();
     return ajustar(app, codigo,
                    [&](AnexoMovimentacao& journal, const Produto& p, QString& auditoria) {

@@ -4,6 +4,7 @@
 #include "platform/quantity.h"
 #include "product/ficha_interno.h"
 #include "product/sazonalidade.h"
+#include "startup/app.h"
 #include "startup/run_state.h"
 #include "startup/utilities.h"
 
@@ -469,6 +470,20 @@ bool fichaSomenteLeitura(const RunState& s) {
 
 bool podeGravarFicha(const RunState& s) {
     return s.nivel_operador > 0 && !fichaSomenteLeitura(s);
+}
+
+ResultadoFicha recusaFicha(const QString& mensagem, Dialogs::Icon icone) {
+    return {false, mensagem, QString::fromUtf8(kTituloPellaro), icone};
+}
+
+ResultadoFicha semPermissaoFicha() {
+    return recusaFicha(QString::fromUtf8(kSemPermissaoFicha), Dialogs::Icon::Warning);
+}
+
+ResultadoFicha falhaGravacaoFicha(const DbError& e, const QString& codigo) {
+    QString mensagem = QStringLiteral("Ocorreu o erro: ") + e.message();
+    if (!codigo.trimmed().isEmpty()) mensagem += QStringLiteral(" - produto ") + codigo.trimmed();
+    return recusaFicha(mensagem, Dialogs::Icon::Critical);
 }
 
 bool podeExcluirFicha(const RunState& s) {

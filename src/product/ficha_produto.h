@@ -11,6 +11,8 @@
 
 namespace kv {
 
+class DbError;
+
 class App;
 class Database;
 struct RunState;
@@ -237,6 +239,14 @@ struct ResultadoFicha {
     CampoFicha campo = CampoFicha::Nenhum;
     explicit operator bool() const { return ok; }
 };
+
+// A refusal or failure under the program's title.
+ResultadoFicha recusaFicha(const QString& mensagem, Dialogs::Icon icone = Dialogs::Icon::None);
+// kSemPermissaoFicha, as a warning.
+ResultadoFicha semPermissaoFicha();
+// A save over many products that the database refused: "Ocorreu o erro: ", the engine's message
+// and, when one was being written, the product's code.
+ResultadoFicha falhaGravacaoFicha(const DbError& e, const QString& codigo = {});
 
 struct GravacaoFicha {
     FichaProduto ficha;                    // the record as it is now

@@ -11,14 +11,6 @@
 
 namespace kv {
 
-namespace {
-
-ResultadoFicha recusa(const QString& mensagem, Dialogs::Icon icone) {
-    return {false, mensagem, QString::fromUtf8(kTituloPellaro), icone};
-}
-
-} // namespace
-
 QString consultaLimites(const QString& grupo, QVariantList& params) {
     params.clear();
     const QString g = grupo.trimmed();
@@ -53,14 +45,14 @@ double lerLimite(const QString& celula) {
 }
 
 ResultadoFicha gravarLimites(App& app, const std::vector<LimiteDigitado>& linhas) {
-    if (!podeGravarFicha(app.state))
-        return recusa(QString::fromUtf8(kSemPermissaoFicha), Dialogs::Icon::Warning);
+    if (!podeGravarFicha(app.state)) return semPermissaoFicha();
     Database& db = app.mercado();
     const LimiteDigitado* atual = nullptr;
     try {
-        Transaction t(db);
+        // Prepared before the transaction, so that a rollback finds no statement to free.
         QSqlQuery gravar =
             db.prepare(QStringLiteral("UPDATE PRODUTOS SET PRECO2 = ? WHERE COD_PRODUTO = ?"));
+        Transaction t(db);
         for (const LimiteDigitado& l : linhas) {
             atual = &l;
             gravar.bindValue(0, lerLimite(l.celula));
@@ -70,9 +62,7 @@ ResultadoFicha gravarLimites(App& app, const std::vector<LimiteDigitado>& linhas
         atual = nullptr;
         t.commit();
     } catch (const DbError& e) {
-        QString mensagem = QStringLiteral("Ocorreu o erro: ") + e.message();
-        if (atual) mensagem += QStringLiteral(" - produto ") + atual->codigo.trimmed();
-        return recusa(mensagem, Dialogs::Icon::Critical);
+        return falhaGravacaoFicha(e, atual ? atual->codigo : QString());
     }
     return {};
 }

@@ -235,7 +235,10 @@ void pproduto::aplicarDireitos() {
     // Seasons are stored as soon as the list is left.
     List4->setEnabled(grava);
     Command22[1]->setEnabled(grava);
-    Command40[2]->setEnabled(grava);
+    // The workbench tabs' writers.
+    for (QPushButton* b : {Command8[1], Command10[1], Command11[2], Command13, Command20[1],
+                           Command24[2], Command40[2]})
+        b->setEnabled(grava);
     // The label button saves the product as well.
     Command5[0]->setEnabled(grava && !s.item(29).trimmed().isEmpty());
     for (QWidget* w : std::initializer_list<QWidget*>{Text13, Text14, Check4})
@@ -297,7 +300,12 @@ void pproduto::SSTab1_Click(int aba) {
     }
     if (aba == 0) selecionarUltVendas();
     if (aba == 1) entrarAbaLote();
+    if (aba == 2) entrarAbaTroca();
+    if (aba == 3) encarte();
+    if (aba == 4) entrarAbaEncarte();
+    if (aba == 6) entrarAbaDiversos();
     if (aba == 9) carregarNcm();
+    if (aba == 4 || aba == 5 || aba >= 7) atualizarFile1();
 }
 
 void pproduto::Check4_Click() {

@@ -223,6 +223,96 @@ private:
     // The loaded copy's row of result row `linha`, found by its product code; 0: none.
     int linhaCopia(int linha) const;
 
+    // pproduto_diversos.cpp: the tab "Diversos" and its pages (SSTab4).
+    void construirAbaDiversos(QWidget* aba);
+
+    // pproduto_fornecedores.cpp: "Êste produto", the purchase and supplier history; the
+    // purchase invoice opened from grid1 and by "&Remont Nota".
+    void construirEsteProduto(QWidget* pagina);
+    // Entering "Diversos": the first page shows the product on screen.
+    void entrarAbaDiversos();
+    void Command2_Click();
+    // Page 0 forgets the picked supplier; page 1 lists the supplier's products.
+    void SSTab3_Click(int pagina);
+    void listar_fornecedores();
+    // A click on a row of grid_fornecedores (or on a title, after the sort) picks its supplier.
+    void escolherFornecedor(int linha);
+    void PREENCHEFORNECEDOR();
+    void pesquisa_fornecedor();
+    void LISTAR_PRODUTOS_DO_FORNECEDOR();
+    void Command14_Click();
+    // Double click on a row of grid1: the purchase's invoice in the viewer.
+    void grid1_DblClick(int linha);
+    // The viewer shown on the keys handed over; afterwards `modo_abertura` = 2.
+    void abrirNota(const QString& numero, const QString& serie);
+
+    // pproduto_troca.cpp: the tab "&Troca", exchanges and returns.
+    void construirAbaTroca(QWidget* aba);
+    // Entering the tab: the list emptied, the search field focused.
+    void entrarAbaTroca();
+    // Click on Option44(i): the search mode.
+    void Option44_Click(int indice);
+    void Command8_Click(int indice);
+    void Text3_GotFocus();
+    // Text3 left for `destino`.
+    void Text3_LostFocus(const QWidget* destino);
+    void Text3_Change();
+    void PROCURAR_PRODUTO();
+    void PROCURAR_PRODUTO_POR_DESCRICAO();
+    void procurar_produto_POR_CODIGO();
+    void SELECIONAR_PRODUTO_PARA_O_GRID10();
+    // Deletes grid10's row `linha`.
+    void removerLinhaTroca(int linha);
+    void EFETUAR_ALTERACOES();
+
+    // pproduto_promocao.cpp: the tabs "Em promoção" and "Imp/Exp Encarte".
+    void construirAbaPromocao(QWidget* aba);
+    void construirAbaEncarte(QWidget* aba);
+    // Entering "Em promoção": the products on promotion listed.
+    void encarte();
+    // Entering "Imp/Exp Encarte": folder, export button and proposed file name.
+    void entrarAbaEncarte();
+    // File1 lists the ".ENC" files of the folder in Text5.
+    void atualizarFile1();
+    void voltar_encarte();
+    void imprimir_promocao();
+    // Text5 left: its folder becomes arqconf.txt's line.
+    void gravarArqconf();
+    // The folder of Text5 as a local folder.
+    QString pastaDoEncarte() const;
+    void EXPORTACAO();
+    void IMPORTACAO();
+    void ativar_todos();
+    void imprimirgrid_nao_encontrados();
+
+    // pproduto_coletor.cpp: the tab "Coletor", the price collector's file.
+    void construirAbaColetor(QWidget* aba);
+    // "Agora": a collector file chosen, copied to its working copy and listed.
+    void PROCURAR_ARQUIVO();
+    // List3 from the working copy: the header and the lines whose price differs.
+    void LISTA_COLETA();
+    // The listed product with its latest purchases and sale prices; the header clears the view.
+    void List3_Click(int linha);
+    // "Gravar": the corrections of grid33 into the product.
+    void Command13_Click();
+
+    // pproduto_impostos.cpp: the pages "Produtos com Supervisor" and
+    // "Sem NCM/PIS/COFINS/IPI/CFOP" of "Diversos".
+    void construirSupervisor(QWidget* pagina);
+    void construirSemImpostos(QWidget* pagina);
+    void listar_superv();
+    // Opening the tax page: Combo7 filled, missing tax values stored as 0 or empty.
+    void prepararSemImpostos();
+    // "Desmarcar todos" (0), "Gravar" (1) and "Imprimir" (2) of the supervisor page.
+    void Command20_Click(int indice);
+    void imprimir_superv();
+    // "Listar" (0), "Imprimir" (1) and "Gravar" (2) of the tax page.
+    void Command24_Click(int indice);
+    // GRID_NCM filled for Combo7's entry, or with the NCM codes TESTAR_NCM lacks (Command29).
+    void listarImpostos(bool foraDaTabela);
+    void gravarSemImpostos();
+    void IMPRIMIR_NCM();
+
     // pproduto_limites.cpp: the tab "Qt.Limit.", the quantity limits per sale.
     void construirAbaLimites(QWidget* aba);
     // Entering the tab: the group filter refilled, "Gravar alterações" by the operator's rights.
@@ -359,6 +449,65 @@ private:
     QLabel* Label6 = nullptr;
     // `coluna_descricao_lote`: the description column searched, shown and stored.
     QString coluna_descricao_lote = QStringLiteral("DESCRICAO");
+
+    // The tab "Diversos".
+    QTabWidget* SSTab4 = nullptr;
+
+    // "Êste produto" and "&Remont Nota".
+    QPushButton* Command2 = nullptr;
+    QTabWidget* SSTab3 = nullptr;
+    Grid* Grid_produto = nullptr;
+    Grid* GRID_COPIA = nullptr;
+    Grid* grid_fornecedores = nullptr;
+    QLabel* Label16 = nullptr;
+    QPushButton* Command14 = nullptr;
+    QComboBox* Combo_fornecedor = nullptr;
+    QPushButton* Command15 = nullptr;
+    Grid* GRID_PRODUTO_DO_FORNECEDOR = nullptr;
+    // `fornecedor_selecionado`: the trade name last picked in grid_fornecedores; empty: none.
+    QString fornecedor_selecionado;
+
+    // The tab "&Troca".
+    std::array<QRadioButton*, 2> Option44{};
+    QLineEdit* Text3 = nullptr;
+    QListWidget* List2 = nullptr;
+    Grid* grid10 = nullptr;
+    std::array<QPushButton*, 6> Command8{};
+
+    // The tabs "Em promoção" and "Imp/Exp Encarte".
+    Grid* grid_promocao = nullptr;
+    std::array<QPushButton*, 3> Command10{}; // 1 and 2
+    QLineEdit* Text5 = nullptr;
+    QLineEdit* Text6 = nullptr;
+    QListWidget* File1 = nullptr;
+    std::array<QPushButton*, 4> Command11{};
+    Grid* GRID_PROM_PROVISORIA = nullptr;
+    Grid* grid_nao_encontrados = nullptr;
+    std::array<QLabel*, 2> Label12{};
+
+    // The tab "Coletor".
+    QTabWidget* SSTab2 = nullptr;
+    QPushButton* Command12 = nullptr;
+    QLabel* Label13 = nullptr;
+    std::array<QRadioButton*, 2> Option3{};
+    QListWidget* List3 = nullptr;
+    Grid* grid33 = nullptr;
+    Grid* grid11 = nullptr;
+    Grid* grid12 = nullptr;
+    QPushButton* Command13 = nullptr;
+    // `arquivo_coleta`: the working copy of the chosen file; empty before one is chosen.
+    QString arquivo_coleta;
+    // `linha_preco_alterada`: the row of grid33 whose price the operator touched (5 "Venda",
+    // 6 "Promoção"), 0 for none since the product was shown.
+    int linha_preco_alterada = 0;
+
+    // "Produtos com Supervisor" and "Sem NCM/PIS/COFINS/IPI/CFOP".
+    Grid* Grid_supervisor = nullptr;
+    std::array<QPushButton*, 3> Command20{};
+    QComboBox* Combo7 = nullptr;
+    Grid* GRID_NCM = nullptr;
+    std::array<QPushButton*, 3> Command24{};
+    QPushButton* Command29 = nullptr;
 
     // The tab "Qt.Limit.".
     QComboBox* Combo5 = nullptr;

@@ -21,7 +21,6 @@ namespace {
 // Columns of grid_qt_limite.
 constexpr int kCodigo = 1;
 constexpr int kLimite = 3;
-// The tab's page in SSTab1.
 
 } // namespace
 

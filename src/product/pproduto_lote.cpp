@@ -430,8 +430,7 @@ bool pproduto::GRAVA_EM_LOTE() {
     }
     Label5->setNum(grid4->maxRows());
 
-    if (auto* estoque = qobject_cast<Estoque*>(app_.windows().loaded(QStringLiteral("Estoque"))))
-        estoque->atualizarTitulo();
+    if (auto* estoque = janelaEstoque(app_)) estoque->atualizarTitulo();
     return true;
 }
 

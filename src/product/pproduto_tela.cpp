@@ -113,6 +113,11 @@ void pproduto::construirTela() {
         SSTab1->addTab(pagina, QString::fromUtf8(aba));
     }
     construirAbaLote(SSTab1->widget(1));
+    construirAbaTroca(SSTab1->widget(2));
+    construirAbaPromocao(SSTab1->widget(3));
+    construirAbaEncarte(SSTab1->widget(4));
+    construirAbaColetor(SSTab1->widget(5));
+    construirAbaDiversos(SSTab1->widget(6));
     construirAbaCompostos(SSTab1->widget(7));
     construirAbaLimites(SSTab1->widget(8));
     construirAbaNcm(SSTab1->widget(9));
@@ -303,6 +308,8 @@ QWidget* pproduto::construirAbaFicha() {
     GRID_VENDIDOS = grade(aba, QStringLiteral("GRID_VENDIDOS"),
                           {QStringLiteral("Data"), QStringLiteral("Vendidos")}, 0);
     direita->addWidget(grid1, 2);
+    Command2 = botao(aba, QStringLiteral("Command2"), QStringLiteral("&Remont Nota"));
+    direita->addWidget(Command2, 0, Qt::AlignLeft);
     auto* historicos = new QHBoxLayout;
     historicos->addWidget(grid2);
     historicos->addWidget(grid3);

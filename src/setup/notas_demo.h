@@ -13,4 +13,9 @@ class Paths;
 // whose databases exist. False with the reason in *erro.
 bool criarNotasDemo(const Paths& paths, const QDate& hoje, QString* erro = nullptr);
 
+// Older purchases of products of the first posted invoice and a few more, from two other demo
+// suppliers, posted 40 and 20 days before `hoje`, so that a product's purchase history shows
+// several suppliers and prices. Runs before criarNotasDemo, whose invoices are the newest.
+bool criarComprasAntigasDemo(const Paths& paths, const QDate& hoje, QString* erro = nullptr);
+
 } // namespace kv

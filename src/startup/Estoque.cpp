@@ -231,6 +231,10 @@ void Estoque::verificarProdutos() {
     }
 }
 
+Estoque* janelaEstoque(App& app) {
+    return qobject_cast<Estoque*>(app.windows().loaded(QStringLiteral("Estoque")));
+}
+
 void Estoque::atualizarTitulo() {
     setWindowTitle(tituloEstoque(existemPromocoes(app_.mercado()), cargaAutomaticaLigada(app_)));
 }

@@ -129,4 +129,8 @@ inline constexpr const char* kEnderecoDownload = "https://www.kavron.com.br/tran
 // The program ends once the event loop is running (at once when it already is).
 void encerrarPrograma();
 
+// The stock window when it is loaded, for the windows that refresh its caption or hold its
+// timers; null otherwise.
+Estoque* janelaEstoque(App& app);
+
 } // namespace kv

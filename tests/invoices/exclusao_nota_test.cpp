@@ -3,6 +3,7 @@
 #include "platform/files.h"
 #include "startup/schema.h"
 #include "support/banco_teste.h"
+#include "support/linhas_teste.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -16,18 +17,6 @@ using Estado = ResultadoExclusaoNota::Estado;
 const QString kOutroCnpj = QStringLiteral("99.999.999/0001-99");
 
 // Every row of the statement, its values joined by "|".
-QStringList linhas(Database& db, const QString& sql, const QVariantList& params = {}) {
-    QStringList r;
-    QSqlQuery q = db.query(sql, params);
-    while (q.next()) {
-        QStringList valores;
-        for (int i = 0; i < q.record().count(); ++i)
-            valores << (q.value(i).isNull() ? QStringLiteral("<null>") : q.value(i).toString());
-        r << valores.join(QLatin1Char('|'));
-    }
-    return r;
-}
-
 class ExclusaoNotaTest : public LsnfentrFixture {
 protected:
     // Invoice 123 of series 1 with the three products, invoice 124 with FEIJAO; ACUCAR is made
@@ -52,15 +41,17 @@ protected:
             .toDouble();
     }
     QStringList ultimaNota(const QString& codigo, const char* tabela = "PRODUTOS") {
-        return linhas(db(),
-                      QStringLiteral("SELECT ULTIMANOTA, ULTIMASERIE FROM %1 WHERE COD_PRODUTO = ?")
-                          .arg(QString::fromLatin1(tabela)),
-                      {codigo});
+        return linhasDaConsulta(
+            db(),
+            QStringLiteral("SELECT ULTIMANOTA, ULTIMASERIE FROM %1 WHERE COD_PRODUTO = ?")
+                .arg(QString::fromLatin1(tabela)),
+            {codigo});
     }
     QStringList titulos123() {
-        return linhas(app().financeiro(),
-                      QStringLiteral("SELECT FORNECEDOR_ID FROM N_CONTA_PAGAR WHERE TITULO = '123' "
-                                     "ORDER BY INDICE"));
+        return linhasDaConsulta(
+            app().financeiro(),
+            QStringLiteral("SELECT FORNECEDOR_ID FROM N_CONTA_PAGAR WHERE TITULO = '123' "
+                           "ORDER BY INDICE"));
     }
 
     // What a deletion may touch in the four databases and the audit file.
@@ -69,23 +60,27 @@ protected:
         const auto juntar = [&r](const char* nome, const QStringList& l) {
             r << QString::fromLatin1(nome) << l;
         };
-        juntar("NFISCAL", linhas(db(), QStringLiteral("SELECT NNOTA, SERIE, CODPRODUTO, QUANTIDADE "
-                                                      "FROM NFISCAL ORDER BY NNOTA, CODPRODUTO")));
-        juntar(
-            "PRODUTOS",
-            linhas(db(), QStringLiteral("SELECT COD_PRODUTO, ESTOQUEATUAL, DEPOSITO, ULTIMANOTA, "
+        juntar("NFISCAL",
+               linhasDaConsulta(db(), QStringLiteral("SELECT NNOTA, SERIE, CODPRODUTO, QUANTIDADE "
+                                                     "FROM NFISCAL ORDER BY NNOTA, CODPRODUTO")));
+        juntar("PRODUTOS",
+               linhasDaConsulta(
+                   db(), QStringLiteral("SELECT COD_PRODUTO, ESTOQUEATUAL, DEPOSITO, ULTIMANOTA, "
                                         "ULTIMASERIE FROM PRODUTOS ORDER BY COD_PRODUTO")));
-        juntar("INATIVOS",
-               linhas(db(), QStringLiteral("SELECT COD_PRODUTO, ESTOQUEATUAL, ULTIMANOTA, "
-                                           "ULTIMASERIE FROM PRODUTOS_INATIVOS")));
-        juntar("XML", linhas(db(), QStringLiteral("SELECT XML_ENTRADA FROM XML_ENTRADA "
-                                                  "ORDER BY XML_ENTRADA")));
-        juntar("MOVIMENTACAO", linhas(journal, QStringLiteral("SELECT COD_PRODUTO, MOTIVO FROM "
-                                                              "MOVIMENTACAO ORDER BY 1, 2")));
+        juntar("INATIVOS", linhasDaConsulta(
+                               db(), QStringLiteral("SELECT COD_PRODUTO, ESTOQUEATUAL, ULTIMANOTA, "
+                                                    "ULTIMASERIE FROM PRODUTOS_INATIVOS")));
+        juntar("XML", linhasDaConsulta(db(), QStringLiteral("SELECT XML_ENTRADA FROM XML_ENTRADA "
+                                                            "ORDER BY XML_ENTRADA")));
+        juntar("MOVIMENTACAO",
+               linhasDaConsulta(journal, QStringLiteral("SELECT COD_PRODUTO, MOTIVO FROM "
+                                                        "MOVIMENTACAO ORDER BY 1, 2")));
         for (const char* t : {"N_CONTA_PAGAR", "CONTA_PAGAR", "P_CONTA_PAGAR"})
-            juntar(t, linhas(app().financeiro(), QStringLiteral("SELECT INDICE FROM %1 ORDER BY 1")
-                                                     .arg(QString::fromLatin1(t))));
-        juntar("LIXEIRA", linhas(dfe, QStringLiteral("SELECT chave FROM LIXEIRA ORDER BY 1")));
+            juntar(t, linhasDaConsulta(app().financeiro(),
+                                       QStringLiteral("SELECT INDICE FROM %1 ORDER BY 1")
+                                           .arg(QString::fromLatin1(t))));
+        juntar("LIXEIRA",
+               linhasDaConsulta(dfe, QStringLiteral("SELECT chave FROM LIXEIRA ORDER BY 1")));
         juntar("AUDITORIA", auditoria());
         return r;
     }
@@ -130,22 +125,23 @@ TEST_P(ExclusaoItem28Test, EveryLinesStockComesBackWithWhatPostingLeft) {
     // stock.
     EXPECT_EQ(ultimaNota(kP1), QStringList{QStringLiteral(" | ")});
     EXPECT_EQ(ultimaNota(kP2), QStringList{QStringLiteral("124|1")});
-    EXPECT_EQ(ultimaNota(kP3, "PRODUTOS_INATIVOS"), QStringList{QStringLiteral("<null>|<null>")});
+    EXPECT_EQ(ultimaNota(kP3, "PRODUTOS_INATIVOS"), QStringList{QStringLiteral("nulo|nulo")});
     EXPECT_EQ(valor("ESTOQUEATUAL", kP3, "PRODUTOS_INATIVOS"), 12);
 
-    EXPECT_EQ(linhas(journal,
-                     QStringLiteral("SELECT COD_PRODUTO, QTD_ANTERIOR, QTD_MOVIMENTO, QTD_FINAL, "
-                                    "OPERADOR FROM MOVIMENTACAO WHERE MOTIVO = ? AND ORIGEM = ? "
-                                    "ORDER BY COD_PRODUTO"),
-                     {QStringLiteral("Exclusão Nota 123"),
-                      QStringLiteral("Exclusão de nota de entrada")}),
-              (QStringList{kP1 + QStringLiteral("|34|24|10|") + app().state.codigo_operador,
-                           kP2 + QStringLiteral("|14|6|8|") + app().state.codigo_operador}));
+    EXPECT_EQ(
+        linhasDaConsulta(
+            journal,
+            QStringLiteral("SELECT COD_PRODUTO, QTD_ANTERIOR, QTD_MOVIMENTO, QTD_FINAL, "
+                           "OPERADOR FROM MOVIMENTACAO WHERE MOTIVO = ? AND ORIGEM = ? "
+                           "ORDER BY COD_PRODUTO"),
+            {QStringLiteral("Exclusão Nota 123"), QStringLiteral("Exclusão de nota de entrada")}),
+        (QStringList{kP1 + QStringLiteral("|34|24|10|") + app().state.codigo_operador,
+                     kP2 + QStringLiteral("|14|6|8|") + app().state.codigo_operador}));
 
     // The key of 123 can be posted again; the bin keeps its row.
-    EXPECT_EQ(linhas(db(), QStringLiteral("SELECT XML_ENTRADA FROM XML_ENTRADA")),
+    EXPECT_EQ(linhasDaConsulta(db(), QStringLiteral("SELECT XML_ENTRADA FROM XML_ENTRADA")),
               QStringList{chave(QStringLiteral("124"), QStringLiteral("1"))});
-    EXPECT_EQ(linhas(dfe, QStringLiteral("SELECT COUNT(*) FROM LIXEIRA")),
+    EXPECT_EQ(linhasDaConsulta(dfe, QStringLiteral("SELECT COUNT(*) FROM LIXEIRA")),
               QStringList{QStringLiteral("2")});
 
     // The supplier's payable of 123 with its instalments; the other supplier's stays.
@@ -175,13 +171,14 @@ TEST_F(ExclusaoNotaTest, ASeriesGoesAloneAndWithoutSeriesEveryOneGoes) {
     lancar(nota(QStringLiteral("123"), QStringLiteral("1"), {{kP1, 24}}));
     lancar(nota(QStringLiteral("123"), QStringLiteral("2"), {{kP2, 6}}));
     ASSERT_EQ(excluir(QStringLiteral("123"), QStringLiteral("2")).estado, Estado::Excluida);
-    EXPECT_EQ(linhas(db(), QStringLiteral("SELECT SERIE FROM NFISCAL")), QStringList{"1"});
+    EXPECT_EQ(linhasDaConsulta(db(), QStringLiteral("SELECT SERIE FROM NFISCAL")),
+              QStringList{"1"});
     EXPECT_EQ(valor("ESTOQUEATUAL", kP1), 34);
     EXPECT_EQ(valor("ESTOQUEATUAL", kP2), 5);
     EXPECT_EQ(ultimaNota(kP1), QStringList{QStringLiteral("123|1")});
     EXPECT_EQ(ultimaNota(kP2), QStringList{QStringLiteral(" | ")});
     // Only the key of series 2, though the bin lists series 1 first for the number.
-    EXPECT_EQ(linhas(db(), QStringLiteral("SELECT XML_ENTRADA FROM XML_ENTRADA")),
+    EXPECT_EQ(linhasDaConsulta(db(), QStringLiteral("SELECT XML_ENTRADA FROM XML_ENTRADA")),
               QStringList{chave(QStringLiteral("123"), QStringLiteral("1"))});
 
     lancar(nota(QStringLiteral("123"), QStringLiteral("2"), {{kP2, 6}}));

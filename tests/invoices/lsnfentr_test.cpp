@@ -1,5 +1,5 @@
+#include "common/ver_nota.h"
 #include "invoices/lsnfentr_fixture.h"
-#include "invoices/ver_nota.h"
 #include "platform/grid.h"
 #include "registers/cfornec.h"
 #include "support/banco_teste.h"

@@ -9,6 +9,7 @@
 #include "startup/utilities.h"
 #include "support/banco_teste.h"
 #include "support/duas_copias.h"
+#include "support/linhas_teste.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -21,19 +22,6 @@ namespace {
 const QString kArroz = QStringLiteral("100000000001");
 const QString kFeijao = QStringLiteral("200000000002");
 const QDate kHoje(2026, 3, 10);
-
-// The columns of every row of a query, joined by "|".
-QStringList linhas(Database& db, const QString& sql, const QVariantList& params = {}) {
-    QSqlQuery q = db.query(sql, params);
-    QStringList todas;
-    while (q.next()) {
-        QStringList campos;
-        for (int i = 0; i < q.record().count(); ++i)
-            campos << (q.value(i).isNull() ? QStringLiteral("nulo") : q.value(i).toString());
-        todas << campos.join(QLatin1Char('|'));
-    }
-    return todas;
-}
 
 class AjusteEstoqueTest : public LojaTeste {
 protected:
@@ -106,8 +94,9 @@ protected:
     QStringList journal() {
         Database j;
         EXPECT_TRUE(j.openShared(caminhoMovimentacao(app().paths())));
-        return linhas(j, "SELECT DATA_MOVIMENTO, COD_PRODUTO, DESCRICAO, QTD_ANTERIOR, "
-                         "QTD_MOVIMENTO, QTD_FINAL, OPERADOR, MOTIVO, ORIGEM FROM MOVIMENTACAO");
+        return linhasDaConsulta(
+            j, "SELECT DATA_MOVIMENTO, COD_PRODUTO, DESCRICAO, QTD_ANTERIOR, "
+               "QTD_MOVIMENTO, QTD_FINAL, OPERADOR, MOTIVO, ORIGEM FROM MOVIMENTACAO");
     }
     int contar(const char* tabela) {
         return inteiro(QStringLiteral("SELECT count(*) FROM ") + tabela);
@@ -166,8 +155,9 @@ TEST_F(AjusteEstoqueTest, RelativeAdjustmentsMoveTheStockAndItsSplit) {
                               "|1<MARIA>00020000|Ajuste estoque|Cadastro de produtos"});
         // The cost history: stock before, the change with its sign, stock after.
         const QString q = QString::number(valorNumerico(j[1]) * (reducao ? -1 : 1));
-        EXPECT_EQ(linhas(db(), "SELECT COD_PRODUTO, DATA, AGORA, FORNECEDOR, PRECO, QUANTIDADE, "
-                               "qt_COMPRADA, qt_atual, NOTAFISCAL FROM MEDIACUSTO"),
+        EXPECT_EQ(linhasDaConsulta(
+                      db(), "SELECT COD_PRODUTO, DATA, AGORA, FORNECEDOR, PRECO, QUANTIDADE, "
+                            "qt_COMPRADA, qt_atual, NOTAFISCAL FROM MEDIACUSTO"),
                   QStringList{"100000000001|2026-03-10|09:30:00|QUEBRA|50000|20|" + q + "|" + j[2] +
                               "|"});
         EXPECT_EQ(contar("SAIDAS"), reducao ? 1 : 0);
@@ -179,16 +169,18 @@ TEST_F(AjusteEstoqueTest, RelativeAdjustmentsMoveTheStockAndItsSplit) {
 
 TEST_F(AjusteEstoqueTest, ExitAndEntryRowsDescribeTheProductAndTheReason) {
     ASSERT_TRUE(ajustar(SentidoAjuste::Reducao, "3", "VENCIDO"));
-    EXPECT_EQ(linhas(db(), "SELECT codigoproduto, DESCRICAO, precovenda, grupo, quantidade, data, "
-                           "origem FROM SAIDAS"),
+    EXPECT_EQ(linhasDaConsulta(
+                  db(), "SELECT codigoproduto, DESCRICAO, precovenda, grupo, quantidade, data, "
+                        "origem FROM SAIDAS"),
               QStringList{"100000000001|ARROZ|80000|MERCEARIA|3|2026-03-10|"
                           "VENCIDO POR 1<MARIA>00020000"});
 
     ASSERT_TRUE(ajustar(SentidoAjuste::Acrescimo, "4", "ACHADO"));
-    EXPECT_EQ(linhas(db(), "SELECT CGCFORNECEDOR, RAZAOSOCIAL, NNOTA, SERIE, DEMISSA, VALLIQ, "
-                           "VALICMS, VALIPI, VALTOTAL, CODPRODUTO, DESCRICAO, QTD, QUANTIDADE, "
-                           "VALOR, PRECOCUSTO, ACRESCIMO, PRECOFINAL, TOTAL, PRECOVENDAANTERIOR, "
-                           "PERCENTUALLUCRO, PRECOVENDA, UNIDADE, DATAENTRADA FROM NFISCAL"),
+    EXPECT_EQ(linhasDaConsulta(
+                  db(), "SELECT CGCFORNECEDOR, RAZAOSOCIAL, NNOTA, SERIE, DEMISSA, VALLIQ, "
+                        "VALICMS, VALIPI, VALTOTAL, CODPRODUTO, DESCRICAO, QTD, QUANTIDADE, "
+                        "VALOR, PRECOCUSTO, ACRESCIMO, PRECOFINAL, TOTAL, PRECOVENDAANTERIOR, "
+                        "PERCENTUALLUCRO, PRECOVENDA, UNIDADE, DATAENTRADA FROM NFISCAL"),
               QStringList{"ACHADO POR 1<MARIA>00020000|ACHADO POR 1<MARIA>00020000|||"
                           "2026-03-10|0|0|0|0|100000000001|ARROZ|4|4|0|50000|0|80000|0|75000|60|"
                           "80000|UN|2026-03-10"});
@@ -219,15 +211,16 @@ TEST_F(AjusteEstoqueTest, KitchenUseIsAPaidExpenseOnItsOwnAccount) {
         const ResultadoAjuste r = ajustar(SentidoAjuste::Reducao, "2", QString::fromLatin1(motivo));
         ASSERT_TRUE(r) << r.mensagem.toStdString();
     }
-    EXPECT_EQ(linhas(db(), "SELECT CODIGO, DESCRICAO FROM DESPESAS"),
+    EXPECT_EQ(linhasDaConsulta(db(), "SELECT CODIGO, DESCRICAO FROM DESPESAS"),
               QStringList{"10.1|USO COZINHA"});
     const QString pagar = "2026-03-10|2026-03-10|100000|10.1 USO COZINHA|"
                           "2 UN de ARROZ (1000000000011)|10.1|0";
-    EXPECT_EQ(linhas(db(), "SELECT DATAVENCIMENTO, DATAPAGAMENTO, VALOR, DOCUMENTO, DESCRICAO, "
-                           "CODIGO_CONTA, BAIXA FROM CPAGAR ORDER BY CHAVEPRIMARIA"),
+    EXPECT_EQ(linhasDaConsulta(db(),
+                               "SELECT DATAVENCIMENTO, DATAPAGAMENTO, VALOR, DOCUMENTO, DESCRICAO, "
+                               "CODIGO_CONTA, BAIXA FROM CPAGAR ORDER BY CHAVEPRIMARIA"),
               (QStringList{pagar, pagar}));
     // The exit is valued at cost.
-    EXPECT_EQ(linhas(db(), "SELECT precovenda, origem FROM SAIDAS"),
+    EXPECT_EQ(linhasDaConsulta(db(), "SELECT precovenda, origem FROM SAIDAS"),
               (QStringList{"100000|uso cozinha POR 1<MARIA>00020000",
                            "100000|Uso Cozinha POR 1<MARIA>00020000"}));
     EXPECT_EQ(
@@ -241,8 +234,9 @@ TEST_F(AjusteEstoqueTest, KitchenUseIsAPaidExpenseOnItsOwnAccount) {
     ASSERT_TRUE(ajustar(SentidoAjuste::Acrescimo, "2", "USO COZINHA"));
     EXPECT_EQ(contar("CPAGAR"), 0);
     ASSERT_TRUE(ajustar(SentidoAjuste::Reducao, "1.5", "USO COZINHA"));
-    EXPECT_EQ(linhas(db(), "SELECT VALOR, DOCUMENTO, DESCRICAO, CODIGO_CONTA FROM CPAGAR"),
-              QStringList{"75000|7.3 USO COZINHA|1.5 UN de ARROZ (1000000000011)|7.3"});
+    EXPECT_EQ(
+        linhasDaConsulta(db(), "SELECT VALOR, DOCUMENTO, DESCRICAO, CODIGO_CONTA FROM CPAGAR"),
+        QStringList{"75000|7.3 USO COZINHA|1.5 UN de ARROZ (1000000000011)|7.3"});
     EXPECT_EQ(contar("DESPESAS"), 1);
 }
 

@@ -6,6 +6,7 @@
 #include "product/pproduto.h"
 #include "setup/loja.h"
 #include "support/etiquetas_registradas.h"
+#include "support/linhas_teste.h"
 #include "support/test_store.h"
 
 #include <QApplication>
@@ -119,6 +120,9 @@ protected:
     QVariant coluna(const QString& codigo, const QString& nome) {
         return db().scalar(
             QStringLiteral("SELECT %1 FROM PRODUTOS WHERE COD_PRODUTO = ?").arg(nome), {codigo});
+    }
+    QStringList linhasDaConsulta(const QString& sql, const QVariantList& params = {}) {
+        return test::linhasDaConsulta(db(), sql, params);
     }
     int contar(const QString& sql, const QVariantList& params = {}) {
         return db().scalar(sql, params).toInt();

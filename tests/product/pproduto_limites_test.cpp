@@ -62,18 +62,10 @@ protected:
     double limite(const QString& codigo) { return coluna(codigo, "PRECO2").toDouble(); }
     // Everything of the products but their limits, to see that nothing else changes.
     QStringList semLimites() {
-        QSqlQuery q = db().query("SELECT COD_PRODUTO, METODO, ETIQUETAS, IMPRESSO, PRECOVENDA, "
-                                 "PRECOPROMOCAO, PROMOCAOATIVA FROM PRODUTOS ORDER BY COD_PRODUTO");
-        QStringList linhas;
-        while (q.next()) {
-            QStringList l;
-            for (int i = 0; i < 7; ++i)
-                l << q.value(i).toString();
-            linhas << l.join('|');
-        }
-        linhas << QString::number(contar("SELECT COUNT(*) FROM TODOSOSPRECOS") +
+        return linhasDaConsulta("SELECT COD_PRODUTO, METODO, ETIQUETAS, IMPRESSO, PRECOVENDA, "
+                                "PRECOPROMOCAO, PROMOCAOATIVA FROM PRODUTOS ORDER BY COD_PRODUTO")
+               << QString::number(contar("SELECT COUNT(*) FROM TODOSOSPRECOS") +
                                   contar("SELECT COUNT(*) FROM MEDIAVENDA"));
-        return linhas;
     }
 
     Grid* grid = nullptr;

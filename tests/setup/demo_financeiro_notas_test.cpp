@@ -2,11 +2,17 @@
 #include "invoices/exclusao_nota.h"
 #include "invoices/listagem_notas.h"
 #include "platform/db.h"
+#include "platform/files.h"
+#include "product/coleta.h"
+#include "product/encarte.h"
+#include "product/importacao_precos.h"
+#include "setup/bancada_demo.h"
 #include "setup/financeiro_demo.h"
 #include "setup/loja.h"
 #include "setup/notas_demo.h"
 #include "support/test_store.h"
 
+#include <QDir>
 #include <gtest/gtest.h>
 
 using namespace kv;
@@ -115,6 +121,81 @@ TEST_F(DemoTest, TheDemoInvoicesFillTheViewerTheListingsAndTheTypedWindows) {
         ASSERT_TRUE(copia.has_value());
         EXPECT_EQ(copia->linhas.size(), 5);
     }
+}
+
+TEST_F(DemoTest, OlderPurchasesGiveAProductSeveralSuppliersWithTheirPhones) {
+    QString erro;
+    ASSERT_TRUE(criarComprasAntigasDemo(store.app().paths(), kHoje, &erro)) << erro.toStdString();
+    ASSERT_TRUE(criarNotasDemo(store.app().paths(), kHoje, &erro)) << erro.toStdString();
+    EXPECT_EQ(mercado.textos("SELECT DISTINCT NNOTA FROM NFISCAL ORDER BY NNOTA"),
+              (QStringList{"3901", "3902", "4101", "4102"}));
+    // Every purchase names a supplier the register knows, with phone and contact.
+    EXPECT_EQ(mercado
+                  .scalar("SELECT COUNT(*) FROM MEDIACUSTO m WHERE NOT EXISTS (SELECT 1 FROM "
+                          "FORNECEDORES f WHERE f.FANTASIA = m.FORNECEDOR AND f.TELEFONE <> '' "
+                          "AND f.CONTATO <> '')")
+                  .toInt(),
+              0);
+    const QString porProduto =
+        QStringLiteral("SELECT COUNT(DISTINCT FORNECEDOR) FROM MEDIACUSTO GROUP BY COD_PRODUTO "
+                       "ORDER BY COUNT(DISTINCT FORNECEDOR) DESC LIMIT 1");
+    EXPECT_EQ(mercado.scalar(porProduto).toInt(), 3);
+    EXPECT_GT(mercado.scalar("SELECT COUNT(*) FROM DFORNEC").toInt(), 10);
+    EXPECT_EQ(mercado
+                  .scalar("SELECT COUNT(*) FROM NFISCAL WHERE CGCFORNECEDOR = '' OR "
+                          "CGCFORNECEDOR IS NULL")
+                  .toInt(),
+              0);
+}
+
+TEST_F(DemoTest, TheWorkbenchExamplesAndFilesAreThere) {
+    QString erro;
+    ASSERT_TRUE(criarBancadaDemo(store.app().paths(), kHoje, &erro)) << erro.toStdString();
+    const auto contar = [&](const char* sql) { return mercado.scalar(sql).toInt(); };
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM PRODUTOS WHERE UNIT1 = 1"), 4);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM PRODUTOS WHERE PRECO2 > 0"), 7);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM PRODUTOS WHERE PRECO2 = 2.5"), 1);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM PRODUTOS WHERE NCM = ''"), 3);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM PRODUTOS WHERE PIS = '0' OR PIS IS NULL"), 3);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM PRODUTOS WHERE CFOP = ''"), 2);
+    // Only the old products' extinct code is outside the new official list.
+    EXPECT_EQ(mercado.textos("SELECT DISTINCT p.NCM FROM PRODUTOS p WHERE p.NCM > '0' AND NOT "
+                             "EXISTS (SELECT 1 FROM TESTAR_NCM t WHERE t.NCM = p.NCM)"),
+              QStringList{"22029000"});
+
+    // The price file and its set-up read as the import reads them.
+    const Paths& paths = store.app().paths();
+    ColunasImportacao colunas;
+    ASSERT_TRUE(lerColunasImportacao(arquivoColunasImportacao(paths), colunas, erro))
+        << erro.toStdString();
+    std::vector<PrecoImportado> precos;
+    ASSERT_TRUE(lerPrecosImportacao(arquivoPrecosImportacao(paths), colunas, precos, erro))
+        << erro.toStdString();
+    ASSERT_EQ(precos.size(), 10u);
+    for (const PrecoImportado& p : precos)
+        EXPECT_EQ(
+            mercado
+                .scalar("SELECT COUNT(*) FROM PRODUTOS WHERE COD_PRODUTO = ?", {p.codigo.left(12)})
+                .toInt(),
+            1)
+            << p.codigo.toStdString();
+
+    // The collector's reading: its header and the five old shelf prices.
+    const ListagemColeta coleta =
+        listarColeta(mercado, paths.resolve(QStringLiteral("C:\\TVL\\COLETOR\\COLETA.TXT")),
+                     ComparacaoColeta::PrecoVenda);
+    EXPECT_TRUE(coleta.lido);
+    EXPECT_EQ(coleta.linhas.size(), 6);
+    EXPECT_TRUE(coleta.ilegiveis.isEmpty());
+
+    // The flyer folder holds another store's flyer: eight products sold here, one not.
+    const QString pasta = pastaEncarte(paths, lerPastaEncarte(paths));
+    const QStringList flyers = arquivosEncarte(pasta);
+    ASSERT_EQ(flyers.size(), 1);
+    const EncarteLido encarte = lerEncarte(mercado, QDir(pasta).filePath(flyers.first()));
+    EXPECT_TRUE(encarte.erro.isEmpty()) << encarte.erro.toStdString();
+    EXPECT_EQ(encarte.encontrados.size(), 8u);
+    EXPECT_EQ(encarte.naoEncontrados.size(), 1u);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "invoices/ver_nota.h"
+#include "common/ver_nota.h"
 
 #include "startup/app.h"
 

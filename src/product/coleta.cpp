@@ -1,0 +1,262 @@
+#include "product/coleta.h"
+
+#include "platform/db.h"
+#include "platform/files.h"
+#include "product/ficha_interno.h"
+#include "startup/app.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSqlQuery>
+
+namespace kv {
+
+using namespace ficha;
+
+namespace {
+
+// Codes looked up per statement: well below the bound values either engine takes.
+constexpr qsizetype kCodigosPorConsulta = 500;
+
+// The record's description field takes this many characters.
+constexpr qsizetype kTamanhoDescricao = 40;
+
+// A price line as read: its 1-based line number, code and shelf price.
+struct LinhaPreco {
+    int numero = 0;
+    QString codigo;
+    Money preco;
+};
+
+bool codigoColeta(const QString& codigo) {
+    static const QRegularExpression doze(QStringLiteral("^\\d{12}$"));
+    return doze.match(codigo).hasMatch();
+}
+
+// The shelf price of characters 15-23: wholly a number, not negative.
+std::optional<Money> precoColeta(const QString& linha) {
+    const QString campo = linha.mid(14, 9);
+    if (!ehNumero(campo)) return std::nullopt;
+    const Money preco = Money::readNumber(campo.trimmed());
+    if (preco < Money()) return std::nullopt;
+    return preco;
+}
+
+// The price each of the codes is compared with; codes that are no product are absent.
+QHash<QString, Money> precosDeReferencia(Database& db, const QStringList& codigos,
+                                         ComparacaoColeta comparacao) {
+    QHash<QString, Money> precos;
+    for (qsizetype inicio = 0; inicio < codigos.size(); inicio += kCodigosPorConsulta) {
+        const QStringList parte = codigos.mid(inicio, kCodigosPorConsulta);
+        QSqlQuery q = db.query(consultaPrecosColeta(parte.size()),
+                               QVariantList(parte.cbegin(), parte.cend()));
+        while (q.next()) {
+            FichaProduto f;
+            f.preco_venda = Money::fromDb(q.value(1));
+            f.promocao_ativa = q.value(2).toInt() == 1;
+            f.preco_promocao = Money::fromDb(q.value(3));
+            precos.insert(q.value(0).toString().trimmed(), comparacao == ComparacaoColeta::EmVigor
+                                                               ? precoEmVigor(f)
+                                                               : f.preco_venda);
+        }
+    }
+    return precos;
+}
+
+ResultadoFicha recusaColeta(const QString& mensagem) {
+    return recusaFicha(mensagem, Dialogs::Icon::Warning);
+}
+
+// A price cell: wholly a number and not negative, else the refusal naming the field.
+std::optional<Money> lerPreco(const QString& celula, const char* campo, ResultadoFicha& recusa) {
+    const QString nome = QStringLiteral("O campo \"%1\" ").arg(QString::fromUtf8(campo));
+    if (!ehNumero(celula)) {
+        recusa = recusaColeta(nome + QStringLiteral("precisa ser um número."));
+        return std::nullopt;
+    }
+    const Money valor = Money::readNumber(celula.trimmed());
+    if (valor < Money()) {
+        recusa = recusaColeta(nome + QStringLiteral("não pode ser negativo."));
+        return std::nullopt;
+    }
+    return valor;
+}
+
+} // namespace
+
+QString consultaPrecosColeta(qsizetype codigos) {
+    const QStringList marcas(codigos, QStringLiteral("?"));
+    return QStringLiteral("SELECT COD_PRODUTO, PRECOVENDA, PROMOCAOATIVA, PRECOPROMOCAO "
+                          "FROM PRODUTOS WHERE COD_PRODUTO IN (%1)")
+        .arg(marcas.join(QStringLiteral(", ")));
+}
+
+QString caminhoCopiaColeta(const Paths& paths, const QDateTime& agora) {
+    return paths.data(QStringLiteral("coleta_de_preco_") +
+                      agora.toString(QStringLiteral("ddMMyy")) + QStringLiteral("_h") +
+                      agora.toString(QStringLiteral("HHmm")) + QStringLiteral(".txt"));
+}
+
+QString copiarArquivoColeta(const Paths& paths, const QString& origem, const QDateTime& agora,
+                            QString* erro) {
+    const QString destino = caminhoCopiaColeta(paths, agora);
+    // The working copy chosen again is already where it belongs.
+    if (QFileInfo(origem).absoluteFilePath() == QFileInfo(destino).absoluteFilePath())
+        return QFileInfo::exists(destino) ? destino : QString();
+    QFile arquivo(origem);
+    if (!arquivo.exists()) {
+        if (erro) *erro = QStringLiteral("o arquivo %1 não existe").arg(origem);
+        return {};
+    }
+    QFile::remove(destino);
+    if (!arquivo.copy(destino)) {
+        if (erro)
+            *erro = QStringLiteral("não foi possível copiar %1 para %2: %3")
+                        .arg(origem, destino, arquivo.errorString());
+        return {};
+    }
+    return destino;
+}
+
+ListagemColeta listarColeta(Database& db, const QString& arquivo, ComparacaoColeta comparacao) {
+    ListagemColeta l;
+    const QStringList linhas = readTextFile(arquivo, &l.lido);
+    if (!l.lido || linhas.isEmpty()) return l;
+    l.linhas << linhas.front();
+
+    std::vector<LinhaPreco> precos;
+    QStringList codigos;
+    for (qsizetype i = 1; i < linhas.size(); ++i) {
+        const QString& linha = linhas.at(i);
+        if (!linha.endsWith(QLatin1Char('P'))) continue;
+        const int numero = static_cast<int>(i) + 1;
+        const QString codigo = linha.left(12);
+        const std::optional<Money> preco = precoColeta(linha);
+        if (!codigoColeta(codigo) || !preco) {
+            l.ilegiveis << numero;
+            continue;
+        }
+        precos.push_back({numero, codigo, *preco});
+        if (!codigos.contains(codigo)) codigos << codigo;
+    }
+
+    const QHash<QString, Money> referencia = precosDeReferencia(db, codigos, comparacao);
+    for (const LinhaPreco& p : precos) {
+        const auto r = referencia.constFind(p.codigo);
+        if (r != referencia.cend() && *r != p.preco) l.linhas << linhas.at(p.numero - 1);
+    }
+    return l;
+}
+
+QString avisoLinhasIlegiveis(const QString& arquivo, const QList<int>& linhas) {
+    if (linhas.isEmpty()) return {};
+    QStringList numeros;
+    for (int n : linhas)
+        numeros << QString::number(n);
+    return QStringLiteral("No arquivo %1, estas linhas de preço não têm um código de 12 dígitos "
+                          "ou um preço válido e não foram comparadas: %2.")
+        .arg(arquivo, numeros.join(QStringLiteral(", ")));
+}
+
+QString codigoDaLinhaColeta(const QString& linha) {
+    return linha.left(12);
+}
+
+std::optional<ProdutoColetado> produtoColetado(Database& db, const QString& codigo, int compras) {
+    std::optional<FichaProduto> f = lerProduto(db, codigo);
+    if (!f) return std::nullopt;
+    constexpr int kUltimos = 10;
+    const int linhasCompra = compras >= 1 && compras <= kUltimos ? compras : kUltimos;
+    ProdutoColetado p{std::move(*f), {}, {}};
+    // The purchase panel leaves its last grid row empty: one row more gives all of them.
+    p.compras = historicoCompras(db, codigo, linhasCompra + 1, true);
+    p.vendas = historicoPrecosVenda(db, codigo, kUltimos);
+    return p;
+}
+
+ResultadoFicha gravarCorrecaoColeta(App& app, const CorrecaoColeta& c) {
+    if (!podeGravarFicha(app.state)) return semPermissaoFicha();
+
+    const QString descricao = c.descricao.trimmed();
+    if (descricao.isEmpty())
+        return recusaColeta(QStringLiteral("O campo \"Descrição\" precisa ser preenchido."));
+    if (descricao.size() > kTamanhoDescricao)
+        return recusaColeta(QStringLiteral("O campo \"Descrição\" aceita até %1 caracteres.")
+                                .arg(kTamanhoDescricao));
+    ResultadoFicha recusa;
+    const std::optional<Money> custo = lerPreco(c.custo, "Custo", recusa);
+    if (!custo) return recusa;
+    std::optional<Money> venda, promocao;
+    if (c.precos_tocados) {
+        venda = lerPreco(c.venda, "Venda", recusa);
+        if (!venda) return recusa;
+        promocao = lerPreco(c.promocao, "Promoção", recusa);
+        if (!promocao) return recusa;
+    }
+
+    Database& db = app.mercado();
+    const QString codigo = c.codigo.trimmed();
+    try {
+        Transaction t(db);
+        const std::optional<FichaProduto> gravada = lerProduto(db, codigo);
+        if (!gravada)
+            return {false,
+                    QString::fromUtf8(kProdutoNaoEncontrado),
+                    {},
+                    Dialogs::Icon::None,
+                    CampoFicha::Nenhum};
+        FichaProduto n = *gravada;
+        n.descricao = descricao;
+        // A group typed in other letters is stored as registered; the stored one may stay.
+        const QString grupo = c.grupo.trimmed();
+        if (grupo != gravada->grupo) {
+            const QVariant registrado = db.scalar(
+                QStringLiteral("SELECT DESCRICAO FROM GRUPOS WHERE UPPER(DESCRICAO) = UPPER(?)"),
+                {grupo});
+            if (grupo.isEmpty() || !registrado.isValid())
+                return recusaColeta(QStringLiteral("Este grupo não está cadastrado!"));
+            n.grupo = registrado.toString().trimmed();
+        }
+        n.preco_compra = *custo;
+        if (venda) n.preco_venda = *venda;
+        if (promocao) n.preco_promocao = *promocao;
+        // The record's own checks of these values: the promotion's price, the customer-plus
+        // price under the sale price.
+        if (const ResultadoFicha r = verificarGravacao(app, {n, gravada, {}}); !r) return r;
+
+        QStringList colunas;
+        QVariantList valores;
+        const auto mudar = [&](const char* coluna, bool mudou, const QVariant& valor) {
+            if (!mudou) return;
+            colunas << QString::fromLatin1(coluna) + QStringLiteral(" = ?");
+            valores << valor;
+        };
+        mudar("DESCRICAO", n.descricao != gravada->descricao, n.descricao);
+        mudar("GRUPO", n.grupo != gravada->grupo, n.grupo);
+        mudar("PRECOCOMPRA", n.preco_compra != gravada->preco_compra, n.preco_compra.toDb());
+        const bool vendaMudou = n.preco_venda != gravada->preco_venda;
+        const bool promocaoMudou = n.preco_promocao != gravada->preco_promocao;
+        mudar("PRECOVENDA", vendaMudou, n.preco_venda.toDb());
+        mudar("PRECOPROMOCAO", promocaoMudou, n.preco_promocao.toDb());
+        if (colunas.isEmpty()) return {};
+        valores << codigo;
+        db.exec(QStringLiteral("UPDATE PRODUTOS SET %1 WHERE COD_PRODUTO = ?")
+                    .arg(colunas.join(QStringLiteral(", "))),
+                valores);
+
+        // One sale-history row per price that changed, as the record's save writes them.
+        Historicos historicos(db);
+        const QDateTime agora = app.clock().now();
+        if (vendaMudou && n.preco_venda > Money()) historicos.venda(codigo, n.preco_venda, agora);
+        if (promocaoMudou && n.preco_promocao > Money())
+            historicos.venda(codigo, n.preco_promocao, agora);
+        t.commit();
+    } catch (const DbError& e) {
+        return falhaGravacaoFicha(e);
+    }
+    return {};
+}
+
+} // namespace kv

@@ -1,0 +1,200 @@
+#include "product/encarte.h"
+
+#include "platform/db.h"
+#include "platform/files.h"
+#include "platform/quantity.h"
+#include "product/ficha_interno.h"
+#include "product/flags.h"
+#include "startup/app.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <optional>
+
+namespace kv {
+
+namespace {
+
+// Widths of the fields of a product line.
+constexpr int kLarguraCodigo = 14;
+constexpr int kLarguraDescricao = 30;
+constexpr int kLarguraPreco = 10;
+constexpr int kLarguraLinha = kLarguraCodigo + 1 + kLarguraDescricao + 1 + kLarguraPreco;
+
+bool soDigitos(const QString& texto) {
+    for (QChar c : texto)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+    return !texto.isEmpty();
+}
+
+// A price field: a number not below 0, with "." or "," as its decimal mark.
+std::optional<Money> lerPreco(const QString& campo) {
+    QString t = campo.trimmed();
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    if (!ficha::ehNumero(t) || t.startsWith(QLatin1Char('-'))) return std::nullopt;
+    return Money::readNumber(t);
+}
+
+} // namespace
+
+double ProdutoEmPromocao::lucroPromocao() const {
+    return markupSobreCusto(custo, promocao).value_or(0);
+}
+
+double ProdutoEmPromocao::lucroNormal() const {
+    return markupSobreCusto(custo, venda).value_or(0);
+}
+
+std::vector<ProdutoEmPromocao> produtosEmPromocao(Database& db) {
+    QSqlQuery q = db.query(QStringLiteral(
+        "SELECT COD_PRODUTO, DIGITO, DESCRICAO, PRECOCOMPRA, PRECOPROMOCAO, INICIOPROMOCAO, "
+        "PRECOVENDA, ESTOQUEATUAL FROM PRODUTOS WHERE PROMOCAOATIVA <> 0 "
+        "ORDER BY UPPER(DESCRICAO), COD_PRODUTO"));
+    std::vector<ProdutoEmPromocao> produtos;
+    while (q.next()) {
+        ProdutoEmPromocao p;
+        p.codigo = q.value(0).toString().trimmed();
+        p.digito = q.value(1).toString().trimmed();
+        p.descricao = q.value(2).toString().trimmed();
+        p.custo = Money::fromDb(q.value(3));
+        p.promocao = Money::fromDb(q.value(4));
+        p.inicio = QDate::fromString(q.value(5).toString().trimmed().left(10), Qt::ISODate);
+        p.venda = Money::fromDb(q.value(6));
+        p.estoque = arredondarQuantidade(q.value(7).toDouble());
+        produtos.push_back(p);
+    }
+    return produtos;
+}
+
+ResultadoFicha encerrarPromocoes(App& app, const QStringList& codigos) {
+    if (!podeGravarFicha(app.state)) return semPermissaoFicha();
+    Database& db = app.mercado();
+    const QString hoje = ficha::textoData(app.clock().today());
+    const QString* atual = nullptr;
+    try {
+        // The checkouts must learn the normal price: the change flag as flags.h sets it. The
+        // statement outlives the transaction, so that the server frees it after a rollback.
+        QSqlQuery encerrar =
+            db.prepare(QStringLiteral("UPDATE PRODUTOS SET FIMPROMOCAO = ?, PROMOCAOATIVA = 0, %1 "
+                                      "WHERE COD_PRODUTO = ?")
+                           .arg(atribuicaoAlteracao(Alteracao::SemEtiquetas)));
+        Transaction t(db);
+        for (const QString& codigo : codigos) {
+            atual = &codigo;
+            encerrar.bindValue(0, hoje);
+            encerrar.bindValue(1, codigo.trimmed().left(12));
+            runPrepared(encerrar);
+        }
+        atual = nullptr;
+        t.commit();
+    } catch (const DbError& e) {
+        return falhaGravacaoFicha(e, atual ? *atual : QString());
+    }
+    return {};
+}
+
+QString lerPastaEncarte(const Paths& paths) {
+    const QString arquivo = paths.resolve(QString::fromLatin1(kArqconf));
+    if (!QFileInfo::exists(arquivo)) gravarPastaEncarte(paths, QString::fromUtf8(kArqconfVazio));
+    const QStringList linhas = readTextFile(arquivo);
+    return linhas.isEmpty() ? QString() : linhas.first();
+}
+
+bool gravarPastaEncarte(const Paths& paths, const QString& pasta, QString* erro) {
+    return writeTextFile(paths.resolve(QString::fromLatin1(kArqconf)), {pasta}, erro);
+}
+
+QString pastaEncarte(const Paths& paths, const QString& pasta) {
+    return paths.resolve(pasta.trimmed());
+}
+
+QStringList arquivosEncarte(const QString& pasta) {
+    QDir dir(pasta);
+    dir.setNameFilters({QStringLiteral("*.ENC")});
+    dir.setFilter(QDir::Files);
+    dir.setSorting(QDir::Name | QDir::IgnoreCase);
+    return dir.entryList();
+}
+
+QString nomeEncarte(const QDate& hoje) {
+    return hoje.toString(QStringLiteral("dd_MM_yy")) + QStringLiteral(".ENC");
+}
+
+QStringList textoEncarte(const QDateTime& agora, const QString& loja, const QString& operador,
+                         const std::vector<LinhaEncarte>& linhas) {
+    QStringList texto{agora.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) +
+                          QStringLiteral(" Criado por: ") + loja.trimmed(),
+                      QStringLiteral("Digitado por: ") + operador};
+    for (const LinhaEncarte& l : linhas)
+        texto << l.codigo.leftJustified(kLarguraCodigo, QLatin1Char(' '), true) + QLatin1Char(' ') +
+                     l.descricao.leftJustified(kLarguraDescricao, QLatin1Char(' '), true) +
+                     QLatin1Char(' ') +
+                     l.preco.toString().rightJustified(kLarguraPreco, QLatin1Char(' '), true);
+    return texto;
+}
+
+EncarteLido lerEncarte(Database& db, const QString& caminho) {
+    EncarteLido lido;
+    const QString nome = QFileInfo(caminho).fileName();
+    bool ok = false;
+    const QStringList linhas = readTextFile(caminho, &ok);
+    if (!ok) {
+        lido.erro = QStringLiteral("Ocorreu o erro: o arquivo %1 não pôde ser lido.").arg(caminho);
+        return lido;
+    }
+    const auto recusado = [&](int linha) {
+        EncarteLido r;
+        r.erro = QStringLiteral("O arquivo %1 não foi importado: a linha %2 não está no formato "
+                                "do encarte.")
+                     .arg(nome)
+                     .arg(linha);
+        return r;
+    };
+    if (linhas.size() < 2) return recusado(static_cast<int>(linhas.size()) + 1);
+    lido.origem = linhas.at(1) + QStringLiteral(" em ") + linhas.at(0);
+
+    QSqlQuery existe =
+        db.prepare(QStringLiteral("SELECT COD_PRODUTO FROM PRODUTOS WHERE COD_PRODUTO = ?"));
+    for (int i = 2; i < linhas.size(); ++i) {
+        const QString& linha = linhas.at(i);
+        if (linha.trimmed().isEmpty()) continue;
+        const QString codigo = linha.left(12);
+        const std::optional<Money> preco = lerPreco(linha.right(kLarguraPreco));
+        if (linha.size() < kLarguraLinha || !soDigitos(codigo) || !preco) return recusado(i + 1);
+        LinhaEncarte l{linha.left(kLarguraCodigo).trimmed(),
+                       linha.mid(kLarguraCodigo + 1, kLarguraDescricao + 1).trimmed(), *preco};
+        existe.bindValue(0, codigo);
+        runPrepared(existe);
+        (existe.next() ? lido.encontrados : lido.naoEncontrados).push_back(l);
+        existe.finish();
+    }
+    return lido;
+}
+
+ResultadoFicha ativarPromocoes(App& app, const std::vector<LinhaEncarte>& linhas) {
+    if (!podeGravarFicha(app.state)) return semPermissaoFicha();
+    Database& db = app.mercado();
+    const QString hoje = ficha::textoData(app.clock().today());
+    const LinhaEncarte* atual = nullptr;
+    try {
+        QSqlQuery ativar =
+            db.prepare(QStringLiteral("UPDATE PRODUTOS SET PRECOPROMOCAO = ?, INICIOPROMOCAO = ?, "
+                                      "PROMOCAOATIVA = 1 WHERE COD_PRODUTO = ?"));
+        Transaction t(db);
+        for (const LinhaEncarte& l : linhas) {
+            atual = &l;
+            ativar.bindValue(0, l.preco.toDb());
+            ativar.bindValue(1, hoje);
+            ativar.bindValue(2, l.codigo.trimmed().left(12));
+            runPrepared(ativar);
+        }
+        atual = nullptr;
+        t.commit();
+    } catch (const DbError& e) {
+        return falhaGravacaoFicha(e, atual ? atual->codigo : QString());
+    }
+    return {};
+}
+
+} // namespace kv

@@ -1,0 +1,238 @@
+#include "product/impostos_produto.h"
+
+#include "platform/db.h"
+#include "product/ficha_interno.h"
+#include "startup/app.h"
+#include "startup/utilities.h"
+
+#include <QSqlQuery>
+
+namespace kv {
+
+namespace {
+
+// The tax columns that hold a number, "0" when missing, and those that hold a code, the empty
+// text when missing.
+constexpr const char* kNumericos[] = {"PIS", "COFINS", "IPI", "GENERO"};
+constexpr const char* kCodigos[] = {"CFOP", "NCM"};
+
+// A product's row where any tax value is missing, and the replacements.
+QString condicaoFaltando() {
+    QStringList partes;
+    for (const char* c : kNumericos)
+        partes << QStringLiteral("%1 IS NULL OR TRIM(%1) = ''").arg(QLatin1String(c));
+    for (const char* c : kCodigos)
+        partes << QStringLiteral("%1 IS NULL").arg(QLatin1String(c));
+    return partes.join(QStringLiteral(" OR "));
+}
+
+QString atribuicoesFaltando() {
+    QStringList partes;
+    for (const char* c : kNumericos)
+        partes << QStringLiteral("%1 = CASE WHEN %1 IS NULL OR TRIM(%1) = '' THEN '0' ELSE %1 END")
+                      .arg(QLatin1String(c));
+    for (const char* c : kCodigos)
+        partes << QStringLiteral("%1 = COALESCE(%1, '')").arg(QLatin1String(c));
+    return partes.join(QStringLiteral(", "));
+}
+
+// The columns of a GRID_NCM row, in LinhaImposto's order.
+const QString kColunasLinha =
+    QStringLiteral("P.COD_PRODUTO, P.DIGITO, P.DESCRICAO, P.GRUPO, P.NCM, P.PIS, P.COFINS, P.IPI, "
+                   "P.CFOP, P.GENERO");
+
+LinhaImposto lerLinha(const QSqlQuery& q) {
+    const auto t = [&](int i) { return q.value(i).toString().trimmed(); };
+    return {t(0), t(1), t(2), t(3), t(4), t(5), t(6), t(7), t(8), t(9)};
+}
+
+const QString& valorDe(const LinhaImposto& l, ImpostoFaltando campo) {
+    switch (campo) {
+    case ImpostoFaltando::Ncm:
+        return l.ncm;
+    case ImpostoFaltando::Pis:
+        return l.pis;
+    case ImpostoFaltando::Cofins:
+        return l.cofins;
+    case ImpostoFaltando::Ipi:
+        return l.ipi;
+    case ImpostoFaltando::Cfop:
+        return l.cfop;
+    case ImpostoFaltando::Genero:
+        break;
+    }
+    return l.genero;
+}
+
+bool soDigitos(const QString& t) {
+    return !t.isEmpty() && somenteDigitos(t) == t;
+}
+
+// A code cell (CFOP, CST/CSOSN) as stored: "0" when empty.
+QString codigoGravado(const QString& celula) {
+    const QString t = celula.trimmed();
+    return t.isEmpty() ? QStringLiteral("0") : t;
+}
+
+// A rate cell (PIS, COFINS, IPI) as stored: "," read as ".", "0" when empty.
+QString taxaGravada(const QString& celula) {
+    QString t = celula.trimmed();
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    return t.isEmpty() ? QStringLiteral("0") : t;
+}
+
+// Texts the table keeps as one blank when empty, as the record stores them.
+QString ouBranco(const QString& texto) {
+    return texto.isEmpty() ? QStringLiteral(" ") : texto;
+}
+
+} // namespace
+
+std::vector<ProdutoSupervisor> listarSupervisor(Database& db) {
+    QSqlQuery q = db.query(QStringLiteral("SELECT COD_PRODUTO, DIGITO, DESCRICAO FROM PRODUTOS "
+                                          "WHERE UNIT1 = ? ORDER BY DESCRICAO, COD_PRODUTO"),
+                           {1});
+    std::vector<ProdutoSupervisor> produtos;
+    while (q.next())
+        produtos.push_back({q.value(0).toString().trimmed(), q.value(1).toString().trimmed(),
+                            q.value(2).toString().trimmed()});
+    return produtos;
+}
+
+ResultadoFicha gravarSupervisor(App& app, const std::vector<MarcaSupervisor>& marcas) {
+    if (!podeGravarFicha(app.state)) return semPermissaoFicha();
+    Database& db = app.mercado();
+    QString atual;
+    try {
+        // Prepared before the transaction, so that it is freed after a rollback on the server.
+        QSqlQuery gravar =
+            db.prepare(QStringLiteral("UPDATE PRODUTOS SET UNIT1 = ? WHERE COD_PRODUTO = ?"));
+        Transaction t(db);
+        for (const MarcaSupervisor& m : marcas) {
+            atual = m.codigo.trimmed().left(12);
+            gravar.bindValue(0, m.supervisor ? 1 : 0);
+            gravar.bindValue(1, atual);
+            runPrepared(gravar);
+        }
+        atual.clear();
+        t.commit();
+    } catch (const DbError& e) {
+        return falhaGravacaoFicha(e, atual);
+    }
+    return {};
+}
+
+const QStringList& entradasImpostoFaltando() {
+    static const QStringList entradas = {QStringLiteral("NCM"),    QStringLiteral("PIS"),
+                                         QStringLiteral("COFINS"), QStringLiteral("IPI"),
+                                         QStringLiteral("CFOP"),   QStringLiteral("CST/CSOSN")};
+    return entradas;
+}
+
+int completarImpostos(Database& db) {
+    const QString condicao = condicaoFaltando();
+    // Asked first, so that opening the page with nothing missing takes no write lock.
+    if (!db.scalar(QStringLiteral("SELECT 1 FROM PRODUTOS WHERE %1 LIMIT 1").arg(condicao))
+             .isValid())
+        return 0;
+    Transaction t(db);
+    const int alteradas = db.execCount(
+        QStringLiteral("UPDATE PRODUTOS SET %1 WHERE %2").arg(atribuicoesFaltando(), condicao));
+    t.commit();
+    return alteradas;
+}
+
+std::vector<LinhaImposto> listarSemImposto(Database& db, ImpostoFaltando campo) {
+    // "The numeric value is 0" is the program's own reading of a number kept as text, which no
+    // SQL of both engines repeats: the rows are read as they come and filtered here.
+    // A plain scan in table order: an order by code would read the table through its index,
+    // one look-up per row.
+    QSqlQuery q = db.stream(QStringLiteral("SELECT %1 FROM PRODUTOS P").arg(kColunasLinha));
+    std::vector<LinhaImposto> linhas;
+    while (q.next()) {
+        LinhaImposto l = lerLinha(q);
+        if (valorNumerico(valorDe(l, campo)) == 0) linhas.push_back(std::move(l));
+    }
+    return linhas;
+}
+
+QString consultaNcmForaDaTabela() {
+    return QStringLiteral("SELECT %1 FROM PRODUTOS P WHERE P.NCM > '0' AND NOT EXISTS "
+                          "(SELECT 1 FROM TESTAR_NCM T WHERE T.NCM = P.NCM)")
+        .arg(kColunasLinha);
+}
+
+std::vector<LinhaImposto> listarNcmForaDaTabela(Database& db) {
+    QSqlQuery q = db.stream(consultaNcmForaDaTabela());
+    std::vector<LinhaImposto> linhas;
+    while (q.next())
+        linhas.push_back(lerLinha(q));
+    return linhas;
+}
+
+QString recusaImposto(const ImpostoDigitado& d, int linha) {
+    const QString ncm = d.ncm.trimmed();
+    struct Celula {
+        const char* coluna;
+        QString texto;
+        bool valido;
+    };
+    const auto taxa = [](const QString& celula) {
+        const QString t = taxaGravada(celula);
+        return ficha::ehNumero(t) && valorNumerico(t) >= 0;
+    };
+    const Celula celulas[] = {
+        {"NCM", ncm, ncm.isEmpty() || soDigitos(ncm)},
+        {"PIS", d.pis, taxa(d.pis)},
+        {"COFINS", d.cofins, taxa(d.cofins)},
+        {"IPI", d.ipi, taxa(d.ipi)},
+        {"CFOP", d.cfop, soDigitos(codigoGravado(d.cfop))},
+        {"CST/CSOSN", d.genero, soDigitos(codigoGravado(d.genero))},
+    };
+    for (const Celula& c : celulas)
+        if (!c.valido)
+            return QStringLiteral("Linha %1, coluna \"%2\": \"%3\" não é um número válido.")
+                .arg(linha)
+                .arg(QString::fromLatin1(c.coluna), c.texto.trimmed());
+    return {};
+}
+
+ResultadoFicha gravarImpostos(App& app, const std::vector<ImpostoDigitado>& linhas) {
+    if (!podeGravarFicha(app.state)) return semPermissaoFicha();
+    int numero = 0;
+    for (const ImpostoDigitado& d : linhas) {
+        const QString motivo = recusaImposto(d, ++numero);
+        if (!motivo.isEmpty()) return recusaFicha(motivo, Dialogs::Icon::Warning);
+    }
+
+    Database& db = app.mercado();
+    QString atual;
+    try {
+        QSqlQuery gravar = db.prepare(
+            QStringLiteral("UPDATE PRODUTOS SET DESCRICAO = ?, GRUPO = ?, NCM = ?, PIS = ?, "
+                           "COFINS = ?, IPI = ?, CFOP = ?, GENERO = ? WHERE COD_PRODUTO = ?"));
+        Transaction t(db);
+        for (const ImpostoDigitado& d : linhas) {
+            atual = d.codigo.trimmed().left(12);
+            const QVariant valores[] = {ouBranco(d.descricao.trimmed().left(40)),
+                                        ouBranco(d.grupo.trimmed()),
+                                        d.ncm.trimmed(),
+                                        taxaGravada(d.pis),
+                                        taxaGravada(d.cofins),
+                                        taxaGravada(d.ipi),
+                                        codigoGravado(d.cfop),
+                                        codigoGravado(d.genero),
+                                        atual};
+            for (int i = 0; i < 9; ++i)
+                gravar.bindValue(i, valores[i]);
+            runPrepared(gravar);
+        }
+        atual.clear();
+        t.commit();
+    } catch (const DbError& e) {
+        return falhaGravacaoFicha(e, atual);
+    }
+    return {};
+}
+
+} // namespace kv

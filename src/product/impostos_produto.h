@@ -1,0 +1,106 @@
+#pragma once
+
+#include "product/ficha_produto.h"
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace kv {
+
+class App;
+class Database;
+
+// The working lists of "Diversos" over the whole catalogue: the products the checkouts sell
+// only with a supervisor's release (PRODUTOS.UNIT1 = 1) and the products that lack a tax value.
+// Free of widgets. Neither writer touches the change flags, the labels or the audit file.
+
+// --- "Produtos com Supervisor" ------------------------------------------------------------------
+
+struct ProdutoSupervisor {
+    QString codigo; // 12 digits
+    QString digito;
+    QString descricao;
+
+    // "Código" as the grid shows it: the code followed by its check digit.
+    QString celula() const { return codigo + digito; }
+};
+
+// The products with UNIT1 = 1, in description order. Throws DbError.
+std::vector<ProdutoSupervisor> listarSupervisor(Database& db);
+
+// The "Supervisor" mark of the row of `codigo` (its first 12 characters are the product's code).
+struct MarcaSupervisor {
+    QString codigo;
+    bool supervisor = false;
+};
+
+// "Gravar": every row's mark into UNIT1 (1 or 0) in one transaction; a product deleted since the
+// listing is skipped. Refused for operators who may not save products; on any failure nothing
+// is written and the message says why.
+ResultadoFicha gravarSupervisor(App& app, const std::vector<MarcaSupervisor>& marcas);
+
+// --- "Sem NCM/PIS/COFINS/IPI/CFOP" --------------------------------------------------------------
+
+// The entries of Combo7, in the order ImpostoFaltando numbers them.
+enum class ImpostoFaltando { Ncm, Pis, Cofins, Ipi, Cfop, Genero };
+const QStringList& entradasImpostoFaltando();
+
+// Opening the page: PIS, COFINS, IPI and GENERO without a value (null or blank) become "0", CFOP
+// and NCM without one (null) the empty text, in one transaction. Returns the rows changed; when
+// nothing is missing nothing is written and no write lock is taken. Throws DbError.
+int completarImpostos(Database& db);
+
+// A product's row of GRID_NCM, the texts as stored (trimmed).
+struct LinhaImposto {
+    QString codigo;
+    QString digito;
+    QString descricao;
+    QString grupo;
+    QString ncm;
+    QString pis;
+    QString cofins;
+    QString ipi;
+    QString cfop;
+    QString genero; // CST or CSOSN
+
+    QString celula() const { return codigo + digito; }
+};
+
+// "Listar": the products whose chosen value is missing, that is whose numeric value
+// (valorNumerico) is 0: an empty text, zero or a text that is no number. In table order.
+// Throws DbError.
+std::vector<LinhaImposto> listarSemImposto(Database& db, ImpostoFaltando campo);
+
+// "Listar os NCM que NÃO existem na tabela nova": the products with an NCM (a text above "0")
+// that TESTAR_NCM does not hold, in table order. Throws DbError.
+QString consultaNcmForaDaTabela();
+std::vector<LinhaImposto> listarNcmForaDaTabela(Database& db);
+
+// The columns 2 to 9 of a GRID_NCM row as typed, for the product of `codigo` (its first 12
+// characters are the product's code).
+struct ImpostoDigitado {
+    QString codigo;
+    QString descricao;
+    QString grupo;
+    QString ncm;
+    QString pis;
+    QString cofins;
+    QString ipi;
+    QString cfop;
+    QString genero;
+};
+
+// Why a typed row cannot be stored, naming its row (1-based in the grid) and column; empty when
+// it can. NCM, CFOP and CST/CSOSN take digits only, PIS, COFINS and IPI a number not below 0 ("."
+// or "," as decimal mark); an empty cell stands for 0, an empty NCM for none.
+QString recusaImposto(const ImpostoDigitado& d, int linha);
+
+// "Gravar": description, group and the six tax values of every row, in one transaction; the NCM
+// is stored as typed (leading zeros kept), the rates with "." and an empty number cell as "0". A
+// product deleted since the listing is skipped. Refused (nothing written) for operators who may
+// not save products and when recusaImposto refuses any row; on a failure nothing is written and
+// the message says why.
+ResultadoFicha gravarImpostos(App& app, const std::vector<ImpostoDigitado>& linhas);
+
+} // namespace kv

@@ -1,0 +1,233 @@
+#include "product/pproduto.h"
+
+#include "platform/ampulheta.h"
+#include "platform/db.h"
+#include "platform/grid.h"
+#include "product/coleta.h"
+#include "product/lote.h"
+#include "startup/app.h"
+#include "startup/utilities.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace kv {
+
+namespace {
+
+// Rows of grid33 and its columns: titles, values, and the promotion flag in row 7 (beyond the
+// rows shown).
+enum LinhaColetor { kCodigo = 1, kDescricao, kGrupo, kCusto, kVenda, kPromocao, kFlag };
+constexpr int kTitulo = 1;
+constexpr int kValor = 2;
+constexpr int kColunaFlag = 3;
+// Rows of grid11 and grid12.
+constexpr int kUltimasLinhas = 10;
+
+} // namespace
+
+void pproduto::construirAbaColetor(QWidget* aba) {
+    auto* layout = new QVBoxLayout(aba);
+    SSTab2 = new QTabWidget(aba);
+    SSTab2->setObjectName(QStringLiteral("SSTab2"));
+    layout->addWidget(SSTab2);
+
+    auto* procurar = new QWidget(SSTab2);
+    auto* ajustar = new QWidget(SSTab2);
+    SSTab2->addTab(procurar, QStringLiteral("Procurar arquivo"));
+    SSTab2->addTab(ajustar, QStringLiteral("Ajustar preço"));
+    SSTab2->addTab(new QWidget(SSTab2), QStringLiteral("Vago"));
+
+    auto* p0 = new QHBoxLayout(procurar);
+    Command12 = botao(procurar, QStringLiteral("Command12"), QStringLiteral("Agora"));
+    connect(Command12, &QPushButton::clicked, this, &pproduto::PROCURAR_ARQUIVO);
+    p0->addWidget(Command12, 0, Qt::AlignTop);
+    p0->addStretch(1);
+
+    auto* p1 = new QGridLayout(ajustar);
+    Label13 = rotulo(ajustar, QStringLiteral("Label13"), QString());
+    p1->addWidget(Label13, 0, 0, 1, 3);
+    const char* const opcoes[] = {"Comparar c/p.normal sempre", "Considerar p.promocional"};
+    auto* linhaOpcoes = new QHBoxLayout;
+    for (int i = 0; i < 2; ++i) {
+        Option3[i] = new QRadioButton(QString::fromUtf8(opcoes[i]), ajustar);
+        Option3[i]->setObjectName(QStringLiteral("Option3(%1)").arg(i));
+        connect(Option3[i], &QRadioButton::clicked, this, &pproduto::LISTA_COLETA);
+        linhaOpcoes->addWidget(Option3[i]);
+    }
+    Option3[0]->setChecked(true);
+    linhaOpcoes->addStretch(1);
+    p1->addLayout(linhaOpcoes, 1, 0, 1, 3);
+
+    List3 = lista(ajustar, QStringLiteral("List3"));
+    connect(List3, &QListWidget::currentRowChanged, this, &pproduto::List3_Click);
+    p1->addWidget(List3, 2, 0, 3, 1);
+
+    grid33 = grade(ajustar, QStringLiteral("grid33"), {QString(), QString(), QString()}, 6,
+                   {90, 280, 40});
+    const char* const titulos[] = {"Código", "Descrição", "Grupo", "Custo", "Venda", "Promoção"};
+    for (int r = kCodigo; r <= kPromocao; ++r)
+        grid33->setText(r, kTitulo, QString::fromUtf8(titulos[r - 1]));
+    grid33->setEditable(true);
+    grid33->setColLocked(kTitulo, true);
+    grid33->setColLocked(kColunaFlag, true);
+    grid33->setCellLocked(kCodigo, kValor, true);
+    connect(grid33, &Grid::cellChanged, this, [this](int linha, int) {
+        if (linha == kVenda || linha == kPromocao) linha_preco_alterada = linha;
+    });
+    p1->addWidget(grid33, 2, 1);
+
+    grid11 = grade(ajustar, QStringLiteral("grid11"),
+                   {QStringLiteral("Data"), QStringLiteral("Fornecedor"), QStringLiteral("Custo"),
+                    QStringLiteral("Q.Estoq."), QStringLiteral("Ajuste")},
+                   kUltimasLinhas, {80, 160, 70, 70, 70});
+    p1->addWidget(grid11, 3, 1);
+    grid12 = grade(ajustar, QStringLiteral("grid12"),
+                   {QStringLiteral("Data"), QStringLiteral("Venda")}, kUltimasLinhas, {80, 70});
+    p1->addWidget(grid12, 2, 2, 2, 1);
+
+    Command13 = botao(ajustar, QStringLiteral("Command13"), QStringLiteral("Gravar"));
+    connect(Command13, &QPushButton::clicked, this, &pproduto::Command13_Click);
+    p1->addWidget(Command13, 4, 1, Qt::AlignLeft);
+    p1->setColumnStretch(0, 1);
+    p1->setRowStretch(3, 1);
+}
+
+void pproduto::PROCURAR_ARQUIVO() {
+    arquivo_coleta.clear();
+    Label13->clear();
+    const QString escolhido = app_.dialogs().openFileName(
+        QString::fromUtf8(kTituloArquivoColeta), app_.paths().programFolder(),
+        QString::fromLatin1(kFiltroArquivoColeta));
+    if (escolhido.isEmpty()) return;
+    QString erro;
+    const QString copia = copiarArquivoColeta(app_.paths(), escolhido, app_.clock().now(), &erro);
+    if (copia.isEmpty()) {
+        // What was listed belongs to the file given up.
+        List3->clear();
+        app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + erro);
+        return;
+    }
+    arquivo_coleta = copia;
+    Label13->setText(copia);
+    LISTA_COLETA();
+    SSTab2->setCurrentIndex(1);
+}
+
+void pproduto::LISTA_COLETA() {
+    if (Label13->text().isEmpty()) return;
+    Ampulheta ampulheta;
+    // The product view goes with the entries.
+    List3->clear();
+    ListagemColeta l;
+    try {
+        l = listarColeta(app_.mercado(), arquivo_coleta,
+                         Option3[1]->isChecked() ? ComparacaoColeta::EmVigor
+                                                 : ComparacaoColeta::PrecoVenda);
+    } catch (const DbError& e) {
+        ampulheta.desligar();
+        app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message());
+        return;
+    }
+    List3->addItems(l.linhas);
+    ampulheta.desligar();
+    if (!l.lido) {
+        app_.dialogs().critical(
+            QStringLiteral("Ocorreu o erro: o arquivo %1 não pôde ser lido.").arg(arquivo_coleta));
+        return;
+    }
+    const QString aviso = avisoLinhasIlegiveis(arquivo_coleta, l.ilegiveis);
+    if (!aviso.isEmpty()) app_.dialogs().warning(aviso);
+}
+
+void pproduto::List3_Click(int linha) {
+    linha_preco_alterada = 0;
+    for (Grid* g : {grid11, grid12}) {
+        g->clear();
+        g->setMaxRows(kUltimasLinhas);
+    }
+    for (int r = kCodigo; r <= kPromocao; ++r)
+        grid33->setText(r, kValor, QString());
+    grid33->setText(kFlag, kColunaFlag, QStringLiteral("0"));
+    // The first entry is the file's header.
+    if (linha < 1) return;
+
+    Ampulheta ampulheta;
+    std::optional<ProdutoColetado> p;
+    try {
+        p = produtoColetado(app_.mercado(), codigoDaLinhaColeta(List3->item(linha)->text()),
+                            static_cast<int>(valorNumerico(Text14->text())));
+    } catch (const DbError&) {
+        // A view that cannot be read stays empty.
+        return;
+    }
+    if (!p) {
+        ampulheta.desligar();
+        app_.dialogs().message({QString::fromUtf8(kProdutoNaoEncontrado),
+                                {},
+                                Dialogs::Icon::None,
+                                Dialogs::Buttons::Ok,
+                                {}});
+        return;
+    }
+    const FichaProduto& f = p->ficha;
+    grid33->setText(kCodigo, kValor, f.cod_produto + f.digito);
+    grid33->setText(kDescricao, kValor, f.descricao);
+    grid33->setText(kGrupo, kValor, f.grupo);
+    grid33->setText(kCusto, kValor, textoValorLote(f.preco_compra));
+    grid33->setText(kVenda, kValor, textoValorLote(f.preco_venda));
+    grid33->setText(kPromocao, kValor, textoValorLote(f.preco_promocao));
+    grid33->setText(kFlag, kColunaFlag,
+                    f.promocao_ativa ? QStringLiteral("1") : QStringLiteral("0"));
+    // Quantities as the record's purchase panel shows them.
+    const bool peso = unidadePeso(f.unidade);
+    const auto quantidade = [peso](const std::optional<double>& q) {
+        return q ? QString::number(*q, 'f', peso ? 3 : 2) : QString();
+    };
+    int r = 0;
+    for (const LinhaCompra& c : p->compras)
+        grid11->setRowTexts(++r, {c.data.toString(QStringLiteral("dd/MM/yyyy")), c.fornecedor,
+                                  c.preco.toString(), quantidade(c.quantidade),
+                                  quantidade(c.qt_comprada)});
+    r = 0;
+    for (const LinhaPrecoVenda& v : p->vendas)
+        grid12->setRowTexts(++r,
+                            {v.data.toString(QStringLiteral("dd/MM/yyyy")), v.preco.toString()});
+}
+
+void pproduto::Command13_Click() {
+    if (!podeGravarFicha(app_.state)) {
+        app_.dialogs().warning(QString::fromUtf8(kSemPermissaoFicha), kTituloPellaro);
+        return;
+    }
+    const int linha = List3->currentRow();
+    if (linha < 1) return;
+    CorrecaoColeta c;
+    c.codigo = codigoDaLinhaColeta(List3->item(linha)->text());
+    c.descricao = grid33->text(kDescricao, kValor);
+    c.grupo = grid33->text(kGrupo, kValor);
+    c.custo = grid33->text(kCusto, kValor);
+    c.precos_tocados = linha_preco_alterada > 0;
+    c.venda = grid33->text(kVenda, kValor);
+    c.promocao = grid33->text(kPromocao, kValor);
+    ResultadoFicha r;
+    {
+        Ampulheta ampulheta;
+        r = gravarCorrecaoColeta(app_, c);
+    }
+    if (!r) {
+        app_.dialogs().message({r.mensagem, r.titulo, r.icone, Dialogs::Buttons::Ok, {}});
+        return;
+    }
+    // The view shows what is stored now, its new sale price among the latest.
+    List3_Click(linha);
+}
+
+} // namespace kv

@@ -1,0 +1,246 @@
+#include "product/pproduto.h"
+
+#include "common/imprimirgrid.h"
+#include "platform/ampulheta.h"
+#include "platform/db.h"
+#include "platform/grid.h"
+#include "product/impostos_produto.h"
+#include "startup/app.h"
+#include "startup/utilities.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kv {
+
+namespace {
+
+// Columns of Grid_supervisor.
+constexpr int kCodigoSuperv = 1;
+constexpr int kMarca = 3;
+
+// Columns of GRID_NCM.
+enum ColunaNcm { kCodigo = 1, kDescricao, kGrupo, kNcm, kPis, kCofins, kIpi, kCfop, kGenero };
+
+} // namespace
+
+void pproduto::construirSupervisor(QWidget* pagina) {
+    auto* layout = new QVBoxLayout(pagina);
+    Grid_supervisor =
+        grade(pagina, QStringLiteral("Grid_supervisor"),
+              {QStringLiteral("Código"), QStringLiteral("Descrição"), QStringLiteral("Supervisor")},
+              0, {130, 380, 90});
+    Grid_supervisor->setColType(kMarca, CellType::CheckBox);
+    Grid_supervisor->setColLocked(kCodigoSuperv, true);
+    Grid_supervisor->setColLocked(2, true);
+    connect(Grid_supervisor, &Grid::headingClicked, this,
+            [this](int) { app_.state.coluna_ordenacao = Grid_supervisor->lastSortColumn(); });
+    layout->addWidget(Grid_supervisor, 1);
+
+    auto* botoes = new QHBoxLayout;
+    const char* const legendas[] = {"Desmarcar todos", "Gravar", "Imprimir"};
+    for (int i = 0; i < 3; ++i) {
+        Command20[i] =
+            botao(pagina, QStringLiteral("Command20(%1)").arg(i), QString::fromUtf8(legendas[i]));
+        botoes->addWidget(Command20[i]);
+    }
+    botoes->addStretch(1);
+    layout->addLayout(botoes);
+    for (int i = 0; i < 3; ++i)
+        connect(Command20[i], &QPushButton::clicked, this, [this, i] { Command20_Click(i); });
+}
+
+void pproduto::construirSemImpostos(QWidget* pagina) {
+    auto* layout = new QVBoxLayout(pagina);
+
+    auto* topo = new QHBoxLayout;
+    Combo7 = new QComboBox(pagina);
+    Combo7->setObjectName(QStringLiteral("Combo7"));
+    topo->addWidget(Combo7);
+    const char* const legendas[] = {"Listar", "Imprimir", "Gravar"};
+    for (int i = 0; i < 3; ++i)
+        Command24[i] =
+            botao(pagina, QStringLiteral("Command24(%1)").arg(i), QString::fromUtf8(legendas[i]));
+    Command29 = botao(pagina, QStringLiteral("Command29"),
+                      QStringLiteral("Listar os NCM que NÃO existem na tabela nova"));
+    topo->addWidget(Command24[0]);
+    topo->addWidget(Command29);
+    topo->addStretch(1);
+    layout->addLayout(topo);
+
+    GRID_NCM =
+        grade(pagina, QStringLiteral("GRID_NCM"),
+              {QStringLiteral("Código"), QStringLiteral("Descrição"), QStringLiteral("Grupo"),
+               QStringLiteral("NCM"), QStringLiteral("PIS"), QStringLiteral("COFINS"),
+               QStringLiteral("IPI"), QStringLiteral("CFOP"), QStringLiteral("CST/CSOSN")},
+              0, {130, 300, 150, 90, 60, 60, 60, 60, 80});
+    GRID_NCM->setEditable(true);
+    GRID_NCM->setColLocked(kCodigo, true);
+    for (int c = kPis; c <= kGenero; ++c)
+        GRID_NCM->setColAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+    connect(GRID_NCM, &Grid::headingClicked, this,
+            [this](int) { app_.state.coluna_ordenacao = GRID_NCM->lastSortColumn(); });
+    layout->addWidget(GRID_NCM, 1);
+
+    auto* rodape = new QHBoxLayout;
+    // The batch tab has a Label6 of its own: this one is found through its page.
+    auto* aviso = rotulo(pagina, QStringLiteral("Label6"),
+                         QStringLiteral("ATENÇÃO, QUALQUER MUDANÇA NAS LINHAS BRANCAS SERÃO "
+                                        "GRAVADAS."));
+    aviso->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
+    rodape->addWidget(aviso);
+    rodape->addWidget(rotulo(pagina, QStringLiteral("Label1(33)"),
+                             QStringLiteral("Para ordenar, clique no título da coluna desejada.")));
+    rodape->addStretch(1);
+    rodape->addWidget(Command24[1]);
+    rodape->addWidget(Command24[2]);
+    layout->addLayout(rodape);
+
+    for (int i = 0; i < 3; ++i)
+        connect(Command24[i], &QPushButton::clicked, this, [this, i] { Command24_Click(i); });
+    connect(Command29, &QPushButton::clicked, this, [this] { listarImpostos(true); });
+}
+
+void pproduto::listar_superv() {
+    Ampulheta ampulheta;
+    std::vector<ProdutoSupervisor> produtos;
+    try {
+        produtos = listarSupervisor(app_.mercado());
+    } catch (const DbError& e) {
+        ampulheta.desligar();
+        app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message());
+        return;
+    }
+    Grid_supervisor->clear();
+    Grid_supervisor->setMaxRows(static_cast<int>(produtos.size()));
+    int linha = 0;
+    for (const ProdutoSupervisor& p : produtos)
+        Grid_supervisor->setRowTexts(++linha, {p.celula(), p.descricao, QStringLiteral("1")});
+}
+
+void pproduto::Command20_Click(int indice) {
+    switch (indice) {
+    case 0:
+        // On screen only: nothing is stored until "Gravar".
+        for (int r = 1; r <= Grid_supervisor->maxRows(); ++r)
+            Grid_supervisor->setChecked(r, kMarca, false);
+        break;
+    case 1: {
+        Ampulheta ampulheta;
+        std::vector<MarcaSupervisor> marcas;
+        marcas.reserve(static_cast<std::size_t>(Grid_supervisor->maxRows()));
+        for (int r = 1; r <= Grid_supervisor->maxRows(); ++r)
+            marcas.push_back(
+                {Grid_supervisor->text(r, kCodigoSuperv), Grid_supervisor->isChecked(r, kMarca)});
+        const ResultadoFicha resultado = gravarSupervisor(app_, marcas);
+        ampulheta.desligar();
+        if (!resultado) {
+            mostrarRecusa(resultado);
+            return;
+        }
+        // Products whose mark was cleared leave the list.
+        listar_superv();
+        break;
+    }
+    case 2:
+        imprimir_superv();
+        break;
+    default:
+        break;
+    }
+}
+
+void pproduto::imprimir_superv() {
+    const QString destino = app_.dialogs().choosePrinter(QStringLiteral("Imprimir"));
+    if (destino.isEmpty()) return;
+    imprimirgrid(app_, *processos_, *Grid_supervisor,
+                 impressaoGrade(QStringLiteral("pproduto/imprimir_superv")),
+                 QStringLiteral("Produtos que pedem supervisor nos pdvs"), destino);
+}
+
+void pproduto::prepararSemImpostos() {
+    Combo7->clear();
+    Combo7->addItems(entradasImpostoFaltando());
+    Combo7->setCurrentIndex(0);
+    Ampulheta ampulheta;
+    try {
+        completarImpostos(app_.mercado());
+    } catch (const DbError& e) {
+        ampulheta.desligar();
+        app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message());
+    }
+}
+
+void pproduto::Command24_Click(int indice) {
+    switch (indice) {
+    case 0:
+        listarImpostos(false);
+        break;
+    case 1:
+        IMPRIMIR_NCM();
+        break;
+    case 2:
+        gravarSemImpostos();
+        break;
+    default:
+        break;
+    }
+}
+
+void pproduto::listarImpostos(bool foraDaTabela) {
+    const int entrada = Combo7->currentIndex();
+    if (!foraDaTabela && entrada < 0) return;
+    Ampulheta ampulheta;
+    std::vector<LinhaImposto> linhas;
+    try {
+        linhas = foraDaTabela
+                     ? listarNcmForaDaTabela(app_.mercado())
+                     : listarSemImposto(app_.mercado(), static_cast<ImpostoFaltando>(entrada));
+    } catch (const DbError& e) {
+        ampulheta.desligar();
+        app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message());
+        return;
+    }
+    const auto numero = [](const QString& t) { return textoNumero(valorNumerico(t)); };
+    GRID_NCM->clear();
+    GRID_NCM->setMaxRows(static_cast<int>(linhas.size()));
+    int linha = 0;
+    for (const LinhaImposto& l : linhas)
+        GRID_NCM->setRowTexts(++linha,
+                              {l.celula(), l.descricao, l.grupo, l.ncm, numero(l.pis),
+                               numero(l.cofins), numero(l.ipi), numero(l.cfop), numero(l.genero)});
+}
+
+void pproduto::gravarSemImpostos() {
+    Ampulheta ampulheta;
+    std::vector<ImpostoDigitado> linhas;
+    linhas.reserve(static_cast<std::size_t>(GRID_NCM->maxRows()));
+    for (int r = 1; r <= GRID_NCM->maxRows(); ++r) {
+        const auto t = [&](int c) { return GRID_NCM->text(r, c); };
+        linhas.push_back({t(kCodigo), t(kDescricao), t(kGrupo), t(kNcm), t(kPis), t(kCofins),
+                          t(kIpi), t(kCfop), t(kGenero)});
+    }
+    const ResultadoFicha r = gravarImpostos(app_, linhas);
+    ampulheta.desligar();
+    if (!r) {
+        mostrarRecusa(r);
+        return;
+    }
+    GRID_NCM->clear();
+    GRID_NCM->setMaxRows(0);
+    app_.dialogs().message(
+        {QStringLiteral("PRONTO."), {}, Dialogs::Icon::None, Dialogs::Buttons::Ok, {}});
+}
+
+void pproduto::IMPRIMIR_NCM() {
+    const QString destino = app_.dialogs().choosePrinter(QStringLiteral("Imprimir"));
+    if (destino.isEmpty()) return;
+    imprimirgrid(app_, *processos_, *GRID_NCM,
+                 impressaoGrade(QStringLiteral("pproduto/IMPRIMIR_NCM")),
+                 QStringLiteral("Produtos sem NCM"), destino);
+}
+
+} // namespace kv

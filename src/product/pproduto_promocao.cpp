@@ -1,0 +1,298 @@
+#include "product/pproduto.h"
+
+#include "common/imprimirgrid.h"
+#include "platform/ampulheta.h"
+#include "platform/db.h"
+#include "platform/files.h"
+#include "platform/grid.h"
+#include "platform/process.h"
+#include "product/encarte.h"
+#include "startup/Estoque.h"
+#include "startup/app.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace kv {
+
+namespace {
+
+// Columns of grid_promocao; GRID_PROM_PROVISORIA and grid_nao_encontrados hold code,
+// description and promotion price.
+constexpr int kCodigo = 1;
+constexpr int kDescricao = 2;
+constexpr int kPromocao = 4;
+constexpr int kPrecoLido = 3;
+
+// A markup as the grid shows it, with at most two decimals; adding 0 turns -0 into 0.
+QString textoLucro(double valor) {
+    return QString::number(std::round(valor * 100.0) / 100.0 + 0.0, 'g', 15);
+}
+
+// The question of a button that changes every listed product (No is the default); an operator
+// who may not save products is told so instead.
+bool confirmarGravacao(App& app, const QString& pergunta) {
+    if (!podeGravarFicha(app.state)) {
+        app.dialogs().warning(QString::fromUtf8(kSemPermissaoFicha),
+                              QString::fromUtf8(kTituloPellaro));
+        return false;
+    }
+    return app.dialogs().ask(pergunta, QString::fromUtf8(kTituloPellaro), Dialogs::Icon::Critical,
+                             Dialogs::Answer::No);
+}
+
+void alinharDireita(Grid* g, std::initializer_list<int> colunas) {
+    for (int c : colunas)
+        g->setColAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+}
+
+} // namespace
+
+void pproduto::construirAbaPromocao(QWidget* aba) {
+    auto* layout = new QVBoxLayout(aba);
+    grid_promocao =
+        grade(aba, QStringLiteral("grid_promocao"),
+              {QStringLiteral("Código"), QStringLiteral("Descrição"), QStringLiteral("Custo"),
+               QStringLiteral("Prom."), QStringLiteral("% Luc"), QStringLiteral("Data"),
+               QStringLiteral("Normal"), QStringLiteral("% Luc"), QStringLiteral("Quantidade")},
+              0, {120, 300, 80, 80, 70, 90, 80, 70, 90});
+    alinharDireita(grid_promocao, {3, 4, 5, 7, 8, 9});
+    connect(grid_promocao, &Grid::headingClicked, this,
+            [this](int) { app_.state.coluna_ordenacao = grid_promocao->lastSortColumn(); });
+    layout->addWidget(grid_promocao, 1);
+
+    auto* botoes = new QHBoxLayout;
+    Command10[1] = botao(aba, QStringLiteral("Command10(1)"),
+                         QStringLiteral("Retirar todos os produtos da promoção"));
+    Command10[2] =
+        botao(aba, QStringLiteral("Command10(2)"), QStringLiteral("Imprimir tudo acima"));
+    connect(Command10[1], &QPushButton::clicked, this, &pproduto::voltar_encarte);
+    connect(Command10[2], &QPushButton::clicked, this, &pproduto::imprimir_promocao);
+    botoes->addWidget(Command10[1]);
+    botoes->addWidget(Command10[2]);
+    botoes->addStretch(1);
+    layout->addLayout(botoes);
+}
+
+void pproduto::construirAbaEncarte(QWidget* aba) {
+    auto* layout = new QHBoxLayout(aba);
+
+    auto* arquivo = new QVBoxLayout;
+    Text5 = new QLineEdit(aba);
+    Text5->setObjectName(QStringLiteral("Text5"));
+    connect(Text5, &QLineEdit::editingFinished, this, &pproduto::gravarArqconf);
+    Text6 = new QLineEdit(aba);
+    Text6->setObjectName(QStringLiteral("Text6"));
+    arquivo->addWidget(
+        rotulo(aba, QStringLiteral("Label10"), QStringLiteral("Local do arquivo do encarte:")));
+    arquivo->addWidget(Text5);
+    arquivo->addWidget(
+        rotulo(aba, QStringLiteral("Label11"), QStringLiteral("Nome sugerido p/arquivo:")));
+    arquivo->addWidget(Text6);
+    File1 = new QListWidget(aba);
+    File1->setObjectName(QStringLiteral("File1"));
+    connect(File1, &QListWidget::itemClicked, this, &pproduto::IMPORTACAO);
+    arquivo->addWidget(File1, 1);
+    const char* const legendas[] = {"Exportar arquivo", "Importar arquivo",
+                                    "Ativar a lista da promoção agora", "Imprimir ao lado"};
+    for (int i = 0; i < 4; ++i)
+        Command11[i] =
+            botao(aba, QStringLiteral("Command11(%1)").arg(i), QString::fromUtf8(legendas[i]));
+    connect(Command11[0], &QPushButton::clicked, this, &pproduto::EXPORTACAO);
+    connect(Command11[1], &QPushButton::clicked, this, &pproduto::IMPORTACAO);
+    connect(Command11[2], &QPushButton::clicked, this, &pproduto::ativar_todos);
+    connect(Command11[3], &QPushButton::clicked, this, &pproduto::imprimirgrid_nao_encontrados);
+    for (int i = 0; i < 3; ++i)
+        arquivo->addWidget(Command11[i]);
+    layout->addLayout(arquivo);
+
+    const QStringList titulos{QStringLiteral("Código"), QStringLiteral("Descrição"),
+                              QStringLiteral("Prom.")};
+    const QList<int> larguras{120, 260, 80};
+    auto* lidos = new QVBoxLayout;
+    GRID_PROM_PROVISORIA = grade(aba, QStringLiteral("GRID_PROM_PROVISORIA"), titulos, 0, larguras);
+    grid_nao_encontrados = grade(aba, QStringLiteral("grid_nao_encontrados"), titulos, 0, larguras);
+    for (Grid* g : {GRID_PROM_PROVISORIA, grid_nao_encontrados}) {
+        alinharDireita(g, {kPrecoLido});
+        connect(g, &Grid::headingClicked, this,
+                [this, g](int) { app_.state.coluna_ordenacao = g->lastSortColumn(); });
+    }
+    Label12[0] =
+        rotulo(aba, QStringLiteral("Label12(0)"), QStringLiteral("Produtos não encontrados"));
+    Label12[1] = rotulo(aba, QStringLiteral("Label12(1)"), QString());
+    lidos->addWidget(GRID_PROM_PROVISORIA, 2);
+    lidos->addWidget(Label12[1]);
+    lidos->addWidget(Label12[0]);
+    lidos->addWidget(grid_nao_encontrados, 1);
+    lidos->addWidget(Command11[3]);
+    layout->addLayout(lidos, 2);
+}
+
+void pproduto::encarte() {
+    Ampulheta ampulheta;
+    std::vector<ProdutoEmPromocao> produtos;
+    try {
+        produtos = produtosEmPromocao(app_.mercado());
+    } catch (const DbError& e) {
+        ampulheta.desligar();
+        app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message());
+    }
+    grid_promocao->clear();
+    grid_promocao->setMaxRows(static_cast<int>(produtos.size()));
+    grid_promocao->setEnabled(!produtos.empty());
+    int linha = 0;
+    for (const ProdutoEmPromocao& p : produtos)
+        grid_promocao->setRowTexts(++linha, {p.celula(), p.descricao, p.custo.toString(),
+                                             p.promocao.toString(), textoLucro(p.lucroPromocao()),
+                                             p.inicio.toString(QStringLiteral("dd/MM/yyyy")),
+                                             p.venda.toString(), textoLucro(p.lucroNormal()),
+                                             textoNumero(p.estoque)});
+}
+
+void pproduto::voltar_encarte() {
+    if (grid_promocao->maxRows() == 0) return;
+    if (!confirmarGravacao(app_, QStringLiteral("Tem certeza que deseja retornar aos preços "
+                                                "normais dos produtos listados acima?")))
+        return;
+    Ampulheta ampulheta;
+    QStringList codigos;
+    for (int r = 1; r <= grid_promocao->maxRows(); ++r)
+        codigos << grid_promocao->text(r, kCodigo).left(12);
+    const ResultadoFicha r = encerrarPromocoes(app_, codigos);
+    ampulheta.desligar();
+    if (!r) {
+        mostrarRecusa(r);
+        return;
+    }
+    if (auto* estoque = janelaEstoque(app_)) estoque->atualizarTitulo();
+    grid_promocao->clear();
+    grid_promocao->setMaxRows(0);
+}
+
+void pproduto::imprimir_promocao() {
+    imprimirgrid(app_, *processos_, *grid_promocao,
+                 impressaoGrade(QStringLiteral("pproduto/imprimir_promocao")),
+                 QStringLiteral("Produtos em promoção"));
+}
+
+void pproduto::entrarAbaEncarte() {
+    Text5->setText(lerPastaEncarte(app_.paths()));
+    Command11[0]->setEnabled(grid_promocao->maxRows() > 0);
+    Text6->setText(nomeEncarte(app_.clock().today()));
+}
+
+void pproduto::atualizarFile1() {
+    File1->clear();
+    File1->addItems(arquivosEncarte(pastaDoEncarte()));
+}
+
+void pproduto::gravarArqconf() {
+    // Leaving the field unchanged rewrites nothing and keeps the list as it is.
+    if (!Text5->isModified()) return;
+    Text5->setModified(false);
+    QString erro;
+    if (!gravarPastaEncarte(app_.paths(), Text5->text(), &erro))
+        app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + erro);
+    atualizarFile1();
+}
+
+QString pproduto::pastaDoEncarte() const {
+    return pastaEncarte(app_.paths(), Text5->text());
+}
+
+void pproduto::EXPORTACAO() {
+    std::vector<LinhaEncarte> linhas;
+    linhas.reserve(static_cast<std::size_t>(grid_promocao->maxRows()));
+    for (int r = 1; r <= grid_promocao->maxRows(); ++r)
+        linhas.push_back({grid_promocao->text(r, kCodigo), grid_promocao->text(r, kDescricao),
+                          Money::readNumber(grid_promocao->text(r, kPromocao))});
+    const RunState& s = app_.state;
+    // An existing file of that name is overwritten, whatever its letter case.
+    const QString caminho = resolveCaseInsensitive(
+        pastaDoEncarte() + QLatin1Char('/') +
+        nomeDeArquivo(Text6->text().trimmed(), nomeEncarte(app_.clock().today())));
+    QString erro;
+    Ampulheta ampulheta;
+    const bool gravado = writeTextFile(
+        caminho, textoEncarte(app_.clock().now(), s.item(1), s.nome_operador, linhas), &erro);
+    ampulheta.desligar();
+    if (!gravado) {
+        app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + erro);
+        return;
+    }
+    app_.dialogs().message(
+        {QStringLiteral("Pronto, gravado."), {}, Dialogs::Icon::None, Dialogs::Buttons::Ok, {}});
+    atualizarFile1();
+}
+
+void pproduto::IMPORTACAO() {
+    const QListWidgetItem* item = File1->currentItem();
+    if (!item) return;
+    EncarteLido lido;
+    {
+        Ampulheta ampulheta;
+        try {
+            lido = lerEncarte(app_.mercado(), pastaDoEncarte() + QLatin1Char('/') + item->text());
+        } catch (const DbError& e) {
+            lido.erro = QStringLiteral("Ocorreu o erro: ") + e.message();
+        }
+    }
+    for (Grid* g : {GRID_PROM_PROVISORIA, grid_nao_encontrados}) {
+        g->clear();
+        g->setMaxRows(0);
+    }
+    Label12[1]->setText(lido.origem);
+    if (!lido.erro.isEmpty()) {
+        app_.dialogs().critical(lido.erro, QString::fromUtf8(kTituloPellaro));
+        return;
+    }
+    const auto preencher = [](Grid* g, const std::vector<LinhaEncarte>& linhas) {
+        g->setMaxRows(static_cast<int>(linhas.size()));
+        int linha = 0;
+        for (const LinhaEncarte& l : linhas)
+            g->setRowTexts(++linha, {l.codigo, l.descricao, l.preco.toString()});
+    };
+    preencher(GRID_PROM_PROVISORIA, lido.encontrados);
+    preencher(grid_nao_encontrados, lido.naoEncontrados);
+}
+
+void pproduto::ativar_todos() {
+    if (GRID_PROM_PROVISORIA->maxRows() == 0) return;
+    if (!confirmarGravacao(app_, QStringLiteral("Tem certeza que deseja ativar a promoções dos "
+                                                "produtos da lista ao lado?")))
+        return;
+    std::vector<LinhaEncarte> linhas;
+    linhas.reserve(static_cast<std::size_t>(GRID_PROM_PROVISORIA->maxRows()));
+    for (int r = 1; r <= GRID_PROM_PROVISORIA->maxRows(); ++r)
+        linhas.push_back({GRID_PROM_PROVISORIA->text(r, kCodigo),
+                          GRID_PROM_PROVISORIA->text(r, kDescricao),
+                          Money::readNumber(GRID_PROM_PROVISORIA->text(r, kPrecoLido))});
+    Ampulheta ampulheta;
+    const ResultadoFicha r = ativarPromocoes(app_, linhas);
+    ampulheta.desligar();
+    if (!r) {
+        mostrarRecusa(r);
+        return;
+    }
+    // The stock window's caption tells that promotions run.
+    if (auto* estoque = janelaEstoque(app_)) estoque->atualizarTitulo();
+    app_.dialogs().message({QStringLiteral("Pronto, promoções ativadas."),
+                            {},
+                            Dialogs::Icon::None,
+                            Dialogs::Buttons::Ok,
+                            {}});
+}
+
+void pproduto::imprimirgrid_nao_encontrados() {
+    if (grid_nao_encontrados->maxRows() == 0) return;
+    imprimirgrid(app_, *processos_, *grid_nao_encontrados,
+                 impressaoGrade(QStringLiteral("pproduto/imprimirgrid_nao_encontrados")),
+                 QStringLiteral("Não encontrados na importaçao do encarte"));
+}
+
+} // namespace kv

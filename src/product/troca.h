@@ -1,0 +1,61 @@
+#pragma once
+
+#include "product/ficha_produto.h"
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace kv {
+
+class App;
+
+// The record's tab "&Troca", free of widgets: goods a customer brings back either go back on the
+// shelf (a return: the stock grows) or are exchanged for the same product, which leaves the
+// store again (an exchange: the stock falls). The tab collects such products in a list and
+// applies the whole list at once.
+
+// The entry of List2 for a product found: the code (12 digits), a blank, the check digit, a
+// blank, the description. With a 12-digit code the description begins at character 16.
+QString entradaTroca(const ItemLista& item);
+// "Código" and "Descrição" of the grid10 row for an entry of List2: its first 14 characters
+// (code, blank, check digit) and 20 characters from the 16th (the description's beginning).
+QStringList colunasTroca(const QString& entrada);
+
+// PROCURAR_PRODUTO: a text whose numeric value is above 0 is a code, any other a description.
+bool buscaPorCodigo(const QString& texto);
+
+// procurar_produto_POR_CODIGO: the text is a code typed with its EAN-13 check digit last.
+struct CodigoTroca {
+    enum class Leitura {
+        Nenhuma,  // not a number above 0: nothing happens
+        Recusada, // one character, a wrong check digit or no code: the field is emptied
+        Valida,   // `codigo` holds the code zero-filled to 12 digits
+    };
+    Leitura leitura = Leitura::Nenhuma;
+    QString codigo;
+};
+CodigoTroca lerCodigoTroca(const QString& texto);
+
+// The quantity of a "Quant." cell: its numeric value, "," read as ".", rounded as quantities
+// are stored; 0 for a text that does not begin with a number.
+double quantidadeTroca(const QString& celula);
+
+// A row of grid10 as the operator left it.
+struct LinhaTroca {
+    QString codigo;       // "Código": its first 12 characters are the product's code
+    QString quantidade;   // "Quant." as typed
+    bool entrada = false; // "Entrada" ticked: the goods return to stock
+    bool saida = false;   // "Saída" ticked: the goods are handed to the customer
+};
+
+// EFETUAR_ALTERACOES: every row with a quantity above 0 and exactly one mark, in one transaction
+// with the stock journal. A return adds the quantity to the stock, writes an NFISCAL stock-entry
+// line and an audit record "Devolução ..."; an exchange takes it from the stock and writes a
+// SAIDAS row whose origin is "Troca: " + date + " " + time. The sales floor moves with the stock
+// when the stock is split (configuration item 28). A row whose product no longer exists is
+// skipped. Refused for operators who may not save products; on any failure nothing is written
+// and the message says why (empty when the audit routine has told the operator).
+ResultadoFicha efetuarTrocas(App& app, const std::vector<LinhaTroca>& linhas);
+
+} // namespace kv

@@ -1,0 +1,662 @@
+#include "platform/db.h"
+#include "platform/grid.h"
+#include "product/impostos_produto.h"
+#include "product/pproduto_fixture.h"
+#include "support/banco_teste.h"
+#include "support/pdf_texto.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <initializer_list>
+
+using namespace kv;
+using kv::test::Produto;
+
+namespace {
+
+// The pages "Produtos com Supervisor" and "Sem NCM/PIS/COFINS/IPI/CFOP" of "Diversos" over a
+// demo store whose products all have their tax values and ask for no supervisor.
+class PprodutoImpostosTest : public test::PprodutoFixture {
+protected:
+    void SetUp() override {
+        PprodutoFixture::SetUp();
+        db().exec("UPDATE PRODUTOS SET NCM = '22021000', PIS = '1.65', COFINS = '7.6', "
+                  "IPI = '5', CFOP = '5102', GENERO = '60', UNIT1 = 0, METODO = 2, "
+                  "ETIQUETAS = 0");
+    }
+
+    // The record opened, "Diversos" chosen and its page `pagina` entered.
+    void entrarNaPagina(int pagina) {
+        if (!janela() || !janela()->isVisible()) abrir();
+        filho<QTabWidget>(QStringLiteral("SSTab1"))->setCurrentIndex(6);
+        auto* sstab4 = filho<QTabWidget>(QStringLiteral("SSTab4"));
+        // Entering a page runs its preparation, as a click on its title does.
+        if (sstab4->currentIndex() == pagina) sstab4->setCurrentIndex(0);
+        sstab4->setCurrentIndex(pagina);
+    }
+    Grid* supervisor() { return grade(QStringLiteral("Grid_supervisor")); }
+    Grid* ncm() { return grade(QStringLiteral("GRID_NCM")); }
+    QComboBox* combo7() { return filho<QComboBox>(QStringLiteral("Combo7")); }
+    void clicar(const QString& nome) { botao(nome)->click(); }
+    void listar(const QString& entrada) {
+        combo7()->setCurrentIndex(combo7()->findText(entrada));
+        ASSERT_EQ(combo7()->currentText(), entrada);
+        clicar(QStringLiteral("Command24(0)"));
+    }
+    // What the operator's typing or click leaves in a cell.
+    static void digitar(Grid* g, int linha, int coluna, const QString& texto) {
+        GridModel& m = g->cells();
+        ASSERT_TRUE(m.setData(m.index(linha - 1, coluna - 1), texto, Qt::EditRole));
+    }
+    static void marcar(Grid* g, int linha, int coluna, bool marcado) {
+        GridModel& m = g->cells();
+        ASSERT_TRUE(m.setData(m.index(linha - 1, coluna - 1), marcado ? Qt::Checked : Qt::Unchecked,
+                              Qt::CheckStateRole));
+    }
+    void clicarTitulo(Grid* g, int coluna) {
+        QHeaderView* h = g->horizontalHeader();
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                          QPoint(h->sectionViewportPosition(coluna - 1) + 5, h->height() / 2));
+    }
+    static QStringList codigos(const Grid* g) {
+        QStringList c;
+        for (int r = 1; r <= g->maxRows(); ++r)
+            c << g->text(r, 1).left(12);
+        return c;
+    }
+    static QStringList ordenados(QStringList l) {
+        l.sort();
+        return l;
+    }
+    static int linhaDe(const Grid* g, const Produto& p) {
+        return static_cast<int>(codigos(g).indexOf(p.codigo)) + 1;
+    }
+    void definir(const Produto& p, const QString& coluna, const QVariant& valor) {
+        db().exec(QStringLiteral("UPDATE PRODUTOS SET %1 = ? WHERE COD_PRODUTO = ?").arg(coluna),
+                  {valor, p.codigo});
+    }
+    QString texto(const Produto& p, const QString& nome) {
+        return coluna(p.codigo, nome).toString();
+    }
+    // The product table but the row of `exceto`, to see that nothing changed.
+    QStringList produtos(const QString& exceto = QString()) {
+        return linhasDaConsulta(
+                   "SELECT COD_PRODUTO, DESCRICAO, GRUPO, NCM, PIS, COFINS, IPI, CFOP, GENERO, "
+                   "UNIT1, METODO, ETIQUETAS, IMPRESSO, PRECOVENDA FROM PRODUTOS "
+                   "WHERE COD_PRODUTO <> ? ORDER BY COD_PRODUTO",
+                   {exceto.isEmpty() ? QStringLiteral("-") : exceto})
+               << QString::number(contar("SELECT COUNT(*) FROM TODOSOSPRECOS") +
+                                  contar("SELECT COUNT(*) FROM MEDIAVENDA"));
+    }
+    void nivel(int n, const char* alterar1 = "") {
+        app().state.nivel_operador = n;
+        app().state.programa_alterar[0] = QString::fromLatin1(alterar1);
+    }
+    QString pdf(const QString& nome) { return store.programFolder() + "/" + nome + ".pdf"; }
+};
+
+TEST_F(PprodutoImpostosTest, ListsTheProductsThatAskForASupervisorInDescriptionOrder) {
+    const Produto a = produto(2), b = produto(7), c = produto(30);
+    const struct {
+        Produto p;
+        const char* descricao;
+    } marcados[] = {{a, "ZZZ ULTIMO"}, {b, "AAA PRIMEIRO"}, {c, "MMM MEIO"}};
+    for (const auto& m : marcados) {
+        definir(m.p, "UNIT1", 1);
+        definir(m.p, "DESCRICAO", QString::fromLatin1(m.descricao));
+    }
+    entrarNaPagina(1);
+    Grid* g = supervisor();
+    EXPECT_EQ(g->text(0, 1), "Código");
+    EXPECT_EQ(g->text(0, 2), "Descrição");
+    EXPECT_EQ(g->text(0, 3), "Supervisor");
+    ASSERT_EQ(g->maxRows(), 3);
+    EXPECT_EQ(codigos(g), (QStringList{b.codigo, c.codigo, a.codigo}));
+    EXPECT_EQ(g->text(1, 1), b.celula());
+    EXPECT_EQ(g->text(1, 2), "AAA PRIMEIRO");
+    for (int r = 1; r <= 3; ++r) {
+        EXPECT_EQ(g->cellType(r, 3), CellType::CheckBox);
+        EXPECT_TRUE(g->isChecked(r, 3)) << r;
+    }
+    // The code and description cannot be changed.
+    EXPECT_TRUE(g->isLocked(1, 1));
+    EXPECT_TRUE(g->isLocked(1, 2));
+
+    // The list is read again at every entry into the page.
+    definir(c, "UNIT1", 0);
+    entrarNaPagina(1);
+    EXPECT_EQ(codigos(g), (QStringList{b.codigo, a.codigo}));
+    EXPECT_TRUE(store.dialogs().messages.isEmpty());
+}
+
+TEST_F(PprodutoImpostosTest, ASavedClearedMarkLeavesTheListAndNothingElseChanges) {
+    const Produto a = produto(2), b = produto(7), c = produto(30);
+    for (const Produto& p : {a, b, c})
+        definir(p, "UNIT1", 1);
+    entrarNaPagina(1);
+    Grid* g = supervisor();
+    ASSERT_EQ(g->maxRows(), 3);
+    marcar(g, linhaDe(g, a), 3, false);
+    // Not stored until "Gravar".
+    EXPECT_EQ(coluna(a.codigo, "UNIT1").toInt(), 1);
+    // A product deleted since the listing is skipped.
+    db().exec("DELETE FROM PRODUTOS WHERE COD_PRODUTO = ?", {c.codigo});
+    const QStringList antesSemA = produtos(a.codigo);
+
+    clicar(QStringLiteral("Command20(1)"));
+    EXPECT_TRUE(store.dialogs().messages.isEmpty())
+        << store.dialogs().texts().join('\n').toStdString();
+    EXPECT_EQ(coluna(a.codigo, "UNIT1").toInt(), 0);
+    EXPECT_EQ(coluna(b.codigo, "UNIT1").toInt(), 1);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM PRODUTOS WHERE COD_PRODUTO = ?", {c.codigo}), 0);
+    EXPECT_EQ(codigos(g), QStringList{b.codigo});
+    // Only the mark changed: no change flag, no price history, no row added.
+    EXPECT_EQ(produtos(a.codigo), antesSemA);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM PRODUTOS WHERE METODO <> 2"), 0);
+
+    // A mark set again is stored as 1.
+    marcar(g, 1, 3, true);
+    clicar(QStringLiteral("Command20(1)"));
+    EXPECT_EQ(coluna(b.codigo, "UNIT1").toInt(), 1);
+}
+
+TEST_F(PprodutoImpostosTest, DesmarcarTodosClearsTheScreenOnly) {
+    const Produto a = produto(2), b = produto(7);
+    for (const Produto& p : {a, b})
+        definir(p, "UNIT1", 1);
+    const QStringList antes = produtos();
+    entrarNaPagina(1);
+    Grid* g = supervisor();
+    ASSERT_EQ(g->maxRows(), 2);
+
+    clicar(QStringLiteral("Command20(0)"));
+    for (int r = 1; r <= g->maxRows(); ++r)
+        EXPECT_FALSE(g->isChecked(r, 3)) << r;
+    // Leaving the page and the record stores nothing.
+    entrarNaPagina(2);
+    entrarNaPagina(1);
+    EXPECT_EQ(codigos(g).size(), 2);
+    clicar(QStringLiteral("Command20(0)"));
+    app().windows().unload(QStringLiteral("pproduto"));
+    EXPECT_EQ(produtos(), antes);
+}
+
+TEST_F(PprodutoImpostosTest, OpeningTheTaxPageStoresTheMissingValues) {
+    const Produto cheio = produto(0);
+    const struct {
+        Produto p;
+        const char* coluna;
+        QVariant valor;
+        const char* gravado;
+    } casos[] = {
+        {produto(1), "PIS", QVariant(QMetaType(QMetaType::QString)), "0"},
+        {produto(2), "COFINS", QVariant(QMetaType(QMetaType::QString)), "0"},
+        {produto(3), "IPI", QVariant(QMetaType(QMetaType::QString)), "0"},
+        {produto(4), "GENERO", QVariant(QMetaType(QMetaType::QString)), "0"},
+        {produto(5), "PIS", QStringLiteral("  "), "0"},
+        {produto(6), "CFOP", QVariant(QMetaType(QMetaType::QString)), ""},
+        {produto(7), "NCM", QVariant(QMetaType(QMetaType::QString)), ""},
+        {produto(8), "NCM", QStringLiteral("0"), "0"},
+    };
+    for (const auto& c : casos)
+        definir(c.p, QString::fromLatin1(c.coluna), c.valor);
+    const int faltando = contar("SELECT COUNT(*) FROM PRODUTOS WHERE PIS IS NULL OR "
+                                "COFINS IS NULL OR IPI IS NULL OR GENERO IS NULL OR "
+                                "CFOP IS NULL OR NCM IS NULL");
+    ASSERT_EQ(faltando, 6);
+
+    entrarNaPagina(2);
+    ASSERT_EQ(combo7()->count(), 6);
+    QStringList entradas;
+    for (int i = 0; i < combo7()->count(); ++i)
+        entradas << combo7()->itemText(i);
+    EXPECT_EQ(entradas, (QStringList{"NCM", "PIS", "COFINS", "IPI", "CFOP", "CST/CSOSN"}));
+    EXPECT_EQ(combo7()->currentText(), "NCM");
+    EXPECT_TRUE(store.dialogs().messages.isEmpty());
+
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM PRODUTOS WHERE PIS IS NULL OR COFINS IS NULL OR "
+                     "IPI IS NULL OR GENERO IS NULL OR CFOP IS NULL OR NCM IS NULL"),
+              0);
+    for (const auto& c : casos)
+        EXPECT_EQ(texto(c.p, QString::fromLatin1(c.coluna)), QString::fromUtf8(c.gravado))
+            << c.coluna;
+    // What had its values keeps them.
+    EXPECT_EQ(texto(cheio, "PIS"), "1.65");
+    EXPECT_EQ(texto(cheio, "NCM"), "22021000");
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM PRODUTOS WHERE METODO <> 2"), 0);
+
+    // Choosing another entry and opening the page again starts from "NCM".
+    combo7()->setCurrentIndex(3);
+    entrarNaPagina(2);
+    EXPECT_EQ(combo7()->count(), 6);
+    EXPECT_EQ(combo7()->currentText(), "NCM");
+}
+
+TEST_F(PprodutoImpostosTest, OpeningTheTaxPageWithNothingMissingWritesNoRow) {
+    // Any row written would fail.
+    test::recusar(db(), "PRODUTOS", "UPDATE", "escrita");
+    EXPECT_EQ(completarImpostos(db()), 0);
+    entrarNaPagina(2);
+    entrarNaPagina(1);
+    entrarNaPagina(2);
+    EXPECT_TRUE(store.dialogs().messages.isEmpty())
+        << store.dialogs().texts().join('\n').toStdString();
+
+    // One value missing is written, and here fails whole.
+    test::permitir(db(), "PRODUTOS");
+    definir(produto(3), "CFOP", QVariant(QMetaType(QMetaType::QString)));
+    test::recusar(db(), "PRODUTOS", "UPDATE", "escrita");
+    EXPECT_THROW(completarImpostos(db()), DbError);
+    entrarNaPagina(1);
+    entrarNaPagina(2);
+    ASSERT_EQ(store.dialogs().messages.size(), 1);
+    EXPECT_TRUE(store.dialogs().messages[0].text.startsWith("Ocorreu o erro: "));
+    EXPECT_TRUE(coluna(produto(3).codigo, "CFOP").isNull());
+
+    test::permitir(db(), "PRODUTOS");
+    definir(produto(9), "PIS", QVariant(QMetaType(QMetaType::QString)));
+    EXPECT_EQ(completarImpostos(db()), 2);
+    EXPECT_EQ(completarImpostos(db()), 0);
+}
+
+TEST_F(PprodutoImpostosTest, EveryEntryListsExactlyTheProductsThatLackIt) {
+    // Each product lacks what its values say; the others have everything.
+    const struct {
+        int produto;
+        QStringList colunas;
+        QStringList valores;
+    } dados[] = {
+        {1, {"NCM"}, {""}},
+        {2, {"NCM"}, {"0"}},
+        {3, {"NCM"}, {"SEM NCM"}},
+        {4, {"NCM"}, {"02011000"}}, // a leading zero is still a code
+        {5, {"CFOP"}, {""}},
+        {6, {"CFOP", "NCM"}, {"0", ""}},
+        {7, {"CFOP", "NCM"}, {"0000", "04012010"}},
+        {8, {"PIS"}, {"0"}},
+        {9, {"PIS", "COFINS"}, {"0.00", "0"}},
+        {10, {"IPI"}, {"0"}},
+        {11, {"GENERO"}, {"0"}},
+        {12, {"GENERO", "IPI"}, {"00", "0.5"}},
+    };
+    for (const auto& d : dados)
+        for (int i = 0; i < d.colunas.size(); ++i)
+            definir(produto(d.produto), d.colunas[i], d.valores[i]);
+    const auto de = [&](std::initializer_list<int> indices) {
+        QStringList c;
+        for (int i : indices)
+            c << produto(i).codigo;
+        return ordenados(c);
+    };
+    const struct {
+        const char* entrada;
+        ImpostoFaltando campo;
+        QStringList codigos;
+    } casos[] = {
+        {"NCM", ImpostoFaltando::Ncm, de({1, 2, 3, 6})},
+        {"PIS", ImpostoFaltando::Pis, de({8, 9})},
+        {"COFINS", ImpostoFaltando::Cofins, de({9})},
+        {"IPI", ImpostoFaltando::Ipi, de({10})},
+        {"CFOP", ImpostoFaltando::Cfop, de({5, 6, 7})},
+        {"CST/CSOSN", ImpostoFaltando::Genero, de({11, 12})},
+    };
+    entrarNaPagina(2);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.entrada);
+        QStringList lidos;
+        for (const LinhaImposto& l : listarSemImposto(db(), c.campo))
+            lidos << l.codigo;
+        EXPECT_EQ(ordenados(lidos), c.codigos);
+        listar(QString::fromLatin1(c.entrada));
+        EXPECT_EQ(ordenados(codigos(ncm())), c.codigos);
+    }
+
+    // The row: the code with its digit, the texts, the NCM as stored, the rest as numbers.
+    listar("CFOP");
+    const Produto p = produto(7);
+    const int linha = linhaDe(ncm(), p);
+    ASSERT_GT(linha, 0);
+    const QStringList esperado = {p.celula(), p.descricao, p.grupo, "04012010", "1.65",
+                                  "7.6",      "5",         "0",     "60"};
+    for (int c = 1; c <= 9; ++c)
+        EXPECT_EQ(ncm()->text(linha, c), esperado[c - 1]) << c;
+    EXPECT_TRUE(store.dialogs().messages.isEmpty());
+}
+
+TEST_F(PprodutoImpostosTest, GravarStoresEveryRowWithTheNcmAsTyped) {
+    const Produto a = produto(4), b = produto(11), c = produto(20), d = produto(33);
+    for (const Produto& p : {a, b, c, d})
+        definir(p, "CFOP", "");
+    definir(a, "NCM", "02011000");
+    entrarNaPagina(2);
+    listar("CFOP");
+    Grid* g = ncm();
+    ASSERT_EQ(g->maxRows(), 4);
+    const int la = linhaDe(g, a), lb = linhaDe(g, b), lc = linhaDe(g, c);
+    EXPECT_EQ(g->text(la, 4), "02011000");
+    EXPECT_EQ(g->text(la, 8), "0");
+    // Column 1 is the product and stays; 2 to 9 take typing.
+    EXPECT_TRUE(g->isLocked(la, 1));
+    for (int col = 2; col <= 9; ++col)
+        EXPECT_FALSE(g->isLocked(la, col)) << col;
+
+    digitar(g, lb, 2, "  NOVA DESCRICAO D'AGUA  ");
+    digitar(g, lb, 3, "BEBIDAS");
+    digitar(g, lb, 4, "04012010");
+    digitar(g, lb, 5, "0,65");
+    digitar(g, lb, 8, "5405");
+    digitar(g, lb, 9, "500");
+    digitar(g, lc, 6, "");
+    // A product deleted since the listing is skipped.
+    db().exec("DELETE FROM PRODUTOS WHERE COD_PRODUTO = ?", {d.codigo});
+
+    clicar(QStringLiteral("Command24(2)"));
+    ASSERT_EQ(store.dialogs().messages.size(), 1);
+    const Dialogs::Message& m = store.dialogs().messages[0];
+    EXPECT_EQ(m.text, "PRONTO.");
+    EXPECT_EQ(m.icon, Dialogs::Icon::None);
+    EXPECT_EQ(m.buttons, Dialogs::Buttons::Ok);
+    EXPECT_EQ(g->maxRows(), 0);
+
+    // Unchanged rows are stored as they were listed; the leading zero stays.
+    EXPECT_EQ(texto(a, "NCM"), "02011000");
+    EXPECT_EQ(texto(a, "CFOP"), "0");
+    EXPECT_EQ(texto(a, "PIS"), "1.65");
+    EXPECT_EQ(texto(a, "DESCRICAO"), a.descricao);
+    const struct {
+        const char* coluna;
+        const char* valor;
+    } gravados[] = {{"DESCRICAO", "NOVA DESCRICAO D'AGUA"},
+                    {"GRUPO", "BEBIDAS"},
+                    {"NCM", "04012010"},
+                    {"PIS", "0.65"},
+                    {"COFINS", "7.6"},
+                    {"IPI", "5"},
+                    {"CFOP", "5405"},
+                    {"GENERO", "500"}};
+    for (const auto& v : gravados)
+        EXPECT_EQ(texto(b, QString::fromLatin1(v.coluna)), QString::fromLatin1(v.valor))
+            << v.coluna;
+    EXPECT_EQ(texto(c, "COFINS"), "0");
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM PRODUTOS WHERE COD_PRODUTO = ?", {d.codigo}), 0);
+    // No change flag, no labels, no price history.
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM PRODUTOS WHERE METODO <> 2 OR ETIQUETAS <> 0"), 0);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM TODOSOSPRECOS") +
+                  contar("SELECT COUNT(*) FROM MEDIAVENDA"),
+              0);
+}
+
+TEST_F(PprodutoImpostosTest, ATitleClickSortsAndSavingAfterItKeepsEachRowWithItsProduct) {
+    const Produto a = produto(3), b = produto(15), c = produto(27);
+    const char* ncms[] = {"30049099", "02011000", "19053100"};
+    int i = 0;
+    for (const Produto& p : {a, b, c}) {
+        definir(p, "IPI", "0");
+        definir(p, "NCM", QString::fromLatin1(ncms[i++]));
+    }
+    entrarNaPagina(2);
+    listar("IPI");
+    Grid* g = ncm();
+    clicarTitulo(g, 4);
+    EXPECT_EQ(g->lastSortColumn(), 4);
+    EXPECT_EQ(app().state.coluna_ordenacao, 4);
+    EXPECT_EQ(codigos(g), (QStringList{b.codigo, c.codigo, a.codigo}));
+
+    digitar(g, 1, 7, "2");
+    clicar(QStringLiteral("Command24(2)"));
+    EXPECT_EQ(texto(b, "IPI"), "2");
+    EXPECT_EQ(texto(b, "NCM"), "02011000");
+    EXPECT_EQ(texto(a, "IPI"), "0");
+    EXPECT_EQ(texto(a, "NCM"), "30049099");
+}
+
+TEST_F(PprodutoImpostosTest, Command29ListsTheCodesTheNewTableLacks) {
+    for (const char* codigo : {"22021000", "02011000"})
+        db().exec("INSERT INTO TESTAR_NCM (NCM) VALUES (?)", {QString::fromLatin1(codigo)});
+    const Produto naTabela = produto(1), fora = produto(5), zero = produto(8), vazio = produto(12),
+                  comZero = produto(40);
+    const struct {
+        Produto p;
+        const char* ncm;
+    } dados[] = {{naTabela, "02011000"},
+                 {fora, "99999999"},
+                 {zero, "0"},
+                 {vazio, ""},
+                 {comZero, "01234567"}};
+    for (const auto& d : dados)
+        definir(d.p, "NCM", QString::fromLatin1(d.ncm));
+    const QStringList esperado = ordenados({fora.codigo, comZero.codigo});
+
+    QStringList lidos;
+    for (const LinhaImposto& l : listarNcmForaDaTabela(db()))
+        lidos << l.codigo;
+    EXPECT_EQ(ordenados(lidos), esperado);
+
+    entrarNaPagina(2);
+    clicar(QStringLiteral("Command29"));
+    EXPECT_EQ(ordenados(codigos(ncm())), esperado);
+    EXPECT_EQ(ncm()->text(linhaDe(ncm(), comZero), 4), "01234567");
+    EXPECT_TRUE(store.dialogs().messages.isEmpty());
+
+    // Each product is looked up in the table through its index.
+    const PlanoConsulta p = db().plano(consultaNcmForaDaTabela());
+    EXPECT_TRUE(p.indices.contains("TESTAR_NCM_NCM")) << p.texto.toStdString();
+    EXPECT_FALSE(p.varreduras.contains("TESTAR_NCM")) << p.texto.toStdString();
+
+    // The corrected code saved from that list.
+    digitar(ncm(), linhaDe(ncm(), fora), 4, "22021000");
+    clicar(QStringLiteral("Command24(2)"));
+    EXPECT_EQ(texto(fora, "NCM"), "22021000");
+    clicar(QStringLiteral("Command29"));
+    EXPECT_EQ(codigos(ncm()), QStringList{comZero.codigo});
+}
+
+TEST(ImpostosProdutoTest, ATypedValueThatIsNoNumberIsRefusedNamingRowAndColumn) {
+    const struct {
+        const char* coluna;
+        const char* valor;
+        bool aceito;
+    } casos[] = {
+        {"NCM", "02011000", true},  {"NCM", "", true},         {"NCM", "0201.10.00", false},
+        {"NCM", "12A", false},      {"PIS", "1.65", true},     {"PIS", "1,65", true},
+        {"PIS", "", true},          {"PIS", "abc", false},     {"PIS", "-1", false},
+        {"COFINS", "7.6%", false},  {"IPI", " 5 ", true},      {"IPI", "1 2", false},
+        {"CFOP", "5102", true},     {"CFOP", "", true},        {"CFOP", "5.102", false},
+        {"CST/CSOSN", "060", true}, {"CST/CSOSN", "x", false}, {"CST/CSOSN", "-10", false},
+    };
+    for (const auto& c : casos) {
+        ImpostoDigitado d{"789000000001", "ARROZ", "GRAOS", "22021000", "1.65",
+                          "7.6",          "0",     "5102",  "60"};
+        const QString coluna = QString::fromLatin1(c.coluna);
+        QString* alvo = coluna == "NCM"      ? &d.ncm
+                        : coluna == "PIS"    ? &d.pis
+                        : coluna == "COFINS" ? &d.cofins
+                        : coluna == "IPI"    ? &d.ipi
+                        : coluna == "CFOP"   ? &d.cfop
+                                             : &d.genero;
+        *alvo = QString::fromLatin1(c.valor);
+        const QString motivo = recusaImposto(d, 7);
+        if (c.aceito) {
+            EXPECT_TRUE(motivo.isEmpty()) << c.coluna << " " << c.valor;
+        } else {
+            EXPECT_EQ(motivo, QStringLiteral("Linha 7, coluna \"%1\": \"%2\" não é um número "
+                                             "válido.")
+                                  .arg(coluna, QString::fromLatin1(c.valor).trimmed()))
+                << c.coluna << " " << c.valor;
+        }
+    }
+}
+
+TEST_F(PprodutoImpostosTest, ARefusedOrFailedSaveWritesNothing) {
+    for (int i : {2, 6, 9})
+        definir(produto(i), "GENERO", "0");
+    entrarNaPagina(2);
+    listar("CST/CSOSN");
+    Grid* g = ncm();
+    ASSERT_EQ(g->maxRows(), 3);
+    const int primeira = linhaDe(g, produto(2));
+    const int ruim = primeira == 2 ? 3 : 2;
+    digitar(g, primeira, 2, "OUTRA DESCRICAO");
+    digitar(g, ruim, 5, "abc");
+    const QStringList antes = produtos();
+
+    clicar(QStringLiteral("Command24(2)"));
+    ASSERT_EQ(store.dialogs().messages.size(), 1);
+    EXPECT_EQ(
+        store.dialogs().messages[0].text,
+        QStringLiteral("Linha %1, coluna \"PIS\": \"abc\" não é um número válido.").arg(ruim));
+    EXPECT_EQ(store.dialogs().messages[0].icon, Dialogs::Icon::Warning);
+    EXPECT_EQ(produtos(), antes);
+    // What was typed stays, to be corrected.
+    EXPECT_EQ(g->maxRows(), 3);
+    EXPECT_EQ(g->text(ruim, 5), "abc");
+
+    // The last row fails after the others were written: none stays written.
+    digitar(g, ruim, 5, "1");
+    const QString ultimo = g->text(3, 1).left(12);
+    test::recusar(db(), "PRODUTOS", "UPDATE", "disco cheio",
+                  QStringLiteral("OLD.COD_PRODUTO = '%1'").arg(ultimo));
+    store.dialogs().clear();
+    clicar(QStringLiteral("Command24(2)"));
+    ASSERT_EQ(store.dialogs().messages.size(), 1);
+    const Dialogs::Message& m = store.dialogs().messages[0];
+    EXPECT_TRUE(m.text.startsWith("Ocorreu o erro: ")) << m.text.toStdString();
+    EXPECT_TRUE(m.text.contains("disco cheio")) << m.text.toStdString();
+    EXPECT_TRUE(m.text.contains(ultimo)) << m.text.toStdString();
+    EXPECT_EQ(m.icon, Dialogs::Icon::Critical);
+    EXPECT_EQ(produtos(), antes);
+    EXPECT_EQ(g->maxRows(), 3);
+
+    test::permitir(db(), "PRODUTOS");
+    store.dialogs().clear();
+    clicar(QStringLiteral("Command24(2)"));
+    EXPECT_EQ(store.dialogs().texts(), QStringList{"PRONTO."});
+    EXPECT_EQ(texto(produto(2), "DESCRICAO"), "OUTRA DESCRICAO");
+}
+
+TEST_F(PprodutoImpostosTest, OperatorsWhoMayNotSaveProductsCannotSaveEitherList) {
+    const Produto p = produto(5);
+    definir(p, "UNIT1", 1);
+    definir(p, "NCM", "");
+    const QStringList antes = produtos();
+    const struct {
+        int nivel;
+        const char* alterar1;
+    } casos[] = {{0, ""}, {2, "13"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nivel);
+        nivel(c.nivel, c.alterar1);
+        const ResultadoFicha s = gravarSupervisor(app(), {{p.celula(), false}});
+        const ResultadoFicha i = gravarImpostos(
+            app(), {{p.celula(), "X", "Y", "22021000", "1", "1", "1", "5102", "60"}});
+        for (const ResultadoFicha& r : {s, i}) {
+            EXPECT_FALSE(r.ok);
+            EXPECT_EQ(r.mensagem, "Operador sem permissão para alterar produtos.");
+            EXPECT_EQ(r.icone, Dialogs::Icon::Warning);
+        }
+        EXPECT_EQ(produtos(), antes);
+    }
+
+    // Level 0 lists and marks on screen; both "Gravar" buttons stay off.
+    nivel(0);
+    entrarNaPagina(1);
+    ASSERT_EQ(supervisor()->maxRows(), 1);
+    EXPECT_TRUE(botao(QStringLiteral("Command20(0)"))->isEnabled());
+    EXPECT_FALSE(botao(QStringLiteral("Command20(1)"))->isEnabled());
+    clicar(QStringLiteral("Command20(0)"));
+    clicar(QStringLiteral("Command20(1)"));
+    entrarNaPagina(2);
+    listar("NCM");
+    ASSERT_EQ(ncm()->maxRows(), 1);
+    digitar(ncm(), 1, 4, "22021000");
+    EXPECT_FALSE(botao(QStringLiteral("Command24(2)"))->isEnabled());
+    clicar(QStringLiteral("Command24(2)"));
+    EXPECT_EQ(produtos(), antes);
+    EXPECT_EQ(ncm()->maxRows(), 1);
+}
+
+TEST_F(PprodutoImpostosTest, BothListsPrintUnderTheirTitles) {
+    const Produto a = produto(4), b = produto(9);
+    definir(a, "UNIT1", 1);
+    definir(b, "CFOP", "0");
+    entrarNaPagina(1);
+    store.dialogs().printer(pdf("supervisor"));
+    clicar(QStringLiteral("Command20(2)"));
+    ASSERT_TRUE(QFileInfo::exists(pdf("supervisor")));
+    QString t = test::textoDoPdf(pdf("supervisor"));
+    for (const QString& e :
+         {QStringLiteral("LOJA TESTE"), QStringLiteral("Produtos que pedem supervisor nos pdvs"),
+          a.celula(), a.descricao.left(20)})
+        EXPECT_TRUE(t.contains(e)) << e.toStdString();
+
+    entrarNaPagina(2);
+    listar("CFOP");
+    store.dialogs().printer(pdf("ncm"));
+    clicar(QStringLiteral("Command24(1)"));
+    t = test::textoDoPdf(pdf("ncm"));
+    for (const QString& e : {QStringLiteral("Produtos sem NCM"), b.celula(), b.descricao.left(20)})
+        EXPECT_TRUE(t.contains(e)) << e.toStdString();
+    EXPECT_FALSE(t.contains(a.celula()));
+
+    // No printer chosen: nothing printed.
+    store.dialogs().printer(QString());
+    clicar(QStringLiteral("Command24(1)"));
+    EXPECT_TRUE(store.dialogs().messages.isEmpty());
+}
+
+TEST_F(PprodutoImpostosTest, TheRecordLeadsToBothPagesWithTheirControls) {
+    abrir();
+    filho<QTabWidget>(QStringLiteral("SSTab1"))->setCurrentIndex(6);
+    auto* sstab4 = filho<QTabWidget>(QStringLiteral("SSTab4"));
+    ASSERT_EQ(sstab4->count(), 3);
+    EXPECT_EQ(sstab4->tabText(1), "Produtos com Supervisor");
+    EXPECT_EQ(sstab4->tabText(2), "Sem NCM/PIS/COFINS/IPI/CFOP");
+    const struct {
+        const char* nome;
+        const char* texto;
+    } botoes[] = {{"Command20(0)", "Desmarcar todos"},
+                  {"Command20(1)", "Gravar"},
+                  {"Command20(2)", "Imprimir"},
+                  {"Command24(0)", "Listar"},
+                  {"Command24(1)", "Imprimir"},
+                  {"Command24(2)", "Gravar"},
+                  {"Command29", "Listar os NCM que NÃO existem na tabela nova"}};
+    for (const auto& b : botoes)
+        EXPECT_EQ(botao(QString::fromLatin1(b.nome))->text(), QString::fromUtf8(b.texto));
+    QWidget* pagina = sstab4->widget(2);
+    auto* label6 = pagina->findChild<QLabel*>(QStringLiteral("Label6"));
+    ASSERT_NE(label6, nullptr);
+    EXPECT_EQ(label6->text().toStdString(),
+              "ATENÇÃO, QUALQUER MUDANÇA NAS LINHAS BRANCAS SERÃO GRAVADAS.");
+    auto* label33 = pagina->findChild<QLabel*>(QStringLiteral("Label1(33)"));
+    ASSERT_NE(label33, nullptr);
+    EXPECT_EQ(label33->text(), "Para ordenar, clique no título da coluna desejada.");
+    const QStringList titulos = {"Código", "Descrição", "Grupo", "NCM",      "PIS",
+                                 "COFINS", "IPI",       "CFOP",  "CST/CSOSN"};
+    for (int c = 1; c <= 9; ++c)
+        EXPECT_EQ(ncm()->text(0, c), titulos[c - 1]);
+
+    // The pages as an operator walks them: marks, then the NCM list.
+    const Produto p = produto(12);
+    definir(p, "UNIT1", 1);
+    definir(p, "NCM", QVariant(QMetaType(QMetaType::QString)));
+    sstab4->setCurrentIndex(1);
+    ASSERT_EQ(codigos(supervisor()), QStringList{p.codigo});
+    sstab4->setCurrentIndex(2);
+    EXPECT_FALSE(coluna(p.codigo, "NCM").isNull());
+    EXPECT_EQ(texto(p, "NCM"), "");
+    clicar(QStringLiteral("Command24(0)"));
+    ASSERT_EQ(codigos(ncm()), QStringList{p.codigo});
+    EXPECT_EQ(ncm()->text(1, 4), "");
+    sstab4->setCurrentIndex(0);
+    EXPECT_TRUE(store.dialogs().messages.isEmpty())
+        << store.dialogs().texts().join('\n').toStdString();
+}
+
+} // namespace
