@@ -10,6 +10,7 @@
 #include "startup/app.h"
 #include "startup/janelas_principais.h"
 #include "startup/startup.h"
+#include "stock/janelas_estoque.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
     kv::registrarJanelasEtiquetas(app);
     kv::registrarJanelasNotas(app, processos);
     kv::registrarJanelasFinanceiro(app, processos);
+    kv::registrarJanelasEstoque(app);
     // The point-of-sale load: by hand it shows its messages, on the timer it only logs them.
     app.cargaPdv = kv::ligarCargaPdv(app);
     app.esquemasMercado = {kv::criarEsquemaNotas, kv::criarEsquemaEtiquetas};

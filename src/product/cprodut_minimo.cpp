@@ -97,8 +97,7 @@ void cprodut::gravar() {
         *imposto = QStringLiteral("0");
     const ResultadoFicha r = gravarFicha(app_, g);
     if (!r) {
-        if (!r.mensagem.isEmpty())
-            app_.dialogs().message({r.mensagem, r.titulo, r.icone, Dialogs::Buttons::Ok, {}});
+        mostrarResultadoFicha(app_.dialogs(), r);
         return;
     }
     if (s.retorno_cadastro == 1) app_.state.codigo_novo_produto = codigo + g.ficha.digito;

@@ -472,6 +472,11 @@ bool podeGravarFicha(const RunState& s) {
     return s.nivel_operador > 0 && !fichaSomenteLeitura(s);
 }
 
+void mostrarResultadoFicha(Dialogs& dialogos, const ResultadoFicha& r) {
+    if (!r.mensagem.isEmpty())
+        dialogos.message({r.mensagem, r.titulo, r.icone, Dialogs::Buttons::Ok, {}});
+}
+
 ResultadoFicha recusaFicha(const QString& mensagem, Dialogs::Icon icone) {
     return {false, mensagem, QString::fromUtf8(kTituloPellaro), icone};
 }

@@ -240,6 +240,8 @@ struct ResultadoFicha {
     explicit operator bool() const { return ok; }
 };
 
+// Shows the message of a refusal or failure, when it has one.
+void mostrarResultadoFicha(Dialogs& dialogos, const ResultadoFicha& r);
 // A refusal or failure under the program's title.
 ResultadoFicha recusaFicha(const QString& mensagem, Dialogs::Icon icone = Dialogs::Icon::None);
 // kSemPermissaoFicha, as a warning.

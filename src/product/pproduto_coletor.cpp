@@ -223,7 +223,7 @@ void pproduto::Command13_Click() {
         r = gravarCorrecaoColeta(app_, c);
     }
     if (!r) {
-        app_.dialogs().message({r.mensagem, r.titulo, r.icone, Dialogs::Buttons::Ok, {}});
+        mostrarResultadoFicha(app_.dialogs(), r);
         return;
     }
     // The view shows what is stored now, its new sale price among the latest.

@@ -72,8 +72,7 @@ FichaProduto pproduto::lerFicha() const {
 }
 
 void pproduto::mostrarRecusa(const ResultadoFicha& r) {
-    if (!r.mensagem.isEmpty())
-        app_.dialogs().message({r.mensagem, r.titulo, r.icone, Dialogs::Buttons::Ok, {}});
+    mostrarResultadoFicha(app_.dialogs(), r);
     switch (r.campo) {
     case CampoFicha::PrecoVenda:
         devolverFoco(Text1[10]);

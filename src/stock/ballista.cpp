@@ -1,0 +1,247 @@
+#include "stock/ballista.h"
+
+#include "platform/ampulheta.h"
+#include "platform/controles.h"
+#include "platform/grid.h"
+#include "startup/app.h"
+#include "stock/contagem_simples.h"
+
+#include <QButtonGroup>
+#include <QChildEvent>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace kv {
+
+namespace {
+
+const QString kJanela = QStringLiteral("ballista");
+const QColor kAmarelo(255, 255, 0);
+constexpr int kCodigo = 1;
+constexpr int kDescricao = 2;
+constexpr int kContagem = 3;
+constexpr int kEstoque = 4;
+
+} // namespace
+
+ballista::ballista(App& app, QWidget* parent) : QWidget(parent), app_(app) {
+    setObjectName(kJanela);
+    setWindowTitle(QStringLiteral("Balanço por listagem"));
+    auto* layout = new QVBoxLayout(this);
+
+    auto* topo = new QHBoxLayout;
+    topo->addWidget(new QLabel(QStringLiteral("Grupos"), this));
+    Combo1 = controle<QComboBox>(this, QStringLiteral("Combo1"));
+    topo->addWidget(Combo1, 1);
+    Command2 = controle<QPushButton>(this, QStringLiteral("Command2"), QStringLiteral("&Listar"));
+    topo->addWidget(Command2);
+    layout->addLayout(topo);
+
+    const QStringList titulos{QStringLiteral("Código"), QStringLiteral("Descrição"),
+                              QStringLiteral("Contagem"), QStringLiteral("Estoque")};
+    GRID500 = controle<Grid>(this, QStringLiteral("GRID500"));
+    GRID500->setMaxCols(2);
+    GRID500->setMaxRows(1);
+    GRID500->setText(0, kCodigo, titulos[0]);
+    GRID500->setText(0, kDescricao, titulos[1]);
+    GRID500->setEditable(true);
+    GRID500->setSortOnHeadingClick(false);
+    GRID500->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    GRID500->setFixedHeight(GRID500->horizontalHeader()->sizeHint().height() +
+                            GRID500->verticalHeader()->defaultSectionSize() +
+                            2 * GRID500->frameWidth());
+    layout->addWidget(GRID500);
+
+    auto* aviso =
+        new QLabel(QStringLiteral("Para ordenar, clique no título da coluna desejada."), this);
+    aviso->setAlignment(Qt::AlignCenter);
+    aviso->setStyleSheet(QStringLiteral("background-color: #C00000; color: #FFFFFF;"));
+    layout->addWidget(aviso);
+    grid1 = controle<Grid>(this, QStringLiteral("grid1"));
+    grid1->setMaxCols(4);
+    for (int c = 1; c <= 4; ++c)
+        grid1->setText(0, c, titulos[c - 1]);
+    for (int c = 1; c <= 2; ++c)
+        GRID500->setColWidth(c, grid1->colWidth(c));
+    grid1->setEditable(true);
+    for (int c : {kCodigo, kDescricao, kEstoque})
+        grid1->setColLocked(c, true);
+    grid1->setColAlignment(kEstoque, Qt::AlignRight | Qt::AlignVCenter);
+    grid1->setVirgulaComoPonto(true);
+    layout->addWidget(grid1, 1);
+
+    auto* baixo = new QHBoxLayout;
+    Option1[1] = controle<QRadioButton>(this, QStringLiteral("Option1(1)"),
+                                        QStringLiteral("Somente os &Contados"));
+    Option1[0] = controle<QRadioButton>(this, QStringLiteral("Option1(0)"),
+                                        QStringLiteral("&Zerar todo estoque"));
+    baixo->addWidget(Option1[1]);
+    baixo->addWidget(Option1[0]);
+    baixo->addStretch(1);
+    const char* const botoes[] = {"&Gravar", "&Sair"};
+    for (int i = 0; i < 2; ++i) {
+        Command1[size_t(i)] = controle<QPushButton>(this, QStringLiteral("Command1(%1)").arg(i),
+                                                    QString::fromLatin1(botoes[i]));
+        baixo->addWidget(Command1[size_t(i)]);
+    }
+    layout->addLayout(baixo);
+
+    connect(Command2, &QPushButton::clicked, this, &ballista::ler);
+    connect(Command1[0], &QPushButton::clicked, this, &ballista::gravar);
+    connect(Command1[1], &QPushButton::clicked, this, &QWidget::close);
+    connect(grid1, &Grid::currentRowChanged, this, [this](int linha, int) { destacar(linha); });
+    connect(GRID500, &Grid::cellClicked, this, [this](int, int coluna) {
+        // Clicking one search cell empties the other.
+        const int outra = coluna == kCodigo ? kDescricao : kCodigo;
+        if (coluna == kCodigo || coluna == kDescricao) GRID500->setText(1, outra, {});
+    });
+    connect(GRID500, &Grid::cellChanged, this,
+            [this](int, int coluna) { pesquisar(coluna, GRID500->text(1, coluna)); });
+    // Typing happens in the cell's editor: each key typed searches.
+    GRID500->viewport()->installEventFilter(this);
+    GRID500->installEventFilter(this);
+    grid1->installEventFilter(this);
+    Form_Load();
+}
+
+void ballista::Form_Load() {
+    try {
+        Combo1->addItems(gruposBalanco(app_.mercado()));
+    } catch (const DbError& e) {
+        Combo1->addItem(QString::fromLatin1(kTodosGrupos));
+        app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message());
+    }
+    Combo1->setCurrentIndex(0);
+}
+
+void ballista::ler() {
+    QString erro;
+    {
+        Ampulheta ampulheta;
+        GRID500->setText(1, kCodigo, {});
+        GRID500->setText(1, kDescricao, {});
+        grid1->clear();
+        grid1->setMaxRows(0);
+        resultado_ = destacada_ = 0;
+        const QString grupo = Combo1->currentText();
+        try {
+            const std::vector<LinhaBalanco> linhas = listarBalanco(app_.mercado(), grupo);
+            grid1->setMaxRows(int(linhas.size()));
+            int r = 0;
+            for (const LinhaBalanco& l : linhas)
+                grid1->setRowTexts(++r, {l.cod_produto, l.descricao, QString(),
+                                         QString::number(l.estoque, 'g', 15)});
+            grupoListado_ = grupo;
+        } catch (const DbError& e) {
+            grupoListado_.reset();
+            erro = e.message();
+        }
+    }
+    if (!erro.isEmpty()) app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + erro);
+    GRID500->setFocus();
+    GRID500->setActiveCell(1, kDescricao);
+}
+
+void ballista::destacar(int linha) {
+    if (destacada_ > 0 && destacada_ <= grid1->maxRows())
+        grid1->setRowBackColor(destacada_, QColor());
+    destacada_ = linha > 0 && linha <= grid1->maxRows() ? linha : 0;
+    if (destacada_ > 0) grid1->setRowBackColor(destacada_, kAmarelo);
+}
+
+void ballista::pesquisar(int coluna, const QString& texto) {
+    if (texto.isEmpty()) return;
+    if (coluna == kCodigo && texto.size() == 13) GRID500->setText(1, kCodigo, texto.left(12));
+    const int linha = procurarNaLista(grid1->cells(), coluna, texto);
+    if (linha == 0) return;
+    resultado_ = linha;
+    destacar(linha);
+    grid1->scrollTo(grid1->model()->index(linha - 1, 0));
+}
+
+void ballista::gravar() {
+    if (!Option1[0]->isChecked() && !Option1[1]->isChecked()) {
+        app_.dialogs().message({QStringLiteral("Atenção, escolha uma das duas opções ao lado."),
+                                Dialogs::programTitle(),
+                                Dialogs::Icon::None,
+                                Dialogs::Buttons::Ok,
+                                {}});
+        return;
+    }
+    if (!grupoListado_) {
+        app_.dialogs().warning(QStringLiteral("Liste os produtos antes de gravar."));
+        return;
+    }
+    if (!app_.dialogs().ask(QStringLiteral("ATENÇÃO, VOCÊ ESTÁ PRESTES A MUDAR AS QUANTIDADES JÁ "
+                                           "EXISTENTES NO ESTOQUE, DEVO PROSSEGUIR? "),
+                            QString::fromLatin1(kTituloPellaro), Dialogs::Icon::Critical,
+                            Dialogs::Answer::No))
+        return;
+
+    BalancoLista b;
+    b.grupo_listado = *grupoListado_;
+    b.opcao = Option1[0]->isChecked() ? OpcaoBalanco::ZerarTodos : OpcaoBalanco::SomenteContados;
+    for (int r = 1; r <= grid1->maxRows(); ++r)
+        b.contagens.push_back({grid1->text(r, kCodigo), grid1->text(r, kContagem)});
+    ResultadoBallista resultado;
+    {
+        Ampulheta ampulheta;
+        resultado = gravarBallista(app_, b);
+    }
+    if (!resultado) {
+        mostrarResultadoFicha(app_.dialogs(), resultado);
+        if (resultado.linha > 0) {
+            grid1->setFocus();
+            grid1->setActiveCell(resultado.linha, kContagem);
+        }
+        return;
+    }
+    if (!resultado.ausentes.isEmpty())
+        app_.dialogs().warning(
+            QStringLiteral("Estes produtos foram excluídos do cadastro depois da listagem e "
+                           "ficaram de fora: ") +
+            resultado.ausentes.join(QStringLiteral(", ")));
+    ler();
+}
+
+bool ballista::eventFilter(QObject* objeto, QEvent* evento) {
+    if (objeto == GRID500->viewport() && evento->type() == QEvent::ChildPolished) {
+        if (auto* editor = qobject_cast<QLineEdit*>(static_cast<QChildEvent*>(evento)->child()))
+            connect(editor, &QLineEdit::textEdited, this,
+                    [this](const QString& texto) { pesquisar(GRID500->activeCol(), texto); });
+    } else if (evento->type() == QEvent::KeyPress && (objeto == GRID500 || objeto == grid1)) {
+        const int tecla = static_cast<QKeyEvent*>(evento)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+            if (objeto == GRID500) {
+                // To the count of the product found.
+                if (resultado_ > 0) {
+                    grid1->setFocus();
+                    grid1->setActiveCell(resultado_, kContagem);
+                }
+            } else {
+                // Ready for the next product.
+                GRID500->setText(1, kDescricao, {});
+                GRID500->setFocus();
+                GRID500->setActiveCell(1, kDescricao);
+            }
+            return true;
+        }
+    }
+    return QWidget::eventFilter(objeto, evento);
+}
+
+void ballista::closeEvent(QCloseEvent* evento) {
+    evento->accept();
+    app_.windows().show(QStringLiteral("Estoque"));
+    app_.windows().unload(kJanela);
+}
+
+} // namespace kv

@@ -1,0 +1,247 @@
+#include "stock/contagem_simples.h"
+
+#include "platform/db.h"
+#include "platform/grid_model.h"
+#include "platform/quantity.h"
+#include "product/estoque_movimento.h"
+#include "product/ficha_interno.h"
+#include "startup/app.h"
+#include "startup/audit.h"
+#include "startup/journal.h"
+#include "startup/utilities.h"
+
+#include <QSet>
+#include <QSqlQuery>
+
+namespace kv {
+
+namespace {
+
+const QString kJanelaBalanco = QStringLiteral("balanco");
+const QString kJanelaBallista = QStringLiteral("ballista");
+
+QString motivo() {
+    return QString::fromUtf8(kMotivoBalanco);
+}
+
+bool todos(const QString& grupo) {
+    return grupo.trimmed() == QLatin1String(kTodosGrupos);
+}
+
+// The condition of the listed group, in any letter case (through the group index); none for
+// "(todos)".
+QString condicaoGrupo(const QString& grupo, QVariantList& params) {
+    if (todos(grupo)) return {};
+    params << grupo.trimmed();
+    return QStringLiteral(" WHERE UPPER(GRUPO) = UPPER(?)");
+}
+
+// The audit routine has told the operator; the count is rolled back.
+ResultadoFicha auditoriaNaoGravada() {
+    return {false, {}, {}, Dialogs::Icon::None, CampoFicha::Nenhum};
+}
+
+} // namespace
+
+// --- balanco ----------------------------------------------------------------------------------
+
+QString codigoBalanco(const QString& texto) {
+    const QString t = texto.trimmed();
+    if (t.isEmpty()) return {};
+    return t.size() < 12 ? t.rightJustified(12, QLatin1Char('0')) : t.left(12);
+}
+
+std::optional<ProdutoBalanco> procurarProdutoBalanco(Database& db, const QString& codigo) {
+    const QVariantList l = db.linha(QStringLiteral("SELECT COD_PRODUTO, DESCRICAO, ESTOQUEATUAL "
+                                                   "FROM PRODUTOS WHERE COD_PRODUTO = ?"),
+                                    {codigo});
+    if (l.isEmpty()) return std::nullopt;
+    return ProdutoBalanco{l.at(0).toString().trimmed(), l.at(1).toString().trimmed(),
+                          arredondarQuantidade(l.at(2).toDouble())};
+}
+
+double quantidadeObtida(const QString& atual, const QString& diferenca) {
+    return arredondarQuantidade(valorNumerico(atual) + valorNumerico(diferenca));
+}
+
+ResultadoFicha gravarBalanco(App& app, const QString& codigo, const QString& obtida) {
+    if (!podeGravarFicha(app.state)) return semPermissaoFicha();
+    if (!ficha::ehNumero(obtida))
+        return recusaFicha(
+            QStringLiteral("Digite a quantidade obtida em números, com ponto para as decimais."),
+            Dialogs::Icon::Warning);
+    const QString cod = codigoBalanco(codigo);
+    const double quantidade = arredondarQuantidade(valorNumerico(obtida));
+    Database& db = app.mercado();
+    try {
+        AnexoMovimentacao journal(db, caminhoMovimentacao(app.paths()));
+        Transaction t(db);
+        const QVariantList p = db.linha(QStringLiteral("SELECT ESTOQUEATUAL, DESCRICAOABREVIADA "
+                                                       "FROM PRODUTOS WHERE COD_PRODUTO = ?"),
+                                        {cod});
+        if (p.isEmpty()) {
+            ResultadoFicha r =
+                recusaFicha(QStringLiteral("Produto não cadastrado"), Dialogs::Icon::Warning);
+            r.campo = CampoFicha::Codigo;
+            return r;
+        }
+        if (arredondarQuantidade(p.at(0).toDouble()) != quantidade || p.at(0).isNull())
+            definirEstoque(app, journal, cod, quantidade, motivo(), app.state.codigo_operador,
+                           kJanelaBalanco);
+        if (!gravar_auditoria(app, QStringLiteral("Mudou a quantidade do produto ") +
+                                       p.at(1).toString().trimmed()))
+            return auditoriaNaoGravada();
+        t.commit();
+    } catch (const DbError& e) {
+        return falhaGravacaoFicha(e, cod);
+    }
+    return {};
+}
+
+// --- ballista ---------------------------------------------------------------------------------
+
+QStringList gruposBalanco(Database& db) {
+    return QStringList{QString::fromLatin1(kTodosGrupos)} +
+           db.textos(QStringLiteral("SELECT DESCRICAO FROM GRUPOS WHERE DESCRICAO IS NOT NULL "
+                                    "ORDER BY CODIGO"));
+}
+
+QString consultaBalanco(const QString& grupo, QVariantList& params) {
+    return QStringLiteral("SELECT COD_PRODUTO, DESCRICAO, ESTOQUEATUAL FROM PRODUTOS") +
+           condicaoGrupo(grupo, params) + QStringLiteral(" ORDER BY UPPER(DESCRICAO)");
+}
+
+std::vector<LinhaBalanco> listarBalanco(Database& db, const QString& grupo) {
+    QVariantList params;
+    QSqlQuery q = db.query(consultaBalanco(grupo, params), params);
+    std::vector<LinhaBalanco> linhas;
+    while (q.next())
+        linhas.push_back({q.value(0).toString().trimmed(), q.value(1).toString().trimmed(),
+                          arredondarQuantidade(q.value(2).toDouble())});
+    return linhas;
+}
+
+std::optional<double> somaContagem(const QString& celula) {
+    double soma = 0;
+    for (const QString& parte : celula.split(QLatin1Char('+'))) {
+        if (!ficha::ehNumero(parte)) return std::nullopt;
+        soma += valorNumerico(parte);
+    }
+    return arredondarQuantidade(soma);
+}
+
+int procurarNaLista(const GridModel& lista, int coluna, const QString& texto) {
+    if (texto.isEmpty()) return 0;
+    const QString procurado = coluna == 1 && texto.size() == 13 ? texto.left(12) : texto;
+    for (int r = 1; r <= lista.maxRows(); ++r) {
+        const QString celula = lista.text(r, coluna);
+        if (coluna == 1 ? celula.left(12) == procurado : celula.startsWith(procurado)) return r;
+    }
+    return 0;
+}
+
+namespace {
+
+// The products of the listed group that were not counted, zeroed: a journal row for each whose
+// stock changes, then all three stock columns of the ones not yet 0.
+void zerarNaoContados(App& app, AnexoMovimentacao& journal, const QString& grupo,
+                      const QSet<QString>& contados) {
+    Database& db = app.mercado();
+    QVariantList params;
+    const QString sql =
+        QStringLiteral("SELECT COD_PRODUTO, ESTOQUEATUAL, SALAO, DEPOSITO FROM PRODUTOS") +
+        condicaoGrupo(grupo, params);
+    QSqlQuery q = db.query(sql, params);
+    QStringList zerar;
+    while (q.next()) {
+        const QString codigo = q.value(0).toString().trimmed();
+        if (contados.contains(codigo)) continue;
+        if (arredondarQuantidade(q.value(1).toDouble()) != 0)
+            definirEstoque(app, journal, codigo, 0, motivo(), app.state.codigo_operador,
+                           kJanelaBallista);
+        for (int c = 1; c <= 3; ++c) {
+            if (q.value(c).isNull() || q.value(c).toDouble() != 0) {
+                zerar << codigo;
+                break;
+            }
+        }
+    }
+    QSqlQuery u = db.prepare(QStringLiteral("UPDATE PRODUTOS SET ESTOQUEATUAL = 0, SALAO = 0, "
+                                            "DEPOSITO = 0 WHERE COD_PRODUTO = ?"));
+    for (const QString& codigo : zerar) {
+        u.addBindValue(codigo);
+        runPrepared(u);
+    }
+}
+
+} // namespace
+
+ResultadoBallista gravarBallista(App& app, const BalancoLista& b) {
+    if (!podeGravarFicha(app.state)) return ResultadoBallista(semPermissaoFicha());
+    if (b.opcao == OpcaoBalanco::Nenhuma)
+        return ResultadoBallista(
+            recusaFicha(QStringLiteral("Atenção, escolha uma das duas opções ao lado.")));
+
+    // Every cell is read before anything is written, whatever order the list is in.
+    struct Contado {
+        QString codigo;
+        double soma;
+    };
+    std::vector<Contado> contados;
+    QSet<QString> codigos;
+    for (size_t i = 0; i < b.contagens.size(); ++i) {
+        const ContagemLinha& c = b.contagens[i];
+        if (c.celula.trimmed().isEmpty()) continue;
+        const std::optional<double> soma = somaContagem(c.celula);
+        const QString codigo = c.cod_produto.trimmed();
+        if (!soma) {
+            ResultadoBallista r(recusaFicha(
+                QStringLiteral("A contagem do produto %1 não é uma soma de números: \"%2\". "
+                               "Digite números separados por +, com ponto para as decimais.")
+                    .arg(codigo, c.celula),
+                Dialogs::Icon::Warning));
+            r.linha = int(i) + 1;
+            return r;
+        }
+        contados.push_back({codigo, *soma});
+        codigos.insert(codigo);
+    }
+
+    Database& db = app.mercado();
+    ResultadoBallista r;
+    QString codigoAtual;
+    try {
+        AnexoMovimentacao journal(db, caminhoMovimentacao(app.paths()));
+        Transaction t(db);
+        for (const Contado& c : contados) {
+            codigoAtual = c.codigo;
+            const QVariantList p =
+                db.linha(QStringLiteral("SELECT ESTOQUEATUAL FROM PRODUTOS WHERE COD_PRODUTO = ?"),
+                         {c.codigo});
+            if (p.isEmpty()) {
+                r.ausentes << c.codigo;
+                continue;
+            }
+            if (p.at(0).isNull() || arredondarQuantidade(p.at(0).toDouble()) != c.soma)
+                definirEstoque(app, journal, c.codigo, c.soma, motivo(), app.state.codigo_operador,
+                               kJanelaBallista);
+            db.exec(QStringLiteral("UPDATE PRODUTOS SET SALAO = 0, DEPOSITO = ? "
+                                   "WHERE COD_PRODUTO = ?"),
+                    {c.soma, c.codigo});
+            ++r.gravados;
+        }
+        codigoAtual.clear();
+        if (b.opcao == OpcaoBalanco::ZerarTodos)
+            zerarNaoContados(app, journal, b.grupo_listado, codigos);
+        if (!gravar_auditoria(app, QStringLiteral("Balanço por listagem: %1 (%2 produtos)")
+                                       .arg(b.grupo_listado.trimmed())
+                                       .arg(r.gravados)))
+            return ResultadoBallista(auditoriaNaoGravada());
+        t.commit();
+    } catch (const DbError& e) {
+        return ResultadoBallista(falhaGravacaoFicha(e, codigoAtual));
+    }
+    return r;
+}
+
+} // namespace kv

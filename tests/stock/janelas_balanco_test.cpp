@@ -1,0 +1,297 @@
+#include "platform/grid.h"
+#include "startup/Estoque.h"
+#include "startup/manutencao_diaria.h"
+#include "stock/balanco.h"
+#include "stock/balanco_fixture.h"
+#include "stock/ballista.h"
+#include "stock/contagem_simples.h"
+#include "stock/janelas_estoque.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <memory>
+
+using namespace kv;
+using namespace kv::test;
+
+namespace {
+
+const QString kSimples = QStringLiteral("&Diversos|Lançar &Balanço|&Simples");
+const QString kListagem = QStringLiteral("&Diversos|Lançar &Balanço|Simples por &Listagem");
+const QString kPergunta = QStringLiteral("ATENÇÃO, VOCÊ ESTÁ PRESTES A MUDAR AS QUANTIDADES JÁ "
+                                         "EXISTENTES NO ESTOQUE, DEVO PROSSEGUIR? ");
+
+// Both windows opened from the stock window's menu, walked as the operator does.
+class JanelasBalancoTest : public BalancoFixture {
+protected:
+    void SetUp() override {
+        BalancoFixture::SetUp();
+        ASSERT_TRUE(gravarInventDad(app(), store.clock().today()));
+        registrarJanelasEstoque(app());
+        app().windows().add("Estoque", [this] { return new JanelaContada(estoqueMostrado); });
+        copia_ = std::make_unique<CopiaUnica>(app().paths());
+        menu_ = std::make_unique<Estoque>(app(), processos, *copia_);
+        // Only what the counts audit.
+        QFile::remove(store.data(nomeArquivoAuditoria(store.clock().today())));
+    }
+    void TearDown() override {
+        for (const char* nome : {"balanco", "ballista", "Estoque"})
+            app().windows().unload(QString::fromLatin1(nome));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    template <class W> W* abrir(const QString& caminho, const QString& nome) {
+        menu_->clicar(caminho);
+        W* w = qobject_cast<W*>(app().windows().loaded(nome));
+        EXPECT_NE(w, nullptr);
+        if (w) {
+            EXPECT_TRUE(w->isVisible());
+            EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        }
+        return w;
+    }
+
+    // Typed into a field, then Enter.
+    static void digitar(QLineEdit* campo, const QString& texto) {
+        campo->setFocus();
+        QTest::keyClicks(campo, texto);
+        QTest::keyClick(campo, Qt::Key_Return);
+    }
+    // What the operator's typing leaves in a cell.
+    static void celula(Grid* g, int linha, int coluna, const QString& texto) {
+        GridModel& m = g->cells();
+        ASSERT_TRUE(m.setData(m.index(linha - 1, coluna - 1), texto, Qt::EditRole));
+    }
+    static int linhaDe(Grid* g, const QString& codigo) {
+        for (int r = 1; r <= g->maxRows(); ++r)
+            if (g->text(r, 1) == codigo) return r;
+        return 0;
+    }
+    static void clicarTitulo(Grid* g, int coluna) {
+        QHeaderView* h = g->horizontalHeader();
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                          QPoint(h->sectionViewportPosition(coluna - 1) + 5, h->height() / 2));
+    }
+    static void listar(ballista* w, const QString& grupo) {
+        w->Combo1->setCurrentIndex(w->Combo1->findText(grupo));
+        ASSERT_EQ(w->Combo1->currentText(), grupo);
+        w->Command2->click();
+    }
+
+    int estoqueMostrado = 0;
+    std::unique_ptr<CopiaUnica> copia_;
+    std::unique_ptr<Estoque> menu_;
+};
+
+TEST_F(JanelasBalancoTest, SimpleCountLooksUpComputesAndSaves) {
+    auto* w = abrir<balanco>(kSimples, "balanco");
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->windowTitle(), "Balanço (Contagem Simples)");
+
+    struct Caso {
+        const char* digitado;
+        const char* campo; // the code field after the look-up
+        const char* descricao;
+        const char* atual;
+    } casos[] = {
+        {"123", "000000000123", "ARROZ", "7"},
+        {"7891000000014", "7891000000014", "FEIJAO", "10"},
+        {"789100000002", "789100000002", "OLEO", "0"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        w->Text1[0]->clear();
+        digitar(w->Text1[0], c.digitado);
+        EXPECT_EQ(w->Text1[0]->text(), c.campo);
+        EXPECT_EQ(w->Text1[1]->text(), c.descricao);
+        EXPECT_EQ(w->Text1[2]->text(), c.atual);
+        EXPECT_TRUE(w->Text1[3]->hasFocus());
+    }
+
+    // 7 - 2 = 5.
+    w->Text1[0]->clear();
+    digitar(w->Text1[0], "123");
+    digitar(w->Text1[3], "-2");
+    EXPECT_EQ(w->Text1[4]->text(), "5");
+    EXPECT_TRUE(w->Command1->hasFocus());
+    w->Command1->click();
+    EXPECT_EQ(estoques().first(), "000000000123|5|3|4");
+    EXPECT_EQ(auditoria(), QStringList{"Mudou a quantidade do produto ARROZ AB"});
+    for (QLineEdit* t : w->Text1)
+        EXPECT_TRUE(t->text().isEmpty());
+    EXPECT_TRUE(w->Text1[0]->hasFocus());
+    EXPECT_TRUE(store.dialogs().messages.isEmpty());
+
+    // An unknown code.
+    digitar(w->Text1[0], "555");
+    ASSERT_EQ(store.dialogs().texts(), QStringList{"Produto não cadastrado"});
+    EXPECT_EQ(store.dialogs().messages[0].icon, Dialogs::Icon::Warning);
+    for (QLineEdit* t : w->Text1)
+        EXPECT_TRUE(t->text().isEmpty());
+    EXPECT_TRUE(w->Text1[0]->hasFocus());
+
+    // A quantity that is not a number is refused, not ignored.
+    store.dialogs().clear();
+    const QStringList antes = estoques();
+    digitar(w->Text1[0], "123");
+    w->Text1[4]->setFocus();
+    w->Text1[4]->clear();
+    QTest::keyClicks(w->Text1[4], "cinco");
+    w->Command1->click();
+    EXPECT_EQ(store.dialogs().texts(),
+              QStringList{"Digite a quantidade obtida em números, com ponto para as decimais."});
+    EXPECT_EQ(estoques(), antes);
+    EXPECT_EQ(w->Text1[0]->text(), "000000000123");
+    EXPECT_TRUE(w->Text1[4]->hasFocus());
+
+    w->Command2->click();
+    EXPECT_EQ(estoqueMostrado, 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(app().windows().loaded("balanco"), nullptr);
+}
+
+TEST_F(JanelasBalancoTest, ListingSavesEveryCountedRowWhateverTheSort) {
+    auto* w = abrir<ballista>(kListagem, "ballista");
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->windowTitle(), "Balanço por listagem");
+    QStringList grupos;
+    for (int i = 0; i < w->Combo1->count(); ++i)
+        grupos << w->Combo1->itemText(i);
+    EXPECT_EQ(grupos, (QStringList{"(todos)", "MERCEARIA", "BEBIDAS"}));
+    EXPECT_EQ(w->Combo1->currentText(), "(todos)");
+    EXPECT_FALSE(w->Option1[0]->isChecked());
+    EXPECT_FALSE(w->Option1[1]->isChecked());
+
+    listar(w, "MERCEARIA");
+    EXPECT_EQ(
+        linhasDaGrade(*w->grid1),
+        (QStringList{"000000000123|ARROZ||7", "789100000001|FEIJAO||10", "789100000002|OLEO||0"}));
+    celula(w->grid1, linhaDe(w->grid1, kFeijao), 3, "12+12+6");
+    celula(w->grid1, linhaDe(w->grid1, kOleo), 3, "0.5");
+    // The title click puts the empty count cells first.
+    clicarTitulo(w->grid1, 3);
+    EXPECT_EQ(w->grid1->text(1, 3), "");
+    const QStringList antes = estoques();
+
+    // No option: a message, nothing asked, nothing saved.
+    w->Command1[0]->click();
+    EXPECT_EQ(store.dialogs().texts(),
+              QStringList{"Atenção, escolha uma das duas opções ao lado."});
+    EXPECT_EQ(estoques(), antes);
+
+    // "No" changes nothing.
+    store.dialogs().clear();
+    w->Option1[1]->click();
+    store.dialogs().answer(Dialogs::Answer::No);
+    w->Command1[0]->click();
+    ASSERT_EQ(store.dialogs().messages.size(), 1);
+    const Dialogs::Message& m = store.dialogs().messages[0];
+    EXPECT_EQ(m.text, kPergunta);
+    EXPECT_EQ(m.title, "Pellaro Sistemas");
+    EXPECT_EQ(m.icon, Dialogs::Icon::Critical);
+    EXPECT_EQ(m.buttons, Dialogs::Buttons::YesNo);
+    EXPECT_EQ(m.defaultButton, Dialogs::Answer::No);
+    EXPECT_EQ(estoques(), antes);
+
+    store.dialogs().clear();
+    store.dialogs().answer(Dialogs::Answer::Yes);
+    w->Command1[0]->click();
+    EXPECT_EQ(store.dialogs().texts(), QStringList{kPergunta});
+    EXPECT_EQ(estoques(),
+              (QStringList{"000000000123|7|3|4", "789100000001|30|0|30", "789100000002|0.5|0|0.5",
+                           "789200000001|24|12|12", "789200000002|5|2|3"}));
+    EXPECT_EQ(journal().size(), 2);
+    EXPECT_EQ(auditoria(), QStringList{"Balanço por listagem: MERCEARIA (2 produtos)"});
+    // Listed again with the new stock and empty counts.
+    EXPECT_EQ(linhasDaGrade(*w->grid1),
+              (QStringList{"000000000123|ARROZ||7", "789100000001|FEIJAO||30",
+                           "789100000002|OLEO||0.5"}));
+}
+
+TEST_F(JanelasBalancoTest, ZeroingTakesTheListedGroupNotTheOneChosenAfter) {
+    auto* w = abrir<ballista>(kListagem, "ballista");
+    ASSERT_TRUE(w);
+    listar(w, "MERCEARIA");
+    celula(w->grid1, linhaDe(w->grid1, kArroz), 3, "2");
+    w->Combo1->setCurrentIndex(w->Combo1->findText("BEBIDAS"));
+    w->Option1[0]->click();
+    store.dialogs().answer(Dialogs::Answer::Yes);
+    w->Command1[0]->click();
+    EXPECT_EQ(estoques(),
+              (QStringList{"000000000123|2|0|2", "789100000001|0|0|0", "789100000002|0|0|0",
+                           "789200000001|24|12|12", "789200000002|5|2|3"}));
+    EXPECT_EQ(auditoria(), QStringList{"Balanço por listagem: MERCEARIA (1 produtos)"});
+}
+
+TEST_F(JanelasBalancoTest, ABadCountIsRefusedWithTheCursorOnIt) {
+    auto* w = abrir<ballista>(kListagem, "ballista");
+    ASSERT_TRUE(w);
+    listar(w, "(todos)");
+    const int linha = linhaDe(w->grid1, kCerveja);
+    celula(w->grid1, linhaDe(w->grid1, kArroz), 3, "4");
+    celula(w->grid1, linha, 3, "12+doze");
+    const QStringList antes = estoques();
+    w->Option1[1]->click();
+    store.dialogs().answer(Dialogs::Answer::Yes);
+    w->Command1[0]->click();
+    ASSERT_EQ(store.dialogs().messages.size(), 2);
+    EXPECT_TRUE(store.dialogs().messages[1].text.contains(kCerveja));
+    EXPECT_TRUE(store.dialogs().messages[1].text.contains("12+doze"));
+    EXPECT_EQ(estoques(), antes);
+    EXPECT_TRUE(journal().isEmpty());
+    EXPECT_EQ(w->grid1->activeRow(), linha);
+    EXPECT_EQ(w->grid1->activeCol(), 3);
+    EXPECT_EQ(w->grid1->text(linha, 3), "12+doze");
+}
+
+TEST_F(JanelasBalancoTest, TheSearchCellsFindARowAndEnterGoesToItsCount) {
+    auto* w = abrir<ballista>(kListagem, "ballista");
+    ASSERT_TRUE(w);
+    listar(w, "(todos)");
+    struct Caso {
+        int coluna;
+        const char* texto;
+        const char* celula; // the search cell afterwards
+        const char* codigo; // the row found
+    } casos[] = {
+        {2, "REF", "REF", kRefri},
+        {2, "FEIJ", "FEIJ", kFeijao},
+        {1, "7892000000014", "789200000001", kCerveja},
+        {1, "000000000123", "000000000123", kArroz},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto);
+        celula(w->GRID500, 1, c.coluna, c.texto);
+        EXPECT_EQ(w->GRID500->text(1, c.coluna), c.celula);
+        const int linha = linhaDe(w->grid1, c.codigo);
+        EXPECT_EQ(w->resultadoPesquisa(), linha);
+        EXPECT_EQ(w->grid1->backColor(linha, 2), QColor(255, 255, 0));
+        for (int r = 1; r <= w->grid1->maxRows(); ++r) {
+            if (r != linha) {
+                EXPECT_FALSE(w->grid1->backColor(r, 2).isValid()) << r;
+            }
+        }
+    }
+    // Enter in the search strip: to the count of the row found; Enter in the list: back to the
+    // description search, emptied.
+    w->GRID500->setFocus();
+    QTest::keyClick(w->GRID500, Qt::Key_Return);
+    EXPECT_TRUE(w->grid1->hasFocus());
+    EXPECT_EQ(w->grid1->activeRow(), linhaDe(w->grid1, kArroz));
+    EXPECT_EQ(w->grid1->activeCol(), 3);
+    celula(w->GRID500, 1, 2, "OLE");
+    QTest::keyClick(w->grid1, Qt::Key_Return);
+    EXPECT_TRUE(w->GRID500->hasFocus());
+    EXPECT_EQ(w->GRID500->text(1, 2), "");
+
+    w->Command1[1]->click();
+    EXPECT_EQ(estoqueMostrado, 1);
+}
+
+} // namespace
