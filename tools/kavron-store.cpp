@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "setup/bancada_demo.h"
 #include "setup/dfe_demo.h"
+#include "setup/estoque_demo.h"
 #include "setup/financeiro_demo.h"
 #include "setup/loja.h"
 #include "setup/mudanca.h"
@@ -120,13 +121,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     // The demo's DF-e documents and the monitor folder that reads them, for this user's drive C:,
-    // its finance, its purchases and what the product record's workbench tabs work on.
+    // its finance, its purchases, what the product record's workbench tabs work on and its counts.
     const kv::Paths caminhos(QDir(pasta).absolutePath(), kv::Paths::fromEnvironment().driveCRoot());
     if (opcoes.demo && (!kv::criarDfeDemo(caminhos, opcoes.hoje, &erro) ||
                         !kv::criarFinanceiroDemo(caminhos, opcoes.hoje, &erro) ||
                         !kv::criarComprasAntigasDemo(caminhos, opcoes.hoje, &erro) ||
                         !kv::criarNotasDemo(caminhos, opcoes.hoje, &erro) ||
-                        !kv::criarBancadaDemo(caminhos, opcoes.hoje, &erro))) {
+                        !kv::criarBancadaDemo(caminhos, opcoes.hoje, &erro) ||
+                        !kv::criarContagensDemo(caminhos, opcoes.hoje, &erro))) {
         err << erro << "\n";
         return 1;
     }

@@ -11,6 +11,7 @@
 #include "startup/janelas_principais.h"
 #include "startup/startup.h"
 #include "stock/janelas_estoque.h"
+#include "stock/schema.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -36,7 +37,8 @@ int main(int argc, char** argv) {
     kv::registrarJanelasEstoque(app);
     // The point-of-sale load: by hand it shows its messages, on the timer it only logs them.
     app.cargaPdv = kv::ligarCargaPdv(app);
-    app.esquemasMercado = {kv::criarEsquemaNotas, kv::criarEsquemaEtiquetas};
+    app.esquemasMercado = {kv::criarEsquemaNotas, kv::criarEsquemaEtiquetas,
+                           kv::criarEsquemaEstoque};
 
     // The launcher writes the operator's identifier and one more character as the arguments.
     const QString linha = QApplication::arguments().mid(1).join(QLatin1Char(' '));

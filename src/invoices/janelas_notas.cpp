@@ -1,6 +1,5 @@
 #include "invoices/janelas_notas.h"
 
-#include "invoices/DEPLOJA_substituto.h"
 #include "invoices/Form_NfeEntradas.h"
 #include "invoices/LSNFENTR.h"
 #include "invoices/NFENTR.h"
@@ -32,9 +31,6 @@ void registrarJanelasNotas(App& app, ProcessRunner& processos) {
     // The supplier register's stand-in, until the registers register their own windows.
     if (!app.windows().has(QStringLiteral("cfornec")))
         app.windows().add(QStringLiteral("cfornec"), [&app] { return new cfornec(app); });
-    // The store-room transfer window's stand-in, until the stock subsystem registers its own.
-    if (!app.windows().has(QStringLiteral("DEPLOJA")))
-        app.windows().add(QStringLiteral("DEPLOJA"), [&app] { return new DEPLOJA(app); });
 }
 
 } // namespace kv

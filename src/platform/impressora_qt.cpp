@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
@@ -18,33 +19,72 @@ QFont fonteDoTrecho(const TrechoTexto& trecho) {
     fonte.setPointSizeF(trecho.tamanho);
     fonte.setBold(trecho.negrito);
     fonte.setItalic(trecho.italico);
+    fonte.setUnderline(trecho.sublinhado);
     // Windows prints without kerning; the blank counts of the layouts assume those widths.
     fonte.setKerning(false);
     return fonte;
 }
 
-// Draws the document from the top-left corner of the printable area, as a line printer does:
-// each text starts where the previous one ended, with its top on the current line; a line end
-// goes down by the line spacing of the font in force and back to the left edge.
-void desenhar(QPainter& pintor, const std::vector<TrechoTexto>& trechos) {
-    double x = 0;
-    double y = 0;
-    for (const TrechoTexto& trecho : trechos) {
-        const QFont fonte = fonteDoTrecho(trecho);
+// Letters are measured at a printer's resolution: a screen's would round their widths to whole
+// pixels, and a line of a hundred letters would drift by several of them.
+constexpr double kResolucaoMedida = 1200;
+
+const QImage& dispositivoDeMedida() {
+    static const QImage imagem = [] {
+        QImage i(1, 1, QImage::Format_Mono);
+        const int pontosPorMetro = qRound(kResolucaoMedida / 0.0254);
+        i.setDotsPerMeterX(pontosPorMetro);
+        i.setDotsPerMeterY(pontosPorMetro);
+        return i;
+    }();
+    return imagem;
+}
+
+// Draws one page of a laid-out document; `escala` turns points into the device's units.
+void desenharPagina(QPainter& pintor, const std::vector<TrechoDisposto>& dispostos, int pagina,
+                    double escala) {
+    for (const TrechoDisposto& d : dispostos) {
+        if (d.pagina != pagina) continue;
+        const QFont fonte = fonteDoTrecho(d.trecho);
         const QFontMetricsF medidas(fonte, pintor.device());
-        if (!trecho.texto.isEmpty()) {
-            pintor.setFont(fonte);
-            pintor.drawText(QPointF(x, y + medidas.ascent()), trecho.texto);
-            x += medidas.horizontalAdvance(trecho.texto);
-        }
-        if (trecho.fimDeLinha) {
-            x = 0;
-            y += medidas.lineSpacing();
-        }
+        pintor.setFont(fonte);
+        pintor.drawText(QPointF(d.posicao.x() * escala, d.posicao.y() * escala + medidas.ascent()),
+                        d.trecho.texto);
     }
 }
 
 } // namespace
+
+std::vector<TrechoDisposto> disporTexto(const std::vector<TrechoTexto>& trechos, QSizeF area) {
+    const double pontosPorUnidade = 72.0 / kResolucaoMedida;
+    std::vector<TrechoDisposto> dispostos;
+    double x = 0;
+    double y = 0;
+    int pagina = 0;
+    bool inicioDeLinha = true;
+    for (const TrechoTexto& trecho : trechos) {
+        const QFontMetricsF medidas(fonteDoTrecho(trecho), &dispositivoDeMedida());
+        const double altura = medidas.lineSpacing() * pontosPorUnidade;
+        if (inicioDeLinha && y > 0 && y + altura > area.height()) {
+            ++pagina;
+            y = 0;
+        }
+        inicioDeLinha = false;
+        if (trecho.coluna)
+            x = (*trecho.coluna - 1) * medidas.horizontalAdvance(QLatin1Char('0')) *
+                pontosPorUnidade;
+        if (!trecho.texto.isEmpty()) {
+            dispostos.push_back({pagina, QPointF(x, y), trecho});
+            x += medidas.horizontalAdvance(trecho.texto) * pontosPorUnidade;
+        }
+        if (trecho.fimDeLinha) {
+            x = 0;
+            y += altura;
+            inicioDeLinha = true;
+        }
+    }
+    return dispostos;
+}
 
 QString familiaDesenhada(const QString& nome) {
     // BAHAMAS and CUPERTINO, display faces the poster settings offer, have no free
@@ -84,6 +124,7 @@ bool ImpressoraQt::imprimir(const DocumentoTexto& documento, QString* erro) {
             return falha(QStringLiteral("Impressora não encontrada: ") + documento.impressora);
         // The printer keeps the page its driver is set up for.
         printer.setPrinterName(documento.impressora);
+        printer.setPageOrientation(documento.orientacao);
         printer.setCopyCount(documento.copias);
         naoAbriu = QStringLiteral("Não foi possível imprimir em ") + documento.impressora;
     } else {
@@ -93,17 +134,23 @@ bool ImpressoraQt::imprimir(const DocumentoTexto& documento, QString* erro) {
                                      QString::number(++documentosPdf_) + QStringLiteral(".pdf"));
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(arquivo);
-        printer.setPageLayout(QPageLayout(pagina_, QPageLayout::Portrait, QMarginsF()));
+        printer.setPageLayout(QPageLayout(pagina_, documento.orientacao, QMarginsF()));
         // A file has no copy count: each copy is a page of its own.
         vezes = documento.copias;
         naoAbriu = QStringLiteral("Não foi possível gravar o arquivo ") + arquivo;
     }
 
+    const std::vector<TrechoDisposto> dispostos =
+        disporTexto(documento.trechos, printer.pageLayout().paintRect(QPageLayout::Point).size());
+    const int paginas = dispostos.empty() ? 1 : dispostos.back().pagina + 1;
     QPainter pintor;
     if (!pintor.begin(&printer)) return falha(naoAbriu);
+    const double escala = printer.resolution() / 72.0;
     for (int copia = 0; copia < vezes; ++copia) {
-        if (copia > 0 && !printer.newPage()) return falha(naoAbriu);
-        desenhar(pintor, documento.trechos);
+        for (int pagina = 0; pagina < paginas; ++pagina) {
+            if ((copia > 0 || pagina > 0) && !printer.newPage()) return falha(naoAbriu);
+            desenharPagina(pintor, dispostos, pagina, escala);
+        }
     }
     if (!pintor.end() || printer.printerState() == QPrinter::Error) return falha(naoAbriu);
     return true;

@@ -9,7 +9,9 @@ ImpressoraTexto::ImpressoraTexto(Impressoras& impressoras) : impressoras_(impres
 void ImpressoraTexto::acrescentar(const QString& texto, bool fimDeLinha) {
     // A document goes to the printer that was current when its first text was printed.
     if (trechos_.empty()) impressoraDoDocumento_ = impressoras_.atual();
-    trechos_.push_back({texto, fonte_, tamanho_, negrito_, italico_, fimDeLinha});
+    trechos_.push_back(
+        {texto, fonte_, tamanho_, negrito_, italico_, sublinhado_, fimDeLinha, coluna_});
+    coluna_.reset();
 }
 
 void ImpressoraTexto::linha(const QString& texto) {
@@ -23,7 +25,7 @@ void ImpressoraTexto::continuar(const QString& texto) {
 bool ImpressoraTexto::fimDocumento() {
     erro_.clear();
     if (trechos_.empty()) return true;
-    DocumentoTexto documento{impressoraDoDocumento_, copias_, std::move(trechos_)};
+    DocumentoTexto documento{impressoraDoDocumento_, copias_, orientacao_, std::move(trechos_)};
     trechos_.clear();
     return imprimir(documento, &erro_);
 }

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QPageLayout>
 #include <QPageSize>
+#include <QPointF>
+#include <QSizeF>
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace kv {
@@ -15,15 +19,35 @@ struct TrechoTexto {
     double tamanho = 10; // points
     bool negrito = false;
     bool italico = false;
+    bool sublinhado = false;
     bool fimDeLinha = false; // the line ends after this text
+    // Where the text begins on its line: a column counted from 1 in widths of the font's "0";
+    // none continues where the previous text ended.
+    std::optional<double> coluna;
 };
 
 // A document as it goes to the printer: what it holds and how many copies.
 struct DocumentoTexto {
     QString impressora; // the printer that was current when the document began
     int copias = 1;
+    QPageLayout::Orientation orientacao = QPageLayout::Portrait;
     std::vector<TrechoTexto> trechos;
 };
+
+// A piece of text placed on a page: its page (from 0) and the top-left corner of its first
+// letter, in points from the top-left corner of the printable area.
+struct TrechoDisposto {
+    int pagina = 0;
+    QPointF posicao;
+    TrechoTexto trecho;
+};
+
+// How a document's text lands on pages whose printable area is `area` points: as a line printer
+// does, each text starts where the previous one ended (or at its column), a line end goes down
+// by the line spacing of the font in force and back to the left edge, and a line that would
+// pass the bottom of the area starts the next page. Letters are measured as the printer draws
+// them, at high resolution.
+std::vector<TrechoDisposto> disporTexto(const std::vector<TrechoTexto>& trechos, QSizeF area);
 
 // The program's printer used as a text device, the way the label routines drive it: the font,
 // the copy count, text that ends the line or goes on on the same line, and the end of a
@@ -40,6 +64,12 @@ public:
     void tamanho(double pontos) { tamanho_ = pontos; }
     void negrito(bool ligado) { negrito_ = ligado; }
     void italico(bool ligado) { italico_ = ligado; }
+    void sublinhado(bool ligado) { sublinhado_ = ligado; }
+    // Kept for the next documents; the printer's own page otherwise.
+    void orientacao(QPageLayout::Orientation o) { orientacao_ = o; }
+    // The next text begins at this column of its line (from 1, in widths of the font's "0"),
+    // as a tab stop does.
+    void coluna(double n) { coluna_ = n; }
     // Below 1 counts as 1.
     void copias(int n) { copias_ = n < 1 ? 1 : n; }
     // Prints the text and ends the line; without text, an empty line.
@@ -65,6 +95,9 @@ private:
     double tamanho_ = 10;
     bool negrito_ = false;
     bool italico_ = false;
+    bool sublinhado_ = false;
+    std::optional<double> coluna_;
+    QPageLayout::Orientation orientacao_ = QPageLayout::Portrait;
     int copias_ = 1;
     std::vector<TrechoTexto> trechos_;
     QString impressoraDoDocumento_;
@@ -79,10 +112,9 @@ QString familiaDesenhada(const QString& nome);
 QPageSize paginaEtiqueta();
 
 // Prints through Qt to the current printer, or, when a PDF folder is given, writes each
-// document as "<folder>/<printer>-<n>.pdf" (n counts the documents from 1), one page per copy,
-// on the given page. Text is laid out as a line printer does: each piece starts where the
-// previous one ended; a line end moves down by the height of the font in force and back to the
-// left edge. Arial is drawn in Liberation Sans, whose letters have Arial's widths, so that
+// document as "<folder>/<printer>-<n>.pdf" (n counts the documents from 1), its pages once per
+// copy, on the given page (turned by the document's orientation). Text is laid out by
+// disporTexto. Arial is drawn in Liberation Sans, whose letters have Arial's widths, so that
 // texts placed by counts of blanks land where they were meant to.
 class ImpressoraQt final : public ImpressoraTexto {
 public:

@@ -463,8 +463,9 @@ ResultadoFicha desativarProduto(App& app, const QString& codigo) {
             diario.emplace(db, caminhoMovimentacao(app.paths()));
 
         Transaction t(db);
-        const QString auditoria = desativarNaTransacao(app, *p, diario ? &*diario : nullptr);
-        if (!auditar(app, {auditoria})) return auditoriaNaoGravada();
+        DesativacaoProdutos(app, desativacaoDoCadastro(app), diario ? &*diario : nullptr)
+            .desativar(*p);
+        if (!auditar(app, {c + QStringLiteral(" DESATIVADO")})) return auditoriaNaoGravada();
         t.commit();
     } catch (const DbError& e) {
         return erroBanco(e);
@@ -530,15 +531,11 @@ void ficha::registrarSaida(Database& db, const FichaProduto& p, const QDate& hoj
         db, {p.cod_produto, p.descricao, p.preco_venda, QString(), p.estoque_atual, hoje, origem});
 }
 
-QString ficha::desativarNaTransacao(App& app, const FichaProduto& p, AnexoMovimentacao* diario) {
-    Database& db = app.mercado();
-    const QString c = p.cod_produto.trimmed();
-    const double estoque = arredondarQuantidade(p.estoque_atual);
-    const QString operador = app.state.nome_operador;
-    const QDate hoje = app.clock().today();
-    registrarSaida(db, p, hoje, QStringLiteral("DESATIVADO POR ") + operador);
-
+DesativacaoProdutos::DesativacaoProdutos(App& app, MotivoDesativacao motivo,
+                                         AnexoMovimentacao* diario)
+    : app_(app), motivo_(std::move(motivo)), diario_(diario) {
     // Column by column at the same position: both tables keep one column order.
+    Database& db = app_.mercado();
     const QStringList destino = db.columns(QStringLiteral("PRODUTOS_INATIVOS"));
     const QStringList origem = db.columns(QStringLiteral("PRODUTOS"));
     QStringList para, de;
@@ -546,26 +543,45 @@ QString ficha::desativarNaTransacao(App& app, const FichaProduto& p, AnexoMovime
         para << quoteIdentifier(destino.at(i));
         de << quoteIdentifier(origem.at(i));
     }
-    db.exec(QStringLiteral("INSERT INTO PRODUTOS_INATIVOS (%1) SELECT %2 FROM PRODUTOS "
-                           "WHERE COD_PRODUTO = ?")
-                .arg(para.join(QStringLiteral(", ")), de.join(QStringLiteral(", "))),
-            {c});
+    copia_ = QStringLiteral("INSERT INTO PRODUTOS_INATIVOS (%1) SELECT %2 FROM PRODUTOS "
+                            "WHERE COD_PRODUTO = ?")
+                 .arg(para.join(QStringLiteral(", ")), de.join(QStringLiteral(", ")));
+}
+
+bool DesativacaoProdutos::desativar(const QString& codigo) {
+    const std::optional<FichaProduto> p = lerProduto(app_.mercado(), codigo.trimmed());
+    if (!p) return false;
+    desativar(*p);
+    return true;
+}
+
+void DesativacaoProdutos::desativar(const FichaProduto& p) {
+    Database& db = app_.mercado();
+    const QString c = p.cod_produto.trimmed();
+    const double estoque = arredondarQuantidade(p.estoque_atual);
+    const QDate hoje = app_.clock().today();
+    registrarSaida(db, p, hoje, motivo_.saida);
+    db.exec(copia_, {c});
 
     if (estoque != 0) {
-        if (!diario) throw DbError(QStringLiteral("movimentação de estoque não anexada"));
+        if (!diario_) throw DbError(QStringLiteral("movimentação de estoque não anexada"));
         Movimentacao m;
         m.cod_produto = c;
         m.descricao = p.descricao;
         m.qtd_anterior = estoque;
         m.qtd_movimento = estoque;
-        m.motivo = QStringLiteral("DESATIVADO");
-        m.operador = operador;
-        m.origem = QStringLiteral("Cadastro de produtos");
+        m.motivo = motivo_.motivo;
+        m.operador = app_.state.nome_operador;
+        m.origem = motivo_.origem;
         m.modo = kMovimentacaoSubtrair;
-        diario->registrar(m, hoje);
+        diario_->registrar(m, hoje);
     }
     db.exec(QStringLiteral("DELETE FROM PRODUTOS WHERE COD_PRODUTO = ?"), {c});
-    return c + QStringLiteral(" DESATIVADO");
+}
+
+MotivoDesativacao ficha::desativacaoDoCadastro(const App& app) {
+    return {QStringLiteral("DESATIVADO POR ") + app.state.nome_operador,
+            QStringLiteral("DESATIVADO"), QStringLiteral("Cadastro de produtos")};
 }
 
 } // namespace kv

@@ -98,10 +98,9 @@ inline void historicoVenda(Database& db, const QString& codigo, Money preco,
 // "DESATIVADO POR " or "EXCLUÍDO POR " with the operator.
 void registrarSaida(Database& db, const FichaProduto& p, const QDate& hoje, const QString& origem);
 
-// The deactivation of the stored product `p` inside the caller's transaction: the stock exit,
-// the whole row moved to PRODUTOS_INATIVOS, the journal row of the stock that leaves (through
-// `diario`, attached before the transaction began; required when the stock is not 0). Returns
-// the audit text. Throws DbError.
-QString desativarNaTransacao(App& app, const FichaProduto& p, AnexoMovimentacao* diario);
+// How the product record and the batch edit deactivate: "DESATIVADO POR " and the operator,
+// journalled as "DESATIVADO" from "Cadastro de produtos". Their audit text is the code and
+// " DESATIVADO".
+MotivoDesativacao desativacaoDoCadastro(const App& app);
 
 } // namespace kv::ficha

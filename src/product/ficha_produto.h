@@ -13,6 +13,7 @@ namespace kv {
 
 class DbError;
 
+class AnexoMovimentacao;
 class App;
 class Database;
 struct RunState;
@@ -275,6 +276,33 @@ ResultadoFicha gravarFicha(App& app, const GravacaoFicha& g);
 // Deletes the product with its price, cost, sale and supplier histories, in one transaction,
 // audited. Asking for confirmation is the window's.
 ResultadoFicha excluirProduto(App& app, const QString& codigo);
+
+// How a product leaving the catalogue by deactivation is recorded: the origin of its SAIDAS row,
+// the reason and origin of its journal row.
+struct MotivoDesativacao {
+    QString saida;
+    QString motivo;
+    QString origem;
+};
+
+// Deactivations inside the caller's transaction. Each product gets its SAIDAS row with its whole
+// stock and its journal row when that stock is not 0 (through `diario`, attached before the
+// transaction began; required then), is copied whole into PRODUTOS_INATIVOS (column by column at
+// the same position) and leaves PRODUTOS. The copy statement is made once for every product.
+// Throws DbError.
+class DesativacaoProdutos {
+public:
+    DesativacaoProdutos(App& app, MotivoDesativacao motivo, AnexoMovimentacao* diario);
+    // False, with nothing written, when no product has the code.
+    bool desativar(const QString& codigo);
+    void desativar(const FichaProduto& p);
+
+private:
+    App& app_;
+    MotivoDesativacao motivo_;
+    AnexoMovimentacao* diario_;
+    QString copia_;
+};
 
 // Moves the product row unchanged to PRODUTOS_INATIVOS, adds the stock-exit row and journals the
 // stock that leaves, in one transaction, audited.

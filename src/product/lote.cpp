@@ -263,7 +263,11 @@ ResultadoLote gravarLote(App& app, const GravacaoLote& g) {
         // The journal joins the transaction, so that the stock of a deactivated product leaves
         // the books with its row.
         std::optional<AnexoMovimentacao> diario;
-        if (desativa) diario.emplace(db, caminhoMovimentacao(app.paths()));
+        std::optional<DesativacaoProdutos> desativacao;
+        if (desativa) {
+            diario.emplace(db, caminhoMovimentacao(app.paths()));
+            desativacao.emplace(app, desativacaoDoCadastro(app), &*diario);
+        }
         // Thousands of rows with their histories touch pages all over the tables: kept in
         // memory until the commit rather than written out and read back.
         if (g.linhas.size() > kLinhasGrandeLote) db.reservarMemoria(64);
@@ -365,7 +369,8 @@ ResultadoLote gravarLote(App& app, const GravacaoLote& g) {
                 const std::optional<FichaProduto> p = lerProduto(db, codigo);
                 if (!p) throw DbError(QStringLiteral("Este produto não está cadastrado!"));
                 if (linha.desativar) {
-                    auditoria << desativarNaTransacao(app, *p, diario ? &*diario : nullptr);
+                    desativacao->desativar(*p);
+                    auditoria << codigo + QStringLiteral(" DESATIVADO");
                 } else {
                     // The histories stay: the product may come back under its code.
                     const QVariantList formas = formasDoCodigo(codigo);

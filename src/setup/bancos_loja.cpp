@@ -9,6 +9,7 @@
 #include "product/schema.h"
 #include "startup/journal.h"
 #include "startup/schema.h"
+#include "stock/schema.h"
 
 namespace kv {
 
@@ -19,6 +20,7 @@ void criarEsquemaPrincipal(Database& db) {
     criarEsquemaProdutos(db);
     criarEsquemaNotas(db);
     criarEsquemaEtiquetas(db);
+    criarEsquemaEstoque(db);
 }
 
 constexpr BancoCompartilhado kBancos[] = {

@@ -65,8 +65,6 @@ void criarEsquemaMercado(Database& db) {
         "CREATE TABLE IF NOT EXISTS pedido2 (NUMEROPEDIDO INTEGER)",
         "CREATE TABLE IF NOT EXISTS pedidoarq (NUMEROPEDIDO INTEGER)",
         "CREATE TABLE IF NOT EXISTS pedido2arq (NUMEROPEDIDO INTEGER)",
-        "CREATE TABLE IF NOT EXISTS CONTA_ESTOQUE (COD_PRODUTO TEXT)",
-        "CREATE TABLE IF NOT EXISTS DEPOSITOSALAO (data TEXT)",
         "CREATE TABLE IF NOT EXISTS NFISCALTRANSFERENCIA (NNOTA INTEGER)",
         // Items of customers' orders and their archive; the daily run moves them by age.
         "CREATE TABLE IF NOT EXISTS produtos_clientes (DATA_PEDIDO TEXT, ID_CLIENTE INTEGER, "

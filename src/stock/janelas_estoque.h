@@ -4,7 +4,8 @@ namespace kv {
 
 class App;
 
-// Registers the simple count "balanco" and the count by listing "ballista".
+// Registers the stock windows: the four counts ("BALANCO2", "turmas", "balanco", "ballista"),
+// the store-room/sales-floor transfer "DEPLOJA" and its listing "LSDEPSAL".
 void registrarJanelasEstoque(App& app);
 
 } // namespace kv

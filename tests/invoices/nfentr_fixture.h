@@ -8,6 +8,7 @@
 #include "invoices/notas_fixture.h"
 #include "platform/grid.h"
 #include "product/janelas_produto.h"
+#include "stock/janelas_estoque.h"
 #include "support/etiquetas_registradas.h"
 
 #include <QCoreApplication>
@@ -45,6 +46,7 @@ protected:
         ASSERT_TRUE(abrirBancosFinanceiro(app()));
         s.nivel_operador = 2;
         registrarJanelasFinanceiro(app(), processos_);
+        registrarJanelasEstoque(app());
         Database& f = app().financeiro();
         f.exec(QStringLiteral("INSERT INTO PLANO_CONTAS (DESCRICAO, TIPO, INATIVO) VALUES "
                               "('FORNECEDORES', 1, 0)"));

@@ -469,10 +469,10 @@ TEST_F(NfentrJanelaTest, TheSupplierTabRewritesTheSupplierAndDepositoOpensTheTra
     QString legenda;
     quandoAbrir(QStringLiteral("DEPLOJA"), [&legenda](QWidget* d) {
         legenda = d->windowTitle();
-        d->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+        d->close();
     });
     w->Command1[5]->click();
-    EXPECT_EQ(legenda, QStringLiteral("Depósito para o Salão"));
+    EXPECT_EQ(legenda, QStringLiteral("Transferência de mercadorias entre o Depósito e o Salão"));
     EXPECT_EQ(app().windows().loaded(QStringLiteral("DEPLOJA")), nullptr);
     // "&Pesq. produtos" shows the product record beside the invoice.
     w->Command1[2]->click();

@@ -203,6 +203,66 @@ TEST_F(ImpressoraQtTest, WindowsFontsAreDrawnInTheFontsWithTheirWidths) {
     }
 }
 
+// Courier New's letters are all 1229 units of 2048 wide; its lines are spaced by 2320 units
+// (Liberation Mono's ascent 1705, descent 615).
+TEST(DisporTexto, ColumnsAreCountedInLettersAndFullPagesGoOnToTheNext) {
+    std::vector<TrechoTexto> trechos;
+    auto linha = [&trechos](const QString& texto, std::optional<double> coluna = {}) {
+        trechos.push_back(
+            {texto, QStringLiteral("Courier New"), 10, false, false, false, true, coluna});
+    };
+    const double largura = 1229 / 2048.0 * 10;
+    const double altura = 2320 / 2048.0 * 10;
+    // Room for 20 whole lines and part of one more.
+    const QSizeF area(300, altura * 20.5);
+    for (int i = 1; i <= 45; ++i)
+        linha(QStringLiteral("L%1").arg(i), i == 2 ? std::optional<double>(11) : std::nullopt);
+
+    const std::vector<TrechoDisposto> d = disporTexto(trechos, area);
+    ASSERT_EQ(d.size(), 45u);
+    struct Caso {
+        int linha, pagina;
+        double x, y;
+    };
+    for (const Caso& c :
+         {Caso{1, 0, 0, 0}, Caso{2, 0, 10 * largura, altura}, Caso{20, 0, 0, 19 * altura},
+          Caso{21, 1, 0, 0}, Caso{41, 2, 0, 0}, Caso{45, 2, 0, 4 * altura}}) {
+        SCOPED_TRACE(c.linha);
+        const TrechoDisposto& t = d.at(size_t(c.linha - 1));
+        EXPECT_EQ(t.trecho.texto, QStringLiteral("L%1").arg(c.linha));
+        EXPECT_EQ(t.pagina, c.pagina);
+        // Within half a percent: letters are hinted at the printer's resolution.
+        EXPECT_NEAR(t.posicao.x(), c.x, 0.005 * c.x + 0.05);
+        EXPECT_NEAR(t.posicao.y(), c.y, 0.005 * c.y + 0.05);
+    }
+}
+
+TEST_F(ImpressoraQtTest, ALongDocumentTakesSeveralPagesTurnedAsAsked) {
+    ImpressoraQt a4(impressoras, pasta.path(), QPageSize(QPageSize::A4));
+    a4.orientacao(QPageLayout::Landscape);
+    a4.fonte(QStringLiteral("Courier New"));
+    a4.tamanho(11);
+    for (int i = 1; i <= 60; ++i) {
+        a4.continuar(QStringLiteral("|"));
+        a4.coluna(20);
+        a4.sublinhado(i == 1);
+        a4.linha(QStringLiteral("LINHA%1").arg(i));
+        a4.sublinhado(false);
+    }
+    ASSERT_TRUE(a4.fimDocumento()) << a4.erro().toStdString();
+
+    const QString arquivo = pdf("Argox OS-214-1.pdf");
+    // A4 across: 842 × 595 points, 47 lines of 12.46 points to a page.
+    EXPECT_TRUE(infoDoPdf(arquivo, QStringLiteral("Page size")).startsWith("842 x 595"));
+    EXPECT_EQ(infoDoPdf(arquivo, QStringLiteral("Pages")), QStringLiteral("2"));
+    const QStringList paginas = textoDoPdf(arquivo).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_EQ(paginas.size(), 2);
+    EXPECT_EQ(linhasComTexto(paginas[0]).last(), QStringLiteral("| LINHA47"));
+    EXPECT_EQ(linhasComTexto(paginas[1]).first(), QStringLiteral("| LINHA48"));
+    // Column 20 lies 19 letters of 1229/2048 em from the edge.
+    EXPECT_NEAR(acharPalavra(palavras(arquivo), "LINHA1").x, 19 * 1229 / 2048.0 * 11, 0.5);
+}
+
 TEST(ImpressoraQt, APrinterThatIsNotInstalledRefusesTheDocumentWithTheReason) {
     struct Caso {
         QStringList disponiveis;
