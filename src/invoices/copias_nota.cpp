@@ -139,13 +139,8 @@ QVariant valorGuardado(Tipo tipo, const QString& texto) {
     return QVariant();
 }
 
-// A number the typed windows show as typed: no trailing zeros.
-QString numeroDigitado(double v) {
-    return QString::number(arredondarQuantidade(v), 'g', 15);
-}
-
 QString quantidadeNaJanela(JanelaEntrada j, double v) {
-    return j == JanelaEntrada::Xml ? regras_nota::formatarQuantidade(v) : numeroDigitado(v);
+    return j == JanelaEntrada::Xml ? regras_nota::formatarQuantidade(v) : textoQuantidade(v);
 }
 
 QString textoNaJanela(JanelaEntrada j, Tipo tipo, const QVariant& v) {
@@ -337,7 +332,7 @@ std::optional<CopiaCarregada> PESQUISARNOTA(Database& db, JanelaEntrada janela,
             const int embalagem = colunaDe(coluna(QLatin1String("VALOREMBALAGEM")), janela) - 1;
             if (por("UNIDADE").isNull())
                 linha[unidade] =
-                    qtd == 0 ? QString() : numeroDigitado(por("QTTOTAL").toDouble() / qtd);
+                    qtd == 0 ? QString() : textoQuantidade(por("QTTOTAL").toDouble() / qtd);
             if (por("VALOREMBALAGEM").isNull() && !valor.isNull())
                 linha[embalagem] =
                     qtd == 0 ? QString() : Money::fromDb(valor).dividedBy(qtd).toString(2);

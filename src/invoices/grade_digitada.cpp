@@ -192,10 +192,6 @@ void apagarVinculos(Database& db, qint64 fornecedor, const QString& codigoItem) 
         {fornecedor, codigoDoFornecedorLimpo(codigoItem)});
 }
 
-QString numeroDigitado(double v) {
-    return QString::number(arredondarQuantidade(v) + 0.0, 'g', 15);
-}
-
 QString formatoMargem(double percentual) {
     const long long inteiro = std::llround(percentual);
     const QString digitos =
@@ -210,8 +206,8 @@ bool calcularQuantidadeTotal(GridModel& g, int linha) {
     }
     g.setText(
         linha, c::QtdTotal,
-        numeroDigitado(regras_nota::quantidadeTotal(lerQuantidade(g.text(linha, c::Unidades)),
-                                                    lerQuantidade(g.text(linha, c::Quantidade)))));
+        textoQuantidade(regras_nota::quantidadeTotal(lerQuantidade(g.text(linha, c::Unidades)),
+                                                     lerQuantidade(g.text(linha, c::Quantidade)))));
     return true;
 }
 
@@ -223,7 +219,7 @@ void calcularValor(GridModel& g, int linha, const std::optional<ProdutoDigitado>
         regras_nota::custoUnitario(valor, lerQuantidade(g.text(linha, c::QtdTotal))).toString(2));
     if (!p) return;
     g.setText(linha, c::PAtual, p->precoVenda.toString(2));
-    g.setText(linha, c::QtAtual, numeroDigitado(p->estoque));
+    g.setText(linha, c::QtAtual, textoQuantidade(p->estoque));
     g.setText(linha, c::CAtual, p->precoCompra.toString(2));
     g.setText(linha, c::PSugerido, p->precoVenda.toString(2));
 }
@@ -246,7 +242,7 @@ void calcularAcrescimo(GridModel& g, int linha, const std::optional<ProdutoDigit
             g.setBackColor(linha, c::Promocao, kBranco);
             g.setText(linha, c::Promocao, p->precoPromocao.toString(2));
         }
-        g.setText(linha, c::Aliquota, numeroDigitado(valorNumerico(p->situacaoTributaria)));
+        g.setText(linha, c::Aliquota, textoQuantidade(valorNumerico(p->situacaoTributaria)));
         const double l = p->percentualLucro != 0 ? p->percentualLucro : percentualGrupo;
         const Money sugerido = l != 0 ? regras_nota::precoSugerido(unitario, l) : p->precoVenda;
         g.setText(linha, c::PercLucro, QString::number(l + 0.0, 'f', 3));

@@ -141,8 +141,6 @@ Money somaValores(const GridModel& g);
 // As Text1(9) shows it: "0.00" right-aligned in 20 characters.
 QString textoTotal(Money total);
 
-// A number as the typed grid shows a quantity: up to three decimals, no trailing zeros.
-QString numeroDigitado(double v);
 // Column 15 typed: the whole percent in at least three digits ("025").
 QString formatoMargem(double percentual);
 

@@ -358,6 +358,43 @@ template <bool destaque> Relatorio cartaz2(const ExecucaoRelatorio& e, const Lin
     return r;
 }
 
+// The blank counting form: an A4 list, one product a line (code with its check digit,
+// description, unit, stock and an empty box for the count), each page headed by the column
+// titles.
+Relatorio formularioContagem(const ExecucaoRelatorio&, const Linhas& linhas) {
+    Relatorio r;
+    r.origem = {10, 10};
+    r.passo = {190, 9.25};
+    r.celula = {190, 9.25};
+    r.linhas = 30;
+    const QFont titulo = fonte("ARIAL", 9);
+    const QFont texto = fonte("ARIAL", 9, false);
+    const QRectF caixas[] = {{0, 0, 34, 9.25},
+                             {35, 0, 98, 9.25},
+                             {134, 0, 12, 9.25},
+                             {147, 0, 18, 9.25},
+                             {167, 1.2, 23, 6.85}};
+    const Qt::Alignment alinhamentos[] = {kEsquerda, kEsquerda, kEsquerda, kDireita, kCentro};
+    CelulaRelatorio cabecalho;
+    const char* const titulos[] = {"Código", "Descrição", "Un.", "Estoque", "Contagem"};
+    for (int i = 0; i < 5; ++i)
+        cabecalho.campos.push_back(
+            campo(caixas[i], QString::fromUtf8(titulos[i]), titulo, alinhamentos[i]));
+    for (const LinhaCreport& l : linhas) {
+        if (int(r.celulas.size()) % r.linhas == 0) r.celulas.push_back(cabecalho);
+        QString codigo = posicao(l, 0);
+        if (!posicao(l, 1).isEmpty()) codigo += QLatin1Char('-') + posicao(l, 1);
+        const QString textos[] = {codigo, posicao(l, 2), posicao(l, 3), posicao(l, 4), {}};
+        CelulaRelatorio c;
+        for (int i = 0; i < 5; ++i)
+            c.campos.push_back(campo(caixas[i], textos[i], texto, alinhamentos[i]));
+        // The box the counter writes in.
+        c.campos.back().moldura = true;
+        r.celulas.push_back(c);
+    }
+    return r;
+}
+
 using Montador = Relatorio (*)(const ExecucaoRelatorio&, const Linhas&);
 
 struct Modelo {
@@ -380,6 +417,7 @@ constexpr Modelo kModelos[] = {
     {"CARTAZ3.rpt", cartaz3},
     {"PROMOC.rpt", cartaz2<true>},
     {"PROMOCS.rpt", cartaz2<false>},
+    {"BALVAZIO.rpt", formularioContagem},
 };
 
 const Modelo* acharModelo(const QString& nome) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <cmath>
 
 namespace kv {
@@ -8,6 +9,12 @@ namespace kv {
 // that 0.1 + 0.2 - 0.3 is stored as 0 and not as -5e-17. Negative zero becomes zero.
 inline double arredondarQuantidade(double quantidade) {
     return std::round(quantidade * 1000.0) / 1000.0 + 0.0;
+}
+
+// A quantity as the windows show it and the texts write it: rounded, "." for decimals, no
+// trailing zeros ("2.5", "12").
+inline QString textoQuantidade(double quantidade) {
+    return QString::number(arredondarQuantidade(quantidade), 'g', 15);
 }
 
 } // namespace kv

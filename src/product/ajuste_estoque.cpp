@@ -30,11 +30,6 @@ ResultadoFicha semPermissao() {
                        Dialogs::Icon::Warning);
 }
 
-// The audit routine has told the operator; the adjustment is rolled back.
-ResultadoFicha auditoriaNaoGravada() {
-    return {false, {}, {}, Dialogs::Icon::None, CampoFicha::Nenhum};
-}
-
 // What the adjustment's rows take from the product row.
 struct Produto {
     QString digito;
@@ -63,11 +58,6 @@ std::optional<Produto> produtoDoAjuste(Database& db, const QString& codigo) {
                    Money::fromDb(q.value(6)),
                    Money::fromDb(q.value(7)),
                    q.value(8).toDouble()};
-}
-
-// A quantity as the texts of the adjustment write it: "." for decimals, no trailing zeros.
-QString textoQuantidade(double q) {
-    return QString::number(q, 'g', 15);
 }
 
 // The kitchen account of DESPESAS, added when missing: its code and description.
@@ -161,7 +151,8 @@ ajustar(App& app, const QString& codigo,
         if (!p) throw DbError(QStringLiteral("o produto %1 não existe").arg(codigo));
         QString auditoria;
         const EstoqueMovido movido = mudar(journal, *p, auditoria);
-        if (!auditoria.isEmpty() && !gravar_auditoria(app, auditoria)) return auditoriaNaoGravada();
+        if (!auditoria.isEmpty() && !gravar_auditoria(app, auditoria))
+            return auditoriaNaoGravadaFicha();
         t.commit();
         r.gravado = true;
         r.anterior = movido.anterior;

@@ -33,11 +33,6 @@ ResultadoFicha semProduto() {
     return {false, {}, {}, Dialogs::Icon::None, CampoFicha::Codigo};
 }
 
-// The audit routine has told the operator; the change is rolled back.
-ResultadoFicha auditoriaNaoGravada() {
-    return {false, {}, {}, Dialogs::Icon::None, CampoFicha::Nenhum};
-}
-
 ResultadoFicha semPermissao() {
     return recusa(QString::fromUtf8(kSemPermissaoFicha), kTituloPellaro, Dialogs::Icon::Warning);
 }
@@ -334,14 +329,6 @@ QStringList incluir(App& app, const GravacaoFicha& g) {
     return {QStringLiteral("Cadastro do PRODUTO ") + n.descricao.trimmed()};
 }
 
-// Appends the audit records; false when one could not be written (the audit routine has told
-// the operator), so that the change is rolled back rather than left unaudited.
-bool auditar(App& app, const QStringList& textos) {
-    for (const QString& texto : textos)
-        if (!gravar_auditoria(app, texto)) return false;
-    return true;
-}
-
 } // namespace
 
 ResultadoFicha verificarGravacao(App& app, const GravacaoFicha& g) {
@@ -415,7 +402,7 @@ ResultadoFicha gravarFicha(App& app, const GravacaoFicha& g) {
     try {
         Transaction t(db);
         const QStringList auditoria = g.carregada ? alterar(app, g) : incluir(app, g);
-        if (!auditar(app, auditoria)) return auditoriaNaoGravada();
+        if (!gravar_auditoria(app, auditoria)) return auditoriaNaoGravadaFicha();
         t.commit();
     } catch (const Recusada& e) {
         return e.resultado;
@@ -440,8 +427,8 @@ ResultadoFicha excluirProduto(App& app, const QString& codigo) {
         db.exec(QStringLiteral("DELETE FROM MEDIAVENDA WHERE COD_PRODUTO IN (?, ?)"), formas);
         db.exec(QStringLiteral("DELETE FROM DFORNEC WHERE PRODUTO IN (?, ?)"), formas);
         db.exec(QStringLiteral("DELETE FROM PRODUTOS WHERE COD_PRODUTO = ?"), {c});
-        if (!auditar(app, {QStringLiteral("Exclusão do Produto ") + p->descricao}))
-            return auditoriaNaoGravada();
+        if (!gravar_auditoria(app, QStringLiteral("Exclusão do Produto ") + p->descricao))
+            return auditoriaNaoGravadaFicha();
         t.commit();
     } catch (const DbError& e) {
         return erroBanco(e);
@@ -465,7 +452,8 @@ ResultadoFicha desativarProduto(App& app, const QString& codigo) {
         Transaction t(db);
         DesativacaoProdutos(app, desativacaoDoCadastro(app), diario ? &*diario : nullptr)
             .desativar(*p);
-        if (!auditar(app, {c + QStringLiteral(" DESATIVADO")})) return auditoriaNaoGravada();
+        if (!gravar_auditoria(app, c + QStringLiteral(" DESATIVADO")))
+            return auditoriaNaoGravadaFicha();
         t.commit();
     } catch (const DbError& e) {
         return erroBanco(e);
@@ -571,7 +559,7 @@ void DesativacaoProdutos::desativar(const FichaProduto& p) {
         m.qtd_anterior = estoque;
         m.qtd_movimento = estoque;
         m.motivo = motivo_.motivo;
-        m.operador = app_.state.nome_operador;
+        m.operador = motivo_.operador;
         m.origem = motivo_.origem;
         m.modo = kMovimentacaoSubtrair;
         diario_->registrar(m, hoje);
@@ -581,7 +569,8 @@ void DesativacaoProdutos::desativar(const FichaProduto& p) {
 
 MotivoDesativacao ficha::desativacaoDoCadastro(const App& app) {
     return {QStringLiteral("DESATIVADO POR ") + app.state.nome_operador,
-            QStringLiteral("DESATIVADO"), QStringLiteral("Cadastro de produtos")};
+            QStringLiteral("DESATIVADO"), QStringLiteral("Cadastro de produtos"),
+            app.state.nome_operador};
 }
 
 } // namespace kv

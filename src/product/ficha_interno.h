@@ -99,8 +99,8 @@ inline void historicoVenda(Database& db, const QString& codigo, Money preco,
 void registrarSaida(Database& db, const FichaProduto& p, const QDate& hoje, const QString& origem);
 
 // How the product record and the batch edit deactivate: "DESATIVADO POR " and the operator,
-// journalled as "DESATIVADO" from "Cadastro de produtos". Their audit text is the code and
-// " DESATIVADO".
+// journalled as "DESATIVADO" from "Cadastro de produtos" under the operator's name. Their audit
+// text is the code and " DESATIVADO".
 MotivoDesativacao desativacaoDoCadastro(const App& app);
 
 } // namespace kv::ficha

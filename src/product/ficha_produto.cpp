@@ -485,6 +485,10 @@ ResultadoFicha semPermissaoFicha() {
     return recusaFicha(QString::fromUtf8(kSemPermissaoFicha), Dialogs::Icon::Warning);
 }
 
+ResultadoFicha auditoriaNaoGravadaFicha() {
+    return {false, {}, {}, Dialogs::Icon::None, CampoFicha::Nenhum};
+}
+
 ResultadoFicha falhaGravacaoFicha(const DbError& e, const QString& codigo) {
     QString mensagem = QStringLiteral("Ocorreu o erro: ") + e.message();
     if (!codigo.trimmed().isEmpty()) mensagem += QStringLiteral(" - produto ") + codigo.trimmed();

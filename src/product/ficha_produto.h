@@ -247,6 +247,9 @@ void mostrarResultadoFicha(Dialogs& dialogos, const ResultadoFicha& r);
 ResultadoFicha recusaFicha(const QString& mensagem, Dialogs::Icon icone = Dialogs::Icon::None);
 // kSemPermissaoFicha, as a warning.
 ResultadoFicha semPermissaoFicha();
+// A write whose audit record could not be written: the audit routine has told the operator, the
+// caller rolls back and says nothing more.
+ResultadoFicha auditoriaNaoGravadaFicha();
 // A save over many products that the database refused: "Ocorreu o erro: ", the engine's message
 // and, when one was being written, the product's code.
 ResultadoFicha falhaGravacaoFicha(const DbError& e, const QString& codigo = {});
@@ -278,11 +281,12 @@ ResultadoFicha gravarFicha(App& app, const GravacaoFicha& g);
 ResultadoFicha excluirProduto(App& app, const QString& codigo);
 
 // How a product leaving the catalogue by deactivation is recorded: the origin of its SAIDAS row,
-// the reason and origin of its journal row.
+// the reason, origin and operator of its journal row.
 struct MotivoDesativacao {
     QString saida;
     QString motivo;
     QString origem;
+    QString operador;
 };
 
 // Deactivations inside the caller's transaction. Each product gets its SAIDAS row with its whole

@@ -57,8 +57,8 @@ private:
 
 enum class Resultado { Gravado, CaminhoNaoEncontrado, Erro };
 
-Resultado anexar(const QString& caminho, const QDateTime& quando, const QString& operador,
-                 const QString& texto, int* erro) {
+// Appends whole records, in one write under the lock.
+Resultado anexar(const QString& caminho, const QByteArray& registros, int* erro) {
     const QByteArray nome = QFile::encodeName(caminho);
     Descritor arquivo(::open(nome.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
     if (arquivo.get() < 0) {
@@ -79,10 +79,9 @@ Resultado anexar(const QString& caminho, const QDateTime& quando, const QString&
         *erro = errno;
         return Resultado::Erro;
     }
-    const QByteArray registro = registroAuditoria(quando, operador, texto);
     off_t posicao = posicaoProximoRegistro(info.st_size);
-    const char* dados = registro.constData();
-    qsizetype falta = registro.size();
+    const char* dados = registros.constData();
+    qsizetype falta = registros.size();
     while (falta > 0) {
         const ssize_t n = ::pwrite(arquivo.get(), dados, static_cast<size_t>(falta), posicao);
         if (n < 0 && errno == EINTR) continue;
@@ -113,12 +112,18 @@ QByteArray registroAuditoria(const QDateTime& quando, const QString& operador,
            fixedField(operador, 20) + fixedField(texto, 100);
 }
 
-bool gravar_auditoria(App& app) {
-    // Date and time are read before the lock is taken; a wait for another copy does not move them.
+namespace {
+
+// The records of the texts, signed with `nome_operador` at the clock's now: date and time are
+// read before the lock is taken, so that a wait for another copy does not move them.
+bool gravarRegistros(App& app, const QStringList& textos) {
     const QDateTime agora = app.clock().now();
     const QString caminho = app.paths().data(nomeArquivoAuditoria(agora.date()));
+    QByteArray registros;
+    for (const QString& texto : textos)
+        registros += registroAuditoria(agora, app.state.nome_operador, texto);
     int erro = 0;
-    switch (anexar(caminho, agora, app.state.nome_operador, app.state.texto_auditoria, &erro)) {
+    switch (anexar(caminho, registros, &erro)) {
     case Resultado::Gravado:
         return true;
     case Resultado::CaminhoNaoEncontrado:
@@ -133,9 +138,21 @@ bool gravar_auditoria(App& app) {
     return false;
 }
 
+} // namespace
+
+bool gravar_auditoria(App& app) {
+    return gravarRegistros(app, {app.state.texto_auditoria});
+}
+
 bool gravar_auditoria(App& app, const QString& texto) {
     app.state.texto_auditoria = texto;
     return gravar_auditoria(app);
+}
+
+bool gravar_auditoria(App& app, const QStringList& textos) {
+    if (textos.isEmpty()) return true;
+    app.state.texto_auditoria = textos.last();
+    return gravarRegistros(app, textos);
 }
 
 } // namespace kv

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 namespace kv {
 
@@ -28,5 +29,8 @@ QByteArray registroAuditoria(const QDateTime& quando, const QString& operador,
 bool gravar_auditoria(App& app);
 // The same after setting `texto_auditoria` to `texto`.
 bool gravar_auditoria(App& app, const QString& texto);
+// Every text as a record of its own, written at once: a save of thousands of products pays for
+// one lock and one write.
+bool gravar_auditoria(App& app, const QStringList& textos);
 
 } // namespace kv

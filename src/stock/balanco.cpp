@@ -2,6 +2,7 @@
 
 #include "platform/ampulheta.h"
 #include "platform/controles.h"
+#include "platform/quantity.h"
 #include "startup/app.h"
 #include "stock/contagem_simples.h"
 
@@ -19,10 +20,6 @@ namespace kv {
 namespace {
 
 const QString kJanela = QStringLiteral("balanco");
-
-QString textoQuantidade(double q) {
-    return QString::number(q, 'g', 15);
-}
 
 } // namespace
 

@@ -116,7 +116,7 @@ void ballista::Form_Load() {
     try {
         Combo1->addItems(gruposBalanco(app_.mercado()));
     } catch (const DbError& e) {
-        Combo1->addItem(QString::fromLatin1(kTodosGrupos));
+        Combo1->addItem(QString::fromLatin1(kTodosGruposContagem));
         app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message());
     }
     Combo1->setCurrentIndex(0);

@@ -25,7 +25,7 @@ QString motivo() {
 }
 
 bool todos(const QString& grupo) {
-    return grupo.trimmed() == QLatin1String(kTodosGrupos);
+    return grupo.trimmed() == QLatin1String(kTodosGruposContagem);
 }
 
 // The condition of the listed group, in any letter case (through the group index); none for
@@ -34,11 +34,6 @@ QString condicaoGrupo(const QString& grupo, QVariantList& params) {
     if (todos(grupo)) return {};
     params << grupo.trimmed();
     return QStringLiteral(" WHERE UPPER(GRUPO) = UPPER(?)");
-}
-
-// The audit routine has told the operator; the count is rolled back.
-ResultadoFicha auditoriaNaoGravada() {
-    return {false, {}, {}, Dialogs::Icon::None, CampoFicha::Nenhum};
 }
 
 } // namespace
@@ -90,7 +85,7 @@ ResultadoFicha gravarBalanco(App& app, const QString& codigo, const QString& obt
                            kJanelaBalanco);
         if (!gravar_auditoria(app, QStringLiteral("Mudou a quantidade do produto ") +
                                        p.at(1).toString().trimmed()))
-            return auditoriaNaoGravada();
+            return auditoriaNaoGravadaFicha();
         t.commit();
     } catch (const DbError& e) {
         return falhaGravacaoFicha(e, cod);
@@ -101,7 +96,7 @@ ResultadoFicha gravarBalanco(App& app, const QString& codigo, const QString& obt
 // --- ballista ---------------------------------------------------------------------------------
 
 QStringList gruposBalanco(Database& db) {
-    return QStringList{QString::fromLatin1(kTodosGrupos)} +
+    return QStringList{QString::fromLatin1(kTodosGruposContagem)} +
            db.textos(QStringLiteral("SELECT DESCRICAO FROM GRUPOS WHERE DESCRICAO IS NOT NULL "
                                     "ORDER BY CODIGO"));
 }
@@ -236,7 +231,7 @@ ResultadoBallista gravarBallista(App& app, const BalancoLista& b) {
         if (!gravar_auditoria(app, QStringLiteral("Balanço por listagem: %1 (%2 produtos)")
                                        .arg(b.grupo_listado.trimmed())
                                        .arg(r.gravados)))
-            return ResultadoBallista(auditoriaNaoGravada());
+            return ResultadoBallista(auditoriaNaoGravadaFicha());
         t.commit();
     } catch (const DbError& e) {
         return ResultadoBallista(falhaGravacaoFicha(e, codigoAtual));

@@ -51,7 +51,7 @@ ResultadoFicha gravarBalanco(App& app, const QString& codigo, const QString& obt
 // --- ballista ---------------------------------------------------------------------------------
 
 // The first entry of the group list: every product.
-inline constexpr char kTodosGrupos[] = "(todos)";
+inline constexpr char kTodosGruposContagem[] = "(todos)";
 
 // The group list: "(todos)", then every group description in the table's order.
 QStringList gruposBalanco(Database& db);

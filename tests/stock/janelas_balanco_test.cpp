@@ -1,11 +1,9 @@
 #include "platform/grid.h"
-#include "startup/Estoque.h"
-#include "startup/manutencao_diaria.h"
 #include "stock/balanco.h"
 #include "stock/balanco_fixture.h"
 #include "stock/ballista.h"
 #include "stock/contagem_simples.h"
-#include "stock/janelas_estoque.h"
+#include "stock/menu_estoque.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -32,29 +30,12 @@ class JanelasBalancoTest : public BalancoFixture {
 protected:
     void SetUp() override {
         BalancoFixture::SetUp();
-        ASSERT_TRUE(gravarInventDad(app(), store.clock().today()));
-        registrarJanelasEstoque(app());
-        app().windows().add("Estoque", [this] { return new JanelaContada(estoqueMostrado); });
-        copia_ = std::make_unique<CopiaUnica>(app().paths());
-        menu_ = std::make_unique<Estoque>(app(), processos, *copia_);
-        // Only what the counts audit.
-        QFile::remove(store.data(nomeArquivoAuditoria(store.clock().today())));
+        menu.montar(store, processos);
     }
-    void TearDown() override {
-        for (const char* nome : {"balanco", "ballista", "Estoque"})
-            app().windows().unload(QString::fromLatin1(nome));
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    void TearDown() override { menu.fechar({"balanco", "ballista"}); }
 
-    template <class W> W* abrir(const QString& caminho, const QString& nome) {
-        menu_->clicar(caminho);
-        W* w = qobject_cast<W*>(app().windows().loaded(nome));
-        EXPECT_NE(w, nullptr);
-        if (w) {
-            EXPECT_TRUE(w->isVisible());
-            EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-        }
-        return w;
+    template <class W> W* abrir(const QString& caminho, const char* nome) {
+        return menu.abrir<W>(caminho, QString::fromLatin1(nome));
     }
 
     // Typed into a field, then Enter.
@@ -84,9 +65,7 @@ protected:
         w->Command2->click();
     }
 
-    int estoqueMostrado = 0;
-    std::unique_ptr<CopiaUnica> copia_;
-    std::unique_ptr<Estoque> menu_;
+    MenuEstoque menu;
 };
 
 TEST_F(JanelasBalancoTest, SimpleCountLooksUpComputesAndSaves) {
@@ -151,7 +130,7 @@ TEST_F(JanelasBalancoTest, SimpleCountLooksUpComputesAndSaves) {
     EXPECT_TRUE(w->Text1[4]->hasFocus());
 
     w->Command2->click();
-    EXPECT_EQ(estoqueMostrado, 1);
+    EXPECT_EQ(menu.estoqueMostrado, 1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(app().windows().loaded("balanco"), nullptr);
 }
@@ -291,7 +270,7 @@ TEST_F(JanelasBalancoTest, TheSearchCellsFindARowAndEnterGoesToItsCount) {
     EXPECT_EQ(w->GRID500->text(1, 2), "");
 
     w->Command1[1]->click();
-    EXPECT_EQ(estoqueMostrado, 1);
+    EXPECT_EQ(menu.estoqueMostrado, 1);
 }
 
 } // namespace

@@ -1,0 +1,497 @@
+#include "stock/contagem_balcao.h"
+
+#include "invoices/nota_trabalho.h"
+#include "labels/relatorios_etiquetas.h"
+#include "platform/db.h"
+#include "platform/files.h"
+#include "platform/money.h"
+#include "platform/quantity.h"
+#include "product/ficha_interno.h"
+#include "startup/app.h"
+#include "startup/audit.h"
+#include "startup/journal.h"
+#include "startup/utilities.h"
+#include "stock/contagem_simples.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QSaveFile>
+#include <QSqlQuery>
+#include <algorithm>
+#include <cstring>
+
+namespace kv {
+
+namespace {
+
+const QString kOrigem = QString::fromLatin1(kJanelaBalanco2);
+
+QString motivo() {
+    return QString::fromUtf8(kMotivoBalanco);
+}
+
+// The place's column of CONTA_ESTOQUE.
+QString coluna(LocalContagem local) {
+    return local == LocalContagem::Salao ? QStringLiteral("SALAO") : QStringLiteral("DEPOSITO");
+}
+
+// A field of a snapshot line: where it starts (from 0) and its width.
+struct Campo {
+    int inicio;
+    int largura;
+};
+constexpr Campo kCodigo{3, 12};
+constexpr Campo kDigito{18, 1};
+constexpr Campo kDescricao{22, 40};
+constexpr Campo kGrupo{65, 40};
+constexpr Campo kUnidade{108, 10};
+constexpr Campo kCompra{121, 10};
+constexpr Campo kVenda{134, 10};
+// A line with its CRLF.
+constexpr qsizetype kPassoLinha = kTamanhoLinhaLocal + 2;
+
+QByteArray campoTexto(const QVariant& valor, int largura) {
+    return fixedField(valor.isNull() ? QString() : valor.toString(), largura);
+}
+
+QByteArray campoPreco(const QVariant& valor) {
+    return fixedField(valor.isNull() ? QString() : textoValor(Money::fromDb(valor)), 10);
+}
+
+// `linha_local_balanco` of the product in the query's row (code, check digit, description,
+// group, unit, cost, sale price), with its line end.
+void anexarLinha(QByteArray& linhas, const QSqlQuery& q) {
+    linhas += "(1)";
+    linhas += campoTexto(q.value(0), kCodigo.largura);
+    linhas += "(2)";
+    linhas += campoTexto(q.value(1), kDigito.largura);
+    linhas += "(3)";
+    linhas += campoTexto(q.value(2), kDescricao.largura);
+    linhas += "(4)";
+    linhas += campoTexto(q.value(3), kGrupo.largura);
+    linhas += "(5)";
+    linhas += campoTexto(q.value(4), kUnidade.largura);
+    linhas += "(6)";
+    linhas += campoPreco(q.value(5));
+    linhas += "(7)";
+    linhas += campoPreco(q.value(6));
+    linhas += "\r\n";
+}
+
+// Texts are stored as empty texts, never null; prices missing from the snapshot are null.
+QVariant texto(const QString& t) {
+    return t.isNull() ? QStringLiteral("") : t;
+}
+
+QVariant preco(const QString& t) {
+    return t.isEmpty() ? QVariant(QMetaType(QMetaType::LongLong)) : Money::readNumber(t).toDb();
+}
+
+// The code of a listing row as a number: its leading zeros dropped.
+QString codigoSemZeros(const QString& codigo) {
+    QString c = codigo.trimmed();
+    qsizetype zeros = 0;
+    while (zeros < c.size() - 1 && c.at(zeros) == QLatin1Char('0'))
+        ++zeros;
+    return c.mid(zeros);
+}
+
+} // namespace
+
+bool salaoSeparado(const RunState& s) {
+    return s.item(28).trimmed().toUpper() == QLatin1String("S");
+}
+
+// --- The snapshot -----------------------------------------------------------------------------
+
+bool RetratoLocal::gravar(Database& db, const QString& caminho, QString* erro) {
+    linhas_.clear();
+    indice_.clear();
+    QByteArray linhas;
+    std::vector<Entrada> indice;
+    try {
+        // Room for every line at once: the buffer grows without copies.
+        const qsizetype produtos =
+            db.scalar(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS")).toLongLong();
+        linhas.reserve(produtos * kPassoLinha);
+        indice.reserve(std::size_t(produtos));
+        QSqlQuery q = db.stream(QStringLiteral("SELECT COD_PRODUTO, DIGITO, DESCRICAO, GRUPO, "
+                                               "UNIDADE, PRECOCOMPRA, PRECOVENDA FROM PRODUTOS "
+                                               "ORDER BY COD_PRODUTO"));
+        while (q.next()) {
+            Entrada e;
+            e.linha = quint32(indice.size());
+            const qsizetype inicio = linhas.size();
+            anexarLinha(linhas, q);
+            std::memcpy(e.codigo.data(), linhas.constData() + inicio + kCodigo.inicio,
+                        e.codigo.size());
+            indice.push_back(e);
+        }
+    } catch (const DbError& e) {
+        *erro = e.message();
+        return false;
+    }
+    QDir().mkpath(QFileInfo(caminho).absolutePath());
+    QSaveFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(linhas) != linhas.size() ||
+        !arquivo.commit()) {
+        *erro = arquivo.errorString();
+        return false;
+    }
+    std::sort(indice.begin(), indice.end(), [](const Entrada& a, const Entrada& b) {
+        return std::memcmp(a.codigo.data(), b.codigo.data(), a.codigo.size()) < 0;
+    });
+    linhas_ = std::move(linhas);
+    indice_ = std::move(indice);
+    return true;
+}
+
+std::optional<ProdutoLocal> RetratoLocal::procurar(const QString& codigo) const {
+    const QByteArray chave = fixedField(codigo, kCodigo.largura);
+    const auto it = std::lower_bound(
+        indice_.begin(), indice_.end(), chave, [](const Entrada& e, const QByteArray& c) {
+            return std::memcmp(e.codigo.data(), c.constData(), e.codigo.size()) < 0;
+        });
+    if (it == indice_.end() ||
+        std::memcmp(it->codigo.data(), chave.constData(), it->codigo.size()) != 0)
+        return std::nullopt;
+    const char* linha = linhas_.constData() + qsizetype(it->linha) * kPassoLinha;
+    const auto campo = [linha](Campo c) {
+        return fromCp1252(QByteArray(linha + c.inicio, c.largura)).trimmed();
+    };
+    return ProdutoLocal{campo(kCodigo),  campo(kDigito), campo(kDescricao), campo(kGrupo),
+                        campo(kUnidade), campo(kCompra), campo(kVenda)};
+}
+
+// --- Typing a count ---------------------------------------------------------------------------
+
+QString mensagemBusca(FalhaBusca falha) {
+    switch (falha) {
+    case FalhaBusca::SemData:
+        return QStringLiteral("PRECISO DA DATA DA COLETA");
+    case FalhaBusca::SemNome:
+        return QStringLiteral("PRECISO DO SEU NOME");
+    case FalhaBusca::CodigoIncorreto:
+        return QStringLiteral("CÓDIGO INCORRETO!");
+    case FalhaBusca::NaoEncontrado:
+        return QStringLiteral("Não encontrado.");
+    case FalhaBusca::Nenhuma:
+    case FalhaBusca::CodigoVazio:
+        break;
+    }
+    return {};
+}
+
+BuscaBalcao SAITEXT2(const RetratoLocal& retrato, const QString& data, const QString& nome,
+                     const QString& codigo) {
+    BuscaBalcao b;
+    const QString digitado = codigo.trimmed();
+    if (digitado.isEmpty()) {
+        b.falha = FalhaBusca::CodigoVazio;
+        return b;
+    }
+    b.data = converter_data(data);
+    if (b.data.isEmpty()) {
+        b.falha = FalhaBusca::SemData;
+        return b;
+    }
+    if (nome.trimmed().isEmpty()) {
+        b.falha = FalhaBusca::SemNome;
+        return b;
+    }
+    // The last typed character is the check digit of the first 12.
+    const QString cheio = digitado.rightJustified(13, QLatin1Char('0'));
+    const QString cod = cheio.left(12);
+    const QString digito = cheio.right(1);
+    if (digito_ean13(cod) != digito) {
+        b.falha = FalhaBusca::CodigoIncorreto;
+        return b;
+    }
+    const std::optional<ProdutoLocal> p = retrato.procurar(cod);
+    if (!p) {
+        b.falha = FalhaBusca::NaoEncontrado;
+        return b;
+    }
+    b.produto = *p;
+    b.codigo = cod + (p->digito.isEmpty() ? digito : p->digito);
+    return b;
+}
+
+std::optional<double> quantidadeDigitada(const QString& texto) {
+    double q = valorNumerico(texto);
+    if (q == 0) return std::nullopt;
+    const qsizetype estrela = texto.indexOf(QLatin1Char('*'));
+    if (estrela >= 0)
+        q = valorNumerico(QStringView(texto).left(estrela)) *
+            valorNumerico(QStringView(texto).mid(estrela + 1));
+    q = arredondarQuantidade(q);
+    if (q == 0) return std::nullopt;
+    return q;
+}
+
+void gravarContagem(App& app, const ContagemBalcao& c) {
+    const QDate dia = QDate::fromString(c.data, QStringLiteral("dd/MM/yyyy"));
+    const double q = arredondarQuantidade(c.quantidade);
+    const bool salao = c.local == LocalContagem::Salao;
+    app.mercado().exec(
+        QStringLiteral("INSERT INTO CONTA_ESTOQUE (COD_PRODUTO, DIGITO, DESCRICAO, GRUPO, "
+                       "UNIDADE, PRECOCOMPRA, PRECOVENDA, SALAO, DEPOSITO, DATA, HORA, OPERADOR) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {c.codigo.left(12), c.codigo.right(1), texto(c.descricao), texto(c.produto.grupo),
+         texto(c.produto.unidade), preco(c.produto.precocompra), preco(c.produto.precovenda),
+         salao ? q : 0.0, salao ? 0.0 : q, ficha::textoData(dia),
+         app.clock().now().toString(QStringLiteral("HH:mm")), texto(c.operador)});
+}
+
+QStringList ultimosLancamentos(Database& db, const QString& operador, LocalContagem local) {
+    QSqlQuery q = db.query(QStringLiteral("SELECT COD_PRODUTO, DIGITO, %1 FROM CONTA_ESTOQUE "
+                                          "WHERE UPPER(OPERADOR) = UPPER(?) AND %1 <> 0 "
+                                          "ORDER BY SEQUENCIA")
+                               .arg(coluna(local)),
+                           {operador});
+    QStringList linhas;
+    while (q.next())
+        linhas << q.value(0).toString() + q.value(1).toString() + QLatin1Char(' ') +
+                      textoQuantidade(q.value(2).toDouble()).rightJustified(10);
+    return linhas;
+}
+
+// --- Listing per group ------------------------------------------------------------------------
+
+QString formatoMarkupMedio(double markup) {
+    QString t = regras_nota::formatarPercentual(markup);
+    if (t.startsWith(QLatin1String("0.")))
+        t.remove(0, 1);
+    else if (t.startsWith(QLatin1String("-0.")))
+        t.remove(1, 1);
+    return t;
+}
+
+ListagemBalcao listarContagem(Database& db, const QStringList& grupos, LocalContagem local,
+                              OrdemListagem ordem) {
+    QSqlQuery q = db.prepare(
+        QStringLiteral("SELECT COD_PRODUTO, DIGITO, DESCRICAO, PRECOCOMPRA, PRECOVENDA, %1 "
+                       "FROM CONTA_ESTOQUE WHERE UPPER(GRUPO) = UPPER(?) AND %1 <> 0 "
+                       "ORDER BY %2, SEQUENCIA")
+            .arg(coluna(local), ordem == OrdemListagem::Codigo
+                                    ? QStringLiteral("COD_PRODUTO")
+                                    : QStringLiteral("UPPER(DESCRICAO)")));
+    ListagemBalcao l;
+    Money custoGeral;
+    Money vendaGeral;
+    for (const QString& grupo : grupos) {
+        l.grade1 << QStringList{{}, {}, {}, QStringLiteral("** ") + grupo + QStringLiteral(" **")};
+        q.addBindValue(grupo);
+        runPrepared(q);
+        int n = 0;
+        Money custo;
+        Money venda;
+        Money margem;
+        double markups = 0;
+        while (q.next()) {
+            const double quantidade = arredondarQuantidade(q.value(5).toDouble());
+            const Money compra = Money::fromDb(q.value(3));
+            const Money preco = Money::fromDb(q.value(4));
+            const Money valorCusto = compra.times(quantidade);
+            const Money valorVenda = preco.times(quantidade);
+            const double markup =
+                compra > Money() ? 100.0 * double(preco.units()) / double(compra.units()) - 100.0
+                                 : 0.0;
+            l.grade1 << QStringList{QString::number(++n),
+                                    codigoSemZeros(q.value(0).toString()),
+                                    q.value(1).toString().trimmed(),
+                                    q.value(2).toString().trimmed(),
+                                    compra.toString(2),
+                                    valorCusto.toString(2),
+                                    preco.toString(2),
+                                    valorVenda.toString(2),
+                                    textoQuantidade(quantidade),
+                                    (valorVenda - valorCusto).toString(2),
+                                    regras_nota::formatarPercentual(markup)};
+            custo += valorCusto;
+            venda += valorVenda;
+            margem += valorVenda - valorCusto;
+            markups += markup;
+        }
+        if (n == 0) continue;
+        const double media = markups / n;
+        l.grade1 << QStringList{{},
+                                {},
+                                {},
+                                {},
+                                {},
+                                custo.toString(2),
+                                {},
+                                venda.toString(2),
+                                {},
+                                margem.toString(2),
+                                formatoMarkupMedio(media)};
+        l.grade2 << QStringList{grupo,
+                                QString::number(n),
+                                custo.toString(2),
+                                venda.toString(2),
+                                margem.toString(2),
+                                QString::number(media, 'g', 15)};
+        // The grand total adds the summary's cells as shown.
+        custoGeral += custo.rounded(2);
+        vendaGeral += venda.rounded(2);
+    }
+    l.grade1 << QStringList{}
+             << QStringList{{}, {}, {}, {}, {}, custoGeral.toString(2), {}, vendaGeral.toString(2)};
+    return l;
+}
+
+// --- Postings ---------------------------------------------------------------------------------
+
+bool respostaEncerraZeramento(const QString& resposta) {
+    const QString r = resposta.trimmed().toUpper();
+    return r.isEmpty() || r == QLatin1String("NENHUM");
+}
+
+ResultadoFicha zerarContagem(App& app, LocalContagem local, const QString& resposta) {
+    if (respostaEncerraZeramento(resposta)) return {};
+    const QString nome = resposta.trimmed().toUpper();
+    const bool salao = local == LocalContagem::Salao;
+    // The two buttons spell "every counter" differently.
+    const bool todos = nome == (salao ? QLatin1String("TODOS") : QLatin1String("(TODOS)"));
+    QString sql = QStringLiteral("DELETE FROM CONTA_ESTOQUE WHERE %1 <> 0").arg(coluna(local));
+    QVariantList params;
+    if (!todos) {
+        sql += QStringLiteral(" AND UPPER(OPERADOR) = ?");
+        params << nome;
+    }
+    Database& db = app.mercado();
+    try {
+        Transaction t(db);
+        db.exec(sql, params);
+        if (!gravar_auditoria(app, (salao ? QStringLiteral("Zerou a quantidade dos produtos no "
+                                                           "Salão de ")
+                                          : QStringLiteral("Zerou a CONTAGEM dos produtos de ")) +
+                                       nome))
+            return auditoriaNaoGravadaFicha();
+        t.commit();
+    } catch (const DbError& e) {
+        return falhaGravacaoFicha(e);
+    }
+    return {};
+}
+
+ResultadoFicha zerarEstoquePrincipal(App& app) {
+    if (!podeGravarFicha(app.state)) return semPermissaoFicha();
+    Database& db = app.mercado();
+    try {
+        AnexoMovimentacao journal(db, caminhoMovimentacao(app.paths()));
+        Transaction t(db);
+        // The stock before, read under the write lock, for the journal; then one UPDATE.
+        {
+            QSqlQuery q = db.query(QStringLiteral("SELECT COD_PRODUTO, DESCRICAO, ESTOQUEATUAL "
+                                                  "FROM PRODUTOS WHERE ESTOQUEATUAL <> 0"));
+            const QDate hoje = app.clock().today();
+            while (q.next()) {
+                const double anterior = arredondarQuantidade(q.value(2).toDouble());
+                if (anterior == 0) continue;
+                journal.registrar({q.value(0).toString().trimmed(), q.value(1).toString(), anterior,
+                                   0, motivo(), app.state.codigo_operador, kOrigem,
+                                   kMovimentacaoDefinir},
+                                  hoje);
+            }
+        }
+        db.exec(QStringLiteral("UPDATE PRODUTOS SET ESTOQUEATUAL = 0, SALAO = 0, DEPOSITO = 0"));
+        if (!gravar_auditoria(app, QStringLiteral("Zerou TODAS as quantidades dos produtos")))
+            return auditoriaNaoGravadaFicha();
+        t.commit();
+    } catch (const DbError& e) {
+        return falhaGravacaoFicha(e);
+    }
+    return {};
+}
+
+std::vector<ContagemPendente> contagensPendentes(Database& db) {
+    QSqlQuery q = db.query(QStringLiteral("SELECT SEQUENCIA, COD_PRODUTO, SALAO, DEPOSITO "
+                                          "FROM CONTA_ESTOQUE WHERE CONCILIADA = 0 "
+                                          "ORDER BY SEQUENCIA"));
+    std::vector<ContagemPendente> linhas;
+    while (q.next())
+        linhas.push_back({q.value(0).toLongLong(), q.value(1).toString().trimmed(),
+                          q.value(2).toDouble(), q.value(3).toDouble()});
+    return linhas;
+}
+
+void aplicarConciliacao(App& app, AnexoMovimentacao& journal,
+                        const std::vector<ContagemPendente>& linhas, ResultadoConciliacao& r) {
+    Database& db = app.mercado();
+    const bool separado = salaoSeparado(app.state);
+    // Summed per product, in the order the products were first counted.
+    struct Soma {
+        QString codigo;
+        double salao = 0;
+        double deposito = 0;
+    };
+    std::vector<Soma> somas;
+    QHash<QString, std::size_t> posicao;
+    for (const ContagemPendente& l : linhas) {
+        auto it = posicao.find(l.cod_produto);
+        if (it == posicao.end()) {
+            it = posicao.insert(l.cod_produto, somas.size());
+            somas.push_back({l.cod_produto});
+        }
+        somas[*it].salao += l.salao;
+        somas[*it].deposito += l.deposito;
+    }
+
+    const QDate hoje = app.clock().today();
+    for (const Soma& s : somas) {
+        const QVariantList p = db.linha(QStringLiteral("SELECT ESTOQUEATUAL, SALAO, DEPOSITO, "
+                                                       "DESCRICAO FROM PRODUTOS "
+                                                       "WHERE COD_PRODUTO = ?"),
+                                        {s.codigo});
+        if (p.isEmpty()) {
+            r.ausentes << s.codigo;
+            continue;
+        }
+        const double estoque = arredondarQuantidade(p.at(0).toDouble());
+        const double novo =
+            arredondarQuantidade(estoque + (separado ? s.salao + s.deposito : s.deposito));
+        const double salao = arredondarQuantidade(p.at(1).toDouble() + s.salao);
+        const double deposito = arredondarQuantidade(p.at(2).toDouble() + s.deposito);
+        if (separado)
+            db.exec(QStringLiteral("UPDATE PRODUTOS SET ESTOQUEATUAL = ?, SALAO = ?, DEPOSITO = ? "
+                                   "WHERE COD_PRODUTO = ?"),
+                    {novo, salao, deposito, s.codigo});
+        else
+            db.exec(QStringLiteral("UPDATE PRODUTOS SET ESTOQUEATUAL = ?, DEPOSITO = 0 "
+                                   "WHERE COD_PRODUTO = ?"),
+                    {novo, s.codigo});
+        if (novo != estoque)
+            journal.registrar({s.codigo, p.at(3).toString(), estoque,
+                               arredondarQuantidade(novo - estoque), motivo(),
+                               app.state.codigo_operador, kOrigem, kMovimentacaoSomar},
+                              hoje);
+        ++r.produtos;
+    }
+    // Exactly the rows read: one typed meanwhile on another machine waits for the next time.
+    for (const ContagemPendente& l : linhas)
+        db.exec(QStringLiteral("UPDATE CONTA_ESTOQUE SET CONCILIADA = 1 WHERE SEQUENCIA = ?"),
+                {l.sequencia});
+}
+
+ResultadoConciliacao CONCILIAR_ESTOQUE(App& app) {
+    if (!podeGravarFicha(app.state)) return ResultadoConciliacao(semPermissaoFicha());
+    Database& db = app.mercado();
+    ResultadoConciliacao r;
+    try {
+        AnexoMovimentacao journal(db, caminhoMovimentacao(app.paths()));
+        Transaction t(db);
+        aplicarConciliacao(app, journal, contagensPendentes(db), r);
+        if (!gravar_auditoria(app, QStringLiteral("Conciliou a quantidade dos produtos em ") +
+                                       app.clock().today().toString(QStringLiteral("dd/MM/yyyy"))))
+            return ResultadoConciliacao(auditoriaNaoGravadaFicha());
+        t.commit();
+    } catch (const DbError& e) {
+        return ResultadoConciliacao(falhaGravacaoFicha(e));
+    }
+    return r;
+}
+
+} // namespace kv

@@ -1,0 +1,342 @@
+#include "stock/contagem_turmas.h"
+
+#include "labels/etiquetas.h"
+#include "platform/db.h"
+#include "platform/quantity.h"
+#include "product/estoque_movimento.h"
+#include "product/ficha_interno.h"
+#include "startup/app.h"
+#include "startup/audit.h"
+#include "startup/journal.h"
+#include "startup/utilities.h"
+#include "stock/contagem_simples.h"
+
+#include <QHash>
+#include <QSqlQuery>
+
+namespace kv {
+
+namespace {
+
+const QString kJanela = QStringLiteral("turmas");
+
+QString textoEstoque(const QVariant& v) {
+    return v.isNull() ? QString() : QString::number(arredondarQuantidade(v.toDouble()), 'g', 15);
+}
+
+QString textoPreco(const QVariant& v) {
+    return Money::fromDb(v).toString();
+}
+
+const QString kColunasTurmas =
+    QStringLiteral("NUMERODATURMA, DATA, HORA, OPERADOR, DESCRICAO, CODIGOPRODUTO, "
+                   "SOCODIGODOPRODUTO, QUANTIDADE, PRECOVENDA, PRECOCOMPRA, ESTOQUEATUAL");
+
+} // namespace
+
+QString codigoTurma(const QString& digitado) {
+    const QString t = digitado.trimmed();
+    return t.isEmpty() ? QString() : t.rightJustified(13, QLatin1Char('0'));
+}
+
+QString produtoDaTurma(const QString& digitado) {
+    const QString t = digitado.trimmed();
+    return t.left(qMax<qsizetype>(t.size() - 1, 0)).rightJustified(12, QLatin1Char('0'));
+}
+
+std::optional<int> equipeDigitada(const QString& texto) {
+    const double n = valorNumerico(texto);
+    if (n < 1 || n > 2) return std::nullopt;
+    return int(n);
+}
+
+QString operadorTurma(const QString& nome_operador) {
+    const qsizetype doisPontos = nome_operador.indexOf(QLatin1Char(':'));
+    return doisPontos < 0 ? nome_operador : nome_operador.mid(doisPontos + 1);
+}
+
+ConsultaTurma consultarTurma(Database& db, int equipe, const QString& digitado) {
+    ConsultaTurma c;
+    const QVariantList linha =
+        db.linha(QStringLiteral("SELECT QUANTIDADE, DESCRICAO FROM TURMAS "
+                                "WHERE CODIGOPRODUTO = ? AND NUMERODATURMA = ?"),
+                 {codigoTurma(digitado), equipe});
+    if (!linha.isEmpty()) {
+        c.estado = EstadoTurma::Edicao;
+        c.quantidade = linha.at(0).toString();
+        if (valorNumerico(*c.quantidade) > 0) {
+            c.lancada = true;
+            c.descricao = linha.at(1).toString().trimmed();
+            return c;
+        }
+    }
+    const QVariant descricao =
+        db.scalar(QStringLiteral("SELECT DESCRICAO FROM PRODUTOS WHERE COD_PRODUTO = ?"),
+                  {produtoDaTurma(digitado)});
+    if (!descricao.isValid()) {
+        c.estado = EstadoTurma::Recusado;
+        return c;
+    }
+    c.descricao = descricao.toString().trimmed();
+    return c;
+}
+
+ResultadoTurma gravarTurma(App& app, const LancamentoTurma& l) {
+    if (!ficha::ehNumero(l.quantidade)) {
+        ResultadoTurma r(recusaFicha(QStringLiteral("ATENÇÃO, DIGITE A QUANTIDADE EM NÚMEROS, COM "
+                                                    "PONTO PARA AS DECIMAIS."),
+                                     Dialogs::Icon::Warning));
+        r.quantidadeInvalida = true;
+        return r;
+    }
+    const QString codigo = codigoTurma(l.codigo);
+    const QString produto = produtoDaTurma(l.codigo);
+    const QDateTime agora = app.clock().now();
+    const QString operador = operadorTurma(app.state.nome_operador);
+    const int outra = l.equipe == 1 ? 2 : 1;
+    const QString valores = QStringLiteral("VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    // The team's row is replaced only when it is still what the look-up saw, or the other team's
+    // placeholder: a count another machine stored meanwhile stays.
+    const QString daEquipe =
+        QStringLiteral("INSERT INTO TURMAS (%1) %2 ON CONFLICT (CODIGOPRODUTO, NUMERODATURMA) "
+                       "DO UPDATE SET DATA = excluded.DATA, HORA = excluded.HORA, "
+                       "OPERADOR = excluded.OPERADOR, DESCRICAO = excluded.DESCRICAO, "
+                       "SOCODIGODOPRODUTO = excluded.SOCODIGODOPRODUTO, "
+                       "QUANTIDADE = excluded.QUANTIDADE, PRECOVENDA = excluded.PRECOVENDA, "
+                       "PRECOCOMPRA = excluded.PRECOCOMPRA, ESTOQUEATUAL = excluded.ESTOQUEATUAL "
+                       "WHERE COALESCE(TURMAS.QUANTIDADE, '') IN ('0', ?) "
+                       "RETURNING NUMERODATURMA")
+            .arg(kColunasTurmas, valores);
+    const QString daOutra = QStringLiteral("INSERT INTO TURMAS (%1) %2 ON CONFLICT "
+                                           "(CODIGOPRODUTO, NUMERODATURMA) DO NOTHING")
+                                .arg(kColunasTurmas, valores);
+    Database& db = app.mercado();
+    ResultadoTurma r;
+    try {
+        Transaction t(db);
+        const QVariantList p = db.linha(QStringLiteral("SELECT PRECOVENDA, PRECOCOMPRA, "
+                                                       "ESTOQUEATUAL FROM PRODUTOS "
+                                                       "WHERE COD_PRODUTO = ?"),
+                                        {produto});
+        if (p.isEmpty()) {
+            r = ResultadoTurma(recusaFicha(QString::fromUtf8(kProdutoNaoConsta)));
+            r.produtoAusente = true;
+            return r;
+        }
+        QVariantList linha{l.equipe,
+                           ficha::textoData(agora.date()),
+                           agora.time().toString(QStringLiteral("HH:mm:ss")),
+                           operador,
+                           l.descricao.trimmed(),
+                           codigo,
+                           produto,
+                           l.quantidade.trimmed(),
+                           p.at(0),
+                           p.at(1),
+                           p.at(2)};
+        if (db.linha(daEquipe, linha + QVariantList{l.vista.value_or(QStringLiteral("0"))})
+                .isEmpty()) {
+            r = ResultadoTurma(recusaFicha(QString::fromUtf8(kJaLancada)));
+            r.lancada = db.scalar(QStringLiteral("SELECT COALESCE(QUANTIDADE, '') FROM TURMAS "
+                                                 "WHERE CODIGOPRODUTO = ? AND NUMERODATURMA = ?"),
+                                  {codigo, l.equipe})
+                            .toString();
+            return r;
+        }
+        linha[0] = outra;
+        linha[7] = QStringLiteral("0");
+        db.exec(daOutra, linha);
+        t.commit();
+    } catch (const DbError& e) {
+        return ResultadoTurma(falhaGravacaoFicha(e, produto));
+    }
+    return r;
+}
+
+ConsultasConferencia consultasConferencia() {
+    // Team 1's row with team 2's row of the same code: a pair.
+    const QString pares =
+        QStringLiteral("FROM TURMAS T1 JOIN TURMAS T2 ON T2.CODIGOPRODUTO = T1.CODIGOPRODUTO "
+                       "AND T2.NUMERODATURMA = 2 "
+                       "JOIN PRODUTOS P ON P.COD_PRODUTO = T1.SOCODIGODOPRODUTO "
+                       "WHERE T1.NUMERODATURMA = 1 AND ");
+    return {QStringLiteral("SELECT T1.CODIGOPRODUTO, T1.DESCRICAO, P.PRECOVENDA, P.PRECOCOMPRA, "
+                           "P.ESTOQUEATUAL, T1.QUANTIDADE ") +
+                pares +
+                QStringLiteral("COALESCE(T1.QUANTIDADE, '') = COALESCE(T2.QUANTIDADE, '') "
+                               "ORDER BY T1.DESCRICAO, T1.CODIGOPRODUTO"),
+            QStringLiteral("SELECT T1.CODIGOPRODUTO, T1.DESCRICAO, T1.QUANTIDADE, T2.QUANTIDADE, "
+                           "P.ESTOQUEATUAL ") +
+                pares +
+                QStringLiteral("COALESCE(T1.QUANTIDADE, '') <> COALESCE(T2.QUANTIDADE, '') "
+                               "ORDER BY T1.CODIGOPRODUTO"),
+            QStringLiteral("SELECT P.COD_PRODUTO, P.DIGITO, P.DESCRICAO FROM PRODUTOS P "
+                           "WHERE NOT EXISTS (SELECT 1 FROM TURMAS T "
+                           "WHERE T.SOCODIGODOPRODUTO = P.COD_PRODUTO) "
+                           "ORDER BY UPPER(P.DESCRICAO)")};
+}
+
+ConferenciaTurmas conferirTurmas(Database& db) {
+    const ConsultasConferencia sql = consultasConferencia();
+    ConferenciaTurmas c;
+    {
+        QSqlQuery q = db.query(sql.iguais);
+        while (q.next())
+            c.iguais.push_back(
+                {q.value(0).toString().trimmed().rightJustified(13, QLatin1Char('0')),
+                 q.value(1).toString().trimmed(), textoPreco(q.value(2)), textoPreco(q.value(3)),
+                 textoEstoque(q.value(4)), q.value(5).toString()});
+    }
+    {
+        QSqlQuery q = db.query(sql.diferentes);
+        while (q.next())
+            c.diferentes.push_back({q.value(0).toString().trimmed(),
+                                    q.value(1).toString().trimmed(), q.value(2).toString(),
+                                    q.value(3).toString(), textoEstoque(q.value(4))});
+    }
+    {
+        QSqlQuery q = db.query(sql.faltas);
+        while (q.next())
+            c.faltas.push_back({q.value(0).toString().trimmed() + q.value(1).toString().trimmed(),
+                                q.value(2).toString().trimmed()});
+    }
+    return c;
+}
+
+ResultadoAplicacao aplicarTurmas(App& app, const AplicacaoTurmas& a) {
+    if (!podeGravarFicha(app.state)) return ResultadoAplicacao(semPermissaoFicha());
+    Database& db = app.mercado();
+    const QDate hoje = app.clock().today();
+    const QString motivo = QString::fromUtf8(kMotivoBalanco);
+    ResultadoAplicacao r;
+    QStringList auditorias;
+    QString codigoAtual;
+    try {
+        AnexoMovimentacao journal(db, caminhoMovimentacao(app.paths()));
+        Transaction t(db);
+        const QString colunas = QStringLiteral(
+            "SELECT COD_PRODUTO, DESCRICAO, ESTOQUEATUAL, ULTIMANOTA, ULTIMASERIE, PRECOCOMPRA, "
+            "PRECOVENDA, ULTPRECOVENDA, PERCENTUALLUCRO, UNIDADE FROM PRODUTOS P ");
+        // The counted products in one read under the write lock, rather than a statement each.
+        QHash<QString, QVariantList> contados;
+        {
+            QSqlQuery q = db.query(colunas + QStringLiteral("WHERE EXISTS (SELECT 1 FROM TURMAS "
+                                                            "T WHERE T.SOCODIGODOPRODUTO = "
+                                                            "P.COD_PRODUTO)"));
+            while (q.next()) {
+                QVariantList linha;
+                for (int i = 0; i < 10; ++i)
+                    linha << q.value(i);
+                contados.insert(linha.at(0).toString().trimmed(), linha);
+            }
+        }
+        for (const AplicacaoTurmas::Igual& igual : a.iguais) {
+            const QString codigo = produtoDaTurma(igual.codigo);
+            codigoAtual = codigo;
+            // A count deleted since the check leaves its product to be read alone.
+            const QVariantList p =
+                contados.contains(codigo)
+                    ? contados.value(codigo)
+                    : db.linha(colunas + QStringLiteral("WHERE COD_PRODUTO = ?"), {codigo});
+            if (p.isEmpty()) {
+                r.ausentes << codigo;
+                continue;
+            }
+            const double quantidade = arredondarQuantidade(valorNumerico(igual.quantidade));
+            if (p.at(2).isNull() || arredondarQuantidade(p.at(2).toDouble()) != quantidade)
+                definirEstoque(app, journal, codigo, quantidade, motivo, app.state.codigo_operador,
+                               kJanela);
+            LinhaNfiscal n;
+            n.cgc_fornecedor = QStringLiteral("BALANCO");
+            n.razao_social = QStringLiteral("BALANÇO");
+            n.nnota = p.at(3).toString();
+            n.serie = p.at(4).toString();
+            n.emissao = n.entrada = hoje;
+            // The blank value columns of a count line: nothing stored.
+            n.valliq = n.valicms = n.valipi = std::nullopt;
+            n.cod_produto = p.at(0).toString();
+            n.descricao = p.at(1).toString();
+            n.qtd = n.quantidade = quantidade;
+            n.preco_custo = Money::fromDb(p.at(5));
+            n.preco_final = n.preco_venda = Money::fromDb(p.at(6));
+            n.preco_venda_anterior = Money::fromDb(p.at(7));
+            n.percentual_lucro = p.at(8).toDouble();
+            // An empty unit is a blank in the line; the product row keeps its own.
+            const QString unidade = p.at(9).toString();
+            n.unidade = unidade.isEmpty() ? QStringLiteral(" ") : unidade;
+            gravarLinhaNfiscal(db, n);
+            auditorias << QStringLiteral("Ajustou as quantidades do balanço de ") + codigo
+                       << QStringLiteral("Entrada do balanço na entrada de ") + n.cod_produto;
+            ++r.ajustados;
+        }
+        DesativacaoProdutos desativacao(
+            app,
+            {QStringLiteral("DESATIVADO POR BALANÇO "), motivo, kJanela, app.state.codigo_operador},
+            &journal);
+        for (const QString& falta : a.faltas) {
+            const QString codigo = produtoDaTurma(falta);
+            codigoAtual = codigo;
+            // Counted since the check: it stays in the catalogue.
+            if (contados.contains(codigo)) {
+                r.contados << codigo;
+                continue;
+            }
+            if (!desativacao.desativar(codigo)) {
+                r.ausentes << codigo;
+                continue;
+            }
+            auditorias << codigo + QStringLiteral(" Desativado por BALANÇO");
+            ++r.desativados;
+        }
+        codigoAtual.clear();
+        if (!gravar_auditoria(app, auditorias))
+            return ResultadoAplicacao(auditoriaNaoGravadaFicha());
+        t.commit();
+    } catch (const DbError& e) {
+        return ResultadoAplicacao(falhaGravacaoFicha(e, codigoAtual));
+    }
+    return r;
+}
+
+ResultadoFicha apagarTurmas(App& app) {
+    if (!podeGravarFicha(app.state)) return semPermissaoFicha();
+    Database& db = app.mercado();
+    try {
+        Transaction t(db);
+        db.exec(QStringLiteral("DELETE FROM TURMAS"));
+        if (!gravar_auditoria(app, QStringLiteral("Apagou as quantidades do balanço")))
+            return auditoriaNaoGravadaFicha();
+        t.commit();
+    } catch (const DbError& e) {
+        return falhaGravacaoFicha(e);
+    }
+    return {};
+}
+
+std::vector<LinhaCreport> linhasFormularioVazio(Database& db) {
+    std::vector<LinhaCreport> linhas;
+    QSqlQuery q = db.query(QStringLiteral("SELECT COD_PRODUTO, DIGITO, DESCRICAO, UNIDADE, "
+                                          "ESTOQUEATUAL FROM PRODUTOS ORDER BY UPPER(DESCRICAO)"));
+    while (q.next()) {
+        LinhaCreport l;
+        l[0] = q.value(0).toString().trimmed();
+        l[1] = q.value(1).toString().trimmed();
+        l[2] = antesDaArroba(q.value(2).toString());
+        l[3] = q.value(3);
+        l[4] = textoEstoque(q.value(4));
+        linhas.push_back(l);
+    }
+    return linhas;
+}
+
+ExecucaoRelatorio escreverFormularioVazio(TrabalhoCreport& trabalho,
+                                          const std::vector<LinhaCreport>& linhas,
+                                          const std::function<void()>& passo) {
+    for (const LinhaCreport& l : linhas) {
+        trabalho.escrever(l);
+        if (passo) passo();
+    }
+    return {QString::fromLatin1(kModeloFormularioVazio), DestinoRelatorio::Impressora, {}, {}};
+}
+
+} // namespace kv

@@ -1,0 +1,292 @@
+#include "platform/grid.h"
+#include "stock/menu_estoque.h"
+#include "stock/turmas.h"
+#include "stock/turmas_fixture.h"
+#include "support/pdf_texto.h"
+#include "support/relatorios_gravados.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+
+using namespace kv;
+using namespace kv::test;
+
+namespace {
+
+const QString kMenu = QStringLiteral("&Diversos|Lançar &Balanço|Por &Equipe");
+const QString kMudar = QStringLiteral(
+    "ATENÇÃO, VOCE ESTÁ PRESTES A MUDAR AS QUANTIDADES DO ARQUIVO DE DADOS. ESTA OPERAÇÃO É "
+    "MUITO SÉRIA. DEVO CONTINUAR COM A ALTERAÇÃO?");
+const QString kCerteza = QStringLiteral("TEM MESMO CERTEZA?");
+const QString kDiferentes = QStringLiteral(
+    "ATENÇÃO, EXISTEM PRODUTOS COM AS QUANTIDADES DIFERENTES NAS EQUIPES DE CONTAGEM. ESTES "
+    "PRODUTOS NÃO TERÃO SUAS QUANTIDADES ALTERADAS. DEVO CONTINUAR COM A ALTERAÇÃO?");
+const QString kApagar = QStringLiteral(
+    "ATENÇÃO, VOCE ESTÁ PRESTES A APAGAR TODA A CONTAGEM DO BALANÇO. CONFIRME COM O RESPONSÁVEL. "
+    "DEVO CONTINUAR COM O APAGAMENTO?");
+
+// The window opened from the stock window's menu and walked as the counters do.
+class TurmasJanelaTest : public TurmasFixture {
+protected:
+    void SetUp() override {
+        TurmasFixture::SetUp();
+        menu.montar(store, processos);
+        auto gravados = std::make_unique<RelatoriosGravados>();
+        relatorios = gravados.get();
+        app().usarRelatorios(std::move(gravados));
+    }
+    void TearDown() override { menu.fechar({"turmas", "aguarde"}); }
+
+    turmas* abrir() { return menu.abrir<turmas>(kMenu, "turmas"); }
+
+    static void digitar(QLineEdit* campo, const QString& texto) {
+        if (!campo->hasFocus()) campo->setFocus();
+        campo->selectAll();
+        QTest::keyClicks(campo, texto);
+        QTest::keyClick(campo, Qt::Key_Return);
+    }
+    static void equipe(turmas* w, const QString& numero) {
+        w->Command2->click();
+        ASSERT_TRUE(w->Text1->hasFocus());
+        QTest::keyClicks(w->Text1, numero);
+    }
+    // A product counted: code, Enter, quantity, Enter.
+    static void contarNaJanela(turmas* w, const char* codigo, const QString& quantidade) {
+        digitar(w->Text2, digitado(codigo));
+        ASSERT_TRUE(w->Text3->hasFocus());
+        digitar(w->Text3, quantidade);
+    }
+
+    RelatoriosGravados* relatorios = nullptr;
+    MenuEstoque menu;
+};
+
+TEST_F(TurmasJanelaTest, TeamsCountCompareAndApply) {
+    turmas* w = abrir();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->windowTitle(), "Lançador do Balanço Especial");
+    EXPECT_TRUE(w->Text1->hasFocus());
+    EXPECT_EQ(w->Text1->styleSheet(), "background-color: yellow");
+
+    // Only 1 or 2.
+    QTest::keyClicks(w->Text1, "3");
+    EXPECT_EQ(store.dialogs().texts(), QStringList{"ATENÇÃO, O NÚMERO DA TURMA DEVE SER 1 OU 2!"});
+    EXPECT_EQ(store.dialogs().messages[0].title, "Pellaro Sistemas");
+    EXPECT_FALSE(w->equipe());
+    EXPECT_EQ(w->Text1->text(), "3");
+    EXPECT_TRUE(w->Text1->hasFocus());
+    store.dialogs().clear();
+
+    equipe(w, "1");
+    EXPECT_EQ(w->equipe(), 1);
+    EXPECT_TRUE(w->Text2->hasFocus());
+    EXPECT_EQ(w->Text1->styleSheet(), "");
+
+    // 12 against team 2's "0".
+    digitar(w->Text2, digitado(kArroz));
+    EXPECT_EQ(w->Label2->text(), "ARROZ");
+    EXPECT_TRUE(w->Text3->hasFocus());
+    EXPECT_EQ(w->Text3->styleSheet(), "background-color: yellow");
+    // Enter on an empty quantity stores nothing; the store stays due.
+    QTest::keyClick(w->Text3, Qt::Key_Return);
+    EXPECT_TRUE(turmasDe(kArroz).isEmpty());
+    EXPECT_TRUE(store.dialogs().messages.isEmpty());
+    digitar(w->Text3, "12");
+    EXPECT_EQ(turmasDe(kArroz), (QStringList{"1|12", "2|0"}));
+    for (QLineEdit* t : {w->Text2, w->Text3})
+        EXPECT_TRUE(t->text().isEmpty());
+    EXPECT_TRUE(w->Label2->text().isEmpty());
+    EXPECT_TRUE(w->Text2->hasFocus());
+
+    // An unknown code is refused and the field emptied.
+    digitar(w->Text2, "5550");
+    EXPECT_EQ(store.dialogs().texts(), QStringList{QString::fromUtf8(kProdutoNaoConsta)});
+    EXPECT_EQ(w->estado(), EstadoTurma::Recusado);
+    EXPECT_TRUE(w->Text2->text().isEmpty());
+    EXPECT_TRUE(w->Text2->hasFocus());
+    store.dialogs().clear();
+
+    w->Command3->click();
+    EXPECT_EQ(linhasDaGrade(*w->grid2), QStringList{"0000000001230|ARROZ|12|0|7"});
+    EXPECT_EQ(w->grid1->maxRows(), 0);
+    EXPECT_EQ(w->grid3->maxRows(), 4);
+
+    // Team 2: its "0" is replaced without a warning.
+    equipe(w, "2");
+    contarNaJanela(w, kArroz, "12");
+    EXPECT_TRUE(store.dialogs().messages.isEmpty());
+    EXPECT_EQ(turmasDe(kArroz), (QStringList{"1|12", "2|12"}));
+
+    // Team 1 again: the warning with the old count, which the new one replaces.
+    equipe(w, "1");
+    digitar(w->Text2, digitado(kArroz));
+    EXPECT_EQ(store.dialogs().texts(), QStringList{QString::fromUtf8(kJaLancada)});
+    EXPECT_EQ(w->Text3->text(), "12");
+    EXPECT_TRUE(w->Text3->hasFocus());
+    EXPECT_EQ(w->estado(), EstadoTurma::Edicao);
+    store.dialogs().clear();
+    digitar(w->Text3, "13");
+    EXPECT_EQ(turmasDe(kArroz), (QStringList{"1|13", "2|12"}));
+    digitar(w->Text2, digitado(kArroz));
+    store.dialogs().clear();
+    digitar(w->Text3, "12");
+    EXPECT_EQ(turmasDe(kArroz), (QStringList{"1|12", "2|12"}));
+
+    // Letters are refused: the cursor stays on the quantity.
+    contarNaJanela(w, kFeijao, "dez");
+    EXPECT_EQ(store.dialogs().texts(),
+              QStringList{"ATENÇÃO, DIGITE A QUANTIDADE EM NÚMEROS, COM PONTO PARA AS DECIMAIS."});
+    EXPECT_TRUE(turmasDe(kFeijao).isEmpty());
+    EXPECT_TRUE(w->Text3->hasFocus());
+    EXPECT_EQ(w->Text3->text(), "dez");
+    store.dialogs().clear();
+    digitar(w->Text3, "10");
+    equipe(w, "2");
+    contarNaJanela(w, kFeijao, "10.0");
+    EXPECT_EQ(turmasDe(kFeijao), (QStringList{"1|10", "2|10.0"}));
+
+    // "No" at the different-counts question changes nothing.
+    const QStringList antes = estoques();
+    store.dialogs()
+        .answer(Dialogs::Answer::Yes)
+        .answer(Dialogs::Answer::Yes)
+        .answer(Dialogs::Answer::No);
+    w->Command7->click();
+    EXPECT_EQ(store.dialogs().texts(), (QStringList{kMudar, kCerteza, kDiferentes}));
+    for (const Dialogs::Message& m : store.dialogs().messages) {
+        EXPECT_EQ(m.title, "Pellaro Sistemas");
+        EXPECT_EQ(m.icon, Dialogs::Icon::Critical);
+        EXPECT_EQ(m.defaultButton, Dialogs::Answer::No);
+    }
+    EXPECT_EQ(linhasDaGrade(*w->grid1), QStringList{"0000000001230|ARROZ|0.00|0.00|7|12"});
+    EXPECT_EQ(linhasDaGrade(*w->grid2), QStringList{"7891000000010|FEIJAO|10|10.0|10"});
+    EXPECT_EQ(linhasDaGrade(*w->grid3), (QStringList{"7892000000010|CERVEJA", "7891000000020|OLEO",
+                                                     "7892000000020|REFRIGERANTE"}));
+    EXPECT_EQ(estoques(), antes);
+    EXPECT_TRUE(auditoria().isEmpty());
+    EXPECT_TRUE(w->isVisible());
+
+    // All the way: how many products leave the catalogue is asked too.
+    store.dialogs().clear();
+    for (int i = 0; i < 4; ++i)
+        store.dialogs().answer(Dialogs::Answer::Yes);
+    w->Command7->click();
+    EXPECT_EQ(store.dialogs().texts(),
+              (QStringList{kMudar, kCerteza, kDiferentes,
+                           "ATENÇÃO, 3 PRODUTOS NÃO FORAM CONTADOS E SERÃO DESATIVADOS (RETIRADOS "
+                           "DO CADASTRO). DEVO CONTINUAR?"}));
+    EXPECT_EQ(estoques(), (QStringList{"000000000123|12|3|4", "789100000001|10|6|4"}));
+    EXPECT_EQ(nfiscal().size(), 1);
+    EXPECT_EQ(auditoria(), (QStringList{"Ajustou as quantidades do balanço de 000000000123",
+                                        "Entrada do balanço na entrada de 000000000123",
+                                        "789200000001 Desativado por BALANÇO",
+                                        "789100000002 Desativado por BALANÇO",
+                                        "789200000002 Desativado por BALANÇO"}));
+    EXPECT_EQ(inativos().size(), 3);
+    EXPECT_EQ(app().windows().loaded("turmas"), nullptr);
+    EXPECT_EQ(menu.estoqueMostrado, 1);
+}
+
+TEST_F(TurmasJanelaTest, DeletingTheCountAsksTwice) {
+    ASSERT_TRUE(lancar(1, kArroz, "5"));
+    struct Caso {
+        std::vector<Dialogs::Answer> respostas;
+        bool apagado;
+    } casos[] = {
+        {{Dialogs::Answer::No}, false},
+        {{Dialogs::Answer::Yes, Dialogs::Answer::No}, false},
+        {{Dialogs::Answer::Yes, Dialogs::Answer::Yes}, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.respostas.size());
+        store.dialogs().clear();
+        turmas* w = abrir();
+        ASSERT_TRUE(w);
+        for (Dialogs::Answer a : c.respostas)
+            store.dialogs().answer(a);
+        w->Command8->click();
+        QStringList perguntas{kApagar, kCerteza};
+        EXPECT_EQ(store.dialogs().texts(), perguntas.mid(0, qsizetype(c.respostas.size())));
+        EXPECT_EQ(todasTurmas().isEmpty(), c.apagado);
+        EXPECT_EQ(app().windows().loaded("turmas") == nullptr, c.apagado);
+    }
+    EXPECT_EQ(auditoria(), QStringList{"Apagou as quantidades do balanço"});
+}
+
+TEST_F(TurmasJanelaTest, BlankFormGoesToThePrinter) {
+    db().exec("UPDATE PRODUTOS SET DESCRICAO = 'ARROZ@5KG', UNIDADE = 'PCT' WHERE COD_PRODUTO = ?",
+              {QString(kArroz)});
+    turmas* w = abrir();
+    ASSERT_TRUE(w);
+    w->Command9->click();
+    EXPECT_TRUE(store.dialogs().messages.isEmpty());
+    ASSERT_EQ(relatorios->emitidos.size(), 1u);
+    const RelatoriosGravados::Emitido& e = relatorios->emitidos[0];
+    EXPECT_EQ(e.relatorio.nome, "BALVAZIO.rpt");
+    EXPECT_EQ(e.destino, DestinoRelatorio::Impressora);
+    // The column titles, then one line per product by description.
+    ASSERT_EQ(e.relatorio.celulas.size(), 6u);
+    EXPECT_EQ(RelatoriosGravados::textos(e.relatorio.celulas[0]),
+              (QStringList{"Código", "Descrição", "Un.", "Estoque", "Contagem"}));
+    EXPECT_EQ(RelatoriosGravados::textos(e.relatorio.celulas[1]),
+              (QStringList{"000000000123-0", "ARROZ", "PCT", "7"}));
+    EXPECT_EQ(RelatoriosGravados::textos(e.relatorio.celulas[2]),
+              (QStringList{"789200000001-0", "CERVEJA", "24"}));
+    // The box to write the count in.
+    EXPECT_TRUE(e.relatorio.celulas[1].campos.back().moldura);
+    // The progress window went away.
+    QWidget* aguarde = app().windows().loaded("aguarde");
+    EXPECT_TRUE(!aguarde || !aguarde->isVisible());
+
+    // On paper.
+    const QString pdf = store.data("BALVAZIO.pdf");
+    QString erro;
+    ASSERT_TRUE(gravarRelatorioPdf(e.relatorio, pdf, &erro)) << erro.toStdString();
+    const QString texto = textoDoPdf(pdf);
+    for (const char* esperado : {"Contagem", "000000000123-0", "ARROZ", "REFRIGERANTE"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado;
+}
+
+TEST_F(TurmasJanelaTest, EachGridPrintsWithItsTitle) {
+    ASSERT_TRUE(lancar(1, kArroz, "5"));
+    ASSERT_TRUE(lancar(2, kArroz, "5"));
+    ASSERT_TRUE(lancar(1, kFeijao, "5"));
+    turmas* w = abrir();
+    ASSERT_TRUE(w);
+    w->Command3->click();
+    struct Caso {
+        QPushButton* botao;
+        const char* titulo;
+        const char* linha;
+    } casos[] = {
+        {w->Command4, "Produtos contados com igual quantidade", "ARROZ"},
+        {w->Command5, "Produtos com quantidades diferentes", "FEIJAO"},
+        {w->Command6, "Produtos em falta", "REFRIGERANTE"},
+    };
+    // The row holding the cursor is yellow; the row left is not.
+    ASSERT_EQ(w->grid3->maxRows(), 3);
+    w->grid3->setActiveCell(1, 1);
+    EXPECT_EQ(w->grid3->backColor(1, 2), QColor(255, 255, 0));
+    w->grid3->setActiveCell(2, 1);
+    EXPECT_EQ(w->grid3->backColor(2, 2), QColor(255, 255, 0));
+    EXPECT_NE(w->grid3->backColor(1, 2), QColor(255, 255, 0));
+
+    int n = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.titulo);
+        const QString pdf = store.data(QString("grade%1.pdf").arg(++n));
+        w->setDestinoImpressao(pdf);
+        c.botao->click();
+        const QString texto = textoDoPdf(pdf);
+        for (const char* esperado : {"MERCADO DO TESTE", c.titulo, c.linha})
+            EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << texto.toStdString();
+    }
+    EXPECT_TRUE(store.dialogs().messages.isEmpty());
+}
+
+} // namespace
