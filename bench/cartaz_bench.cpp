@@ -11,7 +11,6 @@
 #include "startup/app.h"
 
 #include <QAbstractItemModel>
-#include <QApplication>
 #include <QListView>
 #include <QSqlQuery>
 #include <benchmark/benchmark.h>
@@ -74,11 +73,6 @@ BENCHMARK(BM_LacoSimples)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication qapp(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    lojaAtual().reset();
-    return 0;
+    return kv::bench::rodarBenchmarks(
+        argc, argv, [] { lojaAtual().reset(); }, kv::bench::AplicacaoBench::Janelas);
 }

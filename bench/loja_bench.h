@@ -9,6 +9,7 @@
 #include "support/servidor_teste.h"
 #include "support/test_store.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
 #include <functional>
@@ -44,10 +45,21 @@ private:
     std::unique_ptr<test::TestStore> store_;
 };
 
+// What a benchmark program needs of Qt: its SQL drivers, or windows and painting too (drawn
+// offscreen unless QT_QPA_PLATFORM says otherwise).
+enum class AplicacaoBench { Console, Janelas };
+
 // The main() of a benchmark program on stores: the benchmarks run, then `fim` drops the stores
 // while Qt's SQL drivers are still there.
-inline int rodarBenchmarks(int argc, char** argv, const std::function<void()>& fim) {
-    QCoreApplication aplicacao(argc, argv);
+inline int rodarBenchmarks(int argc, char** argv, const std::function<void()>& fim,
+                           AplicacaoBench tipo = AplicacaoBench::Console) {
+    std::unique_ptr<QCoreApplication> aplicacao;
+    if (tipo == AplicacaoBench::Janelas) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        aplicacao = std::make_unique<QApplication>(argc, argv);
+    } else {
+        aplicacao = std::make_unique<QCoreApplication>(argc, argv);
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -12,7 +12,6 @@
 #include "product/lote.h"
 #include "startup/app.h"
 
-#include <QApplication>
 #include <QSqlQuery>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -193,11 +192,6 @@ BENCHMARK(BM_UpdatesSimples)->Unit(benchmark::kMillisecond)->UseRealTime()->MinT
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication qapp(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    lojaAtual().reset();
-    return 0;
+    return kv::bench::rodarBenchmarks(
+        argc, argv, [] { lojaAtual().reset(); }, kv::bench::AplicacaoBench::Janelas);
 }

@@ -13,7 +13,6 @@
 #include "startup/journal.h"
 #include "stock/contagem_turmas.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QSqlQuery>
 #include <benchmark/benchmark.h>
@@ -322,11 +321,6 @@ BENCHMARK(BM_FormularioSimples)->Unit(benchmark::kMillisecond)->UseRealTime()->M
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication qapp(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    lojaAtual().reset();
-    return 0;
+    return kv::bench::rodarBenchmarks(
+        argc, argv, [] { lojaAtual().reset(); }, kv::bench::AplicacaoBench::Janelas);
 }
