@@ -25,25 +25,8 @@ namespace {
 
 constexpr int kProdutos = 100'000;
 
-std::unique_ptr<kv::bench::LojaBench>& lojaAtual() {
-    static std::unique_ptr<kv::bench::LojaBench> l;
-    return l;
-}
-
 kv::App& app() {
-    std::unique_ptr<kv::bench::LojaBench>& l = lojaAtual();
-    if (!l) {
-        kv::OpcoesLoja opcoes;
-        opcoes.demo = true;
-        opcoes.produtos = kProdutos;
-        opcoes.hoje = QDate(2026, 3, 10);
-        l = std::make_unique<kv::bench::LojaBench>(opcoes);
-        kv::App& a = l->app();
-        a.state.nivel_operador = 2;
-        a.state.codigo_operador = a.state.nome_operador = QStringLiteral("1<GERENTE>11220001");
-        a.state.itens_configuracao = QStringList(150, QString());
-    }
-    return l->app();
+    return kv::bench::lojaDemo(kProdutos);
 }
 
 QString caminhoLocal() {
@@ -225,5 +208,5 @@ BENCHMARK(BM_ZerarSimples)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTim
 } // namespace
 
 int main(int argc, char** argv) {
-    return kv::bench::rodarBenchmarks(argc, argv, [] { lojaAtual().reset(); });
+    return kv::bench::rodarBenchmarks(argc, argv, [] { kv::bench::lojaCompartilhada().reset(); });
 }

@@ -20,22 +20,8 @@ namespace {
 
 constexpr int kProdutos = 100'000;
 
-std::unique_ptr<kv::bench::LojaBench>& lojaAtual() {
-    static std::unique_ptr<kv::bench::LojaBench> l;
-    return l;
-}
-
 kv::App& app() {
-    std::unique_ptr<kv::bench::LojaBench>& l = lojaAtual();
-    if (!l) {
-        kv::OpcoesLoja opcoes;
-        opcoes.demo = true;
-        opcoes.produtos = kProdutos;
-        opcoes.hoje = QDate(2026, 3, 10);
-        l = std::make_unique<kv::bench::LojaBench>(opcoes);
-        l->app().state.itens_configuracao = QStringList(150, QString());
-    }
-    return l->app();
+    return kv::bench::lojaDemo(kProdutos);
 }
 
 // The window as the menu opens it: the list loaded into its model.
@@ -74,5 +60,6 @@ BENCHMARK(BM_LacoSimples)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime
 
 int main(int argc, char** argv) {
     return kv::bench::rodarBenchmarks(
-        argc, argv, [] { lojaAtual().reset(); }, kv::bench::AplicacaoBench::Janelas);
+        argc, argv, [] { kv::bench::lojaCompartilhada().reset(); },
+        kv::bench::AplicacaoBench::Janelas);
 }

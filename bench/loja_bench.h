@@ -6,6 +6,7 @@
 
 #include "platform/db.h"
 #include "setup/loja.h"
+#include "startup/app.h"
 #include "support/servidor_teste.h"
 #include "support/test_store.h"
 
@@ -44,6 +45,30 @@ private:
     std::unique_ptr<test::BancoNoServidor> banco_;
     std::unique_ptr<test::TestStore> store_;
 };
+
+// The demo store of `produtos` products on 10/03/2026 that a program's benchmarks share, made on
+// first use with a level-2 operator and 150 empty configuration items, then readied once by
+// `preparar`. The program's end drops it through lojaCompartilhada().
+inline std::unique_ptr<LojaBench>& lojaCompartilhada() {
+    static std::unique_ptr<LojaBench> loja;
+    return loja;
+}
+inline App& lojaDemo(int produtos, const std::function<void(App&)>& preparar = {}) {
+    std::unique_ptr<LojaBench>& l = lojaCompartilhada();
+    if (!l) {
+        OpcoesLoja opcoes;
+        opcoes.demo = true;
+        opcoes.produtos = produtos;
+        opcoes.hoje = QDate(2026, 3, 10);
+        l = std::make_unique<LojaBench>(opcoes);
+        App& a = l->app();
+        a.state.nivel_operador = 2;
+        a.state.codigo_operador = a.state.nome_operador = QStringLiteral("1<GERENTE>11220001");
+        a.state.itens_configuracao = QStringList(150, QString());
+        if (preparar) preparar(a);
+    }
+    return l->app();
+}
 
 // What a benchmark program needs of Qt: its SQL drivers, or windows and painting too (drawn
 // offscreen unless QT_QPA_PLATFORM says otherwise).

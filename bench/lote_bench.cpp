@@ -43,26 +43,9 @@ void prepararCatalogo(kv::Database& db, const QDate& hoje) {
     t.commit();
 }
 
-std::unique_ptr<kv::bench::LojaBench>& lojaAtual() {
-    static std::unique_ptr<kv::bench::LojaBench> l;
-    return l;
-}
-
 kv::App& app() {
-    std::unique_ptr<kv::bench::LojaBench>& l = lojaAtual();
-    if (!l) {
-        kv::OpcoesLoja opcoes;
-        opcoes.demo = true;
-        opcoes.produtos = kProdutos;
-        opcoes.hoje = QDate(2026, 3, 10);
-        l = std::make_unique<kv::bench::LojaBench>(opcoes);
-        kv::App& a = l->app();
-        a.state.nivel_operador = 2;
-        a.state.nome_operador = QStringLiteral("1<GERENTE>11220001");
-        a.state.itens_configuracao = QStringList(150, QString());
-        prepararCatalogo(a.mercado(), l->store().clock().today());
-    }
-    return l->app();
+    return kv::bench::lojaDemo(
+        kProdutos, [](kv::App& a) { prepararCatalogo(a.mercado(), a.clock().today()); });
 }
 
 kv::CriteriosLote criterios() {
@@ -193,5 +176,6 @@ BENCHMARK(BM_UpdatesSimples)->Unit(benchmark::kMillisecond)->UseRealTime()->MinT
 
 int main(int argc, char** argv) {
     return kv::bench::rodarBenchmarks(
-        argc, argv, [] { lojaAtual().reset(); }, kv::bench::AplicacaoBench::Janelas);
+        argc, argv, [] { kv::bench::lojaCompartilhada().reset(); },
+        kv::bench::AplicacaoBench::Janelas);
 }

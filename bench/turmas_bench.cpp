@@ -22,11 +22,6 @@ namespace {
 
 constexpr int kProdutos = 100'000;
 
-std::unique_ptr<kv::bench::LojaBench>& lojaAtual() {
-    static std::unique_ptr<kv::bench::LojaBench> l;
-    return l;
-}
-
 // Nine products in ten counted by both teams, one count in twenty different; the stock as it
 // was, kept aside to be put back before each applying.
 void prepararContagem(kv::App& a) {
@@ -59,20 +54,7 @@ void prepararContagem(kv::App& a) {
 }
 
 kv::App& app() {
-    std::unique_ptr<kv::bench::LojaBench>& l = lojaAtual();
-    if (!l) {
-        kv::OpcoesLoja opcoes;
-        opcoes.demo = true;
-        opcoes.produtos = kProdutos;
-        opcoes.hoje = QDate(2026, 3, 10);
-        l = std::make_unique<kv::bench::LojaBench>(opcoes);
-        kv::App& a = l->app();
-        a.state.nivel_operador = 2;
-        a.state.nome_operador = a.state.codigo_operador = QStringLiteral("1<GERENTE>11220001");
-        a.state.itens_configuracao = QStringList(150, QString());
-        prepararContagem(a);
-    }
-    return l->app();
+    return kv::bench::lojaDemo(kProdutos, prepararContagem);
 }
 
 // The store as before an applying: the deactivated products back, the stock as counted before,
@@ -322,5 +304,6 @@ BENCHMARK(BM_FormularioSimples)->Unit(benchmark::kMillisecond)->UseRealTime()->M
 
 int main(int argc, char** argv) {
     return kv::bench::rodarBenchmarks(
-        argc, argv, [] { lojaAtual().reset(); }, kv::bench::AplicacaoBench::Janelas);
+        argc, argv, [] { kv::bench::lojaCompartilhada().reset(); },
+        kv::bench::AplicacaoBench::Janelas);
 }
