@@ -3,6 +3,7 @@
 #include "platform/ampulheta.h"
 #include "platform/controles.h"
 #include "platform/grid.h"
+#include "platform/quantity.h"
 #include "startup/app.h"
 #include "startup/utilities.h"
 #include "stock/transferencia.h"
@@ -211,7 +212,7 @@ void DEPLOJA::grid1_LeaveCell(int linha, int coluna) {
         if (!q || *q == 0 || grid1->text(linha, col::Codigo).trimmed().isEmpty()) {
             irPara(linha, col::Codigo);
         } else if (texto.contains(QLatin1Char('*'))) {
-            grid1->setText(linha, col::Quantidade, textoQuantidadeTransferencia(*q));
+            grid1->setText(linha, col::Quantidade, textoQuantidade(*q));
             if (linha < grid1->maxRows()) irPara(linha + 1, col::Codigo);
         }
     }

@@ -27,10 +27,6 @@ namespace {
 
 const QString kOrigem = QString::fromLatin1(kJanelaBalanco2);
 
-QString motivo() {
-    return QString::fromUtf8(kMotivoBalanco);
-}
-
 // The place's column of CONTA_ESTOQUE.
 QString coluna(LocalContagem local) {
     return local == LocalContagem::Salao ? QStringLiteral("SALAO") : QStringLiteral("DEPOSITO");
@@ -392,7 +388,7 @@ ResultadoFicha zerarEstoquePrincipal(App& app) {
                 const double anterior = arredondarQuantidade(q.value(2).toDouble());
                 if (anterior == 0) continue;
                 journal.registrar({q.value(0).toString().trimmed(), q.value(1).toString(), anterior,
-                                   0, motivo(), app.state.codigo_operador, kOrigem,
+                                   0, kMotivoBalanco, app.state.codigo_operador, kOrigem,
                                    kMovimentacaoDefinir},
                                   hoje);
             }
@@ -465,7 +461,7 @@ void aplicarConciliacao(App& app, AnexoMovimentacao& journal,
                     {novo, s.codigo});
         if (novo != estoque)
             journal.registrar({s.codigo, p.at(3).toString(), estoque,
-                               arredondarQuantidade(novo - estoque), motivo(),
+                               arredondarQuantidade(novo - estoque), kMotivoBalanco,
                                app.state.codigo_operador, kOrigem, kMovimentacaoSomar},
                               hoje);
         ++r.produtos;

@@ -20,10 +20,6 @@ namespace {
 const QString kJanelaBalanco = QStringLiteral("balanco");
 const QString kJanelaBallista = QStringLiteral("ballista");
 
-QString motivo() {
-    return QString::fromUtf8(kMotivoBalanco);
-}
-
 bool todos(const QString& grupo) {
     return grupo.trimmed() == QLatin1String(kTodosGruposContagem);
 }
@@ -81,7 +77,7 @@ ResultadoFicha gravarBalanco(App& app, const QString& codigo, const QString& obt
             return r;
         }
         if (arredondarQuantidade(p.at(0).toDouble()) != quantidade || p.at(0).isNull())
-            definirEstoque(app, journal, cod, quantidade, motivo(), app.state.codigo_operador,
+            definirEstoque(app, journal, cod, quantidade, kMotivoBalanco, app.state.codigo_operador,
                            kJanelaBalanco);
         if (!gravar_auditoria(app, QStringLiteral("Mudou a quantidade do produto ") +
                                        p.at(1).toString().trimmed()))
@@ -152,7 +148,7 @@ void zerarNaoContados(App& app, AnexoMovimentacao& journal, const QString& grupo
         const QString codigo = q.value(0).toString().trimmed();
         if (contados.contains(codigo)) continue;
         if (arredondarQuantidade(q.value(1).toDouble()) != 0)
-            definirEstoque(app, journal, codigo, 0, motivo(), app.state.codigo_operador,
+            definirEstoque(app, journal, codigo, 0, kMotivoBalanco, app.state.codigo_operador,
                            kJanelaBallista);
         for (int c = 1; c <= 3; ++c) {
             if (q.value(c).isNull() || q.value(c).toDouble() != 0) {
@@ -218,8 +214,8 @@ ResultadoBallista gravarBallista(App& app, const BalancoLista& b) {
                 continue;
             }
             if (p.at(0).isNull() || arredondarQuantidade(p.at(0).toDouble()) != c.soma)
-                definirEstoque(app, journal, c.codigo, c.soma, motivo(), app.state.codigo_operador,
-                               kJanelaBallista);
+                definirEstoque(app, journal, c.codigo, c.soma, kMotivoBalanco,
+                               app.state.codigo_operador, kJanelaBallista);
             db.exec(QStringLiteral("UPDATE PRODUTOS SET SALAO = 0, DEPOSITO = ? "
                                    "WHERE COD_PRODUTO = ?"),
                     {c.soma, c.codigo});

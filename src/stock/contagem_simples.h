@@ -20,7 +20,7 @@ class GridModel;
 // window's name as origin) and an audit record written just before the commit.
 
 // The journal's reason for both windows.
-inline constexpr char kMotivoBalanco[] = "BALANÇO";
+inline const QString kMotivoBalanco = QStringLiteral("BALANÇO");
 
 // --- balanco ----------------------------------------------------------------------------------
 

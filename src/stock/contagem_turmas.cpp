@@ -21,7 +21,7 @@ namespace {
 const QString kJanela = QStringLiteral("turmas");
 
 QString textoEstoque(const QVariant& v) {
-    return v.isNull() ? QString() : QString::number(arredondarQuantidade(v.toDouble()), 'g', 15);
+    return v.isNull() ? QString() : textoQuantidade(v.toDouble());
 }
 
 QString textoPreco(const QVariant& v) {
@@ -207,7 +207,7 @@ ResultadoAplicacao aplicarTurmas(App& app, const AplicacaoTurmas& a) {
     if (!podeGravarFicha(app.state)) return ResultadoAplicacao(semPermissaoFicha());
     Database& db = app.mercado();
     const QDate hoje = app.clock().today();
-    const QString motivo = QString::fromUtf8(kMotivoBalanco);
+    const QString& motivo = kMotivoBalanco;
     ResultadoAplicacao r;
     QStringList auditorias;
     QString codigoAtual;

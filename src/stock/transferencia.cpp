@@ -85,10 +85,6 @@ std::optional<double> quantidadeTransferencia(const QString& celula) {
     return arredondarQuantidade(valorNumerico(antes) * valorNumerico(depois));
 }
 
-QString textoQuantidadeTransferencia(double quantidade) {
-    return QString::number(quantidade, 'g', 15);
-}
-
 ResultadoTransferencia verificarTransferencia(Database& db, const Transferencia& t) {
     using Foco = ResultadoTransferencia::Foco;
     const QString data = converter_data(t.data);
@@ -274,7 +270,7 @@ std::vector<PaginaFolha> paginasFolha(const FolhaTransferencia& f) {
             {QLatin1Char('|') + celula(item.produto.cod_produto, 12, true) + QLatin1Char('|') +
              celula(item.produto.descricao, 40, false) + QLatin1Char('|') +
              celula(item.produto.precovenda.toString(), 11, true) + QLatin1Char('|') +
-             celula(textoQuantidadeTransferencia(item.quantidade), 10, true) + QLatin1Char('|')});
+             celula(textoQuantidade(item.quantidade), 10, true) + QLatin1Char('|')});
         ++naPagina;
     }
     PaginaFolha& fim = paginas.back();
@@ -336,9 +332,8 @@ std::vector<QStringList> listarTransferencias(Database& db, const FiltroTransfer
         linhas.push_back({QDate::fromString(q.value(0).toString().left(10), Qt::ISODate)
                               .toString(QStringLiteral("dd/MM/yyyy")),
                           q.value(1).toString().trimmed(), q.value(2).toString().trimmed(),
-                          textoQuantidadeTransferencia(arredondarQuantidade(q.value(3).toDouble())),
-                          q.value(4).toString().trimmed(), q.value(5).toString().trimmed(),
-                          q.value(6).toString().trimmed()});
+                          textoQuantidade(q.value(3).toDouble()), q.value(4).toString().trimmed(),
+                          q.value(5).toString().trimmed(), q.value(6).toString().trimmed()});
     return linhas;
 }
 

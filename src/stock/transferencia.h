@@ -55,8 +55,6 @@ std::optional<ProdutoTransferencia> produtoPorDescricao(Database& db, const QStr
 // The quantity of a cell: a number, or two numbers joined by "*" (their product), with "." for
 // decimals, rounded as quantities are; none for anything else.
 std::optional<double> quantidadeTransferencia(const QString& celula);
-// A quantity as the grid and the sheet show it.
-QString textoQuantidadeTransferencia(double quantidade);
 
 // What the window hands over to print or save: its fields and the grid's cells, top down.
 struct Transferencia {
