@@ -8,7 +8,7 @@ else()
                                       ${CMAKE_SOURCE_DIR}/tests/support/servidor_teste.cpp
                                       ${CMAKE_SOURCE_DIR}/tests/support/scripted_dialogs.cpp)
   target_include_directories(kv_bench_support PUBLIC ${CMAKE_SOURCE_DIR}/tests)
-  target_link_libraries(kv_bench_support PUBLIC ${KAVRON_LIBS})
+  target_link_libraries(kv_bench_support PUBLIC ${KAVRON_LIBS} kv_gerador)
   if(KAVRON_PCH)
     target_precompile_headers(kv_bench_support REUSE_FROM kv_platform)
   endif()

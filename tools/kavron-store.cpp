@@ -1,12 +1,20 @@
 // kavron-store [--demo] [--products N] [--servidor HOST[:PORT] --banco NOME --usuario USUARIO]
 //              FOLDER
 // kavron-store --mover --servidor HOST[:PORT] --banco NOME --usuario USUARIO FOLDER
+// kavron-store --sales N [--mes MM/YYYY] FOLDER
 // Makes a new store in FOLDER: its data folder "DADOS" with empty databases, the default
 // configuration and operators 1 and 2; --demo adds the demo catalogue and DF-e documents (a
 // monitor folder in FOLDER, named by "C:\tvl\acbr_path.DAD" under KAVRON_DRIVE_C), --products N
 // sets how many products it holds (and implies --demo). With --servidor the shared databases live
 // on that PostgreSQL server (the password comes from ~/.pgpass or PGPASSFILE). --mover moves the
-// one-machine store in FOLDER onto the server instead.
+// one-machine store in FOLDER onto the server instead. The demo holds the checkouts' sales of the
+// three months before its day, of the point-of-sale kind its configuration items 43, 113 and 115
+// name. --sales N writes into the existing store in FOLDER one month (--mes, by default the
+// previous one) of N checkout events, "dados\MMYY.MDB" made afresh in one streamed transaction,
+// for the benchmarks.
+#include "analysis/logs_mes.h"
+#include "gerador/gerador_vendas.h"
+#include "platform/db.h"
 #include "platform/files.h"
 #include "setup/bancada_demo.h"
 #include "setup/dfe_demo.h"
@@ -28,7 +36,8 @@ int uso(QTextStream& err) {
     err << "uso: kavron-store [--demo] [--products N] [--servidor SERVIDOR[:PORTA] --banco BANCO "
            "--usuario USUARIO] PASTA\n"
            "     kavron-store --mover --servidor SERVIDOR[:PORTA] --banco BANCO --usuario "
-           "USUARIO PASTA\n";
+           "USUARIO PASTA\n"
+           "     kavron-store --sales N [--mes MM/AAAA] PASTA\n";
     return 2;
 }
 
@@ -45,6 +54,34 @@ bool lerServidor(const QString& texto, kv::ServidorBanco& servidor) {
     return !servidor.servidor.isEmpty();
 }
 
+// One month of `eventos` checkout events for the store in `pasta`, its products and kind.
+int gerarMes(const QString& pasta, qint64 eventos, const QDate& mes, QTextStream& out,
+             QTextStream& err) {
+    namespace g = kv::gerador;
+    QElapsedTimer relogio;
+    relogio.start();
+    const kv::Paths caminhos(QDir(pasta).absolutePath(), kv::Paths::fromEnvironment().driveCRoot());
+    QString erro;
+    try {
+        kv::Database mercado;
+        if (!mercado.openShared(caminhos.data(QStringLiteral("MERCADO.mdb"))))
+            throw kv::DbError(mercado.lastError());
+        const QList<g::ProdutoVenda> produtos = g::catalogoVendas(mercado);
+        const QString arquivo = kv::caminhoMesLogs(caminhos, kv::mesAnoArquivo(mes));
+        // Seeded by the month: the same command writes the same rows.
+        if (!g::gerarMesLogs(arquivo, mes, eventos, produtos, g::tipoPdvDaLoja(caminhos),
+                             mes.year() * 100 + mes.month(), &erro))
+            throw kv::DbError(erro);
+        const qint64 ms = std::max<qint64>(1, relogio.elapsed());
+        out << eventos << " eventos gravados em " << QDir::toNativeSeparators(arquivo) << " (" << ms
+            << " ms, " << eventos * 1000 / ms << " por segundo)\n";
+        return 0;
+    } catch (const std::exception& e) {
+        err << e.what() << "\n";
+        return 1;
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -57,6 +94,8 @@ int main(int argc, char** argv) {
     kv::ServidorBanco servidor;
     bool comServidor = false;
     bool mover = false;
+    qint64 eventos = 0;
+    QDate mes = QDate::currentDate().addMonths(-1);
     QString pasta;
     const QStringList args = QCoreApplication::arguments().mid(1);
     for (int i = 0; i < args.size(); ++i) {
@@ -70,6 +109,15 @@ int main(int argc, char** argv) {
             if (!ok || n < 1 || n > 1000000) return uso(err);
             opcoes.demo = true;
             opcoes.produtos = n;
+        } else if (a == QLatin1String("--sales")) {
+            bool ok = false;
+            eventos = temValor ? args.at(++i).toLongLong(&ok) : 0;
+            if (!ok || eventos < 1) return uso(err);
+        } else if (a == QLatin1String("--mes")) {
+            mes = temValor ? QDate::fromString(QStringLiteral("01/") + args.at(++i),
+                                               QStringLiteral("dd/MM/yyyy"))
+                           : QDate();
+            if (!mes.isValid()) return uso(err);
         } else if (a == QLatin1String("--mover")) {
             mover = true;
         } else if (a == QLatin1String("--servidor")) {
@@ -92,8 +140,9 @@ int main(int argc, char** argv) {
     const bool servidorParcial =
         comServidor || !servidor.banco.isEmpty() || !servidor.usuario.isEmpty();
     if (pasta.isEmpty() || (servidorParcial && !servidorCompleto) || (mover && !comServidor) ||
-        (mover && opcoes.demo))
+        (mover && opcoes.demo) || (eventos > 0 && (servidorParcial || mover || opcoes.demo)))
         return uso(err);
+    if (eventos > 0) return gerarMes(pasta, eventos, QDate(mes.year(), mes.month(), 1), out, err);
 
     QElapsedTimer relogio;
     relogio.start();
@@ -128,7 +177,8 @@ int main(int argc, char** argv) {
                         !kv::criarComprasAntigasDemo(caminhos, opcoes.hoje, &erro) ||
                         !kv::criarNotasDemo(caminhos, opcoes.hoje, &erro) ||
                         !kv::criarBancadaDemo(caminhos, opcoes.hoje, &erro) ||
-                        !kv::criarContagensDemo(caminhos, opcoes.hoje, &erro))) {
+                        !kv::criarContagensDemo(caminhos, opcoes.hoje, &erro) ||
+                        !kv::gerador::gerarVendasDemo(caminhos, opcoes.hoje, &erro))) {
         err << erro << "\n";
         return 1;
     }

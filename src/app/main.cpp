@@ -1,3 +1,4 @@
+#include "analysis/janelas_analise.h"
 #include "finance/janelas_financeiro.h"
 #include "invoices/janelas_notas.h"
 #include "invoices/schema.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
     kv::registrarJanelasNotas(app, processos);
     kv::registrarJanelasFinanceiro(app, processos);
     kv::registrarJanelasEstoque(app);
+    kv::registrarJanelasAnalise(app);
     // The point-of-sale load: by hand it shows its messages, on the timer it only logs them.
     app.cargaPdv = kv::ligarCargaPdv(app);
     app.esquemasMercado = {kv::criarEsquemaNotas, kv::criarEsquemaEtiquetas,

@@ -139,7 +139,7 @@ ImpressaoGrade impressaoGrade(const QString& membro) {
                  "entrasai/imprimirgrid1", "entrasai/imprimirgrid2"}))
         c.selecao = Selecao::Opcional;
     else if (em({"lrejperc/imprimirgrid", "viewnota/imprimirgrid", "viewnot2/imprimirgrid",
-                 "viewnot2/Command5", "LSDEPSAL/Command1"}))
+                 "viewnot2/Command5", "LSDEPSAL/Command1", "SALAO/Command1(1)"}))
         c.selecao = Selecao::BlocoOuGrade;
     else if (em({"pproduto/imprimir_composicao", "pproduto/imprimirgridcomum",
                  "estcot2/imprimirgrid", "estcot3/imprimirgrid",

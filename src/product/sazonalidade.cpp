@@ -30,10 +30,11 @@ bool temSazonalidade(const QString& texto, const QString& nome) {
         .contains(QLatin1Char('-') + n + QLatin1Char('-'));
 }
 
-QString condicaoSazonalidades(const QStringList& nomes, QVariantList& params) {
+QString condicaoSazonalidades(const QStringList& nomes, QVariantList& params,
+                              const QString& coluna) {
     QStringList ou;
     for (const QString& n : nomes) {
-        ou << QStringLiteral("UPPER('-' || TRIM(SAZONALIDADE) || '-') LIKE UPPER(?) ESCAPE '\\'");
+        ou << QStringLiteral("UPPER('-' || TRIM(%1) || '-') LIKE UPPER(?) ESCAPE '\\'").arg(coluna);
         params << QStringLiteral("%-") + ficha::literalLike(n.trimmed()) + QStringLiteral("-%");
     }
     if (ou.isEmpty()) return {};

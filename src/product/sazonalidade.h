@@ -21,10 +21,11 @@ QString textoSazonalidades(const QStringList& nomes);
 // The text holds this name whole.
 bool temSazonalidade(const QString& texto, const QString& nome);
 
-// An SQL condition, for a WHERE clause, that holds for products in at least one of the seasons
-// (whole names, letter case aside); its parameters are appended to `params`. Empty for no
-// season.
-QString condicaoSazonalidades(const QStringList& nomes, QVariantList& params);
+// An SQL condition, for a WHERE clause, that holds for rows whose season text in `coluna` (a
+// column name of the code's own) holds at least one of the seasons (whole names, letter case
+// aside); its parameters are appended to `params`. Empty for no season.
+QString condicaoSazonalidades(const QStringList& nomes, QVariantList& params,
+                              const QString& coluna = QStringLiteral("SAZONALIDADE"));
 
 // Stores the product's season text.
 void gravarSazonalidades(Database& db, const QString& codigo, const QString& texto);

@@ -63,6 +63,8 @@ constexpr Item kItens[] = {
     {104, "", "Preço Cliente+ (S/N)"},
     {111, "", "Códigos curtos (S/N)"},
     {112, "", "Produtos simplificados (S/N)"},
+    {113, "", "Diário do PDV no formato novo (S/N)"},
+    {115, "", "Diário do PDV no formato antigo (S/N)"},
 };
 constexpr int kTotalItens = 115;
 

@@ -104,7 +104,7 @@ TEST_F(DemoStoreTest, ConfigurationDefaults) {
     for (const auto& [n, valor] : casos)
         EXPECT_EQ(itens.at(n - 1), valor) << n;
     // Every item the program reads is described for whoever edits the table.
-    for (int n : {1, 11, 28, 29, 57, 61, 104})
+    for (int n : {1, 11, 28, 29, 57, 61, 104, 113, 115})
         EXPECT_FALSE(
             cfg.scalar("SELECT DESCRICAO FROM CONFIGURACAO WHERE ID = ?", {n}).toString().isEmpty())
             << n;

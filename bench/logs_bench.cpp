@@ -1,0 +1,263 @@
+// A month of 5,000,000 checkout events: its writing (time and peak memory at 1, 2.5 and 5 million
+// events), the tender totals per checkout for the month and for a day, both summaries without
+// coupons over the month, and the season tagging of 3,000 seasonal products out of 30,000. Each
+// against the same aggregate (or updates) as one plain statement run by the sqlite3 tool on the
+// same file in the same run: the counter "vs_sqlite3" is our time over the tool's. The last
+// benchmark gives each index's size. Run from a Release build: build/logs_bench.
+
+#include "analysis/logs_mes.h"
+#include "analysis/resumo_sem_cupons.h"
+#include "analysis/sazonalidades_logs.h"
+#include "analysis/schema.h"
+#include "analysis/totais_caixa.h"
+#include "gerador/gerador_vendas.h"
+#include "loja_bench.h"
+#include "memoria.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QSqlQuery>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+constexpr qint64 kEventos = 5'000'000;
+constexpr int kProdutos = 30'000;
+constexpr int kSazonais = 3'000;
+const QDate kMes(2026, 3, 1);
+constexpr int kModalidades = 3; // the newer format's modality count
+
+// The store: 30,000 products, one in ten with a season text (one with an apostrophe).
+kv::App& app() {
+    std::unique_ptr<kv::bench::LojaBench>& l = kv::bench::lojaCompartilhada();
+    if (!l) {
+        kv::OpcoesLoja opcoes;
+        opcoes.hoje = QDate(2026, 3, 10);
+        l = std::make_unique<kv::bench::LojaBench>(opcoes);
+        kv::Database& db = l->app().mercado();
+        kv::Transaction t(db);
+        QSqlQuery q = db.prepare(QStringLiteral(
+            "INSERT INTO PRODUTOS (COD_PRODUTO, DESCRICAO, GRUPO, UNIDADE, PRECOCOMPRA, "
+            "PRECOVENDA, SAZONALIDADE) VALUES (?, ?, 'MERCEARIA', 'UN', 20000, 30000, ?)"));
+        const QString sazonalidades[] = {"NATAL-", "PASCOA-NATAL-", "DIA D'AGUA-"};
+        for (int i = 1; i <= kProdutos; ++i) {
+            q.addBindValue(QStringLiteral("%1").arg(i, 12, 10, QLatin1Char('0')));
+            q.addBindValue(QStringLiteral("PRODUTO %1").arg(i));
+            q.addBindValue(i % (kProdutos / kSazonais) == 0 ? sazonalidades[i % 3] : QString(""));
+            kv::runPrepared(q);
+        }
+        t.commit();
+    }
+    return l->app();
+}
+
+QList<kv::gerador::ProdutoVenda> produtos() {
+    return kv::gerador::catalogoVendas(app().mercado());
+}
+
+QString caminhoMes() {
+    return kv::caminhoMesLogs(app().paths(), kv::mesAnoArquivo(kMes));
+}
+
+// Writes a month of `eventos` events to `caminho`; the seconds it took.
+double escreverMes(const QString& caminho, qint64 eventos) {
+    for (const char* sufixo : {"", "-wal", "-shm"})
+        QFile::remove(caminho + QLatin1String(sufixo));
+    QElapsedTimer relogio;
+    relogio.start();
+    QString erro;
+    if (!kv::gerador::gerarMesLogs(caminho, kMes, eventos, produtos(), kv::gerador::TipoPdv::Outro,
+                                   20261214, &erro))
+        qFatal("gerarMesLogs: %s", qPrintable(erro));
+    return relogio.nsecsElapsed() / 1e9;
+}
+
+// The big month, written once per run.
+kv::Database& mes() {
+    static kv::Database db;
+    if (!db.isOpen()) {
+        escreverMes(caminhoMes(), kEventos);
+        QString erro;
+        if (!kv::abrirMesLogs(db, caminhoMes(), &erro)) qFatal("%s", qPrintable(erro));
+    }
+    return db;
+}
+
+// The sqlite3 tool's run of `sql` on the month file; its seconds (the fastest of three).
+double sqlite3(const QString& sql) {
+    double melhor = 0;
+    for (int i = 0; i < 3; ++i) {
+        QProcess p;
+        QElapsedTimer relogio;
+        relogio.start();
+        p.start(QStringLiteral("/usr/bin/sqlite3"), {caminhoMes(), sql});
+        if (!p.waitForFinished(-1) || p.exitCode() != 0)
+            qFatal("sqlite3: %s", p.readAllStandardError().constData());
+        const double s = relogio.nsecsElapsed() / 1e9;
+        melhor = i == 0 ? s : std::min(melhor, s);
+    }
+    return melhor;
+}
+
+// Runs `medir` as the benchmark's body, with its peak memory, against `sql` through the tool.
+template <typename F> void comparar(benchmark::State& state, F medir, const QString& sql) {
+    double pico = 0;
+    double segundos = 0;
+    std::int64_t vezes = 0;
+    for (auto _ : state) {
+        zerarPico();
+        const double antes = statusMiB("VmRSS:");
+        QElapsedTimer relogio;
+        relogio.start();
+        medir();
+        segundos += relogio.nsecsElapsed() / 1e9;
+        ++vezes;
+        pico = std::max(pico, statusMiB("VmHWM:") - antes);
+    }
+    const double ferramenta = sqlite3(sql);
+    state.counters["sqlite3_ms"] = ferramenta * 1000;
+    state.counters["vs_sqlite3"] = segundos / double(vezes) / ferramenta;
+    state.counters["pico_MiB"] = pico;
+}
+
+void BM_EscreverMes(benchmark::State& state) {
+    app();
+    const QString caminho = app().paths().data(QStringLiteral("ESCRITA.MDB"));
+    double pico = 0;
+    for (auto _ : state) {
+        zerarPico();
+        const double antes = statusMiB("VmRSS:");
+        escreverMes(caminho, state.range(0));
+        pico = std::max(pico, statusMiB("VmHWM:") - antes);
+    }
+    state.counters["eventos"] = double(state.range(0));
+    state.counters["pico_MiB"] = pico;
+    state.counters["arquivo_MiB"] = double(QFileInfo(caminho).size()) / (1 << 20);
+    QFile::remove(caminho);
+}
+
+QString periodo(const QDate& de, const QDate& ate) {
+    return QStringLiteral("DATA BETWEEN '%1' AND '%2'")
+        .arg(de.toString(Qt::ISODate), ate.toString(Qt::ISODate));
+}
+
+void totais(benchmark::State& state, const QDate& de, const QDate& ate) {
+    kv::Database& m = mes();
+    comparar(
+        state, [&] { benchmark::DoNotOptimize(kv::totaisPorCaixa(m, de, ate)); },
+        QStringLiteral("SELECT MAX(MAQUINA) FROM LOGS; SELECT CODIGODAOPERACAO, MAQUINA, "
+                       "SUM(VALORRECEBIDO), COUNT(*) FROM LOGS WHERE CODIGODAOPERACAO IN "
+                       "(57, 58, 55, 56, 70, 4, 7) AND %1 GROUP BY CODIGODAOPERACAO, MAQUINA")
+            .arg(periodo(de, ate)));
+}
+
+void BM_TotaisMes(benchmark::State& state) {
+    totais(state, kMes, kMes.addMonths(1).addDays(-1));
+}
+
+void BM_TotaisDia(benchmark::State& state) {
+    totais(state, kMes.addDays(14), kMes.addDays(14));
+}
+
+kv::FiltroLogs filtroMes() {
+    kv::FiltroLogs f;
+    f.de = kMes;
+    f.ate = kMes.addMonths(1).addDays(-1);
+    f.horaDe = QStringLiteral("00:01");
+    return f;
+}
+
+const QString kHoras = QStringLiteral("HORA BETWEEN '00:01:00' AND '23:59:59'");
+
+void BM_ResumoSemCupons(benchmark::State& state) {
+    kv::Database& m = mes();
+    comparar(
+        state, [&] { benchmark::DoNotOptimize(kv::resumoSemCupons(m, filtroMes())); },
+        QStringLiteral("SELECT CODIGODAOPERACAO, SUM(VALORRECEBIDO) FROM LOGS WHERE %1 AND %2 "
+                       "AND CODIGODAOPERACAO <> 62 GROUP BY CODIGODAOPERACAO")
+            .arg(periodo(filtroMes().de, filtroMes().ate), kHoras));
+}
+
+void BM_ResumoModalidades(benchmark::State& state) {
+    kv::Database& m = mes();
+    comparar(
+        state,
+        [&] { benchmark::DoNotOptimize(kv::resumoModalidades(m, filtroMes(), kModalidades)); },
+        QStringLiteral("SELECT CODIGODAOPERACAO, SUM(VALORRECEBIDO), SUM(TOTAL), COUNT(*) FROM "
+                       "LOGS WHERE %1 AND %2 GROUP BY CODIGODAOPERACAO")
+            .arg(periodo(filtroMes().de, filtroMes().ate), kHoras));
+}
+
+// The same statements as a script: the tags read, then one UPDATE per seasonal product.
+QString scriptSazonalidades() {
+    const QString caminho = app().paths().data(QStringLiteral("SAZONAL.SQL"));
+    QFile f(caminho);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) qFatal("SAZONAL.SQL");
+    f.write("BEGIN;\nSELECT COUNT(*) FROM (SELECT DISTINCT OK, COD_PRODUTO FROM LOGS WHERE OK <> "
+            "'');\n");
+    QSqlQuery q = app().mercado().query(
+        QStringLiteral("SELECT COD_PRODUTO, SAZONALIDADE FROM PRODUTOS WHERE SAZONALIDADE <> ''"));
+    while (q.next()) {
+        const QString texto =
+            q.value(1).toString().replace(QLatin1String("'"), QLatin1String("''"));
+        f.write(QStringLiteral("UPDATE LOGS SET OK = '%1' WHERE COD_PRODUTO = '%2' AND "
+                               "COALESCE(OK, '') <> '%1';\n")
+                    .arg(texto, q.value(0).toString().trimmed())
+                    .toUtf8());
+    }
+    f.write("SELECT COUNT(*) FROM LOGS WHERE OK <> '';\nCOMMIT;\n");
+    return QStringLiteral(".read ") + caminho;
+}
+
+// The month tagged for the first time (every seasonal row written; its seconds in "primeira_s"),
+// then tagged again as the timed body: only what changed is written.
+void BM_Sazonalidades(benchmark::State& state) {
+    kv::Database& m = mes();
+    QElapsedTimer relogio;
+    relogio.start();
+    qint64 marcadas = kv::acertarSazonalidades(app().mercado(), m);
+    state.counters["primeira_s"] = relogio.nsecsElapsed() / 1e9;
+    comparar(
+        state, [&] { marcadas = kv::acertarSazonalidades(app().mercado(), m); },
+        scriptSazonalidades());
+    state.counters["marcadas"] = double(marcadas);
+}
+
+// Each index's size in the month file, from the sqlite3 tool's dbstat.
+void BM_TamanhoIndices(benchmark::State& state) {
+    mes();
+    for (auto _ : state) {
+    }
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/sqlite3"),
+            {caminhoMes(), QStringLiteral("SELECT name, SUM(pgsize) FROM dbstat GROUP BY name")});
+    p.waitForFinished(-1);
+    for (const QByteArray& linha : p.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> campos = linha.split('|');
+        if (campos.size() == 2)
+            state.counters[campos.at(0).toStdString() + "_MiB"] =
+                campos.at(1).toDouble() / (1 << 20);
+    }
+}
+
+BENCHMARK(BM_EscreverMes)
+    ->Arg(1'000'000)
+    ->Arg(2'500'000)
+    ->Arg(5'000'000)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK(BM_TotaisMes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_TotaisDia)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+BENCHMARK(BM_ResumoSemCupons)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_ResumoModalidades)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_Sazonalidades)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_TamanhoIndices)->Iterations(1);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return kv::bench::rodarBenchmarks(argc, argv, [] { kv::bench::lojaCompartilhada().reset(); });
+}

@@ -1,0 +1,194 @@
+#pragma once
+
+#include "analysis/logs_mes.h"
+#include "platform/process.h"
+
+#include <QColor>
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <optional>
+
+class QCalendarWidget;
+class QCloseEvent;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+
+namespace kv {
+
+class App;
+class Grid;
+struct TotaisPorCaixa;
+
+// "Saída de Produtos": the analysis desk for the checkouts' month files. Its first tab chooses a
+// period inside one month, hours, a checkout, a group, products or seasons and lists the sale
+// lines with their tender summary; the other tabs hold the statistics, the ABC curves with the
+// competitors, the operating result and the cash per checkout of one day ("Totais"). Opened
+// from the finance window; "&Sair" shows that window again.
+class listLOG : public QWidget {
+    Q_OBJECT
+public:
+    explicit listLOG(App& app, QWidget* parent = nullptr);
+
+    // The modality columns' widths count characters of this many pixels.
+    static constexpr int kLarguraCaractere = 8;
+    // The tabs, in their order.
+    enum Aba { Analise, Grupos, MaisVendidos, CheckOuts, PorHora, PorDia, CurvaAbc, Totais };
+
+    QTabWidget* SSTab1;
+    // "Análise": the search panel.
+    Grid* GRID2; // "Data início", "Data fim"
+    Grid* grid3; // "Hora início", "Hora fim"
+    QCalendarWidget* Calendar1;
+    QComboBox* Combo2; // "(Todos Cx)", "Cx.01" .. "Cx.99"
+    QComboBox* Combo1; // "(todos os setores)" and the groups; text may be typed
+    QLabel* Label3;    // "Escolha o setor"
+    QLineEdit* Text2;
+    QListWidget* List1; // every product: description in 26 characters, then the code
+    QListWidget* List2; // the chosen products
+    QListWidget* List5; // the seasons, with a check box each
+    QGroupBox* Frame1;
+    std::array<QCheckBox*, 5> Check4{};
+    QCheckBox* Check3; // "Analítica"
+    QCheckBox* Check5; // "Sintética"
+    std::array<QRadioButton*, 2> Option1{};
+    std::array<QPushButton*, 9> Command1{};
+    QGroupBox* Frame4;
+    Grid* grid1;
+    QPushButton* Command11;
+    QLabel* Label1_1;  // "Label1(1)"
+    QLabel* Label2_2;  // "Label2(2)"
+    QGroupBox* Frame5; // "Aguarde..."
+    Grid* GRID10;
+    Grid* COLOR1;
+    Grid* grid_pag_modalidades;
+    // The statistics' grids.
+    Grid* GRID4;
+    Grid *GRID5, *GRID7, *GRID12, *grid_ne;
+    QLineEdit* Text1;
+    QPushButton* Command10;
+    QLabel* Label15_0;
+    QLabel* Label15_2;
+    Grid* grid6;
+    Grid *grid8, *GRID9;
+    QListWidget *List3, *List4;
+    Grid* GRID11;
+    // "Cur&va ABC".
+    QTabWidget* SSTab2;
+    Grid *GRID16, *GRID13, *grid14, *grid15;
+    QGroupBox* Frame3; // "Mercados concorrentes"
+    Grid* Grid_mercados;
+    QPushButton* Command8;
+    QPushButton* Command9;
+    Grid *grid_operacionais, *grid_total;
+    std::array<QLineEdit*, 2> Text3{};
+    QPushButton* Command6;
+    // "Totais".
+    Grid* grid2000;
+    QCalendarWidget* Calendar2;
+    Grid* GRID1000;
+    Grid* GRID_TORVALE;
+    QLabel* Label2_3; // "Label2(3)"
+
+    // Where the printouts go: a printer's name or a ".pdf" path; empty for the current printer.
+    void setDestinoImpressao(const QString& destino) { destino_ = destino; }
+    // Record 1 of "C:\TVL\MAQNOW.QRV" as read at start-up.
+    QString maquinaAtual() const { return maquina_; }
+
+    // The buttons' and the events' work, as the controls run it.
+    void pesquisar();
+    void listartudo();
+    void LISTAR_TUDO_COM_SAZONALIDADE();
+    void listarTotais();
+    // False when GRID1000 got nothing (no day, no month file, a failure).
+    bool listartudodenovo();
+    void acertar_sazonalidades_no_mes();
+    void PREENCHE_GRID_MERCADOS();
+
+protected:
+    void closeEvent(QCloseEvent* evento) override;
+
+private:
+    struct Periodo {
+        QDate de, ate;
+    };
+    void montarAnalise(QWidget* aba);
+    void montarEstatisticas();
+    void montarCurvaAbc(QWidget* aba);
+    void montarTotais(QWidget* aba);
+    void iniciar();
+    void montarModalidades(QStringList modalidades);
+    void ligarEventos();
+
+    // The search frame shared by the listings: the main one (with the synthetic search and the
+    // per-checkout correction), the season one, and the suite's coupon listings.
+    enum class Listagem { Propria, Sazonalidade, Cupons };
+    void listar(Listagem tipo);
+    void LISTARTUDO_TORVALEPDV();
+    void LISTARTUDO_TORVALEPDV_NOVO();
+    void LISTARTUDO_TORVALEPDV_SEM_CUPONS();
+    void LISTARTUDO_TORVALEPDV_SEM_COPONS_NOVO();
+    void resumirSemCupons(bool novo);
+    void esvaziarGrades();
+    std::optional<Periodo> lerPeriodo(const QString& mensagemMes, bool conferirMes);
+    std::optional<FiltroLogs> lerFiltro(const Periodo& periodo, const QString& horaInicio);
+    bool ABRIRARQUIVO(Database& mes, const QString& caminho);
+    void listar_valores_corretos(Database& mes, const Periodo& periodo);
+    void preencherGrid1000(const TotaisPorCaixa& totais);
+    void listarGrupos(Database& mes, const ConsultaLogs& consulta);
+    void LISTAR_TORVALE(const QDate& dia);
+    void LISTAR_TORVALE_NOVO(const QDate& dia);
+
+    // The statistics a search runs in their order, under their check boxes; they fill nothing
+    // yet, so their grids stay empty.
+    void MAISVENDIDOS() {}
+    void CHECKOUTS() {}
+    void HORARIOS() {}
+    void DIARIO() {}
+    void maisvendidos_torvalepdv() {}
+    void CHECKOUTS_TORVALE() {}
+    void HORARIOS_TORVALE() {}
+    void DIARIO_TORVALE() {}
+    void SINTETICO() {}
+
+    // Events.
+    void aoMudarAba(int aba);
+    void aoEscolherOpcao();
+    void aoAnalitica();
+    void aoSintetica(bool marcada);
+    void juntarProduto();
+    void retirarProduto();
+    void procurarMaisVendido();
+    void gravarMercados();
+    void apagarOperacionais();
+    void alternarTamanhoGrade();
+    void imprimir(const Grid& grade, const QString& membro, const QString& titulo);
+    // The day of "Totais" (today written into an empty cell); nothing when it is no date.
+    std::optional<QDate> diaTotais();
+
+    bool novoFormato() const;
+    bool itemTorvale() const;
+    void erro(const QString& descricao);
+    void mensagem(const QString& texto, const QString& titulo);
+
+    App& app_;
+    SystemProcessRunner processos_;
+    QString destino_;
+    QString maquina_;
+    QList<QColor> cores_modalidades;
+    // The modality headers of the newer journal grid; nothing while it keeps its older columns.
+    std::optional<QStringList> modalidades_;
+    bool gradeGrande_ = false;
+    QWidget* painel_ = nullptr;
+};
+
+} // namespace kv

@@ -1,0 +1,521 @@
+// The searches and the buttons' work of the sales-log window.
+#include "analysis/diarios_caixa.h"
+#include "analysis/listLOG.h"
+#include "analysis/listagem_logs.h"
+#include "analysis/resumo_sem_cupons.h"
+#include "analysis/sazonalidades_logs.h"
+#include "analysis/totais_caixa.h"
+#include "common/aguarde.h"
+#include "common/imprimirgrid.h"
+#include "platform/ampulheta.h"
+#include "platform/db.h"
+#include "platform/grid.h"
+#include "startup/app.h"
+#include "startup/utilities.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+
+namespace kv {
+
+namespace {
+
+const QString kDataMostrada = QStringLiteral("dd/MM/yyyy");
+const QString kSemMovimento = QStringLiteral("SEM MOVIMENTO");
+const QString kMesPesquisa =
+    QStringLiteral("Atenção, só posso pesquisar dentro do mesmo mes do ano.");
+
+void esvaziar(Grid* g, int linhas) {
+    g->clear();
+    g->setMaxRows(linhas);
+}
+
+QStringList textosTotais(const TotaisMaquina& m, bool linhaTotais) {
+    return {m.ticket.toString(),
+            m.cartao.toString(),
+            m.cheque.toString(),
+            m.outros.toString(),
+            m.dinheiro ? m.dinheiro->toString() : (linhaTotais ? Money().toString() : QString()),
+            m.cancelado.toString(),
+            m.total.toString(),
+            QString::number(m.clientes)};
+}
+
+QString duasCasas(qint64 n) {
+    return QString::number(double(n), 'f', 2);
+}
+
+} // namespace
+
+void listLOG::pesquisar() {
+    Frame5->show();
+    bool sazonal = false;
+    for (int i = 0; i < List5->count(); ++i)
+        sazonal = sazonal || List5->item(i)->checkState() == Qt::Checked;
+    if (sazonal)
+        LISTAR_TUDO_COM_SAZONALIDADE();
+    else
+        listartudo();
+    Frame5->hide();
+}
+
+void listLOG::listartudo() {
+    if (itemTorvale()) {
+        if (Option1[1]->isChecked()) {
+            if (novoFormato())
+                LISTARTUDO_TORVALEPDV_NOVO();
+            else
+                LISTARTUDO_TORVALEPDV();
+        } else if (novoFormato()) {
+            LISTARTUDO_TORVALEPDV_SEM_COPONS_NOVO();
+        } else {
+            LISTARTUDO_TORVALEPDV_SEM_CUPONS();
+        }
+        return;
+    }
+    listar(Listagem::Propria);
+}
+
+void listLOG::LISTAR_TUDO_COM_SAZONALIDADE() {
+    listar(Listagem::Sazonalidade);
+}
+
+// The coupon listings of the suite's point of sale run the main listing's frame.
+void listLOG::LISTARTUDO_TORVALEPDV() {
+    listar(Listagem::Cupons);
+}
+void listLOG::LISTARTUDO_TORVALEPDV_NOVO() {
+    listar(Listagem::Cupons);
+}
+void listLOG::LISTARTUDO_TORVALEPDV_SEM_CUPONS() {
+    resumirSemCupons(false);
+}
+void listLOG::LISTARTUDO_TORVALEPDV_SEM_COPONS_NOVO() {
+    resumirSemCupons(true);
+}
+
+void listLOG::esvaziarGrades() {
+    for (Grid* g : {grid1, GRID4, GRID5, grid6, GRID7, grid8, GRID12, grid_ne})
+        esvaziar(g, 0);
+    for (Grid* g : {GRID9, GRID10, GRID11})
+        esvaziar(g, 1);
+    Label2_2->clear();
+}
+
+std::optional<listLOG::Periodo> listLOG::lerPeriodo(const QString& mensagemMes, bool conferirMes) {
+    std::array<QDate, 2> dias;
+    for (int i = 0; i < 2; ++i) {
+        QString texto = GRID2->text(1, i + 1).trimmed();
+        if (texto.isEmpty()) {
+            texto = app_.clock().today().toString(kDataMostrada);
+            GRID2->setText(1, i + 1, texto);
+        }
+        grid2000->setText(1, i + 1, texto);
+        Text3[size_t(i)]->setText(texto);
+        dias[size_t(i)] = QDate::fromString(converter_data(texto), kDataMostrada);
+        if (!dias[size_t(i)].isValid()) {
+            mensagem(QStringLiteral("Data inválida: ") + texto,
+                     QString::fromLatin1(kTituloPellaro));
+            return std::nullopt;
+        }
+    }
+    if (conferirMes && (dias[0].month() != dias[1].month() || dias[0].year() != dias[1].year())) {
+        mensagem(mensagemMes, QString::fromLatin1(kTituloPellaro));
+        return std::nullopt;
+    }
+    return Periodo{dias[0], dias[1]};
+}
+
+std::optional<FiltroLogs> listLOG::lerFiltro(const Periodo& periodo, const QString& horaInicio) {
+    FiltroLogs f;
+    f.de = periodo.de;
+    f.ate = periodo.ate;
+    const QString vazias[] = {horaInicio, QStringLiteral("23:59")};
+    for (int c = 1; c <= 2; ++c)
+        if (grid3->text(1, c).trimmed().isEmpty()) grid3->setText(1, c, vazias[c - 1]);
+    for (int c = 1; c <= 2; ++c) {
+        const QString hora = grid3->text(1, c).trimmed();
+        if (!(c == 1 ? horaInicial(hora) : horaFinal(hora))) {
+            mensagem(QStringLiteral("Hora inválida: ") + hora +
+                         QStringLiteral(". Digite a hora como HH:MM."),
+                     QString::fromLatin1(kTituloPellaro));
+            return std::nullopt;
+        }
+        (c == 1 ? f.horaDe : f.horaAte) = hora;
+    }
+    if (Combo2->currentIndex() > 0) f.maquina = Combo2->currentText().mid(3).toInt();
+    const int setor = Combo1->findText(Combo1->currentText());
+    if (setor == 0) {
+        f.setor = FiltroLogs::Setor::Todos;
+    } else if (setor > 0) {
+        f.setor = FiltroLogs::Setor::Grupo;
+        f.grupo = Combo1->currentText();
+    } else {
+        f.setor = FiltroLogs::Setor::Nenhum;
+    }
+    for (int i = 0; i < List2->count(); ++i)
+        f.produtos << List2->item(i)->text().mid(26).trimmed().rightJustified(12, QLatin1Char('0'));
+    for (int i = 0; i < List5->count(); ++i)
+        if (List5->item(i)->checkState() == Qt::Checked) f.sazonalidades << List5->item(i)->text();
+    return f;
+}
+
+bool listLOG::ABRIRARQUIVO(Database& mes, const QString& caminho) {
+    QString falha;
+    if (!recriarBancosTrabalho(app_.paths(), &falha) || !abrirMesLogs(mes, caminho, &falha)) {
+        erro(falha);
+        return false;
+    }
+    return true;
+}
+
+void listLOG::listar(Listagem tipo) {
+    Ampulheta ampulheta;
+    esvaziarGrades();
+    const bool sintetica = tipo == Listagem::Propria && Check5->isChecked();
+    const auto periodo = lerPeriodo(kMesPesquisa, !sintetica);
+    if (!periodo) return;
+    auto filtro = lerFiltro(*periodo, tipo == Listagem::Cupons ? QStringLiteral("00:01")
+                                                               : QStringLiteral("00:00"));
+    if (!filtro) return;
+    if (sintetica) {
+        SINTETICO();
+        if (listartudodenovo() && GRID1000->maxRows() > 0) {
+            const int ultima = GRID1000->maxRows();
+            // Card and ticket change places: GRID1000 starts with the ticket.
+            const std::pair<int, int> copia[] = {{1, 2}, {2, 1}, {3, 3}, {4, 4},
+                                                 {5, 5}, {6, 7}, {8, 6}};
+            for (const auto& [destino, origem] : copia)
+                GRID10->setText(1, destino, GRID1000->text(ultima, origem));
+        }
+        return;
+    }
+    const QString caminho = caminhoMesLogs(app_.paths(), mesAnoArquivo(periodo->de));
+    if (!QFileInfo(caminho).isFile()) {
+        mensagem(kSemMovimento, QString::fromLatin1(kTituloPellaro));
+        return;
+    }
+    if (tipo != Listagem::Sazonalidade) filtro->sazonalidades.clear();
+    const auto consulta = consultaListagem(*filtro);
+    if (!consulta) return;
+    Database mes;
+    if (!ABRIRARQUIVO(mes, caminho)) return;
+
+    int passos = 1;
+    for (QCheckBox* c : Check4)
+        passos += c->isChecked() ? 1 : 0;
+    Progresso progresso(app_, passos);
+    ResumoListagem resumo;
+    try {
+        resumo = listarLogs(mes, *consulta, grid1->cells());
+    } catch (const DbError& e) {
+        erro(e.message());
+        return;
+    }
+    progresso.avancar();
+    if (resumo.linhas == 0) {
+        mensagem(kSemMovimento, QString::fromLatin1(kTituloPellaro));
+        return;
+    }
+    if (resumo.naoListadas > 0)
+        mensagem(QStringLiteral("A listagem mostra as primeiras %1 linhas; as outras %2 entram "
+                                "só nos totais.")
+                     .arg(grid1->maxRows())
+                     .arg(resumo.naoListadas),
+                 QString::fromLatin1(kTituloPellaro));
+    GRID10->setRowTexts(1, textosResumo(resumo));
+    if (Check4[0]->isChecked()) {
+        listarGrupos(mes, *consulta);
+        progresso.avancar();
+    }
+    const bool suite = tipo == Listagem::Cupons;
+    const std::pair<int, void (listLOG::*)()> estatisticas[] = {
+        {1, suite ? &listLOG::maisvendidos_torvalepdv : &listLOG::MAISVENDIDOS},
+        {2, suite ? &listLOG::CHECKOUTS_TORVALE : &listLOG::CHECKOUTS},
+        {3, suite ? &listLOG::HORARIOS_TORVALE : &listLOG::HORARIOS},
+        {4, suite ? &listLOG::DIARIO_TORVALE : &listLOG::DIARIO}};
+    for (const auto& [caixa, estatistica] : estatisticas)
+        if (Check4[size_t(caixa)]->isChecked()) {
+            (this->*estatistica)();
+            progresso.avancar();
+        }
+    if (tipo == Listagem::Propria && filtro->setor == FiltroLogs::Setor::Todos &&
+        filtro->horaDe == QLatin1String("00:00") && filtro->horaAte == QLatin1String("23:59") &&
+        app_.item(38).toUpper() != QLatin1String("S"))
+        listar_valores_corretos(mes, *periodo);
+    QApplication::beep();
+}
+
+void listLOG::listarGrupos(Database& mes, const ConsultaLogs& consulta) {
+    TotaisGrupos t;
+    try {
+        t = totaisPorGrupo(mes, consulta);
+    } catch (const DbError& e) {
+        erro(e.message());
+        return;
+    }
+    const auto percentual = [&t](Money valor) {
+        return t.total == Money()
+                   ? QStringLiteral("0.00")
+                   : QString::number(valor.toDoubleForRatio() * 100 / t.total.toDoubleForRatio(),
+                                     'f', 2);
+    };
+    GRID4->setMaxRows(int(t.grupos.size()) + 2);
+    int r = 0;
+    for (const auto& g : t.grupos)
+        GRID4->setRowTexts(++r, {g.grupo, g.total.toString(), percentual(g.total)});
+    GRID4->setRowTexts(
+        ++r, {QStringLiteral("Sem Código"), t.semCodigo.toString(), percentual(t.semCodigo)});
+    GRID4->setRowTexts(++r, {QStringLiteral("Total"), t.total.toString(), percentual(t.total)});
+}
+
+void listLOG::resumirSemCupons(bool novo) {
+    Ampulheta ampulheta;
+    const auto periodo = lerPeriodo(kMesPesquisa, !Check5->isChecked());
+    if (!periodo) return;
+    const auto filtro = lerFiltro(*periodo, QStringLiteral("00:01"));
+    if (!filtro) return;
+    const QString caminho = caminhoMesLogs(app_.paths(), mesAnoArquivo(periodo->de));
+    if (!QFileInfo(caminho).isFile()) {
+        mensagem(kSemMovimento, QString::fromLatin1(kTituloPellaro));
+        return;
+    }
+    Database mes;
+    if (!novo) {
+        esvaziarGrades();
+        QString falha;
+        if (!abrirMesLogs(mes, caminho, &falha)) {
+            erro(falha);
+            return;
+        }
+        try {
+            const ResumoTenders r = resumoSemCupons(mes, *filtro);
+            GRID10->setRowTexts(1,
+                                {r.cartao.toString(), r.ticket.toString(), r.cheque.toString(),
+                                 r.outros.toString(), r.dinheiro.toString(), r.total.toString()});
+        } catch (const DbError& e) {
+            erro(e.message());
+            return;
+        }
+        QApplication::beep();
+        return;
+    }
+    const int k = modalidades_ ? int(modalidades_->size()) : 0;
+    grid_pag_modalidades->setRowTexts(1, QStringList(grid_pag_modalidades->maxCols(), QString()));
+    esvaziar(grid1, 0);
+    esvaziar(GRID4, 0);
+    if (!ABRIRARQUIVO(mes, caminho)) return;
+    ResumoModalidades r;
+    try {
+        r = resumoModalidades(mes, *filtro, k);
+    } catch (const DbError& e) {
+        erro(e.message());
+        return;
+    }
+    if (r.linhas == 0) {
+        esvaziar(GRID5, 0);
+        esvaziar(grid6, 0);
+        mensagem(kSemMovimento, QString::fromLatin1(kTituloPellaro));
+        return;
+    }
+    // A modality that took nothing keeps its cell empty; the total always shows.
+    for (int c = 1; c <= k && c <= r.modalidades.size(); ++c)
+        grid_pag_modalidades->setText(1, c, r.modalidades[c - 1].toStringOrBlank());
+    grid_pag_modalidades->setText(1, k + 1, r.dinheiro.toStringOrBlank());
+    grid_pag_modalidades->setText(1, k + 2, r.total.toString());
+    grid_pag_modalidades->setText(1, k + 6, r.itensCancelados.toStringOrBlank());
+    QApplication::beep();
+}
+
+void listLOG::listar_valores_corretos(Database& mes, const Periodo& periodo) {
+    try {
+        const TotaisPorCaixa totais = totaisPorCaixa(mes, periodo.de, periodo.ate);
+        preencherGrid1000(totais);
+        const ResumoCorrigido c = resumoCorrigido(totais);
+        const Money valores[] = {c.cartao, c.ticket, c.cheque, c.outros, c.dinheiro, c.total};
+        for (int col = 1; col <= 6; ++col)
+            GRID10->setText(1, col, valores[col - 1].toString());
+        GRID10->setText(1, 8, c.itensCancelados.toString());
+        GRID10->setText(1, 9, (c.total - Money::readNumber(GRID10->text(1, 10))).toString());
+    } catch (const DbError& e) {
+        erro(e.message());
+    }
+}
+
+void listLOG::preencherGrid1000(const TotaisPorCaixa& t) {
+    GRID1000->clear();
+    GRID1000->setMaxRows(t.maiorMaquina + 2);
+    for (int n = 1; n <= t.maiorMaquina && n <= t.maquinas.size(); ++n)
+        if (t.maquinas[n - 1].temLinhas)
+            GRID1000->setRowTexts(n, textosTotais(t.maquinas[n - 1], false));
+    GRID1000->setRowBackColor(t.maiorMaquina + 1, corPaleta(8));
+    GRID1000->setRowBackColor(t.maiorMaquina + 2, corPaleta(15));
+    GRID1000->setRowTexts(t.maiorMaquina + 2, textosTotais(t.soma, true));
+}
+
+std::optional<QDate> listLOG::diaTotais() {
+    QString texto = grid2000->text(1, 1).trimmed();
+    if (texto.isEmpty()) {
+        texto = app_.clock().today().toString(kDataMostrada);
+        grid2000->setText(1, 1, texto);
+    }
+    const QDate dia = QDate::fromString(converter_data(texto), kDataMostrada);
+    if (!dia.isValid()) {
+        mensagem(QStringLiteral("Data inválida: ") + texto, QString::fromLatin1(kTituloPellaro));
+        return std::nullopt;
+    }
+    return dia;
+}
+
+bool listLOG::listartudodenovo() {
+    Ampulheta ampulheta;
+    esvaziar(GRID1000, 0);
+    const auto dia = diaTotais();
+    if (!dia) return false;
+    Label2_3->setText(QStringLiteral("Movimento de ") + dia->toString(kDataMostrada));
+    const QString caminho = caminhoMesLogs(app_.paths(), mesAnoArquivo(*dia));
+    if (!QFileInfo(caminho).isFile()) {
+        ampulheta.desligar();
+        mensagem(kSemMovimento, QString::fromLatin1(kTituloPellaro));
+        return false;
+    }
+    Database mes;
+    QString falha;
+    if (!abrirMesLogs(mes, caminho, &falha)) {
+        erro(falha);
+        return false;
+    }
+    try {
+        preencherGrid1000(totaisPorCaixa(mes, *dia, *dia));
+    } catch (const DbError& e) {
+        erro(e.message());
+        return false;
+    }
+    return true;
+}
+
+void listLOG::listarTotais() {
+    if (!itemTorvale()) {
+        listartudodenovo();
+        return;
+    }
+    const auto dia = diaTotais();
+    if (!dia) return;
+    Ampulheta ampulheta;
+    // Without SETUP_M.CFG the grid keeps the older columns, and the older reader fills them.
+    if (novoFormato() && modalidades_)
+        LISTAR_TORVALE_NOVO(*dia);
+    else
+        LISTAR_TORVALE(*dia);
+}
+
+void listLOG::LISTAR_TORVALE(const QDate& dia) {
+    Label2_3->setText(QStringLiteral("Movimento de ") + dia.toString(kDataMostrada));
+    const QList<CaixaAntigo> caixas = lerDiariosAntigos(app_.paths(), dia);
+    esvaziar(GRID_TORVALE, int(caixas.size()) + 2);
+    CaixaAntigo soma;
+    qint64 gavetas = 0, clientes = 0;
+    int r = 0;
+    for (const CaixaAntigo& c : caixas) {
+        GRID_TORVALE->setRowTexts(++r,
+                                  {QString::number(c.pdv), c.cartao.toString(), c.ticket.toString(),
+                                   c.cheque.toString(), c.outros.toString(), c.dinheiro.toString(),
+                                   duasCasas(c.gaveta), c.troco.toString(), QString(),
+                                   c.total().toString(), duasCasas(c.clientes)});
+        soma.cartao += c.cartao;
+        soma.ticket += c.ticket;
+        soma.cheque += c.cheque;
+        soma.outros += c.outros;
+        soma.dinheiro += c.dinheiro;
+        soma.troco += c.troco;
+        gavetas += c.gaveta;
+        clientes += c.clientes;
+    }
+    GRID_TORVALE->setRowTexts(
+        r + 2, {QString(), soma.cartao.toString(), soma.ticket.toString(), soma.cheque.toString(),
+                soma.outros.toString(), soma.dinheiro.toString(), duasCasas(gavetas),
+                soma.troco.toString(), duasCasas(0), soma.total().toString(), duasCasas(clientes)});
+}
+
+void listLOG::LISTAR_TORVALE_NOVO(const QDate& dia) {
+    Label2_3->setText(QStringLiteral("Movimento do dia:  ") + dia.toString(kDataMostrada));
+    const QStringList& nomes = *modalidades_;
+    const int k = int(nomes.size());
+    const QList<CaixaNovo> caixas = lerDiariosNovos(app_.paths(), dia, nomes);
+    esvaziar(GRID_TORVALE, int(caixas.size()) + 1);
+    CaixaNovo soma;
+    soma.modalidades = QList<Money>(k, Money());
+    const auto textos = [k](const CaixaNovo& c, const QString& cx) {
+        QStringList t{cx};
+        for (int i = 0; i < k; ++i)
+            t << (i < c.modalidades.size() ? c.modalidades[i] : Money()).toString();
+        t << c.dinheiro.toString() << QStringLiteral("%1").arg(c.gaveta, 3, 10, QLatin1Char('0'))
+          << c.suprimento.toString() << c.sangria.toString() << QString::number(c.clientes)
+          << c.total.toString();
+        return t;
+    };
+    int r = 0;
+    for (const CaixaNovo& c : caixas) {
+        GRID_TORVALE->setRowTexts(++r, textos(c, QString::number(c.cx)));
+        for (int i = 0; i < k && i < c.modalidades.size(); ++i)
+            soma.modalidades[i] += c.modalidades[i];
+        soma.dinheiro += c.dinheiro;
+        soma.gaveta += c.gaveta;
+        soma.suprimento += c.suprimento;
+        soma.sangria += c.sangria;
+        soma.clientes += c.clientes;
+        soma.total += c.total;
+    }
+    QStringList totais = textos(soma, QString());
+    totais[k + 2] = QString::number(soma.gaveta);
+    GRID_TORVALE->setRowTexts(r + 1, totais);
+    GRID_TORVALE->setRowBackColor(r + 1, corPaleta(14));
+}
+
+void listLOG::acertar_sazonalidades_no_mes() {
+    const auto periodo = lerPeriodo(
+        QStringLiteral("Atenção, só posso trabalhar dentro do mesmo mes de um ano."), true);
+    if (!periodo) return;
+    const QString caminho = caminhoMesLogs(app_.paths(), mesAnoArquivo(periodo->de));
+    if (!QFileInfo(caminho).isFile()) {
+        mensagem(QStringLiteral("Sem movimento para atualizar"), {});
+        return;
+    }
+    QString falha;
+    {
+        Ampulheta ampulheta;
+        Database mes;
+        if (abrirMesLogs(mes, caminho, &falha)) {
+            try {
+                acertarSazonalidades(app_.mercado(), mes);
+            } catch (const DbError& e) {
+                falha = e.message();
+            }
+        }
+    }
+    if (!falha.isEmpty()) {
+        erro(falha);
+        return;
+    }
+    mensagem(QStringLiteral("PRONTO."), {});
+}
+
+void listLOG::imprimir(const Grid& grade, const QString& membro, const QString& titulo) {
+    imprimirgrid(app_, processos_, grade, impressaoGrade(membro), titulo, destino_);
+}
+
+void listLOG::closeEvent(QCloseEvent* evento) {
+    evento->accept();
+    app_.windows().show(QStringLiteral("financ"));
+    app_.windows().unload(objectName());
+}
+
+} // namespace kv

@@ -1,0 +1,122 @@
+#include "analysis/resumo_sem_cupons.h"
+
+#include "platform/db.h"
+
+#include <QSqlQuery>
+
+namespace kv {
+
+namespace {
+
+// The selection of both summaries: period, hours, checkout and, for the newer one, the group;
+// neither is restricted by products or seasons.
+std::optional<ConsultaLogs> selecao(FiltroLogs filtro) {
+    filtro.produtos.clear();
+    filtro.sazonalidades.clear();
+    return consultaListagem(filtro);
+}
+
+// "CODIGODAOPERACAO IN (...)" with the codes as bound values: the index on the code reads each
+// code's rows in turn, already grouped.
+QString somaPorCodigo(const ConsultaLogs& selecao, const QList<int>& codigos, QVariantList& valores,
+                      const QString& colunas) {
+    QStringList marcas;
+    for (const int c : codigos) {
+        marcas << QStringLiteral("?");
+        valores << c;
+    }
+    return QStringLiteral("SELECT CODIGODAOPERACAO, %1 FROM LOGS WHERE %2 AND CODIGODAOPERACAO "
+                          "IN (%3) GROUP BY CODIGODAOPERACAO")
+        .arg(colunas, selecao.condicao, marcas.join(QStringLiteral(", ")));
+}
+
+} // namespace
+
+std::optional<ConsultaLogs> consultaResumoSemCupons(const FiltroLogs& filtro) {
+    FiltroLogs f = filtro;
+    f.setor = FiltroLogs::Setor::Todos;
+    auto c = selecao(f);
+    if (!c) return std::nullopt;
+    c->sql = somaPorCodigo(*c, {54, 55, 56, 57, 58, 70}, c->valores,
+                           QStringLiteral("CAST(SUM(VALORRECEBIDO) AS BIGINT)"));
+    return c;
+}
+
+ResumoTenders resumoSemCupons(Database& mes, const FiltroLogs& filtro) {
+    ResumoTenders r;
+    const auto c = consultaResumoSemCupons(filtro);
+    if (!c) return r;
+    Money cancelado;
+    QSqlQuery q = mes.query(c->sql, c->valores);
+    while (q.next()) {
+        const Money soma = Money::fromDb(q.value(1));
+        switch (q.value(0).toInt()) {
+        case 58:
+            r.cartao = soma;
+            break;
+        case 57:
+            r.ticket = soma;
+            break;
+        case 55:
+            r.cheque = soma;
+            break;
+        case 56:
+            r.outros = soma;
+            break;
+        case 54:
+            r.dinheiro = soma;
+            break;
+        case 70:
+            cancelado = soma;
+            break;
+        default:
+            break;
+        }
+    }
+    r.dinheiro -= cancelado.abs();
+    r.total = r.cartao + r.ticket + r.cheque + r.outros + r.dinheiro;
+    return r;
+}
+
+std::optional<ConsultasModalidades> consultaResumoModalidades(const FiltroLogs& filtro,
+                                                              int modalidades) {
+    const auto c = selecao(filtro);
+    if (!c) return std::nullopt;
+    ConsultasModalidades r;
+    QList<int> codigos;
+    for (int n = 1; n <= modalidades + 1; ++n)
+        codigos << n;
+    codigos << 70;
+    r.valoresSomas = c->valores;
+    r.somas = somaPorCodigo(
+        *c, codigos, r.valoresSomas,
+        QStringLiteral("CAST(SUM(VALORRECEBIDO) AS BIGINT), CAST(SUM(TOTAL) AS BIGINT)"));
+    r.contagem = QStringLiteral("SELECT COUNT(*) FROM LOGS WHERE ") + c->condicao;
+    r.valoresContagem = c->valores;
+    return r;
+}
+
+ResumoModalidades resumoModalidades(Database& mes, const FiltroLogs& filtro, int modalidades) {
+    ResumoModalidades r;
+    const int k = qMax(modalidades, 0);
+    r.modalidades.resize(k);
+    const auto c = consultaResumoModalidades(filtro, k);
+    if (!c) return r;
+    r.linhas = mes.scalar(c->contagem, c->valoresContagem).toLongLong();
+    QSqlQuery q = mes.query(c->somas, c->valoresSomas);
+    while (q.next()) {
+        const int codigo = q.value(0).toInt();
+        if (codigo == 70)
+            r.itensCancelados += Money::fromDb(q.value(2));
+        else if (codigo == k + 1)
+            r.dinheiro += Money::fromDb(q.value(1));
+        else if (codigo >= 1 && codigo <= k)
+            r.modalidades[codigo - 1] += Money::fromDb(q.value(1));
+    }
+    r.total = r.dinheiro;
+    for (const Money& m : r.modalidades)
+        r.total += m;
+    return r;
+}
+
+} // namespace kv

@@ -1,0 +1,78 @@
+#include "analysis/schema.h"
+
+#include "platform/db.h"
+
+namespace kv {
+
+namespace {
+
+void executar(Database& db, const char* const* comandos, size_t n) {
+    Transaction t(db);
+    for (size_t i = 0; i < n; ++i)
+        db.exec(QString::fromLatin1(comandos[i]));
+    t.commit();
+}
+
+} // namespace
+
+void criarTabelaLogs(Database& mes) {
+    static const char* const comandos[] = {
+        "CREATE TABLE IF NOT EXISTS LOGS (ID INTEGER PRIMARY KEY, MAQUINA INTEGER, DATA TEXT, "
+        "HORA TEXT, COD_PRODUTO TEXT, DESCRICAO TEXT, UNIDADE TEXT, FORNECEDOR TEXT, GRUPO TEXT, "
+        "PRECOCOMPRA INTEGER, PRECOVENDA INTEGER, QUANTIDADE REAL, TOTAL INTEGER, "
+        "VALORRECEBIDO INTEGER, CODIGODAOPERACAO INTEGER, numerodocupom INTEGER, OK TEXT)",
+    };
+    executar(mes, comandos, std::size(comandos));
+    garantirIndicesLogs(mes);
+}
+
+void garantirIndicesLogs(Database& mes) {
+    // The totals and summaries read an index that holds every column they need, so a month of
+    // millions of events is never read row by row from the table; the listing reads its rows in
+    // an index's order. LOGS_ORDEM: the listing's order (ID included, so no sort) and the
+    // summaries over a period and hours. LOGS_CAIXA: the same for
+    // one checkout, and the highest checkout. LOGS_TOTAIS: one operation code at a time, day by
+    // day and checkout by checkout, as the per-checkout totals group them. LOGS_PRODUTO: the
+    // product searches and the tagging, which finds a product's rows whose tag is not yet its
+    // season without reading them. LOGS_SAZONAL holds only the tagged rows, which the tagging
+    // checks against the products.
+    static const char* const comandos[] = {
+        "CREATE INDEX IF NOT EXISTS LOGS_ORDEM ON LOGS "
+        "(DATA, HORA, MAQUINA, ID, CODIGODAOPERACAO, VALORRECEBIDO, TOTAL)",
+        "CREATE INDEX IF NOT EXISTS LOGS_CAIXA ON LOGS "
+        "(MAQUINA, DATA, HORA, ID, CODIGODAOPERACAO, VALORRECEBIDO, TOTAL)",
+        "CREATE INDEX IF NOT EXISTS LOGS_TOTAIS ON LOGS "
+        "(CODIGODAOPERACAO, DATA, MAQUINA, HORA, VALORRECEBIDO, TOTAL)",
+        "CREATE INDEX IF NOT EXISTS LOGS_PRODUTO ON LOGS (COD_PRODUTO, OK)",
+        "CREATE INDEX IF NOT EXISTS LOGS_SAZONAL ON LOGS (OK, COD_PRODUTO) WHERE OK <> ''",
+    };
+    executar(mes, comandos, std::size(comandos));
+}
+
+void criarTabelaPesquisa(Database& db) {
+    static const char* const comandos[] = {
+        "CREATE TABLE IF NOT EXISTS PESQUISA (COD_PRODUTO TEXT, DIGITO TEXT, DESCRICAO TEXT, "
+        "DATA TEXT, HORA TEXT, OK TEXT)",
+        "CREATE INDEX IF NOT EXISTS PESQUISA_PERIODO ON PESQUISA (DATA, HORA)",
+        "CREATE INDEX IF NOT EXISTS PESQUISA_PRODUTO ON PESQUISA (COD_PRODUTO, DATA)",
+    };
+    executar(db, comandos, std::size(comandos));
+}
+
+void criarTabelaLogs2(Database& db) {
+    static const char* const comandos[] = {
+        "CREATE TABLE IF NOT EXISTS LOGS2 (GRUPO TEXT, TOTAL INTEGER)",
+    };
+    executar(db, comandos, std::size(comandos));
+}
+
+void criarTabelaEstatistica(Database& db) {
+    static const char* const comandos[] = {
+        "CREATE TABLE IF NOT EXISTS ESTATISTICA (COD_PRODUTO TEXT, DESCRICAO TEXT, "
+        "QUANTIDADE REAL, TOTAL INTEGER, PRECOCUSTO INTEGER, PRECOVENDA INTEGER, DATA TEXT, "
+        "HORA TEXT, MAQUINA INTEGER)",
+    };
+    executar(db, comandos, std::size(comandos));
+}
+
+} // namespace kv

@@ -1,0 +1,612 @@
+#include "analysis/listagem_logs.h"
+#include "analysis/menu_financeiro.h"
+#include "platform/files.h"
+#include "platform/grid.h"
+#include "support/linhas_teste.h"
+
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+using namespace kv;
+using namespace kv::test;
+
+namespace {
+
+const QDate kHoje(2026, 3, 10);
+const QString kTitulo = QStringLiteral("Pellaro Sistemas");
+const QString kMesPesquisa =
+    QStringLiteral("Atenção, só posso pesquisar dentro do mesmo mes do ano.");
+
+Money reais(double valor) {
+    return Money::fromCents(qRound64(valor * 100));
+}
+
+LinhaLog evento(int maquina, const char* hora, int operacao, double valor,
+                const QString& codigo = {}) {
+    LinhaLog l;
+    l.maquina = maquina;
+    l.data = kHoje;
+    l.hora = QString::fromLatin1(hora);
+    l.operacao = operacao;
+    l.codigo = codigo;
+    if (operacao == 62) {
+        l.preco = reais(valor);
+        l.quantidade = 1;
+        l.total = reais(valor);
+        l.grupo = QStringLiteral("MERCEARIA");
+    } else {
+        l.recebido = reais(valor);
+    }
+    return l;
+}
+
+QStringList cabecalhos(const Grid& g) {
+    QStringList t;
+    for (int c = 1; c <= g.maxCols(); ++c)
+        t << g.text(0, c);
+    return t;
+}
+
+QStringList coluna(const Grid& g, int c) {
+    QStringList t;
+    for (int r = 1; r <= g.maxRows(); ++r)
+        t << g.text(r, c);
+    return t;
+}
+
+class ListLogTest : public MenuFinanceiroLogs {
+protected:
+    void periodo(listLOG* w, const char* de, const char* ate) {
+        w->GRID2->setRowTexts(1, {QString::fromLatin1(de), QString::fromLatin1(ate)});
+    }
+    void pesquisar(listLOG* w) { w->Command1[0]->click(); }
+    QString maqnow() { return store.driveC() + QStringLiteral("/TVL/MAQNOW.QRV"); }
+    void escreverMaqnow(const QByteArray& registro) {
+        QDir().mkpath(store.driveC() + QStringLiteral("/TVL"));
+        QFile f(maqnow());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(registro);
+    }
+    QByteArray lerMaqnow() {
+        QFile f(maqnow());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+TEST_F(ListLogTest, StartUpFillsThePanelAndMakesAMissingTvlFolder) {
+    QDir(store.driveC() + QStringLiteral("/TVL")).removeRecursively();
+    listLOG* w = abrir();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->windowTitle(), "Saída de Produtos");
+    EXPECT_TRUE(QFileInfo::exists(maqnow()));
+    EXPECT_EQ(w->SSTab1->count(), 8);
+    EXPECT_EQ(w->SSTab1->tabText(listLOG::CurvaAbc), "Cur&va ABC");
+    EXPECT_EQ(w->Combo2->count(), 100);
+    EXPECT_EQ(w->Combo2->currentText(), "(Todos Cx)");
+    EXPECT_EQ(w->Combo2->itemText(7), "Cx.07");
+    EXPECT_EQ(w->Combo1->currentText(), "(todos os setores)");
+    EXPECT_EQ(w->Combo1->itemText(1), "BEBIDAS");
+    EXPECT_EQ(w->List5->count(), 2);
+    EXPECT_EQ(w->List5->item(0)->text(), "NATAL");
+    EXPECT_EQ(w->List5->item(0)->checkState(), Qt::Unchecked);
+    ASSERT_EQ(w->List1->count(), 3);
+    EXPECT_EQ(w->List1->item(0)->text(), QStringLiteral("ARROZ 5KG").leftJustified(26) + kArroz);
+    EXPECT_EQ(linhasDaGrade(*w->GRID2), QStringList{"10/03/2026|10/03/2026"});
+    EXPECT_EQ(linhasDaGrade(*w->grid3), QStringList{"00:00|23:59"});
+    const bool marcadas[] = {true, true, false, false, false};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(w->Check4[size_t(i)]->isChecked(), marcadas[i]) << i;
+    EXPECT_TRUE(w->Check3->isChecked());
+    EXPECT_FALSE(w->Check5->isChecked());
+    EXPECT_TRUE(w->Option1[1]->isChecked());
+    // Not the newer journal: no modality summary.
+    EXPECT_TRUE(w->grid_pag_modalidades->isHidden());
+    EXPECT_EQ(w->grid1->maxCols(), 14);
+    EXPECT_EQ(w->grid1->text(0, 13), "% LUC/REC.");
+}
+
+TEST_F(ListLogTest, TheModalityGridsFollowSetupM) {
+    item(113, QStringLiteral("S"));
+    item(115, QStringLiteral("N"));
+    QStringList linhas;
+    for (int i = 1; i <= 14; ++i)
+        linhas << QStringLiteral("MOD%1").arg(i);
+    linhas[2] = QStringLiteral("CARTAO CREDITO1"); // 15 characters
+    ASSERT_TRUE(writeTextFile(modalidades(), linhas));
+    listLOG* w = abrir();
+    ASSERT_TRUE(w);
+    Grid& pag = *w->grid_pag_modalidades;
+    EXPECT_FALSE(pag.isHidden());
+    EXPECT_EQ(pag.maxCols(), 20);
+    EXPECT_EQ(cabecalhos(pag).mid(14),
+              QStringList({"DINHEIRO", "TOTAL", "CUSTO", "LUCRO%", "LUCRO R$", "ITENS.CANC"}));
+    EXPECT_EQ(pag.text(0, 3), "CARTAO CREDITO1");
+    EXPECT_EQ(pag.colWidth(3), 15 * listLOG::kLarguraCaractere);
+    EXPECT_EQ(pag.colWidth(1), 10 * listLOG::kLarguraCaractere);
+    EXPECT_EQ(pag.backColor(1, 1), QColor(192, 255, 255));
+    EXPECT_EQ(pag.backColor(1, 12), QColor(255, 192, 255));
+    EXPECT_FALSE(pag.backColor(1, 13).isValid());
+    EXPECT_FALSE(pag.backColor(1, 14).isValid());
+    EXPECT_EQ(pag.backColor(1, 15), corPaleta(2));
+    EXPECT_EQ(pag.foreColor(1, 15), corPaleta(15));
+    EXPECT_EQ(pag.backColor(1, 20), corPaleta(3));
+    Grid& caixas = *w->GRID_TORVALE;
+    EXPECT_EQ(caixas.maxCols(), 21);
+    EXPECT_EQ(caixas.text(0, 1), "CX");
+    EXPECT_EQ(caixas.text(0, 4), "CARTAO CREDITO1");
+    EXPECT_EQ(caixas.colWidth(4), 15 * listLOG::kLarguraCaractere);
+    EXPECT_EQ(cabecalhos(caixas).mid(15),
+              QStringList({"DINHEIRO", "GAVETA", "SUPRIMENTO", "SANGRIA", "CLIENTES", "TOTAL"}));
+}
+
+TEST_F(ListLogTest, WithoutSetupMTheGridsKeepTheirDesignedColumns) {
+    item(113, QStringLiteral("S"));
+    item(115, QStringLiteral("N"));
+    listLOG* w = abrir();
+    ASSERT_TRUE(w);
+    EXPECT_FALSE(w->grid_pag_modalidades->isHidden());
+    EXPECT_EQ(cabecalhos(*w->grid_pag_modalidades),
+              QStringList({"DINHEIRO", "TOTAL", "CUSTO", "LUCRO%", "LUCRO R$", "ITENS.CANC"}));
+    EXPECT_EQ(cabecalhos(*w->GRID_TORVALE),
+              QStringList({"pdv", "Cartão", "Ticket", "Cheque", "Outros", "Dinheiro", "Gaveta",
+                           "Troco", "Vago", "TOTAL", "Clientes"}));
+}
+
+TEST_F(ListLogTest, MoreThan47ModalitiesAreLeftOutWithAMessage) {
+    item(113, QStringLiteral("SIM"));
+    item(115, QStringLiteral("N"));
+    QStringList linhas;
+    for (int i = 1; i <= 50; ++i)
+        linhas << QStringLiteral("M%1").arg(i);
+    ASSERT_TRUE(writeTextFile(modalidades(), linhas));
+    listLOG* w = abrir();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->grid_pag_modalidades->maxCols(), 47 + 6);
+    EXPECT_EQ(w->GRID_TORVALE->maxCols(), 47 + 7);
+    ASSERT_EQ(dialogos().messages.size(), 1);
+    EXPECT_TRUE(dialogos().messages[0].text.contains("47"));
+}
+
+TEST_F(ListLogTest, TotaisWritesACheckoutIntoAnEmptyMaqnowOnly) {
+    const struct {
+        QByteArray antes, depois;
+    } casos[] = {{"", "1  "}, {"   ", "1  "}, {"03 ", "03 "}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.antes.toStdString());
+        escreverMaqnow(c.antes);
+        listLOG* w = abrir();
+        ASSERT_TRUE(w);
+        EXPECT_EQ(w->maquinaAtual(), QString::fromLatin1(c.antes));
+        w->SSTab1->setCurrentIndex(listLOG::Totais);
+        EXPECT_EQ(lerMaqnow(), c.depois);
+        EXPECT_EQ(linhasDaGrade(*w->grid2000), QStringList{"10/03/2026|10/03/2026"});
+        // Item 43 is not "S": the totals from the month's log.
+        EXPECT_FALSE(w->GRID1000->isHidden());
+        EXPECT_TRUE(w->GRID_TORVALE->isHidden());
+        app().windows().unload(QStringLiteral("listLOG"));
+    }
+}
+
+TEST_F(ListLogTest, CurvaAbcRecreatesTheCompetitorsAndSavesTheirNames) {
+    const QString concorre = store.data(QStringLiteral("CONCORRE.DAD"));
+    QFile::remove(concorre);
+    listLOG* w = abrir();
+    ASSERT_TRUE(w);
+    w->SSTab1->setCurrentIndex(listLOG::CurvaAbc);
+    const QStringList mercados{"MERCADO 1", "MERCADO 2", "MERCADO 3", "MERCADO 4"};
+    EXPECT_EQ(readTextFile(concorre), mercados);
+    EXPECT_EQ(coluna(*w->Grid_mercados, 1), mercados);
+    for (Grid* g : {w->GRID13, w->grid14, w->grid15})
+        EXPECT_EQ(cabecalhos(*g).mid(10), mercados);
+
+    w->Command8->click();
+    EXPECT_FALSE(w->Frame3->isHidden());
+    w->Grid_mercados->setText(2, 1, QStringLiteral("ATACADÃO"));
+    w->Command9->click();
+    EXPECT_TRUE(w->Frame3->isHidden());
+    const QStringList novos{"MERCADO 1", "ATACADÃO", "MERCADO 3", "MERCADO 4"};
+    EXPECT_EQ(readTextFile(concorre), novos);
+    EXPECT_EQ(w->grid14->text(0, 12), "ATACADÃO");
+}
+
+TEST_F(ListLogTest, APeriodAcrossTwoMonthsIsRefusedUnlessSynthetic) {
+    gravarMes({evento(1, "10:00:00", 62, 5.00)}, QStringLiteral("0226"));
+    listLOG* w = abrir();
+    ASSERT_TRUE(w);
+    periodo(w, "28/02/2026", "01/03/2026");
+    pesquisar(w);
+    ASSERT_EQ(dialogos().messages.size(), 1);
+    EXPECT_EQ(dialogos().messages[0].text, kMesPesquisa);
+    EXPECT_EQ(dialogos().messages[0].title, kTitulo);
+    EXPECT_EQ(w->grid1->maxRows(), 0);
+    // The period went to the other tabs before the refusal.
+    EXPECT_EQ(linhasDaGrade(*w->grid2000), QStringList{"28/02/2026|01/03/2026"});
+
+    dialogos().clear();
+    w->Check5->setChecked(true);
+    EXPECT_TRUE(w->grid1->isHidden());
+    EXPECT_TRUE(w->Check4[0]->isHidden());
+    EXPECT_FALSE(w->Check4[0]->isChecked());
+    pesquisar(w);
+    EXPECT_FALSE(dialogos().shown(kMesPesquisa));
+    EXPECT_EQ(w->Label2_3->text(), "Movimento de 28/02/2026");
+}
+
+TEST_F(ListLogTest, TheSearchListsOneCheckoutAndSumsItsTenders) {
+    gravarMes({evento(3, "09:00:00", 62, 4.00, kSuco), evento(7, "09:10:00", 62, 5.00, kArroz),
+               evento(7, "09:10:05", 62, -5.00, kArroz), evento(7, "09:11:00", 62, 2.50, kFeijao),
+               evento(7, "09:12:00", 54, 2.50), evento(3, "09:13:00", 58, 4.00),
+               evento(7, "23:59:30", 62, 1.00, kSuco)});
+    item(38, QStringLiteral("S")); // the listing's own sums, no correction
+    listLOG* w = abrir();
+    ASSERT_TRUE(w);
+    w->Combo2->setCurrentIndex(7);
+    pesquisar(w);
+    EXPECT_TRUE(dialogos().messages.isEmpty()) << dialogos().texts().join('|').toStdString();
+    EXPECT_EQ(coluna(*w->grid1, 1), QStringList({"7", "7", "7", "7", "7"}));
+    EXPECT_EQ(coluna(*w->grid1, 3), QStringList({"09:10", "09:10", "09:11", "09:12", "23:59"}));
+    EXPECT_EQ(w->grid1->text(1, 14), "CANCELADO");
+    EXPECT_EQ(w->grid1->text(2, 13), "CANCELADO");
+    EXPECT_EQ(w->grid1->backColor(2, 1), corPaleta(3));
+    // No cost: the price stands for it and the margin is nothing.
+    EXPECT_EQ(w->grid1->text(3, 8), "2.50");
+    EXPECT_EQ(w->grid1->text(3, 13), "0.00");
+    EXPECT_EQ(w->grid1->text(4, 13), "DINHEIRO");
+    EXPECT_EQ(w->GRID10->text(1, 6), "3.50");
+    EXPECT_EQ(w->GRID10->text(1, 8), "5.00");
+    // "Grup&os" is ticked: the checkout's items by group.
+    EXPECT_EQ(linhasDaGrade(*w->GRID4),
+              QStringList({"MERCEARIA|3.50|100.00", "Sem Código|0.00|0.00", "Total|3.50|100.00"}));
+    w->grid1->setActiveCell(3, 1);
+    EXPECT_EQ(w->Label2_2->text(), QStringLiteral("%1 ").arg(kFeijao));
+}
+
+TEST_F(ListLogTest, AMissingMonthOrAnEmptySelectionShowsSemMovimento) {
+    listLOG* w = abrir();
+    ASSERT_TRUE(w);
+    pesquisar(w);
+    EXPECT_EQ(dialogos().texts(), QStringList{"SEM MOVIMENTO"});
+    EXPECT_EQ(dialogos().messages[0].title, kTitulo);
+
+    gravarMes({evento(1, "10:00:00", 62, 5.00, kSuco)});
+    dialogos().clear();
+    periodo(w, "11/03/2026", "12/03/2026");
+    pesquisar(w);
+    EXPECT_EQ(dialogos().texts(), QStringList{"SEM MOVIMENTO"});
+    EXPECT_EQ(w->grid1->maxRows(), 0);
+}
+
+TEST_F(ListLogTest, AnHourThatIsNoHourIsRefused) {
+    gravarMes({evento(1, "10:00:00", 62, 5.00, kSuco)});
+    listLOG* w = abrir();
+    ASSERT_TRUE(w);
+    w->grid3->setRowTexts(1, {QStringLiteral("25:00"), QString()});
+    pesquisar(w);
+    ASSERT_EQ(dialogos().messages.size(), 1);
+    EXPECT_TRUE(dialogos().messages[0].text.startsWith("Hora inválida"));
+    EXPECT_EQ(w->grid1->maxRows(), 0);
+    // An empty end became the day's last minute.
+    EXPECT_EQ(w->grid3->text(1, 2), "23:59");
+}
+
+TEST_F(ListLogTest, ATickedSeasonRunsTheSeasonListingEvenWithProductsChosen) {
+    const QString natal = textoSazonalidades({QStringLiteral("NATAL")});
+    QList<LinhaLog> linhas{evento(1, "10:00:00", 62, 5.00, kArroz),
+                           evento(1, "10:01:00", 62, 4.00, kSuco), evento(1, "10:02:00", 54, 9.00)};
+    linhas[0].ok = natal;
+    gravarMes(linhas);
+    listLOG* w = abrir();
+    ASSERT_TRUE(w);
+    for (const QString& codigo : {QString::fromLatin1(kArroz), QString::fromLatin1(kSuco)}) {
+        const auto achados = w->List1->findItems(codigo, Qt::MatchEndsWith);
+        ASSERT_EQ(achados.size(), 1);
+        w->List1->setCurrentItem(achados[0]);
+        w->Command1[3]->click();
+    }
+    EXPECT_EQ(w->List2->count(), 2);
+    pesquisar(w);
+    EXPECT_EQ(coluna(*w->grid1, 4), QStringList({kArroz, kSuco}));
+
+    w->List5->item(0)->setCheckState(Qt::Checked);
+    pesquisar(w);
+    EXPECT_EQ(coluna(*w->grid1, 4), QStringList{kArroz});
+}
+
+TEST_F(ListLogTest, ProductsMoveBetweenTheListsOnlyWhenOneIsSelected) {
+    listLOG* w = abrir();
+    ASSERT_TRUE(w);
+    w->Command1[3]->click();
+    w->Command1[4]->click();
+    EXPECT_EQ(dialogos().texts(), QStringList({"Selecione um item na lista de cima!",
+                                               "Selecione um item na lista de baixo!"}));
+    EXPECT_EQ(dialogos().messages[1].title, kTitulo);
+    w->Text2->setText(QString());
+    QTest::keyClicks(w->Text2, QStringLiteral("suc"));
+    ASSERT_TRUE(w->List1->currentItem());
+    EXPECT_TRUE(w->List1->currentItem()->text().startsWith("SUCO UVA"));
+    emit w->List1->itemActivated(w->List1->currentItem());
+    ASSERT_EQ(w->List2->count(), 1);
+    EXPECT_EQ(w->List1->count(), 2);
+    w->List2->setCurrentRow(0);
+    w->Command1[4]->click();
+    EXPECT_EQ(w->List1->count(), 3);
+    EXPECT_EQ(w->List2->count(), 0);
+}
+
+TEST_F(ListLogTest, ThePanelFollowsTheOptionsAndTheCheckBoxes) {
+    listLOG* w = abrir();
+    ASSERT_TRUE(w);
+    w->Combo1->setCurrentIndex(2);
+    w->Option1[0]->setChecked(true);
+    EXPECT_EQ(w->Combo1->currentIndex(), 0);
+    EXPECT_FALSE(w->List5->isEnabled());
+    EXPECT_FALSE(w->Command1[8]->isEnabled());
+    EXPECT_TRUE(w->grid1->isHidden());
+    w->Option1[1]->setChecked(true);
+    EXPECT_TRUE(w->List5->isEnabled());
+    EXPECT_FALSE(w->grid1->isHidden());
+
+    w->Check4[3]->setChecked(true);
+    w->Check3->click(); // cleared
+    for (QCheckBox* c : w->Check4)
+        EXPECT_FALSE(c->isChecked());
+    w->Check3->click();
+    EXPECT_TRUE(w->Check4[0]->isChecked());
+    EXPECT_TRUE(w->Check4[1]->isChecked());
+
+    const QString pequena = w->Command11->text();
+    w->Command11->click();
+    EXPECT_EQ(w->Command11->text(), "clique aqui para diminuir a grade abaixo");
+    w->Command11->click();
+    EXPECT_EQ(w->Command11->text(), pequena);
+}
+
+TEST_F(ListLogTest, TheOtherTabsControlsWorkOnTheirGrids) {
+    listLOG* w = abrir();
+    ASSERT_TRUE(w);
+    // The calendars write into the active date cell.
+    w->GRID2->setActiveCell(1, 2);
+    emit w->Calendar1->clicked(QDate(2026, 3, 5));
+    EXPECT_EQ(linhasDaGrade(*w->GRID2), QStringList{"10/03/2026|05/03/2026"});
+    w->grid2000->setText(1, 1, QString());
+    emit w->grid2000->cellClicked(1, 1);
+    EXPECT_EQ(w->grid2000->text(1, 1), "10/03/2026");
+    w->grid2000->setActiveCell(1, 1);
+    emit w->Calendar2->clicked(QDate(2026, 2, 14));
+    EXPECT_EQ(w->grid2000->text(1, 1), "14/02/2026");
+
+    // The best sellers: a number looks for the code, a text inside the description.
+    for (Grid* g : {w->GRID5, w->GRID7}) {
+        g->setMaxRows(3);
+        g->setRowTexts(1, {"123", "ARROZ 5KG", "2.5", "10.00"});
+        g->setRowTexts(2, {"7891", "SUCO UVA", "1", "4.50"});
+        g->setRowTexts(3, {"55", "FEIJAO", "3", "9.00"});
+    }
+    w->SSTab1->setCurrentIndex(listLOG::MaisVendidos);
+    EXPECT_EQ(w->Label15_0->text(), "6.500");
+    EXPECT_EQ(w->Label15_2->text(), "23.50");
+    w->Text1->setText(QStringLiteral("55"));
+    w->Command10->click();
+    EXPECT_EQ(w->GRID5->activeRow(), 3);
+    EXPECT_EQ(w->GRID7->activeRow(), 3);
+    w->Text1->setText(QStringLiteral("UVA"));
+    w->Command10->click();
+    EXPECT_EQ(w->GRID5->activeRow(), 2);
+    w->Text1->setText(QStringLiteral("uva")); // the case counts
+    w->Command10->click();
+    EXPECT_EQ(w->GRID5->activeRow(), 2);
+
+    w->grid_operacionais->setText(5, 2, QStringLiteral("120.00"));
+    w->Command6->click();
+    EXPECT_EQ(w->grid_operacionais->maxRows(), 100);
+    EXPECT_EQ(w->grid_operacionais->text(1, 2), "0");
+    EXPECT_EQ(w->grid_operacionais->text(5, 2), "");
+    EXPECT_EQ(w->grid_total->text(1, 2), "0");
+
+    w->Check5->setChecked(true);
+    w->Check5->setChecked(false);
+    EXPECT_FALSE(w->grid1->isHidden());
+    EXPECT_FALSE(w->Check4[0]->isHidden());
+    EXPECT_FALSE(w->Check4[0]->isChecked());
+}
+
+TEST_F(ListLogTest, AWholeDaySearchCorrectsTheSummaryFromTheCheckoutTotals) {
+    gravarMes({evento(1, "10:00:00", 62, 30.00, kSuco), evento(1, "10:00:10", 58, 10.00),
+               evento(1, "10:00:20", 54, 20.00), evento(1, "10:00:30", 4, 30.00),
+               evento(1, "10:00:40", 7, 0), evento(1, "10:00:50", 70, 2.00)});
+    listLOG* w = abrir();
+    ASSERT_TRUE(w);
+    pesquisar(w);
+    // Card 10.00, cash = total less the tenders (cancellations not taken off).
+    EXPECT_EQ(linhasDaGrade(*w->GRID10).value(0).split('|').mid(0, 6),
+              QStringList({"10.00", "0.00", "0.00", "0.00", "20.00", "30.00"}));
+    EXPECT_EQ(w->GRID10->text(1, 8), "2.00");
+    EXPECT_EQ(w->GRID1000->maxRows(), 3);
+
+    // Ending at 23:58 runs no correction: the listing's own sums stay.
+    w->grid3->setText(1, 2, QStringLiteral("23:58"));
+    pesquisar(w);
+    EXPECT_EQ(w->GRID10->text(1, 1), "10.00");
+    EXPECT_EQ(w->GRID10->text(1, 6), "30.00");
+    EXPECT_EQ(w->GRID10->text(1, 8), "0.00");
+}
+
+TEST_F(ListLogTest, TotaisFromTheLogListsEveryCheckoutUpToTheHighest) {
+    gravarMes({evento(1, "10:00:00", 4, 10.00), evento(2, "10:00:00", 4, 20.00),
+               evento(5, "10:00:00", 58, 5.00), evento(5, "10:00:01", 4, 50.00),
+               evento(5, "10:00:02", 7, 0)});
+    listLOG* w = abrir();
+    ASSERT_TRUE(w);
+    w->SSTab1->setCurrentIndex(listLOG::Totais);
+    w->Command1[6]->click();
+    EXPECT_EQ(w->Label2_3->text(), "Movimento de 10/03/2026");
+    const Grid& g = *w->GRID1000;
+    ASSERT_EQ(g.maxRows(), 7);
+    EXPECT_EQ(g.text(3, 7), "");
+    EXPECT_EQ(g.text(4, 7), "");
+    EXPECT_EQ(g.text(5, 2), "5.00");
+    EXPECT_EQ(g.text(5, 5), "45.00");
+    EXPECT_EQ(g.text(5, 8), "1");
+    EXPECT_EQ(g.backColor(6, 1), corPaleta(8));
+    EXPECT_EQ(g.backColor(7, 1), corPaleta(15));
+    EXPECT_EQ(g.text(7, 7), "80.00");
+
+    // Another month's day reads that month's file: none here.
+    w->grid2000->setText(1, 1, QStringLiteral("10/04/2026"));
+    w->Command1[6]->click();
+    EXPECT_EQ(dialogos().texts(), QStringList{"SEM MOVIMENTO"});
+    EXPECT_EQ(w->GRID1000->maxRows(), 0);
+}
+
+TEST_F(ListLogTest, TotaisFromTheOlderJournals) {
+    item(43, QStringLiteral("s"));
+    const QString diario = caminhoDiario(app().paths(), 1, kHoje);
+    QDir().mkpath(QFileInfo(diario).absolutePath());
+    ASSERT_TRUE(
+        writeTextFile(diario, {"CLIENTE 10/03/2026", "011 DINHEIRO #01   50.00#02 #0310/03/2026",
+                               "011 CARTAO #01   20.00#02 #0310/03/2026"}));
+    listLOG* w = abrir();
+    ASSERT_TRUE(w);
+    w->SSTab1->setCurrentIndex(listLOG::Totais);
+    EXPECT_FALSE(w->GRID_TORVALE->isHidden());
+    EXPECT_TRUE(w->GRID1000->isHidden());
+    w->Command1[6]->click();
+    EXPECT_EQ(w->Label2_3->text(), "Movimento de 10/03/2026");
+    EXPECT_EQ(linhasDaGrade(*w->GRID_TORVALE),
+              QStringList({"1|20.00|0.00|0.00|0.00|50.00|0.00|0.00||70.00|1.00", "||||||||||",
+                           "|20.00|0.00|0.00|0.00|50.00|0.00|0.00|0.00|70.00|1.00"}));
+}
+
+TEST_F(ListLogTest, TotaisFromTheNewerJournals) {
+    item(43, QStringLiteral("S"));
+    item(113, QStringLiteral("S"));
+    item(115, QStringLiteral("N"));
+    ASSERT_TRUE(writeTextFile(modalidades(), {"CARTAO", "PIX"}));
+    const QString diario = caminhoDiario(app().paths(), 2, kHoje);
+    QDir().mkpath(QFileInfo(diario).absolutePath());
+    ASSERT_TRUE(
+        writeTextFile(diario, {"CLIENTE 10/03/2026", "011 #MPCARTAO #01   20.00#02",
+                               "011 #MPDINHEIRO #01   50.00#02", "TOTAL_CUPOM #01   70.00#02"}));
+    listLOG* w = abrir();
+    ASSERT_TRUE(w);
+    w->SSTab1->setCurrentIndex(listLOG::Totais);
+    w->Command1[6]->click();
+    EXPECT_EQ(w->Label2_3->text(), "Movimento do dia:  10/03/2026");
+    EXPECT_EQ(linhasDaGrade(*w->GRID_TORVALE),
+              QStringList({"2|20.00|0.00|50.00|000|0.00|0.00|1|70.00",
+                           "|20.00|0.00|50.00|0|0.00|0.00|1|70.00"}));
+    EXPECT_EQ(w->GRID_TORVALE->backColor(2, 1), corPaleta(14));
+    EXPECT_FALSE(w->GRID_TORVALE->backColor(1, 1).isValid());
+}
+
+TEST_F(ListLogTest, TheSuiteWithoutCouponsSumsTheTendersFromMidnightAndAMinute) {
+    item(43, QStringLiteral("S"));
+    gravarMes({evento(1, "00:00:30", 54, 7.00), evento(1, "10:00:00", 54, 1000.00),
+               evento(1, "10:00:01", 70, -50.00), evento(1, "10:00:02", 58, 10.00)});
+    listLOG* w = abrir();
+    ASSERT_TRUE(w);
+    w->Option1[0]->setChecked(true);
+    w->grid3->setRowTexts(1, {QString(), QString()});
+    pesquisar(w);
+    EXPECT_EQ(linhasDaGrade(*w->grid3), QStringList{"00:01|23:59"});
+    EXPECT_EQ(linhasDaGrade(*w->GRID10).value(0).split('|').mid(0, 6),
+              QStringList({"10.00", "0.00", "0.00", "0.00", "950.00", "960.00"}));
+    EXPECT_EQ(w->grid1->maxRows(), 0);
+}
+
+TEST_F(ListLogTest, TheNewerSuiteWithoutCouponsSumsByModality) {
+    item(43, QStringLiteral("S"));
+    item(113, QStringLiteral("S"));
+    item(115, QStringLiteral("N"));
+    ASSERT_TRUE(writeTextFile(modalidades(), {"CARTAO", "PIX", "VALE"}));
+    QList<LinhaLog> linhas{evento(1, "10:00:00", 1, 10.00), evento(1, "10:00:01", 2, 5.00),
+                           evento(1, "10:00:02", 4, 20.00), evento(1, "10:00:03", 5, 99.00),
+                           evento(1, "10:00:04", 50, 7.00), evento(1, "10:00:05", 70, 0)};
+    linhas.last().total = reais(3.00);
+    gravarMes(linhas);
+    listLOG* w = abrir();
+    ASSERT_TRUE(w);
+    w->Option1[0]->setChecked(true);
+    pesquisar(w);
+    EXPECT_TRUE(dialogos().messages.isEmpty()) << dialogos().texts().join('|').toStdString();
+    EXPECT_EQ(linhasDaGrade(*w->grid_pag_modalidades),
+              QStringList{"10.00|5.00||20.00|35.00||||3.00"});
+
+    // Nothing in the period.
+    periodo(w, "11/03/2026", "11/03/2026");
+    pesquisar(w);
+    EXPECT_EQ(dialogos().texts(), QStringList{"SEM MOVIMENTO"});
+}
+
+TEST_F(ListLogTest, TheTaggingButtonTagsTheWholeMonth) {
+    QList<LinhaLog> linhas{evento(1, "10:00:00", 62, 5.00, kArroz),
+                           evento(1, "10:00:01", 62, 4.00, kSuco)};
+    linhas[1].ok = QStringLiteral("PASCOA-");
+    linhas << evento(1, "10:00:02", 62, 5.00, kArroz);
+    linhas.last().data = QDate(2026, 3, 25);
+    gravarMes(linhas);
+    listLOG* w = abrir();
+    ASSERT_TRUE(w);
+
+    periodo(w, "30/03/2026", "02/04/2026");
+    w->Command1[8]->click();
+    EXPECT_EQ(dialogos().texts(),
+              QStringList{"Atenção, só posso trabalhar dentro do mesmo mes de um ano."});
+    EXPECT_EQ(dialogos().messages[0].title, kTitulo);
+
+    dialogos().clear();
+    periodo(w, "01/04/2026", "02/04/2026");
+    w->Command1[8]->click();
+    EXPECT_EQ(dialogos().texts(), QStringList{"Sem movimento para atualizar"});
+
+    dialogos().clear();
+    periodo(w, "10/03/2026", "12/03/2026");
+    w->Command1[8]->click();
+    EXPECT_EQ(dialogos().texts(), QStringList{"PRONTO."});
+    Database arquivo;
+    ASSERT_TRUE(arquivo.open(mes()));
+    EXPECT_EQ(
+        linhasDaConsulta(arquivo, QStringLiteral("SELECT COD_PRODUTO, COALESCE(OK, '') "
+                                                 "FROM LOGS ORDER BY ID")),
+        QStringList({QStringLiteral("%1|NATAL-").arg(kArroz), QStringLiteral("%1|").arg(kSuco),
+                     QStringLiteral("%1|NATAL-").arg(kArroz)}));
+}
+
+TEST_F(ListLogTest, AWorkDatabaseThatCannotBeMadeStopsTheSearch) {
+    gravarMes({evento(1, "10:00:00", 62, 5.00, kSuco)});
+    listLOG* w = abrir();
+    ASSERT_TRUE(w);
+    // A folder where the work database should be cannot be removed as a file.
+    QDir().mkpath(caminhoTrabalho(app().paths(), QStringLiteral("ESTAT2.MDB")) +
+                  QStringLiteral("/X"));
+    pesquisar(w);
+    ASSERT_EQ(dialogos().messages.size(), 1);
+    EXPECT_TRUE(dialogos().messages[0].text.startsWith("Ocorreu o erro: "));
+    EXPECT_EQ(w->grid1->maxRows(), 0);
+}
+
+TEST_F(ListLogTest, PrintsAndSairGoBackToTheFinanceWindow) {
+    gravarMes({evento(1, "10:00:00", 62, 5.00, kSuco)});
+    listLOG* w = abrir();
+    ASSERT_TRUE(w);
+    pesquisar(w);
+    const QString pdf = store.programFolder() + QStringLiteral("/resumo.pdf");
+    w->setDestinoImpressao(pdf);
+    w->Command1[7]->click();
+    EXPECT_TRUE(QFileInfo(pdf).size() > 0);
+    const int antes = financMostrado;
+    w->Command1[1]->click();
+    EXPECT_EQ(financMostrado, antes + 1);
+    EXPECT_EQ(app().windows().loaded(QStringLiteral("listLOG")), nullptr);
+}
+
+} // namespace
