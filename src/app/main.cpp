@@ -7,6 +7,7 @@
 #include "labels/servico_etiquetas.h"
 #include "platform/process.h"
 #include "pos/carga_pdv.h"
+#include "pos/janelas_pos.h"
 #include "product/janelas_produto.h"
 #include "startup/app.h"
 #include "startup/janelas_principais.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
     kv::registrarJanelasFinanceiro(app, processos);
     kv::registrarJanelasEstoque(app);
     kv::registrarJanelasAnalise(app);
+    kv::registrarJanelasPos(app);
     // The point-of-sale load: by hand it shows its messages, on the timer it only logs them.
     app.cargaPdv = kv::ligarCargaPdv(app);
     app.esquemasMercado = {kv::criarEsquemaNotas, kv::criarEsquemaEtiquetas,

@@ -100,6 +100,9 @@ void preencherConfiguracao(Database& cfg, const OpcoesLoja& opcoes) {
                 descricao = QString::fromUtf8(item.descricao);
             }
         }
+        // The demo's checkouts run the suite's point of sale: its sales come with journals, and a
+        // coupon can be cancelled from the stock window.
+        if (n == 43 && opcoes.demo) valor = QStringLiteral("S");
         cfg.exec(QStringLiteral("INSERT INTO CONFIGURACAO (VALOR, DESCRICAO) VALUES (?, ?)"),
                  {valor, descricao});
     }

@@ -709,7 +709,8 @@ QString rodarLoja(const QStringList& argumentos, const QString& unidadeC, int* c
 }
 
 // kavron-store's demo sells for the three months before its day, of the kind its configuration
-// names (items 43, 113 and 115 left empty: other checkouts); --sales writes one month of N events.
+// names (item 43 "S", items 113 and 115 empty: the suite's older checkouts, with their journals);
+// --sales writes one month of N events.
 TEST(Gerador, TheDemoStoreSellsAndSalesWritesAMonth) {
     QTemporaryDir dir;
     const QString pasta = dir.filePath(QStringLiteral("loja"));
@@ -719,12 +720,12 @@ TEST(Gerador, TheDemoStoreSellsAndSalesWritesAMonth) {
         rodarLoja({QStringLiteral("--products"), QStringLiteral("200"), pasta}, unidadeC, &codigo);
     ASSERT_EQ(codigo, 0) << saida.toStdString();
     const Paths paths(pasta, unidadeC);
-    EXPECT_EQ(gerador::tipoPdvDaLoja(paths), TipoPdv::Outro);
+    EXPECT_EQ(gerador::tipoPdvDaLoja(paths), TipoPdv::SuiteAntigo);
     const QDate hoje = QDate::currentDate();
     QSet<QString> visto;
     const QList<Log> logs = logsDoPeriodo(paths, hoje.addMonths(-3), hoje.addDays(-1));
     const QStringList faltas =
-        conferirLogs(logs, TipoPdv::Outro, 0, hoje.addMonths(-3), hoje.addDays(-1), &visto);
+        conferirLogs(logs, TipoPdv::SuiteAntigo, 0, hoje.addMonths(-3), hoje.addDays(-1), &visto);
     EXPECT_TRUE(faltas.isEmpty()) << faltas.mid(0, 10).join(QLatin1Char('\n')).toStdString();
     QSet<QString> dias;
     for (const Log& l : logs)
@@ -734,7 +735,7 @@ TEST(Gerador, TheDemoStoreSellsAndSalesWritesAMonth) {
     ASSERT_TRUE(mercado.openShared(paths.data(QStringLiteral("MERCADO.mdb"))));
     EXPECT_EQ(mercado.scalar(QStringLiteral("SELECT COUNT(DISTINCT DATA) FROM DESEMPENHO")).toInt(),
               dias.size());
-    EXPECT_FALSE(QFileInfo::exists(pasta + QStringLiteral("/LOG")));
+    EXPECT_TRUE(QFileInfo::exists(pasta + QStringLiteral("/LOG")));
 
     saida = rodarLoja({QStringLiteral("--sales"), QStringLiteral("3000"), QStringLiteral("--mes"),
                        QStringLiteral("01/2025"), pasta},

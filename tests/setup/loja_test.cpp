@@ -99,8 +99,13 @@ TEST_F(DemoStoreTest, ConfigurationDefaults) {
     ASSERT_TRUE(cfg.openShared(store->data("CFGTVL20.MDB")));
     const QStringList itens = coluna(cfg, "SELECT VALOR FROM CONFIGURACAO ORDER BY ID");
     ASSERT_EQ(itens.size(), 115);
-    const std::pair<int, QString> casos[] = {
-        {1, "SUPERMERCADO KAVRON DEMO"}, {11, "N"}, {29, "C:\\1"}, {61, "N"}, {57, ""}, {115, ""}};
+    const std::pair<int, QString> casos[] = {{1, "SUPERMERCADO KAVRON DEMO"},
+                                             {11, "N"},
+                                             {29, "C:\\1"},
+                                             {43, "S"},
+                                             {61, "N"},
+                                             {57, ""},
+                                             {115, ""}};
     for (const auto& [n, valor] : casos)
         EXPECT_EQ(itens.at(n - 1), valor) << n;
     // Every item the program reads is described for whoever edits the table.

@@ -1,0 +1,298 @@
+#include "pos/CANCCUP.h"
+
+#include "platform/ampulheta.h"
+#include "platform/controles.h"
+#include "platform/db.h"
+#include "platform/files.h"
+#include "pos/cancelamento_cupom.h"
+#include "pos/entrada_manual_cupom.h"
+#include "startup/app.h"
+#include "startup/audit.h"
+#include "startup/journal.h"
+#include "startup/utilities.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace kv {
+
+namespace {
+
+constexpr char kJanela[] = "CANCCUP";
+
+QDate dataDigitada(const QString& texto) {
+    return QDate::fromString(texto.trimmed(), QStringLiteral("dd/MM/yyyy"));
+}
+
+QByteArray lerArquivo(const QString& caminho, bool* lido) {
+    QFile f(caminho);
+    *lido = f.open(QIODevice::ReadOnly);
+    return *lido ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+CANCCUP::CANCCUP(App& app, QWidget* parent) : QWidget(parent), app_(app) {
+    setWindowTitle(QStringLiteral("Cancelamento do cupom fiscal POLICAIX"));
+    auto* layout = new QVBoxLayout(this);
+    SSTab1 = controle<QTabWidget>(this, QStringLiteral("SSTab1"));
+    layout->addWidget(SSTab1);
+
+    manual = new EntradaManualCupom(app_, legendasCanccup(), this);
+    SSTab1->addTab(manual, QStringLiteral("&Manual"));
+    connect(manual, &EntradaManualCupom::cancelarVenda, this, [this] {
+        cancelar_cupom();
+        LIMPAR();
+    });
+    connect(manual, &EntradaManualCupom::sair, this, &QWidget::close);
+
+    auto* automatico = new QWidget(this);
+    auto* externo = new QVBoxLayout(automatico);
+    Frame2 = controle<QGroupBox>(automatico, QStringLiteral("Frame2"));
+    externo->addWidget(Frame2);
+    auto* grade = new QGridLayout(Frame2);
+    const char* const rotulos[] = {"Digite a data da venda:", "Digite o número do cupom:"};
+    for (int i = 0; i < 2; ++i) {
+        Text2[size_t(i)] = controle<QLineEdit>(Frame2, QStringLiteral("Text2(%1)").arg(i));
+        grade->addWidget(new QLabel(QString::fromUtf8(rotulos[i]), Frame2), i, 0);
+        grade->addWidget(Text2[size_t(i)], i, 1);
+    }
+    const char* const botoes[] = {"&Pesquisar", "&Sair", "Ca&ncelar este cupom"};
+    for (int i = 0; i < 3; ++i)
+        Command2[size_t(i)] = controle<QPushButton>(Frame2, QStringLiteral("Command2(%1)").arg(i),
+                                                    QString::fromUtf8(botoes[i]));
+    grade->addWidget(Command2[0], 1, 2);
+    QFont fixa(QStringLiteral("Courier New"));
+    fixa.setStyleHint(QFont::TypeWriter);
+    List1 = controle<QListWidget>(Frame2, QStringLiteral("List1"));
+    List2 = controle<QListWidget>(Frame2, QStringLiteral("List2"));
+    List1->setFont(fixa);
+    List2->setFont(fixa);
+    grade->addWidget(new QLabel(QStringLiteral("Cupons encontrados, escolha somente um"), Frame2),
+                     2, 0, 1, 3);
+    grade->addWidget(List1, 3, 0, 1, 3);
+    grade->addWidget(
+        new QLabel(QStringLiteral(
+                       "Produtos do cupom selecionado, se forem estes, clique no botao abaixo."),
+                   Frame2),
+        4, 0, 1, 3);
+    grade->addWidget(List2, 5, 0, 1, 3);
+    grade->addWidget(Command2[2], 6, 0);
+    grade->addWidget(Command2[1], 6, 2);
+    Command2[1]->setDefault(true);
+    Command2[2]->setEnabled(false);
+    SSTab1->addTab(automatico, QStringLiteral("&Automático"));
+
+    connect(Command2[0], &QPushButton::clicked, this, &CANCCUP::pesquisar);
+    connect(Command2[1], &QPushButton::clicked, this, &QWidget::close);
+    connect(Command2[2], &QPushButton::clicked, this, &CANCCUP::cancela_agora);
+    connect(List1, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { escolherCupom(List1->row(item)); });
+
+    const bool policaix = app_.state.item(41).toUpper().contains(u'S');
+    if (!app_.state.item(47).toUpper().contains(u'S') || !policaix) {
+        // The automatic tab is barred: it keeps its place under another caption.
+        SSTab1->setTabText(1, QStringLiteral("Sem acesso"));
+    }
+    connect(SSTab1, &QTabWidget::currentChanged, this, [this](int aba) {
+        if (aba == 1 && !app_.state.item(41).toUpper().contains(u'S')) SSTab1->setCurrentIndex(0);
+    });
+}
+
+void CANCCUP::aviso(const QString& texto) {
+    app_.dialogs().message({texto,
+                            QString::fromLatin1(kTituloPellaro),
+                            Dialogs::Icon::None,
+                            Dialogs::Buttons::Ok,
+                            {}});
+}
+
+bool CANCCUP::confirmar(const QString& texto) {
+    return app_.dialogs().ask(texto, QString::fromLatin1(kTituloPellaro), Dialogs::Icon::Critical,
+                              Dialogs::Answer::No);
+}
+
+void CANCCUP::changeEvent(QEvent* evento) {
+    if (evento->type() == QEvent::ActivationChange && isActiveWindow())
+        manual->preencherDataDeHoje();
+    QWidget::changeEvent(evento);
+}
+
+void CANCCUP::showEvent(QShowEvent* evento) {
+    manual->preencherDataDeHoje();
+    QWidget::showEvent(evento);
+}
+
+void CANCCUP::closeEvent(QCloseEvent* evento) {
+    evento->accept();
+    app_.windows().show(QStringLiteral("Estoque"));
+    app_.windows().unload(QString::fromLatin1(kJanela));
+}
+
+void CANCCUP::cancelar_cupom() {
+    const QString data = manual->Text1[0]->text().trimmed();
+    if (data.size() != 10) {
+        aviso(QStringLiteral("Preciso da DATA do cancelamento deste cupom."));
+        manual->Text1[0]->setFocus();
+        return;
+    }
+    if (!confirmar(QStringLiteral("Confirma a exclusão desta venda e consequente reposição ao "
+                                  "estoque das mercadorias nela contida?")))
+        return;
+    // Nothing typed, nothing to give back.
+    if (manual->itens().empty()) return;
+    const VendaCancelada venda{.fluxo = FluxoCancelamento::CanccupManual,
+                               .caixa = manual->Text1[2]->text().trimmed(),
+                               .data = dataDigitada(data),
+                               .cupom = manual->Text1[1]->text().trimmed(),
+                               .hora = {},
+                               .total = manual->total()};
+    Ampulheta ampulheta;
+    try {
+        AnexoMovimentacao journal(app_.mercado(), caminhoMovimentacao(app_.paths()));
+        Transaction t(app_.mercado());
+        QStringList auditoria;
+        for (const ItemCancelado& item : manual->itensCancelados())
+            devolverItem(app_, journal, venda, item, &auditoria);
+        auditoria << textoAuditoriaCancelamento(venda);
+        if (!gravar_auditoria(app_, auditoria))
+            throw DbError(QStringLiteral("a auditoria não foi gravada"));
+        t.commit();
+    } catch (const DbError& e) {
+        ampulheta.desligar();
+        aviso(QStringLiteral("Ocorreu o erro: ") + e.message() +
+              QStringLiteral("\nNada foi cancelado."));
+    }
+}
+
+void CANCCUP::LIMPAR() {
+    manual->limparItens();
+    for (QLineEdit* campo : manual->Text1)
+        campo->clear();
+}
+
+double CANCCUP::cupomAutomatico() const {
+    return valorNumerico(Text2[1]->text());
+}
+
+void CANCCUP::esvaziarListas() {
+    List1->clear();
+    List2->clear();
+    cupons_.clear();
+    itens_.clear();
+    Command2[2]->setEnabled(false);
+}
+
+void CANCCUP::pesquisar() {
+    const QDate data = dataDigitada(Text2[0]->text());
+    if (Text2[0]->text().trimmed().isEmpty() || Text2[1]->text().trimmed().isEmpty()) return;
+    esvaziarListas();
+    Ampulheta ampulheta;
+    for (int caixa = kPrimeiroCaixaPolicaix; caixa <= kUltimoCaixaPolicaix; ++caixa) {
+        const QString caminho =
+            caminhoDiarioPolicaix(app_.paths(), app_.state.item(42), caixa, data);
+        bool lido = false;
+        const QByteArray conteudo = lerArquivo(caminho, &lido);
+        if (!lido) continue;
+        for (const CupomPolicaix& cupom : cuponsNoDiario(conteudo, caminho, cupomAutomatico())) {
+            cupons_.push_back(cupom);
+            List1->addItem(linhaListaCupom(cupom));
+        }
+    }
+}
+
+void CANCCUP::escolherCupom(int linha) {
+    if (linha < 0 || linha >= static_cast<int>(cupons_.size())) return;
+    Ampulheta ampulheta;
+    List2->clear();
+    itens_.clear();
+    Command2[2]->setEnabled(false);
+    escolhido_ = cupons_[size_t(linha)];
+    bool lido = false;
+    conteudoListado_ = lerArquivo(escolhido_.caminho, &lido);
+    try {
+        for (const ItemPolicaix& item : itensNoDiario(conteudoListado_, cupomAutomatico())) {
+            const auto produto = lerProdutoCancelado(app_.mercado(), item.cod_produto);
+            List2->addItem(linhaListaItem(item, produto ? produto->descricao : QString()));
+            itens_.push_back(item);
+        }
+    } catch (const DbError& e) {
+        ampulheta.desligar();
+        aviso(QStringLiteral("Ocorreu o erro: ") + e.message());
+    }
+    Command2[2]->setEnabled(List2->count() > 0);
+}
+
+void CANCCUP::cancela_agora() {
+    if (itens_.empty()) return;
+    if (confirmar(QStringLiteral("Tem certeza que deseja cancelar esta nota?"))) {
+        Ampulheta ampulheta;
+        // The journal must still be the one listed: the checkout may have written it since.
+        bool lido = false;
+        const QByteArray atual = lerArquivo(escolhido_.caminho, &lido);
+        if (!lido || atual != conteudoListado_) {
+            ampulheta.desligar();
+            aviso(QStringLiteral("O arquivo do caixa ") + escolhido_.caminho +
+                  QStringLiteral(" mudou desde a pesquisa; pesquise o cupom de novo.\n"
+                                 "Nada foi cancelado."));
+            return;
+        }
+        const QByteArray novo = cancelarCupomNoDiario(atual, cupomAutomatico());
+        const VendaCancelada venda{.fluxo = FluxoCancelamento::CanccupAutomatico,
+                                   .caixa = {},
+                                   .data = dataDigitada(Text2[0]->text()),
+                                   .cupom = Text2[1]->text().trimmed(),
+                                   .hora = {},
+                                   .total = escolhido_.valor};
+        // The journal's new bytes wait beside it and take its place once the database kept the
+        // cancellation.
+        SubstituicaoArquivo diario(escolhido_.caminho);
+        QString erro;
+        if (!diario.preparar(novo, &erro)) {
+            ampulheta.desligar();
+            aviso(QStringLiteral("Ocorreu o erro: ") + erro +
+                  QStringLiteral("\nNada foi cancelado."));
+            return;
+        }
+        try {
+            AnexoMovimentacao journal(app_.mercado(), caminhoMovimentacao(app_.paths()));
+            Transaction t(app_.mercado());
+            QStringList auditoria;
+            for (const ItemPolicaix& item : itens_) {
+                ItemCancelado devolvido;
+                devolvido.cod_produto = item.cod_produto;
+                devolvido.quantidade = item.quantidade;
+                devolverItem(app_, journal, venda, devolvido, &auditoria);
+            }
+            if (!gravar_auditoria(app_, auditoria))
+                throw DbError(QStringLiteral("a auditoria não foi gravada"));
+            t.commit();
+        } catch (const DbError& e) {
+            ampulheta.desligar();
+            aviso(QStringLiteral("Ocorreu o erro: ") + e.message() +
+                  QStringLiteral("\nNada foi cancelado."));
+            return;
+        }
+        if (!diario.confirmar(&erro)) {
+            ampulheta.desligar();
+            aviso(QStringLiteral("As mercadorias voltaram ao estoque, mas o cupom não foi marcado "
+                                 "como cancelado no arquivo ") +
+                  escolhido_.caminho + QStringLiteral(": ") + erro);
+            return;
+        }
+    }
+    esvaziarListas();
+    Text2[1]->clear();
+    Text2[0]->setFocus();
+}
+
+} // namespace kv

@@ -1,0 +1,276 @@
+#include "pos/cancelamento_cupom.h"
+
+#include "platform/db.h"
+#include "platform/quantity.h"
+#include "startup/app.h"
+#include "startup/journal.h"
+
+#include <QSqlQuery>
+
+namespace kv {
+
+namespace {
+
+// Where a money field of the return row takes its value from.
+enum class Valor {
+    Nada,          // a blank or an unset field: stored as 0
+    PrecoListado,  // the unit price as the window listed it
+    TotalListado,  // the line total as the window listed it
+    PrecoVenda,    // PRECOVENDA
+    PrecoCompra,   // PRECOCOMPRA
+    UltPrecoVenda, // ULTPRECOVENDA
+    VendaVezesQ,   // PRECOVENDA × q
+    CompraVezesQ,  // q × PRECOCOMPRA, in cents as the text "0.00" keeps it
+};
+
+// The money fields of each flow's return row; the texts follow in linhaDevolucao.
+struct FontesValores {
+    Valor valtotal, valor, preco_final, total, preco_venda_anterior, preco_venda;
+    bool percentual_do_produto; // PERCENTUALLUCRO, else 0
+    bool entrada_na_venda;      // DATAENTRADA the sale date, else today
+};
+
+FontesValores fontes(FluxoCancelamento f) {
+    using enum Valor;
+    switch (f) {
+    case FluxoCancelamento::TvlAutomatico:
+        return {Nada, Nada, PrecoListado, Nada, PrecoListado, PrecoListado, true, true};
+    case FluxoCancelamento::TvlManual:
+        // VALTOTAL holds the line total, as it does in every flow that lists one.
+        return {TotalListado,  PrecoListado, PrecoListado, TotalListado,
+                UltPrecoVenda, PrecoListado, true,         false};
+    case FluxoCancelamento::CanccupManual:
+    case FluxoCancelamento::CanccupAutomatico:
+        return {VendaVezesQ, Nada, PrecoVenda, Nada, UltPrecoVenda, PrecoVenda, true, false};
+    case FluxoCancelamento::YancManual:
+        return {TotalListado, TotalListado, PrecoCompra, TotalListado,
+                PrecoVenda,   PrecoListado, false,       false};
+    case FluxoCancelamento::YancAutomatico:
+        break;
+    }
+    return {Nada, CompraVezesQ, PrecoCompra, Nada, PrecoVenda, PrecoVenda, false, false};
+}
+
+Money valor(Valor v, const ItemCancelado& item, const ProdutoCancelado& p) {
+    switch (v) {
+    case Valor::Nada:
+        break;
+    case Valor::PrecoListado:
+        return item.preco_unitario;
+    case Valor::TotalListado:
+        return item.total;
+    case Valor::PrecoVenda:
+        return p.preco_venda;
+    case Valor::PrecoCompra:
+        return p.preco_compra;
+    case Valor::UltPrecoVenda:
+        return p.ult_preco_venda;
+    case Valor::VendaVezesQ:
+        return p.preco_venda.times(item.quantidade);
+    case Valor::CompraVezesQ:
+        return p.preco_compra.times(item.quantidade).rounded();
+    }
+    return {};
+}
+
+QString textoDia(const QDate& d) {
+    return d.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+bool fluxoTvl(FluxoCancelamento f) {
+    return f == FluxoCancelamento::TvlAutomatico || f == FluxoCancelamento::TvlManual;
+}
+bool fluxoYanc(FluxoCancelamento f) {
+    return f == FluxoCancelamento::YancManual || f == FluxoCancelamento::YancAutomatico;
+}
+
+// The checkout written with three digits, as the suite names its files and exits.
+QString caixaTresDigitos(const QString& caixa) {
+    return QStringLiteral("%1").arg(caixa.trimmed().toInt(), 3, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+std::optional<ProdutoCancelado> lerProdutoCancelado(Database& db, const QString& cod_produto) {
+    QSqlQuery q = db.query(
+        QStringLiteral("SELECT COD_PRODUTO, DESCRICAO, UNIDADE, FORNECEDOR, GRUPO, PRECOVENDA, "
+                       "PRECOCOMPRA, ULTPRECOVENDA, PERCENTUALLUCRO, ESTOQUEATUAL FROM PRODUTOS "
+                       "WHERE COD_PRODUTO = ?"),
+        {cod_produto});
+    if (!q.next()) return std::nullopt;
+    ProdutoCancelado p;
+    p.cod_produto = q.value(0).toString();
+    p.descricao = q.value(1).toString();
+    p.unidade = q.value(2).toString();
+    p.fornecedor = q.value(3).toString();
+    p.grupo = q.value(4).toString();
+    p.preco_venda = Money::fromDb(q.value(5));
+    p.preco_compra = Money::fromDb(q.value(6));
+    p.ult_preco_venda = Money::fromDb(q.value(7));
+    p.percentual_lucro = q.value(8).toDouble();
+    p.estoque_atual = q.value(9).toDouble();
+    return p;
+}
+
+LinhaNfiscal linhaDevolucao(const VendaCancelada& venda, const ItemCancelado& item,
+                            const ProdutoCancelado& produto, const QString& nome_operador,
+                            const QDate& hoje) {
+    const FluxoCancelamento f = venda.fluxo;
+    const FontesValores v = fontes(f);
+    const QString q = textoQuantidade(item.quantidade);
+    const QString dia = textoDia(venda.data);
+    LinhaNfiscal l;
+    switch (f) {
+    case FluxoCancelamento::TvlAutomatico:
+        l.cgc_fornecedor = QStringLiteral("DEV.P/CANC.VENDA CUPOM - ") + nome_operador;
+        l.razao_social = l.cgc_fornecedor;
+        l.nnota = venda.cupom;
+        l.serie = QStringLiteral("PDV") + caixaTresDigitos(venda.caixa);
+        break;
+    case FluxoCancelamento::TvlManual:
+        l.cgc_fornecedor = QStringLiteral("Cancelou -") + nome_operador;
+        l.razao_social = QStringLiteral("Cancelou ") + q + QLatin1Char(' ') +
+                         produto.descricao.trimmed() + QStringLiteral(" em ") + dia +
+                         QLatin1Char('-') + nome_operador;
+        l.nnota = QStringLiteral("PDV ") + venda.caixa;
+        break;
+    case FluxoCancelamento::CanccupManual:
+    case FluxoCancelamento::CanccupAutomatico:
+        l.cgc_fornecedor = QStringLiteral("Cancelou cupom: ") + venda.cupom +
+                           QStringLiteral(" POR ") + nome_operador;
+        l.razao_social = l.cgc_fornecedor;
+        l.nnota = venda.cupom;
+        break;
+    case FluxoCancelamento::YancManual:
+        l.cgc_fornecedor = QStringLiteral("Canc.maq.") + venda.caixa + QLatin1Char(' ') + dia +
+                           QLatin1Char(' ') + venda.hora;
+        l.razao_social = l.cgc_fornecedor + QLatin1Char(' ') + nome_operador;
+        l.nnota = venda.hora;
+        break;
+    case FluxoCancelamento::YancAutomatico:
+        l.cgc_fornecedor = QStringLiteral("Canc.maq.") + venda.caixa + QLatin1Char(' ') + dia +
+                           QLatin1Char(' ') + venda.cupom;
+        l.razao_social = l.cgc_fornecedor + QStringLiteral(" R$ ") + venda.total.toString() +
+                         QStringLiteral(" POR ") + nome_operador;
+        l.nnota = venda.cupom;
+        break;
+    }
+    l.emissao = venda.data;
+    l.valliq = l.valicms = l.valipi = std::nullopt;
+    l.valtotal = valor(v.valtotal, item, produto);
+    l.cod_produto = produto.cod_produto;
+    l.descricao = f == FluxoCancelamento::YancManual       ? produto.descricao.trimmed()
+                  : f == FluxoCancelamento::YancAutomatico ? item.descricao_listada
+                                                           : produto.descricao;
+    l.qtd = l.quantidade = item.quantidade;
+    l.valor = valor(v.valor, item, produto);
+    l.preco_custo = produto.preco_compra;
+    l.preco_final = valor(v.preco_final, item, produto);
+    l.total = valor(v.total, item, produto);
+    l.preco_venda_anterior = valor(v.preco_venda_anterior, item, produto);
+    l.percentual_lucro = v.percentual_do_produto ? produto.percentual_lucro : 0;
+    l.preco_venda = valor(v.preco_venda, item, produto);
+    l.unidade = !fluxoYanc(f) && produto.unidade.isEmpty() ? QStringLiteral(" ") : produto.unidade;
+    l.entrada = v.entrada_na_venda ? venda.data : hoje;
+    return l;
+}
+
+QString textoAuditoriaItem(const VendaCancelada& venda, const ItemCancelado& item,
+                           const ProdutoCancelado& produto, const QString& nome_operador) {
+    const QString q = textoQuantidade(item.quantidade);
+    const QString descricao = produto.descricao.trimmed();
+    switch (venda.fluxo) {
+    case FluxoCancelamento::TvlAutomatico:
+        return QStringLiteral("Devolução ") + q + QLatin1Char(' ') + descricao +
+               QStringLiteral(" cupom ") + venda.cupom + QLatin1Char('-') + nome_operador;
+    case FluxoCancelamento::TvlManual:
+        return QStringLiteral("Cancelou ") + q + QLatin1Char(' ') + descricao +
+               QStringLiteral(" de ") + textoDia(venda.data) + QLatin1Char('-') + nome_operador;
+    case FluxoCancelamento::CanccupAutomatico:
+        return QStringLiteral("Cancelou nota: ") + venda.cupom + QStringLiteral(" do dia ") +
+               textoDia(venda.data) + QStringLiteral(" de R$") + venda.total.toString();
+    case FluxoCancelamento::CanccupManual:
+    case FluxoCancelamento::YancManual:
+    case FluxoCancelamento::YancAutomatico:
+        break;
+    }
+    return {};
+}
+
+QString textoAuditoriaCancelamento(const VendaCancelada& venda) {
+    const QString dia = textoDia(venda.data);
+    switch (venda.fluxo) {
+    case FluxoCancelamento::CanccupManual:
+        return QStringLiteral("Cancelou nota: ") + venda.cupom + QStringLiteral(" do dia ") + dia +
+               QStringLiteral(" do PDV ") + venda.caixa + QStringLiteral(" de R$") +
+               venda.total.toString();
+    case FluxoCancelamento::YancManual:
+    case FluxoCancelamento::YancAutomatico:
+        return QStringLiteral("Cancelou venda: maq.") + venda.caixa + QStringLiteral(" do dia ") +
+               dia + QStringLiteral(" hora: ") +
+               (venda.fluxo == FluxoCancelamento::YancManual ? venda.hora : venda.cupom) +
+               QStringLiteral(" de R$") + venda.total.toString();
+    case FluxoCancelamento::TvlAutomatico:
+    case FluxoCancelamento::TvlManual:
+    case FluxoCancelamento::CanccupAutomatico:
+        break;
+    }
+    return {};
+}
+
+bool devolverItem(App& app, AnexoMovimentacao& journal, const VendaCancelada& venda,
+                  const ItemCancelado& item, QStringList* auditoria) {
+    Database& db = app.mercado();
+    std::optional<ProdutoCancelado> p = lerProdutoCancelado(db, item.cod_produto);
+    if (!p) return false;
+    const FluxoCancelamento f = venda.fluxo;
+    const QString& operador = app.state.nome_operador;
+    moverEstoque(
+        app, journal,
+        {p->cod_produto, item.quantidade,
+         f == FluxoCancelamento::YancAutomatico ? LadoEstoque::Deposito : LadoEstoque::Salao,
+         QStringLiteral("Cancelamento de cupom"), operador, QStringLiteral("PDV")},
+        estoqueDividido(app.state));
+    // The suite's windows store the blank unit they write in the return row.
+    if (fluxoTvl(f) && p->unidade.isEmpty())
+        db.exec(QStringLiteral("UPDATE PRODUTOS SET UNIDADE = ' ' WHERE COD_PRODUTO = ?"),
+                {p->cod_produto});
+    const QDate hoje = app.clock().today();
+    if (f == FluxoCancelamento::YancAutomatico && item.quantidade <= 0) {
+        LinhaSaida s;
+        s.cod_produto = p->cod_produto;
+        s.descricao = item.descricao_listada;
+        s.preco_venda = p->preco_venda;
+        s.grupo = p->grupo;
+        s.quantidade = item.quantidade;
+        s.data = hoje;
+        s.origem = QStringLiteral("Canc.Maq.") + venda.caixa + QLatin1Char(' ') +
+                   textoDia(venda.data) + QLatin1Char(' ') + venda.cupom;
+        gravarSaida(db, s);
+    } else {
+        gravarLinhaNfiscal(db, linhaDevolucao(venda, item, *p, operador, hoje));
+    }
+    const QString texto = textoAuditoriaItem(venda, item, *p, operador);
+    if (auditoria && !texto.isEmpty()) *auditoria << texto;
+    return true;
+}
+
+SubstituicaoArquivo::SubstituicaoArquivo(const QString& caminho) : arquivo_(caminho) {
+    arquivo_.setDirectWriteFallback(false);
+}
+
+bool SubstituicaoArquivo::preparar(const QByteArray& conteudo, QString* erro) {
+    if (arquivo_.open(QIODevice::WriteOnly) && arquivo_.write(conteudo) == conteudo.size())
+        return true;
+    if (erro) *erro = arquivo_.errorString();
+    arquivo_.cancelWriting();
+    return false;
+}
+
+bool SubstituicaoArquivo::confirmar(QString* erro) {
+    if (arquivo_.commit()) return true;
+    if (erro) *erro = arquivo_.errorString();
+    return false;
+}
+
+} // namespace kv

@@ -1,0 +1,106 @@
+#pragma once
+
+// What the three coupon-cancellation windows share: the stock that goes back, the return row of
+// NFISCAL, the audit texts and the safe rewrite of a point of sale's file.
+
+#include "platform/money.h"
+#include "product/estoque_movimento.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QSaveFile>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace kv {
+
+class AnexoMovimentacao;
+class App;
+class Database;
+
+// Which window and tab cancels: each writes its own return row and audit texts.
+enum class FluxoCancelamento {
+    TvlAutomatico,     // TVLCCUP "&Automático": a coupon of the suite's journal
+    TvlManual,         // TVLCCUP "&Manual": rows of the month's LOGS
+    CanccupManual,     // CANCCUP "&Manual": items typed
+    CanccupAutomatico, // CANCCUP "&Automático": a coupon of the POLICAIX journal
+    YancManual,        // CCUPYANC "&Manual": items typed
+    YancAutomatico,    // CCUPYANC "&Automatico": a coupon of the YANCO sales files
+};
+
+// The sale being cancelled, as the window's fields give it.
+struct VendaCancelada {
+    FluxoCancelamento fluxo = FluxoCancelamento::TvlAutomatico;
+    QString caixa; // the checkout as typed
+    QDate data;    // the sale's day
+    QString cupom; // the coupon number as the flow uses it
+    QString hora;  // CCUPYANC manual: the typed hour
+    Money total;   // the coupon's (or the grid's) total, for the texts that name it
+};
+
+// One item to give back, as the window listed it.
+struct ItemCancelado {
+    QString cod_produto; // 12 digits
+    double quantidade = 0;
+    Money preco_unitario;      // the unit price as listed
+    Money total;               // the line total as listed
+    QString descricao_listada; // CCUPYANC automatic: the description as listed (29 characters)
+};
+
+// The product's values the stock return and the return row read.
+struct ProdutoCancelado {
+    QString cod_produto;
+    QString descricao;
+    QString unidade;
+    QString fornecedor;
+    QString grupo;
+    Money preco_venda;
+    Money preco_compra;
+    Money ult_preco_venda;
+    double percentual_lucro = 0;
+    double estoque_atual = 0;
+};
+
+// The product of a 12-digit code; nothing when it is not registered. Throws DbError.
+std::optional<ProdutoCancelado> lerProdutoCancelado(Database& db, const QString& cod_produto);
+
+// The flow's return row, every field from the one table of sources (`hoje` is DATAENTRADA
+// where the flow dates it today).
+LinhaNfiscal linhaDevolucao(const VendaCancelada& venda, const ItemCancelado& item,
+                            const ProdutoCancelado& produto, const QString& nome_operador,
+                            const QDate& hoje);
+
+// The audit text written per returned item (TVLCCUP both tabs, CANCCUP automatic); empty for
+// the flows that write one text per cancellation.
+QString textoAuditoriaItem(const VendaCancelada& venda, const ItemCancelado& item,
+                           const ProdutoCancelado& produto, const QString& nome_operador);
+// The audit text written once per cancellation (CANCCUP manual, CCUPYANC both tabs); empty for
+// the others.
+QString textoAuditoriaCancelamento(const VendaCancelada& venda);
+
+// Gives one item back inside the caller's transaction on the main database (the journal
+// attached): ESTOQUEATUAL + q and, unless item 28 is exactly "N", SALAO + q (DEPOSITO for the
+// CCUPYANC automatic flow), journalled; then the return row, or for a CCUPYANC automatic item of
+// quantity 0 or less its SAIDAS row. The item's audit text, if the flow has one, is appended to
+// *auditoria for the caller to write just before its commit. False, with nothing written, when
+// the product is not registered. Throws DbError.
+bool devolverItem(App& app, AnexoMovimentacao& journal, const VendaCancelada& venda,
+                  const ItemCancelado& item, QStringList* auditoria);
+
+// A point of sale's file replaced around a database commit: the new content is written to a
+// temporary file of the same folder first, and renamed over the file only once the commit
+// succeeded; dropped when confirmar is never reached.
+class SubstituicaoArquivo {
+public:
+    explicit SubstituicaoArquivo(const QString& caminho);
+    // Writes the temporary file. False, with the reason in *erro, when it cannot.
+    bool preparar(const QByteArray& conteudo, QString* erro = nullptr);
+    // Renames it over the file. False, with the reason in *erro, when it cannot.
+    bool confirmar(QString* erro = nullptr);
+
+private:
+    QSaveFile arquivo_;
+};
+
+} // namespace kv

@@ -1,0 +1,11 @@
+#pragma once
+
+namespace kv {
+
+class App;
+
+// Registers the point-of-sale link windows: the coupon cancellations "TVLCCUP", "CANCCUP" and
+// "CCUPYANC", one of which the stock menu opens by the kind of point of sale.
+void registrarJanelasPos(App& app);
+
+} // namespace kv

@@ -1,0 +1,276 @@
+#include "pos/tvlccup_dados.h"
+
+#include "analysis/logs_mes.h"
+#include "platform/db.h"
+#include "platform/files.h"
+#include "platform/quantity.h"
+#include "product/ficha_interno.h"
+#include "startup/app.h"
+#include "startup/audit.h"
+#include "startup/journal.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QTime>
+
+namespace kv {
+
+namespace {
+
+// The journal's lines, each with its line break, so that a rewrite keeps every byte.
+QList<QByteArray> linhas(const QByteArray& diario) {
+    QList<QByteArray> todas;
+    qsizetype inicio = 0;
+    while (inicio < diario.size()) {
+        qsizetype fim = diario.indexOf('\n', inicio);
+        fim = fim < 0 ? diario.size() : fim + 1;
+        todas << diario.mid(inicio, fim - inicio);
+        inicio = fim;
+    }
+    return todas;
+}
+
+QByteArray semQuebra(QByteArray linha) {
+    while (linha.endsWith('\n') || linha.endsWith('\r'))
+        linha.chop(1);
+    return linha;
+}
+
+// The text between `marca` and the next "#" tag of the line.
+QByteArray campo(const QByteArray& linha, const char* marca) {
+    const qsizetype i = linha.indexOf(marca);
+    if (i < 0) return {};
+    const qsizetype inicio = i + qstrlen(marca);
+    const qsizetype fim = linha.indexOf('#', inicio);
+    return linha.mid(inicio, fim < 0 ? -1 : fim - inicio);
+}
+
+// The coupon number after "NUM_CUPOM=" of an item line; nothing for other lines.
+std::optional<QByteArray> cupomDaLinha(const QByteArray& linha, bool tambem017) {
+    if (!linha.startsWith("062") && !(tambem017 && linha.startsWith("017"))) return std::nullopt;
+    const QByteArray marca("#09NUM_CUPOM=");
+    const qsizetype i = linha.indexOf(marca);
+    if (i < 0) return std::nullopt;
+    return linha.mid(i + marca.size());
+}
+
+} // namespace
+
+QString caminhoDiarioCaixa(const Paths& paths, const QString& caixa, const QDate& dia) {
+    return caminhoDiario(paths, caixa.trimmed().toInt(), dia);
+}
+
+QString numeroCupom(const QString& digitado) {
+    bool ok = false;
+    const qlonglong n = digitado.trimmed().toLongLong(&ok);
+    return ok ? QString::number(n) : QString();
+}
+
+QList<ItemCupomDiario> itensDoCupom(Database& db, const QByteArray& diario, const QString& cupom) {
+    QList<ItemCupomDiario> itens;
+    const QByteArray numero = cupom.toLatin1();
+    for (const QByteArray& l : linhas(diario)) {
+        const QByteArray linha = semQuebra(l);
+        if (cupomDaLinha(linha, true) != numero) continue;
+        const qsizetype fimCodigo = linha.indexOf("#02");
+        if (fimCodigo < 9) continue;
+        const QByteArray codigo = linha.mid(7, fimCodigo - 7);
+        ItemCupomDiario i;
+        i.cod_produto = QString::fromLatin1(codigo.chopped(1)).rightJustified(12, QLatin1Char('0'));
+        QSqlQuery q =
+            db.query(QStringLiteral("SELECT DESCRICAO, DIGITO FROM PRODUTOS WHERE COD_PRODUTO = ?"),
+                     {i.cod_produto});
+        if (!q.next()) continue;
+        i.descricao = q.value(0).toString();
+        i.digito = q.value(1).toString();
+        i.preco_unitario = Money::readNumber(QString::fromLatin1(campo(linha, "#02")));
+        i.quantidade = arredondarQuantidade(campo(linha, "#03").toDouble());
+        i.total = Money::readNumber(QString::fromLatin1(campo(linha, "#06")));
+        itens << i;
+    }
+    return itens;
+}
+
+QByteArray diarioSemCupom(const QByteArray& diario, const QString& cupom) {
+    const QByteArray numero = cupom.toLatin1();
+    QByteArray resto;
+    bool naSequencia = false;
+    int aPular = 0;
+    for (const QByteArray& l : linhas(diario)) {
+        if (cupomDaLinha(semQuebra(l), false) == numero) {
+            naSequencia = true;
+            continue;
+        }
+        if (naSequencia) {
+            naSequencia = false;
+            aPular = 3;
+        }
+        if (aPular > 0) {
+            --aPular;
+            continue;
+        }
+        resto += l;
+    }
+    return resto;
+}
+
+ResultadoCancelamentoTvl cancelarCupomTvl(App& app, const VendaCancelada& venda,
+                                          const QList<ItemCancelado>& itens) {
+    Database& db = app.mercado();
+    const QString caminho = caminhoDiarioCaixa(app.paths(), venda.caixa, venda.data);
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::ReadOnly)) return {false, QStringLiteral("SEM MOVIMENTO")};
+    const QByteArray novo = diarioSemCupom(arquivo.readAll(), venda.cupom);
+    arquivo.close();
+
+    const QString mesLogs = caminhoMesLogs(app.paths(), mesAnoArquivo(venda.data));
+    Database mes;
+    QString erro;
+    const bool temMes = QFile::exists(mesLogs);
+    if (temMes && !abrirMesLogs(mes, mesLogs, &erro)) return {false, erro};
+
+    // The copy without the coupon, left beside the journal, and the journal itself are put in
+    // place only once the database changes are stored.
+    const QString pasta = QFileInfo(caminho).absolutePath();
+    const QString copia = QDir(pasta).filePath(venda.data.toString(QStringLiteral("yyMMdd")) +
+                                               QStringLiteral("BK.LOG"));
+    SubstituicaoArquivo bk(copia), diario(caminho);
+    if (!bk.preparar(novo, &erro) || !diario.preparar(novo, &erro)) return {false, erro};
+
+    const bool devolve = app.item(18).trimmed().toUpper() == QLatin1String("S");
+    const QString origem =
+        QStringLiteral("PDV%1").arg(venda.caixa.trimmed().toInt(), 3, 10, QLatin1Char('0'));
+    const QDateTime agora = app.clock().now();
+    try {
+        AnexoMovimentacao journal(db, caminhoMovimentacao(app.paths()));
+        Transaction t(db);
+        QStringList auditoria;
+        for (const ItemCancelado& i : devolve ? itens : QList<ItemCancelado>()) {
+            const std::optional<ProdutoCancelado> p = lerProdutoCancelado(db, i.cod_produto);
+            if (!p) continue;
+            db.exec(QStringLiteral("INSERT INTO MEDIACUSTO (COD_PRODUTO, DATA, AGORA, FORNECEDOR, "
+                                   "PRECO, QUANTIDADE, qt_COMPRADA, qt_atual, NOTAFISCAL) "
+                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, '')"),
+                    {p->cod_produto, ficha::textoData(agora.date()),
+                     agora.time().toString(QStringLiteral("HH:mm:ss")), p->fornecedor,
+                     i.preco_unitario.toDb(), arredondarQuantidade(i.quantidade),
+                     arredondarQuantidade(i.quantidade),
+                     arredondarQuantidade(i.quantidade + p->estoque_atual)});
+            devolverItem(app, journal, venda, i, &auditoria);
+            // One exit of the sale: rows alike in every column are one and the same, so all
+            // are deleted and all but one written back.
+            const QVariantList chave = {p->cod_produto, ficha::textoData(venda.data),
+                                        i.preco_unitario.toDb(), arredondarQuantidade(i.quantidade),
+                                        origem};
+            const QString onde = QStringLiteral(
+                "WHERE codigoproduto = ? AND data = ? AND precovenda = ? AND quantidade = ? "
+                "AND origem = ?");
+            QSqlQuery s =
+                db.query(QStringLiteral("SELECT DESCRICAO, grupo, count(*) FROM SAIDAS ") + onde +
+                             QStringLiteral(" GROUP BY DESCRICAO, grupo ORDER BY DESCRICAO, grupo"),
+                         chave);
+            if (s.next()) {
+                const QVariant descricao = s.value(0), grupo = s.value(1);
+                const int vezes = s.value(2).toInt();
+                s.finish();
+                db.exec(QStringLiteral("DELETE FROM SAIDAS ") + onde +
+                            QStringLiteral(" AND COALESCE(DESCRICAO, '') = COALESCE(?, '') "
+                                           "AND COALESCE(grupo, '') = COALESCE(?, '')"),
+                        chave + QVariantList{descricao, grupo});
+                for (int n = 1; n < vezes; ++n)
+                    db.exec(QStringLiteral("INSERT INTO SAIDAS (codigoproduto, DESCRICAO, "
+                                           "precovenda, grupo, quantidade, data, origem) "
+                                           "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                            {chave[0], descricao, chave[2], grupo, chave[3], chave[1], chave[4]});
+            }
+            // The day's sales never go below nothing.
+            const QVariantList dia = {p->cod_produto, ficha::textoData(venda.data)};
+            db.exec(QStringLiteral("UPDATE DESEMPENHO SET QUANTIDADE = QUANTIDADE - ? "
+                                   "WHERE COD_PRODUTO = ? AND DATA = ?"),
+                    QVariantList{arredondarQuantidade(i.quantidade)} + dia);
+            db.exec(QStringLiteral("DELETE FROM DESEMPENHO WHERE COD_PRODUTO = ? AND DATA = ? "
+                                   "AND QUANTIDADE <= 0.0005"),
+                    dia);
+        }
+        if (!auditoria.isEmpty() && !gravar_auditoria(app, auditoria))
+            throw DbError(QStringLiteral("A auditoria não pôde ser gravada."));
+        t.commit();
+    } catch (const DbError& e) {
+        return {false, QString::fromUtf8(e.what())};
+    }
+    if (!bk.confirmar(&erro) || !diario.confirmar(&erro))
+        return {false, QStringLiteral("A devolução foi gravada, mas o diário do caixa não pôde "
+                                      "ser alterado: ") +
+                           erro};
+    if (!temMes) return {true, {}};
+    try {
+        mes.exec(QStringLiteral("DELETE ") + QLatin1String(kLogsDoCupom),
+                 {venda.caixa.trimmed().toInt(), ficha::textoData(venda.data),
+                  venda.cupom.toLongLong()});
+    } catch (const DbError& e) {
+        return {false, QStringLiteral("A devolução foi gravada e o cupom retirado do diário, mas "
+                                      "as vendas do mês não puderam ser alteradas: ") +
+                           QString::fromUtf8(e.what())};
+    }
+    return {true, {}};
+}
+
+std::optional<QList<LinhaLogsTvl>> logsDoHorario(Database& mes, int caixa, const QDate& dia,
+                                                 const QString& horaDe, const QString& horaAte) {
+    const auto de = horaInicial(horaDe);
+    const auto ate = horaFinal(horaAte);
+    if (!de || !ate || horaDe.trimmed().size() != 5 || horaAte.trimmed().size() != 5)
+        return std::nullopt;
+    QList<LinhaLogsTvl> linhas;
+    QSqlQuery q =
+        mes.query(QLatin1String(kLogsDoHorario), {caixa, ficha::textoData(dia), *de, *ate});
+    while (q.next())
+        linhas << LinhaLogsTvl{q.value(0).toLongLong(),
+                               q.value(1).toString(),
+                               q.value(2).toString(),
+                               Money::fromDb(q.value(3)),
+                               arredondarQuantidade(q.value(4).toDouble()),
+                               Money::fromDb(q.value(5))};
+    return linhas;
+}
+
+ResultadoCancelamentoTvl cancelarLinhasTvl(App& app, const VendaCancelada& venda,
+                                           const QList<LinhaLogsTvl>& linhas) {
+    const QString mesLogs = caminhoMesLogs(app.paths(), mesAnoArquivo(venda.data));
+    if (!QFile::exists(mesLogs)) return {false, QStringLiteral("SEM MOVIMENTO")};
+    Database mes;
+    QString erro;
+    if (!abrirMesLogs(mes, mesLogs, &erro)) return {false, erro};
+    Database& db = app.mercado();
+    QVariantList devolvidas;
+    try {
+        AnexoMovimentacao journal(db, caminhoMovimentacao(app.paths()));
+        Transaction t(db);
+        QStringList auditoria;
+        for (const LinhaLogsTvl& l : linhas) {
+            const ItemCancelado item{
+                l.cod_produto.left(12), l.quantidade, l.preco_venda, l.total, {}};
+            if (devolverItem(app, journal, venda, item, &auditoria)) devolvidas << l.id;
+        }
+        if (!auditoria.isEmpty() && !gravar_auditoria(app, auditoria))
+            throw DbError(QStringLiteral("A auditoria não pôde ser gravada."));
+        t.commit();
+    } catch (const DbError& e) {
+        return {false, QString::fromUtf8(e.what())};
+    }
+    try {
+        Transaction t(mes);
+        for (const QVariant& id : devolvidas)
+            mes.exec(QStringLiteral("DELETE FROM LOGS WHERE ID = ?"), {id});
+        t.commit();
+    } catch (const DbError& e) {
+        return {false, QStringLiteral("A devolução foi gravada, mas as vendas do mês não puderam "
+                                      "ser alteradas: ") +
+                           QString::fromUtf8(e.what())};
+    }
+    return {true, {}};
+}
+
+} // namespace kv

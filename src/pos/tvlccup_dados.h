@@ -1,0 +1,94 @@
+#pragma once
+
+// The suite's point of sale: a coupon found in a checkout's journal of the day and cancelled,
+// with its journal lines and its rows of the month's LOGS.
+
+#include "platform/money.h"
+#include "pos/cancelamento_cupom.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace kv {
+
+class App;
+class Database;
+class Paths;
+
+// One item line of a coupon, as the search lists it.
+struct ItemCupomDiario {
+    QString cod_produto; // 12 digits
+    QString digito;      // the product's DIGITO
+    QString descricao;   // the product's DESCRICAO
+    Money preco_unitario;
+    double quantidade = 0;
+    Money total;
+};
+
+// The journal of a checkout (as typed) on a day.
+QString caminhoDiarioCaixa(const Paths& paths, const QString& caixa, const QDate& dia);
+
+// The coupon number as the journal writes it: the typed number's value, without leading zeros
+// or blanks; empty when it is no number.
+QString numeroCupom(const QString& digitado);
+
+// The items of the coupon in the journal's bytes, in line order, leaving out codes that are not
+// registered. Throws DbError.
+QList<ItemCupomDiario> itensDoCupom(Database& db, const QByteArray& diario, const QString& cupom);
+
+// The journal without the coupon's "062" lines and, after each run of them, the three lines
+// that follow; every other byte as it was.
+QByteArray diarioSemCupom(const QByteArray& diario, const QString& cupom);
+
+// A coupon's rows of the month's LOGS on its day (checkout, ISO day, coupon number bound), as
+// the cancellation deletes them through the index LOGS_CAIXA.
+inline constexpr char kLogsDoCupom[] =
+    "FROM LOGS WHERE MAQUINA = ? AND DATA = ? AND numerodocupom = ?";
+
+// How a cancellation ended: ok, or the message that says what went wrong and what was done.
+struct ResultadoCancelamentoTvl {
+    bool ok = false;
+    QString mensagem;
+};
+
+// Cancels the coupon `venda` (checkout as typed, sale day, coupon number) whose listed items are
+// `itens`: every check first (journal, month database), then in one transaction, when item 18 is
+// "S", per registered item its MEDIACUSTO row, the stock and return row, the point of sale's
+// SAIDAS row deleted and the day's DESEMPENHO reduced, with the audit texts; the journal
+// rewritten around the commit (the copy yymmddBK.log left beside it); then the coupon's LOGS
+// rows of that day deleted from the month's database.
+ResultadoCancelamentoTvl cancelarCupomTvl(App& app, const VendaCancelada& venda,
+                                          const QList<ItemCancelado>& itens);
+
+// One row of the month's LOGS as the manual search lists it: an item, or (blank description)
+// a tender or total event that closes a subtotal.
+struct LinhaLogsTvl {
+    qlonglong id = 0;
+    QString cod_produto;
+    QString descricao;
+    Money preco_venda;
+    double quantidade = 0;
+    Money total;
+};
+
+// The manual search's rows (checkout, ISO day, first and last hour bound), in the order of the
+// index LOGS_CAIXA.
+inline constexpr char kLogsDoHorario[] =
+    "SELECT ID, COD_PRODUTO, DESCRICAO, PRECOVENDA, QUANTIDADE, TOTAL FROM LOGS "
+    "WHERE MAQUINA = ? AND DATA = ? AND HORA BETWEEN ? AND ? ORDER BY HORA, ID";
+
+// The rows of checkout `caixa` on `dia` between the typed hours ("hh:mm"), in hour order.
+// Nothing when an hour is no hour. Throws DbError.
+std::optional<QList<LinhaLogsTvl>> logsDoHorario(Database& mes, int caixa, const QDate& dia,
+                                                 const QString& horaDe, const QString& horaAte);
+
+// Gives back the chosen rows of the month's LOGS (checkout as typed, sale day): every item in
+// one transaction with its return row and audit text, then each row deleted by ID from the
+// month's database once the return is stored.
+ResultadoCancelamentoTvl cancelarLinhasTvl(App& app, const VendaCancelada& venda,
+                                           const QList<LinhaLogsTvl>& linhas);
+
+} // namespace kv

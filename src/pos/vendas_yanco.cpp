@@ -1,0 +1,201 @@
+#include "pos/vendas_yanco.h"
+
+#include "platform/db.h"
+#include "platform/files.h"
+#include "platform/quantity.h"
+#include "startup/app.h"
+#include "startup/audit.h"
+#include "startup/journal.h"
+#include "startup/utilities.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QTemporaryFile>
+#include <cmath>
+#include <functional>
+
+namespace kv {
+
+namespace {
+
+// Calls `f` with each record of `conteudo` (its line end left out) and the record's offset.
+// Stops when `f` returns false.
+void porRegistro(const QByteArray& conteudo, const std::function<bool(QByteArray, qsizetype)>& f) {
+    qsizetype inicio = 0;
+    while (inicio < conteudo.size()) {
+        qsizetype fim = conteudo.indexOf('\n', inicio);
+        if (fim < 0) fim = conteudo.size();
+        QByteArray registro = conteudo.mid(inicio, fim - inicio);
+        if (registro.endsWith('\r')) registro.chop(1);
+        if (!f(registro, inicio)) return;
+        inicio = fim + 1;
+    }
+}
+
+QString ddmmyy(const QDate& dia) {
+    return dia.toString(QStringLiteral("ddMMyy"));
+}
+
+} // namespace
+
+bool arquivoVendasYanco(const QString& nome) {
+    return valorNumerico(nome.left(8)) > 0;
+}
+
+QString cupomYanco(const QString& digitado) {
+    const double valor = valorNumerico(digitado);
+    if (valor == 0) return {};
+    const long long n = std::llround(valor);
+    const QString digitos = QString::number(std::llabs(n)).rightJustified(4, QLatin1Char('0'));
+    return n < 0 ? QStringLiteral("-") + digitos : digitos;
+}
+
+bool fimDoCupomYanco(const QByteArray& registro, const QString& cupom, const QString& caixa,
+                     const QString& ddmmyy) {
+    return registro.startsWith("254") && fromCp1252(registro.mid(9, 4)) == cupom &&
+           fromCp1252(registro.mid(24, 1)) == caixa.trimmed() &&
+           fromCp1252(registro.mid(31, 6)) == ddmmyy;
+}
+
+std::optional<CupomYanco> procurarCupomYanco(const QString& pastaDados, const QDate& dia,
+                                             const QString& cupom, const QString& caixa) {
+    const QString dataArquivo = ddmmyy(dia);
+    const QDir pasta(pastaDados);
+    for (const QString& nome : pasta.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase)) {
+        if (!arquivoVendasYanco(nome) || nome.left(6) != dataArquivo) continue;
+        QFile arquivo(pasta.filePath(nome));
+        if (!arquivo.open(QIODevice::ReadOnly)) continue;
+        CupomYanco achado;
+        bool encontrou = false;
+        porRegistro(arquivo.readAll(), [&](const QByteArray& registro, qsizetype) {
+            if (registro.startsWith("062")) {
+                achado.itens << registro;
+            } else if (fimDoCupomYanco(registro, cupom, caixa, dataArquivo)) {
+                encontrou = true;
+                return false;
+            } else if (registro.startsWith("254") || registro.startsWith("500")) {
+                // A cancelled coupon ends its items too: they must not join the next one's.
+                achado.itens.clear();
+            }
+            return true;
+        });
+        if (encontrou) {
+            achado.arquivo = arquivo.fileName();
+            achado.cupom = cupom;
+            achado.caixa = caixa.trimmed();
+            achado.ddmmyy = dataArquivo;
+            return achado;
+        }
+    }
+    return std::nullopt;
+}
+
+ListagemYanco listarCupomYanco(Database& db, const CupomYanco& cupom) {
+    ListagemYanco l;
+    for (const QByteArray& registro : cupom.itens) {
+        const QString campos = fromCp1252(registro.mid(4));
+        const qsizetype v1 = campos.indexOf(QLatin1Char(','));
+        const qsizetype v2 = v1 < 0 ? -1 : campos.indexOf(QLatin1Char(','), v1 + 1);
+        const QString codigo =
+            (QStringLiteral("000000000000") + campos.left(v1 < 0 ? campos.size() : v1)).right(12);
+        const Money preco =
+            v1 < 0 ? Money() : Money::readNumber(campos.mid(v1 + 1, v2 < 0 ? -1 : v2 - v1 - 1));
+        const double q = v2 < 0 ? 0 : arredondarQuantidade(valorNumerico(campos.mid(v2 + 1)));
+        const Money total = preco.times(q).rounded(2);
+        l.total += total;
+        QSqlQuery p =
+            db.query(QStringLiteral("SELECT DIGITO, DESCRICAO FROM PRODUTOS WHERE COD_PRODUTO = ?"),
+                     {codigo});
+        if (!p.next()) continue;
+        const QString descricao = p.value(1).toString().leftJustified(29, QLatin1Char(' '), true);
+        l.linhas << codigo.rightJustified(12) + p.value(0).toString() + QLatin1Char(' ') +
+                        descricao + QLatin1Char(' ') + textoQuantidade(q).rightJustified(8) +
+                        QStringLiteral(" x") + preco.toFixed(7) + QStringLiteral(" =") +
+                        total.toFixed(8);
+        l.itens.push_back({.cod_produto = codigo,
+                           .quantidade = q,
+                           .preco_unitario = preco,
+                           .total = total,
+                           .descricao_listada = descricao});
+    }
+    l.linhas << QString(61, QLatin1Char(' ')) + l.total.toFixed(10);
+    return l;
+}
+
+std::optional<QByteArray> marcarCupomYancoCancelado(const QByteArray& conteudo,
+                                                    const CupomYanco& cupom) {
+    std::optional<QByteArray> novo;
+    porRegistro(conteudo, [&](const QByteArray& registro, qsizetype inicio) {
+        if (!fimDoCupomYanco(registro, cupom.cupom, cupom.caixa, cupom.ddmmyy)) return true;
+        novo = conteudo;
+        novo->replace(inicio, 3, "500");
+        return false;
+    });
+    return novo;
+}
+
+namespace {
+
+// The items returned and the audit text written in one transaction of the main database.
+bool devolverItens(App& app, const VendaCancelada& venda, const std::vector<ItemCancelado>& itens,
+                   QString* erro) {
+    try {
+        AnexoMovimentacao journal(app.mercado(), caminhoMovimentacao(app.paths()));
+        Transaction t(app.mercado());
+        for (const ItemCancelado& item : itens)
+            devolverItem(app, journal, venda, item, nullptr);
+        if (!gravar_auditoria(app, QStringList{textoAuditoriaCancelamento(venda)})) {
+            *erro = QStringLiteral("A venda não foi cancelada.");
+            return false;
+        }
+        t.commit();
+    } catch (const DbError& e) {
+        *erro = QStringLiteral("Ocorreu o erro: ") + e.message();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool cancelarCupomYanco(App& app, const CupomYanco& cupom, const ListagemYanco& listagem,
+                        const VendaCancelada& venda, QString* erro) {
+    const QString nome = QDir::toNativeSeparators(cupom.arquivo);
+    QFile arquivo(cupom.arquivo);
+    if (!arquivo.open(QIODevice::ReadOnly)) {
+        *erro = QStringLiteral("Não foi possível ler o arquivo ") + nome + QLatin1Char('.');
+        return false;
+    }
+    const std::optional<QByteArray> novo = marcarCupomYancoCancelado(arquivo.readAll(), cupom);
+    arquivo.close();
+    if (!novo) {
+        *erro = QStringLiteral("O cupom não está mais no arquivo ") + nome + QLatin1Char('.');
+        return false;
+    }
+    // The file's new bytes wait beside it and take its place once the database kept the
+    // cancellation.
+    SubstituicaoArquivo substituicao(cupom.arquivo);
+    QString motivo;
+    if (!substituicao.preparar(*novo, &motivo)) {
+        *erro = QStringLiteral("Não é possível gravar na pasta de ") + nome + QStringLiteral(": ") +
+                motivo;
+        return false;
+    }
+    if (!devolverItens(app, venda, listagem.itens, erro)) return false;
+    if (!substituicao.confirmar(&motivo)) {
+        *erro = QStringLiteral("As mercadorias voltaram ao estoque, mas o cupom não foi marcado "
+                               "como cancelado no arquivo ") +
+                nome + QStringLiteral(": ") + motivo;
+        return false;
+    }
+    return true;
+}
+
+bool cancelarVendaManualYanco(App& app, const VendaCancelada& venda,
+                              const std::vector<ItemCancelado>& itens, QString* erro) {
+    return devolverItens(app, venda, itens, erro);
+}
+
+} // namespace kv

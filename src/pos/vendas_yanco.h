@@ -1,0 +1,74 @@
+#pragma once
+
+// The sales files the YANCO 6000P checkouts leave in DADOS: the coupon search, its items and the
+// cancellation of CCUPYANC, free of widgets.
+
+#include "platform/money.h"
+#include "pos/cancelamento_cupom.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+namespace kv {
+
+class App;
+class Database;
+
+// A file of DADOS is a sales file when the numeric value of the first 8 characters of its name
+// is above 0; its first six characters are the sale's day as ddmmyy.
+bool arquivoVendasYanco(const QString& nome);
+
+// The coupon number as the "254" record writes it ("7" -> "0007"); empty when its value is 0 or
+// it is no number.
+QString cupomYanco(const QString& digitado);
+
+// The coupon that a search found.
+struct CupomYanco {
+    QString arquivo;         // the sales file that holds it
+    QString cupom;           // 4 digits
+    QString caixa;           // the checkout, one character
+    QString ddmmyy;          // the sale's day
+    QList<QByteArray> itens; // its "062" records, as the file holds them
+};
+
+// Whether `registro` is the "254" record of that coupon, checkout and day.
+bool fimDoCupomYanco(const QByteArray& registro, const QString& cupom, const QString& caixa,
+                     const QString& ddmmyy);
+
+// The first coupon of that number, checkout (trimmed) and day in the sales files of that day in
+// `pastaDados`, taken in name order; nothing when none holds it or the folder cannot be read.
+std::optional<CupomYanco> procurarCupomYanco(const QString& pastaDados, const QDate& dia,
+                                             const QString& cupom, const QString& caixa);
+
+// The coupon's items as List2 shows them: one line per registered product, then the total line.
+// Unregistered codes count in the total but give no line and no item.
+struct ListagemYanco {
+    QStringList linhas;
+    std::vector<ItemCancelado> itens; // the listed items, as the cancellation returns them
+    Money total;
+};
+// Throws DbError.
+ListagemYanco listarCupomYanco(Database& db, const CupomYanco& cupom);
+
+// `conteudo` with the coupon's "254" record turned into "500", every other byte kept; nothing
+// when the coupon is no longer there.
+std::optional<QByteArray> marcarCupomYancoCancelado(const QByteArray& conteudo,
+                                                    const CupomYanco& cupom);
+
+// cancela_agora: every check first (the sales file still holding the coupon, its folder
+// writable), then the listed items returned in one transaction with the audit text written just
+// before the commit, then the sales file rewritten with the coupon marked cancelled. False with
+// the message for the operator in *erro when it did not end.
+bool cancelarCupomYanco(App& app, const CupomYanco& cupom, const ListagemYanco& listagem,
+                        const VendaCancelada& venda, QString* erro);
+
+// cancelar_cupom of the manual tab: the typed items returned in one transaction with the audit
+// text. False with the message in *erro when nothing was changed.
+bool cancelarVendaManualYanco(App& app, const VendaCancelada& venda,
+                              const std::vector<ItemCancelado>& itens, QString* erro);
+
+} // namespace kv

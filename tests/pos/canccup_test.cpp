@@ -1,0 +1,411 @@
+#include "platform/grid.h"
+#include "pos/CANCCUP.h"
+#include "pos/entrada_manual_cupom.h"
+#include "startup/app.h"
+
+#include "pos/menu_cancelamento.h"
+#include "support/banco_teste.h"
+#include "support/diario_policaix_teste.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace kv::test {
+namespace {
+
+QByteArray conteudo(const QString& caminho) {
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The journals beside this file.
+QString fixture(const QString& nome) {
+    // __FILE__ is relative to the build folder under Ninja.
+    const QDir fonte =
+        QFileInfo(
+            QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromUtf8(__FILE__)))
+            .dir();
+    return fonte.absoluteFilePath(QStringLiteral("policaix/") + nome);
+}
+
+class CanccupTeste : public MenuCancelamento {
+public:
+    // For the failures made from outside.
+    using LojaJanelas::app;
+    QString diario(int caixa) const {
+        return store.driveC() +
+               QStringLiteral("/PDV/LOG/CAIXA%1/26121000.LOG").arg(caixa, 3, 10, QLatin1Char('0'));
+    }
+
+protected:
+    CanccupTeste() : MenuCancelamento(PdvCancelamento::Policaix) {}
+
+    void SetUp() override {
+        MenuCancelamento::SetUp();
+        item(42, QStringLiteral("C:\\PDV\\DADOS\\"));
+        item(47, QStringLiteral("S"));
+        app().mercado().exec(
+            "INSERT INTO PRODUTOS (COD_PRODUTO, DIGITO, DESCRICAO, UNIDADE, PRECOVENDA, "
+            "PRECOCOMPRA, ESTOQUEATUAL, SALAO, DEPOSITO) VALUES "
+            "('789123456789', '5', 'FEIJAO CARIOCA 1KG', 'UN', 45000, 30000, 10, 4, 6), "
+            "('000001234567', '1', 'QUEIJO PRATO', 'KG', 398000, 250000, 20, 5, 15)");
+        for (const int caixa : {1, 2, 7, 101}) {
+            const QString destino = diario(caixa);
+            QDir().mkpath(QFileInfo(destino).path());
+            ASSERT_TRUE(QFile::copy(
+                fixture(QStringLiteral("caixa%1.log").arg(caixa, 3, 10, QLatin1Char('0'))),
+                destino));
+            QFile::setPermissions(destino, QFile::ReadOwner | QFile::WriteOwner);
+        }
+    }
+
+    CANCCUP* janela() { return abrir<CANCCUP>(); }
+
+    // Date and coupon typed in the automatic tab, then "&Pesquisar".
+    void pesquisar(CANCCUP* w, const QString& cupom) {
+        w->Text2[0]->setText(QStringLiteral("10/12/2026"));
+        w->Text2[1]->setText(cupom);
+        w->Command2[0]->click();
+    }
+
+    static QStringList linhas(const QListWidget* lista) {
+        QStringList textos;
+        for (int i = 0; i < lista->count(); ++i)
+            textos << lista->item(i)->text();
+        return textos;
+    }
+
+    struct Estoque {
+        double atual, salao, deposito;
+        bool operator==(const Estoque&) const = default;
+    };
+    Estoque estoque(const QString& codigo) {
+        const QVariantList l = app().mercado().linha(
+            "SELECT ESTOQUEATUAL, SALAO, DEPOSITO FROM PRODUTOS WHERE COD_PRODUTO = ?", {codigo});
+        return {l.at(0).toDouble(), l.at(1).toDouble(), l.at(2).toDouble()};
+    }
+    qint64 linhasNfiscal() {
+        return app().mercado().scalar("SELECT COUNT(*) FROM NFISCAL").toLongLong();
+    }
+    // Everything a cancellation may change.
+    struct Retrato {
+        Estoque feijao, queijo;
+        qint64 nfiscal;
+        QStringList auditoria;
+        QList<QByteArray> diarios;
+        QStringList arquivos;
+        bool operator==(const Retrato&) const = default;
+    };
+    Retrato retrato() {
+        Retrato r{
+            estoque("789123456789"), estoque("000001234567"), linhasNfiscal(), auditoria(), {}, {}};
+        for (const int caixa : {1, 2, 7, 101}) {
+            r.diarios << conteudo(diario(caixa));
+            r.arquivos << QDir(QFileInfo(diario(caixa)).path()).entryList(QDir::Files);
+        }
+        return r;
+    }
+};
+
+TEST_F(CanccupTeste, PesquisaNosCaixasDe001A100) {
+    CANCCUP* w = janela();
+    struct Caso {
+        const char* cupom;
+        QStringList lista1;
+    };
+    const QString linha001 = QStringLiteral("VALOR DA NOTA:     15.25 09:12 >") + diario(1);
+    const QString linha007 = QStringLiteral("VALOR DA NOTA:     37.00 15:30 >") + diario(7);
+    const Caso casos[] = {
+        // 002 opens 123 with no total; 101 is never searched.
+        {"123", {linha001, linha007}},
+        {"000123", {linha001, linha007}},
+        {"122", {QStringLiteral("VALOR DA NOTA:      9.00 08:05 >") + diario(1)}},
+        {"999", {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.cupom);
+        pesquisar(w, QString::fromUtf8(c.cupom));
+        EXPECT_EQ(linhas(w->List1), c.lista1);
+        EXPECT_EQ(w->List2->count(), 0);
+        EXPECT_FALSE(w->Command2[2]->isEnabled());
+    }
+    // A blank coupon searches nothing and keeps the lists.
+    pesquisar(w, QStringLiteral("123"));
+    pesquisar(w, QStringLiteral("  "));
+    EXPECT_EQ(w->List1->count(), 2);
+    EXPECT_EQ(w->List1->font().family(), QStringLiteral("Courier New"));
+    EXPECT_EQ(w->List2->font().family(), QStringLiteral("Courier New"));
+}
+
+TEST_F(CanccupTeste, ListagemDosItensComCodigoDerivado) {
+    CANCCUP* w = janela();
+    pesquisar(w, QStringLiteral("123"));
+    w->escolherCupom(0);
+    EXPECT_EQ(linhas(w->List2),
+              (QStringList{"7891234567895 FEIJAO CARIOCA 1KG                 2",
+                           "      1234567 QUEIJO PRATO                   1.250"}));
+    ASSERT_EQ(w->itensListados().size(), 2u);
+    // More than 7 digits: the check digit goes; 7 or fewer: kept whole.
+    EXPECT_EQ(w->itensListados()[0].cod_produto, QStringLiteral("789123456789"));
+    EXPECT_EQ(w->itensListados()[1].cod_produto, QStringLiteral("000001234567"));
+    EXPECT_EQ(w->itensListados()[1].quantidade, 1.25);
+    EXPECT_TRUE(w->Command2[2]->isEnabled());
+
+    // The same item without the weighed flag is 1250; an unregistered code is named so.
+    w->escolherCupom(1);
+    EXPECT_EQ(linhas(w->List2),
+              (QStringList{"      1234567 QUEIJO PRATO                    1250",
+                           "      9990001 NAO ENCONTRADO                     1"}));
+    EXPECT_EQ(w->itensListados()[0].quantidade, 1250);
+    EXPECT_EQ(w->itensListados()[1].cod_produto, QStringLiteral("000009990001"));
+}
+
+struct CasoItem28 {
+    const char* item28;
+    double salaoFeijao, salaoQueijo;
+};
+
+class CancelamentoAutomatico : public CanccupTeste,
+                               public ::testing::WithParamInterface<CasoItem28> {};
+
+TEST_P(CancelamentoAutomatico, DevolveMarcaODiarioEAudita) {
+    const CasoItem28& c = GetParam();
+    {
+        item(28, QString::fromUtf8(c.item28));
+        CANCCUP* w = janela();
+        pesquisar(w, QStringLiteral("123"));
+        w->escolherCupom(0);
+        store.dialogs().answer(Dialogs::Answer::Yes);
+        w->Command2[2]->click();
+
+        ASSERT_EQ(store.dialogs().messages.size(), 1);
+        const Dialogs::Message& pergunta = store.dialogs().messages.at(0);
+        EXPECT_EQ(pergunta.text, QStringLiteral("Tem certeza que deseja cancelar esta nota?"));
+        EXPECT_EQ(pergunta.icon, Dialogs::Icon::Critical);
+        EXPECT_EQ(pergunta.defaultButton, Dialogs::Answer::No);
+        EXPECT_EQ(estoque("789123456789"), (Estoque{12, c.salaoFeijao, 6}));
+        EXPECT_EQ(estoque("000001234567"), (Estoque{21.25, c.salaoQueijo, 15}));
+
+        auto nfiscal = app().mercado().query(
+            "SELECT CGCFORNECEDOR, NNOTA, CODPRODUTO, QTD FROM NFISCAL ORDER BY CODPRODUTO");
+        QStringList linhasNf;
+        while (nfiscal.next())
+            linhasNf << nfiscal.value(0).toString() + "|" + nfiscal.value(1).toString() + "|" +
+                            nfiscal.value(2).toString() + "|" + nfiscal.value(3).toString();
+        const QString quem = QStringLiteral("Cancelou cupom: 123 POR ") + app().state.nome_operador;
+        EXPECT_EQ(linhasNf,
+                  (QStringList{quem + "|123|000001234567|1.25", quem + "|123|789123456789|2"}));
+        EXPECT_EQ(auditoria(), (QStringList{"Cancelou nota: 123 do dia 10/12/2026 de R$15.25",
+                                            "Cancelou nota: 123 do dia 10/12/2026 de R$15.25"}));
+
+        // Only the coupon's "09" records became "17"; every other byte stays.
+        EXPECT_EQ(conteudo(diario(1)), conteudo(fixture(QStringLiteral("caixa001_cancelado.log"))));
+        EXPECT_NO_THROW(lerDiarioPolicaix(diario(1)));
+        EXPECT_EQ(conteudo(diario(7)), conteudo(fixture(QStringLiteral("caixa007.log"))));
+        EXPECT_EQ(QDir(QFileInfo(diario(1)).path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QStringLiteral("26121000.LOG")});
+        EXPECT_FALSE(QFileInfo::exists(app().paths().resolve("C:\\TVL\\SERVICO.QRV")));
+        EXPECT_EQ(w->List1->count(), 0);
+        EXPECT_EQ(w->List2->count(), 0);
+        EXPECT_TRUE(w->Text2[1]->text().isEmpty());
+
+        // Still found, but with no items left it cannot be cancelled twice.
+        pesquisar(w, QStringLiteral("123"));
+        EXPECT_EQ(w->List1->count(), 2);
+        w->escolherCupom(0);
+        EXPECT_EQ(w->List2->count(), 0);
+        EXPECT_FALSE(w->Command2[2]->isEnabled());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Item28, CancelamentoAutomatico,
+                         ::testing::Values(CasoItem28{"N", 4, 5}, CasoItem28{"n", 6, 6.25},
+                                           CasoItem28{"", 6, 6.25}));
+
+TEST_F(CanccupTeste, NaoNaConfirmacaoSoLimpa) {
+    CANCCUP* w = janela();
+    pesquisar(w, QStringLiteral("123"));
+    w->escolherCupom(0);
+    const Retrato antes = retrato();
+    store.dialogs().answer(Dialogs::Answer::No);
+    w->Command2[2]->click();
+    EXPECT_EQ(retrato(), antes);
+    EXPECT_EQ(w->List1->count(), 0);
+    EXPECT_TRUE(w->Text2[1]->text().isEmpty());
+}
+
+// A failure made after the listing; false when it cannot be made here.
+struct CasoFalha {
+    const char* nome;
+    bool (*falhar)(CanccupTeste&);
+};
+
+class FalhaNoMeio : public CanccupTeste, public ::testing::WithParamInterface<CasoFalha> {};
+
+const CasoFalha kFalhas[] = {
+    {"NFISCAL refuses its second row",
+     [](CanccupTeste& t) {
+         recusar(t.app().mercado(), QStringLiteral("NFISCAL"), QStringLiteral("INSERT"),
+                 QStringLiteral("disco cheio"), QStringLiteral("NEW.CODPRODUTO = '000001234567'"));
+         return true;
+     }},
+    {"journal folder read-only",
+     [](CanccupTeste& t) {
+         const QString pasta = QFileInfo(t.diario(1)).path();
+         QFile::setPermissions(pasta, QFile::ReadOwner | QFile::ExeOwner);
+         // Root writes anyway.
+         QFile sonda(pasta + QStringLiteral("/sonda"));
+         if (!sonda.open(QIODevice::WriteOnly)) return true;
+         sonda.remove();
+         return false;
+     }},
+    {"journal changed after listing",
+     [](CanccupTeste& t) {
+         QFile f(t.diario(1));
+         return f.open(QIODevice::Append) && f.write("01NOVA VENDA\r\n") > 0;
+     }},
+};
+
+TEST_P(FalhaNoMeio, DeixaTudoComoEstava) {
+    const CasoFalha& c = GetParam();
+    {
+        CANCCUP* w = janela();
+        pesquisar(w, QStringLiteral("123"));
+        w->escolherCupom(0);
+        if (!c.falhar(*this)) GTEST_SKIP() << "this user writes into read-only folders";
+        const Retrato antes = retrato();
+        store.dialogs().answer(Dialogs::Answer::Yes);
+        w->Command2[2]->click();
+        QFile::setPermissions(QFileInfo(diario(1)).path(),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        EXPECT_EQ(retrato(), antes);
+        ASSERT_EQ(store.dialogs().messages.size(), 2);
+        EXPECT_TRUE(
+            store.dialogs().messages.at(1).text.contains(QStringLiteral("Nada foi cancelado")));
+        if (QByteArray(c.nome).startsWith("NFISCAL"))
+            permitir(app().mercado(), QStringLiteral("NFISCAL"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, FalhaNoMeio, ::testing::ValuesIn(kFalhas));
+
+TEST_F(CanccupTeste, CancelamentoManual) {
+    CANCCUP* w = janela();
+    EntradaManualCupom* m = w->manual;
+    EXPECT_EQ(m->Text1[0]->text(), QStringLiteral("10/03/2026"));
+    m->Text1[1]->setText(QStringLiteral("55"));
+    m->Text1[2]->setText(QStringLiteral("3"));
+    for (const auto& [codigo, qt] :
+         {std::pair{"7891234567895", "2"}, std::pair{"12345670", "0.5"}}) {
+        m->Text1[3]->setText(QString::fromUtf8(codigo));
+        m->sairDoCodigo();
+        m->Text1[4]->setText(QString::fromUtf8(qt));
+        m->sairDaQuantidade();
+    }
+    ASSERT_EQ(m->itens().size(), 2u);
+    EXPECT_EQ(m->Label2->text(), QStringLiteral("28.90"));
+
+    // A date that is not 10 characters stops before the question.
+    m->Text1[0]->setText(QStringLiteral("10/3/26"));
+    w->cancelar_cupom();
+    EXPECT_EQ(store.dialogs().texts(),
+              QStringList{QStringLiteral("Preciso da DATA do cancelamento deste cupom.")});
+    EXPECT_EQ(estoque("789123456789"), (Estoque{10, 4, 6}));
+
+    store.dialogs().clear();
+    m->Text1[0]->setText(QStringLiteral("09/03/2026"));
+    m->Text1[1]->setText(QStringLiteral("55"));
+    m->Text1[2]->setText(QStringLiteral("3"));
+    store.dialogs().answer(Dialogs::Answer::Yes);
+    w->cancelar_cupom();
+    ASSERT_EQ(store.dialogs().messages.size(), 1);
+    EXPECT_EQ(store.dialogs().messages.at(0).defaultButton, Dialogs::Answer::No);
+    EXPECT_EQ(estoque("789123456789"), (Estoque{12, 6, 6}));
+    EXPECT_EQ(estoque("000001234567"), (Estoque{20.5, 5.5, 15}));
+    EXPECT_EQ(linhasNfiscal(), 2);
+    EXPECT_EQ(app().mercado().textos("SELECT NNOTA FROM NFISCAL"), (QStringList{"55", "55"}));
+    EXPECT_EQ(auditoria(), QStringList{"Cancelou nota: 55 do dia 09/03/2026 do PDV 3 de R$28.90"});
+    w->LIMPAR();
+    EXPECT_TRUE(m->itens().empty());
+    for (QLineEdit* campo : m->Text1)
+        EXPECT_TRUE(campo->text().isEmpty());
+}
+
+TEST_F(CanccupTeste, ManualFalhandoNaoDevolveNada) {
+    CANCCUP* w = janela();
+    EntradaManualCupom* m = w->manual;
+    for (const char* codigo : {"7891234567895", "12345670"}) {
+        m->Text1[3]->setText(QString::fromUtf8(codigo));
+        m->sairDoCodigo();
+        m->Text1[4]->setText(QStringLiteral("1"));
+        m->sairDaQuantidade();
+    }
+    recusar(app().mercado(), QStringLiteral("NFISCAL"), QStringLiteral("INSERT"),
+            QStringLiteral("disco cheio"), QStringLiteral("NEW.CODPRODUTO = '000001234567'"));
+    const Retrato antes = retrato();
+    store.dialogs().answer(Dialogs::Answer::Yes);
+    w->cancelar_cupom();
+    EXPECT_EQ(retrato(), antes);
+    permitir(app().mercado(), QStringLiteral("NFISCAL"));
+}
+
+TEST_F(CanccupTeste, AbasPelosItens41E47) {
+    struct Caso {
+        const char* item47;
+        const char* legenda;
+    };
+    for (const Caso& c : {Caso{"S", "&Automático"}, Caso{"s", "&Automático"},
+                          Caso{"", "Sem acesso"}, Caso{"N", "Sem acesso"}}) {
+        SCOPED_TRACE(c.item47);
+        item(47, QString::fromUtf8(c.item47));
+        CANCCUP w(app());
+        EXPECT_EQ(w.SSTab1->currentIndex(), 0);
+        EXPECT_EQ(w.SSTab1->tabText(1), QString::fromUtf8(c.legenda));
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("Cancelamento do cupom fiscal POLICAIX"));
+    }
+    // Without item 41 the automatic tab cannot be chosen.
+    item(41, QString());
+    CANCCUP w(app());
+    w.SSTab1->setCurrentIndex(1);
+    EXPECT_EQ(w.SSTab1->currentIndex(), 0);
+}
+
+TEST(DiarioPolicaix, CaminhoPeloItem42) {
+    const Paths paths(QStringLiteral("/loja"), QStringLiteral("/drive_c"));
+    const QDate dia(2026, 12, 10);
+    EXPECT_EQ(caminhoDiarioPolicaix(paths, QStringLiteral("D:\\PDV\\DADOS\\"), 7, dia),
+              QStringLiteral("/drive_c/PDV/LOG/CAIXA007/26121000.LOG"));
+    EXPECT_EQ(caminhoDiarioPolicaix(paths, QStringLiteral("C:\\A\\DADOS\\B\\DADOS\\"), 100, dia),
+              QStringLiteral("/drive_c/A/LOG/CAIXA100/26121000.LOG"));
+    // Without "\DADOS\": under the program folder.
+    EXPECT_EQ(caminhoDiarioPolicaix(paths, QStringLiteral("C:\\PDV\\"), 1, dia),
+              QStringLiteral("/loja/001/26121000.LOG"));
+}
+
+TEST(DiarioPolicaix, LeitorApontaArquivoELinha) {
+    QTemporaryDir pasta;
+    const QString caminho = pasta.filePath(QStringLiteral("x.log"));
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("07000001LOJA 01 OPER 05 0800\r\n11000001X\r\n");
+    f.close();
+    try {
+        lerDiarioPolicaix(caminho);
+        FAIL() << "a short total was read";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()),
+                  caminho + QStringLiteral(" line 2: total not digits"));
+    }
+}
+
+} // namespace
+} // namespace kv::test

@@ -1,0 +1,408 @@
+#include "menu_cancelamento.h"
+#include "platform/db.h"
+#include "pos/CCUPYANC.h"
+#include "pos/entrada_manual_cupom.h"
+#include "pos/vendas_yanco.h"
+#include "startup/utilities.h"
+#include "support/banco_teste.h"
+#include "support/vendas_yanco_teste.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace kv::test {
+namespace {
+
+// tests/pos/yanco beside this file (__FILE__ is relative to the build folder under Ninja).
+QString fixture(const QString& nome) {
+    const QDir fonte =
+        QFileInfo(
+            QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromUtf8(__FILE__)))
+            .dir();
+    return fonte.absoluteFilePath(QStringLiteral("yanco/") + nome);
+}
+
+QByteArray conteudo(const QString& caminho) {
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+const QStringList kArquivos{QStringLiteral("09032601.TXT"), QStringLiteral("10032601.TXT"),
+                            QStringLiteral("10032602.TXT"), QStringLiteral("LEIAME.TXT")};
+
+struct Estoque {
+    double atual = 0, salao = 0, deposito = 0;
+    bool operator==(const Estoque&) const = default;
+};
+
+class CcupyancTeste : public MenuCancelamento {
+protected:
+    CcupyancTeste() : MenuCancelamento(PdvCancelamento::Yanco) {}
+
+    void SetUp() override {
+        MenuCancelamento::SetUp();
+        cadastrar("789100010010", "ARROZ TIPO 1 5KG", 49900, 35000);
+        cadastrar("000000000123", "QUEIJO MINAS FRESCAL A GRANEL POR KG", 100000, 70000);
+        cadastrar("789100010011", "SACOLA RETORNAVEL", 25000, 12000);
+        for (const QString& nome : kArquivos)
+            ASSERT_TRUE(QFile::copy(fixture(nome), store.data(nome))) << nome.toStdString();
+    }
+
+    void cadastrar(const char* codigo, const char* descricao, int venda, int compra) {
+        const QString c = QString::fromLatin1(codigo);
+        app().mercado().exec(
+            "INSERT INTO PRODUTOS (COD_PRODUTO, DIGITO, DESCRICAO, UNIDADE, GRUPO, PRECOVENDA, "
+            "PRECOCOMPRA, ULTPRECOVENDA, ESTOQUEATUAL, SALAO, DEPOSITO) "
+            "VALUES (?, ?, ?, 'UN', '01', ?, ?, ?, 10, 4, 6)",
+            {c, digito_ean13(c), QString::fromLatin1(descricao), venda, compra, venda});
+    }
+
+    Estoque estoque(const char* codigo) {
+        QSqlQuery q = app().mercado().query(
+            "SELECT ESTOQUEATUAL, SALAO, DEPOSITO FROM PRODUTOS WHERE COD_PRODUTO = ?",
+            {QString::fromLatin1(codigo)});
+        EXPECT_TRUE(q.next());
+        return {q.value(0).toDouble(), q.value(1).toDouble(), q.value(2).toDouble()};
+    }
+
+    int linhas(const char* tabela) {
+        QSqlQuery q = app().mercado().query(
+            QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromLatin1(tabela)));
+        q.next();
+        return q.value(0).toInt();
+    }
+
+    std::optional<CupomYanco> procurar(const QString& cupom, const QString& caixa,
+                                       const QDate& dia = QDate(2026, 3, 10)) {
+        return procurarCupomYanco(store.dataFolder(), dia, cupomYanco(cupom), caixa);
+    }
+
+    // The sale as the automatic tab cancels coupon 7 of checkout 1 on the 10th.
+    VendaCancelada venda7(const ListagemYanco& l) {
+        return {.fluxo = FluxoCancelamento::YancAutomatico,
+                .caixa = QStringLiteral("1"),
+                .data = QDate(2026, 3, 10),
+                .cupom = QStringLiteral("7"),
+                .hora = {},
+                .total = l.total};
+    }
+
+    // Every file of DADOS with its bytes.
+    std::map<QString, QByteArray> pasta() {
+        std::map<QString, QByteArray> m;
+        for (const QString& nome : QDir(store.dataFolder()).entryList(QDir::Files))
+            if (nome.endsWith(QLatin1String(".TXT"), Qt::CaseInsensitive))
+                m[nome] = conteudo(store.data(nome));
+        return m;
+    }
+};
+
+TEST(VendasYanco, CupomEArquivosDeVendas) {
+    const struct {
+        const char* digitado;
+        const char* cupom;
+    } cupons[] = {{"7", "0007"}, {"0007", "0007"}, {" 42 ", "0042"}, {"12345", "12345"},
+                  {"0", ""},     {"abc", ""},      {"", ""}};
+    for (const auto& c : cupons)
+        EXPECT_EQ(cupomYanco(QString::fromLatin1(c.digitado)), QString::fromLatin1(c.cupom))
+            << c.digitado;
+    const struct {
+        const char* nome;
+        bool conta;
+    } nomes[] = {{"10032601.TXT", true},
+                 {"0000001X.TXT", true},
+                 {"00000000.TXT", false},
+                 {"LEIAME.TXT", false},
+                 {"LISTBK.TXT", false}};
+    for (const auto& n : nomes)
+        EXPECT_EQ(arquivoVendasYanco(QString::fromLatin1(n.nome)), n.conta) << n.nome;
+}
+
+TEST_F(CcupyancTeste, PesquisaSoNoArquivoDoDia) {
+    const struct {
+        const char* cupom;
+        const char* caixa;
+        QDate dia;
+        const char* arquivo; // nullptr: not found
+        std::vector<double> quantidades;
+    } casos[] = {
+        {"7", "1", QDate(2026, 3, 10), "10032601.TXT", {2, 0.5, 1, 0}},
+        {"0007", " 1 ", QDate(2026, 3, 10), "10032601.TXT", {2, 0.5, 1, 0}},
+        // Another checkout's coupon of the same number, before it in the file.
+        {"7", "2", QDate(2026, 3, 10), "10032601.TXT", {5}},
+        {"8", "1", QDate(2026, 3, 10), "10032601.TXT", {1}},
+        {"20", "1", QDate(2026, 3, 10), "10032602.TXT", {3}},
+        // Checkouts are one character; coupons four digits.
+        {"7", "12", QDate(2026, 3, 10), nullptr, {}},
+        {"7", "01", QDate(2026, 3, 10), nullptr, {}},
+        {"10007", "1", QDate(2026, 3, 10), nullptr, {}},
+        {"7", "3", QDate(2026, 3, 10), nullptr, {}},
+        // The 9th's file holds a coupon 7 dated the 10th, the 10th's one dated the 9th.
+        {"7", "1", QDate(2026, 3, 9), nullptr, {}},
+        {"9", "1", QDate(2026, 3, 11), nullptr, {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.cupom) + " / " + c.caixa + " / " +
+                     c.dia.toString().toStdString());
+        const std::optional<CupomYanco> achado =
+            procurar(QString::fromLatin1(c.cupom), QString::fromLatin1(c.caixa), c.dia);
+        ASSERT_EQ(achado.has_value(), c.arquivo != nullptr);
+        if (!achado) continue;
+        EXPECT_EQ(QFileInfo(achado->arquivo).fileName(), QString::fromLatin1(c.arquivo));
+        std::vector<double> quantidades;
+        for (const QByteArray& r : achado->itens)
+            quantidades.push_back(r.mid(r.lastIndexOf(',') + 1).toDouble());
+        EXPECT_EQ(quantidades, c.quantidades);
+    }
+}
+
+TEST_F(CcupyancTeste, ListagemComTotalDosNaoCadastrados) {
+    const std::optional<CupomYanco> achado = procurar(QStringLiteral("7"), QStringLiteral("1"));
+    ASSERT_TRUE(achado);
+    const ListagemYanco l = listarCupomYanco(app().mercado(), *achado);
+    const QString d0 = digito_ean13(QStringLiteral("789100010010"));
+    const QString d1 = digito_ean13(QStringLiteral("000000000123"));
+    const QString d2 = digito_ean13(QStringLiteral("789100010011"));
+    // 999999999999 is not registered: no line, but its 3.00 counts in the total.
+    EXPECT_EQ(l.linhas,
+              QStringList({QStringLiteral("789100010010") + d0 +
+                               " ARROZ TIPO 1 5KG                     2 x   4.99 =    9.98",
+                           QStringLiteral("000000000123") + d1 +
+                               " QUEIJO MINAS FRESCAL A GRANEL      0.5 x  10.00 =    5.00",
+                           QStringLiteral("789100010011") + d2 +
+                               " SACOLA RETORNAVEL                    0 x   2.50 =    0.00",
+                           QString(61, QLatin1Char(' ')) + QStringLiteral("     17.98")}));
+    for (const QString& linha : l.linhas.mid(0, 3))
+        EXPECT_EQ(linha.size(), 71);
+    EXPECT_EQ(l.total, Money::fromCents(1798));
+    ASSERT_EQ(l.itens.size(), 3u);
+    EXPECT_EQ(l.itens[1].cod_produto, QStringLiteral("000000000123"));
+    EXPECT_EQ(l.itens[1].quantidade, 0.5);
+    EXPECT_EQ(l.itens[1].total, Money::fromCents(500));
+    EXPECT_EQ(l.itens[1].descricao_listada, QStringLiteral("QUEIJO MINAS FRESCAL A GRANEL"));
+}
+
+TEST_F(CcupyancTeste, CancelamentoPorItem28) {
+    const struct {
+        const char* item28;
+        double deposito; // growth of DEPOSITO for 2 returned
+    } casos[] = {{"N", 0}, {"n", 2}, {"", 2}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.item28);
+        item(28, QString::fromLatin1(c.item28));
+        ASSERT_TRUE(QFile::remove(store.data("10032601.TXT")));
+        ASSERT_TRUE(QFile::copy(fixture("10032601.TXT"), store.data("10032601.TXT")));
+        const Estoque antes = estoque("789100010010");
+        const Estoque queijo = estoque("000000000123");
+        const Estoque sacola = estoque("789100010011");
+        const int nfiscal = linhas("NFISCAL");
+        const int saidas = linhas("SAIDAS");
+        QFile::remove(store.data(nomeArquivoAuditoria(store.clock().today())));
+        std::map<QString, QByteArray> arquivos = pasta();
+
+        const std::optional<CupomYanco> achado = procurar(QStringLiteral("7"), QStringLiteral("1"));
+        ASSERT_TRUE(achado);
+        const ListagemYanco l = listarCupomYanco(app().mercado(), *achado);
+        QString erro;
+        ASSERT_TRUE(cancelarCupomYanco(app(), *achado, l, venda7(l), &erro)) << erro.toStdString();
+
+        EXPECT_EQ(estoque("789100010010"),
+                  (Estoque{antes.atual + 2, antes.salao, antes.deposito + c.deposito}));
+        EXPECT_DOUBLE_EQ(estoque("000000000123").atual, queijo.atual + 0.5);
+        EXPECT_EQ(estoque("789100010011"), sacola);
+        // Two return rows; the zero quantity gives a SAIDAS row instead.
+        EXPECT_EQ(linhas("NFISCAL"), nfiscal + 2);
+        EXPECT_EQ(linhas("SAIDAS"), saidas + 1);
+        QSqlQuery s = app().mercado().query(
+            "SELECT codigoproduto, quantidade FROM SAIDAS ORDER BY codigoproduto");
+        ASSERT_TRUE(s.next());
+        EXPECT_EQ(s.value(0).toString(), QStringLiteral("789100010011"));
+        EXPECT_EQ(s.value(1).toDouble(), 0);
+        QSqlQuery n = app().mercado().query(
+            "SELECT NNOTA, QTD FROM NFISCAL WHERE CODPRODUTO = '000000000123'");
+        ASSERT_TRUE(n.next());
+        EXPECT_EQ(n.value(0).toString(), QStringLiteral("7"));
+        EXPECT_EQ(n.value(1).toDouble(), 0.5);
+        EXPECT_EQ(auditoria(), QStringList{QStringLiteral(
+                                   "Cancelou venda: maq.1 do dia 10/03/2026 hora: 7 de R$17.98")});
+
+        // Only the coupon's end record changed; no work file left behind.
+        arquivos[QStringLiteral("10032601.TXT")] = conteudo(fixture("10032601.cancelado"));
+        EXPECT_EQ(pasta(), arquivos);
+        const VendasYanco lido = lerVendasYanco(store.data("10032601.TXT"));
+        EXPECT_TRUE(lido.erro.isEmpty()) << lido.erro.toStdString();
+        EXPECT_FALSE(procurar(QStringLiteral("7"), QStringLiteral("1")));
+
+        app().mercado().exec("DELETE FROM NFISCAL");
+        app().mercado().exec("DELETE FROM SAIDAS");
+    }
+}
+
+TEST_F(CcupyancTeste, FalhaNoMeioDeixaTudoComoEstava) {
+    const struct {
+        const char* nome;
+        const char* tabela;             // the table whose writes are refused, if any
+        std::function<bool()> provocar; // false: not possible in this run
+    } casos[] = {
+        {"NFISCAL refuses its second row", "NFISCAL",
+         [this] {
+             recusar(app().mercado(), QStringLiteral("NFISCAL"), QStringLiteral("INSERT"),
+                     QStringLiteral("disco cheio"),
+                     QStringLiteral("NEW.CODPRODUTO = '000000000123'"));
+             return true;
+         }},
+        {"SAIDAS refuses its row", "SAIDAS",
+         [this] {
+             recusar(app().mercado(), QStringLiteral("SAIDAS"), QStringLiteral("INSERT"),
+                     QStringLiteral("disco cheio"));
+             return true;
+         }},
+        {"data folder read-only", nullptr,
+         [this] {
+             QFile::setPermissions(store.dataFolder(), QFile::ReadOwner | QFile::ExeOwner);
+             // Root writes anyway.
+             QFile sonda(store.data("sonda"));
+             if (!sonda.open(QIODevice::WriteOnly)) return true;
+             sonda.remove();
+             return false;
+         }},
+        {"coupon cancelled by another copy", nullptr,
+         [this] {
+             QFile::remove(store.data("10032601.TXT"));
+             return QFile::copy(fixture("10032601.cancelado"), store.data("10032601.TXT"));
+         }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const std::optional<CupomYanco> achado = procurar(QStringLiteral("7"), QStringLiteral("1"));
+        ASSERT_TRUE(achado);
+        const ListagemYanco l = listarCupomYanco(app().mercado(), *achado);
+        QFile::remove(store.data(nomeArquivoAuditoria(store.clock().today())));
+        const bool provocada = c.provocar();
+        const std::map<QString, QByteArray> arquivos = pasta();
+        const Estoque arroz = estoque("789100010010");
+        const Estoque queijo = estoque("000000000123");
+        if (provocada) {
+            QString erro;
+            EXPECT_FALSE(cancelarCupomYanco(app(), *achado, l, venda7(l), &erro));
+            EXPECT_FALSE(erro.isEmpty());
+            EXPECT_EQ(estoque("789100010010"), arroz);
+            EXPECT_EQ(estoque("000000000123"), queijo);
+            EXPECT_EQ(linhas("NFISCAL"), 0);
+            EXPECT_EQ(linhas("SAIDAS"), 0);
+            EXPECT_EQ(pasta(), arquivos);
+        }
+        QFile::setPermissions(store.dataFolder(),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        if (c.tabela) permitir(app().mercado(), QString::fromLatin1(c.tabela));
+        QFile::remove(store.data("10032601.TXT"));
+        ASSERT_TRUE(QFile::copy(fixture("10032601.TXT"), store.data("10032601.TXT")));
+    }
+}
+
+TEST_F(CcupyancTeste, JanelaDoMenuCancelaOCupomDaUltimaPesquisa) {
+    CCUPYANC* w = abrir<CCUPYANC>();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Cancelamento do cupom fiscal YANCO 6000P"));
+    EXPECT_EQ(w->Text2[0]->text(), QStringLiteral("10/03/2026"));
+    EXPECT_FALSE(w->Command2[2]->isEnabled());
+    const Estoque arroz = estoque("789100010010");
+
+    w->Text2[1]->setText(QStringLiteral("7"));
+    w->Text2[2]->setText(QStringLiteral("1"));
+    w->Command2[0]->click();
+    ASSERT_EQ(w->List1->count(), 1);
+    EXPECT_EQ(w->List1->item(0)->text(), QStringLiteral("0007 Máquina: 1"));
+    EXPECT_EQ(w->List2->count(), 4);
+    EXPECT_TRUE(w->Command2[2]->isEnabled());
+
+    // The fields changed after the search do not choose another coupon.
+    w->Text2[1]->setText(QStringLiteral("20"));
+    store.dialogs().answer(Dialogs::Answer::Yes);
+    w->Command2[2]->click();
+    EXPECT_TRUE(
+        store.dialogs().shown(QStringLiteral("Tem certeza que deseja cancelar esta venda?")));
+    EXPECT_EQ(conteudo(store.data("10032601.TXT")), conteudo(fixture("10032601.cancelado")));
+    EXPECT_EQ(conteudo(store.data("10032602.TXT")), conteudo(fixture("10032602.TXT")));
+    EXPECT_EQ(estoque("789100010010").atual, arroz.atual + 2);
+    EXPECT_EQ(w->List1->count(), 0);
+    EXPECT_EQ(w->List2->count(), 0);
+    EXPECT_FALSE(w->Command2[2]->isEnabled());
+    EXPECT_TRUE(w->Text2[2]->text().isEmpty());
+
+    // A search that finds nothing leaves nothing to cancel.
+    store.dialogs().clear();
+    w->Text2[1]->setText(QStringLiteral("7"));
+    w->Text2[2]->setText(QStringLiteral("12"));
+    w->Command2[0]->click();
+    EXPECT_TRUE(store.dialogs().shown(QStringLiteral("NÃO ENCONTRADO.")));
+    EXPECT_FALSE(w->Command2[2]->isEnabled());
+    w->cancela_agora();
+    EXPECT_EQ(store.dialogs().texts().size(), 1);
+
+    w->Command2[1]->click();
+    EXPECT_EQ(menu.estoqueMostrado, 1);
+}
+
+TEST_F(CcupyancTeste, CancelamentoManual) {
+    CCUPYANC* w = abrir<CCUPYANC>();
+    ASSERT_NE(w, nullptr);
+    QFile::remove(store.data(nomeArquivoAuditoria(store.clock().today())));
+    const Estoque antes = estoque("789100010010");
+    EntradaManualCupom* m = w->manual;
+    m->Text1[1]->setText(QStringLiteral("10:15"));
+    m->Text1[2]->setText(QStringLiteral("1"));
+    m->Text1[3]->setText(QStringLiteral("789100010010") +
+                         digito_ean13(QStringLiteral("789100010010")));
+    m->sairDoCodigo();
+    m->Text1[4]->setText(QStringLiteral("3"));
+    m->sairDaQuantidade();
+    ASSERT_EQ(m->itens().size(), 1u);
+
+    const struct {
+        const char* data;
+        Dialogs::Answer resposta;
+        const char* mensagem;
+    } recusas[] = {
+        {"", Dialogs::Answer::Ok, "Preciso da DATA do cancelamento desta venda."},
+        {"10/03/26", Dialogs::Answer::Ok, "Preciso da DATA do cancelamento desta venda."},
+        {"10/03/2026", Dialogs::Answer::No,
+         "Confirma a exclusão desta venda e reposição ao estoque das mercadorias nela "
+         "contida?"}};
+    for (const auto& r : recusas) {
+        SCOPED_TRACE(r.data);
+        store.dialogs().clear();
+        store.dialogs().answer(r.resposta);
+        m->Text1[0]->setText(QString::fromLatin1(r.data));
+        m->Command1[0]->click();
+        EXPECT_TRUE(store.dialogs().shown(QString::fromUtf8(r.mensagem)));
+        EXPECT_EQ(estoque("789100010010"), antes);
+        EXPECT_EQ(m->itens().size(), 1u);
+    }
+
+    store.dialogs().answer(Dialogs::Answer::Yes);
+    m->Text1[0]->setText(QStringLiteral("10/03/2026"));
+    m->Command1[0]->click();
+    EXPECT_EQ(estoque("789100010010"), (Estoque{antes.atual + 3, antes.salao + 3, antes.deposito}));
+    QSqlQuery n = app().mercado().query("SELECT NNOTA, QTD FROM NFISCAL");
+    ASSERT_TRUE(n.next());
+    EXPECT_EQ(n.value(0).toString(), QStringLiteral("10:15"));
+    EXPECT_EQ(n.value(1).toDouble(), 3);
+    EXPECT_EQ(auditoria(), QStringList{QStringLiteral(
+                               "Cancelou venda: maq.1 do dia 10/03/2026 hora: 10:15 de R$14.97")});
+    EXPECT_TRUE(m->itens().empty());
+    // The sales files are not touched by the manual tab.
+    for (const QString& nome : kArquivos)
+        EXPECT_EQ(conteudo(store.data(nome)), conteudo(fixture(nome))) << nome.toStdString();
+}
+
+} // namespace
+} // namespace kv::test

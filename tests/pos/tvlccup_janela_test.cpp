@@ -1,0 +1,318 @@
+#include "analysis/logs_mes.h"
+#include "platform/grid.h"
+#include "pos/TVLCCUP.h"
+#include "startup/app.h"
+
+#include "pos/menu_cancelamento.h"
+#include "support/banco_teste.h"
+#include "support/linhas_teste.h"
+#include "support/logs_teste.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+namespace kv::test {
+namespace {
+
+const QDate kVenda(2026, 3, 9);
+
+QByteArray fixture(const char* nome) {
+    QFile f(QStringLiteral(QT_TESTCASE_SOURCEDIR "/tests/pos/suite/") + QLatin1String(nome));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << nome;
+    return f.readAll();
+}
+
+QByteArray conteudo(const QString& caminho) {
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList linhasDaGrade(const Grid* g) {
+    QStringList linhas;
+    for (int r = 1; r <= g->maxRows(); ++r) {
+        QStringList celulas;
+        for (int c = 1; c <= g->maxCols(); ++c)
+            celulas << g->text(r, c);
+        linhas << celulas.join(u'|');
+    }
+    return linhas;
+}
+
+// The suite's checkout 7 on 09/03/2026: the journal of tests/pos/suite and a month file with
+// coupon 123 (two items, then its total event), coupon 122 and rows of other hours and
+// checkouts.
+class TvlccupTeste : public MenuCancelamento {
+protected:
+    TvlccupTeste() : MenuCancelamento(PdvCancelamento::Suite) {}
+
+    void SetUp() override {
+        MenuCancelamento::SetUp();
+        app().mercado().exec(
+            "INSERT INTO PRODUTOS (COD_PRODUTO, DIGITO, DESCRICAO, UNIDADE, FORNECEDOR, "
+            "PRECOVENDA, PRECOCOMPRA, ESTOQUEATUAL, SALAO, DEPOSITO) VALUES "
+            "('789100000001', '5', 'FEIJAO PRETO', 'KG', 'GRAOS SA', 72000, 43300, 10, 4, 6), "
+            "('000000000123', '6', 'ACUCAR', '', 'DOCES', 39900, 20000, 5, 5, 0)");
+        diario = caminhoDiarioCaixa(app().paths(), "7", kVenda);
+        QDir().mkpath(QFileInfo(diario).absolutePath());
+        QFile f(diario);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(fixture("26030900.LOG"));
+        f.close();
+        mes = caminhoMesLogs(app().paths(), mesAnoArquivo(kVenda));
+        const auto linha = [](int maquina, const QDate& data, const char* hora, const char* codigo,
+                              const char* descricao, double q, qint64 total, int cupom) {
+            LinhaLog l;
+            l.maquina = maquina;
+            l.data = data;
+            l.hora = QString::fromLatin1(hora);
+            l.codigo = QString::fromLatin1(codigo);
+            l.descricao = QString::fromLatin1(descricao);
+            l.quantidade = q;
+            l.preco = Money::fromDb(total);
+            l.total = Money::fromDb(total);
+            l.cupom = cupom;
+            return l;
+        };
+        gravarLogs(
+            mes,
+            {
+                linha(7, kVenda, "09:50:00", "789100000001", "FEIJAO PRETO", 1.5, 108000, 122),
+                linha(7, kVenda, "09:50:30", "", "", 0, 108000, 122),
+                linha(7, kVenda, "10:02:00", "000000000123", "ACUCAR", 2, 79800, 123),
+                linha(7, kVenda, "10:02:10", "789100000001", "FEIJAO PRETO", 1.5, 108000, 123),
+                linha(7, kVenda, "10:02:40", "", "", 0, 187800, 123),
+                linha(7, kVenda, "10:40:59", "789100000001", "FEIJAO PRETO", 1, 72000, 124),
+                linha(8, kVenda, "10:10:00", "789100000001", "FEIJAO PRETO", 1, 72000, 123),
+                linha(7, kVenda.addDays(1), "10:10:00", "000000000123", "ACUCAR", 1, 39900, 123),
+            });
+        app().state.nome_operador = QStringLiteral("1<TESTE>");
+    }
+
+    TVLCCUP* janela() { return abrir<TVLCCUP>(); }
+
+    void pesquisarCupom(TVLCCUP* w, const QString& caixa, const QString& cupom) {
+        w->Text1[0]->setText(caixa);
+        w->Text1[1]->setText(QStringLiteral("090326"));
+        emit w->Text1[1]->editingFinished();
+        w->Text1[2]->setText(cupom);
+        w->Command1->click();
+    }
+
+    void pesquisarHorario(TVLCCUP* w, const QString& de, const QString& ate) {
+        w->Text2[3]->setText(QStringLiteral("7"));
+        w->Text2[0]->setText(QStringLiteral("09/03/2026"));
+        w->Text2[1]->setText(de);
+        w->Text2[2]->setText(ate);
+        w->Command2[0]->click();
+    }
+
+    QStringList estoque() {
+        return linhasDaConsulta(app().mercado(), "SELECT COD_PRODUTO, ESTOQUEATUAL, SALAO FROM "
+                                                 "PRODUTOS ORDER BY COD_PRODUTO");
+    }
+    QStringList nfiscal() {
+        return linhasDaConsulta(app().mercado(), "SELECT CODPRODUTO, QTD, VALTOTAL, NNOTA FROM "
+                                                 "NFISCAL ORDER BY CODPRODUTO");
+    }
+    QStringList logs() {
+        Database m;
+        EXPECT_TRUE(m.open(mes));
+        return linhasDaConsulta(m,
+                                "SELECT MAQUINA, DATA, HORA, numerodocupom FROM LOGS ORDER BY ID");
+    }
+    // What a cancellation changes.
+    QStringList estado() { return estoque() + nfiscal() + logs(); }
+
+    QString diario, mes;
+};
+
+TEST_F(TvlccupTeste, AbreNaAbaAutomatica) {
+    TVLCCUP* w = janela();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Devolução do cupom fiscal PDV Torvale "));
+    EXPECT_EQ(w->SSTab1->currentIndex(), 1);
+    EXPECT_EQ(w->SSTab1->tabText(0), QStringLiteral("&Manual"));
+    EXPECT_EQ(w->SSTab1->tabText(1), QStringLiteral("&Automático"));
+    EXPECT_EQ(
+        w->Label2->text(),
+        QStringLiteral("ATENÇÃO, AS DEVOLUÇÕES DEVERÃO SER FEITAS NO DIA SEGUINTE AO DA VENDA"));
+    EXPECT_TRUE(w->Command2[4]->isDefault());
+    // Without item 43 the automatic tab cannot be chosen.
+    for (const char* valor : {"", "N"}) {
+        item(43, QString::fromLatin1(valor));
+        TVLCCUP sem(app());
+        EXPECT_EQ(sem.SSTab1->currentIndex(), 0) << valor;
+        EXPECT_EQ(sem.SSTab1->tabText(1), QStringLiteral("Sem acesso"));
+        sem.SSTab1->setCurrentIndex(1);
+        EXPECT_EQ(sem.SSTab1->currentIndex(), 0);
+    }
+}
+
+TEST_F(TvlccupTeste, PesquisaECancelaOCupom) {
+    item(18, QStringLiteral("S"));
+    TVLCCUP* w = janela();
+    pesquisarCupom(w, QStringLiteral("7"), QStringLiteral(" 0123 "));
+    EXPECT_EQ(w->Text1[1]->text(), QStringLiteral("09/03/2026"));
+    EXPECT_EQ(w->Text1[2]->text(), QStringLiteral("123"));
+    // The unregistered code is left out; the last row holds the coupon's total.
+    EXPECT_EQ(linhasDaGrade(w->grid_cupom),
+              (QStringList{"000000000123|6|ACUCAR|3.99|2|7.98",
+                           "789100000001|5|FEIJAO PRETO|7.20|1.5|10.80", "|||||18.78"}));
+    EXPECT_TRUE(store.dialogs().messages.isEmpty());
+
+    w->Command3->click();
+    EXPECT_TRUE(store.dialogs().messages.isEmpty());
+    EXPECT_EQ(w->grid_cupom->maxRows(), 0);
+    EXPECT_EQ(conteudo(diario), fixture("26030900_sem_123.LOG"));
+    EXPECT_EQ(estoque(), (QStringList{"000000000123|7|7", "789100000001|11.5|5.5"}));
+    EXPECT_EQ(nfiscal(), (QStringList{"000000000123|2|0|123", "789100000001|1.5|0|123"}));
+    EXPECT_EQ(auditoria(), (QStringList{"Devolução 2 ACUCAR cupom 123-1<TESTE>",
+                                        "Devolução 1.5 FEIJAO PRETO cupom 123-1<TESTE>"}));
+    // Only coupon 123 of checkout 7 on the sale's day left the month.
+    EXPECT_EQ(logs(), (QStringList{"7|2026-03-09|09:50:00|122", "7|2026-03-09|09:50:30|122",
+                                   "7|2026-03-09|10:40:59|124", "8|2026-03-09|10:10:00|123",
+                                   "7|2026-03-10|10:10:00|123"}));
+    const QStringList depois = estado();
+
+    // Its grid emptied, the button does nothing more.
+    w->Command3->click();
+    EXPECT_EQ(estado(), depois);
+}
+
+TEST_F(TvlccupTeste, GradeVaziaNaoCancelaNada) {
+    item(18, QStringLiteral("S"));
+    TVLCCUP* w = janela();
+    const QStringList antes = estado();
+    w->Text1[0]->setText(QStringLiteral("7"));
+    w->Text1[1]->setText(QStringLiteral("09/03/2026"));
+    w->Text1[2]->setText(QStringLiteral("123"));
+    w->Command3->click();
+    EXPECT_EQ(estado(), antes);
+    EXPECT_EQ(conteudo(diario), fixture("26030900.LOG"));
+
+    // A checkout without a journal that day.
+    pesquisarCupom(w, QStringLiteral("9"), QStringLiteral("123"));
+    ASSERT_EQ(store.dialogs().messages.size(), 1);
+    EXPECT_EQ(store.dialogs().messages.at(0).text, QStringLiteral("SEM MOVIMENTO"));
+    EXPECT_EQ(store.dialogs().messages.at(0).title, QStringLiteral("Pellaro Sistemas"));
+    EXPECT_EQ(w->grid_cupom->maxRows(), 0);
+    w->Command3->click();
+    EXPECT_EQ(estado(), antes);
+}
+
+TEST_F(TvlccupTeste, PesquisaManualComSubtotais) {
+    TVLCCUP* w = janela();
+    w->SSTab1->setCurrentIndex(0);
+    pesquisarHorario(w, QStringLiteral("10:00"), QStringLiteral("10:40"));
+    const QStringList grade = linhasDaGrade(w->GRID1);
+    EXPECT_EQ(grade, (QStringList{"000000000123|6|ACUCAR|7.98|2|7.98|3",
+                                  "789100000001|4|FEIJAO PRETO|10.80|1.5|10.80|4", "|||||18.78|",
+                                  "789100000001|4|FEIJAO PRETO|7.20|1|7.20|6", "|||||7.20|"}));
+
+    // Hours not typed hh:mm are refused; the grid is left alone.
+    for (const char* hora : {"10h00", "25:00", "10:0", "10"}) {
+        store.dialogs().clear();
+        pesquisarHorario(w, QString::fromLatin1(hora), QStringLiteral("10:40"));
+        ASSERT_EQ(store.dialogs().messages.size(), 1) << hora;
+        EXPECT_EQ(store.dialogs().messages.at(0).text,
+                  QStringLiteral("Digite as horas no formato hh:mm."));
+    }
+    // No month file: nothing sold that month.
+    store.dialogs().clear();
+    w->Text2[0]->setText(QStringLiteral("09/04/2026"));
+    w->Command2[0]->click();
+    EXPECT_EQ(store.dialogs().texts(), QStringList{QStringLiteral("SEM MOVIMENTO")});
+}
+
+TEST_F(TvlccupTeste, ExcluirDevolveALinhaEscolhida) {
+    TVLCCUP* w = janela();
+    w->SSTab1->setCurrentIndex(0);
+    pesquisarHorario(w, QStringLiteral("10:00"), QStringLiteral("10:40"));
+    const QStringList antes = estado();
+
+    // "No" only searches again.
+    w->GRID1->selectBlock({1, 1, 1, 7});
+    store.dialogs().answer(Dialogs::Answer::No);
+    w->Command2[2]->click();
+    ASSERT_EQ(store.dialogs().messages.size(), 1);
+    const Dialogs::Message& pergunta = store.dialogs().messages.at(0);
+    EXPECT_EQ(pergunta.text,
+              QStringLiteral("Tem certeza que deseja cancelar a venda dos produtos selecionados?"));
+    EXPECT_EQ(pergunta.icon, Dialogs::Icon::Critical);
+    EXPECT_EQ(pergunta.defaultButton, Dialogs::Answer::No);
+    EXPECT_EQ(estado(), antes);
+
+    // The ACUCAR row and a subtotal row: only the item is given back.
+    store.dialogs().clear();
+    w->GRID1->selectBlock({1, 1, 1, 7});
+    w->GRID1->selectionModel()->select(w->GRID1->cells().index(2, 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    store.dialogs().answer(Dialogs::Answer::Yes);
+    w->Command2[2]->click();
+    EXPECT_EQ(store.dialogs().messages.size(), 1);
+    EXPECT_EQ(estoque(), (QStringList{"000000000123|7|7", "789100000001|10|4"}));
+    // VALTOTAL holds the line total.
+    EXPECT_EQ(nfiscal(), QStringList{QStringLiteral("000000000123|2|79800|PDV 7")});
+    const QStringList semAcucar = logs();
+    EXPECT_EQ(semAcucar.size(), 7);
+    EXPECT_FALSE(semAcucar.contains(QStringLiteral("7|2026-03-09|10:02:00|123")));
+    EXPECT_EQ(auditoria(), QStringList{QStringLiteral("Cancelou 2 ACUCAR de 09/03/2026-1<TESTE>")});
+    // Searched again without it.
+    EXPECT_EQ(linhasDaGrade(w->GRID1).first(),
+              QStringLiteral("789100000001|4|FEIJAO PRETO|10.80|1.5|10.80|4"));
+}
+
+// The manual search reads the checkout's rows of the day in the order of LOGS_CAIXA.
+TEST_F(TvlccupTeste, PesquisaManualPeloIndice) {
+    Database m;
+    QString erro;
+    ASSERT_TRUE(abrirMesLogs(m, mes, &erro)) << erro.toStdString();
+    const PlanoConsulta plano = m.plano(
+        QString::fromLatin1(kLogsDoHorario),
+        {7, QStringLiteral("2026-03-09"), QStringLiteral("10:00:00"), QStringLiteral("10:40:59")});
+    EXPECT_TRUE(plano.indices.contains(QStringLiteral("LOGS_CAIXA"))) << plano.texto.toStdString();
+    EXPECT_TRUE(plano.varreduras.isEmpty()) << plano.texto.toStdString();
+    EXPECT_FALSE(plano.texto.contains(QStringLiteral("TEMP B-TREE"))) << plano.texto.toStdString();
+}
+
+// A return row that cannot be written leaves stock, rows and the month as they were.
+TEST_F(TvlccupTeste, ExcluirFalhandoNaoMudaNada) {
+    TVLCCUP* w = janela();
+    w->SSTab1->setCurrentIndex(0);
+    pesquisarHorario(w, QStringLiteral("10:00"), QStringLiteral("10:40"));
+    const QStringList antes = estado();
+    w->GRID1->selectBlock({1, 1, 2, 7});
+    recusar(app().mercado(), "NFISCAL", "INSERT", "disco cheio");
+    store.dialogs().answer(Dialogs::Answer::Yes);
+    w->Command2[2]->click();
+    permitir(app().mercado(), "NFISCAL");
+    ASSERT_EQ(store.dialogs().messages.size(), 2);
+    EXPECT_TRUE(store.dialogs().messages.at(1).text.contains(QStringLiteral("disco cheio")));
+    EXPECT_EQ(estado(), antes);
+    EXPECT_TRUE(auditoria().isEmpty());
+    EXPECT_EQ(w->GRID1->maxRows(), 5);
+}
+
+TEST_F(TvlccupTeste, SairMostraOEstoque) {
+    for (int botao : {4, 1}) {
+        // The stock window is shown again only once it was hidden.
+        if (QWidget* estoque = app().windows().loaded(QStringLiteral("Estoque"))) estoque->hide();
+        const int antes = menu.estoqueMostrado;
+        TVLCCUP* w = janela();
+        ASSERT_NE(w, nullptr);
+        w->Command2[size_t(botao)]->click();
+        EXPECT_EQ(menu.estoqueMostrado, antes + 1) << botao;
+        EXPECT_EQ(app().windows().loaded(QStringLiteral("TVLCCUP")), nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+} // namespace
+} // namespace kv::test
