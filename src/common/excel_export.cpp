@@ -393,6 +393,20 @@ MembroExcel membroExcel(const QString& membro, const RunState& s) {
                      lancamento,
                      vencimento,
                      texto(QStringLiteral("Status"), 10, 8)};
+    } else if (membro == QLatin1String("Form_Rel_Tef/Command1(6)")) {
+        m.colunas = emOrdem({{"Caixa", 6},
+                             {"Data", 11},
+                             {"Hora", 9},
+                             {"Cupom", 8},
+                             {"Controle", 14},
+                             {"Tipo", 9},
+                             {"Bandeira", 14},
+                             {"Parcelas", 8},
+                             {"Valor", 12},
+                             {"Operador", 20},
+                             {"Supervisor", 20},
+                             {"Situação", 10}});
+        m.colunas[8] = num(QStringLiteral("Valor"), 12, 9, QStringLiteral(" #0.00"));
     } else if (membro == QLatin1String("Form_ProdSugeridos/Salvar_excel_sugeridos")) {
         m.pasta = PastaExcel::ExcelTvl;
         m.apagar_anteriores = false;

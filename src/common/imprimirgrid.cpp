@@ -103,7 +103,7 @@ bool imprimirgrid(App& app, ProcessRunner& processos, const Grid& grade, const I
         p.fitToPage = cfg.inteligente;
         p.landscape = cfg.paisagem;
         p.block = {primeira, cfg.primeira_coluna, ultima, grade.maxCols()};
-        p.jobName = titulo;
+        p.jobName = cfg.nome_trabalho.isEmpty() ? titulo : cfg.nome_trabalho;
         feito =
             printGrid(grade, p, destino.isEmpty() ? app.impressoras().atual() : destino, &erro) > 0;
     }
@@ -218,9 +218,15 @@ ImpressaoGrade impressaoGrade(const QString& membro) {
         c.inteligente = false;
     } else if (em({"Form_Fornecedores/Imprimir_Clientes", "Form_ProdSugeridos/Imprimir_sugeridos",
                    "Form_Markup/Imprimir_markup", "Form_Rel_Tef/Imprimir_Tef"})) {
-        // Form_Markup and Form_Rel_Tef add their third line (14 points) to the tail.
+        // Form_Markup adds its third line (14 points) to the tail.
         c.centralizado = true;
         margens(1000, 1000, 3, 4);
+        if (rotina == QLatin1String("Imprimir_Tef")) {
+            // The total (16 points) under the store's name, then the period.
+            c.tamanho_subtitulo = 16;
+            c.tamanho_titulo = 14;
+            c.nome_trabalho = QStringLiteral("Imprimindo");
+        }
     } else if (em({"Form_contas_pagar/Imprimir_parcelas"})) {
         c.centralizado = true;
         c.tamanho_subtitulo = 14;

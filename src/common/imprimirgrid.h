@@ -51,6 +51,8 @@ struct ImpressaoGrade {
     bool paisagem = false;
     int primeira_coluna = 1;
 
+    QString nome_trabalho; // the print job's name; empty: the title
+
     // The matrix layout the printout hands over to when item 51 is "S"; empty: none.
     QString membro_matricial;
 };

@@ -69,7 +69,18 @@ constexpr Item kItens[] = {
 constexpr int kTotalItens = 115;
 
 // Operators 1 and 2 and the configuration items, in a configuration database whose tables exist.
-void preencherConfiguracao(Database& cfg, const OpcoesLoja& opcoes) {
+// The program folder as configuration item 46 names it: its drive-C: path when it lies under that
+// root, else empty (a relative path, which is the program folder itself).
+QString pastaRaizDados(const QString& programFolder) {
+    const QString raiz = QDir(Paths::fromEnvironment().driveCRoot()).absolutePath();
+    const QString pasta = QDir(programFolder).absolutePath();
+    if (!pasta.startsWith(raiz + QLatin1Char('/'))) return {};
+    QString relativa = pasta.mid(raiz.size() + 1);
+    return QStringLiteral("C:\\") + relativa.replace(QLatin1Char('/'), QLatin1Char('\\')) +
+           QLatin1Char('\\');
+}
+
+void preencherConfiguracao(Database& cfg, const OpcoesLoja& opcoes, const QString& programFolder) {
     Transaction t(cfg);
     QString colunas = QStringLiteral("ID, OPERADOR, ESTOQUE, FINANCEIRO");
     QString marcas = QStringLiteral("?, ?, ?, ?");
@@ -103,6 +114,11 @@ void preencherConfiguracao(Database& cfg, const OpcoesLoja& opcoes) {
         // The demo's checkouts run the suite's point of sale: its sales come with journals, and a
         // coupon can be cancelled from the stock window.
         if (n == 43 && opcoes.demo) valor = QStringLiteral("S");
+        // Its sales logs are archived to drive C:'s BACKUP folder and exported for the
+        // accountant.
+        if (opcoes.demo && n == 13) valor = QStringLiteral("C:\\BACKUP\\");
+        if (opcoes.demo && n == 46) valor = pastaRaizDados(programFolder);
+        if (opcoes.demo && n == 77) valor = QStringLiteral("S");
         cfg.exec(QStringLiteral("INSERT INTO CONFIGURACAO (VALOR, DESCRICAO) VALUES (?, ?)"),
                  {valor, descricao});
     }
@@ -163,7 +179,8 @@ bool criarBancos(const Paths& paths, const QString& pastaDados,
             banco.criarEsquema(db);
             if (arquivo == QLatin1String("MERCADO.mdb") && opcoes.demo)
                 gerarCatalogoDemo(db, opcoes.produtos, opcoes.hoje);
-            if (arquivo == QLatin1String("CFGTVL20.MDB")) preencherConfiguracao(db, opcoes);
+            if (arquivo == QLatin1String("CFGTVL20.MDB"))
+                preencherConfiguracao(db, opcoes, paths.programFolder());
         }
     } catch (const DbError& e) {
         feito = false;

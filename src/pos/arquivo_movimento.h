@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+namespace kv {
+
+class Paths;
+
+// The month's sales data packed into a zip archive for a CD and unpacked back into place.
+
+// The month typed as "mm/yyyy": its first day; nothing for any other form or a month that does
+// not exist (a "3/2024" would name a file "3/24").
+std::optional<QDate> mesDigitado(const QString& texto);
+
+// The archive of a day as the store names it: item 13 + "M" + ddmmyy + ".ZIP".
+QString nomeArquivoMovimento(const QString& pastaBackup, const QDate& dia);
+
+struct ResultadoArquivamento {
+    bool ok = false;
+    QString erro;
+    QString arquivo;      // the archive's path on this machine
+    QStringList entradas; // the names inside it
+};
+
+// Packs the month's sales log (`pastaDados`, item 46, + "dados\MMYY.MDB") and the year's summary
+// ("dados\YYYYS.MDB", when the checkouts write one) into the archive of `hoje` in `pastaBackup`
+// (item 13). Each database goes in as a copy taken in one read transaction, as the checkouts
+// may be writing it; the entries keep their path below item 46's folder. A missing month log
+// is an error and writes nothing; an archive of the same name is replaced only by a whole one.
+ResultadoArquivamento arquivarMovimento(const Paths& paths, const QString& pastaDados,
+                                        const QString& pastaBackup, const QDate& mes,
+                                        const QDate& hoje);
+
+// Whether an entry may be unpacked: a database ("*.MDB") right in the "dados/" folder, no
+// other path.
+bool entradaRestauravel(const QString& nome);
+
+struct ResultadoRestauracao {
+    enum class Situacao {
+        Restaurado,      // at least one database replaced
+        NadaSubstituido, // the operator kept every newer database
+        Erro,            // nothing replaced
+    };
+    Situacao situacao = Situacao::Erro;
+    QString erro;
+    QStringList substituidos; // paths of the databases put in place
+};
+
+// Unpacks the databases of `arquivo` below item 46's folder. Every entry is checked, unpacked
+// beside its database under a temporary name and verified (CRC, opens as a database) before
+// any is put in place; a database newer than its archived copy is replaced only when
+// `substituirMaisNovo(caminho)` says so, one that another connection holds open not at all.
+ResultadoRestauracao
+restaurarMovimento(const Paths& paths, const QString& pastaDados, const QString& arquivo,
+                   const std::function<bool(const QString&)>& substituirMaisNovo);
+
+} // namespace kv

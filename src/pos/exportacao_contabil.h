@@ -1,0 +1,87 @@
+#pragma once
+
+// The accounting export: per product, the quantity sold in three chosen months of the
+// checkouts' month files, written with the product's texts and prices to a fixed-width file
+// for the store's accountant.
+
+#include "platform/money.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <functional>
+#include <optional>
+
+namespace kv {
+
+class Database;
+class Paths;
+
+// The month key "MMYY" of a month field typed as MM/YYYY (a real month 01 to 12, a four-digit
+// year; blanks around it are ignored); nothing when the text is not such a month.
+std::optional<QString> chaveMesContabil(const QString& digitado);
+
+// The export file "dados\" + store name + "_" + first key + "_" + last key + ".TXT" under the
+// program folder. Characters a file name cannot hold become "_".
+QString caminhoExportacaoContabil(const Paths& paths, const QString& nomeLoja,
+                                  const QString& chavePrimeiro, const QString& chaveUltimo);
+
+// The quantity sold per product code in the month file `caminho`: QUANTIDADE of every LOGS row
+// of the whole day (HORA from 00:00:00 to 23:59:59), summed per COD_PRODUTO in one grouped
+// query. An empty table when the file does not exist; throws DbError when it exists but cannot
+// be read (not a database, no LOGS).
+QHash<QString, double> vendasDoMes(const QString& caminho);
+
+// The grouped query vendasDoMes runs, with the hours it binds. It reads the table straight
+// through and groups in a temporary tree: through the index on COD_PRODUTO the engine would
+// fetch each row from the table in code order, several times slower on a month of millions of
+// events. Month files are always SQLite files.
+inline constexpr char kVendasDoMes[] =
+    "SELECT COD_PRODUTO, SUM(QUANTIDADE) FROM LOGS NOT INDEXED WHERE HORA BETWEEN ? AND ? "
+    "GROUP BY COD_PRODUTO";
+
+// One product as the grid shows it and the file writes it.
+struct LinhaContabil {
+    QString codigo; // COD_PRODUTO followed by DIGITO
+    QString descricao;
+    QString grupo;
+    QString tributacao; // DESCRICAO of the product's ALIQUOTA row; empty when it has none
+    Money precoCompra;
+    Money precoVenda;
+    double quantidade = 0;
+
+    // The grid's seven columns: code, description, group, tax description, cost, price and
+    // quantity, the numbers as "0.00" and "0.000".
+    QStringList textosGrade() const;
+    // The file's 171-byte line in Windows-1252, without its CR LF.
+    QByteArray linhaArquivo() const;
+};
+
+inline constexpr int kTamanhoLinhaContabil = 171;
+
+struct ResultadoExportacaoContabil {
+    enum class Situacao {
+        Criado,
+        MesInvalido, // the field `campo` (0 to 2) holds no MM/YYYY month: nothing was written
+        Erro,        // `erro` says why; the old export file is as it was
+    };
+    Situacao situacao = Situacao::Criado;
+    int campo = -1;
+    QString erro;
+    QString arquivo; // the export file's full name
+    int produtos = 0;
+};
+
+// Writes the export of the months typed in the three fields: every product of `mercado` in
+// code order with the sum of its sales over the three months (a month typed twice counts twice,
+// a month without a file adds nothing). The month files are all read before the file is begun;
+// the file is written under a temporary name and takes the old one's place only when whole.
+// `aoEscrever` sees each product as its line is written.
+ResultadoExportacaoContabil
+exportarContabil(const Paths& paths, Database& mercado, const QString& nomeLoja,
+                 const std::array<QString, 3>& meses,
+                 const std::function<void(const LinhaContabil&)>& aoEscrever = {});
+
+} // namespace kv

@@ -1,0 +1,21 @@
+#include "pos/schema.h"
+
+#include "platform/db.h"
+#include "platform/files.h"
+
+namespace kv {
+
+QString caminhoTef(const Paths& paths) {
+    return paths.data(QStringLiteral("TEF.MDB"));
+}
+
+void criarTabelaTef(Database& tef) {
+    tef.exec(QStringLiteral(
+        "CREATE TABLE IF NOT EXISTS TEF (caixa INTEGER, data TEXT, hora TEXT, cupom INTEGER, "
+        "controle TEXT, tipo TEXT, bandeira TEXT, parcelamento INTEGER, valor INTEGER, "
+        "operador TEXT, supervisor TEXT, estorno INTEGER)"));
+    // The report reads a period in day and hour order.
+    tef.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS TEF_DATA ON TEF (data, hora)"));
+}
+
+} // namespace kv

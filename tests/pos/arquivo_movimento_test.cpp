@@ -1,0 +1,287 @@
+#include "platform/archive.h"
+#include "platform/db.h"
+#include "pos/arquivo_movimento.h"
+#include "support/logs_teste.h"
+#include "support/test_store.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace kv;
+using namespace kv::test;
+
+namespace {
+
+const QDate kMarco(2024, 3, 1);
+const QDate kHoje(2024, 4, 5);
+const QString kItem46 = QStringLiteral("C:\\SUPER\\");
+const QString kItem13 = QStringLiteral("D:\\BACKUP\\");
+
+LinhaLog venda(const QDate& dia) {
+    LinhaLog l;
+    l.data = dia;
+    l.codigo = QStringLiteral("789100000001");
+    return l;
+}
+
+int linhas(const QString& caminho) {
+    Database db;
+    if (!db.open(caminho)) return -1;
+    return db.scalar(QStringLiteral("SELECT count(*) FROM LOGS")).toInt();
+}
+
+QByteArray ler(const QString& caminho) {
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void gravar(const QString& caminho, const QByteArray& dados) {
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(dados);
+}
+
+// Sets a file's time, as a database last written then.
+void tocar(const QString& caminho, const QDateTime& quando) {
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(quando, QFileDevice::FileModificationTime));
+}
+
+// A store whose item 46 is "C:\SUPER\" with March 2024's sales log (3 rows) and the year's
+// summary (1 row), archived on 05/04/2024 into item 13 "D:\BACKUP\".
+class ArquivoMovimentoTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QDir().mkpath(dados());
+        vendas(mes(), 3);
+        vendas(resumo(), 1);
+    }
+
+    QString dados() const { return store.driveC() + QStringLiteral("/SUPER/dados"); }
+    QString mes() const { return dados() + QStringLiteral("/0324.MDB"); }
+    QString resumo() const { return dados() + QStringLiteral("/2024S.MDB"); }
+    QString zipPath() const { return store.driveC() + QStringLiteral("/BACKUP/M050424.ZIP"); }
+    const Paths& paths() { return store.app().paths(); }
+
+    void vendas(const QString& caminho, int n) {
+        QList<LinhaLog> l;
+        for (int i = 0; i < n; ++i)
+            l.append(venda(QDate(2024, 3, 10 + i)));
+        gravarLogs(caminho, l);
+    }
+
+    ResultadoArquivamento arquivar() {
+        return arquivarMovimento(paths(), kItem46, kItem13, kMarco, kHoje);
+    }
+    ResultadoRestauracao restaurar(const QString& arquivo, QStringList* perguntados = nullptr,
+                                   bool resposta = false) {
+        return restaurarMovimento(paths(), kItem46, arquivo, [=](const QString& caminho) {
+            if (perguntados) *perguntados << caminho;
+            return resposta;
+        });
+    }
+    // Nothing of a restore's work is left in the data folder.
+    QStringList sobras() const {
+        return QDir(dados()).entryList({QStringLiteral(".*")},
+                                       QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
+    TestStore store;
+};
+
+TEST(MesDigitado, OnlyARealMonthAsMmYyyy) {
+    EXPECT_EQ(mesDigitado("03/2024"), QDate(2024, 3, 1));
+    EXPECT_EQ(mesDigitado("12/1999"), QDate(1999, 12, 1));
+    for (const char* errado :
+         {"3/2024", "13/2024", "00/2024", "03/24", "03-2024", "ab/cdef", "03/20245", ""})
+        EXPECT_FALSE(mesDigitado(errado)) << errado;
+}
+
+TEST(NomeArquivoMovimento, DayOfArchivingBehindTheFolderAsStored) {
+    EXPECT_EQ(nomeArquivoMovimento("D:\\BACKUP\\", kHoje), "D:\\BACKUP\\M050424.ZIP");
+    EXPECT_EQ(nomeArquivoMovimento("", QDate(2024, 12, 31)), "M311224.ZIP");
+}
+
+TEST_F(ArquivoMovimentoTest, ArchiveThenRestoreBringsBothDatabasesBack) {
+    const ResultadoArquivamento a = arquivar();
+    ASSERT_TRUE(a.ok) << a.erro.toStdString();
+    // The day of archiving names it, not the month archived.
+    EXPECT_EQ(a.arquivo, zipPath());
+    EXPECT_EQ(a.entradas, (QStringList{"dados/0324.MDB", "dados/2024S.MDB"}));
+    const auto lista = zip::listarArquivo(zipPath());
+    ASSERT_TRUE(lista);
+    EXPECT_EQ(lista->size(), 2);
+    EXPECT_EQ(QDir(store.driveC() + QStringLiteral("/BACKUP"))
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"M050424.ZIP"});
+
+    ASSERT_TRUE(QFile::remove(mes()));
+    ASSERT_TRUE(QFile::remove(resumo()));
+    QStringList perguntados;
+    const ResultadoRestauracao r = restaurar(zipPath(), &perguntados);
+    ASSERT_EQ(r.situacao, ResultadoRestauracao::Situacao::Restaurado) << r.erro.toStdString();
+    EXPECT_EQ(r.substituidos, (QStringList{mes(), resumo()}));
+    EXPECT_TRUE(perguntados.isEmpty());
+    EXPECT_EQ(linhas(mes()), 3);
+    EXPECT_EQ(linhas(resumo()), 1);
+    EXPECT_TRUE(sobras().isEmpty()) << sobras().join(' ').toStdString();
+}
+
+TEST_F(ArquivoMovimentoTest, SecondArchivingOnTheSameDayReplacesTheArchive) {
+    ASSERT_TRUE(arquivar().ok);
+    vendas(mes(), 2);
+    ASSERT_TRUE(arquivar().ok);
+    ASSERT_TRUE(QFile::remove(mes()));
+    ASSERT_EQ(restaurar(zipPath()).situacao, ResultadoRestauracao::Situacao::Restaurado);
+    EXPECT_EQ(linhas(mes()), 5);
+}
+
+// The copy is what one read transaction sees: a checkout's sale not yet committed is not in.
+TEST_F(ArquivoMovimentoTest, ArchivedCopyLeavesOutUncommittedRows) {
+    Database caixa;
+    ASSERT_TRUE(caixa.open(mes()));
+    Transaction venda(caixa);
+    caixa.exec("INSERT INTO LOGS (MAQUINA, DATA, HORA, COD_PRODUTO) VALUES (1, '2024-03-20', "
+               "'10:00:00', '789100000002')");
+    ASSERT_TRUE(arquivar().ok);
+    ASSERT_TRUE(zip::extrairEntrada(zipPath(), "dados/0324.MDB", store.driveC() + "/copia.MDB"));
+    EXPECT_EQ(linhas(store.driveC() + "/copia.MDB"), 3);
+}
+
+TEST_F(ArquivoMovimentoTest, MissingMonthLogWritesNothingMissingSummaryIsLeftOut) {
+    ASSERT_TRUE(QFile::remove(resumo()));
+    ResultadoArquivamento a = arquivar();
+    ASSERT_TRUE(a.ok) << a.erro.toStdString();
+    EXPECT_EQ(a.entradas, QStringList{"dados/0324.MDB"});
+
+    ASSERT_TRUE(QFile::remove(zipPath()));
+    ASSERT_TRUE(QFile::remove(mes()));
+    a = arquivar();
+    EXPECT_FALSE(a.ok);
+    EXPECT_TRUE(a.erro.contains(mes())) << a.erro.toStdString();
+    EXPECT_FALSE(QFile::exists(zipPath()));
+}
+
+TEST_F(ArquivoMovimentoTest, FailedArchivingKeepsTheOldArchive) {
+    ASSERT_TRUE(arquivar().ok);
+    const QByteArray antigo = ler(zipPath());
+    gravar(mes(), QByteArray("não é um banco de dados").repeated(200));
+    const ResultadoArquivamento a = arquivar();
+    EXPECT_FALSE(a.ok);
+    EXPECT_TRUE(a.erro.contains(mes())) << a.erro.toStdString();
+    EXPECT_EQ(ler(zipPath()), antigo);
+    EXPECT_EQ(QDir(store.driveC() + QStringLiteral("/BACKUP"))
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"M050424.ZIP"});
+}
+
+// Empty items 46 and 13: the program folder, whose data folder is "DADOS"; the entry keeps
+// the folder's own spelling and the restore finds it again.
+TEST_F(ArquivoMovimentoTest, EmptyItemsMeanTheProgramFolder) {
+    const QString local = store.data(QStringLiteral("0324.MDB"));
+    vendas(local, 2);
+    const ResultadoArquivamento a = arquivarMovimento(paths(), {}, {}, kMarco, kHoje);
+    ASSERT_TRUE(a.ok) << a.erro.toStdString();
+    EXPECT_EQ(a.arquivo, store.programFolder() + QStringLiteral("/M050424.ZIP"));
+    EXPECT_EQ(a.entradas, QStringList{"DADOS/0324.MDB"});
+    ASSERT_TRUE(QFile::remove(local));
+    const ResultadoRestauracao r =
+        restaurarMovimento(paths(), {}, a.arquivo, [](const QString&) { return false; });
+    ASSERT_EQ(r.situacao, ResultadoRestauracao::Situacao::Restaurado) << r.erro.toStdString();
+    EXPECT_EQ(linhas(local), 2);
+}
+
+TEST_F(ArquivoMovimentoTest, NewerDatabaseIsReplacedOnlyWhenTheOperatorSaysSo) {
+    ASSERT_TRUE(arquivar().ok);
+    vendas(mes(), 1);
+    tocar(mes(), QDateTime::currentDateTime().addSecs(3600));
+
+    QStringList perguntados;
+    ResultadoRestauracao r = restaurar(zipPath(), &perguntados, false);
+    ASSERT_EQ(r.situacao, ResultadoRestauracao::Situacao::Restaurado) << r.erro.toStdString();
+    EXPECT_EQ(perguntados, QStringList{mes()});
+    EXPECT_EQ(r.substituidos, QStringList{resumo()});
+    EXPECT_EQ(linhas(mes()), 4);
+
+    perguntados.clear();
+    r = restaurar(zipPath(), &perguntados, true);
+    ASSERT_EQ(r.situacao, ResultadoRestauracao::Situacao::Restaurado) << r.erro.toStdString();
+    EXPECT_EQ(perguntados, QStringList{mes()});
+    EXPECT_EQ(linhas(mes()), 3);
+    EXPECT_TRUE(sobras().isEmpty());
+}
+
+TEST_F(ArquivoMovimentoTest, KeepingEveryNewerDatabaseReplacesNothing) {
+    ASSERT_TRUE(QFile::remove(resumo()));
+    ASSERT_TRUE(arquivar().ok);
+    tocar(mes(), QDateTime::currentDateTime().addSecs(3600));
+    const ResultadoRestauracao r = restaurar(zipPath());
+    EXPECT_EQ(r.situacao, ResultadoRestauracao::Situacao::NadaSubstituido);
+    EXPECT_TRUE(sobras().isEmpty());
+}
+
+TEST_F(ArquivoMovimentoTest, DatabaseInUseIsNotReplaced) {
+    ASSERT_TRUE(arquivar().ok);
+    tocar(mes(), QDateTime::currentDateTime().addDays(-30));
+    {
+        Database caixa;
+        ASSERT_TRUE(caixa.open(mes()));
+        caixa.exec("DELETE FROM LOGS");
+        const ResultadoRestauracao r = restaurar(zipPath(), nullptr, true);
+        EXPECT_EQ(r.situacao, ResultadoRestauracao::Situacao::Erro);
+        EXPECT_TRUE(r.erro.contains(mes())) << r.erro.toStdString();
+        EXPECT_EQ(caixa.scalar("SELECT count(*) FROM LOGS").toInt(), 0);
+    }
+    EXPECT_EQ(linhas(mes()), 0);
+    EXPECT_TRUE(sobras().isEmpty());
+    ASSERT_EQ(restaurar(zipPath(), nullptr, true).situacao,
+              ResultadoRestauracao::Situacao::Restaurado);
+    EXPECT_EQ(linhas(mes()), 3);
+}
+
+// A refused or damaged archive replaces nothing, not even its good entries.
+TEST_F(ArquivoMovimentoTest, BadArchiveReplacesNothing) {
+    const QString lixo = store.driveC() + QStringLiteral("/lixo.bin");
+    gravar(lixo, "isto não é um banco de dados");
+    struct Caso {
+        const char* entrada;
+        const char* origem; // "mes" or "lixo"
+    };
+    const Caso casos[] = {
+        {"../dados/0324.MDB", "mes"},  {"dados/../0324.MDB", "mes"},
+        {"/dados/0324.MDB", "mes"},    {"dados\\..\\..\\0324.MDB", "mes"},
+        {"dados/sub/0324.MDB", "mes"}, {"outra/0324.MDB", "mes"},
+        {"dados/0324.TXT", "mes"},     {"C:/dados/0324.MDB", "mes"},
+        {"dados/0324.mdb", "mes"},     {"dados/2024S.MDB", "lixo"},
+    };
+    const QByteArray original = ler(mes());
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.entrada);
+        const QString arquivo = store.driveC() + QStringLiteral("/ruim.ZIP");
+        // The month's entry would be good: only the other one is wrong.
+        ASSERT_TRUE(zip::gravarArquivo(
+            arquivo, {{"dados/0324.MDB", mes(), {}},
+                      {c.entrada, QLatin1String(c.origem) == "lixo" ? lixo : mes(), {}}}));
+        tocar(mes(), QDateTime::currentDateTime().addDays(-30));
+        const ResultadoRestauracao r = restaurar(arquivo);
+        EXPECT_EQ(r.situacao, ResultadoRestauracao::Situacao::Erro);
+        EXPECT_FALSE(r.erro.isEmpty());
+        EXPECT_EQ(ler(mes()), original);
+        EXPECT_TRUE(sobras().isEmpty());
+    }
+    EXPECT_FALSE(QFile::exists(store.driveC() + QStringLiteral("/0324.MDB")));
+    EXPECT_FALSE(QFile::exists(store.driveC() + QStringLiteral("/SUPER/0324.MDB")));
+
+    ASSERT_TRUE(arquivar().ok);
+    QByteArray danificado = ler(zipPath());
+    danificado[danificado.size() / 3] = char(danificado[danificado.size() / 3] ^ 0x5A);
+    gravar(zipPath(), danificado);
+    tocar(mes(), QDateTime::currentDateTime().addDays(-30));
+    EXPECT_EQ(restaurar(zipPath()).situacao, ResultadoRestauracao::Situacao::Erro);
+    EXPECT_EQ(ler(mes()), original);
+    EXPECT_TRUE(sobras().isEmpty());
+}
+
+} // namespace

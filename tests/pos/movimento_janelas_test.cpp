@@ -1,0 +1,181 @@
+#include "platform/archive.h"
+#include "pos/MOVCOPY.h"
+#include "pos/arquivo_movimento.h"
+#include "pos/janelas_pos.h"
+#include "pos/restzip.h"
+#include "startup/loja_janelas.h"
+#include "stock/menu_estoque.h"
+#include "support/logs_teste.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+using namespace kv;
+using namespace kv::test;
+
+namespace {
+
+constexpr char kCompactar[] = "&Diversos|M&anutenção|Compactar/Descompactar &arquivos do "
+                              "movimento|&Compactar movimento";
+constexpr char kDescompactar[] = "&Diversos|M&anutenção|Compactar/Descompactar &arquivos do "
+                                 "movimento|&Descompactar arquivo";
+
+// The store on 05/04/2024, item 46 "C:\SUPER\" with March's sales log, item 13 "D:\BACKUP\".
+class MovimentoJanelasTest : public LojaJanelas {
+protected:
+    MovimentoJanelasTest() : LojaJanelas(true, QDateTime(QDate(2024, 4, 5), QTime(10, 0))) {}
+
+    void SetUp() override {
+        LojaJanelas::SetUp();
+        app().state.nivel_operador = 2;
+        item(46, QStringLiteral("C:\\SUPER\\"));
+        item(13, QStringLiteral("D:\\BACKUP\\"));
+        QDir().mkpath(store.driveC() + QStringLiteral("/SUPER/dados"));
+        LinhaLog venda;
+        venda.codigo = QStringLiteral("789100000001");
+        venda.data = QDate(2024, 3, 10);
+        gravarLogs(mes(), {venda, venda});
+        registrarJanelasPos(app());
+        menu.montar(store, processos);
+    }
+    void TearDown() override { menu.fechar({"MOVCOPY", "restzip"}); }
+
+    QString mes() const { return store.driveC() + QStringLiteral("/SUPER/dados/0324.MDB"); }
+    QString zipPath() const { return store.driveC() + QStringLiteral("/BACKUP/M050424.ZIP"); }
+
+    MenuEstoque menu;
+};
+
+TEST_F(MovimentoJanelasTest, CompactarArchivesTheTypedMonthAndCloses) {
+    MOVCOPY* w = menu.abrir<MOVCOPY>(QString::fromUtf8(kCompactar), "MOVCOPY");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Text1->text(), "04/2024");
+    w->Text1->setText("03/2024");
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+
+    ASSERT_EQ(store.dialogs().messages.size(), 1);
+    const Dialogs::Message& m = store.dialogs().messages.at(0);
+    EXPECT_EQ(m.text,
+              "Pronto, coloque o CD para gravar e copie o arquivo 'D:\\BACKUP\\M050424.ZIP ");
+    EXPECT_EQ(m.title, "Pellaro Sistemas");
+    const auto lista = zip::listarArquivo(zipPath());
+    ASSERT_TRUE(lista);
+    EXPECT_EQ(lista->at(0).nome, "dados/0324.MDB");
+    EXPECT_EQ(app().windows().loaded("MOVCOPY"), nullptr);
+    EXPECT_EQ(menu.estoqueMostrado, 1);
+}
+
+// What stops the archiving: nothing is written and the window stays for another try.
+TEST_F(MovimentoJanelasTest, CompactarRefusesWhatItCannotArchive) {
+    struct Caso {
+        const char* digitado;
+        const char* mensagem; // part of the message; empty: none shown
+    } casos[] = {
+        {"", ""},
+        {"3/2024", "\"3/2024\""},
+        {"13/2024", "\"13/2024\""},
+        {"02/2024", "0224.MDB"},
+    };
+    MOVCOPY* w = menu.abrir<MOVCOPY>(QString::fromUtf8(kCompactar), "MOVCOPY");
+    ASSERT_NE(w, nullptr);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        store.dialogs().clear();
+        w->Text1->setText(QString::fromLatin1(c.digitado));
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        if (*c.mensagem) {
+            ASSERT_EQ(store.dialogs().messages.size(), 1);
+            EXPECT_TRUE(store.dialogs().messages.at(0).text.contains(c.mensagem))
+                << store.dialogs().messages.at(0).text.toStdString();
+            EXPECT_EQ(store.dialogs().messages.at(0).icon, Dialogs::Icon::Critical);
+        } else {
+            EXPECT_TRUE(store.dialogs().messages.isEmpty());
+        }
+        EXPECT_FALSE(QFile::exists(zipPath()));
+        EXPECT_EQ(app().windows().loaded("MOVCOPY"), w);
+    }
+    EXPECT_EQ(menu.estoqueMostrado, 0);
+}
+
+TEST_F(MovimentoJanelasTest, DescompactarRestoresTheChosenArchiveAndCloses) {
+    ASSERT_TRUE(arquivarMovimento(app().paths(), app().item(46), app().item(13), QDate(2024, 3, 1),
+                                  QDate(2024, 4, 5))
+                    .ok);
+    QFile lower(store.driveC() + QStringLiteral("/BACKUP/m010124.zip"));
+    ASSERT_TRUE(lower.open(QIODevice::WriteOnly));
+    lower.close();
+    QFile outro(store.driveC() + QStringLiteral("/BACKUP/notas.txt"));
+    ASSERT_TRUE(outro.open(QIODevice::WriteOnly));
+    outro.close();
+    ASSERT_TRUE(QFile::remove(mes()));
+
+    restzip* w = menu.abrir<restzip>(QString::fromUtf8(kDescompactar), "restzip");
+    ASSERT_NE(w, nullptr);
+    w->escolherPasta(store.driveC() + QStringLiteral("/BACKUP"));
+    ASSERT_EQ(w->File1->count(), 2);
+    EXPECT_EQ(w->File1->item(0)->text(), "M050424.ZIP");
+    EXPECT_EQ(w->File1->item(1)->text(), "m010124.zip");
+    QListWidgetItem* item = w->File1->item(0);
+    QTest::mouseClick(w->File1->viewport(), Qt::LeftButton, {},
+                      w->File1->visualItemRect(item).center());
+    EXPECT_EQ(w->Text2->text(), zipPath());
+
+    store.dialogs().answer(Dialogs::Answer::Yes);
+    QTest::mouseClick(w->Command3, Qt::LeftButton);
+    ASSERT_EQ(store.dialogs().messages.size(), 2);
+    const Dialogs::Message& q = store.dialogs().messages.at(0);
+    EXPECT_EQ(q.text, "TEM CERTEZA QUE DESEJA SOBREPOR O ARQUIVO ANTERIOR POR ESTE? ");
+    EXPECT_EQ(q.icon, Dialogs::Icon::Critical);
+    EXPECT_EQ(q.buttons, Dialogs::Buttons::YesNo);
+    EXPECT_EQ(q.defaultButton, Dialogs::Answer::No);
+    EXPECT_EQ(store.dialogs().messages.at(1).text, "Pronto, arquivo descompactado.");
+    EXPECT_EQ(store.dialogs().messages.at(1).title, "Pellaro Sistemas");
+    Database db;
+    ASSERT_TRUE(db.open(mes()));
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM LOGS").toInt(), 2);
+    EXPECT_EQ(app().windows().loaded("restzip"), nullptr);
+    EXPECT_EQ(menu.estoqueMostrado, 1);
+}
+
+// A blank path does nothing; "No" to the question or a damaged archive replaces nothing and
+// leaves the window open.
+TEST_F(MovimentoJanelasTest, DescompactarStopsWithoutReplacing) {
+    ASSERT_TRUE(arquivarMovimento(app().paths(), app().item(46), app().item(13), QDate(2024, 3, 1),
+                                  QDate(2024, 4, 5))
+                    .ok);
+    const QString ruim = store.driveC() + QStringLiteral("/BACKUP/RUIM.ZIP");
+    QFile f(ruim);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("não é zip");
+    f.close();
+    ASSERT_TRUE(QFile::remove(mes()));
+
+    restzip* w = menu.abrir<restzip>(QString::fromUtf8(kDescompactar), "restzip");
+    ASSERT_NE(w, nullptr);
+    w->Text2->setText("   ");
+    QTest::mouseClick(w->Command3, Qt::LeftButton);
+    EXPECT_TRUE(store.dialogs().messages.isEmpty());
+
+    w->Text2->setText(zipPath());
+    store.dialogs().answer(Dialogs::Answer::No);
+    QTest::mouseClick(w->Command3, Qt::LeftButton);
+    EXPECT_EQ(store.dialogs().messages.size(), 1);
+
+    store.dialogs().clear();
+    w->Text2->setText(ruim);
+    store.dialogs().answer(Dialogs::Answer::Yes);
+    QTest::mouseClick(w->Command3, Qt::LeftButton);
+    ASSERT_EQ(store.dialogs().messages.size(), 2);
+    EXPECT_TRUE(store.dialogs().messages.at(1).text.startsWith("Ocorreu o erro: "));
+    EXPECT_TRUE(store.dialogs().messages.at(1).text.contains(ruim));
+
+    EXPECT_FALSE(QFile::exists(mes()));
+    EXPECT_EQ(app().windows().loaded("restzip"), w);
+    EXPECT_EQ(menu.estoqueMostrado, 0);
+}
+
+} // namespace
