@@ -26,24 +26,7 @@ const QDate kMes(2026, 3, 1);
 const QDate kHoje(2026, 4, 2);
 
 kv::App& app() {
-    std::unique_ptr<kv::bench::LojaBench>& l = kv::bench::lojaCompartilhada();
-    if (!l) {
-        kv::OpcoesLoja opcoes;
-        opcoes.hoje = QDate(2026, 3, 10);
-        l = std::make_unique<kv::bench::LojaBench>(opcoes);
-        kv::Database& db = l->app().mercado();
-        kv::Transaction t(db);
-        QSqlQuery q = db.prepare(QStringLiteral(
-            "INSERT INTO PRODUTOS (COD_PRODUTO, DESCRICAO, GRUPO, UNIDADE, PRECOCOMPRA, "
-            "PRECOVENDA) VALUES (?, ?, 'MERCEARIA', 'UN', 20000, 30000)"));
-        for (int i = 1; i <= kProdutos; ++i) {
-            q.addBindValue(QStringLiteral("%1").arg(i, 12, 10, QLatin1Char('0')));
-            q.addBindValue(QStringLiteral("PRODUTO %1").arg(i));
-            kv::runPrepared(q);
-        }
-        t.commit();
-    }
-    return l->app();
+    return kv::bench::lojaDeProdutos(kProdutos, QDate(2026, 3, 10));
 }
 
 void gerar(const QString& caminho, qint64 eventos) {

@@ -12,6 +12,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDate>
+#include <QSqlQuery>
 #include <benchmark/benchmark.h>
 #include <functional>
 #include <memory>
@@ -66,6 +68,29 @@ inline App& lojaDemo(int produtos, const std::function<void(App&)>& preparar = {
         a.state.codigo_operador = a.state.nome_operador = QStringLiteral("1<GERENTE>11220001");
         a.state.itens_configuracao = QStringList(150, QString());
         if (preparar) preparar(a);
+    }
+    return l->app();
+}
+
+// A store on `hoje` whose catalogue is `produtos` plain products (codes 1 to `produtos`, one
+// group, one cost and price), made on first use and shared as lojaDemo's is.
+inline App& lojaDeProdutos(int produtos, const QDate& hoje) {
+    std::unique_ptr<LojaBench>& l = lojaCompartilhada();
+    if (!l) {
+        OpcoesLoja opcoes;
+        opcoes.hoje = hoje;
+        l = std::make_unique<LojaBench>(opcoes);
+        Database& db = l->app().mercado();
+        Transaction t(db);
+        QSqlQuery q = db.prepare(QStringLiteral(
+            "INSERT INTO PRODUTOS (COD_PRODUTO, DESCRICAO, GRUPO, UNIDADE, PRECOCOMPRA, "
+            "PRECOVENDA) VALUES (?, ?, 'MERCEARIA', 'UN', 20000, 30000)"));
+        for (int i = 1; i <= produtos; ++i) {
+            q.addBindValue(QStringLiteral("%1").arg(i, 12, 10, QLatin1Char('0')));
+            q.addBindValue(QStringLiteral("PRODUTO %1").arg(i));
+            runPrepared(q);
+        }
+        t.commit();
     }
     return l->app();
 }

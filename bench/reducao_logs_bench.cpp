@@ -24,26 +24,9 @@ const QDate kUltimo(2026, 3, 10);
 
 // The store: 30,000 products to sell.
 kv::App& app() {
-    std::unique_ptr<kv::bench::LojaBench>& l = kv::bench::lojaCompartilhada();
-    if (!l) {
-        kv::OpcoesLoja opcoes;
-        opcoes.hoje = QDate(2026, 4, 2);
-        l = std::make_unique<kv::bench::LojaBench>(opcoes);
-        kv::App& a = l->app();
-        a.state.nome_operador = QStringLiteral("1<GERENTE>11220001");
-        kv::Database& db = a.mercado();
-        kv::Transaction t(db);
-        QSqlQuery q = db.prepare(QStringLiteral(
-            "INSERT INTO PRODUTOS (COD_PRODUTO, DESCRICAO, GRUPO, UNIDADE, PRECOCOMPRA, "
-            "PRECOVENDA) VALUES (?, ?, 'MERCEARIA', 'UN', 20000, 30000)"));
-        for (int i = 1; i <= kProdutos; ++i) {
-            q.addBindValue(QStringLiteral("%1").arg(i, 12, 10, QLatin1Char('0')));
-            q.addBindValue(QStringLiteral("PRODUTO %1").arg(i));
-            kv::runPrepared(q);
-        }
-        t.commit();
-    }
-    return l->app();
+    kv::App& a = kv::bench::lojaDeProdutos(kProdutos, QDate(2026, 4, 2));
+    a.state.nome_operador = QStringLiteral("1<GERENTE>11220001");
+    return a;
 }
 
 QString caminhoMes() {

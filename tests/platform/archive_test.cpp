@@ -1,4 +1,5 @@
 #include "platform/archive.h"
+#include "support/arquivos_teste.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,13 +9,9 @@
 #include <gtest/gtest.h>
 
 using namespace kv;
+using kv::test::conteudoArquivo;
 
 namespace {
-
-QByteArray ler(const QString& caminho) {
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 void gravar(const QString& caminho, const QByteArray& dados) {
     QDir().mkpath(QFileInfo(caminho).absolutePath());
@@ -83,9 +80,9 @@ TEST_F(ArchiveTest, RoundTripKeepsNamesBytesAndTimes) {
 
     ASSERT_TRUE(zip::extrairEntrada(zipPath, "dados/0324.MDB", caminho("a.out"), &erro))
         << erro.toStdString();
-    EXPECT_EQ(ler(caminho("a.out")), mes);
+    EXPECT_EQ(conteudoArquivo(caminho("a.out")), mes);
     ASSERT_TRUE(zip::extrairEntrada(zipPath, "DADOS/2024S.MDB", caminho("b.out"), &erro));
-    EXPECT_EQ(ler(caminho("b.out")), resumo);
+    EXPECT_EQ(conteudoArquivo(caminho("b.out")), resumo);
 }
 
 TEST_F(ArchiveTest, SecondWriteReplacesTheArchive) {
@@ -95,7 +92,7 @@ TEST_F(ArchiveTest, SecondWriteReplacesTheArchive) {
     gravar(caminho("src/a.bin"), "segundo");
     ASSERT_TRUE(zip::gravarArquivo(zipPath, {{"dados/0324.MDB", caminho("src/a.bin"), {}}}));
     ASSERT_TRUE(zip::extrairEntrada(zipPath, "dados/0324.MDB", caminho("a.out")));
-    EXPECT_EQ(ler(caminho("a.out")), "segundo");
+    EXPECT_EQ(conteudoArquivo(caminho("a.out")), "segundo");
     EXPECT_EQ(pastaDoArquivo(), QStringList{"M050424.ZIP"});
 }
 
@@ -124,13 +121,13 @@ TEST_F(ArchiveTest, FailedWriteKeepsTheOldArchive) {
     gravar(caminho("src/a.bin"), "antigo");
     const QString zipPath = caminho("backup/M050424.ZIP");
     ASSERT_TRUE(zip::gravarArquivo(zipPath, {{"dados/0324.MDB", caminho("src/a.bin"), {}}}));
-    const QByteArray antigo = ler(zipPath);
+    const QByteArray antigo = conteudoArquivo(zipPath);
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         QString erro;
         EXPECT_FALSE(zip::gravarArquivo(zipPath, c.entradas(*this), &erro));
         EXPECT_FALSE(erro.isEmpty());
-        EXPECT_EQ(ler(zipPath), antigo);
+        EXPECT_EQ(conteudoArquivo(zipPath), antigo);
         EXPECT_EQ(pastaDoArquivo(), QStringList{"M050424.ZIP"});
     }
 }
@@ -150,7 +147,7 @@ TEST_F(ArchiveTest, DamagedArchiveIsFound) {
     gravar(caminho("src/a.bin"), aleatorios(100'000, 3));
     const QString zipPath = caminho("backup/M.ZIP");
     ASSERT_TRUE(zip::gravarArquivo(zipPath, {{"dados/0324.MDB", caminho("src/a.bin"), {}}}));
-    QByteArray bytes = ler(zipPath);
+    QByteArray bytes = conteudoArquivo(zipPath);
     bytes[50'000] = char(bytes[50'000] ^ 0x5A);
     gravar(zipPath, bytes);
 
@@ -172,7 +169,7 @@ TEST_F(ArchiveTest, UnpackingNeverOverwritesNorInventsEntries) {
     gravar(caminho("a.out"), "antigo");
     QString erro;
     EXPECT_FALSE(zip::extrairEntrada(zipPath, "dados/0324.MDB", caminho("a.out"), &erro));
-    EXPECT_EQ(ler(caminho("a.out")), "antigo");
+    EXPECT_EQ(conteudoArquivo(caminho("a.out")), "antigo");
     EXPECT_FALSE(zip::extrairEntrada(zipPath, "dados/0424.MDB", caminho("b.out"), &erro));
     EXPECT_FALSE(QFile::exists(caminho("b.out")));
 }

@@ -1,6 +1,7 @@
 #include "platform/archive.h"
 #include "platform/db.h"
 #include "pos/arquivo_movimento.h"
+#include "support/arquivos_teste.h"
 #include "support/logs_teste.h"
 #include "support/test_store.h"
 
@@ -29,11 +30,6 @@ int linhas(const QString& caminho) {
     Database db;
     if (!db.open(caminho)) return -1;
     return db.scalar(QStringLiteral("SELECT count(*) FROM LOGS")).toInt();
-}
-
-QByteArray ler(const QString& caminho) {
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 void gravar(const QString& caminho, const QByteArray& dados) {
@@ -166,12 +162,12 @@ TEST_F(ArquivoMovimentoTest, MissingMonthLogWritesNothingMissingSummaryIsLeftOut
 
 TEST_F(ArquivoMovimentoTest, FailedArchivingKeepsTheOldArchive) {
     ASSERT_TRUE(arquivar().ok);
-    const QByteArray antigo = ler(zipPath());
+    const QByteArray antigo = conteudoArquivo(zipPath());
     gravar(mes(), QByteArray("não é um banco de dados").repeated(200));
     const ResultadoArquivamento a = arquivar();
     EXPECT_FALSE(a.ok);
     EXPECT_TRUE(a.erro.contains(mes())) << a.erro.toStdString();
-    EXPECT_EQ(ler(zipPath()), antigo);
+    EXPECT_EQ(conteudoArquivo(zipPath()), antigo);
     EXPECT_EQ(QDir(store.driveC() + QStringLiteral("/BACKUP"))
                   .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{"M050424.ZIP"});
@@ -256,7 +252,7 @@ TEST_F(ArquivoMovimentoTest, BadArchiveReplacesNothing) {
         {"dados/0324.TXT", "mes"},     {"C:/dados/0324.MDB", "mes"},
         {"dados/0324.mdb", "mes"},     {"dados/2024S.MDB", "lixo"},
     };
-    const QByteArray original = ler(mes());
+    const QByteArray original = conteudoArquivo(mes());
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.entrada);
         const QString arquivo = store.driveC() + QStringLiteral("/ruim.ZIP");
@@ -268,19 +264,19 @@ TEST_F(ArquivoMovimentoTest, BadArchiveReplacesNothing) {
         const ResultadoRestauracao r = restaurar(arquivo);
         EXPECT_EQ(r.situacao, ResultadoRestauracao::Situacao::Erro);
         EXPECT_FALSE(r.erro.isEmpty());
-        EXPECT_EQ(ler(mes()), original);
+        EXPECT_EQ(conteudoArquivo(mes()), original);
         EXPECT_TRUE(sobras().isEmpty());
     }
     EXPECT_FALSE(QFile::exists(store.driveC() + QStringLiteral("/0324.MDB")));
     EXPECT_FALSE(QFile::exists(store.driveC() + QStringLiteral("/SUPER/0324.MDB")));
 
     ASSERT_TRUE(arquivar().ok);
-    QByteArray danificado = ler(zipPath());
+    QByteArray danificado = conteudoArquivo(zipPath());
     danificado[danificado.size() / 3] = char(danificado[danificado.size() / 3] ^ 0x5A);
     gravar(zipPath(), danificado);
     tocar(mes(), QDateTime::currentDateTime().addDays(-30));
     EXPECT_EQ(restaurar(zipPath()).situacao, ResultadoRestauracao::Situacao::Erro);
-    EXPECT_EQ(ler(mes()), original);
+    EXPECT_EQ(conteudoArquivo(mes()), original);
     EXPECT_TRUE(sobras().isEmpty());
 }
 

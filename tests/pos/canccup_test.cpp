@@ -4,6 +4,7 @@
 #include "startup/app.h"
 
 #include "pos/menu_cancelamento.h"
+#include "support/arquivos_teste.h"
 #include "support/banco_teste.h"
 #include "support/diario_policaix_teste.h"
 
@@ -22,19 +23,9 @@
 namespace kv::test {
 namespace {
 
-QByteArray conteudo(const QString& caminho) {
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // The journals beside this file.
 QString fixture(const QString& nome) {
-    // __FILE__ is relative to the build folder under Ninja.
-    const QDir fonte =
-        QFileInfo(
-            QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromUtf8(__FILE__)))
-            .dir();
-    return fonte.absoluteFilePath(QStringLiteral("policaix/") + nome);
+    return arquivoDeTeste(QStringLiteral("pos/policaix/") + nome);
 }
 
 class CanccupTeste : public MenuCancelamento {
@@ -109,7 +100,7 @@ protected:
         Retrato r{
             estoque("789123456789"), estoque("000001234567"), linhasNfiscal(), auditoria(), {}, {}};
         for (const int caixa : {1, 2, 7, 101}) {
-            r.diarios << conteudo(diario(caixa));
+            r.diarios << conteudoArquivo(diario(caixa));
             r.arquivos << QDir(QFileInfo(diario(caixa)).path()).entryList(QDir::Files);
         }
         return r;
@@ -208,9 +199,11 @@ TEST_P(CancelamentoAutomatico, DevolveMarcaODiarioEAudita) {
                                             "Cancelou nota: 123 do dia 10/12/2026 de R$15.25"}));
 
         // Only the coupon's "09" records became "17"; every other byte stays.
-        EXPECT_EQ(conteudo(diario(1)), conteudo(fixture(QStringLiteral("caixa001_cancelado.log"))));
+        EXPECT_EQ(conteudoArquivo(diario(1)),
+                  conteudoArquivo(fixture(QStringLiteral("caixa001_cancelado.log"))));
         EXPECT_NO_THROW(lerDiarioPolicaix(diario(1)));
-        EXPECT_EQ(conteudo(diario(7)), conteudo(fixture(QStringLiteral("caixa007.log"))));
+        EXPECT_EQ(conteudoArquivo(diario(7)),
+                  conteudoArquivo(fixture(QStringLiteral("caixa007.log"))));
         EXPECT_EQ(QDir(QFileInfo(diario(1)).path()).entryList(QDir::Files | QDir::Hidden),
                   QStringList{QStringLiteral("26121000.LOG")});
         EXPECT_FALSE(QFileInfo::exists(app().paths().resolve("C:\\TVL\\SERVICO.QRV")));

@@ -4,6 +4,7 @@
 #include "pos/entrada_manual_cupom.h"
 #include "pos/vendas_yanco.h"
 #include "startup/utilities.h"
+#include "support/arquivos_teste.h"
 #include "support/banco_teste.h"
 #include "support/vendas_yanco_teste.h"
 
@@ -23,16 +24,7 @@ namespace {
 
 // tests/pos/yanco beside this file (__FILE__ is relative to the build folder under Ninja).
 QString fixture(const QString& nome) {
-    const QDir fonte =
-        QFileInfo(
-            QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromUtf8(__FILE__)))
-            .dir();
-    return fonte.absoluteFilePath(QStringLiteral("yanco/") + nome);
-}
-
-QByteArray conteudo(const QString& caminho) {
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return arquivoDeTeste(QStringLiteral("pos/yanco/") + nome);
 }
 
 const QStringList kArquivos{QStringLiteral("09032601.TXT"), QStringLiteral("10032601.TXT"),
@@ -100,7 +92,7 @@ protected:
         std::map<QString, QByteArray> m;
         for (const QString& nome : QDir(store.dataFolder()).entryList(QDir::Files))
             if (nome.endsWith(QLatin1String(".TXT"), Qt::CaseInsensitive))
-                m[nome] = conteudo(store.data(nome));
+                m[nome] = conteudoArquivo(store.data(nome));
         return m;
     }
 };
@@ -235,7 +227,7 @@ TEST_F(CcupyancTeste, CancelamentoPorItem28) {
                                    "Cancelou venda: maq.1 do dia 10/03/2026 hora: 7 de R$17.98")});
 
         // Only the coupon's end record changed; no work file left behind.
-        arquivos[QStringLiteral("10032601.TXT")] = conteudo(fixture("10032601.cancelado"));
+        arquivos[QStringLiteral("10032601.TXT")] = conteudoArquivo(fixture("10032601.cancelado"));
         EXPECT_EQ(pasta(), arquivos);
         const VendasYanco lido = lerVendasYanco(store.data("10032601.TXT"));
         EXPECT_TRUE(lido.erro.isEmpty()) << lido.erro.toStdString();
@@ -330,8 +322,10 @@ TEST_F(CcupyancTeste, JanelaDoMenuCancelaOCupomDaUltimaPesquisa) {
     w->Command2[2]->click();
     EXPECT_TRUE(
         store.dialogs().shown(QStringLiteral("Tem certeza que deseja cancelar esta venda?")));
-    EXPECT_EQ(conteudo(store.data("10032601.TXT")), conteudo(fixture("10032601.cancelado")));
-    EXPECT_EQ(conteudo(store.data("10032602.TXT")), conteudo(fixture("10032602.TXT")));
+    EXPECT_EQ(conteudoArquivo(store.data("10032601.TXT")),
+              conteudoArquivo(fixture("10032601.cancelado")));
+    EXPECT_EQ(conteudoArquivo(store.data("10032602.TXT")),
+              conteudoArquivo(fixture("10032602.TXT")));
     EXPECT_EQ(estoque("789100010010").atual, arroz.atual + 2);
     EXPECT_EQ(w->List1->count(), 0);
     EXPECT_EQ(w->List2->count(), 0);
@@ -401,7 +395,8 @@ TEST_F(CcupyancTeste, CancelamentoManual) {
     EXPECT_TRUE(m->itens().empty());
     // The sales files are not touched by the manual tab.
     for (const QString& nome : kArquivos)
-        EXPECT_EQ(conteudo(store.data(nome)), conteudo(fixture(nome))) << nome.toStdString();
+        EXPECT_EQ(conteudoArquivo(store.data(nome)), conteudoArquivo(fixture(nome)))
+            << nome.toStdString();
 }
 
 } // namespace

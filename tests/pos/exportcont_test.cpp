@@ -5,6 +5,7 @@
 #include "pos/janelas_pos.h"
 #include "startup/loja_janelas.h"
 #include "stock/menu_estoque.h"
+#include "support/arquivos_teste.h"
 #include "support/logs_teste.h"
 
 #include <QApplication>
@@ -26,11 +27,6 @@ constexpr char kBiscoito[] = "000000000024";
 constexpr char kQueijo[] = "000000000031";
 constexpr char kFeijao[] = "789100000001";
 
-QByteArray conteudo(const QString& caminho) {
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 void gravar(const QString& caminho, const QByteArray& bytes) {
     QFile f(caminho);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -39,12 +35,7 @@ void gravar(const QString& caminho, const QByteArray& bytes) {
 
 // The expected files beside this test.
 QString fixture(const QString& nome) {
-    // __FILE__ is relative to the build folder under Ninja.
-    const QDir fonte =
-        QFileInfo(
-            QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromUtf8(__FILE__)))
-            .dir();
-    return fonte.absoluteFilePath(QStringLiteral("exportcont/") + nome);
+    return arquivoDeTeste(QStringLiteral("pos/exportcont/") + nome);
 }
 
 LinhaLog venda(const QDate& dia, const char* codigo, double quantidade,
@@ -129,9 +120,9 @@ TEST_F(ExportContTest, TheFileIsTheAccountantsLayoutByteForByte) {
     ASSERT_EQ(r.situacao, ResultadoExportacaoContabil::Situacao::Criado) << r.erro.toStdString();
     EXPECT_EQ(r.arquivo, store.data("MERCADO_0113_0313.TXT"));
     EXPECT_EQ(r.produtos, 4);
-    const QByteArray esperado = conteudo(fixture("MERCADO_0113_0313.TXT"));
+    const QByteArray esperado = conteudoArquivo(fixture("MERCADO_0113_0313.TXT"));
     ASSERT_FALSE(esperado.isEmpty());
-    EXPECT_EQ(conteudo(r.arquivo), esperado);
+    EXPECT_EQ(conteudoArquivo(r.arquivo), esperado);
 
     // The grid sees each product in code order, the numbers as the file writes them.
     ASSERT_EQ(linhas.size(), 4);
@@ -176,7 +167,7 @@ TEST_F(ExportContTest, EachChosenMonthAddsItsSalesAndAMissingMonthFileAddsNothin
             << r.erro.toStdString();
         EXPECT_EQ(r.arquivo, store.data(c.arquivo));
         EXPECT_EQ(quantidades(), c.quantidades);
-        const QByteArray bytes = conteudo(r.arquivo);
+        const QByteArray bytes = conteudoArquivo(r.arquivo);
         EXPECT_EQ(bytes.size(), 4 * (kTamanhoLinhaContabil + 2));
     }
 }
@@ -231,7 +222,7 @@ TEST_P(ExportContFalhaTest, IsReportedAndKeepsTheOldFile) {
     EXPECT_EQ(r.situacao, ResultadoExportacaoContabil::Situacao::Erro);
     EXPECT_TRUE(r.erro.contains(QString::fromLatin1(GetParam().erro), Qt::CaseInsensitive))
         << r.erro.toStdString();
-    EXPECT_EQ(conteudo(exportacao), "ARQUIVO ANTERIOR\r\n");
+    EXPECT_EQ(conteudoArquivo(exportacao), "ARQUIVO ANTERIOR\r\n");
     EXPECT_EQ(QDir(store.dataFolder()).entryList({"MERCADO_*"}, QDir::Files),
               QStringList({"MERCADO_0113_0313.TXT"}));
 }
@@ -324,7 +315,7 @@ TEST_F(ExportContJanelaTest, CreatesTheFileShowsTheProductsAndLeavesFromTheMenu)
     EXPECT_EQ(m.title, "");
     EXPECT_EQ(m.icon, Dialogs::Icon::None);
     EXPECT_EQ(m.buttons, Dialogs::Buttons::Ok);
-    EXPECT_EQ(conteudo(arquivo), conteudo(fixture("MERCADO_0113_0313.TXT")));
+    EXPECT_EQ(conteudoArquivo(arquivo), conteudoArquivo(fixture("MERCADO_0113_0313.TXT")));
     ASSERT_EQ(w->GRID1->maxRows(), 4);
     EXPECT_EQ(w->GRID1->text(4, 1), "7891000000010");
     EXPECT_EQ(w->GRID1->text(4, 7), "24.000");
@@ -350,7 +341,7 @@ TEST_F(ExportContJanelaTest, CreatesTheFileShowsTheProductsAndLeavesFromTheMenu)
     EXPECT_TRUE(store.dialogs().messages.at(0).text.startsWith("Ocorreu o erro: "));
     EXPECT_EQ(store.dialogs().messages.at(0).icon, Dialogs::Icon::Critical);
     EXPECT_EQ(w->GRID1->maxRows(), 0);
-    EXPECT_EQ(conteudo(arquivo), conteudo(fixture("MERCADO_0113_0313.TXT")));
+    EXPECT_EQ(conteudoArquivo(arquivo), conteudoArquivo(fixture("MERCADO_0113_0313.TXT")));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
     w->Command1[1]->click();

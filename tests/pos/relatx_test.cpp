@@ -9,6 +9,7 @@
 #include "pos/janelas_pos.h"
 #include "startup/loja_janelas.h"
 #include "stock/menu_estoque.h"
+#include "support/arquivos_teste.h"
 #include "support/pdf_texto.h"
 
 #include <QAction>
@@ -25,12 +26,7 @@ namespace {
 
 // The X report files beside this file.
 QString fixture(const QString& nome) {
-    // __FILE__ is relative to the build folder under Ninja.
-    const QDir fonte =
-        QFileInfo(
-            QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromUtf8(__FILE__)))
-            .dir();
-    return fonte.absoluteFilePath(QStringLiteral("relatx/") + nome);
+    return arquivoDeTeste(QStringLiteral("pos/relatx/") + nome);
 }
 
 QStringList linhasGrade(const Grid& g) {

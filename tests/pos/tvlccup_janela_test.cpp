@@ -4,6 +4,7 @@
 #include "startup/app.h"
 
 #include "pos/menu_cancelamento.h"
+#include "support/arquivos_teste.h"
 #include "support/banco_teste.h"
 #include "support/linhas_teste.h"
 #include "support/logs_teste.h"
@@ -27,11 +28,6 @@ QByteArray fixture(const char* nome) {
     QFile f(QStringLiteral(QT_TESTCASE_SOURCEDIR "/tests/pos/suite/") + QLatin1String(nome));
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << nome;
     return f.readAll();
-}
-
-QByteArray conteudo(const QString& caminho) {
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 QStringList linhasDaGrade(const Grid* g) {
@@ -170,7 +166,7 @@ TEST_F(TvlccupTeste, PesquisaECancelaOCupom) {
     w->Command3->click();
     EXPECT_TRUE(store.dialogs().messages.isEmpty());
     EXPECT_EQ(w->grid_cupom->maxRows(), 0);
-    EXPECT_EQ(conteudo(diario), fixture("26030900_sem_123.LOG"));
+    EXPECT_EQ(conteudoArquivo(diario), fixture("26030900_sem_123.LOG"));
     EXPECT_EQ(estoque(), (QStringList{"000000000123|7|7", "789100000001|11.5|5.5"}));
     EXPECT_EQ(nfiscal(), (QStringList{"000000000123|2|0|123", "789100000001|1.5|0|123"}));
     EXPECT_EQ(auditoria(), (QStringList{"Devolução 2 ACUCAR cupom 123-1<TESTE>",
@@ -195,7 +191,7 @@ TEST_F(TvlccupTeste, GradeVaziaNaoCancelaNada) {
     w->Text1[2]->setText(QStringLiteral("123"));
     w->Command3->click();
     EXPECT_EQ(estado(), antes);
-    EXPECT_EQ(conteudo(diario), fixture("26030900.LOG"));
+    EXPECT_EQ(conteudoArquivo(diario), fixture("26030900.LOG"));
 
     // A checkout without a journal that day.
     pesquisarCupom(w, QStringLiteral("9"), QStringLiteral("123"));

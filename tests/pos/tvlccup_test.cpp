@@ -2,6 +2,7 @@
 #include "pos/tvlccup_dados.h"
 #include "startup/journal.h"
 #include "startup/loja_janelas.h"
+#include "support/arquivos_teste.h"
 #include "support/banco_teste.h"
 #include "support/linhas_teste.h"
 #include "support/logs_teste.h"
@@ -22,11 +23,6 @@ QByteArray fixture(const char* nome) {
     QFile f(QStringLiteral(QT_TESTCASE_SOURCEDIR "/tests/pos/suite/") + QLatin1String(nome));
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << nome;
     return f.readAll();
-}
-
-QByteArray ler(const QString& caminho) {
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 TEST(NumeroCupom, TypedNumberIsItsValue) {
@@ -97,7 +93,7 @@ protected:
     }
     QList<ItemCancelado> itens() {
         QList<ItemCancelado> lista;
-        for (const ItemCupomDiario& i : itensDoCupom(db(), ler(diario), "123"))
+        for (const ItemCupomDiario& i : itensDoCupom(db(), conteudoArquivo(diario), "123"))
             lista << ItemCancelado{i.cod_produto, i.quantidade, i.preco_unitario, i.total, {}};
         return lista;
     }
@@ -123,8 +119,8 @@ protected:
         const ResultadoCancelamentoTvl r = cancelarCupomTvl(app(), venda(), itens());
         EXPECT_TRUE(r.ok) << r.mensagem.toStdString();
         EXPECT_EQ(estado(), esperado);
-        EXPECT_EQ(ler(diario), fixture("26030900_sem_123.LOG"));
-        EXPECT_EQ(ler(QFileInfo(diario).dir().filePath("260309BK.LOG")),
+        EXPECT_EQ(conteudoArquivo(diario), fixture("26030900_sem_123.LOG"));
+        EXPECT_EQ(conteudoArquivo(QFileInfo(diario).dir().filePath("260309BK.LOG")),
                   fixture("26030900_sem_123.LOG"));
         EXPECT_EQ(QDir(QFileInfo(diario).absolutePath()).entryList(QDir::Files),
                   QStringList({"26030900.LOG", "260309BK.LOG"}));
@@ -136,7 +132,7 @@ protected:
 };
 
 TEST_F(CancelamentoTvlTest, ListsTheRegisteredItemsOfTheCoupon) {
-    const QList<ItemCupomDiario> lista = itensDoCupom(db(), ler(diario), "123");
+    const QList<ItemCupomDiario> lista = itensDoCupom(db(), conteudoArquivo(diario), "123");
     ASSERT_EQ(lista.size(), 2);
     EXPECT_EQ(lista[0].cod_produto, "000000000123");
     EXPECT_EQ(lista[0].digito, "6");
@@ -182,7 +178,7 @@ TEST_F(CancelamentoTvlTest, FailureMidwayLeavesEverythingAsItWas) {
     EXPECT_TRUE(r.mensagem.contains("disco cheio")) << r.mensagem.toStdString();
     EXPECT_EQ(estado(), antes);
     EXPECT_EQ(logs(), logsAntes);
-    EXPECT_EQ(ler(diario), fixture("26030900.LOG"));
+    EXPECT_EQ(conteudoArquivo(diario), fixture("26030900.LOG"));
     EXPECT_EQ(QDir(QFileInfo(diario).absolutePath()).entryList(QDir::Files),
               QStringList({"26030900.LOG"}));
 }
