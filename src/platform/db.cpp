@@ -5,10 +5,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
+#include <QSqlQuery>
 #include <QSqlRecord>
+#include <QUuid>
 #include <algorithm>
 #include <atomic>
 #include <sys/vfs.h>
@@ -719,6 +722,58 @@ Transaction::~Transaction() {
 void Transaction::commit() {
     db_.commit();
     done_ = true;
+}
+
+bool copiarBancoLocal(const QString& origem, const QString& destino, QString* erro) {
+    Database db;
+    if (!db.open(origem)) {
+        *erro = db.lastError();
+        return false;
+    }
+    try {
+        db.exec(QStringLiteral("VACUUM INTO ?"), {destino});
+    } catch (const DbError& e) {
+        *erro = e.message();
+        return false;
+    }
+    return true;
+}
+
+BancoLocalExclusivo::BancoLocalExclusivo(const QString& caminho)
+    : conexao_(QStringLiteral("trava-") + QUuid::createUuid().toString(QUuid::WithoutBraces)) {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conexao_);
+    db.setDatabaseName(caminho);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+    if (!db.open()) {
+        motivo_ = db.lastError().text();
+        return;
+    }
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA journal_mode=DELETE"))) {
+        motivo_ = q.lastError().text();
+        return;
+    }
+    if (!q.next() ||
+        q.value(0).toString().compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0) {
+        motivo_ = QStringLiteral("está em uso por outro programa");
+        return;
+    }
+    q.finish();
+    if (!q.exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE")) ||
+        !q.exec(QStringLiteral("BEGIN EXCLUSIVE"))) {
+        motivo_ = q.lastError().text();
+        return;
+    }
+    travado_ = true;
+}
+
+BancoLocalExclusivo::~BancoLocalExclusivo() {
+    {
+        QSqlDatabase db = QSqlDatabase::database(conexao_, false);
+        if (travado_) QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(conexao_);
 }
 
 } // namespace kv

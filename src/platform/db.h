@@ -234,6 +234,32 @@ private:
     QString alias_;
 };
 
+// Local SQLite files (the checkouts' month files and the databases a restore puts back): engine
+// work that has no counterpart on the server.
+
+// A copy of the file as one read transaction sees it, so that rows another program writes
+// meanwhile are either all in or all out. False, with the reason in *erro, when it cannot.
+bool copiarBancoLocal(const QString& origem, const QString& destino, QString* erro);
+
+// Holds a file that is about to be replaced: out of write-ahead mode, which only succeeds when
+// no other connection anywhere has it open, and locked so that none opens it until the holder
+// goes.
+class BancoLocalExclusivo {
+public:
+    explicit BancoLocalExclusivo(const QString& caminho);
+    ~BancoLocalExclusivo();
+    BancoLocalExclusivo(const BancoLocalExclusivo&) = delete;
+    BancoLocalExclusivo& operator=(const BancoLocalExclusivo&) = delete;
+
+    bool travado() const { return travado_; }
+    QString motivo() const { return motivo_; } // why it is not held
+
+private:
+    QString conexao_;
+    QString motivo_;
+    bool travado_ = false;
+};
+
 // Double-quoted SQL identifier, in lower case so that it names the same table or column as the
 // bare name on both engines; throws DbError on anything but letters, digits, "_" and blanks.
 QString quoteIdentifier(const QString& name);

@@ -7,11 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QUuid>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -32,75 +28,6 @@ QDateTime ultimaAlteracao(const QString& caminho) {
     if (wal.isFile() && wal.lastModified() > t) t = wal.lastModified();
     return t;
 }
-
-// A copy of the database as one read transaction sees it, so that rows a checkout writes
-// meanwhile are either all in or all out.
-bool copiaConsistente(const QString& origem, const QString& destino, QString* erro) {
-    Database db;
-    if (!db.open(origem)) {
-        *erro = db.lastError();
-        return false;
-    }
-    try {
-        db.exec(QStringLiteral("VACUUM INTO ?"), {destino});
-    } catch (const DbError& e) {
-        *erro = e.message();
-        return false;
-    }
-    return true;
-}
-
-// Holds a database that is about to be replaced: out of write-ahead mode, which only succeeds
-// when no other connection has it open, and locked so that none opens it until the new file
-// is in place.
-class Trava {
-public:
-    explicit Trava(const QString& caminho)
-        : conexao_(QStringLiteral("trava-") + QUuid::createUuid().toString(QUuid::WithoutBraces)) {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conexao_);
-        db.setDatabaseName(caminho);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
-        if (!db.open()) {
-            motivo_ = db.lastError().text();
-            return;
-        }
-        QSqlQuery q(db);
-        if (!q.exec(QStringLiteral("PRAGMA journal_mode=DELETE"))) {
-            motivo_ = q.lastError().text();
-            return;
-        }
-        if (!q.next() ||
-            q.value(0).toString().compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0) {
-            motivo_ = QStringLiteral("está em uso por outro programa");
-            return;
-        }
-        q.finish();
-        if (!q.exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE")) ||
-            !q.exec(QStringLiteral("BEGIN EXCLUSIVE"))) {
-            motivo_ = q.lastError().text();
-            return;
-        }
-        travado_ = true;
-    }
-    ~Trava() {
-        {
-            QSqlDatabase db = QSqlDatabase::database(conexao_, false);
-            if (travado_) QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(conexao_);
-    }
-    Trava(const Trava&) = delete;
-    Trava& operator=(const Trava&) = delete;
-
-    bool travado() const { return travado_; }
-    QString motivo() const { return motivo_; }
-
-private:
-    QString conexao_;
-    QString motivo_;
-    bool travado_ = false;
-};
 
 ResultadoRestauracao falhaRestauracao(const QString& erro) {
     ResultadoRestauracao r;
@@ -161,7 +88,7 @@ ResultadoArquivamento arquivarMovimento(const Paths& paths, const QString& pasta
         const QString copia =
             copias.filePath(QString::number(entradas.size()) + QStringLiteral(".MDB"));
         QString erro;
-        if (!copiaConsistente(origem, copia, &erro)) {
+        if (!copiarBancoLocal(origem, copia, &erro)) {
             r.erro = QStringLiteral("%1: %2").arg(origem, erro);
             return r;
         }
@@ -243,10 +170,10 @@ restaurarMovimento(const Paths& paths, const QString& pastaDados, const QString&
             ++it;
     }
 
-    std::list<Trava> travas;
+    std::list<BancoLocalExclusivo> travas;
     for (const Banco& b : bancos) {
         if (!QFileInfo::exists(b.alvo)) continue;
-        const Trava& t = travas.emplace_back(b.alvo);
+        const BancoLocalExclusivo& t = travas.emplace_back(b.alvo);
         if (!t.travado())
             return falhaRestauracao(
                 QStringLiteral("%1 não pode ser substituído: %2").arg(b.alvo, t.motivo()));

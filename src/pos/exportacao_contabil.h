@@ -35,12 +35,12 @@ QString caminhoExportacaoContabil(const Paths& paths, const QString& nomeLoja,
 QHash<QString, double> vendasDoMes(const QString& caminho);
 
 // The grouped query vendasDoMes runs, with the hours it binds. It reads the table straight
-// through and groups in a temporary tree: through the index on COD_PRODUTO the engine would
-// fetch each row from the table in code order, several times slower on a month of millions of
-// events. Month files are always SQLite files.
+// through and groups in a temporary tree: grouped by the bare column, the engine would walk the
+// index on COD_PRODUTO and fetch each row from the table in code order, several times slower on
+// a month of millions of events. Grouping by an expression of the code keeps it off that index.
 inline constexpr char kVendasDoMes[] =
-    "SELECT COD_PRODUTO, SUM(QUANTIDADE) FROM LOGS NOT INDEXED WHERE HORA BETWEEN ? AND ? "
-    "GROUP BY COD_PRODUTO";
+    "SELECT COD_PRODUTO || '' AS CODIGO, SUM(QUANTIDADE) FROM LOGS WHERE HORA BETWEEN ? AND ? "
+    "GROUP BY COD_PRODUTO || ''";
 
 // One product as the grid shows it and the file writes it.
 struct LinhaContabil {
