@@ -181,6 +181,12 @@ restaurarMovimento(const Paths& paths, const QString& pastaDados, const QString&
 
     ResultadoRestauracao r;
     for (const Banco& b : bancos) {
+        // The restored file carries its archived time, so that the same archive restored again
+        // does not find it newer than its copy.
+        QFile novo(b.novo);
+        if (novo.open(QIODevice::ReadWrite))
+            novo.setFileTime(b.entrada.modificado, QFileDevice::FileModificationTime);
+        novo.close();
         if (std::rename(QFile::encodeName(b.novo).constData(),
                         QFile::encodeName(b.alvo).constData()) != 0) {
             r.erro = QStringLiteral("não foi possível gravar %1: %2")
