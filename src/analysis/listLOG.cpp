@@ -216,9 +216,10 @@ void listLOG::montarAnalise(QWidget* aba) {
     }
     COLOR1->setBackColor(1, 8, corPaleta(3));
     COLOR1->setForeColor(1, 8, corPaleta(15));
-    grid_pag_modalidades =
-        novaGrade(aba, QStringLiteral("grid_pag_modalidades"),
-                  titulos({"DINHEIRO", "TOTAL", "CUSTO", "LUCRO%", "LUCRO R$", "ITENS.CANC"}), 1);
+    grid_pag_modalidades = novaGrade(aba, QStringLiteral("grid_pag_modalidades"),
+                                     titulos({"Cartão", "Ticket", "Cheque", "Outros", "Dinheiro",
+                                              "TOTAL", "% Lucro", "Itens Canc.", "Lucro", "Custo"}),
+                                     1);
     for (Grid* g : {GRID10, COLOR1, grid_pag_modalidades}) {
         g->setMaximumHeight(60);
         layout->addWidget(g);
@@ -367,10 +368,6 @@ void listLOG::montarTotais(QWidget* aba) {
 
 void listLOG::iniciar() {
     QCoreApplication::processEvents();
-    cores_modalidades = {QColor(192, 255, 255), QColor(192, 255, 192), QColor(255, 255, 192),
-                         QColor(255, 224, 192), QColor(255, 128, 128), QColor(128, 255, 255),
-                         QColor(128, 255, 128), QColor(255, 255, 128), QColor(255, 192, 128),
-                         QColor(192, 192, 192), QColor(0, 192, 192),   QColor(255, 192, 255)};
     try {
         for (const QString& nome : listaSazonalidades(app_.mercado())) {
             auto* item = new QListWidgetItem(nome, List5);
@@ -444,8 +441,7 @@ void listLOG::montarModalidades(QStringList modalidades) {
     for (int c = 1; c <= k; ++c) {
         grid_pag_modalidades->setText(0, c, modalidades[c - 1]);
         grid_pag_modalidades->setColWidth(c, largura(modalidades[c - 1]));
-        if (c <= cores_modalidades.size())
-            grid_pag_modalidades->setBackColor(1, c, cores_modalidades[c - 1]);
+        grid_pag_modalidades->setBackColor(1, c, corModalidade(c));
     }
     for (int i = 0; i < 6; ++i) {
         const int c = k + 1 + i;

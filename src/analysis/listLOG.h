@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/listagem_logs.h"
 #include "analysis/logs_mes.h"
 #include "platform/process.h"
 
@@ -129,10 +130,8 @@ private:
     void montarModalidades(QStringList modalidades);
     void ligarEventos();
 
-    // The search frame shared by the listings: the main one (with the synthetic search and the
-    // per-checkout correction), the season one, and the suite's coupon listings.
-    enum class Listagem { Propria, Sazonalidade, Cupons };
-    void listar(Listagem tipo);
+    // The search the four listings share; each lists and sums by its own rules.
+    void listar(MembroListagem membro);
     void LISTARTUDO_TORVALEPDV();
     void LISTARTUDO_TORVALEPDV_NOVO();
     void LISTARTUDO_TORVALEPDV_SEM_CUPONS();
@@ -144,7 +143,6 @@ private:
     bool ABRIRARQUIVO(Database& mes, const QString& caminho);
     void listar_valores_corretos(Database& mes, const Periodo& periodo);
     void preencherGrid1000(const TotaisPorCaixa& totais);
-    void listarGrupos(Database& mes, const ConsultaLogs& consulta);
     void LISTAR_TORVALE(const QDate& dia);
     void LISTAR_TORVALE_NOVO(const QDate& dia);
 
@@ -184,7 +182,6 @@ private:
     SystemProcessRunner processos_;
     QString destino_;
     QString maquina_;
-    QList<QColor> cores_modalidades;
     // The modality headers of the newer journal grid; nothing while it keeps its older columns.
     std::optional<QStringList> modalidades_;
     bool gradeGrande_ = false;

@@ -81,19 +81,18 @@ void listLOG::listartudo() {
         }
         return;
     }
-    listar(Listagem::Propria);
+    listar(MembroListagem::Simples);
 }
 
 void listLOG::LISTAR_TUDO_COM_SAZONALIDADE() {
-    listar(Listagem::Sazonalidade);
+    listar(MembroListagem::Sazonal);
 }
 
-// The coupon listings of the suite's point of sale run the main listing's frame.
 void listLOG::LISTARTUDO_TORVALEPDV() {
-    listar(Listagem::Cupons);
+    listar(MembroListagem::Cupons);
 }
 void listLOG::LISTARTUDO_TORVALEPDV_NOVO() {
-    listar(Listagem::Cupons);
+    listar(MembroListagem::CuponsNovo);
 }
 void listLOG::LISTARTUDO_TORVALEPDV_SEM_CUPONS() {
     resumirSemCupons(false);
@@ -177,14 +176,15 @@ bool listLOG::ABRIRARQUIVO(Database& mes, const QString& caminho) {
     return true;
 }
 
-void listLOG::listar(Listagem tipo) {
+void listLOG::listar(MembroListagem membro) {
+    const RegrasListagem& regras = regrasListagem(membro);
     Ampulheta ampulheta;
     esvaziarGrades();
-    const bool sintetica = tipo == Listagem::Propria && Check5->isChecked();
+    // The season listing has no yearly summary to show, so it lists its month.
+    const bool sintetica = membro != MembroListagem::Sazonal && Check5->isChecked();
     const auto periodo = lerPeriodo(kMesPesquisa, !sintetica);
     if (!periodo) return;
-    auto filtro = lerFiltro(*periodo, tipo == Listagem::Cupons ? QStringLiteral("00:01")
-                                                               : QStringLiteral("00:00"));
+    auto filtro = lerFiltro(*periodo, QString::fromLatin1(regras.horaInicioVazia));
     if (!filtro) return;
     if (sintetica) {
         SINTETICO();
@@ -203,78 +203,71 @@ void listLOG::listar(Listagem tipo) {
         mensagem(kSemMovimento, QString::fromLatin1(kTituloPellaro));
         return;
     }
-    if (tipo != Listagem::Sazonalidade) filtro->sazonalidades.clear();
+    if (membro != MembroListagem::Sazonal) filtro->sazonalidades.clear();
     const auto consulta = consultaListagem(*filtro);
     if (!consulta) return;
+    QStringList modalidades;
+    if (membro == MembroListagem::CuponsNovo) {
+        for (int c = 1; c <= grid_pag_modalidades->maxCols() - 5; ++c)
+            modalidades << grid_pag_modalidades->text(0, c);
+        grid_pag_modalidades->setRowTexts(1,
+                                          QStringList(grid_pag_modalidades->maxCols(), QString()));
+    }
     Database mes;
     if (!ABRIRARQUIVO(mes, caminho)) return;
 
+    CriteriosListagem criterios;
+    criterios.setor = filtro->setor;
+    criterios.produtos = !filtro->produtos.isEmpty();
+    criterios.grupos = Check4[0]->isChecked();
+    criterios.item38 = app_.item(38).toUpper() == QLatin1String("S");
     int passos = 1;
     for (QCheckBox* c : Check4)
         passos += c->isChecked() ? 1 : 0;
     Progresso progresso(app_, passos);
     ResumoListagem resumo;
     try {
-        resumo = listarLogs(mes, *consulta, grid1->cells());
+        resumo = listarLogs(mes, *consulta, membro, criterios, grid1->cells(), modalidades);
     } catch (const DbError& e) {
         erro(e.message());
         return;
     }
-    progresso.avancar();
     if (resumo.linhas == 0) {
+        esvaziar(grid1, 0);
         mensagem(kSemMovimento, QString::fromLatin1(kTituloPellaro));
         return;
     }
-    if (resumo.naoListadas > 0)
-        mensagem(QStringLiteral("A listagem mostra as primeiras %1 linhas; as outras %2 entram "
-                                "só nos totais.")
-                     .arg(grid1->maxRows())
-                     .arg(resumo.naoListadas),
-                 QString::fromLatin1(kTituloPellaro));
-    GRID10->setRowTexts(1, textosResumo(resumo));
-    if (Check4[0]->isChecked()) {
-        listarGrupos(mes, *consulta);
+    progresso.avancar();
+    if (regras.cupons || criterios.setor == FiltroLogs::Setor::Grupo) {
+        GRID10->show();
+        COLOR1->show();
+    }
+    GRID10->setRowTexts(1, linhaResumo(membro, resumo, criterios));
+    if (membro == MembroListagem::CuponsNovo)
+        grid_pag_modalidades->setRowTexts(
+            1, linhaModalidades(resumo, grid_pag_modalidades->maxCols()));
+    if (criterios.grupos) {
+        const QList<QStringList> grupos = linhasGrupos(membro, resumo);
+        GRID4->setMaxRows(int(grupos.size()));
+        for (int r = 0; r < grupos.size(); ++r)
+            GRID4->setRowTexts(r + 1, grupos[r]);
         progresso.avancar();
     }
-    const bool suite = tipo == Listagem::Cupons;
     const std::pair<int, void (listLOG::*)()> estatisticas[] = {
-        {1, suite ? &listLOG::maisvendidos_torvalepdv : &listLOG::MAISVENDIDOS},
-        {2, suite ? &listLOG::CHECKOUTS_TORVALE : &listLOG::CHECKOUTS},
-        {3, suite ? &listLOG::HORARIOS_TORVALE : &listLOG::HORARIOS},
-        {4, suite ? &listLOG::DIARIO_TORVALE : &listLOG::DIARIO}};
+        {1, regras.cupons ? &listLOG::maisvendidos_torvalepdv : &listLOG::MAISVENDIDOS},
+        {2, regras.cupons ? &listLOG::CHECKOUTS_TORVALE : &listLOG::CHECKOUTS},
+        {3, regras.cupons ? &listLOG::HORARIOS_TORVALE : &listLOG::HORARIOS},
+        {4, regras.cupons ? &listLOG::DIARIO_TORVALE : &listLOG::DIARIO}};
     for (const auto& [caixa, estatistica] : estatisticas)
         if (Check4[size_t(caixa)]->isChecked()) {
             (this->*estatistica)();
             progresso.avancar();
         }
-    if (tipo == Listagem::Propria && filtro->setor == FiltroLogs::Setor::Todos &&
+    if (membro == MembroListagem::Simples && filtro->setor == FiltroLogs::Setor::Todos &&
         filtro->horaDe == QLatin1String("00:00") && filtro->horaAte == QLatin1String("23:59") &&
-        app_.item(38).toUpper() != QLatin1String("S"))
+        !criterios.item38)
         listar_valores_corretos(mes, *periodo);
     QApplication::beep();
-}
-
-void listLOG::listarGrupos(Database& mes, const ConsultaLogs& consulta) {
-    TotaisGrupos t;
-    try {
-        t = totaisPorGrupo(mes, consulta);
-    } catch (const DbError& e) {
-        erro(e.message());
-        return;
-    }
-    const auto percentual = [&t](Money valor) {
-        return t.total == Money()
-                   ? QStringLiteral("0.00")
-                   : QString::number(valor.toDoubleForRatio() * 100 / t.total.toDoubleForRatio(),
-                                     'f', 2);
-    };
-    GRID4->setMaxRows(int(t.grupos.size()) + 2);
-    int r = 0;
-    for (const auto& g : t.grupos)
-        GRID4->setRowTexts(++r, {g.grupo, g.total.toString(), percentual(g.total)});
-    GRID4->setRowTexts(
-        ++r, {QStringLiteral("Sem Código"), t.semCodigo.toString(), percentual(t.semCodigo)});
-    GRID4->setRowTexts(++r, {QStringLiteral("Total"), t.total.toString(), percentual(t.total)});
 }
 
 void listLOG::resumirSemCupons(bool novo) {
@@ -308,7 +301,8 @@ void listLOG::resumirSemCupons(bool novo) {
         QApplication::beep();
         return;
     }
-    const int k = modalidades_ ? int(modalidades_->size()) : 0;
+    // The modalities before cash, counted from the grid's last column, as the listing counts.
+    const int k = std::max(grid_pag_modalidades->maxCols() - 6, 0);
     grid_pag_modalidades->setRowTexts(1, QStringList(grid_pag_modalidades->maxCols(), QString()));
     esvaziar(grid1, 0);
     esvaziar(GRID4, 0);
@@ -345,6 +339,7 @@ void listLOG::listar_valores_corretos(Database& mes, const Periodo& periodo) {
             GRID10->setText(1, col, valores[col - 1].toString());
         GRID10->setText(1, 8, c.itensCancelados.toString());
         GRID10->setText(1, 9, (c.total - Money::readNumber(GRID10->text(1, 10))).toString());
+        GRID10->setRowForeColor(1, corPaleta(0));
     } catch (const DbError& e) {
         erro(e.message());
     }

@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace kv {
 
@@ -28,35 +29,48 @@ enum Campo {
     cTotal,
     cValorRecebido,
     cOperacao,
+    cCupom,
 };
 
-// Background and text colour of a row kind, palette numbers.
-struct Cores {
-    int fundo = -1;
-    int texto = -1;
+// The cells of `grid1`, 0-based.
+enum Coluna {
+    gCusto = 7,
+    gQuantidade = 9,
+    gValor = 10,
+    gTotal = 11,
+    gTexto = 12,
+    gCupom = 13,
 };
 
-// The tender words the listing names and colours.
-Cores coresDaPalavra(const QString& palavra) {
-    if (palavra == QLatin1String("DINHEIRO")) return {2, 15};
-    if (palavra == QLatin1String("CANCELADO")) return {3, 15};
-    if (palavra == QLatin1String("VASILHAME")) return {8, 0};
-    if (palavra == QStringLiteral("CARTÃO")) return {5, 15};
-    if (palavra == QLatin1String("CHEQUE")) return {1, 15};
-    if (palavra == QLatin1String("TICKET")) return {14, 0};
+const QString kCancelado = QStringLiteral("CANCELADO");
+const QString kTotalVenda = QStringLiteral("TOTAL VENDA");
+const QString kCupomCancelado = QStringLiteral("CUPOM CANCELADO");
+const QString kCupomCanc = QStringLiteral("CUPOM CANC.");
+const QString kSacola = QStringLiteral("SACOLA CLIENTE");
+
+// The colours a row named by one of the listing's words takes: background and text.
+std::pair<QColor, QColor> coresDaPalavra(const QString& palavra) {
+    static const struct {
+        const char* palavra;
+        int fundo, texto;
+    } cores[] = {{"DINHEIRO", 2, 15}, {"CANCELADO", 3, 15},  {"VASILHAME", 8, 0},
+                 {"OUTROS", 8, 0},    {"CARTÃO", 5, 15},     {"CHEQUE", 1, 15},
+                 {"TICKET", 14, 0},   {"TOTAL VENDA", 10, 0}};
+    for (const auto& c : cores)
+        if (palavra == QString::fromUtf8(c.palavra))
+            return {corPaleta(c.fundo), corPaleta(c.texto)};
     return {};
 }
 
-QString nomeDoTender(int operacao) {
+// The name of a tender of the older codes.
+QString nomeDoTender(int operacao, const RegrasListagem& regras) {
     switch (operacao) {
-    case 51:
-        return QStringLiteral("VALE");
     case 54:
         return QStringLiteral("DINHEIRO");
     case 55:
         return QStringLiteral("CHEQUE");
     case 56:
-        return QStringLiteral("VASILHAME");
+        return QString::fromLatin1(regras.vasilhame);
     case 57:
         return QStringLiteral("TICKET");
     case 58:
@@ -72,14 +86,106 @@ QString dataMostrada(const QString& iso) {
     return iso.mid(8, 2) + QLatin1Char('/') + iso.mid(5, 2) + QLatin1Char('/') + iso.left(4);
 }
 
+// A product code in twelve digits; a code that is no number stays as written.
 QString codigoMostrado(const QString& codigo) {
     const QString c = codigo.trimmed();
-    return c.isEmpty() ? c : c.rightJustified(12, QLatin1Char('0'));
+    const bool numero =
+        !c.isEmpty() && std::all_of(c.begin(), c.end(), [](QChar ch) { return ch.isDigit(); });
+    return numero ? c.rightJustified(12, QLatin1Char('0')) : c;
 }
 
-double arredondar(double valor, int casas) {
-    const double escala = std::pow(10.0, casas);
-    return std::round(valor * escala) / escala + 0.0;
+// margem / custo held to four decimals, as a money quotient; the cost is never zero here.
+Money quociente(Money margem, Money custo) {
+    const long double q = static_cast<long double>(margem.units()) / custo.units();
+    return Money::fromUnits(std::llround(q * 10000));
+}
+
+// A ratio shown in "0.00"; a zero divisor shows 0.00.
+QString razao(Money dividendo, Money divisor, double escala = 1) {
+    if (divisor.isZero()) return QStringLiteral("0.00");
+    const double r = dividendo.toDoubleForRatio() * escala / divisor.toDoubleForRatio();
+    return QString::number(std::round(r * 100) / 100 + 0.0, 'f', 2);
+}
+
+QString ouVazio(const std::optional<Money>& valor) {
+    return valor ? valor->toString() : QString();
+}
+
+// The share of a group in the total, unformatted; 0 when the total is.
+QString participacao(Money valor, Money total) {
+    if (total.isZero()) return QStringLiteral("0");
+    return QString::number(valor.toDoubleForRatio() * 100 / total.toDoubleForRatio(), 'g', 15);
+}
+
+const RegrasListagem kRegras[] = {
+    // Simples
+    {"00:00",
+     true,
+     100,
+     false,
+     false,
+     false,
+     false,
+     "VASILHAME",
+     {QStringLiteral("DINHEIRO"), QStringLiteral("CANCELADO"), QStringLiteral("VASILHAME"),
+      QStringLiteral("CARTÃO"), QStringLiteral("CHEQUE"), QStringLiteral("TICKET")}},
+    // Sazonal
+    {"00:00",
+     true,
+     100,
+     false,
+     false,
+     false,
+     false,
+     "OUTROS",
+     {QStringLiteral("DINHEIRO"), QStringLiteral("CANCELADO"), QStringLiteral("OUTROS"),
+      QStringLiteral("CARTÃO"), QStringLiteral("CHEQUE"), QStringLiteral("TICKET")}},
+    // Cupons
+    {"00:01",
+     false,
+     1,
+     true,
+     true,
+     true,
+     false,
+     "OUTROS",
+     {QStringLiteral("TOTAL VENDA"), QStringLiteral("DINHEIRO"), QStringLiteral("CANCELADO"),
+      QStringLiteral("OUTROS"), QStringLiteral("CARTÃO"), QStringLiteral("CHEQUE"),
+      QStringLiteral("TICKET")}},
+    // CuponsNovo
+    {"00:01",
+     false,
+     1,
+     true,
+     true,
+     false,
+     true,
+     "OUTROS",
+     {QStringLiteral("TOTAL VENDA"), QStringLiteral("DINHEIRO"), QStringLiteral("CANCELADO"),
+      QStringLiteral("OUTROS"), QStringLiteral("CARTÃO"), QStringLiteral("CHEQUE"),
+      QStringLiteral("TICKET")}},
+};
+
+// The suite's tender pass over a row's name: the first word it holds decides the sum.
+void somarTender(ResumoListagem& r, bool modalidades, const QString& texto, Money valor,
+                 Money recebido) {
+    const auto somar = [](std::optional<Money>& soma, Money v) {
+        soma = soma.value_or(Money()) + v;
+    };
+    if (texto.contains(kCancelado)) {
+        // A cancelled line counts once, by its amount.
+        somar(r.cancelados, valor.abs());
+        return;
+    }
+    if (modalidades) return; // the modalities were summed as they were listed
+    static const std::pair<const char*, int> palavras[] = {
+        {"CUPOM CANC.", 4}, {"DINHEIRO", 4}, {"CHEQUE", 2}, {"OUTROS", 3},
+        {"CARTÃO", 0},      {"VALE", -1},    {"TICKET", 1}};
+    for (const auto& [palavra, coluna] : palavras)
+        if (texto.contains(QString::fromUtf8(palavra))) {
+            if (coluna >= 0) somar(r.tenders[size_t(coluna)], recebido);
+            return;
+        }
 }
 
 } // namespace
@@ -93,174 +199,291 @@ QColor corPaleta(int n) {
     return n >= 0 && n < 16 ? paleta[n] : QColor();
 }
 
-QStringList textosResumo(const ResumoListagem& r) {
-    const Money custo = r.custo();
-    const QString percentual =
-        custo == Money() ? QStringLiteral("0.00")
-                         : QString::number(arredondar((r.total - custo).toDoubleForRatio() * 100 /
-                                                          custo.toDoubleForRatio(),
-                                                      2),
-                                           'f', 2);
-    return {r.cartao.toString(), r.ticket.toString(),     r.cheque.toString(),
-            r.outros.toString(), r.dinheiro.toString(),   r.total.toString(),
-            percentual,          r.cancelados.toString(), r.lucro.toString(),
-            custo.toString()};
+QColor corModalidade(int n) {
+    static const QColor tabela[12] = {
+        QColor(192, 255, 255), QColor(192, 255, 192), QColor(255, 255, 192), QColor(255, 224, 192),
+        QColor(255, 128, 128), QColor(128, 255, 255), QColor(128, 255, 128), QColor(255, 255, 128),
+        QColor(255, 192, 128), QColor(192, 192, 192), QColor(0, 192, 192),   QColor(255, 192, 255)};
+    return n >= 1 && n <= 12 ? tabela[n - 1] : QColor();
 }
 
-ResumoListagem listarLogs(Database& mes, const ConsultaLogs& consulta, GridModel& grade,
-                          int maxLinhas) {
+const RegrasListagem& regrasListagem(MembroListagem membro) {
+    return kRegras[static_cast<int>(membro)];
+}
+
+ResumoListagem listarLogs(Database& mes, const ConsultaLogs& consulta, MembroListagem membro,
+                          const CriteriosListagem& criterios, GridModel& grade,
+                          const QStringList& modalidades) {
+    const RegrasListagem& regras = regrasListagem(membro);
+    const bool semNomes = regras.cupons && criterios.filtrado();
+    const int nModalidades = regras.modalidades ? int(modalidades.size()) : 0;
     ResumoListagem r;
+    r.modalidades.resize(nModalidades);
     grade.clear();
     grade.setMaxRows(0);
     if (grade.maxCols() < kTitulosListagem.size()) grade.setMaxCols(int(kTitulosListagem.size()));
+
+    QStringList celulas(kTitulosListagem.size());
     QSqlQuery q = mes.stream(consulta.sql, consulta.valores);
     int linha = 0;
-    int capacidade = 0;
     while (q.next()) {
         ++r.linhas;
         const int operacao = q.value(cOperacao).toInt();
-        if (operacao == 50) continue;
+        if (operacao == 50 && regras.semCodigo50) continue;
         const Money preco = Money::fromDb(q.value(cPrecoVenda));
-        Money custo = Money::fromDb(q.value(cPrecoCompra));
+        const Money custo = Money::fromDb(q.value(cPrecoCompra));
         const double quantidade = arredondarQuantidade(q.value(cQuantidade).toDouble());
         const Money recebido = Money::fromDb(q.value(cValorRecebido));
-        const QString descricao = q.value(cDescricao).toString().trimmed();
+        const Money total = Money::fromDb(q.value(cTotal));
+        const QString descricao = q.value(cDescricao).toString();
+        const QString grupo = q.value(cGrupo).toString().trimmed();
 
-        QString custoMostrado = custo.toString();
-        QString quantidadeMostrada = textoQuantidade(quantidade);
-        QString valor, totalLinha, nome;
-        Cores cores;
+        celulas[0] = q.value(cMaquina).toString();
+        celulas[1] = dataMostrada(q.value(cData).toString());
+        celulas[2] = q.value(cHora).toString().left(5);
+        celulas[3] = codigoMostrado(q.value(cCodigo).toString());
+        celulas[4] = descricao;
+        celulas[5] = q.value(cFornecedor).toString().trimmed();
+        celulas[6] = grupo;
+        celulas[gCusto] = custo.toString();
+        celulas[8] = preco.toString();
+        celulas[gQuantidade] = textoQuantidade(quantidade);
+        celulas[gValor].clear();
+        celulas[gTotal].clear();
+        celulas[gCupom] = regras.cupons ? q.value(cCupom).toString() : QString();
+
+        QString texto;
+        QColor fundo, frente;
+        Money valor; // column 11
         bool cancelado = false;
-        switch (operacao) {
-        case 62: {
-            // No cost known: the sale price stands for it, so the margin is nothing.
-            if (custo == Money()) {
-                custoMostrado = preco.toString();
-                custo = preco < Money() ? Money() - preco : preco;
+        const bool item = operacao == 62;
+        if (item) {
+            // An item without cost has no margin: its price stands for the cost.
+            const Money custoMargem = custo.isZero() ? preco.abs() : custo;
+            Money custoMostrado = custo;
+            if (regras.custoZeroMostraPreco && custo.isZero()) {
+                custoMostrado = preco;
+                celulas[gCusto] = preco.toString();
             }
-            const Money absoluto = preco < Money() ? Money() - preco : preco;
-            Money margem = absoluto - custo;
-            if (preco < Money()) margem = Money() - margem;
-            const Money margemAbsoluta = margem < Money() ? Money() - margem : margem;
-            if (preco > Money())
-                r.lucro += margem.times(quantidade);
-            else
-                r.lucro -= margemAbsoluta.times(quantidade);
-            const double figura =
-                custo == Money()
-                    ? 0.0
-                    : arredondar(
-                          quantidade * 100 *
-                              arredondar(margem.toDoubleForRatio() / custo.toDoubleForRatio(), 4),
-                          2);
-            const Money valorItem = preco.times(quantidade).rounded(2);
-            valor = valorItem.toString();
-            r.total += valorItem;
-            if (preco < Money()) {
-                cancelado = true;
-                r.cancelados += Money() - valorItem;
-                nome = QStringLiteral("CANCELADO");
-                cores = coresDaPalavra(nome);
+            cancelado = preco < Money();
+            Money margem = preco.abs() - custoMargem;
+            if (cancelado) margem = -margem;
+            // A cancellation takes off exactly what its sale added.
+            r.lucro += margem.times(quantidade);
+            const Money figura = custoMargem.isZero() ? Money()
+                                                      : quociente(margem, custoMargem)
+                                                            .times(quantidade * regras.escalaMargem)
+                                                            .rounded(2);
+            const Money valorItem = regras.valorDoTotal ? total.rounded(2, Rounding::TowardZero)
+                                                        : preco.times(quantidade).rounded(2);
+            valor = valorItem;
+            celulas[gValor] = valorItem.toString();
+            if (regras.cupons && descricao.contains(kSacola)) {
+                celulas[gValor] = preco.toString();
+                celulas[gCusto] = Money().toString();
+                custoMostrado = Money();
+            }
+            if (figura < Money()) {
+                fundo = corPaleta(4);
+                frente = corPaleta(15);
+            }
+            if (cancelado)
+                texto = kCancelado;
+            else if (figura < Money())
+                texto = figura.toString();
+
+            const bool negativo = cancelado || quantidade < 0;
+            const Money custoItem = custoMostrado.abs().times(std::abs(quantidade));
+            r.custo += negativo ? -custoItem : custoItem;
+            r.vendasItens += valorItem;
+            r.totalItens += total;
+            // The groups report: the checkout's total in the plain listings; the listed value in
+            // the suite's, a returned quantity taking it off.
+            Money doGrupo = total;
+            if (regras.cupons) {
+                doGrupo = valorItem;
+                if (quantidade < 0 && doGrupo > Money()) doGrupo = -doGrupo;
+            }
+            if (!regras.cupons || !doGrupo.isZero()) {
+                if (grupo.isEmpty())
+                    r.semCodigo += doGrupo;
+                else
+                    r.grupos[grupo] += doGrupo;
+            }
+        } else if (operacao == 52 || operacao == 53 || (operacao == 50 && regras.cupons)) {
+            // Listed without a name.
+        } else if (operacao == 70) {
+            if (regras.cupons) {
+                valor = total;
+                celulas[gValor] = total.toString();
+                if (descricao == kCupomCancelado) {
+                    celulas[gTotal] = Money().toString();
+                    texto = kCupomCanc;
+                } else {
+                    texto = kCancelado;
+                }
             } else {
-                nome = QString::number(figura, 'f', 2);
-                if (figura < 0) cores = {4, 15};
+                celulas[gQuantidade].clear();
+                celulas[gTotal] = preco.toString();
+                texto = kCancelado;
             }
-            break;
-        }
-        case 52:
-        case 53:
-            break;
-        case 70:
-            quantidadeMostrada.clear();
-            totalLinha = preco.toString();
-            nome = QStringLiteral("CANCELADO");
-            cores = coresDaPalavra(nome);
-            break;
-        case 51:
-        case 54:
-        case 55:
-        case 56:
-        case 57:
-        case 58:
-            nome = nomeDoTender(operacao);
-            totalLinha = recebido.toString();
-            cores = coresDaPalavra(nome);
-            if (operacao == 51) quantidadeMostrada = QStringLiteral("0");
-            if (operacao == 54) quantidadeMostrada.clear();
-            switch (operacao) {
-            case 51:
-                r.vale += recebido;
-                break;
-            case 54:
-                r.dinheiro += recebido;
-                break;
-            case 55:
-                r.cheque += recebido;
-                break;
-            case 56:
-                r.outros += recebido;
-                break;
-            case 57:
-                r.ticket += recebido;
-                break;
-            default:
-                r.cartao += recebido;
-                break;
+        } else if (operacao == 99 && regras.cupons) {
+            celulas[gQuantidade].clear();
+            celulas[gTotal] = recebido.toString();
+            texto = kTotalVenda;
+        } else if (regras.modalidades) {
+            if (operacao >= 1 && operacao <= nModalidades) {
+                texto = modalidades[operacao - 1];
+                celulas[gTotal] = recebido.toString();
+                auto& soma = r.modalidades[operacao - 1];
+                soma = soma.value_or(Money()) + recebido;
+                fundo = corModalidade(operacao);
+            } else if (regras.palavras.contains(descricao.trimmed())) {
+                texto = descricao.trimmed();
             }
-            break;
-        default:
-            // Other events named by their description take that tender's colour.
-            if (coresDaPalavra(descricao).fundo >= 0) {
-                nome = descricao;
-                cores = coresDaPalavra(descricao);
-            }
-            break;
+        } else if (operacao == 51) {
+            celulas[gQuantidade] = QStringLiteral("0");
+        } else if (operacao >= 54 && operacao <= 58) {
+            texto = nomeDoTender(operacao, regras);
+            celulas[gTotal] = recebido.toString();
+            if (operacao == 54) celulas[gQuantidade].clear();
+        } else if (regras.palavras.contains(descricao.trimmed())) {
+            texto = descricao.trimmed();
         }
 
-        if (linha >= maxLinhas) {
-            ++r.naoListadas;
-            continue;
+        if (semNomes && !item) {
+            // One group's or some products' lines: the tenders are left unnamed.
+            texto.clear();
+            fundo = frente = QColor();
+        } else if (regras.palavras.contains(texto)) {
+            std::tie(fundo, frente) = coresDaPalavra(texto);
         }
+        celulas[gTexto] = texto;
+
+        r.filtro += valor;
+        if (regras.cupons) {
+            somarTender(r, regras.modalidades, texto, valor, Money::readNumber(celulas[gTotal]));
+            if (texto == kTotalVenda) r.totalVenda += recebido;
+        }
+
         ++linha;
-        if (linha > capacidade) {
-            capacidade = std::min(maxLinhas, capacidade * 2 + 4096);
-            grade.setMaxRows(capacidade);
-        }
-        grade.setRowTexts(
-            linha, {q.value(cMaquina).toString(), dataMostrada(q.value(cData).toString()),
-                    q.value(cHora).toString().left(5), codigoMostrado(q.value(cCodigo).toString()),
-                    descricao, q.value(cFornecedor).toString().trimmed(),
-                    q.value(cGrupo).toString().trimmed(), custoMostrado, preco.toString(),
-                    quantidadeMostrada, valor, totalLinha, nome});
-        if (cores.fundo >= 0) {
-            grade.setRowBackColor(linha, corPaleta(cores.fundo));
-            grade.setRowForeColor(linha, corPaleta(cores.texto));
-        }
-        if (cancelado && linha > 1) grade.setText(linha - 1, 14, QStringLiteral("CANCELADO"));
+        grade.setRowTexts(linha, celulas);
+        if (fundo.isValid()) grade.setRowBackColor(linha, fundo);
+        if (frente.isValid()) grade.setRowForeColor(linha, frente);
+        if (cancelado && linha > 1) grade.setText(linha - 1, gCupom + 1, kCancelado);
     }
     grade.setMaxRows(linha);
     return r;
 }
 
-TotaisGrupos totaisPorGrupo(Database& mes, const ConsultaLogs& consulta) {
-    TotaisGrupos t;
-    QSqlQuery q = mes.query(
-        QStringLiteral("SELECT COALESCE(TRIM(GRUPO), ''), CAST(SUM(TOTAL) AS BIGINT) FROM LOGS "
-                       "WHERE ") +
-            consulta.condicao +
-            QStringLiteral(" AND CODIGODAOPERACAO = 62 GROUP BY COALESCE(TRIM(GRUPO), '') "
-                           "ORDER BY 2 DESC, 1"),
-        consulta.valores);
-    while (q.next()) {
-        const QString grupo = q.value(0).toString();
-        const Money total = Money::fromDb(q.value(1));
-        if (grupo.isEmpty())
-            t.semCodigo += total;
-        else
-            t.grupos.append({grupo, total});
-        t.total += total;
+QStringList linhaResumo(MembroListagem membro, const ResumoListagem& r,
+                        const CriteriosListagem& criterios) {
+    QStringList c(10);
+    // The figures of the groups report over the whole selection: its total, the profit and
+    // the cost that leaves.
+    const auto doRelatorioDeGrupos = [&c, &r] {
+        const Money custo = r.totalItens - r.lucro;
+        c[5] = r.totalItens.toString();
+        c[6] = razao(r.totalItens - custo, custo, 100);
+        c[8] = r.lucro.toString();
+        c[9] = custo.toString();
+    };
+    const auto filtrado = [&c, &r] { c[5] = r.filtro.toString(); };
+    switch (membro) {
+    case MembroListagem::Simples:
+        if (criterios.setor == FiltroLogs::Setor::Grupo) {
+            for (int i : {0, 1, 2, 3, 4, 7})
+                c[i] = Money().toString();
+            c[5] = r.vendasItens.toString();
+            c[6] = razao(r.custo, r.vendasItens, 100) + QLatin1Char('%');
+            c[8] = (r.vendasItens - r.custo).toString();
+            c[9] = r.custo.toString();
+        } else {
+            doRelatorioDeGrupos();
+        }
+        break;
+    case MembroListagem::Sazonal:
+        if (criterios.setor != FiltroLogs::Setor::Todos) break;
+        if (criterios.item38) {
+            doRelatorioDeGrupos();
+        } else {
+            c[5] = r.vendasItens.toString();
+            c[6] = razao(r.vendasItens, r.custo);
+            c[8] = (r.vendasItens - r.custo).toString();
+            c[9] = r.custo.toString();
+        }
+        break;
+    case MembroListagem::Cupons:
+        if (criterios.filtrado()) {
+            filtrado();
+            break;
+        }
+        for (int i = 0; i < 5; ++i)
+            c[i] = ouVazio(r.tenders[size_t(i)]);
+        c[5] = r.totalVenda.toString();
+        c[6] = criterios.grupos ? razao(r.totalVenda - r.custo, r.custo, 100)
+                                : razao(r.custo, r.totalVenda, 100) + QLatin1Char('%');
+        c[7] = ouVazio(r.cancelados);
+        c[8] = (r.totalVenda - r.custo).toString();
+        c[9] = r.custo.toString();
+        break;
+    case MembroListagem::CuponsNovo:
+        if (criterios.filtrado()) {
+            filtrado();
+        } else if (criterios.grupos) {
+            // The groups report revises GRID10 from its own cells, which this listing leaves
+            // empty.
+            c[6] = razao(Money(), Money(), 100);
+            c[8] = Money().toString();
+        }
+        break;
     }
-    return t;
+    return c;
+}
+
+QStringList linhaModalidades(const ResumoListagem& r, int colunas) {
+    QStringList c(std::max(colunas, 0));
+    if (colunas < 5) return c;
+    const int n = colunas - 5;
+    for (int i = 0; i < n && i < r.modalidades.size(); ++i)
+        c[i] = ouVazio(r.modalidades[i]);
+    c[colunas - 5] = r.totalVenda.toString();
+    c[colunas - 4] = r.custo.toString();
+    c[colunas - 3] =
+        (r.custo.isZero() ? QStringLiteral("0.00") : razao(r.totalVenda - r.custo, r.custo, 100)) +
+        QLatin1Char('%');
+    c[colunas - 2] = (r.totalVenda - r.custo).toString();
+    c[colunas - 1] = ouVazio(r.cancelados);
+    return c;
+}
+
+QList<QStringList> linhasGrupos(MembroListagem membro, const ResumoListagem& r) {
+    struct Grupo {
+        QString nome;
+        Money total;
+    };
+    QList<Grupo> grupos;
+    Money total = r.semCodigo;
+    for (auto i = r.grupos.cbegin(); i != r.grupos.cend(); ++i) {
+        grupos.append({i.key(), i.value()});
+        total += i.value();
+    }
+    const bool cupons = regrasListagem(membro).cupons;
+    std::sort(grupos.begin(), grupos.end(), [cupons](const Grupo& a, const Grupo& b) {
+        const int nomes = a.nome.compare(b.nome, Qt::CaseInsensitive);
+        if (cupons || a.total == b.total) return nomes < 0;
+        return a.total > b.total;
+    });
+    // In the suite's report a group that took more back than it sold has no share.
+    const auto parte = [cupons, total](Money v) {
+        return cupons && v < Money() ? QStringLiteral("0") : participacao(v, total);
+    };
+    QList<QStringList> linhas;
+    for (const Grupo& g : grupos)
+        linhas.append({g.nome, g.total.toString(), parte(g.total)});
+    linhas.append({QStringLiteral("Sem Código"), r.semCodigo.toString(), parte(r.semCodigo)});
+    linhas.append({QStringLiteral("Total"), total.toString(), parte(total)});
+    return linhas;
 }
 
 } // namespace kv

@@ -4,9 +4,12 @@
 #include "platform/money.h"
 
 #include <QColor>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <array>
+#include <optional>
 
 namespace kv {
 
@@ -17,6 +20,9 @@ class GridModel;
 // 2 dark green, 3 dark cyan, 4 dark red, 5 dark magenta, 6 brown, 7 light grey, 8 dark grey,
 // 9 blue, 10 green, 11 cyan, 12 red, 13 magenta, 14 yellow, 15 white).
 QColor corPaleta(int n);
+// The sales-log window's colour table of the payment modalities, entries 1 to 12; no colour
+// beyond them.
+QColor corModalidade(int n);
 
 // The columns of the sale lines (`grid1`).
 inline const QStringList kTitulosListagem{QStringLiteral("Máq."),
@@ -32,44 +38,83 @@ inline const QStringList kTitulosListagem{QStringLiteral("Máq."),
                                           QStringLiteral("VALOR"),
                                           QStringLiteral("TOTAL"),
                                           QStringLiteral("% LUC/REC."),
-                                          QStringLiteral("Nº Cupom")};
+                                          QStringLiteral(" Cupom")};
 
-// The most rows a search puts into the listing grid; the sums cover the whole selection.
-inline constexpr int kMaxLinhasListagem = 1'000'000;
+// The four listings of the sales-log search. They list the same rows and differ in a few
+// rules, which `regrasListagem` holds.
+enum class MembroListagem {
+    Simples,    // `listartudo`: the plain point of sale
+    Sazonal,    // `LISTAR_TUDO_COM_SAZONALIDADE`: the plain listing of chosen seasons
+    Cupons,     // `LISTARTUDO_TORVALEPDV`: the suite's point of sale, with its coupons
+    CuponsNovo, // `LISTARTUDO_TORVALEPDV_NOVO`: the same in the newer journal format
+};
 
-// What a search's walk sums (`GRID10` row 1).
+// Where the listings differ.
+struct RegrasListagem {
+    const char* horaInicioVazia; // the start hour an empty cell takes
+    bool custoZeroMostraPreco;   // an item without cost shows its price as cost
+    int escalaMargem;            // the margin figure as a percentage (100) or a fraction (1)
+    bool valorDoTotal;           // item value: TOTAL cut to cents; else quantity x price rounded
+    bool cupons;                 // coupon numbers, "TOTAL VENDA", "CUPOM CANC.", "SACOLA CLIENTE"
+    bool semCodigo50;            // operation 50 rows are not listed
+    bool modalidades;            // tender codes are the modality numbers of SETUP_M.CFG
+    const char* vasilhame;       // the name of operation 56
+    // The words that name and colour a row of any other operation by its description.
+    QStringList palavras;
+};
+const RegrasListagem& regrasListagem(MembroListagem membro);
+
+// What the search panel asks of a listing beyond its statement.
+struct CriteriosListagem {
+    FiltroLogs::Setor setor = FiltroLogs::Setor::Todos;
+    bool produtos = false; // products chosen
+    bool grupos = false;   // "Grup&os" ticked
+    bool item38 = false;   // configuration item 38 is "S"
+    // The suite's listings leave tenders unnamed and sum what they list, for one group or for
+    // products.
+    bool filtrado() const { return setor == FiltroLogs::Setor::Grupo || produtos; }
+};
+
+// What one walk of the selection gathers: every figure the summaries show comes from here, so
+// the rows are read once.
 struct ResumoListagem {
-    qint64 linhas = 0;      // rows selected
-    qint64 naoListadas = 0; // rows beyond the grid's limit, summed but not listed
-    Money cartao, ticket, cheque, outros, dinheiro, vale;
-    Money total;      // the items' values (quantity x price; cancelled items negative)
-    Money cancelados; // the cancelled items' values, as a positive amount
-    Money lucro;      // the items' margin times quantity
-    Money custo() const { return total - lucro; }
+    qint64 linhas = 0; // rows listed
+    Money vendasItens; // the items' column 11
+    Money totalItens;  // the items' TOTAL as the checkout wrote it
+    Money custo;       // the items' cost: quantity x cost, negative for a cancelled item
+    Money lucro;       // the items' unit margin x quantity
+    Money totalVenda;  // the coupons' "TOTAL VENDA"
+    Money filtro;      // column 11 of the listed rows
+    // The suite's tenders as `GRID10` columns 1 to 5 ("Cartão", "Ticket", "Cheque", "Outros",
+    // "Dinheiro"), and the cancelled items; nothing when no row had one.
+    std::array<std::optional<Money>, 5> tenders;
+    std::optional<Money> cancelados;
+    // The newer journal's modalities, cash the last of them; nothing where no row paid.
+    QList<std::optional<Money>> modalidades;
+    // The items' values by group for `GRID4`; blank groups go to "Sem Código".
+    QHash<QString, Money> grupos;
+    Money semCodigo;
 };
 
-// Row 1 of `GRID10`: "Cartão", "Ticket", "Cheque", "Outros", "Dinheiro", "TOTAL", "% Lucro",
-// "Itens Canc.", "Lucro", "Custo".
-QStringList textosResumo(const ResumoListagem& resumo);
+// The walk of `rs_listagem`: streams the selection into `grade` (14 columns, from row 1) as
+// `membro` lists it, with its texts and row colours, and gathers the summaries. `modalidades`
+// are the headers of the modality columns (cash included) of the newer journal's grid.
+// Throws DbError.
+ResumoListagem listarLogs(Database& mes, const ConsultaLogs& consulta, MembroListagem membro,
+                          const CriteriosListagem& criterios, GridModel& grade,
+                          const QStringList& modalidades = {});
 
-// `listartudo`'s walk of `rs_listagem`: streams the search's rows from the month file into
-// `grade` (14 columns, from row 1; rows beyond `maxLinhas` are summed but not listed), coloured
-// by tender, and sums them. Operation 50 rows are skipped; 52 and 53 are listed without a name
-// and add to no total. Throws DbError.
-ResumoListagem listarLogs(Database& mes, const ConsultaLogs& consulta, GridModel& grade,
-                          int maxLinhas = kMaxLinhasListagem);
+// Row 1 of `GRID10` ("Cartão", "Ticket", "Cheque", "Outros", "Dinheiro", "TOTAL", "% Lucro",
+// "Itens Canc.", "Lucro", "Custo") as the listing leaves it; the correction pass of the plain
+// listing comes after.
+QStringList linhaResumo(MembroListagem membro, const ResumoListagem& resumo,
+                        const CriteriosListagem& criterios);
 
-// The group totals (`GRID4`): the items (operation 62) of the search summed by group, in one
-// grouped query, largest first; items without a group are summed apart. Throws DbError.
-struct TotaisGrupos {
-    struct Grupo {
-        QString grupo;
-        Money total;
-    };
-    QList<Grupo> grupos;
-    Money semCodigo; // items whose group is blank
-    Money total;     // the groups and "Sem Código"
-};
-TotaisGrupos totaisPorGrupo(Database& mes, const ConsultaLogs& consulta);
+// Row 1 of the newer journal's grid of `colunas` columns: the modalities, then "TOTAL",
+// "CUSTO", "LUCRO%", "LUCRO R$" and "ITENS.CANC", counted from the last column.
+QStringList linhaModalidades(const ResumoListagem& resumo, int colunas);
+
+// The rows of `GRID4` ("Grupo", "Total", share): the groups, "Sem Código" and "Total".
+QList<QStringList> linhasGrupos(MembroListagem membro, const ResumoListagem& resumo);
 
 } // namespace kv

@@ -13,16 +13,38 @@ using namespace kv::test;
 namespace {
 
 const QDate kDia(2026, 3, 10);
+using M = MembroListagem;
+constexpr M kMembros[] = {M::Simples, M::Sazonal, M::Cupons, M::CuponsNovo};
 
-Money reais(double valor) {
-    return Money::fromCents(qRound64(valor * 100));
+const char* nome(M m) {
+    switch (m) {
+    case M::Simples:
+        return "Simples";
+    case M::Sazonal:
+        return "Sazonal";
+    case M::Cupons:
+        return "Cupons";
+    case M::CuponsNovo:
+        return "CuponsNovo";
+    }
+    return "";
 }
 
-LinhaLog item(const char* hora, const char* codigo, double preco, double custo, double quantidade,
+Money reais(double valor) {
+    return Money::fromUnits(qRound64(valor * 10000));
+}
+
+// One second after another, in one coupon.
+QString hora(int n) {
+    return QStringLiteral("10:%1:%2")
+        .arg(n / 60, 2, 10, QLatin1Char('0'))
+        .arg(n % 60, 2, 10, QLatin1Char('0'));
+}
+
+LinhaLog item(const char* codigo, double preco, double custo, double quantidade,
               const char* grupo = "MERCEARIA") {
     LinhaLog l;
     l.data = kDia;
-    l.hora = QString::fromLatin1(hora);
     l.codigo = QString::fromLatin1(codigo);
     l.descricao = QStringLiteral("PRODUTO ") + l.codigo.right(3);
     l.fornecedor = QStringLiteral(" FORNECEDOR ");
@@ -31,18 +53,18 @@ LinhaLog item(const char* hora, const char* codigo, double preco, double custo, 
     l.custo = reais(custo);
     l.quantidade = quantidade;
     l.total = reais(preco).times(quantidade).rounded(2);
+    l.cupom = 7;
     return l;
 }
 
-LinhaLog tender(const char* hora, int operacao, double recebido, double preco = 0,
-                const char* descricao = "") {
+LinhaLog evento(int operacao, double recebido, double total = 0, const char* descricao = "") {
     LinhaLog l;
     l.data = kDia;
-    l.hora = QString::fromLatin1(hora);
     l.operacao = operacao;
     l.recebido = reais(recebido);
-    l.preco = reais(preco);
-    l.descricao = QString::fromLatin1(descricao);
+    l.total = reais(total);
+    l.descricao = QString::fromUtf8(descricao);
+    l.cupom = 7;
     return l;
 }
 
@@ -50,8 +72,12 @@ class ListagemLogsTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(pasta.isValid()); }
 
-    // The whole day of checkout `maquina` (0: all), every event.
-    ResumoListagem listar(const QList<LinhaLog>& linhas, int maxLinhas = kMaxLinhasListagem) {
+    // The whole day of every checkout, as `membro` lists it.
+    ResumoListagem listar(M membro, QList<LinhaLog> linhas, CriteriosListagem criterios = {},
+                          const QStringList& modalidades = {}) {
+        for (int i = 0; i < linhas.size(); ++i)
+            linhas[i].hora = hora(i);
+        QFile::remove(caminho());
         gravarLogs(caminho(), linhas);
         FiltroLogs f;
         f.de = f.ate = kDia;
@@ -59,147 +85,471 @@ protected:
         EXPECT_TRUE(consulta);
         Database mes;
         EXPECT_TRUE(abrirMesLogs(mes, caminho()));
-        return listarLogs(mes, *consulta, grade.cells(), maxLinhas);
+        return listarLogs(mes, *consulta, membro, criterios, grade.cells(), modalidades);
     }
     QString caminho() const { return pasta.filePath(QStringLiteral("0326.MDB")); }
     QColor fundo(int linha) const { return grade.backColor(linha, 1); }
     QColor texto(int linha) const { return grade.foreColor(linha, 1); }
+    // Columns 8 to 14 of a row.
+    QString finais(int linha) const {
+        QStringList c;
+        for (int col = 8; col <= 14; ++col)
+            c << grade.text(linha, col);
+        return c.join(QLatin1Char('|'));
+    }
 
     QTemporaryDir pasta;
     Grid grade;
 };
 
-TEST_F(ListagemLogsTest, ItemRowsShowValueMarginAndCostInTheListingOrder) {
-    const ResumoListagem r = listar({
-        item("10:00:05", "789100000001", 10.00, 8.00, 2), // margin 25% of cost
-        item("09:00:00", "123", 5.00, 0, 1.5),            // no cost: the price stands for it
-        item("11:00:00", "789100000002", 9.00, 10.00, 2), // below cost
-    });
-    EXPECT_EQ(r.linhas, 3);
-    EXPECT_EQ(linhasDaGrade(grade),
-              QStringList({"1|10/03/2026|09:00|000000000123|PRODUTO 123|FORNECEDOR|MERCEARIA|"
-                           "5.00|5.00|1.5|7.50||0.00|",
-                           "1|10/03/2026|10:00|789100000001|PRODUTO 001|FORNECEDOR|MERCEARIA|"
-                           "8.00|10.00|2|20.00||50.00|",
-                           "1|10/03/2026|11:00|789100000002|PRODUTO 002|FORNECEDOR|MERCEARIA|"
-                           "10.00|9.00|2|18.00||-20.00|"}));
-    // Only the sale below cost is red.
-    EXPECT_FALSE(fundo(1).isValid());
-    EXPECT_FALSE(fundo(2).isValid());
-    EXPECT_EQ(fundo(3), corPaleta(4));
-    EXPECT_EQ(texto(3), corPaleta(15));
-    // Profit 0 + 2 x 2.00 - 2 x 1.00; cost is what the sales took less the profit.
-    EXPECT_EQ(r.total, reais(45.50));
-    EXPECT_EQ(r.lucro, reais(2.00));
-    EXPECT_EQ(r.custo(), reais(43.50));
-}
-
-TEST_F(ListagemLogsTest, ACancelledItemMarksItsRowAndTheRowBefore) {
-    const ResumoListagem r = listar({
-        item("10:00:00", "789100000001", 10.00, 8.00, 1),
-        item("10:00:01", "789100000001", -10.00, 8.00, 1),
-        item("10:00:02", "789100000002", 3.00, 2.00, 1),
-    });
-    EXPECT_EQ(grade.text(1, 14), "CANCELADO");
-    EXPECT_EQ(grade.text(1, 13), "25.00");
-    EXPECT_FALSE(fundo(1).isValid());
-    EXPECT_EQ(grade.text(2, 13), "CANCELADO");
-    EXPECT_EQ(grade.text(2, 11), "-10.00");
-    EXPECT_EQ(grade.text(2, 14), "");
-    EXPECT_EQ(fundo(2), corPaleta(3));
-    EXPECT_EQ(texto(2), corPaleta(15));
-    EXPECT_EQ(grade.text(3, 14), "");
-    // The cancelled sale nets out, its margin with it.
-    EXPECT_EQ(r.total, reais(3.00));
-    EXPECT_EQ(r.cancelados, reais(10.00));
-    EXPECT_EQ(r.lucro, reais(1.00));
-}
-
-TEST_F(ListagemLogsTest, TendersAreNamedColouredAndSummed) {
-    const struct {
-        int operacao;
-        const char *nome, *quantidade;
-        int fundo, texto;
-    } casos[] = {
-        {51, "VALE", "0", -1, -1},    {54, "DINHEIRO", "", 2, 15}, {55, "CHEQUE", "0", 1, 15},
-        {56, "VASILHAME", "0", 8, 0}, {57, "TICKET", "0", 14, 0},  {58, "CARTÃO", "0", 5, 15},
+TEST_F(ListagemLogsTest, ItemRowsShowCostValueAndANegativeMarginByMember) {
+    const QList<LinhaLog> itens = {
+        item("789100000001", 10.00, 8.00, 2), // margin 25% of cost
+        item("123", 5.00, 0, 1.5),            // no cost
+        item("789100000002", 9.00, 10.00, 2), // unit margin -10% of cost
+        item("789100000003", 0, 0, 1),        // neither price nor cost
     };
-    const char* const horas[] = {"12:00:00", "12:00:01", "12:00:02",
-                                 "12:00:03", "12:00:04", "12:00:05"};
-    QList<LinhaLog> linhas;
-    for (int i = 0; i < 6; ++i)
-        linhas << tender(horas[i], casos[i].operacao, casos[i].operacao);
-    const ResumoListagem r = listar(linhas);
-    ASSERT_EQ(grade.maxRows(), 6);
-    for (int i = 0; i < 6; ++i) {
-        const auto& c = casos[i];
-        SCOPED_TRACE(c.operacao);
-        EXPECT_EQ(grade.text(i + 1, 13), QString::fromUtf8(c.nome));
-        EXPECT_EQ(grade.text(i + 1, 12), reais(c.operacao).toString());
-        EXPECT_EQ(grade.text(i + 1, 10), QString::fromLatin1(c.quantidade));
-        EXPECT_EQ(grade.text(i + 1, 4), "");
-        EXPECT_EQ(fundo(i + 1), corPaleta(c.fundo));
-        EXPECT_EQ(texto(i + 1), corPaleta(c.texto));
+    // Columns 8 to 14 of each row; the margin shows only when negative.
+    const struct {
+        M membro;
+        QStringList linhas;
+    } casos[] = {
+        {M::Simples,
+         {"8.00|10.00|2|20.00|||", "5.00|5.00|1.5|7.50|||", "10.00|9.00|2|18.00||-20.00|",
+          "0.00|0.00|1|0.00|||"}},
+        {M::Sazonal,
+         {"8.00|10.00|2|20.00|||", "5.00|5.00|1.5|7.50|||", "10.00|9.00|2|18.00||-20.00|",
+          "0.00|0.00|1|0.00|||"}},
+        // The suite keeps the cost read, the line total, and the margin as a fraction.
+        {M::Cupons,
+         {"8.00|10.00|2|20.00|||7", "0.00|5.00|1.5|7.50|||7", "10.00|9.00|2|18.00||-0.20|7",
+          "0.00|0.00|1|0.00|||7"}},
+        {M::CuponsNovo,
+         {"8.00|10.00|2|20.00|||7", "0.00|5.00|1.5|7.50|||7", "10.00|9.00|2|18.00||-0.20|7",
+          "0.00|0.00|1|0.00|||7"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(nome(c.membro));
+        const ResumoListagem r = listar(c.membro, itens);
+        ASSERT_EQ(grade.maxRows(), 4);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(finais(i + 1), c.linhas[i]) << i + 1;
+        EXPECT_EQ(grade.text(2, 4), "000000000123");
+        EXPECT_EQ(grade.text(1, 2), "10/03/2026");
+        EXPECT_EQ(grade.text(1, 3), "10:00");
+        EXPECT_EQ(grade.text(1, 6), "FORNECEDOR");
+        // Only the sale below cost is red; no cost and no price give no margin.
+        for (int i : {1, 2, 4})
+            EXPECT_FALSE(fundo(i).isValid()) << i;
+        EXPECT_EQ(fundo(3), corPaleta(4));
+        EXPECT_EQ(texto(3), corPaleta(15));
+        // 2 x 2.00 - 2 x 1.00
+        EXPECT_EQ(r.lucro, reais(2.00));
+        EXPECT_EQ(r.vendasItens, reais(45.50));
     }
-    EXPECT_EQ(r.vale, reais(51));
-    EXPECT_EQ(textosResumo(r), QStringList({"58.00", "57.00", "55.00", "56.00", "54.00", "0.00",
-                                            "0.00", "0.00", "0.00", "0.00"}));
 }
 
-TEST_F(ListagemLogsTest, OtherOperationsAddToNoTotal) {
-    const ResumoListagem r = listar({
-        tender("08:00:00", 50, 99),
-        tender("08:00:01", 52, 11),
-        tender("08:00:02", 53, 12),
-        tender("08:00:03", 70, 0, -4.50),
-        tender("08:00:04", 99, 40, 0, "DINHEIRO"),
-        tender("08:00:05", 4, 40),
-    });
-    EXPECT_EQ(r.linhas, 6);
-    // Operation 50 is not listed.
-    EXPECT_EQ(linhasDaGrade(grade),
-              QStringList({"1|10/03/2026|08:00|||||0.00|0.00|0||||",
-                           "1|10/03/2026|08:00|||||0.00|0.00|0||||",
-                           "1|10/03/2026|08:00|||||0.00|-4.50|||-4.50|CANCELADO|",
-                           "1|10/03/2026|08:00||DINHEIRO|||0.00|0.00|0|||DINHEIRO|",
-                           "1|10/03/2026|08:00|||||0.00|0.00|0||||"}));
-    EXPECT_EQ(fundo(3), corPaleta(3));
-    EXPECT_EQ(fundo(4), corPaleta(2));
-    EXPECT_EQ(textosResumo(r), QStringList({"0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00",
-                                            "0.00", "0.00", "0.00"}));
+TEST_F(ListagemLogsTest, ItemValuesAreRoundedInThePlainListingAndCutInTheSuites) {
+    const struct {
+        double preco, quantidade, total;
+        const char *simples, *cupons;
+    } casos[] = {
+        {12.349, 1, 12.349, "12.35", "12.34"},
+        {12.30, 1, 12.30, "12.30", "12.30"},
+        {-1.239, 1, -1.239, "-1.24", "-1.23"},
+        {3.335, 0.5, 1.6675, "1.67", "1.66"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.preco);
+        LinhaLog l = item("1", c.preco, 1.00, c.quantidade);
+        l.total = reais(c.total);
+        listar(M::Simples, {l});
+        EXPECT_EQ(grade.text(1, 11), c.simples);
+        listar(M::Cupons, {l});
+        EXPECT_EQ(grade.text(1, 11), c.cupons);
+    }
 }
 
-TEST_F(ListagemLogsTest, RowsBeyondTheGridsLimitAreSummedButNotListed) {
+TEST_F(ListagemLogsTest, ACancelledItemMarksItsRowAndTheRowAbove) {
+    for (const M m : kMembros) {
+        SCOPED_TRACE(nome(m));
+        LinhaLog outro = item("789100000002", 3.00, 2.00, 1);
+        outro.cupom = 8;
+        const ResumoListagem r = listar(m, {item("789100000001", 10.00, 8.00, 1),
+                                            item("789100000001", -10.00, 8.00, 1), outro});
+        EXPECT_EQ(grade.text(1, 14), "CANCELADO");
+        EXPECT_FALSE(fundo(1).isValid());
+        EXPECT_EQ(grade.text(2, 13), "CANCELADO");
+        EXPECT_EQ(grade.text(2, 11), "-10.00");
+        EXPECT_EQ(fundo(2), corPaleta(3));
+        EXPECT_EQ(texto(2), corPaleta(15));
+        const bool cupons = regrasListagem(m).cupons;
+        EXPECT_EQ(grade.text(2, 14), cupons ? "7" : "");
+        EXPECT_EQ(grade.text(3, 14), cupons ? "8" : "");
+        // The cancellation takes off exactly what the sale added: its margin and its cost.
+        EXPECT_EQ(r.lucro, reais(1.00));
+        EXPECT_EQ(r.custo, reais(2.00));
+        EXPECT_EQ(r.vendasItens, reais(3.00));
+    }
+}
+
+TEST_F(ListagemLogsTest, ACancelledSaleBelowCostGivesItsLossBack) {
     const ResumoListagem r =
-        listar({item("10:00:00", "1", 1.00, 0.50, 1), item("10:00:01", "2", 2.00, 1.00, 1),
-                tender("10:00:02", 54, 3.00)},
-               2);
-    EXPECT_EQ(grade.maxRows(), 2);
-    EXPECT_EQ(r.naoListadas, 1);
-    EXPECT_EQ(r.dinheiro, reais(3.00));
-    EXPECT_EQ(textosResumo(r), QStringList({"0.00", "0.00", "0.00", "0.00", "3.00", "3.00",
-                                            "100.00", "0.00", "1.50", "1.50"}));
+        listar(M::Simples, {item("1", 9.00, 10.00, 2), item("1", -9.00, 10.00, 2)});
+    EXPECT_EQ(r.lucro, Money());
+    EXPECT_EQ(r.custo, Money());
 }
 
-TEST_F(ListagemLogsTest, GroupTotalsComeLargestFirstWithTheItemsWithoutGroupApart) {
-    gravarLogs(caminho(), {item("10:00:00", "1", 2.00, 0, 1, "MERCEARIA"),
-                           item("10:00:01", "2", 7.00, 0, 1, " BEBIDAS "),
-                           item("10:00:02", "3", 4.00, 0, 1, "MERCEARIA"),
-                           item("10:00:03", "4", 1.50, 0, 1, ""), tender("10:00:04", 54, 100.00),
-                           item("23:59:30", "5", 3.00, 0, 1, "LIMPEZA")});
-    Database mes;
-    ASSERT_TRUE(abrirMesLogs(mes, caminho()));
-    FiltroLogs f;
-    f.de = f.ate = kDia;
-    f.horaAte = QStringLiteral("23:00");
-    const TotaisGrupos t = totaisPorGrupo(mes, *consultaListagem(f));
-    ASSERT_EQ(t.grupos.size(), 2);
-    EXPECT_EQ(t.grupos[0].grupo, "BEBIDAS");
-    EXPECT_EQ(t.grupos[0].total, reais(7.00));
-    EXPECT_EQ(t.grupos[1].grupo, "MERCEARIA");
-    EXPECT_EQ(t.grupos[1].total, reais(6.00));
-    EXPECT_EQ(t.semCodigo, reais(1.50));
-    EXPECT_EQ(t.total, reais(14.50));
+TEST_F(ListagemLogsTest, OtherOperationsAreNamedAndColouredByMember) {
+    const QList<LinhaLog> linhas = {
+        evento(51, 5.00),
+        evento(54, 54.00),
+        evento(55, 55.00),
+        evento(56, 56.00),
+        evento(57, 57.00),
+        evento(58, 58.00),
+        evento(99, 60.00),
+        evento(70, 0, 4.50),
+        evento(70, 0, 12.00, "CUPOM CANCELADO"),
+        evento(52, 52.00),
+        evento(41, 0, 0, " CHEQUE "),
+        evento(50, 0, 0, "DINHEIRO"),
+    };
+    // Per row: columns 10, 12 and 13 as "quantity|total|name", and the palette colours.
+    struct Linha {
+        const char* celulas;
+        int fundo = -1, texto = -1;
+    };
+    const struct {
+        M membro;
+        QList<Linha> linhas;
+    } casos[] = {
+        {M::Simples,
+         {{"0||"},
+          {"|54.00|DINHEIRO", 2, 15},
+          {"0|55.00|CHEQUE", 1, 15},
+          {"0|56.00|VASILHAME", 8, 0},
+          {"0|57.00|TICKET", 14, 0},
+          {"0|58.00|CARTÃO", 5, 15},
+          {"0||"},
+          {"|0.00|CANCELADO", 3, 15},
+          {"|0.00|CANCELADO", 3, 15},
+          {"0||"},
+          {"0||CHEQUE", 1, 15},
+          {"0||DINHEIRO", 2, 15}}},
+        {M::Sazonal,
+         {{"0||"},
+          {"|54.00|DINHEIRO", 2, 15},
+          {"0|55.00|CHEQUE", 1, 15},
+          {"0|56.00|OUTROS", 8, 0},
+          {"0|57.00|TICKET", 14, 0},
+          {"0|58.00|CARTÃO", 5, 15},
+          {"0||"},
+          {"|0.00|CANCELADO", 3, 15},
+          {"|0.00|CANCELADO", 3, 15},
+          {"0||"},
+          {"0||CHEQUE", 1, 15},
+          {"0||DINHEIRO", 2, 15}}},
+        // Code 50 is not listed.
+        {M::Cupons,
+         {{"0||"},
+          {"|54.00|DINHEIRO", 2, 15},
+          {"0|55.00|CHEQUE", 1, 15},
+          {"0|56.00|OUTROS", 8, 0},
+          {"0|57.00|TICKET", 14, 0},
+          {"0|58.00|CARTÃO", 5, 15},
+          {"|60.00|TOTAL VENDA", 10, 0},
+          {"0||CANCELADO", 3, 15},
+          {"0|0.00|CUPOM CANC."},
+          {"0||"},
+          {"0||CHEQUE", 1, 15}}},
+        // No modality file here: the older codes mean nothing, code 50 is listed unnamed.
+        {M::CuponsNovo,
+         {{"0||"},
+          {"0||"},
+          {"0||"},
+          {"0||"},
+          {"0||"},
+          {"0||"},
+          {"|60.00|TOTAL VENDA", 10, 0},
+          {"0||CANCELADO", 3, 15},
+          {"0|0.00|CUPOM CANC."},
+          {"0||"},
+          {"0||CHEQUE", 1, 15},
+          {"0||"}}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(nome(c.membro));
+        const ResumoListagem r = listar(c.membro, linhas);
+        EXPECT_EQ(r.linhas, linhas.size());
+        ASSERT_EQ(grade.maxRows(), c.linhas.size());
+        for (int i = 0; i < c.linhas.size(); ++i) {
+            const int l = i + 1;
+            EXPECT_EQ(grade.text(l, 10) + "|" + grade.text(l, 12) + "|" + grade.text(l, 13),
+                      QString::fromUtf8(c.linhas[i].celulas))
+                << l;
+            EXPECT_EQ(fundo(l), corPaleta(c.linhas[i].fundo)) << l;
+            EXPECT_EQ(texto(l), corPaleta(c.linhas[i].texto)) << l;
+        }
+    }
+    // The suites list a cancellation's line total; the plain listing its price.
+    listar(M::Cupons, {evento(70, 0, 4.50)});
+    EXPECT_EQ(grade.text(1, 11), "4.50");
+    LinhaLog cancelamento = evento(70, 0, 4.50);
+    cancelamento.preco = reais(-4.50);
+    listar(M::Simples, {cancelamento});
+    EXPECT_EQ(grade.text(1, 11), "");
+    EXPECT_EQ(grade.text(1, 12), "-4.50");
+}
+
+TEST_F(ListagemLogsTest, ACouponPaidInCashAndByCardSumsItsTenders) {
+    const QList<LinhaLog> cupom = {
+        item("1", 10.00, 6.00, 1), item("2", 15.00, 9.00, 2), evento(99, 40.00),
+        evento(54, 25.00),         evento(58, 15.00),
+    };
+    const ResumoListagem r = listar(M::Cupons, cupom);
+    ASSERT_EQ(grade.maxRows(), 5);
+    for (int l = 1; l <= 5; ++l)
+        EXPECT_EQ(grade.text(l, 14), "7") << l;
+    EXPECT_EQ(fundo(3), corPaleta(10));
+    EXPECT_EQ(fundo(4), corPaleta(2));
+    EXPECT_EQ(fundo(5), corPaleta(5));
+    EXPECT_EQ(r.totalVenda, reais(40.00));
+    EXPECT_EQ(r.custo, reais(24.00));
+    // Cost over sales; with the groups report, profit over cost. An unpaid tender stays empty.
+    CriteriosListagem semGrupos;
+    EXPECT_EQ(linhaResumo(M::Cupons, r, semGrupos),
+              QStringList({"15.00", "", "", "", "25.00", "40.00", "60.00%", "", "16.00", "24.00"}));
+    CriteriosListagem comGrupos;
+    comGrupos.grupos = true;
+    EXPECT_EQ(linhaResumo(M::Cupons, r, comGrupos).at(6), "66.67");
+}
+
+TEST_F(ListagemLogsTest, TheSuitesCountEachCancelledLineOnceAndACancelledCouponAddsNothing) {
+    const QList<LinhaLog> linhas = {
+        item("1", 10.00, 6.00, 2),
+        item("1", -10.00, 6.00, 2),
+        evento(70, 0, 20.00),
+        item("2", 5.00, 3.00, 1),
+        evento(99, 5.00),
+        evento(54, 5.00),
+        evento(70, 0, 5.00, "CUPOM CANCELADO"),
+    };
+    const ResumoListagem r = listar(M::Cupons, linhas);
+    // The cancelled item's line and the cancellation's line, 20.00 each.
+    EXPECT_EQ(r.cancelados, reais(40.00));
+    // The cancelled coupon's 0.00 lands in cash and changes nothing.
+    EXPECT_EQ(r.tenders[4], reais(5.00));
+    EXPECT_FALSE(r.tenders[0].has_value());
+    EXPECT_EQ(r.custo, reais(3.00));
+    const QStringList g10 = linhaResumo(M::Cupons, r, {});
+    EXPECT_EQ(g10.at(7), "40.00");
+    EXPECT_EQ(g10.at(4), "5.00");
+    // Without a cancellation the column stays empty.
+    EXPECT_EQ(linhaResumo(M::Cupons, listar(M::Cupons, {item("2", 5.00, 3.00, 1)}), {}).at(7), "");
+}
+
+TEST_F(ListagemLogsTest, TheCustomerBagShowsItsUnitPriceAndNoCost) {
+    LinhaLog sacola = item("0000000000099", 0.10, 0.05, 3);
+    sacola.descricao = QStringLiteral("SACOLA CLIENTE");
+    const ResumoListagem r = listar(M::Cupons, {sacola});
+    EXPECT_EQ(grade.text(1, 8), "0.00");
+    EXPECT_EQ(grade.text(1, 11), "0.10");
+    EXPECT_EQ(r.custo, Money());
+    EXPECT_EQ(r.filtro, reais(0.30));
+    listar(M::Simples, {sacola});
+    EXPECT_EQ(grade.text(1, 8), "0.05");
+    EXPECT_EQ(grade.text(1, 11), "0.30");
+}
+
+TEST_F(ListagemLogsTest, OneGroupOrSomeProductsLeaveTheSuitesTendersUnnamed) {
+    const QList<LinhaLog> linhas = {
+        item("1", 10.00, 6.00, 1), item("1", -10.00, 6.00, 1), item("2", 4.00, 3.00, 2),
+        evento(99, 8.00),          evento(54, 8.00),
+    };
+    CriteriosListagem grupo;
+    grupo.setor = FiltroLogs::Setor::Grupo;
+    CriteriosListagem produtos;
+    produtos.produtos = true;
+    for (const M m : {M::Cupons, M::CuponsNovo})
+        for (const CriteriosListagem& c : {grupo, produtos}) {
+            SCOPED_TRACE(nome(m));
+            const ResumoListagem r = listar(m, linhas, c, {"CARTAO", "DINHEIRO"});
+            EXPECT_EQ(grade.text(2, 13), "CANCELADO");
+            for (int l : {4, 5}) {
+                EXPECT_EQ(grade.text(l, 13), "") << l;
+                EXPECT_FALSE(fundo(l).isValid()) << l;
+            }
+            EXPECT_EQ(linhaResumo(m, r, c),
+                      QStringList({"", "", "", "", "", "8.00", "", "", "", ""}));
+        }
+    // The plain listing colours its tenders whatever is chosen.
+    listar(M::Simples, linhas, grupo);
+    EXPECT_EQ(grade.text(5, 13), "DINHEIRO");
+}
+
+TEST_F(ListagemLogsTest, TheNewerJournalNamesAndSumsTendersByModality) {
+    const QStringList modalidades{"CARTAO", "TICKET", "PIX", "DINHEIRO"};
+    LinhaLog desconhecido = evento(5, 9.00, 0, "OUTRA");
+    const QList<LinhaLog> linhas = {
+        item("1", 100.00, 70.00, 1),
+        item("2", 50.00, 30.00, 1),
+        item("2", -50.00, 30.00, 1),
+        evento(99, 100.00),
+        evento(3, 10.00),
+        evento(3, 5.00),
+        evento(4, 85.00),
+        desconhecido,
+        evento(50, 1.00),
+    };
+    const ResumoListagem r = listar(M::CuponsNovo, linhas, {}, modalidades);
+    ASSERT_EQ(grade.maxRows(), 9);
+    EXPECT_EQ(grade.text(5, 13), "PIX");
+    EXPECT_EQ(grade.text(5, 12), "10.00");
+    EXPECT_EQ(fundo(5), QColor(255, 255, 192));
+    EXPECT_FALSE(texto(5).isValid());
+    // Cash keeps the cash colours, over the table's.
+    EXPECT_EQ(grade.text(7, 13), "DINHEIRO");
+    EXPECT_EQ(fundo(7), corPaleta(2));
+    EXPECT_EQ(texto(7), corPaleta(15));
+    // Beyond the modalities: its description, no sum.
+    EXPECT_EQ(grade.text(8, 13), "");
+    EXPECT_EQ(grade.text(8, 12), "");
+    EXPECT_EQ(grade.text(9, 13), "");
+    EXPECT_EQ(grade.text(9, 14), "7");
+    // Modalities, TOTAL, CUSTO, LUCRO%, LUCRO R$, ITENS.CANC.
+    EXPECT_EQ(linhaModalidades(r, 9), QStringList({"", "", "15.00", "85.00", "100.00", "70.00",
+                                                   "42.86%", "30.00", "50.00"}));
+    // GRID10 gets nothing but what the groups report revises.
+    EXPECT_EQ(linhaResumo(M::CuponsNovo, r, {}), QStringList(10));
+    CriteriosListagem grupos;
+    grupos.grupos = true;
+    EXPECT_EQ(linhaResumo(M::CuponsNovo, r, grupos),
+              QStringList({"", "", "", "", "", "", "0.00", "", "0.00", ""}));
+}
+
+TEST_F(ListagemLogsTest, TheModalityGridsProfitHasADefinedFigureForEveryTotal) {
+    const struct {
+        double vendas, custo;
+        const char* lucro;
+    } casos[] = {
+        {150.00, 100.00, "50.00%"},
+        {150.00, 0, "0.00%"},
+        {0, 100.00, "-100.00%"},
+        {0, 0, "0.00%"},
+    };
+    for (const auto& c : casos) {
+        ResumoListagem r;
+        r.totalVenda = reais(c.vendas);
+        r.custo = reais(c.custo);
+        // The designed ten columns: the closing five counted from the last.
+        const QStringList linha = linhaModalidades(r, 10);
+        EXPECT_EQ(linha.at(5), reais(c.vendas).toString());
+        EXPECT_EQ(linha.at(7), c.lucro) << c.vendas << " " << c.custo;
+        EXPECT_EQ(linha.at(8), (reais(c.vendas) - reais(c.custo)).toString());
+    }
+}
+
+TEST_F(ListagemLogsTest, GroupSummariesByMember) {
+    LinhaLog devolvido = item("6", 4.00, 2.00, -1, "LIMPEZA");
+    devolvido.total = reais(4.00); // a returned quantity written with a positive total
+    const QList<LinhaLog> linhas = {
+        item("1", 2.00, 1.00, 1, "MERCEARIA"),
+        item("2", 7.00, 5.00, 1, " BEBIDAS "),
+        item("3", 4.00, 2.00, 1, "MERCEARIA"),
+        item("4", 1.50, 1.00, 1, ""),
+        evento(54, 100.00),
+        devolvido,
+    };
+    // The plain listings: largest first; the suites: by name, a returned quantity taking off,
+    // no share for a negative group.
+    const struct {
+        M membro;
+        QStringList linhas;
+    } casos[] = {
+        {M::Simples,
+         {"BEBIDAS|7.00|37.8378378378378", "MERCEARIA|6.00|32.4324324324324",
+          "LIMPEZA|4.00|21.6216216216216", "Sem Código|1.50|8.10810810810811", "Total|18.50|100"}},
+        {M::Cupons,
+         {"BEBIDAS|7.00|66.6666666666667", "LIMPEZA|-4.00|0", "MERCEARIA|6.00|57.1428571428571",
+          "Sem Código|1.50|14.2857142857143", "Total|10.50|100"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(nome(c.membro));
+        const ResumoListagem r = listar(c.membro, linhas);
+        QStringList obtidas;
+        for (const QStringList& l : linhasGrupos(c.membro, r))
+            obtidas << l.join(QLatin1Char('|'));
+        EXPECT_EQ(obtidas, c.linhas);
+    }
+    // Nothing sold: every share is 0.
+    QStringList vazio;
+    for (const QStringList& l : linhasGrupos(M::Simples, ResumoListagem{}))
+        vazio << l.join(QLatin1Char('|'));
+    EXPECT_EQ(vazio, QStringList({"Sem Código|0.00|0", "Total|0.00|0"}));
+}
+
+TEST_F(ListagemLogsTest, ThePlainListingsSummaryRow) {
+    // 10.00 at cost 8 twice and 9.00 at cost 10 twice; a cost-free item costs its price.
+    const QList<LinhaLog> linhas = {item("1", 10.00, 8.00, 2), item("2", 9.00, 10.00, 2),
+                                    item("3", 5.00, 0, 1), evento(54, 43.00)};
+    const ResumoListagem r = listar(M::Simples, linhas);
+    const auto criterios = [](FiltroLogs::Setor setor, bool item38) {
+        CriteriosListagem c;
+        c.setor = setor;
+        c.item38 = item38;
+        return c;
+    };
+    using S = FiltroLogs::Setor;
+    const struct {
+        M membro;
+        CriteriosListagem criterios;
+        QStringList linha;
+    } casos[] = {
+        // All groups: the groups report's figures, computed with or without "Grup&os".
+        {M::Simples,
+         criterios(S::Todos, false),
+         {"", "", "", "", "", "43.00", "4.88", "", "2.00", "41.00"}},
+        {M::Simples,
+         criterios(S::Nenhum, false),
+         {"", "", "", "", "", "43.00", "4.88", "", "2.00", "41.00"}},
+        // One group: cost over sales.
+        {M::Simples,
+         criterios(S::Grupo, false),
+         {"0.00", "0.00", "0.00", "0.00", "0.00", "43.00", "95.35%", "0.00", "2.00", "41.00"}},
+        // The season listing: sales over cost, unless item 38 keeps the groups report's.
+        {M::Sazonal,
+         criterios(S::Todos, false),
+         {"", "", "", "", "", "43.00", "1.05", "", "2.00", "41.00"}},
+        {M::Sazonal,
+         criterios(S::Todos, true),
+         {"", "", "", "", "", "43.00", "4.88", "", "2.00", "41.00"}},
+        {M::Sazonal, criterios(S::Grupo, false), QStringList(10)},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(nome(c.membro));
+        EXPECT_EQ(linhaResumo(c.membro, r, c.criterios), c.linha);
+    }
+    // Sales a quarter above cost.
+    EXPECT_EQ(linhaResumo(M::Sazonal, listar(M::Sazonal, {item("1", 12.50, 10.00, 1)}), {}).at(6),
+              "1.25");
+}
+
+TEST_F(ListagemLogsTest, ZeroDivisorsShowZero) {
+    const ResumoListagem nada;
+    CriteriosListagem grupo;
+    grupo.setor = FiltroLogs::Setor::Grupo;
+    EXPECT_EQ(linhaResumo(M::Simples, nada, grupo).at(6), "0.00%");
+    EXPECT_EQ(linhaResumo(M::Simples, nada, {}).at(6), "0.00");
+    EXPECT_EQ(linhaResumo(M::Sazonal, nada, {}).at(6), "0.00");
+    EXPECT_EQ(linhaResumo(M::Cupons, nada, {}).at(6), "0.00%");
+    CriteriosListagem grupos;
+    grupos.grupos = true;
+    EXPECT_EQ(linhaResumo(M::Cupons, nada, grupos).at(6), "0.00");
+    // A selection without a sale total has sales of 0.
+    const ResumoListagem r = listar(M::Cupons, {item("1", 5.00, 4.00, 1)});
+    EXPECT_EQ(linhaResumo(M::Cupons, r, {}).mid(5, 5),
+              QStringList({"0.00", "0.00%", "", "-4.00", "4.00"}));
 }
 
 } // namespace

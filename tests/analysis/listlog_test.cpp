@@ -155,7 +155,8 @@ TEST_F(ListLogTest, WithoutSetupMTheGridsKeepTheirDesignedColumns) {
     ASSERT_TRUE(w);
     EXPECT_FALSE(w->grid_pag_modalidades->isHidden());
     EXPECT_EQ(cabecalhos(*w->grid_pag_modalidades),
-              QStringList({"DINHEIRO", "TOTAL", "CUSTO", "LUCRO%", "LUCRO R$", "ITENS.CANC"}));
+              QStringList({"Cartão", "Ticket", "Cheque", "Outros", "Dinheiro", "TOTAL", "% Lucro",
+                           "Itens Canc.", "Lucro", "Custo"}));
     EXPECT_EQ(cabecalhos(*w->GRID_TORVALE),
               QStringList({"pdv", "Cartão", "Ticket", "Cheque", "Outros", "Dinheiro", "Gaveta",
                            "Troco", "Vago", "TOTAL", "Clientes"}));
@@ -259,13 +260,13 @@ TEST_F(ListLogTest, TheSearchListsOneCheckoutAndSumsItsTenders) {
     EXPECT_EQ(w->grid1->backColor(2, 1), corPaleta(3));
     // No cost: the price stands for it and the margin is nothing.
     EXPECT_EQ(w->grid1->text(3, 8), "2.50");
-    EXPECT_EQ(w->grid1->text(3, 13), "0.00");
+    EXPECT_EQ(w->grid1->text(3, 13), "");
     EXPECT_EQ(w->grid1->text(4, 13), "DINHEIRO");
-    EXPECT_EQ(w->GRID10->text(1, 6), "3.50");
-    EXPECT_EQ(w->GRID10->text(1, 8), "5.00");
+    // The plain listing sums no tenders; without a correction pass only the items' figures.
+    EXPECT_EQ(linhasDaGrade(*w->GRID10), QStringList{"|||||3.50|0.00||0.00|3.50"});
     // "Grup&os" is ticked: the checkout's items by group.
     EXPECT_EQ(linhasDaGrade(*w->GRID4),
-              QStringList({"MERCEARIA|3.50|100.00", "Sem Código|0.00|0.00", "Total|3.50|100.00"}));
+              QStringList({"MERCEARIA|3.50|100", "Sem Código|0.00|0", "Total|3.50|100"}));
     w->grid1->setActiveCell(3, 1);
     EXPECT_EQ(w->Label2_2->text(), QStringLiteral("%1 ").arg(kFeijao));
 }
@@ -319,6 +320,51 @@ TEST_F(ListLogTest, ATickedSeasonRunsTheSeasonListingEvenWithProductsChosen) {
     w->List5->item(0)->setCheckState(Qt::Checked);
     pesquisar(w);
     EXPECT_EQ(coluna(*w->grid1, 4), QStringList{kArroz});
+}
+
+// A season selects the rows whose tags hold its whole name, and the season listing sums the
+// rows it lists.
+TEST_F(ListLogTest, TheSeasonListingTakesWholeNamesAndSumsWhatItLists) {
+    mercado().exec(QStringLiteral("INSERT INTO SAZONALIDADE (SEQUENCIA, "
+                                  "DESCRICAO_DA_SAZONALIDADE) VALUES (3, 'NATAL INFANTIL')"));
+    QList<LinhaLog> linhas{evento(1, "10:00:00", 62, 10.00, kArroz),
+                           evento(1, "10:01:00", 62, 5.00, kSuco),
+                           evento(1, "10:02:00", 62, 3.00, kFeijao), evento(1, "10:03:00", 54, 18)};
+    linhas[0].ok = QStringLiteral("NATAL-");
+    linhas[0].custo = reais(8.00);
+    linhas[1].ok = QStringLiteral("NATAL INFANTIL-");
+    linhas[1].custo = reais(4.00);
+    gravarMes(linhas);
+    listLOG* w = abrir();
+    ASSERT_TRUE(w);
+    const auto marcar = [w](const char* nome, bool marcada) {
+        const auto itens = w->List5->findItems(QString::fromLatin1(nome), Qt::MatchExactly);
+        ASSERT_EQ(itens.size(), 1);
+        itens[0]->setCheckState(marcada ? Qt::Checked : Qt::Unchecked);
+    };
+    marcar("NATAL", true);
+    pesquisar(w);
+    EXPECT_EQ(coluna(*w->grid1, 4), QStringList{kArroz});
+    // Sales, sales over cost, profit and cost, whatever the hours.
+    EXPECT_EQ(linhasDaGrade(*w->GRID10), QStringList{"|||||10.00|1.25||2.00|8.00"});
+
+    marcar("NATAL INFANTIL", true);
+    w->grid3->setText(1, 2, QStringLiteral("12:00"));
+    pesquisar(w);
+    EXPECT_EQ(coluna(*w->grid1, 4), QStringList({kArroz, kSuco}));
+    EXPECT_EQ(linhasDaGrade(*w->GRID10), QStringList{"|||||15.00|1.25||3.00|12.00"});
+
+    // One group: listed, and nothing summed.
+    w->Combo1->setCurrentIndex(w->Combo1->findText(QStringLiteral("MERCEARIA")));
+    pesquisar(w);
+    EXPECT_EQ(w->grid1->maxRows(), 2);
+    EXPECT_EQ(linhasDaGrade(*w->GRID10), QStringList{"|||||||||"});
+
+    // "Sintética" has no season summary: the season listing lists its month.
+    w->Combo1->setCurrentIndex(0);
+    w->Check5->setChecked(true);
+    pesquisar(w);
+    EXPECT_EQ(w->grid1->maxRows(), 2);
 }
 
 TEST_F(ListLogTest, ProductsMoveBetweenTheListsOnlyWhenOneIsSelected) {
@@ -432,12 +478,24 @@ TEST_F(ListLogTest, AWholeDaySearchCorrectsTheSummaryFromTheCheckoutTotals) {
     EXPECT_EQ(w->GRID10->text(1, 8), "2.00");
     EXPECT_EQ(w->GRID1000->maxRows(), 3);
 
-    // Ending at 23:58 runs no correction: the listing's own sums stay.
+    // Profit is the tenders' total less the items' cost (here the price: no cost known).
+    EXPECT_EQ(w->GRID10->text(1, 9), "0.00");
+    EXPECT_EQ(w->GRID10->text(1, 10), "30.00");
+    EXPECT_EQ(w->GRID10->foreColor(1, 1), corPaleta(0));
+
+    // Ending at 23:58 runs no correction: the listing's own figures stay, in the grid's colours.
     w->grid3->setText(1, 2, QStringLiteral("23:58"));
     pesquisar(w);
-    EXPECT_EQ(w->GRID10->text(1, 1), "10.00");
-    EXPECT_EQ(w->GRID10->text(1, 6), "30.00");
-    EXPECT_EQ(w->GRID10->text(1, 8), "0.00");
+    EXPECT_EQ(linhasDaGrade(*w->GRID10), QStringList{"|||||30.00|0.00||0.00|30.00"});
+    EXPECT_FALSE(w->GRID10->foreColor(1, 1).isValid());
+    // Nor does item 38, compared in upper case.
+    for (const char* i38 : {"s", "S"}) {
+        item(38, QString::fromLatin1(i38));
+        w->grid3->setText(1, 2, QStringLiteral("23:59"));
+        pesquisar(w);
+        EXPECT_EQ(w->GRID10->text(1, 1), "") << i38;
+        EXPECT_EQ(w->GRID10->text(1, 6), "30.00") << i38;
+    }
 }
 
 TEST_F(ListLogTest, TotaisFromTheLogListsEveryCheckoutUpToTheHighest) {
@@ -545,6 +603,79 @@ TEST_F(ListLogTest, TheNewerSuiteWithoutCouponsSumsByModality) {
     periodo(w, "11/03/2026", "11/03/2026");
     pesquisar(w);
     EXPECT_EQ(dialogos().texts(), QStringList{"SEM MOVIMENTO"});
+}
+
+// "&Pesquisar agora" hands the search to the listing of the store's point of sale: item 43
+// (upper-cased), the first character of item 113 and item 115 (as stored), and whether the
+// coupons are listed.
+TEST_F(ListLogTest, TheSearchGoesToTheListingOfTheStoresPointOfSale) {
+    ASSERT_TRUE(writeTextFile(modalidades(), {"CARTAO", "PIX", "VALE"}));
+    QList<LinhaLog> linhas{evento(1, "10:00:00", 62, 4.00, kSuco), evento(1, "10:00:01", 50, 0),
+                           evento(1, "10:00:02", 99, 4.00), evento(1, "10:00:03", 4, 4.00)};
+    for (LinhaLog& l : linhas)
+        l.cupom = 5;
+    linhas[0].ok = textoSazonalidades({QStringLiteral("NATAL")});
+    gravarMes(linhas);
+    enum Membro { Simples, Cupons, CuponsNovo, SemCupons, SemCuponsNovo };
+    const struct {
+        const char *i43, *i113, *i115;
+        bool cupons;
+        Membro membro;
+    } casos[] = {
+        {"N", "S", "N", true, Simples},        {"s", "", "", true, Cupons},
+        {"S", "SIM", "N", true, CuponsNovo},   {"S", "S", "n", true, Cupons},
+        {"S", "s", "N", true, Cupons},         {"S", "", "", false, SemCupons},
+        {"S", "S", "N", false, SemCuponsNovo},
+    };
+    listLOG* w = nullptr;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(testing::Message()
+                     << c.i43 << "/" << c.i113 << "/" << c.i115 << " " << c.cupons);
+        item(43, QString::fromLatin1(c.i43));
+        item(113, QString::fromLatin1(c.i113));
+        item(115, QString::fromLatin1(c.i115));
+        app().windows().unload(QStringLiteral("listLOG"));
+        w = abrir();
+        ASSERT_TRUE(w);
+        w->Option1[c.cupons ? 1 : 0]->setChecked(true);
+        pesquisar(w);
+        EXPECT_TRUE(dialogos().messages.isEmpty()) << dialogos().texts().join('|').toStdString();
+        const int linhasEsperadas[] = {4, 3, 4, 0, 0};
+        EXPECT_EQ(w->grid1->maxRows(), linhasEsperadas[c.membro]);
+        if (c.membro <= CuponsNovo)
+            EXPECT_EQ(w->grid1->text(1, 14), c.membro == Simples ? "" : "5");
+        // The newer journal's grid: "TOTAL" is its fifth column from the end.
+        const Grid& pag = *w->grid_pag_modalidades;
+        if (c.membro == CuponsNovo || c.membro == SemCuponsNovo)
+            EXPECT_EQ(pag.text(1, pag.maxCols() - 4), "4.00");
+        if (c.membro == SemCupons) EXPECT_EQ(w->GRID10->text(1, 6), "0.00");
+        if (c.membro == CuponsNovo) EXPECT_EQ(w->grid1->text(4, 13), "DINHEIRO");
+    }
+    // A season search is the plain listing whatever the point of sale.
+    w->List5->item(0)->setCheckState(Qt::Checked);
+    pesquisar(w);
+    EXPECT_EQ(coluna(*w->grid1, 4), QStringList{kSuco});
+    EXPECT_EQ(w->grid1->text(1, 14), "");
+}
+
+// The refusals come before the month file is opened and before the work databases are made.
+TEST_F(ListLogTest, ARefusedSearchRunsNoStatement) {
+    gravarMes({evento(1, "10:00:00", 62, 5.00, kSuco)});
+    listLOG* w = abrir();
+    ASSERT_TRUE(w);
+    const QString servlog = caminhoTrabalho(app().paths(), QStringLiteral("SERVLOG1.MDB"));
+    for (const auto& [de, ate] :
+         {std::pair{"28/02/2026", "01/03/2026"}, std::pair{"01/04/2026", "02/04/2026"}}) {
+        QFile::remove(servlog);
+        dialogos().clear();
+        periodo(w, de, ate);
+        pesquisar(w);
+        EXPECT_EQ(dialogos().messages.size(), 1) << de;
+        EXPECT_FALSE(QFileInfo::exists(servlog)) << de;
+    }
+    periodo(w, "10/03/2026", "10/03/2026");
+    pesquisar(w);
+    EXPECT_TRUE(QFileInfo::exists(servlog));
 }
 
 TEST_F(ListLogTest, TheTaggingButtonTagsTheWholeMonth) {

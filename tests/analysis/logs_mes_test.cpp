@@ -165,6 +165,13 @@ TEST_F(ListagemLogs, Selecoes) {
              f.produtos = QStringList{"000000000001", "000000000003"};
          }),
          {1, 4, 5}},
+        {"group and products: the group's rows of the period among the products",
+         filtro([](FiltroLogs& f) {
+             f.setor = FiltroLogs::Setor::Grupo;
+             f.grupo = "MERCEARIA";
+             f.produtos = QStringList{"000000000001", "000000000003"};
+         }),
+         {1}},
         {"season NATAL, whole name",
          filtro([](FiltroLogs& f) { f.sazonalidades = {"NATAL"}; }),
          {1}},
