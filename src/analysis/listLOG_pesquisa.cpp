@@ -238,6 +238,7 @@ void listLOG::listar(MembroListagem membro) {
         return;
     }
     progresso.avancar();
+    if (regras.cupons) grid1->setActiveCell(1, 1);
     if (regras.cupons || criterios.setor == FiltroLogs::Setor::Grupo) {
         GRID10->show();
         COLOR1->show();

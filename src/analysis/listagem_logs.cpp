@@ -117,54 +117,22 @@ QString participacao(Money valor, Money total) {
     return QString::number(valor.toDoubleForRatio() * 100 / total.toDoubleForRatio(), 'g', 15);
 }
 
+// In the order of MembroListagem.
 const RegrasListagem kRegras[] = {
-    // Simples
-    {"00:00",
-     true,
-     100,
-     false,
-     false,
-     false,
-     false,
-     "VASILHAME",
-     {QStringLiteral("DINHEIRO"), QStringLiteral("CANCELADO"), QStringLiteral("VASILHAME"),
-      QStringLiteral("CARTÃO"), QStringLiteral("CHEQUE"), QStringLiteral("TICKET")}},
-    // Sazonal
-    {"00:00",
-     true,
-     100,
-     false,
-     false,
-     false,
-     false,
-     "OUTROS",
-     {QStringLiteral("DINHEIRO"), QStringLiteral("CANCELADO"), QStringLiteral("OUTROS"),
-      QStringLiteral("CARTÃO"), QStringLiteral("CHEQUE"), QStringLiteral("TICKET")}},
-    // Cupons
-    {"00:01",
-     false,
-     1,
-     true,
-     true,
-     true,
-     false,
-     "OUTROS",
-     {QStringLiteral("TOTAL VENDA"), QStringLiteral("DINHEIRO"), QStringLiteral("CANCELADO"),
-      QStringLiteral("OUTROS"), QStringLiteral("CARTÃO"), QStringLiteral("CHEQUE"),
-      QStringLiteral("TICKET")}},
-    // CuponsNovo
-    {"00:01",
-     false,
-     1,
-     true,
-     true,
-     false,
-     true,
-     "OUTROS",
-     {QStringLiteral("TOTAL VENDA"), QStringLiteral("DINHEIRO"), QStringLiteral("CANCELADO"),
-      QStringLiteral("OUTROS"), QStringLiteral("CARTÃO"), QStringLiteral("CHEQUE"),
-      QStringLiteral("TICKET")}},
+    {"00:00", true, 100, false, false, false, false, "VASILHAME"},
+    {"00:00", true, 100, false, false, false, false, "OUTROS"},
+    {"00:01", false, 1, true, true, true, false, "OUTROS"},
+    {"00:01", false, 1, true, true, false, true, "OUTROS"},
 };
+
+// The words that name and colour a row of the listing.
+bool ePalavra(const QString& texto, const RegrasListagem& regras) {
+    static const QString palavras[] = {QStringLiteral("DINHEIRO"), kCancelado,
+                                       QStringLiteral("CARTÃO"), QStringLiteral("CHEQUE"),
+                                       QStringLiteral("TICKET")};
+    return std::find(std::begin(palavras), std::end(palavras), texto) != std::end(palavras) ||
+           texto == QLatin1String(regras.vasilhame) || (regras.cupons && texto == kTotalVenda);
+}
 
 // The suite's tender pass over a row's name: the first word it holds decides the sum.
 void somarTender(ResumoListagem& r, bool modalidades, const QString& texto, Money valor,
@@ -338,7 +306,7 @@ ResumoListagem listarLogs(Database& mes, const ConsultaLogs& consulta, MembroLis
                 auto& soma = r.modalidades[operacao - 1];
                 soma = soma.value_or(Money()) + recebido;
                 fundo = corModalidade(operacao);
-            } else if (regras.palavras.contains(descricao.trimmed())) {
+            } else if (ePalavra(descricao.trimmed(), regras)) {
                 texto = descricao.trimmed();
             }
         } else if (operacao == 51) {
@@ -347,7 +315,7 @@ ResumoListagem listarLogs(Database& mes, const ConsultaLogs& consulta, MembroLis
             texto = nomeDoTender(operacao, regras);
             celulas[gTotal] = recebido.toString();
             if (operacao == 54) celulas[gQuantidade].clear();
-        } else if (regras.palavras.contains(descricao.trimmed())) {
+        } else if (ePalavra(descricao.trimmed(), regras)) {
             texto = descricao.trimmed();
         }
 
@@ -355,7 +323,7 @@ ResumoListagem listarLogs(Database& mes, const ConsultaLogs& consulta, MembroLis
             // One group's or some products' lines: the tenders are left unnamed.
             texto.clear();
             fundo = frente = QColor();
-        } else if (regras.palavras.contains(texto)) {
+        } else if (ePalavra(texto, regras)) {
             std::tie(fundo, frente) = coresDaPalavra(texto);
         }
         celulas[gTexto] = texto;

@@ -58,9 +58,9 @@ struct RegrasListagem {
     bool cupons;                 // coupon numbers, "TOTAL VENDA", "CUPOM CANC.", "SACOLA CLIENTE"
     bool semCodigo50;            // operation 50 rows are not listed
     bool modalidades;            // tender codes are the modality numbers of SETUP_M.CFG
-    const char* vasilhame;       // the name of operation 56
-    // The words that name and colour a row of any other operation by its description.
-    QStringList palavras;
+    // The name of operation 56; with the tender names, "CANCELADO" and the suites' "TOTAL
+    // VENDA", the words that name and colour a row of any other operation by its description.
+    const char* vasilhame;
 };
 const RegrasListagem& regrasListagem(MembroListagem membro);
 

@@ -220,36 +220,29 @@ TEST_F(ListagemLogsTest, OtherOperationsAreNamedAndColouredByMember) {
         const char* celulas;
         int fundo = -1, texto = -1;
     };
+    const QList<Linha> simples = {
+        {"0||"},
+        {"|54.00|DINHEIRO", 2, 15},
+        {"0|55.00|CHEQUE", 1, 15},
+        {"0|56.00|VASILHAME", 8, 0},
+        {"0|57.00|TICKET", 14, 0},
+        {"0|58.00|CARTÃO", 5, 15},
+        {"0||"},
+        {"|0.00|CANCELADO", 3, 15},
+        {"|0.00|CANCELADO", 3, 15},
+        {"0||"},
+        {"0||CHEQUE", 1, 15},
+        {"0||DINHEIRO", 2, 15},
+    };
+    // The season listing names code 56 "OUTROS".
+    QList<Linha> sazonal = simples;
+    sazonal[3] = {"0|56.00|OUTROS", 8, 0};
     const struct {
         M membro;
         QList<Linha> linhas;
     } casos[] = {
-        {M::Simples,
-         {{"0||"},
-          {"|54.00|DINHEIRO", 2, 15},
-          {"0|55.00|CHEQUE", 1, 15},
-          {"0|56.00|VASILHAME", 8, 0},
-          {"0|57.00|TICKET", 14, 0},
-          {"0|58.00|CARTÃO", 5, 15},
-          {"0||"},
-          {"|0.00|CANCELADO", 3, 15},
-          {"|0.00|CANCELADO", 3, 15},
-          {"0||"},
-          {"0||CHEQUE", 1, 15},
-          {"0||DINHEIRO", 2, 15}}},
-        {M::Sazonal,
-         {{"0||"},
-          {"|54.00|DINHEIRO", 2, 15},
-          {"0|55.00|CHEQUE", 1, 15},
-          {"0|56.00|OUTROS", 8, 0},
-          {"0|57.00|TICKET", 14, 0},
-          {"0|58.00|CARTÃO", 5, 15},
-          {"0||"},
-          {"|0.00|CANCELADO", 3, 15},
-          {"|0.00|CANCELADO", 3, 15},
-          {"0||"},
-          {"0||CHEQUE", 1, 15},
-          {"0||DINHEIRO", 2, 15}}},
+        {M::Simples, simples},
+        {M::Sazonal, sazonal},
         // Code 50 is not listed.
         {M::Cupons,
          {{"0||"},
