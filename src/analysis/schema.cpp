@@ -49,6 +49,20 @@ void garantirIndicesLogs(Database& mes) {
     executar(mes, comandos, std::size(comandos));
 }
 
+void criarEsquemaAnalise(Database& mercado) {
+    static const char* const comandos[] = {
+        "CREATE TABLE IF NOT EXISTS DESEMPENHO (COD_PRODUTO TEXT, DATA TEXT, QUANTIDADE REAL, "
+        "RANKING INTEGER, CONTADOR INTEGER)",
+        // The day's rewrite finds a product's row of a day by this key, and the histories read
+        // a product's days newest first from it.
+        "DROP INDEX IF EXISTS DESEMPENHO_CODIGO",
+        "CREATE UNIQUE INDEX IF NOT EXISTS DESEMPENHO_PRODUTO_DIA ON DESEMPENHO "
+        "(COD_PRODUTO, DATA)",
+        "CREATE INDEX IF NOT EXISTS DESEMPENHO_DATA ON DESEMPENHO (DATA)",
+    };
+    executar(mercado, comandos, std::size(comandos));
+}
+
 void criarTabelaPesquisa(Database& db) {
     static const char* const comandos[] = {
         "CREATE TABLE IF NOT EXISTS PESQUISA (COD_PRODUTO TEXT, DIGITO TEXT, DESCRICAO TEXT, "

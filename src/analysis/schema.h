@@ -31,4 +31,9 @@ void criarTabelaPesquisa(Database& db);
 void criarTabelaLogs2(Database& db);
 void criarTabelaEstatistica(Database& db);
 
+// The main database's daily sales table DESEMPENHO: the quantity of each product (COD_PRODUTO,
+// 12 digits) that left on each day (DATA, ISO), at most one row per product and day; RANKING
+// and CONTADOR belong to the program outside that fills it. Creates what is missing.
+void criarEsquemaAnalise(Database& mercado);
+
 } // namespace kv

@@ -1,4 +1,5 @@
 #include "analysis/janelas_analise.h"
+#include "analysis/schema.h"
 #include "finance/janelas_financeiro.h"
 #include "invoices/janelas_notas.h"
 #include "invoices/schema.h"
@@ -36,13 +37,13 @@ int main(int argc, char** argv) {
     kv::registrarJanelasEtiquetas(app);
     kv::registrarJanelasNotas(app, processos);
     kv::registrarJanelasFinanceiro(app, processos);
-    kv::registrarJanelasEstoque(app);
+    kv::registrarJanelasEstoque(app, processos);
     kv::registrarJanelasAnalise(app);
     kv::registrarJanelasPos(app);
     // The point-of-sale load: by hand it shows its messages, on the timer it only logs them.
     app.cargaPdv = kv::ligarCargaPdv(app);
     app.esquemasMercado = {kv::criarEsquemaNotas, kv::criarEsquemaEtiquetas,
-                           kv::criarEsquemaEstoque};
+                           kv::criarEsquemaEstoque, kv::criarEsquemaAnalise};
 
     // The launcher writes the operator's identifier and one more character as the arguments.
     const QString linha = QApplication::arguments().mid(1).join(QLatin1Char(' '));

@@ -2,6 +2,7 @@
 
 #include "platform/db.h"
 
+#include "analysis/schema.h"
 #include "finance/schema.h"
 #include "invoices/dfe.h"
 #include "invoices/schema.h"
@@ -21,6 +22,7 @@ void criarEsquemaPrincipal(Database& db) {
     criarEsquemaNotas(db);
     criarEsquemaEtiquetas(db);
     criarEsquemaEstoque(db);
+    criarEsquemaAnalise(db);
 }
 
 constexpr BancoCompartilhado kBancos[] = {

@@ -60,12 +60,6 @@ void criarEsquemaMercado(Database& db) {
         "CREATE TABLE IF NOT EXISTS ORDEMnumero (CAMPO REAL)",
         "CREATE TABLE IF NOT EXISTS ORDEMCONTA (ID INTEGER PRIMARY KEY)",
 
-        // Stock, customer orders and outgoing notes.
-        "CREATE TABLE IF NOT EXISTS pedido (NUMEROPEDIDO INTEGER)",
-        "CREATE TABLE IF NOT EXISTS pedido2 (NUMEROPEDIDO INTEGER)",
-        "CREATE TABLE IF NOT EXISTS pedidoarq (NUMEROPEDIDO INTEGER)",
-        "CREATE TABLE IF NOT EXISTS pedido2arq (NUMEROPEDIDO INTEGER)",
-        "CREATE TABLE IF NOT EXISTS NFISCALTRANSFERENCIA (NNOTA INTEGER)",
         // Items of customers' orders and their archive; the daily run moves them by age.
         "CREATE TABLE IF NOT EXISTS produtos_clientes (DATA_PEDIDO TEXT, ID_CLIENTE INTEGER, "
         "PEDIDO_NUMERO INTEGER, COD_PRODUTO TEXT, DESCRICAO TEXT, PRECO_UNITARIO INTEGER, "
@@ -79,11 +73,6 @@ void criarEsquemaMercado(Database& db) {
         "CREATE INDEX IF NOT EXISTS produtos_clientes_full_DATA "
         "ON produtos_clientes_full (DATA_PEDIDO)",
 
-        // Sales analysis: quantity sold per product and day, filled outside this program.
-        "CREATE TABLE IF NOT EXISTS DESEMPENHO (COD_PRODUTO TEXT, DATA TEXT, QUANTIDADE REAL, "
-        "RANKING INTEGER, CONTADOR INTEGER)",
-        "CREATE INDEX IF NOT EXISTS DESEMPENHO_CODIGO ON DESEMPENHO (COD_PRODUTO, DATA)",
-        "CREATE INDEX IF NOT EXISTS DESEMPENHO_DATA ON DESEMPENHO (DATA)",
         "CREATE TABLE IF NOT EXISTS TABESTATLOG (ID INTEGER PRIMARY KEY)",
 
         // The older finance tables. CPAGAR's key and settled flag keep their defaults when a
@@ -96,7 +85,9 @@ void criarEsquemaMercado(Database& db) {
         // DATA stays the first column: the cash-flow listing reads it by position.
         "CREATE TABLE IF NOT EXISTS FLUXO (DATA TEXT, DESCRICAO TEXT, VALOR INTEGER, "
         "CODIGO_CONTA TEXT, SAIDAENTRADA INTEGER)",
-        "CREATE TABLE IF NOT EXISTS CRECEBER (chaveprimaria INTEGER PRIMARY KEY)",
+        "CREATE TABLE IF NOT EXISTS CRECEBER (chaveprimaria INTEGER PRIMARY KEY, "
+        "DATAVENCIMENTO TEXT, DESCRICAO TEXT, VALOR INTEGER, DATAPAGAMENTO TEXT, "
+        "VALORPAGO INTEGER DEFAULT 0, BAIXA INTEGER DEFAULT 0, INDICERECEBER INTEGER)",
         "CREATE TABLE IF NOT EXISTS CONTAS (CODIGO TEXT)",
         "CREATE TABLE IF NOT EXISTS MOVIMENTO (data TEXT)",
         "CREATE TABLE IF NOT EXISTS FUNCIONARIOS (NOMEDOFUNCIONARIO TEXT, SENHA TEXT)",
@@ -105,11 +96,18 @@ void criarEsquemaMercado(Database& db) {
     Transaction t(db);
     for (const char* s : sql)
         db.exec(QString::fromLatin1(s));
-    // Columns the invoice viewer reads that stores made before lack.
+    // Columns the invoice viewer and the outgoing notes use that stores made before lack.
     const char* const colunas[][3] = {{"CPAGAR", "VALORPAGO", "INTEGER DEFAULT 0"},
                                       {"FLUXO", "DATA", "TEXT"},
                                       {"FLUXO", "VALOR", "INTEGER"},
-                                      {"FLUXO", "SAIDAENTRADA", "INTEGER"}};
+                                      {"FLUXO", "SAIDAENTRADA", "INTEGER"},
+                                      {"CRECEBER", "DATAVENCIMENTO", "TEXT"},
+                                      {"CRECEBER", "DESCRICAO", "TEXT"},
+                                      {"CRECEBER", "VALOR", "INTEGER"},
+                                      {"CRECEBER", "DATAPAGAMENTO", "TEXT"},
+                                      {"CRECEBER", "VALORPAGO", "INTEGER DEFAULT 0"},
+                                      {"CRECEBER", "BAIXA", "INTEGER DEFAULT 0"},
+                                      {"CRECEBER", "INDICERECEBER", "INTEGER"}};
     for (const auto& c : colunas)
         if (!db.columnExists(QString::fromLatin1(c[0]), QString::fromLatin1(c[1])))
             db.addColumn(QString::fromLatin1(c[0]), QString::fromLatin1(c[1]),

@@ -3,9 +3,11 @@
 namespace kv {
 
 class App;
+class ProcessRunner;
 
 // Registers the stock windows: the four counts ("BALANCO2", "turmas", "balanco", "ballista"),
-// the store-room/sales-floor transfer "DEPLOJA" and its listing "LSDEPSAL".
-void registrarJanelasEstoque(App& app);
+// the store-room/sales-floor transfer "DEPLOJA" and its listing "LSDEPSAL", the customer orders
+// and the outgoing notes.
+void registrarJanelasEstoque(App& app, ProcessRunner& processos);
 
 } // namespace kv

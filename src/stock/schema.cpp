@@ -16,7 +16,8 @@ void descartarEsboco(Database& db, const QString& tabela) {
 
 void criarEsquemaEstoque(Database& db) {
     Transaction t(db);
-    for (const char* tabela : {"CONTA_ESTOQUE", "DEPOSITOSALAO"})
+    for (const char* tabela : {"CONTA_ESTOQUE", "DEPOSITOSALAO", "PEDIDO", "PEDIDO2", "PEDIDOARQ",
+                               "PEDIDO2ARQ", "NFISCALTRANSFERENCIA"})
         descartarEsboco(db, QString::fromLatin1(tabela));
     static const char* const comandos[] = {
         "CREATE TABLE IF NOT EXISTS CONTA_ESTOQUE (COD_PRODUTO TEXT, DIGITO TEXT, "
@@ -42,6 +43,39 @@ void criarEsquemaEstoque(Database& db) {
         "DESCRICAO TEXT, precovenda INTEGER, precoCOMPRA INTEGER, quantidade REAL, "
         "QUEMPEDIU TEXT, QUEMTRANSPORTOU TEXT, OPERADOR TEXT, SEQUENCIA INTEGER PRIMARY KEY)",
         "CREATE INDEX IF NOT EXISTS DEPOSITOSALAO_DATA ON DEPOSITOSALAO (data)",
+
+        // Customer orders, open and closed. The archives begin with the open tables' columns in
+        // their order; an order's number is unique among the open ones, and a new number is
+        // taken above the closed ones too. Item values are kept as the grid showed them.
+        "CREATE TABLE IF NOT EXISTS PEDIDO (NUMEROPEDIDO INTEGER NOT NULL UNIQUE, CLIENTE TEXT, "
+        "DATA TEXT)",
+        "CREATE TABLE IF NOT EXISTS PEDIDO2 (NUMEROPEDIDO INTEGER, CODIGO TEXT, DESCRICAO TEXT, "
+        "QUANTIDADE TEXT, PRECOUNITARIO TEXT, PRECOTOTAL TEXT, SEQUENCIA INTEGER PRIMARY KEY)",
+        "CREATE INDEX IF NOT EXISTS PEDIDO2_NUMERO ON PEDIDO2 (NUMEROPEDIDO)",
+        "CREATE TABLE IF NOT EXISTS PEDIDOARQ (NUMEROPEDIDO INTEGER, CLIENTE TEXT, DATA TEXT, "
+        "TOTAL TEXT, desconto TEXT, apagar TEXT, dinheiro TEXT, CHEQUE TEXT, CHEQUEpre TEXT, "
+        "cartao TEXT, ticket TEXT, fiado TEXT, outros TEXT)",
+        "CREATE INDEX IF NOT EXISTS PEDIDOARQ_NUMERO ON PEDIDOARQ (NUMEROPEDIDO)",
+        "CREATE TABLE IF NOT EXISTS PEDIDO2ARQ (NUMEROPEDIDO INTEGER, CODIGO TEXT, "
+        "DESCRICAO TEXT, QUANTIDADE TEXT, PRECOUNITARIO TEXT, PRECOTOTAL TEXT, "
+        "SEQUENCIA INTEGER PRIMARY KEY)",
+        "CREATE INDEX IF NOT EXISTS PEDIDO2ARQ_NUMERO ON PEDIDO2ARQ (NUMEROPEDIDO)",
+
+        // The lines of the outgoing notes, the header repeated on each; SEQUENCIA keeps a note's
+        // lines in the order issued. DEMISSAO and DATA_DE_SAIDA are ISO dates, the unit price
+        // and the line total money.
+        "CREATE TABLE IF NOT EXISTS NFISCALTRANSFERENCIA (NNOTA INTEGER, RAZAOSOCIAL TEXT, "
+        "ENDERECO TEXT, TELEFONE TEXT, QUEMPEDIU TEXT, DEMISSAO TEXT, nomedooperador TEXT, "
+        "CODPRODUTO TEXT, DESCRICAO TEXT, QUANTOS_PACOTES REAL, UM_PACOTE_TEM REAL, "
+        "P_CUSTO_UNIDADE INTEGER, TOTAL_CUSTO_UNIDADE INTEGER, DATA_DE_SAIDA TEXT, "
+        "SEQUENCIA INTEGER PRIMARY KEY)",
+        "CREATE INDEX IF NOT EXISTS NFISCALTRANSFERENCIA_NOTA ON NFISCALTRANSFERENCIA (NNOTA)",
+        "CREATE INDEX IF NOT EXISTS NFISCALTRANSFERENCIA_DATA ON NFISCALTRANSFERENCIA "
+        "(DEMISSAO, NNOTA)",
+        // The last number given of each numbered document ("NFSAIDA": the outgoing notes),
+        // taken inside the transaction that issues the document.
+        "CREATE TABLE IF NOT EXISTS NUMERACAO (DOCUMENTO TEXT PRIMARY KEY, ULTIMO INTEGER NOT "
+        "NULL)",
     };
     for (const char* c : comandos)
         db.exec(QString::fromLatin1(c));

@@ -46,7 +46,7 @@ protected:
         ASSERT_TRUE(abrirBancosFinanceiro(app()));
         s.nivel_operador = 2;
         registrarJanelasFinanceiro(app(), processos_);
-        registrarJanelasEstoque(app());
+        registrarJanelasEstoque(app(), processos_);
         Database& f = app().financeiro();
         f.exec(QStringLiteral("INSERT INTO PLANO_CONTAS (DESCRICAO, TIPO, INATIVO) VALUES "
                               "('FORNECEDORES', 1, 0)"));

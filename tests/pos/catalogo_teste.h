@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/schema.h"
 #include "invoices/schema.h"
 #include "platform/db.h"
 #include "platform/files.h"
@@ -55,6 +56,7 @@ inline void prepararLoja(TestStore& store) {
     criarEsquemaMercado(app.mercado());
     criarEsquemaProdutos(app.mercado());
     criarEsquemaNotas(app.mercado());
+    criarEsquemaAnalise(app.mercado());
     app.state.itens_configuracao = QStringList(120, QString());
     app.state.nome_operador = QStringLiteral("1<MARIA>00020000");
 }

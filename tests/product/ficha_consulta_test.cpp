@@ -124,7 +124,7 @@ TEST_F(FichaConsultaTest, QueriesUseTheirIndexes) {
         {"SELECT DATA, QUANTIDADE FROM DESEMPENHO WHERE COD_PRODUTO = ? AND DATA >= ? "
          "AND DATA < ? ORDER BY DATA",
          {"000000001234", "2026-02-19", "2026-03-11"},
-         "DESEMPENHO_CODIGO"},
+         "DESEMPENHO_PRODUTO_DIA"},
         {"DELETE FROM TODOSOSPRECOS WHERE CODIGO IN (?, ?)",
          {"000000001234", "1234"},
          "TODOSOSPRECOS_CODIGO"},

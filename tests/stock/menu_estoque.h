@@ -26,7 +26,7 @@ public:
     void montar(TestStore& store, ProcessRunner& processos) {
         app_ = &store.app();
         ASSERT_TRUE(gravarInventDad(*app_, store.clock().today()));
-        registrarJanelasEstoque(*app_);
+        registrarJanelasEstoque(*app_, processos);
         app_->windows().add("Estoque", [this] { return new JanelaContada(estoqueMostrado); });
         copia_ = std::make_unique<CopiaUnica>(app_->paths());
         menu_ = std::make_unique<Estoque>(*app_, processos, *copia_);

@@ -1,0 +1,9 @@
+#include "analysis/janelas_movimento.h"
+
+#include "startup/app.h"
+
+namespace kv {
+
+void registrarJanelasMovimento(App&) {}
+
+} // namespace kv
