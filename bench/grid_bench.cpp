@@ -76,12 +76,6 @@ kv::Grid& theListing() {
     return *listing;
 }
 
-// Heap in use, large blocks served by mmap included.
-double heapMiB() {
-    const struct mallinfo2 m = mallinfo2();
-    return double(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
-}
-
 // grid_MiB is the heap the filled grid holds; rss_MiB what the process's resident size grew by.
 void fillListing(benchmark::State& state, Fill how) {
     for (auto _ : state) {

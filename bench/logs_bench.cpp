@@ -13,6 +13,7 @@
 #include "gerador/gerador_vendas.h"
 #include "loja_bench.h"
 #include "memoria.h"
+#include "sqlite3_ferramenta.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -87,18 +88,7 @@ kv::Database& mes() {
 
 // The sqlite3 tool's run of `sql` on the month file; its seconds (the fastest of three).
 double sqlite3(const QString& sql) {
-    double melhor = 0;
-    for (int i = 0; i < 3; ++i) {
-        QProcess p;
-        QElapsedTimer relogio;
-        relogio.start();
-        p.start(QStringLiteral("/usr/bin/sqlite3"), {caminhoMes(), sql});
-        if (!p.waitForFinished(-1) || p.exitCode() != 0)
-            qFatal("sqlite3: %s", p.readAllStandardError().constData());
-        const double s = relogio.nsecsElapsed() / 1e9;
-        melhor = i == 0 ? s : std::min(melhor, s);
-    }
-    return melhor;
+    return sqlite3Ferramenta(caminhoMes(), sql);
 }
 
 // Runs `medir` as the benchmark's body, with its peak memory, against `sql` through the tool.

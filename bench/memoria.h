@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <ctime>
 #include <malloc.h>
 
 // A field of /proc/self/status ("VmRSS:", "VmHWM:") in MiB, for the benchmarks' memory counters.
@@ -21,4 +22,18 @@ inline void zerarPico() {
     malloc_trim(0);
     QFile f(QStringLiteral("/proc/self/clear_refs"));
     if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
+
+// Heap in use, large blocks served by mmap included.
+inline double heapMiB() {
+    const struct mallinfo2 m = mallinfo2();
+    return double(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
+}
+
+// The calling thread's processor seconds, less disturbed by other work on the machine than the
+// wall clock.
+inline double cpuSegundos() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
