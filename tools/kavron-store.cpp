@@ -24,6 +24,7 @@
 #include "setup/mudanca.h"
 #include "setup/notas_demo.h"
 #include "setup/pos_demo.h"
+#include "setup/saidas_demo.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -171,8 +172,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     // The demo's DF-e documents and the monitor folder that reads them, for this user's drive C:,
-    // its finance, its purchases, what the product record's workbench tabs work on, its counts and
-    // what its checkouts leave besides their sales.
+    // its finance, its purchases, what the product record's workbench tabs work on, its counts, its
+    // orders and outgoing notes, and what its checkouts leave besides their sales.
     const kv::Paths caminhos(QDir(pasta).absolutePath(), kv::Paths::fromEnvironment().driveCRoot());
     if (opcoes.demo && (!kv::criarDfeDemo(caminhos, opcoes.hoje, &erro) ||
                         !kv::criarFinanceiroDemo(caminhos, opcoes.hoje, &erro) ||
@@ -180,6 +181,7 @@ int main(int argc, char** argv) {
                         !kv::criarNotasDemo(caminhos, opcoes.hoje, &erro) ||
                         !kv::criarBancadaDemo(caminhos, opcoes.hoje, &erro) ||
                         !kv::criarContagensDemo(caminhos, opcoes.hoje, &erro) ||
+                        !kv::criarSaidasDemo(caminhos, opcoes.hoje, &erro) ||
                         !kv::criarPosDemo(caminhos, opcoes.hoje, &erro) ||
                         !kv::gerador::gerarVendasDemo(caminhos, opcoes.hoje, &erro))) {
         err << erro << "\n";

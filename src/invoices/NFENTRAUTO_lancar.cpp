@@ -11,7 +11,6 @@
 #include "platform/controles.h"
 #include "platform/db.h"
 #include "platform/grid.h"
-#include "platform/ini.h"
 #include "product/pproduto.h"
 #include "startup/app.h"
 #include "startup/manutencao_diaria.h"
@@ -39,7 +38,6 @@ namespace {
 
 const QString kJanela = QStringLiteral("NFENTRAUTO");
 // The desktop's calculator, unless "C:\TVL\KAVRON.INI" [SISTEMA] CALCULADORA names another.
-const QString kCalculadoraPadrao = QStringLiteral("gnome-calculator");
 
 QString titulo() {
     return QString::fromLatin1(kTituloPellaro);
@@ -415,13 +413,7 @@ void NFENTRAUTO::pesquisarProdutos() {
 }
 
 void NFENTRAUTO::abrirCalculadora() {
-    QString comando =
-        ler_ini(QStringLiteral("SISTEMA"), QStringLiteral("CALCULADORA"), caminhoIniSistema(app_))
-            .trimmed();
-    if (comando.isEmpty()) comando = kCalculadoraPadrao;
-    if (!executarComando(processos_, comando))
-        app_.dialogs().warning(QStringLiteral("Não foi possível abrir a calculadora: ") + comando,
-                               titulo());
+    kv::abrirCalculadora(app_, processos_, titulo());
 }
 
 } // namespace kv

@@ -1,5 +1,7 @@
 #include "setup/notas_demo.h"
 
+#include "setup/dialogos_loja.h"
+
 #include "invoices/copias_nota.h"
 #include "invoices/lancamento.h"
 #include "platform/clock.h"
@@ -13,25 +15,6 @@
 namespace kv {
 
 namespace {
-
-// Nobody answers while a store is made: a message is kept as the reason of a failure.
-class DialogosDaLoja final : public Dialogs {
-public:
-    explicit DialogosDaLoja(QString& ultima) : ultima_(ultima) {}
-    Answer message(const Message& m) override {
-        ultima_ = m.text;
-        return m.defaultButton.value_or(Answer::Ok);
-    }
-    std::optional<QString> input(const QString&, const QString&, const QString&) override {
-        return std::nullopt;
-    }
-    QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
-    QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }
-    QString choosePrinter(const QString&) override { return {}; }
-
-private:
-    QString& ultima_;
-};
 
 struct Fornecedor {
     qint64 codigo = 0;

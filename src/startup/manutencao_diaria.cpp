@@ -349,6 +349,16 @@ bool executarComando(ProcessRunner& processos, const QString& comando) {
     return processos.startDetached(programa, partes, QString(), nullptr);
 }
 
+void abrirCalculadora(App& app, ProcessRunner& processos, const QString& titulo) {
+    QString comando =
+        ler_ini(QStringLiteral("SISTEMA"), QStringLiteral("CALCULADORA"), caminhoIniSistema(app))
+            .trimmed();
+    if (comando.isEmpty()) comando = QStringLiteral("gnome-calculator");
+    if (!executarComando(processos, comando))
+        app.dialogs().warning(QStringLiteral("Não foi possível abrir a calculadora: ") + comando,
+                              titulo);
+}
+
 bool anotarDesligamento(App& app) {
     if (!QFileInfo::exists(caminhoOff(app))) return false;
     return writeTextFile(caminhoHh(app), {QString::number(segundosDoDia(app.clock().now()))});

@@ -98,6 +98,10 @@ QString comandoReiniciar(const App& app);
 QString comandoDesligar(const App& app);
 // Runs a configured command (program and arguments, quoted as a shell would) without waiting.
 bool executarComando(ProcessRunner& processos, const QString& comando);
+// Starts the calculator of the windows' "&Calc." buttons: the command of the key CALCULADORA in
+// that section, the desktop's calculator when it is not set; a message under `titulo` when it
+// cannot be started.
+void abrirCalculadora(App& app, ProcessRunner& processos, const QString& titulo);
 
 // The power-off note: when "C:\TVL\OFF.TXT" marks this machine to be switched off, the seconds
 // since midnight of the stock window's load go into "C:\TVL\HH.TXT"; true when noted.

@@ -2,9 +2,17 @@
 
 #include "platform/process.h"
 #include "startup/app.h"
+#include "stock/LSTSAIDA.h"
+#include "stock/NFSAIDA.h"
+#include "stock/NTSAIDA2.h"
 
 namespace kv {
 
-void registrarJanelasNotasSaida(App&, ProcessRunner&) {}
+void registrarJanelasNotasSaida(App& app, ProcessRunner& processos) {
+    app.windows().add(QStringLiteral("NFSAIDA"),
+                      [&app, &processos] { return new NFSAIDA(app, processos); });
+    app.windows().add(QStringLiteral("NTSAIDA2"), [&app] { return new NTSAIDA2(app); });
+    app.windows().add(QStringLiteral("LSTSAIDA"), [&app] { return new LSTSAIDA(app); });
+}
 
 } // namespace kv

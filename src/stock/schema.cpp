@@ -62,13 +62,14 @@ void criarEsquemaEstoque(Database& db) {
         "CREATE INDEX IF NOT EXISTS PEDIDO2ARQ_NUMERO ON PEDIDO2ARQ (NUMEROPEDIDO)",
 
         // The lines of the outgoing notes, the header repeated on each; SEQUENCIA keeps a note's
-        // lines in the order issued. DEMISSAO and DATA_DE_SAIDA are ISO dates, the unit price
-        // and the line total money.
+        // lines in the order issued, DEPOSITO_BAIXADO what the line took off the store-room so
+        // that a cancellation gives back exactly that. DEMISSAO and DATA_DE_SAIDA are ISO dates,
+        // the unit price and the line total money.
         "CREATE TABLE IF NOT EXISTS NFISCALTRANSFERENCIA (NNOTA INTEGER, RAZAOSOCIAL TEXT, "
         "ENDERECO TEXT, TELEFONE TEXT, QUEMPEDIU TEXT, DEMISSAO TEXT, nomedooperador TEXT, "
         "CODPRODUTO TEXT, DESCRICAO TEXT, QUANTOS_PACOTES REAL, UM_PACOTE_TEM REAL, "
         "P_CUSTO_UNIDADE INTEGER, TOTAL_CUSTO_UNIDADE INTEGER, DATA_DE_SAIDA TEXT, "
-        "SEQUENCIA INTEGER PRIMARY KEY)",
+        "SEQUENCIA INTEGER PRIMARY KEY, DEPOSITO_BAIXADO REAL NOT NULL DEFAULT 0)",
         "CREATE INDEX IF NOT EXISTS NFISCALTRANSFERENCIA_NOTA ON NFISCALTRANSFERENCIA (NNOTA)",
         "CREATE INDEX IF NOT EXISTS NFISCALTRANSFERENCIA_DATA ON NFISCALTRANSFERENCIA "
         "(DEMISSAO, NNOTA)",

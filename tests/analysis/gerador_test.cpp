@@ -4,6 +4,7 @@
 #include "platform/db.h"
 #include "platform/files.h"
 #include "platform/quantity.h"
+#include "support/linhas_teste.h"
 #include "support/vendas_teste.h"
 
 #include <QCoreApplication>
@@ -735,6 +736,13 @@ TEST(Gerador, TheDemoStoreSellsAndSalesWritesAMonth) {
     ASSERT_TRUE(mercado.openShared(paths.data(QStringLiteral("MERCADO.mdb"))));
     EXPECT_EQ(mercado.scalar(QStringLiteral("SELECT COUNT(DISTINCT DATA) FROM DESEMPENHO")).toInt(),
               dias.size());
+    // Besides the checkouts: open and closed orders, notes, one of them received.
+    EXPECT_EQ(linhasDaConsulta(mercado,
+                               QStringLiteral("SELECT (SELECT COUNT(*) FROM PEDIDO), (SELECT "
+                                              "COUNT(*) FROM PEDIDOARQ), (SELECT COUNT(DISTINCT "
+                                              "NNOTA) FROM NFISCALTRANSFERENCIA), (SELECT COUNT(*) "
+                                              "FROM CRECEBER WHERE BAIXA = 1)")),
+              QStringList{"2|2|4|1"});
     EXPECT_TRUE(QFileInfo::exists(pasta + QStringLiteral("/LOG")));
 
     saida = rodarLoja({QStringLiteral("--sales"), QStringLiteral("3000"), QStringLiteral("--mes"),

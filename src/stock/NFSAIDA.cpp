@@ -1,0 +1,549 @@
+#include "stock/NFSAIDA.h"
+
+#include "platform/ampulheta.h"
+#include "platform/controles.h"
+#include "platform/db.h"
+#include "platform/grid.h"
+#include "platform/process.h"
+#include "platform/quantity.h"
+#include "startup/app.h"
+#include "startup/manutencao_diaria.h"
+#include "startup/utilities.h"
+#include "stock/notas_saida_dados.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QChildEvent>
+#include <QCloseEvent>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace kv {
+
+namespace col = coluna_nota;
+
+namespace {
+
+const QString kJanela = QStringLiteral("NFSAIDA");
+const QColor kAmarelo(255, 255, 0);
+// The desktop's calculator, unless "C:\TVL\KAVRON.INI" [SISTEMA] CALCULADORA names another.
+
+QString titulo() {
+    return QString::fromLatin1(kTituloPellaro);
+}
+
+QString hojeTexto(App& app) {
+    return app.clock().today().toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+} // namespace
+
+NFSAIDA::NFSAIDA(App& app, ProcessRunner& processos, QWidget* parent)
+    : QWidget(parent), app_(app), processos_(processos) {
+    setObjectName(kJanela);
+    setWindowTitle(QStringLiteral("Cadastro de Notas (SAÍDA)"));
+    auto* layout = new QVBoxLayout(this);
+
+    auto* campos = new QGridLayout;
+    struct Campo {
+        int indice;
+        const char* rotulo;
+    } const rotulos[] = {{0, "Cliente:"},          {1, "Endereço:"}, {2, "Telefone:"},
+                         {3, "A pedido de quem:"}, {4, "D.Saída:"},  {5, "D.Vencimento:"}};
+    int n = 0;
+    for (const Campo& c : rotulos) {
+        QLineEdit* campo = controle<QLineEdit>(this, QStringLiteral("Text1(%1)").arg(c.indice));
+        campo->installEventFilter(this);
+        Text1[size_t(c.indice)] = campo;
+        campos->addWidget(new QLabel(QString::fromUtf8(c.rotulo), this), n / 2, (n % 2) * 2);
+        campos->addWidget(campo, n / 2, (n % 2) * 2 + 1);
+        ++n;
+    }
+    layout->addLayout(campos);
+
+    auto* aviso = new QLabel(
+        QStringLiteral(
+            "Para EXCLUIR um ítem dê um \"Duplo Click\" na linha. <--  --> Para procurar "
+            "um produto pelo Nome, clique na coluna DESCRIÇÃO."),
+        this);
+    aviso->setAlignment(Qt::AlignCenter);
+    aviso->setStyleSheet(QStringLiteral("background-color: #000080; color: #FFFFFF;"));
+    layout->addWidget(aviso);
+    Label2 = controle<QLabel>(this, QStringLiteral("Label2"));
+    layout->addWidget(Label2);
+
+    grid1 = controle<Grid>(this, QStringLiteral("grid1"));
+    grid1->setMaxCols(7);
+    grid1->setMaxRows(1);
+    const QStringList titulos{QStringLiteral("CódigoDígito"), QStringLiteral("Descrição"),
+                              QStringLiteral("Unid."),        QStringLiteral("Quant"),
+                              QStringLiteral("Qtd.Tot."),     QStringLiteral("P.Custo"),
+                              QStringLiteral("Total")};
+    for (int c = 1; c <= 7; ++c)
+        grid1->setText(0, c, titulos[c - 1]);
+    grid1->setColWidth(col::Codigo, 130);
+    grid1->setColWidth(col::Descricao, 300);
+    grid1->setEditable(true);
+    grid1->setColLocked(col::QtdTotal, true);
+    grid1->setColLocked(col::Total, true);
+    for (int c = col::Pacotes; c <= col::Total; ++c)
+        grid1->setColAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+    grid1->setVirgulaComoPonto(true);
+    grid1->setSortOnHeadingClick(false);
+    grid1->installEventFilter(this);
+    grid1->viewport()->installEventFilter(this);
+    layout->addWidget(grid1, 1);
+
+    List1 = controle<QListWidget>(this, QStringLiteral("List1"));
+    List1->setFont(QFont(QStringLiteral("Courier New")));
+    List1->installEventFilter(this);
+    List1->hide();
+    layout->addWidget(List1);
+
+    auto* baixo = new QHBoxLayout;
+    Option1 =
+        controle<QRadioButton>(this, QStringLiteral("Option1"), QStringLiteral("Preço Custo"));
+    Option2 =
+        controle<QRadioButton>(this, QStringLiteral("Option2"), QStringLiteral("Preço Venda"));
+    Option1->setChecked(true);
+    Check3 =
+        controle<QCheckBox>(this, QStringLiteral("Check3"), QStringLiteral("C/Preço de venda"));
+    baixo->addWidget(Option1);
+    baixo->addWidget(Option2);
+    baixo->addWidget(Check3);
+    baixo->addStretch(1);
+    baixo->addWidget(new QLabel(QStringLiteral("Total Nota R$..."), this));
+    Text1[9] = controle<QLineEdit>(this, QStringLiteral("Text1(9)"));
+    Text1[9]->setReadOnly(true);
+    Text1[9]->setAlignment(Qt::AlignRight);
+    baixo->addWidget(Text1[9]);
+    layout->addLayout(baixo);
+
+    auto* botoes = new QHBoxLayout;
+    const std::pair<int, const char*> legendas[] = {{0, "&Gravar e Imprimir"},
+                                                    {4, "&Calculadora"},
+                                                    {5, "&Procurar produtos"},
+                                                    {6, "&Depósito para o Salão"}};
+    for (const auto& [i, legenda] : legendas) {
+        Command1[size_t(i)] = controle<QPushButton>(this, QStringLiteral("Command1(%1)").arg(i),
+                                                    QString::fromUtf8(legenda));
+        botoes->addWidget(Command1[size_t(i)]);
+    }
+    layout->addLayout(botoes);
+
+    connect(Command1[0], &QPushButton::clicked, this, &NFSAIDA::gravar);
+    connect(Command1[4], &QPushButton::clicked, this, &NFSAIDA::abrirCalculadora);
+    connect(Command1[5], &QPushButton::clicked, this,
+            [this] { app_.windows().show(QStringLiteral("pprod2")); });
+    connect(Command1[6], &QPushButton::clicked, this,
+            [this] { app_.windows().showModal(QStringLiteral("DEPLOJA")); });
+    for (QRadioButton* o : {Option1, Option2})
+        connect(o, &QRadioButton::toggled, this, [this] { cabecalhoPreco(); });
+    connect(grid1, &Grid::currentCellChanged, this,
+            [this](int linha, int coluna, int linhaAnterior, int colunaAnterior) {
+                destacar(linha);
+                if (linha >= 1 && linha <= grid1->maxRows())
+                    Label2->setText(grid1->text(linha, col::Descricao));
+                if (!movendo_) grid1_LeaveCell(linhaAnterior, colunaAnterior, linha, coluna);
+            });
+    connect(grid1, &Grid::cellDoubleClicked, this, [this](int linha, int) {
+        if (linha >= 1) EXCLUIRITEM();
+    });
+    connect(List1, &QListWidget::itemDoubleClicked, this, [this] { achou(); });
+
+    LIMPAR();
+}
+
+void NFSAIDA::changeEvent(QEvent* evento) {
+    QWidget::changeEvent(evento);
+    if (evento->type() != QEvent::ActivationChange || !isActiveWindow()) return;
+    cabecalhoPreco();
+    Command1[0]->setEnabled(app_.state.nivel_operador != 0);
+    if (!isAncestorOf(QApplication::focusWidget())) Text1[0]->setFocus();
+}
+
+void NFSAIDA::cabecalhoPreco() {
+    grid1->setText(0, col::Preco,
+                   Option2->isChecked() ? QStringLiteral("Venda") : QStringLiteral("Custo"));
+}
+
+bool NFSAIDA::eventFilter(QObject* objeto, QEvent* evento) {
+    if (!grid1 || !List1) return QWidget::eventFilter(objeto, evento);
+    if (objeto == grid1->viewport() && evento->type() == QEvent::ChildPolished) {
+        if (auto* editor = qobject_cast<QLineEdit*>(static_cast<QChildEvent*>(evento)->child()))
+            editor->installEventFilter(this);
+        return QWidget::eventFilter(objeto, evento);
+    }
+    if (objeto == List1 && evento->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(evento)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+            achou();
+            return true;
+        }
+        if (tecla == Qt::Key_Escape) {
+            List1->hide();
+            grid1->setFocus();
+            irPara(linhaLista_, col::Descricao);
+            return true;
+        }
+        return QWidget::eventFilter(objeto, evento);
+    }
+    const bool daGrade = objeto == grid1 || objeto->parent() == grid1->viewport();
+    if (daGrade && evento->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(evento)->key();
+        if (tecla != Qt::Key_Return && tecla != Qt::Key_Enter)
+            return QWidget::eventFilter(objeto, evento);
+        // Enter moves to the next cell, leaving this one; from the total, to a new row.
+        const int linha = grid1->activeRow();
+        const int coluna = grid1->activeCol();
+        if (coluna == col::Total || coluna == col::Preco) {
+            if (coluna == col::Preco) grid1_LeaveCell(linha, coluna, linha, col::Total);
+            ajustarLinhas();
+            grid1->setActiveCell(grid1->maxRows(), col::Codigo);
+        } else if (coluna >= 1) {
+            grid1->setActiveCell(linha, coluna == col::Unidades ? col::Preco : coluna + 1);
+        }
+        return true;
+    }
+    for (int i : {0, 1, 2, 3, 4, 5}) {
+        QLineEdit* campo = Text1[size_t(i)];
+        if (objeto != campo) continue;
+        switch (evento->type()) {
+        case QEvent::FocusIn:
+            campo->setStyleSheet(QStringLiteral("background-color: yellow"));
+            campo->selectAll();
+            break;
+        case QEvent::FocusOut:
+            campo->setStyleSheet({});
+            if (i >= 4) sairDaData(i);
+            break;
+        case QEvent::KeyPress: {
+            const int tecla = static_cast<QKeyEvent*>(evento)->key();
+            if (tecla != Qt::Key_Return && tecla != Qt::Key_Enter) break;
+            if (i == 5) {
+                sairDaData(5);
+            } else {
+                Text1[size_t(i) + 1]->setFocus();
+            }
+            return true;
+        }
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(objeto, evento);
+}
+
+void NFSAIDA::sairDaData(int i) {
+    QLineEdit* campo = Text1[size_t(i)];
+    campo->setText(converter_data(campo->text()));
+    if (!campo->text().isEmpty()) {
+        if (i == 5 && campo->hasFocus()) {
+            grid1->setFocus();
+            irPara(grid1->maxRows(), col::Codigo);
+        }
+        return;
+    }
+    if (i == 4) {
+        campo->setText(hojeTexto(app_));
+        Text1[5]->setFocus();
+    } else {
+        campo->setText(Text1[4]->text());
+        grid1->setFocus();
+        irPara(grid1->maxRows(), col::Codigo);
+    }
+}
+
+void NFSAIDA::irPara(int linha, int coluna) {
+    movendo_ = true;
+    grid1->setActiveCell(linha, coluna);
+    movendo_ = false;
+}
+
+void NFSAIDA::destacar(int linha) {
+    if (destacada_ > 0 && destacada_ <= grid1->maxRows())
+        grid1->setRowBackColor(destacada_, QColor());
+    destacada_ = linha > 0 && linha <= grid1->maxRows() ? linha : 0;
+    if (destacada_ > 0) grid1->setRowBackColor(destacada_, kAmarelo);
+}
+
+bool NFSAIDA::linhaVazia(int linha) const {
+    for (int c = 1; c <= 7; ++c)
+        if (!grid1->text(linha, c).trimmed().isEmpty()) return false;
+    return true;
+}
+
+void NFSAIDA::ajustarLinhas() {
+    int ultima = grid1->maxRows();
+    while (ultima >= 1 && linhaVazia(ultima))
+        --ultima;
+    // Rows are never cut: only the empty ones at the bottom go, to leave exactly one.
+    grid1->setMaxRows(ultima + 1);
+}
+
+void NFSAIDA::grid1_LeaveCell(int linha, int coluna, int nova_linha, int nova_coluna) {
+    if (linha < 1 || linha > grid1->maxRows() || coluna < 1) return;
+    const QString texto = grid1->text(linha, coluna).trimmed();
+    switch (coluna) {
+    case col::Codigo:
+        if (!texto.isEmpty() && !texto.contains(QLatin1Char('-'))) PESQPRO(linha);
+        break;
+    case col::Descricao:
+        if (nova_coluna != col::Codigo && grid1->text(linha, col::Codigo).trimmed().isEmpty())
+            listagemprod(linha, texto);
+        break;
+    case col::Pacotes:
+        if (texto.isEmpty()) grid1->setText(linha, coluna, QStringLiteral("1"));
+        break;
+    case col::Unidades:
+        if (texto.isEmpty()) grid1->setText(linha, coluna, QStringLiteral("1"));
+        if (nova_linha == linha && nova_coluna < coluna) break;
+        if (!texto.isEmpty() && valorNumerico(texto) == 0) {
+            grid1->setText(linha, col::QtdTotal, {});
+            irPara(linha, col::QtdTotal);
+            break;
+        }
+        {
+            // The price of the product the row holds, by the option.
+            std::optional<ProdutoNota> p;
+            try {
+                p = procurarCodigoNota(app_.mercado(), grid1->text(linha, col::Codigo)).produto;
+            } catch (const DbError& e) {
+                app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message());
+            }
+            if (p)
+                grid1->setText(
+                    linha, col::Preco,
+                    (Option2->isChecked() ? p->preco_venda : p->preco_compra).toString());
+        }
+        calcularLinha(linha);
+        ajustarLinhas();
+        break;
+    case col::Preco:
+        calcularLinha(linha);
+        ajustarLinhas();
+        irPara(grid1->maxRows(), col::Codigo);
+        break;
+    default:
+        break;
+    }
+}
+
+void NFSAIDA::calcularLinha(int linha) {
+    ItemNota item;
+    item.pacotes = valorNumerico(grid1->text(linha, col::Pacotes));
+    item.unidades = valorNumerico(grid1->text(linha, col::Unidades));
+    item.preco = Money::readNumber(grid1->text(linha, col::Preco));
+    grid1->setText(linha, col::QtdTotal, textoQuantidade(item.quantidade()));
+    if (!grid1->text(linha, col::Preco).trimmed().isEmpty())
+        grid1->setText(linha, col::Preco, item.preco.toString());
+    grid1->setText(linha, col::Total, item.total().toString());
+    somarTotal();
+}
+
+void NFSAIDA::somarTotal() {
+    Money total;
+    for (int r = 1; r <= grid1->maxRows(); ++r)
+        total += Money::readNumber(grid1->text(r, col::Total));
+    Text1[9]->setText(total.toString());
+}
+
+void NFSAIDA::PESQPRO(int linha) {
+    BuscaCodigoNota b;
+    try {
+        Ampulheta ampulheta;
+        b = procurarCodigoNota(app_.mercado(), grid1->text(linha, col::Codigo));
+    } catch (const DbError& e) {
+        app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message());
+        return;
+    }
+    if (b.falha == FalhaCodigoNota::Incorreto) {
+        app_.dialogs().warning(QString::fromUtf8(kCodigoIncorretoNota), titulo());
+        irPara(linha, col::Codigo);
+        return;
+    }
+    if (b.produto) {
+        grid1->setText(linha, col::Codigo, b.produto->celula());
+        grid1->setText(linha, col::Descricao, b.produto->descricao);
+        Label2->setText(b.produto->descricao);
+    } else {
+        grid1->setText(
+            linha, col::Codigo,
+            grid1->text(linha, col::Codigo).trimmed().rightJustified(13, QLatin1Char('0')));
+    }
+    ajustarLinhas();
+    irPara(linha, col::Pacotes);
+}
+
+void NFSAIDA::listagemprod(int linha, const QString& texto) {
+    QStringList linhas;
+    try {
+        Ampulheta ampulheta;
+        linhas = listaProdutosNota(app_.mercado(), texto);
+    } catch (const DbError& e) {
+        app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message());
+        return;
+    }
+    if (linhas.isEmpty()) {
+        grid1->setText(linha, col::Descricao, {});
+        irPara(linha, col::Descricao);
+        return;
+    }
+    linhaLista_ = linha;
+    List1->clear();
+    List1->addItems(linhas);
+    List1->setCurrentRow(0);
+    List1->show();
+    List1->setFocus();
+}
+
+void NFSAIDA::achou() {
+    if (!List1->isVisible() || !List1->currentItem() || linhaLista_ < 1) return;
+    const QString codigo = codigoDaLista(List1->currentItem()->text());
+    List1->hide();
+    grid1->setText(linhaLista_, col::Codigo, codigo);
+    grid1->setFocus();
+    PESQPRO(linhaLista_);
+}
+
+void NFSAIDA::EXCLUIRITEM() {
+    const int linha = grid1->activeRow();
+    if (linha < 1 || linha > grid1->maxRows()) return;
+    grid1->deleteRows(linha);
+    grid1->setMaxRows(std::max(1, grid1->maxRows() - 1));
+    grid1->clearColors();
+    destacada_ = 0;
+    ajustarLinhas();
+    somarTotal();
+    grid1->setFocus();
+    irPara(grid1->maxRows(), col::Codigo);
+    destacar(grid1->maxRows());
+}
+
+NotaSaida NFSAIDA::ler() const {
+    NotaSaida n;
+    n.cliente = Text1[0]->text();
+    n.endereco = Text1[1]->text();
+    n.telefone = Text1[2]->text();
+    n.quem_pediu = Text1[3]->text();
+    n.emissao = QDate::fromString(converter_data(Text1[4]->text()), QStringLiteral("dd/MM/yyyy"));
+    n.vencimento =
+        QDate::fromString(converter_data(Text1[5]->text()), QStringLiteral("dd/MM/yyyy"));
+    int ultima = grid1->maxRows();
+    while (ultima >= 1 && linhaVazia(ultima))
+        --ultima;
+    for (int r = 1; r <= ultima; ++r) {
+        ItemNota i;
+        i.codigo = grid1->text(r, col::Codigo);
+        i.descricao = grid1->text(r, col::Descricao);
+        i.pacotes = valorNumerico(grid1->text(r, col::Pacotes));
+        i.unidades = valorNumerico(grid1->text(r, col::Unidades));
+        i.preco = Money::readNumber(grid1->text(r, col::Preco));
+        n.itens.push_back(i);
+    }
+    return n;
+}
+
+bool NFSAIDA::imprimir(bool comVenda) {
+    ImpressaoNota n;
+    n.loja = app_.item(1);
+    n.numero = numero_;
+    n.cliente = Text1[0]->text().trimmed();
+    n.endereco = Text1[1]->text().trimmed();
+    n.telefone = Text1[2]->text().trimmed();
+    n.quem_pediu = Text1[3]->text().trimmed();
+    n.vencimento = Text1[5]->text();
+    n.emissao = Text1[4]->text();
+    n.operador = app_.state.nome_operador.trimmed();
+    n.preco_venda = Option2->isChecked();
+    n.com_venda = comVenda;
+    QStringList codigos;
+    for (int r = 1; r <= grid1->maxRows() && !grid1->text(r, col::Codigo).trimmed().isEmpty();
+         ++r) {
+        n.linhas.push_back({grid1->text(r, col::Codigo),
+                            grid1->text(r, col::Descricao),
+                            grid1->text(r, col::Pacotes),
+                            grid1->text(r, col::Unidades),
+                            grid1->text(r, col::QtdTotal),
+                            grid1->text(r, col::Preco),
+                            grid1->text(r, col::Total),
+                            {}});
+        codigos << grid1->text(r, col::Codigo);
+    }
+    QString erro;
+    bool impresso = false;
+    {
+        Ampulheta ampulheta;
+        try {
+            if (comVenda) {
+                const QStringList precos = precosVendaAtuais(app_.mercado(), codigos);
+                for (size_t i = 0; i < n.linhas.size(); ++i)
+                    n.linhas[i].preco_venda = precos.at(qsizetype(i));
+            }
+            impresso = imprimirFolha(app_.impressora(), paginasNota(n), &erro);
+        } catch (const DbError& e) {
+            erro = e.message();
+        }
+    }
+    if (!impresso) app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + erro, titulo());
+    return impresso;
+}
+
+void NFSAIDA::gravar() {
+    ResultadoNota r;
+    {
+        Ampulheta ampulheta;
+        r = emitirNotaSaida(app_, ler());
+    }
+    if (!r) {
+        if (!r.mensagem.isEmpty())
+            app_.dialogs().message({r.mensagem, titulo(), r.icone, Dialogs::Buttons::Ok, {}});
+        if (r.foco == ResultadoNota::Foco::Cliente) {
+            Text1[0]->setFocus();
+        } else if (r.foco == ResultadoNota::Foco::Linha) {
+            grid1->setFocus();
+            irPara(std::min(r.linha, grid1->maxRows()), col::Codigo);
+        }
+        return;
+    }
+    numero_ = r.numero;
+    const bool comVenda = Check3->isChecked();
+    if (imprimir(comVenda) && app_.dialogs().ask(QStringLiteral("Imprime cópia?"), titulo(),
+                                                 Dialogs::Icon::Critical, Dialogs::Answer::No))
+        imprimir(comVenda);
+    LIMPAR();
+}
+
+void NFSAIDA::LIMPAR() {
+    for (int i : {0, 1, 2, 3, 9})
+        Text1[size_t(i)]->clear();
+    grid1->clear();
+    grid1->setMaxRows(1);
+    destacada_ = 0;
+    List1->hide();
+    Label2->clear();
+    Text1[4]->setText(hojeTexto(app_));
+    Text1[5]->setText(hojeTexto(app_));
+    Text1[0]->setFocus();
+}
+
+void NFSAIDA::abrirCalculadora() {
+    kv::abrirCalculadora(app_, processos_, titulo());
+}
+
+void NFSAIDA::closeEvent(QCloseEvent* evento) {
+    evento->accept();
+    app_.windows().show(QStringLiteral("Estoque"));
+    app_.windows().unload(kJanela);
+}
+
+} // namespace kv

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QWidget>
+#include <array>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+
+namespace kv {
+
+class App;
+class Grid;
+class ProcessRunner;
+struct NotaSaida;
+
+// "Cadastro de Notas (SAÍDA)": the client's data and the items of an outgoing note, counted in
+// packages of a number of units and priced at cost or sale price; "&Gravar e Imprimir" issues
+// the note, prints it (once or twice) and clears the window for the next one. The grid always
+// keeps one empty row under the last filled one.
+class NFSAIDA : public QWidget {
+    Q_OBJECT
+public:
+    NFSAIDA(App& app, ProcessRunner& processos, QWidget* parent = nullptr);
+
+    // 0 client, 1 address, 2 telephone, 3 who asked, 4 issue date, 5 due date, 9 total; the
+    // other indexes are not used.
+    std::array<QLineEdit*, 10> Text1{};
+    QLabel* Label2 = nullptr;
+    Grid* grid1 = nullptr;
+    QListWidget* List1 = nullptr;
+    QRadioButton* Option1 = nullptr; // "Preço Custo"
+    QRadioButton* Option2 = nullptr; // "Preço Venda"
+    QCheckBox* Check3 = nullptr;     // "C/Preço de venda"
+    // 0 "&Gravar e Imprimir", 4 "&Calculadora", 5 "&Procurar produtos", 6 "&Depósito para o
+    // Salão"; the other indexes are not used.
+    std::array<QPushButton*, 7> Command1{};
+
+    // The cursor left cell (linha, coluna) for (nova_linha, nova_coluna).
+    void grid1_LeaveCell(int linha, int coluna, int nova_linha, int nova_coluna);
+    void EXCLUIRITEM();
+    void gravar();
+    void LIMPAR();
+    // The pick list's selected line taken into the active row.
+    void achou();
+    // The note number of the last issue.
+    int numeroNota() const { return numero_; }
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void changeEvent(QEvent* evento) override;
+    void closeEvent(QCloseEvent* evento) override;
+
+private:
+    NotaSaida ler() const;
+    bool imprimir(bool comVenda);
+    void PESQPRO(int linha);
+    void listagemprod(int linha, const QString& texto);
+    void calcularLinha(int linha);
+    void somarTotal();
+    void sairDaData(int i);
+    void cabecalhoPreco();
+    void abrirCalculadora();
+    // One empty row under the last row with anything in it.
+    void ajustarLinhas();
+    bool linhaVazia(int linha) const;
+    void irPara(int linha, int coluna);
+    void destacar(int linha);
+
+    App& app_;
+    ProcessRunner& processos_;
+    int numero_ = 0;
+    bool movendo_ = false;
+    int destacada_ = 0;
+    int linhaLista_ = 0;
+};
+
+} // namespace kv

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QWidget>
+#include <array>
+
+class QLineEdit;
+class QPushButton;
+
+namespace kv {
+
+class App;
+
+// "Fechamento de Pedido": the payments of the order the orders window holds, with the running
+// remainders and the change; "&Imprimir Recibo" closes the stored order and prints its receipt.
+class fechaped : public QWidget {
+    Q_OBJECT
+public:
+    explicit fechaped(App& app, QWidget* parent = nullptr);
+
+    // Total, discount, amount due, the seven payments, the seven remainders, received, change.
+    std::array<QLineEdit*, 19> Text1{};
+    // "&Imprimir Recibo" at 0 and "&Desistir" at 2, as the window numbers them.
+    std::array<QPushButton*, 3> Command1{};
+
+    // Asks, closes the stored order in one transaction, then prints its receipt.
+    void concluir();
+    // The arithmetic of leaving field `campo`.
+    void sairDoCampo(int campo);
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void showEvent(QShowEvent* evento) override;
+
+private:
+    App& app_;
+};
+
+} // namespace kv

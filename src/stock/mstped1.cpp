@@ -1,0 +1,476 @@
+#include "stock/mstped1.h"
+
+#include "platform/ampulheta.h"
+#include "platform/controles.h"
+#include "platform/grid.h"
+#include "startup/app.h"
+#include "startup/utilities.h"
+#include "stock/pedidos_dados.h"
+
+#include <QChildEvent>
+#include <QCloseEvent>
+#include <QFont>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kv {
+
+namespace col = coluna_pedido;
+
+namespace {
+
+const QString kJanela = QStringLiteral("mstped1");
+const QString kNaoEncontrado = QStringLiteral("PRODUTO NÃO ENCONTRADO");
+
+QString titulo() {
+    return QString::fromLatin1(kTituloPellaro);
+}
+
+} // namespace
+
+mstped1::mstped1(App& app, QWidget* parent) : QWidget(parent), app_(app) {
+    setObjectName(kJanela);
+    setWindowTitle(QStringLiteral("Pedidos"));
+    auto* layout = new QVBoxLayout(this);
+
+    auto* campos = new QFormLayout;
+    const char* const rotulos[] = {"Nº Pedido...", "Nome........", "Data/Hora..."};
+    for (int i = 0; i < 3; ++i) {
+        Text1[size_t(i)] = controle<QLineEdit>(this, QStringLiteral("Text1(%1)").arg(i));
+        campos->addRow(QString::fromUtf8(rotulos[i]), Text1[size_t(i)]);
+    }
+    Text1[0]->setReadOnly(true);
+    Text1[2]->installEventFilter(this);
+    layout->addLayout(campos);
+
+    layout->addWidget(new QLabel(QStringLiteral("Para EXCLUIR um ítem da relação abaixo, clique "
+                                                "no número do item e tecle DELETE"),
+                                 this));
+    grid1 = controle<Grid>(this, QStringLiteral("grid1"));
+    grid1->setMaxCols(5);
+    grid1->setMaxRows(1);
+    const QStringList titulos{QStringLiteral("Código"), QStringLiteral("Descrição"),
+                              QStringLiteral("Qtd"), QStringLiteral("Unit R$"),
+                              QStringLiteral("Total R$")};
+    for (int c = 1; c <= 5; ++c)
+        grid1->setText(0, c, titulos[c - 1]);
+    grid1->setColWidth(col::Codigo, 120);
+    grid1->setColWidth(col::Descricao, 300);
+    for (int c = col::Quantidade; c <= col::Total; ++c)
+        grid1->setColAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+    grid1->setEditable(true);
+    grid1->setColLocked(col::Total, true);
+    grid1->setVirgulaComoPonto(true);
+    grid1->setSortOnHeadingClick(false);
+    grid1->installEventFilter(this);
+    grid1->viewport()->installEventFilter(this);
+    layout->addWidget(grid1, 1);
+
+    GRID2 = controle<Grid>(this, QStringLiteral("GRID2"));
+    GRID2->setMaxCols(5);
+    GRID2->setMaxRows(1);
+    GRID2->setColWidth(col::Codigo, 120);
+    GRID2->setColWidth(col::Descricao, 300);
+    GRID2->setColAlignment(col::Unitario, Qt::AlignRight | Qt::AlignVCenter);
+    GRID2->setColAlignment(col::Total, Qt::AlignRight | Qt::AlignVCenter);
+    GRID2->setSortOnHeadingClick(false);
+    GRID2->setMaximumHeight(60);
+    layout->addWidget(GRID2);
+
+    List1 = controle<QListWidget>(this, QStringLiteral("List1"));
+    List1->setSortingEnabled(true);
+    List1->setFont(QFont(QStringLiteral("Courier New")));
+    List1->installEventFilter(this);
+    List1->hide();
+    layout->addWidget(List1);
+
+    auto* botoes = new QHBoxLayout;
+    const char* const legendas[] = {"Pesquisar pedido &existente",
+                                    "&Gravar",
+                                    "&Apagar pedido",
+                                    "&Fechar pedido",
+                                    "&Imprimir",
+                                    "&Novo pedido"};
+    for (int i = 0; i < 6; ++i) {
+        Command1[size_t(i)] = controle<QPushButton>(this, QStringLiteral("Command1(%1)").arg(i),
+                                                    QString::fromUtf8(legendas[i]));
+        botoes->addWidget(Command1[size_t(i)]);
+    }
+    layout->addLayout(botoes);
+
+    connect(Command1[0], &QPushButton::clicked, this, &mstped1::PESQUISAREXISTENTE);
+    connect(Command1[1], &QPushButton::clicked, this, [this] {
+        if (temTotal() && gravar()) novoPedido();
+    });
+    connect(Command1[2], &QPushButton::clicked, this, [this] {
+        if (temTotal() &&
+            app_.dialogs().ask(QStringLiteral("Tem certeza que deseja excluir todo este pedido?"),
+                               titulo(), Dialogs::Icon::Critical, Dialogs::Answer::No))
+            apagar();
+    });
+    connect(Command1[3], &QPushButton::clicked, this, [this] {
+        if (temTotal()) FECHAR();
+    });
+    connect(Command1[4], &QPushButton::clicked, this, [this] {
+        if (temTotal()) imprimir();
+    });
+    connect(Command1[5], &QPushButton::clicked, this, [this] {
+        if (temTotal()) novoPedido();
+    });
+    connect(grid1, &Grid::currentCellChanged, this,
+            [this](int, int, int linhaAnterior, int colunaAnterior) {
+                if (!movendo_) grid1_LeaveCell(linhaAnterior, colunaAnterior);
+            });
+    connect(List1, &QListWidget::itemDoubleClicked, this, &mstped1::VERIFICAR);
+
+    LIMPAR();
+}
+
+void mstped1::erroBanco(const QString& mensagem) {
+    app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + mensagem, titulo());
+}
+
+void mstped1::LIMPAR() {
+    numero_ = 0;
+    esconderLista(false);
+    for (QLineEdit* campo : Text1)
+        campo->clear();
+    Text1[1]->setEnabled(true);
+    Text1[2]->setEnabled(true);
+    grid1->clear();
+    grid1->setMaxRows(1);
+    GRID2->clear();
+    GRID2->setMaxRows(1);
+    Text1[2]->setText(app_.clock().today().toString(QStringLiteral("dd/MM/yyyy")));
+    // Only a proposal: the number is taken when the order is first saved.
+    try {
+        Text1[0]->setText(numeroPedidoNovo(proximoNumeroPedido(app_.mercado())));
+    } catch (const DbError& e) {
+        erroBanco(e.message());
+    }
+    Text1[0]->setEnabled(false);
+}
+
+void mstped1::novoPedido() {
+    LIMPAR();
+    Text1[1]->setFocus();
+}
+
+std::vector<ItemPedido> mstped1::itens() const {
+    std::vector<ItemPedido> lista;
+    for (int r = 1; r <= grid1->maxRows(); ++r)
+        lista.push_back({grid1->text(r, 1), grid1->text(r, 2), grid1->text(r, 3), grid1->text(r, 4),
+                         grid1->text(r, 5)});
+    return lista;
+}
+
+void mstped1::CALCULAR() {
+    const TotaisPedido t = somarPedido(itens());
+    GRID2->setText(1, col::Unitario, t.unitarios.toString());
+    GRID2->setText(1, col::Total, t.total.toString());
+}
+
+bool mstped1::temTotal() {
+    CALCULAR();
+    return Money::readNumber(GRID2->text(1, col::Total)) > Money();
+}
+
+void mstped1::habilitar() {
+    const bool altera = app_.state.nivel_operador != 0;
+    for (int i : {1, 2, 3, 5})
+        Command1[size_t(i)]->setEnabled(altera);
+}
+
+void mstped1::irPara(int linha, int coluna) {
+    movendo_ = true;
+    grid1->setActiveCell(linha, coluna);
+    movendo_ = false;
+}
+
+void mstped1::calcularLinha(int linha) {
+    grid1->setText(
+        linha, col::Total,
+        totalDaLinha(grid1->text(linha, col::Quantidade), grid1->text(linha, col::Unitario)));
+}
+
+void mstped1::CARREGAR(int linha, const ProdutoPedido& p) {
+    grid1->setText(linha, col::Codigo, p.codigoComDigito());
+    grid1->setText(linha, col::Descricao, p.descricao);
+    grid1->setText(linha, col::Unitario, p.precovenda.toString());
+}
+
+void mstped1::grid1_LeaveCell(int linha, int coluna) {
+    if (linha < 1 || linha > grid1->maxRows()) return;
+    const QString texto = grid1->text(linha, coluna).trimmed();
+    try {
+        if (coluna == col::Codigo) {
+            if (texto.isEmpty()) return;
+            CodigoDigitado c;
+            {
+                Ampulheta ampulheta;
+                c = produtoDoCodigoDigitado(app_.mercado(), texto);
+            }
+            if (c.situacao == CodigoDigitado::Situacao::Encontrado) {
+                CARREGAR(linha, *c.produto);
+                calcularLinha(linha);
+                irPara(linha, col::Quantidade);
+                return;
+            }
+            grid1->setText(linha, col::Codigo, QString());
+            irPara(linha, col::Codigo);
+            app_.dialogs().warning(c.situacao == CodigoDigitado::Situacao::Incorreto
+                                       ? QStringLiteral("CÓDIGO INCORRETO!")
+                                       : kNaoEncontrado,
+                                   titulo());
+        } else if (coluna == col::Descricao) {
+            if (texto.isEmpty() || List1->isVisible() ||
+                !grid1->text(linha, col::Codigo).trimmed().isEmpty())
+                return;
+            std::vector<ProdutoPedido> achados;
+            {
+                Ampulheta ampulheta;
+                achados = produtosDoPedidoPorDescricao(app_.mercado(), texto);
+            }
+            if (achados.empty()) {
+                grid1->setText(linha, col::Descricao, QString());
+                irPara(linha, col::Codigo);
+                app_.dialogs().warning(kNaoEncontrado, titulo());
+            } else if (achados.size() == 1) {
+                CARREGAR(linha, achados.front());
+                calcularLinha(linha);
+            } else {
+                linhaBusca_ = linha;
+                List1->clear();
+                for (const ProdutoPedido& p : achados)
+                    List1->addItem(linhaListaProdutos(p));
+                List1->setCurrentRow(0);
+                List1->show();
+                List1->setFocus();
+            }
+        } else if (coluna == col::Quantidade || coluna == col::Unitario) {
+            if (coluna == col::Quantidade && linha == grid1->maxRows() &&
+                !grid1->text(linha, col::Codigo).trimmed().isEmpty())
+                grid1->setMaxRows(linha + 1);
+            calcularLinha(linha);
+        }
+    } catch (const DbError& e) {
+        erroBanco(e.message());
+    }
+}
+
+void mstped1::VERIFICAR() {
+    QListWidgetItem* item = List1->currentItem();
+    if (!item || linhaBusca_ < 1 || linhaBusca_ > grid1->maxRows()) return;
+    try {
+        const std::optional<ProdutoPedido> p =
+            produtoDoPedido(app_.mercado(), codigoDaLinhaLista(item->text()));
+        esconderLista(false);
+        if (p) {
+            CARREGAR(linhaBusca_, *p);
+            calcularLinha(linhaBusca_);
+        }
+        grid1->setFocus();
+        irPara(linhaBusca_, col::Quantidade);
+    } catch (const DbError& e) {
+        erroBanco(e.message());
+    }
+}
+
+void mstped1::esconderLista(bool esvaziar) {
+    List1->hide();
+    List1->clear();
+    if (!esvaziar || linhaBusca_ < 1 || linhaBusca_ > grid1->maxRows()) return;
+    grid1->setText(linhaBusca_, col::Descricao, QString());
+    grid1->setFocus();
+    irPara(linhaBusca_, col::Descricao);
+}
+
+void mstped1::excluirItem() {
+    const int linha = grid1->activeRow();
+    if (linha < 1 || linha > grid1->maxRows()) return;
+    if (grid1->maxRows() == 1) {
+        grid1->setRowTexts(1, {QString(), QString(), QString(), QString(), QString()});
+    } else {
+        grid1->deleteRows(linha);
+        grid1->setMaxRows(grid1->maxRows() - 1);
+    }
+    CALCULAR();
+    irPara(std::min(linha, grid1->maxRows()), col::Codigo);
+}
+
+void mstped1::proximaCelula() {
+    const int linha = grid1->activeRow();
+    const int coluna = grid1->activeCol();
+    if (coluna >= 1 && coluna < col::Unitario)
+        grid1->setActiveCell(linha, coluna + 1);
+    else if (linha >= 1 && linha < grid1->maxRows())
+        grid1->setActiveCell(linha + 1, col::Codigo);
+    else if (linha >= 1) {
+        // Leaving the price of the last row: its total, then the row below.
+        grid1_LeaveCell(linha, coluna);
+        if (!grid1->text(linha, col::Codigo).trimmed().isEmpty()) {
+            grid1->setMaxRows(linha + 1);
+            irPara(linha + 1, col::Codigo);
+        }
+    }
+}
+
+bool mstped1::gravar() {
+    CALCULAR();
+    if (Text1[1]->text().trimmed().isEmpty()) return false;
+    const QString data = converter_data(Text1[2]->text());
+    if (data.isEmpty()) {
+        app_.dialogs().warning(QStringLiteral("Data inválida."), titulo());
+        Text1[2]->setFocus();
+        return false;
+    }
+    Pedido p;
+    p.numero = numero_;
+    p.cliente = Text1[1]->text();
+    p.data = QDate::fromString(data, QStringLiteral("dd/MM/yyyy"));
+    p.itens = itens();
+    ResultadoPedido r;
+    {
+        Ampulheta ampulheta;
+        r = gravarPedido(app_.mercado(), p);
+    }
+    if (!r) {
+        if (!r.mensagem.isEmpty()) app_.dialogs().critical(r.mensagem, titulo());
+        return false;
+    }
+    if (numero_ == 0) Text1[0]->setText(numeroPedidoNovo(r.numero));
+    numero_ = r.numero;
+    return true;
+}
+
+void mstped1::apagar() {
+    if (!app_.dialogs().ask(QStringLiteral("Confirma a exclusão do pedido ? \r"
+                                           "Lembre-se que este pedido não está fechado."),
+                            titulo(), Dialogs::Icon::Warning, Dialogs::Answer::No))
+        return;
+    if (numero_ != 0) {
+        const ResultadoPedido r = apagarPedido(app_.mercado(), numero_);
+        if (!r) {
+            app_.dialogs().critical(r.mensagem, titulo());
+            return;
+        }
+    }
+    novoPedido();
+}
+
+void mstped1::imprimir() {
+    CALCULAR();
+    ImpressaoPedido p;
+    p.loja = app_.item(1);
+    p.numero = Text1[0]->text();
+    p.cliente = Text1[1]->text();
+    p.data = Text1[2]->text();
+    p.emitido = app_.clock().today().toString(QStringLiteral("dd/MM/yyyy"));
+    p.itens = itens();
+    QString erro;
+    bool impresso = false;
+    {
+        Ampulheta ampulheta;
+        impresso = imprimirLinhas(app_.impressora(), linhasPedido(p), &erro);
+    }
+    if (!impresso) erroBanco(erro);
+}
+
+void mstped1::FECHAR() {
+    CALCULAR();
+    // The closing works on the stored order: what is on the screen is saved first.
+    if (Text1[1]->text().trimmed().isEmpty()) {
+        app_.dialogs().warning(QStringLiteral("Digite o nome do cliente antes de fechar o pedido."),
+                               titulo());
+        return;
+    }
+    if (!gravar()) return;
+    app_.windows().showModal(QStringLiteral("fechaped"));
+    app_.windows().unload(QStringLiteral("fechaped"));
+    novoPedido();
+}
+
+void mstped1::PESQUISAREXISTENTE() {
+    app_.windows().showModal(QStringLiteral("pedexist"));
+    app_.windows().unload(QStringLiteral("pedexist"));
+    grid1->setFocus();
+    irPara(grid1->maxRows(), col::Codigo);
+}
+
+void mstped1::mostrarPedido(const Pedido& p) {
+    LIMPAR();
+    numero_ = p.numero;
+    Text1[0]->setText(numeroPedidoAberto(p.numero));
+    Text1[1]->setText(p.cliente);
+    Text1[2]->setText(p.data.toString(QStringLiteral("dd/MM/yyyy")));
+    grid1->setMaxRows(int(p.itens.size()) + 1);
+    int r = 0;
+    for (const ItemPedido& i : p.itens)
+        grid1->setRowTexts(++r,
+                           {i.codigo, i.descricao, i.quantidade, i.preco_unitario, i.preco_total});
+    CALCULAR();
+}
+
+bool mstped1::eventFilter(QObject* objeto, QEvent* evento) {
+    if (!grid1) return QWidget::eventFilter(objeto, evento);
+    if (objeto == grid1->viewport() && evento->type() == QEvent::ChildPolished) {
+        // A cell's editor hears Enter before its delegate.
+        if (auto* editor = qobject_cast<QLineEdit*>(static_cast<QChildEvent*>(evento)->child()))
+            editor->installEventFilter(this);
+        return QWidget::eventFilter(objeto, evento);
+    }
+    if (objeto == List1 && evento->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(evento)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+            VERIFICAR();
+            return true;
+        }
+        if (tecla == Qt::Key_Escape) {
+            esconderLista(true);
+            return true;
+        }
+    }
+    const bool daGrade = objeto == grid1 || objeto->parent() == grid1->viewport();
+    if (daGrade && evento->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(evento)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+            proximaCelula();
+            return true;
+        }
+        if (tecla == Qt::Key_Delete && objeto == grid1) {
+            excluirItem();
+            return true;
+        }
+    }
+    if (objeto == grid1 && evento->type() == QEvent::FocusOut) CALCULAR();
+    if (objeto == Text1[2] && evento->type() == QEvent::FocusOut) {
+        const QString data = converter_data(Text1[2]->text());
+        if (!data.isEmpty()) Text1[2]->setText(data);
+    }
+    return QWidget::eventFilter(objeto, evento);
+}
+
+void mstped1::changeEvent(QEvent* evento) {
+    if (evento->type() == QEvent::ActivationChange && isActiveWindow()) habilitar();
+    QWidget::changeEvent(evento);
+}
+
+void mstped1::showEvent(QShowEvent* evento) {
+    habilitar();
+    QWidget::showEvent(evento);
+    Text1[1]->setFocus();
+}
+
+void mstped1::closeEvent(QCloseEvent* evento) {
+    evento->accept();
+    app_.windows().show(QStringLiteral("Estoque"));
+    app_.windows().unload(kJanela);
+}
+
+} // namespace kv

@@ -1,0 +1,441 @@
+#include "stock/pedidos_dados.h"
+
+#include "platform/db.h"
+#include "platform/impressora_texto.h"
+#include "platform/quantity.h"
+#include "product/estoque_movimento.h"
+#include "product/ficha_interno.h"
+#include "startup/utilities.h"
+
+#include <QSqlQuery>
+
+namespace kv {
+
+namespace {
+
+const QString kErro = QStringLiteral("Ocorreu o erro: ");
+const QString kSemItens = QStringLiteral("NÃO HÁ PEDIDOS LANÇADOS.");
+const QString kColunasProduto =
+    QStringLiteral("COD_PRODUTO, DIGITO, DESCRICAO, PRECOVENDA, ESTOQUEATUAL");
+// A new number taken by another copy between the read and the insert is retried this often.
+constexpr int kTentativasNumero = 20;
+
+ProdutoPedido lerProduto(const QSqlQuery& q) {
+    return {q.value(0).toString().trimmed(), q.value(1).toString().trimmed(),
+            q.value(2).toString().trimmed(), Money::fromDb(q.value(3)), q.value(4).toDouble()};
+}
+
+// Left-aligned or right-aligned in `largura`, keeping the first characters of a longer text.
+QString esquerda(const QString& t, int largura) {
+    return t.leftJustified(largura, QLatin1Char(' '), true);
+}
+QString direita(const QString& t, int largura) {
+    return t.rightJustified(largura, QLatin1Char(' '), true);
+}
+
+QString dataMostrada(const QString& iso) {
+    const QDate d = QDate::fromString(iso.left(10), Qt::ISODate);
+    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : iso;
+}
+
+std::vector<ItemPedido> lerItens(Database& db, const QString& tabela, int numero,
+                                 const QString& ordem) {
+    QSqlQuery q = db.query(QStringLiteral("SELECT CODIGO, DESCRICAO, QUANTIDADE, PRECOUNITARIO, "
+                                          "PRECOTOTAL FROM %1 WHERE NUMEROPEDIDO = ? ORDER BY %2")
+                               .arg(tabela, ordem),
+                           {numero});
+    std::vector<ItemPedido> itens;
+    while (q.next())
+        itens.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                         q.value(3).toString(), q.value(4).toString()});
+    return itens;
+}
+
+// A text column that must not be null: an empty text stays empty.
+QVariant texto(const QString& t) {
+    return t.isNull() ? QVariant(QStringLiteral("")) : QVariant(t);
+}
+
+} // namespace
+
+// --- products --------------------------------------------------------------------------------
+
+CodigoDigitado produtoDoCodigoDigitado(Database& db, const QString& celula) {
+    using S = CodigoDigitado::Situacao;
+    const QString t = celula.trimmed();
+    if (t.isEmpty()) return {};
+    if (t.size() > 13) return {S::Incorreto, std::nullopt};
+    const QString cheio = t.rightJustified(13, QLatin1Char('0'));
+    const QString codigo = cheio.left(12);
+    if (digito_ean13(codigo) != cheio.right(1)) return {S::Incorreto, std::nullopt};
+    std::optional<ProdutoPedido> p = produtoDoPedido(db, codigo);
+    return {p ? S::Encontrado : S::NaoEncontrado, p};
+}
+
+std::optional<ProdutoPedido> produtoDoPedido(Database& db, const QString& cod_produto) {
+    QSqlQuery q = db.query(
+        QStringLiteral("SELECT %1 FROM PRODUTOS WHERE COD_PRODUTO = ?").arg(kColunasProduto),
+        {cod_produto});
+    if (!q.next()) return std::nullopt;
+    return lerProduto(q);
+}
+
+std::vector<ProdutoPedido> produtosDoPedidoPorDescricao(Database& db, const QString& inicio) {
+    std::vector<ProdutoPedido> lista;
+    const QString t = inicio.trimmed();
+    if (t.isEmpty()) return lista;
+    QSqlQuery q = db.query(QStringLiteral("SELECT %1 FROM PRODUTOS "
+                                          "WHERE UPPER(DESCRICAO) LIKE UPPER(?) ESCAPE '\\' "
+                                          "ORDER BY DESCRICAO, COD_PRODUTO")
+                               .arg(kColunasProduto),
+                           {ficha::literalLike(t) + QLatin1Char('%')});
+    while (q.next())
+        lista.push_back(lerProduto(q));
+    return lista;
+}
+
+QString linhaListaProdutos(const ProdutoPedido& p) {
+    return esquerda(p.descricao, 30) + QLatin1Char(' ') + direita(p.precovenda.toString(), 10) +
+           QLatin1Char(' ') + esquerda(p.codigoComDigito(), 13) + QLatin1Char(' ') +
+           direita(textoQuantidade(p.estoque), 8);
+}
+
+QString codigoDaLinhaLista(const QString& linha) {
+    return linha.mid(42, 13).trimmed().left(12);
+}
+
+// --- arithmetic ------------------------------------------------------------------------------
+
+QString totalDaLinha(const QString& quantidade, const QString& unitario) {
+    return Money::readNumber(unitario).times(valorNumerico(quantidade)).toString();
+}
+
+TotaisPedido somarPedido(const std::vector<ItemPedido>& itens) {
+    TotaisPedido t;
+    for (const ItemPedido& i : itens) {
+        t.unitarios += Money::readNumber(i.preco_unitario);
+        t.total += Money::readNumber(i.preco_total);
+        t.quantidade += valorNumerico(i.quantidade);
+    }
+    t.quantidade = arredondarQuantidade(t.quantidade);
+    return t;
+}
+
+// --- numbers ---------------------------------------------------------------------------------
+
+int proximoNumeroPedido(Database& db) {
+    const QVariant maior = db.scalar(
+        QStringLiteral("SELECT MAX(n) FROM (SELECT MAX(NUMEROPEDIDO) AS n FROM PEDIDO "
+                       "UNION ALL SELECT MAX(NUMEROPEDIDO) AS n FROM PEDIDOARQ) numeros"));
+    return (maior.isNull() ? 0 : maior.toInt()) + 1;
+}
+
+QString numeroPedidoNovo(int numero) {
+    return QString::number(numero).rightJustified(5, QLatin1Char('0'));
+}
+
+QString numeroPedidoAberto(int numero) {
+    return QString::number(numero).rightJustified(4, QLatin1Char('0'));
+}
+
+// --- open orders -----------------------------------------------------------------------------
+
+ResultadoPedido gravarPedido(Database& db, const Pedido& p) {
+    ResultadoPedido r;
+    if (p.cliente.trimmed().isEmpty()) return r;
+    const QString data = ficha::textoData(p.data);
+    try {
+        Transaction t(db);
+        int numero = p.numero;
+        if (numero == 0) {
+            for (int tentativa = 0; numero == 0; ++tentativa) {
+                if (tentativa == kTentativasNumero)
+                    return {false, 0, kErro + QStringLiteral("não há número livre para o pedido.")};
+                const int proposto = proximoNumeroPedido(db);
+                if (db.execCount(QStringLiteral("INSERT INTO PEDIDO (NUMEROPEDIDO, CLIENTE, DATA) "
+                                                "VALUES (?, ?, ?) ON CONFLICT (NUMEROPEDIDO) "
+                                                "DO NOTHING"),
+                                 {proposto, p.cliente, data}) == 1)
+                    numero = proposto;
+            }
+        } else if (db.execCount(QStringLiteral("UPDATE PEDIDO SET CLIENTE = ?, DATA = ? "
+                                               "WHERE NUMEROPEDIDO = ?"),
+                                {p.cliente, data, numero}) == 0) {
+            // Deleted or closed meanwhile by another copy: a closed number is never given twice.
+            if (db.scalar(QStringLiteral("SELECT 1 FROM PEDIDOARQ WHERE NUMEROPEDIDO = ?"),
+                          {numero})
+                    .isValid())
+                return {false, 0, QStringLiteral("O pedido %1 já foi fechado.").arg(numero)};
+            db.exec(QStringLiteral("INSERT INTO PEDIDO (NUMEROPEDIDO, CLIENTE, DATA) "
+                                   "VALUES (?, ?, ?)"),
+                    {numero, p.cliente, data});
+        }
+        db.exec(QStringLiteral("DELETE FROM PEDIDO2 WHERE NUMEROPEDIDO = ?"), {numero});
+        QSqlQuery inserir = db.prepare(
+            QStringLiteral("INSERT INTO PEDIDO2 (NUMEROPEDIDO, CODIGO, DESCRICAO, QUANTIDADE, "
+                           "PRECOUNITARIO, PRECOTOTAL) VALUES (?, ?, ?, ?, ?, ?)"));
+        for (const ItemPedido& i : p.itens) {
+            if (i.codigo.trimmed().isEmpty()) break;
+            const QVariantList valores{numero,
+                                       texto(i.codigo),
+                                       texto(i.descricao),
+                                       texto(i.quantidade),
+                                       texto(i.preco_unitario),
+                                       texto(i.preco_total)};
+            for (int v = 0; v < valores.size(); ++v)
+                inserir.bindValue(v, valores.at(v));
+            runPrepared(inserir);
+        }
+        inserir.finish();
+        t.commit();
+        return {true, numero, {}};
+    } catch (const DbError& e) {
+        return {false, 0, kErro + e.message()};
+    }
+}
+
+ResultadoPedido apagarPedido(Database& db, int numero) {
+    try {
+        Transaction t(db);
+        db.exec(QStringLiteral("DELETE FROM PEDIDO2 WHERE NUMEROPEDIDO = ?"), {numero});
+        db.exec(QStringLiteral("DELETE FROM PEDIDO WHERE NUMEROPEDIDO = ?"), {numero});
+        t.commit();
+        return {true, numero, {}};
+    } catch (const DbError& e) {
+        return {false, 0, kErro + e.message()};
+    }
+}
+
+QStringList listaPedidosAbertos(Database& db) {
+    QSqlQuery q = db.query(QStringLiteral("SELECT CLIENTE, DATA, NUMEROPEDIDO FROM PEDIDO"));
+    QStringList linhas;
+    while (q.next())
+        linhas << esquerda(q.value(0).toString(), 40) + QStringLiteral(" - ") +
+                      esquerda(dataMostrada(q.value(1).toString()), 19) + QLatin1Char(' ') +
+                      direita(q.value(2).toString(), 10);
+    linhas.sort();
+    return linhas;
+}
+
+int numeroDaLinhaPedido(const QString& linha) {
+    return linha.right(10).trimmed().toInt();
+}
+
+PedidoAberto abrirPedido(Database& db, int numero) {
+    const QVariantList cabecalho = db.linha(
+        QStringLiteral("SELECT CLIENTE, DATA FROM PEDIDO WHERE NUMEROPEDIDO = ?"), {numero});
+    if (cabecalho.isEmpty())
+        return {std::nullopt, QStringLiteral("O pedido %1 não está mais em aberto.").arg(numero)};
+    Pedido p;
+    p.numero = numero;
+    p.cliente = cabecalho.at(0).toString();
+    p.data = QDate::fromString(cabecalho.at(1).toString().left(10), Qt::ISODate);
+    p.itens =
+        lerItens(db, QStringLiteral("PEDIDO2"), numero, QStringLiteral("DESCRICAO, SEQUENCIA"));
+    if (p.itens.empty()) {
+        apagarPedido(db, numero);
+        return {std::nullopt, kSemItens};
+    }
+    return {std::move(p), {}};
+}
+
+// --- closing ---------------------------------------------------------------------------------
+
+void calcularFechamento(CamposFechamento& c, int campo) {
+    const auto valor = [&c](int i) { return Money::readNumber(c[size_t(i)]); };
+    if (campo == 1) {
+        c[2] = (valor(0) - valor(1)).toString();
+    } else if (campo == 3) {
+        c[10] = (valor(2) - valor(3)).toString();
+    } else if (campo >= 4 && campo <= 9) {
+        c[size_t(campo + 7)] = (valor(campo + 6) - valor(campo)).toString();
+    } else if (campo == 17 && valor(17) > Money()) {
+        c[18] = (valor(17) - valor(2)).toString();
+    }
+}
+
+ResultadoFechamento fecharPedido(Database& db, int numero, const PagamentosPedido& pagamentos,
+                                 const QDate& hoje) {
+    ResultadoFechamento r;
+    for (size_t i = 0; i < pagamentos.size(); ++i)
+        r.pagamentos[i] = pagamentos[i].isEmpty() ? QStringLiteral(" ") : pagamentos[i];
+    try {
+        Transaction t(db);
+        const QVariantList cabecalho = db.linha(
+            QStringLiteral("SELECT CLIENTE, DATA FROM PEDIDO WHERE NUMEROPEDIDO = ?"), {numero});
+        if (cabecalho.isEmpty()) {
+            r.mensagem =
+                QStringLiteral("O pedido %1 não está em aberto: nada foi fechado.").arg(numero);
+            return r;
+        }
+        r.pedido.numero = numero;
+        r.pedido.cliente = cabecalho.at(0).toString();
+        r.pedido.data = QDate::fromString(cabecalho.at(1).toString().left(10), Qt::ISODate);
+        r.pedido.itens =
+            lerItens(db, QStringLiteral("PEDIDO2"), numero, QStringLiteral("SEQUENCIA"));
+
+        const QString origem = QStringLiteral("Pedido ") + QString::number(numero);
+        for (const ItemPedido& i : r.pedido.itens) {
+            // The stored code ends in its check digit.
+            const QString comDigito = i.codigo.trimmed();
+            const QString codigo = comDigito.left(comDigito.size() - 1);
+            const double quantidade = arredondarQuantidade(valorNumerico(i.quantidade));
+            const QVariant estoque = db.scalar(
+                QStringLiteral(
+                    "SELECT COALESCE(ESTOQUEATUAL, 0) FROM PRODUTOS WHERE COD_PRODUTO = ?"),
+                {codigo});
+            if (estoque.isValid())
+                db.exec(
+                    QStringLiteral("UPDATE PRODUTOS SET ESTOQUEATUAL = ? WHERE COD_PRODUTO = ?"),
+                    {arredondarQuantidade(estoque.toDouble() - quantidade), codigo});
+            gravarSaida(db, {codigo, i.descricao, Money::readNumber(i.preco_unitario), QString(),
+                             quantidade, hoje, origem});
+        }
+
+        QVariantList arquivo{numero, texto(r.pedido.cliente), cabecalho.at(1)};
+        for (const QString& pagamento : r.pagamentos)
+            arquivo << pagamento;
+        db.exec(QStringLiteral("INSERT INTO PEDIDOARQ (NUMEROPEDIDO, CLIENTE, DATA, TOTAL, "
+                               "desconto, apagar, dinheiro, CHEQUE, CHEQUEpre, cartao, ticket, "
+                               "fiado, outros) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                arquivo);
+        db.exec(QStringLiteral("DELETE FROM PEDIDO WHERE NUMEROPEDIDO = ?"), {numero});
+        db.exec(QStringLiteral("INSERT INTO PEDIDO2ARQ (NUMEROPEDIDO, CODIGO, DESCRICAO, "
+                               "QUANTIDADE, PRECOUNITARIO, PRECOTOTAL) "
+                               "SELECT NUMEROPEDIDO, CODIGO, DESCRICAO, QUANTIDADE, PRECOUNITARIO, "
+                               "PRECOTOTAL FROM PEDIDO2 WHERE NUMEROPEDIDO = ? ORDER BY SEQUENCIA"),
+                {numero});
+        db.exec(QStringLiteral("DELETE FROM PEDIDO2 WHERE NUMEROPEDIDO = ?"), {numero});
+        t.commit();
+        r.fechado = true;
+        return r;
+    } catch (const DbError& e) {
+        r.pedido = {};
+        r.mensagem = kErro + e.message();
+        return r;
+    }
+}
+
+// --- printouts -------------------------------------------------------------------------------
+
+namespace {
+
+const QString kReguaPedido = QLatin1Char(' ') + QString(77, QLatin1Char('-'));
+const QString kTitulosPedido = QStringLiteral(
+    "| Código        | Descrição                      |  Qtd  | Unit R$ | Total R$ |");
+const QString kDivisaoPedido = QStringLiteral(
+    "|---------------+--------------------------------+-------+---------+----------|");
+const QString kReguaRecibo = QLatin1Char(' ') + QString(75, QLatin1Char('-'));
+const QString kTitulosRecibo =
+    QStringLiteral("| Código Barras | Descrição                      | Qtd | Unit R$ | Total R$ |");
+const QString kDivisaoRecibo =
+    QStringLiteral("|---------------+--------------------------------+-----+---------+----------|");
+
+QString linhaItem(const ItemPedido& i, int larguraQuantidade) {
+    return QStringLiteral("| ") + esquerda(i.codigo, 13) + QStringLiteral(" | ") +
+           esquerda(i.descricao, 30) + QStringLiteral(" | ") +
+           direita(i.quantidade, larguraQuantidade) + QStringLiteral(" | ") +
+           direita(i.preco_unitario, 7) + QStringLiteral(" | ") + direita(i.preco_total, 8) +
+           QStringLiteral(" | ");
+}
+
+// The lines printed and their totals.
+std::vector<ItemPedido> comDescricao(const std::vector<ItemPedido>& itens) {
+    std::vector<ItemPedido> impressos;
+    for (const ItemPedido& i : itens)
+        if (!i.descricao.isEmpty()) impressos.push_back(i);
+    return impressos;
+}
+
+void cabecalhoImpresso(std::vector<LinhaImpressa>& l, const ImpressaoPedido& p) {
+    l.push_back({QStringLiteral("Pedido número : ") + p.numero});
+    l.push_back({QStringLiteral("Cliente : ") + p.cliente});
+    l.push_back({});
+}
+
+} // namespace
+
+std::vector<LinhaImpressa> linhasPedido(const ImpressaoPedido& p) {
+    std::vector<LinhaImpressa> l;
+    l.push_back({p.loja});
+    cabecalhoImpresso(l, p);
+    l.push_back({QStringLiteral("Pedido realizado em : ") + p.data});
+    l.push_back({QStringLiteral("Emitido em : ") + p.emitido});
+    l.push_back({kReguaPedido});
+    l.push_back({kTitulosPedido});
+    l.push_back({kDivisaoPedido});
+    const std::vector<ItemPedido> itens = comDescricao(p.itens);
+    for (const ItemPedido& i : itens)
+        l.push_back({linhaItem(i, 5)});
+    l.push_back({kDivisaoPedido});
+    // The totals of the whole grid, as the window's totals line holds them.
+    const TotaisPedido todos = somarPedido(p.itens);
+    l.push_back({linhaItem({QString(), QStringLiteral("Total Geral"),
+                            textoQuantidade(somarPedido(itens).quantidade),
+                            todos.unitarios.toString(), todos.total.toString()},
+                           5)});
+    l.push_back({kReguaPedido});
+    return l;
+}
+
+std::vector<LinhaImpressa> linhasRecibo(const ImpressaoPedido& p,
+                                        const PagamentosPedido& pagamentos) {
+    using E = LinhaImpressa::Estilo;
+    std::vector<LinhaImpressa> l;
+    const QString titulo = p.loja + QString(50, QLatin1Char(' '));
+    l.push_back({titulo, E::Titulo});
+    cabecalhoImpresso(l, p);
+    l.push_back({QStringLiteral("Recibo de Fechamento de Pedido.")});
+    l.push_back({});
+    l.push_back({QStringLiteral("Pedido realizado em : ") + p.data});
+    l.push_back({QStringLiteral("Emitido em : ") + p.emitido});
+    l.push_back({kReguaRecibo});
+    l.push_back({kTitulosRecibo});
+    l.push_back({kDivisaoRecibo});
+    const std::vector<ItemPedido> itens = comDescricao(p.itens);
+    for (const ItemPedido& i : itens)
+        l.push_back({linhaItem(i, 3)});
+    l.push_back({kDivisaoRecibo});
+    const TotaisPedido todos = somarPedido(p.itens);
+    // The quantity total adds the quantities themselves, not their texts cut to the column.
+    l.push_back({QStringLiteral("| ") + QString(13, QLatin1Char(' ')) + QStringLiteral(" | ") +
+                 esquerda(QStringLiteral("Total Geral"), 30) + QStringLiteral(" |") +
+                 direita(textoQuantidade(somarPedido(itens).quantidade), 5) + QStringLiteral("| ") +
+                 direita(todos.unitarios.toString(), 7) + QStringLiteral(" | ") +
+                 direita(todos.total.toString(), 8) + QStringLiteral(" | ")});
+    l.push_back({kReguaRecibo});
+    const auto valor = [&pagamentos](int i) { return Money::readNumber(pagamentos[size_t(i)]); };
+    l.push_back({QStringLiteral(" Total Geral   R$ ") + valor(0).toString()});
+    l.push_back({QStringLiteral(" Desconto      R$ ") + valor(1).toString()});
+    l.push_back({QStringLiteral(" Total a pagar R$ ") + valor(2).toString()});
+    l.push_back({kReguaRecibo});
+    l.push_back({QStringLiteral(" Forma(s) de pagamento:")});
+    l.push_back({kReguaRecibo});
+    static const char* const formas[] = {
+        " Em dinheiro    R$ ", " Em cheque      R$ ", " Em cheque pré  R$ ", " Em cartão      R$ ",
+        " Em Ticket      R$ ", " Fiado          R$ ", " Outros tipos   R$ "};
+    for (int i = 0; i < 7; ++i)
+        if (valor(3 + i) > Money())
+            l.push_back({QString::fromUtf8(formas[i]) + valor(3 + i).toString()});
+    l.push_back({kReguaRecibo});
+    l.push_back({QString(titulo.size(), QLatin1Char(' ')), E::Titulo});
+    return l;
+}
+
+bool imprimirLinhas(ImpressoraTexto& impressora, const std::vector<LinhaImpressa>& linhas,
+                    QString* erro) {
+    for (const LinhaImpressa& l : linhas) {
+        const bool titulo = l.estilo == LinhaImpressa::Estilo::Titulo;
+        impressora.fonte(titulo ? QStringLiteral("courier new") : QStringLiteral("COURIER NEW"));
+        impressora.tamanho(titulo ? 20 : 10);
+        impressora.negrito(titulo);
+        impressora.italico(titulo);
+        impressora.sublinhado(titulo);
+        impressora.linha(l.texto);
+    }
+    if (impressora.fimDocumento()) return true;
+    *erro = impressora.erro();
+    return false;
+}
+
+} // namespace kv

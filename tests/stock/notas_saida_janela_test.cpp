@@ -1,0 +1,388 @@
+#include "platform/db.h"
+#include "platform/grid.h"
+#include "platform/printers.h"
+#include "startup/loja_janelas.h"
+#include "startup/utilities.h"
+#include "stock/LSTSAIDA.h"
+#include "stock/NFSAIDA.h"
+#include "stock/NTSAIDA2.h"
+#include "stock/menu_estoque.h"
+#include "stock/notas_saida_dados.h"
+#include "support/impressora_gravada.h"
+#include "support/linhas_teste.h"
+#include "support/pdf_texto.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace kv;
+using namespace kv::test;
+
+namespace {
+
+constexpr char kArroz[] = "000000000123";
+constexpr char kFeijao[] = "789100000001";
+constexpr char kSuco[] = "789100000002";
+
+QString comDigito(const char* codigo) {
+    return QString::fromLatin1(codigo) + digito_ean13(QString::fromLatin1(codigo));
+}
+QString celulaDe(const char* codigo) {
+    return QString::fromLatin1(codigo) + "-" + digito_ean13(QString::fromLatin1(codigo));
+}
+
+// The three note windows behind the stock window's menu, over three products, printing into a
+// recorder.
+class NotasSaidaJanelaTest : public LojaJanelas {
+protected:
+    void SetUp() override {
+        LojaJanelas::SetUp();
+        app().state.nome_operador = QStringLiteral("MARIA");
+        const std::tuple<const char*, const char*, qint64, qint64> produtos[] = {
+            {kArroz, "ARROZ TIPO 1 5KG", 1800, 2590},
+            {kFeijao, "FEIJAO D'OURO 1KG", 600, 899},
+            {kSuco, "SUCO 100% UVA", 800, 1249}};
+        for (const auto& [codigo, descricao, compra, venda] : produtos)
+            db().exec("INSERT INTO PRODUTOS (COD_PRODUTO, DIGITO, DESCRICAO, PRECOCOMPRA, "
+                      "PRECOVENDA, ESTOQUEATUAL, SALAO, DEPOSITO) VALUES (?, ?, ?, ?, ?, 10, 5, 5)",
+                      {QString::fromLatin1(codigo), digito_ean13(QString::fromLatin1(codigo)),
+                       QString::fromLatin1(descricao), Money::fromCents(compra).toDb(),
+                       Money::fromCents(venda).toDb()});
+        app().usarImpressoras(std::make_unique<Impressoras>(QStringList{QStringLiteral("Laser")},
+                                                            QStringLiteral("Laser")));
+        auto gravada = std::make_unique<ImpressoraGravada>(app().impressoras());
+        impressora = gravada.get();
+        app().usarImpressora(std::move(gravada));
+        registrarFalsa(QStringLiteral("pprod2"));
+        menu.montar(store, processos);
+    }
+    void TearDown() override { menu.fechar({"NFSAIDA", "NTSAIDA2", "LSTSAIDA", "DEPLOJA"}); }
+
+    Database& db() { return app().mercado(); }
+
+    static void celula(Grid* g, int linha, int coluna, const QString& texto) {
+        GridModel& m = g->cells();
+        ASSERT_TRUE(m.setData(m.index(linha - 1, coluna - 1), texto, Qt::EditRole));
+    }
+    // Typed into a cell, then Enter.
+    static void digitar(Grid* g, int linha, int coluna, const QString& texto) {
+        g->setFocus();
+        g->setActiveCell(linha, coluna);
+        celula(g, linha, coluna, texto);
+        QTest::keyClick(g, Qt::Key_Return);
+    }
+    static void cursorEm(Grid* g, int linha, int coluna) {
+        EXPECT_EQ(g->activeRow(), linha);
+        EXPECT_EQ(g->activeCol(), coluna);
+    }
+    // A note issued without the window: client and items of code, packages, units, price.
+    int emitir(const QString& cliente,
+               const std::vector<std::tuple<const char*, double, double, qint64>>& itens) {
+        NotaSaida n{cliente, "RUA A, 1", "5555", "PEDRO", QDate(2026, 3, 9), QDate(2026, 4, 9), {}};
+        for (const auto& [codigo, pacotes, unidades, preco] : itens)
+            n.itens.push_back(
+                {QString::fromLatin1(codigo), {}, pacotes, unidades, Money::fromCents(preco)});
+        app().state.nivel_operador = 1;
+        const ResultadoNota r = emitirNotaSaida(app(), n);
+        EXPECT_TRUE(r) << r.mensagem.toStdString();
+        return r.numero;
+    }
+
+    ImpressoraGravada* impressora = nullptr;
+    MenuEstoque menu;
+};
+
+TEST_F(NotasSaidaJanelaTest, ANoteIsTypedIssuedAndPrintedFromTheMenu) {
+    NFSAIDA* w = menu.abrir<NFSAIDA>("&Diversos|Nota de &Saída", "NFSAIDA");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), "Cadastro de Notas (SAÍDA)");
+    EXPECT_EQ(w->Text1[4]->text(), "10/03/2026");
+    EXPECT_EQ(w->Text1[5]->text(), "10/03/2026");
+    EXPECT_TRUE(w->Option1->isChecked());
+    EXPECT_EQ(w->grid1->text(0, 6), "Custo");
+    EXPECT_TRUE(w->Command1[0]->isEnabled());
+    EXPECT_EQ(w->grid1->maxRows(), 1);
+
+    w->Text1[0]->setText("JOSE DA SILVA");
+    w->Text1[1]->setText("RUA A, 1");
+    w->Text1[2]->setText("5555");
+    w->Text1[3]->setText("PEDRO");
+    // Dates: a typed date normalised, an empty due date takes the issue date.
+    w->Text1[4]->setFocus();
+    w->Text1[4]->setText("090326");
+    w->Text1[5]->setFocus();
+    EXPECT_EQ(w->Text1[4]->text(), "09/03/2026");
+    w->Text1[5]->clear();
+    QTest::keyClick(w->Text1[5], Qt::Key_Return);
+    EXPECT_EQ(w->Text1[5]->text(), "09/03/2026");
+    EXPECT_TRUE(w->grid1->hasFocus());
+    cursorEm(w->grid1, 1, 1);
+    w->Text1[5]->setText("09/04/2026");
+
+    // The code with its digit: the row filled, the cursor on the packages.
+    digitar(w->grid1, 1, 1, comDigito(kArroz));
+    EXPECT_EQ(linhasDaGrade(*w->grid1).first(), celulaDe(kArroz) + "|ARROZ TIPO 1 5KG|||||");
+    cursorEm(w->grid1, 1, 3);
+    digitar(w->grid1, 1, 3, "2");
+    cursorEm(w->grid1, 1, 4);
+    digitar(w->grid1, 1, 4, "6");
+    EXPECT_EQ(linhasDaGrade(*w->grid1),
+              (QStringList{celulaDe(kArroz) + "|ARROZ TIPO 1 5KG|2|6|12|18.00|216.00", "||||||"}));
+    EXPECT_EQ(w->Text1[9]->text(), "216.00");
+    cursorEm(w->grid1, 1, 6);
+    QTest::keyClick(w->grid1, Qt::Key_Return);
+    cursorEm(w->grid1, 2, 1);
+
+    // A description searched in the pick list; empty packages and units are 1.
+    w->grid1->setActiveCell(2, 2);
+    celula(w->grid1, 2, 2, "uva");
+    w->grid1->setActiveCell(2, 3);
+    ASSERT_TRUE(w->List1->isVisible());
+    ASSERT_EQ(w->List1->count(), 1);
+    EXPECT_EQ(w->List1->item(0)->text(), "SUCO 100% UVA                       " + comDigito(kSuco));
+    QTest::keyClick(w->List1, Qt::Key_Return);
+    EXPECT_FALSE(w->List1->isVisible());
+    cursorEm(w->grid1, 2, 3);
+    digitar(w->grid1, 2, 3, "");
+    digitar(w->grid1, 2, 4, "");
+    EXPECT_EQ(linhasDaGrade(*w->grid1)[1], celulaDe(kSuco) + "|SUCO 100% UVA|1|1|1|8.00|8.00");
+    EXPECT_EQ(w->Text1[9]->text(), "224.00");
+    EXPECT_EQ(w->grid1->maxRows(), 3);
+
+    // A wrong check digit is refused at once.
+    digitar(w->grid1, 3, 1, QString(kArroz) + "0");
+    EXPECT_TRUE(store.dialogs().shown("CÓDIGO INCORRETO!"));
+    cursorEm(w->grid1, 3, 1);
+    // The sale price for the next rows; a row deleted by a double click.
+    w->Option2->click();
+    EXPECT_EQ(w->grid1->text(0, 6), "Venda");
+    digitar(w->grid1, 3, 1, kFeijao);
+    digitar(w->grid1, 3, 3, "1");
+    digitar(w->grid1, 3, 4, "1");
+    EXPECT_EQ(linhasDaGrade(*w->grid1)[2],
+              celulaDe(kFeijao) + "|FEIJAO D'OURO 1KG|1|1|1|8.99|8.99");
+    EXPECT_EQ(w->Text1[9]->text(), "232.99");
+    // Leaving the price sends the cursor to the last row's code; then onto the row to delete.
+    w->grid1->setActiveCell(3, 2);
+    cursorEm(w->grid1, 4, 1);
+    w->grid1->setActiveCell(3, 2);
+    emit w->grid1->cellDoubleClicked(3, 2);
+    EXPECT_EQ(w->grid1->maxRows(), 3);
+    EXPECT_EQ(w->Text1[9]->text(), "224.00");
+    cursorEm(w->grid1, 3, 1);
+
+    // Issued with the sale-price layout, and a copy.
+    w->Check3->setChecked(true);
+    store.dialogs().clear();
+    store.dialogs().answer(Dialogs::Answer::Yes);
+    w->Command1[0]->click();
+    ASSERT_EQ(store.dialogs().texts(), QStringList{"Imprime cópia?"});
+    EXPECT_EQ(store.dialogs().messages.first().icon, Dialogs::Icon::Critical);
+    EXPECT_EQ(store.dialogs().messages.first().title, "Pellaro Sistemas");
+    EXPECT_EQ(w->numeroNota(), 1);
+    ASSERT_EQ(impressora->documentos.size(), 2u);
+    const QStringList linhas = ImpressoraGravada::linhas(impressora->documentos[0]);
+    EXPECT_EQ(linhas, ImpressoraGravada::linhas(impressora->documentos[1]));
+    EXPECT_EQ(linhas.mid(0, 2),
+              (QStringList{"MERCADO DO TESTE", "Nota de Saída Nº 000001  Pg: 1"}));
+    EXPECT_TRUE(linhas.contains("Vencimento em :09/04/2026"));
+    EXPECT_TRUE(
+        linhas.contains("|" + celulaDe(kArroz) +
+                        "|ARROZ TIPO 1 5KG              |  2|  6|   12| 18.00| 25.90|  216.00|"))
+        << linhas.join('\n').toStdString();
+    EXPECT_EQ(linhasDaConsulta(db(), "SELECT NNOTA, CODPRODUTO, TOTAL_CUSTO_UNIDADE, DEMISSAO "
+                                     "FROM NFISCALTRANSFERENCIA ORDER BY SEQUENCIA"),
+              (QStringList{"1|" + comDigito(kArroz) + "|2160000|2026-03-09",
+                           "1|" + comDigito(kSuco) + "|80000|2026-03-09"}));
+    EXPECT_EQ(linhasDaConsulta(db(), "SELECT DATAVENCIMENTO, DESCRICAO, VALOR FROM CRECEBER"),
+              QStringList{"2026-04-09|1-JOSE DA SILVA|2240000"});
+    EXPECT_EQ(auditoria(), QStringList{"Emitiu nt.saída nº 1 p/JOSE DA SILVA de R$ 224.00"});
+
+    // Cleared for the next note.
+    EXPECT_TRUE(w->Text1[0]->text().isEmpty());
+    EXPECT_TRUE(w->Text1[9]->text().isEmpty());
+    EXPECT_EQ(w->Text1[4]->text(), "10/03/2026");
+    EXPECT_EQ(w->Text1[5]->text(), "10/03/2026");
+    EXPECT_EQ(linhasDaGrade(*w->grid1), QStringList{"||||||"});
+    EXPECT_TRUE(w->Text1[0]->hasFocus());
+
+    // A note without client is refused and the cursor goes to the client.
+    digitar(w->grid1, 1, 1, kSuco);
+    store.dialogs().clear();
+    w->Command1[0]->click();
+    EXPECT_EQ(store.dialogs().texts(), QStringList{"Digite o nome do cliente. Nada foi gravado."});
+    EXPECT_TRUE(w->Text1[0]->hasFocus());
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM CRECEBER").toInt(), 1);
+
+    // The calculator, the product search and the transfer window.
+    w->Command1[4]->click();
+    ASSERT_FALSE(processos.runs.isEmpty());
+    EXPECT_EQ(processos.runs.last().program, "gnome-calculator");
+    w->Command1[5]->click();
+    EXPECT_EQ(abertas, QStringList{"pprod2"});
+    bool transferencia = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* d = app().windows().loaded("DEPLOJA");
+        transferencia = d && d->isVisible() && d->isModal();
+        if (d) d->close();
+    });
+    w->Command1[6]->click();
+    EXPECT_TRUE(transferencia);
+}
+
+TEST_F(NotasSaidaJanelaTest, ANoteIsFoundPrintedAndCancelledFromTheMenu) {
+    const int paga = emitir("CLIENTE PAGO", {{kFeijao, 1, 1, 600}});
+    ASSERT_TRUE(receberNotaSaida(db(), paga, QDate(2026, 3, 20), Money::fromReais(6), "CAIXA"));
+    const int aberta = emitir("JOSE DA SILVA", {{kArroz, 2, 6, 1800}, {kSuco, 1, 1, 800}});
+
+    NTSAIDA2* w = menu.abrir<NTSAIDA2>("&Relatórios|N&otas (Saída)|&Ver uma nota", "NTSAIDA2");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), "Nota de Saída");
+    EXPECT_FALSE(w->Command1[2]->isEnabled());
+    const auto pesquisar = [&](const QString& numero) {
+        store.dialogs().clear();
+        w->Text2->setFocus();
+        w->Text2->clear();
+        QTest::keyClicks(w->Text2, numero);
+        QTest::keyClick(w->Text2, Qt::Key_Return);
+    };
+    struct Caso {
+        const char* numero;
+        const char* mensagem;
+    } recusas[] = {{"0", "Digite o número da nota!"},
+                   {"abc", "Digite o número da nota!"},
+                   {"99", "Não encontrada."}};
+    for (const Caso& c : recusas) {
+        pesquisar(c.numero);
+        EXPECT_EQ(store.dialogs().texts(), QStringList{c.mensagem}) << c.numero;
+        EXPECT_EQ(store.dialogs().messages.first().title, "Pellaro Sistemas");
+        EXPECT_TRUE(w->Text2->hasFocus());
+    }
+
+    pesquisar(QString::number(paga));
+    EXPECT_EQ(store.dialogs().texts(), QStringList{"ESTA NOTA JÁ FOI PAGA"});
+    EXPECT_EQ(linhasDaGrade(*w->GRID2), QStringList{"20/03/2026|CAIXA|6.00|"});
+    EXPECT_EQ(w->Text1[5]->text(), "09/04/2026");
+    EXPECT_FALSE(w->Command1[2]->isEnabled());
+
+    // A level-0 operator sees the note but may not cancel it.
+    app().state.nivel_operador = 0;
+    pesquisar(QString::number(aberta));
+    EXPECT_FALSE(w->Command1[2]->isEnabled());
+    app().state.nivel_operador = 1;
+    pesquisar(QString::number(aberta));
+    EXPECT_TRUE(store.dialogs().messages.isEmpty());
+    EXPECT_EQ(w->Text1[0]->text(), "JOSE DA SILVA");
+    EXPECT_EQ(w->Text1[4]->text(), "09/03/2026");
+    EXPECT_EQ(w->Text1[5]->text(), "09/04/2026");
+    EXPECT_EQ(w->Label4->text(), "MARIA");
+    EXPECT_EQ(w->Text1[9]->text(), "224.00");
+    EXPECT_EQ(linhasDaGrade(*w->grid1),
+              (QStringList{" " + comDigito(kArroz) + "|ARROZ TIPO 1 5KG|2|6|12|18.00|216.00",
+                           " " + comDigito(kSuco) + "|SUCO 100% UVA|1|1|1|8.00|8.00"}));
+    EXPECT_EQ(linhasDaGrade(*w->GRID2), QStringList{"09/04/2026|2-JOSE DA SILVA|224.00|"});
+    EXPECT_TRUE(w->Command1[2]->isEnabled());
+
+    // The grid printout carries the header rows and the total, then the grid is as it was.
+    QTemporaryDir pasta;
+    const QString pdf = pasta.filePath("nota.pdf");
+    w->setDestinoImpressao(pdf);
+    w->Command1[1]->click();
+    const QString texto = textoDoPdf(pdf).simplified();
+    for (const char* esperado : {"Nota de Saída", "NºNota:", "CLIENTE:", "JOSE DA SILVA",
+                                 "Data Vencimento:", "09/04/2026", "ARROZ TIPO 1 5KG"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado;
+    EXPECT_EQ(w->grid1->maxRows(), 2);
+    EXPECT_EQ(w->grid1->text(1, 2), "ARROZ TIPO 1 5KG");
+
+    // "No" keeps everything; "Yes" gives the stock back and closes the window.
+    store.dialogs().clear();
+    store.dialogs().answer(Dialogs::Answer::No);
+    w->Command1[2]->click();
+    ASSERT_EQ(store.dialogs().texts(), QStringList{"Atenção, vou CANCELAR esta nota, confirma?"});
+    EXPECT_EQ(store.dialogs().messages.first().defaultButton, Dialogs::Answer::No);
+    EXPECT_EQ(
+        db().scalar("SELECT COUNT(*) FROM NFISCALTRANSFERENCIA WHERE NNOTA = ?", {aberta}).toInt(),
+        2);
+    const int mostrado = menu.estoqueMostrado;
+    QPointer<NTSAIDA2> janela = w;
+    store.dialogs().answer(Dialogs::Answer::Yes);
+    w->Command1[2]->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(app().windows().loaded("NTSAIDA2"), nullptr);
+    EXPECT_EQ(menu.estoqueMostrado, mostrado + 1);
+    EXPECT_EQ(
+        db().scalar("SELECT COUNT(*) FROM NFISCALTRANSFERENCIA WHERE NNOTA = ?", {aberta}).toInt(),
+        0);
+    EXPECT_EQ(linhasDaConsulta(db(), "SELECT COD_PRODUTO, ESTOQUEATUAL FROM PRODUTOS "
+                                     "ORDER BY COD_PRODUTO"),
+              (QStringList{"000000000123|10", "789100000001|9", "789100000002|10"}));
+    EXPECT_EQ(auditoria().last(), "Excluiu nt saída nº : 2 de JOSE DA SILVA de R$ 224.00");
+}
+
+TEST_F(NotasSaidaJanelaTest, TheListingOpensANoteFromItsRows) {
+    emitir("JOSE DA SILVA", {{kArroz, 1, 1, 1800}});
+    emitir("PADARIA", {{kSuco, 2, 1, 800}});
+    LSTSAIDA* w =
+        menu.abrir<LSTSAIDA>("&Relatórios|N&otas (Saída)|Por Data de &Emissão", "LSTSAIDA");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), "Listagem de Notas de Saída por DATA DE EMISSÃO");
+
+    w->Text1[1]->setText("31/03/2026");
+    w->Command2->click();
+    EXPECT_EQ(store.dialogs().texts(), QStringList{"Digite uma data!"});
+    EXPECT_EQ(store.dialogs().messages.first().icon, Dialogs::Icon::Warning);
+    EXPECT_TRUE(w->Text1[0]->hasFocus());
+
+    w->Text1[0]->setText("010326");
+    w->Text1[1]->setFocus();
+    EXPECT_EQ(w->Text1[0]->text(), "01/03/2026");
+    w->Command2->click();
+    EXPECT_EQ(linhasDaGrade(*w->grid1),
+              (QStringList{"09/03/2026|JOSE DA SILVA|1|18.00|MARIA",
+                           "09/03/2026|PADARIA|2|16.00|MARIA", "|||34.00|"}));
+    w->Text1[2]->setText("silva");
+    w->Command2->click();
+    EXPECT_EQ(linhasDaGrade(*w->grid1),
+              (QStringList{"09/03/2026|JOSE DA SILVA|1|18.00|MARIA", "|||18.00|"}));
+
+    // The totals row opens nothing; a note row opens the note at once.
+    emit w->grid1->cellDoubleClicked(2, 1);
+    EXPECT_EQ(app().windows().loaded("NTSAIDA2"), nullptr);
+    EXPECT_EQ(app().state.modo_abertura, 0);
+    QString cliente;
+    bool modal = false;
+    QTimer::singleShot(0, [&] {
+        QPointer<NTSAIDA2> n = qobject_cast<NTSAIDA2*>(app().windows().loaded("NTSAIDA2"));
+        if (!n) return;
+        modal = n->isModal();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(n));
+        cliente = n->Text1[0]->text();
+        if (n) n->close();
+    });
+    emit w->grid1->cellDoubleClicked(1, 2);
+    EXPECT_TRUE(modal);
+    EXPECT_EQ(cliente, "JOSE DA SILVA");
+    EXPECT_EQ(app().state.modo_abertura, 0);
+
+    QTemporaryDir pasta;
+    const QString pdf = pasta.filePath("lista.pdf");
+    w->setDestinoImpressao(pdf);
+    w->Command1->click();
+    EXPECT_TRUE(textoDoPdf(pdf).simplified().contains("JOSE DA SILVA"));
+    EXPECT_EQ(w->grid1->maxRows(), 2);
+
+    const int mostrado = menu.estoqueMostrado;
+    w->Command3->click();
+    EXPECT_EQ(menu.estoqueMostrado, mostrado + 1);
+}
+
+} // namespace

@@ -1,0 +1,240 @@
+#include "platform/grid.h"
+#include "platform/printers.h"
+#include "stock/fechaped.h"
+#include "stock/menu_estoque.h"
+#include "stock/mstped1.h"
+#include "stock/pedexist.h"
+#include "stock/pedidos_fixture.h"
+#include "support/pdf_texto.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+using namespace kv;
+using namespace kv::test;
+
+namespace {
+
+const QString kMenu = QStringLiteral("&Diversos|&Controle de Pedidos");
+
+// The orders window opened from the stock window's menu, printing to PDF files on A4.
+class PedidosJanelaTest : public PedidosFixture {
+protected:
+    void SetUp() override {
+        PedidosFixture::SetUp();
+        app().usarImpressoras(std::make_unique<Impressoras>(QStringList{QStringLiteral("Laser")},
+                                                            QStringLiteral("Laser")));
+        app().usarImpressora(std::make_unique<ImpressoraQt>(app().impressoras(), pasta.path(),
+                                                            QPageSize(QPageSize::A4)));
+        menu.montar(store, processos);
+    }
+    void TearDown() override { menu.fechar({"fechaped", "pedexist", "mstped1"}); }
+
+    // Typed into a cell, then Enter.
+    static void digitar(Grid* g, int linha, int coluna, const QString& texto) {
+        g->setFocus();
+        g->setActiveCell(linha, coluna);
+        GridModel& m = g->cells();
+        ASSERT_TRUE(m.setData(m.index(linha - 1, coluna - 1), texto, Qt::EditRole));
+        QTest::keyClick(g, Qt::Key_Return);
+    }
+    // Runs `passos` inside the next modal window, named `nome`.
+    template <class W> void quandoAbrir(const char* nome, std::function<void(W*)> passos) {
+        QTimer::singleShot(0, [this, nome, passos] {
+            W* w = qobject_cast<W*>(app().windows().loaded(nome));
+            if (!w) {
+                ADD_FAILURE() << nome << " não abriu";
+                return;
+            }
+            EXPECT_TRUE(w->isModal());
+            passos(w);
+        });
+    }
+    // The lines of the PDF that hold text, runs of blanks made one, as pdftotext spaces them.
+    QStringList impresso(const QString& arquivo) {
+        QStringList linhas;
+        for (const QString& l : textoDoPdf(pasta.filePath(arquivo)).split('\n'))
+            if (!l.trimmed().isEmpty()) linhas << l.simplified();
+        return linhas;
+    }
+
+    QTemporaryDir pasta;
+    MenuEstoque menu;
+};
+
+TEST_F(PedidosJanelaTest, AnOrderIsTypedCheckedAndSavedFromTheMenu) {
+    mstped1* w = menu.abrir<mstped1>(kMenu, "mstped1");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), "Pedidos");
+    EXPECT_EQ(w->Text1[0]->text(), "00001");
+    EXPECT_FALSE(w->Text1[0]->isEnabled());
+    EXPECT_EQ(w->Text1[2]->text(), "10/03/2026");
+    for (QPushButton* b : w->Command1)
+        EXPECT_TRUE(b->isEnabled());
+
+    // 123 is the code 000000000012 with its check digit 3.
+    digitar(w->grid1, 1, 1, "123");
+    EXPECT_EQ(linhasDaGrade(*w->grid1).first(), "0000000000123|ARROZ TIPO 1 5KG||25.90|0.00");
+    digitar(w->grid1, 1, 3, "2");
+    EXPECT_EQ(w->grid1->text(1, 5), "51.80");
+    EXPECT_EQ(w->grid1->maxRows(), 2);
+    // A 12-digit code without its digit is refused, not taken for another product.
+    digitar(w->grid1, 2, 1, "789100000001");
+    EXPECT_EQ(store.dialogs().texts(), QStringList{"CÓDIGO INCORRETO!"});
+    EXPECT_EQ(w->grid1->text(2, 1), "");
+    EXPECT_EQ(w->grid1->text(2, 2), "");
+    // A description that several products begin with fills the pick list; Enter takes a line.
+    digitar(w->grid1, 2, 2, "feijao c");
+    EXPECT_EQ(w->grid1->text(2, 1), "0000000012348") << "one product: filled at once";
+    w->grid1->setRowTexts(2, {"", "", "", "", ""});
+    digitar(w->grid1, 2, 2, "feijao");
+    ASSERT_TRUE(w->List1->isVisible());
+    EXPECT_EQ(w->List1->count(), 3);
+    w->List1->setCurrentRow(2);
+    QTest::keyClick(w->List1, Qt::Key_Return);
+    EXPECT_FALSE(w->List1->isVisible());
+    EXPECT_EQ(w->grid1->text(2, 1), "7891000000014");
+    digitar(w->grid1, 2, 3, "1.5");
+    w->CALCULAR();
+    EXPECT_EQ(w->GRID2->text(1, 4), "36.40");
+    EXPECT_EQ(w->GRID2->text(1, 5), "67.55");
+
+    // Without a name nothing is saved; with one the order takes number 1 and a new one begins.
+    store.dialogs().clear();
+    w->Command1[1]->click();
+    EXPECT_TRUE(tabela("SELECT * FROM PEDIDO").isEmpty());
+    w->Text1[1]->setText("MARIA");
+    w->Command1[1]->click();
+    EXPECT_TRUE(store.dialogs().messages.isEmpty())
+        << store.dialogs().texts().join(';').toStdString();
+    EXPECT_EQ(tabela("SELECT NUMEROPEDIDO, CLIENTE, DATA FROM PEDIDO"),
+              QStringList{"1|MARIA|2026-03-10"});
+    EXPECT_EQ(tabela("SELECT CODIGO, QUANTIDADE, PRECOTOTAL FROM PEDIDO2 ORDER BY SEQUENCIA"),
+              (QStringList{"0000000000123|2|51.80", "7891000000014|1.5|15.75"}));
+    EXPECT_EQ(w->Text1[0]->text(), "00002");
+    EXPECT_EQ(linhasDaGrade(*w->grid1), QStringList{"||||"});
+
+    // A level-0 operator only searches and prints.
+    w->close();
+    app().state.nivel_operador = 0;
+    w = menu.abrir<mstped1>(kMenu, "mstped1");
+    ASSERT_NE(w, nullptr);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(w->Command1[size_t(i)]->isEnabled(), i == 0 || i == 4) << i;
+}
+
+TEST_F(PedidosJanelaTest, SearchOpensOrderSevenThenTheClosingCommitsAndPrintsTheStoredOrder) {
+    db().exec("INSERT INTO PEDIDOARQ (NUMEROPEDIDO, CLIENTE, DATA) VALUES (6, 'X', '2026-01-01')");
+    ASSERT_EQ(
+        gravarPedido(db(),
+                     pedido("JOANA", {linha("0000000000123", "ARROZ TIPO 1 5KG", "2", "25.90"),
+                                      linha("0000000012342", "FEIJAO CARIOCA 1KG", "6", "8.00")}))
+            .numero,
+        7);
+    mstped1* w = menu.abrir<mstped1>(kMenu, "mstped1");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Text1[0]->text(), "00008");
+
+    quandoAbrir<pedexist>("pedexist", [](pedexist* p) {
+        EXPECT_EQ(p->windowTitle(), "Pesquisa de Pedidos Existentes...");
+        ASSERT_EQ(p->List1->count(), 1);
+        p->Text1->setText("JOA");
+        p->procurar();
+        EXPECT_EQ(p->List1->currentRow(), 0);
+        EXPECT_EQ(p->Text1->text(), p->List1->item(0)->text().left(50));
+        p->Command1[0]->click();
+    });
+    w->Command1[0]->click();
+    EXPECT_EQ(w->Text1[0]->text(), "0007");
+    EXPECT_EQ(w->Text1[1]->text(), "JOANA");
+    EXPECT_EQ(linhasDaGrade(*w->grid1),
+              (QStringList{"0000000000123|ARROZ TIPO 1 5KG|2|25.90|51.80",
+                           "0000000012342|FEIJAO CARIOCA 1KG|6|8.00|48.00", "||||"}));
+    EXPECT_EQ(w->GRID2->text(1, 5), "99.80");
+
+    // A line typed after the last save is saved by the closing before it closes.
+    digitar(w->grid1, 3, 1, "7891000000014");
+    digitar(w->grid1, 3, 3, "1");
+    store.dialogs().answer(Dialogs::Answer::Yes);
+    quandoAbrir<fechaped>("fechaped", [](fechaped* f) {
+        EXPECT_EQ(f->windowTitle(), "Fechamento de Pedido");
+        EXPECT_EQ(f->Text1[0]->text(), "110.30");
+        const std::pair<int, const char*> digitados[] = {
+            {1, "10.30"}, {3, "50"}, {6, "50"}, {17, "100"}};
+        for (const auto& [campo, texto] : digitados) {
+            f->Text1[size_t(campo)]->setText(texto);
+            f->sairDoCampo(campo);
+        }
+        EXPECT_EQ(f->Text1[2]->text(), "100.00");
+        EXPECT_EQ(f->Text1[10]->text(), "50.00");
+        EXPECT_EQ(f->Text1[18]->text(), "0.00");
+        f->Command1[0]->click();
+    });
+    w->Command1[3]->click();
+
+    ASSERT_EQ(store.dialogs().messages.size(), 1)
+        << store.dialogs().texts().join(';').toStdString();
+    EXPECT_EQ(store.dialogs().messages.front().text, "Confirma o fechamento do pedido ?");
+    EXPECT_EQ(store.dialogs().messages.front().defaultButton, Dialogs::Answer::Yes);
+    EXPECT_TRUE(tabela("SELECT * FROM PEDIDO").isEmpty());
+    EXPECT_EQ(tabela("SELECT NUMEROPEDIDO, TOTAL, desconto, apagar, dinheiro, cartao, ticket "
+                     "FROM PEDIDOARQ WHERE NUMEROPEDIDO = 7"),
+              QStringList{"7|110.30|10.30|100.00|50|50| "});
+    EXPECT_EQ(tabela("SELECT codigoproduto, quantidade, origem FROM SAIDAS ORDER BY 1"),
+              (QStringList{"000000000012|2|Pedido 7", "000000001234|6|Pedido 7",
+                           "789100000001|1|Pedido 7"}));
+    EXPECT_EQ(w->Text1[0]->text(), "00008") << "a new order follows";
+
+    const QString regua =
+        " ---------------------------------------------------------------------------";
+    QStringList recibo{
+        "MERCADO DO TESTE",
+        "Pedido número : 0007",
+        "Cliente : JOANA",
+        "Recibo de Fechamento de Pedido.",
+        "Pedido realizado em : 09/03/2026",
+        "Emitido em : 10/03/2026",
+        regua.trimmed(),
+        "| Código Barras | Descrição                      | Qtd | Unit R$ | Total R$ |",
+        "|---------------+--------------------------------+-----+---------+----------|",
+        "| 0000000000123 | ARROZ TIPO 1 5KG               |   2 |   25.90 |    51.80 |",
+        "| 0000000012342 | FEIJAO CARIOCA 1KG             |   6 |    8.00 |    48.00 |",
+        "| 7891000000014 | FEIJAO D'OURO 1KG              |   1 |   10.50 |    10.50 |",
+        "|---------------+--------------------------------+-----+---------+----------|",
+        "|               | Total Geral                    |    9|   44.40 |   110.30 |",
+        regua.trimmed(),
+        "Total Geral   R$ 110.30",
+        "Desconto      R$ 10.30",
+        "Total a pagar R$ 100.00",
+        regua.trimmed(),
+        "Forma(s) de pagamento:",
+        regua.trimmed(),
+        "Em dinheiro    R$ 50.00",
+        "Em cartão      R$ 50.00",
+        regua.trimmed(),
+    };
+    for (QString& l : recibo)
+        l = l.simplified();
+    EXPECT_EQ(impresso("Laser-1.pdf").join('\n').toStdString(), recibo.join('\n').toStdString());
+}
+
+TEST_F(PedidosJanelaTest, AnsweringNoAtTheClosingWritesAndPrintsNothing) {
+    ASSERT_TRUE(gravarPedido(db(), pedido("ANA", {linha("0000000000123", "ARROZ", "1", "25.90")})));
+    mstped1* w = menu.abrir<mstped1>(kMenu, "mstped1");
+    ASSERT_NE(w, nullptr);
+    quandoAbrir<pedexist>("pedexist", [](pedexist* p) { p->CARREGAR(); });
+    w->Command1[0]->click();
+    const QStringList antes = tudo();
+    store.dialogs().answer(Dialogs::Answer::No);
+    quandoAbrir<fechaped>("fechaped", [](fechaped* f) { f->Command1[0]->click(); });
+    w->Command1[3]->click();
+    EXPECT_EQ(tudo(), antes);
+    EXPECT_TRUE(QDir(pasta.path()).isEmpty());
+}
+
+} // namespace
