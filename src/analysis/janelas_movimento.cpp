@@ -1,9 +1,14 @@
 #include "analysis/janelas_movimento.h"
 
+#include "analysis/Encalhe.h"
+#include "analysis/entrasai.h"
 #include "startup/app.h"
 
 namespace kv {
 
-void registrarJanelasMovimento(App&) {}
+void registrarJanelasMovimento(App& app) {
+    app.windows().add(QStringLiteral("entrasai"), [&app] { return new entrasai(app); });
+    app.windows().add(QStringLiteral("Encalhe"), [&app] { return new Encalhe(app); });
+}
 
 } // namespace kv

@@ -57,14 +57,17 @@ void criarEsquemaNotas(Database& db) {
         "CREATE TABLE IF NOT EXISTS IMPOSTOS (ID INTEGER PRIMARY KEY, PIS TEXT, COFINS TEXT, "
         "IPI TEXT, CFOP TEXT, GENERO TEXT, CEST TEXT, NCM TEXT)",
     };
-    // The listings by issue date and by entry date read a month of rows from these alone. A
-    // table of an older version gets them once the start-up upgrade has added their columns.
+    // The listings by issue date and by entry date, and the movement history's entries, read a
+    // month of rows from these alone. A table of an older version gets them once the start-up
+    // upgrade has added their columns.
     const char* const listagens[] = {
         "CREATE INDEX IF NOT EXISTS NFISCAL_DEMISSA ON NFISCAL (DEMISSA, NNOTA, RAZAOSOCIAL, "
         "SERIE, VALTOTAL, nomedooperador, GRUPO, CGCFORNECEDOR, OBSERVACAO)",
         "CREATE INDEX IF NOT EXISTS NFISCAL_DATAENTRADA ON NFISCAL (DATAENTRADA, NNOTA, "
         "RAZAOSOCIAL, SERIE, VALTOTAL, nomedooperador, GRUPO, CGCFORNECEDOR, DESCRICAO, DEMISSA, "
         "QUANTIDADE, PRECOCUSTO, OBSERVACAO)",
+        "CREATE INDEX IF NOT EXISTS NFISCAL_MOVIMENTO ON NFISCAL (DEMISSA, NNOTA, CODPRODUTO, "
+        "RAZAOSOCIAL, SERIE, CGCFORNECEDOR, QUANTIDADE, PRECOFINAL, PRECOVENDA)",
     };
     Transaction t(db);
     for (const char* s : sql)

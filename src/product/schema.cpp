@@ -168,11 +168,14 @@ void criarEsquemaProdutos(Database& db) {
         QStringLiteral("CREATE INDEX IF NOT EXISTS PRECOS_ESPECIAIS_CODIGO "
                        "ON PRECOS_ESPECIAIS (CODIGO, SEQUENCIA)"),
 
-        // Stock exits; the log reduction deletes them by period, hence the index on the day.
+        // Stock exits; the log reduction deletes them by period and the movement history lists
+        // a period's exits from this index alone.
         QStringLiteral("CREATE TABLE IF NOT EXISTS SAIDAS (codigoproduto TEXT, DESCRICAO TEXT, "
                        "precovenda INTEGER, grupo TEXT, quantidade REAL, data TEXT, origem TEXT)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS SAIDAS_CODIGO ON SAIDAS (codigoproduto)"),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS SAIDAS_DATA ON SAIDAS (data)"),
+        QStringLiteral("DROP INDEX IF EXISTS SAIDAS_DATA"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS SAIDAS_PERIODO ON SAIDAS (data, codigoproduto, "
+                       "quantidade, precovenda, origem, grupo)"),
 
         // ID keeps the components in the order they were stored.
         QStringLiteral("CREATE TABLE IF NOT EXISTS COMPOSICAO (ID INTEGER PRIMARY KEY, "

@@ -280,13 +280,18 @@ TEST_F(ListagemNotasDados, OlderTableGetsTheListingIndexesOnceUpgraded) {
                               "PERCENTUALLUCRO REAL, PRECOVENDA INTEGER, UNIDADE TEXT, "
                               "DATAENTRADA TEXT)"));
     const QString sql = QStringLiteral("SELECT DEMISSA FROM NFISCAL WHERE DEMISSA >= ?");
+    // The period listings read one of the indexes that begin with the issue date.
+    const auto porEmissao = [&] {
+        const QStringList indices = velho.plano(sql, {"2026-03-01"}).indices;
+        return indices.contains("NFISCAL_DEMISSA") || indices.contains("NFISCAL_MOVIMENTO");
+    };
     ASSERT_NO_THROW(criarEsquemaNotas(velho));
-    EXPECT_FALSE(velho.plano(sql, {"2026-03-01"}).indices.contains("NFISCAL_DEMISSA"));
+    EXPECT_FALSE(porEmissao());
     for (const char* coluna : {"OBSERVACAO", "GRUPO", "nomedooperador"})
         velho.addColumn(QStringLiteral("NFISCAL"), QString::fromLatin1(coluna),
                         QStringLiteral("TEXT"));
     criarEsquemaNotas(velho);
-    EXPECT_TRUE(velho.plano(sql, {"2026-03-01"}).indices.contains("NFISCAL_DEMISSA"));
+    EXPECT_TRUE(porEmissao());
 }
 
 TEST(DatasDasListagens, TypedDatesForTheQueryAndStoredDatesForTheScreen) {

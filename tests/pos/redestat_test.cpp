@@ -202,7 +202,7 @@ TEST_F(ReducaoTest, TheDeletesReadThePeriodFromTheDateIndexes) {
     EXPECT_EQ(logs.indices, QStringList{"LOGS_ORDEM"}) << logs.texto.toStdString();
     EXPECT_TRUE(logs.varreduras.isEmpty()) << logs.texto.toStdString();
     const PlanoConsulta saidas = app().mercado().plano(kApagarSaidasPeriodo, periodo);
-    EXPECT_EQ(saidas.indices, QStringList{"SAIDAS_DATA"}) << saidas.texto.toStdString();
+    EXPECT_EQ(saidas.indices, QStringList{"SAIDAS_PERIODO"}) << saidas.texto.toStdString();
     EXPECT_TRUE(saidas.varreduras.isEmpty()) << saidas.texto.toStdString();
 }
 

@@ -220,7 +220,7 @@ TEST_F(AjusteEstoqueTest, KitchenUseIsAPaidExpenseOnItsOwnAccount) {
                                "CODIGO_CONTA, BAIXA FROM CPAGAR ORDER BY CHAVEPRIMARIA"),
               (QStringList{pagar, pagar}));
     // The exit is valued at cost.
-    EXPECT_EQ(linhasDaConsulta(db(), "SELECT precovenda, origem FROM SAIDAS"),
+    EXPECT_EQ(linhasDaConsulta(db(), "SELECT precovenda, origem FROM SAIDAS ORDER BY origem DESC"),
               (QStringList{"100000|uso cozinha POR 1<MARIA>00020000",
                            "100000|Uso Cozinha POR 1<MARIA>00020000"}));
     EXPECT_EQ(
