@@ -253,7 +253,13 @@ TEST_F(ListagemNotasDados, EveryListingReadsAMonthThroughItsDateIndex) {
                          f.grupo.toStdString());
             const ConsultaNotas q = c.consulta(f);
             const PlanoConsulta p = db().plano(q.sql, q.parametros);
-            EXPECT_TRUE(p.indices.contains(QLatin1String(c.indice))) << p.texto.toStdString();
+            // On the server the movement history's index, which also begins with the issue
+            // date, serves as well; the file takes the one that covers the listing.
+            const bool outraPorEmissao = db().onServer() &&
+                                         QLatin1String(c.indice) == "NFISCAL_DEMISSA" &&
+                                         p.indices.contains(QLatin1String("NFISCAL_MOVIMENTO"));
+            EXPECT_TRUE(p.indices.contains(QLatin1String(c.indice)) || outraPorEmissao)
+                << p.texto.toStdString();
             EXPECT_FALSE(p.varreduras.contains(QLatin1String("NFISCAL"))) << p.texto.toStdString();
             if (!db().onServer()) {
                 // No look-up of the table per row, and no sort for the invoice lists.
