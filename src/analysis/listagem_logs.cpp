@@ -51,14 +51,14 @@ const QString kSacola = QStringLiteral("SACOLA CLIENTE");
 // The colours a row named by one of the listing's words takes: background and text.
 std::pair<QColor, QColor> coresDaPalavra(const QString& palavra) {
     static const struct {
-        const char* palavra;
+        QString palavra;
         int fundo, texto;
-    } cores[] = {{"DINHEIRO", 2, 15}, {"CANCELADO", 3, 15},  {"VASILHAME", 8, 0},
-                 {"OUTROS", 8, 0},    {"CARTÃO", 5, 15},     {"CHEQUE", 1, 15},
-                 {"TICKET", 14, 0},   {"TOTAL VENDA", 10, 0}};
+    } cores[] = {{QStringLiteral("DINHEIRO"), 2, 15}, {QStringLiteral("CANCELADO"), 3, 15},
+                 {QStringLiteral("VASILHAME"), 8, 0}, {QStringLiteral("OUTROS"), 8, 0},
+                 {QStringLiteral("CARTÃO"), 5, 15},   {QStringLiteral("CHEQUE"), 1, 15},
+                 {QStringLiteral("TICKET"), 14, 0},   {QStringLiteral("TOTAL VENDA"), 10, 0}};
     for (const auto& c : cores)
-        if (palavra == QString::fromUtf8(c.palavra))
-            return {corPaleta(c.fundo), corPaleta(c.texto)};
+        if (palavra == c.palavra) return {corPaleta(c.fundo), corPaleta(c.texto)};
     return {};
 }
 
@@ -146,11 +146,15 @@ void somarTender(ResumoListagem& r, bool modalidades, const QString& texto, Mone
         return;
     }
     if (modalidades) return; // the modalities were summed as they were listed
-    static const std::pair<const char*, int> palavras[] = {
-        {"CUPOM CANC.", 4}, {"DINHEIRO", 4}, {"CHEQUE", 2}, {"OUTROS", 3},
-        {"CARTÃO", 0},      {"VALE", -1},    {"TICKET", 1}};
+    static const std::pair<QString, int> palavras[] = {{kCupomCanc, 4},
+                                                       {QStringLiteral("DINHEIRO"), 4},
+                                                       {QStringLiteral("CHEQUE"), 2},
+                                                       {QStringLiteral("OUTROS"), 3},
+                                                       {QStringLiteral("CARTÃO"), 0},
+                                                       {QStringLiteral("VALE"), -1},
+                                                       {QStringLiteral("TICKET"), 1}};
     for (const auto& [palavra, coluna] : palavras)
-        if (texto.contains(QString::fromUtf8(palavra))) {
+        if (texto.contains(palavra)) {
             if (coluna >= 0) somar(r.tenders[size_t(coluna)], recebido);
             return;
         }
