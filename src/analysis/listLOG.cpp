@@ -239,19 +239,37 @@ void listLOG::montarEstatisticas() {
                                       QStringLiteral("Pesq.Cód/Descrição"));
     Label15_0 = controle<QLabel>(mais, QStringLiteral("Label15(0)"));
     Label15_2 = controle<QLabel>(mais, QStringLiteral("Label15(2)"));
-    const QStringList ranking = titulos({"Código", "Descrição", "Quantidade", "Total"});
-    GRID5 = novaGrade(mais, QStringLiteral("GRID5"), ranking);
-    GRID7 = novaGrade(mais, QStringLiteral("GRID7"), ranking);
-    GRID12 = novaGrade(mais, QStringLiteral("GRID12"), ranking);
-    grid_ne = novaGrade(mais, QStringLiteral("grid_ne"), ranking);
+    const QStringList porPreco =
+        titulos({"Código", "Descrição", "Quant.", "Total R$", "%", "Compra", "Venda"});
+    GRID5 = novaGrade(mais, QStringLiteral("GRID5"), porPreco);
+    GRID7 = novaGrade(mais, QStringLiteral("GRID7"), porPreco);
+    GRID12 = novaGrade(mais, QStringLiteral("GRID12"),
+                       titulos({"Código", "Descrição", "Quant.", "Total R$", "%"}));
+    grid_ne = novaGrade(mais, QStringLiteral("grid_ne"), titulos({"Código", "Quant.", "Valor"}));
+    for (Grid* g : {GRID5, GRID7, GRID12, grid_ne})
+        for (int c = g == grid_ne ? 2 : 3; c <= g->maxCols(); ++c)
+            g->setColAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+    for (int i = 0; i < 4; ++i)
+        Command2[size_t(i)] =
+            controle<QPushButton>(mais, QStringLiteral("Command2(%1)").arg(i),
+                                  i == 3 ? QStringLiteral("Imprimir listagem acima")
+                                         : QStringLiteral("Imprimir listagem abaixo"));
     maisLayout->addWidget(Text1, 0, 0);
     maisLayout->addWidget(Command10, 0, 1);
     maisLayout->addWidget(Label15_0, 0, 2);
     maisLayout->addWidget(Label15_2, 0, 3);
-    maisLayout->addWidget(GRID5, 1, 0, 1, 2);
-    maisLayout->addWidget(GRID7, 1, 2, 1, 2);
-    maisLayout->addWidget(GRID12, 2, 0, 1, 2);
-    maisLayout->addWidget(grid_ne, 2, 2, 1, 2);
+    const std::pair<Grid*, const char*> rankings[] = {{GRID5, "Por Valor"},
+                                                      {GRID7, "Por Quantidade (analítico)"},
+                                                      {GRID12, "Por Quantidade (sintético)"},
+                                                      {grid_ne, "Produtos NÃO Encontrados"}};
+    for (int i = 0; i < 4; ++i) {
+        const int linha = 1 + (i / 2) * 3;
+        const int coluna = (i % 2) * 2;
+        maisLayout->addWidget(new QLabel(QString::fromUtf8(rankings[i].second), mais), linha,
+                              coluna, 1, 2);
+        maisLayout->addWidget(rankings[i].first, linha + 1, coluna, 1, 2);
+        maisLayout->addWidget(Command2[size_t(i)], linha + 2, coluna, 1, 2);
+    }
 
     auto* checkouts = new QVBoxLayout(SSTab1->widget(CheckOuts));
     grid6 = novaGrade(SSTab1->widget(CheckOuts), QStringLiteral("grid6"),
@@ -261,18 +279,28 @@ void listLOG::montarEstatisticas() {
     QWidget* hora = SSTab1->widget(PorHora);
     auto* horaLayout = new QGridLayout(hora);
     grid8 = novaGrade(hora, QStringLiteral("grid8"), titulos({"Hora", "Total R$"}));
-    GRID9 = novaGrade(hora, QStringLiteral("GRID9"), titulos({"Hora", "Total R$"}), 1);
+    GRID9 = controle<Grid>(hora, QStringLiteral("GRID9"));
+    GRID9->setMaxRows(1);
+    GRID9->setMaximumHeight(60);
     List3 = controle<QListWidget>(hora, QStringLiteral("List3"));
     List4 = controle<QListWidget>(hora, QStringLiteral("List4"));
-    horaLayout->addWidget(grid8, 0, 0);
-    horaLayout->addWidget(GRID9, 0, 1);
-    horaLayout->addWidget(List3, 1, 0);
-    horaLayout->addWidget(List4, 1, 1);
+    List4->setSortingEnabled(true);
+    List4->hide();
+    for (QListWidget* l : {List3, List4})
+        l->setFont(QFont(QStringLiteral("Monospace")));
+    horaLayout->addWidget(new QLabel(QStringLiteral("Todos os horários"), hora), 0, 0);
+    horaLayout->addWidget(new QLabel(QStringLiteral("Ordenado pelos melhores horários"), hora), 0,
+                          1);
+    horaLayout->addWidget(grid8, 1, 0);
+    horaLayout->addWidget(List3, 1, 1);
+    horaLayout->addWidget(GRID9, 2, 0, 1, 2);
 
     auto* dia = new QVBoxLayout(SSTab1->widget(PorDia));
     GRID11 = novaGrade(SSTab1->widget(PorDia), QStringLiteral("GRID11"),
                        titulos({"Dia", "Total R$"}), 1);
     dia->addWidget(GRID11);
+    for (Grid* g : {grid6, grid8, GRID11, GRID4})
+        g->setColAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
 }
 
 void listLOG::montarCurvaAbc(QWidget* aba) {
@@ -289,12 +317,60 @@ void listLOG::montarCurvaAbc(QWidget* aba) {
     SSTab2->addTab(sub, QStringLiteral("Sub-Curva abc"));
     SSTab2->addTab(calculo, QStringLiteral("Cálculo  do preço de venda"));
 
-    // Columns 11 to 14 carry the competitors' prices, headed by their names.
-    const QStringList abc =
-        titulos({"Código", "Descrição", "Quantidade", "Total", "%", "% Acum.", "Classe", "P.Custo",
-                 "P.Venda", "Margem", "MERCADO 1", "MERCADO 2", "MERCADO 3", "MERCADO 4"});
-    auto* curvaLayout = new QVBoxLayout(curva);
+    // Columns 11 to 14 carry the competitors, headed by their names.
+    const QStringList abc = titulos({"Código", "Descrição", "Quant.", "Total R$", "%", "Custo Un",
+                                     "Venda Un", "% Luc.Un", "Lucro", "Lucro TT", "MERCADO 1",
+                                     "MERCADO 2", "MERCADO 3", "MERCADO 4", "% Calc.", "P.Venda"});
+    const auto alinharNumeros = [](Grid* g) {
+        for (int c = 3; c <= 10; ++c)
+            g->setColAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+    };
+
+    auto* curvaLayout = new QGridLayout(curva);
+    auto* medida = new QHBoxLayout;
+    Option3[0] =
+        controle<QRadioButton>(curva, QStringLiteral("Option3(0)"), QStringLiteral("Valor"));
+    Option3[1] =
+        controle<QRadioButton>(curva, QStringLiteral("Option3(1)"), QStringLiteral("&Quant."));
+    Command3 =
+        controle<QPushButton>(curva, QStringLiteral("Command3"), QStringLiteral("Analisar agora"));
+    medida->addWidget(Option3[0]);
+    medida->addWidget(Option3[1]);
+    medida->addWidget(Command3);
+    medida->addStretch(1);
+    curvaLayout->addLayout(medida, 0, 0, 1, 3);
+    GRIDABC = novaGrade(curva, QStringLiteral("GRIDABC"), titulos({"A", "B", "C", "TT."}), 1);
+    GRIDABC->setRowTexts(1, {QStringLiteral("70"), QStringLiteral("20"), QStringLiteral("10"),
+                             QStringLiteral("100")});
+    GRIDABC->hide();
     GRID13 = novaGrade(curva, QStringLiteral("GRID13"), abc);
+    grid14 = novaGrade(curva, QStringLiteral("grid14"), abc);
+    grid15 = novaGrade(curva, QStringLiteral("grid15"), abc);
+    Label6 = controle<QLabel>(curva, QStringLiteral("Label6"), QStringLiteral("0"));
+    Label7 = controle<QLabel>(curva, QStringLiteral("Label7"), QStringLiteral("0"));
+    Label8 = controle<QLabel>(curva, QStringLiteral("Label8"), QStringLiteral("0"));
+    const std::array<QLabel*, 3> contagens{Label6, Label7, Label8};
+    const std::array<Grid*, 3> classes{GRID13, grid14, grid15};
+    for (int i = 0; i < 3; ++i) {
+        Label5[size_t(i)] = controle<QLabel>(curva, QStringLiteral("Label5(%1)").arg(i),
+                                             QString(QLatin1Char(char('A' + i))));
+        Command4[size_t(i + 1)] =
+            controle<QPushButton>(curva, QStringLiteral("Command4(%1)").arg(i + 1),
+                                  QStringLiteral("Imprimir ") + QLatin1Char(char('A' + i)));
+        auto* rotulo = new QHBoxLayout;
+        rotulo->addWidget(Label5[size_t(i)]);
+        rotulo->addWidget(contagens[size_t(i)]);
+        rotulo->addWidget(Command4[size_t(i + 1)]);
+        rotulo->addStretch(1);
+        curvaLayout->addLayout(rotulo, 1 + 2 * i, 0, 1, 3);
+        alinharNumeros(classes[size_t(i)]);
+        curvaLayout->addWidget(classes[size_t(i)], 2 + 2 * i, 0, 1, 3);
+    }
+    GRIDTOTAL = novaGrade(curva, QStringLiteral("GRIDTOTAL"), titulos({"Quant.", "Total R$"}), 1);
+    GRIDTOTAL->setMaximumHeight(60);
+    Command4[4] = controle<QPushButton>(
+        curva, QStringLiteral("Command4(4)"),
+        QStringLiteral("Gravar i&ndicação da curva (não calculada) nos produtos"));
     Command8 =
         controle<QPushButton>(curva, QStringLiteral("Command8"),
                               QStringLiteral("Nomes dos mercados concorrentes da redondeza"));
@@ -308,29 +384,75 @@ void listLOG::montarCurvaAbc(QWidget* aba) {
     mercados->addWidget(Grid_mercados);
     mercados->addWidget(Command9);
     Frame3->hide();
-    curvaLayout->addWidget(GRID13, 1);
-    curvaLayout->addWidget(Command8);
-    curvaLayout->addWidget(Frame3);
+    curvaLayout->addWidget(GRIDTOTAL, 7, 0);
+    curvaLayout->addWidget(Command4[4], 7, 1);
+    curvaLayout->addWidget(Command8, 7, 2);
+    curvaLayout->addWidget(Frame3, 8, 0, 1, 3);
 
-    auto* subLayout = new QVBoxLayout(sub);
-    grid14 = novaGrade(sub, QStringLiteral("grid14"), abc);
-    grid15 = novaGrade(sub, QStringLiteral("grid15"), abc);
-    subLayout->addWidget(grid14);
-    subLayout->addWidget(grid15);
+    auto* subLayout = new QGridLayout(sub);
+    auto* escolha = new QHBoxLayout;
+    for (int i = 0; i < 3; ++i) {
+        Option4[size_t(i)] =
+            controle<QRadioButton>(sub, QStringLiteral("Option4(%1)").arg(i),
+                                   QStringLiteral("&") + QLatin1Char(char('A' + i)));
+        escolha->addWidget(Option4[size_t(i)]);
+    }
+    Command_sub_curvas[0] = controle<QPushButton>(sub, QStringLiteral("Command_sub_curvas(0)"),
+                                                  QStringLiteral("Usar dados da curva"));
+    escolha->addWidget(Command_sub_curvas[0]);
+    escolha->addStretch(1);
+    subLayout->addLayout(escolha, 0, 0);
+    GRID_SERVICO = novaGrade(sub, QStringLiteral("GRID_SERVICO"), abc.mid(0, 10));
+    GRID_SERVICO->hide();
+    // The sub-curves' four last headers are free: the window names no competitor there.
+    QStringList sub_abc = abc.mid(0, 10);
+    sub_abc << QString() << QString() << QString() << QString();
+    grid_sub_a = novaGrade(sub, QStringLiteral("grid_sub_a"), sub_abc);
+    grid_sub_b = novaGrade(sub, QStringLiteral("grid_sub_b"), sub_abc);
+    grid_sub_c = novaGrade(sub, QStringLiteral("grid_sub_c"), sub_abc);
+    const std::array<Grid*, 3> subcurvas{grid_sub_a, grid_sub_b, grid_sub_c};
+    for (int i = 0; i < 3; ++i) {
+        Label4[size_t(i)] =
+            controle<QLabel>(sub, QStringLiteral("Label4(%1)").arg(i), QStringLiteral("0"));
+        Command_sub[size_t(i)] =
+            controle<QPushButton>(sub, QStringLiteral("Command_sub(%1)").arg(i),
+                                  QStringLiteral("Imprimir ") + QLatin1Char(char('a' + i)));
+        auto* rotulo = new QHBoxLayout;
+        rotulo->addWidget(new QLabel(QString(QLatin1Char(char('a' + i))), sub));
+        rotulo->addWidget(Label4[size_t(i)]);
+        rotulo->addWidget(Command_sub[size_t(i)]);
+        rotulo->addStretch(1);
+        subLayout->addLayout(rotulo, 1 + 2 * i, 0);
+        alinharNumeros(subcurvas[size_t(i)]);
+        subLayout->addWidget(subcurvas[size_t(i)], 2 + 2 * i, 0);
+    }
 
     auto* calculoLayout = new QGridLayout(calculo);
+    calculoLayout->addWidget(new QLabel(QStringLiteral("Receita e Despesas Operacionais"), calculo),
+                             0, 0, 1, 6);
+    calculoLayout->addWidget(new QLabel(QStringLiteral("Período de:"), calculo), 1, 0);
+    calculoLayout->addWidget(new QLabel(QStringLiteral("até"), calculo), 1, 2);
     for (int i = 0; i < 2; ++i) {
         Text3[size_t(i)] = controle<QLineEdit>(calculo, QStringLiteral("Text3(%1)").arg(i));
-        calculoLayout->addWidget(Text3[size_t(i)], 0, i);
+        calculoLayout->addWidget(Text3[size_t(i)], 1, 1 + 2 * i);
     }
-    grid_operacionais = novaGrade(calculo, QStringLiteral("grid_operacionais"),
-                                  titulos({"Descrição", "Valor", "% Custo"}), 100);
-    grid_total = novaGrade(calculo, QStringLiteral("grid_total"), titulos({"", "Total"}), 1);
+    Command5 =
+        controle<QPushButton>(calculo, QStringLiteral("Command5"), QStringLiteral("Pesquisar"));
     Command6 = controle<QPushButton>(calculo, QStringLiteral("Command6"),
                                      QStringLiteral("Apagar toda a grade abaixo"));
-    calculoLayout->addWidget(Command6, 0, 2);
-    calculoLayout->addWidget(grid_operacionais, 1, 0, 1, 3);
-    calculoLayout->addWidget(grid_total, 2, 0, 1, 3);
+    calculoLayout->addWidget(Command5, 1, 4);
+    calculoLayout->addWidget(Command6, 1, 5);
+    grid_operacionais = novaGrade(calculo, QStringLiteral("grid_operacionais"),
+                                  titulos({"Descrição", "Valor"}), 100);
+    grid_operacionais->setColAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+    grid_total = controle<Grid>(calculo, QStringLiteral("grid_total"));
+    grid_total->setMaxCols(4);
+    grid_total->setMaxRows(1);
+    grid_total->setRowTexts(
+        1, {QStringLiteral("Despesas>"), QString(), QString(), QStringLiteral("% Custo")});
+    grid_total->setMaximumHeight(60);
+    calculoLayout->addWidget(grid_operacionais, 2, 0, 1, 6);
+    calculoLayout->addWidget(grid_total, 3, 0, 1, 6);
 }
 
 void listLOG::montarTotais(QWidget* aba) {
@@ -472,27 +594,9 @@ void listLOG::montarModalidades(QStringList modalidades) {
 void listLOG::ligarEventos() {
     connect(Command1[0], &QPushButton::clicked, this, &listLOG::pesquisar);
     connect(Command1[1], &QPushButton::clicked, this, &QWidget::close);
-    connect(Command1[2], &QPushButton::clicked, this, [this] {
-        imprimir(*grid1, QStringLiteral("listLOG/imprimirgrid1"),
-                 QStringLiteral("Relativo a ") + GRID2->text(1, 1) + QStringLiteral(" até ") +
-                     GRID2->text(1, 2) + QStringLiteral(" entre") + grid3->text(1, 1) +
-                     QStringLiteral(" e ") + grid3->text(1, 2));
-    });
     connect(Command1[3], &QPushButton::clicked, this, &listLOG::juntarProduto);
     connect(Command1[4], &QPushButton::clicked, this, &listLOG::retirarProduto);
-    connect(Command1[5], &QPushButton::clicked, this, [this] {
-        if (itemTorvale())
-            imprimir(*GRID_TORVALE, QStringLiteral("listLOG/IMPRIMIR_TORVALE"), Label2_3->text());
-        else
-            imprimir(*GRID1000, QStringLiteral("listLOG/imprimirgriddenovo"), Label2_3->text());
-    });
     connect(Command1[6], &QPushButton::clicked, this, &listLOG::listarTotais);
-    connect(Command1[7], &QPushButton::clicked, this, [this] {
-        imprimir(*GRID10, QStringLiteral("listLOG/imprimir_grid10_resumo"),
-                 QStringLiteral("Período: ") + GRID2->text(1, 1) + QStringLiteral(" - ") +
-                     GRID2->text(1, 2) + QStringLiteral(" entre ") + grid3->text(1, 1) +
-                     QStringLiteral(" e ") + grid3->text(1, 2));
-    });
     connect(Command1[8], &QPushButton::clicked, this, &listLOG::acertar_sazonalidades_no_mes);
     connect(List1, &QListWidget::itemActivated, this, [this] { juntarProduto(); });
     connect(List2, &QListWidget::itemActivated, this, [this] { retirarProduto(); });
@@ -537,6 +641,8 @@ void listLOG::ligarEventos() {
     connect(Command9, &QPushButton::clicked, this, &listLOG::gravarMercados);
     connect(Command6, &QPushButton::clicked, this, &listLOG::apagarOperacionais);
     connect(SSTab1, &QTabWidget::currentChanged, this, &listLOG::aoMudarAba);
+    ligarEventosAbc();
+    ligarEventosImpressos();
 }
 
 bool listLOG::novoFormato() const {
@@ -646,12 +752,14 @@ void listLOG::aoSintetica(bool marcada) {
     for (QWidget* w : std::initializer_list<QWidget*>{List1, List2, Text2, Command1[3], Command1[4],
                                                       Check3, grid1, COLOR1})
         w->setVisible(!marcada);
+    // The groups and the best sellers are the synthetic search's own results: cleared, they stay
+    // at hand to be ticked again.
     if (marcada) {
         Check4[0]->setChecked(false);
         Check4[1]->setChecked(false);
     }
-    for (QCheckBox* c : Check4)
-        c->setVisible(!marcada);
+    for (int i = 2; i < 5; ++i)
+        Check4[size_t(i)]->setVisible(!marcada);
     if (!marcada) GRID10->show();
     Label1_1->hide();
     Label2_2->hide();

@@ -2,6 +2,7 @@
 
 #include "analysis/listagem_logs.h"
 #include "analysis/logs_mes.h"
+#include "platform/db.h"
 #include "platform/process.h"
 
 #include <QColor>
@@ -75,6 +76,9 @@ public:
     // The statistics' grids.
     Grid* GRID4;
     Grid *GRID5, *GRID7, *GRID12, *grid_ne;
+    // "Imprimir listagem abaixo" under GRID5, GRID7, GRID12; "Imprimir listagem acima" over
+    // grid_ne.
+    std::array<QPushButton*, 4> Command2{};
     QLineEdit* Text1;
     QPushButton* Command10;
     QLabel* Label15_0;
@@ -85,13 +89,32 @@ public:
     Grid* GRID11;
     // "Cur&va ABC".
     QTabWidget* SSTab2;
-    Grid *GRID16, *GRID13, *grid14, *grid15;
+    Grid* GRID16;
+    // "Curva ABC": the measure, the split, the classes with their counts, the prints and the
+    // storing; GRIDABC holds the class limits, hidden.
+    std::array<QRadioButton*, 2> Option3{}; // "Valor", "&Quant."
+    QPushButton* Command3;                  // "Analisar agora"
+    std::array<QPushButton*, 5> Command4{}; // 1-3 "Imprimir A/B/C", 4 the storing
+    Grid* GRIDABC;
+    Grid *GRID13, *grid14, *grid15;
+    QLabel *Label6, *Label7, *Label8;
+    std::array<QLabel*, 3> Label5{};
+    Grid* GRIDTOTAL;
     QGroupBox* Frame3; // "Mercados concorrentes"
     Grid* Grid_mercados;
     QPushButton* Command8;
     QPushButton* Command9;
-    Grid *grid_operacionais, *grid_total;
+    // "Sub-Curva abc".
+    std::array<QRadioButton*, 3> Option4{};
+    std::array<QPushButton*, 1> Command_sub_curvas{}; // "Usar dados da curva"
+    Grid* GRID_SERVICO;                               // hidden
+    Grid *grid_sub_a, *grid_sub_b, *grid_sub_c;
+    std::array<QLabel*, 3> Label4{};
+    std::array<QPushButton*, 3> Command_sub{};
+    // "Cálculo  do preço de venda": the operating result.
     std::array<QLineEdit*, 2> Text3{};
+    QPushButton* Command5; // "Pesquisar"
+    Grid *grid_operacionais, *grid_total;
     QPushButton* Command6;
     // "Totais".
     Grid* grid2000;
@@ -146,17 +169,25 @@ private:
     void LISTAR_TORVALE(const QDate& dia);
     void LISTAR_TORVALE_NOVO(const QDate& dia);
 
-    // The statistics a search runs in their order, under their check boxes; they fill nothing
-    // yet, so their grids stay empty.
-    void MAISVENDIDOS() {}
-    void CHECKOUTS() {}
-    void HORARIOS() {}
-    void DIARIO() {}
-    void maisvendidos_torvalepdv() {}
-    void CHECKOUTS_TORVALE() {}
-    void HORARIOS_TORVALE() {}
-    void DIARIO_TORVALE() {}
-    void SINTETICO() {}
+    // The statistics a search runs in their order, under their check boxes, over `rs_listagem`
+    // on `db_mes` (listLOG_estatisticas.cpp).
+    void MAISVENDIDOS();
+    void CHECKOUTS();
+    void HORARIOS();
+    void DIARIO();
+    void maisvendidos_torvalepdv();
+    void CHECKOUTS_TORVALE();
+    void HORARIOS_TORVALE();
+    void DIARIO_TORVALE();
+    // The yearly summary in place of the month's search (listLOG_sintetico.cpp).
+    void SINTETICO();
+    void MAISVENDIDOS_SINTETICO();
+
+    // ABC curves and the operating result (listLOG_abc.cpp).
+    void ligarEventosAbc();
+
+    // The printouts (listLOG_impressos.cpp).
+    void ligarEventosImpressos();
 
     // Events.
     void aoMudarAba(int aba);
@@ -177,6 +208,13 @@ private:
     bool itemTorvale() const;
     void erro(const QString& descricao);
     void mensagem(const QString& texto, const QString& titulo);
+
+    // The last search, as the statistics and the printouts read it: the month file (the yearly
+    // summary after "Sintética"), the selection, its period and hours.
+    Database db_mes;
+    std::optional<ConsultaLogs> rs_listagem;
+    QDate data_inicial_sql, data_final_sql;
+    QString hora_inicial, hora_final;
 
     App& app_;
     SystemProcessRunner processos_;

@@ -186,6 +186,12 @@ void listLOG::listar(MembroListagem membro) {
     if (!periodo) return;
     auto filtro = lerFiltro(*periodo, QString::fromLatin1(regras.horaInicioVazia));
     if (!filtro) return;
+    rs_listagem.reset();
+    db_mes.close();
+    data_inicial_sql = periodo->de;
+    data_final_sql = periodo->ate;
+    hora_inicial = filtro->horaDe;
+    hora_final = filtro->horaAte;
     if (sintetica) {
         SINTETICO();
         if (listartudodenovo() && GRID1000->maxRows() > 0) {
@@ -213,8 +219,8 @@ void listLOG::listar(MembroListagem membro) {
         grid_pag_modalidades->setRowTexts(1,
                                           QStringList(grid_pag_modalidades->maxCols(), QString()));
     }
-    Database mes;
-    if (!ABRIRARQUIVO(mes, caminho)) return;
+    if (!ABRIRARQUIVO(db_mes, caminho)) return;
+    rs_listagem = *consulta;
 
     CriteriosListagem criterios;
     criterios.setor = filtro->setor;
@@ -227,7 +233,7 @@ void listLOG::listar(MembroListagem membro) {
     Progresso progresso(app_, passos);
     ResumoListagem resumo;
     try {
-        resumo = listarLogs(mes, *consulta, membro, criterios, grid1->cells(), modalidades);
+        resumo = listarLogs(db_mes, *consulta, membro, criterios, grid1->cells(), modalidades);
     } catch (const DbError& e) {
         erro(e.message());
         return;
@@ -267,7 +273,7 @@ void listLOG::listar(MembroListagem membro) {
     if (membro == MembroListagem::Simples && filtro->setor == FiltroLogs::Setor::Todos &&
         filtro->horaDe == QLatin1String("00:00") && filtro->horaAte == QLatin1String("23:59") &&
         !criterios.item38)
-        listar_valores_corretos(mes, *periodo);
+        listar_valores_corretos(db_mes, *periodo);
     QApplication::beep();
 }
 

@@ -207,7 +207,7 @@ TEST_F(ListLogTest, CurvaAbcRecreatesTheCompetitorsAndSavesTheirNames) {
     EXPECT_EQ(readTextFile(concorre), mercados);
     EXPECT_EQ(coluna(*w->Grid_mercados, 1), mercados);
     for (Grid* g : {w->GRID13, w->grid14, w->grid15})
-        EXPECT_EQ(cabecalhos(*g).mid(10), mercados);
+        EXPECT_EQ(cabecalhos(*g).mid(10, 4), mercados);
 
     w->Command8->click();
     EXPECT_FALSE(w->Frame3->isHidden());
@@ -235,7 +235,9 @@ TEST_F(ListLogTest, APeriodAcrossTwoMonthsIsRefusedUnlessSynthetic) {
     dialogos().clear();
     w->Check5->setChecked(true);
     EXPECT_TRUE(w->grid1->isHidden());
-    EXPECT_TRUE(w->Check4[0]->isHidden());
+    // Cleared, and still there to be ticked for the synthetic results.
+    EXPECT_FALSE(w->Check4[0]->isHidden());
+    EXPECT_TRUE(w->Check4[2]->isHidden());
     EXPECT_FALSE(w->Check4[0]->isChecked());
     pesquisar(w);
     EXPECT_FALSE(dialogos().shown(kMesPesquisa));
@@ -642,14 +644,20 @@ TEST_F(ListLogTest, TheSearchGoesToTheListingOfTheStoresPointOfSale) {
         EXPECT_TRUE(dialogos().messages.isEmpty()) << dialogos().texts().join('|').toStdString();
         const int linhasEsperadas[] = {4, 3, 4, 0, 0};
         EXPECT_EQ(w->grid1->maxRows(), linhasEsperadas[c.membro]);
-        if (c.membro <= CuponsNovo)
+        if (c.membro <= CuponsNovo) {
             EXPECT_EQ(w->grid1->text(1, 14), c.membro == Simples ? "" : "5");
+        }
         // The newer journal's grid: "TOTAL" is its fifth column from the end.
         const Grid& pag = *w->grid_pag_modalidades;
-        if (c.membro == CuponsNovo || c.membro == SemCuponsNovo)
+        if (c.membro == CuponsNovo || c.membro == SemCuponsNovo) {
             EXPECT_EQ(pag.text(1, pag.maxCols() - 4), "4.00");
-        if (c.membro == SemCupons) EXPECT_EQ(w->GRID10->text(1, 6), "0.00");
-        if (c.membro == CuponsNovo) EXPECT_EQ(w->grid1->text(4, 13), "DINHEIRO");
+        }
+        if (c.membro == SemCupons) {
+            EXPECT_EQ(w->GRID10->text(1, 6), "0.00");
+        }
+        if (c.membro == CuponsNovo) {
+            EXPECT_EQ(w->grid1->text(4, 13), "DINHEIRO");
+        }
     }
     // A season search is the plain listing whatever the point of sale.
     w->List5->item(0)->setCheckState(Qt::Checked);
