@@ -23,6 +23,7 @@
 #include "setup/loja.h"
 #include "setup/mudanca.h"
 #include "setup/notas_demo.h"
+#include "setup/operacional_demo.h"
 #include "setup/pos_demo.h"
 #include "setup/saidas_demo.h"
 
@@ -177,6 +178,7 @@ int main(int argc, char** argv) {
     const kv::Paths caminhos(QDir(pasta).absolutePath(), kv::Paths::fromEnvironment().driveCRoot());
     if (opcoes.demo && (!kv::criarDfeDemo(caminhos, opcoes.hoje, &erro) ||
                         !kv::criarFinanceiroDemo(caminhos, opcoes.hoje, &erro) ||
+                        !kv::criarOperacionalDemo(caminhos, opcoes.hoje, &erro) ||
                         !kv::criarComprasAntigasDemo(caminhos, opcoes.hoje, &erro) ||
                         !kv::criarNotasDemo(caminhos, opcoes.hoje, &erro) ||
                         !kv::criarBancadaDemo(caminhos, opcoes.hoje, &erro) ||

@@ -3,6 +3,7 @@
 #include "analysis/SALAO.h"
 #include "analysis/janelas_movimento.h"
 #include "analysis/listLOG.h"
+#include "analysis/listmat.h"
 #include "startup/app.h"
 
 namespace kv {
@@ -10,6 +11,8 @@ namespace kv {
 void registrarJanelasAnalise(App& app) {
     app.windows().add(QStringLiteral("listLOG"), [&app] { return new listLOG(app); });
     app.windows().add(QStringLiteral("SALAO"), [&app] { return new SALAO(app); });
+    // The older listing has no menu entry: it is reached by its name only.
+    app.windows().add(QStringLiteral("listmat"), [&app] { return new listmat(app); });
     registrarJanelasMovimento(app);
 }
 

@@ -726,7 +726,8 @@ void listLOG::apagarOperacionais() {
     grid_operacionais->clear();
     grid_operacionais->setMaxRows(100);
     grid_operacionais->setRowTexts(1, {primeira, QStringLiteral("0")});
-    grid_total->setText(1, 2, QStringLiteral("0"));
+    grid_total->setText(1, 2, QStringLiteral("0.00"));
+    grid_total->setText(1, 3, QString());
 }
 
 void listLOG::aoEscolherOpcao() {

@@ -123,6 +123,7 @@ const RegrasListagem kRegras[] = {
     {"00:00", true, 100, false, false, false, false, "OUTROS"},
     {"00:01", false, 1, true, true, true, false, "OUTROS"},
     {"00:01", false, 1, true, true, false, true, "OUTROS"},
+    {"00:01", false, 1, true, false, true, false, "OUTROS"},
 };
 
 // The words that name and colour a row of the listing.
@@ -408,6 +409,8 @@ QStringList linhaResumo(MembroListagem membro, const ResumoListagem& r,
             c[6] = razao(Money(), Money(), 100);
             c[8] = Money().toString();
         }
+        break;
+    case MembroListagem::Matricial: // lists without a summary
         break;
     }
     return c;

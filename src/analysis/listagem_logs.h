@@ -47,6 +47,7 @@ enum class MembroListagem {
     Sazonal,    // `LISTAR_TUDO_COM_SAZONALIDADE`: the plain listing of chosen seasons
     Cupons,     // `LISTARTUDO_TORVALEPDV`: the suite's point of sale, with its coupons
     CuponsNovo, // `LISTARTUDO_TORVALEPDV_NOVO`: the same in the newer journal format
+    Matricial,  // `listmat`'s `LISTARTUDO_TORVALEPDV`: the suite's rules without the coupons
 };
 
 // Where the listings differ.

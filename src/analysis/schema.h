@@ -17,8 +17,8 @@ void criarTabelaLogs(Database& mes);
 void garantirIndicesLogs(Database& mes);
 
 // The index names garantirIndicesLogs makes, for the plan tests and the size figures.
-inline constexpr const char* kIndicesLogs[] = {"LOGS_ORDEM", "LOGS_CAIXA", "LOGS_TOTAIS",
-                                               "LOGS_PRODUTO", "LOGS_SAZONAL"};
+inline constexpr const char* kIndicesLogs[] = {"LOGS_ORDEM",   "LOGS_CAIXA",   "LOGS_TOTAIS",
+                                               "LOGS_PRODUTO", "LOGS_SAZONAL", "LOGS_VENDAS"};
 
 // The price-check terminals' look-ups, "DADOS\PMMYYYY.mdb": table PESQUISA with COD_PRODUTO,
 // DIGITO, DESCRICAO, DATA (ISO), HORA ("HH:MM:SS") and OK ("S" found, "N" not found), indexed on

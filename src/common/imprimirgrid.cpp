@@ -5,6 +5,7 @@
 #include "platform/print_grid.h"
 #include "startup/app.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace kv {
@@ -102,7 +103,8 @@ bool imprimirgrid(App& app, ProcessRunner& processos, const Grid& grade, const I
         p.shadows = cfg.sombras;
         p.fitToPage = cfg.inteligente;
         p.landscape = cfg.paisagem;
-        p.block = {primeira, cfg.primeira_coluna, ultima, grade.maxCols()};
+        p.block = {primeira, cfg.primeira_coluna, ultima,
+                   std::max(grade.maxCols() - cfg.colunas_omitidas, cfg.primeira_coluna)};
         p.jobName = cfg.nome_trabalho.isEmpty() ? titulo : cfg.nome_trabalho;
         feito =
             printGrid(grade, p, destino.isEmpty() ? app.impressoras().atual() : destino, &erro) > 0;
@@ -268,6 +270,7 @@ ImpressaoGrade impressaoGrade(const QString& membro) {
         c.tamanho_loja = 16;
         c.tamanho_titulo = 12;
     } else if (em({"listLOG/imprimir_grid10_resumo"})) {
+        c.colunas_omitidas = 1;
         c.tamanho_loja = 12;
         c.tamanho_titulo = 12;
     } else if (em({"listLOG/imprimirgrid_sub_a", "listLOG/imprimirgrid_sub_b",

@@ -50,6 +50,7 @@ struct ImpressaoGrade {
     bool inteligente = true; // fit the block to the page; otherwise the plain print
     bool paisagem = false;
     int primeira_coluna = 1;
+    int colunas_omitidas = 0; // columns left out at the grid's right end
 
     QString nome_trabalho; // the print job's name; empty: the title
 

@@ -112,6 +112,12 @@ void criarEsquemaMercado(Database& db) {
         if (!db.columnExists(QString::fromLatin1(c[0]), QString::fromLatin1(c[1])))
             db.addColumn(QString::fromLatin1(c[0]), QString::fromLatin1(c[1]),
                          QString::fromLatin1(c[2]));
+    // The operating result of the sales-log window sums a period's outflows and open payables
+    // per account: each is read from its index alone.
+    db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS FLUXO_SAIDA_DATA "
+                           "ON FLUXO (SAIDAENTRADA, DATA, CODIGO_CONTA, VALOR)"));
+    db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS CPAGAR_ABERTAS_VENCIMENTO "
+                           "ON CPAGAR (BAIXA, DATAVENCIMENTO, CODIGO_CONTA, VALOR)"));
     criarEsquemaInicial(db);
     criarEsquemaPadronizacao(db);
     t.commit();

@@ -26,6 +26,8 @@ const char* nome(M m) {
         return "Cupons";
     case M::CuponsNovo:
         return "CuponsNovo";
+    case M::Matricial:
+        return "Matricial";
     }
     return "";
 }

@@ -3,14 +3,24 @@
 
 #include "analysis/janelas_analise.h"
 #include "analysis/listLOG.h"
+#include "analysis/listmat.h"
 #include "finance/financeiro_fixture.h"
 #include "platform/grid.h"
+#include "platform/impressora_texto.h"
+#include "platform/printers.h"
+#include "setup/operacional_demo.h"
+#include "support/pdf_texto.h"
 #include "support/vendas_teste.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSet>
+#include <QTemporaryDir>
 
 namespace kv::test {
 namespace {
@@ -78,6 +88,109 @@ TEST_F(ListLogDemoTest, ListsTheMonthAndASeasonAfterTheTagging) {
     ASSERT_GT(g.maxRows(), 0);
     for (int r = 1; r <= g.maxRows(); ++r)
         EXPECT_TRUE(produtos.contains(g.text(r, 4))) << r << " " << g.text(r, 4).toStdString();
+}
+
+Money somaColuna(const Grid& g, int c) {
+    Money soma;
+    for (int r = 1; r <= g.maxRows(); ++r)
+        soma += Money::readNumber(g.text(r, c));
+    return soma;
+}
+
+TEST_F(ListLogDemoTest, EveryStatisticTheCurvesTheResultAndThePrintoutsOfTheDemoMonth) {
+    QTemporaryDir pasta;
+    app().usarImpressoras(std::make_unique<Impressoras>(QStringList{QStringLiteral("Laser")},
+                                                        QStringLiteral("Laser")));
+    app().usarImpressora(std::make_unique<ImpressoraQt>(app().impressoras(), pasta.path(),
+                                                        QPageSize(QPageSize::A4)));
+    QString erro;
+    ASSERT_TRUE(criarOperacionalDemo(app().paths(), hoje, &erro)) << erro.toStdString();
+
+    menuFinanceiro(QStringLiteral("Movimento dos Cai&xas"));
+    auto* w = janela<listLOG>(QStringLiteral("listLOG"));
+    ASSERT_TRUE(w);
+    for (QCheckBox* c : w->Check4)
+        c->setChecked(true);
+    const QString de = hoje.addDays(-2).toString(QStringLiteral("dd/MM/yyyy"));
+    w->GRID2->setRowTexts(1, {de, hoje.toString(QStringLiteral("dd/MM/yyyy"))});
+    w->Command1[0]->click();
+    EXPECT_TRUE(dialogos().messages.isEmpty()) << dialogos().texts().join('|').toStdString();
+
+    // Three days of two checkouts; the day and checkout sums agree (the suite's hours leave the
+    // negative rows out).
+    EXPECT_EQ(w->GRID11->maxRows(), 3);
+    EXPECT_EQ(w->grid6->maxRows(), 2);
+    ASSERT_GT(w->grid8->maxRows(), 0);
+    EXPECT_EQ(w->List3->count(), w->grid8->maxRows());
+    EXPECT_EQ(w->GRID9->maxCols(), std::min(w->grid8->maxRows(), 15));
+    EXPECT_GT(somaColuna(*w->GRID11, 2), Money());
+    EXPECT_EQ(somaColuna(*w->GRID11, 2), somaColuna(*w->grid6, 2));
+    for (Grid* g : {w->GRID5, w->GRID7, w->GRID12})
+        EXPECT_GT(g->maxRows(), 5) << g->objectName().toStdString();
+    ASSERT_GE(w->grid_ne->maxRows(), 2);
+    EXPECT_EQ(w->grid_ne->text(w->grid_ne->maxRows(), 1), "TOTAIS");
+    // The rankings hold the same sales, whichever way they are grouped.
+    EXPECT_EQ(somaColuna(*w->GRID5, 4), somaColuna(*w->GRID7, 4));
+    EXPECT_EQ(somaColuna(*w->GRID5, 4), somaColuna(*w->GRID12, 4));
+
+    // The ABC split by value, stored in the products.
+    w->Option3[0]->setChecked(true);
+    w->Command3->click();
+    const int a = w->Label6->text().toInt();
+    EXPECT_GT(a, 0);
+    int classificados = 0;
+    QSet<QString> codigos;
+    for (Grid* g : {w->GRID13, w->grid14, w->grid15})
+        for (int r = 1; r <= g->maxRows(); ++r)
+            if (!g->text(r, 1).isEmpty()) {
+                ++classificados;
+                codigos.insert(g->text(r, 1));
+            }
+    EXPECT_EQ(classificados, a + w->Label7->text().toInt() + w->Label8->text().toInt());
+    dialogos().clear();
+    dialogos().answer(Dialogs::Answer::Yes);
+    w->Command4[4]->click();
+    EXPECT_EQ(dialogos().texts().last(),
+              QStringLiteral("PRONTO, A INDICAÇÃO DAS CURVAS FOI ACRESCENTADA AOS PRODUTOS"));
+    // Every classified product has its letter (the bag, sold under a code of its own, is none).
+    QSqlQuery q =
+        mercado().query(QStringLiteral("SELECT COD_PRODUTO FROM PRODUTOS WHERE ABC_AGORA <> ''"));
+    int comLetra = 0;
+    while (q.next()) {
+        ++comLetra;
+        EXPECT_TRUE(codigos.contains(q.value(0).toString())) << q.value(0).toString().toStdString();
+    }
+    EXPECT_GE(comLetra, codigos.size() - 1);
+
+    // The operating result over the demo's last months of expenses.
+    w->Text3[0]->setText(hoje.addMonths(-2).toString(QStringLiteral("dd/MM/yyyy")));
+    w->Text3[1]->setText(hoje.toString(QStringLiteral("dd/MM/yyyy")));
+    w->Command5->click();
+    EXPECT_EQ(w->grid_operacionais->text(1, 2), w->GRID10->text(1, 6));
+    EXPECT_GT(Money::readNumber(w->grid_operacionais->text(3, 2)), Money());
+    EXPECT_GT(Money::readNumber(w->grid_total->text(1, 2)), Money());
+    EXPECT_FALSE(w->grid_total->text(1, 3).isEmpty());
+
+    // The best sellers by value, printed.
+    w->GRID5->selectBlock({1, 1, w->GRID5->maxRows(), w->GRID5->maxCols()});
+    w->Command2[0]->click();
+    const QStringList pdfs =
+        QDir(pasta.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
+    ASSERT_FALSE(pdfs.isEmpty());
+    const QString texto = textoDoPdf(pasta.filePath(pdfs.first())).simplified();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Listagem dos mais vendidos por Valor")))
+        << texto.toStdString();
+    EXPECT_TRUE(texto.contains(w->GRID5->text(1, 1))) << texto.toStdString();
+
+    // The older window, reached by its name, lists the same month.
+    app().windows().show(QStringLiteral("listmat"));
+    auto* antiga = janela<listmat>(QStringLiteral("listmat"));
+    ASSERT_TRUE(antiga);
+    antiga->GRID2->setRowTexts(1, {de, hoje.toString(QStringLiteral("dd/MM/yyyy"))});
+    antiga->Command1[0]->click();
+    EXPECT_GT(antiga->grid1->maxRows(), 100);
+    EXPECT_EQ(antiga->grid1->maxCols(), 13);
+    app().windows().unload(QStringLiteral("listmat"));
 }
 
 } // namespace

@@ -56,13 +56,6 @@ QStringList cabecalhos(const Grid& g) {
     return t;
 }
 
-QStringList coluna(const Grid& g, int c) {
-    QStringList t;
-    for (int r = 1; r <= g.maxRows(); ++r)
-        t << g.text(r, c);
-    return t;
-}
-
 class ListLogTest : public MenuFinanceiroLogs {
 protected:
     void periodo(listLOG* w, const char* de, const char* ate) {
@@ -205,7 +198,7 @@ TEST_F(ListLogTest, CurvaAbcRecreatesTheCompetitorsAndSavesTheirNames) {
     w->SSTab1->setCurrentIndex(listLOG::CurvaAbc);
     const QStringList mercados{"MERCADO 1", "MERCADO 2", "MERCADO 3", "MERCADO 4"};
     EXPECT_EQ(readTextFile(concorre), mercados);
-    EXPECT_EQ(coluna(*w->Grid_mercados, 1), mercados);
+    EXPECT_EQ(colunaDaGrade(*w->Grid_mercados, 1), mercados);
     for (Grid* g : {w->GRID13, w->grid14, w->grid15})
         EXPECT_EQ(cabecalhos(*g).mid(10, 4), mercados);
 
@@ -255,8 +248,9 @@ TEST_F(ListLogTest, TheSearchListsOneCheckoutAndSumsItsTenders) {
     w->Combo2->setCurrentIndex(7);
     pesquisar(w);
     EXPECT_TRUE(dialogos().messages.isEmpty()) << dialogos().texts().join('|').toStdString();
-    EXPECT_EQ(coluna(*w->grid1, 1), QStringList({"7", "7", "7", "7", "7"}));
-    EXPECT_EQ(coluna(*w->grid1, 3), QStringList({"09:10", "09:10", "09:11", "09:12", "23:59"}));
+    EXPECT_EQ(colunaDaGrade(*w->grid1, 1), QStringList({"7", "7", "7", "7", "7"}));
+    EXPECT_EQ(colunaDaGrade(*w->grid1, 3),
+              QStringList({"09:10", "09:10", "09:11", "09:12", "23:59"}));
     EXPECT_EQ(w->grid1->text(1, 14), "CANCELADO");
     EXPECT_EQ(w->grid1->text(2, 13), "CANCELADO");
     EXPECT_EQ(w->grid1->backColor(2, 1), corPaleta(3));
@@ -317,11 +311,11 @@ TEST_F(ListLogTest, ATickedSeasonRunsTheSeasonListingEvenWithProductsChosen) {
     }
     EXPECT_EQ(w->List2->count(), 2);
     pesquisar(w);
-    EXPECT_EQ(coluna(*w->grid1, 4), QStringList({kArroz, kSuco}));
+    EXPECT_EQ(colunaDaGrade(*w->grid1, 4), QStringList({kArroz, kSuco}));
 
     w->List5->item(0)->setCheckState(Qt::Checked);
     pesquisar(w);
-    EXPECT_EQ(coluna(*w->grid1, 4), QStringList{kArroz});
+    EXPECT_EQ(colunaDaGrade(*w->grid1, 4), QStringList{kArroz});
 }
 
 // A season selects the rows whose tags hold its whole name, and the season listing sums the
@@ -346,14 +340,14 @@ TEST_F(ListLogTest, TheSeasonListingTakesWholeNamesAndSumsWhatItLists) {
     };
     marcar("NATAL", true);
     pesquisar(w);
-    EXPECT_EQ(coluna(*w->grid1, 4), QStringList{kArroz});
+    EXPECT_EQ(colunaDaGrade(*w->grid1, 4), QStringList{kArroz});
     // Sales, sales over cost, profit and cost, whatever the hours.
     EXPECT_EQ(linhasDaGrade(*w->GRID10), QStringList{"|||||10.00|1.25||2.00|8.00"});
 
     marcar("NATAL INFANTIL", true);
     w->grid3->setText(1, 2, QStringLiteral("12:00"));
     pesquisar(w);
-    EXPECT_EQ(coluna(*w->grid1, 4), QStringList({kArroz, kSuco}));
+    EXPECT_EQ(colunaDaGrade(*w->grid1, 4), QStringList({kArroz, kSuco}));
     EXPECT_EQ(linhasDaGrade(*w->GRID10), QStringList{"|||||15.00|1.25||3.00|12.00"});
 
     // One group: listed, and nothing summed.
@@ -458,7 +452,7 @@ TEST_F(ListLogTest, TheOtherTabsControlsWorkOnTheirGrids) {
     EXPECT_EQ(w->grid_operacionais->maxRows(), 100);
     EXPECT_EQ(w->grid_operacionais->text(1, 2), "0");
     EXPECT_EQ(w->grid_operacionais->text(5, 2), "");
-    EXPECT_EQ(w->grid_total->text(1, 2), "0");
+    EXPECT_EQ(w->grid_total->text(1, 2), "0.00");
 
     w->Check5->setChecked(true);
     w->Check5->setChecked(false);
@@ -662,7 +656,7 @@ TEST_F(ListLogTest, TheSearchGoesToTheListingOfTheStoresPointOfSale) {
     // A season search is the plain listing whatever the point of sale.
     w->List5->item(0)->setCheckState(Qt::Checked);
     pesquisar(w);
-    EXPECT_EQ(coluna(*w->grid1, 4), QStringList{kSuco});
+    EXPECT_EQ(colunaDaGrade(*w->grid1, 4), QStringList{kSuco});
     EXPECT_EQ(w->grid1->text(1, 14), "");
 }
 

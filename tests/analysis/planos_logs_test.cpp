@@ -90,7 +90,7 @@ TEST_F(PlanosLogs, ResumoModalidades) {
     const Caso casos[] = {
         {"every checkout", mes_(), {"LOGS_TOTAIS"}, {"LOGS_ORDEM"}},
         {"one checkout", mes_(12), {"LOGS_CAIXA", true, true}, {"LOGS_CAIXA"}},
-        {"items only", nenhum, {"LOGS_TOTAIS"}, {"LOGS_TOTAIS"}},
+        {"items only", nenhum, {"LOGS_TOTAIS"}, {"LOGS_VENDAS"}},
         // The group is in no index: its rows are read from the table, never the whole table.
         {"one group", grupo, {"LOGS_TOTAIS", false}, {"LOGS_ORDEM", false}},
     };

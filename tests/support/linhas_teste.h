@@ -36,4 +36,12 @@ inline QStringList linhasDaGrade(const Grid& g) {
     return todas;
 }
 
+// One column of a grid, from row 1.
+inline QStringList colunaDaGrade(const Grid& g, int c) {
+    QStringList celulas;
+    for (int r = 1; r <= g.maxRows(); ++r)
+        celulas << g.text(r, c);
+    return celulas;
+}
+
 } // namespace kv::test

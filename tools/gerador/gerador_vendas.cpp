@@ -1,6 +1,7 @@
 #include "gerador/gerador_vendas.h"
 
 #include "analysis/logs_mes.h"
+#include "analysis/resumo_anual.h"
 #include "analysis/schema.h"
 #include "platform/db.h"
 #include "platform/files.h"
@@ -625,6 +626,8 @@ bool gerarVendas(const Paths& paths, Database& mercado, const OpcoesVendas& opco
             if (!loja.fecharDia(erro)) return false;
         }
         loja.concluir();
+        for (int ano = opcoes.inicio.year(); ano <= opcoes.fim.year(); ++ano)
+            if (!gerarResumoAnual(paths, ano, erro)) return false;
         t.commit();
         return true;
     } catch (const std::exception& e) {
@@ -724,6 +727,53 @@ bool gerarMesLogs(const QString& caminho, const QDate& mes, qint64 eventos,
         garantirIndicesLogs(db);
         return true;
     } catch (const std::exception& e) {
+        if (erro) *erro = QString::fromStdString(e.what());
+        return false;
+    }
+}
+
+// The yearly summary.
+
+bool gerarResumoAnual(const Paths& paths, int ano, QString* erro) {
+    const QString caminho = caminhoResumoAnual(paths, ano);
+    // Built beside the summary and put in its place when complete.
+    const QString novo = caminho + QStringLiteral(".novo");
+    const auto remover = [](const QString& arquivo) {
+        for (const char* sufixo : {"", "-wal", "-shm"})
+            QFile::remove(arquivo + QLatin1String(sufixo));
+    };
+    remover(novo);
+    try {
+        {
+            Database db;
+            if (!abrirArquivo(db, novo, erro)) return false;
+            criarResumoAnual(db);
+            for (int mes = 1; mes <= 12; ++mes) {
+                const QString arquivo = caminhoMesLogs(paths, mesAnoArquivo(QDate(ano, mes, 1)));
+                if (!QFileInfo(arquivo).isFile()) continue;
+                db.exec(QStringLiteral("ATTACH DATABASE ? AS MES"), {arquivo});
+                try {
+                    db.exec(QStringLiteral(
+                        "INSERT INTO LOGS (MAQUINA, DATA, HORA, COD_PRODUTO, DESCRICAO, "
+                        "UNIDADE, FORNECEDOR, GRUPO, PRECOCOMPRA, PRECOVENDA, QUANTIDADE, TOTAL, "
+                        "VALORRECEBIDO, CODIGODAOPERACAO, numerodocupom, OK) "
+                        "SELECT MAQUINA, DATA, HORA, COD_PRODUTO, DESCRICAO, UNIDADE, "
+                        "FORNECEDOR, GRUPO, PRECOCOMPRA, PRECOVENDA, QUANTIDADE, TOTAL, "
+                        "VALORRECEBIDO, CODIGODAOPERACAO, numerodocupom, OK FROM MES.LOGS "
+                        "ORDER BY ID"));
+                } catch (const DbError&) {
+                    db.exec(QStringLiteral("DETACH DATABASE MES"));
+                    throw;
+                }
+                db.exec(QStringLiteral("DETACH DATABASE MES"));
+            }
+        }
+        remover(caminho);
+        if (!QFile::rename(novo, caminho))
+            throw DbError(QStringLiteral("Não foi possível gravar %1").arg(caminho));
+        return true;
+    } catch (const std::exception& e) {
+        remover(novo);
         if (erro) *erro = QString::fromStdString(e.what());
         return false;
     }

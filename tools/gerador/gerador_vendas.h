@@ -69,10 +69,16 @@ struct OpcoesVendas {
 // Writes the days' sales of `mercado`'s products: LOGS of each month file "dados\MMYY.MDB", the
 // journals "LOG\CAIXAnnn\yyMMdd00.LOG" agreeing with them (suite kinds), one SAIDAS row per item
 // sold ("PDV" + the three-digit checkout), the look-ups of "DADOS\PMMYYYY.mdb" and the
-// DESEMPENHO row of each product and day (days that have none yet). False, with the reason in
+// DESEMPENHO row of each product and day (days that have none yet), then the yearly summary of
+// each year the days touch (gerarResumoAnual). False, with the reason in
 // *erro, when it cannot; the main database is then left as it was.
 bool gerarVendas(const Paths& paths, Database& mercado, const OpcoesVendas& opcoes,
                  QString* erro = nullptr);
+
+// The yearly summary "dados\20YYS.MDB" of `ano`, as the program outside writes it: made afresh
+// from the LOGS rows of that year's month files, with its INTERVALO and views. The file appears
+// whole or not at all. False, with the reason in *erro, when it cannot be made.
+bool gerarResumoAnual(const Paths& paths, int ano, QString* erro = nullptr);
 
 // The kind named by configuration items 43, 113 and 115 of the store ("DADOS\CFGTVL20.MDB").
 // Throws DbError when the configuration cannot be read.

@@ -1,0 +1,279 @@
+#include "analysis/estatisticas_logs.h"
+
+#include "platform/db.h"
+#include "platform/quantity.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <tuple>
+
+namespace kv {
+
+namespace {
+
+using Conjunto = ConjuntoEstatisticas;
+
+// The rows the day, checkout and hour sums count: the sales (1 to 48) and the items (62); the
+// suite also its cancellations (70), and its hours only what is above 0. The unary plus keeps
+// the operation code from choosing an index: the period's index holds every column read.
+QString codigosSomas(Conjunto conjunto, bool horas) {
+    QString s = QStringLiteral("((+CODIGODAOPERACAO > 0 AND +CODIGODAOPERACAO < 49) OR ");
+    if (conjunto == Conjunto::Simples) return s + QStringLiteral("+CODIGODAOPERACAO = 62)");
+    s += QStringLiteral("+CODIGODAOPERACAO = 62 OR +CODIGODAOPERACAO = 70)");
+    if (horas) s += QStringLiteral(" AND TOTAL > 0");
+    return s;
+}
+
+QString sqlSomas(const QString& chave, const ConsultaLogs& busca, Conjunto conjunto, bool horas) {
+    return QStringLiteral("SELECT %1, SUM(TOTAL) FROM LOGS WHERE (%2) AND %3 GROUP BY 1")
+        .arg(chave, busca.condicao, codigosSomas(conjunto, horas));
+}
+
+// The rows the rankings and the not-found list take, written as LOGS_VENDAS's own condition
+// (or a term that implies it) so that the engine may read that index alone.
+QString linhasTomadas(Conjunto conjunto) {
+    if (conjunto == Conjunto::Simples) return QStringLiteral("CODIGODAOPERACAO = 62");
+    return QStringLiteral("(CODIGODAOPERACAO = 62 OR CODIGODAOPERACAO = 70) AND "
+                          "instr(COALESCE(DESCRICAO, ''), 'CUPOM CANCELADO') = 0");
+}
+
+// instr, not LIKE: the test is case-sensitive.
+const QString kNaoEncontrado = QStringLiteral("instr(COALESCE(DESCRICAO, ''), 'ENCONTRADO')");
+
+// A statement that fails while its rows are read (a sum beyond what it can hold) stops next()
+// as the last row would: that must not pass for the end of the rows.
+void conferirFim(const QSqlQuery& q) {
+    if (q.lastError().isValid()) throw DbError(q.lastError().text());
+}
+
+std::vector<SomaPorChave> lerSomas(Database& mes, const QString& sql, const ConsultaLogs& busca,
+                                   QString (*chave)(const QVariant&)) {
+    std::vector<SomaPorChave> somas;
+    QSqlQuery q = mes.stream(sql, busca.valores);
+    while (q.next())
+        somas.push_back({chave(q.value(0)), Money::fromDb(q.value(1))});
+    conferirFim(q);
+    return somas;
+}
+
+qint64 milesimos(const QVariant& v) {
+    return std::llround(arredondarQuantidade(v.toDouble()) * 1000.0);
+}
+
+// Orders by the measure, highest first, then by code, description and prices, so that equal
+// figures always come in the same order.
+template <class Medida> void ordenar(std::vector<LinhaRanking>& linhas, Medida medida) {
+    std::sort(linhas.begin(), linhas.end(), [&](const LinhaRanking& a, const LinhaRanking& b) {
+        const auto ma = medida(a), mb = medida(b);
+        if (ma != mb) return ma > mb;
+        return std::tie(a.codigo, a.descricao, a.custo, a.venda) <
+               std::tie(b.codigo, b.descricao, b.custo, b.venda);
+    });
+}
+
+QString dinheiro(const Money& m) {
+    return m.toString();
+}
+
+} // namespace
+
+QString sqlSomasPorDia(const ConsultaLogs& busca, Conjunto conjunto) {
+    return sqlSomas(QStringLiteral("DATA"), busca, conjunto, false);
+}
+QString sqlSomasPorCaixa(const ConsultaLogs& busca, Conjunto conjunto) {
+    return sqlSomas(QStringLiteral("MAQUINA"), busca, conjunto, false);
+}
+QString sqlSomasPorHora(const ConsultaLogs& busca, Conjunto conjunto) {
+    return sqlSomas(QStringLiteral("substr(HORA, 1, 2)"), busca, conjunto, true);
+}
+
+QString sqlRanking(const ConsultaLogs& busca, Conjunto conjunto) {
+    // The suite's taken-back items (a negative quantity) rank with price and total negative.
+    const QString venda = conjunto == Conjunto::Simples
+                              ? QStringLiteral("PRECOVENDA")
+                              : QStringLiteral("CASE WHEN QUANTIDADE < 0 AND PRECOVENDA >= 0 "
+                                               "THEN -PRECOVENDA ELSE PRECOVENDA END");
+    const QString total = conjunto == Conjunto::Simples
+                              ? QStringLiteral("TOTAL")
+                              : QStringLiteral("CASE WHEN QUANTIDADE < 0 AND TOTAL >= 0 "
+                                               "THEN -TOTAL ELSE TOTAL END");
+    // The plain point of sale's returns stay out.
+    const QString devolucoes =
+        conjunto == Conjunto::Simples ? QStringLiteral(" AND COALESCE(TOTAL, 0) >= 0") : QString();
+    return QStringLiteral("SELECT COD_PRODUTO, DESCRICAO, PRECOCOMPRA, %1 AS VENDA_RANKING, "
+                          "SUM(QUANTIDADE), SUM(%2) FROM LOGS WHERE (%3) AND %4%5 AND %6 = 0 "
+                          "GROUP BY COD_PRODUTO, DESCRICAO, PRECOCOMPRA, VENDA_RANKING")
+        .arg(venda, total, busca.condicao, linhasTomadas(conjunto), devolucoes, kNaoEncontrado);
+}
+
+QString sqlNaoEncontrados(const ConsultaLogs& busca, Conjunto conjunto) {
+    return QStringLiteral("SELECT COD_PRODUTO, QUANTIDADE, TOTAL FROM LOGS WHERE (%1) AND %2 "
+                          "AND %3 > 0")
+        .arg(busca.condicao, linhasTomadas(conjunto), kNaoEncontrado);
+}
+
+std::vector<SomaPorChave> somasPorDia(Database& mes, const ConsultaLogs& busca, Conjunto conjunto) {
+    // Grouped in date order; the day of the month is what the grid shows.
+    auto somas = lerSomas(mes, sqlSomasPorDia(busca, conjunto), busca,
+                          [](const QVariant& v) { return v.toString().mid(8, 2); });
+    ordenarPorTotal(somas);
+    return somas;
+}
+
+std::vector<SomaPorChave> somasPorCaixa(Database& mes, const ConsultaLogs& busca,
+                                        Conjunto conjunto) {
+    auto somas = lerSomas(mes, sqlSomasPorCaixa(busca, conjunto), busca,
+                          [](const QVariant& v) { return v.isNull() ? QString() : v.toString(); });
+    ordenarPorTotal(somas);
+    return somas;
+}
+
+std::vector<SomaPorChave> somasPorHora(Database& mes, const ConsultaLogs& busca,
+                                       Conjunto conjunto) {
+    return lerSomas(mes, sqlSomasPorHora(busca, conjunto), busca, [](const QVariant& v) {
+        const QString h = v.toString();
+        return h.isEmpty() ? h : h + QStringLiteral(":00");
+    });
+}
+
+void ordenarPorTotal(std::vector<SomaPorChave>& somas) {
+    std::stable_sort(somas.begin(), somas.end(), [](const SomaPorChave& a, const SomaPorChave& b) {
+        return a.total > b.total;
+    });
+}
+
+QList<QStringList> linhasSomas(const std::vector<SomaPorChave>& somas) {
+    QList<QStringList> linhas;
+    linhas.reserve(qsizetype(somas.size()));
+    for (const SomaPorChave& s : somas)
+        linhas.append({s.chave, dinheiro(s.total)});
+    return linhas;
+}
+
+QStringList itensPorHora(const std::vector<SomaPorChave>& horas) {
+    QStringList itens;
+    for (const SomaPorChave& h : horas)
+        itens << dinheiro(h.total).left(10).rightJustified(10) + QStringLiteral("  ") +
+                     h.chave.left(10).leftJustified(10);
+    // Plain text order, as the sorted list box keeps it.
+    std::sort(itens.begin(), itens.end(),
+              [](const QString& a, const QString& b) { return QString::compare(a, b) < 0; });
+    return itens;
+}
+
+QStringList itensMelhoresHoras(const QStringList& itensOrdenados) {
+    QStringList itens(itensOrdenados.rbegin(), itensOrdenados.rend());
+    return itens;
+}
+
+QStringList rotulosHoras(const QStringList& horas) {
+    const qsizetype n = horas.size();
+    const qsizetype colunas = std::min<qsizetype>(n, 15);
+    QStringList rotulos;
+    for (qsizetype k = 0; k < colunas; ++k) {
+        // Row 1 + k × n/15, rounded to the nearest (never a half: n/15 is a fifteenth).
+        const qsizetype p = n < 15 ? k + 1 : 1 + qsizetype(std::llround(double(k) * n / 15.0));
+        rotulos << horas.at(p - 1).left(5);
+    }
+    return rotulos;
+}
+
+MaisVendidos maisVendidos(Database& mes, Database& estat, const ConsultaLogs& busca,
+                          Conjunto conjunto) {
+    MaisVendidos r;
+    {
+        QSqlQuery q = mes.stream(sqlRanking(busca, conjunto), busca.valores);
+        while (q.next())
+            r.porValor.push_back({q.value(0).toString(), q.value(1).toString(),
+                                  milesimos(q.value(4)), Money::fromDb(q.value(5)),
+                                  Money::fromDb(q.value(2)), Money::fromDb(q.value(3))});
+        conferirFim(q);
+    }
+    // Per product: the price groups added up (the same rows as a grouping of their own).
+    std::map<std::pair<QString, QString>, LinhaRanking> produtos;
+    for (const LinhaRanking& l : r.porValor) {
+        LinhaRanking& p = produtos[{l.codigo, l.descricao}];
+        p.codigo = l.codigo;
+        p.descricao = l.descricao;
+        p.milesimos += l.milesimos;
+        p.total += l.total;
+    }
+    for (auto& [chave, p] : produtos)
+        if (conjunto == Conjunto::Simples || p.milesimos != 0) r.porProduto.push_back(p);
+    r.porQuantidade = r.porValor;
+    ordenar(r.porValor, [](const LinhaRanking& l) { return l.total; });
+    ordenar(r.porQuantidade, [](const LinhaRanking& l) { return l.milesimos; });
+    ordenar(r.porProduto, [](const LinhaRanking& l) { return l.milesimos; });
+
+    // The not-found rows go through the work database's scratch table, emptied first.
+    estat.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS NAO_ENCONTRADOS (COD_PRODUTO TEXT, "
+                              "QUANTIDADE REAL, TOTAL INTEGER)"));
+    {
+        Transaction t(estat);
+        estat.exec(QStringLiteral("DELETE FROM NAO_ENCONTRADOS"));
+        QSqlQuery inserir = estat.prepare(QStringLiteral(
+            "INSERT INTO NAO_ENCONTRADOS (COD_PRODUTO, QUANTIDADE, TOTAL) VALUES (?, ?, ?)"));
+        QSqlQuery q = mes.stream(sqlNaoEncontrados(busca, conjunto), busca.valores);
+        while (q.next()) {
+            for (int i = 0; i < 3; ++i)
+                inserir.bindValue(i, q.value(i));
+            runPrepared(inserir);
+        }
+        conferirFim(q);
+        t.commit();
+    }
+    QSqlQuery q = estat.query(
+        QStringLiteral("SELECT COD_PRODUTO, SUM(QUANTIDADE), SUM(TOTAL) FROM NAO_ENCONTRADOS "
+                       "GROUP BY COD_PRODUTO ORDER BY COD_PRODUTO"));
+    while (q.next())
+        r.naoEncontrados.push_back(
+            {q.value(0).toString(), milesimos(q.value(1)), Money::fromDb(q.value(2))});
+    conferirFim(q);
+    return r;
+}
+
+QString textoMilesimos(qint64 milesimos) {
+    const qint64 a = milesimos < 0 ? -milesimos : milesimos;
+    return QStringLiteral("%1%2.%3")
+        .arg(milesimos < 0 ? QStringLiteral("-") : QString())
+        .arg(a / 1000)
+        .arg(a % 1000, 3, 10, QLatin1Char('0'));
+}
+
+QList<QStringList> linhasRanking(const std::vector<LinhaRanking>& linhas, Participacao de,
+                                 bool precos) {
+    // The share is a ratio shown, not money: doubles of the exact sums.
+    double soma = 0;
+    for (const LinhaRanking& l : linhas)
+        soma += de == Participacao::Valor ? double(l.total.units()) : double(l.milesimos);
+    QList<QStringList> saida;
+    saida.reserve(qsizetype(linhas.size()));
+    for (const LinhaRanking& l : linhas) {
+        const double parte =
+            de == Participacao::Valor ? double(l.total.units()) : double(l.milesimos);
+        QStringList t{l.codigo, l.descricao, textoMilesimos(l.milesimos), dinheiro(l.total),
+                      soma == 0 ? QString() : QString::number(parte / soma * 100.0, 'f', 3)};
+        if (precos) t << dinheiro(l.custo) << dinheiro(l.venda);
+        saida.append(t);
+    }
+    return saida;
+}
+
+QList<QStringList> linhasNaoEncontrados(const std::vector<NaoEncontrado>& linhas) {
+    QList<QStringList> saida;
+    qint64 quantidade = 0;
+    Money valor;
+    for (const NaoEncontrado& n : linhas) {
+        saida.append({n.codigo, textoMilesimos(n.milesimos), dinheiro(n.total)});
+        quantidade += n.milesimos;
+        valor += n.total;
+    }
+    saida.append({QString(), QString(), QString()});
+    saida.append({QStringLiteral("TOTAIS"), textoMilesimos(quantidade), dinheiro(valor)});
+    return saida;
+}
+
+} // namespace kv

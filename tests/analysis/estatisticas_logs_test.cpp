@@ -1,0 +1,369 @@
+// The statistics of a sales-log search over small month files.
+
+#include "analysis/estatisticas_logs.h"
+#include "analysis/logs_mes.h"
+#include "platform/db.h"
+#include "support/logs_teste.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace kv::test {
+namespace {
+
+using Conjunto = ConjuntoEstatisticas;
+
+const QDate kDia(2026, 3, 10);
+
+Money reais(double valor) {
+    return Money::fromCents(qRound64(valor * 100));
+}
+
+LinhaLog venda(const char* codigo, double quantidade, double preco, const char* descricao = "ITEM",
+               int operacao = 62) {
+    LinhaLog l;
+    l.data = kDia;
+    l.operacao = operacao;
+    l.codigo = QString::fromLatin1(codigo);
+    l.descricao = QString::fromLatin1(descricao);
+    l.quantidade = quantidade;
+    l.preco = reais(preco);
+    l.custo = reais(preco / 2);
+    l.total = reais(quantidade * preco);
+    return l;
+}
+
+LinhaLog evento(int maquina, int operacao, double total, const char* hora = "10:00:00",
+                QDate dia = kDia) {
+    LinhaLog l;
+    l.maquina = maquina;
+    l.data = dia;
+    l.hora = QString::fromLatin1(hora);
+    l.operacao = operacao;
+    l.total = reais(total);
+    return l;
+}
+
+QStringList textos(const std::vector<SomaPorChave>& somas) {
+    QStringList t;
+    for (const SomaPorChave& s : somas)
+        t << s.chave + QLatin1Char('=') + s.total.toString();
+    return t;
+}
+
+QStringList juntar(const QList<QStringList>& linhas) {
+    QStringList t;
+    for (const QStringList& l : linhas)
+        t << l.join(QLatin1Char('|'));
+    return t;
+}
+
+class EstatisticasLogs : public ::testing::Test {
+protected:
+    void gravar(const QList<LinhaLog>& linhas) {
+        mes.close();
+        QFile::remove(caminho());
+        gravarLogs(caminho(), linhas);
+        ASSERT_TRUE(abrirMesLogs(mes, caminho()));
+        ASSERT_TRUE(estat.isOpen() ||
+                    estat.open(dir.filePath(QStringLiteral("ESTAT1.MDB")), Database::Open::Create));
+    }
+    QString caminho() const { return dir.filePath(QStringLiteral("0326.MDB")); }
+
+    static FiltroLogs mesInteiro() {
+        FiltroLogs f;
+        f.de = QDate(2026, 3, 1);
+        f.ate = QDate(2026, 3, 31);
+        return f;
+    }
+    static ConsultaLogs busca(const FiltroLogs& f = mesInteiro()) {
+        const auto c = consultaListagem(f);
+        EXPECT_TRUE(c.has_value());
+        return c.value_or(ConsultaLogs{});
+    }
+
+    QTemporaryDir dir;
+    Database mes, estat;
+};
+
+// Each code on its own checkout: which checkouts a set counts, each with its single row.
+TEST_F(EstatisticasLogs, EachSetCountsItsCodesAndCheckoutsWithOneSale) {
+    const std::pair<int, double> codigos[] = {{0, 1},  {-1, 1}, {1, 1},   {48, 1},
+                                              {49, 1}, {61, 1}, {62, 1},  {63, 1},
+                                              {70, 1}, {99, 1}, {70, -3}, {5, 2.5}};
+    QList<LinhaLog> linhas;
+    int maquina = 0;
+    for (const auto& [codigo, total] : codigos)
+        linhas << evento(++maquina, codigo, total);
+    gravar(linhas);
+    const struct {
+        Conjunto conjunto;
+        QStringList caixas;
+        const char *dia, *hora;
+    } casos[] = {
+        // Tender rows (1 to 48) that carry a TOTAL are counted as sales: checkouts 3, 4 and 12.
+        {Conjunto::Simples, {"12=2.50", "3=1.00", "4=1.00", "7=1.00"}, "10=5.50", "10:00=5.50"},
+        {Conjunto::Torvale,
+         {"12=2.50", "3=1.00", "4=1.00", "7=1.00", "9=1.00", "11=-3.00"},
+         "10=3.50",
+         "10:00=6.50"}, // the suite's hours count only what is above 0
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(int(c.conjunto));
+        EXPECT_EQ(textos(somasPorCaixa(mes, busca(), c.conjunto)), c.caixas);
+        EXPECT_EQ(textos(somasPorDia(mes, busca(), c.conjunto)), QStringList{c.dia});
+        EXPECT_EQ(textos(somasPorHora(mes, busca(), c.conjunto)), QStringList{c.hora});
+    }
+}
+
+TEST_F(EstatisticasLogs, DaysAndHoursGroupAndSort) {
+    gravar({evento(1, 62, 3, "09:05:10", QDate(2026, 3, 2)),
+            evento(1, 62, 17, "09:59:59", QDate(2026, 3, 2)),
+            evento(2, 62, 100, "10:00:00", QDate(2026, 3, 15)),
+            evento(2, 62, 3, "23:59:30", QDate(2026, 3, 31)),
+            evento(3, 62, 50, "12:00:00", QDate(2026, 3, 31))});
+    EXPECT_EQ(textos(somasPorDia(mes, busca(), Conjunto::Simples)),
+              QStringList({"15=100.00", "31=53.00", "02=20.00"}));
+    // By the hour of the day (seconds and minutes apart in one hour), "23:59" reaching 23:59:30.
+    const auto horas = somasPorHora(mes, busca(), Conjunto::Torvale);
+    EXPECT_EQ(textos(horas),
+              QStringList({"09:00=20.00", "10:00=100.00", "12:00=50.00", "23:00=3.00"}));
+    auto ordenadas = horas;
+    ordenarPorTotal(ordenadas);
+    EXPECT_EQ(juntar(linhasSomas(ordenadas)),
+              QStringList({"10:00|100.00", "12:00|50.00", "09:00|20.00", "23:00|3.00"}));
+    // The lists compare the right-aligned totals as text: a shorter total after a longer one.
+    const QStringList itens = itensPorHora(horas);
+    EXPECT_EQ(itens, QStringList({"      3.00  23:00     ", "     20.00  09:00     ",
+                                  "     50.00  12:00     ", "    100.00  10:00     "}));
+    EXPECT_EQ(itensMelhoresHoras(itens).first(), "    100.00  10:00     ");
+    EXPECT_EQ(itensMelhoresHoras(itens).last(), "      3.00  23:00     ");
+    // Nothing qualifying: no groups at all.
+    FiltroLogs vazio = mesInteiro();
+    vazio.maquina = 9;
+    EXPECT_TRUE(somasPorHora(mes, busca(vazio), Conjunto::Simples).empty());
+    EXPECT_TRUE(itensPorHora({}).isEmpty());
+    EXPECT_TRUE(rotulosHoras({}).isEmpty());
+}
+
+TEST_F(EstatisticasLogs, AtMostFifteenHourLabelsSpreadFromFirstToLast) {
+    const auto horas = [](int n) {
+        QStringList h;
+        for (int i = 1; i <= n; ++i)
+            h << QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')) + QStringLiteral(":00");
+        return h;
+    };
+    const auto linhas = [](const QStringList& rotulos) {
+        QList<int> r;
+        for (const QString& t : rotulos)
+            r << t.left(2).toInt();
+        return r;
+    };
+    const struct {
+        int n;
+        QList<int> linhas;
+    } casos[] = {
+        {20, {1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, 16, 17, 18, 20}},
+        {10, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+        {15, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
+        {1, {1}},
+        {24, {1, 3, 4, 6, 7, 9, 11, 12, 14, 15, 17, 19, 20, 22, 23}},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(linhas(rotulosHoras(horas(c.n))), c.linhas) << c.n;
+}
+
+TEST_F(EstatisticasLogs, APlainRankingByValueQuantityAndProduct) {
+    LinhaLog devolvido = venda("000000000001", 1, 2.00);
+    devolvido.total = reais(-2.00); // taken back: left out of the rankings
+    gravar({venda("000000000001", 3, 2.00), venda("000000000001", 1, 2.50),
+            venda("000000000002", 1, 10.00), devolvido, venda("000000000003", 0.5, 4.00),
+            venda("000000000001", 1, 2.00, "ITEM", 70)}); // no cancellation counted
+    const MaisVendidos r = maisVendidos(mes, estat, busca(), Conjunto::Simples);
+    // A product at two prices: two rows by value and by quantity, one by product.
+    EXPECT_EQ(juntar(linhasRanking(r.porValor, Participacao::Valor, true)),
+              QStringList({"000000000002|ITEM|1.000|10.00|48.780|5.00|10.00",
+                           "000000000001|ITEM|3.000|6.00|29.268|1.00|2.00",
+                           "000000000001|ITEM|1.000|2.50|12.195|1.25|2.50",
+                           "000000000003|ITEM|0.500|2.00|9.756|2.00|4.00"}));
+    EXPECT_EQ(juntar(linhasRanking(r.porQuantidade, Participacao::Quantidade, true)),
+              QStringList({"000000000001|ITEM|3.000|6.00|54.545|1.00|2.00",
+                           "000000000001|ITEM|1.000|2.50|18.182|1.25|2.50",
+                           "000000000002|ITEM|1.000|10.00|18.182|5.00|10.00",
+                           "000000000003|ITEM|0.500|2.00|9.091|2.00|4.00"}));
+    EXPECT_EQ(
+        juntar(linhasRanking(r.porProduto, Participacao::Quantidade, false)),
+        QStringList({"000000000001|ITEM|4.000|8.50|72.727", "000000000002|ITEM|1.000|10.00|18.182",
+                     "000000000003|ITEM|0.500|2.00|9.091"}));
+    // Nothing not found: an empty row and the totals.
+    EXPECT_EQ(juntar(linhasNaoEncontrados(r.naoEncontrados)),
+              QStringList({"||", "TOTAIS|0.000|0.00"}));
+}
+
+TEST_F(EstatisticasLogs, TheSuiteRanksNegativesAndSkipsCancelledCoupons) {
+    gravar({venda("000000000001", 2, 3.00), venda("000000000001", -3, 3.00, "ITEM", 70),
+            venda("000000000002", 1, 5.00), venda("000000000002", -1, 5.00),
+            venda("000000000004", 1, 1.00, "CUPOM CANCELADO"),
+            venda("000000000005", 1, 1.00, "CUPOM CANCELADO", 70)});
+    const MaisVendidos r = maisVendidos(mes, estat, busca(), Conjunto::Torvale);
+    // The negative rows rank with price and total negative (a negative quantity is a group of
+    // its own, at the negated price).
+    EXPECT_EQ(juntar(linhasRanking(r.porValor, Participacao::Valor, true)),
+              QStringList({"000000000001|ITEM|2.000|6.00|-200.000|1.50|3.00",
+                           "000000000002|ITEM|1.000|5.00|-166.667|2.50|5.00",
+                           "000000000002|ITEM|-1.000|-5.00|166.667|2.50|-5.00",
+                           "000000000001|ITEM|-3.000|-9.00|300.000|1.50|-3.00"}));
+    EXPECT_EQ(r.porQuantidade.back().milesimos, -3000);
+    // Per product: product 2 sums to nothing and is left out.
+    EXPECT_EQ(juntar(linhasRanking(r.porProduto, Participacao::Quantidade, false)),
+              QStringList({"000000000001|ITEM|-1.000|-3.00|100.000"}));
+    // All amounts nothing: no shares.
+    gravar({venda("000000000001", 0, 0)});
+    const MaisVendidos zero = maisVendidos(mes, estat, busca(), Conjunto::Torvale);
+    EXPECT_EQ(juntar(linhasRanking(zero.porValor, Participacao::Valor, true)),
+              QStringList({"000000000001|ITEM|0.000|0.00||0.00|0.00"}));
+    EXPECT_TRUE(zero.porProduto.empty());
+}
+
+TEST_F(EstatisticasLogs, NotFoundItemsAreListedApartWithExactTotals) {
+    for (const Conjunto conjunto : {Conjunto::Simples, Conjunto::Torvale}) {
+        SCOPED_TRACE(int(conjunto));
+        LinhaLog devolvido = venda("000000000009", 1, 3.00, "NAO ENCONTRADO");
+        devolvido.total = reais(-3.00);
+        gravar({venda("000000000001", 1, 2.00, "PRODUTO NAO ENCONTRADO"),
+                venda("000000000001", 2, 2.00, "PRODUTO NAO ENCONTRADO"),
+                venda("000000000001", 0.5, 2.00, "PRODUTO NAO ENCONTRADO"), devolvido,
+                venda("000000000001", 1, 2.00, "ARROZ"),
+                venda("000000000007", 1, 2.00, "nao encontrado")}); // case matters
+        const MaisVendidos r = maisVendidos(mes, estat, busca(), conjunto);
+        EXPECT_EQ(juntar(linhasNaoEncontrados(r.naoEncontrados)),
+                  QStringList({"000000000001|3.500|7.00", "000000000009|1.000|-3.00", "||",
+                               "TOTAIS|4.500|4.00"}));
+        // Never ranked, also under a registered product's code.
+        EXPECT_EQ(juntar(linhasRanking(r.porProduto, Participacao::Quantidade, false)),
+                  QStringList({"000000000001|ARROZ|1.000|2.00|50.000",
+                               "000000000007|nao encontrado|1.000|2.00|50.000"}));
+        EXPECT_EQ(r.porValor.size(), 2u);
+        // The scratch table holds this run's rows only.
+        EXPECT_EQ(estat.scalar(QStringLiteral("SELECT COUNT(*) FROM NAO_ENCONTRADOS")).toInt(), 4);
+    }
+}
+
+TEST_F(EstatisticasLogs, TheSearchsFiltersHold) {
+    const auto linha = [](int maquina, const char* hora, const char* grupo, double valor) {
+        LinhaLog l = venda("000000000001", 1, valor);
+        l.maquina = maquina;
+        l.hora = QString::fromLatin1(hora);
+        l.grupo = QString::fromLatin1(grupo);
+        return l;
+    };
+    gravar({linha(1, "09:00:00", "MERCEARIA", 1), linha(2, "09:30:00", "BEBIDAS", 2),
+            linha(2, "15:00:00", "MERCEARIA", 4), linha(1, "16:00:00", "BEBIDAS", 8)});
+    FiltroLogs caixa = mesInteiro();
+    caixa.maquina = 2;
+    FiltroLogs tarde = mesInteiro();
+    tarde.horaDe = QStringLiteral("10:00");
+    FiltroLogs grupo = mesInteiro();
+    grupo.setor = FiltroLogs::Setor::Grupo;
+    grupo.grupo = QStringLiteral("BEBIDAS");
+    FiltroLogs produto = mesInteiro();
+    produto.produtos = {QStringLiteral("000000000002")};
+    const struct {
+        const char* nome;
+        FiltroLogs filtro;
+        const char* total; // of the day, the checkouts, the hours and the value ranking
+    } casos[] = {{"checkout", caixa, "6.00"},
+                 {"hours", tarde, "12.00"},
+                 {"group", grupo, "10.00"},
+                 {"product", produto, "0.00"},
+                 {"month", mesInteiro(), "15.00"}};
+    const auto soma = [](const auto& grupos) {
+        Money m;
+        for (const auto& g : grupos)
+            m += g.total;
+        return m.toString();
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const ConsultaLogs b = busca(c.filtro);
+        EXPECT_EQ(soma(somasPorDia(mes, b, Conjunto::Simples)), c.total);
+        EXPECT_EQ(soma(somasPorCaixa(mes, b, Conjunto::Torvale)), c.total);
+        EXPECT_EQ(soma(somasPorHora(mes, b, Conjunto::Simples)), c.total);
+        EXPECT_EQ(soma(maisVendidos(mes, estat, b, Conjunto::Simples).porValor), c.total);
+    }
+}
+
+TEST_F(EstatisticasLogs, AFailingStatementThrows) {
+    gravar({venda("000000000001", 1, 1)});
+    mes.exec(QStringLiteral("DROP TABLE LOGS"));
+    EXPECT_THROW(somasPorDia(mes, busca(), Conjunto::Simples), DbError);
+    EXPECT_THROW(somasPorCaixa(mes, busca(), Conjunto::Simples), DbError);
+    EXPECT_THROW(somasPorHora(mes, busca(), Conjunto::Simples), DbError);
+    EXPECT_THROW(maisVendidos(mes, estat, busca(), Conjunto::Simples), DbError);
+    // A sum beyond what it can hold fails while the groups are read, not as their end.
+    LinhaLog enorme = evento(1, 5, 0);
+    enorme.total = Money::fromUnits(qint64(1) << 62);
+    LinhaLog outro = enorme;
+    outro.maquina = 2;
+    outro.data = kDia.addDays(1);
+    gravar({evento(1, 62, 1, "09:00:00"), enorme, outro});
+    EXPECT_EQ(somasPorDia(mes, busca(), Conjunto::Simples).size(), 2u);
+    EXPECT_THROW(somasPorHora(mes, busca(), Conjunto::Simples), DbError);
+}
+
+TEST_F(EstatisticasLogs, QuantitiesShowThreeDecimals) {
+    const std::pair<qint64, const char*> casos[] = {
+        {0, "0.000"}, {3500, "3.500"}, {-1, "-0.001"}, {-12345, "-12.345"}, {7, "0.007"}};
+    for (const auto& [m, texto] : casos)
+        EXPECT_EQ(textoMilesimos(m), texto);
+}
+
+// Each statement over a month reads one index that holds every column it needs.
+class PlanosEstatisticas : public EstatisticasLogs {
+protected:
+    struct Esperado {
+        const char* indice;
+        bool ordena;
+        bool cobre = true;
+    };
+    void verificar(const char* nome, const QString& sql, const QVariantList& valores, Esperado e) {
+        const PlanoConsulta p = mes.plano(sql, valores);
+        const std::string texto = p.texto.toStdString();
+        EXPECT_EQ(p.indices, QStringList{QLatin1String(e.indice)}) << nome << "\n" << texto;
+        EXPECT_TRUE(p.varreduras.isEmpty()) << nome << "\n" << texto;
+        EXPECT_EQ(p.texto.contains(QLatin1String("COVERING INDEX ") + e.indice), e.cobre)
+            << nome << "\n"
+            << texto;
+        EXPECT_EQ(p.texto.contains(QLatin1String("TEMP B-TREE")), e.ordena) << nome << "\n"
+                                                                            << texto;
+    }
+};
+
+TEST_F(PlanosEstatisticas, EachStatementReadsOneCoveringIndex) {
+    gravar({venda("000000000001", 1, 1)});
+    FiltroLogs caixa = mesInteiro();
+    caixa.maquina = 7;
+    for (const Conjunto c : {Conjunto::Simples, Conjunto::Torvale}) {
+        SCOPED_TRACE(int(c));
+        // Days come in the index's order; checkouts and hours are sorted.
+        const ConsultaLogs m = busca();
+        verificar("days", sqlSomasPorDia(m, c), m.valores, {"LOGS_ORDEM", false});
+        verificar("checkouts", sqlSomasPorCaixa(m, c), m.valores, {"LOGS_ORDEM", true});
+        verificar("hours", sqlSomasPorHora(m, c), m.valores, {"LOGS_ORDEM", true});
+        verificar("ranking", sqlRanking(m, c), m.valores, {"LOGS_VENDAS", true});
+        verificar("not found", sqlNaoEncontrados(m, c), m.valores, {"LOGS_VENDAS", false});
+        const ConsultaLogs um = busca(caixa);
+        verificar("one checkout's days", sqlSomasPorDia(um, c), um.valores, {"LOGS_CAIXA", false});
+        verificar("one checkout", sqlSomasPorCaixa(um, c), um.valores, {"LOGS_CAIXA", false});
+        verificar("one checkout's hours", sqlSomasPorHora(um, c), um.valores, {"LOGS_CAIXA", true});
+        // The plain set's one code seeks LOGS_VENDAS; the suite's two read the checkout's rows.
+        const bool suite = c == Conjunto::Torvale;
+        verificar("one checkout's ranking", sqlRanking(um, c), um.valores,
+                  {suite ? "LOGS_CAIXA" : "LOGS_VENDAS", true, !suite});
+        verificar("one checkout's not found", sqlNaoEncontrados(um, c), um.valores,
+                  {suite ? "LOGS_CAIXA" : "LOGS_VENDAS", false, !suite});
+    }
+}
+
+} // namespace
+} // namespace kv::test
