@@ -179,9 +179,9 @@ private:
     void CHECKOUTS_TORVALE();
     void HORARIOS_TORVALE();
     void DIARIO_TORVALE();
-    // The yearly summary in place of the month's search (listLOG_sintetico.cpp).
+    // The yearly summary in place of the month's search, its groups and best sellers read with
+    // the period it writes (listLOG_sintetico.cpp).
     void SINTETICO();
-    void MAISVENDIDOS_SINTETICO();
 
     // ABC curves and the operating result (listLOG_abc.cpp).
     void ligarEventosAbc();

@@ -72,16 +72,4 @@ void listLOG::SINTETICO() {
     QApplication::beep();
 }
 
-void listLOG::MAISVENDIDOS_SINTETICO() {
-    Ampulheta ampulheta;
-    PedidoSintetico pedido{data_inicial_sql, data_final_sql, setorEscolhido(*Combo1), false, true};
-    try {
-        if (const auto r = pesquisarResumoAnual(app_.paths(), pedido))
-            preencherMaisVendidos(*GRID5, *GRID7, *r);
-    } catch (const DbError& e) {
-        ampulheta.desligar();
-        erro(e.message());
-    }
-}
-
 } // namespace kv
