@@ -24,10 +24,6 @@ constexpr int kDias = 365;
 constexpr int kVendidosPorDia = 3'000; // DESEMPENHO rows and exits a day
 constexpr int kEntradasPorDia = 300;   // invoice lines a day, 20 to an invoice
 
-QString codigo(int i) {
-    return QStringLiteral("%1").arg(i, 12, 10, QLatin1Char('0'));
-}
-
 // A year of sales, exits and purchases before today, written once in one transaction.
 void preparar(kv::App& app) {
     kv::Database& db = app.mercado();

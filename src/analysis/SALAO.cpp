@@ -25,7 +25,6 @@ namespace {
 
 const QString kJanela = QStringLiteral("SALAO");
 const QString kSemPesquisa = QStringLiteral("SEM PESQUISA NO PERÍODO");
-const QColor kAmarelo(255, 255, 0);
 
 // A one-row grid of two typed cells under their titles.
 Grid* gradeDeDois(QWidget* pai, const QString& nome, const QString& titulo1, const QString& titulo2,
@@ -125,20 +124,14 @@ SALAO::SALAO(App& app, QWidget* parent) : QWidget(parent), app_(app) {
         GRID2->setActiveCell(1, coluna);
         GRID2->setFocus();
     });
-    connect(grid1, &Grid::currentRowChanged, this, [this](int linha, int) { destacar(linha); });
+    connect(grid1, &Grid::currentRowChanged, this,
+            [this](int linha, int) { destaque_.destacar(*grid1, linha); });
     // The sort moves the rows, the highlight with them: it starts again on the cursor's row.
     connect(grid1, &Grid::headingClicked, this, [this](int) {
         grid1->clearColors();
-        destacada_ = 0;
-        destacar(grid1->activeRow());
+        destaque_.esquecer();
+        destaque_.destacar(*grid1, grid1->activeRow());
     });
-}
-
-void SALAO::destacar(int linha) {
-    if (destacada_ > 0 && destacada_ <= grid1->maxRows())
-        grid1->setRowBackColor(destacada_, QColor());
-    destacada_ = linha > 0 && linha <= grid1->maxRows() ? linha : 0;
-    if (destacada_ > 0) grid1->setRowBackColor(destacada_, kAmarelo);
 }
 
 QString SALAO::produtoEscolhido() const {
@@ -154,7 +147,7 @@ QString SALAO::produtoEscolhido() const {
 void SALAO::listar() {
     grid1->clear();
     grid1->setMaxRows(0);
-    destacada_ = 0;
+    destaque_.esquecer();
     FiltroSalao f;
     std::array<QDate, 2> dias;
     for (int c = 1; c <= 2; ++c) {

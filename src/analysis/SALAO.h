@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/grid.h"
 #include "platform/process.h"
 
 #include <QWidget>
@@ -13,7 +14,6 @@ class QRadioButton;
 namespace kv {
 
 class App;
-class Grid;
 
 // "Produtos consultas no salão": the look-ups made at the price-check terminals in a period of
 // one month and a span of hours, for every product or one, found, not found or both; listed,
@@ -42,7 +42,6 @@ protected:
     void closeEvent(QCloseEvent* evento) override;
 
 private:
-    void destacar(int linha);
     // The product chosen: empty for "(todos)".
     QString produtoEscolhido() const;
 
@@ -50,7 +49,7 @@ private:
     // The grid printout hands no job to outside programs here.
     SystemProcessRunner processos_;
     QString destino_;
-    int destacada_ = 0;
+    DestaqueLinha destaque_;
 };
 
 } // namespace kv

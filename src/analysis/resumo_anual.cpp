@@ -39,17 +39,9 @@ const QString kPorQuantidade = QStringLiteral(
     "ORDER BY SUM(QUANTIDADE) DESC, SUM(TOTAL) DESC, COD_PRODUTO");
 const QString kDoSetor = QStringLiteral("WHERE GRUPO = SETOR");
 
-bool temView(Database& anual, const QString& nome) {
-    return anual
-               .scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'view' "
-                                      "AND lower(name) = lower(?)"),
-                       {nome})
-               .toInt() > 0;
-}
-
 QList<ProdutoSintetico> lerProdutos(Database& anual, const QString& view) {
     QList<ProdutoSintetico> produtos;
-    if (!temView(anual, view)) return produtos;
+    if (!anual.viewExists(view)) return produtos;
     QSqlQuery q = anual.query(QStringLiteral("SELECT * FROM ") + view);
     while (q.next()) {
         ProdutoSintetico p;
@@ -105,7 +97,7 @@ ResultadoSintetico pesquisarResumoAnual(Database& anual, const PedidoSintetico& 
         anual.exec(QStringLiteral("UPDATE INTERVALO SET DATA1 = ?, DATA2 = ?, GRUPO = ? "
                                   "WHERE ID = ?"),
                    valores + QVariantList{primeira});
-    if (pedido.grupos && temView(anual, QStringLiteral("GRUPOS") + sufixo)) {
+    if (pedido.grupos && anual.viewExists(QStringLiteral("GRUPOS") + sufixo)) {
         QSqlQuery q = anual.query(QStringLiteral("SELECT * FROM GRUPOS") + sufixo);
         r.grupos.emplace();
         while (q.next())

@@ -386,14 +386,29 @@ QStringList Database::textos(const QString& sql, const QVariantList& params) {
 
 bool Database::tableExists(const QString& table) {
     if (engine_ == Engine::PostgreSQL)
+        // A view is no table, as on SQLite.
         return scalar(QStringLiteral("SELECT count(*) FROM information_schema.tables "
                                      "WHERE table_schema = current_schema() "
+                                     "AND table_type = 'BASE TABLE' "
                                      "AND lower(table_name) = lower(?)"),
                       {table})
                    .toInt() > 0;
     return scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' "
                                  "AND lower(name) = lower(?)"),
                   {table})
+               .toInt() > 0;
+}
+
+bool Database::viewExists(const QString& view) {
+    if (engine_ == Engine::PostgreSQL)
+        return scalar(QStringLiteral("SELECT count(*) FROM information_schema.views "
+                                     "WHERE table_schema = current_schema() "
+                                     "AND lower(table_name) = lower(?)"),
+                      {view})
+                   .toInt() > 0;
+    return scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'view' "
+                                 "AND lower(name) = lower(?)"),
+                  {view})
                .toInt() > 0;
 }
 

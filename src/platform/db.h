@@ -134,6 +134,7 @@ public:
     QStringList textos(const QString& sql, const QVariantList& params = {});
 
     bool tableExists(const QString& table);
+    bool viewExists(const QString& view);
     bool columnExists(const QString& table, const QString& column);
     // Column names in their order, as the engine keeps them (the server in lower case).
     QStringList columns(const QString& table);

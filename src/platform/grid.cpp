@@ -284,4 +284,10 @@ bool Grid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
     return QTableView::edit(index, trigger, event);
 }
 
+void DestaqueLinha::destacar(Grid& grade, int linha) {
+    if (linha_ > 0 && linha_ <= grade.maxRows()) grade.setRowBackColor(linha_, QColor());
+    linha_ = linha > 0 && linha <= grade.maxRows() ? linha : 0;
+    if (linha_ > 0) grade.setRowBackColor(linha_, QColor(255, 255, 0));
+}
+
 } // namespace kv

@@ -159,4 +159,17 @@ private:
     bool virgulaComoPonto_ = false;
 };
 
+// The listings' cursor row: yellow while the cursor is on it, the grid's own colour again when
+// the cursor leaves it. A refill or a sort takes the colours away with the rows: `esquecer` then
+// drops the row without painting.
+class DestaqueLinha {
+public:
+    void destacar(Grid& grade, int linha);
+    void esquecer() { linha_ = 0; }
+    int linha() const { return linha_; }
+
+private:
+    int linha_ = 0;
+};
+
 } // namespace kv

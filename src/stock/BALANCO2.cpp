@@ -31,7 +31,6 @@ namespace kv {
 namespace {
 
 const QString kJanela = QString::fromLatin1(kJanelaBalanco2);
-const QColor kAmarelo(255, 255, 0);
 constexpr int kColunaDescricao = 4;
 
 // Focus that leaves for a message box or another window, and comes back with it.
@@ -395,7 +394,7 @@ void BALANCO2::listar(LocalContagem local) {
         GRID1->setMaxRows(0);
         GRID2->clear();
         GRID2->setMaxRows(0);
-        destacada_ = 0;
+        destaque_.esquecer();
         Label_descricao->clear();
         QStringList grupos;
         if (Combo1->currentIndex() <= 0) {
@@ -420,12 +419,9 @@ void BALANCO2::listar(LocalContagem local) {
 }
 
 void BALANCO2::destacar(int linha) {
-    if (destacada_ > 0 && destacada_ <= GRID1->maxRows())
-        GRID1->setRowBackColor(destacada_, QColor());
-    destacada_ = linha > 0 && linha <= GRID1->maxRows() ? linha : 0;
-    if (destacada_ == 0) return;
-    GRID1->setRowBackColor(destacada_, kAmarelo);
-    Label_descricao->setText(GRID1->text(destacada_, kColunaDescricao));
+    destaque_.destacar(*GRID1, linha);
+    if (destaque_.linha() > 0)
+        Label_descricao->setText(GRID1->text(destaque_.linha(), kColunaDescricao));
 }
 
 void BALANCO2::imprimir(bool soResumo) {

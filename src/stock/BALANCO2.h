@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/grid.h"
 #include "platform/process.h"
 #include "stock/contagem_balcao.h"
 
@@ -18,7 +19,6 @@ class QRadioButton;
 namespace kv {
 
 class App;
-class Grid;
 
 // "Balanço (SALÃO E DEPÓSITO)": counters type their counts of the sales floor and the
 // store-room product by product, looked up in the snapshot written when the window opens; the
@@ -102,7 +102,7 @@ private:
     QLineEdit* saiuDaJanela_ = nullptr;
     QString palavraTitulo_; // "SALÃO" or "DEPÓSITO" after a listing
     std::array<QString, 2> destino_;
-    int destacada_ = 0;
+    DestaqueLinha destaque_;
 };
 
 } // namespace kv

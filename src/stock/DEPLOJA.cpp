@@ -27,7 +27,6 @@ namespace col = coluna_transferencia;
 namespace {
 
 const QString kJanela = QStringLiteral("DEPLOJA");
-const QColor kAmarelo(255, 255, 0);
 
 } // namespace
 
@@ -91,7 +90,7 @@ DEPLOJA::DEPLOJA(App& app, QWidget* parent) : QWidget(parent), app_(app) {
     connect(Command1[2], &QPushButton::clicked, this, &QWidget::close);
     connect(grid1, &Grid::currentCellChanged, this,
             [this](int linha, int, int linhaAnterior, int colunaAnterior) {
-                destacar(linha);
+                destaque_.destacar(*grid1, linha);
                 if (!movendo_) grid1_LeaveCell(linhaAnterior, colunaAnterior);
             });
     connect(grid1, &Grid::cellDoubleClicked, this, [this](int linha, int coluna) {
@@ -175,13 +174,6 @@ void DEPLOJA::irPara(int linha, int coluna) {
     movendo_ = false;
 }
 
-void DEPLOJA::destacar(int linha) {
-    if (destacada_ > 0 && destacada_ <= grid1->maxRows())
-        grid1->setRowBackColor(destacada_, QColor());
-    destacada_ = linha > 0 && linha <= grid1->maxRows() ? linha : 0;
-    if (destacada_ > 0) grid1->setRowBackColor(destacada_, kAmarelo);
-}
-
 void DEPLOJA::esvaziarLinha(int linha) {
     grid1->setRowTexts(linha, {QString(), QString(), QString(), QString()});
 }
@@ -222,8 +214,8 @@ void DEPLOJA::apagarLinha(int linha) {
     if (linha < 1 || linha > grid1->maxRows()) return;
     grid1->deleteRows(linha);
     grid1->clearColors();
-    destacada_ = 0;
-    destacar(grid1->activeRow());
+    destaque_.esquecer();
+    destaque_.destacar(*grid1, grid1->activeRow());
 }
 
 Transferencia DEPLOJA::ler() const {
@@ -313,7 +305,7 @@ void DEPLOJA::gravar() {
     }
     if (!aceita(r)) return;
     grid1->clear();
-    destacada_ = 0;
+    destaque_.esquecer();
     Text1[1]->clear();
     Text1[2]->clear();
     Text1[0]->setFocus();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/grid.h"
 #include <QWidget>
 #include <array>
 
@@ -10,7 +11,6 @@ class QRadioButton;
 namespace kv {
 
 class App;
-class Grid;
 struct ResultadoTransferencia;
 struct Transferencia;
 
@@ -53,12 +53,11 @@ private:
     void proximaCelula();
     // Moves the cursor without the leave actions of the cell it leaves.
     void irPara(int linha, int coluna);
-    void destacar(int linha);
     void esvaziarLinha(int linha);
 
     App& app_;
     bool movendo_ = false;
-    int destacada_ = 0;
+    DestaqueLinha destaque_;
     // The date's normalisation is still due on this visit of the field.
     bool dataPendente_ = false;
 };

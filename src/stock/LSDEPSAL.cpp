@@ -22,7 +22,6 @@ namespace kv {
 namespace {
 
 const QString kJanela = QStringLiteral("LSDEPSAL");
-const QColor kAmarelo(255, 255, 0);
 
 } // namespace
 
@@ -75,12 +74,13 @@ LSDEPSAL::LSDEPSAL(App& app, QWidget* parent) : QWidget(parent), app_(app) {
     connect(Command2, &QPushButton::clicked, this, &LSDEPSAL::listar);
     connect(Command1, &QPushButton::clicked, this, &LSDEPSAL::imprimir);
     connect(Command3, &QPushButton::clicked, this, &QWidget::close);
-    connect(grid1, &Grid::currentRowChanged, this, [this](int linha, int) { destacar(linha); });
+    connect(grid1, &Grid::currentRowChanged, this,
+            [this](int linha, int) { destaque_.destacar(*grid1, linha); });
     // The sort moves the rows, the highlight with them: it starts again on the cursor's row.
     connect(grid1, &Grid::headingClicked, this, [this](int) {
         grid1->clearColors();
-        destacada_ = 0;
-        destacar(grid1->activeRow());
+        destaque_.esquecer();
+        destaque_.destacar(*grid1, grid1->activeRow());
     });
 }
 
@@ -115,13 +115,6 @@ bool LSDEPSAL::eventFilter(QObject* objeto, QEvent* evento) {
     return QWidget::eventFilter(objeto, evento);
 }
 
-void LSDEPSAL::destacar(int linha) {
-    if (destacada_ > 0 && destacada_ <= grid1->maxRows())
-        grid1->setRowBackColor(destacada_, QColor());
-    destacada_ = linha > 0 && linha <= grid1->maxRows() ? linha : 0;
-    if (destacada_ > 0) grid1->setRowBackColor(destacada_, kAmarelo);
-}
-
 void LSDEPSAL::listar() {
     FiltroTransferencias f;
     for (int i = 0; i < 2; ++i) {
@@ -146,7 +139,7 @@ void LSDEPSAL::listar() {
         Ampulheta ampulheta;
         grid1->clear();
         grid1->setMaxRows(0);
-        destacada_ = 0;
+        destaque_.esquecer();
         try {
             const std::vector<QStringList> linhas = listarTransferencias(app_.mercado(), f);
             grid1->setMaxRows(int(linhas.size()));

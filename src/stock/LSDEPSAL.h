@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/grid.h"
 #include "platform/process.h"
 
 #include <QWidget>
@@ -11,7 +12,6 @@ class QPushButton;
 namespace kv {
 
 class App;
-class Grid;
 
 // "Lista de mercadorias que saíram do depósito para o salão.": the transfers of a period,
 // optionally of one product, sorted by a column title click and printed. "&Sair" shows the
@@ -39,13 +39,11 @@ protected:
     void closeEvent(QCloseEvent* evento) override;
 
 private:
-    void destacar(int linha);
-
     App& app_;
     // The grid printout hands no job to outside programs here.
     SystemProcessRunner processos_;
     QString destino_;
-    int destacada_ = 0;
+    DestaqueLinha destaque_;
     // The field's normalisation is still due on this visit.
     std::array<bool, 2> pendente_{};
 };

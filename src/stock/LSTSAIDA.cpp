@@ -23,7 +23,6 @@ namespace kv {
 namespace {
 
 const QString kJanela = QStringLiteral("LSTSAIDA");
-const QColor kAmarelo(255, 255, 0);
 
 QDate diaDigitado(const QString& texto) {
     return QDate::fromString(texto, QStringLiteral("dd/MM/yyyy"));
@@ -78,13 +77,14 @@ LSTSAIDA::LSTSAIDA(App& app, QWidget* parent) : QWidget(parent), app_(app) {
     connect(Command2, &QPushButton::clicked, this, &LSTSAIDA::listar);
     connect(Command1, &QPushButton::clicked, this, &LSTSAIDA::imprimir);
     connect(Command3, &QPushButton::clicked, this, &QWidget::close);
-    connect(grid1, &Grid::currentRowChanged, this, [this](int linha, int) { destacar(linha); });
+    connect(grid1, &Grid::currentRowChanged, this,
+            [this](int linha, int) { destaque_.destacar(*grid1, linha); });
     connect(grid1, &Grid::cellDoubleClicked, this, [this](int linha, int) { remontar(linha); });
     // The sort moves the rows, the highlight with them: it starts again on the cursor's row.
     connect(grid1, &Grid::headingClicked, this, [this](int) {
         grid1->clearColors();
-        destacada_ = 0;
-        destacar(grid1->activeRow());
+        destaque_.esquecer();
+        destaque_.destacar(*grid1, grid1->activeRow());
     });
 }
 
@@ -107,13 +107,6 @@ bool LSTSAIDA::eventFilter(QObject* objeto, QEvent* evento) {
     return QWidget::eventFilter(objeto, evento);
 }
 
-void LSTSAIDA::destacar(int linha) {
-    if (destacada_ > 0 && destacada_ <= grid1->maxRows())
-        grid1->setRowBackColor(destacada_, QColor());
-    destacada_ = linha > 0 && linha <= grid1->maxRows() ? linha : 0;
-    if (destacada_ > 0) grid1->setRowBackColor(destacada_, kAmarelo);
-}
-
 void LSTSAIDA::listar() {
     for (int i = 0; i < 2; ++i)
         if (!Text1[size_t(i)]->text().trimmed().isEmpty())
@@ -129,7 +122,7 @@ void LSTSAIDA::listar() {
                        Text1[2]->text()};
     grid1->clear();
     grid1->setMaxRows(0);
-    destacada_ = 0;
+    destaque_.esquecer();
     std::vector<LinhaListaNotas> notas;
     try {
         Ampulheta ampulheta;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/grid.h"
 #include "platform/process.h"
 
 #include <QWidget>
@@ -11,7 +12,6 @@ class QPushButton;
 namespace kv {
 
 class App;
-class Grid;
 
 // "Listagem de Notas de Saída por DATA DE EMISSÃO": the outgoing notes of a period, optionally
 // of one client, with their totals; printed as a grid, and a double click opens a note in
@@ -41,12 +41,10 @@ protected:
     void closeEvent(QCloseEvent* evento) override;
 
 private:
-    void destacar(int linha);
-
     App& app_;
     SystemProcessRunner processos_;
     QString destino_;
-    int destacada_ = 0;
+    DestaqueLinha destaque_;
 };
 
 } // namespace kv

@@ -34,7 +34,6 @@ namespace col = coluna_nota;
 namespace {
 
 const QString kJanela = QStringLiteral("NFSAIDA");
-const QColor kAmarelo(255, 255, 0);
 // The desktop's calculator, unless "C:\TVL\KAVRON.INI" [SISTEMA] CALCULADORA names another.
 
 QString titulo() {
@@ -150,7 +149,7 @@ NFSAIDA::NFSAIDA(App& app, ProcessRunner& processos, QWidget* parent)
         connect(o, &QRadioButton::toggled, this, [this] { cabecalhoPreco(); });
     connect(grid1, &Grid::currentCellChanged, this,
             [this](int linha, int coluna, int linhaAnterior, int colunaAnterior) {
-                destacar(linha);
+                destaque_.destacar(*grid1, linha);
                 if (linha >= 1 && linha <= grid1->maxRows())
                     Label2->setText(grid1->text(linha, col::Descricao));
                 if (!movendo_) grid1_LeaveCell(linhaAnterior, colunaAnterior, linha, coluna);
@@ -267,13 +266,6 @@ void NFSAIDA::irPara(int linha, int coluna) {
     movendo_ = true;
     grid1->setActiveCell(linha, coluna);
     movendo_ = false;
-}
-
-void NFSAIDA::destacar(int linha) {
-    if (destacada_ > 0 && destacada_ <= grid1->maxRows())
-        grid1->setRowBackColor(destacada_, QColor());
-    destacada_ = linha > 0 && linha <= grid1->maxRows() ? linha : 0;
-    if (destacada_ > 0) grid1->setRowBackColor(destacada_, kAmarelo);
 }
 
 bool NFSAIDA::linhaVazia(int linha) const {
@@ -421,12 +413,12 @@ void NFSAIDA::EXCLUIRITEM() {
     grid1->deleteRows(linha);
     grid1->setMaxRows(std::max(1, grid1->maxRows() - 1));
     grid1->clearColors();
-    destacada_ = 0;
+    destaque_.esquecer();
     ajustarLinhas();
     somarTotal();
     grid1->setFocus();
     irPara(grid1->maxRows(), col::Codigo);
-    destacar(grid1->maxRows());
+    destaque_.destacar(*grid1, grid1->maxRows());
 }
 
 NotaSaida NFSAIDA::ler() const {
@@ -528,7 +520,7 @@ void NFSAIDA::LIMPAR() {
         Text1[size_t(i)]->clear();
     grid1->clear();
     grid1->setMaxRows(1);
-    destacada_ = 0;
+    destaque_.esquecer();
     List1->hide();
     Label2->clear();
     Text1[4]->setText(hojeTexto(app_));

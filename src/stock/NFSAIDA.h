@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/grid.h"
 #include <QWidget>
 #include <array>
 
@@ -13,7 +14,6 @@ class QRadioButton;
 namespace kv {
 
 class App;
-class Grid;
 class ProcessRunner;
 struct NotaSaida;
 
@@ -68,13 +68,12 @@ private:
     void ajustarLinhas();
     bool linhaVazia(int linha) const;
     void irPara(int linha, int coluna);
-    void destacar(int linha);
 
     App& app_;
     ProcessRunner& processos_;
     int numero_ = 0;
     bool movendo_ = false;
-    int destacada_ = 0;
+    DestaqueLinha destaque_;
     int linhaLista_ = 0;
 };
 

@@ -24,7 +24,6 @@ namespace kv {
 namespace {
 
 const QString kJanela = QStringLiteral("NTSAIDA2");
-const QColor kAmarelo(255, 255, 0);
 
 QString titulo() {
     return QString::fromLatin1(kTituloPellaro);
@@ -112,9 +111,9 @@ NTSAIDA2::NTSAIDA2(App& app, QWidget* parent) : QWidget(parent), app_(app) {
     connect(Command1[1], &QPushButton::clicked, this, &NTSAIDA2::imprimirgrid);
     connect(Command1[2], &QPushButton::clicked, this, &NTSAIDA2::cancelar);
     connect(grid1, &Grid::currentRowChanged, this,
-            [this](int linha, int) { destacar(grid1, destacada1_, linha); });
+            [this](int linha, int) { destaque1_.destacar(*grid1, linha); });
     connect(GRID2, &Grid::currentRowChanged, this,
-            [this](int linha, int) { destacar(GRID2, destacada2_, linha); });
+            [this](int linha, int) { destaque2_.destacar(*GRID2, linha); });
 }
 
 void NTSAIDA2::changeEvent(QEvent* evento) {
@@ -172,12 +171,6 @@ void NTSAIDA2::sairDoNumero() {
     procurando_ = false;
 }
 
-void NTSAIDA2::destacar(Grid* g, int& destacada, int linha) {
-    if (destacada > 0 && destacada <= g->maxRows()) g->setRowBackColor(destacada, QColor());
-    destacada = linha > 0 && linha <= g->maxRows() ? linha : 0;
-    if (destacada > 0) g->setRowBackColor(destacada, kAmarelo);
-}
-
 void NTSAIDA2::esvaziar() {
     for (QLineEdit* campo : Text1)
         if (campo) campo->clear();
@@ -186,7 +179,8 @@ void NTSAIDA2::esvaziar() {
     grid1->setMaxRows(0);
     GRID2->clear();
     GRID2->setMaxRows(0);
-    destacada1_ = destacada2_ = 0;
+    destaque1_.esquecer();
+    destaque2_.esquecer();
     Command1[2]->setEnabled(false);
     nota_.reset();
 }

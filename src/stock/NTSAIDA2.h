@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/grid.h"
 #include "platform/process.h"
 #include "stock/notas_saida_dados.h"
 
@@ -14,7 +15,6 @@ class QPushButton;
 namespace kv {
 
 class App;
-class Grid;
 
 // "Nota de Saída": one outgoing note by its number with its lines and its receivable (open, or
 // the receipt of a paid note), printed as a grid, and cancelled while the receivable is open.
@@ -47,14 +47,12 @@ protected:
 private:
     void esvaziar();
     void sairDoNumero();
-    void destacar(Grid* g, int& destacada, int linha);
 
     App& app_;
     SystemProcessRunner processos_;
     QString destino_;
     std::optional<NotaGravada> nota_;
-    int destacada1_ = 0;
-    int destacada2_ = 0;
+    DestaqueLinha destaque1_, destaque2_;
     bool procurando_ = false;
 };
 

@@ -24,7 +24,6 @@ namespace kv {
 namespace {
 
 const QString kJanela = QStringLiteral("ballista");
-const QColor kAmarelo(255, 255, 0);
 constexpr int kCodigo = 1;
 constexpr int kDescricao = 2;
 constexpr int kContagem = 3;
@@ -97,7 +96,8 @@ ballista::ballista(App& app, QWidget* parent) : QWidget(parent), app_(app) {
     connect(Command2, &QPushButton::clicked, this, &ballista::ler);
     connect(Command1[0], &QPushButton::clicked, this, &ballista::gravar);
     connect(Command1[1], &QPushButton::clicked, this, &QWidget::close);
-    connect(grid1, &Grid::currentRowChanged, this, [this](int linha, int) { destacar(linha); });
+    connect(grid1, &Grid::currentRowChanged, this,
+            [this](int linha, int) { destaque_.destacar(*grid1, linha); });
     connect(GRID500, &Grid::cellClicked, this, [this](int, int coluna) {
         // Clicking one search cell empties the other.
         const int outra = coluna == kCodigo ? kDescricao : kCodigo;
@@ -130,7 +130,8 @@ void ballista::ler() {
         GRID500->setText(1, kDescricao, {});
         grid1->clear();
         grid1->setMaxRows(0);
-        resultado_ = destacada_ = 0;
+        resultado_ = 0;
+        destaque_.esquecer();
         const QString grupo = Combo1->currentText();
         try {
             const std::vector<LinhaBalanco> linhas = listarBalanco(app_.mercado(), grupo);
@@ -150,20 +151,13 @@ void ballista::ler() {
     GRID500->setActiveCell(1, kDescricao);
 }
 
-void ballista::destacar(int linha) {
-    if (destacada_ > 0 && destacada_ <= grid1->maxRows())
-        grid1->setRowBackColor(destacada_, QColor());
-    destacada_ = linha > 0 && linha <= grid1->maxRows() ? linha : 0;
-    if (destacada_ > 0) grid1->setRowBackColor(destacada_, kAmarelo);
-}
-
 void ballista::pesquisar(int coluna, const QString& texto) {
     if (texto.isEmpty()) return;
     if (coluna == kCodigo && texto.size() == 13) GRID500->setText(1, kCodigo, texto.left(12));
     const int linha = procurarNaLista(grid1->cells(), coluna, texto);
     if (linha == 0) return;
     resultado_ = linha;
-    destacar(linha);
+    destaque_.destacar(*grid1, linha);
     grid1->scrollTo(grid1->model()->index(linha - 1, 0));
 }
 

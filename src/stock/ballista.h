@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/grid.h"
 #include <QWidget>
 #include <array>
 #include <optional>
@@ -11,7 +12,6 @@ class QRadioButton;
 namespace kv {
 
 class App;
-class Grid;
 
 // "Balanço por listagem": the products of a group, or of the whole catalogue, listed with an
 // empty count column; the counts typed there are saved at once, optionally zeroing the listed
@@ -42,13 +42,12 @@ protected:
 
 private:
     void Form_Load();
-    void destacar(int linha);
 
     App& app_;
     // The group of the list on screen, which the zeroing applies to; none before the first.
     std::optional<QString> grupoListado_;
     int resultado_ = 0;
-    int destacada_ = 0;
+    DestaqueLinha destaque_;
 };
 
 } // namespace kv

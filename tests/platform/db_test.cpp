@@ -251,6 +251,10 @@ TEST_F(DbTest, ColumnsCanBeTestedAndAdded) {
     EXPECT_TRUE(db.columnExists("T", "cest"));
     EXPECT_TRUE(db.tables().contains("T", Qt::CaseInsensitive));
     EXPECT_THROW(db.addColumn("T; DROP TABLE T", "X", "TEXT"), DbError);
+    db.exec("CREATE VIEW VT AS SELECT A FROM T");
+    EXPECT_TRUE(db.viewExists("vt"));
+    EXPECT_FALSE(db.viewExists("T"));
+    EXPECT_FALSE(db.tableExists("VT"));
     EXPECT_THROW(db.addColumn("T", "Y", "TEXT; DROP TABLE T"), DbError);
 }
 

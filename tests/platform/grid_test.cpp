@@ -489,3 +489,27 @@ TEST_F(GridTest, HiddenColumnsAndWidthsHoldAcrossColumnCounts) {
 }
 
 } // namespace
+
+TEST(DestaqueLinhaTest, OnlyTheCursorRowIsYellowAndAForgottenRowIsNotRepainted) {
+    Grid g;
+    g.setMaxCols(2);
+    g.setMaxRows(3);
+    g.setRowBackColor(3, Qt::cyan);
+    kv::DestaqueLinha destaque;
+    const QColor amarelo(255, 255, 0);
+    destaque.destacar(g, 2);
+    EXPECT_EQ(g.backColor(2, 1), amarelo);
+    destaque.destacar(g, 1);
+    EXPECT_EQ(g.backColor(1, 2), amarelo);
+    EXPECT_FALSE(g.backColor(2, 1).isValid());
+    // A row beyond the grid highlights nothing.
+    destaque.destacar(g, 9);
+    EXPECT_EQ(destaque.linha(), 0);
+    EXPECT_FALSE(g.backColor(1, 1).isValid());
+    // After a refill the old row's colour is the new row's own: it is left as it is.
+    destaque.destacar(g, 2);
+    destaque.esquecer();
+    destaque.destacar(g, 1);
+    EXPECT_EQ(g.backColor(2, 1), amarelo);
+    EXPECT_EQ(g.backColor(3, 1), QColor(Qt::cyan));
+}
