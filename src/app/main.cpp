@@ -10,6 +10,8 @@
 #include "pos/carga_pdv.h"
 #include "pos/janelas_pos.h"
 #include "product/janelas_produto.h"
+#include "registers/janelas_registros.h"
+#include "registers/schema.h"
 #include "startup/app.h"
 #include "startup/janelas_principais.h"
 #include "startup/startup.h"
@@ -34,6 +36,7 @@ int main(int argc, char** argv) {
     kv::registrarJanelasPrincipais(app, processos);
     kv::EtiquetasKavron etiquetas(app);
     kv::registrarJanelasProduto(app, etiquetas);
+    kv::registrarJanelasRegistros(app, processos, etiquetas);
     kv::registrarJanelasEtiquetas(app);
     kv::registrarJanelasNotas(app, processos);
     kv::registrarJanelasFinanceiro(app, processos);
@@ -42,8 +45,9 @@ int main(int argc, char** argv) {
     kv::registrarJanelasPos(app);
     // The point-of-sale load: by hand it shows its messages, on the timer it only logs them.
     app.cargaPdv = kv::ligarCargaPdv(app);
-    app.esquemasMercado = {kv::criarEsquemaNotas, kv::criarEsquemaEtiquetas,
-                           kv::criarEsquemaEstoque, kv::criarEsquemaAnalise};
+    app.esquemasMercado = {kv::criarEsquemaRegistros, kv::criarEsquemaNotas,
+                           kv::criarEsquemaEtiquetas, kv::criarEsquemaEstoque,
+                           kv::criarEsquemaAnalise};
 
     // The launcher writes the operator's identifier and one more character as the arguments.
     const QString linha = QApplication::arguments().mid(1).join(QLatin1Char(' '));

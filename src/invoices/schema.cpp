@@ -87,11 +87,6 @@ void criarEsquemaNotas(Database& db) {
                                    "CFOP, CST, CSOSN, ORIGEM) VALUES (?, ?, ?, '', '', '', '')"),
                     {n, QString::number(n), QStringLiteral("NADA")});
     }
-    // A group's profit percent, which the full typed window suggests for products without one.
-    if (db.tableExists(QStringLiteral("GRUPOS")) &&
-        !db.columnExists(QStringLiteral("GRUPOS"), QStringLiteral("PERCENTUALLUCRO")))
-        db.addColumn(QStringLiteral("GRUPOS"), QStringLiteral("PERCENTUALLUCRO"),
-                     QStringLiteral("REAL"));
     // The keys of the DF-e documents that went through the monitor.
     criarEsquemaChavesDfe(db);
     t.commit();

@@ -8,6 +8,7 @@
 #include "invoices/schema.h"
 #include "labels/schema.h"
 #include "product/schema.h"
+#include "registers/schema.h"
 #include "startup/journal.h"
 #include "startup/schema.h"
 #include "stock/schema.h"
@@ -19,6 +20,7 @@ namespace {
 void criarEsquemaPrincipal(Database& db) {
     criarEsquemaMercado(db);
     criarEsquemaProdutos(db);
+    criarEsquemaRegistros(db);
     criarEsquemaNotas(db);
     criarEsquemaEtiquetas(db);
     criarEsquemaEstoque(db);

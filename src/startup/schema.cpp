@@ -34,22 +34,6 @@ void criarEsquemaMercado(Database& db) {
     // Tables whose columns belong wholly to a subsystem not built yet start with their key
     // (or, where nothing names one, a row key ID); that subsystem adds the rest.
     const char* const sql[] = {
-        // Registers. PRODUTOS.GRUPO holds GRUPOS.DESCRICAO and PRODUTOS.FORNECEDOR holds
-        // FORNECEDORES.FANTASIA; both are compared without regard to case, through
-        // UPPER(col) = UPPER(?), which their indexes serve.
-        "CREATE TABLE IF NOT EXISTS GRUPOS (CODIGO INTEGER, DESCRICAO TEXT)",
-        "CREATE INDEX IF NOT EXISTS GRUPOS_CODIGO ON GRUPOS (CODIGO)",
-        "CREATE INDEX IF NOT EXISTS GRUPOS_DESCRICAO ON GRUPOS (UPPER(DESCRICAO))",
-        // FANTASIA stays the third column: the invoice windows read a supplier's name there.
-        "CREATE TABLE IF NOT EXISTS FORNECEDORES (CODIGO INTEGER, RAZAOSOC TEXT, "
-        "FANTASIA TEXT, CGC TEXT, telefone TEXT, contato TEXT, IE TEXT, ENDERECO TEXT, "
-        "BAIRRO TEXT, CIDADE TEXT, CEP TEXT, UF TEXT, FAX TEXT, STATUS TEXT, OBS TEXT)",
-        "CREATE UNIQUE INDEX IF NOT EXISTS FORNECEDORES_CODIGO ON FORNECEDORES (CODIGO)",
-        "CREATE INDEX IF NOT EXISTS FORNECEDORES_FANTASIA ON FORNECEDORES (UPPER(FANTASIA))",
-        "CREATE TABLE IF NOT EXISTS MOTIVOS (DESCRICAO_DO_MOTIVO TEXT)",
-        "CREATE TABLE IF NOT EXISTS SAZONALIDADE (SEQUENCIA INTEGER, "
-        "DESCRICAO_DA_SAZONALIDADE TEXT)",
-
         // Labels and posters: the second report work table (the first, with the poster
         // settings, belongs to the labels).
         "CREATE TABLE IF NOT EXISTS creport2 (ID INTEGER PRIMARY KEY)",

@@ -1,5 +1,6 @@
 #include "pos/carga_pdv.h"
 #include "pos/catalogo_teste.h"
+#include "registers/schema.h"
 
 #include <QDirIterator>
 #include <QLoggingCategory>
@@ -443,6 +444,7 @@ TEST_F(CargaPdvTest, AMissingLoadFolderFailsWithoutMarkingAnything) {
     ASSERT_TRUE(
         longe.app().mercado().openShared(longe.data("MERCADO.mdb"), Database::Open::Create));
     criarEsquemaMercado(longe.app().mercado());
+    criarEsquemaRegistros(longe.app().mercado());
     criarEsquemaProdutos(longe.app().mercado());
     criarEsquemaNotas(longe.app().mercado());
     inserirProduto(longe.app().mercado(),

@@ -5,6 +5,7 @@
 #include "platform/db.h"
 #include "platform/files.h"
 #include "product/schema.h"
+#include "registers/schema.h"
 #include "startup/schema.h"
 #include "support/test_store.h"
 
@@ -54,6 +55,7 @@ inline void prepararLoja(TestStore& store) {
     ASSERT_TRUE(app.mercado().openShared(store.data(QStringLiteral("MERCADO.mdb")),
                                          Database::Open::Create));
     criarEsquemaMercado(app.mercado());
+    criarEsquemaRegistros(app.mercado());
     criarEsquemaProdutos(app.mercado());
     criarEsquemaNotas(app.mercado());
     criarEsquemaAnalise(app.mercado());

@@ -1,4 +1,5 @@
 #include "invoices/schema.h"
+#include "registers/schema.h"
 #include "startup/repairs.h"
 #include "startup/schema.h"
 #include "startup/startup.h"
@@ -53,6 +54,7 @@ protected:
                      {i == 57 ? QString("S") : QString()});
         ASSERT_TRUE(db.openShared(store.data("MERCADO.mdb"), Database::Open::Create));
         criarEsquemaMercado(db);
+        criarEsquemaRegistros(db);
         criarEsquemaNotas(db);
         db.exec("CREATE TABLE PRODUTOS (COD_PRODUTO TEXT, PRECO1 INTEGER, ALIQ_NAC INTEGER, "
                 "ALIQ_IMP INTEGER, CEST TEXT)");

@@ -1,3 +1,4 @@
+#include "registers/schema.h"
 #include "startup/schema.h"
 
 #include "support/test_store.h"
@@ -16,6 +17,7 @@ TEST(EsquemaMercado, RegisterNamesAreFoundWhateverTheirCaseThroughTheirIndexes) 
     Database db;
     ASSERT_TRUE(db.openShared(store.data("MERCADO.mdb"), Database::Open::Create));
     criarEsquemaMercado(db);
+    criarEsquemaRegistros(db);
     db.exec("INSERT INTO GRUPOS (CODIGO, DESCRICAO) VALUES (1, 'Mercearia'), (2, 'BEBIDAS')");
     db.exec("INSERT INTO FORNECEDORES (CODIGO, RAZAOSOC, FANTASIA) VALUES "
             "(7, 'Camil Alimentos SA', 'Camil'), (8, 'Outro SA', 'Outro')");

@@ -1,0 +1,107 @@
+#include "registers/schema.h"
+
+#include "platform/db.h"
+
+namespace kv {
+
+namespace {
+
+struct Coluna {
+    const char* tabela;
+    const char* nome;
+    const char* tipo;
+};
+
+// Every column of the register tables, for stores made before a table had it.
+constexpr Coluna kColunas[] = {
+    {"GRUPOS", "CODIGO", "INTEGER"},         {"GRUPOS", "DESCRICAO", "TEXT"},
+    {"GRUPOS", "PERCENTUALLUCRO", "REAL"},   {"FORNECEDORES", "RAZAOSOC", "TEXT"},
+    {"FORNECEDORES", "FANTASIA", "TEXT"},    {"FORNECEDORES", "ENDERECO", "TEXT"},
+    {"FORNECEDORES", "BAIRRO", "TEXT"},      {"FORNECEDORES", "CIDADE", "TEXT"},
+    {"FORNECEDORES", "CEP", "TEXT"},         {"FORNECEDORES", "UF", "TEXT"},
+    {"FORNECEDORES", "TELEFONE", "TEXT"},    {"FORNECEDORES", "FAX", "TEXT"},
+    {"FORNECEDORES", "CONTATO", "TEXT"},     {"FORNECEDORES", "IE", "TEXT"},
+    {"FORNECEDORES", "CGC", "TEXT"},         {"FORNECEDORES", "STATUS", "TEXT"},
+    {"FORNECEDORES", "OBS", "TEXT"},         {"FORNECEDORES", "NUMERO", "TEXT"},
+    {"FORNECEDORES", "COMPLEMENTO", "TEXT"}, {"FORNECEDORES", "EMAIL", "TEXT"},
+    {"MOTIVOS", "SEQUENCIA", "INTEGER"},     {"SAZONALIDADE", "SEQUENCIA", "INTEGER"},
+};
+
+struct CodigoTributario {
+    int crt;
+    int codigo;
+    const char* descricao;
+};
+
+// The codes a product can take: CSOSN under the Simples Nacional (regime 1), CST otherwise.
+constexpr CodigoTributario kCodigos[] = {
+    {1, 101, "Tributada pelo Simples Nacional com permissão de crédito"},
+    {1, 102, "Tributada pelo Simples Nacional sem permissão de crédito"},
+    {1, 103, "Isenção do ICMS no Simples Nacional para faixa de receita bruta"},
+    {1, 201,
+     "Tributada pelo Simples Nacional com permissão de crédito e com cobrança do ICMS por "
+     "substituição tributária"},
+    {1, 202,
+     "Tributada pelo Simples Nacional sem permissão de crédito e com cobrança do ICMS por "
+     "substituição tributária"},
+    {1, 203,
+     "Isenção do ICMS no Simples Nacional para faixa de receita bruta e com cobrança do "
+     "ICMS por substituição tributária"},
+    {1, 300, "Imune"},
+    {1, 400, "Não tributada pelo Simples Nacional"},
+    {1, 500,
+     "ICMS cobrado anteriormente por substituição tributária (substituído) ou por "
+     "antecipação"},
+    {1, 900, "Outros"},
+    {3, 0, "Tributada integralmente"},
+    {3, 10, "Tributada e com cobrança do ICMS por substituição tributária"},
+    {3, 20, "Com redução de base de cálculo"},
+    {3, 30, "Isenta ou não tributada e com cobrança do ICMS por substituição tributária"},
+    {3, 40, "Isenta"},
+    {3, 41, "Não tributada"},
+    {3, 50, "Suspensão"},
+    {3, 51, "Diferimento"},
+    {3, 60, "ICMS cobrado anteriormente por substituição tributária"},
+    {3, 70, "Com redução de base de cálculo e cobrança do ICMS por substituição tributária"},
+    {3, 90, "Outras"},
+};
+
+} // namespace
+
+void criarEsquemaRegistros(Database& db) {
+    // PRODUTOS.GRUPO holds GRUPOS.DESCRICAO and PRODUTOS.FORNECEDOR holds FORNECEDORES.FANTASIA;
+    // both are compared without regard to case, through UPPER(col) = UPPER(?), which their
+    // indexes serve.
+    const char* const sql[] = {
+        "CREATE TABLE IF NOT EXISTS GRUPOS (CODIGO INTEGER, DESCRICAO TEXT, "
+        "PERCENTUALLUCRO REAL)",
+        "CREATE INDEX IF NOT EXISTS GRUPOS_CODIGO ON GRUPOS (CODIGO)",
+        "CREATE INDEX IF NOT EXISTS GRUPOS_DESCRICAO ON GRUPOS (UPPER(DESCRICAO))",
+        "CREATE TABLE IF NOT EXISTS FORNECEDORES (CODIGO INTEGER, RAZAOSOC TEXT, "
+        "FANTASIA TEXT, ENDERECO TEXT, BAIRRO TEXT, CIDADE TEXT, CEP TEXT, UF TEXT, "
+        "TELEFONE TEXT, FAX TEXT, CONTATO TEXT, IE TEXT, CGC TEXT, STATUS TEXT, OBS TEXT, "
+        "NUMERO TEXT, COMPLEMENTO TEXT, EMAIL TEXT)",
+        "CREATE UNIQUE INDEX IF NOT EXISTS FORNECEDORES_CODIGO ON FORNECEDORES (CODIGO)",
+        "CREATE INDEX IF NOT EXISTS FORNECEDORES_FANTASIA ON FORNECEDORES (UPPER(FANTASIA))",
+        "CREATE TABLE IF NOT EXISTS MOTIVOS (SEQUENCIA INTEGER, DESCRICAO_DO_MOTIVO TEXT)",
+        "CREATE TABLE IF NOT EXISTS SAZONALIDADE (SEQUENCIA INTEGER, "
+        "DESCRICAO_DA_SAZONALIDADE TEXT)",
+        "CREATE TABLE IF NOT EXISTS cst_csosn (crt INTEGER, cst_csosn INTEGER, DESCRICAO TEXT)",
+    };
+    Transaction t(db);
+    const bool novaTabelaCodigos = !db.tableExists(QStringLiteral("cst_csosn"));
+    for (const char* s : sql)
+        db.exec(QString::fromLatin1(s));
+    for (const Coluna& c : kColunas)
+        if (!db.columnExists(QString::fromLatin1(c.tabela), QString::fromLatin1(c.nome)))
+            db.addColumn(QString::fromLatin1(c.tabela), QString::fromLatin1(c.nome),
+                         QString::fromLatin1(c.tipo));
+    if (novaTabelaCodigos)
+        for (const CodigoTributario& c : kCodigos)
+            db.exec(QStringLiteral("INSERT INTO cst_csosn (crt, cst_csosn, DESCRICAO) "
+                                   "VALUES (?, ?, ?)"),
+                    {c.crt, c.codigo, QString::fromUtf8(c.descricao)});
+    t.commit();
+}
+
+} // namespace kv
