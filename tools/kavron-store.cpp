@@ -25,6 +25,7 @@
 #include "setup/notas_demo.h"
 #include "setup/operacional_demo.h"
 #include "setup/pos_demo.h"
+#include "setup/registros_demo.h"
 #include "setup/saidas_demo.h"
 
 #include <QCoreApplication>
@@ -185,7 +186,8 @@ int main(int argc, char** argv) {
                         !kv::criarContagensDemo(caminhos, opcoes.hoje, &erro) ||
                         !kv::criarSaidasDemo(caminhos, opcoes.hoje, &erro) ||
                         !kv::criarPosDemo(caminhos, opcoes.hoje, &erro) ||
-                        !kv::gerador::gerarVendasDemo(caminhos, opcoes.hoje, &erro))) {
+                        !kv::gerador::gerarVendasDemo(caminhos, opcoes.hoje, &erro) ||
+                        !kv::criarRegistrosDemo(caminhos, opcoes.hoje, &erro))) {
         err << erro << "\n";
         return 1;
     }

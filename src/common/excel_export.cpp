@@ -325,6 +325,19 @@ MembroExcel membroExcel(const QString& membro, const RunState& s) {
                      texto(QStringLiteral("IPI"), 15, 20),
                      texto(QStringLiteral("CFOP"), 15, 21),
                      texto(QStringLiteral("CST/CSOSN"), 5, 22)};
+    } else if (membro == QLatin1String("Form_Produtos/p_excell")) {
+        // The simplified register's look-up grid, its label mark left out.
+        C codigo = texto(QStringLiteral("Código"), 15, 1);
+        codigo.aparar = true;
+        codigo.prefixo = QStringLiteral("| ");
+        m.colunas = {codigo,
+                     texto(QStringLiteral("Descrição"), 40, 2),
+                     texto(QStringLiteral("Grupo"), 20, 3),
+                     num(QStringLiteral("Custo"), 12, 4, QStringLiteral("#0.00")),
+                     num(QStringLiteral("Venda"), 12, 5, QStringLiteral("#0.00")),
+                     num(QStringLiteral("Promoção"), 12, 6, QStringLiteral("#0.00")),
+                     num(QStringLiteral("Cliente +"), 12, 7, QStringLiteral("#0.00")),
+                     num(QStringLiteral("Estoque"), 12, 8, QStringLiteral("#0.000"))};
     } else if (membro == QLatin1String("qtdAprd/pexcel")) {
         C descricao = texto(QStringLiteral("DESCRIÇÃO"), 41, 2);
         descricao.maiusculas = true;

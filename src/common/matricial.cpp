@@ -262,11 +262,12 @@ LayoutMatricial layoutMatricial(const QString& membro, const RunState& s) {
     } else if (membro == QLatin1String("LSTSAIDA")) {
         tabela({{"DATA", 12, L}, {"FORNECEDOR", 30, L}, {"N.FISCAL", 10, R}, {"VALOR", 10, R}}, 0);
     } else if (membro == QLatin1String("LSTPROM")) {
-        tabela({{"CODIGO", 14, L},
-                {"DESCRICAO", 30, L},
-                {"INICIO", 10, R},
-                {"PROM.", 7, R},
-                {"NORMAL", 7, R}},
+        // The promotion's start and the normal price under the titles that name them.
+        tabela({{"CODIGO", 14, L, 1},
+                {"DESCRICAO", 30, L, 2},
+                {"INICIO", 10, R, 6},
+                {"PROM.", 7, R, 4},
+                {"NORMAL", 7, R, 7}},
                0);
     } else if (membro == QLatin1String("TDPRECOS")) {
         tabela({{"DATA/HORA", 19, L},

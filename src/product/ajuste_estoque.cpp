@@ -76,8 +76,23 @@ std::pair<QString, QString> contaCozinha(Database& db) {
     throw DbError(QStringLiteral("a conta USO COZINHA não pôde ser criada em DESPESAS"));
 }
 
+// How the adjustment's rows name and price it: from the stored product unless the caller's
+// boxes say otherwise.
+struct Registro {
+    QString fornecedor; // MEDIACUSTO.FORNECEDOR
+    QString origem;     // SAIDAS.origem, NFISCAL.CGCFORNECEDOR and RAZAOSOCIAL
+    Money custo;
+    double margem = 0;
+};
+
+Registro registroDo(const App& app, const AjusteEstoque& a, const Produto& p) {
+    return {a.fornecedor_historico.value_or(a.motivo),
+            a.origem.value_or(a.motivo + QStringLiteral(" POR ") + app.state.nome_operador),
+            a.custo.value_or(p.preco_compra), a.margem.value_or(p.percentual_lucro)};
+}
+
 // The paid payable of goods the kitchen took; returns the audit text.
-QString lancarUsoCozinha(App& app, const QString& codigo, const Produto& p, double q) {
+QString lancarUsoCozinha(App& app, const QString& codigo, const Produto& p, double q, Money custo) {
     Database& db = app.mercado();
     const auto [conta, descricaoConta] = contaCozinha(db);
     const QString hoje = textoData(app.clock().today());
@@ -86,43 +101,43 @@ QString lancarUsoCozinha(App& app, const QString& codigo, const Produto& p, doub
                          p.digito + QLatin1Char(')');
     db.exec(QStringLiteral("INSERT INTO CPAGAR (DATAVENCIMENTO, DATAPAGAMENTO, VALOR, DOCUMENTO, "
                            "DESCRICAO, CODIGO_CONTA) VALUES (?, ?, ?, ?, ?, ?)"),
-            {hoje, hoje, p.preco_compra.times(q).toDb(), conta + QLatin1Char(' ') + descricaoConta,
-             item, conta});
+            {hoje, hoje, custo.times(q).toDb(), conta + QLatin1Char(' ') + descricaoConta, item,
+             conta});
     return QStringLiteral("Inclusão no USO COZINHA de ") + item;
 }
 
-void historicoCusto(App& app, const QString& codigo, const QString& motivo, Money custo,
-                    const EstoqueMovido& m) {
-    ficha::historicoCusto(app.mercado(),
-                          {codigo, motivo, custo, m.anterior, m.atual - m.anterior, m.atual, {}},
-                          app.clock().now());
+void historicoCusto(App& app, const QString& codigo, const Registro& reg, const EstoqueMovido& m) {
+    ficha::historicoCusto(
+        app.mercado(),
+        {codigo, reg.fornecedor, reg.custo, m.anterior, m.atual - m.anterior, m.atual, {}},
+        app.clock().now());
 }
 
 // The rows of a reduction; returns the audit text, empty when there is none.
 QString reduzir(App& app, AnexoMovimentacao& journal, const QString& codigo, const Produto& p,
-                double q, const QString& motivo, EstoqueMovido& movido) {
+                double q, const QString& motivo, const Registro& reg, EstoqueMovido& movido) {
     Database& db = app.mercado();
     const QString operador = app.state.nome_operador;
     movido = moverEstoque(app, journal,
                           {codigo, -q, LadoEstoque::Salao, kMotivoJournal, operador, kOrigem},
                           estoqueDividido(app.state));
     const bool cozinha = motivo.trimmed().toUpper() == QLatin1String(kMotivoUsoCozinha);
-    gravarSaida(db, {codigo, p.descricao, cozinha ? p.preco_compra.times(q) : p.preco_venda,
-                     p.grupo, q, app.clock().today(), motivo + QStringLiteral(" POR ") + operador});
-    historicoCusto(app, codigo, motivo, p.preco_compra, movido);
-    return cozinha ? lancarUsoCozinha(app, codigo, p, q) : QString();
+    gravarSaida(db, {codigo, p.descricao, cozinha ? reg.custo.times(q) : p.preco_venda, p.grupo, q,
+                     app.clock().today(), reg.origem});
+    historicoCusto(app, codigo, reg, movido);
+    return cozinha ? lancarUsoCozinha(app, codigo, p, q, reg.custo) : QString();
 }
 
 void acrescentar(App& app, AnexoMovimentacao& journal, const QString& codigo, const Produto& p,
-                 double q, const QString& motivo, EstoqueMovido& movido) {
+                 double q, const Registro& reg, EstoqueMovido& movido) {
     const QString operador = app.state.nome_operador;
     movido = moverEstoque(app, journal,
                           {codigo, q, LadoEstoque::Deposito, kMotivoJournal, operador, kOrigem},
                           estoqueDividido(app.state));
-    historicoCusto(app, codigo, motivo, p.preco_compra, movido);
+    historicoCusto(app, codigo, reg, movido);
 
     LinhaNfiscal l;
-    l.cgc_fornecedor = l.razao_social = motivo + QStringLiteral(" POR ") + operador;
+    l.cgc_fornecedor = l.razao_social = reg.origem;
     l.emissao = l.entrada = app.clock().today();
     l.cod_produto = codigo;
     l.descricao = p.descricao;
@@ -131,9 +146,23 @@ void acrescentar(App& app, AnexoMovimentacao& journal, const QString& codigo, co
     l.preco_custo = p.preco_compra;
     l.preco_final = l.preco_venda = p.preco_venda;
     l.preco_venda_anterior = p.ult_preco_venda;
-    l.percentual_lucro = p.percentual_lucro;
+    l.percentual_lucro = reg.margem;
     l.grupo = p.grupo;
     gravarLinhaNfiscal(app.mercado(), l);
+}
+
+// What stops an adjustment before anything is written: no direction, no right.
+std::optional<ResultadoAjuste> recusaDoAjuste(const App& app, const AjusteEstoque& a) {
+    ResultadoFicha r;
+    if (a.sentido == SentidoAjuste::Nenhum)
+        r = recusaFicha(QStringLiteral("Escolha REDUÇÃO ou ACRÉSCIMO."));
+    else if (a.sentido == SentidoAjuste::Reducao ? !podeExcluirFicha(app.state)
+                                                 : !podeGravarFicha(app.state))
+        r = semPermissao();
+    else
+        return std::nullopt;
+    if (!a.titulo.isEmpty()) r.titulo = a.titulo;
+    return ResultadoAjuste(r);
 }
 
 // One adjustment of the product: its rows and its journal (through `mudar`, which gives the
@@ -169,24 +198,46 @@ double quantidadeAjuste(const QString& texto) {
     return arredondarQuantidade(std::abs(valorNumerico(texto)));
 }
 
-ResultadoAjuste ajustarEstoque(App& app, const AjusteEstoque& a) {
+ResultadoAjuste ajustarEstoqueNaTransacao(App& app, AnexoMovimentacao& journal,
+                                          const AjusteEstoque& a, QStringList& auditoria) {
     const double q = quantidadeAjuste(a.quantidade);
     if (q == 0) return {};
-    if (a.sentido == SentidoAjuste::Nenhum)
-        return recusaFicha(QStringLiteral("Escolha REDUÇÃO ou ACRÉSCIMO."));
-    const bool reducao = a.sentido == SentidoAjuste::Reducao;
-    if (reducao ? !podeExcluirFicha(app.state) : !podeGravarFicha(app.state)) return semPermissao();
-
+    if (auto recusa = recusaDoAjuste(app, a)) return *recusa;
     const QString codigo = a.cod_produto.trimmed();
-    return ajustar(app, codigo,
-                   [&](AnexoMovimentacao& journal, const Produto& p, QString& auditoria) {
-                       EstoqueMovido movido;
-                       if (reducao)
-                           auditoria = reduzir(app, journal, codigo, p, q, a.motivo, movido);
-                       else
-                           acrescentar(app, journal, codigo, p, q, a.motivo, movido);
-                       return movido;
-                   });
+    const std::optional<Produto> p = produtoDoAjuste(app.mercado(), codigo);
+    if (!p) throw DbError(QStringLiteral("o produto %1 não existe").arg(codigo));
+    const Registro reg = registroDo(app, a, *p);
+    EstoqueMovido movido;
+    if (a.sentido == SentidoAjuste::Reducao) {
+        const QString texto = reduzir(app, journal, codigo, *p, q, a.motivo, reg, movido);
+        if (!texto.isEmpty()) auditoria << texto;
+    } else {
+        acrescentar(app, journal, codigo, *p, q, reg, movido);
+    }
+    ResultadoAjuste r;
+    r.gravado = true;
+    r.anterior = movido.anterior;
+    r.atual = movido.atual;
+    return r;
+}
+
+ResultadoAjuste ajustarEstoque(App& app, const AjusteEstoque& a) {
+    if (quantidadeAjuste(a.quantidade) == 0) return {};
+    if (auto recusa = recusaDoAjuste(app, a)) return *recusa;
+    Database& db = app.mercado();
+    try {
+        AnexoMovimentacao journal(db, caminhoMovimentacao(app.paths()));
+        Transaction t(db);
+        QStringList auditoria;
+        const ResultadoAjuste r = ajustarEstoqueNaTransacao(app, journal, a, auditoria);
+        if (!r) return r;
+        if (!auditoria.isEmpty() && !gravar_auditoria(app, auditoria))
+            return auditoriaNaoGravadaFicha();
+        t.commit();
+        return r;
+    } catch (const DbError& e) {
+        return falhaGravacaoFicha(e);
+    }
 }
 
 ResultadoAjuste gravarQuantidade(App& app, const QString& cod_produto, const QString& quantidade) {

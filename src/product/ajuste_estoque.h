@@ -1,11 +1,15 @@
 #pragma once
 
+#include "platform/money.h"
 #include "product/ficha_produto.h"
 
 #include <QString>
+#include <QStringList>
+#include <optional>
 
 namespace kv {
 
+class AnexoMovimentacao;
 class App;
 
 // The record's manual stock adjustment, free of widgets: the panel reads its fields into these
@@ -23,6 +27,20 @@ struct AjusteEstoque {
     SentidoAjuste sentido = SentidoAjuste::Nenhum;
     QString quantidade; // as typed: its numeric value made positive; 0 adjusts nothing
     QString motivo;     // the reason chosen
+
+    // Where a window records the adjustment from its own boxes rather than from the stored
+    // product (the simplified register); each left empty keeps the product record's way.
+    // FORNECEDOR of the cost-history row; none: the reason.
+    std::optional<QString> fornecedor_historico{};
+    // The exit's `origem` and the entry's supplier columns; none: reason + " POR " + operator.
+    std::optional<QString> origem{};
+    // The unit cost of the cost-history row and of the kitchen's exit and payable (cost x
+    // quantity); none: the product's PRECOCOMPRA.
+    std::optional<Money> custo{};
+    // PERCENTUALLUCRO of the entry row; none: the product's.
+    std::optional<double> margem{};
+    // The title of a refusal; empty: the program's.
+    QString titulo{};
 };
 
 // The outcome: done (or nothing to do), or the message the window shows (empty when the
@@ -51,6 +69,15 @@ double quantidadeAjuste(const QString& texto);
 // into the stock and the store-room. A quantity of 0 writes nothing and is no failure; a missing
 // direction, a missing right or a failing statement writes nothing and says why.
 ResultadoAjuste ajustarEstoque(App& app, const AjusteEstoque& a);
+
+// The adjustment inside the caller's transaction on the main database, with the journal
+// attached before that transaction began; for a writer that stores the product and its opening
+// stock as one change. The audit text of the adjustment, when it has one, is appended to
+// `auditoria` for the caller to write just before its commit. Refusals (no direction, no right)
+// come back written nothing, as from ajustarEstoque; a failing statement throws DbError and the
+// caller rolls back.
+ResultadoAjuste ajustarEstoqueNaTransacao(App& app, AnexoMovimentacao& journal,
+                                          const AjusteEstoque& a, QStringList& auditoria);
 
 // "Gravar esta QT": the stock becomes the typed quantity, journalled in set mode and audited;
 // SALAO and DEPOSITO stay. A text that is not a number is refused.

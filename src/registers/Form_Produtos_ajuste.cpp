@@ -1,11 +1,132 @@
 #include "registers/Form_Produtos.h"
 
+#include "platform/db.h"
+#include "platform/dialogs.h"
+#include "platform/money.h"
+#include "platform/quantity.h"
+#include "product/ajuste_estoque.h"
+#include "startup/app.h"
+#include "startup/utilities.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <cmath>
+
 namespace kv {
 
-void Form_Produtos::ligarEventosAjuste() {}
-void Form_Produtos::preencherMotivos() {}
-void Form_Produtos::Command5_Click() {}
-void Form_Produtos::Command4_Click() {}
-void Form_Produtos::Command3_Click() {}
+namespace {
+
+// Where the frame opens over the record, in the design's twips.
+constexpr int kTwipsPorPixel = 15;
+constexpr int kEsquerdaFrame = 1875;
+constexpr int kTopoFrame = 4305;
+
+const QString kProdutoNovo = QStringLiteral("PRODUTO NOVO");
+
+// The quantity box takes digits, Backspace, Enter and one decimal point ("," typed as ".").
+class FiltroQuantidade : public QObject {
+public:
+    explicit FiltroQuantidade(QLineEdit* caixa) : QObject(caixa), caixa_(caixa) {}
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (objeto != caixa_ || evento->type() != QEvent::KeyPress) return false;
+        const auto* tecla = static_cast<QKeyEvent*>(evento);
+        if (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter ||
+            tecla->key() == Qt::Key_Backspace)
+            return false;
+        // Keys that type no character (arrows, Tab, Delete) move or edit as usual.
+        const QString texto = tecla->text();
+        if (texto.isEmpty() || !texto.at(0).isPrint()) return false;
+        const int codigo = texto.at(0).unicode();
+        const int fica = filtrar_tecla_numerica(codigo, true, caixa_->text());
+        if (fica == codigo) return false;
+        if (fica != 0) caixa_->insert(QString(QChar(fica)));
+        return true;
+    }
+
+private:
+    QLineEdit* caixa_;
+};
+
+} // namespace
+
+void Form_Produtos::ligarEventosAjuste() {
+    connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
+    connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    for (QRadioButton* opcao : {Option2, Option3})
+        connect(opcao, &QRadioButton::clicked, this, [this] {
+            if (Frame6->isVisible()) Text3->setFocus();
+        });
+    connect(Combo5, &QComboBox::activated, this, [this] {
+        if (tag_ != QLatin1String("1")) Text3->setFocus();
+    });
+    Text3->installEventFilter(new FiltroQuantidade(Text3));
+}
+
+void Form_Produtos::preencherMotivos() {
+    Combo5->clear();
+    try {
+        Combo5->addItems(app_.mercado().textos(
+            QStringLiteral("SELECT DESCRICAO_DO_MOTIVO FROM MOTIVOS ORDER BY SEQUENCIA")));
+    } catch (const DbError&) {
+        // No reasons to offer: the list stays empty and the adjustment records none.
+    }
+    if (Combo5->count() > 1) Combo5->setCurrentIndex(1);
+}
+
+void Form_Produtos::Command5_Click() {
+    if (Text1[0]->text().isEmpty()) return;
+    Frame6->move(kEsquerdaFrame / kTwipsPorPixel, kTopoFrame / kTwipsPorPixel);
+    Shape3->setGeometry(Frame6->geometry().adjusted(-2, -2, 2, 2));
+    Shape3->show();
+    Shape3->raise();
+    Frame6->show();
+    Frame6->raise();
+}
+
+void Form_Produtos::Command4_Click() {
+    const double quantidade = quantidadeAjuste(Text3->text());
+    if (quantidade != 0) {
+        Text3->setText(textoQuantidade(quantidade));
+        AjusteEstoque a;
+        a.cod_produto = Text1[0]->text().trimmed();
+        a.sentido = Option3->isChecked()   ? SentidoAjuste::Reducao
+                    : Option2->isChecked() ? SentidoAjuste::Acrescimo
+                                           : SentidoAjuste::Nenhum;
+        a.quantidade = Text3->text();
+        a.motivo = Combo5->currentText();
+        // A product being typed records its stock as a new product's.
+        if (!editando_produto) {
+            a.fornecedor_historico = kProdutoNovo;
+            a.origem = kProdutoNovo + QStringLiteral(" POR ") + app_.state.nome_operador;
+        }
+        a.custo = Money::readNumber(Text1[3]->text().trimmed());
+        a.margem = valorNumerico(Text1[4]->text().trimmed());
+        a.titulo = QString::fromUtf8(kTituloTorvaleQX);
+        const ResultadoAjuste r = ajustarEstoque(app_, a);
+        if (!r) {
+            // The frame stays open for the operator to choose or to cancel.
+            mostrarResultadoFicha(app_.dialogs(), r);
+            return;
+        }
+        if (r.gravado)
+            Text1[12]->setText(unidadePeso(Combo3->currentText()) ? QString::number(r.atual, 'f', 3)
+                                                                  : textoQuantidade(r.atual));
+    }
+    Text3->clear();
+    Frame6->hide();
+    Shape3->hide();
+}
+
+void Form_Produtos::Command3_Click() {
+    Frame6->hide();
+    Shape3->hide();
+}
 
 } // namespace kv

@@ -2,6 +2,8 @@
 
 #include "common/listagem.h"
 
+class QPushButton;
+
 namespace kv {
 
 // "Listagem Geral de Produtos em Promoção": every product whose promotion is on, with its cost,
@@ -11,8 +13,18 @@ class LSTPROM : public Listagem {
 public:
     LSTPROM(App& app, ProcessRunner& processos, QWidget* parent = nullptr);
 
+    // The fill (`ACIONA_LEITURA`): an empty list disables the grid and both action buttons.
+    void relendo() override;
+    // The product record of the active row; the list is read again once it closes.
+    void alterar() override;
+    // "&Retirar todos os produtos da promoção".
+    void retirar();
+
+    QPushButton* Command2;
+
 protected:
     Consulta consulta() override;
+    std::optional<QStringList> linha(const QSqlQuery& registro) override;
 };
 
 } // namespace kv

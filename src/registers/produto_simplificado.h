@@ -48,6 +48,10 @@ struct ProdutoSimplificado {
     std::vector<PrecoEspecialTela> precos_especiais;
 };
 
+// The code box's code as a product's key: its number zero-filled to 12 digits ("123" gives
+// "000000000123"); empty when it holds no code above 0.
+QString codigoFormatado(const QString& caixa);
+
 // The product with this code (formatted to 12 digits first), with its special prices; none when
 // no product has it.
 std::optional<ProdutoSimplificado> carregarProdutoSimplificado(Database& db, const QString& codigo);

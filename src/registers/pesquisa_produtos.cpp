@@ -1,0 +1,244 @@
+#include "registers/pesquisa_produtos.h"
+
+#include "platform/db.h"
+#include "platform/grid_model.h"
+#include "platform/quantity.h"
+#include "product/ficha_interno.h"
+
+#include <QSqlQuery>
+#include <algorithm>
+
+namespace kv {
+
+namespace {
+
+const QString kColunas = QStringLiteral("COD_PRODUTO, DESCRICAO, GRUPO, PRECOCOMPRA, PRECOVENDA, "
+                                        "PRECOPROMOCAO, CLIENTE_MAIS, ESTOQUEATUAL, PROMOCAOATIVA");
+
+LinhaPesquisa lerLinha(const QSqlQuery& q) {
+    LinhaPesquisa l;
+    l.codigo = q.value(0).toString();
+    l.descricao = q.value(1).toString();
+    l.grupo = q.value(2).toString();
+    l.custo = Money::fromDb(q.value(3));
+    l.venda = Money::fromDb(q.value(4));
+    l.promocao = Money::fromDb(q.value(5));
+    l.clienteMais = Money::fromDb(q.value(6));
+    l.estoque = q.value(7).toDouble();
+    l.promocaoAtiva = q.value(8).toLongLong() == 1;
+    return l;
+}
+
+} // namespace
+
+QString codigoPesquisado(const QString& texto) {
+    const QString t = texto.left(12).trimmed();
+    const bool numero =
+        !t.isEmpty() && std::all_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); });
+    return numero ? ficha::formasDoCodigo(t).at(0).toString() : t;
+}
+
+ConsultaPesquisa consultaPesquisa(const FiltroPesquisa& filtro) {
+    ConsultaPesquisa c;
+    if (filtro.opcao == OpcaoPesquisa::Codigo) {
+        c.sql = QStringLiteral("SELECT %1 FROM PRODUTOS WHERE COD_PRODUTO = ?").arg(kColunas);
+        c.valores << codigoPesquisado(filtro.texto);
+        return c;
+    }
+    // The typed text goes upper-cased from here, so that accented letters fold on both
+    // engines (SQLite's UPPER folds only ASCII; the descriptions are kept in capitals).
+    const QString texto = filtro.texto.toUpper();
+    c.sql = QStringLiteral("SELECT %1 FROM PRODUTOS WHERE 1 = 1").arg(kColunas);
+    if (!texto.isEmpty() && filtro.opcao == OpcaoPesquisa::Inicio) {
+        // A range of the description index: every text that starts with `texto` lies between
+        // it and it followed by the last code point (both engines sort by code point here).
+        c.sql += QStringLiteral(" AND UPPER(DESCRICAO) >= ? AND UPPER(DESCRICAO) < ?");
+        c.valores << texto << texto + QString::fromUcs4(U"\U0010FFFF");
+    } else if (!texto.isEmpty()) {
+        c.sql += QStringLiteral(" AND UPPER(DESCRICAO) LIKE ? ESCAPE '\\'");
+        c.valores << QStringLiteral("%") + ficha::literalLike(texto) + QStringLiteral("%");
+    }
+    if (const QString f = filtro.fornecedor.trimmed(); !f.isEmpty()) {
+        c.sql += QStringLiteral(" AND UPPER(FORNECEDOR) = ?");
+        c.valores << f.toUpper();
+    }
+    if (const QString g = filtro.grupo.trimmed(); !g.isEmpty()) {
+        c.sql += QStringLiteral(" AND UPPER(GRUPO) = ?");
+        c.valores << g.toUpper();
+    }
+    c.sql += QStringLiteral(" ORDER BY UPPER(DESCRICAO)");
+    if (filtro.primeiros200) c.sql += QStringLiteral(" LIMIT 200");
+    return c;
+}
+
+void pesquisarProdutos(Database& db, const FiltroPesquisa& filtro,
+                       const std::function<void(const LinhaPesquisa&)>& linha) {
+    const ConsultaPesquisa c = consultaPesquisa(filtro);
+    QSqlQuery q = db.stream(c.sql, c.valores);
+    while (q.next())
+        linha(lerLinha(q));
+}
+
+std::vector<LinhaPesquisa> pesquisarProdutos(Database& db, const FiltroPesquisa& filtro) {
+    std::vector<LinhaPesquisa> linhas;
+    pesquisarProdutos(db, filtro, [&](const LinhaPesquisa& l) { linhas.push_back(l); });
+    return linhas;
+}
+
+QStringList celulasPesquisa(const LinhaPesquisa& l) {
+    return {l.codigo,
+            l.descricao,
+            l.grupo,
+            l.custo.toString(),
+            l.venda.toString(),
+            l.promocao.toString(),
+            l.clienteMais.toString(),
+            textoQuantidade(l.estoque),
+            QString()};
+}
+
+QColor corPromocaoPesquisa() {
+    return QColor(0, 255, 0);
+}
+
+QColor corEstoqueNegativo() {
+    return QColor(0xFF, 0x80, 0x80);
+}
+
+int preencherPesquisa(GridModel& grade, Database& db, const FiltroPesquisa& filtro) {
+    grade.clear();
+    grade.setMaxRows(0);
+    // The rows are read whole first: the grid then grows once instead of once per row.
+    std::vector<QStringList> celulas;
+    std::vector<int> promocoes;
+    std::vector<int> negativos;
+    pesquisarProdutos(db, filtro, [&](const LinhaPesquisa& l) {
+        celulas.push_back(celulasPesquisa(l));
+        const int linha = static_cast<int>(celulas.size());
+        if (l.promocaoAtiva) promocoes.push_back(linha);
+        if (arredondarQuantidade(l.estoque) < 0) negativos.push_back(linha);
+    });
+    const int total = static_cast<int>(celulas.size());
+    grade.setMaxRows(total);
+    for (int r = 0; r < total; ++r)
+        grade.setRowTexts(r + 1, celulas[static_cast<size_t>(r)]);
+    for (int r : promocoes)
+        grade.setBackColor(r, kColunaPromocao, corPromocaoPesquisa());
+    for (int r : negativos)
+        grade.setBackColor(r, kColunaEstoque, corEstoqueNegativo());
+    return total;
+}
+
+// --- Free codes ---------------------------------------------------------------------------
+
+namespace {
+
+constexpr qint64 kMaiorInterno = 999'999'999'999LL;
+
+bool existe(Database& db, const QString& codigo) {
+    return db.scalar(QStringLiteral("SELECT 1 FROM PRODUTOS WHERE COD_PRODUTO = ?"), {codigo})
+        .isValid();
+}
+
+// Codes whose text lies between the 12-digit forms of a and b. Any other text that happens to
+// sort there only raises the count, so a short count always means a number missing.
+qint64 contar(Database& db, qint64 a, qint64 b) {
+    return db
+        .scalar(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS "
+                               "WHERE COD_PRODUTO >= ? AND COD_PRODUTO <= ?"),
+                {codigoInterno(a), codigoInterno(b)})
+        .toLongLong();
+}
+
+// The first number from n up whose 12-digit form no product holds. A run of held numbers is
+// crossed by counting ranges of the code index, doubling them and then halving, so a
+// catalogue numbered without gaps costs a few index counts rather than a read of every code.
+std::optional<qint64> proximoLivre(Database& db, qint64 n) {
+    while (n <= kMaiorInterno) {
+        if (!existe(db, codigoInterno(n))) return n;
+        qint64 cheio = n; // n..cheio are held
+        qint64 vazio = 0; // cheio + 1..vazio miss a number
+        for (qint64 passo = 1;; passo *= 2) {
+            const qint64 ate = std::min(cheio + passo, kMaiorInterno);
+            if (ate == cheio) return std::nullopt;
+            if (contar(db, cheio + 1, ate) >= ate - cheio) {
+                cheio = ate;
+            } else {
+                vazio = ate;
+                break;
+            }
+        }
+        while (vazio - cheio > 1) {
+            const qint64 meio = cheio + (vazio - cheio) / 2;
+            if (contar(db, cheio + 1, meio) >= meio - cheio)
+                cheio = meio;
+            else
+                vazio = meio;
+        }
+        n = vazio; // checked again above: a stray text in the range may have misled the count
+    }
+    return std::nullopt;
+}
+
+bool desativado(Database& db, qint64 n) {
+    const QVariantList formas = ficha::formasDoCodigo(QString::number(n));
+    return db
+        .scalar(QStringLiteral("SELECT 1 FROM PRODUTOS_INATIVOS WHERE COD_PRODUTO IN (?, ?) "
+                               "LIMIT 1"),
+                formas)
+        .isValid();
+}
+
+bool haCodigoAcima(Database& db, qint64 n) {
+    return db
+        .scalar(QStringLiteral("SELECT 1 FROM PRODUTOS WHERE COD_PRODUTO > ? LIMIT 1"),
+                {codigoInterno(n)})
+        .isValid();
+}
+
+// The walk; `primeiro` ends it at the first number offered.
+std::vector<qint64> percorrer(Database& db, int limite, bool primeiro) {
+    std::vector<qint64> livres;
+    qint64 examinados = 0;
+    qint64 n = 1;
+    while (examinados <= std::max(limite, 0)) {
+        const std::optional<qint64> livre = proximoLivre(db, n);
+        if (!livre) break;
+        n = *livre;
+        // A code kept without its leading zeros holds its number too.
+        if (existe(db, QString::number(n))) {
+            ++n;
+            continue;
+        }
+        ++examinados;
+        if (!desativado(db, n)) {
+            livres.push_back(n);
+            if (primeiro || !haCodigoAcima(db, n)) break;
+        }
+        ++n;
+    }
+    return livres;
+}
+
+} // namespace
+
+bool catalogoVazio(Database& db) {
+    return !db.scalar(QStringLiteral("SELECT 1 FROM PRODUTOS LIMIT 1")).isValid();
+}
+
+QString codigoInterno(qint64 numero) {
+    return QStringLiteral("%1").arg(numero, 12, 10, QLatin1Char('0'));
+}
+
+std::vector<qint64> codigosLivres(Database& db, int limite) {
+    if (catalogoVazio(db)) return {};
+    return percorrer(db, limite, false);
+}
+
+std::optional<QString> primeiroCodigoLivre(Database& db, int limite) {
+    const std::vector<qint64> livres = percorrer(db, limite, true);
+    if (livres.empty()) return std::nullopt;
+    return codigoInterno(livres.front());
+}
+
+} // namespace kv

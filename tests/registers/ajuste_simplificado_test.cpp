@@ -1,0 +1,283 @@
+#include "product/ajuste_estoque.h"
+
+#include "form_produtos_fixture.h"
+#include "startup/journal.h"
+#include "startup/utilities.h"
+#include "support/banco_teste.h"
+#include "support/linhas_teste.h"
+
+#include <QFrame>
+#include <QRadioButton>
+
+using namespace kv;
+using namespace kv::test;
+
+namespace {
+
+const QString kLeite = QStringLiteral("000000000123");
+const QString kOperador = QStringLiteral("1<TESTE>11111111");
+
+// The stock adjustment as the simplified register calls it, and its frame.
+class AjusteSimplificadoTest : public FormProdutosFixture {
+protected:
+    void SetUp() override {
+        // The shared fixture reads the store's clock before it makes the App that holds it.
+        store.app();
+        FormProdutosFixture::SetUp();
+        if (HasFatalFailure()) return;
+        db().exec(QStringLiteral("INSERT INTO MOTIVOS (SEQUENCIA, DESCRICAO_DO_MOTIVO) VALUES "
+                                 "(2, 'USO COZINHA'), (1, 'AJUSTE'), (3, 'QUEBRA')"));
+        leite();
+        // What the stock window audited on opening is not the save's.
+        QFile::remove(store.data(nomeArquivoAuditoria(store.clock().today())));
+    }
+
+    // The milk at cost 7 and price 10, 3 in stock split 1 on the floor and 2 in the store-room.
+    void leite() {
+        db().exec(QStringLiteral("INSERT INTO PRODUTOS (COD_PRODUTO, DIGITO, DESCRICAO, UNIDADE, "
+                                 "GRUPO, PRECOCOMPRA, PRECOVENDA, PERCENTUALLUCRO, ESTOQUEATUAL, "
+                                 "SALAO, DEPOSITO) VALUES (?, '4', 'LEITE INTEGRAL 1L', 'UN', "
+                                 "'BEBIDAS', 70000, 100000, 42, 3, 1, 2)"),
+                  {kLeite});
+    }
+
+    // An adjustment with the register's boxes: cost 10, margin 30.
+    ResultadoAjuste ajustar(SentidoAjuste sentido, const QString& quantidade,
+                            const QString& motivo = QStringLiteral("AJUSTE"),
+                            const QString& codigo = kLeite) {
+        AjusteEstoque a;
+        a.cod_produto = codigo;
+        a.sentido = sentido;
+        a.quantidade = quantidade;
+        a.motivo = motivo;
+        a.custo = Money::fromReais(10);
+        a.margem = 30;
+        a.titulo = QStringLiteral("TorvaleQX");
+        return ajustarEstoque(app(), a);
+    }
+
+    QStringList linhas(const QString& sql, const QVariantList& params = {}) {
+        return linhasDaConsulta(db(), sql, params);
+    }
+    QStringList journal() {
+        Database j;
+        EXPECT_TRUE(j.openShared(caminhoMovimentacao(app().paths())));
+        return linhasDaConsulta(j, QStringLiteral("SELECT COD_PRODUTO, QTD_ANTERIOR, "
+                                                  "QTD_MOVIMENTO, QTD_FINAL FROM MOVIMENTACAO"));
+    }
+    QString estoque(const QString& codigo = kLeite) {
+        return linhas(QStringLiteral("SELECT ESTOQUEATUAL, SALAO, DEPOSITO FROM PRODUTOS "
+                                     "WHERE COD_PRODUTO = ?"),
+                      {codigo})
+            .value(0);
+    }
+    void nadaGravado() {
+        EXPECT_EQ(estoque(), QStringLiteral("3|1|2"));
+        for (const char* tabela : {"SAIDAS", "MEDIACUSTO", "NFISCAL", "CPAGAR", "DESPESAS"})
+            EXPECT_EQ(contar(QStringLiteral("SELECT count(*) FROM ") + QLatin1String(tabela)), 0)
+                << tabela;
+        EXPECT_TRUE(journal().isEmpty());
+        EXPECT_TRUE(textosAuditoria(store).isEmpty());
+    }
+
+    // Record mode for the product, as a double click on its look-up row opens it.
+    void abrirFicha(Form_Produtos* w, const QString& codigo) {
+        if (w->modo() != Form_Produtos::Modo::Pesquisa) w->Command1[2]->click();
+        w->Option1[2]->setChecked(true);
+        w->Text2->setText(codigo);
+        w->Command6->click();
+        Grid* g = w->grid_pesquisa;
+        int linha = 0;
+        for (int r = 1; r <= g->maxRows() && linha == 0; ++r)
+            if (g->text(r, 1).startsWith(codigo)) linha = r;
+        ASSERT_GT(linha, 0);
+        g->setActiveCell(linha, 1);
+        emit g->cellDoubleClicked(linha, 1);
+        ASSERT_EQ(w->modo(), Form_Produtos::Modo::Ficha);
+    }
+};
+
+TEST_F(AjusteSimplificadoTest, KitchenReductionUsesTheCostBox) {
+    for (int vez = 1; vez <= 2; ++vez) {
+        SCOPED_TRACE(vez);
+        const ResultadoAjuste r =
+            ajustar(SentidoAjuste::Reducao, QStringLiteral("2"), QStringLiteral("uso cozinha"));
+        ASSERT_TRUE(r) << r.mensagem.toStdString();
+    }
+    EXPECT_EQ(linhas(QStringLiteral("SELECT codigoproduto, precovenda, quantidade, origem "
+                                    "FROM SAIDAS")),
+              QStringList(2, kLeite + QStringLiteral("|200000|2|uso cozinha POR ") + kOperador));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT CODIGO, DESCRICAO FROM DESPESAS")),
+              QStringList{QStringLiteral("10.1|USO COZINHA")});
+    EXPECT_EQ(linhas(QStringLiteral("SELECT VALOR, CODIGO_CONTA, DOCUMENTO, DATAPAGAMENTO, "
+                                    "DESCRICAO FROM CPAGAR")),
+              QStringList(2, QStringLiteral("200000|10.1|10.1 USO COZINHA|2026-03-10|"
+                                            "2 UN de LEITE INTEGRAL 1L (0000000001234)")));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT FORNECEDOR, PRECO, QUANTIDADE, qt_COMPRADA, qt_atual "
+                                    "FROM MEDIACUSTO ORDER BY qt_atual DESC")),
+              QStringList({"uso cozinha|100000|3|-2|1", "uso cozinha|100000|1|-2|-1"}));
+    EXPECT_EQ(textosAuditoria(store),
+              QStringList(2, QStringLiteral("Inclusão no USO COZINHA de 2 UN de LEITE INTEGRAL 1L "
+                                            "(0000000001234)")));
+}
+
+TEST_F(AjusteSimplificadoTest, IncreaseRecordsTheStockAroundItAndTheMargin) {
+    const ResultadoAjuste r = ajustar(SentidoAjuste::Acrescimo, QStringLiteral("5"));
+    ASSERT_TRUE(r) << r.mensagem.toStdString();
+    EXPECT_EQ(r.anterior, 3);
+    EXPECT_EQ(r.atual, 8);
+    EXPECT_EQ(linhas(QStringLiteral("SELECT FORNECEDOR, PRECO, QUANTIDADE, qt_COMPRADA, qt_atual "
+                                    "FROM MEDIACUSTO")),
+              QStringList{QStringLiteral("AJUSTE|100000|3|5|8")});
+    EXPECT_EQ(
+        linhas(QStringLiteral("SELECT RAZAOSOCIAL, QTD, QUANTIDADE, PRECOCUSTO, "
+                              "PERCENTUALLUCRO FROM NFISCAL")),
+        QStringList{QStringLiteral("AJUSTE POR ") + kOperador + QStringLiteral("|5|5|70000|30")});
+    EXPECT_EQ(journal(), QStringList{kLeite + QStringLiteral("|3|5|8")});
+}
+
+TEST_F(AjusteSimplificadoTest, NewProductTextsAreParameters) {
+    AjusteEstoque a;
+    a.cod_produto = kLeite;
+    a.sentido = SentidoAjuste::Acrescimo;
+    a.quantidade = QStringLiteral("5");
+    a.motivo = QStringLiteral("AJUSTE");
+    a.fornecedor_historico = QStringLiteral("PRODUTO NOVO");
+    a.origem = QStringLiteral("PRODUTO NOVO POR ") + kOperador;
+    ASSERT_TRUE(ajustarEstoque(app(), a));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT FORNECEDOR, PRECO FROM MEDIACUSTO")),
+              QStringList{QStringLiteral("PRODUTO NOVO|70000")});
+    EXPECT_EQ(linhas(QStringLiteral("SELECT CGCFORNECEDOR, RAZAOSOCIAL, PERCENTUALLUCRO "
+                                    "FROM NFISCAL")),
+              QStringList{QStringLiteral("PRODUTO NOVO POR ") + kOperador +
+                          QStringLiteral("|PRODUTO NOVO POR ") + kOperador +
+                          QStringLiteral("|42")});
+}
+
+TEST_F(AjusteSimplificadoTest, SplitByItem28) {
+    struct Caso {
+        const char* item28;
+        SentidoAjuste sentido;
+        const char* depois;
+    };
+    const Caso casos[] = {
+        {"N", SentidoAjuste::Reducao, "1|1|2"},
+        {"N", SentidoAjuste::Acrescimo, "5|1|2"},
+        {"S", SentidoAjuste::Reducao, "1|-1|2"},
+        {"", SentidoAjuste::Acrescimo, "5|1|4"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.item28) + (c.sentido == SentidoAjuste::Reducao ? " -" : " +"));
+        db().exec(QStringLiteral("UPDATE PRODUTOS SET ESTOQUEATUAL = 3, SALAO = 1, DEPOSITO = 2"));
+        item(28, QString::fromLatin1(c.item28));
+        ASSERT_TRUE(ajustar(c.sentido, QStringLiteral("2")));
+        EXPECT_EQ(estoque(), QString::fromLatin1(c.depois));
+    }
+}
+
+TEST_F(AjusteSimplificadoTest, OnlyTheKeysStockMoves) {
+    db().exec(QStringLiteral("INSERT INTO PRODUTOS (COD_PRODUTO, DESCRICAO, ESTOQUEATUAL, SALAO, "
+                             "DEPOSITO) VALUES ('123', 'CODIGO CURTO', 7, 0, 0)"));
+    item(28, QStringLiteral("N"));
+    ASSERT_TRUE(ajustar(SentidoAjuste::Acrescimo, QStringLiteral("5")));
+    ASSERT_TRUE(ajustar(SentidoAjuste::Reducao, QStringLiteral("1")));
+    EXPECT_EQ(estoque(), QStringLiteral("7|1|2"));
+    EXPECT_EQ(estoque(QStringLiteral("123")), QStringLiteral("7|0|0"));
+}
+
+TEST_F(AjusteSimplificadoTest, NothingIsWrittenWithoutQuantityOrDirectionOrOnFailure) {
+    for (const char* q : {"", "0", "abc"}) {
+        const ResultadoAjuste r = ajustar(SentidoAjuste::Acrescimo, QString::fromLatin1(q));
+        EXPECT_TRUE(r);
+        EXPECT_FALSE(r.gravado);
+    }
+    const ResultadoAjuste semOpcao = ajustar(SentidoAjuste::Nenhum, QStringLiteral("2"));
+    EXPECT_FALSE(semOpcao);
+    EXPECT_EQ(semOpcao.mensagem, QStringLiteral("Escolha REDUÇÃO ou ACRÉSCIMO."));
+    EXPECT_EQ(semOpcao.titulo, QStringLiteral("TorvaleQX"));
+    nadaGravado();
+
+    for (const char* tabela : {"NFISCAL", "CPAGAR"}) {
+        SCOPED_TRACE(tabela);
+        recusar(db(), QString::fromLatin1(tabela), QStringLiteral("INSERT"),
+                QStringLiteral("disco cheio"));
+        const ResultadoAjuste r = QLatin1String(tabela) == QLatin1String("NFISCAL")
+                                      ? ajustar(SentidoAjuste::Acrescimo, QStringLiteral("5"))
+                                      : ajustar(SentidoAjuste::Reducao, QStringLiteral("2"),
+                                                QStringLiteral("USO COZINHA"));
+        permitir(db(), QString::fromLatin1(tabela));
+        EXPECT_FALSE(r);
+        EXPECT_TRUE(r.mensagem.startsWith(QStringLiteral("Ocorreu o erro: ")));
+        nadaGravado();
+    }
+}
+
+TEST_F(AjusteSimplificadoTest, FrameAdjustsTheProductShown) {
+    Form_Produtos* w = abrir(kPesquisa);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Combo5->count(), 3);
+    EXPECT_EQ(w->Combo5->currentText(), QStringLiteral("USO COZINHA"));
+    abrirFicha(w, kLeite);
+    store.dialogs().clear();
+
+    w->Command5->click();
+    ASSERT_TRUE(w->Frame6->isVisible());
+    EXPECT_TRUE(w->Shape3->isVisible());
+    EXPECT_EQ(w->Frame6->pos(), QPoint(125, 287));
+
+    // The quantity box: digits and one decimal point, a comma taken as the point.
+    w->Text3->clear();
+    QTest::keyClicks(w->Text3, QStringLiteral("-1a,5.2"));
+    EXPECT_EQ(w->Text3->text(), QStringLiteral("1.52"));
+
+    // No direction: the message, and the frame stays open with nothing written.
+    w->Option2->setAutoExclusive(false);
+    w->Option2->setChecked(false);
+    w->Option3->setChecked(false);
+    w->Option2->setAutoExclusive(true);
+    w->Text3->setText(QStringLiteral("-4"));
+    w->Command4->click();
+    ASSERT_EQ(store.dialogs().messages.size(), 1);
+    EXPECT_EQ(store.dialogs().messages.at(0).text, QStringLiteral("Escolha REDUÇÃO ou ACRÉSCIMO."));
+    EXPECT_EQ(store.dialogs().messages.at(0).title, QStringLiteral("TorvaleQX"));
+    EXPECT_TRUE(w->Frame6->isVisible());
+    EXPECT_EQ(w->Text3->text(), QStringLiteral("4"));
+    EXPECT_EQ(estoque(), QStringLiteral("3|1|2"));
+
+    // An increase of 4 at the cost box's 9.50.
+    w->Text1[3]->setText(QStringLiteral("9.50"));
+    w->Combo5->setCurrentIndex(w->Combo5->findText(QStringLiteral("QUEBRA")));
+    w->Option2->setChecked(true);
+    w->Command4->click();
+    EXPECT_EQ(store.dialogs().messages.size(), 1);
+    EXPECT_FALSE(w->Frame6->isVisible());
+    EXPECT_FALSE(w->Shape3->isVisible());
+    EXPECT_TRUE(w->Text3->text().isEmpty());
+    EXPECT_EQ(w->Text1[12]->text(), QStringLiteral("7"));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT FORNECEDOR, PRECO, QUANTIDADE, qt_COMPRADA, qt_atual "
+                                    "FROM MEDIACUSTO")),
+              QStringList{QStringLiteral("QUEBRA|95000|3|4|7")});
+    EXPECT_EQ(linhas(QStringLiteral("SELECT RAZAOSOCIAL FROM NFISCAL")),
+              QStringList{QStringLiteral("QUEBRA POR ") + kOperador});
+
+    // A weighed unit shows three decimals; quantity 0 closes the frame writing nothing.
+    w->Combo3->setCurrentIndex(w->Combo3->findText(QStringLiteral("KG")));
+    w->Command5->click();
+    w->Option3->setChecked(true);
+    w->Text3->setText(QStringLiteral("0.5"));
+    w->Command4->click();
+    EXPECT_EQ(w->Text1[12]->text(), QStringLiteral("6.500"));
+    w->Command5->click();
+    w->Text3->setText(QStringLiteral("0"));
+    w->Command4->click();
+    EXPECT_FALSE(w->Frame6->isVisible());
+    EXPECT_EQ(estoque(), QStringLiteral("6.5|0.5|6"));
+
+    w->Command5->click();
+    w->Command3->click();
+    EXPECT_FALSE(w->Frame6->isVisible());
+    EXPECT_FALSE(w->Shape3->isVisible());
+    EXPECT_EQ(store.dialogs().messages.size(), 1);
+}
+
+} // namespace

@@ -1,0 +1,265 @@
+#include "registers/form_produtos_fixture.h"
+
+#include "startup/journal.h"
+#include "startup/utilities.h"
+
+#include <QFrame>
+#include <QRadioButton>
+
+using namespace kv;
+using kv::test::FormProdutosFixture;
+
+namespace {
+
+const QString kLeite = QStringLiteral("000000000123");
+
+// The operator's walks through the register, from both menu entries, on both engines.
+class FormProdutosWalk : public FormProdutosFixture {
+protected:
+    void SetUp() override {
+        FormProdutosFixture::SetUp();
+        if (HasFatalFailure()) return;
+        db().exec(QStringLiteral("INSERT INTO MOTIVOS (SEQUENCIA, DESCRICAO_DO_MOTIVO) VALUES "
+                                 "(1, 'AJUSTE'), (2, 'USO COZINHA')"));
+    }
+
+    // The milk at 10 (cost 8), with its labels printed and no change waiting.
+    void leite() {
+        db().exec(QStringLiteral("INSERT INTO PRODUTOS (COD_PRODUTO, DIGITO, DESCRICAO, "
+                                 "DESCRICAOABREVIADA, UNIDADE, FORNECEDOR, GRUPO, PRECOCOMPRA, "
+                                 "PRECOVENDA, ESTOQUEATUAL, METODO, ETIQUETAS, IMPRESSO) "
+                                 "VALUES (?, ?, 'LEITE INTEGRAL 1L', 'LEITE INTEGRAL', 'UN', "
+                                 "'ZETA DIST', 'BEBIDAS', 80000, 100000, 3, 0, 0, 1)"),
+                  {kLeite, digito_ean13(kLeite)});
+    }
+
+    int linhaDoCodigo(const QString& codigo) {
+        Grid* g = janela()->grid_pesquisa;
+        for (int r = 1; r <= g->maxRows(); ++r)
+            if (g->text(r, 1).startsWith(codigo)) return r;
+        return 0;
+    }
+    void pesquisar(int opcao, const QString& texto) {
+        Form_Produtos* w = janela();
+        w->Option1[opcao]->setChecked(true);
+        w->Text2->setText(texto);
+        w->Command6->click();
+    }
+    // Record mode for the product, as a double click on its look-up row opens it.
+    void abrirFicha(const QString& codigo) {
+        Form_Produtos* w = janela();
+        if (w->modo() != Form_Produtos::Modo::Pesquisa) w->Command1[2]->click();
+        pesquisar(2, codigo);
+        const int linha = linhaDoCodigo(codigo);
+        ASSERT_GT(linha, 0);
+        w->grid_pesquisa->setActiveCell(linha, 1);
+        emit w->grid_pesquisa->cellDoubleClicked(linha, 1);
+        ASSERT_EQ(w->modo(), Form_Produtos::Modo::Ficha);
+    }
+    QVariant coluna(const QString& nome, const QString& codigo = kLeite) {
+        return db().scalar(
+            QStringLiteral("SELECT %1 FROM PRODUTOS WHERE COD_PRODUTO = ?").arg(nome), {codigo});
+    }
+    QStringList auditoria() { return test::textosAuditoria(store); }
+};
+
+TEST_F(FormProdutosWalk, CreatesAProductWithItsOpeningStockFromBothEntries) {
+    struct Caso {
+        const char* entrada;
+        const char* digitado;
+        QString codigo;
+    } casos[] = {
+        {kCadastro, "123", QStringLiteral("000000000123")},
+        {kPesquisa, "124", QStringLiteral("000000000124")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.entrada);
+        Form_Produtos* w = abrir(c.entrada);
+        ASSERT_NE(w, nullptr);
+        if (w->modo() != Form_Produtos::Modo::Novo) w->Command1[0]->click();
+        ASSERT_EQ(w->modo(), Form_Produtos::Modo::Novo);
+        store.dialogs().clear();
+
+        const QString descricao = QStringLiteral("LEITE ") + QString::fromLatin1(c.digitado);
+        digitar(0, QString::fromLatin1(c.digitado));
+        EXPECT_EQ(w->Text1[0]->text(), c.codigo);
+        EXPECT_EQ(w->Label5->text(), digito_ean13(c.codigo));
+        digitar(1, descricao);
+        digitar(3, QStringLiteral("4"));
+        digitar(5, QStringLiteral("6"));
+        digitar(12, QStringLiteral("5"));
+        EXPECT_EQ(w->Text1[4]->text(), QStringLiteral("50.00"));
+        w->Command1[1]->click();
+        EXPECT_TRUE(store.dialogs().messages.isEmpty())
+            << store.dialogs().texts().join('|').toStdString();
+
+        EXPECT_EQ(coluna(QStringLiteral("DIGITO"), c.codigo).toString(), digito_ean13(c.codigo));
+        EXPECT_EQ(coluna(QStringLiteral("DESCRICAO"), c.codigo).toString(), descricao);
+        EXPECT_DOUBLE_EQ(coluna(QStringLiteral("ESTOQUEATUAL"), c.codigo).toDouble(), 5.0);
+        EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM MEDIACUSTO WHERE COD_PRODUTO = ? "
+                                        "AND FORNECEDOR = 'PRODUTO NOVO'"),
+                         {c.codigo}),
+                  1);
+        EXPECT_EQ(
+            contar(QStringLiteral("SELECT COUNT(*) FROM NFISCAL WHERE CODPRODUTO = ? AND "
+                                  "RAZAOSOCIAL = ?"),
+                   {c.codigo, QStringLiteral("PRODUTO NOVO POR ") + app().state.nome_operador}),
+            1);
+        Database diario;
+        ASSERT_TRUE(diario.openShared(caminhoMovimentacao(app().paths())));
+        EXPECT_EQ(diario
+                      .scalar(QStringLiteral("SELECT COUNT(*) FROM MOVIMENTACAO WHERE "
+                                             "COD_PRODUTO = ?"),
+                              {c.codigo})
+                      .toInt(),
+                  1);
+        EXPECT_TRUE(auditoria().contains(QStringLiteral("Cadastro do Produto ") + descricao));
+
+        // A fresh New mode follows, with another code proposed.
+        EXPECT_EQ(w->modo(), Form_Produtos::Modo::Novo);
+        EXPECT_TRUE(w->Text1[1]->text().isEmpty());
+        EXPECT_NE(w->Text1[0]->text(), c.codigo);
+        app().windows().unload(QStringLiteral("Form_Produtos"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(FormProdutosWalk, FindsTheProductByEachOption) {
+    leite();
+    Form_Produtos* w = abrir(kPesquisa);
+    ASSERT_NE(w, nullptr);
+    struct Caso {
+        int opcao;
+        const char* texto;
+        bool acha;
+    } casos[] = {
+        {0, "LEITE", true},        {0, "leite int", true}, {0, "INTEGRAL", false},
+        {1, "INTEGRAL", true},     {1, "1L", true},        {2, "123", true},
+        {2, "000000000123", true}, {2, "12", false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.opcao) + " " + c.texto);
+        pesquisar(c.opcao, QString::fromUtf8(c.texto));
+        EXPECT_EQ(linhaDoCodigo(kLeite) > 0, c.acha);
+    }
+    // The code search ignores the filters.
+    w->Combo6[0]->setCurrentIndex(1);
+    pesquisar(2, QStringLiteral("123"));
+    EXPECT_GT(linhaDoCodigo(kLeite), 0);
+    w->Combo6[0]->setCurrentIndex(0);
+
+    abrirFicha(kLeite);
+    EXPECT_EQ(w->Text1[0]->text(), kLeite);
+    EXPECT_EQ(w->Label5->text(), digito_ean13(kLeite));
+    EXPECT_EQ(w->Text1[1]->text(), QStringLiteral("LEITE INTEGRAL 1L"));
+    EXPECT_EQ(w->Text1[5]->text(), QStringLiteral("10.00"));
+    EXPECT_EQ(w->Combo1[0]->currentText(), QStringLiteral("ZETA DIST"));
+    EXPECT_EQ(w->Combo1[1]->currentText(), QStringLiteral("BEBIDAS"));
+    EXPECT_FALSE(w->Text1[0]->isEnabled());
+    EXPECT_FALSE(w->Text1[12]->isEnabled());
+    EXPECT_EQ(fundo(w->Text1[12]), QColor(0xC0, 0xFF, 0xC0));
+    EXPECT_TRUE(w->Command1[1]->isEnabled());
+    EXPECT_TRUE(w->Command1[4]->isEnabled());
+    EXPECT_TRUE(w->Command2->isEnabled());
+    EXPECT_FALSE(w->Command5->isHidden());
+    EXPECT_EQ(w->larguraTwips(), 9210);
+}
+
+TEST_F(FormProdutosWalk, SeasonsLoadInAnyLetterCase) {
+    leite();
+    db().exec(QStringLiteral("UPDATE PRODUTOS SET SAZONALIDADE = 'natal-' WHERE COD_PRODUTO = ?"),
+              {kLeite});
+    Form_Produtos* w = abrir(kPesquisa);
+    ASSERT_NE(w, nullptr);
+    w->grid_sazon->setChecked(1, 2, true);
+    abrirFicha(kLeite);
+    EXPECT_TRUE(w->grid_sazon->isChecked(1, 1));
+    EXPECT_FALSE(w->grid_sazon->isChecked(1, 2));
+}
+
+TEST_F(FormProdutosWalk, APriceChangeFlagsTheProductAndIsAudited) {
+    leite();
+    Form_Produtos* w = abrir(kPesquisa);
+    ASSERT_NE(w, nullptr);
+    abrirFicha(kLeite);
+    store.dialogs().clear();
+    digitar(5, QStringLiteral("12"));
+    EXPECT_EQ(w->Text1[5]->text(), QStringLiteral("12.00"));
+    w->Command1[1]->click();
+    EXPECT_TRUE(store.dialogs().messages.isEmpty())
+        << store.dialogs().texts().join('|').toStdString();
+    EXPECT_EQ(coluna(QStringLiteral("PRECOVENDA")).toLongLong(), 120000);
+    EXPECT_EQ(coluna(QStringLiteral("METODO")).toInt(), 1);
+    EXPECT_EQ(coluna(QStringLiteral("ETIQUETAS")).toInt(), 1);
+    EXPECT_EQ(coluna(QStringLiteral("IMPRESSO")).toInt(), 0);
+    EXPECT_EQ(
+        contar(QStringLiteral("SELECT COUNT(*) FROM MEDIAVENDA WHERE COD_PRODUTO = ?"), {kLeite}),
+        1);
+    EXPECT_TRUE(
+        auditoria().contains(QStringLiteral("Alterado: LEITE INTEGRAL 1L -> Venda: 10 -> 12.00")))
+        << auditoria().join('|').toStdString();
+    EXPECT_EQ(w->modo(), Form_Produtos::Modo::Pesquisa);
+}
+
+TEST_F(FormProdutosWalk, OnlyTheLongDescriptionIsAuditedWithoutFlags) {
+    leite();
+    Form_Produtos* w = abrir(kPesquisa);
+    ASSERT_NE(w, nullptr);
+    abrirFicha(kLeite);
+    store.dialogs().clear();
+    digitar(1, QStringLiteral("LEITE DESNATADO 1L"));
+    w->Command1[1]->click();
+    EXPECT_TRUE(store.dialogs().messages.isEmpty())
+        << store.dialogs().texts().join('|').toStdString();
+    EXPECT_EQ(coluna(QStringLiteral("DESCRICAO")).toString(), QStringLiteral("LEITE DESNATADO 1L"));
+    EXPECT_EQ(coluna(QStringLiteral("DESCRICAOABREVIADA")).toString(),
+              QStringLiteral("LEITE INTEGRAL"));
+    EXPECT_EQ(coluna(QStringLiteral("METODO")).toInt(), 0);
+    EXPECT_EQ(coluna(QStringLiteral("ETIQUETAS")).toInt(), 0);
+    EXPECT_EQ(coluna(QStringLiteral("IMPRESSO")).toInt(), 1);
+    EXPECT_TRUE(auditoria().contains(
+        QStringLiteral("Alterado: LEITE INTEGRAL 1L<para> LEITE DESNATADO 1L")))
+        << auditoria().join('|').toStdString();
+}
+
+TEST_F(FormProdutosWalk, KitchenUseTwiceMakesOneAccountAndTwoPaidPayables) {
+    leite();
+    Form_Produtos* w = abrir(kPesquisa);
+    ASSERT_NE(w, nullptr);
+    abrirFicha(kLeite);
+    store.dialogs().clear();
+    for (int vez = 0; vez < 2; ++vez) {
+        SCOPED_TRACE(vez);
+        w->Command5->click();
+        ASSERT_TRUE(w->Frame6->isVisible());
+        w->Combo5->setCurrentIndex(w->Combo5->findText(QStringLiteral("USO COZINHA")));
+        w->Option3->setChecked(true);
+        w->Text3->setText(QStringLiteral("2"));
+        w->Command4->click();
+        EXPECT_FALSE(w->Frame6->isVisible());
+    }
+    EXPECT_TRUE(store.dialogs().messages.isEmpty())
+        << store.dialogs().texts().join('|').toStdString();
+    EXPECT_EQ(
+        contar(QStringLiteral("SELECT COUNT(*) FROM DESPESAS WHERE DESCRICAO = 'USO COZINHA'")), 1);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CPAGAR WHERE DATAPAGAMENTO IS NOT NULL")),
+              2);
+    EXPECT_DOUBLE_EQ(coluna(QStringLiteral("ESTOQUEATUAL")).toDouble(), -1.0);
+}
+
+TEST_F(FormProdutosWalk, DeletesTheProductShown) {
+    leite();
+    Form_Produtos* w = abrir(kPesquisa);
+    ASSERT_NE(w, nullptr);
+    abrirFicha(kLeite);
+    store.dialogs().clear();
+    store.dialogs().answer(Dialogs::Answer::Yes);
+    w->Command1[4]->click();
+    EXPECT_EQ(
+        contar(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS WHERE COD_PRODUTO = ?"), {kLeite}), 0);
+    EXPECT_EQ(w->modo(), Form_Produtos::Modo::Pesquisa);
+    EXPECT_EQ(linhaDoCodigo(kLeite), 0);
+    EXPECT_TRUE(auditoria().contains(QStringLiteral("Exclusão do Produto LEITE INTEGRAL 1L")));
+}
+
+} // namespace
