@@ -33,6 +33,11 @@ std::optional<FichaProduto> lerProduto(Database& db, const QString& codigo);
 // A LIKE pattern matching the text literally, for "ESCAPE '\\'".
 QString literalLike(const QString& texto);
 
+// The condition " AND ..." on DESCRICAO of a search by its start (`inicio`: a range that the
+// UPPER(DESCRICAO) index serves on both engines) or by any part, the text matched literally and
+// regardless of case; its values are appended. Empty for an empty text.
+QString condicaoDescricao(const QString& texto, bool inicio, QVariantList& valores);
+
 // A day as the tables store it.
 QString textoData(const QDate& dia);
 

@@ -119,6 +119,19 @@ QString literalLike(const QString& texto) {
     return t;
 }
 
+QString condicaoDescricao(const QString& texto, bool inicio, QVariantList& valores) {
+    if (texto.isEmpty()) return {};
+    if (inicio) {
+        // A range of the index rather than LIKE, which the server's index serves only under
+        // the "C" collation. Code-point order: every text that starts with the text lies
+        // between it and it followed by the last code point.
+        valores << texto << texto + QString::fromUcs4(U"\U0010FFFF");
+        return QStringLiteral(" AND UPPER(DESCRICAO) >= UPPER(?) AND UPPER(DESCRICAO) < UPPER(?)");
+    }
+    valores << QStringLiteral("%") + literalLike(texto) + QStringLiteral("%");
+    return QStringLiteral(" AND UPPER(DESCRICAO) LIKE UPPER(?) ESCAPE '\\'");
+}
+
 QString textoData(const QDate& dia) {
     return dia.toString(Qt::ISODate);
 }
@@ -410,16 +423,7 @@ std::vector<ItemLista> procurarPorDescricao(Database& db, const QString& texto, 
     if (t.isEmpty() && sazonalidades.isEmpty()) return {};
     QString sql = QStringLiteral("SELECT %1 FROM PRODUTOS WHERE 1 = 1").arg(kColunasItem);
     QVariantList params;
-    if (modo == BuscaDescricao::Inicio && !t.isEmpty()) {
-        // A range of the index rather than LIKE, which the server's index serves only under
-        // the "C" collation. Code-point order: every text that starts with t lies between t
-        // and t followed by the last code point.
-        sql += QStringLiteral(" AND UPPER(DESCRICAO) >= UPPER(?) AND UPPER(DESCRICAO) < UPPER(?)");
-        params << t << t + QString::fromUcs4(U"\U0010FFFF");
-    } else if (!t.isEmpty()) {
-        sql += QStringLiteral(" AND UPPER(DESCRICAO) LIKE UPPER(?) ESCAPE '\\'");
-        params << QStringLiteral("%") + literalLike(t) + QStringLiteral("%");
-    }
+    sql += condicaoDescricao(t, modo == BuscaDescricao::Inicio, params);
     if (!sazonalidades.isEmpty())
         sql += QStringLiteral(" AND ") + condicaoSazonalidades(sazonalidades, params);
     sql += QStringLiteral(" ORDER BY UPPER(DESCRICAO)");

@@ -33,7 +33,6 @@ namespace {
 
 const QString kJanela = QStringLiteral("Form_Produtos");
 const QString kTitulo = QStringLiteral("TorvaleQX");
-constexpr int kTwipsPorPixel = 15;
 
 // &HC0FFFF with the focus, &HC0FFC0 for the locked stock box (the colours are BGR).
 const QColor kAmareloClaro(0xFF, 0xFF, 0xC0);
@@ -62,30 +61,11 @@ bool comDecimal(int i) {
     return (i >= 3 && i <= 11) || (i >= 19 && i <= 21) || i == 24 || i == 26 || i == 28;
 }
 
-// Set while the window moves the focus itself (a mode change, a refused box): the boxes it
-// leaves are not checked as if the operator had left them.
-bool devolvendoFoco = false;
-
-void devolverFoco(QWidget* campo) {
-    const QScopedValueRollback<bool> guarda(devolvendoFoco, true);
-    campo->setFocus(Qt::OtherFocusReason);
-}
-
 void pintar(QWidget* w, const QColor& cor) {
     QPalette p = w->palette();
     p.setColor(QPalette::Base, cor);
     p.setColor(QPalette::Button, cor);
     w->setPalette(p);
-}
-
-// The code box's first 12 characters as a 12-digit code; empty stays empty.
-QString codigo12(const QString& texto) {
-    const QString parte = texto.left(12).trimmed();
-    if (parte.isEmpty()) return {};
-    bool ok = false;
-    qlonglong n = parte.toLongLong(&ok);
-    if (!ok || n < 0) n = static_cast<qlonglong>(std::max(0.0, valorNumerico(parte)));
-    return QString::number(n).rightJustified(12, QLatin1Char('0'));
 }
 
 // Chooses the entry equal to the text, blanks around both and letter case aside; none matching
@@ -120,6 +100,11 @@ Form_Produtos::Form_Produtos(App& app, ProcessRunner& processos, EtiquetasServic
 
 Form_Produtos::~Form_Produtos() = default;
 
+void Form_Produtos::devolverFoco(QWidget* campo) {
+    const QScopedValueRollback<bool> guarda(devolvendo_foco_, true);
+    campo->setFocus(Qt::OtherFocusReason);
+}
+
 void Form_Produtos::showEvent(QShowEvent* evento) {
     QWidget::showEvent(evento);
     Form_Activate();
@@ -130,8 +115,8 @@ bool Form_Produtos::eventFilter(QObject* objeto, QEvent* evento) {
     const QEvent::Type tipo = evento->type();
     if (objeto == grid_sazon) {
         // The season grid opens up under the mouse so that its ticks can be reached.
-        if (tipo == QEvent::Enter) grid_sazon->setFixedHeight(510 / kTwipsPorPixel);
-        if (tipo == QEvent::Leave) grid_sazon->setFixedHeight(285 / kTwipsPorPixel);
+        if (tipo == QEvent::Enter) grid_sazon->setFixedHeight(pixels(510));
+        if (tipo == QEvent::Leave) grid_sazon->setFixedHeight(pixels(285));
         return QWidget::eventFilter(objeto, evento);
     }
     if (tipo == QEvent::FocusIn || tipo == QEvent::FocusOut) {
@@ -148,7 +133,7 @@ bool Form_Produtos::eventFilter(QObject* objeto, QEvent* evento) {
         } else if (tipo == QEvent::FocusOut) {
             pintar(Text1[i], kBranco);
             // The window moving the focus itself is no operator leaving a box.
-            if (!devolvendoFoco) sairCampo(i);
+            if (!devolvendo_foco_) sairCampo(i);
         } else if (tipo == QEvent::KeyPress) {
             if (So_numeros(i, static_cast<QKeyEvent*>(evento))) return true;
         }
@@ -186,7 +171,7 @@ void Form_Produtos::Form_Load() {
     Label_cliente_mais->setVisible(clienteMais);
     tag_ = QStringLiteral("1");
     definirLargura(9210);
-    grid_sazon->setFixedHeight(285 / kTwipsPorPixel);
+    grid_sazon->setFixedHeight(pixels(285));
     codVazios();
     Carregar_Sazonalidades();
     Limpar_campos();
@@ -599,7 +584,7 @@ bool Form_Produtos::sairCampo(int indice) {
 
     const bool criando = !editando_produto && modo_ == Modo::Novo;
     if (criando) {
-        const QString codigo = codigo12(Text1[0]->text());
+        const QString codigo = codigoFormatado(Text1[0]->text().left(12));
         std::optional<ItemLista> dono;
         try {
             if (!codigo.isEmpty()) dono = procurarPorCodigo(app_.mercado(), codigo);

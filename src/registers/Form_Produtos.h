@@ -14,6 +14,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QResizeEvent;
 class QTabWidget;
 
 namespace kv {
@@ -37,6 +38,8 @@ public:
     Modo modo() const { return modo_; }
     // The window's width in the design's twips (9210, 13470 or 13625).
     int larguraTwips() const { return largura_twips_; }
+    // A length of the design, in twips, on the screen.
+    static int pixels(int twips);
 
     // The record. Text1(10), (11), (13) and (22) hold no data.
     std::array<QLineEdit*, 29> Text1{};
@@ -94,6 +97,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* evento) override;
+    void resizeEvent(QResizeEvent* evento) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
@@ -129,6 +133,9 @@ private:
     bool sairCampo(int indice);
     bool So_numeros(int indice, QKeyEvent* tecla);
     void corPromocao();
+    // Moves the focus without checking the box it leaves, as the window does after a mode
+    // change or a refused box.
+    void devolverFoco(QWidget* campo);
 
     // Form_Produtos_pesquisa.cpp: the look-up grid and the free codes.
     void ligarEventosPesquisa();
@@ -168,6 +175,7 @@ private:
     EtiquetasServico& etiquetas_;
     Modo modo_ = Modo::Novo;
     bool editando_produto = false;
+    bool devolvendo_foco_ = false;
     QString tag_ = QStringLiteral("1");
     int largura_twips_ = 9210;
     QString destino_excel_;

@@ -21,7 +21,6 @@ namespace kv {
 namespace {
 
 // Where the frame opens over the record, in the design's twips.
-constexpr int kTwipsPorPixel = 15;
 constexpr int kEsquerdaFrame = 1875;
 constexpr int kTopoFrame = 4305;
 
@@ -82,7 +81,7 @@ void Form_Produtos::preencherMotivos() {
 
 void Form_Produtos::Command5_Click() {
     if (Text1[0]->text().isEmpty()) return;
-    Frame6->move(kEsquerdaFrame / kTwipsPorPixel, kTopoFrame / kTwipsPorPixel);
+    Frame6->move(pixels(kEsquerdaFrame), pixels(kTopoFrame));
     Shape3->setGeometry(Frame6->geometry().adjusted(-2, -2, 2, 2));
     Shape3->show();
     Shape3->raise();

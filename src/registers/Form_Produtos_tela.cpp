@@ -21,20 +21,20 @@ namespace kv {
 
 namespace {
 
-// One twip of the design is a fifteenth of a pixel.
-constexpr int kTwipsPorPixel = 15;
-
 QString indexado(const char* nome, int i) {
     return QStringLiteral("%1(%2)").arg(QLatin1String(nome)).arg(i);
 }
 
-Grid* grade(QWidget* pai, const QString& nome, const QStringList& titulos, int linhas) {
+Grid* grade(QWidget* pai, const QString& nome, const QStringList& titulos, int linhas,
+            const QList<int>& larguras = {}) {
     auto* g = new Grid(pai);
     g->setObjectName(nome);
     g->setMaxCols(static_cast<int>(titulos.size()));
     g->setMaxRows(linhas);
-    for (int c = 1; c <= titulos.size(); ++c)
+    for (int c = 1; c <= titulos.size(); ++c) {
         g->setText(0, c, titulos.at(c - 1));
+        if (c <= larguras.size()) g->setColWidth(c, larguras.at(c - 1));
+    }
     return g;
 }
 
@@ -110,14 +110,14 @@ QWidget* Form_Produtos::construirFicha() {
     v->addLayout(form);
 
     grid_sazon = grade(ficha, QStringLiteral("grid_sazon"), {}, 1);
-    grid_sazon->setFixedHeight(285 / kTwipsPorPixel + 6);
+    grid_sazon->setFixedHeight(pixels(285) + 6);
     grid_sazon2 = grade(ficha, QStringLiteral("grid_sazon2"), {}, 1);
     grid_sazon2->hide();
     v->addWidget(grid_sazon);
     v->addWidget(construirImpostos());
 
     grid_vazios = grade(ficha, QStringLiteral("grid_vazios"), {}, 1);
-    grid_vazios->setFixedHeight(40);
+    grid_vazios->setFixedHeight(54);
     Text4 = controle<QLineEdit>(ficha, QStringLiteral("Text4"));
     Text4->setText(QStringLiteral("100"));
     Text4->setMaximumWidth(60);
@@ -147,7 +147,7 @@ QWidget* Form_Produtos::construirFicha() {
         linhaBotoes->addWidget(b);
     }
     v->addLayout(linhaBotoes);
-    ficha->setFixedWidth(9210 / kTwipsPorPixel - 8);
+    ficha->setFixedWidth(pixels(9210) - 8);
     return ficha;
 }
 
@@ -198,11 +198,11 @@ void Form_Produtos::construirFrameMais() {
                   {QStringLiteral("Data"), QStringLiteral("Fornecedor"), QStringLiteral("Preço"),
                    QStringLiteral("Q.Ant."), QStringLiteral("Compra"), QStringLiteral("Atual"),
                    QStringLiteral("Nota")},
-                  0);
+                  0, {82, 90, 52, 52, 52, 52, 52});
     grid2 = grade(historicos, QStringLiteral("grid2"),
-                  {QStringLiteral("Data"), QStringLiteral("Preço")}, 0);
+                  {QStringLiteral("Data"), QStringLiteral("Preço")}, 0, {82, 52});
     GRID_VENDIDOS = grade(historicos, QStringLiteral("GRID_VENDIDOS"),
-                          {QStringLiteral("Data"), QStringLiteral("Qtd.")}, 0);
+                          {QStringLiteral("Data"), QStringLiteral("Qtd.")}, 0, {82, 52});
     grid3 =
         grade(historicos, QStringLiteral("grid3"),
               {QStringLiteral("Custo"), QStringLiteral("Venda"), QStringLiteral("Margem %")}, 1);
@@ -228,7 +228,7 @@ void Form_Produtos::construirFrameMais() {
     GRID_PRECOS_ESPECIAIS = grade(especiais, QStringLiteral("GRID_PRECOS_ESPECIAIS"),
                                   {QStringLiteral("Vendido como"), QStringLiteral("Preço"),
                                    QStringLiteral("Quantidades"), QStringLiteral("Etiq.")},
-                                  10);
+                                  10, {130, 70, 80, 40});
     e->addWidget(GRID_PRECOS_ESPECIAIS);
     abas->addTab(especiais, QStringLiteral("Preços especiais"));
 }
@@ -257,21 +257,26 @@ void Form_Produtos::construirFrame5() {
         opcoes->addWidget(Option1[i]);
     }
     Option1[0]->setChecked(true);
+    opcoes->addStretch(1);
+    v->addLayout(opcoes);
+    auto* filtros = new QHBoxLayout;
     Check3 = controle<QCheckBox>(Frame5, QStringLiteral("Check3"),
                                  QStringLiteral("Listar os 200 primeiros produtos"));
-    opcoes->addWidget(Check3);
+    filtros->addWidget(Check3);
     for (int i = 0; i < static_cast<int>(Combo6.size()); ++i) {
         Combo6[i] = controle<QComboBox>(Frame5, indexado("Combo6", i));
-        opcoes->addWidget(Combo6[i]);
+        Combo6[i]->setMinimumWidth(220);
+        filtros->addWidget(Combo6[i]);
     }
-    v->addLayout(opcoes);
+    filtros->addStretch(1);
+    v->addLayout(filtros);
 
     grid_pesquisa =
         grade(Frame5, QStringLiteral("grid_pesquisa"),
               {QStringLiteral("Código"), QStringLiteral("Descrição"), QStringLiteral("Grupo"),
                QStringLiteral("Custo"), QStringLiteral("Venda"), QStringLiteral("Promoção"),
                QStringLiteral("Cliente +"), QStringLiteral("Estoque"), QStringLiteral("Etiq.")},
-              0);
+              0, {110, 330, 130, 80, 80, 80, 80, 80, 40});
     v->addWidget(grid_pesquisa, 1);
 
     auto* rodape = new QHBoxLayout;
@@ -316,12 +321,21 @@ void Form_Produtos::construirFrame6() {
     Frame6->hide();
 }
 
+int Form_Produtos::pixels(int twips) {
+    // Twelve twips to the pixel: the design's fifteen leave today's fonts no room.
+    return twips / 12;
+}
+
+void Form_Produtos::resizeEvent(QResizeEvent* evento) {
+    QWidget::resizeEvent(evento);
+    // The look-up frame covers the record in Search mode.
+    Frame5->setGeometry(pixels(75), pixels(30), width() - 2 * pixels(75),
+                        height() - 2 * pixels(30));
+}
+
 void Form_Produtos::definirLargura(int twips) {
     largura_twips_ = twips;
-    resize(twips / kTwipsPorPixel, height());
-    // The look-up frame covers the record in Search mode.
-    Frame5->setGeometry(75 / kTwipsPorPixel, 30 / kTwipsPorPixel, width() - 2 * 75 / kTwipsPorPixel,
-                        height() - 2 * 30 / kTwipsPorPixel);
+    resize(pixels(twips), height());
 }
 
 void Form_Produtos::AjustaPosicao() {

@@ -25,7 +25,7 @@ LSTPROM::LSTPROM(App& app, ProcessRunner& processos, QWidget* parent)
                     QStringLiteral("Prom."), QStringLiteral("% Luc"), QStringLiteral("Data"),
                     QStringLiteral("Normal"), QStringLiteral("% Luc"),
                     QStringLiteral("Quantidade")},
-                   {110, 260, 70, 70, 60, 80, 70, 60, 80});
+                   {125, 300, 70, 70, 60, 80, 70, 60, 80});
     for (int c : {3, 4, 5, 7, 8, 9})
         grid1->setColAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
 

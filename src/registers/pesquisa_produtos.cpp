@@ -49,15 +49,7 @@ ConsultaPesquisa consultaPesquisa(const FiltroPesquisa& filtro) {
     // engines (SQLite's UPPER folds only ASCII; the descriptions are kept in capitals).
     const QString texto = filtro.texto.toUpper();
     c.sql = QStringLiteral("SELECT %1 FROM PRODUTOS WHERE 1 = 1").arg(kColunas);
-    if (!texto.isEmpty() && filtro.opcao == OpcaoPesquisa::Inicio) {
-        // A range of the description index: every text that starts with `texto` lies between
-        // it and it followed by the last code point (both engines sort by code point here).
-        c.sql += QStringLiteral(" AND UPPER(DESCRICAO) >= ? AND UPPER(DESCRICAO) < ?");
-        c.valores << texto << texto + QString::fromUcs4(U"\U0010FFFF");
-    } else if (!texto.isEmpty()) {
-        c.sql += QStringLiteral(" AND UPPER(DESCRICAO) LIKE ? ESCAPE '\\'");
-        c.valores << QStringLiteral("%") + ficha::literalLike(texto) + QStringLiteral("%");
-    }
+    c.sql += ficha::condicaoDescricao(texto, filtro.opcao == OpcaoPesquisa::Inicio, c.valores);
     if (const QString f = filtro.fornecedor.trimmed(); !f.isEmpty()) {
         c.sql += QStringLiteral(" AND UPPER(FORNECEDOR) = ?");
         c.valores << f.toUpper();

@@ -223,7 +223,7 @@ TEST_F(AjusteSimplificadoTest, FrameAdjustsTheProductShown) {
     w->Command5->click();
     ASSERT_TRUE(w->Frame6->isVisible());
     EXPECT_TRUE(w->Shape3->isVisible());
-    EXPECT_EQ(w->Frame6->pos(), QPoint(125, 287));
+    EXPECT_EQ(w->Frame6->pos(), QPoint(Form_Produtos::pixels(1875), Form_Produtos::pixels(4305)));
 
     // The quantity box: digits and one decimal point, a comma taken as the point.
     w->Text3->clear();

@@ -104,10 +104,10 @@ TEST_F(FormProdutosTest, ClearingFillsTheListsAndStartsFromCleanTicks) {
     // The season grid opens up under the mouse and closes when it leaves.
     QEvent entra(QEvent::Enter);
     QCoreApplication::sendEvent(w->grid_sazon, &entra);
-    EXPECT_EQ(w->grid_sazon->height(), 34);
+    EXPECT_EQ(w->grid_sazon->height(), Form_Produtos::pixels(510));
     QEvent sai(QEvent::Leave);
     QCoreApplication::sendEvent(w->grid_sazon, &sai);
-    EXPECT_EQ(w->grid_sazon->height(), 19);
+    EXPECT_EQ(w->grid_sazon->height(), Form_Produtos::pixels(285));
 
     for (int i : {1, 3, 8, 15, 28})
         w->Text1[i]->setText(QStringLiteral("9"));
