@@ -290,4 +290,17 @@ void DestaqueLinha::destacar(Grid& grade, int linha) {
     if (linha_ > 0) grade.setRowBackColor(linha_, QColor(255, 255, 0));
 }
 
+Grid* criarGrade(QWidget* pai, const QString& nome, const QStringList& titulos, int linhas,
+                 const QList<int>& larguras) {
+    auto* g = new Grid(pai);
+    g->setObjectName(nome);
+    g->setMaxCols(static_cast<int>(titulos.size()));
+    g->setMaxRows(linhas);
+    for (int c = 1; c <= titulos.size(); ++c) {
+        g->setText(0, c, titulos.at(c - 1));
+        if (c <= larguras.size()) g->setColWidth(c, larguras.at(c - 1));
+    }
+    return g;
+}
+
 } // namespace kv

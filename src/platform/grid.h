@@ -159,6 +159,11 @@ private:
     bool virgulaComoPonto_ = false;
 };
 
+// A window's grid named as its code addresses it, with its column headings, rows and, where
+// given, column widths in pixels.
+Grid* criarGrade(QWidget* pai, const QString& nome, const QStringList& titulos, int linhas = 0,
+                 const QList<int>& larguras = {});
+
 // The listings' cursor row: yellow while the cursor is on it, the grid's own colour again when
 // the cursor leaves it. A refill or a sort takes the colours away with the rows: `esquecer` then
 // drops the row without painting.

@@ -56,9 +56,6 @@ private:
     static QPushButton* botao(QWidget* pai, const QString& nome, const QString& texto);
     // A list in a fixed-width font, whose entries are laid out in columns.
     static QListWidget* lista(QWidget* pai, const QString& nome);
-    // A grid with its headings, rows and, where given, column widths.
-    static Grid* grade(QWidget* pai, const QString& nome, const QStringList& titulos,
-                       int linhas = 0, const QList<int>& larguras = {});
     // A label the tests and the code find by name.
     static QLabel* rotulo(QWidget* pai, const QString& nome, const QString& texto);
     QWidget* construirAbaFicha();

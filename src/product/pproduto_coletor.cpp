@@ -70,7 +70,7 @@ void pproduto::construirAbaColetor(QWidget* aba) {
     connect(List3, &QListWidget::currentRowChanged, this, &pproduto::List3_Click);
     p1->addWidget(List3, 2, 0, 3, 1);
 
-    grid33 = grade(ajustar, QStringLiteral("grid33"), {QString(), QString(), QString()}, 6,
+    grid33 = criarGrade(ajustar, QStringLiteral("grid33"), {QString(), QString(), QString()}, 6,
                    {90, 280, 40});
     const char* const titulos[] = {"Código", "Descrição", "Grupo", "Custo", "Venda", "Promoção"};
     for (int r = kCodigo; r <= kPromocao; ++r)
@@ -84,12 +84,12 @@ void pproduto::construirAbaColetor(QWidget* aba) {
     });
     p1->addWidget(grid33, 2, 1);
 
-    grid11 = grade(ajustar, QStringLiteral("grid11"),
+    grid11 = criarGrade(ajustar, QStringLiteral("grid11"),
                    {QStringLiteral("Data"), QStringLiteral("Fornecedor"), QStringLiteral("Custo"),
                     QStringLiteral("Q.Estoq."), QStringLiteral("Ajuste")},
                    kUltimasLinhas, {80, 160, 70, 70, 70});
     p1->addWidget(grid11, 3, 1);
-    grid12 = grade(ajustar, QStringLiteral("grid12"),
+    grid12 = criarGrade(ajustar, QStringLiteral("grid12"),
                    {QStringLiteral("Data"), QStringLiteral("Venda")}, kUltimasLinhas, {80, 70});
     p1->addWidget(grid12, 2, 2, 2, 1);
 

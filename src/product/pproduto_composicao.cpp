@@ -78,7 +78,7 @@ QWidget* pproduto::construirFrame5() {
                                  QStringLiteral("Custo"),  QStringLiteral("Venda"),
                                  QStringLiteral("Alíq.")};
     const QList<int> larguras = {120, 320, 70, 80, 80, 80, 90};
-    grid_compor = grade(Frame5, QStringLiteral("grid_compor"), titulos, 0, larguras);
+    grid_compor = criarGrade(Frame5, QStringLiteral("grid_compor"), titulos, 0, larguras);
     grid_compor->setEditable(true);
     // Only the quantity is typed.
     for (int c = 1; c <= grid_compor->maxCols(); ++c) {
@@ -87,7 +87,7 @@ QWidget* pproduto::construirFrame5() {
     }
 
     // The search row, laid over the columns of the editor's grid.
-    GRID5000 = grade(Frame5, QStringLiteral("GRID5000"), titulos, 0, larguras);
+    GRID5000 = criarGrade(Frame5, QStringLiteral("GRID5000"), titulos, 0, larguras);
     GRID5000->setMaxRows(1);
     GRID5000->setEditable(true);
     GRID5000->setSortOnHeadingClick(false);
@@ -147,7 +147,7 @@ void pproduto::construirAbaCompostos(QWidget* aba) {
     filtro->addWidget(Combo4, 1);
     filtro->addWidget(Command19[0]);
     List5 = lista(compostos, QStringLiteral("List5"));
-    grid_composto_de = grade(compostos, QStringLiteral("grid_composto_de"),
+    grid_composto_de = criarGrade(compostos, QStringLiteral("grid_composto_de"),
                              {QStringLiteral("Código"), QStringLiteral("Descrição"),
                               QStringLiteral("Qt.na compos."), QStringLiteral("Qt. Atual")},
                              0, {120, 300, 100, 90});
@@ -174,7 +174,7 @@ void pproduto::construirAbaCompostos(QWidget* aba) {
 
     // The list of composite products as printed; nobody sees it.
     grid_imprimir_compostos =
-        grade(aba, QStringLiteral("grid_imprimir_compostos"),
+        criarGrade(aba, QStringLiteral("grid_imprimir_compostos"),
               {QStringLiteral("Descrição"), QStringLiteral("Código")}, 0, {280, 120});
     grid_imprimir_compostos->setVisible(false);
 

@@ -51,7 +51,7 @@ void pproduto::construirEsteProduto(QWidget* pagina) {
     auto* dl = new QVBoxLayout(deste);
     auto* topo = new QHBoxLayout;
     Grid_produto =
-        grade(deste, QStringLiteral("Grid_produto"), {QString(), QString()}, 1, {130, 380});
+        criarGrade(deste, QStringLiteral("Grid_produto"), {QString(), QString()}, 1, {130, 380});
     Grid_produto->setSortOnHeadingClick(false);
     Grid_produto->setMaximumHeight(60);
     topo->addWidget(Grid_produto, 1);
@@ -67,7 +67,7 @@ void pproduto::construirEsteProduto(QWidget* pagina) {
     dl->addLayout(topo);
 
     dl->addWidget(rotulo(deste, QStringLiteral("Label14"), QStringLiteral("Dados atuais")));
-    GRID_COPIA = grade(deste, QStringLiteral("GRID_COPIA"),
+    GRID_COPIA = criarGrade(deste, QStringLiteral("GRID_COPIA"),
                        {QStringLiteral("Custo"), QStringLiteral("Venda"), QStringLiteral("Quant."),
                         QStringLiteral("T.Custo"), QStringLiteral("T.Venda"),
                         QStringLiteral("Lucro"), QStringLiteral("% Lucro")},
@@ -77,7 +77,7 @@ void pproduto::construirEsteProduto(QWidget* pagina) {
     dl->addWidget(GRID_COPIA);
 
     grid_fornecedores =
-        grade(deste, QStringLiteral("grid_fornecedores"),
+        criarGrade(deste, QStringLiteral("grid_fornecedores"),
               {QStringLiteral("Data"), QStringLiteral("Fornecedor"), QStringLiteral("Telefone"),
                QStringLiteral("Contato"), QStringLiteral("Comprei"), QStringLiteral("Pr.Unit."),
                QStringLiteral("Total")},
@@ -114,7 +114,7 @@ void pproduto::construirEsteProduto(QWidget* pagina) {
     escolha->addWidget(Command15);
     escolha->addStretch(1);
     pl->addLayout(escolha);
-    GRID_PRODUTO_DO_FORNECEDOR = grade(
+    GRID_PRODUTO_DO_FORNECEDOR = criarGrade(
         produtos, QStringLiteral("GRID_PRODUTO_DO_FORNECEDOR"),
         {QStringLiteral("Código"), QStringLiteral("Descrição"), QStringLiteral("Data compra"),
          QStringLiteral("Qt.Hoje"), QStringLiteral("Custo no dia"), QStringLiteral("Custo Hoje"),

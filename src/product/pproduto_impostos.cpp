@@ -30,7 +30,7 @@ enum ColunaNcm { kCodigo = 1, kDescricao, kGrupo, kNcm, kPis, kCofins, kIpi, kCf
 void pproduto::construirSupervisor(QWidget* pagina) {
     auto* layout = new QVBoxLayout(pagina);
     Grid_supervisor =
-        grade(pagina, QStringLiteral("Grid_supervisor"),
+        criarGrade(pagina, QStringLiteral("Grid_supervisor"),
               {QStringLiteral("Código"), QStringLiteral("Descrição"), QStringLiteral("Supervisor")},
               0, {130, 380, 90});
     Grid_supervisor->setColType(kMarca, CellType::CheckBox);
@@ -72,7 +72,7 @@ void pproduto::construirSemImpostos(QWidget* pagina) {
     layout->addLayout(topo);
 
     GRID_NCM =
-        grade(pagina, QStringLiteral("GRID_NCM"),
+        criarGrade(pagina, QStringLiteral("GRID_NCM"),
               {QStringLiteral("Código"), QStringLiteral("Descrição"), QStringLiteral("Grupo"),
                QStringLiteral("NCM"), QStringLiteral("PIS"), QStringLiteral("COFINS"),
                QStringLiteral("IPI"), QStringLiteral("CFOP"), QStringLiteral("CST/CSOSN")},

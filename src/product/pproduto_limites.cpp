@@ -43,7 +43,7 @@ void pproduto::construirAbaLimites(QWidget* aba) {
     layout->addLayout(filtro);
 
     grid_qt_limite =
-        grade(aba, QStringLiteral("grid_qt_limite"),
+        criarGrade(aba, QStringLiteral("grid_qt_limite"),
               {QStringLiteral("Código"), QStringLiteral("Descrição"), QStringLiteral("Limitado a")},
               0, {130, 380, 100});
     grid_qt_limite->setEditable(true);

@@ -125,7 +125,7 @@ void pproduto::construirAbaLote(QWidget* aba) {
                              QStringLiteral("Digite abaixo o assunto ou parte dele a ser "
                                             "pesquisado.")));
     grid5 =
-        grade(aba, QStringLiteral("grid5"),
+        criarGrade(aba, QStringLiteral("grid5"),
               {QStringLiteral("Código"), QStringLiteral("Descrição"), QStringLiteral("Fornecedor"),
                QStringLiteral("Grupo"), QString(), QString(), QString(), QStringLiteral("Ativar")},
               1);
@@ -165,7 +165,7 @@ void pproduto::construirAbaLote(QWidget* aba) {
         QStringLiteral("Aliq.Nac."),  QStringLiteral("Aliq.Imp."), QStringLiteral("PIS"),
         QStringLiteral("COFINS"),     QStringLiteral("IPI"),       QStringLiteral("CFOP"),
         QStringLiteral("CST/CSOSN")};
-    grid4 = grade(aba, QStringLiteral("grid4"), resultado, 0);
+    grid4 = criarGrade(aba, QStringLiteral("grid4"), resultado, 0);
     grid4->setEditable(true);
     // Pairing with the loaded copy goes by the code; the values the save never stores are
     // shown only.
@@ -177,7 +177,7 @@ void pproduto::construirAbaLote(QWidget* aba) {
     grid4->setSortOnHeadingClick(false);
     layout->addWidget(grid4, 1);
 
-    GRID6 = grade(
+    GRID6 = criarGrade(
         aba, QStringLiteral("GRID6"),
         {QStringLiteral("Código"),    QStringLiteral("Descrição"),   QStringLiteral("Fornecedor"),
          QStringLiteral("Grupo"),     QStringLiteral("S.Trib"),      QStringLiteral("Custo"),
@@ -188,7 +188,7 @@ void pproduto::construirAbaLote(QWidget* aba) {
          QStringLiteral("IPI"),       QStringLiteral("CFOP"),        QStringLiteral("CST/CSOSN")},
         0);
     GRID6->setVisible(false);
-    grid_sjoao = grade(aba, QStringLiteral("grid_sjoao"), {}, 0);
+    grid_sjoao = criarGrade(aba, QStringLiteral("grid_sjoao"), {}, 0);
     grid_sjoao->setMaxCols(16);
     grid_sjoao->setVisible(false);
 
@@ -196,7 +196,7 @@ void pproduto::construirAbaLote(QWidget* aba) {
                              QStringLiteral("Digite abaixo o assunto a ser repetido e acione "
                                             "'Repetir'")));
     grid7 =
-        grade(aba, QStringLiteral("grid7"),
+        criarGrade(aba, QStringLiteral("grid7"),
               {QStringLiteral("  "), QStringLiteral("Descrição"), QStringLiteral("  "),
                QStringLiteral("Grupo"), QStringLiteral("ST"), QStringLiteral("Custo"),
                QStringLiteral("Venda"), QStringLiteral("Prom"), QStringLiteral("Ativ"),

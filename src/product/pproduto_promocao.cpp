@@ -56,7 +56,7 @@ void alinharDireita(Grid* g, std::initializer_list<int> colunas) {
 void pproduto::construirAbaPromocao(QWidget* aba) {
     auto* layout = new QVBoxLayout(aba);
     grid_promocao =
-        grade(aba, QStringLiteral("grid_promocao"),
+        criarGrade(aba, QStringLiteral("grid_promocao"),
               {QStringLiteral("Código"), QStringLiteral("Descrição"), QStringLiteral("Custo"),
                QStringLiteral("Prom."), QStringLiteral("% Luc"), QStringLiteral("Data"),
                QStringLiteral("Normal"), QStringLiteral("% Luc"), QStringLiteral("Quantidade")},
@@ -115,8 +115,8 @@ void pproduto::construirAbaEncarte(QWidget* aba) {
                               QStringLiteral("Prom.")};
     const QList<int> larguras{120, 260, 80};
     auto* lidos = new QVBoxLayout;
-    GRID_PROM_PROVISORIA = grade(aba, QStringLiteral("GRID_PROM_PROVISORIA"), titulos, 0, larguras);
-    grid_nao_encontrados = grade(aba, QStringLiteral("grid_nao_encontrados"), titulos, 0, larguras);
+    GRID_PROM_PROVISORIA = criarGrade(aba, QStringLiteral("GRID_PROM_PROVISORIA"), titulos, 0, larguras);
+    grid_nao_encontrados = criarGrade(aba, QStringLiteral("grid_nao_encontrados"), titulos, 0, larguras);
     for (Grid* g : {GRID_PROM_PROVISORIA, grid_nao_encontrados}) {
         alinharDireita(g, {kPrecoLido});
         connect(g, &Grid::headingClicked, this,

@@ -60,19 +60,6 @@ constexpr Campo kCampos[] = {
 
 } // namespace
 
-Grid* pproduto::grade(QWidget* pai, const QString& nome, const QStringList& titulos, int linhas,
-                      const QList<int>& larguras) {
-    auto* g = new Grid(pai);
-    g->setObjectName(nome);
-    g->setMaxCols(static_cast<int>(titulos.size()));
-    g->setMaxRows(linhas);
-    for (int c = 1; c <= titulos.size(); ++c) {
-        g->setText(0, c, titulos.at(c - 1));
-        if (c <= larguras.size()) g->setColWidth(c, larguras.at(c - 1));
-    }
-    return g;
-}
-
 QLabel* pproduto::rotulo(QWidget* pai, const QString& nome, const QString& texto) {
     auto* l = new QLabel(texto, pai);
     l->setObjectName(nome);
@@ -225,9 +212,9 @@ QWidget* pproduto::construirAbaFicha() {
     // The tax, special-price and poster grids under the fields.
     ++linha;
     GRID_IMPOSTO =
-        grade(aba, QStringLiteral("GRID_IMPOSTO"),
+        criarGrade(aba, QStringLiteral("GRID_IMPOSTO"),
               {QStringLiteral("Imposto"), QStringLiteral("Perc."), QStringLiteral(" ")}, 6);
-    GRID_PRECOS_ESPECIAIS = grade(aba, QStringLiteral("GRID_PRECOS_ESPECIAIS"),
+    GRID_PRECOS_ESPECIAIS = criarGrade(aba, QStringLiteral("GRID_PRECOS_ESPECIAIS"),
                                   {QStringLiteral("Vendido como"), QStringLiteral("Preço"),
                                    QStringLiteral("Qt."), QStringLiteral("Et")},
                                   5);
@@ -295,17 +282,17 @@ QWidget* pproduto::construirAbaFicha() {
     direita->addWidget(Label17);
     direita->addLayout(navegacao);
 
-    grid1 = grade(aba, QStringLiteral("grid1"),
+    grid1 = criarGrade(aba, QStringLiteral("grid1"),
                   {QStringLiteral("Data"), QStringLiteral("Forn./Motivo"), QStringLiteral("Custo"),
                    QStringLiteral("Q.Ant."), QStringLiteral("Ajuste"), QStringLiteral("Atual"),
                    QStringLiteral("N.Fiscal"), QStringLiteral("cnpj")},
                   11);
-    grid2 = grade(aba, QStringLiteral("grid2"), {QStringLiteral("Data"), QStringLiteral("M.Venda")},
+    grid2 = criarGrade(aba, QStringLiteral("grid2"), {QStringLiteral("Data"), QStringLiteral("M.Venda")},
                   10);
-    grid3 = grade(
+    grid3 = criarGrade(
         aba, QStringLiteral("grid3"),
         {QStringLiteral("Custo"), QStringLiteral("Venda"), QStringLiteral("% Lucro (Venda)")}, 1);
-    GRID_VENDIDOS = grade(aba, QStringLiteral("GRID_VENDIDOS"),
+    GRID_VENDIDOS = criarGrade(aba, QStringLiteral("GRID_VENDIDOS"),
                           {QStringLiteral("Data"), QStringLiteral("Vendidos")}, 0);
     direita->addWidget(grid1, 2);
     Command2 = botao(aba, QStringLiteral("Command2"), QStringLiteral("&Remont Nota"));
@@ -337,7 +324,7 @@ QWidget* pproduto::construirAbaFicha() {
 
     auto* cartaz = new QGroupBox(QStringLiteral("Cartaz"), aba);
     auto* cartazLayout = new QVBoxLayout(cartaz);
-    GRID_CARTAZ = grade(cartaz, QStringLiteral("GRID_CARTAZ"),
+    GRID_CARTAZ = criarGrade(cartaz, QStringLiteral("GRID_CARTAZ"),
                         {QStringLiteral("Item"), QStringLiteral("Valor")},
                         static_cast<int>(linhasCartaz().size()));
     cartazLayout->addWidget(GRID_CARTAZ);
@@ -345,7 +332,7 @@ QWidget* pproduto::construirAbaFicha() {
     principal->addLayout(direita, 2);
 
     // The product sheet is composed here and printed; nobody sees or edits it.
-    GRID8 = grade(aba, QStringLiteral("GRID8"),
+    GRID8 = criarGrade(aba, QStringLiteral("GRID8"),
                   {QString(), QString(), QString(), QString(), QString()}, 62);
     GRID8->setVisible(false);
     // Wide enough for a description and the supplier's name on paper.

@@ -86,7 +86,7 @@ void pproduto::construirAbaTroca(QWidget* aba) {
     botoesLista->addStretch(1);
     layout->addLayout(botoesLista);
 
-    grid10 = grade(aba, QStringLiteral("grid10"),
+    grid10 = criarGrade(aba, QStringLiteral("grid10"),
                    {QStringLiteral("Código"), QStringLiteral("Descrição"), QStringLiteral("Quant."),
                     QStringLiteral("Entrada"), QStringLiteral("Saída")},
                    0, {130, 200, 80, 70, 70});

@@ -113,9 +113,13 @@ void criarEsquemaProdutos(Database& db) {
         QStringLiteral(
             "CREATE UNIQUE INDEX IF NOT EXISTS PRODUTOS_CODIGO ON PRODUTOS (COD_PRODUTO)"),
         // Description, group and supplier are looked up without regard to case, through
-        // UPPER(col) = UPPER(?) and ranges on UPPER(DESCRICAO), and listed in that order.
+        // UPPER(col) = UPPER(?) and ranges on UPPER(DESCRICAO), and listed in that order. The
+        // description's index holds every column the look-up grids show, so that a search typed
+        // key by key, even one that lists the whole catalogue, reads the index alone.
         QStringLiteral(
-            "CREATE INDEX IF NOT EXISTS PRODUTOS_DESCRICAO ON PRODUTOS (UPPER(DESCRICAO))"),
+            "CREATE INDEX IF NOT EXISTS PRODUTOS_DESCRICAO ON PRODUTOS (UPPER(DESCRICAO), "
+            "DESCRICAO, COD_PRODUTO, GRUPO, FORNECEDOR, PRECOCOMPRA, PRECOVENDA, "
+            "PRECOPROMOCAO, CLIENTE_MAIS, PROMOCAOATIVA, ESTOQUEATUAL)"),
         // The batch tab searches and lists by either description.
         QStringLiteral("CREATE INDEX IF NOT EXISTS PRODUTOS_ABREVIADA "
                        "ON PRODUTOS (UPPER(DESCRICAOABREVIADA))"),

@@ -25,19 +25,6 @@ QString indexado(const char* nome, int i) {
     return QStringLiteral("%1(%2)").arg(QLatin1String(nome)).arg(i);
 }
 
-Grid* grade(QWidget* pai, const QString& nome, const QStringList& titulos, int linhas,
-            const QList<int>& larguras = {}) {
-    auto* g = new Grid(pai);
-    g->setObjectName(nome);
-    g->setMaxCols(static_cast<int>(titulos.size()));
-    g->setMaxRows(linhas);
-    for (int c = 1; c <= titulos.size(); ++c) {
-        g->setText(0, c, titulos.at(c - 1));
-        if (c <= larguras.size()) g->setColWidth(c, larguras.at(c - 1));
-    }
-    return g;
-}
-
 // A caption and its box, in the next row of a form grid.
 void linha(QGridLayout* grade, int linha, int coluna, const QString& rotulo, QWidget* campo) {
     grade->addWidget(new QLabel(rotulo), linha, coluna);
@@ -109,14 +96,14 @@ QWidget* Form_Produtos::construirFicha() {
     linha(form, 3, 4, QStringLiteral("Validade"), Text1[14]);
     v->addLayout(form);
 
-    grid_sazon = grade(ficha, QStringLiteral("grid_sazon"), {}, 1);
+    grid_sazon = criarGrade(ficha, QStringLiteral("grid_sazon"), {}, 1);
     grid_sazon->setFixedHeight(pixels(285) + 6);
-    grid_sazon2 = grade(ficha, QStringLiteral("grid_sazon2"), {}, 1);
+    grid_sazon2 = criarGrade(ficha, QStringLiteral("grid_sazon2"), {}, 1);
     grid_sazon2->hide();
     v->addWidget(grid_sazon);
     v->addWidget(construirImpostos());
 
-    grid_vazios = grade(ficha, QStringLiteral("grid_vazios"), {}, 1);
+    grid_vazios = criarGrade(ficha, QStringLiteral("grid_vazios"), {}, 1);
     grid_vazios->setFixedHeight(54);
     Text4 = controle<QLineEdit>(ficha, QStringLiteral("Text4"));
     Text4->setText(QStringLiteral("100"));
@@ -194,17 +181,17 @@ void Form_Produtos::construirFrameMais() {
 
     auto* historicos = new QWidget;
     auto* h = new QVBoxLayout(historicos);
-    grid1 = grade(historicos, QStringLiteral("grid1"),
+    grid1 = criarGrade(historicos, QStringLiteral("grid1"),
                   {QStringLiteral("Data"), QStringLiteral("Fornecedor"), QStringLiteral("Preço"),
                    QStringLiteral("Q.Ant."), QStringLiteral("Compra"), QStringLiteral("Atual"),
                    QStringLiteral("Nota")},
                   0, {82, 90, 52, 52, 52, 52, 52});
-    grid2 = grade(historicos, QStringLiteral("grid2"),
+    grid2 = criarGrade(historicos, QStringLiteral("grid2"),
                   {QStringLiteral("Data"), QStringLiteral("Preço")}, 0, {82, 52});
-    GRID_VENDIDOS = grade(historicos, QStringLiteral("GRID_VENDIDOS"),
+    GRID_VENDIDOS = criarGrade(historicos, QStringLiteral("GRID_VENDIDOS"),
                           {QStringLiteral("Data"), QStringLiteral("Qtd.")}, 0, {82, 52});
     grid3 =
-        grade(historicos, QStringLiteral("grid3"),
+        criarGrade(historicos, QStringLiteral("grid3"),
               {QStringLiteral("Custo"), QStringLiteral("Venda"), QStringLiteral("Margem %")}, 1);
     h->addWidget(new QLabel(QStringLiteral("Ultimas compras")));
     h->addWidget(grid1, 3);
@@ -225,7 +212,7 @@ void Form_Produtos::construirFrameMais() {
 
     auto* especiais = new QWidget;
     auto* e = new QVBoxLayout(especiais);
-    GRID_PRECOS_ESPECIAIS = grade(especiais, QStringLiteral("GRID_PRECOS_ESPECIAIS"),
+    GRID_PRECOS_ESPECIAIS = criarGrade(especiais, QStringLiteral("GRID_PRECOS_ESPECIAIS"),
                                   {QStringLiteral("Vendido como"), QStringLiteral("Preço"),
                                    QStringLiteral("Quantidades"), QStringLiteral("Etiq.")},
                                   10, {130, 70, 80, 40});
@@ -272,7 +259,7 @@ void Form_Produtos::construirFrame5() {
     v->addLayout(filtros);
 
     grid_pesquisa =
-        grade(Frame5, QStringLiteral("grid_pesquisa"),
+        criarGrade(Frame5, QStringLiteral("grid_pesquisa"),
               {QStringLiteral("Código"), QStringLiteral("Descrição"), QStringLiteral("Grupo"),
                QStringLiteral("Custo"), QStringLiteral("Venda"), QStringLiteral("Promoção"),
                QStringLiteral("Cliente +"), QStringLiteral("Estoque"), QStringLiteral("Etiq.")},
