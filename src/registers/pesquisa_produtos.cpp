@@ -100,24 +100,18 @@ QColor corEstoqueNegativo() {
 int preencherPesquisa(GridModel& grade, Database& db, const FiltroPesquisa& filtro) {
     grade.clear();
     grade.setMaxRows(0);
-    // The rows are read whole first: the grid then grows once instead of once per row.
-    std::vector<QStringList> celulas;
-    std::vector<int> promocoes;
-    std::vector<int> negativos;
+    // Each row goes straight into the grid, which grows by doubling and is cut to the rows read
+    // at the end: no copy of the rows is held meanwhile.
+    int total = 0;
     pesquisarProdutos(db, filtro, [&](const LinhaPesquisa& l) {
-        celulas.push_back(celulasPesquisa(l));
-        const int linha = static_cast<int>(celulas.size());
-        if (l.promocaoAtiva) promocoes.push_back(linha);
-        if (arredondarQuantidade(l.estoque) < 0) negativos.push_back(linha);
+        if (total == grade.maxRows()) grade.setMaxRows(std::max(256, 2 * total));
+        ++total;
+        grade.setRowTexts(total, celulasPesquisa(l));
+        if (l.promocaoAtiva) grade.setBackColor(total, kColunaPromocao, corPromocaoPesquisa());
+        if (arredondarQuantidade(l.estoque) < 0)
+            grade.setBackColor(total, kColunaEstoque, corEstoqueNegativo());
     });
-    const int total = static_cast<int>(celulas.size());
     grade.setMaxRows(total);
-    for (int r = 0; r < total; ++r)
-        grade.setRowTexts(r + 1, celulas[static_cast<size_t>(r)]);
-    for (int r : promocoes)
-        grade.setBackColor(r, kColunaPromocao, corPromocaoPesquisa());
-    for (int r : negativos)
-        grade.setBackColor(r, kColunaEstoque, corEstoqueNegativo());
     return total;
 }
 
