@@ -113,6 +113,8 @@ void Form_Produtos::showEvent(QShowEvent* evento) {
 bool Form_Produtos::eventFilter(QObject* objeto, QEvent* evento) {
     if (eventoPesquisa(objeto, evento)) return true;
     const QEvent::Type tipo = evento->type();
+    if (objeto == Text3 && tipo == QEvent::KeyPress)
+        return teclaNumerica(Text3, static_cast<QKeyEvent*>(evento), true);
     if (objeto == grid_sazon) {
         // The season grid opens up under the mouse so that its ticks can be reached.
         if (tipo == QEvent::Enter) grid_sazon->setFixedHeight(pixels(510));
@@ -645,20 +647,20 @@ bool Form_Produtos::So_numeros(int indice, QKeyEvent* tecla) {
         focusNextPrevChild(true);
         return true;
     }
-    const bool digitos = soDigitos(indice);
     const bool decimal = comDecimal(indice);
-    if (!digitos && !decimal) return false;
+    if (!soDigitos(indice) && !decimal) return false;
+    return teclaNumerica(Text1[indice], tecla, decimal);
+}
+
+bool Form_Produtos::teclaNumerica(QLineEdit* caixa, QKeyEvent* tecla, bool decimal) {
+    // Keys that type no character (arrows, Tab, Enter, Backspace, Delete) move or edit as usual.
     const QString texto = tecla->text();
-    // Moving and editing keys type nothing and pass.
-    if (texto.isEmpty()) return false;
+    if (texto.isEmpty() || !texto.at(0).isPrint()) return false;
     const int codigo = texto.at(0).unicode();
-    const int filtrada = filtrar_tecla_numerica(codigo, decimal, Text1[indice]->text());
-    if (filtrada == 0) return true;
-    if (filtrada != codigo) {
-        Text1[indice]->insert(QString(QChar(filtrada)));
-        return true;
-    }
-    return false;
+    const int filtrada = filtrar_tecla_numerica(codigo, decimal, caixa->text());
+    if (filtrada == codigo) return false;
+    if (filtrada != 0) caixa->insert(QString(QChar(filtrada)));
+    return true;
 }
 
 void Form_Produtos::corPromocao() {

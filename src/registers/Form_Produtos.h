@@ -132,6 +132,8 @@ private:
     void entrarCampo(int indice);
     bool sairCampo(int indice);
     bool So_numeros(int indice, QKeyEvent* tecla);
+    // The numeric boxes' key filter: true when the key was swallowed or typed otherwise.
+    static bool teclaNumerica(QLineEdit* caixa, QKeyEvent* tecla, bool decimal);
     void corPromocao();
     // Moves the focus without checking the box it leaves, as the window does after a mode
     // change or a refused box.

@@ -26,32 +26,6 @@ constexpr int kTopoFrame = 4305;
 
 const QString kProdutoNovo = QStringLiteral("PRODUTO NOVO");
 
-// The quantity box takes digits, Backspace, Enter and one decimal point ("," typed as ".").
-class FiltroQuantidade : public QObject {
-public:
-    explicit FiltroQuantidade(QLineEdit* caixa) : QObject(caixa), caixa_(caixa) {}
-
-protected:
-    bool eventFilter(QObject* objeto, QEvent* evento) override {
-        if (objeto != caixa_ || evento->type() != QEvent::KeyPress) return false;
-        const auto* tecla = static_cast<QKeyEvent*>(evento);
-        if (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter ||
-            tecla->key() == Qt::Key_Backspace)
-            return false;
-        // Keys that type no character (arrows, Tab, Delete) move or edit as usual.
-        const QString texto = tecla->text();
-        if (texto.isEmpty() || !texto.at(0).isPrint()) return false;
-        const int codigo = texto.at(0).unicode();
-        const int fica = filtrar_tecla_numerica(codigo, true, caixa_->text());
-        if (fica == codigo) return false;
-        if (fica != 0) caixa_->insert(QString(QChar(fica)));
-        return true;
-    }
-
-private:
-    QLineEdit* caixa_;
-};
-
 } // namespace
 
 void Form_Produtos::ligarEventosAjuste() {
@@ -65,7 +39,9 @@ void Form_Produtos::ligarEventosAjuste() {
     connect(Combo5, &QComboBox::activated, this, [this] {
         if (tag_ != QLatin1String("1")) Text3->setFocus();
     });
-    Text3->installEventFilter(new FiltroQuantidade(Text3));
+    // The quantity box takes digits, Backspace, Enter and one decimal point ("," typed as "."),
+    // through the window's key filter.
+    Text3->installEventFilter(this);
 }
 
 void Form_Produtos::preencherMotivos() {

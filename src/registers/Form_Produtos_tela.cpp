@@ -182,17 +182,17 @@ void Form_Produtos::construirFrameMais() {
     auto* historicos = new QWidget;
     auto* h = new QVBoxLayout(historicos);
     grid1 = criarGrade(historicos, QStringLiteral("grid1"),
-                  {QStringLiteral("Data"), QStringLiteral("Fornecedor"), QStringLiteral("Preço"),
-                   QStringLiteral("Q.Ant."), QStringLiteral("Compra"), QStringLiteral("Atual"),
-                   QStringLiteral("Nota")},
-                  0, {82, 90, 52, 52, 52, 52, 52});
+                       {QStringLiteral("Data"), QStringLiteral("Fornecedor"),
+                        QStringLiteral("Preço"), QStringLiteral("Q.Ant."), QStringLiteral("Compra"),
+                        QStringLiteral("Atual"), QStringLiteral("Nota")},
+                       0, {82, 90, 52, 52, 52, 52, 52});
     grid2 = criarGrade(historicos, QStringLiteral("grid2"),
-                  {QStringLiteral("Data"), QStringLiteral("Preço")}, 0, {82, 52});
+                       {QStringLiteral("Data"), QStringLiteral("Preço")}, 0, {82, 52});
     GRID_VENDIDOS = criarGrade(historicos, QStringLiteral("GRID_VENDIDOS"),
-                          {QStringLiteral("Data"), QStringLiteral("Qtd.")}, 0, {82, 52});
-    grid3 =
-        criarGrade(historicos, QStringLiteral("grid3"),
-              {QStringLiteral("Custo"), QStringLiteral("Venda"), QStringLiteral("Margem %")}, 1);
+                               {QStringLiteral("Data"), QStringLiteral("Qtd.")}, 0, {82, 52});
+    grid3 = criarGrade(
+        historicos, QStringLiteral("grid3"),
+        {QStringLiteral("Custo"), QStringLiteral("Venda"), QStringLiteral("Margem %")}, 1);
     h->addWidget(new QLabel(QStringLiteral("Ultimas compras")));
     h->addWidget(grid1, 3);
     auto* meio = new QHBoxLayout;
@@ -213,9 +213,9 @@ void Form_Produtos::construirFrameMais() {
     auto* especiais = new QWidget;
     auto* e = new QVBoxLayout(especiais);
     GRID_PRECOS_ESPECIAIS = criarGrade(especiais, QStringLiteral("GRID_PRECOS_ESPECIAIS"),
-                                  {QStringLiteral("Vendido como"), QStringLiteral("Preço"),
-                                   QStringLiteral("Quantidades"), QStringLiteral("Etiq.")},
-                                  10, {130, 70, 80, 40});
+                                       {QStringLiteral("Vendido como"), QStringLiteral("Preço"),
+                                        QStringLiteral("Quantidades"), QStringLiteral("Etiq.")},
+                                       10, {130, 70, 80, 40});
     e->addWidget(GRID_PRECOS_ESPECIAIS);
     abas->addTab(especiais, QStringLiteral("Preços especiais"));
 }
@@ -258,12 +258,12 @@ void Form_Produtos::construirFrame5() {
     filtros->addStretch(1);
     v->addLayout(filtros);
 
-    grid_pesquisa =
-        criarGrade(Frame5, QStringLiteral("grid_pesquisa"),
-              {QStringLiteral("Código"), QStringLiteral("Descrição"), QStringLiteral("Grupo"),
-               QStringLiteral("Custo"), QStringLiteral("Venda"), QStringLiteral("Promoção"),
-               QStringLiteral("Cliente +"), QStringLiteral("Estoque"), QStringLiteral("Etiq.")},
-              0, {110, 330, 130, 80, 80, 80, 80, 80, 40});
+    grid_pesquisa = criarGrade(
+        Frame5, QStringLiteral("grid_pesquisa"),
+        {QStringLiteral("Código"), QStringLiteral("Descrição"), QStringLiteral("Grupo"),
+         QStringLiteral("Custo"), QStringLiteral("Venda"), QStringLiteral("Promoção"),
+         QStringLiteral("Cliente +"), QStringLiteral("Estoque"), QStringLiteral("Etiq.")},
+        0, {110, 330, 130, 80, 80, 80, 80, 80, 40});
     v->addWidget(grid_pesquisa, 1);
 
     auto* rodape = new QHBoxLayout;
