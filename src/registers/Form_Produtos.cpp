@@ -141,7 +141,7 @@ bool Form_Produtos::eventFilter(QObject* objeto, QEvent* evento) {
         }
         return QWidget::eventFilter(objeto, evento);
     }
-    if (objeto == Combo1[0] || objeto == Combo1[1]) {
+    if (objeto == Combo1[0] || objeto == Combo1[1] || objeto == Combo2) {
         auto* lista = static_cast<QWidget*>(objeto);
         if (tipo == QEvent::FocusIn) pintar(lista, kAmareloClaro);
         if (tipo == QEvent::FocusOut) pintar(lista, kBranco);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/grid.h"
 #include "product/etiquetas_servico.h"
 #include "registers/produto_simplificado.h"
 
@@ -20,7 +21,6 @@ class QTabWidget;
 namespace kv {
 
 class App;
-class Grid;
 class ProcessRunner;
 
 // The simplified product register "Produtos": one window to create a product, find one, edit
@@ -178,6 +178,11 @@ private:
     Modo modo_ = Modo::Novo;
     bool editando_produto = false;
     bool devolvendo_foco_ = false;
+    // The look-up's yellow row, and a keystroke's search under way with the text changed again
+    // meanwhile.
+    DestaqueLinha destaque_pesquisa_;
+    bool pesquisando_ = false;
+    bool pesquisa_pendente_ = false;
     QString tag_ = QStringLiteral("1");
     int largura_twips_ = 9210;
     QString destino_excel_;

@@ -12,32 +12,6 @@ namespace kv {
 
 namespace {
 
-// &HC0FFFF while the list has the focus, white without it.
-const QColor kAmareloClaro(255, 255, 192);
-const QColor kBranco(255, 255, 255);
-
-void pintar(QWidget* w, const QColor& cor) {
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, cor);
-    p.setColor(QPalette::Button, cor);
-    w->setPalette(p);
-}
-
-// Colours a list by its focus; the window's own event filter belongs to the record's boxes.
-class CorDoFoco : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* objeto, QEvent* evento) override {
-        if (auto* w = qobject_cast<QWidget*>(objeto)) {
-            if (evento->type() == QEvent::FocusIn) pintar(w, kAmareloClaro);
-            if (evento->type() == QEvent::FocusOut) pintar(w, kBranco);
-        }
-        return false;
-    }
-};
-
 // The boxes 15 to 28 but 22, which only carries the origin list's tool tip.
 constexpr int kPrimeiraCaixa = 15;
 constexpr int kUltimaCaixa = 28;
@@ -53,7 +27,8 @@ void preencherOrigens(QComboBox* combo) {
 
 void Form_Produtos::ligarEventosImpostos() {
     connect(Combo2, &QComboBox::activated, this, [this] { Combo2_Click(); });
-    Combo2->installEventFilter(new CorDoFoco(Combo2));
+    // The list takes the record's focus colours through the window's filter.
+    Combo2->installEventFilter(this);
     Combo4->setToolTip(Text1[kCaixaSemDado]->toolTip());
 }
 

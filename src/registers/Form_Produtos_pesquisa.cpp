@@ -24,24 +24,7 @@ namespace kv {
 
 namespace {
 
-const QString kEstado = QStringLiteral("estadoPesquisa");
 const QColor kAmarelo(255, 255, 0);
-
-// What the look-up keeps between events, held by its grid so that it lives as long as the
-// window.
-class EstadoPesquisa : public QObject {
-public:
-    explicit EstadoPesquisa(QObject* pai) : QObject(pai) { setObjectName(kEstado); }
-    DestaqueLinha destaque;
-    bool pesquisando = false; // a keystroke's search is under way
-    bool pendente = false;    // the text changed again meanwhile
-};
-
-EstadoPesquisa& estado(Grid* grade) {
-    if (auto* e = grade->findChild<QObject*>(kEstado, Qt::FindDirectChildrenOnly))
-        return *static_cast<EstadoPesquisa*>(e);
-    return *new EstadoPesquisa(grade);
-}
 
 // The promotion and stock cells of a row, when they carry their own colour.
 std::array<QColor, 2> coresProprias(const Grid& g, int linha) {
@@ -60,8 +43,7 @@ void repor(Grid& g, int linha, const std::array<QColor, 2>& cores) {
 }
 
 // Moves the yellow row; the promotion and stock cells of both rows keep their colour.
-void realcar(Grid& g, int linha) {
-    DestaqueLinha& d = estado(&g).destaque;
+void realcar(Grid& g, DestaqueLinha& d, int linha) {
     const int antiga = d.linha();
     const std::array<QColor, 2> coresAntiga = coresProprias(g, antiga);
     const std::array<QColor, 2> coresNova = coresProprias(g, linha);
@@ -73,7 +55,6 @@ void realcar(Grid& g, int linha) {
 } // namespace
 
 void Form_Produtos::ligarEventosPesquisa() {
-    estado(grid_pesquisa);
     grid_pesquisa->setMaxCols(kColunaEtiqueta);
     grid_pesquisa->setColType(kColunaEtiqueta, CellType::CheckBox);
     // Only the label mark is the operator's to change.
@@ -84,21 +65,20 @@ void Form_Produtos::ligarEventosPesquisa() {
     Text2->installEventFilter(this);
 
     connect(Text2, &QLineEdit::textChanged, this, [this] {
-        EstadoPesquisa& e = estado(grid_pesquisa);
-        if (e.pesquisando) {
-            e.pendente = true;
+        if (pesquisando_) {
+            pesquisa_pendente_ = true;
             return;
         }
         QPointer<Form_Produtos> eu(this);
-        e.pesquisando = true;
+        pesquisando_ = true;
         do {
-            e.pendente = false;
+            pesquisa_pendente_ = false;
             // Keys already typed run first; one search then serves them all.
             QCoreApplication::processEvents();
             if (!eu) return;
             PesquisarProdutos();
-        } while (e.pendente);
-        e.pesquisando = false;
+        } while (pesquisa_pendente_);
+        pesquisando_ = false;
     });
     connect(Command6, &QPushButton::clicked, this, [this] { PesquisarProdutos(); });
     for (QRadioButton* opcao : Option1)
@@ -111,14 +91,14 @@ void Form_Produtos::ligarEventosPesquisa() {
         modoFicha();
     });
     connect(grid_pesquisa, &Grid::currentRowChanged, this,
-            [this](int linha, int) { realcar(*grid_pesquisa, linha); });
+            [this](int linha, int) { realcar(*grid_pesquisa, destaque_pesquisa_, linha); });
     connect(grid_pesquisa, &Grid::headingClicked, this, [this](int coluna) {
         // The grid sorted its rows under the hourglass; the yellow row went with its row.
         grid_pesquisa->setProperty("Tag", coluna);
         app_.state.coluna_ordenacao = coluna;
         for (int r = 1; r <= grid_pesquisa->maxRows(); ++r) {
             if (grid_pesquisa->backColor(r, 1) == kAmarelo) {
-                realcar(*grid_pesquisa, r);
+                realcar(*grid_pesquisa, destaque_pesquisa_, r);
                 break;
             }
         }
@@ -150,7 +130,7 @@ void Form_Produtos::PesquisarProdutos() {
     if (Combo6[1]->currentIndex() > 0) filtro.grupo = Combo6[1]->currentText();
 
     Ampulheta ampulheta;
-    estado(grid_pesquisa).destaque.esquecer();
+    destaque_pesquisa_.esquecer();
     try {
         preencherPesquisa(grid_pesquisa->cells(), app_.mercado(), filtro);
     } catch (const DbError&) {
@@ -206,7 +186,7 @@ bool Form_Produtos::eventoPesquisa(QObject* objeto, QEvent* evento) {
     if (objeto == Text2 && tecla == Qt::Key_Down) {
         if (grid_pesquisa->maxRows() < 1) return false;
         grid_pesquisa->setActiveCell(1, 2);
-        realcar(*grid_pesquisa, 1);
+        realcar(*grid_pesquisa, destaque_pesquisa_, 1);
         grid_pesquisa->setFocus(Qt::OtherFocusReason);
         return true;
     }
