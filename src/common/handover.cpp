@@ -16,7 +16,8 @@ const QString kFicha = QStringLiteral("pproduto");
 QStringList listagensDeRetorno(const QString& janela) {
     if (janela == QLatin1String("pproduto"))
         return {QStringLiteral("GERALPRD"), QStringLiteral("qtdAprd"), QStringLiteral("qtdMprd")};
-    if (janela == QLatin1String("PFORNEC")) return {QStringLiteral("tbpcusto")};
+    if (janela == QLatin1String("PFORNEC"))
+        return {QStringLiteral("tbpcusto"), QStringLiteral("GERALFRN")};
     if (janela == QLatin1String("PGRUPOS")) return {QStringLiteral("GERALGRP")};
     return {};
 }
@@ -72,6 +73,18 @@ void abrir_ficha_produto(App& app, const QString& listagem, const QString& celul
     if (listagem == QLatin1String("qtdAprd")) QApplication::processEvents();
     if (regra.zerar_retornar) s.retornar_apos_gravar = 0;
     if (regra.zerar_modo_abertura) s.modo_abertura = 0;
+}
+
+void abrir_ficha_fornecedor(App& app, const QString& listagem, qint64 codigo,
+                            const QString& razaoSocial) {
+    RunState& s = app.state;
+    s.retorno_cadastro = 1;
+    s.form_chamador = listagem;
+    s.codigo_produto_atual = razaoSocial;
+    const QString ficha = QStringLiteral("PFORNEC");
+    app.windows().show(ficha);
+    if (auto* registro = dynamic_cast<FichaFornecedor*>(app.windows().window(ficha)))
+        registro->abrirFornecedor(codigo);
 }
 
 void retorno(App& app, const QString& janelaRegistro) {

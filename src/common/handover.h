@@ -32,6 +32,21 @@ std::optional<RegraAbertura> regraAbertura(const QString& listagem);
 // record has closed, with the flags reset as the listing's rule says.
 void abrir_ficha_produto(App& app, const QString& listagem, const QString& celulaCodigo);
 
+// A supplier record window that a listing opens on the supplier of a row.
+class FichaFornecedor {
+public:
+    virtual ~FichaFornecedor() = default;
+    // Loads the supplier with this code, as a search that found it would.
+    virtual void abrirFornecedor(qint64 codigo) = 0;
+};
+
+// Opens the supplier record "PFORNEC" (modeless) on the supplier of a listing's row: the
+// listing's name in `form_chamador`, the legal name in `codigo_produto_atual`,
+// `retorno_cadastro` = 1, and the supplier loaded by its code, so that a name contained in
+// another never opens the other.
+void abrir_ficha_fornecedor(App& app, const QString& listagem, qint64 codigo,
+                            const QString& razaoSocial);
+
 // The return of a record window ("pproduto", "PFORNEC", "PGRUPOS") to the listing named in
 // `form_chamador`, whatever its letter case: the record is hidden and unloaded, the stock window
 // shown, and the listing, when it is loaded, shown in front and rebuilt once.

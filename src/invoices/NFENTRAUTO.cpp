@@ -430,7 +430,7 @@ void NFENTRAUTO::MONTA_GRID_EMITENTE() {
 }
 
 void NFENTRAUTO::Preencher_campos() {
-    const NovoFornecedor f = leitura_nfe::fornecedorDoEmitente(nfe_);
+    const Fornecedor f = leitura_nfe::fornecedorDoEmitente(nfe_);
     const QString valores[15] = {QString::number(proximoCodigoFornecedor(app_.mercado())),
                                  f.cgc,
                                  f.ie,
@@ -478,12 +478,12 @@ void NFENTRAUTO::Command5_Click() {
         Text4[4]->setFocus();
         return;
     }
-    NovoFornecedor f;
+    Fornecedor f;
     QString* const campos[15] = {nullptr,     &f.cgc,    &f.ie,      &f.razaosoc, &f.fantasia,
                                  &f.endereco, &f.bairro, &f.cidade,  &f.cep,      &f.uf,
                                  &f.telefone, &f.fax,    &f.contato, &f.status,   &f.obs};
     for (int i = 1; i < 15; ++i)
-        *campos[i] = Text4[i]->text();
+        *campos[i] = Text4[i]->text().trimmed();
     try {
         Ampulheta ampulheta;
         Text4[0]->setText(QString::number(gravarFornecedor(app_.mercado(), f)));

@@ -33,7 +33,7 @@ const QString kDownloadIncompleto =
     QStringLiteral("Nfe manifestada mas download não concluido, tente novamente.");
 constexpr int kTentativasDownload = 4;
 
-enum ColunaDfe { Data = 1, Fornecedor, Numero, Valor, Chave, Caminho };
+enum ColunaDfe { Data = 1, Emitente, Numero, Valor, Chave, Caminho };
 
 // "2026-03-10 09:30:00" shows as 10/03/2026; a date the outside program wrote otherwise shows
 // its first ten characters.
@@ -157,7 +157,7 @@ void NFENTRAUTO::mostrarLinhaDfe(int linha) {
         Label10[2]->clear();
         return;
     }
-    Label10[2]->setText(grid_dfe->text(linha, Fornecedor).left(20) + QStringLiteral("  - ") +
+    Label10[2]->setText(grid_dfe->text(linha, Emitente).left(20) + QStringLiteral("  - ") +
                         grid_dfe->text(linha, Chave).trimmed());
 }
 

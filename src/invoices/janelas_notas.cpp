@@ -28,7 +28,8 @@ void registrarJanelasNotas(App& app, ProcessRunner& processos) {
                       [&app, &processos] { return new viewnota(app, processos); });
     app.windows().add(QStringLiteral("viewnot2"),
                       [&app, &processos] { return new viewnot2(app, processos); });
-    // The supplier register's stand-in, until the registers register their own windows.
+    // The quick supplier register the invoice windows open, where the registers' windows are
+    // not registered (a program made of the invoice windows alone).
     if (!app.windows().has(QStringLiteral("cfornec")))
         app.windows().add(QStringLiteral("cfornec"), [&app] { return new cfornec(app); });
 }

@@ -345,8 +345,8 @@ qint64 codigoDaLinha(const QString& linha) {
     return t.mid(t.lastIndexOf(QLatin1Char(' ')) + 1).toLongLong();
 }
 
-NovoFornecedor fornecedorDoEmitente(const NfeLida& nfe) {
-    NovoFornecedor f;
+kv::Fornecedor fornecedorDoEmitente(const NfeLida& nfe) {
+    kv::Fornecedor f;
     f.cgc = mascaraCnpj(nfe.CNPJCPF);
     f.ie = nfe.IE;
     f.razaosoc = nfe.xNome;

@@ -119,7 +119,7 @@ QStringList linhasFornecedores(Database& db);
 qint64 codigoDaLinha(const QString& linha);
 
 // The new supplier's fields from the issuer of the NF-e.
-NovoFornecedor fornecedorDoEmitente(const NfeLida& nfe);
+kv::Fornecedor fornecedorDoEmitente(const NfeLida& nfe);
 
 // Whether an invoice with this access key was posted (XML_ENTRADA).
 bool chaveLancada(Database& db, const QString& chave);

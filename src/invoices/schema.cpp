@@ -19,6 +19,9 @@ void criarEsquemaNotas(Database& db) {
         "VALOR_ICMS INTEGER)",
         "CREATE INDEX IF NOT EXISTS NFISCAL_CODPRODUTO ON NFISCAL (CODPRODUTO)",
         "CREATE INDEX IF NOT EXISTS NFISCAL_NOTA ON NFISCAL (NNOTA, CGCFORNECEDOR)",
+        // A supplier's last invoices, newest first, read from the index alone.
+        "CREATE INDEX IF NOT EXISTS NFISCAL_FORNECEDOR "
+        "ON NFISCAL (CGCFORNECEDOR, DEMISSA, NNOTA, VALTOTAL)",
 
         // One row per product; DATA holds date and time of the posting.
         "CREATE TABLE IF NOT EXISTS ALTERADO (CODIGO TEXT, DESCRICAO TEXT, ANTIGO INTEGER, "

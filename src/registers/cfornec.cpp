@@ -56,7 +56,7 @@ void cfornec::showEvent(QShowEvent* evento) {
 }
 
 void cfornec::gravar() {
-    NovoFornecedor f;
+    Fornecedor f;
     QString* const campos[15] = {nullptr,    &f.razaosoc, &f.fantasia, &f.endereco, &f.bairro,
                                  &f.cidade,  &f.cep,      &f.uf,       &f.telefone, &f.fax,
                                  &f.contato, &f.ie,       &f.cgc,      &f.status,   &f.obs};

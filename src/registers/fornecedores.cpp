@@ -1,27 +1,173 @@
 #include "registers/fornecedores.h"
 
 #include "platform/db.h"
+#include "product/ficha_interno.h"
+
+#include <QSqlQuery>
 
 namespace kv {
+
+namespace {
+
+const QString kColunas = QStringLiteral(
+    "CODIGO, RAZAOSOC, FANTASIA, ENDERECO, BAIRRO, CIDADE, CEP, UF, TELEFONE, FAX, CONTATO, IE, "
+    "CGC, STATUS, OBS, NUMERO, COMPLEMENTO, EMAIL");
+
+QString texto(const QSqlQuery& q, int coluna) {
+    return q.value(coluna).isNull() ? QString() : q.value(coluna).toString();
+}
+
+Fornecedor lerLinha(const QSqlQuery& q) {
+    Fornecedor f;
+    f.codigo = q.value(0).toLongLong();
+    for (int posicao = 1; posicao <= 14; ++posicao)
+        *campoNaPosicao(f, posicao) = texto(q, posicao);
+    f.numero = texto(q, 15);
+    f.complemento = texto(q, 16);
+    f.email = texto(q, 17);
+    return f;
+}
+
+QVariant valorStatus(const QString& status) {
+    const QString t = status.trimmed();
+    if (t.isEmpty()) return QVariant(QMetaType(QMetaType::LongLong));
+    return QVariant(static_cast<qlonglong>(t.toDouble()));
+}
+
+} // namespace
+
+QString* campoNaPosicao(Fornecedor& f, int posicao) {
+    QString* const campos[] = {nullptr,    &f.razaosoc, &f.fantasia, &f.endereco, &f.bairro,
+                               &f.cidade,  &f.cep,      &f.uf,       &f.telefone, &f.fax,
+                               &f.contato, &f.ie,       &f.cgc,      &f.status,   &f.obs};
+    return posicao >= 0 && posicao < 15 ? campos[posicao] : nullptr;
+}
+
+QString semSeparadoresCnpj(const QString& texto) {
+    QString limpo = texto;
+    for (QChar ch : {u'.', u',', u'/', u' ', u'-'})
+        limpo.remove(ch);
+    return limpo;
+}
+
+QString mascaraCnpj(const QString& texto) {
+    const QString mascara = QStringLiteral("@@.@@@.@@@/@@@@-@@");
+    const QString digitos = semSeparadoresCnpj(texto).right(14);
+    QString saida = mascara;
+    // Filled from the right, as the place holders of a text format are.
+    qsizetype fonte = digitos.size() - 1;
+    for (qsizetype i = saida.size() - 1; i >= 0; --i) {
+        if (saida.at(i) != QLatin1Char('@')) continue;
+        saida[i] = fonte >= 0 ? digitos.at(fonte--) : QLatin1Char(' ');
+    }
+    return saida;
+}
+
+QString mascaraCnpjCpf(const QString& texto) {
+    const QString digitos = semSeparadoresCnpj(texto);
+    if (digitos.size() != 11) return mascaraCnpj(texto);
+    return digitos.mid(0, 3) + QLatin1Char('.') + digitos.mid(3, 3) + QLatin1Char('.') +
+           digitos.mid(6, 3) + QLatin1Char('-') + digitos.mid(9, 2);
+}
 
 qint64 proximoCodigoFornecedor(Database& db) {
     return db.scalar(QStringLiteral("SELECT COALESCE(MAX(CODIGO), 0) + 1 FROM FORNECEDORES"))
         .toLongLong();
 }
 
-qint64 gravarFornecedor(Database& db, const NovoFornecedor& f) {
-    // The write lock taken at once keeps two copies from taking the same code.
+std::optional<Fornecedor> lerFornecedor(Database& db, qint64 codigo) {
+    QSqlQuery q = db.query(
+        QStringLiteral("SELECT %1 FROM FORNECEDORES WHERE CODIGO = ?").arg(kColunas), {codigo});
+    if (!q.next()) return std::nullopt;
+    return lerLinha(q);
+}
+
+qint64 gravarFornecedor(Database& db, const Fornecedor& f) {
+    // The code is read under the transaction's write lock, and CODIGO is unique besides.
     Transaction t(db);
     const qint64 codigo = proximoCodigoFornecedor(db);
-    db.exec(QStringLiteral("INSERT INTO FORNECEDORES (CODIGO, CGC, IE, RAZAOSOC, FANTASIA, "
-                           "ENDERECO, BAIRRO, CIDADE, CEP, UF, telefone, FAX, contato, STATUS, "
-                           "OBS) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {codigo, f.cgc.trimmed(), f.ie.trimmed(), f.razaosoc.trimmed(), f.fantasia.trimmed(),
-             f.endereco.trimmed(), f.bairro.trimmed(), f.cidade.trimmed(), f.cep.trimmed(),
-             f.uf.trimmed(), f.telefone.trimmed(), f.fax.trimmed(), f.contato.trimmed(),
-             f.status.trimmed(), f.obs.trimmed()});
+    db.exec(QStringLiteral("INSERT INTO FORNECEDORES (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                           "?, ?, ?, ?, ?, ?, ?, ?)")
+                .arg(kColunas),
+            {codigo, f.razaosoc, f.fantasia, f.endereco, f.bairro, f.cidade, f.cep, f.uf,
+             f.telefone, f.fax, f.contato, f.ie, f.cgc, valorStatus(f.status), f.obs, f.numero,
+             f.complemento, f.email});
     t.commit();
     return codigo;
+}
+
+int alterarFornecedor(Database& db, const Fornecedor& f, ColunasFornecedor colunas) {
+    if (colunas == ColunasFornecedor::Posicionais)
+        return db.execCount(
+            QStringLiteral("UPDATE FORNECEDORES SET RAZAOSOC = ?, FANTASIA = ?, ENDERECO = ?, "
+                           "BAIRRO = ?, CIDADE = ?, CEP = ?, UF = ?, TELEFONE = ?, FAX = ?, "
+                           "CONTATO = ?, IE = ?, CGC = ?, STATUS = ?, OBS = ? WHERE CODIGO = ?"),
+            {f.razaosoc, f.fantasia, f.endereco, f.bairro, f.cidade, f.cep, f.uf, f.telefone, f.fax,
+             f.contato, f.ie, f.cgc, valorStatus(f.status), f.obs, f.codigo});
+    return db.execCount(
+        QStringLiteral("UPDATE FORNECEDORES SET RAZAOSOC = ?, FANTASIA = ?, ENDERECO = ?, "
+                       "BAIRRO = ?, CIDADE = ?, CEP = ?, UF = ?, TELEFONE = ?, FAX = ?, "
+                       "CONTATO = ?, IE = ?, CGC = ?, OBS = ?, NUMERO = ?, COMPLEMENTO = ?, "
+                       "EMAIL = ? WHERE CODIGO = ?"),
+        {f.razaosoc, f.fantasia, f.endereco, f.bairro, f.cidade, f.cep, f.uf, f.telefone, f.fax,
+         f.contato, f.ie, f.cgc, f.obs, f.numero, f.complemento, f.email, f.codigo});
+}
+
+int excluirFornecedor(Database& db, qint64 codigo, bool comVinculos) {
+    Transaction t(db);
+    if (comVinculos) db.exec(QStringLiteral("DELETE FROM DFORNEC WHERE FORNECEDOR = ?"), {codigo});
+    const int apagados =
+        db.execCount(QStringLiteral("DELETE FROM FORNECEDORES WHERE CODIGO = ?"), {codigo});
+    // Links of a supplier that is not there are left alone.
+    if (apagados == 0) return 0;
+    t.commit();
+    return apagados;
+}
+
+bool razaoSocialCadastrada(Database& db, const QString& razaosoc) {
+    return db
+        .scalar(QStringLiteral("SELECT 1 FROM FORNECEDORES WHERE UPPER(RAZAOSOC) = UPPER(?)"),
+                {razaosoc.trimmed()})
+        .isValid();
+}
+
+bool cnpjCadastrado(Database& db, const QString& cgc) {
+    return db.scalar(QStringLiteral("SELECT 1 FROM FORNECEDORES WHERE CGC = ?"), {cgc}).isValid();
+}
+
+std::vector<Fornecedor> pesquisarFornecedores(Database& db, CampoPesquisaFornecedor campo,
+                                              const QString& texto) {
+    QSqlQuery q;
+    if (campo == CampoPesquisaFornecedor::Cnpj) {
+        q = db.query(QStringLiteral("SELECT %1 FROM FORNECEDORES WHERE CGC = ? ORDER BY CODIGO")
+                         .arg(kColunas),
+                     {texto});
+    } else {
+        const QString coluna = campo == CampoPesquisaFornecedor::Razao ? QStringLiteral("RAZAOSOC")
+                                                                       : QStringLiteral("FANTASIA");
+        q = db.query(QStringLiteral("SELECT %1 FROM FORNECEDORES WHERE UPPER(%2) LIKE UPPER(?) "
+                                    "ESCAPE '\\' ORDER BY UPPER(%2), CODIGO")
+                         .arg(kColunas, coluna),
+                     {QLatin1Char('%') + ficha::literalLike(texto.trimmed()) + QLatin1Char('%')});
+    }
+    std::vector<Fornecedor> linhas;
+    while (q.next())
+        linhas.push_back(lerLinha(q));
+    return linhas;
+}
+
+std::vector<CompraFornecedor> ultimasCompras(Database& db, const QString& cgc, int limite) {
+    // NFISCAL repeats the invoice's header on each of its items: one line per invoice.
+    QSqlQuery q = db.query(
+        QStringLiteral("SELECT DEMISSA, NNOTA, VALTOTAL FROM NFISCAL WHERE CGCFORNECEDOR = ? "
+                       "GROUP BY DEMISSA, NNOTA, VALTOTAL "
+                       "ORDER BY DEMISSA DESC, NNOTA DESC, VALTOTAL DESC LIMIT ?"),
+        {cgc.trimmed(), limite});
+    std::vector<CompraFornecedor> compras;
+    while (q.next())
+        compras.push_back({QDate::fromString(q.value(0).toString().left(10), Qt::ISODate),
+                           q.value(1).toString(), Money::fromDb(q.value(2))});
+    return compras;
 }
 
 } // namespace kv

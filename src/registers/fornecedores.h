@@ -1,21 +1,79 @@
 #pragma once
 
+#include "platform/money.h"
+
+#include <QDate>
 #include <QString>
+#include <optional>
+#include <vector>
 
 namespace kv {
 
 class Database;
 
-// A new row of FORNECEDORES, in the order of the register's fields.
-struct NovoFornecedor {
-    QString cgc, ie, razaosoc, fantasia, endereco, bairro, cidade, cep, uf, telefone, fax, contato,
-        status, obs;
+// A row of FORNECEDORES. The first fifteen columns keep their places (CODIGO 0, RAZAOSOC 1,
+// FANTASIA 2, ENDERECO 3, BAIRRO 4, CIDADE 5, CEP 6, UF 7, TELEFONE 8, FAX 9, CONTATO 10, IE 11,
+// CGC 12, STATUS 13, OBS 14): the quick register and the record window edit them by place.
+struct Fornecedor {
+    qint64 codigo = 0;
+    QString razaosoc, fantasia, endereco, bairro, cidade, cep, uf, telefone, fax, contato, ie, cgc;
+    QString status; // the delivery days; empty for none (NULL)
+    QString obs, numero, complemento, email;
 };
+
+// The text of the column at `posicao` (1 to 14); nullptr for 0 (the code) and beyond 14.
+QString* campoNaPosicao(Fornecedor& f, int posicao);
+
+// A CNPJ or CPF in the register's mask "@@.@@@.@@@/@@@@-@@": ".", ",", "/", " " and "-" taken
+// out and the rest filling the fourteen places from the right, places left over at the left
+// becoming blanks. Only the last fourteen characters of a longer text are kept.
+QString mascaraCnpj(const QString& texto);
+// As the listings show a supplier's document: an 11-digit CPF as "@@@.@@@.@@@-@@", anything else
+// in the CNPJ mask.
+QString mascaraCnpjCpf(const QString& texto);
+// The text without ".", ",", "/", " " and "-".
+QString semSeparadoresCnpj(const QString& texto);
 
 // 1 + the highest supplier code.
 qint64 proximoCodigoFornecedor(Database& db);
-// Adds the supplier with the next code, taken inside the insert's transaction; returns the code.
-// Throws DbError.
-qint64 gravarFornecedor(Database& db, const NovoFornecedor& f);
+// The supplier with the code; none when there is no such row.
+std::optional<Fornecedor> lerFornecedor(Database& db, qint64 codigo);
+// Adds the supplier with the next code, taken inside the insert's transaction so that two copies
+// of the program never store one code; returns the code. Texts are stored as given; an empty
+// `status` stores NULL. Throws DbError, having stored nothing.
+qint64 gravarFornecedor(Database& db, const Fornecedor& f);
+
+enum class ColunasFornecedor {
+    Cadastro,   // every column by name but CODIGO and STATUS (the supplier register)
+    Posicionais // the columns 1 to 14, STATUS included (the record window)
+};
+// Rewrites the supplier `f.codigo`; returns the rows changed (0: no such supplier). Throws
+// DbError.
+int alterarFornecedor(Database& db, const Fornecedor& f, ColunasFornecedor colunas);
+// Deletes the supplier, with its product links (DFORNEC) when `comVinculos`, in one
+// transaction; returns the supplier rows deleted (0: no such supplier, nothing deleted). Throws
+// DbError, having deleted nothing.
+int excluirFornecedor(Database& db, qint64 codigo, bool comVinculos);
+
+// Whether a supplier has exactly this legal name, letter case aside (blanks around it trimmed).
+bool razaoSocialCadastrada(Database& db, const QString& razaosoc);
+// Whether a supplier has exactly this CGC, as stored.
+bool cnpjCadastrado(Database& db, const QString& cgc);
+
+enum class CampoPesquisaFornecedor { Razao, Fantasia, Cnpj };
+// The suppliers whose legal or trade name contains the text (letter case aside, the text
+// matched literally; an empty text lists every supplier with the name filled), in that name's
+// order; or whose CGC equals the text exactly, by code.
+std::vector<Fornecedor> pesquisarFornecedores(Database& db, CampoPesquisaFornecedor campo,
+                                              const QString& texto);
+
+// One incoming invoice of a supplier, as NFISCAL repeats it on every item line.
+struct CompraFornecedor {
+    QDate emissao;
+    QString numero;
+    Money total;
+};
+// The supplier's last `limite` invoices by its CGC, newest first.
+std::vector<CompraFornecedor> ultimasCompras(Database& db, const QString& cgc, int limite = 50);
 
 } // namespace kv

@@ -1,18 +1,33 @@
 #include "registers/janelas_registros.h"
 
 #include "platform/window_registry.h"
+#include "registers/CODFORN.h"
+#include "registers/Form_Fornecedores.h"
 #include "registers/Form_Produtos.h"
+#include "registers/GERALFRN.h"
+#include "registers/GERALGRP.h"
 #include "registers/LSTPROM.h"
+#include "registers/MOT.h"
+#include "registers/PFORNEC.h"
+#include "registers/cfornec.h"
+#include "registers/pprod2.h"
 #include "startup/app.h"
 
 namespace kv {
 
 void registrarJanelasRegistros(App& app, ProcessRunner& processos, EtiquetasServico& etiquetas) {
-    app.windows().add(QStringLiteral("Form_Produtos"), [&app, &processos, &etiquetas] {
-        return new Form_Produtos(app, processos, etiquetas);
-    });
-    app.windows().add(QStringLiteral("LSTPROM"),
-                      [&app, &processos] { return new LSTPROM(app, processos); });
+    WindowRegistry& w = app.windows();
+    w.add(QStringLiteral("Form_Produtos"),
+          [&app, &processos, &etiquetas] { return new Form_Produtos(app, processos, etiquetas); });
+    w.add(QStringLiteral("LSTPROM"), [&app, &processos] { return new LSTPROM(app, processos); });
+    w.add(QStringLiteral("Form_Fornecedores"), [&app] { return new Form_Fornecedores(app); });
+    w.add(QStringLiteral("cfornec"), [&app] { return new cfornec(app); });
+    w.add(QStringLiteral("PFORNEC"), [&app] { return new PFORNEC(app); });
+    w.add(QStringLiteral("GERALFRN"), [&app, &processos] { return new GERALFRN(app, processos); });
+    w.add(QStringLiteral("CODFORN"), [&app, &processos] { return new CODFORN(app, processos); });
+    w.add(QStringLiteral("GERALGRP"), [&app, &processos] { return new GERALGRP(app, processos); });
+    w.add(QStringLiteral("MOT"), [&app] { return new MOT(app); });
+    w.add(QStringLiteral("pprod2"), [&app] { return new pprod2(app); });
 }
 
 } // namespace kv

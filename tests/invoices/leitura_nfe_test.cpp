@@ -218,8 +218,9 @@ TEST(LeituraNfeRegras, CodesOfTheLookUp) {
     EXPECT_EQ(codigoSemSeparadores(QStringLiteral(" 00-1/2\\3.4,5 ")), QStringLiteral("0012345"));
     EXPECT_EQ(numeroInicial(QStringLiteral("00123A")), QStringLiteral("123"));
     EXPECT_EQ(numeroInicial(QStringLiteral("A1")), QStringLiteral("0"));
-    EXPECT_EQ(mascaraCnpj(QStringLiteral("12345678000195")), QStringLiteral("12.345.678/0001-95"));
-    EXPECT_EQ(mascaraCnpj(QString()), QStringLiteral("../-"));
+    EXPECT_EQ(leitura_nfe::mascaraCnpj(QStringLiteral("12345678000195")),
+              QStringLiteral("12.345.678/0001-95"));
+    EXPECT_EQ(leitura_nfe::mascaraCnpj(QString()), QStringLiteral("../-"));
 }
 
 TEST_F(LeituraNfeTest, FreeCodesSkipInactiveCodesAndStopAt101) {
@@ -257,7 +258,7 @@ TEST_F(LeituraNfeTest, IssuerFoundByTheCnpjDigitsAndNewSupplierCodes) {
     nfe.xFant = QStringLiteral("GAMA");
     nfe.xLgr = QStringLiteral("RUA A");
     nfe.nro = QStringLiteral("10");
-    const NovoFornecedor f = fornecedorDoEmitente(nfe);
+    const kv::Fornecedor f = fornecedorDoEmitente(nfe);
     EXPECT_EQ(f.endereco, QStringLiteral("RUA A, 10"));
     const qint64 antes = proximoCodigoFornecedor(db());
     const qint64 codigo = gravarFornecedor(db(), f);

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+namespace kv {
+
+struct RunState;
+
+// The widest text each register column takes: the boxes and grid cells that edit a column are
+// limited to it. Numbers count their digits, with the sign and the decimal point. 0 for a column
+// that is not listed.
+int tamanhoColuna(const QString& tabela, const QString& coluna);
+
+// Whether the operator may write the registers (suppliers, groups, reasons and seasons): a
+// level-0 operator only looks.
+bool podeGravarCadastros(const RunState& s);
+inline constexpr char kSemPermissaoCadastro[] = "Operador sem permissão para alterar cadastros.";
+
+} // namespace kv
