@@ -258,7 +258,8 @@ LayoutMatricial layoutMatricial(const QString& membro, const RunState& s) {
                 {"TT.VENDA", 8, R}},
                kCondensado);
     } else if (membro == QLatin1String("CODFORN")) {
-        tabela({{"COD.FORN.", 8, R}, {"CODIGO", 14, R}, {"DESCRICAO", 30, L}}, 0);
+        // The first column holds the deletion marks.
+        tabela({{"COD.FORN.", 8, R, 2}, {"CODIGO", 14, R, 3}, {"DESCRICAO", 30, L, 4}}, 0);
     } else if (membro == QLatin1String("LSTSAIDA")) {
         tabela({{"DATA", 12, L}, {"FORNECEDOR", 30, L}, {"N.FISCAL", 10, R}, {"VALOR", 10, R}}, 0);
     } else if (membro == QLatin1String("LSTPROM")) {

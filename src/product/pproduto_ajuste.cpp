@@ -74,9 +74,9 @@ QWidget* pproduto::construirFrame1() {
 }
 
 void pproduto::preencherMotivos() {
-    // MOTIVOS has no key to keep the order rows were added in: the reasons go alphabetically.
+    // In the order the reasons window keeps them.
     const QStringList motivos = app_.mercado().textos(
-        QStringLiteral("SELECT DESCRICAO_DO_MOTIVO FROM MOTIVOS ORDER BY DESCRICAO_DO_MOTIVO"));
+        QStringLiteral("SELECT DESCRICAO_DO_MOTIVO FROM MOTIVOS ORDER BY SEQUENCIA"));
     Combo2->clear();
     Combo2->addItems(motivos);
     if (Combo2->count() > 0) Combo2->setCurrentIndex(0);

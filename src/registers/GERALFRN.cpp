@@ -1,12 +1,206 @@
 #include "registers/GERALFRN.h"
 
+#include "platform/db.h"
+#include "platform/dialogs.h"
+#include "registers/cadastros.h"
+#include "registers/fornecedores.h"
+#include "registers/listagens_fornecedores.h"
+#include "startup/app.h"
+
+#include <QChildEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <functional>
+#include <utility>
+
 namespace kv {
 
-GERALFRN::GERALFRN(App& app, ProcessRunner& processos, QWidget* parent) : QWidget(parent) {
-    Q_UNUSED(app);
-    Q_UNUSED(processos);
+namespace {
+
+constexpr int kCodigo = 1;
+constexpr int kRazao = 2;
+constexpr int kFantasia = 3;
+constexpr int kCnpj = 4;
+constexpr int kTelefone = 5;
+
+QString colunaDaTabela(int coluna) {
+    switch (coluna) {
+    case kRazao:
+        return QStringLiteral("RAZAOSOC");
+    case kFantasia:
+        return QStringLiteral("FANTASIA");
+    case kCnpj:
+        return QStringLiteral("CGC");
+    case kTelefone:
+        return QStringLiteral("TELEFONE");
+    default:
+        return {};
+    }
+}
+
+// A stored CGC as the list shows it: a CPF in its mask, nothing for an empty one, anything else
+// in the CNPJ mask.
+QString exibirCgc(const QString& cgc) {
+    return semSeparadoresCnpj(cgc).isEmpty() ? QString() : mascaraCnpjCpf(cgc);
+}
+
+// Hands each text editor the grid opens on its cells to `preparar`.
+class EditoresDaGrade : public QObject {
+public:
+    EditoresDaGrade(Grid* grade, std::function<void(QLineEdit*, int coluna)> preparar)
+        : QObject(grade), grade_(grade), preparar_(std::move(preparar)) {
+        grade->viewport()->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* evento) override {
+        if (evento->type() == QEvent::ChildPolished)
+            if (auto* editor = qobject_cast<QLineEdit*>(static_cast<QChildEvent*>(evento)->child()))
+                preparar_(editor, grade_->currentIndex().column() + 1);
+        return false;
+    }
+
+private:
+    Grid* grade_;
+    std::function<void(QLineEdit*, int)> preparar_;
+};
+
+} // namespace
+
+GERALFRN::GERALFRN(App& app, ProcessRunner& processos, QWidget* parent)
+    : Listagem(app, processos, QStringLiteral("GERALFRN"), parent) {
     setObjectName(QStringLiteral("GERALFRN"));
     setWindowTitle(QStringLiteral("Listagem Geral de Fornecedores"));
+    resize(820, 560);
+    definirColunas({QStringLiteral("Código"), QStringLiteral("Razao Social"),
+                    QStringLiteral("Nome Fantasia"), QStringLiteral("CNPJ"),
+                    QStringLiteral("Telefone")},
+                   {60, 300, 220, 140, 120});
+    mostrarFaixaPesquisa();
+    GRID500->setText(0, kCnpj, QStringLiteral("CGC"));
+    setColunaDescricao(kRazao);
+    setAbreFicha(true);
+    // The yellow bar speaks of the supplier's record.
+    for (QLabel* l : findChildren<QLabel*>())
+        if (l->text().startsWith(QLatin1String("Duplo clique na linha desejada")))
+            l->setText(QStringLiteral("Duplo clique na linha desejada para abrir a ficha do "
+                                      "fornecedor"));
+    Label2->setStyleSheet(QStringLiteral("background-color: #FFFFFF;"));
+
+    Command1[0] = botaoImprimir();
+    Command1[1] = botao(1, QStringLiteral("&Alterar ou Excluir"));
+    Command1[2] = botaoReconstruir();
+    Command1[3] = botaoSair();
+    Command1[2]->hide();
+    Command1[3]->setObjectName(QStringLiteral("Command1(3)"));
+    connect(Command1[1], &QPushButton::clicked, this, &GERALFRN::alterar);
+
+    // Cells open for typing with a key: a double click opens the record.
+    const bool escreve = podeGravarCadastros(app_.state);
+    grid1->setEditable(escreve);
+    if (escreve)
+        grid1->setEditTriggers(QAbstractItemView::EditKeyPressed |
+                               QAbstractItemView::AnyKeyPressed);
+    grid1->setColLocked(kCodigo, true);
+    // Each cell editor takes at most what its column stores.
+    new EditoresDaGrade(grid1, [](QLineEdit* editor, int coluna) {
+        const QString campo = colunaDaTabela(coluna);
+        if (!campo.isEmpty())
+            editor->setMaxLength(tamanhoColuna(QStringLiteral("FORNECEDORES"), campo));
+    });
+    connect(grid1, &Grid::cellChanged, this, [this](int linha, int coluna) {
+        if (coluna >= kRazao && coluna <= kTelefone) gravarLinha(linha);
+    });
+
+    app_.state.modo_abertura = 0;
+    relendo();
+}
+
+Listagem::Consulta GERALFRN::consulta() {
+    return {consultaGeralFornecedores(), {}};
+}
+
+std::optional<QStringList> GERALFRN::linha(const QSqlQuery& r) {
+    const qint64 codigo = r.value(0).toLongLong();
+    const QString cgc = r.value(3).toString();
+    cgcGuardado_.insert(codigo, cgc);
+    return QStringList{QStringLiteral("%1").arg(codigo, 4, 10, QLatin1Char('0')),
+                       r.value(1).toString(), r.value(2).toString(), exibirCgc(cgc),
+                       r.value(4).toString()};
+}
+
+void GERALFRN::relendo() {
+    // A read-only operator's listing stores nothing.
+    if (podeGravarCadastros(app_.state)) {
+        try {
+            normalizarCnpjsFornecedores(banco());
+        } catch (const DbError& e) {
+            // The list still shows, every CNPJ in the mask; the stored ones stay as they were.
+            app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message());
+        }
+    }
+    cgcGuardado_.clear();
+    gravando_ = true; // the fill is not the operator's change
+    Listagem::relendo();
+    gravando_ = false;
+}
+
+void GERALFRN::alterar() {
+    const int l = grid1->activeRow();
+    if (l < 1) return;
+    abrir_ficha_fornecedor(app_, nome(), grid1->text(l, kCodigo).toLongLong(),
+                           grid1->text(l, kRazao));
+}
+
+void GERALFRN::gravarLinha(int l) {
+    if (gravando_ || l < 1 || l > grid1->maxRows()) return;
+    const qint64 codigo = grid1->text(l, kCodigo).toLongLong();
+    Dialogs& dialogos = app_.dialogs();
+    if (!podeGravarCadastros(app_.state)) {
+        dialogos.warning(QString::fromUtf8(kSemPermissaoCadastro));
+        restaurarLinha(l, codigo);
+        return;
+    }
+    LinhaGeralFornecedor f;
+    f.codigo = codigo;
+    f.razaosoc = grid1->text(l, kRazao);
+    f.fantasia = grid1->text(l, kFantasia);
+    f.telefone = grid1->text(l, kTelefone);
+    const QString guardado = cgcGuardado_.value(codigo);
+    const QString celula = grid1->text(l, kCnpj);
+    if (celula == exibirCgc(guardado))
+        f.cgc = guardado; // as shown from what is stored: a CPF keeps its form
+    else if (semSeparadoresCnpj(celula).size() == 14)
+        f.cgc = mascaraCnpj(celula);
+    else
+        f.cgc = celula;
+    try {
+        if (alterarLinhaGeralFornecedores(app_, f) > 0) {
+            cgcGuardado_.insert(codigo, f.cgc);
+            if (f.cgc != celula) {
+                gravando_ = true;
+                grid1->setText(l, kCnpj, exibirCgc(f.cgc));
+                gravando_ = false;
+            }
+        }
+    } catch (const DbError& e) {
+        dialogos.critical(QStringLiteral("Ocorreu o erro: ") + e.message());
+        restaurarLinha(l, codigo);
+    }
+}
+
+void GERALFRN::restaurarLinha(int l, qint64 codigo) {
+    std::optional<Fornecedor> f;
+    try {
+        f = lerFornecedor(banco(), codigo);
+    } catch (const DbError&) {
+        return;
+    }
+    if (!f) return;
+    gravando_ = true;
+    grid1->setRowTexts(l, {f->razaosoc, f->fantasia, exibirCgc(f->cgc), f->telefone}, kRazao);
+    gravando_ = false;
+    cgcGuardado_.insert(codigo, f->cgc);
 }
 
 } // namespace kv

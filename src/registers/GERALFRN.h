@@ -1,17 +1,42 @@
 #pragma once
 
-#include <QWidget>
+#include "common/listagem.h"
+
+#include <QHash>
+
+class QPushButton;
 
 namespace kv {
 
-class App;
-class ProcessRunner;
-
-// Being written.
-class GERALFRN : public QWidget {
+// "Listagem Geral de Fornecedores": every supplier by legal name, its CNPJ brought into the mask
+// (and stored so), the legal and trade names, CNPJ and telephone editable in the grid, each row
+// opening in the supplier record.
+class GERALFRN : public Listagem {
     Q_OBJECT
 public:
     explicit GERALFRN(App& app, ProcessRunner& processos, QWidget* parent = nullptr);
+
+    // The CNPJ normalisation, then the fill.
+    void relendo() override;
+    // The supplier record on the active row's supplier.
+    void alterar() override;
+
+    QPushButton* Command1[4] = {};
+
+protected:
+    Consulta consulta() override;
+    std::optional<QStringList> linha(const QSqlQuery& registro) override;
+
+private:
+    // The operator changed a cell of the row: the row's four columns go to the supplier.
+    void gravarLinha(int linha);
+    // The row's cells again as stored (after a refused or failed write).
+    void restaurarLinha(int linha, qint64 codigo);
+
+    // Each listed supplier's CGC as stored: a CNPJ cell the operator did not touch writes it back
+    // unchanged (a CPF stays unmasked).
+    QHash<qint64, QString> cgcGuardado_;
+    bool gravando_ = false;
 };
 
 } // namespace kv

@@ -1,12 +1,148 @@
 #include "registers/GERALGRP.h"
 
+#include "platform/db.h"
+#include "platform/dialogs.h"
+#include "registers/cadastros.h"
+#include "registers/grupos.h"
+#include "startup/app.h"
+#include "startup/utilities.h"
+
+#include <QChildEvent>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+
 namespace kv {
 
-GERALGRP::GERALGRP(App& app, ProcessRunner& processos, QWidget* parent) : QWidget(parent) {
-    Q_UNUSED(app);
-    Q_UNUSED(processos);
+namespace {
+
+constexpr int kCodigo = 1;
+constexpr int kDescricao = 2;
+constexpr int kLucro = 3;
+
+// The "% Lucro" editor takes digits and one decimal point only ("," typed becomes ".").
+class TeclasNumericas : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* alvo, QEvent* evento) override {
+        if (evento->type() != QEvent::KeyPress) return false;
+        auto* tecla = static_cast<QKeyEvent*>(evento);
+        auto* editor = qobject_cast<QLineEdit*>(alvo);
+        const QString texto = tecla->text();
+        // Keys without a character (arrows, Enter, Tab, Delete) and control keys pass.
+        if (!editor || texto.size() != 1 || texto.at(0).unicode() < 32 ||
+            tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+            return false;
+        QString atual = editor->text();
+        if (editor->hasSelectedText())
+            atual.remove(editor->selectionStart(), editor->selectedText().size());
+        const int mantida = filtrar_tecla_numerica(texto.at(0).unicode(), true, atual);
+        if (mantida == 0) return true;
+        if (mantida == texto.at(0).unicode()) return false;
+        QKeyEvent troca(QEvent::KeyPress, Qt::Key_Period, tecla->modifiers(), QStringLiteral("."));
+        QCoreApplication::sendEvent(alvo, &troca);
+        return true;
+    }
+};
+
+// Sizes and filters the text editor the grid opens on a cell.
+class EditoresDaGrade : public QObject {
+public:
+    explicit EditoresDaGrade(Grid* grade) : QObject(grade), grade_(grade) {
+        grade->viewport()->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* evento) override {
+        if (evento->type() != QEvent::ChildPolished) return false;
+        auto* editor = qobject_cast<QLineEdit*>(static_cast<QChildEvent*>(evento)->child());
+        if (!editor || grade_->currentIndex().column() + 1 != kLucro) return false;
+        editor->setMaxLength(
+            tamanhoColuna(QStringLiteral("PRODUTOS"), QStringLiteral("PERCENTUALLUCRO")));
+        editor->installEventFilter(new TeclasNumericas(editor));
+        return false;
+    }
+
+private:
+    Grid* grade_;
+};
+
+} // namespace
+
+GERALGRP::GERALGRP(App& app, ProcessRunner& processos, QWidget* parent)
+    : Listagem(app, processos, QStringLiteral("GERALGRP"), parent) {
     setObjectName(QStringLiteral("GERALGRP"));
     setWindowTitle(QStringLiteral("Listagem Geral de Grupos"));
+    resize(540, 520);
+    definirColunas(
+        {QStringLiteral("Código"), QStringLiteral("Descrição"), QStringLiteral("% Lucro")},
+        {70, 300, 80});
+    grid1->setColAlignment(kLucro, Qt::AlignRight | Qt::AlignVCenter);
+
+    // No row highlight, no description echo, no record to open.
+    setAbreFicha(false);
+    setColunaDescricao(0);
+    Label2->hide();
+    disconnect(grid1, &Grid::currentRowChanged, this, nullptr);
+    grid1->removeEventFilter(this);
+
+    Command1[0] = botaoImprimir();
+    Command1[1] = botao(1, QStringLiteral("&Gravar"));
+    Command1[2] = botaoReconstruir();
+    Command1[3] = botaoSair();
+    Command1[2]->hide();
+    Command1[3]->setObjectName(QStringLiteral("Command1(3)"));
+    connect(Command1[1], &QPushButton::clicked, this, &GERALGRP::gravar);
+
+    const bool escreve = podeGravarCadastros(app_.state);
+    Command1[1]->setEnabled(escreve);
+    grid1->setEditable(escreve);
+    grid1->setVirgulaComoPonto(true);
+    grid1->setColLocked(kCodigo, true);
+    grid1->setColLocked(kDescricao, true);
+    new EditoresDaGrade(grid1);
+
+    app_.state.modo_abertura = 0;
+    relendo();
+}
+
+Listagem::Consulta GERALGRP::consulta() {
+    return {grupos::consultaPercentuais(), {}};
+}
+
+std::optional<QStringList> GERALGRP::linha(const QSqlQuery& r) {
+    const QVariant lucro = r.value(2);
+    return QStringList{QStringLiteral("%1").arg(r.value(0).toLongLong(), 4, 10, QLatin1Char('0')),
+                       r.value(1).toString(),
+                       lucro.isNull() ? QString() : QString::number(lucro.toDouble(), 'g', 15)};
+}
+
+void GERALGRP::reconstruirListagem() {
+    grid1->setFocus();
+}
+
+void GERALGRP::gravar() {
+    Dialogs& dialogos = app_.dialogs();
+    std::vector<grupos::Percentual> percentuais;
+    for (int l = 1; l <= grid1->maxRows(); ++l)
+        // An empty cell is 0.
+        percentuais.push_back(
+            {grid1->text(l, kCodigo).toLongLong(), valorNumerico(grid1->text(l, kLucro))});
+    grupos::Desfecho desfecho;
+    try {
+        desfecho = grupos::gravarPercentuais(app_, percentuais);
+    } catch (const DbError& e) {
+        dialogos.critical(QStringLiteral("Ocorreu o erro: ") + e.message());
+        return;
+    }
+    if (desfecho == grupos::Desfecho::SemDireito) {
+        dialogos.warning(QString::fromUtf8(kSemPermissaoCadastro));
+        return;
+    }
+    dialogos.message(
+        {QStringLiteral("Gravado."), {}, Dialogs::Icon::None, Dialogs::Buttons::Ok, {}});
+    sair();
 }
 
 } // namespace kv

@@ -1,17 +1,28 @@
 #pragma once
 
-#include <QWidget>
+#include "common/listagem.h"
+
+class QPushButton;
 
 namespace kv {
 
-class App;
-class ProcessRunner;
-
-// Being written.
-class GERALGRP : public QWidget {
+// "Listagem Geral de Grupos": every group by code, its profit percentage typed in the grid and
+// written for all groups at once by "&Gravar".
+class GERALGRP : public Listagem {
     Q_OBJECT
 public:
     explicit GERALGRP(App& app, ProcessRunner& processos, QWidget* parent = nullptr);
+
+    // Only gives the grid the focus: nothing returns here to rebuild it.
+    void reconstruirListagem() override;
+    // "&Gravar": every row's percentage, then "Gravado." and the window closes.
+    void gravar();
+
+    QPushButton* Command1[4] = {};
+
+protected:
+    Consulta consulta() override;
+    std::optional<QStringList> linha(const QSqlQuery& registro) override;
 };
 
 } // namespace kv

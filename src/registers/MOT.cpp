@@ -1,11 +1,201 @@
 #include "registers/MOT.h"
 
+#include "platform/ampulheta.h"
+#include "platform/db.h"
+#include "platform/dialogs.h"
+#include "registers/cadastros.h"
+#include "registers/motivos.h"
+#include "startup/app.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
 namespace kv {
 
-MOT::MOT(App& app, QWidget* parent) : QWidget(parent) {
-    Q_UNUSED(app);
-    setObjectName(QStringLiteral("MOT"));
+namespace {
+
+const QString kJanela = QStringLiteral("MOT");
+
+QStringList coluna(const Grid& g) {
+    QStringList textos;
+    for (int r = 1; r <= g.maxRows(); ++r)
+        textos << g.text(r, 1);
+    return textos;
+}
+
+void preencher(Grid& g, const QStringList& textos) {
+    g.clear();
+    for (int i = 0; i < textos.size() && i < g.maxRows(); ++i)
+        g.setText(i + 1, 1, textos.at(i));
+}
+
+// A typed cell longer than its column takes is cut to the column's size.
+void limitar(Grid& g, int tamanho) {
+    QObject::connect(&g, &Grid::cellChanged, &g, [&g, tamanho](int row, int col) {
+        const QString t = g.text(row, col);
+        if (tamanho > 0 && t.size() > tamanho) g.setText(row, col, t.left(tamanho));
+    });
+}
+
+} // namespace
+
+MOT::MOT(App& app, QWidget* parent) : QWidget(parent), app_(app) {
+    setObjectName(kJanela);
     setWindowTitle(QStringLiteral("Motivos para mudança de quantidades e sazonalidades."));
+
+    Label1 = new QLabel(QStringLiteral("Para ordenar, clique no título da coluna"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setAlignment(Qt::AlignCenter);
+    Label1->setAutoFillBackground(true);
+    QPalette p = Label1->palette();
+    p.setColor(QPalette::Window, QColor(0xC0, 0, 0));
+    p.setColor(QPalette::WindowText, Qt::white);
+    Label1->setPalette(p);
+
+    GRID1 = criarGrade(this, QStringLiteral("GRID1"), {QStringLiteral("Descrição dos Motivos")},
+                       kLinhas, {330});
+    grid2 = criarGrade(this, QStringLiteral("grid2"),
+                       {QStringLiteral("Descreva as Sazonalidades padrão")}, kLinhas, {330});
+    for (Grid* g : {GRID1, grid2}) {
+        g->setEditable(true);
+        // The window sorts itself: empty rows must stay below the entries.
+        g->setSortOnHeadingClick(false);
+    }
+    limitar(*GRID1,
+            tamanhoColuna(QStringLiteral("MOTIVOS"), QStringLiteral("DESCRICAO_DO_MOTIVO")));
+    limitar(*grid2, tamanhoColuna(QStringLiteral("SAZONALIDADE"),
+                                  QStringLiteral("DESCRICAO_DA_SAZONALIDADE")));
+
+    const QString acima = QStringLiteral("∧");
+    const QString abaixo = QStringLiteral("∨");
+    const QString titulos[] = {abaixo, acima, acima, abaixo};
+    for (int i = 0; i < 4; ++i) {
+        Command1[i] = new QPushButton(titulos[i], this);
+        Command1[i]->setObjectName(QStringLiteral("Command1(%1)").arg(i));
+        connect(Command1[i], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
+    }
+    Command2 = new QPushButton(QStringLiteral("&Gravar tudo e sair"), this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(GRID1, &Grid::headingClicked, this, [this](int c) { ordenar(*GRID1, c); });
+    connect(grid2, &Grid::headingClicked, this, [this](int c) { ordenar(*grid2, c); });
+
+    const auto parMover = [this](QPushButton* cima, QPushButton* baixo) {
+        auto* w = new QWidget(this);
+        auto* h = new QHBoxLayout(w);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addStretch();
+        h->addWidget(cima);
+        h->addWidget(new QLabel(QStringLiteral("Mover"), w));
+        h->addWidget(baixo);
+        h->addStretch();
+        return w;
+    };
+    QWidget* botoes = parMover(Command1[1], Command1[0]);
+    QWidget* botoes2 = parMover(Command1[2], Command1[3]);
+
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(Label1, 0, 0, 1, 2);
+    layout->addWidget(GRID1, 1, 0);
+    layout->addWidget(grid2, 1, 1);
+    layout->addWidget(botoes, 2, 0);
+    layout->addWidget(botoes2, 2, 1);
+    layout->addWidget(Command2, 3, 0, 1, 2, Qt::AlignRight);
+    resize(760, 520);
+
+    Form_Load();
+}
+
+void MOT::Form_Load() {
+    Ampulheta ampulheta;
+    try {
+        preencher(*GRID1, lerMotivos(app_.mercado()));
+        preencher(*grid2, lerSazonalidades(app_.mercado()));
+    } catch (const DbError& e) {
+        app_.dialogs().warning(QStringLiteral("Ocorreu o erro: ") + e.message(),
+                               QString::fromUtf8(kTituloPellaro));
+    }
+    // An operator who only looks finds the save locked.
+    Command2->setEnabled(podeGravarCadastros(app_.state));
+    GRID1->setActiveCell(1, 1);
+    grid2->setActiveCell(1, 1);
+}
+
+void MOT::bipar() {
+    ++bipes_;
+    QApplication::beep();
+}
+
+void MOT::Command1_Click(int indice) {
+    switch (indice) {
+    case 0:
+        mover(*GRID1, +1);
+        break;
+    case 1:
+        mover(*GRID1, -1);
+        break;
+    case 2:
+        mover(*grid2, -1);
+        break;
+    case 3:
+        mover(*grid2, +1);
+        break;
+    default:
+        break;
+    }
+}
+
+void MOT::mover(Grid& grade, int passo) {
+    const int r = grade.activeRow();
+    const int destino = r + passo;
+    if (r < 1 || destino <= 0 || destino >= kLimiteDescida || destino > grade.maxRows()) {
+        bipar();
+        return;
+    }
+    const QString movido = grade.text(r, 1);
+    grade.setText(r, 1, grade.text(destino, 1));
+    grade.setText(destino, 1, movido);
+    // The moved entry stays the active cell.
+    grade.setActiveCell(destino, 1);
+}
+
+void MOT::ordenar(Grid& grade, int col) {
+    if (col < 1) return;
+    Ampulheta ampulheta;
+    // Ascending puts the empty rows first; they go back below the entries, or the save, which
+    // stops at the first empty row, would store nothing.
+    grade.sortByColumn(col);
+    int vazias = 0;
+    while (vazias < grade.maxRows() && grade.text(vazias + 1, col).trimmed().isEmpty())
+        ++vazias;
+    if (vazias == 0 || vazias == grade.maxRows()) return;
+    std::vector<int> ordem;
+    for (int r = vazias + 1; r <= grade.maxRows(); ++r)
+        ordem.push_back(r);
+    for (int r = 1; r <= vazias; ++r)
+        ordem.push_back(r);
+    grade.reorderRows(1, ordem);
+}
+
+void MOT::Command2_Click() {
+    if (!podeGravarCadastros(app_.state)) {
+        app_.dialogs().warning(QString::fromUtf8(kSemPermissaoCadastro),
+                               QString::fromUtf8(kTituloPellaro));
+        return;
+    }
+    try {
+        gravarMotivosSazonalidades(app_.mercado(), coluna(*GRID1), coluna(*grid2));
+    } catch (const DbError& e) {
+        app_.dialogs().warning(QStringLiteral("Ocorreu o erro: ") + e.message(),
+                               QString::fromUtf8(kTituloPellaro));
+        return;
+    }
+    hide();
+    app_.windows().unload(kJanela);
+    app_.windows().show(QStringLiteral("Estoque"));
 }
 
 } // namespace kv

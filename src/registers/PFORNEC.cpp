@@ -1,11 +1,377 @@
 #include "registers/PFORNEC.h"
 
+#include "platform/ampulheta.h"
+#include "platform/db.h"
+#include "platform/dialogs.h"
+#include "registers/cadastros.h"
+#include "registers/registro_fornecedor.h"
+#include "startup/app.h"
+#include "startup/audit.h"
+
+#include <QCloseEvent>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <algorithm>
+
 namespace kv {
 
-PFORNEC::PFORNEC(App& app, QWidget* parent) : QWidget(parent) {
-    Q_UNUSED(app);
-    setObjectName(QStringLiteral("PFORNEC"));
+namespace {
+
+const QString kJanela = QStringLiteral("PFORNEC");
+const QString kTodos = QStringLiteral("(TODOS)");
+
+QString naoCadastrado() {
+    return QStringLiteral("Este FORNECEDOR não está cadastrado!");
+}
+
+} // namespace
+
+PFORNEC::PFORNEC(App& app, QWidget* parent) : QWidget(parent), app_(app) {
+    setObjectName(kJanela);
     setWindowTitle(QStringLiteral("Pesquisa de Fornecedores"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+
+    auto* principal = new QVBoxLayout(this);
+    auto* grade = new QGridLayout;
+    principal->addLayout(grade);
+    QLineEdit* ultima = montarCaixasFornecedor(this, grade, Text1);
+    for (QLineEdit* caixa : Text1)
+        caixa->installEventFilter(this);
+
+    auto botao = [this](const QString& nome, const QString& texto) {
+        auto* b = new QPushButton(texto, this);
+        b->setObjectName(nome);
+        return b;
+    };
+    Command1[0] = botao(QStringLiteral("Command1(0)"), QStringLiteral("&Gravar"));
+    Command1[2] = botao(QStringLiteral("Command1(2)"), QStringLiteral("&Excluir"));
+    Command1[1] = botao(QStringLiteral("Command1(1)"), QStringLiteral("&Sair"));
+    novapesquisa = botao(QStringLiteral("novapesquisa"), QStringLiteral("&Nova Pesquisa"));
+    OUTRO[0] = botao(QStringLiteral("OUTRO(0)"), QStringLiteral("<< &Anterior"));
+    OUTRO[1] = botao(QStringLiteral("OUTRO(1)"), QStringLiteral("&Próximo >>"));
+    auto* botoes = new QHBoxLayout;
+    principal->addLayout(botoes);
+    QWidget* anterior = ultima;
+    for (QPushButton* b :
+         {Command1[0], Command1[2], Command1[1], novapesquisa, OUTRO[0], OUTRO[1]}) {
+        botoes->addWidget(b);
+        setTabOrder(anterior, b);
+        anterior = b;
+    }
+    for (int i : {0, 1, 2})
+        connect(Command1[i], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
+    for (int i : {0, 1})
+        connect(OUTRO[i], &QPushButton::clicked, this, [this, i] { OUTRO_Click(i); });
+    connect(novapesquisa, &QPushButton::clicked, this, &PFORNEC::novapesquisa_Click);
+    habilitarEscrita(false);
+
+    setFixedSize(sizeHint());
+    if (const QScreen* tela = QGuiApplication::primaryScreen()) {
+        const QRect area = tela->availableGeometry();
+        move(area.left() + (area.width() - width()) / 2,
+             area.top() + (area.height() - height()) / 2);
+    }
+}
+
+void PFORNEC::showEvent(QShowEvent* evento) {
+    QWidget::showEvent(evento);
+    if (!evento->spontaneous()) Form_Activate();
+}
+
+void PFORNEC::closeEvent(QCloseEvent* evento) {
+    evento->accept();
+    app_.windows().unload(kJanela);
+    app_.windows().show(QStringLiteral("Estoque"));
+}
+
+void PFORNEC::Form_Activate() {
+    Ampulheta ampulheta;
+    if (!carregado_) {
+        habilitarEscrita(false);
+        if (resultado_.empty() && chave_.isEmpty()) lerTodos();
+    }
+    // A caller that wrote a razão social in its box: the search runs at once.
+    const int modo = app_.state.modo_abertura;
+    if ((modo == 1 || modo == 2) && !carregado_ && !Text1[1]->text().trimmed().isEmpty()) {
+        ampulheta.desligar();
+        pesquisar(1);
+    }
+}
+
+int PFORNEC::indiceCaixa(const QObject* objeto) const {
+    for (int n = 0; n < static_cast<int>(Text1.size()); ++n)
+        if (Text1[n] == objeto) return n;
+    return -1;
+}
+
+bool PFORNEC::eventFilter(QObject* objeto, QEvent* evento) {
+    const int n = indiceCaixa(objeto);
+    const QEvent::Type tipo = evento->type();
+    if (n >= 0 && (tipo == QEvent::FocusIn || tipo == QEvent::FocusOut)) {
+        // Focus that comes and goes with the window's activation is no entry into a box.
+        const Qt::FocusReason razao = static_cast<QFocusEvent*>(evento)->reason();
+        if (!tratando_ && razao != Qt::ActiveWindowFocusReason && razao != Qt::PopupFocusReason) {
+            if (tipo == QEvent::FocusIn)
+                entrarCaixa(n);
+            else
+                sairCaixa(n);
+        }
+    }
+    return QWidget::eventFilter(objeto, evento);
+}
+
+void PFORNEC::entrarCaixa(int n) {
+    pintarCaixa(Text1[n], kAmareloFoco);
+}
+
+void PFORNEC::sairCaixa(int n) {
+    pintarCaixa(Text1[n], kCorJanela);
+    if (carregado_ || Text1[n]->text().trimmed().isEmpty()) return;
+    if (n == 1 || n == 2 || n == 12) pesquisar(n);
+}
+
+void PFORNEC::focar(int n) {
+    {
+        const QScopedValueRollback guarda(tratando_, true);
+        Text1[n]->setFocus(Qt::OtherFocusReason);
+    }
+    entrarCaixa(n);
+}
+
+void PFORNEC::erro(const QString& mensagem) {
+    app_.dialogs().warning(QStringLiteral("Ocorreu o erro: ") + mensagem, kTituloPellaro);
+}
+
+void PFORNEC::pesquisar(int caixa) {
+    const QString texto = Text1[caixa]->text();
+    std::vector<Fornecedor> linhas;
+    Pesquisa tipo = Pesquisa::Razao;
+    try {
+        Ampulheta ampulheta;
+        Database& db = app_.mercado();
+        if (caixa == 12) {
+            tipo = Pesquisa::Cnpj;
+            // Exact; a CNPJ typed without its mask, or with it, finds the other form too.
+            for (const QString& forma : {texto, mascaraCnpj(texto), semSeparadoresCnpj(texto)}) {
+                if (!linhas.empty()) break;
+                if (forma.trimmed().isEmpty()) continue;
+                linhas = pesquisarFornecedores(db, CampoPesquisaFornecedor::Cnpj, forma);
+            }
+        } else {
+            tipo = caixa == 1 ? Pesquisa::Razao : Pesquisa::Fantasia;
+            linhas = pesquisarFornecedores(
+                db, caixa == 1 ? CampoPesquisaFornecedor::Razao : CampoPesquisaFornecedor::Fantasia,
+                texto);
+        }
+    } catch (const DbError& e) {
+        erro(e.message());
+        return;
+    }
+    if (linhas.empty()) {
+        app_.dialogs().warning(caixa == 12 ? naoCadastrado()
+                                           : QStringLiteral("Fornecedor não encontrado."),
+                               kTituloPellaro);
+        LIMPAR();
+        focar(caixa == 12 ? 12 : 1);
+        return;
+    }
+    resultado_ = std::move(linhas);
+    chave_ = texto;
+    pesquisa_ = tipo;
+    carregar(0);
+}
+
+void PFORNEC::abrirFornecedor(qint64 codigo) {
+    std::vector<Fornecedor> todos;
+    try {
+        Ampulheta ampulheta;
+        Database& db = app_.mercado();
+        todos = pesquisarFornecedores(db, CampoPesquisaFornecedor::Razao, QString());
+        if (std::none_of(todos.cbegin(), todos.cend(),
+                         [codigo](const Fornecedor& f) { return f.codigo == codigo; })) {
+            // Not among the named ones (no razão social), or gone.
+            todos.clear();
+            if (const auto f = lerFornecedor(db, codigo)) todos.push_back(*f);
+        }
+    } catch (const DbError& e) {
+        erro(e.message());
+        return;
+    }
+    const auto achado = std::find_if(todos.cbegin(), todos.cend(),
+                                     [codigo](const Fornecedor& f) { return f.codigo == codigo; });
+    if (achado == todos.cend()) {
+        app_.dialogs().warning(naoCadastrado(), kTituloPellaro);
+        LIMPAR();
+        focar(12);
+        return;
+    }
+    const int indice = static_cast<int>(achado - todos.cbegin());
+    resultado_ = std::move(todos);
+    chave_ = kTodos;
+    pesquisa_ = Pesquisa::Razao;
+    carregar(indice);
+}
+
+void PFORNEC::carregar(int indice) {
+    posicao_ = indice;
+    mostrarFornecedor(Text1, resultado_[static_cast<size_t>(indice)]);
+    carregado_ = true;
+    habilitarEscrita(true);
+}
+
+void PFORNEC::OUTRO_Click(int indice) {
+    // What a CNPJ found is one supplier: nothing to step through.
+    if (pesquisa_ == Pesquisa::Cnpj) return;
+    if (indice == 1) {
+        if (chave_.isEmpty() && posicao_ < 0) {
+            if (!lerTodos()) return;
+            chave_ = kTodos;
+        }
+        if (posicao_ + 1 >= static_cast<int>(resultado_.size())) return;
+        carregar(posicao_ + 1);
+        return;
+    }
+    if (posicao_ <= 0) return;
+    carregar(posicao_ - 1);
+}
+
+bool PFORNEC::lerTodos() {
+    posicao_ = -1;
+    try {
+        resultado_ = pesquisarFornecedores(app_.mercado(), CampoPesquisaFornecedor::Razao, {});
+    } catch (const DbError& e) {
+        resultado_.clear();
+        erro(e.message());
+        return false;
+    }
+    return true;
+}
+
+void PFORNEC::habilitarEscrita(bool carregado) {
+    const bool pode = carregado && podeGravarCadastros(app_.state);
+    Command1[0]->setEnabled(pode);
+    Command1[2]->setEnabled(pode);
+}
+
+void PFORNEC::LIMPAR() {
+    Ampulheta ampulheta;
+    lerTodos();
+    carregado_ = false;
+    chave_.clear();
+    pesquisa_ = Pesquisa::Razao;
+    habilitarEscrita(false);
+    for (QLineEdit* caixa : Text1) {
+        caixa->clear();
+        pintarCaixa(caixa, kCorJanela);
+    }
+    limitarCaixasFornecedor(Text1);
+}
+
+void PFORNEC::novapesquisa_Click() {
+    LIMPAR();
+    focar(12);
+}
+
+void PFORNEC::Command1_Click(int indice) {
+    switch (indice) {
+    case 0:
+        gravar();
+        break;
+    case 2:
+        excluir();
+        break;
+    default:
+        close();
+        break;
+    }
+}
+
+void PFORNEC::gravar() {
+    if (!carregado_ || posicao_ < 0) return;
+    if (!podeGravarCadastros(app_.state)) {
+        habilitarEscrita(false);
+        app_.dialogs().warning(QString::fromUtf8(kSemPermissaoCadastro), kTituloPellaro);
+        return;
+    }
+    {
+        const QScopedValueRollback guarda(tratando_, true);
+        if (!conferirDiasEntrega(app_, Text1[13])) return;
+    }
+    // A supplier without its razão social could no longer be found by it.
+    if (Text1[1]->text().trimmed().isEmpty()) {
+        app_.dialogs().warning(QStringLiteral("Preencha a Razão Social"), kTituloPellaro);
+        focar(1);
+        return;
+    }
+    Fornecedor f = fornecedorDasCaixas(Text1);
+    f.codigo = resultado_[static_cast<size_t>(posicao_)].codigo;
+    int alterados = 0;
+    try {
+        Ampulheta ampulheta;
+        alterados = alterarFornecedor(app_.mercado(), f, ColunasFornecedor::Posicionais);
+    } catch (const DbError& e) {
+        // The supplier stays on screen, as typed.
+        erro(e.message());
+        return;
+    }
+    if (alterados == 0) {
+        app_.dialogs().warning(naoCadastrado(), kTituloPellaro);
+        LIMPAR();
+        focar(12);
+        return;
+    }
+    gravar_auditoria(app_, QStringLiteral("Alteração do FORNECEDOR ") + Text1[1]->text().trimmed());
+    if (app_.state.retorno_cadastro == 1) {
+        retorno(app_, kJanela);
+        return;
+    }
+    LIMPAR();
+    focar(12);
+}
+
+void PFORNEC::excluir() {
+    if (!carregado_ || posicao_ < 0) return;
+    if (!podeGravarCadastros(app_.state)) {
+        habilitarEscrita(false);
+        app_.dialogs().warning(QString::fromUtf8(kSemPermissaoCadastro), kTituloPellaro);
+        return;
+    }
+    const bool sim = app_.dialogs().ask(
+        QStringLiteral("ATENÇÃO: Os produtos que tenham este FORNECEDOR vinculado, ficarão sem "
+                       "FORNECEDOR definido. Confirma a EXCLUSÃO deste FORNECEDOR?"),
+        kTituloPellaro, Dialogs::Icon::Warning);
+    if (!sim) {
+        Command1[0]->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    const qint64 codigo = resultado_[static_cast<size_t>(posicao_)].codigo;
+    const QString razao = Text1[1]->text();
+    int apagados = 0;
+    try {
+        Ampulheta ampulheta;
+        apagados = excluirFornecedor(app_.mercado(), codigo, true);
+    } catch (const DbError& e) {
+        erro(e.message());
+        return;
+    }
+    if (apagados == 0) {
+        app_.dialogs().warning(naoCadastrado(), kTituloPellaro);
+        LIMPAR();
+        focar(12);
+        return;
+    }
+    gravar_auditoria(app_, QStringLiteral("Exclusão do FORNECEDOR ") + razao);
+    LIMPAR();
+    focar(12);
+    if (app_.state.retorno_cadastro == 1) retorno(app_, kJanela);
 }
 
 } // namespace kv

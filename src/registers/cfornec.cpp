@@ -1,14 +1,26 @@
 #include "registers/cfornec.h"
 
+#include "platform/ampulheta.h"
 #include "platform/db.h"
-#include "registers/fornecedores.h"
+#include "platform/dialogs.h"
+#include "registers/cadastros.h"
+#include "registers/registro_fornecedor.h"
 #include "startup/app.h"
+#include "startup/audit.h"
 
 #include <QCloseEvent>
-#include <QFormLayout>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <QValidator>
+#include <algorithm>
 
 namespace kv {
 
@@ -16,73 +28,263 @@ namespace {
 
 const QString kJanela = QStringLiteral("cfornec");
 
+// The CNPJ box takes at most fourteen digits; separators and the rest pass.
+class QuatorzeDigitos final : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& texto, int&) const override {
+        const auto digitos =
+            std::count_if(texto.cbegin(), texto.cend(), [](QChar c) { return c.isDigit(); });
+        return digitos > 14 ? Invalid : Acceptable;
+    }
+};
+
 } // namespace
 
 cfornec::cfornec(App& app, QWidget* parent) : QWidget(parent), app_(app) {
     setObjectName(kJanela);
     setWindowTitle(QStringLiteral("Cadastro de Fornecedores"));
-    auto* layout = new QFormLayout(this);
-    const char* const rotulos[15] = {
-        "Código", "Razão Social", "Nome Fantasia", "Endereço", "Bairro", "Cidade", "CEP",
-        "UF",     "Telefone",     "Fax",           "Contato",  "I.E.",   "CNPJ",   "Dias p/entrega",
-        "OBS"};
-    for (int i = 0; i < 15; ++i) {
-        Text1[i] = new QLineEdit(this);
-        Text1[i]->setObjectName(QStringLiteral("Text1(%1)").arg(i));
-        layout->addRow(QString::fromUtf8(rotulos[i]), Text1[i]);
-    }
-    // The code is given on saving.
-    Text1[0]->setReadOnly(true);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+
+    auto* principal = new QVBoxLayout(this);
+    auto* grade = new QGridLayout;
+    principal->addLayout(grade);
+    QLineEdit* ultima = montarCaixasFornecedor(this, grade, Text1);
+    Text1[12]->setValidator(new QuatorzeDigitos(Text1[12]));
+    for (QLineEdit* caixa : Text1)
+        caixa->installEventFilter(this);
+
     auto* botoes = new QHBoxLayout;
+    principal->addLayout(botoes);
     Command1[0] = new QPushButton(QStringLiteral("&Gravar"), this);
     Command1[0]->setObjectName(QStringLiteral("Command1(0)"));
+    Command1[0]->setEnabled(false);
     Command1[1] = new QPushButton(QStringLiteral("&Sair"), this);
     Command1[1]->setObjectName(QStringLiteral("Command1(1)"));
+    botoes->addStretch();
     botoes->addWidget(Command1[0]);
     botoes->addWidget(Command1[1]);
-    layout->addRow(botoes);
-    connect(Command1[0], &QPushButton::clicked, this, &cfornec::gravar);
-    connect(Command1[1], &QPushButton::clicked, this, &QWidget::close);
+    setTabOrder(ultima, Command1[0]);
+    setTabOrder(Command1[0], Command1[1]);
+    connect(Command1[0], &QPushButton::clicked, this, [this] { Command1_Click(0); });
+    connect(Command1[1], &QPushButton::clicked, this, [this] { Command1_Click(1); });
+
+    setFixedSize(sizeHint());
+    if (const QScreen* tela = QGuiApplication::primaryScreen()) {
+        const QRect area = tela->availableGeometry();
+        move(area.left() + (area.width() - width()) / 2,
+             area.top() + (area.height() - height()) / 2);
+    }
 }
 
 void cfornec::showEvent(QShowEvent* evento) {
     QWidget::showEvent(evento);
+    // Activation: the store's defaults are put back only when the window is shown, so that a
+    // message box in between never overwrites what was typed.
+    if (!evento->spontaneous()) Form_Activate();
+}
+
+void cfornec::Form_Activate() {
     RunState& s = app_.state;
-    if (evento->spontaneous() || s.modo_abertura != 1) return;
-    s.modo_abertura = 0;
-    // A CNPJ handed over by an invoice window stays as it was typed there.
-    Text1[12]->setReadOnly(!Text1[12]->text().isEmpty());
-    Text1[Text1[12]->text().isEmpty() ? 12 : 1]->setFocus();
+    limitarCaixasFornecedor(Text1);
+    Text1[5]->setText(s.item(7).trimmed());
+    Text1[7]->setText(s.item(8).trimmed());
+    data_1_preenchida = 0;
+    data_2_preenchida = 0;
+    Command1[0]->setEnabled(false);
+    if (s.modo_abertura == 1) {
+        // A CNPJ handed over goes through the check of its box at once.
+        s.modo_abertura = 0;
+        entrarCaixa(12);
+        if (sairCaixa(12)) focar(11);
+        return;
+    }
+    focar(12);
+}
+
+int cfornec::indiceCaixa(const QObject* objeto) const {
+    for (int n = 0; n < static_cast<int>(Text1.size()); ++n)
+        if (Text1[n] == objeto) return n;
+    return -1;
+}
+
+bool cfornec::eventFilter(QObject* objeto, QEvent* evento) {
+    const int n = indiceCaixa(objeto);
+    if (n < 0) return QWidget::eventFilter(objeto, evento);
+    const QEvent::Type tipo = evento->type();
+    if (tipo == QEvent::FocusIn || tipo == QEvent::FocusOut) {
+        // Focus that comes and goes with the window's activation is no entry into a box.
+        const Qt::FocusReason razao = static_cast<QFocusEvent*>(evento)->reason();
+        if (!tratando_ && razao != Qt::ActiveWindowFocusReason && razao != Qt::PopupFocusReason) {
+            if (tipo == QEvent::FocusIn)
+                entrarCaixa(n);
+            else
+                sairCaixa(n);
+        }
+    } else if (tipo == QEvent::KeyPress && (n == 5 || n == 7)) {
+        // The first key typed in the city or UF box replaces the store's default.
+        auto* tecla = static_cast<QKeyEvent*>(evento);
+        int& flag = n == 5 ? data_1_preenchida : data_2_preenchida;
+        const bool navega = tecla->key() == Qt::Key_Tab || tecla->key() == Qt::Key_Backtab ||
+                            tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter ||
+                            tecla->key() == Qt::Key_Escape;
+        if (flag == 0 && !navega && !tecla->text().isEmpty()) {
+            flag = 1;
+            Text1[n]->clear();
+        }
+    }
+    return QWidget::eventFilter(objeto, evento);
+}
+
+void cfornec::entrarCaixa(int n) {
+    pintarCaixa(Text1[n], kAmareloFoco);
+    Command1[0]->setEnabled(!Text1[1]->text().isEmpty() && podeGravarCadastros(app_.state));
+    if (n != 12) return;
+    // Shown only: the save takes the code again inside its transaction.
+    try {
+        Text1[0]->setText(codigoFornecedorTexto(proximoCodigoFornecedor(app_.mercado())));
+    } catch (const DbError&) {
+        Text1[0]->clear();
+    }
+}
+
+bool cfornec::sairCaixa(int n) {
+    pintarCaixa(Text1[n], kCorJanela);
+    try {
+        if (n == 1) {
+            const QString razao = Text1[1]->text();
+            bool existe = false;
+            if (!razao.trimmed().isEmpty()) {
+                Ampulheta ampulheta;
+                existe = razaoSocialCadastrada(app_.mercado(), razao);
+            }
+            if (existe) {
+                jaCadastrado();
+                return false;
+            }
+        } else if (n == 12) {
+            const QString cnpj = Text1[12]->text();
+            if (cnpj.isEmpty()) return true;
+            if (semSeparadoresCnpj(cnpj).isEmpty()) {
+                Text1[12]->clear();
+                return true;
+            }
+            const QString mascarado = mascaraCnpj(cnpj);
+            Text1[12]->setText(mascarado);
+            bool existe = false;
+            {
+                Ampulheta ampulheta;
+                existe = cnpjCadastrado(app_.mercado(), mascarado);
+            }
+            if (existe) {
+                jaCadastrado();
+                return false;
+            }
+        } else if (n == 13) {
+            bool aceito = false;
+            {
+                const QScopedValueRollback guarda(tratando_, true);
+                aceito = conferirDiasEntrega(app_, Text1[13]);
+            }
+            if (!aceito) pintarCaixa(Text1[13], kAmareloFoco);
+            return aceito;
+        }
+    } catch (const DbError& e) {
+        app_.dialogs().warning(QStringLiteral("Ocorreu o erro: ") + e.message(), kTituloPellaro);
+    }
+    return true;
+}
+
+void cfornec::jaCadastrado() {
+    app_.dialogs().warning(QStringLiteral("Este Fornecedor já está cadastrado!"), kTituloPellaro);
+    LIMPAR();
+    focar(12);
+}
+
+void cfornec::focar(int n) {
+    {
+        const QScopedValueRollback guarda(tratando_, true);
+        Text1[n]->setFocus(Qt::OtherFocusReason);
+    }
+    entrarCaixa(n);
+}
+
+void cfornec::LIMPAR() {
+    Ampulheta ampulheta;
+    // The lock of the CNPJ box is the caller's and stays.
+    for (QLineEdit* caixa : Text1) {
+        caixa->clear();
+        pintarCaixa(caixa, kCorJanela);
+    }
+    limitarCaixasFornecedor(Text1);
+    Text1[5]->setText(app_.state.item(7).trimmed());
+    Text1[7]->setText(app_.state.item(8).trimmed());
+    data_1_preenchida = 0;
+    data_2_preenchida = 0;
+}
+
+void cfornec::Command1_Click(int indice) {
+    if (indice == 0)
+        gravar();
+    else
+        close();
 }
 
 void cfornec::gravar() {
-    Fornecedor f;
-    QString* const campos[15] = {nullptr,    &f.razaosoc, &f.fantasia, &f.endereco, &f.bairro,
-                                 &f.cidade,  &f.cep,      &f.uf,       &f.telefone, &f.fax,
-                                 &f.contato, &f.ie,       &f.cgc,      &f.status,   &f.obs};
-    for (int i = 1; i < 15; ++i)
-        *campos[i] = Text1[i]->text();
-    try {
-        Text1[0]->setText(QString::number(gravarFornecedor(app_.mercado(), f)));
-    } catch (const DbError& e) {
-        app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message(), kTituloPellaro);
+    if (!podeGravarCadastros(app_.state)) {
+        Command1[0]->setEnabled(false);
+        app_.dialogs().warning(QString::fromUtf8(kSemPermissaoCadastro), kTituloPellaro);
         return;
     }
+    if (Text1[1]->text().trimmed().isEmpty()) {
+        Command1[0]->setEnabled(false);
+        app_.dialogs().warning(QStringLiteral("Preencha a Razão Social"), kTituloPellaro);
+        focar(1);
+        return;
+    }
+    if (!sairCaixa(13)) return;
+
+    // Checked again: another copy of the program may have added the supplier meanwhile.
+    Database& db = app_.mercado();
+    try {
+        bool existe = false;
+        {
+            Ampulheta ampulheta;
+            if (!semSeparadoresCnpj(Text1[12]->text()).isEmpty()) {
+                Text1[12]->setText(mascaraCnpj(Text1[12]->text()));
+                existe = cnpjCadastrado(db, Text1[12]->text());
+            }
+            existe = existe || razaoSocialCadastrada(db, Text1[1]->text());
+        }
+        if (existe) {
+            jaCadastrado();
+            return;
+        }
+        const Fornecedor f = fornecedorDasCaixas(Text1);
+        Ampulheta ampulheta;
+        Text1[0]->setText(codigoFornecedorTexto(gravarFornecedor(db, f)));
+    } catch (const DbError& e) {
+        // Nothing was stored: the boxes stay as typed for another try.
+        app_.dialogs().warning(QStringLiteral("Ocorreu o erro: ") + e.message(), kTituloPellaro);
+        return;
+    }
+    // The audit reports its own failure; the supplier is stored either way.
+    gravar_auditoria(app_, QStringLiteral("Cadastro do Fornecedor ") + Text1[1]->text());
+
     if (app_.state.modo_fornecedor_nota == 1) {
         close();
         return;
     }
-    for (QLineEdit* campo : Text1) {
-        campo->clear();
-        campo->setReadOnly(campo == Text1[0]);
-    }
-    Text1[1]->setFocus();
+    LIMPAR();
+    focar(12);
 }
 
 void cfornec::closeEvent(QCloseEvent* evento) {
     app_.state.modo_fornecedor_nota = 12;
     evento->accept();
     app_.windows().unload(kJanela);
+    app_.windows().show(QStringLiteral("Estoque"));
 }
 
 } // namespace kv

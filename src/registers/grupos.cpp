@@ -1,6 +1,7 @@
 #include "registers/grupos.h"
 
 #include "platform/db.h"
+#include "registers/cadastros.h"
 #include "startup/app.h"
 #include "startup/audit.h"
 
@@ -59,6 +60,21 @@ Resultado excluir(App& app, qint64 codigo) {
     gravar_auditoria(app, QStringLiteral("Excluiu o Grupo ") + d);
     t.commit();
     return {Desfecho::Feito, codigo, d};
+}
+
+QString consultaPercentuais() {
+    return QStringLiteral("SELECT CODIGO, DESCRICAO, PERCENTUALLUCRO FROM GRUPOS ORDER BY CODIGO");
+}
+
+Desfecho gravarPercentuais(App& app, const std::vector<Percentual>& percentuais) {
+    if (!podeGravarCadastros(app.state)) return Desfecho::SemDireito;
+    Database& db = app.mercado();
+    Transaction t(db);
+    for (const Percentual& p : percentuais)
+        db.exec(QStringLiteral("UPDATE GRUPOS SET PERCENTUALLUCRO = ? WHERE CODIGO = ?"),
+                {p.percentual, p.codigo});
+    t.commit();
+    return Desfecho::Feito;
 }
 
 } // namespace kv::grupos

@@ -47,3 +47,20 @@ Resultado excluir(App& app, qint64 codigo);
 
 } // namespace grupos
 } // namespace kv
+
+namespace kv::grupos {
+
+// The group listing: code, description and profit percentage of every group, by code.
+QString consultaPercentuais();
+
+// A group's profit percentage as the listing writes it.
+struct Percentual {
+    qint64 codigo = 0;
+    double percentual = 0;
+};
+// Writes each group's PERCENTUALLUCRO by its code and nothing else, all in one transaction.
+// SemDireito for a read-only operator, nothing written; else Feito. Throws DbError, having
+// written nothing.
+Desfecho gravarPercentuais(App& app, const std::vector<Percentual>& percentuais);
+
+} // namespace kv::grupos

@@ -454,10 +454,12 @@ void gravarRegistros(Database& db) {
                  QStringLiteral("(11) 3%1-%2").arg(200 + 37 * i).arg(4100 + 583 * i),
                  QString::fromLatin1(f.contato)});
     }
-    for (const char* m : kMotivos)
-        db.exec(QStringLiteral("INSERT INTO MOTIVOS (DESCRICAO_DO_MOTIVO) VALUES (?)"),
-                {QString::fromLatin1(m)});
     int sequencia = 0;
+    for (const char* m : kMotivos)
+        db.exec(
+            QStringLiteral("INSERT INTO MOTIVOS (SEQUENCIA, DESCRICAO_DO_MOTIVO) VALUES (?, ?)"),
+            {++sequencia, QString::fromLatin1(m)});
+    sequencia = 0;
     for (const char* s : kSazonalidades)
         db.exec(QStringLiteral("INSERT INTO SAZONALIDADE (SEQUENCIA, DESCRICAO_DA_SAZONALIDADE) "
                                "VALUES (?, ?)"),

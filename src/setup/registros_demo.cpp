@@ -4,6 +4,7 @@
 #include "platform/files.h"
 #include "platform/money.h"
 #include "platform/quantity.h"
+#include "registers/fornecedores.h"
 #include "startup/utilities.h"
 
 #include <QSqlQuery>
@@ -17,6 +18,9 @@ namespace {
 // older purchases (the posted demo invoices use lower numbers).
 constexpr int kProdutosPainel = 24;
 constexpr int kNotas = 30;
+// The first supplier's weekly invoices of the year before the demo's four months.
+constexpr int kNotasAnuais = 56;
+constexpr int kPrimeiraNotaAnual = 5001;
 constexpr int kPrimeiraNota = 7001;
 // Deactivated products keep codes the catalogue no longer uses.
 constexpr qint64 kPrimeiroInativo = 299999999001;
@@ -264,6 +268,111 @@ bool vazia(Database& db, const QString& sql, const QVariantList& params = {}) {
     return !db.scalar(sql, params).isValid();
 }
 
+// The supplier registers: the catalogue's suppliers completed with their addresses and delivery
+// days, a supplier known by a CPF and one whose CNPJ was typed as bare digits (the general
+// listing masks it), group margins, product links, item codes (two of products since deleted)
+// and a year of weekly invoices from the first supplier, more than its window's last fifty.
+void gravarCadastros(Database& db, const QDate& hoje) {
+    const char* const bairros[] = {"CENTRO", "VILA NOVA", "JARDIM AMERICA", "INDUSTRIAL"};
+    db.exec(QStringLiteral(
+        "UPDATE FORNECEDORES SET ENDERECO = 'RUA DAS FLORES', NUMERO = CAST(CODIGO * 10 AS TEXT), "
+        "CIDADE = 'SAO PAULO', UF = 'SP', CEP = '01000-000', IE = '110.042.490.114', "
+        "FAX = '(11) 99999-0000', STATUS = 2 + CODIGO % 5, "
+        "EMAIL = 'compras' || CAST(CODIGO AS TEXT) || '@fornecedor.com.br', "
+        "OBS = 'Pedido minimo de R$ 300,00' WHERE ENDERECO IS NULL"));
+    for (int i = 0; i < 4; ++i)
+        db.exec(QStringLiteral("UPDATE FORNECEDORES SET BAIRRO = ? WHERE BAIRRO IS NULL AND "
+                               "CODIGO % 4 = ?"),
+                {QString::fromLatin1(bairros[i]), i});
+    Fornecedor cpf;
+    cpf.razaosoc = QStringLiteral("JOSE APARECIDO DA SILVA");
+    cpf.fantasia = QStringLiteral("SITIO BOA VISTA");
+    cpf.cgc = QStringLiteral("12345678909");
+    cpf.endereco = QStringLiteral("ESTRADA DO CAMPO");
+    cpf.numero = QStringLiteral("KM 12");
+    cpf.bairro = QStringLiteral("ZONA RURAL");
+    cpf.cidade = QStringLiteral("IBIUNA");
+    cpf.cep = QStringLiteral("18150-000");
+    cpf.uf = QStringLiteral("SP");
+    cpf.telefone = QStringLiteral("(15) 3241-7788");
+    cpf.contato = QStringLiteral("JOSE");
+    cpf.email = QStringLiteral("sitioboavista@gmail.com");
+    cpf.status = QStringLiteral("1");
+    cpf.obs = QStringLiteral("Verduras entregues as tercas e sextas");
+    gravarFornecedor(db, cpf);
+    Fornecedor digitos = cpf;
+    digitos.razaosoc = QStringLiteral("LATICINIOS SERRA AZUL LTDA");
+    digitos.fantasia = QStringLiteral("SERRA AZUL");
+    digitos.cgc = QStringLiteral("04252011000110");
+    digitos.endereco = QStringLiteral("RODOVIA DOS LEITEIROS");
+    digitos.numero = QStringLiteral("4500");
+    digitos.bairro = QStringLiteral("DISTRITO INDUSTRIAL");
+    digitos.cidade = QStringLiteral("BRAGANCA PAULISTA");
+    digitos.cep = QStringLiteral("12900-000");
+    digitos.telefone = QStringLiteral("(11) 4033-2100");
+    digitos.contato = QStringLiteral("MARCIA");
+    digitos.email = QStringLiteral("vendas@serraazul.com.br");
+    digitos.status = QStringLiteral("3");
+    digitos.obs.clear();
+    gravarFornecedor(db, digitos);
+
+    db.exec(QStringLiteral("UPDATE GRUPOS SET PERCENTUALLUCRO = 20 + (CODIGO % 4) * 5 "
+                           "WHERE PERCENTUALLUCRO IS NULL"));
+
+    // Each of the first suppliers supplies twelve products at their current cost.
+    QSqlQuery produtos =
+        db.query(QStringLiteral("SELECT COD_PRODUTO, DIGITO, DESCRICAO, PRECOCOMPRA FROM PRODUTOS "
+                                "WHERE PRECOCOMPRA > 0 ORDER BY COD_PRODUTO LIMIT 60"));
+    struct Produto {
+        QString codigo, digito, descricao;
+        QVariant custo;
+    };
+    QList<Produto> p;
+    while (produtos.next())
+        p.push_back({produtos.value(0).toString(), produtos.value(1).toString(),
+                     produtos.value(2).toString(), produtos.value(3)});
+    QSqlQuery vinculo = db.prepare(QStringLiteral(
+        "INSERT INTO DFORNEC (FORNECEDOR, PRODUTO, PRECOCUSTO, DATA) VALUES (?, ?, ?, ?)"));
+    for (int i = 0; i < p.size(); ++i)
+        executar(vinculo,
+                 {1 + i / 12, p[i].codigo, p[i].custo, hoje.addDays(-3 * i).toString(Qt::ISODate)});
+    // The first supplier's own codes for its products, and two of products no longer sold.
+    QSqlQuery item = db.prepare(QStringLiteral(
+        "INSERT INTO CODIGODOFORNECEDOR (CODIGO, CODIGOESPECIAL, COD_PRODUTO, DESCRICAO) "
+        "VALUES (1, ?, ?, ?)"));
+    for (int i = 0; i < std::min<qsizetype>(12, p.size()); ++i)
+        executar(item,
+                 {QStringLiteral("A%1").arg(101 + i), p[i].codigo + p[i].digito, p[i].descricao});
+    executar(item, {QStringLiteral("A900"), QStringLiteral("2999999990017"),
+                    QStringLiteral("BISCOITO FORA DE LINHA")});
+    executar(item, {QStringLiteral("A901"), QStringLiteral("2999999990024"),
+                    QStringLiteral("REFRESCO FORA DE LINHA")});
+
+    const QVariantList primeiro =
+        db.linha(QStringLiteral("SELECT CGC, FANTASIA FROM FORNECEDORES WHERE CODIGO = 1"));
+    if (primeiro.isEmpty() || p.size() < 2) return;
+    QSqlQuery linha = db.prepare(QStringLiteral(
+        "INSERT INTO NFISCAL (CGCFORNECEDOR, RAZAOSOCIAL, NNOTA, SERIE, DEMISSA, VALLIQ, VALICMS, "
+        "VALIPI, VALTOTAL, CODPRODUTO, DESCRICAO, QTD, QUANTIDADE, VALOR, PRECOCUSTO, ACRESCIMO, "
+        "PRECOFINAL, TOTAL, PRECOVENDAANTERIOR, PERCENTUALLUCRO, PRECOVENDA, UNIDADE, "
+        "DATAENTRADA, nomedooperador, BASE_CALCULO_ICMS, VALOR_ICMS) "
+        "VALUES (?, ?, ?, '1', ?, ?, 0, 0, ?, ?, ?, 12, 12, ?, ?, 0, ?, ?, 0, 0, 0, 'UN', ?, "
+        "'GERENTE', 0, 0)"));
+    for (int k = 0; k < kNotasAnuais; ++k) {
+        const QDate emissao = hoje.addDays(-7 * (kNotasAnuais - k) - 130);
+        const QString nota = QString::number(kPrimeiraNotaAnual + k);
+        const Money custo[2] = {Money::fromDb(p[0].custo), Money::fromDb(p[1].custo)};
+        const Money total = custo[0].times(12).rounded() + custo[1].times(12).rounded();
+        for (int i = 0; i < 2; ++i) {
+            const Money valor = custo[i].times(12).rounded();
+            executar(linha, {primeiro.at(0), primeiro.at(1), nota, emissao.toString(Qt::ISODate),
+                             total.toDb(), total.toDb(), p[i].codigo, p[i].descricao, valor.toDb(),
+                             custo[i].toDb(), custo[i].toDb(), valor.toDb(),
+                             emissao.addDays(1).toString(Qt::ISODate)});
+        }
+    }
+}
+
 } // namespace
 
 bool criarRegistrosDemo(const Paths& paths, const QDate& hoje, QString* erro) {
@@ -293,6 +402,8 @@ bool criarRegistrosDemo(const Paths& paths, const QDate& hoje, QString* erro) {
                 if (vazia(db, QStringLiteral("SELECT 1 FROM PRODUTOS_INATIVOS")))
                     gravarInativos(db, p);
             }
+            if (vazia(db, QStringLiteral("SELECT 1 FROM FORNECEDORES WHERE CGC = '12345678909'")))
+                gravarCadastros(db, hoje);
             if (vazia(db, QStringLiteral("SELECT 1 FROM PRODUTOS WHERE PROMOCAOATIVA > 0 LIMIT 1")))
                 gravarPromocoes(db, hoje);
             t.commit();

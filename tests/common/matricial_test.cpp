@@ -145,7 +145,7 @@ TEST(Matricial, CellsAndTitlesAreCutAtTheirWidthAndTitlesComeFromTheGridWhenAske
     EXPECT_EQ(l.at(4), "1234567890 CAO                   01/02/2026");
 
     Grade codigos;
-    codigos.linhas << QStringList{"123456789", "789", "x"};
+    codigos.linhas << QStringList{"1", "123456789", "789", "x"};
     const QStringList c =
         QString::fromLatin1(texto(layoutMatricial("CODFORN", RunState{}), codigos.fonte()))
             .split("\r\n");

@@ -210,6 +210,8 @@ TEST_F(NfentrautoTest, CodeLookUpMarksTheCellAndKeepsTheSupplierLinks) {
 
 TEST_F(NfentrautoTest, AnUnknownCnpjOpensTheSupplierRegisterAndClearsTheWindow) {
     NFENTRAUTO* w = janela();
+    // Only an operator who may write the registers saves a supplier.
+    app().state.nivel_operador = 1;
     w->Text1[0]->setText(QStringLiteral("11.222.333/0001-81"));
     QTimer::singleShot(0, [this] {
         auto* r = qobject_cast<cfornec*>(app().windows().loaded(QStringLiteral("cfornec")));
@@ -218,6 +220,8 @@ TEST_F(NfentrautoTest, AnUnknownCnpjOpensTheSupplierRegisterAndClearsTheWindow) 
         EXPECT_EQ(r->Text1[12]->text(), QStringLiteral("11.222.333/0001-81"));
         r->Text1[1]->setText(QStringLiteral("GAMA LTDA"));
         r->Text1[2]->setText(QStringLiteral("GAMA"));
+        // "&Gravar" is enabled as the operator enters the next box.
+        r->entrarCaixa(3);
         r->Command1[0]->click();
     });
     w->pesqfor();

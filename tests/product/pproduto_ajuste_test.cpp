@@ -47,9 +47,9 @@ protected:
 TEST_F(PprodutoAjusteTest, AnAdjustmentShowsTheNewStockAndLeavesItSaved) {
     const Produto p = abrirNoProduto(3);
     const double antes = estoque(p.codigo);
-    // The reasons in alphabetical order, the first one chosen.
+    // The reasons in the order the reasons window keeps, the first one chosen.
     EXPECT_EQ(motivos()->count(), 5);
-    EXPECT_EQ(motivos()->itemText(0), "DEGUSTACAO");
+    EXPECT_EQ(motivos()->itemText(0), "USO COZINHA");
     EXPECT_EQ(motivos()->currentIndex(), 0);
     EXPECT_FALSE(painel()->isVisible());
 

@@ -19,7 +19,8 @@ const QDate kHoje(2026, 3, 10);
 QStringList contagens(Database& db) {
     QStringList c;
     for (const char* t : {"MEDIACUSTO", "NFISCAL", "MEDIAVENDA", "DESEMPENHO", "PRECOS_ESPECIAIS",
-                          "DESCRICAO_DOS_PRECOS_ESPECIAIS", "PRODUTOS_INATIVOS"})
+                          "DESCRICAO_DOS_PRECOS_ESPECIAIS", "PRODUTOS_INATIVOS", "FORNECEDORES",
+                          "DFORNEC", "CODIGODOFORNECEDOR"})
         c << QString::fromLatin1(t) + QLatin1Char('=') +
                  db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(t)))
                      .toString();
@@ -27,7 +28,7 @@ QStringList contagens(Database& db) {
     return c;
 }
 
-TEST(DemoRegistros, WhatTheSimplifiedRegisterAndThePromotionsListingShow) {
+TEST(DemoRegistros, WhatTheRegistersAndTheirListingsShow) {
     TestStore store;
     OpcoesLoja o;
     o.demo = true;
@@ -111,6 +112,30 @@ TEST(DemoRegistros, WhatTheSimplifiedRegisterAndThePromotionsListingShow) {
     EXPECT_EQ(
         cfg.scalar("SELECT VALOR FROM CONFIGURACAO ORDER BY ID LIMIT 1 OFFSET 111").toString(),
         "S");
+
+    // Suppliers: every row whole, one known by a CPF and one by a CNPJ typed as bare digits; the
+    // first with more invoices than its window lists, links and item codes, two of products no
+    // longer in the catalogue.
+    EXPECT_EQ(linhasDaConsulta(db, "SELECT CODIGO, ENDERECO, BAIRRO, EMAIL, STATUS FROM "
+                                   "FORNECEDORES WHERE ENDERECO IS NULL OR BAIRRO IS NULL OR "
+                                   "EMAIL IS NULL OR STATUS IS NULL"),
+              QStringList());
+    EXPECT_EQ(linhasDaConsulta(db, "SELECT CGC FROM FORNECEDORES WHERE CGC NOT LIKE '%/%' "
+                                   "ORDER BY CGC"),
+              QStringList({"04252011000110", "12345678909"}));
+    EXPECT_GT(db.scalar("SELECT COUNT(DISTINCT NNOTA) FROM NFISCAL n JOIN FORNECEDORES f "
+                        "ON f.CGC = n.CGCFORNECEDOR WHERE f.CODIGO = 1")
+                  .toInt(),
+              50);
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM DFORNEC WHERE FORNECEDOR = 1").toInt(), 12);
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM CODIGODOFORNECEDOR c WHERE CODIGO = 1 AND NOT "
+                        "EXISTS (SELECT 1 FROM PRODUTOS p WHERE p.COD_PRODUTO = "
+                        "SUBSTR(c.COD_PRODUTO, 1, LENGTH(c.COD_PRODUTO) - 1))")
+                  .toInt(),
+              2);
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM GRUPOS WHERE PERCENTUALLUCRO IS NULL").toInt(), 0);
+    EXPECT_EQ(linhasDaConsulta(db, "SELECT SEQUENCIA FROM MOTIVOS ORDER BY SEQUENCIA").first(),
+              "1");
 
     // A second run adds nothing.
     const QStringList antes = contagens(db);

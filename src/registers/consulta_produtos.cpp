@@ -1,0 +1,129 @@
+#include "registers/consulta_produtos.h"
+
+#include "platform/db.h"
+#include "platform/money.h"
+#include "platform/quantity.h"
+
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace kv {
+
+namespace {
+
+// UPPER(DESCRICAO) first: the position in description order comes with the row.
+const QString kColunas = QStringLiteral(
+    "UPPER(DESCRICAO), COD_PRODUTO, DIGITO, DESCRICAO, FORNECEDOR, GRUPO, UNIDADE, "
+    "SITUACAOTRIBUTARIA, ESTOQUEATUAL, ESTOQUEMINIMO, PRECOCOMPRA, PRECOVENDA, "
+    "DESCRICAOABREVIADA, PERCENTUALLUCRO, ULTIMANOTA, ULTIMASERIE, AUTORIZACAO, APLICACAO, "
+    "SALAO, DEPOSITO, VALIDADE");
+
+QString texto(const QVariant& v) {
+    return v.isNull() ? QString() : v.toString();
+}
+
+QString quantidade(const QVariant& v) {
+    return v.isNull() ? QString() : textoQuantidade(v.toDouble());
+}
+
+QString dinheiro(const QVariant& v) {
+    return v.isNull() ? QString() : Money::fromDb(v).toString(2);
+}
+
+std::optional<ProdutoConsultado> lerPorCodigo(Database& db, const QString& codigo) {
+    QSqlQuery q = db.query(
+        QStringLiteral("SELECT %1 FROM PRODUTOS WHERE COD_PRODUTO = ?").arg(kColunas), {codigo});
+    if (!q.next()) return std::nullopt;
+    ProdutoConsultado p;
+    p.posicao = {texto(q.value(0)), texto(q.value(3)), texto(q.value(1))};
+    for (int c = 1; c <= 12; ++c) {
+        const int posicao = c - 1;
+        if (posicao == 7 || posicao == 8)
+            p.colunas << quantidade(q.value(c));
+        else if (posicao == 9 || posicao == 10)
+            p.colunas << dinheiro(q.value(c));
+        else
+            p.colunas << texto(q.value(c));
+    }
+    p.percentualLucro = quantidade(q.value(13));
+    p.ultimaNota = texto(q.value(14));
+    p.ultimaSerie = texto(q.value(15));
+    p.autorizacao = texto(q.value(16));
+    p.aplicacao = texto(q.value(17));
+    p.salao = quantidade(q.value(18));
+    p.deposito = quantidade(q.value(19));
+    p.validade = texto(q.value(20));
+    return p;
+}
+
+} // namespace
+
+QString codigoDozeDigitos(const QString& texto) {
+    if (texto.isEmpty() || texto.size() >= 12) return texto;
+    for (const QChar c : texto)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return texto;
+    return texto.rightJustified(12, QLatin1Char('0'));
+}
+
+std::optional<ProdutoConsultado> consultarPorCodigo(Database& db, const QString& texto) {
+    if (auto p = lerPorCodigo(db, texto)) return p;
+    const QString doze = codigoDozeDigitos(texto);
+    if (doze == texto) return std::nullopt;
+    return lerPorCodigo(db, doze);
+}
+
+QString sqlConsultaDescricao(bool comPosicao, SentidoConsulta sentido) {
+    const bool adiante = sentido == SentidoConsulta::Adiante;
+    // The index PRODUTOS_DESCRICAO holds the three columns in this order: it is read alone,
+    // without a sort, and a step starts inside it with the row-value comparison.
+    QString sql = QStringLiteral("SELECT DESCRICAO, COD_PRODUTO FROM PRODUTOS "
+                                 "WHERE DESCRICAO IS NOT NULL");
+    if (comPosicao)
+        sql += adiante
+                   ? QStringLiteral(" AND (UPPER(DESCRICAO), DESCRICAO, COD_PRODUTO) > (?, ?, ?)")
+                   : QStringLiteral(" AND (UPPER(DESCRICAO), DESCRICAO, COD_PRODUTO) < (?, ?, ?)");
+    sql += adiante ? QStringLiteral(" ORDER BY UPPER(DESCRICAO), DESCRICAO, COD_PRODUTO")
+                   : QStringLiteral(" ORDER BY UPPER(DESCRICAO) DESC, DESCRICAO DESC, "
+                                    "COD_PRODUTO DESC");
+    return sql;
+}
+
+std::optional<ProdutoConsultado> consultarPorDescricao(Database& db, const QString& texto,
+                                                       const std::optional<PosicaoDescricao>& desde,
+                                                       SentidoConsulta sentido) {
+    QVariantList valores;
+    if (desde) valores = {desde->maiuscula, desde->descricao, desde->codigo};
+    QString achado;
+    bool encontrou = false;
+    {
+        QSqlQuery q = db.stream(sqlConsultaDescricao(desde.has_value(), sentido), valores);
+        while (q.next()) {
+            // The comparison is made here, letter case counting: the typed text never enters
+            // the statement.
+            if (texto.isEmpty() || q.value(0).toString().contains(texto, Qt::CaseSensitive)) {
+                achado = q.value(1).toString();
+                encontrou = true;
+                break;
+            }
+        }
+        q.finish();
+    }
+    if (!encontrou) return std::nullopt;
+    return lerPorCodigo(db, achado);
+}
+
+QString dicaSituacoesTributarias(Database& db) {
+    QSqlQuery q = db.query(
+        QStringLiteral("SELECT SEQUENCIA, DESCRICAO FROM ALIQUOTA ORDER BY SEQUENCIA LIMIT 12"));
+    QString dica;
+    bool algum = false;
+    while (q.next()) {
+        algum = true;
+        const QString descricao = q.value(1).toString().trimmed();
+        if (descricao.isEmpty()) continue;
+        dica += q.value(0).toString().trimmed() + QLatin1Char('=') + descricao + QLatin1Char(' ');
+    }
+    return algum ? dica : QStringLiteral("Nº DE 1 A 12");
+}
+
+} // namespace kv

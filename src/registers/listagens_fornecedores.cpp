@@ -1,0 +1,101 @@
+#include "registers/listagens_fornecedores.h"
+
+#include "platform/db.h"
+#include "registers/fornecedores.h"
+#include "startup/app.h"
+#include "startup/audit.h"
+#include "startup/utilities.h"
+
+#include <QSqlQuery>
+#include <utility>
+
+namespace kv {
+
+QString consultaGeralFornecedores() {
+    return QStringLiteral("SELECT CODIGO, RAZAOSOC, FANTASIA, CGC, TELEFONE FROM FORNECEDORES "
+                          "ORDER BY RAZAOSOC, CODIGO");
+}
+
+int normalizarCnpjsFornecedores(Database& db) {
+    // Read first and compared here: the mask is not something both engines can compute.
+    std::vector<std::pair<qint64, QString>> lidos;
+    {
+        QSqlQuery q = db.query(QStringLiteral("SELECT CODIGO, CGC FROM FORNECEDORES WHERE CGC IS "
+                                              "NOT NULL ORDER BY CODIGO"));
+        while (q.next())
+            lidos.emplace_back(q.value(0).toLongLong(), q.value(1).toString());
+    }
+    std::vector<std::pair<qint64, QString>> mudar;
+    for (const auto& [codigo, cgc] : lidos) {
+        if (semSeparadoresCnpj(cgc).size() != 14) continue;
+        if (mascaraCnpj(cgc) != cgc) mudar.emplace_back(codigo, cgc);
+    }
+    if (mudar.empty()) return 0;
+    int escritos = 0;
+    Transaction t(db);
+    for (const auto& [codigo, cgc] : mudar)
+        // A row another copy changed meanwhile is left to that copy.
+        escritos += db.execCount(
+            QStringLiteral("UPDATE FORNECEDORES SET CGC = ? WHERE CODIGO = ? AND CGC = ?"),
+            {mascaraCnpj(cgc), codigo, cgc});
+    t.commit();
+    return escritos;
+}
+
+int alterarLinhaGeralFornecedores(App& app, const LinhaGeralFornecedor& l) {
+    Database& db = app.mercado();
+    Transaction t(db);
+    const int linhas =
+        db.execCount(QStringLiteral("UPDATE FORNECEDORES SET RAZAOSOC = ?, FANTASIA = ?, CGC = ?, "
+                                    "TELEFONE = ? WHERE CODIGO = ?"),
+                     {l.razaosoc, l.fantasia, l.cgc, l.telefone, l.codigo});
+    if (linhas == 0) return 0;
+    // The audit file cannot join the transaction: written just before the commit, and a failure
+    // undoes the change.
+    if (!gravar_auditoria(app, QStringLiteral("Alteração do Fornecedor ") +
+                                   QString::number(l.codigo) + QLatin1Char(' ') + l.razaosoc))
+        throw DbError(QStringLiteral("auditoria não gravada"));
+    t.commit();
+    return linhas;
+}
+
+std::vector<FornecedorCodigos> fornecedoresPorFantasia(Database& db) {
+    std::vector<FornecedorCodigos> lista;
+    QSqlQuery q = db.query(
+        QStringLiteral("SELECT CODIGO, FANTASIA FROM FORNECEDORES ORDER BY FANTASIA, CODIGO"));
+    while (q.next())
+        lista.push_back({q.value(0).toLongLong(), q.value(1).toString()});
+    return lista;
+}
+
+QString entradaFornecedorCodigos(const FornecedorCodigos& f) {
+    return f.fantasia.leftJustified(50, QLatin1Char(' '), true) + QString::number(f.codigo);
+}
+
+qint64 codigoDaEntradaFornecedor(const QString& entrada) {
+    return valorInteiro(QStringView(entrada).mid(qMin<qsizetype>(50, entrada.size())));
+}
+
+QString consultaCodigosEspeciais() {
+    // The stored product code carries its check digit at the end; the CASE keeps an empty code
+    // from asking the server for a negative length.
+    return QStringLiteral("SELECT DISTINCT c.CODIGOESPECIAL, c.COD_PRODUTO, p.DESCRICAO "
+                          "FROM CODIGODOFORNECEDOR c LEFT JOIN PRODUTOS p ON p.COD_PRODUTO = "
+                          "SUBSTR(c.COD_PRODUTO, 1, CASE WHEN LENGTH(c.COD_PRODUTO) > 0 "
+                          "THEN LENGTH(c.COD_PRODUTO) - 1 ELSE 0 END) "
+                          "WHERE c.CODIGO = ? ORDER BY c.CODIGOESPECIAL, c.COD_PRODUTO");
+}
+
+int excluirCodigosEspeciais(Database& db, qint64 fornecedor, const QStringList& codigos) {
+    int apagados = 0;
+    Transaction t(db);
+    for (const QString& codigo : codigos)
+        apagados += db.execCount(
+            QStringLiteral(
+                "DELETE FROM CODIGODOFORNECEDOR WHERE CODIGO = ? AND CODIGOESPECIAL = ?"),
+            {fornecedor, codigo});
+    t.commit();
+    return apagados;
+}
+
+} // namespace kv

@@ -1,0 +1,71 @@
+#include "registers/motivos.h"
+
+#include "platform/db.h"
+
+#include <QSqlQuery>
+
+namespace kv {
+
+namespace {
+
+// Table and column names come only from these two fixed pairs.
+struct Lista {
+    const char* tabela;
+    const char* coluna;
+};
+constexpr Lista kMotivos{"MOTIVOS", "DESCRICAO_DO_MOTIVO"};
+constexpr Lista kSazonalidades{"SAZONALIDADE", "DESCRICAO_DA_SAZONALIDADE"};
+
+QStringList ler(Database& db, const Lista& l) {
+    // The engines put rows without a position at opposite ends; both put them last here.
+    QSqlQuery q = db.query(QStringLiteral("SELECT %1 FROM %2 ORDER BY CASE WHEN SEQUENCIA IS "
+                                          "NULL THEN 1 ELSE 0 END, SEQUENCIA")
+                               .arg(QLatin1String(l.coluna), QLatin1String(l.tabela)));
+    QStringList textos;
+    while (q.next())
+        textos << q.value(0).toString();
+    return textos;
+}
+
+void reescrever(Database& db, const Lista& l, const QStringList& linhas) {
+    db.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(l.tabela)));
+    const QStringList entradas = entradasAteVazia(linhas);
+    if (entradas.isEmpty()) return;
+    QSqlQuery inserir = db.prepare(QStringLiteral("INSERT INTO %1 (SEQUENCIA, %2) VALUES (?, ?)")
+                                       .arg(QLatin1String(l.tabela), QLatin1String(l.coluna)));
+    for (int i = 0; i < entradas.size(); ++i) {
+        inserir.bindValue(0, i + 1);
+        inserir.bindValue(1, entradas.at(i));
+        runPrepared(inserir);
+    }
+}
+
+} // namespace
+
+QStringList lerMotivos(Database& db) {
+    return ler(db, kMotivos);
+}
+
+QStringList lerSazonalidades(Database& db) {
+    return ler(db, kSazonalidades);
+}
+
+QStringList entradasAteVazia(const QStringList& linhas) {
+    QStringList entradas;
+    for (const QString& l : linhas) {
+        const QString t = l.trimmed();
+        if (t.isEmpty()) break;
+        entradas << t;
+    }
+    return entradas;
+}
+
+void gravarMotivosSazonalidades(Database& db, const QStringList& motivos,
+                                const QStringList& sazonalidades) {
+    Transaction t(db);
+    reescrever(db, kMotivos, motivos);
+    reescrever(db, kSazonalidades, sazonalidades);
+    t.commit();
+}
+
+} // namespace kv

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QStringList>
+
+namespace kv {
+
+class Database;
+
+// The reasons for a stock change (MOTIVOS) and the standard seasons (SAZONALIDADE), each an
+// ordered list kept as SEQUENCIA 1, 2, 3 ... Rows without a position come last.
+QStringList lerMotivos(Database& db);
+QStringList lerSazonalidades(Database& db);
+
+// The entries of a list that a save keeps: those before its first empty (or blank) entry,
+// trimmed.
+QStringList entradasAteVazia(const QStringList& linhas);
+
+// Rewrites both tables whole in one transaction: each list up to its first empty entry, its
+// position as SEQUENCIA. Throws DbError, leaving both tables as they were.
+void gravarMotivosSazonalidades(Database& db, const QStringList& motivos,
+                                const QStringList& sazonalidades);
+
+} // namespace kv

@@ -1,0 +1,385 @@
+#include "common/recording_runner.h"
+#include "invoices/cabecalho_entrada.h"
+#include "platform/db.h"
+#include "registers/cadastros.h"
+#include "registers/cfornec.h"
+#include "registers/janelas_registros.h"
+#include "setup/loja.h"
+#include "startup/app.h"
+#include "support/auditoria_teste.h"
+#include "support/banco_teste.h"
+#include "support/etiquetas_registradas.h"
+#include "support/test_store.h"
+
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTest>
+#include <QTimer>
+#include <array>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <span>
+
+namespace kv::test {
+namespace {
+
+const QString kJaCadastrado = QStringLiteral("Este Fornecedor já está cadastrado!");
+const QString kDias = QStringLiteral("Status deverá ser numérico.");
+
+// The quick supplier register over a new store whose city and UF are " CURITIBA " and "PR ".
+class CfornecTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app();
+        OpcoesLoja opcoes;
+        opcoes.hoje = store.clock().today();
+        QString erro;
+        ASSERT_TRUE(criarLoja(store.programFolder(), opcoes, &erro)) << erro.toStdString();
+        ASSERT_TRUE(db().openShared(store.data(QStringLiteral("MERCADO.mdb"))));
+        RunState& s = app().state;
+        s.codigo_operador = s.nome_operador = QStringLiteral("1<TESTE>11111111");
+        s.nivel_operador = 2;
+        s.itens_configuracao = QStringList(150, QString());
+        s.itens_configuracao[6] = QStringLiteral(" CURITIBA ");
+        s.itens_configuracao[7] = QStringLiteral("PR ");
+        registrarJanelasRegistros(app(), processos, etiquetas);
+        app().windows().add(QStringLiteral("Estoque"),
+                            [this] { return new JanelaContada(estoqueMostrado); });
+    }
+
+    void TearDown() override {
+        vigia.stop();
+        app().windows().unload(QStringLiteral("cfornec"));
+        app().windows().unload(QStringLiteral("Estoque"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    App& app() { return store.app(); }
+    Database& db() { return app().mercado(); }
+    int contar(const QString& sql, const QVariantList& p = {}) {
+        return db().scalar(sql, p).toInt();
+    }
+    void fornecedor(qint64 codigo, const QString& razao, const QString& cgc) {
+        db().exec(QStringLiteral("INSERT INTO FORNECEDORES (CODIGO, RAZAOSOC, FANTASIA, CGC) "
+                                 "VALUES (?, ?, ?, ?)"),
+                  {codigo, razao, razao, cgc});
+    }
+
+    cfornec* janela() {
+        return qobject_cast<cfornec*>(app().windows().loaded(QStringLiteral("cfornec")));
+    }
+    // The window shown by a caller that handed over `cnpj` (locked) or a trade name.
+    cfornec* abrir(const QString& cnpj = {}, const QString& fantasia = {}, int modo = 1) {
+        auto* w = app().windows().get<cfornec>(QStringLiteral("cfornec"));
+        if (!cnpj.isEmpty()) {
+            w->Text1[12]->setText(cnpj);
+            w->Text1[12]->setReadOnly(true);
+        }
+        if (!fantasia.isEmpty()) w->Text1[2]->setText(fantasia);
+        app().state.modo_abertura = modo;
+        app().windows().show(QStringLiteral("cfornec"));
+        return w;
+    }
+
+    // The focus arriving in and leaving a box as Tab moves it.
+    static void entrar(QWidget* w) {
+        QFocusEvent e(QEvent::FocusIn, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(w, &e);
+    }
+    static void sair(QWidget* w) {
+        QFocusEvent e(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(w, &e);
+    }
+    static void digitar(cfornec* w, int caixa, const QString& texto) {
+        entrar(w->Text1[caixa]);
+        w->Text1[caixa]->setText(texto);
+        sair(w->Text1[caixa]);
+    }
+    // A new supplier typed in the boxes the operator fills.
+    static void preencher(cfornec* w, const QString& cnpj, const QString& razao,
+                          const QString& dias = {}) {
+        digitar(w, 12, cnpj);
+        digitar(w, 1, razao);
+        digitar(w, 2, QStringLiteral("FANTASIA ") + razao);
+        digitar(w, 13, dias);
+        entrar(w->Text1[14]);
+    }
+
+    // Runs `passo` once the register shows (a caller opens it modally).
+    void quandoAbrir(std::function<void(cfornec*)> passo) {
+        QObject::disconnect(&vigia, nullptr, nullptr, nullptr);
+        QObject::connect(&vigia, &QTimer::timeout, [this, passo] {
+            cfornec* w = janela();
+            if (!w || !w->isVisible()) return;
+            vigia.stop();
+            passo(w);
+        });
+        vigia.start(10);
+    }
+
+    EtiquetasRegistradas etiquetas;
+    RecordingRunner processos;
+    TestStore store;
+    QTimer vigia;
+    int estoqueMostrado = 0;
+};
+
+TEST_F(CfornecTest, AHandedOverCnpjIsMaskedFromTheRightAndRefusedWhenStoredSo) {
+    fornecedor(7, QStringLiteral("BETA LTDA"), QStringLiteral("11.222.333/0001-81"));
+    const struct {
+        const char* entregue;
+        const char* mostrado;
+        bool recusado;
+    } casos[] = {
+        {"11222333000181", "", true},
+        {"11.222.333/0001-81", "", true},
+        {"99888777000166", "99.888.777/0001-66", false},
+        {"123", "  .   .   /   1-23", false},
+    };
+    for (const auto& k : casos) {
+        store.dialogs().clear();
+        cfornec* w = abrir(QString::fromLatin1(k.entregue));
+        SCOPED_TRACE(k.entregue);
+        EXPECT_EQ(app().state.modo_abertura, 0);
+        EXPECT_EQ(w->Text1[12]->text(), QString::fromLatin1(k.mostrado));
+        EXPECT_TRUE(w->Text1[12]->isReadOnly());
+        EXPECT_EQ(w->Text1[5]->text(), QStringLiteral("CURITIBA"));
+        EXPECT_EQ(w->Text1[7]->text(), QStringLiteral("PR"));
+        if (k.recusado) {
+            ASSERT_EQ(store.dialogs().messages.size(), 1);
+            const auto& m = store.dialogs().messages.front();
+            EXPECT_EQ(m.text, kJaCadastrado);
+            EXPECT_EQ(m.title, QStringLiteral("Pellaro Sistemas"));
+            EXPECT_EQ(m.icon, Dialogs::Icon::Warning);
+        } else {
+            EXPECT_TRUE(store.dialogs().messages.isEmpty());
+            EXPECT_EQ(w->Text1[0]->text(), QStringLiteral("0008"));
+        }
+        app().windows().unload(QStringLiteral("cfornec"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM FORNECEDORES")), 1);
+}
+
+TEST_F(CfornecTest, OpenedByTradeNameKeepsTheNameAndAnEmptyCnpjPasses) {
+    cfornec* w = abrir({}, QStringLiteral("ZZZ DISTRIBUIDORA"));
+    EXPECT_EQ(app().state.modo_abertura, 0);
+    EXPECT_EQ(w->Text1[2]->text(), QStringLiteral("ZZZ DISTRIBUIDORA"));
+    EXPECT_TRUE(w->Text1[12]->text().isEmpty());
+    EXPECT_FALSE(w->Text1[12]->isReadOnly());
+    EXPECT_TRUE(store.dialogs().messages.isEmpty());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Cadastro de Fornecedores"));
+    EXPECT_FALSE(w->Command1[0]->isEnabled());
+}
+
+TEST_F(CfornecTest, DeliveryDaysMustBeANumberOtherThanZero) {
+    cfornec* w = abrir();
+    const struct {
+        const char* dias;
+        bool aceito;
+    } casos[] = {{"0", false}, {"abc", false}, {"0.0", false}, {"5", true}, {"", true}};
+    for (const auto& k : casos) {
+        store.dialogs().clear();
+        SCOPED_TRACE(k.dias);
+        w->Text1[13]->setText(QString::fromLatin1(k.dias));
+        EXPECT_EQ(w->sairCaixa(13), k.aceito);
+        EXPECT_EQ(store.dialogs().shown(kDias), !k.aceito);
+        EXPECT_EQ(w->Text1[13]->text(), k.aceito ? QString::fromLatin1(k.dias) : QString());
+    }
+}
+
+TEST_F(CfornecTest, SavesBlanksForEmptyBoxesAndStaysOpenUntilClosedWhenNotFromAnInvoice) {
+    app().state.retorno_cadastro = 1; // the invoice viewer's, never touched here
+    cfornec* w = abrir();
+    entrar(w->Text1[12]);
+    EXPECT_EQ(w->Text1[0]->text(), QStringLiteral("0001"));
+    preencher(w, QStringLiteral("12345678000195"), QStringLiteral("ALFA D'OURO LTDA"));
+    EXPECT_TRUE(w->Command1[0]->isEnabled());
+    w->Command1[0]->click();
+
+    EXPECT_TRUE(store.dialogs().messages.isEmpty())
+        << store.dialogs().texts().join('|').toStdString();
+    QSqlQuery q = db().query(QStringLiteral(
+        "SELECT CODIGO, RAZAOSOC, CGC, ENDERECO, CIDADE, UF, OBS, STATUS FROM FORNECEDORES"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toLongLong(), 1);
+    EXPECT_EQ(q.value(1).toString(), QStringLiteral("ALFA D'OURO LTDA"));
+    EXPECT_EQ(q.value(2).toString(), QStringLiteral("12.345.678/0001-95"));
+    EXPECT_EQ(q.value(3).toString(), QStringLiteral(" "));
+    EXPECT_EQ(q.value(4).toString(), QStringLiteral("CURITIBA"));
+    EXPECT_EQ(q.value(5).toString(), QStringLiteral("PR"));
+    EXPECT_EQ(q.value(6).toString(), QStringLiteral(" "));
+    EXPECT_TRUE(q.value(7).isNull());
+    EXPECT_EQ(textosAuditoria(store).value(0),
+              QStringLiteral("Cadastro do Fornecedor ALFA D'OURO LTDA"));
+
+    // Ready for the next supplier; 12 only once it closes.
+    EXPECT_EQ(janela(), w);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->Text1[1]->text().isEmpty());
+    EXPECT_TRUE(w->Text1[12]->text().isEmpty());
+    EXPECT_EQ(w->Text1[5]->text(), QStringLiteral("CURITIBA"));
+    EXPECT_EQ(app().state.modo_fornecedor_nota, 0);
+
+    entrar(w->Text1[12]);
+    EXPECT_EQ(w->Text1[0]->text(), QStringLiteral("0002"));
+    preencher(w, {}, QStringLiteral("GAMA SA"), QStringLiteral("5"));
+    w->Command1[0]->click();
+    EXPECT_EQ(contar(QStringLiteral("SELECT STATUS FROM FORNECEDORES WHERE CODIGO = 2")), 5);
+    EXPECT_EQ(
+        db().scalar(QStringLiteral("SELECT CGC FROM FORNECEDORES WHERE CODIGO = 2")).toString(),
+        QStringLiteral(" "));
+
+    const int antes = estoqueMostrado;
+    w->Command1[1]->click();
+    EXPECT_EQ(app().state.modo_fornecedor_nota, 12);
+    EXPECT_EQ(app().state.retorno_cadastro, 1);
+    EXPECT_EQ(janela(), nullptr);
+    EXPECT_EQ(estoqueMostrado, antes + 1);
+}
+
+TEST_F(CfornecTest, ClosesAfterTheSaveWhenAnInvoiceWindowOpenedIt) {
+    app().state.modo_fornecedor_nota = 1;
+    cfornec* w = abrir(QStringLiteral("99888777000166"));
+    digitar(w, 1, QStringLiteral("DELTA LTDA"));
+    entrar(w->Text1[2]);
+    w->Command1[0]->click();
+    EXPECT_EQ(janela(), nullptr);
+    EXPECT_EQ(app().state.modo_fornecedor_nota, 12);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM FORNECEDORES WHERE CGC = ?"),
+                     {QStringLiteral("99.888.777/0001-66")}),
+              1);
+}
+
+TEST_F(CfornecTest, DuplicatesAreRefusedOnLeavingAndAgainWhenSaving) {
+    fornecedor(1, QStringLiteral("BETA LTDA"), QStringLiteral("11.222.333/0001-81"));
+    cfornec* w = abrir();
+    digitar(w, 12, QStringLiteral("55.666.777/0001-88"));
+    digitar(w, 1, QStringLiteral("beta ltda"));
+    EXPECT_TRUE(store.dialogs().shown(kJaCadastrado));
+    EXPECT_TRUE(w->Text1[1]->text().isEmpty());
+    EXPECT_TRUE(w->Text1[12]->text().isEmpty());
+
+    // Another copy stores the CNPJ after it was checked here.
+    store.dialogs().clear();
+    preencher(w, QStringLiteral("55666777000188"), QStringLiteral("EPSILON LTDA"));
+    fornecedor(2, QStringLiteral("OUTRA"), QStringLiteral("55.666.777/0001-88"));
+    w->Command1[0]->click();
+    EXPECT_TRUE(store.dialogs().shown(kJaCadastrado));
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM FORNECEDORES")), 2);
+    EXPECT_TRUE(w->Text1[1]->text().isEmpty());
+    EXPECT_TRUE(textosAuditoria(store).isEmpty());
+}
+
+TEST_F(CfornecTest, AFailedSaveStoresNothingAndKeepsTheWindowAsTyped) {
+    recusar(db(), QStringLiteral("FORNECEDORES"), QStringLiteral("INSERT"),
+            QStringLiteral("disco cheio"));
+    app().state.modo_fornecedor_nota = 1;
+    cfornec* w = abrir(QStringLiteral("99888777000166"));
+    digitar(w, 1, QStringLiteral("DELTA LTDA"));
+    entrar(w->Text1[2]);
+    w->Command1[0]->click();
+    ASSERT_EQ(store.dialogs().messages.size(), 1);
+    EXPECT_TRUE(
+        store.dialogs().messages.front().text.startsWith(QStringLiteral("Ocorreu o erro: ")));
+    EXPECT_TRUE(store.dialogs().messages.front().text.contains(QStringLiteral("disco cheio")));
+    EXPECT_EQ(janela(), w);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->Text1[1]->text(), QStringLiteral("DELTA LTDA"));
+    EXPECT_EQ(app().state.modo_fornecedor_nota, 1);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM FORNECEDORES")), 0);
+    EXPECT_TRUE(textosAuditoria(store).isEmpty());
+
+    permitir(db(), QStringLiteral("FORNECEDORES"));
+    w->Command1[0]->click();
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM FORNECEDORES")), 1);
+    EXPECT_EQ(janela(), nullptr);
+}
+
+TEST_F(CfornecTest, ALevelZeroOperatorCannotSave) {
+    app().state.nivel_operador = 0;
+    cfornec* w = abrir();
+    preencher(w, QStringLiteral("99888777000166"), QStringLiteral("DELTA LTDA"));
+    EXPECT_FALSE(w->Command1[0]->isEnabled());
+    w->Command1_Click(0);
+    EXPECT_TRUE(store.dialogs().shown(QString::fromUtf8(kSemPermissaoCadastro)));
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM FORNECEDORES")), 0);
+}
+
+TEST_F(CfornecTest, KeysTheCnpjBoxTakesAtMostFourteenDigitsAndTheCityIsReplaced) {
+    cfornec* w = abrir();
+    QTest::keyClicks(w->Text1[12], QStringLiteral("123456789012345"));
+    EXPECT_EQ(w->Text1[12]->text(), QStringLiteral("12345678901234"));
+
+    // The first key replaces the store's default; the next ones add to it.
+    QTest::keyClicks(w->Text1[5], QStringLiteral("LONDRINA"));
+    EXPECT_EQ(w->Text1[5]->text(), QStringLiteral("LONDRINA"));
+    QTest::keyClicks(w->Text1[7], QStringLiteral("SC"));
+    EXPECT_EQ(w->Text1[7]->text(), QStringLiteral("SC"));
+    EXPECT_EQ(w->Text1[7]->maxLength(), 2);
+}
+
+TEST_F(CfornecTest, TwoWindowsThatShowedTheSameNextCodeStoreDifferentCodes) {
+    cfornec* w = abrir();
+    cfornec outra(app());
+    outra.show();
+    entrar(w->Text1[12]);
+    entrar(outra.Text1[12]);
+    EXPECT_EQ(w->Text1[0]->text(), QStringLiteral("0001"));
+    EXPECT_EQ(outra.Text1[0]->text(), QStringLiteral("0001"));
+    preencher(w, {}, QStringLiteral("UM LTDA"));
+    preencher(&outra, {}, QStringLiteral("DOIS LTDA"));
+    w->Command1[0]->click();
+    outra.Command1[0]->click();
+    EXPECT_EQ(contar(QStringLiteral("SELECT CODIGO FROM FORNECEDORES WHERE RAZAOSOC = ?"),
+                     {QStringLiteral("UM LTDA")}),
+              1);
+    EXPECT_EQ(contar(QStringLiteral("SELECT CODIGO FROM FORNECEDORES WHERE RAZAOSOC = ?"),
+                     {QStringLiteral("DOIS LTDA")}),
+              2);
+}
+
+TEST_F(CfornecTest, TheTypedInvoicesUnknownCnpjOpensTheRegisterWhichSavesAndCloses) {
+    // The typed invoice's header: CNPJ, name and the rest of its boxes.
+    QWidget cabecalho;
+    std::array<QLineEdit*, 9> caixas{};
+    for (QLineEdit*& c : caixas)
+        c = new QLineEdit(&cabecalho);
+    int recarregado = 0, limpo = 0;
+    cabecalho_entrada::Rotinas rotinas;
+    rotinas.ACEITAR = rotinas.LIBERAR = rotinas.PESQUISARNOTA = [] {};
+    rotinas.LIMPAR = [&] { ++limpo; };
+    rotinas.escolherFornecedor = [](qint64) {};
+    rotinas.carregarFornecedores = [&] { ++recarregado; };
+    app().state.retorno_cadastro = 0;
+    caixas[0]->setText(QStringLiteral("99888777000166"));
+
+    QString mostrado;
+    bool travado = false;
+    quandoAbrir([&](cfornec* w) {
+        mostrado = w->Text1[12]->text();
+        travado = w->Text1[12]->isReadOnly();
+        digitar(w, 1, QStringLiteral("OMEGA LTDA"));
+        entrar(w->Text1[2]);
+        w->Command1[0]->click();
+    });
+    cabecalho_entrada::pesqfor(app(), std::span<QLineEdit* const>(caixas), rotinas);
+    EXPECT_EQ(mostrado, QStringLiteral("99.888.777/0001-66"));
+    EXPECT_TRUE(travado);
+    EXPECT_EQ(app().state.modo_fornecedor_nota, 12);
+    EXPECT_EQ(app().state.retorno_cadastro, 0);
+    EXPECT_EQ(recarregado, 1);
+    EXPECT_EQ(limpo, 1);
+    EXPECT_EQ(janela(), nullptr);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM FORNECEDORES WHERE CGC = ? AND "
+                                    "RAZAOSOC = 'OMEGA LTDA'"),
+                     {QStringLiteral("99.888.777/0001-66")}),
+              1);
+}
+
+} // namespace
+} // namespace kv::test

@@ -1,0 +1,259 @@
+#include "invoices/schema.h"
+#include "platform/db.h"
+#include "platform/money.h"
+#include "product/schema.h"
+#include "registers/fornecedores.h"
+#include "registers/schema.h"
+#include "startup/app.h"
+#include "support/duas_copias.h"
+#include "support/test_store.h"
+
+#include <QSet>
+#include <gtest/gtest.h>
+
+using namespace kv;
+
+namespace {
+
+TEST(MascaraCnpj, FillsTheMaskFromTheRight) {
+    struct Caso {
+        const char* entrada;
+        const char* cnpj;
+        const char* cnpjCpf;
+    };
+    const Caso casos[] = {
+        {"12345678000199", "12.345.678/0001-99", "12.345.678/0001-99"},
+        {"12.345.678/0001-99", "12.345.678/0001-99", "12.345.678/0001-99"},
+        {"12345678901", "  . 12.345/6789-01", "123.456.789-01"},
+        {"123.456.789-01", "  . 12.345/6789-01", "123.456.789-01"},
+        {"123", "  .   .   /   1-23", "  .   .   /   1-23"},
+        {"", "  .   .   /    -  ", "  .   .   /    -  "},
+        // Only the last fourteen characters count.
+        {"9912345678000199", "12.345.678/0001-99", "12.345.678/0001-99"},
+        {"12,345,678 0001 99", "12.345.678/0001-99", "12.345.678/0001-99"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.entrada);
+        EXPECT_EQ(mascaraCnpj(QString::fromLatin1(c.entrada)), QString::fromLatin1(c.cnpj));
+        EXPECT_EQ(mascaraCnpjCpf(QString::fromLatin1(c.entrada)), QString::fromLatin1(c.cnpjCpf));
+    }
+    EXPECT_EQ(semSeparadoresCnpj(QStringLiteral("12.345,678/0001-9 9")),
+              QStringLiteral("12345678000199"));
+}
+
+// The supplier data over the main database of a test store, on the run's engine.
+class FornecedoresDadosTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(db().openShared(store.data("MERCADO.mdb"), Database::Open::Create));
+        criarEsquemaRegistros(db());
+        criarEsquemaProdutos(db());
+        criarEsquemaNotas(db());
+    }
+
+    Database& db() { return store.app().mercado(); }
+
+    qint64 novo(const char* razao, const char* fantasia, const char* cgc = "") {
+        Fornecedor f;
+        f.razaosoc = QString::fromUtf8(razao);
+        f.fantasia = QString::fromUtf8(fantasia);
+        f.cgc = QString::fromLatin1(cgc);
+        return gravarFornecedor(db(), f);
+    }
+
+    QList<qint64> codigos(CampoPesquisaFornecedor campo, const QString& texto) {
+        QList<qint64> c;
+        for (const Fornecedor& f : pesquisarFornecedores(db(), campo, texto))
+            c << f.codigo;
+        return c;
+    }
+
+    int contar(const QString& sql) { return db().scalar(sql).toInt(); }
+
+    test::TestStore store;
+};
+
+TEST_F(FornecedoresDadosTest, CodesFollowTheHighestAndStatusStaysNullUnlessGiven) {
+    EXPECT_EQ(novo("ALFA", "A"), 1);
+    EXPECT_EQ(novo("BETA", "B"), 2);
+    db().exec("UPDATE FORNECEDORES SET CODIGO = 10 WHERE CODIGO = 2");
+    EXPECT_EQ(novo("GAMA", "G"), 11);
+    EXPECT_TRUE(db().scalar("SELECT STATUS FROM FORNECEDORES WHERE CODIGO = 1").isNull());
+
+    // The register's save leaves STATUS alone; the record window's writes it.
+    db().exec("UPDATE FORNECEDORES SET STATUS = 7 WHERE CODIGO = 1");
+    Fornecedor f = *lerFornecedor(db(), 1);
+    f.email = QStringLiteral("x@y.com");
+    f.status.clear();
+    EXPECT_EQ(alterarFornecedor(db(), f, ColunasFornecedor::Cadastro), 1);
+    EXPECT_EQ(lerFornecedor(db(), 1)->status, QStringLiteral("7"));
+    EXPECT_EQ(lerFornecedor(db(), 1)->email, QStringLiteral("x@y.com"));
+    f.codigo = 99;
+    EXPECT_EQ(alterarFornecedor(db(), f, ColunasFornecedor::Cadastro), 0);
+}
+
+TEST_F(FornecedoresDadosTest, SearchesMatchLiterallyWithoutRegardToCase) {
+    const qint64 dOeste = novo("ATACADO D'OESTE LTDA", "D'OESTE", "12.345.678/0001-99");
+    const qint64 cem = novo("CEM 100% NATURAL", "NATURAL", "98765432000110");
+    const qint64 cemX = novo("CEM 100X NATURAL", "natural x", "");
+    const qint64 semNome = novo("", "SEM RAZAO");
+    db().exec("UPDATE FORNECEDORES SET RAZAOSOC = NULL WHERE CODIGO = ?", {semNome});
+
+    using C = CampoPesquisaFornecedor;
+    struct Caso {
+        const char* nome;
+        C campo;
+        const char* texto;
+        QList<qint64> esperado;
+    };
+    const Caso casos[] = {
+        {"apostrophe", C::Razao, "d'oeste", {dOeste}},
+        {"any case", C::Razao, "atacado", {dOeste}},
+        {"% is literal", C::Razao, "100%", {cem}},
+        {"in razão order", C::Razao, "NATURAL", {cem, cemX}},
+        {"blanks trimmed", C::Fantasia, "  natural ", {cem, cemX}},
+        {"empty lists filled names", C::Razao, "", {dOeste, cem, cemX}},
+        {"fantasia of every row", C::Fantasia, "", {dOeste, cem, cemX, semNome}},
+        {"CNPJ masked, bare digits", C::Cnpj, "12345678000199", {}},
+        {"CNPJ masked, masked", C::Cnpj, "12.345.678/0001-99", {dOeste}},
+        {"CNPJ bare", C::Cnpj, "98765432000110", {cem}},
+        {"CNPJ empty", C::Cnpj, "", {cemX, semNome}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(codigos(c.campo, QString::fromUtf8(c.texto)), c.esperado);
+    }
+    const std::vector<Fornecedor> r = pesquisarFornecedores(db(), C::Razao, "D'O");
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].fantasia, QStringLiteral("D'OESTE"));
+    EXPECT_EQ(r[0].cgc, QStringLiteral("12.345.678/0001-99"));
+}
+
+TEST_F(FornecedoresDadosTest, DeletionTakesTheLinksOnlyWhenAskedAndOnlyWithTheSupplier) {
+    const qint64 a = novo("ALFA", "A");
+    const qint64 b = novo("BETA", "B");
+    for (qint64 f : {a, a, b})
+        db().exec("INSERT INTO DFORNEC (FORNECEDOR, PRODUTO) VALUES (?, '000000000001')", {f});
+    db().exec("INSERT INTO CODIGODOFORNECEDOR (CODIGO, CODIGOESPECIAL, COD_PRODUTO) "
+              "VALUES (?, 'X1', '0000000000011')",
+              {a});
+
+    EXPECT_EQ(excluirFornecedor(db(), a, false), 1);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM DFORNEC"), 3);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM CODIGODOFORNECEDOR"), 1);
+
+    // A supplier that is not there: its links stay.
+    EXPECT_EQ(excluirFornecedor(db(), a, true), 0);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM DFORNEC"), 3);
+
+    EXPECT_EQ(excluirFornecedor(db(), b, true), 1);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM DFORNEC"), 2);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM FORNECEDORES"), 0);
+}
+
+TEST_F(FornecedoresDadosTest, LastPurchasesAreOneLinePerInvoiceNewestFirst) {
+    const QString cgc = QStringLiteral("12345678000199");
+    // 60 invoices of two item lines each, and another supplier's invoice.
+    Transaction t(db());
+    for (int n = 1; n <= 60; ++n) {
+        const QDate dia = QDate(2025, 1, 1).addDays(n);
+        for (int item = 0; item < 2; ++item)
+            db().exec("INSERT INTO NFISCAL (CGCFORNECEDOR, NNOTA, DEMISSA, VALTOTAL, CODPRODUTO) "
+                      "VALUES (?, ?, ?, ?, ?)",
+                      {cgc, QString::number(1000 + n), dia.toString(Qt::ISODate),
+                       Money::fromCents(n * 100 + 5).toDb(), QString::number(item)});
+    }
+    db().exec("INSERT INTO NFISCAL (CGCFORNECEDOR, NNOTA, DEMISSA, VALTOTAL) "
+              "VALUES ('99999999000199', '5', '2026-01-01', 10000)");
+    t.commit();
+
+    const std::vector<CompraFornecedor> c = ultimasCompras(db(), QStringLiteral(" ") + cgc, 50);
+    ASSERT_EQ(c.size(), 50u);
+    EXPECT_EQ(c[0].numero, QStringLiteral("1060"));
+    EXPECT_EQ(c[0].emissao, QDate(2025, 1, 1).addDays(60));
+    EXPECT_EQ(c[0].total.toString(), QStringLiteral("60.05"));
+    EXPECT_EQ(c[49].numero, QStringLiteral("1011"));
+    QSet<QString> numeros;
+    for (const CompraFornecedor& x : c)
+        numeros.insert(x.numero);
+    EXPECT_EQ(numeros.size(), 50);
+    EXPECT_TRUE(ultimasCompras(db(), QStringLiteral("00000000000000")).empty());
+}
+
+TEST_F(FornecedoresDadosTest, SearchesAndPurchasesReadTheirIndexes) {
+    const QString colunas = QStringLiteral(
+        "CODIGO, RAZAOSOC, FANTASIA, ENDERECO, BAIRRO, CIDADE, CEP, UF, TELEFONE, FAX, CONTATO, "
+        "IE, CGC, STATUS, OBS, NUMERO, COMPLEMENTO, EMAIL");
+    struct Caso {
+        QString sql;
+        QVariantList valores;
+        const char* indice;
+        bool semOrdenacao;
+    };
+    // The statements the supplier data runs.
+    const Caso casos[] = {
+        {QStringLiteral("SELECT %1 FROM FORNECEDORES WHERE CGC = ? ORDER BY CODIGO").arg(colunas),
+         {"12345678000199"},
+         "FORNECEDORES_CGC",
+         false},
+        {QStringLiteral("SELECT %1 FROM FORNECEDORES WHERE UPPER(RAZAOSOC) LIKE UPPER(?) "
+                        "ESCAPE '\\' ORDER BY UPPER(RAZAOSOC), CODIGO")
+             .arg(colunas),
+         {"%ALFA%"},
+         "FORNECEDORES_RAZAOSOC",
+         true},
+        {QStringLiteral("SELECT %1 FROM FORNECEDORES WHERE UPPER(FANTASIA) LIKE UPPER(?) "
+                        "ESCAPE '\\' ORDER BY UPPER(FANTASIA), CODIGO")
+             .arg(colunas),
+         {"%ALFA%"},
+         "FORNECEDORES_FANTASIA",
+         true},
+        {QStringLiteral("SELECT DEMISSA, NNOTA, VALTOTAL FROM NFISCAL WHERE CGCFORNECEDOR = ? "
+                        "GROUP BY DEMISSA, NNOTA, VALTOTAL "
+                        "ORDER BY DEMISSA DESC, NNOTA DESC, VALTOTAL DESC LIMIT ?"),
+         {"12345678000199", 50},
+         "NFISCAL_FORNECEDOR",
+         true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.indice);
+        // A search for a text inside the names reads a whole index on either engine; which one
+        // the server reads for the order is its own choice.
+        if (db().onServer() && QByteArray(c.indice).startsWith("FORNECEDORES_") &&
+            QByteArray(c.indice) != "FORNECEDORES_CGC")
+            continue;
+        const PlanoConsulta p = db().plano(c.sql, c.valores);
+        EXPECT_TRUE(p.indices.contains(QLatin1String(c.indice))) << p.texto.toStdString();
+        EXPECT_TRUE(p.varreduras.isEmpty()) << p.texto.toStdString();
+        // The index gives the order, ties in code order included.
+        if (c.semOrdenacao && !db().onServer()) {
+            EXPECT_FALSE(p.texto.contains("TEMP B-TREE")) << p.texto.toStdString();
+        }
+    }
+}
+
+// Each copy saves its suppliers while the other saves its own.
+constexpr int kPorCopia = 15;
+
+TEST_F(FornecedoresDadosTest, TwoCopiesSavingAtOnceGetDifferentCodes) {
+    if (const QString copia = test::copiaAtual(); !copia.isEmpty()) {
+        Database outra;
+        ASSERT_TRUE(outra.openShared(test::pastaDaCopia() + QStringLiteral("/DADOS/MERCADO.mdb")))
+            << outra.lastError().toStdString();
+        test::esperarOutraCopia();
+        for (int i = 1; i <= kPorCopia; ++i) {
+            Fornecedor f;
+            f.razaosoc = QStringLiteral("COPIA %1 %2").arg(copia).arg(i);
+            ASSERT_NO_THROW(gravarFornecedor(outra, f));
+        }
+        return;
+    }
+    test::rodarDuasCopias(
+        QStringLiteral("FornecedoresDadosTest.TwoCopiesSavingAtOnceGetDifferentCodes"),
+        store.programFolder());
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM FORNECEDORES"), 2 * kPorCopia);
+    EXPECT_EQ(contar("SELECT COUNT(DISTINCT CODIGO) FROM FORNECEDORES"), 2 * kPorCopia);
+    EXPECT_EQ(contar("SELECT MAX(CODIGO) FROM FORNECEDORES"), 2 * kPorCopia);
+}
+
+} // namespace

@@ -1,0 +1,252 @@
+#include "common/recording_runner.h"
+#include "invoices/grade_digitada.h"
+#include "platform/db.h"
+#include "platform/grid.h"
+#include "platform/printers.h"
+#include "registers/GERALGRP.h"
+#include "registers/grupos.h"
+#include "setup/loja.h"
+#include "support/auditoria_teste.h"
+#include "support/banco_teste.h"
+#include "support/linhas_teste.h"
+#include "support/pdf_texto.h"
+#include "support/test_store.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace kv;
+
+namespace {
+
+const QString kTitulo = QStringLiteral("Listagem Geral de Grupos");
+
+// Three groups, listed by code: one with a percentage, one without, one at zero.
+class GeralgrpTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        store.app().usarImpressoras(std::make_unique<Impressoras>(QStringList{pdf()}, pdf()));
+        OpcoesLoja opcoes;
+        opcoes.hoje = app().clock().today();
+        QString erro;
+        ASSERT_TRUE(criarLoja(store.programFolder(), opcoes, &erro)) << erro.toStdString();
+        ASSERT_TRUE(db().openShared(store.data(QStringLiteral("MERCADO.mdb"))));
+        RunState& s = app().state;
+        s.codigo_operador = s.nome_operador = QStringLiteral("1<GERENTE>11111111");
+        s.nivel_operador = 2;
+        s.itens_configuracao = QStringList(150, QString());
+        s.itens_configuracao[0] = QStringLiteral("LOJA TESTE");
+        db().exec("DELETE FROM GRUPOS");
+        db().exec("INSERT INTO GRUPOS (CODIGO, DESCRICAO, PERCENTUALLUCRO) VALUES "
+                  "(10, 'LIMPEZA', 0), (7, 'MERCEARIA', NULL), (2, 'BEBIDAS', 12.5)");
+        app().windows().add(QStringLiteral("GERALGRP"),
+                            [this] { return new GERALGRP(app(), processos); });
+        app().windows().add(QStringLiteral("Estoque"),
+                            [this] { return new test::JanelaContada(estoqueMostrado); });
+    }
+    void TearDown() override {
+        for (const char* nome : {"GERALGRP", "Estoque", "aguarde"})
+            app().windows().unload(QString::fromLatin1(nome));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    App& app() { return store.app(); }
+    Database& db() { return app().mercado(); }
+    QString pdf() const { return store.programFolder() + QStringLiteral("/grupos.pdf"); }
+
+    GERALGRP* abrir() {
+        app().windows().show(QStringLiteral("GERALGRP"));
+        return qobject_cast<GERALGRP*>(app().windows().loaded(QStringLiteral("GERALGRP")));
+    }
+    GERALGRP* carregado() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return qobject_cast<GERALGRP*>(app().windows().loaded(QStringLiteral("GERALGRP")));
+    }
+    QStringList guardados() {
+        return test::linhasDaConsulta(
+            db(), "SELECT CODIGO, DESCRICAO, PERCENTUALLUCRO FROM GRUPOS ORDER BY CODIGO");
+    }
+    static bool editar(Grid* g, int linha, int coluna, const QString& texto) {
+        return g->model()->setData(g->model()->index(linha - 1, coluna - 1), texto, Qt::EditRole);
+    }
+    QByteArray impresso() const {
+        QFile f(store.driveC() + QStringLiteral("/TVL/IMPRESSO.TXT"));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    }
+
+    test::TestStore store;
+    test::RecordingRunner processos;
+    int estoqueMostrado = 0;
+};
+
+TEST_F(GeralgrpTest, ListsTheGroupsByCodeWithoutHighlightOrRecord) {
+    GERALGRP* w = abrir();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), kTitulo);
+    Grid* g = w->grade();
+    EXPECT_EQ(test::linhasDaGrade(*g),
+              (QStringList{"0002|BEBIDAS|12.5", "0007|MERCEARIA|", "0010|LIMPEZA|0"}));
+    const QStringList titulos{"Código", "Descrição", "% Lucro"};
+    for (int c = 1; c <= 3; ++c)
+        EXPECT_EQ(g->text(0, c), titulos.at(c - 1));
+    for (const auto& [nome, texto] : {std::pair{"Command1(0)", "&Imprimir"},
+                                      {"Command1(1)", "&Gravar"},
+                                      {"Command1(2)", "&Reconstruir Listagem"},
+                                      {"Command1(3)", "&Sair"}}) {
+        auto* b = w->findChild<QPushButton*>(QString::fromLatin1(nome));
+        ASSERT_NE(b, nullptr) << nome;
+        EXPECT_EQ(b->text(), QString::fromUtf8(texto));
+    }
+    EXPECT_TRUE(w->Command1[2]->isHidden());
+    EXPECT_TRUE(w->findChild<QLabel*>(QStringLiteral("Label2"))->isHidden());
+    EXPECT_EQ(w->findChild<Grid*>(QStringLiteral("GRID500")), nullptr);
+    g->setActiveCell(2, 3);
+    g->setActiveCell(3, 3);
+    for (int l = 1; l <= 3; ++l)
+        EXPECT_FALSE(g->backColor(l, 1).isValid() && g->backColor(l, 1) == QColor(255, 255, 0))
+            << l;
+    // The hidden rebuild only gives the grid the focus: the rows stay.
+    db().exec("INSERT INTO GRUPOS (CODIGO, DESCRICAO) VALUES (11, 'NOVO')");
+    w->Command1[2]->click();
+    EXPECT_EQ(g->maxRows(), 3);
+}
+
+TEST_F(GeralgrpTest, GravarWritesEachPercentageByTheCodesNumberAndCloses) {
+    GERALGRP* w = abrir();
+    ASSERT_NE(w, nullptr);
+    Grid* g = w->grade();
+    // The description and the code take nothing; an emptied percentage is 0.
+    EXPECT_FALSE(editar(g, 2, 2, "OUTRA"));
+    EXPECT_FALSE(editar(g, 2, 1, "0008"));
+    ASSERT_TRUE(editar(g, 2, 3, "30"));
+    ASSERT_TRUE(editar(g, 1, 3, ""));
+    ASSERT_TRUE(editar(g, 3, 3, "7.25"));
+    const int estoque = estoqueMostrado;
+    w->Command1[1]->click();
+    ASSERT_EQ(store.dialogs().messages.size(), 1);
+    const Dialogs::Message& m = store.dialogs().messages.front();
+    EXPECT_EQ(m.text, "Gravado.");
+    EXPECT_TRUE(m.title.isEmpty());
+    EXPECT_EQ(m.buttons, Dialogs::Buttons::Ok);
+    EXPECT_EQ(guardados(), (QStringList{"2|BEBIDAS|0", "7|MERCEARIA|30", "10|LIMPEZA|7.25"}));
+    EXPECT_EQ(carregado(), nullptr);
+    EXPECT_EQ(estoqueMostrado, estoque + 1);
+
+    // Opened again, it shows what was saved.
+    w = abrir();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(test::colunaDaGrade(*w->grade(), 3), (QStringList{"0", "30", "7.25"}));
+}
+
+TEST_F(GeralgrpTest, ThePercentageCellTakesANumberOnly) {
+    GERALGRP* w = abrir();
+    ASSERT_NE(w, nullptr);
+    Grid* g = w->grade();
+    // Typing reaches an editor of the active window.
+    w->activateWindow();
+    QCoreApplication::processEvents();
+    struct Caso {
+        const char* teclas;
+        const char* celula;
+    };
+    for (const Caso& c : {Caso{"1a2,5.3x", "12.53"}, {"-40", "40"}, {"123456789", "12345678"}}) {
+        const QModelIndex i = g->model()->index(1, 2);
+        g->setCurrentIndex(i);
+        g->edit(i);
+        auto* editor = g->viewport()->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        editor->clear();
+        QTest::keyClicks(editor, QString::fromLatin1(c.teclas));
+        EXPECT_EQ(editor->text(), QString::fromLatin1(c.celula)) << c.teclas;
+        // The editor commits and closes from the event loop.
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(g->text(2, 3), QString::fromLatin1(c.celula)) << c.teclas;
+    }
+}
+
+TEST_F(GeralgrpTest, AFailedGravarWritesNothingAndTheWindowStays) {
+    GERALGRP* w = abrir();
+    ASSERT_NE(w, nullptr);
+    const QStringList antes = guardados();
+    ASSERT_TRUE(editar(w->grade(), 1, 3, "50"));
+    ASSERT_TRUE(editar(w->grade(), 2, 3, "60"));
+    test::recusar(db(), "GRUPOS", "UPDATE", "disco cheio", "OLD.CODIGO = 10");
+    w->Command1[1]->click();
+    ASSERT_EQ(store.dialogs().messages.size(), 1);
+    const Dialogs::Message& m = store.dialogs().messages.front();
+    EXPECT_TRUE(m.text.startsWith("Ocorreu o erro: ")) << m.text.toStdString();
+    EXPECT_TRUE(m.text.contains("disco cheio")) << m.text.toStdString();
+    test::permitir(db(), "GRUPOS");
+    EXPECT_EQ(guardados(), antes);
+    EXPECT_EQ(carregado(), w);
+}
+
+TEST_F(GeralgrpTest, AReadOnlyOperatorCannotSave) {
+    app().state.nivel_operador = 0;
+    GERALGRP* w = abrir();
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(w->Command1[1]->isEnabled());
+    EXPECT_FALSE(editar(w->grade(), 1, 3, "50"));
+    const QStringList antes = guardados();
+    w->gravar();
+    EXPECT_EQ(store.dialogs().texts(),
+              QStringList{"Operador sem permissão para alterar cadastros."});
+    EXPECT_EQ(grupos::gravarPercentuais(app(), {{2, 99}}), grupos::Desfecho::SemDireito);
+    EXPECT_EQ(guardados(), antes);
+    EXPECT_EQ(carregado(), w);
+}
+
+TEST_F(GeralgrpTest, TheTypedInvoiceSuggestsTheCostRaisedByTheSavedPercentage) {
+    GERALGRP* w = abrir();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(editar(w->grade(), 2, 3, "30"));
+    w->gravar();
+    EXPECT_DOUBLE_EQ(grade_digitada::percentualDoGrupo(db(), QStringLiteral("mercearia")), 30);
+    EXPECT_DOUBLE_EQ(grade_digitada::percentualDoGrupo(db(), QStringLiteral("BEBIDAS")), 12.5);
+}
+
+TEST_F(GeralgrpTest, TheMatrixPrintHasCodeDescriptionAndPercentage) {
+    GERALGRP* w = abrir();
+    ASSERT_NE(w, nullptr);
+    app().state.itens_configuracao[50] = QStringLiteral("S");
+    w->grade()->selectAll();
+    w->botaoImprimir()->click();
+    QByteArray esperado;
+    auto linha = [&esperado](const QByteArray& l) { esperado += l + "\r\n"; };
+    linha("10/03/2026 - Listagem Geral de Grupos");
+    linha("");
+    linha("CODIG DESCRICAO            % LUC ");
+    linha(QByteArray(70, '=') + " P. 0001");
+    linha(" 0002 BEBIDAS               12.5");
+    linha(" 0007 MERCEARIA                 ");
+    linha(" 0010 LIMPEZA                  0");
+    linha(QByteArray(79, '='));
+    for (int i = 0; i < 61 - 3; ++i)
+        linha(" ");
+    EXPECT_EQ(impresso().toStdString(), esperado.toStdString());
+    EXPECT_EQ(processos.runs.size(), 1);
+}
+
+TEST_F(GeralgrpTest, TheGridPrintReadsBackFromThePdf) {
+    GERALGRP* w = abrir();
+    ASSERT_NE(w, nullptr);
+    w->setDestinoImpressao(pdf());
+    w->grade()->selectAll();
+    w->botaoImprimir()->click();
+    const QString texto = test::textoDoPdf(pdf());
+    for (const char* t :
+         {"LOJA TESTE", "Listagem Geral de Grupos", "% Lucro", "0007", "MERCEARIA", "12.5"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t << "\n" << texto.toStdString();
+    EXPECT_TRUE(store.dialogs().texts().isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,278 @@
+#include "common/recording_runner.h"
+#include "platform/db.h"
+#include "platform/grid.h"
+#include "registers/MOT.h"
+#include "registers/cadastros.h"
+#include "registers/janelas_registros.h"
+#include "registers/motivos.h"
+#include "setup/loja.h"
+#include "support/banco_teste.h"
+#include "support/etiquetas_registradas.h"
+#include "support/test_store.h"
+
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+
+using namespace kv;
+
+namespace {
+
+// The reasons-and-seasons window opened by name over a new store with two reasons stored out
+// of order and one season.
+class MotTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        OpcoesLoja opcoes;
+        opcoes.hoje = app().clock().today();
+        QString erro;
+        ASSERT_TRUE(criarLoja(store.programFolder(), opcoes, &erro)) << erro.toStdString();
+        ASSERT_TRUE(db().openShared(store.data(QStringLiteral("MERCADO.mdb"))));
+        RunState& s = app().state;
+        s.codigo_operador = s.nome_operador = QStringLiteral("1<GERENTE>11111111");
+        s.nivel_operador = 2;
+        s.itens_configuracao = QStringList(150, QString());
+        db().exec(QStringLiteral("DELETE FROM MOTIVOS"));
+        db().exec(QStringLiteral("DELETE FROM SAZONALIDADE"));
+        db().exec(QStringLiteral("INSERT INTO MOTIVOS (SEQUENCIA, DESCRICAO_DO_MOTIVO) VALUES "
+                                 "(2, 'QUEBRA'), (1, 'VENCIDO')"));
+        db().exec(QStringLiteral("INSERT INTO SAZONALIDADE (SEQUENCIA, "
+                                 "DESCRICAO_DA_SAZONALIDADE) VALUES (1, 'NATAL')"));
+        registrarJanelasRegistros(app(), processos, etiquetas);
+        app().windows().add(QStringLiteral("Estoque"), [this] {
+            ++estoqueMostrado;
+            auto* w = new QWidget;
+            w->setObjectName(QStringLiteral("EstoqueFalso"));
+            return w;
+        });
+    }
+    void TearDown() override {
+        app().windows().unload(QStringLiteral("MOT"));
+        app().windows().unload(QStringLiteral("Estoque"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    App& app() { return store.app(); }
+    Database& db() { return app().mercado(); }
+
+    MOT* abrir() {
+        app().windows().show(QStringLiteral("MOT"));
+        return app().windows().get<MOT>(QStringLiteral("MOT"));
+    }
+
+    // A table's rows as "SEQUENCIA:text".
+    QStringList linhas(const char* tabela, const char* coluna) {
+        QStringList l;
+        QSqlQuery q = db().query(QStringLiteral("SELECT SEQUENCIA, %1 FROM %2 ORDER BY SEQUENCIA")
+                                     .arg(QLatin1String(coluna), QLatin1String(tabela)));
+        while (q.next())
+            l << q.value(0).toString() + QLatin1Char(':') + q.value(1).toString();
+        return l;
+    }
+    QStringList motivos() { return linhas("MOTIVOS", "DESCRICAO_DO_MOTIVO"); }
+    QStringList sazonalidades() { return linhas("SAZONALIDADE", "DESCRICAO_DA_SAZONALIDADE"); }
+
+    static void escrever(Grid& g, const QStringList& textos) {
+        g.clear();
+        for (int i = 0; i < textos.size(); ++i)
+            g.setText(i + 1, 1, textos.at(i));
+    }
+
+    EtiquetasRegistradas etiquetas;
+    test::RecordingRunner processos;
+    test::TestStore store;
+    int estoqueMostrado = 0;
+};
+
+TEST_F(MotTest, OpensWithBothListsInPositionOrderAndItsControls) {
+    MOT* w = abrir();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), "Motivos para mudança de quantidades e sazonalidades.");
+    EXPECT_EQ(w->GRID1->text(0, 1), "Descrição dos Motivos");
+    EXPECT_EQ(w->grid2->text(0, 1), "Descreva as Sazonalidades padrão");
+    EXPECT_EQ(w->GRID1->maxRows(), 298);
+    EXPECT_EQ(w->grid2->maxRows(), 298);
+    EXPECT_EQ(w->GRID1->text(1, 1), "VENCIDO");
+    EXPECT_EQ(w->GRID1->text(2, 1), "QUEBRA");
+    EXPECT_EQ(w->GRID1->text(3, 1), "");
+    EXPECT_EQ(w->grid2->text(1, 1), "NATAL");
+    EXPECT_EQ(w->Label1->text(), "Para ordenar, clique no título da coluna");
+    EXPECT_EQ(w->Command1[1]->text(), "∧");
+    EXPECT_EQ(w->Command1[0]->text(), "∨");
+    EXPECT_EQ(w->Command1[2]->text(), "∧");
+    EXPECT_EQ(w->Command1[3]->text(), "∨");
+    EXPECT_EQ(w->Command2->text(), "&Gravar tudo e sair");
+    EXPECT_EQ(w->findChild<QPushButton*>(QStringLiteral("Command1(3)")), w->Command1[3]);
+    EXPECT_TRUE(w->Command2->isEnabled());
+}
+
+// The active row moves with its entry; the first row up and row 298 (the last) down beep.
+TEST_F(MotTest, MovesKeepTheEntryActiveAndBeepAtTheLimits) {
+    struct Caso {
+        const char* nome;
+        int botao;
+        int linha;
+        bool bipa;
+        int destino;
+    };
+    const Caso casos[] = {
+        {"reasons down", 0, 1, false, 2},
+        {"reasons up", 1, 2, false, 1},
+        {"reasons row 1 up", 1, 1, true, 1},
+        {"reasons row 298 down", 0, 298, true, 298},
+        {"reasons row 297 down", 0, 297, false, 298},
+        {"seasons up", 2, 3, false, 2},
+        {"seasons down", 3, 3, false, 4},
+        {"seasons row 1 up", 2, 1, true, 1},
+        {"seasons row 298 down", 3, 298, true, 298},
+    };
+    MOT* w = abrir();
+    ASSERT_NE(w, nullptr);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Grid& g = c.botao <= 1 ? *w->GRID1 : *w->grid2;
+        QStringList textos;
+        for (int r = 1; r <= MOT::kLinhas; ++r)
+            textos << QStringLiteral("E%1").arg(r);
+        escrever(g, textos);
+        g.setActiveCell(c.linha, 1);
+        const int bipes = w->bipes();
+        w->Command1[c.botao]->click();
+        EXPECT_EQ(w->bipes(), bipes + (c.bipa ? 1 : 0));
+        EXPECT_EQ(g.activeRow(), c.destino);
+        EXPECT_EQ(g.text(c.destino, 1), QStringLiteral("E%1").arg(c.linha));
+        if (!c.bipa) {
+            EXPECT_EQ(g.text(c.linha, 1), QStringLiteral("E%1").arg(c.destino));
+        } else {
+            for (int r = 1; r <= MOT::kLinhas; ++r)
+                ASSERT_EQ(g.text(r, 1), QStringLiteral("E%1").arg(r));
+        }
+    }
+}
+
+// Each list is stored up to its first empty row, positions from 1; the window closes and the
+// stock window shows.
+TEST_F(MotTest, SaveRewritesBothListsUpToTheFirstEmptyRow) {
+    struct Caso {
+        const char* nome;
+        QStringList motivos;
+        QStringList sazonalidades;
+        QStringList motivosGravados;
+        QStringList sazonalidadesGravadas;
+    };
+    const Caso casos[] = {
+        {"unchanged", {"VENCIDO", "QUEBRA"}, {"NATAL"}, {"1:VENCIDO", "2:QUEBRA"}, {"1:NATAL"}},
+        {"empty row ends a list", {"A", "B", "", "C"}, {"", "PASCOA"}, {"1:A", "2:B"}, {}},
+        {"identical entries",
+         {"AVARIA", "AVARIA"},
+         {"VERAO", "VERAO"},
+         {"1:AVARIA", "2:AVARIA"},
+         {"1:VERAO", "2:VERAO"}},
+        {"an apostrophe", {"D'AGUA"}, {"SAO JOAO"}, {"1:D'AGUA"}, {"1:SAO JOAO"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        MOT* w = abrir();
+        ASSERT_NE(w, nullptr);
+        if (QLatin1String(c.nome) != QLatin1String("unchanged")) {
+            escrever(*w->GRID1, c.motivos);
+            escrever(*w->grid2, c.sazonalidades);
+        }
+        w->Command2->click();
+        EXPECT_EQ(motivos(), c.motivosGravados);
+        EXPECT_EQ(sazonalidades(), c.sazonalidadesGravadas);
+        EXPECT_EQ(app().windows().loaded(QStringLiteral("MOT")), nullptr);
+        EXPECT_TRUE(app().windows().loaded(QStringLiteral("Estoque"))->isVisible());
+        EXPECT_TRUE(store.dialogs().messages.isEmpty());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A title click sorts ascending with the empty rows kept below, so that the save stores the
+// whole sorted list.
+TEST_F(MotTest, SortByTitleThenSaveStoresTheSortedOrder) {
+    MOT* w = abrir();
+    ASSERT_NE(w, nullptr);
+    escrever(*w->GRID1, {"quebra", "", "Avaria", "VENCIDO"});
+    escrever(*w->grid2, {"PASCOA", "carnaval"});
+    emit w->GRID1->horizontalHeader()->sectionClicked(0);
+    emit w->grid2->horizontalHeader()->sectionClicked(0);
+    EXPECT_EQ(w->GRID1->text(1, 1), "Avaria");
+    EXPECT_EQ(w->GRID1->text(4, 1), "");
+    w->Command2->click();
+    EXPECT_EQ(motivos(), QStringList({"1:Avaria", "2:quebra", "3:VENCIDO"}));
+    EXPECT_EQ(sazonalidades(), QStringList({"1:carnaval", "2:PASCOA"}));
+}
+
+TEST_F(MotTest, CellsTakeNoMoreThanTheColumnSize) {
+    MOT* w = abrir();
+    ASSERT_NE(w, nullptr);
+    const int tamanho =
+        tamanhoColuna(QStringLiteral("MOTIVOS"), QStringLiteral("DESCRICAO_DO_MOTIVO"));
+    ASSERT_GT(tamanho, 0);
+    const QModelIndex celula = w->GRID1->model()->index(2, 0);
+    ASSERT_TRUE(
+        w->GRID1->model()->setData(celula, QString(tamanho + 10, QLatin1Char('x')), Qt::EditRole));
+    EXPECT_EQ(w->GRID1->text(3, 1), QString(tamanho, QLatin1Char('x')));
+}
+
+// A failure on the seasons, after the reasons were rewritten, leaves both tables as they were;
+// the error is shown and the window stays with the edits.
+TEST_F(MotTest, AFailedSaveChangesNothingAndKeepsTheWindow) {
+    MOT* w = abrir();
+    ASSERT_NE(w, nullptr);
+    escrever(*w->GRID1, {"NOVO"});
+    escrever(*w->grid2, {"VERAO"});
+    test::recusar(db(), QStringLiteral("SAZONALIDADE"), QStringLiteral("INSERT"),
+                  QStringLiteral("disco cheio"));
+    w->Command2->click();
+    test::permitir(db(), QStringLiteral("SAZONALIDADE"));
+    EXPECT_EQ(motivos(), QStringList({"1:VENCIDO", "2:QUEBRA"}));
+    EXPECT_EQ(sazonalidades(), QStringList({"1:NATAL"}));
+    ASSERT_EQ(store.dialogs().messages.size(), 1);
+    EXPECT_TRUE(store.dialogs().messages.at(0).text.startsWith("Ocorreu o erro: "));
+    EXPECT_TRUE(store.dialogs().messages.at(0).text.contains("disco cheio"));
+    ASSERT_EQ(app().windows().loaded(QStringLiteral("MOT")), w);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->GRID1->text(1, 1), "NOVO");
+    EXPECT_EQ(estoqueMostrado, 0);
+}
+
+TEST_F(MotTest, ALevelZeroOperatorCannotSave) {
+    app().state.nivel_operador = 0;
+    MOT* w = abrir();
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(w->Command2->isEnabled());
+    escrever(*w->GRID1, {"NOVO"});
+    // Even a button enabled by other means is refused in the save.
+    w->Command2->setEnabled(true);
+    w->Command2->click();
+    EXPECT_TRUE(store.dialogs().shown(QString::fromUtf8(kSemPermissaoCadastro)));
+    EXPECT_EQ(motivos(), QStringList({"1:VENCIDO", "2:QUEBRA"}));
+    EXPECT_NE(app().windows().loaded(QStringLiteral("MOT")), nullptr);
+}
+
+TEST_F(MotTest, ClosingOtherwiseDiscardsTheEdits) {
+    MOT* w = abrir();
+    ASSERT_NE(w, nullptr);
+    escrever(*w->GRID1, {"NOVO"});
+    app().windows().unload(QStringLiteral("MOT"));
+    EXPECT_EQ(motivos(), QStringList({"1:VENCIDO", "2:QUEBRA"}));
+    EXPECT_EQ(estoqueMostrado, 0);
+}
+
+// The data functions alone: rows without a position come last and the save's list ends at the
+// first blank entry.
+TEST_F(MotTest, ReadersAndTheRewrite) {
+    db().exec(QStringLiteral("INSERT INTO MOTIVOS (DESCRICAO_DO_MOTIVO) VALUES ('SEM POSICAO')"));
+    EXPECT_EQ(lerMotivos(db()), QStringList({"VENCIDO", "QUEBRA", "SEM POSICAO"}));
+    EXPECT_EQ(entradasAteVazia({" A ", "B", "  ", "C"}), QStringList({"A", "B"}));
+    gravarMotivosSazonalidades(db(), {"X", "", "Y"}, {});
+    EXPECT_EQ(lerMotivos(db()), QStringList({"X"}));
+    EXPECT_TRUE(lerSazonalidades(db()).isEmpty());
+}
+
+} // namespace
