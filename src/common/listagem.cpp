@@ -119,8 +119,9 @@ void Listagem::mostrarFaixaPesquisa() {
     GRID500->viewport()->installEventFilter(this);
 }
 
-void Listagem::setAbreFicha(bool abre) {
+void Listagem::setAbreFicha(bool abre, const QString& aviso) {
     barraFicha_->setVisible(abre);
+    if (!aviso.isEmpty()) barraFicha_->setText(aviso);
 }
 
 QPushButton* Listagem::botao(int indice, const QString& texto) {

@@ -77,8 +77,9 @@ protected:
     void setContador(QLabel* contador) { contador_ = contador; }
     // The search strip above the list.
     void mostrarFaixaPesquisa();
-    // Whether a double click opens a record (and the yellow bar says so).
-    void setAbreFicha(bool abre);
+    // Whether a double click opens a record (and the yellow bar says so, in its own words when
+    // the record is not a product's).
+    void setAbreFicha(bool abre, const QString& aviso = {});
     // The routine whose grid-printout settings "&Imprimir" uses ("imprimirgrid" by default).
     void setRotinaImpressao(const QString& rotina) { rotinaImpressao_ = rotina; }
     // Buttons of the row at the bottom, by their index in Command1.

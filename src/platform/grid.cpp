@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
 #include <algorithm>
@@ -44,6 +45,8 @@ public:
             // A key that opens the editor reaches it through this filter too.
             if (editor && grid_->virgulaComoPonto_)
                 editor->installEventFilter(new VirgulaParaPonto(editor));
+            if (auto* texto = qobject_cast<QLineEdit*>(editor); texto && grid_->preparaEditor_)
+                grid_->preparaEditor_(texto, index.column() + 1);
             return editor;
         }
         auto* box = new QComboBox(parent);

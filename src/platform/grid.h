@@ -3,8 +3,11 @@
 #include "platform/grid_model.h"
 
 #include <QTableView>
+#include <functional>
 #include <optional>
 #include <vector>
+
+class QLineEdit;
 
 namespace kv {
 
@@ -90,6 +93,11 @@ public:
     bool isEditable() const { return cells_->isEditable(); }
     // A "," typed into a cell becomes ".", the decimal point of the numbers the cells hold.
     void setVirgulaComoPonto(bool sim) { virgulaComoPonto_ = sim; }
+    // Called with each text editor a cell opens, and the cell's column, before the typing
+    // reaches it: a window limits the length or filters the keys of a column there.
+    void setPreparaEditor(std::function<void(QLineEdit* editor, int col)> prepara) {
+        preparaEditor_ = std::move(prepara);
+    }
     void setColLocked(int col, bool locked) { cells_->setColLocked(col, locked); }
     void setCellLocked(int row, int col, bool locked) { cells_->setCellLocked(row, col, locked); }
     bool isLocked(int row, int col) const { return cells_->isLocked(row, col); }
@@ -157,6 +165,7 @@ private:
     bool allSelected_ = false;
     bool selectingAll_ = false;
     bool virgulaComoPonto_ = false;
+    std::function<void(QLineEdit*, int)> preparaEditor_;
 };
 
 // A window's grid named as its code addresses it, with its column headings, rows and, where

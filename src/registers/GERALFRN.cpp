@@ -7,13 +7,10 @@
 #include "registers/listagens_fornecedores.h"
 #include "startup/app.h"
 
-#include <QChildEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
-#include <functional>
-#include <utility>
 
 namespace kv {
 
@@ -46,25 +43,6 @@ QString exibirCgc(const QString& cgc) {
     return semSeparadoresCnpj(cgc).isEmpty() ? QString() : mascaraCnpjCpf(cgc);
 }
 
-// Hands each text editor the grid opens on its cells to `preparar`.
-class EditoresDaGrade : public QObject {
-public:
-    EditoresDaGrade(Grid* grade, std::function<void(QLineEdit*, int coluna)> preparar)
-        : QObject(grade), grade_(grade), preparar_(std::move(preparar)) {
-        grade->viewport()->installEventFilter(this);
-    }
-    bool eventFilter(QObject*, QEvent* evento) override {
-        if (evento->type() == QEvent::ChildPolished)
-            if (auto* editor = qobject_cast<QLineEdit*>(static_cast<QChildEvent*>(evento)->child()))
-                preparar_(editor, grade_->currentIndex().column() + 1);
-        return false;
-    }
-
-private:
-    Grid* grade_;
-    std::function<void(QLineEdit*, int)> preparar_;
-};
-
 } // namespace
 
 GERALFRN::GERALFRN(App& app, ProcessRunner& processos, QWidget* parent)
@@ -79,11 +57,7 @@ GERALFRN::GERALFRN(App& app, ProcessRunner& processos, QWidget* parent)
     mostrarFaixaPesquisa();
     GRID500->setText(0, kCnpj, QStringLiteral("CGC"));
     setColunaDescricao(kRazao);
-    setAbreFicha(true);
-    // The yellow bar speaks of the supplier's record.
-    for (QLabel* l : findChildren<QLabel*>())
-        if (l->text().startsWith(QLatin1String("Duplo clique na linha desejada")))
-            l->setText(QStringLiteral("Duplo clique na linha desejada para abrir a ficha do "
+    setAbreFicha(true, QStringLiteral("Duplo clique na linha desejada para abrir a ficha do "
                                       "fornecedor"));
     Label2->setStyleSheet(QStringLiteral("background-color: #FFFFFF;"));
 
@@ -103,7 +77,7 @@ GERALFRN::GERALFRN(App& app, ProcessRunner& processos, QWidget* parent)
                                QAbstractItemView::AnyKeyPressed);
     grid1->setColLocked(kCodigo, true);
     // Each cell editor takes at most what its column stores.
-    new EditoresDaGrade(grid1, [](QLineEdit* editor, int coluna) {
+    grid1->setPreparaEditor([](QLineEdit* editor, int coluna) {
         const QString campo = colunaDaTabela(coluna);
         if (!campo.isEmpty())
             editor->setMaxLength(tamanhoColuna(QStringLiteral("FORNECEDORES"), campo));

@@ -7,7 +7,6 @@
 #include "startup/app.h"
 #include "startup/utilities.h"
 
-#include <QChildEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -48,26 +47,6 @@ public:
     }
 };
 
-// Sizes and filters the text editor the grid opens on a cell.
-class EditoresDaGrade : public QObject {
-public:
-    explicit EditoresDaGrade(Grid* grade) : QObject(grade), grade_(grade) {
-        grade->viewport()->installEventFilter(this);
-    }
-    bool eventFilter(QObject*, QEvent* evento) override {
-        if (evento->type() != QEvent::ChildPolished) return false;
-        auto* editor = qobject_cast<QLineEdit*>(static_cast<QChildEvent*>(evento)->child());
-        if (!editor || grade_->currentIndex().column() + 1 != kLucro) return false;
-        editor->setMaxLength(
-            tamanhoColuna(QStringLiteral("PRODUTOS"), QStringLiteral("PERCENTUALLUCRO")));
-        editor->installEventFilter(new TeclasNumericas(editor));
-        return false;
-    }
-
-private:
-    Grid* grade_;
-};
-
 } // namespace
 
 GERALGRP::GERALGRP(App& app, ProcessRunner& processos, QWidget* parent)
@@ -101,7 +80,13 @@ GERALGRP::GERALGRP(App& app, ProcessRunner& processos, QWidget* parent)
     grid1->setVirgulaComoPonto(true);
     grid1->setColLocked(kCodigo, true);
     grid1->setColLocked(kDescricao, true);
-    new EditoresDaGrade(grid1);
+    // "% Lucro" takes numbers only, at most as wide as the products' own percentage.
+    grid1->setPreparaEditor([](QLineEdit* editor, int coluna) {
+        if (coluna != kLucro) return;
+        editor->setMaxLength(
+            tamanhoColuna(QStringLiteral("PRODUTOS"), QStringLiteral("PERCENTUALLUCRO")));
+        editor->installEventFilter(new TeclasNumericas(editor));
+    });
 
     app_.state.modo_abertura = 0;
     relendo();

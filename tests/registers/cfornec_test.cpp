@@ -1,18 +1,11 @@
-#include "common/recording_runner.h"
 #include "invoices/cabecalho_entrada.h"
-#include "platform/db.h"
 #include "registers/cadastros.h"
 #include "registers/cfornec.h"
 #include "registers/janelas_registros.h"
-#include "setup/loja.h"
-#include "startup/app.h"
-#include "support/auditoria_teste.h"
+#include "registers/loja_registros.h"
 #include "support/banco_teste.h"
-#include "support/etiquetas_registradas.h"
-#include "support/test_store.h"
 
 #include <QCoreApplication>
-#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -31,38 +24,23 @@ const QString kJaCadastrado = QStringLiteral("Este Fornecedor já está cadastra
 const QString kDias = QStringLiteral("Status deverá ser numérico.");
 
 // The quick supplier register over a new store whose city and UF are " CURITIBA " and "PR ".
-class CfornecTest : public ::testing::Test {
+class CfornecTest : public LojaRegistros {
 protected:
     void SetUp() override {
-        app();
-        OpcoesLoja opcoes;
-        opcoes.hoje = store.clock().today();
-        QString erro;
-        ASSERT_TRUE(criarLoja(store.programFolder(), opcoes, &erro)) << erro.toStdString();
-        ASSERT_TRUE(db().openShared(store.data(QStringLiteral("MERCADO.mdb"))));
+        LojaRegistros::SetUp();
+        if (HasFatalFailure()) return;
         RunState& s = app().state;
-        s.codigo_operador = s.nome_operador = QStringLiteral("1<TESTE>11111111");
-        s.nivel_operador = 2;
-        s.itens_configuracao = QStringList(150, QString());
         s.itens_configuracao[6] = QStringLiteral(" CURITIBA ");
         s.itens_configuracao[7] = QStringLiteral("PR ");
         registrarJanelasRegistros(app(), processos, etiquetas);
-        app().windows().add(QStringLiteral("Estoque"),
-                            [this] { return new JanelaContada(estoqueMostrado); });
+        janelas = {QStringLiteral("cfornec")};
     }
 
     void TearDown() override {
         vigia.stop();
-        app().windows().unload(QStringLiteral("cfornec"));
-        app().windows().unload(QStringLiteral("Estoque"));
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        LojaRegistros::TearDown();
     }
 
-    App& app() { return store.app(); }
-    Database& db() { return app().mercado(); }
-    int contar(const QString& sql, const QVariantList& p = {}) {
-        return db().scalar(sql, p).toInt();
-    }
     void fornecedor(qint64 codigo, const QString& razao, const QString& cgc) {
         db().exec(QStringLiteral("INSERT INTO FORNECEDORES (CODIGO, RAZAOSOC, FANTASIA, CGC) "
                                  "VALUES (?, ?, ?, ?)"),
@@ -85,15 +63,6 @@ protected:
         return w;
     }
 
-    // The focus arriving in and leaving a box as Tab moves it.
-    static void entrar(QWidget* w) {
-        QFocusEvent e(QEvent::FocusIn, Qt::TabFocusReason);
-        QCoreApplication::sendEvent(w, &e);
-    }
-    static void sair(QWidget* w) {
-        QFocusEvent e(QEvent::FocusOut, Qt::TabFocusReason);
-        QCoreApplication::sendEvent(w, &e);
-    }
     static void digitar(cfornec* w, int caixa, const QString& texto) {
         entrar(w->Text1[caixa]);
         w->Text1[caixa]->setText(texto);
@@ -121,11 +90,7 @@ protected:
         vigia.start(10);
     }
 
-    EtiquetasRegistradas etiquetas;
-    RecordingRunner processos;
-    TestStore store;
     QTimer vigia;
-    int estoqueMostrado = 0;
 };
 
 TEST_F(CfornecTest, AHandedOverCnpjIsMaskedFromTheRightAndRefusedWhenStoredSo) {

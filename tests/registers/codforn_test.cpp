@@ -1,24 +1,17 @@
-#include "common/recording_runner.h"
 #include "platform/db.h"
 #include "platform/grid.h"
-#include "platform/printers.h"
 #include "registers/CODFORN.h"
 #include "registers/listagens_fornecedores.h"
-#include "setup/loja.h"
-#include "support/auditoria_teste.h"
+#include "registers/loja_registros.h"
 #include "support/banco_teste.h"
 #include "support/linhas_teste.h"
 #include "support/pdf_texto.h"
-#include "support/test_store.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
-#include <memory>
 
 using namespace kv;
 
@@ -28,20 +21,11 @@ const QString kNada = QStringLiteral("NÃO HÁ NADA PARA EXCLUIR, SELECIONE ALGU
 
 // Two suppliers with one trade name and a third; the first has three item codes (one for a
 // product no longer in the catalogue), the second one code equal to one of the first's.
-class CodfornTest : public ::testing::Test {
+class CodfornTest : public test::LojaRegistros {
 protected:
     void SetUp() override {
-        store.app().usarImpressoras(std::make_unique<Impressoras>(QStringList{pdf()}, pdf()));
-        OpcoesLoja opcoes;
-        opcoes.hoje = app().clock().today();
-        QString erro;
-        ASSERT_TRUE(criarLoja(store.programFolder(), opcoes, &erro)) << erro.toStdString();
-        ASSERT_TRUE(db().openShared(store.data(QStringLiteral("MERCADO.mdb"))));
-        RunState& s = app().state;
-        s.codigo_operador = s.nome_operador = QStringLiteral("1<GERENTE>11111111");
-        s.nivel_operador = 2;
-        s.itens_configuracao = QStringList(150, QString());
-        s.itens_configuracao[0] = QStringLiteral("LOJA TESTE");
+        LojaRegistros::SetUp();
+        if (HasFatalFailure()) return;
         db().exec("INSERT INTO FORNECEDORES (CODIGO, RAZAOSOC, FANTASIA) VALUES "
                   "(12, 'SEGUNDO LTDA', 'MESMO NOME'), (3, 'PRIMEIRO LTDA', 'MESMO NOME'), "
                   "(7, 'OUTRO LTDA', 'Outro')");
@@ -56,23 +40,10 @@ protected:
                   "(12, 'C30', '0000000000336')");
         app().windows().add(QStringLiteral("CODFORN"),
                             [this] { return new CODFORN(app(), processos); });
-        app().windows().add(QStringLiteral("Estoque"),
-                            [this] { return new test::JanelaContada(estoqueMostrado); });
-    }
-    void TearDown() override {
-        for (const char* nome : {"CODFORN", "Estoque", "aguarde"})
-            app().windows().unload(QString::fromLatin1(nome));
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        janelas = {QStringLiteral("CODFORN")};
     }
 
-    App& app() { return store.app(); }
-    Database& db() { return app().mercado(); }
-    QString pdf() const { return store.programFolder() + QStringLiteral("/codigos.pdf"); }
-
-    CODFORN* abrir() {
-        app().windows().show(QStringLiteral("CODFORN"));
-        return qobject_cast<CODFORN*>(app().windows().loaded(QStringLiteral("CODFORN")));
-    }
+    CODFORN* abrir() { return mostrar<CODFORN>(QStringLiteral("CODFORN")); }
     // Lists the supplier whose entry is at `indice`.
     static void listar(CODFORN* w, int indice) {
         w->Combo1->setCurrentIndex(indice);
@@ -85,15 +56,6 @@ protected:
     static QString entrada(const char* fantasia, const char* codigo) {
         return QString::fromUtf8(fantasia).leftJustified(50) + QString::fromLatin1(codigo);
     }
-    QByteArray impresso() const {
-        QFile f(store.driveC() + QStringLiteral("/TVL/IMPRESSO.TXT"));
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-        return f.readAll();
-    }
-
-    test::TestStore store;
-    test::RecordingRunner processos;
-    int estoqueMostrado = 0;
 };
 
 const QStringList kDoTres{"|A10|0000000000114|ARROZ TIPO 1", "|B20|0000000000220|FEIJÃO PRETO",
@@ -247,19 +209,13 @@ TEST_F(CodfornTest, TheMatrixPrintHasItemCodeProductAndDescription) {
     listar(w, 0);
     app().state.itens_configuracao[50] = QStringLiteral("S");
     w->botaoImprimir()->click();
-    QByteArray esperado;
-    auto linha = [&esperado](const QByteArray& l) { esperado += l + "\r\n"; };
-    linha("10/03/2026 - Listagem dos codigos especiais dos produtos dos fornecedores(MESMO NOME)");
-    linha("");
-    linha("COD.FORN         CODIGO DESCRICAO                      ");
-    linha(QByteArray(70, '=') + " P. 0001");
-    linha("     A10  0000000000114 ARROZ TIPO 1                   ");
-    linha("     B20  0000000000220 FEIJAO PRETO                   ");
-    linha("     C30  0000000000336 NAO ENCONTRADO                 ");
-    linha(QByteArray(79, '='));
-    for (int i = 0; i < 61 - 3; ++i)
-        linha(" ");
-    EXPECT_EQ(impresso().toStdString(), esperado.toStdString());
+    EXPECT_EQ(impresso().toStdString(),
+              paginaMatricial("Listagem dos codigos especiais dos produtos dos "
+                              "fornecedores(MESMO NOME)",
+                              "COD.FORN         CODIGO DESCRICAO                      ",
+                              {"     A10  0000000000114 ARROZ TIPO 1                   ",
+                               "     B20  0000000000220 FEIJAO PRETO                   ",
+                               "     C30  0000000000336 NAO ENCONTRADO                 "}));
     EXPECT_EQ(processos.runs.size(), 1);
     EXPECT_EQ(app().state.form_chamador,
               "Listagem dos códigos especiais dos produtos dos fornecedores(MESMO NOME)");
@@ -273,9 +229,8 @@ TEST_F(CodfornTest, TheGridPrintIsTitledWithTheSupplier) {
     w->botaoImprimir()->click();
     const QString texto = test::textoDoPdf(pdf()).simplified();
     // The title runs past the page's width and is cut there.
-    for (const char* t : {"LOJA TESTE", "fornecedores(MESMO", "A10", "0000000000114",
-                          "FEIJÃO PRETO", "NÃO ENCONTRADO"})
-        EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t << "\n" << texto.toStdString();
+    esperarTrechos(texto, {"LOJA TESTE", "fornecedores(MESMO", "A10", "0000000000114",
+                           "FEIJÃO PRETO", "NÃO ENCONTRADO"});
 }
 
 } // namespace

@@ -1,22 +1,15 @@
-#include "common/recording_runner.h"
-#include "platform/db.h"
 #include "platform/grid.h"
 #include "platform/money.h"
 #include "registers/Form_Fornecedores.h"
 #include "registers/cadastros.h"
 #include "registers/janelas_registros.h"
-#include "setup/loja.h"
+#include "registers/loja_registros.h"
 #include "startup/Estoque.h"
-#include "startup/app.h"
-#include "support/auditoria_teste.h"
 #include "support/banco_teste.h"
-#include "support/etiquetas_registradas.h"
-#include "support/test_store.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFile>
-#include <QFocusEvent>
 #include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
@@ -57,51 +50,38 @@ private:
 };
 
 // The register as the stock window's menus open it, over a new store without suppliers.
-class FormFornecedoresTest : public ::testing::Test {
+class FormFornecedoresTest : public test::LojaRegistros {
 protected:
     static constexpr const char* kCadastro = "&Cadastros|&Fornecedores";
     static constexpr const char* kPesquisa = "&Pesquisa|&Fornecedores";
 
     void SetUp() override {
-        app();
-        OpcoesLoja opcoes;
-        opcoes.hoje = store.clock().today();
-        QString erro;
-        ASSERT_TRUE(criarLoja(store.programFolder(), opcoes, &erro)) << erro.toStdString();
-        ASSERT_TRUE(db().openShared(store.data(QStringLiteral("MERCADO.mdb"))));
+        LojaRegistros::SetUp();
+        if (HasFatalFailure()) return;
         db().exec(QStringLiteral("DELETE FROM FORNECEDORES"));
         RunState& s = app().state;
-        s.codigo_operador = s.nome_operador = QStringLiteral("1<TESTE>11111111");
         s.id_operador = 1;
         s.direitos_operador_1 = QStringLiteral("1111");
         s.direitos_operador_2 = QStringLiteral("1111");
         s.perfil_operador = QStringLiteral("11");
-        s.nivel_operador = 2;
         s.acesso_estoque = 2;
-        s.itens_configuracao = QStringList(150, QString());
         s.caminho_app = store.programFolder() + QLatin1Char('/');
 
         registrarJanelasRegistros(app(), processos, etiquetas);
-        app().windows().add(QStringLiteral("Estoque"), [] { return new QWidget; });
         app().windows().add(QStringLiteral("LSNFENTR"),
                             [this] { return new VisualizadorFalso(app(), aberturas); });
+        janelas = {QStringLiteral("Form_Fornecedores"), QStringLiteral("LSNFENTR")};
         copia_ = std::make_unique<CopiaUnica>(app().paths());
         menu_ = std::make_unique<Estoque>(app(), processos, *copia_);
     }
 
     void TearDown() override {
-        for (const char* j : {"Form_Fornecedores", "LSNFENTR", "Estoque"})
-            app().windows().unload(QString::fromLatin1(j));
+        LojaRegistros::TearDown();
         menu_.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    App& app() { return store.app(); }
-    Database& db() { return app().mercado(); }
     test::ScriptedDialogs& dialogs() { return store.dialogs(); }
-    int contar(const QString& sql, const QVariantList& p = {}) {
-        return db().scalar(sql, p).toInt();
-    }
 
     Form_Fornecedores* abrir(const char* caminho) {
         menu_->clicar(QString::fromUtf8(caminho));
@@ -140,9 +120,6 @@ protected:
         return textos;
     }
 
-    EtiquetasRegistradas etiquetas;
-    test::RecordingRunner processos;
-    test::TestStore store;
     std::unique_ptr<CopiaUnica> copia_;
     std::unique_ptr<Estoque> menu_;
     QList<VisualizadorFalso::Chaves> aberturas;

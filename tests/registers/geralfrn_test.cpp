@@ -1,25 +1,18 @@
 #include "common/handover.h"
-#include "common/recording_runner.h"
 #include "platform/db.h"
 #include "platform/grid.h"
-#include "platform/printers.h"
 #include "registers/GERALFRN.h"
 #include "registers/listagens_fornecedores.h"
-#include "setup/loja.h"
-#include "support/auditoria_teste.h"
+#include "registers/loja_registros.h"
 #include "support/banco_teste.h"
 #include "support/linhas_teste.h"
-#include "support/pdf_texto.h"
-#include "support/test_store.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
-#include <memory>
 
 using namespace kv;
 
@@ -38,20 +31,11 @@ private:
 };
 
 // Five suppliers: a bare CNPJ, a masked one, a CPF, none, and one with other separators.
-class GeralfrnTest : public ::testing::Test {
+class GeralfrnTest : public test::LojaRegistros {
 protected:
     void SetUp() override {
-        store.app().usarImpressoras(std::make_unique<Impressoras>(QStringList{pdf()}, pdf()));
-        OpcoesLoja opcoes;
-        opcoes.hoje = app().clock().today();
-        QString erro;
-        ASSERT_TRUE(criarLoja(store.programFolder(), opcoes, &erro)) << erro.toStdString();
-        ASSERT_TRUE(db().openShared(store.data(QStringLiteral("MERCADO.mdb"))));
-        RunState& s = app().state;
-        s.codigo_operador = s.nome_operador = QStringLiteral("1<GERENTE>11111111");
-        s.nivel_operador = 2;
-        s.itens_configuracao = QStringList(150, QString());
-        s.itens_configuracao[0] = QStringLiteral("LOJA TESTE");
+        LojaRegistros::SetUp();
+        if (HasFatalFailure()) return;
         db().exec("INSERT INTO FORNECEDORES (CODIGO, RAZAOSOC, FANTASIA, CGC, TELEFONE) VALUES "
                   "(1, 'ZETA COMERCIO', 'ZETA', '12345678000195', '1133334444'), "
                   "(2, 'ALFA D''OURO LTDA', 'ALFA', '98.765.432/0001-10', '2122223333'), "
@@ -60,42 +44,17 @@ protected:
                   "(5, 'DELTA', 'DELTA', '11 222 333/0001-81', '5')");
         app().windows().add(QStringLiteral("GERALFRN"),
                             [this] { return new GERALFRN(app(), processos); });
-        app().windows().add(QStringLiteral("Estoque"),
-                            [this] { return new test::JanelaContada(estoqueMostrado); });
         app().windows().add(QStringLiteral("PFORNEC"),
                             [this] { return new FichaGravada(abertos); });
-    }
-    void TearDown() override {
-        for (const char* nome : {"GERALFRN", "PFORNEC", "Estoque", "aguarde"})
-            app().windows().unload(QString::fromLatin1(nome));
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        janelas = {QStringLiteral("GERALFRN"), QStringLiteral("PFORNEC")};
     }
 
-    App& app() { return store.app(); }
-    Database& db() { return app().mercado(); }
-    QString pdf() const { return store.programFolder() + QStringLiteral("/fornecedores.pdf"); }
-
-    GERALFRN* abrir() {
-        app().windows().show(QStringLiteral("GERALFRN"));
-        return qobject_cast<GERALFRN*>(app().windows().loaded(QStringLiteral("GERALFRN")));
-    }
+    GERALFRN* abrir() { return mostrar<GERALFRN>(QStringLiteral("GERALFRN")); }
     QStringList guardados() {
         return test::linhasDaConsulta(db(), "SELECT CODIGO, RAZAOSOC, FANTASIA, CGC, TELEFONE "
                                             "FROM FORNECEDORES ORDER BY CODIGO");
     }
-    // The operator's change of a cell, as the cell editor commits it.
-    static bool editar(Grid* g, int linha, int coluna, const QString& texto) {
-        return g->model()->setData(g->model()->index(linha - 1, coluna - 1), texto, Qt::EditRole);
-    }
-    QByteArray impresso() const {
-        QFile f(store.driveC() + QStringLiteral("/TVL/IMPRESSO.TXT"));
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-        return f.readAll();
-    }
 
-    test::TestStore store;
-    test::RecordingRunner processos;
-    int estoqueMostrado = 0;
     QList<qint64> abertos;
 };
 
@@ -292,37 +251,26 @@ TEST_F(GeralfrnTest, TheRecordOpensOnTheRowsCodeAndItsReturnRebuildsTheList) {
 TEST_F(GeralfrnTest, TheMatrixPrintHasNameTradeNameCnpjAndTelephone) {
     GERALFRN* w = abrir();
     ASSERT_NE(w, nullptr);
-    app().state.itens_configuracao[50] = QStringLiteral("S");
-    w->grade()->selectAll();
-    w->botaoImprimir()->click();
-    QByteArray esperado;
-    auto linha = [&esperado](const QByteArray& l) { esperado += l + "\r\n"; };
-    linha("10/03/2026 - Listagem Geral de Fornecedores");
-    linha("");
-    linha("RAZAO SOCIAL                 NOME FANTASIA      CNPJ                TELEFONE    ");
-    linha(QByteArray(70, '=') + " P. 0001");
-    linha("ALFA D'OURO LTDA             ALFA               98.765.432/0001-10  2122223333 ");
-    linha("BETA MEI                     BETA               123.456.789-01                 ");
-    linha("DELTA                        DELTA              11.222.333/0001-81  5          ");
-    linha("GAMA                         GAMA                                   4          ");
-    linha("ZETA COMERCIO                ZETA               12.345.678/0001-95  1133334444 ");
-    linha(QByteArray(79, '='));
-    for (int i = 0; i < 61 - 5; ++i)
-        linha(" ");
-    EXPECT_EQ(impresso().toStdString(), esperado.toStdString());
+    EXPECT_EQ(
+        imprimirGradeNaMatricial(w),
+        paginaMatricial(
+            "Listagem Geral de Fornecedores",
+            "RAZAO SOCIAL                 NOME FANTASIA      CNPJ                TELEFONE    ",
+            {"ALFA D'OURO LTDA             ALFA               98.765.432/0001-10  2122223333 ",
+             "BETA MEI                     BETA               123.456.789-01                 ",
+             "DELTA                        DELTA              11.222.333/0001-81  5          ",
+             "GAMA                         GAMA                                   4          ",
+             "ZETA COMERCIO                ZETA               12.345.678/0001-95  1133334444 "}));
     EXPECT_EQ(processos.runs.size(), 1);
 }
 
 TEST_F(GeralfrnTest, TheGridPrintReadsBackFromThePdf) {
     GERALFRN* w = abrir();
     ASSERT_NE(w, nullptr);
-    w->setDestinoImpressao(pdf());
-    w->grade()->selectAll();
-    w->botaoImprimir()->click();
-    const QString texto = test::textoDoPdf(pdf());
-    for (const char* t : {"LOJA TESTE", "Listagem Geral de Fornecedores", "Razao Social",
-                          "ALFA D'OURO LTDA", "123.456.789-01", "12.345.678/0001-95", "1133334444"})
-        EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t << "\n" << texto.toStdString();
+    const QString texto = imprimirGradeNoPdf(w);
+    esperarTrechos(texto,
+                   {"LOJA TESTE", "Listagem Geral de Fornecedores", "Razao Social",
+                    "ALFA D'OURO LTDA", "123.456.789-01", "12.345.678/0001-95", "1133334444"});
     EXPECT_TRUE(store.dialogs().texts().isEmpty());
 }
 

@@ -1,25 +1,18 @@
-#include "common/recording_runner.h"
 #include "invoices/grade_digitada.h"
 #include "platform/db.h"
 #include "platform/grid.h"
-#include "platform/printers.h"
 #include "registers/GERALGRP.h"
 #include "registers/grupos.h"
-#include "setup/loja.h"
-#include "support/auditoria_teste.h"
+#include "registers/loja_registros.h"
 #include "support/banco_teste.h"
 #include "support/linhas_teste.h"
-#include "support/pdf_texto.h"
-#include "support/test_store.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
-#include <memory>
 
 using namespace kv;
 
@@ -28,42 +21,20 @@ namespace {
 const QString kTitulo = QStringLiteral("Listagem Geral de Grupos");
 
 // Three groups, listed by code: one with a percentage, one without, one at zero.
-class GeralgrpTest : public ::testing::Test {
+class GeralgrpTest : public test::LojaRegistros {
 protected:
     void SetUp() override {
-        store.app().usarImpressoras(std::make_unique<Impressoras>(QStringList{pdf()}, pdf()));
-        OpcoesLoja opcoes;
-        opcoes.hoje = app().clock().today();
-        QString erro;
-        ASSERT_TRUE(criarLoja(store.programFolder(), opcoes, &erro)) << erro.toStdString();
-        ASSERT_TRUE(db().openShared(store.data(QStringLiteral("MERCADO.mdb"))));
-        RunState& s = app().state;
-        s.codigo_operador = s.nome_operador = QStringLiteral("1<GERENTE>11111111");
-        s.nivel_operador = 2;
-        s.itens_configuracao = QStringList(150, QString());
-        s.itens_configuracao[0] = QStringLiteral("LOJA TESTE");
+        LojaRegistros::SetUp();
+        if (HasFatalFailure()) return;
         db().exec("DELETE FROM GRUPOS");
         db().exec("INSERT INTO GRUPOS (CODIGO, DESCRICAO, PERCENTUALLUCRO) VALUES "
                   "(10, 'LIMPEZA', 0), (7, 'MERCEARIA', NULL), (2, 'BEBIDAS', 12.5)");
         app().windows().add(QStringLiteral("GERALGRP"),
                             [this] { return new GERALGRP(app(), processos); });
-        app().windows().add(QStringLiteral("Estoque"),
-                            [this] { return new test::JanelaContada(estoqueMostrado); });
-    }
-    void TearDown() override {
-        for (const char* nome : {"GERALGRP", "Estoque", "aguarde"})
-            app().windows().unload(QString::fromLatin1(nome));
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        janelas = {QStringLiteral("GERALGRP")};
     }
 
-    App& app() { return store.app(); }
-    Database& db() { return app().mercado(); }
-    QString pdf() const { return store.programFolder() + QStringLiteral("/grupos.pdf"); }
-
-    GERALGRP* abrir() {
-        app().windows().show(QStringLiteral("GERALGRP"));
-        return qobject_cast<GERALGRP*>(app().windows().loaded(QStringLiteral("GERALGRP")));
-    }
+    GERALGRP* abrir() { return mostrar<GERALGRP>(QStringLiteral("GERALGRP")); }
     GERALGRP* carregado() {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return qobject_cast<GERALGRP*>(app().windows().loaded(QStringLiteral("GERALGRP")));
@@ -72,18 +43,6 @@ protected:
         return test::linhasDaConsulta(
             db(), "SELECT CODIGO, DESCRICAO, PERCENTUALLUCRO FROM GRUPOS ORDER BY CODIGO");
     }
-    static bool editar(Grid* g, int linha, int coluna, const QString& texto) {
-        return g->model()->setData(g->model()->index(linha - 1, coluna - 1), texto, Qt::EditRole);
-    }
-    QByteArray impresso() const {
-        QFile f(store.driveC() + QStringLiteral("/TVL/IMPRESSO.TXT"));
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-        return f.readAll();
-    }
-
-    test::TestStore store;
-    test::RecordingRunner processos;
-    int estoqueMostrado = 0;
 };
 
 TEST_F(GeralgrpTest, ListsTheGroupsByCodeWithoutHighlightOrRecord) {
@@ -217,35 +176,20 @@ TEST_F(GeralgrpTest, TheTypedInvoiceSuggestsTheCostRaisedByTheSavedPercentage) {
 TEST_F(GeralgrpTest, TheMatrixPrintHasCodeDescriptionAndPercentage) {
     GERALGRP* w = abrir();
     ASSERT_NE(w, nullptr);
-    app().state.itens_configuracao[50] = QStringLiteral("S");
-    w->grade()->selectAll();
-    w->botaoImprimir()->click();
-    QByteArray esperado;
-    auto linha = [&esperado](const QByteArray& l) { esperado += l + "\r\n"; };
-    linha("10/03/2026 - Listagem Geral de Grupos");
-    linha("");
-    linha("CODIG DESCRICAO            % LUC ");
-    linha(QByteArray(70, '=') + " P. 0001");
-    linha(" 0002 BEBIDAS               12.5");
-    linha(" 0007 MERCEARIA                 ");
-    linha(" 0010 LIMPEZA                  0");
-    linha(QByteArray(79, '='));
-    for (int i = 0; i < 61 - 3; ++i)
-        linha(" ");
-    EXPECT_EQ(impresso().toStdString(), esperado.toStdString());
+    EXPECT_EQ(
+        imprimirGradeNaMatricial(w),
+        paginaMatricial("Listagem Geral de Grupos", "CODIG DESCRICAO            % LUC ",
+                        {" 0002 BEBIDAS               12.5", " 0007 MERCEARIA                 ",
+                         " 0010 LIMPEZA                  0"}));
     EXPECT_EQ(processos.runs.size(), 1);
 }
 
 TEST_F(GeralgrpTest, TheGridPrintReadsBackFromThePdf) {
     GERALGRP* w = abrir();
     ASSERT_NE(w, nullptr);
-    w->setDestinoImpressao(pdf());
-    w->grade()->selectAll();
-    w->botaoImprimir()->click();
-    const QString texto = test::textoDoPdf(pdf());
-    for (const char* t :
-         {"LOJA TESTE", "Listagem Geral de Grupos", "% Lucro", "0007", "MERCEARIA", "12.5"})
-        EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t << "\n" << texto.toStdString();
+    const QString texto = imprimirGradeNoPdf(w);
+    esperarTrechos(
+        texto, {"LOJA TESTE", "Listagem Geral de Grupos", "% Lucro", "0007", "MERCEARIA", "12.5"});
     EXPECT_TRUE(store.dialogs().texts().isEmpty());
 }
 

@@ -1,19 +1,15 @@
-#include "common/recording_runner.h"
 #include "platform/db.h"
 #include "platform/grid.h"
-#include "platform/printers.h"
 #include "registers/LSTPROM.h"
+#include "registers/loja_registros.h"
 #include "registers/promocoes.h"
-#include "setup/loja.h"
 #include "startup/Estoque.h"
 #include "support/auditoria_teste.h"
 #include "support/banco_teste.h"
 #include "support/linhas_teste.h"
 #include "support/pdf_texto.h"
-#include "support/test_store.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
@@ -62,36 +58,17 @@ private:
     std::function<void()> aoAbrir_;
 };
 
-class LstpromTest : public ::testing::Test {
+class LstpromTest : public test::LojaRegistros {
 protected:
     void SetUp() override {
-        store.app().usarImpressoras(std::make_unique<Impressoras>(QStringList{pdf()}, pdf()));
-        OpcoesLoja opcoes;
-        opcoes.hoje = app().clock().today();
-        QString erro;
-        ASSERT_TRUE(criarLoja(store.programFolder(), opcoes, &erro)) << erro.toStdString();
-        ASSERT_TRUE(db().openShared(store.data(QStringLiteral("MERCADO.mdb"))));
-        RunState& s = app().state;
-        s.codigo_operador = s.nome_operador = QStringLiteral("1<GERENTE>11111111");
-        s.nivel_operador = 2;
-        s.itens_configuracao = QStringList(150, QString());
-        s.itens_configuracao[0] = QStringLiteral("LOJA TESTE");
+        LojaRegistros::SetUp();
+        if (HasFatalFailure()) return;
         for (const ProdutoTeste& p : {kArroz, kBiscoito, kCafe, kDetergente})
             inserir(p);
         app().windows().add(QStringLiteral("LSTPROM"),
                             [this] { return new LSTPROM(app(), processos); });
-        app().windows().add(QStringLiteral("Estoque"),
-                            [this] { return new test::JanelaContada(estoqueMostrado); });
+        janelas = {QStringLiteral("LSTPROM"), QStringLiteral("pproduto")};
     }
-    void TearDown() override {
-        for (const char* nome : {"LSTPROM", "pproduto", "Estoque", "aguarde"})
-            app().windows().unload(QString::fromLatin1(nome));
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    App& app() { return store.app(); }
-    Database& db() { return app().mercado(); }
-    QString pdf() const { return store.programFolder() + QStringLiteral("/promocoes.pdf"); }
 
     void inserir(const ProdutoTeste& p) {
         db().exec("INSERT INTO PRODUTOS (COD_PRODUTO, DIGITO, DESCRICAO, PRECOCOMPRA, "
@@ -108,10 +85,7 @@ protected:
         return QString::fromLatin1(p.codigo) + QLatin1Char('-') + QString::fromLatin1(p.digito);
     }
 
-    LSTPROM* abrir() {
-        app().windows().show(QStringLiteral("LSTPROM"));
-        return qobject_cast<LSTPROM*>(app().windows().loaded(QStringLiteral("LSTPROM")));
-    }
+    LSTPROM* abrir() { return mostrar<LSTPROM>(QStringLiteral("LSTPROM")); }
     template <class W> W* filho(LSTPROM* w, const char* nome) {
         W* f = w->findChild<W*>(QString::fromLatin1(nome));
         EXPECT_NE(f, nullptr) << nome;
@@ -126,15 +100,6 @@ protected:
                                       "PRECOVENDA FROM PRODUTOS ORDER BY COD_PRODUTO");
     }
     QStringList auditoria() { return test::textosAuditoria(store); }
-    QByteArray impresso() const {
-        QFile f(store.driveC() + QStringLiteral("/TVL/IMPRESSO.TXT"));
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-        return f.readAll();
-    }
-
-    test::TestStore store;
-    test::RecordingRunner processos;
-    int estoqueMostrado = 0;
 };
 
 const QStringList kLinhas[] = {
@@ -339,19 +304,13 @@ TEST_F(LstpromTest, TheMatrixPrintShowsStartAndNormalPriceUnderTheirTitles) {
     ASSERT_NE(w, nullptr);
     app().state.itens_configuracao[50] = QStringLiteral("S");
     w->botaoImprimir()->click();
-    QByteArray esperado;
-    auto linha = [&esperado](const QByteArray& l) { esperado += l + "\r\n"; };
-    linha("10/03/2026 - Listagem Geral de Produtos em Promocao");
-    linha("");
-    linha("CODIGO         DESCRICAO                          INICIO   PROM.  NORMAL ");
-    linha(QByteArray(70, '=') + " P. 0001");
-    linha("789000000011-4 ARROZ TIPO 1                   01/03/2026   12.00   15.00 ");
-    linha("789000000022-1 BISCOITO AGUA E SAL            01/03/2026    3.00    4.00 ");
-    linha("000000000123-5 CAFE D'OURO 500G               01/03/2026    7.50    9.00 ");
-    linha(QByteArray(79, '='));
-    for (int i = 0; i < 61 - 3; ++i)
-        linha(" ");
-    EXPECT_EQ(impresso().toStdString(), esperado.toStdString());
+    EXPECT_EQ(impresso().toStdString(),
+              paginaMatricial(
+                  "Listagem Geral de Produtos em Promocao",
+                  "CODIGO         DESCRICAO                          INICIO   PROM.  NORMAL ",
+                  {"789000000011-4 ARROZ TIPO 1                   01/03/2026   12.00   15.00 ",
+                   "789000000022-1 BISCOITO AGUA E SAL            01/03/2026    3.00    4.00 ",
+                   "000000000123-5 CAFE D'OURO 500G               01/03/2026    7.50    9.00 "}));
     EXPECT_EQ(processos.runs.size(), 1);
     EXPECT_FALSE(QFileInfo::exists(pdf()));
 }

@@ -1,14 +1,11 @@
-#include "common/recording_runner.h"
 #include "platform/db.h"
 #include "platform/grid.h"
 #include "registers/MOT.h"
 #include "registers/cadastros.h"
 #include "registers/janelas_registros.h"
+#include "registers/loja_registros.h"
 #include "registers/motivos.h"
-#include "setup/loja.h"
 #include "support/banco_teste.h"
-#include "support/etiquetas_registradas.h"
-#include "support/test_store.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>
@@ -23,18 +20,11 @@ namespace {
 
 // The reasons-and-seasons window opened by name over a new store with two reasons stored out
 // of order and one season.
-class MotTest : public ::testing::Test {
+class MotTest : public test::LojaRegistros {
 protected:
     void SetUp() override {
-        OpcoesLoja opcoes;
-        opcoes.hoje = app().clock().today();
-        QString erro;
-        ASSERT_TRUE(criarLoja(store.programFolder(), opcoes, &erro)) << erro.toStdString();
-        ASSERT_TRUE(db().openShared(store.data(QStringLiteral("MERCADO.mdb"))));
-        RunState& s = app().state;
-        s.codigo_operador = s.nome_operador = QStringLiteral("1<GERENTE>11111111");
-        s.nivel_operador = 2;
-        s.itens_configuracao = QStringList(150, QString());
+        LojaRegistros::SetUp();
+        if (HasFatalFailure()) return;
         db().exec(QStringLiteral("DELETE FROM MOTIVOS"));
         db().exec(QStringLiteral("DELETE FROM SAZONALIDADE"));
         db().exec(QStringLiteral("INSERT INTO MOTIVOS (SEQUENCIA, DESCRICAO_DO_MOTIVO) VALUES "
@@ -42,26 +32,10 @@ protected:
         db().exec(QStringLiteral("INSERT INTO SAZONALIDADE (SEQUENCIA, "
                                  "DESCRICAO_DA_SAZONALIDADE) VALUES (1, 'NATAL')"));
         registrarJanelasRegistros(app(), processos, etiquetas);
-        app().windows().add(QStringLiteral("Estoque"), [this] {
-            ++estoqueMostrado;
-            auto* w = new QWidget;
-            w->setObjectName(QStringLiteral("EstoqueFalso"));
-            return w;
-        });
-    }
-    void TearDown() override {
-        app().windows().unload(QStringLiteral("MOT"));
-        app().windows().unload(QStringLiteral("Estoque"));
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        janelas = {QStringLiteral("MOT")};
     }
 
-    App& app() { return store.app(); }
-    Database& db() { return app().mercado(); }
-
-    MOT* abrir() {
-        app().windows().show(QStringLiteral("MOT"));
-        return app().windows().get<MOT>(QStringLiteral("MOT"));
-    }
+    MOT* abrir() { return mostrar<MOT>(QStringLiteral("MOT")); }
 
     // A table's rows as "SEQUENCIA:text".
     QStringList linhas(const char* tabela, const char* coluna) {
@@ -80,11 +54,6 @@ protected:
         for (int i = 0; i < textos.size(); ++i)
             g.setText(i + 1, 1, textos.at(i));
     }
-
-    EtiquetasRegistradas etiquetas;
-    test::RecordingRunner processos;
-    test::TestStore store;
-    int estoqueMostrado = 0;
 };
 
 TEST_F(MotTest, OpensWithBothListsInPositionOrderAndItsControls) {
@@ -238,7 +207,7 @@ TEST_F(MotTest, AFailedSaveChangesNothingAndKeepsTheWindow) {
     ASSERT_EQ(app().windows().loaded(QStringLiteral("MOT")), w);
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->GRID1->text(1, 1), "NOVO");
-    EXPECT_EQ(estoqueMostrado, 0);
+    EXPECT_EQ(estoqueCriado, 0);
 }
 
 TEST_F(MotTest, ALevelZeroOperatorCannotSave) {
@@ -261,7 +230,7 @@ TEST_F(MotTest, ClosingOtherwiseDiscardsTheEdits) {
     escrever(*w->GRID1, {"NOVO"});
     app().windows().unload(QStringLiteral("MOT"));
     EXPECT_EQ(motivos(), QStringList({"1:VENCIDO", "2:QUEBRA"}));
-    EXPECT_EQ(estoqueMostrado, 0);
+    EXPECT_EQ(estoqueCriado, 0);
 }
 
 // The data functions alone: rows without a position come last and the save's list ends at the

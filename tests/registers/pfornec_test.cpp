@@ -1,18 +1,11 @@
 #include "common/handover.h"
-#include "common/recording_runner.h"
-#include "platform/db.h"
 #include "registers/PFORNEC.h"
 #include "registers/cadastros.h"
 #include "registers/janelas_registros.h"
-#include "setup/loja.h"
-#include "startup/app.h"
-#include "support/auditoria_teste.h"
+#include "registers/loja_registros.h"
 #include "support/banco_teste.h"
-#include "support/etiquetas_registradas.h"
-#include "support/test_store.h"
 
 #include <QCoreApplication>
-#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -44,19 +37,11 @@ private:
 
 // Four suppliers; in razão order: ATACADO MERCADO SOL (2), BRAVO D'OURO (3), MERCADO SOL (1),
 // ZULU (4, no address and no delivery days).
-class PfornecTest : public ::testing::Test {
+class PfornecTest : public LojaRegistros {
 protected:
     void SetUp() override {
-        app();
-        OpcoesLoja opcoes;
-        opcoes.hoje = store.clock().today();
-        QString erro;
-        ASSERT_TRUE(criarLoja(store.programFolder(), opcoes, &erro)) << erro.toStdString();
-        ASSERT_TRUE(db().openShared(store.data(QStringLiteral("MERCADO.mdb"))));
-        RunState& s = app().state;
-        s.codigo_operador = s.nome_operador = QStringLiteral("1<TESTE>11111111");
-        s.nivel_operador = 2;
-        s.itens_configuracao = QStringList(150, QString());
+        LojaRegistros::SetUp();
+        if (HasFatalFailure()) return;
         db().exec(QStringLiteral(
             "INSERT INTO FORNECEDORES (CODIGO, RAZAOSOC, FANTASIA, ENDERECO, CGC, STATUS, "
             "NUMERO, EMAIL) VALUES "
@@ -67,46 +52,25 @@ protected:
             "NULL), "
             "(4, 'ZULU', 'ZULU FANT', NULL, '44555666000114', NULL, NULL, NULL)"));
         registrarJanelasRegistros(app(), processos, etiquetas);
-        app().windows().add(QStringLiteral("Estoque"),
-                            [this] { return new JanelaContada(estoqueMostrado); });
         app().windows().add(QStringLiteral("GERALFRN"), [this] {
             listagem = new ListagemFalsa(app());
             return listagem;
         });
+        janelas = {QStringLiteral("PFORNEC"), QStringLiteral("GERALFRN")};
     }
 
-    void TearDown() override {
-        for (const char* nome : {"PFORNEC", "GERALFRN", "Estoque"})
-            app().windows().unload(QString::fromLatin1(nome));
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    App& app() { return store.app(); }
-    Database& db() { return app().mercado(); }
-    int contar(const QString& sql, const QVariantList& p = {}) {
-        return db().scalar(sql, p).toInt();
-    }
     PFORNEC* janela() {
         return qobject_cast<PFORNEC*>(app().windows().loaded(QStringLiteral("PFORNEC")));
     }
-    PFORNEC* abrir() {
-        app().windows().show(QStringLiteral("PFORNEC"));
-        return janela();
-    }
+    PFORNEC* abrir() { return mostrar<PFORNEC>(QStringLiteral("PFORNEC")); }
     static void digitar(PFORNEC* w, int caixa, const QString& texto) {
-        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
-        QCoreApplication::sendEvent(w->Text1[caixa], &in);
+        entrar(w->Text1[caixa]);
         w->Text1[caixa]->setText(texto);
-        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-        QCoreApplication::sendEvent(w->Text1[caixa], &out);
+        sair(w->Text1[caixa]);
     }
     static qint64 codigo(PFORNEC* w) { return w->Text1[0]->text().toLongLong(); }
 
-    EtiquetasRegistradas etiquetas;
-    RecordingRunner processos;
-    TestStore store;
     ListagemFalsa* listagem = nullptr;
-    int estoqueMostrado = 0;
 };
 
 TEST_F(PfornecTest, TheListingOpensTheClickedSupplierByCodeNotOneContainingItsName) {

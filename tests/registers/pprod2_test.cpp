@@ -1,18 +1,14 @@
-#include "common/recording_runner.h"
 #include "platform/db.h"
 #include "platform/grid.h"
 #include "registers/consulta_produtos.h"
 #include "registers/janelas_registros.h"
+#include "registers/loja_registros.h"
 #include "registers/pprod2.h"
 #include "registers/precos_especiais_tipos.h"
-#include "setup/loja.h"
 #include "startup/utilities.h"
-#include "support/etiquetas_registradas.h"
-#include "support/test_store.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QFocusEvent>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,18 +24,11 @@ const QString kNaoCadastrado = QStringLiteral("Este produto não está cadastrad
 
 // Description order (letter case aside): arroz integral, ARROZ PARBOILIZADO, ARROZ TIPO 1,
 // CAFE D'OURO, FEIJAO PRETO, LEITE (600), LEITE (601).
-class Pprod2Test : public ::testing::Test {
+class Pprod2Test : public test::LojaRegistros {
 protected:
     void SetUp() override {
-        OpcoesLoja opcoes;
-        opcoes.hoje = app().clock().today();
-        QString erro;
-        ASSERT_TRUE(criarLoja(store.programFolder(), opcoes, &erro)) << erro.toStdString();
-        ASSERT_TRUE(db().openShared(store.data(QStringLiteral("MERCADO.mdb"))));
-        RunState& s = app().state;
-        s.codigo_operador = s.nome_operador = QStringLiteral("1<GERENTE>11111111");
-        s.nivel_operador = 2;
-        s.itens_configuracao = QStringList(150, QString());
+        LojaRegistros::SetUp();
+        if (HasFatalFailure()) return;
         db().exec(QStringLiteral("INSERT INTO FORNECEDORES (CODIGO, RAZAOSOC, FANTASIA) VALUES "
                                  "(1, 'ZETA LTDA', 'ZETA DIST'), (2, 'ALFA SA', 'ALFA')"));
         db().exec(QStringLiteral("INSERT INTO GRUPOS (CODIGO, DESCRICAO) VALUES "
@@ -58,20 +47,9 @@ protected:
         produto("000000000601", "LEITE");
         produto("000000000600", "LEITE");
         registrarJanelasRegistros(app(), processos, etiquetas);
-        app().windows().add(QStringLiteral("Estoque"), [] {
-            auto* w = new QWidget;
-            w->setObjectName(QStringLiteral("EstoqueFalso"));
-            return w;
-        });
-    }
-    void TearDown() override {
-        app().windows().unload(QStringLiteral("pprod2"));
-        app().windows().unload(QStringLiteral("Estoque"));
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        janelas = {QStringLiteral("pprod2")};
     }
 
-    App& app() { return store.app(); }
-    Database& db() { return app().mercado(); }
     void produto(const char* codigo, const char* descricao) {
         db().exec(QStringLiteral("INSERT INTO PRODUTOS (COD_PRODUTO, DIGITO, DESCRICAO, "
                                  "FORNECEDOR, GRUPO, PRECOCOMPRA, PRECOVENDA) "
@@ -80,14 +58,7 @@ protected:
     }
 
     // As NFSAIDA's "&Procurar produtos" does: shown by name, nothing handed over.
-    pprod2* abrir() {
-        app().windows().show(QStringLiteral("pprod2"));
-        return app().windows().get<pprod2>(QStringLiteral("pprod2"));
-    }
-    static void sair(QWidget* w) {
-        QFocusEvent e(QEvent::FocusOut, Qt::TabFocusReason);
-        QCoreApplication::sendEvent(w, &e);
-    }
+    pprod2* abrir() { return mostrar<pprod2>(QStringLiteral("pprod2")); }
     static void digitarESair(QLineEdit* t, const QString& texto) {
         t->setText(texto);
         sair(t);
@@ -102,10 +73,6 @@ protected:
     PosicaoDescricao posicao(const QString& codigo) {
         return consultarPorCodigo(db(), codigo)->posicao;
     }
-
-    EtiquetasRegistradas etiquetas;
-    test::RecordingRunner processos;
-    test::TestStore store;
 };
 
 TEST_F(Pprod2Test, CodeSearchExactThenTwelveDigits) {
