@@ -119,6 +119,14 @@ void Listagem::mostrarFaixaPesquisa() {
     GRID500->viewport()->installEventFilter(this);
 }
 
+void Listagem::somenteOrdenacao() {
+    setAbreFicha(false);
+    setColunaDescricao(0);
+    Label2->hide();
+    disconnect(grid1, &Grid::currentRowChanged, this, nullptr);
+    grid1->removeEventFilter(this);
+}
+
 void Listagem::setAbreFicha(bool abre, const QString& aviso) {
     barraFicha_->setVisible(abre);
     if (!aviso.isEmpty()) barraFicha_->setText(aviso);

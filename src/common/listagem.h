@@ -71,6 +71,8 @@ protected:
 
     // Column titles (row 0 of the grid and of the search strip) and widths in pixels.
     void definirColunas(const QStringList& titulos, const QList<int>& larguras = {});
+    // A listing with the sort bar alone: no row highlight, no echo in Label2, no record opened.
+    void somenteOrdenacao();
     // The column whose text Label2 echoes for the current row (0: no echo).
     void setColunaDescricao(int coluna) { colunaDescricao_ = coluna; }
     // The label that shows the number of rows after each fill.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QString>
 #include <QWidget>
 
@@ -18,6 +20,15 @@ template <class W> W* controle(QWidget* pai, const QString& nome, const QString&
     auto* w = new W(texto, pai);
     w->setObjectName(nome);
     return w;
+}
+
+// Places a window in the middle of the free area of its screen.
+inline void centralizarNaTela(QWidget& janela) {
+    const QScreen* tela = janela.screen() ? janela.screen() : QGuiApplication::primaryScreen();
+    if (!tela) return;
+    const QRect area = tela->availableGeometry();
+    janela.move(area.left() + (area.width() - janela.width()) / 2,
+                area.top() + (area.height() - janela.height()) / 2);
 }
 
 } // namespace kv

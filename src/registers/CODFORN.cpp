@@ -50,12 +50,7 @@ CODFORN::CODFORN(App& app, ProcessRunner& processos, QWidget* parent)
                    {60, 120, 140, 320});
     grid1->setColType(kApagar, CellType::CheckBox);
 
-    // Only the dark red sort bar: no row highlight, no description echo, no record to open.
-    setAbreFicha(false);
-    setColunaDescricao(0);
-    Label2->hide();
-    disconnect(grid1, &Grid::currentRowChanged, this, nullptr);
-    grid1->removeEventFilter(this);
+    somenteOrdenacao();
 
     Command1[0] = botaoImprimir();
     Command1[1] = botao(1, QStringLiteral("&Excluir"));

@@ -7,13 +7,11 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -326,10 +324,7 @@ void Form_Produtos::definirLargura(int twips) {
 }
 
 void Form_Produtos::AjustaPosicao() {
-    const QScreen* tela = screen() ? screen() : QGuiApplication::primaryScreen();
-    if (!tela) return;
-    const QRect area = tela->availableGeometry();
-    move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
+    centralizarNaTela(*this);
 }
 
 } // namespace kv

@@ -59,12 +59,7 @@ GERALGRP::GERALGRP(App& app, ProcessRunner& processos, QWidget* parent)
         {70, 300, 80});
     grid1->setColAlignment(kLucro, Qt::AlignRight | Qt::AlignVCenter);
 
-    // No row highlight, no description echo, no record to open.
-    setAbreFicha(false);
-    setColunaDescricao(0);
-    Label2->hide();
-    disconnect(grid1, &Grid::currentRowChanged, this, nullptr);
-    grid1->removeEventFilter(this);
+    somenteOrdenacao();
 
     Command1[0] = botaoImprimir();
     Command1[1] = botao(1, QStringLiteral("&Gravar"));

@@ -1,6 +1,7 @@
 #include "registers/PFORNEC.h"
 
 #include "platform/ampulheta.h"
+#include "platform/controles.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "registers/cadastros.h"
@@ -11,12 +12,10 @@
 #include <QCloseEvent>
 #include <QFocusEvent>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
-#include <QScreen>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -74,11 +73,7 @@ PFORNEC::PFORNEC(App& app, QWidget* parent) : QWidget(parent), app_(app) {
     habilitarEscrita(false);
 
     setFixedSize(sizeHint());
-    if (const QScreen* tela = QGuiApplication::primaryScreen()) {
-        const QRect area = tela->availableGeometry();
-        move(area.left() + (area.width() - width()) / 2,
-             area.top() + (area.height() - height()) / 2);
-    }
+    centralizarNaTela(*this);
 }
 
 void PFORNEC::showEvent(QShowEvent* evento) {

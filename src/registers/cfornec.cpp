@@ -1,6 +1,7 @@
 #include "registers/cfornec.h"
 
 #include "platform/ampulheta.h"
+#include "platform/controles.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "registers/cadastros.h"
@@ -11,13 +12,11 @@
 #include <QCloseEvent>
 #include <QFocusEvent>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
-#include <QScreen>
 #include <QVBoxLayout>
 #include <QValidator>
 #include <algorithm>
@@ -71,11 +70,7 @@ cfornec::cfornec(App& app, QWidget* parent) : QWidget(parent), app_(app) {
     connect(Command1[1], &QPushButton::clicked, this, [this] { Command1_Click(1); });
 
     setFixedSize(sizeHint());
-    if (const QScreen* tela = QGuiApplication::primaryScreen()) {
-        const QRect area = tela->availableGeometry();
-        move(area.left() + (area.width() - width()) / 2,
-             area.top() + (area.height() - height()) / 2);
-    }
+    centralizarNaTela(*this);
 }
 
 void cfornec::showEvent(QShowEvent* evento) {

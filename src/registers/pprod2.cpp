@@ -5,7 +5,7 @@
 #include "platform/dialogs.h"
 #include "product/ficha_produto.h"
 #include "registers/cadastros.h"
-#include "registers/precos_especiais_tipos.h"
+#include "registers/tipos_de_preco.h"
 #include "startup/app.h"
 #include "startup/utilities.h"
 

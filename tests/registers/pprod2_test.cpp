@@ -4,7 +4,7 @@
 #include "registers/janelas_registros.h"
 #include "registers/loja_registros.h"
 #include "registers/pprod2.h"
-#include "registers/precos_especiais_tipos.h"
+#include "registers/tipos_de_preco.h"
 #include "startup/utilities.h"
 
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "registers/precos_especiais_tipos.h"
+#include "registers/tipos_de_preco.h"
 
 #include "platform/db.h"
 #include "registers/cadastros.h"
