@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     kv::EtiquetasKavron etiquetas(app);
     kv::registrarJanelasProduto(app, etiquetas);
     kv::registrarJanelasRegistros(app, processos, etiquetas);
-    kv::registrarJanelasEtiquetas(app);
+    kv::registrarJanelasEtiquetas(app, processos, etiquetas);
     kv::registrarJanelasNotas(app, processos);
     kv::registrarJanelasFinanceiro(app, processos);
     kv::registrarJanelasEstoque(app, processos);

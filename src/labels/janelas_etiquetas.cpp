@@ -1,6 +1,7 @@
 #include "labels/janelas_etiquetas.h"
 
 #include "labels/CARTAZ.h"
+#include "labels/GERALPRD.h"
 #include "labels/TERMICA.h"
 #include "labels/schema.h"
 #include "platform/db.h"
@@ -8,9 +9,12 @@
 
 namespace kv {
 
-void registrarJanelasEtiquetas(App& app) {
+void registrarJanelasEtiquetas(App& app, ProcessRunner& processos, EtiquetasServico& etiquetas) {
     app.windows().add(QStringLiteral("TERMICA"), [&app] { return new TERMICA(app); });
     app.windows().add(QStringLiteral("CARTAZ"), [&app] { return new CARTAZ(app); });
+    app.windows().add(QStringLiteral("GERALPRD"), [&app, &processos, &etiquetas] {
+        return new GERALPRD(app, processos, etiquetas);
+    });
 }
 
 void prepararLayoutsEtiquetas(App& app) {

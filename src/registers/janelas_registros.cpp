@@ -2,6 +2,7 @@
 
 #include "platform/window_registry.h"
 #include "registers/CODFORN.h"
+#include "registers/DESATIV.h"
 #include "registers/Form_Fornecedores.h"
 #include "registers/Form_Produtos.h"
 #include "registers/GERALFRN.h"
@@ -11,6 +12,7 @@
 #include "registers/PFORNEC.h"
 #include "registers/cfornec.h"
 #include "registers/pprod2.h"
+#include "registers/trocacod.h"
 #include "startup/app.h"
 
 namespace kv {
@@ -28,6 +30,8 @@ void registrarJanelasRegistros(App& app, ProcessRunner& processos, EtiquetasServ
     w.add(QStringLiteral("GERALGRP"), [&app, &processos] { return new GERALGRP(app, processos); });
     w.add(QStringLiteral("MOT"), [&app] { return new MOT(app); });
     w.add(QStringLiteral("pprod2"), [&app] { return new pprod2(app); });
+    w.add(QStringLiteral("DESATIV"), [&app, &processos] { return new DESATIV(app, processos); });
+    w.add(QStringLiteral("trocacod"), [&app, &processos] { return new trocacod(app, processos); });
 }
 
 } // namespace kv

@@ -1,7 +1,6 @@
 #include "etiquetas_fixture.h"
 #include "labels/CARTAZ.h"
 #include "labels/cartaz.h"
-#include "labels/janelas_etiquetas.h"
 #include "platform/grid.h"
 #include "product/pproduto_dados.h"
 #include "startup/app.h"
@@ -69,7 +68,7 @@ protected:
         for (const auto& [p, estoque] : estoques)
             db().exec(QStringLiteral("UPDATE PRODUTOS SET ESTOQUEATUAL = ? WHERE COD_PRODUTO = ?"),
                       {estoque, p->codigo});
-        registrarJanelasEtiquetas(app());
+        app().windows().add(QStringLiteral("CARTAZ"), [this] { return new CARTAZ(app()); });
         app().windows().add(QStringLiteral("Estoque"), [] { return new QWidget; });
     }
 
