@@ -7,7 +7,7 @@
 #include "platform/controles.h"
 #include "platform/db.h"
 #include "platform/grid.h"
-#include "product/cprodut_minimo.h"
+#include "registers/cprodut.h"
 #include "startup/app.h"
 #include "startup/utilities.h"
 
@@ -524,7 +524,8 @@ void Form_NfeEntradas::cadastrarProduto(int linha) {
     s.codigo_novo_produto.clear();
     registro->preencherDescricao(grid_itens->text(linha, c::Descricao));
     app_.windows().showModal(QStringLiteral("cprodut"));
-    const QString codigo = s.retorno_cadastro == 11 ? QString() : s.codigo_novo_produto;
+    // The register always leaves 11; the code it hands back says whether it saved.
+    const QString codigo = s.codigo_novo_produto;
     s.codigo_novo_produto.clear();
     s.retorno_cadastro = 0;
     grid_itens->setFocus();

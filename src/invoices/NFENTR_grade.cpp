@@ -5,7 +5,7 @@
 #include "platform/ampulheta.h"
 #include "platform/db.h"
 #include "platform/grid.h"
-#include "product/cprodut_minimo.h"
+#include "registers/cprodut.h"
 #include "startup/app.h"
 #include "startup/utilities.h"
 
@@ -247,7 +247,8 @@ void NFENTR::abrirCadastro(const QString& codigo, const QString& descricao) {
 void NFENTR::depoisDoCadastro(int r, bool listaFica) {
     RunState& s = app_.state;
     const QString salvo = s.codigo_novo_produto.trimmed();
-    const bool gravou = s.retorno_cadastro == 1 && !salvo.isEmpty();
+    // The register leaves 11 whether or not it saved; the code it hands back says it did.
+    const bool gravou = !salvo.isEmpty();
     s.codigo_novo_produto.clear();
     s.retorno_cadastro = 0;
     if (gravou) {

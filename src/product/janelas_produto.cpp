@@ -1,6 +1,5 @@
 #include "product/janelas_produto.h"
 
-#include "product/cprodut_minimo.h"
 #include "product/imp_txt.h"
 #include "product/pproduto.h"
 #include "product/ttransp.h"
@@ -11,7 +10,6 @@ namespace kv {
 void registrarJanelasProduto(App& app, EtiquetasServico& etiquetas) {
     app.windows().add(QStringLiteral("pproduto"),
                       [&app, &etiquetas] { return new pproduto(app, etiquetas); });
-    app.windows().add(QStringLiteral("cprodut"), [&app] { return new cprodut(app); });
     app.windows().add(QStringLiteral("ttransp"), [&app] { return new ttransp(app); });
     app.windows().add(QStringLiteral("imp_txt"), [&app] { return new imp_txt(app); });
 }

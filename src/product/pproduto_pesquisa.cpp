@@ -72,9 +72,12 @@ void pproduto::PESQUISARCodigo(const QString& codigo) {
         QStringLiteral("Este produto não está cadastrado! Deseja incluí-lo agora?"), kTituloPellaro,
         Dialogs::Icon::Critical, Dialogs::Answer::No);
     if (incluir) {
+        // The register takes the typed code, with its check digit as a code is typed there.
         s.cadastro_pelo_produto = 1;
+        s.codigo_novo_produto = codigo + digito_ean13(codigo);
         app_.windows().showModal(QStringLiteral("cprodut"));
         s.cadastro_pelo_produto = 0;
+        s.codigo_novo_produto.clear();
     }
     LIMPAR();
 }

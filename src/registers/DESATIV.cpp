@@ -1,10 +1,149 @@
 #include "registers/DESATIV.h"
 
+#include "platform/ampulheta.h"
+#include "platform/dialogs.h"
+#include "platform/quantity.h"
+#include "product/ficha_interno.h"
+#include "product/ficha_produto.h"
+#include "registers/reativacao.h"
+#include "startup/app.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSet>
+#include <QSqlQuery>
+
 namespace kv {
 
+namespace {
+
+const QString kPerguntaReativar =
+    QStringLiteral("Tem certeza que deseja REATIVAR este(s) produto(s)? ");
+const QString kConflito = QStringLiteral("Já cadastrado, mantido entre os desativados: ");
+
+// Titles as the matrix printout heads the same columns, so that both say what they show.
+const QStringList kTitulos{
+    QStringLiteral("Código"),  QStringLiteral("Descrição"), QStringLiteral("Último Fornecedor"),
+    QStringLiteral("Grupo"),   QStringLiteral("Unidade"),   QStringLiteral("Sit.Trib."),
+    QStringLiteral("Estoque"), QStringLiteral("Qtd.Etiq.")};
+
+// The code in its 12-digit form, to compare codes stored with or without leading zeros.
+QString chave(const QString& codigo) {
+    return ficha::formasDoCodigo(codigo).constFirst().toString();
+}
+
+// The code of a list row's first cell: the text before its first "-".
+QString codigoDaCelula(const QString& celula) {
+    return celula.section(QLatin1Char('-'), 0, 0).trimmed();
+}
+
+} // namespace
+
 DESATIV::DESATIV(App& app, ProcessRunner& processos, QWidget* parent)
-    : QWidget(parent), app_(app), processos_(processos) {
+    : Listagem(app, processos, QStringLiteral("DESATIV"), parent) {
     setObjectName(QStringLiteral("DESATIV"));
+    setWindowTitle(QStringLiteral("Produto desativados"));
+    resize(900, 560);
+    definirColunas(kTitulos, {125, 300, 160, 140, 60, 60, 70, 70});
+    for (int c : {6, 7, 8})
+        grid1->setColAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+    mostrarFaixaPesquisa();
+    setAbreFicha(true, QStringLiteral("Para ATIVAR um produto, clique na coluna do seu número "
+                                      "selecionando-o e acione ATIVAR"));
+
+    // The list is read once: no rebuild button.
+    botaoReconstruir()->hide();
+    botaoReconstruir()->setObjectName(QStringLiteral("Reconstruir"));
+    Command1[2] = botaoImprimir();
+    Command1[2]->setObjectName(QStringLiteral("Command1(2)"));
+    Command1[1] = botaoSair();
+    Command1[0] = botao(0, QStringLiteral("&Ativar este produto"));
+    connect(Command1[0], &QPushButton::clicked, this, &DESATIV::ativar);
+    // Read-only operators see the list but cannot bring products back.
+    Command1[0]->setEnabled(podeGravarFicha(app_.state));
+
+    relendo();
+}
+
+Listagem::Consulta DESATIV::consulta() {
+    return {QStringLiteral("SELECT COD_PRODUTO, DIGITO, DESCRICAO, FORNECEDOR, GRUPO, UNIDADE, "
+                           "SITUACAOTRIBUTARIA, ESTOQUEATUAL FROM PRODUTOS_INATIVOS "
+                           "ORDER BY COD_PRODUTO"),
+            {}};
+}
+
+std::optional<QStringList> DESATIV::linha(const QSqlQuery& r) {
+    const auto texto = [&r](int i) { return r.value(i).toString().trimmed(); };
+    return QStringList{texto(0) + QLatin1Char('-') + texto(1),
+                       texto(2),
+                       texto(3),
+                       texto(4),
+                       texto(5),
+                       texto(6),
+                       textoQuantidade(r.value(7).toDouble()),
+                       QStringLiteral("0")};
+}
+
+void DESATIV::relendo() {
+    Listagem::relendo();
+    if (grid1->maxRows() == 0)
+        app_.dialogs().warning(QStringLiteral("Não há inativos."),
+                               QString::fromUtf8(kTituloPellaro));
+}
+
+QList<int> DESATIV::linhasEscolhidas() const {
+    QList<int> linhas;
+    if (grid1->maxRows() == 0) return linhas;
+    if (const std::optional<GridBlock> b = grid1->selectedBlock()) {
+        for (int l = std::max(b->row, 1); l <= std::min(b->row2, grid1->maxRows()); ++l)
+            linhas << l;
+    } else if (const int l = grid1->activeRow(); l >= 1 && l <= grid1->maxRows()) {
+        linhas << l;
+    }
+    return linhas;
+}
+
+void DESATIV::ativar() {
+    Dialogs& dialogos = app_.dialogs();
+    if (!podeGravarFicha(app_.state)) {
+        mostrarResultadoFicha(dialogos, semPermissaoFicha());
+        return;
+    }
+    const QList<int> linhas = linhasEscolhidas();
+    if (linhas.isEmpty()) return;
+    if (!dialogos.ask(kPerguntaReativar, QString::fromUtf8(kTituloPellaro), Dialogs::Icon::Critical,
+                      Dialogs::Answer::No))
+        return;
+
+    QStringList codigos;
+    for (int l : linhas)
+        codigos << codigoDaCelula(grid1->text(l, 1));
+    ResultadoReativacao r;
+    {
+        Ampulheta ampulheta;
+        r = reativarProdutos(app_, codigos, false);
+    }
+    if (!r.resultado) {
+        mostrarResultadoFicha(dialogos, r.resultado);
+        return;
+    }
+    retirarDaLista(r.reativados);
+    if (!r.conflitos.isEmpty())
+        dialogos.warning(kConflito + r.conflitos.join(QStringLiteral(", ")),
+                         QString::fromUtf8(kTituloPellaro));
+}
+
+void DESATIV::retirarDaLista(const QStringList& codigos) {
+    QSet<QString> chaves;
+    for (const QString& c : codigos)
+        chaves.insert(chave(c));
+    // Every row of a reactivated code goes: all its inactive rows left the table.
+    for (int l = grid1->maxRows(); l >= 1; --l) {
+        if (!chaves.contains(chave(codigoDaCelula(grid1->text(l, 1))))) continue;
+        grid1->deleteRows(l);
+        grid1->setMaxRows(grid1->maxRows() - 1);
+    }
+    grid1->clearSelection();
 }
 
 } // namespace kv

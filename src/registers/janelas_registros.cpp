@@ -11,6 +11,7 @@
 #include "registers/MOT.h"
 #include "registers/PFORNEC.h"
 #include "registers/cfornec.h"
+#include "registers/cprodut.h"
 #include "registers/pprod2.h"
 #include "registers/trocacod.h"
 #include "startup/app.h"
@@ -29,6 +30,7 @@ void registrarJanelasRegistros(App& app, ProcessRunner& processos, EtiquetasServ
     w.add(QStringLiteral("CODFORN"), [&app, &processos] { return new CODFORN(app, processos); });
     w.add(QStringLiteral("GERALGRP"), [&app, &processos] { return new GERALGRP(app, processos); });
     w.add(QStringLiteral("MOT"), [&app] { return new MOT(app); });
+    w.add(QStringLiteral("cprodut"), [&app, &etiquetas] { return new cprodut(app, etiquetas); });
     w.add(QStringLiteral("pprod2"), [&app] { return new pprod2(app); });
     w.add(QStringLiteral("DESATIV"), [&app, &processos] { return new DESATIV(app, processos); });
     w.add(QStringLiteral("trocacod"), [&app, &processos] { return new trocacod(app, processos); });

@@ -20,8 +20,9 @@ class Database;
 
 // --- The code box ---------------------------------------------------------------------------
 
-// The code box holds digits only (an empty box passes).
-bool somenteDigitos(const QString& texto);
+// The code box holds digits only (an empty box passes). Not named somenteDigitos: that name
+// is utilities.h's digit extractor.
+bool codigoSomenteDigitos(const QString& texto);
 
 // The 12-digit product code of a typed code of digits: 7 or more digits are zero-filled to 13
 // and lose the last one (the check digit typed with them); a shorter code longer than

@@ -1,10 +1,219 @@
 #include "registers/trocacod.h"
 
+#include "platform/ampulheta.h"
+#include "platform/db.h"
+#include "platform/dialogs.h"
+#include "platform/grid.h"
+#include "registers/troca_codigo.h"
+#include "startup/app.h"
+#include "startup/utilities.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
 namespace kv {
+
+namespace {
+
+constexpr int kMarca = 1;
+constexpr int kCodigo = 2;
+constexpr int kDigito = 3;
+constexpr int kDescricao = 4;
+
+QLabel* barra(const QString& texto, const char* fundo, const char* letra, QWidget* pai) {
+    auto* l = new QLabel(texto, pai);
+    l->setAlignment(Qt::AlignCenter);
+    l->setAutoFillBackground(true);
+    l->setStyleSheet(QStringLiteral("background-color: %1; color: %2; padding: 2px;")
+                         .arg(QLatin1String(fundo), QLatin1String(letra)));
+    return l;
+}
+
+QString digitoDe(const QString& codigo) {
+    return codigo.trimmed().isEmpty() ? QString() : digito_ean13(codigo);
+}
+
+} // namespace
 
 trocacod::trocacod(App& app, ProcessRunner& processos, QWidget* parent)
     : QWidget(parent), app_(app), processos_(processos) {
     setObjectName(QStringLiteral("trocacod"));
+    setWindowTitle(QStringLiteral("Trocar Código dos Produtos"));
+    auto* raiz = new QVBoxLayout(this);
+    FRAME2 = new QFrame(this);
+    FRAME2->setObjectName(QStringLiteral("FRAME2"));
+    raiz->addWidget(FRAME2);
+    auto* layout = new QVBoxLayout(FRAME2);
+
+    layout->addWidget(barra(QStringLiteral("Digite abaixo a descrição para pesquisar"), "#FFFF00",
+                            "#000000", FRAME2));
+    GRID500 = new Grid(FRAME2);
+    GRID500->setObjectName(QStringLiteral("GRID500"));
+    GRID500->setEditable(true);
+    GRID500->setSortOnHeadingClick(false);
+    GRID500->setMaxCols(1);
+    GRID500->setMaxRows(1);
+    GRID500->horizontalHeader()->hide();
+    GRID500->horizontalHeader()->setStretchLastSection(true);
+    GRID500->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    GRID500->setFixedHeight(GRID500->verticalHeader()->defaultSectionSize() +
+                            2 * GRID500->frameWidth());
+    GRID500->setPreparaEditor([this](QLineEdit* editor, int) {
+        connect(editor, &QLineEdit::textEdited, this, &trocacod::pesquisar);
+        // The box is yellow while it is being typed in.
+        editor->setStyleSheet(QStringLiteral("background-color: #FFFF00;"));
+    });
+    layout->addWidget(GRID500);
+
+    layout->addWidget(barra(QStringLiteral("Para ordenar, clique no título da coluna desejada."),
+                            "#C00000", "#FFFFFF", FRAME2));
+    grid1 = criarGrade(FRAME2, QStringLiteral("grid1"),
+                       {QStringLiteral("G"), QStringLiteral("Código de barras"),
+                        QStringLiteral("Dígito"), QStringLiteral("Descrição"),
+                        QStringLiteral("Código de barras")},
+                       0, {30, 130, 50, 400, 0});
+    grid1->setEditable(true);
+    grid1->setColType(kMarca, CellType::CheckBox);
+    grid1->setColLocked(kDigito, true);
+    grid1->setColHidden(kColunaAnterior, true);
+    layout->addWidget(grid1, 1);
+    connect(grid1, &Grid::cellChanged, this, &trocacod::celulaAlterada);
+
+    auto* botoes = new QHBoxLayout;
+    Command1 = new QPushButton(QStringLiteral("&Gravar"), FRAME2);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command2 = new QPushButton(QStringLiteral("&Sair sem gravar"), FRAME2);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    botoes->addWidget(Command1);
+    botoes->addWidget(Command2);
+    layout->addLayout(botoes);
+    connect(Command1, &QPushButton::clicked, this, &trocacod::gravar);
+    connect(Command2, &QPushButton::clicked, this, &trocacod::sair);
+
+    FRAME2->hide();
+    Command1->setEnabled(podeGravarFicha(app_.state));
+    resize(760, 560);
+}
+
+bool trocacod::event(QEvent* e) {
+    const bool tratado = QWidget::event(e);
+    switch (e->type()) {
+    case QEvent::Show:
+        recemMostrada_ = true;
+        LER_TUDO();
+        break;
+    case QEvent::WindowActivate:
+        if (!recemMostrada_ && !saiuParaDialogo_) LER_TUDO();
+        recemMostrada_ = saiuParaDialogo_ = false;
+        break;
+    case QEvent::WindowDeactivate:
+        saiuParaDialogo_ = qobject_cast<QDialog*>(QApplication::activeWindow()) != nullptr ||
+                           QApplication::activeModalWidget() != nullptr;
+        break;
+    default:
+        break;
+    }
+    return tratado;
+}
+
+void trocacod::LER_TUDO() {
+    Ampulheta ampulheta;
+    FRAME2->show();
+    grid1->clear();
+    grid1->setMaxRows(0);
+    QStringList celulas;
+    try {
+        QSqlQuery q = app_.mercado().stream(
+            QStringLiteral("SELECT COD_PRODUTO, DESCRICAO FROM PRODUTOS ORDER BY DESCRICAO"));
+        while (q.next()) {
+            const QString anterior = q.value(0).toString();
+            const QString codigo = codigoTrocaDigitado(anterior);
+            celulas = {QStringLiteral("0"), codigo, digitoDe(codigo), q.value(1).toString(),
+                       anterior};
+            grid1->appendRow(celulas);
+        }
+    } catch (const DbError&) {
+        // The list shows what could be read.
+    }
+    grid1->sortByColumn(kDescricao, Qt::AscendingOrder);
+    if (grid1->maxRows() > 0) grid1->setActiveCell(1, kCodigo);
+}
+
+void trocacod::celulaAlterada(int linha, int coluna) {
+    if (linha < 1 || linha > grid1->maxRows()) return;
+    if (coluna != kCodigo) {
+        if (coluna != kMarca) grid1->setChecked(linha, kMarca, true);
+        return;
+    }
+    const QString codigo = codigoTrocaDigitado(grid1->text(linha, kCodigo));
+    const QString anterior = grid1->text(linha, kColunaAnterior);
+    bool repetido = !codigoTrocaValido(codigo);
+    try {
+        repetido = repetido || codigoEmUso(app_.mercado(), codigo);
+    } catch (const DbError& e) {
+        app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message());
+        repetido = true;
+    }
+    // A code typed on another row waits there to be saved: two products cannot take it.
+    for (int r = 1; !repetido && r <= grid1->maxRows(); ++r)
+        repetido = r != linha && grid1->text(r, kCodigo) == codigo;
+    if (repetido) {
+        app_.dialogs().message({codigoTrocaValido(codigo) ? QString::fromUtf8(kCodigoJaExiste)
+                                                          : QString::fromUtf8(kCodigoInvalido),
+                                QString::fromUtf8(kTituloPellaro),
+                                Dialogs::Icon::Critical,
+                                Dialogs::Buttons::Ok,
+                                {}});
+        const QString antes = codigoTrocaDigitado(anterior);
+        grid1->setText(linha, kCodigo, antes);
+        grid1->setText(linha, kDigito, digitoDe(antes));
+        grid1->setActiveCell(linha, kCodigo);
+        return;
+    }
+    grid1->setText(linha, kCodigo, codigo);
+    grid1->setText(linha, kDigito, digitoDe(codigo));
+    grid1->setChecked(linha, kMarca, true);
+    grid1->setActiveCell(linha, kCodigo);
+}
+
+void trocacod::pesquisar(const QString& texto) {
+    if (texto.isEmpty()) return;
+    const QString procurado = texto.toUpper();
+    for (int r = 1; r <= grid1->maxRows(); ++r) {
+        if (grid1->text(r, kDescricao).toUpper().startsWith(procurado)) {
+            grid1->setActiveCell(r, kDescricao);
+            return;
+        }
+    }
+}
+
+void trocacod::gravar() {
+    std::vector<Troca> trocas;
+    for (int r = 1; r <= grid1->maxRows(); ++r) {
+        if (!grid1->isChecked(r, kMarca)) continue;
+        trocas.push_back({grid1->text(r, kColunaAnterior), grid1->text(r, kCodigo),
+                          grid1->text(r, kDigito), grid1->text(r, kDescricao)});
+    }
+    ResultadoFicha r;
+    {
+        Ampulheta ampulheta;
+        r = trocarCodigos(app_, trocas);
+    }
+    mostrarResultadoFicha(app_.dialogs(), r);
+    if (r) LER_TUDO();
+}
+
+void trocacod::sair() {
+    app_.windows().show(QStringLiteral("Estoque"));
+    app_.windows().unload(objectName());
 }
 
 } // namespace kv

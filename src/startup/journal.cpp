@@ -42,6 +42,8 @@ void criarEsquemaMovimentacao(Database& db) {
                            "COD_PRODUTO TEXT, DESCRICAO TEXT, QTD_ANTERIOR REAL, "
                            "QTD_MOVIMENTO REAL, QTD_FINAL REAL, OPERADOR TEXT, MOTIVO TEXT, "
                            "ORIGEM TEXT)"));
+    db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS MOVIMENTACAO_PRODUTO "
+                           "ON MOVIMENTACAO (COD_PRODUTO)"));
 }
 
 QString caminhoMovimentacao(const Paths& paths) {

@@ -50,12 +50,15 @@ void criarEsquemaMercado(Database& db) {
         "PRECO_CUSTO INTEGER, QUANTIDADE REAL, SEQUENCIA INTEGER, GRUPO TEXT, DEVO_FICOU TEXT, "
         "INDICE INTEGER PRIMARY KEY)",
         "CREATE INDEX IF NOT EXISTS produtos_clientes_DATA ON produtos_clientes (DATA_PEDIDO)",
+        "CREATE INDEX IF NOT EXISTS produtos_clientes_PRODUTO ON produtos_clientes (COD_PRODUTO)",
         "CREATE TABLE IF NOT EXISTS produtos_clientes_full (DATA_PEDIDO TEXT, "
         "ID_CLIENTE INTEGER, PEDIDO_NUMERO INTEGER, COD_PRODUTO TEXT, DESCRICAO TEXT, "
         "PRECO_UNITARIO INTEGER, PRECO_CUSTO INTEGER, QUANTIDADE REAL, SEQUENCIA INTEGER, "
         "GRUPO TEXT, DEVO_FICOU TEXT)",
         "CREATE INDEX IF NOT EXISTS produtos_clientes_full_DATA "
         "ON produtos_clientes_full (DATA_PEDIDO)",
+        "CREATE INDEX IF NOT EXISTS produtos_clientes_full_PRODUTO "
+        "ON produtos_clientes_full (COD_PRODUTO)",
 
         "CREATE TABLE IF NOT EXISTS TABESTATLOG (ID INTEGER PRIMARY KEY)",
 

@@ -5,7 +5,8 @@
 #include "invoices/lancamento_teste.h"
 #include "invoices/notas_fixture.h"
 #include "platform/grid.h"
-#include "product/cprodut_minimo.h"
+#include "registers/cprodut.h"
+#include "support/etiquetas_registradas.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,7 +28,11 @@ protected:
         if (HasFatalFailure()) return;
         app().state.unidades_validas = {QStringLiteral("UN")};
         if (!app().windows().has(QStringLiteral("cprodut")))
-            app().windows().add(QStringLiteral("cprodut"), [this] { return new cprodut(app()); });
+            app().windows().add(QStringLiteral("cprodut"), [this] {
+                // Outlives every store: the register keeps a reference.
+                static EtiquetasRegistradas etiquetas;
+                return new cprodut(app(), etiquetas);
+            });
         const QString produto = QStringLiteral(
             "INSERT INTO PRODUTOS (COD_PRODUTO, DIGITO, DESCRICAO, GRUPO, UNIDADE, ESTOQUEATUAL, "
             "SALAO, DEPOSITO, PRECOCOMPRA, PRECOVENDA, METODO, ETIQUETAS, IMPRESSO, "
@@ -36,6 +41,7 @@ protected:
                             10.0, Money::fromReais(2).toDb(), Money::fromReais(3).toDb()});
         db().exec(produto, {kFeijao.left(12), kFeijao.right(1), QStringLiteral("FEIJAO 1KG"), 0.0,
                             0.0, Money().toDb(), Money::fromReais(8).toDb()});
+        db().exec(QStringLiteral("INSERT INTO GRUPOS (CODIGO, DESCRICAO) VALUES (1, 'MERCEARIA')"));
         const QString fornecedor = QStringLiteral(
             "INSERT INTO FORNECEDORES (CODIGO, RAZAOSOC, FANTASIA, CGC) VALUES (?, ?, ?, ?)");
         db().exec(fornecedor, {1, QStringLiteral("Atacado Central Ltda"), QStringLiteral("CENTRAL"),

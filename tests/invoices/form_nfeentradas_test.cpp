@@ -609,10 +609,22 @@ TEST_F(FormNfeEntradasJanela, PickListAndNewProductRegistration) {
     EXPECT_EQ(w->modeloList1().rowCount(), 3);
     const QString novo = comDigito(QStringLiteral("000000000321"));
     quandoAbrir(QStringLiteral("cprodut"), [&](QWidget* r) {
-        r->findChild<QLineEdit*>(QStringLiteral("Text1(0)"))->setText(QStringLiteral("321"));
+        auto sair = [](QWidget* w) {
+            QFocusEvent e(QEvent::FocusOut, Qt::TabFocusReason);
+            QCoreApplication::sendEvent(w, &e);
+        };
+        // Typed with its check digit, the code is 000000000321.
+        auto* codigo = r->findChild<QLineEdit*>(QStringLiteral("Text1(0)"));
+        codigo->setText(QStringLiteral("321") + novo.right(1));
+        sair(codigo);
         r->findChild<QLineEdit*>(QStringLiteral("Text1(2)"))
             ->setText(QStringLiteral("MILHO VERDE"));
+        r->findChild<QLineEdit*>(QStringLiteral("Text1(6)"))->setText(QStringLiteral("1"));
         r->findChild<QLineEdit*>(QStringLiteral("Text1(10)"))->setText(QStringLiteral("4.00"));
+        auto* fornecedores = r->findChild<QComboBox*>(QStringLiteral("Combo1(0)"));
+        fornecedores->setCurrentIndex(0);
+        sair(fornecedores);
+        sair(r->findChild<QComboBox*>(QStringLiteral("Combo1(1)")));
         r->findChild<QPushButton*>(QStringLiteral("Command1(0)"))->click();
         if (r->isVisible()) r->close();
     });

@@ -8,10 +8,13 @@
 #include "invoices/notas_fixture.h"
 #include "platform/grid.h"
 #include "product/janelas_produto.h"
+#include "registers/cprodut.h"
 #include "stock/janelas_estoque.h"
 #include "support/etiquetas_registradas.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -43,6 +46,8 @@ protected:
         // Outlives every store: the product record keeps a reference to it.
         static EtiquetasRegistradas etiquetas;
         registrarJanelasProduto(app(), etiquetas);
+        app().windows().add(QStringLiteral("cprodut"),
+                            [this] { return new cprodut(app(), etiquetas); });
         ASSERT_TRUE(abrirBancosFinanceiro(app()));
         s.nivel_operador = 2;
         registrarJanelasFinanceiro(app(), processos_);
@@ -114,12 +119,25 @@ protected:
     // The new-product register saves a product with this code and description.
     void cadastrarNoRegistro(const QString& codigo, const QString& descricao) {
         quandoAbrir(QStringLiteral("cprodut"), [codigo, descricao](QWidget* c) {
+            auto sair = [](QWidget* w) {
+                QFocusEvent e(QEvent::FocusOut, Qt::TabFocusReason);
+                QCoreApplication::sendEvent(w, &e);
+            };
+            // A code typed in the register carries its check digit.
             auto* campoCodigo = c->findChild<QLineEdit*>(QStringLiteral("Text1(0)"));
-            if (campoCodigo->text().isEmpty()) campoCodigo->setText(codigo);
+            if (campoCodigo->text().isEmpty()) {
+                campoCodigo->setText(codigo + digito_ean13(codigo));
+                sair(campoCodigo);
+            }
             c->findChild<QLineEdit*>(QStringLiteral("Text1(2)"))->setText(descricao);
             c->findChild<QLineEdit*>(QStringLiteral("Text1(6)"))->setText(QStringLiteral("1"));
-            c->findChild<QLineEdit*>(QStringLiteral("Text1(7)"))->setText(QStringLiteral("00"));
             c->findChild<QLineEdit*>(QStringLiteral("Text1(10)"))->setText(QStringLiteral("3.00"));
+            // Leaving the lists takes the supplier and group chosen and enables the save.
+            auto* fornecedores = c->findChild<QComboBox*>(QStringLiteral("Combo1(0)"));
+            if (fornecedores->isEnabled() && fornecedores->currentIndex() < 0)
+                fornecedores->setCurrentIndex(0);
+            sair(fornecedores);
+            sair(c->findChild<QComboBox*>(QStringLiteral("Combo1(1)")));
             c->findChild<QPushButton*>(QStringLiteral("Command1(0)"))->click();
         });
     }

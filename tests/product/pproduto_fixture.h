@@ -4,6 +4,7 @@
 #include "platform/grid.h"
 #include "product/janelas_produto.h"
 #include "product/pproduto.h"
+#include "registers/cprodut.h"
 #include "setup/loja.h"
 #include "support/etiquetas_registradas.h"
 #include "support/linhas_teste.h"
@@ -55,6 +56,8 @@ protected:
             s.itens_configuracao << itens.value(0).toString();
         s.tamanho_max_codigo = 20;
         registrarJanelasProduto(app(), etiquetas_);
+        app().windows().add(QStringLiteral("cprodut"),
+                            [this] { return new cprodut(app(), etiquetas_); });
         app().windows().add(QStringLiteral("Estoque"), [] { return new QWidget; });
     }
 

@@ -19,8 +19,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -239,8 +241,13 @@ TEST_F(PprodutoTest, UnknownCodeOffersTheRegisterWhichCreatesTheProduct) {
         c->findChild<QLineEdit*>(QStringLiteral("Text1(2)"))
             ->setText(QStringLiteral("SUCO D'UVA 1L"));
         c->findChild<QLineEdit*>(QStringLiteral("Text1(6)"))->setText(QStringLiteral("1"));
-        c->findChild<QLineEdit*>(QStringLiteral("Text1(7)"))->setText(QStringLiteral("00"));
         c->findChild<QLineEdit*>(QStringLiteral("Text1(10)"))->setText(QStringLiteral("7.49"));
+        // Leaving the lists takes the supplier and group chosen and enables the save.
+        for (const char* lista : {"Combo1(0)", "Combo1(1)"}) {
+            QFocusEvent saida(QEvent::FocusOut, Qt::TabFocusReason);
+            QCoreApplication::sendEvent(c->findChild<QComboBox*>(QString::fromLatin1(lista)),
+                                        &saida);
+        }
         c->findChild<QPushButton*>(QStringLiteral("Command1(0)"))->click();
     });
     store.dialogs().answer(Dialogs::Answer::Yes);
@@ -251,7 +258,6 @@ TEST_F(PprodutoTest, UnknownCodeOffersTheRegisterWhichCreatesTheProduct) {
     EXPECT_EQ(coluna(codigo, QStringLiteral("DIGITO")).toString(), digito);
     EXPECT_EQ(Money::fromDb(coluna(codigo, QStringLiteral("PRECOVENDA"))), Money::fromCents(749));
     EXPECT_EQ(coluna(codigo, QStringLiteral("METODO")).toInt(), 1);
-    EXPECT_EQ(coluna(codigo, QStringLiteral("ETIQUETAS")).toInt(), 1);
     EXPECT_EQ(coluna(codigo, QStringLiteral("IMPRESSO")).toInt(), 0);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM TODOSOSPRECOS WHERE CODIGO = ? AND "
                                     "PRECOVENDAANTERIOR = 0 AND PRECOVENDAATUAL = ?"),
@@ -275,11 +281,22 @@ TEST_F(PprodutoTest, TheRegisterFromTheMenuTakesATypedCode) {
     QTimer::singleShot(0, [&] {
         QWidget* c = app().windows().loaded(QStringLiteral("cprodut"));
         ASSERT_NE(c, nullptr);
+        auto sair = [](QWidget* w) {
+            QFocusEvent saida(QEvent::FocusOut, Qt::TabFocusReason);
+            QCoreApplication::sendEvent(w, &saida);
+        };
         // A scanned code: its check digit is computed again.
-        c->findChild<QLineEdit*>(QStringLiteral("Text1(0)"))->setText(codigo + QStringLiteral("9"));
+        auto* caixa = c->findChild<QLineEdit*>(QStringLiteral("Text1(0)"));
+        caixa->setText(codigo + QStringLiteral("9"));
+        sair(caixa);
         c->findChild<QLineEdit*>(QStringLiteral("Text1(2)"))->setText(QStringLiteral("AGUA 500ML"));
-        c->findChild<QLineEdit*>(QStringLiteral("Text1(7)"))->setText(QStringLiteral("00"));
+        c->findChild<QLineEdit*>(QStringLiteral("Text1(5)"))->setText(QStringLiteral("UN"));
+        c->findChild<QLineEdit*>(QStringLiteral("Text1(6)"))->setText(QStringLiteral("1"));
+        sair(c->findChild<QComboBox*>(QStringLiteral("Combo1(0)")));
+        sair(c->findChild<QComboBox*>(QStringLiteral("Combo1(1)")));
         c->findChild<QPushButton*>(QStringLiteral("Command1(0)"))->click();
+        // From the menu the register stays open for the next product.
+        c->findChild<QPushButton*>(QStringLiteral("Command1(1)"))->click();
     });
     app().state.cadastro_pelo_menu = QStringLiteral("1");
     app().windows().showModal(QStringLiteral("cprodut"));

@@ -1,0 +1,153 @@
+// The product code change over the 100,000-product demo catalogue with a year of history:
+// - BM_LeituraBase: the bare query "select * from produtos order by descricao" read by a plain
+//   loop, the floor of the window's fill;
+// - BM_Preencher: the window's fill (LER_TUDO), target within twice BM_LeituraBase;
+// - BM_Troca: one product's code changed in every table that stores it (the journal attached,
+//   flags, audit), alternating between two codes; target under 200 ms.
+// Run from a Release build: build/trocacod_bench; with KAVRON_BENCH_PG the store is on that
+// server.
+
+#include "common/recording_runner.h"
+#include "loja_bench.h"
+#include "platform/grid.h"
+#include "registers/troca_codigo.h"
+#include "registers/trocacod.h"
+#include "startup/journal.h"
+#include "startup/utilities.h"
+
+#include <QRandomGenerator>
+#include <QSqlQuery>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kProdutos = 100'000;
+const QDate kHoje(2026, 3, 10);
+constexpr int kDias = 365;
+constexpr int kVendidosPorDia = 3'000; // DESEMPENHO rows and exits a day
+constexpr int kEntradasPorDia = 300;   // invoice lines and journal rows a day
+
+// A year of sales, exits, purchases and journal rows before today, written once.
+void preparar(kv::App& app) {
+    kv::Database& db = app.mercado();
+    const QStringList codigos = db.textos(QStringLiteral("SELECT COD_PRODUTO FROM PRODUTOS"));
+    QRandomGenerator sorte(20261215);
+    kv::AnexoBanco diario(db, kv::caminhoMovimentacao(app.paths()));
+    kv::Transaction t(db);
+    QSqlQuery desempenho = db.prepare(
+        QStringLiteral("INSERT INTO DESEMPENHO (COD_PRODUTO, DATA, QUANTIDADE) VALUES (?, ?, ?)"));
+    QSqlQuery saida = db.prepare(QStringLiteral(
+        "INSERT INTO SAIDAS (codigoproduto, DESCRICAO, precovenda, grupo, quantidade, data, "
+        "origem) VALUES (?, 'PRODUTO', 39900, 'MERCEARIA', ?, ?, 'PDV001')"));
+    QSqlQuery entrada = db.prepare(QStringLiteral(
+        "INSERT INTO NFISCAL (CGCFORNECEDOR, RAZAOSOCIAL, NNOTA, SERIE, DEMISSA, CODPRODUTO, "
+        "DESCRICAO, QUANTIDADE, PRECOFINAL, PRECOVENDA) VALUES ('1', 'FORNECEDOR', ?, '1', ?, ?, "
+        "'ITEM', 6, 25000, 39900)"));
+    QSqlQuery custo = db.prepare(
+        QStringLiteral("INSERT INTO MEDIACUSTO (COD_PRODUTO, DATA, AGORA, FORNECEDOR, PRECO) "
+                       "VALUES (?, ?, '10:00:00', 'FORNECEDOR', 25000)"));
+    QSqlQuery journal = db.prepare(
+        QStringLiteral("INSERT INTO %1 (DATA_MOVIMENTO, COD_PRODUTO, DESCRICAO, QTD_ANTERIOR, "
+                       "QTD_MOVIMENTO, QTD_FINAL, OPERADOR, MOTIVO, ORIGEM) VALUES (?, ?, "
+                       "'ITEM', 0, 6, 6, 'GERENTE', 'Entrada', 'Nota')")
+            .arg(diario.tabela(QStringLiteral("MOVIMENTACAO"))));
+    for (int d = 1; d <= kDias; ++d) {
+        const QString dia = kHoje.addDays(-d).toString(Qt::ISODate);
+        const int inicio = int(sorte.bounded(codigos.size()));
+        for (int i = 0; i < kVendidosPorDia; ++i) {
+            const QString& c = codigos.at((inicio + i * 7) % codigos.size());
+            desempenho.addBindValue(c);
+            desempenho.addBindValue(dia);
+            desempenho.addBindValue(double(1 + i % 5));
+            kv::runPrepared(desempenho);
+            saida.addBindValue(c);
+            saida.addBindValue(double(1 + i % 5));
+            saida.addBindValue(dia);
+            kv::runPrepared(saida);
+        }
+        for (int i = 0; i < kEntradasPorDia; ++i) {
+            const QString& c = codigos.at(int(sorte.bounded(codigos.size())));
+            entrada.addBindValue(QString::number(d * 100 + i / 20));
+            entrada.addBindValue(dia);
+            entrada.addBindValue(c);
+            kv::runPrepared(entrada);
+            custo.addBindValue(c);
+            custo.addBindValue(dia);
+            kv::runPrepared(custo);
+            journal.addBindValue(dia);
+            journal.addBindValue(c);
+            kv::runPrepared(journal);
+        }
+    }
+    t.commit();
+    db.exec(QStringLiteral("ANALYZE"));
+}
+
+kv::App& app() {
+    return kv::bench::lojaDemo(kProdutos, preparar);
+}
+
+void BM_LeituraBase(benchmark::State& state) {
+    kv::Database& db = app().mercado();
+    qint64 linhas = 0;
+    for (auto _ : state) {
+        linhas = 0;
+        QSqlQuery q = db.stream(QStringLiteral("select * from produtos order by descricao"));
+        while (q.next()) {
+            const QString codigo = q.value(0).toString();
+            const QString descricao = q.value(2).toString();
+            benchmark::DoNotOptimize(codigo);
+            benchmark::DoNotOptimize(descricao);
+            ++linhas;
+        }
+    }
+    state.counters["linhas"] = static_cast<double>(linhas);
+}
+BENCHMARK(BM_LeituraBase)->Unit(benchmark::kMillisecond);
+
+void BM_Preencher(benchmark::State& state) {
+    kv::test::RecordingRunner processos;
+    kv::trocacod janela(app(), processos);
+    for (auto _ : state) {
+        janela.LER_TUDO();
+        benchmark::DoNotOptimize(janela.grid1->maxRows());
+    }
+    state.counters["linhas"] = static_cast<double>(janela.grid1->maxRows());
+}
+BENCHMARK(BM_Preencher)->Unit(benchmark::kMillisecond);
+
+void BM_Troca(benchmark::State& state) {
+    kv::App& a = app();
+    const QString inicial =
+        a.mercado()
+            .scalar(QStringLiteral("SELECT COD_PRODUTO FROM PRODUTOS WHERE COD_PRODUTO IN "
+                                   "(SELECT COD_PRODUTO FROM DESEMPENHO ORDER BY DATA LIMIT 1)"))
+            .toString();
+    const QString outro = QStringLiteral("999999999990");
+    QString atual = inicial;
+    qint64 falhas = 0;
+    for (auto _ : state) {
+        const QString novo = atual == inicial ? outro : inicial;
+        const kv::ResultadoFicha r =
+            kv::trocarCodigos(a, {{atual, novo, kv::digito_ean13(novo), QStringLiteral("ITEM")}});
+        if (r.ok)
+            atual = novo;
+        else
+            ++falhas;
+    }
+    state.counters["falhas"] = static_cast<double>(falhas);
+    state.counters["linhas_desempenho"] =
+        a.mercado()
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM DESEMPENHO WHERE COD_PRODUTO = ?"),
+                    {atual})
+            .toDouble();
+}
+BENCHMARK(BM_Troca)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return kv::bench::rodarBenchmarks(
+        argc, argv, [] { kv::bench::lojaCompartilhada().reset(); },
+        kv::bench::AplicacaoBench::Janelas);
+}

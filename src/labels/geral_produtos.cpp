@@ -1,0 +1,208 @@
+#include "labels/geral_produtos.h"
+
+#include "labels/cartaz.h"
+#include "labels/etiquetas.h"
+#include "labels/prateleiras.h"
+#include "labels/relatorios_etiquetas.h"
+#include "platform/ampulheta.h"
+#include "platform/db.h"
+#include "product/ficha_produto.h"
+#include "product/flags.h"
+#include "registers/cadastros.h"
+#include "startup/app.h"
+#include "startup/audit.h"
+#include "startup/utilities.h"
+
+#include <QSqlQuery>
+#include <utility>
+
+namespace kv {
+
+namespace {
+
+const QString kProdutos = QStringLiteral("PRODUTOS");
+
+// The stored column behind a grid column the operator may change in place; empty for the rest.
+QString campoDaColuna(int coluna) {
+    switch (coluna) {
+    case geral::kDescricao:
+        return QStringLiteral("DESCRICAO");
+    case geral::kUnidade:
+        return QStringLiteral("UNIDADE");
+    case geral::kSituacao:
+        return QStringLiteral("SITUACAOTRIBUTARIA");
+    case geral::kEtiquetas:
+        return QStringLiteral("ETIQUETAS");
+    default:
+        return {};
+    }
+}
+
+LinhaCreport linhaDoBotao(BotaoGeral botao, const ProdutoEtiqueta& p, const QString& comCodigo) {
+    switch (botao) {
+    case BotaoGeral::Cartaz1:
+        return linhaCartaz1(p);
+    case BotaoGeral::Cartaz2:
+        return linhaCartaz2(p, comCodigo);
+    case BotaoGeral::CodigoBarras:
+        return linhaPrateleira(p, textoValor(p.preco()), false);
+    case BotaoGeral::Prateleira1:
+    case BotaoGeral::Prateleira2:
+        break;
+    }
+    return linhaPrateleira(p, p.preco().toString(2), false);
+}
+
+// The template run of the buttons that print through a report template (not the posters).
+ExecucaoRelatorio execucaoDoBotao(App& app, Database& db, BotaoGeral botao) {
+    ExecucaoRelatorio e;
+    switch (botao) {
+    case BotaoGeral::CodigoBarras:
+        e.modelo = modeloCodigoBarras(app);
+        e.destino = DestinoRelatorio::Impressora;
+        break;
+    case BotaoGeral::Prateleira1:
+        e = execucaoPrateleiras(false);
+        e.formulas = {FormulaRelatorio{}};
+        break;
+    case BotaoGeral::Prateleira2: {
+        e = execucaoPrateleiras(true);
+        e.formulas.clear();
+        const QString contorno =
+            db.scalar(QStringLiteral("SELECT CONTORNO FROM CARTAZ LIMIT 1")).toString();
+        e.modelo = contorno.trimmed().toUpper() == QLatin1String("S")
+                       ? QStringLiteral("ETIQP01.rpt")
+                       : QStringLiteral("ETIQP01S.rpt");
+        break;
+    }
+    case BotaoGeral::Cartaz1:
+    case BotaoGeral::Cartaz2:
+        break;
+    }
+    return e;
+}
+
+} // namespace
+
+ConsultaGeralProdutos consultaGeralProdutos(const std::optional<QString>& grupo) {
+    ConsultaGeralProdutos c;
+    c.sql = QStringLiteral("SELECT COD_PRODUTO, DIGITO, DESCRICAO, FORNECEDOR, GRUPO, UNIDADE, "
+                           "SITUACAOTRIBUTARIA, SAZONALIDADE FROM PRODUTOS");
+    if (grupo) {
+        c.sql += QStringLiteral(" WHERE UPPER(GRUPO) = UPPER(?)");
+        c.parametros << *grupo;
+    }
+    c.sql += QStringLiteral(" ORDER BY COD_PRODUTO");
+    return c;
+}
+
+bool passaSazonalidades(const QString& texto, const QStringList& marcadas) {
+    if (marcadas.isEmpty()) return true;
+    for (const QString& nome : marcadas)
+        if (texto.contains(nome, Qt::CaseSensitive)) return true;
+    return false;
+}
+
+std::optional<QStringList> linhaGeralProdutos(const QSqlQuery& r, const QStringList& marcadas) {
+    const QString sazonalidade = r.value(7).toString();
+    if (!passaSazonalidades(sazonalidade, marcadas)) return std::nullopt;
+    return QStringList{r.value(0).toString() + QLatin1Char('-') + r.value(1).toString(),
+                       r.value(2).toString(),
+                       r.value(3).toString(),
+                       r.value(4).toString(),
+                       r.value(5).toString(),
+                       r.value(6).toString(),
+                       QStringLiteral("0"),
+                       sazonalidade};
+}
+
+DesfechoCelula gravarCelulaGeralProdutos(App& app, const QString& codigo, int coluna,
+                                         const QString& texto) {
+    const QString campo = campoDaColuna(coluna);
+    if (campo.isEmpty()) return DesfechoCelula::ColunaFixa;
+    if (!podeGravarFicha(app.state)) return DesfechoCelula::SemDireito;
+    Database& db = app.mercado();
+    Transaction t(db);
+    bool achado = false;
+    if (coluna == geral::kEtiquetas) {
+        achado = gravarContagemEtiquetas(db, codigo, contagemListagem(texto).value_or(0));
+    } else {
+        QString valor = texto;
+        if (coluna != geral::kSituacao) valor.truncate(tamanhoColuna(kProdutos, campo));
+        achado = db.execCount(
+                     QStringLiteral("UPDATE PRODUTOS SET %1 = ? WHERE COD_PRODUTO = ?").arg(campo),
+                     {valor, codigo}) > 0;
+    }
+    if (!achado) return DesfechoCelula::SemProduto;
+    marcarAlteracao(db, codigo, Alteracao::SemEtiquetas);
+    const QString descricao =
+        db.scalar(QStringLiteral("SELECT DESCRICAO FROM PRODUTOS WHERE COD_PRODUTO = ?"), {codigo})
+            .toString();
+    // The audit file cannot join the transaction: written just before the commit, and a
+    // failure undoes the change.
+    if (!gravar_auditoria(app, QStringLiteral("Alteração do produto ") + codigo + QLatin1Char(' ') +
+                                   descricao))
+        throw DbError(QStringLiteral("auditoria não gravada"));
+    t.commit();
+    return DesfechoCelula::Gravado;
+}
+
+std::optional<std::size_t> contagemRecusada(const std::vector<LinhaEtiqueta>& linhas) {
+    for (std::size_t i = 0; i < linhas.size(); ++i) {
+        const QString& t = linhas[i].contagem;
+        if (valorNumerico(t) != 0 && !contagemListagem(t)) return i;
+    }
+    return std::nullopt;
+}
+
+DesfechoEtiquetas imprimirEtiquetasGeral(App& app, BotaoGeral botao,
+                                         const std::vector<LinhaEtiqueta>& linhas) {
+    if (contagemRecusada(linhas)) return DesfechoEtiquetas::ContagemRecusada;
+    std::vector<std::pair<QString, int>> contadas;
+    for (const LinhaEtiqueta& l : linhas)
+        if (const std::optional<int> n = contagemListagem(l.contagem))
+            contadas.emplace_back(l.codigo, *n);
+    if (contadas.empty()) return DesfechoEtiquetas::NadaContado;
+
+    Ampulheta ampulheta;
+    Database& db = app.mercado();
+    QString erro;
+    try {
+        Transaction t(db);
+        TrabalhoCreport trabalho(db, app.state.nome_maquina);
+        const QString comCodigo =
+            botao == BotaoGeral::Cartaz2 ? lerCartazGravado(db).comCodigo : QString();
+        for (const auto& [codigo, copias] : contadas) {
+            const std::optional<ProdutoEtiqueta> p = lerProdutoEtiqueta(db, codigo);
+            if (!p) continue;
+            gravarContagemEtiquetas(db, codigo, copias);
+            const LinhaCreport linha = linhaDoBotao(botao, *p, comCodigo);
+            for (int i = 0; i < copias; ++i)
+                trabalho.escrever(linha);
+        }
+        if (trabalho.linhas() == 0) return DesfechoEtiquetas::NadaContado;
+        bool feito = false;
+        if (botao == BotaoGeral::Cartaz1) {
+            feito = carregacartaz(app, db, trabalho.chave()); // shows its own failure
+        } else if (botao == BotaoGeral::Cartaz2) {
+            feito = carregacartaz2(app, db, trabalho.chave());
+        } else {
+            feito = executarRelatorio(app, db, execucaoDoBotao(app, db, botao), trabalho.chave(),
+                                      &erro);
+            if (!feito) {
+                ampulheta.desligar();
+                mostrarErroRelatorio(app, erro);
+            }
+        }
+        if (!feito) return DesfechoEtiquetas::Falhou;
+        t.commit();
+        return DesfechoEtiquetas::Impresso;
+    } catch (const DbError& e) {
+        erro = e.message();
+    }
+    ampulheta.desligar();
+    mostrarErroRelatorio(app, erro);
+    return DesfechoEtiquetas::Falhou;
+}
+
+} // namespace kv

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "product/etiquetas_servico.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+class QSqlQuery;
+
+namespace kv {
+
+class App;
+
+// The general product listing's data: the list, the cells stored back from the grid and the
+// label and poster runs over the rows given a label count.
+
+// Grid columns of the listing.
+namespace geral {
+inline constexpr int kCodigo = 1;     // code, "-", check digit
+inline constexpr int kDescricao = 2;  // DESCRICAO
+inline constexpr int kFornecedor = 3; // FORNECEDOR
+inline constexpr int kGrupo = 4;      // GRUPO
+inline constexpr int kUnidade = 5;    // UNIDADE
+inline constexpr int kSituacao = 6;   // SITUACAOTRIBUTARIA
+inline constexpr int kEtiquetas = 7;  // label count
+inline constexpr int kSazonalidade = 8;
+inline constexpr int kColunas = 8;
+} // namespace geral
+
+struct ConsultaGeralProdutos {
+    QString sql;
+    QVariantList parametros;
+};
+
+// Every product by code, or only those of one group (its description as GRUPOS holds it,
+// compared regardless of case), with the columns the grid shows.
+ConsultaGeralProdutos consultaGeralProdutos(const std::optional<QString>& grupo);
+
+// Whether a product whose season text is `texto` belongs on a list filtered by the ticked
+// seasons: it holds at least one of the names anywhere in it, letter case counting (a name that
+// is part of a longer season name matches too). No ticked season: every product.
+bool passaSazonalidades(const QString& texto, const QStringList& marcadas);
+
+// The grid row of a product read by consultaGeralProdutos; none when the season filter leaves
+// it out. The label count starts at "0".
+std::optional<QStringList> linhaGeralProdutos(const QSqlQuery& registro,
+                                              const QStringList& marcadas);
+
+// A cell typed in the grid, stored at once.
+enum class DesfechoCelula {
+    Gravado,
+    SemProduto, // no product has the code: nothing written, no audit
+    ColunaFixa, // the column is not stored (code, supplier, group, seasons)
+    SemDireito, // the operator may not change products
+};
+// Stores only the changed column of the product (the description cut to the column's size,
+// the label count as a whole number of at least 1, else 0), marks it changed (METODO 1) and
+// audits "Alteração do produto " + code + " " + description, in one transaction. Throws
+// DbError with nothing written (also when the audit could not be written).
+DesfechoCelula gravarCelulaGeralProdutos(App& app, const QString& codigo, int coluna,
+                                         const QString& texto);
+
+// The label and poster buttons that fill the report work table.
+enum class BotaoGeral { Cartaz1, Cartaz2, CodigoBarras, Prateleira1, Prateleira2 };
+
+// The first row (index into `linhas`) whose count is neither empty nor zero nor a whole
+// number of at least 1: a negative or fractional count.
+std::optional<std::size_t> contagemRecusada(const std::vector<LinhaEtiqueta>& linhas);
+
+enum class DesfechoEtiquetas {
+    Impresso,
+    NadaContado,      // no row with a count (or none of their products exists): nothing runs
+    ContagemRecusada, // a bad count: nothing written
+    Falhou,           // the run or a statement failed: shown as "Ocorreu o erro: ", rolled back
+};
+// The row walk of a button: every count checked first; then in one transaction each counted
+// product's ETIQUETAS, as many `creport` rows as its count under this machine's job, and the
+// template or poster run. Rows whose product is gone are passed over.
+DesfechoEtiquetas imprimirEtiquetasGeral(App& app, BotaoGeral botao,
+                                         const std::vector<LinhaEtiqueta>& linhas);
+
+} // namespace kv

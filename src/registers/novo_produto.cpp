@@ -1,0 +1,495 @@
+#include "registers/novo_produto.h"
+
+#include "platform/db.h"
+#include "platform/quantity.h"
+#include "product/estoque_movimento.h"
+#include "product/ficha_interno.h"
+#include "product/flags.h"
+#include "startup/app.h"
+#include "startup/audit.h"
+#include "startup/utilities.h"
+
+#include <QSqlQuery>
+#include <algorithm>
+#include <cmath>
+
+namespace kv {
+
+namespace {
+
+// Digits with their leading zeros removed ("" for no digits or only zeros).
+QString semZerosAEsquerda(const QString& digitos) {
+    qsizetype i = 0;
+    while (i < digitos.size() && digitos.at(i) == QLatin1Char('0'))
+        ++i;
+    return digitos.mid(i);
+}
+
+// A text of digits as a number formatted with `largura` zeros: its value zero-filled, a longer
+// value kept whole.
+QString formatarZeros(const QString& digitos, int largura) {
+    if (digitos.isEmpty()) return {};
+    return semZerosAEsquerda(digitos).rightJustified(largura, QLatin1Char('0'));
+}
+
+// The numeric value of a text wholly of digits (at most 18 of them); none otherwise.
+std::optional<qint64> valorDeDigitos(const QString& texto) {
+    if (texto.isEmpty() || texto.size() > 18) return std::nullopt;
+    qint64 v = 0;
+    for (const QChar c : texto) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return std::nullopt;
+        v = v * 10 + (c.unicode() - '0');
+    }
+    return v;
+}
+
+QString codigoDeDoze(qint64 numero) {
+    return QStringLiteral("%1").arg(numero, 12, 10, QLatin1Char('0'));
+}
+
+// --- List entries: written into a buffer of fixed width, as the lists show tens of thousands
+// of them at once.
+
+QChar maiuscula(QChar c) {
+    const char16_t u = c.unicode();
+    if (u < 0x80) return QChar(u >= u'a' && u <= u'z' ? char16_t(u - 32) : u);
+    return c.toUpper();
+}
+
+// `a` followed by `b`, left-aligned in `largura` characters, cut when longer; upper-cased
+// letter by letter with `maiusculas`, so that the width holds.
+void escreverEsquerda(QChar*& p, QStringView a, QStringView b, int largura,
+                      bool maiusculas = false) {
+    QChar* fim = p + largura;
+    for (QStringView parte : {a, b})
+        for (qsizetype i = 0; i < parte.size() && p < fim; ++i)
+            *p++ = maiusculas ? maiuscula(parte[i]) : parte[i];
+    std::fill(p, fim, QLatin1Char(' '));
+    p = fim;
+}
+
+// The amount as "0.00" (cents rounded half away from zero, as Money::toString shows it)
+// right-aligned in `largura` characters, cut to its first `largura` when longer.
+void escreverValor(QChar*& p, Money valor, int largura) {
+    // Whole cents, half away from zero.
+    const qint64 u = valor.units();
+    const qint64 centavos = u < 0 ? -((-u + 50) / 100) : (u + 50) / 100;
+    const bool negativo = centavos < 0;
+    quint64 resto = negativo ? quint64(-(centavos + 1)) + 1 : quint64(centavos);
+    char buf[32];
+    int n = 0;
+    buf[n++] = char('0' + resto % 10);
+    resto /= 10;
+    buf[n++] = char('0' + resto % 10);
+    resto /= 10;
+    buf[n++] = '.';
+    do {
+        buf[n++] = char('0' + resto % 10);
+        resto /= 10;
+    } while (resto > 0);
+    if (negativo) buf[n++] = '-';
+    // buf holds the text backwards.
+    const int brancos = std::max(largura - n, 0);
+    std::fill_n(p, brancos, QLatin1Char(' '));
+    for (int i = 0; i < largura - brancos; ++i)
+        p[brancos + i] = QLatin1Char(buf[n - 1 - i]);
+    p += largura;
+}
+
+// " custo venda margem" of both entries.
+void escreverNumeros(QChar*& p, const LinhaListaCadastro& l) {
+    *p++ = QLatin1Char(' ');
+    escreverValor(p, l.custo, 10);
+    *p++ = QLatin1Char(' ');
+    escreverValor(p, l.venda, 10);
+    *p++ = QLatin1Char(' ');
+    escreverValor(p, l.percentual_lucro.value_or(Money()), 7);
+}
+
+constexpr int kLarguraEntrada = 54 + 1 + 10 + 1 + 10 + 1 + 7;
+
+// --- Free codes.
+
+// The gap walk: fed the product codes' values in ascending order, it examines every number
+// below each that no product holds, counting each, until more than `limite` were examined.
+class CaminhoVazios {
+public:
+    explicit CaminhoVazios(int limite) : limite_(std::max(limite, 0)) {}
+
+    // False once the walk has ended.
+    bool alimentar(qint64 valor) {
+        if (fim_) return false;
+        if (valor <= anterior_) return true; // the same number in another form, or 0
+        for (qint64 n = anterior_ + 1; n < valor; ++n) {
+            if (qint64(vazios_.size()) > limite_) {
+                fim_ = true;
+                return false;
+            }
+            vazios_.push_back(n);
+        }
+        anterior_ = valor;
+        return true;
+    }
+    const std::vector<qint64>& vazios() const { return vazios_; }
+
+private:
+    qint64 limite_;
+    qint64 anterior_ = 0;
+    bool fim_ = false;
+    std::vector<qint64> vazios_;
+};
+
+// Kit rows as stored: quantities above 0, the smallest first (the panel sorts by quantity and
+// reads up to the first empty one), each quantity rounded.
+QList<LinhaComposicao> linhasDoKit(const std::optional<QList<LinhaComposicao>>& kit) {
+    QList<LinhaComposicao> linhas;
+    if (!kit) return linhas;
+    for (const LinhaComposicao& l : *kit) {
+        const double q = arredondarQuantidade(l.quantidade);
+        if (q > 0 && !l.codigo.trimmed().isEmpty()) linhas.append({l.codigo.trimmed(), q});
+    }
+    std::stable_sort(linhas.begin(), linhas.end(),
+                     [](const LinhaComposicao& a, const LinhaComposicao& b) {
+                         return a.quantidade < b.quantidade;
+                     });
+    return linhas;
+}
+
+// Positions 0 to 6 and 11 keep one blank when empty.
+QString textoOuBranco(const QString& texto) {
+    const QString t = texto.trimmed();
+    return t.isEmpty() ? QStringLiteral(" ") : t;
+}
+
+// A tax cell as stored: trimmed; the CEST placeholder of a cleared grid is no code.
+QString celulaImposto(const QString& celula) {
+    const QString t = celula.trimmed();
+    return t == QLatin1String("cest:") ? QString(QLatin1String("")) : t;
+}
+
+QVariant quantidadeCaixa(const QString& texto) {
+    return arredondarQuantidade(valorNumerico(texto));
+}
+
+bool codigoGravavel(const QString& codigo) {
+    return codigo.size() == 12 && codigoSomenteDigitos(codigo) &&
+           valorDeDigitos(codigo).value_or(0) > 0;
+}
+
+} // namespace
+
+// --- The code box ---------------------------------------------------------------------------
+
+bool codigoSomenteDigitos(const QString& texto) {
+    return std::all_of(texto.cbegin(), texto.cend(),
+                       [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+}
+
+QString codigoDoCadastro(const QString& digitado, const QString& item23) {
+    QString t = digitado.trimmed();
+    if (t.isEmpty() || !codigoSomenteDigitos(t)) return {};
+    if (t.size() >= 7) t = formatarZeros(t, 13);
+    const int comDigito = std::max(valorInteiro(item23), 0);
+    if (t.size() < 12 && t.size() > comDigito) t.chop(1);
+    // A single digit typed where item 23 is 0 was all check digit: no code remains.
+    return formatarZeros(t.left(12), 12);
+}
+
+std::optional<ProdutoCadastrado> produtoCadastrado(Database& db, const QString& codigo) {
+    const QVariantList l = db.linha(QStringLiteral("SELECT COD_PRODUTO, DIGITO, DESCRICAO "
+                                                   "FROM PRODUTOS WHERE COD_PRODUTO = ? LIMIT 1"),
+                                    {codigo.trimmed()});
+    if (l.isEmpty()) return std::nullopt;
+    return ProdutoCadastrado{l.at(0).toString().trimmed(), l.at(1).toString().trimmed(),
+                             l.at(2).toString().trimmed()};
+}
+
+bool codigoCadastrado(Database& db, const QString& digitado) {
+    const QString t = digitado.trimmed();
+    if (t.isEmpty() || !codigoSomenteDigitos(t)) return false;
+    return db
+        .scalar(QStringLiteral("SELECT 1 FROM PRODUTOS WHERE COD_PRODUTO = ? LIMIT 1"),
+                {formatarZeros(t, 12)})
+        .isValid();
+}
+
+bool codigoDesativado(Database& db, const QString& codigo) {
+    return db
+        .scalar(QStringLiteral("SELECT 1 FROM PRODUTOS_INATIVOS WHERE COD_PRODUTO = ? LIMIT 1"),
+                {codigo.trimmed()})
+        .isValid();
+}
+
+bool descricaoCadastrada(Database& db, const QString& descricao) {
+    const QString d = descricao.trimmed();
+    if (d.isEmpty()) return false;
+    return db
+        .scalar(QStringLiteral("SELECT 1 FROM PRODUTOS WHERE UPPER(DESCRICAO) = UPPER(?) LIMIT 1"),
+                {d})
+        .isValid();
+}
+
+// --- Prices ---------------------------------------------------------------------------------
+
+Money valorCaixa(const QString& texto) {
+    return Money::readNumber(texto);
+}
+
+Money precoPorMarkup(Money custo, Money markup) {
+    return (custo + custo.percent(markup.toString(4))).rounded(2);
+}
+
+Money custoPorMarkup(Money preco, Money markup) {
+    return (preco - preco.percent(markup.toString(4))).rounded(2);
+}
+
+// --- The product list -----------------------------------------------------------------------
+
+std::vector<LinhaListaCadastro> listaCadastro(Database& db) {
+    std::vector<LinhaListaCadastro> linhas;
+    QSqlQuery q = db.stream(QStringLiteral("SELECT COD_PRODUTO, DIGITO, DESCRICAO, PRECOCOMPRA, "
+                                           "PRECOVENDA, PERCENTUALLUCRO FROM PRODUTOS"));
+    while (q.next()) {
+        LinhaListaCadastro l;
+        l.cod_produto = q.value(0).toString();
+        l.digito = q.value(1).toString();
+        l.descricao = q.value(2).toString();
+        l.custo = Money::fromDb(q.value(3));
+        l.venda = Money::fromDb(q.value(4));
+        const QVariant margem = q.value(5);
+        if (!margem.isNull())
+            l.percentual_lucro = Money::fromUnits(std::llround(margem.toDouble() * 10000.0));
+        linhas.push_back(std::move(l));
+    }
+    return linhas;
+}
+
+QString entradaPorCodigo(const LinhaListaCadastro& l) {
+    QString e(kLarguraEntrada, Qt::Uninitialized);
+    QChar* p = e.data();
+    escreverEsquerda(p, l.cod_produto, l.digito, 14);
+    escreverEsquerda(p, l.descricao, {}, 40, true);
+    escreverNumeros(p, l);
+    return e;
+}
+
+QString entradaPorDescricao(const LinhaListaCadastro& l) {
+    QString e(kLarguraEntrada, Qt::Uninitialized);
+    QChar* p = e.data();
+    escreverEsquerda(p, l.descricao, {}, 41, true);
+    escreverEsquerda(p, l.cod_produto, QStringView(l.digito).trimmed(), 13);
+    escreverNumeros(p, l);
+    return e;
+}
+
+// --- Free codes -----------------------------------------------------------------------------
+
+std::vector<qint64> codigosVaziosCadastro(Database& db, int limite) {
+    const qlonglong produtos =
+        db.scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM PRODUTOS LIMIT 14) t"))
+            .toLongLong();
+    if (produtos < 14) return {};
+
+    // Codes kept in another length than 12 are few (the daily zero fill pads them): read
+    // whole. The 12-digit codes come in numeric order from the code's index, and the walk
+    // stops reading once it has examined enough numbers.
+    std::vector<qint64> outros;
+    {
+        QSqlQuery q = db.query(
+            QStringLiteral("SELECT COD_PRODUTO FROM PRODUTOS WHERE LENGTH(COD_PRODUTO) <> 12"));
+        while (q.next())
+            if (const auto v = valorDeDigitos(q.value(0).toString().trimmed()))
+                outros.push_back(*v);
+    }
+    std::sort(outros.begin(), outros.end());
+
+    CaminhoVazios caminho(limite);
+    auto outro = outros.cbegin();
+    bool seguir = true;
+    {
+        QSqlQuery q = db.stream(QStringLiteral("SELECT COD_PRODUTO FROM PRODUTOS "
+                                               "WHERE COD_PRODUTO >= ? AND COD_PRODUTO <= ? "
+                                               "ORDER BY COD_PRODUTO"),
+                                {QStringLiteral("000000000000"), QStringLiteral("999999999999")});
+        while (seguir && q.next()) {
+            const QString c = q.value(0).toString();
+            if (c.size() != 12) continue;
+            const std::optional<qint64> v = valorDeDigitos(c);
+            if (!v) continue;
+            while (seguir && outro != outros.cend() && *outro < *v)
+                seguir = caminho.alimentar(*outro++);
+            if (seguir) seguir = caminho.alimentar(*v);
+        }
+        q.finish();
+    }
+    while (seguir && outro != outros.cend())
+        seguir = caminho.alimentar(*outro++);
+
+    const std::vector<qint64>& vazios = caminho.vazios();
+    if (vazios.empty()) return {};
+    // A deactivated product keeps its number: examined, not offered.
+    std::vector<qint64> inativos;
+    {
+        QSqlQuery q = db.query(QStringLiteral("SELECT COD_PRODUTO FROM PRODUTOS_INATIVOS "
+                                              "WHERE COD_PRODUTO >= ? AND COD_PRODUTO <= ?"),
+                               {codigoDeDoze(vazios.front()), codigoDeDoze(vazios.back())});
+        while (q.next()) {
+            const QString c = q.value(0).toString();
+            if (c.size() != 12) continue;
+            if (const auto v = valorDeDigitos(c)) inativos.push_back(*v);
+        }
+    }
+    std::sort(inativos.begin(), inativos.end());
+    std::vector<qint64> lista;
+    lista.reserve(vazios.size());
+    for (qint64 n : vazios)
+        if (!std::binary_search(inativos.cbegin(), inativos.cend(), n)) lista.push_back(n);
+    return lista;
+}
+
+// --- The save -------------------------------------------------------------------------------
+
+ResultadoFicha gravarNovoProduto(App& app, const NovoProduto& p) {
+    if (!podeGravarFicha(app.state)) return semPermissaoFicha();
+    const QString codigo = p.cod_produto.trimmed();
+    if (!codigoGravavel(codigo)) return {false, {}, {}, Dialogs::Icon::None, CampoFicha::Codigo};
+
+    Database& db = app.mercado();
+    const QDateTime agora = app.clock().now();
+    const QDate hoje = agora.date();
+    const QString descricao = p.descricao.trimmed();
+    const QString fornecedor = p.fornecedor.trimmed();
+    const Money custo = valorCaixa(p.preco_compra);
+    const Money venda = valorCaixa(p.preco_venda);
+    const double estoque = arredondarQuantidade(valorNumerico(p.estoque_atual));
+    const QString margem = p.percentual_lucro.trimmed();
+
+    try {
+        // Made before the transaction, so that its statements are let go after the rollback
+        // of a failed save, not inside the broken transaction.
+        ficha::Historicos historicos(db);
+        // The write lock is held from here: the code and the price-list number cannot be taken
+        // by another copy before the commit.
+        Transaction t(db);
+        if (const std::optional<ProdutoCadastrado> outro = produtoCadastrado(db, codigo)) {
+            ResultadoFicha r = recusaFicha(
+                QStringLiteral("Este produto ") + outro->cod_produto + QStringLiteral("-") +
+                    outro->digito + QStringLiteral(" já está cadastrado, é ") + outro->descricao,
+                Dialogs::Icon::Warning);
+            r.campo = CampoFicha::Codigo;
+            return r;
+        }
+
+        // Rows an earlier product left under the code, in either of its forms.
+        const QVariantList formas = ficha::formasDoCodigo(codigo);
+        db.exec(QStringLiteral("DELETE FROM TODOSOSPRECOS WHERE CODIGO IN (?, ?)"), formas);
+        db.exec(QStringLiteral("DELETE FROM MEDIACUSTO WHERE COD_PRODUTO IN (?, ?)"), formas);
+        db.exec(QStringLiteral("DELETE FROM MEDIAVENDA WHERE COD_PRODUTO IN (?, ?)"), formas);
+        db.exec(QStringLiteral("DELETE FROM ALTERADO WHERE CODIGO IN (?, ?)"), formas);
+        db.exec(QStringLiteral("DELETE FROM PRECOS_ESPECIAIS WHERE CODIGO IN (?, ?)"), formas);
+
+        // The next price-list number is taken in the insert itself, under the write lock.
+        db.exec(
+            QStringLiteral(
+                "INSERT INTO PRODUTOS (COD_PRODUTO, DIGITO, DESCRICAO, FORNECEDOR, GRUPO, "
+                "UNIDADE, SITUACAOTRIBUTARIA, ESTOQUEATUAL, ESTOQUEMINIMO, PRECOCOMPRA, "
+                "PRECOVENDA, DESCRICAOABREVIADA, APLICACAO, VALIDADE, PERCENTUALLUCRO, "
+                "USA_COMPOSICAO, METODO, ETIQUETAS, IMPRESSO, PROMOCAO, PROMOCAOATIVA, DEPOSITO, "
+                "SALAO, DATAULTIMACOMPRA, SIF, ETIQUETAGRANDE, UNIT1, SAZONALIDADE, PIS, COFINS, "
+                "IPI, CFOP, GENERO, CEST, NCM, PRECO2, CLIENTE_MAIS, PRECO1) "
+                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, 0, 0, 0, ?, ?, ?, "
+                "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                "(SELECT COALESCE(MAX(PRECO1), -1) + 1 FROM PRODUTOS))"),
+            {codigo,
+             digito_ean13(codigo),
+             textoOuBranco(descricao),
+             textoOuBranco(fornecedor),
+             textoOuBranco(p.grupo),
+             textoOuBranco(p.unidade),
+             textoOuBranco(p.situacao_tributaria),
+             estoque,
+             quantidadeCaixa(p.estoque_minimo),
+             custo.toDb(),
+             venda.toDb(),
+             textoOuBranco(p.descricao_abreviada),
+             p.aplicacao.trimmed(),
+             QString::number(valorNumerico(p.validade), 'g', 15),
+             margem.isEmpty() ? QVariant(QMetaType(QMetaType::Double))
+                              : QVariant(valorNumerico(margem)),
+             quantidadeCaixa(p.deposito),
+             quantidadeCaixa(p.salao),
+             ficha::textoData(hoje),
+             p.sif.trimmed(),
+             p.etiqueta_grande ? 1 : 0,
+             p.pede_supervisor ? 1 : 0,
+             p.sazonalidade.trimmed(),
+             celulaImposto(p.pis),
+             celulaImposto(p.cofins),
+             celulaImposto(p.ipi),
+             celulaImposto(p.cfop),
+             celulaImposto(p.genero),
+             celulaImposto(p.cest),
+             celulaImposto(p.ncm),
+             quantidadeCaixa(p.qt_maxima),
+             valorCaixa(p.cliente_mais).toDb()});
+        marcarAlteracao(db, codigo, Alteracao::SemEtiquetas);
+
+        historicos.precos({codigo, descricao, fornecedor, Money(), Money(), venda, custo}, agora);
+        historicos.custo({codigo, fornecedor, custo, 0.0, estoque, std::nullopt, QString()}, agora);
+        historicos.venda(codigo, venda, agora);
+
+        int sequencia = 0;
+        for (const PrecoEspecialTela& e : p.precos_especiais) {
+            const QString nome = e.vendidoComo.trimmed();
+            if (nome.isEmpty()) continue;
+            const QString preco = e.preco.trimmed();
+            const QString quantidade = e.quantidade.trimmed();
+            db.exec(QStringLiteral("INSERT INTO PRECOS_ESPECIAIS (CODIGO, VENDIDO_COMO, PRECO, "
+                                   "QUANTIDADES, LIMITE_POR_VENDA, SEQUENCIA) "
+                                   "VALUES (?, ?, ?, ?, 0, ?)"),
+                    {codigo, nome,
+                     preco.isEmpty() ? QVariant(QMetaType(QMetaType::LongLong))
+                                     : valorCaixa(preco).toDb(),
+                     quantidade.isEmpty() ? QVariant(QMetaType(QMetaType::Double))
+                                          : quantidadeCaixa(quantidade),
+                     ++sequencia});
+        }
+
+        // Replaces whatever an earlier product left under the code and sets USA_COMPOSICAO; it
+        // runs as a savepoint of this transaction.
+        gravarComposicao(db, codigo, linhasDoKit(p.kit));
+
+        if (!fornecedor.isEmpty()) {
+            const QVariant codigoFornecedor = db.scalar(
+                QStringLiteral("SELECT CODIGO FROM FORNECEDORES "
+                               "WHERE UPPER(FANTASIA) = UPPER(?) ORDER BY CODIGO LIMIT 1"),
+                {fornecedor});
+            if (codigoFornecedor.isValid() && !codigoFornecedor.isNull())
+                db.exec(QStringLiteral("INSERT INTO DFORNEC (FORNECEDOR, PRODUTO, PRECOCUSTO, "
+                                       "DATA) VALUES (?, ?, ?, ?)"),
+                        {codigoFornecedor, codigo, custo.toDb(), ficha::textoData(hoje)});
+        }
+
+        LinhaNfiscal entrada;
+        entrada.razao_social = QStringLiteral("Entrada no cadastro");
+        entrada.emissao = hoje;
+        entrada.cod_produto = codigo;
+        entrada.descricao = descricao;
+        entrada.qtd = estoque;
+        entrada.quantidade = estoque;
+        entrada.preco_final = custo;
+        entrada.preco_venda = venda;
+        entrada.unidade = p.unidade.trimmed();
+        entrada.acrescimo = 0;
+        gravarLinhaNfiscal(db, entrada);
+
+        if (!gravar_auditoria(app, QStringLiteral("Cadastro do PRODUTO ") + descricao))
+            return auditoriaNaoGravadaFicha();
+        t.commit();
+    } catch (const DbError& e) {
+        return falhaGravacaoFicha(e, codigo);
+    }
+    return {};
+}
+
+} // namespace kv

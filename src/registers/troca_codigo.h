@@ -1,0 +1,80 @@
+#pragma once
+
+#include "product/ficha_produto.h"
+
+#include <QString>
+#include <span>
+#include <vector>
+
+namespace kv {
+
+class App;
+class Database;
+
+// How a table stores a product's code. Each form has a second spelling without leading zeros
+// (rows written before the daily zero fill, supplier item links); a change keeps each row in
+// the spelling it had.
+enum class FormaCodigo {
+    Codigo,    // the 12-digit code
+    ComDigito, // the 12-digit code followed by its check digit
+};
+
+// A column that stores product codes and follows a code change.
+struct ColunaCodigo {
+    const char* tabela;
+    const char* coluna;
+    FormaCodigo forma;
+    // The check-digit column stored beside the code, rewritten with it; nullptr when none.
+    const char* digito = nullptr;
+    // Rows left under the new code by a product deleted long ago are removed first, as a new
+    // product's save removes them: they would otherwise join the renamed product's history (and
+    // collide with its rows where the table keeps one row per product or day).
+    bool limparNovo = false;
+    // In the stock journal database rather than the main one.
+    bool diario = false;
+};
+
+// A column named like a code that a code change leaves alone, and why.
+struct ColunaExcluida {
+    const char* tabela;
+    const char* coluna;
+    const char* motivo;
+};
+
+// Every column of the store's databases that holds a product code, and those named like one
+// that do not follow a change. A new table with a code column belongs in one of the two lists.
+std::span<const ColunaCodigo> colunasCodigo();
+std::span<const ColunaExcluida> colunasExcluidas();
+
+// "ATENÇÃO, ESTE CÓDIGO JÁ EXISTE."
+extern const char kCodigoJaExiste[];
+// A code that is not 12 digits: "ATENÇÃO, CÓDIGO INVÁLIDO."
+extern const char kCodigoInvalido[];
+
+// A typed code cell as the change takes it: 13 characters (a code typed with its check digit)
+// keep their first 12; digits are zero-filled to 12. Anything else is returned trimmed.
+QString codigoTrocaDigitado(const QString& texto);
+// Exactly 12 digits.
+bool codigoTrocaValido(const QString& codigo);
+// Whether a product, active or deactivated, holds the code (in either spelling).
+bool codigoEmUso(Database& db, const QString& codigo12);
+
+// One product to change: its code as stored now, and what it becomes.
+struct Troca {
+    QString anterior;  // COD_PRODUTO as stored
+    QString codigo;    // 12 digits
+    QString digito;    // check digit of `codigo`
+    QString descricao; // DESCRICAO
+};
+
+// Gives products new codes (and descriptions) in one transaction: the product row, every column
+// of colunasCodigo() in its form (the journal attached), the change mark METODO 2 and an audit
+// record per product with the old and new code, written just before the commit. A product whose
+// code is no longer registered is passed over. Refused, with nothing written, without the right
+// to save products, for a code that is not 12 digits, or for a new code held by another product
+// (PRODUTOS or PRODUTOS_INATIVOS) or given to two products of the batch; a batch that swaps two
+// codes is refused too, as the first new code is still held. A failed statement rolls every
+// table back ("Ocorreu o erro: ").
+ResultadoFicha trocarCodigos(App& app, const std::vector<Troca>& trocas);
+
+} // namespace kv

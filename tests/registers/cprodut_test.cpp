@@ -1,0 +1,574 @@
+#include "product/ncm.h"
+#include "registers/cprodut.h"
+#include "registers/janelas_registros.h"
+#include "registers/loja_registros.h"
+#include "startup/Estoque.h"
+#include "startup/manutencao_diaria.h"
+#include "startup/utilities.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace kv::test {
+namespace {
+
+// The new-product register over a store with two suppliers (one with an apostrophe), two
+// groups, the default taxes, one product (000000000001 ARROZ TIPO 1) and one deactivated product
+// (000000000005 OLEO DE SOJA, stock 12, METODO 2, a CEST of its own).
+class CprodutTest : public LojaRegistros {
+protected:
+    void SetUp() override {
+        LojaRegistros::SetUp();
+        if (HasFatalFailure()) return;
+        app().state.unidades_validas = {QStringLiteral("UN"), QStringLiteral("KG"),
+                                        QStringLiteral("CX")};
+        registrarJanelasRegistros(app(), processos, etiquetas);
+        db().exec(QStringLiteral("INSERT INTO FORNECEDORES (CODIGO, RAZAOSOC, FANTASIA) VALUES "
+                                 "(1, 'ATACADO LTDA', 'ATACADO'), (2, 'DOURO LTDA', 'D''OURO')"));
+        db().exec(QStringLiteral("INSERT INTO GRUPOS (CODIGO, DESCRICAO) VALUES "
+                                 "(1, 'MERCEARIA'), (2, 'BEBIDAS')"));
+        db().exec(QStringLiteral("DELETE FROM IMPOSTOS"));
+        db().exec(QStringLiteral("INSERT INTO IMPOSTOS (ID, PIS, COFINS, IPI, CFOP, GENERO, CEST, "
+                                 "NCM) VALUES (1, '1.65', '7.6', '0', '5102', '00', '1234567', "
+                                 "'10063021')"));
+        produto(QStringLiteral("000000000001"), QStringLiteral("ARROZ TIPO 1"));
+        db().exec(QStringLiteral("INSERT INTO PRODUTOS_INATIVOS (COD_PRODUTO, DIGITO, DESCRICAO, "
+                                 "UNIDADE, PRECOCOMPRA, PRECOVENDA, ESTOQUEATUAL, METODO, CEST) "
+                                 "VALUES ('000000000005', ?, 'OLEO DE SOJA', 'UN', 50000, 70000, "
+                                 "12, 2, '1700100')"),
+                  {digito_ean13(QStringLiteral("000000000005"))});
+        janelas << QStringLiteral("cprodut");
+    }
+
+    void item(int n, const QString& valor) { app().state.itens_configuracao[n - 1] = valor; }
+    ScriptedDialogs& dialogos() { return store.dialogs(); }
+    void produto(const QString& codigo, const QString& descricao) {
+        db().exec(QStringLiteral("INSERT INTO PRODUTOS (COD_PRODUTO, DIGITO, DESCRICAO, UNIDADE, "
+                                 "PRECOCOMPRA, PRECOVENDA, ESTOQUEATUAL, METODO) "
+                                 "VALUES (?, ?, ?, 'UN', 80000, 100000, 3, 0)"),
+                  {codigo, digito_ean13(codigo), descricao});
+    }
+
+    cprodut* abrir() { return mostrar<cprodut>(QStringLiteral("cprodut")); }
+
+    // The operator enters the code box, types and leaves it.
+    static void digitarCodigo(cprodut* w, const QString& texto) {
+        entrar(w->Text1[0]);
+        w->Text1[0]->setText(texto);
+        sair(w->Text1[0]);
+    }
+    static void digitar(cprodut* w, int caixa, const QString& texto) {
+        entrar(w->Text1[caixa]);
+        w->Text1[caixa]->setText(texto);
+        sair(w->Text1[caixa]);
+    }
+    // A whole new product typed: code with its digit, description, situation 1, cost 2.00, price
+    // 3.50, the first supplier and group.
+    static void preencher(cprodut* w, const QString& codigo, const QString& descricao) {
+        if (!codigo.isEmpty()) digitarCodigo(w, codigo);
+        digitar(w, 2, descricao);
+        digitar(w, 6, QStringLiteral("1"));
+        digitar(w, 9, QStringLiteral("2.00"));
+        digitar(w, 10, QStringLiteral("3.50"));
+        if (w->Combo1[0]->isEnabled() && w->Combo1[0]->currentIndex() < 0)
+            w->Combo1[0]->setCurrentIndex(0);
+        sair(w->Combo1[0]);
+        sair(w->Combo1[1]);
+    }
+    static void ativar(QWidget* w, QEvent::Type tipo) {
+        QEvent e(tipo);
+        QCoreApplication::sendEvent(w, &e);
+    }
+    QVariant coluna(const QString& codigo, const char* nome) {
+        return db().scalar(
+            QStringLiteral("SELECT %1 FROM PRODUTOS WHERE COD_PRODUTO = ?").arg(nome), {codigo});
+    }
+};
+
+TEST_F(CprodutTest, TheCodeBoxTurnsATypedCodeIntoTheProductCode) {
+    const struct {
+        const char* digitado;
+        const char* item23;
+        const char* codigo; // empty: refused
+    } casos[] = {
+        {"7891234567895", "", "789123456789"}, // 13 digits lose the typed check digit
+        {"12345678", "", "000001234567"},
+        {"12345", "4", "000000001234"}, // longer than item 23: the last digit goes
+        {"1234", "4", "000000001234"},
+        {"123", "", "000000000012"},
+        {"12A4", "", ""},
+        {"12 4", "", ""},
+    };
+    cprodut* w = abrir();
+    ASSERT_NE(w, nullptr);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        dialogos().clear();
+        item(23, QString::fromLatin1(c.item23));
+        digitarCodigo(w, QString::fromLatin1(c.digitado));
+        const QString codigo = QString::fromLatin1(c.codigo);
+        EXPECT_EQ(w->Text1[0]->text(), codigo);
+        if (codigo.isEmpty()) {
+            ASSERT_EQ(dialogos().messages.size(), 1);
+            EXPECT_EQ(dialogos().messages[0].text, QStringLiteral("ATENÇÃO, USE SOMENTE NÚMEROS."));
+            EXPECT_EQ(dialogos().messages[0].icon, Dialogs::Icon::Critical);
+            EXPECT_EQ(dialogos().messages[0].title, QStringLiteral("Pellaro Sistemas"));
+            continue;
+        }
+        EXPECT_TRUE(dialogos().messages.isEmpty()) << dialogos().texts().join('|').toStdString();
+        EXPECT_EQ(w->Text1[1]->text(), digito_ean13(codigo));
+        EXPECT_EQ(app().state.codigo_produto_atual, codigo);
+    }
+}
+
+TEST_F(CprodutTest, ARegisteredCodeIsMarkedWhileTypedAndClearsTheWindow) {
+    cprodut* w = abrir();
+    ASSERT_NE(w, nullptr);
+    entrar(w->Text1[0]);
+    QTest::keyClicks(w->Text1[0], QStringLiteral("1"));
+    EXPECT_EQ(w->Text1[0]->palette().color(QPalette::Base), QColor(Qt::red));
+    QTest::keyClicks(w->Text1[0], QStringLiteral("2"));
+    EXPECT_EQ(w->Text1[0]->palette().color(QPalette::Base), QColor(Qt::white));
+
+    w->Text1[2]->setText(QStringLiteral("DIGITADA ANTES"));
+    const QString digito = digito_ean13(QStringLiteral("000000000001"));
+    digitarCodigo(w, QStringLiteral("000000000001") + digito);
+    ASSERT_EQ(dialogos().messages.size(), 1);
+    EXPECT_EQ(dialogos().messages[0].text,
+              QStringLiteral("Este produto 000000000001-") + digito +
+                  QStringLiteral(" já está cadastrado, é ARROZ TIPO 1"));
+    EXPECT_EQ(dialogos().messages[0].icon, Dialogs::Icon::Warning);
+    EXPECT_TRUE(w->Text1[0]->text().isEmpty());
+    EXPECT_TRUE(w->Text1[2]->text().isEmpty());
+    EXPECT_FALSE(w->Command1[0]->isEnabled());
+}
+
+TEST_F(CprodutTest, ADeactivatedCodeIsBroughtBackOnlyOnYes) {
+    cprodut* w = abrir();
+    ASSERT_NE(w, nullptr);
+    const QString codigo = QStringLiteral("000000000005");
+    const QString digitado = codigo + digito_ean13(codigo);
+    const QString pergunta =
+        QStringLiteral("Este produto está DESATIVADO!  Deseja ATIVÁ-LO agora?");
+
+    dialogos().answer(Dialogs::Answer::No);
+    digitarCodigo(w, digitado);
+    ASSERT_EQ(dialogos().messages.size(), 1);
+    EXPECT_EQ(dialogos().messages[0].text, pergunta);
+    EXPECT_EQ(dialogos().messages[0].icon, Dialogs::Icon::Critical);
+    EXPECT_EQ(dialogos().messages[0].defaultButton, Dialogs::Answer::No);
+    EXPECT_EQ(
+        contar(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS WHERE COD_PRODUTO = ?"), {codigo}), 0);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS_INATIVOS")), 1);
+    EXPECT_TRUE(w->Text1[0]->text().isEmpty());
+
+    dialogos().clear();
+    dialogos().answer(Dialogs::Answer::Yes);
+    digitarCodigo(w, digitado);
+    EXPECT_EQ(dialogos().texts(),
+              (QStringList{pergunta, QStringLiteral("Pronto, este produto está ATIVADO.")}));
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS_INATIVOS")), 0);
+    EXPECT_EQ(coluna(codigo, "DESCRICAO").toString(), QStringLiteral("OLEO DE SOJA"));
+    EXPECT_EQ(coluna(codigo, "ESTOQUEATUAL").toDouble(), 0.0);
+    EXPECT_EQ(coluna(codigo, "METODO").toInt(), 1);
+    EXPECT_EQ(coluna(codigo, "CEST").toString(), QStringLiteral("1700100"));
+    EXPECT_TRUE(w->Text1[0]->text().isEmpty());
+}
+
+TEST_F(CprodutTest, DescriptionAndTaxSituationAreCheckedAsTheyAreLeft) {
+    const struct {
+        int caixa;
+        const char* texto;
+        const char* mensagem; // empty: accepted
+    } casos[] = {
+        {2, "arroz tipo 1 ", "Este produto já está cadastrado escrito assim, digite DIFERENTE."},
+        {2, "CAFE D'OURO", ""},
+        {6, "", "Deve estar entre 1 e 12"},
+        {6, "13", "Deve estar entre 1 e 12"},
+        {6, "0", "Deve estar entre 1 e 12"},
+        {6, "12", ""},
+    };
+    cprodut* w = abrir();
+    ASSERT_NE(w, nullptr);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::to_string(c.caixa) + " " + c.texto);
+        dialogos().clear();
+        w->Text1[c.caixa]->setText(QString::fromUtf8(c.texto));
+        sair(w->Text1[c.caixa]);
+        const QString mensagem = QString::fromUtf8(c.mensagem);
+        if (mensagem.isEmpty()) {
+            EXPECT_TRUE(dialogos().messages.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(dialogos().messages.size(), 1);
+        EXPECT_EQ(dialogos().messages[0].text, mensagem);
+        EXPECT_EQ(dialogos().messages[0].icon, Dialogs::Icon::Warning);
+        // Emptied and entered again, the situation box starts over at 1.
+        if (c.caixa == 6) {
+            EXPECT_EQ(w->Text1[6]->text(), QStringLiteral("1"));
+        }
+    }
+    // The description is copied into the short one.
+    EXPECT_EQ(w->Text1[11]->text(), QStringLiteral("CAFE D'OURO"));
+}
+
+TEST_F(CprodutTest, CostPriceAndMarginFollowEachOther) {
+    cprodut* w = abrir();
+    ASSERT_NE(w, nullptr);
+    w->Text1[12]->setText(QStringLiteral("30"));
+    digitar(w, 9, QStringLiteral("10.00"));
+    EXPECT_EQ(w->Text1[10]->text(), QStringLiteral("13.00"));
+    sair(w->Text1[12]);
+    EXPECT_EQ(w->Text1[12]->text(), QStringLiteral("30.00"));
+    sair(w->Text1[10]);
+    EXPECT_EQ(w->grid3->text(1, 1), QStringLiteral("10.00"));
+    EXPECT_EQ(w->grid3->text(1, 2), QStringLiteral("13.00"));
+    EXPECT_EQ(w->grid3->text(1, 3), QStringLiteral("23.08"));
+    // A price below the cost shows its margin in red.
+    digitar(w, 10, QStringLiteral("8.00"));
+    EXPECT_EQ(w->grid3->text(1, 3), QStringLiteral("-25.00"));
+    EXPECT_EQ(w->grid3->backColor(1, 3), QColor(Qt::red));
+    // Price with no cost: the margin gives the cost.
+    w->Text1[9]->clear();
+    w->Text1[10]->setText(QStringLiteral("13.00"));
+    w->Text1[12]->setText(QStringLiteral("30"));
+    sair(w->Text1[12]);
+    EXPECT_EQ(w->Text1[9]->text(), QStringLiteral("9.10"));
+    // Enter stays in the cost box; letters are not typed there.
+    entrar(w->Text1[9]);
+    w->Text1[9]->clear();
+    QTest::keyClicks(w->Text1[9], QStringLiteral("1a,5"));
+    EXPECT_EQ(w->Text1[9]->text(), QStringLiteral("1.5"));
+}
+
+TEST_F(CprodutTest, TheStockBoxSumsTheTwoPlacesOnlyWhenTheStoreSplitsThem) {
+    item(28, QStringLiteral("N"));
+    cprodut* w = abrir();
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(w->Text1[14]->isEnabled());
+    digitar(w, 7, QStringLiteral("7"));
+    entrar(w->Text1[7]);
+    EXPECT_EQ(w->Text1[7]->text(), QStringLiteral("7"));
+
+    item(28, QStringLiteral("S"));
+    w->Text1[14]->setText(QStringLiteral("2"));
+    w->Text1[15]->setText(QStringLiteral("3.5"));
+    entrar(w->Text1[7]);
+    EXPECT_EQ(w->Text1[7]->text(), QStringLiteral("5.5"));
+}
+
+TEST_F(CprodutTest, FromTheMenuASaveClearsForTheNextProductAndSairGives11) {
+    app().state.cadastro_pelo_menu = QStringLiteral("1");
+    cprodut* w = abrir();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->GRID_IMPOSTO->text(5, 3), QStringLiteral("1234567"));
+    preencher(w, QStringLiteral("7891234567895"), QStringLiteral("SUCO DE UVA 1L"));
+    EXPECT_EQ(w->Text1[3]->text(), QStringLiteral("ATACADO"));
+    EXPECT_EQ(w->Text1[4]->text(), QStringLiteral("BEBIDAS"));
+    ASSERT_TRUE(w->Command1[0]->isEnabled());
+    w->GRID_IMPOSTO->setText(5, 3, QStringLiteral("2800100"));
+    w->Command1[0]->click();
+    const QString codigo = QStringLiteral("789123456789");
+    EXPECT_EQ(coluna(codigo, "DESCRICAO").toString(), QStringLiteral("SUCO DE UVA 1L"));
+    EXPECT_EQ(coluna(codigo, "CEST").toString(), QStringLiteral("2800100"));
+    EXPECT_EQ(coluna(codigo, "METODO").toInt(), 1);
+    // Cleared for the next product, with the store's default taxes again.
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->Text1[0]->text().isEmpty());
+    EXPECT_TRUE(w->Text1[2]->text().isEmpty());
+    EXPECT_FALSE(w->Command1[0]->isEnabled());
+    EXPECT_EQ(w->GRID_IMPOSTO->text(5, 3), QStringLiteral("1234567"));
+    EXPECT_EQ(w->GRID_IMPOSTO->text(1, 2), QStringLiteral("1.65"));
+    // The product list was read again and shows the new product.
+    EXPECT_EQ(w->modeloLista()->rowCount(), 2);
+
+    const int mostrado = estoqueMostrado;
+    w->Command1[1]->click();
+    EXPECT_EQ(app().state.retorno_cadastro, 11);
+    EXPECT_EQ(app().windows().loaded(QStringLiteral("cprodut")), nullptr);
+    EXPECT_TRUE(app().state.codigo_novo_produto.isEmpty());
+    EXPECT_GT(estoqueMostrado, mostrado);
+}
+
+TEST_F(CprodutTest, AnOperatorWhoMayNotSaveNeverGetsTheSaveButtons) {
+    app().state.nivel_operador = 0;
+    cprodut* w = abrir();
+    ASSERT_NE(w, nullptr);
+    preencher(w, QStringLiteral("7891234567895"), QStringLiteral("SUCO DE UVA 1L"));
+    EXPECT_FALSE(w->Command1[0]->isEnabled());
+    EXPECT_FALSE(w->Command1[2]->isEnabled());
+}
+
+TEST_F(CprodutTest, TheMenuWalkStopsTheStockTimerAndStartsItAgain) {
+    RunState& s = app().state;
+    s.acesso_estoque = 2;
+    s.perfil_operador = QStringLiteral("11");
+    ASSERT_TRUE(gravarInventDad(app(), app().clock().today()));
+    CopiaUnica copia(app().paths());
+    app().windows().add(QStringLiteral("Estoque"),
+                        [&] { return new Estoque(app(), processos, copia); });
+    auto* estoque = app().windows().get<Estoque>(QStringLiteral("Estoque"));
+    ASSERT_NE(estoque, nullptr);
+    estoque->Timer1->start();
+    bool timerDurante = true;
+    bool limpou = false;
+    QTimer::singleShot(0, [&] {
+        auto* w = qobject_cast<cprodut*>(app().windows().loaded(QStringLiteral("cprodut")));
+        ASSERT_NE(w, nullptr);
+        timerDurante = estoque->Timer1->isActive();
+        preencher(w, QStringLiteral("7891234567895"), QStringLiteral("SUCO DE UVA 1L"));
+        w->Command1[0]->click();
+        limpou = w->isVisible() && w->Text1[2]->text().isEmpty();
+        w->Command1[1]->click();
+    });
+    estoque->clicar(QStringLiteral("&Cadastros|&Produtos"));
+    EXPECT_FALSE(timerDurante);
+    EXPECT_TRUE(limpou);
+    EXPECT_TRUE(estoque->Timer1->isActive());
+    EXPECT_EQ(s.retorno_cadastro, 11);
+    EXPECT_TRUE(s.cadastro_pelo_menu.isEmpty());
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS WHERE COD_PRODUTO = ?"),
+                     {QStringLiteral("789123456789")}),
+              1);
+}
+
+// The typed-invoice window's supplier box, as the register reads it.
+class NfentrFalso : public QWidget {
+public:
+    NfentrFalso() {
+        setObjectName(QStringLiteral("NFENTR"));
+        caixa = new QLineEdit(this);
+        caixa->setObjectName(QStringLiteral("Text1(1)"));
+    }
+    QLineEdit* caixa;
+};
+
+TEST_F(CprodutTest, OpenedByAnInvoiceTheSupplierIsLockedAndTheSavedCodeGoesBack) {
+    const struct {
+        const char* fornecedor;
+        bool travado;
+    } casos[] = {{"D'OURO", true}, {"NAO CADASTRADO", false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.fornecedor);
+        app().windows().add(QStringLiteral("NFENTR"), [&c] {
+            auto* n = new NfentrFalso;
+            n->caixa->setText(QString::fromUtf8(c.fornecedor));
+            return n;
+        });
+        app().windows().window(QStringLiteral("NFENTR"));
+        RunState& s = app().state;
+        s.retorno_cadastro = 1;
+        s.codigo_novo_produto = QStringLiteral("7891234567895");
+        bool travado = false;
+        QString codigoNaJanela, fornecedor;
+        QTimer::singleShot(0, [&] {
+            auto* w = qobject_cast<cprodut*>(app().windows().loaded(QStringLiteral("cprodut")));
+            ASSERT_NE(w, nullptr);
+            travado = !w->Combo1[0]->isEnabled();
+            codigoNaJanela = w->Text1[0]->text() + w->Text1[1]->text();
+            preencher(w, {}, QStringLiteral("SUCO DE UVA 1L"));
+            fornecedor = w->Text1[3]->text();
+            w->Command1[0]->click();
+        });
+        app().windows().showModal(QStringLiteral("cprodut"));
+        EXPECT_EQ(travado, c.travado);
+        EXPECT_EQ(codigoNaJanela, QStringLiteral("7891234567895"));
+        EXPECT_EQ(fornecedor, c.travado ? QStringLiteral("D'OURO") : QStringLiteral("ATACADO"));
+        EXPECT_EQ(app().windows().loaded(QStringLiteral("cprodut")), nullptr);
+        EXPECT_EQ(s.retorno_cadastro, 11);
+        EXPECT_EQ(s.codigo_novo_produto, QStringLiteral("7891234567895"));
+        // The supplier found gets its link.
+        EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM DFORNEC WHERE PRODUTO = ? AND "
+                                        "FORNECEDOR = ?"),
+                         {QStringLiteral("789123456789"), c.travado ? 2 : 1}),
+                  1);
+        db().exec(QStringLiteral("DELETE FROM PRODUTOS WHERE COD_PRODUTO = '789123456789'"));
+        app().windows().unload(QStringLiteral("NFENTR"));
+    }
+}
+
+TEST_F(CprodutTest, ClosedWithoutSavingHandsNothingBack) {
+    RunState& s = app().state;
+    s.retorno_cadastro = 1;
+    s.codigo_novo_produto = QStringLiteral("7891234567895");
+    QTimer::singleShot(0, [&] { app().windows().loaded(QStringLiteral("cprodut"))->close(); });
+    app().windows().showModal(QStringLiteral("cprodut"));
+    EXPECT_EQ(s.retorno_cadastro, 11);
+    EXPECT_TRUE(s.codigo_novo_produto.isEmpty());
+}
+
+TEST_F(CprodutTest, TheLabelButtonSavesPrintsAndStaysOpen) {
+    item(29, QStringLiteral("C:\\1"));
+    app().state.retorno_cadastro = 1;
+    cprodut* w = abrir();
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(w->Command1[2]->isHidden());
+    preencher(w, QStringLiteral("7891234567895"), QStringLiteral("SUCO DE UVA 1L"));
+    w->Command1[2]->click();
+    ASSERT_EQ(etiquetas.pedidos.size(), 1u);
+    const PedidoEtiqueta& p = etiquetas.pedidos[0];
+    EXPECT_EQ(p.janela, PedidoEtiqueta::Janela::cprodut);
+    EXPECT_EQ(p.botao, PedidoEtiqueta::Botao::EtiqM);
+    EXPECT_EQ(p.tela.codigo, QStringLiteral("789123456789"));
+    EXPECT_EQ(p.tela.digito, QStringLiteral("5"));
+    EXPECT_EQ(p.tela.descricao, QStringLiteral("SUCO DE UVA 1L"));
+    EXPECT_EQ(p.tela.precoVenda, QStringLiteral("3.50"));
+    EXPECT_EQ(coluna(QStringLiteral("789123456789"), "DESCRICAO").toString(),
+              QStringLiteral("SUCO DE UVA 1L"));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->Text1[0]->text().isEmpty());
+}
+
+TEST_F(CprodutTest, TheKitPanelSavesTheKitOnlyThroughGravarTudo) {
+    produto(QStringLiteral("000000000002"), QStringLiteral("FEIJAO PRETO"));
+    app().state.cadastro_pelo_menu = QStringLiteral("1");
+    cprodut* w = abrir();
+    ASSERT_NE(w, nullptr);
+    const QString codigo = QStringLiteral("789123456789");
+    preencher(w, QStringLiteral("7891234567895"), QStringLiteral("CESTA BASICA"));
+    w->Command1[3]->click();
+    ASSERT_TRUE(w->Frame2->isVisibleTo(w));
+    ASSERT_EQ(w->grid_compor->maxRows(), 2);
+    EXPECT_EQ(w->grid_compor->text(1, 2), QStringLiteral("ARROZ TIPO 1"));
+    EXPECT_EQ(w->grid_compor->text(2, 1),
+              QStringLiteral("000000000002") + digito_ean13(QStringLiteral("000000000002")));
+    // Typing in the search row finds the first row beginning so.
+    editar(w->GRID500, 1, 2, QStringLiteral("FEI"));
+    EXPECT_EQ(w->grid_compor->activeRow(), 2);
+
+    // "Sair sem gravar" leaves the panel and saves nothing.
+    editar(w->grid_compor, 1, 3, QStringLiteral("2"));
+    editar(w->grid_compor, 2, 3, QStringLiteral("1"));
+    w->Command33[1]->click();
+    EXPECT_FALSE(w->Frame2->isVisibleTo(w));
+    EXPECT_EQ(
+        contar(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS WHERE COD_PRODUTO = ?"), {codigo}), 0);
+    EXPECT_FALSE(w->kit().has_value());
+
+    w->Command1[3]->click();
+    editar(w->grid_compor, 1, 3, QStringLiteral("2"));
+    editar(w->grid_compor, 2, 3, QStringLiteral("1"));
+    w->Command33[0]->click();
+    EXPECT_FALSE(w->Frame2->isVisibleTo(w));
+    EXPECT_NE(coluna(codigo, "USA_COMPOSICAO").toInt(), 0);
+    QSqlQuery q = db().query(QStringLiteral("SELECT COD_PRODUTO, QUANTIDADE FROM COMPOSICAO WHERE "
+                                            "COD_PRODUTO_MASTER = ? ORDER BY ID"),
+                             {codigo});
+    QStringList linhas;
+    while (q.next())
+        linhas << q.value(0).toString() + QLatin1Char('=') + QString::number(q.value(1).toDouble());
+    EXPECT_EQ(linhas,
+              (QStringList{QStringLiteral("000000000002=1"), QStringLiteral("000000000001=2")}));
+    EXPECT_TRUE(w->Text1[0]->text().isEmpty());
+}
+
+TEST_F(CprodutTest, TheNcmFinderListsOnceAndFillsTheTaxGrid) {
+    db().exec(
+        QStringLiteral("INSERT INTO NCM (NCM, DESCRICAO, ALIQ_NAC, ALIQ_IMP) VALUES "
+                       "('22021000', 'agua mineral', 16.5, 20.1), "
+                       "('10063021', 'arroz', 4.2, 6.1), ('99999999', 'USO # INTERNO', 1, 1)"));
+    cprodut* w = abrir();
+    ASSERT_NE(w, nullptr);
+    w->Command25->click();
+    EXPECT_EQ(w->SSTab1->currentIndex(), 1);
+    EXPECT_EQ(w->Text15->text(), QStringLiteral("10063021"));
+    EXPECT_EQ(app().state.flag_ncm, 1);
+    w->Command25->click();
+    ASSERT_EQ(w->List7->count(), 2);
+    // Again after the window was left and entered: the list stays as read.
+    ativar(w, QEvent::WindowDeactivate);
+    ativar(w, QEvent::WindowActivate);
+    EXPECT_EQ(app().state.flag_ncm, 0);
+    w->Command25->click();
+    ASSERT_EQ(w->List7->count(), 2);
+
+    w->Text15->clear();
+    QTest::keyClicks(w->Text15, QStringLiteral("AGUA"));
+    ASSERT_EQ(w->List7->currentRow(), 1);
+    w->Command26[1]->click();
+    EXPECT_EQ(w->SSTab1->currentIndex(), 0);
+    EXPECT_EQ(w->GRID_IMPOSTO->text(6, 2), QStringLiteral("22021000"));
+    const QString entrada =
+        entradaNcm({QStringLiteral("22021000"), QStringLiteral("agua mineral"), 16.5, 20.1});
+    EXPECT_EQ(w->Text1[18]->text(), entrada.mid(110, 10).trimmed());
+    EXPECT_EQ(w->Text1[19]->text(), entrada.mid(120, 10).trimmed());
+    w->Command25->click();
+    w->Command26[0]->click();
+    EXPECT_EQ(w->SSTab1->currentIndex(), 0);
+    EXPECT_EQ(w->GRID_IMPOSTO->text(6, 2), QStringLiteral("22021000"));
+}
+
+TEST_F(CprodutTest, OnlyAReturnFromAnotherWindowActivatesAndKeepsATypedProductsTaxes) {
+    cprodut* w = abrir();
+    ASSERT_NE(w, nullptr);
+    // A message box of the window coming and going is no return to it.
+    w->GRID_IMPOSTO->setText(1, 2, QStringLiteral("9.99"));
+    dialogos().aoMostrar = [w](const Dialogs::Message&) { ativar(w, QEvent::WindowDeactivate); };
+    digitar(w, 6, QStringLiteral("13"));
+    dialogos().aoMostrar = nullptr;
+    ativar(w, QEvent::WindowActivate);
+    EXPECT_EQ(w->GRID_IMPOSTO->text(1, 2), QStringLiteral("9.99"));
+    // Back from another window with no product typed: the defaults again.
+    ativar(w, QEvent::WindowDeactivate);
+    ativar(w, QEvent::WindowActivate);
+    EXPECT_EQ(w->GRID_IMPOSTO->text(1, 2), QStringLiteral("1.65"));
+    // With a product being typed its cells stay, and the save waits for a box to be left.
+    preencher(w, QStringLiteral("7891234567895"), QStringLiteral("SUCO DE UVA 1L"));
+    w->GRID_IMPOSTO->setText(1, 2, QStringLiteral("9.99"));
+    ativar(w, QEvent::WindowDeactivate);
+    ativar(w, QEvent::WindowActivate);
+    EXPECT_EQ(w->GRID_IMPOSTO->text(1, 2), QStringLiteral("9.99"));
+    EXPECT_FALSE(w->Command1[0]->isEnabled());
+}
+
+TEST_F(CprodutTest, APickedFreeCodeGoesThroughTheCodeRules) {
+    item(23, QStringLiteral("1"));
+    cprodut* w = abrir();
+    ASSERT_NE(w, nullptr);
+    w->List2->addItem(QStringLiteral("47"));
+    emit w->List2->itemDoubleClicked(w->List2->item(w->List2->count() - 1));
+    EXPECT_EQ(w->Text1[0]->text(), QStringLiteral("000000000004"));
+    EXPECT_EQ(w->List2->findItems(QStringLiteral("47"), Qt::MatchExactly).size(), 0);
+}
+
+TEST_F(CprodutTest, SeasonsAndSpecialPricesAreSavedWithTheProduct) {
+    db().exec(QStringLiteral("INSERT INTO SAZONALIDADE (SEQUENCIA, DESCRICAO_DA_SAZONALIDADE) "
+                             "VALUES (1, 'NATAL'), (2, 'PASCOA'), (3, 'VERAO')"));
+    db().exec(QStringLiteral("INSERT INTO DESCRICAO_DOS_PRECOS_ESPECIAIS (SEQUENCIA, DESCRICAO) "
+                             "VALUES (1, 'ATACADO'), (2, 'CAIXA')"));
+    item(12, QStringLiteral("s"));
+    item(36, QStringLiteral("S"));
+    app().state.cadastro_pelo_menu = QStringLiteral("1");
+    cprodut* w = abrir();
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(w->GRID_PRECOS_ESPECIAIS->isHidden());
+    EXPECT_EQ(w->GRID_PRECOS_ESPECIAIS->text(2, 1), QStringLiteral("CAIXA"));
+    w->List4->item(2)->setSelected(true);
+    w->List4->item(0)->setSelected(true);
+    EXPECT_EQ(w->Text7[0]->text(), QStringLiteral("NATAL-VERAO-"));
+    w->GRID_PRECOS_ESPECIAIS->setText(1, 2, QStringLiteral("3.20"));
+    w->GRID_PRECOS_ESPECIAIS->setText(1, 3, QStringLiteral("6"));
+    preencher(w, QStringLiteral("7891234567895"), QStringLiteral("SUCO DE UVA 1L"));
+    w->Command1[0]->click();
+    const QString codigo = QStringLiteral("789123456789");
+    EXPECT_EQ(coluna(codigo, "SAZONALIDADE").toString(), QStringLiteral("NATAL-VERAO-"));
+    EXPECT_EQ(
+        contar(QStringLiteral("SELECT COUNT(*) FROM PRECOS_ESPECIAIS WHERE CODIGO = ?"), {codigo}),
+        2);
+    // Cleared: no season chosen, the price grid emptied to 10 rows.
+    EXPECT_TRUE(w->List4->selectedItems().isEmpty());
+    EXPECT_TRUE(w->Text7[0]->text().isEmpty());
+    EXPECT_EQ(w->GRID_PRECOS_ESPECIAIS->maxRows(), 10);
+    EXPECT_TRUE(w->GRID_PRECOS_ESPECIAIS->text(1, 1).isEmpty());
+}
+
+} // namespace
+} // namespace kv::test
