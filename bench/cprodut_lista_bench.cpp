@@ -8,6 +8,7 @@
 // build: build/cprodut_lista_bench; with KAVRON_BENCH_PG the store is on that server.
 
 #include "loja_bench.h"
+#include "registers/cprodut_lista.h"
 #include "registers/novo_produto.h"
 
 #include <QSqlQuery>
@@ -61,25 +62,20 @@ void BM_Lista(benchmark::State& state) {
 }
 BENCHMARK(BM_Lista)->Unit(benchmark::kMillisecond);
 
-void BM_ListaComEntradas(benchmark::State& state) {
+// The window's list: the products read, both orders sorted and the entries a view shows at
+// once written.
+void BM_ListaDaJanela(benchmark::State& state) {
     kv::Database& db = banco();
-    size_t linhas = 0;
+    kv::ModeloListaCadastro modelo;
     for (auto _ : state) {
-        const std::vector<kv::LinhaListaCadastro> l = kv::listaCadastro(db);
-        QStringList porCodigo, porDescricao;
-        porCodigo.reserve(qsizetype(l.size()));
-        porDescricao.reserve(qsizetype(l.size()));
-        for (const kv::LinhaListaCadastro& linha : l) {
-            porCodigo.append(kv::entradaPorCodigo(linha));
-            porDescricao.append(kv::entradaPorDescricao(linha));
-        }
-        linhas = l.size();
-        benchmark::DoNotOptimize(porCodigo.data());
-        benchmark::DoNotOptimize(porDescricao.data());
+        modelo.preencher(kv::listaCadastro(db));
+        for (int coluna = 0; coluna < 2; ++coluna)
+            for (int linha = 0; linha < 30 && linha < modelo.rowCount(); ++linha)
+                benchmark::DoNotOptimize(modelo.entrada(coluna, linha));
     }
-    state.counters["linhas"] = static_cast<double>(linhas);
+    state.counters["linhas"] = static_cast<double>(modelo.rowCount());
 }
-BENCHMARK(BM_ListaComEntradas)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListaDaJanela)->Unit(benchmark::kMillisecond);
 
 void BM_CodigosVazios(benchmark::State& state) {
     kv::Database& db = banco();

@@ -6,8 +6,7 @@ class App;
 class EtiquetasServico;
 
 // Registers the product record "pproduto", whose label buttons print through `etiquetas`, the
-// new-product register "cprodut", the product transport "ttransp" and the price import
-// "imp_txt".
+// product transport "ttransp" and the price import "imp_txt".
 void registrarJanelasProduto(App& app, EtiquetasServico& etiquetas);
 
 } // namespace kv

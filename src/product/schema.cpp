@@ -130,6 +130,8 @@ void criarEsquemaProdutos(Database& db) {
         // The stock window asks every half minute whether any promotion runs.
         QStringLiteral("CREATE INDEX IF NOT EXISTS PRODUTOS_PROMOCAO ON PRODUTOS (PROMOCAOATIVA) "
                        "WHERE PROMOCAOATIVA > 0"),
+        // A new product takes the highest price-list number + 1.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS PRODUTOS_PRECO1 ON PRODUTOS (PRECO1)"),
         // The checkout load picks the few kits out of the catalogue.
         QStringLiteral("CREATE INDEX IF NOT EXISTS PRODUTOS_KITS ON PRODUTOS (USA_COMPOSICAO) "
                        "WHERE USA_COMPOSICAO <> 0"),

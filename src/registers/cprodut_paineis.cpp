@@ -3,12 +3,12 @@
 #include "product/ncm.h"
 #include "product/sazonalidade.h"
 #include "registers/cprodut.h"
+#include "registers/cprodut_lista.h"
 #include "registers/tipos_de_preco.h"
 #include "startup/app.h"
 #include "startup/preferences.h"
 #include "startup/utilities.h"
 
-#include <QAbstractTableModel>
 #include <QCheckBox>
 #include <QFrame>
 #include <QKeyEvent>
@@ -23,43 +23,6 @@
 #include <functional>
 
 namespace kv {
-
-// The product list: one row per product, column 0 the code-led entries and column 1 the
-// description-led ones, each column kept sorted by its own text so that both views read from
-// the one model and a typed beginning is found by a binary search.
-class ModeloListaCadastro : public QAbstractTableModel {
-public:
-    using QAbstractTableModel::QAbstractTableModel;
-
-    void preencher(const std::vector<LinhaListaCadastro>& linhas) {
-        beginResetModel();
-        for (QStringList& c : colunas_) {
-            c.clear();
-            c.reserve(static_cast<qsizetype>(linhas.size()));
-        }
-        for (const LinhaListaCadastro& l : linhas) {
-            colunas_[0] << entradaPorCodigo(l);
-            colunas_[1] << entradaPorDescricao(l);
-        }
-        for (QStringList& c : colunas_)
-            std::sort(c.begin(), c.end());
-        endResetModel();
-    }
-    void esvaziar() { preencher({}); }
-    const QStringList& coluna(int c) const { return colunas_[c]; }
-
-    int rowCount(const QModelIndex& pai = {}) const override {
-        return pai.isValid() ? 0 : static_cast<int>(colunas_[0].size());
-    }
-    int columnCount(const QModelIndex& pai = {}) const override { return pai.isValid() ? 0 : 2; }
-    QVariant data(const QModelIndex& i, int papel) const override {
-        if (!i.isValid() || papel != Qt::DisplayRole) return {};
-        return colunas_[i.column()].value(i.row());
-    }
-
-private:
-    QStringList colunas_[2];
-};
 
 namespace {
 
@@ -173,19 +136,20 @@ void cprodut::mostrarLista(int indice, bool foco) {
 }
 
 void cprodut::selecionarPorDescricao(const QString& texto) {
-    const QStringList& entradas = modelo_lista_->coluna(1);
-    const auto it = std::lower_bound(entradas.begin(), entradas.end(), texto);
-    if (it == entradas.end() || !it->startsWith(texto)) return;
-    List1[1]->setCurrentIndex(modelo_lista_->index(static_cast<int>(it - entradas.begin()), 1));
+    const int linha = modelo_lista_->primeiraNaoMenor(1, texto);
+    if (linha >= modelo_lista_->rowCount() || !modelo_lista_->entrada(1, linha).startsWith(texto))
+        return;
+    List1[1]->setCurrentIndex(modelo_lista_->index(linha, 1));
 }
 
 void cprodut::selecionarPorCodigo(const QString& codigoComDigito) {
     // The code-led entries begin with the code and its digit: a binary search finds it.
-    const QStringList& entradas = modelo_lista_->coluna(0);
-    const auto it = std::lower_bound(entradas.begin(), entradas.end(), codigoComDigito);
-    if (it == entradas.end() || !it->startsWith(codigoComDigito)) return;
+    const int linha = modelo_lista_->primeiraNaoMenor(0, codigoComDigito);
+    if (linha >= modelo_lista_->rowCount() ||
+        !modelo_lista_->entrada(0, linha).startsWith(codigoComDigito))
+        return;
     mostrarLista(0, false);
-    List1[0]->setCurrentIndex(modelo_lista_->index(static_cast<int>(it - entradas.begin()), 0));
+    List1[0]->setCurrentIndex(modelo_lista_->index(linha, 0));
 }
 
 void cprodut::escolherDaLista() {
