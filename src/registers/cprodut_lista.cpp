@@ -1,6 +1,7 @@
 #include "registers/cprodut_lista.h"
 
 #include <algorithm>
+#include <future>
 #include <numeric>
 
 namespace kv {
@@ -12,21 +13,25 @@ void ModeloListaCadastro::preencher(std::vector<LinhaListaCadastro> linhas) {
     // The entries begin with these texts, padded with blanks, which sort before any character
     // of a code or a description: the keys sort as the entries do.
     std::vector<QString> codigo(n), descricao(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        const LinhaListaCadastro& l = linhas_[i];
-        codigo[i] = (l.cod_produto + l.digito).left(14);
-        descricao[i] = l.descricao.toUpper().left(41);
-    }
+    for (std::size_t i = 0; i < n; ++i)
+        codigo[i] = (linhas_[i].cod_produto + linhas_[i].digito).left(14);
     for (std::vector<int>& o : ordem_) {
         o.resize(n);
         std::iota(o.begin(), o.end(), 0);
     }
-    std::stable_sort(ordem_[0].begin(), ordem_[0].end(),
-                     [&](int a, int b) { return codigo[a] < codigo[b]; });
+    // The two orders are independent: the code order is sorted beside the description order,
+    // which costs the most, so that a large catalogue waits for one sort only.
+    std::future<void> porCodigo = std::async(std::launch::async, [&] {
+        std::stable_sort(ordem_[0].begin(), ordem_[0].end(),
+                         [&](int a, int b) { return codigo[a] < codigo[b]; });
+    });
+    for (std::size_t i = 0; i < n; ++i)
+        descricao[i] = linhas_[i].descricao.toUpper().left(41);
     std::stable_sort(ordem_[1].begin(), ordem_[1].end(), [&](int a, int b) {
         const int c = QString::compare(descricao[a], descricao[b]);
         return c != 0 ? c < 0 : codigo[a] < codigo[b];
     });
+    porCodigo.get();
     endResetModel();
 }
 
