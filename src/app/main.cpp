@@ -9,6 +9,7 @@
 #include "platform/process.h"
 #include "pos/carga_pdv.h"
 #include "pos/janelas_pos.h"
+#include "pricing/janelas_precos.h"
 #include "product/janelas_produto.h"
 #include "registers/janelas_registros.h"
 #include "registers/schema.h"
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
     kv::registrarJanelasEstoque(app, processos);
     kv::registrarJanelasAnalise(app);
     kv::registrarJanelasPos(app);
+    kv::registrarJanelasPrecos(app, processos);
     // The point-of-sale load: by hand it shows its messages, on the timer it only logs them.
     app.cargaPdv = kv::ligarCargaPdv(app);
     app.esquemasMercado = {kv::criarEsquemaRegistros, kv::criarEsquemaNotas,

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace kv {
+
+class App;
+class ProcessRunner;
+
+// Registers the pricing windows: the sale-price table "TABPVEND" and a product's price history
+// "TDPRECOS".
+void registrarJanelasPrecos(App& app, ProcessRunner& processos);
+
+} // namespace kv
