@@ -1,6 +1,7 @@
 #include "pricing/janelas_precos.h"
 
 #include "platform/window_registry.h"
+#include "pricing/TABPVEN2.h"
 #include "pricing/TABPVEND.h"
 #include "pricing/TDPRECOS.h"
 #include "startup/app.h"
@@ -10,6 +11,7 @@ namespace kv {
 void registrarJanelasPrecos(App& app, ProcessRunner& processos) {
     WindowRegistry& w = app.windows();
     w.add(QStringLiteral("TABPVEND"), [&app, &processos] { return new TABPVEND(app, processos); });
+    w.add(QStringLiteral("TABPVEN2"), [&app, &processos] { return new TABPVEN2(app, processos); });
     w.add(QStringLiteral("TDPRECOS"), [&app, &processos] { return new TDPRECOS(app, processos); });
 }
 

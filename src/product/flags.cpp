@@ -12,6 +12,8 @@ QString atribuicaoAlteracao(Alteracao tipo) {
         return QStringLiteral("METODO = 1");
     case Alteracao::Liberado:
         return QStringLiteral("METODO = 2");
+    case Alteracao::LiberadoComEtiquetas:
+        return QStringLiteral("METODO = 2, ETIQUETAS = 1, IMPRESSO = 0");
     case Alteracao::CotacaoAcimaDoCusto:
         return QStringLiteral("METODO = 3");
     }
