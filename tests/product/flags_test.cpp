@@ -42,6 +42,7 @@ TEST_F(FlagsTest, EachKindSetsItsFlagsOnThatProductOnly) {
         {Alteracao::EtiquetasDevidas, {1, 1, 0}},
         {Alteracao::SemEtiquetas, {1, 5, QVariant()}},
         {Alteracao::Liberado, {2, 5, QVariant()}},
+        {Alteracao::LiberadoComEtiquetas, {2, 1, 0}},
         {Alteracao::CotacaoAcimaDoCusto, {3, 5, QVariant()}},
     };
     for (const Caso& c : casos) {
