@@ -49,21 +49,6 @@ const Produto kProdutos[] = {
     {"789000000105", "7", "ACUCAR", "MERCEARIA", ""},
 };
 
-// A record window stand-in: when shown it runs `aoAbrir`, then closes as a save does.
-class FichaSimulada final : public QWidget {
-public:
-    explicit FichaSimulada(std::function<void()> aoAbrir) : aoAbrir_(std::move(aoAbrir)) {}
-
-protected:
-    void showEvent(QShowEvent*) override {
-        aoAbrir_();
-        QTimer::singleShot(0, this, &QWidget::hide);
-    }
-
-private:
-    std::function<void()> aoAbrir_;
-};
-
 class GeralprdTest : public test::LojaRegistros {
 protected:
     void SetUp() override {

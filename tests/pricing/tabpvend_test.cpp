@@ -191,25 +191,10 @@ TEST_F(TabpvendTest, APositivePromotionShowsOnYellowAndAnyOtherIsEmptyOnWhite) {
     EXPECT_EQ(g->backColor(4, 6), amarelo);
 }
 
-// A record window stand-in that records what it was handed and closes.
-class FichaSimulada final : public QWidget {
-public:
-    explicit FichaSimulada(std::function<void()> aoAbrir) : aoAbrir_(std::move(aoAbrir)) {}
-
-protected:
-    void showEvent(QShowEvent*) override {
-        aoAbrir_();
-        QTimer::singleShot(0, this, &QWidget::hide);
-    }
-
-private:
-    std::function<void()> aoAbrir_;
-};
-
 TEST_F(TabpvendTest, ADoubleClickHandsTheThirteenDigitsToTheProductRecord) {
     QString paraFicha, atual, grade;
     app().windows().add(QStringLiteral("pproduto"), [&] {
-        return new FichaSimulada([&] {
+        return new test::FichaSimulada([&] {
             paraFicha = app().state.codigo_para_ficha;
             atual = app().state.codigo_produto_atual;
             grade = app().state.codigo_grade_fixo;

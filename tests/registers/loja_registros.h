@@ -17,12 +17,30 @@
 #include <QFocusEvent>
 #include <QList>
 #include <QStringList>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <memory>
 #include <string>
 
 namespace kv::test {
+
+// A record window stand-in: when shown it runs `aoAbrir`, then closes as a save does.
+class FichaSimulada final : public QWidget {
+public:
+    explicit FichaSimulada(std::function<void()> aoAbrir) : aoAbrir_(std::move(aoAbrir)) {}
+
+protected:
+    void showEvent(QShowEvent*) override {
+        aoAbrir_();
+        QTimer::singleShot(0, this, &QWidget::hide);
+    }
+
+private:
+    std::function<void()> aoAbrir_;
+};
 
 // A new store with its main database open, a level-2 manager logged in, the store's name as
 // configuration item 1, printers that write to a PDF and a stand-in stock window that counts

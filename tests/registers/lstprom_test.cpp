@@ -43,21 +43,6 @@ const ProdutoTeste kBiscoito{"789000000022", "1", "BISCOITO ÁGUA E SAL", "0", "
 const ProdutoTeste kCafe{"000000000123", "5", "CAFE D'OURO 500G", "8", "7.5", "9", 2.5, 1};
 const ProdutoTeste kDetergente{"789000000033", "8", "DETERGENTE", "2", "1.5", "3", 7, 0};
 
-// A record window stand-in: when shown it runs `aoAbrir`, then closes as a save does.
-class FichaSimulada final : public QWidget {
-public:
-    explicit FichaSimulada(std::function<void()> aoAbrir) : aoAbrir_(std::move(aoAbrir)) {}
-
-protected:
-    void showEvent(QShowEvent*) override {
-        aoAbrir_();
-        QTimer::singleShot(0, this, &QWidget::hide);
-    }
-
-private:
-    std::function<void()> aoAbrir_;
-};
-
 class LstpromTest : public test::LojaRegistros {
 protected:
     void SetUp() override {
