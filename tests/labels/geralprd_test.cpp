@@ -493,7 +493,7 @@ TEST_F(GeralprdTest, TheMatrixPrintFollowsItsFixedForm) {
 TEST_F(GeralprdTest, ADoubleClickOpensTheProductRecord) {
     QString codigoVisto;
     app().windows().add(QStringLiteral("pproduto"), [this, &codigoVisto] {
-        return new FichaSimulada(
+        return new test::FichaSimulada(
             [this, &codigoVisto] { codigoVisto = app().state.codigo_grade_fixo; });
     });
     janelas.prepend(QStringLiteral("pproduto"));

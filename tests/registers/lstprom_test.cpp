@@ -266,7 +266,7 @@ TEST_F(LstpromTest, CodesNoLongerInTheCatalogueArePassedOver) {
 TEST_F(LstpromTest, ADoubleClickOpensTheRecordAndReadsTheListAgain) {
     QString codigoVisto;
     app().windows().add(QStringLiteral("pproduto"), [this, &codigoVisto] {
-        return new FichaSimulada([this, &codigoVisto] {
+        return new test::FichaSimulada([this, &codigoVisto] {
             codigoVisto = app().state.codigo_grade_fixo;
             // The record ends the promotion of the product it shows.
             db().exec("UPDATE PRODUTOS SET PROMOCAOATIVA = 0 WHERE COD_PRODUTO = ?",
