@@ -1,10 +1,372 @@
 #include "pricing/TABPVEN2.h"
 
+#include "common/aguarde.h"
+#include "common/imprimirgrid.h"
+#include "platform/db.h"
+#include "platform/money.h"
+#include "platform/printers.h"
+#include "pricing/tabela_vendedores.h"
+#include "product/ficha_interno.h"
+#include "product/ficha_produto.h"
+#include "registers/cadastros.h"
+#include "registers/grupos.h"
+#include "startup/app.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QRadioButton>
+
 namespace kv {
 
+namespace {
+
+const QString kTodos = QStringLiteral("(Todos)");
+constexpr int kColunaDescricao = 2;
+constexpr int kColunaVenda = 4;
+constexpr int kColunaCusto = 5;
+constexpr int kColunaEstoque = 6;
+constexpr int kLinhasPorPagina = 50;
+// The plain layout's header: the store, the caption and the group in a serif font, then the
+// rest in a fixed-width one.
+constexpr int kLinhasSerifadas = 3;
+
+QString regua() {
+    return QString(64, QChar(0x00AF));
+}
+
+QString aDireita(const QString& texto, int largura) {
+    return texto.left(largura).rightJustified(largura, QLatin1Char(' '));
+}
+
+QString aEsquerda(const QString& texto, int largura) {
+    return texto.left(largura).leftJustified(largura, QLatin1Char(' '));
+}
+
+// A cell read as a number: its leading number, "." as the decimal mark; otherwise zero.
+Money valor(const QString& texto) {
+    return Money::readNumber(texto);
+}
+
+QRadioButton* opcao(const QString& texto, const QString& nome, QButtonGroup* grupo, QWidget* pai) {
+    auto* b = new QRadioButton(texto, pai);
+    b->setObjectName(nome);
+    grupo->addButton(b);
+    return b;
+}
+
+} // namespace
+
 TABPVEN2::TABPVEN2(App& app, ProcessRunner& processos, QWidget* parent)
-    : QWidget(parent), app_(app), processos_(processos) {
+    : Listagem(app, processos, QStringLiteral("TABPVEN2"), parent) {
     setObjectName(QStringLiteral("TABPVEN2"));
+    setWindowTitle(QStringLiteral("Tabela de Preços de Venda para Vendedores Externos"));
+    resize(900, 620);
+
+    QHBoxLayout* filtros = areaFiltros();
+    auto* rotulo = new QLabel(QStringLiteral("Grupo para Listagem...."), this);
+    rotulo->setObjectName(QStringLiteral("Label1(0)"));
+    QFont negrito = rotulo->font();
+    negrito.setBold(true);
+    rotulo->setFont(negrito);
+    rotulo->setStyleSheet(QStringLiteral("color: #0000FF;"));
+    filtros->addWidget(rotulo);
+    Combo1 = new QComboBox(this);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1->setEditable(false);
+    Combo1->setMinimumWidth(200);
+    filtros->addWidget(Combo1);
+    Label3 = new QLabel(QStringLiteral("Percentual do Vendedor :"), this);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    filtros->addWidget(Label3);
+    Text1 = new QLineEdit(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setMaximumWidth(70);
+    filtros->addWidget(Text1);
+    Command2 = new QPushButton(QStringLiteral("&Recalcular"), this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    filtros->addWidget(Command2);
+    auto* precos = new QButtonGroup(this);
+    Option1[0] =
+        opcao(QStringLiteral("Usar preço de VENDA"), QStringLiteral("Option1(0)"), precos, this);
+    Option1[1] =
+        opcao(QStringLiteral("Usar preço de CUSTO"), QStringLiteral("Option1(1)"), precos, this);
+    Option1[0]->setChecked(true);
+    filtros->addWidget(Option1[0]);
+    filtros->addWidget(Option1[1]);
+    filtros->addStretch(1);
+
+    Command1[0] = botaoImprimir();
+    Command1[2] = botaoReconstruir();
+    Command1[4] = botaoSair();
+    Command1[4]->setObjectName(QStringLiteral("Command1(4)"));
+    auto* filtroImpressao = new QButtonGroup(this);
+    Option2[0] = opcao(QStringLiteral("Imprimir &Todos"), QStringLiteral("Option2(0)"),
+                       filtroImpressao, this);
+    Option2[1] = opcao(QStringLiteral("&Preço superior a zero"), QStringLiteral("Option2(1)"),
+                       filtroImpressao, this);
+    Option2[2] = opcao(QStringLiteral("&Quantidade superior a zero"), QStringLiteral("Option2(2)"),
+                       filtroImpressao, this);
+    Option2[1]->setChecked(true);
+    // The bottom row of buttons is the last item of the window's layout.
+    if (auto* linhaBotoes =
+            qobject_cast<QHBoxLayout*>(layout()->itemAt(layout()->count() - 1)->layout()))
+        for (QRadioButton* b : Option2)
+            linhaBotoes->insertWidget(linhaBotoes->indexOf(Command1[0]), b);
+
+    definirColunas({QStringLiteral("Código"), QStringLiteral("Descrição"),
+                    QStringLiteral("Unidade"), QStringLiteral("Venda "), QStringLiteral("Custo"),
+                    QStringLiteral("Qtd.Atual")},
+                   {115, 300, 60, 80, 80, 80});
+    for (int c = kColunaVenda; c <= kColunaEstoque; ++c)
+        grid1->setColAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+    // Only the description and the sale price take typing: the row finds its product by the
+    // code cell, and the other cells are not stored. A level-0 operator only looks.
+    grid1->setEditable(podeGravarFicha(app_.state));
+    for (int c : {1, 3, kColunaCusto, kColunaEstoque})
+        grid1->setColLocked(c, true);
+    grid1->setVirgulaComoPonto(true);
+    const int tamanhoDescricao =
+        tamanhoColuna(QStringLiteral("PRODUTOS"), QStringLiteral("DESCRICAO"));
+    grid1->setPreparaEditor([tamanhoDescricao](QLineEdit* editor, int coluna) {
+        if (coluna == kColunaDescricao && tamanhoDescricao > 0)
+            editor->setMaxLength(tamanhoDescricao);
+    });
+
+    // A failing read of the groups leaves "(Todos)" alone.
+    QStringList grupos;
+    try {
+        for (const grupos::Grupo& g : grupos::listar(app_.mercado()))
+            grupos << g.descricao;
+    } catch (const DbError&) {
+    }
+    grupos.sort();
+    Combo1->addItem(kTodos);
+    Combo1->addItems(grupos);
+    Combo1->setCurrentIndex(0);
+
+    connect(Combo1, &QComboBox::activated, this, [this](int) {
+        Text1->clear();
+        reconstruirListagem();
+    });
+    connect(Command2, &QPushButton::clicked, this, &TABPVEN2::recalcular);
+    for (QRadioButton* b : {Option1[0], Option1[1], Option2[0], Option2[1], Option2[2]})
+        connect(b, &QRadioButton::clicked, this, &TABPVEN2::reconstruirListagem);
+    connect(grid1, &Grid::cellChanged, this, &TABPVEN2::gravarCelula);
+    Command1[0]->disconnect(this);
+    connect(Command1[0], &QPushButton::clicked, this, &TABPVEN2::imprimir);
+
+    // The first listing is in description order; every later one in code order.
+    relendo();
+    ordem_ = QStringLiteral("cod_produto");
+}
+
+Listagem::Consulta TABPVEN2::consulta() {
+    const ConsultaVendedores c = consultaTabelaVendedores(
+        Combo1->currentIndex() > 0 ? Combo1->currentText() : QString(), ordem_);
+    return {c.sql, c.parametros};
+}
+
+std::optional<QStringList> TABPVEN2::linha(const QSqlQuery& r) {
+    return QStringList{r.value(0).toString().trimmed() + QLatin1Char('-') +
+                           r.value(1).toString().trimmed(),
+                       r.value(2).toString(),
+                       r.value(3).toString(),
+                       Money::fromDb(r.value(4)).toString(),
+                       Money::fromDb(r.value(5)).toString(),
+                       r.value(6).toString().trimmed()};
+}
+
+void TABPVEN2::showEvent(QShowEvent* evento) {
+    Listagem::showEvent(evento);
+    grid1->setActiveCell(-1, kColunaDescricao);
+}
+
+void TABPVEN2::recalcular() {
+    const QString percentual = Text1->text();
+    if (Money::readNumber(percentual) <= Money()) return;
+    const int coluna = Option1[0]->isChecked() ? kColunaVenda : kColunaCusto;
+    Ampulheta ampulheta;
+    Progresso progresso(app_, grid1->maxRows());
+    for (int r = 1; r <= grid1->maxRows(); ++r) {
+        const Money v = valor(grid1->text(r, coluna));
+        grid1->setText(r, coluna, (v + v.percent(QStringView(percentual))).toString());
+        progresso.avancar();
+    }
+}
+
+void TABPVEN2::gravarCelula(int linha, int coluna) {
+    if (linha < 1 || (coluna != kColunaDescricao && coluna != kColunaVenda)) return;
+    if (!podeGravarFicha(app_.state)) return;
+    const QString texto = grid1->text(linha, coluna);
+    if (texto.isEmpty()) return;
+    QString codigo = grid1->text(linha, 1).trimmed();
+    codigo.chop(2); // the hyphen and the check digit
+    EdicaoVendedores e{codigo, {}, {}};
+    if (coluna == kColunaDescricao) {
+        e.descricao = texto;
+    } else {
+        // A "," typed as the decimal point counts as one.
+        QString numero = texto;
+        numero.replace(QLatin1Char(','), QLatin1Char('.'));
+        if (ficha::ehNumero(numero) && Money::readNumber(numero) >= Money())
+            e.venda = Money::readNumber(numero).rounded(2);
+    }
+    try {
+        if (!e.descricao && !e.venda) {
+            // Not a price: the stored one comes back to the cell.
+            QSqlQuery q = app_.mercado().query(
+                QStringLiteral("SELECT PRECOVENDA FROM PRODUTOS WHERE COD_PRODUTO = ?"), {codigo});
+            if (q.next()) grid1->setText(linha, coluna, Money::fromDb(q.value(0)).toString());
+            return;
+        }
+        if (gravarEdicaoVendedores(app_.mercado(), e, app_.clock().now()) && e.venda)
+            grid1->setText(linha, coluna, e.venda->toString());
+    } catch (const DbError& erro) {
+        app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + erro.message());
+    }
+}
+
+void TABPVEN2::imprimirgrid() {
+    kv::imprimirgrid(app_, processos_, *grid1,
+                     impressaoGrade(QStringLiteral("TABPVEN2/imprimirgrid")),
+                     windowTitle().trimmed() + QStringLiteral(" - ") + Combo1->currentText(),
+                     destinoImpressao());
+}
+
+void TABPVEN2::imprimir() {
+    if (app_.item(1).toUpper().contains(QLatin1String("QUIBA")))
+        imprimirSimples();
+    else
+        imprimirgrid();
+}
+
+QStringList TABPVEN2::linhasImpressas() const {
+    QStringList linhas;
+    auto imprimir = [&](int r, int colunaPreco) {
+        linhas << QStringLiteral("|") + aDireita(grid1->text(r, 1), 14) + QLatin1Char('|') +
+                      aEsquerda(grid1->text(r, 2), 30) + QLatin1Char('|') +
+                      aDireita(grid1->text(r, 3), 7) + QLatin1Char('|') +
+                      aDireita(grid1->text(r, colunaPreco), 9) + QLatin1Char('|');
+    };
+    const std::optional<GridBlock> bloco = grid1->selectedBlock();
+    if (bloco && bloco->row >= 1) {
+        const int ate = std::min(bloco->row2, grid1->maxRows());
+        for (int r = bloco->row; r <= ate; ++r) {
+            if (Option2[1]->isChecked() && valor(grid1->text(r, kColunaVenda)) <= Money()) continue;
+            if (Option2[2]->isChecked() && valor(grid1->text(r, kColunaEstoque)) <= Money())
+                continue;
+            imprimir(r, kColunaVenda);
+        }
+    } else {
+        // Without a block the rows in stock print, whatever the filter says.
+        const int colunaPreco = Option1[0]->isChecked() ? kColunaVenda : kColunaCusto;
+        for (int r = 1; r <= grid1->maxRows(); ++r)
+            if (valor(grid1->text(r, kColunaEstoque)) > Money()) imprimir(r, colunaPreco);
+    }
+    return linhas;
+}
+
+QStringList TABPVEN2::cabecalhoSimples(int pagina) const {
+    return {app_.item(1).trimmed(),
+            windowTitle(),
+            QStringLiteral("Grupo : ") + Combo1->currentText(),
+            QString(),
+            app_.clock().today().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" Pg.: ") +
+                QString::number(pagina),
+            QString(),
+            regua(),
+            QStringLiteral("|Código        |Descrição                     |UNIDADE|  Preço  |"),
+            regua()};
+}
+
+QList<QStringList> TABPVEN2::paginasSimples() const {
+    const QStringList linhas = linhasImpressas();
+    QList<QStringList> paginas;
+    // A page is opened only for a row to print, so a last full page is not followed by an
+    // empty one.
+    for (qsizetype i = 0; i < linhas.size() || paginas.isEmpty(); i += kLinhasPorPagina) {
+        QStringList pagina = cabecalhoSimples(int(paginas.size()) + 1);
+        pagina << linhas.mid(i, kLinhasPorPagina) << regua();
+        paginas << pagina;
+    }
+    return paginas;
+}
+
+bool TABPVEN2::imprimirSimples() {
+    const QString destino =
+        destinoImpressao().isEmpty() ? app_.impressoras().atual() : destinoImpressao();
+    const bool pdf = destino.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
+    auto falha = [this](const QString& motivo) {
+        app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + motivo);
+        return false;
+    };
+    if (destino.isEmpty()) return falha(QStringLiteral("Nenhuma impressora instalada"));
+    if (!pdf && QPrinterInfo::printerInfo(destino).isNull())
+        return falha(QStringLiteral("Impressora não encontrada: ") + destino);
+
+    Ampulheta ampulheta;
+    const QList<QStringList> paginas = paginasSimples();
+    Progresso progresso(app_, paginas.size());
+    QFont serifada(QStringLiteral("Times New Roman"));
+    serifada.setStyleHint(QFont::Serif);
+    QFont fixa(QStringLiteral("Courier New"), 10);
+    fixa.setStyleHint(QFont::TypeWriter);
+
+    // Each page is a job of its own on a printer; a PDF holds them all as its pages.
+    std::unique_ptr<QPrinter> impressora;
+    std::unique_ptr<QPainter> pintor;
+    auto abrir = [&]() {
+        impressora = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        if (pdf) {
+            impressora->setOutputFormat(QPrinter::PdfFormat);
+            impressora->setOutputFileName(destino);
+            impressora->setPageSize(QPageSize(QPageSize::A4));
+        } else {
+            impressora->setPrinterName(destino);
+        }
+        impressora->setDocName(windowTitle());
+        pintor = std::make_unique<QPainter>();
+        return pintor->begin(impressora.get());
+    };
+    for (qsizetype n = 0; n < paginas.size(); ++n) {
+        if (n == 0 || !pdf) {
+            if (pintor) pintor->end();
+            if (!abrir()) return falha(QStringLiteral("Não foi possível imprimir em ") + destino);
+        } else {
+            impressora->newPage();
+        }
+        const QRectF area = impressora->pageRect(QPrinter::DevicePixel);
+        double y = area.top();
+        const QStringList& linhas = paginas.at(n);
+        for (qsizetype i = 0; i < linhas.size(); ++i) {
+            QFont fonte = fixa;
+            if (i < kLinhasSerifadas) {
+                fonte = serifada;
+                fonte.setPointSize(i == 0 ? 20 : 12);
+            }
+            pintor->setFont(fonte);
+            const QFontMetricsF medidas(fonte, impressora.get());
+            // Print columns count from 1 in the width of the font's characters.
+            const int coluna = i == 0 ? 3 : 4;
+            const double x = area.left() + (coluna - 1) * medidas.averageCharWidth();
+            pintor->drawText(QPointF(x, y + medidas.ascent()), linhas.at(i));
+            y += medidas.lineSpacing();
+        }
+        progresso.avancar();
+    }
+    if (pintor) pintor->end();
+    QApplication::beep();
+    return true;
 }
 
 } // namespace kv

@@ -1,0 +1,287 @@
+#include "platform/db.h"
+#include "platform/grid.h"
+#include "platform/money.h"
+#include "pricing/TABPVEN2.h"
+#include "pricing/janelas_precos.h"
+#include "pricing/tabela_vendedores.h"
+#include "registers/loja_registros.h"
+#include "support/linhas_teste.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+using namespace kv;
+
+namespace {
+
+struct Produto {
+    const char* codigo;
+    const char* digito;
+    const char* descricao;
+    const char* grupo;
+    const char* unidade;
+    const char* venda;
+    const char* custo;
+    double estoque;
+};
+
+const Produto kProdutos[] = {
+    {"000000000103", "3", "SUCO", "BEBIDAS", "UN", "10", "6", 5},
+    {"000000000101", "1", "AGUA MINERAL", "BEBIDAS", "CX", "2.5", "1.2", 0},
+    {"000000000102", "2", "BISCOITO", "D'OURO", "PC", "0", "1", 3},
+};
+
+class Tabpven2Test : public test::LojaRegistros {
+protected:
+    void SetUp() override {
+        LojaRegistros::SetUp();
+        if (HasFatalFailure()) return;
+        int codigo = 0;
+        for (const char* g : {"D'OURO", "BEBIDAS"})
+            db().exec("INSERT INTO GRUPOS (CODIGO, DESCRICAO) VALUES (?, ?)",
+                      {++codigo, QString::fromUtf8(g)});
+        for (const Produto& p : kProdutos)
+            inserir(p);
+        store.clock().set(QDateTime(QDate(2026, 3, 10), QTime(9, 30, 0)));
+        registrarJanelasPrecos(app(), processos);
+        janelas = {QStringLiteral("TABPVEN2"), QStringLiteral("pproduto")};
+    }
+
+    void inserir(const Produto& p) {
+        db().exec("INSERT INTO PRODUTOS (COD_PRODUTO, DIGITO, DESCRICAO, GRUPO, UNIDADE, "
+                  "PRECOVENDA, PRECOCOMPRA, ESTOQUEATUAL, FORNECEDOR, METODO, IMPRESSO, "
+                  "ETIQUETAS) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'ACME', 0, 1, 0)",
+                  {QString::fromLatin1(p.codigo), QString::fromLatin1(p.digito),
+                   QString::fromUtf8(p.descricao), QString::fromUtf8(p.grupo),
+                   QString::fromLatin1(p.unidade),
+                   Money::readNumber(QString::fromLatin1(p.venda)).toDb(),
+                   Money::readNumber(QString::fromLatin1(p.custo)).toDb(), p.estoque});
+    }
+
+    TABPVEN2* abrir() { return mostrar<TABPVEN2>(QStringLiteral("TABPVEN2")); }
+
+    // DESCRICAO, PRECOVENDA, METODO, IMPRESSO, ETIQUETAS of a product.
+    QStringList produto(const QString& codigo) {
+        return test::linhasDaConsulta(
+            db(),
+            "SELECT DESCRICAO, PRECOVENDA, METODO, IMPRESSO, ETIQUETAS FROM PRODUTOS "
+            "WHERE COD_PRODUTO = ?",
+            {codigo});
+    }
+    QStringList historico() {
+        return test::linhasDaConsulta(
+            db(), "SELECT CODIGO, DESCRICAO, FORNECEDOR, DATA, PRECOVENDAANTERIOR, "
+                  "PRECOCUSTOANTERIOR, PRECOVENDAATUAL, PRECOCUSTOATUAL FROM TODOSOSPRECOS");
+    }
+};
+
+const QString kSuco = "000000000103-3|SUCO|UN|10.00|6.00|5";
+const QString kAgua = "000000000101-1|AGUA MINERAL|CX|2.50|1.20|0";
+const QString kBiscoito = "000000000102-2|BISCOITO|PC|0.00|1.00|3";
+
+TEST_F(Tabpven2Test, OpensInDescriptionOrderAndListsLaterInCodeOrder) {
+    TABPVEN2* w = abrir();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), "Tabela de Preços de Venda para Vendedores Externos");
+    QStringList itens;
+    for (int i = 0; i < w->Combo1->count(); ++i)
+        itens << w->Combo1->itemText(i);
+    EXPECT_EQ(itens, (QStringList{"(Todos)", "BEBIDAS", "D'OURO"}));
+    EXPECT_TRUE(w->Option1[0]->isChecked());
+    EXPECT_TRUE(w->Option2[1]->isChecked());
+    EXPECT_EQ(w->Command2->text(), "&Recalcular");
+    EXPECT_EQ(w->Command1[4]->objectName(), "Command1(4)");
+    Grid* g = w->grade();
+    QStringList titulos;
+    for (int c = 1; c <= g->maxCols(); ++c)
+        titulos << g->text(0, c);
+    EXPECT_EQ(titulos,
+              (QStringList{"Código", "Descrição", "Unidade", "Venda ", "Custo", "Qtd.Atual"}));
+    EXPECT_EQ(test::linhasDaGrade(*g), (QStringList{kAgua, kBiscoito, kSuco}));
+
+    w->Command1[2]->click();
+    EXPECT_EQ(test::linhasDaGrade(*g), (QStringList{kAgua, kBiscoito, kSuco}));
+    // A group click lists its products in code order and empties the percentage.
+    w->Text1->setText("10");
+    w->Combo1->setCurrentIndex(1);
+    emit w->Combo1->activated(1);
+    EXPECT_EQ(test::linhasDaGrade(*g), (QStringList{kAgua, kSuco}));
+    EXPECT_TRUE(w->Text1->text().isEmpty());
+    // The group is bound: the apostrophe lists its product.
+    w->Combo1->setCurrentIndex(2);
+    emit w->Combo1->activated(2);
+    EXPECT_EQ(test::linhasDaGrade(*g), QStringList{kBiscoito});
+}
+
+TEST_F(Tabpven2Test, RecalcularRaisesTheChosenColumnOnTheGridOnly) {
+    TABPVEN2* w = abrir();
+    ASSERT_NE(w, nullptr);
+    Grid* g = w->grade();
+    struct Caso {
+        const char* percentual;
+        bool custo;
+        QStringList venda; // column 4 after each of two clicks, rows in description order
+        QStringList custos;
+    };
+    const Caso casos[] = {
+        {"", false, {"2.50", "0.00", "10.00"}, {"1.20", "1.00", "6.00"}},
+        {"0", false, {"2.50", "0.00", "10.00"}, {"1.20", "1.00", "6.00"}},
+        {"-5", false, {"2.50", "0.00", "10.00"}, {"1.20", "1.00", "6.00"}},
+        {"10", false, {"3.03", "0.00", "12.10"}, {"1.20", "1.00", "6.00"}},
+        {"10,5", false, {"3.03", "0.00", "12.10"}, {"1.20", "1.00", "6.00"}},
+        {"10", true, {"2.50", "0.00", "10.00"}, {"1.45", "1.21", "7.26"}},
+    };
+    for (const Caso& c : casos) {
+        w->Option1[c.custo ? 1 : 0]->click(); // lists again
+        w->Text1->setText(QString::fromLatin1(c.percentual));
+        w->Command2->click();
+        if (QLatin1String(c.percentual) == QLatin1String("10") && !c.custo) {
+            EXPECT_EQ(g->text(3, 4), "11.00");
+        }
+        w->Command2->click();
+        QStringList venda, custo;
+        for (int r = 1; r <= g->maxRows(); ++r) {
+            venda << g->text(r, 4);
+            custo << g->text(r, 5);
+        }
+        EXPECT_EQ(venda, c.venda) << c.percentual;
+        EXPECT_EQ(custo, c.custos) << c.percentual;
+    }
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM PRODUTOS WHERE PRECOVENDA = 100000"), 1);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM TODOSOSPRECOS"), 0);
+}
+
+TEST_F(Tabpven2Test, ARowEditStoresOnlyTheTypedCell) {
+    TABPVEN2* w = abrir();
+    ASSERT_NE(w, nullptr);
+    Grid* g = w->grade();
+    ASSERT_EQ(g->text(3, 1), "000000000103-3");
+
+    // A description with the price unchanged: METODO 1, no history.
+    EXPECT_TRUE(editar(g, 3, 2, "SUCO DE UVA"));
+    EXPECT_EQ(produto("000000000103"), QStringList{"SUCO DE UVA|100000|1|1|0"});
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM TODOSOSPRECOS"), 0);
+
+    // A raised column never reaches the product by an edit of the description.
+    w->Text1->setText("10");
+    w->Command2->click();
+    EXPECT_EQ(g->text(3, 4), "11.00");
+    EXPECT_TRUE(editar(g, 3, 2, "SUCO DE UVA 1L"));
+    EXPECT_EQ(produto("000000000103"), QStringList{"SUCO DE UVA 1L|100000|1|1|0"});
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM TODOSOSPRECOS"), 0);
+
+    // A sale price typed ("," as the decimal point): released with labels due, and its history.
+    EXPECT_TRUE(editar(g, 3, 4, "12,5"));
+    EXPECT_EQ(g->text(3, 4), "12.50");
+    EXPECT_EQ(produto("000000000103"), QStringList{"SUCO DE UVA 1L|125000|2|0|1"});
+    EXPECT_EQ(historico(), QStringList{"000000000103|SUCO DE UVA 1L|ACME|2026-03-10 09:30:00|"
+                                       "100000|60000|125000|60000"});
+
+    // The same price again: METODO 1, no new history row.
+    EXPECT_TRUE(editar(g, 3, 4, "12.5"));
+    EXPECT_EQ(produto("000000000103"), QStringList{"SUCO DE UVA 1L|125000|1|0|1"});
+    EXPECT_EQ(historico().size(), 1);
+}
+
+TEST_F(Tabpven2Test, NothingIsStoredForAnEmptyCellATextPriceALockedCellOrALevelZeroOperator) {
+    TABPVEN2* w = abrir();
+    ASSERT_NE(w, nullptr);
+    Grid* g = w->grade();
+    const QStringList antes = produto("000000000103");
+    editar(g, 3, 2, "");
+    editar(g, 3, 4, "");
+    editar(g, 3, 4, "abc");
+    EXPECT_EQ(g->text(3, 4), "10.00"); // the stored price comes back
+    editar(g, 3, 4, "-3");
+    EXPECT_EQ(g->text(3, 4), "10.00");
+    for (int c : {1, 3, 5, 6})
+        EXPECT_TRUE(g->isLocked(3, c)) << c;
+    EXPECT_EQ(produto("000000000103"), antes);
+
+    // A code no longer in the table stores nothing.
+    EXPECT_FALSE(gravarEdicaoVendedores(db(), {"999", QStringLiteral("X"), Money::fromReais(1)},
+                                        store.clock().now()));
+
+    app().windows().unload(QStringLiteral("TABPVEN2"));
+    app().state.nivel_operador = 0;
+    w = abrir();
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(w->grade()->isEditable());
+    editar(w->grade(), 3, 4, "99");
+    EXPECT_EQ(produto("000000000103"), antes);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM TODOSOSPRECOS"), 0);
+}
+
+TEST_F(Tabpven2Test, WithoutQuibaImprimirIsTheGridPrintTitledWithTheGroup) {
+    TABPVEN2* w = abrir();
+    ASSERT_NE(w, nullptr);
+    const QString texto = imprimirGradeNoPdf(w);
+    esperarTrechos(texto,
+                   {"LOJA TESTE", "Tabela de Preços de Venda para Vendedores Externos - (Todos)",
+                    "000000000103-3", "AGUA MINERAL"});
+}
+
+TEST_F(Tabpven2Test, ThePlainPrintHasFiftyRowsAPageAndOnlyRowsInStockWithoutABlock) {
+    app().state.itens_configuracao[0] = QStringLiteral("Mercado Quibana ");
+    for (int i = 0; i < 118; ++i) {
+        const QByteArray codigo = QByteArray::number(200000000000LL + i);
+        const QByteArray descricao = "ITEM " + QByteArray::number(1000 + i);
+        inserir({codigo.constData(), "0", descricao.constData(), "BEBIDAS", "UN", "1.5", "1",
+                 i % 2 ? 0.0 : 2.0});
+    }
+    TABPVEN2* w = abrir();
+    ASSERT_NE(w, nullptr);
+    Grid* g = w->grade();
+
+    // No block: the rows in stock (59 items, BISCOITO, SUCO), even with "Imprimir Todos".
+    w->Option2[0]->click();
+    QList<QStringList> paginas = w->paginasSimples();
+    ASSERT_EQ(paginas.size(), 2);
+    const QString regua(64, QChar(0xAF));
+    EXPECT_EQ(
+        paginas[0].mid(0, 9),
+        (QStringList{"Mercado Quibana", "Tabela de Preços de Venda para Vendedores Externos",
+                     "Grupo : (Todos)", "", "10/03/2026 Pg.: 1", "", regua,
+                     "|Código        |Descrição                     |UNIDADE|  Preço  |", regua}));
+    EXPECT_EQ(paginas[0].size(), 9 + 50 + 1);
+    EXPECT_EQ(paginas[1].size(), 9 + 11 + 1);
+    EXPECT_EQ(paginas[1][4], "10/03/2026 Pg.: 2");
+    EXPECT_EQ(paginas[1].last(), regua);
+    EXPECT_EQ(paginas[0][9], "|000000000102-2|BISCOITO                      |     PC|     0.00|");
+    EXPECT_FALSE(paginas[0].join('\n').contains("AGUA"));
+
+    // A block: its rows under the filter, with the sale price whatever column is chosen.
+    w->Option1[1]->click();
+    w->Option2[1]->click();
+    g->selectBlock({1, 1, 3, 6}); // AGUA (no stock), BISCOITO (no price), SUCO
+    paginas = w->paginasSimples();
+    ASSERT_EQ(paginas.size(), 1);
+    EXPECT_EQ(
+        paginas[0].mid(9),
+        (QStringList{"|000000000101-1|AGUA MINERAL                  |     CX|     2.50|",
+                     "|000000000103-3|SUCO                          |     UN|    10.00|", regua}));
+    w->Option2[2]->click();
+    g->selectBlock({1, 1, 3, 6});
+    EXPECT_EQ(w->paginasSimples()[0].size(), 9 + 2 + 1);
+
+    // To the PDF: one page per 50 rows, read back.
+    g->setActiveCell(1, 1);
+    w->Option1[0]->click();
+    w->setDestinoImpressao(pdf());
+    QFile::remove(pdf());
+    w->Command1[0]->click();
+    EXPECT_TRUE(store.dialogs().texts().isEmpty())
+        << store.dialogs().texts().join('|').toStdString();
+    const QString texto = test::textoDoPdf(pdf());
+    EXPECT_EQ(texto.count(QLatin1Char('\f')), 2) << texto.toStdString();
+    esperarTrechos(texto, {"Mercado Quibana", "Grupo : (Todos)", "Pg.: 1", "Pg.: 2", "|Código",
+                           "000000000103-3", "SUCO", "10.00", "ITEM 1116"});
+    EXPECT_FALSE(texto.contains("AGUA MINERAL"));
+    EXPECT_EQ(processos.runs.size(), 0);
+}
+
+} // namespace
