@@ -10,6 +10,7 @@
 #include "pos/carga_pdv.h"
 #include "pos/janelas_pos.h"
 #include "pricing/janelas_precos.h"
+#include "pricing/schema.h"
 #include "product/janelas_produto.h"
 #include "registers/janelas_registros.h"
 #include "registers/schema.h"
@@ -44,12 +45,12 @@ int main(int argc, char** argv) {
     kv::registrarJanelasEstoque(app, processos);
     kv::registrarJanelasAnalise(app);
     kv::registrarJanelasPos(app);
-    kv::registrarJanelasPrecos(app, processos);
+    kv::registrarJanelasPrecos(app, processos, etiquetas);
     // The point-of-sale load: by hand it shows its messages, on the timer it only logs them.
     app.cargaPdv = kv::ligarCargaPdv(app);
     app.esquemasMercado = {kv::criarEsquemaRegistros, kv::criarEsquemaNotas,
                            kv::criarEsquemaEtiquetas, kv::criarEsquemaEstoque,
-                           kv::criarEsquemaAnalise};
+                           kv::criarEsquemaAnalise, kv::criarEsquemaPrecos};
 
     // The launcher writes the operator's identifier and one more character as the arguments.
     const QString linha = QApplication::arguments().mid(1).join(QLatin1Char(' '));

@@ -29,25 +29,6 @@ void criarEsquemaTermica(Database& db) {
     t.commit();
 }
 
-namespace {
-
-bool abrirCriando(Database& db, const QString& caminho, void (*criar)(Database&), QString* erro) {
-    if (!db.openShared(caminho, Database::Open::Create)) {
-        if (erro) *erro = db.lastError();
-        return false;
-    }
-    try {
-        criar(db);
-    } catch (const DbError& e) {
-        if (erro) *erro = e.message();
-        db.close();
-        return false;
-    }
-    return true;
-}
-
-} // namespace
-
 bool abrirTermica(Database& db, const Paths& paths, QString* erro) {
     return abrirCriando(db, paths.data(QString::fromLatin1(kArquivoTermica)), criarEsquemaTermica,
                         erro);

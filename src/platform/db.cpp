@@ -791,4 +791,19 @@ BancoLocalExclusivo::~BancoLocalExclusivo() {
     QSqlDatabase::removeDatabase(conexao_);
 }
 
+bool abrirCriando(Database& db, const QString& caminho, void (*criar)(Database&), QString* erro) {
+    if (!db.openShared(caminho, Database::Open::Create)) {
+        if (erro) *erro = db.lastError();
+        return false;
+    }
+    try {
+        criar(db);
+    } catch (const DbError& e) {
+        if (erro) *erro = e.message();
+        db.close();
+        return false;
+    }
+    return true;
+}
+
 } // namespace kv

@@ -261,6 +261,10 @@ private:
     bool travado_ = false;
 };
 
+// Opens a shared database (creating it when missing) and makes its tables with `criar`; false
+// with the reason in *erro, the database left closed.
+bool abrirCriando(Database& db, const QString& caminho, void (*criar)(Database&), QString* erro);
+
 // Double-quoted SQL identifier, in lower case so that it names the same table or column as the
 // bare name on both engines; throws DbError on anything but letters, digits, "_" and blanks.
 QString quoteIdentifier(const QString& name);

@@ -168,22 +168,27 @@ ResultadoCancelamentoTvl cancelarCupomTvl(App& app, const VendaCancelada& venda,
                 "WHERE codigoproduto = ? AND data = ? AND precovenda = ? AND quantidade = ? "
                 "AND origem = ?");
             QSqlQuery s =
-                db.query(QStringLiteral("SELECT DESCRICAO, grupo, count(*) FROM SAIDAS ") + onde +
-                             QStringLiteral(" GROUP BY DESCRICAO, grupo ORDER BY DESCRICAO, grupo"),
+                db.query(QStringLiteral("SELECT DESCRICAO, grupo, COALESCE(custo, 0), count(*) "
+                                        "FROM SAIDAS ") +
+                             onde +
+                             QStringLiteral(" GROUP BY DESCRICAO, grupo, COALESCE(custo, 0) "
+                                            "ORDER BY DESCRICAO, grupo"),
                          chave);
             if (s.next()) {
-                const QVariant descricao = s.value(0), grupo = s.value(1);
-                const int vezes = s.value(2).toInt();
+                const QVariant descricao = s.value(0), grupo = s.value(1), custo = s.value(2);
+                const int vezes = s.value(3).toInt();
                 s.finish();
                 db.exec(QStringLiteral("DELETE FROM SAIDAS ") + onde +
                             QStringLiteral(" AND COALESCE(DESCRICAO, '') = COALESCE(?, '') "
-                                           "AND COALESCE(grupo, '') = COALESCE(?, '')"),
-                        chave + QVariantList{descricao, grupo});
+                                           "AND COALESCE(grupo, '') = COALESCE(?, '') "
+                                           "AND COALESCE(custo, 0) = ?"),
+                        chave + QVariantList{descricao, grupo, custo});
                 for (int n = 1; n < vezes; ++n)
                     db.exec(QStringLiteral("INSERT INTO SAIDAS (codigoproduto, DESCRICAO, "
-                                           "precovenda, grupo, quantidade, data, origem) "
-                                           "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                            {chave[0], descricao, chave[2], grupo, chave[3], chave[1], chave[4]});
+                                           "precovenda, grupo, quantidade, data, origem, custo) "
+                                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                            {chave[0], descricao, chave[2], grupo, chave[3], chave[1], chave[4],
+                             custo});
             }
             // The day's sales never go below nothing.
             const QVariantList dia = {p->cod_produto, ficha::textoData(venda.data)};

@@ -3,10 +3,13 @@
 namespace kv {
 
 class App;
+class EtiquetasServico;
 class ProcessRunner;
 
 // Registers the pricing windows: the sale-price tables "TABPVEND" and "TABPVEN2" (for external
-// sellers) and a product's price history "TDPRECOS".
-void registrarJanelasPrecos(App& app, ProcessRunner& processos);
+// sellers), a product's price history "TDPRECOS", the percent readjust "lrejperc" with its
+// rounding rules "reg_arre", the changed-price listing "PRECALT", the batch edit
+// "Form_ClientesEspeciais" and the margin report "Form_Markup".
+void registrarJanelasPrecos(App& app, ProcessRunner& processos, EtiquetasServico& etiquetas);
 
 } // namespace kv

@@ -177,7 +177,8 @@ void criarEsquemaProdutos(Database& db) {
         // Stock exits; the log reduction deletes them by period and the movement history lists
         // a period's exits from this index alone.
         QStringLiteral("CREATE TABLE IF NOT EXISTS SAIDAS (codigoproduto TEXT, DESCRICAO TEXT, "
-                       "precovenda INTEGER, grupo TEXT, quantidade REAL, data TEXT, origem TEXT)"),
+                       "precovenda INTEGER, grupo TEXT, quantidade REAL, data TEXT, origem TEXT, "
+                       "custo INTEGER)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS SAIDAS_CODIGO ON SAIDAS (codigoproduto)"),
         QStringLiteral("DROP INDEX IF EXISTS SAIDAS_DATA"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS SAIDAS_PERIODO ON SAIDAS (data, codigoproduto, "

@@ -7,6 +7,7 @@
 #include "invoices/dfe.h"
 #include "invoices/schema.h"
 #include "labels/schema.h"
+#include "pricing/schema.h"
 #include "product/schema.h"
 #include "registers/schema.h"
 #include "startup/journal.h"
@@ -25,6 +26,7 @@ void criarEsquemaPrincipal(Database& db) {
     criarEsquemaEtiquetas(db);
     criarEsquemaEstoque(db);
     criarEsquemaAnalise(db);
+    criarEsquemaPrecos(db);
 }
 
 constexpr BancoCompartilhado kBancos[] = {
@@ -36,6 +38,7 @@ constexpr BancoCompartilhado kBancos[] = {
     {kArquivoClientes, criarEsquemaClientes},
     {kArquivoTermica, criarEsquemaTermica},
     {kArquivoPimaco, criarEsquemaPimaco},
+    {kArquivoArredonda, criarEsquemaArredonda},
 };
 
 } // namespace

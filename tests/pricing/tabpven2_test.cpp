@@ -47,7 +47,7 @@ protected:
         for (const Produto& p : kProdutos)
             inserir(p);
         store.clock().set(QDateTime(QDate(2026, 3, 10), QTime(9, 30, 0)));
-        registrarJanelasPrecos(app(), processos);
+        registrarJanelasPrecos(app(), processos, etiquetas);
         janelas = {QStringLiteral("TABPVEN2"), QStringLiteral("pproduto")};
     }
 

@@ -65,7 +65,7 @@ protected:
                        Money::readNumber(QString::fromLatin1(p.venda)).toDb(),
                        p.promocao ? Money::readNumber(QString::fromLatin1(p.promocao)).toDb()
                                   : QVariant()});
-        registrarJanelasPrecos(app(), processos);
+        registrarJanelasPrecos(app(), processos, etiquetas);
         janelas = {QStringLiteral("TABPVEND"), QStringLiteral("pproduto")};
     }
 

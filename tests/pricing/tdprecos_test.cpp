@@ -34,7 +34,7 @@ protected:
         historico("000000000123", "2026-01-10 08:00:00", "DOCES SA", "", "", "4.5", "3");
         historico("000000000123", "2026-03-05 17:30:10", "ATACADO SUL", "4.99", "3.2", "5.1", "");
         historico("789000000022", "2026-02-01 10:00:00", "MOINHO", "2", "1.5", "2.2", "1.6");
-        registrarJanelasPrecos(app(), processos);
+        registrarJanelasPrecos(app(), processos, etiquetas);
         janelas = {kNome};
     }
 

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+namespace kv {
+
+class Database;
+class Paths;
+
+// The main database's table of the whole store's daily sale totals, `tvendas` (`data` ISO date,
+// `Valor` money). The margin report reads it; the checkouts' side fills it.
+void criarEsquemaPrecos(Database& db);
+
+// The cents-rounding rules of the percent readjust (one of the store's shared databases):
+// `ARREDONDAMENTO`, one rule per row, consulted in `SEQUENCIA` order; `TEM` the two cents
+// digits a computed price has, `SERA` the two it gets.
+inline constexpr char kArquivoArredonda[] = "arredonda.MDB";
+void criarEsquemaArredonda(Database& db);
+// Opens the data folder's rounding database, making it and its table when missing; false with
+// the reason in *erro.
+bool abrirArredonda(Database& db, const Paths& paths, QString* erro);
+
+} // namespace kv
