@@ -25,6 +25,7 @@
 #include "setup/notas_demo.h"
 #include "setup/operacional_demo.h"
 #include "setup/pos_demo.h"
+#include "setup/precos_demo.h"
 #include "setup/registros_demo.h"
 #include "setup/saidas_demo.h"
 
@@ -187,7 +188,8 @@ int main(int argc, char** argv) {
                         !kv::criarSaidasDemo(caminhos, opcoes.hoje, &erro) ||
                         !kv::criarPosDemo(caminhos, opcoes.hoje, &erro) ||
                         !kv::gerador::gerarVendasDemo(caminhos, opcoes.hoje, &erro) ||
-                        !kv::criarRegistrosDemo(caminhos, opcoes.hoje, &erro))) {
+                        !kv::criarRegistrosDemo(caminhos, opcoes.hoje, &erro) ||
+                        !kv::criarPrecosDemo(caminhos, opcoes.hoje, &erro))) {
         err << erro << "\n";
         return 1;
     }

@@ -1,0 +1,153 @@
+#include "setup/precos_demo.h"
+
+#include "platform/db.h"
+#include "platform/files.h"
+#include "platform/money.h"
+#include "pricing/arredondamento.h"
+#include "pricing/schema.h"
+#include "product/ficha_interno.h"
+#include "product/flags.h"
+
+#include <QDateTime>
+#include <QSqlQuery>
+#include <map>
+
+namespace kv {
+
+namespace {
+
+bool vazia(Database& db, const QString& sql) {
+    return !db.scalar(sql).isValid();
+}
+
+// Prices end in 49 and 99: what a readjust computes between 41 and 48 cents becomes 49, between
+// 91 and 98 becomes 99.
+void gravarArredondamento(Database& banco) {
+    if (!vazia(banco, QStringLiteral("SELECT 1 FROM ARREDONDAMENTO"))) return;
+    Transaction t(banco);
+    for (const char* fim : {"4", "9"})
+        for (int d = 1; d <= 8; ++d)
+            acrescentarRegraArredondamento(banco, QString::fromLatin1(fim) + QString::number(d),
+                                           QString::fromLatin1(fim) + QStringLiteral("9"));
+    t.commit();
+}
+
+struct Produto {
+    QString codigo;
+    QString descricao;
+    QString fornecedor;
+    Money venda;
+    Money custo;
+};
+
+std::vector<Produto> produtos(Database& db, int cada) {
+    std::vector<Produto> lista;
+    QSqlQuery q = db.query(QStringLiteral("SELECT COD_PRODUTO, DESCRICAO, FORNECEDOR, PRECOVENDA, "
+                                          "PRECOCOMPRA FROM PRODUTOS WHERE PRECOVENDA > 0 "
+                                          "ORDER BY COD_PRODUTO"));
+    for (int i = 0; q.next(); ++i)
+        if (i % cada == 0)
+            lista.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                             Money::fromDb(q.value(3)), Money::fromDb(q.value(4))});
+    return lista;
+}
+
+// A quotation found a dozen products dearer than their last cost.
+void gravarCotados(Database& db) {
+    if (!vazia(db, QStringLiteral("SELECT 1 FROM PRODUTOS WHERE METODO = 3"))) return;
+    QSqlQuery q = db.query(
+        QStringLiteral("SELECT COD_PRODUTO FROM PRODUTOS WHERE METODO = 2 ORDER BY DESCRICAO"));
+    QStringList codigos;
+    for (int i = 0; q.next() && codigos.size() < 12; ++i)
+        if (i % 37 == 5) codigos << q.value(0).toString();
+    q.finish();
+    for (const QString& c : codigos)
+        marcarAlteracao(db, c, Alteracao::CotacaoAcimaDoCusto);
+}
+
+// One product in ten sells to cliente+ customers at 5 % off.
+void gravarClienteMais(Database& db) {
+    if (!vazia(db, QStringLiteral("SELECT 1 FROM PRODUTOS WHERE CLIENTE_MAIS > 0"))) return;
+    QSqlQuery u =
+        db.prepare(QStringLiteral("UPDATE PRODUTOS SET CLIENTE_MAIS = ? WHERE COD_PRODUTO = ?"));
+    for (const Produto& p : produtos(db, 10)) {
+        u.bindValue(0, (p.venda - p.venda.percent(5)).rounded().toDb());
+        u.bindValue(1, p.codigo);
+        runPrepared(u);
+    }
+}
+
+// One product in seven changed price every two months over the year, 2 % at a time, up to
+// today's prices.
+void gravarHistorico(Database& db, const QDate& hoje) {
+    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM TODOSOSPRECOS")).toInt() >= 100) return;
+    ficha::Historicos historicos(db);
+    for (const Produto& p : produtos(db, 7)) {
+        constexpr int kPassos = 6;
+        for (int passo = kPassos; passo >= 1; --passo) {
+            // Prices `passo` steps back, and one step fewer after the change.
+            const auto antes = [&](Money atual, int n) {
+                return atual.times(1.0 - 0.02 * n).rounded();
+            };
+            const QDateTime quando(
+                hoje.addMonths(-2 * passo + 1).addDays(-(p.codigo.right(1).toInt())),
+                QTime(9, 15 + passo));
+            historicos.precos({p.codigo, p.descricao, p.fornecedor, antes(p.venda, passo),
+                               antes(p.custo, passo), antes(p.venda, passo - 1),
+                               antes(p.custo, passo - 1)},
+                              quando);
+        }
+    }
+}
+
+// The exits cost what their products cost today.
+void gravarCustosSaidas(Database& db) {
+    db.exec(QStringLiteral("UPDATE SAIDAS SET custo = (SELECT PRECOCOMPRA FROM PRODUTOS "
+                           "WHERE PRODUTOS.COD_PRODUTO = SAIDAS.codigoproduto) "
+                           "WHERE custo IS NULL"));
+}
+
+// The checkouts' sales of each day, as the checkouts report them.
+void gravarVendasDiarias(Database& db) {
+    if (!vazia(db, QStringLiteral("SELECT 1 FROM tvendas"))) return;
+    std::map<QString, Money> dias;
+    QSqlQuery q = db.query(
+        QStringLiteral("SELECT data, precovenda, quantidade FROM SAIDAS WHERE origem LIKE 'PDV%'"));
+    while (q.next())
+        dias[q.value(0).toString()] += Money::fromDb(q.value(1)).times(q.value(2).toDouble());
+    q.finish();
+    QSqlQuery i = db.prepare(QStringLiteral("INSERT INTO tvendas (data, Valor) VALUES (?, ?)"));
+    for (const auto& [dia, valor] : dias) {
+        i.bindValue(0, dia);
+        i.bindValue(1, valor.rounded().toDb());
+        runPrepared(i);
+    }
+}
+
+} // namespace
+
+bool criarPrecosDemo(const Paths& paths, const QDate& hoje, QString* erro) {
+    Database banco;
+    if (!abrirArredonda(banco, paths, erro)) return false;
+    Database db;
+    if (!db.openShared(paths.data(QStringLiteral("MERCADO.mdb")))) {
+        if (erro) *erro = db.lastError();
+        return false;
+    }
+    try {
+        gravarArredondamento(banco);
+        Transaction t(db);
+        gravarCotados(db);
+        gravarClienteMais(db);
+        gravarHistorico(db, hoje);
+        gravarCustosSaidas(db);
+        gravarVendasDiarias(db);
+        t.commit();
+    } catch (const DbError& e) {
+        if (erro) *erro = QStringLiteral("Ocorreu o erro: ") + e.message();
+        return false;
+    }
+    return true;
+}
+
+} // namespace kv
