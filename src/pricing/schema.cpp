@@ -6,6 +6,10 @@
 namespace kv {
 
 void criarEsquemaPrecos(Database& db) {
+    // The margin report costs exits by their unit cost, which older stores' exits lack.
+    if (db.tableExists(QStringLiteral("SAIDAS")) &&
+        !db.columnExists(QStringLiteral("SAIDAS"), QStringLiteral("custo")))
+        db.addColumn(QStringLiteral("SAIDAS"), QStringLiteral("custo"), QStringLiteral("INTEGER"));
     db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS tvendas (data TEXT, Valor INTEGER)"));
     db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS tvendas_data ON tvendas (data)"));
 }

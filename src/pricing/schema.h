@@ -8,7 +8,8 @@ class Database;
 class Paths;
 
 // The main database's table of the whole store's daily sale totals, `tvendas` (`data` ISO date,
-// `Valor` money). The margin report reads it; the checkouts' side fills it.
+// `Valor` money). The margin report reads it; the checkouts' side fills it. Gives the exits of an
+// older store their unit cost column.
 void criarEsquemaPrecos(Database& db);
 
 // The cents-rounding rules of the percent readjust (one of the store's shared databases):

@@ -82,10 +82,8 @@ const std::vector<ItemMenu> kEstoque = {
     {.caminho = "&Diversos|&Reajustar preços em percentual",
      .janela = "lrejperc",
      .regras = L0 | P13},
-    {.caminho = "&Diversos|Programar Arr&edondamento",
-     .janela = "reg_arre",
-     .regras = P13,
-     .visivel = false},
+    // Shown, unlike the older menu: the readjust's rounding rules are edited nowhere else.
+    {.caminho = "&Diversos|Programar Arr&edondamento", .janela = "reg_arre", .regras = L0 | P13},
     {.caminho = "&Diversos|Motivos, sa&zonalidades e chamadas",
      .janela = "MOT",
      .regras = L0 | P13},

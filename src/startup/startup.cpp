@@ -66,8 +66,6 @@ constexpr Verificacao kVerificacoes[] = {
     {"FORNECEDORES", "FAX", "TEXT", false},
     {"FORNECEDORES", "STATUS", "TEXT", false},
     {"FORNECEDORES", "OBS", "TEXT", false},
-    // The unit cost of an exit, for the margin report.
-    {"SAIDAS", "custo", "INTEGER", false},
 };
 
 enum class Passo { Pronto, Reiniciar, Encerrar };

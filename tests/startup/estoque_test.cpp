@@ -115,7 +115,7 @@ TEST_F(EstoqueTest, MenuStatesByOperator) {
         {"&Diversos|C&otação de preços", {VE, VE, VD}},
         {"&Diversos|Alteração por &Lote", {VE, VE, VE}},
         {"&Diversos|&Reajustar preços em percentual", {VE, VD, VD}},
-        {"&Diversos|Programar Arr&edondamento", {H, H, H}},
+        {"&Diversos|Programar Arr&edondamento", {VE, VD, VD}},
         {"&Diversos|Motivos, sa&zonalidades e chamadas", {VE, VD, VD}},
         {"&Diversos|&Mudar alíquotas dos produtos", {VE, VD, VD}},
         {"&Diversos|Criar/Al&terar Alíquotas", {VE, VD, VD}},
