@@ -218,13 +218,14 @@ ImpressaoGrade impressaoGrade(const QString& membro) {
         c.cauda = cauda10;
         margens(70, 0, 3, 4);
         c.inteligente = false;
+        // From the code on: the label ticks stay off paper.
+        c.primeira_coluna = 2;
     } else if (em({"Form_Fornecedores/Imprimir_Clientes", "Form_ProdSugeridos/Imprimir_sugeridos",
                    "Form_Markup/Imprimir_markup", "Form_Rel_Tef/Imprimir_Tef"})) {
-        // Form_Markup adds its third line (14 points) to the tail.
         c.centralizado = true;
         margens(1000, 1000, 3, 4);
-        if (rotina == QLatin1String("Imprimir_Tef")) {
-            // The total (16 points) under the store's name, then the period.
+        if (rotina == QLatin1String("Imprimir_Tef") || rotina == QLatin1String("Imprimir_markup")) {
+            // The total or the margins (16 points) under the store's name, then the period.
             c.tamanho_subtitulo = 16;
             c.tamanho_titulo = 14;
             c.nome_trabalho = QStringLiteral("Imprimindo");

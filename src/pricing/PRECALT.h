@@ -1,25 +1,68 @@
 #pragma once
 
-#include <QWidget>
+#include "common/listagem.h"
+
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
 
 namespace kv {
 
-class App;
-class ProcessRunner;
 class EtiquetasServico;
+struct LinhaPrecalt;
 
-// "Listagem de produtos com Preços Alterados": the changed products, their labels and their
-// release.
-class PRECALT : public QWidget {
+// "Listagem de produtos com Preços Alterados": the products flagged as changed (or, with
+// "Alterados em cotação", flagged by a quotation), of one group or of all; prints them or
+// their labels and releases the marked rows, or every product at once.
+class PRECALT : public Listagem {
     Q_OBJECT
 public:
     PRECALT(App& app, ProcessRunner& processos, EtiquetasServico& etiquetas,
             QWidget* parent = nullptr);
 
+    // "&Listar", also the label routines' way back.
+    void Command3_Click();
+    // Builds the list from the flag and the group chosen; marks are lost.
+    void ler();
+    // "&Imprimir " (once) / "Imprimir c/&cópia" (twice), then the release of the marked rows.
+    void imprimir(int vezes);
+    void imprimirgrid() override;
+    // "Liberar &TODA a listagem".
+    void liberarTudo();
+    // The record window coming back does not rebuild this list: "&Listar" does.
+    void reconstruirListagem() override {}
+
+    QLabel* Label1[3] = {};
+    QComboBox* Combo1;
+    QPushButton* Command3;
+    QCheckBox* Check1;
+    QLabel* Label2Total; // "Total: "
+    QLabel* total;
+    QPushButton* Command2; // "Prat.&1"
+    QPushButton* Command4; // "Prat.&2"
+    QPushButton* Command6; // "&Etiq.Impr.Térmica"
+    QPushButton* Command5; // "Liberar &TODA a listagem"
+    QPushButton* Command1[4] = {};
+
+protected:
+    Consulta consulta() override;
+    std::optional<QStringList> linha(const QSqlQuery& registro) override;
+
 private:
-    App& app_;
-    ProcessRunner& processos_;
+    std::vector<LinhaPrecalt> linhasPrecalt() const;
+    // Releases the marked rows after a printout or labels (1: still changed, 2: released);
+    // false when nothing was released.
+    bool liberarMarcadas(int metodo);
+    void prateleiras(bool segundoModelo);
+    void etiquetaTermica();
+    void cliqueCelula(int linha, int coluna);
+    void cliqueTitulo(int coluna);
+
     EtiquetasServico& etiquetas_;
+    bool marcarTodas_ = true; // what the next click on the title "X" does
 };
 
 } // namespace kv

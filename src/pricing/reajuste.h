@@ -1,0 +1,86 @@
+#pragma once
+
+#include "platform/money.h"
+#include "pricing/arredondamento.h"
+
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <optional>
+#include <vector>
+
+namespace kv {
+
+class App;
+
+// The percent readjust of sale prices or costs: the list of products, the new price of one row
+// and the store of the whole list.
+
+struct FiltroReajuste {
+    QString descricao;    // any part of the description, case ignored; empty: every product
+    QString grupo;        // empty: every group
+    bool zerados = false; // only prices of the mode at zero or below
+    bool custo = false;   // the mode: cost, else sale price
+};
+
+struct ConsultaReajuste {
+    QString sql;
+    QVariantList parametros;
+};
+// COD_PRODUTO, DIGITO, DESCRICAO, UNIDADE, PRECOCOMPRA, PRECOVENDA, CLIENTE_MAIS, ESTOQUEATUAL
+// of the products, by description.
+ConsultaReajuste consultaReajuste(const FiltroReajuste& f);
+// The ten cells of a listed row: code-digit, description, unit, cost, sale, new (0), profit %,
+// cliente+, cliente+ profit % (empty without a cliente+ price), stock.
+QStringList linhaReajuste(const QSqlQuery& q);
+
+// "12.34%": the profit of `preco` over `custo`; "0.00%" when either is zero.
+QString percentualLucro(Money preco, Money custo);
+
+// The typed percentage: its leading number, a comma counting as the decimal point.
+Money lerPercentual(const QString& texto);
+
+// What "&Reajustar preços usando -->" computed with; the store uses the same.
+struct ParametrosReajuste {
+    Money percentual;
+    bool paraMais = true;
+    bool custo = false;       // the cost is readjusted, else the sale price
+    bool clienteMais = false; // cliente+ gets the sale price from before (sale mode only)
+    bool promocao = false;    // the new price goes into the active promotion instead
+};
+
+struct CalculoReajuste {
+    Money novo;                       // rounded to cents, as shown and stored
+    QString lucro;                    // column 7
+    std::optional<Money> clienteMais; // with the cliente+ option in sale mode
+    QString lucroClienteMais;
+};
+// The new price of one product: the base of the mode changed by the percentage, its cents
+// replaced by the rounding rule for them, else rounded to cents.
+CalculoReajuste calcularReajuste(const ParametrosReajuste& p, const ListaArredondamento& regras,
+                                 Money custo, Money venda);
+
+struct ItemReajuste {
+    QString codigo; // COD_PRODUTO as stored
+    QString rotulo; // the grid's code cell, for the audit
+    Money custo;    // before
+    Money venda;    // before
+    Money novo;
+    double percentualLucro = 0;
+    Money clienteMais;
+};
+
+struct ResultadoReajuste {
+    bool ok = false;
+    int gravados = 0;
+    int ausentes = 0; // products gone since listing, skipped
+    QString erro;     // the reason of a failure; empty when the audit failed (already shown)
+};
+// Stores every item in one transaction: the price (or the promotion), MEDIAVENDA in sale mode,
+// TODOSOSPRECOS, PERCENTUALLUCRO, AUTORIZACAO, cliente+, METODO 1, and the audit records just
+// before the commit. Any failure leaves everything as it was.
+ResultadoReajuste gravarReajuste(App& app, const ParametrosReajuste& p, const QString& autorizacao,
+                                 const std::vector<ItemReajuste>& itens);
+
+} // namespace kv

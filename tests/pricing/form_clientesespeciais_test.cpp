@@ -1,0 +1,383 @@
+#include "platform/db.h"
+#include "platform/grid.h"
+#include "platform/money.h"
+#include "pricing/Form_ClientesEspeciais.h"
+#include "pricing/alteracao_lote.h"
+#include "pricing/janelas_precos.h"
+#include "registers/cadastros.h"
+#include "registers/loja_registros.h"
+#include "support/banco_teste.h"
+#include "support/linhas_teste.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+using namespace kv;
+
+namespace {
+
+using F = Form_ClientesEspeciais;
+
+struct Produto {
+    const char* codigo;
+    const char* digito;
+    const char* descricao;
+    const char* fornecedor;
+    const char* grupo;
+    const char* venda;
+    const char* promocao; // nullptr: empty field
+    int ativa;            // -1: empty field
+    const char* clienteMais;
+};
+
+// Two codes of the same numeric value ("000000000007" and "7") are two products.
+const Produto kProdutos[] = {
+    {"000000000001", "1", "ARROZ TIO", "ACME LTDA", "GRAOS", "20", "15", 1, nullptr},
+    {"000000000002", "2", "BISCOITO D'OURO", "BETA", "D'OURO", "10", nullptr, -1, "5"},
+    {"000000000007", "7", "CAFE", "ACME LTDA", "GRAOS", "15", "11", 1, "0"},
+    {"7", "3", "CAFE MOIDO", "GAMA", "GRAOS", "20", "0", 0, "1"},
+    {"000000000009", "", "SEM DIGITO", "ACME LTDA", "GRAOS", "1", "0", 0, nullptr},
+};
+
+QVariant dinheiro(const char* texto) {
+    return texto ? Money::readNumber(QString::fromLatin1(texto)).toDb()
+                 : QVariant(QMetaType(QMetaType::LongLong));
+}
+
+class FormClientesEspeciaisTest : public test::LojaRegistros {
+protected:
+    void SetUp() override {
+        LojaRegistros::SetUp();
+        if (HasFatalFailure()) return;
+        int codigo = 0;
+        for (const char* g : {"GRAOS", "D'OURO"})
+            db().exec("INSERT INTO GRUPOS (CODIGO, DESCRICAO) VALUES (?, ?)",
+                      {++codigo, QString::fromUtf8(g)});
+        for (const Produto& p : kProdutos)
+            db().exec("INSERT INTO PRODUTOS (COD_PRODUTO, DIGITO, DESCRICAO, FORNECEDOR, GRUPO, "
+                      "PRECOCOMPRA, PRECOVENDA, PRECOPROMOCAO, PROMOCAOATIVA, CLIENTE_MAIS, "
+                      "METODO, ETIQUETAS, IMPRESSO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 1)",
+                      {QString::fromLatin1(p.codigo), QString::fromLatin1(p.digito),
+                       QString::fromUtf8(p.descricao), QString::fromLatin1(p.fornecedor),
+                       QString::fromUtf8(p.grupo), dinheiro("2"), dinheiro(p.venda),
+                       dinheiro(p.promocao),
+                       p.ativa < 0 ? QVariant(QMetaType(QMetaType::LongLong)) : QVariant(p.ativa),
+                       dinheiro(p.clienteMais)});
+        store.clock().set(QDateTime(QDate(2026, 3, 10), QTime(9, 30, 0)));
+        registrarJanelasPrecos(app(), processos, etiquetas);
+        app().windows().add(QStringLiteral("pproduto"), [this] {
+            return new test::FichaSimulada([this] {
+                fichaChamador = app().state.form_chamador;
+                fichaCodigo = app().state.codigo_grade_fixo;
+            });
+        });
+        janelas = {QStringLiteral("Form_ClientesEspeciais"), QStringLiteral("pproduto")};
+    }
+
+    F* abrir() { return mostrar<F>(QStringLiteral("Form_ClientesEspeciais")); }
+
+    // Fills the filter row and searches.
+    void buscar(F* w, const QStringList& filtro) {
+        for (int c = 1; c <= 6; ++c)
+            w->grid5->setText(1, c, c <= filtro.size() ? filtro.at(c - 1) : QStringLiteral("2"));
+        w->pesquisar();
+    }
+    // The products of GRAOS with a check digit: ARROZ TIO, CAFE, CAFE MOIDO.
+    F* abrirGraos() {
+        F* w = abrir();
+        if (w) buscar(w, {"", "", "", "GRAOS", "2", "2"});
+        return w;
+    }
+    QStringList celulas(F* w, std::initializer_list<int> colunas) {
+        QStringList linhas;
+        for (int r = 1; r <= w->grid4->maxRows(); ++r) {
+            QStringList l;
+            for (int c : colunas)
+                l << w->grid4->text(r, c);
+            linhas << l.join('|');
+        }
+        return linhas;
+    }
+    QStringList gravados() {
+        return test::linhasDaConsulta(
+            db(), "SELECT COD_PRODUTO, DESCRICAO, FORNECEDOR, GRUPO, PRECOCOMPRA, PRECOVENDA, "
+                  "PRECOPROMOCAO, PROMOCAOATIVA, CLIENTE_MAIS, METODO, ETIQUETAS, IMPRESSO "
+                  "FROM PRODUTOS ORDER BY COD_PRODUTO");
+    }
+    void repetir(F* w, int celula, const QString& texto) {
+        w->grid7->setText(1, celula, texto);
+        w->repetir();
+        w->grid7->setText(1, celula, celula == F::kRepetirAtivada ? "2" : "");
+    }
+
+    QString fichaChamador;
+    QString fichaCodigo;
+};
+
+TEST_F(FormClientesEspeciaisTest, OnlyThePromotionFilterShowsTheMessageAndListsNothing) {
+    F* w = abrir();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), "Alteração por Lote");
+    for (const QStringList& filtro :
+         {QStringList{"", "", "", "", "1", "2"}, QStringList{"", "", "", "", "0", "2"},
+          QStringList{" ", "  ", "", "", "2", "2"}}) {
+        store.dialogs().clear();
+        buscar(w, filtro);
+        ASSERT_EQ(store.dialogs().messages.size(), 1);
+        EXPECT_EQ(store.dialogs().messages.front().text.toStdString(),
+                  "ATENÇÃO, PRECISA PREENCHER AO MENOS UM CAMPO DA PRIMEIRA GRADE.");
+        EXPECT_EQ(w->grid4->maxRows(), 0);
+    }
+}
+
+TEST_F(FormClientesEspeciaisTest, TheFiltersFindTheirProductsWithTypedTextsBound) {
+    F* w = abrir();
+    ASSERT_NE(w, nullptr);
+    // The drop-down lists: a blank entry, then suppliers and groups in order.
+    EXPECT_EQ(w->grid5->comboItems(1, 4), (QStringList{"", "D'OURO", "GRAOS"}));
+    EXPECT_EQ(w->grid7->comboItems(1, 3), (QStringList{"", "D'OURO", "GRAOS"}));
+    struct Caso {
+        QStringList filtro;
+        QStringList codigos;
+    };
+    const Caso casos[] = {
+        {{"00000000000", "", "", "", "2", "2"},
+         {"0000000000011", "0000000000022", "0000000000077"}},
+        {{"", "d'ouro", "", "", "2", "2"}, {"0000000000022"}},
+        {{"", "", "acme", "", "2", "2"}, {"0000000000011", "0000000000077"}},
+        {{"", "", "", "GRAOS", "1", "2"}, {"0000000000011", "0000000000077"}},
+        {{"", "", "", "GRAOS", "0", "2"}, {"73"}},
+        {{"", "", "", "D'OURO", "0", "2"}, {"0000000000022"}}, // empty switch: not active
+        {{"", "", "", "", "2", "1"}, {"0000000000022", "73"}},
+        {{"", "", "", "", "2", "0"}, {"0000000000011", "0000000000077"}},
+        {{"", "cafe", "", "", "2", "2"}, {"0000000000077", "73"}},
+        {{"", "%", "", "", "2", "2"}, {}},
+        {{"' OR '1'='1", "", "", "", "2", "2"}, {}},
+    };
+    for (const Caso& c : casos) {
+        buscar(w, c.filtro);
+        EXPECT_EQ(test::colunaDaGrade(*w->grid4, F::kCodigo), c.codigos)
+            << c.filtro.join('/').toStdString();
+        EXPECT_EQ(w->Label5->text(), QString::number(c.codigos.size()) + " Encontrados");
+    }
+    EXPECT_TRUE(store.dialogs().messages.isEmpty());
+}
+
+TEST_F(FormClientesEspeciaisTest, TheSearchShowsEmptyPromotionFieldsAsZeroAndWritesNothing) {
+    F* w = abrir();
+    ASSERT_NE(w, nullptr);
+    const QStringList antes = gravados();
+    buscar(w, {"", "BISCOITO", "", "", "2", "2"});
+    ASSERT_EQ(w->grid4->maxRows(), 1);
+    EXPECT_EQ(test::linhasDaGrade(*w->grid4),
+              QStringList{"|0000000000022|BISCOITO D'OURO|BETA|D'OURO|2.00|10.00|0.00|0|5.00||"
+                          "000000000002"});
+    EXPECT_EQ(gravados(), antes);
+    EXPECT_EQ(w->Label2[2]->text(), "Todas as linhas estão selecionadas");
+}
+
+TEST_F(FormClientesEspeciaisTest, ClienteMaisFromAPriceOrAPercentage) {
+    struct Caso {
+        const char* digitado;
+        const char* venda;
+        const char* promocao;
+        bool ativa;
+        const char* texto;
+        bool recusado;
+    };
+    const Caso casos[] = {
+        {"9.50", "10", "0", false, "9.50", false},   {"12.00", "10", "0", false, "", true},
+        {"12.00", "15", "11", true, "11.00", false}, {"12.00", "15", "11", false, "12.00", false},
+        {"12,5", "15", "0", false, "12.50", false},  {"10%", "20", "0", false, "18.00", false},
+        {"10%", "20", "15", true, "13.50", false},   {"10%", "20", "15", false, "18.00", false},
+        {"10 %", "20", "0", true, "18.00", false},   {"33.333%", "10", "0", false, "6.67", false},
+    };
+    for (const Caso& c : casos) {
+        const lote::ClienteMais r =
+            lote::clienteMaisRepetido(c.digitado, Money::readNumber(QString::fromLatin1(c.venda)),
+                                      Money::readNumber(QString::fromLatin1(c.promocao)), c.ativa);
+        EXPECT_EQ(r.texto, c.texto) << c.digitado;
+        EXPECT_EQ(r.recusado, c.recusado) << c.digitado;
+    }
+}
+
+TEST_F(FormClientesEspeciaisTest, TheRepeatWritesClienteMaisAndKeepsARefusedRowsOwnInRed) {
+    F* w = abrirGraos();
+    ASSERT_NE(w, nullptr);
+    repetir(w, 8, "10%");
+    EXPECT_EQ(test::colunaDaGrade(*w->grid4, F::kClienteMais),
+              (QStringList{"13.50", "9.90", "18.00"}));
+    EXPECT_EQ(test::colunaDaGrade(*w->grid4, F::kAlterada), (QStringList{"1", "1", "1"}));
+    // Above an active promotion price the promotion price holds; above the sale price the
+    // row keeps its own, in red.
+    repetir(w, 8, "16");
+    EXPECT_EQ(test::colunaDaGrade(*w->grid4, F::kClienteMais),
+              (QStringList{"15.00", "11.00", "16.00"}));
+    repetir(w, 8, "21");
+    EXPECT_EQ(test::colunaDaGrade(*w->grid4, F::kClienteMais),
+              (QStringList{"15.00", "11.00", "16.00"}));
+    EXPECT_EQ(w->grid4->foreColor(3, F::kClienteMais), QColor(255, 0, 0));
+    EXPECT_FALSE(w->grid4->foreColor(2, F::kClienteMais).isValid());
+    // A sale price repeated with the percentage comes first.
+    w->grid7->setText(1, 5, "30");
+    repetir(w, 8, "10%");
+    EXPECT_EQ(test::colunaDaGrade(*w->grid4, F::kClienteMais),
+              (QStringList{"13.50", "9.90", "27.00"}));
+    EXPECT_FALSE(w->grid4->foreColor(3, F::kClienteMais).isValid());
+}
+
+TEST_F(FormClientesEspeciaisTest, AGreyAtivadaLeavesTheSwitchesButMarksTheRows) {
+    F* w = abrirGraos();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->grid7->text(1, F::kRepetirAtivada), "2");
+    EXPECT_EQ(w->dicaAtivada(), "Não repete a promoção");
+    struct Caso {
+        const char* ativada;
+        const char* dica;
+        QStringList depois;
+    };
+    const Caso casos[] = {
+        {"2", "Não repete a promoção", {"1", "1", "0"}},
+        {"1", "Ativa promoção", {"1", "1", "1"}},
+        {"0", "Desativa promoção", {"0", "0", "0"}},
+    };
+    for (const Caso& c : casos) {
+        buscar(w, {"", "", "", "GRAOS", "2", "2"});
+        w->grid7->setText(1, F::kRepetirAtivada, c.ativada);
+        EXPECT_EQ(w->dicaAtivada(), c.dica);
+        w->repetir();
+        EXPECT_EQ(test::colunaDaGrade(*w->grid4, F::kAtivada), c.depois) << c.ativada;
+        EXPECT_EQ(test::colunaDaGrade(*w->grid4, F::kAlterada), (QStringList{"1", "1", "1"}));
+    }
+}
+
+TEST_F(FormClientesEspeciaisTest, TheRepeatCoversTheSelectedBlockOnly) {
+    F* w = abrirGraos();
+    ASSERT_NE(w, nullptr);
+    w->grid4->selectBlock({2, 3, 3, 5});
+    EXPECT_EQ(w->Label2[2]->text(), "Linhas selecionadas de 2 até 3");
+    w->grid7->setText(1, 1, "cafe especial");
+    emit w->grid7->cellClicked(1, F::kCelulaRepetir);
+    EXPECT_EQ(celulas(w, {F::kDescricao, F::kAlterada}),
+              (QStringList{"ARROZ TIO|", "cafe especial|1", "cafe especial|1"}));
+    EXPECT_EQ(w->selecao(), (GridBlock{2, 0, 3, 0}));
+    EXPECT_EQ(w->grid4->activeRow(), 2);
+    EXPECT_EQ(w->Label2[2]->text(), "Linhas selecionadas de 2 até 3");
+}
+
+TEST_F(FormClientesEspeciaisTest, UndoRestoresEachRowsOwnCellsAfterASort) {
+    F* w = abrirGraos();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(editar(w->grid4, 1, F::kVenda, "99"));
+    w->grid4->setText(2, F::kEt, "1");
+    repetir(w, 8, "50"); // refused on every row: red
+    emit w->grid4->headingClicked(F::kVenda);
+    EXPECT_EQ(celulas(w, {F::kCodigo, F::kVenda, F::kAlterada}),
+              (QStringList{"0000000000077|15.00|1", "73|20.00|1", "0000000000011|99|1"}));
+    EXPECT_EQ(w->grid4->property("Tag").toInt(), F::kVenda);
+    w->Command1[1]->click();
+    EXPECT_EQ(
+        celulas(w, {F::kEt, F::kCodigo, F::kVenda, F::kClienteMais, F::kAlterada}),
+        (QStringList{"|0000000000077|15.00|0.00|", "|73|20.00|1.00|", "|0000000000011|20.00||"}));
+    for (int r = 1; r <= 3; ++r)
+        EXPECT_FALSE(w->grid4->foreColor(r, F::kClienteMais).isValid());
+    EXPECT_EQ(w->Label2[2]->text(), "Todas as linhas estão selecionadas");
+}
+
+TEST_F(FormClientesEspeciaisTest, SaveStoresTheChangedRowsByTheirKey) {
+    F* w = abrirGraos();
+    ASSERT_NE(w, nullptr);
+    const QStringList antes = gravados();
+    const qsizetype auditados = test::textosAuditoria(store).size();
+    // "7" (CAFE MOIDO) shares the numeric value of CAFE's code.
+    ASSERT_TRUE(editar(w->grid4, 3, F::kDescricao, "cafe moido extra"));
+    EXPECT_EQ(w->grid4->text(3, F::kAlterada), "1");
+    w->Command1[0]->click();
+    EXPECT_TRUE(store.dialogs().messages.isEmpty());
+    QStringList esperado = antes;
+    for (QString& l : esperado)
+        if (l.startsWith("7|")) l = "7|CAFE MOIDO EXTRA|GAMA|GRAOS|20000|200000|0|0|10000|1|1|0";
+    EXPECT_EQ(gravados(), esperado);
+    EXPECT_EQ(test::textosAuditoria(store).mid(auditados),
+              QStringList{"Alteração por lote Cliente especial 73"});
+    EXPECT_EQ(w->grid4->text(3, F::kAlterada), "");
+
+    // A repeat over all rows stores them all; the description is cut to its column.
+    const int tamanho = tamanhoColuna("PRODUTOS", "DESCRICAO");
+    ASSERT_GT(tamanho, 0);
+    repetir(w, 1, QString(tamanho + 5, 'x'));
+    w->Command1[0]->click();
+    EXPECT_EQ(test::linhasDaConsulta(db(),
+                                     "SELECT COD_PRODUTO, DESCRICAO, METODO FROM PRODUTOS "
+                                     "WHERE GRUPO = 'GRAOS' AND DIGITO <> '' ORDER BY COD_PRODUTO"),
+              (QStringList{"000000000001|" + QString(tamanho, 'X') + "|1",
+                           "000000000007|" + QString(tamanho, 'X') + "|1",
+                           "7|" + QString(tamanho, 'X') + "|1"}));
+    EXPECT_EQ(test::textosAuditoria(store).size(), auditados + 4);
+    // Undo comes back to what was stored.
+    w->desfazer();
+    EXPECT_EQ(w->grid4->text(1, F::kDescricao), QString(tamanho + 5, 'x'));
+}
+
+TEST_F(FormClientesEspeciaisTest, AFailingSaveLeavesEveryRowAsItWas) {
+    F* w = abrirGraos();
+    ASSERT_NE(w, nullptr);
+    const QStringList antes = gravados();
+    const qsizetype auditados = test::textosAuditoria(store).size();
+    repetir(w, 5, "30");
+    test::recusar(db(), "PRODUTOS", "UPDATE", "disco cheio", "OLD.COD_PRODUTO = '7'");
+    w->Command1[0]->click();
+    test::permitir(db(), "PRODUTOS");
+    ASSERT_EQ(store.dialogs().messages.size(), 1);
+    EXPECT_TRUE(store.dialogs().messages.front().text.startsWith("Ocorreu o erro: "));
+    EXPECT_TRUE(store.dialogs().messages.front().text.contains("disco cheio"));
+    EXPECT_EQ(gravados(), antes);
+    EXPECT_EQ(test::textosAuditoria(store).size(), auditados);
+    EXPECT_EQ(test::colunaDaGrade(*w->grid4, F::kAlterada), (QStringList{"1", "1", "1"}));
+}
+
+TEST_F(FormClientesEspeciaisTest, ALevelZeroOperatorWritesNothing) {
+    app().state.nivel_operador = 0;
+    F* w = abrirGraos();
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(w->grid4->isEditable());
+    const QStringList antes = gravados();
+    const qsizetype auditados = test::textosAuditoria(store).size();
+    repetir(w, 5, "30");
+    w->Command1[0]->click();
+    EXPECT_EQ(gravados(), antes);
+    EXPECT_EQ(test::textosAuditoria(store).size(), auditados);
+}
+
+TEST_F(FormClientesEspeciaisTest, EtiquetasHandsTheTickedRowsAndADoubleClickTheRecord) {
+    F* w = abrirGraos();
+    ASSERT_NE(w, nullptr);
+    w->grid4->setText(1, F::kEt, "1");
+    w->grid4->setText(3, F::kEt, "1");
+    w->Command1[3]->click();
+    ASSERT_EQ(etiquetas.pedidos.size(), 1u);
+    const PedidoEtiqueta& p = etiquetas.pedidos.front();
+    EXPECT_EQ(p.janela, PedidoEtiqueta::Janela::Form_ClientesEspeciais);
+    EXPECT_EQ(p.botao, PedidoEtiqueta::Botao::Termica);
+    ASSERT_EQ(p.linhas.size(), 2u);
+    EXPECT_EQ(p.linhas[0].codigo, "000000000001");
+    EXPECT_EQ(p.linhas[1].codigo, "7");
+
+    w->grid4->setActiveCell(2, 3);
+    w->alterar();
+    EXPECT_EQ(fichaChamador, "Form_ClientesEspeciais");
+    EXPECT_EQ(fichaCodigo, "000000000007");
+}
+
+TEST_F(FormClientesEspeciaisTest, PrintsTheListFromTheCodeColumn) {
+    F* w = abrirGraos();
+    ASSERT_NE(w, nullptr);
+    w->setDestinoImpressao(pdf());
+    w->Command1[2]->click();
+    const QString texto = test::textoDoPdf(pdf());
+    esperarTrechos(texto, {"Listagem de produtos cliente+ - 10/03/2026", "ARROZ TIO", "CAFE MOIDO",
+                           "Cliente+", "0000000000011"});
+}
+
+} // namespace

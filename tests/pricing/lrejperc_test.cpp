@@ -1,0 +1,397 @@
+#include "platform/db.h"
+#include "platform/grid.h"
+#include "platform/money.h"
+#include "pricing/arredondamento.h"
+#include "pricing/janelas_precos.h"
+#include "pricing/lrejperc.h"
+#include "pricing/reajuste.h"
+#include "pricing/schema.h"
+#include "registers/loja_registros.h"
+#include "support/linhas_teste.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+using namespace kv;
+
+namespace {
+
+Money m(const char* texto) {
+    return Money::readNumber(QString::fromLatin1(texto));
+}
+
+TEST(CalcularReajuste, NewPriceProfitAndCents) {
+    const ListaArredondamento regra91{{"91", "99"}};
+    struct Caso {
+        const char* percentual;
+        bool paraMais;
+        bool custo;
+        ListaArredondamento regras;
+        const char* custoAntes;
+        const char* venda;
+        const char* novo;
+        const char* lucro;
+    };
+    const Caso casos[] = {
+        {"10", false, false, regra91, "6", "10", "9.00", "50.00%"},
+        {"10", true, false, regra91, "3", "4.47", "4.99", "66.33%"},
+        {"10", true, false, {}, "3", "4.47", "4.92", "64.00%"},
+        // The cents are cut before the look-up; an unmatched price is rounded to cents.
+        {"10,5", true, false, {}, "0", "1.15", "1.27", "0.00%"},
+        {"10", true, true, regra91, "4.47", "9", "4.99", "10.00%"},
+        {"12,5", false, true, {}, "2", "3", "1.75", "12.50%"},
+        {"10", true, false, {}, "5", "0", "0.00", "0.00%"},
+    };
+    for (const Caso& c : casos) {
+        ParametrosReajuste p;
+        p.percentual = lerPercentual(QString::fromLatin1(c.percentual));
+        p.paraMais = c.paraMais;
+        p.custo = c.custo;
+        const CalculoReajuste r = calcularReajuste(p, c.regras, m(c.custoAntes), m(c.venda));
+        EXPECT_EQ(r.novo.toString(4), m(c.novo).toString(4)) << c.percentual << " " << c.venda;
+        EXPECT_EQ(r.lucro, QString::fromLatin1(c.lucro)) << c.percentual << " " << c.venda;
+        EXPECT_FALSE(r.clienteMais);
+    }
+    EXPECT_EQ(lerPercentual("10,5"), m("10.5"));
+    EXPECT_EQ(lerPercentual("abc"), Money());
+
+    ParametrosReajuste p;
+    p.percentual = m("10");
+    p.clienteMais = true;
+    const CalculoReajuste r = calcularReajuste(p, {}, m("4"), m("5"));
+    ASSERT_TRUE(r.clienteMais);
+    EXPECT_EQ(*r.clienteMais, m("5"));
+    EXPECT_EQ(r.lucroClienteMais, "25.00%");
+    p.custo = true; // cliente+ follows the sale price only
+    EXPECT_FALSE(calcularReajuste(p, {}, m("4"), m("5")).clienteMais);
+}
+
+struct Produto {
+    const char* codigo;
+    const char* descricao;
+    const char* grupo;
+    const char* custo;
+    const char* venda;
+    const char* clienteMais;
+};
+
+const Produto kProdutos[] = {
+    {"000000000101", "AGUA 100% MINERAL", "BEBIDAS", "3", "4.47", "4.5"},
+    {"101", "SUCO", "D'OURO", "6", "10", "0"},
+    {"000000000103", "BISCOITO", "D'OURO", "1", "0", "0"},
+};
+
+class LrejpercTest : public test::LojaRegistros {
+protected:
+    void SetUp() override {
+        LojaRegistros::SetUp();
+        if (HasFatalFailure()) return;
+        int codigo = 0;
+        for (const char* g : {"D'OURO", "BEBIDAS"})
+            db().exec("INSERT INTO GRUPOS (CODIGO, DESCRICAO) VALUES (?, ?)",
+                      {++codigo, QString::fromUtf8(g)});
+        for (const Produto& p : kProdutos)
+            inserir(QString::fromLatin1(p.codigo), QString::fromUtf8(p.descricao),
+                    QString::fromUtf8(p.grupo), m(p.custo), m(p.venda), m(p.clienteMais));
+        store.clock().set(QDateTime(QDate(2026, 3, 10), QTime(9, 30, 0)));
+        registrarJanelasPrecos(app(), processos, etiquetas);
+        janelas = {QStringLiteral("lrejperc")};
+    }
+
+    void inserir(const QString& codigo, const QString& descricao, const QString& grupo, Money custo,
+                 Money venda, Money clienteMais = {}) {
+        db().exec("INSERT INTO PRODUTOS (COD_PRODUTO, DIGITO, DESCRICAO, GRUPO, UNIDADE, "
+                  "PRECOVENDA, PRECOCOMPRA, CLIENTE_MAIS, ESTOQUEATUAL, FORNECEDOR, METODO, "
+                  "IMPRESSO, ETIQUETAS, PROMOCAOATIVA, PRECOPROMOCAO, PERCENTUALLUCRO) "
+                  "VALUES (?, '7', ?, ?, 'UN', ?, ?, ?, 5, 'ACME', 0, 1, 0, 0, 0, 0)",
+                  {codigo, descricao, grupo, venda.toDb(), custo.toDb(), clienteMais.toDb()});
+    }
+
+    void regra(const char* tem, const char* sera) {
+        Database banco;
+        ASSERT_TRUE(abrirArredonda(banco, app().paths(), nullptr));
+        acrescentarRegraArredondamento(banco, QString::fromLatin1(tem), QString::fromLatin1(sera));
+    }
+
+    lrejperc* abrir() { return mostrar<lrejperc>(QStringLiteral("lrejperc")); }
+
+    // Lists every product, computes with `percentual` and stores, answering Yes.
+    void reajustar(lrejperc* w, const char* percentual) {
+        w->Command3->click();
+        w->Text1->setText(QString::fromLatin1(percentual));
+        w->Command2->click();
+    }
+    void gravar(lrejperc* w) {
+        store.dialogs().answer(Dialogs::Answer::Yes);
+        w->Command1[4]->click();
+    }
+
+    // PRECOCOMPRA, PRECOVENDA, PRECOPROMOCAO, PROMOCAOATIVA, CLIENTE_MAIS, PERCENTUALLUCRO,
+    // AUTORIZACAO, METODO, IMPRESSO, ETIQUETAS of a product, money as "0.00".
+    QString produto(const QString& codigo) {
+        QSqlQuery q = db().query(
+            "SELECT PRECOCOMPRA, PRECOVENDA, PRECOPROMOCAO, PROMOCAOATIVA, CLIENTE_MAIS, "
+            "PERCENTUALLUCRO, AUTORIZACAO, METODO, IMPRESSO, ETIQUETAS FROM PRODUTOS "
+            "WHERE COD_PRODUTO = ?",
+            {codigo});
+        if (!q.next()) return QStringLiteral("ausente");
+        QStringList v;
+        for (int i = 0; i < 10; ++i)
+            v << (i < 3 || i == 4       ? Money::fromDb(q.value(i)).toString()
+                  : q.value(i).isNull() ? QStringLiteral("nulo")
+                                        : q.value(i).toString());
+        return v.join(QLatin1Char('|'));
+    }
+    QStringList todosOsPrecos() {
+        return test::linhasDaConsulta(
+            db(), "SELECT CODIGO, DESCRICAO, FORNECEDOR, DATA, PRECOVENDAANTERIOR, "
+                  "PRECOCUSTOANTERIOR, PRECOVENDAATUAL, PRECOCUSTOATUAL FROM TODOSOSPRECOS "
+                  "ORDER BY CODIGO");
+    }
+    QStringList mediaVenda() {
+        return test::linhasDaConsulta(
+            db(), "SELECT COD_PRODUTO, PRECO, DATA FROM MEDIAVENDA ORDER BY COD_PRODUTO");
+    }
+    QStringList estado() {
+        QStringList e;
+        for (const char* c : {"000000000101", "101", "000000000103"})
+            e << produto(QString::fromLatin1(c));
+        return e + todosOsPrecos() + mediaVenda();
+    }
+};
+
+TEST_F(LrejpercTest, ListsByDescriptionWithBoundFilters) {
+    lrejperc* w = abrir();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), "Reajuste de preços em percentual");
+    QStringList grupos;
+    for (int i = 0; i < w->Combo1->count(); ++i)
+        grupos << w->Combo1->itemText(i);
+    EXPECT_EQ(grupos, (QStringList{"(Todos)", "BEBIDAS", "D'OURO"}));
+    EXPECT_FALSE(w->Combo2->isEditable());
+    EXPECT_EQ(w->Combo2->currentText(), "Para mais");
+    EXPECT_EQ(w->grade()->maxRows(), 0); // nothing is listed before "&Listar"
+    EXPECT_TRUE(w->Check3->isHidden());
+    EXPECT_EQ(w->grade()->colWidth(8), 0);
+
+    w->Command3->click();
+    EXPECT_EQ(test::linhasDaGrade(*w->grade()),
+              (QStringList{"000000000101-7|AGUA 100% MINERAL|UN|3.00|4.47|0|49.00%|4.50|50.00%|5",
+                           "000000000103-7|BISCOITO|UN|1.00|0.00|0|0.00%|0.00||5",
+                           "101-7|SUCO|UN|6.00|10.00|0|66.67%|0.00||5"}));
+    EXPECT_EQ(w->Contagem->text().toStdString(), "3 Itens listados");
+
+    struct Caso {
+        const char* descricao;
+        int grupo;
+        bool zerados;
+        bool custo;
+        QStringList codigos;
+    };
+    const Caso casos[] = {
+        {"0%", 0, false, false, {"000000000101-7"}}, // "%" is a letter, not a wildcard
+        {"suc", 0, false, false, {"101-7"}},
+        {"", 2, false, false, {"000000000103-7", "101-7"}}, // the apostrophe is bound
+        {"", 0, true, false, {"000000000103-7"}},
+        {"", 0, true, true, {}},
+        {"'; DROP", 0, false, false, {}},
+    };
+    for (const Caso& c : casos) {
+        w->Text2->setText(QString::fromUtf8(c.descricao));
+        w->Combo1->setCurrentIndex(c.grupo);
+        w->Check1->setChecked(c.zerados);
+        w->Option1[c.custo ? 1 : 0]->setChecked(true);
+        w->Command3->click();
+        EXPECT_EQ(test::colunaDaGrade(*w->grade(), 1), c.codigos) << c.descricao;
+    }
+    EXPECT_TRUE(store.dialogs().texts().isEmpty());
+}
+
+TEST_F(LrejpercTest, StoresTheSalePriceWithHistoryFlagAndAudit) {
+    regra("91", "99");
+    lrejperc* w = abrir();
+    ASSERT_NE(w, nullptr);
+    reajustar(w, "10");
+    EXPECT_EQ(test::colunaDaGrade(*w->grade(), 6), (QStringList{"4.99", "0.00", "11.00"}));
+    EXPECT_EQ(test::colunaDaGrade(*w->grade(), 7), (QStringList{"66.33%", "0.00%", "83.33%"}));
+    EXPECT_EQ(todosOsPrecos(), QStringList()); // computing stores nothing
+
+    gravar(w);
+    ASSERT_EQ(store.dialogs().messages.size(), 1);
+    const Dialogs::Message& q = store.dialogs().messages.at(0);
+    EXPECT_EQ(q.text.toStdString(),
+              "ATENÇÃO, ESTA OPÇÃO VAI ALTERAR OS PREÇOS DE VENDA DOS PRODUTOS ACIMA, "
+              "DEVO CONTINUAR?");
+    EXPECT_EQ(q.title, "Pellaro Sistemas");
+    EXPECT_EQ(q.defaultButton, Dialogs::Answer::No);
+    EXPECT_TRUE(store.dialogs().prompts.isEmpty()); // item 30 is not "S"
+
+    EXPECT_EQ(produto("000000000101").toStdString(), "3.00|4.99|0.00|0|4.50|66.33||1|1|0");
+    EXPECT_EQ(produto("101").toStdString(), "6.00|11.00|0.00|0|0.00|83.33||1|1|0");
+    EXPECT_EQ(produto("000000000103").toStdString(), "1.00|0.00|0.00|0|0.00|0||1|1|0");
+    EXPECT_EQ(todosOsPrecos(),
+              (QStringList{"000000000101|AGUA 100% MINERAL|ACME|2026-03-10 09:30:00|44700|30000|"
+                           "49900|30000",
+                           "000000000103|BISCOITO|ACME|2026-03-10 09:30:00|0|10000|0|10000",
+                           "101|SUCO|ACME|2026-03-10 09:30:00|100000|60000|110000|60000"}));
+    EXPECT_EQ(mediaVenda(), (QStringList{"000000000101|49900|2026-03-10",
+                                         "000000000103|0|2026-03-10", "101|110000|2026-03-10"}));
+    EXPECT_EQ(test::textosAuditoria(store),
+              (QStringList{"Alteração do preco de venda 000000000101-7",
+                           "Alteração do preco de venda 000000000103-7",
+                           "Alteração do preco de venda 101-7"}));
+    // The list is built again from what was stored.
+    EXPECT_EQ(test::colunaDaGrade(*w->grade(), 5), (QStringList{"4.99", "0.00", "11.00"}));
+    EXPECT_EQ(test::colunaDaGrade(*w->grade(), 6), (QStringList{"0", "0", "0"}));
+    EXPECT_FALSE(w->calculado());
+}
+
+TEST_F(LrejpercTest, CostModePromotionAndClienteMais) {
+    app().state.itens_configuracao[29] = QStringLiteral("s"); // authoriser asked in sale mode only
+    app().state.itens_configuracao[103] = QStringLiteral("S");
+    lrejperc* w = abrir();
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(w->Check3->isHidden());
+
+    // Cost: the typed percentage is the stored margin; no sale-price history.
+    w->Option1[1]->setChecked(true);
+    w->Combo2->setCurrentIndex(1);
+    reajustar(w, "12,5");
+    EXPECT_EQ(test::colunaDaGrade(*w->grade(), 7), (QStringList{"12.50%", "12.50%", "12.50%"}));
+    gravar(w);
+    EXPECT_TRUE(store.dialogs().prompts.isEmpty());
+    EXPECT_EQ(produto("000000000101").toStdString(), "2.63|4.47|0.00|0|4.50|12.5||1|1|0");
+    EXPECT_EQ(produto("101").toStdString(), "5.25|10.00|0.00|0|0.00|12.5||1|1|0");
+    EXPECT_EQ(mediaVenda(), QStringList());
+    EXPECT_EQ(test::colunaDaGrade(*w->grade(), 4), (QStringList{"2.63", "0.88", "5.25"}));
+    EXPECT_EQ(todosOsPrecos().at(2), "101|SUCO|ACME|2026-03-10 09:30:00|100000|60000|100000|52500");
+
+    // Sale into the promotion, with cliente+ and an authoriser asked until given.
+    w->Option1[0]->setChecked(true);
+    w->Combo2->setCurrentIndex(0);
+    w->Check2->setChecked(true);
+    w->Check3->setChecked(true);
+    w->Text2->setText("suco");
+    reajustar(w, "10");
+    EXPECT_EQ(test::linhasDaGrade(*w->grade()),
+              QStringList{"101-7|SUCO|UN|5.25|10.00|11.00|109.52%|10.00|90.48%|5"});
+    store.dialogs().cancelInput().typed("").typed("JOANA");
+    gravar(w);
+    EXPECT_EQ(store.dialogs().prompts,
+              QStringList(3, "Quem autorizou alteração do preco de venda ?"));
+    EXPECT_EQ(produto("101").toStdString(), "5.25|10.00|11.00|1|10.00|109.52|JOANA|1|1|0");
+    EXPECT_EQ(mediaVenda(), QStringList{"101|110000|2026-03-10"});
+}
+
+TEST_F(LrejpercTest, StoresWhatWasComputedAndOnlyTheRowsLeft) {
+    lrejperc* w = abrir();
+    ASSERT_NE(w, nullptr);
+    const QStringList antes = estado();
+
+    // Nothing computed: "&Gravar" does nothing and asks nothing.
+    w->Command3->click();
+    w->Command1[4]->click();
+    // A zero percentage computes nothing.
+    w->Text1->setText("abc");
+    w->Command2->click();
+    EXPECT_EQ(store.dialogs().texts(),
+              QStringList{"Hum!! Como eu posso trabalhar sem o valor do percentual? Preencha o "
+                          "campo percentual."});
+    EXPECT_EQ(store.dialogs().messages.at(0).title, "TorvaleQX");
+    w->Command1[4]->click();
+    EXPECT_EQ(store.dialogs().messages.size(), 1);
+    EXPECT_EQ(estado(), antes);
+
+    // Computed as sale price, switched to cost and the promotion before storing.
+    w->Text1->setText("10");
+    w->Command2->click();
+    // The first row goes by double click: neither computed nor stored.
+    w->grade()->setActiveCell(1, 2);
+    emit w->grade()->cellDoubleClicked(1, 2);
+    EXPECT_EQ(w->Contagem->text().toStdString(), "2 Itens listados");
+    w->Option1[1]->setChecked(true);
+    w->Check2->setChecked(true);
+    w->Combo2->setCurrentIndex(1);
+    gravar(w);
+    EXPECT_EQ(produto("000000000101"), antes.at(0));
+    EXPECT_EQ(produto("101").toStdString(), "6.00|11.00|0.00|0|0.00|83.33||1|1|0");
+    EXPECT_EQ(mediaVenda(), (QStringList{"000000000103|0|2026-03-10", "101|110000|2026-03-10"}));
+}
+
+TEST_F(LrejpercTest, LevelZeroWritesNothing) {
+    app().state.nivel_operador = 0;
+    lrejperc* w = abrir();
+    ASSERT_NE(w, nullptr);
+    const QStringList antes = estado();
+    reajustar(w, "10");
+    gravar(w);
+    EXPECT_EQ(estado(), antes);
+    EXPECT_TRUE(test::textosAuditoria(store).isEmpty());
+}
+
+TEST_F(LrejpercTest, AProductGoneMeanwhileIsSkipped) {
+    lrejperc* w = abrir();
+    ASSERT_NE(w, nullptr);
+    reajustar(w, "10");
+    db().exec("DELETE FROM PRODUTOS WHERE COD_PRODUTO = '101'");
+    gravar(w);
+    EXPECT_EQ(test::colunaDaGrade(*w->grade(), 1),
+              (QStringList{"000000000101-7", "000000000103-7"}));
+    EXPECT_EQ(mediaVenda(),
+              (QStringList{"000000000101|49200|2026-03-10", "000000000103|0|2026-03-10"}));
+    EXPECT_EQ(test::textosAuditoria(store).size(), 2);
+}
+
+TEST_F(LrejpercTest, AFailureLeavesEveryRowAsItWas) {
+    db().exec("DELETE FROM PRODUTOS");
+    {
+        Transaction t(db());
+        for (int i = 1; i <= 1000; ++i)
+            inserir(QStringLiteral("%1").arg(i, 12, 10, QLatin1Char('0')),
+                    QStringLiteral("PRODUTO %1").arg(i, 4, 10, QLatin1Char('0')), "BEBIDAS", m("1"),
+                    m("2"));
+        t.commit();
+    }
+    const QString quingentesimo = QStringLiteral("000000000500");
+    if (db().onServer()) {
+        db().exec("CREATE FUNCTION falhar_historico() RETURNS trigger LANGUAGE plpgsql AS "
+                  "$$ BEGIN RAISE EXCEPTION 'historico recusado'; END $$");
+        db().exec("CREATE TRIGGER falha BEFORE INSERT ON TODOSOSPRECOS FOR EACH ROW "
+                  "WHEN (NEW.CODIGO = '000000000500') EXECUTE FUNCTION falhar_historico()");
+    } else {
+        db().exec("CREATE TRIGGER falha BEFORE INSERT ON TODOSOSPRECOS "
+                  "WHEN NEW.CODIGO = '000000000500' BEGIN SELECT RAISE(ABORT, 'historico "
+                  "recusado'); END");
+    }
+    lrejperc* w = abrir();
+    ASSERT_NE(w, nullptr);
+    reajustar(w, "10");
+    ASSERT_EQ(w->grade()->maxRows(), 1000);
+    const QStringList grade = test::linhasDaGrade(*w->grade());
+    gravar(w);
+    ASSERT_EQ(store.dialogs().texts().size(), 2);
+    EXPECT_TRUE(store.dialogs().texts().at(1).startsWith("Ocorreu o erro: "));
+    EXPECT_TRUE(store.dialogs().texts().at(1).contains("historico recusado"));
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM PRODUTOS WHERE PRECOVENDA <> 20000 OR METODO <> 0"), 0);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM TODOSOSPRECOS"), 0);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM MEDIAVENDA"), 0);
+    EXPECT_TRUE(test::textosAuditoria(store).isEmpty());
+    EXPECT_EQ(test::linhasDaGrade(*w->grade()), grade); // the list stays as computed
+    EXPECT_EQ(produto(quingentesimo).toStdString(), "1.00|2.00|0.00|0|0.00|0|nulo|0|1|0");
+}
+
+TEST_F(LrejpercTest, PrintsTheGridWithGroupAndDate) {
+    lrejperc* w = abrir();
+    ASSERT_NE(w, nullptr);
+    reajustar(w, "10");
+    const QString texto = imprimirGradeNoPdf(w);
+    esperarTrechos(texto,
+                   {"Reajuste de preços em percentual - (Todos) 10/03/2026", "SUCO", "11.00"});
+}
+
+} // namespace

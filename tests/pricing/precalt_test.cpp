@@ -1,0 +1,407 @@
+#include "platform/db.h"
+#include "platform/grid.h"
+#include "platform/money.h"
+#include "pricing/PRECALT.h"
+#include "pricing/janelas_precos.h"
+#include "pricing/precos_alterados.h"
+#include "registers/loja_registros.h"
+#include "support/linhas_teste.h"
+#include "support/relatorios_gravados.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+using namespace kv;
+
+namespace {
+
+struct Produto {
+    const char* codigo;
+    const char* digito;
+    const char* descricao;
+    const char* grupo;
+    int metodo;
+    const char* custo;
+    const char* venda;
+    double estoque;
+};
+
+const Produto kProdutos[] = {
+    {"000000000101", "1", "SUCO", "BEBIDAS", 1, "6", "10", 5},
+    {"000000000102", "2", "AGUA", "BEBIDAS", 1, "1.2", "2.5", 0},
+    {"000000000103", "3", "BISCOITO", "D'OURO", 1, "1", "3", 7},
+    {"000000000104", "4", "ARROZ", "GRAOS", 3, "4", "5", 2},
+    {"000000000105", "5", "MILHO", "GRAOS", 3, "1", "2", 1},
+    {"000000000106", "6", "CAFE", "BEBIDAS", 0, "8", "12", 3},
+    {"000000000107", "7", "FEIJAO", "GRAOS", 2, "5", "9", 4},
+};
+
+const QString kSuco = "000000000101-1|SUCO||6.00|10.00|5";
+const QString kAgua = "000000000102-2|AGUA||1.20|2.50|0";
+const QString kBiscoito = "000000000103-3|BISCOITO||1.00|3.00|7";
+const QString kArroz = "000000000104-4|ARROZ||4.00|5.00|2";
+const QString kMilho = "000000000105-5|MILHO||1.00|2.00|1";
+
+class PrecaltTest : public test::LojaRegistros {
+protected:
+    void SetUp() override {
+        LojaRegistros::SetUp();
+        if (HasFatalFailure()) return;
+        int codigo = 0;
+        for (const char* g : {"GRAOS", "D'OURO", "BEBIDAS"})
+            db().exec("INSERT INTO GRUPOS (CODIGO, DESCRICAO) VALUES (?, ?)",
+                      {++codigo, QString::fromUtf8(g)});
+        for (const Produto& p : kProdutos)
+            db().exec("INSERT INTO PRODUTOS (COD_PRODUTO, DIGITO, DESCRICAO, GRUPO, METODO, "
+                      "PRECOCOMPRA, PRECOVENDA, ESTOQUEATUAL, IMPRESSO, ETIQUETAS) "
+                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 1, 0)",
+                      {QString::fromLatin1(p.codigo), QString::fromLatin1(p.digito),
+                       QString::fromUtf8(p.descricao), QString::fromUtf8(p.grupo), p.metodo,
+                       Money::readNumber(QString::fromLatin1(p.custo)).toDb(),
+                       Money::readNumber(QString::fromLatin1(p.venda)).toDb(), p.estoque});
+        store.clock().set(QDateTime(QDate(2026, 3, 10), QTime(9, 30, 0)));
+        app().state.nome_maquina = QStringLiteral("CAIXA1");
+        auto gravados = std::make_unique<RelatoriosGravados>();
+        relatorios = gravados.get();
+        app().usarRelatorios(std::move(gravados));
+        registrarJanelasPrecos(app(), processos, etiquetas);
+        janelas = {QStringLiteral("PRECALT"), QStringLiteral("pproduto")};
+    }
+
+    PRECALT* abrir() { return mostrar<PRECALT>(QStringLiteral("PRECALT")); }
+    PRECALT* listar() {
+        PRECALT* w = abrir();
+        if (w) w->Command3->click();
+        return w;
+    }
+    bool fechada() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return app().windows().loaded(QStringLiteral("PRECALT")) == nullptr;
+    }
+    // "codigo:METODO" of every product, in code order.
+    QStringList metodos() {
+        return test::linhasDaConsulta(
+            db(), "SELECT COD_PRODUTO, METODO, IMPRESSO, ETIQUETAS FROM PRODUTOS "
+                  "ORDER BY COD_PRODUTO");
+    }
+    static void marcar(PRECALT* w, int linha) { emit w->grade()->cellClicked(linha, 3); }
+    static QStringList marcas(const Grid& g) {
+        QStringList m;
+        for (int r = 1; r <= g.maxRows(); ++r)
+            m << g.text(r, 3);
+        return m;
+    }
+    // A product's METODO in the expected list of metodos() changed to `metodo`.
+    static QStringList com(QStringList linhas, const QString& codigo, int metodo) {
+        for (QString& l : linhas)
+            if (l.startsWith(codigo))
+                l = codigo + QLatin1Char('|') + QString::number(metodo) + l.mid(l.indexOf('|', 13));
+        return linhas;
+    }
+
+    RelatoriosGravados* relatorios = nullptr;
+};
+
+const QStringList kMetodosIniciais = {
+    "000000000101|1|1|0", "000000000102|1|1|0", "000000000103|1|1|0", "000000000104|3|1|0",
+    "000000000105|3|1|0", "000000000106|0|1|0", "000000000107|2|1|0"};
+
+TEST_F(PrecaltTest, ListsTheChangedProductsByDescriptionAndTheQuotationOnesAtOnce) {
+    PRECALT* w = abrir();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), "Listagem de produtos com Preços Alterados");
+    QStringList itens;
+    for (int i = 0; i < w->Combo1->count(); ++i)
+        itens << w->Combo1->itemText(i);
+    EXPECT_EQ(itens, (QStringList{"(Todos)", "BEBIDAS", "D'OURO", "GRAOS"}));
+    Grid* g = w->grade();
+    QStringList titulos;
+    for (int c = 1; c <= g->maxCols(); ++c)
+        titulos << g->text(0, c);
+    EXPECT_EQ(titulos, (QStringList{"Código", "Descrição", "X", "Custo", "Venda", "Quant.Atual"}));
+    EXPECT_EQ(w->Command1[0]->text(), "&Imprimir ");
+    EXPECT_TRUE(w->Command6->isHidden()); // no label printer configured
+    EXPECT_EQ(g->maxRows(), 0);           // empty until "&Listar"
+
+    w->Command3->click();
+    EXPECT_EQ(test::linhasDaGrade(*g), (QStringList{kAgua, kBiscoito, kSuco}));
+    EXPECT_EQ(w->total->text(), "0003");
+
+    // "Alterados em cotação" lists at once, both ways.
+    w->Check1->click();
+    EXPECT_EQ(test::linhasDaGrade(*g), (QStringList{kArroz, kMilho}));
+    EXPECT_EQ(w->total->text(), "0002");
+    w->Check1->click();
+    EXPECT_EQ(test::linhasDaGrade(*g), (QStringList{kAgua, kBiscoito, kSuco}));
+
+    // A group chosen waits for "&Listar"; its name is bound, apostrophe and all.
+    w->Combo1->setCurrentIndex(2);
+    emit w->Combo1->activated(2);
+    EXPECT_EQ(g->maxRows(), 3);
+    w->Command3->click();
+    EXPECT_EQ(test::linhasDaGrade(*g), QStringList{kBiscoito});
+    EXPECT_EQ(w->total->text(), "0001");
+    w->Combo1->setCurrentIndex(3);
+    w->Command3->click();
+    EXPECT_EQ(g->maxRows(), 0);
+    EXPECT_EQ(w->total->text(), "0000");
+    EXPECT_EQ(metodos(), kMetodosIniciais);
+}
+
+TEST_F(PrecaltTest, ACellClickMarksARowAndTheTitleMarksAllThenSorts) {
+    PRECALT* w = listar();
+    ASSERT_NE(w, nullptr);
+    Grid* g = w->grade();
+    marcar(w, 2);
+    EXPECT_EQ(marcas(*g), (QStringList{"", "X", ""}));
+    marcar(w, 2);
+    emit g->cellClicked(1, 2); // another column marks nothing
+    EXPECT_EQ(marcas(*g), (QStringList{"", "", ""}));
+
+    marcar(w, 3);
+    emit g->headingClicked(3);
+    EXPECT_EQ(marcas(*g), (QStringList{"X", "X", "X"}));
+    EXPECT_EQ(g->text(0, 3), "x");
+    emit g->headingClicked(3);
+    EXPECT_EQ(marcas(*g), (QStringList{"", "", ""}));
+    EXPECT_EQ(g->text(0, 3), "X");
+
+    // Any other title sorts ascending by its column.
+    emit g->headingClicked(4);
+    EXPECT_EQ(test::linhasDaGrade(*g), (QStringList{kBiscoito, kAgua, kSuco}));
+    // A rebuild loses the marks.
+    marcar(w, 1);
+    w->Command3->click();
+    EXPECT_EQ(marcas(*g), (QStringList{"", "", ""}));
+}
+
+TEST_F(PrecaltTest, PrintingThenReleasingMovesTheMarkedQuotationRowsIntoTheChangedList) {
+    PRECALT* w = abrir();
+    ASSERT_NE(w, nullptr);
+    w->Check1->click();
+    Grid* g = w->grade();
+    ASSERT_EQ(test::linhasDaGrade(*g), (QStringList{kArroz, kMilho}));
+    marcar(w, 1);
+    store.dialogs().answer(Dialogs::Answer::Yes);
+    const QString texto = imprimirGradeNoPdf(w);
+    esperarTrechos(
+        texto, {"Listagem de produtos com Preços Alterados", "Grupo : (Todos)", "ARROZ", "MILHO"});
+    ASSERT_EQ(store.dialogs().messages.size(), 1);
+    const Dialogs::Message& m = store.dialogs().messages.front();
+    EXPECT_EQ(m.text, "Confirma a liberação dos produtos marcados?");
+    EXPECT_EQ(m.title, "Pellaro Sistemas");
+    // ARROZ joins the changed list, labels untouched; the list is read again, marks gone.
+    EXPECT_EQ(metodos(), com(kMetodosIniciais, "000000000104", 1));
+    EXPECT_EQ(test::linhasDaGrade(*g), QStringList{kMilho});
+    w->Check1->click();
+    EXPECT_EQ(test::linhasDaGrade(*g), (QStringList{kAgua, kArroz, kBiscoito, kSuco}));
+
+    // Marked rows of the changed list stay changed; No writes nothing.
+    marcar(w, 1);
+    store.dialogs().answer(Dialogs::Answer::No);
+    g->selectAll();
+    w->Command1[0]->click();
+    EXPECT_EQ(marcas(*g), (QStringList{"X", "", "", ""}));
+    store.dialogs().answer(Dialogs::Answer::Yes);
+    w->Command1[0]->click();
+    EXPECT_EQ(metodos(), com(kMetodosIniciais, "000000000104", 1));
+    EXPECT_EQ(marcas(*g), (QStringList{"", "", "", ""}));
+}
+
+TEST_F(PrecaltTest, AnEmptyListNeitherPrintsNorAsks) {
+    PRECALT* w = abrir();
+    ASSERT_NE(w, nullptr);
+    w->setDestinoImpressao(pdf());
+    for (QPushButton* b : {w->Command1[0], w->Command1[3]})
+        b->click();
+    app().state.itens_configuracao[50] = QStringLiteral("S");
+    w->Command1[3]->click();
+    EXPECT_TRUE(store.dialogs().messages.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(pdf()));
+    EXPECT_TRUE(processos.runs.empty());
+}
+
+TEST_F(PrecaltTest, WithoutASelectionTheMessageReplacesThePrintoutAndTheQuestionFollows) {
+    PRECALT* w = listar();
+    ASSERT_NE(w, nullptr);
+    w->setDestinoImpressao(pdf());
+    w->grade()->setActiveCell(1, 1);
+    store.dialogs().answer(Dialogs::Answer::Ok).answer(Dialogs::Answer::No);
+    w->Command1[0]->click();
+    EXPECT_EQ(store.dialogs().texts(),
+              (QStringList{"Selecione as linhas que deseja imprimir",
+                           "Confirma a liberação dos produtos marcados?"}));
+    EXPECT_FALSE(QFileInfo::exists(pdf()));
+}
+
+TEST_F(PrecaltTest, TheMatrixCopyPrintsThePricesBeforeAndAfterTheLatestChange) {
+    // SUCO: two changes, the older stored under the code without its zeros; BISCOITO: created
+    // with its price (nothing before); AGUA: no history.
+    const char* sql = "INSERT INTO TODOSOSPRECOS (CODIGO, DATA, PRECOVENDAANTERIOR, "
+                      "PRECOVENDAATUAL) VALUES (?, ?, ?, ?)";
+    db().exec(sql, {"101", "2026-03-09 08:00:00", 90000, 100000});
+    db().exec(sql, {"000000000101", "2026-03-01 08:00:00", 80000, 90000});
+    db().exec(sql, {"000000000103", "2026-03-02 10:00:00", QVariant(), 30000});
+    db().exec(sql, {"000000000102", "2026-03-03 10:00:00", 20000, 25000});
+    db().exec(sql, {"000000000102", "2026-03-09 10:00:00", 25000, 24900});
+    PRECALT* w = listar();
+    ASSERT_NE(w, nullptr);
+    auto linha = [](const char* codigo, const char* descricao, const char* antigo,
+                    const char* novo) {
+        return QByteArray(codigo).leftJustified(14) + ' ' +
+               QByteArray(descricao).leftJustified(20) + ' ' + QByteArray(antigo).leftJustified(9) +
+               ' ' + QByteArray(novo).leftJustified(9);
+    };
+    const std::string esperado =
+        paginaMatricial("Listagem de produtos com Precos Alterados Grupo : (Todos)",
+                        "CODIGO         DESCRICAO            P.ANTIGO  P.NOVO    ",
+                        {linha("000000000102-2", "AGUA", "2.50", "2.49"),
+                         linha("000000000103-3", "BISCOITO", "", "3.00"),
+                         linha("000000000101-1", "SUCO", "9.00", "10.00")});
+    store.dialogs().answer(Dialogs::Answer::No);
+    EXPECT_EQ(imprimirGradeNaMatricial(w), esperado);
+    EXPECT_EQ(processos.runs.size(), 1u);
+
+    // The copy prints twice; a block prints its rows only.
+    w->Combo1->setCurrentIndex(1);
+    w->Command3->click();
+    w->grade()->selectBlock({2, 1, 2, 6});
+    store.dialogs().answer(Dialogs::Answer::No);
+    w->Command1[3]->click();
+    EXPECT_EQ(processos.runs.size(), 3u);
+    EXPECT_EQ(impresso().toStdString(),
+              paginaMatricial("Listagem de produtos com Precos Alterados Grupo : BEBIDAS",
+                              "CODIGO         DESCRICAO            P.ANTIGO  P.NOVO    ",
+                              {linha("000000000101-1", "SUCO", "9.00", "10.00")}));
+    EXPECT_EQ(metodos(), kMetodosIniciais);
+}
+
+TEST_F(PrecaltTest, ReleasingTheWholeListingSetsEveryProductAndClosesEitherWay) {
+    PRECALT* w = listar();
+    ASSERT_NE(w, nullptr);
+    store.dialogs().answer(Dialogs::Answer::No);
+    w->Command5->click();
+    ASSERT_EQ(store.dialogs().messages.size(), 1);
+    const Dialogs::Message& m = store.dialogs().messages.front();
+    EXPECT_EQ(m.text, "Confirma a liberação de TODA a listagem?");
+    EXPECT_EQ(m.icon, Dialogs::Icon::Critical);
+    EXPECT_EQ(m.defaultButton.value_or(Dialogs::Answer::Yes), Dialogs::Answer::No);
+    EXPECT_TRUE(fechada());
+    EXPECT_EQ(estoqueMostrado, 1);
+    EXPECT_EQ(metodos(), kMetodosIniciais);
+
+    w = listar();
+    ASSERT_NE(w, nullptr);
+    store.dialogs().answer(Dialogs::Answer::Yes);
+    w->Command5->click();
+    EXPECT_TRUE(fechada());
+    // Listed or not, every product is released; the label flags stay.
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM PRODUTOS WHERE METODO = 2 AND IMPRESSO = 1 "
+                     "AND ETIQUETAS = 0"),
+              7);
+}
+
+TEST_F(PrecaltTest, ALevelZeroOperatorPrintsButReleasesNothing) {
+    app().state.nivel_operador = 0;
+    PRECALT* w = listar();
+    ASSERT_NE(w, nullptr);
+    marcar(w, 1);
+    imprimirGradeNoPdf(w);
+    EXPECT_TRUE(QFileInfo::exists(pdf()));
+    EXPECT_TRUE(store.dialogs().messages.isEmpty());
+    w->Command5->click();
+    EXPECT_EQ(store.dialogs().texts(),
+              QStringList{"Operador sem permissão para alterar produtos."});
+    EXPECT_FALSE(fechada());
+    EXPECT_EQ(metodos(), kMetodosIniciais);
+}
+
+TEST_F(PrecaltTest, TheThermalLabelsHandTheMarkedRowsThenReleaseAndRebuild) {
+    app().state.itens_configuracao[28] = QStringLiteral("C:\\ 4");
+    PRECALT* w = listar();
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(w->Command6->isHidden());
+    marcar(w, 1);
+    marcar(w, 3);
+
+    // The label routine stops the button: nothing asked, nothing written.
+    etiquetas.segue = false;
+    w->Command6->click();
+    ASSERT_EQ(etiquetas.pedidos.size(), 1u);
+    const PedidoEtiqueta& p = etiquetas.pedidos.front();
+    EXPECT_EQ(p.janela, PedidoEtiqueta::Janela::PRECALT);
+    EXPECT_EQ(p.botao, PedidoEtiqueta::Botao::Termica);
+    ASSERT_EQ(p.linhas.size(), 2u);
+    EXPECT_EQ(p.linhas[0].codigo, "000000000102");
+    EXPECT_EQ(p.linhas[1].codigo, "000000000101");
+    EXPECT_TRUE(store.dialogs().messages.isEmpty());
+
+    etiquetas.segue = true;
+    store.dialogs().answer(Dialogs::Answer::Yes);
+    w->Command6->click();
+    EXPECT_EQ(etiquetas.pedidos.size(), 2u);
+    EXPECT_EQ(metodos(), com(com(kMetodosIniciais, "000000000101", 2), "000000000102", 2));
+    EXPECT_EQ(test::linhasDaGrade(*w->grade()), QStringList{kBiscoito});
+}
+
+TEST_F(PrecaltTest, TheShelfTagsPrintTheMarkedRowsThenReleaseAndRebuild) {
+    PRECALT* w = abrir();
+    ASSERT_NE(w, nullptr);
+    w->Check1->click();
+    marcar(w, 2);
+    // A failing report releases nothing and keeps the marks.
+    relatorios->falharProximo = QStringLiteral("sem impressora");
+    w->Command2->click();
+    EXPECT_EQ(marcas(*w->grade()), (QStringList{"", "X"}));
+    EXPECT_EQ(metodos(), kMetodosIniciais);
+
+    for (QPushButton* b : {w->Command2, w->Command4}) {
+        store.dialogs().messages.clear();
+        store.dialogs().answer(Dialogs::Answer::No);
+        relatorios->emitidos.clear();
+        b->click();
+        EXPECT_EQ(relatorios->emitidos.size(), 1u);
+        EXPECT_EQ(store.dialogs().texts(),
+                  QStringList{"Confirma a liberação dos produtos marcados?"});
+        EXPECT_EQ(marcas(*w->grade()), (QStringList{"", ""})); // rebuilt
+        marcar(w, 2);
+    }
+    store.dialogs().answer(Dialogs::Answer::Yes);
+    w->Command4->click();
+    EXPECT_EQ(metodos().at(4), "000000000105|1|1|1");
+    EXPECT_EQ(test::linhasDaGrade(*w->grade()), QStringList{kArroz});
+}
+
+TEST_F(PrecaltTest, ADoubleClickOpensTheRecordAndItsSaveDoesNotRebuild) {
+    int retornar = -1;
+    app().windows().add(QStringLiteral("pproduto"), [this, &retornar] {
+        return new test::FichaSimulada([this, &retornar] {
+            retornar = app().state.retornar_apos_gravar;
+            db().exec("UPDATE PRODUTOS SET METODO = 2 WHERE COD_PRODUTO = '000000000103'");
+        });
+    });
+    PRECALT* w = listar();
+    ASSERT_NE(w, nullptr);
+    w->grade()->setActiveCell(2, 2);
+    w->alterar();
+    EXPECT_EQ(app().state.codigo_grade_fixo.trimmed(), "000000000103");
+    EXPECT_EQ(app().state.form_chamador, "PRECALT");
+    EXPECT_EQ(retornar, 1);
+    EXPECT_EQ(app().state.retornar_apos_gravar, 0);
+    w->reconstruirListagem();
+    EXPECT_EQ(test::linhasDaGrade(*w->grade()), (QStringList{kAgua, kBiscoito, kSuco}));
+}
+
+TEST_F(PrecaltTest, TheListQueryBindsItsValues) {
+    const ConsultaAlterados todos = consultaAlterados(1, {});
+    EXPECT_EQ(todos.parametros, QVariantList{1});
+    const ConsultaAlterados grupo = consultaAlterados(3, QStringLiteral("D'OURO"));
+    EXPECT_EQ(grupo.parametros, (QVariantList{3, QStringLiteral("D'OURO")}));
+    EXPECT_FALSE(grupo.sql.contains(QLatin1String("OURO")));
+}
+
+} // namespace
