@@ -6,10 +6,6 @@
 namespace kv {
 
 void criarEsquemaPrecos(Database& db) {
-    // The changed-price listing reads one flag's products in description order.
-    if (db.tableExists(QStringLiteral("PRODUTOS")))
-        db.exec(QStringLiteral(
-            "CREATE INDEX IF NOT EXISTS PRODUTOS_METODO ON PRODUTOS (METODO, DESCRICAO)"));
     // The margin report costs exits by their unit cost, which older stores' exits lack.
     if (db.tableExists(QStringLiteral("SAIDAS")) &&
         !db.columnExists(QStringLiteral("SAIDAS"), QStringLiteral("custo")))
