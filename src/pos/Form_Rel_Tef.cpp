@@ -2,6 +2,7 @@
 
 #include "common/excel_export.h"
 #include "common/imprimirgrid.h"
+#include "common/periodo.h"
 #include "platform/ampulheta.h"
 #include "platform/controles.h"
 #include "platform/db.h"
@@ -39,32 +40,12 @@ Form_Rel_Tef::Form_Rel_Tef(App& app, QWidget* parent) : QWidget(parent), app_(ap
     auto* layout = new QVBoxLayout(this);
 
     auto* filtros = new QHBoxLayout;
-    auto* datas = new QGridLayout;
-    const char* const rotulos[] = {"Data inicial", "Data. final"};
-    for (int i = 0; i < 2; ++i) {
-        datas->addWidget(new QLabel(QString::fromUtf8(rotulos[i]), this), 0, i);
-        Text1[size_t(i)] = controle<QLineEdit>(this, QStringLiteral("Text1(%1)").arg(i));
-        Command2[size_t(i)] = controle<QPushButton>(this, QStringLiteral("Command2(%1)").arg(i),
-                                                    QStringLiteral("ººº"));
-        auto* campo = new QHBoxLayout;
-        campo->addWidget(Text1[size_t(i)]);
-        campo->addWidget(Command2[size_t(i)]);
-        datas->addLayout(campo, 1, i);
-    }
-    data_01 = controle<QCalendarWidget>(this, QStringLiteral("data_01"));
-    data_02 = controle<QCalendarWidget>(this, QStringLiteral("data_02"));
-    const std::array<QCalendarWidget*, 2> calendarios{data_01, data_02};
-    for (int i = 0; i < 2; ++i) {
-        QCalendarWidget* c = calendarios[size_t(i)];
-        c->setSelectedDate(hoje);
-        c->hide();
-        datas->addWidget(c, 2, i);
-        connect(Command2[size_t(i)], &QPushButton::clicked, c, &QWidget::show);
-        connect(c, &QCalendarWidget::clicked, this, [this, c, i](QDate dia) {
-            Text1[size_t(i)]->setText(dia.toString(QStringLiteral("dd/MM/yyyy")));
-            c->hide();
-        });
-    }
+    const CaixasPeriodo periodo = caixasPeriodo(this, hoje);
+    Text1 = periodo.Text1;
+    Command2 = periodo.Command2;
+    data_01 = periodo.data_01;
+    data_02 = periodo.data_02;
+    QGridLayout* datas = periodo.layout;
     filtros->addLayout(datas);
 
     auto* pdv = new QVBoxLayout;
@@ -126,8 +107,8 @@ Form_Rel_Tef::Form_Rel_Tef(App& app, QWidget* parent) : QWidget(parent), app_(ap
 
 void Form_Rel_Tef::ListarTef() {
     Ampulheta ampulheta;
-    const std::optional<QDate> de = dataTef(Text1[0]->text());
-    const std::optional<QDate> ate = dataTef(Text1[1]->text());
+    const std::optional<QDate> de = dataDigitada(Text1[0]->text());
+    const std::optional<QDate> ate = dataDigitada(Text1[1]->text());
     if (!de || !ate) {
         ampulheta.desligar();
         app_.dialogs().message({QStringLiteral("Digite uma data valida!"),

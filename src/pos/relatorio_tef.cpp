@@ -55,10 +55,4 @@ ResultadoTef ListarTef(Database& tef, const FiltroTef& filtro) {
     return r;
 }
 
-std::optional<QDate> dataTef(const QString& digitada) {
-    const QDate d = QDate::fromString(digitada.trimmed(), QStringLiteral("dd/MM/yyyy"));
-    if (!d.isValid()) return std::nullopt;
-    return d;
-}
-
 } // namespace kv

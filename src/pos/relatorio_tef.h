@@ -41,7 +41,4 @@ inline constexpr int kColunaValorTef = 9;
 // order; those without a control number never appear. Throws DbError.
 ResultadoTef ListarTef(Database& tef, const FiltroTef& filtro);
 
-// A date typed or picked as "dd/mm/yyyy"; nothing when the text is no such date.
-std::optional<QDate> dataTef(const QString& digitada);
-
 } // namespace kv

@@ -1,6 +1,7 @@
 #include "pricing/Form_Markup.h"
 
 #include "common/imprimirgrid.h"
+#include "common/periodo.h"
 #include "platform/ampulheta.h"
 #include "platform/controles.h"
 #include "platform/db.h"
@@ -26,12 +27,6 @@ namespace {
 const QString kJanela = QStringLiteral("Form_Markup");
 const QString kTodosGrupos = QStringLiteral("(Selecione o Grupo)");
 
-std::optional<QDate> dataDigitada(const QString& texto) {
-    const QDate d = QDate::fromString(texto.trimmed(), QStringLiteral("dd/MM/yyyy"));
-    if (!d.isValid()) return std::nullopt;
-    return d;
-}
-
 } // namespace
 
 Form_Markup::Form_Markup(App& app, ProcessRunner& processos, QWidget* parent)
@@ -43,32 +38,12 @@ Form_Markup::Form_Markup(App& app, ProcessRunner& processos, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
 
     auto* filtros = new QHBoxLayout;
-    auto* datas = new QGridLayout;
-    const char* const rotulos[] = {"Data inicial", "Data. final"};
-    for (int i = 0; i < 2; ++i) {
-        datas->addWidget(new QLabel(QString::fromUtf8(rotulos[i]), this), 0, i);
-        Text1[size_t(i)] = controle<QLineEdit>(this, QStringLiteral("Text1(%1)").arg(i));
-        Command2[size_t(i)] = controle<QPushButton>(this, QStringLiteral("Command2(%1)").arg(i),
-                                                    QStringLiteral("ººº"));
-        auto* campo = new QHBoxLayout;
-        campo->addWidget(Text1[size_t(i)]);
-        campo->addWidget(Command2[size_t(i)]);
-        datas->addLayout(campo, 1, i);
-    }
-    data_01 = controle<QCalendarWidget>(this, QStringLiteral("data_01"));
-    data_02 = controle<QCalendarWidget>(this, QStringLiteral("data_02"));
-    const std::array<QCalendarWidget*, 2> calendarios{data_01, data_02};
-    for (int i = 0; i < 2; ++i) {
-        QCalendarWidget* c = calendarios[size_t(i)];
-        c->setSelectedDate(hoje);
-        c->hide();
-        datas->addWidget(c, 2, i);
-        connect(Command2[size_t(i)], &QPushButton::clicked, c, &QWidget::show);
-        connect(c, &QCalendarWidget::clicked, this, [this, c, i](QDate dia) {
-            Text1[size_t(i)]->setText(dia.toString(QStringLiteral("dd/MM/yyyy")));
-            c->hide();
-        });
-    }
+    const CaixasPeriodo periodo = caixasPeriodo(this, hoje);
+    Text1 = periodo.Text1;
+    Command2 = periodo.Command2;
+    data_01 = periodo.data_01;
+    data_02 = periodo.data_02;
+    QGridLayout* datas = periodo.layout;
     filtros->addLayout(datas);
 
     auto* opcoes = new QVBoxLayout;

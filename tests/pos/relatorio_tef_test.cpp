@@ -1,3 +1,4 @@
+#include "common/periodo.h"
 #include "platform/db.h"
 #include "platform/files.h"
 #include "platform/grid.h"
@@ -125,7 +126,7 @@ TEST(DataTef, OnlyARealDayAsDdMmYyyy) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.digitada);
-        EXPECT_EQ(dataTef(c.digitada).value_or(QDate()), c.dia);
+        EXPECT_EQ(dataDigitada(c.digitada).value_or(QDate()), c.dia);
     }
 }
 

@@ -1,0 +1,52 @@
+#include "common/periodo.h"
+
+#include "platform/controles.h"
+
+#include <QCalendarWidget>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace kv {
+
+CaixasPeriodo caixasPeriodo(QWidget* janela, const QDate& hoje) {
+    CaixasPeriodo p;
+    p.layout = new QGridLayout;
+    const char* const rotulos[] = {"Data inicial", "Data. final"};
+    for (int i = 0; i < 2; ++i) {
+        p.layout->addWidget(new QLabel(QString::fromUtf8(rotulos[i]), janela), 0, i);
+        p.Text1[size_t(i)] = controle<QLineEdit>(janela, QStringLiteral("Text1(%1)").arg(i));
+        p.Command2[size_t(i)] = controle<QPushButton>(janela, QStringLiteral("Command2(%1)").arg(i),
+                                                      QStringLiteral("ººº"));
+        auto* campo = new QHBoxLayout;
+        campo->addWidget(p.Text1[size_t(i)]);
+        campo->addWidget(p.Command2[size_t(i)]);
+        p.layout->addLayout(campo, 1, i);
+    }
+    p.data_01 = controle<QCalendarWidget>(janela, QStringLiteral("data_01"));
+    p.data_02 = controle<QCalendarWidget>(janela, QStringLiteral("data_02"));
+    const std::array<QCalendarWidget*, 2> calendarios{p.data_01, p.data_02};
+    for (int i = 0; i < 2; ++i) {
+        QCalendarWidget* c = calendarios[size_t(i)];
+        QLineEdit* caixa = p.Text1[size_t(i)];
+        c->setSelectedDate(hoje);
+        c->hide();
+        p.layout->addWidget(c, 2, i);
+        QObject::connect(p.Command2[size_t(i)], &QPushButton::clicked, c, &QWidget::show);
+        QObject::connect(c, &QCalendarWidget::clicked, caixa, [c, caixa](QDate dia) {
+            caixa->setText(dia.toString(QStringLiteral("dd/MM/yyyy")));
+            c->hide();
+        });
+    }
+    return p;
+}
+
+std::optional<QDate> dataDigitada(const QString& texto) {
+    const QDate d = QDate::fromString(texto.trimmed(), QStringLiteral("dd/MM/yyyy"));
+    if (!d.isValid()) return std::nullopt;
+    return d;
+}
+
+} // namespace kv
