@@ -186,14 +186,9 @@ Form_ClientesEspeciais::Form_ClientesEspeciais(App& app, ProcessRunner& processo
 }
 
 void Form_ClientesEspeciais::carregarListas() {
-    QStringList grupos{QString()};
+    const QStringList grupos = QStringList{QString()} + grupos::descricoes(app_.mercado());
     QStringList fornecedores{QString()};
     // A list that cannot be read stays with its blank entry.
-    try {
-        for (const grupos::Grupo& g : grupos::listar(app_.mercado()))
-            grupos << g.descricao;
-    } catch (const DbError&) {
-    }
     try {
         QSqlQuery q = app_.mercado().query(
             QStringLiteral("SELECT FANTASIA FROM FORNECEDORES ORDER BY FANTASIA, CODIGO"));

@@ -121,12 +121,7 @@ Form_Markup::Form_Markup(App& app, ProcessRunner& processos, QWidget* parent)
 void Form_Markup::CarregarGrupos() {
     Combo1->clear();
     Combo1->addItem(kTodosGrupos);
-    // An unreadable group table leaves the list with all groups alone.
-    try {
-        for (const grupos::Grupo& g : grupos::listar(app_.mercado()))
-            Combo1->addItem(g.descricao);
-    } catch (const DbError&) {
-    }
+    Combo1->addItems(grupos::descricoes(app_.mercado()));
     Combo1->setCurrentIndex(0);
 }
 

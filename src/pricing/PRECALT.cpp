@@ -104,16 +104,8 @@ PRECALT::PRECALT(App& app, ProcessRunner& processos, EtiquetasServico& etiquetas
     // The title "X" marks the rows before they are sorted: the window sorts itself.
     grid1->setSortOnHeadingClick(false);
 
-    // A failing read of the groups leaves "(Todos)" alone.
-    QStringList grupos;
-    try {
-        for (const grupos::Grupo& g : grupos::listar(app_.mercado()))
-            grupos << g.descricao;
-    } catch (const DbError&) {
-    }
-    grupos.sort();
     Combo1->addItem(kTodos);
-    Combo1->addItems(grupos);
+    Combo1->addItems(grupos::descricoes(app_.mercado()));
     Combo1->setCurrentIndex(0);
 
     connect(Command3, &QPushButton::clicked, this, &PRECALT::Command3_Click);

@@ -142,16 +142,8 @@ TABPVEN2::TABPVEN2(App& app, ProcessRunner& processos, QWidget* parent)
             editor->setMaxLength(tamanhoDescricao);
     });
 
-    // A failing read of the groups leaves "(Todos)" alone.
-    QStringList grupos;
-    try {
-        for (const grupos::Grupo& g : grupos::listar(app_.mercado()))
-            grupos << g.descricao;
-    } catch (const DbError&) {
-    }
-    grupos.sort();
     Combo1->addItem(kTodos);
-    Combo1->addItems(grupos);
+    Combo1->addItems(grupos::descricoes(app_.mercado()));
     Combo1->setCurrentIndex(0);
 
     connect(Combo1, &QComboBox::activated, this, [this](int) {

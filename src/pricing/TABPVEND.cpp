@@ -92,16 +92,8 @@ TABPVEND::TABPVEND(App& app, ProcessRunner& processos, QWidget* parent)
     for (int c = 4; c <= titulos.size(); ++c)
         grid1->setColAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
 
-    // A failing read of the groups leaves "(Todos)" alone.
     Combo1->addItem(kTodos);
-    try {
-        QStringList grupos;
-        for (const grupos::Grupo& g : grupos::listar(app_.mercado()))
-            grupos << g.descricao;
-        grupos.sort();
-        Combo1->addItems(grupos);
-    } catch (const DbError&) {
-    }
+    Combo1->addItems(grupos::descricoes(app_.mercado()));
     Combo1->setCurrentIndex(0);
 
     connect(Combo1, &QComboBox::activated, this, [this](int) { relendo(); });

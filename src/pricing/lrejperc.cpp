@@ -166,16 +166,8 @@ lrejperc::lrejperc(App& app, ProcessRunner& processos, QWidget* parent)
         Check3->hide();
     }
 
-    // A failing read of the groups leaves "(Todos)" alone.
-    QStringList grupos;
-    try {
-        for (const grupos::Grupo& g : grupos::listar(app_.mercado()))
-            grupos << g.descricao;
-    } catch (const DbError&) {
-    }
-    grupos.sort();
     Combo1->addItem(kTodos);
-    Combo1->addItems(grupos);
+    Combo1->addItems(grupos::descricoes(app_.mercado()));
     Combo1->setCurrentIndex(0);
 
     // Without the rounding database every computed price is only rounded to cents.

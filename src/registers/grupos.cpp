@@ -29,6 +29,17 @@ std::vector<Grupo> listar(Database& mercado, const QString& inicio) {
     return lista;
 }
 
+QStringList descricoes(Database& mercado) {
+    QStringList lista;
+    try {
+        for (const Grupo& g : listar(mercado))
+            lista << g.descricao;
+    } catch (const DbError&) {
+        return {};
+    }
+    return lista;
+}
+
 Resultado gravar(App& app, const QString& descricao) {
     if (app.state.nivel_operador == 0) return {Desfecho::SemDireito};
     const QString d = descricao.trimmed().toUpper();

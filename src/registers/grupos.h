@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <optional>
 #include <vector>
@@ -22,6 +23,9 @@ struct Grupo {
 // The groups whose description begins with `inicio` (regardless of case), by description;
 // every group when `inicio` is empty.
 std::vector<Grupo> listar(Database& mercado, const QString& inicio = {});
+// Every group's description in that order, for a window's list of groups; none when the groups
+// cannot be read, so that the list offers only its own entries ("(Todos)").
+QStringList descricoes(Database& mercado);
 
 enum class Desfecho {
     Feito,      // added, or deleted
