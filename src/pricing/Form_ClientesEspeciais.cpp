@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -43,7 +44,9 @@ QHBoxLayout* linhaComTitulo(QWidget* pai, const QString& titulo, Grid* grade) {
     auto* t = new QLabel(titulo, pai);
     t->setMinimumWidth(70);
     linha->addWidget(t);
-    grade->setFixedHeight(grade->horizontalHeader()->height() + grade->rowHeight(0) + 6);
+    // Room for the scroll bar too: a narrow window scrolls the row sideways.
+    grade->setFixedHeight(grade->horizontalHeader()->height() + grade->rowHeight(0) +
+                          grade->horizontalScrollBar()->sizeHint().height() + 6);
     linha->addWidget(grade, 1);
     return linha;
 }

@@ -77,7 +77,9 @@ Form_Markup::Form_Markup(App& app, ProcessRunner& processos, QWidget* parent)
             QStringLiteral("%Markup"), QStringLiteral("%Margem Rent.")});
     // Widths in characters of the grid's font.
     const double larguras[] = {10, 26.5, 17.37, 8.5, 9.12, 9, 9.12, 8.87, 10.37, 9, 10.87};
-    const int caractere = QFontMetrics(grid_pesquisa->font()).averageCharWidth();
+    // A digit is wider than the font's average character, and the cells have margins.
+    const double caractere =
+        QFontMetrics(grid_pesquisa->font()).horizontalAdvance(QLatin1Char('0')) * 1.4;
     for (int c = 1; c <= 11; ++c) {
         grid_pesquisa->setColWidth(c, int(larguras[c - 1] * caractere + 0.5));
         if (c >= 4) grid_pesquisa->setColAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
