@@ -3,6 +3,7 @@
 #include "common/aguarde.h"
 #include "common/imprimirgrid.h"
 #include "platform/ampulheta.h"
+#include "platform/controles.h"
 #include "platform/dialogs.h"
 #include "pricing/schema.h"
 #include "product/ficha_produto.h"
@@ -45,11 +46,6 @@ QLabel* rotulo(const QString& texto, const QString& nome, QWidget* pai) {
     return l;
 }
 
-template <class W> W* nomeado(W* w, const QString& nome) {
-    w->setObjectName(nome);
-    return w;
-}
-
 // The product code of a row's code cell: what comes before its last "-".
 QString codigoDaCelula(const QString& celula) {
     const qsizetype traco = celula.lastIndexOf(QLatin1Char('-'));
@@ -76,56 +72,53 @@ lrejperc::lrejperc(App& app, ProcessRunner& processos, QWidget* parent)
     Label1[3] =
         rotulo(QStringLiteral("Descrição do produto..."), QStringLiteral("Label1(3)"), this);
     linha1->addWidget(Label1[3]);
-    Text2 = nomeado(new QLineEdit(this), QStringLiteral("Text2"));
+    Text2 = controle<QLineEdit>(this, QStringLiteral("Text2"));
     linha1->addWidget(Text2, 1);
     Label1[0] =
         rotulo(QStringLiteral("Grupo para Listagem...."), QStringLiteral("Label1(0)"), this);
     linha1->addWidget(Label1[0]);
-    Combo1 = nomeado(new QComboBox(this), QStringLiteral("Combo1"));
+    Combo1 = controle<QComboBox>(this, QStringLiteral("Combo1"));
     Combo1->setMinimumWidth(200);
     linha1->addWidget(Combo1);
-    Check1 =
-        nomeado(new QCheckBox(QStringLiteral("&Preços Zeradas"), this), QStringLiteral("Check1"));
+    Check1 = controle<QCheckBox>(this, QStringLiteral("Check1"), QStringLiteral("&Preços Zeradas"));
     linha1->addWidget(Check1);
-    Command3 =
-        nomeado(new QPushButton(QStringLiteral("&Listar"), this), QStringLiteral("Command3"));
+    Command3 = controle<QPushButton>(this, QStringLiteral("Command3"), QStringLiteral("&Listar"));
     linha1->addWidget(Command3);
 
     Label3 = rotulo(QStringLiteral("Percentual desejado:"), QStringLiteral("Label3"), this);
     linha2->addWidget(Label3);
-    Text1 = nomeado(new QLineEdit(this), QStringLiteral("Text1"));
+    Text1 = controle<QLineEdit>(this, QStringLiteral("Text1"));
     Text1->setAlignment(Qt::AlignCenter);
     Text1->setMaximumWidth(80);
     linha2->addWidget(Text1);
     // A fixed list: any other text would read as a direction nobody chose.
-    Combo2 = nomeado(new QComboBox(this), QStringLiteral("Combo2"));
+    Combo2 = controle<QComboBox>(this, QStringLiteral("Combo2"));
     Combo2->setEditable(false);
     Combo2->addItems({kParaMais, kParaMenos});
     Combo2->setCurrentIndex(0);
     linha2->addWidget(Combo2);
-    Command2 = nomeado(new QPushButton(QStringLiteral("&Reajustar preços usando -->"), this),
-                       QStringLiteral("Command2"));
+    Command2 = controle<QPushButton>(this, QStringLiteral("Command2"),
+                                     QStringLiteral("&Reajustar preços usando -->"));
     linha2->addWidget(Command2);
     auto* modos = new QButtonGroup(this);
     Option1[0] =
-        nomeado(new QRadioButton(QStringLiteral("&Venda"), this), QStringLiteral("Option1(0)"));
+        controle<QRadioButton>(this, QStringLiteral("Option1(0)"), QStringLiteral("&Venda"));
     Option1[1] =
-        nomeado(new QRadioButton(QStringLiteral("&Custo"), this), QStringLiteral("Option1(1)"));
+        controle<QRadioButton>(this, QStringLiteral("Option1(1)"), QStringLiteral("&Custo"));
     for (QRadioButton* b : Option1) {
         modos->addButton(b);
         linha2->addWidget(b);
     }
     Option1[0]->setChecked(true);
     Check3 =
-        nomeado(new QCheckBox(QStringLiteral("&Incluir cliente+"), this), QStringLiteral("Check3"));
+        controle<QCheckBox>(this, QStringLiteral("Check3"), QStringLiteral("&Incluir cliente+"));
     linha2->addWidget(Check3);
-    Check2 =
-        nomeado(new QCheckBox(QStringLiteral("Gravar o novo preço na promoção e ativá-la"), this),
-                QStringLiteral("Check2"));
+    Check2 = controle<QCheckBox>(this, QStringLiteral("Check2"),
+                                 QStringLiteral("Gravar o novo preço na promoção e ativá-la"));
     linha2->addWidget(Check2);
     linha2->addStretch(1);
 
-    Contagem = nomeado(new QLabel(this), QStringLiteral("Label2"));
+    Contagem = controle<QLabel>(this, QStringLiteral("Label2"));
     Contagem->setStyleSheet(
         QStringLiteral("background-color: #C00000; color: #FFFFFF; padding: 2px;"));
     filtros->addWidget(Contagem);
