@@ -257,10 +257,10 @@ TEST_F(FormClientesEspeciaisTest, TheRepeatCoversTheSelectedBlockOnly) {
     ASSERT_NE(w, nullptr);
     w->grid4->selectBlock({2, 3, 3, 5});
     EXPECT_EQ(w->Label2[2]->text(), "Linhas selecionadas de 2 até 3");
-    w->grid7->setText(1, 1, "cafe especial");
+    w->grid7->setText(1, 1, "cafe gourmet");
     emit w->grid7->cellClicked(1, F::kCelulaRepetir);
     EXPECT_EQ(celulas(w, {F::kDescricao, F::kAlterada}),
-              (QStringList{"ARROZ TIO|", "cafe especial|1", "cafe especial|1"}));
+              (QStringList{"ARROZ TIO|", "cafe gourmet|1", "cafe gourmet|1"}));
     EXPECT_EQ(w->selecao(), (GridBlock{2, 0, 3, 0}));
     EXPECT_EQ(w->grid4->activeRow(), 2);
     EXPECT_EQ(w->Label2[2]->text(), "Linhas selecionadas de 2 até 3");
