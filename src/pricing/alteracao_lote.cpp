@@ -152,21 +152,25 @@ QString textoAuditoria(const QString& celulaCodigo) {
 
 void gravar(App& app, const std::vector<Linha>& linhas, const QStringList& auditoria) {
     Database& db = app.mercado();
+    // Declared before the transaction, so that it goes after its rollback on failure.
+    QSqlQuery gravar = db.prepare(
+        QStringLiteral("UPDATE PRODUTOS SET DESCRICAO = ?, FORNECEDOR = ?, GRUPO = ?, "
+                       "PRECOCOMPRA = ?, PRECOVENDA = ?, PRECOPROMOCAO = ?, PROMOCAOATIVA = ?, "
+                       "CLIENTE_MAIS = ?, ") +
+        atribuicaoAlteracao(Alteracao::EtiquetasDevidas) +
+        QStringLiteral(" WHERE COD_PRODUTO = ?"));
     Transaction t(db);
-    const QString sql = QStringLiteral(
-        "UPDATE PRODUTOS SET DESCRICAO = ?, FORNECEDOR = ?, GRUPO = ?, PRECOCOMPRA = ?, "
-        "PRECOVENDA = ?, PRECOPROMOCAO = ?, PROMOCAOATIVA = ?, CLIENTE_MAIS = ? "
-        "WHERE COD_PRODUTO = ?");
     for (const Linha& l : linhas) {
         const QVariant clienteMais =
             l.clienteMais ? l.clienteMais->toDb() : QVariant(QMetaType(QMetaType::LongLong));
-        const int escritas = db.execCount(
-            sql, {cortado(l.descricao, "DESCRICAO"), cortado(l.fornecedor, "FORNECEDOR"),
-                  cortado(l.grupo, "GRUPO"), l.custo.toDb(), l.venda.toDb(), l.promocao.toDb(),
-                  l.ativa ? 1 : 0, clienteMais, l.codigo});
-        if (escritas == 0)
+        for (const QVariant& v :
+             QVariantList{cortado(l.descricao, "DESCRICAO"), cortado(l.fornecedor, "FORNECEDOR"),
+                          cortado(l.grupo, "GRUPO"), l.custo.toDb(), l.venda.toDb(),
+                          l.promocao.toDb(), l.ativa ? 1 : 0, clienteMais, l.codigo})
+            gravar.addBindValue(v);
+        runPrepared(gravar);
+        if (gravar.numRowsAffected() == 0)
             throw DbError(QStringLiteral("produto não encontrado: ") + l.codigo.trimmed());
-        marcarAlteracao(db, l.codigo, Alteracao::EtiquetasDevidas);
     }
     // The audit file cannot join the transaction: written just before the commit, and a failure
     // undoes the save.
