@@ -14,9 +14,11 @@
 // for the benchmarks.
 #include "analysis/logs_mes.h"
 #include "gerador/gerador_vendas.h"
+#include "gerador/reclamacoes.h"
 #include "platform/db.h"
 #include "platform/files.h"
 #include "setup/bancada_demo.h"
+#include "setup/cotacoes_demo.h"
 #include "setup/dfe_demo.h"
 #include "setup/estoque_demo.h"
 #include "setup/financeiro_demo.h"
@@ -176,20 +178,25 @@ int main(int argc, char** argv) {
     }
     // The demo's DF-e documents and the monitor folder that reads them, for this user's drive C:,
     // its finance, its purchases, what the product record's workbench tabs work on, its counts, its
-    // orders and outgoing notes, and what its checkouts leave besides their sales.
+    // orders and outgoing notes, what its checkouts leave besides their sales, its prices and
+    // quotations, and the products its customers asked for at the checkouts.
     const kv::Paths caminhos(QDir(pasta).absolutePath(), kv::Paths::fromEnvironment().driveCRoot());
-    if (opcoes.demo && (!kv::criarDfeDemo(caminhos, opcoes.hoje, &erro) ||
-                        !kv::criarFinanceiroDemo(caminhos, opcoes.hoje, &erro) ||
-                        !kv::criarOperacionalDemo(caminhos, opcoes.hoje, &erro) ||
-                        !kv::criarComprasAntigasDemo(caminhos, opcoes.hoje, &erro) ||
-                        !kv::criarNotasDemo(caminhos, opcoes.hoje, &erro) ||
-                        !kv::criarBancadaDemo(caminhos, opcoes.hoje, &erro) ||
-                        !kv::criarContagensDemo(caminhos, opcoes.hoje, &erro) ||
-                        !kv::criarSaidasDemo(caminhos, opcoes.hoje, &erro) ||
-                        !kv::criarPosDemo(caminhos, opcoes.hoje, &erro) ||
-                        !kv::gerador::gerarVendasDemo(caminhos, opcoes.hoje, &erro) ||
-                        !kv::criarRegistrosDemo(caminhos, opcoes.hoje, &erro) ||
-                        !kv::criarPrecosDemo(caminhos, opcoes.hoje, &erro))) {
+    if (opcoes.demo &&
+        (!kv::criarDfeDemo(caminhos, opcoes.hoje, &erro) ||
+         !kv::criarFinanceiroDemo(caminhos, opcoes.hoje, &erro) ||
+         !kv::criarOperacionalDemo(caminhos, opcoes.hoje, &erro) ||
+         !kv::criarComprasAntigasDemo(caminhos, opcoes.hoje, &erro) ||
+         !kv::criarNotasDemo(caminhos, opcoes.hoje, &erro) ||
+         !kv::criarBancadaDemo(caminhos, opcoes.hoje, &erro) ||
+         !kv::criarContagensDemo(caminhos, opcoes.hoje, &erro) ||
+         !kv::criarSaidasDemo(caminhos, opcoes.hoje, &erro) ||
+         !kv::criarPosDemo(caminhos, opcoes.hoje, &erro) ||
+         !kv::gerador::gerarVendasDemo(caminhos, opcoes.hoje, &erro) ||
+         !kv::criarRegistrosDemo(caminhos, opcoes.hoje, &erro) ||
+         !kv::criarPrecosDemo(caminhos, opcoes.hoje, &erro) ||
+         !kv::criarCotacoesDemo(caminhos, opcoes.hoje, &erro) ||
+         kv::gerador::gerarReclamacoesDemo(caminhos.data(QStringLiteral("reclamacao.mdb")),
+                                           opcoes.hoje, &erro) < 0)) {
         err << erro << "\n";
         return 1;
     }

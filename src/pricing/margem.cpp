@@ -36,8 +36,19 @@ QString quantidade(double q) {
 } // namespace
 
 std::optional<Money> percentualMargem(Money parte, Money base) {
-    if (base == Money()) return std::nullopt;
-    return parte.times(100).dividedBy(base.toDoubleForRatio()).rounded(2);
+    if (base.isZero()) return std::nullopt;
+    // Hundredths of a percent from the exact amounts, rounded once, half away from zero: a
+    // quotient first kept to ten-thousandths would round some halves twice (-54.9549... would
+    // give -54.96).
+    __int128 numerador = static_cast<__int128>(parte.units()) * 10000;
+    __int128 denominador = base.units();
+    if (denominador < 0) {
+        numerador = -numerador;
+        denominador = -denominador;
+    }
+    const __int128 absoluto = numerador < 0 ? -numerador : numerador;
+    const __int128 centesimos = (absoluto * 2 + denominador) / (denominador * 2);
+    return Money::fromCents(static_cast<qint64>(numerador < 0 ? -centesimos : centesimos));
 }
 
 ResultadoMargem calcularMargem(Database& mercado, const FiltroMargem& f) {

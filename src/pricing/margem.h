@@ -51,7 +51,8 @@ struct ResultadoMargem {
 // code, group and description. Throws DbError.
 ResultadoMargem calcularMargem(Database& mercado, const FiltroMargem& filtro);
 
-// part x 100 / base, with two decimals; nothing when the base is zero.
+// part x 100 / base, rounded once to two decimals, half away from zero; nothing when the base
+// is zero.
 std::optional<Money> percentualMargem(Money parte, Money base);
 
 // The eleven grid cells of a row.

@@ -5,13 +5,53 @@
 
 namespace kv {
 
+namespace {
+
+// Columns the quotation tables gained after the store was made.
+struct Coluna {
+    const char* tabela;
+    const char* nome;
+    const char* tipo;
+};
+constexpr Coluna kColunasCotacao[] = {
+    {"COTACAOPROD", "LINHA", "INTEGER"},   {"COTACAOPROD", "CODIGO", "TEXT"},
+    {"COTACAOPROD", "PRODUTO", "TEXT"},    {"COTACAOPROD", "ULTIMOPRECO", "INTEGER"},
+    {"COTACAOPROD", "ULTIMADATA", "TEXT"}, {"COTACAO", "MODELO", "TEXT"},
+    {"COTACAO", "FORNECEDOR", "TEXT"},     {"COTACAO", "CODIGO", "TEXT"},
+    {"COTACAO", "DESCRICAO", "TEXT"},      {"COTACAO", "ULTIMOPRECO", "INTEGER"},
+    {"COTACAO", "ULTIMADATA", "TEXT"},     {"COTACAO", "PRECOOFERECIDO", "INTEGER"},
+    {"COTACAO", "DATACOTACAO", "TEXT"},
+};
+
+} // namespace
+
 void criarEsquemaPrecos(Database& db) {
+    Transaction t(db);
     // The margin report costs exits by their unit cost, which older stores' exits lack.
     if (db.tableExists(QStringLiteral("SAIDAS")) &&
         !db.columnExists(QStringLiteral("SAIDAS"), QStringLiteral("custo")))
         db.addColumn(QStringLiteral("SAIDAS"), QStringLiteral("custo"), QStringLiteral("INTEGER"));
     db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS tvendas (data TEXT, Valor INTEGER)"));
     db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS tvendas_data ON tvendas (data)"));
+
+    // Quotations. ORDEM keeps the models window's rows and LINHA a model's lines in the order
+    // they were saved, which neither engine keeps by itself.
+    db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS COTACOES (ORDEM INTEGER, "
+                           "NOME_DA_COTACAO TEXT, USANDO TEXT)"));
+    db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS COTACAOPROD (MODELO TEXT)"));
+    db.exec(
+        QStringLiteral("CREATE TABLE IF NOT EXISTS COTACAO (CHAVEPRIMARIA INTEGER PRIMARY KEY)"));
+    for (const Coluna& c : kColunasCotacao)
+        if (!db.columnExists(QString::fromLatin1(c.tabela), QString::fromLatin1(c.nome)))
+            db.addColumn(QString::fromLatin1(c.tabela), QString::fromLatin1(c.nome),
+                         QString::fromLatin1(c.tipo));
+    db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS COTACAOPROD_MODELO "
+                           "ON COTACAOPROD (MODELO, LINHA)"));
+    db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS COTACAO_FORNECEDOR "
+                           "ON COTACAO (MODELO, FORNECEDOR)"));
+    db.exec(
+        QStringLiteral("CREATE INDEX IF NOT EXISTS COTACAO_CODIGO ON COTACAO (MODELO, CODIGO)"));
+    t.commit();
 }
 
 void criarEsquemaArredonda(Database& db) {

@@ -70,6 +70,7 @@ constexpr ColunaExcluida kExcluidas[] = {
     {"DESPESAS", "CODIGO", "an expense kind"},
     {"CONTAS", "CODIGO", "an account of the chart of accounts"},
     {"CARTAZ", "COMCODIGOCARTAZ2", "a poster setting: whether the code is printed"},
+    {"COTACAOPROD", "PRODUTO", "the description of a quotation's line"},
 };
 
 // Both spellings of a code, the 12-digit one first; one entry when they are the same.

@@ -93,6 +93,8 @@ struct RunState {
     QString serie_nota;
     QString nome_fornecedor_nota;
     int coluna_ordenacao = 0;
+    // The quotation model the quotation windows work on, read when each of them loads.
+    QString cotacao_atual;
     // The NCM list of the product record and of the new-product register: 0 until loaded.
     int flag_ncm = 0;
 

@@ -253,3 +253,25 @@ TEST_F(FormMarkupTest, BadDatesAndFailuresAreReportedAndKeepTheGrid) {
 }
 
 } // namespace
+
+TEST(PercentualMargem, RoundsOnceHalfAwayFromZero) {
+    struct Caso {
+        qint64 parte, base; // ten-thousandths
+        std::optional<qint64> centesimos;
+    };
+    const Caso casos[] = {
+        {-54900, 99900, -5495},  // -54.9549...: not -54.96 by a second rounding
+        {50000, 100000, 5000},   // 50.00
+        {1, 30000, 0},           // 0.0033...
+        {1, 20000, 1},           // exactly 0.005 rounds away from zero
+        {-1, 20000, -1},         //
+        {20000, -80000, -2500},  // a negative base
+        {12345, 0, std::nullopt} // no base
+    };
+    for (const Caso& c : casos) {
+        const std::optional<Money> p =
+            percentualMargem(Money::fromUnits(c.parte), Money::fromUnits(c.base));
+        ASSERT_EQ(p.has_value(), c.centesimos.has_value()) << c.parte << "/" << c.base;
+        if (p) EXPECT_EQ(*p, Money::fromCents(*c.centesimos)) << c.parte << "/" << c.base;
+    }
+}

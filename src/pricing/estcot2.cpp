@@ -1,0 +1,374 @@
+#include "pricing/estcot2.h"
+
+#include "common/excel_export.h"
+#include "common/imprimirgrid.h"
+#include "platform/ampulheta.h"
+#include "platform/controles.h"
+#include "platform/db.h"
+#include "platform/dialogs.h"
+#include "platform/grid.h"
+#include "platform/window_registry.h"
+#include "pricing/cotacao.h"
+#include "pricing/respostas_cotacao.h"
+#include "product/ficha_produto.h"
+#include "startup/app.h"
+
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace kv {
+
+namespace {
+
+const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
+const QColor kAmareloClaro(255, 255, 192);
+const QString kTitulo = QString::fromLatin1(kTituloPellaro);
+
+QLabel* rotulo(const QString& texto, const QString& nome, QWidget* pai) {
+    auto* l = controle<QLabel>(pai, nome, texto);
+    QFont negrito = l->font();
+    negrito.setBold(true);
+    l->setFont(negrito);
+    return l;
+}
+
+// The focus a person moves; a message box closing or a list's popup gives it back, which the
+// window does not take as the operator's step.
+bool passoDoOperador(const QEvent* evento) {
+    const Qt::FocusReason r = static_cast<const QFocusEvent*>(evento)->reason();
+    return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason;
+}
+
+} // namespace
+
+estcot2::estcot2(App& app, ProcessRunner& processos, QWidget* parent)
+    : QWidget(parent), app_(app), processos_(processos) {
+    setObjectName(QStringLiteral("estcot2"));
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    setWindowFlag(Qt::WindowMinimizeButtonHint, false);
+
+    // The model is read once, when the window loads.
+    QString modelo;
+    try {
+        modelo = cotacaoAtual(app_.mercado());
+    } catch (const DbError& e) {
+        app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message());
+    }
+    app_.state.cotacao_atual = modelo;
+    setWindowTitle(QStringLiteral("Lançamento de Cotação - ") + modelo);
+
+    auto* layout = new QVBoxLayout(this);
+    auto* topo = new QHBoxLayout;
+    layout->addLayout(topo);
+    Label1 = rotulo(QStringLiteral("Fornecedor....."), QStringLiteral("Label1"), this);
+    topo->addWidget(Label1);
+    Combo1 = controle<QComboBox>(this, QStringLiteral("Combo1"));
+    Combo1->setEditable(false);
+    Combo1->setMinimumContentsLength(40);
+    Combo1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    topo->addWidget(Combo1, 1);
+    Command1 = controle<QPushButton>(this, QStringLiteral("Command1"), QStringLiteral("&Listar"));
+    topo->addWidget(Command1);
+
+    Label2 = controle<QLabel>(this, QStringLiteral("Label2"),
+                              QStringLiteral("Para ordenar, clique no título da coluna desejada."));
+    Label2->setAlignment(Qt::AlignCenter);
+    Label2->setStyleSheet(
+        QStringLiteral("background-color: #C00000; color: #FFFFFF; padding: 2px;"));
+    layout->addWidget(Label2);
+
+    grid1 = criarGrade(this, QStringLiteral("grid1"),
+                       {QStringLiteral("Código"), QStringLiteral("Descrição"),
+                        QStringLiteral("Ult.Preço"), QStringLiteral("Ult.Compra"),
+                        QStringLiteral("Oferecido"), QStringLiteral("cHAVEPRIMARIA"),
+                        QStringLiteral("Qtd.")},
+                       0, {120, 330, 80, 80, 80, 80, 60});
+    for (int c : {kRespostaUltimaData, kRespostaChave, 7})
+        grid1->setColHidden(c, true);
+    for (int c : {kRespostaUltimoPreco, kRespostaOferecido})
+        grid1->setColAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+    // Only the offer is typed, and only by an operator who may store it.
+    grid1->setEditable(podeGravarFicha(app_.state));
+    for (int c = 1; c <= kColunasRespostas; ++c)
+        grid1->setColLocked(c, c != kRespostaOferecido);
+    grid1->setVirgulaComoPonto(true);
+    grid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                           QAbstractItemView::AnyKeyPressed);
+    layout->addWidget(grid1, 1);
+
+    auto* baixo = new QHBoxLayout;
+    layout->addLayout(baixo);
+    Label3 = rotulo(QStringLiteral("Data:"), QStringLiteral("Label3"), this);
+    baixo->addWidget(Label3);
+    Text2 = controle<QLineEdit>(this, QStringLiteral("Text2"));
+    Text2->setMaximumWidth(100);
+    Text2->setText(app_.clock().today().toString(kFormatoData));
+    baixo->addWidget(Text2);
+    const struct {
+        int indice;
+        const char* texto;
+    } botoes[] = {{4, "Enviar p/ E&xcel"},
+                  {5, "&Importar"},
+                  {0, "&Gravar"},
+                  {2, "Apagar &ESTA cotação"},
+                  {1, "&Imprimir a listagem de produtos"},
+                  {3, "&Sair"}};
+    for (const auto& b : botoes) {
+        Command6[b.indice] = controle<QPushButton>(
+            this, QStringLiteral("Command6(%1)").arg(b.indice), QString::fromUtf8(b.texto));
+        baixo->addWidget(Command6[b.indice]);
+    }
+    Command6[1]->setToolTip(QStringLiteral("Selecione para imprimir"));
+    const bool pode = podeGravarFicha(app_.state);
+    Command6[0]->setEnabled(pode);
+    Command6[2]->setEnabled(pode);
+
+    connect(Combo1, &QComboBox::activated, this, [this](int) { VAI(); });
+    connect(Command1, &QPushButton::clicked, this, &estcot2::VAI);
+    connect(Command6[4], &QPushButton::clicked, this, &estcot2::p_excell);
+    connect(Command6[5], &QPushButton::clicked, this, &estcot2::Do_exel);
+    connect(Command6[0], &QPushButton::clicked, this, &estcot2::gravar);
+    connect(Command6[2], &QPushButton::clicked, this, &estcot2::apagar);
+    connect(Command6[1], &QPushButton::clicked, this, &estcot2::imprimirgrid);
+    connect(Command6[3], &QPushButton::clicked, this, &estcot2::sair);
+    connect(grid1, &Grid::currentRowChanged, this,
+            [this](int linha, int) { destacarLinha(linha); });
+    for (QWidget* w : {static_cast<QWidget*>(Combo1), static_cast<QWidget*>(Command1),
+                       static_cast<QWidget*>(grid1)})
+        w->installEventFilter(this);
+
+    resize(900, 600);
+    centralizarNaTela(*this);
+}
+
+void estcot2::showEvent(QShowEvent* evento) {
+    QWidget::showEvent(evento);
+    if (evento->spontaneous()) return;
+    Ampulheta ampulheta;
+    lerfornecedores();
+    Combo1->setFocus();
+}
+
+bool estcot2::eventFilter(QObject* objeto, QEvent* evento) {
+    const bool entrou = evento->type() == QEvent::FocusIn;
+    const bool saiu = evento->type() == QEvent::FocusOut;
+    if ((entrou || saiu) && passoDoOperador(evento)) {
+        if (objeto == Combo1 && entrou) {
+            // The grid is filled again for whichever supplier is chosen next.
+            limparGrade();
+        } else if ((objeto == Combo1 || objeto == Command1) && saiu) {
+            if (grid1->maxRows() > 0) grid1->setActiveCell(1, kRespostaOferecido);
+        } else if (objeto == grid1 && entrou) {
+            destacarLinha(1);
+        }
+    }
+    return QWidget::eventFilter(objeto, evento);
+}
+
+QString estcot2::fornecedor() const {
+    return Combo1->currentText().trimmed();
+}
+
+void estcot2::limparGrade() {
+    grid1->clear();
+    grid1->setMaxRows(0);
+}
+
+void estcot2::destacarLinha(int linha) {
+    grid1->clearColors();
+    if (linha >= 1 && linha <= grid1->maxRows()) grid1->setRowBackColor(linha, kAmareloClaro);
+}
+
+void estcot2::preencher(const QList<QStringList>& linhas) {
+    limparGrade();
+    grid1->setMaxRows(static_cast<int>(linhas.size()));
+    for (int r = 1; r <= linhas.size(); ++r)
+        grid1->setRowTexts(r, linhas.at(r - 1));
+}
+
+void estcot2::lerfornecedores() {
+    limparGrade();
+    Combo1->clear();
+    try {
+        QStringList nomes;
+        QSqlQuery q = app_.mercado().query(
+            QStringLiteral("SELECT FANTASIA FROM FORNECEDORES WHERE FANTASIA IS NOT NULL"));
+        while (q.next())
+            if (!q.value(0).toString().trimmed().isEmpty()) nomes << q.value(0).toString();
+        // Sorted here: the engines order texts differently.
+        std::stable_sort(nomes.begin(), nomes.end(), [](const QString& a, const QString& b) {
+            return a.compare(b, Qt::CaseInsensitive) < 0;
+        });
+        Combo1->addItems(nomes);
+    } catch (const DbError& e) {
+        app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message());
+    }
+    if (Combo1->count() > 0) Combo1->setCurrentIndex(0);
+}
+
+void estcot2::lercotacao() {
+    QList<QStringList> linhas;
+    try {
+        for (const LinhaCotacao& l : lerLinhasCotacao(app_.mercado(), app_.state.cotacao_atual))
+            linhas << celulasDaLinha(l);
+    } catch (const DbError& e) {
+        app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message());
+    }
+    preencher(linhas);
+}
+
+void estcot2::VAI() {
+    limparGrade();
+    QList<RespostaCotacao> respostas;
+    try {
+        respostas = lerRespostas(app_.mercado(), app_.state.cotacao_atual, fornecedor());
+    } catch (const DbError& e) {
+        app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message());
+        return;
+    }
+    if (respostas.isEmpty()) {
+        lercotacao();
+        grid1->setFocus();
+    } else {
+        QList<QStringList> linhas;
+        for (const RespostaCotacao& r : respostas)
+            linhas << celulasDaResposta(r);
+        preencher(linhas);
+    }
+    if (grid1->maxRows() > 0) grid1->setActiveCell(1, 1);
+}
+
+bool estcot2::podeGravar() {
+    if (podeGravarFicha(app_.state)) return true;
+    app_.dialogs().warning(QString::fromUtf8(kSemPermissaoFicha), kTitulo);
+    return false;
+}
+
+void estcot2::gravar() {
+    // Without a supplier (the register has none) there is nobody to store the answers under.
+    if (!podeGravar() || grid1->maxRows() == 0 || fornecedor().isEmpty()) return;
+    QList<RespostaCotacao> respostas;
+    for (int r = 1; r <= grid1->maxRows(); ++r) {
+        QStringList celulas;
+        for (int c = 1; c <= kColunasRespostas; ++c)
+            celulas << grid1->text(r, c);
+        respostas << respostaDasCelulas(celulas);
+    }
+    try {
+        Ampulheta ampulheta;
+        gravarRespostas(app_.mercado(), app_.state.cotacao_atual, fornecedor(),
+                        app_.clock().today(), respostas);
+    } catch (const DbError& e) {
+        // Nothing was stored: the offers stay on the grid to be saved again.
+        app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message());
+        return;
+    }
+    limparGrade();
+}
+
+void estcot2::apagar() {
+    if (podeGravar()) {
+        const QString modelo = app_.state.cotacao_atual;
+        if (app_.dialogs().message({QStringLiteral("Tem certeza que deseja apagar a cotação ") +
+                                        modelo + QStringLiteral(" ?"),
+                                    kTitulo, Dialogs::Icon::Warning, Dialogs::Buttons::YesNo,
+                                    Dialogs::Answer::No}) == Dialogs::Answer::Yes) {
+            QString erro;
+            {
+                Ampulheta ampulheta;
+                try {
+                    apagarRespostas(app_.mercado(), modelo);
+                } catch (const DbError& e) {
+                    erro = e.message();
+                }
+            }
+            if (erro.isEmpty())
+                app_.dialogs().warning(
+                    QStringLiteral("Cotação ") + modelo + QStringLiteral(" apagada."), kTitulo);
+            else
+                app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + erro);
+        }
+    }
+    limparGrade();
+}
+
+void estcot2::imprimirgrid() {
+    ImpressaoGrade cfg = impressaoGrade(QStringLiteral("estcot2/imprimirgrid"));
+    cfg.nome_trabalho = QStringLiteral("Imprimindo");
+    // The selected rows; with none selected, every row.
+    const std::optional<GridBlock> bloco = grid1->selectedBlock();
+    cfg.linha_inicial = bloco ? bloco->row : 1;
+    cfg.linha_final = bloco ? bloco->row2 : grid1->maxRows();
+    kv::imprimirgrid(app_, processos_, *grid1, cfg,
+                     QStringLiteral("Preços do fornecedor: ") + fornecedor() +
+                         QStringLiteral(" - Emitido em ") +
+                         app_.clock().today().toString(kFormatoData),
+                     destino_);
+}
+
+void estcot2::p_excell() {
+    const QString data = Text2->text().trimmed();
+    if (data.isEmpty()) {
+        app_.dialogs().critical(QStringLiteral("Preciso da data do arquivo do excel"), kTitulo);
+        Text2->setFocus();
+        return;
+    }
+    const MembroExcel m = membroExcel(QStringLiteral("estcot2/p_excell"), app_.state);
+    ExportacaoExcel e;
+    e.pasta = m.pasta;
+    e.nome_arquivo = nomeArquivoCotacao(data, app_.item(1), fornecedor());
+    e.planilhas = {planilhaDaGrade(nomePlanilhaFornecedor(fornecedor()), m.colunas, *grid1)};
+    // Each supplier's workbook stays until the operator removes it.
+    e.apagar_anteriores = false;
+    e.mostrar_pronto = m.mostrar_pronto;
+    kv::p_excell(e, app_.paths(), app_.dialogs(), processos_);
+}
+
+void estcot2::Do_exel() {
+    Dialogs& d = app_.dialogs();
+    QString caminho;
+    {
+        Ampulheta ampulheta;
+        caminho = d.openFileName(
+            QStringLiteral("Localizar planilha."), app_.paths().resolve(QStringLiteral("DADOS")),
+            QStringLiteral("Microsoft Excel files (xlsx, xls) (*.xlsx *.xls)"));
+    }
+    if (caminho.isEmpty()) {
+        d.message({QStringLiteral("Você desistiu de localizar a arquivo."),
+                   {},
+                   Dialogs::Icon::None,
+                   Dialogs::Buttons::Ok,
+                   {}});
+        return;
+    }
+    QStringList codigos;
+    for (int r = 1; r <= grid1->maxRows(); ++r)
+        codigos << grid1->text(r, kRespostaCodigo);
+    ImportacaoOfertas imp;
+    {
+        Ampulheta ampulheta;
+        imp = lerOfertasDaPlanilha(caminho, fornecedor(), codigos);
+    }
+    if (imp.resultado != ImportacaoOfertas::Resultado::Aplicar) {
+        d.critical(imp.mensagem, QStringLiteral("Aviso"));
+        return;
+    }
+    for (int i = 0; i < imp.ofertas.size(); ++i)
+        if (imp.ofertas.at(i)) grid1->setText(i + 1, kRespostaOferecido, *imp.ofertas.at(i));
+    d.message({QStringLiteral("Pronto..."), {}, Dialogs::Icon::None, Dialogs::Buttons::Ok, {}});
+}
+
+void estcot2::sair() {
+    WindowRegistry& janelas = app_.windows();
+    janelas.show(QStringLiteral("Estoque"));
+    janelas.unload(QStringLiteral("estcot2"));
+}
+
+} // namespace kv

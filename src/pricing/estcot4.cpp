@@ -1,0 +1,163 @@
+#include "pricing/estcot4.h"
+
+#include "common/imprimirgrid.h"
+#include "platform/ampulheta.h"
+#include "platform/controles.h"
+#include "platform/db.h"
+#include "pricing/cotacao.h"
+#include "pricing/estcot3.h"
+#include "pricing/melhores_precos.h"
+#include "startup/app.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMetaObject>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QVBoxLayout>
+
+namespace kv {
+
+namespace {
+
+const QString kJanela = QStringLiteral("estcot4");
+const QColor kAmareloClaro(255, 255, 192);
+
+} // namespace
+
+estcot4::estcot4(App& app, ProcessRunner& processos, QWidget* parent)
+    : QWidget(parent), app_(app), processos_(processos) {
+    setObjectName(kJanela);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    resize(900, 600);
+    auto* layout = new QVBoxLayout(this);
+
+    layout->addWidget(rotuloOrdenar(this));
+    grid1 = criarGrade(this, QStringLiteral("grid1"),
+                       {QStringLiteral("Código"), QStringLiteral("Qtd."),
+                        QStringLiteral("Descrição"), QStringLiteral("Oferecido"),
+                        QStringLiteral("Data"), QStringLiteral("Fornecedor"),
+                        QStringLiteral("cHAVEPRIMARIA"), QStringLiteral("Ult.Preço")},
+                       0, {190, 50, 280, 80, 80, 220});
+    grid1->setEditable(false);
+    grid1->setColAlignment(4, Qt::AlignRight | Qt::AlignVCenter);
+    for (int c : {5, 7, 8})
+        grid1->setColHidden(c, true);
+    layout->addWidget(grid1, 1);
+
+    auto* baixo = new QHBoxLayout;
+    baixo->addWidget(caixasProcura(this, Text1, Text2, Command7));
+    baixo->addStretch(1);
+    Command6[1] = controle<QPushButton>(this, QStringLiteral("Command6(1)"),
+                                        QStringLiteral("&Imprimir a listagem de produtos"));
+    Command6[1]->setToolTip(QStringLiteral("Impressão de toda a tabela"));
+    Command1 = controle<QPushButton>(this, QStringLiteral("Command1"), QStringLiteral("&Sair"));
+    baixo->addWidget(Command6[1]);
+    baixo->addWidget(Command1);
+    layout->addLayout(baixo);
+
+    connect(Command7, &QPushButton::clicked, this, &estcot4::procurar);
+    connect(Command6[1], &QPushButton::clicked, this, &estcot4::imprimirgrid);
+    connect(Command1, &QPushButton::clicked, this, &estcot4::sair);
+    connect(grid1, &Grid::currentRowChanged, this, [this](int linha, int) { destacar(linha); });
+    grid1->installEventFilter(this);
+
+    app_.state.cotacao_atual = cotacaoAtual(app_.mercado());
+    setWindowTitle(legendaMelhoresPrecos(app_.state.cotacao_atual));
+    centralizarNaTela(*this);
+}
+
+void estcot4::aviso(const QString& texto) {
+    const QScopedValueRollback<int> guarda(em_dialogo_, em_dialogo_ + 1);
+    app_.dialogs().message({texto,
+                            QString::fromLatin1(kTituloPellaro),
+                            Dialogs::Icon::Warning,
+                            Dialogs::Buttons::Ok,
+                            {}});
+}
+
+void estcot4::melhorpreco() {
+    Ampulheta ampulheta;
+    grid1->clear();
+    grid1->setMaxRows(0);
+    OfertasAgrupadas o;
+    try {
+        o = melhoresOfertasPorFornecedor(app_.mercado(), app_.state.cotacao_atual);
+    } catch (const DbError& e) {
+        ampulheta.desligar();
+        const QScopedValueRollback<int> guarda(em_dialogo_, em_dialogo_ + 1);
+        app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message(),
+                                QString::fromLatin1(kTituloPellaro));
+        return;
+    }
+    if (o.semLinhas) {
+        ampulheta.desligar();
+        aviso(QStringLiteral("Monte uma cotação primeiro."));
+        // The listing may run while the window is being shown: it goes once that is over.
+        QMetaObject::invokeMethod(this, &estcot4::sair, Qt::QueuedConnection);
+        return;
+    }
+    grid1->setMaxRows(int(o.linhas.size()));
+    for (int r = 1; r <= int(o.linhas.size()); ++r)
+        grid1->setRowTexts(r, celulasOfertaAgrupada(o.linhas[size_t(r - 1)]));
+    grid1->setFocus();
+    if (grid1->maxRows() > 0) grid1->setActiveCell(1, 1);
+    destacar(1);
+}
+
+void estcot4::destacar(int linha) {
+    grid1->clearColors();
+    if (linha >= 1 && linha <= grid1->maxRows()) grid1->setRowBackColor(linha, kAmareloClaro);
+}
+
+void estcot4::procurar() {
+    const std::optional<bool> achou = procurarNaGrade(*grid1, Text1, Text2, 3);
+    if (achou && !*achou) aviso(QStringLiteral("Não encontrado"));
+}
+
+void estcot4::imprimirgrid() {
+    const QScopedValueRollback<int> guarda(em_dialogo_, em_dialogo_ + 1);
+    kv::imprimirgrid(app_, processos_, *grid1,
+                     impressaoGrade(kJanela + QStringLiteral("/imprimirgrid")),
+                     tituloImpressaoMelhoresPrecos(app_.clock().today()), destino_);
+}
+
+void estcot4::sair() {
+    WindowRegistry& janelas = app_.windows();
+    if (janelas.loaded(kJanela) != this) return;
+    janelas.show(QStringLiteral("Estoque"));
+    janelas.unload(kJanela);
+}
+
+void estcot4::showEvent(QShowEvent* evento) {
+    QWidget::showEvent(evento);
+    if (evento->spontaneous()) return;
+    desativada_fora_ = false;
+    melhorpreco();
+}
+
+bool estcot4::event(QEvent* evento) {
+    // A return from another window of the program is an activation; the activation that follows
+    // the showing, or the closing of one of our own message boxes, is not.
+    if (evento->type() == QEvent::WindowDeactivate && em_dialogo_ == 0) desativada_fora_ = true;
+    if (evento->type() == QEvent::WindowActivate && desativada_fora_ && isVisible()) {
+        desativada_fora_ = false;
+        melhorpreco();
+    }
+    return QWidget::event(evento);
+}
+
+void estcot4::closeEvent(QCloseEvent* evento) {
+    evento->accept();
+    app_.windows().unload(kJanela);
+}
+
+bool estcot4::eventFilter(QObject* objeto, QEvent* evento) {
+    if (objeto == grid1 && evento->type() == QEvent::FocusIn) destacar(1);
+    return QWidget::eventFilter(objeto, evento);
+}
+
+} // namespace kv

@@ -1,0 +1,46 @@
+#include "pricing/reclamacao.h"
+
+#include "platform/db.h"
+#include "platform/files.h"
+
+#include <QSqlQuery>
+
+namespace kv {
+
+QString caminhoReclamacao(const Paths& paths) {
+    return paths.data(QString::fromLatin1(kArquivoReclamacao));
+}
+
+void criarTabelaReclamacao(Database& db) {
+    Transaction t(db);
+    db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS RECLAMACAO (INDICE INTEGER PRIMARY KEY, "
+                           "DATA TEXT, CAIXA INTEGER, OPERADOR TEXT, PRODUTO TEXT)"));
+    db.exec(
+        QStringLiteral("CREATE INDEX IF NOT EXISTS RECLAMACAO_DATA ON RECLAMACAO (DATA, INDICE)"));
+    t.commit();
+}
+
+std::vector<Reclamacao> listarReclamacoes(Database& db, const QDate& de, const QDate& ate) {
+    // Up to the day after the end, so that a note stamped with its time still counts.
+    QSqlQuery q =
+        db.query(QStringLiteral("SELECT INDICE, DATA, CAIXA, OPERADOR, PRODUTO FROM RECLAMACAO "
+                                "WHERE DATA >= ? AND DATA < ? ORDER BY DATA, INDICE"),
+                 {de.toString(Qt::ISODate), ate.addDays(1).toString(Qt::ISODate)});
+    std::vector<Reclamacao> notas;
+    while (q.next()) {
+        Reclamacao r;
+        r.indice = q.value(0).toLongLong();
+        r.data = QDate::fromString(q.value(1).toString().left(10), Qt::ISODate);
+        r.caixa = q.value(2).toLongLong();
+        r.operador = q.value(3).toString();
+        r.produto = q.value(4).toString();
+        notas.push_back(std::move(r));
+    }
+    return notas;
+}
+
+int excluirReclamacao(Database& db, qint64 indice) {
+    return db.execCount(QStringLiteral("DELETE FROM RECLAMACAO WHERE INDICE = ?"), {indice});
+}
+
+} // namespace kv
