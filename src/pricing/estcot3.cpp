@@ -10,13 +10,11 @@
 #include "startup/app.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 namespace kv {
@@ -88,10 +86,7 @@ std::optional<bool> procurarNaGrade(Grid& grade, QLineEdit* codigo, QLineEdit* d
 }
 
 estcot3::estcot3(App& app, ProcessRunner& processos, QWidget* parent)
-    : QWidget(parent), app_(app), processos_(processos) {
-    setObjectName(kJanela);
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
+    : JanelaMelhoresPrecos(app, processos, kJanela, parent) {
     resize(1000, 620);
     auto* layout = new QVBoxLayout(this);
 
@@ -152,15 +147,6 @@ estcot3::estcot3(App& app, ProcessRunner& processos, QWidget* parent)
     centralizarNaTela(*this);
 }
 
-void estcot3::aviso(const QString& texto) {
-    const QScopedValueRollback<int> guarda(em_dialogo_, em_dialogo_ + 1);
-    app_.dialogs().message({texto,
-                            QString::fromLatin1(kTituloPellaro),
-                            Dialogs::Icon::Warning,
-                            Dialogs::Buttons::Ok,
-                            {}});
-}
-
 void estcot3::Form_Activate() {
     grid1->clear();
     grid1->setMaxRows(0);
@@ -177,9 +163,7 @@ void estcot3::melhorpreco() {
         });
     } catch (const DbError& e) {
         ampulheta.desligar();
-        const QScopedValueRollback<int> guarda(em_dialogo_, em_dialogo_ + 1);
-        app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message(),
-                                QString::fromLatin1(kTituloPellaro));
+        erro(e);
         return;
     }
     if (m.situacao == MelhoresPrecos::Situacao::SemLinhas) {
@@ -215,9 +199,7 @@ void estcot3::melhorpreco() {
             marcarAcimaDoCusto(db, m.acimaDoCusto);
         } catch (const DbError& e) {
             ampulheta.desligar();
-            const QScopedValueRollback<int> guarda(em_dialogo_, em_dialogo_ + 1);
-            app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message(),
-                                    QString::fromLatin1(kTituloPellaro));
+            erro(e);
         }
     }
 }
@@ -234,38 +216,9 @@ void estcot3::imprimirgrid() {
     const std::optional<GridBlock> bloco = grid1->selectedBlock();
     cfg.linha_inicial = bloco ? bloco->row : 1;
     cfg.linha_final = bloco ? bloco->row2 : grid1->maxRows();
-    const QScopedValueRollback<int> guarda(em_dialogo_, em_dialogo_ + 1);
+    const auto guarda = emDialogo();
     kv::imprimirgrid(app_, processos_, *grid1, cfg,
                      tituloImpressaoMelhoresPrecos(app_.clock().today()), destino_);
-}
-
-void estcot3::sair() {
-    WindowRegistry& janelas = app_.windows();
-    janelas.show(QStringLiteral("Estoque"));
-    janelas.unload(kJanela);
-}
-
-void estcot3::showEvent(QShowEvent* evento) {
-    QWidget::showEvent(evento);
-    if (evento->spontaneous()) return;
-    desativada_fora_ = false;
-    Form_Activate();
-}
-
-bool estcot3::event(QEvent* evento) {
-    // A return from another window of the program is an activation; the activation that follows
-    // the showing, or the closing of one of our own message boxes, is not.
-    if (evento->type() == QEvent::WindowDeactivate && em_dialogo_ == 0) desativada_fora_ = true;
-    if (evento->type() == QEvent::WindowActivate && desativada_fora_ && isVisible()) {
-        desativada_fora_ = false;
-        Form_Activate();
-    }
-    return QWidget::event(evento);
-}
-
-void estcot3::closeEvent(QCloseEvent* evento) {
-    evento->accept();
-    app_.windows().unload(kJanela);
 }
 
 } // namespace kv

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/grid.h"
+#include "pricing/janela_melhores_precos.h"
 
 #include <QDate>
 #include <QString>
@@ -38,7 +39,7 @@ std::optional<bool> procurarNaGrade(Grid& grade, QLineEdit* codigo, QLineEdit* d
 
 // "Melhores preços de Cotação": the model's lines against every supplier that answered, the best
 // offer marked.
-class estcot3 : public QWidget {
+class estcot3 : public JanelaMelhoresPrecos {
     Q_OBJECT
 public:
     estcot3(App& app, ProcessRunner& processos, QWidget* parent = nullptr);
@@ -59,26 +60,11 @@ public:
     // "&Procurar".
     void procurar();
     void imprimirgrid();
-    void sair();
     // The return to the window: the listing has to be run again.
-    void Form_Activate();
-
-    // Where the printout goes: a printer's name or a ".pdf" path; empty for the current printer.
-    void setDestinoImpressao(const QString& destino) { destino_ = destino; }
+    void Form_Activate() override;
 
 protected:
-    void showEvent(QShowEvent* evento) override;
-    bool event(QEvent* evento) override;
-    void closeEvent(QCloseEvent* evento) override;
-
 private:
-    void aviso(const QString& texto);
-
-    App& app_;
-    ProcessRunner& processos_;
-    QString destino_;
-    int em_dialogo_ = 0;
-    bool desativada_fora_ = false; // another window took the activation since the last one
 };
 
 } // namespace kv

@@ -9,13 +9,11 @@
 #include "pricing/melhores_precos.h"
 #include "startup/app.h"
 
-#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMetaObject>
 #include <QPushButton>
-#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 namespace kv {
@@ -28,10 +26,7 @@ const QColor kAmareloClaro(255, 255, 192);
 } // namespace
 
 estcot4::estcot4(App& app, ProcessRunner& processos, QWidget* parent)
-    : QWidget(parent), app_(app), processos_(processos) {
-    setObjectName(kJanela);
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
+    : JanelaMelhoresPrecos(app, processos, kJanela, parent) {
     resize(900, 600);
     auto* layout = new QVBoxLayout(this);
 
@@ -70,15 +65,6 @@ estcot4::estcot4(App& app, ProcessRunner& processos, QWidget* parent)
     centralizarNaTela(*this);
 }
 
-void estcot4::aviso(const QString& texto) {
-    const QScopedValueRollback<int> guarda(em_dialogo_, em_dialogo_ + 1);
-    app_.dialogs().message({texto,
-                            QString::fromLatin1(kTituloPellaro),
-                            Dialogs::Icon::Warning,
-                            Dialogs::Buttons::Ok,
-                            {}});
-}
-
 void estcot4::melhorpreco() {
     Ampulheta ampulheta;
     grid1->clear();
@@ -88,9 +74,7 @@ void estcot4::melhorpreco() {
         o = melhoresOfertasPorFornecedor(app_.mercado(), app_.state.cotacao_atual);
     } catch (const DbError& e) {
         ampulheta.desligar();
-        const QScopedValueRollback<int> guarda(em_dialogo_, em_dialogo_ + 1);
-        app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message(),
-                                QString::fromLatin1(kTituloPellaro));
+        erro(e);
         return;
     }
     if (o.semLinhas) {
@@ -119,40 +103,10 @@ void estcot4::procurar() {
 }
 
 void estcot4::imprimirgrid() {
-    const QScopedValueRollback<int> guarda(em_dialogo_, em_dialogo_ + 1);
+    const auto guarda = emDialogo();
     kv::imprimirgrid(app_, processos_, *grid1,
                      impressaoGrade(kJanela + QStringLiteral("/imprimirgrid")),
                      tituloImpressaoMelhoresPrecos(app_.clock().today()), destino_);
-}
-
-void estcot4::sair() {
-    WindowRegistry& janelas = app_.windows();
-    if (janelas.loaded(kJanela) != this) return;
-    janelas.show(QStringLiteral("Estoque"));
-    janelas.unload(kJanela);
-}
-
-void estcot4::showEvent(QShowEvent* evento) {
-    QWidget::showEvent(evento);
-    if (evento->spontaneous()) return;
-    desativada_fora_ = false;
-    melhorpreco();
-}
-
-bool estcot4::event(QEvent* evento) {
-    // A return from another window of the program is an activation; the activation that follows
-    // the showing, or the closing of one of our own message boxes, is not.
-    if (evento->type() == QEvent::WindowDeactivate && em_dialogo_ == 0) desativada_fora_ = true;
-    if (evento->type() == QEvent::WindowActivate && desativada_fora_ && isVisible()) {
-        desativada_fora_ = false;
-        melhorpreco();
-    }
-    return QWidget::event(evento);
-}
-
-void estcot4::closeEvent(QCloseEvent* evento) {
-    evento->accept();
-    app_.windows().unload(kJanela);
 }
 
 bool estcot4::eventFilter(QObject* objeto, QEvent* evento) {
