@@ -6,6 +6,7 @@
 #include "pricing/menor_custo.h"
 #include "registers/loja_registros.h"
 #include "support/linhas_teste.h"
+#include "support/matricial_teste.h"
 
 #include <QFileInfo>
 #include <QItemSelectionModel>
@@ -491,18 +492,11 @@ TEST_F(LesscostTest, TheMatrixPrintIsTheCondensedTableOfElevenColumns) {
         "7890000000222 FEIJAO CARIOCA 1KG           7.50 15/02/2026 CEREALISTA            7.50 "
         "15/02/2026 CEREALISTA          0.00    9.00 20.00 "};
     // The headings too are cut to their columns' widths.
-    QByteArray pagina =
-        "\x1B\x0F\r\n10/03/2026 - Listagem comparativa dos precos de custo - 01/01/2026 a "
-        "31/03/2026\r\n\r\n"
+    const QByteArray pagina = test::paginaCondensada(
+        "Listagem comparativa dos precos de custo - 01/01/2026 a 31/03/2026",
         "       CODIGO DESCRICAO                  C.ANT.       DATA FORNECEDOR         C.ATUAL "
-        "      DATA FORNECEDOR         % DIF P.VENDA % LUC \r\n" +
-        QByteArray(123, '=') + " P. 0001\r\n";
-    for (const QByteArray& l : linhas)
-        pagina += l + "\r\n";
-    pagina += QByteArray(132, '=') + "\r\n";
-    for (qsizetype i = 0; i < 61 - linhas.size(); ++i)
-        pagina += " \r\n";
-    pagina += "\x1B\x12\r\n";
+        "      DATA FORNECEDOR         % DIF P.VENDA % LUC ",
+        linhas);
     EXPECT_EQ(imprimirGradeNaMatricial(w), pagina.toStdString());
     EXPECT_EQ(processos.runs.size(), 1);
     EXPECT_FALSE(QFileInfo::exists(pdf()));

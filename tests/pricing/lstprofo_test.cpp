@@ -7,6 +7,7 @@
 #include "pricing/produtos_fornecedor.h"
 #include "registers/loja_registros.h"
 #include "support/linhas_teste.h"
+#include "support/matricial_teste.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -218,16 +219,11 @@ TEST_F(LstprofoTest, ASelectedBlockPrintsOnlyItsRowsOnTheMatrixPrinterAlsoForALo
         "0.00      10 ",
         "7890000000333  CAFE 500G                        10.00      11 20/02/2026    15.00   "
         "50.00      10 "};
-    QByteArray pagina = "\x1B\x0F\r\n10/03/2026 - Produtos de DOCES SUL\r\n\r\n"
-                        "CODIGO         DESCRICAO                        CUSTO     QT. D.EMISSAO  "
-                        "   VENDA  % LUC. QT.MIN. \r\n" +
-                        QByteArray(123, '=') + " P. 0001\r\n";
-    for (const QByteArray& l : linhas)
-        pagina += l + "\r\n";
-    pagina += QByteArray(132, '=') + "\r\n";
-    for (qsizetype i = 0; i < 61 - linhas.size(); ++i)
-        pagina += " \r\n";
-    pagina += "\x1B\x12\r\n";
+    const QByteArray pagina = test::paginaCondensada(
+        "Produtos de DOCES SUL",
+        "CODIGO         DESCRICAO                        CUSTO     QT. D.EMISSAO  "
+        "   VENDA  % LUC. QT.MIN. ",
+        linhas);
     EXPECT_EQ(impresso().toStdString(), pagina.toStdString());
     EXPECT_EQ(app().state.form_chamador, "Produtos de DOCES SUL");
     EXPECT_EQ(app().state.linha_inicial_impressao, 2);

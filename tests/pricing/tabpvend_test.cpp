@@ -6,6 +6,7 @@
 #include "pricing/tabela_precos.h"
 #include "registers/loja_registros.h"
 #include "support/linhas_teste.h"
+#include "support/matricial_teste.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 using namespace kv;
+using kv::test::paginaCondensada;
 
 namespace {
 
@@ -237,25 +239,6 @@ TEST_F(TabpvendTest, WithoutTheItemTheKindsAreNotShown) {
     TABPVEND* w = abrir();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->grade()->maxCols(), 6);
-}
-
-// The matrix print's column heads and rows of one page, condensed to 132 columns.
-QByteArray paginaCondensada(const QByteArray& titulo, const QByteArray& cabecalho,
-                            const QList<QByteArray>& linhas) {
-    QByteArray pagina;
-    auto linha = [&pagina](const QByteArray& l) { pagina += l + "\r\n"; };
-    linha("\x1b\x0f");
-    linha("10/03/2026 - " + titulo);
-    linha("");
-    linha(cabecalho);
-    linha(QByteArray(123, '=') + " P. 0001");
-    for (const QByteArray& l : linhas)
-        linha(l);
-    linha(QByteArray(132, '='));
-    for (qsizetype i = 0; i < 61 - linhas.size(); ++i)
-        linha(" ");
-    linha("\x1b\x12");
-    return pagina;
 }
 
 const QByteArray kCabecalho = "CODIGO         DESCRICAO                                GRUPO"

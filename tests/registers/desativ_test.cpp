@@ -5,6 +5,7 @@
 #include "support/auditoria_teste.h"
 #include "support/banco_teste.h"
 #include "support/linhas_teste.h"
+#include "support/matricial_teste.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -237,16 +238,11 @@ TEST_F(DesativTest, TheMatrixPrintHeadsEachColumnWithWhatTheGridShows) {
         "      UN     12    -1    0 ",
         "789000000055-7 ERVILHA LATA                        CONSERVAS SA         MERCEARIA      "
         "      LT      1     0    0 "};
-    QByteArray pagina = "\x1B\x0F\r\n10/03/2026 - Produto desativados\r\n\r\n"
-                        "        CODIGO DESCRICAO                           ULTIMO FORNECEDOR    "
-                        "GRUPO                UNID S.TR   QT. ETIQ \r\n" +
-                        QByteArray(123, '=') + " P. 0001\r\n";
-    for (const QByteArray& l : linhas)
-        pagina += l + "\r\n";
-    pagina += QByteArray(132, '=') + "\r\n";
-    for (qsizetype i = 0; i < 61 - linhas.size(); ++i)
-        pagina += " \r\n";
-    pagina += "\x1B\x12\r\n";
+    const QByteArray pagina = test::paginaCondensada(
+        "Produto desativados",
+        "        CODIGO DESCRICAO                           ULTIMO FORNECEDOR    "
+        "GRUPO                UNID S.TR   QT. ETIQ ",
+        linhas);
     EXPECT_EQ(imprimirGradeNaMatricial(w), pagina.toStdString());
     EXPECT_EQ(processos.runs.size(), 1);
     EXPECT_FALSE(QFileInfo::exists(pdf()));
