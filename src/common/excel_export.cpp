@@ -364,6 +364,8 @@ MembroExcel membroExcel(const QString& membro, const RunState& s) {
         descricao.maiusculas = true;
         C oferecido = num(QStringLiteral("OFERECIDO"), 12, 5, QStringLiteral(" #0.00"));
         oferecido.so_positivo = true;
+        // Each supplier's workbook stays until the operator removes it.
+        m.apagar_anteriores = false;
         m.colunas = {codigo, descricao,
                      num(QStringLiteral("ÚLT.PREÇO"), 10, 3, QStringLiteral(" #0.00")), oferecido};
     } else if (membro == QLatin1String("tbpcusto/p_excell")) {

@@ -325,8 +325,7 @@ void estcot2::p_excell() {
     e.pasta = m.pasta;
     e.nome_arquivo = nomeArquivoCotacao(data, app_.item(1), fornecedor());
     e.planilhas = {planilhaDaGrade(nomePlanilhaFornecedor(fornecedor()), m.colunas, *grid1)};
-    // Each supplier's workbook stays until the operator removes it.
-    e.apagar_anteriores = false;
+    e.apagar_anteriores = m.apagar_anteriores;
     e.mostrar_pronto = m.mostrar_pronto;
     kv::p_excell(e, app_.paths(), app_.dialogs(), processos_);
 }
