@@ -1,7 +1,7 @@
 // The lowest-cost comparison over the demo catalogue of 100,000 products with a year of
 // purchases (four invoiced ones per product spread over twelve months, and one without an
 // invoice): every group over the year through the data functions, and through the window
-// ("(todos)", "&Listar "), against the same per-group statements read by a plain loop. The
+// ("(todos)", "&Listar "), against the same statement read by a plain loop. The
 // listing should take under 2 s and stay within 2x of the bare statements. Run from a Release
 // build: build/lesscost_bench; with KAVRON_BENCH_PG="socket-folder:port:user" the store's
 // databases are on that server.
@@ -64,9 +64,8 @@ void BM_MenorCustoTodosOsGrupos(benchmark::State& state) {
     std::size_t linhas = 0;
     for (auto _ : state) {
         std::vector<QStringList> celulas;
-        for (const QString& g : descricoes)
-            for (const MenorCusto& m : menoresCustosDoGrupo(app.mercado(), kAno, g))
-                celulas.push_back(celulasMenorCusto(m));
+        for (const MenorCusto& m : menoresCustosDosGrupos(app.mercado(), kAno, descricoes))
+            celulas.push_back(celulasMenorCusto(m));
         linhas = celulas.size();
         benchmark::DoNotOptimize(celulas.data());
     }
@@ -89,20 +88,17 @@ void BM_JanelaTodosOsGrupos(benchmark::State& state) {
     state.counters["linhas"] = double(janela.grade()->maxRows());
 }
 
-// The same statements, each row's ten values read as text.
+// The statement that every group takes, each row's ten values read as text.
 void BM_ConsultasNuas(benchmark::State& state) {
     Database& db = loja().mercado();
-    const QStringList descricoes = grupos::descricoes(db);
     std::size_t textos = 0;
     for (auto _ : state) {
         std::vector<QString> v;
-        for (const QString& g : descricoes) {
-            const ConsultaMenorCusto c = consultaMenorCustoDoGrupo(kAno, g);
-            QSqlQuery q = db.query(c.sql, c.parametros);
-            while (q.next())
-                for (int i = 0; i < 10; ++i)
-                    v.push_back(q.value(i).toString());
-        }
+        const ConsultaMenorCusto c = consultaMenorCustoDeTodos(kAno);
+        QSqlQuery q = db.stream(c.sql, c.parametros);
+        while (q.next())
+            for (int i = 0; i < 10; ++i)
+                v.push_back(q.value(i).toString());
         textos = v.size();
         benchmark::DoNotOptimize(v.data());
     }

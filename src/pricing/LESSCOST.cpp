@@ -316,14 +316,12 @@ std::vector<MenorCusto> LESSCOST::lerSelecionados(const PeriodoCusto& p) {
     Progresso progresso(app_, itens - 1);
 
     if (Option1[0]->isChecked()) {
+        QStringList grupos;
         for (int r = 1; r < itens; ++r) {
             progresso.avancar();
-            if (!selecao->isRowSelected(r)) continue;
-            std::vector<MenorCusto> grupo = menoresCustosDoGrupo(db, p, itens_->texto(r));
-            linhas.insert(linhas.end(), std::make_move_iterator(grupo.begin()),
-                          std::make_move_iterator(grupo.end()));
+            if (selecao->isRowSelected(r)) grupos << itens_->texto(r);
         }
-        return linhas;
+        return menoresCustosDosGrupos(db, p, grupos);
     }
 
     int escolhidos = 0;

@@ -22,6 +22,9 @@ const QString kConsulta = QStringLiteral(
     "ON m.COD_PRODUTO = p.COD_PRODUTO WHERE m.DATA >= ? AND m.DATA <= ? AND m.PRECO > 0 "
     "AND TRIM(m.NOTAFISCAL) <> ''%1) menor WHERE ORDEM = 1 ORDER BY DESCRICAO, COD_PRODUTO");
 
+// Up to this many groups, a statement each reaches their products through PRODUTOS_GRUPO.
+constexpr qsizetype kGruposPorConsulta = 3;
+
 QVariantList dias(const PeriodoCusto& p) {
     return {p.de.toString(Qt::ISODate), p.ate.toString(Qt::ISODate)};
 }
@@ -93,6 +96,36 @@ std::vector<MenorCusto> menoresCustosDoGrupo(Database& mercado, const PeriodoCus
     QSqlQuery q = mercado.query(c.sql, c.parametros);
     while (q.next())
         linhas.push_back(lerMenorCusto(q));
+    return linhas;
+}
+
+std::vector<MenorCusto> menoresCustosDosGrupos(Database& mercado, const PeriodoCusto& periodo,
+                                               const QStringList& grupos) {
+    std::vector<MenorCusto> linhas;
+    if (grupos.size() <= kGruposPorConsulta) {
+        for (const QString& g : grupos) {
+            std::vector<MenorCusto> doGrupo = menoresCustosDoGrupo(mercado, periodo, g);
+            linhas.insert(linhas.end(), std::make_move_iterator(doGrupo.begin()),
+                          std::make_move_iterator(doGrupo.end()));
+        }
+        return linhas;
+    }
+    // Each chosen group's rows keep the statement's order: description, then code.
+    QHash<QString, std::vector<MenorCusto>> porGrupo;
+    for (const QString& g : grupos)
+        porGrupo.insert(g, {});
+    const ConsultaMenorCusto c = consultaMenorCustoDeTodos(periodo);
+    QSqlQuery q = mercado.stream(c.sql, c.parametros);
+    while (q.next()) {
+        const auto i = porGrupo.find(q.value(3).toString());
+        if (i != porGrupo.end()) i->push_back(lerMenorCusto(q));
+    }
+    for (const QString& g : grupos) {
+        std::vector<MenorCusto>& doGrupo = porGrupo[g];
+        linhas.insert(linhas.end(), std::make_move_iterator(doGrupo.begin()),
+                      std::make_move_iterator(doGrupo.end()));
+        doGrupo.clear();
+    }
     return linhas;
 }
 

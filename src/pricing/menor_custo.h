@@ -60,6 +60,11 @@ MenorCusto lerMenorCusto(const QSqlQuery& registro);
 // The queries run and read. Throw DbError.
 std::vector<MenorCusto> menoresCustosDoGrupo(Database& mercado, const PeriodoCusto& periodo,
                                              const QString& grupo);
+// The products of the groups listed, group after group in the list's order. A few groups are
+// read one statement each; more in one pass over the catalogue, which costs less than a
+// statement per group once several are chosen.
+std::vector<MenorCusto> menoresCustosDosGrupos(Database& mercado, const PeriodoCusto& periodo,
+                                               const QStringList& grupos);
 std::optional<MenorCusto> menorCustoDoProduto(Database& mercado, const PeriodoCusto& periodo,
                                               const QString& codigo);
 // Every product with a purchase in the period, by code.

@@ -169,6 +169,31 @@ TEST_F(LesscostTest, EachProductGetsItsLowestInvoicedCostOfThePeriodTheLatestOnA
         EXPECT_TRUE(menoresCustosDoGrupo(db(), kPrimeiroTrimestre, g).empty()) << g;
 }
 
+// Many groups are read in one pass over the catalogue's purchases; a few, a statement each.
+// Either way a group's rows are those of its own statement, in its order, and the groups follow
+// the list.
+TEST_F(LesscostTest, ManyGroupsInOnePassGiveEachGroupsOwnRowsInTheListsOrder) {
+    const auto celulas = [](const std::vector<MenorCusto>& l) {
+        QStringList s;
+        for (const MenorCusto& m : l)
+            s << celulasMenorCusto(m).join('|') + QLatin1Char('|') + m.grupo;
+        return s;
+    };
+    const QList<QStringList> listas{{"LIMPEZA", "MERCEARIA"},
+                                    {"PADARIA", "MERCEARIA", "BEBIDAS", "LIMPEZA", "NENHUM"}};
+    const QList<PeriodoCusto> periodos{kPrimeiroTrimestre,
+                                       {QDate(2025, 12, 31), QDate(2026, 4, 1)},
+                                       {QDate(2026, 4, 2), QDate(2026, 4, 30)}};
+    for (const PeriodoCusto& p : periodos)
+        for (const QStringList& grupos : listas) {
+            QStringList esperado;
+            for (const QString& g : grupos)
+                esperado << celulas(menoresCustosDoGrupo(db(), p, g));
+            EXPECT_EQ(celulas(menoresCustosDosGrupos(db(), p, grupos)), esperado)
+                << p.de.toString(Qt::ISODate).toStdString() << " " << grupos.size();
+        }
+}
+
 TEST_F(LesscostTest, ProductsAreLookedUpByCodeSoOneDescriptionKeepsEachOwnRow) {
     const std::optional<MenorCusto> a =
         menorCustoDoProduto(db(), kPrimeiroTrimestre, "789000000044");
