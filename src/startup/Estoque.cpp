@@ -335,6 +335,19 @@ void Estoque::executar(const ItemMenu& item) {
         abrirItem(app_, item);
 }
 
+void Estoque::mostrarInvent() {
+    Ampulheta ampulheta;
+    app_.windows().show(QStringLiteral("INVENT"));
+}
+
+void Estoque::mostrarPosinvInvent() {
+    {
+        Ampulheta ampulheta;
+        app_.windows().show(QStringLiteral("POSINV"));
+    }
+    mostrarInvent();
+}
+
 void Estoque::financeiro() {
     if (!app_.windows().has(QStringLiteral("financ"))) {
         emConstrucao(app_);

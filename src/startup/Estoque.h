@@ -62,6 +62,11 @@ public:
     // Runs a menu entry as its click does.
     void clicar(const QString& caminho);
 
+    // The capital-in-stock window, alone or after a valuation pass (POSINV); no menu entry
+    // reaches them.
+    void mostrarInvent();
+    void mostrarPosinvInvent();
+
     QLabel* Label6;
     QLabel* usuario;
     QLabel* revenda;

@@ -95,8 +95,8 @@ void criarTabelaFoto(Database& foto, const QHash<QString, QString>& tiposProduto
     colunas << QStringLiteral("DATA_DA_COLETA TEXT") << QStringLiteral("HORA_DA_COLETA TEXT");
     Transaction t(foto);
     foto.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS ESTOQUE (%1)").arg(colunas.join(", ")));
-    foto.exec(
-        QStringLiteral("CREATE INDEX IF NOT EXISTS ESTOQUE_DATA ON ESTOQUE (DATA_DA_COLETA)"));
+    foto.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ESTOQUE_DATA_GRUPO ON ESTOQUE "
+                             "(DATA_DA_COLETA, GRUPO)"));
     t.commit();
 }
 

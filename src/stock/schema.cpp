@@ -82,6 +82,12 @@ void criarEsquemaEstoque(Database& db) {
         // taken inside the transaction that issues the document.
         "CREATE TABLE IF NOT EXISTS NUMERACAO (DOCUMENTO TEXT PRIMARY KEY, ULTIMO INTEGER NOT "
         "NULL)",
+        // The value of the stock per group at each valuation pass; rows are only appended. The
+        // totals are money, the percentage a whole number, DATA an ISO day and HORA the time
+        // the pass began.
+        "CREATE TABLE IF NOT EXISTS INVENTARIO (GRUPO TEXT, TOTAL_DO_CUSTO INTEGER, "
+        "TOTAL_DA_VENDA INTEGER, SALDO INTEGER, PERCENTUAL_DE_LUCRO INTEGER, DATA TEXT, "
+        "HORA TEXT)",
     };
     for (const char* c : comandos)
         db.exec(QString::fromLatin1(c));
