@@ -27,19 +27,6 @@ QString iso(const QDate& dia) {
     return dia.toString(Qt::ISODate);
 }
 
-// The snapshot's copy of each product, by column name, in the order of the snapshot table.
-const QStringList& colunasFoto() {
-    static const QStringList colunas =
-        QStringLiteral("COD_PRODUTO digito DESCRICAO FORNECEDOR GRUPO UNIDADE situacaotributaria "
-                       "ESTOQUEATUAL ESTOQUEMINIMO PRECOCOMPRA PRECOVENDA DESCRICAOABREVIADA "
-                       "PROMOCAO PROMOCAOATIVA datapromocao1 datapromocao2 PERCENTUALLUCRO "
-                       "ULTPRECOVENDA ULTPRECOCUSTO iniciopromocao fimpromocao PRECOVENDAANTIGO "
-                       "precopromocao SALAO DEPOSITO DATACOLETA UNIT1 PRECO1 UNIT2 PRECO2 UNIT3 "
-                       "PRECO3 UNIT4 PRECO4 ABC_AGORA DATA_ABC_AGORA")
-            .split(QLatin1Char(' '));
-    return colunas;
-}
-
 // A job that fails leaves its own data as it was (each runs in one statement or one
 // transaction) and must not keep the others from running.
 template <class F> bool tentar(F&& job) {
@@ -83,21 +70,6 @@ QHash<QString, QString> tiposColunas(Database& db, const QString& tabela) {
         tipos.insert(campos.fieldName(i).toUpper(), tipo);
     }
     return tipos;
-}
-
-// The snapshot table takes each column's type from PRODUTOS, so that every value (money in
-// ten-thousandths, quantities, ISO dates) is stored as the product table holds it.
-void criarTabelaFoto(Database& foto, const QHash<QString, QString>& tiposProdutos) {
-    QStringList colunas;
-    for (const QString& coluna : colunasFoto())
-        colunas << quoteIdentifier(coluna) + QLatin1Char(' ') +
-                       tiposProdutos.value(coluna.toUpper(), QStringLiteral("TEXT"));
-    colunas << QStringLiteral("DATA_DA_COLETA TEXT") << QStringLiteral("HORA_DA_COLETA TEXT");
-    Transaction t(foto);
-    foto.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS ESTOQUE (%1)").arg(colunas.join(", ")));
-    foto.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ESTOQUE_DATA_GRUPO ON ESTOQUE "
-                             "(DATA_DA_COLETA, GRUPO)"));
-    t.commit();
 }
 
 int segundosDoDia(const QDateTime& agora) {
@@ -196,9 +168,41 @@ void arquivarPedidos(Database& db, const QDate& hoje, int dias) {
     t.commit();
 }
 
+const QStringList& colunasFoto() {
+    static const QStringList colunas =
+        QStringLiteral("COD_PRODUTO digito DESCRICAO FORNECEDOR GRUPO UNIDADE situacaotributaria "
+                       "ESTOQUEATUAL ESTOQUEMINIMO PRECOCOMPRA PRECOVENDA DESCRICAOABREVIADA "
+                       "PROMOCAO PROMOCAOATIVA datapromocao1 datapromocao2 PERCENTUALLUCRO "
+                       "ULTPRECOVENDA ULTPRECOCUSTO iniciopromocao fimpromocao PRECOVENDAANTIGO "
+                       "precopromocao SALAO DEPOSITO DATACOLETA UNIT1 PRECO1 UNIT2 PRECO2 UNIT3 "
+                       "PRECO3 UNIT4 PRECO4 ABC_AGORA DATA_ABC_AGORA")
+            .split(QLatin1Char(' '));
+    return colunas;
+}
+
+// The snapshot table takes each column's type from PRODUTOS, so that every value (money in
+// ten-thousandths, quantities, ISO dates) is stored as the product table holds it.
+void criarTabelaFoto(Database& mercado, Database& foto) {
+    const QHash<QString, QString> tiposProdutos = tiposColunas(mercado, QStringLiteral("PRODUTOS"));
+    QStringList colunas;
+    for (const QString& coluna : colunasFoto())
+        colunas << quoteIdentifier(coluna) + QLatin1Char(' ') +
+                       tiposProdutos.value(coluna.toUpper(), QStringLiteral("TEXT"));
+    colunas << QStringLiteral("DATA_DA_COLETA TEXT") << QStringLiteral("HORA_DA_COLETA TEXT");
+    Transaction t(foto);
+    foto.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS ESTOQUE (%1)").arg(colunas.join(", ")));
+    foto.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ESTOQUE_DATA_GRUPO ON ESTOQUE "
+                             "(DATA_DA_COLETA, GRUPO)"));
+    t.commit();
+}
+
+QString caminhoFotoEstoque(const Paths& paths, const QDate& dia) {
+    return paths.resolve(QStringLiteral("C:\\TORVALE\\DADOS\\") +
+                         dia.toString(QStringLiteral("MMyy")) + QStringLiteral("EST.MDB"));
+}
+
 QString caminhoFotoEstoque(const App& app, const QDate& dia) {
-    return app.paths().resolve(QStringLiteral("C:\\TORVALE\\DADOS\\") +
-                               dia.toString(QStringLiteral("MMyy")) + QStringLiteral("EST.MDB"));
+    return caminhoFotoEstoque(app.paths(), dia);
 }
 
 bool fotografarEstoque(App& app) {
@@ -211,7 +215,7 @@ bool fotografarEstoque(App& app) {
     QDir().mkpath(QFileInfo(caminho).absolutePath());
     Database foto;
     if (!foto.open(caminho, Database::Open::Create)) throw DbError(foto.lastError());
-    criarTabelaFoto(foto, tiposProdutos);
+    criarTabelaFoto(db, foto);
 
     const bool jaCopiado =
         foto.scalar(QStringLiteral("SELECT 1 FROM ESTOQUE WHERE DATA_DA_COLETA = ? LIMIT 1"),

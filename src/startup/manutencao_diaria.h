@@ -2,12 +2,14 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace kv {
 
 class App;
 class Database;
+class Paths;
 class ProcessRunner;
 
 // The stock window's housekeeping: once a day, after the operator has confirmed the machine's
@@ -60,6 +62,13 @@ void preencherCodigos(Database& db);
 void arquivarPedidos(Database& db, const QDate& hoje, int dias);
 // "C:\TORVALE\DADOS\" + MM + YY + "EST.MDB" of the month of `dia`.
 QString caminhoFotoEstoque(const App& app, const QDate& dia);
+QString caminhoFotoEstoque(const Paths& paths, const QDate& dia);
+// The columns of PRODUTOS that a snapshot copies, in the order of its table ESTOQUE, which
+// goes on with DATA_DA_COLETA and HORA_DA_COLETA.
+const QStringList& colunasFoto();
+// Makes ESTOQUE in the snapshot database `foto` when missing, each column of the type
+// PRODUTOS of `mercado` gives it. Throws DbError.
+void criarTabelaFoto(Database& mercado, Database& foto);
 // Today's stock snapshot: one ESTOQUE row per product of the month's snapshot database (made
 // afresh when missing). When today's rows exist the operator chooses to replace them; false when
 // they were kept.

@@ -349,7 +349,7 @@ TEST_F(ManutencaoTest, DayLookupsUseTheirIndexes) {
     Database foto;
     ASSERT_TRUE(foto.open(caminhoFotoEstoque(app(), QDate(2026, 3, 10))));
     EXPECT_TRUE(foto.plano("SELECT 1 FROM ESTOQUE WHERE DATA_DA_COLETA = ? LIMIT 1", dia)
-                    .indices.contains("ESTOQUE_DATA"));
+                    .indices.contains("ESTOQUE_DATA_GRUPO"));
     EXPECT_TRUE(app()
                     .mercado()
                     .plano("DELETE FROM DESEMPENHO WHERE DATA < ?", dia)
