@@ -180,8 +180,8 @@ int main(int argc, char** argv) {
     // The demo's DF-e documents and the monitor folder that reads them, for this user's drive C:,
     // its finance, its purchases, what the product record's workbench tabs work on, its counts, its
     // orders and outgoing notes, what its checkouts leave besides their sales, its prices and
-    // quotations, its daily stock snapshots, and the products its customers asked for at the
-    // checkouts.
+    // quotations, its daily stock snapshots and minimum quantities, and the products its
+    // customers asked for at the checkouts.
     const kv::Paths caminhos(QDir(pasta).absolutePath(), kv::Paths::fromEnvironment().driveCRoot());
     if (opcoes.demo &&
         (!kv::criarDfeDemo(caminhos, opcoes.hoje, &erro) ||
@@ -198,6 +198,7 @@ int main(int argc, char** argv) {
          !kv::criarPrecosDemo(caminhos, opcoes.hoje, &erro) ||
          !kv::criarCotacoesDemo(caminhos, opcoes.hoje, &erro) ||
          !kv::criarFotosEstoqueDemo(caminhos, opcoes.hoje, &erro) ||
+         !kv::calcularQuantidadesMinimasDemo(caminhos, opcoes.hoje, &erro) ||
          kv::gerador::gerarReclamacoesDemo(caminhos.data(QStringLiteral("reclamacao.mdb")),
                                            opcoes.hoje, &erro) < 0)) {
         err << erro << "\n";

@@ -206,7 +206,11 @@ LayoutMatricial layoutMatricial(const QString& membro, const RunState& s) {
         fixa({{{}, 10, L}, {{}, 10, L}, {{}, 10, L}, {{}, 10, L}});
         l.titulos_da_grade = true;
     } else if (membro == QLatin1String("qtdMprd")) {
-        fixa({{"CODIGO", 14, L}, {"DESCRICAO", 20, L}, {"QT.ATUAL", 9, L}, {"QT.MIN", 9, L}});
+        // Code, description, current stock and minimum; the purchase price is not printed.
+        fixa({{"CODIGO", 14, L, 1},
+              {"DESCRICAO", 20, L, 2},
+              {"QT.ATUAL", 9, L, 4},
+              {"QT.MIN", 9, L, 5}});
     } else if (membro == QLatin1String("PRECALT")) {
         fixa({{"CODIGO", 14, L}, {"DESCRICAO", 20, L}, {"P.ANTIGO", 9, L}, {"P.NOVO", 9, L}});
     } else if (membro == QLatin1String("GERALPRD")) {

@@ -4,6 +4,7 @@
 #include "platform/files.h"
 #include "platform/quantity.h"
 #include "startup/manutencao_diaria.h"
+#include "stock/quantidade_minima.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -127,6 +128,25 @@ bool criarFotosEstoqueDemo(const Paths& paths, const QDate& hoje, QString* erro)
                     vendidoDepois[v.key()] += v.value();
         }
         if (transacao) transacao->commit();
+        return true;
+    } catch (const std::exception& e) {
+        if (erro) *erro = QString::fromStdString(e.what());
+        return false;
+    }
+}
+
+bool calcularQuantidadesMinimasDemo(const Paths& paths, const QDate& hoje, QString* erro) {
+    try {
+        Database cfg;
+        if (!cfg.openShared(paths.data(QStringLiteral("CFGTVL20.MDB"))))
+            throw DbError(cfg.lastError());
+        // Item n is the first column of row n, in the table's stored order.
+        const QStringList itens =
+            cfg.textos(QStringLiteral("SELECT VALOR FROM CONFIGURACAO ORDER BY ID"));
+        Database mercado;
+        if (!mercado.openShared(paths.data(QStringLiteral("MERCADO.mdb"))))
+            throw DbError(mercado.lastError());
+        gerar_agora(mercado, kTodosQtdMprd, itens.value(58).toInt(), hoje);
         return true;
     } catch (const std::exception& e) {
         if (erro) *erro = QString::fromStdString(e.what());

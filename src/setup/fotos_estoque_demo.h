@@ -14,4 +14,9 @@ class Paths;
 // and sales exist. False with the reason in *erro.
 bool criarFotosEstoqueDemo(const Paths& paths, const QDate& hoje, QString* erro = nullptr);
 
+// Every product's minimum and safety quantities computed once from its sales of the last 30
+// days, as the minimum-quantity window does, with the store's configured safety days (item 59).
+// False with the reason in *erro.
+bool calcularQuantidadesMinimasDemo(const Paths& paths, const QDate& hoje, QString* erro = nullptr);
+
 } // namespace kv

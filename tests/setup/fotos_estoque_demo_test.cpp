@@ -73,4 +73,37 @@ TEST(DemoFotosEstoque, EachDayHoldsTodaysStockPlusWhatWasSoldAfterIt) {
     EXPECT_EQ(marco.scalar("SELECT COUNT(*) FROM ESTOQUE").toInt(), 9 * 300);
 }
 
+TEST(DemoFotosEstoque, MinimumQuantitiesComeFromTheLastThirtyDaysOfSales) {
+    TestStore store;
+    OpcoesLoja o;
+    o.demo = true;
+    o.produtos = 300;
+    o.hoje = kHoje;
+    QString erro;
+    ASSERT_TRUE(criarLoja(store.programFolder(), o, &erro)) << erro.toStdString();
+    Database db;
+    ASSERT_TRUE(db.openShared(store.data("MERCADO.mdb")));
+    // A product in units whose supplier delivers in 4 days, selling 3 a day.
+    const QString codigo = db.scalar("SELECT MIN(p.COD_PRODUTO) FROM PRODUTOS p JOIN "
+                                     "FORNECEDORES f ON f.FANTASIA = p.FORNECEDOR WHERE "
+                                     "UPPER(p.UNIDADE) NOT LIKE '%K%'")
+                               .toString();
+    ASSERT_FALSE(codigo.isEmpty());
+    db.exec("UPDATE FORNECEDORES SET STATUS = 4 WHERE FANTASIA = (SELECT FORNECEDOR FROM "
+            "PRODUTOS WHERE COD_PRODUTO = ?)",
+            {codigo});
+    db.exec("DELETE FROM DESEMPENHO");
+    for (int d = 0; d < 30; ++d)
+        db.exec("INSERT INTO DESEMPENHO (COD_PRODUTO, DATA, QUANTIDADE) VALUES (?, ?, 3)",
+                {codigo, kHoje.addDays(-d).toString(Qt::ISODate)});
+
+    ASSERT_TRUE(calcularQuantidadesMinimasDemo(store.app().paths(), kHoje, &erro))
+        << erro.toStdString();
+    const QVariantList q = db.linha(
+        "SELECT ESTOQUEMINIMO, ESTOQUE_DE_SEGURANCA FROM PRODUTOS WHERE COD_PRODUTO = ?", {codigo});
+    ASSERT_EQ(q.size(), 2);
+    EXPECT_EQ(q.at(0).toDouble(), 12);
+    EXPECT_EQ(q.at(1).toDouble(), 15); // item 59 empty: five days
+}
+
 } // namespace

@@ -1,0 +1,138 @@
+#include "stock/quantidade_minima.h"
+
+#include "platform/db.h"
+#include "platform/money.h"
+#include "platform/quantity.h"
+#include "product/sazonalidade.h"
+
+#include <QVariant>
+#include <cmath>
+
+namespace kv {
+
+namespace {
+
+QString iso(const QDate& dia) {
+    return dia.toString(Qt::ISODate);
+}
+
+// num / den rounded half away from zero; den > 0. Wide enough for any delivery days times any
+// stored sum.
+qint64 dividirArredondando(__int128 num, __int128 den) {
+    const __int128 absoluto = num < 0 ? -num : num;
+    const __int128 q = (2 * absoluto + den) / (2 * den);
+    return static_cast<qint64>(num < 0 ? -q : q);
+}
+
+double quantidadeMinima(qint64 somaMilesimos, int dias, bool pesado) {
+    const __int128 num = __int128(somaMilesimos) * dias;
+    if (pesado) return double(dividirArredondando(num, kDiasDaMedia)) / 1000.0;
+    return double(dividirArredondando(num, __int128(kDiasDaMedia) * 1000));
+}
+
+// A quantity cell: blank when the field is empty.
+QString textoCampo(const QVariant& v) {
+    return v.isNull() ? QString() : textoQuantidade(v.toDouble());
+}
+
+} // namespace
+
+QuantidadesMinimas quantidadesMinimas(qint64 somaMilesimos, int diasEntrega, int diasSeguranca,
+                                      const QString& unidade) {
+    const bool pesado = unidade.toUpper().contains(QLatin1Char('K'));
+    return {quantidadeMinima(somaMilesimos, diasEntrega, pesado),
+            quantidadeMinima(somaMilesimos, diasSeguranca, pesado)};
+}
+
+ConsultaQtdMprd consultaVendasDaJanela(const QString& grupo, const QDate& hoje) {
+    // The product's days of the window sit together in DESEMPENHO_PRODUTO_DIA; the first
+    // supplier of a trade name is the first entry of FORNECEDORES_FANTASIA.
+    ConsultaQtdMprd c;
+    c.sql = QStringLiteral("SELECT PRODUTOS.COD_PRODUTO, PRODUTOS.UNIDADE, "
+                           "(SELECT COALESCE(FORNECEDORES.STATUS, %1) FROM FORNECEDORES "
+                           "WHERE UPPER(FORNECEDORES.FANTASIA) = UPPER(PRODUTOS.FORNECEDOR) "
+                           "ORDER BY FORNECEDORES.CODIGO LIMIT 1), "
+                           "SUM(DESEMPENHO.QUANTIDADE) "
+                           "FROM PRODUTOS LEFT JOIN DESEMPENHO "
+                           "ON DESEMPENHO.COD_PRODUTO = PRODUTOS.COD_PRODUTO "
+                           "AND DESEMPENHO.DATA >= ? AND DESEMPENHO.DATA < ? "
+                           "WHERE TRIM(PRODUTOS.FORNECEDOR) <> ''")
+                .arg(kEntregaSemPrazo);
+    // Days are ISO texts: the window is the first day up to, not including, tomorrow.
+    c.parametros << iso(hoje.addDays(1 - kDiasDaMedia)) << iso(hoje.addDays(1));
+    if (grupo != kTodosQtdMprd) {
+        c.sql += QStringLiteral(" AND UPPER(PRODUTOS.GRUPO) = UPPER(?)");
+        c.parametros << grupo;
+    }
+    c.sql +=
+        QStringLiteral(" GROUP BY PRODUTOS.COD_PRODUTO, PRODUTOS.UNIDADE, PRODUTOS.FORNECEDOR");
+    return c;
+}
+
+int gerar_agora(Database& db, const QString& grupo, int diasSeguranca, const QDate& hoje) {
+    const int seguranca = diasSeguranca > 0 ? diasSeguranca : kSegurancaPadrao;
+    const ConsultaQtdMprd c = consultaVendasDaJanela(grupo, hoje);
+    int gravados = 0;
+    // The statements outlive the transaction, so that the server frees them after a rollback.
+    QSqlQuery gravar = db.prepare(QStringLiteral(
+        "UPDATE PRODUTOS SET ESTOQUEMINIMO = ?, ESTOQUE_DE_SEGURANCA = ? WHERE COD_PRODUTO = ?"));
+    QSqlQuery vendas;
+    Transaction t(db);
+    // Each row is written as it is read: only the two fields the read does not use change.
+    vendas = db.query(c.sql, c.parametros);
+    while (vendas.next()) {
+        const QVariant entrega = vendas.value(2);
+        if (entrega.isNull()) continue; // no supplier of that name: left as it was
+        const qint64 soma = std::llround(vendas.value(3).toDouble() * 1000.0);
+        const QuantidadesMinimas q =
+            quantidadesMinimas(soma, entrega.toInt(), seguranca, vendas.value(1).toString());
+        gravar.addBindValue(q.minimo);
+        gravar.addBindValue(q.seguranca);
+        gravar.addBindValue(vendas.value(0));
+        runPrepared(gravar);
+        ++gravados;
+    }
+    t.commit();
+    return gravados;
+}
+
+ConsultaQtdMprd consultaQuantidadeMinima(const FiltroQtdMprd& filtro) {
+    const QString comparada = filtro.comparacao == ComparacaoQtdMprd::Minima
+                                  ? QStringLiteral("ESTOQUEMINIMO")
+                                  : QStringLiteral("ESTOQUE_DE_SEGURANCA");
+    ConsultaQtdMprd c;
+    c.sql = QStringLiteral("SELECT COD_PRODUTO, DIGITO, DESCRICAO, PRECOCOMPRA, ESTOQUEATUAL, "
+                           "ESTOQUEMINIMO, ESTOQUE_DE_SEGURANCA FROM PRODUTOS "
+                           "WHERE COALESCE(ESTOQUEATUAL, 0) < COALESCE(%1, 0)")
+                .arg(comparada);
+    if (filtro.excluirZerados)
+        c.sql += QStringLiteral(" AND ESTOQUEATUAL > 0 AND %1 > 0").arg(comparada);
+    if (filtro.grupo != kTodosQtdMprd) {
+        c.sql += QStringLiteral(" AND UPPER(GRUPO) = UPPER(?)");
+        c.parametros << filtro.grupo;
+    }
+    if (filtro.sazonal != kTodosQtdMprd)
+        c.sql += QStringLiteral(" AND ") + condicaoSazonalidades({filtro.sazonal}, c.parametros);
+    c.sql += QStringLiteral(" ORDER BY UPPER(DESCRICAO), DESCRICAO, COD_PRODUTO");
+    return c;
+}
+
+QStringList linhaQuantidadeMinima(const QSqlQuery& registro) {
+    return {registro.value(0).toString() + QLatin1Char('-') + registro.value(1).toString(),
+            registro.value(2).toString(),
+            Money::fromDb(registro.value(3)).toString(2),
+            textoCampo(registro.value(4)),
+            textoCampo(registro.value(5)),
+            textoCampo(registro.value(6))};
+}
+
+std::vector<QStringList> listarQuantidadeMinima(Database& db, const FiltroQtdMprd& filtro) {
+    const ConsultaQtdMprd c = consultaQuantidadeMinima(filtro);
+    std::vector<QStringList> linhas;
+    QSqlQuery q = db.stream(c.sql, c.parametros);
+    while (q.next())
+        linhas.push_back(linhaQuantidadeMinima(q));
+    return linhas;
+}
+
+} // namespace kv
