@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <cmath>
 
 namespace kv {
 
@@ -28,6 +27,48 @@ bool promocaoMostrada(const ProdutoPosicao& p, ListagemPosicao listagem, bool se
     default:
         return !semPromocao;
     }
+}
+
+// The columns the listings read, in the order lerNaOrdem takes them.
+const QString kCampos = QStringLiteral(
+    "COD_PRODUTO, DIGITO, DESCRICAO, FORNECEDOR, GRUPO, UNIDADE, ESTOQUEATUAL, PRECOCOMPRA, "
+    "PRECOVENDA, PRECOPROMOCAO, PROMOCAOATIVA");
+
+// produtoPosicao by position, for the listings' own statements over whole catalogues.
+ProdutoPosicao lerNaOrdem(const QSqlQuery& r) {
+    ProdutoPosicao p;
+    p.codigo = r.value(0).toString().trimmed();
+    p.digito = r.value(1).toString().trimmed();
+    p.descricao = r.value(2).toString();
+    p.fornecedor = r.value(3).toString();
+    p.grupo = r.value(4).toString();
+    p.unidade = r.value(5).toString().trimmed();
+    const QVariant estoque = r.value(6);
+    if (!estoque.isNull()) p.estoque = estoque.toDouble();
+    p.precoCompra = Money::fromDb(r.value(7));
+    p.precoVenda = Money::fromDb(r.value(8));
+    p.precoPromocao = Money::fromDb(r.value(9));
+    p.promocaoAtiva = r.value(10).toDouble();
+    return p;
+}
+
+void acrescentar(GrupoPosicao& g, const ProdutoPosicao& p, ListagemPosicao listagem,
+                 const FiltrosPosicao& filtros) {
+    ++g.lidos;
+    if (!passaFiltros(p, filtros)) return;
+    g.linhas.push_back(linhaPosicao(p, listagem, filtros.semPromocao));
+    g.custo += g.linhas.back().totalCusto;
+    g.venda += g.linhas.back().totalVenda;
+}
+
+GrupoPosicao listar(Database& db, const QString& sql, const QVariantList& parametros,
+                    const QString& grupo, ListagemPosicao listagem, const FiltrosPosicao& filtros) {
+    GrupoPosicao g;
+    g.grupo = grupo;
+    QSqlQuery r = db.stream(sql, parametros);
+    while (r.next())
+        acrescentar(g, lerNaOrdem(r), listagem, filtros);
+    return g;
 }
 
 bool zeroAbaixo(ListagemPosicao listagem) {
@@ -54,34 +95,53 @@ ProdutoPosicao produtoPosicao(const QSqlQuery& r) {
     return p;
 }
 
+namespace {
+
+// Columns 4 and 5 are valued as shown, with two decimals, and every listing values the stored
+// quantity: weighed goods keep their decimals.
+struct Valoracao {
+    Money custo; // column 4
+    Money venda; // column 5
+    double quantidade;
+    Money totalCusto; // unrounded
+    Money totalVenda;
+};
+Valoracao valorar(const ProdutoPosicao& p, bool promocao) {
+    Valoracao v;
+    v.custo = p.precoCompra.rounded(2);
+    v.venda = (promocao ? p.precoPromocao : p.precoVenda).rounded(2);
+    v.quantidade = p.estoque.value_or(0);
+    v.totalCusto = v.custo.times(v.quantidade);
+    v.totalVenda = v.venda.times(v.quantidade);
+    return v;
+}
+
+} // namespace
+
+ValoresPosicao valoresPosicao(const ProdutoPosicao& p, ListagemPosicao listagem, bool semPromocao) {
+    const Valoracao v = valorar(p, promocaoMostrada(p, listagem, semPromocao));
+    return {v.totalCusto.rounded(2), v.totalVenda.rounded(2)};
+}
+
 LinhaPosicao linhaPosicao(const ProdutoPosicao& p, ListagemPosicao listagem, bool semPromocao) {
     LinhaPosicao linha;
     linha.promocao = promocaoMostrada(p, listagem, semPromocao);
-    // Columns 4 and 5 are valued as shown, with two decimals.
-    const Money custo = p.precoCompra.rounded(2);
-    const Money venda = (linha.promocao ? p.precoPromocao : p.precoVenda).rounded(2);
-
-    double quantidade = p.estoque.value_or(0);
-    // The all-group listing of the current stock values whole units, halves to the even one.
-    if (listagem == ListagemPosicao::TodosAtual) quantidade = std::nearbyint(quantidade) + 0.0;
+    const Valoracao v = valorar(p, linha.promocao);
     const bool vazia = !p.estoque && (listagem == ListagemPosicao::GrupoData ||
                                       listagem == ListagemPosicao::PasseValor);
-
-    const Money totalCusto = custo.times(quantidade);
-    const Money totalVenda = venda.times(quantidade);
-    linha.totalCusto = totalCusto.rounded(2);
-    linha.totalVenda = totalVenda.rounded(2);
+    linha.totalCusto = v.totalCusto.rounded(2);
+    linha.totalVenda = v.totalVenda.rounded(2);
     const bool unidade =
         listagem == ListagemPosicao::TodosData || listagem == ListagemPosicao::Excel;
     linha.celulas = {p.codigo + QLatin1Char('-') + p.digito,
                      p.descricao,
                      p.fornecedor,
-                     custo.toString(2),
-                     venda.toString(2),
-                     vazia ? QString() : textoQuantidade(quantidade),
+                     v.custo.toString(2),
+                     v.venda.toString(2),
+                     vazia ? QString() : textoQuantidade(v.quantidade),
                      linha.totalCusto.toString(2),
                      linha.totalVenda.toString(2),
-                     (totalVenda - totalCusto).toString(2),
+                     (v.totalVenda - v.totalCusto).toString(2),
                      percentualPosicao(linha.totalCusto, linha.totalVenda, listagem),
                      unidade ? p.unidade : QString()};
     return linha;
@@ -92,6 +152,109 @@ QString percentualPosicao(Money custo, Money venda, ListagemPosicao listagem) {
     const double percentual =
         (static_cast<double>(venda.units()) / static_cast<double>(custo.units()) - 1.0) * 100.0;
     return QString::number(percentual + 0.0, 'f', 2);
+}
+
+bool passaFiltros(const ProdutoPosicao& p, const FiltrosPosicao& filtros) {
+    if (!p.estoque) return true;
+    const double q = arredondarQuantidade(*p.estoque);
+    return !(filtros.semZerados && q == 0) && !(filtros.semNegativa && q < 0);
+}
+
+QStringList linhaTotaisPosicao(Money custo, Money venda, ListagemPosicao listagem) {
+    QStringList celulas(11);
+    celulas[6] = custo.toString(2);
+    celulas[7] = venda.toString(2);
+    celulas[8] = (venda - custo).toString(2);
+    celulas[9] = percentualPosicao(custo, venda, listagem);
+    return celulas;
+}
+
+QString consultaGrupoPosicao(const OrigemPosicao& origem) {
+    // UPPER(GRUPO) lets the group index of PRODUTOS find the rows on both engines; the exact
+    // match goes through COALESCE, which SQLite's planner would otherwise take for a reason to
+    // read the whole table.
+    if (!origem.dia)
+        return QStringLiteral("SELECT ") + kCampos +
+               QStringLiteral(" FROM PRODUTOS WHERE UPPER(GRUPO) = UPPER(?) AND "
+                              "COALESCE(GRUPO, '') = ? ORDER BY DESCRICAO, COD_PRODUTO");
+    return QStringLiteral("SELECT ") + kCampos +
+           QStringLiteral(" FROM ESTOQUE WHERE DATA_DA_COLETA = ? AND GRUPO = ? "
+                          "ORDER BY DESCRICAO, COD_PRODUTO");
+}
+
+QString consultaTodosPosicao(const OrigemPosicao& origem) {
+    if (!origem.dia)
+        return QStringLiteral("SELECT ") + kCampos +
+               QStringLiteral(" FROM PRODUTOS ORDER BY GRUPO, DESCRICAO, COD_PRODUTO");
+    return QStringLiteral("SELECT ") + kCampos +
+           QStringLiteral(" FROM ESTOQUE WHERE DATA_DA_COLETA = ? "
+                          "ORDER BY GRUPO, DESCRICAO, COD_PRODUTO");
+}
+
+QVariantList parametrosPosicao(const OrigemPosicao& origem, const QString& grupo) {
+    QVariantList p;
+    if (origem.dia)
+        p << origem.dia->toString(Qt::ISODate);
+    else if (!grupo.isNull())
+        p << grupo;
+    if (!grupo.isNull()) p << grupo;
+    return p;
+}
+
+GrupoPosicao listarGrupoPosicao(Database& db, const OrigemPosicao& origem, const QString& grupo,
+                                ListagemPosicao listagem, const FiltrosPosicao& filtros) {
+    return listar(db, consultaGrupoPosicao(origem), parametrosPosicao(origem, grupo), grupo,
+                  listagem, filtros);
+}
+
+GrupoPosicao listarJuntosPosicao(Database& db, const OrigemPosicao& origem,
+                                 ListagemPosicao listagem, const FiltrosPosicao& filtros) {
+    return listar(db, consultaTodosPosicao(origem), parametrosPosicao(origem), QString(), listagem,
+                  filtros);
+}
+
+LeitorGruposPosicao::LeitorGruposPosicao(Database& db, const OrigemPosicao& origem,
+                                         const QStringList& grupos, ListagemPosicao listagem,
+                                         const FiltrosPosicao& filtros)
+    : registros_(std::make_unique<QSqlQuery>(
+          db.stream(consultaTodosPosicao(origem), parametrosPosicao(origem)))),
+      grupos_(grupos.cbegin(), grupos.cend()), listagem_(listagem), filtros_(filtros) {}
+
+LeitorGruposPosicao::~LeitorGruposPosicao() = default;
+
+bool LeitorGruposPosicao::proximo(GrupoPosicao& grupo) {
+    grupo = GrupoPosicao();
+    while (!fim_) {
+        if (!pendente_) {
+            if (!registros_->next()) {
+                fim_ = true;
+                break;
+            }
+            atual_ = lerNaOrdem(*registros_);
+        }
+        pendente_ = false;
+        if (!grupos_.contains(atual_.grupo)) {
+            if (!grupo.grupo.isNull()) {
+                pendente_ = true;
+                return true;
+            }
+            continue;
+        }
+        if (grupo.grupo.isNull()) {
+            grupo.grupo = atual_.grupo;
+        } else if (atual_.grupo != grupo.grupo) {
+            pendente_ = true;
+            return true;
+        }
+        acrescentar(grupo, atual_, listagem_, filtros_);
+    }
+    return !grupo.grupo.isNull();
+}
+
+QSet<QString> gruposComProdutos(Database& mercado) {
+    const QStringList lista = mercado.textos(
+        QStringLiteral("SELECT DISTINCT GRUPO FROM PRODUTOS WHERE GRUPO IS NOT NULL"));
+    return {lista.cbegin(), lista.cend()};
 }
 
 bool abrirFotoEstoque(const App& app, const QDate& dia, Database& foto) {

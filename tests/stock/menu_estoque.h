@@ -46,6 +46,7 @@ public:
     }
 
     void clicar(const QString& caminho) { menu_->clicar(caminho); }
+    Estoque& estoque() { return *menu_; }
 
     // Unloads the windows and the stock window, and lets them go.
     void fechar(std::initializer_list<const char*> nomes) {

@@ -1,0 +1,179 @@
+#include "stock/edicao_posicao.h"
+
+#include "platform/db.h"
+#include "platform/money.h"
+#include "platform/quantity.h"
+#include "product/ficha_interno.h"
+#include "product/ficha_produto.h"
+#include "product/flags.h"
+#include "startup/app.h"
+#include "startup/audit.h"
+#include "startup/journal.h"
+#include "startup/utilities.h"
+
+#include <optional>
+
+namespace kv {
+
+namespace {
+
+const QString kOperadores = QStringLiteral("*+-");
+
+Movimentacao movimento(const App& app, const QString& codigo, const QString& descricao,
+                       double antes, double depois) {
+    return {codigo,
+            descricao,
+            antes,
+            depois,
+            QString::fromUtf8(kMotivoTroca),
+            app.state.codigo_operador,
+            QString::fromUtf8(kOrigemTroca),
+            kMovimentacaoDefinir};
+}
+
+struct Produto {
+    QString descricao;
+    QString fornecedor;
+    Money custo;
+    Money venda;
+    double estoque = 0;
+};
+
+std::optional<Produto> lerProduto(Database& db, const QString& codigo) {
+    const QVariantList r =
+        db.linha(QStringLiteral("SELECT DESCRICAO, FORNECEDOR, PRECOCOMPRA, PRECOVENDA, "
+                                "ESTOQUEATUAL FROM PRODUTOS WHERE COD_PRODUTO = ?"),
+                 {codigo});
+    if (r.isEmpty()) return std::nullopt;
+    return Produto{r.at(0).toString(), r.at(1).toString(), Money::fromDb(r.at(2)),
+                   Money::fromDb(r.at(3)), arredondarQuantidade(r.at(4).toDouble())};
+}
+
+} // namespace
+
+bool temOperacao(const QString& texto) {
+    for (const QChar c : kOperadores)
+        if (texto.contains(c)) return true;
+    return false;
+}
+
+QString calcularQuantidade(const QString& texto) {
+    QString atual = texto;
+    for (const QChar op : kOperadores) {
+        const qsizetype i = atual.indexOf(op);
+        if (i < 0) continue;
+        const double a = valorNumerico(QStringView(atual).left(i));
+        const double b = valorNumerico(QStringView(atual).mid(i + 1));
+        const double r = op == QLatin1Char('*') ? a * b : op == QLatin1Char('+') ? a + b : a - b;
+        atual = textoQuantidade(r);
+    }
+    return atual;
+}
+
+ResultadoEdicao gravarCelulaPosicao(App& app, const QString& codigo, CampoPosicao campo,
+                                    const QString& texto) {
+    if (!podeGravarFicha(app.state)) return {DesfechoEdicao::SemDireito, {}};
+    Database& db = app.mercado();
+    try {
+        // The journal is attached before the transaction, as the quantity change needs it.
+        std::optional<AnexoMovimentacao> journal;
+        if (campo == CampoPosicao::Quantidade)
+            journal.emplace(db, caminhoMovimentacao(app.paths()));
+        Transaction t(db);
+        const std::optional<Produto> p = lerProduto(db, codigo);
+        if (!p) return {DesfechoEdicao::NaoAchado, {}};
+
+        QString coluna;
+        QVariant valor;
+        QString antes;
+        QString depois;
+        Alteracao marca = Alteracao::SemEtiquetas;
+        switch (campo) {
+        case CampoPosicao::Descricao:
+            if (texto == p->descricao) return {DesfechoEdicao::Igual, {}};
+            coluna = QStringLiteral("DESCRICAO");
+            valor = texto;
+            antes = p->descricao.trimmed();
+            depois = texto.trimmed();
+            break;
+        case CampoPosicao::Custo:
+        case CampoPosicao::Venda: {
+            const bool venda = campo == CampoPosicao::Venda;
+            const Money novo = Money::readNumber(texto);
+            const Money velho = venda ? p->venda : p->custo;
+            if (novo == velho) return {DesfechoEdicao::Igual, {}};
+            coluna = venda ? QStringLiteral("PRECOVENDA") : QStringLiteral("PRECOCOMPRA");
+            valor = novo.toDb();
+            antes = velho.toString(2);
+            depois = novo.toString(2);
+            if (venda) marca = Alteracao::EtiquetasDevidas;
+            ficha::historicoPrecos(db,
+                                   {codigo, p->descricao, p->fornecedor, p->venda, p->custo,
+                                    venda ? novo : p->venda, venda ? p->custo : novo},
+                                   app.clock().now());
+            break;
+        }
+        case CampoPosicao::Quantidade: {
+            const QString conta = temOperacao(texto) ? calcularQuantidade(texto) : texto;
+            const double novo = arredondarQuantidade(valorNumerico(conta));
+            if (novo == p->estoque) return {DesfechoEdicao::Igual, {}};
+            coluna = QStringLiteral("ESTOQUEATUAL");
+            valor = novo;
+            antes = textoQuantidade(p->estoque);
+            depois = textoQuantidade(novo);
+            journal->registrar(movimento(app, codigo, p->descricao, p->estoque, novo),
+                               app.clock().today());
+            break;
+        }
+        }
+        db.exec(QStringLiteral("UPDATE PRODUTOS SET %1 = ? WHERE COD_PRODUTO = ?").arg(coluna),
+                {valor, codigo});
+        marcarAlteracao(db, codigo, marca);
+        gravar_auditoria(app, QStringLiteral("Alteração do PRODUTO ") + codigo + QLatin1Char(' ') +
+                                  coluna + QLatin1Char(' ') + antes + QStringLiteral(" > ") +
+                                  depois);
+        t.commit();
+        return {DesfechoEdicao::Gravado, {}};
+    } catch (const DbError& e) {
+        return {DesfechoEdicao::Erro, e.message()};
+    }
+}
+
+ResultadoTroca trocarQuantidades(App& app, const std::vector<QuantidadeListada>& linhas) {
+    ResultadoTroca r;
+    if (app.state.nivel_operador != 2 || !podeGravarFicha(app.state)) {
+        r.erro = QString::fromUtf8(kSemPermissaoFicha);
+        return r;
+    }
+    Database& db = app.mercado();
+    try {
+        AnexoMovimentacao journal(db, caminhoMovimentacao(app.paths()));
+        Transaction t(db);
+        const QDate hoje = app.clock().today();
+        for (const QuantidadeListada& l : linhas) {
+            const QVariantList atual =
+                db.linha(QStringLiteral(
+                             "SELECT DESCRICAO, ESTOQUEATUAL FROM PRODUTOS WHERE COD_PRODUTO = ?"),
+                         {l.codigo});
+            if (atual.isEmpty()) {
+                ++r.ausentes;
+                continue;
+            }
+            const double nova = arredondarQuantidade(l.quantidade);
+            journal.registrar(
+                movimento(app, l.codigo, atual.at(0).toString(), atual.at(1).toDouble(), nova),
+                hoje);
+            db.exec(QStringLiteral("UPDATE PRODUTOS SET ESTOQUEATUAL = ? WHERE COD_PRODUTO = ?"),
+                    {nova, l.codigo});
+            ++r.trocados;
+        }
+        t.commit();
+        r.ok = true;
+    } catch (const DbError& e) {
+        r = ResultadoTroca();
+        r.erro = e.message();
+    }
+    return r;
+}
+
+} // namespace kv
