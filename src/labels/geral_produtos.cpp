@@ -155,6 +155,48 @@ std::optional<std::size_t> contagemRecusada(const std::vector<LinhaEtiqueta>& li
     return std::nullopt;
 }
 
+DesfechoContagem imprimirContagens(App& app, const std::vector<std::pair<QString, int>>& contadas,
+                                   SaidaContagem saida,
+                                   const std::function<LinhaCreport(const ProdutoEtiqueta&)>& linha,
+                                   const std::function<ExecucaoRelatorio(Database&)>& execucao) {
+    Ampulheta ampulheta;
+    Database& db = app.mercado();
+    QString erro;
+    try {
+        Transaction t(db);
+        TrabalhoCreport trabalho(db, app.state.nome_maquina);
+        for (const auto& [codigo, copias] : contadas) {
+            const std::optional<ProdutoEtiqueta> p = lerProdutoEtiqueta(db, codigo);
+            if (!p) continue;
+            gravarContagemEtiquetas(db, codigo, copias);
+            const LinhaCreport l = linha(*p);
+            for (int i = 0; i < copias; ++i)
+                trabalho.escrever(l);
+        }
+        if (trabalho.linhas() == 0) return DesfechoContagem::NadaEscrito;
+        bool feito = false;
+        if (saida == SaidaContagem::Cartaz1) {
+            feito = carregacartaz(app, db, trabalho.chave()); // shows its own failure
+        } else if (saida == SaidaContagem::Cartaz2) {
+            feito = carregacartaz2(app, db, trabalho.chave());
+        } else {
+            feito = executarRelatorio(app, db, execucao(db), trabalho.chave(), &erro);
+            if (!feito) {
+                ampulheta.desligar();
+                mostrarErroRelatorio(app, erro);
+            }
+        }
+        if (!feito) return DesfechoContagem::Falhou;
+        t.commit();
+        return DesfechoContagem::Impresso;
+    } catch (const DbError& e) {
+        erro = e.message();
+    }
+    ampulheta.desligar();
+    mostrarErroRelatorio(app, erro);
+    return DesfechoContagem::Falhou;
+}
+
 DesfechoEtiquetas imprimirEtiquetasGeral(App& app, BotaoGeral botao,
                                          const std::vector<LinhaEtiqueta>& linhas) {
     if (contagemRecusada(linhas)) return DesfechoEtiquetas::ContagemRecusada;
@@ -164,44 +206,29 @@ DesfechoEtiquetas imprimirEtiquetasGeral(App& app, BotaoGeral botao,
             contadas.emplace_back(l.codigo, *n);
     if (contadas.empty()) return DesfechoEtiquetas::NadaContado;
 
-    Ampulheta ampulheta;
-    Database& db = app.mercado();
-    QString erro;
-    try {
-        Transaction t(db);
-        TrabalhoCreport trabalho(db, app.state.nome_maquina);
-        const QString comCodigo =
-            botao == BotaoGeral::Cartaz2 ? lerCartazGravado(db).comCodigo : QString();
-        for (const auto& [codigo, copias] : contadas) {
-            const std::optional<ProdutoEtiqueta> p = lerProdutoEtiqueta(db, codigo);
-            if (!p) continue;
-            gravarContagemEtiquetas(db, codigo, copias);
-            const LinhaCreport linha = linhaDoBotao(botao, *p, comCodigo);
-            for (int i = 0; i < copias; ++i)
-                trabalho.escrever(linha);
+    QString comCodigo;
+    if (botao == BotaoGeral::Cartaz2) {
+        try {
+            comCodigo = lerCartazGravado(app.mercado()).comCodigo;
+        } catch (const DbError& e) {
+            mostrarErroRelatorio(app, e.message());
+            return DesfechoEtiquetas::Falhou;
         }
-        if (trabalho.linhas() == 0) return DesfechoEtiquetas::NadaContado;
-        bool feito = false;
-        if (botao == BotaoGeral::Cartaz1) {
-            feito = carregacartaz(app, db, trabalho.chave()); // shows its own failure
-        } else if (botao == BotaoGeral::Cartaz2) {
-            feito = carregacartaz2(app, db, trabalho.chave());
-        } else {
-            feito = executarRelatorio(app, db, execucaoDoBotao(app, db, botao), trabalho.chave(),
-                                      &erro);
-            if (!feito) {
-                ampulheta.desligar();
-                mostrarErroRelatorio(app, erro);
-            }
-        }
-        if (!feito) return DesfechoEtiquetas::Falhou;
-        t.commit();
-        return DesfechoEtiquetas::Impresso;
-    } catch (const DbError& e) {
-        erro = e.message();
     }
-    ampulheta.desligar();
-    mostrarErroRelatorio(app, erro);
+    const SaidaContagem saida = botao == BotaoGeral::Cartaz1   ? SaidaContagem::Cartaz1
+                                : botao == BotaoGeral::Cartaz2 ? SaidaContagem::Cartaz2
+                                                               : SaidaContagem::Modelo;
+    switch (imprimirContagens(
+        app, contadas, saida,
+        [&](const ProdutoEtiqueta& p) { return linhaDoBotao(botao, p, comCodigo); },
+        [&](Database& db) { return execucaoDoBotao(app, db, botao); })) {
+    case DesfechoContagem::Impresso:
+        return DesfechoEtiquetas::Impresso;
+    case DesfechoContagem::NadaEscrito:
+        return DesfechoEtiquetas::NadaContado;
+    case DesfechoContagem::Falhou:
+        break;
+    }
     return DesfechoEtiquetas::Falhou;
 }
 

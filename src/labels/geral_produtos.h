@@ -1,11 +1,13 @@
 #pragma once
 
+#include "labels/relatorios_etiquetas.h"
 #include "product/etiquetas_servico.h"
 
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -14,6 +16,7 @@ class QSqlQuery;
 namespace kv {
 
 class App;
+class Database;
 
 // The general product listing's data: the list, the cells stored back from the grid and the
 // label and poster runs over the rows given a label count.
@@ -70,6 +73,18 @@ enum class BotaoGeral { Cartaz1, Cartaz2, CodigoBarras, Prateleira1, Prateleira2
 // The first row (index into `linhas`) whose count is neither empty nor zero nor a whole
 // number of at least 1: a negative or fractional count.
 std::optional<std::size_t> contagemRecusada(const std::vector<LinhaEtiqueta>& linhas);
+
+// The print of a listing's counted rows (12-digit code, copies), in their order: in one
+// transaction each product's ETIQUETAS := its count and as many `creport` rows, made by `linha`,
+// under this machine's job; then poster 1 (carregacartaz), poster 2 (carregacartaz2) or the
+// template run `execucao` gives. Rows whose product is gone are passed over. A failure is shown
+// as "Ocorreu o erro: " and rolled back.
+enum class SaidaContagem { Cartaz1, Cartaz2, Modelo };
+enum class DesfechoContagem { Impresso, NadaEscrito, Falhou };
+DesfechoContagem imprimirContagens(App& app, const std::vector<std::pair<QString, int>>& contadas,
+                                   SaidaContagem saida,
+                                   const std::function<LinhaCreport(const ProdutoEtiqueta&)>& linha,
+                                   const std::function<ExecucaoRelatorio(Database&)>& execucao);
 
 enum class DesfechoEtiquetas {
     Impresso,

@@ -1,12 +1,9 @@
 #include "stock/etiquetas_quantidade.h"
 
-#include "labels/cartaz.h"
 #include "labels/etiquetas.h"
+#include "labels/geral_produtos.h"
 #include "labels/prateleiras.h"
-#include "platform/ampulheta.h"
-#include "platform/db.h"
 #include "product/ficha_produto.h"
-#include "product/flags.h"
 #include "startup/app.h"
 #include "startup/utilities.h"
 
@@ -43,43 +40,24 @@ DesfechoQuantidade imprimirEtiquetasQuantidade(App& app, BotaoQuantidade botao,
                                                const std::vector<std::pair<QString, int>>& linhas) {
     if (linhas.empty()) return DesfechoQuantidade::NadaMarcado;
     if (!podeGravarFicha(app.state)) return DesfechoQuantidade::SemDireito;
-    Ampulheta ampulheta;
-    Database& db = app.mercado();
-    QString erro;
-    try {
-        Transaction t(db);
-        TrabalhoCreport trabalho(db, app.state.nome_maquina);
-        for (const auto& [codigo, copias] : linhas) {
-            const std::optional<ProdutoEtiqueta> p = lerProdutoEtiqueta(db, codigo);
-            if (!p) continue;
-            gravarContagemEtiquetas(db, codigo, copias);
-            const LinhaCreport linha = linhaEtiquetaQuantidade(botao, *p);
-            for (int i = 0; i < copias; ++i)
-                trabalho.escrever(linha);
-        }
-        if (trabalho.linhas() == 0) return DesfechoQuantidade::NadaMarcado;
-        bool feito = false;
-        if (botao == BotaoQuantidade::Cartaz1) {
-            feito = carregacartaz(app, db, trabalho.chave()); // shows its own failure
-        } else if (botao == BotaoQuantidade::Cartaz2) {
-            feito = carregacartaz2(app, db, trabalho.chave());
-        } else {
+    const SaidaContagem saida = botao == BotaoQuantidade::Cartaz1   ? SaidaContagem::Cartaz1
+                                : botao == BotaoQuantidade::Cartaz2 ? SaidaContagem::Cartaz2
+                                                                    : SaidaContagem::Modelo;
+    switch (imprimirContagens(
+        app, linhas, saida,
+        [botao](const ProdutoEtiqueta& p) { return linhaEtiquetaQuantidade(botao, p); },
+        [&app, botao](Database&) {
             ExecucaoRelatorio e = execucaoPrateleiras(false);
             if (botao == BotaoQuantidade::CodigoBarras) e.modelo = modeloCodigoBarras(app);
-            feito = executarRelatorio(app, db, e, trabalho.chave(), &erro);
-            if (!feito) {
-                ampulheta.desligar();
-                mostrarErroRelatorio(app, erro);
-            }
-        }
-        if (!feito) return DesfechoQuantidade::Falhou;
-        t.commit();
+            return e;
+        })) {
+    case DesfechoContagem::Impresso:
         return DesfechoQuantidade::Impresso;
-    } catch (const DbError& e) {
-        erro = e.message();
+    case DesfechoContagem::NadaEscrito:
+        return DesfechoQuantidade::NadaMarcado;
+    case DesfechoContagem::Falhou:
+        break;
     }
-    ampulheta.desligar();
-    mostrarErroRelatorio(app, erro);
     return DesfechoQuantidade::Falhou;
 }
 
