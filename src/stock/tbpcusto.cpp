@@ -95,7 +95,7 @@ tbpcusto::tbpcusto(App& app, ProcessRunner& processos, QWidget* parent)
          QStringLiteral("P.Custo R$"), QStringLiteral("P.Venda R$"), QStringLiteral("Quantidade"),
          QStringLiteral("Tt.Custo R$"), QStringLiteral("Tt.Venda"), QStringLiteral("Saldo R$"),
          QStringLiteral("% lucro"), QStringLiteral("Unidade")},
-        0, {110, 260, 140, 75, 75, 75, 85, 85, 85, 60, 60});
+        0, {125, 260, 140, 75, 75, 75, 85, 85, 85, 60, 60});
     grid2 = criarGrade(this, QStringLiteral("grid2"),
                        {QStringLiteral("Grupo"), QStringLiteral("Custo"), QStringLiteral("Venda"),
                         QStringLiteral("Saldo"), QStringLiteral("% Lucro")},
