@@ -379,6 +379,11 @@ MembroExcel membroExcel(const QString& membro, const RunState& s) {
                              {"T.VENDA", 9.57},
                              {"SALDO", 9.57},
                              {"UNIDADE", 14}});
+        // Description and supplier in upper case; the markup (grid column 10) is not exported,
+        // the last column holds the unit.
+        m.colunas[1].maiusculas = true;
+        m.colunas[2].maiusculas = true;
+        m.colunas[9].coluna_grade = 11;
     } else if (membro == QLatin1String("RELCONT/p_excellg1")) {
         m.colunas = emOrdem({{"Data", 10}, {"Conta", 20}, {"Valores", 10}});
     } else if (membro == QLatin1String("RELCONT/p_excellg2")) {

@@ -19,11 +19,6 @@ QString iso(const QDate& dia) {
     return dia.toString(Qt::ISODate);
 }
 
-QString percentual(Money custo, Money venda) {
-    const double p = (venda.toDoubleForRatio() / custo.toDoubleForRatio() - 1.0) * 100.0;
-    return QString::number(p + 0.0, 'f', 2);
-}
-
 QStringList linhaVazia(int colunas) {
     return QStringList(colunas, QString());
 }
@@ -174,9 +169,10 @@ std::vector<QStringList> capitalPorGrupos(Database& foto, const QDate& dia) {
         const Money venda = Money::fromDb(q.value(2));
         somaCusto += custo;
         somaVenda += venda;
-        linhas.push_back({q.value(0).toString(), custo.toString(2), venda.toString(2),
-                          (venda - custo).toString(2),
-                          custo > Money() ? percentual(custo, venda) : QStringLiteral("0.00")});
+        linhas.push_back(
+            {q.value(0).toString(), custo.toString(2), venda.toString(2),
+             (venda - custo).toString(2),
+             custo > Money() ? percentualSobreCusto(custo, venda) : QStringLiteral("0.00")});
     }
     linhas.push_back(linhaVazia(5));
     linhas.push_back({kTotais, somaCusto.toString(2), somaVenda.toString(2),
@@ -200,15 +196,16 @@ std::vector<QStringList> capitalDoGrupo(Database& foto, const QDate& dia,
         const Money totalVenda = Money::fromDb(q.value(promocao ? 10 : 9));
         somaCusto += totalCusto;
         somaVenda += totalVenda;
-        linhas.push_back(
-            {q.value(0).toString().trimmed() + q.value(1).toString().trimmed(),
-             q.value(2).toString(),
-             quantidade.isNull() ? QString() : textoQuantidade(quantidade.toDouble()),
-             Money::fromDb(q.value(4)).toString(2), totalCusto.toString(2),
-             Money::fromDb(q.value(5)).toString(2), Money::fromDb(q.value(6)).toString(2),
-             QString::number(filtro.semPromocao ? 0 : ativa), totalVenda.toString(2),
-             (totalVenda - totalCusto).toString(2),
-             totalCusto > Money() ? percentual(totalCusto, totalVenda) : QStringLiteral("0.00")});
+        linhas.push_back({q.value(0).toString().trimmed() + q.value(1).toString().trimmed(),
+                          q.value(2).toString(),
+                          quantidade.isNull() ? QString() : textoQuantidade(quantidade.toDouble()),
+                          Money::fromDb(q.value(4)).toString(2), totalCusto.toString(2),
+                          Money::fromDb(q.value(5)).toString(2),
+                          Money::fromDb(q.value(6)).toString(2),
+                          QString::number(filtro.semPromocao ? 0 : ativa), totalVenda.toString(2),
+                          (totalVenda - totalCusto).toString(2),
+                          totalCusto > Money() ? percentualSobreCusto(totalCusto, totalVenda)
+                                               : QStringLiteral("0.00")});
     }
     linhas.push_back(linhaVazia(11));
     QStringList totais = linhaVazia(11);
@@ -216,7 +213,7 @@ std::vector<QStringList> capitalDoGrupo(Database& foto, const QDate& dia,
     totais[4] = somaCusto.toString(2);
     totais[8] = somaVenda.toString(2);
     totais[9] = (somaVenda - somaCusto).toString(2);
-    if (!somaCusto.isZero()) totais[10] = percentual(somaCusto, somaVenda);
+    if (!somaCusto.isZero()) totais[10] = percentualSobreCusto(somaCusto, somaVenda);
     linhas.push_back(totais);
     return linhas;
 }

@@ -149,6 +149,10 @@ LinhaPosicao linhaPosicao(const ProdutoPosicao& p, ListagemPosicao listagem, boo
 
 QString percentualPosicao(Money custo, Money venda, ListagemPosicao listagem) {
     if (custo.isZero() || (zeroAbaixo(listagem) && custo < Money())) return QStringLiteral("0.00");
+    return percentualSobreCusto(custo, venda);
+}
+
+QString percentualSobreCusto(Money custo, Money venda) {
     const double percentual =
         (static_cast<double>(venda.units()) / static_cast<double>(custo.units()) - 1.0) * 100.0;
     return QString::number(percentual + 0.0, 'f', 2);

@@ -68,6 +68,8 @@ struct ValoresPosicao {
 };
 ValoresPosicao valoresPosicao(const ProdutoPosicao& p, ListagemPosicao listagem, bool semPromocao);
 
+// (venda ÷ custo − 1) × 100, "0.00"; the caller applies its own rule for a cost of 0.
+QString percentualSobreCusto(Money custo, Money venda);
 // The markup of a sale value over a cost value, "0.00"; "0.00" under the listing's zero rule
 // (cost 0, or 0 and below in the all-group listings and the export).
 QString percentualPosicao(Money custo, Money venda, ListagemPosicao listagem);

@@ -502,12 +502,7 @@ void tbpcusto::p_excell() {
                 venda += g.venda;
                 return grid1->maxRows();
             };
-            auto celula = [this](int linha, int coluna) {
-                // The markup is not exported: the last column holds the unit.
-                if (coluna == 10) return grid1->text(linha, 11);
-                const QString t = grid1->text(linha, coluna);
-                return coluna == 2 || coluna == 3 ? t.toUpper() : t;
-            };
+            auto celula = [this](int linha, int coluna) { return grid1->text(linha, coluna); };
             exportacao.planilhas << PlanilhaExcel{grupo, membro.colunas, linhas, celula};
         }
     } catch (const DbError& e) {
