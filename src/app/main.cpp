@@ -1,6 +1,7 @@
 #include "analysis/janelas_analise.h"
 #include "analysis/schema.h"
 #include "finance/janelas_financeiro.h"
+#include "finance/schema.h"
 #include "invoices/janelas_notas.h"
 #include "invoices/schema.h"
 #include "labels/janelas_etiquetas.h"
@@ -48,9 +49,10 @@ int main(int argc, char** argv) {
     kv::registrarJanelasPrecos(app, processos, etiquetas);
     // The point-of-sale load: by hand it shows its messages, on the timer it only logs them.
     app.cargaPdv = kv::ligarCargaPdv(app);
-    app.esquemasMercado = {kv::criarEsquemaRegistros, kv::criarEsquemaNotas,
-                           kv::criarEsquemaEtiquetas, kv::criarEsquemaEstoque,
-                           kv::criarEsquemaAnalise, kv::criarEsquemaPrecos};
+    app.esquemasMercado = {kv::criarEsquemaRegistros,     kv::criarEsquemaNotas,
+                           kv::criarEsquemaEtiquetas,     kv::criarEsquemaEstoque,
+                           kv::criarEsquemaAnalise,       kv::criarEsquemaPrecos,
+                           kv::criarEsquemaChequesPessoal};
 
     // The launcher writes the operator's identifier and one more character as the arguments.
     const QString linha = QApplication::arguments().mid(1).join(QLatin1Char(' '));

@@ -1,8 +1,17 @@
 #include "finance/janelas_financeiro.h"
 
+#include "finance/CCHEQUE.h"
+#include "finance/CFUNC.h"
+#include "finance/EMITCHEK.h"
 #include "finance/Form_contas_pagar.h"
 #include "finance/Form_forma_pagamentos.h"
 #include "finance/Form_plano_Contas.h"
+#include "finance/LFUNC.h"
+#include "finance/PFUNC.h"
+#include "finance/emvales.h"
+#include "finance/lancasal.h"
+#include "finance/listchek.h"
+#include "finance/lstcheq.h"
 #include "startup/app.h"
 
 namespace kv {
@@ -14,6 +23,19 @@ void registrarJanelasFinanceiro(App& app, ProcessRunner& processos) {
                       [&app] { return new Form_forma_pagamentos(app); });
     app.windows().add(QStringLiteral("Form_contas_pagar"),
                       [&app, &processos] { return new Form_contas_pagar(app, processos); });
+    app.windows().add(QStringLiteral("CCHEQUE"), [&app] { return new CCHEQUE(app); });
+    app.windows().add(QStringLiteral("EMITCHEK"), [&app] { return new EMITCHEK(app); });
+    app.windows().add(QStringLiteral("lstcheq"),
+                      [&app, &processos] { return new lstcheq(app, processos); });
+    app.windows().add(QStringLiteral("listchek"),
+                      [&app, &processos] { return new listchek(app, processos); });
+    app.windows().add(QStringLiteral("CFUNC"), [&app] { return new CFUNC(app); });
+    app.windows().add(QStringLiteral("PFUNC"), [&app] { return new PFUNC(app); });
+    app.windows().add(QStringLiteral("emvales"), [&app] { return new emvales(app); });
+    app.windows().add(QStringLiteral("LFUNC"),
+                      [&app, &processos] { return new LFUNC(app, processos); });
+    app.windows().add(QStringLiteral("lancasal"),
+                      [&app, &processos] { return new lancasal(app, processos); });
 }
 
 } // namespace kv

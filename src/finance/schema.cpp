@@ -83,6 +83,84 @@ void criarEsquemaFinanceiro(Database& db) {
         });
 }
 
+void criarEsquemaChequesPessoal(Database& db) {
+    Transaction t(db);
+    const char* const tabelas[] = {
+        // Cheques received from customers; ADM names the customer of a registration number.
+        "CREATE TABLE IF NOT EXISTS FORMAS_DE_PAGAMENTO (ID INTEGER PRIMARY KEY, "
+        "data_entrada TEXT, DATA_VENCIMENTO TEXT, VALOR INTEGER, SITUACAO TEXT, "
+        "MODALIDADE TEXT, NUM_BANCO INTEGER, CONTA_CORRENTE_DV TEXT, AGENCIA_DV TEXT, "
+        "NUM_CHEQUE TEXT, NOME_CORRENTISTA TEXT, TERCEIROS INTEGER, TELEFONE TEXT, "
+        "OPERADOR TEXT, matricula INTEGER, OBS TEXT)",
+        "CREATE INDEX IF NOT EXISTS FORMAS_DE_PAGAMENTO_VENCIMENTO "
+        "ON FORMAS_DE_PAGAMENTO (SITUACAO, DATA_VENCIMENTO)",
+        "CREATE TABLE IF NOT EXISTS ADM (RGALUNO INTEGER, ALUNO TEXT)",
+        "CREATE INDEX IF NOT EXISTS ADM_RGALUNO ON ADM (RGALUNO)",
+        // Cheques listed by the day they may be deposited.
+        "CREATE TABLE IF NOT EXISTS CHEQUES (ID INTEGER PRIMARY KEY, BANCO TEXT, "
+        "NUM_CHEQUE TEXT, DATA_EMISSAO TEXT, VALOR INTEGER, BOM_PARA TEXT, SITUACAO INTEGER)",
+        "CREATE INDEX IF NOT EXISTS CHEQUES_BOM_PARA ON CHEQUES (BOM_PARA)",
+        // Stores made before the payroll kept only the columns the start-up upgrade checks.
+        "CREATE TABLE IF NOT EXISTS FUNCIONARIOS (NUMEROINTERNO INTEGER)",
+        "CREATE TABLE IF NOT EXISTS RECEITASDESPESAS (NUMEROINTERNO INTEGER)",
+    };
+    for (const char* s : tabelas)
+        db.exec(QString::fromLatin1(s));
+    // Money columns hold ten-thousandths; dates are ISO text.
+    const char* const colunas[][3] = {
+        {"FUNCIONARIOS", "NUMEROINTERNO", "INTEGER"},
+        {"FUNCIONARIOS", "NOMEDOFUNCIONARIO", "TEXT"},
+        {"FUNCIONARIOS", "CTPS", "TEXT"},
+        {"FUNCIONARIOS", "SALARIO_NOMINAL", "INTEGER"},
+        {"FUNCIONARIOS", "CARGO", "TEXT"},
+        {"FUNCIONARIOS", "DATA_ADMISSAO", "TEXT"},
+        {"FUNCIONARIOS", "DATA_DEMISSAO", "TEXT"},
+        {"FUNCIONARIOS", "EM_ATIVIDADE", "INTEGER"},
+        {"FUNCIONARIOS", "LIMITE", "INTEGER"},
+        {"FUNCIONARIOS", "SENHA", "TEXT"},
+        {"FUNCIONARIOS", "AJUSTE", "INTEGER"},
+        {"RECEITASDESPESAS", "NUMEROINTERNO", "INTEGER"},
+        {"RECEITASDESPESAS", "SEQUENCIA", "INTEGER"},
+        {"RECEITASDESPESAS", "DATA", "TEXT"},
+        {"RECEITASDESPESAS", "DESCRICAO", "TEXT"},
+        {"RECEITASDESPESAS", "VALORCREDITO", "INTEGER"},
+        {"RECEITASDESPESAS", "VALORDEBITO", "INTEGER"},
+        {"RECEITASDESPESAS", "SALDO", "INTEGER"},
+        {"RECEITASDESPESAS", "PAGOEM", "TEXT"},
+        {"RECEITASDESPESAS", "REGISTRADO", "TEXT"},
+        {"RECEITASDESPESAS", "QUINZENA", "TEXT"},
+    };
+    for (const auto& c : colunas)
+        if (!db.columnExists(QString::fromLatin1(c[0]), QString::fromLatin1(c[1])))
+            db.addColumn(QString::fromLatin1(c[0]), QString::fromLatin1(c[1]),
+                         QString::fromLatin1(c[2]));
+    // The employee number is the key of every payroll table; the months and fortnights are
+    // read by employee and date.
+    db.exec(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS FUNCIONARIOS_NUMEROINTERNO "
+                           "ON FUNCIONARIOS (NUMEROINTERNO)"));
+    db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS RECEITASDESPESAS_DATA "
+                           "ON RECEITASDESPESAS (NUMEROINTERNO, DATA, SEQUENCIA)"));
+    t.commit();
+}
+
+void criarEsquemaCheque(Database& db) {
+    // Both tables begin with the same four columns: the archive copies them from the print row.
+    executar(db, {
+                     "CREATE TABLE IF NOT EXISTS DADOSDOCHEQUE (VALOR INTEGER, NOMINATIVO TEXT, "
+                     "CIDADE TEXT, EXTENSO TEXT, DIA TEXT, MES TEXT, ANO TEXT, "
+                     "ID_TELEFONE TEXT, ID_RESIDENCIA TEXT, ID_BAIRRO TEXT, ID_CIDADE TEXT, "
+                     "ID_UF TEXT, OBS TEXT)",
+                     "CREATE TABLE IF NOT EXISTS ARQUIVODECHEQUES (VALOR INTEGER, "
+                     "NOMINATIVO TEXT, CIDADE TEXT, EXTENSO TEXT, ID INTEGER PRIMARY KEY, "
+                     "VENCIMENTO TEXT, NUMERO INTEGER, DO_BANCO TEXT, ASSINADO_POR TEXT, "
+                     "UTILIZADO_PARA TEXT, QUEM_EMITIU TEXT, DATA_DA_EMISSAO TEXT)",
+                     "CREATE INDEX IF NOT EXISTS ARQUIVODECHEQUES_VENCIMENTO "
+                     "ON ARQUIVODECHEQUES (VENCIMENTO)",
+                     "CREATE INDEX IF NOT EXISTS ARQUIVODECHEQUES_EMISSAO "
+                     "ON ARQUIVODECHEQUES (DATA_DA_EMISSAO)",
+                 });
+}
+
 void criarEsquemaClientes(Database& db) {
     executar(db, {
                      "CREATE TABLE IF NOT EXISTS clientes (ID INTEGER PRIMARY KEY, cliente TEXT)",

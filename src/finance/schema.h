@@ -7,6 +7,7 @@ class Database;
 // The file names of the finance module's databases in the data folder.
 inline constexpr char kArquivoFinanceiro[] = "financeiro.MDB";
 inline constexpr char kArquivoClientes[] = "CLIENTES.MDB";
+inline constexpr char kArquivoCheque[] = "CHEQUE.mdb";
 
 // "financeiro.MDB": the chart of accounts PLANO_CONTAS and SUB_CONTAS, the payment methods
 // TIPO_PAGAMENTO, and the titles, instalments and payments of payables (N_CONTA_PAGAR,
@@ -15,6 +16,16 @@ inline constexpr char kArquivoClientes[] = "CLIENTES.MDB";
 // money columns are integers of ten-thousandths, dates ISO text. Creates only what is missing,
 // in one transaction.
 void criarEsquemaFinanceiro(Database& db);
+
+// In the main database: the cheques received (FORMAS_DE_PAGAMENTO with the customers' names in
+// ADM, and CHEQUES), the employees FUNCIONARIOS and their salary entries RECEITASDESPESAS.
+// Money columns are integers of ten-thousandths, dates ISO text. Adds to a store made by an older
+// version the tables and columns it lacks, in one transaction.
+void criarEsquemaChequesPessoal(Database& db);
+
+// "CHEQUE.mdb": the print row of the store's own cheques DADOSDOCHEQUE and the archive of the
+// printed ones ARQUIVODECHEQUES.
+void criarEsquemaCheque(Database& db);
 
 // "CLIENTES.MDB": the customers the receivables are kept against, table clientes (ID, cliente).
 void criarEsquemaClientes(Database& db);

@@ -27,6 +27,7 @@ void criarEsquemaPrincipal(Database& db) {
     criarEsquemaEstoque(db);
     criarEsquemaAnalise(db);
     criarEsquemaPrecos(db);
+    criarEsquemaChequesPessoal(db);
 }
 
 constexpr BancoCompartilhado kBancos[] = {
@@ -36,6 +37,7 @@ constexpr BancoCompartilhado kBancos[] = {
     {kArquivoDfe, criarEsquemaDfe},
     {kArquivoFinanceiro, criarEsquemaFinanceiro},
     {kArquivoClientes, criarEsquemaClientes},
+    {kArquivoCheque, criarEsquemaCheque},
     {kArquivoTermica, criarEsquemaTermica},
     {kArquivoPimaco, criarEsquemaPimaco},
     {kArquivoArredonda, criarEsquemaArredonda},

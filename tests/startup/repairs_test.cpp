@@ -1,3 +1,4 @@
+#include "finance/schema.h"
 #include "invoices/schema.h"
 #include "registers/schema.h"
 #include "startup/repairs.h"
@@ -56,6 +57,7 @@ protected:
         criarEsquemaMercado(db);
         criarEsquemaRegistros(db);
         criarEsquemaNotas(db);
+        criarEsquemaChequesPessoal(db);
         db.exec("CREATE TABLE PRODUTOS (COD_PRODUTO TEXT, PRECO1 INTEGER, ALIQ_NAC INTEGER, "
                 "ALIQ_IMP INTEGER, CEST TEXT)");
         db.exec("CREATE TABLE PRODUTOS_INATIVOS (COD_PRODUTO TEXT, CEST TEXT)");
