@@ -27,6 +27,7 @@
 #include "setup/mudanca.h"
 #include "setup/notas_demo.h"
 #include "setup/operacional_demo.h"
+#include "setup/pessoal_demo.h"
 #include "setup/pos_demo.h"
 #include "setup/precos_demo.h"
 #include "setup/registros_demo.h"
@@ -199,6 +200,7 @@ int main(int argc, char** argv) {
          !kv::criarCotacoesDemo(caminhos, opcoes.hoje, &erro) ||
          !kv::criarFotosEstoqueDemo(caminhos, opcoes.hoje, &erro) ||
          !kv::calcularQuantidadesMinimasDemo(caminhos, opcoes.hoje, &erro) ||
+         !kv::criarChequesPessoalDemo(caminhos, opcoes.hoje, &erro) ||
          kv::gerador::gerarReclamacoesDemo(caminhos.data(QStringLiteral("reclamacao.mdb")),
                                            opcoes.hoje, &erro) < 0)) {
         err << erro << "\n";
