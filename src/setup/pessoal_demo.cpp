@@ -83,7 +83,7 @@ void chequesRecebidos(Database& db, const QDate& hoje) {
                 {QStringLiteral("BANCO %1").arg(bancos[i % 5]),
                  QStringLiteral("%1").arg(300400 + i * 7), iso(hoje.addDays(-40 + i * 3)),
                  Money::fromCents(12000 + i * 2550).toDb(), iso(hoje.addDays(-20 + i * 5)),
-                 i % 4 == 3 ? (i / 4) % 4 + 1 : 0});
+                 i % 3 == 2 ? i / 3 + 1 : 0});
 }
 
 void chequesImpressos(Database& db, const QDate& hoje) {
