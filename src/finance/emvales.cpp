@@ -1,10 +1,412 @@
 #include "finance/emvales.h"
 
+#include "finance/entrada_funcionario.h"
+#include "finance/vale.h"
+#include "platform/ampulheta.h"
+#include "platform/dialogs.h"
+#include "platform/grid.h"
+#include "platform/impressora_texto.h"
+#include "platform/window_registry.h"
+#include "product/ficha_produto.h"
+#include "startup/app.h"
+#include "startup/utilities.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <stdexcept>
+
 namespace kv {
 
+namespace {
+
+const QString kJanela = QStringLiteral("emvales");
+constexpr int kLinhas = 100;
+constexpr int kColunas = 7;
+enum Coluna { Descricao = 1, Data, Creditos, Debitos, Saldo, PagoEm, Ok };
+const QColor kImpressa(0, 255, 255);
+const QColor kBranca(255, 255, 255);
+
+// A voucher's blank lines after each copy; a mistyped item must not feed a printer for pages.
+constexpr int kMaximoLinhasApos = 60;
+
+QFont fonteGrande() {
+    QFont f;
+    f.setPointSize(14);
+    f.setBold(true);
+    return f;
+}
+
+} // namespace
+
 emvales::emvales(App& app, QWidget* parent) : QWidget(parent), app_(app) {
-    setObjectName(QStringLiteral("emvales"));
+    setObjectName(kJanela);
     setWindowTitle(QStringLiteral("Emissor de vales"));
+    montar();
+    carregar();
+}
+
+void emvales::montar() {
+    auto* layout = new QGridLayout(this);
+
+    Text5 = new QLineEdit(this);
+    Text5->setObjectName(QStringLiteral("Text5"));
+    Text5->setFont(fonteGrande());
+    Text5->setMaxLength(7);
+    Text5->installEventFilter(this);
+
+    Combo1 = new QComboBox(this);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    QFont courier(QStringLiteral("Courier New"));
+    courier.setPointSizeF(8.25);
+    Combo1->setFont(courier);
+
+    Label2 = new QLabel(this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setAutoFillBackground(true);
+    QPalette amarelo = Label2->palette();
+    amarelo.setColor(QPalette::Window, Qt::yellow);
+    Label2->setPalette(amarelo);
+    Label2->setMinimumWidth(60);
+    Label3 = new QLabel(this);
+    Label3->setObjectName(QStringLiteral("Label3"));
+
+    Command2 = new QPushButton(QStringLiteral("Listar"), this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+
+    auto* topo = new QHBoxLayout;
+    topo->addWidget(new QLabel(QStringLiteral("Referência:"), this));
+    topo->addWidget(Text5);
+    topo->addWidget(new QLabel(QStringLiteral("Nome:"), this));
+    topo->addWidget(Combo1, 1);
+    topo->addWidget(Label2);
+    topo->addWidget(new QLabel(QStringLiteral("Salário:"), this));
+    topo->addWidget(Label3);
+    topo->addWidget(Command2);
+    layout->addLayout(topo, 0, 0, 1, 2);
+
+    grid1 = criarGrade(this, QStringLiteral("grid1"),
+                       {QStringLiteral("Descrição"), QStringLiteral("Data"),
+                        QStringLiteral("Créditos"), QStringLiteral("Débitos"),
+                        QStringLiteral("Saldo"), QStringLiteral("Pago em"), QStringLiteral("ok")},
+                       kLinhas, {260, 90, 90, 90, 90, 140, 0});
+    grid1->setColHidden(Ok, true);
+    grid1->setColLocked(Saldo, true);
+    for (int c : {Creditos, Debitos, Saldo})
+        grid1->setColAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+    grid1->setSortOnHeadingClick(false);
+    grid1->setVirgulaComoPonto(true);
+    grid1->setPreparaEditor([](QLineEdit* editor, int col) {
+        static const QRegularExpression valor(QStringLiteral("-?\\d{0,8}([.,]\\d{0,2})?"));
+        static const QRegularExpression data(QStringLiteral("[0-9/]{0,10}"));
+        if (col == Creditos || col == Debitos)
+            editor->setValidator(new QRegularExpressionValidator(valor, editor));
+        else if (col == Data)
+            editor->setValidator(new QRegularExpressionValidator(data, editor));
+    });
+    layout->addWidget(grid1, 1, 0, 1, 2);
+
+    grid2 =
+        criarGrade(this, QStringLiteral("grid2"),
+                   {QStringLiteral("Crédito"), QStringLiteral("Débito"), QStringLiteral("SALDO")},
+                   1, {110, 110, 110});
+    grid2->setEditable(false);
+    grid2->setSortOnHeadingClick(false);
+    for (int c = 1; c <= 3; ++c)
+        grid2->setColAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+    grid2->setMaximumHeight(70);
+
+    Text2 = new QLineEdit(this);
+    Text2->setObjectName(QStringLiteral("Text2"));
+    Text2->setFont(fonteGrande());
+    Text2->setAlignment(Qt::AlignCenter);
+    Text2->setMaxLength(10);
+    Text2->installEventFilter(this);
+
+    for (auto [i, texto] : {std::pair{0, "&Gravar"}, {1, "&Sair"}, {2, "Gravar e &Imprimir"}}) {
+        Command1[i] = new QPushButton(QString::fromUtf8(texto), this);
+        Command1[i]->setObjectName(QStringLiteral("Command1(%1)").arg(i));
+    }
+
+    auto* base = new QHBoxLayout;
+    base->addWidget(grid2);
+    base->addWidget(new QLabel(QStringLiteral("Data  pagamento"), this));
+    base->addWidget(Text2);
+    base->addStretch();
+    base->addWidget(Command1[0]);
+    base->addWidget(Command1[2]);
+    base->addWidget(Command1[1]);
+    layout->addLayout(base, 2, 0, 1, 2);
+
+    connect(Combo1, &QComboBox::currentIndexChanged, this, [this] {
+        if (resposta_sim_nao == 1) Listar();
+    });
+    connect(Command2, &QPushButton::clicked, this, [this] {
+        if (!numeroDaEntrada(Combo1->currentText()).isEmpty()) Listar();
+    });
+    connect(grid1, &Grid::currentCellChanged, this, [this](int, int, int anterior, int) {
+        if (anterior > 0) recalcular();
+    });
+    connect(grid1, &Grid::cellChanged, this, [this] { recalcular(); });
+    connect(Command1[0], &QPushButton::clicked, this, &emvales::gravar);
+    connect(Command1[2], &QPushButton::clicked, this, &emvales::gravarEImprimir);
+    connect(Command1[1], &QPushButton::clicked, this, &QWidget::close);
+}
+
+bool emvales::podeGravar() const {
+    return podeGravarFicha(app_.state);
+}
+
+void emvales::carregar() {
+    // A read-only operator neither saves nor prints: printing marks lines in the table.
+    Command1[0]->setEnabled(podeGravar());
+    Command1[2]->setEnabled(podeGravar());
+    grid1->setEditable(podeGravar());
+    Ampulheta ampulheta;
+    resposta_sim_nao = 0;
+    Text5->setText(lerReferenciaVales(app_));
+    const std::optional<QDate> mes = mesDeReferencia(Text5->text());
+    Text2->setText(mes ? dataPagamento(app_.clock().today(), *mes) : QString());
+    Combo1->addItem(QStringLiteral("(Escolha um funcionário)"));
+    try {
+        Combo1->addItems(entradasFuncionariosAtivos(app_.mercado(), OrdemFuncionarios::Nome));
+    } catch (const std::exception& e) {
+        falha(QString::fromStdString(e.what()));
+    }
+    limparVista();
+    resposta_sim_nao = 1;
+}
+
+void emvales::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    Combo1->setCurrentIndex(0);
+    Combo1->setFocus();
+}
+
+void emvales::closeEvent(QCloseEvent* e) {
+    e->accept();
+    app_.windows().unload(kJanela);
+    app_.windows().show(QStringLiteral("financ"));
+}
+
+bool emvales::eventFilter(QObject* objeto, QEvent* evento) {
+    if (objeto == Text5 && evento->type() == QEvent::FocusIn) {
+        limparVista();
+    } else if (objeto == Text5 && evento->type() == QEvent::FocusOut) {
+        sairReferencia();
+    } else if (objeto == Text2 && evento->type() == QEvent::FocusOut) {
+        Text2->setText(converter_data(Text2->text().trimmed()));
+    }
+    return QWidget::eventFilter(objeto, evento);
+}
+
+void emvales::sairReferencia() {
+    Text5->setText(normalizarReferencia(Text5->text()));
+    QString erro;
+    if (!gravarReferenciaVales(app_, Text5->text(), &erro)) falha(erro);
+    if (!numeroDaEntrada(Combo1->currentText()).isEmpty()) Listar();
+}
+
+void emvales::limparVista() {
+    grid1->clear();
+    grid1->setMaxRows(kLinhas);
+    grid2->setRowTexts(1, {QStringLiteral("0.00"), QStringLiteral("0.00"), QStringLiteral("0.00")});
+}
+
+void emvales::aviso(const QString& texto) {
+    app_.dialogs().message({texto,
+                            QString::fromLatin1(kTituloPellaro),
+                            Dialogs::Icon::None,
+                            Dialogs::Buttons::Ok,
+                            {}});
+}
+
+void emvales::falha(const QString& erro) {
+    app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + erro,
+                            QString::fromLatin1(kTituloPellaro));
+}
+
+void emvales::Listar() {
+    const QString entrada = Combo1->currentText();
+    numero_funcionario = numeroDaEntrada(entrada);
+    Label2->setText(numero_funcionario);
+    const Money salario = salarioDaEntrada(entrada);
+    Label3->setText(salario.toString());
+    limparVista();
+    if (numero_funcionario.isEmpty()) return;
+    const std::optional<QDate> mes = mesDeReferencia(Text5->text());
+    if (!mes) {
+        aviso(QStringLiteral("INFORME A REFERÊNCIA COMO MM/AAAA."));
+        return;
+    }
+    Ampulheta ampulheta;
+    try {
+        std::vector<LancamentoMes> linhas =
+            lerMes(app_.mercado(), numero_funcionario.toLongLong(), *mes, podeGravar());
+        if (linhas.empty())
+            linhas.push_back({descricaoSalario(app_.state, *mes), {}, salario, {}, {}, {}});
+        // A month longer than the view grows it: a row left out would be lost by the next save.
+        grid1->setMaxRows(qMax(kLinhas, int(linhas.size())));
+        int r = 0;
+        for (const LancamentoMes& l : linhas) {
+            ++r;
+            grid1->setRowTexts(r, {l.descricao, l.data, l.credito.toString(), l.debito.toString(),
+                                   QString(), l.pagoEm, l.registrado});
+            const bool impressa = valorNumerico(l.registrado) != 0;
+            grid1->setRowBackColor(r, impressa ? kImpressa : kBranca);
+            for (int c = 1; c <= kColunas; ++c)
+                grid1->setCellLocked(r, c, impressa);
+        }
+        recalcular();
+        grid1->setActiveCell(r, Debitos);
+        grid1->setFocus();
+    } catch (const std::exception& e) {
+        ampulheta.desligar();
+        falha(QString::fromStdString(e.what()));
+    }
+}
+
+int emvales::fimDasLinhas() const {
+    int r = 1;
+    while (r <= grid1->maxRows() && !grid1->text(r, Descricao).trimmed().isEmpty())
+        ++r;
+    return r;
+}
+
+void emvales::recalcular() {
+    // Every described line counts, one without amounts too; the first line without a
+    // description ends the lines, as it ends what is saved.
+    const int fim = fimDasLinhas();
+    Money creditos;
+    Money debitos;
+    for (int r = 1; r < fim; ++r) {
+        const Money c = Money::readCommaAsPoint(grid1->text(r, Creditos));
+        const Money d = Money::readCommaAsPoint(grid1->text(r, Debitos));
+        creditos += c;
+        debitos += d;
+        grid1->setText(r, Creditos, c.toString());
+        grid1->setText(r, Debitos, d.toString());
+        grid1->setText(r, Saldo, (creditos - debitos).toString());
+    }
+    for (int r = fim; r <= grid1->maxRows(); ++r)
+        grid1->setText(r, Saldo, QString());
+    grid2->setRowTexts(1,
+                       {creditos.toString(), debitos.toString(), (creditos - debitos).toString()});
+}
+
+std::vector<LancamentoMes> emvales::linhasDaVista() const {
+    std::vector<LancamentoMes> linhas;
+    const int fim = fimDasLinhas();
+    for (int r = 1; r < fim; ++r)
+        linhas.push_back({grid1->text(r, Descricao), grid1->text(r, Data).trimmed(),
+                          Money::readCommaAsPoint(grid1->text(r, Creditos)),
+                          Money::readCommaAsPoint(grid1->text(r, Debitos)), grid1->text(r, PagoEm),
+                          grid1->text(r, Ok)});
+    return linhas;
+}
+
+std::optional<QDate> emvales::conferir(QString* pagamento) {
+    if (valorInteiro(numero_funcionario) == 0) {
+        aviso(QStringLiteral("ESCOLHA UM FUNCIONÁRIO"));
+        Combo1->setFocus();
+        return std::nullopt;
+    }
+    if (grid1->text(1, Descricao).trimmed().isEmpty()) return std::nullopt;
+    *pagamento = converter_data(Text2->text().trimmed());
+    if (pagamento->isEmpty()) {
+        aviso(QStringLiteral("PRECISO DA DATA DE PAGAMENTO"));
+        Text2->setFocus();
+        return std::nullopt;
+    }
+    const std::optional<QDate> mes = mesDeReferencia(Text5->text());
+    if (!mes) {
+        aviso(QStringLiteral("INFORME A REFERÊNCIA COMO MM/AAAA."));
+        Text5->setFocus();
+        return std::nullopt;
+    }
+    // What lies below the first line without a description would not be saved.
+    const int fim = fimDasLinhas();
+    for (int r = fim + 1; r <= grid1->maxRows(); ++r)
+        for (int c : {Descricao, Data, Creditos, Debitos, PagoEm})
+            if (!grid1->text(r, c).trimmed().isEmpty()) {
+                aviso(QStringLiteral("A LINHA %1 ESTÁ SEM DESCRIÇÃO.").arg(fim));
+                grid1->setActiveCell(fim, Descricao);
+                return std::nullopt;
+            }
+    return mes;
+}
+
+bool emvales::regravar(std::vector<LancamentoMes>& linhas, const QDate& mes,
+                       const QString& pagamento, const std::function<void()>& antesDeConfirmar) {
+    Ampulheta ampulheta;
+    try {
+        if (!regravarMes(app_, numero_funcionario.toLongLong(), mes, pagamento, linhas,
+                         antesDeConfirmar))
+            return false;
+    } catch (const std::exception& e) {
+        ampulheta.desligar();
+        falha(QString::fromStdString(e.what()));
+        return false;
+    }
+    limparVista();
+    return true;
+}
+
+void emvales::gravar() {
+    if (!podeGravar()) return;
+    QString pagamento;
+    const std::optional<QDate> mes = conferir(&pagamento);
+    if (!mes) return;
+    std::vector<LancamentoMes> linhas = linhasDaVista();
+    regravar(linhas, *mes, pagamento, {});
+}
+
+void emvales::gravarEImprimir() {
+    if (!podeGravar()) return;
+    if (valorInteiro(numero_funcionario) != 0) resposta_sim_nao = 0;
+    QString pagamento;
+    const std::optional<QDate> mes = conferir(&pagamento);
+    if (!mes) return;
+    const std::optional<GridBlock> bloco = grid1->selectedBlock();
+    const int fim = fimDasLinhas();
+    if (!bloco || bloco->row < 1 || bloco->row >= fim) {
+        aviso(QStringLiteral("SELECIONE A(S) LINHA(S) QUE DESEJA IMPRIMIR PELO SEU NÚMERO."));
+        return;
+    }
+    // The voucher runs from the first selected line to the last, up to the last described one.
+    const int primeira = bloco->row;
+    const int ultima = qMin(bloco->row2, fim - 1);
+    for (int r = primeira; r <= ultima; ++r)
+        if (valorNumerico(grid1->text(r, Ok)) != 0) {
+            aviso(QStringLiteral("ATENÇÃO, UMA DA(S) LINHA(S) SELECIONADAS JÁ FOI IMPRESSA."));
+            return;
+        }
+    std::vector<LancamentoMes> linhas = linhasDaVista();
+    for (int r = primeira; r <= ultima; ++r)
+        linhas[r - 1].registrado = QStringLiteral("1");
+    const RunState& s = app_.state;
+    const QString entrada = Combo1->currentText();
+    // The voucher goes out before the commit, so that no line is stored as printed without it.
+    auto imprimir = [&] {
+        DadosVale vale;
+        vale.loja = s.item(1).trimmed();
+        vale.numero = numero_funcionario;
+        vale.entrada = entrada;
+        vale.referencia = Text5->text();
+        vale.linhas.assign(linhas.begin() + (primeira - 1), linhas.begin() + ultima);
+        vale.texto1 = s.item(24);
+        vale.texto2 = s.item(25);
+        vale.linhasApos = qBound(0, valorInteiro(s.item(27)), kMaximoLinhasApos);
+        QString erro;
+        if (!imprimirVale(app_.impressora(), vale, &erro))
+            throw std::runtime_error(erro.toStdString());
+    };
+    regravar(linhas, *mes, pagamento, imprimir);
 }
 
 } // namespace kv

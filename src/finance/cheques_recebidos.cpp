@@ -1,0 +1,317 @@
+#include "finance/cheques_recebidos.h"
+
+#include "platform/db.h"
+#include "platform/files.h"
+#include "product/ficha_produto.h"
+#include "startup/app.h"
+#include "startup/audit.h"
+#include "startup/utilities.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QSqlQuery>
+
+namespace kv::cheques {
+
+namespace {
+
+const QString kIso = QStringLiteral("yyyy-MM-dd");
+const QString kTela = QStringLiteral("dd/MM/yyyy");
+
+// A stored ISO day as the grids show it; a text that is not one stays as it is.
+QString paraTela(const QVariant& v) {
+    const QString texto = v.toString();
+    const QDate d = QDate::fromString(texto.left(10), kIso);
+    return d.isValid() ? d.toString(kTela) : texto;
+}
+
+// A typed day as stored; empty when the text is not a date.
+QString paraIso(const QString& digitada) {
+    const QDate d = QDate::fromString(converter_data(digitada.trimmed()), kTela);
+    return d.isValid() ? d.toString(kIso) : QString();
+}
+
+QVariant inteiroOuNulo(const QString& texto) {
+    if (texto.trimmed().isEmpty()) return QVariant(QMetaType(QMetaType::LongLong));
+    return QVariant(qlonglong(valorInteiro(texto)));
+}
+
+QString numeroOuVazio(const QVariant& v) {
+    return v.isNull() ? QString() : QString::number(v.toLongLong());
+}
+
+} // namespace
+
+const QStringList& situacoes() {
+    static const QStringList itens{
+        QString(7, QLatin1Char(' ')), QStringLiteral("AGUARDANDO"), QStringLiteral("DEV.1ªVEZ"),
+        QStringLiteral("DEV.2ªVEZ"),  QStringLiteral("SUSTADO"),    QStringLiteral("CANCELADO"),
+        QStringLiteral("TROC/DINH"),  QStringLiteral("PAG.A 3º"),   QStringLiteral("COBR.JUD."),
+    };
+    return itens;
+}
+
+QString arquivoPurga(const App& app) {
+    return resolveCaseInsensitive(app.paths().driveCRoot() + QStringLiteral("/APAGACH.DAD"));
+}
+
+std::optional<ConfiguracaoPurga> lerConfiguracaoPurga(const App& app, QString* erro) {
+    const QString arquivo = arquivoPurga(app);
+    if (!QFileInfo::exists(arquivo) &&
+        !gravarConfiguracaoPurga(app, {QStringLiteral("400"), true}, erro))
+        return std::nullopt;
+    bool ok = false;
+    const QStringList linhas = readTextFile(arquivo, &ok);
+    if (!ok) {
+        if (erro) *erro = QStringLiteral("não foi possível ler ") + arquivo;
+        return std::nullopt;
+    }
+    return ConfiguracaoPurga{linhas.value(0), valorInteiro(linhas.value(1)) == 1};
+}
+
+bool gravarConfiguracaoPurga(const App& app, const ConfiguracaoPurga& c, QString* erro) {
+    QDir().mkpath(app.paths().driveCRoot());
+    return writeTextFile(arquivoPurga(app),
+                         {c.dias, c.automatica ? QStringLiteral("1") : QStringLiteral("0")}, erro);
+}
+
+std::optional<int> diasDaPurga(const QString& texto) {
+    bool ok = false;
+    const int dias = texto.trimmed().toInt(&ok);
+    if (!ok || dias < 1) return std::nullopt;
+    return dias;
+}
+
+int APAGARCHEQUES(App& app, const QString& dias) {
+    const std::optional<int> n = diasDaPurga(dias);
+    if (!n || !podeGravarFicha(app.state)) return 0;
+    const QString corte = app.clock().today().addDays(-*n).toString(kIso);
+    // A cheque without a due date is not "days back": it stays.
+    return app.mercado().execCount(
+        QStringLiteral("DELETE FROM FORMAS_DE_PAGAMENTO WHERE SITUACAO = ? "
+                       "AND DATA_VENCIMENTO <= ? AND DATA_VENCIMENTO <> ''"),
+        {QStringLiteral("AGUARDANDO"), corte});
+}
+
+std::vector<QStringList> pesquisar(Database& db, const Criterios& c) {
+    QStringList condicoes;
+    QVariantList valores;
+    auto condicao = [&](const char* sql, const QVariant& valor) {
+        condicoes << QString::fromLatin1(sql);
+        valores << valor;
+    };
+    const QString vencimento = paraIso(c.vencimento);
+    if (!vencimento.isEmpty()) condicao("DATA_VENCIMENTO = ?", vencimento);
+    const Money valor = Money::readCommaAsPoint(c.valor);
+    if (!valor.isZero()) condicao("VALOR = ?", valor.toDb());
+    if (!c.banco.trimmed().isEmpty()) condicao("NUM_BANCO = ?", qlonglong(valorInteiro(c.banco)));
+    if (!c.conta.trimmed().isEmpty()) condicao("CONTA_CORRENTE_DV = ?", c.conta.trimmed());
+    if (!c.agencia.trimmed().isEmpty()) condicao("AGENCIA_DV = ?", c.agencia.trimmed());
+    if (!c.numero.trimmed().isEmpty()) condicao("NUM_CHEQUE = ?", c.numero.trimmed());
+    if (!c.situacao.trimmed().isEmpty()) condicao("SITUACAO = ?", c.situacao);
+    const QString operador = c.operador.trimmed();
+    std::vector<QStringList> linhas;
+    if (condicoes.isEmpty() && operador.isEmpty()) return linhas;
+
+    // The customer's name by the index on RGALUNO, one look-up per cheque inside the query.
+    QString sql = QStringLiteral(
+        "SELECT data_entrada, DATA_VENCIMENTO, VALOR, SITUACAO, MODALIDADE, NUM_BANCO, "
+        "CONTA_CORRENTE_DV, AGENCIA_DV, NUM_CHEQUE, NOME_CORRENTISTA, TERCEIROS, TELEFONE, "
+        "OPERADOR, matricula, (SELECT MIN(ADM.ALUNO) FROM ADM "
+        "WHERE ADM.RGALUNO = FORMAS_DE_PAGAMENTO.matricula), OBS, ID FROM FORMAS_DE_PAGAMENTO");
+    if (!condicoes.isEmpty())
+        sql += QStringLiteral(" WHERE ") + condicoes.join(QStringLiteral(" AND "));
+    sql += QStringLiteral(" ORDER BY ID");
+    QSqlQuery q = db.query(sql, valores);
+    while (q.next()) {
+        // The operator is matched here, so that letter case counts alike on both engines, accents
+        // included.
+        const QString quem = q.value(12).toString();
+        if (!operador.isEmpty() && !quem.contains(operador, Qt::CaseInsensitive)) continue;
+        linhas.push_back({
+            paraTela(q.value(0)),
+            paraTela(q.value(1)),
+            Money::fromDb(q.value(2)).toString(2),
+            q.value(3).toString(),
+            q.value(4).toString(),
+            numeroOuVazio(q.value(5)),
+            q.value(6).toString(),
+            q.value(7).toString(),
+            q.value(8).toString(),
+            q.value(9).toString(),
+            q.value(10).toLongLong() != 0 ? QStringLiteral("1") : QStringLiteral("0"),
+            q.value(11).toString(),
+            quem,
+            numeroOuVazio(q.value(13)),
+            q.value(14).toString(),
+            q.value(15).toString(),
+            QString::number(q.value(16).toLongLong()),
+        });
+    }
+    return linhas;
+}
+
+std::optional<Cmc7> lerCmc7(const QString& texto) {
+    const QString t = texto.trimmed();
+    if (t.size() != 34) return std::nullopt;
+    return Cmc7{t.mid(1, 3), t.mid(4, 4), t.mid(25, 6), t.mid(13, 6)};
+}
+
+ResultadoSituacao gravarSituacao(App& app, qint64 id, const QString& situacao, const QString& obs) {
+    if (!podeGravarFicha(app.state)) return {Desfecho::SemDireito, {}};
+    Database& db = app.mercado();
+    try {
+        Transaction t(db);
+        const QVariant matricula = db.scalar(
+            QStringLiteral("SELECT matricula FROM FORMAS_DE_PAGAMENTO WHERE ID = ?"), {id});
+        if (!matricula.isValid())
+            return {Desfecho::Falhou, QStringLiteral("cheque não encontrado")};
+        db.exec(QStringLiteral("UPDATE FORMAS_DE_PAGAMENTO SET SITUACAO = ?, OBS = ? WHERE ID = ?"),
+                {situacao, obs.isNull() ? QStringLiteral("") : obs, id});
+        // The audit routine tells the operator why it failed; the change is not kept unaudited.
+        if (!gravar_auditoria(app, QStringLiteral("Mudou situacao cheque para ") +
+                                       situacao.trimmed() + QStringLiteral(" MATR.") +
+                                       numeroOuVazio(matricula)))
+            return {Desfecho::Nada, {}};
+        t.commit();
+    } catch (const DbError& e) {
+        return {Desfecho::Falhou, e.message()};
+    }
+    return {Desfecho::Gravado, {}};
+}
+
+ResultadoTroca trocarCheque(App& app, qint64 id, const std::vector<ChequeSubstituto>& novos) {
+    ResultadoTroca r;
+    if (!podeGravarFicha(app.state)) {
+        r.desfecho = Desfecho::SemDireito;
+        return r;
+    }
+    Database& db = app.mercado();
+    try {
+        Transaction t(db);
+        QSqlQuery velho = db.query(
+            QStringLiteral("SELECT data_entrada, VALOR, NUM_CHEQUE, CONTA_CORRENTE_DV, NUM_BANCO, "
+                           "matricula FROM FORMAS_DE_PAGAMENTO WHERE ID = ?"),
+            {id});
+        if (!velho.next()) {
+            r.desfecho = Desfecho::Falhou;
+            r.erro = QStringLiteral("cheque não encontrado");
+            return r;
+        }
+        const QVariant matricula = velho.value(5);
+        const QString m = numeroOuVazio(matricula);
+        const QString antigo =
+            QStringLiteral("BC:") + numeroOuVazio(velho.value(4)) + QStringLiteral(" CH:") +
+            velho.value(2).toString() + QStringLiteral(" CC:") + velho.value(3).toString() +
+            QStringLiteral(" M.") + m + QStringLiteral(" V:") + paraTela(velho.value(0)) +
+            QLatin1Char(' ') + Money::fromDb(velho.value(1)).toString(2) + QLatin1Char(' ');
+        velho.finish();
+
+        const QString hoje = app.clock().today().toString(kIso);
+        QStringList auditorias;
+        for (const ChequeSubstituto& n : novos) {
+            const Money valor = Money::readCommaAsPoint(n.valor);
+            if (valor <= Money()) break;
+            const QString vencimento = paraIso(n.vencimento);
+            if (vencimento.isEmpty()) {
+                r.faltouData = true;
+                break;
+            }
+            db.exec(QStringLiteral(
+                        "INSERT INTO FORMAS_DE_PAGAMENTO (MODALIDADE, VALOR, NUM_BANCO, "
+                        "CONTA_CORRENTE_DV, AGENCIA_DV, NUM_CHEQUE, NOME_CORRENTISTA, TERCEIROS, "
+                        "TELEFONE, DATA_VENCIMENTO, OBS, SITUACAO, data_entrada, matricula, "
+                        "OPERADOR) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                    {QStringLiteral("CHEQUE"), valor.toDb(), inteiroOuNulo(n.banco), n.conta,
+                     n.agencia, n.numero, n.correntista, qlonglong(valorInteiro(n.terceiros)),
+                     n.telefone, vencimento, n.obs, QStringLiteral("AGUARDANDO"), hoje, matricula,
+                     app.state.nome_operador});
+            auditorias << QStringLiteral("TROCOU ") + antigo + QStringLiteral(" POR BC:") +
+                              n.banco.trimmed() + QStringLiteral(" CH:") + n.numero +
+                              QStringLiteral(" CC:") + n.conta + QStringLiteral(" M.") + m +
+                              QStringLiteral(" V:") +
+                              QDate::fromString(vencimento, kIso).toString(kTela) +
+                              QLatin1Char(' ') + valor.toString(2);
+            ++r.gravados;
+        }
+        if (r.gravados == 0) return r;
+        db.exec(QStringLiteral("DELETE FROM FORMAS_DE_PAGAMENTO WHERE ID = ?"), {id});
+        // The audit routine tells the operator why it failed; the exchange is not kept unaudited.
+        if (!gravar_auditoria(app, auditorias)) {
+            r.gravados = 0;
+            return r;
+        }
+        t.commit();
+    } catch (const DbError& e) {
+        r = ResultadoTroca();
+        r.desfecho = Desfecho::Falhou;
+        r.erro = e.message();
+        return r;
+    }
+    r.desfecho = Desfecho::Gravado;
+    r.trocadoApagado = true;
+    return r;
+}
+
+const QStringList& situacoesListagem() {
+    static const QStringList itens{
+        QStringLiteral("0-Aguardando/OK"),  QStringLiteral("1-Devolvido 1vez"),
+        QStringLiteral("2-Devolvido 2vez"), QStringLiteral("3-Sustado"),
+        QStringLiteral("4-Roubado"),
+    };
+    return itens;
+}
+
+ListagemCheques lerCheques(Database& db, const QDate& de, const QDate& ate) {
+    ListagemCheques l;
+    QSqlQuery q = db.query(
+        QStringLiteral("SELECT BANCO, NUM_CHEQUE, DATA_EMISSAO, VALOR, BOM_PARA, SITUACAO, ID "
+                       "FROM CHEQUES WHERE BOM_PARA BETWEEN ? AND ? ORDER BY BOM_PARA, ID"),
+        {de.toString(kIso), ate.toString(kIso)});
+    while (q.next()) {
+        const int situacao = int(q.value(5).toLongLong());
+        const Money valor = Money::fromDb(q.value(3));
+        l.linhas.push_back({q.value(0).toString(), q.value(1).toString(), paraTela(q.value(2)),
+                            valor.toString(2), paraTela(q.value(4)),
+                            situacoesListagem().value(situacao),
+                            QString::number(q.value(6).toLongLong())});
+        l.devolvidos.push_back(situacao > 0);
+        if (situacao == 0) l.aguardando += valor;
+    }
+    return l;
+}
+
+ResultadoAlteracao alterarCheque(App& app, const AlteracaoCheque& a) {
+    if (!podeGravarFicha(app.state)) return {Desfecho::SemDireito, {}};
+    const QString vencimento = paraIso(a.vencimento);
+    if (vencimento.isEmpty() || a.situacao < 0 || a.situacao >= situacoesListagem().size())
+        return {Desfecho::Nada, {}};
+    Database& db = app.mercado();
+    try {
+        Transaction t(db);
+        QSqlQuery q = db.query(QStringLiteral("SELECT NUM_CHEQUE, DATA_EMISSAO, BANCO, SITUACAO "
+                                              "FROM CHEQUES WHERE ID = ?"),
+                               {a.id});
+        if (!q.next()) return {Desfecho::Falhou, QStringLiteral("cheque não encontrado")};
+        const Money valor = Money::readCommaAsPoint(a.valor);
+        const QString texto = QStringLiteral("Sit.cheque: ") + q.value(0).toString().trimmed() +
+                              QStringLiteral(" - ") + paraTela(q.value(1)).trimmed() +
+                              QStringLiteral(" do ") + q.value(2).toString().trimmed() +
+                              QStringLiteral(" de ") + valor.toString(2) + QStringLiteral(" de ") +
+                              QString::number(q.value(3).toLongLong()) + QStringLiteral(" para ") +
+                              QString::number(a.situacao);
+        q.finish();
+        db.exec(
+            QStringLiteral("UPDATE CHEQUES SET VALOR = ?, BOM_PARA = ?, SITUACAO = ? WHERE ID = ?"),
+            {valor.toDb(), vencimento, a.situacao, a.id});
+        // The audit routine tells the operator why it failed; the change is not kept unaudited.
+        if (!gravar_auditoria(app, texto)) return {Desfecho::Nada, {}};
+        t.commit();
+    } catch (const DbError& e) {
+        return {Desfecho::Falhou, e.message()};
+    }
+    return {Desfecho::Gravado, {}};
+}
+
+} // namespace kv::cheques

@@ -1,0 +1,300 @@
+#include "finance/funcionarios.h"
+
+#include "common/periodo.h"
+#include "platform/db.h"
+#include "product/ficha_produto.h"
+#include "startup/app.h"
+#include "startup/audit.h"
+#include "startup/utilities.h"
+
+#include <QRegularExpression>
+#include <QSqlQuery>
+
+namespace kv {
+
+using Codigo = ResultadoFuncionario::Codigo;
+
+namespace {
+
+const QString kColunas =
+    QStringLiteral("NUMEROINTERNO, NOMEDOFUNCIONARIO, CTPS, SALARIO_NOMINAL, CARGO, DATA_ADMISSAO, "
+                   "DATA_DEMISSAO, EM_ATIVIDADE, LIMITE, SENHA");
+
+QDate dataGuardada(const QVariant& v) {
+    return QDate::fromString(v.toString().trimmed(), Qt::ISODate);
+}
+
+QVariant dataParaGravar(const QDate& d) {
+    return d.isValid() ? d.toString(Qt::ISODate) : QString(QLatin1String(""));
+}
+
+ResultadoFuncionario falha(Codigo codigo, int campo = -1) {
+    return {codigo, campo};
+}
+
+bool numeroExiste(Database& db, qint64 numero) {
+    return db
+        .scalar(QStringLiteral("SELECT 1 FROM FUNCIONARIOS WHERE NUMEROINTERNO = ? LIMIT 1"),
+                {numero})
+        .isValid();
+}
+
+// The row's values checked and read from the fields, the password as it will be stored.
+struct Valores {
+    Money salario;
+    Money limite;
+    QDate admissao;
+    QDate demissao;
+    QString senha;
+};
+
+ResultadoFuncionario conferirCampos(Database& db, const FichaFuncionario& f,
+                                    std::optional<qint64> excluido, Valores& v) {
+    const auto salario = valorDigitado(f.salario);
+    if (!salario) return falha(Codigo::SalarioInvalido, 2);
+    const auto limite = valorDigitado(f.limite);
+    if (!limite) return falha(Codigo::LimiteInvalido, 9);
+    const auto admissao = dataFuncionario(f.admissao);
+    if (!admissao) return falha(Codigo::AdmissaoInvalida, 5);
+    const auto demissao = dataFuncionario(f.demissao);
+    if (!demissao) return falha(Codigo::DemissaoInvalida, 6);
+    const ResultadoFuncionario senha = conferirSenha(db, f.senha, f.redigitada, excluido);
+    if (!senha.ok()) return senha;
+    v.salario = *salario;
+    v.limite = *limite;
+    v.admissao = *admissao;
+    v.demissao = *demissao;
+    v.senha = codificarSenha(f.senha);
+    return {};
+}
+
+} // namespace
+
+QString codificarSenha(const QString& senha) {
+    // Empty, not null: no password is stored as an empty SENHA.
+    QString codigo(QLatin1String(""));
+    for (const QChar c : senha)
+        codigo += QString::number(c.unicode());
+    return codigo;
+}
+
+QString decodificarSenha(const QString& codigo) {
+    QString senha;
+    for (qsizetype i = 0; i < codigo.size(); i += 2)
+        senha += QChar(static_cast<char16_t>(valorInteiro(QStringView(codigo).mid(i, 2))));
+    return senha;
+}
+
+bool senhaCodificavel(const QString& senha) {
+    for (const QChar c : senha)
+        if (c.unicode() < 32 || c.unicode() > 99) return false;
+    return true;
+}
+
+MensagemFuncionario mensagemFuncionario(Codigo codigo) {
+    const QString pellaro = QString::fromLatin1(kTituloPellaro);
+    switch (codigo) {
+    case Codigo::Gravado:
+        return {};
+    case Codigo::SemPermissao:
+        return {QStringLiteral("Operador sem permissão para alterar funcionários."), pellaro};
+    case Codigo::SemNome:
+        return {QStringLiteral("Preciso do nome"), {}};
+    case Codigo::SemNumero:
+        return {QStringLiteral("Preciso do número interno"), {}};
+    case Codigo::NumeroExiste:
+        return {QStringLiteral("Este número já existe."), pellaro};
+    case Codigo::SalarioInvalido:
+        return {QStringLiteral("Salário inválido: digite só o valor, como 1500.00."), pellaro};
+    case Codigo::LimiteInvalido:
+        return {QStringLiteral("Limite para compra inválido: digite só o valor, como 200.00."),
+                pellaro};
+    case Codigo::AdmissaoInvalida:
+        return {QStringLiteral("Data de admissão inválida."), pellaro};
+    case Codigo::DemissaoInvalida:
+        return {QStringLiteral("Data de demissão inválida."), pellaro};
+    case Codigo::SenhaIncorreta:
+        return {QStringLiteral("A senha está INCORRETA, redigite com cuidado."), {}};
+    case Codigo::SenhaInvalida:
+        return {QStringLiteral("A senha só pode ter letras maiúsculas, algarismos, espaço, "
+                               "sinais de pontuação e as letras minúsculas a, b e c."),
+                pellaro};
+    case Codigo::SenhaExiste:
+        return {QStringLiteral("A senha JÁ EXISTE, crie outra."), {}};
+    case Codigo::NaoEncontrado:
+        return {QStringLiteral("Este funcionário não está mais cadastrado."), pellaro};
+    }
+    return {};
+}
+
+std::optional<Money> valorDigitado(const QString& texto) {
+    static const QRegularExpression valor(QStringLiteral("^\\d{1,12}([.,]\\d{1,2})?$"));
+    const QString t = texto.trimmed();
+    if (t.isEmpty()) return Money();
+    if (!valor.match(t).hasMatch()) return std::nullopt;
+    return Money::readCommaAsPoint(t);
+}
+
+std::optional<QDate> dataFuncionario(const QString& texto) {
+    const QString t = texto.trimmed();
+    if (t.isEmpty()) return QDate();
+    const QString convertida = converter_data(t);
+    if (convertida.isEmpty()) return std::nullopt;
+    return dataDigitada(convertida);
+}
+
+QString dataMostrada(const QDate& data) {
+    return data.isValid() ? data.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
+qint64 proximoNumeroFuncionario(Database& db) {
+    const qint64 ultimo =
+        db.scalar(QStringLiteral("SELECT MAX(NUMEROINTERNO) FROM FUNCIONARIOS")).toLongLong();
+    return (ultimo == 0 ? 1 : ultimo) + 1;
+}
+
+std::optional<Funcionario> lerFuncionario(Database& db, qint64 numero) {
+    QSqlQuery q = db.query(QStringLiteral("SELECT ") + kColunas +
+                               QStringLiteral(" FROM FUNCIONARIOS WHERE NUMEROINTERNO = ? LIMIT 1"),
+                           {numero});
+    if (!q.next()) return std::nullopt;
+    Funcionario f;
+    f.numero = q.value(0).toLongLong();
+    f.nome = q.value(1).toString().trimmed();
+    f.ctps = q.value(2).toString().trimmed();
+    f.salario = Money::fromDb(q.value(3));
+    f.cargo = q.value(4).toString().trimmed();
+    f.admissao = dataGuardada(q.value(5));
+    f.demissao = dataGuardada(q.value(6));
+    f.ativo = q.value(7).toLongLong() == 1;
+    f.limite = Money::fromDb(q.value(8));
+    f.senha = q.value(9).toString();
+    return f;
+}
+
+ResultadoFuncionario conferirSenha(Database& db, const QString& senha, const QString& redigitada,
+                                   std::optional<qint64> excluido) {
+    if (senha != redigitada) return falha(Codigo::SenhaIncorreta, 7);
+    if (senha.isEmpty()) return {};
+    if (!senhaCodificavel(senha)) return falha(Codigo::SenhaInvalida, 7);
+    // Encoded passwords are equal exactly when the passwords are, letter case included.
+    QString sql = QStringLiteral("SELECT 1 FROM FUNCIONARIOS WHERE SENHA = ?");
+    QVariantList p{codificarSenha(senha)};
+    if (excluido) {
+        sql += QStringLiteral(" AND NUMEROINTERNO <> ?");
+        p << *excluido;
+    }
+    if (db.scalar(sql + QStringLiteral(" LIMIT 1"), p).isValid())
+        return falha(Codigo::SenhaExiste, 7);
+    return {};
+}
+
+ResultadoFuncionario gravarNovoFuncionario(Database& db, const RunState& s,
+                                           const FichaFuncionario& ficha) {
+    if (!podeGravarFicha(s)) return falha(Codigo::SemPermissao);
+    if (ficha.nome.trimmed().isEmpty()) return falha(Codigo::SemNome, 0);
+    bool ok = false;
+    const qint64 numero = ficha.numero.trimmed().toLongLong(&ok);
+    if (!ok) return falha(Codigo::SemNumero, 4);
+    if (numeroExiste(db, numero)) return falha(Codigo::NumeroExiste, 4);
+    Valores v;
+    if (const ResultadoFuncionario r = conferirCampos(db, ficha, std::nullopt, v); !r.ok())
+        return r;
+    try {
+        db.exec(
+            QStringLiteral("INSERT INTO FUNCIONARIOS (NOMEDOFUNCIONARIO, CTPS, SALARIO_NOMINAL, "
+                           "CARGO, NUMEROINTERNO, DATA_ADMISSAO, DATA_DEMISSAO, SENHA, LIMITE, "
+                           "EM_ATIVIDADE) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {ficha.nome, ficha.ctps, v.salario.toDb(), ficha.cargo, numero,
+             dataParaGravar(v.admissao), dataParaGravar(v.demissao), v.senha, v.limite.toDb(),
+             ficha.ativo ? 1 : 0});
+    } catch (const DbError&) {
+        // Another machine took the number between the check and the write.
+        if (numeroExiste(db, numero)) return falha(Codigo::NumeroExiste, 4);
+        throw;
+    }
+    return {};
+}
+
+ResultadoFuncionario alterarFuncionario(Database& db, const RunState& s, qint64 numero,
+                                        const FichaFuncionario& ficha) {
+    if (!podeGravarFicha(s)) return falha(Codigo::SemPermissao);
+    if (ficha.nome.trimmed().isEmpty()) return falha(Codigo::SemNome, 0);
+    Valores v;
+    if (const ResultadoFuncionario r = conferirCampos(db, ficha, numero, v); !r.ok()) return r;
+    QString sql = QStringLiteral("UPDATE FUNCIONARIOS SET NOMEDOFUNCIONARIO = ?, CTPS = ?, "
+                                 "SALARIO_NOMINAL = ?, CARGO = ?, DATA_ADMISSAO = ?, "
+                                 "DATA_DEMISSAO = ?, LIMITE = ?, EM_ATIVIDADE = ?");
+    QVariantList p{ficha.nome,
+                   ficha.ctps,
+                   v.salario.toDb(),
+                   ficha.cargo,
+                   dataParaGravar(v.admissao),
+                   dataParaGravar(v.demissao),
+                   v.limite.toDb(),
+                   ficha.ativo ? 1 : 0};
+    // No password typed: the stored one stays, as no window ever shows it.
+    if (!ficha.senha.isEmpty()) {
+        sql += QStringLiteral(", SENHA = ?");
+        p << v.senha;
+    }
+    p << numero;
+    if (db.execCount(sql + QStringLiteral(" WHERE NUMEROINTERNO = ?"), p) == 0)
+        return falha(Codigo::NaoEncontrado);
+    return {};
+}
+
+ResultadoFuncionario excluirFuncionario(App& app, qint64 numero, const QString& nome) {
+    if (!podeGravarFicha(app.state)) return falha(Codigo::SemPermissao);
+    Database& db = app.mercado();
+    Transaction t(db);
+    if (db.execCount(QStringLiteral("DELETE FROM FUNCIONARIOS WHERE NUMEROINTERNO = ?"),
+                     {numero}) == 0)
+        return falha(Codigo::NaoEncontrado);
+    gravar_auditoria(app, QStringLiteral("Excluiu funcionário: ") + nome);
+    t.commit();
+    return {};
+}
+
+QString textoPesquisaFuncionario(const QString& nome, qint64 numero) {
+    return nome.leftJustified(36, QLatin1Char(' '), true) +
+           QString::number(numero).rightJustified(5);
+}
+
+std::vector<EntradaPesquisaFuncionario> pesquisaFuncionarios(Database& db) {
+    std::vector<EntradaPesquisaFuncionario> entradas;
+    QSqlQuery q =
+        db.query(QStringLiteral("SELECT NOMEDOFUNCIONARIO, NUMEROINTERNO FROM FUNCIONARIOS "
+                                "ORDER BY NOMEDOFUNCIONARIO, NUMEROINTERNO"));
+    while (q.next()) {
+        const qint64 numero = q.value(1).toLongLong();
+        entradas.push_back({textoPesquisaFuncionario(q.value(0).toString(), numero), numero});
+    }
+    return entradas;
+}
+
+ListagemSalarios listagemSalarios(Database& db, SituacaoFuncionarios situacao) {
+    QString sql = QStringLiteral(
+        "SELECT NUMEROINTERNO, NOMEDOFUNCIONARIO, CARGO, SALARIO_NOMINAL, EM_ATIVIDADE "
+        "FROM FUNCIONARIOS");
+    QVariantList p;
+    if (situacao != SituacaoFuncionarios::Todos) {
+        sql += QStringLiteral(" WHERE EM_ATIVIDADE = ?");
+        p << (situacao == SituacaoFuncionarios::EmAtividade ? 1 : 0);
+    }
+    QSqlQuery q = db.query(sql + QStringLiteral(" ORDER BY NOMEDOFUNCIONARIO, NUMEROINTERNO"), p);
+    ListagemSalarios l;
+    while (q.next()) {
+        LinhaSalario linha;
+        linha.numero = q.value(0).toLongLong();
+        linha.nome = q.value(1).toString();
+        linha.cargo = q.value(2).toString();
+        linha.salario = Money::fromDb(q.value(3));
+        linha.ativo = q.value(4).toLongLong() == 1;
+        l.total += linha.salario;
+        l.linhas.push_back(std::move(linha));
+    }
+    return l;
+}
+
+} // namespace kv

@@ -1,0 +1,126 @@
+#include "finance/quinzena.h"
+
+#include "platform/db.h"
+
+#include <QSqlQuery>
+#include <algorithm>
+#include <stdexcept>
+
+namespace kv {
+
+namespace {
+
+const QString kFormatoIso = QStringLiteral("yyyy-MM-dd");
+const QString kFormatoTela = QStringLiteral("dd/MM/yyyy");
+
+QString iso(const QDate& d) {
+    return d.toString(kFormatoIso);
+}
+
+} // namespace
+
+Quinzena quinzenaDe(const QDate& dia) {
+    if (dia.day() < 16)
+        return {QDate(dia.year(), dia.month(), 1), QDate(dia.year(), dia.month(), 15)};
+    return {QDate(dia.year(), dia.month(), 16), QDate(dia.year(), dia.month(), dia.daysInMonth())};
+}
+
+QString ordinalQuinzena(const QDate& dia) {
+    return dia.day() < 16 ? QStringLiteral("1ª") : QStringLiteral("2ª");
+}
+
+ListagemQuinzena listarQuinzena(Database& db, qint64 numero, Money meioSalario,
+                                const QDate& escolhida) {
+    const Quinzena q = quinzenaDe(escolhida);
+    std::vector<LinhaQuinzena> guardadas;
+    QSqlQuery r = db.query(
+        QStringLiteral("SELECT DESCRICAO, DATA, VALORCREDITO, VALORDEBITO, REGISTRADO "
+                       "FROM RECEITASDESPESAS WHERE NUMEROINTERNO = ? AND DATA BETWEEN ? AND ? "
+                       "ORDER BY SEQUENCIA, DATA"),
+        {numero, iso(q.inicio), iso(q.fim)});
+    bool temSalario = false;
+    bool temAjuste = false;
+    while (r.next()) {
+        LinhaQuinzena l;
+        l.descricao = r.value(0).toString();
+        l.data = QDate::fromString(r.value(1).toString(), kFormatoIso).toString(kFormatoTela);
+        l.credito = Money::fromDb(r.value(2));
+        l.debito = Money::fromDb(r.value(3));
+        l.registrado = r.value(4).toString().trimmed() == QLatin1String("1");
+        temSalario = temSalario || l.descricao.contains(QString::fromUtf8(kSalarioQuinzenal));
+        temAjuste = temAjuste || l.descricao.contains(QString::fromUtf8(kLinhaAjuste));
+        guardadas.push_back(l);
+    }
+
+    ListagemQuinzena lista;
+    if (!temSalario)
+        lista.linhas.push_back({QString::fromUtf8(kSalarioQuinzenal),
+                                escolhida.toString(kFormatoTela), meioSalario, Money(), false,
+                                true});
+    lista.linhas.insert(lista.linhas.end(), guardadas.begin(), guardadas.end());
+    lista.impressa = std::all_of(lista.linhas.begin(), lista.linhas.end(),
+                                 [](const LinhaQuinzena& l) { return l.registrado; });
+
+    // A printed fortnight already had its deduction; the carry waits for the next open one.
+    if (lista.impressa || temAjuste) return lista;
+    const Money carregado = Money::fromDb(db.scalar(
+        QStringLiteral("SELECT AJUSTE FROM FUNCIONARIOS WHERE NUMEROINTERNO = ?"), {numero}));
+    if (carregado > Money()) {
+        lista.linhaAjuste = int(lista.linhas.size());
+        lista.linhas.push_back({QString::fromUtf8(kLinhaAjuste), escolhida.toString(kFormatoTela),
+                                Money(), carregado, false, false});
+    }
+    return lista;
+}
+
+TotaisQuinzena arredondarQuinzena(Money creditos, Money debitos) {
+    TotaisQuinzena t{creditos, debitos, Money(), (creditos - debitos).rounded(2)};
+    const Money inteiro = t.liquido.rounded(0, Rounding::TowardZero);
+    const Money fracao = t.liquido - inteiro;
+    if (fracao > Money()) {
+        const Money::Ceiling teto = t.liquido.ceiling(0);
+        t.liquido = teto.value;
+        t.ajuste = teto.carried;
+    } else {
+        t.ajuste = fracao;
+    }
+    return t;
+}
+
+TotaisQuinzena totalizarQuinzena(const std::vector<LinhaQuinzena>& linhas) {
+    Money creditos;
+    Money debitos;
+    for (const LinhaQuinzena& l : linhas) {
+        if (l.descricao.trimmed().isEmpty()) continue;
+        creditos += l.credito;
+        debitos += l.debito;
+    }
+    return arredondarQuinzena(creditos, debitos);
+}
+
+void gravarQuinzena(Database& db, const GravacaoQuinzena& g,
+                    const std::function<void()>& antesDeConfirmar) {
+    for (const LinhaGravadaQuinzena& l : g.linhas)
+        if (!l.data.isValid())
+            throw std::invalid_argument("linha " + std::to_string(l.sequencia) + " sem data");
+    Transaction t(db);
+    db.exec(QStringLiteral("DELETE FROM RECEITASDESPESAS WHERE NUMEROINTERNO = ? "
+                           "AND DATA BETWEEN ? AND ?"),
+            {g.numero, iso(g.quinzena.inicio), iso(g.quinzena.fim)});
+    for (const LinhaGravadaQuinzena& l : g.linhas)
+        db.exec(QStringLiteral("INSERT INTO RECEITASDESPESAS (NUMEROINTERNO, SEQUENCIA, DATA, "
+                               "DESCRICAO, VALORCREDITO, VALORDEBITO, REGISTRADO) "
+                               "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                {g.numero, l.sequencia, iso(l.data), l.descricao, l.credito.toDb(), l.debito.toDb(),
+                 l.registrado ? QStringLiteral("1") : QStringLiteral("")});
+    // A negative adjustment rounded nothing up: there is nothing to carry.
+    if (g.comRecibo || g.consomeAjuste) {
+        const Money carry = g.comRecibo && g.ajusteNovo > Money() ? g.ajusteNovo : Money();
+        db.exec(QStringLiteral("UPDATE FUNCIONARIOS SET AJUSTE = ? WHERE NUMEROINTERNO = ?"),
+                {carry.toDb(), g.numero});
+    }
+    if (antesDeConfirmar) antesDeConfirmar();
+    t.commit();
+}
+
+} // namespace kv

@@ -1,0 +1,180 @@
+#include "finance/LFUNC.h"
+
+#include "finance/funcionarios.h"
+#include "financeiro_fixture.h"
+#include "support/linhas_teste.h"
+#include "support/pdf_texto.h"
+
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace kv::test {
+namespace {
+
+// The salary listing opened from the finance window's menu over three employees, one of them
+// no longer active.
+class LfuncJanela : public FinanceiroFixture {
+protected:
+    void SetUp() override {
+        FinanceiroFixture::SetUp();
+        cadastrar("CARLOS", 4, "CAIXA", "12000", true);
+        cadastrar("ANA", 2, "GERENTE", "1000.10", true);
+        cadastrar("BETO", 3, "REPOSITOR", "900", false);
+    }
+    void TearDown() override {
+        app().windows().unload(QStringLiteral("LFUNC"));
+        FinanceiroFixture::TearDown();
+    }
+    void cadastrar(const char* nome, qint64 numero, const char* cargo, const char* salario,
+                   bool ativo) {
+        FichaFuncionario f;
+        f.nome = QString::fromLatin1(nome);
+        f.numero = QString::number(numero);
+        f.cargo = QString::fromLatin1(cargo);
+        f.salario = QString::fromLatin1(salario);
+        f.ativo = ativo;
+        ASSERT_TRUE(gravarNovoFuncionario(mercado(), app().state, f).ok()) << nome;
+    }
+    LFUNC* abrir() {
+        menuFinanceiro(QStringLiteral("&Salários|&Listagem Salários"));
+        return janela<LFUNC>(QStringLiteral("LFUNC"));
+    }
+    static void foco(QWidget* w, QEvent::Type tipo) {
+        QFocusEvent e(tipo, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(w, &e);
+    }
+    static QStringList totais(LFUNC* w) { return linhasDaGrade(*w->grid4); }
+
+    const QString ana = QStringLiteral("2|ANA|GERENTE|1000.10|1|||1");
+    const QString beto = QStringLiteral("3|BETO|REPOSITOR|900.00|0|||1");
+    const QString carlos = QStringLiteral("4|CARLOS|CAIXA|12000.00|1|||1");
+};
+
+TEST_F(LfuncJanela, SemMesDeReferenciaSoAvisa) {
+    LFUNC* w = abrir();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Listagem de funcionários"));
+    EXPECT_EQ(w->Text2->text(), QStringLiteral("10/03/2026"));
+    EXPECT_TRUE(w->Option1[0]->isChecked());
+    for (int opcao : {0, 1, 2}) {
+        // By "&Listar" and by leaving the date field.
+        for (bool peloBotao : {true, false}) {
+            dialogos().clear();
+            w->Option1[size_t(opcao)]->click();
+            w->Text3->setText(QStringLiteral("  "));
+            if (peloBotao)
+                w->Command2->click();
+            else
+                foco(w->Text2, QEvent::FocusOut);
+            ASSERT_EQ(dialogos().messages.size(), 1) << opcao;
+            const Dialogs::Message& m = dialogos().messages[0];
+            EXPECT_EQ(m.text, QStringLiteral("Digite o mês e o ano de referência."));
+            EXPECT_EQ(m.title, QStringLiteral("Pellaro Sistemas"));
+            EXPECT_EQ(m.icon, Dialogs::Icon::Critical);
+            EXPECT_EQ(w->grid1->maxRows(), 0);
+        }
+    }
+}
+
+TEST_F(LfuncJanela, OpcoesListamESomamOsSalarios) {
+    LFUNC* w = abrir();
+    w->Text3->setText(QStringLiteral("03/2026"));
+    const struct {
+        int opcao;
+        QStringList linhas;
+        const char* total;
+    } casos[] = {{0, {ana, carlos}, "13000.10|13000.10"},
+                 {1, {beto}, "900.00|900.00"},
+                 {2, {ana, beto, carlos}, "13900.10|13900.10"}};
+    for (const auto& c : casos) {
+        w->Option1[size_t(c.opcao)]->click();
+        w->Command2->click();
+        EXPECT_EQ(linhasDaGrade(*w->grid1), c.linhas) << c.opcao;
+        EXPECT_EQ(totais(w), QStringList{QString::fromLatin1(c.total)}) << c.opcao;
+    }
+    EXPECT_TRUE(dialogos().texts().isEmpty());
+    EXPECT_TRUE(w->grid1->isColHidden(7));
+    EXPECT_TRUE(w->grid1->isColHidden(8));
+
+    // A new option, or the cursor in a filter field, empties the list until the next listing.
+    w->Option1[1]->click();
+    EXPECT_EQ(w->grid1->maxRows(), 0);
+    EXPECT_EQ(totais(w), QStringList{"|"});
+    w->Command2->click();
+    foco(w->Text3, QEvent::FocusIn);
+    EXPECT_EQ(w->grid1->maxRows(), 0);
+
+    // No employee left inactive: nothing listed, totals of zero.
+    mercado().exec(QStringLiteral("UPDATE FUNCIONARIOS SET EM_ATIVIDADE = 1"));
+    w->Command2->click();
+    EXPECT_EQ(w->grid1->maxRows(), 0);
+    EXPECT_EQ(totais(w), QStringList{"0.00|0.00"});
+}
+
+TEST_F(LfuncJanela, TituloDaColunaOrdena) {
+    LFUNC* w = abrir();
+    w->Text3->setText(QStringLiteral("03/2026"));
+    w->Option1[2]->click();
+    w->Command2->click();
+    emit w->grid1->horizontalHeader()->sectionClicked(3); // "Salário", by value
+    EXPECT_EQ(linhasDaGrade(*w->grid1), QStringList({beto, ana, carlos}));
+    emit w->grid1->horizontalHeader()->sectionClicked(2); // "Cargo"
+    EXPECT_EQ(linhasDaGrade(*w->grid1), QStringList({carlos, ana, beto}));
+    emit w->grid1->horizontalHeader()->sectionClicked(1); // "Nome"
+    EXPECT_EQ(linhasDaGrade(*w->grid1), QStringList({ana, beto, carlos}));
+
+    // The cursor's line is yellow, the line it left the grid's own colour again.
+    w->grid1->setActiveCell(1, 2);
+    w->grid1->setActiveCell(3, 2);
+    EXPECT_EQ(w->grid1->backColor(3, 1), QColor(255, 255, 0));
+    EXPECT_FALSE(w->grid1->backColor(1, 1).isValid());
+}
+
+TEST_F(LfuncJanela, ImpressaoLevaTotaisETituloEDeixaAGrade) {
+    LFUNC* w = abrir();
+    const QString pdf = store.programFolder() + QStringLiteral("/salarios.pdf");
+    w->setDestinoImpressao(pdf);
+    w->Text3->setText(QStringLiteral("03/2026"));
+    w->Command2->click();
+    const QStringList antes = linhasDaGrade(*w->grid1);
+    w->Command1[0]->click();
+    EXPECT_TRUE(dialogos().texts().isEmpty()) << dialogos().texts().join('\n').toStdString();
+    EXPECT_EQ(linhasDaGrade(*w->grid1), antes);
+    // The cells of the totals line are gone too, not only hidden below the count.
+    w->grid1->setMaxRows(antes.size() + 2);
+    EXPECT_EQ(linhasDaGrade(*w->grid1).mid(antes.size()), QStringList({"|||||||", "|||||||"}));
+
+    const QString texto = textoDoPdf(pdf);
+    for (const char* trecho : {"MERCADO DO TESTE", "Listagem de funcionários/Salários-Vales",
+                               "Ref.03/2026", "Pág. 1", "GERENTE", "13000.10"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(trecho))) << trecho << "\n"
+                                                               << texto.toStdString();
+    EXPECT_EQ(texto.count(QStringLiteral("13000.10")), 2) << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("REPOSITOR")));
+}
+
+TEST_F(LfuncJanela, SairVoltaAoFinanceiro) {
+    LFUNC* w = abrir();
+    const int financ = financMostrado;
+    w->Command1[1]->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(app().windows().loaded(QStringLiteral("LFUNC")), nullptr);
+    EXPECT_EQ(financMostrado, financ + 1);
+}
+
+TEST_F(LfuncJanela, ErroDoBancoEMostradoEAListaFicaVazia) {
+    LFUNC* w = abrir();
+    mercado().exec(QStringLiteral("DROP TABLE FUNCIONARIOS"));
+    w->Text3->setText(QStringLiteral("03/2026"));
+    w->Command2->click();
+    ASSERT_EQ(dialogos().messages.size(), 1);
+    EXPECT_TRUE(dialogos().messages[0].text.startsWith(QStringLiteral("Ocorreu o erro: ")));
+    EXPECT_EQ(w->grid1->maxRows(), 0);
+    EXPECT_EQ(app().windows().loaded(QStringLiteral("LFUNC")), w);
+}
+
+} // namespace
+} // namespace kv::test
