@@ -68,7 +68,7 @@ void BM_CargaJanela(benchmark::State& state) {
 }
 
 QString preco(const QVariant& v) {
-    return v.isNull() ? QString() : kv::textoValor(kv::Money::fromDb(v));
+    return v.isNull() ? QString() : kv::Money::fromDb(v).toPlainString();
 }
 
 // The same statement's rows written as the same lines, one at a time, to the same file.

@@ -150,20 +150,13 @@ bool regravarMes(App& app, qint64 numero, const QDate& mes, const QString& pagam
         runPrepared(inserir);
         auditoria << QStringLiteral("FUNC.") + QString::number(numero) + QLatin1Char(' ') +
                          l.descricao + QStringLiteral(" EM ") + l.pagoEm + QStringLiteral(" C.") +
-                         numeroSimples(l.credito) + QStringLiteral(" D.") + numeroSimples(l.debito);
+                         l.credito.toPlainString() + QStringLiteral(" D.") +
+                         l.debito.toPlainString();
     }
     if (antesDeConfirmar) antesDeConfirmar();
     if (!auditoria.isEmpty()) gravar_auditoria(app, auditoria);
     t.commit();
     return true;
-}
-
-QString numeroSimples(Money valor) {
-    QString t = valor.toString(4);
-    while (t.endsWith(QLatin1Char('0')))
-        t.chop(1);
-    if (t.endsWith(QLatin1Char('.'))) t.chop(1);
-    return t;
 }
 
 } // namespace kv

@@ -68,7 +68,4 @@ bool regravarMes(App& app, qint64 numero, const QDate& mes, const QString& pagam
                  std::vector<LancamentoMes>& linhas,
                  const std::function<void()>& antesDeConfirmar = {});
 
-// An amount as the audit records write it: no thousands separators, no trailing zeros.
-QString numeroSimples(Money valor);
-
 } // namespace kv

@@ -217,8 +217,8 @@ std::vector<LinhaCreport> linhasBotaoCartaz(Database& db, BotaoCartaz botao,
     std::vector<LinhaCreport> linhas;
     if (!poster(botao)) {
         for (const ProdutoEtiqueta& p : produtos) {
-            const QString preco =
-                botao == BotaoCartaz::CodigoBarras ? textoValor(p.preco()) : p.preco().toString(2);
+            const QString preco = botao == BotaoCartaz::CodigoBarras ? p.preco().toPlainString()
+                                                                     : p.preco().toString(2);
             linhas.push_back(linhaPrateleira(p, preco, false));
         }
         return linhas;

@@ -45,7 +45,7 @@ LinhaCreport linhaDoBotao(BotaoGeral botao, const ProdutoEtiqueta& p, const QStr
     case BotaoGeral::Cartaz2:
         return linhaCartaz2(p, comCodigo);
     case BotaoGeral::CodigoBarras:
-        return linhaPrateleira(p, textoValor(p.preco()), false);
+        return linhaPrateleira(p, p.preco().toPlainString(), false);
     case BotaoGeral::Prateleira1:
     case BotaoGeral::Prateleira2:
         break;

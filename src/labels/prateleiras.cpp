@@ -70,7 +70,8 @@ bool prateleirasPrecalt(App& app, const std::vector<LinhaPrecalt>& linhas, bool 
                         [segundoModelo](const std::optional<ProdutoEtiqueta>& produto) {
                             if (!produto) return QVariant();
                             const Money preco = produto->preco();
-                            return QVariant(segundoModelo ? preco.toString() : textoValor(preco));
+                            return QVariant(segundoModelo ? preco.toString()
+                                                          : preco.toPlainString());
                         }});
     }
     return imprimirPrateleiras(app, tags, segundoModelo);

@@ -56,14 +56,6 @@ std::vector<LinhaCreport> lerTrabalho(Database& db, const QString& chave) {
     return linhas;
 }
 
-QString textoValor(Money valor) {
-    QString t = valor.toString(4);
-    while (t.endsWith(QLatin1Char('0')))
-        t.chop(1);
-    if (t.endsWith(QLatin1Char('.'))) t.chop(1);
-    return t;
-}
-
 LinhaCreport linhaPrateleira(const std::optional<ProdutoEtiqueta>& produto, const QVariant& preco,
                              bool cortarArroba) {
     LinhaCreport l;

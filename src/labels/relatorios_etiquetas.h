@@ -48,9 +48,6 @@ private:
 // The rows of a job in the order they were written.
 std::vector<LinhaCreport> lerTrabalho(Database& db, const QString& chave);
 
-// A value the layouts print as it is stored, without a fixed number of decimals: "3.5", "12".
-QString textoValor(Money valor);
-
 // Shelf tag and barcode label row: code and check digit without surrounding blanks, the
 // description (cut before its first "@" when asked), the unit and the price as the routine
 // gives it. A product that could not be read gives a row with its product columns empty.

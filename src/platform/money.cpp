@@ -311,6 +311,14 @@ QString Money::toStringOrBlank(int decimals) const {
     return isZero() ? QString() : toString(decimals);
 }
 
+QString Money::toPlainString() const {
+    QString t = toString(4);
+    while (t.endsWith(QLatin1Char('0')))
+        t.chop(1);
+    if (t.endsWith(QLatin1Char('.'))) t.chop(1);
+    return t;
+}
+
 QString Money::toReais() const {
     return QStringLiteral("R$ ") + toString();
 }

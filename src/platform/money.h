@@ -90,6 +90,9 @@ public:
     QString toFixed(int width, int decimals = 2, Fill fill = Fill::Blanks) const;
     // Empty when the amount is exactly zero.
     QString toStringOrBlank(int decimals = 2) const;
+    // The amount with the decimals it has and no more, as a number is written without a
+    // format: "12", "3.5", "-0.25", "0.0001".
+    QString toPlainString() const;
     // "R$ 12.50".
     QString toReais() const;
     // The amount in upper-case Portuguese words as written on cheques, e.g. "UM MIL UM REAIS "

@@ -210,19 +210,11 @@ QStringList celulasOfertaAgrupada(const OfertaAgrupada& o) {
     return {r.codigo + QStringLiteral(" --> ").repeated(o.empates),
             QString(),
             r.descricao,
-            valorGuardado(r.oferecido),
+            r.oferecido.toPlainString(),
             dataTela(r.dataCotacao),
             r.fornecedor,
             QString(),
             r.ultimoPreco ? r.ultimoPreco->toString(2) : QString()};
-}
-
-QString valorGuardado(Money valor) {
-    QString t = valor.toString(4);
-    while (t.endsWith(QLatin1Char('0')))
-        t.chop(1);
-    if (t.endsWith(QLatin1Char('.'))) t.chop(1);
-    return t;
 }
 
 } // namespace kv

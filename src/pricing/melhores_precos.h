@@ -111,7 +111,4 @@ OfertasAgrupadas melhoresOfertasPorFornecedor(Database& db, const QString& model
 // The grid's eight columns of a row: the code with one " --> " per tied row.
 QStringList celulasOfertaAgrupada(const OfertaAgrupada& oferta);
 
-// An offer as it was stored, without trailing zeros ("2.5", "3").
-QString valorGuardado(Money valor);
-
 } // namespace kv

@@ -27,16 +27,6 @@ QString textoCurto(double valor) {
     return QString::number(valor + 0.0, 'g', 15);
 }
 
-QString textoCurto(Money valor) {
-    QString t = valor.toString(4);
-    if (t.contains(QLatin1Char('.'))) {
-        while (t.endsWith(QLatin1Char('0')))
-            t.chop(1);
-        if (t.endsWith(QLatin1Char('.'))) t.chop(1);
-    }
-    return t == QLatin1String("-0") ? QStringLiteral("0") : t;
-}
-
 // A stored value as the boxes show it "as stored": empty for null, numbers without a trailing
 // ".0", texts trimmed.
 QString comoGuardado(const QVariant& v) {
@@ -228,7 +218,7 @@ QStringList alterar(App& app, const ProdutoSimplificado& p, const QString& codig
         return rotulo + comoGuardado(antes) + QStringLiteral(" -> ") + depois;
     };
     const auto moeda = [](const QVariant& v) {
-        return v.isNull() ? QString() : textoCurto(Money::fromDb(v));
+        return v.isNull() ? QString() : Money::fromDb(v).toPlainString();
     };
     const auto setaMoeda = [&](const QString& rotulo, const QVariant& antes, const QString& caixa) {
         return rotulo + moeda(antes) + QStringLiteral(" -> ") + caixa;
@@ -343,7 +333,7 @@ std::optional<ProdutoSimplificado> carregarProdutoSimplificado(Database& db,
     p.cest = comoGuardado(v(15));
     p.cfop = comoGuardado(v(16));
     p.genero = comoGuardado(v(17));
-    p.aliq_nac = v(18).isNull() ? QString() : textoCurto(Money::fromDb(v(18)));
+    p.aliq_nac = v(18).isNull() ? QString() : Money::fromDb(v(18)).toPlainString();
     p.fcp = comoGuardado(v(19));
     p.mva = comoGuardado(v(20));
     p.cst_ipi = comoGuardado(v(21));
@@ -366,7 +356,7 @@ std::optional<ProdutoSimplificado> carregarProdutoSimplificado(Database& db,
     while (e.next())
         p.precos_especiais.push_back(
             {e.value(0).toString().trimmed(),
-             e.value(1).isNull() ? QString() : textoCurto(Money::fromDb(e.value(1))),
+             e.value(1).isNull() ? QString() : Money::fromDb(e.value(1)).toPlainString(),
              comoGuardado(e.value(2)), QStringLiteral("0")});
     return p;
 }

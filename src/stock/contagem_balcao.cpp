@@ -52,7 +52,7 @@ QByteArray campoTexto(const QVariant& valor, int largura) {
 }
 
 QByteArray campoPreco(const QVariant& valor) {
-    return fixedField(valor.isNull() ? QString() : textoValor(Money::fromDb(valor)), 10);
+    return fixedField(valor.isNull() ? QString() : Money::fromDb(valor).toPlainString(), 10);
 }
 
 // `linha_local_balanco` of the product in the query's row (code, check digit, description,

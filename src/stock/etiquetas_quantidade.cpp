@@ -33,7 +33,7 @@ LinhaCreport linhaEtiquetaQuantidade(BotaoQuantidade botao, const ProdutoEtiquet
     case BotaoQuantidade::Prateleira1:
         break;
     }
-    return linhaPrateleira(p, textoValor(p.preco()), false);
+    return linhaPrateleira(p, p.preco().toPlainString(), false);
 }
 
 DesfechoQuantidade imprimirEtiquetasQuantidade(App& app, BotaoQuantidade botao,

@@ -235,18 +235,4 @@ TEST_F(ReceitasDespesasTest, ReferenceFileIsCreatedWithTheCurrentMonthAndRewritt
     EXPECT_EQ(lerReferenciaVales(app()), "02/2014");
 }
 
-TEST_F(ReceitasDespesasTest, AuditAmountsInPlainNumberForm) {
-    const std::pair<Money, const char*> casos[] = {
-        {Money(), "0"},
-        {Money::fromReais(1500), "1500"},
-        {Money::fromCents(5050), "50.5"},
-        {Money::fromCents(1), "0.01"},
-        {Money::fromUnits(12345), "1.2345"},
-        {-Money::fromCents(250), "-2.5"},
-        {Money::fromReais(1234567), "1234567"},
-    };
-    for (const auto& [valor, texto] : casos)
-        EXPECT_EQ(numeroSimples(valor), texto);
-}
-
 } // namespace

@@ -95,16 +95,6 @@ TEST_F(RelatoriosEtiquetasTest, ARunSendsTheTemplateWhereItIsToldOrSaysWhy) {
     EXPECT_EQ(relatorios->emitidos.size(), 1u);
 }
 
-TEST(TextoValor, WritesTheValueWithTheDecimalsItHas) {
-    const std::pair<const char*, const char*> casos[] = {
-        {"3.50", "3.5"},    {"12", "12"}, {"0.0001", "0.0001"},
-        {"-2.25", "-2.25"}, {"0", "0"},   {"1000.10", "1000.1"}};
-    for (const auto& [valor, texto] : casos)
-        EXPECT_EQ(textoValor(Money::readNumber(QString::fromLatin1(valor))),
-                  QString::fromLatin1(texto))
-            << valor;
-}
-
 TEST(LinhasCreport, PostersAndTagsFillTheirPositions) {
     ProdutoEtiqueta p;
     p.codigo = QStringLiteral(" 789100000001 ");

@@ -234,6 +234,16 @@ TEST(MoneyFormat, FixedWidthsBlanksAndReais) {
     EXPECT_EQ(Money().toStringOrBlank(), "");
     EXPECT_EQ(amount.toStringOrBlank(), "12.50");
     EXPECT_EQ(units(1).toStringOrBlank(), "0.00");
+    const std::pair<Money, const char*> simples[] = {{Money(), "0"},
+                                                     {Money::fromReais(1500), "1500"},
+                                                     {Money::fromCents(5050), "50.5"},
+                                                     {units(1), "0.0001"},
+                                                     {-Money::fromCents(250), "-2.5"},
+                                                     {Money::fromReais(1234567), "1234567"},
+                                                     {Money::fromCents(-25), "-0.25"},
+                                                     {Money::fromCents(100010), "1000.1"}};
+    for (const auto& [valor, texto] : simples)
+        EXPECT_EQ(valor.toPlainString(), texto);
     EXPECT_EQ(amount.toReais(), "R$ 12.50");
     EXPECT_EQ(Money::fromCents(589).toReais(), "R$ 5.89");
 }

@@ -272,6 +272,8 @@ TEST(PercentualMargem, RoundsOnceHalfAwayFromZero) {
         const std::optional<Money> p =
             percentualMargem(Money::fromUnits(c.parte), Money::fromUnits(c.base));
         ASSERT_EQ(p.has_value(), c.centesimos.has_value()) << c.parte << "/" << c.base;
-        if (p) EXPECT_EQ(*p, Money::fromCents(*c.centesimos)) << c.parte << "/" << c.base;
+        if (p) {
+            EXPECT_EQ(*p, Money::fromCents(*c.centesimos)) << c.parte << "/" << c.base;
+        }
     }
 }
