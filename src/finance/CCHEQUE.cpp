@@ -64,7 +64,8 @@ CCHEQUE::CCHEQUE(App& app, QWidget* parent) : QWidget(parent), app_(app) {
     pesquisa->addWidget(Command2);
     layout->addLayout(pesquisa);
 
-    layout->addWidget(rotulo(QStringLiteral("&Clique no título da coluna para ordenar"), this));
+    QLabel* ordenar = rotulo(QStringLiteral("&Clique no título da coluna para ordenar"), this);
+    layout->addWidget(ordenar);
     layout->addWidget(rotulo(
         QStringLiteral("Selecione a linha que deseja alterar clicando no seu número à esquerda"),
         this));
@@ -77,6 +78,8 @@ CCHEQUE::CCHEQUE(App& app, QWidget* parent) : QWidget(parent), app_(app) {
                QStringLiteral("Telefone"), QStringLiteral("Operador"), QStringLiteral("Matrícula"),
                QStringLiteral("Cliente"), QStringLiteral("Obs"), QStringLiteral("ID")},
               0);
+    // Alt+C takes the cursor to the results, and the "&" shows as the underline.
+    ordenar->setBuddy(grid1);
     grid1->setColAlignment(kValor, Qt::AlignRight | Qt::AlignVCenter);
     layout->addWidget(grid1, 1);
 

@@ -70,7 +70,7 @@ LFUNC::LFUNC(App& app, ProcessRunner& processos, QWidget* parent)
     aviso->setStyleSheet(QStringLiteral("color: white; background-color: rgb(128, 0, 0)"));
     layout->addWidget(aviso);
 
-    // Widths as the listing gives them, in characters of the window's font.
+    // Widths in characters of the window's font; the amount columns fit "99999.99".
     const int letra = fontMetrics().averageCharWidth();
     auto largura = [letra](double caracteres) { return static_cast<int>(caracteres * letra); };
     grid1 = criarGrade(this, QStringLiteral("grid1"),
@@ -78,8 +78,9 @@ LFUNC::LFUNC(App& app, ProcessRunner& processos, QWidget* parent)
                         QStringLiteral("Salário"), QStringLiteral("Ativ"),
                         QStringLiteral("A receber"), QStringLiteral("Pg"), QStringLiteral("CC")},
                        0,
-                       {largura(4.62), largura(31.62), largura(16.37), largura(7.25), largura(3.12),
-                        largura(9.12), 0, 0});
+                       {largura(4.62), largura(31.62), largura(16.37), largura(10), largura(4),
+                        largura(10), 0, 0});
+    aviso->setBuddy(grid1);
     grid1->setColHidden(7, true);
     grid1->setColHidden(8, true);
     for (int c : {kColunaSalario, kColunaReceber})

@@ -58,6 +58,8 @@ void emvales::montar() {
     Text5->setObjectName(QStringLiteral("Text5"));
     Text5->setFont(fonteGrande());
     Text5->setMaxLength(7);
+    Text5->setMinimumWidth(
+        QFontMetrics(Text5->font()).horizontalAdvance(QStringLiteral("00/00000")));
     Text5->installEventFilter(this);
 
     Combo1 = new QComboBox(this);
@@ -120,6 +122,8 @@ void emvales::montar() {
     for (int c = 1; c <= 3; ++c)
         grid2->setColAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     grid2->setMaximumHeight(70);
+    // The three totals in full, beside the row number.
+    grid2->setMinimumWidth(3 * 110 + 50);
 
     Text2 = new QLineEdit(this);
     Text2->setObjectName(QStringLiteral("Text2"));

@@ -78,6 +78,8 @@ void lancasal::montarTela() {
     grid1->setColAlignment(Debitos, Qt::AlignRight | Qt::AlignVCenter);
     grid1->setVirgulaComoPonto(true);
     grid1->setSortOnHeadingClick(false);
+    // Every column in view beside the row numbers and the scroll bar.
+    grid1->setMinimumWidth(230 + 80 + 70 + 70 + 60);
 
     Calendar1 = new QCalendarWidget(this);
     Calendar1->setObjectName(QStringLiteral("Calendar1"));
