@@ -49,4 +49,9 @@ std::optional<QDate> dataDigitada(const QString& texto) {
     return d;
 }
 
+QString dataNaTela(const QString& iso) {
+    const QDate d = QDate::fromString(iso.left(10), Qt::ISODate);
+    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
 } // namespace kv

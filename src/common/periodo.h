@@ -29,4 +29,8 @@ CaixasPeriodo caixasPeriodo(QWidget* janela, const QDate& hoje);
 // A date typed or picked as "dd/mm/yyyy"; nothing when the text is no such date.
 std::optional<QDate> dataDigitada(const QString& texto);
 
+// A day stored as ISO text ("YYYY-MM-DD", a time after it ignored) as it is shown, dd/mm/yyyy;
+// empty when the text holds no such day.
+QString dataNaTela(const QString& iso);
+
 } // namespace kv

@@ -1,5 +1,7 @@
 #include "finance/cheques_impressos.h"
 
+#include "common/periodo.h"
+
 #include "finance/schema.h"
 #include "platform/db.h"
 #include "platform/files.h"
@@ -44,11 +46,6 @@ std::optional<QDate> dataDoFormulario(const QString& texto) {
 
 ConferenciaFrente recusa(const char* mensagem, int linha) {
     return {std::nullopt, QString::fromUtf8(mensagem), linha};
-}
-
-QString textoDeData(const QVariant& iso) {
-    const QDate d = QDate::fromString(iso.toString(), Qt::ISODate);
-    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
 
 // The listing's column each field choice searches, 1-based.
@@ -223,8 +220,8 @@ std::vector<QStringList> listarArquivo(Database& db, const FiltroArquivo& filtro
     QSqlQuery q = db.query(consultaArquivo(filtro.data),
                            {filtro.de.toString(Qt::ISODate), filtro.ate.toString(Qt::ISODate)});
     while (q.next()) {
-        QStringList celulas = {textoDeData(q.value(0)),
-                               textoDeData(q.value(1)),
+        QStringList celulas = {dataNaTela(q.value(0).toString()),
+                               dataNaTela(q.value(1).toString()),
                                Money::fromDb(q.value(2)).toString(),
                                q.value(3).toString(),
                                QString::number(q.value(4).toLongLong()),

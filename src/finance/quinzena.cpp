@@ -1,5 +1,7 @@
 #include "finance/quinzena.h"
 
+#include "common/periodo.h"
+
 #include "platform/db.h"
 
 #include <QSqlQuery>
@@ -43,7 +45,7 @@ ListagemQuinzena listarQuinzena(Database& db, qint64 numero, Money meioSalario,
     while (r.next()) {
         LinhaQuinzena l;
         l.descricao = r.value(0).toString();
-        l.data = QDate::fromString(r.value(1).toString(), kFormatoIso).toString(kFormatoTela);
+        l.data = dataNaTela(r.value(1).toString());
         l.credito = Money::fromDb(r.value(2));
         l.debito = Money::fromDb(r.value(3));
         l.registrado = r.value(4).toString().trimmed() == QLatin1String("1");

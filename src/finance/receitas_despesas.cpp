@@ -1,5 +1,7 @@
 #include "finance/receitas_despesas.h"
 
+#include "common/periodo.h"
+
 #include "platform/db.h"
 #include "platform/files.h"
 #include "product/ficha_produto.h"
@@ -29,11 +31,6 @@ const QString kFiltroMes = QStringLiteral(" WHERE NUMEROINTERNO = ? AND DATA >= 
 // A blank text is stored empty, not NULL, however the caller made it.
 QString naoNulo(const QString& texto) {
     return texto.isNull() ? QStringLiteral("") : texto;
-}
-
-QString dataMostrada(const QString& iso) {
-    const QDate d = QDate::fromString(iso.left(10), Qt::ISODate);
-    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
 
 } // namespace
@@ -100,7 +97,7 @@ std::vector<LancamentoMes> lerMes(Database& db, qint64 numero, const QDate& mes,
             kFiltroMes + QStringLiteral(" ORDER BY SEQUENCIA"),
         limites);
     while (q.next())
-        linhas.push_back({q.value(0).toString(), dataMostrada(q.value(1).toString()),
+        linhas.push_back({q.value(0).toString(), dataNaTela(q.value(1).toString()),
                           Money::fromDb(q.value(2)), Money::fromDb(q.value(3)),
                           q.value(4).toString(), q.value(5).toString()});
     return linhas;
