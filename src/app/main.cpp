@@ -49,10 +49,10 @@ int main(int argc, char** argv) {
     kv::registrarJanelasPrecos(app, processos, etiquetas);
     // The point-of-sale load: by hand it shows its messages, on the timer it only logs them.
     app.cargaPdv = kv::ligarCargaPdv(app);
-    app.esquemasMercado = {kv::criarEsquemaRegistros,     kv::criarEsquemaNotas,
-                           kv::criarEsquemaEtiquetas,     kv::criarEsquemaEstoque,
-                           kv::criarEsquemaAnalise,       kv::criarEsquemaPrecos,
-                           kv::criarEsquemaChequesPessoal};
+    app.esquemasMercado = {kv::criarEsquemaRegistros,      kv::criarEsquemaNotas,
+                           kv::criarEsquemaEtiquetas,      kv::criarEsquemaEstoque,
+                           kv::criarEsquemaAnalise,        kv::criarEsquemaPrecos,
+                           kv::criarEsquemaChequesPessoal, kv::criarEsquemaFinancasAntigas};
 
     // The launcher writes the operator's identifier and one more character as the arguments.
     const QString linha = QApplication::arguments().mid(1).join(QLatin1Char(' '));

@@ -2,16 +2,24 @@
 
 #include "finance/CCHEQUE.h"
 #include "finance/CFUNC.h"
+#include "finance/CNTPAGAR.h"
 #include "finance/EMITCHEK.h"
+#include "finance/FF.h"
 #include "finance/Form_contas_pagar.h"
 #include "finance/Form_forma_pagamentos.h"
 #include "finance/Form_plano_Contas.h"
 #include "finance/LFUNC.h"
 #include "finance/PFUNC.h"
+#include "finance/cntmovcn.h"
+#include "finance/cntsalcn.h"
+#include "finance/contasapg.h"
 #include "finance/emvales.h"
 #include "finance/lancasal.h"
+#include "finance/lcontas.h"
 #include "finance/listchek.h"
 #include "finance/lstcheq.h"
+#include "finance/lstcpag.h"
+#include "finance/movim.h"
 #include "startup/app.h"
 
 namespace kv {
@@ -36,6 +44,19 @@ void registrarJanelasFinanceiro(App& app, ProcessRunner& processos) {
                       [&app, &processos] { return new LFUNC(app, processos); });
     app.windows().add(QStringLiteral("lancasal"),
                       [&app, &processos] { return new lancasal(app, processos); });
+    app.windows().add(QStringLiteral("CNTPAGAR"), [&app] { return new CNTPAGAR(app); });
+    app.windows().add(QStringLiteral("FF"), [&app] { return new FF(app); });
+    app.windows().add(QStringLiteral("lcontas"),
+                      [&app, &processos] { return new lcontas(app, processos); });
+    app.windows().add(QStringLiteral("cntsalcn"),
+                      [&app, &processos] { return new cntsalcn(app, processos); });
+    app.windows().add(QStringLiteral("cntmovcn"), [&app] { return new cntmovcn(app); });
+    app.windows().add(QStringLiteral("movim"),
+                      [&app, &processos] { return new movim(app, processos); });
+    app.windows().add(QStringLiteral("lstcpag"),
+                      [&app, &processos] { return new lstcpag(app, processos); });
+    app.windows().add(QStringLiteral("contasapg"),
+                      [&app, &processos] { return new contasapg(app, processos); });
 }
 
 } // namespace kv

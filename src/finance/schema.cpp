@@ -161,6 +161,109 @@ void criarEsquemaCheque(Database& db) {
                  });
 }
 
+namespace {
+
+struct Coluna {
+    const char* nome;
+    const char* tipo;
+};
+
+// Makes the table as given; an older one gains the columns it lacks, and one made before it had
+// its key (the first column declared PRIMARY KEY) is rebuilt with it, keeping its rows.
+void garantirTabela(Database& db, const QString& tabela, std::initializer_list<Coluna> colunas) {
+    QStringList definicoes;
+    QString chave;
+    for (const Coluna& c : colunas) {
+        definicoes << QString::fromLatin1(c.nome) + QLatin1Char(' ') + QString::fromLatin1(c.tipo);
+        if (chave.isEmpty() && QByteArray(c.tipo).contains("PRIMARY KEY"))
+            chave = QString::fromLatin1(c.nome);
+    }
+    const QString criar = QStringLiteral("CREATE TABLE %1 (%2)");
+    if (!db.tableExists(tabela)) {
+        db.exec(criar.arg(tabela, definicoes.join(QStringLiteral(", "))));
+        return;
+    }
+    if (!chave.isEmpty() && !db.columnExists(tabela, chave)) {
+        QStringList comuns;
+        for (const Coluna& c : colunas)
+            if (db.columnExists(tabela, QString::fromLatin1(c.nome)))
+                comuns << QString::fromLatin1(c.nome);
+        const QString nova = tabela + QStringLiteral("_NOVA");
+        db.exec(criar.arg(nova, definicoes.join(QStringLiteral(", "))));
+        if (!comuns.isEmpty())
+            db.exec(QStringLiteral("INSERT INTO %1 (%3) SELECT %3 FROM %2")
+                        .arg(nova, tabela, comuns.join(QStringLiteral(", "))));
+        db.exec(QStringLiteral("DROP TABLE %1").arg(tabela));
+        db.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(nova, tabela));
+        return;
+    }
+    for (const Coluna& c : colunas)
+        if (!db.columnExists(tabela, QString::fromLatin1(c.nome)))
+            db.addColumn(tabela, QString::fromLatin1(c.nome), QString::fromLatin1(c.tipo));
+}
+
+} // namespace
+
+void criarEsquemaFinancasAntigas(Database& db) {
+    Transaction t(db);
+    // Payables: the first seven columns in the order the entry window writes them.
+    garantirTabela(db, QStringLiteral("CPAGAR"),
+                   {{"DATAVENCIMENTO", "TEXT"},
+                    {"DESCRICAO", "TEXT"},
+                    {"DOCUMENTO", "TEXT"},
+                    {"VALOR", "INTEGER"},
+                    {"DATAPAGAMENTO", "TEXT"},
+                    {"VALORPAGO", "INTEGER DEFAULT 0"},
+                    {"BAIXA", "INTEGER DEFAULT 0"},
+                    {"CHAVEPRIMARIA", "INTEGER PRIMARY KEY"},
+                    {"CODIGO_CONTA", "TEXT"}});
+    garantirTabela(db, QStringLiteral("DESPESAS"),
+                   {{"ID", "INTEGER PRIMARY KEY"},
+                    {"CODIGO", "TEXT"},
+                    {"DESCRICAO", "TEXT"},
+                    {"VARIAVEL_OU_FIXA", "TEXT"},
+                    {"DIA_MES_VENCIMENTO", "TEXT"},
+                    {"VALOR", "INTEGER"}});
+    // The cash flow keeps DATA first: the cash-flow listing proposes dates from it.
+    garantirTabela(db, QStringLiteral("FLUXO"),
+                   {{"DATA", "TEXT"},
+                    {"DESCRICAO", "TEXT"},
+                    {"VALOR", "INTEGER"},
+                    {"CODIGO_CONTA", "TEXT"},
+                    {"SAIDAENTRADA", "INTEGER"},
+                    {"ID", "INTEGER PRIMARY KEY"}});
+    garantirTabela(db, QStringLiteral("CONTAS"),
+                   {{"ID", "INTEGER PRIMARY KEY"},
+                    {"Codigo", "TEXT"},
+                    {"descricao", "TEXT"},
+                    {"SALDO", "INTEGER"},
+                    {"debitocredito", "TEXT"},
+                    {"CONTABILIDADE", "TEXT"}});
+    const QByteArray historico = "VARCHAR(" + QByteArray::number(kTamanhoHistorico) + ')';
+    garantirTabela(db, QStringLiteral("MOVIMENTO"),
+                   {{"ID", "INTEGER PRIMARY KEY"},
+                    {"data", "TEXT"},
+                    {"codigoorigem", "TEXT"},
+                    {"descricaoorigem", "TEXT"},
+                    {"codigodestino", "TEXT"},
+                    {"descricaodestino", "TEXT"},
+                    {"valor", "INTEGER"},
+                    {"historico", historico.constData()},
+                    {"CODIGO_CONTA", "TEXT"}});
+    // The operating result of the sales-log window sums a period's outflows and open payables
+    // per account: each is read from its index alone. The listings read by day and account.
+    for (const char* indice :
+         {"CREATE INDEX IF NOT EXISTS FLUXO_SAIDA_DATA "
+          "ON FLUXO (SAIDAENTRADA, DATA, CODIGO_CONTA, VALOR)",
+          "CREATE INDEX IF NOT EXISTS CPAGAR_ABERTAS_VENCIMENTO "
+          "ON CPAGAR (BAIXA, DATAVENCIMENTO, CODIGO_CONTA, VALOR)",
+          "CREATE INDEX IF NOT EXISTS CPAGAR_VENCIMENTO ON CPAGAR (DATAVENCIMENTO)",
+          "CREATE INDEX IF NOT EXISTS FLUXO_DATA ON FLUXO (DATA)",
+          "CREATE INDEX IF NOT EXISTS MOVIMENTO_DATA ON MOVIMENTO (data)"})
+        db.exec(QString::fromLatin1(indice));
+    t.commit();
+}
+
 void criarEsquemaClientes(Database& db) {
     executar(db, {
                      "CREATE TABLE IF NOT EXISTS clientes (ID INTEGER PRIMARY KEY, cliente TEXT)",

@@ -23,6 +23,16 @@ void criarEsquemaFinanceiro(Database& db);
 // version the tables and columns it lacks, in one transaction.
 void criarEsquemaChequesPessoal(Database& db);
 
+// The characters a movement's history holds, as MOVIMENTO.historico declares it.
+inline constexpr int kTamanhoHistorico = 60;
+
+// In the main database, the older finance module: payables CPAGAR (key CHAVEPRIMARIA), expense
+// accounts DESPESAS, the cash flow FLUXO, the money accounts CONTAS and their movements
+// MOVIMENTO (each keyed by ID). Money columns are integers of ten-thousandths, dates ISO text.
+// A store made by an older version gains the columns it lacks, and its tables made without
+// their key are rebuilt with one, keeping their rows; all in one transaction.
+void criarEsquemaFinancasAntigas(Database& db);
+
 // "CHEQUE.mdb": the print row of the store's own cheques DADOSDOCHEQUE and the archive of the
 // printed ones ARQUIVODECHEQUES.
 void criarEsquemaCheque(Database& db);

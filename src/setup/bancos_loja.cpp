@@ -28,6 +28,7 @@ void criarEsquemaPrincipal(Database& db) {
     criarEsquemaAnalise(db);
     criarEsquemaPrecos(db);
     criarEsquemaChequesPessoal(db);
+    criarEsquemaFinancasAntigas(db);
 }
 
 constexpr BancoCompartilhado kBancos[] = {

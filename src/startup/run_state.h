@@ -83,6 +83,10 @@ struct RunState {
     int modo_contas_pagar = 0;
     int modo_listagem_financeiro = 0;
     QString nota_para_contas_pagar;
+    // The account picker: 1 while the account listing serves as the picker; the code of the
+    // account chosen there.
+    int primeiro_foco = 0;
+    QString codigo_conta_escolhida;
     QString cadastro_pelo_menu;
     int cadastro_pelo_produto = 0;
     QString descricao_pesquisa;

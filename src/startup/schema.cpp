@@ -60,31 +60,16 @@ void criarEsquemaMercado(Database& db) {
 
         "CREATE TABLE IF NOT EXISTS TABESTATLOG (ID INTEGER PRIMARY KEY)",
 
-        // The older finance tables. CPAGAR's key and settled flag keep their defaults when a
-        // writer leaves them out.
-        "CREATE TABLE IF NOT EXISTS CPAGAR (CHAVEPRIMARIA INTEGER PRIMARY KEY, "
-        "DATAVENCIMENTO TEXT, DATAPAGAMENTO TEXT, VALOR INTEGER, DOCUMENTO TEXT, "
-        "DESCRICAO TEXT, CODIGO_CONTA TEXT, BAIXA INTEGER DEFAULT 0, "
-        "VALORPAGO INTEGER DEFAULT 0)",
-        "CREATE TABLE IF NOT EXISTS DESPESAS (CODIGO TEXT, DESCRICAO TEXT)",
-        // DATA stays the first column: the cash-flow listing reads it by position.
-        "CREATE TABLE IF NOT EXISTS FLUXO (DATA TEXT, DESCRICAO TEXT, VALOR INTEGER, "
-        "CODIGO_CONTA TEXT, SAIDAENTRADA INTEGER)",
+        // The older receivables.
         "CREATE TABLE IF NOT EXISTS CRECEBER (chaveprimaria INTEGER PRIMARY KEY, "
         "DATAVENCIMENTO TEXT, DESCRICAO TEXT, VALOR INTEGER, DATAPAGAMENTO TEXT, "
         "VALORPAGO INTEGER DEFAULT 0, BAIXA INTEGER DEFAULT 0, INDICERECEBER INTEGER)",
-        "CREATE TABLE IF NOT EXISTS CONTAS (CODIGO TEXT)",
-        "CREATE TABLE IF NOT EXISTS MOVIMENTO (data TEXT)",
     };
     Transaction t(db);
     for (const char* s : sql)
         db.exec(QString::fromLatin1(s));
-    // Columns the invoice viewer and the outgoing notes use that stores made before lack.
-    const char* const colunas[][3] = {{"CPAGAR", "VALORPAGO", "INTEGER DEFAULT 0"},
-                                      {"FLUXO", "DATA", "TEXT"},
-                                      {"FLUXO", "VALOR", "INTEGER"},
-                                      {"FLUXO", "SAIDAENTRADA", "INTEGER"},
-                                      {"CRECEBER", "DATAVENCIMENTO", "TEXT"},
+    // Columns the outgoing notes use that stores made before lack.
+    const char* const colunas[][3] = {{"CRECEBER", "DATAVENCIMENTO", "TEXT"},
                                       {"CRECEBER", "DESCRICAO", "TEXT"},
                                       {"CRECEBER", "VALOR", "INTEGER"},
                                       {"CRECEBER", "DATAPAGAMENTO", "TEXT"},
@@ -95,12 +80,6 @@ void criarEsquemaMercado(Database& db) {
         if (!db.columnExists(QString::fromLatin1(c[0]), QString::fromLatin1(c[1])))
             db.addColumn(QString::fromLatin1(c[0]), QString::fromLatin1(c[1]),
                          QString::fromLatin1(c[2]));
-    // The operating result of the sales-log window sums a period's outflows and open payables
-    // per account: each is read from its index alone.
-    db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS FLUXO_SAIDA_DATA "
-                           "ON FLUXO (SAIDAENTRADA, DATA, CODIGO_CONTA, VALOR)"));
-    db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS CPAGAR_ABERTAS_VENCIMENTO "
-                           "ON CPAGAR (BAIXA, DATAVENCIMENTO, CODIGO_CONTA, VALOR)"));
     criarEsquemaInicial(db);
     criarEsquemaPadronizacao(db);
     t.commit();

@@ -1,3 +1,4 @@
+#include "finance/schema.h"
 #include "invoices/exclusao_nota.h"
 #include "invoices/lsnfentr_fixture.h"
 #include "platform/files.h"
@@ -406,7 +407,7 @@ TEST(EsquemaDoVisualizador, AStoreMadeBeforeGainsThePayablesColumnsTheViewerRead
     db.exec(QStringLiteral("CREATE TABLE FLUXO (DESCRICAO TEXT, CODIGO_CONTA TEXT)"));
     db.exec(QStringLiteral("INSERT INTO CPAGAR (DATAVENCIMENTO, DESCRICAO, VALOR) "
                            "VALUES ('2026-04-01', 'Forn. X Ref. NF 1', 5)"));
-    criarEsquemaMercado(db);
+    criarEsquemaFinancasAntigas(db);
     for (const char* coluna : {"DATA", "VALOR", "SAIDAENTRADA"})
         EXPECT_TRUE(db.columnExists(QStringLiteral("FLUXO"), QString::fromLatin1(coluna)))
             << coluna;
@@ -414,7 +415,7 @@ TEST(EsquemaDoVisualizador, AStoreMadeBeforeGainsThePayablesColumnsTheViewerRead
     EXPECT_EQ(contasDaNota(db, QStringLiteral("X"), QStringLiteral("1"), Money::fromUnits(5)),
               QStringList{QStringLiteral("VENCIMENTO EM 01/04/2026 ")});
     // Run again, it adds nothing.
-    criarEsquemaMercado(db);
+    criarEsquemaFinancasAntigas(db);
     EXPECT_EQ(db.columns(QStringLiteral("CPAGAR")).size(), 9);
 }
 

@@ -58,6 +58,7 @@ protected:
         criarEsquemaRegistros(db);
         criarEsquemaNotas(db);
         criarEsquemaChequesPessoal(db);
+        criarEsquemaFinancasAntigas(db);
         db.exec("CREATE TABLE PRODUTOS (COD_PRODUTO TEXT, PRECO1 INTEGER, ALIQ_NAC INTEGER, "
                 "ALIQ_IMP INTEGER, CEST TEXT)");
         db.exec("CREATE TABLE PRODUTOS_INATIVOS (COD_PRODUTO TEXT, CEST TEXT)");
