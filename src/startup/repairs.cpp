@@ -65,26 +65,17 @@ bool corrigir_contas_fluxo(App& app) {
     try {
         // A database without the cash-flow table has nothing to repair.
         if (db.tableExists(QStringLiteral("FLUXO"))) {
-            // The corrected account depends only on the description and the account, so the
-            // rows that share both are corrected together.
-            struct Par {
-                QVariant descricao;
-                QVariant conta;
-                QString corrigida;
-            };
-            std::vector<Par> mudados;
+            std::vector<std::pair<qint64, QString>> mudados;
             Transaction t(db);
-            QSqlQuery q =
-                db.query(QStringLiteral("SELECT DISTINCT DESCRICAO, CODIGO_CONTA FROM FLUXO"));
+            QSqlQuery q = db.query(QStringLiteral("SELECT ID, DESCRICAO, CODIGO_CONTA FROM FLUXO"));
             while (q.next()) {
-                const QString conta = q.value(1).toString();
-                const QString corrigida = contaFluxoCorrigida(q.value(0).toString(), conta);
-                if (corrigida != conta) mudados.push_back({q.value(0), q.value(1), corrigida});
+                const QString conta = q.value(2).toString();
+                const QString corrigida = contaFluxoCorrigida(q.value(1).toString(), conta);
+                if (corrigida != conta) mudados.emplace_back(q.value(0).toLongLong(), corrigida);
             }
-            for (const Par& p : mudados)
-                db.exec(QStringLiteral("UPDATE FLUXO SET CODIGO_CONTA = ? WHERE DESCRICAO IS NOT "
-                                       "DISTINCT FROM ? AND CODIGO_CONTA IS NOT DISTINCT FROM ?"),
-                        {p.corrigida, p.descricao, p.conta});
+            for (const auto& [id, corrigida] : mudados)
+                db.exec(QStringLiteral("UPDATE FLUXO SET CODIGO_CONTA = ? WHERE ID = ?"),
+                        {corrigida, id});
             t.commit();
         }
     } catch (const DbError& e) {
