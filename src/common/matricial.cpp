@@ -316,11 +316,12 @@ LayoutMatricial layoutMatricial(const QString& membro, const RunState& s) {
                 {"ETIQ", 4, R}},
                kCondensado);
     } else if (membro == QLatin1String("contasapg")) {
-        tabela({{"CODIGO", 13, L},
-                {"DESCRICAO", 25, L},
-                {"F/V", 5, L},
-                {"DIA", 4, R},
-                {"VALOR", 10, R}},
+        // The grid's first column is the hidden key.
+        tabela({{"CODIGO", 13, L, 2},
+                {"DESCRICAO", 25, L, 3},
+                {"F/V", 5, L, 4},
+                {"DIA", 4, R, 5},
+                {"VALOR", 10, R, 6}},
                kCondensado);
     } else if (membro == QLatin1String("viewnota") || membro == QLatin1String("viewnot2")) {
         tabela({{"DATA", 12, L},

@@ -1,6 +1,9 @@
 #include "finance/despesas.h"
 
 #include "platform/db.h"
+#include "product/ficha_produto.h"
+#include "startup/app.h"
+#include "startup/audit.h"
 
 #include <QSqlQuery>
 
@@ -13,8 +16,7 @@ std::vector<Despesa> despesas(Database& db) {
                                           "ORDER BY CODIGO, ID"));
     while (q.next())
         lista.push_back({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(),
-                         q.value(3).toString(), q.value(4).toString(),
-                         Money::fromDb(q.value(5))});
+                         q.value(3).toString(), q.value(4).toString(), Money::fromDb(q.value(5))});
     return lista;
 }
 
@@ -31,6 +33,105 @@ QStringList itensDespesas(Database& db) {
 
 QString codigoDoItemDespesa(const QString& item) {
     return item.left(5).trimmed();
+}
+
+namespace {
+
+using Desfecho = ResultadoDespesa::Desfecho;
+
+// The code as the payables store it (cut at five by the list item) and as typed.
+QVariantList formasDoCodigo(const QString& codigo) {
+    const QString inteiro = codigo.trimmed();
+    return {inteiro, codigoDoItemDespesa(inteiro)};
+}
+
+// An empty cell is stored as an empty text, not as a missing value.
+QVariant digitado(const QString& texto) {
+    return texto.isNull() ? QVariant(QStringLiteral("")) : QVariant(texto);
+}
+
+QString textoAuditoria(const char* acao, const QString& codigo, const QString& descricao) {
+    return QString::fromUtf8(acao) + codigo.trimmed() + QLatin1Char(' ') + descricao.trimmed();
+}
+
+} // namespace
+
+bool codigoDespesaEmUso(Database& db, const QString& codigo) {
+    if (codigo.trimmed().isEmpty()) return false;
+    const QVariantList formas = formasDoCodigo(codigo);
+    for (const char* sql : {"SELECT 1 FROM CPAGAR WHERE TRIM(CODIGO_CONTA) IN (?, ?) LIMIT 1",
+                            "SELECT 1 FROM FLUXO WHERE TRIM(CODIGO_CONTA) IN (?, ?) LIMIT 1",
+                            "SELECT 1 FROM CONTAS WHERE TRIM(CONTABILIDADE) IN (?, ?) LIMIT 1"})
+        if (db.scalar(QString::fromLatin1(sql), formas).isValid()) return true;
+    return false;
+}
+
+ResultadoDespesa gravarDespesa(App& app, const Despesa& d) {
+    if (!podeGravarFicha(app.state))
+        return {Desfecho::SemPermissao,
+                QStringLiteral("Operador sem permissão para alterar as despesas."), d.id};
+    Database& db = app.mercado();
+    try {
+        Transaction t(db);
+        const QVariantList valores{digitado(d.codigo), digitado(d.descricao),
+                                   digitado(d.variavel_ou_fixa), digitado(d.dia_mes_vencimento),
+                                   d.valor.toDb()};
+        ResultadoDespesa r{Desfecho::Alterada, {}, d.id};
+        if (d.id > 0) {
+            if (db.execCount(QStringLiteral("UPDATE DESPESAS SET CODIGO = ?, DESCRICAO = ?, "
+                                            "VARIAVEL_OU_FIXA = ?, DIA_MES_VENCIMENTO = ?, "
+                                            "VALOR = ? WHERE ID = ?"),
+                             valores + QVariantList{d.id}) == 0)
+                return {Desfecho::NaoExiste, QStringLiteral("Esta despesa não existe mais."), d.id};
+        } else {
+            QSqlQuery q = db.query(QStringLiteral("INSERT INTO DESPESAS (CODIGO, DESCRICAO, "
+                                                  "VARIAVEL_OU_FIXA, DIA_MES_VENCIMENTO, VALOR) "
+                                                  "VALUES (?, ?, ?, ?, ?) RETURNING ID"),
+                                   valores);
+            if (q.next()) r.id = q.value(0).toLongLong();
+            r.desfecho = Desfecho::Incluida;
+        }
+        const char* acao =
+            r.desfecho == Desfecho::Incluida ? "Cadastro da despesa " : "Alteração da despesa ";
+        // The audit routine has told the operator why it failed; the change is not kept unaudited.
+        if (!gravar_auditoria(app, textoAuditoria(acao, d.codigo, d.descricao)))
+            return {Desfecho::Falhou, QStringLiteral("a auditoria não pôde ser gravada."), d.id};
+        t.commit();
+        return r;
+    } catch (const DbError& e) {
+        return {Desfecho::Falhou, e.message(), d.id};
+    }
+}
+
+ResultadoDespesa excluirDespesa(App& app, qint64 id) {
+    if (!podeGravarFicha(app.state))
+        return {Desfecho::SemPermissao,
+                QStringLiteral("Operador sem permissão para alterar as despesas."), id};
+    Database& db = app.mercado();
+    try {
+        Transaction t(db);
+        const QVariantList linha =
+            db.linha(QStringLiteral("SELECT CODIGO, DESCRICAO FROM DESPESAS WHERE ID = ?"), {id});
+        if (linha.isEmpty())
+            return {Desfecho::NaoExiste, QStringLiteral("Esta despesa não existe mais."), id};
+        const QString codigo = linha.at(0).toString();
+        // Another account with the same code still names what was booked to it.
+        const bool outra = db.scalar(QStringLiteral("SELECT 1 FROM DESPESAS WHERE ID <> ? AND "
+                                                    "TRIM(CODIGO) = ? LIMIT 1"),
+                                     {id, codigo.trimmed()})
+                               .isValid();
+        if (!outra && codigoDespesaEmUso(db, codigo))
+            return {Desfecho::EmUso,
+                    QStringLiteral("Esta despesa tem lançamentos e não pode ser excluída."), id};
+        db.exec(QStringLiteral("DELETE FROM DESPESAS WHERE ID = ?"), {id});
+        if (!gravar_auditoria(
+                app, textoAuditoria("Exclusão da despesa ", codigo, linha.at(1).toString())))
+            return {Desfecho::Falhou, QStringLiteral("a auditoria não pôde ser gravada."), id};
+        t.commit();
+        return {Desfecho::Excluida, {}, id};
+    } catch (const DbError& e) {
+        return {Desfecho::Falhou, e.message(), id};
+    }
 }
 
 } // namespace kv

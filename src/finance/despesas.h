@@ -8,6 +8,7 @@
 
 namespace kv {
 
+class App;
 class Database;
 
 // An expense account of DESPESAS, the account a payable is booked to.
@@ -30,5 +31,26 @@ QString itemDespesa(const QString& codigo, const QString& descricao);
 QStringList itensDespesas(Database& db);
 // The account code an item names: its first five characters, trimmed.
 QString codigoDoItemDespesa(const QString& item);
+
+// Whether payables (CPAGAR.CODIGO_CONTA), cash-flow rows (FLUXO.CODIGO_CONTA) or money accounts
+// (CONTAS.CONTABILIDADE) are booked to the code. Blanks around the stored codes do not count; an
+// empty code is no account and is never in use.
+bool codigoDespesaEmUso(Database& db, const QString& codigo);
+
+// How a save or a deletion of an expense account ended, with the text to show when it did not.
+struct ResultadoDespesa {
+    enum class Desfecho { Incluida, Alterada, Excluida, SemPermissao, NaoExiste, EmUso, Falhou };
+    Desfecho desfecho = Desfecho::Falhou;
+    QString mensagem; // the refusal; for Falhou the database's reason
+    qint64 id = 0;
+};
+
+// Stores the account as typed (nothing is checked: an empty code and name make an account):
+// the row of its ID when above 0, else a new row. Audited, in one transaction; a read-only
+// operator writes nothing.
+ResultadoDespesa gravarDespesa(App& app, const Despesa& despesa);
+// Deletes the account of the ID, audited, in one transaction. An account that is in use is kept,
+// unless another account holds the same code.
+ResultadoDespesa excluirDespesa(App& app, qint64 id);
 
 } // namespace kv

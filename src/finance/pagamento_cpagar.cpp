@@ -1,13 +1,176 @@
 #include "finance/pagamento_cpagar.h"
 
+#include "common/periodo.h"
+#include "finance/contas.h"
+#include "finance/despesas.h"
+#include "platform/db.h"
+#include "product/ficha_produto.h"
+#include "startup/app.h"
+#include "startup/audit.h"
+#include "startup/utilities.h"
+
+#include <QDate>
+#include <QRegularExpression>
+#include <QStringList>
+#include <exception>
+#include <optional>
+
 namespace kv {
 
-ResultadoCpagar pagarContaPagar(App&, const LinhaCpagar&, const QString&) {
-    return {false, QStringLiteral("em construção")};
+namespace {
+
+const QString kIso = QStringLiteral("yyyy-MM-dd");
+const QString kTela = QStringLiteral("dd/MM/yyyy");
+const QString kFalhaAuditoria = QStringLiteral("a auditoria não pôde ser gravada.");
+
+// A date cell as typed in any of the forms the date normaliser takes.
+std::optional<QDate> lerData(const QString& texto) {
+    return dataDigitada(converter_data(texto.trimmed()));
 }
 
-ResultadoCpagar alterarContasPagar(App&, const QList<LinhaCpagar>&) {
-    return {false, QStringLiteral("em construção")};
+// An amount cell: blank is 0, "," is the decimal point; a text that is not a number, or a
+// negative one, is none.
+std::optional<Money> lerValor(const QString& texto) {
+    const QString t = texto.trimmed();
+    if (t.isEmpty()) return Money();
+    static const QRegularExpression numero(QStringLiteral("^\\+?(\\d+([.,]\\d*)?|[.,]\\d+)$"));
+    if (!numero.match(t).hasMatch()) return std::nullopt;
+    return Money::readCommaAsPoint(t);
+}
+
+QVariant textoOuNulo(const std::optional<QDate>& data) {
+    return data ? QVariant(data->toString(kIso)) : QVariant(QMetaType(QMetaType::QString));
+}
+
+QString textoDoErro(const std::exception& e) {
+    if (const auto* db = dynamic_cast<const DbError*>(&e)) return db->message();
+    return QString::fromLocal8Bit(e.what());
+}
+
+} // namespace
+
+ResultadoCpagar pagarContaPagar(App& app, const LinhaCpagar& linha, const QString& contaSaida) {
+    if (!podeGravarFicha(app.state))
+        return {false, QStringLiteral("Operador sem permissão para pagar contas.")};
+    const QString codigo = contaSaida.trimmed();
+    if (codigo.isEmpty()) return {false, QStringLiteral("É obrigatório o uso da conta Pagadora!")};
+    const std::optional<QDate> vencimento = lerData(linha.vencimento);
+    if (!vencimento) return {false, QStringLiteral("Data de vencimento inválida!")};
+    const std::optional<QDate> pagamento =
+        linha.pagamento.trimmed().isEmpty() ? vencimento : lerData(linha.pagamento);
+    if (!pagamento) return {false, QStringLiteral("Data de pagamento inválida!")};
+    const std::optional<Money> devido = lerValor(linha.valor);
+    std::optional<Money> pago = lerValor(linha.valor_pago);
+    if (!devido || !pago) return {false, QStringLiteral("Valor inválido!")};
+    if (pago->isZero()) pago = devido;
+    if (*pago > *devido)
+        return {false, QStringLiteral("O valor pago não pode ser maior que o valor da conta.")};
+
+    Database& db = app.mercado();
+    try {
+        Transaction t(db);
+        const std::optional<Conta> conta = contaPorNumero(db, numeroDaConta(codigo));
+        if (!conta) return {false, QStringLiteral("Conta não cadastrada!")};
+        const QVariantList cpagar = db.linha(
+            QStringLiteral("SELECT CODIGO_CONTA, DOCUMENTO FROM CPAGAR WHERE CHAVEPRIMARIA = ?"),
+            {linha.chave});
+        if (cpagar.isEmpty()) return {false, QStringLiteral("Esta conta a pagar não existe mais.")};
+        QString codigoConta = cpagar.at(0).toString().trimmed();
+        if (codigoConta.isEmpty()) codigoConta = codigoDoItemDespesa(cpagar.at(1).toString());
+
+        // What is left unpaid stays payable; a full payment settles the payable by removing it.
+        if (*pago == *devido)
+            db.exec(QStringLiteral("DELETE FROM CPAGAR WHERE CHAVEPRIMARIA = ?"), {linha.chave});
+        else
+            db.exec(QStringLiteral("UPDATE CPAGAR SET VALOR = ?, VALORPAGO = 0, "
+                                   "DATAPAGAMENTO = NULL, BAIXA = 0 WHERE CHAVEPRIMARIA = ?"),
+                    {(*devido - *pago).toDb(), linha.chave});
+
+        const QString doc = linha.descricao + QStringLiteral(" Doc.") + linha.documento;
+        const QString dia = pagamento->toString(kIso);
+        db.exec(QStringLiteral("INSERT INTO FLUXO (DATA, DESCRICAO, VALOR, CODIGO_CONTA, "
+                               "SAIDAENTRADA) VALUES (?, ?, ?, ?, 0)"),
+                {dia,
+                 QStringLiteral("Pg. :") + doc + QStringLiteral(" C/Conta: ") + codigo +
+                     QStringLiteral(" em ") + pagamento->toString(kTela),
+                 pago->toDb(), codigoConta});
+        db.exec(QStringLiteral("INSERT INTO MOVIMENTO (data, codigoorigem, descricaoorigem, "
+                               "codigodestino, descricaodestino, valor, CODIGO_CONTA) "
+                               "VALUES (?, '0', ?, ?, ?, ?, ?)"),
+                {dia, QStringLiteral("Pagamento da Conta :") + doc, codigo, conta->descricao,
+                 pago->toDb(), codigoConta});
+        db.exec(QStringLiteral("UPDATE CONTAS SET SALDO = COALESCE(SALDO, 0) - ? WHERE ID = ?"),
+                {pago->toDb(), conta->id});
+        // The audit routine has told the operator why it failed; nothing is kept unaudited.
+        if (!gravar_auditoria(app, QStringLiteral("Pagamento da Conta :") + doc +
+                                       QStringLiteral(" através da Conta: ") + codigo))
+            return {false, kFalhaAuditoria};
+        t.commit();
+    } catch (const std::exception& e) {
+        return {false, textoDoErro(e)};
+    }
+    return {true, {}};
+}
+
+ResultadoCpagar alterarContasPagar(App& app, const QList<LinhaCpagar>& linhas) {
+    if (!podeGravarFicha(app.state))
+        return {false, QStringLiteral("Operador sem permissão para alterar as contas a pagar.")};
+
+    struct Alteracao {
+        const LinhaCpagar* linha;
+        QString numero; // the row named in the messages
+        QDate vencimento;
+        std::optional<QDate> pagamento;
+        Money valor;
+        Money valor_pago;
+    };
+    // Every row is checked before anything is written: one bad row stores none.
+    std::vector<Alteracao> alteracoes;
+    for (qsizetype i = 0; i < linhas.size(); ++i) {
+        const LinhaCpagar& l = linhas.at(i);
+        if (l.chave <= 0) continue;
+        const QString numero = QString::number(l.linha > 0 ? l.linha : i + 1) + QLatin1Char('.');
+        const std::optional<QDate> vencimento = lerData(l.vencimento);
+        if (!vencimento)
+            return {false, QStringLiteral("Data de vencimento inválida na linha ") + numero};
+        std::optional<QDate> pagamento;
+        if (!l.pagamento.trimmed().isEmpty()) {
+            pagamento = lerData(l.pagamento);
+            if (!pagamento)
+                return {false, QStringLiteral("Data de pagamento inválida na linha ") + numero};
+        }
+        const std::optional<Money> valor = lerValor(l.valor);
+        const std::optional<Money> pago = lerValor(l.valor_pago);
+        if (!valor || !pago) return {false, QStringLiteral("Valor inválido na linha ") + numero};
+        alteracoes.push_back({&l, numero, *vencimento, pagamento, *valor, *pago});
+    }
+
+    Database& db = app.mercado();
+    try {
+        Transaction t(db);
+        QStringList auditoria;
+        for (const Alteracao& a : alteracoes) {
+            const LinhaCpagar& l = *a.linha;
+            // A blank mark un-settles the payable; the account code follows the account item.
+            const int gravadas = db.execCount(
+                QStringLiteral("UPDATE CPAGAR SET DATAVENCIMENTO = ?, DESCRICAO = ?, "
+                               "DOCUMENTO = ?, VALOR = ?, DATAPAGAMENTO = ?, VALORPAGO = ?, "
+                               "BAIXA = ?, CODIGO_CONTA = ? WHERE CHAVEPRIMARIA = ?"),
+                {a.vencimento.toString(kIso), l.descricao, l.documento, a.valor.toDb(),
+                 textoOuNulo(a.pagamento), a.valor_pago.toDb(), l.ok.trimmed().isEmpty() ? 0 : 1,
+                 codigoDoItemDespesa(l.documento), l.chave});
+            if (gravadas == 0)
+                return {false, QStringLiteral("A conta a pagar da linha ") + a.numero.chopped(1) +
+                                   QStringLiteral(" não existe mais.")};
+            auditoria << QStringLiteral("Alteração da Conta a Pagar ") + l.descricao +
+                             QStringLiteral(" Doc.") + l.documento;
+        }
+        if (!gravar_auditoria(app, auditoria)) return {false, kFalhaAuditoria};
+        t.commit();
+    } catch (const std::exception& e) {
+        return {false, textoDoErro(e)};
+    }
+    return {true, {}};
 }
 
 } // namespace kv

@@ -18,7 +18,8 @@ struct LinhaCpagar {
     QString valor;
     QString pagamento; // "dd/mm/yyyy" or empty
     QString valor_pago;
-    QString ok; // "X", "x" or empty: settled
+    QString ok;    // "X", "x" or empty: settled
+    int linha = 0; // the grid row, as messages name it; 0: the place in the list
 };
 
 struct ResultadoCpagar {
@@ -27,10 +28,18 @@ struct ResultadoCpagar {
 };
 
 // Pays the payable of the row from the account whose code stands for the number in
-// `contaSaida`, in one transaction with its audit record.
+// `contaSaida`, in one transaction with its audit record. A blank payment date is the due date,
+// a blank or zero paid amount the amount due; the paid amount and the payment date go alike to
+// FLUXO, MOVIMENTO and the account's SALDO. Paid in full, the payable is deleted; paid in part,
+// it stays open for the rest. Amounts are read with "," as the decimal point. Refused, with
+// nothing written, for a read-only operator, a blank or unknown account, a payable no longer
+// there, a bad date or amount, and a paid amount above the amount due.
 ResultadoCpagar pagarContaPagar(App& app, const LinhaCpagar& linha, const QString& contaSaida);
 
-// Stores the rows as edited, in one transaction with an audit record per row.
+// Stores the rows as edited, each by its key, in one transaction with an audit record per row:
+// the settled flag follows the mark (a blank one un-settles) and CODIGO_CONTA the account item.
+// Every row is checked first: a bad date or amount, or a key no longer in CPAGAR, stores none.
+// Rows without a key are left out.
 ResultadoCpagar alterarContasPagar(App& app, const QList<LinhaCpagar>& linhas);
 
 } // namespace kv
