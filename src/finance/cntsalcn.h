@@ -1,6 +1,10 @@
 #pragma once
 
+#include "platform/grid.h"
+
 #include <QWidget>
+
+class QPushButton;
 
 namespace kv {
 
@@ -14,9 +18,28 @@ class cntsalcn : public QWidget {
 public:
     explicit cntsalcn(App& app, ProcessRunner& processos, QWidget* parent = nullptr);
 
+    Grid* GRID1 = nullptr;           // "Código", "Descrição", "Saldo R$"
+    QPushButton* Command1 = nullptr; // "&Imprimir"
+    QPushButton* Command2 = nullptr; // "&Sair"
+
+    // Every account in numeric order of code with its balance.
+    void ler();
+    // From the first selected row (the active row when none is selected) to the last.
+    void imprimirgrid();
+    // Unloads the window and shows the stock window.
+    void sair();
+
+    // Where the printout goes: a printer's name or a ".pdf" path; empty for the current printer.
+    void setDestinoImpressao(const QString& destino) { destino_ = destino; }
+
+protected:
+    void closeEvent(QCloseEvent* evento) override;
+
 private:
     App& app_;
     ProcessRunner& processos_;
+    DestaqueLinha destaque_;
+    QString destino_;
 };
 
 } // namespace kv

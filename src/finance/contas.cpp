@@ -1,9 +1,14 @@
 #include "finance/contas.h"
 
 #include "platform/db.h"
+#include "product/ficha_produto.h"
+#include "startup/app.h"
+#include "startup/audit.h"
 #include "startup/utilities.h"
 
+#include <QRegularExpression>
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace kv {
 
@@ -15,6 +20,31 @@ const QString kColunas =
 Conta lerConta(const QSqlQuery& q) {
     return {q.value(0).toLongLong(),   q.value(1).toString(), q.value(2).toString(),
             Money::fromDb(q.value(3)), q.value(4).toString(), q.value(5).toString()};
+}
+
+std::vector<Conta> contasPorChave(Database& db) {
+    std::vector<Conta> contas;
+    QSqlQuery q = db.query(kColunas + QStringLiteral(" ORDER BY ID"));
+    while (q.next())
+        contas.push_back(lerConta(q));
+    return contas;
+}
+
+std::optional<Conta> contaPorChave(Database& db, qint64 id) {
+    QSqlQuery q = db.query(kColunas + QStringLiteral(" WHERE ID = ?"), {id});
+    if (!q.next()) return std::nullopt;
+    return lerConta(q);
+}
+
+// Codes that the numeric look-ups would take for one another, or one same code.
+bool mesmaConta(const QString& a, const QString& b) {
+    const qint64 numero = numeroDaConta(a);
+    if (numero > 0) return numeroDaConta(b) == numero;
+    return a.trimmed() == b.trimmed();
+}
+
+ResultadoConta recusa(ResultadoConta::Codigo codigo, const QString& contaExistente = {}) {
+    return {codigo, contaExistente};
 }
 
 } // namespace
@@ -41,11 +71,177 @@ std::optional<Conta> contaPorNumero(Database& db, qint64 numero) {
 }
 
 std::vector<Conta> todasAsContas(Database& db) {
-    std::vector<Conta> contas;
-    QSqlQuery q = db.query(kColunas + QStringLiteral(" ORDER BY Codigo, ID"));
-    while (q.next())
-        contas.push_back(lerConta(q));
+    // Sorted here: the server's collation may order texts otherwise than the files do.
+    std::vector<Conta> contas = contasPorChave(db);
+    std::stable_sort(contas.begin(), contas.end(),
+                     [](const Conta& a, const Conta& b) { return a.codigo < b.codigo; });
     return contas;
+}
+
+std::vector<Conta> contasEmOrdemNumerica(Database& db) {
+    std::vector<Conta> contas = contasPorChave(db);
+    std::stable_sort(contas.begin(), contas.end(), [](const Conta& a, const Conta& b) {
+        const qint64 na = numeroDaConta(a.codigo);
+        const qint64 nb = numeroDaConta(b.codigo);
+        return na != nb ? na < nb : a.codigo < b.codigo;
+    });
+    return contas;
+}
+
+QString numeroFormatado(const QString& codigo, int digitos) {
+    const qint64 numero = numeroDaConta(codigo);
+    const QString algarismos =
+        QString::number(numero < 0 ? -numero : numero).rightJustified(digitos, QLatin1Char('0'));
+    return numero < 0 ? QLatin1Char('-') + algarismos : algarismos;
+}
+
+QString linhaListaContas(const Conta& conta) {
+    return conta.codigo.left(4).rightJustified(4, QLatin1Char(' ')) + QLatin1Char(' ') +
+           conta.descricao;
+}
+
+std::optional<Money> lerSaldoInicial(const QString& texto) {
+    static const QRegularExpression numero(
+        QStringLiteral("^[+-]?(\\d{1,13}([.,]\\d{0,2})?|[.,]\\d{1,2})$"));
+    const QString t = texto.trimmed();
+    if (t.isEmpty()) return Money();
+    if (!numero.match(t).hasMatch()) return std::nullopt;
+    return Money::readCommaAsPoint(t.startsWith(QLatin1Char('+')) ? t.mid(1) : t);
+}
+
+QString ResultadoConta::mensagem() const {
+    switch (codigo) {
+    case Codigo::SemCodigo:
+        return QStringLiteral("O código da conta é obrigatório!");
+    case Codigo::SemDescricao:
+        return QStringLiteral("A descrição da conta é obrigatória!");
+    case Codigo::NumeroEmUso:
+        return QStringLiteral("Já existe a conta ") + contaExistente +
+               QStringLiteral(" com este número.");
+    case Codigo::SaldoInvalido:
+        return QStringLiteral("Saldo inicial inválido!");
+    case Codigo::NaoEncontrada:
+        return QStringLiteral("A conta não existe mais.");
+    case Codigo::Gravada:
+    case Codigo::SemPermissao:
+    case Codigo::SemAuditoria:
+        break;
+    }
+    return {};
+}
+
+int ResultadoConta::campo() const {
+    switch (codigo) {
+    case Codigo::SemCodigo:
+    case Codigo::NumeroEmUso:
+    case Codigo::NaoEncontrada:
+        return 0;
+    case Codigo::SemDescricao:
+        return 1;
+    case Codigo::SaldoInvalido:
+        return 2;
+    case Codigo::Gravada:
+    case Codigo::SemPermissao:
+    case Codigo::SemAuditoria:
+        break;
+    }
+    return -1;
+}
+
+ResultadoConta gravarConta(App& app, const FichaConta& ficha, std::optional<qint64> id) {
+    using Codigo = ResultadoConta::Codigo;
+    if (!podeGravarFicha(app.state)) return recusa(Codigo::SemPermissao);
+    const QString codigo = ficha.codigo.trimmed();
+    const QString descricao = ficha.descricao.trimmed();
+    if (codigo.isEmpty()) return recusa(Codigo::SemCodigo);
+    if (descricao.isEmpty()) return recusa(Codigo::SemDescricao);
+
+    Database& db = app.mercado();
+    Transaction t(db);
+    std::optional<Conta> atual;
+    if (id) {
+        atual = contaPorChave(db, *id);
+        if (!atual) return recusa(Codigo::NaoEncontrada);
+    }
+    // Old stores may hold "1" beside "01": such an account may still be edited, as long as its
+    // code stays.
+    if (!atual || atual->codigo.trimmed() != codigo)
+        for (const Conta& outra : contasPorChave(db))
+            if (outra.id != (atual ? atual->id : 0) && mesmaConta(codigo, outra.codigo))
+                return recusa(Codigo::NumeroEmUso, outra.codigo);
+
+    // A balance that movements have changed is theirs to change, and so is the kind.
+    const bool saldoLivre = !atual || atual->saldo.isZero();
+    Money saldo = atual ? atual->saldo : Money();
+    QString debitocredito = atual ? atual->debitocredito : QString();
+    if (saldoLivre) {
+        const std::optional<Money> digitado = lerSaldoInicial(ficha.saldo);
+        if (!digitado) return recusa(Codigo::SaldoInvalido);
+        saldo = *digitado;
+        debitocredito = ficha.debito ? QStringLiteral("1") : QStringLiteral("0");
+    }
+
+    if (atual)
+        db.exec(QStringLiteral("UPDATE CONTAS SET Codigo = ?, descricao = ?, SALDO = ?, "
+                               "debitocredito = ? WHERE ID = ?"),
+                {codigo, descricao, saldo.toDb(), debitocredito, atual->id});
+    else
+        db.exec(QStringLiteral("INSERT INTO CONTAS (Codigo, descricao, SALDO, debitocredito) "
+                               "VALUES (?, ?, ?, ?)"),
+                {codigo, descricao, saldo.toDb(), debitocredito});
+    const QString auditoria =
+        (atual ? QStringLiteral("Alteração da Conta ") : QStringLiteral("Cadastro da Conta ")) +
+        codigo + QLatin1Char(' ') + descricao + QStringLiteral(" saldo ") + saldo.toString();
+    if (!gravar_auditoria(app, auditoria)) return recusa(Codigo::SemAuditoria);
+    t.commit();
+    return {};
+}
+
+bool contaTemMovimentos(Database& db, const QString& codigo) {
+    QSqlQuery q = db.query(QStringLiteral("SELECT codigoorigem FROM MOVIMENTO UNION "
+                                          "SELECT codigodestino FROM MOVIMENTO"));
+    while (q.next())
+        if (mesmaConta(codigo, q.value(0).toString())) return true;
+    return false;
+}
+
+ResultadoExclusaoConta excluirConta(App& app, qint64 id) {
+    using Codigo = ResultadoExclusaoConta::Codigo;
+    if (!podeGravarFicha(app.state)) return {Codigo::SemPermissao, {}};
+    Database& db = app.mercado();
+    Transaction t(db);
+    const std::optional<Conta> conta = contaPorChave(db, id);
+    if (!conta) return {Codigo::NaoEncontrada, {}};
+    if (contaTemMovimentos(db, conta->codigo)) return {Codigo::TemMovimentos, conta->codigo};
+    db.exec(QStringLiteral("DELETE FROM CONTAS WHERE ID = ?"), {id});
+    if (!gravar_auditoria(app, QStringLiteral("Exclusão da Conta ") + conta->codigo +
+                                   QLatin1Char(' ') + conta->descricao))
+        return {Codigo::SemAuditoria, conta->codigo};
+    t.commit();
+    return {Codigo::Excluida, conta->codigo};
+}
+
+bool gravarLigacoesContas(App& app, const std::vector<LigacaoConta>& ligacoes) {
+    if (!podeGravarFicha(app.state)) return false;
+    Database& db = app.mercado();
+    Transaction t(db);
+    QStringList auditorias;
+    for (const LigacaoConta& l : ligacoes) {
+        const std::optional<Conta> conta = contaPorChave(db, l.id);
+        if (!conta) continue;
+        // A cleared link is stored empty, not as a missing value.
+        const QString nova =
+            l.contabilidade.trimmed().isEmpty() ? QStringLiteral("") : l.contabilidade.trimmed();
+        if (conta->contabilidade == nova) continue;
+        db.exec(QStringLiteral("UPDATE CONTAS SET CONTABILIDADE = ? WHERE ID = ?"), {nova, l.id});
+        auditorias << (nova.isEmpty() ? QStringLiteral("Ligação contábil da Conta ") +
+                                            conta->codigo + QStringLiteral(" desfeita")
+                                      : QStringLiteral("Ligação da Conta ") + conta->codigo +
+                                            QStringLiteral(" ao código contábil ") + nova);
+    }
+    if (!auditorias.isEmpty() && !gravar_auditoria(app, auditorias)) return false;
+    t.commit();
+    return true;
 }
 
 } // namespace kv

@@ -8,6 +8,7 @@
 
 namespace kv {
 
+class App;
 class Database;
 
 // A money account of CONTAS.
@@ -32,5 +33,77 @@ std::optional<Conta> contaPorCodigo(Database& db, const QString& codigo);
 std::optional<Conta> contaPorNumero(Database& db, qint64 numero);
 // Every account, by code.
 std::vector<Conta> todasAsContas(Database& db);
+
+// Every account in numeric order of its code ("2" before "10"); codes of one number by their
+// text, then by key.
+std::vector<Conta> contasEmOrdemNumerica(Database& db);
+// The number of a code written with at least `digitos` digits: "7" and "007" are "07" with two.
+QString numeroFormatado(const QString& codigo, int digitos);
+// A line of FF's account list: the code right-aligned in four characters (a longer code keeps
+// its first four), one blank, the name.
+QString linhaListaContas(const Conta& conta);
+
+// An initial balance as typed in FF: blank is 0.00; digits with an optional sign and "." or ","
+// before at most two decimals. Nothing for any other text.
+std::optional<Money> lerSaldoInicial(const QString& texto);
+
+// What FF's fields hold at a save.
+struct FichaConta {
+    QString codigo;     // Text1(0)
+    QString descricao;  // Text1(1)
+    QString saldo;      // Text1(2)
+    bool debito = true; // Option1(0) "&Débito (Saída)"; otherwise "&Crédito (Entrada)"
+};
+
+struct ResultadoConta {
+    enum class Codigo {
+        Gravada,
+        SemPermissao,
+        SemCodigo,
+        SemDescricao,
+        NumeroEmUso, // another account's code stands for the same number
+        SaldoInvalido,
+        NaoEncontrada, // the account edited is gone
+        SemAuditoria   // the audit record could not be written: nothing stored
+    };
+    Codigo codigo = Codigo::Gravada;
+    QString contaExistente; // NumeroEmUso: the code of the account that holds the number
+    bool ok() const { return codigo == Codigo::Gravada; }
+    // The message for the operator, empty when there is none to show.
+    QString mensagem() const;
+    // The Text1 index that takes the cursor after a refusal (-1: none).
+    int campo() const;
+};
+
+// Registers the account (`id` empty) or changes the account with that key, with its audit
+// record, in one transaction. An account whose stored balance is not zero keeps its balance and
+// its kind: only movements, payments and receipts change them. DbError on a database failure.
+ResultadoConta gravarConta(App& app, const FichaConta& ficha, std::optional<qint64> id);
+
+// Whether a movement names the account as origin or destination: by the number its code stands
+// for, as the movement listing matches them, or by the exact code when it stands for none.
+bool contaTemMovimentos(Database& db, const QString& codigo);
+
+struct ResultadoExclusaoConta {
+    enum class Codigo { Excluida, SemPermissao, TemMovimentos, NaoEncontrada, SemAuditoria };
+    Codigo codigo = Codigo::Excluida;
+    QString conta; // the code of the account
+    bool ok() const { return codigo == Codigo::Excluida; }
+};
+
+// Deletes the account with that key, with its audit record, in one transaction; an account that
+// movements name is kept. DbError on a database failure.
+ResultadoExclusaoConta excluirConta(App& app, qint64 id);
+
+// The expense-account code lcontas links to an account.
+struct LigacaoConta {
+    qint64 id = 0;
+    QString contabilidade;
+};
+
+// Stores the links in one transaction, one audit record per link that changed; the accounts no
+// longer there are passed over. False when nothing may be or was written (a read-only operator,
+// the audit not written); DbError on a database failure.
+bool gravarLigacoesContas(App& app, const std::vector<LigacaoConta>& ligacoes);
 
 } // namespace kv
