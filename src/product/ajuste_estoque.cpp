@@ -1,5 +1,6 @@
 #include "product/ajuste_estoque.h"
 
+#include "finance/uso_cozinha.h"
 #include "platform/db.h"
 #include "platform/money.h"
 #include "platform/quantity.h"
@@ -60,22 +61,6 @@ std::optional<Produto> produtoDoAjuste(Database& db, const QString& codigo) {
                    q.value(8).toDouble()};
 }
 
-// The kitchen account of DESPESAS, added when missing: its code and description.
-std::pair<QString, QString> contaCozinha(Database& db) {
-    const auto procurar = [&db]() -> std::optional<std::pair<QString, QString>> {
-        QSqlQuery q = db.query(QStringLiteral("SELECT CODIGO, DESCRICAO FROM DESPESAS "
-                                              "WHERE DESCRICAO = ? LIMIT 1"),
-                               {QString::fromUtf8(kMotivoUsoCozinha)});
-        if (!q.next()) return std::nullopt;
-        return std::pair{q.value(0).toString().trimmed(), q.value(1).toString().trimmed()};
-    };
-    if (auto conta = procurar()) return *conta;
-    db.exec(QStringLiteral("INSERT INTO DESPESAS (CODIGO, DESCRICAO) VALUES (?, ?)"),
-            {QStringLiteral("10.1"), QString::fromUtf8(kMotivoUsoCozinha)});
-    if (auto conta = procurar()) return *conta;
-    throw DbError(QStringLiteral("a conta USO COZINHA não pôde ser criada em DESPESAS"));
-}
-
 // How the adjustment's rows name and price it: from the stored product unless the caller's
 // boxes say otherwise.
 struct Registro {
@@ -89,21 +74,6 @@ Registro registroDo(const App& app, const AjusteEstoque& a, const Produto& p) {
     return {a.fornecedor_historico.value_or(a.motivo),
             a.origem.value_or(a.motivo + QStringLiteral(" POR ") + app.state.nome_operador),
             a.custo.value_or(p.preco_compra), a.margem.value_or(p.percentual_lucro)};
-}
-
-// The paid payable of goods the kitchen took; returns the audit text.
-QString lancarUsoCozinha(App& app, const QString& codigo, const Produto& p, double q, Money custo) {
-    Database& db = app.mercado();
-    const auto [conta, descricaoConta] = contaCozinha(db);
-    const QString hoje = textoData(app.clock().today());
-    const QString item = textoQuantidade(q) + QLatin1Char(' ') + p.unidade +
-                         QStringLiteral(" de ") + p.descricao + QStringLiteral(" (") + codigo +
-                         p.digito + QLatin1Char(')');
-    db.exec(QStringLiteral("INSERT INTO CPAGAR (DATAVENCIMENTO, DATAPAGAMENTO, VALOR, DOCUMENTO, "
-                           "DESCRICAO, CODIGO_CONTA) VALUES (?, ?, ?, ?, ?, ?)"),
-            {hoje, hoje, custo.times(q).toDb(), conta + QLatin1Char(' ') + descricaoConta, item,
-             conta});
-    return QStringLiteral("Inclusão no USO COZINHA de ") + item;
 }
 
 void historicoCusto(App& app, const QString& codigo, const Registro& reg, const EstoqueMovido& m) {
@@ -125,7 +95,9 @@ QString reduzir(App& app, AnexoMovimentacao& journal, const QString& codigo, con
     gravarSaida(db, {codigo, p.descricao, cozinha ? reg.custo.times(q) : p.preco_venda, p.grupo, q,
                      app.clock().today(), reg.origem});
     historicoCusto(app, codigo, reg, movido);
-    return cozinha ? lancarUsoCozinha(app, codigo, p, q, reg.custo) : QString();
+    return cozinha
+               ? lancarUsoCozinha(app, {codigo + p.digito, p.descricao, p.unidade, q, reg.custo})
+               : QString();
 }
 
 void acrescentar(App& app, AnexoMovimentacao& journal, const QString& codigo, const Produto& p,

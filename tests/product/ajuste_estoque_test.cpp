@@ -1,5 +1,6 @@
 #include "product/ajuste_estoque.h"
 
+#include "finance/schema.h"
 #include "invoices/schema.h"
 #include "pos/catalogo_teste.h"
 #include "product/estoque_movimento.h"
@@ -28,6 +29,7 @@ protected:
     void SetUp() override {
         LojaTeste::SetUp();
         criarEsquemaNotas(db());
+        criarEsquemaFinancasAntigas(db());
         Database journal;
         ASSERT_TRUE(journal.openShared(caminhoMovimentacao(app().paths()), Database::Open::Create));
         criarEsquemaMovimentacao(journal);

@@ -1,0 +1,99 @@
+#include "finance/cpagar.h"
+
+#include "common/periodo.h"
+#include "finance/despesas.h"
+#include "platform/db.h"
+#include "platform/money.h"
+#include "product/ficha_produto.h"
+#include "startup/app.h"
+#include "startup/audit.h"
+#include "startup/utilities.h"
+
+#include <QSqlQuery>
+#include <QStringList>
+#include <exception>
+
+namespace kv {
+
+namespace {
+
+// The grid's date cells take days of this range only.
+const QDate kPrimeiraData(1990, 1, 1);
+const QDate kUltimaData(2100, 12, 31);
+
+// What an empty text column stores.
+QString ouUmBranco(const QString& texto) {
+    return texto.isEmpty() ? QStringLiteral(" ") : texto;
+}
+
+QDate dataOuFalha(const QString& texto) {
+    const std::optional<QDate> dia = dataLancamento(texto);
+    if (!dia) throw DbError(QStringLiteral("a data \"%1\" não é válida").arg(texto.trimmed()));
+    return *dia;
+}
+
+} // namespace
+
+std::optional<QDate> dataLancamento(const QString& texto) {
+    const std::optional<QDate> dia = dataDigitada(converter_data(texto.trimmed()));
+    if (!dia || *dia < kPrimeiraData || *dia > kUltimaData) return std::nullopt;
+    return dia;
+}
+
+ResultadoLancamento gravarLancamentos(App& app, const std::vector<LancamentoCpagar>& linhas) {
+    ResultadoLancamento r;
+    if (!podeGravarFicha(app.state)) {
+        r.erro = QStringLiteral("Operador sem permissão para gravar contas a pagar.");
+        return r;
+    }
+    Database& db = app.mercado();
+    try {
+        Transaction t(db);
+        QStringList auditoria;
+        for (const LancamentoCpagar& l : linhas) {
+            if (l.vencimento.trimmed().isEmpty()) continue;
+            const QDate vencimento = dataOuFalha(l.vencimento);
+            QVariant pagamento = QVariant(QMetaType(QMetaType::QString));
+            if (!l.pagamento.trimmed().isEmpty())
+                pagamento = dataOuFalha(l.pagamento).toString(Qt::ISODate);
+            const QString documento = ouUmBranco(l.conta);
+            db.exec(QStringLiteral("INSERT INTO CPAGAR (DATAVENCIMENTO, DESCRICAO, DOCUMENTO, "
+                                   "VALOR, DATAPAGAMENTO, VALORPAGO, BAIXA, CODIGO_CONTA) "
+                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                    {vencimento.toString(Qt::ISODate), ouUmBranco(l.descricao), documento,
+                     Money::readCommaAsPoint(l.valor).toDb(), pagamento,
+                     Money::readCommaAsPoint(l.valor_pago).toDb(),
+                     l.paga.trimmed().isEmpty() ? 0 : 1, codigoDoItemDespesa(l.conta)});
+            auditoria << QStringLiteral("Inclusão da Conta a Pagar ") + l.descricao +
+                             QLatin1Char(' ') + documento.trimmed() + QLatin1Char(' ') + l.conta;
+            ++r.gravadas;
+        }
+        // The audit file cannot be rolled back: it is written last, and a failure keeps the
+        // payables out (the audit routine has told the operator).
+        if (!auditoria.isEmpty() && !gravar_auditoria(app, auditoria)) {
+            r.gravadas = 0;
+            return r;
+        }
+        t.commit();
+    } catch (const std::exception& e) {
+        r.gravadas = 0;
+        r.erro = QStringLiteral("Ocorreu o erro: ") + QString::fromStdString(e.what());
+        return r;
+    }
+    r.ok = true;
+    return r;
+}
+
+std::optional<QString> fantasiaDoFornecedor(Database& db, const QString& cnpj) {
+    QSqlQuery q = db.query(
+        QStringLiteral("SELECT FANTASIA FROM FORNECEDORES WHERE CGC = ? ORDER BY CODIGO LIMIT 1"),
+        {cnpj.trimmed()});
+    if (!q.next()) return std::nullopt;
+    return q.value(0).toString();
+}
+
+QString descricaoNotaFornecedor(const QString& fantasia, const QString& numeroNota) {
+    return QStringLiteral("Forn. ") + fantasia.left(20) + QStringLiteral(" Ref. NF ") + numeroNota;
+}
+
+} // namespace kv

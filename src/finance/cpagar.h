@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace kv {
+
+class App;
+class Database;
+
+// One row of the payables entry grid, every cell as typed.
+struct LancamentoCpagar {
+    QString vencimento; // "dd/mm/yyyy" (or any form the date normaliser takes); empty: not stored
+    QString descricao;
+    QString conta; // the account item ("10.1  USO COZINHA")
+    QString valor;
+    QString pagamento; // empty while unpaid
+    QString valor_pago;
+    QString paga; // any text: settled
+};
+
+struct ResultadoLancamento {
+    bool ok = false;
+    int gravadas = 0; // the CPAGAR rows stored
+    QString erro;     // the message to show when not ok; empty when the operator was already told
+};
+
+// A date of the grid: the typed text through the date normaliser, a day from 1990 to 2100 (the
+// range of the grid's date cells); nothing otherwise.
+std::optional<QDate> dataLancamento(const QString& texto);
+
+// Stores every row with a due date as one CPAGAR row: the dates as ISO (no payment date: NULL),
+// a blank description or account as one blank, the amounts read with "," as "." (blank: 0),
+// BAIXA 1 when the row is marked paid, CODIGO_CONTA the account item's code. One transaction
+// with an audit record per row, written just before the commit; a date that is no day or a
+// failing statement stores nothing and says why. A read-only operator stores nothing.
+ResultadoLancamento gravarLancamentos(App& app, const std::vector<LancamentoCpagar>& linhas);
+
+// The trade name (FANTASIA) of the supplier with this CGC; nothing when there is none.
+std::optional<QString> fantasiaDoFornecedor(Database& db, const QString& cnpj);
+
+// The description of an invoice's payable, the wording the invoice viewer and the payables
+// listing find it by: "Forn. " + the first 20 characters of the trade name + " Ref. NF " + the
+// number.
+QString descricaoNotaFornecedor(const QString& fantasia, const QString& numeroNota);
+
+} // namespace kv
