@@ -301,6 +301,10 @@ bool enviarTrabalhos(ImpressoraTexto& impressora, const std::vector<TrabalhoText
     bool todos = true;
     for (const TrabalhoTexto& trabalho : trabalhos) {
         for (const TrechoTexto& p : trabalho) {
+            if (p.novaPagina) {
+                impressora.novaPagina();
+                continue;
+            }
             impressora.fonte(p.fonte);
             impressora.tamanho(p.tamanho);
             impressora.negrito(p.negrito);

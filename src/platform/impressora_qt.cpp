@@ -63,6 +63,15 @@ std::vector<TrechoDisposto> disporTexto(const std::vector<TrechoTexto>& trechos,
     int pagina = 0;
     bool inicioDeLinha = true;
     for (const TrechoTexto& trecho : trechos) {
+        if (trecho.novaPagina) {
+            // A page that holds nothing yet is not turned.
+            if (x > 0 || y > 0) {
+                ++pagina;
+                x = y = 0;
+                inicioDeLinha = true;
+            }
+            continue;
+        }
         const QFontMetricsF medidas(fonteDoTrecho(trecho), &dispositivoDeMedida());
         const double altura = medidas.lineSpacing() * pontosPorUnidade;
         if (inicioDeLinha && y > 0 && y + altura > area.height()) {

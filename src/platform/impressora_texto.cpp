@@ -22,6 +22,11 @@ void ImpressoraTexto::continuar(const QString& texto) {
     acrescentar(texto, false);
 }
 
+void ImpressoraTexto::novaPagina() {
+    acrescentar({}, false);
+    trechos_.back().novaPagina = true;
+}
+
 bool ImpressoraTexto::fimDocumento() {
     erro_.clear();
     if (trechos_.empty()) return true;

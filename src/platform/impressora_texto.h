@@ -24,6 +24,7 @@ struct TrechoTexto {
     // Where the text begins on its line: a column counted from 1 in widths of the font's "0";
     // none continues where the previous text ended.
     std::optional<double> coluna;
+    bool novaPagina = false; // the page ends here; the text, if any, is not printed
 };
 
 // A document as it goes to the printer: what it holds and how many copies.
@@ -76,6 +77,8 @@ public:
     void linha(const QString& texto = {});
     // Prints the text; the next text goes on on the same line.
     void continuar(const QString& texto);
+    // The next text begins a new page of the same document.
+    void novaPagina();
     // Sends the document to the current printer. Nothing printed since the last end: nothing
     // is sent. False, with the reason in erro(), when the printer refused it.
     bool fimDocumento();

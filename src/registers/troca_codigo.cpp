@@ -69,6 +69,9 @@ constexpr ColunaExcluida kExcluidas[] = {
     {"FLUXO", "CODIGO_CONTA", "an account of the chart of accounts"},
     {"DESPESAS", "CODIGO", "an expense kind"},
     {"CONTAS", "CODIGO", "an account of the chart of accounts"},
+    {"MOVIMENTO", "codigoorigem", "a money account"},
+    {"MOVIMENTO", "codigodestino", "a money account"},
+    {"MOVIMENTO", "CODIGO_CONTA", "an account of the chart of accounts"},
     {"CARTAZ", "COMCODIGOCARTAZ2", "a poster setting: whether the code is printed"},
     {"COTACAOPROD", "PRODUTO", "the description of a quotation's line"},
 };

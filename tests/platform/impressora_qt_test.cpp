@@ -237,6 +237,32 @@ TEST(DisporTexto, ColumnsAreCountedInLettersAndFullPagesGoOnToTheNext) {
     }
 }
 
+// A page end turns the page where it stands, unless the page is still empty.
+TEST(DisporTexto, APageEndTurnsAPageThatHoldsSomething) {
+    std::vector<TrechoTexto> trechos;
+    auto linha = [&trechos](const QString& texto) {
+        trechos.push_back({texto, QStringLiteral("Courier New"), 10, false, false, false, true});
+    };
+    auto fimDePagina = [&trechos] {
+        TrechoTexto t;
+        t.novaPagina = true;
+        trechos.push_back(t);
+    };
+    fimDePagina();
+    linha(QStringLiteral("A"));
+    linha(QStringLiteral("B"));
+    fimDePagina();
+    fimDePagina();
+    linha(QStringLiteral("C"));
+
+    const std::vector<TrechoDisposto> d = disporTexto(trechos, QSizeF(300, 500));
+    ASSERT_EQ(d.size(), 3u);
+    EXPECT_EQ(d[0].pagina, 0);
+    EXPECT_EQ(d[1].pagina, 0);
+    EXPECT_EQ(d[2].pagina, 1);
+    EXPECT_EQ(d[2].posicao, QPointF(0, 0));
+}
+
 TEST_F(ImpressoraQtTest, ALongDocumentTakesSeveralPagesTurnedAsAsked) {
     ImpressoraQt a4(impressoras, pasta.path(), QPageSize(QPageSize::A4));
     a4.orientacao(QPageLayout::Landscape);

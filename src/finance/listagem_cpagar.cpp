@@ -1,0 +1,359 @@
+#include "finance/listagem_cpagar.h"
+
+#include "platform/db.h"
+#include "product/ficha_produto.h"
+#include "startup/app.h"
+#include "startup/audit.h"
+
+#include <QSqlQuery>
+#include <exception>
+
+namespace kv {
+
+namespace {
+
+const QString kColunas =
+    QStringLiteral("SELECT DATAVENCIMENTO, DESCRICAO, DOCUMENTO, VALOR, "
+                   "DATAPAGAMENTO, VALORPAGO, BAIXA, CHAVEPRIMARIA FROM CPAGAR ");
+const QString kCozinha = QStringLiteral("USO COZINHA");
+
+// The typed text as a LIKE pattern that finds it anywhere: its own "%", "_" and "\" count as
+// letters, as they did in the old wildcard syntax.
+QString contendo(const QString& texto) {
+    QString t = texto;
+    t.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    t.replace(QLatin1Char('%'), QStringLiteral("\\%"));
+    t.replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    return QLatin1Char('%') + t + QLatin1Char('%');
+}
+
+bool todasAsContas(const FiltroCpagar& f) {
+    const QString c = f.conta.trimmed();
+    return c.isEmpty() || c == QLatin1String(kTodasContas);
+}
+
+// The conditions after the period's: the account (by containment for the listing, by equality
+// for the forecast) and the description; both blind to case, as the old engine compared texts.
+void condicoes(const FiltroCpagar& f, bool contaExata, QString& sql, QVariantList& params) {
+    if (!todasAsContas(f)) {
+        if (contaExata) {
+            sql += QStringLiteral(" AND UPPER(DOCUMENTO) = UPPER(?)");
+            params << f.conta;
+        } else {
+            sql += QStringLiteral(" AND UPPER(DOCUMENTO) LIKE UPPER(?) ESCAPE '\\'");
+            params << contendo(f.conta);
+        }
+    }
+    const QString descricao = f.descricao.trimmed();
+    if (!descricao.isEmpty()) {
+        sql += QStringLiteral(" AND UPPER(DESCRICAO) LIKE UPPER(?) ESCAPE '\\'");
+        params << contendo(descricao);
+    }
+}
+
+QString iso(const QDate& d) {
+    return d.toString(Qt::ISODate);
+}
+
+QDate deIso(const QString& texto) {
+    return QDate::fromString(texto.left(10), Qt::ISODate);
+}
+
+// "YYYY-MM-DD" as "DD/MM/YYYY" without building a date: the listing formats every row.
+QString naTela(const QString& texto) {
+    if (texto.size() < 10 || texto.at(4) != QLatin1Char('-') || texto.at(7) != QLatin1Char('-'))
+        return deIso(texto).toString(QStringLiteral("dd/MM/yyyy"));
+    QString t;
+    t.reserve(10);
+    t.append(QStringView(texto).mid(8, 2))
+        .append(QLatin1Char('/'))
+        .append(QStringView(texto).mid(5, 2))
+        .append(QLatin1Char('/'))
+        .append(QStringView(texto).left(4));
+    return t;
+}
+
+std::optional<QDate> vencimentoNaPonta(Database& db, const QString& filtro,
+                                       const QVariantList& params, bool ultimo) {
+    // "> ''" leaves out rows without a date; NULLs sort at different ends on the two engines.
+    const QVariant v =
+        db.scalar(QStringLiteral("SELECT DATAVENCIMENTO FROM CPAGAR WHERE "
+                                 "DATAVENCIMENTO > ''") +
+                      filtro + QStringLiteral(" ORDER BY DATAVENCIMENTO") +
+                      (ultimo ? QStringLiteral(" DESC") : QString()) + QStringLiteral(" LIMIT 1"),
+                  params);
+    const QDate d = deIso(v.toString());
+    if (!d.isValid()) return std::nullopt;
+    return d;
+}
+
+Money numero(const QString& celula) {
+    return Money::readNumber(celula.trimmed());
+}
+
+} // namespace
+
+std::optional<QDate> primeiroVencimento(Database& db) {
+    return vencimentoNaPonta(db, {}, {}, false);
+}
+
+std::optional<QDate> ultimoVencimento(Database& db) {
+    return vencimentoNaPonta(db, {}, {}, true);
+}
+
+namespace {
+
+QStringList celulas(const QSqlQuery& q) {
+    const QString chave = q.value(7).toString();
+    const QVariant pagamento = q.value(4);
+    return {naTela(q.value(0).toString()),
+            q.value(1).toString(),
+            q.value(2).toString(),
+            Money::fromDb(q.value(3)).toStringOrBlank(),
+            pagamento.isNull() ? QString() : naTela(pagamento.toString()),
+            Money::fromDb(q.value(5)).toStringOrBlank(),
+            q.value(6).toLongLong() != 0 ? QStringLiteral("X") : QString(),
+            chave,
+            QString(),
+            QString(),
+            QString(),
+            chave};
+}
+
+} // namespace
+
+std::optional<QStringList> linhaContaPagar(Database& db, qint64 chave) {
+    QSqlQuery q = db.query(kColunas + QStringLiteral("WHERE CHAVEPRIMARIA = ?"), {chave});
+    if (!q.next()) return std::nullopt;
+    return celulas(q);
+}
+
+PesquisaCpagar novapesquisa(Database& db, const FiltroCpagar& filtro) {
+    PesquisaCpagar r;
+    if (!filtro.de.isValid() || !filtro.ate.isValid()) return r;
+
+    QString sql = kColunas + QStringLiteral("WHERE DATAVENCIMENTO >= ? AND DATAVENCIMENTO <= ?");
+    QVariantList params{iso(filtro.de), iso(filtro.ate)};
+    condicoes(filtro, false, sql, params);
+    sql += QStringLiteral(" ORDER BY DATAVENCIMENTO, CHAVEPRIMARIA");
+    {
+        QSqlQuery q = db.stream(sql, params);
+        while (q.next()) {
+            if (q.value(2).toString().contains(kCozinha)) continue;
+            r.linhas.push_back(celulas(q));
+        }
+    }
+
+    // The seven days after the period in one range, summed by day here.
+    const QDate primeiro = filtro.ate.addDays(1);
+    for (int i = 0; i < 7; ++i)
+        r.dias[size_t(i)].dia = primeiro.addDays(i);
+    QString dias = QStringLiteral("SELECT DATAVENCIMENTO, VALOR FROM CPAGAR WHERE "
+                                  "DATAVENCIMENTO >= ? AND DATAVENCIMENTO <= ?");
+    QVariantList paramsDias{iso(primeiro), iso(primeiro.addDays(6))};
+    condicoes(filtro, true, dias, paramsDias);
+    {
+        QSqlQuery q = db.stream(dias, paramsDias);
+        while (q.next()) {
+            const qint64 i = primeiro.daysTo(deIso(q.value(0).toString()));
+            if (i >= 0 && i < 7) r.dias[size_t(i)].total += Money::fromDb(q.value(1));
+        }
+    }
+
+    // After the period, up to the latest due date the description filter lets through.
+    r.inicioFuturo = primeiro;
+    QString semConta;
+    QVariantList paramsFim;
+    FiltroCpagar soDescricao;
+    soDescricao.descricao = filtro.descricao;
+    condicoes(soDescricao, true, semConta, paramsFim);
+    if (const auto fim = vencimentoNaPonta(db, semConta, paramsFim, true)) r.fimFuturo = *fim;
+    QString futuro = QStringLiteral("SELECT COALESCE(SUM(VALOR), 0) FROM CPAGAR WHERE "
+                                    "DATAVENCIMENTO >= ?");
+    QVariantList paramsFuturo{iso(primeiro)};
+    condicoes(filtro, true, futuro, paramsFuturo);
+    r.futuro = Money::fromDb(db.scalar(futuro, paramsFuturo));
+    return r;
+}
+
+TotaisCpagar calcularTotais(const std::vector<ValoresLinhaCpagar>& linhas, int primeira,
+                            int ultima) {
+    TotaisCpagar t;
+    Money pago;
+    for (int r = 1; r <= int(linhas.size()); ++r) {
+        const ValoresLinhaCpagar& l = linhas[size_t(r) - 1];
+        const bool marcada = !l.ok.trimmed().isEmpty();
+        const Money valor = marcada ? numero(l.valor_pago) : numero(l.valor);
+        t.geral += valor;
+        if (r < primeira || r > ultima) continue;
+        t.selecionado += valor;
+        if (marcada) pago += numero(l.valor_pago);
+    }
+    t.a_pagar = t.selecionado - pago;
+    return t;
+}
+
+QString totalNoPainel(Money valor) {
+    return valor.toString().rightJustified(17);
+}
+
+ResultadoExclusao excluirContaPagar(App& app, qint64 chave, const QString& descricao) {
+    if (!podeGravarFicha(app.state)) return {false, QStringLiteral("operador sem permissão")};
+    try {
+        Database& db = app.mercado();
+        Transaction t(db);
+        db.exec(QStringLiteral("DELETE FROM CPAGAR WHERE CHAVEPRIMARIA = ?"), {chave});
+        if (!gravar_auditoria(app, QStringLiteral("Exclusão da Conta a Pagar ") + descricao))
+            return {false, QStringLiteral("o registro de auditoria não foi gravado")};
+        t.commit();
+        return {true, {}};
+    } catch (const DbError& e) {
+        return {false, e.message()};
+    } catch (const std::exception& e) {
+        return {false, QString::fromLocal8Bit(e.what())};
+    }
+}
+
+std::optional<NotaParaVer> notaDaDescricao(const QString& descricao) {
+    static const QString forn = QStringLiteral("Forn. ");
+    const qsizetype i = descricao.indexOf(forn);
+    if (i < 0) return std::nullopt;
+    const qsizetype inicio = i + forn.size();
+    const qsizetype ref = descricao.indexOf(QStringLiteral("Ref."), inicio);
+    NotaParaVer nota;
+    if (ref < 0) {
+        nota.nome = descricao.mid(inicio).trimmed();
+        return nota;
+    }
+    // The name ends at the blank before "Ref."; the number follows "Ref. NF ".
+    nota.nome = descricao.mid(inicio, qMax<qsizetype>(0, ref - 1 - inicio));
+    nota.numero = descricao.mid(ref + 8).trimmed();
+    return nota;
+}
+
+namespace {
+
+const QString kTimes = QStringLiteral("times new roman");
+const QString kCourier = QStringLiteral("courier NEW");
+constexpr double kMargem = 4; // coluna_esquerda
+constexpr int kLinhasPorPagina = 36;
+
+// One job as the printer receives it: the font in force goes with every text.
+class Pagina {
+public:
+    void fonte(const QString& nome, double tamanho) {
+        fonte_ = nome;
+        tamanho_ = tamanho;
+    }
+    void negrito(bool b) { negrito_ = b; }
+    void italico(bool b) { italico_ = b; }
+    void linha(const QString& texto, std::optional<double> coluna = kMargem) {
+        pecas_.push_back({texto, fonte_, tamanho_, negrito_, italico_, false, true, coluna});
+    }
+    void vazia() { linha({}, std::nullopt); }
+    void novaPagina() {
+        TrechoTexto t;
+        t.novaPagina = true;
+        pecas_.push_back(t);
+    }
+    TrabalhoTexto fim() {
+        TrabalhoTexto t = std::move(pecas_);
+        pecas_.clear();
+        return t;
+    }
+
+private:
+    QString fonte_ = kTimes;
+    double tamanho_ = 10;
+    bool negrito_ = false;
+    bool italico_ = false;
+    TrabalhoTexto pecas_;
+};
+
+QString celula(const QStringList& linha, int coluna) {
+    return coluna >= 1 && coluna <= linha.size() ? linha.at(coluna - 1) : QString();
+}
+
+void cabecalho(Pagina& p, const ImpressaoCpagar& d, int pagina) {
+    p.fonte(kTimes, 20);
+    p.linha(d.loja.trimmed(), 3);
+    p.fonte(kTimes, 12);
+    p.negrito(true);
+    p.italico(true);
+    p.linha(d.titulo, 4);
+    p.vazia();
+    p.negrito(false);
+    p.italico(false);
+    p.linha(QStringLiteral("Período de ") + d.de + QStringLiteral(" até ") + d.ate +
+            (d.bloco ? QStringLiteral(" (Apenas os ítens selecionados)") : QString()));
+    p.linha(QStringLiteral("Documentos listados : ") + d.contas);
+    p.fonte(kCourier, 10);
+    p.vazia();
+    p.linha(d.hoje + QStringLiteral(" Pg.: ") + QString::number(pagina));
+    p.vazia();
+    p.linha(linhaRegua());
+    p.linha(QStringLiteral("|Vencimento|Descricao                                         "
+                           "|Documento           |Valor     |Pago em   |Valor Pago|"));
+    p.linha(linhaRegua());
+}
+
+void totais(Pagina& p, const ImpressaoCpagar& d) {
+    p.linha(linhaRegua());
+    p.linha(QStringLiteral("Total Geral R$...") + d.total_geral +
+                QStringLiteral("   Total Selecionado R$...") + d.total_selecionado,
+            23);
+    p.negrito(true);
+    p.linha(QStringLiteral("-----------------------------------------------------------------> "
+                           "Total a Pagar R$...") +
+            alinharDireita(d.total_a_pagar.trimmed(), 11));
+    p.linha(linhaRegua());
+    p.linha(QStringLiteral("------------------------------------------------------------> "
+                           "Lançamentos futuros para:") +
+            d.fim_futuro);
+    p.linha(QStringLiteral("-------------------------------------------------------------> "
+                           "Total R$................ ") +
+            d.total_futuro);
+    p.linha(linhaRegua());
+    for (const auto& [legenda, valor] : d.dias) {
+        if (valor.trimmed().isEmpty()) continue;
+        p.linha(QStringLiteral("------------------------------------------------------------------"
+                               ">") +
+                QStringLiteral(" para ") + alinharEsquerda(legenda.right(10), 10) +
+                QStringLiteral(" ---> ") + alinharDireita(valor.trimmed(), 8));
+    }
+    p.negrito(false);
+}
+
+} // namespace
+
+std::vector<TrabalhoTexto> impressaoCpagar(const ImpressaoCpagar& d) {
+    std::vector<TrabalhoTexto> trabalhos;
+    Pagina p;
+    int pagina = 1;
+    cabecalho(p, d, pagina);
+    int naPagina = 0;
+    for (qsizetype i = 0; i < d.linhas.size(); ++i) {
+        const QStringList& l = d.linhas.at(i);
+        p.linha(QLatin1Char('|') + alinharDireita(celula(l, 1), 10) + QLatin1Char('|') +
+                alinharEsquerda(celula(l, 2), 50) + QLatin1Char('|') +
+                alinharEsquerda(celula(l, 3), 20) + QLatin1Char('|') +
+                alinharDireita(celula(l, 4), 10) + QLatin1Char('|') +
+                alinharDireita(celula(l, 5), 10) + QLatin1Char('|') +
+                alinharDireita(celula(l, 6), 10) + QLatin1Char('|'));
+        if (++naPagina < kLinhasPorPagina || i + 1 == d.linhas.size()) continue;
+        // A full page, more rows to come.
+        p.linha(linhaRegua());
+        if (d.bloco)
+            trabalhos.push_back(p.fim());
+        else
+            p.novaPagina();
+        naPagina = 0;
+        cabecalho(p, d, ++pagina);
+    }
+    if (!d.bloco) totais(p, d);
+    p.linha(linhaRegua());
+    trabalhos.push_back(p.fim());
+    return trabalhos;
+}
+
+} // namespace kv
