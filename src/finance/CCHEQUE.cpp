@@ -1,5 +1,6 @@
 #include "finance/CCHEQUE.h"
 
+#include "common/protegido.h"
 #include "finance/cheques_recebidos.h"
 #include "platform/ampulheta.h"
 #include "platform/controles.h"
@@ -195,13 +196,7 @@ CCHEQUE::CCHEQUE(App& app, QWidget* parent) : QWidget(parent), app_(app) {
 }
 
 void CCHEQUE::protegido(const std::function<void()>& acao) {
-    try {
-        acao();
-    } catch (const DbError& e) {
-        erro(e.message());
-    } catch (const std::exception& e) {
-        erro(QString::fromLocal8Bit(e.what()));
-    }
+    kv::protegido(app_.dialogs(), QString::fromLatin1(kTituloPellaro), acao);
 }
 
 void CCHEQUE::erro(const QString& descricao) {

@@ -1,5 +1,6 @@
 #include "finance/CNTPAGAR.h"
 
+#include "common/protegido.h"
 #include "finance/cpagar.h"
 #include "finance/despesas.h"
 #include "platform/ampulheta.h"
@@ -135,11 +136,7 @@ CNTPAGAR::CNTPAGAR(App& app, QWidget* parent)
 }
 
 void CNTPAGAR::protegido(const std::function<void()>& acao) {
-    try {
-        acao();
-    } catch (const std::exception& e) {
-        erro(QStringLiteral("Ocorreu o erro: ") + QString::fromStdString(e.what()));
-    }
+    kv::protegido(app_.dialogs(), QString::fromLatin1(kTituloPellaro), acao);
 }
 
 void CNTPAGAR::erro(const QString& mensagem) {

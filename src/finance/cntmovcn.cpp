@@ -1,5 +1,6 @@
 #include "finance/cntmovcn.h"
 
+#include "common/protegido.h"
 #include "finance/contas.h"
 #include "finance/schema.h"
 #include "platform/ampulheta.h"
@@ -85,16 +86,7 @@ cntmovcn::cntmovcn(App& app, QWidget* parent) : QWidget(parent), app_(app) {
 }
 
 void cntmovcn::protegido(const std::function<void()>& acao) {
-    try {
-        acao();
-    } catch (const DbError& e) {
-        app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message(),
-                                QString::fromLatin1(kTituloPellaro));
-    } catch (const std::exception& e) {
-        app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") +
-                                    QString::fromLocal8Bit(e.what()),
-                                QString::fromLatin1(kTituloPellaro));
-    }
+    kv::protegido(app_.dialogs(), QString::fromLatin1(kTituloPellaro), acao);
 }
 
 void cntmovcn::aviso(const QString& texto) {

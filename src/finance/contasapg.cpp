@@ -2,6 +2,7 @@
 
 #include "common/imprimirgrid.h"
 #include "common/matricial.h"
+#include "common/protegido.h"
 #include "finance/despesas.h"
 #include "platform/ampulheta.h"
 #include "platform/controles.h"
@@ -102,14 +103,7 @@ contasapg::contasapg(App& app, ProcessRunner& processos, QWidget* parent)
 }
 
 void contasapg::protegido(const std::function<void()>& acao) {
-    try {
-        acao();
-    } catch (const DbError& e) {
-        app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message(), titulo());
-    } catch (const std::exception& e) {
-        app_.dialogs().critical(
-            QStringLiteral("Ocorreu o erro: ") + QString::fromLocal8Bit(e.what()), titulo());
-    }
+    kv::protegido(app_.dialogs(), titulo(), acao);
 }
 
 void contasapg::closeEvent(QCloseEvent* evento) {

@@ -1,6 +1,7 @@
 #include "finance/lstcheq.h"
 
 #include "common/imprimirgrid.h"
+#include "common/protegido.h"
 #include "finance/cheques_recebidos.h"
 #include "platform/ampulheta.h"
 #include "platform/controles.h"
@@ -89,16 +90,7 @@ lstcheq::lstcheq(App& app, ProcessRunner& processos, QWidget* parent)
 }
 
 void lstcheq::protegido(const std::function<void()>& acao) {
-    try {
-        acao();
-    } catch (const DbError& e) {
-        app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message(),
-                                QString::fromLatin1(kTituloPellaro));
-    } catch (const std::exception& e) {
-        app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") +
-                                    QString::fromLocal8Bit(e.what()),
-                                QString::fromLatin1(kTituloPellaro));
-    }
+    kv::protegido(app_.dialogs(), QString::fromLatin1(kTituloPellaro), acao);
 }
 
 bool lstcheq::eventFilter(QObject* objeto, QEvent* evento) {

@@ -3,6 +3,7 @@
 #include "common/aguarde.h"
 #include "common/imprimirgrid.h"
 #include "common/periodo.h"
+#include "common/protegido.h"
 #include "finance/movimentos.h"
 #include "platform/controles.h"
 #include "startup/app.h"
@@ -96,16 +97,7 @@ movim::movim(App& app, ProcessRunner& processos, QWidget* parent)
 }
 
 void movim::protegido(const std::function<void()>& acao) {
-    try {
-        acao();
-    } catch (const DbError& e) {
-        app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message(),
-                                QString::fromLatin1(kTituloPellaro));
-    } catch (const std::exception& e) {
-        app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") +
-                                    QString::fromLocal8Bit(e.what()),
-                                QString::fromLatin1(kTituloPellaro));
-    }
+    kv::protegido(app_.dialogs(), QString::fromLatin1(kTituloPellaro), acao);
 }
 
 void movim::showEvent(QShowEvent* evento) {
