@@ -38,7 +38,7 @@ cntmovcn::cntmovcn(App& app, QWidget* parent) : QWidget(parent), app_(app) {
                     QStringLiteral("Descrição da Conta de Origem"), QStringLiteral("Código"),
                     QStringLiteral("Descrição da Conta de Destino"), QStringLiteral("Histórico"),
                     QStringLiteral("Valor R$"), QString(), QString()},
-                   1, {80, 60, 220, 60, 220, 300, 90});
+                   1, {80, 60, 200, 60, 200, 230, 90});
     grid1->setEditable(pode);
     grid1->setSortOnHeadingClick(false);
     // The names come from the accounts the codes find; the keys stay out of sight.

@@ -114,7 +114,7 @@ lstcpag::lstcpag(App& app, ProcessRunner& processos, QWidget* parent)
                         QStringLiteral("Dt. Pagamento"), QStringLiteral("Valor Pago"),
                         QStringLiteral("OK"), QString(), QString(),
                         QStringLiteral("Conta de Saída"), QString(), QString()},
-                       0, {80, 300, 160, 80, 80, 80, 30, 0, 0, 90, 12, 0});
+                       0, {95, 300, 160, 80, 95, 80, 30, 0, 0, 90, 12, 0});
     for (int c : {int(kColChave8), int(kColVazia), int(kColChave)})
         grid1->setColHidden(c, true);
     for (int c : {int(kColValor), int(kColValorPago)})
@@ -132,6 +132,8 @@ lstcpag::lstcpag(App& app, ProcessRunner& processos, QWidget* parent)
     grid2->horizontalHeader()->hide();
     grid2->setColAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
     grid2->setSortOnHeadingClick(false);
+    // The whole panel stays in sight, its twelve rows without a scroll bar.
+    grid2->setMinimumHeight(grid2->verticalHeader()->defaultSectionSize() * 12 + 4);
     const char* const legendas[] = {"Total Geral R$", "Total Selecionado R$", "Total a Pagar R$",
                                     "Lançamentos futuros até"};
     for (int r = 1; r <= 4; ++r)
