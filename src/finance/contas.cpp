@@ -60,6 +60,12 @@ std::optional<Conta> contaPorCodigo(Database& db, const QString& codigo) {
     return lerConta(q);
 }
 
+std::optional<Conta> contaPorId(Database& db, qint64 id) {
+    QSqlQuery q = db.query(kColunas + QStringLiteral(" WHERE ID = ?"), {id});
+    if (!q.next()) return std::nullopt;
+    return lerConta(q);
+}
+
 std::optional<Conta> contaPorNumero(Database& db, qint64 numero) {
     if (numero <= 0) return std::nullopt;
     // Codes are few and typed freely ("01", " 1", "1A"): their number is read here, alike on

@@ -28,6 +28,8 @@ qint64 numeroDaConta(const QString& codigo);
 
 // The account whose code is exactly `codigo` (blanks around it trimmed), the first by key.
 std::optional<Conta> contaPorCodigo(Database& db, const QString& codigo);
+// The account of that key.
+std::optional<Conta> contaPorId(Database& db, qint64 id);
 // The account whose code stands for `numero` ("1" finds "01" and "001"), the first by key; none
 // for a number not above 0.
 std::optional<Conta> contaPorNumero(Database& db, qint64 numero);

@@ -191,7 +191,12 @@ void lcontas::sair() {
 
 void lcontas::escolher(int linha) {
     if (!escolha_ || linha < 1 || linha > grid1->maxRows()) return;
-    app_.state.codigo_conta_escolhida = grid1->text(linha, kNumero);
+    // The account's own code, not the "Nº" shown ("07" for "007"): the movement window finds
+    // an origin account by its exact code.
+    const std::optional<Conta> conta =
+        contaPorId(app_.mercado(), grid1->text(linha, kChave).toLongLong());
+    if (!conta) return;
+    app_.state.codigo_conta_escolhida = conta->codigo;
     fechar();
 }
 

@@ -143,7 +143,9 @@ TEST_F(LcontasJanela, FecharPelaMolduraNaoGravaLigacoes) {
     EXPECT_EQ(estoqueMostrado, estoque + 1);
 }
 
-TEST_F(LcontasJanela, EscolhaEntregaONumeroDaLinha) {
+// The picker hands over the account's own code: the movement window finds an origin account by
+// its exact code, which the "Nº" shown ("07" for "007") would miss.
+TEST_F(LcontasJanela, EscolhaEntregaOCodigoDaConta) {
     const struct {
         const char* jeito;
         std::function<void(lcontas*, int)> escolher;
@@ -168,7 +170,7 @@ TEST_F(LcontasJanela, EscolhaEntregaONumeroDaLinha) {
         w->grid1->setText(linha(w, QStringLiteral("07")), 3, QStringLiteral("2.1"));
         const int estoque = estoqueMostrado;
         j.escolher(w, linha(w, QStringLiteral("07")));
-        EXPECT_EQ(app().state.codigo_conta_escolhida, QStringLiteral("07"));
+        EXPECT_EQ(app().state.codigo_conta_escolhida, QStringLiteral("007"));
         EXPECT_TRUE(fechada());
         EXPECT_EQ(estoqueMostrado, estoque + 1);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
