@@ -10,16 +10,21 @@
 #include "finance/Form_plano_Contas.h"
 #include "finance/LFUNC.h"
 #include "finance/PFUNC.h"
+#include "finance/RELCONT.h"
 #include "finance/cntmovcn.h"
+#include "finance/cntreceb.h"
 #include "finance/cntsalcn.h"
 #include "finance/contasapg.h"
 #include "finance/emvales.h"
+#include "finance/fluxcx.h"
 #include "finance/lancasal.h"
 #include "finance/lcontas.h"
 #include "finance/listchek.h"
+#include "finance/lscreceb.h"
 #include "finance/lstcheq.h"
 #include "finance/lstcpag.h"
 #include "finance/movim.h"
+#include "finance/ncontas.h"
 #include "startup/app.h"
 
 namespace kv {
@@ -57,6 +62,13 @@ void registrarJanelasFinanceiro(App& app, ProcessRunner& processos) {
                       [&app, &processos] { return new lstcpag(app, processos); });
     app.windows().add(QStringLiteral("contasapg"),
                       [&app, &processos] { return new contasapg(app, processos); });
+    app.windows().add(QStringLiteral("fluxcx"), [&app] { return new fluxcx(app); });
+    app.windows().add(QStringLiteral("RELCONT"),
+                      [&app, &processos] { return new RELCONT(app, processos); });
+    app.windows().add(QStringLiteral("cntreceb"), [&app] { return new cntreceb(app); });
+    app.windows().add(QStringLiteral("lscreceb"),
+                      [&app, &processos] { return new lscreceb(app, processos); });
+    app.windows().add(QStringLiteral("ncontas"), [&app] { return new ncontas(app); });
 }
 
 } // namespace kv

@@ -250,6 +250,42 @@ void criarEsquemaFinancasAntigas(Database& db) {
                     {"valor", "INTEGER"},
                     {"historico", historico.constData()},
                     {"CODIGO_CONTA", "TEXT"}});
+    // Receivables: the first six columns in the order the entry window writes them.
+    // INDICERECEBER keeps the key of the customer's cheque that made the row.
+    garantirTabela(db, QStringLiteral("CRECEBER"),
+                   {{"DATAVENCIMENTO", "TEXT"},
+                    {"DESCRICAO", "TEXT"},
+                    {"VALOR", "INTEGER"},
+                    {"DATAPAGAMENTO", "TEXT"},
+                    {"VALORPAGO", "INTEGER DEFAULT 0"},
+                    {"BAIXA", "INTEGER DEFAULT 0"},
+                    {"chaveprimaria", "INTEGER PRIMARY KEY"},
+                    {"INDICERECEBER", "INTEGER"}});
+    // Credit customers; texts and amounts are never Null, so reading a customer writes nothing.
+    garantirTabela(db, QStringLiteral("CLIENTES"),
+                   {{"CODIGO", "INTEGER PRIMARY KEY"},
+                    {"NOME", "TEXT DEFAULT ''"},
+                    {"ENDERECO", "TEXT DEFAULT ''"},
+                    {"BAIRRO", "TEXT DEFAULT ''"},
+                    {"CIDADE", "TEXT DEFAULT ''"},
+                    {"CEP", "TEXT DEFAULT ''"},
+                    {"LIMITE", "INTEGER DEFAULT 0"},
+                    {"TOTALDEVIDO", "INTEGER DEFAULT 0"}});
+    // The customers' cheques; the current-account window reads them through CCORRENTE.
+    garantirTabela(db, QStringLiteral("financ"),
+                   {{"CHAVEPRIMARIA", "INTEGER PRIMARY KEY"},
+                    {"CODIGOCLIENTE", "INTEGER"},
+                    {"DATAVENCIMENTO", "TEXT"},
+                    {"BANCO", "TEXT"},
+                    {"CONTACORRENTE", "TEXT"},
+                    {"CHEQUENUMERO", "TEXT"},
+                    {"VALOR", "INTEGER"},
+                    {"SITUACAO", "INTEGER DEFAULT 0"},
+                    {"OBS", "TEXT"}});
+    if (!db.viewExists(QStringLiteral("CCORRENTE")))
+        db.exec(QStringLiteral(
+            "CREATE VIEW CCORRENTE AS SELECT CHAVEPRIMARIA, CODIGOCLIENTE, DATAVENCIMENTO, BANCO, "
+            "CONTACORRENTE, CHEQUENUMERO, VALOR, SITUACAO, OBS FROM financ"));
     // The operating result of the sales-log window sums a period's outflows and open payables
     // per account: each is read from its index alone. The listings read by day and account.
     for (const char* indice :
@@ -259,7 +295,10 @@ void criarEsquemaFinancasAntigas(Database& db) {
           "ON CPAGAR (BAIXA, DATAVENCIMENTO, CODIGO_CONTA, VALOR)",
           "CREATE INDEX IF NOT EXISTS CPAGAR_VENCIMENTO ON CPAGAR (DATAVENCIMENTO)",
           "CREATE INDEX IF NOT EXISTS FLUXO_DATA ON FLUXO (DATA)",
-          "CREATE INDEX IF NOT EXISTS MOVIMENTO_DATA ON MOVIMENTO (data)"})
+          "CREATE INDEX IF NOT EXISTS MOVIMENTO_DATA ON MOVIMENTO (data)",
+          "CREATE INDEX IF NOT EXISTS CRECEBER_VENCIMENTO ON CRECEBER (DATAVENCIMENTO)",
+          "CREATE INDEX IF NOT EXISTS CLIENTES_NOME ON CLIENTES (NOME)",
+          "CREATE INDEX IF NOT EXISTS financ_CLIENTE ON financ (CODIGOCLIENTE, DATAVENCIMENTO)"})
         db.exec(QString::fromLatin1(indice));
     t.commit();
 }

@@ -28,7 +28,9 @@ inline constexpr int kTamanhoHistorico = 60;
 
 // In the main database, the older finance module: payables CPAGAR (key CHAVEPRIMARIA), expense
 // accounts DESPESAS, the cash flow FLUXO, the money accounts CONTAS and their movements
-// MOVIMENTO (each keyed by ID). Money columns are integers of ten-thousandths, dates ISO text.
+// MOVIMENTO (each keyed by ID), the receivables CRECEBER (key chaveprimaria), the credit
+// customers CLIENTES (key CODIGO), their cheques financ (key CHAVEPRIMARIA) and the view
+// CCORRENTE of those cheques. Money columns are integers of ten-thousandths, dates ISO text.
 // A store made by an older version gains the columns it lacks, and its tables made without
 // their key are rebuilt with one, keeping their rows; all in one transaction.
 void criarEsquemaFinancasAntigas(Database& db);

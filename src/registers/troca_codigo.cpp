@@ -72,6 +72,8 @@ constexpr ColunaExcluida kExcluidas[] = {
     {"MOVIMENTO", "codigoorigem", "a money account"},
     {"MOVIMENTO", "codigodestino", "a money account"},
     {"MOVIMENTO", "CODIGO_CONTA", "an account of the chart of accounts"},
+    {"CLIENTES", "CODIGO", "a credit customer"},
+    {"financ", "CODIGOCLIENTE", "a credit customer"},
     {"CARTAZ", "COMCODIGOCARTAZ2", "a poster setting: whether the code is printed"},
     {"COTACAOPROD", "PRODUTO", "the description of a quotation's line"},
 };

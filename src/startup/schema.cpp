@@ -59,27 +59,10 @@ void criarEsquemaMercado(Database& db) {
         "ON produtos_clientes_full (COD_PRODUTO)",
 
         "CREATE TABLE IF NOT EXISTS TABESTATLOG (ID INTEGER PRIMARY KEY)",
-
-        // The older receivables.
-        "CREATE TABLE IF NOT EXISTS CRECEBER (chaveprimaria INTEGER PRIMARY KEY, "
-        "DATAVENCIMENTO TEXT, DESCRICAO TEXT, VALOR INTEGER, DATAPAGAMENTO TEXT, "
-        "VALORPAGO INTEGER DEFAULT 0, BAIXA INTEGER DEFAULT 0, INDICERECEBER INTEGER)",
     };
     Transaction t(db);
     for (const char* s : sql)
         db.exec(QString::fromLatin1(s));
-    // Columns the outgoing notes use that stores made before lack.
-    const char* const colunas[][3] = {{"CRECEBER", "DATAVENCIMENTO", "TEXT"},
-                                      {"CRECEBER", "DESCRICAO", "TEXT"},
-                                      {"CRECEBER", "VALOR", "INTEGER"},
-                                      {"CRECEBER", "DATAPAGAMENTO", "TEXT"},
-                                      {"CRECEBER", "VALORPAGO", "INTEGER DEFAULT 0"},
-                                      {"CRECEBER", "BAIXA", "INTEGER DEFAULT 0"},
-                                      {"CRECEBER", "INDICERECEBER", "INTEGER"}};
-    for (const auto& c : colunas)
-        if (!db.columnExists(QString::fromLatin1(c[0]), QString::fromLatin1(c[1])))
-            db.addColumn(QString::fromLatin1(c[0]), QString::fromLatin1(c[1]),
-                         QString::fromLatin1(c[2]));
     criarEsquemaInicial(db);
     criarEsquemaPadronizacao(db);
     t.commit();
