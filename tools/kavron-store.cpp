@@ -19,6 +19,7 @@
 #include "platform/files.h"
 #include "setup/bancada_demo.h"
 #include "setup/contas_antigas_demo.h"
+#include "setup/contas_receber_demo.h"
 #include "setup/cotacoes_demo.h"
 #include "setup/dfe_demo.h"
 #include "setup/estoque_demo.h"
@@ -203,6 +204,7 @@ int main(int argc, char** argv) {
          !kv::calcularQuantidadesMinimasDemo(caminhos, opcoes.hoje, &erro) ||
          !kv::criarChequesPessoalDemo(caminhos, opcoes.hoje, &erro) ||
          !kv::criarContasAntigasDemo(caminhos, opcoes.hoje, &erro) ||
+         !kv::criarContasReceberDemo(caminhos, opcoes.hoje, &erro) ||
          kv::gerador::gerarReclamacoesDemo(caminhos.data(QStringLiteral("reclamacao.mdb")),
                                            opcoes.hoje, &erro) < 0)) {
         err << erro << "\n";
