@@ -354,7 +354,11 @@ MembroExcel membroExcel(const QString& membro, const RunState& s) {
         m.colunas =
             emOrdem({{"DATA VENC.", 14}, {"DESCRIÇÃO", 60}, {"CONTABILIDADE", 40}, {"VALOR", 20}});
     } else if (membro == QLatin1String("lscreceb/pexcel")) {
-        m.colunas = emOrdem({{"DATA VENC.", 14}, {"DESCRIÇÃO", 60}, {"VALOR", 20}});
+        C vencimento = texto(QStringLiteral("DATA VENC."), 14, 1);
+        vencimento.aparar = true;
+        C descricao = texto(QStringLiteral("DESCRIÇÃO"), 60, 2);
+        descricao.maiusculas = true;
+        m.colunas = {vencimento, descricao, num(QStringLiteral("VALOR"), 20, 3)};
     } else if (membro == QLatin1String("estcot2/p_excell")) {
         C codigo = texto(QStringLiteral("CODIGO"), 18, 1);
         codigo.formato = QStringLiteral(" @");
@@ -385,14 +389,23 @@ MembroExcel membroExcel(const QString& membro, const RunState& s) {
         m.colunas[2].maiusculas = true;
         m.colunas[9].coluna_grade = 11;
     } else if (membro == QLatin1String("RELCONT/p_excellg1")) {
+        // A date first (the total row's stays empty), the amounts as numbers.
         m.colunas = emOrdem({{"Data", 10}, {"Conta", 20}, {"Valores", 10}});
+        m.colunas[0].tipo = Tipo::Data;
+        m.colunas[2] = num(QStringLiteral("Valores"), 10, 3, QStringLiteral("#0.00"));
     } else if (membro == QLatin1String("RELCONT/p_excellg2")) {
         m.colunas = emOrdem({{"Data", 10}, {"Conta", 20}, {"Descrição", 50}, {"Valores", 10}});
+        m.colunas[0].tipo = Tipo::Data;
+        m.colunas[3] = num(QStringLiteral("Valores"), 10, 4, QStringLiteral("#0.00"));
     } else if (membro == QLatin1String("RELCONT/p_excellg3")) {
         m.colunas = emOrdem({{"Data", 14}, {"Código", 10}, {"Conta", 30}, {"Valores", 10}});
+        m.colunas[0].tipo = Tipo::Data;
+        m.colunas[3] = num(QStringLiteral("Valores"), 10, 4, QStringLiteral("#0.00"));
     } else if (membro == QLatin1String("RELCONT/p_excellg4")) {
         m.colunas = emOrdem(
             {{"Data", 10}, {"Código", 6}, {"Conta", 25}, {"Valores", 10}, {"Descrição", 150}});
+        m.colunas[0].tipo = Tipo::Data;
+        m.colunas[3] = num(QStringLiteral("Valores"), 10, 4, QStringLiteral("#0.00"));
     } else if (membro == QLatin1String("Form_contas_pagar/Salvar_excel") ||
                membro == QLatin1String("Form_Markup/Salvar_excel_m")) {
         m.pasta = PastaExcel::ExcelDoPrograma;

@@ -171,9 +171,8 @@ ImpressaoGrade impressaoGrade(const QString& membro) {
         c.membro_matricial = janela;
     else if (em({"viewnot2/Command5"}))
         c.membro_matricial = membro; // the product-receipt list: its own eight columns
-    else if (em({"RELCONT/imprimirgrid", "RELCONT/imprimirgridpagas"}))
-        c.membro_matricial =
-            QStringLiteral("RELCONT/MATRICIAL"); // MATRICIAL2 for the second listing
+    else if (em({"RELCONT/imprimirgrid"}))
+        c.membro_matricial = QStringLiteral("RELCONT/MATRICIAL"); // MATRICIAL2 for the detail below
     else if (em({"entrasai/imprimirgrid1"}))
         c.membro_matricial = QStringLiteral("entrasai/MATRICIAL");
     else if (em({"entrasai/imprimirgrid2"}))

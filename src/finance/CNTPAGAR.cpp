@@ -3,6 +3,7 @@
 #include "common/protegido.h"
 #include "finance/cpagar.h"
 #include "finance/despesas.h"
+#include "finance/grade_lancamento.h"
 #include "platform/ampulheta.h"
 #include "platform/controles.h"
 #include "platform/db.h"
@@ -25,21 +26,6 @@ namespace kv {
 namespace {
 
 const QString kJanela = QStringLiteral("CNTPAGAR");
-const QColor kAmarelo(255, 255, 0);
-
-// The entry grid opens an editor only on the active cell: when leaving a cell sends the cursor
-// elsewhere, the editor Tab would open on the next cell stays shut.
-class GradeLancamento final : public Grid {
-public:
-    using Grid::edit;
-    using Grid::Grid;
-
-protected:
-    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override {
-        if (index.isValid() && index != currentIndex()) return false;
-        return Grid::edit(index, trigger, event);
-    }
-};
 
 bool ehData(int col) {
     return col == CNTPAGAR::kVencimento || col == CNTPAGAR::kPagamento;
@@ -53,43 +39,17 @@ CNTPAGAR::CNTPAGAR(App& app, QWidget* parent)
     setWindowTitle(QStringLiteral("Lançamento de Contas a Pagar"));
     auto* layout = new QVBoxLayout(this);
 
-    Label1[9] =
-        controle<QLabel>(this, QStringLiteral("Label1(9)"),
-                         QStringLiteral("Para EXCLUIR um ítem dê um \"Duplo Click\" na linha. "));
-    Label1[9]->setAlignment(Qt::AlignCenter);
-    Label1[9]->setAutoFillBackground(true);
-    QPalette cores = Label1[9]->palette();
-    cores.setColor(QPalette::Window, QColor(0, 0, 128));
-    cores.setColor(QPalette::WindowText, Qt::white);
-    Label1[9]->setPalette(cores);
+    Label1[9] = faixaExcluir(this);
     layout->addWidget(Label1[9]);
 
-    grid1 = new GradeLancamento(this);
-    grid1->setObjectName(QStringLiteral("grid1"));
-    const QStringList titulos{QStringLiteral("Dt.Vencimento"), QStringLiteral("Descrição"),
-                              QStringLiteral("Contabilidade"), QStringLiteral("Valor R$"),
-                              QStringLiteral("Dt.Pagam."),     QStringLiteral("Valor Pago R$"),
-                              QStringLiteral("Paga"),          QString()};
-    const QList<int> larguras{95, 280, 200, 90, 90, 100, 45, 0};
-    grid1->setMaxCols(int(titulos.size()));
-    grid1->setMaxRows(1);
-    for (int c = 1; c <= titulos.size(); ++c) {
-        grid1->setText(0, c, titulos.at(c - 1));
-        grid1->setColWidth(c, larguras.at(c - 1));
-    }
-    grid1->setColHidden(kOculta, true);
-    grid1->setSortOnHeadingClick(false);
+    grid1 = criarGradeLancamento(this,
+                                 {QStringLiteral("Dt.Vencimento"), QStringLiteral("Descrição"),
+                                  QStringLiteral("Contabilidade"), QStringLiteral("Valor R$"),
+                                  QStringLiteral("Dt.Pagam."), QStringLiteral("Valor Pago R$"),
+                                  QStringLiteral("Paga"), QString()},
+                                 {95, 280, 200, 90, 90, 100, 45, 0}, pode_);
     grid1->setColAlignment(kValor, Qt::AlignRight | Qt::AlignVCenter);
     grid1->setColAlignment(kValorPago, Qt::AlignRight | Qt::AlignVCenter);
-    grid1->setEditable(pode_);
-    if (pode_) {
-        // A double click removes the row instead of opening the cell.
-        grid1->setEditTriggers(QAbstractItemView::EditKeyPressed |
-                               QAbstractItemView::AnyKeyPressed);
-    } else {
-        for (int c = kVencimento; c <= kOculta; ++c)
-            grid1->setColLocked(c, true);
-    }
     grid1->setPreparaEditor([](QLineEdit* editor, int col) {
         if (ehData(col))
             editor->setMaxLength(10);
@@ -151,46 +111,21 @@ void CNTPAGAR::habilitarGravar() {
     if (pode_) Command1[0]->setEnabled(true);
 }
 
-void CNTPAGAR::ativar(int linha, int col) {
-    movendo_ = true;
-    grid1->setActiveCell(linha, col);
-    movendo_ = false;
-}
-
-void CNTPAGAR::travarLinha(int linha, bool travada) {
-    for (int c = kVencimento; c <= kPaga; ++c)
-        grid1->setCellLocked(linha, c, travada);
-}
-
 bool CNTPAGAR::teclaNaGrade(int tecla) {
-    const int linha = grid1->activeRow();
-    if (linha < 1) return true;
-    if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) return false;
-    if (grid1->activeCol() == kVencimento && !grid1->isLocked(linha, kVencimento) &&
-        data_1_preenchida == 0) {
-        data_1_preenchida = 1;
-        grid1->setText(linha, kVencimento, QString());
-    }
-    return true;
+    return grid1->receberTecla(tecla, data_1_preenchida);
 }
 
 bool CNTPAGAR::eventFilter(QObject* objeto, QEvent* evento) {
     if (objeto == grid1 && evento->type() == QEvent::KeyPress) {
-        auto* tecla = static_cast<QKeyEvent*>(evento);
-        const bool digitada = !tecla->text().isEmpty() && tecla->key() != Qt::Key_Tab &&
-                              tecla->key() != Qt::Key_Backtab && tecla->key() != Qt::Key_Escape;
-        if (digitada && !teclaNaGrade(tecla->key())) return true;
+        const auto& tecla = static_cast<const QKeyEvent&>(*evento);
+        if (teclaDigitada(tecla) && !teclaNaGrade(tecla.key())) return true;
     }
     return QWidget::eventFilter(objeto, evento);
 }
 
 void CNTPAGAR::deixarCelula(int colAntiga, int linhaAntiga, int colNova, int linhaNova) {
-    if (linhaAntiga >= 1 && linhaAntiga <= grid1->maxRows())
-        grid1->setRowBackColor(linhaAntiga, QColor());
-    const int pintada = linhaNova < 1 ? 1 : linhaNova;
-    if (pintada <= grid1->maxRows()) grid1->setRowBackColor(pintada, kAmarelo);
-    // The window's own cursor moves and row changes leave no cell of the operator.
-    if (movendo_ || linhaAntiga < 1 || colAntiga < 1 || linhaAntiga > grid1->maxRows()) return;
+    grid1->pintar(linhaAntiga, linhaNova);
+    if (!grid1->celulaDeixada(colAntiga, linhaAntiga)) return;
 
     if (colAntiga == kVencimento ||
         (colAntiga == kPagamento && !grid1->text(linhaAntiga, kPagamento).trimmed().isEmpty()))
@@ -202,43 +137,15 @@ void CNTPAGAR::deixarCelula(int colAntiga, int linhaAntiga, int colNova, int lin
     }
     data_1_preenchida = 0;
 
-    // Back to column 1 of the last row: the row starts afresh.
-    const int ultima = grid1->maxRows();
-    if (linhaAntiga == ultima && linhaNova == ultima && colNova != colAntiga &&
-        colNova == kVencimento && !grid1->isLocked(linhaNova, kVencimento)) {
-        for (int c = kVencimento; c <= kOculta; ++c)
-            grid1->setText(linhaNova, c, QString());
-    }
+    grid1->recomecarLinha(colAntiga, linhaAntiga, colNova, linhaNova);
     regrasDaColuna(colAntiga, linhaAntiga, linhaNova == linhaAntiga);
 }
 
 bool CNTPAGAR::normalizarData(int col, int linha) {
-    const QString digitada = grid1->text(linha, col).trimmed();
-    if (digitada.isEmpty()) {
-        grid1->setText(linha, col, QString());
-        return true;
-    }
-    const std::optional<QDate> dia = dataLancamento(digitada);
-    if (!dia) {
-        dataInvalida(col, linha);
-        return false;
-    }
-    grid1->setText(linha, col, dia->toString(QStringLiteral("dd/MM/yyyy")));
-    return true;
-}
-
-void CNTPAGAR::dataInvalida(int col, int linha) {
-    grid1->setText(linha, col, QString());
-    app_.dialogs().message({QStringLiteral("Data Inválida!"),
-                            QString::fromLatin1(kTituloPellaro),
-                            Dialogs::Icon::Warning,
-                            Dialogs::Buttons::Ok,
-                            {}});
-    ativar(linha, kVencimento);
-}
-
-void CNTPAGAR::copiarDeCima(int col, int linha) {
-    if (linha > 1) grid1->setText(linha, col, grid1->text(linha - 1, col));
+    if (grid1->normalizarData(linha, col)) return true;
+    avisarDataInvalida(app_, QStringLiteral("Data Inválida!"));
+    grid1->ativar(linha, kVencimento);
+    return false;
 }
 
 void CNTPAGAR::regrasDaColuna(int col, int linha, bool mesmaLinha) {
@@ -249,33 +156,25 @@ void CNTPAGAR::regrasDaColuna(int col, int linha, bool mesmaLinha) {
     case kPagamento:
         if (vazia(col) && linha > 1) {
             // Only while the row is being typed: a row merely passed through stays undated.
-            if (mesmaLinha) copiarDeCima(col, linha);
+            if (mesmaLinha) grid1->copiarDeCima(col, linha);
             return;
         }
         habilitarGravar();
         break;
     case kDescricao:
     case kConta:
-        if (datada && vazia(col)) copiarDeCima(col, linha);
+        if (datada && vazia(col)) grid1->copiarDeCima(col, linha);
         break;
     case kValor: {
         if (!datada) break;
         const Money valor = Money::readCommaAsPoint(grid1->text(linha, kValor));
         if (valor.isZero()) {
             // A dated row is not left without its amount.
-            ativar(linha, kValor);
+            grid1->ativar(linha, kValor);
             break;
         }
         grid1->setText(linha, kValor, valor.toString());
-        if (linha == grid1->maxRows()) {
-            movendo_ = true;
-            grid1->setMaxRows(linha + 1);
-            for (int c = kVencimento; c <= kOculta; ++c)
-                grid1->setText(linha + 1, c, QString());
-            travarLinha(linha + 1, false);
-            grid1->setRowBackColor(linha + 1, QColor());
-            movendo_ = false;
-        }
+        if (linha == grid1->maxRows()) grid1->acrescentarLinha();
         break;
     }
     case kValorPago:
@@ -290,8 +189,8 @@ void CNTPAGAR::regrasDaColuna(int col, int linha, bool mesmaLinha) {
             if (vazia(kValorPago)) grid1->setText(linha, kValorPago, grid1->text(linha, kValor));
         }
         // A row without a due date is stored by nothing: it stays open for typing.
-        if (datada) travarLinha(linha, true);
-        ativar(grid1->maxRows(), kVencimento);
+        if (datada) grid1->travarLinha(linha, true);
+        grid1->ativar(grid1->maxRows(), kVencimento);
         habilitarGravar();
         break;
     default:
@@ -300,28 +199,11 @@ void CNTPAGAR::regrasDaColuna(int col, int linha, bool mesmaLinha) {
 }
 
 void CNTPAGAR::EXCLUIRITEM() {
-    const int linha = grid1->activeRow();
-    if (linha < 1 || grid1->activeCol() < 1) return;
-    movendo_ = true;
-    grid1->deleteRows(linha);
-    const int restantes = grid1->maxRows() - 1;
-    if (restantes < 1) {
-        grid1->clear();
-        grid1->setMaxRows(1);
-        Command1[0]->setEnabled(false);
-    } else {
-        grid1->setMaxRows(restantes);
-    }
-    movendo_ = false;
-    travarLinha(grid1->maxRows(), false);
-    ativar(grid1->maxRows(), kVencimento);
+    if (grid1->excluirLinhaAtiva()) Command1[0]->setEnabled(false);
 }
 
 void CNTPAGAR::LIMPAR() {
-    movendo_ = true;
-    grid1->clear();
-    grid1->setMaxRows(1);
-    movendo_ = false;
+    grid1->limpar();
 }
 
 void CNTPAGAR::gravarClicado() {
@@ -344,19 +226,11 @@ void CNTPAGAR::gravarClicado() {
     if (app_.state.retorno_cadastro == 1 && sairParaNota()) return;
     // A batch stored is never left on screen to be stored twice.
     LIMPAR();
-    ativar(1, kVencimento);
+    grid1->ativar(1, kVencimento);
 }
 
 bool CNTPAGAR::sairParaNota() {
-    const QString chamador = app_.state.form_chamador;
-    if (chamador != QLatin1String("NFENTR") && chamador != QLatin1String("NFENTRAUTO"))
-        return false;
-    App& app = app_;
-    app.state.retorno_cadastro = 0;
-    app.windows().unload(kJanela);
-    app.windows().show(QStringLiteral("Estoque"));
-    app.windows().show(chamador);
-    return true;
+    return voltarParaNota(app_, kJanela, {QStringLiteral("NFENTR"), QStringLiteral("NFENTRAUTO")});
 }
 
 void CNTPAGAR::sair() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "finance/grade_lancamento.h"
+
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -10,7 +12,6 @@ class QPushButton;
 namespace kv {
 
 class App;
-class Grid;
 
 // Types new payables row by row, one row per bill or instalment, and saves the batch. "&Sair"
 // closes it back to the stock window, or to the invoice window that opened it.
@@ -30,7 +31,7 @@ public:
         kOculta          // kept hidden
     };
 
-    Grid* grid1;
+    GradeLancamento* grid1;
     // Label1[9]: how to remove a row; the other labels of the array are not used.
     std::array<QLabel*, 10> Label1{};
     // "&Gravar", "&Sair".
@@ -62,20 +63,14 @@ protected:
 private:
     void regrasDaColuna(int col, int linha, bool mesmaLinha);
     bool normalizarData(int col, int linha);
-    void dataInvalida(int col, int linha);
-    void copiarDeCima(int col, int linha);
     // `sair` for an invoice caller; false, and nothing done, for any other.
     bool sairParaNota();
     void habilitarGravar();
-    void ativar(int linha, int col);
-    void travarLinha(int linha, bool travada);
     void protegido(const std::function<void()>& acao);
     void erro(const QString& mensagem);
 
     App& app_;
     bool pode_;
-    // The window moving the cursor itself: no cell is being left by the operator.
-    bool movendo_ = false;
 };
 
 // The pre-filled opening for an invoice (CARREGAR_FORMAPAGAMENTO of the invoice windows): the

@@ -1,13 +1,11 @@
 #include "finance/cpagar.h"
 
-#include "common/periodo.h"
 #include "finance/despesas.h"
 #include "platform/db.h"
 #include "platform/money.h"
 #include "product/ficha_produto.h"
 #include "startup/app.h"
 #include "startup/audit.h"
-#include "startup/utilities.h"
 
 #include <QSqlQuery>
 #include <QStringList>
@@ -16,10 +14,6 @@
 namespace kv {
 
 namespace {
-
-// The grid's date cells take days of this range only.
-const QDate kPrimeiraData(1990, 1, 1);
-const QDate kUltimaData(2100, 12, 31);
 
 // What an empty text column stores.
 QString ouUmBranco(const QString& texto) {
@@ -33,12 +27,6 @@ QDate dataOuFalha(const QString& texto) {
 }
 
 } // namespace
-
-std::optional<QDate> dataLancamento(const QString& texto) {
-    const std::optional<QDate> dia = dataDigitada(converter_data(texto.trimmed()));
-    if (!dia || *dia < kPrimeiraData || *dia > kUltimaData) return std::nullopt;
-    return dia;
-}
 
 ResultadoLancamento gravarLancamentos(App& app, const std::vector<LancamentoCpagar>& linhas) {
     ResultadoLancamento r;

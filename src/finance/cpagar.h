@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDate>
+#include "finance/lancamento.h"
+
 #include <QString>
 #include <optional>
 #include <vector>
@@ -20,16 +21,6 @@ struct LancamentoCpagar {
     QString valor_pago;
     QString paga; // any text: settled
 };
-
-struct ResultadoLancamento {
-    bool ok = false;
-    int gravadas = 0; // the CPAGAR rows stored
-    QString erro;     // the message to show when not ok; empty when the operator was already told
-};
-
-// A date of the grid: the typed text through the date normaliser, a day from 1990 to 2100 (the
-// range of the grid's date cells); nothing otherwise.
-std::optional<QDate> dataLancamento(const QString& texto);
 
 // Stores every row with a due date as one CPAGAR row: the dates as ISO (no payment date: NULL),
 // a blank description or account as one blank, the amounts read with "," as "." (blank: 0),

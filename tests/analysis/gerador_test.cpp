@@ -741,7 +741,8 @@ TEST(Gerador, TheDemoStoreSellsAndSalesWritesAMonth) {
                                QStringLiteral("SELECT (SELECT COUNT(*) FROM PEDIDO), (SELECT "
                                               "COUNT(*) FROM PEDIDOARQ), (SELECT COUNT(DISTINCT "
                                               "NNOTA) FROM NFISCALTRANSFERENCIA), (SELECT COUNT(*) "
-                                              "FROM CRECEBER WHERE BAIXA = 1)")),
+                                              "FROM CRECEBER WHERE BAIXA = 1 AND DESCRICAO LIKE "
+                                              "'Rec:%-%')")),
               QStringList{"2|2|4|1"});
     EXPECT_TRUE(QFileInfo::exists(pasta + QStringLiteral("/LOG")));
 

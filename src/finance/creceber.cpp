@@ -1,0 +1,91 @@
+#include "finance/creceber.h"
+
+#include "platform/db.h"
+#include "platform/money.h"
+#include "product/ficha_produto.h"
+#include "startup/app.h"
+#include "startup/audit.h"
+
+#include <QStringList>
+#include <QVariant>
+#include <exception>
+
+namespace kv {
+
+namespace {
+
+bool vazio(const QString& texto) {
+    return texto.trimmed().isEmpty();
+}
+
+// The day of a cell, or the whole batch fails naming the grid row.
+QString diaOuFalha(const QString& texto, int linha) {
+    const std::optional<QDate> dia = dataLancamento(texto);
+    if (!dia)
+        throw DbError(QStringLiteral("a data \"%1\" da linha %2 não é válida")
+                          .arg(texto.trimmed())
+                          .arg(linha));
+    return dia->toString(Qt::ISODate);
+}
+
+// A cell's text as stored: an empty cell is an empty text, not NULL.
+QString texto(const QString& celula) {
+    return celula.isNull() ? QString(QLatin1String("")) : celula;
+}
+
+} // namespace
+
+ResultadoLancamento gravarContasReceber(App& app, const std::vector<LancamentoCreceber>& linhas) {
+    ResultadoLancamento r;
+    if (!podeGravarFicha(app.state)) {
+        r.erro = QStringLiteral("Operador sem permissão para gravar contas a receber.");
+        return r;
+    }
+    Database& db = app.mercado();
+    try {
+        Transaction t(db);
+        QStringList auditoria;
+        int linha = 0;
+        for (const LancamentoCreceber& l : linhas) {
+            ++linha;
+            if (vazio(l.vencimento)) continue;
+            const QString vencimento = diaOuFalha(l.vencimento, linha);
+            const QString recebimento =
+                vazio(l.recebimento) ? QString() : diaOuFalha(l.recebimento, linha);
+            const Money valor = Money::readCommaAsPoint(l.valor);
+            const Money recebido = Money::readCommaAsPoint(l.valor_recebido);
+            if (!vazio(l.paga)) {
+                db.exec(QStringLiteral("INSERT INTO FLUXO (DATA, DESCRICAO, VALOR, SAIDAENTRADA) "
+                                       "VALUES (?, ?, ?, 1)"),
+                        {recebimento.isEmpty() ? vencimento : recebimento, texto(l.descricao),
+                         (vazio(l.valor_recebido) ? valor : recebido).toDb()});
+            } else {
+                db.exec(
+                    QStringLiteral("INSERT INTO CRECEBER (DATAVENCIMENTO, DESCRICAO, VALOR, "
+                                   "DATAPAGAMENTO, VALORPAGO, BAIXA) VALUES (?, ?, ?, ?, ?, 0)"),
+                    {vencimento, l.descricao.isEmpty() ? QStringLiteral(" ") : l.descricao,
+                     valor.toDb(),
+                     recebimento.isEmpty() ? QVariant(QMetaType(QMetaType::QString))
+                                           : QVariant(recebimento),
+                     recebido.toDb()});
+            }
+            auditoria << QStringLiteral("Inclusão da Conta a receber ") + l.descricao;
+            ++r.gravadas;
+        }
+        // The audit file cannot be rolled back: it is written last, and a failure keeps the
+        // receivables out (the audit routine has told the operator).
+        if (!auditoria.isEmpty() && !gravar_auditoria(app, auditoria)) {
+            r.gravadas = 0;
+            return r;
+        }
+        t.commit();
+    } catch (const std::exception& e) {
+        r.gravadas = 0;
+        r.erro = QStringLiteral("Ocorreu o erro: ") + QString::fromStdString(e.what());
+        return r;
+    }
+    r.ok = true;
+    return r;
+}
+
+} // namespace kv

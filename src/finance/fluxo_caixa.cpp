@@ -1,0 +1,220 @@
+#include "finance/fluxo_caixa.h"
+
+#include "platform/db.h"
+
+#include <QSqlQuery>
+
+namespace kv {
+
+namespace {
+
+// The typed text as a LIKE pattern that finds it anywhere: its own "%", "_" and "\" count as
+// letters.
+QString contendo(const QString& texto) {
+    QString t = texto;
+    t.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    t.replace(QLatin1Char('%'), QStringLiteral("\\%"));
+    t.replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    return QLatin1Char('%') + t + QLatin1Char('%');
+}
+
+int digitos(const QString& t, int de, int n) {
+    int v = 0;
+    for (int i = de; i < de + n; ++i) {
+        const QChar c = t.at(i);
+        if (!c.isDigit()) return -1;
+        v = v * 10 + c.digitValue();
+    }
+    return v;
+}
+
+// "YYYY-MM-DD" (a time after it ignored) without the cost of a format parse: the listing
+// reads every row.
+QDate deIso(const QString& t) {
+    if (t.size() < 10 || t.at(4) != QLatin1Char('-') || t.at(7) != QLatin1Char('-')) return {};
+    const int a = digitos(t, 0, 4), m = digitos(t, 5, 2), d = digitos(t, 8, 2);
+    if (a < 0 || m < 0 || d < 0) return {};
+    return QDate(a, m, d);
+}
+
+std::optional<QDate> dataNaPonta(Database& db, const QString& sql) {
+    const QDate d = deIso(db.scalar(sql).toString());
+    if (!d.isValid()) return std::nullopt;
+    return d;
+}
+
+} // namespace
+
+ConsultaFluxo consultaFluxo(const FiltroFluxo& f) {
+    ConsultaFluxo c;
+    // The end as "before the next day": a stored time of day stays inside its day.
+    c.sql = QStringLiteral("SELECT DATA, DESCRICAO, VALOR FROM FLUXO WHERE DATA >= ? AND "
+                           "DATA < ? AND ") +
+            (f.credito ? QStringLiteral("SAIDAENTRADA <> 0") : QStringLiteral("SAIDAENTRADA = 0"));
+    c.params << f.de.toString(Qt::ISODate) << f.ate.addDays(1).toString(Qt::ISODate);
+    const QString texto = f.descricao.trimmed();
+    if (!texto.isEmpty()) {
+        c.sql += QStringLiteral(" AND UPPER(DESCRICAO) LIKE UPPER(?) ESCAPE '\\'");
+        c.params << contendo(texto);
+    }
+    // Entries of one day in the order they were written, the same on both engines.
+    c.sql += QStringLiteral(" ORDER BY DATA, ID");
+    return c;
+}
+
+ListaFluxo relendo(Database& db, const FiltroFluxo& f) {
+    ListaFluxo lista;
+    if (!f.de.isValid() || !f.ate.isValid()) return lista;
+    const ConsultaFluxo c = consultaFluxo(f);
+    QSqlQuery q = db.stream(c.sql, c.params);
+    Money soma;
+    while (q.next()) {
+        LinhaFluxo l;
+        l.data = deIso(q.value(0).toString());
+        l.descricao = q.value(1).toString();
+        const QVariant valor = q.value(2);
+        if (!valor.isNull()) {
+            l.valor = Money::fromDb(valor);
+            soma += *l.valor;
+        }
+        lista.linhas.push_back(std::move(l));
+    }
+    (f.credito ? lista.entradas : lista.saidas) = soma;
+    return lista;
+}
+
+QString consultaPrimeiraData() {
+    // "> ''" leaves the dateless entries out; NULLs sort at different ends on the two engines.
+    return QStringLiteral("SELECT DATA FROM FLUXO WHERE DATA > '' ORDER BY DATA LIMIT 1");
+}
+
+QString consultaUltimaData() {
+    return QStringLiteral("SELECT DATA FROM FLUXO WHERE DATA > '' ORDER BY DATA DESC LIMIT 1");
+}
+
+std::optional<QDate> primeiraDataFluxo(Database& db) {
+    return dataNaPonta(db, consultaPrimeiraData());
+}
+
+std::optional<QDate> ultimaDataFluxo(Database& db) {
+    return dataNaPonta(db, consultaUltimaData());
+}
+
+QString totalFluxo(Money valor) {
+    return valor.toString().rightJustified(18);
+}
+
+QString valorFluxo(const std::optional<Money>& valor) {
+    return valor ? valor->toString() : QString();
+}
+
+QString descricaoImpressa(const QString& descricao) {
+    static const QString pagamento = QStringLiteral("Pagamento da Conta :");
+    static const QString atraves = QStringLiteral("através da Conta:");
+    if (!descricao.startsWith(pagamento)) return descricao;
+    QString t = QStringLiteral("Pgt.") + descricao.mid(pagamento.size());
+    const qsizetype i = t.indexOf(atraves);
+    if (i >= 0) t.replace(i, atraves.size(), QStringLiteral(" c/"));
+    return t;
+}
+
+QString reguaFluxo() {
+    return QString(90, QChar(0x00AF));
+}
+
+namespace {
+
+const QString kTimes = QStringLiteral("times new roman");
+const QString kCourier = QStringLiteral("courier NEW");
+constexpr double kMargem = 4; // coluna_esquerda
+constexpr int kLinhasPorPagina = 55;
+
+// The document as the printer receives it: the font in force goes with every text.
+class Documento {
+public:
+    void fonte(const QString& nome, double tamanho) {
+        fonte_ = nome;
+        tamanho_ = tamanho;
+    }
+    void negrito(bool b) { negrito_ = b; }
+    void italico(bool b) { italico_ = b; }
+    void linha(const QString& texto, std::optional<double> coluna = kMargem) {
+        pecas_.push_back({texto, fonte_, tamanho_, negrito_, italico_, false, true, coluna});
+    }
+    void vazia() { linha({}, std::nullopt); }
+    void novaPagina() {
+        TrechoTexto t;
+        t.novaPagina = true;
+        pecas_.push_back(t);
+    }
+    TrabalhoTexto fim() { return std::move(pecas_); }
+
+private:
+    QString fonte_ = kTimes;
+    double tamanho_ = 10;
+    bool negrito_ = false;
+    bool italico_ = false;
+    TrabalhoTexto pecas_;
+};
+
+QString celula(const QStringList& linha, int coluna) {
+    return coluna >= 1 && coluna <= linha.size() ? linha.at(coluna - 1) : QString();
+}
+
+// `cabecalho_pagina`.
+void cabecalho(Documento& p, const ImpressaoFluxo& d, int pagina) {
+    p.fonte(kTimes, 20);
+    p.linha(d.loja.trimmed(), 3);
+    p.fonte(kTimes, 12);
+    p.negrito(true);
+    p.italico(true);
+    p.linha(d.titulo, 4);
+    p.vazia();
+    p.negrito(false);
+    p.italico(false);
+    p.linha(QStringLiteral("Período de ") + d.de + QStringLiteral(" até ") + d.ate +
+            (d.bloco ? QStringLiteral(" (Apenas os ítens selecionados) >>> ")
+                     : QStringLiteral(" >>> ")) +
+            d.descricao + QStringLiteral(" <<<"));
+    p.fonte(kCourier, 10);
+    p.vazia();
+    p.linha(d.hoje + QStringLiteral(" Pg.: ") + QString::number(pagina));
+    p.vazia();
+    p.linha(reguaFluxo());
+    p.linha(QStringLiteral("|Data      |Descricao                                                 "
+                           "       |Valor     |"));
+    p.linha(reguaFluxo());
+}
+
+} // namespace
+
+TrabalhoTexto impressaoFluxo(const ImpressaoFluxo& d) {
+    Documento p;
+    int pagina = 1;
+    cabecalho(p, d, pagina);
+    int naPagina = 0;
+    for (qsizetype i = 0; i < d.linhas.size(); ++i) {
+        const QStringList& l = d.linhas.at(i);
+        p.linha(QLatin1Char('|') + alinharDireita(celula(l, 1), 10) + QLatin1Char('|') +
+                alinharEsquerda(descricaoImpressa(celula(l, 2)), 65) + QLatin1Char('|') +
+                alinharDireita(celula(l, 3), 10) + QLatin1Char('|'));
+        if (++naPagina < kLinhasPorPagina || i + 1 == d.linhas.size()) continue;
+        // A full page, more rows to come.
+        p.linha(reguaFluxo());
+        p.novaPagina();
+        naPagina = 0;
+        cabecalho(p, d, ++pagina);
+    }
+    p.linha(reguaFluxo());
+    if (!d.bloco) {
+        p.negrito(true);
+        p.linha(QStringLiteral("Total de Entrada R$ ") + d.entradas, 39);
+        p.linha(QStringLiteral("Total de Saidas  R$ ") + d.saidas, 39);
+        p.linha(QStringLiteral("--------------------------------------"), 39);
+        p.linha(QStringLiteral("Tot.Geral (Saldo)R$ ") + d.saldo, 39);
+        p.negrito(false);
+    }
+    return p.fim();
+}
+
+} // namespace kv

@@ -1,0 +1,22 @@
+#include "finance/lancamento.h"
+
+#include "common/periodo.h"
+#include "startup/utilities.h"
+
+namespace kv {
+
+namespace {
+
+// The grid's date cells take days of this range only.
+const QDate kPrimeiraData(1990, 1, 1);
+const QDate kUltimaData(2100, 12, 31);
+
+} // namespace
+
+std::optional<QDate> dataLancamento(const QString& texto) {
+    const std::optional<QDate> dia = dataDigitada(converter_data(texto.trimmed()));
+    if (!dia || *dia < kPrimeiraData || *dia > kUltimaData) return std::nullopt;
+    return dia;
+}
+
+} // namespace kv

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <optional>
+
+namespace kv {
+
+// What saving an entry grid of the older finance windows tells the window.
+struct ResultadoLancamento {
+    bool ok = false;
+    int gravadas = 0; // the grid rows stored
+    QString erro;     // the message to show when not ok; empty when the operator was already told
+};
+
+// A date of an entry grid: the typed text through the date normaliser, a day from 1990 to 2100
+// (the range of the grid's date cells); nothing otherwise.
+std::optional<QDate> dataLancamento(const QString& texto);
+
+} // namespace kv

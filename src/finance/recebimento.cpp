@@ -1,0 +1,264 @@
+#include "finance/recebimento.h"
+
+#include "common/periodo.h"
+#include "platform/db.h"
+#include "product/ficha_produto.h"
+#include "startup/app.h"
+#include "startup/audit.h"
+
+#include <QSqlQuery>
+#include <exception>
+
+namespace kv {
+
+namespace {
+
+const QString kIso = QStringLiteral("yyyy-MM-dd");
+const QString kTela = QStringLiteral("dd/MM/yyyy");
+
+// The typed text as a LIKE pattern that finds it anywhere: its own "%", "_" and "\" are
+// letters, as they were in the old wildcard syntax.
+QString contendo(const QString& texto) {
+    QString t = texto;
+    t.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    t.replace(QLatin1Char('%'), QStringLiteral("\\%"));
+    t.replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    return QLatin1Char('%') + t + QLatin1Char('%');
+}
+
+QString textoDoErro(const std::exception& e) {
+    if (const auto* db = dynamic_cast<const DbError*>(&e)) return db->message();
+    return QString::fromLocal8Bit(e.what());
+}
+
+} // namespace
+
+ListagemReceber listarContasReceber(Database& db, const QDate& de, const QDate& ate,
+                                    const QString& descricao) {
+    ListagemReceber r;
+    if (!de.isValid() || !ate.isValid()) return r;
+    QString sql = QStringLiteral("SELECT DATAVENCIMENTO, DESCRICAO, VALOR, chaveprimaria "
+                                 "FROM CRECEBER WHERE DATAVENCIMENTO >= ? AND DATAVENCIMENTO <= ? "
+                                 "AND DESCRICAO <> '' AND VALOR > 0 AND VALORPAGO = 0");
+    QVariantList params{de.toString(kIso), ate.toString(kIso)};
+    const QString filtro = descricao.trimmed();
+    if (!filtro.isEmpty()) {
+        sql += QStringLiteral(" AND UPPER(DESCRICAO) LIKE UPPER(?) ESCAPE '\\'");
+        params << contendo(filtro);
+    }
+    sql += QStringLiteral(" ORDER BY DATAVENCIMENTO, chaveprimaria");
+    QSqlQuery q = db.query(sql, params);
+    while (q.next()) {
+        const Money valor = Money::fromDb(q.value(2));
+        r.total += valor;
+        r.linhas.push_back({dataNaTela(q.value(0).toString()), q.value(1).toString(),
+                            valor.toString(), QString(), QString(), QString(),
+                            q.value(3).toString()});
+    }
+    return r;
+}
+
+QString ResultadoRecebimento::mensagem() const {
+    switch (codigo) {
+    case Codigo::Recebida:
+    case Codigo::SemAuditoria:
+        return {};
+    case Codigo::SemPermissao:
+        return QStringLiteral("Operador sem permissão para receber contas.");
+    case Codigo::ValorInvalido:
+        return QStringLiteral("Valor recebido inválido!");
+    case Codigo::SemData:
+        return QStringLiteral("Data de recebimento inválida!");
+    case Codigo::ValorAcima:
+        return QStringLiteral("O valor recebido não pode ser maior que o valor da conta.");
+    case Codigo::NaoEncontrada:
+        return QStringLiteral("Esta conta a receber não existe mais ou já foi recebida.");
+    case Codigo::ContaNaoExiste:
+        return QStringLiteral("Conta não cadastrada!");
+    case Codigo::Erro:
+        return QStringLiteral("Ocorreu o erro: ") + erro;
+    }
+    return {};
+}
+
+ResultadoRecebimento receberConta(App& app, qint64 chave, const QDate& data, Money valor,
+                                  const Conta& conta) {
+    using C = ResultadoRecebimento::Codigo;
+    ResultadoRecebimento r;
+    auto recusa = [&r](C c) {
+        r.codigo = c;
+        r.restante.reset();
+        return r;
+    };
+    if (!podeGravarFicha(app.state)) return recusa(C::SemPermissao);
+    if (valor <= Money()) return recusa(C::ValorInvalido);
+    if (!data.isValid()) return recusa(C::SemData);
+
+    Database& db = app.mercado();
+    try {
+        Transaction t(db);
+        const QVariantList linha =
+            db.linha(QStringLiteral("SELECT DESCRICAO, VALOR, VALORPAGO, DATAVENCIMENTO, "
+                                    "INDICERECEBER FROM CRECEBER WHERE chaveprimaria = ?"),
+                     {chave});
+        if (linha.isEmpty() || !Money::fromDb(linha.at(2)).isZero())
+            return recusa(C::NaoEncontrada);
+        const QString descricao = linha.at(0).toString();
+        const Money devido = Money::fromDb(linha.at(1));
+        if (valor > devido) return recusa(C::ValorAcima);
+        const std::optional<Conta> destino = contaPorId(db, conta.id);
+        if (!destino) return recusa(C::ContaNaoExiste);
+
+        const QString dia = data.toString(kIso);
+        const QString fechada =
+            QStringLiteral("Rec:") + descricao.trimmed() + QLatin1Char(' ') + data.toString(kTela);
+        // Closed for what came in; another machine that received it first leaves nothing here.
+        if (db.execCount(QStringLiteral("UPDATE CRECEBER SET DATAPAGAMENTO = ?, VALORPAGO = ?, "
+                                        "VALOR = ?, BAIXA = 1, DESCRICAO = ? "
+                                        "WHERE chaveprimaria = ? AND VALORPAGO = 0"),
+                         {dia, valor.toDb(), valor.toDb(), fechada, chave}) != 1)
+            return recusa(C::NaoEncontrada);
+        if (valor < devido)
+            r.restante = db.scalar(QStringLiteral("INSERT INTO CRECEBER (DATAVENCIMENTO, "
+                                                  "DESCRICAO, VALOR, VALORPAGO, BAIXA, "
+                                                  "INDICERECEBER) VALUES (?, ?, ?, 0, 0, ?) "
+                                                  "RETURNING chaveprimaria"),
+                                   {linha.at(3), descricao, (devido - valor).toDb(), linha.at(4)})
+                             .toLongLong();
+        if (db.execCount(QStringLiteral("UPDATE CONTAS SET SALDO = COALESCE(SALDO, 0) + ? "
+                                        "WHERE ID = ?"),
+                         {valor.toDb(), destino->id}) != 1)
+            return recusa(C::ContaNaoExiste);
+        const QString fluxo = QStringLiteral("Receb.da Nota:") + descricao +
+                              QStringLiteral(" para: ") + destino->descricao;
+        db.exec(QStringLiteral("INSERT INTO FLUXO (DATA, DESCRICAO, VALOR, SAIDAENTRADA) "
+                               "VALUES (?, ?, ?, 1)"),
+                {dia, fluxo, valor.toDb()});
+        db.exec(QStringLiteral("INSERT INTO MOVIMENTO (data, codigoorigem, descricaoorigem, "
+                               "codigodestino, descricaodestino, valor) "
+                               "VALUES (?, '0', ?, ?, ?, ?)"),
+                {dia, fluxo, destino->codigo, destino->descricao, valor.toDb()});
+        // The audit file cannot join the transaction: it is written last, just before the
+        // commit, and a failure there undoes the receipt.
+        if (!gravar_auditoria(app, fechada + QLatin1Char(' ') + valor.toString()))
+            return recusa(C::SemAuditoria);
+        t.commit();
+    } catch (const std::exception& e) {
+        r.erro = textoDoErro(e);
+        return recusa(C::Erro);
+    }
+    return r;
+}
+
+namespace {
+
+const QString kTimes = QStringLiteral("times new roman");
+const QString kCourier = QStringLiteral("courier NEW");
+constexpr double kMargem = 4;
+constexpr int kLinhasPorPagina = 40;
+
+// One job as the printer receives it: the font in force goes with every text.
+class Pagina {
+public:
+    void fonte(const QString& nome, double tamanho) {
+        fonte_ = nome;
+        tamanho_ = tamanho;
+    }
+    void negrito(bool b) { negrito_ = b; }
+    void italico(bool b) { italico_ = b; }
+    void linha(const QString& texto, std::optional<double> coluna = kMargem) {
+        pecas_.push_back({texto, fonte_, tamanho_, negrito_, italico_, false, true, coluna});
+    }
+    void vazia() { linha({}, std::nullopt); }
+    TrabalhoTexto fim() {
+        TrabalhoTexto t = std::move(pecas_);
+        pecas_.clear();
+        return t;
+    }
+
+private:
+    QString fonte_ = kTimes;
+    double tamanho_ = 10;
+    bool negrito_ = false;
+    bool italico_ = false;
+    TrabalhoTexto pecas_;
+};
+
+QString celula(const QStringList& linha, int coluna) {
+    return coluna >= 1 && coluna <= linha.size() ? linha.at(coluna - 1) : QString();
+}
+
+void cabecalho(Pagina& p, const ImpressaoReceber& d, int pagina) {
+    p.fonte(kTimes, 20);
+    p.linha(d.loja.trimmed(), 3);
+    p.fonte(kTimes, 12);
+    p.negrito(true);
+    p.italico(true);
+    p.linha(d.titulo, 4);
+    p.vazia();
+    p.negrito(false);
+    p.italico(false);
+    p.linha(QStringLiteral("Período de ") + d.de + QStringLiteral(" até ") + d.ate +
+            (d.bloco ? QStringLiteral(" (Apenas os ítens selecionados)") : QString()));
+    p.fonte(kCourier, 10);
+    p.vazia();
+    p.linha(d.hoje + QStringLiteral(" Pg.: ") + QString::number(pagina));
+    p.vazia();
+    p.linha(linhaRegua());
+    p.linha(QStringLiteral("|Vencimento|Descricao                                         "
+                           "|Valor     |Pago em   |Valor Pago|"));
+    p.linha(linhaRegua());
+}
+
+} // namespace
+
+std::vector<TrabalhoTexto> impressaoReceber(const ImpressaoReceber& d) {
+    std::vector<TrabalhoTexto> trabalhos;
+    Pagina p;
+    int pagina = 1;
+    cabecalho(p, d, pagina);
+    int naPagina = 0;
+    for (qsizetype i = 0; i < d.linhas.size(); ++i) {
+        const QStringList& l = d.linhas.at(i);
+        p.linha(QLatin1Char('|') + alinharDireita(celula(l, 1), 10) + QLatin1Char('|') +
+                alinharEsquerda(celula(l, 2), 50) + QLatin1Char('|') +
+                alinharDireita(celula(l, 3), 10) + QLatin1Char('|') +
+                alinharDireita(celula(l, 4), 10) + QLatin1Char('|') +
+                alinharDireita(celula(l, 5), 10) + QLatin1Char('|'));
+        // A full page ends its job; the next page begins only when rows are left for it.
+        if (++naPagina < kLinhasPorPagina || i + 1 == d.linhas.size()) continue;
+        p.linha(linhaRegua());
+        trabalhos.push_back(p.fim());
+        naPagina = 0;
+        cabecalho(p, d, ++pagina);
+    }
+    if (!d.bloco) {
+        p.linha(linhaRegua());
+        p.negrito(true);
+        p.linha(QStringLiteral("-----------------------------------------------------------------> "
+                               "Total a receber R$...") +
+                    d.total,
+                23);
+        p.negrito(false);
+    }
+    p.linha(linhaRegua());
+    trabalhos.push_back(p.fim());
+    return trabalhos;
+}
+
+QString nomeExcelReceber(const QString& de, const QString& ate, const QString& conta,
+                         const QString& descricao, const QDateTime& agora) {
+    QString nome = QStringLiteral("CONTAS A RECEBER DE ") + de + QStringLiteral(" ATÉ ") + ate +
+                   QStringLiteral(" _ ") + conta.trimmed() + QStringLiteral(" EMITIDO EM_") +
+                   agora.date().toString(kTela) + QLatin1Char('_') +
+                   agora.time().toString(QStringLiteral("HH:mm:ss"));
+    const QString filtro = descricao.trimmed();
+    // The filter between parentheses: a file name can hold them, where it could not hold "*".
+    if (!filtro.isEmpty()) nome += QStringLiteral(" (") + filtro + QLatin1Char(')');
+    for (QChar& c : nome)
+        if (c == QLatin1Char('/') || c == QLatin1Char(':') || c == QLatin1Char('-'))
+            c = QLatin1Char('_');
+    return nome;
+}
+
+} // namespace kv
