@@ -1,6 +1,7 @@
 #include "finance/contas_correntes.h"
 
 #include "finance/lancamento.h"
+#include "finance/pagina_texto.h"
 #include "platform/db.h"
 #include "product/ficha_produto.h"
 #include "startup/app.h"
@@ -243,57 +244,23 @@ ResultadoAtualizacao atualizarTotalDevido(App& app, qint64 codigoCliente) {
 
 namespace {
 
-const QString kTimes = QStringLiteral("times new roman");
-const QString kCourier = QStringLiteral("courier NEW");
-constexpr double kMargem = 4; // coluna_esquerda
 constexpr int kLinhasPorPagina = 40;
-
-// One job as the printer receives it: the font in force goes with every text.
-class Pagina {
-public:
-    void fonte(const QString& nome, double tamanho) {
-        fonte_ = nome;
-        tamanho_ = tamanho;
-    }
-    void negrito(bool b) { negrito_ = b; }
-    void italico(bool b) { italico_ = b; }
-    void linha(const QString& texto, std::optional<double> coluna = kMargem) {
-        pecas_.push_back({texto, fonte_, tamanho_, negrito_, italico_, false, true, coluna});
-    }
-    void vazia() { linha({}, std::nullopt); }
-    TrabalhoTexto fim() {
-        TrabalhoTexto t = std::move(pecas_);
-        pecas_.clear();
-        return t;
-    }
-
-private:
-    QString fonte_ = kTimes;
-    double tamanho_ = 10;
-    bool negrito_ = false;
-    bool italico_ = false;
-    TrabalhoTexto pecas_;
-};
 
 QString regua() {
     return QString(122, QChar(0x00AF));
 }
 
-QString celula(const QStringList& linha, int coluna) {
-    return coluna >= 1 && coluna <= linha.size() ? linha.at(coluna - 1) : QString();
-}
-
-void cabecalho(Pagina& p, const ExtratoContaCorrente& d, int pagina) {
+void cabecalho(PaginaTexto& p, const ExtratoContaCorrente& d, int pagina) {
     p.negrito(false);
-    p.fonte(kTimes, 20);
+    p.fonte(kFonteTitulo, 20);
     p.linha(d.loja.trimmed(), 3);
-    p.fonte(kTimes, 15);
+    p.fonte(kFonteTitulo, 15);
     p.italico(true);
     p.linha(d.titulo);
     p.italico(false);
-    p.fonte(kTimes, 12);
+    p.fonte(kFonteTitulo, 12);
     p.linha(QStringLiteral("Cliente : ") + d.cliente);
-    p.fonte(kCourier, 10);
+    p.fonte(kFonteFixa, 10);
     p.vazia();
     p.linha(d.hoje + QStringLiteral(" Pg.: ") + QString::number(pagina));
     p.vazia();
@@ -304,23 +271,26 @@ void cabecalho(Pagina& p, const ExtratoContaCorrente& d, int pagina) {
 }
 
 QString linhaDoCheque(const QStringList& l) {
-    return QLatin1Char(' ') + alinharEsquerda(celula(l, 1), 13) + QLatin1Char('|') +
-           alinharEsquerda(celula(l, 2), 7) + QLatin1Char('|') + alinharEsquerda(celula(l, 3), 15) +
-           QLatin1Char('|') + alinharEsquerda(celula(l, 4), 12) + QLatin1Char('|') +
-           alinharDireita(celula(l, 5), 9) + QLatin1Char('|') + alinharEsquerda(celula(l, 6), 27) +
-           QLatin1Char('|') + alinharEsquerda(celula(l, 7), 16);
+    return QLatin1Char(' ') + alinharEsquerda(celulaImpressa(l, 1), 13) + QLatin1Char('|') +
+           alinharEsquerda(celulaImpressa(l, 2), 7) + QLatin1Char('|') +
+           alinharEsquerda(celulaImpressa(l, 3), 15) + QLatin1Char('|') +
+           alinharEsquerda(celulaImpressa(l, 4), 12) + QLatin1Char('|') +
+           alinharDireita(celulaImpressa(l, 5), 9) + QLatin1Char('|') +
+           alinharEsquerda(celulaImpressa(l, 6), 27) + QLatin1Char('|') +
+           alinharEsquerda(celulaImpressa(l, 7), 16);
 }
 
 } // namespace
 
 std::vector<TrabalhoTexto> extratoContaCorrente(const ExtratoContaCorrente& d) {
     std::vector<TrabalhoTexto> trabalhos;
-    Pagina p;
+    PaginaTexto p;
     int pagina = 1;
     cabecalho(p, d, pagina);
     int naPagina = 0;
     for (const QStringList& l : d.linhas) {
-        p.negrito(!d.bloco && celula(l, 6).contains(QLatin1String("Devolv"), Qt::CaseInsensitive));
+        p.negrito(!d.bloco &&
+                  celulaImpressa(l, 6).contains(QLatin1String("Devolv"), Qt::CaseInsensitive));
         p.linha(linhaDoCheque(l));
         p.negrito(false);
         if (++naPagina < kLinhasPorPagina) continue;

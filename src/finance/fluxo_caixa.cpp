@@ -1,5 +1,6 @@
 #include "finance/fluxo_caixa.h"
 
+#include "finance/pagina_texto.h"
 #include "platform/db.h"
 
 #include <QSqlQuery>
@@ -124,48 +125,13 @@ QString reguaFluxo() {
 
 namespace {
 
-const QString kTimes = QStringLiteral("times new roman");
-const QString kCourier = QStringLiteral("courier NEW");
-constexpr double kMargem = 4; // coluna_esquerda
 constexpr int kLinhasPorPagina = 55;
 
-// The document as the printer receives it: the font in force goes with every text.
-class Documento {
-public:
-    void fonte(const QString& nome, double tamanho) {
-        fonte_ = nome;
-        tamanho_ = tamanho;
-    }
-    void negrito(bool b) { negrito_ = b; }
-    void italico(bool b) { italico_ = b; }
-    void linha(const QString& texto, std::optional<double> coluna = kMargem) {
-        pecas_.push_back({texto, fonte_, tamanho_, negrito_, italico_, false, true, coluna});
-    }
-    void vazia() { linha({}, std::nullopt); }
-    void novaPagina() {
-        TrechoTexto t;
-        t.novaPagina = true;
-        pecas_.push_back(t);
-    }
-    TrabalhoTexto fim() { return std::move(pecas_); }
-
-private:
-    QString fonte_ = kTimes;
-    double tamanho_ = 10;
-    bool negrito_ = false;
-    bool italico_ = false;
-    TrabalhoTexto pecas_;
-};
-
-QString celula(const QStringList& linha, int coluna) {
-    return coluna >= 1 && coluna <= linha.size() ? linha.at(coluna - 1) : QString();
-}
-
 // `cabecalho_pagina`.
-void cabecalho(Documento& p, const ImpressaoFluxo& d, int pagina) {
-    p.fonte(kTimes, 20);
+void cabecalho(PaginaTexto& p, const ImpressaoFluxo& d, int pagina) {
+    p.fonte(kFonteTitulo, 20);
     p.linha(d.loja.trimmed(), 3);
-    p.fonte(kTimes, 12);
+    p.fonte(kFonteTitulo, 12);
     p.negrito(true);
     p.italico(true);
     p.linha(d.titulo, 4);
@@ -176,7 +142,7 @@ void cabecalho(Documento& p, const ImpressaoFluxo& d, int pagina) {
             (d.bloco ? QStringLiteral(" (Apenas os ítens selecionados) >>> ")
                      : QStringLiteral(" >>> ")) +
             d.descricao + QStringLiteral(" <<<"));
-    p.fonte(kCourier, 10);
+    p.fonte(kFonteFixa, 10);
     p.vazia();
     p.linha(d.hoje + QStringLiteral(" Pg.: ") + QString::number(pagina));
     p.vazia();
@@ -189,15 +155,15 @@ void cabecalho(Documento& p, const ImpressaoFluxo& d, int pagina) {
 } // namespace
 
 TrabalhoTexto impressaoFluxo(const ImpressaoFluxo& d) {
-    Documento p;
+    PaginaTexto p;
     int pagina = 1;
     cabecalho(p, d, pagina);
     int naPagina = 0;
     for (qsizetype i = 0; i < d.linhas.size(); ++i) {
         const QStringList& l = d.linhas.at(i);
-        p.linha(QLatin1Char('|') + alinharDireita(celula(l, 1), 10) + QLatin1Char('|') +
-                alinharEsquerda(descricaoImpressa(celula(l, 2)), 65) + QLatin1Char('|') +
-                alinharDireita(celula(l, 3), 10) + QLatin1Char('|'));
+        p.linha(QLatin1Char('|') + alinharDireita(celulaImpressa(l, 1), 10) + QLatin1Char('|') +
+                alinharEsquerda(descricaoImpressa(celulaImpressa(l, 2)), 65) + QLatin1Char('|') +
+                alinharDireita(celulaImpressa(l, 3), 10) + QLatin1Char('|'));
         if (++naPagina < kLinhasPorPagina || i + 1 == d.linhas.size()) continue;
         // A full page, more rows to come.
         p.linha(reguaFluxo());

@@ -1,5 +1,6 @@
 #include "finance/listagem_cpagar.h"
 
+#include "finance/pagina_texto.h"
 #include "platform/db.h"
 #include "product/ficha_produto.h"
 #include "startup/app.h"
@@ -233,51 +234,12 @@ std::optional<NotaParaVer> notaDaDescricao(const QString& descricao) {
 
 namespace {
 
-const QString kTimes = QStringLiteral("times new roman");
-const QString kCourier = QStringLiteral("courier NEW");
-constexpr double kMargem = 4; // coluna_esquerda
 constexpr int kLinhasPorPagina = 36;
 
-// One job as the printer receives it: the font in force goes with every text.
-class Pagina {
-public:
-    void fonte(const QString& nome, double tamanho) {
-        fonte_ = nome;
-        tamanho_ = tamanho;
-    }
-    void negrito(bool b) { negrito_ = b; }
-    void italico(bool b) { italico_ = b; }
-    void linha(const QString& texto, std::optional<double> coluna = kMargem) {
-        pecas_.push_back({texto, fonte_, tamanho_, negrito_, italico_, false, true, coluna});
-    }
-    void vazia() { linha({}, std::nullopt); }
-    void novaPagina() {
-        TrechoTexto t;
-        t.novaPagina = true;
-        pecas_.push_back(t);
-    }
-    TrabalhoTexto fim() {
-        TrabalhoTexto t = std::move(pecas_);
-        pecas_.clear();
-        return t;
-    }
-
-private:
-    QString fonte_ = kTimes;
-    double tamanho_ = 10;
-    bool negrito_ = false;
-    bool italico_ = false;
-    TrabalhoTexto pecas_;
-};
-
-QString celula(const QStringList& linha, int coluna) {
-    return coluna >= 1 && coluna <= linha.size() ? linha.at(coluna - 1) : QString();
-}
-
-void cabecalho(Pagina& p, const ImpressaoCpagar& d, int pagina) {
-    p.fonte(kTimes, 20);
+void cabecalho(PaginaTexto& p, const ImpressaoCpagar& d, int pagina) {
+    p.fonte(kFonteTitulo, 20);
     p.linha(d.loja.trimmed(), 3);
-    p.fonte(kTimes, 12);
+    p.fonte(kFonteTitulo, 12);
     p.negrito(true);
     p.italico(true);
     p.linha(d.titulo, 4);
@@ -287,7 +249,7 @@ void cabecalho(Pagina& p, const ImpressaoCpagar& d, int pagina) {
     p.linha(QStringLiteral("Período de ") + d.de + QStringLiteral(" até ") + d.ate +
             (d.bloco ? QStringLiteral(" (Apenas os ítens selecionados)") : QString()));
     p.linha(QStringLiteral("Documentos listados : ") + d.contas);
-    p.fonte(kCourier, 10);
+    p.fonte(kFonteFixa, 10);
     p.vazia();
     p.linha(d.hoje + QStringLiteral(" Pg.: ") + QString::number(pagina));
     p.vazia();
@@ -297,7 +259,7 @@ void cabecalho(Pagina& p, const ImpressaoCpagar& d, int pagina) {
     p.linha(linhaRegua());
 }
 
-void totais(Pagina& p, const ImpressaoCpagar& d) {
+void totais(PaginaTexto& p, const ImpressaoCpagar& d) {
     p.linha(linhaRegua());
     p.linha(QStringLiteral("Total Geral R$...") + d.total_geral +
                 QStringLiteral("   Total Selecionado R$...") + d.total_selecionado,
@@ -328,18 +290,18 @@ void totais(Pagina& p, const ImpressaoCpagar& d) {
 
 std::vector<TrabalhoTexto> impressaoCpagar(const ImpressaoCpagar& d) {
     std::vector<TrabalhoTexto> trabalhos;
-    Pagina p;
+    PaginaTexto p;
     int pagina = 1;
     cabecalho(p, d, pagina);
     int naPagina = 0;
     for (qsizetype i = 0; i < d.linhas.size(); ++i) {
         const QStringList& l = d.linhas.at(i);
-        p.linha(QLatin1Char('|') + alinharDireita(celula(l, 1), 10) + QLatin1Char('|') +
-                alinharEsquerda(celula(l, 2), 50) + QLatin1Char('|') +
-                alinharEsquerda(celula(l, 3), 20) + QLatin1Char('|') +
-                alinharDireita(celula(l, 4), 10) + QLatin1Char('|') +
-                alinharDireita(celula(l, 5), 10) + QLatin1Char('|') +
-                alinharDireita(celula(l, 6), 10) + QLatin1Char('|'));
+        p.linha(QLatin1Char('|') + alinharDireita(celulaImpressa(l, 1), 10) + QLatin1Char('|') +
+                alinharEsquerda(celulaImpressa(l, 2), 50) + QLatin1Char('|') +
+                alinharEsquerda(celulaImpressa(l, 3), 20) + QLatin1Char('|') +
+                alinharDireita(celulaImpressa(l, 4), 10) + QLatin1Char('|') +
+                alinharDireita(celulaImpressa(l, 5), 10) + QLatin1Char('|') +
+                alinharDireita(celulaImpressa(l, 6), 10) + QLatin1Char('|'));
         if (++naPagina < kLinhasPorPagina || i + 1 == d.linhas.size()) continue;
         // A full page, more rows to come.
         p.linha(linhaRegua());

@@ -1,6 +1,7 @@
 #include "finance/recebimento.h"
 
 #include "common/periodo.h"
+#include "finance/pagina_texto.h"
 #include "platform/db.h"
 #include "product/ficha_produto.h"
 #include "startup/app.h"
@@ -152,46 +153,12 @@ ResultadoRecebimento receberConta(App& app, qint64 chave, const QDate& data, Mon
 
 namespace {
 
-const QString kTimes = QStringLiteral("times new roman");
-const QString kCourier = QStringLiteral("courier NEW");
-constexpr double kMargem = 4;
 constexpr int kLinhasPorPagina = 40;
 
-// One job as the printer receives it: the font in force goes with every text.
-class Pagina {
-public:
-    void fonte(const QString& nome, double tamanho) {
-        fonte_ = nome;
-        tamanho_ = tamanho;
-    }
-    void negrito(bool b) { negrito_ = b; }
-    void italico(bool b) { italico_ = b; }
-    void linha(const QString& texto, std::optional<double> coluna = kMargem) {
-        pecas_.push_back({texto, fonte_, tamanho_, negrito_, italico_, false, true, coluna});
-    }
-    void vazia() { linha({}, std::nullopt); }
-    TrabalhoTexto fim() {
-        TrabalhoTexto t = std::move(pecas_);
-        pecas_.clear();
-        return t;
-    }
-
-private:
-    QString fonte_ = kTimes;
-    double tamanho_ = 10;
-    bool negrito_ = false;
-    bool italico_ = false;
-    TrabalhoTexto pecas_;
-};
-
-QString celula(const QStringList& linha, int coluna) {
-    return coluna >= 1 && coluna <= linha.size() ? linha.at(coluna - 1) : QString();
-}
-
-void cabecalho(Pagina& p, const ImpressaoReceber& d, int pagina) {
-    p.fonte(kTimes, 20);
+void cabecalho(PaginaTexto& p, const ImpressaoReceber& d, int pagina) {
+    p.fonte(kFonteTitulo, 20);
     p.linha(d.loja.trimmed(), 3);
-    p.fonte(kTimes, 12);
+    p.fonte(kFonteTitulo, 12);
     p.negrito(true);
     p.italico(true);
     p.linha(d.titulo, 4);
@@ -200,7 +167,7 @@ void cabecalho(Pagina& p, const ImpressaoReceber& d, int pagina) {
     p.italico(false);
     p.linha(QStringLiteral("Período de ") + d.de + QStringLiteral(" até ") + d.ate +
             (d.bloco ? QStringLiteral(" (Apenas os ítens selecionados)") : QString()));
-    p.fonte(kCourier, 10);
+    p.fonte(kFonteFixa, 10);
     p.vazia();
     p.linha(d.hoje + QStringLiteral(" Pg.: ") + QString::number(pagina));
     p.vazia();
@@ -214,17 +181,17 @@ void cabecalho(Pagina& p, const ImpressaoReceber& d, int pagina) {
 
 std::vector<TrabalhoTexto> impressaoReceber(const ImpressaoReceber& d) {
     std::vector<TrabalhoTexto> trabalhos;
-    Pagina p;
+    PaginaTexto p;
     int pagina = 1;
     cabecalho(p, d, pagina);
     int naPagina = 0;
     for (qsizetype i = 0; i < d.linhas.size(); ++i) {
         const QStringList& l = d.linhas.at(i);
-        p.linha(QLatin1Char('|') + alinharDireita(celula(l, 1), 10) + QLatin1Char('|') +
-                alinharEsquerda(celula(l, 2), 50) + QLatin1Char('|') +
-                alinharDireita(celula(l, 3), 10) + QLatin1Char('|') +
-                alinharDireita(celula(l, 4), 10) + QLatin1Char('|') +
-                alinharDireita(celula(l, 5), 10) + QLatin1Char('|'));
+        p.linha(QLatin1Char('|') + alinharDireita(celulaImpressa(l, 1), 10) + QLatin1Char('|') +
+                alinharEsquerda(celulaImpressa(l, 2), 50) + QLatin1Char('|') +
+                alinharDireita(celulaImpressa(l, 3), 10) + QLatin1Char('|') +
+                alinharDireita(celulaImpressa(l, 4), 10) + QLatin1Char('|') +
+                alinharDireita(celulaImpressa(l, 5), 10) + QLatin1Char('|'));
         // A full page ends its job; the next page begins only when rows are left for it.
         if (++naPagina < kLinhasPorPagina || i + 1 == d.linhas.size()) continue;
         p.linha(linhaRegua());
