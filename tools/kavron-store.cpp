@@ -194,6 +194,7 @@ int main(int argc, char** argv) {
          !kv::criarNotasDemo(caminhos, opcoes.hoje, &erro) ||
          !kv::criarBancadaDemo(caminhos, opcoes.hoje, &erro) ||
          !kv::criarContagensDemo(caminhos, opcoes.hoje, &erro) ||
+         !kv::criarContasAntigasDemo(caminhos, opcoes.hoje, &erro) ||
          !kv::criarSaidasDemo(caminhos, opcoes.hoje, &erro) ||
          !kv::criarPosDemo(caminhos, opcoes.hoje, &erro) ||
          !kv::gerador::gerarVendasDemo(caminhos, opcoes.hoje, &erro) ||
@@ -203,7 +204,6 @@ int main(int argc, char** argv) {
          !kv::criarFotosEstoqueDemo(caminhos, opcoes.hoje, &erro) ||
          !kv::calcularQuantidadesMinimasDemo(caminhos, opcoes.hoje, &erro) ||
          !kv::criarChequesPessoalDemo(caminhos, opcoes.hoje, &erro) ||
-         !kv::criarContasAntigasDemo(caminhos, opcoes.hoje, &erro) ||
          !kv::criarContasReceberDemo(caminhos, opcoes.hoje, &erro) ||
          kv::gerador::gerarReclamacoesDemo(caminhos.data(QStringLiteral("reclamacao.mdb")),
                                            opcoes.hoje, &erro) < 0)) {

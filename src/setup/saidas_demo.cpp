@@ -2,6 +2,7 @@
 
 #include "setup/dialogos_loja.h"
 
+#include "finance/contas.h"
 #include "platform/clock.h"
 #include "platform/db.h"
 #include "startup/app.h"
@@ -116,8 +117,13 @@ bool notasDemo(App& app, ManualClock& relogio, const QDate& hoje, QString& motiv
             valor = r.total;
         }
     }
-    if (!receberNotaSaida(app.mercado(), recebida, hoje.addDays(-50), valor,
-                          QStringLiteral("CAIXA"))) {
+    // Received into the store's cash box.
+    const std::optional<Conta> caixa = contaPorCodigo(app.mercado(), QStringLiteral("01"));
+    if (!caixa) {
+        motivo = QStringLiteral("Conta 01 não cadastrada!");
+        return false;
+    }
+    if (!receberNotaSaida(app, recebida, hoje.addDays(-50), valor, *caixa)) {
         motivo = QStringLiteral("A nota %1 não tem conta a receber.").arg(recebida);
         return false;
     }

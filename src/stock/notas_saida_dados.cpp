@@ -1,5 +1,6 @@
 #include "stock/notas_saida_dados.h"
 
+#include "finance/recebimento.h"
 #include "platform/db.h"
 #include "platform/quantity.h"
 #include "product/estoque_movimento.h"
@@ -435,24 +436,10 @@ ResultadoNota cancelarNotaSaida(App& app, const NotaGravada& nota) {
     }
 }
 
-bool receberNotaSaida(Database& db, int numero, const QDate& data, Money valor,
-                      const QString& conta) {
-    const std::optional<NotaGravada> n = procurarNotaSaida(db, numero);
+bool receberNotaSaida(App& app, int numero, const QDate& data, Money valor, const Conta& conta) {
+    const std::optional<NotaGravada> n = procurarNotaSaida(app.mercado(), numero);
     if (!n || n->receber.situacao != ReceberNota::Situacao::Aberto) return false;
-    const QString descricao = descricaoReceber(numero, n->cliente);
-    const QString dia = data.toString(QStringLiteral("dd/MM/yyyy"));
-    Transaction t(db);
-    db.exec(QStringLiteral("UPDATE CRECEBER SET DATAPAGAMENTO = ?, VALORPAGO = ?, BAIXA = 1, "
-                           "DESCRICAO = ? WHERE chaveprimaria = ?"),
-            {ficha::textoData(data), valor.toDb(),
-             QStringLiteral("Rec:") + descricao + QLatin1Char(' ') + dia, n->receber.chave});
-    db.exec(QStringLiteral("INSERT INTO FLUXO (DATA, DESCRICAO, VALOR, SAIDAENTRADA) "
-                           "VALUES (?, ?, ?, 1)"),
-            {ficha::textoData(data),
-             QStringLiteral("Receb.da Nota:") + descricao + QStringLiteral(" para: ") + conta,
-             valor.toDb()});
-    t.commit();
-    return true;
+    return receberConta(app, n->receber.chave, data, valor, conta).ok();
 }
 
 std::vector<LinhaListaNotas> listarNotasSaida(Database& db, const FiltroNotasSaida& f) {

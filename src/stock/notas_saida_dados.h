@@ -14,6 +14,7 @@ namespace kv {
 
 class App;
 class Database;
+struct Conta;
 
 // The outgoing notes, free of widgets: issuing a note (`NFSAIDA`), finding, cancelling and
 // listing notes (`NTSAIDA2`, `LSTSAIDA`) and the note's printed layouts. An issue takes its
@@ -157,12 +158,11 @@ std::optional<NotaGravada> procurarNotaSaida(Database& db, int numero);
 // record. Needs `nivel_operador` not 0; refuses a note received or changed since it was found.
 ResultadoNota cancelarNotaSaida(App& app, const NotaGravada& nota);
 
-// Receives the note's open receivable as the old receivables listing does: DATAPAGAMENTO,
-// VALORPAGO, BAIXA, DESCRICAO "Rec:" + description + " " + date, and a FLUXO row "Receb.da
-// Nota:" + description + " para: " + account. False when the note has no open receivable.
-// Throws DbError.
-bool receberNotaSaida(Database& db, int numero, const QDate& data, Money valor,
-                      const QString& conta);
+// Receives the note's open receivable into `conta` as the receivables listing does
+// (receberConta: the receivable closed, the account's balance, the cash flow, the movement and
+// the audit record, in one transaction). False when the note has no open receivable or the
+// receipt was refused. Throws DbError.
+bool receberNotaSaida(App& app, int numero, const QDate& data, Money valor, const Conta& conta);
 
 // --- LSTSAIDA ---------------------------------------------------------------------------------
 

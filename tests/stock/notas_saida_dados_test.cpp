@@ -7,6 +7,7 @@
 #include "startup/utilities.h"
 #include "stock/notas_saida_dados.h"
 #include "support/banco_teste.h"
+#include "support/conta_teste.h"
 #include "support/duas_copias.h"
 #include "support/linhas_teste.h"
 #include "support/pdf_texto.h"
@@ -78,6 +79,7 @@ protected:
     }
 
     Database& db() { return app().mercado(); }
+    Conta conta(const QString& nome) { return kv::test::contaDeTeste(db(), nome); }
 
     QStringList estoques() {
         return linhasDaConsulta(db(), "SELECT COD_PRODUTO, ESTOQUEATUAL, SALAO, DEPOSITO, "
@@ -357,8 +359,10 @@ TEST_F(NotasSaidaTest, CancellingAnOpenNoteUndoesItsIssueAndNothingElse) {
 
 TEST_F(NotasSaidaTest, AReceivedNoteShowsItsReceiptAndCannotBeCancelled) {
     const int numero = emitir(nota({{kArroz, 1, 2, 1800}}));
-    EXPECT_FALSE(receberNotaSaida(db(), 99, QDate(2026, 3, 20), Money::fromReais(36), "CAIXA"));
-    ASSERT_TRUE(receberNotaSaida(db(), numero, QDate(2026, 3, 20), Money::fromReais(36), "CAIXA"));
+    EXPECT_FALSE(
+        receberNotaSaida(app(), 99, QDate(2026, 3, 20), Money::fromReais(36), conta("CAIXA")));
+    ASSERT_TRUE(
+        receberNotaSaida(app(), numero, QDate(2026, 3, 20), Money::fromReais(36), conta("CAIXA")));
     EXPECT_EQ(linhasDaConsulta(db(), "SELECT DESCRICAO, DATAPAGAMENTO, VALORPAGO, BAIXA "
                                      "FROM CRECEBER"),
               QStringList{"Rec:1-JOSE DA SILVA 20/03/2026|2026-03-20|360000|1"});
@@ -378,7 +382,8 @@ TEST_F(NotasSaidaTest, AReceivedNoteShowsItsReceiptAndCannotBeCancelled) {
     const int outra = emitir(nota({{kFeijao, 1, 1, 600}}, "MARIA"));
     const std::optional<NotaGravada> aberta = procurarNotaSaida(db(), outra);
     ASSERT_TRUE(aberta);
-    ASSERT_TRUE(receberNotaSaida(db(), outra, QDate(2026, 3, 20), Money::fromReais(6), "BANCO"));
+    ASSERT_TRUE(
+        receberNotaSaida(app(), outra, QDate(2026, 3, 20), Money::fromReais(6), conta("BANCO")));
     const QStringList depois = tudo();
     EXPECT_FALSE(cancelarNotaSaida(app(), *aberta));
     EXPECT_EQ(tudo(), depois);

@@ -8,6 +8,7 @@
 #include "stock/NTSAIDA2.h"
 #include "stock/menu_estoque.h"
 #include "stock/notas_saida_dados.h"
+#include "support/conta_teste.h"
 #include "support/impressora_gravada.h"
 #include "support/linhas_teste.h"
 #include "support/pdf_texto.h"
@@ -67,6 +68,7 @@ protected:
     void TearDown() override { menu.fechar({"NFSAIDA", "NTSAIDA2", "LSTSAIDA", "DEPLOJA"}); }
 
     Database& db() { return app().mercado(); }
+    Conta conta(const QString& nome) { return kv::test::contaDeTeste(db(), nome); }
 
     static void celula(Grid* g, int linha, int coluna, const QString& texto) {
         GridModel& m = g->cells();
@@ -240,7 +242,8 @@ TEST_F(NotasSaidaJanelaTest, ANoteIsTypedIssuedAndPrintedFromTheMenu) {
 
 TEST_F(NotasSaidaJanelaTest, ANoteIsFoundPrintedAndCancelledFromTheMenu) {
     const int paga = emitir("CLIENTE PAGO", {{kFeijao, 1, 1, 600}});
-    ASSERT_TRUE(receberNotaSaida(db(), paga, QDate(2026, 3, 20), Money::fromReais(6), "CAIXA"));
+    ASSERT_TRUE(
+        receberNotaSaida(app(), paga, QDate(2026, 3, 20), Money::fromReais(6), conta("CAIXA")));
     const int aberta = emitir("JOSE DA SILVA", {{kArroz, 2, 6, 1800}, {kSuco, 1, 1, 800}});
 
     NTSAIDA2* w = menu.abrir<NTSAIDA2>("&Relatórios|N&otas (Saída)|&Ver uma nota", "NTSAIDA2");
