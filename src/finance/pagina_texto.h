@@ -27,6 +27,19 @@ public:
         pecas_.push_back({texto, fonte_, tamanho_, negrito_, italico_, false, true, coluna});
     }
     void vazia() { linha({}, std::nullopt); }
+    // The top of a page: the store's name large at column 3, the window's caption in bold
+    // italic at column 4, an empty line; the type is plain again after it.
+    void titulos(const QString& loja, const QString& titulo) {
+        fonte(kFonteTitulo, 20);
+        linha(loja.trimmed(), 3);
+        fonte(kFonteTitulo, 12);
+        negrito(true);
+        italico(true);
+        linha(titulo, 4);
+        vazia();
+        negrito(false);
+        italico(false);
+    }
     // A page turned inside the same job.
     void novaPagina() {
         TrechoTexto t;

@@ -156,15 +156,7 @@ namespace {
 constexpr int kLinhasPorPagina = 40;
 
 void cabecalho(PaginaTexto& p, const ImpressaoReceber& d, int pagina) {
-    p.fonte(kFonteTitulo, 20);
-    p.linha(d.loja.trimmed(), 3);
-    p.fonte(kFonteTitulo, 12);
-    p.negrito(true);
-    p.italico(true);
-    p.linha(d.titulo, 4);
-    p.vazia();
-    p.negrito(false);
-    p.italico(false);
+    p.titulos(d.loja, d.titulo);
     p.linha(QStringLiteral("Período de ") + d.de + QStringLiteral(" até ") + d.ate +
             (d.bloco ? QStringLiteral(" (Apenas os ítens selecionados)") : QString()));
     p.fonte(kFonteFixa, 10);
