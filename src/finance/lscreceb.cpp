@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 #include <exception>
 
@@ -38,16 +39,6 @@ const QString kTela = QStringLiteral("dd/MM/yyyy");
 QString titulo() {
     return QString::fromLatin1(kTituloPellaro);
 }
-
-// Raises a flag for a scope and puts back what it was, however the scope ends.
-struct Bandeira {
-    explicit Bandeira(bool& b) : b_(b), antes_(b) { b_ = true; }
-    ~Bandeira() { b_ = antes_; }
-    Bandeira(const Bandeira&) = delete;
-    Bandeira& operator=(const Bandeira&) = delete;
-    bool& b_;
-    bool antes_;
-};
 
 } // namespace
 
@@ -172,7 +163,7 @@ bool lscreceb::eventFilter(QObject* objeto, QEvent* evento) {
         QLineEdit* campo = Text1[size_t(i)];
         if (objeto != campo) continue;
         if (evento->type() == QEvent::FocusIn && i == 0) {
-            Bandeira regra(emRegra_);
+            const QScopedValueRollback regra(emRegra_, true);
             grid1->clear();
             grid1->setMaxRows(0);
             LIMPAR();
@@ -211,7 +202,7 @@ void lscreceb::ler() {
     const ListagemReceber l =
         listarContasReceber(app_.mercado(), dataDigitada(Text1[0]->text()).value_or(QDate()),
                             dataDigitada(Text1[1]->text()).value_or(QDate()), Text1[3]->text());
-    Bandeira regra(emRegra_);
+    const QScopedValueRollback regra(emRegra_, true);
     grid1->clear();
     grid1->setMaxRows(0);
     if (l.linhas.empty()) {
@@ -240,7 +231,7 @@ void lscreceb::ordenarLinhas() {
     int ultima = grid1->maxRows();
     while (ultima > 0 && grid1->text(ultima, kColRecChave).trimmed().isEmpty())
         --ultima;
-    Bandeira regra(emRegra_);
+    const QScopedValueRollback regra(emRegra_, true);
     if (ultima > 1) grid1->sortRows(1, ultima, {{colunaOrdenacao_, Qt::AscendingOrder}});
 }
 
@@ -249,7 +240,7 @@ void lscreceb::combo1Click() {
     if (grid1->activeCol() != kColRecConta || linha < 1 || !grid1->isEditable()) return;
     grid1->setText(linha, kColRecConta, Combo1->currentText().left(5).trimmed());
     {
-        Bandeira regra(emRegra_);
+        const QScopedValueRollback regra(emRegra_, true);
         grid1->setActiveCell(linha, kColRecConta);
     }
     grid1->setFocus();
@@ -261,7 +252,7 @@ void lscreceb::sairCelula(int linha, int coluna, int linhaAntiga, int colunaAnti
         Label5->setText(grid1->text(linha, kColRecDescricao));
     if (coluna != kColRecVencimento || linhaAntiga < 1 || linhaAntiga > grid1->maxRows()) return;
     if (receber(linhaAntiga)) return;
-    Bandeira regra(emRegra_);
+    const QScopedValueRollback regra(emRegra_, true);
     grid1->setActiveCell(linhaAntiga, qMax(colunaAntiga, 1));
 }
 
