@@ -105,7 +105,7 @@ void BM_ExportacaoContabil(benchmark::State& state) {
         int linhas = 0;
         const kv::ResultadoExportacaoContabil r = kv::exportarContabil(
             app.paths(), app.mercado(), QStringLiteral("MERCADO"), camposMeses(),
-            [&](const kv::LinhaContabil& l) { grade.setRowTexts(++linhas, l.textosGrade()); });
+            [&](const kv::LinhaExportacaoContabil& l) { grade.setRowTexts(++linhas, l.textosGrade()); });
         grade.setMaxRows(linhas);
         segundos += relogio.nsecsElapsed() / 1e9;
         ++vezes;

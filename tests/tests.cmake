@@ -1,16 +1,24 @@
 find_package(GTest REQUIRED)
-include(GoogleTest)
 
 file(GLOB _support CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp
                                      ${CMAKE_SOURCE_DIR}/tests/support/*.h)
 add_library(kv_test_support STATIC ${_support})
+# The tests' main() stays an object of its own in the library, taken only by programs without
+# a main() (the test programs), not by the child programs and benchmarks that use the rest.
+set_source_files_properties(${CMAKE_SOURCE_DIR}/tests/support/qt_gtest_main.cpp
+                            PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 target_include_directories(kv_test_support PUBLIC ${CMAKE_SOURCE_DIR}/tests)
 target_link_libraries(kv_test_support PUBLIC ${KAVRON_LIBS} kv_gerador GTest::gtest GTest::gmock)
 if(KAVRON_PCH)
   target_precompile_headers(kv_test_support REUSE_FROM kv_platform)
 endif()
 
-# One test program per folder of src/.
+# One test program per folder of src/, run by CTest in shards: "test_X/i" is GoogleTest's shard
+# i, one process that runs its share of the program's tests one after another. A process per
+# test spent more on starting Qt than most tests spend on what they check. A shard holds about
+# kavron_tests_por_processo tests, so that the shards of the slowest programs still spread over
+# every core.
+set(kavron_tests_por_processo 30)
 foreach(folder platform startup common product registers labels pos invoices pricing stock analysis finance setup)
   file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
   if(NOT _tests)
@@ -21,8 +29,20 @@ foreach(folder platform startup common product registers labels pos invoices pri
   if(KAVRON_PCH)
     target_precompile_headers(test_${folder} REUSE_FROM kv_platform)
   endif()
-  gtest_discover_tests(test_${folder} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+  set(_quantos 0)
+  foreach(_arquivo ${_tests})
+    file(STRINGS ${_arquivo} _linhas REGEX "^(TEST|TEST_F|TEST_P)\\(")
+    list(LENGTH _linhas _n)
+    math(EXPR _quantos "${_quantos} + ${_n}")
+  endforeach()
+  math(EXPR _shards "(${_quantos} + ${kavron_tests_por_processo} - 1) / ${kavron_tests_por_processo}")
+  math(EXPR _ultimo "${_shards} - 1")
+  foreach(_i RANGE ${_ultimo})
+    add_test(NAME test_${folder}/${_i} COMMAND test_${folder} --gtest_brief=1)
+    set_tests_properties(test_${folder}/${_i} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${_shards};GTEST_SHARD_INDEX=${_i}"
+      TIMEOUT 1200)
+  endforeach()
 endforeach()
 
 # The load's tests run the checkout stand-in on what the load wrote.

@@ -21,7 +21,7 @@ namespace kv {
 
 namespace {
 
-const QString kJanela = QStringLiteral("Encalhe");
+const QString kJanelaEncalhe = QStringLiteral("Encalhe");
 
 QStringList titulosEncalhe() {
     return {QStringLiteral("Código"),        QStringLiteral("Descrição"),
@@ -32,7 +32,7 @@ QStringList titulosEncalhe() {
 } // namespace
 
 Encalhe::Encalhe(App& app, QWidget* parent) : QWidget(parent), app_(app) {
-    setObjectName(kJanela);
+    setObjectName(kJanelaEncalhe);
     setWindowTitle(QStringLiteral("Produtos SEM movimentação no período"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(
@@ -234,14 +234,14 @@ void Encalhe::alterar(int linha) {
     if (linha < 1 || linha > grid5->maxRows()) return;
     const QString codigo = grid5->text(linha, 1).left(12);
     if (codigo.trimmed().isEmpty()) return;
-    abrir_ficha_produto(app_, kJanela, codigo + QLatin1Char('-') + digito_ean13(codigo));
+    abrir_ficha_produto(app_, kJanelaEncalhe, codigo + QLatin1Char('-') + digito_ean13(codigo));
 }
 
 void Encalhe::closeEvent(QCloseEvent* evento) {
     evento->accept();
     app_.windows().show(QStringLiteral("Estoque"));
     app_.windows().unload(QStringLiteral("aguarde"));
-    app_.windows().unload(kJanela);
+    app_.windows().unload(kJanelaEncalhe);
 }
 
 } // namespace kv

@@ -29,8 +29,9 @@ namespace kv {
 
 namespace {
 
-const QString kJanela = QStringLiteral("LOGIST");
-const QString kAvisoOrdenar = QStringLiteral("Para ordenar, clique no título da coluna desejada.");
+const QString kJanelaLogist = QStringLiteral("LOGIST");
+const QString kAvisoOrdenarLogist =
+    QStringLiteral("Para ordenar, clique no título da coluna desejada.");
 
 QLabel* rotulo(QWidget* pai, const char* texto) {
     return new QLabel(QString::fromUtf8(texto), pai);
@@ -42,7 +43,7 @@ QLabel* valor(QWidget* pai, const QString& nome) {
     return l;
 }
 
-void preencher(Grid& g, const std::vector<QStringList>& linhas) {
+void preencherLogist(Grid& g, const std::vector<QStringList>& linhas) {
     g.setMaxRows(int(linhas.size()));
     int r = 0;
     for (const QStringList& l : linhas)
@@ -52,7 +53,7 @@ void preencher(Grid& g, const std::vector<QStringList>& linhas) {
 } // namespace
 
 LOGIST::LOGIST(App& app, QWidget* parent) : QWidget(parent), app_(app) {
-    setObjectName(kJanela);
+    setObjectName(kJanelaLogist);
     setWindowTitle(QStringLiteral("Movimentação de Produtos (Logística)"));
 
     produtos_ = {kTodosLogistica};
@@ -134,7 +135,7 @@ LOGIST::LOGIST(App& app, QWidget* parent) : QWidget(parent), app_(app) {
         g->setEditable(false);
         auto* coluna = new QVBoxLayout;
         coluna->addWidget(rotulo(pesquisa, titulo));
-        coluna->addWidget(new QLabel(kAvisoOrdenar, pesquisa));
+        coluna->addWidget(new QLabel(kAvisoOrdenarLogist, pesquisa));
         coluna->addWidget(g, 1);
         if (*nota) coluna->addWidget(rotulo(pesquisa, nota));
         grades->addLayout(coluna, 1);
@@ -316,7 +317,7 @@ void LOGIST::pesquisar() {
     std::vector<QStringList> saidas;
     try {
         Ampulheta ampulheta;
-        preencher(*grid1, entradasLogistica(app_.mercado(), f));
+        preencherLogist(*grid1, entradasLogistica(app_.mercado(), f));
         // Both grids were emptied: "Entre lojas" lists nothing of its own, so the checkout
         // exits are all grid2 holds.
         if (Check4[1]->isChecked()) saidas = saidasCheckouts(app_.paths(), f);
@@ -325,7 +326,7 @@ void LOGIST::pesquisar() {
                                 QString::fromLatin1(kTituloPellaro));
     }
     recalculosaida(saidas);
-    preencher(*grid2, saidas);
+    preencherLogist(*grid2, saidas);
 
     Label4[0]->setText(Text1[0]->text());
     Label4[1]->setText(Text1[1]->text());
@@ -383,7 +384,7 @@ void LOGIST::imprimirgrid1() {
 void LOGIST::closeEvent(QCloseEvent* evento) {
     evento->accept();
     app_.windows().show(QStringLiteral("Estoque"));
-    app_.windows().unload(kJanela);
+    app_.windows().unload(kJanelaLogist);
 }
 
 } // namespace kv

@@ -23,12 +23,12 @@ namespace kv {
 
 namespace {
 
-const QString kJanela = QStringLiteral("SALAO");
+const QString kJanelaSalao = QStringLiteral("SALAO");
 const QString kSemPesquisa = QStringLiteral("SEM PESQUISA NO PERÍODO");
 
 // A one-row grid of two typed cells under their titles.
-Grid* gradeDeDois(QWidget* pai, const QString& nome, const QString& titulo1, const QString& titulo2,
-                  const QString& valor1, const QString& valor2) {
+Grid* gradeDeDoisSalao(QWidget* pai, const QString& nome, const QString& titulo1,
+                       const QString& titulo2, const QString& valor1, const QString& valor2) {
     Grid* g = controle<Grid>(pai, nome);
     g->setMaxCols(2);
     g->setMaxRows(1);
@@ -43,7 +43,7 @@ Grid* gradeDeDois(QWidget* pai, const QString& nome, const QString& titulo1, con
 } // namespace
 
 SALAO::SALAO(App& app, QWidget* parent) : QWidget(parent), app_(app) {
-    setObjectName(kJanela);
+    setObjectName(kJanelaSalao);
     setWindowTitle(QStringLiteral("Produtos consultas no salão"));
     const QDate hoje = app_.clock().today();
     const QString textoHoje = hoje.toString(QStringLiteral("dd/MM/yyyy"));
@@ -67,11 +67,11 @@ SALAO::SALAO(App& app, QWidget* parent) : QWidget(parent), app_(app) {
     topo->addLayout(produtos, 2);
 
     auto* periodo = new QVBoxLayout;
-    GRID2 = gradeDeDois(this, QStringLiteral("GRID2"), QStringLiteral("Data início"),
-                        QStringLiteral("Data fim"), textoHoje, textoHoje);
-    grid3 =
-        gradeDeDois(this, QStringLiteral("grid3"), QStringLiteral("Hora início"),
-                    QStringLiteral("Hora fim"), QStringLiteral("07:00"), QStringLiteral("21:00"));
+    GRID2 = gradeDeDoisSalao(this, QStringLiteral("GRID2"), QStringLiteral("Data início"),
+                             QStringLiteral("Data fim"), textoHoje, textoHoje);
+    grid3 = gradeDeDoisSalao(this, QStringLiteral("grid3"), QStringLiteral("Hora início"),
+                             QStringLiteral("Hora fim"), QStringLiteral("07:00"),
+                             QStringLiteral("21:00"));
     Calendar1 = controle<QCalendarWidget>(this, QStringLiteral("Calendar1"));
     Calendar1->setSelectedDate(hoje);
     periodo->addWidget(GRID2);
@@ -212,7 +212,7 @@ void SALAO::imprimir() {
 void SALAO::closeEvent(QCloseEvent* evento) {
     evento->accept();
     app_.windows().show(QStringLiteral("Estoque"));
-    app_.windows().unload(kJanela);
+    app_.windows().unload(kJanelaSalao);
 }
 
 } // namespace kv

@@ -12,9 +12,9 @@ namespace kv {
 
 namespace {
 
-constexpr int kColunas = 10;
+constexpr int kColunasCurva = 10;
 
-QString celula(const QStringList& linha, int coluna) {
+QString celulaCurva(const QStringList& linha, int coluna) {
     return linha.value(coluna - 1);
 }
 
@@ -38,14 +38,14 @@ struct Numeros {
 };
 
 Numeros lerNumeros(const QStringList& l) {
-    return {valorNumerico(celula(l, 3)),     Money::readNumber(celula(l, 4)),
-            valorNumerico(celula(l, 5)),     Money::readNumber(celula(l, 6)),
-            Money::readNumber(celula(l, 7)), valorNumerico(celula(l, 8)),
-            Money::readNumber(celula(l, 9)), Money::readNumber(celula(l, 10))};
+    return {valorNumerico(celulaCurva(l, 3)),     Money::readNumber(celulaCurva(l, 4)),
+            valorNumerico(celulaCurva(l, 5)),     Money::readNumber(celulaCurva(l, 6)),
+            Money::readNumber(celulaCurva(l, 7)), valorNumerico(celulaCurva(l, 8)),
+            Money::readNumber(celulaCurva(l, 9)), Money::readNumber(celulaCurva(l, 10))};
 }
 
 // The column sums of one class.
-struct Somas {
+struct SomasCurva {
     Numeros s;
 
     void somar(const Numeros& n) {
@@ -59,7 +59,7 @@ struct Somas {
         s.lucroTotal += n.lucroTotal;
     }
     QStringList totais(int linhas, bool medias) const {
-        QStringList t(kColunas);
+        QStringList t(kColunasCurva);
         t[2] = textoQuantidade(s.quantidade);
         t[3] = s.valor.toString();
         if (medias && linhas > 0) {
@@ -76,15 +76,15 @@ struct Somas {
 
 // A best seller as a class row, with its numbers; `share` is column 5 as read.
 QStringList linhaDeClasse(const QStringList& origem, bool porValor, double share, Numeros& n) {
-    QStringList l(kColunas);
+    QStringList l(kColunasCurva);
     for (int c = 1; c <= 5; ++c)
-        l[c - 1] = celula(origem, c);
+        l[c - 1] = celulaCurva(origem, c);
     n.quantidade = valorNumerico(l[2]);
     n.valor = Money::readNumber(l[3]);
     n.percentual = share;
     if (!porValor) return l;
-    l[5] = celula(origem, 6);
-    l[6] = celula(origem, 7);
+    l[5] = celulaCurva(origem, 6);
+    l[6] = celulaCurva(origem, 7);
     n.custo = Money::readNumber(l[5]);
     n.venda = Money::readNumber(l[6]);
     if (!n.custo.isZero() && !n.venda.isZero()) {
@@ -111,10 +111,10 @@ CurvaAbc dividir(const std::vector<QStringList>& origem, const LimitesAbc& limit
     size_t i = 0;
     for (int k = 0; k < 3; ++k) {
         ClasseAbc& classe = curva.classes[size_t(k)];
-        Somas somas;
+        SomasCurva somas;
         qint64 acumulado = 0;
         while (i < origem.size() && acumulado <= limite[k]) {
-            const double share = valorNumerico(celula(origem[i], 5));
+            const double share = valorNumerico(celulaCurva(origem[i], 5));
             acumulado += decimosMilesimos(share);
             Numeros n;
             classe.linhas.push_back(linha(origem[i], share, n));
@@ -139,7 +139,7 @@ bool limitesIncoerentes(const LimitesAbc& limites) {
 std::vector<QStringList> ClasseAbc::linhasDaGrade() const {
     if (linhas.empty()) return {};
     std::vector<QStringList> grade = linhas;
-    grade.push_back(QStringList(kColunas));
+    grade.push_back(QStringList(kColunasCurva));
     grade.push_back(totais);
     return grade;
 }
@@ -162,15 +162,15 @@ std::vector<QStringList> linhasSubCurva(const ClasseAbc& classe, MedidaAbc medid
     // The share of what the classes were made by: value, or quantity.
     const bool porValor = medida == MedidaAbc::Valor;
     const auto base = [porValor](const QStringList& l) {
-        return porValor ? Money::readNumber(celula(l, 4)).toDoubleForRatio()
-                        : valorNumerico(celula(l, 3));
+        return porValor ? Money::readNumber(celulaCurva(l, 4)).toDoubleForRatio()
+                        : valorNumerico(celulaCurva(l, 3));
     };
     const double total = classe.totais.isEmpty() ? 0.0 : base(classe.totais);
     std::vector<QStringList> servico;
     servico.reserve(classe.linhas.size());
     for (const QStringList& l : classe.linhas) {
-        QStringList s = l.mid(0, kColunas);
-        while (s.size() < kColunas)
+        QStringList s = l.mid(0, kColunasCurva);
+        while (s.size() < kColunasCurva)
             s.append(QString());
         s[4] = textoNumero(total == 0.0 ? 0.0 : base(l) / total * 100.0, 3);
         servico.push_back(s);

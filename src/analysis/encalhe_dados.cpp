@@ -20,7 +20,7 @@ ResultadoMovimento semNivel(const char* acao) {
         QStringLiteral("Operador sem permissão para %1 produtos.").arg(QString::fromUtf8(acao))};
 }
 
-QString diaMostrado(const QString& iso) {
+QString diaMostradoEncalhe(const QString& iso) {
     const QDate d = QDate::fromString(iso.left(10), Qt::ISODate);
     return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
@@ -54,8 +54,8 @@ std::vector<QStringList> listarEncalhados(Database& db, const QDate& limite) {
     while (q.next())
         linhas.push_back({q.value(0).toString().trimmed(), q.value(1).toString().trimmed(),
                           textoQuantidade(q.value(2).toDouble()),
-                          Money::fromDb(q.value(3)).toString(2), diaMostrado(q.value(4).toString()),
-                          QStringLiteral("0")});
+                          Money::fromDb(q.value(3)).toString(2),
+                          diaMostradoEncalhe(q.value(4).toString()), QStringLiteral("0")});
     return linhas;
 }
 

@@ -27,10 +27,11 @@ namespace kv {
 
 namespace {
 
-const QString kJanela = QStringLiteral("entrasai");
+const QString kJanelaEntrasai = QStringLiteral("entrasai");
 const QColor kAmarelo(255, 255, 0);
 const QColor kBranco(255, 255, 255);
-const QString kAvisoOrdenar = QStringLiteral("Para ordenar, clique no título da coluna desejada.");
+const QString kAvisoOrdenarEntrasai =
+    QStringLiteral("Para ordenar, clique no título da coluna desejada.");
 
 QString hojeTexto(const App& app) {
     return app.clock().today().toString(QStringLiteral("dd/MM/yyyy"));
@@ -52,7 +53,7 @@ Grid* grade(QWidget* pai, const QString& nome, const QStringList& titulos) {
     return g;
 }
 
-void preencher(Grid& g, const std::vector<QStringList>& linhas, int primeira = 1) {
+void preencherEntrasai(Grid& g, const std::vector<QStringList>& linhas, int primeira = 1) {
     g.setMaxRows(primeira - 1 + int(linhas.size()));
     int r = primeira;
     for (const QStringList& l : linhas)
@@ -62,7 +63,7 @@ void preencher(Grid& g, const std::vector<QStringList>& linhas, int primeira = 1
 } // namespace
 
 entrasai::entrasai(App& app, QWidget* parent) : QWidget(parent), app_(app) {
-    setObjectName(kJanela);
+    setObjectName(kJanelaEntrasai);
     setWindowTitle(QStringLiteral("Movimentação de Produtos"));
     const QString pellaro = QString::fromLatin1(kTituloPellaro);
 
@@ -120,7 +121,7 @@ entrasai::entrasai(App& app, QWidget* parent) : QWidget(parent), app_(app) {
     filtrosE->addWidget(Text1[5], 5, 1);
     filtrosE->addWidget(Calendar1, 0, 2, 6, 1);
     le->addLayout(filtrosE);
-    le->addWidget(new QLabel(kAvisoOrdenar, entradas));
+    le->addWidget(new QLabel(kAvisoOrdenarEntrasai, entradas));
     grid1 = grade(entradas, QStringLiteral("grid1"),
                   {QStringLiteral("Data"), QStringLiteral("Origem/Motivo"),
                    QStringLiteral("Nt.Fiscal"), QStringLiteral("Série"), QStringLiteral("Código"),
@@ -177,7 +178,7 @@ entrasai::entrasai(App& app, QWidget* parent) : QWidget(parent), app_(app) {
     filtrosS->addWidget(Check1, 5, 1);
     filtrosS->addWidget(Calendar2, 0, 2, 6, 1);
     ls->addLayout(filtrosS);
-    ls->addWidget(new QLabel(kAvisoOrdenar, saidas));
+    ls->addWidget(new QLabel(kAvisoOrdenarEntrasai, saidas));
     grid2 =
         grade(saidas, QStringLiteral("grid2"),
               {QStringLiteral("Data"), QStringLiteral("Código"), QStringLiteral("Descrição"),
@@ -327,12 +328,12 @@ void entrasai::listarSaidas() {
     try {
         Ampulheta ampulheta;
         if (Check1->isChecked()) {
-            preencher(*grid2, juntarSaidas(app_.mercado(), f));
+            preencherEntrasai(*grid2, juntarSaidas(app_.mercado(), f));
         } else {
             std::vector<QStringList> linhas = kv::listarSaidas(app_.mercado(), f);
             linhas.push_back(QStringList(kColunasSaidas, QString()));
             linhas.push_back(totaisSaidas(linhas));
-            preencher(*grid2, linhas);
+            preencherEntrasai(*grid2, linhas);
             saidasComTotais_ = true;
         }
     } catch (const DbError& e) {
@@ -453,7 +454,7 @@ void entrasai::closeEvent(QCloseEvent* evento) {
     evento->accept();
     app_.windows().show(QStringLiteral("Estoque"));
     app_.windows().unload(QStringLiteral("aguarde"));
-    app_.windows().unload(kJanela);
+    app_.windows().unload(kJanelaEntrasai);
 }
 
 } // namespace kv

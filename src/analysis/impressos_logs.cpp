@@ -38,12 +38,12 @@ private:
     TrabalhoTexto pecas_;
 };
 
-QString celula(const QStringList& linha, int coluna) {
+QString celulaRelatorio(const QStringList& linha, int coluna) {
     return coluna >= 1 && coluna <= linha.size() ? linha.at(coluna - 1) : QString();
 }
 
 // A grid cell shown with two decimals, as the amounts are printed.
-QString duasCasas(const QString& texto) {
+QString duasCasasRelatorio(const QString& texto) {
     return Money::readNumber(texto).toString();
 }
 
@@ -53,7 +53,7 @@ bool vazia(const QStringList& linha) {
     return true;
 }
 
-QString periodo(const DadosRelatorioVendas& d) {
+QString periodoRelatorio(const DadosRelatorioVendas& d) {
     return QStringLiteral("Período: ") + d.dataInicial + QStringLiteral(" - ") + d.dataFinal;
 }
 
@@ -65,8 +65,8 @@ TrabalhoTexto relatorioGrupos(const DadosRelatorioVendas& d) {
     t.vazia();
     t.linha(QStringLiteral("Relatório de vendas"));
     t.tamanho(10);
-    t.linha(periodo(d) + QStringLiteral(" entre ") + d.horaInicial + QStringLiteral(" e ") +
-            d.horaFinal + QStringLiteral(" Emitido em ") + d.emitido);
+    t.linha(periodoRelatorio(d) + QStringLiteral(" entre ") + d.horaInicial +
+            QStringLiteral(" e ") + d.horaFinal + QStringLiteral(" Emitido em ") + d.emitido);
     t.vazia();
 
     t.fonte(kCourier);
@@ -82,7 +82,7 @@ TrabalhoTexto relatorioGrupos(const DadosRelatorioVendas& d) {
     static const int ordem[] = {2, 1, 3, 4, 5, 6, 7, 8, 9, 10};
     QString valores;
     for (int i = 0; i < 10; ++i) {
-        valores += alinharDireita(duasCasas(celula(d.resumo, ordem[i])), 9);
+        valores += alinharDireita(duasCasasRelatorio(celulaRelatorio(d.resumo, ordem[i])), 9);
         if (i < 6) valores += QLatin1Char(' ');
     }
     t.linha(valores);
@@ -93,9 +93,9 @@ TrabalhoTexto relatorioGrupos(const DadosRelatorioVendas& d) {
     for (int r = 0; r < d.grupo.size(); ++r) {
         const QStringList& g = d.grupo.at(r);
         t.linha(alinharDireita(QString::number(r + 1), 2) + QLatin1Char(' ') +
-                alinharEsquerda(celula(g, 1), 20) + QLatin1Char(' ') +
-                alinharDireita(celula(g, 2), 8) + QLatin1Char(' ') +
-                alinharDireita(celula(g, 3), 5));
+                alinharEsquerda(celulaRelatorio(g, 1), 20) + QLatin1Char(' ') +
+                alinharDireita(celulaRelatorio(g, 2), 8) + QLatin1Char(' ') +
+                alinharDireita(celulaRelatorio(g, 3), 5));
     }
 
     t.fonte(kArial);
@@ -108,8 +108,8 @@ TrabalhoTexto relatorioGrupos(const DadosRelatorioVendas& d) {
     t.vazia();
     t.tamanho(10);
     for (const QStringList& c : d.checkouts)
-        t.linha(alinharDireita(celula(c, 1).trimmed(), 2) + QLatin1Char(' ') +
-                    alinharDireita(celula(c, 2), 13),
+        t.linha(alinharDireita(celulaRelatorio(c, 1).trimmed(), 2) + QLatin1Char(' ') +
+                    alinharDireita(celulaRelatorio(c, 2), 13),
                 10);
     return t.fim();
 }
@@ -119,11 +119,11 @@ void melhores(Trabalho& t, const LinhasGrade& linhas) {
     for (int r = 0; r < linhas.size() && r < 20; ++r) {
         const QStringList& l = linhas.at(r);
         t.linha(alinharDireita(QString::number(r + 1), 2) + QLatin1Char(' ') +
-                alinharDireita(celula(l, 1), 12) + QLatin1Char(' ') +
-                alinharEsquerda(celula(l, 2), 20) + QLatin1Char(' ') +
-                alinharDireita(celula(l, 3), 10) + QLatin1Char(' ') +
-                alinharDireita(celula(l, 4), 13) + QLatin1Char(' ') +
-                alinharDireita(celula(l, 5), 5));
+                alinharDireita(celulaRelatorio(l, 1), 12) + QLatin1Char(' ') +
+                alinharEsquerda(celulaRelatorio(l, 2), 20) + QLatin1Char(' ') +
+                alinharDireita(celulaRelatorio(l, 3), 10) + QLatin1Char(' ') +
+                alinharDireita(celulaRelatorio(l, 4), 13) + QLatin1Char(' ') +
+                alinharDireita(celulaRelatorio(l, 5), 5));
     }
 }
 
@@ -137,7 +137,7 @@ TrabalhoTexto relatorioMelhores(const DadosRelatorioVendas& d) {
     t.fonte(kCourier);
     t.tamanho(11);
     t.sublinhado(true);
-    t.linha(periodo(d) + QStringLiteral(" Emitido em ") + d.emitido);
+    t.linha(periodoRelatorio(d) + QStringLiteral(" Emitido em ") + d.emitido);
     t.vazia();
     t.linha(QStringLiteral("Desempenho por valor"));
     t.tamanho(10);
@@ -154,8 +154,8 @@ TrabalhoTexto relatorioMelhores(const DadosRelatorioVendas& d) {
 void figuras(Trabalho& t, const LinhasGrade& linhas) {
     for (const QStringList& l : linhas)
         if (!vazia(l))
-            t.linha(alinharEsquerda(celula(l, 1), 10) + QLatin1Char(' ') +
-                    alinharDireita(celula(l, 2), 13));
+            t.linha(alinharEsquerda(celulaRelatorio(l, 1), 10) + QLatin1Char(' ') +
+                    alinharDireita(celulaRelatorio(l, 2), 13));
 }
 
 // Report 3: the sales by hour and by day.
@@ -166,8 +166,8 @@ TrabalhoTexto relatorioHorasDias(const DadosRelatorioVendas& d) {
     t.vazia();
     t.linha(QStringLiteral("Relatório de vendas por hora  e por dia"));
     t.tamanho(10);
-    t.linha(periodo(d) + QStringLiteral(" Horário: ") + d.horaInicial + QStringLiteral(" - ") +
-            d.horaFinal + QStringLiteral(" Emitido em ") + d.emitido);
+    t.linha(periodoRelatorio(d) + QStringLiteral(" Horário: ") + d.horaInicial +
+            QStringLiteral(" - ") + d.horaFinal + QStringLiteral(" Emitido em ") + d.emitido);
     t.vazia();
 
     t.fonte(kCourier);
@@ -242,11 +242,13 @@ void cabecalhoPagina(Trabalho& t, const Modelo& m, const CabecalhoListagem& c, i
 QString linhaListagem(const QStringList& l, bool tresColunas) {
     const QString bar = QStringLiteral("|");
     if (tresColunas)
-        return alinharDireita(celula(l, 1), 13) + bar + alinharDireita(celula(l, 2).trimmed(), 10) +
-               bar + alinharDireita(duasCasas(celula(l, 3)), 10);
-    return alinharDireita(celula(l, 1), 13) + bar + alinharEsquerda(celula(l, 2), 40) + bar +
-           alinharDireita(celula(l, 3).trimmed(), 10) + bar +
-           alinharDireita(duasCasas(celula(l, 4)), 10);
+        return alinharDireita(celulaRelatorio(l, 1), 13) + bar +
+               alinharDireita(celulaRelatorio(l, 2).trimmed(), 10) + bar +
+               alinharDireita(duasCasasRelatorio(celulaRelatorio(l, 3)), 10);
+    return alinharDireita(celulaRelatorio(l, 1), 13) + bar +
+           alinharEsquerda(celulaRelatorio(l, 2), 40) + bar +
+           alinharDireita(celulaRelatorio(l, 3).trimmed(), 10) + bar +
+           alinharDireita(duasCasasRelatorio(celulaRelatorio(l, 4)), 10);
 }
 
 } // namespace

@@ -33,8 +33,8 @@ namespace kv {
 
 namespace {
 
-const QString kJanela = QStringLiteral("listLOG");
-const QString kDataMostrada = QStringLiteral("dd/MM/yyyy");
+const QString kJanelaListlog = QStringLiteral("listLOG");
+const QString kDataMostradaListlog = QStringLiteral("dd/MM/yyyy");
 const QString kGrandeCaption = QStringLiteral("clique aqui para diminuir a grade abaixo");
 const QString kPequenaCaption = QStringLiteral("clique aqui para aumentar a grade abaixo");
 // SETUP_M.CFG names at most this many: the journal grid's columns run to 50.
@@ -75,7 +75,7 @@ QString caminhoConcorre(const Paths& paths) {
 } // namespace
 
 listLOG::listLOG(App& app, QWidget* parent) : QWidget(parent), app_(app) {
-    setObjectName(kJanela);
+    setObjectName(kJanelaListlog);
     setWindowTitle(QStringLiteral("Saída de Produtos"));
     auto* layout = new QVBoxLayout(this);
     SSTab1 = controle<QTabWidget>(this, QStringLiteral("SSTab1"));
@@ -532,7 +532,8 @@ void listLOG::iniciar() {
     } catch (const DbError&) {
         // The search then offers every group only.
     }
-    GRID2->setRowTexts(1, {hoje.toString(kDataMostrada), hoje.toString(kDataMostrada)});
+    GRID2->setRowTexts(1,
+                       {hoje.toString(kDataMostradaListlog), hoje.toString(kDataMostradaListlog)});
     grid3->setRowTexts(1, {QStringLiteral("00:00"), QStringLiteral("23:59")});
     if (novoFormato()) {
         if (auto modalidades = lerModalidades(app_.paths())) montarModalidades(*modalidades);
@@ -611,7 +612,7 @@ void listLOG::ligarEventos() {
     });
     connect(Calendar1, &QCalendarWidget::clicked, this, [this](QDate dia) {
         const int c = std::clamp(GRID2->activeCol(), 1, 2);
-        GRID2->setText(1, c, dia.toString(kDataMostrada));
+        GRID2->setText(1, c, dia.toString(kDataMostradaListlog));
         Command1[0]->setFocus();
     });
     for (Grid* g : {GRID2, grid2000})
@@ -621,12 +622,13 @@ void listLOG::ligarEventos() {
     connect(grid2000, &Grid::cellClicked, this, [this](int linha, int coluna) {
         if (linha != 1 || coluna < 1) return;
         if (grid2000->text(1, coluna).trimmed().isEmpty())
-            grid2000->setText(1, coluna, app_.clock().today().toString(kDataMostrada));
-        const QDate dia = QDate::fromString(grid2000->text(1, coluna), kDataMostrada);
+            grid2000->setText(1, coluna, app_.clock().today().toString(kDataMostradaListlog));
+        const QDate dia = QDate::fromString(grid2000->text(1, coluna), kDataMostradaListlog);
         if (dia.isValid()) Calendar2->setSelectedDate(dia);
     });
     connect(Calendar2, &QCalendarWidget::clicked, this, [this](QDate dia) {
-        grid2000->setText(1, std::clamp(grid2000->activeCol(), 1, 2), dia.toString(kDataMostrada));
+        grid2000->setText(1, std::clamp(grid2000->activeCol(), 1, 2),
+                          dia.toString(kDataMostradaListlog));
     });
     connect(Option1[0], &QRadioButton::toggled, this, &listLOG::aoEscolherOpcao);
     connect(Check3, &QCheckBox::clicked, this, &listLOG::aoAnalitica);
@@ -683,7 +685,8 @@ void listLOG::aoMudarAba(int aba) {
         }
         const QDate hoje = app_.clock().today();
         Calendar1->setSelectedDate(hoje);
-        grid2000->setRowTexts(1, {hoje.toString(kDataMostrada), hoje.toString(kDataMostrada)});
+        grid2000->setRowTexts(
+            1, {hoje.toString(kDataMostradaListlog), hoje.toString(kDataMostradaListlog)});
     } else if (aba == CurvaAbc) {
         const QString caminho = caminhoConcorre(app_.paths());
         if (!QFile::exists(caminho))

@@ -19,7 +19,7 @@ namespace kv {
 
 namespace {
 
-const QString kDataMostrada = QStringLiteral("dd/MM/yyyy");
+const QString kDataMostradaAbc = QStringLiteral("dd/MM/yyyy");
 
 // The rows of a grid as texts of its first `colunas` columns; rows without code and
 // description (the empty row a search leaves) are none.
@@ -37,14 +37,14 @@ std::vector<QStringList> linhasDaGrade(const Grid& g, int colunas) {
     return linhas;
 }
 
-void esvaziar(Grid& g) {
+void esvaziarAbc(Grid& g) {
     g.clear();
     g.setMaxRows(0);
 }
 
 // A class into its grid, the totals row made the active cell so that the grid scrolls to it.
 void escreverClasse(Grid& g, const ClasseAbc& classe) {
-    esvaziar(g);
+    esvaziarAbc(g);
     const std::vector<QStringList> linhas = classe.linhasDaGrade();
     if (linhas.empty()) return;
     g.setMaxRows(int(linhas.size()));
@@ -76,7 +76,7 @@ void listLOG::ligarEventosAbc() {
         for (int k = 0; k < 3; ++k) {
             contagens[size_t(k)]->setText(QStringLiteral("0"));
             Label5[size_t(k)]->setText(QString(QLatin1Char(char('A' + k))));
-            esvaziar(*classes[size_t(k)]);
+            esvaziarAbc(*classes[size_t(k)]);
         }
         const LimitesAbc limites = lerLimites(*GRIDABC);
         if (limitesIncoerentes(limites)) {
@@ -103,7 +103,8 @@ void listLOG::ligarEventosAbc() {
         imprimir(*g, membro,
                  nome + QStringLiteral(" com ") + contagem->text() +
                      QStringLiteral(" produtos de ") + Combo1->currentText() +
-                     QStringLiteral(" Emitido em ") + app_.clock().today().toString(kDataMostrada));
+                     QStringLiteral(" Emitido em ") +
+                     app_.clock().today().toString(kDataMostradaAbc));
     };
     const char* const membros[3] = {"listLOG/IMPRIMIRGRID13", "listLOG/imprimirgrid14",
                                     "listLOG/IMPRIMIRGRID15"};
@@ -157,14 +158,14 @@ void listLOG::ligarEventosAbc() {
     connect(Command_sub_curvas[0], &QPushButton::clicked, this, [this, classes, subcurvas, titulo] {
         for (int k = 0; k < 3; ++k) {
             Label4[size_t(k)]->setText(QStringLiteral("0"));
-            esvaziar(*subcurvas[size_t(k)]);
+            esvaziarAbc(*subcurvas[size_t(k)]);
         }
         const MedidaAbc m = medida(*this);
         for (int k = 0; k < 3; ++k) {
             if (!Option4[size_t(k)]->isChecked()) continue;
             const std::vector<QStringList> servico =
                 linhasSubCurva(classeDaGrade(classes[size_t(k)]->cells()), m);
-            esvaziar(*GRID_SERVICO);
+            esvaziarAbc(*GRID_SERVICO);
             GRID_SERVICO->setMaxRows(int(servico.size()));
             for (size_t i = 0; i < servico.size(); ++i)
                 GRID_SERVICO->setRowTexts(int(i) + 1, servico[i]);
@@ -199,14 +200,14 @@ void listLOG::ligarEventosAbc() {
         if (coluna == 2) percentual_total();
     });
     connect(Command5, &QPushButton::clicked, this, [this, percentual_total] {
-        esvaziar(*grid_operacionais);
+        esvaziarAbc(*grid_operacionais);
         grid_operacionais->setMaxRows(50);
         grid_operacionais->setRowTexts(
             1, {QStringLiteral("Vendas no período (+)"), GRID10->text(1, 6)});
         grid_total->setText(1, 2, QStringLiteral("0.00"));
         grid_total->setText(1, 3, QString());
-        const QDate de = QDate::fromString(converter_data(Text3[0]->text()), kDataMostrada);
-        const QDate ate = QDate::fromString(converter_data(Text3[1]->text()), kDataMostrada);
+        const QDate de = QDate::fromString(converter_data(Text3[0]->text()), kDataMostradaAbc);
+        const QDate ate = QDate::fromString(converter_data(Text3[1]->text()), kDataMostradaAbc);
         if (!de.isValid() || !ate.isValid() || de > ate) {
             Text3[0]->clear();
             Text3[1]->clear();

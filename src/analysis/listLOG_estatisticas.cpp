@@ -16,7 +16,7 @@ namespace {
 
 using Conjunto = ConjuntoEstatisticas;
 
-void preencher(Grid* g, const QList<QStringList>& linhas) {
+void preencherEstatistica(Grid* g, const QList<QStringList>& linhas) {
     g->clear();
     g->setMaxRows(int(linhas.size()));
     for (int r = 0; r < linhas.size(); ++r)
@@ -26,14 +26,14 @@ void preencher(Grid* g, const QList<QStringList>& linhas) {
 // Runs a statistic; on a failure its grids are left empty and the reason shown, and the search
 // goes on with the next one. The grids are filled only from a result read whole.
 template <class Calculo, class Mostrar>
-void executar(std::initializer_list<Grid*> grades, Calculo calcular, Mostrar mostrar,
-              const std::function<void(const QString&)>& erro) {
+void executarEstatistica(std::initializer_list<Grid*> grades, Calculo calcular, Mostrar mostrar,
+                         const std::function<void(const QString&)>& erro) {
     Ampulheta ampulheta;
     try {
         mostrar(calcular());
     } catch (const DbError& e) {
         for (Grid* g : grades)
-            preencher(g, {});
+            preencherEstatistica(g, {});
         ampulheta.desligar();
         erro(e.message());
     }
@@ -51,7 +51,7 @@ using Erro = std::function<void(const QString&)>;
 
 void mostrarMaisVendidos(listLOG& w, Database& mes, const QString& estat1,
                          const ConsultaLogs& busca, Conjunto conjunto, const Erro& erro) {
-    executar(
+    executarEstatistica(
         {w.GRID5, w.GRID7, w.GRID12, w.grid_ne},
         [&] {
             Database estat;
@@ -59,26 +59,28 @@ void mostrarMaisVendidos(listLOG& w, Database& mes, const QString& estat1,
             return maisVendidos(mes, estat, busca, conjunto);
         },
         [&](const MaisVendidos& r) {
-            preencher(w.GRID5, linhasRanking(r.porValor, Participacao::Valor, true));
-            preencher(w.GRID7, linhasRanking(r.porQuantidade, Participacao::Quantidade, true));
+            preencherEstatistica(w.GRID5, linhasRanking(r.porValor, Participacao::Valor, true));
+            preencherEstatistica(w.GRID7,
+                                 linhasRanking(r.porQuantidade, Participacao::Quantidade, true));
             if (conjunto == Conjunto::Torvale) {
                 pintarNegativos(w.GRID5, r.porValor);
                 pintarNegativos(w.GRID7, r.porQuantidade);
             }
-            preencher(w.GRID12, linhasRanking(r.porProduto, Participacao::Quantidade, false));
-            preencher(w.grid_ne, linhasNaoEncontrados(r.naoEncontrados));
+            preencherEstatistica(w.GRID12,
+                                 linhasRanking(r.porProduto, Participacao::Quantidade, false));
+            preencherEstatistica(w.grid_ne, linhasNaoEncontrados(r.naoEncontrados));
             w.grid_ne->setActiveCell(w.grid_ne->maxRows(), 1);
         },
         erro);
 }
 
-using Somas = std::vector<SomaPorChave> (*)(Database&, const ConsultaLogs&, Conjunto);
+using CalculoSomas = std::vector<SomaPorChave> (*)(Database&, const ConsultaLogs&, Conjunto);
 
-void mostrarSomas(Grid* g, Somas calcular, Database& mes, const ConsultaLogs& busca,
+void mostrarSomas(Grid* g, CalculoSomas calcular, Database& mes, const ConsultaLogs& busca,
                   Conjunto conjunto, const Erro& erro) {
-    executar(
+    executarEstatistica(
         {g}, [&] { return calcular(mes, busca, conjunto); },
-        [&](const std::vector<SomaPorChave>& s) { preencher(g, linhasSomas(s)); }, erro);
+        [&](const std::vector<SomaPorChave>& s) { preencherEstatistica(g, linhasSomas(s)); }, erro);
 }
 
 void mostrarHoras(listLOG& w, Database& mes, const ConsultaLogs& busca, Conjunto conjunto,
@@ -86,7 +88,7 @@ void mostrarHoras(listLOG& w, Database& mes, const ConsultaLogs& busca, Conjunto
     w.List3->clear();
     w.List4->clear();
     w.GRID9->setMaxCols(0);
-    executar(
+    executarEstatistica(
         {w.grid8, w.GRID9}, [&] { return somasPorHora(mes, busca, conjunto); },
         [&](std::vector<SomaPorChave> s) {
             QStringList horas;
@@ -102,7 +104,7 @@ void mostrarHoras(listLOG& w, Database& mes, const ConsultaLogs& busca, Conjunto
             // The plain grid ranks the hours by total (the lists and labels are in time
             // order); the suite's stays in time order.
             if (conjunto == Conjunto::Simples) ordenarPorTotal(s);
-            preencher(w.grid8, linhasSomas(s));
+            preencherEstatistica(w.grid8, linhasSomas(s));
         },
         erro);
 }

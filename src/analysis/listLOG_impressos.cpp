@@ -17,7 +17,7 @@ namespace kv {
 
 namespace {
 
-const QString kDataMostrada = QStringLiteral("dd/MM/yyyy");
+const QString kDataMostradaImpressos = QStringLiteral("dd/MM/yyyy");
 
 QString agora(const App& app) {
     return app.clock().now().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
@@ -107,8 +107,8 @@ void listLOG::ligarEventosImpressos() {
     // imprimir_grid10_resumo: the summary without its last column, under the store's name.
     connect(Command1[7], &QPushButton::clicked, this, [this] {
         imprimir(*GRID10, QStringLiteral("listLOG/imprimir_grid10_resumo"),
-                 QStringLiteral("Período: ") + data_inicial_sql.toString(kDataMostrada) +
-                     QStringLiteral(" - ") + data_final_sql.toString(kDataMostrada) +
+                 QStringLiteral("Período: ") + data_inicial_sql.toString(kDataMostradaImpressos) +
+                     QStringLiteral(" - ") + data_final_sql.toString(kDataMostradaImpressos) +
                      QStringLiteral(" entre ") + hora_inicial + QStringLiteral(" e ") + hora_final +
                      QStringLiteral(" Emitido em ") + agora(app_));
     });
@@ -127,9 +127,9 @@ void listLOG::ligarEventosImpressos() {
             const auto bloco = grade->selectedBlock();
             if (!bloco) return;
             Ampulheta ampulheta;
-            const CabecalhoListagem cabecalho{app_.item(1), comoData(GRID2->text(1, 1)),
-                                              comoData(GRID2->text(1, 2)),
-                                              app_.clock().today().toString(kDataMostrada)};
+            const CabecalhoListagem cabecalho{
+                app_.item(1), comoData(GRID2->text(1, 1)), comoData(GRID2->text(1, 2)),
+                app_.clock().today().toString(kDataMostradaImpressos)};
             enviarTrabalhos(
                 app_.impressora(),
                 listagemMaisVendidos(tipo, cabecalho, linhas(*grade, bloco->row, bloco->row2)));

@@ -28,12 +28,12 @@ namespace kv {
 
 namespace {
 
-const QString kDataMostrada = QStringLiteral("dd/MM/yyyy");
-const QString kSemMovimento = QStringLiteral("SEM MOVIMENTO");
-const QString kMesPesquisa =
+const QString kDataMostradaPesquisa = QStringLiteral("dd/MM/yyyy");
+const QString kSemMovimentoPesquisa = QStringLiteral("SEM MOVIMENTO");
+const QString kMesPesquisaListlog =
     QStringLiteral("Atenção, só posso pesquisar dentro do mesmo mes do ano.");
 
-void esvaziar(Grid* g, int linhas) {
+void esvaziarPesquisa(Grid* g, int linhas) {
     g->clear();
     g->setMaxRows(linhas);
 }
@@ -49,7 +49,7 @@ QStringList textosTotais(const TotaisMaquina& m, bool linhaTotais) {
             QString::number(m.clientes)};
 }
 
-QString duasCasas(qint64 n) {
+QString duasCasasPesquisa(qint64 n) {
     return QString::number(double(n), 'f', 2);
 }
 
@@ -103,9 +103,9 @@ void listLOG::LISTARTUDO_TORVALEPDV_SEM_COPONS_NOVO() {
 
 void listLOG::esvaziarGrades() {
     for (Grid* g : {grid1, GRID4, GRID5, grid6, GRID7, grid8, GRID12, grid_ne})
-        esvaziar(g, 0);
+        esvaziarPesquisa(g, 0);
     for (Grid* g : {GRID9, GRID10, GRID11})
-        esvaziar(g, 1);
+        esvaziarPesquisa(g, 1);
     Label2_2->clear();
 }
 
@@ -114,12 +114,12 @@ std::optional<listLOG::Periodo> listLOG::lerPeriodo(const QString& mensagemMes, 
     for (int i = 0; i < 2; ++i) {
         QString texto = GRID2->text(1, i + 1).trimmed();
         if (texto.isEmpty()) {
-            texto = app_.clock().today().toString(kDataMostrada);
+            texto = app_.clock().today().toString(kDataMostradaPesquisa);
             GRID2->setText(1, i + 1, texto);
         }
         grid2000->setText(1, i + 1, texto);
         Text3[size_t(i)]->setText(texto);
-        dias[size_t(i)] = QDate::fromString(converter_data(texto), kDataMostrada);
+        dias[size_t(i)] = QDate::fromString(converter_data(texto), kDataMostradaPesquisa);
         if (!dias[size_t(i)].isValid()) {
             mensagem(QStringLiteral("Data inválida: ") + texto,
                      QString::fromLatin1(kTituloPellaro));
@@ -182,7 +182,7 @@ void listLOG::listar(MembroListagem membro) {
     esvaziarGrades();
     // The season listing has no yearly summary to show, so it lists its month.
     const bool sintetica = membro != MembroListagem::Sazonal && Check5->isChecked();
-    const auto periodo = lerPeriodo(kMesPesquisa, !sintetica);
+    const auto periodo = lerPeriodo(kMesPesquisaListlog, !sintetica);
     if (!periodo) return;
     auto filtro = lerFiltro(*periodo, QString::fromLatin1(regras.horaInicioVazia));
     if (!filtro) return;
@@ -206,7 +206,7 @@ void listLOG::listar(MembroListagem membro) {
     }
     const QString caminho = caminhoMesLogs(app_.paths(), mesAnoArquivo(periodo->de));
     if (!QFileInfo(caminho).isFile()) {
-        mensagem(kSemMovimento, QString::fromLatin1(kTituloPellaro));
+        mensagem(kSemMovimentoPesquisa, QString::fromLatin1(kTituloPellaro));
         return;
     }
     if (membro != MembroListagem::Sazonal) filtro->sazonalidades.clear();
@@ -239,8 +239,8 @@ void listLOG::listar(MembroListagem membro) {
         return;
     }
     if (resumo.linhas == 0) {
-        esvaziar(grid1, 0);
-        mensagem(kSemMovimento, QString::fromLatin1(kTituloPellaro));
+        esvaziarPesquisa(grid1, 0);
+        mensagem(kSemMovimentoPesquisa, QString::fromLatin1(kTituloPellaro));
         return;
     }
     progresso.avancar();
@@ -279,13 +279,13 @@ void listLOG::listar(MembroListagem membro) {
 
 void listLOG::resumirSemCupons(bool novo) {
     Ampulheta ampulheta;
-    const auto periodo = lerPeriodo(kMesPesquisa, !Check5->isChecked());
+    const auto periodo = lerPeriodo(kMesPesquisaListlog, !Check5->isChecked());
     if (!periodo) return;
     const auto filtro = lerFiltro(*periodo, QStringLiteral("00:01"));
     if (!filtro) return;
     const QString caminho = caminhoMesLogs(app_.paths(), mesAnoArquivo(periodo->de));
     if (!QFileInfo(caminho).isFile()) {
-        mensagem(kSemMovimento, QString::fromLatin1(kTituloPellaro));
+        mensagem(kSemMovimentoPesquisa, QString::fromLatin1(kTituloPellaro));
         return;
     }
     Database mes;
@@ -311,8 +311,8 @@ void listLOG::resumirSemCupons(bool novo) {
     // The modalities before cash, counted from the grid's last column, as the listing counts.
     const int k = std::max(grid_pag_modalidades->maxCols() - 6, 0);
     grid_pag_modalidades->setRowTexts(1, QStringList(grid_pag_modalidades->maxCols(), QString()));
-    esvaziar(grid1, 0);
-    esvaziar(GRID4, 0);
+    esvaziarPesquisa(grid1, 0);
+    esvaziarPesquisa(GRID4, 0);
     if (!ABRIRARQUIVO(mes, caminho)) return;
     ResumoModalidades r;
     try {
@@ -322,9 +322,9 @@ void listLOG::resumirSemCupons(bool novo) {
         return;
     }
     if (r.linhas == 0) {
-        esvaziar(GRID5, 0);
-        esvaziar(grid6, 0);
-        mensagem(kSemMovimento, QString::fromLatin1(kTituloPellaro));
+        esvaziarPesquisa(GRID5, 0);
+        esvaziarPesquisa(grid6, 0);
+        mensagem(kSemMovimentoPesquisa, QString::fromLatin1(kTituloPellaro));
         return;
     }
     // A modality that took nothing keeps its cell empty; the total always shows.
@@ -366,10 +366,10 @@ void listLOG::preencherGrid1000(const TotaisPorCaixa& t) {
 std::optional<QDate> listLOG::diaTotais() {
     QString texto = grid2000->text(1, 1).trimmed();
     if (texto.isEmpty()) {
-        texto = app_.clock().today().toString(kDataMostrada);
+        texto = app_.clock().today().toString(kDataMostradaPesquisa);
         grid2000->setText(1, 1, texto);
     }
-    const QDate dia = QDate::fromString(converter_data(texto), kDataMostrada);
+    const QDate dia = QDate::fromString(converter_data(texto), kDataMostradaPesquisa);
     if (!dia.isValid()) {
         mensagem(QStringLiteral("Data inválida: ") + texto, QString::fromLatin1(kTituloPellaro));
         return std::nullopt;
@@ -379,14 +379,14 @@ std::optional<QDate> listLOG::diaTotais() {
 
 bool listLOG::listartudodenovo() {
     Ampulheta ampulheta;
-    esvaziar(GRID1000, 0);
+    esvaziarPesquisa(GRID1000, 0);
     const auto dia = diaTotais();
     if (!dia) return false;
-    Label2_3->setText(QStringLiteral("Movimento de ") + dia->toString(kDataMostrada));
+    Label2_3->setText(QStringLiteral("Movimento de ") + dia->toString(kDataMostradaPesquisa));
     const QString caminho = caminhoMesLogs(app_.paths(), mesAnoArquivo(*dia));
     if (!QFileInfo(caminho).isFile()) {
         ampulheta.desligar();
-        mensagem(kSemMovimento, QString::fromLatin1(kTituloPellaro));
+        mensagem(kSemMovimentoPesquisa, QString::fromLatin1(kTituloPellaro));
         return false;
     }
     Database mes;
@@ -420,9 +420,9 @@ void listLOG::listarTotais() {
 }
 
 void listLOG::LISTAR_TORVALE(const QDate& dia) {
-    Label2_3->setText(QStringLiteral("Movimento de ") + dia.toString(kDataMostrada));
+    Label2_3->setText(QStringLiteral("Movimento de ") + dia.toString(kDataMostradaPesquisa));
     const QList<CaixaAntigo> caixas = lerDiariosAntigos(app_.paths(), dia);
-    esvaziar(GRID_TORVALE, int(caixas.size()) + 2);
+    esvaziarPesquisa(GRID_TORVALE, int(caixas.size()) + 2);
     CaixaAntigo soma;
     qint64 gavetas = 0, clientes = 0;
     int r = 0;
@@ -430,8 +430,8 @@ void listLOG::LISTAR_TORVALE(const QDate& dia) {
         GRID_TORVALE->setRowTexts(++r,
                                   {QString::number(c.pdv), c.cartao.toString(), c.ticket.toString(),
                                    c.cheque.toString(), c.outros.toString(), c.dinheiro.toString(),
-                                   duasCasas(c.gaveta), c.troco.toString(), QString(),
-                                   c.total().toString(), duasCasas(c.clientes)});
+                                   duasCasasPesquisa(c.gaveta), c.troco.toString(), QString(),
+                                   c.total().toString(), duasCasasPesquisa(c.clientes)});
         soma.cartao += c.cartao;
         soma.ticket += c.ticket;
         soma.cheque += c.cheque;
@@ -441,18 +441,19 @@ void listLOG::LISTAR_TORVALE(const QDate& dia) {
         gavetas += c.gaveta;
         clientes += c.clientes;
     }
-    GRID_TORVALE->setRowTexts(
-        r + 2, {QString(), soma.cartao.toString(), soma.ticket.toString(), soma.cheque.toString(),
-                soma.outros.toString(), soma.dinheiro.toString(), duasCasas(gavetas),
-                soma.troco.toString(), duasCasas(0), soma.total().toString(), duasCasas(clientes)});
+    GRID_TORVALE->setRowTexts(r + 2, {QString(), soma.cartao.toString(), soma.ticket.toString(),
+                                      soma.cheque.toString(), soma.outros.toString(),
+                                      soma.dinheiro.toString(), duasCasasPesquisa(gavetas),
+                                      soma.troco.toString(), duasCasasPesquisa(0),
+                                      soma.total().toString(), duasCasasPesquisa(clientes)});
 }
 
 void listLOG::LISTAR_TORVALE_NOVO(const QDate& dia) {
-    Label2_3->setText(QStringLiteral("Movimento do dia:  ") + dia.toString(kDataMostrada));
+    Label2_3->setText(QStringLiteral("Movimento do dia:  ") + dia.toString(kDataMostradaPesquisa));
     const QStringList& nomes = *modalidades_;
     const int k = int(nomes.size());
     const QList<CaixaNovo> caixas = lerDiariosNovos(app_.paths(), dia, nomes);
-    esvaziar(GRID_TORVALE, int(caixas.size()) + 1);
+    esvaziarPesquisa(GRID_TORVALE, int(caixas.size()) + 1);
     CaixaNovo soma;
     soma.modalidades = QList<Money>(k, Money());
     const auto textos = [k](const CaixaNovo& c, const QString& cx) {

@@ -22,7 +22,7 @@ QString setorEscolhido(const QComboBox& combo) {
 }
 
 // Grows the grid to the rows and writes them; no rows leave it as the listing emptied it.
-void preencher(Grid& grade, const QList<QStringList>& linhas) {
+void preencherSintetico(Grid& grade, const QList<QStringList>& linhas) {
     if (linhas.isEmpty()) return;
     grade.setMaxRows(int(linhas.size()));
     for (int r = 0; r < linhas.size(); ++r)
@@ -30,9 +30,9 @@ void preencher(Grid& grade, const QList<QStringList>& linhas) {
 }
 
 void preencherMaisVendidos(Grid& porValor, Grid& porQuantidade, const ResultadoSintetico& r) {
-    preencher(porValor, linhasProdutosSinteticos(r.porValor, MedidaSintetica::Valor));
-    preencher(porQuantidade,
-              linhasProdutosSinteticos(r.porQuantidade, MedidaSintetica::Quantidade));
+    preencherSintetico(porValor, linhasProdutosSinteticos(r.porValor, MedidaSintetica::Valor));
+    preencherSintetico(porQuantidade,
+                       linhasProdutosSinteticos(r.porQuantidade, MedidaSintetica::Quantidade));
 }
 
 } // namespace
@@ -55,7 +55,7 @@ void listLOG::SINTETICO() {
         progresso.avancar();
         if (r && r->grupos) {
             GRID4->clear();
-            preencher(*GRID4, linhasGruposSinteticos(*r->grupos));
+            preencherSintetico(*GRID4, linhasGruposSinteticos(*r->grupos));
             progresso.avancar();
         }
         if (r && pedido.produtos) {

@@ -22,16 +22,16 @@ namespace kv {
 
 namespace {
 
-const QString kJanela = QStringLiteral("listmat");
-const QString kDataMostrada = QStringLiteral("dd/MM/yyyy");
-const QString kSemMovimento = QStringLiteral("SEM MOVIMENTO");
-const QString kMesPesquisa =
+const QString kJanelaListmat = QStringLiteral("listmat");
+const QString kDataMostradaListmat = QStringLiteral("dd/MM/yyyy");
+const QString kSemMovimentoListmat = QStringLiteral("SEM MOVIMENTO");
+const QString kMesPesquisaListmat =
     QStringLiteral("Atenção, só posso pesquisar dentro do mesmo mes do ano.");
 // The older window's listing lacks the coupon column.
-constexpr int kColunas = 13;
+constexpr int kColunasListmat = 13;
 
-Grid* gradeDeDois(QWidget* pai, const QString& nome, const QString& titulo1,
-                  const QString& titulo2) {
+Grid* gradeDeDoisListmat(QWidget* pai, const QString& nome, const QString& titulo1,
+                         const QString& titulo2) {
     Grid* g = controle<Grid>(pai, nome);
     g->setMaxCols(2);
     g->setMaxRows(1);
@@ -45,14 +45,14 @@ Grid* gradeDeDois(QWidget* pai, const QString& nome, const QString& titulo1,
 } // namespace
 
 listmat::listmat(App& app, QWidget* parent) : QWidget(parent), app_(app) {
-    setObjectName(kJanela);
+    setObjectName(kJanelaListmat);
     setWindowTitle(QStringLiteral("Sintegra Matricial"));
     auto* layout = new QVBoxLayout(this);
     auto* painel = new QHBoxLayout;
-    GRID2 = gradeDeDois(this, QStringLiteral("GRID2"), QStringLiteral("Data início"),
-                        QStringLiteral("Data fim"));
-    grid3 = gradeDeDois(this, QStringLiteral("grid3"), QStringLiteral("Hora início"),
-                        QStringLiteral("Hora fim"));
+    GRID2 = gradeDeDoisListmat(this, QStringLiteral("GRID2"), QStringLiteral("Data início"),
+                               QStringLiteral("Data fim"));
+    grid3 = gradeDeDoisListmat(this, QStringLiteral("grid3"), QStringLiteral("Hora início"),
+                               QStringLiteral("Hora fim"));
     Combo2 = controle<QComboBox>(this, QStringLiteral("Combo2"));
     Combo2->addItem(QStringLiteral("(Todos Cx)"));
     for (int n = 1; n <= 99; ++n)
@@ -67,13 +67,13 @@ listmat::listmat(App& app, QWidget* parent) : QWidget(parent), app_(app) {
     layout->addLayout(painel);
 
     grid1 = controle<Grid>(this, QStringLiteral("grid1"));
-    grid1->setMaxCols(kColunas);
-    grid1->setRowTexts(0, kTitulosListagem.mid(0, kColunas));
-    for (int c = 8; c <= kColunas; ++c)
+    grid1->setMaxCols(kColunasListmat);
+    grid1->setRowTexts(0, kTitulosListagem.mid(0, kColunasListmat));
+    for (int c = 8; c <= kColunasListmat; ++c)
         grid1->setColAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     layout->addWidget(grid1, 1);
 
-    const QString hoje = app_.clock().today().toString(kDataMostrada);
+    const QString hoje = app_.clock().today().toString(kDataMostradaListmat);
     GRID2->setRowTexts(1, {hoje, hoje});
     grid3->setRowTexts(1, {QStringLiteral("00:00"), QStringLiteral("23:59")});
 
@@ -100,9 +100,9 @@ void listmat::listartudo() {
     std::array<QDate, 2> dias;
     for (int c = 1; c <= 2; ++c) {
         if (GRID2->text(1, c).trimmed().isEmpty())
-            GRID2->setText(1, c, app_.clock().today().toString(kDataMostrada));
+            GRID2->setText(1, c, app_.clock().today().toString(kDataMostradaListmat));
         const QString texto = GRID2->text(1, c).trimmed();
-        dias[size_t(c - 1)] = QDate::fromString(converter_data(texto), kDataMostrada);
+        dias[size_t(c - 1)] = QDate::fromString(converter_data(texto), kDataMostradaListmat);
         if (!dias[size_t(c - 1)].isValid()) {
             ampulheta.desligar();
             mensagem(QStringLiteral("Data inválida: ") + texto);
@@ -111,7 +111,7 @@ void listmat::listartudo() {
     }
     if (dias[0].month() != dias[1].month() || dias[0].year() != dias[1].year()) {
         ampulheta.desligar();
-        mensagem(kMesPesquisa);
+        mensagem(kMesPesquisaListmat);
         return;
     }
     filtro.de = dias[0];
@@ -135,7 +135,7 @@ void listmat::listartudo() {
     const QString caminho = caminhoMesLogs(app_.paths(), mesAnoArquivo(filtro.de));
     if (!QFileInfo(caminho).isFile()) {
         ampulheta.desligar();
-        mensagem(kSemMovimento);
+        mensagem(kSemMovimentoListmat);
         return;
     }
     const auto consulta = consultaListagem(filtro);
@@ -164,12 +164,12 @@ void listmat::listartudo() {
         }
         progresso.avancar();
     }
-    grid1->setMaxCols(kColunas);
+    grid1->setMaxCols(kColunasListmat);
     if (resumo.linhas == 0) {
         grid1->clear();
         grid1->setMaxRows(0);
         ampulheta.desligar();
-        mensagem(kSemMovimento);
+        mensagem(kSemMovimentoListmat);
         return;
     }
     ampulheta.desligar();
@@ -178,7 +178,7 @@ void listmat::listartudo() {
 
 void listmat::closeEvent(QCloseEvent* evento) {
     evento->accept();
-    app_.windows().unload(kJanela);
+    app_.windows().unload(kJanelaListmat);
 }
 
 } // namespace kv

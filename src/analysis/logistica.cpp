@@ -17,7 +17,7 @@ namespace kv {
 namespace {
 
 // "dd/mm/yyyy" of a stored ISO day (a time after it is left out).
-QString diaMostrado(const QString& guardado) {
+QString diaMostradoLogistica(const QString& guardado) {
     if (guardado.size() < 10 || guardado.at(4) != QLatin1Char('-')) return guardado;
     return guardado.mid(8, 2) + QLatin1Char('/') + guardado.mid(5, 2) + QLatin1Char('/') +
            guardado.left(4);
@@ -92,10 +92,11 @@ std::vector<QStringList> entradasLogistica(Database& db, const FiltroLogistica& 
     while (q.next()) {
         const double quantidade = arredondarQuantidade(q.value(6).toDouble());
         soma += quantidade;
-        linhas.push_back({diaMostrado(q.value(0).toString()), q.value(1).toString().trimmed(),
-                          q.value(2).toString().trimmed(), q.value(3).toString().trimmed(),
-                          q.value(4).toString().trimmed(), q.value(5).toString().trimmed(),
-                          textoQuantidade(quantidade), Money::fromDb(q.value(7)).toString(2),
+        linhas.push_back({diaMostradoLogistica(q.value(0).toString()),
+                          q.value(1).toString().trimmed(), q.value(2).toString().trimmed(),
+                          q.value(3).toString().trimmed(), q.value(4).toString().trimmed(),
+                          q.value(5).toString().trimmed(), textoQuantidade(quantidade),
+                          Money::fromDb(q.value(7)).toString(2),
                           Money::fromDb(q.value(8)).toString(2)});
     }
     if (linhas.empty()) return linhas;
@@ -143,7 +144,7 @@ std::vector<QStringList> saidasCheckouts(const Paths& paths, const FiltroLogisti
         QSqlQuery q = db.stream(sql, valores);
         while (q.next())
             linhas.push_back(
-                {diaMostrado(q.value(0).toString()), codigo12(q.value(1).toString()),
+                {diaMostradoLogistica(q.value(0).toString()), codigo12(q.value(1).toString()),
                  q.value(2).toString().trimmed(), textoQuantidade(q.value(3).toDouble()),
                  Money::fromDb(q.value(4)).toString(2),
                  QStringLiteral("MAQ.%1").arg(q.value(5).toInt(), 2, 10, QLatin1Char('0'))});

@@ -24,15 +24,15 @@ QString iso(const QDate& d) {
 }
 
 // "dd/mm/yyyy" of a stored ISO day (a time after it is left out).
-QString diaMostrado(const QString& guardado) {
+QString diaMostradoMovimento(const QString& guardado) {
     if (guardado.size() < 10 || guardado.at(4) != QLatin1Char('-')) return guardado;
     return guardado.mid(8, 2) + QLatin1Char('/') + guardado.mid(5, 2) + QLatin1Char('/') +
            guardado.left(4);
 }
 
 // The days of a period as a half-open range, so that a day stored with its time counts too.
-void periodo(QString& sql, QVariantList& valores, const char* coluna, const QDate& de,
-             const QDate& ate) {
+void periodoMovimento(QString& sql, QVariantList& valores, const char* coluna, const QDate& de,
+                      const QDate& ate) {
     sql += QStringLiteral("%1 >= ? AND %1 < ?").arg(QLatin1String(coluna));
     valores << iso(de) << iso(ate.addDays(1));
 }
@@ -134,7 +134,7 @@ std::pair<QString, QVariantList> consultaEntradas(const FiltroEntradas& f) {
     QVariantList v;
     // The lines of the period first, each product then by its key: on SQLite CROSS JOIN keeps
     // that order, rather than all of a group's history read through the group's index.
-    periodo(sql, v, "N.DEMISSA", f.de, f.ate);
+    periodoMovimento(sql, v, "N.DEMISSA", f.de, f.ate);
     if (!f.cnpj.isEmpty()) {
         sql += QStringLiteral(" AND N.CGCFORNECEDOR = ?");
         v << f.cnpj;
@@ -187,8 +187,8 @@ std::vector<LinhaMovimento> listarEntradas(Database& db, const FiltroEntradas& f
         sub.custo += totalCusto;
         sub.venda += totalVenda;
         linhas.push_back(
-            {{diaMostrado(q.value(0).toString()), q.value(1).toString().trimmed(), nota.trimmed(),
-              q.value(3).toString().trimmed(), q.value(4).toString().trimmed(),
+            {{diaMostradoMovimento(q.value(0).toString()), q.value(1).toString().trimmed(),
+              nota.trimmed(), q.value(3).toString().trimmed(), q.value(4).toString().trimmed(),
               q.value(5).toString().trimmed(), textoQuantidade(quantidade), custo.toString(2),
               venda.toString(2), margem, totalCusto.toString(2), totalVenda.toString(2)},
              false});
@@ -229,7 +229,7 @@ std::pair<QString, QVariantList> consultaSaidas(const FiltroSaidas& f, bool junt
         "S.precovenda, S.origem, S.grupo, P.COD_PRODUTO FROM SAIDAS S "
         "LEFT JOIN PRODUTOS P ON P.COD_PRODUTO = S.codigoproduto WHERE ");
     QVariantList v;
-    periodo(sql, v, "S.data", f.de, f.ate);
+    periodoMovimento(sql, v, "S.data", f.de, f.ate);
     // Group and product together filter by the code as well: the description of the exit row
     // need not match the list's.
     if (!f.produto.isEmpty()) {
@@ -256,7 +256,7 @@ std::vector<QStringList> listarSaidas(Database& db, const FiltroSaidas& f) {
     while (q.next()) {
         const bool existe = !q.value(9).isNull();
         const QString codigo = q.value(1).toString().trimmed();
-        linhas.push_back({diaMostrado(q.value(0).toString()),
+        linhas.push_back({diaMostradoMovimento(q.value(0).toString()),
                           existe ? codigo + q.value(2).toString().trimmed() : QString(),
                           existe ? q.value(3).toString().trimmed() : QString(),
                           existe ? textoQuantidade(q.value(4).toDouble()) : QString(),

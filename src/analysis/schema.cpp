@@ -6,7 +6,7 @@ namespace kv {
 
 namespace {
 
-void executar(Database& db, const char* const* comandos, size_t n) {
+void executarComandos(Database& db, const char* const* comandos, size_t n) {
     Transaction t(db);
     for (size_t i = 0; i < n; ++i)
         db.exec(QString::fromLatin1(comandos[i]));
@@ -22,7 +22,7 @@ void criarTabelaLogs(Database& mes) {
         "PRECOCOMPRA INTEGER, PRECOVENDA INTEGER, QUANTIDADE REAL, TOTAL INTEGER, "
         "VALORRECEBIDO INTEGER, CODIGODAOPERACAO INTEGER, numerodocupom INTEGER, OK TEXT)",
     };
-    executar(mes, comandos, std::size(comandos));
+    executarComandos(mes, comandos, std::size(comandos));
     garantirIndicesLogs(mes);
 }
 
@@ -50,7 +50,7 @@ void garantirIndicesLogs(Database& mes) {
         "COD_PRODUTO, DESCRICAO, PRECOCOMPRA, PRECOVENDA, QUANTIDADE, TOTAL, GRUPO, OK) "
         "WHERE CODIGODAOPERACAO = 62 OR CODIGODAOPERACAO = 70",
     };
-    executar(mes, comandos, std::size(comandos));
+    executarComandos(mes, comandos, std::size(comandos));
 }
 
 void criarEsquemaAnalise(Database& mercado) {
@@ -64,7 +64,7 @@ void criarEsquemaAnalise(Database& mercado) {
         "(COD_PRODUTO, DATA)",
         "CREATE INDEX IF NOT EXISTS DESEMPENHO_DATA ON DESEMPENHO (DATA)",
     };
-    executar(mercado, comandos, std::size(comandos));
+    executarComandos(mercado, comandos, std::size(comandos));
 }
 
 void criarTabelaPesquisa(Database& db) {
@@ -74,14 +74,14 @@ void criarTabelaPesquisa(Database& db) {
         "CREATE INDEX IF NOT EXISTS PESQUISA_PERIODO ON PESQUISA (DATA, HORA)",
         "CREATE INDEX IF NOT EXISTS PESQUISA_PRODUTO ON PESQUISA (COD_PRODUTO, DATA)",
     };
-    executar(db, comandos, std::size(comandos));
+    executarComandos(db, comandos, std::size(comandos));
 }
 
 void criarTabelaLogs2(Database& db) {
     static const char* const comandos[] = {
         "CREATE TABLE IF NOT EXISTS LOGS2 (GRUPO TEXT, TOTAL INTEGER)",
     };
-    executar(db, comandos, std::size(comandos));
+    executarComandos(db, comandos, std::size(comandos));
 }
 
 void criarTabelaEstatistica(Database& db) {
@@ -90,7 +90,7 @@ void criarTabelaEstatistica(Database& db) {
         "QUANTIDADE REAL, TOTAL INTEGER, PRECOCUSTO INTEGER, PRECOVENDA INTEGER, DATA TEXT, "
         "HORA TEXT, MAQUINA INTEGER)",
     };
-    executar(db, comandos, std::size(comandos));
+    executarComandos(db, comandos, std::size(comandos));
 }
 
 } // namespace kv

@@ -23,7 +23,7 @@ namespace kv {
 
 namespace {
 
-const QString kJanela = QStringLiteral("CCHEQUE");
+const QString kJanelaCcheque = QStringLiteral("CCHEQUE");
 const QString kSelecione = QStringLiteral("SELECIONE O CHEQUE PELA LINHA NUMERADA");
 
 QLabel* rotulo(const QString& texto, QWidget* pai) {
@@ -41,7 +41,7 @@ Grid* grade(QWidget* pai, const QString& nome, const QStringList& titulos, int l
 } // namespace
 
 CCHEQUE::CCHEQUE(App& app, QWidget* parent) : QWidget(parent), app_(app) {
-    setObjectName(kJanela);
+    setObjectName(kJanelaCcheque);
     setWindowTitle(QStringLiteral("Pesquisa de cheques recebidos"));
     const bool pode = podeGravarFicha(app_.state);
     auto* layout = new QVBoxLayout(this);
@@ -225,7 +225,7 @@ bool CCHEQUE::eventFilter(QObject* objeto, QEvent* evento) {
 void CCHEQUE::closeEvent(QCloseEvent* evento) {
     evento->accept();
     app_.windows().show(QStringLiteral("Estoque"));
-    app_.windows().unload(kJanela);
+    app_.windows().unload(kJanelaCcheque);
 }
 
 void CCHEQUE::gravarConfiguracao() {
@@ -406,9 +406,9 @@ void CCHEQUE::trocar_cheque_e_gravar() {
     Frame2->show();
     // The window starts afresh over the stored cheques.
     App& app = app_;
-    app.windows().unload(kJanela);
+    app.windows().unload(kJanelaCcheque);
     app.windows().show(QStringLiteral("Estoque"));
-    app.windows().show(kJanela);
+    app.windows().show(kJanelaCcheque);
 }
 
 } // namespace kv

@@ -23,7 +23,7 @@ namespace kv {
 
 namespace {
 
-const QString kJanela = QStringLiteral("CFUNC");
+const QString kJanelaCfunc = QStringLiteral("CFUNC");
 
 } // namespace
 
@@ -144,7 +144,7 @@ void CamposFuncionario::erro(const QString& descricao) {
 }
 
 CFUNC::CFUNC(App& app, QWidget* parent) : QWidget(parent), app_(app) {
-    setObjectName(kJanela);
+    setObjectName(kJanelaCfunc);
     setWindowTitle(QStringLiteral("Cadastro de Funcionários"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
@@ -185,7 +185,7 @@ void CFUNC::showEvent(QShowEvent* evento) {
 
 void CFUNC::closeEvent(QCloseEvent* evento) {
     evento->accept();
-    app_.windows().unload(kJanela);
+    app_.windows().unload(kJanelaCfunc);
     app_.windows().show(QStringLiteral("financ"));
 }
 

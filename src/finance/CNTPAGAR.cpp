@@ -25,9 +25,9 @@ namespace kv {
 
 namespace {
 
-const QString kJanela = QStringLiteral("CNTPAGAR");
+const QString kJanelaCntpagar = QStringLiteral("CNTPAGAR");
 
-bool ehData(int col) {
+bool ehDataCntpagar(int col) {
     return col == CNTPAGAR::kVencimento || col == CNTPAGAR::kPagamento;
 }
 
@@ -35,7 +35,7 @@ bool ehData(int col) {
 
 CNTPAGAR::CNTPAGAR(App& app, QWidget* parent)
     : QWidget(parent), app_(app), pode_(podeGravarFicha(app.state)) {
-    setObjectName(kJanela);
+    setObjectName(kJanelaCntpagar);
     setWindowTitle(QStringLiteral("Lançamento de Contas a Pagar"));
     auto* layout = new QVBoxLayout(this);
 
@@ -51,7 +51,7 @@ CNTPAGAR::CNTPAGAR(App& app, QWidget* parent)
     grid1->setColAlignment(kValor, Qt::AlignRight | Qt::AlignVCenter);
     grid1->setColAlignment(kValorPago, Qt::AlignRight | Qt::AlignVCenter);
     grid1->setPreparaEditor([](QLineEdit* editor, int col) {
-        if (ehData(col))
+        if (ehDataCntpagar(col))
             editor->setMaxLength(10);
         else if (col == kDescricao)
             editor->setMaxLength(255);
@@ -214,7 +214,7 @@ void CNTPAGAR::gravarClicado() {
         linhas.push_back({t(kVencimento), t(kDescricao), t(kConta), t(kValor), t(kPagamento),
                           t(kValorPago), t(kPaga)});
     }
-    ResultadoLancamento r;
+    ResultadoLancamentoGrade r;
     {
         Ampulheta ampulheta;
         r = gravarLancamentos(app_, linhas);
@@ -230,7 +230,8 @@ void CNTPAGAR::gravarClicado() {
 }
 
 bool CNTPAGAR::sairParaNota() {
-    return voltarParaNota(app_, kJanela, {QStringLiteral("NFENTR"), QStringLiteral("NFENTRAUTO")});
+    return voltarParaNota(app_, kJanelaCntpagar,
+                          {QStringLiteral("NFENTR"), QStringLiteral("NFENTRAUTO")});
 }
 
 void CNTPAGAR::sair() {
@@ -243,17 +244,17 @@ void CNTPAGAR::sairClicado() {
         return;
     }
     App& app = app_;
-    app.windows().unload(kJanela);
+    app.windows().unload(kJanelaCntpagar);
     app.windows().show(QStringLiteral("Estoque"));
 }
 
 void CNTPAGAR::closeEvent(QCloseEvent* evento) {
     evento->accept();
-    if (app_.windows().loaded(kJanela) != this) return;
+    if (app_.windows().loaded(kJanelaCntpagar) != this) return;
     if (app_.state.retorno_cadastro == 1) {
         if (sairParaNota()) return;
         app_.state.retorno_cadastro = 0;
-        app_.windows().unload(kJanela);
+        app_.windows().unload(kJanelaCntpagar);
         return;
     }
     sairClicado();
@@ -273,14 +274,14 @@ void carregarFormaPagamento(App& app, const QString& janelaChamadora, const QStr
         return;
     }
     if (!fantasia) return;
-    auto* janela = app.windows().get<CNTPAGAR>(kJanela);
+    auto* janela = app.windows().get<CNTPAGAR>(kJanelaCntpagar);
     if (!janela) return;
     janela->grid1->setText(1, CNTPAGAR::kVencimento,
                            app.clock().today().toString(QStringLiteral("dd/MM/yyyy")));
     janela->grid1->setText(1, CNTPAGAR::kDescricao, descricaoNotaFornecedor(*fantasia, numeroNota));
     app.state.retorno_cadastro = 1;
     app.state.form_chamador = janelaChamadora;
-    app.windows().showModal(kJanela);
+    app.windows().showModal(kJanelaCntpagar);
 }
 
 } // namespace kv

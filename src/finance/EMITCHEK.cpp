@@ -19,7 +19,7 @@ namespace kv {
 
 namespace {
 
-QString titulo() {
+QString tituloEmitchek() {
     return QString::fromLatin1(kTituloPellaro);
 }
 
@@ -156,7 +156,7 @@ void EMITCHEK::frente(bool cruzado) {
     const ConferenciaFrente c = conferirFrente(valores(grid1), app_.item(7));
     if (!c.frente) {
         app_.dialogs().message(
-            {c.mensagem, titulo(), Dialogs::Icon::None, Dialogs::Buttons::Ok, {}});
+            {c.mensagem, tituloEmitchek(), Dialogs::Icon::None, Dialogs::Buttons::Ok, {}});
         grid1->setFocus();
         grid1->setActiveCell(c.linha, 2);
         return;
@@ -207,7 +207,7 @@ void EMITCHEK::sair() {
 }
 
 void EMITCHEK::falha(const QString& erro) {
-    app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + erro, titulo());
+    app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + erro, tituloEmitchek());
 }
 
 } // namespace kv

@@ -23,9 +23,9 @@ namespace kv {
 
 namespace {
 
-const QString kJanela = QStringLiteral("FF");
-const QColor kAmarelo(255, 255, 0);
-const QColor kBranco(255, 255, 255);
+const QString kJanelaFf = QStringLiteral("FF");
+const QColor kAmareloFf(255, 255, 0);
+const QColor kBrancoFf(255, 255, 255);
 
 void pintar(QLineEdit* campo, const QColor& cor) {
     QPalette p = campo->palette();
@@ -36,7 +36,7 @@ void pintar(QLineEdit* campo, const QColor& cor) {
 } // namespace
 
 FF::FF(App& app, QWidget* parent) : QWidget(parent), app_(app) {
-    setObjectName(kJanela);
+    setObjectName(kJanelaFf);
     setWindowTitle(QStringLiteral("Cadastro de Contas"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
@@ -160,12 +160,12 @@ void FF::gravar() {
 bool FF::eventFilter(QObject* objeto, QEvent* evento) {
     if (auto* campo = qobject_cast<QLineEdit*>(objeto)) {
         if (evento->type() == QEvent::FocusIn) {
-            pintar(campo, kAmarelo);
+            pintar(campo, kAmareloFf);
             if (campo == Text1[0])
                 for (QLineEdit* c : Text1)
                     c->clear();
         } else if (evento->type() == QEvent::FocusOut) {
-            pintar(campo, kBranco);
+            pintar(campo, kBrancoFf);
             // A look at another window is no leaving of the field.
             const auto razao = static_cast<QFocusEvent*>(evento)->reason();
             if (campo == Text1[0] && razao != Qt::ActiveWindowFocusReason &&
@@ -188,7 +188,7 @@ void FF::changeEvent(QEvent* evento) {
 
 void FF::closeEvent(QCloseEvent* evento) {
     evento->accept();
-    app_.windows().unload(kJanela);
+    app_.windows().unload(kJanelaFf);
 }
 
 } // namespace kv

@@ -26,12 +26,6 @@
 
 namespace kv {
 
-using contas_pagar::botao;
-using contas_pagar::dataDigitada;
-using contas_pagar::janela;
-using contas_pagar::textoData;
-using contas_pagar::titulo;
-
 namespace {
 
 // The intervals between instalments; the first two characters are the days.
@@ -42,7 +36,7 @@ const char* const kIntervalos[] = {"00 Hoje", "30 Dias", "28 Dias", "21 Dias", "
 
 Form_contas_pagar::Form_contas_pagar(App& app, ProcessRunner& processos, QWidget* parent)
     : QWidget(parent), app_(app), processos_(processos) {
-    setObjectName(janela());
+    setObjectName(contas_pagar::janela());
     montarEntrada();
     montarPesquisa();
     montarBaixa();
@@ -86,7 +80,7 @@ void Form_contas_pagar::montarEntrada() {
     }
     // Up to 999 instalments.
     Text1[3]->setMaxLength(3);
-    Command3 = botao(entrada_, QStringLiteral("Command3"), QStringLiteral("ººº"));
+    Command3 = contas_pagar::botao(entrada_, QStringLiteral("Command3"), QStringLiteral("ººº"));
 
     // Label, field and the required mark, two fields a line.
     QWidget* const ordem[12] = {Text1[0], Text1[1], Combo1[0], Combo1[1], Combo1[2], Text1[2],
@@ -122,7 +116,8 @@ void Form_contas_pagar::montarEntrada() {
     pagina->addWidget(grid_parcelas);
 
     botoesEntrada_ = new QHBoxLayout;
-    Command7 = botao(entrada_, QStringLiteral("Command7"), QStringLiteral("Imprimir &parcelas"));
+    Command7 = contas_pagar::botao(entrada_, QStringLiteral("Command7"),
+                                   QStringLiteral("Imprimir &parcelas"));
     botoesEntrada_->addStretch();
     botoesEntrada_->addWidget(Command7);
     pagina->addLayout(botoesEntrada_);
@@ -134,8 +129,8 @@ void Form_contas_pagar::montarEntrada() {
     const char* const botoes[7] = {"&Novo",    "&Gravar",   "&Listar", "&Sair",
                                    "E&xcluir", "&Imprimir", "&Excel"};
     for (int i = 0; i < 7; ++i) {
-        Command1[i] =
-            botao(Frame1, QStringLiteral("Command1(%1)").arg(i), QString::fromUtf8(botoes[i]));
+        Command1[i] = contas_pagar::botao(Frame1, QStringLiteral("Command1(%1)").arg(i),
+                                          QString::fromUtf8(botoes[i]));
         rodape->addWidget(Command1[i]);
     }
     Check1 = new QCheckBox(QStringLiteral("Impressão preta e branca"), Frame1);
@@ -165,7 +160,7 @@ void Form_contas_pagar::montarEntrada() {
     connect(Command1[3], &QPushButton::clicked, this, &Form_contas_pagar::sair);
     connect(Command3, &QPushButton::clicked, this, [this] { Frame3->show(); });
     connect(data_1, &QCalendarWidget::clicked, this, [this](QDate dia) {
-        Text1[1]->setText(textoData(dia));
+        Text1[1]->setText(contas_pagar::textoData(dia));
         Frame3->hide();
         Text1[2]->setFocus();
     });
@@ -222,8 +217,8 @@ QString Form_contas_pagar::legenda() const {
 }
 
 void Form_contas_pagar::falha(const QString& rotina, const QString& erro) {
-    gravar_log_financeiro(app_, erro, rotina, janela());
-    app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + erro, titulo());
+    gravar_log_financeiro(app_, erro, rotina, contas_pagar::janela());
+    app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + erro, contas_pagar::titulo());
 }
 
 bool Form_contas_pagar::podeAlterar() const {
@@ -390,8 +385,8 @@ void Form_contas_pagar::dividirParcelas() {
     int linha = 0;
     for (const titulos::Parcela& p : parcelas)
         grid_parcelas->setRowTexts(++linha, {QString::number(p.parcela), p.valor.toString(),
-                                             textoData(p.vencimento), QString(), QString(),
-                                             p.valor.toString()});
+                                             contas_pagar::textoData(p.vencimento), QString(),
+                                             QString(), p.valor.toString()});
 }
 
 void Form_contas_pagar::novo() {
@@ -404,7 +399,7 @@ void Form_contas_pagar::novo() {
     editando_ = false;
     indice_ = 0;
     Limpar_campos();
-    Text1[1]->setText(textoData(app_.clock().today()));
+    Text1[1]->setText(contas_pagar::textoData(app_.clock().today()));
     Command1[3]->setText(QStringLiteral("&Sair"));
     habilitar(Command1[1], true);
     Command1[4]->setEnabled(false);
@@ -430,7 +425,7 @@ titulos::Titulo Form_contas_pagar::tituloDaTela() const {
     t.sub_contas_descricao = listas::textoDoItem(Combo1[1]->currentText());
     t.parte_id = listas::chaveDaParte(Combo1[2]->currentText(), familia_);
     t.parte_descricao = listas::textoDoItem(Combo1[2]->currentText());
-    t.data = dataDigitada(Text1[1]->text());
+    t.data = contas_pagar::dataDigitada(Text1[1]->text());
     t.descricao = Text1[2]->text().toUpper();
     t.forma_pagamento = listas::codigoDoItem(Combo1[4]->currentText());
     t.parcelamento = valorInteiro(Text1[3]->text());
@@ -445,7 +440,8 @@ void Form_contas_pagar::gravar() {
     Dialogs& d = app_.dialogs();
     for (int i = 0; i <= 4; ++i)
         if (Text1[i]->text().trimmed().isEmpty()) {
-            d.warning(QStringLiteral("Preencha todos os campos obrigatórios"), titulo());
+            d.warning(QStringLiteral("Preencha todos os campos obrigatórios"),
+                      contas_pagar::titulo());
             Text1[i]->setFocus();
             return;
         }
@@ -460,14 +456,14 @@ void Form_contas_pagar::gravar() {
     };
     for (const auto& e : escolhas)
         if (Combo1[e.lista]->currentIndex() <= 0) {
-            d.warning(e.mensagem, titulo());
+            d.warning(e.mensagem, contas_pagar::titulo());
             Combo1[e.lista]->setFocus();
             return;
         }
     if (!editando_) {
         if (const auto recusa = titulos::validarNovo(Text1[1]->text(), Text1[4]->text(),
                                                      Text1[5]->text(), Text1[3]->text())) {
-            d.warning(recusa->mensagem, titulo());
+            d.warning(recusa->mensagem, contas_pagar::titulo());
             using Campo = titulos::Recusa::Campo;
             const int campo = recusa->campo == Campo::Data       ? 1
                               : recusa->campo == Campo::Valor    ? 4
@@ -493,7 +489,7 @@ bool Form_contas_pagar::Gravar_financeiro() {
         titulos::Parcela p;
         p.parcela = valorInteiro(grid_parcelas->text(linha, 1));
         p.valor = Money::readNumber(grid_parcelas->text(linha, 2));
-        p.vencimento = dataDigitada(grid_parcelas->text(linha, 3));
+        p.vencimento = contas_pagar::dataDigitada(grid_parcelas->text(linha, 3));
         parcelas.push_back(p);
     }
     titulos::Titulo t = tituloDaTela();
@@ -506,7 +502,7 @@ bool Form_contas_pagar::Gravar_financeiro() {
     }
     gravar_auditoria(app_, QStringLiteral("Lançou ") + legenda() +
                                QStringLiteral(" ref. ao titulo ") + Text1[0]->text());
-    app_.dialogs().info(QStringLiteral("Lançamento efetuado!"), titulo());
+    app_.dialogs().info(QStringLiteral("Lançamento efetuado!"), contas_pagar::titulo());
     Command1[1]->setEnabled(false);
     return true;
 }
@@ -516,7 +512,7 @@ bool Form_contas_pagar::Gravar_edicao() {
     for (int linha = 1; linha <= grid_parcelas->maxRows(); ++linha)
         if (grid_parcelas->text(linha, 8) != QLatin1String(titulos::kPago))
             vencimentos.push_back({valorInteiro(grid_parcelas->text(linha, 1)),
-                                   dataDigitada(grid_parcelas->text(linha, 3))});
+                                   contas_pagar::dataDigitada(grid_parcelas->text(linha, 3))});
     try {
         titulos::gravarEdicao(app_.financeiro(), familia_, tituloDaTela(), vencimentos);
     } catch (const DbError& e) {
@@ -525,7 +521,7 @@ bool Form_contas_pagar::Gravar_edicao() {
     }
     gravar_auditoria(app_, QStringLiteral("Edição no ") + legenda() +
                                QStringLiteral(" ref. ao titulo ") + Text1[0]->text());
-    app_.dialogs().info(QStringLiteral("Edição concluida!"), titulo());
+    app_.dialogs().info(QStringLiteral("Edição concluida!"), contas_pagar::titulo());
     Command1[1]->setEnabled(false);
     Command1[4]->setEnabled(false);
     for (QWidget* w : {static_cast<QWidget*>(Command3), static_cast<QWidget*>(Text1[0]),
@@ -592,7 +588,7 @@ void Form_contas_pagar::sair() {
 void Form_contas_pagar::closeEvent(QCloseEvent* e) {
     e->accept();
     const bool repasse = app_.state.nota_para_contas_pagar == QLatin1String("-1");
-    app_.windows().unload(janela());
+    app_.windows().unload(contas_pagar::janela());
     app_.windows().show(repasse ? QStringLiteral("Estoque") : QStringLiteral("financ"));
 }
 

@@ -21,15 +21,10 @@
 
 namespace kv {
 
-using contas_pagar::botao;
-using contas_pagar::dataDigitada;
-using contas_pagar::textoData;
-using contas_pagar::titulo;
-
 namespace {
 
 // grid_parcelas' columns.
-enum Coluna { Parcela = 1, Valor, Vencimento, VPago, DataPag, Resta, Indice, Status };
+enum ColunaParcela { Parcela = 1, Valor, Vencimento, VPago, DataPag, Resta, Indice, Status };
 
 QString rotuloParcela(int parcela) {
     return QStringLiteral("Parcela N. ") +
@@ -39,8 +34,10 @@ QString rotuloParcela(int parcela) {
 } // namespace
 
 void Form_contas_pagar::montarBaixa() {
-    Command2[0] = botao(entrada_, QStringLiteral("Command2(0)"), QStringLiteral("&Baixar"));
-    Command2[1] = botao(entrada_, QStringLiteral("Command2(1)"), QStringLiteral("&Estornar"));
+    Command2[0] =
+        contas_pagar::botao(entrada_, QStringLiteral("Command2(0)"), QStringLiteral("&Baixar"));
+    Command2[1] =
+        contas_pagar::botao(entrada_, QStringLiteral("Command2(1)"), QStringLiteral("&Estornar"));
     botoesEntrada_->insertWidget(0, Command2[0]);
     botoesEntrada_->insertWidget(1, Command2[1]);
     auto* pagina = qobject_cast<QVBoxLayout*>(entrada_->layout());
@@ -61,8 +58,10 @@ void Form_contas_pagar::montarBaixa() {
     data_02->setObjectName(QStringLiteral("data_02"));
     Text3 = new QLineEdit(Frame4);
     Text3->setObjectName(QStringLiteral("Text3"));
-    Command4[0] = botao(Frame4, QStringLiteral("Command4(0)"), QStringLiteral("&Confirmar"));
-    Command4[1] = botao(Frame4, QStringLiteral("Command4(1)"), QStringLiteral("C&ancelar"));
+    Command4[0] =
+        contas_pagar::botao(Frame4, QStringLiteral("Command4(0)"), QStringLiteral("&Confirmar"));
+    Command4[1] =
+        contas_pagar::botao(Frame4, QStringLiteral("Command4(1)"), QStringLiteral("C&ancelar"));
     baixa->addWidget(Label4[0], 0, 0);
     baixa->addWidget(Text2, 0, 1);
     baixa->addWidget(data_02, 0, 2, 4, 1);
@@ -88,8 +87,10 @@ void Form_contas_pagar::montarBaixa() {
     Label4[4]->setObjectName(QStringLiteral("Label4(4)"));
     Text5 = new QLineEdit(Frame6);
     Text5->setObjectName(QStringLiteral("Text5"));
-    Command4[2] = botao(Frame6, QStringLiteral("Command4(2)"), QStringLiteral("&Estornar"));
-    Command4[3] = botao(Frame6, QStringLiteral("Command4(3)"), QStringLiteral("C&ancelar"));
+    Command4[2] =
+        contas_pagar::botao(Frame6, QStringLiteral("Command4(2)"), QStringLiteral("&Estornar"));
+    Command4[3] =
+        contas_pagar::botao(Frame6, QStringLiteral("Command4(3)"), QStringLiteral("C&ancelar"));
     estorno->addWidget(Option2[1], 0, 0);
     estorno->addWidget(Option2[0], 0, 1);
     estorno->addWidget(Label4[4], 1, 0);
@@ -105,7 +106,7 @@ void Form_contas_pagar::montarBaixa() {
             [this](int linha, int) { escolherParcela(linha); });
     connect(Command2[0], &QPushButton::clicked, this, &Form_contas_pagar::iniciarBaixa);
     connect(data_02, &QCalendarWidget::clicked, this, [this](QDate dia) {
-        Text2->setText(textoData(dia));
+        Text2->setText(contas_pagar::textoData(dia));
         Text3->setFocus();
     });
     connect(Text3, &QLineEdit::editingFinished, this,
@@ -174,7 +175,7 @@ void Form_contas_pagar::Preencher_campos() {
     }
     if (!t) return;
     Text1[0]->setText(t->titulo);
-    Text1[1]->setText(textoData(t->data));
+    Text1[1]->setText(contas_pagar::textoData(t->data));
     Text1[2]->setText(t->descricao);
     Text1[3]->setText(QString::number(t->parcelamento));
     Text1[4]->setText(t->valor_total.toString());
@@ -205,10 +206,12 @@ void Form_contas_pagar::carregarParcelas() {
     grid_parcelas->setMaxRows(static_cast<int>(parcelas.size()));
     int linha = 0;
     for (const titulos::Parcela& p : parcelas) {
-        grid_parcelas->setRowTexts(
-            ++linha, {QString::number(p.parcela), p.valor.toString(), textoData(p.vencimento),
-                      p.tem_pagamento ? p.pago.toString() : QString(), textoData(p.data_pagamento),
-                      p.resta().toString(), QString::number(indice_), p.status});
+        grid_parcelas->setRowTexts(++linha,
+                                   {QString::number(p.parcela), p.valor.toString(),
+                                    contas_pagar::textoData(p.vencimento),
+                                    p.tem_pagamento ? p.pago.toString() : QString(),
+                                    contas_pagar::textoData(p.data_pagamento), p.resta().toString(),
+                                    QString::number(indice_), p.status});
         // Paid wins over past due.
         if (p.status == QLatin1String(titulos::kPago))
             grid_parcelas->setRowBackColor(linha, QColor(0, 255, 0));
@@ -232,7 +235,7 @@ void Form_contas_pagar::escolherParcela(int linha) {
 void Form_contas_pagar::iniciarBaixa() {
     if (!podeAlterar()) return;
     const QDate hoje = app_.clock().today();
-    Text2->setText(textoData(hoje));
+    Text2->setText(contas_pagar::textoData(hoje));
     data_02->setSelectedDate(hoje);
     for (int linha = 1; linha <= grid_parcelas->maxRows(); ++linha) {
         const QString status = grid_parcelas->text(linha, Status);
@@ -260,7 +263,7 @@ void Form_contas_pagar::confirmarBaixa() {
         app_.dialogs().critical(
             QStringLiteral("O valor para baixa não pode ser mair queo valor restante ") +
                 limite_.toString(),
-            titulo());
+            contas_pagar::titulo());
         Text3->setText(limite_.toString());
         Text3->setFocus();
         return;
@@ -273,9 +276,9 @@ void Form_contas_pagar::confirmarBaixa() {
 bool Form_contas_pagar::Gravar_baixa() {
     Dialogs& d = app_.dialogs();
     const Money valor = Money::readCommaAsPoint(Text3->text());
-    const QDate data = dataDigitada(Text2->text());
+    const QDate data = contas_pagar::dataDigitada(Text2->text());
     if (!data.isValid()) {
-        d.critical(QStringLiteral("Digite uma data de baixa válida"), titulo());
+        d.critical(QStringLiteral("Digite uma data de baixa válida"), contas_pagar::titulo());
         Text2->setFocus();
         return false;
     }
@@ -296,23 +299,24 @@ bool Form_contas_pagar::Gravar_baixa() {
         limite_ = r.restante;
         d.critical(QStringLiteral("O valor para baixa não pode ser mair queo valor restante ") +
                        r.restante.toString(),
-                   titulo());
+                   contas_pagar::titulo());
         Text3->setText(r.restante.toString());
         Text3->setFocus();
         return false;
     case Estado::ValorInvalido:
-        d.critical(QStringLiteral("O valor para baixa deve ser maior que zero"), titulo());
+        d.critical(QStringLiteral("O valor para baixa deve ser maior que zero"),
+                   contas_pagar::titulo());
         Text3->setFocus();
         return false;
     case Estado::SemParcela:
         d.critical(QStringLiteral("Não encontrei a parcela ") + QString::number(parcela_escolhida_),
-                   titulo());
+                   contas_pagar::titulo());
         return false;
     }
     carregarParcelas();
     gravar_auditoria(app_, QStringLiteral("Efetuou baixa no ") + legenda() +
                                QStringLiteral(" ref. ao titulo ") + Text1[0]->text());
-    d.info(QStringLiteral("Lançamento efetuado!"), titulo());
+    d.info(QStringLiteral("Lançamento efetuado!"), contas_pagar::titulo());
     Command1[1]->setEnabled(false);
     return true;
 }
@@ -324,17 +328,18 @@ void Form_contas_pagar::confirmarEstorno() {
     if (Option2[1]->isChecked()) {
         if (!d.ask(QStringLiteral(
                        "Todos os pagamentos deste título serão apagados, deseja continuar?"),
-                   titulo(), Dialogs::Icon::Critical))
+                   contas_pagar::titulo(), Dialogs::Icon::Critical))
             return;
     } else {
         const int n = valorInteiro(Text5->text());
         if (n < 1) {
-            d.info(QStringLiteral("Digite a parcela ou selecione estornar o título"), titulo());
+            d.info(QStringLiteral("Digite a parcela ou selecione estornar o título"),
+                   contas_pagar::titulo());
             Text5->setFocus();
             return;
         }
         if (!d.ask(QStringLiteral("Deseja realmente estornar a parcela N. ?") + QString::number(n),
-                   titulo(), Dialogs::Icon::Critical))
+                   contas_pagar::titulo(), Dialogs::Icon::Critical))
             return;
         parcela = n;
         parcela_escolhida_ = n;
@@ -361,7 +366,7 @@ void Form_contas_pagar::Estornar(std::optional<int> parcela) {
         app_.dialogs().info(
             QStringLiteral(
                 "Não encontrei pagamento para a parcela solicitada, por favor verifique!"),
-            titulo());
+            contas_pagar::titulo());
         return;
     }
     Preencher_campos();
@@ -375,11 +380,11 @@ void Form_contas_pagar::excluir() {
     Dialogs& d = app_.dialogs();
     if (!d.ask(QStringLiteral("O processo de exclusão se for efetivado não pode ser recuperado, "
                               "está ciente?"),
-               titulo(), Dialogs::Icon::Critical))
+               contas_pagar::titulo(), Dialogs::Icon::Critical))
         return;
     if (!d.ask(QStringLiteral("Desculpe por perguntar novamente, estás a excluir o título ") +
                    Text1[0]->text() + QStringLiteral(" devo prosseguir?"),
-               titulo(), Dialogs::Icon::Critical))
+               contas_pagar::titulo(), Dialogs::Icon::Critical))
         return;
     if (!Excluir_Financeiro()) return;
     // The title is gone: nothing is open to go back to.
@@ -390,7 +395,7 @@ void Form_contas_pagar::excluir() {
     Frame6->hide();
     Ir_pesquisar();
     Command2[0]->hide();
-    d.info(QStringLiteral("Exclusão efetuada com sucesso"), titulo());
+    d.info(QStringLiteral("Exclusão efetuada com sucesso"), contas_pagar::titulo());
 }
 
 bool Form_contas_pagar::Excluir_Financeiro() {

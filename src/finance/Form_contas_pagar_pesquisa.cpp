@@ -32,11 +32,6 @@ namespace kv {
 
 namespace {
 
-using contas_pagar::botao;
-using contas_pagar::janela;
-using contas_pagar::textoData;
-using contas_pagar::titulo;
-
 // Results grid columns.
 enum ColunaPesquisa {
     cTitulo = 1,
@@ -146,8 +141,8 @@ void Form_contas_pagar::montarPesquisa() {
         criterios->addWidget(rotulo(d.rotulo, QString::fromUtf8(d.texto)), d.linha, d.coluna);
         auto* linha = new QHBoxLayout;
         linha->addWidget(campo(d.campo));
-        Command5[d.botao] =
-            botao(Frame5, QStringLiteral("Command5(%1)").arg(d.botao), QStringLiteral("ººº"));
+        Command5[d.botao] = contas_pagar::botao(Frame5, QStringLiteral("Command5(%1)").arg(d.botao),
+                                                QStringLiteral("ººº"));
         Command5[d.botao]->setMaximumWidth(40);
         linha->addWidget(Command5[d.botao]);
         criterios->addLayout(linha, d.linha, d.coluna + 1);
@@ -164,8 +159,8 @@ void Form_contas_pagar::montarPesquisa() {
         situacao->addWidget(Option1[i]);
     }
     situacao->addStretch();
-    Command6 =
-        botao(lugar_pesquisar_criterios_, QStringLiteral("Command6"), QStringLiteral("&Pesquisar"));
+    Command6 = contas_pagar::botao(lugar_pesquisar_criterios_, QStringLiteral("Command6"),
+                                   QStringLiteral("&Pesquisar"));
     situacao->addWidget(Command6);
     criterios->addWidget(lugar_pesquisar_criterios_, 5, 0, 1, 4);
 
@@ -200,8 +195,8 @@ void Form_contas_pagar::montarPesquisa() {
     auto* escolha = new QVBoxLayout(Frame7);
     const char* const layouts[] = {"Vencimentos", "Resumido", "Geral"};
     for (int i = 2; i >= 0; --i) {
-        Command8[i] =
-            botao(Frame7, QStringLiteral("Command8(%1)").arg(i), QString::fromUtf8(layouts[i]));
+        Command8[i] = contas_pagar::botao(Frame7, QStringLiteral("Command8(%1)").arg(i),
+                                          QString::fromUtf8(layouts[i]));
         escolha->addWidget(Command8[i]);
         connect(Command8[i], &QPushButton::clicked, this,
                 [this, i] { Imprimir_financeiro(static_cast<Layout>(i)); });
@@ -234,7 +229,7 @@ void Form_contas_pagar::montarPesquisa() {
             data_03->show();
         });
     connect(data_03, &QCalendarWidget::clicked, this, [this](QDate dia) {
-        Text1[campo_calendario_]->setText(textoData(dia));
+        Text1[campo_calendario_]->setText(contas_pagar::textoData(dia));
         data_03->setSelectedDate(app_.clock().today());
         data_03->hide();
     });
@@ -256,7 +251,7 @@ void Form_contas_pagar::montarPesquisa() {
     connect(Command1[6], &QPushButton::clicked, this, [this] {
         if (grid_pesquisa->maxRows() == 0)
             app_.dialogs().info(QStringLiteral("Realize uma pesquisa antes de exportar!"),
-                                titulo());
+                                contas_pagar::titulo());
         else
             Salvar_excel();
     });
@@ -327,11 +322,11 @@ bool Form_contas_pagar::dataDaPesquisa(int campo, QDate& data) {
     if (digitada.isEmpty()) return true;
     data = contas_pagar::dataDigitada(digitada);
     if (!data.isValid()) {
-        app_.dialogs().critical(QStringLiteral("Data inválida"), titulo());
+        app_.dialogs().critical(QStringLiteral("Data inválida"), contas_pagar::titulo());
         Text1[campo]->setFocus();
         return false;
     }
-    Text1[campo]->setText(textoData(data));
+    Text1[campo]->setText(contas_pagar::textoData(data));
     return true;
 }
 
@@ -348,7 +343,7 @@ void Form_contas_pagar::Pesquisar_financeiro() {
                   {9, 10, "Preencha o vencimento final"}};
     for (const auto& f : faixas)
         if (!vazio(f.preenchido) && vazio(f.faltando)) {
-            app_.dialogs().critical(QString::fromUtf8(f.mensagem), titulo());
+            app_.dialogs().critical(QString::fromUtf8(f.mensagem), contas_pagar::titulo());
             Text1[f.faltando]->setFocus();
             return;
         }
@@ -361,8 +356,8 @@ void Form_contas_pagar::Pesquisar_financeiro() {
             escolha = escolha || Combo1[i]->currentIndex() > 0;
         if (!escolha && vazio(8) && vazio(9) && vazio(10) && vazio(11)) {
             const QDate hoje = app_.clock().today();
-            Text1[9]->setText(textoData(hoje.addDays(-15)));
-            Text1[10]->setText(textoData(hoje.addDays(15)));
+            Text1[9]->setText(contas_pagar::textoData(hoje.addDays(-15)));
+            Text1[10]->setText(contas_pagar::textoData(hoje.addDays(15)));
         }
         if (!dataDaPesquisa(8, filtro.lancamento_de) ||
             !dataDaPesquisa(11, filtro.lancamento_ate) ||
@@ -411,11 +406,11 @@ void Form_contas_pagar::Pesquisar_financeiro() {
     for (int r = 1; r <= n; ++r) {
         const titulos::LinhaPesquisa& l = linhas[static_cast<size_t>(r - 1)];
         const titulos::Titulo& t = l.titulo;
-        grid_pesquisa->setRowTexts(r, {t.titulo, t.plano_contas_descricao, t.sub_contas_descricao,
-                                       t.descricao, t.parte_descricao, t.valor_total.toString(),
-                                       textoData(t.data), t.status, textoData(l.prox_vencimento),
-                                       QString::number(t.indice), l.restante.toString(),
-                                       l.prox_parcela ? l.prox_parcela->toString() : QString()});
+        grid_pesquisa->setRowTexts(
+            r, {t.titulo, t.plano_contas_descricao, t.sub_contas_descricao, t.descricao,
+                t.parte_descricao, t.valor_total.toString(), contas_pagar::textoData(t.data),
+                t.status, contas_pagar::textoData(l.prox_vencimento), QString::number(t.indice),
+                l.restante.toString(), l.prox_parcela ? l.prox_parcela->toString() : QString()});
         if (t.status == QLatin1String(titulos::kPago))
             grid_pesquisa->setRowBackColor(r, verde);
         else if (l.prox_vencimento.isValid() && l.prox_vencimento < hoje)
@@ -439,7 +434,8 @@ int Form_contas_pagar::linhaTotaisPesquisa() const {
 
 void Form_contas_pagar::escolherImpressao() {
     if (grid_pesquisa->maxRows() == 0) {
-        app_.dialogs().info(QStringLiteral("Realize uma pesquisa antes de impriir!"), titulo());
+        app_.dialogs().info(QStringLiteral("Realize uma pesquisa antes de impriir!"),
+                            contas_pagar::titulo());
         return;
     }
     // The due-date listing needs a due-date range and titles that are still to be paid.
@@ -456,7 +452,7 @@ void Form_contas_pagar::escolherImpressao() {
 void Form_contas_pagar::Imprimir_financeiro(Layout layout) {
     Frame7->hide();
     if (grid_pesquisa->maxRows() == 0) return;
-    const QString hoje = textoData(app_.clock().today());
+    const QString hoje = contas_pagar::textoData(app_.clock().today());
     ImpressaoGrade cfg = impressaoGrade(QStringLiteral("Form_contas_pagar/Imprimir_financeiro"));
     cfg.rodape = QStringLiteral("/f1 /fn\"arial\"/fz\"8\" /fb1 /fi1 /r Desenvolvido por Velintra.");
     cfg.linha_inicial = 1;
@@ -509,7 +505,7 @@ void Form_contas_pagar::Imprimir_financeiro(Layout layout) {
         larguraPesquisa(coluna, largura);
     if (!impresso) {
         gravar_log_financeiro(app_, QStringLiteral("Impressão não realizada"),
-                              QStringLiteral("Imprimir_financeiro"), janela());
+                              QStringLiteral("Imprimir_financeiro"), contas_pagar::janela());
         return;
     }
     gravar_auditoria(app_, QStringLiteral("Impresso de relatório no ") + legenda());
@@ -548,7 +544,7 @@ void Form_contas_pagar::Imprimir_parcelas() {
     const QString titulo = QStringLiteral("Parcelas ref. ao título ") + Text1[0]->text() +
                            QStringLiteral(" Valor ") + Text1[4]->text() + QStringLiteral(" de ") +
                            legenda().trimmed() + QString(4, QLatin1Char(' ')) +
-                           textoData(app_.clock().today());
+                           contas_pagar::textoData(app_.clock().today());
     const bool impresso =
         imprimirgrid(app_, processos_, *grid_parcelas, cfg, titulo, destino_impressao_);
 
@@ -556,7 +552,7 @@ void Form_contas_pagar::Imprimir_parcelas() {
     grid_parcelas->setMaxRows(n);
     if (!impresso) {
         gravar_log_financeiro(app_, QStringLiteral("Impressão não realizada"),
-                              QStringLiteral("Imprimir_parcelas"), janela());
+                              QStringLiteral("Imprimir_parcelas"), contas_pagar::janela());
         return;
     }
     gravar_auditoria(app_, QStringLiteral("Impresso de parcelas no ") + legenda());
@@ -592,7 +588,8 @@ void Form_contas_pagar::Salvar_excel() {
     e.apagar_anteriores = m.apagar_anteriores;
     e.mostrar_pronto = m.mostrar_pronto;
     const ResultadoExcel r = p_excell(e, app_.paths(), app_.dialogs(), processos_);
-    if (!r.ok) gravar_log_financeiro(app_, r.erro, QStringLiteral("Salvar_excel"), janela());
+    if (!r.ok)
+        gravar_log_financeiro(app_, r.erro, QStringLiteral("Salvar_excel"), contas_pagar::janela());
 }
 
 } // namespace kv

@@ -21,9 +21,9 @@ namespace kv {
 
 namespace {
 
-const QString kJanela = QStringLiteral("Form_forma_pagamentos");
+const QString kJanelaFormasPagamento = QStringLiteral("Form_forma_pagamentos");
 
-QString titulo() {
+QString tituloFormasPagamento() {
     return QString::fromLatin1(kTituloTorvaleQX);
 }
 
@@ -33,12 +33,13 @@ template <class Desfecho>
 bool recusado(Dialogs& dialogos, QLineEdit* campo, Desfecho desfecho, const QString& duplicado) {
     switch (desfecho) {
     case Desfecho::Duplicado:
-        dialogos.critical(duplicado, titulo());
+        dialogos.critical(duplicado, tituloFormasPagamento());
         campo->clear();
         campo->setFocus();
         return true;
     case Desfecho::Vazio:
-        dialogos.critical(QStringLiteral("Digite uma descrição para o grupo"), titulo());
+        dialogos.critical(QStringLiteral("Digite uma descrição para o grupo"),
+                          tituloFormasPagamento());
         campo->setFocus();
         return true;
     case Desfecho::SemDireito:
@@ -52,7 +53,7 @@ bool recusado(Dialogs& dialogos, QLineEdit* campo, Desfecho desfecho, const QStr
 
 Form_forma_pagamentos::Form_forma_pagamentos(App& app, QWidget* parent)
     : QWidget(parent), app_(app) {
-    setObjectName(kJanela);
+    setObjectName(kJanelaFormasPagamento);
     setWindowTitle(QStringLiteral("Cadastro de forma de pagamentos"));
     auto* layout = new QVBoxLayout(this);
     Label1 = new QLabel(QStringLiteral("Descrição"), this);
@@ -129,11 +130,11 @@ void Form_forma_pagamentos::Form_Load() {
 
 void Form_forma_pagamentos::closeEvent(QCloseEvent* e) {
     e->accept();
-    app_.windows().unload(kJanela);
+    app_.windows().unload(kJanelaFormasPagamento);
 }
 
 void Form_forma_pagamentos::sair() {
-    app_.windows().unload(kJanela);
+    app_.windows().unload(kJanelaFormasPagamento);
     app_.windows().show(QStringLiteral("Estoque"));
 }
 
@@ -210,7 +211,8 @@ void Form_forma_pagamentos::novo() {
 void Form_forma_pagamentos::clicarGravar() {
     // A description of blanks only is no description either.
     if (Text1->text().trimmed().isEmpty()) {
-        app_.dialogs().critical(QStringLiteral("Digite uma descrição para o grupo"), titulo());
+        app_.dialogs().critical(QStringLiteral("Digite uma descrição para o grupo"),
+                                tituloFormasPagamento());
         Text1->setFocus();
         return;
     }
@@ -243,13 +245,13 @@ void Form_forma_pagamentos::excluir() {
         if (linha < 1 || linha > grid_pagamento->maxRows()) return;
         if (app_.dialogs().ask(QStringLiteral("Tem certeza que deseja excluir o grupo ") +
                                    grid_pagamento->text(linha, 1) + QStringLiteral("?"),
-                               titulo(), Dialogs::Icon::Critical))
+                               tituloFormasPagamento(), Dialogs::Icon::Critical))
             ExcluirGrupos();
         return;
     }
     if (app_.dialogs().ask(QStringLiteral("Tem certeza que deseja excluir o item ") + descricao_ +
                                QStringLiteral("?"),
-                           titulo(), Dialogs::Icon::Critical))
+                           tituloFormasPagamento(), Dialogs::Icon::Critical))
         Excluir_tipo_pagamento();
 }
 
@@ -296,8 +298,8 @@ void Form_forma_pagamentos::ExcluirGrupos() {
 }
 
 void Form_forma_pagamentos::falha(const QString& rotina, const QString& erro) {
-    gravar_log_financeiro(app_, erro, rotina, kJanela);
-    app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + erro, titulo());
+    gravar_log_financeiro(app_, erro, rotina, kJanelaFormasPagamento);
+    app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + erro, tituloFormasPagamento());
 }
 
 } // namespace kv

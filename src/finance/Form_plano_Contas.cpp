@@ -24,15 +24,12 @@
 
 namespace kv {
 
-using registros::Desfecho;
-using registros::Resultado;
-
 namespace {
 
-const QString kJanela = QStringLiteral("Form_plano_Contas");
+const QString kJanelaPlanoContas = QStringLiteral("Form_plano_Contas");
 const QColor kVerdeClaro(0xC0, 0xFF, 0xC0);
 
-QString titulo() {
+QString tituloPlanoContas() {
     return QString::fromLatin1(kTituloTorvaleQX);
 }
 
@@ -69,7 +66,7 @@ QFrame* novaFaixa(QWidget* pai, const char* nome, QLabel*& rotulo, const char* n
 } // namespace
 
 Form_plano_Contas::Form_plano_Contas(App& app, QWidget* parent) : QWidget(parent), app_(app) {
-    setObjectName(kJanela);
+    setObjectName(kJanelaPlanoContas);
     setWindowTitle(QStringLiteral("Plano de contas"));
     auto* layout = new QVBoxLayout(this);
 
@@ -174,7 +171,7 @@ void Form_plano_Contas::Form_Load() {
 
 void Form_plano_Contas::closeEvent(QCloseEvent* e) {
     e->accept();
-    app_.windows().unload(kJanela);
+    app_.windows().unload(kJanelaPlanoContas);
     app_.windows().show(QStringLiteral("financ"));
 }
 
@@ -305,7 +302,7 @@ void Form_plano_Contas::botoesDeEntrada(bool gravarHabilitado) {
 bool Form_plano_Contas::confirmarExclusao() {
     return app_.dialogs().ask(QStringLiteral("Tem certeza que desaja excluir o item ") +
                                   descricao_ + QStringLiteral("?"),
-                              titulo(), Dialogs::Icon::Critical);
+                              tituloPlanoContas(), Dialogs::Icon::Critical);
 }
 
 void Form_plano_Contas::excluirPlano() {
@@ -337,16 +334,16 @@ void Form_plano_Contas::excluirSub() {
 bool Form_plano_Contas::recusado(const registros::Resultado& r, const QString& duplicado,
                                  const QString& vazio, QLineEdit* campo) {
     switch (r.desfecho) {
-    case Desfecho::Duplicado:
-        app_.dialogs().critical(duplicado, titulo());
+    case registros::Desfecho::Duplicado:
+        app_.dialogs().critical(duplicado, tituloPlanoContas());
         Limpar_campos();
         campo->setFocus();
         return true;
-    case Desfecho::Vazio:
-        app_.dialogs().info(vazio, titulo());
+    case registros::Desfecho::Vazio:
+        app_.dialogs().info(vazio, tituloPlanoContas());
         campo->setFocus();
         return true;
-    case Desfecho::SemDireito:
+    case registros::Desfecho::SemDireito:
         return true;
     default:
         return false;
@@ -362,7 +359,7 @@ int Form_plano_Contas::tipoEscolhido() const {
 void Form_plano_Contas::gravar(bool excluir) {
     Ampulheta ampulheta;
     try {
-        const Resultado r =
+        const registros::Resultado r =
             excluir ? plano::excluir(app_, conta_editada_.value_or(codigo_))
                     : plano::gravar(app_, Text1[0]->text(), tipoEscolhido(), conta_editada_);
         if (recusado(r, QStringLiteral("Já existe  um plano de contas com esta descrição!"),
@@ -392,9 +389,10 @@ void Form_plano_Contas::gravar_sub(bool excluir) {
     Ampulheta ampulheta;
     const qint64 plano = listas::codigoDoItem(Combo1->currentText());
     try {
-        const Resultado r = excluir ? (sub_editada_ ? plano::excluirSub(app_, *sub_editada_)
-                                                    : Resultado{Desfecho::NaoAchado})
-                                    : plano::gravarSub(app_, Text1[1]->text(), plano, sub_editada_);
+        const registros::Resultado r =
+            excluir ? (sub_editada_ ? plano::excluirSub(app_, *sub_editada_)
+                                    : registros::Resultado{registros::Desfecho::NaoAchado})
+                    : plano::gravarSub(app_, Text1[1]->text(), plano, sub_editada_);
         if (recusado(r, QStringLiteral("Já existe  uma Sub conta com esta descrição!"),
                      QStringLiteral("Por favor preencha o campo descrição da Sub conta!"),
                      Text1[1]))
@@ -421,8 +419,8 @@ void Form_plano_Contas::gravar_sub(bool excluir) {
 }
 
 void Form_plano_Contas::falha(const QString& rotina, const QString& erro) {
-    gravar_log_financeiro(app_, erro, rotina, kJanela);
-    app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + erro, titulo());
+    gravar_log_financeiro(app_, erro, rotina, kJanelaPlanoContas);
+    app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + erro, tituloPlanoContas());
 }
 
 } // namespace kv

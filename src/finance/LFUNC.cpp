@@ -24,7 +24,7 @@ namespace kv {
 
 namespace {
 
-const QString kJanela = QStringLiteral("LFUNC");
+const QString kJanelaLfunc = QStringLiteral("LFUNC");
 constexpr int kColunaSalario = 4;
 constexpr int kColunaReceber = 6;
 
@@ -32,7 +32,7 @@ constexpr int kColunaReceber = 6;
 
 LFUNC::LFUNC(App& app, ProcessRunner& processos, QWidget* parent)
     : QWidget(parent), app_(app), processos_(processos) {
-    setObjectName(kJanela);
+    setObjectName(kJanelaLfunc);
     setWindowTitle(QStringLiteral("Listagem de funcionários"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
@@ -137,7 +137,7 @@ bool LFUNC::eventFilter(QObject* objeto, QEvent* evento) {
 
 void LFUNC::closeEvent(QCloseEvent* evento) {
     evento->accept();
-    app_.windows().unload(kJanela);
+    app_.windows().unload(kJanelaLfunc);
     app_.windows().show(QStringLiteral("financ"));
 }
 

@@ -25,12 +25,12 @@ namespace kv {
 
 namespace {
 
-const QString kJanela = QStringLiteral("PFUNC");
+const QString kJanelaPfunc = QStringLiteral("PFUNC");
 
 } // namespace
 
 PFUNC::PFUNC(App& app, QWidget* parent) : QWidget(parent), app_(app) {
-    setObjectName(kJanela);
+    setObjectName(kJanelaPfunc);
     setWindowTitle(QStringLiteral("Pesquisa de Funcionários"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
@@ -85,7 +85,7 @@ void PFUNC::showEvent(QShowEvent* evento) {
 
 void PFUNC::closeEvent(QCloseEvent* evento) {
     evento->accept();
-    app_.windows().unload(kJanela);
+    app_.windows().unload(kJanelaPfunc);
     app_.windows().show(QStringLiteral("financ"));
 }
 
@@ -115,7 +115,7 @@ bool PFUNC::pesquisaragora() {
     }
     numero_.reset();
     if (numeros_.empty()) {
-        app_.windows().unload(kJanela);
+        app_.windows().unload(kJanelaPfunc);
         app_.windows().show(QStringLiteral("Estoque"));
         return false;
     }

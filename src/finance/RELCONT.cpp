@@ -29,9 +29,9 @@ namespace kv {
 
 namespace {
 
-const QString kJanela = QStringLiteral("RELCONT");
+const QString kJanelaRelcont = QStringLiteral("RELCONT");
 
-QString titulo() {
+QString tituloRelcont() {
     return QString::fromLatin1(kTituloPellaro);
 }
 
@@ -44,7 +44,7 @@ void alinharValores(Grid& g, int coluna) {
 
 RELCONT::RELCONT(App& app, ProcessRunner& processos, QWidget* parent)
     : QWidget(parent), app_(app), processos_(processos) {
-    setObjectName(kJanela);
+    setObjectName(kJanelaRelcont);
     setWindowTitle(QStringLiteral("Relatório contábil - ") +
                    app_.clock().today().toString(QStringLiteral("dd/MM/yyyy")));
     auto* layout = new QHBoxLayout(this);
@@ -197,7 +197,7 @@ RELCONT::RELCONT(App& app, ProcessRunner& processos, QWidget* parent)
 }
 
 void RELCONT::protegido(const std::function<void()>& acao) {
-    kv::protegido(app_.dialogs(), titulo(), acao);
+    kv::protegido(app_.dialogs(), tituloRelcont(), acao);
 }
 
 QString RELCONT::loja() const {
@@ -218,7 +218,7 @@ void RELCONT::closeEvent(QCloseEvent* evento) {
 
 void RELCONT::sair() {
     WindowRegistry& janelas = app_.windows();
-    janelas.unload(kJanela);
+    janelas.unload(kJanelaRelcont);
     janelas.show(QStringLiteral("Estoque"));
 }
 
@@ -308,7 +308,7 @@ void RELCONT::resumoClicado(const Grid& resumo, Grid& detalhe) {
 void RELCONT::imprimirgrid(int grade) {
     const Grid& g = grade == 1 ? *GRID1 : *grid2;
     if (g.maxRows() == 0) return;
-    ImpressaoGrade cfg = impressaoGrade(kJanela + QStringLiteral("/imprimirgrid"));
+    ImpressaoGrade cfg = impressaoGrade(kJanelaRelcont + QStringLiteral("/imprimirgrid"));
     cfg.linha_loja = loja() + QStringLiteral(" Contas a pagar");
     if (grade == 2) cfg.membro_matricial = QStringLiteral("RELCONT/MATRICIAL2");
     kv::imprimirgrid(app_, processos_, g, cfg, windowTitle(), destino_);
@@ -337,13 +337,13 @@ void RELCONT::imprimirgridpagas(int grade) {
         MATRICIAL(app_, processos_, layout, tituloImpresso, fonte);
         return;
     }
-    ImpressaoGrade cfg = impressaoGrade(kJanela + QStringLiteral("/imprimirgridpagas"));
+    ImpressaoGrade cfg = impressaoGrade(kJanelaRelcont + QStringLiteral("/imprimirgridpagas"));
     cfg.linha_loja = grade == 1 ? loja() : loja() + QStringLiteral(" Contas pagas");
     kv::imprimirgrid(app_, processos_, g, cfg, tituloImpresso, destino_);
 }
 
 void RELCONT::exportar(const QString& membro, const QString& prefixo, const Grid& grade) {
-    const MembroExcel m = membroExcel(kJanela + QLatin1Char('/') + membro, app_.state);
+    const MembroExcel m = membroExcel(kJanelaRelcont + QLatin1Char('/') + membro, app_.state);
     const QString de = Text1[0]->text().trimmed();
     const QString ate = Text1[1]->text().trimmed();
     ExportacaoExcel e;

@@ -23,7 +23,7 @@ constexpr int kTamanhoRegistro = 5;
 const Money kMaiorValor = Money::fromCents(999999999);
 const QString kCidadePadrao = QStringLiteral("RIO DE JANEIRO");
 
-QString celula(const QStringList& celulas, int linha) {
+QString celulaCheque(const QStringList& celulas, int linha) {
     return linha <= celulas.size() ? celulas.at(linha - 1).trimmed() : QString();
 }
 
@@ -44,7 +44,7 @@ std::optional<QDate> dataDoFormulario(const QString& texto) {
     return d;
 }
 
-ConferenciaFrente recusa(const char* mensagem, int linha) {
+ConferenciaFrente recusaCheque(const char* mensagem, int linha) {
     return {std::nullopt, QString::fromUtf8(mensagem), linha};
 }
 
@@ -101,30 +101,30 @@ QStringList rotulosVerso() {
 }
 
 ConferenciaFrente conferirFrente(const QStringList& celulas, const QString& cidadeLoja) {
-    const std::optional<QDate> paraODia = dataDoFormulario(celula(celulas, kParaODia));
-    if (!paraODia) return recusa("Preciso da data para o cheque!", kParaODia);
+    const std::optional<QDate> paraODia = dataDoFormulario(celulaCheque(celulas, kParaODia));
+    if (!paraODia) return recusaCheque("Preciso da data para o cheque!", kParaODia);
 
     // One reading gives the figure and the words, so that both say the same amount.
-    const Money valor = Money::readCommaAsPoint(celula(celulas, kValor)).rounded(2);
+    const Money valor = Money::readCommaAsPoint(celulaCheque(celulas, kValor)).rounded(2);
     if (valor <= Money() || valor > kMaiorValor)
-        return recusa("Preciso do valor do cheque!", kValor);
+        return recusaCheque("Preciso do valor do cheque!", kValor);
 
     FrenteCheque f;
     f.paraODia = *paraODia;
     f.valor = valor;
     f.extenso = QLatin1Char('(') + valor.inWords() + QLatin1Char(')');
-    f.nominativo = celula(celulas, kNominativo);
-    f.cidade = celula(celulas, kCidade);
+    f.nominativo = celulaCheque(celulas, kNominativo);
+    f.cidade = celulaCheque(celulas, kCidade);
     if (f.cidade.isEmpty()) f.cidade = cidadeLoja.trimmed();
     if (f.cidade.isEmpty()) f.cidade = kCidadePadrao;
     f.dia = paraODia->toString(QStringLiteral("dd"));
     f.mes = nomeDoMes(paraODia->month());
     f.ano = paraODia->toString(QStringLiteral("yyyy"));
-    f.numero = valorInteiro(celula(celulas, kNumero));
-    f.banco = celula(celulas, kBanco);
-    f.assinadoPor = celula(celulas, kAssinadoPor);
-    f.utilizadoPara = celula(celulas, kUtilizadoPara);
-    f.quemEmitiu = celula(celulas, kQuemEmitiu);
+    f.numero = valorInteiro(celulaCheque(celulas, kNumero));
+    f.banco = celulaCheque(celulas, kBanco);
+    f.assinadoPor = celulaCheque(celulas, kAssinadoPor);
+    f.utilizadoPara = celulaCheque(celulas, kUtilizadoPara);
+    f.quemEmitiu = celulaCheque(celulas, kQuemEmitiu);
 
     // A numbered cheque goes into the archive with who signed it, who printed it and what it pays.
     if (f.numero != 0) {
@@ -135,19 +135,20 @@ ConferenciaFrente conferirFrente(const QStringList& celulas, const QString& cida
             {kQuemEmitiu, "Quem está imprimindo o cheque!"},
         };
         for (const auto& [linha, mensagem] : exigidas)
-            if (celula(celulas, linha).isEmpty()) return recusa(mensagem, linha);
+            if (celulaCheque(celulas, linha).isEmpty()) return recusaCheque(mensagem, linha);
     }
-    const QString emissao = celula(celulas, kDataEmissao);
+    const QString emissao = celulaCheque(celulas, kDataEmissao);
     if (!emissao.isEmpty() || f.numero != 0) {
         f.emissao = dataDoFormulario(emissao);
-        if (!f.emissao) return recusa("Preciso da data da emissão deste cheque!", kDataEmissao);
+        if (!f.emissao)
+            return recusaCheque("Preciso da data da emissão deste cheque!", kDataEmissao);
     }
     return {f, {}, 0};
 }
 
 VersoCheque versoDasCelulas(const QStringList& celulas) {
-    return {celula(celulas, 1), celula(celulas, 2), celula(celulas, 3),
-            celula(celulas, 4), celula(celulas, 5), celula(celulas, 6)};
+    return {celulaCheque(celulas, 1), celulaCheque(celulas, 2), celulaCheque(celulas, 3),
+            celulaCheque(celulas, 4), celulaCheque(celulas, 5), celulaCheque(celulas, 6)};
 }
 
 void gravarFrente(Database& db, const FrenteCheque& f) {

@@ -22,12 +22,12 @@ namespace kv {
 
 namespace {
 
-const QString kJanela = QStringLiteral("cntmovcn");
+const QString kJanelaCntmovcn = QStringLiteral("cntmovcn");
 
 } // namespace
 
 cntmovcn::cntmovcn(App& app, QWidget* parent) : QWidget(parent), app_(app) {
-    setObjectName(kJanela);
+    setObjectName(kJanelaCntmovcn);
     setWindowTitle(QStringLiteral("Movimento Direto de Contas"));
     const bool pode = podeGravarFicha(app_.state);
     auto* layout = new QVBoxLayout(this);
@@ -227,12 +227,12 @@ void cntmovcn::LIMPAR() {
 
 void cntmovcn::closeEvent(QCloseEvent* evento) {
     evento->accept();
-    app_.windows().unload(kJanela);
+    app_.windows().unload(kJanelaCntmovcn);
 }
 
 void cntmovcn::sair() {
     App& app = app_;
-    app.windows().unload(kJanela);
+    app.windows().unload(kJanelaCntmovcn);
     app.windows().show(QStringLiteral("Estoque"));
 }
 

@@ -24,9 +24,9 @@ namespace kv {
 
 namespace {
 
-const QString kJanela = QStringLiteral("cntreceb");
+const QString kJanelaCntreceb = QStringLiteral("cntreceb");
 
-bool ehData(int col) {
+bool ehDataCntreceb(int col) {
     return col == cntreceb::kVencimento || col == cntreceb::kRecebimento;
 }
 
@@ -38,7 +38,7 @@ bool ehValor(int col) {
 
 cntreceb::cntreceb(App& app, QWidget* parent)
     : QWidget(parent), app_(app), pode_(podeGravarFicha(app.state)) {
-    setObjectName(kJanela);
+    setObjectName(kJanelaCntreceb);
     setWindowTitle(QStringLiteral("Lançamento de Contas a Receber"));
     auto* layout = new QVBoxLayout(this);
 
@@ -55,7 +55,7 @@ cntreceb::cntreceb(App& app, QWidget* parent)
     grid1->setColAlignment(kValor, Qt::AlignRight | Qt::AlignVCenter);
     grid1->setColAlignment(kValorRecebido, Qt::AlignRight | Qt::AlignVCenter);
     grid1->setPreparaEditor([](QLineEdit* editor, int col) {
-        if (ehData(col)) {
+        if (ehDataCntreceb(col)) {
             editor->setMaxLength(10);
         } else if (ehValor(col)) {
             // The amount cells take up to 99,999,999.99 either way.
@@ -191,7 +191,7 @@ void cntreceb::gravarClicado() {
         linhas.push_back({t(kVencimento), t(kDescricao), t(kValor), t(kRecebimento),
                           t(kValorRecebido), t(kPaga)});
     }
-    ResultadoLancamento r;
+    ResultadoLancamentoGrade r;
     {
         Ampulheta ampulheta;
         r = gravarContasReceber(app_, linhas);
@@ -207,7 +207,7 @@ void cntreceb::gravarClicado() {
         return;
     }
     if (app_.state.retorno_cadastro == 1 &&
-        voltarParaNota(app_, kJanela, {QStringLiteral("NFENTR")}))
+        voltarParaNota(app_, kJanelaCntreceb, {QStringLiteral("NFENTR")}))
         return;
     // A batch stored is never left on screen to be stored twice.
     LIMPAR();
@@ -215,7 +215,7 @@ void cntreceb::gravarClicado() {
 }
 
 void cntreceb::sair() {
-    voltarParaNota(app_, kJanela, {QStringLiteral("NFENTR")});
+    voltarParaNota(app_, kJanelaCntreceb, {QStringLiteral("NFENTR")});
 }
 
 void cntreceb::sairClicado() {
@@ -224,17 +224,17 @@ void cntreceb::sairClicado() {
         return;
     }
     App& app = app_;
-    app.windows().unload(kJanela);
+    app.windows().unload(kJanelaCntreceb);
     app.windows().show(QStringLiteral("Estoque"));
 }
 
 void cntreceb::closeEvent(QCloseEvent* evento) {
     evento->accept();
-    if (app_.windows().loaded(kJanela) != this) return;
+    if (app_.windows().loaded(kJanelaCntreceb) != this) return;
     if (app_.state.retorno_cadastro == 1) {
-        if (voltarParaNota(app_, kJanela, {QStringLiteral("NFENTR")})) return;
+        if (voltarParaNota(app_, kJanelaCntreceb, {QStringLiteral("NFENTR")})) return;
         app_.state.retorno_cadastro = 0;
-        app_.windows().unload(kJanela);
+        app_.windows().unload(kJanelaCntreceb);
         return;
     }
     sairClicado();

@@ -20,14 +20,14 @@ namespace kv {
 
 namespace {
 
-const QString kJanela = QStringLiteral("cntsalcn");
+const QString kJanelaCntsalcn = QStringLiteral("cntsalcn");
 constexpr int kSaldo = 3;
 
 } // namespace
 
 cntsalcn::cntsalcn(App& app, ProcessRunner& processos, QWidget* parent)
     : QWidget(parent), app_(app), processos_(processos) {
-    setObjectName(kJanela);
+    setObjectName(kJanelaCntsalcn);
     setWindowTitle(QStringLiteral("Listagem de Saldos"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
@@ -102,7 +102,7 @@ void cntsalcn::imprimirgrid() {
     if (ultima < 1) return;
     const std::optional<GridBlock> bloco = GRID1->selectedBlock();
     const int primeira = bloco ? bloco->row : GRID1->activeRow();
-    ImpressaoGrade cfg = impressaoGrade(kJanela + QStringLiteral("/imprimirgrid"));
+    ImpressaoGrade cfg = impressaoGrade(kJanelaCntsalcn + QStringLiteral("/imprimirgrid"));
     cfg.selecao = ImpressaoGrade::Selecao::Calculada;
     cfg.linha_inicial = std::clamp(primeira, 1, ultima);
     cfg.linha_final = ultima;
@@ -111,13 +111,13 @@ void cntsalcn::imprimirgrid() {
 
 void cntsalcn::sair() {
     WindowRegistry& janelas = app_.windows();
-    janelas.unload(kJanela);
+    janelas.unload(kJanelaCntsalcn);
     janelas.show(QStringLiteral("Estoque"));
 }
 
 void cntsalcn::closeEvent(QCloseEvent* evento) {
     evento->accept();
-    app_.windows().unload(kJanela);
+    app_.windows().unload(kJanelaCntsalcn);
 }
 
 } // namespace kv

@@ -14,7 +14,7 @@ namespace kv {
 
 namespace {
 
-const QString kColunas =
+const QString kColunasConta =
     QStringLiteral("SELECT ID, Codigo, descricao, SALDO, debitocredito, CONTABILIDADE FROM CONTAS");
 
 Conta lerConta(const QSqlQuery& q) {
@@ -24,14 +24,14 @@ Conta lerConta(const QSqlQuery& q) {
 
 std::vector<Conta> contasPorChave(Database& db) {
     std::vector<Conta> contas;
-    QSqlQuery q = db.query(kColunas + QStringLiteral(" ORDER BY ID"));
+    QSqlQuery q = db.query(kColunasConta + QStringLiteral(" ORDER BY ID"));
     while (q.next())
         contas.push_back(lerConta(q));
     return contas;
 }
 
 std::optional<Conta> contaPorChave(Database& db, qint64 id) {
-    QSqlQuery q = db.query(kColunas + QStringLiteral(" WHERE ID = ?"), {id});
+    QSqlQuery q = db.query(kColunasConta + QStringLiteral(" WHERE ID = ?"), {id});
     if (!q.next()) return std::nullopt;
     return lerConta(q);
 }
@@ -43,7 +43,7 @@ bool mesmaConta(const QString& a, const QString& b) {
     return a.trimmed() == b.trimmed();
 }
 
-ResultadoConta recusa(ResultadoConta::Codigo codigo, const QString& contaExistente = {}) {
+ResultadoConta recusaConta(ResultadoConta::Codigo codigo, const QString& contaExistente = {}) {
     return {codigo, contaExistente};
 }
 
@@ -54,14 +54,14 @@ qint64 numeroDaConta(const QString& codigo) {
 }
 
 std::optional<Conta> contaPorCodigo(Database& db, const QString& codigo) {
-    QSqlQuery q = db.query(kColunas + QStringLiteral(" WHERE Codigo = ? ORDER BY ID LIMIT 1"),
+    QSqlQuery q = db.query(kColunasConta + QStringLiteral(" WHERE Codigo = ? ORDER BY ID LIMIT 1"),
                            {codigo.trimmed()});
     if (!q.next()) return std::nullopt;
     return lerConta(q);
 }
 
 std::optional<Conta> contaPorId(Database& db, qint64 id) {
-    QSqlQuery q = db.query(kColunas + QStringLiteral(" WHERE ID = ?"), {id});
+    QSqlQuery q = db.query(kColunasConta + QStringLiteral(" WHERE ID = ?"), {id});
     if (!q.next()) return std::nullopt;
     return lerConta(q);
 }
@@ -70,7 +70,7 @@ std::optional<Conta> contaPorNumero(Database& db, qint64 numero) {
     if (numero <= 0) return std::nullopt;
     // Codes are few and typed freely ("01", " 1", "1A"): their number is read here, alike on
     // both engines.
-    QSqlQuery q = db.query(kColunas + QStringLiteral(" ORDER BY ID"));
+    QSqlQuery q = db.query(kColunasConta + QStringLiteral(" ORDER BY ID"));
     while (q.next())
         if (numeroDaConta(q.value(1).toString()) == numero) return lerConta(q);
     return std::nullopt;
@@ -156,25 +156,25 @@ int ResultadoConta::campo() const {
 
 ResultadoConta gravarConta(App& app, const FichaConta& ficha, std::optional<qint64> id) {
     using Codigo = ResultadoConta::Codigo;
-    if (!podeGravarFicha(app.state)) return recusa(Codigo::SemPermissao);
+    if (!podeGravarFicha(app.state)) return recusaConta(Codigo::SemPermissao);
     const QString codigo = ficha.codigo.trimmed();
     const QString descricao = ficha.descricao.trimmed();
-    if (codigo.isEmpty()) return recusa(Codigo::SemCodigo);
-    if (descricao.isEmpty()) return recusa(Codigo::SemDescricao);
+    if (codigo.isEmpty()) return recusaConta(Codigo::SemCodigo);
+    if (descricao.isEmpty()) return recusaConta(Codigo::SemDescricao);
 
     Database& db = app.mercado();
     Transaction t(db);
     std::optional<Conta> atual;
     if (id) {
         atual = contaPorChave(db, *id);
-        if (!atual) return recusa(Codigo::NaoEncontrada);
+        if (!atual) return recusaConta(Codigo::NaoEncontrada);
     }
     // Old stores may hold "1" beside "01": such an account may still be edited, as long as its
     // code stays.
     if (!atual || atual->codigo.trimmed() != codigo)
         for (const Conta& outra : contasPorChave(db))
             if (outra.id != (atual ? atual->id : 0) && mesmaConta(codigo, outra.codigo))
-                return recusa(Codigo::NumeroEmUso, outra.codigo);
+                return recusaConta(Codigo::NumeroEmUso, outra.codigo);
 
     // A balance that movements have changed is theirs to change, and so is the kind.
     const bool saldoLivre = !atual || atual->saldo.isZero();
@@ -182,7 +182,7 @@ ResultadoConta gravarConta(App& app, const FichaConta& ficha, std::optional<qint
     QString debitocredito = atual ? atual->debitocredito : QString();
     if (saldoLivre) {
         const std::optional<Money> digitado = lerSaldoInicial(ficha.saldo);
-        if (!digitado) return recusa(Codigo::SaldoInvalido);
+        if (!digitado) return recusaConta(Codigo::SaldoInvalido);
         saldo = *digitado;
         debitocredito = ficha.debito ? QStringLiteral("1") : QStringLiteral("0");
     }
@@ -198,7 +198,7 @@ ResultadoConta gravarConta(App& app, const FichaConta& ficha, std::optional<qint
     const QString auditoria =
         (atual ? QStringLiteral("Alteração da Conta ") : QStringLiteral("Cadastro da Conta ")) +
         codigo + QLatin1Char(' ') + descricao + QStringLiteral(" saldo ") + saldo.toString();
-    if (!gravar_auditoria(app, auditoria)) return recusa(Codigo::SemAuditoria);
+    if (!gravar_auditoria(app, auditoria)) return recusaConta(Codigo::SemAuditoria);
     t.commit();
     return {};
 }

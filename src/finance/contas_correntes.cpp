@@ -32,7 +32,7 @@ ClienteCredito lerCliente(const QSqlQuery& q) {
     return c;
 }
 
-QString ouUmBranco(const QString& texto) {
+QString ouUmBrancoContaCorrente(const QString& texto) {
     return texto.isEmpty() ? QStringLiteral(" ") : texto;
 }
 
@@ -174,7 +174,7 @@ ResultadoContaCorrente gravarCheques(App& app, const ClienteCredito& cliente,
                                         "CONTACORRENTE, CHEQUENUMERO, VALOR, SITUACAO, OBS) "
                                         "VALUES (?, ?, ?, ?, ?, ?, 0, ?) RETURNING CHAVEPRIMARIA"),
                          {cliente.codigo, vencimento, c.banco, c.conta, c.numero, valor.toDb(),
-                          ouUmBranco(c.obs)});
+                          ouUmBrancoContaCorrente(c.obs)});
             if (!q.next()) throw DbError(QStringLiteral("o cheque não recebeu sua chave"));
             const qint64 chave = q.value(0).toLongLong();
             db.exec(QStringLiteral("INSERT INTO CRECEBER (DATAVENCIMENTO, DESCRICAO, VALOR, "
@@ -204,8 +204,8 @@ ResultadoContaCorrente gravarCheques(App& app, const ClienteCredito& cliente,
     return r;
 }
 
-ResultadoAtualizacao atualizarTotalDevido(App& app, qint64 codigoCliente) {
-    ResultadoAtualizacao r;
+ResultadoAtualizacaoLimite atualizarTotalDevido(App& app, qint64 codigoCliente) {
+    ResultadoAtualizacaoLimite r;
     if (!podeGravarFicha(app.state)) {
         r.erro = QStringLiteral("Operador sem permissão para atualizar o saldo.");
         return r;
@@ -244,13 +244,13 @@ ResultadoAtualizacao atualizarTotalDevido(App& app, qint64 codigoCliente) {
 
 namespace {
 
-constexpr int kLinhasPorPagina = 40;
+constexpr int kLinhasPorPaginaContaCorrente = 40;
 
 QString regua() {
     return QString(122, QChar(0x00AF));
 }
 
-void cabecalho(PaginaTexto& p, const ExtratoContaCorrente& d, int pagina) {
+void cabecalhoContaCorrente(PaginaTexto& p, const ExtratoContaCorrente& d, int pagina) {
     p.negrito(false);
     p.fonte(kFonteTitulo, 20);
     p.linha(d.loja.trimmed(), 3);
@@ -286,18 +286,18 @@ std::vector<TrabalhoTexto> extratoContaCorrente(const ExtratoContaCorrente& d) {
     std::vector<TrabalhoTexto> trabalhos;
     PaginaTexto p;
     int pagina = 1;
-    cabecalho(p, d, pagina);
+    cabecalhoContaCorrente(p, d, pagina);
     int naPagina = 0;
     for (const QStringList& l : d.linhas) {
         p.negrito(!d.bloco &&
                   celulaImpressa(l, 6).contains(QLatin1String("Devolv"), Qt::CaseInsensitive));
         p.linha(linhaDoCheque(l));
         p.negrito(false);
-        if (++naPagina < kLinhasPorPagina) continue;
+        if (++naPagina < kLinhasPorPaginaContaCorrente) continue;
         p.linha(regua());
         trabalhos.push_back(p.fim());
         naPagina = 0;
-        cabecalho(p, d, ++pagina);
+        cabecalhoContaCorrente(p, d, ++pagina);
     }
     const QString traco = QStringLiteral("-------------------") + QString(25, QLatin1Char('-'));
     p.linha(regua());

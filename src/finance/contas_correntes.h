@@ -98,7 +98,7 @@ struct ResultadoContaCorrente {
 ResultadoContaCorrente gravarCheques(App& app, const ClienteCredito& cliente,
                                      const std::vector<NovoCheque>& cheques);
 
-struct ResultadoAtualizacao {
+struct ResultadoAtualizacaoLimite {
     bool ok = false;
     bool encontrado = false;
     Money totaldevido; // the debt stored
@@ -108,7 +108,7 @@ struct ResultadoAtualizacao {
 // "&Atualizar Limite": TOTALDEVIDO = the sum of the customer's stored cheques in situations 0,
 // 2, 3 and 4, audited, in one transaction. Not found: nothing written. Refused for a read-only
 // operator.
-ResultadoAtualizacao atualizarTotalDevido(App& app, qint64 codigoCliente);
+ResultadoAtualizacaoLimite atualizarTotalDevido(App& app, qint64 codigoCliente);
 
 // What the statement print reads from the window.
 struct ExtratoContaCorrente {

@@ -23,9 +23,9 @@ namespace kv {
 
 namespace {
 
-const QString kJanela = QStringLiteral("contasapg");
+const QString kJanelaContasapg = QStringLiteral("contasapg");
 
-QString titulo() {
+QString tituloContasapg() {
     return QString::fromLatin1(kTituloPellaro);
 }
 
@@ -33,7 +33,7 @@ QString titulo() {
 
 contasapg::contasapg(App& app, ProcessRunner& processos, QWidget* parent)
     : QWidget(parent), app_(app), processos_(processos) {
-    setObjectName(kJanela);
+    setObjectName(kJanelaContasapg);
     setWindowTitle(QStringLiteral("Cadastro de despesas fixas e variáveis"));
     auto* layout = new QVBoxLayout(this);
     const bool pode = podeGravarFicha(app_.state);
@@ -103,12 +103,12 @@ contasapg::contasapg(App& app, ProcessRunner& processos, QWidget* parent)
 }
 
 void contasapg::protegido(const std::function<void()>& acao) {
-    kv::protegido(app_.dialogs(), titulo(), acao);
+    kv::protegido(app_.dialogs(), tituloContasapg(), acao);
 }
 
 void contasapg::closeEvent(QCloseEvent* evento) {
     evento->accept();
-    app_.windows().unload(kJanela);
+    app_.windows().unload(kJanelaContasapg);
     app_.windows().show(QStringLiteral("Estoque"));
 }
 
@@ -165,7 +165,7 @@ void contasapg::excluir() {
     const int r = primeiraMarcada();
     if (r == 0) return;
     if (app_.dialogs().message({QStringLiteral("Tem certeza que deseja excluir esta despesa?"),
-                                titulo(), Dialogs::Icon::Critical, Dialogs::Buttons::YesNo,
+                                tituloContasapg(), Dialogs::Icon::Critical, Dialogs::Buttons::YesNo,
                                 Dialogs::Answer::No}) != Dialogs::Answer::Yes)
         return;
     const ResultadoDespesa resultado = excluirDespesa(app_, GRID1->text(r, kId).toLongLong());
@@ -182,12 +182,12 @@ bool contasapg::concluido(const ResultadoDespesa& r) {
     case D::Excluida:
         return true;
     case D::Falhou:
-        app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + r.mensagem, titulo());
+        app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + r.mensagem, tituloContasapg());
         return false;
     case D::SemPermissao:
     case D::NaoExiste:
     case D::EmUso:
-        app_.dialogs().warning(r.mensagem, titulo());
+        app_.dialogs().warning(r.mensagem, tituloContasapg());
         return false;
     }
     return false;
@@ -201,7 +201,7 @@ void contasapg::imprimir() {
         MATRICIAL();
         return;
     }
-    ImpressaoGrade cfg = impressaoGrade(kJanela + QStringLiteral("/imprimir"));
+    ImpressaoGrade cfg = impressaoGrade(kJanelaContasapg + QStringLiteral("/imprimir"));
     // Every account is printed; the matrix printout was chosen above.
     cfg.selecao = ImpressaoGrade::Selecao::GradeInteira;
     cfg.membro_matricial.clear();
@@ -209,7 +209,7 @@ void contasapg::imprimir() {
 }
 
 void contasapg::MATRICIAL() {
-    const LayoutMatricial layout = layoutMatricial(kJanela, app_.state);
+    const LayoutMatricial layout = layoutMatricial(kJanelaContasapg, app_.state);
     const Grid& grade = *GRID1;
     const FonteMatricial fonte{1, grade.maxRows(),
                                [&grade](int r, int c) { return grade.text(r, c); },

@@ -16,7 +16,7 @@ namespace kv {
 namespace {
 
 // What an empty text column stores.
-QString ouUmBranco(const QString& texto) {
+QString ouUmBrancoCpagar(const QString& texto) {
     return texto.isEmpty() ? QStringLiteral(" ") : texto;
 }
 
@@ -28,8 +28,8 @@ QDate dataOuFalha(const QString& texto) {
 
 } // namespace
 
-ResultadoLancamento gravarLancamentos(App& app, const std::vector<LancamentoCpagar>& linhas) {
-    ResultadoLancamento r;
+ResultadoLancamentoGrade gravarLancamentos(App& app, const std::vector<LancamentoCpagar>& linhas) {
+    ResultadoLancamentoGrade r;
     if (!podeGravarFicha(app.state)) {
         r.erro = QStringLiteral("Operador sem permissão para gravar contas a pagar.");
         return r;
@@ -44,11 +44,11 @@ ResultadoLancamento gravarLancamentos(App& app, const std::vector<LancamentoCpag
             QVariant pagamento = QVariant(QMetaType(QMetaType::QString));
             if (!l.pagamento.trimmed().isEmpty())
                 pagamento = dataOuFalha(l.pagamento).toString(Qt::ISODate);
-            const QString documento = ouUmBranco(l.conta);
+            const QString documento = ouUmBrancoCpagar(l.conta);
             db.exec(QStringLiteral("INSERT INTO CPAGAR (DATAVENCIMENTO, DESCRICAO, DOCUMENTO, "
                                    "VALOR, DATAPAGAMENTO, VALORPAGO, BAIXA, CODIGO_CONTA) "
                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                    {vencimento.toString(Qt::ISODate), ouUmBranco(l.descricao), documento,
+                    {vencimento.toString(Qt::ISODate), ouUmBrancoCpagar(l.descricao), documento,
                      Money::readCommaAsPoint(l.valor).toDb(), pagamento,
                      Money::readCommaAsPoint(l.valor_pago).toDb(),
                      l.paga.trimmed().isEmpty() ? 0 : 1, codigoDoItemDespesa(l.conta)});

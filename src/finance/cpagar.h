@@ -27,7 +27,7 @@ struct LancamentoCpagar {
 // BAIXA 1 when the row is marked paid, CODIGO_CONTA the account item's code. One transaction
 // with an audit record per row, written just before the commit; a date that is no day or a
 // failing statement stores nothing and says why. A read-only operator stores nothing.
-ResultadoLancamento gravarLancamentos(App& app, const std::vector<LancamentoCpagar>& linhas);
+ResultadoLancamentoGrade gravarLancamentos(App& app, const std::vector<LancamentoCpagar>& linhas);
 
 // The trade name (FANTASIA) of the supplier with this CGC; nothing when there is none.
 std::optional<QString> fantasiaDoFornecedor(Database& db, const QString& cnpj);

@@ -29,14 +29,14 @@ QString diaOuFalha(const QString& texto, int linha) {
 }
 
 // A cell's text as stored: an empty cell is an empty text, not NULL.
-QString texto(const QString& celula) {
+QString textoCreceber(const QString& celula) {
     return celula.isNull() ? QString(QLatin1String("")) : celula;
 }
 
 } // namespace
 
-ResultadoLancamento gravarContasReceber(App& app, const std::vector<LancamentoCreceber>& linhas) {
-    ResultadoLancamento r;
+ResultadoLancamentoGrade gravarContasReceber(App& app, const std::vector<LancamentoCreceber>& linhas) {
+    ResultadoLancamentoGrade r;
     if (!podeGravarFicha(app.state)) {
         r.erro = QStringLiteral("Operador sem permissão para gravar contas a receber.");
         return r;
@@ -57,7 +57,8 @@ ResultadoLancamento gravarContasReceber(App& app, const std::vector<LancamentoCr
             if (!vazio(l.paga)) {
                 db.exec(QStringLiteral("INSERT INTO FLUXO (DATA, DESCRICAO, VALOR, SAIDAENTRADA) "
                                        "VALUES (?, ?, ?, 1)"),
-                        {recebimento.isEmpty() ? vencimento : recebimento, texto(l.descricao),
+                        {recebimento.isEmpty() ? vencimento : recebimento,
+                         textoCreceber(l.descricao),
                          (vazio(l.valor_recebido) ? valor : recebido).toDb()});
             } else {
                 db.exec(

@@ -27,6 +27,6 @@ struct LancamentoCreceber {
 // as "Inclusão da Conta a receber " + its description. One transaction, the audit records
 // written just before the commit; a date that is no day (the message names its row) or a
 // failing statement stores nothing and says why. A read-only operator stores nothing.
-ResultadoLancamento gravarContasReceber(App& app, const std::vector<LancamentoCreceber>& linhas);
+ResultadoLancamentoGrade gravarContasReceber(App& app, const std::vector<LancamentoCreceber>& linhas);
 
 } // namespace kv

@@ -37,7 +37,7 @@ QString codigoDoItemDespesa(const QString& item) {
 
 namespace {
 
-using Desfecho = ResultadoDespesa::Desfecho;
+using DesfechoDespesa = ResultadoDespesa::Desfecho;
 
 // The code as the payables store it (cut at five by the list item) and as typed.
 QVariantList formasDoCodigo(const QString& codigo) {
@@ -68,7 +68,7 @@ bool codigoDespesaEmUso(Database& db, const QString& codigo) {
 
 ResultadoDespesa gravarDespesa(App& app, const Despesa& d) {
     if (!podeGravarFicha(app.state))
-        return {Desfecho::SemPermissao,
+        return {DesfechoDespesa::SemPermissao,
                 QStringLiteral("Operador sem permissão para alterar as despesas."), d.id};
     Database& db = app.mercado();
     try {
@@ -76,36 +76,38 @@ ResultadoDespesa gravarDespesa(App& app, const Despesa& d) {
         const QVariantList valores{digitado(d.codigo), digitado(d.descricao),
                                    digitado(d.variavel_ou_fixa), digitado(d.dia_mes_vencimento),
                                    d.valor.toDb()};
-        ResultadoDespesa r{Desfecho::Alterada, {}, d.id};
+        ResultadoDespesa r{DesfechoDespesa::Alterada, {}, d.id};
         if (d.id > 0) {
             if (db.execCount(QStringLiteral("UPDATE DESPESAS SET CODIGO = ?, DESCRICAO = ?, "
                                             "VARIAVEL_OU_FIXA = ?, DIA_MES_VENCIMENTO = ?, "
                                             "VALOR = ? WHERE ID = ?"),
                              valores + QVariantList{d.id}) == 0)
-                return {Desfecho::NaoExiste, QStringLiteral("Esta despesa não existe mais."), d.id};
+                return {DesfechoDespesa::NaoExiste, QStringLiteral("Esta despesa não existe mais."),
+                        d.id};
         } else {
             QSqlQuery q = db.query(QStringLiteral("INSERT INTO DESPESAS (CODIGO, DESCRICAO, "
                                                   "VARIAVEL_OU_FIXA, DIA_MES_VENCIMENTO, VALOR) "
                                                   "VALUES (?, ?, ?, ?, ?) RETURNING ID"),
                                    valores);
             if (q.next()) r.id = q.value(0).toLongLong();
-            r.desfecho = Desfecho::Incluida;
+            r.desfecho = DesfechoDespesa::Incluida;
         }
-        const char* acao =
-            r.desfecho == Desfecho::Incluida ? "Cadastro da despesa " : "Alteração da despesa ";
+        const char* acao = r.desfecho == DesfechoDespesa::Incluida ? "Cadastro da despesa "
+                                                                   : "Alteração da despesa ";
         // The audit routine has told the operator why it failed; the change is not kept unaudited.
         if (!gravar_auditoria(app, textoAuditoria(acao, d.codigo, d.descricao)))
-            return {Desfecho::Falhou, QStringLiteral("a auditoria não pôde ser gravada."), d.id};
+            return {DesfechoDespesa::Falhou, QStringLiteral("a auditoria não pôde ser gravada."),
+                    d.id};
         t.commit();
         return r;
     } catch (const DbError& e) {
-        return {Desfecho::Falhou, e.message(), d.id};
+        return {DesfechoDespesa::Falhou, e.message(), d.id};
     }
 }
 
 ResultadoDespesa excluirDespesa(App& app, qint64 id) {
     if (!podeGravarFicha(app.state))
-        return {Desfecho::SemPermissao,
+        return {DesfechoDespesa::SemPermissao,
                 QStringLiteral("Operador sem permissão para alterar as despesas."), id};
     Database& db = app.mercado();
     try {
@@ -113,7 +115,8 @@ ResultadoDespesa excluirDespesa(App& app, qint64 id) {
         const QVariantList linha =
             db.linha(QStringLiteral("SELECT CODIGO, DESCRICAO FROM DESPESAS WHERE ID = ?"), {id});
         if (linha.isEmpty())
-            return {Desfecho::NaoExiste, QStringLiteral("Esta despesa não existe mais."), id};
+            return {DesfechoDespesa::NaoExiste, QStringLiteral("Esta despesa não existe mais."),
+                    id};
         const QString codigo = linha.at(0).toString();
         // Another account with the same code still names what was booked to it.
         const bool outra = db.scalar(QStringLiteral("SELECT 1 FROM DESPESAS WHERE ID <> ? AND "
@@ -121,16 +124,17 @@ ResultadoDespesa excluirDespesa(App& app, qint64 id) {
                                      {id, codigo.trimmed()})
                                .isValid();
         if (!outra && codigoDespesaEmUso(db, codigo))
-            return {Desfecho::EmUso,
+            return {DesfechoDespesa::EmUso,
                     QStringLiteral("Esta despesa tem lançamentos e não pode ser excluída."), id};
         db.exec(QStringLiteral("DELETE FROM DESPESAS WHERE ID = ?"), {id});
         if (!gravar_auditoria(
                 app, textoAuditoria("Exclusão da despesa ", codigo, linha.at(1).toString())))
-            return {Desfecho::Falhou, QStringLiteral("a auditoria não pôde ser gravada."), id};
+            return {DesfechoDespesa::Falhou, QStringLiteral("a auditoria não pôde ser gravada."),
+                    id};
         t.commit();
-        return {Desfecho::Excluida, {}, id};
+        return {DesfechoDespesa::Excluida, {}, id};
     } catch (const DbError& e) {
-        return {Desfecho::Falhou, e.message(), id};
+        return {DesfechoDespesa::Falhou, e.message(), id};
     }
 }
 

@@ -25,10 +25,18 @@ namespace kv {
 
 namespace {
 
-const QString kJanela = QStringLiteral("emvales");
+const QString kJanelaEmvales = QStringLiteral("emvales");
 constexpr int kLinhas = 100;
-constexpr int kColunas = 7;
-enum Coluna { Descricao = 1, Data, Creditos, Debitos, Saldo, PagoEm, Ok };
+constexpr int kColunasEmvales = 7;
+enum ColunaVale {
+    ValeDescricao = 1,
+    ValeData,
+    ValeCreditos,
+    ValeDebitos,
+    ValeSaldo,
+    ValePagoEm,
+    ValeOk
+};
 const QColor kImpressa(0, 255, 255);
 const QColor kBranca(255, 255, 255);
 
@@ -45,7 +53,7 @@ QFont fonteGrande() {
 } // namespace
 
 emvales::emvales(App& app, QWidget* parent) : QWidget(parent), app_(app) {
-    setObjectName(kJanela);
+    setObjectName(kJanelaEmvales);
     setWindowTitle(QStringLiteral("Emissor de vales"));
     montar();
     carregar();
@@ -97,18 +105,18 @@ void emvales::montar() {
                         QStringLiteral("Créditos"), QStringLiteral("Débitos"),
                         QStringLiteral("Saldo"), QStringLiteral("Pago em"), QStringLiteral("ok")},
                        kLinhas, {260, 90, 90, 90, 90, 140, 0});
-    grid1->setColHidden(Ok, true);
-    grid1->setColLocked(Saldo, true);
-    for (int c : {Creditos, Debitos, Saldo})
+    grid1->setColHidden(ValeOk, true);
+    grid1->setColLocked(ValeSaldo, true);
+    for (int c : {ValeCreditos, ValeDebitos, ValeSaldo})
         grid1->setColAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     grid1->setSortOnHeadingClick(false);
     grid1->setVirgulaComoPonto(true);
     grid1->setPreparaEditor([](QLineEdit* editor, int col) {
         static const QRegularExpression valor(QStringLiteral("-?\\d{0,8}([.,]\\d{0,2})?"));
         static const QRegularExpression data(QStringLiteral("[0-9/]{0,10}"));
-        if (col == Creditos || col == Debitos)
+        if (col == ValeCreditos || col == ValeDebitos)
             editor->setValidator(new QRegularExpressionValidator(valor, editor));
-        else if (col == Data)
+        else if (col == ValeData)
             editor->setValidator(new QRegularExpressionValidator(data, editor));
     });
     layout->addWidget(grid1, 1, 0, 1, 2);
@@ -194,7 +202,7 @@ void emvales::showEvent(QShowEvent* e) {
 
 void emvales::closeEvent(QCloseEvent* e) {
     e->accept();
-    app_.windows().unload(kJanela);
+    app_.windows().unload(kJanelaEmvales);
     app_.windows().show(QStringLiteral("financ"));
 }
 
@@ -263,11 +271,11 @@ void emvales::Listar() {
                                    QString(), l.pagoEm, l.registrado});
             const bool impressa = valorNumerico(l.registrado) != 0;
             grid1->setRowBackColor(r, impressa ? kImpressa : kBranca);
-            for (int c = 1; c <= kColunas; ++c)
+            for (int c = 1; c <= kColunasEmvales; ++c)
                 grid1->setCellLocked(r, c, impressa);
         }
         recalcular();
-        grid1->setActiveCell(r, Debitos);
+        grid1->setActiveCell(r, ValeDebitos);
         grid1->setFocus();
     } catch (const std::exception& e) {
         ampulheta.desligar();
@@ -277,7 +285,7 @@ void emvales::Listar() {
 
 int emvales::fimDasLinhas() const {
     int r = 1;
-    while (r <= grid1->maxRows() && !grid1->text(r, Descricao).trimmed().isEmpty())
+    while (r <= grid1->maxRows() && !grid1->text(r, ValeDescricao).trimmed().isEmpty())
         ++r;
     return r;
 }
@@ -289,16 +297,16 @@ void emvales::recalcular() {
     Money creditos;
     Money debitos;
     for (int r = 1; r < fim; ++r) {
-        const Money c = Money::readCommaAsPoint(grid1->text(r, Creditos));
-        const Money d = Money::readCommaAsPoint(grid1->text(r, Debitos));
+        const Money c = Money::readCommaAsPoint(grid1->text(r, ValeCreditos));
+        const Money d = Money::readCommaAsPoint(grid1->text(r, ValeDebitos));
         creditos += c;
         debitos += d;
-        grid1->setText(r, Creditos, c.toString());
-        grid1->setText(r, Debitos, d.toString());
-        grid1->setText(r, Saldo, (creditos - debitos).toString());
+        grid1->setText(r, ValeCreditos, c.toString());
+        grid1->setText(r, ValeDebitos, d.toString());
+        grid1->setText(r, ValeSaldo, (creditos - debitos).toString());
     }
     for (int r = fim; r <= grid1->maxRows(); ++r)
-        grid1->setText(r, Saldo, QString());
+        grid1->setText(r, ValeSaldo, QString());
     grid2->setRowTexts(1,
                        {creditos.toString(), debitos.toString(), (creditos - debitos).toString()});
 }
@@ -307,10 +315,10 @@ std::vector<LancamentoMes> emvales::linhasDaVista() const {
     std::vector<LancamentoMes> linhas;
     const int fim = fimDasLinhas();
     for (int r = 1; r < fim; ++r)
-        linhas.push_back({grid1->text(r, Descricao), grid1->text(r, Data).trimmed(),
-                          Money::readCommaAsPoint(grid1->text(r, Creditos)),
-                          Money::readCommaAsPoint(grid1->text(r, Debitos)), grid1->text(r, PagoEm),
-                          grid1->text(r, Ok)});
+        linhas.push_back({grid1->text(r, ValeDescricao), grid1->text(r, ValeData).trimmed(),
+                          Money::readCommaAsPoint(grid1->text(r, ValeCreditos)),
+                          Money::readCommaAsPoint(grid1->text(r, ValeDebitos)),
+                          grid1->text(r, ValePagoEm), grid1->text(r, ValeOk)});
     return linhas;
 }
 
@@ -320,7 +328,7 @@ std::optional<QDate> emvales::conferir(QString* pagamento) {
         Combo1->setFocus();
         return std::nullopt;
     }
-    if (grid1->text(1, Descricao).trimmed().isEmpty()) return std::nullopt;
+    if (grid1->text(1, ValeDescricao).trimmed().isEmpty()) return std::nullopt;
     *pagamento = converter_data(Text2->text().trimmed());
     if (pagamento->isEmpty()) {
         aviso(QStringLiteral("PRECISO DA DATA DE PAGAMENTO"));
@@ -336,10 +344,10 @@ std::optional<QDate> emvales::conferir(QString* pagamento) {
     // What lies below the first line without a description would not be saved.
     const int fim = fimDasLinhas();
     for (int r = fim + 1; r <= grid1->maxRows(); ++r)
-        for (int c : {Descricao, Data, Creditos, Debitos, PagoEm})
+        for (int c : {ValeDescricao, ValeData, ValeCreditos, ValeDebitos, ValePagoEm})
             if (!grid1->text(r, c).trimmed().isEmpty()) {
                 aviso(QStringLiteral("A LINHA %1 ESTÁ SEM DESCRIÇÃO.").arg(fim));
-                grid1->setActiveCell(fim, Descricao);
+                grid1->setActiveCell(fim, ValeDescricao);
                 return std::nullopt;
             }
     return mes;
@@ -386,7 +394,7 @@ void emvales::gravarEImprimir() {
     const int primeira = bloco->row;
     const int ultima = qMin(bloco->row2, fim - 1);
     for (int r = primeira; r <= ultima; ++r)
-        if (valorNumerico(grid1->text(r, Ok)) != 0) {
+        if (valorNumerico(grid1->text(r, ValeOk)) != 0) {
             aviso(QStringLiteral("ATENÇÃO, UMA DA(S) LINHA(S) SELECIONADAS JÁ FOI IMPRESSA."));
             return;
         }

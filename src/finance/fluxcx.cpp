@@ -28,10 +28,10 @@ namespace kv {
 
 namespace {
 
-const QString kJanela = QStringLiteral("fluxcx");
-const QString kTela = QStringLiteral("dd/MM/yyyy");
+const QString kJanelaFluxcx = QStringLiteral("fluxcx");
+const QString kTelaFluxcx = QStringLiteral("dd/MM/yyyy");
 
-QString titulo() {
+QString tituloFluxcx() {
     return QString::fromLatin1(kTituloPellaro);
 }
 
@@ -45,7 +45,7 @@ bool doOperador(const QEvent* evento) {
 } // namespace
 
 fluxcx::fluxcx(App& app, QWidget* parent) : QWidget(parent), app_(app) {
-    setObjectName(kJanela);
+    setObjectName(kJanelaFluxcx);
     setWindowTitle(QStringLiteral("Listagem de contas pagas"));
     auto* layout = new QVBoxLayout(this);
 
@@ -124,7 +124,7 @@ fluxcx::fluxcx(App& app, QWidget* parent) : QWidget(parent), app_(app) {
 }
 
 void fluxcx::protegido(const std::function<void()>& acao) {
-    kv::protegido(app_.dialogs(), titulo(), acao);
+    kv::protegido(app_.dialogs(), tituloFluxcx(), acao);
 }
 
 bool fluxcx::eventFilter(QObject* objeto, QEvent* evento) {
@@ -170,7 +170,7 @@ void fluxcx::normalizarPeriodo(int indice) {
     if (!campo->text().isEmpty()) return;
     const std::optional<QDate> d =
         indice == 0 ? primeiraDataFluxo(app_.mercado()) : ultimaDataFluxo(app_.mercado());
-    if (d) campo->setText(d->toString(kTela));
+    if (d) campo->setText(d->toString(kTelaFluxcx));
 }
 
 void fluxcx::relendo() {
@@ -187,7 +187,7 @@ void fluxcx::relendo() {
     const ListaFluxo lista = kv::relendo(app_.mercado(), f);
     if (lista.linhas.empty()) {
         ampulheta.desligar();
-        app_.dialogs().warning(QStringLiteral("NÃO EXISTE MOVIMENTO!"), titulo());
+        app_.dialogs().warning(QStringLiteral("NÃO EXISTE MOVIMENTO!"), tituloFluxcx());
         return;
     }
     {
@@ -195,7 +195,8 @@ void fluxcx::relendo() {
         GRID1->setMaxRows(int(lista.linhas.size()));
         int r = 0;
         for (const LinhaFluxo& l : lista.linhas) {
-            GRID1->setRowTexts(++r, {l.data.toString(kTela), l.descricao, valorFluxo(l.valor)});
+            GRID1->setRowTexts(++r,
+                               {l.data.toString(kTelaFluxcx), l.descricao, valorFluxo(l.valor)});
             progresso.avancar();
         }
     }
@@ -212,7 +213,7 @@ void fluxcx::imprimir() {
     d.de = Text1[0]->text();
     d.ate = Text1[1]->text();
     d.descricao = Text1[2]->text();
-    d.hoje = app_.clock().today().toString(kTela);
+    d.hoje = app_.clock().today().toString(kTelaFluxcx);
     d.entradas = Text2[0]->text();
     d.saidas = Text2[1]->text();
     d.saldo = Text2[2]->text();
@@ -239,7 +240,7 @@ void fluxcx::imprimir() {
     }
     QApplication::beep();
     app_.windows().unload(QStringLiteral("aguarde"));
-    if (!ok) app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + erro, titulo());
+    if (!ok) app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + erro, tituloFluxcx());
 }
 
 void fluxcx::sair() {
@@ -251,7 +252,7 @@ void fluxcx::closeEvent(QCloseEvent* evento) {
     evento->accept();
     WindowRegistry& janelas = app_.windows();
     janelas.unload(QStringLiteral("aguarde"));
-    janelas.unload(kJanela);
+    janelas.unload(kJanelaFluxcx);
     janelas.show(QStringLiteral("Estoque"));
 }
 

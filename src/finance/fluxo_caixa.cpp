@@ -11,7 +11,7 @@ namespace {
 
 // The typed text as a LIKE pattern that finds it anywhere: its own "%", "_" and "\" count as
 // letters.
-QString contendo(const QString& texto) {
+QString contendoFluxo(const QString& texto) {
     QString t = texto;
     t.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
     t.replace(QLatin1Char('%'), QStringLiteral("\\%"));
@@ -31,7 +31,7 @@ int digitos(const QString& t, int de, int n) {
 
 // "YYYY-MM-DD" (a time after it ignored) without the cost of a format parse: the listing
 // reads every row.
-QDate deIso(const QString& t) {
+QDate deIsoFluxo(const QString& t) {
     if (t.size() < 10 || t.at(4) != QLatin1Char('-') || t.at(7) != QLatin1Char('-')) return {};
     const int a = digitos(t, 0, 4), m = digitos(t, 5, 2), d = digitos(t, 8, 2);
     if (a < 0 || m < 0 || d < 0) return {};
@@ -39,7 +39,7 @@ QDate deIso(const QString& t) {
 }
 
 std::optional<QDate> dataNaPonta(Database& db, const QString& sql) {
-    const QDate d = deIso(db.scalar(sql).toString());
+    const QDate d = deIsoFluxo(db.scalar(sql).toString());
     if (!d.isValid()) return std::nullopt;
     return d;
 }
@@ -56,7 +56,7 @@ ConsultaFluxo consultaFluxo(const FiltroFluxo& f) {
     const QString texto = f.descricao.trimmed();
     if (!texto.isEmpty()) {
         c.sql += QStringLiteral(" AND UPPER(DESCRICAO) LIKE UPPER(?) ESCAPE '\\'");
-        c.params << contendo(texto);
+        c.params << contendoFluxo(texto);
     }
     // Entries of one day in the order they were written, the same on both engines.
     c.sql += QStringLiteral(" ORDER BY DATA, ID");
@@ -71,7 +71,7 @@ ListaFluxo relendo(Database& db, const FiltroFluxo& f) {
     Money soma;
     while (q.next()) {
         LinhaFluxo l;
-        l.data = deIso(q.value(0).toString());
+        l.data = deIsoFluxo(q.value(0).toString());
         l.descricao = q.value(1).toString();
         const QVariant valor = q.value(2);
         if (!valor.isNull()) {
@@ -125,10 +125,10 @@ QString reguaFluxo() {
 
 namespace {
 
-constexpr int kLinhasPorPagina = 55;
+constexpr int kLinhasPorPaginaFluxo = 55;
 
 // `cabecalho_pagina`.
-void cabecalho(PaginaTexto& p, const ImpressaoFluxo& d, int pagina) {
+void cabecalhoFluxo(PaginaTexto& p, const ImpressaoFluxo& d, int pagina) {
     p.titulos(d.loja, d.titulo);
     p.linha(QStringLiteral("Período de ") + d.de + QStringLiteral(" até ") + d.ate +
             (d.bloco ? QStringLiteral(" (Apenas os ítens selecionados) >>> ")
@@ -149,19 +149,19 @@ void cabecalho(PaginaTexto& p, const ImpressaoFluxo& d, int pagina) {
 TrabalhoTexto impressaoFluxo(const ImpressaoFluxo& d) {
     PaginaTexto p;
     int pagina = 1;
-    cabecalho(p, d, pagina);
+    cabecalhoFluxo(p, d, pagina);
     int naPagina = 0;
     for (qsizetype i = 0; i < d.linhas.size(); ++i) {
         const QStringList& l = d.linhas.at(i);
         p.linha(QLatin1Char('|') + alinharDireita(celulaImpressa(l, 1), 10) + QLatin1Char('|') +
                 alinharEsquerda(descricaoImpressa(celulaImpressa(l, 2)), 65) + QLatin1Char('|') +
                 alinharDireita(celulaImpressa(l, 3), 10) + QLatin1Char('|'));
-        if (++naPagina < kLinhasPorPagina || i + 1 == d.linhas.size()) continue;
+        if (++naPagina < kLinhasPorPaginaFluxo || i + 1 == d.linhas.size()) continue;
         // A full page, more rows to come.
         p.linha(reguaFluxo());
         p.novaPagina();
         naPagina = 0;
-        cabecalho(p, d, ++pagina);
+        cabecalhoFluxo(p, d, ++pagina);
     }
     p.linha(reguaFluxo());
     if (!d.bloco) {

@@ -16,7 +16,7 @@ using Codigo = ResultadoFuncionario::Codigo;
 
 namespace {
 
-const QString kColunas =
+const QString kColunasFuncionario =
     QStringLiteral("NUMEROINTERNO, NOMEDOFUNCIONARIO, CTPS, SALARIO_NOMINAL, CARGO, DATA_ADMISSAO, "
                    "DATA_DEMISSAO, EM_ATIVIDADE, LIMITE, SENHA");
 
@@ -154,7 +154,7 @@ qint64 proximoNumeroFuncionario(Database& db) {
 }
 
 std::optional<Funcionario> lerFuncionario(Database& db, qint64 numero) {
-    QSqlQuery q = db.query(QStringLiteral("SELECT ") + kColunas +
+    QSqlQuery q = db.query(QStringLiteral("SELECT ") + kColunasFuncionario +
                                QStringLiteral(" FROM FUNCIONARIOS WHERE NUMEROINTERNO = ? LIMIT 1"),
                            {numero});
     if (!q.next()) return std::nullopt;

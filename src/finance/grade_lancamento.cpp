@@ -13,7 +13,7 @@ namespace kv {
 
 namespace {
 
-const QColor kAmarelo(255, 255, 0);
+const QColor kAmareloGradeLancamento(255, 255, 0);
 
 } // namespace
 
@@ -33,7 +33,7 @@ void GradeLancamento::ativar(int linha, int col) {
 void GradeLancamento::pintar(int linhaAntiga, int linhaNova) {
     if (linhaAntiga >= 1 && linhaAntiga <= maxRows()) setRowBackColor(linhaAntiga, QColor());
     const int pintada = linhaNova < 1 ? 1 : linhaNova;
-    if (pintada <= maxRows()) setRowBackColor(pintada, kAmarelo);
+    if (pintada <= maxRows()) setRowBackColor(pintada, kAmareloGradeLancamento);
 }
 
 bool GradeLancamento::celulaDeixada(int col, int linha) const {

@@ -7,7 +7,7 @@
 namespace kv {
 
 // What saving an entry grid of the older finance windows tells the window.
-struct ResultadoLancamento {
+struct ResultadoLancamentoGrade {
     bool ok = false;
     int gravadas = 0; // the grid rows stored
     QString erro;     // the message to show when not ok; empty when the operator was already told

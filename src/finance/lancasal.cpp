@@ -28,15 +28,21 @@ namespace kv {
 
 namespace {
 
-const QString kJanela = QStringLiteral("lancasal");
+const QString kJanelaLancasal = QStringLiteral("lancasal");
 const QString kPrompt = QStringLiteral("(escolha um funcionário)");
-const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
+const QString kFormatoDataLancasal = QStringLiteral("dd/MM/yyyy");
 const QString kEmitir = QStringLiteral("Emitir &Recibo e gravar");
 const QString kSegundaVia = QStringLiteral("Emitir 2ªVia do &Recibo");
-const QColor kBranco{255, 255, 255};
+const QColor kBrancoLancasal{255, 255, 255};
 const QColor kCianoClaro{0, 255, 255};
 
-enum Coluna { Descricao = 1, Data, Creditos, Debitos, Registrado };
+enum ColunaSalario {
+    SalarioDescricao = 1,
+    SalarioData,
+    SalarioCreditos,
+    SalarioDebitos,
+    SalarioRegistrado
+};
 constexpr int kLinhasGrade = 10;
 
 // A failure inside the save's transaction that the operator must read; it undoes the save.
@@ -49,7 +55,7 @@ public:
 
 lancasal::lancasal(App& app, ProcessRunner& processos, QWidget* parent)
     : QWidget(parent), app_(app), processos_(processos) {
-    setObjectName(kJanela);
+    setObjectName(kJanelaLancasal);
     setWindowTitle(QStringLiteral("Lançador de valores"));
     montarTela();
 }
@@ -73,9 +79,9 @@ void lancasal::montarTela() {
                        {QStringLiteral("Descrição"), QStringLiteral("Data "),
                         QStringLiteral("Créditos"), QStringLiteral("Débitos"), QString()},
                        0, {230, 80, 70, 70});
-    grid1->setColHidden(Registrado, true);
-    grid1->setColAlignment(Creditos, Qt::AlignRight | Qt::AlignVCenter);
-    grid1->setColAlignment(Debitos, Qt::AlignRight | Qt::AlignVCenter);
+    grid1->setColHidden(SalarioRegistrado, true);
+    grid1->setColAlignment(SalarioCreditos, Qt::AlignRight | Qt::AlignVCenter);
+    grid1->setColAlignment(SalarioDebitos, Qt::AlignRight | Qt::AlignVCenter);
     grid1->setVirgulaComoPonto(true);
     grid1->setSortOnHeadingClick(false);
     // Every column in view beside the row numbers and the scroll bar.
@@ -193,7 +199,7 @@ void lancasal::Form_Activate() {
     const QDate hoje = app_.clock().today();
     Calendar1->setSelectedDate(hoje);
     dataEscolhida_ = hoje;
-    Text1->setText(hoje.toString(kFormatoData));
+    Text1->setText(hoje.toString(kFormatoDataLancasal));
     try {
         app_.state.ano_2digitos = hoje.toString(QStringLiteral("yy"));
         preencher_meses(app_.state);
@@ -233,7 +239,7 @@ void lancasal::listar() {
     // Clearing the cells takes their colours and locks with them.
     grid1->clear();
     grid1->setMaxRows(kLinhasGrade);
-    limparTotais(kBranco);
+    limparTotais(kBrancoLancasal);
     linhaAjuste_ = 0;
     tag_.clear();
     // Until the fortnight is read, nothing may be saved over it.
@@ -267,9 +273,9 @@ void lancasal::listar() {
             const int r = i + 1;
             grid1->setRowTexts(r, {l.descricao, l.data, l.credito.toString(), l.debito.toString(),
                                    l.registrado ? QStringLiteral("1") : QString()});
-            grid1->setRowBackColor(r, l.registrado ? kCianoClaro : kBranco);
+            grid1->setRowBackColor(r, l.registrado ? kCianoClaro : kBrancoLancasal);
             // A printed line is what the employee signed for: it stays as printed.
-            for (int c = Descricao; c <= Registrado; ++c)
+            for (int c = SalarioDescricao; c <= SalarioRegistrado; ++c)
                 grid1->setCellLocked(r, c, l.registrado);
         }
         linhaAjuste_ = lista.linhaAjuste + 1;
@@ -291,10 +297,11 @@ void lancasal::listar() {
 std::vector<LinhaQuinzena> lancasal::linhasDaGrade() const {
     std::vector<LinhaQuinzena> linhas;
     for (int r = 1; r <= grid1->maxRows(); ++r)
-        linhas.push_back({grid1->text(r, Descricao), grid1->text(r, Data).trimmed(),
-                          Money::readNumber(grid1->text(r, Creditos)),
-                          Money::readNumber(grid1->text(r, Debitos)),
-                          grid1->text(r, Registrado) == QLatin1String("1"), r != linhaAjuste_});
+        linhas.push_back({grid1->text(r, SalarioDescricao), grid1->text(r, SalarioData).trimmed(),
+                          Money::readNumber(grid1->text(r, SalarioCreditos)),
+                          Money::readNumber(grid1->text(r, SalarioDebitos)),
+                          grid1->text(r, SalarioRegistrado) == QLatin1String("1"),
+                          r != linhaAjuste_});
     return linhas;
 }
 
@@ -310,10 +317,10 @@ void lancasal::Calendar1_Click(const QDate& dia) {
     dataEscolhida_ = dia;
     legendaQuinzena();
     const int r = grid1->activeRow();
-    if (!Money::readNumber(grid2->text(2, 3)).isZero() && grid1->activeCol() == Data && r > 0 &&
-        !grid1->isLocked(r, Data) && grid1->isEditable()) {
-        grid1->setText(r, Data, dia.toString(kFormatoData));
-        grid1->setActiveCell(r, Creditos);
+    if (!Money::readNumber(grid2->text(2, 3)).isZero() && grid1->activeCol() == SalarioData &&
+        r > 0 && !grid1->isLocked(r, SalarioData) && grid1->isEditable()) {
+        grid1->setText(r, SalarioData, dia.toString(kFormatoDataLancasal));
+        grid1->setActiveCell(r, SalarioCreditos);
         return;
     }
     listar();
@@ -360,24 +367,24 @@ std::optional<GravacaoQuinzena> lancasal::gravacao(bool comRecibo) {
     g.comRecibo = comRecibo;
     g.ajusteNovo = totais_.ajuste;
     for (int r = 1; r <= grid1->maxRows(); ++r) {
-        const QString descricao = grid1->text(r, Descricao);
+        const QString descricao = grid1->text(r, SalarioDescricao);
         if (descricao.trimmed().isEmpty()) continue;
-        QString data = grid1->text(r, Data).trimmed();
-        data = data.isEmpty() ? dataListagem_.toString(kFormatoData) : converter_data(data);
+        QString data = grid1->text(r, SalarioData).trimmed();
+        data = data.isEmpty() ? dataListagem_.toString(kFormatoDataLancasal) : converter_data(data);
         if (data.isEmpty()) {
             app_.dialogs().message({QStringLiteral("DATA INVÁLIDA NA LINHA ") + QString::number(r),
                                     QString::fromLatin1(kTituloPellaro),
                                     Dialogs::Icon::None,
                                     Dialogs::Buttons::Ok,
                                     {}});
-            grid1->setActiveCell(r, Data);
+            grid1->setActiveCell(r, SalarioData);
             return std::nullopt;
         }
-        grid1->setText(r, Data, data);
-        g.linhas.push_back({r, descricao, QDate::fromString(data, kFormatoData),
-                            Money::readNumber(grid1->text(r, Creditos)),
-                            Money::readNumber(grid1->text(r, Debitos)),
-                            comRecibo || grid1->text(r, Registrado) == QLatin1String("1")});
+        grid1->setText(r, SalarioData, data);
+        g.linhas.push_back({r, descricao, QDate::fromString(data, kFormatoDataLancasal),
+                            Money::readNumber(grid1->text(r, SalarioCreditos)),
+                            Money::readNumber(grid1->text(r, SalarioDebitos)),
+                            comRecibo || grid1->text(r, SalarioRegistrado) == QLatin1String("1")});
         if (r == linhaAjuste_) g.consomeAjuste = true;
     }
     return g;
@@ -479,7 +486,7 @@ void lancasal::sair() {
     encerrarImpressao();
     WindowRegistry& janelas = app_.windows();
     janelas.show(QStringLiteral("Estoque"));
-    janelas.unload(kJanela);
+    janelas.unload(kJanelaLancasal);
 }
 
 } // namespace kv

@@ -22,8 +22,8 @@ namespace kv {
 
 namespace {
 
-const QString kJanela = QStringLiteral("lcontas");
-constexpr int kNumero = 1;
+const QString kJanelaLcontas = QStringLiteral("lcontas");
+constexpr int kNumeroConta = 1;
 constexpr int kNome = 2;
 constexpr int kContabil = 3;
 constexpr int kChave = 4;
@@ -39,7 +39,7 @@ QLabel* faixa(QWidget* pai, const QString& nome, const QString& texto) {
 
 lcontas::lcontas(App& app, ProcessRunner& processos, QWidget* parent)
     : QWidget(parent), app_(app), processos_(processos) {
-    setObjectName(kJanela);
+    setObjectName(kJanelaLcontas);
     setWindowTitle(QStringLiteral("Listagem Geral de Contas"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
@@ -58,7 +58,7 @@ lcontas::lcontas(App& app, ProcessRunner& processos, QWidget* parent)
                        0, {6 * letra, 40 * letra, 12 * letra, 0});
     // Every action addresses its row's account by this key, whatever the sort did.
     grid1->setColHidden(kChave, true);
-    for (int c : {kNumero, kNome, kChave})
+    for (int c : {kNumeroConta, kNome, kChave})
         grid1->setColLocked(c, true);
     contas->addWidget(grid1, 1);
 
@@ -137,7 +137,7 @@ void lcontas::ler() {
 
 void lcontas::imprimirgrid() {
     kv::imprimirgrid(app_, processos_, *grid1,
-                     impressaoGrade(kJanela + QStringLiteral("/imprimirgrid")),
+                     impressaoGrade(kJanelaLcontas + QStringLiteral("/imprimirgrid")),
                      windowTitle().trimmed(), destino_);
 }
 
@@ -202,7 +202,7 @@ void lcontas::escolher(int linha) {
 
 void lcontas::fechar() {
     WindowRegistry& janelas = app_.windows();
-    janelas.unload(kJanela);
+    janelas.unload(kJanelaLcontas);
     janelas.show(QStringLiteral("Estoque"));
 }
 

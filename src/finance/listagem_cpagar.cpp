@@ -13,14 +13,14 @@ namespace kv {
 
 namespace {
 
-const QString kColunas =
+const QString kSelectCpagar =
     QStringLiteral("SELECT DATAVENCIMENTO, DESCRICAO, DOCUMENTO, VALOR, "
                    "DATAPAGAMENTO, VALORPAGO, BAIXA, CHAVEPRIMARIA FROM CPAGAR ");
 const QString kCozinha = QStringLiteral("USO COZINHA");
 
 // The typed text as a LIKE pattern that finds it anywhere: its own "%", "_" and "\" count as
 // letters, as they did in the old wildcard syntax.
-QString contendo(const QString& texto) {
+QString contendoCpagar(const QString& texto) {
     QString t = texto;
     t.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
     t.replace(QLatin1Char('%'), QStringLiteral("\\%"));
@@ -28,7 +28,7 @@ QString contendo(const QString& texto) {
     return QLatin1Char('%') + t + QLatin1Char('%');
 }
 
-bool todasAsContas(const FiltroCpagar& f) {
+bool todasAsContasCpagar(const FiltroCpagar& f) {
     const QString c = f.conta.trimmed();
     return c.isEmpty() || c == QLatin1String(kTodasContas);
 }
@@ -36,34 +36,34 @@ bool todasAsContas(const FiltroCpagar& f) {
 // The conditions after the period's: the account (by containment for the listing, by equality
 // for the forecast) and the description; both blind to case, as the old engine compared texts.
 void condicoes(const FiltroCpagar& f, bool contaExata, QString& sql, QVariantList& params) {
-    if (!todasAsContas(f)) {
+    if (!todasAsContasCpagar(f)) {
         if (contaExata) {
             sql += QStringLiteral(" AND UPPER(DOCUMENTO) = UPPER(?)");
             params << f.conta;
         } else {
             sql += QStringLiteral(" AND UPPER(DOCUMENTO) LIKE UPPER(?) ESCAPE '\\'");
-            params << contendo(f.conta);
+            params << contendoCpagar(f.conta);
         }
     }
     const QString descricao = f.descricao.trimmed();
     if (!descricao.isEmpty()) {
         sql += QStringLiteral(" AND UPPER(DESCRICAO) LIKE UPPER(?) ESCAPE '\\'");
-        params << contendo(descricao);
+        params << contendoCpagar(descricao);
     }
 }
 
-QString iso(const QDate& d) {
+QString isoCpagar(const QDate& d) {
     return d.toString(Qt::ISODate);
 }
 
-QDate deIso(const QString& texto) {
+QDate deIsoCpagar(const QString& texto) {
     return QDate::fromString(texto.left(10), Qt::ISODate);
 }
 
 // "YYYY-MM-DD" as "DD/MM/YYYY" without building a date: the listing formats every row.
 QString naTela(const QString& texto) {
     if (texto.size() < 10 || texto.at(4) != QLatin1Char('-') || texto.at(7) != QLatin1Char('-'))
-        return deIso(texto).toString(QStringLiteral("dd/MM/yyyy"));
+        return deIsoCpagar(texto).toString(QStringLiteral("dd/MM/yyyy"));
     QString t;
     t.reserve(10);
     t.append(QStringView(texto).mid(8, 2))
@@ -83,7 +83,7 @@ std::optional<QDate> vencimentoNaPonta(Database& db, const QString& filtro,
                       filtro + QStringLiteral(" ORDER BY DATAVENCIMENTO") +
                       (ultimo ? QStringLiteral(" DESC") : QString()) + QStringLiteral(" LIMIT 1"),
                   params);
-    const QDate d = deIso(v.toString());
+    const QDate d = deIsoCpagar(v.toString());
     if (!d.isValid()) return std::nullopt;
     return d;
 }
@@ -124,7 +124,7 @@ QStringList celulas(const QSqlQuery& q) {
 } // namespace
 
 std::optional<QStringList> linhaContaPagar(Database& db, qint64 chave) {
-    QSqlQuery q = db.query(kColunas + QStringLiteral("WHERE CHAVEPRIMARIA = ?"), {chave});
+    QSqlQuery q = db.query(kSelectCpagar + QStringLiteral("WHERE CHAVEPRIMARIA = ?"), {chave});
     if (!q.next()) return std::nullopt;
     return celulas(q);
 }
@@ -133,8 +133,9 @@ PesquisaCpagar novapesquisa(Database& db, const FiltroCpagar& filtro) {
     PesquisaCpagar r;
     if (!filtro.de.isValid() || !filtro.ate.isValid()) return r;
 
-    QString sql = kColunas + QStringLiteral("WHERE DATAVENCIMENTO >= ? AND DATAVENCIMENTO <= ?");
-    QVariantList params{iso(filtro.de), iso(filtro.ate)};
+    QString sql =
+        kSelectCpagar + QStringLiteral("WHERE DATAVENCIMENTO >= ? AND DATAVENCIMENTO <= ?");
+    QVariantList params{isoCpagar(filtro.de), isoCpagar(filtro.ate)};
     condicoes(filtro, false, sql, params);
     sql += QStringLiteral(" ORDER BY DATAVENCIMENTO, CHAVEPRIMARIA");
     {
@@ -151,12 +152,12 @@ PesquisaCpagar novapesquisa(Database& db, const FiltroCpagar& filtro) {
         r.dias[size_t(i)].dia = primeiro.addDays(i);
     QString dias = QStringLiteral("SELECT DATAVENCIMENTO, VALOR FROM CPAGAR WHERE "
                                   "DATAVENCIMENTO >= ? AND DATAVENCIMENTO <= ?");
-    QVariantList paramsDias{iso(primeiro), iso(primeiro.addDays(6))};
+    QVariantList paramsDias{isoCpagar(primeiro), isoCpagar(primeiro.addDays(6))};
     condicoes(filtro, true, dias, paramsDias);
     {
         QSqlQuery q = db.stream(dias, paramsDias);
         while (q.next()) {
-            const qint64 i = primeiro.daysTo(deIso(q.value(0).toString()));
+            const qint64 i = primeiro.daysTo(deIsoCpagar(q.value(0).toString()));
             if (i >= 0 && i < 7) r.dias[size_t(i)].total += Money::fromDb(q.value(1));
         }
     }
@@ -171,7 +172,7 @@ PesquisaCpagar novapesquisa(Database& db, const FiltroCpagar& filtro) {
     if (const auto fim = vencimentoNaPonta(db, semConta, paramsFim, true)) r.fimFuturo = *fim;
     QString futuro = QStringLiteral("SELECT COALESCE(SUM(VALOR), 0) FROM CPAGAR WHERE "
                                     "DATAVENCIMENTO >= ?");
-    QVariantList paramsFuturo{iso(primeiro)};
+    QVariantList paramsFuturo{isoCpagar(primeiro)};
     condicoes(filtro, true, futuro, paramsFuturo);
     r.futuro = Money::fromDb(db.scalar(futuro, paramsFuturo));
     return r;
@@ -234,9 +235,9 @@ std::optional<NotaParaVer> notaDaDescricao(const QString& descricao) {
 
 namespace {
 
-constexpr int kLinhasPorPagina = 36;
+constexpr int kLinhasPorPaginaCpagar = 36;
 
-void cabecalho(PaginaTexto& p, const ImpressaoCpagar& d, int pagina) {
+void cabecalhoCpagar(PaginaTexto& p, const ImpressaoCpagar& d, int pagina) {
     p.titulos(d.loja, d.titulo);
     p.linha(QStringLiteral("Período de ") + d.de + QStringLiteral(" até ") + d.ate +
             (d.bloco ? QStringLiteral(" (Apenas os ítens selecionados)") : QString()));
@@ -284,7 +285,7 @@ std::vector<TrabalhoTexto> impressaoCpagar(const ImpressaoCpagar& d) {
     std::vector<TrabalhoTexto> trabalhos;
     PaginaTexto p;
     int pagina = 1;
-    cabecalho(p, d, pagina);
+    cabecalhoCpagar(p, d, pagina);
     int naPagina = 0;
     for (qsizetype i = 0; i < d.linhas.size(); ++i) {
         const QStringList& l = d.linhas.at(i);
@@ -294,7 +295,7 @@ std::vector<TrabalhoTexto> impressaoCpagar(const ImpressaoCpagar& d) {
                 alinharDireita(celulaImpressa(l, 4), 10) + QLatin1Char('|') +
                 alinharDireita(celulaImpressa(l, 5), 10) + QLatin1Char('|') +
                 alinharDireita(celulaImpressa(l, 6), 10) + QLatin1Char('|'));
-        if (++naPagina < kLinhasPorPagina || i + 1 == d.linhas.size()) continue;
+        if (++naPagina < kLinhasPorPaginaCpagar || i + 1 == d.linhas.size()) continue;
         // A full page, more rows to come.
         p.linha(linhaRegua());
         if (d.bloco)
@@ -302,7 +303,7 @@ std::vector<TrabalhoTexto> impressaoCpagar(const ImpressaoCpagar& d) {
         else
             p.novaPagina();
         naPagina = 0;
-        cabecalho(p, d, ++pagina);
+        cabecalhoCpagar(p, d, ++pagina);
     }
     if (!d.bloco) totais(p, d);
     p.linha(linhaRegua());

@@ -20,9 +20,9 @@ namespace kv {
 
 namespace {
 
-const QColor kAmarelo(255, 255, 0);
+const QColor kAmareloListchek(255, 255, 0);
 const QString kInicioPadrao = QStringLiteral("01/01/1999");
-const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
+const QString kFormatoDataListchek = QStringLiteral("dd/MM/yyyy");
 
 } // namespace
 
@@ -104,7 +104,7 @@ listchek::listchek(App& app, ProcessRunner& processos, QWidget* parent)
 void listchek::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     GRID2->setText(1, 1, kInicioPadrao);
-    GRID2->setText(1, 2, app_.clock().today().toString(kFormatoData));
+    GRID2->setText(1, 2, app_.clock().today().toString(kFormatoDataListchek));
     Combo1->setCurrentIndex(0);
 }
 
@@ -119,12 +119,12 @@ void listchek::listar() {
     converterCelula(2);
     if (GRID2->text(1, 1).isEmpty()) GRID2->setText(1, 1, kInicioPadrao);
     if (GRID2->text(1, 2).isEmpty())
-        GRID2->setText(1, 2, app_.clock().today().toString(kFormatoData));
+        GRID2->setText(1, 2, app_.clock().today().toString(kFormatoDataListchek));
 
     FiltroArquivo filtro;
     filtro.data = Option1[0]->isChecked() ? DataArquivo::Vencimento : DataArquivo::Emissao;
-    filtro.de = QDate::fromString(GRID2->text(1, 1), kFormatoData);
-    filtro.ate = QDate::fromString(GRID2->text(1, 2), kFormatoData);
+    filtro.de = QDate::fromString(GRID2->text(1, 1), kFormatoDataListchek);
+    filtro.ate = QDate::fromString(GRID2->text(1, 2), kFormatoDataListchek);
     filtro.campo = std::max(0, Combo1->currentIndex());
     filtro.texto = Text1->text();
 
@@ -154,7 +154,7 @@ void listchek::listar() {
 
 void listchek::destacar(int linha, int anterior) {
     if (anterior > 0 && anterior <= grid1->maxRows()) grid1->setRowBackColor(anterior, QColor());
-    if (linha > 0 && linha <= grid1->maxRows()) grid1->setRowBackColor(linha, kAmarelo);
+    if (linha > 0 && linha <= grid1->maxRows()) grid1->setRowBackColor(linha, kAmareloListchek);
 }
 
 void listchek::imprimirgrid() {

@@ -33,10 +33,10 @@ namespace kv {
 
 namespace {
 
-const QString kJanela = QStringLiteral("lscreceb");
-const QString kTela = QStringLiteral("dd/MM/yyyy");
+const QString kJanelaLscreceb = QStringLiteral("lscreceb");
+const QString kTelaLscreceb = QStringLiteral("dd/MM/yyyy");
 
-QString titulo() {
+QString tituloLscreceb() {
     return QString::fromLatin1(kTituloPellaro);
 }
 
@@ -44,7 +44,7 @@ QString titulo() {
 
 lscreceb::lscreceb(App& app, ProcessRunner& processos, QWidget* parent)
     : QWidget(parent), app_(app), processos_(processos) {
-    setObjectName(kJanela);
+    setObjectName(kJanelaLscreceb);
     setWindowTitle(QStringLiteral("Listagem Geral de Contas a Receber"));
     auto* layout = new QVBoxLayout(this);
 
@@ -141,7 +141,7 @@ lscreceb::lscreceb(App& app, ProcessRunner& processos, QWidget* parent)
 }
 
 void lscreceb::acao(const std::function<void()>& f) {
-    protegido(app_.dialogs(), titulo(), f);
+    protegido(app_.dialogs(), tituloLscreceb(), f);
 }
 
 void lscreceb::closeEvent(QCloseEvent* evento) {
@@ -154,7 +154,7 @@ void lscreceb::sair() {
     saindo_ = true;
     WindowRegistry& janelas = app_.windows();
     janelas.unload(QStringLiteral("aguarde"));
-    janelas.unload(kJanela);
+    janelas.unload(kJanelaLscreceb);
     janelas.show(QStringLiteral("Estoque"));
 }
 
@@ -208,7 +208,7 @@ void lscreceb::ler() {
     if (l.linhas.empty()) {
         Label4->clear();
         ampulheta.desligar();
-        app_.dialogs().warning(QStringLiteral("Não há contas a receber!"), titulo());
+        app_.dialogs().warning(QStringLiteral("Não há contas a receber!"), tituloLscreceb());
         return;
     }
     const int n = int(l.linhas.size());
@@ -262,7 +262,7 @@ bool lscreceb::receber(int linha) {
     if (codigo.isEmpty() || !podeGravarFicha(app_.state)) return true;
     const std::optional<Conta> conta = contaPorNumero(app_.mercado(), numeroDaConta(codigo));
     if (!conta) {
-        app_.dialogs().warning(QStringLiteral("Conta não cadastrada!"), titulo());
+        app_.dialogs().warning(QStringLiteral("Conta não cadastrada!"), tituloLscreceb());
         grid1->setText(linha, kColRecConta, QString());
         return false;
     }
@@ -279,9 +279,9 @@ bool lscreceb::receber(int linha) {
     if (!r.ok()) {
         const QString texto = r.mensagem();
         if (r.codigo == ResultadoRecebimento::Codigo::Erro)
-            app_.dialogs().critical(texto, titulo());
+            app_.dialogs().critical(texto, tituloLscreceb());
         else if (!texto.isEmpty())
-            app_.dialogs().warning(texto, titulo());
+            app_.dialogs().warning(texto, tituloLscreceb());
         return true;
     }
     // The received row leaves the list; the rest of a partial receipt comes into it.
@@ -295,7 +295,7 @@ void lscreceb::imprimir() {
     d.titulo = windowTitle();
     d.de = Text1[0]->text();
     d.ate = Text1[1]->text();
-    d.hoje = app_.clock().today().toString(kTela);
+    d.hoje = app_.clock().today().toString(kTelaLscreceb);
     d.total = Label4->text();
     int primeira = 1;
     int ultima = grid1->maxRows();
@@ -316,7 +316,7 @@ void lscreceb::imprimir() {
     QString erro;
     const bool ok = enviarTrabalhos(impressora, impressaoReceber(d), &erro);
     QApplication::beep();
-    if (!ok) app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + erro, titulo());
+    if (!ok) app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + erro, tituloLscreceb());
 }
 
 void lscreceb::pexcel() {

@@ -21,15 +21,15 @@ namespace kv {
 
 namespace {
 
-const QString kJanela = QStringLiteral("lstcheq");
-const QString kTela = QStringLiteral("dd/MM/yyyy");
-const QColor kAmarelo(255, 255, 0);
+const QString kJanelaLstcheq = QStringLiteral("lstcheq");
+const QString kTelaLstcheq = QStringLiteral("dd/MM/yyyy");
+const QColor kAmareloLstcheq(255, 255, 0);
 
 } // namespace
 
 lstcheq::lstcheq(App& app, ProcessRunner& processos, QWidget* parent)
     : QWidget(parent), app_(app), processos_(processos) {
-    setObjectName(kJanela);
+    setObjectName(kJanelaLstcheq);
     setWindowTitle(QStringLiteral("Listagem de Cheques"));
     auto* layout = new QVBoxLayout(this);
 
@@ -111,7 +111,7 @@ bool lstcheq::eventFilter(QObject* objeto, QEvent* evento) {
 void lstcheq::closeEvent(QCloseEvent* evento) {
     evento->accept();
     WindowRegistry& janelas = app_.windows();
-    janelas.unload(kJanela);
+    janelas.unload(kJanelaLstcheq);
     janelas.show(QStringLiteral("Estoque"));
     janelas.unload(QStringLiteral("aguarde"));
 }
@@ -128,8 +128,8 @@ void lstcheq::listar() {
 }
 
 void lstcheq::ler() {
-    const QDate de = QDate::fromString(converter_data(Text1[0]->text().trimmed()), kTela);
-    const QDate ate = QDate::fromString(converter_data(Text1[1]->text().trimmed()), kTela);
+    const QDate de = QDate::fromString(converter_data(Text1[0]->text().trimmed()), kTelaLstcheq);
+    const QDate ate = QDate::fromString(converter_data(Text1[1]->text().trimmed()), kTelaLstcheq);
     if (!de.isValid() || !ate.isValid()) return;
     cheques::ListagemCheques l;
     {
@@ -149,7 +149,7 @@ void lstcheq::ler() {
     for (int r = 1; r <= cheques; ++r) {
         grid1->setRowTexts(r, l.linhas[size_t(r) - 1]);
         grid1->setCellType(r, kSituacao, CellType::ComboBox, cheques::situacoesListagem());
-        if (l.devolvidos[size_t(r) - 1]) grid1->setRowBackColor(r, kAmarelo);
+        if (l.devolvidos[size_t(r) - 1]) grid1->setRowBackColor(r, kAmareloLstcheq);
     }
     // The total row carries no cheque: none of its cells takes a change.
     const int total = cheques + 1;
@@ -183,7 +183,7 @@ void lstcheq::alterarCelula(int linha, int coluna) {
 }
 
 void lstcheq::imprimirgrid() {
-    ImpressaoGrade cfg = impressaoGrade(kJanela + QStringLiteral("/imprimirgrid"));
+    ImpressaoGrade cfg = impressaoGrade(kJanelaLstcheq + QStringLiteral("/imprimirgrid"));
     cfg.selecao = ImpressaoGrade::Selecao::BlocoOuGrade;
     cfg.nome_trabalho = QStringLiteral("Imprimindo");
     // Item 51 does not send this listing to the matrix printer; the hidden key stays off paper.

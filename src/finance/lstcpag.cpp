@@ -33,14 +33,14 @@ namespace kv {
 
 namespace {
 
-const QString kJanela = QStringLiteral("lstcpag");
-const QString kTela = QStringLiteral("dd/MM/yyyy");
+const QString kJanelaLstcpag = QStringLiteral("lstcpag");
+const QString kTelaLstcpag = QStringLiteral("dd/MM/yyyy");
 const QString kAtencao = QStringLiteral("ATENÇÃO. Ocorreu o erro: ");
 const QString kErro = QStringLiteral("Ocorreu o erro: ");
 // QBColor(15): a marked row waiting for its paying account.
 const QColor kBrancoBrilhante(255, 255, 255);
 
-QString titulo() {
+QString tituloLstcpag() {
     return QString::fromLatin1(kTituloPellaro);
 }
 
@@ -66,7 +66,7 @@ LinhaCpagar linhaDaGrade(const Grid& g, int r) {
 
 lstcpag::lstcpag(App& app, ProcessRunner& processos, QWidget* parent)
     : QWidget(parent), app_(app), processos_(processos) {
-    setObjectName(kJanela);
+    setObjectName(kJanelaLstcpag);
     setWindowTitle(QStringLiteral("Listagem Geral de Contas a Pagar"));
     auto* layout = new QVBoxLayout(this);
 
@@ -217,7 +217,7 @@ void lstcpag::showEvent(QShowEvent* evento) {
     semContas_ = false;
     app_.dialogs().message({QStringLiteral("Não posso iniciar esta rotina porque nenhuma CONTA de "
                                            "entrada ou saída existe."),
-                            titulo(),
+                            tituloLstcpag(),
                             Dialogs::Icon::None,
                             Dialogs::Buttons::Ok,
                             {}});
@@ -228,14 +228,14 @@ void lstcpag::closeEvent(QCloseEvent* evento) {
     evento->accept();
     WindowRegistry& janelas = app_.windows();
     janelas.unload(QStringLiteral("aguarde"));
-    janelas.unload(kJanela);
+    janelas.unload(kJanelaLstcpag);
     janelas.show(QStringLiteral("Estoque"));
 }
 
 void lstcpag::sair() {
     WindowRegistry& janelas = app_.windows();
     janelas.unload(QStringLiteral("aguarde"));
-    janelas.unload(kJanela);
+    janelas.unload(kJanelaLstcpag);
     janelas.show(QStringLiteral("Estoque"));
 }
 
@@ -251,9 +251,9 @@ void lstcpag::protegido(const std::function<void()>& acao, const QString& prefix
 
 void lstcpag::mostrarErro(const QString& prefixo, const QString& erro) {
     if (prefixo.isEmpty())
-        app_.dialogs().critical(kErro + erro, titulo());
+        app_.dialogs().critical(kErro + erro, tituloLstcpag());
     else
-        app_.dialogs().warning(prefixo + erro, titulo());
+        app_.dialogs().warning(prefixo + erro, tituloLstcpag());
 }
 
 bool lstcpag::eventFilter(QObject* objeto, QEvent* evento) {
@@ -283,7 +283,7 @@ void lstcpag::normalizarPeriodo(int indice) {
     if (!campo->text().isEmpty()) return;
     const std::optional<QDate> d =
         indice == 0 ? primeiroVencimento(app_.mercado()) : ultimoVencimento(app_.mercado());
-    if (d) campo->setText(d->toString(kTela));
+    if (d) campo->setText(d->toString(kTelaLstcpag));
 }
 
 void lstcpag::LIMPAR() {
@@ -316,7 +316,7 @@ void lstcpag::novapesquisa() {
         grid1->clear();
         grid1->setMaxRows(0);
         ampulheta.desligar();
-        app_.dialogs().warning(QStringLiteral("Movimento não existente."), titulo());
+        app_.dialogs().warning(QStringLiteral("Movimento não existente."), tituloLstcpag());
         return;
     }
     {
@@ -329,12 +329,13 @@ void lstcpag::novapesquisa() {
     }
     for (int i = 0; i < 7; ++i) {
         const PrevisaoDia& d = p.dias[size_t(i)];
-        grid2->setText(5 + i, 1, QStringLiteral("Lançamentos para o dia ") + d.dia.toString(kTela));
+        grid2->setText(5 + i, 1,
+                       QStringLiteral("Lançamentos para o dia ") + d.dia.toString(kTelaLstcpag));
         grid2->setText(5 + i, 2, d.total.toString());
     }
     grid2->setText(4, 1,
-                   QStringLiteral("De ") + p.inicioFuturo.toString(kTela) +
-                       QStringLiteral(" até ") + p.fimFuturo.toString(kTela));
+                   QStringLiteral("De ") + p.inicioFuturo.toString(kTelaLstcpag) +
+                       QStringLiteral(" até ") + p.fimFuturo.toString(kTelaLstcpag));
     grid2->setText(4, 2, p.futuro.toString());
     CALCULAR();
     emRegra_ = true;
@@ -379,13 +380,14 @@ void lstcpag::gravaralteracoes() {
 void lstcpag::excluir() {
     const int linha = grid1->currentRow();
     if (linha < 1 || linha > grid1->maxRows()) {
-        app_.dialogs().warning(QStringLiteral("Selecione uma linha para alterar."), titulo());
+        app_.dialogs().warning(QStringLiteral("Selecione uma linha para alterar."),
+                               tituloLstcpag());
         CALCULAR();
         return;
     }
     if (!podeGravarFicha(app_.state)) return;
-    if (!app_.dialogs().ask(QStringLiteral("Confirma a EXCLUSÃO deste lançamento?"), titulo(),
-                            Dialogs::Icon::Warning))
+    if (!app_.dialogs().ask(QStringLiteral("Confirma a EXCLUSÃO deste lançamento?"),
+                            tituloLstcpag(), Dialogs::Icon::Warning))
         return;
     const int coluna = grid1->activeCol();
     ResultadoExclusao r;
@@ -415,7 +417,7 @@ void lstcpag::duploClique(int linha, int coluna) {
     }
     if (!podeGravarFicha(app_.state) || preenchida(*grid1, linha, coluna)) return;
     if (coluna == kColPagamento) {
-        grid1->setText(linha, coluna, app_.clock().today().toString(kTela));
+        grid1->setText(linha, coluna, app_.clock().today().toString(kTelaLstcpag));
         grid1->setActiveCell(linha, kColValorPago);
     } else if (coluna == kColValorPago) {
         grid1->setText(linha, coluna, grid1->text(linha, kColValor));
@@ -430,7 +432,7 @@ void lstcpag::remontar(int linha) {
     const std::optional<NotaParaVer> nota = notaDaDescricao(grid1->text(linha, kColDescricao));
     if (!nota) {
         app_.dialogs().message({QStringLiteral("Não posso remontar a nota..."),
-                                titulo(),
+                                tituloLstcpag(),
                                 Dialogs::Icon::None,
                                 Dialogs::Buttons::Ok,
                                 {}});
@@ -470,7 +472,8 @@ void lstcpag::sairCelula(int linhaAntiga, int colunaAntiga, int linhaNova) {
         const QString texto = g.text(r, colunaAntiga).trimmed();
         if (texto.isEmpty()) return;
         if (!dataDigitada(texto))
-            app_.dialogs().warning(kAtencao + QStringLiteral("Data inválida: ") + texto, titulo());
+            app_.dialogs().warning(kAtencao + QStringLiteral("Data inválida: ") + texto,
+                                   tituloLstcpag());
         break;
     }
     case kColDescricao:
@@ -514,7 +517,7 @@ void lstcpag::sairCelula(int linhaAntiga, int colunaAntiga, int linhaNova) {
     const std::optional<Conta> conta =
         contaPorNumero(app_.mercado(), numeroDaConta(g.text(r, kColContaSaida)));
     if (!conta) {
-        app_.dialogs().warning(QStringLiteral("Conta não cadastrada!"), titulo());
+        app_.dialogs().warning(QStringLiteral("Conta não cadastrada!"), tituloLstcpag());
         g.setText(r, kColContaSaida, QString());
         return;
     }
@@ -525,7 +528,8 @@ void lstcpag::sairCelula(int linhaAntiga, int colunaAntiga, int linhaNova) {
 void lstcpag::gravar(int linha) {
     Grid& g = *grid1;
     if (!preenchida(g, linha, kColContaSaida)) {
-        app_.dialogs().warning(QStringLiteral("É obrigatório o uso da conta Pagadora!"), titulo());
+        app_.dialogs().warning(QStringLiteral("É obrigatório o uso da conta Pagadora!"),
+                               tituloLstcpag());
         g.setCellLocked(linha, g.activeCol(), false);
         g.setActiveCell(linha, g.activeCol());
         return;
@@ -570,7 +574,7 @@ void lstcpag::imprimir() {
     d.de = Text1[0]->text();
     d.ate = Text1[1]->text();
     d.contas = Text1[2]->text();
-    d.hoje = app_.clock().today().toString(kTela);
+    d.hoje = app_.clock().today().toString(kTelaLstcpag);
     int primeira = 1;
     int ultima = grid1->maxRows();
     if (const auto bloco = grid1->selectedBlock()) {
@@ -609,7 +613,7 @@ void lstcpag::pexcel() {
     QString nome = QStringLiteral("CONTAS A PAGAR DE_") + Text1[0]->text() +
                    QStringLiteral(" ATÉ ") + Text1[1]->text() + QStringLiteral(" _ ") +
                    Combo2->currentText() + QStringLiteral(" EMITIDO EM_") +
-                   agora.date().toString(kTela) + QLatin1Char('_') +
+                   agora.date().toString(kTelaLstcpag) + QLatin1Char('_') +
                    agora.time()
                        .toString(QStringLiteral("HH:mm:ss"))
                        .replace(QLatin1Char(':'), QLatin1Char('_'));

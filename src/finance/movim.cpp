@@ -23,13 +23,13 @@ namespace kv {
 
 namespace {
 
-const QString kJanela = QStringLiteral("movim");
+const QString kJanelaMovim = QStringLiteral("movim");
 
 } // namespace
 
 movim::movim(App& app, ProcessRunner& processos, QWidget* parent)
     : QWidget(parent), app_(app), processos_(processos) {
-    setObjectName(kJanela);
+    setObjectName(kJanelaMovim);
     setWindowTitle(QStringLiteral("Listagem Geral de Movimento das Contas"));
     auto* layout = new QVBoxLayout(this);
 
@@ -113,14 +113,14 @@ void movim::Form_Activate() {
                             Dialogs::Buttons::Ok,
                             {}});
     App& app = app_;
-    app.windows().unload(kJanela);
+    app.windows().unload(kJanelaMovim);
     app.windows().show(QStringLiteral("Estoque"));
 }
 
 void movim::closeEvent(QCloseEvent* evento) {
     evento->accept();
     WindowRegistry& janelas = app_.windows();
-    janelas.unload(kJanela);
+    janelas.unload(kJanelaMovim);
     janelas.show(QStringLiteral("Estoque"));
 }
 
@@ -205,7 +205,7 @@ void movim::linhaDeixada(int linha) {
 }
 
 void movim::imprimirgrid() {
-    ImpressaoGrade cfg = impressaoGrade(kJanela + QStringLiteral("/imprimirgrid"));
+    ImpressaoGrade cfg = impressaoGrade(kJanelaMovim + QStringLiteral("/imprimirgrid"));
     cfg.selecao = ImpressaoGrade::Selecao::BlocoOuGrade;
     kv::imprimirgrid(app_, processos_, *grid1, cfg,
                      windowTitle() + QStringLiteral(" emitido em: ") +

@@ -58,7 +58,7 @@ std::vector<Validada> validar(const std::vector<MovimentoDigitado>& linhas, QStr
 }
 
 // A cell left empty is stored as empty text, not as a missing value.
-QString texto(const QString& s) {
+QString textoMovimentos(const QString& s) {
     return s.isNull() ? QStringLiteral("") : s;
 }
 
@@ -100,9 +100,10 @@ ResultadoMovimentos gravarMovimentos(App& app, const std::vector<MovimentoDigita
             db.exec(QStringLiteral("INSERT INTO MOVIMENTO (data, codigoorigem, descricaoorigem, "
                                    "codigodestino, descricaodestino, valor, historico) "
                                    "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                    {v.dia.toString(Qt::ISODate), texto(codigoOrigem), texto(l.descricaoOrigem),
-                     texto(l.codigoDestino.trimmed()), texto(l.descricaoDestino), v.valor.toDb(),
-                     texto(historico)});
+                    {v.dia.toString(Qt::ISODate), textoMovimentos(codigoOrigem),
+                     textoMovimentos(l.descricaoOrigem), textoMovimentos(l.codigoDestino.trimmed()),
+                     textoMovimentos(l.descricaoDestino), v.valor.toDb(),
+                     textoMovimentos(historico)});
             const QString contabilidade =
                 db.scalar(QStringLiteral("SELECT CONTABILIDADE FROM CONTAS WHERE ID = ?"),
                           {l.idDestino})

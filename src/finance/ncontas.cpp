@@ -27,10 +27,10 @@ namespace kv {
 
 namespace {
 
-const QString kJanela = QStringLiteral("ncontas");
-const QString kTela = QStringLiteral("dd/MM/yyyy");
-const QColor kAmarelo(255, 255, 0);
-const QColor kBranco(255, 255, 255);
+const QString kJanelaNcontas = QStringLiteral("ncontas");
+const QString kTelaNcontas = QStringLiteral("dd/MM/yyyy");
+const QColor kAmareloNcontas(255, 255, 0);
+const QColor kBrancoNcontas(255, 255, 255);
 
 // The entry grid opens an editor only on the active cell: when leaving a cell sends the cursor
 // elsewhere, the editor Tab would open on the next cell stays shut.
@@ -61,7 +61,7 @@ void cores(QWidget* w, const QColor& fundo, const QColor& texto) {
 ncontas::ncontas(App& app, QWidget* parent)
     : QWidget(parent), app_(app), pode_(podeGravarFicha(app.state)) {
     Ampulheta ampulheta;
-    setObjectName(kJanela);
+    setObjectName(kJanelaNcontas);
     setWindowTitle(QStringLiteral("Lançamento de Nova Conta"));
     auto* layout = new QVBoxLayout(this);
 
@@ -246,7 +246,7 @@ bool ncontas::teclaNaGrade(int tecla) {
 
 void ncontas::closeEvent(QCloseEvent* evento) {
     evento->accept();
-    if (app_.windows().loaded(kJanela) == this) app_.windows().unload(kJanela);
+    if (app_.windows().loaded(kJanelaNcontas) == this) app_.windows().unload(kJanelaNcontas);
 }
 
 void ncontas::TRAVAR() {
@@ -262,7 +262,7 @@ void ncontas::TRAVAR() {
 void ncontas::LIMPAR() {
     for (QLineEdit* campo : Text1) {
         campo->clear();
-        fundo(campo, kBranco);
+        fundo(campo, kBrancoNcontas);
     }
     movendo_ = true;
     grid1->clear();
@@ -289,7 +289,7 @@ void ncontas::focoNoCampo(int indice) {
         LIMPAR();
         TRAVAR();
     }
-    fundo(Text1[indice], kAmarelo);
+    fundo(Text1[indice], kAmareloNcontas);
 }
 
 void ncontas::saidaDoCampo(int indice) {
@@ -305,7 +305,7 @@ void ncontas::saidaDoCampo(int indice) {
         aviso(QStringLiteral("Valor acima do saldo disponível."));
         Text1[4]->clear();
         focar(Text1[4]);
-        fundo(Text1[4], kAmarelo);
+        fundo(Text1[4], kAmareloNcontas);
         grid1->setEnabled(false);
         return;
     }
@@ -323,7 +323,7 @@ void ncontas::pesqcli() {
         cliente_.reset();
         TRAVAR();
         focar(Text1[0]);
-        fundo(Text1[0], kAmarelo);
+        fundo(Text1[0], kAmareloNcontas);
         return;
     }
     cliente_ = achado;
@@ -343,7 +343,7 @@ void ncontas::pesqcli() {
         return;
     }
     focar(Text1[4]);
-    fundo(Text1[4], kAmarelo);
+    fundo(Text1[4], kAmareloNcontas);
 }
 
 void ncontas::contas() {
@@ -417,7 +417,7 @@ void ncontas::deixarCelula(int colAntiga, int linhaAntiga, int colNova, int linh
     const int ultima = grid1->maxRows();
     if (linhaAntiga >= 1 && linhaAntiga <= ultima) pintarLinha(linhaAntiga);
     const int pintada = linhaNova < 1 ? 1 : linhaNova;
-    if (pintada <= ultima) grid1->setRowBackColor(pintada, kAmarelo);
+    if (pintada <= ultima) grid1->setRowBackColor(pintada, kAmareloNcontas);
     if (movendo_ || !grid1->isEnabled() || colAntiga < 1 || linhaAntiga < 1 || linhaAntiga > ultima)
         return;
 
@@ -449,7 +449,7 @@ void ncontas::regrasDaColuna(int col, int linha, int colNova, int linhaNova) {
             ativar(linha, kVencimento);
             return;
         }
-        grid1->setText(linha, kVencimento, dia->toString(kTela));
+        grid1->setText(linha, kVencimento, dia->toString(kTelaNcontas));
         grid1->setText(linha, kSituacao, textoSituacao(0));
         if (linha == grid1->maxRows()) acrescentarLinha();
         break;
@@ -535,7 +535,7 @@ void ncontas::gravar() {
     LIMPAR();
     TRAVAR();
     focar(Text1[0]);
-    fundo(Text1[0], kAmarelo);
+    fundo(Text1[0], kAmareloNcontas);
 }
 
 void ncontas::atualizar() {
@@ -545,7 +545,7 @@ void ncontas::atualizar() {
         aviso(naoEncontrado);
         return;
     }
-    const ResultadoAtualizacao r = atualizarTotalDevido(app_, cliente_->codigo);
+    const ResultadoAtualizacaoLimite r = atualizarTotalDevido(app_, cliente_->codigo);
     if (!r.ok) {
         if (!r.erro.isEmpty()) app_.dialogs().critical(r.erro, QString::fromLatin1(kTituloPellaro));
         return;
@@ -565,7 +565,7 @@ void ncontas::imprimir() {
     d.loja = app_.state.itens_configuracao.value(0);
     d.titulo = windowTitle();
     d.cliente = Text1[0]->text();
-    d.hoje = app_.clock().today().toString(kTela);
+    d.hoje = app_.clock().today().toString(kTelaNcontas);
     int primeira = 1;
     int ultima = grid1->maxRows();
     if (const auto bloco = grid1->selectedBlock()) {
@@ -601,7 +601,7 @@ void ncontas::outroCliente() {
     LIMPAR();
     TRAVAR();
     focar(Text1[0]);
-    fundo(Text1[0], kAmarelo);
+    fundo(Text1[0], kAmareloNcontas);
 }
 
 } // namespace kv

@@ -19,8 +19,8 @@ namespace kv {
 
 namespace {
 
-const QString kIso = QStringLiteral("yyyy-MM-dd");
-const QString kTela = QStringLiteral("dd/MM/yyyy");
+const QString kIsoPagamentoCpagar = QStringLiteral("yyyy-MM-dd");
+const QString kTelaPagamentoCpagar = QStringLiteral("dd/MM/yyyy");
 const QString kFalhaAuditoria = QStringLiteral("a auditoria não pôde ser gravada.");
 
 // A date cell as typed in any of the forms the date normaliser takes.
@@ -39,10 +39,11 @@ std::optional<Money> lerValor(const QString& texto) {
 }
 
 QVariant textoOuNulo(const std::optional<QDate>& data) {
-    return data ? QVariant(data->toString(kIso)) : QVariant(QMetaType(QMetaType::QString));
+    return data ? QVariant(data->toString(kIsoPagamentoCpagar))
+                : QVariant(QMetaType(QMetaType::QString));
 }
 
-QString textoDoErro(const std::exception& e) {
+QString textoDoErroPagamento(const std::exception& e) {
     if (const auto* db = dynamic_cast<const DbError*>(&e)) return db->message();
     return QString::fromLocal8Bit(e.what());
 }
@@ -87,12 +88,12 @@ ResultadoCpagar pagarContaPagar(App& app, const LinhaCpagar& linha, const QStrin
                     {(*devido - *pago).toDb(), linha.chave});
 
         const QString doc = linha.descricao + QStringLiteral(" Doc.") + linha.documento;
-        const QString dia = pagamento->toString(kIso);
+        const QString dia = pagamento->toString(kIsoPagamentoCpagar);
         db.exec(QStringLiteral("INSERT INTO FLUXO (DATA, DESCRICAO, VALOR, CODIGO_CONTA, "
                                "SAIDAENTRADA) VALUES (?, ?, ?, ?, 0)"),
                 {dia,
                  QStringLiteral("Pg. :") + doc + QStringLiteral(" C/Conta: ") + codigo +
-                     QStringLiteral(" em ") + pagamento->toString(kTela),
+                     QStringLiteral(" em ") + pagamento->toString(kTelaPagamentoCpagar),
                  pago->toDb(), codigoConta});
         db.exec(QStringLiteral("INSERT INTO MOVIMENTO (data, codigoorigem, descricaoorigem, "
                                "codigodestino, descricaodestino, valor, CODIGO_CONTA) "
@@ -107,7 +108,7 @@ ResultadoCpagar pagarContaPagar(App& app, const LinhaCpagar& linha, const QStrin
             return {false, kFalhaAuditoria};
         t.commit();
     } catch (const std::exception& e) {
-        return {false, textoDoErro(e)};
+        return {false, textoDoErroPagamento(e)};
     }
     return {true, {}};
 }
@@ -156,9 +157,9 @@ ResultadoCpagar alterarContasPagar(App& app, const QList<LinhaCpagar>& linhas) {
                 QStringLiteral("UPDATE CPAGAR SET DATAVENCIMENTO = ?, DESCRICAO = ?, "
                                "DOCUMENTO = ?, VALOR = ?, DATAPAGAMENTO = ?, VALORPAGO = ?, "
                                "BAIXA = ?, CODIGO_CONTA = ? WHERE CHAVEPRIMARIA = ?"),
-                {a.vencimento.toString(kIso), l.descricao, l.documento, a.valor.toDb(),
-                 textoOuNulo(a.pagamento), a.valor_pago.toDb(), l.ok.trimmed().isEmpty() ? 0 : 1,
-                 codigoDoItemDespesa(l.documento), l.chave});
+                {a.vencimento.toString(kIsoPagamentoCpagar), l.descricao, l.documento,
+                 a.valor.toDb(), textoOuNulo(a.pagamento), a.valor_pago.toDb(),
+                 l.ok.trimmed().isEmpty() ? 0 : 1, codigoDoItemDespesa(l.documento), l.chave});
             if (gravadas == 0)
                 return {false, QStringLiteral("A conta a pagar da linha ") + a.numero.chopped(1) +
                                    QStringLiteral(" não existe mais.")};
@@ -168,7 +169,7 @@ ResultadoCpagar alterarContasPagar(App& app, const QList<LinhaCpagar>& linhas) {
         if (!gravar_auditoria(app, auditoria)) return {false, kFalhaAuditoria};
         t.commit();
     } catch (const std::exception& e) {
-        return {false, textoDoErro(e)};
+        return {false, textoDoErroPagamento(e)};
     }
     return {true, {}};
 }

@@ -15,7 +15,7 @@ namespace {
 const QString kFormatoIso = QStringLiteral("yyyy-MM-dd");
 const QString kFormatoTela = QStringLiteral("dd/MM/yyyy");
 
-QString iso(const QDate& d) {
+QString isoQuinzena(const QDate& d) {
     return d.toString(kFormatoIso);
 }
 
@@ -39,7 +39,7 @@ ListagemQuinzena listarQuinzena(Database& db, qint64 numero, Money meioSalario,
         QStringLiteral("SELECT DESCRICAO, DATA, VALORCREDITO, VALORDEBITO, REGISTRADO "
                        "FROM RECEITASDESPESAS WHERE NUMEROINTERNO = ? AND DATA BETWEEN ? AND ? "
                        "ORDER BY SEQUENCIA, DATA"),
-        {numero, iso(q.inicio), iso(q.fim)});
+        {numero, isoQuinzena(q.inicio), isoQuinzena(q.fim)});
     bool temSalario = false;
     bool temAjuste = false;
     while (r.next()) {
@@ -108,13 +108,13 @@ void gravarQuinzena(Database& db, const GravacaoQuinzena& g,
     Transaction t(db);
     db.exec(QStringLiteral("DELETE FROM RECEITASDESPESAS WHERE NUMEROINTERNO = ? "
                            "AND DATA BETWEEN ? AND ?"),
-            {g.numero, iso(g.quinzena.inicio), iso(g.quinzena.fim)});
+            {g.numero, isoQuinzena(g.quinzena.inicio), isoQuinzena(g.quinzena.fim)});
     for (const LinhaGravadaQuinzena& l : g.linhas)
         db.exec(QStringLiteral("INSERT INTO RECEITASDESPESAS (NUMEROINTERNO, SEQUENCIA, DATA, "
                                "DESCRICAO, VALORCREDITO, VALORDEBITO, REGISTRADO) "
                                "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                {g.numero, l.sequencia, iso(l.data), l.descricao, l.credito.toDb(), l.debito.toDb(),
-                 l.registrado ? QStringLiteral("1") : QStringLiteral("")});
+                {g.numero, l.sequencia, isoQuinzena(l.data), l.descricao, l.credito.toDb(),
+                 l.debito.toDb(), l.registrado ? QStringLiteral("1") : QStringLiteral("")});
     // A negative adjustment rounded nothing up: there is nothing to carry.
     if (g.comRecibo || g.consomeAjuste) {
         const Money carry = g.comRecibo && g.ajusteNovo > Money() ? g.ajusteNovo : Money();

@@ -14,12 +14,12 @@ namespace kv {
 
 namespace {
 
-const QString kIso = QStringLiteral("yyyy-MM-dd");
-const QString kTela = QStringLiteral("dd/MM/yyyy");
+const QString kIsoRecebimento = QStringLiteral("yyyy-MM-dd");
+const QString kTelaRecebimento = QStringLiteral("dd/MM/yyyy");
 
 // The typed text as a LIKE pattern that finds it anywhere: its own "%", "_" and "\" are
 // letters, as they were in the old wildcard syntax.
-QString contendo(const QString& texto) {
+QString contendoReceber(const QString& texto) {
     QString t = texto;
     t.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
     t.replace(QLatin1Char('%'), QStringLiteral("\\%"));
@@ -27,7 +27,7 @@ QString contendo(const QString& texto) {
     return QLatin1Char('%') + t + QLatin1Char('%');
 }
 
-QString textoDoErro(const std::exception& e) {
+QString textoDoErroReceber(const std::exception& e) {
     if (const auto* db = dynamic_cast<const DbError*>(&e)) return db->message();
     return QString::fromLocal8Bit(e.what());
 }
@@ -41,11 +41,11 @@ ListagemReceber listarContasReceber(Database& db, const QDate& de, const QDate& 
     QString sql = QStringLiteral("SELECT DATAVENCIMENTO, DESCRICAO, VALOR, chaveprimaria "
                                  "FROM CRECEBER WHERE DATAVENCIMENTO >= ? AND DATAVENCIMENTO <= ? "
                                  "AND DESCRICAO <> '' AND VALOR > 0 AND VALORPAGO = 0");
-    QVariantList params{de.toString(kIso), ate.toString(kIso)};
+    QVariantList params{de.toString(kIsoRecebimento), ate.toString(kIsoRecebimento)};
     const QString filtro = descricao.trimmed();
     if (!filtro.isEmpty()) {
         sql += QStringLiteral(" AND UPPER(DESCRICAO) LIKE UPPER(?) ESCAPE '\\'");
-        params << contendo(filtro);
+        params << contendoReceber(filtro);
     }
     sql += QStringLiteral(" ORDER BY DATAVENCIMENTO, chaveprimaria");
     QSqlQuery q = db.query(sql, params);
@@ -110,9 +110,9 @@ ResultadoRecebimento receberConta(App& app, qint64 chave, const QDate& data, Mon
         const std::optional<Conta> destino = contaPorId(db, conta.id);
         if (!destino) return recusa(C::ContaNaoExiste);
 
-        const QString dia = data.toString(kIso);
-        const QString fechada =
-            QStringLiteral("Rec:") + descricao.trimmed() + QLatin1Char(' ') + data.toString(kTela);
+        const QString dia = data.toString(kIsoRecebimento);
+        const QString fechada = QStringLiteral("Rec:") + descricao.trimmed() + QLatin1Char(' ') +
+                                data.toString(kTelaRecebimento);
         // Closed for what came in; another machine that received it first leaves nothing here.
         if (db.execCount(QStringLiteral("UPDATE CRECEBER SET DATAPAGAMENTO = ?, VALORPAGO = ?, "
                                         "VALOR = ?, BAIXA = 1, DESCRICAO = ? "
@@ -145,7 +145,7 @@ ResultadoRecebimento receberConta(App& app, qint64 chave, const QDate& data, Mon
             return recusa(C::SemAuditoria);
         t.commit();
     } catch (const std::exception& e) {
-        r.erro = textoDoErro(e);
+        r.erro = textoDoErroReceber(e);
         return recusa(C::Erro);
     }
     return r;
@@ -153,9 +153,9 @@ ResultadoRecebimento receberConta(App& app, qint64 chave, const QDate& data, Mon
 
 namespace {
 
-constexpr int kLinhasPorPagina = 40;
+constexpr int kLinhasPorPaginaReceber = 40;
 
-void cabecalho(PaginaTexto& p, const ImpressaoReceber& d, int pagina) {
+void cabecalhoReceber(PaginaTexto& p, const ImpressaoReceber& d, int pagina) {
     p.titulos(d.loja, d.titulo);
     p.linha(QStringLiteral("Período de ") + d.de + QStringLiteral(" até ") + d.ate +
             (d.bloco ? QStringLiteral(" (Apenas os ítens selecionados)") : QString()));
@@ -175,7 +175,7 @@ std::vector<TrabalhoTexto> impressaoReceber(const ImpressaoReceber& d) {
     std::vector<TrabalhoTexto> trabalhos;
     PaginaTexto p;
     int pagina = 1;
-    cabecalho(p, d, pagina);
+    cabecalhoReceber(p, d, pagina);
     int naPagina = 0;
     for (qsizetype i = 0; i < d.linhas.size(); ++i) {
         const QStringList& l = d.linhas.at(i);
@@ -185,11 +185,11 @@ std::vector<TrabalhoTexto> impressaoReceber(const ImpressaoReceber& d) {
                 alinharDireita(celulaImpressa(l, 4), 10) + QLatin1Char('|') +
                 alinharDireita(celulaImpressa(l, 5), 10) + QLatin1Char('|'));
         // A full page ends its job; the next page begins only when rows are left for it.
-        if (++naPagina < kLinhasPorPagina || i + 1 == d.linhas.size()) continue;
+        if (++naPagina < kLinhasPorPaginaReceber || i + 1 == d.linhas.size()) continue;
         p.linha(linhaRegua());
         trabalhos.push_back(p.fim());
         naPagina = 0;
-        cabecalho(p, d, ++pagina);
+        cabecalhoReceber(p, d, ++pagina);
     }
     if (!d.bloco) {
         p.linha(linhaRegua());
@@ -209,7 +209,7 @@ QString nomeExcelReceber(const QString& de, const QString& ate, const QString& c
                          const QString& descricao, const QDateTime& agora) {
     QString nome = QStringLiteral("CONTAS A RECEBER DE ") + de + QStringLiteral(" ATÉ ") + ate +
                    QStringLiteral(" _ ") + conta.trimmed() + QStringLiteral(" EMITIDO EM_") +
-                   agora.date().toString(kTela) + QLatin1Char('_') +
+                   agora.date().toString(kTelaRecebimento) + QLatin1Char('_') +
                    agora.time().toString(QStringLiteral("HH:mm:ss"));
     const QString filtro = descricao.trimmed();
     // The filter between parentheses: a file name can hold them, where it could not hold "*".

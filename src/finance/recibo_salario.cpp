@@ -7,10 +7,10 @@ namespace kv {
 namespace {
 
 // Every line of the body at the same left margin.
-constexpr double kMargem = 14;
-constexpr int kLinhasCorpo = 10;
+constexpr double kMargemRecibo = 14;
+constexpr int kLinhasCorpoRecibo = 10;
 
-QString valor(Money m) {
+QString valorRecibo(Money m) {
     return m.isZero() ? QString(8, QLatin1Char(' ')) : m.toFixed(8);
 }
 
@@ -31,7 +31,7 @@ void imprimirReciboSalario(ImpressoraTexto& imp, const ReciboSalario& r) {
     imp.fonte(QStringLiteral("courier NEW"));
     imp.tamanho(10);
     auto linha = [&imp](const QString& texto = {}) {
-        imp.coluna(kMargem);
+        imp.coluna(kMargemRecibo);
         imp.linha(texto);
     };
     const QString regra =
@@ -53,22 +53,22 @@ void imprimirReciboSalario(ImpressoraTexto& imp, const ReciboSalario& r) {
     for (const LinhaQuinzena& l : r.linhas) {
         if (l.descricao.trimmed().isEmpty()) continue;
         linha(QLatin1Char('|') + l.data.left(10).leftJustified(10) + QLatin1Char('|') +
-              l.descricao.left(38).leftJustified(38) + QLatin1Char('|') + valor(l.credito) +
-              QLatin1Char('|') + valor(l.debito) + QLatin1Char('|'));
+              l.descricao.left(38).leftJustified(38) + QLatin1Char('|') + valorRecibo(l.credito) +
+              QLatin1Char('|') + valorRecibo(l.debito) + QLatin1Char('|'));
         ++corpo;
     }
-    for (; corpo < kLinhasCorpo; ++corpo)
+    for (; corpo < kLinhasCorpoRecibo; ++corpo)
         linha(QStringLiteral(
             "|          |                                      |        |        |"));
     linha(divisao);
     const QString recuo(50, QLatin1Char(' '));
-    linha(recuo + QLatin1Char('|') + valor(r.totais.creditos) + QLatin1Char('|') +
-          valor(r.totais.debitos) + QLatin1Char('|'));
+    linha(recuo + QLatin1Char('|') + valorRecibo(r.totais.creditos) + QLatin1Char('|') +
+          valorRecibo(r.totais.debitos) + QLatin1Char('|'));
     linha(recuo + QStringLiteral("+--------+--------|"));
     linha(QStringLiteral("                                          AJUSTE        -->|") +
-          valor(r.totais.ajuste) + QLatin1Char('|'));
+          valorRecibo(r.totais.ajuste) + QLatin1Char('|'));
     linha(QStringLiteral("                                          VALOR LÍQUIDO -->|") +
-          valor(r.totais.liquido) + QLatin1Char('|'));
+          valorRecibo(r.totais.liquido) + QLatin1Char('|'));
     linha(QString(59, QLatin1Char(' ')) + QStringLiteral("+--------+"));
     linha(r.texto1);
     linha();

@@ -12,7 +12,7 @@ namespace kv {
 
 namespace {
 
-const QString kIso = QStringLiteral("yyyy-MM-dd");
+const QString kIsoContabil = QStringLiteral("yyyy-MM-dd");
 
 // A row as read, with its key to keep rows of one date and account in the order they were
 // written.
@@ -28,7 +28,7 @@ bool periodoValido(const FiltroContabil& f) {
 // The period as ISO text bounds: from the first day to the day after the last, so that a day
 // stored with a time after it still counts.
 QVariantList limites(const FiltroContabil& f) {
-    return {f.de.toString(kIso), f.ate.addDays(1).toString(kIso)};
+    return {f.de.toString(kIsoContabil), f.ate.addDays(1).toString(kIsoContabil)};
 }
 
 // Each chosen code once, in list order: with the same code twice in the list nothing is listed
@@ -104,7 +104,7 @@ void acrescentar(ResultadoContabil& r, std::vector<Lida> lidas, bool porConta,
 }
 
 // LIKE pattern for a text contained anywhere, its own wildcards taken literally ("!" escapes).
-QString contendo(const QString& texto) {
+QString contendoContabil(const QString& texto) {
     QString t = texto;
     t.replace(QLatin1Char('!'), QStringLiteral("!!"))
         .replace(QLatin1Char('%'), QStringLiteral("!%"))
@@ -163,7 +163,7 @@ std::vector<Lida> lerContasPagas(Database& db, const QVariantList& params, bool 
     return lidas;
 }
 
-QString valor(Money m) {
+QString valorContabil(Money m) {
     return m.toString();
 }
 
@@ -210,9 +210,10 @@ ResultadoContabil pesquisarContasPagas(Database& db, const FiltroContabil& f) {
     for (const QString& codigo : codigosDistintos(f.contas)) {
         if (!nomes.contains(codigo)) continue;
         const QString doc = QStringLiteral("Doc.") + codigo;
-        acrescentar(
-            r, lerContasPagas(db, periodo + QVariantList{codigo, contendo(doc)}, true, nomes, doc),
-            f.porConta, Agrupamento::PorDescricao);
+        acrescentar(r,
+                    lerContasPagas(db, periodo + QVariantList{codigo, contendoContabil(doc)}, true,
+                                   nomes, doc),
+                    f.porConta, Agrupamento::PorDescricao);
     }
     return r;
 }
@@ -221,8 +222,8 @@ std::vector<QStringList> linhasResumoPagar(const ResultadoContabil& r) {
     std::vector<QStringList> linhas;
     linhas.reserve(r.resumo.size() + 1);
     for (const LinhaContabil& l : r.resumo)
-        linhas.push_back({dataNaTela(l.data), l.conta, valor(l.valor)});
-    linhas.push_back({QString(), QStringLiteral("TOTAL"), valor(r.totalResumo)});
+        linhas.push_back({dataNaTela(l.data), l.conta, valorContabil(l.valor)});
+    linhas.push_back({QString(), QStringLiteral("TOTAL"), valorContabil(r.totalResumo)});
     return linhas;
 }
 
@@ -230,8 +231,9 @@ std::vector<QStringList> linhasDetalhePagar(const ResultadoContabil& r) {
     std::vector<QStringList> linhas;
     linhas.reserve(r.detalhe.size() + 1);
     for (const LinhaContabil& l : r.detalhe)
-        linhas.push_back({dataNaTela(l.data), l.conta, l.descricao, valor(l.valor)});
-    linhas.push_back({QString(), QString(), QStringLiteral("TOTAL"), valor(r.totalDetalhe)});
+        linhas.push_back({dataNaTela(l.data), l.conta, l.descricao, valorContabil(l.valor)});
+    linhas.push_back(
+        {QString(), QString(), QStringLiteral("TOTAL"), valorContabil(r.totalDetalhe)});
     return linhas;
 }
 
@@ -239,8 +241,8 @@ std::vector<QStringList> linhasResumoPagas(const ResultadoContabil& r) {
     std::vector<QStringList> linhas;
     linhas.reserve(r.resumo.size() + 1);
     for (const LinhaContabil& l : r.resumo)
-        linhas.push_back({dataNaTela(l.data), l.codigo, l.conta, valor(l.valor)});
-    linhas.push_back({QString(), QString(), QStringLiteral("TOTAL"), valor(r.totalResumo)});
+        linhas.push_back({dataNaTela(l.data), l.codigo, l.conta, valorContabil(l.valor)});
+    linhas.push_back({QString(), QString(), QStringLiteral("TOTAL"), valorContabil(r.totalResumo)});
     return linhas;
 }
 
@@ -248,9 +250,10 @@ std::vector<QStringList> linhasDetalhePagas(const ResultadoContabil& r) {
     std::vector<QStringList> linhas;
     linhas.reserve(r.detalhe.size() + 1);
     for (const LinhaContabil& l : r.detalhe)
-        linhas.push_back({dataNaTela(l.data), l.codigo, l.conta, valor(l.valor), l.descricao});
+        linhas.push_back(
+            {dataNaTela(l.data), l.codigo, l.conta, valorContabil(l.valor), l.descricao});
     linhas.push_back(
-        {QString(), QString(), QStringLiteral("TOTAL"), valor(r.totalDetalhe), QString()});
+        {QString(), QString(), QStringLiteral("TOTAL"), valorContabil(r.totalDetalhe), QString()});
     return linhas;
 }
 

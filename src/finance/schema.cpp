@@ -163,17 +163,18 @@ void criarEsquemaCheque(Database& db) {
 
 namespace {
 
-struct Coluna {
+struct ColunaTabela {
     const char* nome;
     const char* tipo;
 };
 
 // Makes the table as given; an older one gains the columns it lacks, and one made before it had
 // its key (the first column declared PRIMARY KEY) is rebuilt with it, keeping its rows.
-void garantirTabela(Database& db, const QString& tabela, std::initializer_list<Coluna> colunas) {
+void garantirTabela(Database& db, const QString& tabela,
+                    std::initializer_list<ColunaTabela> colunas) {
     QStringList definicoes;
     QString chave;
-    for (const Coluna& c : colunas) {
+    for (const ColunaTabela& c : colunas) {
         definicoes << QString::fromLatin1(c.nome) + QLatin1Char(' ') + QString::fromLatin1(c.tipo);
         if (chave.isEmpty() && QByteArray(c.tipo).contains("PRIMARY KEY"))
             chave = QString::fromLatin1(c.nome);
@@ -185,7 +186,7 @@ void garantirTabela(Database& db, const QString& tabela, std::initializer_list<C
     }
     if (!chave.isEmpty() && !db.columnExists(tabela, chave)) {
         QStringList comuns;
-        for (const Coluna& c : colunas)
+        for (const ColunaTabela& c : colunas)
             if (db.columnExists(tabela, QString::fromLatin1(c.nome)))
                 comuns << QString::fromLatin1(c.nome);
         const QString nova = tabela + QStringLiteral("_NOVA");
@@ -197,7 +198,7 @@ void garantirTabela(Database& db, const QString& tabela, std::initializer_list<C
         db.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(nova, tabela));
         return;
     }
-    for (const Coluna& c : colunas)
+    for (const ColunaTabela& c : colunas)
         if (!db.columnExists(tabela, QString::fromLatin1(c.nome)))
             db.addColumn(tabela, QString::fromLatin1(c.nome), QString::fromLatin1(c.tipo));
 }

@@ -6,18 +6,18 @@ namespace kv {
 
 namespace {
 
-constexpr int kLinhasCorpo = 10;
-constexpr int kMargem = 14;
+constexpr int kLinhasCorpoVale = 10;
+constexpr int kMargemVale = 14;
 constexpr int kColunaTotais = 64;
 
 const QString kRegua = QStringLiteral("+") + QString(67, QLatin1Char('-')) + QStringLiteral("+");
 
-QString celula(const QString& texto, int largura) {
+QString celulaVale(const QString& texto, int largura) {
     return texto.left(largura).leftJustified(largura);
 }
 
 // Amounts are never cut: a cut figure would print a wrong amount.
-QString valor(Money m) {
+QString valorVale(Money m) {
     return m.toStringOrBlank().rightJustified(8);
 }
 
@@ -43,7 +43,7 @@ void imprimirCopia(ImpressoraTexto& p, const DadosVale& vale) {
     p.fonte(QStringLiteral("courier NEW"));
     p.tamanho(10);
     for (const QString& l : quadroVale(vale)) {
-        p.coluna(kMargem);
+        p.coluna(kMargemVale);
         p.linha(l);
     }
     p.coluna(kColunaTotais);
@@ -52,14 +52,14 @@ void imprimirCopia(ImpressoraTexto& p, const DadosVale& vale) {
     p.linha(QStringLiteral("+--------+--------+"));
     p.linha();
     p.linha();
-    p.coluna(kMargem);
+    p.coluna(kMargemVale);
     p.linha(vale.texto1);
     p.linha();
-    p.coluna(kMargem);
+    p.coluna(kMargemVale);
     p.linha(QStringLiteral(
         "DATA  _____/_____/_________   ASSINATURA: __________________________________________"));
     p.linha();
-    p.coluna(kMargem);
+    p.coluna(kMargemVale);
     p.linha(vale.texto2);
     for (int i = 0; i < vale.linhasApos; ++i)
         p.linha();
@@ -73,17 +73,17 @@ QStringList quadroVale(const DadosVale& vale) {
       << QStringLiteral("|  Nº |NOME DO FUNCIONÁRIO                            | MES/ANO REF.|")
       << kRegua
       << QStringLiteral("|") + vale.numero.rightJustified(4) + QStringLiteral(" |") +
-             celula(vale.entrada.left(30), 47) + QStringLiteral("|  ") +
-             celula(vale.referencia, 10) + QStringLiteral(" |")
+             celulaVale(vale.entrada.left(30), 47) + QStringLiteral("|  ") +
+             celulaVale(vale.referencia, 10) + QStringLiteral(" |")
       << kRegua
       << QStringLiteral("|Descriçao                             |   Data   |Créditos|Débitos |")
       << kRegua;
     const std::vector<LancamentoMes> linhas = impressas(vale);
     for (const LancamentoMes& l : linhas)
-        q << QStringLiteral("|") + celula(l.descricao, 38) + QStringLiteral("|") +
-                 celula(l.data, 10) + QStringLiteral("|") + valor(l.credito) + QStringLiteral("|") +
-                 valor(l.debito) + QStringLiteral("|");
-    for (qsizetype i = qsizetype(linhas.size()); i < kLinhasCorpo; ++i)
+        q << QStringLiteral("|") + celulaVale(l.descricao, 38) + QStringLiteral("|") +
+                 celulaVale(l.data, 10) + QStringLiteral("|") + valorVale(l.credito) +
+                 QStringLiteral("|") + valorVale(l.debito) + QStringLiteral("|");
+    for (qsizetype i = qsizetype(linhas.size()); i < kLinhasCorpoVale; ++i)
         q << QStringLiteral("|") + QString(38, QLatin1Char(' ')) + QStringLiteral("|") +
                  QString(10, QLatin1Char(' ')) + QStringLiteral("|") +
                  QString(8, QLatin1Char(' ')) + QStringLiteral("|") + QString(8, QLatin1Char(' ')) +

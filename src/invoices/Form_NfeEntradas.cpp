@@ -29,16 +29,16 @@
 
 namespace kv {
 
-namespace c = col_simples;
+namespace cs = col_simples;
 namespace g = grade_simplificada;
 
 namespace {
 
-const QString kJanela = QStringLiteral("Form_NfeEntradas");
+const QString kJanelaNfeEntradas = QStringLiteral("Form_NfeEntradas");
 // The pick list's first entry, before the products.
 const QString kCadastrarNovo = QStringLiteral("(Cadastrar um produto novo)");
 
-QString titulo() {
+QString tituloNfeEntradas() {
     return QString::fromLatin1(kTituloTorvaleQX);
 }
 
@@ -50,7 +50,7 @@ bool caixaNumerica(int index) {
 } // namespace
 
 Form_NfeEntradas::Form_NfeEntradas(App& app, QWidget* parent) : QWidget(parent), app_(app) {
-    setObjectName(kJanela);
+    setObjectName(kJanelaNfeEntradas);
     setWindowTitle(QStringLiteral("Entradas de Notas "));
     auto* raiz = new QVBoxLayout(this);
     // The window narrows to the held copies' list below what the entry controls would ask.
@@ -114,14 +114,14 @@ Form_NfeEntradas::Form_NfeEntradas(App& app, QWidget* parent) : QWidget(parent),
         QStringLiteral("Para pequisar use o campo  descrição abaixo(F5) ou (Enter)"), itens));
     grid_itens = new Grid(itens);
     grid_itens->setObjectName(QStringLiteral("grid_itens"));
-    grid_itens->setMaxCols(c::Total);
+    grid_itens->setMaxCols(cs::Total);
     g::titular(grid_itens->cells());
     grid_itens->setEditable(true);
     // What the recalculation and the code look-up write takes no typing.
-    for (int col : {c::UndVenda, c::QtdTot, c::PCusto, c::CustoTot, c::QtAtual, c::CAtual,
-                    c::PAtual, c::CustoMedio})
+    for (int col : {cs::UndVenda, cs::QtdTot, cs::PCusto, cs::CustoTot, cs::QtAtual, cs::CAtual,
+                    cs::PAtual, cs::CustoMedio})
         grid_itens->setColLocked(col, true);
-    for (int col = c::UndEmb; col <= c::Total; ++col)
+    for (int col = cs::UndEmb; col <= cs::Total; ++col)
         grid_itens->setColAlignment(col, Qt::AlignRight | Qt::AlignVCenter);
     grid_itens->installEventFilter(this);
     grid_itens->setVirgulaComoPonto(true);
@@ -215,20 +215,20 @@ Form_NfeEntradas::Form_NfeEntradas(App& app, QWidget* parent) : QWidget(parent),
 Form_NfeEntradas::~Form_NfeEntradas() = default;
 
 void Form_NfeEntradas::closeEvent(QCloseEvent* evento) {
-    if (!grid_itens->text(1, c::Codigo).isEmpty() &&
+    if (!grid_itens->text(1, cs::Codigo).isEmpty() &&
         !app_.dialogs().ask(QStringLiteral("Parece haver um lançamento em aberto se sair perderá "
                                            "dados não salvos deseja sair?"),
-                            titulo(), Dialogs::Icon::Question, Dialogs::Answer::No)) {
+                            tituloNfeEntradas(), Dialogs::Icon::Question, Dialogs::Answer::No)) {
         evento->ignore();
         return;
     }
     evento->accept();
-    app_.windows().unload(kJanela);
+    app_.windows().unload(kJanelaNfeEntradas);
     app_.windows().show(QStringLiteral("Estoque"));
 }
 
 void Form_NfeEntradas::mostrarErro(const QString& erro) {
-    app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + erro, titulo());
+    app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + erro, tituloNfeEntradas());
 }
 
 // --- States ------------------------------------------------------------------------------------
@@ -410,7 +410,7 @@ void Form_NfeEntradas::Text5_LostFocus(int index) {
     if (index == 2) {
         const QString data = converter_data(texto);
         if (data.isEmpty()) {
-            app_.dialogs().warning(QStringLiteral("Data inválida!"), titulo());
+            app_.dialogs().warning(QStringLiteral("Data inválida!"), tituloNfeEntradas());
             caixa->clear();
             return;
         }
@@ -426,19 +426,19 @@ void Form_NfeEntradas::grid_itens_LeaveCell(int linha, int col, int linhaEntrada
     if (linha < 1 || linha > grid_itens->maxRows() || col < 1) return;
     GridModel& celulas = grid_itens->cells();
     const bool marcada = grid_itens->backColor(linha, col) == g::kVermelhoClaro;
-    if (col == c::PercLucro || col == c::PVenda)
+    if (col == cs::PercLucro || col == cs::PVenda)
         g::regraPreco(celulas, linha, col, Option3[0]->isChecked());
     QColor cor;
-    if (col >= c::QtAtual && col <= c::PAtual)
+    if (col >= cs::QtAtual && col <= cs::PAtual)
         cor = g::kCinza;
-    else if (col == c::PVenda)
+    else if (col == cs::PVenda)
         cor = g::kVerdeClaro;
     grid_itens->setBackColor(linha, col, cor);
     if (colEntrada > 0 && linhaEntrada >= 1)
         grid_itens->setBackColor(linhaEntrada, colEntrada, g::kAmareloClaro);
-    if (col == c::Codigo) Procura_item(linha);
-    if (col == c::Qtd) grid_itens->setText(linha, c::UndVenda, QStringLiteral("1"));
-    if (linhaEntrada >= 1) Label5[3]->setText(grid_itens->text(linhaEntrada, c::Descricao));
+    if (col == cs::Codigo) Procura_item(linha);
+    if (col == cs::Qtd) grid_itens->setText(linha, cs::UndVenda, QStringLiteral("1"));
+    if (linhaEntrada >= 1) Label5[3]->setText(grid_itens->text(linhaEntrada, cs::Descricao));
     recalcula_grid1_com_check4(linha);
     if (marcada) grid_itens->setBackColor(linha, col, g::kAmarelo);
 }
@@ -465,17 +465,17 @@ void Form_NfeEntradas::grid_itens_KeyUp(int tecla) {
     const int col = grid_itens->activeCol();
     if (linha < 1 || linha > grid_itens->maxRows()) return;
     if (tecla == Qt::Key_Down) {
-        if (linha != grid_itens->maxRows() || grid_itens->text(linha, c::Codigo).isEmpty()) return;
+        if (linha != grid_itens->maxRows() || grid_itens->text(linha, cs::Codigo).isEmpty()) return;
         grid_itens->setBackColor(linha, col, QColor());
         const int nova = linha + 1;
         grid_itens->setMaxRows(nova);
-        grid_itens->setText(nova, c::UndVenda, QStringLiteral("1"));
-        grid_itens->setActiveCell(nova, c::Codigo);
+        grid_itens->setText(nova, cs::UndVenda, QStringLiteral("1"));
+        grid_itens->setActiveCell(nova, cs::Codigo);
         return;
     }
-    if (col != c::Descricao) return;
-    const QString descricao = grid_itens->text(linha, c::Descricao).trimmed();
-    if (!descricao.isEmpty() && !grid_itens->text(linha, c::Codigo).trimmed().isEmpty()) return;
+    if (col != cs::Descricao) return;
+    const QString descricao = grid_itens->text(linha, cs::Descricao).trimmed();
+    if (!descricao.isEmpty() && !grid_itens->text(linha, cs::Codigo).trimmed().isEmpty()) return;
     Ampulheta ampulheta;
     try {
         modeloList1_->setStringList(QStringList{kCadastrarNovo} +
@@ -486,8 +486,8 @@ void Form_NfeEntradas::grid_itens_KeyUp(int tecla) {
         return;
     }
     if (!descricao.isEmpty() && modeloList1_->rowCount() == 1) {
-        grid_itens->setText(linha, c::Descricao, QString());
-        grid_itens->setActiveCell(linha, c::Descricao);
+        grid_itens->setText(linha, cs::Descricao, QString());
+        grid_itens->setActiveCell(linha, cs::Descricao);
         return;
     }
     listagemprod();
@@ -509,11 +509,11 @@ void Form_NfeEntradas::achou() {
         cadastrarProduto(linha);
         return;
     }
-    grid_itens->setText(linha, c::Codigo, atual.data().toString().right(13).trimmed());
+    grid_itens->setText(linha, cs::Codigo, atual.data().toString().right(13).trimmed());
     grid_itens->setFocus();
     // Leaving the code cell for column 3 looks the code up, as the operator's keys would.
-    grid_itens->setActiveCell(linha, c::Codigo);
-    grid_itens->setActiveCell(linha, c::UndEmb);
+    grid_itens->setActiveCell(linha, cs::Codigo);
+    grid_itens->setActiveCell(linha, cs::UndEmb);
 }
 
 void Form_NfeEntradas::cadastrarProduto(int linha) {
@@ -522,7 +522,7 @@ void Form_NfeEntradas::cadastrarProduto(int linha) {
     if (!registro) return;
     s.retorno_cadastro = 1;
     s.codigo_novo_produto.clear();
-    registro->preencherDescricao(grid_itens->text(linha, c::Descricao));
+    registro->preencherDescricao(grid_itens->text(linha, cs::Descricao));
     app_.windows().showModal(QStringLiteral("cprodut"));
     // The register always leaves 11; the code it hands back says whether it saved.
     const QString codigo = s.codigo_novo_produto;
@@ -531,14 +531,14 @@ void Form_NfeEntradas::cadastrarProduto(int linha) {
     grid_itens->setFocus();
     if (codigo.isEmpty()) {
         // Nothing registered: the row is left empty for a new try.
-        for (int col = 1; col <= c::Total; ++col)
+        for (int col = 1; col <= cs::Total; ++col)
             grid_itens->setText(linha, col, QString());
-        grid_itens->setActiveCell(linha, c::Codigo);
+        grid_itens->setActiveCell(linha, cs::Codigo);
         return;
     }
-    grid_itens->setText(linha, c::Codigo, codigo);
-    grid_itens->setActiveCell(linha, c::Codigo);
-    grid_itens->setActiveCell(linha, c::UndEmb);
+    grid_itens->setText(linha, cs::Codigo, codigo);
+    grid_itens->setActiveCell(linha, cs::Codigo);
+    grid_itens->setActiveCell(linha, cs::UndEmb);
 }
 
 } // namespace kv

@@ -22,14 +22,14 @@
 
 namespace kv {
 
-namespace c = col_simples;
+namespace cs = col_simples;
 namespace g = grade_simplificada;
 
 namespace {
 
-const QString kJanela = QStringLiteral("Form_NfeEntradas");
+const QString kJanelaGravar = QStringLiteral("Form_NfeEntradas");
 
-QString titulo() {
+QString tituloGravar() {
     return QString::fromLatin1(kTituloTorvaleQX);
 }
 
@@ -67,7 +67,7 @@ bool Form_NfeEntradas::xValidacao() {
 void Form_NfeEntradas::List2_Click(int linha) {
     if (linha < 0 || linha >= List2->count()) return;
     const g::Destino d = g::destinoDaLinha(List2->item(linha)->text());
-    if (d.linha < 1 || d.linha > grid_itens->maxRows() || d.col < 1 || d.col > c::Total) return;
+    if (d.linha < 1 || d.linha > grid_itens->maxRows() || d.col < 1 || d.col > cs::Total) return;
     if (grid_itens->activeRow() >= 1 && grid_itens->activeCol() >= 1)
         grid_itens->setBackColor(grid_itens->activeRow(), grid_itens->activeCol(), g::kAmarelo);
     grid_itens->setActiveCell(d.linha, d.col);
@@ -90,7 +90,7 @@ void Form_NfeEntradas::gravar() {
         !app_.dialogs().ask(QStringLiteral("Total dos itens(") + itens.toString(2) +
                                 QStringLiteral(") difere do total da nota (") +
                                 digitado.toString(2) + QStringLiteral(") deseja continuar?"),
-                            titulo(), Dialogs::Icon::Question, Dialogs::Answer::No))
+                            tituloGravar(), Dialogs::Icon::Question, Dialogs::Answer::No))
         return;
     const auto autorizador = pedirAutorizador(app_, JanelaEntrada::Simplificada);
     if (!autorizador) return;
@@ -114,9 +114,10 @@ void Form_NfeEntradas::gravar() {
     // Not posted (shown by the posting): the invoice stays on screen.
     if (!r.ok) return;
     ampulheta.desligar();
-    if (app_.dialogs().ask(QStringLiteral("Deseja lançar o financeiro?"), titulo(),
+    if (app_.dialogs().ask(QStringLiteral("Deseja lançar o financeiro?"), tituloGravar(),
                            Dialogs::Icon::Question, Dialogs::Answer::No))
-        Lancar_financeiro(app_, {kJanela, Text5[0]->text(), Text5[3]->text(), Label8[0]->text()});
+        Lancar_financeiro(app_,
+                          {kJanelaGravar, Text5[0]->text(), Text5[3]->text(), Label8[0]->text()});
     xLimpar();
     Command1[0]->setFocus();
 }
@@ -144,7 +145,7 @@ void Form_NfeEntradas::guardar() {
         return;
     }
     app_.dialogs().message({QStringLiteral("Guardei os dados para lançamento futuro."),
-                            titulo(),
+                            tituloGravar(),
                             Dialogs::Icon::Information,
                             Dialogs::Buttons::Ok,
                             {}});
@@ -174,7 +175,8 @@ void Form_NfeEntradas::listar_notas_salvas() {
 void Form_NfeEntradas::Command4_Click() {
     try {
         copias_nota::excluirNotasMarcadas(app_.mercado(), app_.dialogs(),
-                                          copias_nota::copiasMarcadas(grid3->cells()), titulo());
+                                          copias_nota::copiasMarcadas(grid3->cells()),
+                                          tituloGravar());
     } catch (const DbError& e) {
         mostrarErro(e.message());
     }
@@ -212,7 +214,7 @@ void Form_NfeEntradas::MontarNota(int linha) {
             Procura_item(r);
             g::recalcular(grid_itens->cells(), r);
         }
-        grid_itens->setActiveCell(grid_itens->maxRows(), c::Codigo);
+        grid_itens->setActiveCell(grid_itens->maxRows(), cs::Codigo);
         carregada_ = chave;
     } catch (const DbError& e) {
         ampulheta.desligar();
@@ -245,7 +247,7 @@ void Form_NfeEntradas::EXCLUIRITEM() {
         grid_itens->setActiveCell(0, 0);
         grid_itens->deleteRows(linha);
         grid_itens->setMaxRows(std::max(1, grid_itens->maxRows() - 1));
-        grid_itens->setActiveCell(grid_itens->maxRows(), c::Codigo);
+        grid_itens->setActiveCell(grid_itens->maxRows(), cs::Codigo);
     }
     recalcula_grid1_com_check4(grid_itens->maxRows());
     grid_itens->setFocus();

@@ -25,11 +25,11 @@ namespace kv {
 
 namespace {
 
-const QString kJanela = QStringLiteral("LSNFENTR");
-const QColor kAmarelo(255, 255, 0);
+const QString kJanelaLsnfentr = QStringLiteral("LSNFENTR");
+const QColor kAmareloLsnfentr(255, 255, 0);
 const QColor kAmareloEscuro(128, 128, 0);
 const QColor kBranco(255, 255, 255);
-constexpr int kColunas = 16;
+constexpr int kColunasLsnfentr = 16;
 // The header rows a printout puts above the items.
 constexpr int kLinhasCabecalho = 10;
 
@@ -37,7 +37,7 @@ constexpr int kLinhasCabecalho = 10;
 
 LSNFENTR::LSNFENTR(App& app, ProcessRunner& processos, QWidget* parent)
     : QWidget(parent), app_(app), processos_(processos) {
-    setObjectName(kJanela);
+    setObjectName(kJanelaLsnfentr);
     setWindowTitle(QStringLiteral("Listagem de Notas Fiscais (ENTRADA)"));
     auto* raiz = new QVBoxLayout(this);
     auto* cab = new QGridLayout;
@@ -68,13 +68,13 @@ LSNFENTR::LSNFENTR(App& app, ProcessRunner& processos, QWidget* parent)
     raiz->addWidget(Label2);
     grid1 = new Grid(this);
     grid1->setObjectName(QStringLiteral("grid1"));
-    grid1->setMaxCols(kColunas);
+    grid1->setMaxCols(kColunasLsnfentr);
     grid1->setMaxRows(1);
-    const char* const titulos[kColunas] = {"Código/Dígito", "Descrição", "Un",        "Quant",
-                                           "Qtd.Tot.",      "Valor R$",  "P.Custo",   "Acresc %",
-                                           "P.Final",       "Total R$",  "P.V. Ant.", "% Lucro",
-                                           "P. V.Atual",    "Merc 1",    "Merc 2",    "Alteração"};
-    for (int c = 1; c <= kColunas; ++c)
+    const char* const titulos[kColunasLsnfentr] = {
+        "Código/Dígito", "Descrição", "Un",      "Quant",    "Qtd.Tot.",  "Valor R$",
+        "P.Custo",       "Acresc %",  "P.Final", "Total R$", "P.V. Ant.", "% Lucro",
+        "P. V.Atual",    "Merc 1",    "Merc 2",  "Alteração"};
+    for (int c = 1; c <= kColunasLsnfentr; ++c)
         grid1->setText(0, c, QString::fromUtf8(titulos[c - 1]));
     raiz->addWidget(grid1, 1);
 
@@ -149,7 +149,7 @@ void LSNFENTR::closeEvent(QCloseEvent* evento) {
     fechando_ = true;
     s.modo_abertura = 0;
     evento->accept();
-    app_.windows().unload(kJanela);
+    app_.windows().unload(kJanelaLsnfentr);
     if (estoque) app_.windows().show(QStringLiteral("Estoque"));
 }
 
@@ -195,7 +195,7 @@ void LSNFENTR::Text1_GotFocus(int index) {
         TRAVAR();
     }
     Text1[2]->setEnabled(true);
-    pintar(Text1[index], kAmarelo);
+    pintar(Text1[index], kAmareloLsnfentr);
 }
 
 void LSNFENTR::Text1_LostFocus(int index) {
@@ -428,7 +428,7 @@ void LSNFENTR::grid1_LeaveCell(int linha, int linhaAnterior) {
     if (linhaAnterior >= 1)
         grid1->setRowBackColor(linhaAnterior, palette().color(QPalette::Window));
     const int entrou = linha < 1 ? 1 : linha;
-    grid1->setRowBackColor(entrou, kAmarelo);
+    grid1->setRowBackColor(entrou, kAmareloLsnfentr);
     Label2->setText(grid1->text(entrou, 2));
 }
 

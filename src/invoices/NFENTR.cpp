@@ -29,29 +29,29 @@
 
 namespace kv {
 
-namespace c = col_digitada;
+namespace cd = col_digitada;
 
 namespace {
 
-const QString kJanela = QStringLiteral("NFENTR");
+const QString kJanelaNfentr = QStringLiteral("NFENTR");
 // The picker's first line, and the width of its supplier fields (trade name, company name and
 // CNPJ with their blanks).
 const QString kEscolhaFornecedor = QStringLiteral("Escolha o Fornecedor aqui.");
 constexpr int kLarguraLinhaFornecedor = 72;
 
-QString titulo() {
+QString tituloNfentr() {
     return QString::fromLatin1(kTituloPellaro);
 }
 
 void mostrarErro(App& app, const DbError& e) {
-    app.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message(), titulo());
+    app.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message(), tituloNfentr());
 }
 
 } // namespace
 
 NFENTR::NFENTR(App& app, ProcessRunner& processos, QWidget* parent)
     : QWidget(parent), app_(app), processos_(processos) {
-    setObjectName(kJanela);
+    setObjectName(kJanelaNfentr);
     setWindowTitle(QStringLiteral("Cadastro de Notas Fiscais (ENTRADA)"));
     auto* raiz = new QVBoxLayout(this);
     SSTab1 = new QTabWidget(this);
@@ -215,15 +215,15 @@ void NFENTR::Form_Activate() {
         // The legend keeps its last text; the window works without it.
     }
     const bool travado = app_.state.itemSim(93);
-    grid1->setColLocked(c::PSugerido, travado);
-    grid1->setColHidden(c::PSugerido, travado);
+    grid1->setColLocked(cd::PSugerido, travado);
+    grid1->setColHidden(cd::PSugerido, travado);
 }
 
 void NFENTR::closeEvent(QCloseEvent* evento) {
     if (grade_digitada::temItens(grid1->cells()) &&
         !app_.dialogs().ask(
             QStringLiteral("Atenção, esta nota não foi salva, deseja sair dela assim mesmo?"),
-            titulo(), Dialogs::Icon::Critical, Dialogs::Answer::No)) {
+            tituloNfentr(), Dialogs::Icon::Critical, Dialogs::Answer::No)) {
         evento->ignore();
         if (auto* estoque = janelaEstoque(app_)) {
             estoque->Timer1->start();
@@ -232,7 +232,7 @@ void NFENTR::closeEvent(QCloseEvent* evento) {
         return;
     }
     evento->accept();
-    app_.windows().unload(kJanela);
+    app_.windows().unload(kJanelaNfentr);
     app_.windows().show(QStringLiteral("Estoque"));
 }
 
@@ -348,12 +348,12 @@ void NFENTR::PESQUISARNOTA() {
     for (const QStringList& celulas : copia->linhas) {
         const int linha = grade_digitada::adicionarLinha(g);
         g.setRowTexts(linha, celulas);
-        if (!g.text(linha, c::Promocao).isEmpty())
-            g.setBackColor(linha, c::Promocao, grade_digitada::kAmarelo);
+        if (!g.text(linha, cd::Promocao).isEmpty())
+            g.setBackColor(linha, cd::Promocao, grade_digitada::kAmarelo);
     }
     const int vazia = grade_digitada::adicionarLinha(g);
     copiaCarregada_ = chave;
-    irPara(vazia, c::Codigo);
+    irPara(vazia, cd::Codigo);
     grid1->setFocus();
     carregando = 0;
     atualizarTotal();
@@ -409,7 +409,7 @@ void NFENTR::List2_Click(int linha) {
     const QString texto = List2->item(linha)->text();
     const int r = valorInteiro(texto.mid(5, 3));
     const int col = valorInteiro(texto.right(3));
-    if (r < 1 || r > grid1->maxRows() || col < 1 || col > c::Colunas) return;
+    if (r < 1 || r > grid1->maxRows() || col < 1 || col > cd::Colunas) return;
     linhaMarcada_ = r;
     colunaMarcada_ = col;
     irPara(r, col);
@@ -459,7 +459,8 @@ void NFENTR::gravar(bool financeiro) {
 }
 
 void NFENTR::Lancar_financeiro() {
-    kv::Lancar_financeiro(app_, {kJanela, Text1[2]->text(), Text1[8]->text(), Text1[0]->text()});
+    kv::Lancar_financeiro(app_,
+                          {kJanelaNfentr, Text1[2]->text(), Text1[8]->text(), Text1[0]->text()});
 }
 
 void NFENTR::imprimirNota() {
@@ -501,7 +502,7 @@ void NFENTR::salvar() {
     if (guarda == copias_nota::Guarda::SemIdentificacao) {
         app_.dialogs().warning(
             QStringLiteral("Para guardar a nota, preencha o CNPJ do fornecedor e o número."),
-            titulo());
+            tituloNfentr());
         return;
     }
     carregando = 1;
@@ -521,7 +522,8 @@ void NFENTR::listar_notas_salvas() {
 void NFENTR::Command4_Click() {
     try {
         copias_nota::excluirNotasMarcadas(app_.mercado(), app_.dialogs(),
-                                          copias_nota::copiasMarcadas(grid3->cells()), titulo());
+                                          copias_nota::copiasMarcadas(grid3->cells()),
+                                          tituloNfentr());
     } catch (const DbError& e) {
         mostrarErro(app_, e);
     }

@@ -34,7 +34,7 @@ namespace c = col_nota;
 
 namespace {
 
-const QString kJanela = QStringLiteral("NFENTRAUTO");
+const QString kJanelaNfentrauto = QStringLiteral("NFENTRAUTO");
 const QString kAviso = QStringLiteral("Aviso");
 const QString kJaLancada = QStringLiteral("Já existe uma entrada com a chave da NFe selecionada.");
 const QString kPastaBaixadas = QStringLiteral("C:\\TVL\\NFES_BAIXADAS");
@@ -49,7 +49,7 @@ void mostrar(Dialogs& d, const QString& texto, const QString& titulo = {},
 
 NFENTRAUTO::NFENTRAUTO(App& app, ProcessRunner& processos, QWidget* parent)
     : QWidget(parent), app_(app), processos_(processos) {
-    setObjectName(kJanela);
+    setObjectName(kJanelaNfentrauto);
     setWindowTitle(QStringLiteral("Cadastro de Notas Fiscais (ENTRADA)"));
     auto* raiz = new QVBoxLayout(this);
     SSTab1 = new QTabWidget(this);
@@ -237,7 +237,7 @@ void NFENTRAUTO::Form_Activate() {
 
 void NFENTRAUTO::closeEvent(QCloseEvent* evento) {
     evento->accept();
-    app_.windows().unload(kJanela);
+    app_.windows().unload(kJanelaNfentrauto);
     app_.windows().show(QStringLiteral("Estoque"));
 }
 

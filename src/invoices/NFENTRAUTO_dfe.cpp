@@ -37,7 +37,7 @@ enum ColunaDfe { Data = 1, Emitente, Numero, Valor, Chave, Caminho };
 
 // "2026-03-10 09:30:00" shows as 10/03/2026; a date the outside program wrote otherwise shows
 // its first ten characters.
-QString dataMostrada(const QString& dataemissao) {
+QString dataMostradaDfe(const QString& dataemissao) {
     const QString dia = dataemissao.left(10);
     const QDate d = QDate::fromString(dia, Qt::ISODate);
     return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : dia;
@@ -46,8 +46,8 @@ QString dataMostrada(const QString& dataemissao) {
 void escreverGrid(Grid& grid, const std::vector<DocumentoDfe>& documentos) {
     grid.setMaxRows(0);
     for (const DocumentoDfe& d : documentos)
-        grid.appendRow({dataMostrada(d.dataemissao), d.fornecedor, d.numeracao, d.valor.toString(2),
-                        d.chave, d.caminhoxml});
+        grid.appendRow({dataMostradaDfe(d.dataemissao), d.fornecedor, d.numeracao,
+                        d.valor.toString(2), d.chave, d.caminhoxml});
 }
 
 // Why the monitor gave no answer; empty when it answered.

@@ -36,10 +36,10 @@ namespace c = col_nota;
 
 namespace {
 
-const QString kJanela = QStringLiteral("NFENTRAUTO");
+const QString kJanelaLancar = QStringLiteral("NFENTRAUTO");
 // The desktop's calculator, unless "C:\TVL\KAVRON.INI" [SISTEMA] CALCULADORA names another.
 
-QString titulo() {
+QString tituloLancar() {
     return QString::fromLatin1(kTituloPellaro);
 }
 
@@ -228,7 +228,8 @@ void NFENTRAUTO::grid1_KeyUp(int tecla) {
             LERLIST();
         } catch (const DbError& e) {
             ampulheta.desligar();
-            app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message(), titulo());
+            app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message(),
+                                    tituloLancar());
             return;
         }
         if (modeloList1_->rowCount() > 0) {
@@ -398,14 +399,15 @@ void NFENTRAUTO::gravar(bool financeiro) {
 }
 
 void NFENTRAUTO::Lancar_financeiro() {
-    kv::Lancar_financeiro(app_, {kJanela, Text1[2]->text(), Text1[8]->text(), Text1[0]->text()});
+    kv::Lancar_financeiro(app_,
+                          {kJanelaLancar, Text1[2]->text(), Text1[8]->text(), Text1[0]->text()});
 }
 
 void NFENTRAUTO::pesquisarProdutos() {
     RunState& s = app_.state;
     const int linha = grid1->activeRow();
     s.descricao_pesquisa = linha >= 1 ? grid1->text(linha, c::Descricao) : QString();
-    s.origem_pesquisa = kJanela;
+    s.origem_pesquisa = kJanelaLancar;
     auto* ficha = app_.windows().get<pproduto>(QStringLiteral("pproduto"));
     if (!ficha) return;
     ficha->setTag(QStringLiteral("1"));
@@ -413,7 +415,7 @@ void NFENTRAUTO::pesquisarProdutos() {
 }
 
 void NFENTRAUTO::abrirCalculadora() {
-    kv::abrirCalculadora(app_, processos_, titulo());
+    kv::abrirCalculadora(app_, processos_, tituloLancar());
 }
 
 } // namespace kv

@@ -21,13 +21,13 @@
 
 namespace kv {
 
-namespace c = col_digitada;
+namespace cd = col_digitada;
 
 namespace {
 
 const QString kNovoProduto = QStringLiteral("(Cadastrar um produto novo)");
 
-QString titulo() {
+QString tituloGrade() {
     return QString::fromLatin1(kTituloPellaro);
 }
 
@@ -42,7 +42,7 @@ void NFENTR::construirGrade(QWidget* aba) {
                            QAbstractItemView::SelectedClicked);
     grid1->setSortOnHeadingClick(false);
     grade_digitada::preparar(grid1->cells());
-    grid1->setColHidden(c::PrecoGerado, true);
+    grid1->setColHidden(cd::PrecoGerado, true);
     aba->layout()->addWidget(grid1);
     connect(grid1, &Grid::currentCellChanged, this, [this](int r2, int c2, int r, int col) {
         if (!movendo_) grid1_LeaveCell(r, col, r2, c2);
@@ -80,7 +80,7 @@ bool NFENTR::eventFilter(QObject* objeto, QEvent* evento) {
     case QEvent::KeyPress:
         if (objeto == List1 && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Escape) {
             List1->hide();
-            if (const int r = grid1->activeRow(); r >= 1) irPara(r, c::Descricao);
+            if (const int r = grid1->activeRow(); r >= 1) irPara(r, cd::Descricao);
             grid1->setFocus();
             return true;
         }
@@ -103,7 +103,7 @@ void NFENTR::grid1_LeaveCell(int r, int col, int r2, int c2) {
         carregando = 0;
         return;
     }
-    Label2->setText(r2 >= 1 ? grid1->text(r2, c::Descricao) : QString());
+    Label2->setText(r2 >= 1 ? grid1->text(r2, cd::Descricao) : QString());
     if (r < 1 || col < 1 || r2 < 1 || c2 < 1) return;
     if (!grid1->text(r2, col).trimmed().isEmpty()) {
         Command1[0]->setEnabled(true);
@@ -111,7 +111,7 @@ void NFENTR::grid1_LeaveCell(int r, int col, int r2, int c2) {
     }
     if (grid1->isLocked(r2, col)) return;
     // Back to the code of the last row from another of its cells: the row starts over.
-    if (col != c2 && r == grid1->maxRows() && c2 == c::Codigo && !grid1->isLocked(r2, c::Codigo))
+    if (col != c2 && r == grid1->maxRows() && c2 == cd::Codigo && !grid1->isLocked(r2, cd::Codigo))
         grade_digitada::esvaziarLinha(grid1->cells(), r2);
     if (grid1->isLocked(r, col)) return;
 
@@ -120,16 +120,16 @@ void NFENTR::grid1_LeaveCell(int r, int col, int r2, int c2) {
     const QString texto = grid1->text(r, col).trimmed();
     try {
         switch (col) {
-        case c::Codigo:
+        case cd::Codigo:
             if (texto.isEmpty()) break;
             verificarCodigo(r);
             return;
-        case c::CodFornecedor:
+        case cd::CodFornecedor:
             if (texto.startsWith(QLatin1Char('-')) && valorNumerico(texto) < 0) {
                 APAGARCODIGO(r, texto.mid(1).trimmed());
                 return;
             }
-            if (!texto.isEmpty() && grid1->text(r, c::Codigo).trimmed().isEmpty()) {
+            if (!texto.isEmpty() && grid1->text(r, cd::Codigo).trimmed().isEmpty()) {
                 const auto v = grade_digitada::vinculo(db, codigo_fornecedor, texto);
                 if (!v) return;
                 grade_digitada::preencherVinculo(g, r, *v);
@@ -137,25 +137,25 @@ void NFENTR::grid1_LeaveCell(int r, int col, int r2, int c2) {
                 return;
             }
             break;
-        case c::Descricao: {
-            if (c2 == c::Codigo || c2 == c::CodFornecedor) return;
+        case cd::Descricao: {
+            if (c2 == cd::Codigo || c2 == cd::CodFornecedor) return;
             if (!texto.isEmpty()) {
-                if (!grid1->text(r, c::Codigo).trimmed().isEmpty()) return;
+                if (!grid1->text(r, cd::Codigo).trimmed().isEmpty()) return;
                 Ampulheta ampulheta;
                 pesquisaList1_ = texto;
                 LERLIST();
                 if (produtosList1_ > 0) {
-                    irPara(r, c::Descricao);
+                    irPara(r, cd::Descricao);
                     listagemprod();
                 } else {
-                    grid1->setText(r, c::Descricao, QString());
-                    irPara(r, c::Descricao);
+                    grid1->setText(r, cd::Descricao, QString());
+                    irPara(r, cd::Descricao);
                 }
                 return;
             }
             Ampulheta ampulheta;
             const int produtos = db.scalar(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS")).toInt();
-            irPara(r, c::Descricao);
+            irPara(r, cd::Descricao);
             if (!pesquisaList1_.isEmpty() || produtos != produtosList1_) {
                 pesquisaList1_.clear();
                 LERLIST();
@@ -167,23 +167,23 @@ void NFENTR::grid1_LeaveCell(int r, int col, int r2, int c2) {
             }
             return;
         }
-        case c::Unidades:
+        case cd::Unidades:
             if (texto.isEmpty()) grid1->setText(r, col, QStringLiteral("1"));
             break;
-        case c::Quantidade:
+        case cd::Quantidade:
             if (texto.isEmpty()) grid1->setText(r, col, QStringLiteral("1"));
-            if (c2 < c::Quantidade) return;
-            irPara(r, grade_digitada::calcularQuantidadeTotal(g, r) ? c::Valor : c::QtdTotal);
+            if (c2 < cd::Quantidade) return;
+            irPara(r, grade_digitada::calcularQuantidadeTotal(g, r) ? cd::Valor : cd::QtdTotal);
             return;
-        case c::Valor:
+        case cd::Valor:
             if (valorNumerico(texto) == 0) return;
             grade_digitada::calcularValor(
-                g, r, grade_digitada::lerProduto(db, grid1->text(r, c::Codigo)));
-            irPara(r, c::Acrescimo);
+                g, r, grade_digitada::lerProduto(db, grid1->text(r, cd::Codigo)));
+            irPara(r, cd::Acrescimo);
             return;
-        case c::Acrescimo: {
-            const auto p = grade_digitada::lerProduto(db, grid1->text(r, c::Codigo));
-            const bool completar = c2 == c::PUnitario;
+        case cd::Acrescimo: {
+            const auto p = grade_digitada::lerProduto(db, grid1->text(r, cd::Codigo));
+            const bool completar = c2 == cd::PUnitario;
             grade_digitada::calcularAcrescimo(
                 g, r, p, p ? grade_digitada::percentualDoGrupo(db, p->grupo) : 0,
                 app_.state.itemSim(85), completar);
@@ -193,30 +193,30 @@ void NFENTR::grid1_LeaveCell(int r, int col, int r2, int c2) {
             }
             break;
         }
-        case c::PercLucro:
+        case cd::PercLucro:
             grade_digitada::calcularPelaMargem(g, r);
             break;
-        case c::PSugerido:
+        case cd::PSugerido:
             grade_digitada::calcularPeloPreco(g, r);
             break;
         default:
             break;
         }
     } catch (const DbError& e) {
-        app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message(), titulo());
+        app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message(), tituloGrade());
         return;
     }
     if (r2 != r && r2 == grid1->maxRows()) Command1[0]->setEnabled(true);
 }
 
 void NFENTR::verificarCodigo(int r) {
-    const auto codigo = grade_digitada::validarCodigo(grid1->text(r, c::Codigo));
+    const auto codigo = grade_digitada::validarCodigo(grid1->text(r, cd::Codigo));
     if (!codigo) {
-        grid1->setText(r, c::Codigo, QString());
-        irPara(r, c::Codigo);
+        grid1->setText(r, cd::Codigo, QString());
+        irPara(r, cd::Codigo);
         return;
     }
-    grid1->setText(r, c::Codigo, *codigo);
+    grid1->setText(r, cd::Codigo, *codigo);
     app_.state.retorno_cadastro = 0;
     std::optional<grade_digitada::ProdutoDigitado> p;
     {
@@ -231,7 +231,7 @@ void NFENTR::verificarCodigo(int r) {
     }
     grade_digitada::preencherProduto(grid1->cells(), r, *p);
     Label2->setText(p->descricao);
-    irPara(r, c::Unidades);
+    irPara(r, cd::Unidades);
 }
 
 void NFENTR::abrirCadastro(const QString& codigo, const QString& descricao) {
@@ -254,13 +254,13 @@ void NFENTR::depoisDoCadastro(int r, bool listaFica) {
     if (gravou) {
         // The product saved is taken into the row as a pick from the list.
         List1->hide();
-        grid1->setText(r, c::Codigo, salvo);
+        grid1->setText(r, cd::Codigo, salvo);
         grid1->setFocus();
         verificarCodigo(r);
         return;
     }
     grade_digitada::esvaziarLinha(grid1->cells(), r);
-    irPara(r, c::Codigo);
+    irPara(r, cd::Codigo);
     if (!listaFica) grid1->setFocus();
 }
 
@@ -269,10 +269,10 @@ void NFENTR::APAGARCODIGO(int r, const QString& codigo) {
     Database& db = app_.mercado();
     if (grade_digitada::contarVinculos(db, codigo_fornecedor, codigo) > 0 &&
         app_.dialogs().ask(QStringLiteral("DESEJA APAGAR O CÓDIGO ") + codigo + QLatin1Char('?'),
-                           titulo(), Dialogs::Icon::Critical, Dialogs::Answer::No))
+                           tituloGrade(), Dialogs::Icon::Critical, Dialogs::Answer::No))
         grade_digitada::apagarVinculos(db, codigo_fornecedor, codigo);
-    grid1->setText(r, c::CodFornecedor, QString());
-    irPara(r, c::CodFornecedor);
+    grid1->setText(r, cd::CodFornecedor, QString());
+    irPara(r, cd::CodFornecedor);
 }
 
 void NFENTR::LERLIST() {
@@ -299,23 +299,23 @@ void NFENTR::achou() {
     List1->hide();
     const int r = grid1->activeRow();
     if (r < 1) return;
-    grid1->setText(r, c::Codigo, atual.data().toString().right(13).trimmed());
+    grid1->setText(r, cd::Codigo, atual.data().toString().right(13).trimmed());
     grid1->setFocus();
     try {
         verificarCodigo(r);
     } catch (const DbError& e) {
-        app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message(), titulo());
+        app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message(), tituloGrade());
     }
 }
 
 void NFENTR::novo() {
     const int r = grid1->activeRow();
     if (r < 1) return;
-    abrirCadastro(QString(), grid1->text(r, c::Descricao));
+    abrirCadastro(QString(), grid1->text(r, cd::Descricao));
     try {
         depoisDoCadastro(r, true);
     } catch (const DbError& e) {
-        app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message(), titulo());
+        app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message(), tituloGrade());
     }
 }
 
@@ -323,11 +323,11 @@ void NFENTR::EXCLUIRITEM() {
     const int r = grid1->activeRow();
     if (r < 1 || grid1->activeCol() < 1) return;
     if (!app_.dialogs().ask(QStringLiteral("Tem certeza que vai excluir o itens %1?").arg(r),
-                            titulo(), Dialogs::Icon::Question, Dialogs::Answer::No))
+                            tituloGrade(), Dialogs::Icon::Question, Dialogs::Answer::No))
         return;
     grade_digitada::excluirLinha(grid1->cells(), r);
     atualizarTotal();
-    irPara(grid1->maxRows(), c::Codigo);
+    irPara(grid1->maxRows(), cd::Codigo);
 }
 
 } // namespace kv

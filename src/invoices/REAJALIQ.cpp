@@ -20,10 +20,10 @@ namespace kv {
 
 namespace {
 
-const QString kJanela = QStringLiteral("REAJALIQ");
-const QColor kAmarelo(255, 255, 0);
+const QString kJanelaReajaliq = QStringLiteral("REAJALIQ");
+const QColor kAmareloReajaliq(255, 255, 0);
 
-enum Coluna { Codigo = 1, Descricao, Unidade, Custo, Venda, Antiga, Nova, Colunas = Nova };
+enum ColunaReajaliq { Codigo = 1, Descricao, Unidade, Custo, Venda, Antiga, Nova, Colunas = Nova };
 
 QLabel* faixa(const QString& texto, QWidget* pai) {
     auto* l = new QLabel(texto, pai);
@@ -35,7 +35,7 @@ QLabel* faixa(const QString& texto, QWidget* pai) {
 } // namespace
 
 REAJALIQ::REAJALIQ(App& app, QWidget* parent) : QWidget(parent), app_(app) {
-    setObjectName(kJanela);
+    setObjectName(kJanelaReajaliq);
     setWindowTitle(QStringLiteral("Mudar alíquotas"));
     auto* layout = new QVBoxLayout(this);
     auto* filtros = new QFormLayout;
@@ -192,7 +192,7 @@ void REAJALIQ::gravar() {
                                 Dialogs::Icon::None,
                                 Dialogs::Buttons::Ok,
                                 {}});
-        grid1->setRowBackColor(r, kAmarelo);
+        grid1->setRowBackColor(r, kAmareloReajaliq);
         grid1->setActiveCell(r, Nova);
         return;
     }
@@ -223,7 +223,8 @@ void REAJALIQ::imprimirgrid() {
                            QLatin1Char(' ') +
                            app_.clock().now().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
     kv::imprimirgrid(app_, processos_, *grid1,
-                     impressaoGrade(kJanela + QStringLiteral("/imprimirgrid")), titulo, destino_);
+                     impressaoGrade(kJanelaReajaliq + QStringLiteral("/imprimirgrid")), titulo,
+                     destino_);
 }
 
 void REAJALIQ::retirarLinha(int linha) {
@@ -233,14 +234,14 @@ void REAJALIQ::retirarLinha(int linha) {
 
 void REAJALIQ::destacar(int linha, int anterior) {
     if (anterior > 0 && anterior <= grid1->maxRows()) grid1->setRowBackColor(anterior, QColor());
-    if (linha > 0) grid1->setRowBackColor(linha, kAmarelo);
+    if (linha > 0) grid1->setRowBackColor(linha, kAmareloReajaliq);
 }
 
 void REAJALIQ::closeEvent(QCloseEvent* evento) {
     evento->accept();
     app_.windows().show(QStringLiteral("Estoque"));
     app_.windows().hide(QStringLiteral("aguarde"));
-    app_.windows().unload(kJanela);
+    app_.windows().unload(kJanelaReajaliq);
 }
 
 } // namespace kv

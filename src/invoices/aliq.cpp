@@ -15,7 +15,7 @@ namespace kv {
 
 namespace {
 
-const QString kJanela = QStringLiteral("aliq");
+const QString kJanelaAliq = QStringLiteral("aliq");
 
 // The rows of GRID_IMPOSTO; the CEST goes in column 3 of the "Gênero" row.
 constexpr int kLinhaGenero = 5;
@@ -45,7 +45,7 @@ QLabel* tabela(const QList<QStringList>& linhas, QWidget* pai) {
 } // namespace
 
 aliq::aliq(App& app, QWidget* parent) : QWidget(parent), app_(app) {
-    setObjectName(kJanela);
+    setObjectName(kJanelaAliq);
     setWindowTitle(QStringLiteral("Compatibilidade entre alíquotas."));
     auto* layout = new QHBoxLayout(this);
     auto* esquerda = new QVBoxLayout;
@@ -187,7 +187,7 @@ void aliq::gravar() {
 void aliq::closeEvent(QCloseEvent* evento) {
     evento->accept();
     app_.windows().show(QStringLiteral("Estoque"));
-    app_.windows().unload(kJanela);
+    app_.windows().unload(kJanelaAliq);
 }
 
 } // namespace kv

@@ -45,7 +45,7 @@ bool chaveVazia(const ChaveNotaEntrada& chave) {
 }
 
 // An ISO day (with or without a time) as "dd/mm/yyyy"; a text that is no day stays as it is.
-QString dataMostrada(const QVariant& valor) {
+QString dataMostradaExclusao(const QVariant& valor) {
     const QString texto = valor.toString().trimmed();
     const QDate dia = QDate::fromString(texto.left(10), Qt::ISODate);
     return dia.isValid() ? dia.toString(QStringLiteral("dd/MM/yyyy")) : texto;
@@ -78,7 +78,7 @@ std::optional<NotaVista> procurarNotaEntrada(Database& db, const ChaveNotaEntrad
     while (q.next()) {
         if (!nota) {
             nota.emplace();
-            nota->emissao = q.value(0).isNull() ? QString() : dataMostrada(q.value(0));
+            nota->emissao = q.value(0).isNull() ? QString() : dataMostradaExclusao(q.value(0));
             nota->valor_liquido = dinheiro(q.value(1));
             nota->valor_icms = dinheiro(q.value(2));
             nota->valor_ipi = dinheiro(q.value(3));
@@ -112,14 +112,15 @@ QStringList contasDaNota(Database& db, const QString& nome, const QString& numer
                                .arg(descricao),
                            valores);
     while (q.next())
-        linhas << QStringLiteral("VENCIMENTO EM ") + dataMostrada(q.value(0)) + QLatin1Char(' ');
+        linhas << QStringLiteral("VENCIMENTO EM ") + dataMostradaExclusao(q.value(0)) +
+                      QLatin1Char(' ');
     if (!linhas.isEmpty()) return linhas;
     q = db.query(
         QStringLiteral("SELECT DATA, DESCRICAO FROM FLUXO WHERE %1 ORDER BY DATA, DESCRICAO")
             .arg(descricao),
         valores);
     while (q.next())
-        linhas << dataMostrada(q.value(0)) + QLatin1Char(' ') + q.value(1).toString() +
+        linhas << dataMostradaExclusao(q.value(0)) + QLatin1Char(' ') + q.value(1).toString() +
                       QLatin1Char(' ');
     return linhas;
 }

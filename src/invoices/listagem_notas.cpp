@@ -14,7 +14,7 @@ namespace kv {
 namespace {
 
 // The columns of consultaNotas.
-enum ColunaNota { Data, Nome, Numero, Serie, Valor, Operador, Observacao, Cnpj };
+enum ColunaNota { NData, NNome, NNumero, NSerie, NValor, NOperador, NObservacao, NCnpj };
 // The columns of consultaRecebimentos.
 enum ColunaRecebimento { RDescricao, REntrada, RNome, RNumero, REmissao, RQuantidade, RCusto };
 
@@ -78,8 +78,8 @@ LinhasNotas::LinhasNotas(ListaNotas lista, bool somarBonificacoes)
     : lista_(lista), somarBonificacoes_(somarBonificacoes) {}
 
 std::optional<QStringList> LinhasNotas::ler(const QSqlQuery& r) {
-    const QString nome = r.value(Nome).toString();
-    const QString numero = r.value(Numero).toString();
+    const QString nome = r.value(NNome).toString();
+    const QString numero = r.value(NNumero).toString();
     // The rows of an invoice mostly come together: the previous row's invoice needs no look-up.
     if (!vistas_.isEmpty() && numero == ultimoNumero_ && nome == ultimoNome_) return std::nullopt;
     ultimoNome_ = nome;
@@ -88,19 +88,19 @@ std::optional<QStringList> LinhasNotas::ler(const QSqlQuery& r) {
     vistas_.insert(nome + QChar(0) + numero);
     if (vistas_.size() == antes) return std::nullopt;
 
-    const Money valor = Money::fromDb(r.value(Valor));
-    QStringList celulas{dataParaTela(r.value(Data).toString()),
+    const Money valor = Money::fromDb(r.value(NValor));
+    QStringList celulas{dataParaTela(r.value(NData).toString()),
                         nome,
                         numero,
-                        r.value(Serie).toString(),
+                        r.value(NSerie).toString(),
                         valor.toString(),
-                        r.value(Operador).toString()};
+                        r.value(NOperador).toString()};
     ++linhas_;
     bool somar = true;
     if (lista_ == ListaNotas::Bonificacoes) {
         verdes_ << linhas_;
     } else {
-        celulas << r.value(Observacao).toString().trimmed() << r.value(Cnpj).toString();
+        celulas << r.value(NObservacao).toString().trimmed() << r.value(NCnpj).toString();
         if (lista_ == ListaNotas::PorEntrada && !somarBonificacoes_ && notaDeBonificacao(numero)) {
             verdes_ << linhas_;
             somar = false;

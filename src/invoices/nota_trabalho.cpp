@@ -71,7 +71,7 @@ namespace c = col_nota;
 
 namespace {
 
-struct Coluna {
+struct ColunaGrade {
     const char* titulo;
     FormatoColuna formato;
 };
@@ -80,7 +80,7 @@ constexpr FormatoColuna T = FormatoColuna::Texto;
 constexpr FormatoColuna Q = FormatoColuna::Quantidade;
 constexpr FormatoColuna V = FormatoColuna::Valor;
 
-const std::array<Coluna, c::Total> kColunas = {{
+const std::array<ColunaGrade, c::Total> kColunasGrade = {{
     {"CódigoDígito", T}, {"Cod.Forn.", T},   {"Descrição", T},
     {"Grupo", T},        {"UN", T},          {"Un. Emb", Q},
     {"Quant.", Q},       {"Qt.Total", Q},    {"V.Unitário", V},
@@ -132,12 +132,12 @@ NotaTrabalho::NotaTrabalho(App& app, GridModel& celulas, QObject* parent)
 
 QString NotaTrabalho::titulo(int col) {
     if (col < 1 || col > c::Total) return {};
-    return QString::fromUtf8(kColunas[col - 1].titulo);
+    return QString::fromUtf8(kColunasGrade[col - 1].titulo);
 }
 
 FormatoColuna NotaTrabalho::formato(int col) {
     if (col < 1 || col > c::Total) return FormatoColuna::Texto;
-    return kColunas[col - 1].formato;
+    return kColunasGrade[col - 1].formato;
 }
 
 bool NotaTrabalho::colunaOculta(int col) const {

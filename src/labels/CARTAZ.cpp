@@ -28,7 +28,7 @@ namespace kv {
 
 namespace {
 
-const QString kJanela = QStringLiteral("CARTAZ");
+const QString kJanelaCartaz = QStringLiteral("CARTAZ");
 
 QFont fonteFixa() {
     QFont f(QStringLiteral("Monospace"));
@@ -57,7 +57,7 @@ BotaoCartaz botaoDoIndice(int indice) {
 } // namespace
 
 CARTAZ::CARTAZ(App& app, QWidget* parent) : QWidget(parent), app_(app) {
-    setObjectName(kJanela);
+    setObjectName(kJanelaCartaz);
     setWindowTitle(QStringLiteral("Cartaz"));
     auto* principal = new QVBoxLayout(this);
     auto* topo = new QHBoxLayout;
@@ -225,7 +225,7 @@ void CARTAZ::mostrarErro(const QString& erro) {
 void CARTAZ::closeEvent(QCloseEvent* evento) {
     evento->accept();
     app_.windows().show(QStringLiteral("Estoque"));
-    app_.windows().unload(kJanela);
+    app_.windows().unload(kJanelaCartaz);
 }
 
 } // namespace kv

@@ -29,7 +29,7 @@ namespace kv {
 
 namespace {
 
-const QString kJanela = QStringLiteral("TERMICA");
+const QString kJanelaTermica = QStringLiteral("TERMICA");
 const QString kSemImpressora = QStringLiteral("(sem impressora)");
 const QString kInstrucoes =
     QStringLiteral("Instruções de como configurar esta impressora no Windows");
@@ -110,7 +110,7 @@ QWidget* paginaNota(QLabel* titulo, QPlainTextEdit* caixa, QPushButton* imprimir
 } // namespace
 
 TERMICA::TERMICA(App& app, QWidget* parent) : QWidget(parent), app_(app) {
-    setObjectName(kJanela);
+    setObjectName(kJanelaTermica);
     setWindowTitle(QStringLiteral("Impressora Térmica"));
     auto* principal = new QVBoxLayout(this);
     SSTab1 = controle<QTabWidget>(this, QStringLiteral("SSTab1"));
@@ -374,7 +374,7 @@ void TERMICA::imprimirNota(const QString& titulo, const QPlainTextEdit* caixa) {
 void TERMICA::closeEvent(QCloseEvent* evento) {
     evento->accept();
     app_.windows().show(QStringLiteral("Estoque"));
-    app_.windows().unload(kJanela);
+    app_.windows().unload(kJanelaTermica);
 }
 
 } // namespace kv

@@ -36,16 +36,16 @@ QString bandeira(const std::vector<QString>& grade, int linha) {
     return celula(grade, linha) == QLatin1String("S") ? QStringLiteral("T") : QStringLiteral("F");
 }
 
-QString numero(double valor) {
+QString numeroCartaz(double valor) {
     return QString::number(valor, 'g', 15);
 }
 
 QString tamanho(const std::vector<QString>& grade, int linha) {
-    return numero(valorNumerico(celula(grade, linha)));
+    return numeroCartaz(valorNumerico(celula(grade, linha)));
 }
 
 // "SECTION;font;size;italic;bold;underline;F" of the group of rows from a font row.
-QString fonteSecao(const QString& secao, const std::vector<QString>& grade, int fonte) {
+QString fonteSecaoCartaz(const QString& secao, const std::vector<QString>& grade, int fonte) {
     return secao + QLatin1Char(';') + celula(grade, fonte) + QLatin1Char(';') +
            tamanho(grade, fonte + 1) + QLatin1Char(';') + bandeira(grade, fonte + 3) +
            QLatin1Char(';') + bandeira(grade, fonte + 4) + QLatin1Char(';') +
@@ -95,7 +95,7 @@ QString textoEstoqueCartaz(double estoque) {
     const double q = arredondarQuantidade(estoque);
     // Whole quantities, most of a catalogue, without the slower conversion of a double.
     if (q == std::trunc(q) && std::abs(q) < 1e15) return QString::number(static_cast<qint64>(q));
-    return numero(q);
+    return numeroCartaz(q);
 }
 
 QStringList linhasListaCartaz(Database& db) {
@@ -118,20 +118,20 @@ CartazGravado lerCartazGravado(Database& db) {
 }
 
 QString fonteCabecalhoCartaz(const std::vector<QString>& grade) {
-    return fonteSecao(QStringLiteral("HEADER"), grade, FonteTitulo);
+    return fonteSecaoCartaz(QStringLiteral("HEADER"), grade, FonteTitulo);
 }
 
 QString fonteDetalheCartaz1(const std::vector<QString>& grade) {
-    return fonteSecao(QStringLiteral("DETAIL"), grade, FonteCorpo);
+    return fonteSecaoCartaz(QStringLiteral("DETAIL"), grade, FonteCorpo);
 }
 
 QString fonteRodapeCartaz(const std::vector<QString>& grade) {
-    return fonteSecao(QStringLiteral("FOOTER"), grade, FontePreco);
+    return fonteSecaoCartaz(QStringLiteral("FOOTER"), grade, FontePreco);
 }
 
 QString fonteDetalheCartaz2(const std::vector<QString>& grade) {
     return QStringLiteral("DETAIL; ") + celula(grade, FonteTitulo) + QLatin1Char(';') +
-           numero(valorNumerico(celula(grade, TamanhoTitulo)) / 2 - 10) + QLatin1Char(';') +
+           numeroCartaz(valorNumerico(celula(grade, TamanhoTitulo)) / 2 - 10) + QLatin1Char(';') +
            bandeira(grade, ItalicoTitulo) + QLatin1Char(';') + bandeira(grade, NegritoTitulo) +
            QStringLiteral(";F;F");
 }

@@ -20,7 +20,7 @@ namespace kv {
 
 namespace {
 
-constexpr char kNenhumProduto[] = "Nenhum produto para imprimir";
+constexpr char kNenhumProdutoDatamax[] = "Nenhum produto para imprimir";
 constexpr char kQuantasEtiquetas[] = "QUANTAS ETIQUETAS? ";
 // A label is about 200 bytes, a fifth of a second at 9600 baud.
 constexpr int kEsperaEnvioMs = 10000;
@@ -59,8 +59,9 @@ QString codigo13(const QString& codigo, const QString& digito) {
     return (QStringLiteral("0000000000000") + codigo.trimmed() + digito.trimmed()).right(13);
 }
 
-EtiquetaDatamax etiquetaProduto(const LayoutTermica& layout, const QString& codigo,
-                                const QString& digito, const QString& descricao, Money preco) {
+EtiquetaDatamax etiquetaProdutoDatamax(const LayoutTermica& layout, const QString& codigo,
+                                       const QString& digito, const QString& descricao,
+                                       Money preco) {
     const QString texto = tirar_acentos(descricao.toUpper());
     EtiquetaDatamax e;
     e.descricao1 = texto.left(kLarguraDescricao);
@@ -179,7 +180,7 @@ LayoutTermica layoutEmUso(const App& app) {
 }
 
 // Runs the labels under the hourglass; a failure that stopped them is shown once it is gone.
-template <class Etiquetas> void naRodada(App& app, Etiquetas etiquetas) {
+template <class Etiquetas> void naRodadaDatamax(App& app, Etiquetas etiquetas) {
     std::optional<QString> erro;
     {
         Ampulheta ampulheta;
@@ -198,7 +199,7 @@ template <class Etiquetas> void naRodada(App& app, Etiquetas etiquetas) {
 
 void imprime_direto_datamax(App& app, PedidoEtiqueta::Janela janela, const EtiquetaTela& tela) {
     if (tela.codigo.trimmed().isEmpty() && tela.digito.trimmed().isEmpty()) {
-        app.dialogs().message({QString::fromLatin1(kNenhumProduto),
+        app.dialogs().message({QString::fromLatin1(kNenhumProdutoDatamax),
                                QString::fromLatin1(kTituloPellaro),
                                Dialogs::Icon::None,
                                Dialogs::Buttons::Ok,
@@ -213,18 +214,18 @@ void imprime_direto_datamax(App& app, PedidoEtiqueta::Janela janela, const Etiqu
     if (!copias) return;
     const Money preco =
         precoDaTela(!cadastro && tela.promocao ? tela.precoPromocao : tela.precoVenda);
-    naRodada(app, [&] {
+    naRodadaDatamax(app, [&] {
         const LayoutTermica layout = layoutEmUso(app);
         const PortaDatamax porta(app, layout);
-        porta.enviar(fluxoDatamax(layout, etiquetaProduto(layout, tela.codigo, tela.digito,
-                                                          tela.descricao, preco)),
+        porta.enviar(fluxoDatamax(layout, etiquetaProdutoDatamax(layout, tela.codigo, tela.digito,
+                                                                 tela.descricao, preco)),
                      *copias);
     });
 }
 
 void imprime_direto_datamax(App& app, PedidoEtiqueta::Janela janela,
                             const std::vector<LinhaEtiqueta>& linhas) {
-    naRodada(app, [&] {
+    naRodadaDatamax(app, [&] {
         const LayoutTermica layout = layoutEmUso(app);
         const PortaDatamax porta(app, layout);
         Database& mercado = app.mercado();
@@ -242,9 +243,9 @@ void imprime_direto_datamax(App& app, PedidoEtiqueta::Janela janela,
                                                       ? linha.precoPromocao
                                                       : linha.precoVenda)
                                     : produto->preco();
-            const QByteArray fluxo =
-                fluxoDatamax(layout, etiquetaProduto(layout, produto->codigo, produto->digito,
-                                                     produto->descricao.trimmed(), preco));
+            const QByteArray fluxo = fluxoDatamax(
+                layout, etiquetaProdutoDatamax(layout, produto->codigo, produto->digito,
+                                               produto->descricao.trimmed(), preco));
             if (janela != PedidoEtiqueta::Janela::GERALPRD) {
                 porta.enviar(fluxo, 1);
                 continue;
@@ -259,7 +260,7 @@ void imprime_direto_datamax(App& app, PedidoEtiqueta::Janela janela,
 }
 
 void testarDatamax(App& app, const LayoutTermica& layout) {
-    naRodada(app, [&] {
+    naRodadaDatamax(app, [&] {
         PortaDatamax(app, layout).enviar(fluxoDatamax(layout, etiquetaTeste(layout)), 1);
     });
 }

@@ -43,7 +43,7 @@ DadosEtiqueta dadosEtiqueta(const QString& codigo, const QString& digito, const 
 
 // A layout number as the printer reads it: the stored text's numeric value, written plainly
 // ("10", "1.5"; 0 for a text that holds no number).
-QString numero(const LayoutTermica& layout, int campo) {
+QString numeroTsc(const LayoutTermica& layout, int campo) {
     return QString::number(valorNumerico(layout.campo(campo)), 'f', QLocale::FloatingPointShortest);
 }
 
@@ -52,8 +52,8 @@ QString entreAspas(const QString& texto) {
 }
 
 QString linhaTexto(const LayoutTermica& l, int x, const QString& texto) {
-    return QStringLiteral("TEXT ") + numero(l, x) + QLatin1Char(',') + numero(l, x + 1) +
-           QStringLiteral(",\"ROMAN.TTF\",0,1,") + numero(l, x + 2) + QLatin1Char(',') +
+    return QStringLiteral("TEXT ") + numeroTsc(l, x) + QLatin1Char(',') + numeroTsc(l, x + 1) +
+           QStringLiteral(",\"ROMAN.TTF\",0,1,") + numeroTsc(l, x + 2) + QLatin1Char(',') +
            entreAspas(texto);
 }
 
@@ -63,9 +63,9 @@ QByteArray fluxoTsc(const LayoutTermica& l, const DadosEtiqueta& e) {
                                                                 : QStringLiteral("DIRECTION 0")};
     if (!l.campo(1).trimmed().isEmpty()) linhas << linhaTexto(l, 3, l.campo(1).toUpper());
     linhas << linhaTexto(l, 8, e.descricao) << linhaTexto(l, 13, e.preco)
-           << QStringLiteral("BARCODE ") + numero(l, 16) + QLatin1Char(',') + numero(l, 17) +
-                  QStringLiteral(",\"EAN13\",") + numero(l, 18) + QStringLiteral(", 1, 0, 2, 4,") +
-                  entreAspas(e.codigoBarras)
+           << QStringLiteral("BARCODE ") + numeroTsc(l, 16) + QLatin1Char(',') + numeroTsc(l, 17) +
+                  QStringLiteral(",\"EAN13\",") + numeroTsc(l, 18) +
+                  QStringLiteral(", 1, 0, 2, 4,") + entreAspas(e.codigoBarras)
            << QStringLiteral("PRINT 1,1");
     return toCp1252(linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
 }

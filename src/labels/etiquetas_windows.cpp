@@ -16,7 +16,7 @@ namespace kv {
 
 namespace {
 
-constexpr char kNenhumProduto[] = "Nenhum produto para imprimir";
+constexpr char kNenhumProdutoWindows[] = "Nenhum produto para imprimir";
 constexpr char kNenhumSelecionado[] = "NENHUM PRODUTO FOI SELECIONADO...";
 
 QString brancos(int n) {
@@ -126,7 +126,7 @@ void etiquetaClienteMais(Impressao& s, const CamposEtiqueta& c) {
 }
 
 // A special price of the product: its row and the product's whole description and code.
-struct PrecoEspecial {
+struct PrecoEspecialEtiqueta {
     QString descricao;
     QString vendidoComo;
     Money preco;
@@ -136,8 +136,8 @@ struct PrecoEspecial {
 
 // How both special-price labels open: the whole description, the sold-as name and the row's
 // price in 28 points, the line left open.
-void inicioPrecoEspecial(ImpressoraTexto& p, const PrecoEspecial& e, int topo, int antesDoNome,
-                         int antesDoPreco) {
+void inicioPrecoEspecial(ImpressoraTexto& p, const PrecoEspecialEtiqueta& e, int topo,
+                         int antesDoNome, int antesDoPreco) {
     inicio(p);
     linhasVazias(p, topo);
     p.italico(true);
@@ -151,7 +151,7 @@ void inicioPrecoEspecial(ImpressoraTexto& p, const PrecoEspecial& e, int topo, i
     p.continuar(brancos(antesDoPreco) + textoPreco(e.preco));
 }
 
-void etiquetaOferta(Impressao& s, const PrecoEspecial& e) {
+void etiquetaOferta(Impressao& s, const PrecoEspecialEtiqueta& e) {
     ImpressoraTexto& p = s.p;
     inicioPrecoEspecial(p, e, 0, 51, 3);
     p.negrito(false);
@@ -164,7 +164,7 @@ void etiquetaOferta(Impressao& s, const PrecoEspecial& e) {
     s.fimDocumento();
 }
 
-void etiquetaVendidoComo(Impressao& s, const PrecoEspecial& e, int topo) {
+void etiquetaVendidoComo(Impressao& s, const PrecoEspecialEtiqueta& e, int topo) {
     ImpressoraTexto& p = s.p;
     inicioPrecoEspecial(p, e, topo, 48, 5);
     p.negrito(false);
@@ -261,7 +261,7 @@ Dialogs::Message erro(const QString& motivo) {
 // Prints the routine's labels inside a label run. What the routine has to say afterwards, or the
 // failure that ended it, is shown once the run has closed and the default printer is current
 // again.
-template <class Etiquetas> void naRodada(App& app, Rotina rotina, Etiquetas etiquetas) {
+template <class Etiquetas> void naRodadaWindows(App& app, Rotina rotina, Etiquetas etiquetas) {
     Ampulheta ampulheta(rotina == Rotina::Lote);
     std::optional<Dialogs::Message> mensagem;
     {
@@ -297,8 +297,8 @@ bool semProduto(const EtiquetaTela& tela, const JanelaProduto& janela) {
 }
 
 // The marked special prices, in grid order: a name in column 1 and the number 1 in column 4.
-std::vector<PrecoEspecial> precosEspeciaisMarcados(const EtiquetaTela& tela) {
-    std::vector<PrecoEspecial> marcados;
+std::vector<PrecoEspecialEtiqueta> precosEspeciaisMarcados(const EtiquetaTela& tela) {
+    std::vector<PrecoEspecialEtiqueta> marcados;
     for (const PrecoEspecialTela& linha : tela.precosEspeciais) {
         bool numero = false;
         const double marca = linha.marca.trimmed().toDouble(&numero);
@@ -312,16 +312,16 @@ std::vector<PrecoEspecial> precosEspeciaisMarcados(const EtiquetaTela& tela) {
 
 // The product on screen: its special-price labels when some are marked, else the regular or
 // promotion label and the customer-plus one.
-void etiquetaProduto(App& app, const EtiquetaTela& tela, const JanelaProduto& janela) {
-    naRodada(app, Rotina::Produto, [&](Impressao& s) -> std::optional<Dialogs::Message> {
-        if (semProduto(tela, janela)) return aviso(kNenhumProduto, janela.titulo);
+void etiquetaProdutoWindows(App& app, const EtiquetaTela& tela, const JanelaProduto& janela) {
+    naRodadaWindows(app, Rotina::Produto, [&](Impressao& s) -> std::optional<Dialogs::Message> {
+        if (semProduto(tela, janela)) return aviso(kNenhumProdutoWindows, janela.titulo);
         const std::optional<int> copias = quantidadeEtiquetas(app);
         if (!copias) return std::nullopt;
 
-        const std::vector<PrecoEspecial> especiais = precosEspeciaisMarcados(tela);
+        const std::vector<PrecoEspecialEtiqueta> especiais = precosEspeciaisMarcados(tela);
         if (!especiais.empty()) {
             s.p.copias(1);
-            for (const PrecoEspecial& e : especiais) {
+            for (const PrecoEspecialEtiqueta& e : especiais) {
                 if (e.quantidade > 1)
                     etiquetaOferta(s, e);
                 else
@@ -380,16 +380,16 @@ void datamax2_mais(App& app, const EtiquetaTela& tela) {
         ETIQ_GRANDONA(app, tela);
         return;
     }
-    etiquetaProduto(app, tela, kPproduto);
+    etiquetaProdutoWindows(app, tela, kPproduto);
 }
 
 void EtiquetaMais(App& app, const EtiquetaTela& tela) {
-    etiquetaProduto(app, tela, kFormProdutos);
+    etiquetaProdutoWindows(app, tela, kFormProdutos);
 }
 
 void ETIQ_GRANDONA(App& app, const EtiquetaTela& tela) {
-    naRodada(app, Rotina::Produto, [&](Impressao& s) -> std::optional<Dialogs::Message> {
-        if (semProduto(tela, kPproduto)) return aviso(kNenhumProduto, kTituloPellaro);
+    naRodadaWindows(app, Rotina::Produto, [&](Impressao& s) -> std::optional<Dialogs::Message> {
+        if (semProduto(tela, kPproduto)) return aviso(kNenhumProdutoWindows, kTituloPellaro);
         const std::optional<int> copias = quantidadeEtiquetas(app);
         if (!copias) return std::nullopt;
         s.p.copias(*copias);
@@ -403,8 +403,8 @@ void ETIQ_GRANDONA(App& app, const EtiquetaTela& tela) {
 }
 
 void datamax2(App& app, const EtiquetaTela& tela) {
-    naRodada(app, Rotina::Cadastro, [&](Impressao& s) -> std::optional<Dialogs::Message> {
-        if (semProduto(tela, kPproduto)) return aviso(kNenhumProduto, kTituloPellaro);
+    naRodadaWindows(app, Rotina::Cadastro, [&](Impressao& s) -> std::optional<Dialogs::Message> {
+        if (semProduto(tela, kPproduto)) return aviso(kNenhumProdutoWindows, kTituloPellaro);
         const std::optional<int> copias = quantidadeEtiquetas(app);
         if (!copias) return std::nullopt;
         s.p.copias(*copias);
@@ -419,7 +419,7 @@ void datamax2(App& app, const EtiquetaTela& tela) {
 
 void DATAMAX2_3_MAIS(App& app, LoteEtiquetas origem, const std::vector<LinhaEtiqueta>& linhas) {
     const VarianteLote v = variante(origem);
-    naRodada(app, Rotina::Lote, [&](Impressao& s) -> std::optional<Dialogs::Message> {
+    naRodadaWindows(app, Rotina::Lote, [&](Impressao& s) -> std::optional<Dialogs::Message> {
         for (const LinhaEtiqueta& linha : linhas) {
             const std::optional<ProdutoEtiqueta> produto =
                 lerProdutoEtiqueta(app.mercado(), linha.codigo);
@@ -447,7 +447,7 @@ void DATAMAX2_3_MAIS(App& app, LoteEtiquetas origem, const std::vector<LinhaEtiq
 }
 
 void datamax2(App& app, const std::vector<LinhaEtiqueta>& linhas) {
-    naRodada(app, Rotina::Lote, [&](Impressao& s) -> std::optional<Dialogs::Message> {
+    naRodadaWindows(app, Rotina::Lote, [&](Impressao& s) -> std::optional<Dialogs::Message> {
         bool imprimiu = false;
         for (const LinhaEtiqueta& linha : linhas) {
             const std::optional<int> contagem = contagemListagem(linha.contagem);

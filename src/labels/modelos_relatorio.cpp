@@ -163,7 +163,7 @@ struct FonteSecao {
     std::optional<bool> marcas[4]; // italic, bold, underline, strike out
 };
 
-std::optional<FonteSecao> fonteSecao(const ExecucaoRelatorio& e, QLatin1StringView secao) {
+std::optional<FonteSecao> fonteSecaoModelo(const ExecucaoRelatorio& e, QLatin1StringView secao) {
     for (const QString& texto : e.fontesSecao) {
         const QStringList partes = texto.split(QLatin1Char(';'));
         if (partes.first().trimmed().compare(secao, Qt::CaseInsensitive) != 0) continue;
@@ -293,9 +293,12 @@ Relatorio codigoBarras(const ExecucaoRelatorio&, const Linhas& linhas) {
 // formula's colour.
 template <bool comDestaque> Relatorio cartaz1(const ExecucaoRelatorio& e, const Linhas& linhas) {
     Relatorio r = relatorioEm(a4Deitada());
-    const QFont titulo = aplicar(fonte("ARIAL", 60), fonteSecao(e, QLatin1StringView("HEADER")));
-    const QFont corpo = aplicar(fonte("ARIAL", 54), fonteSecao(e, QLatin1StringView("DETAIL")));
-    const QFont preco = aplicar(fonte("ARIAL", 110), fonteSecao(e, QLatin1StringView("FOOTER")));
+    const QFont titulo =
+        aplicar(fonte("ARIAL", 60), fonteSecaoModelo(e, QLatin1StringView("HEADER")));
+    const QFont corpo =
+        aplicar(fonte("ARIAL", 54), fonteSecaoModelo(e, QLatin1StringView("DETAIL")));
+    const QFont preco =
+        aplicar(fonte("ARIAL", 110), fonteSecaoModelo(e, QLatin1StringView("FOOTER")));
     const bool destaque = comDestaque && destacar(e);
     for (const LinhaCreport& l : linhas) {
         CelulaRelatorio c;
@@ -338,7 +341,7 @@ Relatorio cartaz3(const ExecucaoRelatorio& e, const Linhas& linhas) {
 // keep their proportion to it.
 template <bool destaque> Relatorio cartaz2(const ExecucaoRelatorio& e, const Linhas& linhas) {
     Relatorio r = relatorioEm(meiaA4());
-    const std::optional<FonteSecao> secao = fonteSecao(e, QLatin1StringView("DETAIL"));
+    const std::optional<FonteSecao> secao = fonteSecaoModelo(e, QLatin1StringView("DETAIL"));
     constexpr double kCorpo = 40;
     const QFont corpo = aplicar(fonte("ARIAL", kCorpo), secao);
     const QFont preco = aplicar(fonte("ARIAL", 80), secao, 80 / kCorpo);

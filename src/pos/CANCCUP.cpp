@@ -27,9 +27,9 @@ namespace kv {
 
 namespace {
 
-constexpr char kJanela[] = "CANCCUP";
+constexpr char kJanelaCanccup[] = "CANCCUP";
 
-QDate dataDigitada(const QString& texto) {
+QDate dataDigitadaCanccup(const QString& texto) {
     return QDate::fromString(texto.trimmed(), QStringLiteral("dd/MM/yyyy"));
 }
 
@@ -135,7 +135,7 @@ void CANCCUP::showEvent(QShowEvent* evento) {
 void CANCCUP::closeEvent(QCloseEvent* evento) {
     evento->accept();
     app_.windows().show(QStringLiteral("Estoque"));
-    app_.windows().unload(QString::fromLatin1(kJanela));
+    app_.windows().unload(QString::fromLatin1(kJanelaCanccup));
 }
 
 void CANCCUP::cancelar_cupom() {
@@ -152,7 +152,7 @@ void CANCCUP::cancelar_cupom() {
     if (manual->itens().empty()) return;
     const VendaCancelada venda{.fluxo = FluxoCancelamento::CanccupManual,
                                .caixa = manual->Text1[2]->text().trimmed(),
-                               .data = dataDigitada(data),
+                               .data = dataDigitadaCanccup(data),
                                .cupom = manual->Text1[1]->text().trimmed(),
                                .hora = {},
                                .total = manual->total()};
@@ -193,7 +193,7 @@ void CANCCUP::esvaziarListas() {
 }
 
 void CANCCUP::pesquisar() {
-    const QDate data = dataDigitada(Text2[0]->text());
+    const QDate data = dataDigitadaCanccup(Text2[0]->text());
     if (Text2[0]->text().trimmed().isEmpty() || Text2[1]->text().trimmed().isEmpty()) return;
     esvaziarListas();
     Ampulheta ampulheta;
@@ -249,7 +249,7 @@ void CANCCUP::cancela_agora() {
         const QByteArray novo = cancelarCupomNoDiario(atual, cupomAutomatico());
         const VendaCancelada venda{.fluxo = FluxoCancelamento::CanccupAutomatico,
                                    .caixa = {},
-                                   .data = dataDigitada(Text2[0]->text()),
+                                   .data = dataDigitadaCanccup(Text2[0]->text()),
                                    .cupom = Text2[1]->text().trimmed(),
                                    .hora = {},
                                    .total = escolhido_.valor};

@@ -20,7 +20,7 @@ namespace kv {
 
 namespace {
 
-const QString kJanela = QStringLiteral("CCUPYANC");
+const QString kJanelaCcupyanc = QStringLiteral("CCUPYANC");
 
 QString hoje(const App& app) {
     return app.clock().today().toString(QStringLiteral("dd/MM/yyyy"));
@@ -32,14 +32,14 @@ void mensagem(App& app, const QString& texto,
     app.dialogs().message({texto, titulo, Dialogs::Icon::None, Dialogs::Buttons::Ok, {}});
 }
 
-QDate dataDigitada(const QString& texto) {
+QDate dataDigitadaCcupyanc(const QString& texto) {
     return QDate::fromString(converter_data(texto.trimmed()), QStringLiteral("dd/MM/yyyy"));
 }
 
 } // namespace
 
 CCUPYANC::CCUPYANC(App& app, QWidget* parent) : QWidget(parent), app_(app) {
-    setObjectName(kJanela);
+    setObjectName(kJanelaCcupyanc);
     setWindowTitle(QStringLiteral("Cancelamento do cupom fiscal YANCO 6000P"));
     auto* layout = new QVBoxLayout(this);
     SSTab1 = new QTabWidget(this);
@@ -107,7 +107,7 @@ void CCUPYANC::showEvent(QShowEvent* evento) {
 
 void CCUPYANC::cancelar_cupom() {
     const QString data = manual->Text1[0]->text().trimmed();
-    const QDate dia = dataDigitada(data);
+    const QDate dia = dataDigitadaCcupyanc(data);
     if (data.size() != 10 || !dia.isValid()) {
         mensagem(app_, QStringLiteral("Preciso da DATA do cancelamento desta venda."));
         manual->Text1[0]->setFocus();
@@ -163,7 +163,7 @@ void CCUPYANC::listartudo_por_numero_do_cupom() {
         return;
     }
     if (Text2[0]->text().trimmed().isEmpty()) Text2[0]->setText(hoje(app_));
-    const QDate dia = dataDigitada(Text2[0]->text());
+    const QDate dia = dataDigitadaCcupyanc(Text2[0]->text());
     Ampulheta ampulheta;
     std::optional<CupomYanco> achado;
     if (dia.isValid())
@@ -229,7 +229,7 @@ void CCUPYANC::cancela_agora() {
 void CCUPYANC::closeEvent(QCloseEvent* evento) {
     evento->accept();
     app_.windows().show(QStringLiteral("Estoque"));
-    app_.windows().unload(kJanela);
+    app_.windows().unload(kJanelaCcupyanc);
 }
 
 } // namespace kv

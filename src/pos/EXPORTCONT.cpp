@@ -19,12 +19,12 @@ namespace kv {
 
 namespace {
 
-const QString kJanela = QStringLiteral("EXPORTCONT");
+const QString kJanelaExportcont = QStringLiteral("EXPORTCONT");
 
 } // namespace
 
 EXPORTCONT::EXPORTCONT(App& app, QWidget* parent) : QWidget(parent), app_(app) {
-    setObjectName(kJanela);
+    setObjectName(kJanelaExportcont);
     setWindowTitle(QStringLiteral("Exportador/Importador contábil"));
     auto* layout = new QVBoxLayout(this);
 
@@ -79,7 +79,7 @@ void EXPORTCONT::criarArquivo() {
         // the grid instead of one per product.
         int linhas = 0;
         r = exportarContabil(app_.paths(), app_.mercado(), app_.item(1), meses,
-                             [this, &linhas](const LinhaContabil& l) {
+                             [this, &linhas](const LinhaExportacaoContabil& l) {
                                  GRID1->setRowTexts(++linhas, l.textosGrade());
                              });
         if (r.situacao == Situacao::Criado)
@@ -112,7 +112,7 @@ void EXPORTCONT::criarArquivo() {
 void EXPORTCONT::closeEvent(QCloseEvent* evento) {
     evento->accept();
     app_.windows().show(QStringLiteral("Estoque"));
-    app_.windows().unload(kJanela);
+    app_.windows().unload(kJanelaExportcont);
 }
 
 } // namespace kv

@@ -27,14 +27,14 @@ namespace kv {
 
 namespace {
 
-const QString kJanela = QStringLiteral("Form_Rel_Tef");
+const QString kJanelaRelTef = QStringLiteral("Form_Rel_Tef");
 const QString kMembroExcel = QStringLiteral("Form_Rel_Tef/Command1(6)");
 const QColor kCancelada(255, 128, 128);
 
 } // namespace
 
 Form_Rel_Tef::Form_Rel_Tef(App& app, QWidget* parent) : QWidget(parent), app_(app) {
-    setObjectName(kJanela);
+    setObjectName(kJanelaRelTef);
     setWindowTitle(QStringLiteral("Relatório de Vendas Tef"));
     const QDate hoje = app_.clock().today();
     auto* layout = new QVBoxLayout(this);
@@ -184,7 +184,7 @@ void Form_Rel_Tef::exportarExcel() {
 
 void Form_Rel_Tef::closeEvent(QCloseEvent* evento) {
     evento->accept();
-    app_.windows().unload(kJanela);
+    app_.windows().unload(kJanelaRelTef);
 }
 
 } // namespace kv

@@ -16,11 +16,11 @@
 namespace kv {
 
 namespace {
-const QString kJanela = QStringLiteral("MOVCOPY");
+const QString kJanelaMovcopy = QStringLiteral("MOVCOPY");
 } // namespace
 
 MOVCOPY::MOVCOPY(App& app, QWidget* parent) : QWidget(parent), app_(app) {
-    setObjectName(kJanela);
+    setObjectName(kJanelaMovcopy);
     setWindowTitle(QStringLiteral("Transportando o movimento do mês"));
     auto* layout = new QVBoxLayout(this);
     auto* quadro = new QGroupBox(QStringLiteral("Compactando"), this);
@@ -82,7 +82,7 @@ void MOVCOPY::compactar() {
 void MOVCOPY::closeEvent(QCloseEvent* evento) {
     evento->accept();
     app_.windows().show(QStringLiteral("Estoque"));
-    app_.windows().unload(kJanela);
+    app_.windows().unload(kJanelaMovcopy);
 }
 
 } // namespace kv

@@ -17,12 +17,12 @@ namespace kv {
 
 namespace {
 
-const QString kJanela = QStringLiteral("RELATX");
+const QString kJanelaRelatx = QStringLiteral("RELATX");
 
 } // namespace
 
 RELATX::RELATX(App& app, QWidget* parent) : QWidget(parent), app_(app) {
-    setObjectName(kJanela);
+    setObjectName(kJanelaRelatx);
     setWindowTitle(QStringLiteral("Relatórios X"));
     auto* layout = new QVBoxLayout(this);
 
@@ -71,7 +71,7 @@ void RELATX::imprimir() {
 void RELATX::closeEvent(QCloseEvent* evento) {
     evento->accept();
     app_.windows().show(QStringLiteral("Estoque"));
-    app_.windows().unload(kJanela);
+    app_.windows().unload(kJanelaRelatx);
 }
 
 } // namespace kv

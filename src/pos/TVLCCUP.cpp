@@ -24,9 +24,9 @@ namespace kv {
 
 namespace {
 
-constexpr char kJanela[] = "TVLCCUP";
+constexpr char kJanelaTvlccup[] = "TVLCCUP";
 
-QDate dataDigitada(const QLineEdit* campo) {
+QDate dataDigitadaTvlccup(const QLineEdit* campo) {
     return QDate::fromString(converter_data(campo->text()), QStringLiteral("dd/MM/yyyy"));
 }
 
@@ -155,7 +155,7 @@ void TVLCCUP::aviso(const QString& texto) {
 void TVLCCUP::closeEvent(QCloseEvent* evento) {
     evento->accept();
     app_.windows().show(QStringLiteral("Estoque"));
-    app_.windows().unload(QString::fromLatin1(kJanela));
+    app_.windows().unload(QString::fromLatin1(kJanelaTvlccup));
 }
 
 void TVLCCUP::pesquisar() {
@@ -163,7 +163,7 @@ void TVLCCUP::pesquisar() {
     Text1[2]->setText(numeroCupom(Text1[2]->text()));
     const VendaCancelada venda{.fluxo = FluxoCancelamento::TvlAutomatico,
                                .caixa = Text1[0]->text().trimmed(),
-                               .data = dataDigitada(Text1[1]),
+                               .data = dataDigitadaTvlccup(Text1[1]),
                                .cupom = Text1[2]->text(),
                                .hora = {},
                                .total = {}};
@@ -209,7 +209,7 @@ void TVLCCUP::cancelarCupom() {
 
 void TVLCCUP::VAIPROCURAR() {
     if (emBranco(Text2[0]) || emBranco(Text2[1]) || emBranco(Text2[2])) return;
-    const QDate dia = dataDigitada(Text2[0]);
+    const QDate dia = dataDigitadaTvlccup(Text2[0]);
     const QString caminho = caminhoMesLogs(app_.paths(), mesAnoArquivo(dia));
     if (!dia.isValid() || !QFile::exists(caminho)) {
         aviso(QStringLiteral("SEM MOVIMENTO"));
@@ -269,7 +269,7 @@ void TVLCCUP::cancela_agora() {
             Ampulheta ampulheta;
             const VendaCancelada venda{.fluxo = FluxoCancelamento::TvlManual,
                                        .caixa = Text2[3]->text(),
-                                       .data = dataDigitada(Text2[0]),
+                                       .data = dataDigitadaTvlccup(Text2[0]),
                                        .cupom = {},
                                        .hora = {},
                                        .total = {}};

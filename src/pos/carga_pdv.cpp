@@ -29,7 +29,7 @@ Q_LOGGING_CATEGORY(lcCargaPdv, "kavron.pdv")
 
 namespace {
 
-const QString kTitulo = kTituloPellaro;
+const QString kTituloCarga = kTituloPellaro;
 const QString kBasePdv = QStringLiteral("C:\\TORVALE\\DADOS\\BASEPDV.TXT");
 const QString kBasePdvA = QStringLiteral("C:\\TORVALE\\DADOS\\BASEPDVA.TXT");
 const QString kPastaLog = QStringLiteral("C:\\TORVALE\\LOG\\");
@@ -214,7 +214,7 @@ private:
         const QString codigo = q.value(cCodigo).toString();
         if (chave.isEmpty() || !codigoInteiro(codigo)) {
             resultado_.mensagens << Dialogs::Message{mensagemCodigo(descricao, codigo),
-                                                     kTitulo,
+                                                     kTituloCarga,
                                                      Dialogs::Icon::Critical,
                                                      Dialogs::Buttons::Ok,
                                                      {}};
@@ -333,7 +333,7 @@ struct Interrupcao {
 
 Dialogs::Message mensagemErro(const QString& descricao) {
     return {QStringLiteral("Ocorreu o erro: ") + descricao,
-            kTitulo,
+            kTituloCarga,
             Dialogs::Icon::Critical,
             Dialogs::Buttons::Ok,
             {}};

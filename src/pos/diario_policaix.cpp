@@ -9,7 +9,7 @@ namespace kv {
 namespace {
 
 // The lines of a journal without their CR LF.
-QList<QByteArray> linhas(const QByteArray& conteudo) {
+QList<QByteArray> linhasPolicaix(const QByteArray& conteudo) {
     QList<QByteArray> lista = conteudo.split('\n');
     if (!lista.isEmpty() && lista.last().isEmpty()) lista.removeLast();
     for (QByteArray& linha : lista)
@@ -18,12 +18,12 @@ QList<QByteArray> linhas(const QByteArray& conteudo) {
 }
 
 // Positions `de` to `ate`, counted from 1, as text (short lines give what they have).
-QString campo(const QByteArray& linha, int de, int ate) {
+QString campoPolicaix(const QByteArray& linha, int de, int ate) {
     return fromCp1252(linha.mid(de - 1, ate - de + 1));
 }
 
 bool doCupom(const QByteArray& linha, const char* tipo, double cupom) {
-    return linha.startsWith(tipo) && valorNumerico(campo(linha, 3, 8)) == cupom;
+    return linha.startsWith(tipo) && valorNumerico(campoPolicaix(linha, 3, 8)) == cupom;
 }
 
 } // namespace
@@ -42,15 +42,16 @@ std::vector<CupomPolicaix> cuponsNoDiario(const QByteArray& conteudo, const QStr
     std::vector<CupomPolicaix> achados;
     bool aberto = false;
     QString hora;
-    for (const QByteArray& linha : linhas(conteudo)) {
+    for (const QByteArray& linha : linhasPolicaix(conteudo)) {
         if (doCupom(linha, "07", cupom)) {
             aberto = true;
-            const QString hhmm = campo(linha, 25, 28);
+            const QString hhmm = campoPolicaix(linha, 25, 28);
             hora = hhmm.left(2) + QLatin1Char(':') + hhmm.mid(2);
         } else if (aberto && doCupom(linha, "11", cupom)) {
             aberto = false;
             achados.push_back(
-                {caminho, Money::readNumber(campo(linha, 41, 50).trimmed()).dividedBy(100), hora});
+                {caminho, Money::readNumber(campoPolicaix(linha, 41, 50).trimmed()).dividedBy(100),
+                 hora});
         }
     }
     return achados;
@@ -63,18 +64,18 @@ QString linhaListaCupom(const CupomPolicaix& cupom) {
 
 std::vector<ItemPolicaix> itensNoDiario(const QByteArray& conteudo, double cupom) {
     std::vector<ItemPolicaix> itens;
-    for (const QByteArray& linha : linhas(conteudo)) {
+    for (const QByteArray& linha : linhasPolicaix(conteudo)) {
         if (!doCupom(linha, "09", cupom)) continue;
         ItemPolicaix item;
-        item.codigo_listado = campo(linha, 32, 44);
+        item.codigo_listado = campoPolicaix(linha, 32, 44);
         item.pesado = linha.size() >= 91 && linha.at(90) == '1';
-        const double quantidade = valorNumerico(campo(linha, 45, 50));
+        const double quantidade = valorNumerico(campoPolicaix(linha, 45, 50));
         item.quantidade = arredondarQuantidade(item.pesado ? quantidade / 1000 : quantidade);
         // A code of more than 7 significant digits ends in its check digit.
         const auto digitos =
-            QString::number(static_cast<qint64>(valorNumerico(campo(linha, 29, 44))));
-        const QString codigo =
-            digitos.size() > 7 ? campo(linha, 29, 43).trimmed() : campo(linha, 29, 44).trimmed();
+            QString::number(static_cast<qint64>(valorNumerico(campoPolicaix(linha, 29, 44))));
+        const QString codigo = digitos.size() > 7 ? campoPolicaix(linha, 29, 43).trimmed()
+                                                  : campoPolicaix(linha, 29, 44).trimmed();
         item.cod_produto = (QStringLiteral("000000000000") + codigo).right(12);
         itens.push_back(item);
     }

@@ -92,7 +92,7 @@ QHash<QString, double> vendasDoMes(const QString& caminho) {
     return vendas;
 }
 
-QStringList LinhaContabil::textosGrade() const {
+QStringList LinhaExportacaoContabil::textosGrade() const {
     return {codigo,
             descricao,
             grupo,
@@ -102,7 +102,7 @@ QStringList LinhaContabil::textosGrade() const {
             decimal3(quantidade)};
 }
 
-QByteArray LinhaContabil::linhaArquivo() const {
+QByteArray LinhaExportacaoContabil::linhaArquivo() const {
     QByteArray l(kTamanhoLinhaContabil, ' ');
     direita(l, 1, 13, codigo);
     esquerda(l, 34, 30, descricao);
@@ -117,7 +117,7 @@ QByteArray LinhaContabil::linhaArquivo() const {
 ResultadoExportacaoContabil
 exportarContabil(const Paths& paths, Database& mercado, const QString& nomeLoja,
                  const std::array<QString, 3>& meses,
-                 const std::function<void(const LinhaContabil&)>& aoEscrever) {
+                 const std::function<void(const LinhaExportacaoContabil&)>& aoEscrever) {
     using Situacao = ResultadoExportacaoContabil::Situacao;
     ResultadoExportacaoContabil r;
     std::array<QString, 3> chaves;
@@ -151,7 +151,7 @@ exportarContabil(const Paths& paths, Database& mercado, const QString& nomeLoja,
         QSqlQuery q = mercado.stream(
             QStringLiteral("SELECT COD_PRODUTO, DIGITO, DESCRICAO, GRUPO, PRECOCOMPRA, PRECOVENDA, "
                            "SITUACAOTRIBUTARIA FROM PRODUTOS ORDER BY COD_PRODUTO"));
-        LinhaContabil l;
+        LinhaExportacaoContabil l;
         while (q.next()) {
             const QString codigo = q.value(0).toString();
             l.codigo = codigo.trimmed() + q.value(1).toString().trimmed();

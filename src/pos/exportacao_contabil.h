@@ -43,7 +43,7 @@ inline constexpr char kVendasDoMes[] =
     "GROUP BY COD_PRODUTO || ''";
 
 // One product as the grid shows it and the file writes it.
-struct LinhaContabil {
+struct LinhaExportacaoContabil {
     QString codigo; // COD_PRODUTO followed by DIGITO
     QString descricao;
     QString grupo;
@@ -82,6 +82,6 @@ struct ResultadoExportacaoContabil {
 ResultadoExportacaoContabil
 exportarContabil(const Paths& paths, Database& mercado, const QString& nomeLoja,
                  const std::array<QString, 3>& meses,
-                 const std::function<void(const LinhaContabil&)>& aoEscrever = {});
+                 const std::function<void(const LinhaExportacaoContabil&)>& aoEscrever = {});
 
 } // namespace kv

@@ -16,12 +16,12 @@ namespace kv {
 
 namespace {
 
-const QString kJanela = QStringLiteral("redestat");
+const QString kJanelaRedestat = QStringLiteral("redestat");
 
 } // namespace
 
 redestat::redestat(App& app, QWidget* parent) : QWidget(parent), app_(app) {
-    setObjectName(kJanela);
+    setObjectName(kJanelaRedestat);
     setWindowTitle(QStringLiteral("Reduzir estatística"));
     auto* layout = new QVBoxLayout(this);
 
@@ -109,7 +109,7 @@ void redestat::reduzir() {
 void redestat::closeEvent(QCloseEvent* evento) {
     evento->accept();
     app_.windows().show(QStringLiteral("Estoque"));
-    app_.windows().unload(kJanela);
+    app_.windows().unload(kJanelaRedestat);
 }
 
 } // namespace kv

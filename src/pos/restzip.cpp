@@ -22,7 +22,7 @@ namespace kv {
 
 namespace {
 
-const QString kJanela = QStringLiteral("restzip");
+const QString kJanelaRestzip = QStringLiteral("restzip");
 
 // Where an archive may lie: the disk the store's "C:\" paths live on and the mount points of
 // removable media that exist on this machine.
@@ -39,7 +39,7 @@ QStringList raizes(const App& app) {
 } // namespace
 
 restzip::restzip(App& app, QWidget* parent) : QWidget(parent), app_(app) {
-    setObjectName(kJanela);
+    setObjectName(kJanelaRestzip);
     setWindowTitle(QStringLiteral("Restaurando o arquivo compactado (zip)"));
     auto* layout = new QVBoxLayout(this);
     auto* quadro = new QGroupBox(QStringLiteral("Descompactando"), this);
@@ -150,7 +150,7 @@ void restzip::descompactar() {
 void restzip::closeEvent(QCloseEvent* evento) {
     evento->accept();
     app_.windows().show(QStringLiteral("Estoque"));
-    app_.windows().unload(kJanela);
+    app_.windows().unload(kJanelaRestzip);
 }
 
 } // namespace kv

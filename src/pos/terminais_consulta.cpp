@@ -15,7 +15,7 @@ namespace kv {
 
 namespace {
 
-const QString kTitulo = kTituloPellaro;
+const QString kTituloTerminais = kTituloPellaro;
 
 struct Tipo {
     QString configuracao;
@@ -54,7 +54,7 @@ std::optional<Dialogs::Message> gerar_arquivo_terminal(const Paths& paths, Datab
     if (!lido)
         return Dialogs::Message{
             QStringLiteral("Precisa configurar o caminho para o terminal de consulta ") + t.nome,
-            kTitulo,
+            kTituloTerminais,
             Dialogs::Icon::None,
             Dialogs::Buttons::Ok,
             {}};
@@ -69,7 +69,7 @@ std::optional<Dialogs::Message> gerar_arquivo_terminal(const Paths& paths, Datab
             QStringLiteral("ATENÇÃO, PARECE QUE NÃO EXISTE O CAMINHO PARA CRIAR O ARQUIVO DO "
                            "TERMINAL DE CONSULTAS %1. VERIFIQUE.")
                 .arg(t.nome.toUpper()),
-            kTitulo,
+            kTituloTerminais,
             Dialogs::Icon::Critical,
             Dialogs::Buttons::Ok,
             {}};

@@ -20,7 +20,7 @@ namespace kv {
 namespace {
 
 // The journal's lines, each with its line break, so that a rewrite keeps every byte.
-QList<QByteArray> linhas(const QByteArray& diario) {
+QList<QByteArray> linhasTvl(const QByteArray& diario) {
     QList<QByteArray> todas;
     qsizetype inicio = 0;
     while (inicio < diario.size()) {
@@ -39,7 +39,7 @@ QByteArray semQuebra(QByteArray linha) {
 }
 
 // The text between `marca` and the next "#" tag of the line.
-QByteArray campo(const QByteArray& linha, const char* marca) {
+QByteArray campoTvl(const QByteArray& linha, const char* marca) {
     const qsizetype i = linha.indexOf(marca);
     if (i < 0) return {};
     const qsizetype inicio = i + qstrlen(marca);
@@ -71,7 +71,7 @@ QString numeroCupom(const QString& digitado) {
 QList<ItemCupomDiario> itensDoCupom(Database& db, const QByteArray& diario, const QString& cupom) {
     QList<ItemCupomDiario> itens;
     const QByteArray numero = cupom.toLatin1();
-    for (const QByteArray& l : linhas(diario)) {
+    for (const QByteArray& l : linhasTvl(diario)) {
         const QByteArray linha = semQuebra(l);
         if (cupomDaLinha(linha, true) != numero) continue;
         const qsizetype fimCodigo = linha.indexOf("#02");
@@ -85,9 +85,9 @@ QList<ItemCupomDiario> itensDoCupom(Database& db, const QByteArray& diario, cons
         if (!q.next()) continue;
         i.descricao = q.value(0).toString();
         i.digito = q.value(1).toString();
-        i.preco_unitario = Money::readNumber(QString::fromLatin1(campo(linha, "#02")));
-        i.quantidade = arredondarQuantidade(campo(linha, "#03").toDouble());
-        i.total = Money::readNumber(QString::fromLatin1(campo(linha, "#06")));
+        i.preco_unitario = Money::readNumber(QString::fromLatin1(campoTvl(linha, "#02")));
+        i.quantidade = arredondarQuantidade(campoTvl(linha, "#03").toDouble());
+        i.total = Money::readNumber(QString::fromLatin1(campoTvl(linha, "#06")));
         itens << i;
     }
     return itens;
@@ -98,7 +98,7 @@ QByteArray diarioSemCupom(const QByteArray& diario, const QString& cupom) {
     QByteArray resto;
     bool naSequencia = false;
     int aPular = 0;
-    for (const QByteArray& l : linhas(diario)) {
+    for (const QByteArray& l : linhasTvl(diario)) {
         if (cupomDaLinha(semQuebra(l), false) == numero) {
             naSequencia = true;
             continue;

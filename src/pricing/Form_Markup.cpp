@@ -24,14 +24,14 @@ namespace kv {
 
 namespace {
 
-const QString kJanela = QStringLiteral("Form_Markup");
-const QString kTodosGrupos = QStringLiteral("(Selecione o Grupo)");
+const QString kJanelaMarkup = QStringLiteral("Form_Markup");
+const QString kTodosGruposMarkup = QStringLiteral("(Selecione o Grupo)");
 
 } // namespace
 
 Form_Markup::Form_Markup(App& app, ProcessRunner& processos, QWidget* parent)
     : QWidget(parent), app_(app), processos_(processos) {
-    setObjectName(kJanela);
+    setObjectName(kJanelaMarkup);
     setWindowTitle(QStringLiteral("Relatorio de margem produtos vendidos "));
     resize(1000, 620);
     const QDate hoje = app_.clock().today();
@@ -122,7 +122,7 @@ Form_Markup::Form_Markup(App& app, ProcessRunner& processos, QWidget* parent)
 
 void Form_Markup::CarregarGrupos() {
     Combo1->clear();
-    Combo1->addItem(kTodosGrupos);
+    Combo1->addItem(kTodosGruposMarkup);
     Combo1->addItems(grupos::descricoes(app_.mercado()));
     Combo1->setCurrentIndex(0);
 }
@@ -176,7 +176,7 @@ void Form_Markup::ListarMarkup() {
 void Form_Markup::Imprimir_markup() {
     if (grid_pesquisa->maxRows() < 1) return;
     // The totals' markup and margin under the store's name, then the period.
-    ImpressaoGrade cfg = impressaoGrade(kJanela + QStringLiteral("/Imprimir_markup"));
+    ImpressaoGrade cfg = impressaoGrade(kJanelaMarkup + QStringLiteral("/Imprimir_markup"));
     cfg.subtitulo = Label6[1]->text();
     const QString titulo = QStringLiteral("Relatório de Margem  periodo de: ") + Text1[0]->text() +
                            QStringLiteral(" até ") + Text1[1]->text() + QLatin1Char(' ');
@@ -190,7 +190,7 @@ void Form_Markup::Imprimir_markup() {
 
 void Form_Markup::closeEvent(QCloseEvent* evento) {
     evento->accept();
-    app_.windows().unload(kJanela);
+    app_.windows().unload(kJanelaMarkup);
 }
 
 bool Form_Markup::eventFilter(QObject* objeto, QEvent* evento) {

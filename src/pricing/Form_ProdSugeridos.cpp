@@ -26,8 +26,8 @@ namespace kv {
 
 namespace {
 
-const QString kJanela = QStringLiteral("Form_ProdSugeridos");
-const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
+const QString kJanelaProdSugeridos = QStringLiteral("Form_ProdSugeridos");
+const QString kFormatoDataSugeridos = QStringLiteral("dd/MM/yyyy");
 constexpr int kTwipsPorPixel = 15;
 
 QString tituloTorvaleQX() {
@@ -38,7 +38,7 @@ QString tituloTorvaleQX() {
 
 Form_ProdSugeridos::Form_ProdSugeridos(App& app, ProcessRunner& processos, QWidget* parent)
     : QWidget(parent), app_(app), processos_(processos) {
-    setObjectName(kJanela);
+    setObjectName(kJanelaProdSugeridos);
     setWindowTitle(QStringLiteral("Produtos sugeridos pelos clientes"));
     resize(760, 520);
     auto* layout = new QVBoxLayout(this);
@@ -104,13 +104,13 @@ Form_ProdSugeridos::Form_ProdSugeridos(App& app, ProcessRunner& processos, QWidg
     connect(Command1[3], &QPushButton::clicked, this, [this] {
         WindowRegistry& janelas = app_.windows();
         janelas.show(QStringLiteral("Estoque"));
-        janelas.unload(kJanela);
+        janelas.unload(kJanelaProdSugeridos);
     });
     for (int i = 0; i < 2; ++i)
         connect(Command5[size_t(i)], &QPushButton::clicked, this,
                 [this, i] { mostrarCalendario(i); });
     connect(data_1, &QCalendarWidget::clicked, this, [this](const QDate& dia) {
-        Text1[size_t(campoCalendario_)]->setText(dia.toString(kFormatoData));
+        Text1[size_t(campoCalendario_)]->setText(dia.toString(kFormatoDataSugeridos));
         Frame3->hide();
     });
 
@@ -159,8 +159,8 @@ void Form_ProdSugeridos::pesquisar() {
     const bool vazio1 = Text1[1]->text().trimmed().isEmpty();
     if (vazio0 && vazio1) {
         const QDate hoje = app_.clock().today();
-        Text1[0]->setText(hoje.addDays(-30).toString(kFormatoData));
-        Text1[1]->setText(hoje.toString(kFormatoData));
+        Text1[0]->setText(hoje.addDays(-30).toString(kFormatoDataSugeridos));
+        Text1[1]->setText(hoje.toString(kFormatoDataSugeridos));
     } else if (vazio0 || vazio1) {
         return;
     }
@@ -191,7 +191,7 @@ void Form_ProdSugeridos::pesquisar() {
         grid_prodSugeridos->setMaxRows(int(notas.size()));
         int linha = 0;
         for (const Reclamacao& n : notas)
-            grid_prodSugeridos->setRowTexts(++linha, {n.data.toString(kFormatoData),
+            grid_prodSugeridos->setRowTexts(++linha, {n.data.toString(kFormatoDataSugeridos),
                                                       QString::number(n.caixa), n.operador,
                                                       n.produto, QString::number(n.indice)});
         habilitar(!notas.empty());
@@ -226,7 +226,8 @@ void Form_ProdSugeridos::prodExcluir() {
 
 void Form_ProdSugeridos::Imprimir_sugeridos() {
     if (grid_prodSugeridos->maxRows() < 1) return;
-    ImpressaoGrade cfg = impressaoGrade(kJanela + QStringLiteral("/Imprimir_sugeridos"));
+    ImpressaoGrade cfg =
+        impressaoGrade(kJanelaProdSugeridos + QStringLiteral("/Imprimir_sugeridos"));
     // INDICE stays off paper; the job is named as the print's progress said.
     cfg.colunas_omitidas = 1;
     cfg.nome_trabalho = QStringLiteral("Imprimindo");
@@ -243,7 +244,7 @@ void Form_ProdSugeridos::Imprimir_sugeridos() {
 
 void Form_ProdSugeridos::Salvar_excel_sugeridos() {
     if (grid_prodSugeridos->maxRows() < 1) return;
-    const QString membro = kJanela + QStringLiteral("/Salvar_excel_sugeridos");
+    const QString membro = kJanelaProdSugeridos + QStringLiteral("/Salvar_excel_sugeridos");
     const MembroExcel m = membroExcel(membro, app_.state);
     ExportacaoExcel e;
     e.pasta = m.pasta;
@@ -256,7 +257,7 @@ void Form_ProdSugeridos::Salvar_excel_sugeridos() {
 
 void Form_ProdSugeridos::closeEvent(QCloseEvent* evento) {
     evento->accept();
-    app_.windows().unload(kJanela);
+    app_.windows().unload(kJanelaProdSugeridos);
 }
 
 } // namespace kv

@@ -31,10 +31,10 @@ namespace kv {
 
 namespace {
 
-const QString kTodos = QStringLiteral("(todos)");
-const QColor kAmarelo(255, 255, 0);
+const QString kTodosLesscost = QStringLiteral("(todos)");
+const QColor kAmareloLesscost(255, 255, 0);
 const QColor kBrancoBrilhante(255, 255, 255);
-constexpr int kColunaDescricao = 2;
+constexpr int kColunaDescricaoLesscost = 2;
 // Above this many products chosen, one pass over the catalogue costs less than a look-up each.
 constexpr int kProdutosPorConsulta = 200;
 
@@ -61,7 +61,7 @@ public:
     // "(todos)" first, then the items given.
     void trocar(std::vector<QString> textos, std::vector<QString> codigos) {
         beginResetModel();
-        textos_ = {kTodos};
+        textos_ = {kTodosLesscost};
         codigos_ = {QString()};
         textos_.insert(textos_.end(), std::make_move_iterator(textos.begin()),
                        std::make_move_iterator(textos.end()));
@@ -187,7 +187,7 @@ LESSCOST::LESSCOST(App& app, ProcessRunner& processos, QWidget* parent)
     // Only the band follows the cursor: the rows keep their comparison colours.
     connect(grid1, &Grid::currentRowChanged, this, [this](int linha, int) {
         if (linha > 0 && linha <= grid1->maxRows())
-            Label5->setText(grid1->text(linha, kColunaDescricao));
+            Label5->setText(grid1->text(linha, kColunaDescricaoLesscost));
     });
 
     carregarGrupos();
@@ -358,7 +358,7 @@ void LESSCOST::preencher(const std::vector<MenorCusto>& linhas) {
         if (lado == LadoMaisBarato::Nenhum) continue;
         const int primeira = lado == LadoMaisBarato::Anterior ? 3 : 6;
         for (int c = primeira; c < primeira + 3; ++c)
-            grid1->setBackColor(r, c, kAmarelo);
+            grid1->setBackColor(r, c, kAmareloLesscost);
     }
 }
 

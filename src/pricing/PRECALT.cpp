@@ -24,7 +24,7 @@ namespace kv {
 
 namespace {
 
-const QString kTodos = QStringLiteral("(Todos)");
+const QString kTodosPrecalt = QStringLiteral("(Todos)");
 constexpr int kColunaMarca = 3;
 const QString kMarca = QStringLiteral("X");
 
@@ -104,7 +104,7 @@ PRECALT::PRECALT(App& app, ProcessRunner& processos, EtiquetasServico& etiquetas
     // The title "X" marks the rows before they are sorted: the window sorts itself.
     grid1->setSortOnHeadingClick(false);
 
-    Combo1->addItem(kTodos);
+    Combo1->addItem(kTodosPrecalt);
     Combo1->addItems(grupos::descricoes(app_.mercado()));
     Combo1->setCurrentIndex(0);
 

@@ -30,10 +30,10 @@ namespace kv {
 
 namespace {
 
-const QString kTodos = QStringLiteral("(Todos)");
-constexpr int kColunaDescricao = 2;
-constexpr int kColunaVenda = 4;
-constexpr int kColunaCusto = 5;
+const QString kTodosTabpven2 = QStringLiteral("(Todos)");
+constexpr int kColunaDescricaoTabpven2 = 2;
+constexpr int kColunaVendaTabpven2 = 4;
+constexpr int kColunaCustoTabpven2 = 5;
 constexpr int kColunaEstoque = 6;
 constexpr int kLinhasPorPagina = 50;
 // The plain layout's header: the store, the caption and the group in a serif font, then the
@@ -127,22 +127,22 @@ TABPVEN2::TABPVEN2(App& app, ProcessRunner& processos, QWidget* parent)
                     QStringLiteral("Unidade"), QStringLiteral("Venda "), QStringLiteral("Custo"),
                     QStringLiteral("Qtd.Atual")},
                    {115, 300, 60, 80, 80, 80});
-    for (int c = kColunaVenda; c <= kColunaEstoque; ++c)
+    for (int c = kColunaVendaTabpven2; c <= kColunaEstoque; ++c)
         grid1->setColAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     // Only the description and the sale price take typing: the row finds its product by the
     // code cell, and the other cells are not stored. A level-0 operator only looks.
     grid1->setEditable(podeGravarFicha(app_.state));
-    for (int c : {1, 3, kColunaCusto, kColunaEstoque})
+    for (int c : {1, 3, kColunaCustoTabpven2, kColunaEstoque})
         grid1->setColLocked(c, true);
     grid1->setVirgulaComoPonto(true);
     const int tamanhoDescricao =
         tamanhoColuna(QStringLiteral("PRODUTOS"), QStringLiteral("DESCRICAO"));
     grid1->setPreparaEditor([tamanhoDescricao](QLineEdit* editor, int coluna) {
-        if (coluna == kColunaDescricao && tamanhoDescricao > 0)
+        if (coluna == kColunaDescricaoTabpven2 && tamanhoDescricao > 0)
             editor->setMaxLength(tamanhoDescricao);
     });
 
-    Combo1->addItem(kTodos);
+    Combo1->addItem(kTodosTabpven2);
     Combo1->addItems(grupos::descricoes(app_.mercado()));
     Combo1->setCurrentIndex(0);
 
@@ -180,13 +180,13 @@ std::optional<QStringList> TABPVEN2::linha(const QSqlQuery& r) {
 
 void TABPVEN2::showEvent(QShowEvent* evento) {
     Listagem::showEvent(evento);
-    grid1->setActiveCell(-1, kColunaDescricao);
+    grid1->setActiveCell(-1, kColunaDescricaoTabpven2);
 }
 
 void TABPVEN2::recalcular() {
     const QString percentual = Text1->text();
     if (Money::readNumber(percentual) <= Money()) return;
-    const int coluna = Option1[0]->isChecked() ? kColunaVenda : kColunaCusto;
+    const int coluna = Option1[0]->isChecked() ? kColunaVendaTabpven2 : kColunaCustoTabpven2;
     Ampulheta ampulheta;
     Progresso progresso(app_, grid1->maxRows());
     for (int r = 1; r <= grid1->maxRows(); ++r) {
@@ -197,14 +197,14 @@ void TABPVEN2::recalcular() {
 }
 
 void TABPVEN2::gravarCelula(int linha, int coluna) {
-    if (linha < 1 || (coluna != kColunaDescricao && coluna != kColunaVenda)) return;
+    if (linha < 1 || (coluna != kColunaDescricaoTabpven2 && coluna != kColunaVendaTabpven2)) return;
     if (!podeGravarFicha(app_.state)) return;
     const QString texto = grid1->text(linha, coluna);
     if (texto.isEmpty()) return;
     QString codigo = grid1->text(linha, 1).trimmed();
     codigo.chop(2); // the hyphen and the check digit
     EdicaoVendedores e{codigo, {}, {}};
-    if (coluna == kColunaDescricao) {
+    if (coluna == kColunaDescricaoTabpven2) {
         e.descricao = texto;
     } else {
         // A "," typed as the decimal point counts as one.
@@ -254,14 +254,16 @@ QStringList TABPVEN2::linhasImpressas() const {
     if (bloco && bloco->row >= 1) {
         const int ate = std::min(bloco->row2, grid1->maxRows());
         for (int r = bloco->row; r <= ate; ++r) {
-            if (Option2[1]->isChecked() && valor(grid1->text(r, kColunaVenda)) <= Money()) continue;
+            if (Option2[1]->isChecked() && valor(grid1->text(r, kColunaVendaTabpven2)) <= Money())
+                continue;
             if (Option2[2]->isChecked() && valor(grid1->text(r, kColunaEstoque)) <= Money())
                 continue;
-            imprimir(r, kColunaVenda);
+            imprimir(r, kColunaVendaTabpven2);
         }
     } else {
         // Without a block the rows in stock print, whatever the filter says.
-        const int colunaPreco = Option1[0]->isChecked() ? kColunaVenda : kColunaCusto;
+        const int colunaPreco =
+            Option1[0]->isChecked() ? kColunaVendaTabpven2 : kColunaCustoTabpven2;
         for (int r = 1; r <= grid1->maxRows(); ++r)
             if (valor(grid1->text(r, kColunaEstoque)) > Money()) imprimir(r, colunaPreco);
     }

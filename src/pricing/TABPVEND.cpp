@@ -18,8 +18,8 @@ namespace kv {
 
 namespace {
 
-const QString kTodos = QStringLiteral("(Todos)");
-const QColor kAmarelo(255, 255, 0);
+const QString kTodosTabpvend = QStringLiteral("(Todos)");
+const QColor kAmareloTabpvend(255, 255, 0);
 const QColor kBranco(255, 255, 255);
 constexpr int kColunaPromocao = 6;
 
@@ -92,7 +92,7 @@ TABPVEND::TABPVEND(App& app, ProcessRunner& processos, QWidget* parent)
     for (int c = 4; c <= titulos.size(); ++c)
         grid1->setColAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
 
-    Combo1->addItem(kTodos);
+    Combo1->addItem(kTodosTabpvend);
     Combo1->addItems(grupos::descricoes(app_.mercado()));
     Combo1->setCurrentIndex(0);
 
@@ -146,7 +146,7 @@ void TABPVEND::relendo() {
     precos_.clear();
     for (int r = 1; r <= grid1->maxRows(); ++r)
         grid1->setBackColor(r, kColunaPromocao,
-                            grid1->text(r, kColunaPromocao).isEmpty() ? kBranco : kAmarelo);
+                            grid1->text(r, kColunaPromocao).isEmpty() ? kBranco : kAmareloTabpvend);
 }
 
 void TABPVEND::imprimirgrid() {

@@ -35,7 +35,7 @@ namespace kv {
 
 namespace {
 
-const QString kTodosGrupos = QStringLiteral("(todos)");
+const QString kTodosGruposEstcot = QStringLiteral("(todos)");
 
 QLabel* faixa(QWidget* pai, const QString& nome, const QString& texto, const char* fundo,
               const char* letra) {
@@ -167,7 +167,7 @@ estcot::estcot(App& app, ProcessRunner& processos, QWidget* parent)
             [this](int linha, int) { destaque_.destacar(*grid1, linha > 0 ? linha : 1); });
     connect(grid1, &Grid::headingClicked, this, [this](int) { destaque_.esquecer(); });
 
-    Combo1->addItem(kTodosGrupos);
+    Combo1->addItem(kTodosGruposEstcot);
     Combo1->addItems(grupos::descricoes(app_.mercado()));
     Combo1->setCurrentIndex(0);
 
@@ -244,7 +244,7 @@ void estcot::listarFalta() {
 void estcot::listar(bool falta) {
     FiltroMontagem f;
     f.falta = falta;
-    if (Combo1->currentText() != kTodosGrupos) f.grupo = Combo1->currentText();
+    if (Combo1->currentText() != kTodosGruposEstcot) f.grupo = Combo1->currentText();
     f.ignorarMinimoZero = Check1->isChecked();
     QString falha;
     {

@@ -27,11 +27,11 @@ namespace kv {
 
 namespace {
 
-const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
-const QColor kAmareloClaro(255, 255, 192);
-const QString kTitulo = QString::fromLatin1(kTituloPellaro);
+const QString kFormatoDataEstcot2 = QStringLiteral("dd/MM/yyyy");
+const QColor kAmareloClaroEstcot2(255, 255, 192);
+const QString kTituloEstcot2 = QString::fromLatin1(kTituloPellaro);
 
-QLabel* rotulo(const QString& texto, const QString& nome, QWidget* pai) {
+QLabel* rotuloEstcot2(const QString& texto, const QString& nome, QWidget* pai) {
     auto* l = controle<QLabel>(pai, nome, texto);
     QFont negrito = l->font();
     negrito.setBold(true);
@@ -67,7 +67,7 @@ estcot2::estcot2(App& app, ProcessRunner& processos, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     auto* topo = new QHBoxLayout;
     layout->addLayout(topo);
-    Label1 = rotulo(QStringLiteral("Fornecedor....."), QStringLiteral("Label1"), this);
+    Label1 = rotuloEstcot2(QStringLiteral("Fornecedor....."), QStringLiteral("Label1"), this);
     topo->addWidget(Label1);
     Combo1 = controle<QComboBox>(this, QStringLiteral("Combo1"));
     Combo1->setEditable(false);
@@ -105,11 +105,11 @@ estcot2::estcot2(App& app, ProcessRunner& processos, QWidget* parent)
 
     auto* baixo = new QHBoxLayout;
     layout->addLayout(baixo);
-    Label3 = rotulo(QStringLiteral("Data:"), QStringLiteral("Label3"), this);
+    Label3 = rotuloEstcot2(QStringLiteral("Data:"), QStringLiteral("Label3"), this);
     baixo->addWidget(Label3);
     Text2 = controle<QLineEdit>(this, QStringLiteral("Text2"));
     Text2->setMaximumWidth(100);
-    Text2->setText(app_.clock().today().toString(kFormatoData));
+    Text2->setText(app_.clock().today().toString(kFormatoDataEstcot2));
     baixo->addWidget(Text2);
     const struct {
         int indice;
@@ -183,7 +183,8 @@ void estcot2::limparGrade() {
 
 void estcot2::destacarLinha(int linha) {
     grid1->clearColors();
-    if (linha >= 1 && linha <= grid1->maxRows()) grid1->setRowBackColor(linha, kAmareloClaro);
+    if (linha >= 1 && linha <= grid1->maxRows())
+        grid1->setRowBackColor(linha, kAmareloClaroEstcot2);
 }
 
 void estcot2::preencher(const QList<QStringList>& linhas) {
@@ -247,7 +248,7 @@ void estcot2::VAI() {
 
 bool estcot2::podeGravar() {
     if (podeGravarFicha(app_.state)) return true;
-    app_.dialogs().warning(QString::fromUtf8(kSemPermissaoFicha), kTitulo);
+    app_.dialogs().warning(QString::fromUtf8(kSemPermissaoFicha), kTituloEstcot2);
     return false;
 }
 
@@ -278,7 +279,7 @@ void estcot2::apagar() {
         const QString modelo = app_.state.cotacao_atual;
         if (app_.dialogs().message({QStringLiteral("Tem certeza que deseja apagar a cotação ") +
                                         modelo + QStringLiteral(" ?"),
-                                    kTitulo, Dialogs::Icon::Warning, Dialogs::Buttons::YesNo,
+                                    kTituloEstcot2, Dialogs::Icon::Warning, Dialogs::Buttons::YesNo,
                                     Dialogs::Answer::No}) == Dialogs::Answer::Yes) {
             QString erro;
             {
@@ -290,8 +291,9 @@ void estcot2::apagar() {
                 }
             }
             if (erro.isEmpty())
-                app_.dialogs().warning(
-                    QStringLiteral("Cotação ") + modelo + QStringLiteral(" apagada."), kTitulo);
+                app_.dialogs().warning(QStringLiteral("Cotação ") + modelo +
+                                           QStringLiteral(" apagada."),
+                                       kTituloEstcot2);
             else
                 app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + erro);
         }
@@ -309,14 +311,15 @@ void estcot2::imprimirgrid() {
     kv::imprimirgrid(app_, processos_, *grid1, cfg,
                      QStringLiteral("Preços do fornecedor: ") + fornecedor() +
                          QStringLiteral(" - Emitido em ") +
-                         app_.clock().today().toString(kFormatoData),
+                         app_.clock().today().toString(kFormatoDataEstcot2),
                      destino_);
 }
 
 void estcot2::p_excell() {
     const QString data = Text2->text().trimmed();
     if (data.isEmpty()) {
-        app_.dialogs().critical(QStringLiteral("Preciso da data do arquivo do excel"), kTitulo);
+        app_.dialogs().critical(QStringLiteral("Preciso da data do arquivo do excel"),
+                                kTituloEstcot2);
         Text2->setFocus();
         return;
     }

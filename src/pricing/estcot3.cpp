@@ -21,10 +21,10 @@ namespace kv {
 
 namespace {
 
-const QString kJanela = QStringLiteral("estcot3");
-const QString kTitulo = QStringLiteral("Melhores preços de Cotação");
-const QColor kAmarelo(255, 255, 0);
-const QColor kAmareloClaro(255, 255, 192);
+const QString kJanelaEstcot3 = QStringLiteral("estcot3");
+const QString kTituloEstcot3 = QStringLiteral("Melhores preços de Cotação");
+const QColor kAmareloEstcot3(255, 255, 0);
+const QColor kAmareloClaroEstcot3(255, 255, 192);
 constexpr int kColunasFixas = 9;
 
 QGroupBox* moldura(QWidget* pai, const QString& titulo, QLineEdit* caixa) {
@@ -37,11 +37,13 @@ QGroupBox* moldura(QWidget* pai, const QString& titulo, QLineEdit* caixa) {
 } // namespace
 
 QString legendaMelhoresPrecos(const QString& modelo) {
-    return modelo.isEmpty() ? kTitulo : kTitulo + QStringLiteral(" - ") + modelo.toUpper();
+    return modelo.isEmpty() ? kTituloEstcot3
+                            : kTituloEstcot3 + QStringLiteral(" - ") + modelo.toUpper();
 }
 
 QString tituloImpressaoMelhoresPrecos(const QDate& hoje) {
-    return kTitulo + QStringLiteral(" - Emitido em ") + hoje.toString(QStringLiteral("dd/MM/yyyy"));
+    return kTituloEstcot3 + QStringLiteral(" - Emitido em ") +
+           hoje.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
 QLabel* rotuloOrdenar(QWidget* pai) {
@@ -79,14 +81,14 @@ std::optional<bool> procurarNaGrade(Grid& grade, QLineEdit* codigo, QLineEdit* d
         grade.setActiveCell(r, 1);
         // The best offers' yellow goes; their "***" stays.
         grade.clearColors();
-        grade.setRowBackColor(r, kAmareloClaro);
+        grade.setRowBackColor(r, kAmareloClaroEstcot3);
         return true;
     }
     return false;
 }
 
 estcot3::estcot3(App& app, ProcessRunner& processos, QWidget* parent)
-    : JanelaMelhoresPrecos(app, processos, kJanela, parent) {
+    : JanelaMelhoresPrecos(app, processos, kJanelaEstcot3, parent) {
     resize(1000, 620);
     auto* layout = new QVBoxLayout(this);
 
@@ -191,7 +193,7 @@ void estcot3::melhorpreco() {
     for (int r = 1; r <= int(m.linhas.size()); ++r) {
         const LinhaMelhorPreco& l = m.linhas[size_t(r - 1)];
         grid1->setRowTexts(r, celulasMelhorPreco(l));
-        if (l.melhor >= 0) grid1->setBackColor(r, kColunasFixas + 1 + l.melhor, kAmarelo);
+        if (l.melhor >= 0) grid1->setBackColor(r, kColunasFixas + 1 + l.melhor, kAmareloEstcot3);
     }
 
     if (Check2->isChecked() && podeGravarFicha(app_.state) && !m.acimaDoCusto.isEmpty()) {
@@ -211,7 +213,7 @@ void estcot3::procurar() {
 
 void estcot3::imprimirgrid() {
     if (grid1->maxRows() < 1) return;
-    ImpressaoGrade cfg = impressaoGrade(kJanela + QStringLiteral("/imprimirgrid"));
+    ImpressaoGrade cfg = impressaoGrade(kJanelaEstcot3 + QStringLiteral("/imprimirgrid"));
     // The selected block; with none, every row.
     const std::optional<GridBlock> bloco = grid1->selectedBlock();
     cfg.linha_inicial = bloco ? bloco->row : 1;

@@ -20,13 +20,13 @@ namespace kv {
 
 namespace {
 
-const QString kJanela = QStringLiteral("estcot4");
-const QColor kAmareloClaro(255, 255, 192);
+const QString kJanelaEstcot4 = QStringLiteral("estcot4");
+const QColor kAmareloClaroEstcot4(255, 255, 192);
 
 } // namespace
 
 estcot4::estcot4(App& app, ProcessRunner& processos, QWidget* parent)
-    : JanelaMelhoresPrecos(app, processos, kJanela, parent) {
+    : JanelaMelhoresPrecos(app, processos, kJanelaEstcot4, parent) {
     resize(900, 600);
     auto* layout = new QVBoxLayout(this);
 
@@ -94,7 +94,8 @@ void estcot4::melhorpreco() {
 
 void estcot4::destacar(int linha) {
     grid1->clearColors();
-    if (linha >= 1 && linha <= grid1->maxRows()) grid1->setRowBackColor(linha, kAmareloClaro);
+    if (linha >= 1 && linha <= grid1->maxRows())
+        grid1->setRowBackColor(linha, kAmareloClaroEstcot4);
 }
 
 void estcot4::procurar() {
@@ -105,7 +106,7 @@ void estcot4::procurar() {
 void estcot4::imprimirgrid() {
     const auto guarda = emDialogo();
     kv::imprimirgrid(app_, processos_, *grid1,
-                     impressaoGrade(kJanela + QStringLiteral("/imprimirgrid")),
+                     impressaoGrade(kJanelaEstcot4 + QStringLiteral("/imprimirgrid")),
                      tituloImpressaoMelhoresPrecos(app_.clock().today()), destino_);
 }
 

@@ -22,7 +22,7 @@ QString momentoNaTela(const QString& iso) {
     return t;
 }
 
-QString preco(const QVariant& v) {
+QString precoHistorico(const QVariant& v) {
     return v.isNull() ? QString() : Money::fromDb(v).toString(2);
 }
 
@@ -48,12 +48,9 @@ ConsultaHistorico consultaHistoricoPrecos(const QString& codigo) {
 }
 
 QStringList celulasHistorico(const QSqlQuery& registro) {
-    return {momentoNaTela(registro.value(0).toString()),
-            registro.value(1).toString().trimmed(),
-            preco(registro.value(2)),
-            preco(registro.value(3)),
-            preco(registro.value(4)),
-            preco(registro.value(5))};
+    return {momentoNaTela(registro.value(0).toString()), registro.value(1).toString().trimmed(),
+            precoHistorico(registro.value(2)),           precoHistorico(registro.value(3)),
+            precoHistorico(registro.value(4)),           precoHistorico(registro.value(5))};
 }
 
 } // namespace kv

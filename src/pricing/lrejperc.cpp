@@ -25,19 +25,19 @@ namespace kv {
 
 namespace {
 
-const QString kTodos = QStringLiteral("(Todos)");
+const QString kTodosLrejperc = QStringLiteral("(Todos)");
 const QString kParaMais = QStringLiteral("Para mais");
 const QString kParaMenos = QStringLiteral("Para menos");
 constexpr int kColunaCodigo = 1;
-constexpr int kColunaDescricao = 2;
-constexpr int kColunaCusto = 4;
-constexpr int kColunaVenda = 5;
+constexpr int kColunaDescricaoLrejperc = 2;
+constexpr int kColunaCustoLrejperc = 4;
+constexpr int kColunaVendaLrejperc = 5;
 constexpr int kColunaNovo = 6;
 constexpr int kColunaLucro = 7;
 constexpr int kColunaClienteMais = 8;
 constexpr int kColunaLucroClienteMais = 9;
 
-QLabel* rotulo(const QString& texto, const QString& nome, QWidget* pai) {
+QLabel* rotuloLrejperc(const QString& texto, const QString& nome, QWidget* pai) {
     auto* l = new QLabel(texto, pai);
     l->setObjectName(nome);
     QFont negrito = l->font();
@@ -69,13 +69,13 @@ lrejperc::lrejperc(App& app, ProcessRunner& processos, QWidget* parent)
     linhas->addLayout(linha2);
     filtros->addLayout(linhas, 1);
 
-    Label1[3] =
-        rotulo(QStringLiteral("Descrição do produto..."), QStringLiteral("Label1(3)"), this);
+    Label1[3] = rotuloLrejperc(QStringLiteral("Descrição do produto..."),
+                               QStringLiteral("Label1(3)"), this);
     linha1->addWidget(Label1[3]);
     Text2 = controle<QLineEdit>(this, QStringLiteral("Text2"));
     linha1->addWidget(Text2, 1);
-    Label1[0] =
-        rotulo(QStringLiteral("Grupo para Listagem...."), QStringLiteral("Label1(0)"), this);
+    Label1[0] = rotuloLrejperc(QStringLiteral("Grupo para Listagem...."),
+                               QStringLiteral("Label1(0)"), this);
     linha1->addWidget(Label1[0]);
     Combo1 = controle<QComboBox>(this, QStringLiteral("Combo1"));
     Combo1->setMinimumWidth(200);
@@ -85,7 +85,7 @@ lrejperc::lrejperc(App& app, ProcessRunner& processos, QWidget* parent)
     Command3 = controle<QPushButton>(this, QStringLiteral("Command3"), QStringLiteral("&Listar"));
     linha1->addWidget(Command3);
 
-    Label3 = rotulo(QStringLiteral("Percentual desejado:"), QStringLiteral("Label3"), this);
+    Label3 = rotuloLrejperc(QStringLiteral("Percentual desejado:"), QStringLiteral("Label3"), this);
     linha2->addWidget(Label3);
     Text1 = controle<QLineEdit>(this, QStringLiteral("Text1"));
     Text1->setAlignment(Qt::AlignCenter);
@@ -138,16 +138,16 @@ lrejperc::lrejperc(App& app, ProcessRunner& processos, QWidget* parent)
                     QStringLiteral("Novo"), QStringLiteral("%Lucro"), QStringLiteral("P. Cliente+"),
                     QStringLiteral("%L. Cliente+"), QStringLiteral("Qtd.Atual")},
                    {115, 280, 60, 75, 75, 75, 70, 75, 80, 70});
-    for (int c = kColunaCusto; c <= 10; ++c)
+    for (int c = kColunaCustoLrejperc; c <= 10; ++c)
         grid1->setColAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     // The description may be typed over (up to its column's size) but is never stored.
     grid1->setEditable(true);
     for (int c = 1; c <= 10; ++c)
-        if (c != kColunaDescricao) grid1->setColLocked(c, true);
+        if (c != kColunaDescricaoLrejperc) grid1->setColLocked(c, true);
     const int tamanhoDescricao =
         tamanhoColuna(QStringLiteral("PRODUTOS"), QStringLiteral("DESCRICAO"));
     grid1->setPreparaEditor([this, tamanhoDescricao](QLineEdit* editor, int coluna) {
-        if (coluna == kColunaDescricao && tamanhoDescricao > 0 && primeiro_foco_)
+        if (coluna == kColunaDescricaoLrejperc && tamanhoDescricao > 0 && primeiro_foco_)
             editor->setMaxLength(tamanhoDescricao);
     });
     grid1->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
@@ -159,7 +159,7 @@ lrejperc::lrejperc(App& app, ProcessRunner& processos, QWidget* parent)
         Check3->hide();
     }
 
-    Combo1->addItem(kTodos);
+    Combo1->addItem(kTodosLrejperc);
     Combo1->addItems(grupos::descricoes(app_.mercado()));
     Combo1->setCurrentIndex(0);
 
@@ -192,7 +192,7 @@ Listagem::Consulta lrejperc::consulta() {
     FiltroReajuste f;
     f.descricao = Text2->text();
     const QString grupo = Combo1->currentText();
-    if (grupo != kTodos && grupo != QLatin1String("Escolha")) f.grupo = grupo;
+    if (grupo != kTodosLrejperc && grupo != QLatin1String("Escolha")) f.grupo = grupo;
     f.zerados = Check1->isChecked();
     f.custo = Option1[1]->isChecked();
     const ConsultaReajuste c = consultaReajuste(f);
@@ -247,8 +247,8 @@ void lrejperc::reajustar() {
     Progresso progresso(app_, grid1->maxRows());
     for (int r = 1; r <= grid1->maxRows(); ++r) {
         const CalculoReajuste c =
-            calcularReajuste(p, regras_, Money::readNumber(grid1->text(r, kColunaCusto)),
-                             Money::readNumber(grid1->text(r, kColunaVenda)));
+            calcularReajuste(p, regras_, Money::readNumber(grid1->text(r, kColunaCustoLrejperc)),
+                             Money::readNumber(grid1->text(r, kColunaVendaLrejperc)));
         grid1->setText(r, kColunaNovo, c.novo.toString());
         grid1->setText(r, kColunaLucro, c.lucro);
         if (c.clienteMais) {
@@ -289,8 +289,8 @@ void lrejperc::gravar() {
         ItemReajuste i;
         i.rotulo = grid1->text(r, kColunaCodigo);
         i.codigo = codigoDaCelula(i.rotulo);
-        i.custo = Money::readNumber(grid1->text(r, kColunaCusto));
-        i.venda = Money::readNumber(grid1->text(r, kColunaVenda));
+        i.custo = Money::readNumber(grid1->text(r, kColunaCustoLrejperc));
+        i.venda = Money::readNumber(grid1->text(r, kColunaVendaLrejperc));
         i.novo = Money::readNumber(grid1->text(r, kColunaNovo));
         QString lucro = grid1->text(r, kColunaLucro);
         lucro.chop(1);

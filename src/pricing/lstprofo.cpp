@@ -20,12 +20,12 @@ namespace kv {
 
 namespace {
 
-const QString kJanela = QStringLiteral("lstprofo");
+const QString kJanelaLstprofo = QStringLiteral("lstprofo");
 
 } // namespace
 
 lstprofo::lstprofo(App& app, ProcessRunner& processos, QWidget* parent)
-    : Listagem(app, processos, kJanela, parent) {
+    : Listagem(app, processos, kJanelaLstprofo, parent) {
     setWindowTitle(QStringLiteral("Listagem de Produtos por Fornecedor"));
     resize(900, 560);
     grid1->setObjectName(QStringLiteral("GRID1"));
@@ -136,8 +136,8 @@ QString lstprofo::tituloRelatorio() const {
 
 void lstprofo::imprimirgrid() {
     kv::imprimirgrid(app_, processos_, *grid1,
-                     impressaoGrade(kJanela + QStringLiteral("/Command2")), tituloRelatorio(),
-                     destinoImpressao());
+                     impressaoGrade(kJanelaLstprofo + QStringLiteral("/Command2")),
+                     tituloRelatorio(), destinoImpressao());
 }
 
 } // namespace kv

@@ -24,12 +24,12 @@ QVariantList periodo(const FiltroMargem& f) {
     return {iso(f.de), iso(f.ate.addDays(1))};
 }
 
-QString percentual(Money parte, Money base) {
+QString percentualMargemTexto(Money parte, Money base) {
     const std::optional<Money> p = percentualMargem(parte, base);
     return p ? p->toString() : QString();
 }
 
-QString quantidade(double q) {
+QString quantidadeMargemTexto(double q) {
     return QString::number(arredondarQuantidade(q), 'f', 3);
 }
 
@@ -147,12 +147,12 @@ QStringList celulasMargem(const LinhaMargem& l) {
             l.grupo,
             unitario(l.custo),
             unitario(l.venda),
-            quantidade(l.quantidade),
+            quantidadeMargemTexto(l.quantidade),
             l.custo.toString(),
             l.venda.toString(),
             l.lucro().toString(),
-            percentual(l.lucro(), l.custo),
-            percentual(l.lucro(), l.venda)};
+            percentualMargemTexto(l.lucro(), l.custo),
+            percentualMargemTexto(l.lucro(), l.venda)};
 }
 
 QStringList celulasTotais(const ResultadoMargem& r) {
@@ -165,8 +165,8 @@ QStringList celulasTotais(const ResultadoMargem& r) {
             r.totalCusto.toString(),
             r.totalVenda.toString(),
             r.lucro().toString(),
-            percentual(r.lucro(), r.totalCusto),
-            percentual(r.lucro(), r.totalVenda)};
+            percentualMargemTexto(r.lucro(), r.totalCusto),
+            percentualMargemTexto(r.lucro(), r.totalVenda)};
 }
 
 QString rotuloMargem(const ResultadoMargem& r) {

@@ -29,12 +29,12 @@ QVariantList dias(const PeriodoCusto& p) {
     return {p.de.toString(Qt::ISODate), p.ate.toString(Qt::ISODate)};
 }
 
-std::optional<Money> dinheiro(const QVariant& v) {
+std::optional<Money> dinheiroMenorCusto(const QVariant& v) {
     if (v.isNull()) return std::nullopt;
     return Money::fromDb(v);
 }
 
-QString texto(const std::optional<Money>& m) {
+QString textoMenorCusto(const std::optional<Money>& m) {
     return m ? m->toString() : QString();
 }
 
@@ -46,7 +46,7 @@ QString dia(const QString& iso) {
 }
 
 // part x 100 / base with two decimals; empty without a base.
-QString percentual(Money parte, const std::optional<Money>& base) {
+QString percentualMenorCusto(Money parte, const std::optional<Money>& base) {
     if (!base || base->isZero()) return {};
     return percentualMargem(parte, *base)->toString();
 }
@@ -83,9 +83,9 @@ MenorCusto lerMenorCusto(const QSqlQuery& r) {
     m.preco = Money::fromDb(r.value(4));
     m.data = r.value(5).toString();
     m.fornecedor = r.value(6).toString();
-    m.precoCompra = dinheiro(r.value(7));
+    m.precoCompra = dinheiroMenorCusto(r.value(7));
     m.dataUltimaCompra = r.value(8).toString();
-    m.precoVenda = dinheiro(r.value(9));
+    m.precoVenda = dinheiroMenorCusto(r.value(9));
     return m;
 }
 
@@ -160,13 +160,13 @@ QStringList celulasMenorCusto(const MenorCusto& m) {
             m.preco.toString(),
             dia(m.data),
             m.fornecedor,
-            texto(m.precoCompra),
+            textoMenorCusto(m.precoCompra),
             dia(m.dataUltimaCompra),
             m.fornecedor,
-            percentual(m.preco - m.precoCompra.value_or(Money()), m.precoCompra),
-            texto(m.precoVenda),
-            percentual(m.precoVenda.value_or(Money()) - m.precoCompra.value_or(Money()),
-                       m.precoCompra)};
+            percentualMenorCusto(m.preco - m.precoCompra.value_or(Money()), m.precoCompra),
+            textoMenorCusto(m.precoVenda),
+            percentualMenorCusto(m.precoVenda.value_or(Money()) - m.precoCompra.value_or(Money()),
+                                 m.precoCompra)};
 }
 
 void gravarIntervalo(Database& mercado, const PeriodoCusto& periodo) {

@@ -14,14 +14,14 @@ namespace kv {
 
 namespace {
 
-const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
+const QString kFormatoDataMontagem = QStringLiteral("dd/MM/yyyy");
 
 // A money column as the list and the grid show it: "0.00", blank when the product has none.
-QString preco(const QVariant& valor) {
+QString precoMontagem(const QVariant& valor) {
     return valor.isNull() ? QString() : Money::fromDb(valor).toString();
 }
 
-QString quantidade(const QVariant& valor) {
+QString quantidadeMontagem(const QVariant& valor) {
     return valor.isNull() ? QString() : textoQuantidade(valor.toDouble());
 }
 
@@ -61,10 +61,11 @@ QList<ItemMontagem> listarMontagem(Database& mercado, const FiltroMontagem& filt
     QSqlQuery q = mercado.stream(c.sql, c.parametros);
     while (q.next()) {
         const QString codigo = q.value(1).toString();
-        itens.push_back({linhaMontagem(q.value(0).toString(), codigo, q.value(2).toString(),
-                                       quantidade(q.value(3)), quantidade(q.value(4)),
-                                       preco(q.value(5)), preco(q.value(6))),
-                         codigo});
+        itens.push_back(
+            {linhaMontagem(q.value(0).toString(), codigo, q.value(2).toString(),
+                           quantidadeMontagem(q.value(3)), quantidadeMontagem(q.value(4)),
+                           precoMontagem(q.value(5)), precoMontagem(q.value(6))),
+             codigo});
     }
     // The list keeps its lines sorted by their text, so the query needs no order of its own.
     std::stable_sort(itens.begin(), itens.end(), [](const ItemMontagem& a, const ItemMontagem& b) {
@@ -88,19 +89,20 @@ QStringList linhaDoProdutoMontagem(Database& mercado, const QString& codigo) {
                                           "AND COALESCE(SERIE, '') = COALESCE(?, '') LIMIT 1"),
                            {p.at(0).toString(), p.at(4), p.at(5)});
         const QDate d = QDate::fromString(emissao.toString().left(10), Qt::ISODate);
-        if (d.isValid()) data = d.toString(kFormatoData);
+        if (d.isValid()) data = d.toString(kFormatoDataMontagem);
     }
-    return {p.at(0).toString() + p.at(1).toString(), p.at(2).toString(), preco(p.at(3)), data,
-            QString()};
+    return {p.at(0).toString() + p.at(1).toString(), p.at(2).toString(), precoMontagem(p.at(3)),
+            data, QString()};
 }
 
 QList<QStringList> lerListagem(Database& mercado, const QString& modelo) {
     QList<QStringList> linhas;
     for (const LinhaCotacao& l : lerLinhasCotacao(mercado, modelo))
-        linhas.push_back(
-            {l.codigo, l.produto, l.ultimoPreco ? l.ultimoPreco->toString() : QString(),
-             l.ultimaData.isValid() ? l.ultimaData.toString(kFormatoData) : montagem::kSemCompra,
-             QString()});
+        linhas.push_back({l.codigo, l.produto,
+                          l.ultimoPreco ? l.ultimoPreco->toString() : QString(),
+                          l.ultimaData.isValid() ? l.ultimaData.toString(kFormatoDataMontagem)
+                                                 : montagem::kSemCompra,
+                          QString()});
     return linhas;
 }
 

@@ -12,21 +12,21 @@ namespace kv {
 
 namespace {
 
-std::optional<Money> dinheiro(const QVariant& v) {
+std::optional<Money> dinheiroFornecedor(const QVariant& v) {
     if (v.isNull()) return std::nullopt;
     return Money::fromDb(v);
 }
 
-std::optional<double> quantidade(const QVariant& v) {
+std::optional<double> quantidadeFornecedor(const QVariant& v) {
     if (v.isNull()) return std::nullopt;
     return arredondarQuantidade(v.toDouble());
 }
 
-QString texto(const std::optional<double>& q) {
+QString textoFornecedor(const std::optional<double>& q) {
     return q ? textoQuantidade(*q) : QString();
 }
 
-QString texto(const std::optional<Money>& m) {
+QString textoFornecedor(const std::optional<Money>& m) {
     return m ? m->toString(2) : QString();
 }
 
@@ -75,15 +75,15 @@ std::vector<ProdutoFornecedor> produtosDoFornecedor(Database& db, const QString&
             ProdutoFornecedor p;
             p.codigo = cod.trimmed() + q.value(1).toString().trimmed();
             p.descricao = q.value(2).toString();
-            p.estoque = quantidade(q.value(3));
-            p.venda = dinheiro(q.value(4));
-            p.minimo = quantidade(q.value(5));
+            p.estoque = quantidadeFornecedor(q.value(3));
+            p.venda = dinheiroFornecedor(q.value(4));
+            p.minimo = quantidadeFornecedor(q.value(5));
             produtos.push_back(std::move(p));
             ultimoCodigo = cod;
         }
         // Every column of the link comes from the same, latest row.
         ProdutoFornecedor& p = produtos.back();
-        p.custo = dinheiro(q.value(6));
+        p.custo = dinheiroFornecedor(q.value(6));
         p.data = QDate::fromString(q.value(7).toString().left(10), Qt::ISODate);
     }
     return produtos;
@@ -99,12 +99,12 @@ QString markupSobreCusto(const std::optional<Money>& venda, const std::optional<
 QStringList celulasProdutoFornecedor(const ProdutoFornecedor& p) {
     return {p.codigo,
             p.descricao,
-            texto(p.custo),
-            texto(p.estoque),
+            textoFornecedor(p.custo),
+            textoFornecedor(p.estoque),
             p.data.isValid() ? p.data.toString(QStringLiteral("dd/MM/yyyy")) : QString(),
-            texto(p.venda),
+            textoFornecedor(p.venda),
             markupSobreCusto(p.venda, p.custo),
-            texto(p.minimo),
+            textoFornecedor(p.minimo),
             QString(),
             QString()};
 }

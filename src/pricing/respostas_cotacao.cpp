@@ -14,7 +14,7 @@ namespace kv {
 
 namespace {
 
-const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
+const QString kFormatoDataRespostas = QStringLiteral("dd/MM/yyyy");
 constexpr int kMaxNomePlanilha = 30;
 constexpr int kPrimeiraLinhaPlanilha = 3;
 // A message box with more lines than this would not fit the screen.
@@ -79,7 +79,8 @@ QStringList celulasDaLinha(const LinhaCotacao& linha) {
     return {linha.codigo.trimmed(),
             linha.produto,
             linha.ultimoPreco ? linha.ultimoPreco->toString() : QString(),
-            linha.ultimaData.isValid() ? linha.ultimaData.toString(kFormatoData) : kSemData,
+            linha.ultimaData.isValid() ? linha.ultimaData.toString(kFormatoDataRespostas)
+                                       : kSemData,
             QString(),
             QString(),
             QString()};
@@ -89,7 +90,7 @@ QStringList celulasDaResposta(const RespostaCotacao& r) {
     return {r.codigo.trimmed(),
             r.descricao,
             r.ultimoPreco ? r.ultimoPreco->toString() : QString(),
-            r.ultimaData.isValid() ? r.ultimaData.toString(kFormatoData) : kSemData,
+            r.ultimaData.isValid() ? r.ultimaData.toString(kFormatoDataRespostas) : kSemData,
             textoOferta(r.oferecido),
             QString::number(r.chave),
             QString()};
@@ -104,7 +105,7 @@ RespostaCotacao respostaDasCelulas(const QStringList& celulas) {
     if (!em(kRespostaUltimoPreco).trimmed().isEmpty())
         r.ultimoPreco = Money::readNumber(em(kRespostaUltimoPreco));
     const QString data = em(kRespostaUltimaData).trimmed();
-    if (data != kSemData) r.ultimaData = QDate::fromString(data, kFormatoData);
+    if (data != kSemData) r.ultimaData = QDate::fromString(data, kFormatoDataRespostas);
     r.oferecido = Money::readCommaAsPoint(em(kRespostaOferecido));
     return r;
 }

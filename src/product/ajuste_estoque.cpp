@@ -26,13 +26,13 @@ const QString kMotivoJournal = QStringLiteral("Ajuste estoque");
 const QString kOrigem = QStringLiteral("Cadastro de produtos");
 const QString kMotivoForcado = QStringLiteral("Forçou quantidade");
 
-ResultadoFicha semPermissao() {
+ResultadoFicha semPermissaoAjuste() {
     return recusaFicha(QStringLiteral("Operador sem permissão para ajustar o estoque."),
                        Dialogs::Icon::Warning);
 }
 
 // What the adjustment's rows take from the product row.
-struct Produto {
+struct ProdutoAjuste {
     QString digito;
     QString descricao;
     QString descricao_abreviada;
@@ -44,21 +44,21 @@ struct Produto {
     double percentual_lucro = 0;
 };
 
-std::optional<Produto> produtoDoAjuste(Database& db, const QString& codigo) {
+std::optional<ProdutoAjuste> produtoDoAjuste(Database& db, const QString& codigo) {
     QSqlQuery q = db.query(QStringLiteral("SELECT DIGITO, DESCRICAO, DESCRICAOABREVIADA, GRUPO, "
                                           "UNIDADE, PRECOCOMPRA, PRECOVENDA, ULTPRECOVENDA, "
                                           "PERCENTUALLUCRO FROM PRODUTOS WHERE COD_PRODUTO = ?"),
                            {codigo});
     if (!q.next()) return std::nullopt;
-    return Produto{q.value(0).toString().trimmed(),
-                   q.value(1).toString().trimmed(),
-                   q.value(2).toString().trimmed(),
-                   q.value(3).toString(),
-                   q.value(4).toString().trimmed(),
-                   Money::fromDb(q.value(5)),
-                   Money::fromDb(q.value(6)),
-                   Money::fromDb(q.value(7)),
-                   q.value(8).toDouble()};
+    return ProdutoAjuste{q.value(0).toString().trimmed(),
+                         q.value(1).toString().trimmed(),
+                         q.value(2).toString().trimmed(),
+                         q.value(3).toString(),
+                         q.value(4).toString().trimmed(),
+                         Money::fromDb(q.value(5)),
+                         Money::fromDb(q.value(6)),
+                         Money::fromDb(q.value(7)),
+                         q.value(8).toDouble()};
 }
 
 // How the adjustment's rows name and price it: from the stored product unless the caller's
@@ -70,7 +70,7 @@ struct Registro {
     double margem = 0;
 };
 
-Registro registroDo(const App& app, const AjusteEstoque& a, const Produto& p) {
+Registro registroDo(const App& app, const AjusteEstoque& a, const ProdutoAjuste& p) {
     return {a.fornecedor_historico.value_or(a.motivo),
             a.origem.value_or(a.motivo + QStringLiteral(" POR ") + app.state.nome_operador),
             a.custo.value_or(p.preco_compra), a.margem.value_or(p.percentual_lucro)};
@@ -84,7 +84,7 @@ void historicoCusto(App& app, const QString& codigo, const Registro& reg, const 
 }
 
 // The rows of a reduction; returns the audit text, empty when there is none.
-QString reduzir(App& app, AnexoMovimentacao& journal, const QString& codigo, const Produto& p,
+QString reduzir(App& app, AnexoMovimentacao& journal, const QString& codigo, const ProdutoAjuste& p,
                 double q, const QString& motivo, const Registro& reg, EstoqueMovido& movido) {
     Database& db = app.mercado();
     const QString operador = app.state.nome_operador;
@@ -100,8 +100,8 @@ QString reduzir(App& app, AnexoMovimentacao& journal, const QString& codigo, con
                : QString();
 }
 
-void acrescentar(App& app, AnexoMovimentacao& journal, const QString& codigo, const Produto& p,
-                 double q, const Registro& reg, EstoqueMovido& movido) {
+void acrescentar(App& app, AnexoMovimentacao& journal, const QString& codigo,
+                 const ProdutoAjuste& p, double q, const Registro& reg, EstoqueMovido& movido) {
     const QString operador = app.state.nome_operador;
     movido = moverEstoque(app, journal,
                           {codigo, q, LadoEstoque::Deposito, kMotivoJournal, operador, kOrigem},
@@ -130,7 +130,7 @@ std::optional<ResultadoAjuste> recusaDoAjuste(const App& app, const AjusteEstoqu
         r = recusaFicha(QStringLiteral("Escolha REDUÇÃO ou ACRÉSCIMO."));
     else if (a.sentido == SentidoAjuste::Reducao ? !podeExcluirFicha(app.state)
                                                  : !podeGravarFicha(app.state))
-        r = semPermissao();
+        r = semPermissaoAjuste();
     else
         return std::nullopt;
     if (!a.titulo.isEmpty()) r.titulo = a.titulo;
@@ -140,15 +140,15 @@ std::optional<ResultadoAjuste> recusaDoAjuste(const App& app, const AjusteEstoqu
 // One adjustment of the product: its rows and its journal (through `mudar`, which gives the
 // stock moved and the audit text) in one transaction, the audit appended just before the
 // commit, which the audit file cannot undo.
-ResultadoAjuste
-ajustar(App& app, const QString& codigo,
-        const std::function<EstoqueMovido(AnexoMovimentacao&, const Produto&, QString&)>& mudar) {
+ResultadoAjuste ajustar(
+    App& app, const QString& codigo,
+    const std::function<EstoqueMovido(AnexoMovimentacao&, const ProdutoAjuste&, QString&)>& mudar) {
     Database& db = app.mercado();
     ResultadoAjuste r;
     try {
         AnexoMovimentacao journal(db, caminhoMovimentacao(app.paths()));
         Transaction t(db);
-        const std::optional<Produto> p = produtoDoAjuste(db, codigo);
+        const std::optional<ProdutoAjuste> p = produtoDoAjuste(db, codigo);
         if (!p) throw DbError(QStringLiteral("o produto %1 não existe").arg(codigo));
         QString auditoria;
         const EstoqueMovido movido = mudar(journal, *p, auditoria);
@@ -176,7 +176,7 @@ ResultadoAjuste ajustarEstoqueNaTransacao(App& app, AnexoMovimentacao& journal,
     if (q == 0) return {};
     if (auto recusa = recusaDoAjuste(app, a)) return *recusa;
     const QString codigo = a.cod_produto.trimmed();
-    const std::optional<Produto> p = produtoDoAjuste(app.mercado(), codigo);
+    const std::optional<ProdutoAjuste> p = produtoDoAjuste(app.mercado(), codigo);
     if (!p) throw DbError(QStringLiteral("o produto %1 não existe").arg(codigo));
     const Registro reg = registroDo(app, a, *p);
     EstoqueMovido movido;
@@ -213,14 +213,14 @@ ResultadoAjuste ajustarEstoque(App& app, const AjusteEstoque& a) {
 }
 
 ResultadoAjuste gravarQuantidade(App& app, const QString& cod_produto, const QString& quantidade) {
-    if (!podeGravarFicha(app.state)) return semPermissao();
+    if (!podeGravarFicha(app.state)) return semPermissaoAjuste();
     if (!ehNumero(quantidade))
         return recusaFicha(
             QStringLiteral("Digite a quantidade em números, com ponto para as decimais."),
             Dialogs::Icon::Warning);
     const QString codigo = cod_produto.trimmed();
     return ajustar(app, codigo,
-                   [&](AnexoMovimentacao& journal, const Produto& p, QString& auditoria) {
+                   [&](AnexoMovimentacao& journal, const ProdutoAjuste& p, QString& auditoria) {
                        const EstoqueMovido movido =
                            definirEstoque(app, journal, codigo, valorNumerico(quantidade),
                                           kMotivoForcado, app.state.nome_operador, kOrigem);

@@ -70,7 +70,8 @@ ResultadoFicha recusaColeta(const QString& mensagem) {
 }
 
 // A price cell: wholly a number and not negative, else the refusal naming the field.
-std::optional<Money> lerPreco(const QString& celula, const char* campo, ResultadoFicha& recusa) {
+std::optional<Money> lerPrecoColeta(const QString& celula, const char* campo,
+                                    ResultadoFicha& recusa) {
     const QString nome = QStringLiteral("O campo \"%1\" ").arg(QString::fromUtf8(campo));
     if (!ehNumero(celula)) {
         recusa = recusaColeta(nome + QStringLiteral("precisa ser um número."));
@@ -186,13 +187,13 @@ ResultadoFicha gravarCorrecaoColeta(App& app, const CorrecaoColeta& c) {
         return recusaColeta(QStringLiteral("O campo \"Descrição\" aceita até %1 caracteres.")
                                 .arg(kTamanhoDescricao));
     ResultadoFicha recusa;
-    const std::optional<Money> custo = lerPreco(c.custo, "Custo", recusa);
+    const std::optional<Money> custo = lerPrecoColeta(c.custo, "Custo", recusa);
     if (!custo) return recusa;
     std::optional<Money> venda, promocao;
     if (c.precos_tocados) {
-        venda = lerPreco(c.venda, "Venda", recusa);
+        venda = lerPrecoColeta(c.venda, "Venda", recusa);
         if (!venda) return recusa;
-        promocao = lerPreco(c.promocao, "Promoção", recusa);
+        promocao = lerPrecoColeta(c.promocao, "Promoção", recusa);
         if (!promocao) return recusa;
     }
 

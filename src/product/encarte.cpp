@@ -22,14 +22,14 @@ constexpr int kLarguraDescricao = 30;
 constexpr int kLarguraPreco = 10;
 constexpr int kLarguraLinha = kLarguraCodigo + 1 + kLarguraDescricao + 1 + kLarguraPreco;
 
-bool soDigitos(const QString& texto) {
+bool soDigitosEncarte(const QString& texto) {
     for (QChar c : texto)
         if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
     return !texto.isEmpty();
 }
 
 // A price field: a number not below 0, with "." or "," as its decimal mark.
-std::optional<Money> lerPreco(const QString& campo) {
+std::optional<Money> lerPrecoEncarte(const QString& campo) {
     QString t = campo.trimmed();
     t.replace(QLatin1Char(','), QLatin1Char('.'));
     if (!ficha::ehNumero(t) || t.startsWith(QLatin1Char('-'))) return std::nullopt;
@@ -160,8 +160,9 @@ EncarteLido lerEncarte(Database& db, const QString& caminho) {
         const QString& linha = linhas.at(i);
         if (linha.trimmed().isEmpty()) continue;
         const QString codigo = linha.left(12);
-        const std::optional<Money> preco = lerPreco(linha.right(kLarguraPreco));
-        if (linha.size() < kLarguraLinha || !soDigitos(codigo) || !preco) return recusado(i + 1);
+        const std::optional<Money> preco = lerPrecoEncarte(linha.right(kLarguraPreco));
+        if (linha.size() < kLarguraLinha || !soDigitosEncarte(codigo) || !preco)
+            return recusado(i + 1);
         LinhaEncarte l{linha.left(kLarguraCodigo).trimmed(),
                        linha.mid(kLarguraCodigo + 1, kLarguraDescricao + 1).trimmed(), *preco};
         existe.bindValue(0, codigo);

@@ -33,7 +33,7 @@ ResultadoFicha semProduto() {
     return {false, {}, {}, Dialogs::Icon::None, CampoFicha::Codigo};
 }
 
-ResultadoFicha semPermissao() {
+ResultadoFicha semPermissaoGravacao() {
     return recusa(QString::fromUtf8(kSemPermissaoFicha), kTituloPellaro, Dialogs::Icon::Warning);
 }
 
@@ -63,7 +63,7 @@ QString imposto(const QString& celula, bool vazioQuandoZero) {
 }
 
 // Texts the table keeps as one blank when empty.
-QString ouBranco(const QString& texto) {
+QString ouBrancoGravado(const QString& texto) {
     const QString t = texto.trimmed();
     return t.isEmpty() ? QStringLiteral(" ") : t;
 }
@@ -106,19 +106,19 @@ void escreverLinha(Database& db, const FichaProduto& f, const QString& autorizac
                 "CEST = ?, NCM = ?, ALIQ_NAC = ?, ALIQ_IMP = ?, CLIENTE_MAIS = ? "
                 "WHERE COD_PRODUTO = ?"),
             {digito_ean13(codigo),
-             ouBranco(f.descricao),
-             ouBranco(f.fornecedor),
-             ouBranco(f.grupo),
-             ouBranco(f.unidade),
-             ouBranco(f.situacao_tributaria),
+             ouBrancoGravado(f.descricao),
+             ouBrancoGravado(f.fornecedor),
+             ouBrancoGravado(f.grupo),
+             ouBrancoGravado(f.unidade),
+             ouBrancoGravado(f.situacao_tributaria),
              arredondarQuantidade(f.estoque_minimo),
              f.preco_compra.toDb(),
              f.preco_venda.toDb(),
-             ouBranco(f.descricao_abreviada),
+             ouBrancoGravado(f.descricao_abreviada),
              markupGravado(f),
-             ouBranco(f.ultima_nota),
-             ouBranco(f.ultima_serie),
-             ouBranco(autorizacao),
+             ouBrancoGravado(f.ultima_nota),
+             ouBrancoGravado(f.ultima_serie),
+             ouBrancoGravado(autorizacao),
              f.aplicacao.trimmed(),
              f.validade.trimmed(),
              f.sif.trimmed(),
@@ -204,7 +204,7 @@ void vincularFornecedor(Database& db, const FichaProduto& f, const QDate& hoje,
              venda, f.unidade.trimmed(), textoData(hoje)});
 }
 
-QString mudanca(const QString& rotulo, Money antes, Money depois) {
+QString mudancaFicha(const QString& rotulo, Money antes, Money depois) {
     return rotulo + antes.toString() + QStringLiteral(" -> ") + depois.toString();
 }
 
@@ -275,16 +275,17 @@ QStringList alterar(App& app, const GravacaoFicha& g) {
     vincularFornecedor(db, n, hoje, fornecedorMudou, s.preco_compra);
 
     const QString d = n.descricao.trimmed();
-    const QString custo = custoMudou
-                              ? mudanca(QStringLiteral(" Custo: "), s.preco_compra, n.preco_compra)
-                              : QString();
+    const QString custo =
+        custoMudou ? mudancaFicha(QStringLiteral(" Custo: "), s.preco_compra, n.preco_compra)
+                   : QString();
     const QString venda =
-        vendaMudou ? mudanca(QStringLiteral(" Venda: "), s.preco_venda, n.preco_venda) : QString();
-    const QString promo =
-        novoPrecoPromocao ? mudanca(QStringLiteral(" Promo: "), s.preco_promocao, n.preco_promocao)
-                          : QString();
+        vendaMudou ? mudancaFicha(QStringLiteral(" Venda: "), s.preco_venda, n.preco_venda)
+                   : QString();
+    const QString promo = novoPrecoPromocao ? mudancaFicha(QStringLiteral(" Promo: "),
+                                                           s.preco_promocao, n.preco_promocao)
+                                            : QString();
     const QString mais = maisAntes != maisDepois
-                             ? mudanca(QStringLiteral(" Mais: "), maisAntes, maisDepois)
+                             ? mudancaFicha(QStringLiteral(" Mais: "), maisAntes, maisDepois)
                              : QString();
     QStringList auditoria;
     auditoria << QStringLiteral("Alterado: ") + d + QStringLiteral(" ->") + custo + venda;
@@ -334,7 +335,7 @@ QStringList incluir(App& app, const GravacaoFicha& g) {
 ResultadoFicha verificarGravacao(App& app, const GravacaoFicha& g) {
     const RunState& s = app.state;
     const FichaProduto& f = g.ficha;
-    if (!podeGravarFicha(s)) return semPermissao();
+    if (!podeGravarFicha(s)) return semPermissaoGravacao();
 
     const double cst = valorNumerico(f.genero);
     if (s.item(64).trimmed() == QLatin1String("1")) {
@@ -413,7 +414,7 @@ ResultadoFicha gravarFicha(App& app, const GravacaoFicha& g) {
 }
 
 ResultadoFicha excluirProduto(App& app, const QString& codigo) {
-    if (!podeExcluirFicha(app.state)) return semPermissao();
+    if (!podeExcluirFicha(app.state)) return semPermissaoGravacao();
     const QString c = codigo.trimmed();
     if (valorNumerico(c) <= 0) return semProduto();
     Database& db = app.mercado();
@@ -437,7 +438,7 @@ ResultadoFicha excluirProduto(App& app, const QString& codigo) {
 }
 
 ResultadoFicha desativarProduto(App& app, const QString& codigo) {
-    if (!podeExcluirFicha(app.state)) return semPermissao();
+    if (!podeExcluirFicha(app.state)) return semPermissaoGravacao();
     const QString c = codigo.trimmed();
     if (valorNumerico(c) <= 0) return semProduto();
     Database& db = app.mercado();

@@ -16,12 +16,12 @@ namespace kv {
 
 namespace {
 
-const QString kJanela = QStringLiteral("imp_txt");
+const QString kJanelaImpTxt = QStringLiteral("imp_txt");
 
 } // namespace
 
 imp_txt::imp_txt(App& app, QWidget* parent) : QWidget(parent), app_(app) {
-    setObjectName(kJanela);
+    setObjectName(kJanelaImpTxt);
     setWindowTitle(QStringLiteral("Importador de preços .txt"));
     auto* layout = new QVBoxLayout(this);
     Label1 = new QLabel(QStringLiteral("O arquivo EXPORTA.TXT deve ficar em: C:\\TORVALE\\DADOS\\"),
@@ -90,7 +90,7 @@ void imp_txt::acionar() {
 void imp_txt::closeEvent(QCloseEvent* evento) {
     evento->accept();
     app_.windows().show(QStringLiteral("Estoque"));
-    app_.windows().unload(kJanela);
+    app_.windows().unload(kJanelaImpTxt);
 }
 
 } // namespace kv

@@ -48,7 +48,7 @@ bool lerCampo(const QString& celula, CampoImportacao& campo) {
 }
 
 // A price as EXPORTA.TXT writes it: reais with "." before the decimals, never below zero.
-bool lerPreco(const QString& texto, Money& preco) {
+bool lerPrecoImportacao(const QString& texto, Money& preco) {
     if (!ficha::ehNumero(texto)) return false;
     preco = Money::readNumber(texto);
     return preco >= Money();
@@ -141,7 +141,7 @@ bool lerPrecosImportacao(const QString& arquivo, const ColunasImportacao& coluna
         } campos[] = {{colunas.custo, p.custo, "de custo"}, {colunas.venda, p.venda, "de venda"}};
         for (const auto& c : campos) {
             const QString texto = c.campo.de(linha);
-            if (!lerPreco(texto, c.preco)) {
+            if (!lerPrecoImportacao(texto, c.preco)) {
                 erro = naLinha(arquivo, int(n) + 1) +
                        QStringLiteral("o preço %1 \"%2\" não é um número (use \".\" antes dos "
                                       "centavos).")

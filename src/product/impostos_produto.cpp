@@ -64,7 +64,7 @@ const QString& valorDe(const LinhaImposto& l, ImpostoFaltando campo) {
     return l.genero;
 }
 
-bool soDigitos(const QString& t) {
+bool soDigitosImposto(const QString& t) {
     return !t.isEmpty() && somenteDigitos(t) == t;
 }
 
@@ -82,7 +82,7 @@ QString taxaGravada(const QString& celula) {
 }
 
 // Texts the table keeps as one blank when empty, as the record stores them.
-QString ouBranco(const QString& texto) {
+QString ouBrancoImposto(const QString& texto) {
     return texto.isEmpty() ? QStringLiteral(" ") : texto;
 }
 
@@ -182,12 +182,12 @@ QString recusaImposto(const ImpostoDigitado& d, int linha) {
         return ficha::ehNumero(t) && valorNumerico(t) >= 0;
     };
     const Celula celulas[] = {
-        {"NCM", ncm, ncm.isEmpty() || soDigitos(ncm)},
+        {"NCM", ncm, ncm.isEmpty() || soDigitosImposto(ncm)},
         {"PIS", d.pis, taxa(d.pis)},
         {"COFINS", d.cofins, taxa(d.cofins)},
         {"IPI", d.ipi, taxa(d.ipi)},
-        {"CFOP", d.cfop, soDigitos(codigoGravado(d.cfop))},
-        {"CST/CSOSN", d.genero, soDigitos(codigoGravado(d.genero))},
+        {"CFOP", d.cfop, soDigitosImposto(codigoGravado(d.cfop))},
+        {"CST/CSOSN", d.genero, soDigitosImposto(codigoGravado(d.genero))},
     };
     for (const Celula& c : celulas)
         if (!c.valido)
@@ -214,8 +214,8 @@ ResultadoFicha gravarImpostos(App& app, const std::vector<ImpostoDigitado>& linh
         Transaction t(db);
         for (const ImpostoDigitado& d : linhas) {
             atual = d.codigo.trimmed().left(12);
-            const QVariant valores[] = {ouBranco(d.descricao.trimmed().left(40)),
-                                        ouBranco(d.grupo.trimmed()),
+            const QVariant valores[] = {ouBrancoImposto(d.descricao.trimmed().left(40)),
+                                        ouBrancoImposto(d.grupo.trimmed()),
                                         d.ncm.trimmed(),
                                         taxaGravada(d.pis),
                                         taxaGravada(d.cofins),

@@ -99,7 +99,7 @@ FichaProduto fichaHistorico(const LinhaLote& l, const QString& descricao,
     return f;
 }
 
-QString mudanca(Money antes, Money depois) {
+QString mudancaLote(Money antes, Money depois) {
     return textoValorLote(antes) + QStringLiteral("->") + textoValorLote(depois);
 }
 
@@ -319,14 +319,14 @@ ResultadoLote gravarLote(App& app, const GravacaoLote& g) {
                                      QStringLiteral("->") + n.grupo;
                 if (todas && custoMudou)
                     auditoria << QStringLiteral("Alt lote>") + n.descricao +
-                                     QStringLiteral(" <Custo>") + mudanca(antes.custo, n.custo);
+                                     QStringLiteral(" <Custo>") + mudancaLote(antes.custo, n.custo);
                 if (todas && vendaMudou)
                     auditoria << QStringLiteral("Alt lote>") + n.descricao +
-                                     QStringLiteral(" <Venda>") + mudanca(antes.venda, n.venda);
+                                     QStringLiteral(" <Venda>") + mudancaLote(antes.venda, n.venda);
                 if (todas && promocaoMudou)
                     auditoria << QStringLiteral("Alteração por lote ") + n.descricao +
                                      QStringLiteral(" <Promo>") +
-                                     mudanca(antes.promocao, n.promocao);
+                                     mudancaLote(antes.promocao, n.promocao);
 
                 QVariantList valores = {QVariant(n.descricao),
                                         QVariant(n.grupo),

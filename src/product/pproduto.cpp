@@ -27,14 +27,14 @@ namespace kv {
 
 namespace {
 
-const QString kJanela = QStringLiteral("pproduto");
+const QString kJanelaPproduto = QStringLiteral("pproduto");
 
 } // namespace
 
 pproduto::pproduto(App& app, EtiquetasServico& etiquetas, QWidget* parent)
     : QWidget(parent), app_(app), etiquetas_(etiquetas),
       processos_(std::make_unique<SystemProcessRunner>()) {
-    setObjectName(kJanela);
+    setObjectName(kJanelaPproduto);
     construirTela();
 
     connect(SSTab1, &QTabWidget::currentChanged, this, &pproduto::SSTab1_Click);
@@ -77,7 +77,7 @@ void pproduto::Form_Load() {
             f();
         } catch (const std::exception& e) {
             registrarErroBrindo(app_.paths(), app_.clock().now(), numero,
-                                QString::fromUtf8(e.what()), kJanela);
+                                QString::fromUtf8(e.what()), kJanelaPproduto);
         }
     };
 
@@ -166,8 +166,8 @@ void pproduto::Form_Activate() {
     }
 
     try {
-        const QString v = ler_padronizacao(db, kJanela + QStringLiteral("/Check4"), s.nome_operador,
-                                           QStringLiteral("0"));
+        const QString v = ler_padronizacao(db, kJanelaPproduto + QStringLiteral("/Check4"),
+                                           s.nome_operador, QStringLiteral("0"));
         const QSignalBlocker bloqueio(Check4);
         Check4->setChecked(valorNumerico(v) == 1);
         for (Grid* g : {grid1, grid2, grid3})
@@ -311,7 +311,8 @@ void pproduto::SSTab1_Click(int aba) {
 void pproduto::Check4_Click() {
     RunState& s = app_.state;
     try {
-        gravar_padronizacao(app_.mercado(), kJanela + QStringLiteral("/Check4"), s.nome_operador,
+        gravar_padronizacao(app_.mercado(), kJanelaPproduto + QStringLiteral("/Check4"),
+                            s.nome_operador,
                             Check4->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     } catch (const DbError& e) {
         app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message());
@@ -393,7 +394,7 @@ void pproduto::aoDescarregar() {
 void pproduto::closeEvent(QCloseEvent* evento) {
     aoDescarregar();
     evento->accept();
-    app_.windows().unload(kJanela);
+    app_.windows().unload(kJanelaPproduto);
 }
 
 void pproduto::fechar() {
@@ -402,7 +403,7 @@ void pproduto::fechar() {
 
 void pproduto::retorno() {
     aoDescarregar();
-    kv::retorno(app_, kJanela);
+    kv::retorno(app_, kJanelaPproduto);
 }
 
 } // namespace kv

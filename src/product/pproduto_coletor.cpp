@@ -24,9 +24,17 @@ namespace {
 
 // Rows of grid33 and its columns: titles, values, and the promotion flag in row 7 (beyond the
 // rows shown).
-enum LinhaColetor { kCodigo = 1, kDescricao, kGrupo, kCusto, kVenda, kPromocao, kFlag };
-constexpr int kTitulo = 1;
-constexpr int kValor = 2;
+enum LinhaColetor {
+    kLinhaCodigo = 1,
+    kLinhaDescricao,
+    kLinhaGrupo,
+    kLinhaCusto,
+    kLinhaVenda,
+    kLinhaPromocao,
+    kLinhaFlag
+};
+constexpr int kColunaTitulo = 1;
+constexpr int kColunaValor = 2;
 constexpr int kColunaFlag = 3;
 // Rows of grid11 and grid12.
 constexpr int kUltimasLinhas = 10;
@@ -73,14 +81,14 @@ void pproduto::construirAbaColetor(QWidget* aba) {
     grid33 = criarGrade(ajustar, QStringLiteral("grid33"), {QString(), QString(), QString()}, 6,
                    {90, 280, 40});
     const char* const titulos[] = {"Código", "Descrição", "Grupo", "Custo", "Venda", "Promoção"};
-    for (int r = kCodigo; r <= kPromocao; ++r)
-        grid33->setText(r, kTitulo, QString::fromUtf8(titulos[r - 1]));
+    for (int r = kLinhaCodigo; r <= kLinhaPromocao; ++r)
+        grid33->setText(r, kColunaTitulo, QString::fromUtf8(titulos[r - 1]));
     grid33->setEditable(true);
-    grid33->setColLocked(kTitulo, true);
+    grid33->setColLocked(kColunaTitulo, true);
     grid33->setColLocked(kColunaFlag, true);
-    grid33->setCellLocked(kCodigo, kValor, true);
+    grid33->setCellLocked(kLinhaCodigo, kColunaValor, true);
     connect(grid33, &Grid::cellChanged, this, [this](int linha, int) {
-        if (linha == kVenda || linha == kPromocao) linha_preco_alterada = linha;
+        if (linha == kLinhaVenda || linha == kLinhaPromocao) linha_preco_alterada = linha;
     });
     p1->addWidget(grid33, 2, 1);
 
@@ -153,9 +161,9 @@ void pproduto::List3_Click(int linha) {
         g->clear();
         g->setMaxRows(kUltimasLinhas);
     }
-    for (int r = kCodigo; r <= kPromocao; ++r)
-        grid33->setText(r, kValor, QString());
-    grid33->setText(kFlag, kColunaFlag, QStringLiteral("0"));
+    for (int r = kLinhaCodigo; r <= kLinhaPromocao; ++r)
+        grid33->setText(r, kColunaValor, QString());
+    grid33->setText(kLinhaFlag, kColunaFlag, QStringLiteral("0"));
     // The first entry is the file's header.
     if (linha < 1) return;
 
@@ -178,13 +186,13 @@ void pproduto::List3_Click(int linha) {
         return;
     }
     const FichaProduto& f = p->ficha;
-    grid33->setText(kCodigo, kValor, f.cod_produto + f.digito);
-    grid33->setText(kDescricao, kValor, f.descricao);
-    grid33->setText(kGrupo, kValor, f.grupo);
-    grid33->setText(kCusto, kValor, textoValorLote(f.preco_compra));
-    grid33->setText(kVenda, kValor, textoValorLote(f.preco_venda));
-    grid33->setText(kPromocao, kValor, textoValorLote(f.preco_promocao));
-    grid33->setText(kFlag, kColunaFlag,
+    grid33->setText(kLinhaCodigo, kColunaValor, f.cod_produto + f.digito);
+    grid33->setText(kLinhaDescricao, kColunaValor, f.descricao);
+    grid33->setText(kLinhaGrupo, kColunaValor, f.grupo);
+    grid33->setText(kLinhaCusto, kColunaValor, textoValorLote(f.preco_compra));
+    grid33->setText(kLinhaVenda, kColunaValor, textoValorLote(f.preco_venda));
+    grid33->setText(kLinhaPromocao, kColunaValor, textoValorLote(f.preco_promocao));
+    grid33->setText(kLinhaFlag, kColunaFlag,
                     f.promocao_ativa ? QStringLiteral("1") : QStringLiteral("0"));
     // Quantities as the record's purchase panel shows them.
     const bool peso = unidadePeso(f.unidade);
@@ -211,12 +219,12 @@ void pproduto::Command13_Click() {
     if (linha < 1) return;
     CorrecaoColeta c;
     c.codigo = codigoDaLinhaColeta(List3->item(linha)->text());
-    c.descricao = grid33->text(kDescricao, kValor);
-    c.grupo = grid33->text(kGrupo, kValor);
-    c.custo = grid33->text(kCusto, kValor);
+    c.descricao = grid33->text(kLinhaDescricao, kColunaValor);
+    c.grupo = grid33->text(kLinhaGrupo, kColunaValor);
+    c.custo = grid33->text(kLinhaCusto, kColunaValor);
     c.precos_tocados = linha_preco_alterada > 0;
-    c.venda = grid33->text(kVenda, kValor);
-    c.promocao = grid33->text(kPromocao, kValor);
+    c.venda = grid33->text(kLinhaVenda, kColunaValor);
+    c.promocao = grid33->text(kLinhaPromocao, kColunaValor);
     ResultadoFicha r;
     {
         Ampulheta ampulheta;

@@ -50,7 +50,7 @@ private:
     std::function<bool(QObject*, QEvent*)> funcao_;
 };
 
-QString agora(const App& app) {
+QString agoraComposicao(const App& app) {
     return app.clock().now().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
 }
 
@@ -494,7 +494,7 @@ void pproduto::imp_compostos() {
     if (destino.isEmpty()) return;
     imprimirgrid(app_, *processos_, *grid_imprimir_compostos,
                  impressaoGrade(QStringLiteral("pproduto/imp_compostos")),
-                 QStringLiteral("Produtos Compostos - ") + agora(app_), destino);
+                 QStringLiteral("Produtos Compostos - ") + agoraComposicao(app_), destino);
 }
 
 void pproduto::implistadebaixo() {

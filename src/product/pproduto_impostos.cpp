@@ -20,10 +20,20 @@ namespace {
 
 // Columns of Grid_supervisor.
 constexpr int kCodigoSuperv = 1;
-constexpr int kMarca = 3;
+constexpr int kMarcaSupervisor = 3;
 
 // Columns of GRID_NCM.
-enum ColunaNcm { kCodigo = 1, kDescricao, kGrupo, kNcm, kPis, kCofins, kIpi, kCfop, kGenero };
+enum ColunaNcm {
+    kColunaCodigoNcm = 1,
+    kColunaDescricaoNcm,
+    kColunaGrupoNcm,
+    kColunaNcm,
+    kColunaPis,
+    kColunaCofins,
+    kColunaIpi,
+    kColunaCfop,
+    kColunaGenero
+};
 
 } // namespace
 
@@ -33,7 +43,7 @@ void pproduto::construirSupervisor(QWidget* pagina) {
         criarGrade(pagina, QStringLiteral("Grid_supervisor"),
               {QStringLiteral("Código"), QStringLiteral("Descrição"), QStringLiteral("Supervisor")},
               0, {130, 380, 90});
-    Grid_supervisor->setColType(kMarca, CellType::CheckBox);
+    Grid_supervisor->setColType(kMarcaSupervisor, CellType::CheckBox);
     Grid_supervisor->setColLocked(kCodigoSuperv, true);
     Grid_supervisor->setColLocked(2, true);
     connect(Grid_supervisor, &Grid::headingClicked, this,
@@ -78,8 +88,8 @@ void pproduto::construirSemImpostos(QWidget* pagina) {
                QStringLiteral("IPI"), QStringLiteral("CFOP"), QStringLiteral("CST/CSOSN")},
               0, {130, 300, 150, 90, 60, 60, 60, 60, 80});
     GRID_NCM->setEditable(true);
-    GRID_NCM->setColLocked(kCodigo, true);
-    for (int c = kPis; c <= kGenero; ++c)
+    GRID_NCM->setColLocked(kColunaCodigoNcm, true);
+    for (int c = kColunaPis; c <= kColunaGenero; ++c)
         GRID_NCM->setColAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     connect(GRID_NCM, &Grid::headingClicked, this,
             [this](int) { app_.state.coluna_ordenacao = GRID_NCM->lastSortColumn(); });
@@ -126,15 +136,15 @@ void pproduto::Command20_Click(int indice) {
     case 0:
         // On screen only: nothing is stored until "Gravar".
         for (int r = 1; r <= Grid_supervisor->maxRows(); ++r)
-            Grid_supervisor->setChecked(r, kMarca, false);
+            Grid_supervisor->setChecked(r, kMarcaSupervisor, false);
         break;
     case 1: {
         Ampulheta ampulheta;
         std::vector<MarcaSupervisor> marcas;
         marcas.reserve(static_cast<std::size_t>(Grid_supervisor->maxRows()));
         for (int r = 1; r <= Grid_supervisor->maxRows(); ++r)
-            marcas.push_back(
-                {Grid_supervisor->text(r, kCodigoSuperv), Grid_supervisor->isChecked(r, kMarca)});
+            marcas.push_back({Grid_supervisor->text(r, kCodigoSuperv),
+                              Grid_supervisor->isChecked(r, kMarcaSupervisor)});
         const ResultadoFicha resultado = gravarSupervisor(app_, marcas);
         ampulheta.desligar();
         if (!resultado) {
@@ -220,8 +230,9 @@ void pproduto::gravarSemImpostos() {
     linhas.reserve(static_cast<std::size_t>(GRID_NCM->maxRows()));
     for (int r = 1; r <= GRID_NCM->maxRows(); ++r) {
         const auto t = [&](int c) { return GRID_NCM->text(r, c); };
-        linhas.push_back({t(kCodigo), t(kDescricao), t(kGrupo), t(kNcm), t(kPis), t(kCofins),
-                          t(kIpi), t(kCfop), t(kGenero)});
+        linhas.push_back({t(kColunaCodigoNcm), t(kColunaDescricaoNcm), t(kColunaGrupoNcm),
+                          t(kColunaNcm), t(kColunaPis), t(kColunaCofins), t(kColunaIpi),
+                          t(kColunaCfop), t(kColunaGenero)});
     }
     const ResultadoFicha r = gravarImpostos(app_, linhas);
     ampulheta.desligar();

@@ -19,8 +19,8 @@ namespace kv {
 namespace {
 
 // Columns of grid_qt_limite.
-constexpr int kCodigo = 1;
-constexpr int kLimite = 3;
+constexpr int kColunaCodigoLimite = 1;
+constexpr int kColunaLimite = 3;
 
 } // namespace
 
@@ -47,15 +47,16 @@ void pproduto::construirAbaLimites(QWidget* aba) {
               {QStringLiteral("Código"), QStringLiteral("Descrição"), QStringLiteral("Limitado a")},
               0, {130, 380, 100});
     grid_qt_limite->setEditable(true);
-    grid_qt_limite->setColLocked(kCodigo, true);
+    grid_qt_limite->setColLocked(kColunaCodigoLimite, true);
     grid_qt_limite->setColLocked(2, true);
-    grid_qt_limite->setColAlignment(kLimite, Qt::AlignRight | Qt::AlignVCenter);
+    grid_qt_limite->setColAlignment(kColunaLimite, Qt::AlignRight | Qt::AlignVCenter);
     grid_qt_limite->setVirgulaComoPonto(true);
     // A limit shows at once as it will be stored: letters become 0.
     connect(grid_qt_limite, &Grid::cellChanged, this, [this](int linha, int coluna) {
-        if (coluna == kLimite)
-            grid_qt_limite->setText(linha, kLimite,
-                                    textoNumero(lerLimite(grid_qt_limite->text(linha, kLimite))));
+        if (coluna == kColunaLimite)
+            grid_qt_limite->setText(
+                linha, kColunaLimite,
+                textoNumero(lerLimite(grid_qt_limite->text(linha, kColunaLimite))));
     });
     connect(grid_qt_limite, &Grid::headingClicked, this,
             [this](int) { app_.state.coluna_ordenacao = grid_qt_limite->lastSortColumn(); });
@@ -116,7 +117,7 @@ void pproduto::listarQtLimite() {
 void pproduto::zerarQtLimite() {
     Ampulheta ampulheta;
     for (int r = 1; r <= grid_qt_limite->maxRows(); ++r)
-        grid_qt_limite->setText(r, kLimite, QStringLiteral("0"));
+        grid_qt_limite->setText(r, kColunaLimite, QStringLiteral("0"));
 }
 
 void pproduto::gravarQtLimite() {
@@ -124,8 +125,8 @@ void pproduto::gravarQtLimite() {
     std::vector<LimiteDigitado> linhas;
     linhas.reserve(static_cast<std::size_t>(grid_qt_limite->maxRows()));
     for (int r = 1; r <= grid_qt_limite->maxRows(); ++r)
-        linhas.push_back(
-            {grid_qt_limite->text(r, kCodigo).left(12), grid_qt_limite->text(r, kLimite)});
+        linhas.push_back({grid_qt_limite->text(r, kColunaCodigoLimite).left(12),
+                          grid_qt_limite->text(r, kColunaLimite)});
     const ResultadoFicha r = gravarLimites(app_, linhas);
     ampulheta.desligar();
     if (!r) {
@@ -134,8 +135,8 @@ void pproduto::gravarQtLimite() {
     }
     // The cells show what was stored.
     for (int l = 1; l <= grid_qt_limite->maxRows(); ++l)
-        grid_qt_limite->setText(l, kLimite,
-                                textoNumero(lerLimite(grid_qt_limite->text(l, kLimite))));
+        grid_qt_limite->setText(l, kColunaLimite,
+                                textoNumero(lerLimite(grid_qt_limite->text(l, kColunaLimite))));
 }
 
 } // namespace kv

@@ -29,12 +29,12 @@ namespace {
 
 // Columns of the result grid4; the loaded copy GRID6 holds column c in c - 1.
 constexpr int kEt = 1;
-constexpr int kCodigo = 2;
-constexpr int kDescricao = 3;
+constexpr int kCodigoLote = 2;
+constexpr int kDescricaoLote = 3;
 constexpr int kPrecoVenda = 8;
 constexpr int kPrecoPromocao = 9;
-constexpr int kPromocao = 10;
-constexpr int kQuantidade = 11;
+constexpr int kPromocaoLote = 10;
+constexpr int kQuantidadeLote = 11;
 constexpr int kCompradoEm = 12;
 constexpr int kDesativar = 13;
 constexpr int kExcluir = 14;
@@ -42,18 +42,18 @@ constexpr int kUltimaColuna = 22;
 // Of the repeat row grid7: columns 2 to 9 are copied into the result, 10 is the season.
 constexpr int kRepetirAte = 9;
 constexpr int kSazonalidade = 10;
-constexpr int kNcm = 11;
+constexpr int kNcmLote = 11;
 
-QString textoData(const QDate& dia, const QString& formato) {
+QString textoDataLote(const QDate& dia, const QString& formato) {
     return dia.isValid() ? dia.toString(formato) : QString();
 }
 
 // The row of a grid whose code cell is in column `primeira` (2 in the result, 1 in the copy).
 LinhaLote linhaDaGrade(const Grid& g, int linha, int primeira) {
-    const auto t = [&](int coluna) { return g.text(linha, primeira + coluna - kCodigo); };
+    const auto t = [&](int coluna) { return g.text(linha, primeira + coluna - kCodigoLote); };
     const auto valor = [&](int coluna) { return Money::readCommaAsPoint(t(coluna)); };
     LinhaLote l;
-    const QString codigo = t(kCodigo).trimmed();
+    const QString codigo = t(kCodigoLote).trimmed();
     l.codigo = codigo.left(12);
     l.digito = codigo.mid(12);
     l.descricao = t(3);
@@ -64,7 +64,7 @@ LinhaLote linhaDaGrade(const Grid& g, int linha, int primeira) {
     l.venda = valor(8);
     l.promocao = valor(9);
     l.ativa = static_cast<qint64>(valorNumerico(t(10)));
-    l.quantidade = valorNumerico(t(kQuantidade));
+    l.quantidade = valorNumerico(t(kQuantidadeLote));
     l.comprado_em = QDate::fromString(t(kCompradoEm), QStringLiteral("dd/MM/yyyy"));
     l.ncm = t(15);
     l.aliq_nac = valor(16);
@@ -77,7 +77,7 @@ LinhaLote linhaDaGrade(const Grid& g, int linha, int primeira) {
     return l;
 }
 
-QString agora(const App& app) {
+QString agoraLote(const App& app) {
     return app.clock().now().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
 }
 
@@ -169,7 +169,7 @@ void pproduto::construirAbaLote(QWidget* aba) {
     grid4->setEditable(true);
     // Pairing with the loaded copy goes by the code; the values the save never stores are
     // shown only.
-    for (int c : {kCodigo, 4, kQuantidade, kCompradoEm})
+    for (int c : {kCodigoLote, 4, kQuantidadeLote, kCompradoEm})
         grid4->setColLocked(c, true);
     grid4->setColType(kDesativar, CellType::CheckBox);
     grid4->setColType(kExcluir, CellType::CheckBox);
@@ -286,7 +286,7 @@ void pproduto::Option5_Click() {
         escolhida == 0 ? QStringLiteral("DESCRICAO") : QStringLiteral("DESCRICAOABREVIADA");
     for (Grid* g : {grid5, grid7, GRID6})
         g->setText(0, 2, Option5[escolhida]->text());
-    grid4->setText(0, kDescricao, Option5[escolhida]->text());
+    grid4->setText(0, kDescricaoLote, Option5[escolhida]->text());
 }
 
 void pproduto::Command6_Click(int indice) {
@@ -357,7 +357,7 @@ void pproduto::iniciar_pesquisa() {
     QHash<QString, QString> marcas;
     for (int linha = 1; linha <= grid4->maxRows(); ++linha) {
         const QString et = grid4->text(linha, kEt);
-        if (!et.isEmpty()) marcas.insert(grid4->text(linha, kCodigo).trimmed(), et);
+        if (!et.isEmpty()) marcas.insert(grid4->text(linha, kCodigoLote).trimmed(), et);
     }
     const int n = static_cast<int>(r.linhas.size());
     grid4->clear();
@@ -367,16 +367,16 @@ void pproduto::iniciar_pesquisa() {
     for (int i = 0; i < n; ++i) {
         const LinhaLote& l = r.linhas[static_cast<size_t>(i)];
         const QStringList textos = textosLinhaLote(l, textoNumero(l.quantidade));
-        grid4->setRowTexts(i + 1, textos, kCodigo);
+        grid4->setRowTexts(i + 1, textos, kCodigoLote);
         GRID6->setRowTexts(i + 1, textos, 1);
         if (!marcas.isEmpty()) grid4->setText(i + 1, kEt, marcas.value(textos.first()));
     }
-    if (n > 0) grid4->setActiveCell(1, kDescricao);
+    if (n > 0) grid4->setActiveCell(1, kDescricaoLote);
     Label5->setNum(n);
 }
 
 int pproduto::linhaCopia(int linha) const {
-    const QString codigo = grid4->text(linha, kCodigo).trimmed();
+    const QString codigo = grid4->text(linha, kCodigoLote).trimmed();
     if (codigo.isEmpty()) return 0;
     if (GRID6->text(linha, 1).trimmed() == codigo) return linha;
     for (int c = 1; c <= GRID6->maxRows(); ++c)
@@ -400,9 +400,9 @@ bool pproduto::GRAVA_EM_LOTE() {
         if (marcadas && grid4->text(linha, kEt).trimmed().isEmpty()) continue;
         const int copia = linhaCopia(linha);
         if (copia == 0) continue;
-        g.linhas.push_back({linhaDaGrade(*GRID6, copia, 1), linhaDaGrade(*grid4, linha, kCodigo),
-                            grid4->isChecked(linha, kDesativar),
-                            grid4->isChecked(linha, kExcluir)});
+        g.linhas.push_back(
+            {linhaDaGrade(*GRID6, copia, 1), linhaDaGrade(*grid4, linha, kCodigoLote),
+             grid4->isChecked(linha, kDesativar), grid4->isChecked(linha, kExcluir)});
         linhas.emplace_back(linha, copia);
     }
 
@@ -424,8 +424,9 @@ bool pproduto::GRAVA_EM_LOTE() {
             GRID6->setMaxRows(GRID6->maxRows() - 1);
             continue;
         }
-        const QStringList textos = textosLinhaLote(r.gravadas[i], grid4->text(linha, kQuantidade));
-        grid4->setRowTexts(linha, textos, kCodigo);
+        const QStringList textos =
+            textosLinhaLote(r.gravadas[i], grid4->text(linha, kQuantidadeLote));
+        grid4->setRowTexts(linha, textos, kCodigoLote);
         GRID6->setRowTexts(copia, textos, 1);
     }
     Label5->setNum(grid4->maxRows());
@@ -435,7 +436,7 @@ bool pproduto::GRAVA_EM_LOTE() {
 }
 
 void pproduto::repetirLote() {
-    const QString ncm = grid7->text(1, kNcm).trimmed();
+    const QString ncm = grid7->text(1, kNcmLote).trimmed();
     if (valorNumerico(ncm) > 0) {
         std::optional<LinhaNcm> linha;
         try {
@@ -451,11 +452,11 @@ void pproduto::repetirLote() {
                                     Dialogs::Buttons::Ok,
                                     {}});
             grid7->setFocus(Qt::OtherFocusReason);
-            grid7->setActiveCell(1, kNcm);
+            grid7->setActiveCell(1, kNcmLote);
             return;
         }
-        grid7->setText(1, kNcm + 1, QString::number(linha->aliq_nac, 'g', 15));
-        grid7->setText(1, kNcm + 2, QString::number(linha->aliq_imp, 'g', 15));
+        grid7->setText(1, kNcmLote + 1, QString::number(linha->aliq_nac, 'g', 15));
+        grid7->setText(1, kNcmLote + 2, QString::number(linha->aliq_imp, 'g', 15));
     }
     Ampulheta ampulheta;
     for (int c = 2; c <= kRepetirAte; ++c) {
@@ -474,7 +475,7 @@ void pproduto::desfazerLote() {
         QStringList textos;
         for (int c = 1; c < kUltimaColuna; ++c)
             textos << GRID6->text(copia, c);
-        grid4->setRowTexts(linha, textos, kCodigo);
+        grid4->setRowTexts(linha, textos, kCodigoLote);
     }
 }
 
@@ -488,11 +489,11 @@ std::vector<LinhaEtiqueta> pproduto::linhasMarcadas() const {
     std::vector<LinhaEtiqueta> linhas;
     for (int linha = 1; linha <= grid4->maxRows(); ++linha)
         if (grid4->text(linha, kEt).trimmed() == QLatin1String("1"))
-            linhas.push_back({grid4->text(linha, kCodigo).trimmed().left(12),
+            linhas.push_back({grid4->text(linha, kCodigoLote).trimmed().left(12),
                               {},
                               grid4->text(linha, kPrecoVenda),
                               grid4->text(linha, kPrecoPromocao),
-                              grid4->text(linha, kPromocao)});
+                              grid4->text(linha, kPromocaoLote)});
     return linhas;
 }
 
@@ -548,7 +549,7 @@ void pproduto::imprimirgridcomum() {
     cfg.linha_final = bloco ? std::min(bloco->row2, grid4->maxRows()) : grid4->activeRow();
     if (cfg.linha_inicial < 1 || cfg.linha_final < cfg.linha_inicial) return;
     imprimirgrid(app_, *processos_, *grid4, cfg,
-                 QStringLiteral("Listagem de lote - ") + agora(app_));
+                 QStringLiteral("Listagem de lote - ") + agoraLote(app_));
 }
 
 void pproduto::imprimirgrid4() {
@@ -556,7 +557,7 @@ void pproduto::imprimirgrid4() {
     const int n = grid4->maxRows();
     QStringList codigos;
     for (int linha = 1; linha <= n; ++linha)
-        codigos << grid4->text(linha, kCodigo).trimmed().left(12);
+        codigos << grid4->text(linha, kCodigoLote).trimmed().left(12);
     std::vector<DatasLote> datas;
     try {
         Ampulheta ampulheta;
@@ -573,20 +574,21 @@ void pproduto::imprimirgrid4() {
     grid_sjoao->setMaxRows(n);
     for (int linha = 1; linha <= n; ++linha) {
         QStringList textos;
-        for (int c = kCodigo; c <= kExcluir; ++c)
+        for (int c = kCodigoLote; c <= kExcluir; ++c)
             textos << grid4->text(linha, c);
         const DatasLote& d = datas[static_cast<size_t>(linha - 1)];
-        textos << textoData(d.venda, QStringLiteral("dd/MM/yy"));
+        textos << textoDataLote(d.venda, QStringLiteral("dd/MM/yy"));
         const Money custo = Money::readCommaAsPoint(grid4->text(linha, 7));
         const bool promocao = grid4->text(linha, 10).trimmed() != QLatin1String("0");
         const Money preco = Money::readCommaAsPoint(grid4->text(linha, promocao ? 9 : 8));
         textos << QString::number(markupSobreCusto(custo, preco).value_or(0), 'f', 3);
-        grid_sjoao->setRowTexts(linha, textos, kCodigo);
-        grid_sjoao->setText(linha, kCompradoEm, textoData(d.compra, QStringLiteral("dd/MM/yy")));
+        grid_sjoao->setRowTexts(linha, textos, kCodigoLote);
+        grid_sjoao->setText(linha, kCompradoEm,
+                            textoDataLote(d.compra, QStringLiteral("dd/MM/yy")));
     }
     imprimirgrid(app_, *processos_, *grid_sjoao,
                  impressaoGrade(QStringLiteral("pproduto/imprimirgrid4")),
-                 QStringLiteral("Listagem de lote - ") + agora(app_));
+                 QStringLiteral("Listagem de lote - ") + agoraLote(app_));
 }
 
 void pproduto::exportarLote() {

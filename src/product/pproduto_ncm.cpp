@@ -25,7 +25,7 @@ constexpr int kAbaLote = 1;
 constexpr int kAbaNcm = 9;
 
 // The parts of a finder entry (fixed columns), trimmed.
-QString codigoDaEntrada(const QString& e) {
+QString codigoNcmDaEntrada(const QString& e) {
     return e.mid(0, 9).trimmed();
 }
 QString aliqNacDaEntrada(const QString& e) {
@@ -128,7 +128,7 @@ void pproduto::tomarNcm() {
     if (!item) return;
     const QString entrada = item->text();
     if (origem_ncm == OrigemNcm::Lote && grid7) {
-        grid7->setText(1, 11, codigoDaEntrada(entrada));
+        grid7->setText(1, 11, codigoNcmDaEntrada(entrada));
         grid7->setText(1, 12, aliqNacDaEntrada(entrada));
         grid7->setText(1, 13, QString::number(valorNumerico(aliqImpDaEntrada(entrada)), 'g', 15));
         grid7->setActiveCell(1, 11);
@@ -137,7 +137,7 @@ void pproduto::tomarNcm() {
         return;
     }
     SSTab1->setCurrentIndex(kAbaFicha);
-    GRID_IMPOSTO->setText(6, 2, codigoDaEntrada(entrada));
+    GRID_IMPOSTO->setText(6, 2, codigoNcmDaEntrada(entrada));
     Text1[18]->setText(aliqNacDaEntrada(entrada));
     Text1[19]->setText(aliqImpDaEntrada(entrada));
 }

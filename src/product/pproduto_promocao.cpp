@@ -24,10 +24,10 @@ namespace {
 
 // Columns of grid_promocao; GRID_PROM_PROVISORIA and grid_nao_encontrados hold code,
 // description and promotion price.
-constexpr int kCodigo = 1;
-constexpr int kDescricao = 2;
-constexpr int kPromocao = 4;
-constexpr int kPrecoLido = 3;
+constexpr int kColunaCodigoPromocao = 1;
+constexpr int kColunaDescricaoPromocao = 2;
+constexpr int kColunaPrecoPromocao = 4;
+constexpr int kColunaPrecoLido = 3;
 
 // A markup as the grid shows it, with at most two decimals; adding 0 turns -0 into 0.
 QString textoLucro(double valor) {
@@ -118,7 +118,7 @@ void pproduto::construirAbaEncarte(QWidget* aba) {
     GRID_PROM_PROVISORIA = criarGrade(aba, QStringLiteral("GRID_PROM_PROVISORIA"), titulos, 0, larguras);
     grid_nao_encontrados = criarGrade(aba, QStringLiteral("grid_nao_encontrados"), titulos, 0, larguras);
     for (Grid* g : {GRID_PROM_PROVISORIA, grid_nao_encontrados}) {
-        alinharDireita(g, {kPrecoLido});
+        alinharDireita(g, {kColunaPrecoLido});
         connect(g, &Grid::headingClicked, this,
                 [this, g](int) { app_.state.coluna_ordenacao = g->lastSortColumn(); });
     }
@@ -162,7 +162,7 @@ void pproduto::voltar_encarte() {
     Ampulheta ampulheta;
     QStringList codigos;
     for (int r = 1; r <= grid_promocao->maxRows(); ++r)
-        codigos << grid_promocao->text(r, kCodigo).left(12);
+        codigos << grid_promocao->text(r, kColunaCodigoPromocao).left(12);
     const ResultadoFicha r = encerrarPromocoes(app_, codigos);
     ampulheta.desligar();
     if (!r) {
@@ -209,8 +209,9 @@ void pproduto::EXPORTACAO() {
     std::vector<LinhaEncarte> linhas;
     linhas.reserve(static_cast<std::size_t>(grid_promocao->maxRows()));
     for (int r = 1; r <= grid_promocao->maxRows(); ++r)
-        linhas.push_back({grid_promocao->text(r, kCodigo), grid_promocao->text(r, kDescricao),
-                          Money::readNumber(grid_promocao->text(r, kPromocao))});
+        linhas.push_back({grid_promocao->text(r, kColunaCodigoPromocao),
+                          grid_promocao->text(r, kColunaDescricaoPromocao),
+                          Money::readNumber(grid_promocao->text(r, kColunaPrecoPromocao))});
     const RunState& s = app_.state;
     // An existing file of that name is overwritten, whatever its letter case.
     const QString caminho = resolveCaseInsensitive(
@@ -269,9 +270,9 @@ void pproduto::ativar_todos() {
     std::vector<LinhaEncarte> linhas;
     linhas.reserve(static_cast<std::size_t>(GRID_PROM_PROVISORIA->maxRows()));
     for (int r = 1; r <= GRID_PROM_PROVISORIA->maxRows(); ++r)
-        linhas.push_back({GRID_PROM_PROVISORIA->text(r, kCodigo),
-                          GRID_PROM_PROVISORIA->text(r, kDescricao),
-                          Money::readNumber(GRID_PROM_PROVISORIA->text(r, kPrecoLido))});
+        linhas.push_back({GRID_PROM_PROVISORIA->text(r, kColunaCodigoPromocao),
+                          GRID_PROM_PROVISORIA->text(r, kColunaDescricaoPromocao),
+                          Money::readNumber(GRID_PROM_PROVISORIA->text(r, kColunaPrecoLido))});
     Ampulheta ampulheta;
     const ResultadoFicha r = ativarPromocoes(app_, linhas);
     ampulheta.desligar();

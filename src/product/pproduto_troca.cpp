@@ -22,11 +22,11 @@ namespace kv {
 namespace {
 
 // Columns of grid10.
-constexpr int kCodigo = 1;
-constexpr int kDescricao = 2;
-constexpr int kQuantidade = 3;
-constexpr int kEntrada = 4;
-constexpr int kSaida = 5;
+constexpr int kColunaCodigoTroca = 1;
+constexpr int kColunaDescricaoTroca = 2;
+constexpr int kColunaQuantidadeTroca = 3;
+constexpr int kColunaEntradaTroca = 4;
+constexpr int kColunaSaidaTroca = 5;
 
 } // namespace
 
@@ -91,12 +91,12 @@ void pproduto::construirAbaTroca(QWidget* aba) {
                     QStringLiteral("Entrada"), QStringLiteral("Saída")},
                    0, {130, 200, 80, 70, 70});
     grid10->setEditable(true);
-    grid10->setColLocked(kCodigo, true);
-    grid10->setColLocked(kDescricao, true);
-    grid10->setColAlignment(kQuantidade, Qt::AlignRight | Qt::AlignVCenter);
+    grid10->setColLocked(kColunaCodigoTroca, true);
+    grid10->setColLocked(kColunaDescricaoTroca, true);
+    grid10->setColAlignment(kColunaQuantidadeTroca, Qt::AlignRight | Qt::AlignVCenter);
     grid10->setVirgulaComoPonto(true);
-    grid10->setColType(kEntrada, CellType::CheckBox);
-    grid10->setColType(kSaida, CellType::CheckBox);
+    grid10->setColType(kColunaEntradaTroca, CellType::CheckBox);
+    grid10->setColType(kColunaSaidaTroca, CellType::CheckBox);
     // A double click removes the row: it opens no editor there. Typing starts the quantity.
     grid10->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     connect(grid10, &Grid::cellDoubleClicked, this,
@@ -229,7 +229,7 @@ void pproduto::SELECIONAR_PRODUTO_PARA_O_GRID10() {
     const QStringList colunas = colunasTroca(escolhido->text());
     const int linha =
         grid10->appendRow({colunas.at(0), colunas.at(1), QString(), QString(), QString()});
-    grid10->setActiveCell(linha, kQuantidade);
+    grid10->setActiveCell(linha, kColunaQuantidadeTroca);
     grid10->setFocus();
 }
 
@@ -245,8 +245,9 @@ void pproduto::EFETUAR_ALTERACOES() {
     linhas.reserve(static_cast<std::size_t>(grid10->maxRows()));
     // A box ticked and cleared again reads "0": only "1" is a mark.
     for (int r = 1; r <= grid10->maxRows(); ++r)
-        linhas.push_back({grid10->text(r, kCodigo), grid10->text(r, kQuantidade),
-                          grid10->isChecked(r, kEntrada), grid10->isChecked(r, kSaida)});
+        linhas.push_back(
+            {grid10->text(r, kColunaCodigoTroca), grid10->text(r, kColunaQuantidadeTroca),
+             grid10->isChecked(r, kColunaEntradaTroca), grid10->isChecked(r, kColunaSaidaTroca)});
     const ResultadoFicha r = efetuarTrocas(app_, linhas);
     ampulheta.desligar();
     if (!r) {

@@ -12,7 +12,7 @@ struct Coluna {
 };
 
 // Money: INTEGER of ten-thousandths; quantities: REAL; dates: ISO TEXT.
-constexpr Coluna kProdutos[] = {
+constexpr Coluna kColunasProdutos[] = {
     {"COD_PRODUTO", "TEXT"},          // 0
     {"DIGITO", "TEXT"},               // 1
     {"DESCRICAO", "TEXT"},            // 2
@@ -90,7 +90,7 @@ constexpr Coluna kProdutos[] = {
 
 QString criarTabelaProdutos(const QString& tabela) {
     QStringList colunas;
-    for (const Coluna& c : kProdutos)
+    for (const Coluna& c : kColunasProdutos)
         colunas << QString::fromLatin1(c.nome) + QLatin1Char(' ') + QString::fromLatin1(c.tipo);
     return QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)").arg(tabela, colunas.join(", "));
 }
@@ -100,7 +100,7 @@ QString criarTabelaProdutos(const QString& tabela) {
 const QStringList& colunasProdutos() {
     static const QStringList nomes = [] {
         QStringList n;
-        for (const Coluna& c : kProdutos)
+        for (const Coluna& c : kColunasProdutos)
             n << QString::fromLatin1(c.nome);
         return n;
     }();

@@ -18,8 +18,8 @@ namespace kv {
 
 namespace {
 
-const QString kProdutos = QStringLiteral("PRODUTOS");
-const QString kCodigo = QStringLiteral("COD_PRODUTO");
+const QString kTabelaProdutos = QStringLiteral("PRODUTOS");
+const QString kColunaCodigoProduto = QStringLiteral("COD_PRODUTO");
 
 QString listaColunas(const QStringList& colunas) {
     QStringList q;
@@ -45,7 +45,7 @@ QHash<QString, QString> porNome(const QStringList& colunas) {
 
 void abrirTransporte(Database& db, const QString& caminho, const QString& arquivo) {
     if (!db.open(caminho)) throw ErroTransporte(arquivo, db.lastError());
-    if (!db.tableExists(kProdutos))
+    if (!db.tableExists(kTabelaProdutos))
         throw ErroTransporte(arquivo, QStringLiteral("o arquivo não tem a tabela PRODUTOS"));
 }
 
@@ -153,15 +153,15 @@ qint64 exportarProdutos(Database& mercado, const QString& arquivo, const QString
         const qint64 total =
             mercado.scalar(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS")).toLongLong();
         if (total == 0) return 0;
-        const QHash<QString, QString> principais = porNome(mercado.columns(kProdutos));
+        const QHash<QString, QString> principais = porNome(mercado.columns(kTabelaProdutos));
         QStringList destino;
         QStringList origem;
-        for (const QString& c : transporte.columns(kProdutos))
+        for (const QString& c : transporte.columns(kTabelaProdutos))
             if (const auto m = principais.constFind(c.toUpper()); m != principais.cend()) {
                 destino << c;
                 origem << *m;
             }
-        const qsizetype posCodigo = destino.indexOf(kCodigo, 0);
+        const qsizetype posCodigo = destino.indexOf(kColunaCodigoProduto, 0);
 
         Transaction t(transporte);
         transporte.exec(QStringLiteral("DELETE FROM PRODUTOS"));
@@ -201,9 +201,9 @@ qint64 importarProdutos(Database& mercado, const QString& arquivo, const QList<b
     qint64 linha = 0;
     QString codigo;
     try {
-        const QStringList principais = mercado.columns(kProdutos);
+        const QStringList principais = mercado.columns(kTabelaProdutos);
         const QHash<QString, QString> nomes = porNome(principais);
-        const QStringList doArquivo = transporte.columns(kProdutos);
+        const QStringList doArquivo = transporte.columns(kTabelaProdutos);
         // Position i of the transport table goes to the main column of its name, for the
         // positions the main table also has; mark i governs it for a known product.
         QStringList origem;
@@ -213,11 +213,11 @@ qint64 importarProdutos(Database& mercado, const QString& arquivo, const QList<b
             if (const auto m = nomes.constFind(doArquivo[i].toUpper()); m != nomes.cend()) {
                 origem << doArquivo[i];
                 destino << *m;
-                if (marcas.value(i) && m->toUpper() != kCodigo) marcadas << *m;
+                if (marcas.value(i) && m->toUpper() != kColunaCodigoProduto) marcadas << *m;
             }
         const qsizetype posCodigo = [&] {
             for (qsizetype i = 0; i < destino.size(); ++i)
-                if (destino[i].toUpper() == kCodigo) return i;
+                if (destino[i].toUpper() == kColunaCodigoProduto) return i;
             return qsizetype(-1);
         }();
         if (posCodigo < 0)

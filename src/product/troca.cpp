@@ -22,13 +22,13 @@ const QString kMotivoDevolucao = QStringLiteral("Devolução");
 const QString kMotivoTroca = QStringLiteral("Troca");
 const QString kOrigemJournal = QStringLiteral("Cadastro de produtos");
 
-bool soDigitos(const QString& texto) {
+bool soDigitosTroca(const QString& texto) {
     return std::all_of(texto.begin(), texto.end(),
                        [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
 }
 
 // What the rows of a return or an exchange take from the product.
-struct Produto {
+struct ProdutoTroca {
     QString codigo;
     QString descricao_abreviada;
     QString grupo;
@@ -37,17 +37,17 @@ struct Produto {
     Money preco_compra;
 };
 
-std::optional<Produto> produtoDaTroca(Database& db, const QString& codigo) {
+std::optional<ProdutoTroca> produtoDaTroca(Database& db, const QString& codigo) {
     QSqlQuery q = db.query(QStringLiteral("SELECT DESCRICAOABREVIADA, GRUPO, UNIDADE, PRECOVENDA, "
                                           "PRECOCOMPRA FROM PRODUTOS WHERE COD_PRODUTO = ?"),
                            {codigo});
     if (!q.next()) return std::nullopt;
-    return Produto{codigo,
-                   q.value(0).toString().trimmed(),
-                   q.value(1).toString(),
-                   q.value(2).toString().trimmed(),
-                   Money::fromDb(q.value(3)),
-                   Money::fromDb(q.value(4))};
+    return ProdutoTroca{codigo,
+                        q.value(0).toString().trimmed(),
+                        q.value(1).toString(),
+                        q.value(2).toString().trimmed(),
+                        Money::fromDb(q.value(3)),
+                        Money::fromDb(q.value(4))};
 }
 
 // The day and time a list is applied, as its texts write them.
@@ -59,7 +59,8 @@ struct Momento {
 
 // The stock-entry line of a return, without invoice: the reason and the moment in the supplier
 // columns, no invoice values.
-LinhaNfiscal linhaDevolucao(const Produto& p, double q, const Momento& m, const QString& operador) {
+LinhaNfiscal linhaDevolucao(const ProdutoTroca& p, double q, const Momento& m,
+                            const QString& operador) {
     LinhaNfiscal l;
     l.cgc_fornecedor = QStringLiteral("Dev.Prod.") + p.descricao_abreviada + QLatin1Char(' ') +
                        m.d + QLatin1Char(' ') + m.t;
@@ -97,7 +98,7 @@ CodigoTroca lerCodigoTroca(const QString& texto) {
     if (!buscaPorCodigo(texto)) return {};
     const QString t = texto.trimmed();
     const CodigoTroca recusada{CodigoTroca::Leitura::Recusada, {}};
-    if (t.size() < 2 || !soDigitos(t)) return recusada;
+    if (t.size() < 2 || !soDigitosTroca(t)) return recusada;
     const QString codigo = t.left(t.size() - 1);
     if (codigo.size() > 12 || digito_ean13(codigo) != t.right(1)) return recusada;
     return {CodigoTroca::Leitura::Valida, codigo.rightJustified(12, QLatin1Char('0'))};
@@ -127,7 +128,7 @@ ResultadoFicha efetuarTrocas(App& app, const std::vector<LinhaTroca>& linhas) {
             const double q = quantidadeTroca(l.quantidade);
             if (q <= 0 || l.entrada == l.saida) continue;
             atual = &l;
-            const std::optional<Produto> p = produtoDaTroca(db, l.codigo.left(12).trimmed());
+            const std::optional<ProdutoTroca> p = produtoDaTroca(db, l.codigo.left(12).trimmed());
             // A product deleted since it was listed has nothing to return or exchange.
             if (!p) continue;
             // Returned goods go back on the shelf and exchanged ones leave from it.

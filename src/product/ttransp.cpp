@@ -20,15 +20,15 @@ namespace kv {
 
 namespace {
 
-const QString kJanela = QStringLiteral("ttransp");
-const QString kTitulo = QString::fromLatin1(kTituloPellaro);
-constexpr int kMarca = 1;
-constexpr int kNome = 2;
+const QString kJanelaTtransp = QStringLiteral("ttransp");
+const QString kTituloTtransp = QString::fromLatin1(kTituloPellaro);
+constexpr int kColunaMarcaCampo = 1;
+constexpr int kColunaNomeCampo = 2;
 
 } // namespace
 
 ttransp::ttransp(App& app, QWidget* parent) : QWidget(parent), app_(app) {
-    setObjectName(kJanela);
+    setObjectName(kJanelaTtransp);
     setWindowTitle(QStringLiteral("Exportador e Importador"));
     auto* layout = new QVBoxLayout(this);
 
@@ -50,9 +50,9 @@ ttransp::ttransp(App& app, QWidget* parent) : QWidget(parent), app_(app) {
     grid1 = new Grid(this);
     grid1->setObjectName(QStringLiteral("grid1"));
     grid1->setMaxCols(2);
-    grid1->setColType(kMarca, CellType::CheckBox);
+    grid1->setColType(kColunaMarcaCampo, CellType::CheckBox);
     grid1->setEditable(true);
-    grid1->setColLocked(kNome, true);
+    grid1->setColLocked(kColunaNomeCampo, true);
     grid1->setSortOnHeadingClick(false);
     layout->addWidget(grid1, 1);
 
@@ -108,11 +108,11 @@ void ttransp::Form_Load() {
     }
     grid1->setMaxRows(int(colunas.size()));
     for (int n = 1; n <= colunas.size(); ++n)
-        grid1->setText(n, kNome, colunas[n - 1]);
+        grid1->setText(n, kColunaNomeCampo, colunas[n - 1]);
     const QStringList marcas =
         readTextFile(app_.paths().resolve(QString::fromLatin1(kMarcasTransporte)));
     for (int n = 1; n <= qMin(marcas.size(), colunas.size()); ++n)
-        grid1->setText(n, kMarca, marcas[n - 1]);
+        grid1->setText(n, kColunaMarcaCampo, marcas[n - 1]);
     mostrarCampos(false);
 }
 
@@ -163,14 +163,14 @@ void ttransp::exportar() {
     } catch (const ErroTransporte& e) {
         ampulheta.desligar();
         Label2->clear();
-        app_.dialogs().critical(e.mensagem(), kTitulo);
+        app_.dialogs().critical(e.mensagem(), kTituloTtransp);
         return;
     }
     ampulheta.desligar();
     app_.dialogs().warning(
         QStringLiteral("Exportação concluida com sucesso. Se a cópia estiver no pendrive, espere "
                        "sua luz apagar completamente ou use EJETAR para retirá-lo com segurança."),
-        kTitulo);
+        kTituloTtransp);
     close();
 }
 
@@ -178,18 +178,19 @@ void ttransp::importar() {
     if (local_.isEmpty()) {
         app_.dialogs().critical(QStringLiteral("Selecione onde quer gravar seu arquivo de "
                                                "transporte (LOCAL DO TRANSPORTE)."),
-                                kTitulo);
+                                kTituloTtransp);
         escolherLocal();
         return;
     }
     if (!QFileInfo::exists(local_)) {
         app_.dialogs().critical(
-            QStringLiteral("ATENÇÃO, NÃO EXISTE UM LOCAL PARA IMPORTAÇÃO, VERIFIQUE"), kTitulo);
+            QStringLiteral("ATENÇÃO, NÃO EXISTE UM LOCAL PARA IMPORTAÇÃO, VERIFIQUE"),
+            kTituloTtransp);
         return;
     }
     QList<bool> marcas;
     for (int n = 1; n <= grid1->maxRows(); ++n)
-        marcas << grid1->isChecked(n, kMarca);
+        marcas << grid1->isChecked(n, kColunaMarcaCampo);
     Ampulheta ampulheta;
     Label2->setText(QStringLiteral("Importando..."));
     Label2->repaint();
@@ -199,12 +200,12 @@ void ttransp::importar() {
     } catch (const ErroTransporte& e) {
         ampulheta.desligar();
         Label2->clear();
-        app_.dialogs().critical(e.mensagem(), kTitulo);
+        app_.dialogs().critical(e.mensagem(), kTituloTtransp);
         return;
     }
     ampulheta.desligar();
     app_.dialogs().message({QStringLiteral("Importação concluida com sucesso."),
-                            kTitulo,
+                            kTituloTtransp,
                             Dialogs::Icon::None,
                             Dialogs::Buttons::Ok,
                             {}});
@@ -213,21 +214,21 @@ void ttransp::importar() {
 
 void ttransp::marcarTodos(bool marcado) {
     for (int n = 1; n <= grid1->maxRows(); ++n)
-        grid1->setChecked(n, kMarca, marcado);
+        grid1->setChecked(n, kColunaMarcaCampo, marcado);
     gravarMarcas();
 }
 
 void ttransp::gravarMarcas() {
     QStringList marcas;
     for (int n = 1; n <= grid1->maxRows(); ++n)
-        marcas << grid1->text(n, kMarca);
+        marcas << grid1->text(n, kColunaMarcaCampo);
     writeTextFile(app_.paths().resolve(QString::fromLatin1(kMarcasTransporte)), marcas);
 }
 
 void ttransp::closeEvent(QCloseEvent* evento) {
     evento->accept();
     app_.windows().show(QStringLiteral("Estoque"));
-    app_.windows().unload(kJanela);
+    app_.windows().unload(kJanelaTtransp);
 }
 
 } // namespace kv

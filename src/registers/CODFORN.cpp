@@ -21,7 +21,7 @@ namespace kv {
 namespace {
 
 constexpr int kApagar = 1;
-constexpr int kDescricao = 4;
+constexpr int kDescricaoCodforn = 4;
 const QString kNaoEncontrado = QStringLiteral("NÃO ENCONTRADO");
 
 } // namespace
@@ -106,7 +106,8 @@ std::optional<QStringList> CODFORN::linha(const QSqlQuery& r) {
 
 void CODFORN::marcarNaoEncontrados() {
     for (int l = 1; l <= grid1->maxRows(); ++l)
-        if (grid1->text(l, kDescricao) == kNaoEncontrado) grid1->setChecked(l, kApagar, true);
+        if (grid1->text(l, kDescricaoCodforn) == kNaoEncontrado)
+            grid1->setChecked(l, kApagar, true);
 }
 
 void CODFORN::excluir() {

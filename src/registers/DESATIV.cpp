@@ -33,7 +33,7 @@ QString chave(const QString& codigo) {
 }
 
 // The code of a list row's first cell: the text before its first "-".
-QString codigoDaCelula(const QString& celula) {
+QString codigoDaCelulaDesativ(const QString& celula) {
     return celula.section(QLatin1Char('-'), 0, 0).trimmed();
 }
 
@@ -117,7 +117,7 @@ void DESATIV::ativar() {
 
     QStringList codigos;
     for (int l : linhas)
-        codigos << codigoDaCelula(grid1->text(l, 1));
+        codigos << codigoDaCelulaDesativ(grid1->text(l, 1));
     ResultadoReativacao r;
     {
         Ampulheta ampulheta;
@@ -139,7 +139,7 @@ void DESATIV::retirarDaLista(const QStringList& codigos) {
         chaves.insert(chave(c));
     // Every row of a reactivated code goes: all its inactive rows left the table.
     for (int l = grid1->maxRows(); l >= 1; --l) {
-        if (!chaves.contains(chave(codigoDaCelula(grid1->text(l, 1))))) continue;
+        if (!chaves.contains(chave(codigoDaCelulaDesativ(grid1->text(l, 1))))) continue;
         grid1->deleteRows(l);
         grid1->setMaxRows(grid1->maxRows() - 1);
     }

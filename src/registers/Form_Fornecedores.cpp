@@ -29,11 +29,11 @@ namespace kv {
 
 namespace {
 
-const QString kJanela = QStringLiteral("Form_Fornecedores");
-const QString kTitulo = QStringLiteral("TorvaleQX");
+const QString kJanelaFormFornecedores = QStringLiteral("Form_Fornecedores");
+const QString kTituloFormFornecedores = QStringLiteral("TorvaleQX");
 const QString kLog = QStringLiteral("Log_fornecedor.txt");
 // &H00C0FFFF& (BGR): light yellow while a box has the focus.
-const QColor kAmareloClaro(0xFF, 0xFF, 0xC0);
+const QColor kAmareloClaroFormFornecedores(0xFF, 0xFF, 0xC0);
 
 constexpr int kObs = 14;
 
@@ -64,11 +64,11 @@ constexpr Caixa kCaixas[] = {
     {14, "Observação", "OBS", false},
 };
 
-QString indexado(const char* nome, int i) {
+QString indexadoFormFornecedores(const char* nome, int i) {
     return QStringLiteral("%1(%2)").arg(QLatin1String(nome)).arg(i);
 }
 
-void pintar(QWidget* w, const QColor& cor) {
+void pintarFormFornecedores(QWidget* w, const QColor& cor) {
     QPalette p = w->palette();
     p.setColor(QPalette::Base, cor);
     w->setPalette(p);
@@ -98,7 +98,7 @@ void Form_Fornecedores::definirTexto(int caixa, const QString& valor) {
 // --- The controls -----------------------------------------------------------------------------
 
 void Form_Fornecedores::construirTela() {
-    setObjectName(kJanela);
+    setObjectName(kJanelaFormFornecedores);
     setWindowTitle(QStringLiteral("Fornecedores"));
     resize(820, 720);
     corJanela_ = palette().color(QPalette::Base);
@@ -127,8 +127,8 @@ void Form_Fornecedores::construirTela() {
                                   "E&xcluir", "&Imprimir", "&Excel"};
     auto* linhaBotoes = new QHBoxLayout;
     for (int i = 0; i < static_cast<int>(Command1.size()); ++i) {
-        Command1[i] =
-            controle<QPushButton>(this, indexado("Command1", i), QString::fromUtf8(botoes[i]));
+        Command1[i] = controle<QPushButton>(this, indexadoFormFornecedores("Command1", i),
+                                            QString::fromUtf8(botoes[i]));
         Command1[i]->setAutoDefault(false);
         linhaBotoes->addWidget(Command1[i]);
     }
@@ -141,9 +141,9 @@ QWidget* Form_Fornecedores::construirFicha() {
     auto* grade = new QGridLayout(ficha_);
     for (int i = 0; i < static_cast<int>(Text1.size()); ++i) {
         if (i == kObs)
-            Text1[i] = controle<QPlainTextEdit>(ficha_, indexado("Text1", i));
+            Text1[i] = controle<QPlainTextEdit>(ficha_, indexadoFormFornecedores("Text1", i));
         else
-            Text1[i] = controle<QLineEdit>(ficha_, indexado("Text1", i));
+            Text1[i] = controle<QLineEdit>(ficha_, indexadoFormFornecedores("Text1", i));
         Text1[i]->installEventFilter(this);
     }
 
@@ -185,8 +185,8 @@ void Form_Fornecedores::construirFrame5() {
     auto* opcoes = new QHBoxLayout;
     const char* const textos[] = {"Por Razão", "Por Fantasia", "Por CNPJ/CPF"};
     for (int i = 0; i < 3; ++i) {
-        Option1[i] =
-            controle<QRadioButton>(Frame5, indexado("Option1", i), QString::fromUtf8(textos[i]));
+        Option1[i] = controle<QRadioButton>(Frame5, indexadoFormFornecedores("Option1", i),
+                                            QString::fromUtf8(textos[i]));
         opcoes->addWidget(Option1[i]);
     }
     Option1[0]->setChecked(true);
@@ -257,7 +257,7 @@ void Form_Fornecedores::Command1_Click(int indice) {
         break;
     case 3:
         hide();
-        app_.windows().unload(kJanela);
+        app_.windows().unload(kJanelaFormFornecedores);
         app_.windows().show(QStringLiteral("Estoque"));
         break;
     case 4:
@@ -271,7 +271,7 @@ void Form_Fornecedores::Command1_Click(int indice) {
 bool Form_Fornecedores::recusarSemPermissao() {
     if (podeGravarCadastros(app_.state)) return false;
     app_.dialogs().message({QString::fromUtf8(kSemPermissaoCadastro),
-                            kTitulo,
+                            kTituloFormFornecedores,
                             Dialogs::Icon::Warning,
                             Dialogs::Buttons::Ok,
                             {}});
@@ -355,7 +355,7 @@ void Form_Fornecedores::gravar() {
     for (const Exigida& e : exigidas) {
         if (!texto(e.caixa).isEmpty()) continue;
         app_.dialogs().message({QString::fromUtf8(e.mensagem),
-                                kTitulo,
+                                kTituloFormFornecedores,
                                 Dialogs::Icon::Warning,
                                 Dialogs::Buttons::Ok,
                                 {}});
@@ -375,7 +375,7 @@ void Form_Fornecedores::Gravar_fornecedor() {
         if (editando) {
             if (alterarFornecedor(db, f, ColunasFornecedor::Cadastro) == 0) {
                 app_.dialogs().message({QStringLiteral("Fornecedor não encontrado."),
-                                        kTitulo,
+                                        kTituloFormFornecedores,
                                         Dialogs::Icon::Warning,
                                         Dialogs::Buttons::Ok,
                                         {}});
@@ -398,7 +398,7 @@ void Form_Fornecedores::Gravar_fornecedor() {
 
     habilitarCaixas(false);
     app_.dialogs().message({QStringLiteral("Gravado!"),
-                            kTitulo,
+                            kTituloFormFornecedores,
                             Dialogs::Icon::Information,
                             Dialogs::Buttons::Ok,
                             {}});
@@ -419,13 +419,14 @@ void Form_Fornecedores::registrarErro(const QString& mensagem, const QString& ro
     QFile log(pasta + kLog);
     // The failure is shown below whether or not the log takes its line.
     if (log.open(QIODevice::Append)) {
-        const QStringList itens{
-            app_.clock().now().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")), QStringLiteral("0"),
-            QString(mensagem).replace(QLatin1Char('\n'), QLatin1Char(' ')), rotina, kJanela};
+        const QStringList itens{app_.clock().now().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")),
+                                QStringLiteral("0"),
+                                QString(mensagem).replace(QLatin1Char('\n'), QLatin1Char(' ')),
+                                rotina, kJanelaFormFornecedores};
         log.write(toCp1252(itens.join(QStringLiteral(" | ")) + QStringLiteral("\r\n")));
     }
     app_.dialogs().message({QStringLiteral("Ocorreu o erro: ") + mensagem,
-                            kTitulo,
+                            kTituloFormFornecedores,
                             Dialogs::Icon::Warning,
                             Dialogs::Buttons::Ok,
                             {}});
@@ -437,9 +438,11 @@ void Form_Fornecedores::excluir() {
     if (recusarSemPermissao()) return;
     const QString razao = texto(0);
     const auto perguntar = [this](const QString& pergunta) {
-        return app_.dialogs().message(
-                   {pergunta, kTitulo, Dialogs::Icon::Critical, Dialogs::Buttons::YesNo, {}}) ==
-               Dialogs::Answer::Yes;
+        return app_.dialogs().message({pergunta,
+                                       kTituloFormFornecedores,
+                                       Dialogs::Icon::Critical,
+                                       Dialogs::Buttons::YesNo,
+                                       {}}) == Dialogs::Answer::Yes;
     };
     if (!perguntar(QStringLiteral(
             "O processo de exclusão se for efetivado não pode ser recuperado, está ciente?")))
@@ -460,7 +463,7 @@ void Form_Fornecedores::excluir() {
         }
     } catch (const DbError& e) {
         app_.dialogs().message({QStringLiteral("Ocorreu o erro: ") + e.message(),
-                                kTitulo,
+                                kTituloFormFornecedores,
                                 Dialogs::Icon::Warning,
                                 Dialogs::Buttons::Ok,
                                 {}});
@@ -484,14 +487,14 @@ void Form_Fornecedores::excluir() {
     if (apagados == 0) {
         // Another machine removed it first: nothing was deleted here.
         app_.dialogs().message({QStringLiteral("Fornecedor não encontrado."),
-                                kTitulo,
+                                kTituloFormFornecedores,
                                 Dialogs::Icon::Warning,
                                 Dialogs::Buttons::Ok,
                                 {}});
         return;
     }
     app_.dialogs().message({QStringLiteral("Exclusão efetuada com sucesso"),
-                            kTitulo,
+                            kTituloFormFornecedores,
                             Dialogs::Icon::Information,
                             Dialogs::Buttons::Ok,
                             {}});
@@ -505,7 +508,9 @@ bool Form_Fornecedores::eventFilter(QObject* objeto, QEvent* evento) {
     if (tipo == QEvent::FocusIn || tipo == QEvent::FocusOut) {
         auto* w = qobject_cast<QWidget*>(objeto);
         const bool caixa = w == Text2 || std::find(Text1.begin(), Text1.end(), w) != Text1.end();
-        if (caixa) pintar(w, tipo == QEvent::FocusIn ? kAmareloClaro : corJanela_);
+        if (caixa)
+            pintarFormFornecedores(w, tipo == QEvent::FocusIn ? kAmareloClaroFormFornecedores
+                                                              : corJanela_);
     }
     return QWidget::eventFilter(objeto, evento);
 }

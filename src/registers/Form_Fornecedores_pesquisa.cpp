@@ -20,8 +20,8 @@ namespace kv {
 
 namespace {
 
-const QString kTitulo = QStringLiteral("TorvaleQX");
-const QColor kAmarelo(255, 255, 0);
+const QString kTituloPesquisaFornecedores = QStringLiteral("TorvaleQX");
+const QColor kAmareloPesquisaFornecedores(255, 255, 0);
 constexpr int kColunaCodigo = 8;
 constexpr int kColunaNota = 2;
 constexpr int kUltimasCompras = 50;
@@ -56,7 +56,7 @@ void Form_Fornecedores::realcarAposOrdenar() {
     // The sort took the yellow row along with its row.
     destaque_.esquecer();
     for (int r = 1; r <= grid_pesquisa->maxRows(); ++r) {
-        if (grid_pesquisa->backColor(r, 1) == kAmarelo) {
+        if (grid_pesquisa->backColor(r, 1) == kAmareloPesquisaFornecedores) {
             destaque_.destacar(*grid_pesquisa, r);
             break;
         }
@@ -154,7 +154,7 @@ bool Form_Fornecedores::carregarFornecedor(qint64 codigo) {
         f = lerFornecedor(app_.mercado(), codigo);
     } catch (const DbError& e) {
         app_.dialogs().message({QStringLiteral("Ocorreu o erro: ") + e.message(),
-                                kTitulo,
+                                kTituloPesquisaFornecedores,
                                 Dialogs::Icon::Warning,
                                 Dialogs::Buttons::Ok,
                                 {}});
@@ -163,7 +163,7 @@ bool Form_Fornecedores::carregarFornecedor(qint64 codigo) {
     if (!f) {
         // Removed by another machine since the search: the search stays on screen.
         app_.dialogs().message({QStringLiteral("Fornecedor não encontrado."),
-                                kTitulo,
+                                kTituloPesquisaFornecedores,
                                 Dialogs::Icon::Warning,
                                 Dialogs::Buttons::Ok,
                                 {}});

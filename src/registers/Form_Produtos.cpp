@@ -31,14 +31,14 @@ namespace kv {
 
 namespace {
 
-const QString kJanela = QStringLiteral("Form_Produtos");
-const QString kTitulo = QStringLiteral("TorvaleQX");
+const QString kJanelaFormProdutos = QStringLiteral("Form_Produtos");
+const QString kTituloFormProdutos = QStringLiteral("TorvaleQX");
 
 // &HC0FFFF with the focus, &HC0FFC0 for the locked stock box (the colours are BGR).
-const QColor kAmareloClaro(0xFF, 0xFF, 0xC0);
+const QColor kAmareloClaroFormProdutos(0xFF, 0xFF, 0xC0);
 const QColor kVerdeClaro(0xC0, 0xFF, 0xC0);
-const QColor kCiano(0x00, 0xFF, 0xFF);
-const QColor kBranco(0xFF, 0xFF, 0xFF);
+const QColor kCianoFormProdutos(0x00, 0xFF, 0xFF);
+const QColor kBrancoFormProdutos(0xFF, 0xFF, 0xFF);
 
 // The boxes by what their keys may hold; the others take any key.
 bool soDigitos(int i) {
@@ -61,7 +61,7 @@ bool comDecimal(int i) {
     return (i >= 3 && i <= 11) || (i >= 19 && i <= 21) || i == 24 || i == 26 || i == 28;
 }
 
-void pintar(QWidget* w, const QColor& cor) {
+void pintarFormProdutos(QWidget* w, const QColor& cor) {
     QPalette p = w->palette();
     p.setColor(QPalette::Base, cor);
     p.setColor(QPalette::Button, cor);
@@ -80,7 +80,7 @@ void escolher(QComboBox* lista, const QString& texto, Qt::CaseSensitivity caixa)
     }
 }
 
-void preencher(QComboBox* lista, const QString& primeira, const QStringList& nomes) {
+void preencherLista(QComboBox* lista, const QString& primeira, const QStringList& nomes) {
     const QSignalBlocker bloqueio(lista);
     lista->clear();
     if (!primeira.isNull()) lista->addItem(primeira);
@@ -133,7 +133,7 @@ bool Form_Produtos::eventFilter(QObject* objeto, QEvent* evento) {
         if (tipo == QEvent::FocusIn) {
             entrarCampo(i);
         } else if (tipo == QEvent::FocusOut) {
-            pintar(Text1[i], kBranco);
+            pintarFormProdutos(Text1[i], kBrancoFormProdutos);
             // The window moving the focus itself is no operator leaving a box.
             if (!devolvendo_foco_) sairCampo(i);
         } else if (tipo == QEvent::KeyPress) {
@@ -143,8 +143,8 @@ bool Form_Produtos::eventFilter(QObject* objeto, QEvent* evento) {
     }
     if (objeto == Combo1[0] || objeto == Combo1[1] || objeto == Combo2) {
         auto* lista = static_cast<QWidget*>(objeto);
-        if (tipo == QEvent::FocusIn) pintar(lista, kAmareloClaro);
-        if (tipo == QEvent::FocusOut) pintar(lista, kBranco);
+        if (tipo == QEvent::FocusIn) pintarFormProdutos(lista, kAmareloClaroFormProdutos);
+        if (tipo == QEvent::FocusOut) pintarFormProdutos(lista, kBrancoFormProdutos);
     }
     return QWidget::eventFilter(objeto, evento);
 }
@@ -214,7 +214,7 @@ void Form_Produtos::modoNovo() {
     Command2->setEnabled(false);
     for (int i : {0, 1, 3, 4, 5, 12})
         Text1[i]->setEnabled(true);
-    pintar(Text1[12], kBranco);
+    pintarFormProdutos(Text1[12], kBrancoFormProdutos);
     editando_produto = false;
     modo_ = Modo::Novo;
     Limpar_campos();
@@ -263,7 +263,7 @@ void Form_Produtos::modoFicha() {
     Command5->setEnabled(pode);
     for (int i : {1, 3, 4, 5})
         Text1[i]->setEnabled(true);
-    pintar(Text1[12], kVerdeClaro);
+    pintarFormProdutos(Text1[12], kVerdeClaro);
     Text1[12]->setEnabled(false);
     Text1[0]->setEnabled(false);
     Command1[1]->setEnabled(pode);
@@ -310,12 +310,13 @@ void Form_Produtos::LERCOMBO() {
         fornecedores = listaFornecedores(app_.mercado());
         grupos = listaGrupos(app_.mercado());
     } catch (const DbError& e) {
-        app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message(), kTitulo);
+        app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message(),
+                                kTituloFormProdutos);
     }
-    preencher(Combo1[0], QStringLiteral(" "), fornecedores);
-    preencher(Combo1[1], QStringLiteral(" "), grupos);
-    preencher(Combo6[0], QStringLiteral("(Selecione o Fornecedor)"), fornecedores);
-    preencher(Combo6[1], QStringLiteral("(Selecione o Grupo)"), grupos);
+    preencherLista(Combo1[0], QStringLiteral(" "), fornecedores);
+    preencherLista(Combo1[1], QStringLiteral(" "), grupos);
+    preencherLista(Combo6[0], QStringLiteral("(Selecione o Fornecedor)"), fornecedores);
+    preencherLista(Combo6[1], QStringLiteral("(Selecione o Grupo)"), grupos);
 }
 
 void Form_Produtos::Carregar_Sazonalidades() {
@@ -323,7 +324,8 @@ void Form_Produtos::Carregar_Sazonalidades() {
     try {
         nomes = listaSazonalidades(app_.mercado());
     } catch (const DbError& e) {
-        app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message(), kTitulo);
+        app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message(),
+                                kTituloFormProdutos);
     }
     const int n = static_cast<int>(nomes.size());
     const int caractere = grid_sazon->fontMetrics().averageCharWidth();
@@ -359,7 +361,8 @@ void Form_Produtos::CarregarProduto() {
         p = carregarProdutoSimplificado(app_.mercado(), codigo);
     } catch (const DbError& e) {
         ampulheta.desligar();
-        app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message(), kTitulo);
+        app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message(),
+                                kTituloFormProdutos);
         return;
     }
     if (p) mostrarProduto(*p);
@@ -440,7 +443,7 @@ void Form_Produtos::Command1_Click(int indice) {
         break;
     case 3:
         hide();
-        app_.windows().unload(kJanela);
+        app_.windows().unload(kJanelaFormProdutos);
         app_.windows().show(QStringLiteral("Estoque"));
         break;
     case 4:
@@ -461,7 +464,7 @@ void Form_Produtos::gravarPeloBotao() {
     for (int i : {0, 1, 5}) {
         if (Text1[i]->text().isEmpty()) {
             app_.dialogs().message({QStringLiteral("Este campo não pode ficar em branco."),
-                                    kTitulo,
+                                    kTituloFormProdutos,
                                     Dialogs::Icon::Warning,
                                     Dialogs::Buttons::Ok,
                                     {}});
@@ -546,7 +549,8 @@ void Form_Produtos::etiqueta() {
 
 void Form_Produtos::exportarExcel() {
     if (grid_pesquisa->maxRows() == 0) {
-        app_.dialogs().info(QStringLiteral("Realize uma pesquisa antes de exportar!"), kTitulo);
+        app_.dialogs().info(QStringLiteral("Realize uma pesquisa antes de exportar!"),
+                            kTituloFormProdutos);
         return;
     }
     const QString membro = QStringLiteral("Form_Produtos/p_excell");
@@ -569,13 +573,14 @@ void Form_Produtos::exportarExcel() {
 // --- Checks while typing ----------------------------------------------------------------------
 
 void Form_Produtos::entrarCampo(int indice) {
-    pintar(Text1[indice], kAmareloClaro);
+    pintarFormProdutos(Text1[indice], kAmareloClaroFormProdutos);
 }
 
 bool Form_Produtos::sairCampo(int indice) {
     Dialogs& dialogos = app_.dialogs();
     auto aviso = [&dialogos](const QString& texto) {
-        dialogos.message({texto, kTitulo, Dialogs::Icon::Warning, Dialogs::Buttons::Ok, {}});
+        dialogos.message(
+            {texto, kTituloFormProdutos, Dialogs::Icon::Warning, Dialogs::Buttons::Ok, {}});
     };
     if (indice == 12 && valorNumerico(Text1[12]->text()) < 0) {
         aviso(QStringLiteral("Estoque não pode ser negativo."));
@@ -591,7 +596,8 @@ bool Form_Produtos::sairCampo(int indice) {
         try {
             if (!codigo.isEmpty()) dono = procurarPorCodigo(app_.mercado(), codigo);
         } catch (const DbError& e) {
-            dialogos.critical(QStringLiteral("Ocorreu o erro: ") + e.message(), kTitulo);
+            dialogos.critical(QStringLiteral("Ocorreu o erro: ") + e.message(),
+                              kTituloFormProdutos);
             return false;
         }
         if (dono) {
@@ -615,7 +621,8 @@ bool Form_Produtos::sairCampo(int indice) {
                                     {descricao, descricao})
                             .toString();
         } catch (const DbError& e) {
-            dialogos.critical(QStringLiteral("Ocorreu o erro: ") + e.message(), kTitulo);
+            dialogos.critical(QStringLiteral("Ocorreu o erro: ") + e.message(),
+                              kTituloFormProdutos);
         }
         if (!outro.isEmpty()) {
             aviso(QStringLiteral("Já existe um produto com esta descrição! Com o código: ") +
@@ -664,7 +671,7 @@ bool Form_Produtos::teclaNumerica(QLineEdit* caixa, QKeyEvent* tecla, bool decim
 }
 
 void Form_Produtos::corPromocao() {
-    pintar(Text1[6], Check1->isChecked() ? kCiano : kBranco);
+    pintarFormProdutos(Text1[6], Check1->isChecked() ? kCianoFormProdutos : kBrancoFormProdutos);
 }
 
 } // namespace kv

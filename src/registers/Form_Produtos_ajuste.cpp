@@ -24,7 +24,7 @@ namespace {
 constexpr int kEsquerdaFrame = 1875;
 constexpr int kTopoFrame = 4305;
 
-const QString kProdutoNovo = QStringLiteral("PRODUTO NOVO");
+const QString kProdutoNovoAjuste = QStringLiteral("PRODUTO NOVO");
 
 } // namespace
 
@@ -78,8 +78,8 @@ void Form_Produtos::Command4_Click() {
         a.motivo = Combo5->currentText();
         // A product being typed records its stock as a new product's.
         if (!editando_produto) {
-            a.fornecedor_historico = kProdutoNovo;
-            a.origem = kProdutoNovo + QStringLiteral(" POR ") + app_.state.nome_operador;
+            a.fornecedor_historico = kProdutoNovoAjuste;
+            a.origem = kProdutoNovoAjuste + QStringLiteral(" POR ") + app_.state.nome_operador;
         }
         a.custo = Money::readNumber(Text1[3]->text().trimmed());
         a.margem = valorNumerico(Text1[4]->text().trimmed());

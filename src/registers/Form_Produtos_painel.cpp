@@ -33,14 +33,14 @@ constexpr int kColNota = 7;
 constexpr int kColMarca = 4;
 constexpr int kLinhasPrecos = 10;
 
-const QColor kAmarelo(255, 255, 0); // &H00FFFF
-const QColor kVermelho(255, 0, 0);  // &H0000FF
+const QColor kAmareloPainelProdutos(255, 255, 0); // &H00FFFF
+const QColor kVermelhoPainelProdutos(255, 0, 0);  // &H0000FF
 
 QString textoDia(const QDate& d) {
     return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
 
-QString textoQuantidade(double q) {
+QString textoQuantidadePainel(double q) {
     return QString::number(q, 'g', 15);
 }
 
@@ -119,11 +119,13 @@ void Form_Produtos::CarregarProdRelatorios() {
     try {
         const VendasDiarias vendas = vendasRecentes(db, codigo);
         GRID_VENDIDOS->setMaxRows(static_cast<int>(vendas.linhas.size()) + 1);
-        GRID_VENDIDOS->setRowTexts(1, {QStringLiteral("TOTAL:"), textoQuantidade(vendas.total)});
-        GRID_VENDIDOS->setBackColor(1, 2, kAmarelo);
+        GRID_VENDIDOS->setRowTexts(1,
+                                   {QStringLiteral("TOTAL:"), textoQuantidadePainel(vendas.total)});
+        GRID_VENDIDOS->setBackColor(1, 2, kAmareloPainelProdutos);
         int r = 1;
         for (const LinhaVendida& l : vendas.linhas)
-            GRID_VENDIDOS->setRowTexts(++r, {textoDia(l.data), textoQuantidade(l.quantidade)});
+            GRID_VENDIDOS->setRowTexts(++r,
+                                       {textoDia(l.data), textoQuantidadePainel(l.quantidade)});
     } catch (const DbError&) {
     }
 
@@ -131,7 +133,8 @@ void Form_Produtos::CarregarProdRelatorios() {
         lucroPainel(Text1[3]->text(), Text1[5]->text(), Text1[6]->text(), Check1->isChecked());
     grid3->setMaxRows(1);
     grid3->setRowTexts(1, {lucro.custo, lucro.venda, lucro.margem});
-    grid3->setBackColor(1, 3, lucro.negativa ? kVermelho : palette().color(QPalette::Base));
+    grid3->setBackColor(1, 3,
+                        lucro.negativa ? kVermelhoPainelProdutos : palette().color(QPalette::Base));
     grid3->setForeColor(1, 3, lucro.negativa ? palette().color(QPalette::Base) : QColor(Qt::black));
     // The special prices came with the product and may hold unsaved edits: they stay.
 }

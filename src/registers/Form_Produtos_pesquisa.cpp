@@ -24,7 +24,7 @@ namespace kv {
 
 namespace {
 
-const QColor kAmarelo(255, 255, 0);
+const QColor kAmareloPesquisaProdutos(255, 255, 0);
 
 // The promotion and stock cells of a row, when they carry their own colour.
 std::array<QColor, 2> coresProprias(const Grid& g, int linha) {
@@ -97,7 +97,7 @@ void Form_Produtos::ligarEventosPesquisa() {
         grid_pesquisa->setProperty("Tag", coluna);
         app_.state.coluna_ordenacao = coluna;
         for (int r = 1; r <= grid_pesquisa->maxRows(); ++r) {
-            if (grid_pesquisa->backColor(r, 1) == kAmarelo) {
+            if (grid_pesquisa->backColor(r, 1) == kAmareloPesquisaProdutos) {
                 realcar(*grid_pesquisa, destaque_pesquisa_, r);
                 break;
             }

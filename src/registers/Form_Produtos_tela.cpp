@@ -19,7 +19,7 @@ namespace kv {
 
 namespace {
 
-QString indexado(const char* nome, int i) {
+QString indexadoTelaProdutos(const char* nome, int i) {
     return QStringLiteral("%1(%2)").arg(QLatin1String(nome)).arg(i);
 }
 
@@ -35,7 +35,7 @@ void Form_Produtos::construirTela() {
     setObjectName(QStringLiteral("Form_Produtos"));
     setWindowTitle(QStringLiteral("Produtos"));
     for (int i = 0; i < static_cast<int>(Text1.size()); ++i)
-        Text1[i] = controle<QLineEdit>(this, indexado("Text1", i));
+        Text1[i] = controle<QLineEdit>(this, indexadoTelaProdutos("Text1", i));
     for (int i : {10, 11, 13, 22})
         Text1[i]->hide();
 
@@ -118,8 +118,8 @@ QWidget* Form_Produtos::construirFicha() {
                                   "E&xcluir", "E&tiqueta", "&Excel"};
     auto* linhaBotoes = new QHBoxLayout;
     for (int i = 0; i < static_cast<int>(Command1.size()); ++i) {
-        Command1[i] =
-            controle<QPushButton>(ficha, indexado("Command1", i), QString::fromUtf8(botoes[i]));
+        Command1[i] = controle<QPushButton>(ficha, indexadoTelaProdutos("Command1", i),
+                                            QString::fromUtf8(botoes[i]));
         Command1[i]->setAutoDefault(false);
         linhaBotoes->addWidget(Command1[i]);
     }
@@ -237,8 +237,8 @@ void Form_Produtos::construirFrame5() {
     const char* const textos[] = {"Por Inicio da  Descrição", "Qualquer parte da Descrição",
                                   "Por Código"};
     for (int i = 0; i < static_cast<int>(Option1.size()); ++i) {
-        Option1[i] =
-            controle<QRadioButton>(Frame5, indexado("Option1", i), QString::fromUtf8(textos[i]));
+        Option1[i] = controle<QRadioButton>(Frame5, indexadoTelaProdutos("Option1", i),
+                                            QString::fromUtf8(textos[i]));
         opcoes->addWidget(Option1[i]);
     }
     Option1[0]->setChecked(true);
@@ -249,7 +249,7 @@ void Form_Produtos::construirFrame5() {
                                  QStringLiteral("Listar os 200 primeiros produtos"));
     filtros->addWidget(Check3);
     for (int i = 0; i < static_cast<int>(Combo6.size()); ++i) {
-        Combo6[i] = controle<QComboBox>(Frame5, indexado("Combo6", i));
+        Combo6[i] = controle<QComboBox>(Frame5, indexadoTelaProdutos("Combo6", i));
         Combo6[i]->setMinimumWidth(220);
         filtros->addWidget(Combo6[i]);
     }

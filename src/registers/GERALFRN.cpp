@@ -16,7 +16,7 @@ namespace kv {
 
 namespace {
 
-constexpr int kCodigo = 1;
+constexpr int kCodigoGeralfrn = 1;
 constexpr int kRazao = 2;
 constexpr int kFantasia = 3;
 constexpr int kCnpj = 4;
@@ -75,7 +75,7 @@ GERALFRN::GERALFRN(App& app, ProcessRunner& processos, QWidget* parent)
     if (escreve)
         grid1->setEditTriggers(QAbstractItemView::EditKeyPressed |
                                QAbstractItemView::AnyKeyPressed);
-    grid1->setColLocked(kCodigo, true);
+    grid1->setColLocked(kCodigoGeralfrn, true);
     // Each cell editor takes at most what its column stores.
     grid1->setPreparaEditor([](QLineEdit* editor, int coluna) {
         const QString campo = colunaDaTabela(coluna);
@@ -122,13 +122,13 @@ void GERALFRN::relendo() {
 void GERALFRN::alterar() {
     const int l = grid1->activeRow();
     if (l < 1) return;
-    abrir_ficha_fornecedor(app_, nome(), grid1->text(l, kCodigo).toLongLong(),
+    abrir_ficha_fornecedor(app_, nome(), grid1->text(l, kCodigoGeralfrn).toLongLong(),
                            grid1->text(l, kRazao));
 }
 
 void GERALFRN::gravarLinha(int l) {
     if (gravando_ || l < 1 || l > grid1->maxRows()) return;
-    const qint64 codigo = grid1->text(l, kCodigo).toLongLong();
+    const qint64 codigo = grid1->text(l, kCodigoGeralfrn).toLongLong();
     Dialogs& dialogos = app_.dialogs();
     if (!podeGravarCadastros(app_.state)) {
         dialogos.warning(QString::fromUtf8(kSemPermissaoCadastro));

@@ -18,8 +18,8 @@ namespace kv {
 
 namespace {
 
-constexpr int kCodigo = 1;
-constexpr int kDescricao = 2;
+constexpr int kCodigoGeralgrp = 1;
+constexpr int kDescricaoGeralgrp = 2;
 constexpr int kLucro = 3;
 
 // The "% Lucro" editor takes digits and one decimal point only ("," typed becomes ".").
@@ -73,8 +73,8 @@ GERALGRP::GERALGRP(App& app, ProcessRunner& processos, QWidget* parent)
     Command1[1]->setEnabled(escreve);
     grid1->setEditable(escreve);
     grid1->setVirgulaComoPonto(true);
-    grid1->setColLocked(kCodigo, true);
-    grid1->setColLocked(kDescricao, true);
+    grid1->setColLocked(kCodigoGeralgrp, true);
+    grid1->setColLocked(kDescricaoGeralgrp, true);
     // "% Lucro" takes numbers only, at most as wide as the products' own percentage.
     grid1->setPreparaEditor([](QLineEdit* editor, int coluna) {
         if (coluna != kLucro) return;
@@ -108,7 +108,7 @@ void GERALGRP::gravar() {
     for (int l = 1; l <= grid1->maxRows(); ++l)
         // An empty cell is 0.
         percentuais.push_back(
-            {grid1->text(l, kCodigo).toLongLong(), valorNumerico(grid1->text(l, kLucro))});
+            {grid1->text(l, kCodigoGeralgrp).toLongLong(), valorNumerico(grid1->text(l, kLucro))});
     grupos::Desfecho desfecho;
     try {
         desfecho = grupos::gravarPercentuais(app_, percentuais);

@@ -17,7 +17,7 @@ namespace kv {
 
 namespace {
 
-const QString kJanela = QStringLiteral("MOT");
+const QString kJanelaMot = QStringLiteral("MOT");
 
 QStringList coluna(const Grid& g) {
     QStringList textos;
@@ -26,14 +26,14 @@ QStringList coluna(const Grid& g) {
     return textos;
 }
 
-void preencher(Grid& g, const QStringList& textos) {
+void preencherGrade(Grid& g, const QStringList& textos) {
     g.clear();
     for (int i = 0; i < textos.size() && i < g.maxRows(); ++i)
         g.setText(i + 1, 1, textos.at(i));
 }
 
 // A typed cell longer than its column takes is cut to the column's size.
-void limitar(Grid& g, int tamanho) {
+void limitarCelulas(Grid& g, int tamanho) {
     QObject::connect(&g, &Grid::cellChanged, &g, [&g, tamanho](int row, int col) {
         const QString t = g.text(row, col);
         if (tamanho > 0 && t.size() > tamanho) g.setText(row, col, t.left(tamanho));
@@ -43,7 +43,7 @@ void limitar(Grid& g, int tamanho) {
 } // namespace
 
 MOT::MOT(App& app, QWidget* parent) : QWidget(parent), app_(app) {
-    setObjectName(kJanela);
+    setObjectName(kJanelaMot);
     setWindowTitle(QStringLiteral("Motivos para mudança de quantidades e sazonalidades."));
 
     Label1 = new QLabel(QStringLiteral("Para ordenar, clique no título da coluna"), this);
@@ -64,10 +64,10 @@ MOT::MOT(App& app, QWidget* parent) : QWidget(parent), app_(app) {
         // The window sorts itself: empty rows must stay below the entries.
         g->setSortOnHeadingClick(false);
     }
-    limitar(*GRID1,
-            tamanhoColuna(QStringLiteral("MOTIVOS"), QStringLiteral("DESCRICAO_DO_MOTIVO")));
-    limitar(*grid2, tamanhoColuna(QStringLiteral("SAZONALIDADE"),
-                                  QStringLiteral("DESCRICAO_DA_SAZONALIDADE")));
+    limitarCelulas(*GRID1,
+                   tamanhoColuna(QStringLiteral("MOTIVOS"), QStringLiteral("DESCRICAO_DO_MOTIVO")));
+    limitarCelulas(*grid2, tamanhoColuna(QStringLiteral("SAZONALIDADE"),
+                                         QStringLiteral("DESCRICAO_DA_SAZONALIDADE")));
 
     const QString acima = QStringLiteral("∧");
     const QString abaixo = QStringLiteral("∨");
@@ -112,8 +112,8 @@ MOT::MOT(App& app, QWidget* parent) : QWidget(parent), app_(app) {
 void MOT::Form_Load() {
     Ampulheta ampulheta;
     try {
-        preencher(*GRID1, lerMotivos(app_.mercado()));
-        preencher(*grid2, lerSazonalidades(app_.mercado()));
+        preencherGrade(*GRID1, lerMotivos(app_.mercado()));
+        preencherGrade(*grid2, lerSazonalidades(app_.mercado()));
     } catch (const DbError& e) {
         app_.dialogs().warning(QStringLiteral("Ocorreu o erro: ") + e.message(),
                                QString::fromUtf8(kTituloPellaro));
@@ -194,7 +194,7 @@ void MOT::Command2_Click() {
         return;
     }
     hide();
-    app_.windows().unload(kJanela);
+    app_.windows().unload(kJanelaMot);
     app_.windows().show(QStringLiteral("Estoque"));
 }
 

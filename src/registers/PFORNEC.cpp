@@ -23,7 +23,7 @@ namespace kv {
 
 namespace {
 
-const QString kJanela = QStringLiteral("PFORNEC");
+const QString kJanelaPfornec = QStringLiteral("PFORNEC");
 const QString kTodos = QStringLiteral("(TODOS)");
 
 QString naoCadastrado() {
@@ -33,7 +33,7 @@ QString naoCadastrado() {
 } // namespace
 
 PFORNEC::PFORNEC(App& app, QWidget* parent) : QWidget(parent), app_(app) {
-    setObjectName(kJanela);
+    setObjectName(kJanelaPfornec);
     setWindowTitle(QStringLiteral("Pesquisa de Fornecedores"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
@@ -83,7 +83,7 @@ void PFORNEC::showEvent(QShowEvent* evento) {
 
 void PFORNEC::closeEvent(QCloseEvent* evento) {
     evento->accept();
-    app_.windows().unload(kJanela);
+    app_.windows().unload(kJanelaPfornec);
     app_.windows().show(QStringLiteral("Estoque"));
 }
 
@@ -325,7 +325,7 @@ void PFORNEC::gravar() {
     }
     gravar_auditoria(app_, QStringLiteral("Alteração do FORNECEDOR ") + Text1[1]->text().trimmed());
     if (app_.state.retorno_cadastro == 1) {
-        retorno(app_, kJanela);
+        retorno(app_, kJanelaPfornec);
         return;
     }
     LIMPAR();
@@ -366,7 +366,7 @@ void PFORNEC::excluir() {
     gravar_auditoria(app_, QStringLiteral("Exclusão do FORNECEDOR ") + razao);
     LIMPAR();
     focar(12);
-    if (app_.state.retorno_cadastro == 1) retorno(app_, kJanela);
+    if (app_.state.retorno_cadastro == 1) retorno(app_, kJanelaPfornec);
 }
 
 } // namespace kv

@@ -25,7 +25,7 @@ namespace kv {
 
 namespace {
 
-const QString kJanela = QStringLiteral("cfornec");
+const QString kJanelaCfornec = QStringLiteral("cfornec");
 
 // The CNPJ box takes at most fourteen digits; separators and the rest pass.
 class QuatorzeDigitos final : public QValidator {
@@ -41,7 +41,7 @@ public:
 } // namespace
 
 cfornec::cfornec(App& app, QWidget* parent) : QWidget(parent), app_(app) {
-    setObjectName(kJanela);
+    setObjectName(kJanelaCfornec);
     setWindowTitle(QStringLiteral("Cadastro de Fornecedores"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
@@ -278,7 +278,7 @@ void cfornec::gravar() {
 void cfornec::closeEvent(QCloseEvent* evento) {
     app_.state.modo_fornecedor_nota = 12;
     evento->accept();
-    app_.windows().unload(kJanela);
+    app_.windows().unload(kJanelaCfornec);
     app_.windows().show(QStringLiteral("Estoque"));
 }
 

@@ -12,13 +12,13 @@ namespace kv {
 namespace {
 
 // UPPER(DESCRICAO) first: the position in description order comes with the row.
-const QString kColunas = QStringLiteral(
+const QString kColunasConsultaProdutos = QStringLiteral(
     "UPPER(DESCRICAO), COD_PRODUTO, DIGITO, DESCRICAO, FORNECEDOR, GRUPO, UNIDADE, "
     "SITUACAOTRIBUTARIA, ESTOQUEATUAL, ESTOQUEMINIMO, PRECOCOMPRA, PRECOVENDA, "
     "DESCRICAOABREVIADA, PERCENTUALLUCRO, ULTIMANOTA, ULTIMASERIE, AUTORIZACAO, APLICACAO, "
     "SALAO, DEPOSITO, VALIDADE");
 
-QString texto(const QVariant& v) {
+QString textoConsultado(const QVariant& v) {
     return v.isNull() ? QString() : v.toString();
 }
 
@@ -26,33 +26,35 @@ QString quantidade(const QVariant& v) {
     return v.isNull() ? QString() : textoQuantidade(v.toDouble());
 }
 
-QString dinheiro(const QVariant& v) {
+QString dinheiroConsultado(const QVariant& v) {
     return v.isNull() ? QString() : Money::fromDb(v).toString(2);
 }
 
 std::optional<ProdutoConsultado> lerPorCodigo(Database& db, const QString& codigo) {
-    QSqlQuery q = db.query(
-        QStringLiteral("SELECT %1 FROM PRODUTOS WHERE COD_PRODUTO = ?").arg(kColunas), {codigo});
+    QSqlQuery q = db.query(QStringLiteral("SELECT %1 FROM PRODUTOS WHERE COD_PRODUTO = ?")
+                               .arg(kColunasConsultaProdutos),
+                           {codigo});
     if (!q.next()) return std::nullopt;
     ProdutoConsultado p;
-    p.posicao = {texto(q.value(0)), texto(q.value(3)), texto(q.value(1))};
+    p.posicao = {textoConsultado(q.value(0)), textoConsultado(q.value(3)),
+                 textoConsultado(q.value(1))};
     for (int c = 1; c <= 12; ++c) {
         const int posicao = c - 1;
         if (posicao == 7 || posicao == 8)
             p.colunas << quantidade(q.value(c));
         else if (posicao == 9 || posicao == 10)
-            p.colunas << dinheiro(q.value(c));
+            p.colunas << dinheiroConsultado(q.value(c));
         else
-            p.colunas << texto(q.value(c));
+            p.colunas << textoConsultado(q.value(c));
     }
     p.percentualLucro = quantidade(q.value(13));
-    p.ultimaNota = texto(q.value(14));
-    p.ultimaSerie = texto(q.value(15));
-    p.autorizacao = texto(q.value(16));
-    p.aplicacao = texto(q.value(17));
+    p.ultimaNota = textoConsultado(q.value(14));
+    p.ultimaSerie = textoConsultado(q.value(15));
+    p.autorizacao = textoConsultado(q.value(16));
+    p.aplicacao = textoConsultado(q.value(17));
     p.salao = quantidade(q.value(18));
     p.deposito = quantidade(q.value(19));
-    p.validade = texto(q.value(20));
+    p.validade = textoConsultado(q.value(20));
     return p;
 }
 

@@ -42,20 +42,20 @@ namespace kv {
 
 namespace {
 
-const QString kJanela = QStringLiteral("cprodut");
-const QString kTitulo = QString::fromLatin1(kTituloPellaro);
+const QString kJanelaCprodut = QStringLiteral("cprodut");
+const QString kTituloCprodut = QString::fromLatin1(kTituloPellaro);
 
-const QColor kAmarelo(0xFF, 0xFF, 0x00);
-const QColor kVermelho(0xFF, 0x00, 0x00);
-const QColor kBranco(0xFF, 0xFF, 0xFF);
+const QColor kAmareloCprodut(0xFF, 0xFF, 0x00);
+const QColor kVermelhoCprodut(0xFF, 0x00, 0x00);
+const QColor kBrancoCprodut(0xFF, 0xFF, 0xFF);
 const QColor kPreto(0x00, 0x00, 0x00);
-const QColor kCiano(0x00, 0xFF, 0xFF);
+const QColor kCianoCprodut(0x00, 0xFF, 0xFF);
 
 // The boxes the record uses; the others exist only to keep the indexes.
 constexpr int kCaixasUsadas[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9, 10,
                                  11, 12, 13, 14, 15, 16, 18, 19, 24, 27};
 
-void pintar(QWidget* w, const QColor& fundo, const QColor& texto = kPreto) {
+void pintarCprodut(QWidget* w, const QColor& fundo, const QColor& texto = kPreto) {
     QPalette p = w->palette();
     p.setColor(QPalette::Base, fundo);
     p.setColor(QPalette::Button, fundo);
@@ -103,7 +103,7 @@ QStringList entradasAliquota(Database& db) {
 
 cprodut::cprodut(App& app, EtiquetasServico& etiquetas, QWidget* parent)
     : QWidget(parent), app_(app), etiquetas_(etiquetas) {
-    setObjectName(kJanela);
+    setObjectName(kJanelaCprodut);
     setWindowTitle(QStringLiteral("Cadastro de Produtos"));
     construirTela();
     ligarEventos();
@@ -408,12 +408,12 @@ bool cprodut::event(QEvent* evento) {
 
 void cprodut::avisar(const QString& texto, Dialogs::Icon icone) {
     const QScopedValueRollback<int> guarda(em_dialogo_, em_dialogo_ + 1);
-    app_.dialogs().message({texto, kTitulo, icone, Dialogs::Buttons::Ok, {}});
+    app_.dialogs().message({texto, kTituloCprodut, icone, Dialogs::Buttons::Ok, {}});
 }
 
 bool cprodut::perguntar(const QString& texto) {
     const QScopedValueRollback<int> guarda(em_dialogo_, em_dialogo_ + 1);
-    return app_.dialogs().ask(texto, kTitulo, Dialogs::Icon::Critical, Dialogs::Answer::No);
+    return app_.dialogs().ask(texto, kTituloCprodut, Dialogs::Icon::Critical, Dialogs::Answer::No);
 }
 
 bool cprodut::eventFilter(QObject* objeto, QEvent* evento) {
@@ -444,7 +444,7 @@ bool cprodut::eventFilter(QObject* objeto, QEvent* evento) {
     }
     if (objeto == GRID_IMPOSTO && tipo == QEvent::FocusIn) GRID_IMPOSTO->setActiveCell(1, 2);
     if (objeto == List4 && (tipo == QEvent::FocusIn || tipo == QEvent::FocusOut))
-        pintar(List4, tipo == QEvent::FocusIn ? kAmarelo : kBranco);
+        pintarCprodut(List4, tipo == QEvent::FocusIn ? kAmareloCprodut : kBrancoCprodut);
     return QWidget::eventFilter(objeto, evento);
 }
 
@@ -541,7 +541,7 @@ void cprodut::Form_Activate() {
         const QSignalBlocker bloqueio(Check2);
         QString marcado;
         try {
-            marcado = ler_padronizacao(app_, QStringLiteral("/Check2") + kJanela);
+            marcado = ler_padronizacao(app_, QStringLiteral("/Check2") + kJanelaCprodut);
         } catch (const DbError&) {
         }
         Check2->setChecked(valorNumerico(marcado) != 0);
@@ -549,7 +549,7 @@ void cprodut::Form_Activate() {
     const bool dividido = app_.item(28) != QLatin1String("N");
     for (int i : {14, 15}) {
         Text1[i]->setEnabled(dividido);
-        pintar(Text1[i], dividido ? kBranco : kCiano);
+        pintarCprodut(Text1[i], dividido ? kBrancoCprodut : kCianoCprodut);
     }
     tamanhosMaximos();
     for (int i : {0, 2, 3})
@@ -802,7 +802,7 @@ void cprodut::closeEvent(QCloseEvent* evento) {
         estoque->Timer1->start();
     }
     evento->accept();
-    app_.windows().unload(kJanela);
+    app_.windows().unload(kJanelaCprodut);
     app_.windows().show(QStringLiteral("Estoque"));
 }
 
@@ -820,7 +820,8 @@ void cprodut::habilitarBotoes() {
 
 void cprodut::corCodigo(bool existente) {
     for (int i : {0, 1})
-        pintar(Text1[i], existente ? kVermelho : kBranco, existente ? kAmarelo : kPreto);
+        pintarCprodut(Text1[i], existente ? kVermelhoCprodut : kBrancoCprodut,
+                      existente ? kAmareloCprodut : kPreto);
 }
 
 void cprodut::entrarCaixa(int i) {
@@ -849,7 +850,7 @@ void cprodut::entrarCaixa(int i) {
     } else if (i == 2) {
         chave_lista_ = QStringLiteral("DESCRICAO");
     }
-    if (i != 0 && i != 1) pintar(Text1[i], kAmarelo);
+    if (i != 0 && i != 1) pintarCprodut(Text1[i], kAmareloCprodut);
     // The stock is the sum of the two places only where the store keeps them apart.
     if (i == 7 && app_.item(28) == QLatin1String("S")) {
         const double soma =
@@ -873,7 +874,7 @@ void cprodut::sairCaixa(int i) {
         irPara(caixa);
         return;
     }
-    if (i != 0 && i != 1) pintar(caixa, kBranco);
+    if (i != 0 && i != 1) pintarCprodut(caixa, kBrancoCprodut);
     corCodigo(false);
     habilitarBotoes();
     if (i == 2) {
@@ -938,8 +939,8 @@ void cprodut::calcularGrid3() {
     const Money margem = (preco - custo).times(100).dividedBy(preco.toDoubleForRatio());
     grid3->setText(1, 3, formatar(margem));
     const bool negativa = margem < Money();
-    grid3->setBackColor(1, 3, negativa ? kVermelho : kBranco);
-    grid3->setForeColor(1, 3, negativa ? kBranco : kPreto);
+    grid3->setBackColor(1, 3, negativa ? kVermelhoCprodut : kBrancoCprodut);
+    grid3->setForeColor(1, 3, negativa ? kBrancoCprodut : kPreto);
 }
 
 void cprodut::margem() {

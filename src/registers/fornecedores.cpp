@@ -9,22 +9,22 @@ namespace kv {
 
 namespace {
 
-const QString kColunas = QStringLiteral(
+const QString kColunasFornecedores = QStringLiteral(
     "CODIGO, RAZAOSOC, FANTASIA, ENDERECO, BAIRRO, CIDADE, CEP, UF, TELEFONE, FAX, CONTATO, IE, "
     "CGC, STATUS, OBS, NUMERO, COMPLEMENTO, EMAIL");
 
-QString texto(const QSqlQuery& q, int coluna) {
+QString textoDaColuna(const QSqlQuery& q, int coluna) {
     return q.value(coluna).isNull() ? QString() : q.value(coluna).toString();
 }
 
-Fornecedor lerLinha(const QSqlQuery& q) {
+Fornecedor lerLinhaFornecedor(const QSqlQuery& q) {
     Fornecedor f;
     f.codigo = q.value(0).toLongLong();
     for (int posicao = 1; posicao <= 14; ++posicao)
-        *campoNaPosicao(f, posicao) = texto(q, posicao);
-    f.numero = texto(q, 15);
-    f.complemento = texto(q, 16);
-    f.email = texto(q, 17);
+        *campoNaPosicao(f, posicao) = textoDaColuna(q, posicao);
+    f.numero = textoDaColuna(q, 15);
+    f.complemento = textoDaColuna(q, 16);
+    f.email = textoDaColuna(q, 17);
     return f;
 }
 
@@ -77,9 +77,10 @@ qint64 proximoCodigoFornecedor(Database& db) {
 
 std::optional<Fornecedor> lerFornecedor(Database& db, qint64 codigo) {
     QSqlQuery q = db.query(
-        QStringLiteral("SELECT %1 FROM FORNECEDORES WHERE CODIGO = ?").arg(kColunas), {codigo});
+        QStringLiteral("SELECT %1 FROM FORNECEDORES WHERE CODIGO = ?").arg(kColunasFornecedores),
+        {codigo});
     if (!q.next()) return std::nullopt;
-    return lerLinha(q);
+    return lerLinhaFornecedor(q);
 }
 
 qint64 gravarFornecedor(Database& db, const Fornecedor& f) {
@@ -88,7 +89,7 @@ qint64 gravarFornecedor(Database& db, const Fornecedor& f) {
     const qint64 codigo = proximoCodigoFornecedor(db);
     db.exec(QStringLiteral("INSERT INTO FORNECEDORES (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
                            "?, ?, ?, ?, ?, ?, ?, ?)")
-                .arg(kColunas),
+                .arg(kColunasFornecedores),
             {codigo, f.razaosoc, f.fantasia, f.endereco, f.bairro, f.cidade, f.cep, f.uf,
              f.telefone, f.fax, f.contato, f.ie, f.cgc, valorStatus(f.status), f.obs, f.numero,
              f.complemento, f.email});
@@ -140,19 +141,19 @@ std::vector<Fornecedor> pesquisarFornecedores(Database& db, CampoPesquisaFornece
     QSqlQuery q;
     if (campo == CampoPesquisaFornecedor::Cnpj) {
         q = db.query(QStringLiteral("SELECT %1 FROM FORNECEDORES WHERE CGC = ? ORDER BY CODIGO")
-                         .arg(kColunas),
+                         .arg(kColunasFornecedores),
                      {texto});
     } else {
         const QString coluna = campo == CampoPesquisaFornecedor::Razao ? QStringLiteral("RAZAOSOC")
                                                                        : QStringLiteral("FANTASIA");
         q = db.query(QStringLiteral("SELECT %1 FROM FORNECEDORES WHERE UPPER(%2) LIKE UPPER(?) "
                                     "ESCAPE '\\' ORDER BY UPPER(%2), CODIGO")
-                         .arg(kColunas, coluna),
+                         .arg(kColunasFornecedores, coluna),
                      {QLatin1Char('%') + ficha::literalLike(texto.trimmed()) + QLatin1Char('%')});
     }
     std::vector<Fornecedor> linhas;
     while (q.next())
-        linhas.push_back(lerLinha(q));
+        linhas.push_back(lerLinhaFornecedor(q));
     return linhas;
 }
 

@@ -12,10 +12,11 @@ namespace kv {
 
 namespace {
 
-const QString kColunas = QStringLiteral("COD_PRODUTO, DESCRICAO, GRUPO, PRECOCOMPRA, PRECOVENDA, "
-                                        "PRECOPROMOCAO, CLIENTE_MAIS, ESTOQUEATUAL, PROMOCAOATIVA");
+const QString kColunasPesquisaProdutos =
+    QStringLiteral("COD_PRODUTO, DESCRICAO, GRUPO, PRECOCOMPRA, PRECOVENDA, "
+                   "PRECOPROMOCAO, CLIENTE_MAIS, ESTOQUEATUAL, PROMOCAOATIVA");
 
-LinhaPesquisa lerLinha(const QSqlQuery& q) {
+LinhaPesquisa lerLinhaPesquisa(const QSqlQuery& q) {
     LinhaPesquisa l;
     l.codigo = q.value(0).toString();
     l.descricao = q.value(1).toString();
@@ -41,14 +42,15 @@ QString codigoPesquisado(const QString& texto) {
 ConsultaPesquisa consultaPesquisa(const FiltroPesquisa& filtro) {
     ConsultaPesquisa c;
     if (filtro.opcao == OpcaoPesquisa::Codigo) {
-        c.sql = QStringLiteral("SELECT %1 FROM PRODUTOS WHERE COD_PRODUTO = ?").arg(kColunas);
+        c.sql = QStringLiteral("SELECT %1 FROM PRODUTOS WHERE COD_PRODUTO = ?")
+                    .arg(kColunasPesquisaProdutos);
         c.valores << codigoPesquisado(filtro.texto);
         return c;
     }
     // The typed text goes upper-cased from here, so that accented letters fold on both
     // engines (SQLite's UPPER folds only ASCII; the descriptions are kept in capitals).
     const QString texto = filtro.texto.toUpper();
-    c.sql = QStringLiteral("SELECT %1 FROM PRODUTOS WHERE 1 = 1").arg(kColunas);
+    c.sql = QStringLiteral("SELECT %1 FROM PRODUTOS WHERE 1 = 1").arg(kColunasPesquisaProdutos);
     c.sql += ficha::condicaoDescricao(texto, filtro.opcao == OpcaoPesquisa::Inicio, c.valores);
     if (const QString f = filtro.fornecedor.trimmed(); !f.isEmpty()) {
         c.sql += QStringLiteral(" AND UPPER(FORNECEDOR) = ?");
@@ -68,7 +70,7 @@ void pesquisarProdutos(Database& db, const FiltroPesquisa& filtro,
     const ConsultaPesquisa c = consultaPesquisa(filtro);
     QSqlQuery q = db.stream(c.sql, c.valores);
     while (q.next())
-        linha(lerLinha(q));
+        linha(lerLinhaPesquisa(q));
 }
 
 std::vector<LinhaPesquisa> pesquisarProdutos(Database& db, const FiltroPesquisa& filtro) {

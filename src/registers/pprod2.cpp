@@ -26,13 +26,13 @@ namespace kv {
 
 namespace {
 
-const QString kJanela = QStringLiteral("pprod2");
+const QString kJanelaPprod2 = QStringLiteral("pprod2");
 const QColor kAmareloCampo(0xFF, 0xFF, 0x00);
 constexpr int kTamanhoCaixaCodigo = 13;
 constexpr int kTamanhoListas = 250;
 
 // The PRODUTOS column each of the boxes 0 to 11 shows, for its maximum length.
-const char* const kColunas[12] = {
+const char* const kColunasPprod2[12] = {
     "COD_PRODUTO",   "DIGITO",      "DESCRICAO",          "FORNECEDOR",
     "GRUPO",         "UNIDADE",     "SITUACAOTRIBUTARIA", "ESTOQUEATUAL",
     "ESTOQUEMINIMO", "PRECOCOMPRA", "PRECOVENDA",         "DESCRICAOABREVIADA",
@@ -43,11 +43,11 @@ int tamanho(const char* coluna) {
 }
 
 // A box without a listed size takes any length.
-void limitar(QLineEdit* caixa, int maximo) {
+void limitarCaixa(QLineEdit* caixa, int maximo) {
     caixa->setMaxLength(maximo > 0 ? maximo : 32767);
 }
 
-void pintar(QWidget* w, const QColor& cor) {
+void pintarPprod2(QWidget* w, const QColor& cor) {
     QPalette p = w->palette();
     p.setColor(QPalette::Base, cor);
     w->setPalette(p);
@@ -74,7 +74,7 @@ bool teclaQueNaoApaga(int tecla) {
 } // namespace
 
 pprod2::pprod2(App& app, QWidget* parent) : QWidget(parent), app_(app) {
-    setObjectName(kJanela);
+    setObjectName(kJanelaPprod2);
     setWindowTitle(QStringLiteral("Pesquisa de Produtos"));
     construirTela();
     resize(620, sizeHint().height());
@@ -225,9 +225,9 @@ bool pprod2::eventFilter(QObject* objeto, QEvent* evento) {
     for (int i = 0; i < static_cast<int>(Text1.size()); ++i) {
         if (objeto != Text1[i]) continue;
         if (tipo == QEvent::FocusIn) {
-            pintar(Text1[i], kAmareloCampo);
+            pintarPprod2(Text1[i], kAmareloCampo);
         } else if (tipo == QEvent::FocusOut) {
-            pintar(Text1[i], palette().color(QPalette::Window));
+            pintarPprod2(Text1[i], palette().color(QPalette::Window));
             if (!buscando_) {
                 if (i == 0) pesquisarCodigo();
                 if (i == 2) pesquisarDescricao();
@@ -245,11 +245,11 @@ void pprod2::Limpar() {
     modo_pesquisa_ = 0;
     for (int i = 0; i < 12; ++i) {
         Text1[i]->clear();
-        limitar(Text1[i], i == 3 || i == 4 ? kTamanhoListas : tamanho(kColunas[i]));
+        limitarCaixa(Text1[i], i == 3 || i == 4 ? kTamanhoListas : tamanho(kColunasPprod2[i]));
     }
     Text1[0]->setMaxLength(kTamanhoCaixaCodigo);
     Text1[12]->clear();
-    limitar(Text1[12], tamanho("PERCENTUALLUCRO"));
+    limitarCaixa(Text1[12], tamanho("PERCENTUALLUCRO"));
     for (int i = 13; i <= 19; ++i)
         Text1[i]->clear();
     for (QComboBox* c : Combo1)
@@ -266,7 +266,7 @@ void pprod2::NovaPesquisa() {
 
 void pprod2::Sair() {
     hide();
-    app_.windows().unload(kJanela);
+    app_.windows().unload(kJanelaPprod2);
     app_.windows().show(QStringLiteral("Estoque"));
 }
 
@@ -375,12 +375,12 @@ void pprod2::mostrarTiposPrecos() {
 void pprod2::mostrar(const ProdutoConsultado& p) {
     for (int i = 0; i < 12; ++i) {
         Text1[i]->clear();
-        limitar(Text1[i], tamanho(kColunas[i]));
+        limitarCaixa(Text1[i], tamanho(kColunasPprod2[i]));
         Text1[i]->setText(p.colunas.value(i));
     }
     Text1[0]->setMaxLength(kTamanhoCaixaCodigo);
     Text1[0]->setText(p.colunas.value(0));
-    limitar(Text1[12], tamanho("PERCENTUALLUCRO"));
+    limitarCaixa(Text1[12], tamanho("PERCENTUALLUCRO"));
     const QString resto[8] = {p.percentualLucro, p.ultimaNota, p.ultimaSerie, p.autorizacao,
                               p.aplicacao,       p.salao,      p.deposito,    p.validade};
     for (int i = 0; i < 8; ++i)

@@ -20,7 +20,7 @@ using namespace ficha;
 
 namespace {
 
-const QString kProdutoNovo = QStringLiteral("PRODUTO NOVO");
+const QString kProdutoNovoSimplificado = QStringLiteral("PRODUTO NOVO");
 
 // A number as the database renders it: the shortest decimal form ("10", "10.5", "0").
 QString textoCurto(double valor) {
@@ -40,7 +40,7 @@ QString comoGuardado(const QVariant& v) {
     }
 }
 
-QString dinheiro(const QVariant& v) {
+QString dinheiroSimplificado(const QVariant& v) {
     return Money::fromDb(v).toString(2);
 }
 
@@ -287,7 +287,7 @@ QStringList incluir(App& app, AnexoMovimentacao* journal, const ProdutoSimplific
         a.cod_produto = codigo;
         a.sentido = SentidoAjuste::Acrescimo;
         a.quantidade = p.estoque_atual;
-        a.motivo = kProdutoNovo;
+        a.motivo = kProdutoNovoSimplificado;
         a.custo = valorDinheiro(p.preco_compra);
         a.margem = valorNumerico(p.percentual_lucro.trimmed());
         const ResultadoAjuste r = ajustarEstoqueNaTransacao(app, *journal, a, auditoria);
@@ -318,12 +318,12 @@ std::optional<ProdutoSimplificado> carregarProdutoSimplificado(Database& db,
     p.digito = v(1).toString().trimmed();
     p.descricao = v(2).toString();
     p.descricao_abreviada = v(3).toString();
-    p.preco_compra = dinheiro(v(4));
+    p.preco_compra = dinheiroSimplificado(v(4));
     p.percentual_lucro = QString::number(v(5).toDouble(), 'f', 2);
-    p.preco_venda = dinheiro(v(6));
-    p.preco_promocao = dinheiro(v(7));
+    p.preco_venda = dinheiroSimplificado(v(6));
+    p.preco_promocao = dinheiroSimplificado(v(7));
     p.promocao_ativa = valorNumerico(v(8).toString()) != 0;
-    p.cliente_mais = dinheiro(v(9));
+    p.cliente_mais = dinheiroSimplificado(v(9));
     p.estoque_minimo = comoGuardado(v(10));
     p.estoque_seguranca = comoGuardado(v(11));
     const double estoque = arredondarQuantidade(v(12).toDouble());

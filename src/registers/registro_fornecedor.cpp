@@ -14,9 +14,9 @@ namespace kv {
 
 namespace {
 
-constexpr const char* kColunas[15] = {"CODIGO",  "RAZAOSOC", "FANTASIA", "ENDERECO", "BAIRRO",
-                                      "CIDADE",  "CEP",      "UF",       "TELEFONE", "FAX",
-                                      "CONTATO", "IE",       "CGC",      "STATUS",   "OBS"};
+constexpr const char* kColunasRegistroFornecedor[15] = {
+    "CODIGO",   "RAZAOSOC", "FANTASIA", "ENDERECO", "BAIRRO", "CIDADE", "CEP", "UF",
+    "TELEFONE", "FAX",      "CONTATO",  "IE",       "CGC",    "STATUS", "OBS"};
 
 struct Rotulo {
     int caixa;
@@ -80,7 +80,8 @@ void mostrarFornecedor(const CaixasFornecedor& Text1, const Fornecedor& f) {
 }
 
 QString colunaFornecedor(int posicao) {
-    return posicao >= 0 && posicao < 15 ? QString::fromLatin1(kColunas[posicao]) : QString();
+    return posicao >= 0 && posicao < 15 ? QString::fromLatin1(kColunasRegistroFornecedor[posicao])
+                                        : QString();
 }
 
 void limitarCaixasFornecedor(const CaixasFornecedor& Text1) {

@@ -13,7 +13,7 @@ struct Coluna {
 };
 
 // Every column of the register tables, for stores made before a table had it.
-constexpr Coluna kColunas[] = {
+constexpr Coluna kColunasEsquema[] = {
     {"GRUPOS", "CODIGO", "INTEGER"},         {"GRUPOS", "DESCRICAO", "TEXT"},
     {"GRUPOS", "PERCENTUALLUCRO", "REAL"},   {"FORNECEDORES", "RAZAOSOC", "TEXT"},
     {"FORNECEDORES", "FANTASIA", "TEXT"},    {"FORNECEDORES", "ENDERECO", "TEXT"},
@@ -97,7 +97,7 @@ void criarEsquemaRegistros(Database& db) {
     const bool novaTabelaCodigos = !db.tableExists(QStringLiteral("cst_csosn"));
     for (const char* s : sql)
         db.exec(QString::fromLatin1(s));
-    for (const Coluna& c : kColunas)
+    for (const Coluna& c : kColunasEsquema)
         if (!db.columnExists(QString::fromLatin1(c.tabela), QString::fromLatin1(c.nome)))
             db.addColumn(QString::fromLatin1(c.tabela), QString::fromLatin1(c.nome),
                          QString::fromLatin1(c.tipo));

@@ -21,7 +21,7 @@ namespace {
 
 using F = FormaCodigo;
 
-constexpr ColunaCodigo kColunas[] = {
+constexpr ColunaCodigo kColunasTrocaCodigo[] = {
     // The product's own history and settings.
     {"TODOSOSPRECOS", "CODIGO", F::Codigo, nullptr, true},
     {"MEDIACUSTO", "COD_PRODUTO", F::Codigo, nullptr, true},
@@ -108,7 +108,7 @@ void executar(QSqlQuery& q, const QVariantList& valores) {
 } // namespace
 
 std::span<const ColunaCodigo> colunasCodigo() {
-    return kColunas;
+    return kColunasTrocaCodigo;
 }
 
 std::span<const ColunaExcluida> colunasExcluidas() {
@@ -157,7 +157,7 @@ ResultadoFicha trocarCodigos(App& app, const std::vector<Troca>& trocas) {
         std::unique_ptr<AnexoBanco> diario;
         std::vector<Comando> comandos;
         const QString caminhoDiario = caminhoMovimentacao(app.paths());
-        for (const ColunaCodigo& c : kColunas) {
+        for (const ColunaCodigo& c : kColunasTrocaCodigo) {
             const QString tabela = QString::fromLatin1(c.tabela);
             const QString coluna = QString::fromLatin1(c.coluna);
             if (c.diario) {

@@ -24,9 +24,9 @@ namespace kv {
 namespace {
 
 constexpr int kMarca = 1;
-constexpr int kCodigo = 2;
+constexpr int kCodigoTrocacod = 2;
 constexpr int kDigito = 3;
-constexpr int kDescricao = 4;
+constexpr int kDescricaoTrocacod = 4;
 
 QLabel* barra(const QString& texto, const char* fundo, const char* letra, QWidget* pai) {
     auto* l = new QLabel(texto, pai);
@@ -143,17 +143,17 @@ void trocacod::LER_TUDO() {
     } catch (const DbError&) {
         // The list shows what could be read.
     }
-    grid1->sortByColumn(kDescricao, Qt::AscendingOrder);
-    if (grid1->maxRows() > 0) grid1->setActiveCell(1, kCodigo);
+    grid1->sortByColumn(kDescricaoTrocacod, Qt::AscendingOrder);
+    if (grid1->maxRows() > 0) grid1->setActiveCell(1, kCodigoTrocacod);
 }
 
 void trocacod::celulaAlterada(int linha, int coluna) {
     if (linha < 1 || linha > grid1->maxRows()) return;
-    if (coluna != kCodigo) {
+    if (coluna != kCodigoTrocacod) {
         if (coluna != kMarca) grid1->setChecked(linha, kMarca, true);
         return;
     }
-    const QString codigo = codigoTrocaDigitado(grid1->text(linha, kCodigo));
+    const QString codigo = codigoTrocaDigitado(grid1->text(linha, kCodigoTrocacod));
     const QString anterior = grid1->text(linha, kColunaAnterior);
     bool repetido = !codigoTrocaValido(codigo);
     try {
@@ -164,7 +164,7 @@ void trocacod::celulaAlterada(int linha, int coluna) {
     }
     // A code typed on another row waits there to be saved: two products cannot take it.
     for (int r = 1; !repetido && r <= grid1->maxRows(); ++r)
-        repetido = r != linha && grid1->text(r, kCodigo) == codigo;
+        repetido = r != linha && grid1->text(r, kCodigoTrocacod) == codigo;
     if (repetido) {
         app_.dialogs().message({codigoTrocaValido(codigo) ? QString::fromUtf8(kCodigoJaExiste)
                                                           : QString::fromUtf8(kCodigoInvalido),
@@ -173,23 +173,23 @@ void trocacod::celulaAlterada(int linha, int coluna) {
                                 Dialogs::Buttons::Ok,
                                 {}});
         const QString antes = codigoTrocaDigitado(anterior);
-        grid1->setText(linha, kCodigo, antes);
+        grid1->setText(linha, kCodigoTrocacod, antes);
         grid1->setText(linha, kDigito, digitoDe(antes));
-        grid1->setActiveCell(linha, kCodigo);
+        grid1->setActiveCell(linha, kCodigoTrocacod);
         return;
     }
-    grid1->setText(linha, kCodigo, codigo);
+    grid1->setText(linha, kCodigoTrocacod, codigo);
     grid1->setText(linha, kDigito, digitoDe(codigo));
     grid1->setChecked(linha, kMarca, true);
-    grid1->setActiveCell(linha, kCodigo);
+    grid1->setActiveCell(linha, kCodigoTrocacod);
 }
 
 void trocacod::pesquisar(const QString& texto) {
     if (texto.isEmpty()) return;
     const QString procurado = texto.toUpper();
     for (int r = 1; r <= grid1->maxRows(); ++r) {
-        if (grid1->text(r, kDescricao).toUpper().startsWith(procurado)) {
-            grid1->setActiveCell(r, kDescricao);
+        if (grid1->text(r, kDescricaoTrocacod).toUpper().startsWith(procurado)) {
+            grid1->setActiveCell(r, kDescricaoTrocacod);
             return;
         }
     }
@@ -199,8 +199,8 @@ void trocacod::gravar() {
     std::vector<Troca> trocas;
     for (int r = 1; r <= grid1->maxRows(); ++r) {
         if (!grid1->isChecked(r, kMarca)) continue;
-        trocas.push_back({grid1->text(r, kColunaAnterior), grid1->text(r, kCodigo),
-                          grid1->text(r, kDigito), grid1->text(r, kDescricao)});
+        trocas.push_back({grid1->text(r, kColunaAnterior), grid1->text(r, kCodigoTrocacod),
+                          grid1->text(r, kDigito), grid1->text(r, kDescricaoTrocacod)});
     }
     ResultadoFicha r;
     {

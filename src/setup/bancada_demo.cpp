@@ -17,7 +17,7 @@ namespace {
 // The extinct soft-drink code that the 2017 table replaced: kept by a few old products.
 constexpr char kNcmExtinto[] = "22029000";
 
-struct ProdutoDemo {
+struct ProdutoBancada {
     QString codigo; // 12 digits
     QString digito;
     QString descricao;
@@ -28,8 +28,8 @@ struct ProdutoDemo {
 
 // Every product, in code order: the examples are taken from the end of the catalogue, away from
 // the products of the demo invoices.
-QList<ProdutoDemo> lerProdutos(Database& db) {
-    QList<ProdutoDemo> produtos;
+QList<ProdutoBancada> lerProdutosBancada(Database& db) {
+    QList<ProdutoBancada> produtos;
     QSqlQuery q = db.query(QStringLiteral("SELECT COD_PRODUTO, DIGITO, DESCRICAO, UNIDADE, "
                                           "PRECOCOMPRA, PRECOVENDA FROM PRODUTOS "
                                           "WHERE PROMOCAOATIVA = 0 ORDER BY COD_PRODUTO DESC"));
@@ -40,7 +40,7 @@ QList<ProdutoDemo> lerProdutos(Database& db) {
     return produtos;
 }
 
-void marcarProdutos(Database& db, const QList<ProdutoDemo>& p) {
+void marcarProdutos(Database& db, const QList<ProdutoBancada>& p) {
     Transaction t(db);
     if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM TESTAR_NCM")).toInt() == 0)
         db.exec(QStringLiteral("INSERT INTO TESTAR_NCM (NCM) SELECT NCM FROM NCM "
@@ -55,7 +55,7 @@ void marcarProdutos(Database& db, const QList<ProdutoDemo>& p) {
     for (int i = 0; i < 6; ++i)
         definir(QStringLiteral("PRECO2"), limites[i], 4 + i, 5 + i);
     // A weighed product limited to two and a half kilos.
-    for (const ProdutoDemo& d : p)
+    for (const ProdutoBancada& d : p)
         if (d.unidade == QLatin1String("KG")) {
             db.exec(QStringLiteral("UPDATE PRODUTOS SET PRECO2 = 2.5 WHERE COD_PRODUTO = ?"),
                     {d.codigo});
@@ -71,7 +71,7 @@ void marcarProdutos(Database& db, const QList<ProdutoDemo>& p) {
 
 // A collector's reading of the shelf: a header, then "P" lines of code, two unread characters
 // and the price; the first five prices are the old ones still on the shelf.
-bool gravarColeta(const Paths& paths, const QDate& hoje, const QList<ProdutoDemo>& p,
+bool gravarColeta(const Paths& paths, const QDate& hoje, const QList<ProdutoBancada>& p,
                   QString* erro) {
     QStringList linhas{QStringLiteral("COLETOR 01 - LEITURA DE ") +
                        hoje.toString(QStringLiteral("dd/MM/yyyy"))};
@@ -87,7 +87,7 @@ bool gravarColeta(const Paths& paths, const QDate& hoje, const QList<ProdutoDemo
 
 // The prices another program exports, 3 % more on cost and 5 % on sale, with the column set-up
 // of its lines: code and digit from column 1, cost from 15, sale from 24.
-bool gravarPrecosExportados(const Paths& paths, const QList<ProdutoDemo>& p, QString* erro) {
+bool gravarPrecosExportados(const Paths& paths, const QList<ProdutoBancada>& p, QString* erro) {
     QString motivo;
     if (!gravarColunasImportacao(arquivoColunasImportacao(paths),
                                  {QStringLiteral("1+1"), QStringLiteral("15+9"),
@@ -113,7 +113,7 @@ bool gravarPrecosExportados(const Paths& paths, const QList<ProdutoDemo>& p, QSt
 
 // The flyer folder in arqconf.txt and, in it, the flyer of another store of the chain: products
 // that are not on promotion here at 10 % off, and one this store does not sell.
-bool gravarEncarte(const Paths& paths, const QDate& hoje, const QList<ProdutoDemo>& p,
+bool gravarEncarte(const Paths& paths, const QDate& hoje, const QList<ProdutoBancada>& p,
                    QString* erro) {
     const QString pasta = QStringLiteral("C:\\TVL\\ENCARTE");
     if (!gravarPastaEncarte(paths, pasta, erro)) return false;
@@ -141,7 +141,7 @@ bool criarBancadaDemo(const Paths& paths, const QDate& hoje, QString* erro) {
         return false;
     }
     try {
-        const QList<ProdutoDemo> produtos = lerProdutos(db);
+        const QList<ProdutoBancada> produtos = lerProdutosBancada(db);
         if (produtos.size() < 50) {
             if (erro) *erro = QStringLiteral("A loja de demonstração tem poucos produtos.");
             return false;

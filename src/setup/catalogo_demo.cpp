@@ -41,12 +41,12 @@ constexpr Aliquota kAliquotas[12] = {
     {"22", "22%", "5102", "00", "102"},
 };
 
-struct Fornecedor {
+struct FornecedorCatalogo {
     const char* fantasia;
     const char* razaoSocial;
     const char* contato;
 };
-constexpr Fornecedor kFornecedores[10] = {
+constexpr FornecedorCatalogo kFornecedores[10] = {
     {"ALVORADA", "ALVORADA DISTRIBUIDORA DE ALIMENTOS LTDA", "MARCOS"},
     {"BOA SAFRA", "BOA SAFRA COMERCIO ATACADISTA LTDA", "JULIANA"},
     {"GELAR", "GELAR BEBIDAS E REFRIGERANTES LTDA", "ROBERTO"},
@@ -351,7 +351,7 @@ QVariant sazonalidadeDemo(const char* grupo, int k) {
 // Fixed seed: every demo store holds the same catalogue.
 constexpr std::mt19937::result_type kSemente = 20261213;
 
-class Sorteio {
+class SorteioCatalogo {
 public:
     // A whole number from a to b, both included. Only the engine's own output is used, which
     // the standard fixes, so the catalogue is the same whatever library builds it.
@@ -389,7 +389,7 @@ struct Descricoes {
     };
     std::vector<Opcao> opcoes;
 
-    Descricoes(const Grupo& g, Sorteio& sorteio) {
+    Descricoes(const Grupo& g, SorteioCatalogo& sorteio) {
         const QStringList marcas = QString::fromLatin1(g.marcas).split('|');
         QSet<QString> vistas;
         for (const Base& b : g.bases) {
@@ -446,7 +446,7 @@ void gravarRegistros(Database& db) {
         db.exec(QStringLiteral("INSERT INTO GRUPOS (CODIGO, DESCRICAO) VALUES (?, ?)"),
                 {i + 1, QString::fromLatin1(kGrupos[i].descricao)});
     for (int i = 0; i < 10; ++i) {
-        const Fornecedor& f = kFornecedores[i];
+        const FornecedorCatalogo& f = kFornecedores[i];
         db.exec(QStringLiteral("INSERT INTO FORNECEDORES (CODIGO, RAZAOSOC, FANTASIA, CGC, "
                                "telefone, contato) VALUES (?, ?, ?, ?, ?, ?)"),
                 {i + 1, QString::fromLatin1(f.razaoSocial), QString::fromLatin1(f.fantasia),
@@ -495,7 +495,7 @@ void gerarCatalogoDemo(Database& db, int produtos, const QDate& hoje) {
                        "?, ?, ?, 2, 0, 0, 0, 0, 0, 0, 0, 0, '1.65', '7.6', '0', '0', ?)"),
         28, produtos);
 
-    Sorteio sorteio;
+    SorteioCatalogo sorteio;
     std::vector<Descricoes> descricoes;
     for (const Grupo& g : kGrupos)
         descricoes.emplace_back(g, sorteio);

@@ -12,18 +12,18 @@ namespace kv {
 
 namespace {
 
-struct ContaDemo {
+struct ContaBancariaDemo {
     const char* codigo;
     const char* descricao;
     const char* debitocredito;
     qint64 saldo; // reais, before the demo's movements
 };
 
-const ContaDemo kContas[] = {{"01", "CAIXA DA LOJA", "0", 9850},
-                             {"02", "BANCO DO BRASIL C/C", "1", 18400},
-                             {"03", "CAIXA ECONOMICA C/C", "1", 9150}};
+const ContaBancariaDemo kContasBancarias[] = {{"01", "CAIXA DA LOJA", "0", 9850},
+                                              {"02", "BANCO DO BRASIL C/C", "1", 18400},
+                                              {"03", "CAIXA ECONOMICA C/C", "1", 9150}};
 
-QString iso(const QDate& d) {
+QString isoContasAntigas(const QDate& d) {
     return d.toString(Qt::ISODate);
 }
 
@@ -31,15 +31,15 @@ QString tela(const QDate& d) {
     return d.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
-class Demo {
+class DemoContasAntigas {
 public:
-    Demo(Database& db, const QDate& hoje) : db_(db), hoje_(hoje) {}
+    DemoContasAntigas(Database& db, const QDate& hoje) : db_(db), hoje_(hoje) {}
 
     void criar() {
         despesa(QStringLiteral("10.1"), QStringLiteral("USO COZINHA"));
         despesa(QStringLiteral("3.1"), QStringLiteral("FORNECEDORES"));
         despesa(QStringLiteral("3.2"), QStringLiteral("MANUTENCAO"));
-        for (const ContaDemo& c : kContas)
+        for (const ContaBancariaDemo& c : kContasBancarias)
             db_.exec(QStringLiteral("INSERT INTO CONTAS (Codigo, descricao, SALDO, "
                                     "debitocredito, CONTABILIDADE) VALUES (?, ?, ?, ?, '')"),
                      {QString::fromLatin1(c.codigo), QString::fromLatin1(c.descricao),
@@ -62,7 +62,7 @@ private:
                const QDate& vencimento, Money valor) {
         db_.exec(QStringLiteral("INSERT INTO CPAGAR (DATAVENCIMENTO, DESCRICAO, DOCUMENTO, VALOR, "
                                 "CODIGO_CONTA) VALUES (?, ?, ?, ?, ?)"),
-                 {iso(vencimento), descricao, documento, valor.toDb(), codigo});
+                 {isoContasAntigas(vencimento), descricao, documento, valor.toDb(), codigo});
     }
 
     // A bill paid on its due day from account 02, as the payables listing pays it: gone from
@@ -72,7 +72,7 @@ private:
               const QDate& dia, Money valor) {
         db_.exec(QStringLiteral("INSERT INTO FLUXO (DATA, DESCRICAO, VALOR, CODIGO_CONTA, "
                                 "SAIDAENTRADA) VALUES (?, ?, ?, ?, 0)"),
-                 {iso(dia),
+                 {isoContasAntigas(dia),
                   QStringLiteral("Pg. :") + descricao + QStringLiteral(" Doc.") + documento +
                       QStringLiteral(" C/Conta: 02 em ") + tela(dia),
                   valor.toDb(), codigo});
@@ -90,8 +90,8 @@ private:
         db_.exec(QStringLiteral("INSERT INTO MOVIMENTO (data, codigoorigem, descricaoorigem, "
                                 "codigodestino, descricaodestino, valor, historico, "
                                 "CODIGO_CONTA) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                 {iso(dia), origem, descricaoOrigem, destino, descricaoDestino, valor.toDb(),
-                  historico, codigo});
+                 {isoContasAntigas(dia), origem, descricaoOrigem, destino, descricaoDestino,
+                  valor.toDb(), historico, codigo});
     }
 
     void saldo(const QString& conta, Money variacao) {
@@ -108,7 +108,7 @@ private:
                 "JOIN FORNECEDORES f ON f.CGC = n.CGCFORNECEDOR "
                 "WHERE n.NNOTA IS NOT NULL AND n.VALTOTAL > 0 AND n.DEMISSA >= ? "
                 "GROUP BY n.CGCFORNECEDOR, n.NNOTA, n.DEMISSA ORDER BY n.DEMISSA, n.NNOTA"),
-            {iso(hoje_.addDays(-90))});
+            {isoContasAntigas(hoje_.addDays(-90))});
         struct Nota {
             QString numero;
             QDate emissao;
@@ -143,7 +143,7 @@ private:
         const qint64 centavos[] = {1598, 3290, 5370};
         const QString documento = QStringLiteral("10.1 USO COZINHA");
         for (int i = 0; i < 3; ++i) {
-            const QString dia = iso(hoje_.addDays(-2 * i - 1));
+            const QString dia = isoContasAntigas(hoje_.addDays(-2 * i - 1));
             db_.exec(QStringLiteral("INSERT INTO CPAGAR (DATAVENCIMENTO, DATAPAGAMENTO, "
                                     "DESCRICAO, DOCUMENTO, VALOR, CODIGO_CONTA) "
                                     "VALUES (?, ?, ?, ?, ?, '10.1')"),
@@ -196,7 +196,7 @@ bool criarContasAntigasDemo(const Paths& paths, const QDate& hoje, QString* erro
     }
     try {
         Transaction t(db);
-        Demo(db, hoje).criar();
+        DemoContasAntigas(db, hoje).criar();
         t.commit();
     } catch (const DbError& e) {
         if (erro) *erro = QStringLiteral("Ocorreu o erro: ") + e.message();

@@ -15,7 +15,7 @@ struct ClienteDemo {
     qint64 limite; // reais
 };
 
-const ClienteDemo kClientes[] = {
+const ClienteDemo kClientesReceber[] = {
     {"ANA PAULA FERREIRA", "RUA DAS ACACIAS, 120", "JARDIM AMERICA", 1500},
     {"BAR DO ZECA LTDA", "AV. BRASIL, 2045", "CENTRO", 3000},
     {"CARLOS EDUARDO SOUZA", "RUA SETE DE SETEMBRO, 33", "VILA NOVA", 800},
@@ -24,7 +24,7 @@ const ClienteDemo kClientes[] = {
 
 // A customer's cheque: days from today to its deposit, its situation and amount.
 struct ChequeDemo {
-    int cliente; // index into kClientes
+    int cliente; // index into kClientesReceber
     int dias;
     int situacao;
     qint64 centavos;
@@ -43,17 +43,17 @@ const ChequeDemo kCheques[] = {
     {2, 38, 0, 40000, ""},
 };
 
-QString iso(const QDate& d) {
+QString isoContasReceber(const QDate& d) {
     return d.toString(Qt::ISODate);
 }
 
-class Demo {
+class DemoContasReceber {
 public:
-    Demo(Database& db, const QDate& hoje) : db_(db), hoje_(hoje) {}
+    DemoContasReceber(Database& db, const QDate& hoje) : db_(db), hoje_(hoje) {}
 
     void criar() {
         QList<qint64> codigos;
-        for (const ClienteDemo& c : kClientes)
+        for (const ClienteDemo& c : kClientesReceber)
             codigos << db_.scalar(QStringLiteral("INSERT INTO CLIENTES (NOME, ENDERECO, BAIRRO, "
                                                  "CIDADE, CEP, LIMITE) VALUES (?, ?, ?, "
                                                  "'SAO PAULO', '01000-000', ?) RETURNING CODIGO"),
@@ -63,7 +63,7 @@ public:
                            .toLongLong();
         int numero = 100231;
         for (const ChequeDemo& c : kCheques)
-            cheque(codigos.at(c.cliente), QString::fromLatin1(kClientes[c.cliente].nome), c,
+            cheque(codigos.at(c.cliente), QString::fromLatin1(kClientesReceber[c.cliente].nome), c,
                    QString::number(numero++));
         // The debt is what the cheques still owe: every situation but the cleared one.
         db_.exec(QStringLiteral("UPDATE CLIENTES SET TOTALDEVIDO = (SELECT COALESCE(SUM(VALOR), "
@@ -85,9 +85,9 @@ private:
             db_.scalar(QStringLiteral("INSERT INTO financ (CODIGOCLIENTE, DATAVENCIMENTO, BANCO, "
                                       "CONTACORRENTE, CHEQUENUMERO, VALOR, SITUACAO, OBS) VALUES "
                                       "(?, ?, '001', ?, ?, ?, ?, ?) RETURNING CHAVEPRIMARIA"),
-                       {cliente, iso(dia), QStringLiteral("%1-7").arg(20000 + cliente * 311),
-                        numero, valor.toDb(), c.situacao,
-                        *c.obs ? QString::fromLatin1(c.obs) : QStringLiteral(" ")})
+                       {cliente, isoContasReceber(dia),
+                        QStringLiteral("%1-7").arg(20000 + cliente * 311), numero, valor.toDb(),
+                        c.situacao, *c.obs ? QString::fromLatin1(c.obs) : QStringLiteral(" ")})
                 .toLongLong();
         const QString descricao =
             QStringLiteral("CHEQUE ") + numero + QStringLiteral(" do Cliente:") + nome;
@@ -96,7 +96,7 @@ private:
         else
             db_.exec(QStringLiteral("INSERT INTO CRECEBER (DATAVENCIMENTO, DESCRICAO, VALOR, "
                                     "VALORPAGO, BAIXA, INDICERECEBER) VALUES (?, ?, ?, 0, 0, ?)"),
-                     {iso(dia), descricao, valor.toDb(), chave});
+                     {isoContasReceber(dia), descricao, valor.toDb(), chave});
     }
 
     void aReceber(const QString& descricao, int dias, qint64 centavos, bool recebida) {
@@ -106,7 +106,7 @@ private:
         else
             db_.exec(QStringLiteral("INSERT INTO CRECEBER (DATAVENCIMENTO, DESCRICAO, VALOR, "
                                     "VALORPAGO, BAIXA) VALUES (?, ?, ?, 0, 0)"),
-                     {iso(dia), descricao, Money::fromCents(centavos).toDb()});
+                     {isoContasReceber(dia), descricao, Money::fromCents(centavos).toDb()});
     }
 
     // Received on its due day into the cash box, as the receivables listing books it.
@@ -115,17 +115,18 @@ private:
         db_.exec(QStringLiteral("INSERT INTO CRECEBER (DATAVENCIMENTO, DESCRICAO, VALOR, "
                                 "DATAPAGAMENTO, VALORPAGO, BAIXA, INDICERECEBER) "
                                 "VALUES (?, ?, ?, ?, ?, 1, ?)"),
-                 {iso(dia), QStringLiteral("Rec:") + descricao + QLatin1Char(' ') + tela,
-                  valor.toDb(), iso(dia), valor.toDb(), cheque});
+                 {isoContasReceber(dia),
+                  QStringLiteral("Rec:") + descricao + QLatin1Char(' ') + tela, valor.toDb(),
+                  isoContasReceber(dia), valor.toDb(), cheque});
         const QString fluxo =
             QStringLiteral("Receb.da Nota:") + descricao + QStringLiteral(" para: CAIXA DA LOJA");
         db_.exec(QStringLiteral("INSERT INTO FLUXO (DATA, DESCRICAO, VALOR, SAIDAENTRADA) "
                                 "VALUES (?, ?, ?, 1)"),
-                 {iso(dia), fluxo, valor.toDb()});
+                 {isoContasReceber(dia), fluxo, valor.toDb()});
         db_.exec(QStringLiteral("INSERT INTO MOVIMENTO (data, codigoorigem, descricaoorigem, "
                                 "codigodestino, descricaodestino, valor) "
                                 "VALUES (?, '0', ?, '01', 'CAIXA DA LOJA', ?)"),
-                 {iso(dia), fluxo, valor.toDb()});
+                 {isoContasReceber(dia), fluxo, valor.toDb()});
         db_.exec(QStringLiteral("UPDATE CONTAS SET SALDO = COALESCE(SALDO, 0) + ? "
                                 "WHERE Codigo = '01'"),
                  {valor.toDb()});
@@ -145,7 +146,7 @@ bool criarContasReceberDemo(const Paths& paths, const QDate& hoje, QString* erro
     }
     try {
         Transaction t(db);
-        Demo(db, hoje).criar();
+        DemoContasReceber(db, hoje).criar();
         t.commit();
     } catch (const DbError& e) {
         if (erro) *erro = QStringLiteral("Ocorreu o erro: ") + e.message();

@@ -15,15 +15,15 @@ namespace {
 constexpr int kLinhasModelo = 24;
 const QString kModelo = QStringLiteral("COMPRAS DA SEMANA");
 
-struct Produto {
+struct ProdutoCotado {
     QString codigo; // 12 digits
     QString digito;
     QString descricao;
     Money custo;
 };
 
-std::vector<Produto> comprados(Database& db) {
-    std::vector<Produto> lista;
+std::vector<ProdutoCotado> comprados(Database& db) {
+    std::vector<ProdutoCotado> lista;
     QSqlQuery q = db.query(QStringLiteral("SELECT COD_PRODUTO, DIGITO, DESCRICAO, PRECOCOMPRA "
                                           "FROM PRODUTOS WHERE PRECOCOMPRA > 0 "
                                           "ORDER BY COD_PRODUTO"));
@@ -36,13 +36,14 @@ std::vector<Produto> comprados(Database& db) {
 
 // Twelve monthly purchases of each product, the supplier taking turns and the cost wandering a
 // few percent around today's; each invoice of a month and supplier has its own number.
-void gravarCompras(Database& db, const QDate& hoje, const std::vector<Produto>& produtos,
-                   const QStringList& fornecedores) {
+void gravarComprasCotacao(Database& db, const QDate& hoje,
+                          const std::vector<ProdutoCotado>& produtos,
+                          const QStringList& fornecedores) {
     QSqlQuery i = db.prepare(QStringLiteral(
         "INSERT INTO MEDIACUSTO (COD_PRODUTO, DATA, AGORA, FORNECEDOR, PRECO, QUANTIDADE, "
         "qt_COMPRADA, qt_atual, NOTAFISCAL) VALUES (?, ?, ?, ?, ?, 12, 12, 12, ?)"));
     for (int p = 0; p < int(produtos.size()); ++p) {
-        const Produto& produto = produtos[std::size_t(p)];
+        const ProdutoCotado& produto = produtos[std::size_t(p)];
         for (int mes = 12; mes >= 1; --mes) {
             const int f = (p + mes) % int(fornecedores.size());
             const QDate dia = hoje.addMonths(-mes).addDays(1 + (p + f) % 20);
@@ -61,11 +62,11 @@ void gravarCompras(Database& db, const QDate& hoje, const std::vector<Produto>& 
 
 // The model's lines: products bought in the last months, then two goods the catalogue lacks.
 QList<LinhaCotacao> gravarLinhas(Database& db, const QDate& hoje,
-                                 const std::vector<Produto>& produtos) {
+                                 const std::vector<ProdutoCotado>& produtos) {
     QList<LinhaCotacao> linhas;
     const std::size_t passo = std::max<std::size_t>(1, produtos.size() / kLinhasModelo);
     for (std::size_t p = 0; p < produtos.size() && linhas.size() < kLinhasModelo; p += passo) {
-        const Produto& produto = produtos[p];
+        const ProdutoCotado& produto = produtos[p];
         const QVariant data = db.scalar(
             QStringLiteral("SELECT MAX(DATA) FROM MEDIACUSTO WHERE COD_PRODUTO = ? AND DATA <= ?"),
             {produto.codigo, hoje.toString(Qt::ISODate)});
@@ -147,10 +148,10 @@ bool criarCotacoesDemo(const Paths& paths, const QDate& hoje, QString* erro) {
         const QStringList fornecedores = db.textos(QStringLiteral(
             "SELECT FANTASIA FROM FORNECEDORES WHERE FANTASIA IS NOT NULL AND FANTASIA <> '' "
             "ORDER BY CODIGO LIMIT 3"));
-        const std::vector<Produto> produtos = comprados(db);
+        const std::vector<ProdutoCotado> produtos = comprados(db);
         if (fornecedores.isEmpty() || produtos.empty()) return true;
         Transaction t(db);
-        gravarCompras(db, hoje, produtos, fornecedores);
+        gravarComprasCotacao(db, hoje, produtos, fornecedores);
         const QList<LinhaCotacao> linhas = gravarLinhas(db, hoje, produtos);
         gravarRespostas(db, hoje, linhas, fornecedores);
         gravarModelos(db, {{kModelo, true}, {QStringLiteral("HORTIFRUTI DE SEXTA"), false}});

@@ -10,7 +10,7 @@ namespace kv {
 
 namespace {
 
-struct ProdutoDemo {
+struct ProdutoEstoque {
     QString codigo; // 12 digits
     QString digito;
     QString descricao;
@@ -23,11 +23,11 @@ struct ProdutoDemo {
 
 // The products of the largest group in description order (the counts go shelf by shelf), then
 // those of the other groups when it has too few.
-QList<ProdutoDemo> produtosDoGrupo(Database& db) {
+QList<ProdutoEstoque> produtosDoGrupo(Database& db) {
     const QString grupo = db.scalar(QStringLiteral("SELECT GRUPO FROM PRODUTOS GROUP BY GRUPO "
                                                    "ORDER BY COUNT(*) DESC, GRUPO LIMIT 1"))
                               .toString();
-    QList<ProdutoDemo> p;
+    QList<ProdutoEstoque> p;
     QSqlQuery q =
         db.query(QStringLiteral("SELECT COD_PRODUTO, DIGITO, DESCRICAO, GRUPO, UNIDADE, "
                                 "PRECOCOMPRA, PRECOVENDA, ESTOQUEATUAL FROM PRODUTOS "
@@ -44,13 +44,13 @@ QList<ProdutoDemo> produtosDoGrupo(Database& db) {
 
 // Two counters typing in the morning: JOÃO counts eight products on the floor, MARIA the same
 // eight in the store-room.
-void contagemPorDigitador(Database& db, const QList<ProdutoDemo>& p, const QDate& hoje) {
+void contagemPorDigitador(Database& db, const QList<ProdutoEstoque>& p, const QDate& hoje) {
     QSqlQuery inserir = db.prepare(QStringLiteral(
         "INSERT INTO CONTA_ESTOQUE (COD_PRODUTO, DIGITO, DESCRICAO, GRUPO, UNIDADE, PRECOCOMPRA, "
         "PRECOVENDA, SALAO, DEPOSITO, DATA, HORA, OPERADOR) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
         "?, ?)"));
     QTime hora(8, 0);
-    const auto contar = [&](const ProdutoDemo& x, double salao, double deposito,
+    const auto contar = [&](const ProdutoEstoque& x, double salao, double deposito,
                             const QString& digitador) {
         for (const QVariant& v :
              QVariantList{x.codigo, x.digito, x.descricao, x.grupo, x.unidade, x.custo, x.venda,
@@ -68,13 +68,13 @@ void contagemPorDigitador(Database& db, const QList<ProdutoDemo>& p, const QDate
 
 // Teams 1 and 2: ten products agreed, three disagreed on (one of them "10" against "10.0"),
 // two counted by team 1 only (team 2 holds their "0").
-void contagemPorEquipe(Database& db, const QList<ProdutoDemo>& p, const QDate& hoje) {
+void contagemPorEquipe(Database& db, const QList<ProdutoEstoque>& p, const QDate& hoje) {
     QSqlQuery inserir = db.prepare(QStringLiteral(
         "INSERT INTO TURMAS (NUMERODATURMA, DATA, HORA, OPERADOR, DESCRICAO, CODIGOPRODUTO, "
         "SOCODIGODOPRODUTO, QUANTIDADE, PRECOVENDA, PRECOCOMPRA, ESTOQUEATUAL) VALUES (?, ?, ?, "
         "?, ?, ?, ?, ?, ?, ?, ?)"));
     QTime hora(14, 0);
-    const auto contar = [&](const ProdutoDemo& x, int turma, const QString& quantidade) {
+    const auto contar = [&](const ProdutoEstoque& x, int turma, const QString& quantidade) {
         for (const QVariant& v : QVariantList{
                  turma, hoje.toString(Qt::ISODate), hora.toString(QStringLiteral("HH:mm:ss")),
                  turma == 1 ? QStringLiteral("ANA") : QStringLiteral("PEDRO"), x.descricao,
@@ -85,7 +85,7 @@ void contagemPorEquipe(Database& db, const QList<ProdutoDemo>& p, const QDate& h
     };
     const qsizetype inicio = 10; // after the products of the count per counter
     for (qsizetype i = 0; i < 15 && inicio + i < p.size(); ++i) {
-        const ProdutoDemo& x = p[inicio + i];
+        const ProdutoEstoque& x = p[inicio + i];
         const QString contado = QString::number(5 + i);
         contar(x, 1, contado);
         if (i < 10)
@@ -100,7 +100,7 @@ void contagemPorEquipe(Database& db, const QList<ProdutoDemo>& p, const QDate& h
 }
 
 // Every morning of the last week the floor is restocked; on Saturday some goes back.
-void transferencias(Database& db, const QList<ProdutoDemo>& p, const QDate& hoje) {
+void transferencias(Database& db, const QList<ProdutoEstoque>& p, const QDate& hoje) {
     QSqlQuery inserir = db.prepare(QStringLiteral(
         "INSERT INTO DEPOSITOSALAO (data, cod_produto, DIGITO, DESCRICAO, precovenda, "
         "precoCOMPRA, quantidade, QUEMPEDIU, QUEMTRANSPORTOU, OPERADOR) VALUES (?, ?, ?, ?, ?, ?, "
@@ -110,7 +110,7 @@ void transferencias(Database& db, const QList<ProdutoDemo>& p, const QDate& hoje
         const QDate d = hoje.addDays(-dia);
         const bool volta = d.dayOfWeek() == Qt::Saturday;
         for (int i = 0; i < 4 && i < p.size(); ++i) {
-            const ProdutoDemo& x = p[(dia * 3 + i) % p.size()];
+            const ProdutoEstoque& x = p[(dia * 3 + i) % p.size()];
             const double q = volta ? -2.0 : double(6 + 2 * i);
             for (const QVariant& v : QVariantList{
                      d.toString(Qt::ISODate), x.codigo, x.digito, x.descricao, x.venda, x.custo, q,
@@ -130,7 +130,7 @@ bool criarContagensDemo(const Paths& paths, const QDate& hoje, QString* erro) {
         return false;
     }
     try {
-        const QList<ProdutoDemo> produtos = produtosDoGrupo(db);
+        const QList<ProdutoEstoque> produtos = produtosDoGrupo(db);
         if (produtos.size() < 25) {
             if (erro) *erro = QStringLiteral("A loja de demonstração tem poucos produtos.");
             return false;

@@ -28,18 +28,18 @@ const Plano kPlanos[] = {
 
 const char* const kFormas[] = {"BOLETO", "DINHEIRO", "PIX", "CHEQUE", "CARTAO", "TRANSFERENCIA"};
 
-const char* const kClientes[] = {"ANA PAULA FERREIRA",         "BRUNO CARVALHO LIMA",
-                                 "CONSTRUTORA HORIZONTE LTDA", "DANIELA SOUZA ROCHA",
-                                 "ESCOLA PEQUENO PRINCIPE",    "FABIO NASCIMENTO",
-                                 "GRAZIELA MOREIRA",           "RESTAURANTE SABOR DA TERRA"};
+const char* const kClientesFinanceiro[] = {
+    "ANA PAULA FERREIRA",  "BRUNO CARVALHO LIMA",       "CONSTRUTORA HORIZONTE LTDA",
+    "DANIELA SOUZA ROCHA", "ESCOLA PEQUENO PRINCIPE",   "FABIO NASCIMENTO",
+    "GRAZIELA MOREIRA",    "RESTAURANTE SABOR DA TERRA"};
 
-struct Conta {
+struct ContaGravada {
     qint64 codigo;
     QString descricao;
 };
 
 // A small deterministic sequence, so that every demo store holds the same titles.
-class Sorteio {
+class SorteioFinanceiro {
 public:
     int ate(int n) {
         estado_ = estado_ * 1103515245u + 12345u;
@@ -50,8 +50,8 @@ private:
     quint32 estado_ = 20261213u;
 };
 
-QList<Conta> inserir(Database& db, const QString& sql, const QList<QVariantList>& linhas) {
-    QList<Conta> contas;
+QList<ContaGravada> inserir(Database& db, const QString& sql, const QList<QVariantList>& linhas) {
+    QList<ContaGravada> contas;
     for (const QVariantList& valores : linhas) {
         QSqlQuery q = db.query(sql, valores);
         q.next();
@@ -81,8 +81,8 @@ bool criarFinanceiroDemo(const Paths& paths, const QDate& hoje, QString* erro) {
             fornecedores.push_back({f.value(0).toString(), f.value(1).toString()});
 
         Transaction tc(clientes);
-        QList<Conta> listaClientes;
-        for (const char* nome : kClientes) {
+        QList<ContaGravada> listaClientes;
+        for (const char* nome : kClientesFinanceiro) {
             QSqlQuery q = clientes.query(
                 QStringLiteral("INSERT INTO clientes (cliente) VALUES (?) RETURNING ID"),
                 {QString::fromLatin1(nome)});
@@ -93,9 +93,9 @@ bool criarFinanceiroDemo(const Paths& paths, const QDate& hoje, QString* erro) {
 
         Transaction t(fin);
         struct PlanoGravado {
-            Conta conta;
+            ContaGravada conta;
             int tipo;
-            QList<Conta> subcontas;
+            QList<ContaGravada> subcontas;
         };
         QList<PlanoGravado> planos;
         for (const Plano& p : kPlanos) {
@@ -118,14 +118,14 @@ bool criarFinanceiroDemo(const Paths& paths, const QDate& hoje, QString* erro) {
         QList<QVariantList> formas;
         for (const char* forma : kFormas)
             formas.push_back({QString::fromLatin1(forma)});
-        const QList<Conta> listaFormas = inserir(
+        const QList<ContaGravada> listaFormas = inserir(
             fin,
             QStringLiteral("INSERT INTO TIPO_PAGAMENTO (DESCRICAO) VALUES (?) RETURNING INDICE"),
             formas);
 
         // Two titles a week for a year, each family; those due long ago are paid, some of the
         // recent ones partly, the rest left to fall overdue.
-        Sorteio sorteio;
+        SorteioFinanceiro sorteio;
         const int intervalos[] = {0, 15, 30};
         for (titulos::Familia familia : {titulos::Familia::Pagar, titulos::Familia::Receber}) {
             const bool pagar = familia == titulos::Familia::Pagar;
@@ -135,7 +135,7 @@ bool criarFinanceiroDemo(const Paths& paths, const QDate& hoje, QString* erro) {
             for (int n = 0; n < 104; ++n) {
                 const QDate data = hoje.addDays(-365 + n * 7 / 2);
                 const PlanoGravado& plano = daFamilia[sorteio.ate(daFamilia.size())];
-                const Conta& sub = plano.subcontas[sorteio.ate(plano.subcontas.size())];
+                const ContaGravada& sub = plano.subcontas[sorteio.ate(plano.subcontas.size())];
                 titulos::Titulo t;
                 t.titulo = QString::number((pagar ? 10000 : 50000) + n * 3 + sorteio.ate(3));
                 t.plano_contas = plano.conta.codigo;
@@ -147,7 +147,7 @@ bool criarFinanceiroDemo(const Paths& paths, const QDate& hoje, QString* erro) {
                     t.parte_descricao = fantasia.left(20);
                     t.parte_id = cgc;
                 } else if (!pagar) {
-                    const Conta& c = listaClientes[sorteio.ate(listaClientes.size())];
+                    const ContaGravada& c = listaClientes[sorteio.ate(listaClientes.size())];
                     t.parte_id = QString::number(c.codigo);
                     t.parte_descricao = c.descricao.left(37);
                 }

@@ -25,7 +25,7 @@ struct Produtos {
     int estoque = -1;
 };
 
-Produtos lerProdutos(Database& mercado) {
+Produtos lerProdutosFoto(Database& mercado) {
     Produtos p;
     const QStringList existentes = mercado.columns(QStringLiteral("PRODUTOS"));
     for (const QString& c : colunasFoto())
@@ -66,7 +66,7 @@ bool criarFotosEstoqueDemo(const Paths& paths, const QDate& hoje, QString* erro)
         if (!mercado.openShared(paths.data(QStringLiteral("MERCADO.mdb"))))
             throw DbError(mercado.lastError());
         const QDate inicio = hoje.addMonths(-3);
-        const Produtos produtos = lerProdutos(mercado);
+        const Produtos produtos = lerProdutosFoto(mercado);
         const QHash<QDate, QHash<QString, double>> vendidos = vendas(mercado, inicio);
 
         // Walking back from yesterday, what was sold after a day is still on the shelf that day.

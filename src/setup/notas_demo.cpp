@@ -16,13 +16,13 @@ namespace kv {
 
 namespace {
 
-struct Fornecedor {
+struct FornecedorDaNota {
     qint64 codigo = 0;
     QString nome;
     QString cnpj;
 };
 
-struct Produto {
+struct ProdutoDaNota {
     QString codigo; // 12 digits and the check digit
     QString descricao;
     QString aliquota;
@@ -31,7 +31,7 @@ struct Produto {
 };
 
 // An item of `quantidade` units at the product's cost, its sale price kept.
-ItemLancado item(const Produto& p, double quantidade) {
+ItemLancado item(const ProdutoDaNota& p, double quantidade) {
     ItemLancado it;
     it.codigo = p.codigo;
     it.descricao = p.descricao;
@@ -46,8 +46,8 @@ ItemLancado item(const Produto& p, double quantidade) {
 
 // The demo's suppliers and products with a cost, read once for every invoice made here.
 struct DadosNotas {
-    QList<Fornecedor> fornecedores;
-    QList<Produto> produtos;
+    QList<FornecedorDaNota> fornecedores;
+    QList<ProdutoDaNota> produtos;
 };
 
 DadosNotas lerDadosNotas(Database& db) {
@@ -68,8 +68,8 @@ DadosNotas lerDadosNotas(Database& db) {
 }
 
 // A typed invoice of `fornecedor` with the given items, dated `emissao`, its totals summed.
-NotaLancada notaDigitada(const Fornecedor& fornecedor, const QString& numero, const QDate& emissao,
-                         std::vector<ItemLancado> itens) {
+NotaLancada notaDigitada(const FornecedorDaNota& fornecedor, const QString& numero,
+                         const QDate& emissao, std::vector<ItemLancado> itens) {
     NotaLancada nota;
     nota.janela = JanelaEntrada::Digitada;
     CabecalhoLancado& c = nota.cabecalho;
@@ -130,7 +130,7 @@ bool criarComprasAntigasDemo(const Paths& paths, const QDate& hoje, QString* err
                                     QDateTime(hoje.addDays(n == 0 ? -40 : -20), QTime(9 + n, 30)));
                                 std::vector<ItemLancado> itens;
                                 for (int i = 0; i < 5; ++i) {
-                                    Produto p = d.produtos[i + 2 * n];
+                                    ProdutoDaNota p = d.produtos[i + 2 * n];
                                     p.custo = p.custo.times(0.9 + 0.04 * n).rounded();
                                     itens.push_back(item(p, 12.0 * (n + 1)));
                                 }

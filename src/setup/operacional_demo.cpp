@@ -10,17 +10,17 @@ namespace kv {
 
 namespace {
 
-struct ContaDemo {
+struct ContaMensalDemo {
     const char* codigo;
     const char* descricao;
     int dia;      // the day of the month the bill falls due
     qint64 reais; // its amount
 };
 
-const ContaDemo kContas[] = {{"2.1", "SALARIOS", 5, 9800},
-                             {"2.2", "ENERGIA", 12, 1460},
-                             {"2.3", "ALUGUEL", 10, 4500},
-                             {"2.4", "AGUA", 18, 320}};
+const ContaMensalDemo kContasMensais[] = {{"2.1", "SALARIOS", 5, 9800},
+                                          {"2.2", "ENERGIA", 12, 1460},
+                                          {"2.3", "ALUGUEL", 10, 4500},
+                                          {"2.4", "AGUA", 18, 320}};
 
 } // namespace
 
@@ -42,7 +42,7 @@ bool criarOperacionalDemo(const Paths& paths, const QDate& hoje, QString* erro) 
                         {codigo, descricao});
         };
         conta(QStringLiteral("2"), QStringLiteral("DESPESAS OPERACIONAIS"));
-        for (const ContaDemo& c : kContas)
+        for (const ContaMensalDemo& c : kContasMensais)
             conta(QString::fromLatin1(c.codigo), QString::fromLatin1(c.descricao));
 
         // Three months of bills and the next month's: those due by today were paid on their day
@@ -50,7 +50,7 @@ bool criarOperacionalDemo(const Paths& paths, const QDate& hoje, QString* erro) 
         const QDate primeiro(hoje.year(), hoje.month(), 1);
         for (int m = -3; m <= 1; ++m) {
             const QDate mes = primeiro.addMonths(m);
-            for (const ContaDemo& c : kContas) {
+            for (const ContaMensalDemo& c : kContasMensais) {
                 const QDate vencimento(mes.year(), mes.month(), std::min(c.dia, mes.daysInMonth()));
                 // The amounts vary a little from month to month.
                 const Money valor = Money::fromReais(c.reais + (mes.month() * 37 % 11) * 10);

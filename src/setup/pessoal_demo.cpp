@@ -12,9 +12,9 @@ namespace kv {
 
 namespace {
 
-const char* const kClientes[] = {"ANA PAULA FERREIRA", "BRUNO CARVALHO LIMA", "DANIELA SOUZA ROCHA",
-                                 "FABIO NASCIMENTO",   "GRAZIELA MOREIRA",    "HELENA DUARTE",
-                                 "IGOR BATISTA",       "JULIANA MENDES"};
+const char* const kClientesCheques[] = {
+    "ANA PAULA FERREIRA", "BRUNO CARVALHO LIMA", "DANIELA SOUZA ROCHA", "FABIO NASCIMENTO",
+    "GRAZIELA MOREIRA",   "HELENA DUARTE",       "IGOR BATISTA",        "JULIANA MENDES"};
 
 const char* const kSituacoes[] = {"AGUARDANDO", "DEV.1ªVEZ", "DEV.2ªVEZ", "SUSTADO",
                                   "CANCELADO",  "TROC/DINH", "PAG.A 3º",  "COBR.JUD."};
@@ -48,14 +48,14 @@ QString codigos(const QString& senha) {
     return s;
 }
 
-QString iso(const QDate& d) {
+QString isoPessoal(const QDate& d) {
     return d.toString(Qt::ISODate);
 }
 
 void chequesRecebidos(Database& db, const QDate& hoje) {
     for (int i = 0; i < 8; ++i)
         db.exec(QStringLiteral("INSERT INTO ADM (RGALUNO, ALUNO) VALUES (?, ?)"),
-                {101 + i, QString::fromUtf8(kClientes[i])});
+                {101 + i, QString::fromUtf8(kClientesCheques[i])});
     const int bancos[] = {1, 33, 104, 237, 341};
     const char* const operadores[] = {"1<GERENTE>", "2<CAIXA>"};
     for (int i = 0; i < 24; ++i) {
@@ -67,12 +67,12 @@ void chequesRecebidos(Database& db, const QDate& hoje) {
                     "SITUACAO, MODALIDADE, NUM_BANCO, CONTA_CORRENTE_DV, AGENCIA_DV, NUM_CHEQUE, "
                     "NOME_CORRENTISTA, TERCEIROS, TELEFONE, OPERADOR, matricula, OBS) "
                     "VALUES (?, ?, ?, ?, 'CHEQUE', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                {iso(vencimento.addDays(-30)), iso(vencimento),
+                {isoPessoal(vencimento.addDays(-30)), isoPessoal(vencimento),
                  Money::fromCents(4590 + i * 3715).toDb(), QString::fromUtf8(situacao),
                  bancos[i % 5], QStringLiteral("%1-%2").arg(10234 + i * 17).arg(i % 10),
                  QStringLiteral("%1-%2").arg(1200 + i * 3).arg(i % 9),
                  QStringLiteral("%1").arg(850100 + i, 6, 10, QLatin1Char('0')),
-                 QString::fromUtf8(kClientes[i % 8]), i % 6 == 5 ? 1 : 0,
+                 QString::fromUtf8(kClientesCheques[i % 8]), i % 6 == 5 ? 1 : 0,
                  QStringLiteral("(21) 9%1").arg(81234000 + i * 111),
                  QString::fromLatin1(operadores[i % 2]), 101 + i % 8,
                  i % 4 == 0 ? QStringLiteral("COMPRAS DO MES") : QString()});
@@ -81,8 +81,8 @@ void chequesRecebidos(Database& db, const QDate& hoje) {
         db.exec(QStringLiteral("INSERT INTO CHEQUES (BANCO, NUM_CHEQUE, DATA_EMISSAO, VALOR, "
                                "BOM_PARA, SITUACAO) VALUES (?, ?, ?, ?, ?, ?)"),
                 {QStringLiteral("BANCO %1").arg(bancos[i % 5]),
-                 QStringLiteral("%1").arg(300400 + i * 7), iso(hoje.addDays(-40 + i * 3)),
-                 Money::fromCents(12000 + i * 2550).toDb(), iso(hoje.addDays(-20 + i * 5)),
+                 QStringLiteral("%1").arg(300400 + i * 7), isoPessoal(hoje.addDays(-40 + i * 3)),
+                 Money::fromCents(12000 + i * 2550).toDb(), isoPessoal(hoje.addDays(-20 + i * 5)),
                  i % 3 == 2 ? i / 3 + 1 : 0});
 }
 
@@ -113,10 +113,10 @@ void chequesImpressos(Database& db, const QDate& hoje) {
                                "UTILIZADO_PARA, QUEM_EMITIU, DATA_DA_EMISSAO) "
                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                 {valor.toDb(), QString::fromLatin1(c.nominativo), QStringLiteral("RIO DE JANEIRO"),
-                 QLatin1Char('(') + valor.inWords() + QLatin1Char(')'), iso(vencimento), 700120 + i,
-                 QString::fromLatin1(c.banco), QStringLiteral("CARLOS EDUARDO"),
+                 QLatin1Char('(') + valor.inWords() + QLatin1Char(')'), isoPessoal(vencimento),
+                 700120 + i, QString::fromLatin1(c.banco), QStringLiteral("CARLOS EDUARDO"),
                  QString::fromLatin1(c.para), QStringLiteral("GERENTE"),
-                 iso(vencimento.addDays(-10))});
+                 isoPessoal(vencimento.addDays(-10))});
         ultimo = valor;
         ultimoNominativo = QString::fromLatin1(c.nominativo);
         ultimoDia = vencimento;
@@ -141,8 +141,9 @@ void pessoal(Database& db, const QDate& hoje) {
                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"),
                 {f.numero, QString::fromLatin1(f.nome),
                  QStringLiteral("%1/00%2-RJ").arg(4512300 + f.numero * 11).arg(f.numero),
-                 Money::fromReais(f.salario).toDb(), QString::fromLatin1(f.cargo), iso(admissao),
-                 f.ativo ? QVariant() : QVariant(iso(hoje.addMonths(-5))), f.ativo ? 1 : 0,
+                 Money::fromReais(f.salario).toDb(), QString::fromLatin1(f.cargo),
+                 isoPessoal(admissao),
+                 f.ativo ? QVariant() : QVariant(isoPessoal(hoje.addMonths(-5))), f.ativo ? 1 : 0,
                  Money::fromReais(f.salario / 5).toDb(), codigos(QString::fromLatin1(f.senha))});
         if (!f.ativo) continue;
         // Three closed months with their printed vouchers, and this month with one still open.
@@ -176,7 +177,7 @@ void pessoal(Database& db, const QDate& hoje) {
                 db.exec(QStringLiteral("INSERT INTO RECEITASDESPESAS (NUMEROINTERNO, SEQUENCIA, "
                                        "DATA, DESCRICAO, VALORCREDITO, VALORDEBITO, SALDO, "
                                        "PAGOEM, REGISTRADO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                        {f.numero, ++sequencia, iso(l.data), l.descricao, l.credito.toDb(),
+                        {f.numero, ++sequencia, isoPessoal(l.data), l.descricao, l.credito.toDb(),
                          l.debito.toDb(), saldo.toDb(),
                          l.impresso ? l.data.toString(QStringLiteral("dd/MM/yyyy")) : QString(),
                          l.impresso ? QStringLiteral("1") : QString()});

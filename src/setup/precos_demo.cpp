@@ -16,14 +16,14 @@ namespace kv {
 
 namespace {
 
-bool vazia(Database& db, const QString& sql) {
+bool consultaVaziaPrecos(Database& db, const QString& sql) {
     return !db.scalar(sql).isValid();
 }
 
 // Prices end in 49 and 99: what a readjust computes between 41 and 48 cents becomes 49, between
 // 91 and 98 becomes 99.
 void gravarArredondamento(Database& banco) {
-    if (!vazia(banco, QStringLiteral("SELECT 1 FROM ARREDONDAMENTO"))) return;
+    if (!consultaVaziaPrecos(banco, QStringLiteral("SELECT 1 FROM ARREDONDAMENTO"))) return;
     Transaction t(banco);
     for (const char* fim : {"4", "9"})
         for (int d = 1; d <= 8; ++d)
@@ -32,7 +32,7 @@ void gravarArredondamento(Database& banco) {
     t.commit();
 }
 
-struct Produto {
+struct ProdutoPreco {
     QString codigo;
     QString descricao;
     QString fornecedor;
@@ -40,8 +40,8 @@ struct Produto {
     Money custo;
 };
 
-std::vector<Produto> produtos(Database& db, int cada) {
-    std::vector<Produto> lista;
+std::vector<ProdutoPreco> produtos(Database& db, int cada) {
+    std::vector<ProdutoPreco> lista;
     QSqlQuery q = db.query(QStringLiteral("SELECT COD_PRODUTO, DESCRICAO, FORNECEDOR, PRECOVENDA, "
                                           "PRECOCOMPRA FROM PRODUTOS WHERE PRECOVENDA > 0 "
                                           "ORDER BY COD_PRODUTO"));
@@ -54,7 +54,7 @@ std::vector<Produto> produtos(Database& db, int cada) {
 
 // A quotation found a dozen products dearer than their last cost.
 void gravarCotados(Database& db) {
-    if (!vazia(db, QStringLiteral("SELECT 1 FROM PRODUTOS WHERE METODO = 3"))) return;
+    if (!consultaVaziaPrecos(db, QStringLiteral("SELECT 1 FROM PRODUTOS WHERE METODO = 3"))) return;
     QSqlQuery q = db.query(
         QStringLiteral("SELECT COD_PRODUTO FROM PRODUTOS WHERE METODO = 2 ORDER BY DESCRICAO"));
     QStringList codigos;
@@ -67,10 +67,11 @@ void gravarCotados(Database& db) {
 
 // One product in ten sells to cliente+ customers at 5 % off.
 void gravarClienteMais(Database& db) {
-    if (!vazia(db, QStringLiteral("SELECT 1 FROM PRODUTOS WHERE CLIENTE_MAIS > 0"))) return;
+    if (!consultaVaziaPrecos(db, QStringLiteral("SELECT 1 FROM PRODUTOS WHERE CLIENTE_MAIS > 0")))
+        return;
     QSqlQuery u =
         db.prepare(QStringLiteral("UPDATE PRODUTOS SET CLIENTE_MAIS = ? WHERE COD_PRODUTO = ?"));
-    for (const Produto& p : produtos(db, 10)) {
+    for (const ProdutoPreco& p : produtos(db, 10)) {
         u.bindValue(0, (p.venda - p.venda.percent(5)).rounded().toDb());
         u.bindValue(1, p.codigo);
         runPrepared(u);
@@ -82,7 +83,7 @@ void gravarClienteMais(Database& db) {
 void gravarHistorico(Database& db, const QDate& hoje) {
     if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM TODOSOSPRECOS")).toInt() >= 100) return;
     ficha::Historicos historicos(db);
-    for (const Produto& p : produtos(db, 7)) {
+    for (const ProdutoPreco& p : produtos(db, 7)) {
         constexpr int kPassos = 6;
         for (int passo = kPassos; passo >= 1; --passo) {
             // Prices `passo` steps back, and one step fewer after the change.
@@ -109,7 +110,7 @@ void gravarCustosSaidas(Database& db) {
 
 // The checkouts' sales of each day, as the checkouts report them.
 void gravarVendasDiarias(Database& db) {
-    if (!vazia(db, QStringLiteral("SELECT 1 FROM tvendas"))) return;
+    if (!consultaVaziaPrecos(db, QStringLiteral("SELECT 1 FROM tvendas"))) return;
     std::map<QString, Money> dias;
     QSqlQuery q = db.query(
         QStringLiteral("SELECT data, precovenda, quantidade FROM SAIDAS WHERE origem LIKE 'PDV%'"));

@@ -26,7 +26,7 @@ constexpr int kPrimeiraNota = 7001;
 constexpr qint64 kPrimeiroInativo = 299999999001;
 constexpr int kInativos = 6;
 
-struct ProdutoDemo {
+struct ProdutoPainel {
     QString codigo;
     QString descricao;
     QString unidade;
@@ -50,19 +50,19 @@ bool pesado(const QString& unidade) {
     return unidade.trimmed().toUpper() == QLatin1String("KG");
 }
 
-ProdutoDemo lerProduto(const QSqlQuery& q) {
+ProdutoPainel lerProduto(const QSqlQuery& q) {
     return {q.value(0).toString(), q.value(1).toString().trimmed(), q.value(2).toString().trimmed(),
             Money::fromDb(q.value(3)), Money::fromDb(q.value(4))};
 }
 
 // The products of the panel: the first of the catalogue without purchases and off promotion,
 // with the first weighed one among them.
-QList<ProdutoDemo> produtosDoPainel(Database& db) {
+QList<ProdutoPainel> produtosDoPainel(Database& db) {
     const QString colunas = QStringLiteral(
         "SELECT COD_PRODUTO, DESCRICAO, UNIDADE, PRECOCOMPRA, PRECOVENDA FROM PRODUTOS p "
         "WHERE PROMOCAOATIVA = 0 AND PRECOCOMPRA > 0 AND NOT EXISTS (SELECT 1 FROM MEDIACUSTO m "
         "WHERE m.COD_PRODUTO = p.COD_PRODUTO) ");
-    QList<ProdutoDemo> produtos;
+    QList<ProdutoPainel> produtos;
     QSqlQuery q = db.query(colunas + QStringLiteral("AND UNIDADE <> 'KG' ORDER BY COD_PRODUTO "
                                                     "LIMIT ?"),
                            {kProdutosPainel - 1});
@@ -87,8 +87,8 @@ QList<FornecedorDemo> fornecedores(Database& db) {
 // Purchases over four months: invoice k of supplier k, product 0 on every invoice (more than the
 // panel's 20), product 1 on three, the weighed product 2 on every fifth with fractional kilos,
 // two more of the others on each. Each line is a cost-history row and an invoice line.
-void gravarCompras(Database& db, const QDate& hoje, const QList<ProdutoDemo>& p,
-                   const QList<FornecedorDemo>& f) {
+void gravarComprasPainel(Database& db, const QDate& hoje, const QList<ProdutoPainel>& p,
+                         const QList<FornecedorDemo>& f) {
     QSqlQuery custo = db.prepare(QStringLiteral(
         "INSERT INTO MEDIACUSTO (COD_PRODUTO, DATA, AGORA, FORNECEDOR, PRECO, QUANTIDADE, "
         "qt_COMPRADA, qt_atual, NOTAFISCAL) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
@@ -131,7 +131,7 @@ void gravarCompras(Database& db, const QDate& hoje, const QList<ProdutoDemo>& p,
             total = total + preco.times(q).rounded();
         }
         for (const Item& it : linhas) {
-            const ProdutoDemo& d = p[it.produto];
+            const ProdutoPainel& d = p[it.produto];
             const double antes = arredondarQuantidade(estoque[it.produto]);
             const double depois = arredondarQuantidade(antes + it.quantidade);
             // Some of it sold before the next purchase.
@@ -152,7 +152,7 @@ void gravarCompras(Database& db, const QDate& hoje, const QList<ProdutoDemo>& p,
 
 // Sale prices over the same months, the last one today's price: product 0 more than the
 // panel's 20, the others three.
-void gravarPrecosVenda(Database& db, const QDate& hoje, const QList<ProdutoDemo>& p) {
+void gravarPrecosVenda(Database& db, const QDate& hoje, const QList<ProdutoPainel>& p) {
     QSqlQuery venda = db.prepare(QStringLiteral(
         "INSERT INTO MEDIAVENDA (COD_PRODUTO, PRECO, DATA, AGORA) VALUES (?, ?, ?, ?)"));
     for (int i = 0; i < p.size(); ++i) {
@@ -168,7 +168,7 @@ void gravarPrecosVenda(Database& db, const QDate& hoje, const QList<ProdutoDemo>
 }
 
 // Three weeks of daily sales of the panel's products; days the sales logs already hold stay.
-void gravarDesempenho(Database& db, const QDate& hoje, const QList<ProdutoDemo>& p) {
+void gravarDesempenho(Database& db, const QDate& hoje, const QList<ProdutoPainel>& p) {
     QSqlQuery dia = db.prepare(
         QStringLiteral("INSERT INTO DESEMPENHO (COD_PRODUTO, DATA, QUANTIDADE) VALUES (?, ?, ?) "
                        "ON CONFLICT (COD_PRODUTO, DATA) DO NOTHING"));
@@ -183,7 +183,7 @@ void gravarDesempenho(Database& db, const QDate& hoje, const QList<ProdutoDemo>&
 
 // Special prices: the kinds, when the store has none, and a few products sold by the box or the
 // pack, one of them with twelve prices (more than the panel's ten rows).
-void gravarPrecosEspeciais(Database& db, const QList<ProdutoDemo>& p) {
+void gravarPrecosEspeciais(Database& db, const QList<ProdutoPainel>& p) {
     if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM DESCRICAO_DOS_PRECOS_ESPECIAIS")).toInt() ==
         0) {
         const char* tipos[] = {"ATACADO", "CAIXA FECHADA", "FARDO"};
@@ -210,7 +210,7 @@ void gravarPrecosEspeciais(Database& db, const QList<ProdutoDemo>& p) {
 
 // Products deactivated earlier: rows of PRODUTOS_INATIVOS copied column by column from products
 // of the catalogue, under codes the catalogue no longer has.
-void gravarInativos(Database& db, const QList<ProdutoDemo>& p) {
+void gravarInativos(Database& db, const QList<ProdutoPainel>& p) {
     const QStringList colunas = db.columns(QStringLiteral("PRODUTOS"));
     QStringList origem;
     for (const QString& c : colunas) {
@@ -264,7 +264,7 @@ void gravarPromocoes(Database& db, const QDate& hoje) {
                             hoje.addDays(-7).toString(Qt::ISODate), produtos[i].first});
 }
 
-bool vazia(Database& db, const QString& sql, const QVariantList& params = {}) {
+bool consultaVaziaRegistros(Database& db, const QString& sql, const QVariantList& params = {}) {
     return !db.scalar(sql, params).isValid();
 }
 
@@ -388,23 +388,26 @@ bool criarRegistrosDemo(const Paths& paths, const QDate& hoje, QString* erro) {
         {
             Transaction t(db);
             // The demo's first invoice tells a store that already has the rest.
-            const bool feito = !vazia(db, QStringLiteral("SELECT 1 FROM NFISCAL WHERE NNOTA = ?"),
-                                      {QString::number(kPrimeiraNota)});
-            const QList<ProdutoDemo> p = feito ? QList<ProdutoDemo>() : produtosDoPainel(db);
+            const bool feito =
+                !consultaVaziaRegistros(db, QStringLiteral("SELECT 1 FROM NFISCAL WHERE NNOTA = ?"),
+                                        {QString::number(kPrimeiraNota)});
+            const QList<ProdutoPainel> p = feito ? QList<ProdutoPainel>() : produtosDoPainel(db);
             const QList<FornecedorDemo> f = fornecedores(db);
             if (!p.isEmpty() && !f.isEmpty()) {
-                gravarCompras(db, hoje, p, f);
-                if (vazia(db, QStringLiteral("SELECT 1 FROM MEDIAVENDA")))
+                gravarComprasPainel(db, hoje, p, f);
+                if (consultaVaziaRegistros(db, QStringLiteral("SELECT 1 FROM MEDIAVENDA")))
                     gravarPrecosVenda(db, hoje, p);
                 gravarDesempenho(db, hoje, p);
-                if (vazia(db, QStringLiteral("SELECT 1 FROM PRECOS_ESPECIAIS")))
+                if (consultaVaziaRegistros(db, QStringLiteral("SELECT 1 FROM PRECOS_ESPECIAIS")))
                     gravarPrecosEspeciais(db, p);
-                if (vazia(db, QStringLiteral("SELECT 1 FROM PRODUTOS_INATIVOS")))
+                if (consultaVaziaRegistros(db, QStringLiteral("SELECT 1 FROM PRODUTOS_INATIVOS")))
                     gravarInativos(db, p);
             }
-            if (vazia(db, QStringLiteral("SELECT 1 FROM FORNECEDORES WHERE CGC = '12345678909'")))
+            if (consultaVaziaRegistros(
+                    db, QStringLiteral("SELECT 1 FROM FORNECEDORES WHERE CGC = '12345678909'")))
                 gravarCadastros(db, hoje);
-            if (vazia(db, QStringLiteral("SELECT 1 FROM PRODUTOS WHERE PROMOCAOATIVA > 0 LIMIT 1")))
+            if (consultaVaziaRegistros(
+                    db, QStringLiteral("SELECT 1 FROM PRODUTOS WHERE PROMOCAOATIVA > 0 LIMIT 1")))
                 gravarPromocoes(db, hoje);
             t.commit();
         }

@@ -16,15 +16,15 @@ namespace kv {
 
 namespace {
 
-struct ProdutoDemo {
+struct ProdutoSaida {
     QString codigo; // 12 digits and the check digit
     QString descricao;
     Money venda, custo;
 };
 
 // Products sold by the unit, in code order from the `primeiro`-th.
-QList<ProdutoDemo> produtosDemo(Database& db, int primeiro, int quantos) {
-    QList<ProdutoDemo> produtos;
+QList<ProdutoSaida> produtosDemo(Database& db, int primeiro, int quantos) {
+    QList<ProdutoSaida> produtos;
     QSqlQuery q = db.query(QStringLiteral("SELECT COD_PRODUTO, DIGITO, DESCRICAO, PRECOVENDA, "
                                           "PRECOCOMPRA FROM PRODUTOS WHERE UNIDADE = 'UN' AND "
                                           "PRECOVENDA > 0 ORDER BY COD_PRODUTO LIMIT ? OFFSET ?"),
@@ -50,7 +50,7 @@ bool pedidosDemo(Database& db, const QDate& hoje, QString& motivo) {
         pedido.cliente = QString::fromLatin1(p.cliente);
         pedido.data = hoje.addDays(-p.dias);
         int n = 0;
-        for (const ProdutoDemo& produto : produtosDemo(db, p.primeiro, p.itens)) {
+        for (const ProdutoSaida& produto : produtosDemo(db, p.primeiro, p.itens)) {
             const QString quantidade = QString::number(1 + n++ % 4);
             const QString unitario = produto.venda.toString();
             pedido.itens.push_back({produto.codigo, produto.descricao, quantidade, unitario,
@@ -98,7 +98,7 @@ bool notasDemo(App& app, ManualClock& relogio, const QDate& hoje, QString& motiv
         nota.emissao = dia;
         nota.vencimento = dia.addDays(30);
         int k = 0;
-        for (const ProdutoDemo& p : produtosDemo(app.mercado(), n.primeiro, n.itens)) {
+        for (const ProdutoSaida& p : produtosDemo(app.mercado(), n.primeiro, n.itens)) {
             ItemNota item;
             item.codigo = p.codigo;
             item.descricao = p.descricao;

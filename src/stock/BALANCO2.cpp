@@ -30,7 +30,7 @@ namespace kv {
 
 namespace {
 
-const QString kJanela = QString::fromLatin1(kJanelaBalanco2);
+const QString kNomeBalanco2 = QString::fromLatin1(kJanelaBalanco2);
 constexpr int kColunaDescricao = 4;
 
 // Focus that leaves for a message box or another window, and comes back with it.
@@ -50,7 +50,7 @@ void preencher(Grid* grade, const QList<QStringList>& linhas) {
 } // namespace
 
 BALANCO2::BALANCO2(App& app, QWidget* parent) : QWidget(parent), app_(app) {
-    setObjectName(kJanela);
+    setObjectName(kNomeBalanco2);
     setWindowTitle(QStringLiteral("Balanço (SALÃO E DEPÓSITO)"));
     auto* layout = new QVBoxLayout(this);
 
@@ -427,7 +427,7 @@ void BALANCO2::destacar(int linha) {
 void BALANCO2::imprimir(bool soResumo) {
     const QString emitido = QStringLiteral(" emitido em ") +
                             app_.clock().today().toString(QStringLiteral("dd/MM/yyyy"));
-    const ImpressaoGrade cfg = impressaoGrade(kJanela + QStringLiteral("/imprimirgrid"));
+    const ImpressaoGrade cfg = impressaoGrade(kNomeBalanco2 + QStringLiteral("/imprimirgrid"));
     if (!soResumo)
         kv::imprimirgrid(app_, processos_, *GRID1, cfg,
                          QStringLiteral("Listagem do ") + palavraTitulo_ + emitido, destino_[0]);
@@ -519,7 +519,7 @@ void BALANCO2::CONCILIAR_ESTOQUE() {
 void BALANCO2::closeEvent(QCloseEvent* evento) {
     evento->accept();
     app_.windows().show(QStringLiteral("Estoque"));
-    app_.windows().unload(kJanela);
+    app_.windows().unload(kNomeBalanco2);
 }
 
 } // namespace kv

@@ -26,12 +26,12 @@ namespace col = coluna_transferencia;
 
 namespace {
 
-const QString kJanela = QStringLiteral("DEPLOJA");
+const QString kJanelaDeploja = QStringLiteral("DEPLOJA");
 
 } // namespace
 
 DEPLOJA::DEPLOJA(App& app, QWidget* parent) : QWidget(parent), app_(app) {
-    setObjectName(kJanela);
+    setObjectName(kJanelaDeploja);
     setWindowTitle(QStringLiteral("Transferência de mercadorias entre o Depósito e o Salão"));
     auto* layout = new QVBoxLayout(this);
 
@@ -314,7 +314,7 @@ void DEPLOJA::gravar() {
 void DEPLOJA::closeEvent(QCloseEvent* evento) {
     evento->accept();
     app_.windows().show(QStringLiteral("Estoque"));
-    app_.windows().unload(kJanela);
+    app_.windows().unload(kJanelaDeploja);
 }
 
 } // namespace kv

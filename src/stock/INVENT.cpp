@@ -24,8 +24,9 @@ namespace kv {
 
 namespace {
 
-const QString kJanela = QStringLiteral("INVENT");
-const QString kTitulo = QStringLiteral("Situação do capital empatado em estoque e lucro geral.");
+const QString kJanelaInvent = QStringLiteral("INVENT");
+const QString kTituloInvent =
+    QStringLiteral("Situação do capital empatado em estoque e lucro geral.");
 
 // A header click sorts every row but the empty row and the totals row.
 void ordenarSemFechamento(Grid& grade, int coluna) {
@@ -38,8 +39,8 @@ void ordenarSemFechamento(Grid& grade, int coluna) {
 
 INVENT::INVENT(App& app, ProcessRunner& processos, QWidget* parent)
     : QWidget(parent), app_(app), processos_(processos) {
-    setObjectName(kJanela);
-    setWindowTitle(kTitulo);
+    setObjectName(kJanelaInvent);
+    setWindowTitle(kTituloInvent);
     auto* layout = new QVBoxLayout(this);
     SSTab1 = controle<QTabWidget>(this, QStringLiteral("SSTab1"));
     layout->addWidget(SSTab1);
@@ -242,11 +243,11 @@ void INVENT::ler() {
 }
 
 void INVENT::imprimir(const Grid& grade, const QString& rotina) {
-    ImpressaoGrade cfg = impressaoGrade(kJanela + QLatin1Char('/') + rotina);
+    ImpressaoGrade cfg = impressaoGrade(kJanelaInvent + QLatin1Char('/') + rotina);
     cfg.selecao = ImpressaoGrade::Selecao::GradeInteira;
     cfg.nome_trabalho = QStringLiteral("Imprimindo");
     cfg.membro_matricial.clear();
-    imprimirgrid(app_, processos_, grade, cfg, kTitulo, destino_);
+    imprimirgrid(app_, processos_, grade, cfg, kTituloInvent, destino_);
 }
 
 void INVENT::imprimir1() {
@@ -261,7 +262,7 @@ void INVENT::closeEvent(QCloseEvent* evento) {
     evento->accept();
     app_.windows().show(QStringLiteral("Estoque"));
     app_.windows().unload(QStringLiteral("aguarde"));
-    app_.windows().unload(kJanela);
+    app_.windows().unload(kJanelaInvent);
 }
 
 } // namespace kv

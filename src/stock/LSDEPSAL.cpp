@@ -21,12 +21,12 @@ namespace kv {
 
 namespace {
 
-const QString kJanela = QStringLiteral("LSDEPSAL");
+const QString kJanelaLsdepsal = QStringLiteral("LSDEPSAL");
 
 } // namespace
 
 LSDEPSAL::LSDEPSAL(App& app, QWidget* parent) : QWidget(parent), app_(app) {
-    setObjectName(kJanela);
+    setObjectName(kJanelaLsdepsal);
     setWindowTitle(QStringLiteral("Lista de mercadorias que saíram do depósito para o salão."));
     auto* layout = new QVBoxLayout(this);
 
@@ -165,7 +165,7 @@ void LSDEPSAL::imprimir() {
 void LSDEPSAL::closeEvent(QCloseEvent* evento) {
     evento->accept();
     app_.windows().show(QStringLiteral("Estoque"));
-    app_.windows().unload(kJanela);
+    app_.windows().unload(kJanelaLsdepsal);
 }
 
 } // namespace kv

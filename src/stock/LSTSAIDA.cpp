@@ -22,7 +22,7 @@ namespace kv {
 
 namespace {
 
-const QString kJanela = QStringLiteral("LSTSAIDA");
+const QString kJanelaLstsaida = QStringLiteral("LSTSAIDA");
 
 QDate diaDigitado(const QString& texto) {
     return QDate::fromString(texto, QStringLiteral("dd/MM/yyyy"));
@@ -31,7 +31,7 @@ QDate diaDigitado(const QString& texto) {
 } // namespace
 
 LSTSAIDA::LSTSAIDA(App& app, QWidget* parent) : QWidget(parent), app_(app) {
-    setObjectName(kJanela);
+    setObjectName(kJanelaLstsaida);
     setWindowTitle(QStringLiteral("Listagem de Notas de Saída por DATA DE EMISSÃO"));
     auto* layout = new QVBoxLayout(this);
 
@@ -171,7 +171,7 @@ void LSTSAIDA::imprimir() {
 void LSTSAIDA::closeEvent(QCloseEvent* evento) {
     evento->accept();
     app_.windows().show(QStringLiteral("Estoque"));
-    app_.windows().unload(kJanela);
+    app_.windows().unload(kJanelaLstsaida);
 }
 
 } // namespace kv

@@ -29,14 +29,14 @@
 
 namespace kv {
 
-namespace col = coluna_nota;
+namespace colNota = coluna_nota;
 
 namespace {
 
-const QString kJanela = QStringLiteral("NFSAIDA");
+const QString kJanelaNfsaida = QStringLiteral("NFSAIDA");
 // The desktop's calculator, unless "C:\TVL\KAVRON.INI" [SISTEMA] CALCULADORA names another.
 
-QString titulo() {
+QString tituloNfsaida() {
     return QString::fromLatin1(kTituloPellaro);
 }
 
@@ -48,7 +48,7 @@ QString hojeTexto(App& app) {
 
 NFSAIDA::NFSAIDA(App& app, ProcessRunner& processos, QWidget* parent)
     : QWidget(parent), app_(app), processos_(processos) {
-    setObjectName(kJanela);
+    setObjectName(kJanelaNfsaida);
     setWindowTitle(QStringLiteral("Cadastro de Notas (SAÍDA)"));
     auto* layout = new QVBoxLayout(this);
 
@@ -89,12 +89,12 @@ NFSAIDA::NFSAIDA(App& app, ProcessRunner& processos, QWidget* parent)
                               QStringLiteral("Total")};
     for (int c = 1; c <= 7; ++c)
         grid1->setText(0, c, titulos[c - 1]);
-    grid1->setColWidth(col::Codigo, 130);
-    grid1->setColWidth(col::Descricao, 300);
+    grid1->setColWidth(colNota::Codigo, 130);
+    grid1->setColWidth(colNota::Descricao, 300);
     grid1->setEditable(true);
-    grid1->setColLocked(col::QtdTotal, true);
-    grid1->setColLocked(col::Total, true);
-    for (int c = col::Pacotes; c <= col::Total; ++c)
+    grid1->setColLocked(colNota::QtdTotal, true);
+    grid1->setColLocked(colNota::Total, true);
+    for (int c = colNota::Pacotes; c <= colNota::Total; ++c)
         grid1->setColAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     grid1->setVirgulaComoPonto(true);
     grid1->setSortOnHeadingClick(false);
@@ -151,7 +151,7 @@ NFSAIDA::NFSAIDA(App& app, ProcessRunner& processos, QWidget* parent)
             [this](int linha, int coluna, int linhaAnterior, int colunaAnterior) {
                 destaque_.destacar(*grid1, linha);
                 if (linha >= 1 && linha <= grid1->maxRows())
-                    Label2->setText(grid1->text(linha, col::Descricao));
+                    Label2->setText(grid1->text(linha, colNota::Descricao));
                 if (!movendo_) grid1_LeaveCell(linhaAnterior, colunaAnterior, linha, coluna);
             });
     connect(grid1, &Grid::cellDoubleClicked, this, [this](int linha, int) {
@@ -171,7 +171,7 @@ void NFSAIDA::changeEvent(QEvent* evento) {
 }
 
 void NFSAIDA::cabecalhoPreco() {
-    grid1->setText(0, col::Preco,
+    grid1->setText(0, colNota::Preco,
                    Option2->isChecked() ? QStringLiteral("Venda") : QStringLiteral("Custo"));
 }
 
@@ -191,7 +191,7 @@ bool NFSAIDA::eventFilter(QObject* objeto, QEvent* evento) {
         if (tecla == Qt::Key_Escape) {
             List1->hide();
             grid1->setFocus();
-            irPara(linhaLista_, col::Descricao);
+            irPara(linhaLista_, colNota::Descricao);
             return true;
         }
         return QWidget::eventFilter(objeto, evento);
@@ -204,12 +204,12 @@ bool NFSAIDA::eventFilter(QObject* objeto, QEvent* evento) {
         // Enter moves to the next cell, leaving this one; from the total, to a new row.
         const int linha = grid1->activeRow();
         const int coluna = grid1->activeCol();
-        if (coluna == col::Total || coluna == col::Preco) {
-            if (coluna == col::Preco) grid1_LeaveCell(linha, coluna, linha, col::Total);
+        if (coluna == colNota::Total || coluna == colNota::Preco) {
+            if (coluna == colNota::Preco) grid1_LeaveCell(linha, coluna, linha, colNota::Total);
             ajustarLinhas();
-            grid1->setActiveCell(grid1->maxRows(), col::Codigo);
+            grid1->setActiveCell(grid1->maxRows(), colNota::Codigo);
         } else if (coluna >= 1) {
-            grid1->setActiveCell(linha, coluna == col::Unidades ? col::Preco : coluna + 1);
+            grid1->setActiveCell(linha, coluna == colNota::Unidades ? colNota::Preco : coluna + 1);
         }
         return true;
     }
@@ -248,7 +248,7 @@ void NFSAIDA::sairDaData(int i) {
     if (!campo->text().isEmpty()) {
         if (i == 5 && campo->hasFocus()) {
             grid1->setFocus();
-            irPara(grid1->maxRows(), col::Codigo);
+            irPara(grid1->maxRows(), colNota::Codigo);
         }
         return;
     }
@@ -258,7 +258,7 @@ void NFSAIDA::sairDaData(int i) {
     } else {
         campo->setText(Text1[4]->text());
         grid1->setFocus();
-        irPara(grid1->maxRows(), col::Codigo);
+        irPara(grid1->maxRows(), colNota::Codigo);
     }
 }
 
@@ -286,44 +286,45 @@ void NFSAIDA::grid1_LeaveCell(int linha, int coluna, int nova_linha, int nova_co
     if (linha < 1 || linha > grid1->maxRows() || coluna < 1) return;
     const QString texto = grid1->text(linha, coluna).trimmed();
     switch (coluna) {
-    case col::Codigo:
+    case colNota::Codigo:
         if (!texto.isEmpty() && !texto.contains(QLatin1Char('-'))) PESQPRO(linha);
         break;
-    case col::Descricao:
-        if (nova_coluna != col::Codigo && grid1->text(linha, col::Codigo).trimmed().isEmpty())
+    case colNota::Descricao:
+        if (nova_coluna != colNota::Codigo &&
+            grid1->text(linha, colNota::Codigo).trimmed().isEmpty())
             listagemprod(linha, texto);
         break;
-    case col::Pacotes:
+    case colNota::Pacotes:
         if (texto.isEmpty()) grid1->setText(linha, coluna, QStringLiteral("1"));
         break;
-    case col::Unidades:
+    case colNota::Unidades:
         if (texto.isEmpty()) grid1->setText(linha, coluna, QStringLiteral("1"));
         if (nova_linha == linha && nova_coluna < coluna) break;
         if (!texto.isEmpty() && valorNumerico(texto) == 0) {
-            grid1->setText(linha, col::QtdTotal, {});
-            irPara(linha, col::QtdTotal);
+            grid1->setText(linha, colNota::QtdTotal, {});
+            irPara(linha, colNota::QtdTotal);
             break;
         }
         {
             // The price of the product the row holds, by the option.
             std::optional<ProdutoNota> p;
             try {
-                p = procurarCodigoNota(app_.mercado(), grid1->text(linha, col::Codigo)).produto;
+                p = procurarCodigoNota(app_.mercado(), grid1->text(linha, colNota::Codigo)).produto;
             } catch (const DbError& e) {
                 app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message());
             }
             if (p)
                 grid1->setText(
-                    linha, col::Preco,
+                    linha, colNota::Preco,
                     (Option2->isChecked() ? p->preco_venda : p->preco_compra).toString());
         }
         calcularLinha(linha);
         ajustarLinhas();
         break;
-    case col::Preco:
+    case colNota::Preco:
         calcularLinha(linha);
         ajustarLinhas();
-        irPara(grid1->maxRows(), col::Codigo);
+        irPara(grid1->maxRows(), colNota::Codigo);
         break;
     default:
         break;
@@ -332,20 +333,20 @@ void NFSAIDA::grid1_LeaveCell(int linha, int coluna, int nova_linha, int nova_co
 
 void NFSAIDA::calcularLinha(int linha) {
     ItemNota item;
-    item.pacotes = valorNumerico(grid1->text(linha, col::Pacotes));
-    item.unidades = valorNumerico(grid1->text(linha, col::Unidades));
-    item.preco = Money::readNumber(grid1->text(linha, col::Preco));
-    grid1->setText(linha, col::QtdTotal, textoQuantidade(item.quantidade()));
-    if (!grid1->text(linha, col::Preco).trimmed().isEmpty())
-        grid1->setText(linha, col::Preco, item.preco.toString());
-    grid1->setText(linha, col::Total, item.total().toString());
+    item.pacotes = valorNumerico(grid1->text(linha, colNota::Pacotes));
+    item.unidades = valorNumerico(grid1->text(linha, colNota::Unidades));
+    item.preco = Money::readNumber(grid1->text(linha, colNota::Preco));
+    grid1->setText(linha, colNota::QtdTotal, textoQuantidade(item.quantidade()));
+    if (!grid1->text(linha, colNota::Preco).trimmed().isEmpty())
+        grid1->setText(linha, colNota::Preco, item.preco.toString());
+    grid1->setText(linha, colNota::Total, item.total().toString());
     somarTotal();
 }
 
 void NFSAIDA::somarTotal() {
     Money total;
     for (int r = 1; r <= grid1->maxRows(); ++r)
-        total += Money::readNumber(grid1->text(r, col::Total));
+        total += Money::readNumber(grid1->text(r, colNota::Total));
     Text1[9]->setText(total.toString());
 }
 
@@ -353,27 +354,27 @@ void NFSAIDA::PESQPRO(int linha) {
     BuscaCodigoNota b;
     try {
         Ampulheta ampulheta;
-        b = procurarCodigoNota(app_.mercado(), grid1->text(linha, col::Codigo));
+        b = procurarCodigoNota(app_.mercado(), grid1->text(linha, colNota::Codigo));
     } catch (const DbError& e) {
         app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message());
         return;
     }
     if (b.falha == FalhaCodigoNota::Incorreto) {
-        app_.dialogs().warning(QString::fromUtf8(kCodigoIncorretoNota), titulo());
-        irPara(linha, col::Codigo);
+        app_.dialogs().warning(QString::fromUtf8(kCodigoIncorretoNota), tituloNfsaida());
+        irPara(linha, colNota::Codigo);
         return;
     }
     if (b.produto) {
-        grid1->setText(linha, col::Codigo, b.produto->celula());
-        grid1->setText(linha, col::Descricao, b.produto->descricao);
+        grid1->setText(linha, colNota::Codigo, b.produto->celula());
+        grid1->setText(linha, colNota::Descricao, b.produto->descricao);
         Label2->setText(b.produto->descricao);
     } else {
         grid1->setText(
-            linha, col::Codigo,
-            grid1->text(linha, col::Codigo).trimmed().rightJustified(13, QLatin1Char('0')));
+            linha, colNota::Codigo,
+            grid1->text(linha, colNota::Codigo).trimmed().rightJustified(13, QLatin1Char('0')));
     }
     ajustarLinhas();
-    irPara(linha, col::Pacotes);
+    irPara(linha, colNota::Pacotes);
 }
 
 void NFSAIDA::listagemprod(int linha, const QString& texto) {
@@ -386,8 +387,8 @@ void NFSAIDA::listagemprod(int linha, const QString& texto) {
         return;
     }
     if (linhas.isEmpty()) {
-        grid1->setText(linha, col::Descricao, {});
-        irPara(linha, col::Descricao);
+        grid1->setText(linha, colNota::Descricao, {});
+        irPara(linha, colNota::Descricao);
         return;
     }
     linhaLista_ = linha;
@@ -402,7 +403,7 @@ void NFSAIDA::achou() {
     if (!List1->isVisible() || !List1->currentItem() || linhaLista_ < 1) return;
     const QString codigo = codigoDaLista(List1->currentItem()->text());
     List1->hide();
-    grid1->setText(linhaLista_, col::Codigo, codigo);
+    grid1->setText(linhaLista_, colNota::Codigo, codigo);
     grid1->setFocus();
     PESQPRO(linhaLista_);
 }
@@ -417,7 +418,7 @@ void NFSAIDA::EXCLUIRITEM() {
     ajustarLinhas();
     somarTotal();
     grid1->setFocus();
-    irPara(grid1->maxRows(), col::Codigo);
+    irPara(grid1->maxRows(), colNota::Codigo);
     destaque_.destacar(*grid1, grid1->maxRows());
 }
 
@@ -435,11 +436,11 @@ NotaSaida NFSAIDA::ler() const {
         --ultima;
     for (int r = 1; r <= ultima; ++r) {
         ItemNota i;
-        i.codigo = grid1->text(r, col::Codigo);
-        i.descricao = grid1->text(r, col::Descricao);
-        i.pacotes = valorNumerico(grid1->text(r, col::Pacotes));
-        i.unidades = valorNumerico(grid1->text(r, col::Unidades));
-        i.preco = Money::readNumber(grid1->text(r, col::Preco));
+        i.codigo = grid1->text(r, colNota::Codigo);
+        i.descricao = grid1->text(r, colNota::Descricao);
+        i.pacotes = valorNumerico(grid1->text(r, colNota::Pacotes));
+        i.unidades = valorNumerico(grid1->text(r, colNota::Unidades));
+        i.preco = Money::readNumber(grid1->text(r, colNota::Preco));
         n.itens.push_back(i);
     }
     return n;
@@ -459,17 +460,17 @@ bool NFSAIDA::imprimir(bool comVenda) {
     n.preco_venda = Option2->isChecked();
     n.com_venda = comVenda;
     QStringList codigos;
-    for (int r = 1; r <= grid1->maxRows() && !grid1->text(r, col::Codigo).trimmed().isEmpty();
+    for (int r = 1; r <= grid1->maxRows() && !grid1->text(r, colNota::Codigo).trimmed().isEmpty();
          ++r) {
-        n.linhas.push_back({grid1->text(r, col::Codigo),
-                            grid1->text(r, col::Descricao),
-                            grid1->text(r, col::Pacotes),
-                            grid1->text(r, col::Unidades),
-                            grid1->text(r, col::QtdTotal),
-                            grid1->text(r, col::Preco),
-                            grid1->text(r, col::Total),
+        n.linhas.push_back({grid1->text(r, colNota::Codigo),
+                            grid1->text(r, colNota::Descricao),
+                            grid1->text(r, colNota::Pacotes),
+                            grid1->text(r, colNota::Unidades),
+                            grid1->text(r, colNota::QtdTotal),
+                            grid1->text(r, colNota::Preco),
+                            grid1->text(r, colNota::Total),
                             {}});
-        codigos << grid1->text(r, col::Codigo);
+        codigos << grid1->text(r, colNota::Codigo);
     }
     QString erro;
     bool impresso = false;
@@ -486,7 +487,8 @@ bool NFSAIDA::imprimir(bool comVenda) {
             erro = e.message();
         }
     }
-    if (!impresso) app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + erro, titulo());
+    if (!impresso)
+        app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + erro, tituloNfsaida());
     return impresso;
 }
 
@@ -498,18 +500,19 @@ void NFSAIDA::gravar() {
     }
     if (!r) {
         if (!r.mensagem.isEmpty())
-            app_.dialogs().message({r.mensagem, titulo(), r.icone, Dialogs::Buttons::Ok, {}});
+            app_.dialogs().message(
+                {r.mensagem, tituloNfsaida(), r.icone, Dialogs::Buttons::Ok, {}});
         if (r.foco == ResultadoNota::Foco::Cliente) {
             Text1[0]->setFocus();
         } else if (r.foco == ResultadoNota::Foco::Linha) {
             grid1->setFocus();
-            irPara(std::min(r.linha, grid1->maxRows()), col::Codigo);
+            irPara(std::min(r.linha, grid1->maxRows()), colNota::Codigo);
         }
         return;
     }
     numero_ = r.numero;
     const bool comVenda = Check3->isChecked();
-    if (imprimir(comVenda) && app_.dialogs().ask(QStringLiteral("Imprime cópia?"), titulo(),
+    if (imprimir(comVenda) && app_.dialogs().ask(QStringLiteral("Imprime cópia?"), tituloNfsaida(),
                                                  Dialogs::Icon::Critical, Dialogs::Answer::No))
         imprimir(comVenda);
     LIMPAR();
@@ -529,13 +532,13 @@ void NFSAIDA::LIMPAR() {
 }
 
 void NFSAIDA::abrirCalculadora() {
-    kv::abrirCalculadora(app_, processos_, titulo());
+    kv::abrirCalculadora(app_, processos_, tituloNfsaida());
 }
 
 void NFSAIDA::closeEvent(QCloseEvent* evento) {
     evento->accept();
     app_.windows().show(QStringLiteral("Estoque"));
-    app_.windows().unload(kJanela);
+    app_.windows().unload(kJanelaNfsaida);
 }
 
 } // namespace kv

@@ -23,9 +23,9 @@ namespace kv {
 
 namespace {
 
-const QString kJanela = QStringLiteral("NTSAIDA2");
+const QString kJanelaNtsaida2 = QStringLiteral("NTSAIDA2");
 
-QString titulo() {
+QString tituloNtsaida2() {
     return QString::fromLatin1(kTituloPellaro);
 }
 
@@ -36,7 +36,7 @@ QString dia(const QDate& d) {
 } // namespace
 
 NTSAIDA2::NTSAIDA2(App& app, QWidget* parent) : QWidget(parent), app_(app) {
-    setObjectName(kJanela);
+    setObjectName(kJanelaNtsaida2);
     setWindowTitle(QStringLiteral("Nota de Saída"));
     auto* layout = new QVBoxLayout(this);
 
@@ -162,7 +162,7 @@ void NTSAIDA2::sairDoNumero() {
         return;
     }
     app_.dialogs().message({QStringLiteral("Digite o número da nota!"),
-                            titulo(),
+                            tituloNtsaida2(),
                             Dialogs::Icon::None,
                             Dialogs::Buttons::Ok,
                             {}});
@@ -192,13 +192,13 @@ void NTSAIDA2::procuraanota() {
         Ampulheta ampulheta;
         nota = numero == 0 ? std::nullopt : procurarNotaSaida(app_.mercado(), numero);
     } catch (const DbError& e) {
-        app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message(), titulo());
+        app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message(), tituloNtsaida2());
         return;
     }
     esvaziar();
     if (!nota) {
         app_.dialogs().message({QStringLiteral("Não encontrada."),
-                                titulo(),
+                                tituloNtsaida2(),
                                 Dialogs::Icon::None,
                                 Dialogs::Buttons::Ok,
                                 {}});
@@ -233,7 +233,7 @@ void NTSAIDA2::procuraanota() {
         Command1[2]->setEnabled(app_.state.nivel_operador != 0);
     } else if (nota->receber.situacao == ReceberNota::Situacao::Pago) {
         app_.dialogs().message({QStringLiteral("ESTA NOTA JÁ FOI PAGA"),
-                                titulo(),
+                                tituloNtsaida2(),
                                 Dialogs::Icon::None,
                                 Dialogs::Buttons::Ok,
                                 {}});
@@ -270,8 +270,8 @@ void NTSAIDA2::imprimirgrid() {
 
 void NTSAIDA2::cancelar() {
     if (!nota_) return;
-    if (!app_.dialogs().ask(QStringLiteral("Atenção, vou CANCELAR esta nota, confirma?"), titulo(),
-                            Dialogs::Icon::Critical, Dialogs::Answer::No))
+    if (!app_.dialogs().ask(QStringLiteral("Atenção, vou CANCELAR esta nota, confirma?"),
+                            tituloNtsaida2(), Dialogs::Icon::Critical, Dialogs::Answer::No))
         return;
     ResultadoNota r;
     {
@@ -280,7 +280,8 @@ void NTSAIDA2::cancelar() {
     }
     if (!r) {
         if (!r.mensagem.isEmpty())
-            app_.dialogs().message({r.mensagem, titulo(), r.icone, Dialogs::Buttons::Ok, {}});
+            app_.dialogs().message(
+                {r.mensagem, tituloNtsaida2(), r.icone, Dialogs::Buttons::Ok, {}});
         return;
     }
     esvaziar();
@@ -291,7 +292,7 @@ void NTSAIDA2::cancelar() {
 
 void NTSAIDA2::closeEvent(QCloseEvent* evento) {
     evento->accept();
-    app_.windows().unload(kJanela);
+    app_.windows().unload(kJanelaNtsaida2);
 }
 
 } // namespace kv

@@ -20,16 +20,16 @@ namespace kv {
 
 namespace {
 
-const QString kJanela = QStringLiteral("POSINV");
-const QString kTitulo = QStringLiteral("Tabela de Preços de Custo");
-const QColor kAmarelo(255, 255, 0);
+const QString kJanelaPosinv = QStringLiteral("POSINV");
+const QString kTituloPosinv = QStringLiteral("Tabela de Preços de Custo");
+const QColor kAmareloPosinv(255, 255, 0);
 
 } // namespace
 
 POSINV::POSINV(App& app, ProcessRunner& processos, QWidget* parent)
     : QWidget(parent), app_(app), processos_(processos) {
-    setObjectName(kJanela);
-    setWindowTitle(kTitulo);
+    setObjectName(kJanelaPosinv);
+    setWindowTitle(kTituloPosinv);
     auto* layout = new QVBoxLayout(this);
 
     auto* topo = new QHBoxLayout;
@@ -141,7 +141,7 @@ void POSINV::mostrarLinhas(const std::vector<LinhaPosicao>& linhas) {
     int r = 0;
     for (const LinhaPosicao& l : linhas) {
         grid1->setRowTexts(++r, l.celulas.mid(0, 9));
-        if (l.promocao) grid1->setBackColor(r, 5, kAmarelo);
+        if (l.promocao) grid1->setBackColor(r, 5, kAmareloPosinv);
     }
 }
 
@@ -180,7 +180,7 @@ void POSINV::imprimirgrid() {
     ImpressaoGrade cfg = impressaoGrade(QStringLiteral("POSINV/imprimirgrid"));
     // The rows the operator selected, as the stock-position window prints them.
     cfg.selecao = ImpressaoGrade::Selecao::Obrigatoria;
-    kv::imprimirgrid(app_, processos_, *grid1, cfg, kTitulo, destino_);
+    kv::imprimirgrid(app_, processos_, *grid1, cfg, kTituloPosinv, destino_);
 }
 
 void POSINV::imprimirgrid2() {
@@ -195,7 +195,7 @@ void POSINV::alterar(int coluna) {
     const int linha = grid1->activeRow();
     if (linha < 1 || linha > grid1->maxRows() || grid1->text(linha, 1).isEmpty()) return;
     if (coluna != 3) {
-        abrir_ficha_produto(app_, kJanela, grid1->text(linha, 1));
+        abrir_ficha_produto(app_, kJanelaPosinv, grid1->text(linha, 1));
         grid1->viewport()->update();
         return;
     }
@@ -204,7 +204,7 @@ void POSINV::alterar(int coluna) {
         for (const Fornecedor& f :
              pesquisarFornecedores(app_.mercado(), CampoPesquisaFornecedor::Fantasia, fantasia))
             if (f.fantasia.trimmed().compare(fantasia, Qt::CaseInsensitive) == 0) {
-                abrir_ficha_fornecedor(app_, kJanela, f.codigo, f.razaosoc);
+                abrir_ficha_fornecedor(app_, kJanelaPosinv, f.codigo, f.razaosoc);
                 return;
             }
     } catch (const DbError& e) {
@@ -217,7 +217,7 @@ void POSINV::setVisible(bool visible) {
     // Activation: the pass is done, so the window goes and the stock window comes back.
     if (!visible || ativado_) return;
     ativado_ = true;
-    app_.windows().unload(kJanela);
+    app_.windows().unload(kJanelaPosinv);
     app_.windows().show(QStringLiteral("Estoque"));
 }
 
@@ -225,7 +225,7 @@ void POSINV::closeEvent(QCloseEvent* evento) {
     evento->accept();
     app_.windows().show(QStringLiteral("Estoque"));
     app_.windows().unload(QStringLiteral("aguarde"));
-    app_.windows().unload(kJanela);
+    app_.windows().unload(kJanelaPosinv);
 }
 
 } // namespace kv

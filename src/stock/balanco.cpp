@@ -19,12 +19,12 @@ namespace kv {
 
 namespace {
 
-const QString kJanela = QStringLiteral("balanco");
+const QString kNomeBalanco = QStringLiteral("balanco");
 
 } // namespace
 
 balanco::balanco(App& app, QWidget* parent) : QWidget(parent), app_(app) {
-    setObjectName(kJanela);
+    setObjectName(kNomeBalanco);
     setWindowTitle(QStringLiteral("Balanço (Contagem Simples)"));
     auto* layout = new QVBoxLayout(this);
     auto* campos = new QFormLayout;
@@ -149,7 +149,7 @@ void balanco::gravar() {
 void balanco::closeEvent(QCloseEvent* evento) {
     evento->accept();
     app_.windows().show(QStringLiteral("Estoque"));
-    app_.windows().unload(kJanela);
+    app_.windows().unload(kNomeBalanco);
 }
 
 } // namespace kv

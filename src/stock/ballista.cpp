@@ -23,16 +23,16 @@ namespace kv {
 
 namespace {
 
-const QString kJanela = QStringLiteral("ballista");
-constexpr int kCodigo = 1;
-constexpr int kDescricao = 2;
-constexpr int kContagem = 3;
-constexpr int kEstoque = 4;
+const QString kNomeBallista = QStringLiteral("ballista");
+constexpr int kCodigoBallista = 1;
+constexpr int kDescricaoBallista = 2;
+constexpr int kContagemBallista = 3;
+constexpr int kEstoqueBallista = 4;
 
 } // namespace
 
 ballista::ballista(App& app, QWidget* parent) : QWidget(parent), app_(app) {
-    setObjectName(kJanela);
+    setObjectName(kNomeBallista);
     setWindowTitle(QStringLiteral("Balanço por listagem"));
     auto* layout = new QVBoxLayout(this);
 
@@ -49,8 +49,8 @@ ballista::ballista(App& app, QWidget* parent) : QWidget(parent), app_(app) {
     GRID500 = controle<Grid>(this, QStringLiteral("GRID500"));
     GRID500->setMaxCols(2);
     GRID500->setMaxRows(1);
-    GRID500->setText(0, kCodigo, titulos[0]);
-    GRID500->setText(0, kDescricao, titulos[1]);
+    GRID500->setText(0, kCodigoBallista, titulos[0]);
+    GRID500->setText(0, kDescricaoBallista, titulos[1]);
     GRID500->setEditable(true);
     GRID500->setSortOnHeadingClick(false);
     GRID500->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -71,9 +71,9 @@ ballista::ballista(App& app, QWidget* parent) : QWidget(parent), app_(app) {
     for (int c = 1; c <= 2; ++c)
         GRID500->setColWidth(c, grid1->colWidth(c));
     grid1->setEditable(true);
-    for (int c : {kCodigo, kDescricao, kEstoque})
+    for (int c : {kCodigoBallista, kDescricaoBallista, kEstoqueBallista})
         grid1->setColLocked(c, true);
-    grid1->setColAlignment(kEstoque, Qt::AlignRight | Qt::AlignVCenter);
+    grid1->setColAlignment(kEstoqueBallista, Qt::AlignRight | Qt::AlignVCenter);
     grid1->setVirgulaComoPonto(true);
     layout->addWidget(grid1, 1);
 
@@ -100,8 +100,9 @@ ballista::ballista(App& app, QWidget* parent) : QWidget(parent), app_(app) {
             [this](int linha, int) { destaque_.destacar(*grid1, linha); });
     connect(GRID500, &Grid::cellClicked, this, [this](int, int coluna) {
         // Clicking one search cell empties the other.
-        const int outra = coluna == kCodigo ? kDescricao : kCodigo;
-        if (coluna == kCodigo || coluna == kDescricao) GRID500->setText(1, outra, {});
+        const int outra = coluna == kCodigoBallista ? kDescricaoBallista : kCodigoBallista;
+        if (coluna == kCodigoBallista || coluna == kDescricaoBallista)
+            GRID500->setText(1, outra, {});
     });
     connect(GRID500, &Grid::cellChanged, this,
             [this](int, int coluna) { pesquisar(coluna, GRID500->text(1, coluna)); });
@@ -126,8 +127,8 @@ void ballista::ler() {
     QString erro;
     {
         Ampulheta ampulheta;
-        GRID500->setText(1, kCodigo, {});
-        GRID500->setText(1, kDescricao, {});
+        GRID500->setText(1, kCodigoBallista, {});
+        GRID500->setText(1, kDescricaoBallista, {});
         grid1->clear();
         grid1->setMaxRows(0);
         resultado_ = 0;
@@ -148,12 +149,13 @@ void ballista::ler() {
     }
     if (!erro.isEmpty()) app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + erro);
     GRID500->setFocus();
-    GRID500->setActiveCell(1, kDescricao);
+    GRID500->setActiveCell(1, kDescricaoBallista);
 }
 
 void ballista::pesquisar(int coluna, const QString& texto) {
     if (texto.isEmpty()) return;
-    if (coluna == kCodigo && texto.size() == 13) GRID500->setText(1, kCodigo, texto.left(12));
+    if (coluna == kCodigoBallista && texto.size() == 13)
+        GRID500->setText(1, kCodigoBallista, texto.left(12));
     const int linha = procurarNaLista(grid1->cells(), coluna, texto);
     if (linha == 0) return;
     resultado_ = linha;
@@ -184,7 +186,7 @@ void ballista::gravar() {
     b.grupo_listado = *grupoListado_;
     b.opcao = Option1[0]->isChecked() ? OpcaoBalanco::ZerarTodos : OpcaoBalanco::SomenteContados;
     for (int r = 1; r <= grid1->maxRows(); ++r)
-        b.contagens.push_back({grid1->text(r, kCodigo), grid1->text(r, kContagem)});
+        b.contagens.push_back({grid1->text(r, kCodigoBallista), grid1->text(r, kContagemBallista)});
     ResultadoBallista resultado;
     {
         Ampulheta ampulheta;
@@ -194,7 +196,7 @@ void ballista::gravar() {
         mostrarResultadoFicha(app_.dialogs(), resultado);
         if (resultado.linha > 0) {
             grid1->setFocus();
-            grid1->setActiveCell(resultado.linha, kContagem);
+            grid1->setActiveCell(resultado.linha, kContagemBallista);
         }
         return;
     }
@@ -218,13 +220,13 @@ bool ballista::eventFilter(QObject* objeto, QEvent* evento) {
                 // To the count of the product found.
                 if (resultado_ > 0) {
                     grid1->setFocus();
-                    grid1->setActiveCell(resultado_, kContagem);
+                    grid1->setActiveCell(resultado_, kContagemBallista);
                 }
             } else {
                 // Ready for the next product.
-                GRID500->setText(1, kDescricao, {});
+                GRID500->setText(1, kDescricaoBallista, {});
                 GRID500->setFocus();
-                GRID500->setActiveCell(1, kDescricao);
+                GRID500->setActiveCell(1, kDescricaoBallista);
             }
             return true;
         }
@@ -235,7 +237,7 @@ bool ballista::eventFilter(QObject* objeto, QEvent* evento) {
 void ballista::closeEvent(QCloseEvent* evento) {
     evento->accept();
     app_.windows().show(QStringLiteral("Estoque"));
-    app_.windows().unload(kJanela);
+    app_.windows().unload(kNomeBallista);
 }
 
 } // namespace kv

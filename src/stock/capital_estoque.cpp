@@ -15,11 +15,11 @@ namespace {
 
 const QString kTotais = QStringLiteral("TOTAIS APURADOS");
 
-QString iso(const QDate& dia) {
+QString isoCapital(const QDate& dia) {
     return dia.toString(Qt::ISODate);
 }
 
-QStringList linhaVazia(int colunas) {
+QStringList linhaVaziaCapital(int colunas) {
     return QStringList(colunas, QString());
 }
 
@@ -91,7 +91,7 @@ void gravarInventario(Database& db, const std::vector<ValorGrupo>& valores, cons
     QSqlQuery inserir = db.prepare(
         QStringLiteral("INSERT INTO INVENTARIO (GRUPO, TOTAL_DO_CUSTO, TOTAL_DA_VENDA, SALDO, "
                        "PERCENTUAL_DE_LUCRO, DATA, HORA) VALUES (?, ?, ?, ?, ?, ?, ?)"));
-    const QString data = iso(dia);
+    const QString data = isoCapital(dia);
     const QString horaTexto = hora.toString(QStringLiteral("HH:mm:ss"));
     for (const ValorGrupo& v : valores) {
         inserir.bindValue(0, v.grupo);
@@ -163,7 +163,7 @@ QString sqlCapitalDoGrupo() {
 std::vector<QStringList> capitalPorGrupos(Database& foto, const QDate& dia) {
     std::vector<QStringList> linhas;
     Money somaCusto, somaVenda;
-    QSqlQuery q = foto.query(sqlCapitalPorGrupos(), {iso(dia)});
+    QSqlQuery q = foto.query(sqlCapitalPorGrupos(), {isoCapital(dia)});
     while (q.next()) {
         const Money custo = Money::fromDb(q.value(1));
         const Money venda = Money::fromDb(q.value(2));
@@ -174,7 +174,7 @@ std::vector<QStringList> capitalPorGrupos(Database& foto, const QDate& dia) {
              (venda - custo).toString(2),
              custo > Money() ? percentualSobreCusto(custo, venda) : QStringLiteral("0.00")});
     }
-    linhas.push_back(linhaVazia(5));
+    linhas.push_back(linhaVaziaCapital(5));
     linhas.push_back({kTotais, somaCusto.toString(2), somaVenda.toString(2),
                       (somaVenda - somaCusto).toString(2), QString()});
     return linhas;
@@ -184,7 +184,7 @@ std::vector<QStringList> capitalDoGrupo(Database& foto, const QDate& dia,
                                         const FiltroCapitalGrupo& filtro) {
     std::vector<QStringList> linhas;
     Money somaCusto, somaVenda;
-    QSqlQuery q = foto.query(sqlCapitalDoGrupo(), {iso(dia), filtro.grupo});
+    QSqlQuery q = foto.query(sqlCapitalDoGrupo(), {isoCapital(dia), filtro.grupo});
     while (q.next()) {
         const QVariant quantidade = q.value(3);
         if (filtro.semZerados && !quantidade.isNull() &&
@@ -207,8 +207,8 @@ std::vector<QStringList> capitalDoGrupo(Database& foto, const QDate& dia,
                           totalCusto > Money() ? percentualSobreCusto(totalCusto, totalVenda)
                                                : QStringLiteral("0.00")});
     }
-    linhas.push_back(linhaVazia(11));
-    QStringList totais = linhaVazia(11);
+    linhas.push_back(linhaVaziaCapital(11));
+    QStringList totais = linhaVaziaCapital(11);
     totais[0] = kTotais;
     totais[4] = somaCusto.toString(2);
     totais[8] = somaVenda.toString(2);
@@ -219,16 +219,16 @@ std::vector<QStringList> capitalDoGrupo(Database& foto, const QDate& dia,
 }
 
 std::vector<QStringList> fechamentoPorGrupos() {
-    return {linhaVazia(5),
+    return {linhaVaziaCapital(5),
             {kTotais, QStringLiteral("0.00"), QStringLiteral("0.00"), QStringLiteral("0.00"),
              QString()}};
 }
 
 std::vector<QStringList> fechamentoDoGrupo() {
-    QStringList totais = linhaVazia(11);
+    QStringList totais = linhaVaziaCapital(11);
     totais[0] = kTotais;
     totais[4] = totais[8] = totais[9] = QStringLiteral("0.00");
-    return {linhaVazia(11), totais};
+    return {linhaVaziaCapital(11), totais};
 }
 
 std::vector<QStringList> listarCapitalPorGrupos(const App& app, const QDate& dia) {

@@ -37,13 +37,13 @@ struct Campo {
     int inicio;
     int largura;
 };
-constexpr Campo kCodigo{3, 12};
-constexpr Campo kDigito{18, 1};
-constexpr Campo kDescricao{22, 40};
-constexpr Campo kGrupo{65, 40};
-constexpr Campo kUnidade{108, 10};
-constexpr Campo kCompra{121, 10};
-constexpr Campo kVenda{134, 10};
+constexpr Campo kCampoCodigo{3, 12};
+constexpr Campo kCampoDigito{18, 1};
+constexpr Campo kCampoDescricao{22, 40};
+constexpr Campo kCampoGrupo{65, 40};
+constexpr Campo kCampoUnidade{108, 10};
+constexpr Campo kCampoCompra{121, 10};
+constexpr Campo kCampoVenda{134, 10};
 // A line with its CRLF.
 constexpr qsizetype kPassoLinha = kTamanhoLinhaLocal + 2;
 
@@ -59,15 +59,15 @@ QByteArray campoPreco(const QVariant& valor) {
 // group, unit, cost, sale price), with its line end.
 void anexarLinha(QByteArray& linhas, const QSqlQuery& q) {
     linhas += "(1)";
-    linhas += campoTexto(q.value(0), kCodigo.largura);
+    linhas += campoTexto(q.value(0), kCampoCodigo.largura);
     linhas += "(2)";
-    linhas += campoTexto(q.value(1), kDigito.largura);
+    linhas += campoTexto(q.value(1), kCampoDigito.largura);
     linhas += "(3)";
-    linhas += campoTexto(q.value(2), kDescricao.largura);
+    linhas += campoTexto(q.value(2), kCampoDescricao.largura);
     linhas += "(4)";
-    linhas += campoTexto(q.value(3), kGrupo.largura);
+    linhas += campoTexto(q.value(3), kCampoGrupo.largura);
     linhas += "(5)";
-    linhas += campoTexto(q.value(4), kUnidade.largura);
+    linhas += campoTexto(q.value(4), kCampoUnidade.largura);
     linhas += "(6)";
     linhas += campoPreco(q.value(5));
     linhas += "(7)";
@@ -76,7 +76,7 @@ void anexarLinha(QByteArray& linhas, const QSqlQuery& q) {
 }
 
 // Texts are stored as empty texts, never null; prices missing from the snapshot are null.
-QVariant texto(const QString& t) {
+QVariant textoGravado(const QString& t) {
     return t.isNull() ? QStringLiteral("") : t;
 }
 
@@ -120,7 +120,7 @@ bool RetratoLocal::gravar(Database& db, const QString& caminho, QString* erro) {
             e.linha = quint32(indice.size());
             const qsizetype inicio = linhas.size();
             anexarLinha(linhas, q);
-            std::memcpy(e.codigo.data(), linhas.constData() + inicio + kCodigo.inicio,
+            std::memcpy(e.codigo.data(), linhas.constData() + inicio + kCampoCodigo.inicio,
                         e.codigo.size());
             indice.push_back(e);
         }
@@ -144,7 +144,7 @@ bool RetratoLocal::gravar(Database& db, const QString& caminho, QString* erro) {
 }
 
 std::optional<ProdutoLocal> RetratoLocal::procurar(const QString& codigo) const {
-    const QByteArray chave = fixedField(codigo, kCodigo.largura);
+    const QByteArray chave = fixedField(codigo, kCampoCodigo.largura);
     const auto it = std::lower_bound(
         indice_.begin(), indice_.end(), chave, [](const Entrada& e, const QByteArray& c) {
             return std::memcmp(e.codigo.data(), c.constData(), e.codigo.size()) < 0;
@@ -156,8 +156,9 @@ std::optional<ProdutoLocal> RetratoLocal::procurar(const QString& codigo) const 
     const auto campo = [linha](Campo c) {
         return fromCp1252(QByteArray(linha + c.inicio, c.largura)).trimmed();
     };
-    return ProdutoLocal{campo(kCodigo),  campo(kDigito), campo(kDescricao), campo(kGrupo),
-                        campo(kUnidade), campo(kCompra), campo(kVenda)};
+    return ProdutoLocal{campo(kCampoCodigo), campo(kCampoDigito),  campo(kCampoDescricao),
+                        campo(kCampoGrupo),  campo(kCampoUnidade), campo(kCampoCompra),
+                        campo(kCampoVenda)};
 }
 
 // --- Typing a count ---------------------------------------------------------------------------
@@ -234,10 +235,11 @@ void gravarContagem(App& app, const ContagemBalcao& c) {
         QStringLiteral("INSERT INTO CONTA_ESTOQUE (COD_PRODUTO, DIGITO, DESCRICAO, GRUPO, "
                        "UNIDADE, PRECOCOMPRA, PRECOVENDA, SALAO, DEPOSITO, DATA, HORA, OPERADOR) "
                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {c.codigo.left(12), c.codigo.right(1), texto(c.descricao), texto(c.produto.grupo),
-         texto(c.produto.unidade), preco(c.produto.precocompra), preco(c.produto.precovenda),
-         salao ? q : 0.0, salao ? 0.0 : q, ficha::textoData(dia),
-         app.clock().now().toString(QStringLiteral("HH:mm")), texto(c.operador)});
+        {c.codigo.left(12), c.codigo.right(1), textoGravado(c.descricao),
+         textoGravado(c.produto.grupo), textoGravado(c.produto.unidade),
+         preco(c.produto.precocompra), preco(c.produto.precovenda), salao ? q : 0.0,
+         salao ? 0.0 : q, ficha::textoData(dia),
+         app.clock().now().toString(QStringLiteral("HH:mm")), textoGravado(c.operador)});
 }
 
 QStringList ultimosLancamentos(Database& db, const QString& operador, LocalContagem local) {

@@ -18,7 +18,7 @@ namespace kv {
 
 namespace {
 
-const QString kJanela = QStringLiteral("turmas");
+const QString kJanelaContagemTurmas = QStringLiteral("turmas");
 
 QString textoEstoque(const QVariant& v) {
     return v.isNull() ? QString() : textoQuantidade(v.toDouble());
@@ -245,7 +245,7 @@ ResultadoAplicacao aplicarTurmas(App& app, const AplicacaoTurmas& a) {
             const double quantidade = arredondarQuantidade(valorNumerico(igual.quantidade));
             if (p.at(2).isNull() || arredondarQuantidade(p.at(2).toDouble()) != quantidade)
                 definirEstoque(app, journal, codigo, quantidade, motivo, app.state.codigo_operador,
-                               kJanela);
+                               kJanelaContagemTurmas);
             LinhaNfiscal n;
             n.cgc_fornecedor = QStringLiteral("BALANCO");
             n.razao_social = QStringLiteral("BALANÇO");
@@ -269,10 +269,10 @@ ResultadoAplicacao aplicarTurmas(App& app, const AplicacaoTurmas& a) {
                        << QStringLiteral("Entrada do balanço na entrada de ") + n.cod_produto;
             ++r.ajustados;
         }
-        DesativacaoProdutos desativacao(
-            app,
-            {QStringLiteral("DESATIVADO POR BALANÇO "), motivo, kJanela, app.state.codigo_operador},
-            &journal);
+        DesativacaoProdutos desativacao(app,
+                                        {QStringLiteral("DESATIVADO POR BALANÇO "), motivo,
+                                         kJanelaContagemTurmas, app.state.codigo_operador},
+                                        &journal);
         for (const QString& falta : a.faltas) {
             const QString codigo = produtoDaTurma(falta);
             codigoAtual = codigo;

@@ -39,7 +39,7 @@ struct Produto {
     double estoque = 0;
 };
 
-std::optional<Produto> lerProduto(Database& db, const QString& codigo) {
+std::optional<Produto> lerProdutoPosicao(Database& db, const QString& codigo) {
     const QVariantList r =
         db.linha(QStringLiteral("SELECT DESCRICAO, FORNECEDOR, PRECOCOMPRA, PRECOVENDA, "
                                 "ESTOQUEATUAL FROM PRODUTOS WHERE COD_PRODUTO = ?"),
@@ -70,9 +70,9 @@ QString calcularQuantidade(const QString& texto) {
     return atual;
 }
 
-ResultadoEdicao gravarCelulaPosicao(App& app, const QString& codigo, CampoPosicao campo,
-                                    const QString& texto) {
-    if (!podeGravarFicha(app.state)) return {DesfechoEdicao::SemDireito, {}};
+ResultadoEdicaoPosicao gravarCelulaPosicao(App& app, const QString& codigo, CampoPosicao campo,
+                                           const QString& texto) {
+    if (!podeGravarFicha(app.state)) return {DesfechoEdicaoPosicao::SemDireito, {}};
     Database& db = app.mercado();
     try {
         // The journal is attached before the transaction, as the quantity change needs it.
@@ -80,8 +80,8 @@ ResultadoEdicao gravarCelulaPosicao(App& app, const QString& codigo, CampoPosica
         if (campo == CampoPosicao::Quantidade)
             journal.emplace(db, caminhoMovimentacao(app.paths()));
         Transaction t(db);
-        const std::optional<Produto> p = lerProduto(db, codigo);
-        if (!p) return {DesfechoEdicao::NaoAchado, {}};
+        const std::optional<Produto> p = lerProdutoPosicao(db, codigo);
+        if (!p) return {DesfechoEdicaoPosicao::NaoAchado, {}};
 
         QString coluna;
         QVariant valor;
@@ -90,7 +90,7 @@ ResultadoEdicao gravarCelulaPosicao(App& app, const QString& codigo, CampoPosica
         Alteracao marca = Alteracao::SemEtiquetas;
         switch (campo) {
         case CampoPosicao::Descricao:
-            if (texto == p->descricao) return {DesfechoEdicao::Igual, {}};
+            if (texto == p->descricao) return {DesfechoEdicaoPosicao::Igual, {}};
             coluna = QStringLiteral("DESCRICAO");
             valor = texto;
             antes = p->descricao.trimmed();
@@ -101,7 +101,7 @@ ResultadoEdicao gravarCelulaPosicao(App& app, const QString& codigo, CampoPosica
             const bool venda = campo == CampoPosicao::Venda;
             const Money novo = Money::readNumber(texto);
             const Money velho = venda ? p->venda : p->custo;
-            if (novo == velho) return {DesfechoEdicao::Igual, {}};
+            if (novo == velho) return {DesfechoEdicaoPosicao::Igual, {}};
             coluna = venda ? QStringLiteral("PRECOVENDA") : QStringLiteral("PRECOCOMPRA");
             valor = novo.toDb();
             antes = velho.toString(2);
@@ -116,7 +116,7 @@ ResultadoEdicao gravarCelulaPosicao(App& app, const QString& codigo, CampoPosica
         case CampoPosicao::Quantidade: {
             const QString conta = temOperacao(texto) ? calcularQuantidade(texto) : texto;
             const double novo = arredondarQuantidade(valorNumerico(conta));
-            if (novo == p->estoque) return {DesfechoEdicao::Igual, {}};
+            if (novo == p->estoque) return {DesfechoEdicaoPosicao::Igual, {}};
             coluna = QStringLiteral("ESTOQUEATUAL");
             valor = novo;
             antes = textoQuantidade(p->estoque);
@@ -133,9 +133,9 @@ ResultadoEdicao gravarCelulaPosicao(App& app, const QString& codigo, CampoPosica
                                   coluna + QLatin1Char(' ') + antes + QStringLiteral(" > ") +
                                   depois);
         t.commit();
-        return {DesfechoEdicao::Gravado, {}};
+        return {DesfechoEdicaoPosicao::Gravado, {}};
     } catch (const DbError& e) {
-        return {DesfechoEdicao::Erro, e.message()};
+        return {DesfechoEdicaoPosicao::Erro, e.message()};
     }
 }
 

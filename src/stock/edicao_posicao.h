@@ -32,15 +32,15 @@ bool temOperacao(const QString& texto);
 // is 6.
 QString calcularQuantidade(const QString& texto);
 
-enum class DesfechoEdicao {
+enum class DesfechoEdicaoPosicao {
     Gravado,
     Igual,      // the product already holds the value: nothing written
     NaoAchado,  // no product has the code: nothing written
     SemDireito, // read-only operator: nothing written
     Erro,       // nothing written; `erro` says why
 };
-struct ResultadoEdicao {
-    DesfechoEdicao desfecho = DesfechoEdicao::Erro;
+struct ResultadoEdicaoPosicao {
+    DesfechoEdicaoPosicao desfecho = DesfechoEdicaoPosicao::Erro;
     QString erro;
 };
 
@@ -48,8 +48,8 @@ struct ResultadoEdicao {
 // nothing else: a changed sale price makes labels due and adds a TODOSOSPRECOS row, as a changed
 // cost does, any other change marks the product changed; a changed quantity is journalled. One
 // audit record names the product, the field and both values.
-ResultadoEdicao gravarCelulaPosicao(App& app, const QString& codigo, CampoPosicao campo,
-                                    const QString& texto);
+ResultadoEdicaoPosicao gravarCelulaPosicao(App& app, const QString& codigo, CampoPosicao campo,
+                                           const QString& texto);
 
 // One listed product of a replacement: its code (12 digits) and the quantity of the listing.
 struct QuantidadeListada {

@@ -19,7 +19,7 @@ namespace kv {
 
 namespace {
 
-QString titulo() {
+QString tituloFechaped() {
     return QString::fromLatin1(kTituloPellaro);
 }
 
@@ -122,7 +122,7 @@ void fechaped::concluir() {
     // The field that has the cursor counts as left.
     for (int i = 0; i < 19; ++i)
         if (Text1[size_t(i)]->hasFocus()) sairDoCampo(i);
-    if (!app_.dialogs().ask(QStringLiteral("Confirma o fechamento do pedido ?"), titulo(),
+    if (!app_.dialogs().ask(QStringLiteral("Confirma o fechamento do pedido ?"), tituloFechaped(),
                             Dialogs::Icon::Warning, Dialogs::Answer::Yes)) {
         hide();
         return;
@@ -136,7 +136,7 @@ void fechaped::concluir() {
         r = fecharPedido(app_.mercado(), pedidos->numeroPedido(), pagamentos, app_.clock().today());
     }
     if (!r) {
-        app_.dialogs().critical(r.mensagem, titulo());
+        app_.dialogs().critical(r.mensagem, tituloFechaped());
         return;
     }
     // The receipt shows what was closed, as it is stored.
@@ -156,7 +156,7 @@ void fechaped::concluir() {
     if (!impresso)
         app_.dialogs().critical(
             QStringLiteral("O pedido foi fechado, mas o recibo não foi impresso: ") + erro,
-            titulo());
+            tituloFechaped());
     hide();
 }
 

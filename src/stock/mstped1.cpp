@@ -21,21 +21,21 @@
 
 namespace kv {
 
-namespace col = coluna_pedido;
+namespace colPedido = coluna_pedido;
 
 namespace {
 
-const QString kJanela = QStringLiteral("mstped1");
+const QString kJanelaMstped1 = QStringLiteral("mstped1");
 const QString kNaoEncontrado = QStringLiteral("PRODUTO NÃO ENCONTRADO");
 
-QString titulo() {
+QString tituloMstped1() {
     return QString::fromLatin1(kTituloPellaro);
 }
 
 } // namespace
 
 mstped1::mstped1(App& app, QWidget* parent) : QWidget(parent), app_(app) {
-    setObjectName(kJanela);
+    setObjectName(kJanelaMstped1);
     setWindowTitle(QStringLiteral("Pedidos"));
     auto* layout = new QVBoxLayout(this);
 
@@ -60,12 +60,12 @@ mstped1::mstped1(App& app, QWidget* parent) : QWidget(parent), app_(app) {
                               QStringLiteral("Total R$")};
     for (int c = 1; c <= 5; ++c)
         grid1->setText(0, c, titulos[c - 1]);
-    grid1->setColWidth(col::Codigo, 120);
-    grid1->setColWidth(col::Descricao, 300);
-    for (int c = col::Quantidade; c <= col::Total; ++c)
+    grid1->setColWidth(colPedido::Codigo, 120);
+    grid1->setColWidth(colPedido::Descricao, 300);
+    for (int c = colPedido::Quantidade; c <= colPedido::Total; ++c)
         grid1->setColAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     grid1->setEditable(true);
-    grid1->setColLocked(col::Total, true);
+    grid1->setColLocked(colPedido::Total, true);
     grid1->setVirgulaComoPonto(true);
     grid1->setSortOnHeadingClick(false);
     grid1->installEventFilter(this);
@@ -75,10 +75,10 @@ mstped1::mstped1(App& app, QWidget* parent) : QWidget(parent), app_(app) {
     GRID2 = controle<Grid>(this, QStringLiteral("GRID2"));
     GRID2->setMaxCols(5);
     GRID2->setMaxRows(1);
-    GRID2->setColWidth(col::Codigo, 120);
-    GRID2->setColWidth(col::Descricao, 300);
-    GRID2->setColAlignment(col::Unitario, Qt::AlignRight | Qt::AlignVCenter);
-    GRID2->setColAlignment(col::Total, Qt::AlignRight | Qt::AlignVCenter);
+    GRID2->setColWidth(colPedido::Codigo, 120);
+    GRID2->setColWidth(colPedido::Descricao, 300);
+    GRID2->setColAlignment(colPedido::Unitario, Qt::AlignRight | Qt::AlignVCenter);
+    GRID2->setColAlignment(colPedido::Total, Qt::AlignRight | Qt::AlignVCenter);
     GRID2->setSortOnHeadingClick(false);
     GRID2->setMaximumHeight(60);
     layout->addWidget(GRID2);
@@ -111,7 +111,7 @@ mstped1::mstped1(App& app, QWidget* parent) : QWidget(parent), app_(app) {
     connect(Command1[2], &QPushButton::clicked, this, [this] {
         if (temTotal() &&
             app_.dialogs().ask(QStringLiteral("Tem certeza que deseja excluir todo este pedido?"),
-                               titulo(), Dialogs::Icon::Critical, Dialogs::Answer::No))
+                               tituloMstped1(), Dialogs::Icon::Critical, Dialogs::Answer::No))
             apagar();
     });
     connect(Command1[3], &QPushButton::clicked, this, [this] {
@@ -133,7 +133,7 @@ mstped1::mstped1(App& app, QWidget* parent) : QWidget(parent), app_(app) {
 }
 
 void mstped1::erroBanco(const QString& mensagem) {
-    app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + mensagem, titulo());
+    app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + mensagem, tituloMstped1());
 }
 
 void mstped1::LIMPAR() {
@@ -172,13 +172,13 @@ std::vector<ItemPedido> mstped1::itens() const {
 
 void mstped1::CALCULAR() {
     const TotaisPedido t = somarPedido(itens());
-    GRID2->setText(1, col::Unitario, t.unitarios.toString());
-    GRID2->setText(1, col::Total, t.total.toString());
+    GRID2->setText(1, colPedido::Unitario, t.unitarios.toString());
+    GRID2->setText(1, colPedido::Total, t.total.toString());
 }
 
 bool mstped1::temTotal() {
     CALCULAR();
-    return Money::readNumber(GRID2->text(1, col::Total)) > Money();
+    return Money::readNumber(GRID2->text(1, colPedido::Total)) > Money();
 }
 
 void mstped1::habilitar() {
@@ -194,22 +194,22 @@ void mstped1::irPara(int linha, int coluna) {
 }
 
 void mstped1::calcularLinha(int linha) {
-    grid1->setText(
-        linha, col::Total,
-        totalDaLinha(grid1->text(linha, col::Quantidade), grid1->text(linha, col::Unitario)));
+    grid1->setText(linha, colPedido::Total,
+                   totalDaLinha(grid1->text(linha, colPedido::Quantidade),
+                                grid1->text(linha, colPedido::Unitario)));
 }
 
 void mstped1::CARREGAR(int linha, const ProdutoPedido& p) {
-    grid1->setText(linha, col::Codigo, p.codigoComDigito());
-    grid1->setText(linha, col::Descricao, p.descricao);
-    grid1->setText(linha, col::Unitario, p.precovenda.toString());
+    grid1->setText(linha, colPedido::Codigo, p.codigoComDigito());
+    grid1->setText(linha, colPedido::Descricao, p.descricao);
+    grid1->setText(linha, colPedido::Unitario, p.precovenda.toString());
 }
 
 void mstped1::grid1_LeaveCell(int linha, int coluna) {
     if (linha < 1 || linha > grid1->maxRows()) return;
     const QString texto = grid1->text(linha, coluna).trimmed();
     try {
-        if (coluna == col::Codigo) {
+        if (coluna == colPedido::Codigo) {
             if (texto.isEmpty()) return;
             CodigoDigitado c;
             {
@@ -219,18 +219,18 @@ void mstped1::grid1_LeaveCell(int linha, int coluna) {
             if (c.situacao == CodigoDigitado::Situacao::Encontrado) {
                 CARREGAR(linha, *c.produto);
                 calcularLinha(linha);
-                irPara(linha, col::Quantidade);
+                irPara(linha, colPedido::Quantidade);
                 return;
             }
-            grid1->setText(linha, col::Codigo, QString());
-            irPara(linha, col::Codigo);
+            grid1->setText(linha, colPedido::Codigo, QString());
+            irPara(linha, colPedido::Codigo);
             app_.dialogs().warning(c.situacao == CodigoDigitado::Situacao::Incorreto
                                        ? QStringLiteral("CÓDIGO INCORRETO!")
                                        : kNaoEncontrado,
-                                   titulo());
-        } else if (coluna == col::Descricao) {
+                                   tituloMstped1());
+        } else if (coluna == colPedido::Descricao) {
             if (texto.isEmpty() || List1->isVisible() ||
-                !grid1->text(linha, col::Codigo).trimmed().isEmpty())
+                !grid1->text(linha, colPedido::Codigo).trimmed().isEmpty())
                 return;
             std::vector<ProdutoPedido> achados;
             {
@@ -238,9 +238,9 @@ void mstped1::grid1_LeaveCell(int linha, int coluna) {
                 achados = produtosDoPedidoPorDescricao(app_.mercado(), texto);
             }
             if (achados.empty()) {
-                grid1->setText(linha, col::Descricao, QString());
-                irPara(linha, col::Codigo);
-                app_.dialogs().warning(kNaoEncontrado, titulo());
+                grid1->setText(linha, colPedido::Descricao, QString());
+                irPara(linha, colPedido::Codigo);
+                app_.dialogs().warning(kNaoEncontrado, tituloMstped1());
             } else if (achados.size() == 1) {
                 CARREGAR(linha, achados.front());
                 calcularLinha(linha);
@@ -253,9 +253,9 @@ void mstped1::grid1_LeaveCell(int linha, int coluna) {
                 List1->show();
                 List1->setFocus();
             }
-        } else if (coluna == col::Quantidade || coluna == col::Unitario) {
-            if (coluna == col::Quantidade && linha == grid1->maxRows() &&
-                !grid1->text(linha, col::Codigo).trimmed().isEmpty())
+        } else if (coluna == colPedido::Quantidade || coluna == colPedido::Unitario) {
+            if (coluna == colPedido::Quantidade && linha == grid1->maxRows() &&
+                !grid1->text(linha, colPedido::Codigo).trimmed().isEmpty())
                 grid1->setMaxRows(linha + 1);
             calcularLinha(linha);
         }
@@ -276,7 +276,7 @@ void mstped1::VERIFICAR() {
             calcularLinha(linhaBusca_);
         }
         grid1->setFocus();
-        irPara(linhaBusca_, col::Quantidade);
+        irPara(linhaBusca_, colPedido::Quantidade);
     } catch (const DbError& e) {
         erroBanco(e.message());
     }
@@ -286,9 +286,9 @@ void mstped1::esconderLista(bool esvaziar) {
     List1->hide();
     List1->clear();
     if (!esvaziar || linhaBusca_ < 1 || linhaBusca_ > grid1->maxRows()) return;
-    grid1->setText(linhaBusca_, col::Descricao, QString());
+    grid1->setText(linhaBusca_, colPedido::Descricao, QString());
     grid1->setFocus();
-    irPara(linhaBusca_, col::Descricao);
+    irPara(linhaBusca_, colPedido::Descricao);
 }
 
 void mstped1::excluirItem() {
@@ -301,22 +301,22 @@ void mstped1::excluirItem() {
         grid1->setMaxRows(grid1->maxRows() - 1);
     }
     CALCULAR();
-    irPara(std::min(linha, grid1->maxRows()), col::Codigo);
+    irPara(std::min(linha, grid1->maxRows()), colPedido::Codigo);
 }
 
 void mstped1::proximaCelula() {
     const int linha = grid1->activeRow();
     const int coluna = grid1->activeCol();
-    if (coluna >= 1 && coluna < col::Unitario)
+    if (coluna >= 1 && coluna < colPedido::Unitario)
         grid1->setActiveCell(linha, coluna + 1);
     else if (linha >= 1 && linha < grid1->maxRows())
-        grid1->setActiveCell(linha + 1, col::Codigo);
+        grid1->setActiveCell(linha + 1, colPedido::Codigo);
     else if (linha >= 1) {
         // Leaving the price of the last row: its total, then the row below.
         grid1_LeaveCell(linha, coluna);
-        if (!grid1->text(linha, col::Codigo).trimmed().isEmpty()) {
+        if (!grid1->text(linha, colPedido::Codigo).trimmed().isEmpty()) {
             grid1->setMaxRows(linha + 1);
-            irPara(linha + 1, col::Codigo);
+            irPara(linha + 1, colPedido::Codigo);
         }
     }
 }
@@ -326,7 +326,7 @@ bool mstped1::gravar() {
     if (Text1[1]->text().trimmed().isEmpty()) return false;
     const QString data = converter_data(Text1[2]->text());
     if (data.isEmpty()) {
-        app_.dialogs().warning(QStringLiteral("Data inválida."), titulo());
+        app_.dialogs().warning(QStringLiteral("Data inválida."), tituloMstped1());
         Text1[2]->setFocus();
         return false;
     }
@@ -341,7 +341,7 @@ bool mstped1::gravar() {
         r = gravarPedido(app_.mercado(), p);
     }
     if (!r) {
-        if (!r.mensagem.isEmpty()) app_.dialogs().critical(r.mensagem, titulo());
+        if (!r.mensagem.isEmpty()) app_.dialogs().critical(r.mensagem, tituloMstped1());
         return false;
     }
     if (numero_ == 0) Text1[0]->setText(numeroPedidoNovo(r.numero));
@@ -352,12 +352,12 @@ bool mstped1::gravar() {
 void mstped1::apagar() {
     if (!app_.dialogs().ask(QStringLiteral("Confirma a exclusão do pedido ? \r"
                                            "Lembre-se que este pedido não está fechado."),
-                            titulo(), Dialogs::Icon::Warning, Dialogs::Answer::No))
+                            tituloMstped1(), Dialogs::Icon::Warning, Dialogs::Answer::No))
         return;
     if (numero_ != 0) {
         const ResultadoPedido r = apagarPedido(app_.mercado(), numero_);
         if (!r) {
-            app_.dialogs().critical(r.mensagem, titulo());
+            app_.dialogs().critical(r.mensagem, tituloMstped1());
             return;
         }
     }
@@ -387,7 +387,7 @@ void mstped1::FECHAR() {
     // The closing works on the stored order: what is on the screen is saved first.
     if (Text1[1]->text().trimmed().isEmpty()) {
         app_.dialogs().warning(QStringLiteral("Digite o nome do cliente antes de fechar o pedido."),
-                               titulo());
+                               tituloMstped1());
         return;
     }
     if (!gravar()) return;
@@ -400,7 +400,7 @@ void mstped1::PESQUISAREXISTENTE() {
     app_.windows().showModal(QStringLiteral("pedexist"));
     app_.windows().unload(QStringLiteral("pedexist"));
     grid1->setFocus();
-    irPara(grid1->maxRows(), col::Codigo);
+    irPara(grid1->maxRows(), colPedido::Codigo);
 }
 
 void mstped1::mostrarPedido(const Pedido& p) {
@@ -470,7 +470,7 @@ void mstped1::showEvent(QShowEvent* evento) {
 void mstped1::closeEvent(QCloseEvent* evento) {
     evento->accept();
     app_.windows().show(QStringLiteral("Estoque"));
-    app_.windows().unload(kJanela);
+    app_.windows().unload(kJanelaMstped1);
 }
 
 } // namespace kv

@@ -19,8 +19,8 @@ namespace {
 
 const QString kDocumento = QStringLiteral("NFSAIDA");
 constexpr int kRegistroContador = 20;
-constexpr int kLinhasPrimeiraPagina = 47;
-constexpr int kLinhasOutrasPaginas = 54;
+constexpr int kLinhasPrimeiraPaginaNota = 47;
+constexpr int kLinhasOutrasPaginasNota = 54;
 
 bool soDigitos(const QString& t) {
     return !t.isEmpty() && std::all_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); });
@@ -38,9 +38,9 @@ std::optional<ProdutoNota> lerProdutoNota(Database& db, const QString& codigo) {
     return p;
 }
 
-ResultadoNota recusa(const QString& mensagem,
-                     ResultadoNota::Foco foco = ResultadoNota::Foco::Nenhum, int linha = 0,
-                     Dialogs::Icon icone = Dialogs::Icon::Warning) {
+ResultadoNota recusaNota(const QString& mensagem,
+                         ResultadoNota::Foco foco = ResultadoNota::Foco::Nenhum, int linha = 0,
+                         Dialogs::Icon icone = Dialogs::Icon::Warning) {
     ResultadoNota r;
     r.ok = false;
     r.mensagem = mensagem;
@@ -51,8 +51,8 @@ ResultadoNota recusa(const QString& mensagem,
 }
 
 ResultadoNota falha(const QString& descricao) {
-    return recusa(QStringLiteral("Ocorreu o erro: ") + descricao, ResultadoNota::Foco::Nenhum, 0,
-                  Dialogs::Icon::Critical);
+    return recusaNota(QStringLiteral("Ocorreu o erro: ") + descricao, ResultadoNota::Foco::Nenhum,
+                      0, Dialogs::Icon::Critical);
 }
 
 QString textoDia(const QVariant& iso) {
@@ -170,16 +170,18 @@ int lerContadorNotas(App& app) {
 ResultadoNota emitirNotaSaida(App& app, const NotaSaida& nota) {
     using Foco = ResultadoNota::Foco;
     if (app.state.nivel_operador == 0)
-        return recusa(QStringLiteral("Operador sem permissão para emitir notas de saída."));
+        return recusaNota(QStringLiteral("Operador sem permissão para emitir notas de saída."));
     const QString cliente = nota.cliente.trimmed();
     if (cliente.isEmpty())
-        return recusa(QStringLiteral("Digite o nome do cliente. Nada foi gravado."), Foco::Cliente);
+        return recusaNota(QStringLiteral("Digite o nome do cliente. Nada foi gravado."),
+                          Foco::Cliente);
     if (nota.itens.empty())
-        return recusa(QStringLiteral("A nota não tem ítens: digite ao menos um produto. Nada foi "
-                                     "gravado."),
-                      Foco::Linha, 1);
+        return recusaNota(
+            QStringLiteral("A nota não tem ítens: digite ao menos um produto. Nada foi "
+                           "gravado."),
+            Foco::Linha, 1);
     if (!nota.emissao.isValid() || !nota.vencimento.isValid())
-        return recusa(
+        return recusaNota(
             QStringLiteral("Digite as datas de saída e de vencimento. Nada foi gravado."));
 
     Database& db = app.mercado();
@@ -190,30 +192,31 @@ ResultadoNota emitirNotaSaida(App& app, const NotaSaida& nota) {
             const ItemNota& item = nota.itens[i];
             const int linha = int(i) + 1;
             if (item.codigo.trimmed().isEmpty())
-                return recusa(
+                return recusaNota(
                     QStringLiteral("A linha %1 está sem código. Digite o código ou apague "
                                    "a linha (duplo clique). Nada foi gravado.")
                         .arg(linha),
                     Foco::Linha, linha);
             const BuscaCodigoNota b = procurarCodigoNota(db, item.codigo);
             if (b.falha == FalhaCodigoNota::Incorreto)
-                return recusa(
+                return recusaNota(
                     QStringLiteral("Linha %1: %2 (%3). Nada foi gravado.")
                         .arg(linha)
                         .arg(QString::fromUtf8(kCodigoIncorretoNota), item.codigo.trimmed()),
                     Foco::Linha, linha);
             if (!b.produto)
-                return recusa(QStringLiteral("Linha %1: o produto %2 não está cadastrado. Nada foi "
-                                             "gravado.")
-                                  .arg(linha)
-                                  .arg(item.codigo.trimmed()),
-                              Foco::Linha, linha);
+                return recusaNota(
+                    QStringLiteral("Linha %1: o produto %2 não está cadastrado. Nada foi "
+                                   "gravado.")
+                        .arg(linha)
+                        .arg(item.codigo.trimmed()),
+                    Foco::Linha, linha);
             if (item.quantidade() == 0)
-                return recusa(QStringLiteral("Linha %1: a quantidade de %2 é zero. Nada foi "
-                                             "gravado.")
-                                  .arg(linha)
-                                  .arg(b.produto->descricao),
-                              Foco::Linha, linha);
+                return recusaNota(QStringLiteral("Linha %1: a quantidade de %2 é zero. Nada foi "
+                                                 "gravado.")
+                                      .arg(linha)
+                                      .arg(b.produto->descricao),
+                                  Foco::Linha, linha);
             produtos.push_back(*b.produto);
         }
 
@@ -252,10 +255,10 @@ ResultadoNota emitirNotaSaida(App& app, const NotaSaida& nota) {
                     .arg(baixa),
                 valores);
             if (!mover.next())
-                return recusa(QStringLiteral("O produto %1 (%2) foi excluído do cadastro. Nada "
-                                             "foi gravado.")
-                                  .arg(p.cod_produto, p.descricao),
-                              Foco::Linha, int(i) + 1);
+                return recusaNota(QStringLiteral("O produto %1 (%2) foi excluído do cadastro. Nada "
+                                                 "foi gravado.")
+                                      .arg(p.cod_produto, p.descricao),
+                                  Foco::Linha, int(i) + 1);
             const double estoque = mover.value(0).toDouble();
             const double deposito = mover.value(1).toDouble();
             const LinhaSaida saida{p.cod_produto,
@@ -293,7 +296,7 @@ ResultadoNota emitirNotaSaida(App& app, const NotaSaida& nota) {
                                        .arg(numero)
                                        .arg(cliente, total.toString())))
             // The audit routine has told the operator; nothing is kept.
-            return recusa({});
+            return recusaNota({});
         transacao.commit();
         ResultadoNota r;
         r.numero = numero;
@@ -369,9 +372,9 @@ std::optional<NotaGravada> procurarNotaSaida(Database& db, int numero) {
 
 ResultadoNota cancelarNotaSaida(App& app, const NotaGravada& nota) {
     if (app.state.nivel_operador == 0)
-        return recusa(QStringLiteral("Operador sem permissão para cancelar notas de saída."));
+        return recusaNota(QStringLiteral("Operador sem permissão para cancelar notas de saída."));
     if (nota.receber.situacao != ReceberNota::Situacao::Aberto)
-        return recusa(QStringLiteral("ESTA NOTA JÁ FOI PAGA"));
+        return recusaNota(QStringLiteral("ESTA NOTA JÁ FOI PAGA"));
     Database& db = app.mercado();
     try {
         Transaction transacao(db);
@@ -379,8 +382,9 @@ ResultadoNota cancelarNotaSaida(App& app, const NotaGravada& nota) {
         if (db.execCount(QStringLiteral("DELETE FROM CRECEBER WHERE chaveprimaria = ? AND "
                                         "DESCRICAO = ? AND VALORPAGO = 0"),
                          {nota.receber.chave, descricaoReceber(nota.numero, nota.cliente)}) != 1)
-            return recusa(QStringLiteral("A conta a receber desta nota foi recebida ou alterada. "
-                                         "Pesquise a nota de novo. Nada foi cancelado."));
+            return recusaNota(
+                QStringLiteral("A conta a receber desta nota foi recebida ou alterada. "
+                               "Pesquise a nota de novo. Nada foi cancelado."));
         // Each line gives back what it took: its units, and the store-room what it lowered then,
         // whatever configuration item 28 says now.
         QSqlQuery linhas = db.query(QStringLiteral("SELECT CODPRODUTO, QUANTOS_PACOTES, "
@@ -425,7 +429,7 @@ ResultadoNota cancelarNotaSaida(App& app, const NotaGravada& nota) {
         if (!gravar_auditoria(app, QStringLiteral("Excluiu nt saída nº : %1 de %2 de R$ %3")
                                        .arg(nota.numero)
                                        .arg(nota.cliente, nota.total.toString())))
-            return recusa({});
+            return recusaNota({});
         transacao.commit();
         ResultadoNota r;
         r.numero = nota.numero;
@@ -536,7 +540,7 @@ std::vector<PaginaFolha> paginasNota(const ImpressaoNota& n) {
     // note of 47 items puts its totals on a page of their own.
     for (size_t i = 0; i <= n.linhas.size(); ++i) {
         ++contador;
-        if (contador == (pagina == 1 ? kLinhasPrimeiraPagina + 1 : kLinhasOutrasPaginas)) {
+        if (contador == (pagina == 1 ? kLinhasPrimeiraPaginaNota + 1 : kLinhasOutrasPaginasNota)) {
             paginas.back().push_back({l.regua});
             paginas.emplace_back();
             cabecalhoNota(paginas.back(), n, l, ++pagina);

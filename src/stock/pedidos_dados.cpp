@@ -15,12 +15,12 @@ namespace {
 
 const QString kErro = QStringLiteral("Ocorreu o erro: ");
 const QString kSemItens = QStringLiteral("NÃO HÁ PEDIDOS LANÇADOS.");
-const QString kColunasProduto =
+const QString kColunasProdutoPedido =
     QStringLiteral("COD_PRODUTO, DIGITO, DESCRICAO, PRECOVENDA, ESTOQUEATUAL");
 // A new number taken by another copy between the read and the insert is retried this often.
 constexpr int kTentativasNumero = 20;
 
-ProdutoPedido lerProduto(const QSqlQuery& q) {
+ProdutoPedido lerProdutoPedido(const QSqlQuery& q) {
     return {q.value(0).toString().trimmed(), q.value(1).toString().trimmed(),
             q.value(2).toString().trimmed(), Money::fromDb(q.value(3)), q.value(4).toDouble()};
 }
@@ -52,7 +52,7 @@ std::vector<ItemPedido> lerItens(Database& db, const QString& tabela, int numero
 }
 
 // A text column that must not be null: an empty text stays empty.
-QVariant texto(const QString& t) {
+QVariant textoNaoNulo(const QString& t) {
     return t.isNull() ? QVariant(QStringLiteral("")) : QVariant(t);
 }
 
@@ -74,10 +74,10 @@ CodigoDigitado produtoDoCodigoDigitado(Database& db, const QString& celula) {
 
 std::optional<ProdutoPedido> produtoDoPedido(Database& db, const QString& cod_produto) {
     QSqlQuery q = db.query(
-        QStringLiteral("SELECT %1 FROM PRODUTOS WHERE COD_PRODUTO = ?").arg(kColunasProduto),
+        QStringLiteral("SELECT %1 FROM PRODUTOS WHERE COD_PRODUTO = ?").arg(kColunasProdutoPedido),
         {cod_produto});
     if (!q.next()) return std::nullopt;
-    return lerProduto(q);
+    return lerProdutoPedido(q);
 }
 
 std::vector<ProdutoPedido> produtosDoPedidoPorDescricao(Database& db, const QString& inicio) {
@@ -87,10 +87,10 @@ std::vector<ProdutoPedido> produtosDoPedidoPorDescricao(Database& db, const QStr
     QSqlQuery q = db.query(QStringLiteral("SELECT %1 FROM PRODUTOS "
                                           "WHERE UPPER(DESCRICAO) LIKE UPPER(?) ESCAPE '\\' "
                                           "ORDER BY DESCRICAO, COD_PRODUTO")
-                               .arg(kColunasProduto),
+                               .arg(kColunasProdutoPedido),
                            {ficha::literalLike(t) + QLatin1Char('%')});
     while (q.next())
-        lista.push_back(lerProduto(q));
+        lista.push_back(lerProdutoPedido(q));
     return lista;
 }
 
@@ -177,11 +177,11 @@ ResultadoPedido gravarPedido(Database& db, const Pedido& p) {
         for (const ItemPedido& i : p.itens) {
             if (i.codigo.trimmed().isEmpty()) break;
             const QVariantList valores{numero,
-                                       texto(i.codigo),
-                                       texto(i.descricao),
-                                       texto(i.quantidade),
-                                       texto(i.preco_unitario),
-                                       texto(i.preco_total)};
+                                       textoNaoNulo(i.codigo),
+                                       textoNaoNulo(i.descricao),
+                                       textoNaoNulo(i.quantidade),
+                                       textoNaoNulo(i.preco_unitario),
+                                       textoNaoNulo(i.preco_total)};
             for (int v = 0; v < valores.size(); ++v)
                 inserir.bindValue(v, valores.at(v));
             runPrepared(inserir);
@@ -292,7 +292,7 @@ ResultadoFechamento fecharPedido(Database& db, int numero, const PagamentosPedid
                              quantidade, hoje, origem});
         }
 
-        QVariantList arquivo{numero, texto(r.pedido.cliente), cabecalho.at(1)};
+        QVariantList arquivo{numero, textoNaoNulo(r.pedido.cliente), cabecalho.at(1)};
         for (const QString& pagamento : r.pagamentos)
             arquivo << pagamento;
         db.exec(QStringLiteral("INSERT INTO PEDIDOARQ (NUMEROPEDIDO, CLIENTE, DATA, TOTAL, "

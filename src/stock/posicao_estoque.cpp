@@ -12,7 +12,7 @@ namespace kv {
 
 namespace {
 
-QString texto(const QSqlQuery& r, const char* campo) {
+QString textoLido(const QSqlQuery& r, const char* campo) {
     return r.value(QLatin1String(campo)).toString().trimmed();
 }
 
@@ -80,12 +80,12 @@ bool zeroAbaixo(ListagemPosicao listagem) {
 
 ProdutoPosicao produtoPosicao(const QSqlQuery& r) {
     ProdutoPosicao p;
-    p.codigo = texto(r, "COD_PRODUTO");
-    p.digito = texto(r, "DIGITO");
+    p.codigo = textoLido(r, "COD_PRODUTO");
+    p.digito = textoLido(r, "DIGITO");
     p.descricao = r.value(QStringLiteral("DESCRICAO")).toString();
     p.fornecedor = r.value(QStringLiteral("FORNECEDOR")).toString();
     p.grupo = r.value(QStringLiteral("GRUPO")).toString();
-    p.unidade = texto(r, "UNIDADE");
+    p.unidade = textoLido(r, "UNIDADE");
     const QVariant estoque = r.value(QStringLiteral("ESTOQUEATUAL"));
     if (!estoque.isNull()) p.estoque = estoque.toDouble();
     p.precoCompra = Money::fromDb(r.value(QStringLiteral("PRECOCOMPRA")));

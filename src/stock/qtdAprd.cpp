@@ -26,8 +26,9 @@ namespace kv {
 namespace {
 
 const QString kTodos = QStringLiteral("(Todos)");
-const QString kTitulo = QStringLiteral("Listagem de Quantidade Atual de Produtos em Estoque.");
-const QColor kAmarelo(255, 255, 0);
+const QString kTituloQtdAprd =
+    QStringLiteral("Listagem de Quantidade Atual de Produtos em Estoque.");
+const QColor kAmareloQtdAprd(255, 255, 0);
 
 } // namespace
 
@@ -35,7 +36,7 @@ qtdAprd::qtdAprd(App& app, ProcessRunner& processos, QWidget* parent)
     : Listagem(app, processos, QStringLiteral("qtdAprd"), parent) {
     using namespace quantidade;
     setObjectName(QStringLiteral("qtdAprd"));
-    setWindowTitle(kTitulo);
+    setWindowTitle(kTituloQtdAprd);
     resize(980, 640);
     definirColunas({QStringLiteral("Código"), QStringLiteral("Descrição"),
                     QStringLiteral("Quantidade"), QStringLiteral("Etiq."), QStringLiteral("Grupo"),
@@ -201,7 +202,7 @@ void qtdAprd::relendo() {
     Listagem::relendo();
     enchendo_ = false;
     for (int r : promocoes_)
-        grid1->setBackColor(r, quantidade::kVenda, kAmarelo);
+        grid1->setBackColor(r, quantidade::kVenda, kAmareloQtdAprd);
     Label2->setText(QStringLiteral("TOTAL: ") + QString::number(grid1->maxRows()));
 }
 
@@ -265,13 +266,13 @@ void qtdAprd::lote(AcaoLote acao, const QString& pergunta) {
     if (!dialogos.ask(pergunta, QString::fromLatin1(kTituloPellaro), Dialogs::Icon::Critical,
                       Dialogs::Answer::No))
         return;
-    std::vector<LinhaLote> linhas;
+    std::vector<LinhaLoteQuantidade> linhas;
     linhas.reserve(std::size_t(grid1->maxRows()));
     for (int r = 1; r <= grid1->maxRows(); ++r)
         linhas.push_back(
             {grid1->text(r, quantidade::kCodigo).left(12), grid1->text(r, quantidade::kEstoque)});
     try {
-        ResultadoLote r;
+        ResultadoLoteQuantidade r;
         {
             Ampulheta ampulheta;
             r = aplicarLote(app_, acao, linhas);

@@ -22,7 +22,7 @@ namespace kv {
 
 namespace {
 
-const QString kJanela = QStringLiteral("qtdMprd");
+const QString kJanelaQtdMprd = QStringLiteral("qtdMprd");
 constexpr int kColunaCompra = 3;
 
 // The grid columns the matrix printout's "CODIGO", "DESCRICAO", "QT.ATUAL" and "QT.MIN" take.
@@ -30,9 +30,9 @@ constexpr int kColunaCompra = 3;
 } // namespace
 
 qtdMprd::qtdMprd(App& app, ProcessRunner& processos, QWidget* parent)
-    : Listagem(app, processos, kJanela, parent) {
+    : Listagem(app, processos, kJanelaQtdMprd, parent) {
     Ampulheta ampulheta;
-    setObjectName(kJanela);
+    setObjectName(kJanelaQtdMprd);
     setWindowTitle(QStringLiteral("Listagem de Produtos em Quantidade Mínima e de Segurança"));
     setAbreFicha(true,
                  QStringLiteral("Duplo clique na linha desejada para abrir ficha do produto"));
@@ -158,7 +158,7 @@ void qtdMprd::closeEvent(QCloseEvent* evento) {
     evento->accept();
     app_.windows().show(QStringLiteral("Estoque"));
     app_.windows().unload(QStringLiteral("aguarde"));
-    app_.windows().unload(kJanela);
+    app_.windows().unload(kJanelaQtdMprd);
 }
 
 } // namespace kv

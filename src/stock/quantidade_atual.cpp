@@ -156,8 +156,8 @@ ResultadoEdicao gravarLinhaQuantidade(App& app, const EdicaoQuantidade& e) {
     return r;
 }
 
-ResultadoLote aplicarLote(App& app, AcaoLote acao, const std::vector<LinhaLote>& linhas) {
-    ResultadoLote r;
+ResultadoLoteQuantidade aplicarLote(App& app, AcaoLote acao, const std::vector<LinhaLoteQuantidade>& linhas) {
+    ResultadoLoteQuantidade r;
     if (!podeExcluirFicha(app.state)) {
         r.semDireito = true;
         return r;
@@ -171,7 +171,7 @@ ResultadoLote aplicarLote(App& app, AcaoLote acao, const std::vector<LinhaLote>&
 
     Transaction t(db);
     QStringList auditoria;
-    for (const LinhaLote& l : linhas) {
+    for (const LinhaLoteQuantidade& l : linhas) {
         if (!cabeNaAcao(acao, valorNumerico(l.estoque))) continue;
         const QString codigo = l.codigo.left(12);
         const QVariantList p = db.linha(

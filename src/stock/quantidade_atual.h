@@ -103,12 +103,12 @@ ResultadoEdicao gravarLinhaQuantidade(App& app, const EdicaoQuantidade& edicao);
 enum class AcaoLote { ExcluirZerados, DesativarZerados, ZerarNegativos, InverterNegativos };
 
 // A listed row as the bulk actions read it: the first 12 characters of column 1 and column 3.
-struct LinhaLote {
+struct LinhaLoteQuantidade {
     QString codigo;
     QString estoque;
 };
 
-struct ResultadoLote {
+struct ResultadoLoteQuantidade {
     bool semDireito = false; // only level 2 may run them: nothing written
     int feitos = 0;          // products deleted, deactivated or corrected
     // Rows the grid showed for the action whose stored stock no longer fits it (another
@@ -122,6 +122,6 @@ struct ResultadoLote {
 // setting to 0 or inverting sets SALAO and DEPOSITO to 0 and journals each product from
 // "LISTAGEM DO ESTOQUE" in mode 2. All rows or none, in one transaction. Throws DbError with
 // nothing written.
-ResultadoLote aplicarLote(App& app, AcaoLote acao, const std::vector<LinhaLote>& linhas);
+ResultadoLoteQuantidade aplicarLote(App& app, AcaoLote acao, const std::vector<LinhaLoteQuantidade>& linhas);
 
 } // namespace kv

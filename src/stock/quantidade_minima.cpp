@@ -12,7 +12,7 @@ namespace kv {
 
 namespace {
 
-QString iso(const QDate& dia) {
+QString isoQuantidadeMinima(const QDate& dia) {
     return dia.toString(Qt::ISODate);
 }
 
@@ -59,7 +59,8 @@ ConsultaQtdMprd consultaVendasDaJanela(const QString& grupo, const QDate& hoje) 
                            "WHERE TRIM(PRODUTOS.FORNECEDOR) <> ''")
                 .arg(kEntregaSemPrazo);
     // Days are ISO texts: the window is the first day up to, not including, tomorrow.
-    c.parametros << iso(hoje.addDays(1 - kDiasDaMedia)) << iso(hoje.addDays(1));
+    c.parametros << isoQuantidadeMinima(hoje.addDays(1 - kDiasDaMedia))
+                 << isoQuantidadeMinima(hoje.addDays(1));
     if (grupo != kTodosQtdMprd) {
         c.sql += QStringLiteral(" AND UPPER(PRODUTOS.GRUPO) = UPPER(?)");
         c.parametros << grupo;

@@ -30,18 +30,18 @@ namespace kv {
 
 namespace {
 
-const QString kJanela = QStringLiteral("tbpcusto");
+const QString kJanelaTbpcusto = QStringLiteral("tbpcusto");
 const QString kFormatoDia = QStringLiteral("dd/MM/yyyy");
-const QColor kAmarelo(255, 255, 0);
+const QColor kAmareloTbpcusto(255, 255, 0);
 const QColor kBranco(255, 255, 255);
 
-constexpr int kCodigo = 1;
-constexpr int kDescricao = 2;
-constexpr int kCusto = 4;
-constexpr int kVenda = 5;
-constexpr int kQuantidade = 6;
-constexpr int kTotalCusto = 7;
-constexpr int kColunas = 11;
+constexpr int kCodigoTbpcusto = 1;
+constexpr int kDescricaoTbpcusto = 2;
+constexpr int kCustoTbpcusto = 4;
+constexpr int kVendaTbpcusto = 5;
+constexpr int kQuantidadeTbpcusto = 6;
+constexpr int kTotalCustoTbpcusto = 7;
+constexpr int kColunasTbpcusto = 11;
 
 QLabel* faixa(const QString& texto, const char* fundo, const char* letra, QWidget* pai) {
     auto* l = new QLabel(texto, pai);
@@ -68,7 +68,7 @@ QPushButton* botao(const QString& nome, const QString& texto, QWidget* pai) {
 
 tbpcusto::tbpcusto(App& app, ProcessRunner& processos, QWidget* parent)
     : QWidget(parent), app_(app), processos_(processos) {
-    setObjectName(kJanela);
+    setObjectName(kJanelaTbpcusto);
     setWindowTitle(QStringLiteral("Situação do estoque"));
 
     Combo1 = new QComboBox(this);
@@ -100,7 +100,7 @@ tbpcusto::tbpcusto(App& app, ProcessRunner& processos, QWidget* parent)
                        {QStringLiteral("Grupo"), QStringLiteral("Custo"), QStringLiteral("Venda"),
                         QStringLiteral("Saldo"), QStringLiteral("% Lucro")},
                        0, {260, 110, 110, 110, 70});
-    for (int c = kCusto; c < kColunas; ++c)
+    for (int c = kCustoTbpcusto; c < kColunasTbpcusto; ++c)
         grid1->setColAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     for (int c = 2; c <= 5; ++c)
         grid2->setColAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
@@ -172,12 +172,12 @@ tbpcusto::tbpcusto(App& app, ProcessRunner& processos, QWidget* parent)
         if (linha > 0 && coluna > 0) alterar();
     });
     connect(grid1, &Grid::currentCellChanged, this, [this](int linha, int, int, int) {
-        if (linha > 0) Label2->setText(grid1->text(linha, kDescricao));
+        if (linha > 0) Label2->setText(grid1->text(linha, kDescricaoTbpcusto));
         destaque_.destacar(*grid1, linha);
     });
     connect(grid1, &Grid::cellChanged, this, &tbpcusto::celulaAlterada);
     grid1->setPreparaEditor([](QLineEdit* editor, int coluna) {
-        if (coluna == kDescricao)
+        if (coluna == kDescricaoTbpcusto)
             editor->setMaxLength(
                 tamanhoColuna(QStringLiteral("PRODUTOS"), QStringLiteral("DESCRICAO")));
     });
@@ -248,14 +248,14 @@ void tbpcusto::mostrarGrupo(const GrupoPosicao& g, ListagemPosicao listagem) {
     for (int i = 0; i < n; ++i) {
         const LinhaPosicao& l = g.linhas[std::size_t(i)];
         grid1->setRowTexts(i + 1, l.celulas);
-        grid1->setBackColor(i + 1, kVenda, l.promocao ? kAmarelo : kBranco);
+        grid1->setBackColor(i + 1, kVendaTbpcusto, l.promocao ? kAmareloTbpcusto : kBranco);
         // The promotion price is not the product's sale price: it is shown, never written.
-        if (l.promocao && edita) grid1->setCellLocked(i + 1, kVenda, true);
+        if (l.promocao && edita) grid1->setCellLocked(i + 1, kVendaTbpcusto, true);
     }
     grid1->setRowTexts(n + 2, linhaTotaisPosicao(g.custo, g.venda, listagem));
     if (edita)
         for (int r = n + 1; r <= n + 2; ++r)
-            for (int c : {kDescricao, kCusto, kVenda, kQuantidade})
+            for (int c : {kDescricaoTbpcusto, kCustoTbpcusto, kVendaTbpcusto, kQuantidadeTbpcusto})
                 grid1->setCellLocked(r, c, true);
     grid1->setEditable(edita);
     // A double click opens the product record: cells are edited by typing, F2 or a click on
@@ -443,12 +443,12 @@ void tbpcusto::imprimir() {
     const QString titulo = QStringLiteral("Situação do estoque em ") +
                            app_.clock().today().toString(kFormatoDia) + QLatin1Char(' ') +
                            Combo1->currentText();
-    kv::imprimirgrid(app_, processos_, *grid1, impressaoGrade(kJanela + "/imprimirgrid"), titulo,
-                     destino_);
+    kv::imprimirgrid(app_, processos_, *grid1, impressaoGrade(kJanelaTbpcusto + "/imprimirgrid"),
+                     titulo, destino_);
 }
 
 void tbpcusto::imprimirgrid2() {
-    ImpressaoGrade cfg = impressaoGrade(kJanela + "/imprimirgrid2");
+    ImpressaoGrade cfg = impressaoGrade(kJanelaTbpcusto + "/imprimirgrid2");
     cfg.nome_trabalho = QStringLiteral("Imprimindo");
     const QString titulo = QStringLiteral("Posição final do estoque em ") +
                            app_.clock().today().toString(kFormatoDia) +
@@ -464,7 +464,7 @@ void tbpcusto::p_excell() {
         Text2->setFocus();
         return;
     }
-    const MembroExcel membro = membroExcel(kJanela + "/p_excell", app_.state);
+    const MembroExcel membro = membroExcel(kJanelaTbpcusto + "/p_excell", app_.state);
     ExportacaoExcel exportacao;
     exportacao.pasta = membro.pasta;
     exportacao.apagar_anteriores = membro.apagar_anteriores;
@@ -542,8 +542,8 @@ void tbpcusto::trocarQuantidades() {
         const int produtos = grid1->maxRows() - 2;
         linhas.reserve(std::size_t(std::max(produtos, 0)));
         for (int l = 1; l <= produtos; ++l)
-            linhas.push_back(
-                {grid1->text(l, kCodigo).left(12), valorNumerico(grid1->text(l, kQuantidade))});
+            linhas.push_back({grid1->text(l, kCodigoTbpcusto).left(12),
+                              valorNumerico(grid1->text(l, kQuantidadeTbpcusto))});
         r = kv::trocarQuantidades(app_, linhas);
     }
     if (!r.ok) erro(r.erro);
@@ -551,13 +551,13 @@ void tbpcusto::trocarQuantidades() {
 
 void tbpcusto::alterar() {
     const int linha = grid1->activeRow();
-    if (linha < 1 || grid1->text(linha, kCodigo).isEmpty()) return;
+    if (linha < 1 || grid1->text(linha, kCodigoTbpcusto).isEmpty()) return;
     aguarde& progresso = janelaAguarde(app_);
     {
         Ampulheta ampulheta;
         progresso.show();
     }
-    abrir_ficha_produto(app_, kJanela, grid1->text(linha, kCodigo));
+    abrir_ficha_produto(app_, kJanelaTbpcusto, grid1->text(linha, kCodigoTbpcusto));
     grid1->viewport()->update();
     progresso.hide();
 }
@@ -574,40 +574,41 @@ void tbpcusto::ordenar(int coluna) {
 
 void tbpcusto::celulaAlterada(int linha, int coluna) {
     if (!editavel_ || linha < 1 || linha > grid1->maxRows() - 2) return;
-    if (coluna != kDescricao && coluna != kCusto && coluna != kVenda && coluna != kQuantidade)
+    if (coluna != kDescricaoTbpcusto && coluna != kCustoTbpcusto && coluna != kVendaTbpcusto &&
+        coluna != kQuantidadeTbpcusto)
         return;
     QString texto = grid1->text(linha, coluna);
-    if (coluna == kQuantidade && temOperacao(texto)) {
+    if (coluna == kQuantidadeTbpcusto && temOperacao(texto)) {
         texto = calcularQuantidade(texto);
         grid1->setText(linha, coluna, texto);
     }
-    const ResultadoEdicao r = gravarCelulaPosicao(app_, grid1->text(linha, kCodigo).left(12),
-                                                  CampoPosicao(coluna), texto);
-    if (r.desfecho == DesfechoEdicao::Erro) {
+    const ResultadoEdicaoPosicao r = gravarCelulaPosicao(
+        app_, grid1->text(linha, kCodigoTbpcusto).left(12), CampoPosicao(coluna), texto);
+    if (r.desfecho == DesfechoEdicaoPosicao::Erro) {
         erro(r.erro);
         return;
     }
-    if (coluna == kCusto || coluna == kVenda)
+    if (coluna == kCustoTbpcusto || coluna == kVendaTbpcusto)
         grid1->setText(linha, coluna, Money::readNumber(texto).toString(2));
-    else if (coluna == kQuantidade)
+    else if (coluna == kQuantidadeTbpcusto)
         grid1->setText(linha, coluna, textoQuantidade(valorNumerico(texto)));
-    if (coluna != kDescricao) {
+    if (coluna != kDescricaoTbpcusto) {
         recalcularLinha(linha);
         recalcularTotais();
     }
 }
 
 void tbpcusto::recalcularLinha(int linha) {
-    const Money custo = Money::readNumber(grid1->text(linha, kCusto)).rounded(2);
-    const Money venda = Money::readNumber(grid1->text(linha, kVenda)).rounded(2);
-    const double quantidade = valorNumerico(grid1->text(linha, kQuantidade));
+    const Money custo = Money::readNumber(grid1->text(linha, kCustoTbpcusto)).rounded(2);
+    const Money venda = Money::readNumber(grid1->text(linha, kVendaTbpcusto)).rounded(2);
+    const double quantidade = valorNumerico(grid1->text(linha, kQuantidadeTbpcusto));
     const Money totalCusto = custo.times(quantidade);
     const Money totalVenda = venda.times(quantidade);
     grid1->setRowTexts(linha,
                        {totalCusto.rounded(2).toString(2), totalVenda.rounded(2).toString(2),
                         (totalVenda - totalCusto).toString(2),
                         percentualPosicao(totalCusto.rounded(2), totalVenda.rounded(2), listagem_)},
-                       kTotalCusto);
+                       kTotalCustoTbpcusto);
 }
 
 void tbpcusto::recalcularTotais() {
@@ -615,8 +616,8 @@ void tbpcusto::recalcularTotais() {
     Money custo;
     Money venda;
     for (int l = 1; l <= produtos; ++l) {
-        custo += Money::readNumber(grid1->text(l, kTotalCusto));
-        venda += Money::readNumber(grid1->text(l, kTotalCusto + 1));
+        custo += Money::readNumber(grid1->text(l, kTotalCustoTbpcusto));
+        venda += Money::readNumber(grid1->text(l, kTotalCustoTbpcusto + 1));
     }
     grid1->setRowTexts(produtos + 2, linhaTotaisPosicao(custo, venda, listagem_));
 }
@@ -626,15 +627,15 @@ bool tbpcusto::eventFilter(QObject* objeto, QEvent* evento) {
         auto* caixaData = static_cast<QLineEdit*>(objeto);
         caixaData->setText(converter_data(caixaData->text().trimmed()));
     } else if (objeto == grid1 && evento->type() == QEvent::KeyPress &&
-               grid1->activeCol() == kDescricao) {
+               grid1->activeCol() == kDescricaoTbpcusto) {
         // In the description column a typed character finds the first description that
         // begins with it; the description is edited with F2 or a click on the active cell
         // (an open editor takes the keys itself).
         const QString tecla = static_cast<QKeyEvent*>(evento)->text();
         if (tecla.size() == 1 && tecla.at(0).isPrint()) {
             for (int r = 1; r <= grid1->maxRows(); ++r) {
-                if (grid1->text(r, kDescricao).startsWith(tecla, Qt::CaseSensitive)) {
-                    grid1->setActiveCell(r, kCodigo);
+                if (grid1->text(r, kDescricaoTbpcusto).startsWith(tecla, Qt::CaseSensitive)) {
+                    grid1->setActiveCell(r, kCodigoTbpcusto);
                     break;
                 }
             }
@@ -648,7 +649,7 @@ void tbpcusto::closeEvent(QCloseEvent* evento) {
     evento->accept();
     app_.windows().show(QStringLiteral("Estoque"));
     app_.windows().unload(QStringLiteral("aguarde"));
-    app_.windows().unload(kJanela);
+    app_.windows().unload(kJanelaTbpcusto);
 }
 
 } // namespace kv

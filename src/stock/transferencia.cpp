@@ -18,16 +18,17 @@ namespace col = coluna_transferencia;
 
 namespace {
 
-const QString kColunasProduto = QStringLiteral("COD_PRODUTO, DESCRICAO, PRECOVENDA");
+const QString kColunasProdutoTransferencia = QStringLiteral("COD_PRODUTO, DESCRICAO, PRECOVENDA");
 
-std::optional<ProdutoTransferencia> lerProduto(const QVariantList& l) {
+std::optional<ProdutoTransferencia> lerProdutoTransferencia(const QVariantList& l) {
     if (l.isEmpty()) return std::nullopt;
     return ProdutoTransferencia{l.at(0).toString().trimmed(), l.at(1).toString().trimmed(),
                                 Money::fromDb(l.at(2))};
 }
 
-ResultadoTransferencia recusa(const QString& mensagem, ResultadoTransferencia::Foco foco,
-                              Dialogs::Icon icone = Dialogs::Icon::None) {
+ResultadoTransferencia recusaTransferencia(const QString& mensagem,
+                                           ResultadoTransferencia::Foco foco,
+                                           Dialogs::Icon icone = Dialogs::Icon::None) {
     ResultadoTransferencia r(recusaFicha(mensagem, icone));
     r.foco = foco;
     return r;
@@ -35,13 +36,13 @@ ResultadoTransferencia recusa(const QString& mensagem, ResultadoTransferencia::F
 
 ResultadoTransferencia recusaLinha(const QString& mensagem, int linha, int coluna) {
     ResultadoTransferencia r =
-        recusa(mensagem, ResultadoTransferencia::Foco::Linha, Dialogs::Icon::Warning);
+        recusaTransferencia(mensagem, ResultadoTransferencia::Foco::Linha, Dialogs::Icon::Warning);
     r.linha = linha;
     r.coluna = coluna;
     return r;
 }
 
-bool linhaVazia(const std::array<QString, 4>& celulas) {
+bool linhaVaziaTransferencia(const std::array<QString, 4>& celulas) {
     for (const QString& c : celulas)
         if (!c.trimmed().isEmpty()) return false;
     return true;
@@ -58,19 +59,21 @@ QString codigoTransferencia(const QString& celula) {
 std::optional<ProdutoTransferencia> produtoPorCodigo(Database& db, const QString& celula) {
     const QString codigo = codigoTransferencia(celula);
     if (codigo.isEmpty()) return std::nullopt;
-    return lerProduto(db.linha(
-        QStringLiteral("SELECT %1 FROM PRODUTOS WHERE COD_PRODUTO = ?").arg(kColunasProduto),
-        {codigo}));
+    return lerProdutoTransferencia(
+        db.linha(QStringLiteral("SELECT %1 FROM PRODUTOS WHERE COD_PRODUTO = ?")
+                     .arg(kColunasProdutoTransferencia),
+                 {codigo}));
 }
 
 std::optional<ProdutoTransferencia> produtoPorDescricao(Database& db, const QString& texto) {
     const QString t = texto.trimmed();
     if (t.isEmpty()) return std::nullopt;
-    return lerProduto(db.linha(QStringLiteral("SELECT %1 FROM PRODUTOS "
-                                              "WHERE UPPER(DESCRICAO) LIKE UPPER(?) ESCAPE '\\' "
-                                              "ORDER BY UPPER(DESCRICAO), COD_PRODUTO LIMIT 1")
-                                   .arg(kColunasProduto),
-                               {QLatin1Char('%') + ficha::literalLike(t) + QLatin1Char('%')}));
+    return lerProdutoTransferencia(
+        db.linha(QStringLiteral("SELECT %1 FROM PRODUTOS "
+                                "WHERE UPPER(DESCRICAO) LIKE UPPER(?) ESCAPE '\\' "
+                                "ORDER BY UPPER(DESCRICAO), COD_PRODUTO LIMIT 1")
+                     .arg(kColunasProdutoTransferencia),
+                 {QLatin1Char('%') + ficha::literalLike(t) + QLatin1Char('%')}));
 }
 
 std::optional<double> quantidadeTransferencia(const QString& celula) {
@@ -88,11 +91,11 @@ std::optional<double> quantidadeTransferencia(const QString& celula) {
 ResultadoTransferencia verificarTransferencia(Database& db, const Transferencia& t) {
     using Foco = ResultadoTransferencia::Foco;
     const QString data = converter_data(t.data);
-    if (data.isEmpty()) return recusa(QStringLiteral("PRECISO DA DATA"), Foco::Data);
+    if (data.isEmpty()) return recusaTransferencia(QStringLiteral("PRECISO DA DATA"), Foco::Data);
     if (t.quem_pediu.trimmed().isEmpty())
-        return recusa(QStringLiteral("QUEM SOLICITOU?"), Foco::QuemPediu);
+        return recusaTransferencia(QStringLiteral("QUEM SOLICITOU?"), Foco::QuemPediu);
     if (t.quem_transportou.trimmed().isEmpty())
-        return recusa(QStringLiteral("QUEM TRANSPORTOU?"), Foco::QuemTransportou);
+        return recusaTransferencia(QStringLiteral("QUEM TRANSPORTOU?"), Foco::QuemTransportou);
 
     ResultadoTransferencia r;
     r.data = QDate::fromString(data, QStringLiteral("dd/MM/yyyy"));
@@ -102,7 +105,7 @@ ResultadoTransferencia verificarTransferencia(Database& db, const Transferencia&
     // The first line without a code ends the transfer: what it or the lines below hold would be
     // neither printed nor saved.
     for (size_t i = fim; i < t.linhas.size(); ++i)
-        if (!linhaVazia(t.linhas[i]))
+        if (!linhaVaziaTransferencia(t.linhas[i]))
             return recusaLinha(
                 QStringLiteral("A linha %1 está sem código: ela e as linhas abaixo dela não seriam "
                                "gravadas. Digite o código ou apague a linha (duplo clique em seu "
@@ -224,8 +227,8 @@ const QString kRegua = QStringLiteral(
     "+------------+----------------------------------------+-----------+----------+");
 const QString kTitulos = QStringLiteral(
     "|    Código  |Descrição                               |Preço Venda|Quantidade|");
-constexpr int kLinhasPrimeiraPagina = 47;
-constexpr int kLinhasOutrasPaginas = 54;
+constexpr int kLinhasPrimeiraPaginaTransferencia = 47;
+constexpr int kLinhasOutrasPaginasTransferencia = 54;
 
 QString celula(const QString& texto, int largura, bool direita) {
     const QString t = texto.left(largura);
@@ -257,14 +260,14 @@ std::vector<PaginaFolha> paginasFolha(const FolhaTransferencia& f) {
     std::vector<PaginaFolha> paginas(1);
     cabecalho(paginas.back(), f, true);
     int naPagina = 0;
-    int limite = kLinhasPrimeiraPagina;
+    int limite = kLinhasPrimeiraPaginaTransferencia;
     for (const ItemTransferencia& item : f.itens) {
         if (naPagina == limite) {
             paginas.back().push_back({kRegua});
             paginas.emplace_back();
             cabecalho(paginas.back(), f, false);
             naPagina = 0;
-            limite = kLinhasOutrasPaginas;
+            limite = kLinhasOutrasPaginasTransferencia;
         }
         paginas.back().push_back(
             {QLatin1Char('|') + celula(item.produto.cod_produto, 12, true) + QLatin1Char('|') +

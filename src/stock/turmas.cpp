@@ -21,8 +21,8 @@ namespace kv {
 
 namespace {
 
-const QString kJanela = QStringLiteral("turmas");
-const QColor kAmarelo(255, 255, 0);
+const QString kJanelaTurmas = QStringLiteral("turmas");
+const QColor kAmareloTurmas(255, 255, 0);
 const QString kFundoAmarelo = QStringLiteral("background-color: yellow");
 
 const char kTituloIguais[] = "Produtos contados com igual quantidade";
@@ -40,7 +40,7 @@ Grid* grade(QWidget* pai, const QString& nome, const QStringList& titulos) {
 } // namespace
 
 turmas::turmas(App& app, QWidget* parent) : QWidget(parent), app_(app) {
-    setObjectName(kJanela);
+    setObjectName(kJanelaTurmas);
     setWindowTitle(QStringLiteral("Lançador do Balanço Especial"));
     auto* layout = new QVBoxLayout(this);
 
@@ -422,19 +422,19 @@ void turmas::formularioVazio() {
 }
 
 void turmas::imprimir(const Grid& grade, const QString& rotina, const QString& titulo) {
-    kv::imprimirgrid(app_, processos_, grade, impressaoGrade(kJanela + QLatin1Char('/') + rotina),
-                     titulo, destino_);
+    kv::imprimirgrid(app_, processos_, grade,
+                     impressaoGrade(kJanelaTurmas + QLatin1Char('/') + rotina), titulo, destino_);
 }
 
 void turmas::destacar(Grid* grade, int linha, int anterior) {
     if (anterior > 0 && anterior <= grade->maxRows()) grade->setRowBackColor(anterior, QColor());
-    if (linha > 0 && linha <= grade->maxRows()) grade->setRowBackColor(linha, kAmarelo);
+    if (linha > 0 && linha <= grade->maxRows()) grade->setRowBackColor(linha, kAmareloTurmas);
 }
 
 void turmas::closeEvent(QCloseEvent* evento) {
     evento->accept();
     app_.windows().show(QStringLiteral("Estoque"));
-    app_.windows().unload(kJanela);
+    app_.windows().unload(kJanelaTurmas);
 }
 
 } // namespace kv

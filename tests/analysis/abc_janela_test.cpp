@@ -15,7 +15,7 @@ using namespace kv::test;
 
 namespace {
 
-const QString kTitulo = QStringLiteral("Pellaro Sistemas");
+const QString kTituloAbc = QStringLiteral("Pellaro Sistemas");
 
 class AbcJanelaTest : public MenuFinanceiroLogs {
 protected:
@@ -88,7 +88,7 @@ TEST_F(AbcJanelaTest, IncoherentLimitsSplitNothing) {
     ASSERT_EQ(dialogos().messages.size(), 1);
     EXPECT_EQ(dialogos().messages[0].text,
               QStringLiteral("NÃO POSSO FAZER O RATEIO COM PERCENTUAIS INCOERENTES."));
-    EXPECT_EQ(dialogos().messages[0].title, kTitulo);
+    EXPECT_EQ(dialogos().messages[0].title, kTituloAbc);
     EXPECT_EQ(w->GRID13->maxRows(), 0);
 }
 

@@ -11,9 +11,9 @@ using namespace kv::test;
 
 namespace {
 
-const QDate kDia(2026, 3, 10);
+const QDate kDiaDiarios(2026, 3, 10);
 
-Money reais(const char* valor) {
+Money reaisDiarios(const char* valor) {
     return Money::readNumber(QString::fromLatin1(valor));
 }
 
@@ -93,16 +93,17 @@ TEST(DiarioAntigo, EachLineCountsByTheFirstRuleThatFitsIt) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        const CaixaAntigo r = lerDiarioAntigo(c.linhas, kDia);
+        const CaixaAntigo r = lerDiarioAntigo(c.linhas, kDiaDiarios);
         const EsperadoAntigo& e = c.esperado;
-        EXPECT_EQ(r.dinheiro, reais(e.dinheiro));
-        EXPECT_EQ(r.cartao, reais(e.cartao));
-        EXPECT_EQ(r.ticket, reais(e.ticket));
-        EXPECT_EQ(r.cheque, reais(e.cheque));
-        EXPECT_EQ(r.outros, reais(e.outros));
-        EXPECT_EQ(r.troco, reais(e.troco));
-        EXPECT_EQ(r.total(), reais(e.dinheiro) + reais(e.cartao) + reais(e.ticket) +
-                                 reais(e.cheque) + reais(e.outros));
+        EXPECT_EQ(r.dinheiro, reaisDiarios(e.dinheiro));
+        EXPECT_EQ(r.cartao, reaisDiarios(e.cartao));
+        EXPECT_EQ(r.ticket, reaisDiarios(e.ticket));
+        EXPECT_EQ(r.cheque, reaisDiarios(e.cheque));
+        EXPECT_EQ(r.outros, reaisDiarios(e.outros));
+        EXPECT_EQ(r.troco, reaisDiarios(e.troco));
+        EXPECT_EQ(r.total(), reaisDiarios(e.dinheiro) + reaisDiarios(e.cartao) +
+                                 reaisDiarios(e.ticket) + reaisDiarios(e.cheque) +
+                                 reaisDiarios(e.outros));
         EXPECT_EQ(r.gaveta, e.gaveta);
         EXPECT_EQ(r.clientes, e.clientes);
     }
@@ -132,7 +133,7 @@ TEST(DiarioNovo, EachLineCountsAsTheNewerLayoutSays) {
          {pagamentoNovo(QStringLiteral("CARTÃO"), "10.00"), pagamentoNovo("PIX", "2.50"),
           pagamentoNovo("DINHEIRO", "7.00"), pagamentoNovo("PIX", "1 0"),
           pagamentoNovo("CHEQUE", "99.00"), QStringLiteral("0110001#0133.00#02#MPPIX#MPCARTÃO")},
-         {{reais("43.00"), reais("12.50")}, "7.00"}},
+         {{reaisDiarios("43.00"), reaisDiarios("12.50")}, "7.00"}},
         {"customers counted, except inside a document without coupon number",
          modalidades,
          {kCliente, QStringLiteral("0620001 NUM_CUPOM=0"), kCliente, QStringLiteral("100 FIM"),
@@ -144,7 +145,7 @@ TEST(DiarioNovo, EachLineCountsAsTheNewerLayoutSays) {
          {kCliente, pagamentoNovo("PIX", "5.00"),
           QStringLiteral("0110001#0180.00#02#0310/03/2026#MPCANCELADO#MPPIX"),
           QStringLiteral("0110001#0180.00#02#MPCANCELADO")},
-         {{Money(), reais("5.00")}}},
+         {{Money(), reaisDiarios("5.00")}}},
         {"supply and withdrawal by their columns; a short line adds 0",
          modalidades,
          {movimentoGaveta("SUPRIMENTO", 41, "150.00"), movimentoGaveta("SANGRIA", 38, "20.5"),
@@ -165,19 +166,19 @@ TEST(DiarioNovo, EachLineCountsAsTheNewerLayoutSays) {
         {"a blank modality matches no tag",
          {QString(), QStringLiteral("PIX")},
          {pagamentoNovo("PIX", "3.00"), pagamentoNovo("CHEQUE", "1.00")},
-         {{Money(), reais("3.00")}}},
+         {{Money(), reaisDiarios("3.00")}}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        const CaixaNovo r = lerDiarioNovo(c.linhas, kDia, c.modalidades);
+        const CaixaNovo r = lerDiarioNovo(c.linhas, kDiaDiarios, c.modalidades);
         const EsperadoNovo& e = c.esperado;
         EXPECT_EQ(r.modalidades, e.modalidades);
-        EXPECT_EQ(r.dinheiro, reais(e.dinheiro));
+        EXPECT_EQ(r.dinheiro, reaisDiarios(e.dinheiro));
         EXPECT_EQ(r.gaveta, e.gaveta);
-        EXPECT_EQ(r.suprimento, reais(e.suprimento));
-        EXPECT_EQ(r.sangria, reais(e.sangria));
+        EXPECT_EQ(r.suprimento, reaisDiarios(e.suprimento));
+        EXPECT_EQ(r.sangria, reaisDiarios(e.sangria));
         EXPECT_EQ(r.clientes, e.clientes);
-        EXPECT_EQ(r.total, reais(e.total));
+        EXPECT_EQ(r.total, reaisDiarios(e.total));
     }
 }
 
@@ -214,23 +215,23 @@ TEST_F(DiariosCaixa, EveryCheckoutsJournalOfTheDayIsReadInPlace) {
                 bytes.contains("\r\n"));
 
     const Paths& paths = store.app().paths();
-    const QList<CaixaAntigo> antigos = lerDiariosAntigos(paths, kDia);
+    const QList<CaixaAntigo> antigos = lerDiariosAntigos(paths, kDiaDiarios);
     ASSERT_EQ(antigos.size(), 4);
     EXPECT_EQ(antigos[0].pdv, 1);
     EXPECT_EQ(antigos[0].clientes, 3);
-    EXPECT_EQ(antigos[0].dinheiro, reais("10.00"));
+    EXPECT_EQ(antigos[0].dinheiro, reaisDiarios("10.00"));
     EXPECT_EQ(antigos[1].pdv, 7);
-    EXPECT_EQ(antigos[1].cartao, reais("7.00"));
+    EXPECT_EQ(antigos[1].cartao, reaisDiarios("7.00"));
     EXPECT_EQ(antigos[2].pdv, 99);
     EXPECT_EQ(antigos[3].pdv, 100);
-    EXPECT_EQ(antigos[3].ticket, reais("1.00"));
+    EXPECT_EQ(antigos[3].ticket, reaisDiarios("1.00"));
 
     const QList<CaixaNovo> novos =
-        lerDiariosNovos(paths, kDia, {QStringLiteral("CRÉDITO"), QStringLiteral("PIX")});
+        lerDiariosNovos(paths, kDiaDiarios, {QStringLiteral("CRÉDITO"), QStringLiteral("PIX")});
     ASSERT_EQ(novos.size(), 3);
     EXPECT_EQ(novos[0].cx, 1);
     EXPECT_EQ(novos[0].clientes, 3);
-    EXPECT_EQ(novos[0].modalidades, (QList<Money>{reais("6.00"), Money()}));
+    EXPECT_EQ(novos[0].modalidades, (QList<Money>{reaisDiarios("6.00"), Money()}));
     EXPECT_EQ(novos[1].cx, 7);
     EXPECT_EQ(novos[2].cx, 99);
     EXPECT_EQ(novos[2].clientes, 1);
@@ -241,7 +242,7 @@ TEST_F(DiariosCaixa, EveryCheckoutsJournalOfTheDayIsReadInPlace) {
     const QDir pasta(store.programFolder() + QStringLiteral("/LOG/CAIXA001"));
     EXPECT_EQ(pasta.entryList(QDir::Files), QStringList{"26031000.LOG"});
 
-    EXPECT_TRUE(lerDiariosAntigos(paths, kDia.addDays(1)).isEmpty());
+    EXPECT_TRUE(lerDiariosAntigos(paths, kDiaDiarios.addDays(1)).isEmpty());
 }
 
 } // namespace

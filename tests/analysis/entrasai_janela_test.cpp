@@ -23,8 +23,8 @@ using namespace kv::test;
 
 namespace {
 
-constexpr char kArroz[] = "000000000011";
-constexpr char kFeijao[] = "000000000022";
+constexpr char kArrozEntrasai[] = "000000000011";
+constexpr char kFeijaoEntrasai[] = "000000000022";
 
 const QColor kAmarelo(255, 255, 0);
 
@@ -35,12 +35,12 @@ protected:
         db().exec("INSERT INTO PRODUTOS (COD_PRODUTO, DIGITO, DESCRICAO, GRUPO, ESTOQUEATUAL, "
                   "SALAO, DEPOSITO) VALUES (?, '7', ' arroz 5KG ', 'MERCEARIA', 10, 4, 6), "
                   "(?, '4', 'FEIJAO 1KG', 'MERCEARIA', 8, 8, 0)",
-                  {kArroz, kFeijao});
+                  {kArrozEntrasai, kFeijaoEntrasai});
         db().exec("INSERT INTO GRUPOS (CODIGO, DESCRICAO) VALUES (1, 'MERCEARIA'), (2, 'DOCES')");
         const char* const entradas[][5] = {
-            {"100", "2024-03-05", kArroz, "10", "20000"},
-            {"100", "2024-03-05", kFeijao, "5", "40000"},
-            {"101", "2024-03-06", kArroz, "3", "20000"},
+            {"100", "2024-03-05", kArrozEntrasai, "10", "20000"},
+            {"100", "2024-03-05", kFeijaoEntrasai, "5", "40000"},
+            {"101", "2024-03-06", kArrozEntrasai, "3", "20000"},
         };
         for (const auto& e : entradas)
             db().exec("INSERT INTO NFISCAL (CGCFORNECEDOR, RAZAOSOCIAL, NNOTA, SERIE, DEMISSA, "
@@ -48,10 +48,10 @@ protected:
                       "VALUES ('1', 'ALFA', ?, '1', ?, ?, ?, ?, 30000)",
                       {e[0], e[1], e[2], QString(e[3]).toDouble(), QString(e[4]).toLongLong()});
         const char* const saidas[][4] = {
-            {"2024-03-05", kArroz, "2", "Pedido 12"},
-            {"2024-03-05", kFeijao, "1", "N.Saida: 3-ANA"},
-            {"2024-03-05", kArroz, "0.5", "N.Saida: 3-ANA"},
-            {"2024-03-06", kFeijao, "4", "Pedido 13"},
+            {"2024-03-05", kArrozEntrasai, "2", "Pedido 12"},
+            {"2024-03-05", kFeijaoEntrasai, "1", "N.Saida: 3-ANA"},
+            {"2024-03-05", kArrozEntrasai, "0.5", "N.Saida: 3-ANA"},
+            {"2024-03-06", kFeijaoEntrasai, "4", "Pedido 13"},
         };
         for (const auto& s : saidas)
             db().exec("INSERT INTO SAIDAS (codigoproduto, DESCRICAO, precovenda, grupo, "
@@ -95,7 +95,7 @@ TEST_F(EntrasaiJanelaTest, OpensWithItsListsWritingNothingAndListsTheEntries) {
     EXPECT_EQ(w->Combo3->itemText(0), "(todos)");
     EXPECT_EQ(w->Calendar1->selectedDate(), QDate(2026, 3, 10));
     // Opening trims nothing in the catalogue.
-    EXPECT_EQ(db().scalar("SELECT DESCRICAO FROM PRODUTOS WHERE COD_PRODUTO = ?", {kArroz}),
+    EXPECT_EQ(db().scalar("SELECT DESCRICAO FROM PRODUTOS WHERE COD_PRODUTO = ?", {kArrozEntrasai}),
               " arroz 5KG ");
 
     // The search box picks the first entry that begins with the text in the same case.
@@ -129,7 +129,8 @@ TEST_F(EntrasaiJanelaTest, OpensWithItsListsWritingNothingAndListsTheEntries) {
         codigos << w->grid1->text(r, 5);
         if (w->grid1->backColor(r, 1) == kAmarelo) amarelas << QString::number(r);
     }
-    EXPECT_EQ(codigos, (QStringList{kArroz, kFeijao, "", kArroz, "", "", "", "", ""}));
+    EXPECT_EQ(codigos, (QStringList{kArrozEntrasai, kFeijaoEntrasai, "", kArrozEntrasai, "", "", "",
+                                    "", ""}));
     EXPECT_EQ(amarelas, (QStringList{"3", "5"}));
     EXPECT_EQ(w->grid1->text(7, 6), "Totais apurados R$");
     EXPECT_EQ(w->grid1->text(7, 11), "46.00");

@@ -15,14 +15,15 @@ using namespace kv::test;
 
 namespace {
 
-const QDate kHoje(2026, 3, 10);
+const QDate kHojeJanelaEstat(2026, 3, 10);
 
-Money reais(double valor) {
+Money reaisJanelaEstat(double valor) {
     return Money::fromCents(qRound64(valor * 100));
 }
 
 LinhaLog linha(int maquina, const char* hora, const char* codigo, double quantidade, double preco,
-               const char* descricao = "ARROZ 5KG", int operacao = 62, QDate dia = kHoje) {
+               const char* descricao = "ARROZ 5KG", int operacao = 62,
+               QDate dia = kHojeJanelaEstat) {
     LinhaLog l;
     l.maquina = maquina;
     l.data = dia;
@@ -31,9 +32,9 @@ LinhaLog linha(int maquina, const char* hora, const char* codigo, double quantid
     l.codigo = QString::fromLatin1(codigo);
     l.descricao = QString::fromLatin1(descricao);
     l.quantidade = quantidade;
-    l.preco = reais(preco);
-    l.custo = reais(preco / 2);
-    l.total = reais(quantidade * preco);
+    l.preco = reaisJanelaEstat(preco);
+    l.custo = reaisJanelaEstat(preco / 2);
+    l.total = reaisJanelaEstat(quantidade * preco);
     l.grupo = QStringLiteral("MERCEARIA");
     return l;
 }
@@ -61,7 +62,7 @@ protected:
 TEST_F(EstatisticasJanela, ASearchFillsEveryStatistic) {
     item(38, QStringLiteral("S")); // no correction pass
     gravarMes({linha(1, "09:10:00", kArroz, 2, 10.00), linha(2, "09:20:00", kArroz, 1, 12.00),
-               linha(2, "15:00:00", kSuco, 3, 4.00, "SUCO UVA 1L", 62, kHoje.addDays(1)),
+               linha(2, "15:00:00", kSuco, 3, 4.00, "SUCO UVA 1L", 62, kHojeJanelaEstat.addDays(1)),
                linha(3, "16:00:00", "000000000077", 0.5, 8.00, "ITEM NAO ENCONTRADO")});
     listLOG* w = pesquisar();
     ASSERT_TRUE(w);
@@ -121,7 +122,7 @@ TEST_F(EstatisticasJanela, AFailingStatisticLeavesItsGridEmptyAndTheOthersFill) 
     a.total = Money::fromUnits(qint64(1) << 62);
     LinhaLog b = a;
     b.maquina = 2;
-    b.data = kHoje.addDays(1);
+    b.data = kHojeJanelaEstat.addDays(1);
     gravarMes({linha(1, "09:10:00", kArroz, 2, 10.00), a, b});
     listLOG* w = pesquisar();
     ASSERT_TRUE(w);

@@ -13,34 +13,34 @@ namespace {
 
 using Conjunto = ConjuntoEstatisticas;
 
-const QDate kDia(2026, 3, 10);
+const QDate kDiaEstatisticas(2026, 3, 10);
 
-Money reais(double valor) {
+Money reaisEstatisticas(double valor) {
     return Money::fromCents(qRound64(valor * 100));
 }
 
-LinhaLog venda(const char* codigo, double quantidade, double preco, const char* descricao = "ITEM",
-               int operacao = 62) {
+LinhaLog vendaEstatisticas(const char* codigo, double quantidade, double preco,
+                           const char* descricao = "ITEM", int operacao = 62) {
     LinhaLog l;
-    l.data = kDia;
+    l.data = kDiaEstatisticas;
     l.operacao = operacao;
     l.codigo = QString::fromLatin1(codigo);
     l.descricao = QString::fromLatin1(descricao);
     l.quantidade = quantidade;
-    l.preco = reais(preco);
-    l.custo = reais(preco / 2);
-    l.total = reais(quantidade * preco);
+    l.preco = reaisEstatisticas(preco);
+    l.custo = reaisEstatisticas(preco / 2);
+    l.total = reaisEstatisticas(quantidade * preco);
     return l;
 }
 
-LinhaLog evento(int maquina, int operacao, double total, const char* hora = "10:00:00",
-                QDate dia = kDia) {
+LinhaLog eventoEstatisticas(int maquina, int operacao, double total, const char* hora = "10:00:00",
+                            QDate dia = kDiaEstatisticas) {
     LinhaLog l;
     l.maquina = maquina;
     l.data = dia;
     l.hora = QString::fromLatin1(hora);
     l.operacao = operacao;
-    l.total = reais(total);
+    l.total = reaisEstatisticas(total);
     return l;
 }
 
@@ -51,7 +51,7 @@ QStringList textos(const std::vector<SomaPorChave>& somas) {
     return t;
 }
 
-QStringList juntar(const QList<QStringList>& linhas) {
+QStringList juntarEstatisticas(const QList<QStringList>& linhas) {
     QStringList t;
     for (const QStringList& l : linhas)
         t << l.join(QLatin1Char('|'));
@@ -94,7 +94,7 @@ TEST_F(EstatisticasLogs, EachSetCountsItsCodesAndCheckoutsWithOneSale) {
     QList<LinhaLog> linhas;
     int maquina = 0;
     for (const auto& [codigo, total] : codigos)
-        linhas << evento(++maquina, codigo, total);
+        linhas << eventoEstatisticas(++maquina, codigo, total);
     gravar(linhas);
     const struct {
         Conjunto conjunto;
@@ -117,11 +117,11 @@ TEST_F(EstatisticasLogs, EachSetCountsItsCodesAndCheckoutsWithOneSale) {
 }
 
 TEST_F(EstatisticasLogs, DaysAndHoursGroupAndSort) {
-    gravar({evento(1, 62, 3, "09:05:10", QDate(2026, 3, 2)),
-            evento(1, 62, 17, "09:59:59", QDate(2026, 3, 2)),
-            evento(2, 62, 100, "10:00:00", QDate(2026, 3, 15)),
-            evento(2, 62, 3, "23:59:30", QDate(2026, 3, 31)),
-            evento(3, 62, 50, "12:00:00", QDate(2026, 3, 31))});
+    gravar({eventoEstatisticas(1, 62, 3, "09:05:10", QDate(2026, 3, 2)),
+            eventoEstatisticas(1, 62, 17, "09:59:59", QDate(2026, 3, 2)),
+            eventoEstatisticas(2, 62, 100, "10:00:00", QDate(2026, 3, 15)),
+            eventoEstatisticas(2, 62, 3, "23:59:30", QDate(2026, 3, 31)),
+            eventoEstatisticas(3, 62, 50, "12:00:00", QDate(2026, 3, 31))});
     EXPECT_EQ(textos(somasPorDia(mes, busca(), Conjunto::Simples)),
               QStringList({"15=100.00", "31=53.00", "02=20.00"}));
     // By the hour of the day (seconds and minutes apart in one hour), "23:59" reaching 23:59:30.
@@ -130,7 +130,7 @@ TEST_F(EstatisticasLogs, DaysAndHoursGroupAndSort) {
               QStringList({"09:00=20.00", "10:00=100.00", "12:00=50.00", "23:00=3.00"}));
     auto ordenadas = horas;
     ordenarPorTotal(ordenadas);
-    EXPECT_EQ(juntar(linhasSomas(ordenadas)),
+    EXPECT_EQ(juntarEstatisticas(linhasSomas(ordenadas)),
               QStringList({"10:00|100.00", "12:00|50.00", "09:00|20.00", "23:00|3.00"}));
     // The lists compare the right-aligned totals as text: a shorter total after a longer one.
     const QStringList itens = itensPorHora(horas);
@@ -174,53 +174,55 @@ TEST_F(EstatisticasLogs, AtMostFifteenHourLabelsSpreadFromFirstToLast) {
 }
 
 TEST_F(EstatisticasLogs, APlainRankingByValueQuantityAndProduct) {
-    LinhaLog devolvido = venda("000000000001", 1, 2.00);
-    devolvido.total = reais(-2.00); // taken back: left out of the rankings
-    gravar({venda("000000000001", 3, 2.00), venda("000000000001", 1, 2.50),
-            venda("000000000002", 1, 10.00), devolvido, venda("000000000003", 0.5, 4.00),
-            venda("000000000001", 1, 2.00, "ITEM", 70)}); // no cancellation counted
+    LinhaLog devolvido = vendaEstatisticas("000000000001", 1, 2.00);
+    devolvido.total = reaisEstatisticas(-2.00); // taken back: left out of the rankings
+    gravar({vendaEstatisticas("000000000001", 3, 2.00), vendaEstatisticas("000000000001", 1, 2.50),
+            vendaEstatisticas("000000000002", 1, 10.00), devolvido,
+            vendaEstatisticas("000000000003", 0.5, 4.00),
+            vendaEstatisticas("000000000001", 1, 2.00, "ITEM", 70)}); // no cancellation counted
     const MaisVendidos r = maisVendidos(mes, estat, busca(), Conjunto::Simples);
     // A product at two prices: two rows by value and by quantity, one by product.
-    EXPECT_EQ(juntar(linhasRanking(r.porValor, Participacao::Valor, true)),
+    EXPECT_EQ(juntarEstatisticas(linhasRanking(r.porValor, Participacao::Valor, true)),
               QStringList({"000000000002|ITEM|1.000|10.00|48.780|5.00|10.00",
                            "000000000001|ITEM|3.000|6.00|29.268|1.00|2.00",
                            "000000000001|ITEM|1.000|2.50|12.195|1.25|2.50",
                            "000000000003|ITEM|0.500|2.00|9.756|2.00|4.00"}));
-    EXPECT_EQ(juntar(linhasRanking(r.porQuantidade, Participacao::Quantidade, true)),
+    EXPECT_EQ(juntarEstatisticas(linhasRanking(r.porQuantidade, Participacao::Quantidade, true)),
               QStringList({"000000000001|ITEM|3.000|6.00|54.545|1.00|2.00",
                            "000000000001|ITEM|1.000|2.50|18.182|1.25|2.50",
                            "000000000002|ITEM|1.000|10.00|18.182|5.00|10.00",
                            "000000000003|ITEM|0.500|2.00|9.091|2.00|4.00"}));
     EXPECT_EQ(
-        juntar(linhasRanking(r.porProduto, Participacao::Quantidade, false)),
+        juntarEstatisticas(linhasRanking(r.porProduto, Participacao::Quantidade, false)),
         QStringList({"000000000001|ITEM|4.000|8.50|72.727", "000000000002|ITEM|1.000|10.00|18.182",
                      "000000000003|ITEM|0.500|2.00|9.091"}));
     // Nothing not found: an empty row and the totals.
-    EXPECT_EQ(juntar(linhasNaoEncontrados(r.naoEncontrados)),
+    EXPECT_EQ(juntarEstatisticas(linhasNaoEncontrados(r.naoEncontrados)),
               QStringList({"||", "TOTAIS|0.000|0.00"}));
 }
 
 TEST_F(EstatisticasLogs, TheSuiteRanksNegativesAndSkipsCancelledCoupons) {
-    gravar({venda("000000000001", 2, 3.00), venda("000000000001", -3, 3.00, "ITEM", 70),
-            venda("000000000002", 1, 5.00), venda("000000000002", -1, 5.00),
-            venda("000000000004", 1, 1.00, "CUPOM CANCELADO"),
-            venda("000000000005", 1, 1.00, "CUPOM CANCELADO", 70)});
+    gravar({vendaEstatisticas("000000000001", 2, 3.00),
+            vendaEstatisticas("000000000001", -3, 3.00, "ITEM", 70),
+            vendaEstatisticas("000000000002", 1, 5.00), vendaEstatisticas("000000000002", -1, 5.00),
+            vendaEstatisticas("000000000004", 1, 1.00, "CUPOM CANCELADO"),
+            vendaEstatisticas("000000000005", 1, 1.00, "CUPOM CANCELADO", 70)});
     const MaisVendidos r = maisVendidos(mes, estat, busca(), Conjunto::Torvale);
     // The negative rows rank with price and total negative (a negative quantity is a group of
     // its own, at the negated price).
-    EXPECT_EQ(juntar(linhasRanking(r.porValor, Participacao::Valor, true)),
+    EXPECT_EQ(juntarEstatisticas(linhasRanking(r.porValor, Participacao::Valor, true)),
               QStringList({"000000000001|ITEM|2.000|6.00|-200.000|1.50|3.00",
                            "000000000002|ITEM|1.000|5.00|-166.667|2.50|5.00",
                            "000000000002|ITEM|-1.000|-5.00|166.667|2.50|-5.00",
                            "000000000001|ITEM|-3.000|-9.00|300.000|1.50|-3.00"}));
     EXPECT_EQ(r.porQuantidade.back().milesimos, -3000);
     // Per product: product 2 sums to nothing and is left out.
-    EXPECT_EQ(juntar(linhasRanking(r.porProduto, Participacao::Quantidade, false)),
+    EXPECT_EQ(juntarEstatisticas(linhasRanking(r.porProduto, Participacao::Quantidade, false)),
               QStringList({"000000000001|ITEM|-1.000|-3.00|100.000"}));
     // All amounts nothing: no shares.
-    gravar({venda("000000000001", 0, 0)});
+    gravar({vendaEstatisticas("000000000001", 0, 0)});
     const MaisVendidos zero = maisVendidos(mes, estat, busca(), Conjunto::Torvale);
-    EXPECT_EQ(juntar(linhasRanking(zero.porValor, Participacao::Valor, true)),
+    EXPECT_EQ(juntarEstatisticas(linhasRanking(zero.porValor, Participacao::Valor, true)),
               QStringList({"000000000001|ITEM|0.000|0.00||0.00|0.00"}));
     EXPECT_TRUE(zero.porProduto.empty());
 }
@@ -228,19 +230,19 @@ TEST_F(EstatisticasLogs, TheSuiteRanksNegativesAndSkipsCancelledCoupons) {
 TEST_F(EstatisticasLogs, NotFoundItemsAreListedApartWithExactTotals) {
     for (const Conjunto conjunto : {Conjunto::Simples, Conjunto::Torvale}) {
         SCOPED_TRACE(int(conjunto));
-        LinhaLog devolvido = venda("000000000009", 1, 3.00, "NAO ENCONTRADO");
-        devolvido.total = reais(-3.00);
-        gravar({venda("000000000001", 1, 2.00, "PRODUTO NAO ENCONTRADO"),
-                venda("000000000001", 2, 2.00, "PRODUTO NAO ENCONTRADO"),
-                venda("000000000001", 0.5, 2.00, "PRODUTO NAO ENCONTRADO"), devolvido,
-                venda("000000000001", 1, 2.00, "ARROZ"),
-                venda("000000000007", 1, 2.00, "nao encontrado")}); // case matters
+        LinhaLog devolvido = vendaEstatisticas("000000000009", 1, 3.00, "NAO ENCONTRADO");
+        devolvido.total = reaisEstatisticas(-3.00);
+        gravar({vendaEstatisticas("000000000001", 1, 2.00, "PRODUTO NAO ENCONTRADO"),
+                vendaEstatisticas("000000000001", 2, 2.00, "PRODUTO NAO ENCONTRADO"),
+                vendaEstatisticas("000000000001", 0.5, 2.00, "PRODUTO NAO ENCONTRADO"), devolvido,
+                vendaEstatisticas("000000000001", 1, 2.00, "ARROZ"),
+                vendaEstatisticas("000000000007", 1, 2.00, "nao encontrado")}); // case matters
         const MaisVendidos r = maisVendidos(mes, estat, busca(), conjunto);
-        EXPECT_EQ(juntar(linhasNaoEncontrados(r.naoEncontrados)),
+        EXPECT_EQ(juntarEstatisticas(linhasNaoEncontrados(r.naoEncontrados)),
                   QStringList({"000000000001|3.500|7.00", "000000000009|1.000|-3.00", "||",
                                "TOTAIS|4.500|4.00"}));
         // Never ranked, also under a registered product's code.
-        EXPECT_EQ(juntar(linhasRanking(r.porProduto, Participacao::Quantidade, false)),
+        EXPECT_EQ(juntarEstatisticas(linhasRanking(r.porProduto, Participacao::Quantidade, false)),
                   QStringList({"000000000001|ARROZ|1.000|2.00|50.000",
                                "000000000007|nao encontrado|1.000|2.00|50.000"}));
         EXPECT_EQ(r.porValor.size(), 2u);
@@ -251,7 +253,7 @@ TEST_F(EstatisticasLogs, NotFoundItemsAreListedApartWithExactTotals) {
 
 TEST_F(EstatisticasLogs, TheSearchsFiltersHold) {
     const auto linha = [](int maquina, const char* hora, const char* grupo, double valor) {
-        LinhaLog l = venda("000000000001", 1, valor);
+        LinhaLog l = vendaEstatisticas("000000000001", 1, valor);
         l.maquina = maquina;
         l.hora = QString::fromLatin1(hora);
         l.grupo = QString::fromLatin1(grupo);
@@ -294,19 +296,19 @@ TEST_F(EstatisticasLogs, TheSearchsFiltersHold) {
 }
 
 TEST_F(EstatisticasLogs, AFailingStatementThrows) {
-    gravar({venda("000000000001", 1, 1)});
+    gravar({vendaEstatisticas("000000000001", 1, 1)});
     mes.exec(QStringLiteral("DROP TABLE LOGS"));
     EXPECT_THROW(somasPorDia(mes, busca(), Conjunto::Simples), DbError);
     EXPECT_THROW(somasPorCaixa(mes, busca(), Conjunto::Simples), DbError);
     EXPECT_THROW(somasPorHora(mes, busca(), Conjunto::Simples), DbError);
     EXPECT_THROW(maisVendidos(mes, estat, busca(), Conjunto::Simples), DbError);
     // A sum beyond what it can hold fails while the groups are read, not as their end.
-    LinhaLog enorme = evento(1, 5, 0);
+    LinhaLog enorme = eventoEstatisticas(1, 5, 0);
     enorme.total = Money::fromUnits(qint64(1) << 62);
     LinhaLog outro = enorme;
     outro.maquina = 2;
-    outro.data = kDia.addDays(1);
-    gravar({evento(1, 62, 1, "09:00:00"), enorme, outro});
+    outro.data = kDiaEstatisticas.addDays(1);
+    gravar({eventoEstatisticas(1, 62, 1, "09:00:00"), enorme, outro});
     EXPECT_EQ(somasPorDia(mes, busca(), Conjunto::Simples).size(), 2u);
     EXPECT_THROW(somasPorHora(mes, busca(), Conjunto::Simples), DbError);
 }
@@ -340,7 +342,7 @@ protected:
 };
 
 TEST_F(PlanosEstatisticas, EachStatementReadsOneCoveringIndex) {
-    gravar({venda("000000000001", 1, 1)});
+    gravar({vendaEstatisticas("000000000001", 1, 1)});
     FiltroLogs caixa = mesInteiro();
     caixa.maquina = 7;
     for (const Conjunto c : {Conjunto::Simples, Conjunto::Torvale}) {

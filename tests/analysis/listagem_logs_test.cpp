@@ -12,7 +12,7 @@ using namespace kv::test;
 
 namespace {
 
-const QDate kDia(2026, 3, 10);
+const QDate kDiaListagemLogs(2026, 3, 10);
 using M = MembroListagem;
 constexpr M kMembros[] = {M::Simples, M::Sazonal, M::Cupons, M::CuponsNovo};
 
@@ -32,7 +32,7 @@ const char* nome(M m) {
     return "";
 }
 
-Money reais(double valor) {
+Money reaisListagemLogs(double valor) {
     return Money::fromUnits(qRound64(valor * 10000));
 }
 
@@ -43,28 +43,29 @@ QString hora(int n) {
         .arg(n % 60, 2, 10, QLatin1Char('0'));
 }
 
-LinhaLog item(const char* codigo, double preco, double custo, double quantidade,
-              const char* grupo = "MERCEARIA") {
+LinhaLog itemListagemLogs(const char* codigo, double preco, double custo, double quantidade,
+                          const char* grupo = "MERCEARIA") {
     LinhaLog l;
-    l.data = kDia;
+    l.data = kDiaListagemLogs;
     l.codigo = QString::fromLatin1(codigo);
     l.descricao = QStringLiteral("PRODUTO ") + l.codigo.right(3);
     l.fornecedor = QStringLiteral(" FORNECEDOR ");
     l.grupo = QString::fromLatin1(grupo);
-    l.preco = reais(preco);
-    l.custo = reais(custo);
+    l.preco = reaisListagemLogs(preco);
+    l.custo = reaisListagemLogs(custo);
     l.quantidade = quantidade;
-    l.total = reais(preco).times(quantidade).rounded(2);
+    l.total = reaisListagemLogs(preco).times(quantidade).rounded(2);
     l.cupom = 7;
     return l;
 }
 
-LinhaLog evento(int operacao, double recebido, double total = 0, const char* descricao = "") {
+LinhaLog eventoListagemLogs(int operacao, double recebido, double total = 0,
+                            const char* descricao = "") {
     LinhaLog l;
-    l.data = kDia;
+    l.data = kDiaListagemLogs;
     l.operacao = operacao;
-    l.recebido = reais(recebido);
-    l.total = reais(total);
+    l.recebido = reaisListagemLogs(recebido);
+    l.total = reaisListagemLogs(total);
     l.descricao = QString::fromUtf8(descricao);
     l.cupom = 7;
     return l;
@@ -82,7 +83,7 @@ protected:
         QFile::remove(caminho());
         gravarLogs(caminho(), linhas);
         FiltroLogs f;
-        f.de = f.ate = kDia;
+        f.de = f.ate = kDiaListagemLogs;
         const auto consulta = consultaListagem(f);
         EXPECT_TRUE(consulta);
         Database mes;
@@ -106,10 +107,10 @@ protected:
 
 TEST_F(ListagemLogsTest, ItemRowsShowCostValueAndANegativeMarginByMember) {
     const QList<LinhaLog> itens = {
-        item("789100000001", 10.00, 8.00, 2), // margin 25% of cost
-        item("123", 5.00, 0, 1.5),            // no cost
-        item("789100000002", 9.00, 10.00, 2), // unit margin -10% of cost
-        item("789100000003", 0, 0, 1),        // neither price nor cost
+        itemListagemLogs("789100000001", 10.00, 8.00, 2), // margin 25% of cost
+        itemListagemLogs("123", 5.00, 0, 1.5),            // no cost
+        itemListagemLogs("789100000002", 9.00, 10.00, 2), // unit margin -10% of cost
+        itemListagemLogs("789100000003", 0, 0, 1),        // neither price nor cost
     };
     // Columns 8 to 14 of each row; the margin shows only when negative.
     const struct {
@@ -146,8 +147,8 @@ TEST_F(ListagemLogsTest, ItemRowsShowCostValueAndANegativeMarginByMember) {
         EXPECT_EQ(fundo(3), corPaleta(4));
         EXPECT_EQ(texto(3), corPaleta(15));
         // 2 x 2.00 - 2 x 1.00
-        EXPECT_EQ(r.lucro, reais(2.00));
-        EXPECT_EQ(r.vendasItens, reais(45.50));
+        EXPECT_EQ(r.lucro, reaisListagemLogs(2.00));
+        EXPECT_EQ(r.vendasItens, reaisListagemLogs(45.50));
     }
 }
 
@@ -163,8 +164,8 @@ TEST_F(ListagemLogsTest, ItemValuesAreRoundedInThePlainListingAndCutInTheSuites)
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.preco);
-        LinhaLog l = item("1", c.preco, 1.00, c.quantidade);
-        l.total = reais(c.total);
+        LinhaLog l = itemListagemLogs("1", c.preco, 1.00, c.quantidade);
+        l.total = reaisListagemLogs(c.total);
         listar(M::Simples, {l});
         EXPECT_EQ(grade.text(1, 11), c.simples);
         listar(M::Cupons, {l});
@@ -175,10 +176,11 @@ TEST_F(ListagemLogsTest, ItemValuesAreRoundedInThePlainListingAndCutInTheSuites)
 TEST_F(ListagemLogsTest, ACancelledItemMarksItsRowAndTheRowAbove) {
     for (const M m : kMembros) {
         SCOPED_TRACE(nome(m));
-        LinhaLog outro = item("789100000002", 3.00, 2.00, 1);
+        LinhaLog outro = itemListagemLogs("789100000002", 3.00, 2.00, 1);
         outro.cupom = 8;
-        const ResumoListagem r = listar(m, {item("789100000001", 10.00, 8.00, 1),
-                                            item("789100000001", -10.00, 8.00, 1), outro});
+        const ResumoListagem r =
+            listar(m, {itemListagemLogs("789100000001", 10.00, 8.00, 1),
+                       itemListagemLogs("789100000001", -10.00, 8.00, 1), outro});
         EXPECT_EQ(grade.text(1, 14), "CANCELADO");
         EXPECT_FALSE(fundo(1).isValid());
         EXPECT_EQ(grade.text(2, 13), "CANCELADO");
@@ -189,33 +191,33 @@ TEST_F(ListagemLogsTest, ACancelledItemMarksItsRowAndTheRowAbove) {
         EXPECT_EQ(grade.text(2, 14), cupons ? "7" : "");
         EXPECT_EQ(grade.text(3, 14), cupons ? "8" : "");
         // The cancellation takes off exactly what the sale added: its margin and its cost.
-        EXPECT_EQ(r.lucro, reais(1.00));
-        EXPECT_EQ(r.custo, reais(2.00));
-        EXPECT_EQ(r.vendasItens, reais(3.00));
+        EXPECT_EQ(r.lucro, reaisListagemLogs(1.00));
+        EXPECT_EQ(r.custo, reaisListagemLogs(2.00));
+        EXPECT_EQ(r.vendasItens, reaisListagemLogs(3.00));
     }
 }
 
 TEST_F(ListagemLogsTest, ACancelledSaleBelowCostGivesItsLossBack) {
-    const ResumoListagem r =
-        listar(M::Simples, {item("1", 9.00, 10.00, 2), item("1", -9.00, 10.00, 2)});
+    const ResumoListagem r = listar(M::Simples, {itemListagemLogs("1", 9.00, 10.00, 2),
+                                                 itemListagemLogs("1", -9.00, 10.00, 2)});
     EXPECT_EQ(r.lucro, Money());
     EXPECT_EQ(r.custo, Money());
 }
 
 TEST_F(ListagemLogsTest, OtherOperationsAreNamedAndColouredByMember) {
     const QList<LinhaLog> linhas = {
-        evento(51, 5.00),
-        evento(54, 54.00),
-        evento(55, 55.00),
-        evento(56, 56.00),
-        evento(57, 57.00),
-        evento(58, 58.00),
-        evento(99, 60.00),
-        evento(70, 0, 4.50),
-        evento(70, 0, 12.00, "CUPOM CANCELADO"),
-        evento(52, 52.00),
-        evento(41, 0, 0, " CHEQUE "),
-        evento(50, 0, 0, "DINHEIRO"),
+        eventoListagemLogs(51, 5.00),
+        eventoListagemLogs(54, 54.00),
+        eventoListagemLogs(55, 55.00),
+        eventoListagemLogs(56, 56.00),
+        eventoListagemLogs(57, 57.00),
+        eventoListagemLogs(58, 58.00),
+        eventoListagemLogs(99, 60.00),
+        eventoListagemLogs(70, 0, 4.50),
+        eventoListagemLogs(70, 0, 12.00, "CUPOM CANCELADO"),
+        eventoListagemLogs(52, 52.00),
+        eventoListagemLogs(41, 0, 0, " CHEQUE "),
+        eventoListagemLogs(50, 0, 0, "DINHEIRO"),
     };
     // Per row: columns 10, 12 and 13 as "quantity|total|name", and the palette colours.
     struct Linha {
@@ -288,10 +290,10 @@ TEST_F(ListagemLogsTest, OtherOperationsAreNamedAndColouredByMember) {
         }
     }
     // The suites list a cancellation's line total; the plain listing its price.
-    listar(M::Cupons, {evento(70, 0, 4.50)});
+    listar(M::Cupons, {eventoListagemLogs(70, 0, 4.50)});
     EXPECT_EQ(grade.text(1, 11), "4.50");
-    LinhaLog cancelamento = evento(70, 0, 4.50);
-    cancelamento.preco = reais(-4.50);
+    LinhaLog cancelamento = eventoListagemLogs(70, 0, 4.50);
+    cancelamento.preco = reaisListagemLogs(-4.50);
     listar(M::Simples, {cancelamento});
     EXPECT_EQ(grade.text(1, 11), "");
     EXPECT_EQ(grade.text(1, 12), "-4.50");
@@ -299,8 +301,9 @@ TEST_F(ListagemLogsTest, OtherOperationsAreNamedAndColouredByMember) {
 
 TEST_F(ListagemLogsTest, ACouponPaidInCashAndByCardSumsItsTenders) {
     const QList<LinhaLog> cupom = {
-        item("1", 10.00, 6.00, 1), item("2", 15.00, 9.00, 2), evento(99, 40.00),
-        evento(54, 25.00),         evento(58, 15.00),
+        itemListagemLogs("1", 10.00, 6.00, 1), itemListagemLogs("2", 15.00, 9.00, 2),
+        eventoListagemLogs(99, 40.00),         eventoListagemLogs(54, 25.00),
+        eventoListagemLogs(58, 15.00),
     };
     const ResumoListagem r = listar(M::Cupons, cupom);
     ASSERT_EQ(grade.maxRows(), 5);
@@ -309,8 +312,8 @@ TEST_F(ListagemLogsTest, ACouponPaidInCashAndByCardSumsItsTenders) {
     EXPECT_EQ(fundo(3), corPaleta(10));
     EXPECT_EQ(fundo(4), corPaleta(2));
     EXPECT_EQ(fundo(5), corPaleta(5));
-    EXPECT_EQ(r.totalVenda, reais(40.00));
-    EXPECT_EQ(r.custo, reais(24.00));
+    EXPECT_EQ(r.totalVenda, reaisListagemLogs(40.00));
+    EXPECT_EQ(r.custo, reaisListagemLogs(24.00));
     // Cost over sales; with the groups report, profit over cost. An unpaid tender stays empty.
     CriteriosListagem semGrupos;
     EXPECT_EQ(linhaResumo(M::Cupons, r, semGrupos),
@@ -322,36 +325,38 @@ TEST_F(ListagemLogsTest, ACouponPaidInCashAndByCardSumsItsTenders) {
 
 TEST_F(ListagemLogsTest, TheSuitesCountEachCancelledLineOnceAndACancelledCouponAddsNothing) {
     const QList<LinhaLog> linhas = {
-        item("1", 10.00, 6.00, 2),
-        item("1", -10.00, 6.00, 2),
-        evento(70, 0, 20.00),
-        item("2", 5.00, 3.00, 1),
-        evento(99, 5.00),
-        evento(54, 5.00),
-        evento(70, 0, 5.00, "CUPOM CANCELADO"),
+        itemListagemLogs("1", 10.00, 6.00, 2),
+        itemListagemLogs("1", -10.00, 6.00, 2),
+        eventoListagemLogs(70, 0, 20.00),
+        itemListagemLogs("2", 5.00, 3.00, 1),
+        eventoListagemLogs(99, 5.00),
+        eventoListagemLogs(54, 5.00),
+        eventoListagemLogs(70, 0, 5.00, "CUPOM CANCELADO"),
     };
     const ResumoListagem r = listar(M::Cupons, linhas);
     // The cancelled item's line and the cancellation's line, 20.00 each.
-    EXPECT_EQ(r.cancelados, reais(40.00));
+    EXPECT_EQ(r.cancelados, reaisListagemLogs(40.00));
     // The cancelled coupon's 0.00 lands in cash and changes nothing.
-    EXPECT_EQ(r.tenders[4], reais(5.00));
+    EXPECT_EQ(r.tenders[4], reaisListagemLogs(5.00));
     EXPECT_FALSE(r.tenders[0].has_value());
-    EXPECT_EQ(r.custo, reais(3.00));
+    EXPECT_EQ(r.custo, reaisListagemLogs(3.00));
     const QStringList g10 = linhaResumo(M::Cupons, r, {});
     EXPECT_EQ(g10.at(7), "40.00");
     EXPECT_EQ(g10.at(4), "5.00");
     // Without a cancellation the column stays empty.
-    EXPECT_EQ(linhaResumo(M::Cupons, listar(M::Cupons, {item("2", 5.00, 3.00, 1)}), {}).at(7), "");
+    EXPECT_EQ(
+        linhaResumo(M::Cupons, listar(M::Cupons, {itemListagemLogs("2", 5.00, 3.00, 1)}), {}).at(7),
+        "");
 }
 
 TEST_F(ListagemLogsTest, TheCustomerBagShowsItsUnitPriceAndNoCost) {
-    LinhaLog sacola = item("0000000000099", 0.10, 0.05, 3);
+    LinhaLog sacola = itemListagemLogs("0000000000099", 0.10, 0.05, 3);
     sacola.descricao = QStringLiteral("SACOLA CLIENTE");
     const ResumoListagem r = listar(M::Cupons, {sacola});
     EXPECT_EQ(grade.text(1, 8), "0.00");
     EXPECT_EQ(grade.text(1, 11), "0.10");
     EXPECT_EQ(r.custo, Money());
-    EXPECT_EQ(r.filtro, reais(0.30));
+    EXPECT_EQ(r.filtro, reaisListagemLogs(0.30));
     listar(M::Simples, {sacola});
     EXPECT_EQ(grade.text(1, 8), "0.05");
     EXPECT_EQ(grade.text(1, 11), "0.30");
@@ -359,8 +364,9 @@ TEST_F(ListagemLogsTest, TheCustomerBagShowsItsUnitPriceAndNoCost) {
 
 TEST_F(ListagemLogsTest, OneGroupOrSomeProductsLeaveTheSuitesTendersUnnamed) {
     const QList<LinhaLog> linhas = {
-        item("1", 10.00, 6.00, 1), item("1", -10.00, 6.00, 1), item("2", 4.00, 3.00, 2),
-        evento(99, 8.00),          evento(54, 8.00),
+        itemListagemLogs("1", 10.00, 6.00, 1), itemListagemLogs("1", -10.00, 6.00, 1),
+        itemListagemLogs("2", 4.00, 3.00, 2),  eventoListagemLogs(99, 8.00),
+        eventoListagemLogs(54, 8.00),
     };
     CriteriosListagem grupo;
     grupo.setor = FiltroLogs::Setor::Grupo;
@@ -385,17 +391,17 @@ TEST_F(ListagemLogsTest, OneGroupOrSomeProductsLeaveTheSuitesTendersUnnamed) {
 
 TEST_F(ListagemLogsTest, TheNewerJournalNamesAndSumsTendersByModality) {
     const QStringList modalidades{"CARTAO", "TICKET", "PIX", "DINHEIRO"};
-    LinhaLog desconhecido = evento(5, 9.00, 0, "OUTRA");
+    LinhaLog desconhecido = eventoListagemLogs(5, 9.00, 0, "OUTRA");
     const QList<LinhaLog> linhas = {
-        item("1", 100.00, 70.00, 1),
-        item("2", 50.00, 30.00, 1),
-        item("2", -50.00, 30.00, 1),
-        evento(99, 100.00),
-        evento(3, 10.00),
-        evento(3, 5.00),
-        evento(4, 85.00),
+        itemListagemLogs("1", 100.00, 70.00, 1),
+        itemListagemLogs("2", 50.00, 30.00, 1),
+        itemListagemLogs("2", -50.00, 30.00, 1),
+        eventoListagemLogs(99, 100.00),
+        eventoListagemLogs(3, 10.00),
+        eventoListagemLogs(3, 5.00),
+        eventoListagemLogs(4, 85.00),
         desconhecido,
-        evento(50, 1.00),
+        eventoListagemLogs(50, 1.00),
     };
     const ResumoListagem r = listar(M::CuponsNovo, linhas, {}, modalidades);
     ASSERT_EQ(grade.maxRows(), 9);
@@ -435,25 +441,26 @@ TEST_F(ListagemLogsTest, TheModalityGridsProfitHasADefinedFigureForEveryTotal) {
     };
     for (const auto& c : casos) {
         ResumoListagem r;
-        r.totalVenda = reais(c.vendas);
-        r.custo = reais(c.custo);
+        r.totalVenda = reaisListagemLogs(c.vendas);
+        r.custo = reaisListagemLogs(c.custo);
         // The designed ten columns: the closing five counted from the last.
         const QStringList linha = linhaModalidades(r, 10);
-        EXPECT_EQ(linha.at(5), reais(c.vendas).toString());
+        EXPECT_EQ(linha.at(5), reaisListagemLogs(c.vendas).toString());
         EXPECT_EQ(linha.at(7), c.lucro) << c.vendas << " " << c.custo;
-        EXPECT_EQ(linha.at(8), (reais(c.vendas) - reais(c.custo)).toString());
+        EXPECT_EQ(linha.at(8),
+                  (reaisListagemLogs(c.vendas) - reaisListagemLogs(c.custo)).toString());
     }
 }
 
 TEST_F(ListagemLogsTest, GroupSummariesByMember) {
-    LinhaLog devolvido = item("6", 4.00, 2.00, -1, "LIMPEZA");
-    devolvido.total = reais(4.00); // a returned quantity written with a positive total
+    LinhaLog devolvido = itemListagemLogs("6", 4.00, 2.00, -1, "LIMPEZA");
+    devolvido.total = reaisListagemLogs(4.00); // a returned quantity written with a positive total
     const QList<LinhaLog> linhas = {
-        item("1", 2.00, 1.00, 1, "MERCEARIA"),
-        item("2", 7.00, 5.00, 1, " BEBIDAS "),
-        item("3", 4.00, 2.00, 1, "MERCEARIA"),
-        item("4", 1.50, 1.00, 1, ""),
-        evento(54, 100.00),
+        itemListagemLogs("1", 2.00, 1.00, 1, "MERCEARIA"),
+        itemListagemLogs("2", 7.00, 5.00, 1, " BEBIDAS "),
+        itemListagemLogs("3", 4.00, 2.00, 1, "MERCEARIA"),
+        itemListagemLogs("4", 1.50, 1.00, 1, ""),
+        eventoListagemLogs(54, 100.00),
         devolvido,
     };
     // The plain listings: largest first; the suites: by name, a returned quantity taking off,
@@ -486,8 +493,9 @@ TEST_F(ListagemLogsTest, GroupSummariesByMember) {
 
 TEST_F(ListagemLogsTest, ThePlainListingsSummaryRow) {
     // 10.00 at cost 8 twice and 9.00 at cost 10 twice; a cost-free item costs its price.
-    const QList<LinhaLog> linhas = {item("1", 10.00, 8.00, 2), item("2", 9.00, 10.00, 2),
-                                    item("3", 5.00, 0, 1), evento(54, 43.00)};
+    const QList<LinhaLog> linhas = {
+        itemListagemLogs("1", 10.00, 8.00, 2), itemListagemLogs("2", 9.00, 10.00, 2),
+        itemListagemLogs("3", 5.00, 0, 1), eventoListagemLogs(54, 43.00)};
     const ResumoListagem r = listar(M::Simples, linhas);
     const auto criterios = [](FiltroLogs::Setor setor, bool item38) {
         CriteriosListagem c;
@@ -526,8 +534,10 @@ TEST_F(ListagemLogsTest, ThePlainListingsSummaryRow) {
         EXPECT_EQ(linhaResumo(c.membro, r, c.criterios), c.linha);
     }
     // Sales a quarter above cost.
-    EXPECT_EQ(linhaResumo(M::Sazonal, listar(M::Sazonal, {item("1", 12.50, 10.00, 1)}), {}).at(6),
-              "1.25");
+    EXPECT_EQ(
+        linhaResumo(M::Sazonal, listar(M::Sazonal, {itemListagemLogs("1", 12.50, 10.00, 1)}), {})
+            .at(6),
+        "1.25");
 }
 
 TEST_F(ListagemLogsTest, ZeroDivisorsShowZero) {
@@ -542,7 +552,7 @@ TEST_F(ListagemLogsTest, ZeroDivisorsShowZero) {
     grupos.grupos = true;
     EXPECT_EQ(linhaResumo(M::Cupons, nada, grupos).at(6), "0.00");
     // A selection without a sale total has sales of 0.
-    const ResumoListagem r = listar(M::Cupons, {item("1", 5.00, 4.00, 1)});
+    const ResumoListagem r = listar(M::Cupons, {itemListagemLogs("1", 5.00, 4.00, 1)});
     EXPECT_EQ(linhaResumo(M::Cupons, r, {}).mid(5, 5),
               QStringList({"0.00", "0.00%", "", "-4.00", "4.00"}));
 }

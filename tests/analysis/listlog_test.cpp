@@ -21,30 +21,30 @@ using namespace kv::test;
 
 namespace {
 
-const QDate kHoje(2026, 3, 10);
-const QString kTitulo = QStringLiteral("Pellaro Sistemas");
+const QDate kHojeListlog(2026, 3, 10);
+const QString kTituloListlog = QStringLiteral("Pellaro Sistemas");
 const QString kMesPesquisa =
     QStringLiteral("Atenção, só posso pesquisar dentro do mesmo mes do ano.");
 
-Money reais(double valor) {
+Money reaisListlog(double valor) {
     return Money::fromCents(qRound64(valor * 100));
 }
 
-LinhaLog evento(int maquina, const char* hora, int operacao, double valor,
-                const QString& codigo = {}) {
+LinhaLog eventoListlog(int maquina, const char* hora, int operacao, double valor,
+                       const QString& codigo = {}) {
     LinhaLog l;
     l.maquina = maquina;
-    l.data = kHoje;
+    l.data = kHojeListlog;
     l.hora = QString::fromLatin1(hora);
     l.operacao = operacao;
     l.codigo = codigo;
     if (operacao == 62) {
-        l.preco = reais(valor);
+        l.preco = reaisListlog(valor);
         l.quantidade = 1;
-        l.total = reais(valor);
+        l.total = reaisListlog(valor);
         l.grupo = QStringLiteral("MERCEARIA");
     } else {
-        l.recebido = reais(valor);
+        l.recebido = reaisListlog(valor);
     }
     return l;
 }
@@ -213,14 +213,14 @@ TEST_F(ListLogTest, CurvaAbcRecreatesTheCompetitorsAndSavesTheirNames) {
 }
 
 TEST_F(ListLogTest, APeriodAcrossTwoMonthsIsRefusedUnlessSynthetic) {
-    gravarMes({evento(1, "10:00:00", 62, 5.00)}, QStringLiteral("0226"));
+    gravarMes({eventoListlog(1, "10:00:00", 62, 5.00)}, QStringLiteral("0226"));
     listLOG* w = abrir();
     ASSERT_TRUE(w);
     periodo(w, "28/02/2026", "01/03/2026");
     pesquisar(w);
     ASSERT_EQ(dialogos().messages.size(), 1);
     EXPECT_EQ(dialogos().messages[0].text, kMesPesquisa);
-    EXPECT_EQ(dialogos().messages[0].title, kTitulo);
+    EXPECT_EQ(dialogos().messages[0].title, kTituloListlog);
     EXPECT_EQ(w->grid1->maxRows(), 0);
     // The period went to the other tabs before the refusal.
     EXPECT_EQ(linhasDaGrade(*w->grid2000), QStringList{"28/02/2026|01/03/2026"});
@@ -238,10 +238,12 @@ TEST_F(ListLogTest, APeriodAcrossTwoMonthsIsRefusedUnlessSynthetic) {
 }
 
 TEST_F(ListLogTest, TheSearchListsOneCheckoutAndSumsItsTenders) {
-    gravarMes({evento(3, "09:00:00", 62, 4.00, kSuco), evento(7, "09:10:00", 62, 5.00, kArroz),
-               evento(7, "09:10:05", 62, -5.00, kArroz), evento(7, "09:11:00", 62, 2.50, kFeijao),
-               evento(7, "09:12:00", 54, 2.50), evento(3, "09:13:00", 58, 4.00),
-               evento(7, "23:59:30", 62, 1.00, kSuco)});
+    gravarMes({eventoListlog(3, "09:00:00", 62, 4.00, kSuco),
+               eventoListlog(7, "09:10:00", 62, 5.00, kArroz),
+               eventoListlog(7, "09:10:05", 62, -5.00, kArroz),
+               eventoListlog(7, "09:11:00", 62, 2.50, kFeijao),
+               eventoListlog(7, "09:12:00", 54, 2.50), eventoListlog(3, "09:13:00", 58, 4.00),
+               eventoListlog(7, "23:59:30", 62, 1.00, kSuco)});
     item(38, QStringLiteral("S")); // the listing's own sums, no correction
     listLOG* w = abrir();
     ASSERT_TRUE(w);
@@ -272,9 +274,9 @@ TEST_F(ListLogTest, AMissingMonthOrAnEmptySelectionShowsSemMovimento) {
     ASSERT_TRUE(w);
     pesquisar(w);
     EXPECT_EQ(dialogos().texts(), QStringList{"SEM MOVIMENTO"});
-    EXPECT_EQ(dialogos().messages[0].title, kTitulo);
+    EXPECT_EQ(dialogos().messages[0].title, kTituloListlog);
 
-    gravarMes({evento(1, "10:00:00", 62, 5.00, kSuco)});
+    gravarMes({eventoListlog(1, "10:00:00", 62, 5.00, kSuco)});
     dialogos().clear();
     periodo(w, "11/03/2026", "12/03/2026");
     pesquisar(w);
@@ -283,7 +285,7 @@ TEST_F(ListLogTest, AMissingMonthOrAnEmptySelectionShowsSemMovimento) {
 }
 
 TEST_F(ListLogTest, AnHourThatIsNoHourIsRefused) {
-    gravarMes({evento(1, "10:00:00", 62, 5.00, kSuco)});
+    gravarMes({eventoListlog(1, "10:00:00", 62, 5.00, kSuco)});
     listLOG* w = abrir();
     ASSERT_TRUE(w);
     w->grid3->setRowTexts(1, {QStringLiteral("25:00"), QString()});
@@ -297,8 +299,9 @@ TEST_F(ListLogTest, AnHourThatIsNoHourIsRefused) {
 
 TEST_F(ListLogTest, ATickedSeasonRunsTheSeasonListingEvenWithProductsChosen) {
     const QString natal = textoSazonalidades({QStringLiteral("NATAL")});
-    QList<LinhaLog> linhas{evento(1, "10:00:00", 62, 5.00, kArroz),
-                           evento(1, "10:01:00", 62, 4.00, kSuco), evento(1, "10:02:00", 54, 9.00)};
+    QList<LinhaLog> linhas{eventoListlog(1, "10:00:00", 62, 5.00, kArroz),
+                           eventoListlog(1, "10:01:00", 62, 4.00, kSuco),
+                           eventoListlog(1, "10:02:00", 54, 9.00)};
     linhas[0].ok = natal;
     gravarMes(linhas);
     listLOG* w = abrir();
@@ -323,13 +326,14 @@ TEST_F(ListLogTest, ATickedSeasonRunsTheSeasonListingEvenWithProductsChosen) {
 TEST_F(ListLogTest, TheSeasonListingTakesWholeNamesAndSumsWhatItLists) {
     mercado().exec(QStringLiteral("INSERT INTO SAZONALIDADE (SEQUENCIA, "
                                   "DESCRICAO_DA_SAZONALIDADE) VALUES (3, 'NATAL INFANTIL')"));
-    QList<LinhaLog> linhas{evento(1, "10:00:00", 62, 10.00, kArroz),
-                           evento(1, "10:01:00", 62, 5.00, kSuco),
-                           evento(1, "10:02:00", 62, 3.00, kFeijao), evento(1, "10:03:00", 54, 18)};
+    QList<LinhaLog> linhas{eventoListlog(1, "10:00:00", 62, 10.00, kArroz),
+                           eventoListlog(1, "10:01:00", 62, 5.00, kSuco),
+                           eventoListlog(1, "10:02:00", 62, 3.00, kFeijao),
+                           eventoListlog(1, "10:03:00", 54, 18)};
     linhas[0].ok = QStringLiteral("NATAL-");
-    linhas[0].custo = reais(8.00);
+    linhas[0].custo = reaisListlog(8.00);
     linhas[1].ok = QStringLiteral("NATAL INFANTIL-");
-    linhas[1].custo = reais(4.00);
+    linhas[1].custo = reaisListlog(4.00);
     gravarMes(linhas);
     listLOG* w = abrir();
     ASSERT_TRUE(w);
@@ -370,7 +374,7 @@ TEST_F(ListLogTest, ProductsMoveBetweenTheListsOnlyWhenOneIsSelected) {
     w->Command1[4]->click();
     EXPECT_EQ(dialogos().texts(), QStringList({"Selecione um item na lista de cima!",
                                                "Selecione um item na lista de baixo!"}));
-    EXPECT_EQ(dialogos().messages[1].title, kTitulo);
+    EXPECT_EQ(dialogos().messages[1].title, kTituloListlog);
     w->Text2->setText(QString());
     QTest::keyClicks(w->Text2, QStringLiteral("suc"));
     ASSERT_TRUE(w->List1->currentItem());
@@ -462,9 +466,10 @@ TEST_F(ListLogTest, TheOtherTabsControlsWorkOnTheirGrids) {
 }
 
 TEST_F(ListLogTest, AWholeDaySearchCorrectsTheSummaryFromTheCheckoutTotals) {
-    gravarMes({evento(1, "10:00:00", 62, 30.00, kSuco), evento(1, "10:00:10", 58, 10.00),
-               evento(1, "10:00:20", 54, 20.00), evento(1, "10:00:30", 4, 30.00),
-               evento(1, "10:00:40", 7, 0), evento(1, "10:00:50", 70, 2.00)});
+    gravarMes({eventoListlog(1, "10:00:00", 62, 30.00, kSuco),
+               eventoListlog(1, "10:00:10", 58, 10.00), eventoListlog(1, "10:00:20", 54, 20.00),
+               eventoListlog(1, "10:00:30", 4, 30.00), eventoListlog(1, "10:00:40", 7, 0),
+               eventoListlog(1, "10:00:50", 70, 2.00)});
     listLOG* w = abrir();
     ASSERT_TRUE(w);
     pesquisar(w);
@@ -495,9 +500,9 @@ TEST_F(ListLogTest, AWholeDaySearchCorrectsTheSummaryFromTheCheckoutTotals) {
 }
 
 TEST_F(ListLogTest, TotaisFromTheLogListsEveryCheckoutUpToTheHighest) {
-    gravarMes({evento(1, "10:00:00", 4, 10.00), evento(2, "10:00:00", 4, 20.00),
-               evento(5, "10:00:00", 58, 5.00), evento(5, "10:00:01", 4, 50.00),
-               evento(5, "10:00:02", 7, 0)});
+    gravarMes({eventoListlog(1, "10:00:00", 4, 10.00), eventoListlog(2, "10:00:00", 4, 20.00),
+               eventoListlog(5, "10:00:00", 58, 5.00), eventoListlog(5, "10:00:01", 4, 50.00),
+               eventoListlog(5, "10:00:02", 7, 0)});
     listLOG* w = abrir();
     ASSERT_TRUE(w);
     w->SSTab1->setCurrentIndex(listLOG::Totais);
@@ -523,7 +528,7 @@ TEST_F(ListLogTest, TotaisFromTheLogListsEveryCheckoutUpToTheHighest) {
 
 TEST_F(ListLogTest, TotaisFromTheOlderJournals) {
     item(43, QStringLiteral("s"));
-    const QString diario = caminhoDiario(app().paths(), 1, kHoje);
+    const QString diario = caminhoDiario(app().paths(), 1, kHojeListlog);
     QDir().mkpath(QFileInfo(diario).absolutePath());
     ASSERT_TRUE(
         writeTextFile(diario, {"CLIENTE 10/03/2026", "011 DINHEIRO #01   50.00#02 #0310/03/2026",
@@ -545,7 +550,7 @@ TEST_F(ListLogTest, TotaisFromTheNewerJournals) {
     item(113, QStringLiteral("S"));
     item(115, QStringLiteral("N"));
     ASSERT_TRUE(writeTextFile(modalidades(), {"CARTAO", "PIX"}));
-    const QString diario = caminhoDiario(app().paths(), 2, kHoje);
+    const QString diario = caminhoDiario(app().paths(), 2, kHojeListlog);
     QDir().mkpath(QFileInfo(diario).absolutePath());
     ASSERT_TRUE(
         writeTextFile(diario, {"CLIENTE 10/03/2026", "011 #MPCARTAO #01   20.00#02",
@@ -564,8 +569,8 @@ TEST_F(ListLogTest, TotaisFromTheNewerJournals) {
 
 TEST_F(ListLogTest, TheSuiteWithoutCouponsSumsTheTendersFromMidnightAndAMinute) {
     item(43, QStringLiteral("S"));
-    gravarMes({evento(1, "00:00:30", 54, 7.00), evento(1, "10:00:00", 54, 1000.00),
-               evento(1, "10:00:01", 70, -50.00), evento(1, "10:00:02", 58, 10.00)});
+    gravarMes({eventoListlog(1, "00:00:30", 54, 7.00), eventoListlog(1, "10:00:00", 54, 1000.00),
+               eventoListlog(1, "10:00:01", 70, -50.00), eventoListlog(1, "10:00:02", 58, 10.00)});
     listLOG* w = abrir();
     ASSERT_TRUE(w);
     w->Option1[0]->setChecked(true);
@@ -582,10 +587,11 @@ TEST_F(ListLogTest, TheNewerSuiteWithoutCouponsSumsByModality) {
     item(113, QStringLiteral("S"));
     item(115, QStringLiteral("N"));
     ASSERT_TRUE(writeTextFile(modalidades(), {"CARTAO", "PIX", "VALE"}));
-    QList<LinhaLog> linhas{evento(1, "10:00:00", 1, 10.00), evento(1, "10:00:01", 2, 5.00),
-                           evento(1, "10:00:02", 4, 20.00), evento(1, "10:00:03", 5, 99.00),
-                           evento(1, "10:00:04", 50, 7.00), evento(1, "10:00:05", 70, 0)};
-    linhas.last().total = reais(3.00);
+    QList<LinhaLog> linhas{
+        eventoListlog(1, "10:00:00", 1, 10.00), eventoListlog(1, "10:00:01", 2, 5.00),
+        eventoListlog(1, "10:00:02", 4, 20.00), eventoListlog(1, "10:00:03", 5, 99.00),
+        eventoListlog(1, "10:00:04", 50, 7.00), eventoListlog(1, "10:00:05", 70, 0)};
+    linhas.last().total = reaisListlog(3.00);
     gravarMes(linhas);
     listLOG* w = abrir();
     ASSERT_TRUE(w);
@@ -606,8 +612,9 @@ TEST_F(ListLogTest, TheNewerSuiteWithoutCouponsSumsByModality) {
 // coupons are listed.
 TEST_F(ListLogTest, TheSearchGoesToTheListingOfTheStoresPointOfSale) {
     ASSERT_TRUE(writeTextFile(modalidades(), {"CARTAO", "PIX", "VALE"}));
-    QList<LinhaLog> linhas{evento(1, "10:00:00", 62, 4.00, kSuco), evento(1, "10:00:01", 50, 0),
-                           evento(1, "10:00:02", 99, 4.00), evento(1, "10:00:03", 4, 4.00)};
+    QList<LinhaLog> linhas{
+        eventoListlog(1, "10:00:00", 62, 4.00, kSuco), eventoListlog(1, "10:00:01", 50, 0),
+        eventoListlog(1, "10:00:02", 99, 4.00), eventoListlog(1, "10:00:03", 4, 4.00)};
     for (LinhaLog& l : linhas)
         l.cupom = 5;
     linhas[0].ok = textoSazonalidades({QStringLiteral("NATAL")});
@@ -662,7 +669,7 @@ TEST_F(ListLogTest, TheSearchGoesToTheListingOfTheStoresPointOfSale) {
 
 // The refusals come before the month file is opened and before the work databases are made.
 TEST_F(ListLogTest, ARefusedSearchRunsNoStatement) {
-    gravarMes({evento(1, "10:00:00", 62, 5.00, kSuco)});
+    gravarMes({eventoListlog(1, "10:00:00", 62, 5.00, kSuco)});
     listLOG* w = abrir();
     ASSERT_TRUE(w);
     const QString servlog = caminhoTrabalho(app().paths(), QStringLiteral("SERVLOG1.MDB"));
@@ -681,10 +688,10 @@ TEST_F(ListLogTest, ARefusedSearchRunsNoStatement) {
 }
 
 TEST_F(ListLogTest, TheTaggingButtonTagsTheWholeMonth) {
-    QList<LinhaLog> linhas{evento(1, "10:00:00", 62, 5.00, kArroz),
-                           evento(1, "10:00:01", 62, 4.00, kSuco)};
+    QList<LinhaLog> linhas{eventoListlog(1, "10:00:00", 62, 5.00, kArroz),
+                           eventoListlog(1, "10:00:01", 62, 4.00, kSuco)};
     linhas[1].ok = QStringLiteral("PASCOA-");
-    linhas << evento(1, "10:00:02", 62, 5.00, kArroz);
+    linhas << eventoListlog(1, "10:00:02", 62, 5.00, kArroz);
     linhas.last().data = QDate(2026, 3, 25);
     gravarMes(linhas);
     listLOG* w = abrir();
@@ -694,7 +701,7 @@ TEST_F(ListLogTest, TheTaggingButtonTagsTheWholeMonth) {
     w->Command1[8]->click();
     EXPECT_EQ(dialogos().texts(),
               QStringList{"Atenção, só posso trabalhar dentro do mesmo mes de um ano."});
-    EXPECT_EQ(dialogos().messages[0].title, kTitulo);
+    EXPECT_EQ(dialogos().messages[0].title, kTituloListlog);
 
     dialogos().clear();
     periodo(w, "01/04/2026", "02/04/2026");
@@ -715,7 +722,7 @@ TEST_F(ListLogTest, TheTaggingButtonTagsTheWholeMonth) {
 }
 
 TEST_F(ListLogTest, AWorkDatabaseThatCannotBeMadeStopsTheSearch) {
-    gravarMes({evento(1, "10:00:00", 62, 5.00, kSuco)});
+    gravarMes({eventoListlog(1, "10:00:00", 62, 5.00, kSuco)});
     listLOG* w = abrir();
     ASSERT_TRUE(w);
     // A folder where the work database should be cannot be removed as a file.
@@ -728,7 +735,7 @@ TEST_F(ListLogTest, AWorkDatabaseThatCannotBeMadeStopsTheSearch) {
 }
 
 TEST_F(ListLogTest, PrintsAndSairGoBackToTheFinanceWindow) {
-    gravarMes({evento(1, "10:00:00", 62, 5.00, kSuco)});
+    gravarMes({eventoListlog(1, "10:00:00", 62, 5.00, kSuco)});
     listLOG* w = abrir();
     ASSERT_TRUE(w);
     pesquisar(w);

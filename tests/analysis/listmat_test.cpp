@@ -12,13 +12,13 @@ using namespace kv::test;
 
 namespace {
 
-const QDate kHoje(2026, 3, 10);
-const QString kTitulo = QStringLiteral("Pellaro Sistemas");
+const QDate kHojeListmat(2026, 3, 10);
+const QString kTituloListmat = QStringLiteral("Pellaro Sistemas");
 
-LinhaLog venda(int maquina, const char* hora, double preco, int operacao = 62) {
+LinhaLog vendaListmat(int maquina, const char* hora, double preco, int operacao = 62) {
     LinhaLog l;
     l.maquina = maquina;
-    l.data = kHoje;
+    l.data = kHojeListmat;
     l.hora = QString::fromLatin1(hora);
     l.operacao = operacao;
     l.codigo = QStringLiteral("789100000002");
@@ -64,8 +64,8 @@ TEST_F(ListmatTest, ItOpensWithTodayAndTheWholeDay) {
 }
 
 TEST_F(ListmatTest, ItListsOneCheckoutOrAllFromOneMinutePastMidnight) {
-    gravarMes({venda(3, "00:00:30", 1.00), venda(7, "00:01:00", 2.00), venda(3, "12:00:00", 3.00),
-               venda(7, "23:59:30", 4.00)});
+    gravarMes({vendaListmat(3, "00:00:30", 1.00), vendaListmat(7, "00:01:00", 2.00),
+               vendaListmat(3, "12:00:00", 3.00), vendaListmat(7, "23:59:30", 4.00)});
     listmat* w = abrirListmat();
     ASSERT_TRUE(w);
     w->grid3->setRowTexts(1, {QString(), QString()});
@@ -89,12 +89,12 @@ TEST_F(ListmatTest, ItListsOneCheckoutOrAllFromOneMinutePastMidnight) {
 
 TEST_F(ListmatTest, TheSuitesCancellationIsShownAsInThePlainListing) {
     item(43, QStringLiteral("s"));
-    LinhaLog cancelamento = venda(1, "10:01:00", 5.00, 70);
+    LinhaLog cancelamento = vendaListmat(1, "10:01:00", 5.00, 70);
     cancelamento.descricao = QStringLiteral("CUPOM CANCELADO");
-    LinhaLog total = venda(1, "10:02:00", 0, 99);
+    LinhaLog total = vendaListmat(1, "10:02:00", 0, 99);
     total.descricao = QStringLiteral("TOTAL VENDA");
     total.recebido = Money::fromCents(500);
-    gravarMes({venda(1, "10:00:00", 5.00), cancelamento, total});
+    gravarMes({vendaListmat(1, "10:00:00", 5.00), cancelamento, total});
     listmat* w = abrirListmat();
     ASSERT_TRUE(w);
     w->Command1[0]->click();
@@ -113,7 +113,7 @@ TEST_F(ListmatTest, TheSuitesCancellationIsShownAsInThePlainListing) {
 }
 
 TEST_F(ListmatTest, MonthsThatDifferOrAMissingMonthStopTheListing) {
-    gravarMes({venda(1, "10:00:00", 5.00)});
+    gravarMes({vendaListmat(1, "10:00:00", 5.00)});
     listmat* w = abrirListmat();
     ASSERT_TRUE(w);
     const struct {
@@ -131,7 +131,7 @@ TEST_F(ListmatTest, MonthsThatDifferOrAMissingMonthStopTheListing) {
         w->Command1[0]->click();
         ASSERT_EQ(dialogos().messages.size(), 1) << c.de;
         EXPECT_EQ(dialogos().messages[0].text, c.mensagem) << c.de;
-        EXPECT_EQ(dialogos().messages[0].title, kTitulo);
+        EXPECT_EQ(dialogos().messages[0].title, kTituloListmat);
         EXPECT_EQ(w->grid1->maxRows(), 0) << c.de;
     }
     // A blank date is today.

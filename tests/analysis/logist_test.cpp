@@ -27,8 +27,8 @@ using namespace kv::test;
 
 namespace {
 
-constexpr char kArroz[] = "000000000011";
-constexpr char kFeijao[] = "000000000022";
+constexpr char kArrozLogist[] = "000000000011";
+constexpr char kFeijaoLogist[] = "000000000022";
 // Longer than the list's 31 characters; the invoice lines carry the supplier's own wording.
 constexpr char kDescricaoArroz[] = "ARROZ AGULHINHA TIPO 1 PACOTE 5KG";
 
@@ -40,19 +40,20 @@ protected:
         LojaJanelas::SetUp();
         db().exec("INSERT INTO PRODUTOS (COD_PRODUTO, DIGITO, DESCRICAO) VALUES "
                   "(?, '7', ?), (?, '4', 'feijao carioca 1kg')",
-                  {kArroz, kDescricaoArroz, kFeijao});
-        entrada("DISTRIB ALFA", "100", "2024-03-05", kArroz, 10, 180000, 229000);
-        entrada("DISTRIB ALFA", "100", "2024-03-05", kFeijao, 5, 60000, 85000);
-        entrada("Distrib Beta 50%", "7", "2024-03-20", kArroz, 20, 175000, 229000);
-        entrada("DISTRIB ALFA", "120", "2024-04-02", kArroz, 7, 180000, 229000);
+                  {kArrozLogist, kDescricaoArroz, kFeijaoLogist});
+        entrada("DISTRIB ALFA", "100", "2024-03-05", kArrozLogist, 10, 180000, 229000);
+        entrada("DISTRIB ALFA", "100", "2024-03-05", kFeijaoLogist, 5, 60000, 85000);
+        entrada("Distrib Beta 50%", "7", "2024-03-20", kArrozLogist, 20, 175000, 229000);
+        entrada("DISTRIB ALFA", "120", "2024-04-02", kArrozLogist, 7, 180000, 229000);
 
         gravarLogs(mes("0324"),
-                   {venda(2024, 3, 5, kArroz, 10, 1), venda(2024, 3, 5, kFeijao, 3, 1),
-                    venda(2024, 3, 12, kArroz, 12, 1), venda(2024, 3, 12, kArroz, 8, 1),
-                    venda(2024, 3, 28, kArroz, 15, 2), dinheiro(2024, 3, 28)});
+                   {venda(2024, 3, 5, kArrozLogist, 10, 1), venda(2024, 3, 5, kFeijaoLogist, 3, 1),
+                    venda(2024, 3, 12, kArrozLogist, 12, 1), venda(2024, 3, 12, kArrozLogist, 8, 1),
+                    venda(2024, 3, 28, kArrozLogist, 15, 2), dinheiro(2024, 3, 28)});
         // A row of another month's day in April's file is not April's.
-        gravarLogs(mes("0424"), {venda(2024, 4, 2, kArroz, 6, 3), venda(2024, 3, 30, kArroz, 99, 3),
-                                 venda(2024, 4, 20, kArroz, 4, 3)});
+        gravarLogs(mes("0424"),
+                   {venda(2024, 4, 2, kArrozLogist, 6, 3), venda(2024, 3, 30, kArrozLogist, 99, 3),
+                    venda(2024, 4, 20, kArrozLogist, 4, 3)});
     }
 
     Database& db() { return app().mercado(); }
@@ -73,8 +74,8 @@ protected:
         l.data = QDate(ano, mes, dia);
         l.maquina = maquina;
         l.codigo = QString::fromLatin1(codigo);
-        l.descricao = codigo == QLatin1String(kArroz) ? QStringLiteral("ARROZ 5KG")
-                                                      : QStringLiteral("FEIJAO 1KG");
+        l.descricao = codigo == QLatin1String(kArrozLogist) ? QStringLiteral("ARROZ 5KG")
+                                                            : QStringLiteral("FEIJAO 1KG");
         l.preco = Money::fromUnits(229000);
         l.quantidade = quantidade;
         return l;
@@ -86,7 +87,7 @@ protected:
         l.recebido = Money::fromUnits(500000);
         return l;
     }
-    static FiltroLogistica filtro(QDate de, QDate ate, const QString& produto = kArroz) {
+    static FiltroLogistica filtro(QDate de, QDate ate, const QString& produto = kArrozLogist) {
         FiltroLogistica f;
         f.de = de;
         f.ate = ate;
@@ -110,7 +111,7 @@ TEST_F(LogisticaTest, TheProductListCutsDescriptionsAndFindsCodesAndTypedStarts)
     EXPECT_EQ(lista.at(2), "feijao carioca 1kg              0000000000224");
     EXPECT_EQ(contarProdutosLogistica(db()), 2);
 
-    EXPECT_EQ(codigoDaEntradaLogistica(lista.at(1)), kArroz);
+    EXPECT_EQ(codigoDaEntradaLogistica(lista.at(1)), kArrozLogist);
     EXPECT_EQ(codigoDaEntradaLogistica("(Todos)"), "");
     EXPECT_EQ(codigoDaEntradaLogistica(""), "");
     // A short code stands right-aligned and comes back zero-filled.
@@ -201,7 +202,7 @@ TEST_F(LogisticaTest, TheMonthQueriesReadAnIndexNeverTheWholeLog) {
     Database m;
     ASSERT_TRUE(abrirMesLogs(m, mes("0324")));
     for (const bool juntar : {false, true}) {
-        for (const char* produto : {kArroz, ""}) {
+        for (const char* produto : {kArrozLogist, ""}) {
             FiltroLogistica f = filtro({2024, 3, 1}, {2024, 3, 31}, produto);
             f.juntar = juntar;
             const auto [sql, valores] = consultaSaidasCheckouts(f, f.de, f.ate);
@@ -373,7 +374,8 @@ TEST_F(LogistJanelaTest, WithoutTheCheckoutsTheExitsAreTwoRowsOfNothing) {
     ASSERT_TRUE(w);
     // "(Todos)": every product's entries.
     pesquisar(w, "01/03/2024", "31/03/2024", false);
-    EXPECT_EQ(colunaDaGrade(*w->grid1, 5), (QStringList{kArroz, kFeijao, kArroz, "", ""}));
+    EXPECT_EQ(colunaDaGrade(*w->grid1, 5),
+              (QStringList{kArrozLogist, kFeijaoLogist, kArrozLogist, "", ""}));
     EXPECT_EQ(w->grid1->text(5, 7), "35");
     EXPECT_EQ(linhasDaGrade(*w->grid2), (QStringList{"|||||", "|||0||"}));
     EXPECT_EQ(figuras(w), (QStringList{"1.167", "0.000", "0", "0.000", "0.000", "0.00", ""}));

@@ -12,8 +12,8 @@ using namespace kv::test;
 
 namespace {
 
-constexpr char kArroz[] = "000000000011";
-constexpr char kFeijao[] = "000000000022";
+constexpr char kArrozMovimento[] = "000000000011";
+constexpr char kFeijaoMovimento[] = "000000000022";
 constexpr char kBiscoito[] = "000000000033";
 constexpr char kSabao[] = "000000000044";
 constexpr char kSumido[] = "000000000999";
@@ -29,8 +29,8 @@ protected:
             const char *codigo, *digito, *descricao, *grupo;
             double estoque, salao, deposito;
         } produtos[] = {
-            {kArroz, "7", " ARROZ 5KG ", "MERCEARIA", 10, 4, 6},
-            {kFeijao, "4", "FEIJAO 1KG", "MERCEARIA", 8, 8, 0},
+            {kArrozMovimento, "7", " ARROZ 5KG ", "MERCEARIA", 10, 4, 6},
+            {kFeijaoMovimento, "4", "FEIJAO 1KG", "MERCEARIA", 8, 8, 0},
             {kBiscoito, "1", "BISCOITO RECHEADO CHOCOLATE 140G", "DOCES", 5, 5, 0},
             {kSabao, "8", "SABAO EM PO 1KG", "LIMPEZA", 2, 1, 1},
         };
@@ -39,20 +39,20 @@ protected:
                       "ESTOQUEATUAL, SALAO, DEPOSITO) VALUES (?, ?, ?, ?, ?, ?, ?)",
                       {p.codigo, p.digito, p.descricao, p.grupo, p.estoque, p.salao, p.deposito});
         entrada("11.111.111/0001-11", "DISTRIB ALFA", "100", "2024-03-05", kBiscoito, 2, 0, 15000);
-        entrada("11.111.111/0001-11", "DISTRIB ALFA", "100", "2024-03-05", kArroz, 10, 20000,
-                30000);
-        entrada("11.111.111/0001-11", "DISTRIB ALFA", "100", "2024-03-05", kFeijao, 5, 40000,
-                50000);
+        entrada("11.111.111/0001-11", "DISTRIB ALFA", "100", "2024-03-05", kArrozMovimento, 10,
+                20000, 30000);
+        entrada("11.111.111/0001-11", "DISTRIB ALFA", "100", "2024-03-05", kFeijaoMovimento, 5,
+                40000, 50000);
         entrada("22.222.222/0001-22", "BETA 50%", "101", "2024-03-06", kSabao, 3, 10000, 12000);
         entrada("22.222.222/0001-22", "BETA 50%", "101", "2024-03-06", kSumido, 9, 10000, 12000);
         entrada("22.222.222/0001-22", "BETA 50%", "102", "2024-04-01", kSabao, 1, 10000, 12000);
 
-        saida("2024-03-05", kArroz, 2, 30000, "N.Saida: 7-JOAO", "MERCEARIA");
+        saida("2024-03-05", kArrozMovimento, 2, 30000, "N.Saida: 7-JOAO", "MERCEARIA");
         saida("2024-03-05", kBiscoito, 1, 15000, "Pedido 12", "doces");
         saida("2024-03-05", kSumido, 2, 90000, "Pedido 13", "MERCEARIA");
-        saida("2024-03-06", kArroz, 1.5, 31000, "Pedido 12", "MERCEARIA");
-        saida("2024-03-06", kFeijao, 4, 50000, "DESATIVADO POR ANA", QVariant());
-        saida("2024-02-28", kArroz, 7, 30000, "Pedido 1", "MERCEARIA");
+        saida("2024-03-06", kArrozMovimento, 1.5, 31000, "Pedido 12", "MERCEARIA");
+        saida("2024-03-06", kFeijaoMovimento, 4, 50000, "DESATIVADO POR ANA", QVariant());
+        saida("2024-02-28", kArrozMovimento, 7, 30000, "Pedido 1", "MERCEARIA");
     }
 
     Database& db() { return app().mercado(); }
@@ -135,8 +135,9 @@ TEST_F(MovimentoTest, ThreeLinesAndOneGiveTwoSubtotalsAnEmptyRowAndTheTotals) {
                                                       "|||||Total do Lucro R$||||||18.60",
                                                       "|||||Percentual de Lucro||||||43.26"}));
     // Listing wrote nothing: the description keeps its blanks.
-    EXPECT_EQ(db().scalar("SELECT DESCRICAO FROM PRODUTOS WHERE COD_PRODUTO = ?", {kArroz}),
-              " ARROZ 5KG ");
+    EXPECT_EQ(
+        db().scalar("SELECT DESCRICAO FROM PRODUTOS WHERE COD_PRODUTO = ?", {kArrozMovimento}),
+        " ARROZ 5KG ");
 }
 
 TEST_F(MovimentoTest, TheEntryFiltersNarrowTheLines) {
@@ -152,13 +153,15 @@ TEST_F(MovimentoTest, TheEntryFiltersNarrowTheLines) {
     };
     const Caso casos[] = {
         {"supplier", com([](FiltroEntradas& f) { f.cnpj = "22.222.222/0001-22"; }), {kSabao}},
-        {"product", com([](FiltroEntradas& f) { f.produto = kFeijao; }), {kFeijao}},
+        {"product",
+         com([](FiltroEntradas& f) { f.produto = kFeijaoMovimento; }),
+         {kFeijaoMovimento}},
         {"group in any case",
          com([](FiltroEntradas& f) { f.grupo = "mercearia"; }),
-         {kArroz, kFeijao}},
+         {kArrozMovimento, kFeijaoMovimento}},
         {"origin",
          com([](FiltroEntradas& f) { f.origem = " alfa "; }),
-         {kArroz, kFeijao, kBiscoito}},
+         {kArrozMovimento, kFeijaoMovimento, kBiscoito}},
         {"a % is a letter", com([](FiltroEntradas& f) { f.origem = "50%"; }), {kSabao}},
         {"_ too", com([](FiltroEntradas& f) { f.origem = "_"; }), {}},
         {"one day", com([](FiltroEntradas& f) { f.de = f.ate = QDate(2024, 3, 6); }), {kSabao}},
@@ -211,7 +214,7 @@ TEST_F(MovimentoTest, TheExitFiltersNarrowTheLines) {
         return f;
     };
     const Caso casos[] = {
-        {"product", com([](FiltroSaidas& f) { f.produto = kArroz; }), "000000000011"},
+        {"product", com([](FiltroSaidas& f) { f.produto = kArrozMovimento; }), "000000000011"},
         {"group in any case", com([](FiltroSaidas& f) { f.grupo = "DOCES"; }), "000000000033"},
         // The description of more than 20 characters is no obstacle: the code decides.
         {"group and product", com([](FiltroSaidas& f) {
@@ -221,7 +224,7 @@ TEST_F(MovimentoTest, TheExitFiltersNarrowTheLines) {
          "000000000033"},
         {"group and another group's product", com([](FiltroSaidas& f) {
              f.grupo = "DOCES";
-             f.produto = kArroz;
+             f.produto = kArrozMovimento;
          }),
          ""},
         {"reason", com([](FiltroSaidas& f) { f.motivo = "pedido"; }),
@@ -265,7 +268,7 @@ TEST_F(MovimentoTest, TheListChoicesAreReadAsTheFiltersTakeThem) {
 
 TEST_F(MovimentoTest, TheRebuildAddsEachLineAndSplitsAsItem28Says) {
     const std::vector<LinhaReposicao> linhas = {
-        {kArroz, 5}, {kArroz, 3}, {kSabao, 2}, {"000000000777", 1}};
+        {kArrozMovimento, 5}, {kArrozMovimento, 3}, {kSabao, 2}, {"000000000777", 1}};
     struct Caso {
         const char* item28;
         QStringList estoques;
@@ -280,7 +283,7 @@ TEST_F(MovimentoTest, TheRebuildAddsEachLineAndSplitsAsItem28Says) {
         SCOPED_TRACE(c.item28);
         db().exec("UPDATE PRODUTOS SET ESTOQUEATUAL = 10, SALAO = 4, DEPOSITO = 6 "
                   "WHERE COD_PRODUTO = ?",
-                  {kArroz});
+                  {kArrozMovimento});
         db().exec("UPDATE PRODUTOS SET ESTOQUEATUAL = 2, SALAO = 1, DEPOSITO = 1 "
                   "WHERE COD_PRODUTO = ?",
                   {kSabao});
@@ -315,14 +318,14 @@ TEST_F(MovimentoTest, ZeroingWithoutLinesLeavesEveryProductAtZero) {
 TEST_F(MovimentoTest, TheRebuildIsForManagersAndAllOrNothing) {
     const QStringList antes = estoques();
     app().state.nivel_operador = 1;
-    ResultadoMovimento r = reporEstoque(app(), true, {{kArroz, 5}});
+    ResultadoMovimento r = reporEstoque(app(), true, {{kArrozMovimento, 5}});
     EXPECT_FALSE(r);
     EXPECT_EQ(r.mensagem, "Operador sem permissão para repor as quantidades do estoque.");
 
     app().state.nivel_operador = 2;
     recusar(db(), "PRODUTOS", "UPDATE", "disco cheio",
             QStringLiteral("OLD.COD_PRODUTO = '%1'").arg(kSabao));
-    r = reporEstoque(app(), true, {{kArroz, 5}, {kSabao, 1}});
+    r = reporEstoque(app(), true, {{kArrozMovimento, 5}, {kSabao, 1}});
     EXPECT_FALSE(r);
     EXPECT_TRUE(r.mensagem.startsWith("Ocorreu o erro: ")) << r.mensagem.toStdString();
     permitir(db(), "PRODUTOS");
@@ -334,12 +337,12 @@ TEST_F(MovimentoTest, TheRebuildIsForManagersAndAllOrNothing) {
 TEST_F(MovimentoTest, RewritingADayTwiceReplacesItsQuantitiesAndKeepsTheOthers) {
     db().exec("INSERT INTO DESEMPENHO (COD_PRODUTO, DATA, QUANTIDADE) VALUES "
               "(?, '2024-03-05', 99), (?, '2024-03-05', 7), (?, '2024-03-04', 1)",
-              {kArroz, kSabao, kArroz});
+              {kArrozMovimento, kSabao, kArrozMovimento});
     const QDate dia(2024, 3, 5);
     std::vector<LinhaReposicao> quantidades;
     for (const QStringList& l : juntarSaidas(db(), saidas(dia, dia)))
         quantidades.push_back({l.at(1), l.at(4).toDouble()});
-    quantidades.push_back({kFeijao, 0});
+    quantidades.push_back({kFeijaoMovimento, 0});
     const QStringList esperado = {"000000000011|2024-03-04|1", "000000000011|2024-03-05|2",
                                   "000000000022|2024-03-05|0", "000000000033|2024-03-05|1",
                                   "000000000044|2024-03-05|7", "000000000999|2024-03-05|2"};
@@ -352,7 +355,7 @@ TEST_F(MovimentoTest, RewritingADayTwiceReplacesItsQuantitiesAndKeepsTheOthers) 
     EXPECT_EQ(auditoria(), QStringList(2, "Regravou as vendas de 4 produtos do dia 05/03/2024"));
 
     app().state.nivel_operador = 0;
-    const ResultadoMovimento r = reescreverDesempenho(app(), dia, {{kArroz, 50}});
+    const ResultadoMovimento r = reescreverDesempenho(app(), dia, {{kArrozMovimento, 50}});
     EXPECT_FALSE(r);
     EXPECT_EQ(r.mensagem, "Operador sem permissão para regravar as vendas do dia.");
     EXPECT_EQ(desempenho(), esperado);

@@ -24,14 +24,14 @@ using namespace kv::test;
 
 namespace {
 
-const char* const kArroz = "000000000123";
-const char* const kFeijao = "789100000001";
+const char* const kArrozAnual = "000000000123";
+const char* const kFeijaoAnual = "789100000001";
 const char* const kSuco = "789100000002";
 const char* const kDesconhecido = "000000009999";
 const char* const kAvulso = "000000000555";
 
-LinhaLog item(const QDate& dia, const char* codigo, const char* grupo, double quantidade,
-              qint64 centavos, int operacao = 62) {
+LinhaLog itemAnual(const QDate& dia, const char* codigo, const char* grupo, double quantidade,
+                   qint64 centavos, int operacao = 62) {
     LinhaLog l;
     l.data = dia;
     l.operacao = operacao;
@@ -49,18 +49,18 @@ LinhaLog item(const QDate& dia, const char* codigo, const char* grupo, double qu
 // rice, and rows the views must leave out (a tender, a day after the period).
 QList<LinhaLog> vendasDaPrimavera() {
     const QDate marco(2026, 3, 2), maio(2026, 5, 31);
-    return {item(marco, kArroz, "MERCEARIA", 1, 1000),
-            item(marco, kArroz, "MERCEARIA", 1, 1000),
-            item(marco, kArroz, "MERCEARIA", 1, -1000), // taken back
-            item(maio, kFeijao, "MERCEARIA", 2, 600),
-            item(marco, kSuco, "BEBIDAS", 2, 400),
-            item(marco, kDesconhecido, "", 1, 200),
-            item(maio, kAvulso, "   ", 1, 100),
-            item(marco, "", "", 0, 5000, 54),
-            item(QDate(2026, 6, 1), kArroz, "MERCEARIA", 10, 10000)};
+    return {itemAnual(marco, kArrozAnual, "MERCEARIA", 1, 1000),
+            itemAnual(marco, kArrozAnual, "MERCEARIA", 1, 1000),
+            itemAnual(marco, kArrozAnual, "MERCEARIA", 1, -1000), // taken back
+            itemAnual(maio, kFeijaoAnual, "MERCEARIA", 2, 600),
+            itemAnual(marco, kSuco, "BEBIDAS", 2, 400),
+            itemAnual(marco, kDesconhecido, "", 1, 200),
+            itemAnual(maio, kAvulso, "   ", 1, 100),
+            itemAnual(marco, "", "", 0, 5000, 54),
+            itemAnual(QDate(2026, 6, 1), kArrozAnual, "MERCEARIA", 10, 10000)};
 }
 
-QStringList juntar(const QList<QStringList>& linhas) {
+QStringList juntarAnual(const QList<QStringList>& linhas) {
     QStringList t;
     for (const QStringList& l : linhas)
         t << l.join(QLatin1Char('|'));
@@ -124,22 +124,22 @@ TEST_F(ResumoAnualTest, TheSectorChoosesTheViewsAndTheRankingsComeBestFirst) {
     const auto todos = pesquisarResumoAnual(paths, pedido());
     ASSERT_TRUE(todos);
     ASSERT_TRUE(todos->grupos);
-    EXPECT_EQ(juntar(linhasGruposSinteticos(*todos->grupos)),
+    EXPECT_EQ(juntarAnual(linhasGruposSinteticos(*todos->grupos)),
               QStringList({"MERCEARIA|16.00|69.57", "BEBIDAS|4.00|17.39", "Sem Código|3.00|13.04",
                            "Total|23.00|100.00"}));
-    EXPECT_EQ(juntar(linhasProdutosSinteticos(todos->porValor, MedidaSintetica::Valor)),
+    EXPECT_EQ(juntarAnual(linhasProdutosSinteticos(todos->porValor, MedidaSintetica::Valor)),
               QStringList({"000000000123|PRODUTO 0123|1|10.00|43.48",
                            "789100000001|PRODUTO 0001|2|6.00|26.09",
                            "789100000002|PRODUTO 0002|2|4.00|17.39",
                            "000000009999|PRODUTO 9999|1|2.00|8.70",
                            "000000000555|PRODUTO 0555|1|1.00|4.35"}));
     // Equal quantities: the larger value first.
-    EXPECT_EQ(juntar(linhasProdutosSinteticos(todos->porQuantidade, MedidaSintetica::Quantidade)),
-              QStringList({"789100000001|PRODUTO 0001|2|6.00|28.57",
-                           "789100000002|PRODUTO 0002|2|4.00|28.57",
-                           "000000000123|PRODUTO 0123|1|10.00|14.29",
-                           "000000009999|PRODUTO 9999|1|2.00|14.29",
-                           "000000000555|PRODUTO 0555|1|1.00|14.29"}));
+    EXPECT_EQ(
+        juntarAnual(linhasProdutosSinteticos(todos->porQuantidade, MedidaSintetica::Quantidade)),
+        QStringList(
+            {"789100000001|PRODUTO 0001|2|6.00|28.57", "789100000002|PRODUTO 0002|2|4.00|28.57",
+             "000000000123|PRODUTO 0123|1|10.00|14.29", "000000009999|PRODUTO 9999|1|2.00|14.29",
+             "000000000555|PRODUTO 0555|1|1.00|14.29"}));
 
     // A sector reads the "_COM_GRUPO" views: without the plain ones it still answers.
     {
@@ -152,9 +152,9 @@ TEST_F(ResumoAnualTest, TheSectorChoosesTheViewsAndTheRankingsComeBestFirst) {
     ASSERT_TRUE(setor);
     ASSERT_TRUE(setor->grupos);
     EXPECT_EQ(
-        juntar(linhasGruposSinteticos(*setor->grupos)),
+        juntarAnual(linhasGruposSinteticos(*setor->grupos)),
         QStringList({"MERCEARIA|16.00|100.00", "Sem Código|0.00|0.00", "Total|16.00|100.00"}));
-    EXPECT_EQ(juntar(linhasProdutosSinteticos(setor->porValor, MedidaSintetica::Valor)),
+    EXPECT_EQ(juntarAnual(linhasProdutosSinteticos(setor->porValor, MedidaSintetica::Valor)),
               QStringList({"000000000123|PRODUTO 0123|1|10.00|62.50",
                            "789100000001|PRODUTO 0001|2|6.00|37.50"}));
     EXPECT_EQ(setor->porQuantidade.size(), 2);
@@ -199,13 +199,13 @@ TEST(LinhasSinteticas, SharesOnlyOfASumAboveZero) {
          {"A|-1.00", "Sem Código|0.00", "Total|-1.00"}},
     };
     for (const Caso& c : casos)
-        EXPECT_EQ(juntar(linhasGruposSinteticos(c.grupos)), c.esperado) << c.nome;
+        EXPECT_EQ(juntarAnual(linhasGruposSinteticos(c.grupos)), c.esperado) << c.nome;
 
     const QList<ProdutoSintetico> zerados{{QStringLiteral("1"), QStringLiteral("A"), 0, Money()},
                                           {QStringLiteral("2"), QStringLiteral("B"), 1.5, Money()}};
-    EXPECT_EQ(juntar(linhasProdutosSinteticos(zerados, MedidaSintetica::Valor)),
+    EXPECT_EQ(juntarAnual(linhasProdutosSinteticos(zerados, MedidaSintetica::Valor)),
               QStringList({"1|A|0|0.00|", "2|B|1.5|0.00|"}));
-    EXPECT_EQ(juntar(linhasProdutosSinteticos(zerados, MedidaSintetica::Quantidade)),
+    EXPECT_EQ(juntarAnual(linhasProdutosSinteticos(zerados, MedidaSintetica::Quantidade)),
               QStringList({"1|A|0|0.00|0.00", "2|B|1.5|0.00|100.00"}));
 }
 
@@ -216,8 +216,8 @@ TEST_F(ResumoAnualTest, AMissingYearGivesNothingAndMakesNoFile) {
 
 TEST_F(ResumoAnualTest, APeriodAcrossTwoYearsReadsTheFirstYear) {
     const QString seguinte = caminhoResumoAnual(paths, 2027);
-    gravarResumo(caminho, {item(QDate(2026, 12, 31), kArroz, "MERCEARIA", 1, 700)});
-    gravarResumo(seguinte, {item(QDate(2027, 1, 1), kSuco, "BEBIDAS", 1, 300)});
+    gravarResumo(caminho, {itemAnual(QDate(2026, 12, 31), kArrozAnual, "MERCEARIA", 1, 700)});
+    gravarResumo(seguinte, {itemAnual(QDate(2027, 1, 1), kSuco, "BEBIDAS", 1, 300)});
     const PedidoSintetico p{QDate(2026, 12, 30), QDate(2027, 1, 2), QString(), true, false};
     const auto r = pesquisarResumoAnual(paths, p);
     ASSERT_TRUE(r);

@@ -11,21 +11,21 @@
 namespace kv::test {
 namespace {
 
-const QDate kDia(2026, 3, 10);
+const QDate kDiaSemCupons(2026, 3, 10);
 
-Money reais(qint64 r) {
+Money reaisSemCupons(qint64 r) {
     return Money::fromReais(r);
 }
 
-LinhaLog evento(int operacao, qint64 recebido, qint64 total = 0, int maquina = 1,
-                const char* hora = "10:00:00", const char* grupo = "") {
+LinhaLog eventoSemCupons(int operacao, qint64 recebido, qint64 total = 0, int maquina = 1,
+                         const char* hora = "10:00:00", const char* grupo = "") {
     LinhaLog l;
     l.maquina = maquina;
-    l.data = kDia;
+    l.data = kDiaSemCupons;
     l.hora = QString::fromLatin1(hora);
     l.operacao = operacao;
-    l.recebido = reais(recebido);
-    l.total = reais(total);
+    l.recebido = reaisSemCupons(recebido);
+    l.total = reaisSemCupons(total);
     l.grupo = QString::fromLatin1(grupo);
     return l;
 }
@@ -33,7 +33,7 @@ LinhaLog evento(int operacao, qint64 recebido, qint64 total = 0, int maquina = 1
 // The window's hours when left empty.
 FiltroLogs filtroDia() {
     FiltroLogs f;
-    f.de = f.ate = kDia;
+    f.de = f.ate = kDiaSemCupons;
     f.horaDe = QStringLiteral("00:01");
     f.horaAte = QStringLiteral("23:59");
     return f;
@@ -56,65 +56,69 @@ protected:
 TEST_F(ResumoSemCupons, CaixaMenosCancelamentos) {
     // 1000.00 of cash less 50.00 of cancellations, whatever their sign.
     for (const qint64 cancelado : {-50, 50}) {
-        const ResumoTenders r =
-            resumoSemCupons(mes({evento(54, 600), evento(54, 400), evento(70, cancelado / 2),
-                                 evento(70, cancelado / 2), evento(58, 30), evento(57, 20),
-                                 evento(55, 10), evento(56, 5), evento(62, 999, 999),
-                                 evento(50, 999), evento(51, 999), evento(52, 999)}),
-                            filtroDia());
-        EXPECT_EQ(r.dinheiro, reais(950)) << cancelado;
-        EXPECT_EQ(r.cartao, reais(30));
-        EXPECT_EQ(r.ticket, reais(20));
-        EXPECT_EQ(r.cheque, reais(10));
-        EXPECT_EQ(r.outros, reais(5));
-        EXPECT_EQ(r.total, reais(950 + 30 + 20 + 10 + 5));
+        const ResumoTenders r = resumoSemCupons(
+            mes({eventoSemCupons(54, 600), eventoSemCupons(54, 400),
+                 eventoSemCupons(70, cancelado / 2), eventoSemCupons(70, cancelado / 2),
+                 eventoSemCupons(58, 30), eventoSemCupons(57, 20), eventoSemCupons(55, 10),
+                 eventoSemCupons(56, 5), eventoSemCupons(62, 999, 999), eventoSemCupons(50, 999),
+                 eventoSemCupons(51, 999), eventoSemCupons(52, 999)}),
+            filtroDia());
+        EXPECT_EQ(r.dinheiro, reaisSemCupons(950)) << cancelado;
+        EXPECT_EQ(r.cartao, reaisSemCupons(30));
+        EXPECT_EQ(r.ticket, reaisSemCupons(20));
+        EXPECT_EQ(r.cheque, reaisSemCupons(10));
+        EXPECT_EQ(r.outros, reaisSemCupons(5));
+        EXPECT_EQ(r.total, reaisSemCupons(950 + 30 + 20 + 10 + 5));
     }
 }
 
 TEST_F(ResumoSemCupons, SoItensDaZeros) {
     const ResumoTenders r =
-        resumoSemCupons(mes({evento(62, 10, 10), evento(62, 5, 5)}), filtroDia());
+        resumoSemCupons(mes({eventoSemCupons(62, 10, 10), eventoSemCupons(62, 5, 5)}), filtroDia());
     for (const Money m : {r.cartao, r.ticket, r.cheque, r.outros, r.dinheiro, r.total})
         EXPECT_EQ(m, Money());
 }
 
 TEST_F(ResumoSemCupons, PeriodoHorasECaixa) {
     // Only checkout 12's rows inside 00:01 to 23:59:59 of the day; groups do not restrict it.
-    LinhaLog outroDia = evento(54, 1000, 0, 12);
-    outroDia.data = kDia.addDays(1);
-    Database& m = mes({evento(54, 100, 0, 12, "00:01:00"), evento(54, 10, 0, 12, "23:59:59"),
-                       evento(54, 1000, 0, 12, "00:00:59"), evento(54, 1000, 0, 1),
-                       evento(58, 7, 0, 12, "12:00:00", "BEBIDAS"), outroDia});
+    LinhaLog outroDia = eventoSemCupons(54, 1000, 0, 12);
+    outroDia.data = kDiaSemCupons.addDays(1);
+    Database& m = mes(
+        {eventoSemCupons(54, 100, 0, 12, "00:01:00"), eventoSemCupons(54, 10, 0, 12, "23:59:59"),
+         eventoSemCupons(54, 1000, 0, 12, "00:00:59"), eventoSemCupons(54, 1000, 0, 1),
+         eventoSemCupons(58, 7, 0, 12, "12:00:00", "BEBIDAS"), outroDia});
     FiltroLogs f = filtroDia();
     f.maquina = 12;
     f.setor = FiltroLogs::Setor::Grupo;
     f.grupo = QStringLiteral("MERCEARIA");
     const ResumoTenders r = resumoSemCupons(m, f);
-    EXPECT_EQ(r.dinheiro, reais(110));
-    EXPECT_EQ(r.cartao, reais(7));
-    EXPECT_EQ(r.total, reais(117));
+    EXPECT_EQ(r.dinheiro, reaisSemCupons(110));
+    EXPECT_EQ(r.cartao, reaisSemCupons(7));
+    EXPECT_EQ(r.total, reaisSemCupons(117));
 }
 
 TEST_F(ResumoSemCupons, ModalidadesDeTresLinhas) {
     // Codes 1 to 3 to the modalities, 4 to cash, 70's TOTAL to the cancelled items; 5 and above,
     // 50 and the items change nothing.
-    Database& m =
-        mes({evento(1, 10), evento(1, 5), evento(2, 20), evento(3, 30), evento(4, 100),
-             evento(5, 999), evento(9, 999), evento(48, 999), evento(50, 999), evento(54, 999),
-             evento(70, 999, 12), evento(70, 0, 3), evento(62, 999, 999)});
+    Database& m = mes({eventoSemCupons(1, 10), eventoSemCupons(1, 5), eventoSemCupons(2, 20),
+                       eventoSemCupons(3, 30), eventoSemCupons(4, 100), eventoSemCupons(5, 999),
+                       eventoSemCupons(9, 999), eventoSemCupons(48, 999), eventoSemCupons(50, 999),
+                       eventoSemCupons(54, 999), eventoSemCupons(70, 999, 12),
+                       eventoSemCupons(70, 0, 3), eventoSemCupons(62, 999, 999)});
     const ResumoModalidades r = resumoModalidades(m, filtroDia(), 3);
     EXPECT_EQ(r.linhas, 13);
-    EXPECT_EQ(r.modalidades, (QList<Money>{reais(15), reais(20), reais(30)}));
-    EXPECT_EQ(r.dinheiro, reais(100));
-    EXPECT_EQ(r.total, reais(165));
-    EXPECT_EQ(r.itensCancelados, reais(15));
+    EXPECT_EQ(r.modalidades,
+              (QList<Money>{reaisSemCupons(15), reaisSemCupons(20), reaisSemCupons(30)}));
+    EXPECT_EQ(r.dinheiro, reaisSemCupons(100));
+    EXPECT_EQ(r.total, reaisSemCupons(165));
+    EXPECT_EQ(r.itensCancelados, reaisSemCupons(15));
 }
 
 TEST_F(ResumoSemCupons, ModalidadesSelecao) {
-    Database& m = mes({evento(1, 10, 0, 12), evento(2, 20, 0, 12, "00:00:30"),
-                       evento(2, 40, 0, 12, "23:59:30"), evento(1, 1000, 0, 3),
-                       evento(62, 5, 5, 12, "11:00:00", "BEBIDAS"),
-                       evento(62, 6, 6, 12, "11:00:00", "MERCEARIA")});
+    Database& m = mes({eventoSemCupons(1, 10, 0, 12), eventoSemCupons(2, 20, 0, 12, "00:00:30"),
+                       eventoSemCupons(2, 40, 0, 12, "23:59:30"), eventoSemCupons(1, 1000, 0, 3),
+                       eventoSemCupons(62, 5, 5, 12, "11:00:00", "BEBIDAS"),
+                       eventoSemCupons(62, 6, 6, 12, "11:00:00", "MERCEARIA")});
     struct Caso {
         const char* nome;
         FiltroLogs filtro;
@@ -146,9 +150,10 @@ TEST_F(ResumoSemCupons, ModalidadesSelecao) {
         const ResumoModalidades r = resumoModalidades(m, c.filtro, 2);
         EXPECT_EQ(r.linhas, c.linhas) << c.nome;
         ASSERT_EQ(r.modalidades.size(), 2) << c.nome;
-        EXPECT_EQ(r.modalidades[0], reais(c.modalidades[0])) << c.nome;
-        EXPECT_EQ(r.modalidades[1], reais(c.modalidades[1])) << c.nome;
-        EXPECT_EQ(r.total, reais(c.modalidades[0] + c.modalidades[1] + c.dinheiro)) << c.nome;
+        EXPECT_EQ(r.modalidades[0], reaisSemCupons(c.modalidades[0])) << c.nome;
+        EXPECT_EQ(r.modalidades[1], reaisSemCupons(c.modalidades[1])) << c.nome;
+        EXPECT_EQ(r.total, reaisSemCupons(c.modalidades[0] + c.modalidades[1] + c.dinheiro))
+            << c.nome;
     }
 }
 
@@ -160,16 +165,16 @@ TEST(ResumoModalidadesLoja, ComOArquivoDeModalidades) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("DEBITO\r\nCREDITO\r\nTICKET\r\n");
     f.close();
-    const QString caminho = caminhoMesLogs(p, mesAnoArquivo(kDia));
-    gravarLogs(caminho, {evento(3, 30), evento(4, 100), evento(5, 50)});
+    const QString caminho = caminhoMesLogs(p, mesAnoArquivo(kDiaSemCupons));
+    gravarLogs(caminho, {eventoSemCupons(3, 30), eventoSemCupons(4, 100), eventoSemCupons(5, 50)});
     Database mes;
     ASSERT_TRUE(abrirMesLogs(mes, caminho));
     const auto modalidades = lerModalidades(p);
     ASSERT_TRUE(modalidades.has_value());
     const ResumoModalidades r = resumoModalidades(mes, filtroDia(), modalidades->size());
-    EXPECT_EQ(r.modalidades, (QList<Money>{Money(), Money(), reais(30)}));
-    EXPECT_EQ(r.dinheiro, reais(100));
-    EXPECT_EQ(r.total, reais(130));
+    EXPECT_EQ(r.modalidades, (QList<Money>{Money(), Money(), reaisSemCupons(30)}));
+    EXPECT_EQ(r.dinheiro, reaisSemCupons(100));
+    EXPECT_EQ(r.total, reaisSemCupons(130));
 }
 
 } // namespace

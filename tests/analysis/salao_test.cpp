@@ -21,8 +21,8 @@ using namespace kv::test;
 
 namespace {
 
-constexpr char kFeijao[] = "789100000001";
-constexpr char kArroz[] = "789100000002";
+constexpr char kFeijaoSalao[] = "789100000001";
+constexpr char kArrozSalao[] = "789100000002";
 constexpr char kNaoCadastrado[] = "999999999999";
 
 // A store with three products and the look-ups of March 2024, plus a February file whose
@@ -35,8 +35,8 @@ protected:
             const char* codigo;
             const char* descricao;
         } produtos[] = {
-            {kFeijao, "FEIJAO D'OURO 1KG"},
-            {kArroz, "ARROZ TIPO 1 5KG"},
+            {kFeijaoSalao, "FEIJAO D'OURO 1KG"},
+            {kArrozSalao, "ARROZ TIPO 1 5KG"},
             {"000000000123", "BISCOITO RECHEADO CHOCOLATE COM MORANGO 140G"},
         };
         for (const P& p : produtos)
@@ -45,15 +45,16 @@ protected:
                 {QString::fromLatin1(p.codigo), QString::fromLatin1(p.descricao)});
         pesquisas("P032024.mdb",
                   {
-                      {kArroz, "4", "ARROZ TIPO 1 5KG", "2024-03-01", "07:00:00", "S"},
-                      {kFeijao, "1", "FEIJAO D'OURO 1KG", "2024-03-05", "06:59:59", "S"},
-                      {kFeijao, "1", "FEIJAO D'OURO 1KG", "2024-03-05", "09:15:00", "N"},
+                      {kArrozSalao, "4", "ARROZ TIPO 1 5KG", "2024-03-01", "07:00:00", "S"},
+                      {kFeijaoSalao, "1", "FEIJAO D'OURO 1KG", "2024-03-05", "06:59:59", "S"},
+                      {kFeijaoSalao, "1", "FEIJAO D'OURO 1KG", "2024-03-05", "09:15:00", "N"},
                       {kNaoCadastrado, "0", "", "2024-03-15", "21:00:00", "N"},
                       {kNaoCadastrado, "0", "", "2024-03-15", "21:00:01", "N"},
-                      {kArroz, "4", "ARROZ TIPO 1 5KG", "2024-03-16", "10:00:00", "S"},
-                      {kFeijao, "1", "FEIJAO D'OURO 1KG", "2024-03-10", "20:30:00", "S"},
+                      {kArrozSalao, "4", "ARROZ TIPO 1 5KG", "2024-03-16", "10:00:00", "S"},
+                      {kFeijaoSalao, "1", "FEIJAO D'OURO 1KG", "2024-03-10", "20:30:00", "S"},
                   });
-        pesquisas("P022024.mdb", {{kArroz, "4", "ARQUIVO ERRADO", "2024-03-02", "10:00:00", "S"}});
+        pesquisas("P022024.mdb",
+                  {{kArrozSalao, "4", "ARQUIVO ERRADO", "2024-03-02", "10:00:00", "S"}});
     }
 
     struct Pesquisa {
@@ -107,7 +108,7 @@ TEST_F(SalaoTest, TheProductListStartsWithTodosAndCutsDescriptionsAt35) {
                                    "BISCOITO RECHEADO CHOCOLATE COM MOR000000000123",
                                    "FEIJAO D'OURO 1KG                  789100000001"}));
     EXPECT_EQ(codigoDaLinhaSalao(linhas[2]), "000000000123");
-    EXPECT_EQ(codigoDaLinhaSalao(linhas[3]), kFeijao);
+    EXPECT_EQ(codigoDaLinhaSalao(linhas[3]), kFeijaoSalao);
 }
 
 TEST_F(SalaoTest, ThePeriodHoursKindAndProductChooseTheLookUps) {
@@ -129,8 +130,14 @@ TEST_F(SalaoTest, ThePeriodHoursKindAndProductChooseTheLookUps) {
          S::Listado,
          {kFeijaoN, kNaoCadastradoN}},
         {"found only", {d1, d15, "", "", T::Existentes, ""}, S::Listado, {kFeijaoS, kArrozS}},
-        {"one product", {d1, d15, "", "", T::Todos, kFeijao}, S::Listado, {kFeijaoN, kFeijaoS}},
-        {"one product found", {d1, d15, "", "", T::Existentes, kFeijao}, S::Listado, {kFeijaoS}},
+        {"one product",
+         {d1, d15, "", "", T::Todos, kFeijaoSalao},
+         S::Listado,
+         {kFeijaoN, kFeijaoS}},
+        {"one product found",
+         {d1, d15, "", "", T::Existentes, kFeijaoSalao},
+         S::Listado,
+         {kFeijaoS}},
         {"single-digit hours",
          {d1, d15, "6", "9", T::Todos, ""},
          S::Listado,
@@ -182,7 +189,7 @@ TEST_F(SalaoTest, TheListingSearchesThroughAnIndex) {
     struct Caso {
         const char* produto;
         const char* indice;
-    } casos[] = {{"", "PESQUISA_PERIODO"}, {kFeijao, "PESQUISA_PRODUTO"}};
+    } casos[] = {{"", "PESQUISA_PERIODO"}, {kFeijaoSalao, "PESQUISA_PRODUTO"}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.indice);
         const auto consulta = consultaSalao(

@@ -10,25 +10,26 @@
 namespace kv::test {
 namespace {
 
-const QDate kDia(2026, 3, 10);
+const QDate kDiaTotais(2026, 3, 10);
 
-Money reais(qint64 r) {
+Money reaisTotais(qint64 r) {
     return Money::fromReais(r);
 }
 
 // A tender, total or customer row of checkout `maquina`.
-LinhaLog evento(int maquina, int operacao, qint64 valorReais, QDate dia = kDia) {
+LinhaLog eventoTotais(int maquina, int operacao, qint64 valorReais, QDate dia = kDiaTotais) {
     LinhaLog l;
     l.maquina = maquina;
     l.data = dia;
     l.operacao = operacao;
-    l.recebido = reais(valorReais);
+    l.recebido = reaisTotais(valorReais);
     return l;
 }
 
 class TotaisCaixa : public ::testing::Test {
 protected:
-    TotaisPorCaixa totais(const QList<LinhaLog>& linhas, QDate de = kDia, QDate ate = kDia) {
+    TotaisPorCaixa totais(const QList<LinhaLog>& linhas, QDate de = kDiaTotais,
+                          QDate ate = kDiaTotais) {
         const QString caminho = dir.filePath(QStringLiteral("%1.MDB").arg(++arquivos));
         gravarLogs(caminho, linhas);
         Database mes;
@@ -42,16 +43,17 @@ protected:
 TEST_F(TotaisCaixa, UmaLinhaPorCaixaAteAMaior) {
     // Checkouts 1, 2 and 5: rows 1 to 5, 3 and 4 empty. The highest checkout is the file's, even
     // on another day.
-    const TotaisPorCaixa t = totais(
-        {evento(1, 4, 10), evento(2, 4, 20), evento(5, 58, 5), evento(6, 4, 1, kDia.addDays(3))});
+    const TotaisPorCaixa t =
+        totais({eventoTotais(1, 4, 10), eventoTotais(2, 4, 20), eventoTotais(5, 58, 5),
+                eventoTotais(6, 4, 1, kDiaTotais.addDays(3))});
     EXPECT_EQ(t.maiorMaquina, 6);
     ASSERT_EQ(t.maquinas.size(), 6);
     const bool comLinhas[] = {true, true, false, false, true, false};
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(t.maquinas[i].temLinhas, comLinhas[i]) << i + 1;
-    EXPECT_EQ(t.maquinas[0].total, reais(10));
-    EXPECT_EQ(t.maquinas[4].cartao, reais(5));
-    EXPECT_EQ(t.soma.total, reais(30));
+    EXPECT_EQ(t.maquinas[0].total, reaisTotais(10));
+    EXPECT_EQ(t.maquinas[4].cartao, reaisTotais(5));
+    EXPECT_EQ(t.soma.total, reaisTotais(30));
 }
 
 TEST_F(TotaisCaixa, Colunas) {
@@ -65,30 +67,31 @@ TEST_F(TotaisCaixa, Colunas) {
                              qint64 clientes) {
         TotaisMaquina t;
         t.temLinhas = true;
-        t.ticket = reais(ticket);
-        t.cartao = reais(cartao);
-        t.cheque = reais(cheque);
-        t.outros = reais(outros);
-        if (dinheiro) t.dinheiro = reais(*dinheiro);
-        t.cancelado = reais(cancelado);
-        t.total = reais(total);
+        t.ticket = reaisTotais(ticket);
+        t.cartao = reaisTotais(cartao);
+        t.cheque = reaisTotais(cheque);
+        t.outros = reaisTotais(outros);
+        if (dinheiro) t.dinheiro = reaisTotais(*dinheiro);
+        t.cancelado = reaisTotais(cancelado);
+        t.total = reaisTotais(total);
         t.clientes = clientes;
         return t;
     };
     const Caso casos[] = {
         {"every tender; cash is the rest less the cancellations",
-         {evento(1, 4, 200), evento(1, 57, 10), evento(1, 58, 50), evento(1, 55, 20),
-          evento(1, 56, 5), evento(1, 70, 15), evento(1, 7, 0), evento(1, 7, 0), evento(1, 7, 0)},
+         {eventoTotais(1, 4, 200), eventoTotais(1, 57, 10), eventoTotais(1, 58, 50),
+          eventoTotais(1, 55, 20), eventoTotais(1, 56, 5), eventoTotais(1, 70, 15),
+          eventoTotais(1, 7, 0), eventoTotais(1, 7, 0), eventoTotais(1, 7, 0)},
          esperado(10, 50, 20, 5, 100, 15, 200, 3)},
         {"card only: cash empty",
-         {evento(1, 4, 80), evento(1, 58, 80), evento(1, 7, 0)},
+         {eventoTotais(1, 4, 80), eventoTotais(1, 58, 80), eventoTotais(1, 7, 0)},
          esperado(0, 80, 0, 0, std::nullopt, 0, 80, 1)},
         {"tenders above the total: cash empty, not negative",
-         {evento(1, 4, 50), evento(1, 58, 40), evento(1, 70, 20)},
+         {eventoTotais(1, 4, 50), eventoTotais(1, 58, 40), eventoTotais(1, 70, 20)},
          esperado(0, 40, 0, 0, std::nullopt, 20, 50, 0)},
         {"several rows of a code add up; other codes change nothing",
-         {evento(1, 4, 30), evento(1, 4, 70), evento(1, 54, 999), evento(1, 62, 999),
-          evento(1, 51, 999), evento(1, 99, 999)},
+         {eventoTotais(1, 4, 30), eventoTotais(1, 4, 70), eventoTotais(1, 54, 999),
+          eventoTotais(1, 62, 999), eventoTotais(1, 51, 999), eventoTotais(1, 99, 999)},
          esperado(0, 0, 0, 0, 100, 0, 100, 0)},
     };
     for (const Caso& c : casos) {
@@ -110,19 +113,19 @@ TEST_F(TotaisCaixa, Colunas) {
 
 TEST_F(TotaisCaixa, PeriodoAcumulaDias) {
     const QList<LinhaLog> linhas = {
-        evento(1, 4, 100, kDia),
-        evento(1, 4, 50, kDia.addDays(1)),
-        evento(1, 4, 1000, kDia.addDays(2)),
-        evento(1, 58, 30, kDia.addDays(1)),
-        evento(2, 4, 7, kDia.addDays(-1)),
-        evento(1, 7, 0, kDia),
-        evento(1, 7, 0, kDia.addDays(1)),
+        eventoTotais(1, 4, 100, kDiaTotais),
+        eventoTotais(1, 4, 50, kDiaTotais.addDays(1)),
+        eventoTotais(1, 4, 1000, kDiaTotais.addDays(2)),
+        eventoTotais(1, 58, 30, kDiaTotais.addDays(1)),
+        eventoTotais(2, 4, 7, kDiaTotais.addDays(-1)),
+        eventoTotais(1, 7, 0, kDiaTotais),
+        eventoTotais(1, 7, 0, kDiaTotais.addDays(1)),
     };
-    const TotaisPorCaixa t = totais(linhas, kDia, kDia.addDays(1));
+    const TotaisPorCaixa t = totais(linhas, kDiaTotais, kDiaTotais.addDays(1));
     ASSERT_EQ(t.maquinas.size(), 2);
-    EXPECT_EQ(t.maquinas[0].total, reais(150));
-    EXPECT_EQ(t.maquinas[0].cartao, reais(30));
-    EXPECT_EQ(t.maquinas[0].dinheiro, reais(120));
+    EXPECT_EQ(t.maquinas[0].total, reaisTotais(150));
+    EXPECT_EQ(t.maquinas[0].cartao, reaisTotais(30));
+    EXPECT_EQ(t.maquinas[0].dinheiro, reaisTotais(120));
     EXPECT_EQ(t.maquinas[0].clientes, 2);
     EXPECT_FALSE(t.maquinas[1].temLinhas); // its only day is before the period
 }
@@ -130,13 +133,14 @@ TEST_F(TotaisCaixa, PeriodoAcumulaDias) {
 TEST_F(TotaisCaixa, LinhaDeTotais) {
     // Cash of the totals row sums the checkouts' cash cells, empty ones as 0.
     const TotaisPorCaixa t =
-        totais({evento(1, 4, 100), evento(1, 58, 40), evento(1, 7, 0), evento(2, 4, 10),
-                evento(2, 57, 30), evento(3, 4, 60), evento(3, 70, 5), evento(3, 7, 0)});
-    EXPECT_EQ(t.soma.total, reais(170));
-    EXPECT_EQ(t.soma.cartao, reais(40));
-    EXPECT_EQ(t.soma.ticket, reais(30));
-    EXPECT_EQ(t.soma.cancelado, reais(5));
-    EXPECT_EQ(t.soma.dinheiro, reais(60 + 55));
+        totais({eventoTotais(1, 4, 100), eventoTotais(1, 58, 40), eventoTotais(1, 7, 0),
+                eventoTotais(2, 4, 10), eventoTotais(2, 57, 30), eventoTotais(3, 4, 60),
+                eventoTotais(3, 70, 5), eventoTotais(3, 7, 0)});
+    EXPECT_EQ(t.soma.total, reaisTotais(170));
+    EXPECT_EQ(t.soma.cartao, reaisTotais(40));
+    EXPECT_EQ(t.soma.ticket, reaisTotais(30));
+    EXPECT_EQ(t.soma.cancelado, reaisTotais(5));
+    EXPECT_EQ(t.soma.dinheiro, reaisTotais(60 + 55));
     EXPECT_EQ(t.soma.clientes, 2);
 
     const TotaisPorCaixa vazio = totais({});
@@ -156,16 +160,18 @@ TEST_F(TotaisCaixa, ResumoCorrigido) {
     };
     const Caso casos[] = {
         {"cancellations not taken off",
-         {evento(1, 4, 200), evento(1, 58, 50), evento(1, 57, 30), evento(1, 70, 20)},
+         {eventoTotais(1, 4, 200), eventoTotais(1, 58, 50), eventoTotais(1, 57, 30),
+          eventoTotais(1, 70, 20)},
          120},
         {"negative",
-         {evento(1, 4, 100), evento(1, 58, 80), evento(1, 55, 30), evento(1, 56, 5)},
+         {eventoTotais(1, 4, 100), eventoTotais(1, 58, 80), eventoTotais(1, 55, 30),
+          eventoTotais(1, 56, 5)},
          -15},
     };
     for (const Caso& c : casos) {
         const TotaisPorCaixa t = totais(c.linhas);
         const ResumoCorrigido r = resumoCorrigido(t);
-        EXPECT_EQ(r.dinheiro, reais(c.dinheiro)) << c.nome;
+        EXPECT_EQ(r.dinheiro, reaisTotais(c.dinheiro)) << c.nome;
         EXPECT_EQ(r.cartao, t.soma.cartao) << c.nome;
         EXPECT_EQ(r.ticket, t.soma.ticket) << c.nome;
         EXPECT_EQ(r.cheque, t.soma.cheque) << c.nome;
@@ -173,7 +179,8 @@ TEST_F(TotaisCaixa, ResumoCorrigido) {
         EXPECT_EQ(r.total, t.soma.total) << c.nome;
         EXPECT_EQ(r.itensCancelados, t.soma.cancelado) << c.nome;
     }
-    EXPECT_EQ(resumoCorrigido(totais({evento(1, 4, 200), evento(1, 70, 20)})).dinheiro, reais(200));
+    EXPECT_EQ(resumoCorrigido(totais({eventoTotais(1, 4, 200), eventoTotais(1, 70, 20)})).dinheiro,
+              reaisTotais(200));
 }
 
 TEST(TotaisCaixaMes, DiaDeOutroMes) {
@@ -181,14 +188,14 @@ TEST(TotaisCaixaMes, DiaDeOutroMes) {
     TestStore store;
     const Paths& p = store.app().paths();
     const QDate fevereiro(2026, 2, 27);
-    gravarLogs(caminhoMesLogs(p, mesAnoArquivo(kDia)), {evento(1, 4, 10)});
+    gravarLogs(caminhoMesLogs(p, mesAnoArquivo(kDiaTotais)), {eventoTotais(1, 4, 10)});
     gravarLogs(caminhoMesLogs(p, mesAnoArquivo(fevereiro)),
-               {evento(1, 4, 40, fevereiro), evento(3, 4, 2, fevereiro)});
+               {eventoTotais(1, 4, 40, fevereiro), eventoTotais(3, 4, 2, fevereiro)});
     Database mes;
     ASSERT_TRUE(abrirMesLogs(mes, caminhoMesLogs(p, mesAnoArquivo(fevereiro))));
     const TotaisPorCaixa t = totaisPorCaixa(mes, fevereiro, fevereiro);
     EXPECT_EQ(t.maiorMaquina, 3);
-    EXPECT_EQ(t.soma.total, reais(42));
+    EXPECT_EQ(t.soma.total, reaisTotais(42));
 }
 
 } // namespace

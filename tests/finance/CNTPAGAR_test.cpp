@@ -18,9 +18,9 @@ using kv::test::linhasDaGrade;
 namespace {
 
 // A stand-in window that notes in a shared list when it is shown.
-class JanelaAnotada final : public QWidget {
+class JanelaAnotadaCntpagar final : public QWidget {
 public:
-    JanelaAnotada(QString nome, QStringList& mostradas)
+    JanelaAnotadaCntpagar(QString nome, QStringList& mostradas)
         : nome_(std::move(nome)), mostradas_(mostradas) {}
 
 protected:
@@ -31,7 +31,7 @@ private:
     QStringList& mostradas_;
 };
 
-const QColor kAmarelo(255, 255, 0);
+const QColor kAmareloCntpagar(255, 255, 0);
 
 class CNTPAGARTest : public kv::test::FinanceiroFixture {
 protected:
@@ -44,7 +44,7 @@ protected:
                        "'12.345.678/0001-90')");
         for (const char* nome : {"Estoque", "NFENTR", "NFENTRAUTO", "LSNFENTR"}) {
             const QString n = QString::fromLatin1(nome);
-            app().windows().add(n, [this, n] { return new JanelaAnotada(n, mostradas); });
+            app().windows().add(n, [this, n] { return new JanelaAnotadaCntpagar(n, mostradas); });
         }
     }
 
@@ -139,7 +139,7 @@ TEST_F(CNTPAGARTest, ARowIsTypedCellByCell) {
     ir(w, 1, 2);
     EXPECT_EQ(w->grid1->text(1, 1), "15/03/2026");
     EXPECT_TRUE(w->Command1[0]->isEnabled());
-    EXPECT_EQ(w->grid1->backColor(1, 2), kAmarelo);
+    EXPECT_EQ(w->grid1->backColor(1, 2), kAmareloCntpagar);
     digitar(w, 1, 2, "ALUGUEL");
     digitar(w, 1, 3, "1.1   ALUGUEL");
 
@@ -171,7 +171,7 @@ TEST_F(CNTPAGARTest, ARowIsTypedCellByCell) {
         (QStringList{"15/03/2026|ALUGUEL|1.1   ALUGUEL|1500.50|15/03/2026|1500.50|X|", "|||||||"}));
     EXPECT_TRUE(travada(w, 1));
     EXPECT_EQ(ativa(w), std::pair(2, 1));
-    EXPECT_EQ(w->grid1->backColor(2, 1), kAmarelo);
+    EXPECT_EQ(w->grid1->backColor(2, 1), kAmareloCntpagar);
     EXPECT_FALSE(w->grid1->backColor(1, 1).isValid());
 }
 

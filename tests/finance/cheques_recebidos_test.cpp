@@ -10,7 +10,7 @@
 namespace kv::test {
 namespace {
 
-using cheques::Desfecho;
+using DesfechoCheque = cheques::Desfecho;
 
 // A customer's cheque as the register keeps it; the defaults make a plain waiting cheque.
 struct Cheque {
@@ -267,11 +267,11 @@ TEST_F(ChequesRecebidosTest, TheSituationAndObservationAreStoredWithTheirAuditRe
 
     EXPECT_EQ(cheques::gravarSituacao(app(), a, QStringLiteral("SUSTADO"), QStringLiteral("ligar"))
                   .desfecho,
-              Desfecho::Gravado);
+              DesfechoCheque::Gravado);
     EXPECT_EQ(linha(a), QStringList{QStringLiteral("SUSTADO|ligar")});
     // The blank item stores its seven blanks; an empty observation clears the old one.
     EXPECT_EQ(cheques::gravarSituacao(app(), a, cheques::situacoes().first(), QString()).desfecho,
-              Desfecho::Gravado);
+              DesfechoCheque::Gravado);
     EXPECT_EQ(linha(a), QStringList{QStringLiteral("       |")});
     EXPECT_EQ(linha(b), QStringList{QStringLiteral("AGUARDANDO|nulo")});
     EXPECT_EQ(auditoria(),
@@ -281,13 +281,13 @@ TEST_F(ChequesRecebidosTest, TheSituationAndObservationAreStoredWithTheirAuditRe
     app().state.nivel_operador = 0;
     EXPECT_EQ(cheques::gravarSituacao(app(), b, QStringLiteral("CANCELADO"), QStringLiteral("x"))
                   .desfecho,
-              Desfecho::SemDireito);
+              DesfechoCheque::SemDireito);
     app().state.nivel_operador = 2;
     recusar(mercado(), QStringLiteral("FORMAS_DE_PAGAMENTO"), QStringLiteral("UPDATE"),
             QStringLiteral("disco cheio"));
     const cheques::ResultadoSituacao r =
         cheques::gravarSituacao(app(), b, QStringLiteral("CANCELADO"), QStringLiteral("x"));
-    EXPECT_EQ(r.desfecho, Desfecho::Falhou);
+    EXPECT_EQ(r.desfecho, DesfechoCheque::Falhou);
     EXPECT_TRUE(r.erro.contains(QStringLiteral("disco cheio"))) << r.erro.toStdString();
     EXPECT_EQ(linha(b), QStringList{QStringLiteral("AGUARDANDO|nulo")});
     EXPECT_EQ(auditoria().size(), 2);
@@ -323,7 +323,7 @@ TEST_F(ChequesRecebidosTest, AReplacementStoresTheNewChequesAndDeletesTheReplace
     struct Caso {
         const char* nome;
         std::vector<cheques::ChequeSubstituto> novos;
-        Desfecho desfecho;
+        DesfechoCheque desfecho;
         bool faltouData;
         QStringList gravados;
         QStringList auditados;
@@ -331,21 +331,21 @@ TEST_F(ChequesRecebidosTest, AReplacementStoresTheNewChequesAndDeletesTheReplace
     const Caso casos[] = {
         {"dois",
          {primeiro, segundo, vazio},
-         Desfecho::Gravado,
+         DesfechoCheque::Gravado,
          false,
          {linha1, linha2},
          {novo1, novo2}},
         {"segundo sem data",
          {primeiro, semData, segundo},
-         Desfecho::Gravado,
+         DesfechoCheque::Gravado,
          true,
          {linha1},
          {novo1}},
-        {"primeiro sem data", {semData, primeiro}, Desfecho::Nada, true, {}, {}},
-        {"primeiro sem valor", {semValor, primeiro}, Desfecho::Nada, false, {}, {}},
+        {"primeiro sem data", {semData, primeiro}, DesfechoCheque::Nada, true, {}, {}},
+        {"primeiro sem valor", {semValor, primeiro}, DesfechoCheque::Nada, false, {}, {}},
         {"negativo encerra",
          {primeiro, {"-5", "1", "", "", "", "", "", "", "01/06/2026", ""}, segundo},
-         Desfecho::Gravado,
+         DesfechoCheque::Gravado,
          false,
          {linha1},
          {novo1}},
@@ -398,7 +398,7 @@ TEST_F(ChequesRecebidosTest, AFailedReplacementChangesNothing) {
     recusar(mercado(), QStringLiteral("FORMAS_DE_PAGAMENTO"), QStringLiteral("INSERT"),
             QStringLiteral("disco cheio"), QStringLiteral("NEW.VALOR = 2000000"));
     const cheques::ResultadoTroca r = cheques::trocarCheque(app(), trocado, novos);
-    EXPECT_EQ(r.desfecho, Desfecho::Falhou);
+    EXPECT_EQ(r.desfecho, DesfechoCheque::Falhou);
     EXPECT_TRUE(r.erro.contains(QStringLiteral("disco cheio"))) << r.erro.toStdString();
     EXPECT_EQ(r.gravados, 0);
     EXPECT_EQ(registro(), antes);
@@ -406,7 +406,7 @@ TEST_F(ChequesRecebidosTest, AFailedReplacementChangesNothing) {
 
     permitir(mercado(), QStringLiteral("FORMAS_DE_PAGAMENTO"));
     app().state.nivel_operador = 0;
-    EXPECT_EQ(cheques::trocarCheque(app(), trocado, novos).desfecho, Desfecho::SemDireito);
+    EXPECT_EQ(cheques::trocarCheque(app(), trocado, novos).desfecho, DesfechoCheque::SemDireito);
     EXPECT_EQ(registro(), antes);
     EXPECT_TRUE(auditoria().isEmpty());
 }
@@ -458,29 +458,29 @@ TEST_F(ListagemChequesTest, AChangedRowStoresValueDueDateAndSituationWithItsAudi
     struct Caso {
         const char* nome;
         cheques::AlteracaoCheque alteracao;
-        Desfecho desfecho;
+        DesfechoCheque desfecho;
         QStringList gravado;
         QStringList auditados;
     };
     const Caso casos[] = {
         {"sustado",
          {a, "100.00", "05/03/2026", 3},
-         Desfecho::Gravado,
+         DesfechoCheque::Gravado,
          {"1000000|2026-03-05|3"},
          {"Sit.cheque: 100 - 20/02/2026 do BRADESCO de 100.00 de 0 para 3"}},
         {"valor e data",
          {a, "80,5", "100426", 3},
-         Desfecho::Gravado,
+         DesfechoCheque::Gravado,
          {"805000|2026-04-10|3"},
          {"Sit.cheque: 100 - 20/02/2026 do BRADESCO de 80.50 de 3 para 3"}},
         {"data inválida",
          {a, "1.00", "31/02/2026", 0},
-         Desfecho::Nada,
+         DesfechoCheque::Nada,
          {"805000|2026-04-10|3"},
          {}},
         {"sem cheque",
          {a + 100, "1.00", "01/04/2026", 0},
-         Desfecho::Falhou,
+         DesfechoCheque::Falhou,
          {"805000|2026-04-10|3"},
          {}},
     };
@@ -494,7 +494,7 @@ TEST_F(ListagemChequesTest, AChangedRowStoresValueDueDateAndSituationWithItsAudi
 
     app().state.nivel_operador = 0;
     EXPECT_EQ(cheques::alterarCheque(app(), {a, "1.00", "01/04/2026", 4}).desfecho,
-              Desfecho::SemDireito);
+              DesfechoCheque::SemDireito);
     EXPECT_EQ(cheque(a), QStringList{"805000|2026-04-10|3"});
 }
 

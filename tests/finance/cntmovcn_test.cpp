@@ -11,7 +11,7 @@
 namespace kv::test {
 namespace {
 
-const QColor kAmarelo(255, 255, 0);
+const QColor kAmareloCntmovcn(255, 255, 0);
 
 // Stands in for the account list in picker mode: the chosen number is handed back and the
 // window goes away as soon as its loop runs.
@@ -150,7 +150,7 @@ TEST_F(CntmovcnTest, CellsResolveTheirAccountsAndMoveTheCursorOn) {
     digitar(g, QStringLiteral("12,50"), 2, cntmovcn::kData);
     EXPECT_EQ(g->text(1, cntmovcn::kValor), QStringLiteral("12.50"));
     // The row entered is yellow, the row left has the grid's colour again.
-    EXPECT_EQ(g->backColor(2, 3), kAmarelo);
+    EXPECT_EQ(g->backColor(2, 3), kAmareloCntmovcn);
     EXPECT_FALSE(g->backColor(1, 3).isValid());
 
     // An impossible date is refused and the cursor stays.

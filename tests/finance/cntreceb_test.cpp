@@ -17,9 +17,9 @@ using kv::test::linhasDaGrade;
 namespace {
 
 // A stand-in window that notes in a shared list when it is shown.
-class JanelaAnotada final : public QWidget {
+class JanelaAnotadaCntreceb final : public QWidget {
 public:
-    JanelaAnotada(QString nome, QStringList& mostradas)
+    JanelaAnotadaCntreceb(QString nome, QStringList& mostradas)
         : nome_(std::move(nome)), mostradas_(mostradas) {}
 
 protected:
@@ -30,7 +30,7 @@ private:
     QStringList& mostradas_;
 };
 
-const QColor kAmarelo(255, 255, 0);
+const QColor kAmareloCntreceb(255, 255, 0);
 const QString kVazia = QStringLiteral("||||||");
 
 class CntrecebTest : public kv::test::FinanceiroFixture {
@@ -39,7 +39,7 @@ protected:
         FinanceiroFixture::SetUp();
         for (const char* nome : {"Estoque", "NFENTR"}) {
             const QString n = QString::fromLatin1(nome);
-            app().windows().add(n, [this, n] { return new JanelaAnotada(n, mostradas); });
+            app().windows().add(n, [this, n] { return new JanelaAnotadaCntreceb(n, mostradas); });
         }
     }
 
@@ -123,7 +123,7 @@ TEST_F(CntrecebTest, ARowIsTypedCellByCell) {
     ir(w, 1, 2);
     EXPECT_EQ(w->grid1->text(1, 1), "15/03/2026");
     EXPECT_TRUE(w->Command1[0]->isEnabled());
-    EXPECT_EQ(w->grid1->backColor(1, 2), kAmarelo);
+    EXPECT_EQ(w->grid1->backColor(1, 2), kAmareloCntreceb);
     // A due date in the last row brings a free row below it; in another row, none.
     EXPECT_EQ(w->grid1->maxRows(), 2);
     digitar(w, 1, 1, "170326");
@@ -152,7 +152,7 @@ TEST_F(CntrecebTest, ARowIsTypedCellByCell) {
               (QStringList{"17/03/2026|CLIENTE A|1500.50|17/03/2026|1500.50|X|", kVazia}));
     EXPECT_TRUE(travada(w, 1));
     EXPECT_EQ(ativa(w), std::pair(2, 1));
-    EXPECT_EQ(w->grid1->backColor(2, 1), kAmarelo);
+    EXPECT_EQ(w->grid1->backColor(2, 1), kAmareloCntreceb);
     EXPECT_FALSE(w->grid1->backColor(1, 1).isValid());
 }
 

@@ -252,7 +252,7 @@ TEST_F(ContasCorrentesTest, TheDebtIsTheSumOfTheStoredChequesThatAreStillOwed) {
     cheque(1, "2026-03-05", "5", 50, 4);
     cheque(1, "2026-03-06", "6", 6, 5); // a code this window does not know
     cheque(2, "2026-03-07", "7", 7000000, 0);
-    const ResultadoAtualizacao r = atualizarTotalDevido(app(), 1);
+    const ResultadoAtualizacaoLimite r = atualizarTotalDevido(app(), 1);
     ASSERT_TRUE(r.ok) << r.erro.toStdString();
     EXPECT_TRUE(r.encontrado);
     EXPECT_EQ(r.totaldevido, Money::fromUnits(100000 + 3000 + 400 + 50));
@@ -266,7 +266,7 @@ TEST_F(ContasCorrentesTest, TheDebtIsTheSumOfTheStoredChequesThatAreStillOwed) {
     EXPECT_EQ(devido(3), 0);
 
     const QStringList antes = clientes();
-    const ResultadoAtualizacao ausente = atualizarTotalDevido(app(), 99);
+    const ResultadoAtualizacaoLimite ausente = atualizarTotalDevido(app(), 99);
     EXPECT_TRUE(ausente.ok);
     EXPECT_FALSE(ausente.encontrado);
     EXPECT_EQ(clientes(), antes);
@@ -281,7 +281,7 @@ TEST_F(ContasCorrentesTest, AReadOnlyOperatorWritesNothing) {
                                                    {{"15/04/2026", "001", "1", "2", "20", ""}});
     EXPECT_FALSE(g.ok);
     EXPECT_EQ(g.erro, "Operador sem permissão para lançar cheques.");
-    const ResultadoAtualizacao a = atualizarTotalDevido(app(), 1);
+    const ResultadoAtualizacaoLimite a = atualizarTotalDevido(app(), 1);
     EXPECT_FALSE(a.ok);
     EXPECT_EQ(a.erro, "Operador sem permissão para atualizar o saldo.");
     EXPECT_EQ(clientes(), antes);

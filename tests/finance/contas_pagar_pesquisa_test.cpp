@@ -24,14 +24,14 @@ using kv::titulos::Familia;
 
 namespace {
 
-const QDate kHoje(2026, 3, 10); // the test store's day
+const QDate kHojePesquisa(2026, 3, 10); // the test store's day
 
-Money reais(const char* texto) {
+Money reaisPesquisa(const char* texto) {
     return Money::readNumber(QString::fromLatin1(texto));
 }
 
 QString dia(int deslocamento) {
-    return kHoje.addDays(deslocamento).toString(QStringLiteral("dd/MM/yyyy"));
+    return kHojePesquisa.addDays(deslocamento).toString(QStringLiteral("dd/MM/yyyy"));
 }
 
 void clicar(QWidget* w) {
@@ -45,14 +45,14 @@ struct Novo {
     const char* numero = "100";
     const char* valor = "100.00";
     int parcelas = 1;
-    int dias = 30; // instalment k due kHoje + (k x dias) + inicio
+    int dias = 30; // instalment k due kHojePesquisa + (k x dias) + inicio
     int inicio = 0;
     const char* desconto = "0";
     qint64 plano = 1;
     qint64 sub = 11;
     int parte = 0; // index into the parties
     qint64 forma = 1;
-    int lancamento = 0; // days from kHoje
+    int lancamento = 0; // days from kHojePesquisa
 };
 
 class PesquisaTest : public kv::test::FinanceiroFixture {
@@ -94,19 +94,20 @@ protected:
             t.parte_descricao =
                 n.parte == 0 ? QStringLiteral("JOSE DA SILVA") : QStringLiteral("MARIA SOUZA");
         }
-        t.data = kHoje.addDays(n.lancamento);
+        t.data = kHojePesquisa.addDays(n.lancamento);
         t.descricao = QStringLiteral("conta do mes");
         t.forma_pagamento = n.forma;
-        t.valor_total = reais(n.valor);
-        t.desconto = reais(n.desconto);
+        t.valor_total = reaisPesquisa(n.valor);
+        t.desconto = reaisPesquisa(n.desconto);
         return titulos::gravarNovo(fin(), f, t,
                                    titulos::dividir(t.valor_total, t.desconto, n.parcelas, n.dias,
-                                                    kHoje.addDays(n.inicio)));
+                                                    kHojePesquisa.addDays(n.inicio)));
     }
 
     void pagar(Familia f, qint64 indice, int parcela, const char* valor) {
-        ASSERT_EQ(titulos::baixar(fin(), f, indice, parcela, reais(valor), kHoje).estado,
-                  titulos::ResultadoBaixa::Estado::Gravada);
+        ASSERT_EQ(
+            titulos::baixar(fin(), f, indice, parcela, reaisPesquisa(valor), kHojePesquisa).estado,
+            titulos::ResultadoBaixa::Estado::Gravada);
     }
 
     // The window in the family's mode on its search page.
@@ -165,7 +166,7 @@ TEST_F(PesquisaTest, SearchCriteria) {
     const qint64 d4 = novo(Familia::Pagar, {.numero = "D4", .inicio = 10, .lancamento = -5});
     const qint64 a1Novo = novo(Familia::Pagar, {.numero = "A1", .inicio = -25, .lancamento = -1});
     // Due: A1 old -30 days, B2 -5, C3 +10 (paid), D4 +40, A1 new +5.
-    ASSERT_EQ(titulos::marcarAtrasados(fin(), Familia::Pagar, kHoje), 2);
+    ASSERT_EQ(titulos::marcarAtrasados(fin(), Familia::Pagar, kHojePesquisa), 2);
     ASSERT_EQ(titulos::ler(fin(), Familia::Pagar, b2)->status, titulos::kAtrasado);
     Form_contas_pagar* w = abrir(Familia::Pagar);
 
@@ -289,11 +290,11 @@ TEST_F(PesquisaTest, CalendarAndColumnSort) {
         const int campo = std::array{8, 9, 10, 11}[static_cast<size_t>(b)];
         w->Command5[b]->click();
         ASSERT_TRUE(w->data_03->isVisible());
-        w->data_03->setSelectedDate(kHoje.addDays(b + 1));
-        emit w->data_03->clicked(kHoje.addDays(b + 1));
+        w->data_03->setSelectedDate(kHojePesquisa.addDays(b + 1));
+        emit w->data_03->clicked(kHojePesquisa.addDays(b + 1));
         EXPECT_EQ(w->Text1[campo]->text(), dia(b + 1));
         EXPECT_FALSE(w->data_03->isVisible());
-        EXPECT_EQ(w->data_03->selectedDate(), kHoje);
+        EXPECT_EQ(w->data_03->selectedDate(), kHojePesquisa);
     }
     w->Ir_pesquisar();
     w->Command6->click();
@@ -491,7 +492,7 @@ TEST_F(PesquisaTest, DueDateLayoutOnlyForADueRangeOfTitlesToPay) {
     // Something for every status within a month of today.
     novo(Familia::Pagar, {.inicio = -25});
     novo(Familia::Pagar, {.inicio = -35});
-    ASSERT_EQ(titulos::marcarAtrasados(fin(), Familia::Pagar, kHoje), 1);
+    ASSERT_EQ(titulos::marcarAtrasados(fin(), Familia::Pagar, kHojePesquisa), 1);
     pagar(Familia::Pagar, novo(Familia::Pagar, {.inicio = -20}), 1, "100.00");
     Form_contas_pagar* w = abrir(Familia::Pagar);
     const struct {
@@ -686,8 +687,8 @@ TEST_F(PesquisaTest, ExcelExport) {
     EXPECT_EQ(folha->cell(3, 5), QStringLiteral("ATACADO UM"));
     EXPECT_DOUBLE_EQ(folha->cell(3, 6).toDouble(), 100.0);
     EXPECT_DOUBLE_EQ(folha->cell(3, 7).toDouble(), 70.0);
-    EXPECT_EQ(xlsxDate(folha->cell(3, 8).toDouble()), kHoje);
-    EXPECT_EQ(xlsxDate(folha->cell(3, 9).toDouble()), kHoje.addDays(5));
+    EXPECT_EQ(xlsxDate(folha->cell(3, 8).toDouble()), kHojePesquisa);
+    EXPECT_EQ(xlsxDate(folha->cell(3, 9).toDouble()), kHojePesquisa.addDays(5));
     EXPECT_EQ(folha->cell(3, 10), QStringLiteral("ABERTO"));
     EXPECT_EQ(folha->cell(4, 1), QStringLiteral("X2"));
     // The totals row.

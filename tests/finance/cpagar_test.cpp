@@ -54,7 +54,7 @@ TEST_F(CpagarTest, EachDatedRowBecomesOnePayableWithItsAuditRecord) {
         {"20/03/2026", "", "", "", "", "", ""},
         {"100426", "CONTA DE LUZ", "10.1  LUZ", "12,50", "10/04/2026", "12,5", "X"},
     };
-    const ResultadoLancamento r = gravarLancamentos(app(), linhas);
+    const ResultadoLancamentoGrade r = gravarLancamentos(app(), linhas);
     ASSERT_TRUE(r.ok) << r.erro.toStdString();
     EXPECT_EQ(r.gravadas, 3);
     // A blank description or account is one blank; the code is the item's, with no blank after.
@@ -70,7 +70,7 @@ TEST_F(CpagarTest, EachDatedRowBecomesOnePayableWithItsAuditRecord) {
                            }));
 
     // Nothing dated: nothing stored, and no failure.
-    const ResultadoLancamento vazio =
+    const ResultadoLancamentoGrade vazio =
         gravarLancamentos(app(), {{}, {"  ", "X", "", "", "", "", ""}});
     EXPECT_TRUE(vazio.ok);
     EXPECT_EQ(vazio.gravadas, 0);
@@ -94,7 +94,7 @@ TEST_F(CpagarTest, AFailingRowStoresNoneOfTheBatch) {
         if (c.recusada)
             kv::test::recusar(mercado(), "CPAGAR", "INSERT", "disco cheio",
                               "NEW.DESCRICAO = 'SEGUNDA'");
-        const ResultadoLancamento r = gravarLancamentos(app(), {primeira, c.segunda});
+        const ResultadoLancamentoGrade r = gravarLancamentos(app(), {primeira, c.segunda});
         if (c.recusada) kv::test::permitir(mercado(), "CPAGAR");
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.gravadas, 0);
@@ -107,7 +107,7 @@ TEST_F(CpagarTest, AFailingRowStoresNoneOfTheBatch) {
 
 TEST_F(CpagarTest, AReadOnlyOperatorStoresNothing) {
     app().state.nivel_operador = 0;
-    const ResultadoLancamento r =
+    const ResultadoLancamentoGrade r =
         gravarLancamentos(app(), {{"15/03/2026", "ALUGUEL", "", "10", "", "", ""}});
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.erro, "Operador sem permissão para gravar contas a pagar.");

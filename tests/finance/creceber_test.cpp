@@ -33,7 +33,7 @@ TEST_F(CreceberTest, OpenRowsAreReceivablesAndReceivedRowsGoToTheCashFlow) {
         {"06/03/2026", "RECEBIDO DEPOIS", "80", "07/03/2026", "75,5", "S"},
         {"08/03/2026", "", "12", " ", " ", "X"},
     };
-    const ResultadoLancamento r = gravarContasReceber(app(), linhas);
+    const ResultadoLancamentoGrade r = gravarContasReceber(app(), linhas);
     ASSERT_TRUE(r.ok) << r.erro.toStdString();
     EXPECT_EQ(r.gravadas, 6);
     // A blank description is one blank, no receipt date is NULL, no received value 0.
@@ -59,7 +59,7 @@ TEST_F(CreceberTest, OpenRowsAreReceivablesAndReceivedRowsGoToTheCashFlow) {
 }
 
 TEST_F(CreceberTest, RowsWithoutADueDateStoreAndAuditNothing) {
-    const ResultadoLancamento r =
+    const ResultadoLancamentoGrade r =
         gravarContasReceber(app(), {{}, {"  ", "SEM DATA", "10", "10/03/2026", "10", "X"}});
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(r.gravadas, 0);
@@ -95,7 +95,7 @@ TEST_F(CreceberTest, AFailingRowStoresNoneOfTheBatch) {
         SCOPED_TRACE(c.caso);
         const QString tabela = QString::fromLatin1(c.tabela);
         if (c.tabela) kv::test::recusar(mercado(), tabela, "INSERT", "disco cheio");
-        const ResultadoLancamento r = gravarContasReceber(app(), {primeira, recebida, c.segunda});
+        const ResultadoLancamentoGrade r = gravarContasReceber(app(), {primeira, recebida, c.segunda});
         if (c.tabela) kv::test::permitir(mercado(), tabela);
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.gravadas, 0);
@@ -113,7 +113,7 @@ TEST_F(CreceberTest, AFailingRowStoresNoneOfTheBatch) {
 
 TEST_F(CreceberTest, AReadOnlyOperatorStoresNothing) {
     app().state.nivel_operador = 0;
-    const ResultadoLancamento r = gravarContasReceber(
+    const ResultadoLancamentoGrade r = gravarContasReceber(
         app(), {{"15/03/2026", "CLIENTE", "10", "", "", ""}, {"16/03/2026", "", "5", "", "", "X"}});
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.erro, "Operador sem permissão para gravar contas a receber.");

@@ -6,7 +6,7 @@
 namespace kv::test {
 namespace {
 
-using Desfecho = ResultadoDespesa::Desfecho;
+using DesfechoDespesa = ResultadoDespesa::Desfecho;
 
 class DespesasTest : public FinanceiroFixture {
 protected:
@@ -15,7 +15,7 @@ protected:
         d.codigo = codigo;
         d.descricao = descricao;
         const ResultadoDespesa r = gravarDespesa(app(), d);
-        EXPECT_EQ(r.desfecho, Desfecho::Incluida) << r.mensagem.toStdString();
+        EXPECT_EQ(r.desfecho, DesfechoDespesa::Incluida) << r.mensagem.toStdString();
         return r.id;
     }
     QStringList gravadas() {
@@ -36,12 +36,12 @@ TEST_F(DespesasTest, SavesNewAndChangedAccountsAsTypedAndAuditsThem) {
               QStringLiteral("10"),
               Money::readNumber(QStringLiteral("150.5"))};
     const ResultadoDespesa r = gravarDespesa(app(), d);
-    ASSERT_EQ(r.desfecho, Desfecho::Incluida);
+    ASSERT_EQ(r.desfecho, DesfechoDespesa::Incluida);
     EXPECT_GT(r.id, vazia);
     d.id = r.id;
     d.descricao = QStringLiteral("COZINHA");
     d.variavel_ou_fixa = QStringLiteral("F");
-    EXPECT_EQ(gravarDespesa(app(), d).desfecho, Desfecho::Alterada);
+    EXPECT_EQ(gravarDespesa(app(), d).desfecho, DesfechoDespesa::Alterada);
 
     EXPECT_EQ(gravadas(),
               (QStringList{QString::number(vazia) + QStringLiteral("|||||0"),
@@ -54,7 +54,7 @@ TEST_F(DespesasTest, SavesNewAndChangedAccountsAsTypedAndAuditsThem) {
     d.id = r.id + 1000;
     const QStringList antes = gravadas();
     const ResultadoDespesa perdida = gravarDespesa(app(), d);
-    EXPECT_EQ(perdida.desfecho, Desfecho::NaoExiste);
+    EXPECT_EQ(perdida.desfecho, DesfechoDespesa::NaoExiste);
     EXPECT_EQ(perdida.mensagem, QStringLiteral("Esta despesa não existe mais."));
     EXPECT_EQ(gravadas(), antes);
     EXPECT_EQ(auditoria().size(), 3);
@@ -98,7 +98,7 @@ TEST_F(DespesasTest, AnAccountInUseIsKeptOnDelete) {
         const qsizetype auditados = auditoria().size();
 
         const ResultadoDespesa r = excluirDespesa(app(), id);
-        EXPECT_EQ(r.desfecho, Desfecho::EmUso);
+        EXPECT_EQ(r.desfecho, DesfechoDespesa::EmUso);
         EXPECT_EQ(r.mensagem,
                   QStringLiteral("Esta despesa tem lançamentos e não pode ser excluída."));
         EXPECT_EQ(gravadas(), antes);
@@ -106,10 +106,10 @@ TEST_F(DespesasTest, AnAccountInUseIsKeptOnDelete) {
 
         // A second account with the code still names what was booked: one of them may go.
         const qint64 copia = nova(QStringLiteral("10.1 "), QStringLiteral("COZINHA 2"));
-        EXPECT_EQ(excluirDespesa(app(), id).desfecho, Desfecho::Excluida);
-        EXPECT_EQ(excluirDespesa(app(), copia).desfecho, Desfecho::EmUso);
+        EXPECT_EQ(excluirDespesa(app(), id).desfecho, DesfechoDespesa::Excluida);
+        EXPECT_EQ(excluirDespesa(app(), copia).desfecho, DesfechoDespesa::EmUso);
         // Only its own row goes, by its key.
-        EXPECT_EQ(excluirDespesa(app(), outra).desfecho, Desfecho::Excluida);
+        EXPECT_EQ(excluirDespesa(app(), outra).desfecho, DesfechoDespesa::Excluida);
         EXPECT_EQ(mercado().textos(QStringLiteral("SELECT DESCRICAO FROM DESPESAS")),
                   QStringList{QStringLiteral("COZINHA 2")});
         EXPECT_EQ(auditoria().mid(auditados),
@@ -119,7 +119,7 @@ TEST_F(DespesasTest, AnAccountInUseIsKeptOnDelete) {
     }
     // No code is no account: rows without one do not hold the blank account.
     EXPECT_FALSE(codigoDespesaEmUso(mercado(), QStringLiteral("  ")));
-    EXPECT_EQ(excluirDespesa(app(), 9999).desfecho, Desfecho::NaoExiste);
+    EXPECT_EQ(excluirDespesa(app(), 9999).desfecho, DesfechoDespesa::NaoExiste);
 }
 
 TEST_F(DespesasTest, ReadOnlyOperatorAndFailuresWriteNothing) {
@@ -129,17 +129,17 @@ TEST_F(DespesasTest, ReadOnlyOperatorAndFailuresWriteNothing) {
 
     app().state.nivel_operador = 0;
     const ResultadoDespesa semDireito = gravarDespesa(app(), {});
-    EXPECT_EQ(semDireito.desfecho, Desfecho::SemPermissao);
+    EXPECT_EQ(semDireito.desfecho, DesfechoDespesa::SemPermissao);
     EXPECT_EQ(semDireito.mensagem,
               QStringLiteral("Operador sem permissão para alterar as despesas."));
-    EXPECT_EQ(excluirDespesa(app(), id).desfecho, Desfecho::SemPermissao);
+    EXPECT_EQ(excluirDespesa(app(), id).desfecho, DesfechoDespesa::SemPermissao);
     EXPECT_EQ(gravadas(), antes);
     app().state.nivel_operador = 2;
 
     recusar(mercado(), QStringLiteral("DESPESAS"), QStringLiteral("DELETE"),
             QStringLiteral("despesas travadas"));
     const ResultadoDespesa falha = excluirDespesa(app(), id);
-    EXPECT_EQ(falha.desfecho, Desfecho::Falhou);
+    EXPECT_EQ(falha.desfecho, DesfechoDespesa::Falhou);
     EXPECT_TRUE(falha.mensagem.contains(QStringLiteral("despesas travadas")));
     EXPECT_EQ(gravadas(), antes);
     EXPECT_EQ(auditoria().size(), auditados);

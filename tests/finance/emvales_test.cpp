@@ -22,7 +22,7 @@ using kv::test::linhasDaGrade;
 namespace {
 
 // Lists compared as text, so that a failure shows them readably.
-std::string txt(const QStringList& l) {
+std::string txtEmvales(const QStringList& l) {
     return l.join('\n').toStdString();
 }
 
@@ -138,7 +138,7 @@ TEST_F(EmvalesTest, LoadsReferenceMonthPaymentDateAndActiveEmployees) {
     EXPECT_EQ(w->grid1->maxRows(), 100);
     EXPECT_EQ(w->grid1->maxCols(), 7);
     EXPECT_TRUE(w->grid1->isColHidden(7));
-    EXPECT_EQ(txt(totais(w)), txt(QStringList({"0.00|0.00|0.00"})));
+    EXPECT_EQ(txtEmvales(totais(w)), txtEmvales(QStringList({"0.00|0.00|0.00"})));
     EXPECT_TRUE(w->Command1[0]->isEnabled());
     EXPECT_TRUE(w->Command1[2]->isEnabled());
     EXPECT_EQ(w->Command1[2]->text(), "Gravar e &Imprimir");
@@ -231,8 +231,8 @@ TEST_F(EmvalesTest, ListingShowsTheMonthAsStored) {
         escolher(w, "JOSÉ");
         EXPECT_EQ(w->Label2->text(), "7");
         EXPECT_EQ(w->Label3->text(), "15000.00");
-        EXPECT_EQ(txt(vista(w)), txt(c.vista));
-        EXPECT_EQ(txt(totais(w)), txt(QStringList{c.totais}));
+        EXPECT_EQ(txtEmvales(vista(w)), txtEmvales(c.vista));
+        EXPECT_EQ(txtEmvales(totais(w)), txtEmvales(QStringList{c.totais}));
         EXPECT_EQ(w->grid1->activeRow(), int(c.vista.size()));
         EXPECT_EQ(w->grid1->activeCol(), 4);
         app().windows().unload("emvales");
@@ -248,7 +248,7 @@ TEST_F(EmvalesTest, MonthLongerThanTheViewKeepsEveryRow) {
     EXPECT_EQ(w->grid1->maxRows(), 105);
     EXPECT_EQ(w->grid1->text(105, 5), "-105.00");
     w->Command1[0]->click();
-    EXPECT_TRUE(mensagens().isEmpty()) << txt(mensagens());
+    EXPECT_TRUE(mensagens().isEmpty()) << txtEmvales(mensagens());
     EXPECT_EQ(tabela().size(), 105);
     EXPECT_EQ(tabela().last(), "7|105|2026-03-05|VALE 105|0|10000|-1050000||");
 }
@@ -283,7 +283,7 @@ TEST_F(EmvalesTest, BalancesFollowEveryDescribedLine) {
         vista(w),
         QStringList({kSalario + "||15000.00|0.00|15000.00||", "OBSERVAÇÃO||0.00|0.00|15000.00||",
                      "VALE||0.00|50.50|14949.50||", "||||||", "DEPOIS DA LINHA VAZIA|||10|||"}));
-    EXPECT_EQ(txt(totais(w)), txt(QStringList({"15000.00|50.50|14949.50"})));
+    EXPECT_EQ(txtEmvales(totais(w)), txtEmvales(QStringList({"15000.00|50.50|14949.50"})));
 }
 
 TEST_F(EmvalesTest, SaveWritesEveryLineWithThePaymentDate) {
@@ -299,21 +299,22 @@ TEST_F(EmvalesTest, SaveWritesEveryLineWithThePaymentDate) {
     EXPECT_EQ(w->Text2->text(), "20/03/2026");
     w->Command1[0]->click();
     EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join("\n").toStdString();
-    EXPECT_EQ(txt(tabela()),
-              txt(QStringList({"7|1|2026-03-20|" + kSalario + "|150000000|0|149500000|CAIXA|",
-                               "7|2|2026-03-05|VALE|0|500000|149500000||",
-                               "7|3|2026-03-20|LEMBRETE|0|0|149500000||"})));
+    EXPECT_EQ(
+        txtEmvales(tabela()),
+        txtEmvales(QStringList({"7|1|2026-03-20|" + kSalario + "|150000000|0|149500000|CAIXA|",
+                                "7|2|2026-03-05|VALE|0|500000|149500000||",
+                                "7|3|2026-03-20|LEMBRETE|0|0|149500000||"})));
     EXPECT_TRUE(vista(w).isEmpty());
-    EXPECT_EQ(txt(totais(w)), txt(QStringList({"0.00|0.00|0.00"})));
+    EXPECT_EQ(txtEmvales(totais(w)), txtEmvales(QStringList({"0.00|0.00|0.00"})));
     EXPECT_EQ(auditoria().size(), 3);
     EXPECT_TRUE(impressora->documentos.empty());
     // Listed again: the stored salary line with its date and the balance.
     w->Command2->click();
-    EXPECT_EQ(txt(vista(w)),
-              txt(QStringList({kSalario + "|20/03/2026|15000.00|0.00|15000.00|CAIXA|",
-                               "VALE|05/03/2026|0.00|50.00|14950.00||",
-                               "LEMBRETE|20/03/2026|0.00|0.00|14950.00||"})));
-    EXPECT_EQ(txt(totais(w)), txt(QStringList({"15000.00|50.00|14950.00"})));
+    EXPECT_EQ(txtEmvales(vista(w)),
+              txtEmvales(QStringList({kSalario + "|20/03/2026|15000.00|0.00|15000.00|CAIXA|",
+                                      "VALE|05/03/2026|0.00|50.00|14950.00||",
+                                      "LEMBRETE|20/03/2026|0.00|0.00|14950.00||"})));
+    EXPECT_EQ(txtEmvales(totais(w)), txtEmvales(QStringList({"15000.00|50.00|14950.00"})));
 }
 
 TEST_F(EmvalesTest, RefusalsSaveNothingAndKeepTheLines) {
@@ -387,11 +388,12 @@ TEST_F(EmvalesTest, RefusalsSaveNothingAndKeepTheLines) {
         c.preparar(w);
         const QStringList antes = linhasDaGrade(*w->grid1);
         (c.imprimir ? w->Command1[2] : w->Command1[0])->click();
-        EXPECT_EQ(txt(mensagens()), txt(*c.mensagem ? QStringList{c.mensagem} : QStringList()));
+        EXPECT_EQ(txtEmvales(mensagens()),
+                  txtEmvales(*c.mensagem ? QStringList{c.mensagem} : QStringList()));
         for (const auto& m : dialogos().messages)
             EXPECT_EQ(m.title, "Pellaro Sistemas");
         EXPECT_TRUE(tabela().isEmpty());
-        EXPECT_EQ(txt(linhasDaGrade(*w->grid1)), txt(antes));
+        EXPECT_EQ(txtEmvales(linhasDaGrade(*w->grid1)), txtEmvales(antes));
         EXPECT_TRUE(impressora->documentos.empty());
         EXPECT_TRUE(auditoria().isEmpty());
         app().windows().unload("emvales");
@@ -412,11 +414,11 @@ TEST_F(EmvalesTest, PrintingMarksTheSelectedLinesAndSendsTheVoucher) {
     w->grid1->selectBlock({2, 1, 3, 7});
     w->Command1[2]->click();
     EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join("\n").toStdString();
-    EXPECT_EQ(txt(tabela()),
-              txt(QStringList({"7|1|2026-03-10|" + kSalario + "|150000000|0|149250000||",
-                               "7|2|2026-03-10|VALE|0|500000|149250000||1",
-                               "7|3|2026-03-12|VALE 2|0|200000|149250000||1",
-                               "7|4|2026-03-10|FORA DO VALE|0|50000|149250000||"})));
+    EXPECT_EQ(txtEmvales(tabela()),
+              txtEmvales(QStringList({"7|1|2026-03-10|" + kSalario + "|150000000|0|149250000||",
+                                      "7|2|2026-03-10|VALE|0|500000|149250000||1",
+                                      "7|3|2026-03-12|VALE 2|0|200000|149250000||1",
+                                      "7|4|2026-03-10|FORA DO VALE|0|50000|149250000||"})));
     ASSERT_EQ(impressora->documentos.size(), 1u);
     const QStringList impresso = ImpressoraGravada::linhas(impressora->documentos[0]);
     const QStringList corpo = {
@@ -452,11 +454,12 @@ TEST_F(EmvalesTest, FailedPrintSavesNothing) {
     const QStringList vistaAntes = linhasDaGrade(*w->grid1);
     impressora->falharProximo = "impressora sem papel";
     w->Command1[2]->click();
-    EXPECT_EQ(txt(mensagens()), txt(QStringList({"Ocorreu o erro: impressora sem papel"})));
+    EXPECT_EQ(txtEmvales(mensagens()),
+              txtEmvales(QStringList({"Ocorreu o erro: impressora sem papel"})));
     EXPECT_EQ(dialogos().messages.value(0).title, "Pellaro Sistemas");
-    EXPECT_EQ(txt(tabela()), txt(antes));
+    EXPECT_EQ(txtEmvales(tabela()), txtEmvales(antes));
     EXPECT_TRUE(auditoria().isEmpty());
-    EXPECT_EQ(txt(linhasDaGrade(*w->grid1)), txt(vistaAntes));
+    EXPECT_EQ(txtEmvales(linhasDaGrade(*w->grid1)), txtEmvales(vistaAntes));
     // The window goes on: the next try prints and saves.
     dialogos().clear();
     w->Command1[2]->click();
@@ -476,13 +479,14 @@ TEST_F(EmvalesTest, ReadOnlyOperatorWritesNothing) {
     EXPECT_FALSE(w->Command1[2]->isEnabled());
     EXPECT_FALSE(w->grid1->isEditable());
     escolher(w, "JOSÉ");
-    EXPECT_EQ(txt(vista(w)), txt(QStringList({kSalario + "|10/03/2026|0.00|0.00|0.00||"})));
+    EXPECT_EQ(txtEmvales(vista(w)),
+              txtEmvales(QStringList({kSalario + "|10/03/2026|0.00|0.00|0.00||"})));
     w->grid1->setText(2, 1, "VALE");
     w->grid1->setText(2, 4, "50");
     w->grid1->selectBlock({1, 1, 2, 7});
     w->gravar();
     w->gravarEImprimir();
-    EXPECT_EQ(txt(tabela()), txt(antes));
+    EXPECT_EQ(txtEmvales(tabela()), txtEmvales(antes));
     EXPECT_TRUE(impressora->documentos.empty());
     EXPECT_TRUE(auditoria().isEmpty());
 }
@@ -493,7 +497,8 @@ TEST_F(EmvalesTest, OpenedFromTheFinanceMenuAndClosedBackToIt) {
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->isVisible());
     escolher(w, "ANA");
-    EXPECT_EQ(txt(vista(w)), txt(QStringList({"SALÁRIO REF. MARÇO/2026||2000.00|0.00|2000.00||"})));
+    EXPECT_EQ(txtEmvales(vista(w)),
+              txtEmvales(QStringList({"SALÁRIO REF. MARÇO/2026||2000.00|0.00|2000.00||"})));
     const int antes = financMostrado;
     w->Command1[1]->click();
     EXPECT_EQ(financMostrado, antes + 1);

@@ -21,7 +21,7 @@ using namespace kv;
 
 namespace {
 
-std::string txt(const QStringList& l) {
+std::string txtFluxcx(const QStringList& l) {
     return l.join('\n').toStdString();
 }
 
@@ -113,7 +113,7 @@ TEST_F(FluxcxTest, FromTheMenuItListsSortsByATitleClickAndClosesBackToTheStockWi
     EXPECT_EQ(grade(w), QStringList({"02/03/2026|CONTA DE LUZ|10.00", "31/03/2026|ALUGUEL|5.50"}));
     EXPECT_EQ(totais(w), QStringList({total("0.00"), total("15.50"), total("-15.50")}));
     EXPECT_EQ(w->DATAPESQ->text(), "Pesquisa Finalizada...");
-    EXPECT_TRUE(dialogos().texts().isEmpty()) << txt(dialogos().texts());
+    EXPECT_TRUE(dialogos().texts().isEmpty()) << txtFluxcx(dialogos().texts());
 
     emit w->GRID1->horizontalHeader()->sectionClicked(2); // "Valor R$", by value
     EXPECT_EQ(grade(w), QStringList({"31/03/2026|ALUGUEL|5.50", "02/03/2026|CONTA DE LUZ|10.00"}));
@@ -189,7 +189,7 @@ TEST_F(FluxcxTest, CreditWithNothingInThePeriodSaysSoAndLeavesTheTotalsEmpty) {
     w->Option2->setChecked(true);
     percorrer(w, "11/03/2026", "31/03/2026");
     ASSERT_EQ(dialogos().messages.size(), 1);
-    EXPECT_EQ(txt(dialogos().texts()), "NÃO EXISTE MOVIMENTO!");
+    EXPECT_EQ(txtFluxcx(dialogos().texts()), "NÃO EXISTE MOVIMENTO!");
     EXPECT_EQ(dialogos().messages[0].title, "Pellaro Sistemas");
     EXPECT_EQ(dialogos().messages[0].icon, Dialogs::Icon::Warning);
     EXPECT_EQ(w->GRID1->maxRows(), 0);
@@ -210,7 +210,7 @@ TEST_F(FluxcxTest, AnImpossibleDateIsReplacedOnLeavingAndListsNothingWhenKept) {
     EXPECT_EQ(w->GRID1->maxRows(), 3);
     w->Text1[0]->setText("32/13/2026");
     w->relendo();
-    EXPECT_EQ(txt(dialogos().texts()), "NÃO EXISTE MOVIMENTO!");
+    EXPECT_EQ(txtFluxcx(dialogos().texts()), "NÃO EXISTE MOVIMENTO!");
     EXPECT_EQ(w->GRID1->maxRows(), 0);
 }
 
@@ -279,7 +279,7 @@ TEST_F(FluxcxTest, APrinterFailureIsReportedAndTheWindowGoesOn) {
     percorrer(w, "01/03/2026", "31/03/2026");
     impressora->falharProximo = "sem papel";
     w->Command1[0]->click();
-    EXPECT_EQ(txt(dialogos().texts()), "Ocorreu o erro: sem papel");
+    EXPECT_EQ(txtFluxcx(dialogos().texts()), "Ocorreu o erro: sem papel");
     EXPECT_EQ(dialogos().messages[0].title, "Pellaro Sistemas");
     w->Command1[0]->click();
     ASSERT_EQ(impressora->documentos.size(), 1u);

@@ -6,7 +6,7 @@ using namespace kv;
 
 namespace {
 
-std::string txt(const QStringList& l) {
+std::string txtFluxoCaixa(const QStringList& l) {
     return l.join('\n').toStdString();
 }
 
@@ -84,8 +84,8 @@ TEST_F(FluxoCaixaTest, EachDirectionListsItsEntriesByDateWithExactTotals) {
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
         const ListaFluxo l = listar(c.credito);
-        EXPECT_EQ(linhas(l), c.linhas) << txt(linhas(l));
-        EXPECT_EQ(totais(l), c.totais) << txt(totais(l));
+        EXPECT_EQ(linhas(l), c.linhas) << txtFluxoCaixa(linhas(l));
+        EXPECT_EQ(totais(l), c.totais) << txtFluxoCaixa(totais(l));
     }
 }
 
@@ -126,7 +126,7 @@ TEST_F(FluxoCaixaTest, TheDescriptionFilterListsOnlyEntriesHoldingTheText) {
         QStringList d;
         for (const LinhaFluxo& r : l.linhas)
             d << r.descricao;
-        EXPECT_EQ(d, c.descricoes) << txt(d);
+        EXPECT_EQ(d, c.descricoes) << txtFluxoCaixa(d);
     }
     EXPECT_EQ(listar(false, "LUZ").saidas, centavos(2700));
 }
@@ -273,7 +273,7 @@ TEST_F(ImpressaoFluxoTest, TheFiftySixthRowStartsANewPageUnderTheHeaderAgain) {
                            "Total de Saidas  R$ " + totalFluxo(Money::fromReais(56)),
                            "--------------------------------------",
                            "Tot.Geral (Saldo)R$ " + totalFluxo(-Money::fromReais(56))}))
-        << txt(p[1]);
+        << txtFluxoCaixa(p[1]);
     EXPECT_EQ(reguaFluxo(), QString(90, QChar(0xAF)));
     EXPECT_EQ(cabecalho(1, {})[8].size(), 89);
 }
@@ -311,7 +311,7 @@ TEST_F(ImpressaoFluxoTest, ASelectedBlockSaysSoAndHasNoTotalsAndLongTextsAreCut)
                        ">>> LUZ <<<");
     EXPECT_EQ(p[0].mid(10), QStringList({"|05/03/2026|Pgt." + QString(61, 'X') + "|1234567890|",
                                          linha(2), reguaFluxo()}))
-        << txt(p[0]);
+        << txtFluxoCaixa(p[0]);
 }
 
 } // namespace

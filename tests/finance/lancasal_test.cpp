@@ -21,7 +21,7 @@
 namespace kv::test {
 namespace {
 
-Money m(const char* texto) {
+Money mLancasal(const char* texto) {
     return Money::readNumber(QString::fromLatin1(texto));
 }
 
@@ -64,19 +64,19 @@ protected:
         mercado().exec(
             QStringLiteral("INSERT INTO FUNCIONARIOS (NUMEROINTERNO, NOMEDOFUNCIONARIO, "
                            "SALARIO_NOMINAL, EM_ATIVIDADE, AJUSTE) VALUES (?, ?, ?, ?, 0)"),
-            {n, QString::fromLatin1(nome), m(salario).toDb(), ativo ? 1 : 0});
+            {n, QString::fromLatin1(nome), mLancasal(salario).toDb(), ativo ? 1 : 0});
     }
     void linha(qint64 n, int seq, const char* data, const char* descricao, const char* credito,
                const char* debito, const char* registrado = "") {
         mercado().exec(QStringLiteral("INSERT INTO RECEITASDESPESAS (NUMEROINTERNO, SEQUENCIA, "
                                       "DATA, DESCRICAO, VALORCREDITO, VALORDEBITO, REGISTRADO) "
                                       "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                       {n, seq, QString::fromLatin1(data), u(descricao), m(credito).toDb(),
-                        m(debito).toDb(), QString::fromLatin1(registrado)});
+                       {n, seq, QString::fromLatin1(data), u(descricao), mLancasal(credito).toDb(),
+                        mLancasal(debito).toDb(), QString::fromLatin1(registrado)});
     }
     void definirAjuste(qint64 n, const char* valor) {
         mercado().exec(QStringLiteral("UPDATE FUNCIONARIOS SET AJUSTE = ? WHERE NUMEROINTERNO = ?"),
-                       {m(valor).toDb(), n});
+                       {mLancasal(valor).toDb(), n});
     }
     Money ajuste(qint64 n) {
         return Money::fromDb(mercado().scalar(
@@ -151,10 +151,11 @@ TEST_F(LancasalTest, TheHiddenFinanceEntryOpensItOnTodayWithThePromptAndSairShow
     for (int i = 0; i < w->Combo1->count(); ++i)
         itens << w->Combo1->itemText(i);
     // Sorted by their text, the prompt first; who left is not there.
-    EXPECT_EQ(itens, (QStringList{u("(escolha um funcionário)"),
-                                  entradaFuncionario(QStringLiteral("ALICE REIS"), 4, m("1000.50")),
-                                  entradaFuncionario(QStringLiteral("ANA SOUZA"), 1, m("1500")),
-                                  entradaFuncionario(QStringLiteral("BRUNO LIMA"), 2, m("2000"))}));
+    EXPECT_EQ(itens, (QStringList{
+                         u("(escolha um funcionário)"),
+                         entradaFuncionario(QStringLiteral("ALICE REIS"), 4, mLancasal("1000.50")),
+                         entradaFuncionario(QStringLiteral("ANA SOUZA"), 1, mLancasal("1500")),
+                         entradaFuncionario(QStringLiteral("BRUNO LIMA"), 2, mLancasal("2000"))}));
     EXPECT_EQ(w->Combo1->currentIndex(), 0);
     EXPECT_EQ(w->Label5->text(), u("1ªQuinzena MARÇO 2026"));
     EXPECT_EQ(w->Text1->text(), "10/03/2026");
@@ -210,7 +211,7 @@ TEST_F(LancasalTest, ListingShowsEveryStoredRowAndWritesNothing) {
     escolher(w, "ANA");
 
     EXPECT_EQ(tabela(), antes);
-    EXPECT_EQ(ajuste(1), m("0.40"));
+    EXPECT_EQ(ajuste(1), mLancasal("0.40"));
     EXPECT_EQ(w->Label2->text(), "1500.00");
     EXPECT_EQ(w->Label3->text(), "750.00");
     EXPECT_EQ(w->grid1->maxRows(), 10);
@@ -260,7 +261,7 @@ TEST_F(LancasalTest, TheRoundingIsCarriedOnceAndAWholeNetClearsTheCarry) {
     // Saved as printed, the dateless line on the listed day; 0.65 carried.
     EXPECT_EQ(tabela(), (QStringList{u("1|1|2026-03-10|SALÁRIO QUINZENAL|750.00|0.00|1"),
                                      QStringLiteral("1|2|2026-03-10|VALE|0.00|626.65|1")}));
-    EXPECT_EQ(ajuste(1), m("0.65"));
+    EXPECT_EQ(ajuste(1), mLancasal("0.65"));
     EXPECT_EQ(auditoria(), QStringList{u("Recibo salário p/nº1 valor: 124.00")});
     EXPECT_EQ(w->contador_recibos(), 1);
     // Listed again, printed: locked, light cyan, only second copies.
@@ -386,7 +387,7 @@ TEST_F(LancasalTest, ABadDateOrAFailedPrintSavesNothing) {
     ASSERT_FALSE(dialogos().messages.isEmpty());
     EXPECT_EQ(dialogos().messages[0].title, "Pellaro Sistemas");
     EXPECT_EQ(tabela(), QStringList{u("2|1|2026-03-10|SALÁRIO QUINZENAL|1000.00|0.00|1")});
-    EXPECT_EQ(ajuste(1), m("0.30"));
+    EXPECT_EQ(ajuste(1), mLancasal("0.30"));
     EXPECT_EQ(auditoria(), QStringList{u("Recibo salário p/nº2 valor: 1000.00")});
     EXPECT_EQ(w->contador_recibos(), 0);
     // The window goes on with the fortnight as it was typed.
@@ -428,7 +429,7 @@ TEST_F(LancasalTest, ASecondCopyIsAuditedSavesNothingAndIsSentWhenTheWindowUnloa
     w->Command2[3]->click();
     w->Command2[2]->click();
     EXPECT_EQ(tabela(), antes);
-    EXPECT_EQ(ajuste(1), m("0.30"));
+    EXPECT_EQ(ajuste(1), mLancasal("0.30"));
     EXPECT_EQ(auditoria(), QStringList{u("2ªvia salário p/nº1 valor: 750.00")});
     EXPECT_TRUE(impressora->documentos.empty());
 
@@ -539,7 +540,7 @@ TEST_F(LancasalTest, AReadOnlyOperatorWritesAndPrintsNothing) {
     w->gravarSemRecibo();
     w->recibosDeTodos();
     EXPECT_EQ(tabela(), antes);
-    EXPECT_EQ(ajuste(1), m("0.30"));
+    EXPECT_EQ(ajuste(1), mLancasal("0.30"));
     EXPECT_TRUE(auditoria().isEmpty());
     EXPECT_EQ(w->contador_recibos(), 0);
     descarregar();

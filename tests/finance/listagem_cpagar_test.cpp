@@ -26,33 +26,35 @@ namespace {
 
 using kv::test::contaPagar;
 
-std::string txt(const QStringList& l) {
+std::string txtListagem(const QStringList& l) {
     return l.join('\n').toStdString();
 }
 
-Money reais(qint64 r) {
+Money reaisListagem(qint64 r) {
     return Money::fromReais(r);
 }
 
-const QString kAluguel = "10.1  ALUGUEL";
-const QString kLuz = "10.12 LUZ";
+const QString kAluguelListagem = "10.1  ALUGUEL";
+const QString kLuzListagem = "10.12 LUZ";
 const QString kCozinha = "20    USO COZINHA";
 
 class ListagemCpagarTest : public kv::test::FinanceiroFixture {
 protected:
     // March 2026 with the week after it and a payable in May.
     void mes() {
-        contaPagar(mercado(), "2026-03-01", "Forn. ATACADO Ref. NF 100", kAluguel, reais(100));
-        contaPagar(mercado(), "2026-03-05", "conta de luz", kLuz, reais(50), "2026-03-05",
-                   reais(45), true);
-        contaPagar(mercado(), "2026-03-05", "lanche 100%", kCozinha, reais(7));
-        contaPagar(mercado(), "2026-03-31", "ALUGUEL MARÇO", kAluguel, reais(1000));
-        contaPagar(mercado(), "2026-04-01", "ALUGUEL ABRIL", kAluguel, reais(1000));
-        contaPagar(mercado(), "2026-04-01", "lanche", kCozinha, reais(3));
-        contaPagar(mercado(), "2026-04-03", "LUZ ABRIL", kLuz, reais(60));
-        contaPagar(mercado(), "2026-04-07", "ALUGUEL EXTRA", "10.1  ALUGUEL SALA", reais(200));
-        contaPagar(mercado(), "2026-04-08", "LUZ FORA DA SEMANA", kLuz, reais(9));
-        contaPagar(mercado(), "2026-05-20", "ALUGUEL MAIO", kAluguel, reais(1000));
+        contaPagar(mercado(), "2026-03-01", "Forn. ATACADO Ref. NF 100", kAluguelListagem,
+                   reaisListagem(100));
+        contaPagar(mercado(), "2026-03-05", "conta de luz", kLuzListagem, reaisListagem(50),
+                   "2026-03-05", reaisListagem(45), true);
+        contaPagar(mercado(), "2026-03-05", "lanche 100%", kCozinha, reaisListagem(7));
+        contaPagar(mercado(), "2026-03-31", "ALUGUEL MARÇO", kAluguelListagem, reaisListagem(1000));
+        contaPagar(mercado(), "2026-04-01", "ALUGUEL ABRIL", kAluguelListagem, reaisListagem(1000));
+        contaPagar(mercado(), "2026-04-01", "lanche", kCozinha, reaisListagem(3));
+        contaPagar(mercado(), "2026-04-03", "LUZ ABRIL", kLuzListagem, reaisListagem(60));
+        contaPagar(mercado(), "2026-04-07", "ALUGUEL EXTRA", "10.1  ALUGUEL SALA",
+                   reaisListagem(200));
+        contaPagar(mercado(), "2026-04-08", "LUZ FORA DA SEMANA", kLuzListagem, reaisListagem(9));
+        contaPagar(mercado(), "2026-05-20", "ALUGUEL MAIO", kAluguelListagem, reaisListagem(1000));
     }
 
     PesquisaCpagar pesquisar(QDate de, QDate ate, const QString& conta = kTodasContas,
@@ -93,7 +95,7 @@ TEST_F(ListagemCpagarTest, ListsThePeriodByDueDateWithoutKitchenRowsInGridCells)
         "05/03/2026|conta de luz|10.12 LUZ|50.00|05/03/2026|45.00|X|2||||2",
         "31/03/2026|ALUGUEL MARÇO|10.1  ALUGUEL|1000.00||||4||||4",
     };
-    EXPECT_EQ(txt(grade(p)), txt(esperado));
+    EXPECT_EQ(txtListagem(grade(p)), txtListagem(esperado));
 }
 
 TEST_F(ListagemCpagarTest, FiltersMatchAccountByContainmentDescriptionBlindToCase) {
@@ -120,32 +122,34 @@ TEST_F(ListagemCpagarTest, FiltersMatchAccountByContainmentDescriptionBlindToCas
         for (const QStringList& l :
              pesquisar(de, ate, QString::fromUtf8(c.conta), QString::fromUtf8(c.descricao)).linhas)
             chaves << l.at(kColChave - 1);
-        EXPECT_EQ(txt(chaves), txt(c.chaves));
+        EXPECT_EQ(txtListagem(chaves), txtListagem(c.chaves));
     }
 }
 
 TEST_F(ListagemCpagarTest, ForecastCountsKitchenAndSettledRowsAndMatchesAccountExactly) {
     mes();
     PesquisaCpagar p = pesquisar({2026, 3, 1}, {2026, 3, 31});
-    EXPECT_EQ(txt(dias(p)), txt({"01/04 1003.00", "02/04 0.00", "03/04 60.00", "04/04 0.00",
-                                 "05/04 0.00", "06/04 0.00", "07/04 200.00"}));
+    EXPECT_EQ(txtListagem(dias(p)),
+              txtListagem({"01/04 1003.00", "02/04 0.00", "03/04 60.00", "04/04 0.00", "05/04 0.00",
+                           "06/04 0.00", "07/04 200.00"}));
     EXPECT_EQ(p.inicioFuturo, QDate(2026, 4, 1));
     EXPECT_EQ(p.fimFuturo, QDate(2026, 5, 20));
-    EXPECT_EQ(p.futuro, reais(1000 + 3 + 60 + 200 + 9 + 1000));
+    EXPECT_EQ(p.futuro, reaisListagem(1000 + 3 + 60 + 200 + 9 + 1000));
 
     // The listing contains "10.1  ALUGUEL SALA" too; the forecast only the exact item.
-    p = pesquisar({2026, 3, 1}, {2026, 3, 31}, kAluguel);
+    p = pesquisar({2026, 3, 1}, {2026, 3, 31}, kAluguelListagem);
     EXPECT_EQ(p.linhas.size(), 2u);
-    EXPECT_EQ(txt(dias(p)), txt({"01/04 1000.00", "02/04 0.00", "03/04 0.00", "04/04 0.00",
-                                 "05/04 0.00", "06/04 0.00", "07/04 0.00"}));
-    EXPECT_EQ(p.futuro, reais(2000));
+    EXPECT_EQ(txtListagem(dias(p)),
+              txtListagem({"01/04 1000.00", "02/04 0.00", "03/04 0.00", "04/04 0.00", "05/04 0.00",
+                           "06/04 0.00", "07/04 0.00"}));
+    EXPECT_EQ(p.futuro, reaisListagem(2000));
 
     // The description filter bounds the end too; the kitchen list still forecasts.
     p = pesquisar({2026, 3, 1}, {2026, 3, 31}, kCozinha, "LANCHE");
     EXPECT_TRUE(p.linhas.empty());
-    EXPECT_EQ(p.dias[0].total, reais(3));
+    EXPECT_EQ(p.dias[0].total, reaisListagem(3));
     EXPECT_EQ(p.fimFuturo, QDate(2026, 4, 1));
-    EXPECT_EQ(p.futuro, reais(3));
+    EXPECT_EQ(p.futuro, reaisListagem(3));
 }
 
 TEST_F(ListagemCpagarTest, TotalsCountPaidAmountOfMarkedRowsAndTheSelectedBlock) {
@@ -168,7 +172,7 @@ TEST_F(ListagemCpagarTest, TotalsCountPaidAmountOfMarkedRowsAndTheSelectedBlock)
         EXPECT_EQ(t.selecionado.toString(), c.selecionado);
         EXPECT_EQ(t.a_pagar.toString(), c.aPagar);
     }
-    EXPECT_EQ(totalNoPainel(reais(1234)), "          1234.00");
+    EXPECT_EQ(totalNoPainel(reaisListagem(1234)), "          1234.00");
 }
 
 TEST_F(ListagemCpagarTest, DeletesByKeyWithItsAuditInOneTransaction) {
@@ -179,7 +183,7 @@ TEST_F(ListagemCpagarTest, DeletesByKeyWithItsAuditInOneTransaction) {
     }
     EXPECT_EQ(contar(mercado(), "SELECT COUNT(*) FROM CPAGAR WHERE CHAVEPRIMARIA = 4"), 0);
     EXPECT_EQ(contar(mercado(), "SELECT COUNT(*) FROM CPAGAR"), 9);
-    EXPECT_EQ(txt(auditoria()), txt({"Exclusão da Conta a Pagar ALUGUEL MARÇO"}));
+    EXPECT_EQ(txtListagem(auditoria()), txtListagem({"Exclusão da Conta a Pagar ALUGUEL MARÇO"}));
 
     app().state.nivel_operador = 0;
     app().state.direitos_operador_2 = "00000000";
@@ -224,7 +228,8 @@ TEST_F(ListagemCpagarTest, InvoiceKeysComeFromTheDescription) {
 }
 
 TEST_F(ListagemCpagarTest, AnOpenPayableReadsBackAsItsGridRow) {
-    const qint64 chave = contaPagar(mercado(), "2026-03-01", "X", kAluguel, reais(40));
+    const qint64 chave =
+        contaPagar(mercado(), "2026-03-01", "X", kAluguelListagem, reaisListagem(40));
     EXPECT_EQ(linhaContaPagar(mercado(), chave)->join('|'),
               QString("01/03/2026|X|10.1  ALUGUEL|40.00||||%1||||%1").arg(chave));
     EXPECT_FALSE(linhaContaPagar(mercado(), chave + 1));
@@ -334,7 +339,7 @@ TEST_F(ImpressaoCpagarTest, AllRowsAreOneJobWithTotalsAndForecast) {
              << "------------------------------------------------------------------> para "
                 "01/04/2026 --->  1003.00"
              << linhaRegua();
-    EXPECT_EQ(txt(linhas(t[0])), txt(esperado));
+    EXPECT_EQ(txtListagem(linhas(t[0])), txtListagem(esperado));
 
     // Fonts and columns of the header, the rows and the totals.
     const TrabalhoTexto& p = t[0];
@@ -360,8 +365,9 @@ TEST_F(ImpressaoCpagarTest, PagesHold36RowsAndABlockPrintsAJobPerPageWithoutTota
     for (int i = 1; i <= 36; ++i)
         primeira << linha(i);
     primeira << linhaRegua();
-    EXPECT_EQ(txt(linhas(t[0])), txt(primeira));
-    EXPECT_EQ(txt(linhas(t[1])), txt(cabecalho(2, true) << linha(37) << linhaRegua()));
+    EXPECT_EQ(txtListagem(linhas(t[0])), txtListagem(primeira));
+    EXPECT_EQ(txtListagem(linhas(t[1])),
+              txtListagem(cabecalho(2, true) << linha(37) << linhaRegua()));
 
     // Exactly a page: no empty page after it.
     EXPECT_EQ(impressaoCpagar(dados(36, true)).size(), 1u);

@@ -18,7 +18,7 @@
 namespace kv::test {
 namespace {
 
-std::string txt(const QStringList& l) {
+std::string txtLscreceb(const QStringList& l) {
     return l.join('\n').toStdString();
 }
 
@@ -98,15 +98,15 @@ TEST_F(LscrecebTest, LoadsTheAccountsAndTheEmptyGrid) {
     QStringList contas;
     for (int i = 0; i < w->Combo1->count(); ++i)
         contas << w->Combo1->itemText(i);
-    EXPECT_EQ(txt(contas),
-              txt({"    1 " + QString("CAIXA").leftJustified(20), "    2 BANCO DO BRASIL E CI"}));
+    EXPECT_EQ(txtLscreceb(contas), txtLscreceb({"    1 " + QString("CAIXA").leftJustified(20),
+                                                "    2 BANCO DO BRASIL E CI"}));
     EXPECT_EQ(w->Combo1->currentIndex(), 0);
     EXPECT_EQ(w->Combo1->font().family(), "Courier New");
     QStringList titulos;
     for (int c = 1; c <= w->grid1->maxCols(); ++c)
         titulos << w->grid1->text(0, c);
-    EXPECT_EQ(txt(titulos), txt({"D.Vencim.", "Descrição", "Valor R$", "D.Receb.", "Valor Receb.R$",
-                                 "Entrada na Conta", ""}));
+    EXPECT_EQ(txtLscreceb(titulos), txtLscreceb({"D.Vencim.", "Descrição", "Valor R$", "D.Receb.",
+                                                 "Valor Receb.R$", "Entrada na Conta", ""}));
     EXPECT_TRUE(w->grid1->isColHidden(7));
     EXPECT_EQ(w->Label1->text(), "Para ordenar, clique no título da coluna desejada.");
     EXPECT_EQ(w->Command1[0]->toolTip(), "Selecione para imprimir");
@@ -124,8 +124,10 @@ TEST_F(LscrecebTest, ListsOnlyWithBothDatesAndTellsWhenThereIsNothing) {
     EXPECT_EQ(w->grid1->maxRows(), 1);
 
     w = listar("01/03/2026", "31/03/2026");
-    EXPECT_EQ(txt(coluna(*w->grid1, 2)), txt({"9-BETO", "40-ANA", "7-MARIA", "12-JOSE", ""}));
-    EXPECT_EQ(txt(coluna(*w->grid1, 3)), txt({"12.00", "100.00", "5.00", "30.00", ""}));
+    EXPECT_EQ(txtLscreceb(coluna(*w->grid1, 2)),
+              txtLscreceb({"9-BETO", "40-ANA", "7-MARIA", "12-JOSE", ""}));
+    EXPECT_EQ(txtLscreceb(coluna(*w->grid1, 3)),
+              txtLscreceb({"12.00", "100.00", "5.00", "30.00", ""}));
     EXPECT_EQ(w->Label4->text(), "147.00");
 
     w = listar("01/05/2026", "31/05/2026");
@@ -138,7 +140,7 @@ TEST_F(LscrecebTest, ListsOnlyWithBothDatesAndTellsWhenThereIsNothing) {
 
     // The description filter, blind to case.
     w = listar("01/03/2026", "31/03/2026", "ma");
-    EXPECT_EQ(txt(coluna(*w->grid1, 2)), txt({"7-MARIA", ""}));
+    EXPECT_EQ(txtLscreceb(coluna(*w->grid1, 2)), txtLscreceb({"7-MARIA", ""}));
     EXPECT_EQ(w->Label4->text(), "5.00");
 }
 
@@ -187,12 +189,13 @@ TEST_F(LscrecebTest, SortingKeepsTheEmptyRowLastAndIsRememberedForTheNextListing
     };
     for (const Caso& c : casos) {
         emit w->grid1->headingClicked(c.coluna);
-        EXPECT_EQ(txt(coluna(*w->grid1, 2)), txt(c.descricoes)) << c.coluna;
+        EXPECT_EQ(txtLscreceb(coluna(*w->grid1, 2)), txtLscreceb(c.descricoes)) << c.coluna;
         EXPECT_EQ(w->colunaOrdenacao(), c.coluna);
     }
     emit w->grid1->headingClicked(3);
     w->Command2->click();
-    EXPECT_EQ(txt(coluna(*w->grid1, 2)), txt({"7-MARIA", "9-BETO", "12-JOSE", "40-ANA", ""}));
+    EXPECT_EQ(txtLscreceb(coluna(*w->grid1, 2)),
+              txtLscreceb({"7-MARIA", "9-BETO", "12-JOSE", "40-ANA", ""}));
 }
 
 TEST_F(LscrecebTest, Combo1FillsOnlyTheAccountCell) {
@@ -204,7 +207,7 @@ TEST_F(LscrecebTest, Combo1FillsOnlyTheAccountCell) {
     w->Combo1->setCurrentIndex(1);
     g->setActiveCell(2, 5);
     emit w->Combo1->activated(1);
-    EXPECT_EQ(txt(linhasDaGrade(*g)), txt(antes));
+    EXPECT_EQ(txtLscreceb(linhasDaGrade(*g)), txtLscreceb(antes));
     g->setActiveCell(2, kColRecConta);
     emit w->Combo1->activated(1);
     EXPECT_EQ(g->text(2, kColRecConta), "2");
@@ -224,7 +227,7 @@ TEST_F(LscrecebTest, LeavingARowIntoColumnOneLooksTheAccountUpByNumber) {
     digitar(g, 2, "10/03/2026", "100", "9");
     g->setActiveCell(2, kColRecConta);
     g->setActiveCell(3, 1);
-    EXPECT_EQ(txt(dialogos().texts()), "Conta não cadastrada!");
+    EXPECT_EQ(txtLscreceb(dialogos().texts()), "Conta não cadastrada!");
     EXPECT_EQ(dialogos().messages[0].icon, Dialogs::Icon::Warning);
     EXPECT_EQ(g->text(2, kColRecConta), "");
     EXPECT_EQ(g->activeRow(), 2);
@@ -242,7 +245,7 @@ TEST_F(LscrecebTest, LeavingARowIntoColumnOneLooksTheAccountUpByNumber) {
     // An empty account cell does nothing at all.
     digitar(g, 2, "10/03/2026", "100", "");
     EXPECT_TRUE(w->receber(2));
-    EXPECT_EQ(txt(escritas()), txt(antes));
+    EXPECT_EQ(txtLscreceb(escritas()), txtLscreceb(antes));
     EXPECT_EQ(dialogos().texts().size(), 1);
 }
 
@@ -255,25 +258,26 @@ TEST_F(LscrecebTest, AReceiptLeavesTheListAndAPartialOneComesBackWithTheRest) {
     digitar(g, 2, "100326", "100", "1");
     g->setActiveCell(2, kColRecConta);
     g->setActiveCell(3, 1);
-    EXPECT_TRUE(dialogos().texts().isEmpty()) << txt(dialogos().texts());
-    EXPECT_EQ(txt(coluna(*g, 2)), txt({"9-BETO", "7-MARIA", "12-JOSE", ""}));
+    EXPECT_TRUE(dialogos().texts().isEmpty()) << txtLscreceb(dialogos().texts());
+    EXPECT_EQ(txtLscreceb(coluna(*g, 2)), txtLscreceb({"9-BETO", "7-MARIA", "12-JOSE", ""}));
     EXPECT_EQ(w->Label4->text(), "47.00");
-    EXPECT_EQ(txt(auditoria()), txt({"Rec:40-ANA 10/03/2026 100.00"}));
+    EXPECT_EQ(txtLscreceb(auditoria()), txtLscreceb({"Rec:40-ANA 10/03/2026 100.00"}));
     EXPECT_EQ(mercado().scalar("SELECT SALDO FROM CONTAS WHERE Codigo = '01'").toLongLong(),
               1000000);
 
     // 5.00 of 12.00 into account 2: the rest is listed under the same due date.
     digitar(g, 1, "11/03/2026", "5", "2");
     EXPECT_TRUE(w->receber(1));
-    EXPECT_EQ(txt(coluna(*g, 2)), txt({"9-BETO", "7-MARIA", "12-JOSE", ""}));
-    EXPECT_EQ(txt(coluna(*g, 3)), txt({"7.00", "5.00", "30.00", ""}));
+    EXPECT_EQ(txtLscreceb(coluna(*g, 2)), txtLscreceb({"9-BETO", "7-MARIA", "12-JOSE", ""}));
+    EXPECT_EQ(txtLscreceb(coluna(*g, 3)), txtLscreceb({"7.00", "5.00", "30.00", ""}));
     EXPECT_EQ(w->Label4->text(), "42.00");
     EXPECT_EQ(mercado().scalar("SELECT SALDO FROM CONTAS WHERE Codigo = '2'").toLongLong(), 50000);
 
     // More than is owed is refused and the row stays as typed.
     digitar(g, 2, "11/03/2026", "6", "1");
     EXPECT_TRUE(w->receber(2));
-    EXPECT_EQ(txt(dialogos().texts()), "O valor recebido não pode ser maior que o valor da conta.");
+    EXPECT_EQ(txtLscreceb(dialogos().texts()),
+              "O valor recebido não pode ser maior que o valor da conta.");
     EXPECT_EQ(g->text(2, kColRecValorRecebido), "6");
     EXPECT_EQ(g->text(2, kColRecConta), "CAIXA");
 }
@@ -291,8 +295,9 @@ TEST_F(LscrecebTest, AReadOnlyOperatorReceivesNothing) {
     EXPECT_EQ(g->text(1, kColRecConta), "");
     digitar(g, 1, "10/03/2026", "12", "1");
     EXPECT_TRUE(w->receber(1));
-    EXPECT_EQ(txt(escritas()), txt(antes));
-    EXPECT_EQ(txt(coluna(*g, 2)), txt({"9-BETO", "40-ANA", "7-MARIA", "12-JOSE", ""}));
+    EXPECT_EQ(txtLscreceb(escritas()), txtLscreceb(antes));
+    EXPECT_EQ(txtLscreceb(coluna(*g, 2)),
+              txtLscreceb({"9-BETO", "40-ANA", "7-MARIA", "12-JOSE", ""}));
     EXPECT_TRUE(dialogos().texts().isEmpty());
 }
 
@@ -371,7 +376,7 @@ TEST_F(LscrecebTest, SendsTheListToAWorkbookWithAndWithoutAFilter) {
         QStringList descricoes;
         for (int r = 3; r <= s->rowCount; ++r)
             descricoes << s->cell(r, 2);
-        EXPECT_EQ(txt(descricoes), txt(c.descricoes));
+        EXPECT_EQ(txtLscreceb(descricoes), txtLscreceb(c.descricoes));
         if (c.filtro.isEmpty()) {
             EXPECT_EQ(s->cell(3, 1), "01/03/2026");
             EXPECT_EQ(s->cell(4, 3), "100");
@@ -393,7 +398,7 @@ TEST_F(LscrecebTest, WalkOpenListReceiveAndCloseToTheStockWindow) {
     EXPECT_EQ(w->Label5->text(), "7-MARIA");
     digitar(g, 3, "10/03/2026", "5", "01");
     g->setActiveCell(3, 1);
-    EXPECT_EQ(txt(coluna(*g, 2)), txt({"9-BETO", "40-ANA", "12-JOSE", ""}));
+    EXPECT_EQ(txtLscreceb(coluna(*g, 2)), txtLscreceb({"9-BETO", "40-ANA", "12-JOSE", ""}));
     EXPECT_EQ(mercado()
                   .scalar("SELECT COUNT(*) FROM FLUXO WHERE DESCRICAO = "
                           "'Receb.da Nota:7-MARIA para: CAIXA' AND SAIDAENTRADA = 1")
@@ -402,7 +407,7 @@ TEST_F(LscrecebTest, WalkOpenListReceiveAndCloseToTheStockWindow) {
     w->Command1[3]->click();
     EXPECT_EQ(app().windows().loaded("lscreceb"), nullptr);
     EXPECT_EQ(estoqueMostrado, 1);
-    EXPECT_TRUE(dialogos().texts().isEmpty()) << txt(dialogos().texts());
+    EXPECT_TRUE(dialogos().texts().isEmpty()) << txtLscreceb(dialogos().texts());
 }
 
 } // namespace

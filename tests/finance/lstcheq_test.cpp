@@ -17,7 +17,7 @@
 namespace kv::test {
 namespace {
 
-const QColor kAmarelo(255, 255, 0);
+const QColor kAmareloLstcheq(255, 255, 0);
 
 class LstcheqTest : public FinanceiroFixture {
 protected:
@@ -105,7 +105,7 @@ TEST_F(LstcheqTest, ThePeriodIsListedWithReturnedChequesInYellowAndTheWaitingTot
                            "ITAU|300|20/02/2026|20.00|25/03/2026|1-Devolvido 1vez|" + id(c),
                            "|||150.00|||"}));
     for (int col = 1; col <= 7; ++col) {
-        EXPECT_EQ(w->grid1->backColor(3, col), kAmarelo) << col;
+        EXPECT_EQ(w->grid1->backColor(3, col), kAmareloLstcheq) << col;
         EXPECT_FALSE(w->grid1->backColor(1, col).isValid()) << col;
         EXPECT_FALSE(w->grid1->backColor(4, col).isValid()) << col;
     }
@@ -157,7 +157,7 @@ TEST_F(LstcheqTest, AChangedCellStoresTheChequeWithItsAuditAndListsAgain) {
                            id(c) + "|200000|2026-03-25|1"}));
     EXPECT_EQ(auditoria(), QStringList{QStringLiteral(
                                "Sit.cheque: 200 - 20/02/2026 do BB de 50.00 de 0 para 3")});
-    EXPECT_EQ(w->grid1->backColor(2, 1), kAmarelo);
+    EXPECT_EQ(w->grid1->backColor(2, 1), kAmareloLstcheq);
     EXPECT_EQ(w->grid1->text(2, lstcheq::kSituacao), QStringLiteral("3-Sustado"));
     EXPECT_EQ(w->grid1->text(4, lstcheq::kValor), QStringLiteral("100.00"));
 

@@ -24,11 +24,11 @@ using kv::test::linhasDaConsulta;
 
 namespace {
 
-std::string txt(const QStringList& l) {
+std::string txtLstcpag(const QStringList& l) {
     return l.join('\n').toStdString();
 }
 
-Money reais(qint64 r) {
+Money reaisLstcpag(qint64 r) {
     return Money::fromReais(r);
 }
 
@@ -37,8 +37,8 @@ QString linhaTotal(const char* legenda, const char* valor) {
     return QString::fromUtf8(legenda) + "|" + QString(valor).rightJustified(17);
 }
 
-const QString kAluguel = "10.1  ALUGUEL";
-const QString kLuz = "10.12 LUZ";
+const QString kAluguelLstcpag = "10.1  ALUGUEL";
+const QString kLuzLstcpag = "10.12 LUZ";
 
 // A window opened by name that records the run state it was opened with and closes at once.
 class JanelaGravada : public QWidget {
@@ -94,13 +94,13 @@ protected:
 
     // Five payables in March, a kitchen one and one in April.
     void cinco() {
-        conta("2026-03-02", "Forn. ATACADO ALFA Ref. NF 123", kAluguel, reais(100));
-        conta("2026-03-03", "SEGUNDA", kLuz, reais(20));
-        conta("2026-03-04", "TERCEIRA", kAluguel, reais(30));
-        conta("2026-03-05", "QUARTA", kLuz, reais(40));
-        conta("2026-03-06", "QUINTA", kAluguel, reais(50));
-        conta("2026-03-06", "LANCHE", "20    USO COZINHA", reais(5));
-        conta("2026-04-01", "ABRIL", kAluguel, reais(70));
+        conta("2026-03-02", "Forn. ATACADO ALFA Ref. NF 123", kAluguelLstcpag, reaisLstcpag(100));
+        conta("2026-03-03", "SEGUNDA", kLuzLstcpag, reaisLstcpag(20));
+        conta("2026-03-04", "TERCEIRA", kAluguelLstcpag, reaisLstcpag(30));
+        conta("2026-03-05", "QUARTA", kLuzLstcpag, reaisLstcpag(40));
+        conta("2026-03-06", "QUINTA", kAluguelLstcpag, reaisLstcpag(50));
+        conta("2026-03-06", "LANCHE", "20    USO COZINHA", reaisLstcpag(5));
+        conta("2026-04-01", "ABRIL", kAluguelLstcpag, reaisLstcpag(70));
     }
 
     lstcpag* abrir() {
@@ -134,8 +134,9 @@ protected:
 TEST_F(LstcpagTest, WithoutAccountsItRefusesToOpenAndShowsTheStockWindow) {
     mercado().exec("DELETE FROM CONTAS");
     app().windows().show("lstcpag");
-    EXPECT_EQ(txt(dialogos().texts()), "Não posso iniciar esta rotina porque nenhuma CONTA de "
-                                       "entrada ou saída existe.");
+    EXPECT_EQ(txtLstcpag(dialogos().texts()),
+              "Não posso iniciar esta rotina porque nenhuma CONTA de "
+              "entrada ou saída existe.");
     EXPECT_EQ(dialogos().messages.first().title, "Pellaro Sistemas");
     EXPECT_EQ(app().windows().loaded("lstcpag"), nullptr);
     EXPECT_EQ(estoqueMostrado, 1);
@@ -149,9 +150,9 @@ TEST_F(LstcpagTest, LoadsTheAccountListsAndDisablesWritingForAReadOnlyOperator) 
         despesas << w->Combo2->itemText(i);
     for (int i = 0; i < w->Combo1->count(); ++i)
         saida << w->Combo1->itemText(i);
-    EXPECT_EQ(txt(despesas), txt({"(Todos)", "10.1  ALUGUEL", "10.12 LUZ"}));
-    EXPECT_EQ(txt(saida),
-              txt({"    1 " + QString("CAIXA").leftJustified(20), "    2 BANCO DO BRASIL E CI"}));
+    EXPECT_EQ(txtLstcpag(despesas), txtLstcpag({"(Todos)", "10.1  ALUGUEL", "10.12 LUZ"}));
+    EXPECT_EQ(txtLstcpag(saida), txtLstcpag({"    1 " + QString("CAIXA").leftJustified(20),
+                                             "    2 BANCO DO BRASIL E CI"}));
     EXPECT_EQ(w->Text1[2]->text(), "(Todos)");
     EXPECT_EQ(w->grid1->maxCols(), 12);
     for (int c : {8, 9, 12})
@@ -189,8 +190,9 @@ TEST_F(LstcpagTest, EmptyOrInvalidPeriodListsFromTheEarliestToTheLatestDueDate) 
     ASSERT_TRUE(w);
     EXPECT_EQ(w->Text1[0]->text(), "02/03/2026");
     EXPECT_EQ(w->Text1[1]->text(), "01/04/2026");
-    EXPECT_EQ(txt(coluna(*w->grid1, 2)), txt({"Forn. ATACADO ALFA Ref. NF 123", "SEGUNDA",
-                                              "TERCEIRA", "QUARTA", "QUINTA", "ABRIL"}));
+    EXPECT_EQ(txtLstcpag(coluna(*w->grid1, 2)),
+              txtLstcpag({"Forn. ATACADO ALFA Ref. NF 123", "SEGUNDA", "TERCEIRA", "QUARTA",
+                          "QUINTA", "ABRIL"}));
     EXPECT_EQ(w->grid1->activeRow(), 1);
     EXPECT_EQ(w->grid1->activeCol(), 1);
     const QStringList p = painel(w);
@@ -210,7 +212,7 @@ TEST_F(LstcpagTest, EmptyOrInvalidPeriodListsFromTheEarliestToTheLatestDueDate) 
     w->Text1[1]->setText("31/01/2025");
     w->Command2->click();
     EXPECT_EQ(w->grid1->maxRows(), 0);
-    EXPECT_EQ(txt(dialogos().texts()), "Movimento não existente.");
+    EXPECT_EQ(txtLstcpag(dialogos().texts()), "Movimento não existente.");
     EXPECT_EQ(dialogos().messages.last().icon, Dialogs::Icon::Warning);
 }
 
@@ -250,9 +252,10 @@ TEST_F(LstcpagTest, TotalsFollowTheSelectedBlockAndMarkedRows) {
     w->grid1->setText(2, 7, "X");
     w->grid1->selectBlock({2, 1, 3, 7});
     w->Command3->click();
-    EXPECT_EQ(txt(painel(w).mid(0, 3)), txt({linhaTotal("Total Geral R$", "235.00"),
-                                             linhaTotal("Total Selecionado R$", "45.00"),
-                                             linhaTotal("Total a Pagar R$", "30.00")}));
+    EXPECT_EQ(txtLstcpag(painel(w).mid(0, 3)),
+              txtLstcpag({linhaTotal("Total Geral R$", "235.00"),
+                          linhaTotal("Total Selecionado R$", "45.00"),
+                          linhaTotal("Total a Pagar R$", "30.00")}));
 }
 
 TEST_F(LstcpagTest, DeletingTheThirdOfFiveKeepsEveryOtherRowsKey) {
@@ -265,23 +268,26 @@ TEST_F(LstcpagTest, DeletingTheThirdOfFiveKeepsEveryOtherRowsKey) {
     w->Command1[2]->click();
     EXPECT_EQ(w->grid1->maxRows(), 5);
     w->Command1[2]->click();
-    EXPECT_EQ(txt(dialogos().texts()), txt({"Confirma a EXCLUSÃO deste lançamento?",
-                                            "Confirma a EXCLUSÃO deste lançamento?"}));
+    EXPECT_EQ(txtLstcpag(dialogos().texts()),
+              txtLstcpag({"Confirma a EXCLUSÃO deste lançamento?",
+                          "Confirma a EXCLUSÃO deste lançamento?"}));
     EXPECT_EQ(dialogos().messages.last().icon, Dialogs::Icon::Warning);
-    EXPECT_EQ(txt(coluna(*w->grid1, 12)), txt({chaves[0], chaves[1], chaves[3], chaves[4]}));
-    EXPECT_EQ(txt(coluna(*w->grid1, 2)),
-              txt({"Forn. ATACADO ALFA Ref. NF 123", "SEGUNDA", "QUARTA", "QUINTA"}));
+    EXPECT_EQ(txtLstcpag(coluna(*w->grid1, 12)),
+              txtLstcpag({chaves[0], chaves[1], chaves[3], chaves[4]}));
+    EXPECT_EQ(txtLstcpag(coluna(*w->grid1, 2)),
+              txtLstcpag({"Forn. ATACADO ALFA Ref. NF 123", "SEGUNDA", "QUARTA", "QUINTA"}));
     EXPECT_EQ(contar(mercado(), "SELECT COUNT(*) FROM CPAGAR WHERE DESCRICAO = 'TERCEIRA'"), 0);
-    EXPECT_EQ(txt(auditoria()), "Exclusão da Conta a Pagar TERCEIRA");
+    EXPECT_EQ(txtLstcpag(auditoria()), "Exclusão da Conta a Pagar TERCEIRA");
     EXPECT_EQ(painel(w)[0].toStdString(), linhaTotal("Total Geral R$", "210.00").toStdString());
 
     // The stored edits land on the rows' own payables.
     w->grid1->setText(3, 2, "QUARTA CORRIGIDA");
     w->grid1->setText(4, 4, "55.00");
     w->Command1[3]->click();
-    EXPECT_EQ(txt(linhasDaConsulta(mercado(), "SELECT CHAVEPRIMARIA, DESCRICAO, VALOR FROM CPAGAR "
-                                              "WHERE DESCRICAO LIKE 'Q%' ORDER BY CHAVEPRIMARIA")),
-              txt({chaves[3] + "|QUARTA CORRIGIDA|400000", chaves[4] + "|QUINTA|550000"}));
+    EXPECT_EQ(
+        txtLstcpag(linhasDaConsulta(mercado(), "SELECT CHAVEPRIMARIA, DESCRICAO, VALOR FROM CPAGAR "
+                                               "WHERE DESCRICAO LIKE 'Q%' ORDER BY CHAVEPRIMARIA")),
+        txtLstcpag({chaves[3] + "|QUARTA CORRIGIDA|400000", chaves[4] + "|QUINTA|550000"}));
 }
 
 TEST_F(LstcpagTest, DeletingWithoutAnActiveRowAsksForOne) {
@@ -290,17 +296,17 @@ TEST_F(LstcpagTest, DeletingWithoutAnActiveRowAsksForOne) {
     ASSERT_TRUE(w);
     w->grid1->setCurrentIndex({});
     w->excluir();
-    EXPECT_EQ(txt(dialogos().texts()), "Selecione uma linha para alterar.");
+    EXPECT_EQ(txtLstcpag(dialogos().texts()), "Selecione uma linha para alterar.");
     EXPECT_EQ(contar(mercado(), "SELECT COUNT(*) FROM CPAGAR"), 7);
 }
 
 TEST_F(LstcpagTest, OkEditedToLowerXAndStoredSettlesThePayable) {
-    const qint64 chave = conta("2026-03-02", "LUZ", kLuz, reais(20));
+    const qint64 chave = conta("2026-03-02", "LUZ", kLuzLstcpag, reaisLstcpag(20));
     lstcpag* w = listar("01/03/2026", "31/03/2026");
     ASSERT_TRUE(w);
     w->grid1->setText(1, 7, "x");
     w->Command1[3]->click();
-    EXPECT_TRUE(dialogos().texts().isEmpty()) << txt(dialogos().texts());
+    EXPECT_TRUE(dialogos().texts().isEmpty()) << txtLstcpag(dialogos().texts());
     EXPECT_EQ(contar(mercado(), "SELECT BAIXA FROM CPAGAR WHERE CHAVEPRIMARIA = ?", {chave}), 1);
 }
 
@@ -318,7 +324,7 @@ TEST_F(LstcpagTest, ADoubleClickOutsideThePaymentColumnsOpensTheInvoice) {
 
     w->grid1->cellDoubleClicked(2, 12);
     EXPECT_EQ(notas.size(), 1);
-    EXPECT_EQ(txt(dialogos().texts()), "Não posso remontar a nota...");
+    EXPECT_EQ(txtLstcpag(dialogos().texts()), "Não posso remontar a nota...");
 }
 
 TEST_F(LstcpagTest, PrintsLandscapeOneDocumentWithTotalsOrABlockWithout) {
@@ -336,10 +342,10 @@ TEST_F(LstcpagTest, PrintsLandscapeOneDocumentWithTotalsOrABlockWithout) {
                          "|10.1  ALUGUEL       |    100.00|          |          |");
     const QString total = QString("240.00").rightJustified(17);
     EXPECT_TRUE(l.contains("Total Geral R$..." + total + "   Total Selecionado R$..." + total))
-        << txt(l);
+        << txtLstcpag(l);
     EXPECT_TRUE(l.contains("------------------------------------------------------------------> "
                            "para 01/04/2026 --->    70.00"))
-        << txt(l);
+        << txtLstcpag(l);
 
     w->grid1->selectBlock({2, 1, 3, 12});
     w->Command1[0]->click();
@@ -422,9 +428,9 @@ TEST_F(LstcpagTest, DoubleClicksFillThePaymentAndLeavingTheAccountCellPays) {
     w->combo1Click();
     EXPECT_EQ(g->text(2, 10), "2");
     g->setActiveCell(2, 11);
-    EXPECT_TRUE(dialogos().texts().isEmpty()) << txt(dialogos().texts());
-    EXPECT_EQ(txt(coluna(*g, 2)),
-              txt({"Forn. ATACADO ALFA Ref. NF 123", "TERCEIRA", "QUARTA", "QUINTA"}));
+    EXPECT_TRUE(dialogos().texts().isEmpty()) << txtLstcpag(dialogos().texts());
+    EXPECT_EQ(txtLstcpag(coluna(*g, 2)),
+              txtLstcpag({"Forn. ATACADO ALFA Ref. NF 123", "TERCEIRA", "QUARTA", "QUINTA"}));
     EXPECT_EQ(contar(mercado(), "SELECT COUNT(*) FROM CPAGAR WHERE CHAVEPRIMARIA = ?", {chave}), 0);
     EXPECT_EQ(contar(mercado(), "SELECT COUNT(*) FROM FLUXO WHERE SAIDAENTRADA = 0"), 1);
     EXPECT_EQ(contar(mercado(), "SELECT SALDO FROM CONTAS WHERE Codigo = '2'"), -200000);
@@ -445,7 +451,7 @@ TEST_F(LstcpagTest, PayingLessThanDueKeepsTheRowWithWhatIsStillOpen) {
     EXPECT_EQ(g->text(1, 5), "02/03/2026");
     editar(g, 1, 10, "01");
     g->setActiveCell(1, 11);
-    EXPECT_TRUE(dialogos().texts().isEmpty()) << txt(dialogos().texts());
+    EXPECT_TRUE(dialogos().texts().isEmpty()) << txtLstcpag(dialogos().texts());
     EXPECT_EQ(g->maxRows(), 5);
     EXPECT_EQ(g->text(1, 4), "60.00");
     EXPECT_EQ(g->text(1, 7), "");
@@ -461,7 +467,7 @@ TEST_F(LstcpagTest, LeavingAnAccountCellWithAnUnknownCodeOrOnAnUnmarkedRow) {
     g->setActiveCell(3, 10);
     editar(g, 3, 10, "9");
     g->setActiveCell(3, 11);
-    EXPECT_EQ(txt(dialogos().texts()), "Conta não cadastrada!");
+    EXPECT_EQ(txtLstcpag(dialogos().texts()), "Conta não cadastrada!");
     EXPECT_EQ(dialogos().messages.last().icon, Dialogs::Icon::Warning);
     EXPECT_EQ(g->text(3, 10), "");
     EXPECT_EQ(contar(mercado(), "SELECT COUNT(*) FROM FLUXO"), 0);
@@ -472,7 +478,7 @@ TEST_F(LstcpagTest, LeavingAnAccountCellWithAnUnknownCodeOrOnAnUnmarkedRow) {
     g->setActiveCell(3, 10);
     editar(g, 3, 10, "1");
     g->setActiveCell(3, 11);
-    EXPECT_TRUE(dialogos().texts().isEmpty()) << txt(dialogos().texts());
+    EXPECT_TRUE(dialogos().texts().isEmpty()) << txtLstcpag(dialogos().texts());
     EXPECT_EQ(g->text(3, 11), "CAIXA");
     EXPECT_EQ(g->maxRows(), 5);
     EXPECT_EQ(contar(mercado(),
@@ -507,7 +513,7 @@ TEST_F(LstcpagTest, CellRulesCopyDownUnchangedFormatAndCheckDates) {
     g->setActiveCell(4, 1);
     editar(g, 4, 1, "31/02/2026");
     g->setActiveCell(4, 2);
-    EXPECT_EQ(txt(dialogos().texts()), "ATENÇÃO. Ocorreu o erro: Data inválida: 31/02/2026");
+    EXPECT_EQ(txtLstcpag(dialogos().texts()), "ATENÇÃO. Ocorreu o erro: Data inválida: 31/02/2026");
     EXPECT_EQ(g->maxRows(), 5);
 
     // Combo1 fills only the account cell.

@@ -20,7 +20,7 @@ namespace {
 
 const QColor kCiano(0, 255, 255);
 const QColor kVermelho(255, 0, 0);
-const QColor kAmarelo(255, 255, 0);
+const QColor kAmareloNcontas(255, 255, 0);
 const QColor kPreto(0, 0, 0);
 const QColor kBranco(255, 255, 255);
 
@@ -194,7 +194,7 @@ TEST_F(NcontasTest, TheSearchShowsTheFirstCustomerWithHerChequesAndTotals) {
     } cores[] = {{1, kVermelho, kBranco},
                  {2, kCiano, kPreto},
                  {3, kVermelho, kBranco},
-                 {4, kAmarelo, kPreto}};
+                 {4, kAmareloNcontas, kPreto}};
     for (const auto& c : cores) {
         SCOPED_TRACE(c.linha);
         EXPECT_EQ(w->grid1->backColor(c.linha, 5), c.fundo);
@@ -305,7 +305,7 @@ TEST_F(NcontasTest, TypingAChequeFollowsTheRulesOfEachCell) {
     EXPECT_EQ(w->grid1->maxRows(), 6);
     EXPECT_TRUE(w->Command1[0]->isEnabled());
     EXPECT_TRUE(w->Command1[1]->isEnabled());
-    EXPECT_EQ(w->grid1->backColor(5, 1), kAmarelo);
+    EXPECT_EQ(w->grid1->backColor(5, 1), kAmareloNcontas);
     // Row 1 gets back its situation's colours once the cursor has passed.
     ir(w, 1, 1);
     ir(w, 5, 2);

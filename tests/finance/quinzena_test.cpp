@@ -10,7 +10,7 @@
 namespace kv::test {
 namespace {
 
-Money m(const char* texto) {
+Money mQuinzena(const char* texto) {
     return Money::readNumber(QString::fromLatin1(texto));
 }
 
@@ -57,27 +57,27 @@ TEST(QuinzenaArredondamento, PositiveCentsRoundUpAndCarryTheRestOtherwiseTheNetS
         {"100.999", "0", "101", "0"},         {"0.99", "0", "1", "0.01"},
     };
     for (const Caso& c : casos) {
-        const TotaisQuinzena t = arredondarQuinzena(m(c.creditos), m(c.debitos));
-        EXPECT_EQ(t.creditos, m(c.creditos)) << c.creditos << " " << c.debitos;
-        EXPECT_EQ(t.debitos, m(c.debitos)) << c.creditos << " " << c.debitos;
-        EXPECT_EQ(t.liquido, m(c.liquido)) << c.creditos << " " << c.debitos;
-        EXPECT_EQ(t.ajuste, m(c.ajuste)) << c.creditos << " " << c.debitos;
+        const TotaisQuinzena t = arredondarQuinzena(mQuinzena(c.creditos), mQuinzena(c.debitos));
+        EXPECT_EQ(t.creditos, mQuinzena(c.creditos)) << c.creditos << " " << c.debitos;
+        EXPECT_EQ(t.debitos, mQuinzena(c.debitos)) << c.creditos << " " << c.debitos;
+        EXPECT_EQ(t.liquido, mQuinzena(c.liquido)) << c.creditos << " " << c.debitos;
+        EXPECT_EQ(t.ajuste, mQuinzena(c.ajuste)) << c.creditos << " " << c.debitos;
     }
 }
 
 TEST(QuinzenaArredondamento, TotalsTakeEveryDescribedLineWhereverItStands) {
     const std::vector<LinhaQuinzena> linhas = {
-        {QStringLiteral("SALÁRIO QUINZENAL"), {}, m("750"), {}, false, true},
-        {QString(), {}, m("500"), m("500"), false, true},
-        {QStringLiteral("  "), {}, m("1"), {}, false, true},
-        {QStringLiteral("VALE"), {}, {}, m("600"), false, true},
-        {QStringLiteral("AJUSTE"), {}, {}, m("26.65"), false, false},
+        {QStringLiteral("SALÁRIO QUINZENAL"), {}, mQuinzena("750"), {}, false, true},
+        {QString(), {}, mQuinzena("500"), mQuinzena("500"), false, true},
+        {QStringLiteral("  "), {}, mQuinzena("1"), {}, false, true},
+        {QStringLiteral("VALE"), {}, {}, mQuinzena("600"), false, true},
+        {QStringLiteral("AJUSTE"), {}, {}, mQuinzena("26.65"), false, false},
     };
     const TotaisQuinzena t = totalizarQuinzena(linhas);
-    EXPECT_EQ(t.creditos, m("750"));
-    EXPECT_EQ(t.debitos, m("626.65"));
-    EXPECT_EQ(t.liquido, m("124"));
-    EXPECT_EQ(t.ajuste, m("0.65"));
+    EXPECT_EQ(t.creditos, mQuinzena("750"));
+    EXPECT_EQ(t.debitos, mQuinzena("626.65"));
+    EXPECT_EQ(t.liquido, mQuinzena("124"));
+    EXPECT_EQ(t.ajuste, mQuinzena("0.65"));
 }
 
 // A store with employee 1 (salary 1500.00) and the rows each test stores.
@@ -89,16 +89,17 @@ protected:
         QString erro;
         ASSERT_TRUE(criarLoja(store.programFolder(), opcoes, &erro)) << erro.toStdString();
         ASSERT_TRUE(db().openShared(store.data(QStringLiteral("MERCADO.mdb"))));
-        funcionario(1, m("0"));
-        funcionario(2, m("0.30"));
+        funcionario(1, mQuinzena("0"));
+        funcionario(2, mQuinzena("0.30"));
     }
 
     Database& db() { return store.app().mercado(); }
 
     void funcionario(qint64 n, Money ajuste) {
-        db().exec(QStringLiteral("INSERT INTO FUNCIONARIOS (NUMEROINTERNO, NOMEDOFUNCIONARIO, "
-                                 "SALARIO_NOMINAL, EM_ATIVIDADE, AJUSTE) VALUES (?, ?, ?, 1, ?)"),
-                  {n, QStringLiteral("FUNCIONÁRIO %1").arg(n), m("1500").toDb(), ajuste.toDb()});
+        db().exec(
+            QStringLiteral("INSERT INTO FUNCIONARIOS (NUMEROINTERNO, NOMEDOFUNCIONARIO, "
+                           "SALARIO_NOMINAL, EM_ATIVIDADE, AJUSTE) VALUES (?, ?, ?, 1, ?)"),
+            {n, QStringLiteral("FUNCIONÁRIO %1").arg(n), mQuinzena("1500").toDb(), ajuste.toDb()});
     }
     void linha(qint64 n, int seq, const char* data, const char* descricao, const char* credito,
                const char* debito, const char* registrado = "") {
@@ -106,7 +107,8 @@ protected:
                                  "DESCRICAO, VALORCREDITO, VALORDEBITO, REGISTRADO) "
                                  "VALUES (?, ?, ?, ?, ?, ?, ?)"),
                   {n, seq, QString::fromLatin1(data), QString::fromUtf8(descricao),
-                   m(credito).toDb(), m(debito).toDb(), QString::fromLatin1(registrado)});
+                   mQuinzena(credito).toDb(), mQuinzena(debito).toDb(),
+                   QString::fromLatin1(registrado)});
     }
     Money ajuste(qint64 n) {
         return Money::fromDb(db().scalar(
@@ -147,7 +149,7 @@ TEST_F(QuinzenaTest, ListingWritesNothingAndShowsEveryRowOfTheFortnightInSequenc
     linha(2, 1, "2026-02-28", "VALE DE FEVEREIRO", "0", "10");
     linha(1, 1, "2026-03-05", "OUTRO FUNCIONÁRIO", "0", "10");
     const QStringList antes = tabela();
-    const ListagemQuinzena l = listarQuinzena(db(), 2, m("750"), QDate(2026, 3, 10));
+    const ListagemQuinzena l = listarQuinzena(db(), 2, mQuinzena("750"), QDate(2026, 3, 10));
 
     EXPECT_EQ(tabela(), antes);
     // The stored salary keeps its own amount; the stored adjustment row stands in for the carry
@@ -157,7 +159,7 @@ TEST_F(QuinzenaTest, ListingWritesNothingAndShowsEveryRowOfTheFortnightInSequenc
                                       QStringLiteral("AJUSTE|10/03/2026|0.00|0.65||c")}));
     EXPECT_FALSE(l.impressa);
     EXPECT_EQ(l.linhaAjuste, -1);
-    EXPECT_EQ(ajuste(2), m("0.30"));
+    EXPECT_EQ(ajuste(2), mQuinzena("0.30"));
 }
 
 TEST_F(QuinzenaTest, ANewSalaryLineComesFirstAndAnOpenFortnightGetsTheCarryLast) {
@@ -194,7 +196,7 @@ TEST_F(QuinzenaTest, ANewSalaryLineComesFirstAndAnOpenFortnightGetsTheCarryLast)
                 linha(c.funcionario, 2, "2026-03-31", "SALÁRIO QUINZENAL", "750", "0", "1");
         }
         const ListagemQuinzena l =
-            listarQuinzena(db(), c.funcionario, m("750"), QDate(2026, 3, 20));
+            listarQuinzena(db(), c.funcionario, mQuinzena("750"), QDate(2026, 3, 20));
         EXPECT_EQ(textos(l), c.esperado) << c.funcionario;
         EXPECT_EQ(l.impressa, c.impressa) << c.funcionario;
         EXPECT_EQ(l.linhaAjuste, c.linhaAjuste) << c.funcionario;
@@ -217,7 +219,7 @@ TEST_F(QuinzenaTest, SaveReplacesOnlyTheFortnightOfTheEmployeeAndSettlesTheCarry
     for (const Caso& c : casos) {
         db().exec(QStringLiteral("DELETE FROM RECEITASDESPESAS"));
         db().exec(QStringLiteral("UPDATE FUNCIONARIOS SET AJUSTE = ? WHERE NUMEROINTERNO = 2"),
-                  {m("0.30").toDb()});
+                  {mQuinzena("0.30").toDb()});
         linha(2, 1, "2026-03-01", "SALÁRIO QUINZENAL", "750", "0");
         linha(2, 2, "2026-03-15", "VALE ANTIGO", "0", "99");
         linha(2, 1, "2026-03-16", "SEGUNDA QUINZENA", "0", "5");
@@ -228,11 +230,16 @@ TEST_F(QuinzenaTest, SaveReplacesOnlyTheFortnightOfTheEmployeeAndSettlesTheCarry
         g.quinzena = quinzenaDe(QDate(2026, 3, 3));
         g.comRecibo = c.comRecibo;
         g.consomeAjuste = c.consome;
-        g.ajusteNovo = m(c.novo);
+        g.ajusteNovo = mQuinzena(c.novo);
         g.linhas = {
-            {1, QStringLiteral("SALÁRIO QUINZENAL"), QDate(2026, 3, 1), m("750"), {}, c.comRecibo},
-            {2, QStringLiteral("AJUSTE"), QDate(2026, 3, 10), {}, m("0.30"), c.comRecibo},
-            {5, QStringLiteral("VALE"), QDate(2026, 3, 12), {}, m("625.35"), true}};
+            {1,
+             QStringLiteral("SALÁRIO QUINZENAL"),
+             QDate(2026, 3, 1),
+             mQuinzena("750"),
+             {},
+             c.comRecibo},
+            {2, QStringLiteral("AJUSTE"), QDate(2026, 3, 10), {}, mQuinzena("0.30"), c.comRecibo},
+            {5, QStringLiteral("VALE"), QDate(2026, 3, 12), {}, mQuinzena("625.35"), true}};
         gravarQuinzena(db(), g);
 
         const QString r = QString::fromLatin1(c.registrado);
@@ -243,7 +250,7 @@ TEST_F(QuinzenaTest, SaveReplacesOnlyTheFortnightOfTheEmployeeAndSettlesTheCarry
                                QStringLiteral("2|5|2026-03-12|VALE|0.00|625.35|1"),
                                QStringLiteral("2|1|2026-03-16|SEGUNDA QUINZENA|0.00|5.00|")}))
             << c.comRecibo << c.consome << c.novo;
-        EXPECT_EQ(ajuste(2), m(c.ajusteDepois)) << c.comRecibo << c.consome << c.novo;
+        EXPECT_EQ(ajuste(2), mQuinzena(c.ajusteDepois)) << c.comRecibo << c.consome << c.novo;
         EXPECT_EQ(ajuste(1), Money());
     }
 }
@@ -257,8 +264,9 @@ TEST_F(QuinzenaTest, AFailureBeforeTheCommitLeavesRowsAndCarryAsTheyWere) {
     g.quinzena = quinzenaDe(QDate(2026, 3, 1));
     g.comRecibo = true;
     g.consomeAjuste = true;
-    g.ajusteNovo = m("0.65");
-    g.linhas = {{1, QStringLiteral("SALÁRIO QUINZENAL"), QDate(2026, 3, 1), m("750"), {}, true}};
+    g.ajusteNovo = mQuinzena("0.65");
+    g.linhas = {
+        {1, QStringLiteral("SALÁRIO QUINZENAL"), QDate(2026, 3, 1), mQuinzena("750"), {}, true}};
     bool chamado = false;
     EXPECT_THROW(gravarQuinzena(db(), g,
                                 [&] {
@@ -270,10 +278,10 @@ TEST_F(QuinzenaTest, AFailureBeforeTheCommitLeavesRowsAndCarryAsTheyWere) {
                  std::runtime_error);
     EXPECT_TRUE(chamado);
     EXPECT_EQ(tabela(), antes);
-    EXPECT_EQ(ajuste(2), m("0.30"));
+    EXPECT_EQ(ajuste(2), mQuinzena("0.30"));
 
     // A line without a valid date is refused before anything is written.
-    g.linhas.push_back({3, QStringLiteral("VALE"), QDate(), {}, m("1"), true});
+    g.linhas.push_back({3, QStringLiteral("VALE"), QDate(), {}, mQuinzena("1"), true});
     EXPECT_THROW(gravarQuinzena(db(), g), std::invalid_argument);
     EXPECT_EQ(tabela(), antes);
 }

@@ -8,7 +8,7 @@
 namespace kv::test {
 namespace {
 
-std::string txt(const QStringList& l) {
+std::string txtRecebimento(const QStringList& l) {
     return l.join('\n').toStdString();
 }
 
@@ -84,9 +84,10 @@ TEST_F(RecebimentoTest, ListsTheOpenReceivablesOfThePeriodByDueDateWithTheirTota
     QStringList linhas;
     for (const QStringList& r : l.linhas)
         linhas << r.join('|');
-    EXPECT_EQ(txt(linhas), txt({"01/03/2026|7-MARIA|20.50||||" + QString::number(b),
-                                "05/03/2026|12-JOSE|100.00||||" + QString::number(a),
-                                "31/03/2026|50% DESC_X|1.25||||" + QString::number(c)}));
+    EXPECT_EQ(txtRecebimento(linhas),
+              txtRecebimento({"01/03/2026|7-MARIA|20.50||||" + QString::number(b),
+                              "05/03/2026|12-JOSE|100.00||||" + QString::number(a),
+                              "31/03/2026|50% DESC_X|1.25||||" + QString::number(c)}));
     EXPECT_EQ(l.total.toString(), "121.75");
 
     // An invalid period lists nothing; a period without open rows neither.
@@ -123,7 +124,8 @@ TEST_F(RecebimentoTest, TheDescriptionFilterFindsItsTextAnywhereBlindToCase) {
         for (const QStringList& r :
              listarContasReceber(mercado(), QDate(2026, 3, 1), QDate(2026, 3, 31), c.filtro).linhas)
             descricoes << r.at(1);
-        EXPECT_EQ(txt(descricoes), txt(c.descricoes)) << c.filtro.toStdString();
+        EXPECT_EQ(txtRecebimento(descricoes), txtRecebimento(c.descricoes))
+            << c.filtro.toStdString();
     }
 }
 
@@ -133,14 +135,17 @@ TEST_F(RecebimentoTest, AFullReceiptClosesTheRowAndCreditsTheAccountInFourTables
         receberConta(app(), chave, QDate(2026, 3, 10), Money::fromReais(100), contaDe(caixa));
     ASSERT_TRUE(r.ok()) << r.mensagem().toStdString();
     EXPECT_FALSE(r.restante);
-    EXPECT_EQ(txt(creceber()),
-              txt({QString::number(chave) +
-                   "|2026-03-05|Rec:12-JOSE 10/03/2026|1000000|2026-03-10|1000000|1|7"}));
-    EXPECT_EQ(txt(auditoria()), txt({"Rec:12-JOSE 10/03/2026 100.00"}));
-    EXPECT_EQ(txt(saldos()), txt({"01|1500000", "2|nulo"}));
-    EXPECT_EQ(txt(fluxo()), txt({"2026-03-10|Receb.da Nota: 12-JOSE  para: CAIXA|1000000|nulo|1"}));
-    EXPECT_EQ(txt(movimento()),
-              txt({"2026-03-10|0|Receb.da Nota: 12-JOSE  para: CAIXA|01|CAIXA|1000000|nulo|nulo"}));
+    EXPECT_EQ(
+        txtRecebimento(creceber()),
+        txtRecebimento({QString::number(chave) +
+                        "|2026-03-05|Rec:12-JOSE 10/03/2026|1000000|2026-03-10|1000000|1|7"}));
+    EXPECT_EQ(txtRecebimento(auditoria()), txtRecebimento({"Rec:12-JOSE 10/03/2026 100.00"}));
+    EXPECT_EQ(txtRecebimento(saldos()), txtRecebimento({"01|1500000", "2|nulo"}));
+    EXPECT_EQ(txtRecebimento(fluxo()),
+              txtRecebimento({"2026-03-10|Receb.da Nota: 12-JOSE  para: CAIXA|1000000|nulo|1"}));
+    EXPECT_EQ(txtRecebimento(movimento()),
+              txtRecebimento(
+                  {"2026-03-10|0|Receb.da Nota: 12-JOSE  para: CAIXA|01|CAIXA|1000000|nulo|nulo"}));
 }
 
 TEST_F(RecebimentoTest, APartialReceiptClosesWhatCameInAndLeavesTheRestOpen) {
@@ -149,13 +154,15 @@ TEST_F(RecebimentoTest, APartialReceiptClosesWhatCameInAndLeavesTheRestOpen) {
         receberConta(app(), chave, QDate(2026, 3, 12), Money::readNumber(u"40.10"), contaDe(banco));
     ASSERT_TRUE(r.ok()) << r.mensagem().toStdString();
     ASSERT_TRUE(r.restante);
-    EXPECT_EQ(txt(creceber()),
-              txt({QString::number(chave) +
-                       "|2026-03-05|Rec:12-JOSE 12/03/2026|401000|2026-03-12|401000|1|7",
-                   QString::number(*r.restante) + "|2026-03-05|12-JOSE|599000|nulo|0|0|7"}));
-    EXPECT_EQ(txt(saldos()), txt({"01|500000", "2|401000"}));
-    EXPECT_EQ(txt(fluxo()), txt({"2026-03-12|Receb.da Nota:12-JOSE para: BANCO|401000|nulo|1"}));
-    EXPECT_EQ(txt(auditoria()), txt({"Rec:12-JOSE 12/03/2026 40.10"}));
+    EXPECT_EQ(
+        txtRecebimento(creceber()),
+        txtRecebimento({QString::number(chave) +
+                            "|2026-03-05|Rec:12-JOSE 12/03/2026|401000|2026-03-12|401000|1|7",
+                        QString::number(*r.restante) + "|2026-03-05|12-JOSE|599000|nulo|0|0|7"}));
+    EXPECT_EQ(txtRecebimento(saldos()), txtRecebimento({"01|500000", "2|401000"}));
+    EXPECT_EQ(txtRecebimento(fluxo()),
+              txtRecebimento({"2026-03-12|Receb.da Nota:12-JOSE para: BANCO|401000|nulo|1"}));
+    EXPECT_EQ(txtRecebimento(auditoria()), txtRecebimento({"Rec:12-JOSE 12/03/2026 40.10"}));
     // The rest is listed again as open.
     const ListagemReceber l =
         listarContasReceber(mercado(), QDate(2026, 3, 1), QDate(2026, 3, 31), {});
@@ -205,7 +212,7 @@ TEST_F(RecebimentoTest, RefusedReceiptsWriteNothing) {
         const ResultadoRecebimento r = receberConta(app(), c.chave, c.data, c.valor, c.conta);
         EXPECT_EQ(r.codigo, c.codigo) << c.nome;
         EXPECT_EQ(r.mensagem().toStdString(), c.mensagem.toStdString()) << c.nome;
-        EXPECT_EQ(txt(tudo()), txt(antes)) << c.nome;
+        EXPECT_EQ(txtRecebimento(tudo()), txtRecebimento(antes)) << c.nome;
     }
 }
 
@@ -221,7 +228,7 @@ TEST_F(RecebimentoTest, AFailingWriteUndoesTheWholeReceipt) {
         EXPECT_FALSE(r.restante) << valor;
         EXPECT_TRUE(r.mensagem().startsWith("Ocorreu o erro: ")) << r.mensagem().toStdString();
         EXPECT_TRUE(r.mensagem().contains("disco cheio")) << r.mensagem().toStdString();
-        EXPECT_EQ(txt(tudo()), txt(antes)) << valor;
+        EXPECT_EQ(txtRecebimento(tudo()), txtRecebimento(antes)) << valor;
     }
     permitir(mercado(), QStringLiteral("MOVIMENTO"));
     EXPECT_TRUE(
@@ -267,7 +274,7 @@ TEST_F(RecebimentoTest, ThePrintoutIsOneJobPerPageOfFortyRowsWithTheTotalAtTheEn
     ASSERT_EQ(t.size(), 2u);
     const QStringList p1 = linhasImpressas(t[0]);
     const QStringList p2 = linhasImpressas(t[1]);
-    EXPECT_EQ(txt(p1.mid(0, 10)), txt(cabecalho1));
+    EXPECT_EQ(txtRecebimento(p1.mid(0, 10)), txtRecebimento(cabecalho1));
     EXPECT_EQ(p1.at(10), "|05/03/2026|" + QString("CLIENTE 1").leftJustified(50) +
                              "|     10.00|10/03/2026|      5.00|");
     EXPECT_EQ(p1.size(), 10 + 40 + 1);
@@ -275,8 +282,9 @@ TEST_F(RecebimentoTest, ThePrintoutIsOneJobPerPageOfFortyRowsWithTheTotalAtTheEn
     EXPECT_EQ(p2.at(5), "10/03/2026 Pg.: 2");
     EXPECT_EQ(p2.at(10), "|05/03/2026|" + QString("CLIENTE 41").leftJustified(50) +
                              "|     10.00|          |          |");
-    EXPECT_EQ(txt(p2.mid(11)),
-              txt({regua,
+    EXPECT_EQ(txtRecebimento(p2.mid(11)),
+              txtRecebimento(
+                  {regua,
                    "-----------------------------------------------------------------> Total a "
                    "receber R$...123.45",
                    regua}));

@@ -13,7 +13,7 @@ using kv::test::linhasDaConsulta;
 namespace {
 
 // Lists compared as text, so that a failure shows them readably.
-std::string txt(const QStringList& l) {
+std::string txtReceitasDespesas(const QStringList& l) {
     return l.join('\n').toStdString();
 }
 
@@ -93,7 +93,7 @@ TEST_F(ReceitasDespesasTest, RewriteReplacesTheMonthWithEveryDescribedLine) {
         QStringList esperadas = {"7|1|2026-02-27|FEVEREIRO|0|10000|0||"};
         esperadas << c.esperadas;
         esperadas << "8|1|2026-03-02|OUTRO|0|10000|0||";
-        EXPECT_EQ(txt(tabela()), txt(esperadas));
+        EXPECT_EQ(txtReceitasDespesas(tabela()), txtReceitasDespesas(esperadas));
         QStringList datas;
         for (const LancamentoMes& l : linhas)
             datas << l.data;
@@ -127,11 +127,12 @@ TEST_F(ReceitasDespesasTest, ReadingRepairsMissingAmountsOnlyWhenAllowed) {
         EXPECT_EQ(lidas[0].credito, Money());
         EXPECT_EQ(lidas[1].debito, Money());
         EXPECT_EQ(
-            txt(linhasDaConsulta(mercado(), "SELECT DESCRICAO, VALORCREDITO, VALORDEBITO FROM "
-                                            "RECEITASDESPESAS ORDER BY DATA")),
-            txt(QStringList({reparar ? "SEM CRÉDITO|0|20000" : "SEM CRÉDITO|nulo|20000",
-                             reparar ? "SEM DÉBITO|30000|0" : "SEM DÉBITO|30000|nulo",
-                             "ABRIL|nulo|nulo"})));
+            txtReceitasDespesas(linhasDaConsulta(mercado(),
+                                                 "SELECT DESCRICAO, VALORCREDITO, VALORDEBITO FROM "
+                                                 "RECEITASDESPESAS ORDER BY DATA")),
+            txtReceitasDespesas(QStringList(
+                {reparar ? "SEM CRÉDITO|0|20000" : "SEM CRÉDITO|nulo|20000",
+                 reparar ? "SEM DÉBITO|30000|0" : "SEM DÉBITO|30000|nulo", "ABRIL|nulo|nulo"})));
     }
 }
 
@@ -140,9 +141,10 @@ TEST_F(ReceitasDespesasTest, EachWrittenLineIsAudited) {
         lanc("SALÁRIO REF. MARÇO/2026", "", 1234, 0, "CAIXA"),
         {"VALE", "", Money::fromCents(5050), Money::fromCents(1), "", ""}};
     ASSERT_TRUE(regravarMes(app(), 12, mes(2026, 3), "10/03/2026", linhas));
-    EXPECT_EQ(txt(auditoria()),
-              txt(QStringList({"FUNC.12 SALÁRIO REF. MARÇO/2026 EM CAIXA C.1234 D.0",
-                               "FUNC.12 VALE EM  C.50.5 D.0.01"})));
+    EXPECT_EQ(
+        txtReceitasDespesas(auditoria()),
+        txtReceitasDespesas(QStringList({"FUNC.12 SALÁRIO REF. MARÇO/2026 EM CAIXA C.1234 D.0",
+                                         "FUNC.12 VALE EM  C.50.5 D.0.01"})));
 }
 
 TEST_F(ReceitasDespesasTest, AFailureHalfwayChangesNothing) {
@@ -173,7 +175,7 @@ TEST_F(ReceitasDespesasTest, AFailureHalfwayChangesNothing) {
             EXPECT_TRUE(QString::fromUtf8(e.what()).contains(c.erro)) << e.what();
         }
         if (c.insercaoRecusada) kv::test::permitir(mercado(), "RECEITASDESPESAS");
-        EXPECT_EQ(txt(tabela()), txt(antes));
+        EXPECT_EQ(txtReceitasDespesas(tabela()), txtReceitasDespesas(antes));
         EXPECT_TRUE(auditoria().isEmpty());
     }
 }
@@ -184,7 +186,7 @@ TEST_F(ReceitasDespesasTest, ReadOnlyOperatorWritesNothing) {
     app().state.nivel_operador = 0;
     std::vector<LancamentoMes> linhas = {lanc("NOVA", "", 1, 0)};
     EXPECT_FALSE(regravarMes(app(), 7, mes(2026, 3), "10/03/2026", linhas));
-    EXPECT_EQ(txt(tabela()), txt(antes));
+    EXPECT_EQ(txtReceitasDespesas(tabela()), txtReceitasDespesas(antes));
     EXPECT_TRUE(auditoria().isEmpty());
 }
 

@@ -12,7 +12,7 @@
 namespace kv::test {
 namespace {
 
-Money m(const char* texto) {
+Money mRecibo(const char* texto) {
     return Money::readNumber(QString::fromLatin1(texto));
 }
 
@@ -20,8 +20,8 @@ LinhaQuinzena linha(const char* descricao, const char* data, const char* credito
                     const char* debito) {
     return {QString::fromUtf8(descricao),
             QString::fromLatin1(data),
-            m(credito),
-            m(debito),
+            mRecibo(credito),
+            mRecibo(debito),
             false,
             true};
 }
@@ -53,12 +53,12 @@ protected:
     static ReciboSalario reciboAna() {
         ReciboSalario r;
         r.loja = QStringLiteral("  MERCADO DO TESTE  ");
-        r.funcionario = entradaFuncionario(QStringLiteral("ANA SOUZA"), 7, m("1500"));
+        r.funcionario = entradaFuncionario(QStringLiteral("ANA SOUZA"), 7, mRecibo("1500"));
         r.numero = QStringLiteral("7");
         r.dia = QDate(2026, 3, 10);
         r.linhas = {linha("SALÁRIO QUINZENAL", "10/03/2026", "750", "0"), linha("", "", "99", "0"),
                     linha("VALE", "05/03/2026", "0", "626.65")};
-        r.totais = {m("750"), m("626.65"), m("0.65"), m("124")};
+        r.totais = {mRecibo("750"), mRecibo("626.65"), mRecibo("0.65"), mRecibo("124")};
         r.texto1 = QStringLiteral("RECEBI A IMPORTÂNCIA ACIMA");
         r.texto2 = QStringLiteral("GUARDE ESTE RECIBO");
         r.linhasAntes = 2;
@@ -120,13 +120,13 @@ TEST_F(ReciboSalarioTest, SecondCopySecondFortnightNegativeNetAndMoreLinesThanTh
     r.segundaVia = true;
     r.dia = QDate(2024, 2, 16);
     r.numero = QStringLiteral("12345");
-    r.funcionario = entradaFuncionario(QString(60, QLatin1Char('X')), 12345, m("900"));
+    r.funcionario = entradaFuncionario(QString(60, QLatin1Char('X')), 12345, mRecibo("900"));
     r.linhas.clear();
     r.linhas.push_back(
         linha("DESCRIÇÃO COMPRIDA DEMAIS PARA A COLUNA DO RECIBO", "16/02/2024", "1234.5", "0"));
     for (int i = 0; i < 11; ++i)
         r.linhas.push_back(linha("VALE", "20/02/2024", "0", "113.9"));
-    r.totais = {m("1234.5"), m("1252.9"), m("-0.4"), m("-18.4")};
+    r.totais = {mRecibo("1234.5"), mRecibo("1252.9"), mRecibo("-0.4"), mRecibo("-18.4")};
     r.linhasAntes = 0;
     r.linhasApos = 0;
     const QStringList l = imprimir(r);
@@ -196,11 +196,11 @@ TEST(ReciboSalarioPdf, TwoReceiptsShareOnePdfAndTheThirdStartsTheNext) {
     ReciboSalario r;
     r.loja = QStringLiteral("MERCADO DO TESTE");
     r.numero = QStringLiteral("7");
-    r.funcionario = entradaFuncionario(QStringLiteral("ANA SOUZA"), 7, m("1500"));
+    r.funcionario = entradaFuncionario(QStringLiteral("ANA SOUZA"), 7, mRecibo("1500"));
     r.dia = QDate(2026, 3, 20);
     r.linhas = {linha("SALÁRIO QUINZENAL", "20/03/2026", "750", "0"),
                 linha("VALE", "21/03/2026", "0", "626.65")};
-    r.totais = {m("750"), m("626.65"), m("0.65"), m("124")};
+    r.totais = {mRecibo("750"), mRecibo("626.65"), mRecibo("0.65"), mRecibo("124")};
     for (int i = 0; i < 3; ++i) {
         imprimirReciboSalario(impressora, r);
         ASSERT_TRUE(contador.contar(impressora, &erro)) << erro.toStdString();

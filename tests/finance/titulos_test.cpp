@@ -15,9 +15,9 @@ using kv::test::TestStore;
 
 namespace {
 
-const QDate kHoje(2026, 3, 10);
+const QDate kHojeTitulos(2026, 3, 10);
 
-Money reais(const char* texto) {
+Money reaisTitulos(const char* texto) {
     return Money::readNumber(QString::fromLatin1(texto));
 }
 
@@ -26,7 +26,7 @@ class TitulosTest : public ::testing::Test {
 protected:
     void SetUp() override {
         OpcoesLoja opcoes;
-        opcoes.hoje = kHoje;
+        opcoes.hoje = kHojeTitulos;
         QString erro;
         ASSERT_TRUE(criarLoja(store.programFolder(), opcoes, &erro)) << erro.toStdString();
         ASSERT_TRUE(abrirBancosFinanceiro(store.app()));
@@ -35,7 +35,7 @@ protected:
     Database& db() { return store.app().financeiro(); }
 
     // A title of `valor` less `desconto` in `n` instalments a month apart, due from
-    // kHoje + 30 days, saved.
+    // kHojeTitulos + 30 days, saved.
     qint64 novo(Familia f, const char* valor, int n, const char* desconto = "0",
                 const QString& numero = QStringLiteral("100"),
                 const QString& parte = QStringLiteral("12.345.678/0001-90"), int dias = 30) {
@@ -47,13 +47,13 @@ protected:
         t.sub_contas_descricao = QStringLiteral("ALUGUEL");
         t.parte_id = parte;
         t.parte_descricao = QStringLiteral("FORNECEDOR UM");
-        t.data = kHoje;
+        t.data = kHojeTitulos;
         t.descricao = QStringLiteral("entrada nfe 100");
         t.forma_pagamento = 3;
-        t.valor_total = reais(valor);
-        t.desconto = reais(desconto);
+        t.valor_total = reaisTitulos(valor);
+        t.desconto = reaisTitulos(desconto);
         t.obs = QStringLiteral("obs");
-        return gravarNovo(db(), f, t, dividir(t.valor_total, t.desconto, n, dias, kHoje));
+        return gravarNovo(db(), f, t, dividir(t.valor_total, t.desconto, n, dias, kHojeTitulos));
     }
 
     QString status(Familia f, qint64 indice) { return ler(db(), f, indice)->status; }
@@ -84,13 +84,19 @@ TEST(DividirTitulo, SplitsTheNetIntoWholeCentsSummingExactly) {
         QList<QDate> vencimentos;
     };
     const Caso casos[] = {
-        {"100.00", "0", 3, 0, {"33.34", "33.33", "33.33"}, {kHoje, kHoje, kHoje}},
+        {"100.00",
+         "0",
+         3,
+         0,
+         {"33.34", "33.33", "33.33"},
+         {kHojeTitulos, kHojeTitulos, kHojeTitulos}},
         {"100.00",
          "10.00",
          4,
          15,
          {"22.50", "22.50", "22.50", "22.50"},
-         {kHoje.addDays(15), kHoje.addDays(30), kHoje.addDays(45), kHoje.addDays(60)}},
+         {kHojeTitulos.addDays(15), kHojeTitulos.addDays(30), kHojeTitulos.addDays(45),
+          kHojeTitulos.addDays(60)}},
         {"1000.00", "100.00", 4, 15, {"225.00", "225.00", "225.00", "225.00"}, {}},
         {"0.05", "0", 3, 30, {"0.03", "0.01", "0.01"}, {}},
         {"100.00", "0", 0, 30, {}, {}},
@@ -98,7 +104,8 @@ TEST(DividirTitulo, SplitsTheNetIntoWholeCentsSummingExactly) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(
             QStringLiteral("%1 - %2 em %3").arg(c.valor, c.desconto).arg(c.n).toStdString());
-        const auto parcelas = dividir(reais(c.valor), reais(c.desconto), c.n, c.dias, kHoje);
+        const auto parcelas =
+            dividir(reaisTitulos(c.valor), reaisTitulos(c.desconto), c.n, c.dias, kHojeTitulos);
         QStringList valores;
         Money soma;
         for (const Parcela& p : parcelas) {
@@ -108,13 +115,13 @@ TEST(DividirTitulo, SplitsTheNetIntoWholeCentsSummingExactly) {
         }
         EXPECT_EQ(valores, c.valores);
         if (!parcelas.empty()) {
-            EXPECT_EQ(soma, reais(c.valor) - reais(c.desconto));
+            EXPECT_EQ(soma, reaisTitulos(c.valor) - reaisTitulos(c.desconto));
         }
         for (qsizetype k = 0; k < c.vencimentos.size(); ++k)
             EXPECT_EQ(parcelas[k].vencimento, c.vencimentos[k]);
     }
     // "30 Dias" from 10/01/2023: 09/02, 11/03 and 10/04/2023.
-    const auto mensais = dividir(reais("90"), Money(), 3, 30, QDate(2023, 1, 10));
+    const auto mensais = dividir(reaisTitulos("90"), Money(), 3, 30, QDate(2023, 1, 10));
     EXPECT_EQ(mensais[0].vencimento, QDate(2023, 2, 9));
     EXPECT_EQ(mensais[1].vencimento, QDate(2023, 3, 11));
     EXPECT_EQ(mensais[2].vencimento, QDate(2023, 4, 10));
@@ -163,17 +170,17 @@ TEST_F(TitulosTest, ANewTitleKeepsItsRowsAndEachTitleItsOwnKey) {
         const auto t = ler(db(), f, a);
         ASSERT_TRUE(t);
         EXPECT_EQ(t->titulo, "100");
-        EXPECT_EQ(t->valor_total, reais("100"));
-        EXPECT_EQ(t->desconto, reais("10"));
+        EXPECT_EQ(t->valor_total, reaisTitulos("100"));
+        EXPECT_EQ(t->desconto, reaisTitulos("10"));
         EXPECT_EQ(t->descricao, "ENTRADA NFE 100");
         EXPECT_EQ(t->parte_id, "12.345.678/0001-90");
         EXPECT_EQ(t->status, "ABERTO");
         EXPECT_EQ(t->parcelamento, 4);
-        EXPECT_EQ(t->vencimento, kHoje.addDays(30));
+        EXPECT_EQ(t->vencimento, kHojeTitulos.addDays(30));
         const auto parcelas = lerParcelas(db(), f, a);
         ASSERT_EQ(parcelas.size(), 4u);
         for (const Parcela& p : parcelas) {
-            EXPECT_EQ(p.valor, reais("22.50"));
+            EXPECT_EQ(p.valor, reaisTitulos("22.50"));
             EXPECT_EQ(p.status, "ABERTO");
             EXPECT_FALSE(p.tem_pagamento);
         }
@@ -184,12 +191,12 @@ TEST_F(TitulosTest, ANewTitleKeepsItsRowsAndEachTitleItsOwnKey) {
 TEST_F(TitulosTest, AnEditRewritesTheDescriptiveFieldsAndUnpaidDueDatesByInstalment) {
     const Familia f = Familia::Pagar;
     const qint64 i = novo(f, "300.00", 3);
-    baixar(db(), f, i, 1, reais("100"), kHoje);
+    baixar(db(), f, i, 1, reaisTitulos("100"), kHojeTitulos);
     Titulo t = *ler(db(), f, i);
     t.descricao = QStringLiteral("aluguel de março");
     t.plano_contas = 9;
     t.obs = QStringLiteral("nova");
-    t.valor_total = reais("1"); // not an edit field: stays
+    t.valor_total = reaisTitulos("1"); // not an edit field: stays
     // Given out of order: matched by PARCELA, not by position; the paid one keeps its date.
     gravarEdicao(db(), f, t,
                  {{3, QDate(2026, 7, 1)}, {1, QDate(2026, 1, 1)}, {2, QDate(2026, 6, 1)}});
@@ -197,10 +204,10 @@ TEST_F(TitulosTest, AnEditRewritesTheDescriptiveFieldsAndUnpaidDueDatesByInstalm
     EXPECT_EQ(lido.descricao, "ALUGUEL DE MARÇO");
     EXPECT_EQ(lido.plano_contas, 9);
     EXPECT_EQ(lido.obs, "nova");
-    EXPECT_EQ(lido.valor_total, reais("300"));
+    EXPECT_EQ(lido.valor_total, reaisTitulos("300"));
     EXPECT_EQ(lido.vencimento, QDate(2026, 6, 1)) << "the first unpaid instalment's";
     const auto p = lerParcelas(db(), f, i);
-    EXPECT_EQ(p[0].vencimento, kHoje.addDays(30));
+    EXPECT_EQ(p[0].vencimento, kHojeTitulos.addDays(30));
     EXPECT_EQ(p[1].vencimento, QDate(2026, 6, 1));
     EXPECT_EQ(p[2].vencimento, QDate(2026, 7, 1));
 }
@@ -210,34 +217,36 @@ TEST_F(TitulosTest, PaymentsSettleInstalmentsAndTitlesAsThePaymentsSay) {
     for (Familia f : {Familia::Pagar, Familia::Receber}) {
         // One instalment of 100.00: 40, then 70 refused against 60, then 60.
         const qint64 um = novo(f, "100.00", 1);
-        EXPECT_EQ(baixar(db(), f, um, 1, reais("40"), kHoje).estado, E::Gravada);
+        EXPECT_EQ(baixar(db(), f, um, 1, reaisTitulos("40"), kHojeTitulos).estado, E::Gravada);
         EXPECT_EQ(status(f, um), "ABERTO");
         EXPECT_EQ(statusParcelas(f, um), QStringList{"ABERTO"});
-        const ResultadoBaixa acima = baixar(db(), f, um, 1, reais("70"), kHoje);
+        const ResultadoBaixa acima = baixar(db(), f, um, 1, reaisTitulos("70"), kHojeTitulos);
         EXPECT_EQ(acima.estado, E::AcimaDoRestante);
-        EXPECT_EQ(acima.restante, reais("60"));
-        EXPECT_EQ(baixar(db(), f, um, 1, reais("0"), kHoje).estado, E::ValorInvalido);
-        EXPECT_EQ(baixar(db(), f, um, 1, reais("-5"), kHoje).estado, E::ValorInvalido);
-        EXPECT_EQ(baixar(db(), f, um, 2, reais("5"), kHoje).estado, E::SemParcela);
+        EXPECT_EQ(acima.restante, reaisTitulos("60"));
+        EXPECT_EQ(baixar(db(), f, um, 1, reaisTitulos("0"), kHojeTitulos).estado, E::ValorInvalido);
+        EXPECT_EQ(baixar(db(), f, um, 1, reaisTitulos("-5"), kHojeTitulos).estado,
+                  E::ValorInvalido);
+        EXPECT_EQ(baixar(db(), f, um, 2, reaisTitulos("5"), kHojeTitulos).estado, E::SemParcela);
         EXPECT_EQ(pagamentos(f, um), 1);
-        const ResultadoBaixa fim = baixar(db(), f, um, 1, reais("60"), kHoje.addDays(1));
+        const ResultadoBaixa fim =
+            baixar(db(), f, um, 1, reaisTitulos("60"), kHojeTitulos.addDays(1));
         EXPECT_TRUE(fim.parcela_quitada);
         EXPECT_TRUE(fim.titulo_quitado);
         EXPECT_EQ(status(f, um), "PAGO");
         const Parcela p = lerParcelas(db(), f, um).front();
-        EXPECT_EQ(p.pago, reais("100"));
-        EXPECT_EQ(p.data_pagamento, kHoje.addDays(1));
+        EXPECT_EQ(p.pago, reaisTitulos("100"));
+        EXPECT_EQ(p.data_pagamento, kHojeTitulos.addDays(1));
 
         // Three instalments: settling the first moves the title's due date to the second's.
         const qint64 tres = novo(f, "100.00", 3);
         const auto parcelas = lerParcelas(db(), f, tres);
-        const ResultadoBaixa r = baixar(db(), f, tres, 1, parcelas[0].valor, kHoje);
+        const ResultadoBaixa r = baixar(db(), f, tres, 1, parcelas[0].valor, kHojeTitulos);
         EXPECT_TRUE(r.parcela_quitada);
         EXPECT_FALSE(r.titulo_quitado);
         EXPECT_EQ(ler(db(), f, tres)->vencimento, parcelas[1].vencimento);
         EXPECT_EQ(statusParcelas(f, tres), (QStringList{"PAGO", "ABERTO", "ABERTO"}));
-        baixar(db(), f, tres, 3, parcelas[2].valor, kHoje);
-        baixar(db(), f, tres, 2, parcelas[1].valor, kHoje);
+        baixar(db(), f, tres, 3, parcelas[2].valor, kHojeTitulos);
+        baixar(db(), f, tres, 2, parcelas[1].valor, kHojeTitulos);
         EXPECT_EQ(status(f, tres), "PAGO");
     }
 }
@@ -245,23 +254,23 @@ TEST_F(TitulosTest, PaymentsSettleInstalmentsAndTitlesAsThePaymentsSay) {
 TEST_F(TitulosTest, ReversalRemovesTheEarliestPaymentOrAllAndReopensTheTitle) {
     const Familia f = Familia::Pagar;
     const qint64 i = novo(f, "100.00", 1);
-    baixar(db(), f, i, 1, reais("40"), kHoje);
-    baixar(db(), f, i, 1, reais("60"), kHoje);
+    baixar(db(), f, i, 1, reaisTitulos("40"), kHojeTitulos);
+    baixar(db(), f, i, 1, reaisTitulos("60"), kHojeTitulos);
     ASSERT_EQ(status(f, i), "PAGO");
 
-    EXPECT_FALSE(estornar(db(), f, i, 5, kHoje)) << "no payment of instalment 5";
+    EXPECT_FALSE(estornar(db(), f, i, 5, kHojeTitulos)) << "no payment of instalment 5";
     EXPECT_EQ(pagamentos(f, i), 2);
-    EXPECT_TRUE(estornar(db(), f, i, 1, kHoje));
+    EXPECT_TRUE(estornar(db(), f, i, 1, kHojeTitulos));
     const Parcela p = lerParcelas(db(), f, i).front();
-    EXPECT_EQ(p.pago, reais("60")) << "the 40.00 paid first went";
+    EXPECT_EQ(p.pago, reaisTitulos("60")) << "the 40.00 paid first went";
     EXPECT_EQ(p.status, "ABERTO");
     EXPECT_EQ(status(f, i), "ABERTO");
 
     // Reversed after its due date: the title is overdue again, not open.
-    EXPECT_TRUE(estornar(db(), f, i, std::nullopt, kHoje.addDays(31)));
+    EXPECT_TRUE(estornar(db(), f, i, std::nullopt, kHojeTitulos.addDays(31)));
     EXPECT_EQ(pagamentos(f, i), 0);
     EXPECT_EQ(status(f, i), "ATRASADO");
-    EXPECT_FALSE(estornar(db(), f, i, std::nullopt, kHoje)) << "nothing left to reverse";
+    EXPECT_FALSE(estornar(db(), f, i, std::nullopt, kHojeTitulos)) << "nothing left to reverse";
 }
 
 TEST_F(TitulosTest, OverdueMarkingTakesOpenTitlesDueBeforeToday) {
@@ -269,8 +278,8 @@ TEST_F(TitulosTest, OverdueMarkingTakesOpenTitlesDueBeforeToday) {
     const qint64 ontem = novo(f, "10", 1, "0", "1", "1", -1);
     const qint64 hoje = novo(f, "10", 1, "0", "2", "1", 0);
     const qint64 pago = novo(f, "10", 1, "0", "3", "1", -5);
-    baixar(db(), f, pago, 1, reais("10"), kHoje);
-    EXPECT_EQ(marcarAtrasados(db(), f, kHoje), 1);
+    baixar(db(), f, pago, 1, reaisTitulos("10"), kHojeTitulos);
+    EXPECT_EQ(marcarAtrasados(db(), f, kHojeTitulos), 1);
     EXPECT_EQ(status(f, ontem), "ATRASADO");
     EXPECT_EQ(status(f, hoje), "ABERTO");
     EXPECT_EQ(status(f, pago), "PAGO");
@@ -280,7 +289,7 @@ TEST_F(TitulosTest, DeletionTakesTheTitleWithItsInstalmentsAndPayments) {
     const Familia f = Familia::Pagar;
     const qint64 i = novo(f, "100.00", 2);
     const qint64 outro = novo(f, "100.00", 2);
-    baixar(db(), f, i, 1, reais("10"), kHoje);
+    baixar(db(), f, i, 1, reaisTitulos("10"), kHojeTitulos);
     excluir(db(), f, i);
     EXPECT_FALSE(ler(db(), f, i));
     EXPECT_TRUE(lerParcelas(db(), f, i).empty());
@@ -292,11 +301,11 @@ TEST_F(TitulosTest, SearchGivesWhatRemainsAndTheNextInstalment) {
     for (Familia f : {Familia::Pagar, Familia::Receber}) {
         const qint64 semPagamento = novo(f, "100.00", 1, "0", "A");
         const qint64 parcial = novo(f, "100.00", 1, "0", "B");
-        baixar(db(), f, parcial, 1, reais("30"), kHoje);
+        baixar(db(), f, parcial, 1, reaisTitulos("30"), kHojeTitulos);
         const qint64 comDesconto = novo(f, "100.00", 1, "10.00", "C");
-        baixar(db(), f, comDesconto, 1, reais("90"), kHoje);
+        baixar(db(), f, comDesconto, 1, reaisTitulos("90"), kHojeTitulos);
         const qint64 duas = novo(f, "200.00", 2, "0", "D");
-        baixar(db(), f, duas, 1, reais("100"), kHoje);
+        baixar(db(), f, duas, 1, reaisTitulos("100"), kHojeTitulos);
 
         const auto linhas = pesquisar(db(), f, Filtro{});
         ASSERT_EQ(linhas.size(), 4u);
@@ -308,10 +317,10 @@ TEST_F(TitulosTest, SearchGivesWhatRemainsAndTheNextInstalment) {
             QDate venc;
         };
         const Esperado esperados[] = {
-            {duas, "100.00", reais("100"), kHoje.addDays(60)},
-            {comDesconto, "0.00", std::nullopt, kHoje.addDays(30)},
-            {parcial, "70.00", reais("100"), kHoje.addDays(30)},
-            {semPagamento, "100.00", reais("100"), kHoje.addDays(30)},
+            {duas, "100.00", reaisTitulos("100"), kHojeTitulos.addDays(60)},
+            {comDesconto, "0.00", std::nullopt, kHojeTitulos.addDays(30)},
+            {parcial, "70.00", reaisTitulos("100"), kHojeTitulos.addDays(30)},
+            {semPagamento, "100.00", reaisTitulos("100"), kHojeTitulos.addDays(30)},
         };
         for (std::size_t k = 0; k < 4; ++k) {
             SCOPED_TRACE(k);
@@ -328,8 +337,8 @@ TEST_F(TitulosTest, SearchCriteria) {
     const qint64 a = novo(f, "10", 1, "0", "7", "111", 30);
     const qint64 b = novo(f, "10", 1, "0", "7", "222", -3);
     const qint64 c = novo(f, "10", 1, "0", "8", "222", 60);
-    baixar(db(), f, c, 1, reais("10"), kHoje);
-    marcarAtrasados(db(), f, kHoje);
+    baixar(db(), f, c, 1, reaisTitulos("10"), kHojeTitulos);
+    marcarAtrasados(db(), f, kHojeTitulos);
     auto indices = [&](const Filtro& filtro) {
         QList<qint64> r;
         for (const LinhaPesquisa& l : pesquisar(db(), f, filtro))
@@ -352,8 +361,8 @@ TEST_F(TitulosTest, SearchCriteria) {
     situacao.situacao = S::Pago;
     EXPECT_EQ(indices(situacao), QList<qint64>{c});
     Filtro vencimento;
-    vencimento.vencimento_de = kHoje.addDays(-15);
-    vencimento.vencimento_ate = kHoje.addDays(15);
+    vencimento.vencimento_de = kHojeTitulos.addDays(-15);
+    vencimento.vencimento_ate = kHojeTitulos.addDays(15);
     EXPECT_EQ(indices(vencimento), QList<qint64>{b});
     Filtro plano;
     plano.plano_contas = 2;
@@ -372,7 +381,7 @@ TEST_F(TitulosTest, AnInvoicesPayableIsDeletedOnlyWhenItIsTheOneAndUnpaid) {
     EXPECT_TRUE(ler(db(), f, outroFornecedor));
 
     const qint64 pago = novo(f, "10", 1, "0", "502", "12345678000190");
-    baixar(db(), f, pago, 1, reais("1"), kHoje);
+    baixar(db(), f, pago, 1, reaisTitulos("1"), kHojeTitulos);
     const ExclusaoNota comPagamento = excluirTituloDaNota(db(), "12.345.678/0001-90", "502");
     EXPECT_EQ(comPagamento.estado, E::ComPagamentos);
     EXPECT_FALSE(comPagamento.motivo.isEmpty());
@@ -387,7 +396,7 @@ TEST_F(TitulosTest, AnInvoicesPayableIsDeletedOnlyWhenItIsTheOneAndUnpaid) {
 TEST_F(TitulosTest, AFailingWriteLeavesEveryTableAsItWas) {
     const Familia f = Familia::Pagar;
     const qint64 i = novo(f, "100.00", 2);
-    baixar(db(), f, i, 1, reais("50"), kHoje);
+    baixar(db(), f, i, 1, reaisTitulos("50"), kHojeTitulos);
     auto retrato = [&] {
         QStringList linhas;
         for (const char* sql :
@@ -413,8 +422,9 @@ TEST_F(TitulosTest, AFailingWriteLeavesEveryTableAsItWas) {
     };
     const Caso casos[] = {
         {"CONTA_PAGAR", "INSERT", [&] { novo(f, "10", 3); }},
-        {"N_CONTA_PAGAR", "UPDATE", [&] { baixar(db(), f, i, 2, reais("50"), kHoje); }},
-        {"CONTA_PAGAR", "UPDATE", [&] { estornar(db(), f, i, std::nullopt, kHoje); }},
+        {"N_CONTA_PAGAR", "UPDATE",
+         [&] { baixar(db(), f, i, 2, reaisTitulos("50"), kHojeTitulos); }},
+        {"CONTA_PAGAR", "UPDATE", [&] { estornar(db(), f, i, std::nullopt, kHojeTitulos); }},
         {"CONTA_PAGAR", "DELETE", [&] { excluir(db(), f, i); }},
         {"N_CONTA_PAGAR", "UPDATE",
          [&] {

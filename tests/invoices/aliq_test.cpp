@@ -12,12 +12,12 @@ using kv::test::NotasFixture;
 
 namespace {
 
-const QString kMenu = QStringLiteral("&Diversos|Criar/Al&terar Alíquotas");
+const QString kMenuAliq = QStringLiteral("&Diversos|Criar/Al&terar Alíquotas");
 
 class AliqTest : public NotasFixture {
 protected:
     aliq* abrir() {
-        menu(kMenu);
+        menu(kMenuAliq);
         aliq* w = janela<aliq>(QStringLiteral("aliq"));
         EXPECT_NE(w, nullptr);
         EXPECT_TRUE(w && w->isVisible());

@@ -41,7 +41,8 @@ protected:
     Database db;
 };
 
-CabecalhoCopia cabecalho(const QString& cnpj, const QString& numero, const QString& emissao) {
+CabecalhoCopia cabecalhoDaCopia(const QString& cnpj, const QString& numero,
+                                const QString& emissao) {
     return {cnpj,
             QStringLiteral("DISTRIBUIDORA ALFA"),
             numero,
@@ -80,7 +81,8 @@ QList<QStringList> linhasSimplificada() {
 
 TEST_F(CopiasNotaTest, HoldingWritesHeaderAndItemsByMeaningWithMoneyAndIsoDate) {
     ASSERT_EQ(salvar(db, JanelaEntrada::Digitada,
-                     cabecalho("12.345.678/0001-90", " 550 ", "05/03/2026"), linhasDigitada()),
+                     cabecalhoDaCopia("12.345.678/0001-90", " 550 ", "05/03/2026"),
+                     linhasDigitada()),
               Guarda::Guardada);
     EXPECT_EQ(linhasDaCopia("12345678000190", "550"), 3);
     QSqlQuery q = db.query(QStringLiteral(
@@ -112,10 +114,10 @@ TEST_F(CopiasNotaTest, HoldingWritesHeaderAndItemsByMeaningWithMoneyAndIsoDate) 
 // the product's stock and cost fresh from PRODUTOS, what the copy lacks left empty.
 TEST_F(CopiasNotaTest, CopyLoadsIntoEachWindowLayoutByMeaning) {
     ASSERT_EQ(salvar(db, JanelaEntrada::Digitada,
-                     cabecalho("12.345.678/0001-90", "550", "05/03/2026"), linhasDigitada()),
+                     cabecalhoDaCopia("12.345.678/0001-90", "550", "05/03/2026"), linhasDigitada()),
               Guarda::Guardada);
     ASSERT_EQ(salvar(db, JanelaEntrada::Simplificada,
-                     cabecalho("98765432000110", "77", "06/03/2026"), linhasSimplificada()),
+                     cabecalhoDaCopia("98765432000110", "77", "06/03/2026"), linhasSimplificada()),
               Guarda::Guardada);
     const QStringList arrozDigitada{"0000000012347", "CF-88",  "ARROZ 5KG", "12",   "2",    "24",
                                     "105.00",        "4.38",   "7.5",       "4.10", "5.00", "4.59",
@@ -232,8 +234,8 @@ TEST_F(CopiasNotaTest, ListedOnePerCopyByDateNotByDateText) {
     const std::pair<const char*, const char*> notas[] = {
         {"1", "02/01/2023"}, {"2", "01/12/2023"}, {"3", "15/06/2022"}, {"4", ""}};
     for (const auto& [numero, emissao] : notas)
-        ASSERT_EQ(salvar(db, JanelaEntrada::Digitada, cabecalho("12345678000190", numero, emissao),
-                         linhasDigitada()),
+        ASSERT_EQ(salvar(db, JanelaEntrada::Digitada,
+                         cabecalhoDaCopia("12345678000190", numero, emissao), linhasDigitada()),
                   Guarda::Guardada);
     const QList<CopiaListada> lista = listar_notas_salvas(db);
     ASSERT_EQ(lista.size(), 4);
@@ -258,14 +260,14 @@ TEST_F(CopiasNotaTest, ListedOnePerCopyByDateNotByDateText) {
 // Two machines holding one invoice, with the CNPJ punctuated or not, leave one copy: the last.
 TEST_F(CopiasNotaTest, HoldingAgainReplacesTheCopyByItsKey) {
     ASSERT_EQ(salvar(db, JanelaEntrada::Digitada,
-                     cabecalho("12.345.678/0001-90", "550", "05/03/2026"), linhasDigitada()),
+                     cabecalhoDaCopia("12.345.678/0001-90", "550", "05/03/2026"), linhasDigitada()),
               Guarda::Guardada);
     QList<QStringList> uma = linhasDigitada();
     uma.removeAt(1);
     uma[0][2] = "ARROZ PARBOILIZADO";
-    ASSERT_EQ(
-        salvar(db, JanelaEntrada::Digitada, cabecalho("12345678000190", "550 ", "05/03/2026"), uma),
-        Guarda::Guardada);
+    ASSERT_EQ(salvar(db, JanelaEntrada::Digitada,
+                     cabecalhoDaCopia("12345678000190", "550 ", "05/03/2026"), uma),
+              Guarda::Guardada);
     EXPECT_EQ(linhasDaCopia("12345678000190", "550"), 2);
     EXPECT_EQ(listar_notas_salvas(db).size(), 1);
     EXPECT_EQ(
@@ -273,8 +275,9 @@ TEST_F(CopiasNotaTest, HoldingAgainReplacesTheCopyByItsKey) {
         "ARROZ PARBOILIZADO");
 
     // The copy the window loaded goes when the invoice is held under another number.
-    ASSERT_EQ(salvar(db, JanelaEntrada::Digitada, cabecalho("12345678000190", "5500", "05/03/2026"),
-                     uma, ChaveCopia{"12.345.678/0001-90", "550"}),
+    ASSERT_EQ(salvar(db, JanelaEntrada::Digitada,
+                     cabecalhoDaCopia("12345678000190", "5500", "05/03/2026"), uma,
+                     ChaveCopia{"12.345.678/0001-90", "550"}),
               Guarda::Guardada);
     EXPECT_EQ(linhasDaCopia("12345678000190", "550"), 0);
     EXPECT_EQ(linhasDaCopia("12345678000190", "5500"), 2);
@@ -287,7 +290,7 @@ TEST_F(CopiasNotaTest, HoldingAgainReplacesTheCopyByItsKey) {
 
 TEST_F(CopiasNotaTest, EmptyGridOrMissingKeyLeavesTheHeldCopy) {
     ASSERT_EQ(salvar(db, JanelaEntrada::Simplificada,
-                     cabecalho("98765432000110", "77", "06/03/2026"), linhasSimplificada()),
+                     cabecalhoDaCopia("98765432000110", "77", "06/03/2026"), linhasSimplificada()),
               Guarda::Guardada);
     QStringList semCodigo = linhasSimplificada().first();
     semCodigo[0] = "  ";
@@ -297,25 +300,25 @@ TEST_F(CopiasNotaTest, EmptyGridOrMissingKeyLeavesTheHeldCopy) {
         QList<QStringList> linhas;
         Guarda esperado;
     };
-    CabecalhoCopia semSerie = cabecalho("98765432000110", "77", "06/03/2026");
+    CabecalhoCopia semSerie = cabecalhoDaCopia("98765432000110", "77", "06/03/2026");
     semSerie.serie.clear();
     const Caso casos[] = {
         {JanelaEntrada::Simplificada,
-         cabecalho("98765432000110", "77", "06/03/2026"),
+         cabecalhoDaCopia("98765432000110", "77", "06/03/2026"),
          {semCodigo, linhasSimplificada().first()},
          Guarda::SemItens},
         {JanelaEntrada::Simplificada,
-         cabecalho("98765432000110", "77", "06/03/2026"),
+         cabecalhoDaCopia("98765432000110", "77", "06/03/2026"),
          {},
          Guarda::SemItens},
         {JanelaEntrada::Digitada,
-         cabecalho("98765432000110", "77", ""),
+         cabecalhoDaCopia("98765432000110", "77", ""),
          {QStringList(27)},
          Guarda::SemItens},
         {JanelaEntrada::Simplificada, semSerie, linhasSimplificada(), Guarda::SemIdentificacao},
-        {JanelaEntrada::Digitada, cabecalho("98765432000110", " ", ""), linhasDigitada(),
+        {JanelaEntrada::Digitada, cabecalhoDaCopia("98765432000110", " ", ""), linhasDigitada(),
          Guarda::SemIdentificacao},
-        {JanelaEntrada::Digitada, cabecalho("--", "77", ""), linhasDigitada(),
+        {JanelaEntrada::Digitada, cabecalhoDaCopia("--", "77", ""), linhasDigitada(),
          Guarda::SemIdentificacao},
     };
     for (const Caso& c : casos) {
@@ -327,15 +330,15 @@ TEST_F(CopiasNotaTest, EmptyGridOrMissingKeyLeavesTheHeldCopy) {
 
 // A disk that fills up while the new copy is written: the copy held before is still whole.
 TEST_F(CopiasNotaTest, FailedReplaceKeepsTheOldCopy) {
-    ASSERT_EQ(salvar(db, JanelaEntrada::Digitada, cabecalho("12345678000190", "550", "05/03/2026"),
-                     linhasDigitada()),
+    ASSERT_EQ(salvar(db, JanelaEntrada::Digitada,
+                     cabecalhoDaCopia("12345678000190", "550", "05/03/2026"), linhasDigitada()),
               Guarda::Guardada);
     test::recusar(db, QStringLiteral("COPIANF"), QStringLiteral("INSERT"),
                   QStringLiteral("disco cheio"), QStringLiteral("NEW.SEQUENCIA = 1"));
     QList<QStringList> outra = linhasDigitada();
     outra[0][2] = "OUTRA DESCRICAO";
     EXPECT_THROW(salvar(db, JanelaEntrada::Digitada,
-                        cabecalho("12345678000190", "550", "07/03/2026"), outra),
+                        cabecalhoDaCopia("12345678000190", "550", "07/03/2026"), outra),
                  DbError);
     test::permitir(db, QStringLiteral("COPIANF"));
     EXPECT_EQ(linhasDaCopia("12345678000190", "550"), 3);
@@ -349,7 +352,8 @@ TEST_F(CopiasNotaTest, FailedReplaceKeepsTheOldCopy) {
 TEST_F(CopiasNotaTest, MarkedCopiesAreDeletedOnlyAfterTheOperatorConfirms) {
     for (const char* numero : {"1", "2", "3"})
         ASSERT_EQ(salvar(db, JanelaEntrada::Digitada,
-                         cabecalho("12345678000190", numero, "05/03/2026"), linhasDigitada()),
+                         cabecalhoDaCopia("12345678000190", numero, "05/03/2026"),
+                         linhasDigitada()),
                   Guarda::Guardada);
     GridModel grid3;
     preencherListaCopias(grid3, listar_notas_salvas(db));
@@ -382,8 +386,8 @@ TEST_F(CopiasNotaTest, MarkedCopiesAreDeletedOnlyAfterTheOperatorConfirms) {
 
 // Posting deletes the held copy inside its own transaction: a posting that fails keeps it.
 TEST_F(CopiasNotaTest, DeletingACopyJoinsTheCallersTransaction) {
-    ASSERT_EQ(salvar(db, JanelaEntrada::Digitada, cabecalho("12345678000190", "550", "05/03/2026"),
-                     linhasDigitada()),
+    ASSERT_EQ(salvar(db, JanelaEntrada::Digitada,
+                     cabecalhoDaCopia("12345678000190", "550", "05/03/2026"), linhasDigitada()),
               Guarda::Guardada);
     {
         Transaction t(db);

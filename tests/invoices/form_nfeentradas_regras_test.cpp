@@ -7,13 +7,13 @@
 namespace kv::test {
 namespace {
 
-namespace c = col_simples;
+namespace cs = col_simples;
 namespace g = grade_simplificada;
 
 // A grid of the window's columns with `linhas` empty rows.
 std::unique_ptr<GridModel> grade(int linhas) {
     auto m = std::make_unique<GridModel>();
-    m->setMaxCols(c::Total);
+    m->setMaxCols(cs::Total);
     m->setMaxRows(linhas);
     g::titular(*m);
     return m;
@@ -62,24 +62,24 @@ TEST(GradeSimplificada, RecalculationOfARow) {
     };
     for (const auto& k : casos) {
         auto m = grade(1);
-        m->setText(1, c::Codigo, kArroz);
-        m->setText(1, c::UndEmb, QString::fromLatin1(k.undEmb));
-        m->setText(1, c::Qtd, QString::fromLatin1(k.qtd));
-        m->setText(1, c::ValorEmb, QString::fromLatin1(k.valorEmb));
-        m->setText(1, c::QtAtual, QString::fromLatin1(k.estoque));
-        m->setText(1, c::CAtual, QString::fromLatin1(k.custo));
+        m->setText(1, cs::Codigo, kArroz);
+        m->setText(1, cs::UndEmb, QString::fromLatin1(k.undEmb));
+        m->setText(1, cs::Qtd, QString::fromLatin1(k.qtd));
+        m->setText(1, cs::ValorEmb, QString::fromLatin1(k.valorEmb));
+        m->setText(1, cs::QtAtual, QString::fromLatin1(k.estoque));
+        m->setText(1, cs::CAtual, QString::fromLatin1(k.custo));
         g::recalcular(*m, 1);
-        const QStringList obtido{m->text(1, c::QtdTot), m->text(1, c::PCusto),
-                                 m->text(1, c::CustoTot), m->text(1, c::CustoMedio)};
+        const QStringList obtido{m->text(1, cs::QtdTot), m->text(1, cs::PCusto),
+                                 m->text(1, cs::CustoTot), m->text(1, cs::CustoMedio)};
         EXPECT_EQ(obtido, (QStringList{k.qtdTot, k.pCusto, k.custoTot, k.medio}))
             << k.undEmb << " " << k.qtd << " " << k.valorEmb << " " << k.estoque << " " << k.custo;
     }
     // A row without a code is left alone.
     auto m = grade(1);
-    m->setText(1, c::UndEmb, QStringLiteral("12"));
-    m->setText(1, c::Qtd, QStringLiteral("2"));
+    m->setText(1, cs::UndEmb, QStringLiteral("12"));
+    m->setText(1, cs::Qtd, QStringLiteral("2"));
     g::recalcular(*m, 1);
-    EXPECT_TRUE(m->text(1, c::QtdTot).isEmpty());
+    EXPECT_TRUE(m->text(1, cs::QtdTot).isEmpty());
 }
 
 TEST(GradeSimplificada, PriceRuleBothWaysOnEitherCostBase) {
@@ -90,24 +90,24 @@ TEST(GradeSimplificada, PriceRuleBothWaysOnEitherCostBase) {
         const char* digitado;
         const char *percentual, *venda; // after leaving
     } casos[] = {
-        {true, "2.00", "4.00", c::PercLucro, "30", "30", "2.60"},
-        {true, "2.00", "4.00", c::PVenda, "3.00", "50.00", "3.00"},
-        {false, "2.00", "4.00", c::PercLucro, "25", "25", "5.00"},
-        {false, "2.00", "4.00", c::PVenda, "3.00", "-25.00", "3.00"},
+        {true, "2.00", "4.00", cs::PercLucro, "30", "30", "2.60"},
+        {true, "2.00", "4.00", cs::PVenda, "3.00", "50.00", "3.00"},
+        {false, "2.00", "4.00", cs::PercLucro, "25", "25", "5.00"},
+        {false, "2.00", "4.00", cs::PVenda, "3.00", "-25.00", "3.00"},
         // Base 0: no price from a percent, and the percent stays.
-        {true, "0.00", "4.00", c::PercLucro, "30", "30", "0.00"},
-        {false, "2.00", "", c::PVenda, "3.00", "12", "3.00"},
+        {true, "0.00", "4.00", cs::PercLucro, "30", "30", "0.00"},
+        {false, "2.00", "", cs::PVenda, "3.00", "12", "3.00"},
     };
     for (const auto& k : casos) {
         auto m = grade(1);
-        m->setText(1, c::PCusto, QString::fromLatin1(k.pCusto));
-        m->setText(1, c::CustoMedio, QString::fromLatin1(k.medio));
-        m->setText(1, c::PercLucro, QStringLiteral("12"));
+        m->setText(1, cs::PCusto, QString::fromLatin1(k.pCusto));
+        m->setText(1, cs::CustoMedio, QString::fromLatin1(k.medio));
+        m->setText(1, cs::PercLucro, QStringLiteral("12"));
         m->setText(1, k.saida, QString::fromLatin1(k.digitado));
         g::regraPreco(*m, 1, k.saida, k.custoDaNota);
-        EXPECT_EQ(m->text(1, c::PercLucro), QString::fromLatin1(k.percentual))
+        EXPECT_EQ(m->text(1, cs::PercLucro), QString::fromLatin1(k.percentual))
             << k.custoDaNota << " " << k.saida << " " << k.digitado;
-        EXPECT_EQ(m->text(1, c::PVenda), QString::fromLatin1(k.venda))
+        EXPECT_EQ(m->text(1, cs::PVenda), QString::fromLatin1(k.venda))
             << k.custoDaNota << " " << k.saida << " " << k.digitado;
     }
 }
@@ -125,7 +125,7 @@ TEST(GradeSimplificada, ToleranceOfFiveReais) {
 }
 
 // The check-list line of row `linha`.
-QString linhaVerificacao(int linha, const QString& mensagem, int col) {
+QString linhaVerificacaoSimplificada(int linha, const QString& mensagem, int col) {
     return QStringLiteral("Item %1 ").arg(linha, 3, 10, QLatin1Char('0')) + mensagem +
            QString(100, QLatin1Char(' ')) + QString::number(col);
 }
@@ -136,30 +136,44 @@ TEST(GradeSimplificada, CheckListOfAnEmptyAndAnUnregisteredRow) {
                        QStringLiteral("2"), QStringLiteral("1"), QString(), QStringLiteral("24.00"),
                        QString(), QString(), QString(), QString(), QString(), QString(),
                        QStringLiteral("30"), QStringLiteral("0")});
-    m->setText(2, c::Codigo, QStringLiteral("9999999999994"));
+    m->setText(2, cs::Codigo, QStringLiteral("9999999999994"));
     const QStringList linhas =
         g::xValidacao(*m, [](const QString& codigo) { return codigo == kArroz; });
     const QStringList esperadas{
-        linhaVerificacao(1, QStringLiteral("preencha o campo preço de venda"), c::PercLucro),
-        linhaVerificacao(2, QStringLiteral("Produto não cadastrado"), c::Codigo),
-        linhaVerificacao(2, QStringLiteral("preencha o campo descrição"), c::Descricao),
-        linhaVerificacao(2, QStringLiteral("preencha o campo unidade da embalagem"), c::UndEmb),
-        linhaVerificacao(2, QStringLiteral("preencha o campo quantidade da embalagem"), c::Qtd),
-        linhaVerificacao(2, QStringLiteral("preencha o campo valor da embalagem"), c::ValorEmb),
-        linhaVerificacao(2, QStringLiteral("preencha o campo percentual"), c::PercLucro),
-        linhaVerificacao(2, QStringLiteral("preencha o campo preço de venda"), c::PercLucro),
-        linhaVerificacao(3, QStringLiteral("Verifique o campo código de barras"), c::Codigo),
-        linhaVerificacao(3, QStringLiteral("preencha o campo descrição"), c::Descricao),
-        linhaVerificacao(3, QStringLiteral("preencha o campo unidade da embalagem"), c::UndEmb),
-        linhaVerificacao(3, QStringLiteral("preencha o campo quantidade da embalagem"), c::Qtd),
-        linhaVerificacao(3, QStringLiteral("preencha o campo valor da embalagem"), c::ValorEmb),
-        linhaVerificacao(3, QStringLiteral("preencha o campo percentual"), c::PercLucro),
-        linhaVerificacao(3, QStringLiteral("preencha o campo preço de venda"), c::PercLucro),
+        linhaVerificacaoSimplificada(1, QStringLiteral("preencha o campo preço de venda"),
+                                     cs::PercLucro),
+        linhaVerificacaoSimplificada(2, QStringLiteral("Produto não cadastrado"), cs::Codigo),
+        linhaVerificacaoSimplificada(2, QStringLiteral("preencha o campo descrição"),
+                                     cs::Descricao),
+        linhaVerificacaoSimplificada(2, QStringLiteral("preencha o campo unidade da embalagem"),
+                                     cs::UndEmb),
+        linhaVerificacaoSimplificada(2, QStringLiteral("preencha o campo quantidade da embalagem"),
+                                     cs::Qtd),
+        linhaVerificacaoSimplificada(2, QStringLiteral("preencha o campo valor da embalagem"),
+                                     cs::ValorEmb),
+        linhaVerificacaoSimplificada(2, QStringLiteral("preencha o campo percentual"),
+                                     cs::PercLucro),
+        linhaVerificacaoSimplificada(2, QStringLiteral("preencha o campo preço de venda"),
+                                     cs::PercLucro),
+        linhaVerificacaoSimplificada(3, QStringLiteral("Verifique o campo código de barras"),
+                                     cs::Codigo),
+        linhaVerificacaoSimplificada(3, QStringLiteral("preencha o campo descrição"),
+                                     cs::Descricao),
+        linhaVerificacaoSimplificada(3, QStringLiteral("preencha o campo unidade da embalagem"),
+                                     cs::UndEmb),
+        linhaVerificacaoSimplificada(3, QStringLiteral("preencha o campo quantidade da embalagem"),
+                                     cs::Qtd),
+        linhaVerificacaoSimplificada(3, QStringLiteral("preencha o campo valor da embalagem"),
+                                     cs::ValorEmb),
+        linhaVerificacaoSimplificada(3, QStringLiteral("preencha o campo percentual"),
+                                     cs::PercLucro),
+        linhaVerificacaoSimplificada(3, QStringLiteral("preencha o campo preço de venda"),
+                                     cs::PercLucro),
     };
     EXPECT_EQ(linhas, esperadas);
     const g::Destino d = g::destinoDaLinha(linhas.at(0));
     EXPECT_EQ(d.linha, 1);
-    EXPECT_EQ(d.col, c::PercLucro);
+    EXPECT_EQ(d.col, cs::PercLucro);
     EXPECT_EQ(g::destinoDaLinha(QStringLiteral("Verifique os itens abaixo:")).linha, 0);
 }
 
@@ -170,7 +184,7 @@ TEST(GradeSimplificada, PostingTakesTheRowsUpToTheFirstWithoutACode) {
                        QStringLiteral("24.00"), QStringLiteral("2.00"), QStringLiteral("48.00"),
                        QStringLiteral("10.000"), QStringLiteral("3.00"), QStringLiteral("3.50"),
                        QStringLiteral("2.29"), QStringLiteral("30"), QStringLiteral("2.60")});
-    m->setText(3, c::Codigo, kFeijao);
+    m->setText(3, cs::Codigo, kFeijao);
     CabecalhoLancado cab;
     cab.numero = QStringLiteral("77");
     for (bool custoDaNota : {true, false}) {

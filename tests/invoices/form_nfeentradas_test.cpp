@@ -22,7 +22,7 @@
 namespace kv::test {
 namespace {
 
-namespace c = col_simples;
+namespace cs = col_simples;
 namespace g = grade_simplificada;
 
 const QString kTitulo = QStringLiteral("TorvaleQX");
@@ -92,7 +92,7 @@ TEST_F(FormNfeEntradasJanela, LoadedLockedThenOpenedByNovoAndSwitchedToTheHeldCo
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Entradas de Notas "));
     EXPECT_EQ(w->grid_itens->maxRows(), 1);
-    EXPECT_EQ(w->grid_itens->text(0, c::CustoMedio), QStringLiteral("Custo Médio"));
+    EXPECT_EQ(w->grid_itens->text(0, cs::CustoMedio), QStringLiteral("Custo Médio"));
     const auto travada = [w] {
         QList<bool> estados{w->Text2->isEnabled(), w->grid_itens->isEnabled(),
                             w->Command1[1]->isEnabled(), w->Command1[2]->isEnabled()};
@@ -200,11 +200,11 @@ TEST_F(FormNfeEntradasJanela, CodesTypedIntoTheGridAreCompletedLookedUpOrRefused
     Grid* g1 = w->grid_itens;
     for (const auto& k : casos) {
         g1->setRowTexts(1, {QString(), "ANTES", {}, {}, {}, {}, {}, {}, {}, "1", "1.00", "1.50"});
-        digitar(w, 1, c::Codigo, k.digitado, c::UndEmb);
-        EXPECT_EQ(g1->text(1, c::Codigo), k.codigo) << k.digitado.toStdString();
-        EXPECT_EQ(g1->backColor(1, c::Codigo), k.cor) << k.digitado.toStdString();
-        EXPECT_EQ((QStringList{g1->text(1, c::Descricao), g1->text(1, c::QtAtual),
-                               g1->text(1, c::CAtual), g1->text(1, c::PAtual)}),
+        digitar(w, 1, cs::Codigo, k.digitado, cs::UndEmb);
+        EXPECT_EQ(g1->text(1, cs::Codigo), k.codigo) << k.digitado.toStdString();
+        EXPECT_EQ(g1->backColor(1, cs::Codigo), k.cor) << k.digitado.toStdString();
+        EXPECT_EQ((QStringList{g1->text(1, cs::Descricao), g1->text(1, cs::QtAtual),
+                               g1->text(1, cs::CAtual), g1->text(1, cs::PAtual)}),
                   k.produto)
             << k.digitado.toStdString();
     }
@@ -217,7 +217,7 @@ TEST_F(FormNfeEntradasJanela, ItemsLookedUpRecalculatedAndPriced) {
     Grid* g1 = w->grid_itens;
     const auto linha = [g1](int r) {
         QStringList t;
-        for (int col = 1; col <= c::Total; ++col)
+        for (int col = 1; col <= cs::Total; ++col)
             t << g1->text(r, col);
         return t;
     };
@@ -231,25 +231,25 @@ TEST_F(FormNfeEntradasJanela, ItemsLookedUpRecalculatedAndPriced) {
                            "57.00", "0.000", "0.00", "8.00", "1.14", "29.82", "1.48"}));
     EXPECT_EQ(w->Label5[4]->text(), QStringLiteral("Total dos Itens R$  105.00"));
     EXPECT_EQ(w->Label5[3]->text(), QStringLiteral("FEIJAO 1KG"));
-    EXPECT_EQ(g1->backColor(1, c::Codigo), g::kVerdeClaro);
-    EXPECT_EQ(g1->backColor(1, c::PVenda), g::kVerdeClaro);
-    EXPECT_EQ(g1->backColor(2, c::Descricao), g::kAmareloClaro); // the cell entered last
+    EXPECT_EQ(g1->backColor(1, cs::Codigo), g::kVerdeClaro);
+    EXPECT_EQ(g1->backColor(1, cs::PVenda), g::kVerdeClaro);
+    EXPECT_EQ(g1->backColor(2, cs::Descricao), g::kAmareloClaro); // the cell entered last
 
     // "P.Venda" typed: the percent follows, over the invoice's cost once that base is chosen.
     w->Option3[0]->setChecked(true);
-    digitar(w, 2, c::PVenda, QStringLiteral("2.28"), c::Descricao);
-    EXPECT_EQ(g1->text(2, c::PercLucro), QStringLiteral("100.00"));
+    digitar(w, 2, cs::PVenda, QStringLiteral("2.28"), cs::Descricao);
+    EXPECT_EQ(g1->text(2, cs::PercLucro), QStringLiteral("100.00"));
 
     // A wrong check digit is refused; an unknown code leaves nothing of the product before.
     QString errado = kArroz;
     errado[12] = QLatin1Char(kArroz.at(12) == QLatin1Char('9') ? '0' : '9');
-    digitar(w, 2, c::Codigo, errado, c::UndEmb);
-    EXPECT_TRUE(g1->text(2, c::Codigo).isEmpty());
-    EXPECT_EQ(g1->backColor(2, c::Codigo), g::kVermelho);
-    digitar(w, 2, c::Codigo, QStringLiteral("999"), c::UndEmb);
-    EXPECT_EQ(g1->text(2, c::Codigo), comDigito(QStringLiteral("000000000999")));
-    EXPECT_EQ(g1->backColor(2, c::Codigo), g::kVerdeClaro);
-    for (int col : {c::Descricao, c::QtAtual, c::CAtual, c::PAtual})
+    digitar(w, 2, cs::Codigo, errado, cs::UndEmb);
+    EXPECT_TRUE(g1->text(2, cs::Codigo).isEmpty());
+    EXPECT_EQ(g1->backColor(2, cs::Codigo), g::kVermelho);
+    digitar(w, 2, cs::Codigo, QStringLiteral("999"), cs::UndEmb);
+    EXPECT_EQ(g1->text(2, cs::Codigo), comDigito(QStringLiteral("000000000999")));
+    EXPECT_EQ(g1->backColor(2, cs::Codigo), g::kVerdeClaro);
+    for (int col : {cs::Descricao, cs::QtAtual, cs::CAtual, cs::PAtual})
         EXPECT_TRUE(g1->text(2, col).isEmpty()) << col;
     // Posting refuses it.
     dialogos().clear();
@@ -317,7 +317,7 @@ TEST_F(FormNfeEntradasJanela, PostedOnceAndRefusedTheSecondTime) {
     EXPECT_TRUE(w->Label8[0]->text().isEmpty());
     EXPECT_TRUE(w->Text5[0]->text().isEmpty());
     EXPECT_EQ(w->grid_itens->maxRows(), 1);
-    EXPECT_TRUE(w->grid_itens->text(1, c::Codigo).isEmpty());
+    EXPECT_TRUE(w->grid_itens->text(1, cs::Codigo).isEmpty());
     EXPECT_FALSE(w->Command1[1]->isEnabled());
 
     // The same invoice again: refused, the window kept, no question.
@@ -333,7 +333,7 @@ TEST_F(FormNfeEntradasJanela, PostedOnceAndRefusedTheSecondTime) {
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM NFISCAL")), 2);
     EXPECT_DOUBLE_EQ(produto(kArroz).at(0).toDouble(), 34);
     EXPECT_EQ(w->Text5[0]->text(), QStringLiteral("1001"));
-    EXPECT_EQ(w->grid_itens->text(1, c::Codigo), kArroz);
+    EXPECT_EQ(w->grid_itens->text(1, cs::Codigo), kArroz);
 }
 
 TEST_F(FormNfeEntradasJanela, ToleranceQuestionStopsOnNo) {
@@ -401,7 +401,7 @@ TEST_F(FormNfeEntradasJanela, AFailedPostingKeepsTheInvoiceAndAsksNothingMore) {
     EXPECT_TRUE(dialogos().texts().at(0).startsWith(QStringLiteral("Ocorreu o erro: ")));
     EXPECT_TRUE(dialogos().texts().at(0).contains(QStringLiteral("disco cheio")));
     EXPECT_EQ(w->Text5[0]->text(), QStringLiteral("4004"));
-    EXPECT_EQ(w->grid_itens->text(2, c::Codigo), kFeijao);
+    EXPECT_EQ(w->grid_itens->text(2, cs::Codigo), kFeijao);
     EXPECT_TRUE(w->Command1[1]->isEnabled());
     EXPECT_DOUBLE_EQ(db().scalar(QStringLiteral("SELECT ESTOQUEATUAL FROM PRODUTOS WHERE "
                                                 "COD_PRODUTO = ?"),
@@ -423,10 +423,10 @@ TEST_F(FormNfeEntradasJanela, CheckListOfAnEmptyLastRowLeadsToItsCells) {
     EXPECT_FALSE(w->List2->isVisibleTo(w));
     w->Label8[0]->setText(cnpj);
 
-    w->grid_itens->setActiveCell(1, c::Codigo);
+    w->grid_itens->setActiveCell(1, cs::Codigo);
     w->grid_itens_KeyUp(Qt::Key_Down);
     ASSERT_EQ(w->grid_itens->maxRows(), 2);
-    EXPECT_EQ(w->grid_itens->text(2, c::UndVenda), QStringLiteral("1"));
+    EXPECT_EQ(w->grid_itens->text(2, cs::UndVenda), QStringLiteral("1"));
     EXPECT_EQ(w->grid_itens->activeRow(), 2);
     // Down on an empty last row adds none.
     w->grid_itens_KeyUp(Qt::Key_Down);
@@ -448,14 +448,14 @@ TEST_F(FormNfeEntradasJanela, CheckListOfAnEmptyLastRowLeadsToItsCells) {
         int(linhas.indexOf(QStringLiteral("Item 002 preencha o campo preço de venda") +
                            QString(100, ' ') + QStringLiteral("14")));
     ASSERT_GT(venda, 0);
-    w->grid_itens->setActiveCell(1, c::Descricao);
+    w->grid_itens->setActiveCell(1, cs::Descricao);
     w->List2_Click(venda);
     EXPECT_EQ(w->grid_itens->activeRow(), 2);
-    EXPECT_EQ(w->grid_itens->activeCol(), c::PercLucro);
-    EXPECT_EQ(w->grid_itens->backColor(2, c::PercLucro), g::kVermelhoClaro);
+    EXPECT_EQ(w->grid_itens->activeCol(), cs::PercLucro);
+    EXPECT_EQ(w->grid_itens->backColor(2, cs::PercLucro), g::kVermelhoClaro);
     // Left, the marked cell turns yellow.
-    w->grid_itens->setActiveCell(2, c::PVenda);
-    EXPECT_EQ(w->grid_itens->backColor(2, c::PercLucro), g::kAmarelo);
+    w->grid_itens->setActiveCell(2, cs::PVenda);
+    EXPECT_EQ(w->grid_itens->backColor(2, cs::PercLucro), g::kAmarelo);
     w->List2_DblClick(1);
     EXPECT_TRUE(w->List2->isVisibleTo(w));
     w->List2_DblClick(0);
@@ -475,7 +475,7 @@ TEST_F(FormNfeEntradasJanela, CheckListOfAnEmptyLastRowLeadsToItsCells) {
     w->Command3->click();
     EXPECT_EQ(w->grid_itens->maxRows(), 1);
     EXPECT_EQ(w->grid_itens->activeRow(), 1);
-    EXPECT_EQ(w->grid_itens->activeCol(), c::Codigo);
+    EXPECT_EQ(w->grid_itens->activeCol(), cs::Codigo);
     dialogos().clear();
     w->Command1[1]->click();
     EXPECT_EQ(dialogos().texts(), QStringList{kFinanceiro});
@@ -493,7 +493,7 @@ TEST_F(FormNfeEntradasJanela, DeletingTheOnlyRowLeavesOneEmptyRow) {
     EXPECT_EQ(dialogos().texts(),
               QStringList{QStringLiteral("Tem certeza que vai excluir o itens 1?")});
     ASSERT_EQ(w->grid_itens->maxRows(), 1);
-    for (int col = 1; col <= c::Total; ++col)
+    for (int col = 1; col <= cs::Total; ++col)
         EXPECT_TRUE(w->grid_itens->text(1, col).isEmpty()) << col;
     EXPECT_EQ(w->Label5[4]->text(), QStringLiteral("Total dos Itens R$  0.00"));
 }
@@ -517,7 +517,7 @@ TEST_F(FormNfeEntradasJanela, HeldThenTakenBackFromTheListAndPosted) {
     EXPECT_EQ(dialogos().messages.at(0).icon, Dialogs::Icon::Information);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM COPIANF WHERE NNOTA = '6006'")), 3);
     EXPECT_TRUE(w->Text5[0]->text().isEmpty());
-    EXPECT_TRUE(w->grid_itens->text(1, c::Codigo).isEmpty());
+    EXPECT_TRUE(w->grid_itens->text(1, cs::Codigo).isEmpty());
 
     w->Command1[3]->click();
     ASSERT_EQ(w->grid3->maxRows(), 1);
@@ -534,10 +534,10 @@ TEST_F(FormNfeEntradasJanela, HeldThenTakenBackFromTheListAndPosted) {
                            w->Text5[3]->text()}),
               (QStringList{"6006", "1", "05/03/2026", "100.00"}));
     ASSERT_EQ(w->grid_itens->maxRows(), 2);
-    EXPECT_EQ(w->grid_itens->text(1, c::Codigo), kArroz);
-    EXPECT_EQ(w->grid_itens->text(2, c::Descricao), QStringLiteral("FEIJAO 1KG"));
-    EXPECT_EQ(w->grid_itens->text(2, c::UndEmb), QStringLiteral("10"));
-    EXPECT_EQ(w->grid_itens->text(2, c::PVenda), QStringLiteral("1.48"));
+    EXPECT_EQ(w->grid_itens->text(1, cs::Codigo), kArroz);
+    EXPECT_EQ(w->grid_itens->text(2, cs::Descricao), QStringLiteral("FEIJAO 1KG"));
+    EXPECT_EQ(w->grid_itens->text(2, cs::UndEmb), QStringLiteral("10"));
+    EXPECT_EQ(w->grid_itens->text(2, cs::PVenda), QStringLiteral("1.48"));
     EXPECT_EQ(w->Label5[4]->text(), QStringLiteral("Total dos Itens R$  105.00"));
     EXPECT_EQ(w->grid_itens->activeRow(), 2);
 
@@ -579,7 +579,7 @@ TEST_F(FormNfeEntradasJanela, PickListAndNewProductRegistration) {
     ASSERT_NE(w, nullptr);
     Grid* g1 = w->grid_itens;
     // A description start: the list, taken into the row.
-    digitar(w, 1, c::Descricao, QStringLiteral("arr"), c::Descricao);
+    digitar(w, 1, cs::Descricao, QStringLiteral("arr"), cs::Descricao);
     w->grid_itens_KeyUp(Qt::Key_F5);
     ASSERT_TRUE(w->List1->isVisibleTo(w));
     EXPECT_EQ(w->modeloList1().stringList(),
@@ -589,19 +589,19 @@ TEST_F(FormNfeEntradasJanela, PickListAndNewProductRegistration) {
     w->List1->setCurrentIndex(w->modeloList1().index(1));
     w->achou();
     EXPECT_FALSE(w->List1->isVisibleTo(w));
-    EXPECT_EQ(g1->text(1, c::Codigo), kArroz);
-    EXPECT_EQ(g1->text(1, c::Descricao), QStringLiteral("ARROZ 5KG"));
-    EXPECT_EQ(g1->text(1, c::PAtual), QStringLiteral("3.00"));
-    EXPECT_EQ(g1->activeCol(), c::UndEmb);
+    EXPECT_EQ(g1->text(1, cs::Codigo), kArroz);
+    EXPECT_EQ(g1->text(1, cs::Descricao), QStringLiteral("ARROZ 5KG"));
+    EXPECT_EQ(g1->text(1, cs::PAtual), QStringLiteral("3.00"));
+    EXPECT_EQ(g1->activeCol(), cs::UndEmb);
     // A row with a code is not searched; a start that finds nothing empties the cell.
-    g1->setActiveCell(1, c::Descricao);
+    g1->setActiveCell(1, cs::Descricao);
     w->grid_itens_KeyUp(Qt::Key_F5);
     EXPECT_FALSE(w->List1->isVisibleTo(w));
     w->grid_itens_KeyUp(Qt::Key_Down);
-    digitar(w, 2, c::Descricao, QStringLiteral("MILHO"), c::Descricao);
+    digitar(w, 2, cs::Descricao, QStringLiteral("MILHO"), cs::Descricao);
     w->grid_itens_KeyUp(Qt::Key_Return);
     EXPECT_FALSE(w->List1->isVisibleTo(w));
-    EXPECT_TRUE(g1->text(2, c::Descricao).isEmpty());
+    EXPECT_TRUE(g1->text(2, cs::Descricao).isEmpty());
 
     // An empty description lists every product; the first entry registers a new one, which the
     // row takes.
@@ -630,20 +630,20 @@ TEST_F(FormNfeEntradasJanela, PickListAndNewProductRegistration) {
     });
     w->achou();
     EXPECT_TRUE(dialogos().messages.isEmpty()) << dialogos().texts().join('|').toStdString();
-    EXPECT_EQ(g1->text(2, c::Codigo), novo);
-    EXPECT_EQ(g1->text(2, c::Descricao), QStringLiteral("MILHO VERDE"));
-    EXPECT_EQ(g1->text(2, c::PAtual), QStringLiteral("4.00"));
+    EXPECT_EQ(g1->text(2, cs::Codigo), novo);
+    EXPECT_EQ(g1->text(2, cs::Descricao), QStringLiteral("MILHO VERDE"));
+    EXPECT_EQ(g1->text(2, cs::PAtual), QStringLiteral("4.00"));
     EXPECT_TRUE(app().state.codigo_novo_produto.isEmpty());
 
     // Closed without saving: the row stays empty.
     w->grid_itens_KeyUp(Qt::Key_Down);
-    g1->setActiveCell(3, c::Descricao);
+    g1->setActiveCell(3, cs::Descricao);
     w->grid_itens_KeyUp(Qt::Key_F5);
     quandoAbrir(QStringLiteral("cprodut"), [](QWidget* r) { r->close(); });
     w->achou();
-    EXPECT_TRUE(g1->text(3, c::Codigo).isEmpty());
+    EXPECT_TRUE(g1->text(3, cs::Codigo).isEmpty());
     EXPECT_EQ(g1->activeRow(), 3);
-    EXPECT_EQ(g1->activeCol(), c::Codigo);
+    EXPECT_EQ(g1->activeCol(), cs::Codigo);
 }
 
 TEST_F(FormNfeEntradasJanela, SairAsksWhileAnInvoiceIsOpen) {

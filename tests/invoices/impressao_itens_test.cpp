@@ -17,7 +17,7 @@ namespace {
 
 const QString kTitulo = QStringLiteral("Cadastro de Notas Fiscais (ENTRADA)");
 
-CabecalhoItens cabecalho() {
+CabecalhoItens cabecalhoDosItens() {
     return {"12.345.678/0001-90",
             "DISTRIBUIDORA ALFA",
             "550",
@@ -71,7 +71,7 @@ TEST_F(ImpressaoItensTest, PrintGridHoldsHeaderBlockItemsAndEndMark) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(int(c.layout) * 10 + c.linhas);
         preencher(itens, c.colunas, c.linhas);
-        montarGrade(grade, c.layout, cabecalho(), itens, c.linhas);
+        montarGrade(grade, c.layout, cabecalhoDosItens(), itens, c.linhas);
         const bool xml = c.layout == Layout::XmlSemImpostos;
         ASSERT_EQ(grade.maxRows(), c.linhasGrade);
         ASSERT_EQ(grade.maxCols(), xml ? 20 : 19);
@@ -104,7 +104,7 @@ TEST_F(ImpressaoItensTest, PrintGridHoldsHeaderBlockItemsAndEndMark) {
 // second line of an item carries its taxes under the captions that name them.
 TEST_F(ImpressaoItensTest, ItemColumnsAndTaxLines) {
     preencher(itens, 30, 1);
-    montarGrade(grade, Layout::XmlSemImpostos, cabecalho(), itens, 1);
+    montarGrade(grade, Layout::XmlSemImpostos, cabecalhoDosItens(), itens, 1);
     for (int c = 1; c <= 20; ++c)
         EXPECT_EQ(grade.text(11, c), c == 5 ? QString() : QStringLiteral("1.%1").arg(c)) << c;
     for (int c : {5, 14, 18})
@@ -112,7 +112,7 @@ TEST_F(ImpressaoItensTest, ItemColumnsAndTaxLines) {
     EXPECT_EQ(grade.text(0, 11), "Em Estoq");
 
     preencher(itens, 27, 2);
-    montarGrade(grade, Layout::DigitadaComImpostos, cabecalho(), itens, 2);
+    montarGrade(grade, Layout::DigitadaComImpostos, cabecalhoDosItens(), itens, 2);
     EXPECT_EQ(grade.text(0, 11), "+/- %        PIS");
     EXPECT_EQ(grade.text(0, 19), "Promoção  Calc.ICMS");
     EXPECT_TRUE(grade.isColHidden(2));
@@ -130,7 +130,7 @@ TEST_F(ImpressaoItensTest, ItemColumnsAndTaxLines) {
     }
 
     // Switching back to the layout without taxes: one line per item.
-    montarGrade(grade, Layout::DigitadaSemImpostos, cabecalho(), itens, 2);
+    montarGrade(grade, Layout::DigitadaSemImpostos, cabecalhoDosItens(), itens, 2);
     EXPECT_EQ(grade.text(0, 11), "+/- % ");
     EXPECT_EQ(grade.text(12, 1), "2.1");
 }
@@ -143,8 +143,8 @@ TEST_F(ImpressaoItensTest, XmlPrintoutToPdfWithHeaderPageWordAndInactivePromotio
     itens.setForeColor(1, col_nota::VPromocao, NotaTrabalho::kVerdeTexto);
     itens.setText(2, col_nota::VPromocao, "6.49");
     itens.setForeColor(2, col_nota::VPromocao, NotaTrabalho::kVermelhoClaro);
-    ASSERT_TRUE(imprimirItens(store.app(), processos, grade, Layout::XmlSemImpostos, cabecalho(),
-                              itens, 2, "  " + kTitulo + " ", pdf()));
+    ASSERT_TRUE(imprimirItens(store.app(), processos, grade, Layout::XmlSemImpostos,
+                              cabecalhoDosItens(), itens, 2, "  " + kTitulo + " ", pdf()));
     EXPECT_EQ(grade.text(12, col_nota::VPromocao), "");
     const QString texto = test::textoDoPdf(pdf());
     for (const char* esperado :
@@ -163,7 +163,7 @@ TEST_F(ImpressaoItensTest, TypedPrintoutWithTaxesToPdfHidesItsHiddenColumns) {
     itens.setText(1, 17, "SUGERIDO-OCULTO");
     itens.setText(1, 23, "5102");
     ASSERT_TRUE(imprimirItens(store.app(), processos, grade, Layout::DigitadaComImpostos,
-                              cabecalho(), itens, 1, kTitulo, pdf()));
+                              cabecalhoDosItens(), itens, 1, kTitulo, pdf()));
     const QString texto = test::textoDoPdf(pdf());
     for (const char* esperado :
          {"Pág 1", "CONFERIR LOTE", "130.5", "OLEO DE SOJA", "5102", "Observação:"})

@@ -49,7 +49,7 @@ protected:
 };
 
 // Codes of the products below, with their check digits.
-QString comDigito(const QString& codigo) {
+QString comDigitoLeitura(const QString& codigo) {
     return codigo + digito_ean13(codigo);
 }
 
@@ -61,27 +61,28 @@ TEST_F(LeituraNfeTest, MatchesByLinkTextNumberAndBarcodes) {
     produto(cc, QStringLiteral("OLEO"));
     produto(d, QStringLiteral("SAL"));
     // Links as posting stores them (the code as printed) and as older ones kept it.
-    vinculo(7, QStringLiteral("00123-A"), comDigito(a));
-    vinculo(7, QStringLiteral("555"), comDigito(b));
-    vinculo(8, QStringLiteral("XYZ"), comDigito(d));
+    vinculo(7, QStringLiteral("00123-A"), comDigitoLeitura(a));
+    vinculo(7, QStringLiteral("555"), comDigitoLeitura(b));
+    vinculo(8, QStringLiteral("XYZ"), comDigitoLeitura(d));
     struct Caso {
         const char* nome;
         ItemNfe item;
         QString coluna1;
         bool cadastrado;
     } casos[] = {
-        {"link by the code as printed", item("00123-A", "SEM GTIN"), comDigito(a), true},
-        {"link by the leading number", item("00555.B", "SEM GTIN"), comDigito(b), true},
+        {"link by the code as printed", item("00123-A", "SEM GTIN"), comDigitoLeitura(a), true},
+        {"link by the leading number", item("00555.B", "SEM GTIN"), comDigitoLeitura(b), true},
         {"another supplier's link is not used", item("XYZ", "SEM GTIN"), QString(), false},
-        {"cEAN", item("ZZ9", comDigito(d)), comDigito(d), true},
-        {"SEM GTIN with cEANTrib", item("ZZ9", "sem gtin", comDigito(cc)), comDigito(cc), true},
+        {"cEAN", item("ZZ9", comDigitoLeitura(d)), comDigitoLeitura(d), true},
+        {"SEM GTIN with cEANTrib", item("ZZ9", "sem gtin", comDigitoLeitura(cc)),
+         comDigitoLeitura(cc), true},
         {"14-digit cEAN, no cEANTrib", item("ZZ9", "17891000000010", "SEM GTIN"), QString(), false},
-        {"14-digit cEAN, cEANTrib", item("ZZ9", "17891000000010", comDigito(a)), comDigito(a),
-         true},
+        {"14-digit cEAN, cEANTrib", item("ZZ9", "17891000000010", comDigitoLeitura(a)),
+         comDigitoLeitura(a), true},
         {"unknown cEAN, no cEANTrib", item("ZZ9", "7891999999991"), QString(), false},
         {"unknown cEAN, cEANTrib", item("ZZ9", "7891999999991", "7891999999984"),
          QStringLiteral("7891999999984"), false},
-        {"no supplier code: cEAN", item(" -/ ", comDigito(cc)), comDigito(cc), true},
+        {"no supplier code: cEAN", item(" -/ ", comDigitoLeitura(cc)), comDigitoLeitura(cc), true},
     };
     CasadorItens casador(db(), 7);
     for (const Caso& k : casos) {
@@ -98,7 +99,7 @@ TEST_F(LeituraNfeTest, FillsRowsYellowForNewProductsAndListsThem) {
     produto(a, QStringLiteral("REFRIGERANTE COLA"), QStringLiteral("BEBIDAS"), 1,
             Money::fromCents(399));
     NfeLida nfe;
-    nfe.itens << item(QStringLiteral("1"), comDigito(a), {}, QStringLiteral("REFRIG 6X2L"))
+    nfe.itens << item(QStringLiteral("1"), comDigitoLeitura(a), {}, QStringLiteral("REFRIG 6X2L"))
               << item(QStringLiteral("2"), QStringLiteral("17891000000010"), {},
                       QStringLiteral("AGUA 12X500ML"));
     GridModel celulas;
@@ -109,7 +110,7 @@ TEST_F(LeituraNfeTest, FillsRowsYellowForNewProductsAndListsThem) {
     ASSERT_EQ(nota.linhasItens(), 2);
     EXPECT_TRUE(nota.temTotais());
     // Registered: the product's own description, group list of its group, prices.
-    EXPECT_EQ(celulas.text(1, c::Codigo), comDigito(a));
+    EXPECT_EQ(celulas.text(1, c::Codigo), comDigitoLeitura(a));
     EXPECT_EQ(celulas.text(1, c::Descricao), QStringLiteral("REFRIGERANTE COLA"));
     EXPECT_EQ(celulas.comboItems(1, c::Grupo), QStringList{QStringLiteral("BEBIDAS")});
     EXPECT_EQ(celulas.text(1, c::UnEmbalagem), QStringLiteral("6.000"));
@@ -213,7 +214,7 @@ TEST(LeituraNfeRegras, CodesOfTheLookUp) {
         const auto r = validarCodigo(QString::fromLatin1(k.digitado));
         EXPECT_EQ(r.value_or(QString()), QLatin1String(k.codigo)) << k.digitado;
     }
-    const QString bom = comDigito(QStringLiteral("789100000001"));
+    const QString bom = comDigitoLeitura(QStringLiteral("789100000001"));
     EXPECT_EQ(validarCodigo(bom).value_or(QString()), bom);
     EXPECT_EQ(codigoSemSeparadores(QStringLiteral(" 00-1/2\\3.4,5 ")), QStringLiteral("0012345"));
     EXPECT_EQ(numeroInicial(QStringLiteral("00123A")), QStringLiteral("123"));

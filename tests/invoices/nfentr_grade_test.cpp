@@ -8,14 +8,14 @@
 namespace kv::test {
 namespace {
 
-namespace g = grade_digitada;
+namespace gd = grade_digitada;
 
 // A bare grid of the typed window, as the rules see it.
 class NfentrGradeTest : public NfentrTest {
 protected:
     void SetUp() override {
         NfentrTest::SetUp();
-        g::preparar(celulas);
+        gd::preparar(celulas);
     }
     GridModel celulas;
 };
@@ -35,28 +35,29 @@ TEST_F(NfentrGradeTest, ACodeIsAcceptedOnlyWithItsCheckDigit) {
         {"12A", std::nullopt},
     };
     for (const auto& k : casos)
-        EXPECT_EQ(g::validarCodigo(QString::fromLatin1(k.celula)), k.codigo) << k.celula;
+        EXPECT_EQ(gd::validarCodigo(QString::fromLatin1(k.celula)), k.codigo) << k.celula;
     // 13 digits with their check digit, as typed, and as the look-up writes them back.
-    EXPECT_EQ(g::validarCodigo(kArroz), kArroz);
-    EXPECT_EQ(g::validarCodigo(QStringLiteral(" ") + kArroz.left(12) + QLatin1Char('-') +
-                               kArroz.right(1)),
+    EXPECT_EQ(gd::validarCodigo(kArroz), kArroz);
+    EXPECT_EQ(gd::validarCodigo(QStringLiteral(" ") + kArroz.left(12) + QLatin1Char('-') +
+                                kArroz.right(1)),
               kArroz);
-    EXPECT_EQ(g::validarCodigo(kArroz.left(12) + QStringLiteral("-0")),
+    EXPECT_EQ(gd::validarCodigo(kArroz.left(12) + QStringLiteral("-0")),
               kArroz.right(1) == QLatin1String("0") ? std::optional(kArroz) : std::nullopt);
     // Twelve digits typed without their check digit are read as code plus digit.
-    EXPECT_EQ(g::validarCodigo(kArroz.left(12)).has_value(),
+    EXPECT_EQ(gd::validarCodigo(kArroz.left(12)).has_value(),
               digito_ean13(QStringLiteral("0") + kArroz.left(11)) == kArroz.mid(11, 1));
 }
 
 TEST_F(NfentrGradeTest, QuantityLineValueAndCostAdjustment) {
-    const auto arroz = g::lerProduto(db(), kArroz.left(12) + QStringLiteral("-") + kArroz.right(1));
+    const auto arroz =
+        gd::lerProduto(db(), kArroz.left(12) + QStringLiteral("-") + kArroz.right(1));
     ASSERT_TRUE(arroz);
     celulas.setText(1, cd::Unidades, QStringLiteral("12"));
     celulas.setText(1, cd::Quantidade, QStringLiteral("2"));
-    EXPECT_TRUE(g::calcularQuantidadeTotal(celulas, 1));
+    EXPECT_TRUE(gd::calcularQuantidadeTotal(celulas, 1));
     EXPECT_EQ(celulas.text(1, cd::QtdTotal), QStringLiteral("24"));
     celulas.setText(1, cd::Valor, QStringLiteral("48"));
-    g::calcularValor(celulas, 1, arroz);
+    gd::calcularValor(celulas, 1, arroz);
     const struct {
         int col;
         const char* texto;
@@ -79,7 +80,7 @@ TEST_F(NfentrGradeTest, QuantityLineValueAndCostAdjustment) {
     };
     for (const auto& k : ajustes) {
         celulas.setText(1, cd::Acrescimo, QString::fromLatin1(k.acrescimo));
-        g::calcularAcrescimo(celulas, 1, arroz, 0, false, false);
+        gd::calcularAcrescimo(celulas, 1, arroz, 0, false, false);
         EXPECT_EQ(celulas.text(1, cd::PUnitario), QString::fromLatin1(k.unitario)) << k.acrescimo;
         EXPECT_EQ(celulas.text(1, cd::Total), QString::fromLatin1(k.total)) << k.acrescimo;
         EXPECT_EQ(celulas.text(1, cd::PercLucro), QStringLiteral("30.000"));
@@ -88,11 +89,11 @@ TEST_F(NfentrGradeTest, QuantityLineValueAndCostAdjustment) {
     }
     EXPECT_EQ(celulas.text(1, cd::Aliquota), QStringLiteral("3"));
     EXPECT_EQ(celulas.text(1, cd::Promocao), QStringLiteral("2.20"));
-    EXPECT_EQ(celulas.backColor(1, cd::Promocao), g::kAmarelo);
+    EXPECT_EQ(celulas.backColor(1, cd::Promocao), gd::kAmarelo);
     // Taxes only once the cursor went on to column 12.
     EXPECT_TRUE(celulas.text(1, cd::Pis).isEmpty());
     celulas.setText(1, cd::Ipi, QStringLiteral("9"));
-    g::calcularAcrescimo(celulas, 1, arroz, 0, false, true);
+    gd::calcularAcrescimo(celulas, 1, arroz, 0, false, true);
     const struct {
         int col;
         const char* texto;
@@ -104,7 +105,7 @@ TEST_F(NfentrGradeTest, QuantityLineValueAndCostAdjustment) {
 
     // Packages typed as 0: no total quantity.
     celulas.setText(1, cd::Quantidade, QStringLiteral("0"));
-    EXPECT_FALSE(g::calcularQuantidadeTotal(celulas, 1));
+    EXPECT_FALSE(gd::calcularQuantidadeTotal(celulas, 1));
     EXPECT_TRUE(celulas.text(1, cd::QtdTotal).isEmpty());
 }
 
@@ -130,37 +131,37 @@ TEST_F(NfentrGradeTest, ProfitPercentAndSuggestedPriceFollowEachOther) {
         celulas.setText(1, cd::PUnitario, QString::fromLatin1(k.unitario));
         celulas.setText(1, k.coluna, QString::fromLatin1(k.digitado));
         if (k.coluna == cd::PercLucro)
-            g::calcularPelaMargem(celulas, 1);
+            gd::calcularPelaMargem(celulas, 1);
         else
-            g::calcularPeloPreco(celulas, 1);
+            gd::calcularPeloPreco(celulas, 1);
         EXPECT_EQ(celulas.text(1, cd::PercLucro), QString::fromLatin1(k.margem));
         EXPECT_EQ(celulas.text(1, cd::PSugerido), QString::fromLatin1(k.sugerido));
     }
 }
 
 TEST_F(NfentrGradeTest, WithoutAProfitPercentTheGroupsOrTheSalePriceIsSuggested) {
-    const auto feijao = g::lerProduto(db(), kFeijao);
+    const auto feijao = gd::lerProduto(db(), kFeijao);
     ASSERT_TRUE(feijao);
     celulas.setText(1, cd::PCusto, QStringLiteral("5.00"));
     // Neither the product nor its group has a percent: the current sale price.
-    g::calcularAcrescimo(celulas, 1, feijao, g::percentualDoGrupo(db(), feijao->grupo), false,
-                         false);
+    gd::calcularAcrescimo(celulas, 1, feijao, gd::percentualDoGrupo(db(), feijao->grupo), false,
+                          false);
     EXPECT_EQ(celulas.text(1, cd::PercLucro), QStringLiteral("0.000"));
     EXPECT_EQ(celulas.text(1, cd::PSugerido), QStringLiteral("6.00"));
     // Promotion not active: the cell white, or left as it is with item 85.
-    EXPECT_EQ(celulas.backColor(1, cd::Promocao), g::kBranco);
+    EXPECT_EQ(celulas.backColor(1, cd::Promocao), gd::kBranco);
     EXPECT_EQ(celulas.text(1, cd::Promocao), QStringLiteral("0.00"));
-    celulas.setBackColor(1, cd::Promocao, g::kAmarelo);
+    celulas.setBackColor(1, cd::Promocao, gd::kAmarelo);
     celulas.setText(1, cd::Promocao, QStringLiteral("9.99"));
-    g::calcularAcrescimo(celulas, 1, feijao, 0, true, false);
-    EXPECT_EQ(celulas.backColor(1, cd::Promocao), g::kAmarelo);
+    gd::calcularAcrescimo(celulas, 1, feijao, 0, true, false);
+    EXPECT_EQ(celulas.backColor(1, cd::Promocao), gd::kAmarelo);
     EXPECT_EQ(celulas.text(1, cd::Promocao), QStringLiteral("9.99"));
 
     // A group that keeps a percent lends it.
     db().exec(QStringLiteral("UPDATE GRUPOS SET PERCENTUALLUCRO = 30 WHERE CODIGO = 2"));
-    EXPECT_DOUBLE_EQ(g::percentualDoGrupo(db(), QStringLiteral("sem margem")), 30);
-    g::calcularAcrescimo(celulas, 1, feijao, g::percentualDoGrupo(db(), feijao->grupo), false,
-                         false);
+    EXPECT_DOUBLE_EQ(gd::percentualDoGrupo(db(), QStringLiteral("sem margem")), 30);
+    gd::calcularAcrescimo(celulas, 1, feijao, gd::percentualDoGrupo(db(), feijao->grupo), false,
+                          false);
     EXPECT_EQ(celulas.text(1, cd::PercLucro), QStringLiteral("30.000"));
     EXPECT_EQ(celulas.text(1, cd::PSugerido), QStringLiteral("6.50"));
     EXPECT_EQ(celulas.text(1, cd::PUnitario), QStringLiteral("5.00"));
@@ -168,7 +169,7 @@ TEST_F(NfentrGradeTest, WithoutAProfitPercentTheGroupsOrTheSalePriceIsSuggested)
     // No product with the row's code: the product's cells stay empty.
     for (int col = cd::PAtual; col <= cd::Promocao; ++col)
         celulas.setText(1, col, QStringLiteral("x"));
-    g::calcularAcrescimo(celulas, 1, std::nullopt, 0, false, true);
+    gd::calcularAcrescimo(celulas, 1, std::nullopt, 0, false, true);
     for (int col = cd::PAtual; col <= cd::ValorIcms; ++col)
         EXPECT_TRUE(celulas.text(1, col).isEmpty()) << col;
     EXPECT_EQ(celulas.text(1, cd::PUnitario), QStringLiteral("5.00"));
@@ -176,7 +177,7 @@ TEST_F(NfentrGradeTest, WithoutAProfitPercentTheGroupsOrTheSalePriceIsSuggested)
 
 TEST_F(NfentrGradeTest, TheCheckNamesEachMissingValueAndIgnoresEmptyRowsAtTheEnd) {
     // An empty grid: no item.
-    EXPECT_EQ(g::verificarItens(db(), celulas),
+    EXPECT_EQ(gd::verificarItens(db(), celulas),
               QStringList{QStringLiteral("Item 001 Verifique o campo código de barras") +
                           QString(100, QLatin1Char(' ')) + QStringLiteral("1")});
     const auto linha = [](int r, const char* m, int col) {
@@ -197,7 +198,7 @@ TEST_F(NfentrGradeTest, TheCheckNamesEachMissingValueAndIgnoresEmptyRowsAtTheEnd
     celulas.setText(3, cd::QtdTotal, QStringLiteral("0"));
     celulas.setText(3, cd::Valor, QString());
     // Row 2 empty between items, row 4 empty at the end.
-    EXPECT_EQ(g::verificarItens(db(), celulas),
+    EXPECT_EQ(gd::verificarItens(db(), celulas),
               (QStringList{linha(2, "Verifique o campo código de barras", 1),
                            linha(2, "preencha o campo descrição", 3),
                            linha(2, "preencha o campo quantidade total", 6),
@@ -206,16 +207,16 @@ TEST_F(NfentrGradeTest, TheCheckNamesEachMissingValueAndIgnoresEmptyRowsAtTheEnd
                            linha(3, "preencha o campo quantidade total", 6),
                            linha(3, "preencha o campo valor total", 7)}));
     // A code with a valid digit that no product has.
-    g::excluirLinha(celulas, 2);
+    gd::excluirLinha(celulas, 2);
     celulas.setRowTexts(2, completa);
     celulas.setText(2, cd::Codigo, QStringLiteral("0000000000123"));
-    EXPECT_EQ(g::verificarItens(db(), celulas),
+    EXPECT_EQ(gd::verificarItens(db(), celulas),
               QStringList{linha(2, "Verifique o campo código de barras", 1)});
     celulas.setText(2, cd::Codigo, kFeijao.left(12) + QLatin1Char('-') + kFeijao.right(1));
-    EXPECT_TRUE(g::verificarItens(db(), celulas).isEmpty());
-    EXPECT_EQ(g::linhasItens(celulas), 2);
+    EXPECT_TRUE(gd::verificarItens(db(), celulas).isEmpty());
+    EXPECT_EQ(gd::linhasItens(celulas), 2);
     // Posting takes the item rows, the code as its 13 digits.
-    const NotaLancada nota = g::notaDigitada(celulas, {}, {});
+    const NotaLancada nota = gd::notaDigitada(celulas, {}, {});
     ASSERT_EQ(nota.itens.size(), 2u);
     EXPECT_EQ(nota.janela, JanelaEntrada::Digitada);
     EXPECT_EQ(nota.itens.at(1).codigo, kFeijao);
@@ -225,25 +226,25 @@ TEST_F(NfentrGradeTest, TheCheckNamesEachMissingValueAndIgnoresEmptyRowsAtTheEnd
 
 TEST_F(NfentrGradeTest, RowsAreAddedDeletedAndTotalled) {
     EXPECT_EQ(celulas.maxRows(), 1);
-    EXPECT_FALSE(g::temItens(celulas));
+    EXPECT_FALSE(gd::temItens(celulas));
     celulas.setText(1, cd::Valor, QStringLiteral("10.50"));
     celulas.setText(1, cd::Codigo, kArroz);
-    EXPECT_TRUE(g::temItens(celulas));
-    EXPECT_EQ(g::adicionarLinha(celulas), 2);
+    EXPECT_TRUE(gd::temItens(celulas));
+    EXPECT_EQ(gd::adicionarLinha(celulas), 2);
     celulas.setText(2, cd::Valor, QStringLiteral("4.25"));
-    EXPECT_EQ(g::textoTotal(g::somaValores(celulas)), QString(15, QLatin1Char(' ')) + "14.75");
-    g::excluirLinha(celulas, 1);
+    EXPECT_EQ(gd::textoTotal(gd::somaValores(celulas)), QString(15, QLatin1Char(' ')) + "14.75");
+    gd::excluirLinha(celulas, 1);
     EXPECT_EQ(celulas.maxRows(), 1);
     EXPECT_EQ(celulas.text(1, cd::Valor), QStringLiteral("4.25"));
     // The only row deleted: one empty row stays, and a row added later starts empty.
-    g::excluirLinha(celulas, 1);
+    gd::excluirLinha(celulas, 1);
     EXPECT_EQ(celulas.maxRows(), 1);
     EXPECT_TRUE(celulas.text(1, cd::Valor).isEmpty());
-    EXPECT_EQ(g::textoTotal(g::somaValores(celulas)).trimmed(), QStringLiteral("0.00"));
-    EXPECT_EQ(g::adicionarLinha(celulas), 2);
+    EXPECT_EQ(gd::textoTotal(gd::somaValores(celulas)).trimmed(), QStringLiteral("0.00"));
+    EXPECT_EQ(gd::adicionarLinha(celulas), 2);
     EXPECT_TRUE(celulas.text(2, cd::Valor).isEmpty());
-    EXPECT_EQ(g::formatoMargem(-4.6), QStringLiteral("-005"));
-    EXPECT_EQ(g::formatoMargem(125), QStringLiteral("125"));
+    EXPECT_EQ(gd::formatoMargem(-4.6), QStringLiteral("-005"));
+    EXPECT_EQ(gd::formatoMargem(125), QStringLiteral("125"));
 }
 
 TEST_F(NfentrGradeTest, SupplierLinksAreFoundAndDeletedByTheirCodeAsText) {
@@ -255,26 +256,26 @@ TEST_F(NfentrGradeTest, SupplierLinksAreFoundAndDeletedByTheirCodeAsText) {
               {produtoDoFornecedor(kFeijao.left(12), kFeijao.right(1)),
                produtoDoFornecedor(kArroz.left(12), kArroz.right(1)),
                produtoDoFornecedor(kArroz.left(12), kArroz.right(1))});
-    EXPECT_FALSE(g::vinculo(db(), 5, QStringLiteral("A2")));
-    EXPECT_FALSE(g::vinculo(db(), 7, QStringLiteral("A25")));
-    const auto v = g::vinculo(db(), 5, QStringLiteral(" A25 "));
+    EXPECT_FALSE(gd::vinculo(db(), 5, QStringLiteral("A2")));
+    EXPECT_FALSE(gd::vinculo(db(), 7, QStringLiteral("A25")));
+    const auto v = gd::vinculo(db(), 5, QStringLiteral(" A25 "));
     ASSERT_TRUE(v);
-    g::preencherVinculo(celulas, 1, *v);
-    EXPECT_EQ(g::validarCodigo(celulas.text(1, cd::Codigo)), kFeijao);
+    gd::preencherVinculo(celulas, 1, *v);
+    EXPECT_EQ(gd::validarCodigo(celulas.text(1, cd::Codigo)), kFeijao);
     EXPECT_EQ(celulas.text(1, cd::Pis), QStringLiteral("0.65"));
     EXPECT_EQ(celulas.text(1, cd::Cfop), QStringLiteral("1102"));
     EXPECT_TRUE(celulas.text(1, cd::Cst).isEmpty()); // "00" reads as 0
     EXPECT_EQ(celulas.text(1, cd::BaseIcms), QStringLiteral("12.50"));
 
-    EXPECT_EQ(g::contarVinculos(db(), 5, QStringLiteral("25")), 1);
-    g::apagarVinculos(db(), 5, QStringLiteral("25"));
+    EXPECT_EQ(gd::contarVinculos(db(), 5, QStringLiteral("25")), 1);
+    gd::apagarVinculos(db(), 5, QStringLiteral("25"));
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CODIGODOFORNECEDOR")), 2);
-    EXPECT_EQ(g::contarVinculos(db(), 6, QStringLiteral("25")), 1);
+    EXPECT_EQ(gd::contarVinculos(db(), 6, QStringLiteral("25")), 1);
 }
 
 TEST_F(NfentrGradeTest, TheSupplierTabReadsAndRewritesTheRowOfTheCnpj) {
-    EXPECT_FALSE(g::lerFornecedor(db(), QStringLiteral("99.999.999/0001-99")));
-    auto f = g::lerFornecedor(db(), QStringLiteral("12345678000195"));
+    EXPECT_FALSE(gd::lerFornecedor(db(), QStringLiteral("99.999.999/0001-99")));
+    auto f = gd::lerFornecedor(db(), QStringLiteral("12345678000195"));
     ASSERT_TRUE(f);
     EXPECT_EQ(f->codigo, 5);
     ASSERT_EQ(f->campos.size(), 14);
@@ -283,7 +284,7 @@ TEST_F(NfentrGradeTest, TheSupplierTabReadsAndRewritesTheRowOfTheCnpj) {
     EXPECT_EQ(f->campos.at(3), QStringLiteral("ALFA"));
     f->campos[3] = QStringLiteral("ALFA D'OESTE");
     f->campos[8] = QStringLiteral("SP");
-    g::atualizarFornecedor(db(), *f);
+    gd::atualizarFornecedor(db(), *f);
     EXPECT_EQ(db().linha(QStringLiteral("SELECT FANTASIA, UF, RAZAOSOC FROM FORNECEDORES "
                                         "WHERE CODIGO = 5")),
               (QVariantList{QStringLiteral("ALFA D'OESTE"), QStringLiteral("SP"),

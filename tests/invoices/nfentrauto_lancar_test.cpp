@@ -114,7 +114,7 @@ protected:
 };
 
 // A check-list line as the window writes it.
-QString linhaVerificacao(int linha, const QString& mensagem, int col) {
+QString linhaVerificacaoNfentrauto(int linha, const QString& mensagem, int col) {
     return QStringLiteral("Item %1 ").arg(linha, 3, 10, QLatin1Char('0')) + mensagem +
            QString(100, QLatin1Char(' ')) + QString::number(col);
 }
@@ -140,9 +140,9 @@ TEST_F(NfentrautoLancarTest, AnInvoiceReadCheckedPostedAndHandedToThePayables) {
     w->Command1[3]->click();
     EXPECT_TRUE(w->List2->isVisibleTo(w));
     const QStringList primeira = linhasList2(w);
-    EXPECT_TRUE(
-        primeira.contains(linhaVerificacao(1, QStringLiteral("preencha o campo grupo"), 4)));
-    EXPECT_TRUE(primeira.contains(linhaVerificacao(
+    EXPECT_TRUE(primeira.contains(
+        linhaVerificacaoNfentrauto(1, QStringLiteral("preencha o campo grupo"), 4)));
+    EXPECT_TRUE(primeira.contains(linhaVerificacaoNfentrauto(
         itens, QStringLiteral("preencha o campo percentual de lucro ou preço sugerido"), 16)));
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM NFISCAL")), 0);
 
@@ -153,8 +153,8 @@ TEST_F(NfentrautoLancarTest, AnInvoiceReadCheckedPostedAndHandedToThePayables) {
     w->Command1[0]->click();
     const QStringList segunda = linhasList2(w);
     ASSERT_EQ(segunda.size(), 2);
-    EXPECT_EQ(segunda.at(1),
-              linhaVerificacao(1, QStringLiteral("Verifique o campo código de barras"), 1));
+    EXPECT_EQ(segunda.at(1), linhaVerificacaoNfentrauto(
+                                 1, QStringLiteral("Verifique o campo código de barras"), 1));
     w->List2_Click(1);
     EXPECT_EQ(w->grid1->activeRow(), 1);
     EXPECT_EQ(w->grid1->activeCol(), c::Codigo);
@@ -288,7 +288,8 @@ TEST_F(NfentrautoLancarTest, TheCheckListNamesEachMissingCellAndJumpsToIt) {
         QStringList esperadas{
             QStringLiteral("Verifique os itens abaixo:   (DUPLO CLIQUE AQUI PARA OCULTAR)")};
         for (const QString& m : k.mensagens)
-            esperadas << linhaVerificacao(12, m.section('|', 0, 0), m.section('|', 1).toInt());
+            esperadas << linhaVerificacaoNfentrauto(12, m.section('|', 0, 0),
+                                                    m.section('|', 1).toInt());
         EXPECT_EQ(linhasList2(w), esperadas);
         // The line's cell becomes the current one, light red; the one marked before turns
         // yellow.

@@ -16,7 +16,7 @@ using kv::test::NotasFixture;
 
 namespace {
 
-const QString kMenu = QStringLiteral("&Diversos|&Mudar alíquotas dos produtos");
+const QString kMenuReajaliq = QStringLiteral("&Diversos|&Mudar alíquotas dos produtos");
 const QString kOperador = QStringLiteral("1<GERENTE>11111111");
 
 struct Produto {
@@ -54,7 +54,7 @@ protected:
     }
 
     REAJALIQ* abrir() {
-        menu(kMenu);
+        menu(kMenuReajaliq);
         REAJALIQ* w = janela<REAJALIQ>(QStringLiteral("REAJALIQ"));
         EXPECT_NE(w, nullptr);
         EXPECT_TRUE(w && w->isVisible());

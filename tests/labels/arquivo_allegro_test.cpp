@@ -51,8 +51,9 @@ TEST(LinhaEtiquetaAllegro, LaysOutFiveFixedFieldsWithTheSeparatorBetween) {
     }
 }
 
-ProdutoTeste produto(const char* codigo, const char* digito, const QString& descricao,
-                     const char* unidade, qint64 centavos, qint64 promocao = 0, int ativa = 0) {
+ProdutoTeste produtoAllegro(const char* codigo, const char* digito, const QString& descricao,
+                            const char* unidade, qint64 centavos, qint64 promocao = 0,
+                            int ativa = 0) {
     ProdutoTeste p;
     p.codigo = QString::fromLatin1(codigo);
     p.digito = QString::fromLatin1(digito);
@@ -64,16 +65,18 @@ ProdutoTeste produto(const char* codigo, const char* digito, const QString& desc
     return p;
 }
 
-const ProdutoTeste kArroz =
-    produto("789100000001", "3", QStringLiteral("ARROZ 5KG@A"), "UN", 2290, 1990);
+const ProdutoTeste kArrozAllegro =
+    produtoAllegro("789100000001", "3", QStringLiteral("ARROZ 5KG@A"), "UN", 2290, 1990);
 // In promotion, with accents and a unit holding "@".
-const ProdutoTeste kFeijao =
-    produto("789100000002", "0", QStringLiteral("FEIJÃO CARIOCA"), "KG@X", 850, 799, 1);
-const ProdutoTeste kLeite =
-    produto("789100000003", "6", QStringLiteral("LEITE INTEGRAL 1L"), "UN", 499);
-const ProdutoTeste kOleo = produto("789100000004", "1", QStringLiteral("OLEO DE SOJA"), "UN", 750);
-const ProdutoTeste kCafe = produto("789100000005", "4", QStringLiteral("CAFE 500G"), "UN", 1590);
-const QString kSemProduto = QStringLiteral("789100000099");
+const ProdutoTeste kFeijaoAllegro =
+    produtoAllegro("789100000002", "0", QStringLiteral("FEIJÃO CARIOCA"), "KG@X", 850, 799, 1);
+const ProdutoTeste kLeiteAllegro =
+    produtoAllegro("789100000003", "6", QStringLiteral("LEITE INTEGRAL 1L"), "UN", 499);
+const ProdutoTeste kOleoAllegro =
+    produtoAllegro("789100000004", "1", QStringLiteral("OLEO DE SOJA"), "UN", 750);
+const ProdutoTeste kCafeAllegro =
+    produtoAllegro("789100000005", "4", QStringLiteral("CAFE 500G"), "UN", 1590);
+const QString kSemProdutoAllegro = QStringLiteral("789100000099");
 
 // The lines as the outside program reads them, item 29 "C:\1".
 const QByteArray kLinhaArroz = "MERCADO BOM PRECO             789100000001 3 ARROZ 5KG          "
@@ -91,7 +94,8 @@ protected:
     void SetUp() override {
         EtiquetasFixture::SetUp();
         item(29, QStringLiteral("C:\\1"));
-        for (const ProdutoTeste& p : {kArroz, kFeijao, kLeite, kOleo, kCafe})
+        for (const ProdutoTeste& p :
+             {kArrozAllegro, kFeijaoAllegro, kLeiteAllegro, kOleoAllegro, kCafeAllegro})
             inserir(p);
         // A count already stored, so that one written or left alone shows.
         db().exec(QStringLiteral("UPDATE PRODUTOS SET ETIQUETAS = 7"));
@@ -169,7 +173,7 @@ TEST_F(ArquivoAllegroTest, SingleLabelsAreAddedAsManyTimesAsAsked) {
                   pergunta ? QStringList{QStringLiteral("QUANTAS? ")} : QStringList());
         EXPECT_TRUE(store.dialogs().messages.isEmpty());
     }
-    EXPECT_EQ(etiquetasGravadas(kFeijao.codigo), 7);
+    EXPECT_EQ(etiquetasGravadas(kFeijaoAllegro.codigo), 7);
 }
 
 TEST_F(ArquivoAllegroTest, BatchTabStartsTheFileAnewWithOneLinePerProductFound) {
@@ -177,13 +181,14 @@ TEST_F(ArquivoAllegroTest, BatchTabStartsTheFileAnewWithOneLinePerProductFound) 
     datamax1(app(), tela());
     ASSERT_FALSE(conteudo().isEmpty());
 
-    datamax1_1(app(), {{kArroz.codigo, {}}, {kSemProduto, {}}, {kFeijao.codigo, {}}});
+    datamax1_1(app(),
+               {{kArrozAllegro.codigo, {}}, {kSemProdutoAllegro, {}}, {kFeijaoAllegro.codigo, {}}});
 
     // The description cut at "@", the unit whole, the sale price even in a promotion, accents
     // made plain; the single labels waiting are gone.
     EXPECT_EQ(conteudo(), kLinhaArroz + kLinhaFeijaoVenda);
     esperarAviso(kGeradas);
-    EXPECT_EQ(etiquetasGravadas(kArroz.codigo), 7);
+    EXPECT_EQ(etiquetasGravadas(kArrozAllegro.codigo), 7);
 }
 
 TEST_F(ArquivoAllegroTest, GeneralListingWritesEachRowsCountAndStoresIt) {
@@ -195,8 +200,9 @@ TEST_F(ArquivoAllegroTest, GeneralListingWritesEachRowsCountAndStoresIt) {
     };
     // A count that is not a positive whole number selects nothing and is not stored.
     const Caso casos[] = {
-        {kArroz.codigo, " 1 ", 1}, {kFeijao.codigo, "2", 2}, {kLeite.codigo, "0", 7},
-        {kOleo.codigo, "-2", 7},   {kCafe.codigo, "1.5", 7}, {kSemProduto, "3", -1},
+        {kArrozAllegro.codigo, " 1 ", 1}, {kFeijaoAllegro.codigo, "2", 2},
+        {kLeiteAllegro.codigo, "0", 7},   {kOleoAllegro.codigo, "-2", 7},
+        {kCafeAllegro.codigo, "1.5", 7},  {kSemProdutoAllegro, "3", -1},
     };
     std::vector<LinhaEtiqueta> linhas;
     for (const Caso& c : casos)
@@ -214,21 +220,21 @@ TEST_F(ArquivoAllegroTest, GeneralListingWritesEachRowsCountAndStoresIt) {
 TEST_F(ArquivoAllegroTest, GeneralListingWithNothingCountedLeavesAnEmptyFile) {
     gravarConteudo("LINHA QUE ESPERA\r\n");
 
-    datamax1(app(), {{kArroz.codigo, QStringLiteral("0")},
-                     {kFeijao.codigo, QString()},
-                     {kLeite.codigo, QStringLiteral("abc")}});
+    datamax1(app(), {{kArrozAllegro.codigo, QStringLiteral("0")},
+                     {kFeijaoAllegro.codigo, QString()},
+                     {kLeiteAllegro.codigo, QStringLiteral("abc")}});
 
     EXPECT_TRUE(QFile::exists(caminho()));
     EXPECT_EQ(conteudo(), QByteArray());
     esperarAviso(kNenhum);
-    EXPECT_EQ(etiquetasGravadas(kArroz.codigo), 7);
+    EXPECT_EQ(etiquetasGravadas(kArrozAllegro.codigo), 7);
 }
 
 TEST_F(ArquivoAllegroTest, AFileThatCannotBeWrittenIsReportedAndNothingIsKept) {
     // A folder where the file should be: no routine can write it.
     ASSERT_TRUE(QDir().mkpath(caminho()));
     item(73, QStringLiteral("S"));
-    const std::vector<LinhaEtiqueta> linhas{{kArroz.codigo, QStringLiteral("2")}};
+    const std::vector<LinhaEtiqueta> linhas{{kArrozAllegro.codigo, QStringLiteral("2")}};
     const std::pair<const char*, std::function<void()>> rotinas[] = {
         {"produto", [&] { datamax1(app(), tela()); }},
         {"lote", [&] { datamax1_1(app(), linhas); }},
@@ -248,7 +254,7 @@ TEST_F(ArquivoAllegroTest, AFileThatCannotBeWrittenIsReportedAndNothingIsKept) {
         EXPECT_EQ(QApplication::overrideCursor(), nullptr) << nome;
     }
     // The count goes with the file it was written for.
-    EXPECT_EQ(etiquetasGravadas(kArroz.codigo), 7);
+    EXPECT_EQ(etiquetasGravadas(kArrozAllegro.codigo), 7);
 }
 
 } // namespace

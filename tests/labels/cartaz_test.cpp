@@ -20,18 +20,18 @@
 namespace kv::test {
 namespace {
 
-const ProdutoTeste kArroz{.codigo = QStringLiteral("789100000001"),
-                          .digito = QStringLiteral("4"),
-                          .descricao =
-                              QStringLiteral("ARROZ BRANCO TIPO 1 PACOTE COM CINCO QUILOS E MEIO"),
-                          .unidade = QStringLiteral("PCT"),
-                          .precoVenda = Money::fromCents(2190)};
-const ProdutoTeste kCafe{.codigo = QStringLiteral("789100000002"),
-                         .digito = QStringLiteral("1"),
-                         .descricao = QStringLiteral("CAFE TORRADO 500G"),
-                         .precoVenda = Money::fromCents(1500),
-                         .precoPromocao = Money::fromCents(1249),
-                         .promocaoAtiva = 1};
+const ProdutoTeste kArrozCartaz{
+    .codigo = QStringLiteral("789100000001"),
+    .digito = QStringLiteral("4"),
+    .descricao = QStringLiteral("ARROZ BRANCO TIPO 1 PACOTE COM CINCO QUILOS E MEIO"),
+    .unidade = QStringLiteral("PCT"),
+    .precoVenda = Money::fromCents(2190)};
+const ProdutoTeste kCafeCartaz{.codigo = QStringLiteral("789100000002"),
+                               .digito = QStringLiteral("1"),
+                               .descricao = QStringLiteral("CAFE TORRADO 500G"),
+                               .precoVenda = Money::fromCents(1500),
+                               .precoPromocao = Money::fromCents(1249),
+                               .promocaoAtiva = 1};
 // A promotional price without a running promotion.
 const ProdutoTeste kBiscoito{.codigo = QStringLiteral("789100000003"),
                              .digito = QStringLiteral("8"),
@@ -61,10 +61,10 @@ class CartazTest : public EtiquetasFixture {
 protected:
     void SetUp() override {
         EtiquetasFixture::SetUp();
-        for (const ProdutoTeste& p : {kArroz, kCafe, kBiscoito, kQueijo})
+        for (const ProdutoTeste& p : {kArrozCartaz, kCafeCartaz, kBiscoito, kQueijo})
             inserir(p);
         const std::pair<const ProdutoTeste*, double> estoques[] = {
-            {&kArroz, 12}, {&kCafe, -3}, {&kBiscoito, 0.1 + 0.2}, {&kQueijo, 2.5}};
+            {&kArrozCartaz, 12}, {&kCafeCartaz, -3}, {&kBiscoito, 0.1 + 0.2}, {&kQueijo, 2.5}};
         for (const auto& [p, estoque] : estoques)
             db().exec(QStringLiteral("UPDATE PRODUTOS SET ESTOQUEATUAL = ? WHERE COD_PRODUTO = ?"),
                       {estoque, p->codigo});
@@ -132,10 +132,10 @@ TEST_F(CartazTest, ListLinesShowTheProductInSeventyFiveColumns) {
         QString linha;
     };
     const Caso casos[] = {
-        {"long description cut at 40", &kArroz,
+        {"long description cut at 40", &kArrozCartaz,
          QStringLiteral("ARROZ BRANCO TIPO 1 PACOTE COM CINCO QUI 789100000001-4      21.90       "
                         "12")},
-        {"promotion price, negative stock", &kCafe,
+        {"promotion price, negative stock", &kCafeCartaz,
          QStringLiteral("CAFE TORRADO 500G                        789100000002-1      12.49       "
                         "-3")},
         {"promotion not running, 0.1 + 0.2 in stock", &kBiscoito,
@@ -304,8 +304,8 @@ TEST_F(CartazTest, FirstActivationStoresTheInitialSettingsAndSaveReplacesThem) {
     QStringList codigos;
     for (const QString& l : linhas)
         codigos << codigoDaLinhaCartaz(l);
-    EXPECT_EQ(codigos,
-              QStringList({kArroz.codigo, kBiscoito.codigo, kCafe.codigo, kQueijo.codigo}));
+    EXPECT_EQ(codigos, QStringList({kArrozCartaz.codigo, kBiscoito.codigo, kCafeCartaz.codigo,
+                                    kQueijo.codigo}));
 
     // Saved: one row of the grid's values; a size typed with decimals stays a number, an empty
     // one is 0.
@@ -337,12 +337,12 @@ TEST_F(CartazTest, FirstActivationStoresTheInitialSettingsAndSaveReplacesThem) {
 TEST_F(CartazTest, PosterOneWritesEveryCopyOfTheSelectionInTurn) {
     CARTAZ* w = abrir();
     w->GRID1->setText(2, 2, QStringLiteral("3"));
-    selecionar({&kCafe, &kArroz});
+    selecionar({&kCafeCartaz, &kArrozCartaz});
     clicar(0);
 
     // List order (ARROZ before CAFE), copy 1 of both, then copy 2, then copy 3.
-    const QStringList arroz = {"", "", kArroz.descricao, QStringLiteral("R$ 21.90"), "", ""};
-    const QStringList cafe = {"", "", kCafe.descricao, QStringLiteral("R$ 12.49"), "", ""};
+    const QStringList arroz = {"", "", kArrozCartaz.descricao, QStringLiteral("R$ 21.90"), "", ""};
+    const QStringList cafe = {"", "", kCafeCartaz.descricao, QStringLiteral("R$ 12.49"), "", ""};
     const std::vector<QStringList> esperadas = {arroz, cafe, arroz, cafe, arroz, cafe};
     EXPECT_EQ(linhasCreport(), esperadas);
     ASSERT_EQ(relatorios->emitidos.size(), 1u);
@@ -368,13 +368,14 @@ TEST_F(CartazTest, EveryPrintButtonWritesItsRowsForItsTemplate) {
     w->GRID1->setText(27, 2, QStringLiteral("S"));
     w->Command1->click();
     w->GRID1->setText(27, 2, QStringLiteral("N")); // not saved: poster 2 reads the stored "S"
-    selecionar({&kCafe, &kQueijo});
-    const QStringList cafeCartaz = {"", "", kCafe.descricao, QStringLiteral("R$ 12.49"), "", ""};
+    selecionar({&kCafeCartaz, &kQueijo});
+    const QStringList cafeCartaz = {"", "", kCafeCartaz.descricao, QStringLiteral("R$ 12.49"),
+                                    "", ""};
     const QStringList queijoCartaz = {"", "", kQueijo.descricao, QStringLiteral("R$ 39.91"),
                                       "", ""};
     const QStringList cafe2 = {"",
                                "",
-                               kCafe.descricao,
+                               kCafeCartaz.descricao,
                                QStringLiteral("R$ 12.49"),
                                QStringLiteral("789100000002 1"),
                                QStringLiteral("S")};
@@ -397,10 +398,10 @@ TEST_F(CartazTest, EveryPrintButtonWritesItsRowsForItsTemplate) {
         {0, "CARTAZ.rpt", {cafeCartaz, queijoCartaz}},
         {5, "PROMOC.rpt", {cafe2, queijo2}},
         {6, "CARTAZ3.rpt", {cafeCartaz, queijoCartaz}},
-        {1, "ETIQPRAT.rpt", {prateleira(kCafe, "12.49"), prateleira(kQueijo, "39.91")}},
-        {4, "ETIQP01.rpt", {prateleira(kCafe, "12.49"), prateleira(kQueijo, "39.91")}},
+        {1, "ETIQPRAT.rpt", {prateleira(kCafeCartaz, "12.49"), prateleira(kQueijo, "39.91")}},
+        {4, "ETIQP01.rpt", {prateleira(kCafeCartaz, "12.49"), prateleira(kQueijo, "39.91")}},
         // The barcode labels take the price as the product holds it.
-        {7, "ETCOD.rpt", {prateleira(kCafe, "12.49"), prateleira(kQueijo, "39.905")}},
+        {7, "ETCOD.rpt", {prateleira(kCafeCartaz, "12.49"), prateleira(kQueijo, "39.905")}},
     };
     for (const Caso& c : casos) {
         relatorios->emitidos.clear();
@@ -415,7 +416,7 @@ TEST_F(CartazTest, EveryPrintButtonWritesItsRowsForItsTemplate) {
 
 TEST_F(CartazTest, HighlightOffAndTheQuibaStoreChooseOtherTemplates) {
     CARTAZ* w = abrir();
-    selecionar({&kArroz});
+    selecionar({&kArrozCartaz});
     w->GRID1->setText(3, 2, QStringLiteral("N"));
     for (int i : {0, 5, 4})
         clicar(i);
@@ -438,7 +439,7 @@ TEST_F(CartazTest, AnUnsavedTitleIsNotPrintedButAnUnsavedSizeIs) {
     w->Command1->click();
     w->GRID1->setText(5, 2, QStringLiteral("NÃO GRAVADO"));
     w->GRID1->setText(7, 2, QStringLiteral("70"));
-    selecionar({&kArroz});
+    selecionar({&kArrozCartaz});
     clicar(0);
     ASSERT_EQ(relatorios->emitidos.size(), 1u);
     const CelulaRelatorio& c = relatorios->emitidos[0].relatorio.celulas.at(0);
@@ -469,7 +470,7 @@ TEST_F(CartazTest, NothingSelectedAsksForAnItem) {
 
 TEST_F(CartazTest, AFailedRunShowsTheErrorAndLeavesNoRows) {
     CARTAZ* w = abrir();
-    selecionar({&kArroz, &kCafe});
+    selecionar({&kArrozCartaz, &kCafeCartaz});
     // Rows of an earlier job of this machine go, whatever becomes of the new one.
     clicar(1);
     ASSERT_EQ(linhasCreport().size(), 2u);
@@ -500,7 +501,7 @@ TEST_F(CartazTest, AFailedRunShowsTheErrorAndLeavesNoRows) {
 TEST_F(CartazTest, TheLabelSheetWantsAQuantityFirst) {
     CARTAZ* w = abrir();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-    selecionar({&kArroz});
+    selecionar({&kArrozCartaz});
     w->Text1->setText(QStringLiteral("3"));
     w->Text2->setText(QString());
     w->Command1->setFocus();
@@ -530,12 +531,12 @@ TEST_F(CartazTest, SairClosesAndShowsTheStockWindow) {
 TEST_F(CartazTest, TheRecordsQueuePrintsPosterTwoWithTheProductsPrice) {
     gravarCartaz(db(), grade({{15, QStringLiteral("VERMELHO")}, {27, QStringLiteral("S")}}));
     imprimirFilaCartaz(
-        app(), {kCafe.codigo, QStringLiteral("000000000000"), kBiscoito.codigo},
+        app(), {kCafeCartaz.codigo, QStringLiteral("000000000000"), kBiscoito.codigo},
         grade({{2, QStringLiteral("4")}, {3, QStringLiteral("N")}, {7, QStringLiteral("60")}}));
     // One poster each (the grid's copies do not count), a code not found left out.
     const std::vector<QStringList> esperadas = {
-        {"", "", kCafe.descricao, QStringLiteral("R$ 12.49"), QStringLiteral("789100000002 1"),
-         QStringLiteral("S")},
+        {"", "", kCafeCartaz.descricao, QStringLiteral("R$ 12.49"),
+         QStringLiteral("789100000002 1"), QStringLiteral("S")},
         {"", "", kBiscoito.descricao, QStringLiteral("R$ 4.50"), QStringLiteral("789100000003 8"),
          QStringLiteral("S")}};
     EXPECT_EQ(linhasCreport(), esperadas);
@@ -544,7 +545,7 @@ TEST_F(CartazTest, TheRecordsQueuePrintsPosterTwoWithTheProductsPrice) {
     EXPECT_EQ(relatorios->emitidos[0].destino, DestinoRelatorio::Janela);
 
     relatorios->falharProximo = QStringLiteral("sem papel");
-    imprimirFilaCartaz(app(), {kCafe.codigo}, grade());
+    imprimirFilaCartaz(app(), {kCafeCartaz.codigo}, grade());
     EXPECT_TRUE(store.dialogs().shown(QStringLiteral("Ocorreu o erro: sem papel")));
     EXPECT_EQ(linhasCreport(), esperadas);
 }
@@ -560,7 +561,7 @@ TEST_F(CartazTest, TheGeneralListingsRoutinesRunOnItsJob) {
         t.commit();
         return chave;
     };
-    const std::optional<ProdutoEtiqueta> cafe = lerProdutoEtiqueta(db(), kCafe.codigo);
+    const std::optional<ProdutoEtiqueta> cafe = lerProdutoEtiqueta(db(), kCafeCartaz.codigo);
     ASSERT_TRUE(cafe);
 
     // Without settings a row is made; the highlight is then empty: the second design.

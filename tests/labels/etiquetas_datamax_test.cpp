@@ -20,7 +20,7 @@ namespace {
 using Janela = PedidoEtiqueta::Janela;
 
 // Field 0 = 4: "LPT1". Positions of one, two and four digits and one with blanks around it.
-LayoutTermica layoutTeste() {
+LayoutTermica layoutTesteDatamax() {
     LayoutTermica l;
     l.porta = 4;
     l.campos = QStringList{
@@ -45,7 +45,7 @@ const QByteArray kInicio = QByteArray("\x02"
                                       "L\r");
 const QByteArray kPrimeira = "1211040000251250PROMOCAO\r";
 
-// One copy with layoutTeste(): description line 1 at 300, line 2 (when given) at 100.
+// One copy with layoutTesteDatamax(): description line 1 at 300, line 2 (when given) at 100.
 QByteArray etiqueta(const QByteArray& descricao1, const QByteArray& descricao2,
                     const QByteArray& preco, const QByteArray& codigo,
                     const QByteArray& primeira = kPrimeira) {
@@ -54,8 +54,8 @@ QByteArray etiqueta(const QByteArray& descricao1, const QByteArray& descricao2,
     return b + "142204000080005" + preco + "\r1F6203900100240" + codigo + "\rE";
 }
 
-ProdutoTeste produto(const char* codigo, const char* digito, const QString& descricao,
-                     qint64 centavos, qint64 promocao = 0, int ativa = 0) {
+ProdutoTeste produtoDatamax(const char* codigo, const char* digito, const QString& descricao,
+                            qint64 centavos, qint64 promocao = 0, int ativa = 0) {
     ProdutoTeste p;
     p.codigo = QString::fromLatin1(codigo);
     p.digito = QString::fromLatin1(digito);
@@ -66,16 +66,18 @@ ProdutoTeste produto(const char* codigo, const char* digito, const QString& desc
     return p;
 }
 
-const ProdutoTeste kArroz =
-    produto("789100000001", "4", QStringLiteral("ARROZ AGULHINHA TIPO 1 5"), 2290, 1990);
+const ProdutoTeste kArrozDatamax =
+    produtoDatamax("789100000001", "4", QStringLiteral("ARROZ AGULHINHA TIPO 1 5"), 2290, 1990);
 // In promotion, 30 characters with accents.
-const ProdutoTeste kFeijao =
-    produto("789100000002", "1", QStringLiteral("Feijão carioca tipo 1 pacote 1"), 850, 799, 1);
-const ProdutoTeste kLeite =
-    produto("789100000003", "8", QStringLiteral(" LEITE INTEGRAL 1L  "), 499);
-const ProdutoTeste kOleo = produto("789100000004", "5", QStringLiteral("OLEO DE SOJA"), 750);
-const ProdutoTeste kCafe = produto("789100000005", "2", QStringLiteral("CAFE 500G"), 1590);
-const QString kSemProduto = QStringLiteral("789100000099");
+const ProdutoTeste kFeijaoDatamax = produtoDatamax(
+    "789100000002", "1", QStringLiteral("Feijão carioca tipo 1 pacote 1"), 850, 799, 1);
+const ProdutoTeste kLeiteDatamax =
+    produtoDatamax("789100000003", "8", QStringLiteral(" LEITE INTEGRAL 1L  "), 499);
+const ProdutoTeste kOleoDatamax =
+    produtoDatamax("789100000004", "5", QStringLiteral("OLEO DE SOJA"), 750);
+const ProdutoTeste kCafeDatamax =
+    produtoDatamax("789100000005", "2", QStringLiteral("CAFE 500G"), 1590);
+const QString kSemProdutoDatamax = QStringLiteral("789100000099");
 
 const QByteArray kArrozVenda =
     etiqueta("ARROZ AGULHINHA TIPO 1 5", {}, "R$ 22,90", "7891000000014");
@@ -123,13 +125,14 @@ protected:
         EtiquetasFixture::SetUp();
         item(29, QStringLiteral("4"));
         item(73, QStringLiteral("N"));
-        for (const ProdutoTeste& p : {kArroz, kFeijao, kLeite, kOleo, kCafe})
+        for (const ProdutoTeste& p :
+             {kArrozDatamax, kFeijaoDatamax, kLeiteDatamax, kOleoDatamax, kCafeDatamax})
             inserir(p);
         // A count already stored, so that one written or left alone shows.
         db().exec(QStringLiteral("UPDATE PRODUTOS SET ETIQUETAS = 7"));
         QString erro;
         ASSERT_TRUE(abrirTermica(termica, app().paths(), &erro)) << erro.toStdString();
-        gravarLayout(termica, TabelaTermica::Datamax, layoutTeste());
+        gravarLayout(termica, TabelaTermica::Datamax, layoutTesteDatamax());
         mapear(QStringLiteral("LPT1"), arquivo());
     }
 
@@ -179,15 +182,15 @@ TEST_F(DatamaxTest, ProductOnScreenMakesOneStreamByteForByte) {
     };
     const Caso casos[] = {
         {"24 caracteres numa linha",
-         tela(QStringLiteral("789100000001"), QStringLiteral("4"), kArroz.descricao,
+         tela(QStringLiteral("789100000001"), QStringLiteral("4"), kArrozDatamax.descricao,
               QStringLiteral("22,9")),
          kArrozVenda},
         {"30 caracteres: os 6 ultimos na linha 2, maiusculas sem acentos",
-         tela(QStringLiteral("789100000002"), QStringLiteral("1"), kFeijao.descricao,
+         tela(QStringLiteral("789100000002"), QStringLiteral("1"), kFeijaoDatamax.descricao,
               QStringLiteral("8.50")),
          etiqueta("FEIJAO CARIOCA TIPO 1 PA", "COTE 1", "R$ 8,50", "7891000000021")},
         {"promocao marcada: o preco promocional",
-         tela(QStringLiteral("789100000002"), QStringLiteral("1"), kFeijao.descricao,
+         tela(QStringLiteral("789100000002"), QStringLiteral("1"), kFeijaoDatamax.descricao,
               QStringLiteral("8.50"), QStringLiteral("7,99"), true),
          kFeijaoPromocao},
         {"preco 1.5, codigo de 8 digitos com brancos",
@@ -196,7 +199,7 @@ TEST_F(DatamaxTest, ProductOnScreenMakesOneStreamByteForByte) {
          etiqueta("PAO DOCE", {}, "R$ 1,50", "0000123456784")},
         {"linha 2 so de brancos nao vai",
          tela(QStringLiteral("789100000001"), QStringLiteral("4"),
-              kArroz.descricao + QStringLiteral("    "), QStringLiteral("22.90")),
+              kArrozDatamax.descricao + QStringLiteral("    "), QStringLiteral("22.90")),
          etiqueta("ARROZ AGULHINHA TIPO 1 5", {}, "R$ 22,90", "7891000000014")},
         {"so o digito", tela({}, QStringLiteral("7"), QStringLiteral("AVULSO"), {}),
          etiqueta("AVULSO", {}, "R$ 0,00", "0000000000007")},
@@ -209,19 +212,19 @@ TEST_F(DatamaxTest, ProductOnScreenMakesOneStreamByteForByte) {
         EXPECT_TRUE(store.dialogs().prompts.isEmpty());
         EXPECT_TRUE(store.dialogs().messages.isEmpty());
     }
-    EXPECT_EQ(etiquetasGravadas(kArroz.codigo), 7);
+    EXPECT_EQ(etiquetasGravadas(kArrozDatamax.codigo), 7);
 }
 
 TEST_F(DatamaxTest, LayoutEdgesBlankFirstLineAndSecondLineBelowZero) {
-    LayoutTermica l = layoutTeste();
+    LayoutTermica l = layoutTesteDatamax();
     l.campos[0].clear();
     // Field 10 below 200 (stored before the set-up window refused it): line 2 at 000, not -050.
     l.campos[9] = QStringLiteral("150");
     gravar(l);
 
-    imprime_direto_datamax(
-        app(), Janela::pproduto,
-        tela(kFeijao.codigo, kFeijao.digito, kFeijao.descricao, QStringLiteral("8,5")));
+    imprime_direto_datamax(app(), Janela::pproduto,
+                           tela(kFeijaoDatamax.codigo, kFeijaoDatamax.digito,
+                                kFeijaoDatamax.descricao, QStringLiteral("8,5")));
 
     EXPECT_EQ(saida(), kInicio + "H30\rD11\r"
                                  "1211040000251250\r"
@@ -254,7 +257,7 @@ TEST_F(DatamaxTest, CountQuestionOfEachWindow) {
         {Janela::pproduto, "N", std::nullopt, false, 1},
     };
     // The register prints the sale price even with the promotion box ticked.
-    const EtiquetaTela t = tela(kArroz.codigo, kArroz.digito, kArroz.descricao,
+    const EtiquetaTela t = tela(kArrozDatamax.codigo, kArrozDatamax.digito, kArrozDatamax.descricao,
                                 QStringLiteral("22,90"), QStringLiteral("19,90"), true);
     for (const Caso& c : casos) {
         const bool cadastro = c.janela == Janela::cprodut;
@@ -302,10 +305,18 @@ TEST_F(DatamaxTest, BatchTabPrintsThePricesItsGridShows) {
     // Grid prices edited away from the stored ones; the promotion column decides.
     imprime_direto_datamax(
         app(), Janela::pproduto,
-        {{kArroz.codigo, {}, QStringLiteral("23,5"), QStringLiteral("19.90"), QStringLiteral("0")},
-         {kSemProduto, {}, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1")},
-         {kFeijao.codigo, {}, QStringLiteral("8.50"), QStringLiteral("6,49"), QStringLiteral("1")},
-         {kLeite.codigo, {}, QStringLiteral("4.99"), QStringLiteral("3.99"), {}}});
+        {{kArrozDatamax.codigo,
+          {},
+          QStringLiteral("23,5"),
+          QStringLiteral("19.90"),
+          QStringLiteral("0")},
+         {kSemProdutoDatamax, {}, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1")},
+         {kFeijaoDatamax.codigo,
+          {},
+          QStringLiteral("8.50"),
+          QStringLiteral("6,49"),
+          QStringLiteral("1")},
+         {kLeiteDatamax.codigo, {}, QStringLiteral("4.99"), QStringLiteral("3.99"), {}}});
 
     // The stored description without surrounding blanks.
     EXPECT_EQ(saida(),
@@ -313,16 +324,17 @@ TEST_F(DatamaxTest, BatchTabPrintsThePricesItsGridShows) {
                   etiqueta("FEIJAO CARIOCA TIPO 1 PA", "COTE 1", "R$ 6,49", "7891000000021") +
                   etiqueta("LEITE INTEGRAL 1L", {}, "R$ 4,99", "7891000000038"));
     EXPECT_TRUE(store.dialogs().messages.isEmpty());
-    EXPECT_EQ(etiquetasGravadas(kArroz.codigo), 7);
+    EXPECT_EQ(etiquetasGravadas(kArrozDatamax.codigo), 7);
 }
 
 TEST_F(DatamaxTest, ChangedPriceListingPrintsTheProductsPrice) {
-    imprime_direto_datamax(app(), Janela::PRECALT,
-                           {{kFeijao.codigo, {}}, {kSemProduto, {}}, {kArroz.codigo, {}}});
+    imprime_direto_datamax(
+        app(), Janela::PRECALT,
+        {{kFeijaoDatamax.codigo, {}}, {kSemProdutoDatamax, {}}, {kArrozDatamax.codigo, {}}});
 
     EXPECT_EQ(saida(), kFeijaoPromocao + kArrozVenda);
     EXPECT_TRUE(store.dialogs().messages.isEmpty());
-    EXPECT_EQ(etiquetasGravadas(kFeijao.codigo), 7);
+    EXPECT_EQ(etiquetasGravadas(kFeijaoDatamax.codigo), 7);
 }
 
 TEST_F(DatamaxTest, GeneralListingPrintsEachRowsCountAndStoresIt) {
@@ -333,8 +345,9 @@ TEST_F(DatamaxTest, GeneralListingPrintsEachRowsCountAndStoresIt) {
     };
     // A count that is not a positive whole number selects nothing and is not stored.
     const Caso casos[] = {
-        {kFeijao.codigo, "2", 2}, {kArroz.codigo, "0", 7}, {kLeite.codigo, "-1", 7},
-        {kOleo.codigo, "1.5", 7}, {kSemProduto, "3", -1},  {kCafe.codigo, " 1 ", 1},
+        {kFeijaoDatamax.codigo, "2", 2}, {kArrozDatamax.codigo, "0", 7},
+        {kLeiteDatamax.codigo, "-1", 7}, {kOleoDatamax.codigo, "1.5", 7},
+        {kSemProdutoDatamax, "3", -1},   {kCafeDatamax.codigo, " 1 ", 1},
     };
     std::vector<LinhaEtiqueta> linhas;
     for (const Caso& c : casos)
@@ -354,10 +367,10 @@ TEST_F(DatamaxTest, PortIsTheLayoutsEntryInTheSetUpList) {
     mapear(QStringLiteral("COM1"), arquivo(QStringLiteral("com1.prn")));
     mapear(QStringLiteral("COM2"), com2.escravo());
     mapear(QStringLiteral("LPT2"), arquivo(QStringLiteral("lpt2.prn")));
-    const std::vector<LinhaEtiqueta> linhas{{kArroz.codigo, QStringLiteral("2")}};
+    const std::vector<LinhaEtiqueta> linhas{{kArrozDatamax.codigo, QStringLiteral("2")}};
 
     // Field 0 = 1: COM2 on its serial line, one block per copy.
-    LayoutTermica l = layoutTeste();
+    LayoutTermica l = layoutTesteDatamax();
     l.porta = 1;
     gravar(l);
     imprime_direto_datamax(app(), Janela::GERALPRD, linhas);
@@ -378,7 +391,7 @@ TEST_F(DatamaxTest, PortIsTheLayoutsEntryInTheSetUpList) {
 TEST_F(DatamaxTest, SetUpWindowsTestLabelUsesTheLayoutAsShown) {
     mapear(QStringLiteral("LPT2"), arquivo(QStringLiteral("lpt2.prn")));
     // Not saved: the window's grid as it stands.
-    LayoutTermica l = layoutTeste();
+    LayoutTermica l = layoutTesteDatamax();
     l.porta = 5;
     l.campos[0] = QStringLiteral("teste");
     l.campos[9] = QStringLiteral("260");
@@ -395,7 +408,7 @@ TEST_F(DatamaxTest, SetUpWindowsTestLabelUsesTheLayoutAsShown) {
                                                      "1F62039001002407898149182540\r"
                                                      "E");
     EXPECT_TRUE(store.dialogs().messages.isEmpty());
-    EXPECT_EQ(lerLayout(termica, TabelaTermica::Datamax), layoutTeste());
+    EXPECT_EQ(lerLayout(termica, TabelaTermica::Datamax), layoutTesteDatamax());
 }
 
 TEST_F(DatamaxTest, PortThatCannotTakeTheLabelStopsTheRunAndIsReported) {
@@ -416,14 +429,14 @@ TEST_F(DatamaxTest, PortThatCannotTakeTheLabelStopsTheRunAndIsReported) {
         QFile comum(arquivo(QStringLiteral("com1.prn")));
         ASSERT_TRUE(comum.open(QIODevice::WriteOnly));
     }
-    const std::vector<LinhaEtiqueta> linhas{{kFeijao.codigo, QStringLiteral("2")},
-                                            {kArroz.codigo, QStringLiteral("1")}};
+    const std::vector<LinhaEtiqueta> linhas{{kFeijaoDatamax.codigo, QStringLiteral("2")},
+                                            {kArrozDatamax.codigo, QStringLiteral("1")}};
     const std::pair<const char*, std::function<void()>> rotinas[] = {
         {"produto",
          [&] {
-             imprime_direto_datamax(
-                 app(), Janela::pproduto,
-                 tela(kArroz.codigo, kArroz.digito, kArroz.descricao, QStringLiteral("1")));
+             imprime_direto_datamax(app(), Janela::pproduto,
+                                    tela(kArrozDatamax.codigo, kArrozDatamax.digito,
+                                         kArrozDatamax.descricao, QStringLiteral("1")));
          }},
         {"listagem", [&] { imprime_direto_datamax(app(), Janela::GERALPRD, linhas); }},
         {"alterados", [&] { imprime_direto_datamax(app(), Janela::PRECALT, linhas); }},
@@ -434,7 +447,7 @@ TEST_F(DatamaxTest, PortThatCannotTakeTheLabelStopsTheRunAndIsReported) {
         ampulhetaNaMensagem = QApplication::overrideCursor() != nullptr;
     };
     for (const Porta& p : portas) {
-        LayoutTermica l = layoutTeste();
+        LayoutTermica l = layoutTesteDatamax();
         l.porta = p.indice;
         gravar(l);
         if (!p.dispositivo.isEmpty())
@@ -454,8 +467,8 @@ TEST_F(DatamaxTest, PortThatCannotTakeTheLabelStopsTheRunAndIsReported) {
         }
     }
     // The count goes with the labels it was stored for.
-    EXPECT_EQ(etiquetasGravadas(kFeijao.codigo), 7);
-    EXPECT_EQ(etiquetasGravadas(kArroz.codigo), 7);
+    EXPECT_EQ(etiquetasGravadas(kFeijaoDatamax.codigo), 7);
+    EXPECT_EQ(etiquetasGravadas(kArrozDatamax.codigo), 7);
     EXPECT_EQ(saida(QStringLiteral("com1.prn")), QByteArray());
 }
 
@@ -481,7 +494,7 @@ TEST_F(DatamaxEtiquetadoraTest, SerialLineCarriesOneLabelPerCopy) {
     layout.porta = 0;
     gravar(layout);
 
-    imprime_direto_datamax(app(), Janela::GERALPRD, {{kFeijao.codigo, QStringLiteral("2")}});
+    imprime_direto_datamax(app(), Janela::GERALPRD, {{kFeijaoDatamax.codigo, QStringLiteral("2")}});
 
     EXPECT_TRUE(store.dialogs().messages.isEmpty());
     const ResultadoEtiquetadora r = etiquetadora.terminar();
@@ -492,7 +505,7 @@ TEST_F(DatamaxEtiquetadoraTest, SerialLineCarriesOneLabelPerCopy) {
 TEST_F(DatamaxEtiquetadoraTest, ParallelPortFileReadsAsLabels) {
     layout.porta = 4;
     gravar(layout);
-    imprime_direto_datamax(app(), Janela::PRECALT, {{kFeijao.codigo, {}}});
+    imprime_direto_datamax(app(), Janela::PRECALT, {{kFeijaoDatamax.codigo, {}}});
     testarDatamax(app(), layout);
 
     const ResultadoEtiquetadora r = conferirArquivo(arquivo(), QStringLiteral("dpl"));

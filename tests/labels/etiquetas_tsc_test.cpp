@@ -18,7 +18,7 @@ namespace {
 using Janela = PedidoEtiqueta::Janela;
 
 // Fields 1 to 18 of the layout the tests store; the fields the labels do not read hold 9.
-LayoutTermica layoutTeste() {
+LayoutTermica layoutTesteTsc() {
     LayoutTermica l;
     l.campos = QStringList{
         QStringLiteral("Promoção"), QStringLiteral("9"),   QStringLiteral("10"),
@@ -31,7 +31,7 @@ LayoutTermica layoutTeste() {
     return l;
 }
 
-// The lines of a label with layoutTeste().
+// The lines of a label with layoutTesteTsc().
 const QByteArray kPrimeiraLinha = "TEXT 10,5,\"ROMAN.TTF\",0,1,1.5,\"PROMO\xC7\xC3O\"\r\n";
 QByteArray descricao(const QByteArray& texto) {
     return "TEXT 20,45,\"ROMAN.TTF\",0,1,12,\"" + texto + "\"\r\n";
@@ -49,8 +49,8 @@ std::string texto(const QByteArray& bytes) {
     return bytes.toStdString();
 }
 
-ProdutoTeste produto(const QString& codigo, const QString& descricao, qint64 centavos,
-                     qint64 promocao = 0, int ativa = 0) {
+ProdutoTeste produtoTsc(const QString& codigo, const QString& descricao, qint64 centavos,
+                        qint64 promocao = 0, int ativa = 0) {
     ProdutoTeste p;
     p.codigo = codigo;
     p.digito = digito_ean13(codigo);
@@ -72,12 +72,13 @@ protected:
         item(29, QStringLiteral("3"));
         portaEm(QStringLiteral("LPT1"), arquivo(QStringLiteral("lpt1.prn")));
         portaEm(QStringLiteral("COM1"), arquivo(QStringLiteral("com1.prn")));
-        gravar(layoutTeste());
-        inserir(produto(QStringLiteral("789100000001"), QStringLiteral("ARROZ 5KG"), 2290));
+        gravar(layoutTesteTsc());
+        inserir(produtoTsc(QStringLiteral("789100000001"), QStringLiteral("ARROZ 5KG"), 2290));
         // In promotion.
-        inserir(produto(QStringLiteral("789100000002"), QStringLiteral("Feijão Carioca"), 850,
-                        123450, 1));
-        inserir(produto(QStringLiteral("789100000003"), QStringLiteral("LEITE 1L"), 499, 450, 0));
+        inserir(produtoTsc(QStringLiteral("789100000002"), QStringLiteral("Feijão Carioca"), 850,
+                           123450, 1));
+        inserir(
+            produtoTsc(QStringLiteral("789100000003"), QStringLiteral("LEITE 1L"), 499, 450, 0));
         db().exec(QStringLiteral("UPDATE PRODUTOS SET ETIQUETAS = 7"));
     }
 
@@ -181,7 +182,7 @@ TEST_F(EtiquetasTscTest, TheTestLabelIsTheGivenLayoutsStreamByteForByte) {
          "CLS\r\nDIRECTION 0\r\n" + kPrimeiraLinha + dados, true},
     };
     // The window's unsaved layout counts, not the stored one.
-    LayoutTermica guardado = layoutTeste();
+    LayoutTermica guardado = layoutTesteTsc();
     guardado.orientacao = 1;
     guardado.porta = 1;
     gravar(guardado);
@@ -189,7 +190,7 @@ TEST_F(EtiquetasTscTest, TheTestLabelIsTheGivenLayoutsStreamByteForByte) {
         SCOPED_TRACE(c.nome);
         QFile::remove(lpt1());
         QFile::remove(com1());
-        LayoutTermica l = layoutTeste();
+        LayoutTermica l = layoutTesteTsc();
         c.mudar(l);
         testarTSC(app(), l);
         EXPECT_EQ(texto(conteudo(c.naCom1 ? com1() : lpt1())), texto(c.fluxo));
@@ -283,7 +284,7 @@ TEST_F(EtiquetasTscTest, NoCodeAndNoDigitIsNothingToPrint) {
 TEST_F(EtiquetasTscTest, TheChangedPriceListingPausesBeforeEachNewBatch) {
     std::vector<LinhaEtiqueta> linhas;
     for (int n = 1; n <= 25; ++n) {
-        inserir(produto(codigoLote(n), QStringLiteral("PRODUTO %1").arg(n), 100 * n));
+        inserir(produtoTsc(codigoLote(n), QStringLiteral("PRODUTO %1").arg(n), 100 * n));
         linhas.push_back({codigoLote(n), {}});
     }
     // A marked product that has gone is skipped and counts in no batch.
@@ -383,7 +384,7 @@ TEST_F(EtiquetasTscTest, TheGeneralListingStoresEachCountAndPrintsThatMany) {
 }
 
 TEST_F(EtiquetasTscTest, AStoredPortIndexChoosesTheDevice) {
-    LayoutTermica l = layoutTeste();
+    LayoutTermica l = layoutTesteTsc();
     l.porta = 2;
     gravar(l);
     imprime_direto_TSC(app(), Janela::pproduto, tela());
@@ -419,7 +420,7 @@ TEST_F(EtiquetasTscTest, APortThatCannotBeWrittenEndsTheRunWithItsReason) {
          [this] { portaEm(QStringLiteral("LPT1"), QStringLiteral("/dev/full")); }},
         {"a port outside the list",
          [this] {
-             LayoutTermica l = layoutTeste();
+             LayoutTermica l = layoutTesteTsc();
              l.porta = 6;
              gravar(l);
          }},
@@ -449,13 +450,13 @@ TEST_F(EtiquetasTscTest, APortThatCannotBeWrittenEndsTheRunWithItsReason) {
         // Put back what the case broke.
         portaEm(QStringLiteral("LPT1"), lpt1());
         executarNoLayout(QStringLiteral("DROP TABLE TERMICA1"));
-        gravar(layoutTeste());
+        gravar(layoutTesteTsc());
     }
 }
 
 // The label printer stand-in reads what the routines send as a TSC printer would.
 TEST_F(EtiquetasTscTest, ThePrinterReadsEveryLabelOfARun) {
-    LayoutTermica l = layoutTeste();
+    LayoutTermica l = layoutTesteTsc();
     l.campos[0] = QStringLiteral("oferta");
     gravar(l);
     imprime_direto_TSC(app(), Janela::GERALPRD,
@@ -477,7 +478,7 @@ TEST_F(EtiquetasTscTest, ThePrinterOnASerialLineReadsEveryCopy) {
     EtiquetadoraSerial etiquetadora(QStringLiteral("tspl"));
     ASSERT_FALSE(etiquetadora.dispositivo().isEmpty());
     portaEm(QStringLiteral("COM1"), etiquetadora.dispositivo());
-    LayoutTermica l = layoutTeste();
+    LayoutTermica l = layoutTesteTsc();
     l.porta = 2;
     l.orientacao = 1;
     l.campos[0] = QString();

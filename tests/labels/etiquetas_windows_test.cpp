@@ -123,7 +123,7 @@ protected:
 // ---- Layouts --------------------------------------------------------------------------------
 
 const QString kDescricao30 = kDescricao.left(30);
-const QString kLeite = QStringLiteral("LEITE INTEGRAL 1L");
+const QString kLeiteWindows = QStringLiteral("LEITE INTEGRAL 1L");
 const QString kLeiteArroba = QStringLiteral("LEITE INTEGRAL 1L@MARCA X");
 const QString kCampoLeite = QStringLiteral("000000000077 3 ");
 
@@ -237,13 +237,14 @@ const CasoLayout kLayouts[] = {
          l.item(63, QStringLiteral("1"));
          l.imprimirLote(LoteEtiquetas::pproduto, 0);
      },
-     {vazias(1, 10, "") << t({}, 10, "I", FIM) << t(b(5) + esquerda(kLeite, 30), 14, "NI", FIM)
+     {vazias(1, 10, "") << t({}, 10, "I", FIM)
+                        << t(b(5) + esquerda(kLeiteWindows, 30), 14, "NI", FIM)
                         << t(b(3) + QStringLiteral("R$ 5.49"), 28, "NI", SEGUE)
                         << t(b(2) + esquerda("CX", 12), 28, "I", SEGUE) << vazias(3, 8, "I")
                         << t(b(97) + kCampoLeite, 8, "I", FIM)}},
     {"RegularDoLoteComPrecoAlinhado",
      [](LayoutTest& l) { l.imprimirLote(LoteEtiquetas::Form_Produtos, 0); },
-     {QStringList{t({}, 10, "I", FIM), t(b(5) + esquerda(kLeite, 30), 14, "NI", FIM),
+     {QStringList{t({}, 10, "I", FIM), t(b(5) + esquerda(kLeiteWindows, 30), 14, "NI", FIM),
                   t(b(3) + QStringLiteral("      R$ 5.49"), 28, "NI", SEGUE),
                   t(b(2) + esquerda("CX", 12), 28, "I", SEGUE)}
       << vazias(3, 8, "I") << t(b(97) + kCampoLeite, 8, "I", FIM)}},
@@ -253,14 +254,14 @@ const CasoLayout kLayouts[] = {
          l.imprimirLote(LoteEtiquetas::Form_ClientesEspeciais, 1);
      },
      {{t(QStringLiteral("*PROMOÇÃO* "), 38, "NI", FIM),
-       t(b(5) + esquerda(kLeite, 30), 14, "NI", FIM),
+       t(b(5) + esquerda(kLeiteWindows, 30), 14, "NI", FIM),
        t(b(3) + QStringLiteral("CX"), 16, "NI", SEGUE),
        t(b(6) + QStringLiteral("R$ 4.99"), 20, "NI", SEGUE), t(b(10), 10, "NI", SEGUE),
        t(kCampoLeite, 10, "NI", FIM)}}},
     {"PromocaoDaListaDeAlterados",
      [](LayoutTest& l) { l.imprimirLote(LoteEtiquetas::PRECALT, 1); },
      {{t(QStringLiteral("*PROMOÇÃO* "), 34, "NI", FIM),
-       t(b(5) + esquerda(kLeite, 30), 14, "NI", FIM),
+       t(b(5) + esquerda(kLeiteWindows, 30), 14, "NI", FIM),
        t(b(3) + QStringLiteral("CX"), 16, "NI", SEGUE),
        t(b(6) + QStringLiteral("      R$ 4.99"), 20, "NI", SEGUE), t(b(10), 10, "NI", SEGUE),
        t(kCampoLeite, 10, "NI", FIM)}}},
@@ -506,7 +507,7 @@ TEST_P(SemProdutoTest, SaysSoOnceTheDefaultPrinterIsBack) {
     conferirImpressoras();
 }
 
-const CasoSemProduto kSemProduto[] = {
+const CasoSemProduto kCasosSemProduto[] = {
     {"Produto", datamax2_mais, QStringLiteral(" "), QString(), "Pellaro Sistemas"},
     {"ProdutoSoDigito", datamax2_mais, QString(), QStringLiteral("6"), nullptr},
     {"Grande",
@@ -521,7 +522,7 @@ const CasoSemProduto kSemProduto[] = {
     {"Simplificado", EtiquetaMais, QString(), QStringLiteral("6"), "TorvaleQX"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Etiquetas, SemProdutoTest, ::testing::ValuesIn(kSemProduto),
+INSTANTIATE_TEST_SUITE_P(Etiquetas, SemProdutoTest, ::testing::ValuesIn(kCasosSemProduto),
                          [](const auto& info) { return std::string(info.param.nome); });
 
 // ---- Batch labels ---------------------------------------------------------------------------
@@ -538,7 +539,7 @@ class LoteTest : public EtiquetasWindowsTest, public ::testing::WithParamInterfa
 
 TEST_P(LoteTest, PromotionLayoutByItem71AndWindow) {
     item(71, GetParam().item71);
-    inserirLeite(QStringLiteral("000000000077"), kLeite, 1);
+    inserirLeite(QStringLiteral("000000000077"), kLeiteWindows, 1);
     DATAMAX2_3_MAIS(app(), GetParam().origem, {{QStringLiteral("000000000077"), {}}});
     ASSERT_EQ(documentos().size(), 1u);
     const DocumentoTexto& d = documentos()[0];
@@ -599,7 +600,7 @@ TEST_F(EtiquetasWindowsTest, BatchCustomerPlusLabelOnlyForAPriceAboveZero) {
     for (const std::optional<Money>& clienteMais : precos) {
         db().exec(QStringLiteral("DELETE FROM PRODUTOS"));
         impressora->documentos.clear();
-        inserirLeite(QStringLiteral("000000000071"), kLeite, 0, clienteMais);
+        inserirLeite(QStringLiteral("000000000071"), kLeiteWindows, 0, clienteMais);
         DATAMAX2_3_MAIS(app(), LoteEtiquetas::pproduto, {{QStringLiteral("000000000071"), {}}});
         EXPECT_EQ(documentos().size(), clienteMais > Money() ? 2u : 1u);
     }

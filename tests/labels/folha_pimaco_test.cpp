@@ -13,17 +13,17 @@ using namespace kv::test;
 
 namespace {
 
-const ProdutoTeste kCafe{.codigo = QStringLiteral("789100000001"),
-                         .digito = QStringLiteral("6"),
-                         .descricao = QStringLiteral("CAFE TORRADO 500G"),
-                         .precoVenda = Money::fromCents(1250),
-                         .precoPromocao = Money::fromCents(990),
-                         .promocaoAtiva = 1};
-const ProdutoTeste kArroz{.codigo = QStringLiteral("789100000002"),
-                          .digito = QStringLiteral("3"),
-                          .descricao = QStringLiteral("ARROZ TIPO 1"),
-                          .precoVenda = Money::fromCents(350),
-                          .precoPromocao = Money::fromCents(300)};
+const ProdutoTeste kCafePimaco{.codigo = QStringLiteral("789100000001"),
+                               .digito = QStringLiteral("6"),
+                               .descricao = QStringLiteral("CAFE TORRADO 500G"),
+                               .precoVenda = Money::fromCents(1250),
+                               .precoPromocao = Money::fromCents(990),
+                               .promocaoAtiva = 1};
+const ProdutoTeste kArrozPimaco{.codigo = QStringLiteral("789100000002"),
+                                .digito = QStringLiteral("3"),
+                                .descricao = QStringLiteral("ARROZ TIPO 1"),
+                                .precoVenda = Money::fromCents(350),
+                                .precoPromocao = Money::fromCents(300)};
 
 // A record of `pimaco` as the tests compare it.
 struct Registro {
@@ -48,8 +48,8 @@ protected:
     void SetUp() override {
         EtiquetasFixture::SetUp();
         app().state.nome_maquina = QStringLiteral("CAIXA1");
-        inserir(kCafe);
-        inserir(kArroz);
+        inserir(kCafePimaco);
+        inserir(kArrozPimaco);
         QString erro;
         ASSERT_TRUE(abrirPimaco(pimaco, app().paths(), &erro)) << erro.toStdString();
     }
@@ -92,14 +92,14 @@ TEST_F(FolhaPimacoTest, BlankPositionsFirstThenEachProductsCopiesInOrder) {
     // Another machine's sheet stays; this machine's earlier one goes.
     gravarDeOutroTrabalho(QStringLiteral("CAIXA2|k"));
     gravarDeOutroTrabalho(QStringLiteral("CAIXA1|k"));
-    EXPECT_EQ(imprimirPimaco6080(app(), {kCafe.codigo, kArroz.codigo}, QStringLiteral("3"),
-                                 QStringLiteral("2"), true),
+    EXPECT_EQ(imprimirPimaco6080(app(), {kCafePimaco.codigo, kArrozPimaco.codigo},
+                                 QStringLiteral("3"), QStringLiteral("2"), true),
               FolhaPimaco::Impressa);
     const Registro branco1{1, {}, {}, {}, {}, QStringLiteral("CAIXA1")};
     const Registro branco2{2, {}, {}, {}, {}, QStringLiteral("CAIXA1")};
     // In promotion the promotional price.
-    const Registro cafe = etiqueta(kCafe, QStringLiteral("9.90"));
-    const Registro arroz = etiqueta(kArroz, QStringLiteral("3.50"));
+    const Registro cafe = etiqueta(kCafePimaco, QStringLiteral("9.90"));
+    const Registro arroz = etiqueta(kArrozPimaco, QStringLiteral("3.50"));
     const Registro outra{{}, QStringLiteral("1"),     QStringLiteral("antigo"), {},
                          {}, QStringLiteral("CAIXA2")};
     const std::vector<Registro> esperados = {outra, branco1, branco2, cafe, cafe, arroz, arroz};
@@ -123,10 +123,10 @@ TEST_F(FolhaPimacoTest, PriceOnlyWhenAskedAndPromotionalOnlyWhenItHasOne) {
         std::optional<QString> preco;
     };
     const Caso casos[] = {
-        {kCafe, true, QStringLiteral("9.90")},
-        {kArroz, true, QStringLiteral("3.50")},
+        {kCafePimaco, true, QStringLiteral("9.90")},
+        {kArrozPimaco, true, QStringLiteral("3.50")},
         {semPreco, true, QStringLiteral("8.99")},
-        {kCafe, false, std::nullopt},
+        {kCafePimaco, false, std::nullopt},
     };
     for (const Caso& c : casos) {
         EXPECT_EQ(
@@ -142,7 +142,7 @@ TEST_F(FolhaPimacoTest, WithoutACountNothingIsTouched) {
     const std::vector<Registro> antes = registros();
     for (const char* quantidade : {"", "0", "abc", "-2", "0.5"}) {
         store.dialogs().clear();
-        EXPECT_EQ(imprimirPimaco6080(app(), {kCafe.codigo}, QStringLiteral("1"),
+        EXPECT_EQ(imprimirPimaco6080(app(), {kCafePimaco.codigo}, QStringLiteral("1"),
                                      QString::fromLatin1(quantidade), true),
                   FolhaPimaco::SemQuantidade)
             << quantidade;
@@ -184,9 +184,9 @@ TEST_F(FolhaPimacoTest, AFailingRunLeavesTheEarlierSheet) {
     gravarDeOutroTrabalho(QStringLiteral("CAIXA1|k"));
     const std::vector<Registro> antes = registros();
     relatorios->falharProximo = QStringLiteral("sem janela");
-    EXPECT_EQ(
-        imprimirPimaco6080(app(), {kCafe.codigo}, QStringLiteral("2"), QStringLiteral("3"), true),
-        FolhaPimaco::Falhou);
+    EXPECT_EQ(imprimirPimaco6080(app(), {kCafePimaco.codigo}, QStringLiteral("2"),
+                                 QStringLiteral("3"), true),
+              FolhaPimaco::Falhou);
     EXPECT_EQ(registros(), antes);
     ASSERT_EQ(store.dialogs().messages.size(), 1);
     EXPECT_EQ(store.dialogs().messages[0].text, QStringLiteral("Ocorreu o erro: sem janela"));

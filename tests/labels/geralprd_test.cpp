@@ -24,7 +24,7 @@ using namespace kv;
 
 namespace {
 
-struct Produto {
+struct ProdutoGeralprd {
     const char* codigo;
     const char* digito;
     const char* descricao;
@@ -36,7 +36,7 @@ struct Produto {
 };
 
 // Ten products: two groups (one with an apostrophe), seasons whose names hold one another.
-const Produto kProdutos[] = {
+const ProdutoGeralprd kProdutos[] = {
     {"789000000011", "4", "ARROZ TIPO 1", "MERCEARIA", "NATAL-"},
     {"789000000022", "1", "BISCOITO AGUA", "MERCEARIA", "NATAL LUZ-"},
     {"789000000033", "8", "AGUA MINERAL", "D'AGUA", "PASCOA-"},
@@ -66,7 +66,7 @@ protected:
         db().exec("DELETE FROM GRUPOS");
         db().exec("INSERT INTO GRUPOS (CODIGO, DESCRICAO) VALUES (1, 'MERCEARIA'), "
                   "(2, 'D''AGUA')");
-        for (const Produto& p : kProdutos)
+        for (const ProdutoGeralprd& p : kProdutos)
             db().exec("INSERT INTO PRODUTOS (COD_PRODUTO, DIGITO, DESCRICAO, FORNECEDOR, GRUPO, "
                       "UNIDADE, SITUACAOTRIBUTARIA, SAZONALIDADE, PRECOVENDA, PRECOPROMOCAO, "
                       "PROMOCAOATIVA, METODO, ETIQUETAS, IMPRESSO) VALUES (?, ?, ?, 'DISTRIB', "
@@ -177,7 +177,7 @@ TEST_F(GeralprdTest, ListsByGroupAndSeasons) {
     };
     const QStringList todos = [] {
         QStringList c;
-        for (const Produto& p : kProdutos)
+        for (const ProdutoGeralprd& p : kProdutos)
             c << QString::fromLatin1(p.codigo) + "-" + QString::fromLatin1(p.digito);
         c.sort();
         return c;

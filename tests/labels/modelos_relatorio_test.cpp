@@ -23,9 +23,9 @@ LinhaCreport linha(std::array<const char*, 6> t) {
     return l;
 }
 
-const LinhaCreport kArroz =
+const LinhaCreport kArrozCreport =
     linha({"789100000000", "7", "ARROZ TIPO 1 5KG", "PC", "12.50", nullptr});
-const LinhaCreport kFeijao =
+const LinhaCreport kFeijaoCreport =
     linha({"789100000001", "0", "FEIJAO CARIOCA 1KG", "KG", "7.9", nullptr});
 // A product that could not be read: only the price.
 const LinhaCreport kIlegivel = linha({nullptr, nullptr, nullptr, nullptr, "3", nullptr});
@@ -100,7 +100,7 @@ TEST_F(ModelosRelatorioTest, ShelfTagsPrintEveryRowOnTheirSheetWithThePriceAsGiv
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.modelo);
-        const Relatorio r = montar(execucao(c.modelo), {kArroz, kFeijao, kIlegivel});
+        const Relatorio r = montar(execucao(c.modelo), {kArrozCreport, kFeijaoCreport, kIlegivel});
         EXPECT_EQ(r.nome, QString::fromLatin1(c.modelo));
         EXPECT_EQ(r.pagina.id(), QPageSize::Letter);
         EXPECT_EQ(r.colunas, c.colunas);
@@ -126,7 +126,7 @@ TEST(ModelosRelatorio, AnUnknownTemplateGivesNothingAndSaysWhich) {
     for (const char* nome : {"CARTAZ4.rpt", "ETIQPRAT", "pimaco6080.rpt", ""}) {
         EXPECT_FALSE(modeloExiste(QString::fromLatin1(nome))) << nome;
         QString erro;
-        EXPECT_FALSE(montarModelo(execucao(nome), {kArroz}, &erro)) << nome;
+        EXPECT_FALSE(montarModelo(execucao(nome), {kArrozCreport}, &erro)) << nome;
         EXPECT_EQ(erro, QStringLiteral("Modelo de relatório não encontrado: ") +
                             QString::fromLatin1(nome));
     }
@@ -161,8 +161,8 @@ TEST_F(CodigoDeBarrasTest, TheTemplateOfItem22PrintsTheSymbolOrTheDigitsOfEachRo
         {
             Transaction t(db());
             TrabalhoCreport trabalho(db(), app().state.nome_maquina);
-            trabalho.escrever(kArroz);
-            trabalho.escrever(kFeijao);
+            trabalho.escrever(kArrozCreport);
+            trabalho.escrever(kFeijaoCreport);
             chave = trabalho.chave();
             t.commit();
         }
@@ -199,7 +199,7 @@ TEST_F(CodigoDeBarrasTest, TheTemplateOfItem22PrintsTheSymbolOrTheDigitsOfEachRo
     }
 }
 
-std::vector<FormulaRelatorio> formulasCartaz(const char* destaque) {
+std::vector<FormulaRelatorio> formulasCartazTeste(const char* destaque) {
     // Out of the usual order: the templates find them by name.
     return {{QStringLiteral("CORPRECO"), QStringLiteral("VERMELHO")},
             {QStringLiteral("TITULO"), QStringLiteral("O \"BOM\" D'ÁGUA")},
@@ -223,8 +223,8 @@ TEST_F(ModelosRelatorioTest, PostersOneAndThreeFrameThePriceOnlyWhenHighlighted)
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.modelo) + " " + c.destaque);
-        const Relatorio r =
-            montar(execucao(c.modelo, formulasCartaz(c.destaque)), {kCartazArroz, kCartazArroz});
+        const Relatorio r = montar(execucao(c.modelo, formulasCartazTeste(c.destaque)),
+                                   {kCartazArroz, kCartazArroz});
         EXPECT_EQ(r.porPagina(), 1);
         EXPECT_EQ(r.orientacao, QPageLayout::Landscape);
         ASSERT_EQ(r.celulas.size(), 2u);
@@ -235,7 +235,7 @@ TEST_F(ModelosRelatorioTest, PostersOneAndThreeFrameThePriceOnlyWhenHighlighted)
 
 TEST_F(ModelosRelatorioTest, PosterOneTakesTheSectionFontsAndTheFormulasColours) {
     const QString titulo = QStringLiteral("O \"BOM\" D'ÁGUA");
-    const Relatorio r = montar(execucao("CARTAZ.rpt", formulasCartaz("S"),
+    const Relatorio r = montar(execucao("CARTAZ.rpt", formulasCartazTeste("S"),
                                         {QStringLiteral("HEADER;COURIER NEW;60;T;T;T;F"),
                                          QStringLiteral("DETAIL;BAHAMAS;0;F;F;F;F"),
                                          QStringLiteral("FOOTER; ARIAL ;;T;F;F;T")}),
@@ -270,11 +270,11 @@ TEST_F(ModelosRelatorioTest, PosterOneTakesTheSectionFontsAndTheFormulasColours)
 }
 
 TEST_F(ModelosRelatorioTest, PosterThreeKeepsItsOwnFontsAndTakesTheColours) {
-    const Relatorio r = montar(execucao("CARTAZ3.rpt", formulasCartaz("S"),
+    const Relatorio r = montar(execucao("CARTAZ3.rpt", formulasCartazTeste("S"),
                                         {QStringLiteral("HEADER;COURIER NEW;10;F;F;T;F")}),
                                {kCartazArroz});
     const Relatorio semFontes =
-        montar(execucao("CARTAZ3.rpt", formulasCartaz("S")), {kCartazArroz});
+        montar(execucao("CARTAZ3.rpt", formulasCartazTeste("S")), {kCartazArroz});
     ASSERT_EQ(r.celulas.size(), 1u);
     ASSERT_EQ(semFontes.celulas.size(), 1u);
     for (const char* t : {"O \"BOM\" D'ÁGUA", "ARROZ TIPO 1 5KG", "R$ 12.50"}) {

@@ -9,22 +9,22 @@ using namespace kv::test;
 
 namespace {
 
-const ProdutoTeste kCafe{.codigo = QStringLiteral("789100000001"),
-                         .digito = QStringLiteral("3"),
-                         .descricao = QStringLiteral("CAFE TORRADO@500G"),
-                         .precoVenda = Money::fromCents(1250),
-                         .precoPromocao = Money::fromCents(990)};
-const ProdutoTeste kArroz{.codigo = QStringLiteral("789100000002"),
-                          .digito = QStringLiteral("0"),
-                          .descricao = QStringLiteral("ARROZ TIPO 1"),
-                          .unidade = QStringLiteral("KG"),
-                          .precoVenda = Money::fromCents(350),
-                          .precoPromocao = Money::fromCents(300),
-                          .promocaoAtiva = 1};
-const ProdutoTeste kFeijao{.codigo = QStringLiteral("789100000003"),
-                           .digito = QStringLiteral("7"),
-                           .descricao = QStringLiteral("FEIJAO"),
-                           .precoVenda = Money::fromCents(899)};
+const ProdutoTeste kCafePrateleira{.codigo = QStringLiteral("789100000001"),
+                                   .digito = QStringLiteral("3"),
+                                   .descricao = QStringLiteral("CAFE TORRADO@500G"),
+                                   .precoVenda = Money::fromCents(1250),
+                                   .precoPromocao = Money::fromCents(990)};
+const ProdutoTeste kArrozPrateleira{.codigo = QStringLiteral("789100000002"),
+                                    .digito = QStringLiteral("0"),
+                                    .descricao = QStringLiteral("ARROZ TIPO 1"),
+                                    .unidade = QStringLiteral("KG"),
+                                    .precoVenda = Money::fromCents(350),
+                                    .precoPromocao = Money::fromCents(300),
+                                    .promocaoAtiva = 1};
+const ProdutoTeste kFeijaoPrateleira{.codigo = QStringLiteral("789100000003"),
+                                     .digito = QStringLiteral("7"),
+                                     .descricao = QStringLiteral("FEIJAO"),
+                                     .precoVenda = Money::fromCents(899)};
 const QString kAusente = QStringLiteral("789199999999");
 
 // A row of `creport` as texts, "<null>" for an empty column.
@@ -36,7 +36,7 @@ protected:
     void SetUp() override {
         EtiquetasFixture::SetUp();
         app().state.nome_maquina = QStringLiteral("CAIXA1");
-        for (const ProdutoTeste& p : {kCafe, kArroz, kFeijao})
+        for (const ProdutoTeste& p : {kCafePrateleira, kArrozPrateleira, kFeijaoPrateleira})
             inserir(p);
     }
 
@@ -62,8 +62,16 @@ protected:
 TEST_F(PrateleirasTest, BatchTagsTakeThePriceTheGridShows) {
     // Columns 8, 9 and 10 as the grid shows them, edited or not.
     const std::vector<LinhaEtiqueta> linhas = {
-        {kCafe.codigo, {}, QStringLiteral("12.5"), QStringLiteral("9.90"), QStringLiteral("0")},
-        {kArroz.codigo, {}, QStringLiteral("3.50"), QStringLiteral("2,9"), QStringLiteral("1")},
+        {kCafePrateleira.codigo,
+         {},
+         QStringLiteral("12.5"),
+         QStringLiteral("9.90"),
+         QStringLiteral("0")},
+        {kArrozPrateleira.codigo,
+         {},
+         QStringLiteral("3.50"),
+         QStringLiteral("2,9"),
+         QStringLiteral("1")},
         {kAusente, {}, QStringLiteral("4"), {}, {}},
     };
     struct Caso {
@@ -72,12 +80,12 @@ TEST_F(PrateleirasTest, BatchTagsTakeThePriceTheGridShows) {
     };
     const Caso casos[] = {
         {false,
-         {{kCafe.codigo, "3", "CAFE TORRADO@500G", "UN", "12.5", kNulo},
-          {kArroz.codigo, "0", "ARROZ TIPO 1", "KG", "2,9", kNulo},
+         {{kCafePrateleira.codigo, "3", "CAFE TORRADO@500G", "UN", "12.5", kNulo},
+          {kArrozPrateleira.codigo, "0", "ARROZ TIPO 1", "KG", "2,9", kNulo},
           {kNulo, kNulo, kNulo, kNulo, "4", kNulo}}},
         {true,
-         {{kCafe.codigo, "3", "CAFE TORRADO", "UN", "12.50", kNulo},
-          {kArroz.codigo, "0", "ARROZ TIPO 1", "KG", "2.90", kNulo},
+         {{kCafePrateleira.codigo, "3", "CAFE TORRADO", "UN", "12.50", kNulo},
+          {kArrozPrateleira.codigo, "0", "ARROZ TIPO 1", "KG", "2.90", kNulo},
           {kNulo, kNulo, kNulo, kNulo, "4.00", kNulo}}},
     };
     for (const Caso& c : casos) {
@@ -85,9 +93,9 @@ TEST_F(PrateleirasTest, BatchTagsTakeThePriceTheGridShows) {
         relatorios->emitidos.clear();
         EXPECT_TRUE(prateleirasLote(app(), linhas, c.segundo));
         EXPECT_EQ(linhasCreport(), c.esperadas) << c.segundo;
-        EXPECT_EQ(etiquetasGravadas(kCafe.codigo), 1);
-        EXPECT_EQ(etiquetasGravadas(kArroz.codigo), 1);
-        EXPECT_EQ(etiquetasGravadas(kFeijao.codigo), 0);
+        EXPECT_EQ(etiquetasGravadas(kCafePrateleira.codigo), 1);
+        EXPECT_EQ(etiquetasGravadas(kArrozPrateleira.codigo), 1);
+        EXPECT_EQ(etiquetasGravadas(kFeijaoPrateleira.codigo), 0);
         ASSERT_EQ(relatorios->emitidos.size(), 1u);
         EXPECT_EQ(relatorios->emitidos[0].destino, DestinoRelatorio::Impressora);
     }
@@ -119,12 +127,13 @@ TEST_F(PrateleirasTest, AFailingRunPrintsNothingAndLeavesTheFlags) {
     const QString motivo = QStringLiteral("Impressora não encontrada: Laser");
     relatorios->falharProximo = motivo;
     EXPECT_FALSE(prateleirasLote(
-        app(), {{kCafe.codigo, {}, QStringLiteral("12.50"), {}, QStringLiteral("0")}}, false));
+        app(), {{kCafePrateleira.codigo, {}, QStringLiteral("12.50"), {}, QStringLiteral("0")}},
+        false));
     relatorios->falharProximo = motivo;
-    EXPECT_FALSE(prateleirasPrecalt(app(), {{kArroz.codigo + "-0", "X"}}, true));
+    EXPECT_FALSE(prateleirasPrecalt(app(), {{kArrozPrateleira.codigo + "-0", "X"}}, true));
     EXPECT_TRUE(relatorios->emitidos.empty());
-    EXPECT_EQ(etiquetasGravadas(kCafe.codigo), 0);
-    EXPECT_EQ(etiquetasGravadas(kArroz.codigo), 0);
+    EXPECT_EQ(etiquetasGravadas(kCafePrateleira.codigo), 0);
+    EXPECT_EQ(etiquetasGravadas(kArrozPrateleira.codigo), 0);
     const std::vector<Linha> anterior = {{"anterior", kNulo, kNulo, kNulo, kNulo, kNulo}};
     EXPECT_EQ(linhasCreport(), anterior);
     ASSERT_EQ(store.dialogs().messages.size(), 2);
@@ -137,18 +146,20 @@ TEST_F(PrateleirasTest, AFailingRunPrintsNothingAndLeavesTheFlags) {
 
 TEST_F(PrateleirasTest, NothingMarkedPrintsNothing) {
     EXPECT_TRUE(prateleirasLote(app(), {}, false));
-    EXPECT_TRUE(prateleirasPrecalt(app(), {{kCafe.codigo + "-3", {}}}, true));
+    EXPECT_TRUE(prateleirasPrecalt(app(), {{kCafePrateleira.codigo + "-3", {}}}, true));
     EXPECT_TRUE(relatorios->emitidos.empty());
     EXPECT_TRUE(linhasCreport().empty());
-    EXPECT_EQ(etiquetasGravadas(kCafe.codigo), 0);
+    EXPECT_EQ(etiquetasGravadas(kCafePrateleira.codigo), 0);
     EXPECT_TRUE(store.dialogs().messages.isEmpty());
 }
 
 TEST_F(PrateleirasTest, ChangedPriceTagsTakeThePriceOfTheProduct) {
     const std::vector<LinhaPrecalt> linhas = {
-        {kCafe.codigo + "-3", QStringLiteral("X")},   {kFeijao.codigo + "-7", {}},
-        {kArroz.codigo + "-0", QStringLiteral("ok")}, {kAusente + "-5", QStringLiteral("X")},
-        {kFeijao.codigo, QStringLiteral("X")},
+        {kCafePrateleira.codigo + "-3", QStringLiteral("X")},
+        {kFeijaoPrateleira.codigo + "-7", {}},
+        {kArrozPrateleira.codigo + "-0", QStringLiteral("ok")},
+        {kAusente + "-5", QStringLiteral("X")},
+        {kFeijaoPrateleira.codigo, QStringLiteral("X")},
     };
     struct Caso {
         bool segundo;
@@ -157,22 +168,22 @@ TEST_F(PrateleirasTest, ChangedPriceTagsTakeThePriceOfTheProduct) {
     const Caso casos[] = {
         // Unformatted: the promotion's 3.00 prints "3".
         {false,
-         {{kCafe.codigo, "3", "CAFE TORRADO@500G", "UN", "12.5", kNulo},
-          {kArroz.codigo, "0", "ARROZ TIPO 1", "KG", "3", kNulo},
+         {{kCafePrateleira.codigo, "3", "CAFE TORRADO@500G", "UN", "12.5", kNulo},
+          {kArrozPrateleira.codigo, "0", "ARROZ TIPO 1", "KG", "3", kNulo},
           {kNulo, kNulo, kNulo, kNulo, kNulo, kNulo},
-          {kFeijao.codigo, "7", "FEIJAO", "UN", "8.99", kNulo}}},
+          {kFeijaoPrateleira.codigo, "7", "FEIJAO", "UN", "8.99", kNulo}}},
         {true,
-         {{kCafe.codigo, "3", "CAFE TORRADO", "UN", "12.50", kNulo},
-          {kArroz.codigo, "0", "ARROZ TIPO 1", "KG", "3.00", kNulo},
+         {{kCafePrateleira.codigo, "3", "CAFE TORRADO", "UN", "12.50", kNulo},
+          {kArrozPrateleira.codigo, "0", "ARROZ TIPO 1", "KG", "3.00", kNulo},
           {kNulo, kNulo, kNulo, kNulo, kNulo, kNulo},
-          {kFeijao.codigo, "7", "FEIJAO", "UN", "8.99", kNulo}}},
+          {kFeijaoPrateleira.codigo, "7", "FEIJAO", "UN", "8.99", kNulo}}},
     };
     for (const Caso& c : casos) {
         db().exec(QStringLiteral("UPDATE PRODUTOS SET ETIQUETAS = 0"));
         relatorios->emitidos.clear();
         EXPECT_TRUE(prateleirasPrecalt(app(), linhas, c.segundo));
         EXPECT_EQ(linhasCreport(), c.esperadas) << c.segundo;
-        for (const ProdutoTeste& p : {kCafe, kArroz, kFeijao})
+        for (const ProdutoTeste& p : {kCafePrateleira, kArrozPrateleira, kFeijaoPrateleira})
             EXPECT_EQ(etiquetasGravadas(p.codigo), 1) << p.codigo.toStdString();
         ASSERT_EQ(relatorios->emitidos.size(), 1u);
         EXPECT_EQ(relatorios->emitidos[0].destino, DestinoRelatorio::Impressora);
@@ -184,9 +195,9 @@ TEST_F(PrateleirasTest, ReleaseMarksTheFirstRowOfEachMarkedProduct) {
                             .digito = QStringLiteral("4"),
                             .descricao = QStringLiteral("SAL")};
     inserir(fora);
-    const QString cafe = kCafe.codigo + "-3";
-    const QString arroz = kArroz.codigo + "-0";
-    const QString feijao = kFeijao.codigo + "-7";
+    const QString cafe = kCafePrateleira.codigo + "-3";
+    const QString arroz = kArrozPrateleira.codigo + "-0";
+    const QString feijao = kFeijaoPrateleira.codigo + "-7";
     const std::vector<LinhaPrecalt> linhas = {
         {cafe, QStringLiteral("X")},
         {arroz, {}},
@@ -209,7 +220,7 @@ TEST_F(PrateleirasTest, ReleaseMarksTheFirstRowOfEachMarkedProduct) {
             EXPECT_EQ(grade[i].codigo, restantes[i].codigo) << i;
             EXPECT_EQ(grade[i].marca, restantes[i].marca) << i;
         }
-        for (const ProdutoTeste& p : {kCafe, kArroz, kFeijao})
+        for (const ProdutoTeste& p : {kCafePrateleira, kArrozPrateleira, kFeijaoPrateleira})
             EXPECT_EQ(metodo(p.codigo), m) << p.codigo.toStdString();
         EXPECT_EQ(metodo(fora.codigo), 0);
         ASSERT_EQ(store.dialogs().messages.size(), 1);

@@ -19,34 +19,34 @@ const QString kArgox = QStringLiteral("Argox OS-214");
 const QString kLaser = QStringLiteral("Laser");
 
 // The words of a PDF's first page with the left, top and right of their boxes, in points.
-struct Palavra {
+struct PalavraImpressora {
     QString texto;
     double x, y, direita;
 };
-QList<Palavra> palavras(const QString& caminho) {
+QList<PalavraImpressora> palavrasImpressora(const QString& caminho) {
     static const QRegularExpression palavra(QStringLiteral(
         R"re(<word xMin="(-?[\d.]+)" yMin="(-?[\d.]+)" xMax="(-?[\d.]+)"[^>]*>([^<]*)</word>)re"));
-    QList<Palavra> lista;
+    QList<PalavraImpressora> lista;
     auto it = palavra.globalMatch(
         saidaDe(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-l"),
                                               QStringLiteral("1"), caminho, QStringLiteral("-")}));
     while (it.hasNext()) {
         const QRegularExpressionMatch m = it.next();
-        lista << Palavra{m.captured(4), m.captured(1).toDouble(), m.captured(2).toDouble(),
-                         m.captured(3).toDouble()};
+        lista << PalavraImpressora{m.captured(4), m.captured(1).toDouble(),
+                                   m.captured(2).toDouble(), m.captured(3).toDouble()};
     }
     return lista;
 }
 
-Palavra acharPalavra(const QList<Palavra>& lista, const QString& texto) {
-    for (const Palavra& p : lista)
+PalavraImpressora acharPalavra(const QList<PalavraImpressora>& lista, const QString& texto) {
+    for (const PalavraImpressora& p : lista)
         if (p.texto == texto) return p;
     ADD_FAILURE() << "sem a palavra " << texto.toStdString();
     return {};
 }
 
 // The lines of a page that hold text, without the blanks around them.
-QStringList linhasComTexto(const QString& pagina) {
+QStringList linhasComTextoImpressora(const QString& pagina) {
     QStringList linhas;
     for (const QString& l : pagina.split(QLatin1Char('\n')))
         if (!l.trimmed().isEmpty()) linhas << l.simplified();
@@ -75,7 +75,7 @@ TEST_F(ImpressoraQtTest, WritesTheDocumentsTextInOrderToAFileNamedAfterThePrinte
     ASSERT_TRUE(impressora.fimDocumento()) << impressora.erro().toStdString();
 
     EXPECT_EQ(arquivos(), QStringList{QStringLiteral("Argox OS-214-1.pdf")});
-    EXPECT_EQ(linhasComTexto(textoDoPdf(pdf("Argox OS-214-1.pdf"))),
+    EXPECT_EQ(linhasComTextoImpressora(textoDoPdf(pdf("Argox OS-214-1.pdf"))),
               (QStringList{QStringLiteral("CAFÉ PILÃO 500G"), QStringLiteral("1234567890123 UN"),
                            QStringLiteral("R$ 12.50")}));
 }
@@ -89,9 +89,9 @@ TEST_F(ImpressoraQtTest, EachDocumentGoesToTheNextFileOfThePrinterCurrentWhenItE
 
     EXPECT_EQ(arquivos(),
               (QStringList{QStringLiteral("Argox OS-214-1.pdf"), QStringLiteral("Laser-2.pdf")}));
-    EXPECT_EQ(linhasComTexto(textoDoPdf(pdf("Argox OS-214-1.pdf"))),
+    EXPECT_EQ(linhasComTextoImpressora(textoDoPdf(pdf("Argox OS-214-1.pdf"))),
               QStringList{QStringLiteral("PRIMEIRO")});
-    EXPECT_EQ(linhasComTexto(textoDoPdf(pdf("Laser-2.pdf"))),
+    EXPECT_EQ(linhasComTextoImpressora(textoDoPdf(pdf("Laser-2.pdf"))),
               QStringList{QStringLiteral("SEGUNDO")});
 }
 
@@ -122,7 +122,7 @@ TEST_F(ImpressoraQtTest, EachCopyIsAPageOfTheLabelSize) {
     const QStringList paginas = textoDoPdf(arquivo).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
     ASSERT_EQ(paginas.size(), 3);
     for (const QString& pagina : paginas)
-        EXPECT_EQ(linhasComTexto(pagina), QStringList{QStringLiteral("ARROZ 5KG")});
+        EXPECT_EQ(linhasComTextoImpressora(pagina), QStringList{QStringLiteral("ARROZ 5KG")});
 
     // 95 × 30 mm in points; Qt writes the page in whole points.
     static const QRegularExpression tamanho(QStringLiteral(R"(^([\d.]+) x ([\d.]+) pts)"));
@@ -143,7 +143,7 @@ TEST_F(ImpressoraQtTest, TextsPlacedByBlanksLandWhereArialPutsThem) {
     impressora.linha(QStringLiteral("A     C"));
     ASSERT_TRUE(impressora.fimDocumento());
 
-    const QList<Palavra> lista = palavras(pdf("Argox OS-214-1.pdf"));
+    const QList<PalavraImpressora> lista = palavrasImpressora(pdf("Argox OS-214-1.pdf"));
     const double esperado = (1366 + 5 * 569) / 2048.0 * 10;
     EXPECT_NEAR(acharPalavra(lista, "B").x - acharPalavra(lista, "A").x, esperado, 0.1);
     EXPECT_NEAR(acharPalavra(lista, "C").x, acharPalavra(lista, "B").x, 0.05);
@@ -163,13 +163,13 @@ TEST_F(ImpressoraQtTest, PiecesShareTheTopOfTheLineAndALineEndMovesByTheLastFont
     impressora.linha(QStringLiteral("depois"));
     ASSERT_TRUE(impressora.fimDocumento());
 
-    const QList<Palavra> lista = palavras(pdf("Argox OS-214-1.pdf"));
+    const QList<PalavraImpressora> lista = palavrasImpressora(pdf("Argox OS-214-1.pdf"));
     const double emLinhas = (1854 + 434 + 67) / 2048.0;
-    const Palavra grande = acharPalavra(lista, "GRANDE");
+    const PalavraImpressora grande = acharPalavra(lista, "GRANDE");
     EXPECT_NEAR(grande.x, 0, 0.5);
     EXPECT_NEAR(grande.y, 0, 0.5);
     // The smaller text goes on right after the larger one, its top on the same line.
-    const Palavra pequeno = acharPalavra(lista, "pequeno");
+    const PalavraImpressora pequeno = acharPalavra(lista, "pequeno");
     EXPECT_NEAR(pequeno.x, grande.direita, 0.05);
     EXPECT_NEAR(pequeno.y, grande.y, 0.3);
     EXPECT_NEAR(acharPalavra(lista, "seguinte").y - grande.y, 8 * emLinhas, 0.15);
@@ -283,10 +283,11 @@ TEST_F(ImpressoraQtTest, ALongDocumentTakesSeveralPagesTurnedAsAsked) {
     EXPECT_EQ(infoDoPdf(arquivo, QStringLiteral("Pages")), QStringLiteral("2"));
     const QStringList paginas = textoDoPdf(arquivo).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
     ASSERT_EQ(paginas.size(), 2);
-    EXPECT_EQ(linhasComTexto(paginas[0]).last(), QStringLiteral("| LINHA47"));
-    EXPECT_EQ(linhasComTexto(paginas[1]).first(), QStringLiteral("| LINHA48"));
+    EXPECT_EQ(linhasComTextoImpressora(paginas[0]).last(), QStringLiteral("| LINHA47"));
+    EXPECT_EQ(linhasComTextoImpressora(paginas[1]).first(), QStringLiteral("| LINHA48"));
     // Column 20 lies 19 letters of 1229/2048 em from the edge.
-    EXPECT_NEAR(acharPalavra(palavras(arquivo), "LINHA1").x, 19 * 1229 / 2048.0 * 11, 0.5);
+    EXPECT_NEAR(acharPalavra(palavrasImpressora(arquivo), "LINHA1").x, 19 * 1229 / 2048.0 * 11,
+                0.5);
 }
 
 TEST(ImpressoraQt, APrinterThatIsNotInstalledRefusesTheDocumentWithTheReason) {

@@ -18,27 +18,27 @@ namespace {
 constexpr double kPontosPorMm = 72 / 25.4;
 
 // The words of a PDF with their boxes in points, page after page.
-struct Palavra {
+struct PalavraRelatorio {
     QString texto;
     QRectF caixa;
 };
-QList<Palavra> palavras(const QString& pdf) {
+QList<PalavraRelatorio> palavrasRelatorio(const QString& pdf) {
     static const QRegularExpression palavra(QStringLiteral(
         R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
-    QList<Palavra> lista;
+    QList<PalavraRelatorio> lista;
     auto it = palavra.globalMatch(
         saidaDe(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}));
     while (it.hasNext()) {
         const QRegularExpressionMatch m = it.next();
-        lista << Palavra{m.captured(5),
-                         QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
-                                QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))};
+        lista << PalavraRelatorio{
+            m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                  QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))};
     }
     return lista;
 }
 
 // The lines of a page that hold text, their blanks run together.
-QStringList linhasComTexto(const QString& pagina) {
+QStringList linhasComTextoRelatorio(const QString& pagina) {
     QStringList linhas;
     for (const QString& l : pagina.split(QLatin1Char('\n')))
         if (!l.trimmed().isEmpty()) linhas << l.simplified();
@@ -94,11 +94,11 @@ TEST_F(RelatorioTest, FillsPositionsAcrossThenDownThenANewPageLeavingBlankCellsE
     EXPECT_EQ(infoDoPdf(pdf, QStringLiteral("Pages")), QStringLiteral("2"));
     const QStringList paginas = textoDoPdf(pdf).split(QLatin1Char('\f'));
     ASSERT_GE(paginas.size(), 2);
-    EXPECT_EQ(linhasComTexto(paginas[0]),
+    EXPECT_EQ(linhasComTextoRelatorio(paginas[0]),
               (QStringList{QStringLiteral("UM"), QStringLiteral("TRES QUATRO")}));
-    EXPECT_EQ(linhasComTexto(paginas[1]), QStringList{QStringLiteral("CINCO")});
+    EXPECT_EQ(linhasComTextoRelatorio(paginas[1]), QStringList{QStringLiteral("CINCO")});
     // Each word at its position's corner: the grid starts at 10 mm and steps 100 mm across.
-    const QList<Palavra> lista = palavras(pdf);
+    const QList<PalavraRelatorio> lista = palavrasRelatorio(pdf);
     ASSERT_EQ(lista.size(), 4);
     const QPointF esperado[] = {{12, 12}, {12, 72}, {112, 72}, {12, 12}};
     for (int i = 0; i < 4; ++i) {
@@ -138,8 +138,8 @@ TEST_F(RelatorioTest, ShrinksALongTextIntoItsBoxAndKeepsItWhole) {
         // Every word inside the box.
         const QRectF limite(caso.caixa.x() * kPontosPorMm, caso.caixa.y() * kPontosPorMm,
                             caso.caixa.width() * kPontosPorMm, caso.caixa.height() * kPontosPorMm);
-        const QList<Palavra> lista = palavras(pdf);
-        for (const Palavra& p : lista)
+        const QList<PalavraRelatorio> lista = palavrasRelatorio(pdf);
+        for (const PalavraRelatorio& p : lista)
             EXPECT_TRUE(limite.adjusted(-1, -1, 1, 1).contains(p.caixa))
                 << caso.quebrar << " " << p.texto.toStdString();
         EXPECT_EQ(lista.size(), 9);

@@ -15,11 +15,11 @@ using namespace kv::test;
 namespace {
 
 const QDate kMarco(2024, 3, 1);
-const QDate kHoje(2024, 4, 5);
+const QDate kHojeMovimento(2024, 4, 5);
 const QString kItem46 = QStringLiteral("C:\\SUPER\\");
 const QString kItem13 = QStringLiteral("D:\\BACKUP\\");
 
-LinhaLog venda(const QDate& dia) {
+LinhaLog vendaMovimento(const QDate& dia) {
     LinhaLog l;
     l.data = dia;
     l.codigo = QStringLiteral("789100000001");
@@ -32,7 +32,7 @@ int linhas(const QString& caminho) {
     return db.scalar(QStringLiteral("SELECT count(*) FROM LOGS")).toInt();
 }
 
-void gravar(const QString& caminho, const QByteArray& dados) {
+void gravarMovimento(const QString& caminho, const QByteArray& dados) {
     QFile f(caminho);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(dados);
@@ -64,12 +64,12 @@ protected:
     void vendas(const QString& caminho, int n) {
         QList<LinhaLog> l;
         for (int i = 0; i < n; ++i)
-            l.append(venda(QDate(2024, 3, 10 + i)));
+            l.append(vendaMovimento(QDate(2024, 3, 10 + i)));
         gravarLogs(caminho, l);
     }
 
     ResultadoArquivamento arquivar() {
-        return arquivarMovimento(paths(), kItem46, kItem13, kMarco, kHoje);
+        return arquivarMovimento(paths(), kItem46, kItem13, kMarco, kHojeMovimento);
     }
     ResultadoRestauracao restaurar(const QString& arquivo, QStringList* perguntados = nullptr,
                                    bool resposta = false) {
@@ -96,7 +96,7 @@ TEST(MesDigitado, OnlyARealMonthAsMmYyyy) {
 }
 
 TEST(NomeArquivoMovimento, DayOfArchivingBehindTheFolderAsStored) {
-    EXPECT_EQ(nomeArquivoMovimento("D:\\BACKUP\\", kHoje), "D:\\BACKUP\\M050424.ZIP");
+    EXPECT_EQ(nomeArquivoMovimento("D:\\BACKUP\\", kHojeMovimento), "D:\\BACKUP\\M050424.ZIP");
     EXPECT_EQ(nomeArquivoMovimento("", QDate(2024, 12, 31)), "M311224.ZIP");
 }
 
@@ -163,7 +163,7 @@ TEST_F(ArquivoMovimentoTest, MissingMonthLogWritesNothingMissingSummaryIsLeftOut
 TEST_F(ArquivoMovimentoTest, FailedArchivingKeepsTheOldArchive) {
     ASSERT_TRUE(arquivar().ok);
     const QByteArray antigo = conteudoArquivo(zipPath());
-    gravar(mes(), QByteArray("não é um banco de dados").repeated(200));
+    gravarMovimento(mes(), QByteArray("não é um banco de dados").repeated(200));
     const ResultadoArquivamento a = arquivar();
     EXPECT_FALSE(a.ok);
     EXPECT_TRUE(a.erro.contains(mes())) << a.erro.toStdString();
@@ -178,7 +178,7 @@ TEST_F(ArquivoMovimentoTest, FailedArchivingKeepsTheOldArchive) {
 TEST_F(ArquivoMovimentoTest, EmptyItemsMeanTheProgramFolder) {
     const QString local = store.data(QStringLiteral("0324.MDB"));
     vendas(local, 2);
-    const ResultadoArquivamento a = arquivarMovimento(paths(), {}, {}, kMarco, kHoje);
+    const ResultadoArquivamento a = arquivarMovimento(paths(), {}, {}, kMarco, kHojeMovimento);
     ASSERT_TRUE(a.ok) << a.erro.toStdString();
     EXPECT_EQ(a.arquivo, store.programFolder() + QStringLiteral("/M050424.ZIP"));
     EXPECT_EQ(a.entradas, QStringList{"DADOS/0324.MDB"});
@@ -240,7 +240,7 @@ TEST_F(ArquivoMovimentoTest, DatabaseInUseIsNotReplaced) {
 // A refused or damaged archive replaces nothing, not even its good entries.
 TEST_F(ArquivoMovimentoTest, BadArchiveReplacesNothing) {
     const QString lixo = store.driveC() + QStringLiteral("/lixo.bin");
-    gravar(lixo, "isto não é um banco de dados");
+    gravarMovimento(lixo, "isto não é um banco de dados");
     struct Caso {
         const char* entrada;
         const char* origem; // "mes" or "lixo"
@@ -273,7 +273,7 @@ TEST_F(ArquivoMovimentoTest, BadArchiveReplacesNothing) {
     ASSERT_TRUE(arquivar().ok);
     QByteArray danificado = conteudoArquivo(zipPath());
     danificado[danificado.size() / 3] = char(danificado[danificado.size() / 3] ^ 0x5A);
-    gravar(zipPath(), danificado);
+    gravarMovimento(zipPath(), danificado);
     tocar(mes(), QDateTime::currentDateTime().addDays(-30));
     EXPECT_EQ(restaurar(zipPath()).situacao, ResultadoRestauracao::Situacao::Erro);
     EXPECT_EQ(conteudoArquivo(mes()), original);

@@ -24,7 +24,7 @@ namespace kv::test {
 namespace {
 
 // The journals beside this file.
-QString fixture(const QString& nome) {
+QString fixtureCanccup(const QString& nome) {
     return arquivoDeTeste(QStringLiteral("pos/policaix/") + nome);
 }
 
@@ -53,7 +53,7 @@ protected:
             const QString destino = diario(caixa);
             QDir().mkpath(QFileInfo(destino).path());
             ASSERT_TRUE(QFile::copy(
-                fixture(QStringLiteral("caixa%1.log").arg(caixa, 3, 10, QLatin1Char('0'))),
+                fixtureCanccup(QStringLiteral("caixa%1.log").arg(caixa, 3, 10, QLatin1Char('0'))),
                 destino));
             QFile::setPermissions(destino, QFile::ReadOwner | QFile::WriteOwner);
         }
@@ -200,10 +200,10 @@ TEST_P(CancelamentoAutomatico, DevolveMarcaODiarioEAudita) {
 
         // Only the coupon's "09" records became "17"; every other byte stays.
         EXPECT_EQ(conteudoArquivo(diario(1)),
-                  conteudoArquivo(fixture(QStringLiteral("caixa001_cancelado.log"))));
+                  conteudoArquivo(fixtureCanccup(QStringLiteral("caixa001_cancelado.log"))));
         EXPECT_NO_THROW(lerDiarioPolicaix(diario(1)));
         EXPECT_EQ(conteudoArquivo(diario(7)),
-                  conteudoArquivo(fixture(QStringLiteral("caixa007.log"))));
+                  conteudoArquivo(fixtureCanccup(QStringLiteral("caixa007.log"))));
         EXPECT_EQ(QDir(QFileInfo(diario(1)).path()).entryList(QDir::Files | QDir::Hidden),
                   QStringList{QStringLiteral("26121000.LOG")});
         EXPECT_FALSE(QFileInfo::exists(app().paths().resolve("C:\\TVL\\SERVICO.QRV")));

@@ -16,8 +16,8 @@ using namespace kv::test;
 
 namespace {
 
-const QDate kVenda(2026, 3, 9);
-const QDate kHoje(2026, 3, 10);
+const QDate kVendaCancelamento(2026, 3, 9);
+const QDate kHojeCancelamento(2026, 3, 10);
 const QString kOperador = QStringLiteral("1<TESTE>11111111");
 
 ProdutoCancelado produto(const QString& unidade = QStringLiteral("UN")) {
@@ -44,11 +44,11 @@ ItemCancelado itemListado(double q = 1.5) {
     return i;
 }
 
-VendaCancelada venda(FluxoCancelamento f) {
+VendaCancelada vendaCancelamento(FluxoCancelamento f) {
     VendaCancelada v;
     v.fluxo = f;
     v.caixa = QStringLiteral("7");
-    v.data = kVenda;
+    v.data = kVendaCancelamento;
     v.cupom = QStringLiteral("123");
     v.hora = QStringLiteral("10:15");
     v.total = Money::fromCents(2530);
@@ -240,7 +240,8 @@ TEST(LinhaDevolucao, EveryFieldOfEachFlowComesFromItsSource) {
           "DATAENTRADA=2026-03-10"}},
     };
     for (const CasoLinha& c : casos)
-        EXPECT_EQ(campos(linhaDevolucao(venda(c.fluxo), itemListado(), produto(), op, kHoje)),
+        EXPECT_EQ(campos(linhaDevolucao(vendaCancelamento(c.fluxo), itemListado(), produto(), op,
+                                        kHojeCancelamento)),
                   c.esperado)
             << static_cast<int>(c.fluxo);
 }
@@ -256,10 +257,10 @@ TEST(LinhaDevolucao, EmptyUnitIsABlankOutsideYanco) {
         {FluxoCancelamento::YancManual, ""},     {FluxoCancelamento::YancAutomatico, ""},
     };
     for (const auto& c : casos)
-        EXPECT_EQ(
-            linhaDevolucao(venda(c.fluxo), itemListado(), produto(QString()), kOperador, kHoje)
-                .unidade,
-            QString::fromLatin1(c.unidade))
+        EXPECT_EQ(linhaDevolucao(vendaCancelamento(c.fluxo), itemListado(), produto(QString()),
+                                 kOperador, kHojeCancelamento)
+                      .unidade,
+                  QString::fromLatin1(c.unidade))
             << static_cast<int>(c.fluxo);
 }
 
@@ -281,7 +282,7 @@ TEST(AuditoriaCancelamento, TextsOfEachFlow) {
          "Cancelou venda: maq.7 do dia 09/03/2026 hora: 123 de R$25.30"},
     };
     for (const auto& c : casos) {
-        const VendaCancelada v = venda(c.fluxo);
+        const VendaCancelada v = vendaCancelamento(c.fluxo);
         EXPECT_EQ(textoAuditoriaItem(v, itemListado(), produto(), op), c.porItem);
         EXPECT_EQ(textoAuditoriaCancelamento(v), c.porCancelamento);
     }
@@ -344,7 +345,7 @@ TEST_F(DevolverItemTest, StockGoesBackToTheSplitUnlessItem28IsN) {
         item(28, QString::fromLatin1(c.item28));
         const int antes = journal();
         QStringList auditoria;
-        ASSERT_TRUE(devolver(venda(c.fluxo), itemListado(), &auditoria));
+        ASSERT_TRUE(devolver(vendaCancelamento(c.fluxo), itemListado(), &auditoria));
         EXPECT_EQ(estoque(), c.estoque) << c.item28;
         EXPECT_EQ(journal(), antes + 1) << "each return is journalled";
     }
@@ -352,7 +353,8 @@ TEST_F(DevolverItemTest, StockGoesBackToTheSplitUnlessItem28IsN) {
 
 TEST_F(DevolverItemTest, ReturnRowIsStoredAndTheSuiteStoresTheBlankUnit) {
     QStringList auditoria;
-    ASSERT_TRUE(devolver(venda(FluxoCancelamento::TvlAutomatico), itemListado(), &auditoria));
+    ASSERT_TRUE(
+        devolver(vendaCancelamento(FluxoCancelamento::TvlAutomatico), itemListado(), &auditoria));
     EXPECT_EQ(auditoria, QStringList({"Devolução 1.5 FEIJAO PRETO cupom 123-" + kOperador}));
     EXPECT_EQ(linhasDaConsulta(db(), "SELECT NNOTA, SERIE, CODPRODUTO, QTD, PRECOFINAL, UNIDADE, "
                                      "DEMISSA, DATAENTRADA FROM NFISCAL"),
@@ -361,7 +363,8 @@ TEST_F(DevolverItemTest, ReturnRowIsStoredAndTheSuiteStoresTheBlankUnit) {
 }
 
 TEST_F(DevolverItemTest, YancoAutomaticZeroQuantityWritesAnExitRow) {
-    ASSERT_TRUE(devolver(venda(FluxoCancelamento::YancAutomatico), itemListado(0), nullptr));
+    ASSERT_TRUE(
+        devolver(vendaCancelamento(FluxoCancelamento::YancAutomatico), itemListado(0), nullptr));
     EXPECT_EQ(contar("NFISCAL"), 0);
     EXPECT_EQ(linhasDaConsulta(db(), "SELECT codigoproduto, DESCRICAO, grupo, precovenda, "
                                      "quantidade, data, origem FROM SAIDAS"),
@@ -375,7 +378,7 @@ TEST_F(DevolverItemTest, UnknownProductReturnsNothing) {
     ItemCancelado i = itemListado();
     i.cod_produto = QStringLiteral("000000000999");
     QStringList auditoria;
-    EXPECT_FALSE(devolver(venda(FluxoCancelamento::TvlManual), i, &auditoria));
+    EXPECT_FALSE(devolver(vendaCancelamento(FluxoCancelamento::TvlManual), i, &auditoria));
     EXPECT_EQ(contar("NFISCAL"), 0);
     EXPECT_TRUE(auditoria.isEmpty());
     EXPECT_EQ(estoque(), QStringList({"10|4|6"}));
@@ -385,8 +388,9 @@ TEST_F(DevolverItemTest, UnknownProductReturnsNothing) {
 TEST_F(DevolverItemTest, FailedReturnRowLeavesStockAndJournalAsTheyWere) {
     recusar(db(), "NFISCAL", "INSERT", "disco cheio");
     const int antes = journal();
-    EXPECT_THROW(devolver(venda(FluxoCancelamento::CanccupManual), itemListado(), nullptr),
-                 DbError);
+    EXPECT_THROW(
+        devolver(vendaCancelamento(FluxoCancelamento::CanccupManual), itemListado(), nullptr),
+        DbError);
     permitir(db(), "NFISCAL");
     EXPECT_EQ(estoque(), QStringList({"10|4|6"}));
     EXPECT_EQ(journal(), antes);

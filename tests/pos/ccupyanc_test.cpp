@@ -23,16 +23,16 @@ namespace kv::test {
 namespace {
 
 // tests/pos/yanco beside this file (__FILE__ is relative to the build folder under Ninja).
-QString fixture(const QString& nome) {
+QString fixtureCcupyanc(const QString& nome) {
     return arquivoDeTeste(QStringLiteral("pos/yanco/") + nome);
 }
 
 const QStringList kArquivos{QStringLiteral("09032601.TXT"), QStringLiteral("10032601.TXT"),
                             QStringLiteral("10032602.TXT"), QStringLiteral("LEIAME.TXT")};
 
-struct Estoque {
+struct EstoqueCcupyanc {
     double atual = 0, salao = 0, deposito = 0;
-    bool operator==(const Estoque&) const = default;
+    bool operator==(const EstoqueCcupyanc&) const = default;
 };
 
 class CcupyancTeste : public MenuCancelamento {
@@ -45,7 +45,7 @@ protected:
         cadastrar("000000000123", "QUEIJO MINAS FRESCAL A GRANEL POR KG", 100000, 70000);
         cadastrar("789100010011", "SACOLA RETORNAVEL", 25000, 12000);
         for (const QString& nome : kArquivos)
-            ASSERT_TRUE(QFile::copy(fixture(nome), store.data(nome))) << nome.toStdString();
+            ASSERT_TRUE(QFile::copy(fixtureCcupyanc(nome), store.data(nome))) << nome.toStdString();
     }
 
     void cadastrar(const char* codigo, const char* descricao, int venda, int compra) {
@@ -57,7 +57,7 @@ protected:
             {c, digito_ean13(c), QString::fromLatin1(descricao), venda, compra, venda});
     }
 
-    Estoque estoque(const char* codigo) {
+    EstoqueCcupyanc estoque(const char* codigo) {
         QSqlQuery q = app().mercado().query(
             "SELECT ESTOQUEATUAL, SALAO, DEPOSITO FROM PRODUTOS WHERE COD_PRODUTO = ?",
             {QString::fromLatin1(codigo)});
@@ -191,10 +191,10 @@ TEST_F(CcupyancTeste, CancelamentoPorItem28) {
         SCOPED_TRACE(c.item28);
         item(28, QString::fromLatin1(c.item28));
         ASSERT_TRUE(QFile::remove(store.data("10032601.TXT")));
-        ASSERT_TRUE(QFile::copy(fixture("10032601.TXT"), store.data("10032601.TXT")));
-        const Estoque antes = estoque("789100010010");
-        const Estoque queijo = estoque("000000000123");
-        const Estoque sacola = estoque("789100010011");
+        ASSERT_TRUE(QFile::copy(fixtureCcupyanc("10032601.TXT"), store.data("10032601.TXT")));
+        const EstoqueCcupyanc antes = estoque("789100010010");
+        const EstoqueCcupyanc queijo = estoque("000000000123");
+        const EstoqueCcupyanc sacola = estoque("789100010011");
         const int nfiscal = linhas("NFISCAL");
         const int saidas = linhas("SAIDAS");
         QFile::remove(store.data(nomeArquivoAuditoria(store.clock().today())));
@@ -207,7 +207,7 @@ TEST_F(CcupyancTeste, CancelamentoPorItem28) {
         ASSERT_TRUE(cancelarCupomYanco(app(), *achado, l, venda7(l), &erro)) << erro.toStdString();
 
         EXPECT_EQ(estoque("789100010010"),
-                  (Estoque{antes.atual + 2, antes.salao, antes.deposito + c.deposito}));
+                  (EstoqueCcupyanc{antes.atual + 2, antes.salao, antes.deposito + c.deposito}));
         EXPECT_DOUBLE_EQ(estoque("000000000123").atual, queijo.atual + 0.5);
         EXPECT_EQ(estoque("789100010011"), sacola);
         // Two return rows; the zero quantity gives a SAIDAS row instead.
@@ -227,7 +227,8 @@ TEST_F(CcupyancTeste, CancelamentoPorItem28) {
                                    "Cancelou venda: maq.1 do dia 10/03/2026 hora: 7 de R$17.98")});
 
         // Only the coupon's end record changed; no work file left behind.
-        arquivos[QStringLiteral("10032601.TXT")] = conteudoArquivo(fixture("10032601.cancelado"));
+        arquivos[QStringLiteral("10032601.TXT")] =
+            conteudoArquivo(fixtureCcupyanc("10032601.cancelado"));
         EXPECT_EQ(pasta(), arquivos);
         const VendasYanco lido = lerVendasYanco(store.data("10032601.TXT"));
         EXPECT_TRUE(lido.erro.isEmpty()) << lido.erro.toStdString();
@@ -269,7 +270,7 @@ TEST_F(CcupyancTeste, FalhaNoMeioDeixaTudoComoEstava) {
         {"coupon cancelled by another copy", nullptr,
          [this] {
              QFile::remove(store.data("10032601.TXT"));
-             return QFile::copy(fixture("10032601.cancelado"), store.data("10032601.TXT"));
+             return QFile::copy(fixtureCcupyanc("10032601.cancelado"), store.data("10032601.TXT"));
          }},
     };
     for (const auto& c : casos) {
@@ -280,8 +281,8 @@ TEST_F(CcupyancTeste, FalhaNoMeioDeixaTudoComoEstava) {
         QFile::remove(store.data(nomeArquivoAuditoria(store.clock().today())));
         const bool provocada = c.provocar();
         const std::map<QString, QByteArray> arquivos = pasta();
-        const Estoque arroz = estoque("789100010010");
-        const Estoque queijo = estoque("000000000123");
+        const EstoqueCcupyanc arroz = estoque("789100010010");
+        const EstoqueCcupyanc queijo = estoque("000000000123");
         if (provocada) {
             QString erro;
             EXPECT_FALSE(cancelarCupomYanco(app(), *achado, l, venda7(l), &erro));
@@ -296,7 +297,7 @@ TEST_F(CcupyancTeste, FalhaNoMeioDeixaTudoComoEstava) {
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         if (c.tabela) permitir(app().mercado(), QString::fromLatin1(c.tabela));
         QFile::remove(store.data("10032601.TXT"));
-        ASSERT_TRUE(QFile::copy(fixture("10032601.TXT"), store.data("10032601.TXT")));
+        ASSERT_TRUE(QFile::copy(fixtureCcupyanc("10032601.TXT"), store.data("10032601.TXT")));
     }
 }
 
@@ -306,7 +307,7 @@ TEST_F(CcupyancTeste, JanelaDoMenuCancelaOCupomDaUltimaPesquisa) {
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Cancelamento do cupom fiscal YANCO 6000P"));
     EXPECT_EQ(w->Text2[0]->text(), QStringLiteral("10/03/2026"));
     EXPECT_FALSE(w->Command2[2]->isEnabled());
-    const Estoque arroz = estoque("789100010010");
+    const EstoqueCcupyanc arroz = estoque("789100010010");
 
     w->Text2[1]->setText(QStringLiteral("7"));
     w->Text2[2]->setText(QStringLiteral("1"));
@@ -323,9 +324,9 @@ TEST_F(CcupyancTeste, JanelaDoMenuCancelaOCupomDaUltimaPesquisa) {
     EXPECT_TRUE(
         store.dialogs().shown(QStringLiteral("Tem certeza que deseja cancelar esta venda?")));
     EXPECT_EQ(conteudoArquivo(store.data("10032601.TXT")),
-              conteudoArquivo(fixture("10032601.cancelado")));
+              conteudoArquivo(fixtureCcupyanc("10032601.cancelado")));
     EXPECT_EQ(conteudoArquivo(store.data("10032602.TXT")),
-              conteudoArquivo(fixture("10032602.TXT")));
+              conteudoArquivo(fixtureCcupyanc("10032602.TXT")));
     EXPECT_EQ(estoque("789100010010").atual, arroz.atual + 2);
     EXPECT_EQ(w->List1->count(), 0);
     EXPECT_EQ(w->List2->count(), 0);
@@ -350,7 +351,7 @@ TEST_F(CcupyancTeste, CancelamentoManual) {
     CCUPYANC* w = abrir<CCUPYANC>();
     ASSERT_NE(w, nullptr);
     QFile::remove(store.data(nomeArquivoAuditoria(store.clock().today())));
-    const Estoque antes = estoque("789100010010");
+    const EstoqueCcupyanc antes = estoque("789100010010");
     EntradaManualCupom* m = w->manual;
     m->Text1[1]->setText(QStringLiteral("10:15"));
     m->Text1[2]->setText(QStringLiteral("1"));
@@ -385,7 +386,8 @@ TEST_F(CcupyancTeste, CancelamentoManual) {
     store.dialogs().answer(Dialogs::Answer::Yes);
     m->Text1[0]->setText(QStringLiteral("10/03/2026"));
     m->Command1[0]->click();
-    EXPECT_EQ(estoque("789100010010"), (Estoque{antes.atual + 3, antes.salao + 3, antes.deposito}));
+    EXPECT_EQ(estoque("789100010010"),
+              (EstoqueCcupyanc{antes.atual + 3, antes.salao + 3, antes.deposito}));
     QSqlQuery n = app().mercado().query("SELECT NNOTA, QTD FROM NFISCAL");
     ASSERT_TRUE(n.next());
     EXPECT_EQ(n.value(0).toString(), QStringLiteral("10:15"));
@@ -395,7 +397,7 @@ TEST_F(CcupyancTeste, CancelamentoManual) {
     EXPECT_TRUE(m->itens().empty());
     // The sales files are not touched by the manual tab.
     for (const QString& nome : kArquivos)
-        EXPECT_EQ(conteudoArquivo(store.data(nome)), conteudoArquivo(fixture(nome)))
+        EXPECT_EQ(conteudoArquivo(store.data(nome)), conteudoArquivo(fixtureCcupyanc(nome)))
             << nome.toStdString();
 }
 

@@ -27,19 +27,19 @@ constexpr char kBiscoito[] = "000000000024";
 constexpr char kQueijo[] = "000000000031";
 constexpr char kFeijao[] = "789100000001";
 
-void gravar(const QString& caminho, const QByteArray& bytes) {
+void gravarExportcont(const QString& caminho, const QByteArray& bytes) {
     QFile f(caminho);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(bytes);
 }
 
 // The expected files beside this test.
-QString fixture(const QString& nome) {
+QString fixtureExportcont(const QString& nome) {
     return arquivoDeTeste(QStringLiteral("pos/exportcont/") + nome);
 }
 
-LinhaLog venda(const QDate& dia, const char* codigo, double quantidade,
-               const char* hora = "10:00:00") {
+LinhaLog vendaExportcont(const QDate& dia, const char* codigo, double quantidade,
+                         const char* hora = "10:00:00") {
     LinhaLog l;
     l.data = dia;
     l.hora = QString::fromLatin1(hora);
@@ -77,25 +77,27 @@ protected:
                      p.unidade, p.situacao, p.compra, p.venda});
 
         const QDate jan(2013, 1, 10), fev(2013, 2, 10), mar(2013, 3, 10);
-        LinhaLog pagamento = venda(jan, "", 0);
+        LinhaLog pagamento = vendaExportcont(jan, "", 0);
         pagamento.operacao = 51;
         gravarLogs(store.data("0113.MDB"), {
-                                               venda(jan, kAcucar, 2, "00:00:00"),
-                                               venda(jan, kQueijo, 0.345),
-                                               venda(jan, kAcucar, 3, "23:59:59"),
-                                               venda(jan, kFeijao, 12),
-                                               venda(jan, kQueijo, 1.2),
-                                               venda(jan, "999999999999", 7),
+                                               vendaExportcont(jan, kAcucar, 2, "00:00:00"),
+                                               vendaExportcont(jan, kQueijo, 0.345),
+                                               vendaExportcont(jan, kAcucar, 3, "23:59:59"),
+                                               vendaExportcont(jan, kFeijao, 12),
+                                               vendaExportcont(jan, kQueijo, 1.2),
+                                               vendaExportcont(jan, "999999999999", 7),
                                                pagamento,
                                            });
-        gravarLogs(store.data("0213.MDB"), {venda(fev, kAcucar, 4), venda(fev, kBiscoito, 2)});
-        gravarLogs(store.data("0313.MDB"), {venda(mar, kAcucar, 1), venda(mar, kQueijo, 0.5)});
+        gravarLogs(store.data("0213.MDB"),
+                   {vendaExportcont(fev, kAcucar, 4), vendaExportcont(fev, kBiscoito, 2)});
+        gravarLogs(store.data("0313.MDB"),
+                   {vendaExportcont(mar, kAcucar, 1), vendaExportcont(mar, kQueijo, 0.5)});
     }
 
     ResultadoExportacaoContabil exportar(const std::array<QString, 3>& meses) {
         linhas.clear();
         return exportarContabil(app().paths(), app().mercado(), app().item(1), meses,
-                                [this](const LinhaContabil& l) { linhas << l.textosGrade(); });
+                                [this](const LinhaExportacaoContabil& l) { linhas << l.textosGrade(); });
     }
 
     // The quantity column of each product exported, by code with check digit.
@@ -120,7 +122,7 @@ TEST_F(ExportContTest, TheFileIsTheAccountantsLayoutByteForByte) {
     ASSERT_EQ(r.situacao, ResultadoExportacaoContabil::Situacao::Criado) << r.erro.toStdString();
     EXPECT_EQ(r.arquivo, store.data("MERCADO_0113_0313.TXT"));
     EXPECT_EQ(r.produtos, 4);
-    const QByteArray esperado = conteudoArquivo(fixture("MERCADO_0113_0313.TXT"));
+    const QByteArray esperado = conteudoArquivo(fixtureExportcont("MERCADO_0113_0313.TXT"));
     ASSERT_FALSE(esperado.isEmpty());
     EXPECT_EQ(conteudoArquivo(r.arquivo), esperado);
 
@@ -216,7 +218,7 @@ class ExportContFalhaTest : public ExportContTest, public ::testing::WithParamIn
 
 TEST_P(ExportContFalhaTest, IsReportedAndKeepsTheOldFile) {
     const QString exportacao = store.data("MERCADO_0113_0313.TXT");
-    gravar(exportacao, "ARQUIVO ANTERIOR\r\n");
+    gravarExportcont(exportacao, "ARQUIVO ANTERIOR\r\n");
     GetParam().estragar(*this);
     const ResultadoExportacaoContabil r = exportar({"01/2013", "02/2013", "03/2013"});
     EXPECT_EQ(r.situacao, ResultadoExportacaoContabil::Situacao::Erro);
@@ -231,7 +233,9 @@ INSTANTIATE_TEST_SUITE_P(
     Falhas, ExportContFalhaTest,
     ::testing::Values(
         Falha{"MesQueNaoEBanco",
-              [](ExportContTest& t) { gravar(t.store.data("0313.MDB"), QByteArray(4096, 'x')); },
+              [](ExportContTest& t) {
+                  gravarExportcont(t.store.data("0313.MDB"), QByteArray(4096, 'x'));
+              },
               "not a database"},
         Falha{"MesSemLogs",
               [](ExportContTest& t) {
@@ -315,7 +319,8 @@ TEST_F(ExportContJanelaTest, CreatesTheFileShowsTheProductsAndLeavesFromTheMenu)
     EXPECT_EQ(m.title, "");
     EXPECT_EQ(m.icon, Dialogs::Icon::None);
     EXPECT_EQ(m.buttons, Dialogs::Buttons::Ok);
-    EXPECT_EQ(conteudoArquivo(arquivo), conteudoArquivo(fixture("MERCADO_0113_0313.TXT")));
+    EXPECT_EQ(conteudoArquivo(arquivo),
+              conteudoArquivo(fixtureExportcont("MERCADO_0113_0313.TXT")));
     ASSERT_EQ(w->GRID1->maxRows(), 4);
     EXPECT_EQ(w->GRID1->text(4, 1), "7891000000010");
     EXPECT_EQ(w->GRID1->text(4, 7), "24.000");
@@ -334,14 +339,15 @@ TEST_F(ExportContJanelaTest, CreatesTheFileShowsTheProductsAndLeavesFromTheMenu)
     // A month file that cannot be read: the error, no rows, the file of the last run kept.
     store.dialogs().clear();
     w->Text2[2]->setText("03/2013");
-    gravar(store.data("0213.MDB"), QByteArray(4096, 'x'));
+    gravarExportcont(store.data("0213.MDB"), QByteArray(4096, 'x'));
     w->Text2[1]->setText("02/2013");
     w->Command1[0]->click();
     ASSERT_EQ(store.dialogs().messages.size(), 1);
     EXPECT_TRUE(store.dialogs().messages.at(0).text.startsWith("Ocorreu o erro: "));
     EXPECT_EQ(store.dialogs().messages.at(0).icon, Dialogs::Icon::Critical);
     EXPECT_EQ(w->GRID1->maxRows(), 0);
-    EXPECT_EQ(conteudoArquivo(arquivo), conteudoArquivo(fixture("MERCADO_0113_0313.TXT")));
+    EXPECT_EQ(conteudoArquivo(arquivo),
+              conteudoArquivo(fixtureExportcont("MERCADO_0113_0313.TXT")));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
     w->Command1[1]->click();

@@ -25,7 +25,7 @@ namespace kv::test {
 namespace {
 
 // The X report files beside this file.
-QString fixture(const QString& nome) {
+QString fixtureRelatx(const QString& nome) {
     return arquivoDeTeste(QStringLiteral("pos/relatx/") + nome);
 }
 
@@ -57,7 +57,7 @@ TEST(RelatorioX, BothLayoutsBecomeTheGridsRows) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.arquivo);
-        const QString caminho = fixture(QString::fromLatin1(c.arquivo));
+        const QString caminho = fixtureRelatx(QString::fromLatin1(c.arquivo));
         EXPECT_EQ(linhasRelatorioX(caminho), QStringList({caminho, QString()}) + c.linhas);
     }
 }
@@ -118,7 +118,7 @@ TEST_F(RelatxTeste, ShowsAReportAndPrintsTheSelectedLines) {
     w->Command1[0]->click();
     EXPECT_EQ(w->grid1->maxRows(), 0);
 
-    const QString arquivo = fixture(QStringLiteral("marcado.RLX"));
+    const QString arquivo = fixtureRelatx(QStringLiteral("marcado.RLX"));
     store.dialogs().file(arquivo);
     w->Command1[0]->click();
     ASSERT_EQ(w->grid1->maxRows(), 8);
@@ -160,9 +160,9 @@ TEST_F(RelatxTeste, ShowsAReportAndPrintsTheSelectedLines) {
     }
 
     // Another file replaces the rows; a CR LF file shows only its name.
-    store.dialogs().file(fixture(QStringLiteral("crlf.RLX")));
+    store.dialogs().file(fixtureRelatx(QStringLiteral("crlf.RLX")));
     w->Command1[0]->click();
-    EXPECT_EQ(linhasGrade(*w->grid1), (QStringList{fixture(QStringLiteral("crlf.RLX")), ""}));
+    EXPECT_EQ(linhasGrade(*w->grid1), (QStringList{fixtureRelatx(QStringLiteral("crlf.RLX")), ""}));
 
     w->Command1[2]->click();
     EXPECT_EQ(menu.estoqueMostrado, 1);

@@ -22,9 +22,9 @@
 namespace kv::test {
 namespace {
 
-const QDate kVenda(2026, 3, 9);
+const QDate kVendaTvlJanela(2026, 3, 9);
 
-QByteArray fixture(const char* nome) {
+QByteArray fixtureTvlJanela(const char* nome) {
     QFile f(QStringLiteral(QT_TESTCASE_SOURCEDIR "/tests/pos/suite/") + QLatin1String(nome));
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << nome;
     return f.readAll();
@@ -55,13 +55,13 @@ protected:
             "PRECOVENDA, PRECOCOMPRA, ESTOQUEATUAL, SALAO, DEPOSITO) VALUES "
             "('789100000001', '5', 'FEIJAO PRETO', 'KG', 'GRAOS SA', 72000, 43300, 10, 4, 6), "
             "('000000000123', '6', 'ACUCAR', '', 'DOCES', 39900, 20000, 5, 5, 0)");
-        diario = caminhoDiarioCaixa(app().paths(), "7", kVenda);
+        diario = caminhoDiarioCaixa(app().paths(), "7", kVendaTvlJanela);
         QDir().mkpath(QFileInfo(diario).absolutePath());
         QFile f(diario);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(fixture("26030900.LOG"));
+        f.write(fixtureTvlJanela("26030900.LOG"));
         f.close();
-        mes = caminhoMesLogs(app().paths(), mesAnoArquivo(kVenda));
+        mes = caminhoMesLogs(app().paths(), mesAnoArquivo(kVendaTvlJanela));
         const auto linha = [](int maquina, const QDate& data, const char* hora, const char* codigo,
                               const char* descricao, double q, qint64 total, int cupom) {
             LinhaLog l;
@@ -77,17 +77,21 @@ protected:
             return l;
         };
         gravarLogs(
-            mes,
-            {
-                linha(7, kVenda, "09:50:00", "789100000001", "FEIJAO PRETO", 1.5, 108000, 122),
-                linha(7, kVenda, "09:50:30", "", "", 0, 108000, 122),
-                linha(7, kVenda, "10:02:00", "000000000123", "ACUCAR", 2, 79800, 123),
-                linha(7, kVenda, "10:02:10", "789100000001", "FEIJAO PRETO", 1.5, 108000, 123),
-                linha(7, kVenda, "10:02:40", "", "", 0, 187800, 123),
-                linha(7, kVenda, "10:40:59", "789100000001", "FEIJAO PRETO", 1, 72000, 124),
-                linha(8, kVenda, "10:10:00", "789100000001", "FEIJAO PRETO", 1, 72000, 123),
-                linha(7, kVenda.addDays(1), "10:10:00", "000000000123", "ACUCAR", 1, 39900, 123),
-            });
+            mes, {
+                     linha(7, kVendaTvlJanela, "09:50:00", "789100000001", "FEIJAO PRETO", 1.5,
+                           108000, 122),
+                     linha(7, kVendaTvlJanela, "09:50:30", "", "", 0, 108000, 122),
+                     linha(7, kVendaTvlJanela, "10:02:00", "000000000123", "ACUCAR", 2, 79800, 123),
+                     linha(7, kVendaTvlJanela, "10:02:10", "789100000001", "FEIJAO PRETO", 1.5,
+                           108000, 123),
+                     linha(7, kVendaTvlJanela, "10:02:40", "", "", 0, 187800, 123),
+                     linha(7, kVendaTvlJanela, "10:40:59", "789100000001", "FEIJAO PRETO", 1, 72000,
+                           124),
+                     linha(8, kVendaTvlJanela, "10:10:00", "789100000001", "FEIJAO PRETO", 1, 72000,
+                           123),
+                     linha(7, kVendaTvlJanela.addDays(1), "10:10:00", "000000000123", "ACUCAR", 1,
+                           39900, 123),
+                 });
         app().state.nome_operador = QStringLiteral("1<TESTE>");
     }
 
@@ -166,7 +170,7 @@ TEST_F(TvlccupTeste, PesquisaECancelaOCupom) {
     w->Command3->click();
     EXPECT_TRUE(store.dialogs().messages.isEmpty());
     EXPECT_EQ(w->grid_cupom->maxRows(), 0);
-    EXPECT_EQ(conteudoArquivo(diario), fixture("26030900_sem_123.LOG"));
+    EXPECT_EQ(conteudoArquivo(diario), fixtureTvlJanela("26030900_sem_123.LOG"));
     EXPECT_EQ(estoque(), (QStringList{"000000000123|7|7", "789100000001|11.5|5.5"}));
     EXPECT_EQ(nfiscal(), (QStringList{"000000000123|2|0|123", "789100000001|1.5|0|123"}));
     EXPECT_EQ(auditoria(), (QStringList{"Devolução 2 ACUCAR cupom 123-1<TESTE>",
@@ -191,7 +195,7 @@ TEST_F(TvlccupTeste, GradeVaziaNaoCancelaNada) {
     w->Text1[2]->setText(QStringLiteral("123"));
     w->Command3->click();
     EXPECT_EQ(estado(), antes);
-    EXPECT_EQ(conteudoArquivo(diario), fixture("26030900.LOG"));
+    EXPECT_EQ(conteudoArquivo(diario), fixtureTvlJanela("26030900.LOG"));
 
     // A checkout without a journal that day.
     pesquisarCupom(w, QStringLiteral("9"), QStringLiteral("123"));

@@ -17,9 +17,9 @@ using namespace kv::test;
 
 namespace {
 
-const QDate kVenda(2026, 3, 9);
+const QDate kVendaTvlccup(2026, 3, 9);
 
-QByteArray fixture(const char* nome) {
+QByteArray fixtureTvlccup(const char* nome) {
     QFile f(QStringLiteral(QT_TESTCASE_SOURCEDIR "/tests/pos/suite/") + QLatin1String(nome));
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << nome;
     return f.readAll();
@@ -38,8 +38,10 @@ TEST(NumeroCupom, TypedNumberIsItsValue) {
 // The journal without coupon 123: its item lines and the three lines after them go, the line
 // before the first item, other coupons (also 1230) and every other byte stay.
 TEST(DiarioSemCupom, RemovesTheCouponAndTheThreeLinesAfterIt) {
-    EXPECT_EQ(diarioSemCupom(fixture("26030900.LOG"), "123"), fixture("26030900_sem_123.LOG"));
-    EXPECT_EQ(diarioSemCupom(fixture("26030900.LOG"), "124"), fixture("26030900.LOG"));
+    EXPECT_EQ(diarioSemCupom(fixtureTvlccup("26030900.LOG"), "123"),
+              fixtureTvlccup("26030900_sem_123.LOG"));
+    EXPECT_EQ(diarioSemCupom(fixtureTvlccup("26030900.LOG"), "124"),
+              fixtureTvlccup("26030900.LOG"));
 }
 
 // A store with two of the journal's products, a checkout 7 journal of 09/03/2026 and a month
@@ -61,13 +63,13 @@ protected:
                   "('000000000123', 'ACUCAR', 39900, 'G', 2, '2026-03-09', 'PDV007')");
         db().exec("INSERT INTO DESEMPENHO (COD_PRODUTO, DATA, QUANTIDADE) VALUES "
                   "('789100000001', '2026-03-09', 4), ('000000000123', '2026-03-09', 2)");
-        diario = caminhoDiarioCaixa(app().paths(), "7", kVenda);
+        diario = caminhoDiarioCaixa(app().paths(), "7", kVendaTvlccup);
         QDir().mkpath(QFileInfo(diario).absolutePath());
         QFile f(diario);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(fixture("26030900.LOG"));
+        f.write(fixtureTvlccup("26030900.LOG"));
         f.close();
-        mes = caminhoMesLogs(app().paths(), mesAnoArquivo(kVenda));
+        mes = caminhoMesLogs(app().paths(), mesAnoArquivo(kVendaTvlccup));
         const auto linha = [](int maquina, const QDate& data, const char* codigo, int cupom) {
             LinhaLog l;
             l.maquina = maquina;
@@ -76,10 +78,10 @@ protected:
             l.cupom = cupom;
             return l;
         };
-        gravarLogs(mes,
-                   {linha(7, kVenda, "789100000001", 123), linha(7, kVenda, "000000000123", 123),
-                    linha(7, kVenda.addDays(1), "", 123), linha(8, kVenda, "", 123),
-                    linha(7, kVenda, "", 122)});
+        gravarLogs(mes, {linha(7, kVendaTvlccup, "789100000001", 123),
+                         linha(7, kVendaTvlccup, "000000000123", 123),
+                         linha(7, kVendaTvlccup.addDays(1), "", 123),
+                         linha(8, kVendaTvlccup, "", 123), linha(7, kVendaTvlccup, "", 122)});
     }
     Database& db() { return app().mercado(); }
 
@@ -87,7 +89,7 @@ protected:
         VendaCancelada v;
         v.fluxo = FluxoCancelamento::TvlAutomatico;
         v.caixa = QStringLiteral("7");
-        v.data = kVenda;
+        v.data = kVendaTvlccup;
         v.cupom = QStringLiteral("123");
         return v;
     }
@@ -119,9 +121,9 @@ protected:
         const ResultadoCancelamentoTvl r = cancelarCupomTvl(app(), venda(), itens());
         EXPECT_TRUE(r.ok) << r.mensagem.toStdString();
         EXPECT_EQ(estado(), esperado);
-        EXPECT_EQ(conteudoArquivo(diario), fixture("26030900_sem_123.LOG"));
+        EXPECT_EQ(conteudoArquivo(diario), fixtureTvlccup("26030900_sem_123.LOG"));
         EXPECT_EQ(conteudoArquivo(QFileInfo(diario).dir().filePath("260309BK.LOG")),
-                  fixture("26030900_sem_123.LOG"));
+                  fixtureTvlccup("26030900_sem_123.LOG"));
         EXPECT_EQ(QDir(QFileInfo(diario).absolutePath()).entryList(QDir::Files),
                   QStringList({"26030900.LOG", "260309BK.LOG"}));
         EXPECT_EQ(logs(),
@@ -178,7 +180,7 @@ TEST_F(CancelamentoTvlTest, FailureMidwayLeavesEverythingAsItWas) {
     EXPECT_TRUE(r.mensagem.contains("disco cheio")) << r.mensagem.toStdString();
     EXPECT_EQ(estado(), antes);
     EXPECT_EQ(logs(), logsAntes);
-    EXPECT_EQ(conteudoArquivo(diario), fixture("26030900.LOG"));
+    EXPECT_EQ(conteudoArquivo(diario), fixtureTvlccup("26030900.LOG"));
     EXPECT_EQ(QDir(QFileInfo(diario).absolutePath()).entryList(QDir::Files),
               QStringList({"26030900.LOG"}));
 }

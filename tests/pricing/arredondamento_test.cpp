@@ -15,7 +15,7 @@ using namespace kv;
 
 namespace {
 
-Money m(const char* texto) {
+Money dinheiroArredondamento(const char* texto) {
     return Money::readNumber(QString::fromLatin1(texto));
 }
 
@@ -30,13 +30,13 @@ const ListaArredondamento kRegras = {{"47", "49"}, {"99", "90"}, {"05", "09"}, {
 
 TEST_P(ArredondarTest, ReplacesTheCutCentsByTheirRule) {
     const CasoArredondar& c = GetParam();
-    const std::optional<Money> r = arredondar(kRegras, m(c.preco));
+    const std::optional<Money> r = arredondar(kRegras, dinheiroArredondamento(c.preco));
     if (!c.esperado) {
         EXPECT_FALSE(r.has_value()) << *r;
         return;
     }
     ASSERT_TRUE(r.has_value());
-    EXPECT_EQ(*r, m(c.esperado));
+    EXPECT_EQ(*r, dinheiroArredondamento(c.esperado));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -50,14 +50,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Arredondar, TheLaterOfTwoRulesWinsAndOnlyTheFirstHundredApply) {
     ListaArredondamento regras = {{"47", "49"}, {"47", "45"}};
-    EXPECT_EQ(arredondar(regras, m("1.47")), m("1.45"));
+    EXPECT_EQ(arredondar(regras, dinheiroArredondamento("1.47")), dinheiroArredondamento("1.45"));
     regras.assign(100, {"10", "11"});
     regras.push_back({"10", "19"});
     regras.push_back({"20", "29"});
-    EXPECT_EQ(arredondar(regras, m("1.10")), m("1.11"));
-    EXPECT_FALSE(arredondar(regras, m("1.20")).has_value());
+    EXPECT_EQ(arredondar(regras, dinheiroArredondamento("1.10")), dinheiroArredondamento("1.11"));
+    EXPECT_FALSE(arredondar(regras, dinheiroArredondamento("1.20")).has_value());
     // A rule whose new cents are not two digits is no rule.
-    EXPECT_FALSE(arredondar({{"30", ""}}, m("1.30")).has_value());
+    EXPECT_FALSE(arredondar({{"30", ""}}, dinheiroArredondamento("1.30")).has_value());
 }
 
 class RegArreTest : public test::LojaRegistros {

@@ -64,8 +64,8 @@ void escreverBytes(const QString& caminho, const QByteArray& bytes) {
     f.write(bytes);
 }
 
-const QString kNome = QStringLiteral("estcot2");
-const QString kModelo = QStringLiteral("MAIO - HORTI");
+const QString kNomeEstcot2 = QStringLiteral("estcot2");
+const QString kModeloEstcot2 = QStringLiteral("MAIO - HORTI");
 const QString kSol = QStringLiteral("DISTRIBUIDORA SOL");
 const QString kLua = QStringLiteral("atacado lua");
 // 56 characters: answers keep the first 50.
@@ -78,17 +78,17 @@ protected:
     void SetUp() override {
         LojaRegistros::SetUp();
         if (HasFatalFailure()) return;
-        gravarModelos(db(), {{QStringLiteral("ANTIGA"), false}, {kModelo, true}});
-        linha(kModelo, 1, "7890000000112", "TOMATE ITALIANO", "4.5", "2026-02-20");
-        linha(kModelo, 2, "7890000000229", "  alface crespa ", "1.25", "");
-        linha(kModelo, 3, "4", "CAIXA DE OVOS (livre)", "", "");
-        linha(kModelo, 4, "7890000000335", "BATATA LAVADA", "3", "2026-03-01");
+        gravarModelos(db(), {{QStringLiteral("ANTIGA"), false}, {kModeloEstcot2, true}});
+        linha(kModeloEstcot2, 1, "7890000000112", "TOMATE ITALIANO", "4.5", "2026-02-20");
+        linha(kModeloEstcot2, 2, "7890000000229", "  alface crespa ", "1.25", "");
+        linha(kModeloEstcot2, 3, "4", "CAIXA DE OVOS (livre)", "", "");
+        linha(kModeloEstcot2, 4, "7890000000335", "BATATA LAVADA", "3", "2026-03-01");
         linha(QStringLiteral("ANTIGA"), 1, "7890000000112", "TOMATE", "4", "");
         fornecedor(1, kSol);
         fornecedor(2, kLua);
         fornecedor(3, kLongo);
         registrarJanelasPrecos(app(), processos, etiquetas);
-        janelas = {kNome};
+        janelas = {kNomeEstcot2};
     }
 
     void linha(const QString& modelo, int n, const char* codigo, const char* produto,
@@ -104,7 +104,7 @@ protected:
                   {codigo, fantasia, fantasia});
     }
 
-    estcot2* abrir() { return mostrar<estcot2>(kNome); }
+    estcot2* abrir() { return mostrar<estcot2>(kNomeEstcot2); }
     // Chooses the supplier in the list, as a click on its item does.
     static void escolher(estcot2* w, const QString& nome) {
         const int i = w->Combo1->findText(nome);
@@ -149,7 +149,7 @@ TEST_F(Estcot2Test, OpensOnTheModelInUseWithTodayAndTheSuppliersButAnEmptyGrid) 
     estcot2* w = abrir();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->windowTitle(), "Lançamento de Cotação - MAIO - HORTI");
-    EXPECT_EQ(app().state.cotacao_atual, kModelo);
+    EXPECT_EQ(app().state.cotacao_atual, kModeloEstcot2);
     EXPECT_EQ(w->Text2->text(), "10/03/2026");
     QStringList itens;
     for (int i = 0; i < w->Combo1->count(); ++i)
@@ -190,7 +190,7 @@ TEST_F(Estcot2Test, ListingShowsTheModelsLinesUntilTheSupplierHasAnswersThenOnly
     gravarOfertasDoSol(w);
     EXPECT_EQ(w->grade()->maxRows(), 0) << "the grid is emptied after the save";
     // A line added to the model afterwards is not among the supplier's answers.
-    linha(kModelo, 5, "7890000000441", "CEBOLA", "2", "");
+    linha(kModeloEstcot2, 5, "7890000000441", "CEBOLA", "2", "");
     escolher(w, kSol);
     const QStringList c = chaves();
     ASSERT_EQ(c.size(), 5);
@@ -377,7 +377,7 @@ TEST_F(Estcot2Test, TheExitShowsTheStockWindow) {
     ASSERT_NE(w, nullptr);
     w->Command6[3]->click();
     EXPECT_EQ(estoqueMostrado, 1);
-    EXPECT_EQ(app().windows().loaded(kNome), nullptr);
+    EXPECT_EQ(app().windows().loaded(kNomeEstcot2), nullptr);
 }
 
 TEST_F(Estcot2Test, TheHubsItemOpensTheWindow) {
@@ -387,7 +387,7 @@ TEST_F(Estcot2Test, TheHubsItemOpensTheWindow) {
     auto* lancar = hub->findChild<QAction*>(QStringLiteral("lancar"));
     ASSERT_NE(lancar, nullptr);
     lancar->trigger();
-    auto* w = qobject_cast<estcot2*>(app().windows().loaded(kNome));
+    auto* w = qobject_cast<estcot2*>(app().windows().loaded(kNomeEstcot2));
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->isVisible());
     janelas << QStringLiteral("COTACAO");
@@ -613,18 +613,18 @@ TEST_F(Estcot2Test, GivingUpTheFileChoiceChangesNothing) {
 
 TEST_F(Estcot2Test, ALineDeletedByAnotherMachineMeanwhileIsStoredAgain) {
     QList<RespostaCotacao> linhas;
-    for (const LinhaCotacao& l : lerLinhasCotacao(db(), kModelo))
+    for (const LinhaCotacao& l : lerLinhasCotacao(db(), kModeloEstcot2))
         linhas << respostaDasCelulas(celulasDaLinha(l));
     linhas[0].oferecido = Money::fromCents(410);
-    gravarRespostas(db(), kModelo, kSol, QDate(2026, 3, 10), linhas);
+    gravarRespostas(db(), kModeloEstcot2, kSol, QDate(2026, 3, 10), linhas);
     ASSERT_GT(linhas[0].chave, 0);
-    EXPECT_EQ(lerRespostas(db(), kModelo, kSol).size(), 4);
+    EXPECT_EQ(lerRespostas(db(), kModeloEstcot2, kSol).size(), 4);
 
     db().exec("DELETE FROM COTACAO WHERE CHAVEPRIMARIA = ?", {linhas[0].chave});
     const qint64 antiga = linhas[0].chave;
-    gravarRespostas(db(), kModelo, kSol, QDate(2026, 3, 11), linhas);
+    gravarRespostas(db(), kModeloEstcot2, kSol, QDate(2026, 3, 11), linhas);
     EXPECT_NE(linhas[0].chave, antiga);
-    const QList<RespostaCotacao> lidas = lerRespostas(db(), kModelo, kSol);
+    const QList<RespostaCotacao> lidas = lerRespostas(db(), kModeloEstcot2, kSol);
     ASSERT_EQ(lidas.size(), 4);
     EXPECT_EQ(lidas.at(3).codigo, "7890000000112");
     EXPECT_EQ(lidas.at(3).oferecido, Money::fromCents(410));

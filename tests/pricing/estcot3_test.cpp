@@ -20,9 +20,9 @@ using namespace kv;
 
 namespace {
 
-const QString kNome = QStringLiteral("estcot3");
-const QColor kAmarelo(255, 255, 0);
-const QColor kAmareloClaro(255, 255, 192);
+const QString kNomeEstcot3 = QStringLiteral("estcot3");
+const QColor kAmareloEstcot3(255, 255, 0);
+const QColor kAmareloClaroEstcot3(255, 255, 192);
 
 struct Oferta {
     const char* fornecedor;
@@ -38,7 +38,7 @@ protected:
         gravarModelos(db(), {{QStringLiteral("ABRIL"), false}, {QStringLiteral("Maio"), true}});
         store.clock().set(QDateTime(QDate(2026, 3, 10), QTime(9, 30, 0)));
         registrarJanelasPrecos(app(), processos, etiquetas);
-        janelas = {kNome};
+        janelas = {kNomeEstcot3};
     }
 
     static QVariant dinheiro(const char* texto) {
@@ -104,7 +104,7 @@ protected:
         }
     }
 
-    estcot3* abrir() { return mostrar<estcot3>(kNome); }
+    estcot3* abrir() { return mostrar<estcot3>(kNomeEstcot3); }
     MelhoresPrecos listar(const QString& modelo, bool semCompras = true) {
         return melhorPreco(db(), modelo, {semCompras});
     }
@@ -278,9 +278,9 @@ TEST_F(Estcot3Test, WindowListsTheGridAndMarksTheBestCellsInYellow) {
     EXPECT_EQ(g->text(0, 12), "GAMA");
     ASSERT_EQ(g->maxRows(), 4);
     EXPECT_EQ(g->text(1, 10), "5.00***");
-    EXPECT_EQ(g->backColor(1, 10), kAmarelo);
-    EXPECT_NE(g->backColor(1, 11), kAmarelo);
-    EXPECT_NE(g->backColor(2, 10), kAmarelo);
+    EXPECT_EQ(g->backColor(1, 10), kAmareloEstcot3);
+    EXPECT_NE(g->backColor(1, 11), kAmareloEstcot3);
+    EXPECT_NE(g->backColor(2, 10), kAmareloEstcot3);
     EXPECT_EQ(w->Label2->text(), "0");
     EXPECT_TRUE(store.dialogs().texts().isEmpty());
     // Without "Alterados" nothing is written.
@@ -321,7 +321,7 @@ TEST_F(Estcot3Test, WindowMessagesWithoutLinesOrAnswers) {
     EXPECT_EQ(store.dialogs().messages[0].text, "Monte uma cotação primeiro.");
     EXPECT_EQ(store.dialogs().messages[0].icon, Dialogs::Icon::Warning);
     EXPECT_EQ(store.dialogs().messages[0].title, "Pellaro Sistemas");
-    EXPECT_EQ(app().windows().loaded(kNome), nullptr);
+    EXPECT_EQ(app().windows().loaded(kNomeEstcot3), nullptr);
     EXPECT_EQ(estoqueMostrado, 1);
 
     store.dialogs().clear();
@@ -330,7 +330,7 @@ TEST_F(Estcot3Test, WindowMessagesWithoutLinesOrAnswers) {
     w->Command2->click();
     EXPECT_EQ(store.dialogs().texts(), QStringList{"Não há cotação lançada."});
     EXPECT_EQ(w->grid1->maxRows(), 0);
-    EXPECT_EQ(app().windows().loaded(kNome), w);
+    EXPECT_EQ(app().windows().loaded(kNomeEstcot3), w);
 }
 
 TEST_F(Estcot3Test, SearchByCodeThenDescriptionKeepsTheStarsAndAListingRestoresTheYellow) {
@@ -344,8 +344,8 @@ TEST_F(Estcot3Test, SearchByCodeThenDescriptionKeepsTheStarsAndAListingRestoresT
     w->Text2->setText("ARROZ"); // the code box goes first
     w->Command7->click();
     EXPECT_EQ(g->activeRow(), 3);
-    EXPECT_EQ(g->backColor(3, 5), kAmareloClaro);
-    EXPECT_NE(g->backColor(1, 10), kAmarelo);
+    EXPECT_EQ(g->backColor(3, 5), kAmareloClaroEstcot3);
+    EXPECT_NE(g->backColor(1, 10), kAmareloEstcot3);
     EXPECT_EQ(g->text(1, 10), "5.00***");
     EXPECT_TRUE(w->Text1->text().isEmpty());
     EXPECT_EQ(w->Text2->text(), "ARROZ");
@@ -357,15 +357,15 @@ TEST_F(Estcot3Test, SearchByCodeThenDescriptionKeepsTheStarsAndAListingRestoresT
     w->Command7->click();
     EXPECT_EQ(store.dialogs().texts(), QStringList{"Não encontrado"});
     EXPECT_TRUE(w->Text2->text().isEmpty());
-    EXPECT_EQ(g->backColor(1, 1), kAmareloClaro);
+    EXPECT_EQ(g->backColor(1, 1), kAmareloClaroEstcot3);
 
     // Both boxes empty: nothing.
     w->Command7->click();
     EXPECT_EQ(store.dialogs().texts().size(), 1);
 
     w->Command2->click();
-    EXPECT_EQ(g->backColor(1, 10), kAmarelo);
-    EXPECT_NE(g->backColor(1, 1), kAmareloClaro);
+    EXPECT_EQ(g->backColor(1, 10), kAmareloEstcot3);
+    EXPECT_NE(g->backColor(1, 1), kAmareloClaroEstcot3);
 }
 
 TEST_F(Estcot3Test, PrintTitledWithTodayEveryRowWithoutSelectionOrTheSelectedBlock) {
@@ -398,7 +398,7 @@ TEST_F(Estcot3Test, SortByTitleClickCarriesTheMarks) {
     EXPECT_EQ(test::colunaDaGrade(*g, 5),
               (QStringList{"", "ARROZ 5KG", "FEIJAO 1KG", "OLEO 900ML"}));
     EXPECT_EQ(g->text(2, 10), "5.00***");
-    EXPECT_EQ(g->backColor(2, 10), kAmarelo);
+    EXPECT_EQ(g->backColor(2, 10), kAmareloEstcot3);
 }
 
 } // namespace

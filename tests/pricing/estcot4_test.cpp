@@ -17,14 +17,14 @@ using namespace kv;
 
 namespace {
 
-const QString kNome = QStringLiteral("estcot4");
-const QColor kAmareloClaro(255, 255, 192);
+const QString kNomeEstcot4 = QStringLiteral("estcot4");
+const QColor kAmareloClaroEstcot4(255, 255, 192);
 
-const QString kArroz = QStringLiteral("7890000000015");
-const QString kFeijao = QStringLiteral("7890000000025");
+const QString kArrozEstcot4 = QStringLiteral("7890000000015");
+const QString kFeijaoEstcot4 = QStringLiteral("7890000000025");
 const QString kOleo = QStringLiteral("7890000000035");
 const QString kSal = QStringLiteral("7890000000045");
-const QString kCafe = QStringLiteral("7890000000055");
+const QString kCafeEstcot4 = QStringLiteral("7890000000055");
 
 // The model in use is "Maio"; ABRIL, an older one, holds cheaper answers.
 class Estcot4Test : public test::LojaRegistros {
@@ -35,7 +35,7 @@ protected:
         gravarModelos(db(), {{QStringLiteral("ABRIL"), false}, {QStringLiteral("Maio"), true}});
         store.clock().set(QDateTime(QDate(2026, 3, 10), QTime(9, 30, 0)));
         registrarJanelasPrecos(app(), processos, etiquetas);
-        janelas = {kNome};
+        janelas = {kNomeEstcot4};
     }
 
     void linha(int n, const QString& codigo) {
@@ -55,24 +55,24 @@ protected:
     // ARROZ tied between two suppliers, FEIJAO among three, OLEO all zero, SAL answered only
     // under ABRIL, CAFE by one supplier; ARROZ listed twice, and a free line nobody answered.
     void cotacaoMaio() {
-        linha(1, kArroz);
-        linha(2, kFeijao);
+        linha(1, kArrozEstcot4);
+        linha(2, kFeijaoEstcot4);
         linha(3, kOleo);
         linha(4, kSal);
-        linha(5, kCafe);
-        linha(6, kArroz);
+        linha(5, kCafeEstcot4);
+        linha(6, kArrozEstcot4);
         linha(7, QStringLiteral("1"));
-        resposta("Maio", "Beta", kArroz, "5", "ARROZ");
-        resposta("Maio", "alfa", kArroz, "5", "ARROZ");
-        resposta("Maio", "GAMA", kArroz, "6", "ARROZ");
-        resposta("ABRIL", "DELTA", kArroz, "1", "ARROZ");
+        resposta("Maio", "Beta", kArrozEstcot4, "5", "ARROZ");
+        resposta("Maio", "alfa", kArrozEstcot4, "5", "ARROZ");
+        resposta("Maio", "GAMA", kArrozEstcot4, "6", "ARROZ");
+        resposta("ABRIL", "DELTA", kArrozEstcot4, "1", "ARROZ");
         for (const char* f : {"GAMA", "Beta", "alfa"})
-            resposta("Maio", f, kFeijao, "3", "FEIJAO");
-        resposta("Maio", "Beta", kFeijao, "0", "FEIJAO");
+            resposta("Maio", f, kFeijaoEstcot4, "3", "FEIJAO");
+        resposta("Maio", "Beta", kFeijaoEstcot4, "0", "FEIJAO");
         resposta("Maio", "GAMA", kOleo, "0", "OLEO");
         resposta("Maio", "Beta", kOleo, "0", "OLEO");
         resposta("ABRIL", "Beta", kSal, "1", "SAL");
-        resposta("Maio", "Beta", kCafe, "12.5", "CAFE");
+        resposta("Maio", "Beta", kCafeEstcot4, "12.5", "CAFE");
     }
 
     QStringList listar() {
@@ -82,7 +82,7 @@ protected:
         return linhas;
     }
 
-    estcot4* abrir() { return mostrar<estcot4>(kNome); }
+    estcot4* abrir() { return mostrar<estcot4>(kNomeEstcot4); }
 };
 
 // By supplier with the case ignored; ties of two and three marked once and twice.
@@ -101,11 +101,11 @@ TEST_F(Estcot4Test, WinningOffersOfTheCurrentModelBySupplierWithTiesMarked) {
 }
 
 TEST_F(Estcot4Test, WithinASupplierByKeyAndANegativeOfferCounts) {
-    linha(1, kArroz);
-    linha(2, kFeijao);
-    resposta("Maio", "Beta", kFeijao, "4", "FEIJAO");
-    resposta("Maio", "Beta", kArroz, "-1", "ARROZ");
-    resposta("Maio", "alfa", kArroz, "2", "ARROZ");
+    linha(1, kArrozEstcot4);
+    linha(2, kFeijaoEstcot4);
+    resposta("Maio", "Beta", kFeijaoEstcot4, "4", "FEIJAO");
+    resposta("Maio", "Beta", kArrozEstcot4, "-1", "ARROZ");
+    resposta("Maio", "alfa", kArrozEstcot4, "2", "ARROZ");
     EXPECT_EQ(listar(), (QStringList{"7890000000025||FEIJAO|4|09/03/2026|Beta||2.00",
                                      "7890000000015||ARROZ|-1|09/03/2026|Beta||2.00"}));
 }
@@ -128,7 +128,7 @@ TEST_F(Estcot4Test, WindowListsWhenShownAndAgainOnEveryReturn) {
     EXPECT_EQ(w->grid1->text(0, 7), "cHAVEPRIMARIA");
     EXPECT_TRUE(store.dialogs().texts().isEmpty());
 
-    resposta("Maio", "alfa", kCafe, "12", "CAFE");
+    resposta("Maio", "alfa", kCafeEstcot4, "12", "CAFE");
     QEvent sai(QEvent::WindowDeactivate);
     QCoreApplication::sendEvent(w, &sai);
     QEvent volta(QEvent::WindowActivate);
@@ -144,7 +144,7 @@ TEST_F(Estcot4Test, WithoutLinesTheWindowSaysSoAndCloses) {
     EXPECT_EQ(store.dialogs().texts(), QStringList{"Monte uma cotação primeiro."});
     EXPECT_EQ(store.dialogs().messages[0].icon, Dialogs::Icon::Warning);
     QCoreApplication::processEvents();
-    EXPECT_EQ(app().windows().loaded(kNome), nullptr);
+    EXPECT_EQ(app().windows().loaded(kNomeEstcot4), nullptr);
     EXPECT_EQ(estoqueMostrado, 1);
 }
 
@@ -152,16 +152,16 @@ TEST_F(Estcot4Test, CursorRowAndSearchPaintTheirRowLightYellow) {
     cotacaoMaio();
     estcot4* w = abrir();
     Grid* g = w->grid1;
-    EXPECT_EQ(g->backColor(1, 3), kAmareloClaro);
+    EXPECT_EQ(g->backColor(1, 3), kAmareloClaroEstcot4);
     g->setActiveCell(4, 2);
-    EXPECT_EQ(g->backColor(4, 3), kAmareloClaro);
-    EXPECT_NE(g->backColor(1, 3), kAmareloClaro);
+    EXPECT_EQ(g->backColor(4, 3), kAmareloClaroEstcot4);
+    EXPECT_NE(g->backColor(1, 3), kAmareloClaroEstcot4);
 
     w->Text1->setText("0055");
     w->Command7->click();
     EXPECT_EQ(g->activeRow(), 5);
-    EXPECT_EQ(g->backColor(5, 6), kAmareloClaro);
-    EXPECT_NE(g->backColor(4, 3), kAmareloClaro);
+    EXPECT_EQ(g->backColor(5, 6), kAmareloClaroEstcot4);
+    EXPECT_NE(g->backColor(4, 3), kAmareloClaroEstcot4);
 
     w->Text2->setText("FEIJAO"); // the description is column 3
     w->Command7->click();
@@ -188,7 +188,7 @@ TEST_F(Estcot4Test, SaidaShowsTheStockWindow) {
     cotacaoMaio();
     estcot4* w = abrir();
     w->Command1->click();
-    EXPECT_EQ(app().windows().loaded(kNome), nullptr);
+    EXPECT_EQ(app().windows().loaded(kNomeEstcot4), nullptr);
     EXPECT_EQ(estoqueMostrado, 1);
 }
 

@@ -24,9 +24,9 @@ using namespace kv;
 
 namespace {
 
-const QString kModelo = QStringLiteral("Mercearia semanal");
+const QString kModeloEstcot = QStringLiteral("Mercearia semanal");
 
-struct Produto {
+struct ProdutoEstcot {
     const char* codigo;
     const char* descricao;
     const char* grupo;
@@ -38,7 +38,7 @@ struct Produto {
     const char* serie;
 };
 
-const Produto kProdutos[] = {
+const ProdutoEstcot kProdutosEstcot[] = {
     {"000000000101", "arroz tipo 1", "MERCEARIA", 5, 10, "20", "15.5", "123", "1"},
     {"000000000102", "AÇÚCAR CRISTAL", "MERCEARIA", 50, 10, "4.99", "3.2", "50", nullptr},
     {"000000000103", "FEIJÃO PRETO", "mercearia", 0, 0, "8", "6", nullptr, nullptr},
@@ -55,7 +55,7 @@ protected:
         for (const char* g : {"MERCEARIA", "D'OURO", "LIMPEZA"})
             db().exec("INSERT INTO GRUPOS (CODIGO, DESCRICAO) VALUES (?, ?)",
                       {++grupo, QString::fromUtf8(g)});
-        for (const Produto& p : kProdutos)
+        for (const ProdutoEstcot& p : kProdutosEstcot)
             db().exec("INSERT INTO PRODUTOS (COD_PRODUTO, DIGITO, DESCRICAO, GRUPO, ESTOQUEATUAL, "
                       "ESTOQUEMINIMO, PRECOVENDA, PRECOCOMPRA, ULTIMANOTA, ULTIMASERIE) "
                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
@@ -69,7 +69,7 @@ protected:
         nota("123", "1", "2026-03-02", "000000000101");
         nota("124", "1", "2026-03-05", "000000000101");
         nota("50", nullptr, "2026-01-20", "000000000102");
-        gravarModelos(db(), {{"Outro", false}, {kModelo, true}});
+        gravarModelos(db(), {{"Outro", false}, {kModeloEstcot, true}});
         db().exec("INSERT INTO COTACAOPROD (MODELO, LINHA, CODIGO, PRODUTO) "
                   "VALUES ('Outro', 1, '1', 'FICA')");
         registrarJanelasPrecos(app(), processos, etiquetas);
@@ -98,7 +98,7 @@ protected:
     }
 
     // The model's stored lines: line, code, description, cost and date.
-    QStringList gravadas(const QString& modelo = kModelo) {
+    QStringList gravadas(const QString& modelo = kModeloEstcot) {
         return test::linhasDaConsulta(db(),
                                       "SELECT LINHA, CODIGO, PRODUTO, ULTIMOPRECO, ULTIMADATA "
                                       "FROM COTACAOPROD WHERE MODELO = ? ORDER BY LINHA",
@@ -186,7 +186,7 @@ TEST_F(EstcotTest, TheUpperListLinesFitTheirTitle) {
 TEST_F(EstcotTest, AddingTakesTheLastInvoiceDateAndRemovingOneLinePerItem) {
     auto* w = abrir();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Montagem da cotação - MERCEARIA SEMANAL"));
-    EXPECT_EQ(app().state.cotacao_atual, kModelo);
+    EXPECT_EQ(app().state.cotacao_atual, kModeloEstcot);
     selecionar(w, {"101", "102", "103", "104"});
     w->Command2[1]->click();
     EXPECT_TRUE(w->List1->selectionModel()->selectedRows().isEmpty());
@@ -252,7 +252,7 @@ TEST_F(EstcotTest, FreeDescriptionsKeepTheirRowNumberAsCode) {
         test::linhasDaGrade(*w->grid1),
         QStringList({"2|SACOLA PLASTICA||- x -|", "0000000001044|BISCOITO D'OURO|1.75|- x -|"}));
     EXPECT_EQ(w->Label4->text(), QStringLiteral("2"));
-    const QList<LinhaCotacao> linhas = lerLinhasCotacao(db(), kModelo);
+    const QList<LinhaCotacao> linhas = lerLinhasCotacao(db(), kModeloEstcot);
     ASSERT_EQ(linhas.size(), 2);
     EXPECT_FALSE(linhas.at(0).ultimoPreco.has_value());
     EXPECT_EQ(*linhas.at(1).ultimoPreco, Money::readNumber(QStringLiteral("1.75")));
@@ -291,7 +291,7 @@ TEST_F(EstcotTest, ASaveThatFailsChangesNothing) {
 
 TEST_F(EstcotTest, AReadOnlyOperatorSavesNothing) {
     db().exec("INSERT INTO COTACAOPROD (MODELO, LINHA, CODIGO, PRODUTO) VALUES (?, 1, '1', 'X')",
-              {kModelo});
+              {kModeloEstcot});
     app().state.nivel_operador = 0;
     auto* w = abrir();
     EXPECT_FALSE(w->grid1->isEditable());

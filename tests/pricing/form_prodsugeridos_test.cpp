@@ -21,7 +21,7 @@ using namespace kv;
 
 namespace {
 
-const QString kNome = QStringLiteral("Form_ProdSugeridos");
+const QString kNomeProdSugeridos = QStringLiteral("Form_ProdSugeridos");
 
 struct Nota {
     const char* data;
@@ -44,7 +44,7 @@ protected:
         LojaRegistros::SetUp();
         if (HasFatalFailure()) return;
         registrarJanelasPrecos(app(), processos, etiquetas);
-        janelas = {kNome};
+        janelas = {kNomeProdSugeridos};
     }
 
     QString arquivo() const { return store.data(QStringLiteral("reclamacao.mdb")); }
@@ -59,7 +59,7 @@ protected:
         }
     }
 
-    Form_ProdSugeridos* abrir() { return mostrar<Form_ProdSugeridos>(kNome); }
+    Form_ProdSugeridos* abrir() { return mostrar<Form_ProdSugeridos>(kNomeProdSugeridos); }
     static void pesquisar(Form_ProdSugeridos* w, const QString& de, const QString& ate) {
         w->Text1[0]->setText(de);
         w->Text1[1]->setText(ate);
@@ -275,7 +275,7 @@ TEST_F(FormProdSugeridosTest, AnUnreadableNotesFileGivesAnEmptyGridAndTheReason)
         ASSERT_EQ(textos.size(), 1);
         EXPECT_TRUE(textos.first().startsWith("Ocorreu o erro: ")) << textos.first().toStdString();
         EXPECT_EQ(QFileInfo::exists(arquivo()), existia) << "the window makes no file";
-        app().windows().unload(kNome);
+        app().windows().unload(kNomeProdSugeridos);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
@@ -358,7 +358,7 @@ TEST_F(FormProdSugeridosTest, SairShowsTheStockWindow) {
     ASSERT_NE(w, nullptr);
     w->Command1[3]->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(app().windows().loaded(kNome), nullptr);
+    EXPECT_EQ(app().windows().loaded(kNomeProdSugeridos), nullptr);
     EXPECT_EQ(estoqueMostrado, 1);
 }
 

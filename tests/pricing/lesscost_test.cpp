@@ -21,9 +21,9 @@ using namespace kv;
 
 namespace {
 
-const QString kNome = QStringLiteral("LESSCOST");
+const QString kNomeLesscost = QStringLiteral("LESSCOST");
 const PeriodoCusto kPrimeiroTrimestre{QDate(2026, 1, 1), QDate(2026, 3, 31)};
-const QColor kAmarelo(255, 255, 0);
+const QColor kAmareloLesscost(255, 255, 0);
 const QColor kBranco(255, 255, 255);
 
 // Three groups with products and one without; purchases inside and outside the first quarter,
@@ -62,7 +62,7 @@ protected:
         compra("789000000066", "2026-02-20", "10:00:00", "SEM NOTA", "4", "");
 
         registrarJanelasPrecos(app(), processos, etiquetas);
-        janelas = {kNome};
+        janelas = {kNomeLesscost};
     }
 
     void produto(const char* codigo, const char* descricao, const char* grupo, const char* custo,
@@ -87,7 +87,7 @@ protected:
         return Money::readNumber(QString::fromLatin1(valor)).toDb();
     }
 
-    LESSCOST* abrir() { return mostrar<LESSCOST>(kNome); }
+    LESSCOST* abrir() { return mostrar<LESSCOST>(kNomeLesscost); }
     // The period typed and each box left.
     static void periodo(LESSCOST* w, const QString& de, const QString& ate) {
         w->TEXT1[0]->setText(de);
@@ -120,9 +120,9 @@ protected:
         QString s;
         for (int c = 1; c <= 11; ++c) {
             const QColor cor = g->backColor(linha, c);
-            s += cor == kAmarelo  ? QLatin1Char('Y')
-                 : cor == kBranco ? QLatin1Char('W')
-                                  : QLatin1Char('.');
+            s += cor == kAmareloLesscost ? QLatin1Char('Y')
+                 : cor == kBranco        ? QLatin1Char('W')
+                                         : QLatin1Char('.');
         }
         return s;
     }
@@ -131,16 +131,16 @@ protected:
     }
 };
 
-const QString kAgua =
+const QString kAguaLesscost =
     "7890000000333|AGUA SANITARIA 1L|2.00|01/03/2026|LIMPA TUDO|0.00||LIMPA TUDO||4.00|";
 const QString kDetergente44 = "7890000000444|DETERGENTE NEUTRO|2.20|02/02/2026|LIMPA TUDO|2.00|"
                               "20/01/2026|LIMPA TUDO|10.00|3.00|50.00";
 const QString kDetergente55 = "7890000000555|DETERGENTE NEUTRO|2.10|03/02/2026|QUÍMICA D'OESTE|"
                               "2.50|03/02/2026|QUÍMICA D'OESTE|-16.00|3.50|40.00";
-const QString kArroz = "7890000000111|ARROZ TIPO 1 5KG|8.00|01/02/2026|ATACADO SUL|10.00|"
-                       "05/03/2026|ATACADO SUL|-20.00|15.00|50.00";
-const QString kFeijao = "7890000000222|FEIJAO CARIOCA 1KG|7.50|15/02/2026|CEREALISTA|7.50|"
-                        "15/02/2026|CEREALISTA|0.00|9.00|20.00";
+const QString kArrozLesscost = "7890000000111|ARROZ TIPO 1 5KG|8.00|01/02/2026|ATACADO SUL|10.00|"
+                               "05/03/2026|ATACADO SUL|-20.00|15.00|50.00";
+const QString kFeijaoLesscost = "7890000000222|FEIJAO CARIOCA 1KG|7.50|15/02/2026|CEREALISTA|7.50|"
+                                "15/02/2026|CEREALISTA|0.00|9.00|20.00";
 
 // --- The data functions, on either engine ---------------------------------------------------
 
@@ -331,8 +331,8 @@ TEST_F(LesscostTest, AllGroupsWhenTodosIsAmongTheChosenInTheListsOrderAndColoure
 
     EXPECT_EQ(selecionados(w), (QList<int>{1, 2, 3, 4}));
     const Grid* g = w->grade();
-    EXPECT_EQ(test::linhasDaGrade(*g),
-              (QStringList{kAgua, kDetergente44, kDetergente55, kArroz, kFeijao}));
+    EXPECT_EQ(test::linhasDaGrade(*g), (QStringList{kAguaLesscost, kDetergente44, kDetergente55,
+                                                    kArrozLesscost, kFeijaoLesscost}));
     // Cheaper before: 3 to 5; dearer before (or a zero current cost): 6 to 8; equal: none.
     EXPECT_EQ(cores(g, 1), "..W..YYY...");
     EXPECT_EQ(cores(g, 2), "..W..YYY...");
@@ -353,7 +353,7 @@ TEST_F(LesscostTest, OnlyTheChosenGroupsAreListedAndAnEmptyGroupAddsNothing) {
 
     escolher(w, {1, 3, 4});
     w->Command2->click();
-    EXPECT_EQ(test::linhasDaGrade(*w->grade()), (QStringList{kArroz, kFeijao}));
+    EXPECT_EQ(test::linhasDaGrade(*w->grade()), (QStringList{kArrozLesscost, kFeijaoLesscost}));
 
     // A new listing empties the grid first.
     periodo(w, "01/04/2026", "30/04/2026");
@@ -384,7 +384,8 @@ TEST_F(LesscostTest, ByProductEachItemOfOneDescriptionShowsItsOwnRow) {
     escolher(w, {0});
     w->Command2->click();
     EXPECT_EQ(test::linhasDaGrade(*w->grade()),
-              (QStringList{kAgua, kArroz, kDetergente44, kDetergente55, kFeijao}));
+              (QStringList{kAguaLesscost, kArrozLesscost, kDetergente44, kDetergente55,
+                           kFeijaoLesscost}));
 
     w->Option1[0]->click();
     EXPECT_EQ(itens(w).size(), 5);
@@ -412,8 +413,8 @@ TEST_F(LesscostTest, ManyProductsChosenAreReadInOnePassWithTheSameRows) {
     w->Command2->click();
     const QStringList linhas = test::linhasDaGrade(*w->grade());
     ASSERT_EQ(linhas.size(), 5 + 125);
-    EXPECT_EQ(linhas.mid(0, 5),
-              (QStringList{kAgua, kArroz, kDetergente44, kDetergente55, kFeijao}));
+    EXPECT_EQ(linhas.mid(0, 5), (QStringList{kAguaLesscost, kArrozLesscost, kDetergente44,
+                                             kDetergente55, kFeijaoLesscost}));
     EXPECT_EQ(linhas.at(5), "0000001000011|ZZ ITEM 1001|2.50|02/03/2026|VAREJAO|3.00||VAREJAO|"
                             "-16.67|4.00|33.33");
     EXPECT_TRUE(linhas.last().startsWith("0000001002499|ZZ ITEM 1249|"));
@@ -458,7 +459,7 @@ TEST_F(LesscostTest, AReadOnlyOperatorListsWithoutWritingThePeriod) {
     periodo(w, "01/01/2026", "31/03/2026");
     escolher(w, {3});
     w->Command2->click();
-    EXPECT_EQ(test::linhasDaGrade(*w->grade()), (QStringList{kArroz, kFeijao}));
+    EXPECT_EQ(test::linhasDaGrade(*w->grade()), (QStringList{kArrozLesscost, kFeijaoLesscost}));
     EXPECT_TRUE(intervalo().isEmpty());
 }
 
@@ -532,7 +533,7 @@ TEST_F(LesscostTest, SairShowsTheStockWindowAndUnloadsTheWindow) {
     ASSERT_NE(w, nullptr);
     w->findChild<QPushButton*>("Command1(3)")->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(app().windows().loaded(kNome), nullptr);
+    EXPECT_EQ(app().windows().loaded(kNomeLesscost), nullptr);
     EXPECT_EQ(app().windows().loaded("aguarde"), nullptr);
     EXPECT_EQ(estoqueMostrado, 1);
 }

@@ -21,7 +21,7 @@ using namespace kv;
 
 namespace {
 
-Money m(const char* texto) {
+Money dinheiroReajuste(const char* texto) {
     return Money::readNumber(QString::fromLatin1(texto));
 }
 
@@ -52,26 +52,28 @@ TEST(CalcularReajuste, NewPriceProfitAndCents) {
         p.percentual = lerPercentual(QString::fromLatin1(c.percentual));
         p.paraMais = c.paraMais;
         p.custo = c.custo;
-        const CalculoReajuste r = calcularReajuste(p, c.regras, m(c.custoAntes), m(c.venda));
-        EXPECT_EQ(r.novo.toString(4), m(c.novo).toString(4)) << c.percentual << " " << c.venda;
+        const CalculoReajuste r = calcularReajuste(p, c.regras, dinheiroReajuste(c.custoAntes),
+                                                   dinheiroReajuste(c.venda));
+        EXPECT_EQ(r.novo.toString(4), dinheiroReajuste(c.novo).toString(4))
+            << c.percentual << " " << c.venda;
         EXPECT_EQ(r.lucro, QString::fromLatin1(c.lucro)) << c.percentual << " " << c.venda;
         EXPECT_FALSE(r.clienteMais);
     }
-    EXPECT_EQ(lerPercentual("10,5"), m("10.5"));
+    EXPECT_EQ(lerPercentual("10,5"), dinheiroReajuste("10.5"));
     EXPECT_EQ(lerPercentual("abc"), Money());
 
     ParametrosReajuste p;
-    p.percentual = m("10");
+    p.percentual = dinheiroReajuste("10");
     p.clienteMais = true;
-    const CalculoReajuste r = calcularReajuste(p, {}, m("4"), m("5"));
+    const CalculoReajuste r = calcularReajuste(p, {}, dinheiroReajuste("4"), dinheiroReajuste("5"));
     ASSERT_TRUE(r.clienteMais);
-    EXPECT_EQ(*r.clienteMais, m("5"));
+    EXPECT_EQ(*r.clienteMais, dinheiroReajuste("5"));
     EXPECT_EQ(r.lucroClienteMais, "25.00%");
     p.custo = true; // cliente+ follows the sale price only
-    EXPECT_FALSE(calcularReajuste(p, {}, m("4"), m("5")).clienteMais);
+    EXPECT_FALSE(calcularReajuste(p, {}, dinheiroReajuste("4"), dinheiroReajuste("5")).clienteMais);
 }
 
-struct Produto {
+struct ProdutoLrejperc {
     const char* codigo;
     const char* descricao;
     const char* grupo;
@@ -80,7 +82,7 @@ struct Produto {
     const char* clienteMais;
 };
 
-const Produto kProdutos[] = {
+const ProdutoLrejperc kProdutosLrejperc[] = {
     {"000000000101", "AGUA 100% MINERAL", "BEBIDAS", "3", "4.47", "4.5"},
     {"101", "SUCO", "D'OURO", "6", "10", "0"},
     {"000000000103", "BISCOITO", "D'OURO", "1", "0", "0"},
@@ -95,9 +97,10 @@ protected:
         for (const char* g : {"D'OURO", "BEBIDAS"})
             db().exec("INSERT INTO GRUPOS (CODIGO, DESCRICAO) VALUES (?, ?)",
                       {++codigo, QString::fromUtf8(g)});
-        for (const Produto& p : kProdutos)
+        for (const ProdutoLrejperc& p : kProdutosLrejperc)
             inserir(QString::fromLatin1(p.codigo), QString::fromUtf8(p.descricao),
-                    QString::fromUtf8(p.grupo), m(p.custo), m(p.venda), m(p.clienteMais));
+                    QString::fromUtf8(p.grupo), dinheiroReajuste(p.custo),
+                    dinheiroReajuste(p.venda), dinheiroReajuste(p.clienteMais));
         store.clock().set(QDateTime(QDate(2026, 3, 10), QTime(9, 30, 0)));
         registrarJanelasPrecos(app(), processos, etiquetas);
         janelas = {QStringLiteral("lrejperc")};
@@ -353,8 +356,8 @@ TEST_F(LrejpercTest, AFailureLeavesEveryRowAsItWas) {
         Transaction t(db());
         for (int i = 1; i <= 1000; ++i)
             inserir(QStringLiteral("%1").arg(i, 12, 10, QLatin1Char('0')),
-                    QStringLiteral("PRODUTO %1").arg(i, 4, 10, QLatin1Char('0')), "BEBIDAS", m("1"),
-                    m("2"));
+                    QStringLiteral("PRODUTO %1").arg(i, 4, 10, QLatin1Char('0')), "BEBIDAS",
+                    dinheiroReajuste("1"), dinheiroReajuste("2"));
         t.commit();
     }
     const QString quingentesimo = QStringLiteral("000000000500");

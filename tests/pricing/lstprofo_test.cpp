@@ -20,9 +20,9 @@ using namespace kv;
 
 namespace {
 
-const QString kNome = QStringLiteral("lstprofo");
+const QString kNomeLstprofo = QStringLiteral("lstprofo");
 
-struct Produto {
+struct ProdutoLstprofo {
     const char* codigo;
     const char* descricao;
     double estoque;
@@ -32,7 +32,7 @@ struct Produto {
 
 // Shortages: 011 below its minimum, 022 at it, 066 below it. 033 is above its minimum, 044 has
 // a minimum of 0 and 055 none.
-const Produto kProdutos[] = {
+const ProdutoLstprofo kProdutosLstprofo[] = {
     {"789000000011", "ACUCAR 1KG", 5, 10, "4.50"},
     {"789000000022", "BISCOITO", 10, 10, "3"},
     {"789000000033", "CAFE 500G", 11, 10, "15"},
@@ -60,8 +60,8 @@ const Link kLinks[] = {
 };
 
 const QString kAcucar = "7890000000111|ACUCAR 1KG|3.60|5|01/03/2026|4.50|25.00|10||";
-const QString kBiscoito = "7890000000222|BISCOITO|0.00|10|15/02/2026|3.00|0.00|10||";
-const QString kCafe = "7890000000333|CAFE 500G|10.00|11|20/02/2026|15.00|50.00|10||";
+const QString kBiscoitoLstprofo = "7890000000222|BISCOITO|0.00|10|15/02/2026|3.00|0.00|10||";
+const QString kCafeLstprofo = "7890000000333|CAFE 500G|10.00|11|20/02/2026|15.00|50.00|10||";
 const QString kDoce = "7890000000444|DOCE DE LEITE|5.00|0||7.00|40.00|0||";
 const QString kErvilha = "7890000000555|ERVILHA|1.00|-2|05/01/2026|0.00|0.00|||";
 const QString kZimbro = "7890000000666|ZIMBRO|8.00|1|05/03/2026|9.99|24.88|5||";
@@ -81,7 +81,7 @@ protected:
         for (const auto& [codigo, fantasia] : fornecedores)
             db().exec("INSERT INTO FORNECEDORES (CODIGO, RAZAOSOC, FANTASIA) VALUES (?, 'X', ?)",
                       {codigo, QString::fromLatin1(fantasia)});
-        for (const Produto& p : kProdutos)
+        for (const ProdutoLstprofo& p : kProdutosLstprofo)
             db().exec("INSERT INTO PRODUTOS (COD_PRODUTO, DIGITO, DESCRICAO, ESTOQUEATUAL, "
                       "ESTOQUEMINIMO, PRECOVENDA) VALUES (?, ?, ?, ?, ?, ?)",
                       {QString::fromLatin1(p.codigo), QString::fromLatin1(p.codigo).right(1),
@@ -95,14 +95,14 @@ protected:
                        l.data ? QVariant(QString::fromLatin1(l.data))
                               : QVariant(QMetaType(QMetaType::QString))});
         registrarJanelasPrecos(app(), processos, etiquetas);
-        janelas = {kNome};
+        janelas = {kNomeLstprofo};
     }
 
     static QVariant dinheiro(const char* texto) {
         return Money::readNumber(QString::fromLatin1(texto)).toDb();
     }
 
-    lstprofo* abrir() { return mostrar<lstprofo>(kNome); }
+    lstprofo* abrir() { return mostrar<lstprofo>(kNomeLstprofo); }
     static void listar(lstprofo* w, const QString& fornecedor, bool faltas) {
         w->Combo1->setCurrentIndex(w->Combo1->findText(fornecedor));
         ASSERT_EQ(w->Combo1->currentText(), fornecedor);
@@ -149,9 +149,9 @@ TEST_F(LstprofoTest, EachProductOnceWithItsLatestLinkAndTheShortagesOnly) {
     };
     const Caso casos[] = {
         // The cost, date and markup of the latest link, also for the list's last product.
-        {"DOCES SUL", false, {kAcucar, kBiscoito, kCafe, kDoce, kErvilha, kZimbro}},
+        {"DOCES SUL", false, {kAcucar, kBiscoitoLstprofo, kCafeLstprofo, kDoce, kErvilha, kZimbro}},
         // At or below a minimum above 0.
-        {"DOCES SUL", true, {kAcucar, kBiscoito, kZimbro}},
+        {"DOCES SUL", true, {kAcucar, kBiscoitoLstprofo, kZimbro}},
         // Another supplier's link of the same product; an apostrophe in the name.
         {"D'OURO ALIMENTOS",
          false,
@@ -264,7 +264,7 @@ TEST_F(LstprofoTest, SairShowsTheStockWindowAndClosesTheProgressWindow) {
     ASSERT_NE(app().windows().loaded(QStringLiteral("aguarde")), nullptr);
     w->findChild<QPushButton*>("Command3")->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(app().windows().loaded(kNome), nullptr);
+    EXPECT_EQ(app().windows().loaded(kNomeLstprofo), nullptr);
     EXPECT_EQ(app().windows().loaded(QStringLiteral("aguarde")), nullptr);
     EXPECT_EQ(estoqueMostrado, 1);
 }

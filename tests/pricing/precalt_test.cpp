@@ -19,7 +19,7 @@ using namespace kv;
 
 namespace {
 
-struct Produto {
+struct ProdutoPrecalt {
     const char* codigo;
     const char* digito;
     const char* descricao;
@@ -30,7 +30,7 @@ struct Produto {
     double estoque;
 };
 
-const Produto kProdutos[] = {
+const ProdutoPrecalt kProdutosPrecalt[] = {
     {"000000000101", "1", "SUCO", "BEBIDAS", 1, "6", "10", 5},
     {"000000000102", "2", "AGUA", "BEBIDAS", 1, "1.2", "2.5", 0},
     {"000000000103", "3", "BISCOITO", "D'OURO", 1, "1", "3", 7},
@@ -40,10 +40,10 @@ const Produto kProdutos[] = {
     {"000000000107", "7", "FEIJAO", "GRAOS", 2, "5", "9", 4},
 };
 
-const QString kSuco = "000000000101-1|SUCO||6.00|10.00|5";
-const QString kAgua = "000000000102-2|AGUA||1.20|2.50|0";
-const QString kBiscoito = "000000000103-3|BISCOITO||1.00|3.00|7";
-const QString kArroz = "000000000104-4|ARROZ||4.00|5.00|2";
+const QString kSucoPrecalt = "000000000101-1|SUCO||6.00|10.00|5";
+const QString kAguaPrecalt = "000000000102-2|AGUA||1.20|2.50|0";
+const QString kBiscoitoPrecalt = "000000000103-3|BISCOITO||1.00|3.00|7";
+const QString kArrozPrecalt = "000000000104-4|ARROZ||4.00|5.00|2";
 const QString kMilho = "000000000105-5|MILHO||1.00|2.00|1";
 
 class PrecaltTest : public test::LojaRegistros {
@@ -55,7 +55,7 @@ protected:
         for (const char* g : {"GRAOS", "D'OURO", "BEBIDAS"})
             db().exec("INSERT INTO GRUPOS (CODIGO, DESCRICAO) VALUES (?, ?)",
                       {++codigo, QString::fromUtf8(g)});
-        for (const Produto& p : kProdutos)
+        for (const ProdutoPrecalt& p : kProdutosPrecalt)
             db().exec("INSERT INTO PRODUTOS (COD_PRODUTO, DIGITO, DESCRICAO, GRUPO, METODO, "
                       "PRECOCOMPRA, PRECOVENDA, ESTOQUEATUAL, IMPRESSO, ETIQUETAS) "
                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 1, 0)",
@@ -128,22 +128,22 @@ TEST_F(PrecaltTest, ListsTheChangedProductsByDescriptionAndTheQuotationOnesAtOnc
     EXPECT_EQ(g->maxRows(), 0);           // empty until "&Listar"
 
     w->Command3->click();
-    EXPECT_EQ(test::linhasDaGrade(*g), (QStringList{kAgua, kBiscoito, kSuco}));
+    EXPECT_EQ(test::linhasDaGrade(*g), (QStringList{kAguaPrecalt, kBiscoitoPrecalt, kSucoPrecalt}));
     EXPECT_EQ(w->total->text(), "0003");
 
     // "Alterados em cotação" lists at once, both ways.
     w->Check1->click();
-    EXPECT_EQ(test::linhasDaGrade(*g), (QStringList{kArroz, kMilho}));
+    EXPECT_EQ(test::linhasDaGrade(*g), (QStringList{kArrozPrecalt, kMilho}));
     EXPECT_EQ(w->total->text(), "0002");
     w->Check1->click();
-    EXPECT_EQ(test::linhasDaGrade(*g), (QStringList{kAgua, kBiscoito, kSuco}));
+    EXPECT_EQ(test::linhasDaGrade(*g), (QStringList{kAguaPrecalt, kBiscoitoPrecalt, kSucoPrecalt}));
 
     // A group chosen waits for "&Listar"; its name is bound, apostrophe and all.
     w->Combo1->setCurrentIndex(2);
     emit w->Combo1->activated(2);
     EXPECT_EQ(g->maxRows(), 3);
     w->Command3->click();
-    EXPECT_EQ(test::linhasDaGrade(*g), QStringList{kBiscoito});
+    EXPECT_EQ(test::linhasDaGrade(*g), QStringList{kBiscoitoPrecalt});
     EXPECT_EQ(w->total->text(), "0001");
     w->Combo1->setCurrentIndex(3);
     w->Command3->click();
@@ -172,7 +172,7 @@ TEST_F(PrecaltTest, ACellClickMarksARowAndTheTitleMarksAllThenSorts) {
 
     // Any other title sorts ascending by its column.
     emit g->headingClicked(4);
-    EXPECT_EQ(test::linhasDaGrade(*g), (QStringList{kBiscoito, kAgua, kSuco}));
+    EXPECT_EQ(test::linhasDaGrade(*g), (QStringList{kBiscoitoPrecalt, kAguaPrecalt, kSucoPrecalt}));
     // A rebuild loses the marks.
     marcar(w, 1);
     w->Command3->click();
@@ -184,7 +184,7 @@ TEST_F(PrecaltTest, PrintingThenReleasingMovesTheMarkedQuotationRowsIntoTheChang
     ASSERT_NE(w, nullptr);
     w->Check1->click();
     Grid* g = w->grade();
-    ASSERT_EQ(test::linhasDaGrade(*g), (QStringList{kArroz, kMilho}));
+    ASSERT_EQ(test::linhasDaGrade(*g), (QStringList{kArrozPrecalt, kMilho}));
     marcar(w, 1);
     store.dialogs().answer(Dialogs::Answer::Yes);
     const QString texto = imprimirGradeNoPdf(w);
@@ -198,7 +198,8 @@ TEST_F(PrecaltTest, PrintingThenReleasingMovesTheMarkedQuotationRowsIntoTheChang
     EXPECT_EQ(metodos(), com(kMetodosIniciais, "000000000104", 1));
     EXPECT_EQ(test::linhasDaGrade(*g), QStringList{kMilho});
     w->Check1->click();
-    EXPECT_EQ(test::linhasDaGrade(*g), (QStringList{kAgua, kArroz, kBiscoito, kSuco}));
+    EXPECT_EQ(test::linhasDaGrade(*g),
+              (QStringList{kAguaPrecalt, kArrozPrecalt, kBiscoitoPrecalt, kSucoPrecalt}));
 
     // Marked rows of the changed list stay changed; No writes nothing.
     marcar(w, 1);
@@ -345,7 +346,7 @@ TEST_F(PrecaltTest, TheThermalLabelsHandTheMarkedRowsThenReleaseAndRebuild) {
     w->Command6->click();
     EXPECT_EQ(etiquetas.pedidos.size(), 2u);
     EXPECT_EQ(metodos(), com(com(kMetodosIniciais, "000000000101", 2), "000000000102", 2));
-    EXPECT_EQ(test::linhasDaGrade(*w->grade()), QStringList{kBiscoito});
+    EXPECT_EQ(test::linhasDaGrade(*w->grade()), QStringList{kBiscoitoPrecalt});
 }
 
 TEST_F(PrecaltTest, TheShelfTagsPrintTheMarkedRowsThenReleaseAndRebuild) {
@@ -373,7 +374,7 @@ TEST_F(PrecaltTest, TheShelfTagsPrintTheMarkedRowsThenReleaseAndRebuild) {
     store.dialogs().answer(Dialogs::Answer::Yes);
     w->Command4->click();
     EXPECT_EQ(metodos().at(4), "000000000105|1|1|1");
-    EXPECT_EQ(test::linhasDaGrade(*w->grade()), QStringList{kArroz});
+    EXPECT_EQ(test::linhasDaGrade(*w->grade()), QStringList{kArrozPrecalt});
 }
 
 TEST_F(PrecaltTest, ADoubleClickOpensTheRecordAndItsSaveDoesNotRebuild) {
@@ -393,7 +394,8 @@ TEST_F(PrecaltTest, ADoubleClickOpensTheRecordAndItsSaveDoesNotRebuild) {
     EXPECT_EQ(retornar, 1);
     EXPECT_EQ(app().state.retornar_apos_gravar, 0);
     w->reconstruirListagem();
-    EXPECT_EQ(test::linhasDaGrade(*w->grade()), (QStringList{kAgua, kBiscoito, kSuco}));
+    EXPECT_EQ(test::linhasDaGrade(*w->grade()),
+              (QStringList{kAguaPrecalt, kBiscoitoPrecalt, kSucoPrecalt}));
 }
 
 TEST_F(PrecaltTest, TheListQueryBindsItsValues) {

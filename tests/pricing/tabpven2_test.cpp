@@ -18,7 +18,7 @@ using namespace kv;
 
 namespace {
 
-struct Produto {
+struct ProdutoTabpven2 {
     const char* codigo;
     const char* digito;
     const char* descricao;
@@ -29,7 +29,7 @@ struct Produto {
     double estoque;
 };
 
-const Produto kProdutos[] = {
+const ProdutoTabpven2 kProdutosTabpven2[] = {
     {"000000000103", "3", "SUCO", "BEBIDAS", "UN", "10", "6", 5},
     {"000000000101", "1", "AGUA MINERAL", "BEBIDAS", "CX", "2.5", "1.2", 0},
     {"000000000102", "2", "BISCOITO", "D'OURO", "PC", "0", "1", 3},
@@ -44,14 +44,14 @@ protected:
         for (const char* g : {"D'OURO", "BEBIDAS"})
             db().exec("INSERT INTO GRUPOS (CODIGO, DESCRICAO) VALUES (?, ?)",
                       {++codigo, QString::fromUtf8(g)});
-        for (const Produto& p : kProdutos)
+        for (const ProdutoTabpven2& p : kProdutosTabpven2)
             inserir(p);
         store.clock().set(QDateTime(QDate(2026, 3, 10), QTime(9, 30, 0)));
         registrarJanelasPrecos(app(), processos, etiquetas);
         janelas = {QStringLiteral("TABPVEN2"), QStringLiteral("pproduto")};
     }
 
-    void inserir(const Produto& p) {
+    void inserir(const ProdutoTabpven2& p) {
         db().exec("INSERT INTO PRODUTOS (COD_PRODUTO, DIGITO, DESCRICAO, GRUPO, UNIDADE, "
                   "PRECOVENDA, PRECOCOMPRA, ESTOQUEATUAL, FORNECEDOR, METODO, IMPRESSO, "
                   "ETIQUETAS) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'ACME', 0, 1, 0)",
@@ -79,9 +79,9 @@ protected:
     }
 };
 
-const QString kSuco = "000000000103-3|SUCO|UN|10.00|6.00|5";
-const QString kAgua = "000000000101-1|AGUA MINERAL|CX|2.50|1.20|0";
-const QString kBiscoito = "000000000102-2|BISCOITO|PC|0.00|1.00|3";
+const QString kSucoTabpven2 = "000000000103-3|SUCO|UN|10.00|6.00|5";
+const QString kAguaTabpven2 = "000000000101-1|AGUA MINERAL|CX|2.50|1.20|0";
+const QString kBiscoitoTabpven2 = "000000000102-2|BISCOITO|PC|0.00|1.00|3";
 
 TEST_F(Tabpven2Test, OpensInDescriptionOrderAndListsLaterInCodeOrder) {
     TABPVEN2* w = abrir();
@@ -101,20 +101,22 @@ TEST_F(Tabpven2Test, OpensInDescriptionOrderAndListsLaterInCodeOrder) {
         titulos << g->text(0, c);
     EXPECT_EQ(titulos,
               (QStringList{"Código", "Descrição", "Unidade", "Venda ", "Custo", "Qtd.Atual"}));
-    EXPECT_EQ(test::linhasDaGrade(*g), (QStringList{kAgua, kBiscoito, kSuco}));
+    EXPECT_EQ(test::linhasDaGrade(*g),
+              (QStringList{kAguaTabpven2, kBiscoitoTabpven2, kSucoTabpven2}));
 
     w->Command1[2]->click();
-    EXPECT_EQ(test::linhasDaGrade(*g), (QStringList{kAgua, kBiscoito, kSuco}));
+    EXPECT_EQ(test::linhasDaGrade(*g),
+              (QStringList{kAguaTabpven2, kBiscoitoTabpven2, kSucoTabpven2}));
     // A group click lists its products in code order and empties the percentage.
     w->Text1->setText("10");
     w->Combo1->setCurrentIndex(1);
     emit w->Combo1->activated(1);
-    EXPECT_EQ(test::linhasDaGrade(*g), (QStringList{kAgua, kSuco}));
+    EXPECT_EQ(test::linhasDaGrade(*g), (QStringList{kAguaTabpven2, kSucoTabpven2}));
     EXPECT_TRUE(w->Text1->text().isEmpty());
     // The group is bound: the apostrophe lists its product.
     w->Combo1->setCurrentIndex(2);
     emit w->Combo1->activated(2);
-    EXPECT_EQ(test::linhasDaGrade(*g), QStringList{kBiscoito});
+    EXPECT_EQ(test::linhasDaGrade(*g), QStringList{kBiscoitoTabpven2});
 }
 
 TEST_F(Tabpven2Test, RecalcularRaisesTheChosenColumnOnTheGridOnly) {

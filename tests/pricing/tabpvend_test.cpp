@@ -23,7 +23,7 @@ namespace {
 
 const QString kTitulo = QStringLiteral("Tabela de Preços de Venda");
 
-struct Produto {
+struct ProdutoTabpvend {
     const char* codigo;
     const char* digito;
     const char* descricao;
@@ -34,7 +34,7 @@ struct Produto {
 };
 
 // Stock and price, zero or not, in every combination, and a group with an apostrophe.
-const Produto kProdutos[] = {
+const ProdutoTabpvend kProdutosTabpvend[] = {
     {"000000000101", "1", "AGUA MINERAL", "BEBIDAS", 10, "2.5", "2"},
     {"000000000102", "2", "CERVEJA", "BEBIDAS", 0, "4", "0"},
     {"000000000103", "3", "SUCO", "BEBIDAS", 5, "0", nullptr},
@@ -59,7 +59,7 @@ protected:
         for (const char* g : {"LIMPEZA", "D'OURO", "BEBIDAS"})
             db().exec("INSERT INTO GRUPOS (CODIGO, DESCRICAO) VALUES (?, ?)",
                       {++codigo, QString::fromUtf8(g)});
-        for (const Produto& p : kProdutos)
+        for (const ProdutoTabpvend& p : kProdutosTabpvend)
             db().exec("INSERT INTO PRODUTOS (COD_PRODUTO, DIGITO, DESCRICAO, GRUPO, ESTOQUEATUAL, "
                       "PRECOVENDA, PRECOPROMOCAO) VALUES (?, ?, ?, ?, ?, ?, ?)",
                       {QString::fromLatin1(p.codigo), QString::fromLatin1(p.digito),

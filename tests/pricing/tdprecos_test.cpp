@@ -17,7 +17,7 @@ using namespace kv;
 
 namespace {
 
-const QString kNome = QStringLiteral("TDPRECOS");
+const QString kNomeTdprecos = QStringLiteral("TDPRECOS");
 
 // Two products of one description, a product without history and one whose history rows were
 // written both with and without the leading zeros of its code.
@@ -35,7 +35,7 @@ protected:
         historico("000000000123", "2026-03-05 17:30:10", "ATACADO SUL", "4.99", "3.2", "5.1", "");
         historico("789000000022", "2026-02-01 10:00:00", "MOINHO", "2", "1.5", "2.2", "1.6");
         registrarJanelasPrecos(app(), processos, etiquetas);
-        janelas = {kNome};
+        janelas = {kNomeTdprecos};
     }
 
     void produto(const char* codigo, const char* descricao) {
@@ -56,7 +56,7 @@ protected:
                    QString::fromLatin1(data), preco(va), preco(ca), preco(vn), preco(cn)});
     }
 
-    TDPRECOS* abrir() { return mostrar<TDPRECOS>(kNome); }
+    TDPRECOS* abrir() { return mostrar<TDPRECOS>(kNomeTdprecos); }
     // Chooses the item of that code in Combo1.
     static void escolher(TDPRECOS* w, const char* codigo) {
         const int i = w->Combo1->findData(QString::fromLatin1(codigo), Qt::UserRole);

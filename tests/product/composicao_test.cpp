@@ -11,7 +11,7 @@ using namespace kv::test;
 
 namespace {
 
-const QString kKit = QStringLiteral("000000000777");
+const QString kKitComposicao = QStringLiteral("000000000777");
 
 class ComposicaoTest : public LojaTeste {
 protected:
@@ -21,8 +21,21 @@ protected:
         ASSERT_TRUE(journal.openShared(caminhoMovimentacao(app().paths()), Database::Open::Create));
         criarEsquemaMovimentacao(journal);
 
-        inserirProduto(
-            db(), {kKit, "3", "CESTA", "UN", "1", 300000, 10.0, "KITS", {}, 0, 0, 0, {}, {}, 1});
+        inserirProduto(db(), {kKitComposicao,
+                              "3",
+                              "CESTA",
+                              "UN",
+                              "1",
+                              300000,
+                              10.0,
+                              "KITS",
+                              {},
+                              0,
+                              0,
+                              0,
+                              {},
+                              {},
+                              1});
         inserirProduto(db(), {"100000000001",
                               "1",
                               "ARROZ",
@@ -70,7 +83,7 @@ protected:
                               0});
         db().exec("UPDATE PRODUTOS SET NA_COMPOSICAO_BAIXEI = 1, SALAO = 0, DEPOSITO = 0 "
                   "WHERE COD_PRODUTO = ?",
-                  {kKit});
+                  {kKitComposicao});
         db().exec(
             "UPDATE PRODUTOS SET SALAO = 8, DEPOSITO = 12 WHERE COD_PRODUTO = '100000000001'");
         db().exec(
@@ -125,7 +138,8 @@ protected:
         return linhas;
     }
     int usaComposicao() {
-        return inteiro("SELECT USA_COMPOSICAO FROM PRODUTOS WHERE COD_PRODUTO = ?", {kKit});
+        return inteiro("SELECT USA_COMPOSICAO FROM PRODUTOS WHERE COD_PRODUTO = ?",
+                       {kKitComposicao});
     }
 
     const QList<LinhaComposicao> doisArrozUmFeijao{{"1000000000011", 2}, {"2000000000022", 1}};
@@ -137,7 +151,7 @@ TEST_F(ComposicaoTest, SavingReplacesTheCompositionWhole) {
               "VALUES ('KIT A', '300000000003', 4)");
     // Code cells carry the check digit, which the stored code leaves out; empty, zero and
     // negative quantities are not stored.
-    EXPECT_TRUE(gravarComposicao(db(), kKit,
+    EXPECT_TRUE(gravarComposicao(db(), kKitComposicao,
                                  {{"1000000000011", 2},
                                   {"2000000000022", 0},
                                   {"3000000000033", -1},
@@ -146,7 +160,7 @@ TEST_F(ComposicaoTest, SavingReplacesTheCompositionWhole) {
                                          "000000000777|200000000002|1.5"}));
     EXPECT_EQ(usaComposicao(), 1);
 
-    EXPECT_FALSE(gravarComposicao(db(), kKit, {{"1000000000011", 0}}));
+    EXPECT_FALSE(gravarComposicao(db(), kKitComposicao, {{"1000000000011", 0}}));
     EXPECT_EQ(composicao(), QStringList{"KIT A|300000000003|4"});
     EXPECT_EQ(usaComposicao(), 0);
 }
@@ -160,7 +174,7 @@ TEST_F(ComposicaoTest, ReservingMovesTheStockWithItsHistoryAndJournal) {
         SCOPED_TRACE(caso.item28);
         recomecar();
         item(28, QString::fromLatin1(caso.item28));
-        const ResultadoReserva r = reservarComposicao(app(), kKit, doisArrozUmFeijao, 3);
+        const ResultadoReserva r = reservarComposicao(app(), kKitComposicao, doisArrozUmFeijao, 3);
         ASSERT_TRUE(r.concluida) << r.falha.toStdString();
         EXPECT_TRUE(r.composto);
 
@@ -168,7 +182,7 @@ TEST_F(ComposicaoTest, ReservingMovesTheStockWithItsHistoryAndJournal) {
                   (QStringList{"000000000777|100000000001|2", "000000000777|200000000002|1"}));
         EXPECT_EQ(estoque("100000000001"), (QList<double>{14, caso.dividido ? 2.0 : 8.0, 12, 0}));
         EXPECT_EQ(estoque("200000000002"), (QList<double>{7, caso.dividido ? 7.0 : 10.0, 0, 0}));
-        EXPECT_EQ(estoque(kKit), (QList<double>{13, 0, caso.dividido ? 3.0 : 0.0, 4}));
+        EXPECT_EQ(estoque(kKitComposicao), (QList<double>{13, 0, caso.dividido ? 3.0 : 0.0, 4}));
         EXPECT_EQ(usaComposicao(), 1);
 
         QSqlQuery s = db().query("SELECT codigoproduto, DESCRICAO, precovenda, grupo, "
@@ -237,14 +251,14 @@ TEST_F(ComposicaoTest, AFailedReservationStoresNothing) {
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
         caso.quebrar();
-        const ResultadoReserva r = reservarComposicao(app(), kKit, caso.linhas, 3);
+        const ResultadoReserva r = reservarComposicao(app(), kKitComposicao, caso.linhas, 3);
         EXPECT_FALSE(r.concluida);
         EXPECT_FALSE(r.falha.isEmpty());
         EXPECT_TRUE(r.falha.contains(QString::fromLatin1(caso.falha))) << r.falha.toStdString();
 
         EXPECT_EQ(composicao(), QStringList{"777|300000000003|1"});
         EXPECT_EQ(estoque("100000000001"), (QList<double>{20, 8, 12, 0}));
-        EXPECT_EQ(estoque(kKit), (QList<double>{10, 0, 0, 1}));
+        EXPECT_EQ(estoque(kKitComposicao), (QList<double>{10, 0, 0, 1}));
         EXPECT_EQ(inteiro("SELECT count(*) FROM SAIDAS"), 0);
         EXPECT_EQ(inteiro("SELECT count(*) FROM MEDIACUSTO"), 0);
         if (caso.comJournal) {
@@ -256,7 +270,7 @@ TEST_F(ComposicaoTest, AFailedReservationStoresNothing) {
 
 TEST_F(ComposicaoTest, ReservingNoUnitsOrNoComponentsMovesNoStock) {
     // An empty "Reservar" field stores the composition with exits of quantity 0.
-    ResultadoReserva r = reservarComposicao(app(), kKit, doisArrozUmFeijao, 0);
+    ResultadoReserva r = reservarComposicao(app(), kKitComposicao, doisArrozUmFeijao, 0);
     ASSERT_TRUE(r.concluida);
     EXPECT_TRUE(r.composto);
     EXPECT_EQ(composicao().size(), 2);
@@ -267,25 +281,25 @@ TEST_F(ComposicaoTest, ReservingNoUnitsOrNoComponentsMovesNoStock) {
                                                  : QString::number(saidas.value(0).toDouble()));
     EXPECT_EQ(quantidades, (QStringList{"0", "0"}));
     EXPECT_EQ(estoque("100000000001"), (QList<double>{20, 8, 12, 0}));
-    EXPECT_EQ(estoque(kKit), (QList<double>{10, 0, 0, 1}));
+    EXPECT_EQ(estoque(kKitComposicao), (QList<double>{10, 0, 0, 1}));
     EXPECT_TRUE(journal().isEmpty());
 
-    r = reservarComposicao(app(), kKit, {{"1000000000011", 0}}, 5);
+    r = reservarComposicao(app(), kKitComposicao, {{"1000000000011", 0}}, 5);
     ASSERT_TRUE(r.concluida);
     EXPECT_FALSE(r.composto);
     EXPECT_TRUE(composicao().isEmpty());
     EXPECT_EQ(usaComposicao(), 0);
-    EXPECT_EQ(estoque(kKit), (QList<double>{10, 0, 0, 1}));
+    EXPECT_EQ(estoque(kKitComposicao), (QList<double>{10, 0, 0, 1}));
 
-    zerarReserva(db(), kKit);
-    EXPECT_EQ(estoque(kKit)[3], 0);
+    zerarReserva(db(), kKitComposicao);
+    EXPECT_EQ(estoque(kKitComposicao)[3], 0);
     EXPECT_EQ(usaComposicao(), 1);
 }
 
 TEST_F(ComposicaoTest, ComponentsAndListsShowWhatStillExists) {
-    gravarComposicao(db(), kKit,
+    gravarComposicao(db(), kKitComposicao,
                      {{"2000000000022", 1.5}, {"9999999999990", 1}, {"1000000000011", 2}});
-    const QList<ComponenteKit> c = lerComponentes(db(), kKit);
+    const QList<ComponenteKit> c = lerComponentes(db(), kKitComposicao);
     ASSERT_EQ(c.size(), 2);
     EXPECT_EQ(c[0].codigoComDigito(), "2000000000022");
     EXPECT_EQ(c[0].descricao, "FEIJAO");
@@ -304,7 +318,7 @@ TEST_F(ComposicaoTest, ComponentsAndListsShowWhatStillExists) {
         compostos << entradaListaCompostos(p);
     EXPECT_EQ(compostos, (QStringList{"AMENDOIM KIT                   4000000000044",
                                       "CESTA                          0000000007773"}));
-    EXPECT_EQ(codigoDaEntrada(compostos[1]), kKit);
+    EXPECT_EQ(codigoDaEntrada(compostos[1]), kKitComposicao);
     ASSERT_EQ(listarCompostos(db(), "DOCES").size(), 1);
 
     QStringList pares;

@@ -15,7 +15,7 @@ namespace {
 // Two copies of the program on two machines assemble the same kit at once: each reads the
 // stock, computes the new one and writes it back.
 constexpr int kReservasPorCopia = 500;
-const QString kKit = QStringLiteral("000000000777");
+const QString kKitConcorrencia = QStringLiteral("000000000777");
 const QString kComponente = QStringLiteral("100000000001");
 
 void reservarComoCopia(const QString& pasta, const QString& copia) {
@@ -27,7 +27,7 @@ void reservarComoCopia(const QString& pasta, const QString& copia) {
         << app.mercado().lastError().toStdString();
     test::esperarOutraCopia();
     for (int i = 0; i < kReservasPorCopia; ++i) {
-        const ResultadoReserva r = reservarComposicao(app, kKit, {{kComponente, 2}}, 1);
+        const ResultadoReserva r = reservarComposicao(app, kKitConcorrencia, {{kComponente, 2}}, 1);
         ASSERT_TRUE(r.concluida) << r.falha.toStdString();
     }
 }
@@ -47,7 +47,7 @@ TEST(ConcorrenciaNoServidor, TwoCopiesChangingOneStockLoseNoChange) {
         const char* insercao = "INSERT INTO PRODUTOS (COD_PRODUTO, DIGITO, DESCRICAO, UNIDADE, "
                                "ESTOQUEATUAL, SALAO, DEPOSITO, PRECOCOMPRA, NA_COMPOSICAO_BAIXEI) "
                                "VALUES (?, '0', ?, 'UN', ?, ?, 0, 10000, 0)";
-        db.exec(insercao, {kKit, QStringLiteral("CESTA"), 0.0, 0.0});
+        db.exec(insercao, {kKitConcorrencia, QStringLiteral("CESTA"), 0.0, 0.0});
         db.exec(insercao, {kComponente, QStringLiteral("ARROZ"), 5000.0, 5000.0});
     }
     test::rodarDuasCopias(
@@ -61,12 +61,12 @@ TEST(ConcorrenciaNoServidor, TwoCopiesChangingOneStockLoseNoChange) {
             .toDouble();
     };
     constexpr int kTotal = 2 * kReservasPorCopia;
-    EXPECT_DOUBLE_EQ(estoque(kKit), kTotal);
+    EXPECT_DOUBLE_EQ(estoque(kKitConcorrencia), kTotal);
     EXPECT_DOUBLE_EQ(estoque(kComponente), 5000.0 - 2 * kTotal);
-    EXPECT_DOUBLE_EQ(
-        db.scalar("SELECT NA_COMPOSICAO_BAIXEI FROM PRODUTOS WHERE COD_PRODUTO = ?", {kKit})
-            .toDouble(),
-        kTotal);
+    EXPECT_DOUBLE_EQ(db.scalar("SELECT NA_COMPOSICAO_BAIXEI FROM PRODUTOS WHERE COD_PRODUTO = ?",
+                               {kKitConcorrencia})
+                         .toDouble(),
+                     kTotal);
     Database journal;
     ASSERT_TRUE(journal.openShared(caminhoMovimentacao(store.app().paths())));
     EXPECT_EQ(journal.scalar("SELECT count(*) FROM MOVIMENTACAO").toInt(), 2 * kTotal);

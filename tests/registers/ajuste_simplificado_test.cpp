@@ -14,8 +14,8 @@ using namespace kv::test;
 
 namespace {
 
-const QString kLeite = QStringLiteral("000000000123");
-const QString kOperador = QStringLiteral("1<TESTE>11111111");
+const QString kLeiteAjuste = QStringLiteral("000000000123");
+const QString kOperadorAjuste = QStringLiteral("1<TESTE>11111111");
 
 // The stock adjustment as the simplified register calls it, and its frame.
 class AjusteSimplificadoTest : public FormProdutosFixture {
@@ -38,13 +38,13 @@ protected:
                                  "GRUPO, PRECOCOMPRA, PRECOVENDA, PERCENTUALLUCRO, ESTOQUEATUAL, "
                                  "SALAO, DEPOSITO) VALUES (?, '4', 'LEITE INTEGRAL 1L', 'UN', "
                                  "'BEBIDAS', 70000, 100000, 42, 3, 1, 2)"),
-                  {kLeite});
+                  {kLeiteAjuste});
     }
 
     // An adjustment with the register's boxes: cost 10, margin 30.
     ResultadoAjuste ajustar(SentidoAjuste sentido, const QString& quantidade,
                             const QString& motivo = QStringLiteral("AJUSTE"),
-                            const QString& codigo = kLeite) {
+                            const QString& codigo = kLeiteAjuste) {
         AjusteEstoque a;
         a.cod_produto = codigo;
         a.sentido = sentido;
@@ -65,7 +65,7 @@ protected:
         return linhasDaConsulta(j, QStringLiteral("SELECT COD_PRODUTO, QTD_ANTERIOR, "
                                                   "QTD_MOVIMENTO, QTD_FINAL FROM MOVIMENTACAO"));
     }
-    QString estoque(const QString& codigo = kLeite) {
+    QString estoque(const QString& codigo = kLeiteAjuste) {
         return linhas(QStringLiteral("SELECT ESTOQUEATUAL, SALAO, DEPOSITO FROM PRODUTOS "
                                      "WHERE COD_PRODUTO = ?"),
                       {codigo})
@@ -106,7 +106,8 @@ TEST_F(AjusteSimplificadoTest, KitchenReductionUsesTheCostBox) {
     }
     EXPECT_EQ(linhas(QStringLiteral("SELECT codigoproduto, precovenda, quantidade, origem "
                                     "FROM SAIDAS")),
-              QStringList(2, kLeite + QStringLiteral("|200000|2|uso cozinha POR ") + kOperador));
+              QStringList(2, kLeiteAjuste + QStringLiteral("|200000|2|uso cozinha POR ") +
+                                 kOperadorAjuste));
     EXPECT_EQ(linhas(QStringLiteral("SELECT CODIGO, DESCRICAO FROM DESPESAS")),
               QStringList{QStringLiteral("10.1|USO COZINHA")});
     EXPECT_EQ(linhas(QStringLiteral("SELECT VALOR, CODIGO_CONTA, DOCUMENTO, DATAPAGAMENTO, "
@@ -129,28 +130,28 @@ TEST_F(AjusteSimplificadoTest, IncreaseRecordsTheStockAroundItAndTheMargin) {
     EXPECT_EQ(linhas(QStringLiteral("SELECT FORNECEDOR, PRECO, QUANTIDADE, qt_COMPRADA, qt_atual "
                                     "FROM MEDIACUSTO")),
               QStringList{QStringLiteral("AJUSTE|100000|3|5|8")});
-    EXPECT_EQ(
-        linhas(QStringLiteral("SELECT RAZAOSOCIAL, QTD, QUANTIDADE, PRECOCUSTO, "
-                              "PERCENTUALLUCRO FROM NFISCAL")),
-        QStringList{QStringLiteral("AJUSTE POR ") + kOperador + QStringLiteral("|5|5|70000|30")});
-    EXPECT_EQ(journal(), QStringList{kLeite + QStringLiteral("|3|5|8")});
+    EXPECT_EQ(linhas(QStringLiteral("SELECT RAZAOSOCIAL, QTD, QUANTIDADE, PRECOCUSTO, "
+                                    "PERCENTUALLUCRO FROM NFISCAL")),
+              QStringList{QStringLiteral("AJUSTE POR ") + kOperadorAjuste +
+                          QStringLiteral("|5|5|70000|30")});
+    EXPECT_EQ(journal(), QStringList{kLeiteAjuste + QStringLiteral("|3|5|8")});
 }
 
 TEST_F(AjusteSimplificadoTest, NewProductTextsAreParameters) {
     AjusteEstoque a;
-    a.cod_produto = kLeite;
+    a.cod_produto = kLeiteAjuste;
     a.sentido = SentidoAjuste::Acrescimo;
     a.quantidade = QStringLiteral("5");
     a.motivo = QStringLiteral("AJUSTE");
     a.fornecedor_historico = QStringLiteral("PRODUTO NOVO");
-    a.origem = QStringLiteral("PRODUTO NOVO POR ") + kOperador;
+    a.origem = QStringLiteral("PRODUTO NOVO POR ") + kOperadorAjuste;
     ASSERT_TRUE(ajustarEstoque(app(), a));
     EXPECT_EQ(linhas(QStringLiteral("SELECT FORNECEDOR, PRECO FROM MEDIACUSTO")),
               QStringList{QStringLiteral("PRODUTO NOVO|70000")});
     EXPECT_EQ(linhas(QStringLiteral("SELECT CGCFORNECEDOR, RAZAOSOCIAL, PERCENTUALLUCRO "
                                     "FROM NFISCAL")),
-              QStringList{QStringLiteral("PRODUTO NOVO POR ") + kOperador +
-                          QStringLiteral("|PRODUTO NOVO POR ") + kOperador +
+              QStringList{QStringLiteral("PRODUTO NOVO POR ") + kOperadorAjuste +
+                          QStringLiteral("|PRODUTO NOVO POR ") + kOperadorAjuste +
                           QStringLiteral("|42")});
 }
 
@@ -217,7 +218,7 @@ TEST_F(AjusteSimplificadoTest, FrameAdjustsTheProductShown) {
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->Combo5->count(), 3);
     EXPECT_EQ(w->Combo5->currentText(), QStringLiteral("USO COZINHA"));
-    abrirFicha(w, kLeite);
+    abrirFicha(w, kLeiteAjuste);
     store.dialogs().clear();
 
     w->Command5->click();
@@ -258,7 +259,7 @@ TEST_F(AjusteSimplificadoTest, FrameAdjustsTheProductShown) {
                                     "FROM MEDIACUSTO")),
               QStringList{QStringLiteral("QUEBRA|95000|3|4|7")});
     EXPECT_EQ(linhas(QStringLiteral("SELECT RAZAOSOCIAL FROM NFISCAL")),
-              QStringList{QStringLiteral("QUEBRA POR ") + kOperador});
+              QStringList{QStringLiteral("QUEBRA POR ") + kOperadorAjuste});
 
     // A weighed unit shows three decimals; quantity 0 closes the frame writing nothing.
     w->Combo3->setCurrentIndex(w->Combo3->findText(QStringLiteral("KG")));

@@ -17,7 +17,8 @@ using namespace kv;
 
 namespace {
 
-const QString kPergunta = QStringLiteral("Tem certeza que deseja REATIVAR este(s) produto(s)? ");
+const QString kPerguntaDesativ =
+    QStringLiteral("Tem certeza que deseja REATIVAR este(s) produto(s)? ");
 
 struct Inativo {
     const char* codigo;
@@ -112,7 +113,7 @@ TEST_F(DesativTest, ThreeSelectedRowsBringBackExactlyThoseThree) {
     botao(w, "Command1(0)")->click();
     ASSERT_EQ(store.dialogs().messages.size(), 1);
     const Dialogs::Message& m = store.dialogs().messages.front();
-    EXPECT_EQ(m.text, kPergunta);
+    EXPECT_EQ(m.text, kPerguntaDesativ);
     EXPECT_EQ(m.title, "Pellaro Sistemas");
     EXPECT_EQ(m.icon, Dialogs::Icon::Critical);
     EXPECT_EQ(m.buttons, Dialogs::Buttons::YesNo);
@@ -135,14 +136,14 @@ TEST_F(DesativTest, WithoutABlockTheActiveRowAloneComesBackAndNoLeavesAllAsItWas
 
     store.dialogs().answer(Dialogs::Answer::No);
     botao(w, "Command1(0)")->click();
-    EXPECT_EQ(store.dialogs().texts(), QStringList{kPergunta});
+    EXPECT_EQ(store.dialogs().texts(), QStringList{kPerguntaDesativ});
     EXPECT_TRUE(ativos().isEmpty());
     EXPECT_EQ(w->grade()->maxRows(), 5);
 
     store.dialogs().clear();
     store.dialogs().answer(Dialogs::Answer::Yes);
     botao(w, "Command1(0)")->click();
-    EXPECT_EQ(store.dialogs().texts(), QStringList{kPergunta});
+    EXPECT_EQ(store.dialogs().texts(), QStringList{kPerguntaDesativ});
     EXPECT_EQ(ativos(), QStringList{"789000000011|0|1"});
     EXPECT_EQ(w->grade()->maxRows(), 4);
     EXPECT_FALSE(test::colunaDaGrade(*w->grade(), 1).contains("789000000011-7"));

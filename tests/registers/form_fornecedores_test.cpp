@@ -23,7 +23,7 @@ using namespace kv;
 
 namespace {
 
-const QString kTitulo = QStringLiteral("TorvaleQX");
+const QString kTituloFormFornecedores = QStringLiteral("TorvaleQX");
 const QString kCnpj = QStringLiteral("12.345.678/0001-99");
 
 // The invoice viewer's stand-in: records the keys it was opened with and closes at once.
@@ -127,7 +127,7 @@ protected:
 
 void esperarMensagem(const Dialogs::Message& m, const QString& texto, Dialogs::Icon icone) {
     EXPECT_EQ(m.text, texto);
-    EXPECT_EQ(m.title, kTitulo);
+    EXPECT_EQ(m.title, kTituloFormFornecedores);
     EXPECT_EQ(m.icon, icone);
 }
 

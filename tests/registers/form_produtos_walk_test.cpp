@@ -11,7 +11,7 @@ using kv::test::FormProdutosFixture;
 
 namespace {
 
-const QString kLeite = QStringLiteral("000000000123");
+const QString kLeiteWalk = QStringLiteral("000000000123");
 
 // The operator's walks through the register, from both menu entries, on both engines.
 class FormProdutosWalk : public FormProdutosFixture {
@@ -30,7 +30,7 @@ protected:
                                  "PRECOVENDA, ESTOQUEATUAL, METODO, ETIQUETAS, IMPRESSO) "
                                  "VALUES (?, ?, 'LEITE INTEGRAL 1L', 'LEITE INTEGRAL', 'UN', "
                                  "'ZETA DIST', 'BEBIDAS', 80000, 100000, 3, 0, 0, 1)"),
-                  {kLeite, digito_ean13(kLeite)});
+                  {kLeiteWalk, digito_ean13(kLeiteWalk)});
     }
 
     int linhaDoCodigo(const QString& codigo) {
@@ -56,7 +56,7 @@ protected:
         emit w->grid_pesquisa->cellDoubleClicked(linha, 1);
         ASSERT_EQ(w->modo(), Form_Produtos::Modo::Ficha);
     }
-    QVariant coluna(const QString& nome, const QString& codigo = kLeite) {
+    QVariant coluna(const QString& nome, const QString& codigo = kLeiteWalk) {
         return db().scalar(
             QStringLiteral("SELECT %1 FROM PRODUTOS WHERE COD_PRODUTO = ?").arg(nome), {codigo});
     }
@@ -140,17 +140,17 @@ TEST_F(FormProdutosWalk, FindsTheProductByEachOption) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::to_string(c.opcao) + " " + c.texto);
         pesquisar(c.opcao, QString::fromUtf8(c.texto));
-        EXPECT_EQ(linhaDoCodigo(kLeite) > 0, c.acha);
+        EXPECT_EQ(linhaDoCodigo(kLeiteWalk) > 0, c.acha);
     }
     // The code search ignores the filters.
     w->Combo6[0]->setCurrentIndex(1);
     pesquisar(2, QStringLiteral("123"));
-    EXPECT_GT(linhaDoCodigo(kLeite), 0);
+    EXPECT_GT(linhaDoCodigo(kLeiteWalk), 0);
     w->Combo6[0]->setCurrentIndex(0);
 
-    abrirFicha(kLeite);
-    EXPECT_EQ(w->Text1[0]->text(), kLeite);
-    EXPECT_EQ(w->Label5->text(), digito_ean13(kLeite));
+    abrirFicha(kLeiteWalk);
+    EXPECT_EQ(w->Text1[0]->text(), kLeiteWalk);
+    EXPECT_EQ(w->Label5->text(), digito_ean13(kLeiteWalk));
     EXPECT_EQ(w->Text1[1]->text(), QStringLiteral("LEITE INTEGRAL 1L"));
     EXPECT_EQ(w->Text1[5]->text(), QStringLiteral("10.00"));
     EXPECT_EQ(w->Combo1[0]->currentText(), QStringLiteral("ZETA DIST"));
@@ -168,11 +168,11 @@ TEST_F(FormProdutosWalk, FindsTheProductByEachOption) {
 TEST_F(FormProdutosWalk, SeasonsLoadInAnyLetterCase) {
     leite();
     db().exec(QStringLiteral("UPDATE PRODUTOS SET SAZONALIDADE = 'natal-' WHERE COD_PRODUTO = ?"),
-              {kLeite});
+              {kLeiteWalk});
     Form_Produtos* w = abrir(kPesquisa);
     ASSERT_NE(w, nullptr);
     w->grid_sazon->setChecked(1, 2, true);
-    abrirFicha(kLeite);
+    abrirFicha(kLeiteWalk);
     EXPECT_TRUE(w->grid_sazon->isChecked(1, 1));
     EXPECT_FALSE(w->grid_sazon->isChecked(1, 2));
 }
@@ -181,7 +181,7 @@ TEST_F(FormProdutosWalk, APriceChangeFlagsTheProductAndIsAudited) {
     leite();
     Form_Produtos* w = abrir(kPesquisa);
     ASSERT_NE(w, nullptr);
-    abrirFicha(kLeite);
+    abrirFicha(kLeiteWalk);
     store.dialogs().clear();
     digitar(5, QStringLiteral("12"));
     EXPECT_EQ(w->Text1[5]->text(), QStringLiteral("12.00"));
@@ -192,9 +192,9 @@ TEST_F(FormProdutosWalk, APriceChangeFlagsTheProductAndIsAudited) {
     EXPECT_EQ(coluna(QStringLiteral("METODO")).toInt(), 1);
     EXPECT_EQ(coluna(QStringLiteral("ETIQUETAS")).toInt(), 1);
     EXPECT_EQ(coluna(QStringLiteral("IMPRESSO")).toInt(), 0);
-    EXPECT_EQ(
-        contar(QStringLiteral("SELECT COUNT(*) FROM MEDIAVENDA WHERE COD_PRODUTO = ?"), {kLeite}),
-        1);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM MEDIAVENDA WHERE COD_PRODUTO = ?"),
+                     {kLeiteWalk}),
+              1);
     EXPECT_TRUE(
         auditoria().contains(QStringLiteral("Alterado: LEITE INTEGRAL 1L -> Venda: 10 -> 12.00")))
         << auditoria().join('|').toStdString();
@@ -205,7 +205,7 @@ TEST_F(FormProdutosWalk, OnlyTheLongDescriptionIsAuditedWithoutFlags) {
     leite();
     Form_Produtos* w = abrir(kPesquisa);
     ASSERT_NE(w, nullptr);
-    abrirFicha(kLeite);
+    abrirFicha(kLeiteWalk);
     store.dialogs().clear();
     digitar(1, QStringLiteral("LEITE DESNATADO 1L"));
     w->Command1[1]->click();
@@ -226,7 +226,7 @@ TEST_F(FormProdutosWalk, KitchenUseTwiceMakesOneAccountAndTwoPaidPayables) {
     leite();
     Form_Produtos* w = abrir(kPesquisa);
     ASSERT_NE(w, nullptr);
-    abrirFicha(kLeite);
+    abrirFicha(kLeiteWalk);
     store.dialogs().clear();
     for (int vez = 0; vez < 2; ++vez) {
         SCOPED_TRACE(vez);
@@ -251,14 +251,15 @@ TEST_F(FormProdutosWalk, DeletesTheProductShown) {
     leite();
     Form_Produtos* w = abrir(kPesquisa);
     ASSERT_NE(w, nullptr);
-    abrirFicha(kLeite);
+    abrirFicha(kLeiteWalk);
     store.dialogs().clear();
     store.dialogs().answer(Dialogs::Answer::Yes);
     w->Command1[4]->click();
     EXPECT_EQ(
-        contar(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS WHERE COD_PRODUTO = ?"), {kLeite}), 0);
+        contar(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS WHERE COD_PRODUTO = ?"), {kLeiteWalk}),
+        0);
     EXPECT_EQ(w->modo(), Form_Produtos::Modo::Pesquisa);
-    EXPECT_EQ(linhaDoCodigo(kLeite), 0);
+    EXPECT_EQ(linhaDoCodigo(kLeiteWalk), 0);
     EXPECT_TRUE(auditoria().contains(QStringLiteral("Exclusão do Produto LEITE INTEGRAL 1L")));
 }
 

@@ -18,7 +18,7 @@ using namespace kv;
 
 namespace {
 
-const QString kTitulo = QStringLiteral("Listagem Geral de Fornecedores");
+const QString kTituloGeralfrn = QStringLiteral("Listagem Geral de Fornecedores");
 
 // The supplier record stand-in: remembers the codes it was asked to open.
 class FichaGravada final : public QWidget, public FichaFornecedor {
@@ -66,7 +66,7 @@ const QStringList kListados{"0002|ALFA D'OURO LTDA|ALFA|98.765.432/0001-10|21222
 TEST_F(GeralfrnTest, ListsByLegalNameAndStoresBareCnpjsInTheMask) {
     GERALFRN* w = abrir();
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->windowTitle(), kTitulo);
+    EXPECT_EQ(w->windowTitle(), kTituloGeralfrn);
     EXPECT_EQ(test::linhasDaGrade(*w->grade()), kListados);
     EXPECT_TRUE(store.dialogs().texts().isEmpty())
         << store.dialogs().texts().join('\n').toStdString();

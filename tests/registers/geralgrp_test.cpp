@@ -18,7 +18,7 @@ using namespace kv;
 
 namespace {
 
-const QString kTitulo = QStringLiteral("Listagem Geral de Grupos");
+const QString kTituloGeralgrp = QStringLiteral("Listagem Geral de Grupos");
 
 // Three groups, listed by code: one with a percentage, one without, one at zero.
 class GeralgrpTest : public test::LojaRegistros {
@@ -48,7 +48,7 @@ protected:
 TEST_F(GeralgrpTest, ListsTheGroupsByCodeWithoutHighlightOrRecord) {
     GERALGRP* w = abrir();
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->windowTitle(), kTitulo);
+    EXPECT_EQ(w->windowTitle(), kTituloGeralgrp);
     Grid* g = w->grade();
     EXPECT_EQ(test::linhasDaGrade(*g),
               (QStringList{"0002|BEBIDAS|12.5", "0007|MERCEARIA|", "0010|LIMPEZA|0"}));

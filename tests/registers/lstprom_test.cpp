@@ -22,9 +22,9 @@ using namespace kv;
 
 namespace {
 
-const QString kPergunta = QStringLiteral(
+const QString kPerguntaLstprom = QStringLiteral(
     "Tem certeza que deseja retornar aos preços normais dos produtos listados acima?");
-const QString kTitulo = QStringLiteral("Listagem Geral de Produtos em Promoção");
+const QString kTituloLstprom = QStringLiteral("Listagem Geral de Produtos em Promoção");
 
 struct ProdutoTeste {
     const char* codigo;
@@ -38,7 +38,7 @@ struct ProdutoTeste {
 };
 
 // Three products on promotion (one without a cost, one below its cost) and one off it.
-const ProdutoTeste kArroz{"789000000011", "4", "ARROZ TIPO 1", "10", "12", "15", 5, 1};
+const ProdutoTeste kArrozLstprom{"789000000011", "4", "ARROZ TIPO 1", "10", "12", "15", 5, 1};
 const ProdutoTeste kBiscoito{"789000000022", "1", "BISCOITO ÁGUA E SAL", "0", "3", "4", 12, 1};
 const ProdutoTeste kCafe{"000000000123", "5", "CAFE D'OURO 500G", "8", "7.5", "9", 2.5, 1};
 const ProdutoTeste kDetergente{"789000000033", "8", "DETERGENTE", "2", "1.5", "3", 7, 0};
@@ -48,7 +48,7 @@ protected:
     void SetUp() override {
         LojaRegistros::SetUp();
         if (HasFatalFailure()) return;
-        for (const ProdutoTeste& p : {kArroz, kBiscoito, kCafe, kDetergente})
+        for (const ProdutoTeste& p : {kArrozLstprom, kBiscoito, kCafe, kDetergente})
             inserir(p);
         app().windows().add(QStringLiteral("LSTPROM"),
                             [this] { return new LSTPROM(app(), processos); });
@@ -99,7 +99,7 @@ const QStringList kLinhas[] = {
 TEST_F(LstpromTest, ListsThePromotionsByDescriptionWithTheirMarginsOverTheCost) {
     LSTPROM* w = abrir();
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->windowTitle(), kTitulo);
+    EXPECT_EQ(w->windowTitle(), kTituloLstprom);
     Grid* g = w->grade();
     EXPECT_EQ(test::linhasDaGrade(*g).size(), 3);
     for (int r = 1; r <= 3; ++r)
@@ -147,7 +147,7 @@ TEST_F(LstpromTest, EndingThePromotionsEndsFlagsAndAuditsExactlyTheListedProduct
     retirar->click();
     ASSERT_EQ(store.dialogs().messages.size(), 1);
     const Dialogs::Message& m = store.dialogs().messages.front();
-    EXPECT_EQ(m.text, kPergunta);
+    EXPECT_EQ(m.text, kPerguntaLstprom);
     EXPECT_EQ(m.title, "Pellaro Sistemas");
     EXPECT_EQ(m.icon, Dialogs::Icon::Critical);
     EXPECT_EQ(m.buttons, Dialogs::Buttons::YesNo);
@@ -159,7 +159,7 @@ TEST_F(LstpromTest, EndingThePromotionsEndsFlagsAndAuditsExactlyTheListedProduct
     store.dialogs().clear();
     store.dialogs().answer(Dialogs::Answer::Yes);
     retirar->click();
-    EXPECT_EQ(store.dialogs().texts(), QStringList{kPergunta});
+    EXPECT_EQ(store.dialogs().texts(), QStringList{kPerguntaLstprom});
     const QString listados =
         test::linhasDaConsulta(
             db(), "SELECT COD_PRODUTO, PROMOCAOATIVA, FIMPROMOCAO, METODO, ETIQUETAS, IMPRESSO, "
@@ -211,7 +211,7 @@ TEST_F(LstpromTest, TheStockWindowLosesItsPromotionNotice) {
     ASSERT_NE(w, nullptr);
     store.dialogs().answer(Dialogs::Answer::Yes);
     w->retirar();
-    EXPECT_EQ(store.dialogs().texts(), QStringList{kPergunta});
+    EXPECT_EQ(store.dialogs().texts(), QStringList{kPerguntaLstprom});
     EXPECT_EQ(estoque->windowTitle().toStdString(), "Controle de Estoque");
     app().windows().unload(QStringLiteral("LSTPROM"));
     app().windows().unload(QStringLiteral("Estoque"));
@@ -240,7 +240,7 @@ TEST_F(LstpromTest, OperatorsWhoMayNotSaveProductsCannotEndThePromotions) {
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->grade()->maxRows(), 3);
     EXPECT_FALSE(filho<QPushButton>(w, "Command2")->isEnabled());
-    const ResultadoFicha r = retirarPromocoes(app(), {celula(kArroz)});
+    const ResultadoFicha r = retirarPromocoes(app(), {celula(kArrozLstprom)});
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.mensagem, "Operador sem permissão para alterar produtos.");
     EXPECT_EQ(estado(), antes);
@@ -248,9 +248,10 @@ TEST_F(LstpromTest, OperatorsWhoMayNotSaveProductsCannotEndThePromotions) {
 
 TEST_F(LstpromTest, CodesNoLongerInTheCatalogueArePassedOver) {
     const qsizetype auditados = auditoria().size();
-    db().exec("DELETE FROM PRODUTOS WHERE COD_PRODUTO = ?", {QString::fromLatin1(kArroz.codigo)});
+    db().exec("DELETE FROM PRODUTOS WHERE COD_PRODUTO = ?",
+              {QString::fromLatin1(kArrozLstprom.codigo)});
     const ResultadoFicha r =
-        retirarPromocoes(app(), {celula(kArroz), celula(kCafe), celula(kCafe)});
+        retirarPromocoes(app(), {celula(kArrozLstprom), celula(kCafe), celula(kCafe)});
     EXPECT_TRUE(r.ok) << r.mensagem.toStdString();
     EXPECT_EQ(db().scalar("SELECT PROMOCAOATIVA FROM PRODUTOS WHERE COD_PRODUTO = ?",
                           {QString::fromLatin1(kCafe.codigo)})
@@ -308,11 +309,11 @@ TEST_F(LstpromTest, TheGridPrintCarriesTheTitleAndTheRows) {
     ASSERT_TRUE(QFileInfo::exists(pdf()));
     const QString texto = test::textoDoPdf(pdf());
     for (const QString& t :
-         {QStringLiteral("LOJA TESTE"), kTitulo, QStringLiteral("789000000011-4"),
+         {QStringLiteral("LOJA TESTE"), kTituloLstprom, QStringLiteral("789000000011-4"),
           QStringLiteral("ARROZ TIPO 1"), QStringLiteral("BISCOITO ÁGUA E SAL"),
           QStringLiteral("-6.25"), QStringLiteral("01/03/2026"), QStringLiteral("Quantidade")})
         EXPECT_TRUE(texto.contains(t)) << t.toStdString() << "\n" << texto.toStdString();
-    EXPECT_EQ(app().state.form_chamador, kTitulo);
+    EXPECT_EQ(app().state.form_chamador, kTituloLstprom);
     EXPECT_TRUE(store.dialogs().texts().isEmpty());
 }
 

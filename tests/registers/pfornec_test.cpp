@@ -15,8 +15,8 @@ namespace kv::test {
 namespace {
 
 const QString kNaoEncontrado = QStringLiteral("Fornecedor não encontrado.");
-const QString kNaoCadastrado = QStringLiteral("Este FORNECEDOR não está cadastrado!");
-const QString kPergunta = QStringLiteral(
+const QString kNaoCadastradoPfornec = QStringLiteral("Este FORNECEDOR não está cadastrado!");
+const QString kPerguntaPfornec = QStringLiteral(
     "ATENÇÃO: Os produtos que tenham este FORNECEDOR vinculado, ficarão sem FORNECEDOR definido. "
     "Confirma a EXCLUSÃO deste FORNECEDOR?");
 
@@ -115,7 +115,7 @@ TEST_F(PfornecTest, SearchesTakeTheTypedTextLiterally) {
         {1, "%", 0, kNaoEncontrado},
         {1, "O'NEIL", 0, kNaoEncontrado},
         {2, "_", 0, kNaoEncontrado},
-        {12, "33.444.555/0001-0", 0, kNaoCadastrado},
+        {12, "33.444.555/0001-0", 0, kNaoCadastradoPfornec},
     };
     for (const auto& k : casos) {
         SCOPED_TRACE(k.texto);
@@ -266,7 +266,7 @@ TEST_F(PfornecTest, DeletingRemovesTheSupplierAndItsTenLinksButNoProduct) {
     w->Command1[2]->click();
     ASSERT_FALSE(store.dialogs().messages.isEmpty());
     const auto& m = store.dialogs().messages.front();
-    EXPECT_EQ(m.text, kPergunta);
+    EXPECT_EQ(m.text, kPerguntaPfornec);
     EXPECT_EQ(m.icon, Dialogs::Icon::Warning);
     EXPECT_EQ(m.buttons, Dialogs::Buttons::YesNo);
     EXPECT_EQ(m.title, QStringLiteral("Pellaro Sistemas"));
@@ -283,7 +283,7 @@ TEST_F(PfornecTest, DeletingRemovesTheSupplierAndItsTenLinksButNoProduct) {
     store.dialogs().clear();
     store.dialogs().answer(Dialogs::Answer::Yes);
     w->Command1[2]->click();
-    EXPECT_TRUE(store.dialogs().shown(kNaoCadastrado));
+    EXPECT_TRUE(store.dialogs().shown(kNaoCadastradoPfornec));
     EXPECT_EQ(textosAuditoria(store).size(), 1);
 }
 
@@ -333,7 +333,7 @@ TEST_F(PfornecTest, AfterASaveOrADeletionTheListingIsShownAndRebuiltOnce) {
 
     // A supplier gone before the click: said so; the window stays and nothing is rebuilt.
     abrir_ficha_fornecedor(app(), QStringLiteral("GERALFRN"), 99, QStringLiteral("NINGUEM"));
-    EXPECT_TRUE(store.dialogs().shown(kNaoCadastrado));
+    EXPECT_TRUE(store.dialogs().shown(kNaoCadastradoPfornec));
     ASSERT_NE(janela(), nullptr);
     EXPECT_FALSE(janela()->carregado());
     EXPECT_EQ(listagem->reconstrucoes, 2);

@@ -20,7 +20,7 @@ using namespace kv;
 
 namespace {
 
-const QString kNaoCadastrado = QStringLiteral("Este produto não está cadastrado!");
+const QString kNaoCadastradoPprod2 = QStringLiteral("Este produto não está cadastrado!");
 
 // Description order (letter case aside): arroz integral, ARROZ PARBOILIZADO, ARROZ TIPO 1,
 // CAFE D'OURO, FEIJAO PRETO, LEITE (600), LEITE (601).
@@ -227,7 +227,7 @@ TEST_F(Pprod2Test, AMissingCodeIsReportedAndClears) {
         ASSERT_EQ(w->Text1[0]->text(), "000000000300");
         digitarESair(w->Text1[0], QString::fromLatin1(texto));
         ASSERT_EQ(store.dialogs().messages.size(), 1);
-        EXPECT_EQ(store.dialogs().messages.at(0).text, kNaoCadastrado);
+        EXPECT_EQ(store.dialogs().messages.at(0).text, kNaoCadastradoPprod2);
         EXPECT_EQ(store.dialogs().messages.at(0).title, "Pellaro Sistemas");
         EXPECT_EQ(store.dialogs().messages.at(0).icon, Dialogs::Icon::Warning);
         EXPECT_EQ(w->Text1[0]->text(), "");
@@ -269,7 +269,7 @@ TEST_F(Pprod2Test, DescriptionSearchesStepsAndMisses) {
     EXPECT_EQ(w->Text1[0]->text(), "");
     EXPECT_EQ(w->modoPesquisa(), 0);
     digitarESair(w->Text1[2], QStringLiteral("arroz tipo"));
-    EXPECT_EQ(store.dialogs().texts(), QStringList({kNaoCadastrado}));
+    EXPECT_EQ(store.dialogs().texts(), QStringList({kNaoCadastradoPprod2}));
     EXPECT_EQ(w->Text1[2]->text(), "");
 }
 

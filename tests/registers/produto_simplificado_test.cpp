@@ -13,8 +13,8 @@ using namespace kv::test;
 
 namespace {
 
-const QString kArroz = QStringLiteral("000000000010");
-const QString kOperador = QStringLiteral("1<TESTE>11111111");
+const QString kArrozSimplificado = QStringLiteral("000000000010");
+const QString kOperadorSimplificado = QStringLiteral("1<TESTE>11111111");
 
 class ProdutoSimplificadoTest : public FormProdutosFixture {
 protected:
@@ -30,7 +30,8 @@ protected:
     // ARROZ at cost 5 and price 10, flags clear and its label printed, with three special
     // prices.
     void base() {
-        db().exec(QStringLiteral("DELETE FROM PRODUTOS WHERE COD_PRODUTO = ?"), {kArroz});
+        db().exec(QStringLiteral("DELETE FROM PRODUTOS WHERE COD_PRODUTO = ?"),
+                  {kArrozSimplificado});
         db().exec(QStringLiteral("DELETE FROM PRECOS_ESPECIAIS"));
         db().exec(QStringLiteral(
                       "INSERT INTO PRODUTOS (COD_PRODUTO, DIGITO, DESCRICAO, DESCRICAOABREVIADA, "
@@ -38,14 +39,15 @@ protected:
                       "PROMOCAOATIVA, CLIENTE_MAIS, PERCENTUALLUCRO, ESTOQUEATUAL, METODO, "
                       "ETIQUETAS, IMPRESSO) VALUES (?, '7', 'ARROZ', 'ARROZ 5KG', 'ZETA DIST', "
                       "'MERCEARIA', 'UN', 50000, 100000, 0, 0, 0, 100, 3, 0, 0, 1)"),
-                  {kArroz});
+                  {kArrozSimplificado});
         for (int i = 1; i <= 3; ++i)
             db().exec(QStringLiteral("INSERT INTO PRECOS_ESPECIAIS (CODIGO, VENDIDO_COMO, PRECO, "
                                      "QUANTIDADES, SEQUENCIA) VALUES (?, ?, ?, ?, ?)"),
-                      {kArroz, QStringLiteral("CAIXA %1").arg(i), 90000 - i * 1000, i * 6, i});
+                      {kArrozSimplificado, QStringLiteral("CAIXA %1").arg(i), 90000 - i * 1000,
+                       i * 6, i});
     }
 
-    ProdutoSimplificado carregar(const QString& codigo = kArroz) {
+    ProdutoSimplificado carregar(const QString& codigo = kArrozSimplificado) {
         std::optional<ProdutoSimplificado> p = carregarProdutoSimplificado(db(), codigo);
         EXPECT_TRUE(p.has_value());
         return p.value_or(ProdutoSimplificado{});
@@ -82,7 +84,7 @@ protected:
                                                   "FROM MOVIMENTACAO"));
     }
     QStringList auditoria() { return textosAuditoria(store); }
-    QString flags(const QString& codigo = kArroz) {
+    QString flags(const QString& codigo = kArrozSimplificado) {
         return linhas(QStringLiteral("SELECT METODO, ETIQUETAS, IMPRESSO FROM PRODUTOS "
                                      "WHERE COD_PRODUTO = ?"),
                       {codigo})
@@ -111,8 +113,8 @@ TEST_F(ProdutoSimplificadoTest, NewProductWithOpeningStockIsOneChange) {
               QStringList{codigo + QStringLiteral("|PRODUTO NOVO|40000|0|5|5")});
     EXPECT_EQ(linhas(QStringLiteral("SELECT CODPRODUTO, RAZAOSOCIAL, CGCFORNECEDOR, QTD, "
                                     "PERCENTUALLUCRO FROM NFISCAL")),
-              QStringList{codigo + QStringLiteral("|PRODUTO NOVO POR ") + kOperador +
-                          QStringLiteral("|PRODUTO NOVO POR ") + kOperador +
+              QStringList{codigo + QStringLiteral("|PRODUTO NOVO POR ") + kOperadorSimplificado +
+                          QStringLiteral("|PRODUTO NOVO POR ") + kOperadorSimplificado +
                           QStringLiteral("|5|50")});
     EXPECT_EQ(auditoria(), QStringList{QStringLiteral("Cadastro do Produto MACARRAO ESPAGUETE")});
     EXPECT_EQ(flags(codigo), QStringLiteral("1|1|0"));
@@ -139,7 +141,7 @@ TEST_F(ProdutoSimplificadoTest, TakenCodeRefusesAndWritesNothing) {
     EXPECT_EQ(r.icone, Dialogs::Icon::Warning);
     EXPECT_EQ(linhas(QStringLiteral("SELECT DESCRICAO, ESTOQUEATUAL, PRECOVENDA FROM PRODUTOS "
                                     "WHERE COD_PRODUTO = ?"),
-                     {kArroz}),
+                     {kArrozSimplificado}),
               QStringList{QStringLiteral("ARROZ|3|100000")});
     EXPECT_EQ(contar(QStringLiteral("SELECT count(*) FROM PRECOS_ESPECIAIS")), 3);
     EXPECT_TRUE(journal().isEmpty());
@@ -155,9 +157,9 @@ TEST_F(ProdutoSimplificadoTest, LoadShowsTheBoxes) {
                        "CST_PIS = '1', FCP = 2.0, MVA = 35.5, ALIQ_NAC = 180000, ORIGEM = '2', "
                        "UNIT1 = 1, PROMOCAOATIVA = 1, PRECOPROMOCAO = 89000, "
                        "SAZONALIDADE = 'NATAL-' WHERE COD_PRODUTO = ?"),
-        {kArroz});
+        {kArrozSimplificado});
     const ProdutoSimplificado p = carregar(QStringLiteral("10"));
-    EXPECT_EQ(p.cod_produto, kArroz);
+    EXPECT_EQ(p.cod_produto, kArrozSimplificado);
     EXPECT_EQ(p.digito, QStringLiteral("7"));
     EXPECT_EQ(QStringList({p.preco_compra, p.percentual_lucro, p.preco_venda, p.preco_promocao,
                            p.cliente_mais, p.estoque_atual, p.estoque_minimo, p.estoque_seguranca,
@@ -173,7 +175,7 @@ TEST_F(ProdutoSimplificadoTest, LoadShowsTheBoxes) {
     EXPECT_EQ(p.precos_especiais[0].quantidade, QStringLiteral("6"));
 
     db().exec(QStringLiteral("UPDATE PRODUTOS SET ESTOQUEATUAL = -2.5 WHERE COD_PRODUTO = ?"),
-              {kArroz});
+              {kArrozSimplificado});
     EXPECT_EQ(carregar().estoque_atual, QStringLiteral("-2.500"));
     EXPECT_FALSE(carregarProdutoSimplificado(db(), QStringLiteral("999")).has_value());
 }
@@ -281,14 +283,14 @@ TEST_F(ProdutoSimplificadoTest, EditsMarkRecordAndAuditAsTheyChange) {
 
 TEST_F(ProdutoSimplificadoTest, PromotionTickedAtZeroStoresZeroAndToday) {
     db().exec(QStringLiteral("UPDATE PRODUTOS SET PRECOPROMOCAO = 70000 WHERE COD_PRODUTO = ?"),
-              {kArroz});
+              {kArrozSimplificado});
     ProdutoSimplificado p = carregar();
     p.promocao_ativa = true;
     p.preco_promocao = QStringLiteral("0");
     ASSERT_TRUE(gravarProdutoSimplificado(app(), p, false));
     EXPECT_EQ(linhas(QStringLiteral("SELECT PROMOCAOATIVA, PRECOPROMOCAO, INICIOPROMOCAO "
                                     "FROM PRODUTOS WHERE COD_PRODUTO = ?"),
-                     {kArroz}),
+                     {kArrozSimplificado}),
               QStringList{QStringLiteral("1|0|2026-03-10")});
     EXPECT_EQ(flags(), QStringLiteral("1|1|0"));
     EXPECT_EQ(vendas(), 0);
@@ -298,7 +300,7 @@ TEST_F(ProdutoSimplificadoTest, StoredEmptyValuesNeverCountAsChanged) {
     db().exec(QStringLiteral("UPDATE PRODUTOS SET PRECOVENDA = NULL, PRECOCOMPRA = NULL, "
                              "GRUPO = NULL, DESCRICAOABREVIADA = '', CLIENTE_MAIS = NULL, "
                              "PROMOCAOATIVA = NULL, PRECOPROMOCAO = NULL WHERE COD_PRODUTO = ?"),
-              {kArroz});
+              {kArrozSimplificado});
     ProdutoSimplificado p = carregar();
     p.preco_venda = QStringLiteral("12.00");
     p.preco_compra = QStringLiteral("7.00");
@@ -313,7 +315,7 @@ TEST_F(ProdutoSimplificadoTest, StoredEmptyValuesNeverCountAsChanged) {
     // The values themselves are stored, the promotion price too, first time.
     EXPECT_EQ(linhas(QStringLiteral("SELECT PRECOVENDA, PRECOCOMPRA, GRUPO, CLIENTE_MAIS, "
                                     "PRECOPROMOCAO FROM PRODUTOS WHERE COD_PRODUTO = ?"),
-                     {kArroz}),
+                     {kArrozSimplificado}),
               QStringList{QStringLiteral("120000|70000|BEBIDAS|30000|0")});
 }
 
@@ -362,7 +364,7 @@ TEST_F(ProdutoSimplificadoTest, SeasonsAndTaxSituation) {
         ASSERT_TRUE(gravarProdutoSimplificado(app(), p, false));
         EXPECT_EQ(linhas(QStringLiteral("SELECT SITUACAOTRIBUTARIA, GENERO, SAZONALIDADE "
                                         "FROM PRODUTOS WHERE COD_PRODUTO = ?"),
-                         {kArroz}),
+                         {kArrozSimplificado}),
                   QStringList{QString::fromLatin1(c.sequencia) + QLatin1Char('|') +
                               QString::fromLatin1(c.genero) + QStringLiteral("|NATAL-PASCOA-")});
     }
@@ -389,8 +391,8 @@ TEST_F(ProdutoSimplificadoTest, FailureInsideTheSaveLeavesEveryTableAsItWas) {
         EXPECT_TRUE(r.mensagem.contains(QStringLiteral("disco cheio")));
         EXPECT_EQ(linhas(QStringLiteral("SELECT COD_PRODUTO, PRECOVENDA, METODO FROM PRODUTOS "
                                         "WHERE COD_PRODUTO IN (?, '000000000055')"),
-                         {kArroz}),
-                  QStringList{kArroz + QStringLiteral("|100000|0")});
+                         {kArrozSimplificado}),
+                  QStringList{kArrozSimplificado + QStringLiteral("|100000|0")});
         EXPECT_EQ(contar(QStringLiteral("SELECT count(*) FROM PRECOS_ESPECIAIS")), 3);
         EXPECT_TRUE(journal().isEmpty());
         EXPECT_EQ(vendas() + custos(), 0);
@@ -406,9 +408,9 @@ TEST_F(ProdutoSimplificadoTest, ReadOnlyOperatorIsRefused) {
     EXPECT_FALSE(r);
     EXPECT_EQ(r.mensagem, QString::fromUtf8(kSemPermissaoFicha));
     EXPECT_FALSE(gravarProdutoSimplificado(app(), novo(QStringLiteral("77"), {}), true));
-    EXPECT_EQ(
-        linhas(QStringLiteral("SELECT PRECOVENDA FROM PRODUTOS WHERE COD_PRODUTO = ?"), {kArroz}),
-        QStringList{QStringLiteral("100000")});
+    EXPECT_EQ(linhas(QStringLiteral("SELECT PRECOVENDA FROM PRODUTOS WHERE COD_PRODUTO = ?"),
+                     {kArrozSimplificado}),
+              QStringList{QStringLiteral("100000")});
     EXPECT_EQ(contar(QStringLiteral("SELECT count(*) FROM PRODUTOS")), 4);
     EXPECT_TRUE(auditoria().isEmpty());
 }

@@ -13,14 +13,14 @@ using kv::test::TestStore;
 
 namespace {
 
-const QDate kHoje(2026, 3, 10);
+const QDate kHojeContasAntigas(2026, 3, 10);
 
 // A new store with two posted invoices of one supplier, one issued long enough ago to be due.
 class ContasAntigasDemoTest : public ::testing::Test {
 protected:
     void SetUp() override {
         OpcoesLoja o;
-        o.hoje = kHoje;
+        o.hoje = kHojeContasAntigas;
         QString erro;
         ASSERT_TRUE(criarLoja(store.programFolder(), o, &erro)) << erro.toStdString();
         ASSERT_TRUE(db.openShared(store.data("MERCADO.mdb")));
@@ -35,7 +35,7 @@ protected:
                         "VALUES ('11222333000181', ?, ?, ?)",
                         {QString::fromLatin1(numero), QString::fromLatin1(emissao),
                          Money::fromCents(total).toDb()});
-        ASSERT_TRUE(criarContasAntigasDemo(store.app().paths(), kHoje, &erro))
+        ASSERT_TRUE(criarContasAntigasDemo(store.app().paths(), kHojeContasAntigas, &erro))
             << erro.toStdString();
     }
 

@@ -13,20 +13,20 @@ using kv::test::TestStore;
 
 namespace {
 
-const QDate kHoje(2026, 3, 10);
+const QDate kHojeContasReceber(2026, 3, 10);
 
 class ContasReceberDemoTest : public ::testing::Test {
 protected:
     void SetUp() override {
         OpcoesLoja o;
-        o.hoje = kHoje;
+        o.hoje = kHojeContasReceber;
         QString erro;
         ASSERT_TRUE(criarLoja(store.programFolder(), o, &erro)) << erro.toStdString();
         ASSERT_TRUE(db.openShared(store.data("MERCADO.mdb")));
-        ASSERT_TRUE(criarContasAntigasDemo(store.app().paths(), kHoje, &erro))
+        ASSERT_TRUE(criarContasAntigasDemo(store.app().paths(), kHojeContasReceber, &erro))
             << erro.toStdString();
         saldoAntes = saldoDoCaixa();
-        ASSERT_TRUE(criarContasReceberDemo(store.app().paths(), kHoje, &erro))
+        ASSERT_TRUE(criarContasReceberDemo(store.app().paths(), kHojeContasReceber, &erro))
             << erro.toStdString();
     }
 
@@ -83,7 +83,7 @@ TEST_F(ContasReceberDemoTest, ReceivedRowsWentIntoTheCashBoxAndOpenOnesAreListed
               recebido);
     EXPECT_GE(db.scalar("SELECT COUNT(*) FROM CRECEBER WHERE BAIXA = 0 AND INDICERECEBER IS NULL "
                         "AND DATAVENCIMENTO >= ?",
-                        {kHoje.toString(Qt::ISODate)})
+                        {kHojeContasReceber.toString(Qt::ISODate)})
                   .toInt(),
               3);
 }

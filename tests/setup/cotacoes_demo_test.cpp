@@ -13,17 +13,17 @@ using kv::test::TestStore;
 
 namespace {
 
-const QDate kHoje(2026, 3, 10);
+const QDate kHojeCotacoes(2026, 3, 10);
 
 TEST(DemoCotacoes, AModelInUseAnsweredByThreeSuppliersAndAYearOfPurchases) {
     TestStore store;
     OpcoesLoja o;
     o.demo = true;
     o.produtos = 600;
-    o.hoje = kHoje;
+    o.hoje = kHojeCotacoes;
     QString erro;
     ASSERT_TRUE(criarLoja(store.programFolder(), o, &erro)) << erro.toStdString();
-    ASSERT_TRUE(criarCotacoesDemo(store.app().paths(), kHoje, &erro)) << erro.toStdString();
+    ASSERT_TRUE(criarCotacoesDemo(store.app().paths(), kHojeCotacoes, &erro)) << erro.toStdString();
     Database db;
     ASSERT_TRUE(db.openShared(store.data("MERCADO.mdb")));
 
@@ -78,7 +78,7 @@ TEST(DemoCotacoes, AModelInUseAnsweredByThreeSuppliersAndAYearOfPurchases) {
     // A second run adds nothing.
     const QStringList antes = linhasDaConsulta(
         db, "SELECT (SELECT COUNT(*) FROM COTACAO), (SELECT COUNT(*) FROM MEDIACUSTO)");
-    ASSERT_TRUE(criarCotacoesDemo(store.app().paths(), kHoje, &erro)) << erro.toStdString();
+    ASSERT_TRUE(criarCotacoesDemo(store.app().paths(), kHojeCotacoes, &erro)) << erro.toStdString();
     EXPECT_EQ(linhasDaConsulta(
                   db, "SELECT (SELECT COUNT(*) FROM COTACAO), (SELECT COUNT(*) FROM MEDIACUSTO)"),
               antes);

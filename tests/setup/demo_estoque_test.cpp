@@ -12,17 +12,18 @@ using kv::test::TestStore;
 
 namespace {
 
-const QDate kHoje(2026, 3, 10);
+const QDate kHojeDemoEstoque(2026, 3, 10);
 
 TEST(DemoEstoque, ACountPerCounterATeamCountAndAWeekOfTransfers) {
     TestStore store;
     OpcoesLoja o;
     o.demo = true;
     o.produtos = 200;
-    o.hoje = kHoje;
+    o.hoje = kHojeDemoEstoque;
     QString erro;
     ASSERT_TRUE(criarLoja(store.programFolder(), o, &erro)) << erro.toStdString();
-    ASSERT_TRUE(criarContagensDemo(store.app().paths(), kHoje, &erro)) << erro.toStdString();
+    ASSERT_TRUE(criarContagensDemo(store.app().paths(), kHojeDemoEstoque, &erro))
+        << erro.toStdString();
     Database db;
     ASSERT_TRUE(db.openShared(store.data("MERCADO.mdb")));
 

@@ -20,7 +20,7 @@ using kv::test::TestStore;
 
 namespace {
 
-const QDate kHoje(2026, 3, 10);
+const QDate kHojeFinanceiroNotas(2026, 3, 10);
 
 // A demo store of 200 products on the run's engine, its main database open.
 class DemoTest : public ::testing::Test {
@@ -29,7 +29,7 @@ protected:
         OpcoesLoja o;
         o.demo = true;
         o.produtos = 200;
-        o.hoje = kHoje;
+        o.hoje = kHojeFinanceiroNotas;
         QString erro;
         ASSERT_TRUE(criarLoja(store.programFolder(), o, &erro)) << erro.toStdString();
         ASSERT_TRUE(mercado.openShared(store.data("MERCADO.mdb")));
@@ -41,7 +41,8 @@ protected:
 
 TEST_F(DemoTest, AYearOfTitlesPaidPartlyPaidAndOverdue) {
     QString erro;
-    ASSERT_TRUE(criarFinanceiroDemo(store.app().paths(), kHoje, &erro)) << erro.toStdString();
+    ASSERT_TRUE(criarFinanceiroDemo(store.app().paths(), kHojeFinanceiroNotas, &erro))
+        << erro.toStdString();
     Database fin;
     ASSERT_TRUE(fin.openShared(store.data("financeiro.MDB")));
     for (const char* tabela : {"PLANO_CONTAS", "SUB_CONTAS", "TIPO_PAGAMENTO"})
@@ -57,7 +58,7 @@ TEST_F(DemoTest, AYearOfTitlesPaidPartlyPaidAndOverdue) {
             QStringLiteral("SELECT DISTINCT STATUS FROM %1 ORDER BY STATUS").arg(tabela));
         EXPECT_EQ(status, (QStringList{"ABERTO", "ATRASADO", "PAGO"}));
         EXPECT_EQ(fin.scalar(QStringLiteral("SELECT MIN(DATA) FROM %1").arg(tabela)).toString(),
-                  kHoje.addDays(-365).toString(Qt::ISODate));
+                  kHojeFinanceiroNotas.addDays(-365).toString(Qt::ISODate));
     }
     // Every title's instalments add up to its net value, and some instalment is partly paid.
     EXPECT_EQ(fin.scalar("SELECT COUNT(*) FROM N_CONTA_PAGAR t WHERE t.VALOR_TOTAL - t.DESCONTO <> "
@@ -80,7 +81,8 @@ TEST_F(DemoTest, TwoInvoicesPostedAndOneHeld) {
         QStringLiteral("SELECT SUM(ESTOQUEATUAL) FROM PRODUTOS WHERE PRECOCOMPRA > 0");
     const double antes = mercado.scalar(somaEstoque).toDouble();
     QString erro;
-    ASSERT_TRUE(criarNotasDemo(store.app().paths(), kHoje, &erro)) << erro.toStdString();
+    ASSERT_TRUE(criarNotasDemo(store.app().paths(), kHojeFinanceiroNotas, &erro))
+        << erro.toStdString();
     EXPECT_EQ(mercado.textos("SELECT DISTINCT NNOTA FROM NFISCAL ORDER BY NNOTA"),
               (QStringList{"4101", "4102"}));
     EXPECT_EQ(mercado.scalar("SELECT COUNT(*) FROM NFISCAL").toInt(), 10);
@@ -92,9 +94,10 @@ TEST_F(DemoTest, TwoInvoicesPostedAndOneHeld) {
 
 TEST_F(DemoTest, TheDemoInvoicesFillTheViewerTheListingsAndTheTypedWindows) {
     QString erro;
-    ASSERT_TRUE(criarNotasDemo(store.app().paths(), kHoje, &erro)) << erro.toStdString();
-    const FiltroNotas periodo{kHoje.addDays(-10).toString(Qt::ISODate), kHoje.toString(Qt::ISODate),
-                              QString(), QString()};
+    ASSERT_TRUE(criarNotasDemo(store.app().paths(), kHojeFinanceiroNotas, &erro))
+        << erro.toStdString();
+    const FiltroNotas periodo{kHojeFinanceiroNotas.addDays(-10).toString(Qt::ISODate),
+                              kHojeFinanceiroNotas.toString(Qt::ISODate), QString(), QString()};
     const LinhasListadas emitidas = listarNotas(mercado, ListaNotas::PorEmissao, periodo);
     ASSERT_EQ(emitidas.linhas.size(), 2);
     EXPECT_EQ(emitidas.linhas.at(0).at(2), "4101");
@@ -125,8 +128,10 @@ TEST_F(DemoTest, TheDemoInvoicesFillTheViewerTheListingsAndTheTypedWindows) {
 
 TEST_F(DemoTest, OlderPurchasesGiveAProductSeveralSuppliersWithTheirPhones) {
     QString erro;
-    ASSERT_TRUE(criarComprasAntigasDemo(store.app().paths(), kHoje, &erro)) << erro.toStdString();
-    ASSERT_TRUE(criarNotasDemo(store.app().paths(), kHoje, &erro)) << erro.toStdString();
+    ASSERT_TRUE(criarComprasAntigasDemo(store.app().paths(), kHojeFinanceiroNotas, &erro))
+        << erro.toStdString();
+    ASSERT_TRUE(criarNotasDemo(store.app().paths(), kHojeFinanceiroNotas, &erro))
+        << erro.toStdString();
     EXPECT_EQ(mercado.textos("SELECT DISTINCT NNOTA FROM NFISCAL ORDER BY NNOTA"),
               (QStringList{"3901", "3902", "4101", "4102"}));
     // Every purchase names a supplier the register knows, with phone and contact.
@@ -150,7 +155,8 @@ TEST_F(DemoTest, OlderPurchasesGiveAProductSeveralSuppliersWithTheirPhones) {
 
 TEST_F(DemoTest, TheWorkbenchExamplesAndFilesAreThere) {
     QString erro;
-    ASSERT_TRUE(criarBancadaDemo(store.app().paths(), kHoje, &erro)) << erro.toStdString();
+    ASSERT_TRUE(criarBancadaDemo(store.app().paths(), kHojeFinanceiroNotas, &erro))
+        << erro.toStdString();
     const auto contar = [&](const char* sql) { return mercado.scalar(sql).toInt(); };
     EXPECT_EQ(contar("SELECT COUNT(*) FROM PRODUTOS WHERE UNIT1 = 1"), 4);
     EXPECT_EQ(contar("SELECT COUNT(*) FROM PRODUTOS WHERE PRECO2 > 0"), 7);

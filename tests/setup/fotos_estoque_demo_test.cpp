@@ -11,7 +11,7 @@ using kv::test::TestStore;
 
 namespace {
 
-const QDate kHoje(2026, 3, 10);
+const QDate kHojeFotosEstoque(2026, 3, 10);
 
 double estoqueNaFoto(TestStore& store, const QDate& dia, const QString& codigo) {
     Database foto;
@@ -27,7 +27,7 @@ TEST(DemoFotosEstoque, EachDayHoldsTodaysStockPlusWhatWasSoldAfterIt) {
     OpcoesLoja o;
     o.demo = true;
     o.produtos = 300;
-    o.hoje = kHoje;
+    o.hoje = kHojeFotosEstoque;
     QString erro;
     ASSERT_TRUE(criarLoja(store.programFolder(), o, &erro)) << erro.toStdString();
     Database db;
@@ -39,26 +39,28 @@ TEST(DemoFotosEstoque, EachDayHoldsTodaysStockPlusWhatWasSoldAfterIt) {
     db.exec("DELETE FROM DESEMPENHO");
     for (const auto& [dias, quantidade] : {std::pair{0, 1.0}, {1, 2.0}, {5, 3.5}, {40, 4.0}})
         db.exec("INSERT INTO DESEMPENHO (COD_PRODUTO, DATA, QUANTIDADE) VALUES (?, ?, ?)",
-                {codigo, kHoje.addDays(-dias).toString(Qt::ISODate), quantidade});
+                {codigo, kHojeFotosEstoque.addDays(-dias).toString(Qt::ISODate), quantidade});
 
-    ASSERT_TRUE(criarFotosEstoqueDemo(store.app().paths(), kHoje, &erro)) << erro.toStdString();
+    ASSERT_TRUE(criarFotosEstoqueDemo(store.app().paths(), kHojeFotosEstoque, &erro))
+        << erro.toStdString();
     struct Caso {
         int diasAtras;
         double esperado;
     };
     for (const Caso& c : {Caso{1, atual + 1}, Caso{2, atual + 3}, Caso{5, atual + 3},
                           Caso{6, atual + 6.5}, Caso{41, atual + 10.5}, Caso{80, atual + 10.5}})
-        EXPECT_DOUBLE_EQ(estoqueNaFoto(store, kHoje.addDays(-c.diasAtras), codigo), c.esperado)
+        EXPECT_DOUBLE_EQ(estoqueNaFoto(store, kHojeFotosEstoque.addDays(-c.diasAtras), codigo),
+                         c.esperado)
             << c.diasAtras;
 
     // Every product on every day from three months back to yesterday; today is left to the
     // daily pass.
     Database marco;
-    ASSERT_TRUE(marco.open(caminhoFotoEstoque(store.app().paths(), kHoje)));
+    ASSERT_TRUE(marco.open(caminhoFotoEstoque(store.app().paths(), kHojeFotosEstoque)));
     EXPECT_EQ(marco.scalar("SELECT COUNT(DISTINCT DATA_DA_COLETA) FROM ESTOQUE").toInt(), 9);
     EXPECT_EQ(marco
                   .scalar("SELECT COUNT(*) FROM ESTOQUE WHERE DATA_DA_COLETA = ?",
-                          {kHoje.toString(Qt::ISODate)})
+                          {kHojeFotosEstoque.toString(Qt::ISODate)})
                   .toInt(),
               0);
     Database dezembro;
@@ -68,8 +70,9 @@ TEST(DemoFotosEstoque, EachDayHoldsTodaysStockPlusWhatWasSoldAfterIt) {
 
     // A second run keeps the days already written.
     marco.exec("UPDATE ESTOQUE SET ESTOQUEATUAL = 999 WHERE COD_PRODUTO = ?", {codigo});
-    ASSERT_TRUE(criarFotosEstoqueDemo(store.app().paths(), kHoje, &erro)) << erro.toStdString();
-    EXPECT_EQ(estoqueNaFoto(store, kHoje.addDays(-1), codigo), 999);
+    ASSERT_TRUE(criarFotosEstoqueDemo(store.app().paths(), kHojeFotosEstoque, &erro))
+        << erro.toStdString();
+    EXPECT_EQ(estoqueNaFoto(store, kHojeFotosEstoque.addDays(-1), codigo), 999);
     EXPECT_EQ(marco.scalar("SELECT COUNT(*) FROM ESTOQUE").toInt(), 9 * 300);
 }
 
@@ -78,7 +81,7 @@ TEST(DemoFotosEstoque, MinimumQuantitiesComeFromTheLastThirtyDaysOfSales) {
     OpcoesLoja o;
     o.demo = true;
     o.produtos = 300;
-    o.hoje = kHoje;
+    o.hoje = kHojeFotosEstoque;
     QString erro;
     ASSERT_TRUE(criarLoja(store.programFolder(), o, &erro)) << erro.toStdString();
     Database db;
@@ -95,9 +98,9 @@ TEST(DemoFotosEstoque, MinimumQuantitiesComeFromTheLastThirtyDaysOfSales) {
     db.exec("DELETE FROM DESEMPENHO");
     for (int d = 0; d < 30; ++d)
         db.exec("INSERT INTO DESEMPENHO (COD_PRODUTO, DATA, QUANTIDADE) VALUES (?, ?, 3)",
-                {codigo, kHoje.addDays(-d).toString(Qt::ISODate)});
+                {codigo, kHojeFotosEstoque.addDays(-d).toString(Qt::ISODate)});
 
-    ASSERT_TRUE(calcularQuantidadesMinimasDemo(store.app().paths(), kHoje, &erro))
+    ASSERT_TRUE(calcularQuantidadesMinimasDemo(store.app().paths(), kHojeFotosEstoque, &erro))
         << erro.toStdString();
     const QVariantList q = db.linha(
         "SELECT ESTOQUEMINIMO, ESTOQUE_DE_SEGURANCA FROM PRODUTOS WHERE COD_PRODUTO = ?", {codigo});

@@ -16,7 +16,7 @@ using kv::test::TestStore;
 
 namespace {
 
-OpcoesLoja opcoesDemo(int produtos = 2000) {
+OpcoesLoja opcoesDemoLoja(int produtos = 2000) {
     OpcoesLoja o;
     o.demo = true;
     o.produtos = produtos;
@@ -62,7 +62,8 @@ protected:
     static void SetUpTestSuite() {
         store = new TestStore;
         QString erro;
-        ASSERT_TRUE(criarLoja(store->programFolder(), opcoesDemo(), &erro)) << erro.toStdString();
+        ASSERT_TRUE(criarLoja(store->programFolder(), opcoesDemoLoja(), &erro))
+            << erro.toStdString();
     }
     static void TearDownTestSuite() {
         delete store;
@@ -193,8 +194,8 @@ TEST_F(DemoStoreTest, PromotionsAndChangedProducts) {
 
 TEST(CriarLoja, SameOptionsSameCatalogue) {
     TestStore a, b;
-    ASSERT_TRUE(criarLoja(a.programFolder(), opcoesDemo(300)));
-    ASSERT_TRUE(criarLoja(b.programFolder(), opcoesDemo(300)));
+    ASSERT_TRUE(criarLoja(a.programFolder(), opcoesDemoLoja(300)));
+    ASSERT_TRUE(criarLoja(b.programFolder(), opcoesDemoLoja(300)));
     Database da, dbb;
     ASSERT_TRUE(da.openShared(a.data("MERCADO.mdb")));
     ASSERT_TRUE(dbb.openShared(b.data("MERCADO.mdb")));
@@ -208,7 +209,7 @@ TEST(CriarLoja, SameOptionsSameCatalogue) {
 
 TEST(CriarLoja, RefusesToReplaceAnExistingStore) {
     TestStore store;
-    ASSERT_TRUE(criarLoja(store.programFolder(), opcoesDemo(100)));
+    ASSERT_TRUE(criarLoja(store.programFolder(), opcoesDemoLoja(100)));
     QString erro;
     EXPECT_FALSE(criarLoja(store.programFolder(), OpcoesLoja{}, &erro));
     EXPECT_TRUE(erro.contains("MERCADO.mdb")) << erro.toStdString();

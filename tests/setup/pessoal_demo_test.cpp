@@ -14,16 +14,16 @@ using kv::test::TestStore;
 
 namespace {
 
-const QDate kHoje(2026, 3, 10);
+const QDate kHojePessoal(2026, 3, 10);
 
 class PessoalDemoTest : public ::testing::Test {
 protected:
     void SetUp() override {
         OpcoesLoja o;
-        o.hoje = kHoje;
+        o.hoje = kHojePessoal;
         QString erro;
         ASSERT_TRUE(criarLoja(store.programFolder(), o, &erro)) << erro.toStdString();
-        ASSERT_TRUE(criarChequesPessoalDemo(store.app().paths(), kHoje, &erro))
+        ASSERT_TRUE(criarChequesPessoalDemo(store.app().paths(), kHojePessoal, &erro))
             << erro.toStdString();
         ASSERT_TRUE(mercado.openShared(store.data("MERCADO.mdb")));
         ASSERT_TRUE(cheque.openShared(store.data(QString::fromLatin1(kArquivoCheque))));
@@ -44,7 +44,7 @@ TEST_F(PessoalDemoTest, ChequesInEverySituationWithTheirCustomersAndNoneDueForTh
               0);
     // The register's automatic purge starts at 400 days: the demo's cheques all stay.
     EXPECT_GE(mercado.scalar("SELECT MIN(DATA_VENCIMENTO) FROM FORMAS_DE_PAGAMENTO").toString(),
-              kHoje.addDays(-399).toString(Qt::ISODate));
+              kHojePessoal.addDays(-399).toString(Qt::ISODate));
     EXPECT_EQ(mercado.scalar("SELECT COUNT(DISTINCT SITUACAO) FROM CHEQUES").toInt(), 5);
 }
 
@@ -82,7 +82,7 @@ TEST_F(PessoalDemoTest, EveryMonthOfAnActiveEmployeeBalancesAndHasItsSalaryLine)
     EXPECT_EQ(mercado
                   .scalar("SELECT COUNT(*) FROM RECEITASDESPESAS WHERE DATA >= ? AND "
                           "DESCRICAO LIKE 'SAL%' AND COALESCE(REGISTRADO, '') = ''",
-                          {kHoje.toString("yyyy-MM-01")})
+                          {kHojePessoal.toString("yyyy-MM-01")})
                   .toInt(),
               4);
 }

@@ -15,9 +15,9 @@ using kv::test::TestStore;
 
 namespace {
 
-const QDate kHoje(2026, 3, 10);
+const QDate kHojePrecos(2026, 3, 10);
 
-QStringList contagens(Database& db) {
+QStringList contagensPrecos(Database& db) {
     return linhasDaConsulta(
         db, "SELECT (SELECT COUNT(*) FROM TODOSOSPRECOS), (SELECT COUNT(*) FROM tvendas), "
             "(SELECT COUNT(*) FROM PRODUTOS WHERE METODO = 3), "
@@ -29,7 +29,7 @@ TEST(DemoPrecos, WhatThePricingWindowsShow) {
     OpcoesLoja o;
     o.demo = true;
     o.produtos = 200;
-    o.hoje = kHoje;
+    o.hoje = kHojePrecos;
     QString erro;
     ASSERT_TRUE(criarLoja(store.programFolder(), o, &erro)) << erro.toStdString();
     Database db;
@@ -42,7 +42,7 @@ TEST(DemoPrecos, WhatThePricingWindowsShow) {
         db.exec("INSERT INTO SAIDAS (codigoproduto, DESCRICAO, precovenda, grupo, quantidade, "
                 "data, origem) VALUES (?, 'X', ?, 'G', 1.5, '2026-03-09', ?)",
                 {produto, Money::fromCents(1001).toDb(), QString::fromLatin1(origem)});
-    ASSERT_TRUE(criarPrecosDemo(store.app().paths(), kHoje, &erro)) << erro.toStdString();
+    ASSERT_TRUE(criarPrecosDemo(store.app().paths(), kHojePrecos, &erro)) << erro.toStdString();
 
     Database banco;
     ASSERT_TRUE(abrirArredonda(banco, store.app().paths(), &erro));
@@ -78,9 +78,9 @@ TEST(DemoPrecos, WhatThePricingWindowsShow) {
         linhasDaConsulta(db, "SELECT data, Valor FROM tvendas"),
         QStringList{"2026-03-09|" + QString::number(Money::fromCents(3003).toDb().toLongLong())});
 
-    const QStringList antes = contagens(db);
-    ASSERT_TRUE(criarPrecosDemo(store.app().paths(), kHoje, &erro)) << erro.toStdString();
-    EXPECT_EQ(contagens(db), antes);
+    const QStringList antes = contagensPrecos(db);
+    ASSERT_TRUE(criarPrecosDemo(store.app().paths(), kHojePrecos, &erro)) << erro.toStdString();
+    EXPECT_EQ(contagensPrecos(db), antes);
     EXPECT_EQ(carregarArredondamento(banco).size(), 16u);
 }
 

@@ -13,10 +13,10 @@ using kv::test::TestStore;
 
 namespace {
 
-const QDate kHoje(2026, 3, 10);
+const QDate kHojeRegistros(2026, 3, 10);
 
 // The row counts the demo adds to, to see that a second run adds nothing.
-QStringList contagens(Database& db) {
+QStringList contagensRegistros(Database& db) {
     QStringList c;
     for (const char* t : {"MEDIACUSTO", "NFISCAL", "MEDIAVENDA", "DESEMPENHO", "PRECOS_ESPECIAIS",
                           "DESCRICAO_DOS_PRECOS_ESPECIAIS", "PRODUTOS_INATIVOS", "FORNECEDORES",
@@ -33,10 +33,11 @@ TEST(DemoRegistros, WhatTheRegistersAndTheirListingsShow) {
     OpcoesLoja o;
     o.demo = true;
     o.produtos = 200;
-    o.hoje = kHoje;
+    o.hoje = kHojeRegistros;
     QString erro;
     ASSERT_TRUE(criarLoja(store.programFolder(), o, &erro)) << erro.toStdString();
-    ASSERT_TRUE(criarRegistrosDemo(store.app().paths(), kHoje, &erro)) << erro.toStdString();
+    ASSERT_TRUE(criarRegistrosDemo(store.app().paths(), kHojeRegistros, &erro))
+        << erro.toStdString();
     Database db;
     ASSERT_TRUE(db.openShared(store.data("MERCADO.mdb")));
 
@@ -138,9 +139,10 @@ TEST(DemoRegistros, WhatTheRegistersAndTheirListingsShow) {
               "1");
 
     // A second run adds nothing.
-    const QStringList antes = contagens(db);
-    ASSERT_TRUE(criarRegistrosDemo(store.app().paths(), kHoje, &erro)) << erro.toStdString();
-    EXPECT_EQ(contagens(db), antes);
+    const QStringList antes = contagensRegistros(db);
+    ASSERT_TRUE(criarRegistrosDemo(store.app().paths(), kHojeRegistros, &erro))
+        << erro.toStdString();
+    EXPECT_EQ(contagensRegistros(db), antes);
 }
 
 } // namespace

@@ -26,7 +26,7 @@ namespace {
 
 const char* const kArquivos[] = {"MERCADO.mdb", "CFGTVL20.MDB", "PROD_MOVIMENTACAO.MDB"};
 
-OpcoesLoja opcoesDemo(int produtos) {
+OpcoesLoja opcoesDemoServidor(int produtos) {
     OpcoesLoja o;
     o.demo = true;
     o.produtos = produtos;
@@ -95,7 +95,7 @@ TEST(LojaNoServidor, StartsForBothOperatorsAndOpensTheProductRecord) {
     KV_PRECISA_SERVIDOR();
     BancoNoServidor banco;
     TestStore store(Bancos::Arquivos);
-    OpcoesLoja opcoes = opcoesDemo(50);
+    OpcoesLoja opcoes = opcoesDemoServidor(50);
     opcoes.servidor = banco.servidor();
     QString erro;
     ASSERT_TRUE(criarLoja(store.programFolder(), opcoes, &erro)) << erro.toStdString();
@@ -146,7 +146,8 @@ protected:
     void SetUp() override {
         KV_PRECISA_SERVIDOR();
         QString erro;
-        ASSERT_TRUE(criarLoja(store.programFolder(), opcoesDemo(300), &erro)) << erro.toStdString();
+        ASSERT_TRUE(criarLoja(store.programFolder(), opcoesDemoServidor(300), &erro))
+            << erro.toStdString();
         Database db;
         ASSERT_TRUE(db.openShared(store.data("MERCADO.mdb")));
         ASSERT_FALSE(db.onServer());
@@ -268,7 +269,7 @@ TEST_F(MudancaTest, NotMovedTwice) {
 TEST_F(MudancaTest, RefusedOntoAServerThatHoldsAStore) {
     banco.emplace();
     TestStore outra(Bancos::Arquivos);
-    OpcoesLoja opcoes = opcoesDemo(20);
+    OpcoesLoja opcoes = opcoesDemoServidor(20);
     opcoes.servidor = banco->servidor();
     ASSERT_TRUE(criarLoja(outra.programFolder(), opcoes));
     const std::map<QString, Banco> antes = lerArquivos();
@@ -325,7 +326,7 @@ TEST(LojaNoServidor, RefusedOnADatabaseThatSortsByALanguage) {
     EXPECT_FALSE(lerServidorBanco(nova.dataFolder()));
 
     TestStore antiga(Bancos::Arquivos);
-    ASSERT_TRUE(criarLoja(antiga.programFolder(), opcoesDemo(20)));
+    ASSERT_TRUE(criarLoja(antiga.programFolder(), opcoesDemoServidor(20)));
     EXPECT_FALSE(moverLojaParaServidor(antiga.programFolder(), servidor, &erro));
     EXPECT_TRUE(erro.contains("C.UTF-8")) << erro.toStdString();
     EXPECT_TRUE(QFile::exists(antiga.data("MERCADO.mdb")));

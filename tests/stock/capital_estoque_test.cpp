@@ -11,7 +11,7 @@ using namespace kv::test;
 
 namespace {
 
-struct Produto {
+struct ProdutoCapital {
     const char* codigo;
     const char* descricao;
     const char* grupo;
@@ -34,7 +34,7 @@ protected:
         for (const char* g : {"VAZIO", "SEM CUSTO", "PERDA", "MERCEARIA", "BEBIDAS"})
             db().exec("INSERT INTO GRUPOS (CODIGO, DESCRICAO) VALUES (?, ?)",
                       {n++, QString::fromUtf8(g)});
-        const Produto produtos[] = {
+        const ProdutoCapital produtos[] = {
             {"000000000001", "CERVEJA", "BEBIDAS", 3.5, 200, 300, 250, 1},
             {"000000000002", "REFRIGERANTE", "BEBIDAS", 2.0, 100, 200, 150, 0},
             {"000000000003", "ARROZ 5KG", "MERCEARIA", 2.5, 1000, 1500, 0, 0},
@@ -44,7 +44,7 @@ protected:
             {"000000000007", "AVULSO", "OUTRO", 1.0, 100, 200, 0, 0},
             {"000000000008", "FEIJAO", "MERCEARIA", 0.0, 500, 800, 0, 0},
         };
-        for (const Produto& p : produtos)
+        for (const ProdutoCapital& p : produtos)
             db().exec("INSERT INTO PRODUTOS (COD_PRODUTO, DIGITO, DESCRICAO, FORNECEDOR, GRUPO, "
                       "UNIDADE, ESTOQUEATUAL, PRECOCOMPRA, PRECOVENDA, PRECOPROMOCAO, "
                       "PROMOCAOATIVA) VALUES (?, ?, ?, 'ATACADAO', ?, 'UN', ?, ?, ?, ?, ?)",

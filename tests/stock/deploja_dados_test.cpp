@@ -314,14 +314,14 @@ FolhaTransferencia folha(int linhas, SentidoTransferencia sentido) {
     return f;
 }
 
-QStringList textos(const PaginaFolha& p) {
+QStringList textosTransferencia(const PaginaFolha& p) {
     QStringList t;
     for (const LinhaFolha& l : p)
         t << l.texto;
     return t;
 }
 
-QStringList cabecalho(bool primeira) {
+QStringList cabecalhoTransferencia(bool primeira) {
     QStringList c{"MERCADO DO TESTE", "Transferência de mercadoria do depósito para o salão."};
     if (primeira)
         c << "+" + QString(82, '-') + "+"
@@ -334,7 +334,7 @@ QStringList cabecalho(bool primeira) {
              << kRegua;
 }
 
-QString linhaItem(int i) {
+QString linhaItemTransferencia(int i) {
     return QStringLiteral("|%1|PRODUTO DE DESCRICAO BEM COMPRIDA NUMERO|%2|%3|")
         .arg(QString::number(100000000000LL + i))
         .arg(Money::fromCents(123456789 + i).toString(), 11)
@@ -355,16 +355,16 @@ TEST(FolhaTransferenciaTest, SixtyLinesMakeAPageOf47AndOneOf13) {
     const std::vector<PaginaFolha> paginas =
         paginasFolha(folha(60, SentidoTransferencia::DepositoParaSalao));
     ASSERT_EQ(paginas.size(), 2u);
-    QStringList primeira = cabecalho(true);
+    QStringList primeira = cabecalhoTransferencia(true);
     for (int i = 1; i <= 47; ++i)
-        primeira << linhaItem(i);
+        primeira << linhaItemTransferencia(i);
     primeira << kRegua;
-    EXPECT_EQ(textos(paginas[0]), primeira);
-    QStringList segunda = cabecalho(false);
+    EXPECT_EQ(textosTransferencia(paginas[0]), primeira);
+    QStringList segunda = cabecalhoTransferencia(false);
     for (int i = 48; i <= 60; ++i)
-        segunda << linhaItem(i);
+        segunda << linhaItemTransferencia(i);
     segunda << fimFolha(60);
-    EXPECT_EQ(textos(paginas[1]), segunda);
+    EXPECT_EQ(textosTransferencia(paginas[1]), segunda);
 
     for (const PaginaFolha& p : paginas) {
         EXPECT_EQ(p[0].estilo, EstiloFolha::Loja);
@@ -375,8 +375,9 @@ TEST(FolhaTransferenciaTest, SixtyLinesMakeAPageOf47AndOneOf13) {
     EXPECT_EQ(paginas[0][2].texto.size(), 84);
     for (int i = 7; i < 7 + 3 + 47 + 1; ++i)
         EXPECT_EQ(paginas[0][size_t(i)].texto.size(), 78) << i;
-    EXPECT_EQ(linhaItem(1), "|100000000001|PRODUTO DE DESCRICAO BEM COMPRIDA NUMERO| 1234567.90|"
-                            "       0.5|");
+    EXPECT_EQ(linhaItemTransferencia(1),
+              "|100000000001|PRODUTO DE DESCRICAO BEM COMPRIDA NUMERO| 1234567.90|"
+              "       0.5|");
 }
 
 TEST(FolhaTransferenciaTest, PageBreaksFallAfter47ThenEvery54Lines) {
@@ -411,7 +412,7 @@ TEST(FolhaTransferenciaTest, EachPageIsAJobInTheSheetsFonts) {
     ASSERT_EQ(impressora.documentos.size(), 2u);
     for (size_t p = 0; p < 2; ++p) {
         const DocumentoTexto& d = impressora.documentos[p];
-        EXPECT_EQ(ImpressoraGravada::linhas(d), textos(paginas[p]));
+        EXPECT_EQ(ImpressoraGravada::linhas(d), textosTransferencia(paginas[p]));
         ASSERT_GE(d.trechos.size(), 3u);
         const TrechoTexto& loja = d.trechos[0];
         EXPECT_EQ(loja.fonte.toLower(), "times new roman");

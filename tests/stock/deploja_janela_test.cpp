@@ -19,7 +19,7 @@ using namespace kv::test;
 
 namespace {
 
-const QString kMenu = QStringLiteral("&Diversos|Movimento entre o &Depósito e o Salão");
+const QString kMenuDeploja = QStringLiteral("&Diversos|Movimento entre o &Depósito e o Salão");
 const QColor kAmarelo(255, 255, 0);
 
 // The transfer window opened modally from the stock window's menu and walked as the operator
@@ -41,7 +41,7 @@ protected:
             andou = true;
             if (w) w->Command1[2]->click();
         });
-        menu.clicar(kMenu);
+        menu.clicar(kMenuDeploja);
         EXPECT_TRUE(andou);
         EXPECT_EQ(app().windows().loaded("DEPLOJA"), nullptr);
     }

@@ -10,9 +10,9 @@ using namespace kv::test;
 
 namespace {
 
-const QString kArroz = QStringLiteral("000000000001");
-const QString kFeijao = QStringLiteral("000000000002");
-const QString kOleo = QStringLiteral("000000000003");
+const QString kArrozEdicao = QStringLiteral("000000000001");
+const QString kFeijaoEdicao = QStringLiteral("000000000002");
+const QString kOleoEdicao = QStringLiteral("000000000003");
 
 // Three products with their change flags clear, and the store's movement journal.
 class EdicaoPosicaoTest : public LojaRegistros {
@@ -24,7 +24,9 @@ protected:
             const QString& codigo;
             const char* descricao;
             double estoque;
-        } produtos[] = {{kArroz, "ARROZ 5KG", 10}, {kFeijao, "FEIJAO 1KG", 4}, {kOleo, "OLEO", 0}};
+        } produtos[] = {{kArrozEdicao, "ARROZ 5KG", 10},
+                        {kFeijaoEdicao, "FEIJAO 1KG", 4},
+                        {kOleoEdicao, "OLEO", 0}};
         for (const P& p : produtos)
             db().exec("INSERT INTO PRODUTOS (COD_PRODUTO, DIGITO, DESCRICAO, FORNECEDOR, GRUPO, "
                       "ESTOQUEATUAL, PRECOCOMPRA, PRECOVENDA, METODO, ETIQUETAS, IMPRESSO) "
@@ -70,82 +72,87 @@ TEST(CalcularQuantidade, ProductSumAndDifferenceInThatOrder) {
 
 TEST_F(EdicaoPosicaoTest, EachCellWritesOnlyItsOwnFieldWithItsMarks) {
     // A description holding "-" is saved as typed, and leaves labels alone.
-    EXPECT_EQ(gravarCelulaPosicao(app(), kArroz, CampoPosicao::Descricao, "ARROZ T-1 5KG").desfecho,
-              DesfechoEdicao::Gravado);
-    EXPECT_EQ(produto(kArroz), QStringList({"ARROZ T-1 5KG|100000|150000|10|1|0|1"}));
+    EXPECT_EQ(
+        gravarCelulaPosicao(app(), kArrozEdicao, CampoPosicao::Descricao, "ARROZ T-1 5KG").desfecho,
+        DesfechoEdicaoPosicao::Gravado);
+    EXPECT_EQ(produto(kArrozEdicao), QStringList({"ARROZ T-1 5KG|100000|150000|10|1|0|1"}));
     EXPECT_TRUE(precos().isEmpty());
     EXPECT_TRUE(movimentos().isEmpty());
 
     // The sale price makes labels due and keeps a price-history row.
-    EXPECT_EQ(gravarCelulaPosicao(app(), kFeijao, CampoPosicao::Venda, "16.90").desfecho,
-              DesfechoEdicao::Gravado);
-    EXPECT_EQ(produto(kFeijao), QStringList({"FEIJAO 1KG|100000|169000|4|1|1|0"}));
-    EXPECT_EQ(precos(), QStringList({kFeijao + "|150000|100000|169000|100000"}));
+    EXPECT_EQ(gravarCelulaPosicao(app(), kFeijaoEdicao, CampoPosicao::Venda, "16.90").desfecho,
+              DesfechoEdicaoPosicao::Gravado);
+    EXPECT_EQ(produto(kFeijaoEdicao), QStringList({"FEIJAO 1KG|100000|169000|4|1|1|0"}));
+    EXPECT_EQ(precos(), QStringList({kFeijaoEdicao + "|150000|100000|169000|100000"}));
 
     // The cost: a price-history row, no labels.
-    EXPECT_EQ(gravarCelulaPosicao(app(), kOleo, CampoPosicao::Custo, "9.5").desfecho,
-              DesfechoEdicao::Gravado);
-    EXPECT_EQ(produto(kOleo), QStringList({"OLEO|95000|150000|0|1|0|1"}));
+    EXPECT_EQ(gravarCelulaPosicao(app(), kOleoEdicao, CampoPosicao::Custo, "9.5").desfecho,
+              DesfechoEdicaoPosicao::Gravado);
+    EXPECT_EQ(produto(kOleoEdicao), QStringList({"OLEO|95000|150000|0|1|0|1"}));
     EXPECT_EQ(precos().size(), 2);
 
     // A quantity, typed or worked out, is journalled as set.
-    EXPECT_EQ(gravarCelulaPosicao(app(), kArroz, CampoPosicao::Quantidade, "3*4").desfecho,
-              DesfechoEdicao::Gravado);
-    EXPECT_EQ(gravarCelulaPosicao(app(), kFeijao, CampoPosicao::Quantidade, "-5").desfecho,
-              DesfechoEdicao::Gravado);
-    EXPECT_EQ(estoques(), QStringList({kArroz + "|12", kFeijao + "|-5", kOleo + "|0"}));
+    EXPECT_EQ(gravarCelulaPosicao(app(), kArrozEdicao, CampoPosicao::Quantidade, "3*4").desfecho,
+              DesfechoEdicaoPosicao::Gravado);
+    EXPECT_EQ(gravarCelulaPosicao(app(), kFeijaoEdicao, CampoPosicao::Quantidade, "-5").desfecho,
+              DesfechoEdicaoPosicao::Gravado);
+    EXPECT_EQ(estoques(),
+              QStringList({kArrozEdicao + "|12", kFeijaoEdicao + "|-5", kOleoEdicao + "|0"}));
     EXPECT_EQ(movimentos(),
-              QStringList({kArroz + "|10|12|12|TROCAR QUANTIDADE|SITUAÇÃO DO ESTOQUE",
-                           kFeijao + "|4|-5|-5|TROCAR QUANTIDADE|SITUAÇÃO DO ESTOQUE"}));
+              QStringList({kArrozEdicao + "|10|12|12|TROCAR QUANTIDADE|SITUAÇÃO DO ESTOQUE",
+                           kFeijaoEdicao + "|4|-5|-5|TROCAR QUANTIDADE|SITUAÇÃO DO ESTOQUE"}));
     const QStringList registros = textosAuditoria(store);
     ASSERT_EQ(registros.size(), 5) << registros.join("\n").toStdString();
     EXPECT_EQ(registros.at(0),
-              "Alteração do PRODUTO " + kArroz + " DESCRICAO ARROZ 5KG > ARROZ T-1 5KG");
-    EXPECT_EQ(registros.at(3), "Alteração do PRODUTO " + kArroz + " ESTOQUEATUAL 10 > 12");
+              "Alteração do PRODUTO " + kArrozEdicao + " DESCRICAO ARROZ 5KG > ARROZ T-1 5KG");
+    EXPECT_EQ(registros.at(3), "Alteração do PRODUTO " + kArrozEdicao + " ESTOQUEATUAL 10 > 12");
 }
 
 TEST_F(EdicaoPosicaoTest, NothingIsWrittenForTheSameValueAnUnknownCodeOrAReadOnlyOperator) {
-    EXPECT_EQ(gravarCelulaPosicao(app(), kArroz, CampoPosicao::Venda, "15.00").desfecho,
-              DesfechoEdicao::Igual);
-    EXPECT_EQ(gravarCelulaPosicao(app(), kArroz, CampoPosicao::Quantidade, "5+5").desfecho,
-              DesfechoEdicao::Igual);
+    EXPECT_EQ(gravarCelulaPosicao(app(), kArrozEdicao, CampoPosicao::Venda, "15.00").desfecho,
+              DesfechoEdicaoPosicao::Igual);
+    EXPECT_EQ(gravarCelulaPosicao(app(), kArrozEdicao, CampoPosicao::Quantidade, "5+5").desfecho,
+              DesfechoEdicaoPosicao::Igual);
     EXPECT_EQ(gravarCelulaPosicao(app(), "000000000999", CampoPosicao::Quantidade, "1").desfecho,
-              DesfechoEdicao::NaoAchado);
+              DesfechoEdicaoPosicao::NaoAchado);
     app().state.nivel_operador = 0;
-    EXPECT_EQ(gravarCelulaPosicao(app(), kArroz, CampoPosicao::Quantidade, "1").desfecho,
-              DesfechoEdicao::SemDireito);
-    EXPECT_FALSE(trocarQuantidades(app(), {{kArroz, 1}}).ok);
+    EXPECT_EQ(gravarCelulaPosicao(app(), kArrozEdicao, CampoPosicao::Quantidade, "1").desfecho,
+              DesfechoEdicaoPosicao::SemDireito);
+    EXPECT_FALSE(trocarQuantidades(app(), {{kArrozEdicao, 1}}).ok);
     app().state.nivel_operador = 1;
-    EXPECT_FALSE(trocarQuantidades(app(), {{kArroz, 1}}).ok);
-    EXPECT_EQ(produto(kArroz), QStringList({"ARROZ 5KG|100000|150000|10|0|0|1"}));
+    EXPECT_FALSE(trocarQuantidades(app(), {{kArrozEdicao, 1}}).ok);
+    EXPECT_EQ(produto(kArrozEdicao), QStringList({"ARROZ 5KG|100000|150000|10|0|0|1"}));
     EXPECT_TRUE(movimentos().isEmpty());
 }
 
 TEST_F(EdicaoPosicaoTest, TheReplacementSetsAndJournalsEveryListedProductEvenUnchanged) {
-    const ResultadoTroca r =
-        trocarQuantidades(app(), {{kArroz, 0}, {"000000000999", 7}, {kFeijao, 4}, {kOleo, 2.5}});
+    const ResultadoTroca r = trocarQuantidades(
+        app(), {{kArrozEdicao, 0}, {"000000000999", 7}, {kFeijaoEdicao, 4}, {kOleoEdicao, 2.5}});
     ASSERT_TRUE(r.ok) << r.erro.toStdString();
     EXPECT_EQ(r.trocados, 3);
     EXPECT_EQ(r.ausentes, 1);
-    EXPECT_EQ(estoques(), QStringList({kArroz + "|0", kFeijao + "|4", kOleo + "|2.5"}));
+    EXPECT_EQ(estoques(),
+              QStringList({kArrozEdicao + "|0", kFeijaoEdicao + "|4", kOleoEdicao + "|2.5"}));
     EXPECT_EQ(movimentos(),
-              QStringList({kArroz + "|10|0|0|TROCAR QUANTIDADE|SITUAÇÃO DO ESTOQUE",
-                           kFeijao + "|4|4|4|TROCAR QUANTIDADE|SITUAÇÃO DO ESTOQUE",
-                           kOleo + "|0|2.5|2.5|TROCAR QUANTIDADE|SITUAÇÃO DO ESTOQUE"}));
+              QStringList({kArrozEdicao + "|10|0|0|TROCAR QUANTIDADE|SITUAÇÃO DO ESTOQUE",
+                           kFeijaoEdicao + "|4|4|4|TROCAR QUANTIDADE|SITUAÇÃO DO ESTOQUE",
+                           kOleoEdicao + "|0|2.5|2.5|TROCAR QUANTIDADE|SITUAÇÃO DO ESTOQUE"}));
 }
 
 TEST_F(EdicaoPosicaoTest, AFailureMidReplacementLeavesStockAndJournalWhole) {
     for (Database* b : {&db(), &diario_}) {
         const QString tabela = b == &db() ? "PRODUTOS" : "MOVIMENTACAO";
         recusar(*b, tabela, b == &db() ? "UPDATE" : "INSERT", "disco cheio",
-                b == &db() ? "OLD.COD_PRODUTO = '" + kOleo + "'"
-                           : "NEW.COD_PRODUTO = '" + kOleo + "'");
-        const ResultadoTroca r = trocarQuantidades(app(), {{kArroz, 1}, {kFeijao, 2}, {kOleo, 3}});
+                b == &db() ? "OLD.COD_PRODUTO = '" + kOleoEdicao + "'"
+                           : "NEW.COD_PRODUTO = '" + kOleoEdicao + "'");
+        const ResultadoTroca r =
+            trocarQuantidades(app(), {{kArrozEdicao, 1}, {kFeijaoEdicao, 2}, {kOleoEdicao, 3}});
         permitir(*b, tabela);
         EXPECT_FALSE(r.ok);
         EXPECT_TRUE(r.erro.contains("disco cheio")) << r.erro.toStdString();
         EXPECT_EQ(r.trocados, 0);
-        EXPECT_EQ(estoques(), QStringList({kArroz + "|10", kFeijao + "|4", kOleo + "|0"}));
+        EXPECT_EQ(estoques(),
+                  QStringList({kArrozEdicao + "|10", kFeijaoEdicao + "|4", kOleoEdicao + "|0"}));
         EXPECT_TRUE(movimentos().isEmpty());
     }
 }

@@ -15,9 +15,9 @@ using namespace kv::quantidade;
 
 namespace {
 
-const char* const kArroz = "789000000011";
-const char* const kFeijao = "789000000022";
-const char* const kCafe = "789000000055";
+const char* const kArrozEtiquetas = "789000000011";
+const char* const kFeijaoEtiquetas = "789000000022";
+const char* const kCafeEtiquetas = "789000000055";
 
 // Three products: one in promotion, one with a promotion price stored but not running.
 class EtiquetasQuantidadeTest : public test::LojaRegistros {
@@ -37,9 +37,9 @@ protected:
             qint64 promocao;
             int ativa;
         };
-        const P produtos[] = {{kArroz, "4", "ARROZ TIPO 1 ", 90'000, 60'000, 0},
-                              {kFeijao, "1", "FEIJAO", 70'000, 0, 0},
-                              {kCafe, "2", "CAFE 500G", 120'000, 75'000, 1}};
+        const P produtos[] = {{kArrozEtiquetas, "4", "ARROZ TIPO 1 ", 90'000, 60'000, 0},
+                              {kFeijaoEtiquetas, "1", "FEIJAO", 70'000, 0, 0},
+                              {kCafeEtiquetas, "2", "CAFE 500G", 120'000, 75'000, 1}};
         for (const P& p : produtos)
             db().exec("INSERT INTO PRODUTOS (COD_PRODUTO, DIGITO, DESCRICAO, GRUPO, UNIDADE, "
                       "ESTOQUEATUAL, PRECOCOMPRA, PRECOVENDA, PRECOPROMOCAO, PROMOCAOATIVA, "
@@ -121,7 +121,7 @@ TEST_F(EtiquetasQuantidadeTest, CountsPrintFromTheHighestAndTheListingStaysSorte
     db().exec("UPDATE PRODUTOS SET PROMOCAOATIVA = 0");
     qtdAprd* w = listar();
     ASSERT_NE(w, nullptr);
-    contagens(w, {{kArroz, "1"}, {kFeijao, "0"}, {kCafe, "3"}});
+    contagens(w, {{kArrozEtiquetas, "1"}, {kFeijaoEtiquetas, "0"}, {kCafeEtiquetas, "3"}});
     w->Command1[5]->click();
     EXPECT_EQ(modelos(), QStringList{"ETIQPRAT.rpt"});
     EXPECT_EQ(creport(), (QStringList{"789000000055|2|CAFE 500G|UN|12|nulo",
@@ -131,7 +131,7 @@ TEST_F(EtiquetasQuantidadeTest, CountsPrintFromTheHighestAndTheListingStaysSorte
     QStringList codigos;
     for (const QString& c : test::colunaDaGrade(*w->grade(), kCodigo))
         codigos << c.left(12);
-    EXPECT_EQ(codigos, (QStringList{kCafe, kArroz, kFeijao}));
+    EXPECT_EQ(codigos, (QStringList{kCafeEtiquetas, kArrozEtiquetas, kFeijaoEtiquetas}));
     EXPECT_EQ(etiquetas(), (QStringList{"1", "0", "3"}));
 }
 
@@ -142,7 +142,7 @@ TEST_F(EtiquetasQuantidadeTest, NoCountPrintsNothing) {
     store.dialogs().typed("0");
     w->Command1[6]->click();
     EXPECT_EQ(test::colunaDaGrade(*w->grade(), kEtiquetas), QStringList(3, "0"));
-    contagens(w, {{kArroz, "4"}});
+    contagens(w, {{kArrozEtiquetas, "4"}});
     w->Command1[7]->click();
     EXPECT_EQ(test::colunaDaGrade(*w->grade(), kEtiquetas), QStringList(3, ""));
     for (int botao : {3, 8, 4, 5})
@@ -179,7 +179,7 @@ TEST_F(EtiquetasQuantidadeTest, EachButtonPrintsItsPriceAndTemplate) {
         relatorios->emitidos.clear();
         qtdAprd* w = listar();
         ASSERT_NE(w, nullptr);
-        contagens(w, {{kCafe, "2"}, {kArroz, "1"}});
+        contagens(w, {{kCafeEtiquetas, "2"}, {kArrozEtiquetas, "1"}});
         w->Command1[c.botao]->click();
         EXPECT_EQ(modelos(), QStringList{QString::fromLatin1(c.modelo)}) << c.modelo;
         EXPECT_EQ(creport(), (QStringList{QString::fromLatin1(c.cafe), QString::fromLatin1(c.cafe),
@@ -194,7 +194,7 @@ TEST_F(EtiquetasQuantidadeTest, APosterPrintMakesTheMissingSettingsRow) {
     db().exec("DELETE FROM CARTAZ");
     qtdAprd* w = listar();
     ASSERT_NE(w, nullptr);
-    contagens(w, {{kFeijao, "1"}});
+    contagens(w, {{kFeijaoEtiquetas, "1"}});
     w->Command1[3]->click();
     EXPECT_EQ(modelos(), QStringList{"CARTAZ.rpt"});
     EXPECT_EQ(contar("SELECT COUNT(*) FROM CARTAZ"), 1);
@@ -203,7 +203,7 @@ TEST_F(EtiquetasQuantidadeTest, APosterPrintMakesTheMissingSettingsRow) {
 TEST_F(EtiquetasQuantidadeTest, AFailedRunStoresNoCountsAndNoRows) {
     qtdAprd* w = listar();
     ASSERT_NE(w, nullptr);
-    contagens(w, {{kArroz, "2"}});
+    contagens(w, {{kArrozEtiquetas, "2"}});
     relatorios->falharProximo = QStringLiteral("impressora desligada");
     w->Command1[4]->click();
     EXPECT_TRUE(creport().isEmpty());
@@ -215,7 +215,7 @@ TEST_F(EtiquetasQuantidadeTest, AReadOnlyOperatorPrintsNothing) {
     app().state.nivel_operador = 0;
     qtdAprd* w = listar();
     ASSERT_NE(w, nullptr);
-    contagens(w, {{kArroz, "2"}});
+    contagens(w, {{kArrozEtiquetas, "2"}});
     w->Command1[4]->click();
     EXPECT_TRUE(relatorios->emitidos.empty());
     EXPECT_TRUE(creport().isEmpty());

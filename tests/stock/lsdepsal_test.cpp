@@ -14,7 +14,7 @@ using namespace kv::test;
 
 namespace {
 
-const QString kMenu = QStringLiteral("&Relatórios|Do Depósito pa&ra o Salão");
+const QString kMenuLsdepsal = QStringLiteral("&Relatórios|Do Depósito pa&ra o Salão");
 
 // Transfers on four days, the last one today (10/03/2026).
 class LsdepsalTest : public MenuTransferenciaFixture {
@@ -44,7 +44,7 @@ protected:
         }
     }
 
-    LSDEPSAL* abrir() { return menu.abrir<LSDEPSAL>(kMenu, "LSDEPSAL"); }
+    LSDEPSAL* abrir() { return menu.abrir<LSDEPSAL>(kMenuLsdepsal, "LSDEPSAL"); }
     static QStringList codigos(const Grid& g) {
         QStringList c;
         for (int r = 1; r <= g.maxRows(); ++r)

@@ -21,11 +21,11 @@ using namespace kv::test;
 
 namespace {
 
-constexpr char kArroz[] = "000000000123";
-constexpr char kFeijao[] = "789100000001";
-constexpr char kSuco[] = "789100000002";
+constexpr char kArrozNotas[] = "000000000123";
+constexpr char kFeijaoNotas[] = "789100000001";
+constexpr char kSucoNotas[] = "789100000002";
 
-QString comDigito(const char* codigo) {
+QString comDigitoNotas(const char* codigo) {
     return QString::fromLatin1(codigo) + digito_ean13(QString::fromLatin1(codigo));
 }
 
@@ -36,9 +36,9 @@ void inserirProdutos(Database& db) {
         qint64 compra, venda; // cents
         double estoque, salao, deposito;
     } const produtos[] = {
-        {kArroz, "ARROZ TIPO 1 5KG", 1800, 2590, 32, 2, 30},
-        {kFeijao, "FEIJAO D'OURO 1KG", 600, 899, 10, 6, 4},
-        {kSuco, "SUCO 100% UVA", 800, 1249, 5, 5, 0},
+        {kArrozNotas, "ARROZ TIPO 1 5KG", 1800, 2590, 32, 2, 30},
+        {kFeijaoNotas, "FEIJAO D'OURO 1KG", 600, 899, 10, 6, 4},
+        {kSucoNotas, "SUCO 100% UVA", 800, 1249, 5, 5, 0},
     };
     for (const P& p : produtos)
         db.exec("INSERT INTO PRODUTOS (COD_PRODUTO, DIGITO, DESCRICAO, GRUPO, PRECOCOMPRA, "
@@ -130,10 +130,10 @@ TEST_F(NotasSaidaTest, CodesABAWriteEveryTableOnceEachUnderItem28) {
         SCOPED_TRACE(c.item28);
         db().exec("UPDATE PRODUTOS SET ESTOQUEATUAL = 32, SALAO = 2, DEPOSITO = 30, "
                   "DATAULTIMAVENDA = NULL WHERE COD_PRODUTO = ?",
-                  {kArroz});
+                  {kArrozNotas});
         db().exec("UPDATE PRODUTOS SET ESTOQUEATUAL = 10, SALAO = 6, DEPOSITO = 4, "
                   "DATAULTIMAVENDA = NULL WHERE COD_PRODUTO = ?",
-                  {kFeijao});
+                  {kFeijaoNotas});
         for (const char* t : {"SAIDAS", "NFISCALTRANSFERENCIA", "CRECEBER", "NUMERACAO"})
             db().exec(QStringLiteral("DELETE FROM %1").arg(t));
         QFile::remove(store.data("CTNT.DAD"));
@@ -143,9 +143,9 @@ TEST_F(NotasSaidaTest, CodesABAWriteEveryTableOnceEachUnderItem28) {
         // A with its digit, B as its 12 digits, A again as the cell a look-up leaves: 2 x 6
         // units, then 1 and 3.
         const int numero =
-            emitir(nota({{comDigito(kArroz), 2, 6, 1800},
-                         {kFeijao, 1, 1, 600},
-                         {QString(kArroz) + "-" + digito_ean13(kArroz), 1, 3, 1800}}));
+            emitir(nota({{comDigitoNotas(kArrozNotas), 2, 6, 1800},
+                         {kFeijaoNotas, 1, 1, 600},
+                         {QString(kArrozNotas) + "-" + digito_ean13(kArrozNotas), 1, 3, 1800}}));
         EXPECT_EQ(numero, 1);
         EXPECT_EQ(estoques(), c.estoques);
         EXPECT_EQ(linhasDaConsulta(db(), "SELECT codigoproduto, DESCRICAO, precovenda, grupo, "
@@ -156,8 +156,8 @@ TEST_F(NotasSaidaTest, CodesABAWriteEveryTableOnceEachUnderItem28) {
                                "N.Saida: 1-JOSE DA SILVA",
                                "000000000123|ARROZ TIPO 1 5KG|259000|MERCEARIA|3|2026-03-10|"
                                "N.Saida: 1-JOSE DA SILVA"}));
-        const QString a = comDigito(kArroz);
-        const QString b = comDigito(kFeijao);
+        const QString a = comDigitoNotas(kArrozNotas);
+        const QString b = comDigitoNotas(kFeijaoNotas);
         EXPECT_EQ(linhasDaConsulta(db(), "SELECT NNOTA, RAZAOSOCIAL, ENDERECO, TELEFONE, "
                                          "QUEMPEDIU, DEMISSAO, nomedooperador, CODPRODUTO, "
                                          "DESCRICAO, QUANTOS_PACOTES, UM_PACOTE_TEM, "
@@ -197,7 +197,7 @@ TEST_F(NotasSaidaTest, TheNumberFollowsTheCounterRowOrTheOlderFileWhicheverIsAhe
         if (!c.arquivo.isNull()) gravarContador(c.arquivo);
         if (c.linha)
             db().exec("INSERT INTO NUMERACAO (DOCUMENTO, ULTIMO) VALUES ('NFSAIDA', ?)", {c.linha});
-        EXPECT_EQ(emitir(nota({{kSuco, 1, 1, 800}})), c.numero);
+        EXPECT_EQ(emitir(nota({{kSucoNotas, 1, 1, 800}})), c.numero);
         EXPECT_EQ(contador().left(20), QByteArray::number(c.numero).leftJustified(20, ' '));
         EXPECT_EQ(db().scalar("SELECT ULTIMO FROM NUMERACAO WHERE DOCUMENTO = 'NFSAIDA'").toInt(),
                   c.numero);
@@ -215,16 +215,16 @@ TEST_F(NotasSaidaTest, RefusedNotesWriteNothingAndTakeNoNumber) {
         Foco foco;
         int linha;
     } casos[] = {
-        {nota({{kSuco, 1, 1, 800}}, "  "), 1, "Digite o nome do cliente. Nada foi gravado.",
+        {nota({{kSucoNotas, 1, 1, 800}}, "  "), 1, "Digite o nome do cliente. Nada foi gravado.",
          Foco::Cliente, 0},
         {nota({}), 1, "A nota não tem ítens: digite ao menos um produto. Nada foi gravado.",
          Foco::Linha, 1},
-        {nota({{kSuco, 1, 1, 800}, {"", 1, 1, 0}, {kArroz, 1, 1, 0}}), 1,
+        {nota({{kSucoNotas, 1, 1, 800}, {"", 1, 1, 0}, {kArrozNotas, 1, 1, 0}}), 1,
          "A linha 2 está sem código. Digite o código ou apague a linha (duplo clique). Nada foi "
          "gravado.",
          Foco::Linha, 2},
         // A wrong check digit; 12 digits of no product read as 11 digits and a digit.
-        {nota({{kSuco, 1, 1, 800}, {QString(kArroz) + "0", 1, 1, 0}}), 1,
+        {nota({{kSucoNotas, 1, 1, 800}, {QString(kArrozNotas) + "0", 1, 1, 0}}), 1,
          "Linha 2: CÓDIGO INCORRETO! (0000000001230). Nada foi gravado.", Foco::Linha, 2},
         {nota({{"55", 1, 1, 800}}), 1,
          "Linha 1: o produto 55 não está cadastrado. Nada foi "
@@ -232,11 +232,11 @@ TEST_F(NotasSaidaTest, RefusedNotesWriteNothingAndTakeNoNumber) {
          Foco::Linha, 1},
         {nota({{"12x", 1, 1, 800}}), 1, "Linha 1: CÓDIGO INCORRETO! (12x). Nada foi gravado.",
          Foco::Linha, 1},
-        {nota({{kSuco, 0, 6, 800}}), 1,
+        {nota({{kSucoNotas, 0, 6, 800}}), 1,
          "Linha 1: a quantidade de SUCO 100% UVA é zero. Nada foi "
          "gravado.",
          Foco::Linha, 1},
-        {nota({{kSuco, 1, 1, 800}}), 0, "Operador sem permissão para emitir notas de saída.",
+        {nota({{kSucoNotas, 1, 1, 800}}), 0, "Operador sem permissão para emitir notas de saída.",
          Foco::Nenhum, 0},
     };
     const QStringList antes = tudo();
@@ -259,13 +259,14 @@ TEST_F(NotasSaidaTest, TypedCodesCarryTheirCheckDigit) {
         FalhaCodigoNota falha;
         const char* codigo; // of the product found
     } casos[] = {
-        {comDigito(kArroz), FalhaCodigoNota::Nenhuma, kArroz},
-        {comDigito(kArroz).mid(9), FalhaCodigoNota::Nenhuma, kArroz}, // "1235": zeros dropped
-        {QString(kFeijao), FalhaCodigoNota::Nenhuma, kFeijao},        // 12 digits, no digit
-        {QString(kFeijao) + "-9", FalhaCodigoNota::Nenhuma, kFeijao}, // a cell looked up
-        {QString(kArroz) + "0", FalhaCodigoNota::Incorreto, ""},
+        {comDigitoNotas(kArrozNotas), FalhaCodigoNota::Nenhuma, kArrozNotas},
+        {comDigitoNotas(kArrozNotas).mid(9), FalhaCodigoNota::Nenhuma,
+         kArrozNotas},                                                   // "1235": zeros dropped
+        {QString(kFeijaoNotas), FalhaCodigoNota::Nenhuma, kFeijaoNotas}, // 12 digits, no digit
+        {QString(kFeijaoNotas) + "-9", FalhaCodigoNota::Nenhuma, kFeijaoNotas}, // a cell looked up
+        {QString(kArrozNotas) + "0", FalhaCodigoNota::Incorreto, ""},
         {"123", FalhaCodigoNota::NaoEncontrado, ""}, // 000000000012, digit 3
-        {comDigito("000000000555"), FalhaCodigoNota::NaoEncontrado, ""},
+        {comDigitoNotas("000000000555"), FalhaCodigoNota::NaoEncontrado, ""},
         {"abc", FalhaCodigoNota::Incorreto, ""},
         {"12345678901234", FalhaCodigoNota::Incorreto, ""},
     };
@@ -275,30 +276,30 @@ TEST_F(NotasSaidaTest, TypedCodesCarryTheirCheckDigit) {
         EXPECT_EQ(b.falha, c.falha);
         EXPECT_EQ(b.produto ? b.produto->cod_produto : QString(), QString::fromLatin1(c.codigo));
     }
-    const std::optional<ProdutoNota> a = procurarCodigoNota(db(), kArroz).produto;
+    const std::optional<ProdutoNota> a = procurarCodigoNota(db(), kArrozNotas).produto;
     ASSERT_TRUE(a);
-    EXPECT_EQ(a->celula(), QString(kArroz) + "-" + digito_ean13(kArroz));
+    EXPECT_EQ(a->celula(), QString(kArrozNotas) + "-" + digito_ean13(kArrozNotas));
     EXPECT_EQ(a->preco_compra.toString(), "18.00");
     EXPECT_EQ(a->preco_venda.toString(), "25.90");
 
     EXPECT_EQ(listaProdutosNota(db(), "%"),
-              QStringList{"SUCO 100% UVA                       " + comDigito(kSuco)});
+              QStringList{"SUCO 100% UVA                       " + comDigitoNotas(kSucoNotas)});
     const QStringList todos = listaProdutosNota(db(), "");
     ASSERT_EQ(todos.size(), 3);
-    EXPECT_EQ(todos.first(), "ARROZ TIPO 1 5KG                    " + comDigito(kArroz));
-    EXPECT_EQ(codigoDaLista(todos.first()), comDigito(kArroz));
+    EXPECT_EQ(todos.first(), "ARROZ TIPO 1 5KG                    " + comDigitoNotas(kArrozNotas));
+    EXPECT_EQ(codigoDaLista(todos.first()), comDigitoNotas(kArrozNotas));
     EXPECT_EQ(listaProdutosNota(db(), "d'ouro").size(), 1);
 }
 
 TEST_F(NotasSaidaTest, AFailureMidIssueLeavesEveryTableAsItWas) {
-    emitir(nota({{kSuco, 1, 1, 800}}, "PRIMEIRO"));
+    emitir(nota({{kSucoNotas, 1, 1, 800}}, "PRIMEIRO"));
     const QStringList antes = tudo();
     const QByteArray contadorAntes = contador();
     for (const char* tabela : {"SAIDAS", "NFISCALTRANSFERENCIA", "CRECEBER"}) {
         SCOPED_TRACE(tabela);
         recusar(db(), tabela, "INSERT", "disco cheio");
         const ResultadoNota r =
-            emitirNotaSaida(app(), nota({{kArroz, 2, 6, 1800}, {kFeijao, 1, 1, 600}}));
+            emitirNotaSaida(app(), nota({{kArrozNotas, 2, 6, 1800}, {kFeijaoNotas, 1, 1, 600}}));
         permitir(db(), tabela);
         EXPECT_FALSE(r);
         EXPECT_TRUE(r.mensagem.startsWith("Ocorreu o erro: ")) << r.mensagem.toStdString();
@@ -308,7 +309,7 @@ TEST_F(NotasSaidaTest, AFailureMidIssueLeavesEveryTableAsItWas) {
         EXPECT_EQ(contador(), contadorAntes);
     }
     // The number was not consumed.
-    EXPECT_EQ(emitir(nota({{kSuco, 1, 1, 800}})), 2);
+    EXPECT_EQ(emitir(nota({{kSucoNotas, 1, 1, 800}})), 2);
 }
 
 TEST_F(NotasSaidaTest, CancellingAnOpenNoteUndoesItsIssueAndNothingElse) {
@@ -316,9 +317,9 @@ TEST_F(NotasSaidaTest, CancellingAnOpenNoteUndoesItsIssueAndNothingElse) {
     // An unrelated receivable that starts like the note's, and another note of the same client.
     db().exec("INSERT INTO CRECEBER (DATAVENCIMENTO, DESCRICAO, VALOR) VALUES "
               "('2026-04-01', '2-JOSE DA SILVA JUNIOR', 500000)");
-    const int outra = emitir(nota({{kArroz, 1, 1, 1800}}));
-    const int numero =
-        emitir(nota({{kArroz, 2, 6, 1800}, {kFeijao, 1, 0.5, 600}, {kSuco, 1, 1, 800}}));
+    const int outra = emitir(nota({{kArrozNotas, 1, 1, 1800}}));
+    const int numero = emitir(
+        nota({{kArrozNotas, 2, 6, 1800}, {kFeijaoNotas, 1, 0.5, 600}, {kSucoNotas, 1, 1, 800}}));
     ASSERT_EQ(numero, 2);
     ASSERT_EQ(outra, 1);
     std::optional<NotaGravada> n = procurarNotaSaida(db(), numero);
@@ -328,7 +329,7 @@ TEST_F(NotasSaidaTest, CancellingAnOpenNoteUndoesItsIssueAndNothingElse) {
     EXPECT_EQ(n->receber.vencimento, QDate(2026, 4, 9));
     EXPECT_EQ(n->total.toString(), "227.00");
     ASSERT_EQ(n->linhas.size(), 3u);
-    EXPECT_EQ(n->linhas[1].codprod, comDigito(kFeijao));
+    EXPECT_EQ(n->linhas[1].codprod, comDigitoNotas(kFeijaoNotas));
 
     // A level-0 operator may not cancel.
     app().state.nivel_operador = 0;
@@ -337,7 +338,7 @@ TEST_F(NotasSaidaTest, CancellingAnOpenNoteUndoesItsIssueAndNothingElse) {
 
     // The product of the third line is gone since: the others get their quantities back. The
     // store-room gets back what the issue took from it, though item 28 changed since.
-    db().exec("DELETE FROM PRODUTOS WHERE COD_PRODUTO = ?", {kSuco});
+    db().exec("DELETE FROM PRODUTOS WHERE COD_PRODUTO = ?", {kSucoNotas});
     item(28, "N");
     QFile::remove(store.data(nomeArquivoAuditoria(store.clock().today())));
     const ResultadoNota r = cancelarNotaSaida(app(), *n);
@@ -358,7 +359,7 @@ TEST_F(NotasSaidaTest, CancellingAnOpenNoteUndoesItsIssueAndNothingElse) {
 }
 
 TEST_F(NotasSaidaTest, AReceivedNoteShowsItsReceiptAndCannotBeCancelled) {
-    const int numero = emitir(nota({{kArroz, 1, 2, 1800}}));
+    const int numero = emitir(nota({{kArrozNotas, 1, 2, 1800}}));
     EXPECT_FALSE(
         receberNotaSaida(app(), 99, QDate(2026, 3, 20), Money::fromReais(36), conta("CAIXA")));
     ASSERT_TRUE(
@@ -379,7 +380,7 @@ TEST_F(NotasSaidaTest, AReceivedNoteShowsItsReceiptAndCannotBeCancelled) {
     EXPECT_EQ(r.mensagem, "ESTA NOTA JÁ FOI PAGA");
     EXPECT_EQ(tudo(), antes);
     // Received between the look-up and the cancellation.
-    const int outra = emitir(nota({{kFeijao, 1, 1, 600}}, "MARIA"));
+    const int outra = emitir(nota({{kFeijaoNotas, 1, 1, 600}}, "MARIA"));
     const std::optional<NotaGravada> aberta = procurarNotaSaida(db(), outra);
     ASSERT_TRUE(aberta);
     ASSERT_TRUE(
@@ -399,7 +400,7 @@ TEST_F(NotasSaidaTest, TheListingGroupsNotesOfThePeriodByClientFilter) {
                           {QDate(2026, 3, 5), "MERCADO 100%", 300},
                           {QDate(2026, 4, 1), "JOSE DA SILVA", 700}};
     for (const Emissao& e : emissoes) {
-        NotaSaida n = nota({{kSuco, 1, 2, e.preco}, {kArroz, 1, 1, e.preco}}, e.cliente);
+        NotaSaida n = nota({{kSucoNotas, 1, 2, e.preco}, {kArrozNotas, 1, 1, e.preco}}, e.cliente);
         n.emissao = e.dia;
         emitir(n);
     }
@@ -432,7 +433,7 @@ TEST_F(NotasSaidaTest, TheListingGroupsNotesOfThePeriodByClientFilter) {
 
 // --- the printed note -------------------------------------------------------------------------
 
-ImpressaoNota impressao(int itens, bool comVenda) {
+ImpressaoNota impressaoNota(int itens, bool comVenda) {
     ImpressaoNota n{QStringLiteral(" MERCADO DO TESTE "),
                     57,
                     QStringLiteral("JOSE DA SILVA"),
@@ -452,14 +453,14 @@ ImpressaoNota impressao(int itens, bool comVenda) {
     return n;
 }
 
-QStringList textos(const PaginaFolha& p) {
+QStringList textosNota(const PaginaFolha& p) {
     QStringList t;
     for (const LinhaFolha& l : p)
         t << l.texto;
     return t;
 }
 
-QStringList cabecalho(int pagina, bool comVenda) {
+QStringList cabecalhoNotaImpressa(int pagina, bool comVenda) {
     const QString regua =
         comVenda
             ? "+--------------+------------------------------+---+---+-----+------+------+--------+"
@@ -482,7 +483,7 @@ QStringList cabecalho(int pagina, bool comVenda) {
              << regua;
 }
 
-QString linhaItem(int i, bool comVenda) {
+QString linhaItemNota(int i, bool comVenda) {
     const QString codigo = QString::number(100000000000LL + i) + "-" + QString::number(i % 10);
     const QString descricao =
         QStringLiteral("PRODUTO DE DESCRICAO BEM COMPRIDA %1").arg(i).left(30).leftJustified(30);
@@ -493,17 +494,18 @@ QString linhaItem(int i, bool comVenda) {
 TEST(NotaImpressaTest, SixtyRowsPrintAs47And13InBothLayouts) {
     for (bool comVenda : {false, true}) {
         SCOPED_TRACE(comVenda);
-        const std::vector<PaginaFolha> paginas = paginasNota(impressao(60, comVenda));
+        const std::vector<PaginaFolha> paginas = paginasNota(impressaoNota(60, comVenda));
         ASSERT_EQ(paginas.size(), 2u);
-        const QString regua = cabecalho(2, comVenda).last();
-        QStringList primeira = cabecalho(1, comVenda);
+        const QString regua = cabecalhoNotaImpressa(2, comVenda).last();
+        QStringList primeira = cabecalhoNotaImpressa(1, comVenda);
         for (int i = 1; i <= 47; ++i)
-            primeira << linhaItem(i, comVenda);
+            primeira << linhaItemNota(i, comVenda);
         primeira << regua;
-        EXPECT_EQ(textos(paginas[0]).join('\n').toStdString(), primeira.join('\n').toStdString());
-        QStringList segunda = cabecalho(2, comVenda);
+        EXPECT_EQ(textosNota(paginas[0]).join('\n').toStdString(),
+                  primeira.join('\n').toStdString());
+        QStringList segunda = cabecalhoNotaImpressa(2, comVenda);
         for (int i = 48; i <= 60; ++i)
-            segunda << linhaItem(i, comVenda);
+            segunda << linhaItemNota(i, comVenda);
         segunda << regua
                 << (comVenda ? "|                               Total Geral   |120|360|  720|"
                                "      |      | 1080.00|"
@@ -512,7 +514,8 @@ TEST(NotaImpressaTest, SixtyRowsPrintAs47And13InBothLayouts) {
                 << (comVenda ? regua
                              : "+---------------------------------------------+-----+-----+------+"
                                "-------+---------+");
-        EXPECT_EQ(textos(paginas[1]).join('\n').toStdString(), segunda.join('\n').toStdString());
+        EXPECT_EQ(textosNota(paginas[1]).join('\n').toStdString(),
+                  segunda.join('\n').toStdString());
         for (const PaginaFolha& p : paginas) {
             EXPECT_EQ(p[0].estilo, EstiloFolha::Loja);
             EXPECT_EQ(p[1].estilo, EstiloFolha::Sentido);
@@ -529,7 +532,7 @@ TEST(NotaImpressaTest, PagesBreakAfter47ThenEvery54AndTheTotalsMayStandAlone) {
     } casos[] = {{0, {0}}, {46, {46}}, {47, {47, 0}}, {101, {47, 54, 0}}, {102, {47, 54, 1}}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.itens);
-        const std::vector<PaginaFolha> paginas = paginasNota(impressao(c.itens, false));
+        const std::vector<PaginaFolha> paginas = paginasNota(impressaoNota(c.itens, false));
         ASSERT_EQ(paginas.size(), c.porPagina.size());
         for (size_t p = 0; p < paginas.size(); ++p) {
             const bool ultima = p + 1 == paginas.size();
@@ -544,7 +547,7 @@ TEST(NotaImpressaTest, TheNoteReadsBackFromAPdf) {
     Impressoras impressoras({QStringLiteral("Laser")}, QStringLiteral("Laser"));
     ImpressoraQt impressora(impressoras, pasta.path(), QPageSize(QPageSize::A4));
     QString erro;
-    ASSERT_TRUE(imprimirFolha(impressora, paginasNota(impressao(60, false)), &erro))
+    ASSERT_TRUE(imprimirFolha(impressora, paginasNota(impressaoNota(60, false)), &erro))
         << erro.toStdString();
     const QString primeira = textoDoPdf(pasta.filePath("Laser-1.pdf")).simplified();
     const QString segunda = textoDoPdf(pasta.filePath("Laser-2.pdf")).simplified();
@@ -553,11 +556,11 @@ TEST(NotaImpressaTest, TheNoteReadsBackFromAPdf) {
           QStringLiteral("Cliente ......:JOSE DA SILVA"),
           QStringLiteral("Emitido em ...:09/03/2026 Por:MARIA"),
           QStringLiteral("| Código |Descrição |Unid.|Quant|Qt.Tot| Custo| Total|"),
-          linhaItem(47, false).simplified()})
+          linhaItemNota(47, false).simplified()})
         EXPECT_TRUE(primeira.contains(esperado)) << esperado.toStdString();
     EXPECT_FALSE(primeira.contains("100000000048"));
     for (const QString& esperado :
-         {QStringLiteral("Nota de Saída Nº 000057 Pg: 2"), linhaItem(60, false).simplified(),
+         {QStringLiteral("Nota de Saída Nº 000057 Pg: 2"), linhaItemNota(60, false).simplified(),
           QStringLiteral("| Total Geral | 120| 360| 720| | 1080.00|")})
         EXPECT_TRUE(segunda.contains(esperado)) << esperado.toStdString();
     EXPECT_FALSE(segunda.contains("Cliente"));
@@ -576,7 +579,7 @@ void emitirComoCopia(const QString& pasta, const QString& copia) {
         << app.mercado().lastError().toStdString();
     esperarOutraCopia();
     for (int i = 0; i < kNotasPorCopia; ++i) {
-        const ResultadoNota r = emitirNotaSaida(app, nota({{kSuco, 1, 1, 800}}, copia));
+        const ResultadoNota r = emitirNotaSaida(app, nota({{kSucoNotas, 1, 1, 800}}, copia));
         ASSERT_TRUE(r) << r.mensagem.toStdString();
     }
 }
@@ -604,9 +607,9 @@ TEST(NotasSaidaConcorrencia, TwoCopiesIssuingAtOnceGetDifferentNumbers) {
               2 * kNotasPorCopia);
     EXPECT_EQ(db.scalar("SELECT MAX(NNOTA) FROM NFISCALTRANSFERENCIA").toInt(), 2 * kNotasPorCopia);
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM CRECEBER").toInt(), 2 * kNotasPorCopia);
-    EXPECT_EQ(
-        db.scalar("SELECT ESTOQUEATUAL FROM PRODUTOS WHERE COD_PRODUTO = ?", {kSuco}).toDouble(),
-        5 - 2 * kNotasPorCopia);
+    EXPECT_EQ(db.scalar("SELECT ESTOQUEATUAL FROM PRODUTOS WHERE COD_PRODUTO = ?", {kSucoNotas})
+                  .toDouble(),
+              5 - 2 * kNotasPorCopia);
     QFile f(store.data("CTNT.DAD"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray::number(2 * kNotasPorCopia).leftJustified(20, ' '));

@@ -29,11 +29,11 @@ using namespace kv::test;
 
 namespace {
 
-constexpr char kArroz[] = "000000000123";
-constexpr char kFeijao[] = "789100000001";
-constexpr char kSuco[] = "789100000002";
+constexpr char kArrozJanelaNotas[] = "000000000123";
+constexpr char kFeijaoJanelaNotas[] = "789100000001";
+constexpr char kSucoJanelaNotas[] = "789100000002";
 
-QString comDigito(const char* codigo) {
+QString comDigitoJanela(const char* codigo) {
     return QString::fromLatin1(codigo) + digito_ean13(QString::fromLatin1(codigo));
 }
 QString celulaDe(const char* codigo) {
@@ -48,9 +48,9 @@ protected:
         LojaJanelas::SetUp();
         app().state.nome_operador = QStringLiteral("MARIA");
         const std::tuple<const char*, const char*, qint64, qint64> produtos[] = {
-            {kArroz, "ARROZ TIPO 1 5KG", 1800, 2590},
-            {kFeijao, "FEIJAO D'OURO 1KG", 600, 899},
-            {kSuco, "SUCO 100% UVA", 800, 1249}};
+            {kArrozJanelaNotas, "ARROZ TIPO 1 5KG", 1800, 2590},
+            {kFeijaoJanelaNotas, "FEIJAO D'OURO 1KG", 600, 899},
+            {kSucoJanelaNotas, "SUCO 100% UVA", 800, 1249}};
         for (const auto& [codigo, descricao, compra, venda] : produtos)
             db().exec("INSERT INTO PRODUTOS (COD_PRODUTO, DIGITO, DESCRICAO, PRECOCOMPRA, "
                       "PRECOVENDA, ESTOQUEATUAL, SALAO, DEPOSITO) VALUES (?, ?, ?, ?, ?, 10, 5, 5)",
@@ -130,14 +130,16 @@ TEST_F(NotasSaidaJanelaTest, ANoteIsTypedIssuedAndPrintedFromTheMenu) {
     w->Text1[5]->setText("09/04/2026");
 
     // The code with its digit: the row filled, the cursor on the packages.
-    digitar(w->grid1, 1, 1, comDigito(kArroz));
-    EXPECT_EQ(linhasDaGrade(*w->grid1).first(), celulaDe(kArroz) + "|ARROZ TIPO 1 5KG|||||");
+    digitar(w->grid1, 1, 1, comDigitoJanela(kArrozJanelaNotas));
+    EXPECT_EQ(linhasDaGrade(*w->grid1).first(),
+              celulaDe(kArrozJanelaNotas) + "|ARROZ TIPO 1 5KG|||||");
     cursorEm(w->grid1, 1, 3);
     digitar(w->grid1, 1, 3, "2");
     cursorEm(w->grid1, 1, 4);
     digitar(w->grid1, 1, 4, "6");
     EXPECT_EQ(linhasDaGrade(*w->grid1),
-              (QStringList{celulaDe(kArroz) + "|ARROZ TIPO 1 5KG|2|6|12|18.00|216.00", "||||||"}));
+              (QStringList{celulaDe(kArrozJanelaNotas) + "|ARROZ TIPO 1 5KG|2|6|12|18.00|216.00",
+                           "||||||"}));
     EXPECT_EQ(w->Text1[9]->text(), "216.00");
     cursorEm(w->grid1, 1, 6);
     QTest::keyClick(w->grid1, Qt::Key_Return);
@@ -149,28 +151,30 @@ TEST_F(NotasSaidaJanelaTest, ANoteIsTypedIssuedAndPrintedFromTheMenu) {
     w->grid1->setActiveCell(2, 3);
     ASSERT_TRUE(w->List1->isVisible());
     ASSERT_EQ(w->List1->count(), 1);
-    EXPECT_EQ(w->List1->item(0)->text(), "SUCO 100% UVA                       " + comDigito(kSuco));
+    EXPECT_EQ(w->List1->item(0)->text(),
+              "SUCO 100% UVA                       " + comDigitoJanela(kSucoJanelaNotas));
     QTest::keyClick(w->List1, Qt::Key_Return);
     EXPECT_FALSE(w->List1->isVisible());
     cursorEm(w->grid1, 2, 3);
     digitar(w->grid1, 2, 3, "");
     digitar(w->grid1, 2, 4, "");
-    EXPECT_EQ(linhasDaGrade(*w->grid1)[1], celulaDe(kSuco) + "|SUCO 100% UVA|1|1|1|8.00|8.00");
+    EXPECT_EQ(linhasDaGrade(*w->grid1)[1],
+              celulaDe(kSucoJanelaNotas) + "|SUCO 100% UVA|1|1|1|8.00|8.00");
     EXPECT_EQ(w->Text1[9]->text(), "224.00");
     EXPECT_EQ(w->grid1->maxRows(), 3);
 
     // A wrong check digit is refused at once.
-    digitar(w->grid1, 3, 1, QString(kArroz) + "0");
+    digitar(w->grid1, 3, 1, QString(kArrozJanelaNotas) + "0");
     EXPECT_TRUE(store.dialogs().shown("CÓDIGO INCORRETO!"));
     cursorEm(w->grid1, 3, 1);
     // The sale price for the next rows; a row deleted by a double click.
     w->Option2->click();
     EXPECT_EQ(w->grid1->text(0, 6), "Venda");
-    digitar(w->grid1, 3, 1, kFeijao);
+    digitar(w->grid1, 3, 1, kFeijaoJanelaNotas);
     digitar(w->grid1, 3, 3, "1");
     digitar(w->grid1, 3, 4, "1");
     EXPECT_EQ(linhasDaGrade(*w->grid1)[2],
-              celulaDe(kFeijao) + "|FEIJAO D'OURO 1KG|1|1|1|8.99|8.99");
+              celulaDe(kFeijaoJanelaNotas) + "|FEIJAO D'OURO 1KG|1|1|1|8.99|8.99");
     EXPECT_EQ(w->Text1[9]->text(), "232.99");
     // Leaving the price sends the cursor to the last row's code; then onto the row to delete.
     w->grid1->setActiveCell(3, 2);
@@ -197,13 +201,13 @@ TEST_F(NotasSaidaJanelaTest, ANoteIsTypedIssuedAndPrintedFromTheMenu) {
               (QStringList{"MERCADO DO TESTE", "Nota de Saída Nº 000001  Pg: 1"}));
     EXPECT_TRUE(linhas.contains("Vencimento em :09/04/2026"));
     EXPECT_TRUE(
-        linhas.contains("|" + celulaDe(kArroz) +
+        linhas.contains("|" + celulaDe(kArrozJanelaNotas) +
                         "|ARROZ TIPO 1 5KG              |  2|  6|   12| 18.00| 25.90|  216.00|"))
         << linhas.join('\n').toStdString();
     EXPECT_EQ(linhasDaConsulta(db(), "SELECT NNOTA, CODPRODUTO, TOTAL_CUSTO_UNIDADE, DEMISSAO "
                                      "FROM NFISCALTRANSFERENCIA ORDER BY SEQUENCIA"),
-              (QStringList{"1|" + comDigito(kArroz) + "|2160000|2026-03-09",
-                           "1|" + comDigito(kSuco) + "|80000|2026-03-09"}));
+              (QStringList{"1|" + comDigitoJanela(kArrozJanelaNotas) + "|2160000|2026-03-09",
+                           "1|" + comDigitoJanela(kSucoJanelaNotas) + "|80000|2026-03-09"}));
     EXPECT_EQ(linhasDaConsulta(db(), "SELECT DATAVENCIMENTO, DESCRICAO, VALOR FROM CRECEBER"),
               QStringList{"2026-04-09|1-JOSE DA SILVA|2240000"});
     EXPECT_EQ(auditoria(), QStringList{"Emitiu nt.saída nº 1 p/JOSE DA SILVA de R$ 224.00"});
@@ -217,7 +221,7 @@ TEST_F(NotasSaidaJanelaTest, ANoteIsTypedIssuedAndPrintedFromTheMenu) {
     EXPECT_TRUE(w->Text1[0]->hasFocus());
 
     // A note without client is refused and the cursor goes to the client.
-    digitar(w->grid1, 1, 1, kSuco);
+    digitar(w->grid1, 1, 1, kSucoJanelaNotas);
     store.dialogs().clear();
     w->Command1[0]->click();
     EXPECT_EQ(store.dialogs().texts(), QStringList{"Digite o nome do cliente. Nada foi gravado."});
@@ -241,10 +245,11 @@ TEST_F(NotasSaidaJanelaTest, ANoteIsTypedIssuedAndPrintedFromTheMenu) {
 }
 
 TEST_F(NotasSaidaJanelaTest, ANoteIsFoundPrintedAndCancelledFromTheMenu) {
-    const int paga = emitir("CLIENTE PAGO", {{kFeijao, 1, 1, 600}});
+    const int paga = emitir("CLIENTE PAGO", {{kFeijaoJanelaNotas, 1, 1, 600}});
     ASSERT_TRUE(
         receberNotaSaida(app(), paga, QDate(2026, 3, 20), Money::fromReais(6), conta("CAIXA")));
-    const int aberta = emitir("JOSE DA SILVA", {{kArroz, 2, 6, 1800}, {kSuco, 1, 1, 800}});
+    const int aberta =
+        emitir("JOSE DA SILVA", {{kArrozJanelaNotas, 2, 6, 1800}, {kSucoJanelaNotas, 1, 1, 800}});
 
     NTSAIDA2* w = menu.abrir<NTSAIDA2>("&Relatórios|N&otas (Saída)|&Ver uma nota", "NTSAIDA2");
     ASSERT_NE(w, nullptr);
@@ -288,9 +293,10 @@ TEST_F(NotasSaidaJanelaTest, ANoteIsFoundPrintedAndCancelledFromTheMenu) {
     EXPECT_EQ(w->Text1[5]->text(), "09/04/2026");
     EXPECT_EQ(w->Label4->text(), "MARIA");
     EXPECT_EQ(w->Text1[9]->text(), "224.00");
-    EXPECT_EQ(linhasDaGrade(*w->grid1),
-              (QStringList{" " + comDigito(kArroz) + "|ARROZ TIPO 1 5KG|2|6|12|18.00|216.00",
-                           " " + comDigito(kSuco) + "|SUCO 100% UVA|1|1|1|8.00|8.00"}));
+    EXPECT_EQ(linhasDaGrade(*w->grid1), (QStringList{" " + comDigitoJanela(kArrozJanelaNotas) +
+                                                         "|ARROZ TIPO 1 5KG|2|6|12|18.00|216.00",
+                                                     " " + comDigitoJanela(kSucoJanelaNotas) +
+                                                         "|SUCO 100% UVA|1|1|1|8.00|8.00"}));
     EXPECT_EQ(linhasDaGrade(*w->GRID2), QStringList{"09/04/2026|2-JOSE DA SILVA|224.00|"});
     EXPECT_TRUE(w->Command1[2]->isEnabled());
 
@@ -332,8 +338,8 @@ TEST_F(NotasSaidaJanelaTest, ANoteIsFoundPrintedAndCancelledFromTheMenu) {
 }
 
 TEST_F(NotasSaidaJanelaTest, TheListingOpensANoteFromItsRows) {
-    emitir("JOSE DA SILVA", {{kArroz, 1, 1, 1800}});
-    emitir("PADARIA", {{kSuco, 2, 1, 800}});
+    emitir("JOSE DA SILVA", {{kArrozJanelaNotas, 1, 1, 1800}});
+    emitir("PADARIA", {{kSucoJanelaNotas, 2, 1, 800}});
     LSTSAIDA* w =
         menu.abrir<LSTSAIDA>("&Relatórios|N&otas (Saída)|Por Data de &Emissão", "LSTSAIDA");
     ASSERT_NE(w, nullptr);

@@ -306,7 +306,7 @@ TEST_F(PedidosDadosTest, AFailureForcedMidClosingLeavesEveryTableAsItWas) {
     EXPECT_TRUE(fecharPedido(db(), 1, {}, QDate(2026, 3, 10)));
 }
 
-ImpressaoPedido impressao(std::vector<ItemPedido> itens) {
+ImpressaoPedido impressaoPedido(std::vector<ItemPedido> itens) {
     ImpressaoPedido p;
     p.loja = "MERCADO DO TESTE";
     p.numero = "00012";
@@ -318,7 +318,7 @@ ImpressaoPedido impressao(std::vector<ItemPedido> itens) {
 }
 
 TEST_F(PedidosDadosTest, OrderSheetLineForLine) {
-    const auto linhas = linhasPedido(impressao(
+    const auto linhas = linhasPedido(impressaoPedido(
         {linha("0000000000123", "ARROZ TIPO 1 5KG", "2", "25.90"),
          linha("7891000000021", "FEIJAO BRANCO COM NOME MUITO LONGO", "123.456", "1234.56"),
          {"", "", "", "9.00", ""}}));
@@ -356,10 +356,10 @@ TEST_F(PedidosDadosTest, ClosingReceiptLineForLine) {
     pagos[4] = " ";
     pagos[6] = "40";
     pagos[8] = "0";
-    const auto linhas =
-        linhasRecibo(impressao({linha("0000000000123", "ARROZ TIPO 1 5KG", "2", "25.90"),
-                                linha("0000000012342", "FEIJAO CARIOCA 1KG", "1.25", "38.56")}),
-                     pagos);
+    const auto linhas = linhasRecibo(
+        impressaoPedido({linha("0000000000123", "ARROZ TIPO 1 5KG", "2", "25.90"),
+                         linha("0000000012342", "FEIJAO CARIOCA 1KG", "1.25", "38.56")}),
+        pagos);
     const QString titulo = "MERCADO DO TESTE" + QString(50, ' ');
     using E = LinhaImpressa::Estilo;
     const QString regua =

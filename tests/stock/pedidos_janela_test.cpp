@@ -20,7 +20,7 @@ using namespace kv::test;
 
 namespace {
 
-const QString kMenu = QStringLiteral("&Diversos|&Controle de Pedidos");
+const QString kMenuPedidos = QStringLiteral("&Diversos|&Controle de Pedidos");
 
 // The orders window opened from the stock window's menu, printing to PDF files on A4.
 class PedidosJanelaTest : public PedidosFixture {
@@ -68,7 +68,7 @@ protected:
 };
 
 TEST_F(PedidosJanelaTest, AnOrderIsTypedCheckedAndSavedFromTheMenu) {
-    mstped1* w = menu.abrir<mstped1>(kMenu, "mstped1");
+    mstped1* w = menu.abrir<mstped1>(kMenuPedidos, "mstped1");
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->windowTitle(), "Pedidos");
     EXPECT_EQ(w->Text1[0]->text(), "00001");
@@ -122,7 +122,7 @@ TEST_F(PedidosJanelaTest, AnOrderIsTypedCheckedAndSavedFromTheMenu) {
     // A level-0 operator only searches and prints.
     w->close();
     app().state.nivel_operador = 0;
-    w = menu.abrir<mstped1>(kMenu, "mstped1");
+    w = menu.abrir<mstped1>(kMenuPedidos, "mstped1");
     ASSERT_NE(w, nullptr);
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(w->Command1[size_t(i)]->isEnabled(), i == 0 || i == 4) << i;
@@ -136,7 +136,7 @@ TEST_F(PedidosJanelaTest, SearchOpensOrderSevenThenTheClosingCommitsAndPrintsThe
                                       linha("0000000012342", "FEIJAO CARIOCA 1KG", "6", "8.00")}))
             .numero,
         7);
-    mstped1* w = menu.abrir<mstped1>(kMenu, "mstped1");
+    mstped1* w = menu.abrir<mstped1>(kMenuPedidos, "mstped1");
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->Text1[0]->text(), "00008");
 
@@ -225,7 +225,7 @@ TEST_F(PedidosJanelaTest, SearchOpensOrderSevenThenTheClosingCommitsAndPrintsThe
 
 TEST_F(PedidosJanelaTest, AnsweringNoAtTheClosingWritesAndPrintsNothing) {
     ASSERT_TRUE(gravarPedido(db(), pedido("ANA", {linha("0000000000123", "ARROZ", "1", "25.90")})));
-    mstped1* w = menu.abrir<mstped1>(kMenu, "mstped1");
+    mstped1* w = menu.abrir<mstped1>(kMenuPedidos, "mstped1");
     ASSERT_NE(w, nullptr);
     quandoAbrir<pedexist>("pedexist", [](pedexist* p) { p->CARREGAR(); });
     w->Command1[0]->click();

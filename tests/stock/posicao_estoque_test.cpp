@@ -10,7 +10,7 @@ using namespace kv::test;
 
 namespace {
 
-struct Produto {
+struct ProdutoPosicaoEstoque {
     const char* codigo;
     const char* descricao;
     const char* grupo;
@@ -33,7 +33,7 @@ protected:
         for (const char* g : {"BEBIDAS", "MERCEARIA", "PADARIA D'OURO", "VAZIO"})
             db().exec("INSERT INTO GRUPOS (CODIGO, DESCRICAO) VALUES (?, ?)",
                       {n++, QString::fromUtf8(g)});
-        const Produto produtos[] = {
+        const ProdutoPosicaoEstoque produtos[] = {
             {"000000000001", "ARROZ 5KG", "MERCEARIA", 2.5, 1000, 1500, 1200, 0, "PCT"},
             {"000000000002", "FEIJAO 1KG", "MERCEARIA", 0.0, 500, 800, 0, 0, "PCT"},
             {"000000000003", "ACUCAR", "MERCEARIA", QVariant(), 300, 400, 0, 0, "KG"},
@@ -42,7 +42,7 @@ protected:
             {"000000000006", "PAO D'AGUA", "PADARIA D'OURO", 1.25, 0, 1000, 0, 0, "KG"},
             {"000000000007", "AVULSO", "OUTRO", 1.0, 100, 200, 0, 0, "UN"},
         };
-        for (const Produto& p : produtos)
+        for (const ProdutoPosicaoEstoque& p : produtos)
             db().exec("INSERT INTO PRODUTOS (COD_PRODUTO, DIGITO, DESCRICAO, FORNECEDOR, GRUPO, "
                       "UNIDADE, ESTOQUEATUAL, PRECOCOMPRA, PRECOVENDA, PRECOPROMOCAO, "
                       "PROMOCAOATIVA) VALUES (?, ?, ?, 'ATACADAO', ?, ?, ?, ?, ?, ?, ?)",

@@ -22,7 +22,7 @@ using namespace kv::quantidade;
 
 namespace {
 
-struct Produto {
+struct ProdutoQtdAprd {
     const char* codigo;
     const char* digito;
     const char* descricao;
@@ -33,21 +33,21 @@ struct Produto {
     qint64 promocao;
 };
 
-const char* const kArroz = "789000000011";
-const char* const kFeijao = "789000000022";
-const char* const kAgua = "789000000033";
-const char* const kSuco = "789000000044";
-const char* const kCafe = "789000000055";
-const char* const kOleo = "789000000066";
+const char* const kArrozQtdAprd = "789000000011";
+const char* const kFeijaoQtdAprd = "789000000022";
+const char* const kAguaQtdAprd = "789000000033";
+const char* const kSucoQtdAprd = "789000000044";
+const char* const kCafeQtdAprd = "789000000055";
+const char* const kOleoQtdAprd = "789000000066";
 
 // Stocks whole, weighed, zero, negative and empty; one promotion price stored.
-const Produto kProdutos[] = {
-    {kArroz, "4", "ARROZ", "MERCEARIA", 12.0, 50'000, 90'000, 0},
-    {kFeijao, "1", "FEIJAO", "MERCEARIA", 1.5, 40'000, 70'000, 0},
-    {kAgua, "8", "AGUA", "BEBIDAS", 0.0, 10'000, 20'000, 49'900},
-    {kSuco, "5", "SUCO", "BEBIDAS", -3.0, 30'000, 55'000, 0},
-    {kCafe, "2", "CAFE", "MERCEARIA", QVariant(), 60'000, 120'000, 0},
-    {kOleo, "9", "OLEO", "MERCEARIA", -2.0, 45'000, 80'000, 0},
+const ProdutoQtdAprd kProdutos[] = {
+    {kArrozQtdAprd, "4", "ARROZ", "MERCEARIA", 12.0, 50'000, 90'000, 0},
+    {kFeijaoQtdAprd, "1", "FEIJAO", "MERCEARIA", 1.5, 40'000, 70'000, 0},
+    {kAguaQtdAprd, "8", "AGUA", "BEBIDAS", 0.0, 10'000, 20'000, 49'900},
+    {kSucoQtdAprd, "5", "SUCO", "BEBIDAS", -3.0, 30'000, 55'000, 0},
+    {kCafeQtdAprd, "2", "CAFE", "MERCEARIA", QVariant(), 60'000, 120'000, 0},
+    {kOleoQtdAprd, "9", "OLEO", "MERCEARIA", -2.0, 45'000, 80'000, 0},
 };
 
 class QtdAprdTest : public test::LojaRegistros {
@@ -58,7 +58,7 @@ protected:
         db().exec("DELETE FROM GRUPOS");
         db().exec("INSERT INTO GRUPOS (CODIGO, DESCRICAO) VALUES (1, 'MERCEARIA'), "
                   "(2, 'BEBIDAS')");
-        for (const Produto& p : kProdutos)
+        for (const ProdutoQtdAprd& p : kProdutos)
             db().exec("INSERT INTO PRODUTOS (COD_PRODUTO, DIGITO, DESCRICAO, GRUPO, ESTOQUEATUAL, "
                       "SALAO, DEPOSITO, PRECOCOMPRA, PRECOVENDA, PRECOPROMOCAO, PROMOCAOATIVA, "
                       "METODO, ETIQUETAS, UNIDADE) VALUES (?, ?, ?, ?, ?, 2, 5, ?, ?, ?, 0, 0, 0, "
@@ -68,8 +68,8 @@ protected:
                        p.estoque.isValid() ? p.estoque : QVariant(QMetaType(QMetaType::Double)),
                        p.custo, p.venda, p.promocao});
         for (const auto& [codigo, dia] :
-             {std::pair{kArroz, "2026-03-01"}, std::pair{kArroz, "2026-03-08"},
-              std::pair{kFeijao, "2026-02-10"}})
+             {std::pair{kArrozQtdAprd, "2026-03-01"}, std::pair{kArrozQtdAprd, "2026-03-08"},
+              std::pair{kFeijaoQtdAprd, "2026-02-10"}})
             db().exec("INSERT INTO DESEMPENHO (COD_PRODUTO, DATA, QUANTIDADE) VALUES (?, ?, 1)",
                       {QString::fromLatin1(codigo), QString::fromLatin1(dia)});
         app().windows().add(QStringLiteral("qtdAprd"),
@@ -163,10 +163,10 @@ TEST_F(QtdAprdTest, FiltersLeaveOutWhatTheyShould) {
         QStringList codigos;
     };
     const Caso casos[] = {
-        {true, false, 0, {kArroz, kFeijao}},
-        {false, true, 0, {kSuco, kOleo}},
-        {false, false, 1, {kAgua, kSuco}},
-        {false, true, 2, {kOleo}},
+        {true, false, 0, {kArrozQtdAprd, kFeijaoQtdAprd}},
+        {false, true, 0, {kSucoQtdAprd, kOleoQtdAprd}},
+        {false, false, 1, {kAguaQtdAprd, kSucoQtdAprd}},
+        {false, true, 2, {kOleoQtdAprd}},
         {true, false, 1, {}},
     };
     qtdAprd* w = abrir();
@@ -225,7 +225,7 @@ TEST_F(QtdAprdTest, TheListingsReadOnIndexes) {
 TEST_F(QtdAprdTest, EditingTheDescriptionRewritesStockAndGroupMarksAndAudits) {
     qtdAprd* w = listar();
     ASSERT_NE(w, nullptr);
-    const int r = linhaDe(w, kFeijao);
+    const int r = linhaDe(w, kFeijaoQtdAprd);
     w->grade()->setText(r, kEstoque, "4");
     EXPECT_TRUE(editar(w->grade(), r, kDescricao, "FEIJAO PRETO"));
     EXPECT_EQ(produtos().at(1), "789000000022|FEIJAO PRETO|4|MERCEARIA|1|2|5");
@@ -243,7 +243,7 @@ TEST_F(QtdAprdTest, AnUnregisteredGroupNeverReachesTheProduct) {
     qtdAprd* w = listar();
     ASSERT_NE(w, nullptr);
     const QStringList antes = produtos();
-    const int r = linhaDe(w, kArroz);
+    const int r = linhaDe(w, kArrozQtdAprd);
     EXPECT_TRUE(editar(w->grade(), r, kGrupo, "PADARIA"));
     EXPECT_EQ(store.dialogs().texts(), QStringList{"Este grupo não está cadastrado."});
     EXPECT_EQ(store.dialogs().messages.front().icon, Dialogs::Icon::Warning);
@@ -263,14 +263,14 @@ TEST_F(QtdAprdTest, AStockThatIsNotANumberIsRefused) {
     qtdAprd* w = listar();
     ASSERT_NE(w, nullptr);
     const QStringList antes = produtos();
-    const int r = linhaDe(w, kFeijao);
+    const int r = linhaDe(w, kFeijaoQtdAprd);
     EXPECT_TRUE(editar(w->grade(), r, kEstoque, "1O"));
     EXPECT_EQ(store.dialogs().texts(),
               QStringList{"Digite a quantidade em números, com ponto para as decimais."});
     EXPECT_EQ(produtos(), antes);
     EXPECT_EQ(w->grade()->text(r, kEstoque), "1.500");
     // A group stored before the groups were registered does not block other changes.
-    db().exec("UPDATE PRODUTOS SET GRUPO = 'ANTIGO' WHERE COD_PRODUTO = ?", {kFeijao});
+    db().exec("UPDATE PRODUTOS SET GRUPO = 'ANTIGO' WHERE COD_PRODUTO = ?", {kFeijaoQtdAprd});
     w->botaoReconstruir()->click();
     EXPECT_TRUE(editar(w->grade(), r, kEstoque, "2"));
     EXPECT_EQ(produtos().at(1), "789000000022|FEIJAO|2|ANTIGO|1|2|5");
@@ -282,7 +282,7 @@ TEST_F(QtdAprdTest, AReadOnlyOperatorCannotEditAndNothingIsWritten) {
     ASSERT_NE(w, nullptr);
     EXPECT_FALSE(w->grade()->isEditable());
     const QStringList antes = produtos();
-    const ResultadoEdicao r = gravarLinhaQuantidade(app(), {kArroz, "X", "1", "MERCEARIA"});
+    const ResultadoEdicao r = gravarLinhaQuantidade(app(), {kArrozQtdAprd, "X", "1", "MERCEARIA"});
     EXPECT_EQ(r.desfecho, DesfechoEdicao::SemDireito);
     EXPECT_EQ(produtos(), antes);
 }
@@ -316,7 +316,7 @@ TEST_F(QtdAprdTest, NegativeStocksAreZeroedOrInvertedAndJournalled) {
     for (const Caso& c : casos) {
         db().exec("UPDATE PRODUTOS SET ESTOQUEATUAL = -3, SALAO = 2, DEPOSITO = 5 "
                   "WHERE COD_PRODUTO = ?",
-                  {kSuco});
+                  {kSucoQtdAprd});
         {
             Database j;
             ASSERT_TRUE(j.openShared(caminhoMovimentacao(app().paths())));
@@ -336,7 +336,7 @@ TEST_F(QtdAprdTest, NegativeStocksAreZeroedOrInvertedAndJournalled) {
         EXPECT_EQ(produtos().at(3), c.suco);
         EXPECT_EQ(produtos().at(5), "789000000066|OLEO|-2|MERCEARIA|0|2|5");
         EXPECT_EQ(movimentos(), QStringList{c.movimento});
-        EXPECT_EQ(w->grade()->text(linhaDe(w, kSuco), kEstoque), c.celula);
+        EXPECT_EQ(w->grade()->text(linhaDe(w, kSucoQtdAprd), kEstoque), c.celula);
         store.dialogs().clear();
         app().windows().unload(QStringLiteral("qtdAprd"));
     }
@@ -346,7 +346,8 @@ TEST_F(QtdAprdTest, ZeroedProductsAreDeletedOrDeactivatedWholeAndAudited) {
     const QStringList colunas = db().columns("PRODUTOS");
     const QString todas = colunas.join(", ");
     const QStringList agua = test::linhasDaConsulta(
-        db(), QStringLiteral("SELECT %1 FROM PRODUTOS WHERE COD_PRODUTO = ?").arg(todas), {kAgua});
+        db(), QStringLiteral("SELECT %1 FROM PRODUTOS WHERE COD_PRODUTO = ?").arg(todas),
+        {kAguaQtdAprd});
 
     qtdAprd* w = listar();
     ASSERT_NE(w, nullptr);
@@ -357,15 +358,16 @@ TEST_F(QtdAprdTest, ZeroedProductsAreDeletedOrDeactivatedWholeAndAudited) {
                                      QStringLiteral("SELECT %1 FROM PRODUTOS_INATIVOS "
                                                     "WHERE COD_PRODUTO = ?")
                                          .arg(todas),
-                                     {kAgua}),
+                                     {kAguaQtdAprd}),
               agua);
     EXPECT_EQ(contar("SELECT COUNT(*) FROM PRODUTOS_INATIVOS"), 2);
-    EXPECT_EQ(contar("SELECT COUNT(*) FROM PRODUTOS WHERE COD_PRODUTO IN (?, ?)", {kAgua, kCafe}),
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM PRODUTOS WHERE COD_PRODUTO IN (?, ?)",
+                     {kAguaQtdAprd, kCafeQtdAprd}),
               0);
     EXPECT_EQ(test::textosAuditoria(store),
               (QStringList{"789000000033 DESATIVADO", "789000000055 DESATIVADO"}));
 
-    db().exec("UPDATE PRODUTOS SET ESTOQUEATUAL = 0 WHERE COD_PRODUTO = ?", {kOleo});
+    db().exec("UPDATE PRODUTOS SET ESTOQUEATUAL = 0 WHERE COD_PRODUTO = ?", {kOleoQtdAprd});
     w->Command3->click();
     // No keeps everything.
     store.dialogs().answer(Dialogs::Answer::No);
@@ -379,16 +381,19 @@ TEST_F(QtdAprdTest, ZeroedProductsAreDeletedOrDeactivatedWholeAndAudited) {
 }
 
 TEST_F(QtdAprdTest, ARowWhoseStockChangedSinceTheListingIsLeftAlone) {
-    db().exec("UPDATE PRODUTOS SET ESTOQUEATUAL = 7 WHERE COD_PRODUTO = ?", {kAgua});
-    db().exec("UPDATE PRODUTOS SET ESTOQUEATUAL = 1 WHERE COD_PRODUTO = ?", {kSuco});
-    ResultadoLote r = aplicarLote(app(), AcaoLote::ExcluirZerados, {{kAgua, "0"}, {kCafe, ""}});
+    db().exec("UPDATE PRODUTOS SET ESTOQUEATUAL = 7 WHERE COD_PRODUTO = ?", {kAguaQtdAprd});
+    db().exec("UPDATE PRODUTOS SET ESTOQUEATUAL = 1 WHERE COD_PRODUTO = ?", {kSucoQtdAprd});
+    ResultadoLoteQuantidade r =
+        aplicarLote(app(), AcaoLote::ExcluirZerados, {{kAguaQtdAprd, "0"}, {kCafeQtdAprd, ""}});
     EXPECT_EQ(r.feitos, 1);
-    EXPECT_EQ(r.mudados, QStringList{kAgua});
-    EXPECT_EQ(contar("SELECT COUNT(*) FROM PRODUTOS WHERE COD_PRODUTO IN (?, ?)", {kAgua, kCafe}),
+    EXPECT_EQ(r.mudados, QStringList{kAguaQtdAprd});
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM PRODUTOS WHERE COD_PRODUTO IN (?, ?)",
+                     {kAguaQtdAprd, kCafeQtdAprd}),
               1);
-    r = aplicarLote(app(), AcaoLote::InverterNegativos, {{kSuco, "-3"}, {kOleo, "-2"}});
+    r = aplicarLote(app(), AcaoLote::InverterNegativos,
+                    {{kSucoQtdAprd, "-3"}, {kOleoQtdAprd, "-2"}});
     EXPECT_EQ(r.feitos, 1);
-    EXPECT_EQ(r.mudados, QStringList{kSuco});
+    EXPECT_EQ(r.mudados, QStringList{kSucoQtdAprd});
     EXPECT_EQ(produtos().at(3), "789000000044|SUCO|1|BEBIDAS|0|2|5");
     EXPECT_EQ(movimentos().size(), 1);
 }
@@ -412,7 +417,8 @@ TEST_F(QtdAprdTest, OnlyLevelTwoRunsTheBulkActions) {
     const QStringList antes = produtos();
     for (AcaoLote acao : {AcaoLote::ExcluirZerados, AcaoLote::DesativarZerados,
                           AcaoLote::ZerarNegativos, AcaoLote::InverterNegativos}) {
-        const ResultadoLote r = aplicarLote(app(), acao, {{kAgua, "0"}, {kSuco, "-3"}});
+        const ResultadoLoteQuantidade r =
+            aplicarLote(app(), acao, {{kAguaQtdAprd, "0"}, {kSucoQtdAprd, "-3"}});
         EXPECT_TRUE(r.semDireito);
     }
     EXPECT_EQ(produtos(), antes);
@@ -483,16 +489,16 @@ TEST_F(QtdAprdTest, ADoubleClickOpensTheRecordAndItsReturnRebuilds) {
     janelas.prepend(QStringLiteral("pproduto"));
     qtdAprd* w = listar();
     ASSERT_NE(w, nullptr);
-    const int r = linhaDe(w, kSuco);
+    const int r = linhaDe(w, kSucoQtdAprd);
     w->grade()->setActiveCell(r, 2);
     w->alterar();
     EXPECT_EQ(codigoVisto, "7890000000445");
     EXPECT_EQ(app().state.form_chamador, "qtdAprd");
     EXPECT_FALSE(app().state.retornar_apos_gravar);
     // The record saved a change and returns: the listing is read again.
-    db().exec("UPDATE PRODUTOS SET DESCRICAO = 'SUCO UVA' WHERE COD_PRODUTO = ?", {kSuco});
+    db().exec("UPDATE PRODUTOS SET DESCRICAO = 'SUCO UVA' WHERE COD_PRODUTO = ?", {kSucoQtdAprd});
     retorno(app(), QStringLiteral("pproduto"));
-    EXPECT_EQ(w->grade()->text(linhaDe(w, kSuco), kDescricao), "SUCO UVA");
+    EXPECT_EQ(w->grade()->text(linhaDe(w, kSucoQtdAprd), kDescricao), "SUCO UVA");
 }
 
 TEST_F(QtdAprdTest, ClosingShowsTheStockWindow) {

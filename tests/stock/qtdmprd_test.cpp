@@ -24,7 +24,7 @@ namespace {
 const QDate kHoje(2026, 3, 10);
 const QString kJanela = QStringLiteral("qtdMprd");
 
-struct Produto {
+struct ProdutoQtdMprd {
     const char* codigo;
     const char* descricao;
     const char* unidade = "UN";
@@ -51,7 +51,7 @@ public:
         fornecedor(6, "SETE", 7);
     }
 
-    void produto(const Produto& p) {
+    void produto(const ProdutoQtdMprd& p) {
         db().exec(QStringLiteral("INSERT INTO PRODUTOS (COD_PRODUTO, DIGITO, DESCRICAO, UNIDADE, "
                                  "FORNECEDOR, GRUPO, ESTOQUEATUAL, ESTOQUEMINIMO, "
                                  "ESTOQUE_DE_SEGURANCA, SAZONALIDADE, PRECOCOMPRA) "
@@ -120,7 +120,7 @@ TEST(QuantidadesMinimas, RoundOnceFromTheExactValue) {
 
 TEST_F(QtdMprdTest, GerarAgoraAveragesTheLastThirtyDaysTimesTheSupplierDays) {
     struct Caso {
-        Produto produto;
+        ProdutoQtdMprd produto;
         std::function<void(QtdMprdTest&)> vendas;
         int diasSeguranca;
         const char* esperado;

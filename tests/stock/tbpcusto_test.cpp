@@ -20,7 +20,7 @@ using namespace kv::test;
 
 namespace {
 
-const QString kArroz = QStringLiteral("000000000001");
+const QString kArrozTbpcusto = QStringLiteral("000000000001");
 
 // Three groups with products, one without; today's snapshot is taken before the quantities of
 // the catalogue change, so that the day's listing and the current one differ.
@@ -209,16 +209,17 @@ TEST_F(TbpcustoTest, EditsWriteTheirFieldAndRecomputeTheRow) {
         editar(w->grid1, 2, 6, c.texto);
         EXPECT_EQ(w->grid1->text(2, 6), c.celula) << c.texto;
         EXPECT_EQ(w->grid1->text(2, 7), c.totalCusto) << c.texto;
-        EXPECT_EQ(estoques().at(0), kArroz + "|" + c.estoque) << c.texto;
+        EXPECT_EQ(estoques().at(0), kArrozTbpcusto + "|" + c.estoque) << c.texto;
     }
     Database diario;
     ASSERT_TRUE(diario.openShared(caminhoMovimentacao(app().paths())));
     EXPECT_EQ(diario.scalar("SELECT COUNT(*) FROM MOVIMENTACAO").toInt(), 4);
 
     editar(w->grid1, 2, 2, "ARROZ T-1");
-    EXPECT_EQ(db().scalar("SELECT DESCRICAO FROM PRODUTOS WHERE COD_PRODUTO = ?", {kArroz}),
+    EXPECT_EQ(db().scalar("SELECT DESCRICAO FROM PRODUTOS WHERE COD_PRODUTO = ?", {kArrozTbpcusto}),
               "ARROZ T-1");
-    EXPECT_EQ(db().scalar("SELECT ETIQUETAS FROM PRODUTOS WHERE COD_PRODUTO = ?", {kArroz}).toInt(),
+    EXPECT_EQ(db().scalar("SELECT ETIQUETAS FROM PRODUTOS WHERE COD_PRODUTO = ?", {kArrozTbpcusto})
+                  .toInt(),
               0);
     // The empty row and the totals row take nothing.
     EXPECT_TRUE(w->grid1->isLocked(5, 6));
@@ -244,7 +245,7 @@ TEST_F(TbpcustoTest, TheReplacementPutsThePastDayBackAfterTwoQuestions) {
     w->Command3->click(); // today's snapshot
     store.dialogs().answer(Dialogs::Answer::Yes).answer(Dialogs::Answer::No);
     w->Command2->click();
-    EXPECT_EQ(estoques().at(0), kArroz + "|12.5");
+    EXPECT_EQ(estoques().at(0), kArrozTbpcusto + "|12.5");
     ASSERT_EQ(store.dialogs().messages.size(), 2);
     EXPECT_TRUE(store.dialogs().texts().at(0).endsWith(
         "listagem acima de 10/03/2026, e NÃO poderão ser mais recuperadas. Deseja fazê-lo assim "
@@ -255,7 +256,7 @@ TEST_F(TbpcustoTest, TheReplacementPutsThePastDayBackAfterTwoQuestions) {
     store.dialogs().answer(Dialogs::Answer::Yes).answer(Dialogs::Answer::Yes);
     w->Command2->click();
     // The zero quantity was not listed and keeps its current stock.
-    EXPECT_EQ(estoques(), QStringList({kArroz + "|2.5", "000000000002|10", "000000000003|0",
+    EXPECT_EQ(estoques(), QStringList({kArrozTbpcusto + "|2.5", "000000000002|10", "000000000003|0",
                                        "000000000004|4", "000000000005|13", "000000000006|11.25"}));
 }
 

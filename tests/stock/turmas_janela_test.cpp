@@ -18,7 +18,7 @@ using namespace kv::test;
 
 namespace {
 
-const QString kMenu = QStringLiteral("&Diversos|Lançar &Balanço|Por &Equipe");
+const QString kMenuTurmas = QStringLiteral("&Diversos|Lançar &Balanço|Por &Equipe");
 const QString kMudar = QStringLiteral(
     "ATENÇÃO, VOCE ESTÁ PRESTES A MUDAR AS QUANTIDADES DO ARQUIVO DE DADOS. ESTA OPERAÇÃO É "
     "MUITO SÉRIA. DEVO CONTINUAR COM A ALTERAÇÃO?");
@@ -42,7 +42,7 @@ protected:
     }
     void TearDown() override { menu.fechar({"turmas", "aguarde"}); }
 
-    turmas* abrir() { return menu.abrir<turmas>(kMenu, "turmas"); }
+    turmas* abrir() { return menu.abrir<turmas>(kMenuTurmas, "turmas"); }
 
     static void digitar(QLineEdit* campo, const QString& texto) {
         if (!campo->hasFocus()) campo->setFocus();

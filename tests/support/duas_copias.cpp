@@ -38,6 +38,9 @@ void iniciarCopia(QProcess& processo, const QString& teste, const QString& pasta
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(kCopia, nome);
     env.insert(kPasta, pasta);
+    // The copy runs the one test it is given, whatever shard of the program this process runs.
+    env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+    env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
     processo.setProcessEnvironment(env);
     processo.setProcessChannelMode(QProcess::MergedChannels);
     processo.start(QCoreApplication::applicationFilePath(),

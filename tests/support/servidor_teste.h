@@ -39,6 +39,10 @@ public:
     static void administrar(const ServidorBanco& servidor, const QString& sql);
 
 private:
+    // Runs statements, one after another, in the server database `banco`.
+    static void executarNoBanco(const ServidorBanco& servidor, const QString& banco,
+                                const QStringList& comandos);
+
     ServidorBanco servidor_;
 };
 
