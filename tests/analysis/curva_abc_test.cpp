@@ -188,7 +188,7 @@ protected:
         OpcoesLoja opcoes;
         opcoes.hoje = store.app().clock().today();
         QString erro;
-        ASSERT_TRUE(criarLoja(store.programFolder(), opcoes, &erro)) << erro.toStdString();
+        ASSERT_TRUE(store.criarLoja(opcoes, &erro)) << erro.toStdString();
         ASSERT_TRUE(db().openShared(store.data(QStringLiteral("MERCADO.mdb"))));
         for (const char* c : {"000000000001", "000000000002", "000000000003", "000000000004"})
             db().exec(QStringLiteral("INSERT INTO PRODUTOS (COD_PRODUTO, DESCRICAO, ABC_AGORA, "

@@ -40,7 +40,7 @@ protected:
         OpcoesLoja opcoes;
         opcoes.hoje = store.app().clock().today();
         QString erro;
-        ASSERT_TRUE(criarLoja(store.programFolder(), opcoes, &erro)) << erro.toStdString();
+        ASSERT_TRUE(store.criarLoja(opcoes, &erro)) << erro.toStdString();
         ASSERT_TRUE(db().openShared(store.data(QStringLiteral("MERCADO.mdb"))));
         for (const char* c : {"5", "5.1", "5.2", "0.5", "6"})
             db().exec(QStringLiteral("INSERT INTO DESPESAS (CODIGO, DESCRICAO) VALUES (?, 'X')"),

@@ -21,7 +21,7 @@ protected:
         OpcoesLoja opcoes;
         opcoes.hoje = store.clock().today();
         QString erro;
-        ASSERT_TRUE(criarLoja(store.programFolder(), opcoes, &erro)) << erro.toStdString();
+        ASSERT_TRUE(store.criarLoja(opcoes, &erro)) << erro.toStdString();
         ASSERT_TRUE(mercado().openShared(store.data(QStringLiteral("MERCADO.mdb"))));
         const std::pair<const char*, const char*> produtos[] = {
             {"000000000001", "NATAL-PASCOA-"}, // two seasons

@@ -26,7 +26,7 @@ protected:
         OpcoesLoja opcoes;
         opcoes.hoje = app().clock().today();
         QString erro;
-        ASSERT_TRUE(criarLoja(store.programFolder(), opcoes, &erro)) << erro.toStdString();
+        ASSERT_TRUE(store.criarLoja(opcoes, &erro)) << erro.toStdString();
         ASSERT_TRUE(app().mercado().openShared(store.data(QStringLiteral("MERCADO.mdb"))));
         ASSERT_TRUE(abrirBancosFinanceiro(app()));
         RunState& s = app().state;

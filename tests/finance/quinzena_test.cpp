@@ -87,7 +87,7 @@ protected:
         OpcoesLoja opcoes;
         opcoes.hoje = store.app().clock().today();
         QString erro;
-        ASSERT_TRUE(criarLoja(store.programFolder(), opcoes, &erro)) << erro.toStdString();
+        ASSERT_TRUE(store.criarLoja(opcoes, &erro)) << erro.toStdString();
         ASSERT_TRUE(db().openShared(store.data(QStringLiteral("MERCADO.mdb"))));
         funcionario(1, mQuinzena("0"));
         funcionario(2, mQuinzena("0.30"));

@@ -28,7 +28,7 @@ protected:
         OpcoesLoja opcoes;
         opcoes.hoje = kHojeTitulos;
         QString erro;
-        ASSERT_TRUE(criarLoja(store.programFolder(), opcoes, &erro)) << erro.toStdString();
+        ASSERT_TRUE(store.criarLoja(opcoes, &erro)) << erro.toStdString();
         ASSERT_TRUE(abrirBancosFinanceiro(store.app()));
     }
 

@@ -163,7 +163,7 @@ TEST(AliqDemo, TheDemoStoreHasItsDefaultTaxes) {
     opcoes.produtos = 20;
     opcoes.hoje = QDate(2026, 3, 10);
     QString erro;
-    ASSERT_TRUE(criarLoja(store.programFolder(), opcoes, &erro)) << erro.toStdString();
+    ASSERT_TRUE(store.criarLoja(opcoes, &erro)) << erro.toStdString();
     Database& db = store.app().mercado();
     ASSERT_TRUE(db.openShared(store.data("MERCADO.mdb")));
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM IMPOSTOS").toInt(), 1);

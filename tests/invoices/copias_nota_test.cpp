@@ -20,7 +20,7 @@ class CopiasNotaTest : public ::testing::Test {
 protected:
     void SetUp() override {
         QString erro;
-        ASSERT_TRUE(criarLoja(store.programFolder(), OpcoesLoja{}, &erro)) << erro.toStdString();
+        ASSERT_TRUE(store.criarLoja(OpcoesLoja{}, &erro)) << erro.toStdString();
         ASSERT_TRUE(db.openShared(store.data(QStringLiteral("MERCADO.mdb"))));
         db.exec(QStringLiteral("INSERT INTO PRODUTOS (COD_PRODUTO, DIGITO, DESCRICAO, GRUPO, "
                                "UNIDADE, ESTOQUEATUAL, PRECOCOMPRA, PRECOVENDA) "

@@ -661,7 +661,7 @@ protected:
         OpcoesLoja opcoes;
         opcoes.hoje = store.app().clock().today();
         QString erro;
-        ASSERT_TRUE(criarLoja(store.programFolder(), opcoes, &erro)) << erro.toStdString();
+        ASSERT_TRUE(store.criarLoja(opcoes, &erro)) << erro.toStdString();
         ASSERT_TRUE(db().openShared(store.data(QStringLiteral("MERCADO.mdb"))));
         produtosDeCarga(db(), kItens);
         ASSERT_TRUE(journal.openShared(caminhoMovimentacao(store.app().paths())));

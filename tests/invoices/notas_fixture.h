@@ -24,7 +24,7 @@ protected:
         OpcoesLoja opcoes;
         opcoes.hoje = app().clock().today();
         QString erro;
-        ASSERT_TRUE(criarLoja(store.programFolder(), opcoes, &erro)) << erro.toStdString();
+        ASSERT_TRUE(store.criarLoja(opcoes, &erro)) << erro.toStdString();
         ASSERT_TRUE(db().openShared(store.data(QStringLiteral("MERCADO.mdb"))));
         RunState& s = app().state;
         s.codigo_operador = s.nome_operador = QStringLiteral("1<GERENTE>11111111");

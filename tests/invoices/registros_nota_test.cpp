@@ -20,7 +20,7 @@ class RegistrosNotaTest : public ::testing::Test {
 protected:
     void SetUp() override {
         QString erro;
-        ASSERT_TRUE(criarLoja(store.programFolder(), OpcoesLoja{}, &erro)) << erro.toStdString();
+        ASSERT_TRUE(store.criarLoja(OpcoesLoja{}, &erro)) << erro.toStdString();
         ASSERT_TRUE(db.openShared(store.data(QStringLiteral("MERCADO.mdb"))));
     }
 

@@ -18,7 +18,7 @@ namespace {
 // situations. Its start adds what is missing and keeps what it holds.
 TEST(EsquemaNotas, StoreMadeBeforeGetsTheInvoiceTablesAtItsStart) {
     TestStore store;
-    ASSERT_TRUE(criarLoja(store.programFolder(), OpcoesLoja{}));
+    ASSERT_TRUE(store.criarLoja(OpcoesLoja{}));
     {
         Database db;
         ASSERT_TRUE(db.openShared(store.data("MERCADO.mdb")));

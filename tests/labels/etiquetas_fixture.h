@@ -40,7 +40,7 @@ protected:
         opcoes.nomeLoja = QStringLiteral("MERCADO BOM PRECO");
         opcoes.hoje = QDate(2026, 3, 10);
         QString erro;
-        ASSERT_TRUE(criarLoja(store.programFolder(), opcoes, &erro)) << erro.toStdString();
+        ASSERT_TRUE(store.criarLoja(opcoes, &erro)) << erro.toStdString();
         ASSERT_TRUE(app().mercado().openShared(store.data(QStringLiteral("MERCADO.mdb"))));
         ASSERT_TRUE(app().configuracao().openShared(store.data(QStringLiteral("CFGTVL20.MDB"))));
         RunState& s = app().state;

@@ -50,7 +50,7 @@ TEST(CargaInterrompida, TheNextLoadRemovesWhatAKilledLoadLeft) {
     opcoes.produtos = 20000;
     opcoes.hoje = QDate(2026, 3, 10);
     QString erro;
-    ASSERT_TRUE(criarLoja(store.programFolder(), opcoes, &erro)) << erro.toStdString();
+    ASSERT_TRUE(store.criarLoja(opcoes, &erro)) << erro.toStdString();
     const QString dados = store.driveC() + QStringLiteral("/TORVALE/DADOS");
 
     QProcess copia;
@@ -75,7 +75,7 @@ TEST(CargaInterrompida, TheNextLoadRemovesWhatAKilledLoadLeft) {
 // files stays as long as another load may be writing it, and goes once that lock is free.
 TEST(CargaInterrompida, AFileAnotherLoadMayBeWritingStays) {
     TestStore store;
-    ASSERT_TRUE(criarLoja(store.programFolder(), {}));
+    ASSERT_TRUE(store.criarLoja({}));
     const QString dados = store.driveC() + QStringLiteral("/TORVALE/DADOS");
     const QString alheio = dados + QStringLiteral("/BASEPDV.TXT.Zz9Yy8");
     std::unique_ptr<App> app = abrirLoja(store.programFolder());

@@ -40,7 +40,7 @@ TEST(ConcorrenciaNoServidor, TwoCopiesChangingOneStockLoseNoChange) {
     KV_PRECISA_SERVIDOR();
     TestStore store;
     QString erro;
-    ASSERT_TRUE(criarLoja(store.programFolder(), {}, &erro)) << erro.toStdString();
+    ASSERT_TRUE(store.criarLoja({}, &erro)) << erro.toStdString();
     {
         Database db;
         ASSERT_TRUE(db.openShared(store.data(QStringLiteral("MERCADO.mdb"))));

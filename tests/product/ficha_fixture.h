@@ -20,7 +20,7 @@ protected:
         OpcoesLoja opcoes;
         opcoes.hoje = store.clock().today();
         QString erro;
-        ASSERT_TRUE(criarLoja(store.programFolder(), opcoes, &erro)) << erro.toStdString();
+        ASSERT_TRUE(store.criarLoja(opcoes, &erro)) << erro.toStdString();
         ASSERT_TRUE(db().openShared(store.data(QStringLiteral("MERCADO.mdb"))));
         app().state.nivel_operador = 2;
         app().state.codigo_operador = QStringLiteral("1<GERENTE>11220001");

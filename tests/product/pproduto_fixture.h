@@ -42,7 +42,7 @@ protected:
         opcoes.hoje = QDate(2026, 3, 10);
         opcoes.nomeLoja = QStringLiteral("LOJA TESTE");
         QString erro;
-        ASSERT_TRUE(criarLoja(store.programFolder(), opcoes, &erro)) << erro.toStdString();
+        ASSERT_TRUE(store.criarLoja(opcoes, &erro)) << erro.toStdString();
         ASSERT_TRUE(app().mercado().openShared(store.data(QStringLiteral("MERCADO.mdb"))));
         RunState& s = app().state;
         s.codigo_operador = s.nome_operador = QStringLiteral("1<GERENTE>11111111");

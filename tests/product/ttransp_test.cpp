@@ -64,7 +64,7 @@ protected:
         opcoes.produtos = 25;
         opcoes.hoje = QDate(2026, 3, 10);
         QString erro;
-        ASSERT_TRUE(criarLoja(loja.programFolder(), opcoes, &erro)) << erro.toStdString();
+        ASSERT_TRUE(loja.criarLoja(opcoes, &erro)) << erro.toStdString();
         ASSERT_TRUE(loja.app().mercado().openShared(loja.data(QStringLiteral("MERCADO.mdb"))));
     }
     Database& de() { return origem.app().mercado(); }

@@ -152,7 +152,7 @@ protected:
         OpcoesLoja opcoes;
         opcoes.hoje = store.clock().today();
         QString erro;
-        ASSERT_TRUE(criarLoja(store.programFolder(), opcoes, &erro)) << erro.toStdString();
+        ASSERT_TRUE(store.criarLoja(opcoes, &erro)) << erro.toStdString();
         Database& db = app().mercado();
         ASSERT_TRUE(db.openShared(store.data("MERCADO.mdb")));
         for (qint64 n : {1, 2, 3, 5, 6})

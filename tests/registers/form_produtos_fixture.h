@@ -38,7 +38,7 @@ protected:
         OpcoesLoja opcoes;
         opcoes.hoje = store.clock().today();
         QString erro;
-        ASSERT_TRUE(criarLoja(store.programFolder(), opcoes, &erro)) << erro.toStdString();
+        ASSERT_TRUE(store.criarLoja(opcoes, &erro)) << erro.toStdString();
         ASSERT_TRUE(db().openShared(store.data(QStringLiteral("MERCADO.mdb"))));
         RunState& s = app().state;
         s.codigo_operador = s.nome_operador = QStringLiteral("1<TESTE>11111111");

@@ -65,7 +65,7 @@ protected:
         OpcoesLoja opcoes;
         opcoes.hoje = store.clock().today();
         QString erro;
-        ASSERT_TRUE(criarLoja(store.programFolder(), opcoes, &erro)) << erro.toStdString();
+        ASSERT_TRUE(store.criarLoja(opcoes, &erro)) << erro.toStdString();
         ASSERT_TRUE(db().openShared(store.data(QStringLiteral("MERCADO.mdb"))));
         app().state.nivel_operador = 2;
         app().state.itens_configuracao = QStringList(150, QString());

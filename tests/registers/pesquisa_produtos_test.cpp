@@ -256,7 +256,7 @@ protected:
         OpcoesLoja opcoes;
         opcoes.hoje = store.clock().today();
         QString erro;
-        ASSERT_TRUE(criarLoja(store.programFolder(), opcoes, &erro)) << erro.toStdString();
+        ASSERT_TRUE(store.criarLoja(opcoes, &erro)) << erro.toStdString();
         ASSERT_TRUE(app().mercado().openShared(store.data("MERCADO.mdb")));
         inserirProdutos(app().mercado());
         RunState& s = app().state;

@@ -42,7 +42,7 @@ protected:
 
     void SetUp() override {
         QString erro;
-        ASSERT_TRUE(criarLoja(store.programFolder(), {}, &erro)) << erro.toStdString();
+        ASSERT_TRUE(store.criarLoja({}, &erro)) << erro.toStdString();
         ASSERT_TRUE(app().mercado().openShared(store.data("MERCADO.mdb")));
         operador(QStringLiteral("11111111"));
         item(1, QStringLiteral("MERCADO DO TESTE"));

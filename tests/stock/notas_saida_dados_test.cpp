@@ -591,7 +591,7 @@ TEST(NotasSaidaConcorrencia, TwoCopiesIssuingAtOnceGetDifferentNumbers) {
     }
     TestStore store;
     QString erro;
-    ASSERT_TRUE(criarLoja(store.programFolder(), {}, &erro)) << erro.toStdString();
+    ASSERT_TRUE(store.criarLoja({}, &erro)) << erro.toStdString();
     {
         Database db;
         ASSERT_TRUE(db.openShared(store.data(QStringLiteral("MERCADO.mdb"))));

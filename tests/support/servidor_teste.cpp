@@ -29,8 +29,9 @@ void BancoNoServidor::administrar(const ServidorBanco& servidor, const QString& 
     executarNoBanco(servidor, QStringLiteral("postgres"), {sql});
 }
 
-void BancoNoServidor::executarNoBanco(const ServidorBanco& servidor, const QString& banco,
-                                      const QStringList& comandos) {
+QVariant BancoNoServidor::executarNoBanco(const ServidorBanco& servidor, const QString& banco,
+                                          const QStringList& comandos) {
+    QVariant resposta;
     static std::atomic<int> contador{0};
     const QString nome = QStringLiteral("kvadm%1").arg(contador.fetch_add(1));
     {
@@ -44,8 +45,10 @@ void BancoNoServidor::executarNoBanco(const ServidorBanco& servidor, const QStri
         q.exec(QStringLiteral("SET client_min_messages = warning"));
         for (const QString& sql : comandos)
             if (!q.exec(sql)) throw std::runtime_error(q.lastError().text().toStdString());
+        if (q.next()) resposta = q.value(0);
     }
     QSqlDatabase::removeDatabase(nome);
+    return resposta;
 }
 
 namespace {
@@ -59,6 +62,8 @@ ServidorBanco servidorExigido() {
 BancoNoServidor::BancoNoServidor() : BancoNoServidor(servidorExigido()) {}
 
 namespace {
+
+QString chaveServidor(const ServidorBanco& s);
 
 // The databases of this process's earlier tests, emptied and ready for the next ones, by server.
 // Making and dropping a database costs the server two checkpoints each, which the tests running
@@ -77,9 +82,7 @@ public:
     }
 
 private:
-    static QString chave(const ServidorBanco& s) {
-        return QStringLiteral("%1:%2:%3").arg(s.servidor).arg(s.porta).arg(s.usuario);
-    }
+    static QString chave(const ServidorBanco& s) { return chaveServidor(s); }
     QMutex mutex_;
     QHash<QString, QStringList> livres_;
 };
@@ -89,6 +92,30 @@ BancosLivres& bancosLivres() {
     return livres;
 }
 
+QString chaveServidor(const ServidorBanco& s) {
+    return QStringLiteral("%1:%2:%3").arg(s.servidor).arg(s.porta).arg(s.usuario);
+}
+
+// The stores kept by guardarModelo: the name of the database that holds each, by server and
+// store.
+struct Modelos {
+    QMutex mutex;
+    QHash<QString, QString> bancos;
+};
+
+Modelos& modelos() {
+    static Modelos m;
+    return m;
+}
+
+QString novoNome(const char* prefixo) {
+    static std::atomic<int> contador{0};
+    return QStringLiteral("%1_%2_%3")
+        .arg(QLatin1String(prefixo))
+        .arg(QCoreApplication::applicationPid())
+        .arg(contador.fetch_add(1));
+}
+
 } // namespace
 
 BancoNoServidor::BancoNoServidor(const ServidorBanco& servidor) : servidor_(servidor) {
@@ -96,13 +123,54 @@ BancoNoServidor::BancoNoServidor(const ServidorBanco& servidor) : servidor_(serv
         servidor_.banco = *livre;
         return;
     }
-    static std::atomic<int> contador{0};
-    servidor_.banco = QStringLiteral("kvt_%1_%2")
-                          .arg(QCoreApplication::applicationPid())
-                          .arg(contador.fetch_add(1));
+    servidor_.banco = novoNome("kvt");
     administrar(servidor_,
                 QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 STRATEGY = FILE_COPY")
                     .arg(servidor_.banco));
+}
+
+void BancoNoServidor::guardarModelo(const QString& modelo) {
+    const QString chave = chaveServidor(servidor_) + QLatin1Char('|') + modelo;
+    {
+        QMutexLocker trava(&modelos().mutex);
+        if (modelos().bancos.contains(chave)) return;
+    }
+    const QString banco = novoNome("kvm");
+    try {
+        // The store's own connections have closed; the server waits for their sessions to end.
+        administrar(servidor_, QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY = WAL_LOG")
+                                   .arg(banco, servidor_.banco));
+    } catch (const std::exception&) {
+        return; // still in use: the next test makes its store itself
+    }
+    QMutexLocker trava(&modelos().mutex);
+    modelos().bancos.insert(chave, banco);
+}
+
+bool BancoNoServidor::copiarModelo(const QString& modelo) {
+    QString origem;
+    {
+        QMutexLocker trava(&modelos().mutex);
+        origem = modelos().bancos.value(chaveServidor(servidor_) + QLatin1Char('|') + modelo);
+    }
+    if (origem.isEmpty()) return false;
+    try {
+        // A database that holds something already is left to criarLoja, which refuses it.
+        if (executarNoBanco(servidor_, servidor_.banco,
+                            {QStringLiteral("SELECT count(*) FROM pg_namespace WHERE nspname NOT "
+                                            "LIKE 'pg\\_%' AND nspname NOT IN "
+                                            "('information_schema', 'public')")})
+                .toInt() > 0)
+            return false;
+        const QString banco = novoNome("kvt");
+        administrar(servidor_, QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY = WAL_LOG")
+                                   .arg(banco, origem));
+        bancosLivres().devolver(servidor_);
+        servidor_.banco = banco;
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
 }
 
 BancoNoServidor::~BancoNoServidor() {

@@ -35,13 +35,22 @@ public:
     BancoNoServidor& operator=(const BancoNoServidor&) = delete;
 
     const ServidorBanco& servidor() const { return servidor_; }
+
+    // Stores made once per process and copied for the next test that makes the same store:
+    // copying a database costs the server less than making its tables one by one.
+    // guardarModelo keeps a copy of this database, a store just made, under `modelo`.
+    // copiarModelo makes this database a copy of the store kept under `modelo`, when this
+    // database holds nothing yet and such a store was kept; false otherwise, nothing changed.
+    void guardarModelo(const QString& modelo);
+    bool copiarModelo(const QString& modelo);
     // Runs a statement of administration (CREATE DATABASE...) on the server's own database.
     static void administrar(const ServidorBanco& servidor, const QString& sql);
 
 private:
-    // Runs statements, one after another, in the server database `banco`.
-    static void executarNoBanco(const ServidorBanco& servidor, const QString& banco,
-                                const QStringList& comandos);
+    // Runs statements, one after another, in the server database `banco`; the first column of
+    // the last one's first row.
+    static QVariant executarNoBanco(const ServidorBanco& servidor, const QString& banco,
+                                    const QStringList& comandos);
 
     ServidorBanco servidor_;
 };

@@ -21,6 +21,18 @@ TestStore::~TestStore() {
     app_.reset();
 }
 
+bool TestStore::criarLoja(const OpcoesLoja& opcoes, QString* erro) {
+    if (!servidor_ || opcoes.servidor) return kv::criarLoja(program_, opcoes, erro);
+    const QString modelo = QStringLiteral("%1|%2|%3|%4")
+                               .arg(opcoes.demo)
+                               .arg(opcoes.produtos)
+                               .arg(opcoes.hoje.toString(Qt::ISODate), opcoes.nomeLoja);
+    if (servidor_->copiarModelo(modelo)) return gravarServidorBanco(dataFolder(), servidor_->servidor());
+    if (!kv::criarLoja(program_, opcoes, erro)) return false;
+    servidor_->guardarModelo(modelo);
+    return true;
+}
+
 App& TestStore::app() {
     return app_ ? *app_ : newApp();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "setup/loja.h"
 #include "startup/app.h"
 #include "support/scripted_dialogs.h"
 #include "support/servidor_teste.h"
@@ -41,6 +42,10 @@ public:
     ManualClock& clock() { return *clock_; }
     // The server database of the store; nothing when it keeps SQLite files.
     const BancoNoServidor* servidor() const { return servidor_.get(); }
+
+    // The store's databases as criarLoja(programFolder(), opcoes) makes them. On the server, a
+    // store made with the same options earlier in this process is copied instead of made again.
+    bool criarLoja(const OpcoesLoja& opcoes, QString* erro = nullptr);
 
 private:
     QTemporaryDir dir_;

@@ -18,7 +18,7 @@ gerador::OpcoesVendas mesPequeno(TestStore& loja, gerador::TipoPdv tipo, const Q
     const QString caminho = loja.data(QStringLiteral("MERCADO.mdb"));
     QString erro;
     if (!mercado.isOpen() && !mercado.openShared(caminho)) {
-        if (!criarLoja(loja.programFolder(), {}, &erro) || !mercado.openShared(caminho))
+        if (!loja.criarLoja({}, &erro) || !mercado.openShared(caminho))
             throw std::runtime_error(("criarLoja: " + erro + mercado.lastError()).toStdString());
     }
     if (mercado.scalar(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS")).toInt() == 0)
