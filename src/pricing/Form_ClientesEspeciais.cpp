@@ -29,10 +29,10 @@ namespace kv {
 
 namespace {
 
-const QString kJanelaClientesEspeciais = QStringLiteral("Form_ClientesEspeciais");
+const QString kJanela = QStringLiteral("Form_ClientesEspeciais");
 const QColor kVermelho(255, 0, 0);
 
-QLabel* rotuloClientesEspeciais(QWidget* pai, const QString& nome, const QString& texto) {
+QLabel* rotulo(QWidget* pai, const QString& nome, const QString& texto) {
     auto* l = new QLabel(texto, pai);
     l->setObjectName(nome);
     return l;
@@ -56,15 +56,15 @@ QHBoxLayout* linhaComTitulo(QWidget* pai, const QString& titulo, Grid* grade) {
 Form_ClientesEspeciais::Form_ClientesEspeciais(App& app, ProcessRunner& processos,
                                                EtiquetasServico& etiquetas, QWidget* parent)
     : QWidget(parent), app_(app), processos_(processos), etiquetas_(etiquetas) {
-    setObjectName(kJanelaClientesEspeciais);
+    setObjectName(kJanela);
     setWindowTitle(QStringLiteral("Alteração por Lote"));
     resize(1000, 640);
     auto* layout = new QVBoxLayout(this);
     const int tamanhoDescricao =
         tamanhoColuna(QStringLiteral("PRODUTOS"), QStringLiteral("DESCRICAO"));
 
-    layout->addWidget(rotuloClientesEspeciais(
-        this, QStringLiteral("Label1(0)"), QStringLiteral("Use as colunas abaixo para pesquisar")));
+    layout->addWidget(rotulo(this, QStringLiteral("Label1(0)"),
+                             QStringLiteral("Use as colunas abaixo para pesquisar")));
     grid5 = criarGrade(this, QStringLiteral("grid5"),
                        {QStringLiteral("Código"), QStringLiteral("Descrição"),
                         QStringLiteral("Fornecedor"), QStringLiteral("Grupo"),
@@ -81,8 +81,8 @@ Form_ClientesEspeciais::Form_ClientesEspeciais(App& app, ProcessRunner& processo
     grid5->setCellLocked(1, kCelulaPesquisar, true);
     layout->addLayout(linhaComTitulo(this, QStringLiteral("Pesquisar"), grid5));
 
-    layout->addWidget(rotuloClientesEspeciais(
-        this, QStringLiteral("Label1(1)"), QStringLiteral("Preencha o assunto para ser repetido")));
+    layout->addWidget(rotulo(this, QStringLiteral("Label1(1)"),
+                             QStringLiteral("Preencha o assunto para ser repetido")));
     grid7 = criarGrade(this, QStringLiteral("grid7"),
                        {QStringLiteral("Descrição"), QStringLiteral("Fornecedor"),
                         QStringLiteral("Grupo"), QStringLiteral("Custo"), QStringLiteral("Venda"),
@@ -106,12 +106,11 @@ Form_ClientesEspeciais::Form_ClientesEspeciais(App& app, ProcessRunner& processo
     layout->addLayout(linhaComTitulo(this, QStringLiteral("Repetir"), grid7));
 
     auto* legendas = new QHBoxLayout;
-    legendas->addWidget(rotuloClientesEspeciais(this, QStringLiteral("Label1(2)"),
-                                                QStringLiteral("Clique na coluna para ordenar")));
-    legendas->addStretch(1);
     legendas->addWidget(
-        rotuloClientesEspeciais(this, QStringLiteral("Label1(3)"),
-                                QStringLiteral("Duplo clique na linha abre a ficha do produto")));
+        rotulo(this, QStringLiteral("Label1(2)"), QStringLiteral("Clique na coluna para ordenar")));
+    legendas->addStretch(1);
+    legendas->addWidget(rotulo(this, QStringLiteral("Label1(3)"),
+                               QStringLiteral("Duplo clique na linha abre a ficha do produto")));
     layout->addLayout(legendas);
 
     grid4 =
@@ -138,10 +137,10 @@ Form_ClientesEspeciais::Form_ClientesEspeciais(App& app, ProcessRunner& processo
     layout->addWidget(grid4, 1);
 
     auto* rodape = new QHBoxLayout;
-    Label5 = rotuloClientesEspeciais(this, QStringLiteral("Label5"), QString());
+    Label5 = rotulo(this, QStringLiteral("Label5"), QString());
     rodape->addWidget(Label5);
-    Label2[2] = rotuloClientesEspeciais(this, QStringLiteral("Label2(2)"),
-                                        QStringLiteral("Todas as linhas estão selecionadas"));
+    Label2[2] = rotulo(this, QStringLiteral("Label2(2)"),
+                       QStringLiteral("Todas as linhas estão selecionadas"));
     rodape->addWidget(Label2[2]);
     rodape->addStretch(1);
     // The list always shows and stores the complete description, whichever is chosen.
@@ -361,8 +360,7 @@ void Form_ClientesEspeciais::desfazer() {
 
 void Form_ClientesEspeciais::imprimir() {
     if (grid4->maxRows() < 1) return;
-    const ImpressaoGrade cfg =
-        impressaoGrade(kJanelaClientesEspeciais + QStringLiteral("/imprimir_grid4"));
+    const ImpressaoGrade cfg = impressaoGrade(kJanela + QStringLiteral("/imprimir_grid4"));
     kv::imprimirgrid(app_, processos_, *grid4, cfg,
                      QStringLiteral("Listagem de produtos cliente+ - ") +
                          app_.clock().today().toString(QStringLiteral("dd/MM/yyyy")),
@@ -385,7 +383,7 @@ void Form_ClientesEspeciais::alterar() {
     // The record is told it serves this window, which it goes back to when it closes.
     if (auto* ficha = app_.windows().get<pproduto>(QStringLiteral("pproduto")))
         ficha->setTag(QStringLiteral("1"));
-    abrir_ficha_produto(app_, kJanelaClientesEspeciais, grid4->text(linha, kCodigo));
+    abrir_ficha_produto(app_, kJanela, grid4->text(linha, kCodigo));
 }
 
 QString Form_ClientesEspeciais::dicaAtivada() const {
@@ -460,13 +458,13 @@ bool Form_ClientesEspeciais::eventFilter(QObject* objeto, QEvent* evento) {
 
 void Form_ClientesEspeciais::sair() {
     app_.windows().show(QStringLiteral("Estoque"));
-    app_.windows().unload(kJanelaClientesEspeciais);
+    app_.windows().unload(kJanela);
 }
 
 void Form_ClientesEspeciais::closeEvent(QCloseEvent* evento) {
     evento->accept();
     app_.windows().show(QStringLiteral("Estoque"));
-    app_.windows().unload(kJanelaClientesEspeciais);
+    app_.windows().unload(kJanela);
 }
 
 } // namespace kv

@@ -19,7 +19,7 @@ namespace {
 
 using F = Form_ClientesEspeciais;
 
-struct ProdutoClientesEspeciais {
+struct ProdutoPrecoCliente {
     const char* codigo;
     const char* digito;
     const char* descricao;
@@ -32,7 +32,7 @@ struct ProdutoClientesEspeciais {
 };
 
 // Two codes of the same numeric value ("000000000007" and "7") are two products.
-const ProdutoClientesEspeciais kProdutosClientesEspeciais[] = {
+const ProdutoPrecoCliente kProdutosPrecoCliente[] = {
     {"000000000001", "1", "ARROZ TIO", "ACME LTDA", "GRAOS", "20", "15", 1, nullptr},
     {"000000000002", "2", "BISCOITO D'OURO", "BETA", "D'OURO", "10", nullptr, -1, "5"},
     {"000000000007", "7", "CAFE", "ACME LTDA", "GRAOS", "15", "11", 1, "0"},
@@ -54,7 +54,7 @@ protected:
         for (const char* g : {"GRAOS", "D'OURO"})
             db().exec("INSERT INTO GRUPOS (CODIGO, DESCRICAO) VALUES (?, ?)",
                       {++codigo, QString::fromUtf8(g)});
-        for (const ProdutoClientesEspeciais& p : kProdutosClientesEspeciais)
+        for (const ProdutoPrecoCliente& p : kProdutosPrecoCliente)
             db().exec("INSERT INTO PRODUTOS (COD_PRODUTO, DIGITO, DESCRICAO, FORNECEDOR, GRUPO, "
                       "PRECOCOMPRA, PRECOVENDA, PRECOPROMOCAO, PROMOCAOATIVA, CLIENTE_MAIS, "
                       "METODO, ETIQUETAS, IMPRESSO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 1)",
