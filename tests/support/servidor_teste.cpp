@@ -63,49 +63,43 @@ BancoNoServidor::BancoNoServidor() : BancoNoServidor(servidorExigido()) {}
 
 namespace {
 
-QString chaveServidor(const ServidorBanco& s);
-
-// The databases of this process's earlier tests, emptied and ready for the next ones, by server.
-// Making and dropping a database costs the server two checkpoints each, which the tests running
-// beside this one wait for too; emptying one costs only its catalogue rows.
-class BancosLivres {
-public:
-    std::optional<QString> tomar(const ServidorBanco& s) {
-        QMutexLocker trava(&mutex_);
-        QStringList& lista = livres_[chave(s)];
-        if (lista.isEmpty()) return std::nullopt;
-        return lista.takeLast();
-    }
-    void devolver(const ServidorBanco& s) {
-        QMutexLocker trava(&mutex_);
-        livres_[chave(s)].append(s.banco);
-    }
-
-private:
-    static QString chave(const ServidorBanco& s) { return chaveServidor(s); }
-    QMutex mutex_;
-    QHash<QString, QStringList> livres_;
+// What this process keeps on each server between tests, by server:
+// - the databases of earlier tests, emptied and ready for the next ones. Making and dropping a
+//   database costs the server two checkpoints each, which the tests running beside this one
+//   wait for too; emptying one costs only its catalogue rows.
+// - the stores kept by guardarModelo, by their options: copying a database costs the server
+//   less than making its tables one by one.
+struct BancosDoProcesso {
+    QMutex mutex;
+    QHash<QString, QStringList> livres;
+    QHash<QString, QString> modelos;
 };
 
-BancosLivres& bancosLivres() {
-    static BancosLivres livres;
-    return livres;
+BancosDoProcesso& bancosDoProcesso() {
+    static BancosDoProcesso bancos;
+    return bancos;
 }
 
 QString chaveServidor(const ServidorBanco& s) {
     return QStringLiteral("%1:%2:%3").arg(s.servidor).arg(s.porta).arg(s.usuario);
 }
 
-// The stores kept by guardarModelo: the name of the database that holds each, by server and
-// store.
-struct Modelos {
-    QMutex mutex;
-    QHash<QString, QString> bancos;
-};
+QString chaveModelo(const ServidorBanco& s, const QString& modelo) {
+    return chaveServidor(s) + QLatin1Char('|') + modelo;
+}
 
-Modelos& modelos() {
-    static Modelos m;
-    return m;
+std::optional<QString> tomarLivre(const ServidorBanco& s) {
+    BancosDoProcesso& b = bancosDoProcesso();
+    QMutexLocker trava(&b.mutex);
+    QStringList& lista = b.livres[chaveServidor(s)];
+    if (lista.isEmpty()) return std::nullopt;
+    return lista.takeLast();
+}
+
+void devolverLivre(const ServidorBanco& s) {
+    BancosDoProcesso& b = bancosDoProcesso();
+    QMutexLocker trava(&b.mutex);
+    b.livres[chaveServidor(s)].append(s.banco);
 }
 
 QString novoNome(const char* prefixo) {
@@ -116,10 +110,24 @@ QString novoNome(const char* prefixo) {
         .arg(contador.fetch_add(1));
 }
 
+// A new database on the server of `s`, a copy of `origem`; its name. Throws while `origem` is in
+// use.
+QString copiarBanco(const ServidorBanco& s, const QString& origem, const char* prefixo) {
+    const QString banco = novoNome(prefixo);
+    BancoNoServidor::administrar(
+        s, QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY = WAL_LOG").arg(banco, origem));
+    return banco;
+}
+
+// The schemas a test made in a database: all but the server's own and "public".
+const QString kEsquemasDoTeste =
+    QStringLiteral("SELECT nspname FROM pg_namespace WHERE nspname NOT LIKE 'pg\\_%' "
+                   "AND nspname NOT IN ('information_schema', 'public')");
+
 } // namespace
 
 BancoNoServidor::BancoNoServidor(const ServidorBanco& servidor) : servidor_(servidor) {
-    if (const auto livre = bancosLivres().tomar(servidor)) {
+    if (const auto livre = tomarLivre(servidor)) {
         servidor_.banco = *livre;
         return;
     }
@@ -130,42 +138,41 @@ BancoNoServidor::BancoNoServidor(const ServidorBanco& servidor) : servidor_(serv
 }
 
 void BancoNoServidor::guardarModelo(const QString& modelo) {
-    const QString chave = chaveServidor(servidor_) + QLatin1Char('|') + modelo;
+    const QString chave = chaveModelo(servidor_, modelo);
+    BancosDoProcesso& b = bancosDoProcesso();
     {
-        QMutexLocker trava(&modelos().mutex);
-        if (modelos().bancos.contains(chave)) return;
+        QMutexLocker trava(&b.mutex);
+        if (b.modelos.contains(chave)) return;
     }
-    const QString banco = novoNome("kvm");
+    QString banco;
     try {
         // The store's own connections have closed; the server waits for their sessions to end.
-        administrar(servidor_, QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY = WAL_LOG")
-                                   .arg(banco, servidor_.banco));
+        banco = copiarBanco(servidor_, servidor_.banco, "kvm");
     } catch (const std::exception&) {
         return; // still in use: the next test makes its store itself
     }
-    QMutexLocker trava(&modelos().mutex);
-    modelos().bancos.insert(chave, banco);
+    QMutexLocker trava(&b.mutex);
+    b.modelos.insert(chave, banco);
 }
 
 bool BancoNoServidor::copiarModelo(const QString& modelo) {
     QString origem;
     {
-        QMutexLocker trava(&modelos().mutex);
-        origem = modelos().bancos.value(chaveServidor(servidor_) + QLatin1Char('|') + modelo);
+        BancosDoProcesso& b = bancosDoProcesso();
+        QMutexLocker trava(&b.mutex);
+        origem = b.modelos.value(chaveModelo(servidor_, modelo));
     }
     if (origem.isEmpty()) return false;
     try {
         // A database that holds something already is left to criarLoja, which refuses it.
         if (executarNoBanco(servidor_, servidor_.banco,
-                            {QStringLiteral("SELECT count(*) FROM pg_namespace WHERE nspname NOT "
-                                            "LIKE 'pg\\_%' AND nspname NOT IN "
-                                            "('information_schema', 'public')")})
+                            {QStringLiteral("SELECT count(*) FROM (%1) e").arg(kEsquemasDoTeste)})
                 .toInt() > 0)
             return false;
-        const QString banco = novoNome("kvt");
-        administrar(servidor_, QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY = WAL_LOG")
-                                   .arg(banco, origem));
-        bancosLivres().devolver(servidor_);
+        const QString banco = copiarBanco(servidor_, origem, "kvt");
+        // The empty database goes: kept, every copy would leave one more behind on the server.
+        administrar(servidor_,
+                    QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(servidor_.banco));
         servidor_.banco = banco;
     } catch (const std::exception&) {
         return false;
@@ -181,13 +188,11 @@ BancoNoServidor::~BancoNoServidor() {
             servidor_, servidor_.banco,
             {QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
                             "WHERE datname = current_database() AND pid <> pg_backend_pid()"),
-             QStringLiteral(
-                 "DO $$DECLARE e text; BEGIN "
-                 "FOR e IN SELECT nspname FROM pg_namespace WHERE nspname NOT LIKE 'pg\\_%' "
-                 "AND nspname <> 'information_schema' LOOP "
-                 "EXECUTE format('DROP SCHEMA %I CASCADE', e); END LOOP; "
-                 "CREATE SCHEMA public; END$$")});
-        bancosLivres().devolver(servidor_);
+             QStringLiteral("DO $$DECLARE e text; BEGIN FOR e IN %1 LOOP "
+                            "EXECUTE format('DROP SCHEMA %I CASCADE', e); END LOOP; "
+                            "DROP SCHEMA public CASCADE; CREATE SCHEMA public; END$$")
+                 .arg(kEsquemasDoTeste)});
+        devolverLivre(servidor_);
         return;
     } catch (const std::exception&) {
         // Not emptied: dropped below, so that no test meets another's tables.
