@@ -18,9 +18,10 @@ echo "== build: $(desde "$passo")"
 
 export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
-# The tests' stores live in memory when the machine has a tmpfs: a store's every commit waits for
-# the disk otherwise.
-if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+# The tests' stores live in memory when the machine has a roomy tmpfs: a store's every commit
+# waits for the disk otherwise.
+if [ -d /dev/shm ] && [ -w /dev/shm ] &&
+  [ "$(df -Pk /dev/shm | awk 'NR == 2 { print $4 }')" -ge 2097152 ]; then
   TMPDIR=$(mktemp -d /dev/shm/kavron-testes.XXXXXX)
   export TMPDIR
 fi

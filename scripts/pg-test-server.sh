@@ -16,7 +16,11 @@ as_owner() {
 
 case "${1:-}" in
 start)
-  DIR=$(mktemp -d /tmp/kavron-pg.XXXXXX)
+  # In memory when the machine has a roomy tmpfs: the tests copy and drop databases all the time.
+  BASE=/tmp
+  if [ -d /dev/shm ] && [ -w /dev/shm ] &&
+    [ "$(df -Pk /dev/shm | awk 'NR == 2 { print $4 }')" -ge 2097152 ]; then BASE=/dev/shm; fi
+  DIR=$(mktemp -d "$BASE/kavron-pg.XXXXXX")
   chmod 755 "$DIR"
   if [ "$(id -u)" -eq 0 ]; then chown postgres "$DIR"; fi
   as_owner "$BIN/initdb" -D "$DIR/data" -U postgres -A trust -E UTF8 --locale=C.UTF-8 >"$DIR/initdb.log" 2>&1 ||

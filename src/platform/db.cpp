@@ -22,6 +22,52 @@ namespace kv {
 namespace {
 std::atomic<int> connectionCounter{0};
 
+QString novaConexao() {
+    return QStringLiteral("kv%1").arg(connectionCounter.fetch_add(1));
+}
+
+// Sessions on the server that a Database closed, kept open for the next Database this thread
+// opens on the same server database: a new session costs the server a process of its own, and
+// a window opens and closes the store's databases many times. Connections belong to the thread
+// that made them, hence one keeper per thread.
+class ConexoesOciosas {
+public:
+    static constexpr int kPorBanco = 4;
+    ~ConexoesOciosas() { fechar(); }
+    bool cabe(const QString& chave) const {
+        return std::count(chaves_.cbegin(), chaves_.cend(), chave) < kPorBanco;
+    }
+    void guardar(const QString& chave, const QString& conexao) {
+        chaves_.append(chave);
+        conexoes_.append(conexao);
+    }
+    std::optional<QString> tomar(const QString& chave) {
+        const qsizetype i = chaves_.lastIndexOf(chave);
+        if (i < 0) return std::nullopt;
+        chaves_.removeAt(i);
+        return conexoes_.takeAt(i);
+    }
+    void fechar() {
+        for (const QString& conexao : std::as_const(conexoes_))
+            QSqlDatabase::removeDatabase(conexao);
+        chaves_.clear();
+        conexoes_.clear();
+    }
+
+private:
+    QStringList chaves_;
+    QStringList conexoes_;
+};
+
+ConexoesOciosas& ociosas() {
+    thread_local ConexoesOciosas conexoes;
+    return conexoes;
+}
+
+QString chaveDoServidor(const ServidorBanco& s) {
+    return QStringLiteral("%1\n%2\n%3\n%4").arg(s.servidor).arg(s.porta).arg(s.banco, s.usuario);
+}
+
 QString describe(const QSqlError& e) {
     QString text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
     return text.trimmed();
@@ -135,7 +181,11 @@ QString quoteIdentifier(const QString& name) {
     return QLatin1Char('"') + name.toLower() + QLatin1Char('"');
 }
 
-Database::Database() : connection_(QStringLiteral("kv%1").arg(connectionCounter.fetch_add(1))) {}
+void fecharConexoesOciosas() {
+    ociosas().fechar();
+}
+
+Database::Database() : connection_(novaConexao()) {}
 
 Database::~Database() {
     close();
@@ -201,6 +251,17 @@ bool Database::openServer(const ServidorBanco& servidor, const QString& esquema,
     if (!valido.match(esquema).hasMatch())
         return falhar(
             QStringLiteral("servidor %1: nome de esquema inválido: %2").arg(onde, esquema));
+    chaveServidor_ = chaveDoServidor(servidor);
+    if (const auto ociosa = ociosas().tomar(chaveServidor_)) {
+        connection_ = *ociosa;
+        if (prepararSessao(servidor, esquema, path, mode)) return true;
+        // A session the server has ended since (a restart): so have the others kept for it.
+        close();
+        while (const auto outra = ociosas().tomar(chaveServidor_))
+            QSqlDatabase::removeDatabase(*outra);
+        lastError_.clear();
+        engine_ = Engine::PostgreSQL;
+    }
     QString erro;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connection_);
@@ -213,6 +274,12 @@ bool Database::openServer(const ServidorBanco& servidor, const QString& esquema,
             erro = QStringLiteral("servidor %1: %2").arg(onde, describe(db.lastError()));
     }
     if (!erro.isEmpty()) return falhar(erro);
+    return prepararSessao(servidor, esquema, path, mode);
+}
+
+bool Database::prepararSessao(const ServidorBanco& servidor, const QString& esquema,
+                              const QString& path, Open mode) {
+    const QString onde = descreverServidor(servidor);
     try {
         exec(QStringLiteral("SET client_min_messages = warning"));
         // The busy wait of the SQLite files: a lock held by another copy is waited for this long.
@@ -234,9 +301,27 @@ bool Database::openServer(const ServidorBanco& servidor, const QString& esquema,
     return true;
 }
 
+// A session goes back to the keeper as a new one would start: what a transaction left undone is
+// rolled back, and settings, temporary tables and locks of the session go.
+bool Database::guardarSessao() {
+    if (engine_ != Engine::PostgreSQL || !handle().isOpen() || !ociosas().cabe(chaveServidor_))
+        return false;
+    {
+        QSqlQuery q(handle());
+        for (const char* sql : {"SET client_min_messages = error", "ROLLBACK", "CLOSE ALL",
+                                "RESET ALL", "DISCARD TEMP", "SELECT pg_advisory_unlock_all()"})
+            if (!q.exec(QLatin1String(sql))) return false;
+    }
+    ociosas().guardar(chaveServidor_, connection_);
+    connection_ = novaConexao();
+    return true;
+}
+
 void Database::close() {
     preparadas_.clear();
     if (!QSqlDatabase::contains(connection_)) return;
+    depth_ = 0;
+    if (guardarSessao()) return;
     {
         QSqlDatabase db = QSqlDatabase::database(connection_, false);
         db.close();

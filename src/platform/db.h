@@ -188,8 +188,14 @@ private:
     void executarReutilizando(const QString& sql, const QVariantList& params,
                               const std::function<void(QSqlQuery&)>& ler);
     bool existeEsquema(const QString& esquema);
+    // After a server connection opened or was taken back: the session's settings and schema.
+    bool prepararSessao(const ServidorBanco& servidor, const QString& esquema, const QString& path,
+                        Open mode);
+    // Keeps the open server session for the next Database of this thread; false when it cannot.
+    bool guardarSessao();
 
     QString connection_;
+    QString chaveServidor_; // the server database of connection_, on the server
     // The statements of executarReutilizando, by their text.
     QHash<QString, QSqlQuery> preparadas_;
     QString path_;
@@ -264,6 +270,10 @@ private:
 // Opens a shared database (creating it when missing) and makes its tables with `criar`; false
 // with the reason in *erro, the database left closed.
 bool abrirCriando(Database& db, const QString& caminho, void (*criar)(Database&), QString* erro);
+
+// Closes the server sessions this thread keeps for reuse (Database::close keeps a few open);
+// for a server database about to be copied or dropped.
+void fecharConexoesOciosas();
 
 // Double-quoted SQL identifier, in lower case so that it names the same table or column as the
 // bare name on both engines; throws DbError on anything but letters, digits, "_" and blanks.

@@ -333,4 +333,41 @@ TEST(LojaNoServidor, RefusedOnADatabaseThatSortsByALanguage) {
     BancoNoServidor::administrar(base, "DROP DATABASE " + servidor.banco + " WITH (FORCE)");
 }
 
+// A closed database's session serves the next one opened on the same server database, as a
+// new session would start: nothing of an unfinished transaction, no temporary table, no lock;
+// a kept session the server has ended since is replaced without a word.
+TEST(LojaNoServidor, AClosedSessionServesTheNextDatabaseAsANewOne) {
+    KV_PRECISA_SERVIDOR();
+    BancoNoServidor banco;
+    const auto pid = [](Database& db) { return db.scalar("SELECT pg_backend_pid()").toInt(); };
+    int primeiro = 0;
+    {
+        Database db;
+        ASSERT_TRUE(db.openServer(banco.servidor(), "um", "UM.MDB", Database::Open::Create))
+            << db.lastError().toStdString();
+        db.exec("CREATE TABLE T (A INTEGER)");
+        db.exec("CREATE TEMP TABLE PASSAGEIRA (A INTEGER)");
+        db.exec("SELECT pg_advisory_lock(77)");
+        primeiro = pid(db);
+        Transaction t(db);
+        db.exec("INSERT INTO T VALUES (1)");
+        db.close();
+    }
+    Database db;
+    ASSERT_TRUE(db.openServer(banco.servidor(), "um", "UM.MDB")) << db.lastError().toStdString();
+    EXPECT_EQ(pid(db), primeiro);
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM T").toInt(), 0);
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM pg_tables WHERE tablename = 'passageira'").toInt(),
+              0);
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory'").toInt(), 0);
+    EXPECT_EQ(db.scalar("SHOW search_path").toString(), "um");
+    db.close();
+
+    BancoNoServidor::administrar(
+        banco.servidor(), QStringLiteral("SELECT pg_terminate_backend(%1, 5000)").arg(primeiro));
+    ASSERT_TRUE(db.openServer(banco.servidor(), "um", "UM.MDB")) << db.lastError().toStdString();
+    EXPECT_NE(pid(db), primeiro);
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM T").toInt(), 0);
+}
+
 } // namespace

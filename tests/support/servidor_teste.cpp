@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QSqlError>
+#include <QThread>
 #include <atomic>
 #include <stdexcept>
 
@@ -29,25 +30,60 @@ void BancoNoServidor::administrar(const ServidorBanco& servidor, const QString& 
     executarNoBanco(servidor, QStringLiteral("postgres"), {sql});
 }
 
-QVariant BancoNoServidor::executarNoBanco(const ServidorBanco& servidor, const QString& banco,
-                                          const QStringList& comandos) {
-    QVariant resposta;
-    static std::atomic<int> contador{0};
-    const QString nome = QStringLiteral("kvadm%1").arg(contador.fetch_add(1));
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nome);
+namespace {
+// Runs `comandos` on the connection `nome`, opened when it is not; false with the reason in
+// *erro when one fails.
+bool executarNaConexao(const QString& nome, const ServidorBanco& servidor, const QString& banco,
+                       const QStringList& comandos, QVariant* resposta, QString* erro) {
+    QSqlDatabase db = QSqlDatabase::contains(nome)
+                          ? QSqlDatabase::database(nome, false)
+                          : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nome);
+    if (!db.isOpen()) {
         db.setHostName(servidor.servidor);
         db.setPort(servidor.porta);
         db.setDatabaseName(banco);
         db.setUserName(servidor.usuario);
-        if (!db.open()) throw std::runtime_error(db.lastError().text().toStdString());
-        QSqlQuery q(db);
-        q.exec(QStringLiteral("SET client_min_messages = warning"));
-        for (const QString& sql : comandos)
-            if (!q.exec(sql)) throw std::runtime_error(q.lastError().text().toStdString());
-        if (q.next()) resposta = q.value(0);
+        if (!db.open()) {
+            *erro = db.lastError().text();
+            return false;
+        }
     }
-    QSqlDatabase::removeDatabase(nome);
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("SET client_min_messages = warning"));
+    for (const QString& sql : comandos) {
+        if (!q.exec(sql)) {
+            *erro = q.lastError().text();
+            return false;
+        }
+    }
+    if (q.next()) *resposta = q.value(0);
+    return true;
+}
+} // namespace
+
+QVariant BancoNoServidor::executarNoBanco(const ServidorBanco& servidor, const QString& banco,
+                                          const QStringList& comandos) {
+    // The server's own database is reached through one session per thread, kept for the
+    // whole run: a session costs the server a process of its own, and every test makes and
+    // drops a database there. A kept session the server has ended is replaced once.
+    const bool manter = banco == QLatin1String("postgres");
+    static std::atomic<int> contador{0};
+    const QString nome =
+        manter ? QStringLiteral("kvadm-%1:%2-%3")
+                     .arg(servidor.servidor)
+                     .arg(servidor.porta)
+                     .arg(quintptr(QThread::currentThreadId()))
+               : QStringLiteral("kvadm%1").arg(contador.fetch_add(1));
+    const bool mantida = manter && QSqlDatabase::contains(nome);
+    QVariant resposta;
+    QString erro;
+    bool feito = executarNaConexao(nome, servidor, banco, comandos, &resposta, &erro);
+    if (!feito && mantida) {
+        QSqlDatabase::removeDatabase(nome);
+        feito = executarNaConexao(nome, servidor, banco, comandos, &resposta, &erro);
+    }
+    if (!manter || !feito) QSqlDatabase::removeDatabase(nome);
+    if (!feito) throw std::runtime_error(erro.toStdString());
     return resposta;
 }
 
@@ -64,9 +100,9 @@ BancoNoServidor::BancoNoServidor() : BancoNoServidor(servidorExigido()) {}
 namespace {
 
 // What this process keeps on each server between tests, by server:
-// - the databases of earlier tests, emptied and ready for the next ones. Making and dropping a
-//   database costs the server two checkpoints each, which the tests running beside this one
-//   wait for too; emptying one costs only its catalogue rows.
+// - databases no test has touched: a test that copies a kept store leaves the empty database it
+//   was given to the next test. A database a test has used is dropped: dropping it and making a
+//   new one costs the server less than dropping the schemas of a whole store one by one.
 // - the stores kept by guardarModelo, by their options: copying a database costs the server
 //   less than making its tables one by one.
 struct BancosDoProcesso {
@@ -96,12 +132,6 @@ std::optional<QString> tomarLivre(const ServidorBanco& s) {
     return lista.takeLast();
 }
 
-void devolverLivre(const ServidorBanco& s) {
-    BancosDoProcesso& b = bancosDoProcesso();
-    QMutexLocker trava(&b.mutex);
-    b.livres[chaveServidor(s)].append(s.banco);
-}
-
 QString novoNome(const char* prefixo) {
     static std::atomic<int> contador{0};
     return QStringLiteral("%1_%2_%3")
@@ -114,15 +144,18 @@ QString novoNome(const char* prefixo) {
 // use.
 QString copiarBanco(const ServidorBanco& s, const QString& origem, const char* prefixo) {
     const QString banco = novoNome(prefixo);
+    // Copied file by file: copied through the server's log, a store costs many times more.
     BancoNoServidor::administrar(
-        s, QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY = WAL_LOG").arg(banco, origem));
+        s, QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY = FILE_COPY").arg(banco, origem));
     return banco;
 }
 
-// The schemas a test made in a database: all but the server's own and "public".
-const QString kEsquemasDoTeste =
-    QStringLiteral("SELECT nspname FROM pg_namespace WHERE nspname NOT LIKE 'pg\\_%' "
-                   "AND nspname NOT IN ('information_schema', 'public')");
+// How many things a test made in a database: schemas but "public", and relations anywhere.
+const QString kFeitoNoBanco = QStringLiteral(
+    "SELECT (SELECT count(*) FROM pg_namespace WHERE nspname NOT LIKE 'pg\\_%' "
+    "AND nspname NOT IN ('information_schema', 'public')) + (SELECT count(*) FROM pg_class c "
+    "JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname NOT LIKE 'pg\\_%' "
+    "AND n.nspname <> 'information_schema')");
 
 } // namespace
 
@@ -145,6 +178,7 @@ void BancoNoServidor::guardarModelo(const QString& modelo) {
         if (b.modelos.contains(chave)) return;
     }
     QString banco;
+    fecharConexoesOciosas();
     try {
         // The store's own connections have closed; the server waits for their sessions to end.
         banco = copiarBanco(servidor_, servidor_.banco, "kvm");
@@ -162,17 +196,12 @@ bool BancoNoServidor::copiarModelo(const QString& modelo) {
         QMutexLocker trava(&b.mutex);
         origem = b.modelos.value(chaveModelo(servidor_, modelo));
     }
-    if (origem.isEmpty()) return false;
+    if (origem.isEmpty() || !vazio_.isEmpty()) return false;
     try {
         // A database that holds something already is left to criarLoja, which refuses it.
-        if (executarNoBanco(servidor_, servidor_.banco,
-                            {QStringLiteral("SELECT count(*) FROM (%1) e").arg(kEsquemasDoTeste)})
-                .toInt() > 0)
-            return false;
+        if (executarNoBanco(servidor_, servidor_.banco, {kFeitoNoBanco}).toInt() > 0) return false;
         const QString banco = copiarBanco(servidor_, origem, "kvt");
-        // The empty database goes: kept, every copy would leave one more behind on the server.
-        administrar(servidor_,
-                    QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(servidor_.banco));
+        vazio_ = servidor_.banco;
         servidor_.banco = banco;
     } catch (const std::exception&) {
         return false;
@@ -181,28 +210,19 @@ bool BancoNoServidor::copiarModelo(const QString& modelo) {
 }
 
 BancoNoServidor::~BancoNoServidor() {
-    // Whatever the test left connected goes first, then every schema with what it holds; the
-    // database is then as CREATE DATABASE made it, and the next test of this process takes it.
-    try {
-        executarNoBanco(
-            servidor_, servidor_.banco,
-            {QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
-                            "WHERE datname = current_database() AND pid <> pg_backend_pid()"),
-             QStringLiteral("DO $$DECLARE e text; BEGIN FOR e IN %1 LOOP "
-                            "EXECUTE format('DROP SCHEMA %I CASCADE', e); END LOOP; "
-                            "DROP SCHEMA public CASCADE; CREATE SCHEMA public; END$$")
-                 .arg(kEsquemasDoTeste)});
-        devolverLivre(servidor_);
-        return;
-    } catch (const std::exception&) {
-        // Not emptied: dropped below, so that no test meets another's tables.
-    }
+    // The database the test used goes with whatever is still connected to it; an empty one it
+    // did not use is left to the next test of this process.
+    fecharConexoesOciosas();
     try {
         administrar(servidor_,
                     QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(servidor_.banco));
     } catch (const std::exception&) {
-        // The server went first; its folder goes with the run.
+        return; // the server went first; its folder goes with the run
     }
+    if (vazio_.isEmpty()) return;
+    BancosDoProcesso& b = bancosDoProcesso();
+    QMutexLocker trava(&b.mutex);
+    b.livres[chaveServidor(servidor_)].append(vazio_);
 }
 
 } // namespace kv::test

@@ -24,7 +24,7 @@ std::optional<ServidorBanco> servidorDeTeste();
             GTEST_SKIP() << "precisa do servidor de teste (KAVRON_TEST_PG)";                       \
     } while (0)
 
-// A new, empty database on a server (the test server unless another is given), dropped (with
+// An empty database on a server (the test server unless another is given), dropped (with
 // whatever is still connected to it) when this goes.
 class BancoNoServidor {
 public:
@@ -53,6 +53,8 @@ private:
                                     const QStringList& comandos);
 
     ServidorBanco servidor_;
+    // The empty database this was given, when a kept store was copied in its place.
+    QString vazio_;
 };
 
 } // namespace kv::test
