@@ -6,9 +6,17 @@
 #include <QtGlobal>
 #include <compare>
 #include <iosfwd>
+#include <limits>
+#include <stdexcept>
 #include <vector>
 
 namespace kv {
+
+// A sum of amounts beyond what Money holds (922 trillion reais).
+class MoneyOverflow : public std::overflow_error {
+public:
+    MoneyOverflow() : std::overflow_error("valor além do limite de 922 trilhões de reais") {}
+};
 
 enum class Rounding {
     HalfAwayFromZero, // 2.345 -> 2.35, -2.345 -> -2.35
@@ -19,7 +27,7 @@ enum class Rounding {
 // An exact amount of reais: a 64-bit count of ten-thousandths, the precision of the currency
 // columns. Every money column is an INTEGER of ten-thousandths, read and written only through
 // fromDb/toDb. Readings, products and quotients that do not fit (beyond 922 trillion reais)
-// saturate at the largest amount instead of wrapping.
+// saturate at the largest amount instead of wrapping; sums and differences throw MoneyOverflow.
 class Money {
 public:
     static constexpr qint64 UnitsPerReal = 10000;
@@ -48,12 +56,17 @@ public:
     constexpr Money abs() const { return Money(units_ < 0 ? -units_ : units_); }
 
     constexpr Money operator-() const { return Money(-units_); }
+    // Sums and differences that do not fit throw MoneyOverflow instead of wrapping.
     constexpr Money& operator+=(Money other) {
-        units_ += other.units_;
+        qint64 r = 0;
+        if (__builtin_add_overflow(units_, other.units_, &r) || r == kMenor) throw MoneyOverflow();
+        units_ = r;
         return *this;
     }
     constexpr Money& operator-=(Money other) {
-        units_ -= other.units_;
+        qint64 r = 0;
+        if (__builtin_sub_overflow(units_, other.units_, &r) || r == kMenor) throw MoneyOverflow();
+        units_ = r;
         return *this;
     }
     friend constexpr Money operator+(Money a, Money b) { return a += b; }
@@ -104,6 +117,8 @@ public:
     double toDoubleForRatio() const { return static_cast<double>(units_) / UnitsPerReal; }
 
 private:
+    // Left out of the range, so that every amount can be negated.
+    static constexpr qint64 kMenor = std::numeric_limits<qint64>::min();
     constexpr explicit Money(qint64 units) : units_(units) {}
     qint64 units_ = 0;
 };

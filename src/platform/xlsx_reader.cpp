@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <minizip/unzip.h>
 
 namespace kv {
@@ -135,7 +136,8 @@ bool readSheet(const QByteArray& bytes, const QStringList& strings, XlsxSheet* s
         if (!xml.isStartElement()) continue;
         if (xml.name() == QLatin1String("row")) {
             const int r = attribute(xml, QLatin1String("r")).toInt();
-            row = r > 0 ? r : row + 1;
+            // A row past the sheet's last stays past it, however many follow.
+            row = r > 0 ? r : std::min(row, kMaxRow) + 1;
             column = 0;
         } else if (xml.name() == QLatin1String("c")) {
             const QString ref = attribute(xml, QLatin1String("r"));

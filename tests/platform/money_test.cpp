@@ -303,3 +303,15 @@ TEST(MoneyDb, RoundTripsThroughAnIntegerColumn) {
 }
 
 } // namespace
+
+TEST(MoneyOverflowTest, SumsBeyondTheLimitThrowAndLeaveTheAmountAsItWas) {
+    const Money maior = Money::fromUnits(std::numeric_limits<qint64>::max());
+    Money m = maior;
+    EXPECT_THROW(m += Money::fromUnits(1), kv::MoneyOverflow);
+    EXPECT_EQ(m, maior);
+    EXPECT_THROW(m = -maior - Money::fromUnits(1), kv::MoneyOverflow);
+    EXPECT_EQ(m, maior);
+    EXPECT_THROW((void)(-maior + -maior), kv::MoneyOverflow);
+    EXPECT_EQ(maior - maior, Money());
+    EXPECT_EQ((-maior) + maior, Money());
+}

@@ -138,7 +138,8 @@ TEST(XlsxReader, CellsOutsideTheSheetsBoundsAreLeftOut) {
                  R"(<row r="1"><c r="AAAAAAAAAAAAAAAAAAAAAAAAAAAAA1"><v>1</v></c>)"
                  R"(<c r="XFE1"><v>2</v></c><c r="É1"><v>3</v></c><c r="A0"><v>4</v></c>)"
                  R"(<c r="XFD1048576"><v>last</v></c><c r="A1048577"><v>5</v></c></row>)"
-                 R"(<row r="99999999"><c><v>6</v></c></row><row r="2"><c><v>ok</v></c></row>)");
+                 R"(<row r="99999999"><c><v>6</v></c></row><row r="2"><c><v>ok</v></c></row>)"
+                 R"(<row r="2147483647"><c><v>7</v></c></row><row><c><v>8</v></c></row>)");
     QString error;
     const std::optional<XlsxWorkbook> wb = readXlsx(path, &error);
     ASSERT_TRUE(wb) << error.toStdString();
@@ -147,7 +148,7 @@ TEST(XlsxReader, CellsOutsideTheSheetsBoundsAreLeftOut) {
     EXPECT_EQ(s.cell(2, 1), "ok");
     EXPECT_EQ(s.rowCount, 1048576);
     EXPECT_EQ(s.columnCount, 16384);
-    for (const char* v : {"1", "2", "3", "4", "5", "6"})
+    for (const char* v : {"1", "2", "3", "4", "5", "6", "7", "8"})
         for (int r : {1, 2})
             for (int c = 1; c <= 3; ++c)
                 EXPECT_NE(s.cell(r, c), v);

@@ -1,0 +1,141 @@
+#include "platform/numero_digitado.h"
+
+namespace kv {
+
+namespace {
+
+bool digito(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
+bool soDigitos(QStringView t) {
+    for (QChar c : t)
+        if (!digito(c)) return false;
+    return true;
+}
+
+// The digits before the decimal mark, with "." grouping thousands; empty when not so written.
+std::optional<QString> inteiroAgrupado(QStringView t) {
+    const auto grupos = t.split(u'.');
+    if (grupos.front().isEmpty() || grupos.front().size() > 3 || !soDigitos(grupos.front()))
+        return std::nullopt;
+    QString digitos = grupos.front().toString();
+    for (qsizetype i = 1; i < grupos.size(); ++i) {
+        if (grupos[i].size() != 3 || !soDigitos(grupos[i])) return std::nullopt;
+        digitos += grupos[i];
+    }
+    return digitos;
+}
+
+// "inteiro.decimais" in plain digits, or nothing when the text is not a number as people write
+// one here.
+std::optional<QString> normalizar(QStringView t) {
+    if (t.isEmpty()) return std::nullopt;
+    const qsizetype virgulas = t.count(u',');
+    const qsizetype pontos = t.count(u'.');
+    QStringView inteiro = t;
+    QStringView decimais;
+    if (virgulas > 1) return std::nullopt;
+    if (virgulas == 1) {
+        const qsizetype v = t.indexOf(u',');
+        inteiro = t.left(v);
+        decimais = t.mid(v + 1);
+    } else if (pontos == 1) {
+        const qsizetype p = t.indexOf(u'.');
+        inteiro = t.left(p);
+        decimais = t.mid(p + 1);
+        if (inteiro.isEmpty() && decimais.isEmpty()) return std::nullopt;
+        if (!soDigitos(inteiro) || !soDigitos(decimais)) return std::nullopt;
+        return (inteiro.isEmpty() ? QStringLiteral("0") : inteiro.toString()) + u'.' +
+               decimais.toString();
+    }
+    if ((virgulas == 1 && decimais.isEmpty() && inteiro.isEmpty()) || !soDigitos(decimais))
+        return std::nullopt;
+    QString digitos;
+    if (pontos > 0) {
+        const auto agrupado = inteiroAgrupado(inteiro);
+        if (!agrupado) return std::nullopt;
+        digitos = *agrupado;
+    } else {
+        if (!soDigitos(inteiro)) return std::nullopt;
+        digitos = inteiro.isEmpty() ? QStringLiteral("0") : inteiro.toString();
+    }
+    if (digitos.isEmpty()) return std::nullopt;
+    return decimais.isEmpty() ? digitos : digitos + u'.' + decimais.toString();
+}
+
+int decimaisPermitidas(TipoNumero tipo) {
+    return tipo == TipoNumero::Contagem ? 0 : 4;
+}
+
+} // namespace
+
+Money limiteDigitado(TipoNumero tipo) {
+    switch (tipo) {
+    case TipoNumero::Dinheiro:
+        return Money::fromCents(99'999'999'999'999);
+    case TipoNumero::Quantidade:
+    case TipoNumero::Contagem:
+        return Money::fromReais(999'999'999);
+    case TipoNumero::Percentual:
+        return Money::fromReais(999'999);
+    }
+    return {};
+}
+
+NumeroDigitado lerNumeroDigitado(QStringView texto, const RegraNumero& regra) {
+    NumeroDigitado r;
+    const QString mostrado = texto.trimmed().toString();
+    const auto recusar = [&](const QString& porque) {
+        r.erro = QStringLiteral("%1: \"%2\" %3.").arg(regra.campo, mostrado, porque);
+        return r;
+    };
+    QStringView t = texto.trimmed();
+    if (t.isEmpty()) {
+        if (regra.vazio) return r;
+        r.erro = QStringLiteral("%1: digite um valor.").arg(regra.campo);
+        return r;
+    }
+    bool negativo = false;
+    if (t.front() == u'-' || t.front() == u'+') {
+        negativo = t.front() == u'-';
+        t = t.mid(1);
+    }
+    const auto numero = normalizar(t);
+    if (!numero) return recusar(QStringLiteral("não é um número"));
+    const qsizetype ponto = numero->indexOf(u'.');
+    const qsizetype decimais = ponto < 0 ? 0 : numero->size() - ponto - 1;
+    if (regra.tipo == TipoNumero::Contagem && decimais > 0)
+        return recusar(QStringLiteral("não é um número inteiro"));
+    if (decimais > decimaisPermitidas(regra.tipo))
+        return recusar(QStringLiteral("tem mais de %1 casas decimais")
+                           .arg(decimaisPermitidas(regra.tipo)));
+    // In ten-thousandths; a whole part of more than 14 digits is beyond every limit, and
+    // fewer always fit.
+    const Money limite = limiteDigitado(regra.tipo);
+    QString inteiro = ponto < 0 ? *numero : numero->left(ponto);
+    while (inteiro.size() > 1 && inteiro.front() == u'0')
+        inteiro.remove(0, 1);
+    qint64 unidades = limite.units() + 1;
+    if (inteiro.size() <= 14) {
+        unidades = inteiro.toLongLong() * Money::UnitsPerReal;
+        qint64 casa = Money::UnitsPerReal;
+        for (qsizetype i = 0; i < decimais; ++i) {
+            casa /= 10;
+            unidades += (numero->at(ponto + 1 + i).unicode() - u'0') * casa;
+        }
+    }
+    if (unidades > limite.units())
+        return recusar(QStringLiteral("passa do maior valor aceito (%1)")
+                           .arg(regra.tipo == TipoNumero::Contagem ||
+                                        regra.tipo == TipoNumero::Quantidade
+                                    ? limite.toString(0)
+                                    : limite.toString(2)));
+    if (negativo && unidades != 0 && !regra.negativo)
+        return recusar(QStringLiteral("não pode ser negativo"));
+    r.dinheiro = Money::fromUnits(negativo ? -unidades : unidades);
+    r.valor = (negativo ? -1.0 : 1.0) * numero->toDouble();
+    return r;
+}
+
+} // namespace kv

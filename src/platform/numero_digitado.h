@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/money.h"
+
+#include <QString>
+#include <QStringView>
+#include <optional>
+
+namespace kv {
+
+// What a number an operator types stands for: it sets the decimals it may have and how large
+// it may be.
+enum class TipoNumero {
+    Dinheiro,   // up to 4 decimals (the money columns' ten-thousandths), at most 999,999,999,999.99
+    Quantidade, // up to 4 decimals, at most 999,999,999
+    Percentual, // up to 4 decimals, at most 999,999
+    Contagem,   // a whole number, at most 999,999,999
+};
+
+// How a typed number is read and checked.
+struct RegraNumero {
+    QString campo; // the field's caption, named in the message ("Valor", "Quantidade")
+    TipoNumero tipo = TipoNumero::Dinheiro;
+    bool negativo = false; // a negative value means something in this field
+    bool vazio = true;     // an empty field (blanks only) reads as zero
+};
+
+// A typed number read, or why not.
+struct NumeroDigitado {
+    double valor = 0;    // the value (a count or an amount exactly as typed, in a double)
+    Money dinheiro;      // the same as money, exact
+    QString erro;        // empty when read: the message for the operator
+    bool ok() const { return erro.isEmpty(); }
+    qint64 inteiro() const { return dinheiro.units() / Money::UnitsPerReal; }
+};
+
+// The one reading of a number an operator types into a cell or a box. "12,50" and "12.50" are
+// 12.50; with both separators the Brazilian convention holds, "." grouping thousands in threes
+// and "," marking the decimals ("1.234,56" is 1234.56; "1,234.56" is refused), and so does a
+// text with several "." in groups of three ("1.234.567"). Blanks around are ignored; anything
+// else (blanks inside, letters, an exponent, more decimals than the kind holds, a negative where
+// the rule has none, a value beyond the kind's limit) is refused with a message that names the
+// field and shows what was typed. Stored texts and files keep valorNumerico and
+// Money::readNumber: this is for typing only.
+NumeroDigitado lerNumeroDigitado(QStringView texto, const RegraNumero& regra);
+
+// The largest magnitude a number of the kind may have.
+Money limiteDigitado(TipoNumero tipo);
+
+} // namespace kv

@@ -1,0 +1,105 @@
+#include "platform/numero_digitado.h"
+
+#include <gtest/gtest.h>
+
+using namespace kv;
+
+namespace {
+
+struct Caso {
+    const char* digitado;
+    TipoNumero tipo;
+    bool negativo;
+    const char* lido; // the value in ten-thousandths as text, or nullptr when refused
+    const char* motivo = "";
+};
+
+constexpr auto D = TipoNumero::Dinheiro;
+constexpr auto Q = TipoNumero::Quantidade;
+constexpr auto P = TipoNumero::Percentual;
+constexpr auto C = TipoNumero::Contagem;
+
+const Caso kCasos[] = {
+    {"12,50", D, false, "12.5000"},
+    {"12.50", D, false, "12.5000"},
+    {" 12,5 ", D, false, "12.5000"},
+    {"1.234,56", D, false, "1234.5600"},
+    {"1.234.567,8", D, false, "1234567.8000"},
+    {"1.234.567", D, false, "1234567.0000"},
+    {"1.234", D, false, "1.2340"},
+    {",5", Q, false, "0.5000"},
+    {"5,", Q, false, "5.0000"},
+    {"0,5", Q, false, "0.5000"},
+    {"1,5", Q, false, "1.5000"},
+    {"-1,5", Q, true, "-1.5000"},
+    {"+3", C, false, "3.0000"},
+    {"007", C, false, "7.0000"},
+    {"", D, false, "0.0000"},
+    {"   ", Q, false, "0.0000"},
+    {"-0", Q, false, "0.0000"},
+    {"0,0001", D, false, "0.0001"},
+    {"999.999.999.999,99", D, false, "999999999999.9900"},
+    {"999999999", C, false, "999999999.0000"},
+    {"150", P, false, "150.0000"},
+    // refused
+    {"abc", D, false, nullptr, "não é um número"},
+    {"1 5", Q, false, nullptr, "não é um número"},
+    {"1,234.56", D, false, nullptr, "não é um número"},
+    {"1,2,3", D, false, nullptr, "não é um número"},
+    {"1.23.4", D, false, nullptr, "não é um número"},
+    {"12.34,5", D, false, nullptr, "não é um número"},
+    {"1e20", Q, false, nullptr, "não é um número"},
+    {"12abc", D, false, nullptr, "não é um número"},
+    {"R$ 12", D, false, nullptr, "não é um número"},
+    {",", D, false, nullptr, "não é um número"},
+    {".", D, false, nullptr, "não é um número"},
+    {"-", D, false, nullptr, "não é um número"},
+    {"--1", D, false, nullptr, "não é um número"},
+    {"2.5", C, false, nullptr, "não é um número inteiro"},
+    {"2,5", C, false, nullptr, "não é um número inteiro"},
+    {"-1", C, false, nullptr, "não pode ser negativo"},
+    {"-3", Q, false, nullptr, "não pode ser negativo"},
+    {"-0,5", D, false, nullptr, "não pode ser negativo"},
+    {"12,34567", D, false, nullptr, "tem mais de 4 casas decimais"},
+    {"99999999999999999999", D, true, nullptr, "passa do maior valor aceito"},
+    {"-99999999999999999999", D, true, nullptr, "passa do maior valor aceito"},
+    {"1.000.000.000.000", D, false, nullptr, "passa do maior valor aceito"},
+    {"1000000000", Q, false, nullptr, "passa do maior valor aceito"},
+    {"99999999999999", P, false, nullptr, "passa do maior valor aceito"},
+    {"1000000000", C, false, nullptr, "passa do maior valor aceito"},
+};
+
+TEST(NumeroDigitado, ReadsAsPeopleHereTypeAndRefusesTheRest) {
+    for (const Caso& c : kCasos) {
+        const QString digitado = QString::fromUtf8(c.digitado);
+        const NumeroDigitado n =
+            lerNumeroDigitado(digitado, RegraNumero{QStringLiteral("Valor"), c.tipo, c.negativo});
+        if (c.lido) {
+            EXPECT_TRUE(n.ok()) << c.digitado << ": " << n.erro.toStdString();
+            EXPECT_EQ(n.dinheiro.toString(4), QString::fromLatin1(c.lido)) << c.digitado;
+            EXPECT_DOUBLE_EQ(n.valor, n.dinheiro.toDoubleForRatio()) << c.digitado;
+        } else {
+            EXPECT_FALSE(n.ok()) << c.digitado << " read as " << n.dinheiro.toString(4).toStdString();
+            EXPECT_TRUE(n.erro.startsWith(QStringLiteral("Valor: \"%1\" ").arg(digitado.trimmed())))
+                << n.erro.toStdString();
+            EXPECT_TRUE(n.erro.contains(QString::fromUtf8(c.motivo))) << n.erro.toStdString();
+            EXPECT_TRUE(n.dinheiro.isZero()) << c.digitado;
+        }
+    }
+}
+
+TEST(NumeroDigitado, AnEmptyFieldIsRefusedWhereTheFieldMustBeFilled) {
+    const NumeroDigitado n = lerNumeroDigitado(
+        u"  ", RegraNumero{QStringLiteral("Quantidade"), TipoNumero::Quantidade, false, false});
+    EXPECT_FALSE(n.ok());
+    EXPECT_EQ(n.erro, QStringLiteral("Quantidade: digite um valor."));
+}
+
+TEST(NumeroDigitado, ACountReadsAsAWholeNumber) {
+    const NumeroDigitado n = lerNumeroDigitado(
+        u"1.500.000", RegraNumero{QStringLiteral("Cópias"), TipoNumero::Contagem});
+    ASSERT_TRUE(n.ok()) << n.erro.toStdString();
+    EXPECT_EQ(n.inteiro(), 1500000);
+}
+
+} // namespace
