@@ -6,6 +6,7 @@
 #include "platform/controles.h"
 #include "platform/db.h"
 #include "platform/grid.h"
+#include "platform/numero_digitado.h"
 #include "startup/app.h"
 #include "startup/utilities.h"
 
@@ -108,13 +109,21 @@ bool Encalhe::eventFilter(QObject* objeto, QEvent* evento) {
         Text1->clear();
         Command5[0]->setEnabled(false);
     } else if (objeto == Text2 && evento->type() == QEvent::FocusOut) {
-        if (const auto limite = limiteEncalhe(Text4->text(), valorInteiro(Text2->text())))
+        // Days that are no whole number show no limit; "&Listar" says why.
+        const NumeroDigitado dias = diasEncalhe();
+        if (const auto limite =
+                dias.ok() ? limiteEncalhe(Text4->text(), int(dias.inteiro())) : std::nullopt)
             Text1->setText(limite->toString(QStringLiteral("dd/MM/yyyy")));
         Command5[0]->setEnabled(true);
     } else if (objeto == Text4 && evento->type() == QEvent::FocusOut) {
         Text4->setText(converter_data(Text4->text()));
     }
     return QWidget::eventFilter(objeto, evento);
+}
+
+NumeroDigitado Encalhe::diasEncalhe() const {
+    return lerNumeroDigitado(Text2->text(), {QStringLiteral("Quantos dias para trás"),
+                                             TipoNumero::Contagem, false, true});
 }
 
 void Encalhe::esvaziar() {
@@ -133,7 +142,14 @@ void Encalhe::ListarEncalhados() {
         Text2->setFocus();
         return;
     }
-    const auto limite = limiteEncalhe(converter_data(Text4->text()), valorInteiro(Text2->text()));
+    const NumeroDigitado dias = diasEncalhe();
+    if (!dias.ok()) {
+        app_.dialogs().message(
+            {dias.erro, pellaro, Dialogs::Icon::Warning, Dialogs::Buttons::Ok, {}});
+        Text2->setFocus();
+        return;
+    }
+    const auto limite = limiteEncalhe(converter_data(Text4->text()), int(dias.inteiro()));
     if (!limite) {
         app_.dialogs().message({QStringLiteral("Digite uma data válida em \"A partir de\"."),
                                 pellaro,

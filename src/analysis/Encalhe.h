@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/handover.h"
+#include "platform/numero_digitado.h"
 #include "platform/process.h"
 
 #include <QWidget>
@@ -51,6 +52,8 @@ protected:
 
 private:
     QStringList marcados() const;
+    // "Quantos dias para trás:" as typed.
+    NumeroDigitado diasEncalhe() const;
     void esvaziar();
 
     App& app_;

@@ -2,6 +2,7 @@
 
 #include "analysis/logs_mes.h"
 #include "platform/files.h"
+#include "platform/numero_digitado.h"
 
 #include <QFileInfo>
 
@@ -12,29 +13,75 @@ namespace {
 const QString kCliente = QStringLiteral("CLIENTE");
 const QString kGaveta = QStringLiteral("ABRIU GAVETA AUTORIZADO");
 
-// A journal amount: blanks ignored, "." as decimal point, no number reads as 0.
-Money lerValor(QStringView texto) {
-    QString semBrancos;
-    semBrancos.reserve(texto.size());
-    for (QChar c : texto)
-        if (c != u' ') semBrancos.append(c);
-    return Money::readNumber(semBrancos);
-}
+// Reads the amounts of one journal, line by line, within what the money columns hold.
+class LeituraDiario {
+public:
+    explicit LeituraDiario(const QString& arquivo) : arquivo_(arquivo) {}
+    void linha(qsizetype indice) { linha_ = indice + 1; }
 
-// The amount between "#01" and "#02"; 0 when a tag is missing.
-Money valorDaLinha(const QString& linha) {
-    const qsizetype de = linha.indexOf(QLatin1String("#01"));
-    if (de < 0) return {};
-    const qsizetype ate = linha.indexOf(QLatin1String("#02"));
-    if (ate < de + 3) return {};
-    return lerValor(QStringView(linha).mid(de + 3, ate - de - 3));
-}
+    // A journal amount: blanks ignored, "." as decimal point, no number reads as 0.
+    Money valor(QStringView texto) const {
+        QString semBrancos;
+        semBrancos.reserve(texto.size());
+        for (QChar c : texto)
+            if (c != u' ') semBrancos.append(c);
+        // Money::readNumber does not check its range: the whole part is measured first, and
+        // more than 14 digits would overflow the ten-thousandths.
+        qsizetype i = 0;
+        if (i < semBrancos.size() && (semBrancos.at(i) == u'-' || semBrancos.at(i) == u'+')) ++i;
+        while (i < semBrancos.size() && semBrancos.at(i) == u'0')
+            ++i;
+        qsizetype digitos = 0;
+        for (; i < semBrancos.size() && semBrancos.at(i) >= u'0' && semBrancos.at(i) <= u'9'; ++i)
+            ++digitos;
+        if (digitos > 14) recusar(texto.trimmed().toString());
+        const Money v = Money::readNumber(semBrancos);
+        if (v.abs() > limiteDigitado(TipoNumero::Dinheiro)) recusar(texto.trimmed().toString());
+        return v;
+    }
 
-// `largura` characters from column `coluna` (1-based); 0 when the line is shorter.
-Money valorNaColuna(const QString& linha, int coluna, int largura) {
-    if (linha.size() < coluna) return {};
-    return lerValor(QStringView(linha).mid(coluna - 1, largura));
-}
+    // The amount between "#01" and "#02"; 0 when a tag is missing.
+    Money valorDaLinha(const QString& linha) const {
+        const qsizetype de = linha.indexOf(QLatin1String("#01"));
+        if (de < 0) return {};
+        const qsizetype ate = linha.indexOf(QLatin1String("#02"));
+        if (ate < de + 3) return {};
+        return valor(QStringView(linha).mid(de + 3, ate - de - 3));
+    }
+
+    // `largura` characters from column `coluna` (1-based); 0 when the line is shorter.
+    Money valorNaColuna(const QString& linha, int coluna, int largura) const {
+        if (linha.size() < coluna) return {};
+        return valor(QStringView(linha).mid(coluna - 1, largura));
+    }
+
+    // `total` + `parcela`, refused when the total would pass the limit.
+    void somar(Money& total, Money parcela) const {
+        const Money limite = limiteDigitado(TipoNumero::Dinheiro);
+        // Both are within the limit, so the sum cannot overflow.
+        const Money soma = total + parcela;
+        if (soma.abs() > limite)
+            throw DiarioRecusado(
+                QStringLiteral("Diário %1, linha %2: o total passa do maior valor aceito (%3). "
+                               "Nada foi listado.")
+                    .arg(arquivo_)
+                    .arg(linha_)
+                    .arg(limite.toString(2)));
+        total = soma;
+    }
+
+private:
+    [[noreturn]] void recusar(const QString& texto) const {
+        throw DiarioRecusado(QStringLiteral("Diário %1, linha %2: o valor \"%3\" passa do maior "
+                                            "valor aceito (%4). Nada foi listado.")
+                                 .arg(arquivo_)
+                                 .arg(linha_)
+                                 .arg(texto, limiteDigitado(TipoNumero::Dinheiro).toString(2)));
+    }
+
+    QString arquivo_;
+    qsizetype linha_ = 0;
+};
 
 // The ten characters after "#03".
 QStringView dataDaLinha(const QString& linha) {
@@ -59,20 +106,23 @@ void menosUmCliente(int& clientes) {
 
 } // namespace
 
-CaixaAntigo lerDiarioAntigo(const QStringList& linhas, const QDate& dia) {
+CaixaAntigo lerDiarioAntigo(const QStringList& linhas, const QDate& dia, const QString& arquivo) {
     static const QString cancelado = QStringLiteral("**CUPOM CANCELADO  CUPOM CANCELADO**");
     const QString data = dia.toString(QStringLiteral("dd/MM/yyyy"));
     CaixaAntigo caixa;
     // Where the last payment went and how much, for a cancelled coupon to take it off once.
     Money* ultimoTotal = nullptr;
     Money ultimoValor;
-    for (const QString& linha : linhas) {
+    LeituraDiario leitura(arquivo);
+    for (qsizetype n = 0; n < linhas.size(); ++n) {
+        const QString& linha = linhas.at(n);
+        leitura.linha(n);
         if (linha.contains(data) && linha.contains(kCliente)) {
             ++caixa.clientes;
             continue;
         }
         if (linha == cancelado) {
-            if (ultimoTotal) *ultimoTotal -= ultimoValor.abs();
+            if (ultimoTotal) leitura.somar(*ultimoTotal, -ultimoValor.abs());
             ultimoTotal = nullptr;
             menosUmCliente(caixa.clientes);
             continue;
@@ -87,8 +137,8 @@ CaixaAntigo lerDiarioAntigo(const QStringList& linhas, const QDate& dia) {
                                     {"OUTROS", &caixa.outros},     {"TROCO", &caixa.troco}};
             for (const Forma& f : formas) {
                 if (!linha.contains(QLatin1String(f.palavra))) continue;
-                const Money valor = valorDaLinha(linha);
-                *f.total += valor;
+                const Money valor = leitura.valorDaLinha(linha);
+                leitura.somar(*f.total, valor);
                 // Change is no payment a cancellation could take back.
                 ultimoTotal = f.total == &caixa.troco ? nullptr : f.total;
                 ultimoValor = valor;
@@ -108,15 +158,15 @@ QList<CaixaAntigo> lerDiariosAntigos(const Paths& paths, const QDate& dia) {
         bool lido = false;
         const QStringList linhas = readTextFile(caminho, &lido);
         if (!lido) continue;
-        CaixaAntigo caixa = lerDiarioAntigo(linhas, dia);
+        CaixaAntigo caixa = lerDiarioAntigo(linhas, dia, caminho);
         caixa.pdv = n;
         caixas << caixa;
     }
     return caixas;
 }
 
-CaixaNovo lerDiarioNovo(const QStringList& linhas, const QDate& dia,
-                        const QStringList& modalidades) {
+CaixaNovo lerDiarioNovo(const QStringList& linhas, const QDate& dia, const QStringList& modalidades,
+                        const QString& arquivo) {
     const QString data = dia.toString(QStringLiteral("dd/MM/yyyy"));
     CaixaNovo caixa;
     caixa.modalidades.resize(modalidades.size());
@@ -133,7 +183,10 @@ CaixaNovo lerDiarioNovo(const QStringList& linhas, const QDate& dia,
     totais << &caixa.dinheiro;
 
     bool semCupom = false;
-    for (const QString& linha : linhas) {
+    LeituraDiario leitura(arquivo);
+    for (qsizetype n = 0; n < linhas.size(); ++n) {
+        const QString& linha = linhas.at(n);
+        leitura.linha(n);
         if (linha.startsWith(QLatin1String("MAQ"))) continue;
         if (semNumeroDeCupom(linha)) semCupom = true;
         if (linha.startsWith(QLatin1String("100"))) {
@@ -151,22 +204,23 @@ CaixaNovo lerDiarioNovo(const QStringList& linhas, const QDate& dia,
             } else {
                 for (qsizetype i = 0; i < marcas.size(); ++i) {
                     if (!linha.contains(marcas.at(i))) continue;
-                    *totais.at(i) += valorDaLinha(linha);
+                    leitura.somar(*totais.at(i), leitura.valorDaLinha(linha));
                     break;
                 }
             }
         }
         if (linha.startsWith(QLatin1String("SU")) || linha.startsWith(QLatin1String("SA"))) {
             if (linha.contains(QLatin1String("SUPRIMENTO")))
-                caixa.suprimento += valorNaColuna(linha, 41, 10);
+                leitura.somar(caixa.suprimento, leitura.valorNaColuna(linha, 41, 10));
             else if (linha.contains(QLatin1String("SANGRIA")))
-                caixa.sangria += valorNaColuna(linha, 38, 10);
+                leitura.somar(caixa.sangria, leitura.valorNaColuna(linha, 38, 10));
         }
         if (linha.contains(kGaveta)) {
             ++caixa.gaveta;
             continue;
         }
-        if (linha.contains(QLatin1String("TOTAL_CUPOM"))) caixa.total += valorDaLinha(linha);
+        if (linha.contains(QLatin1String("TOTAL_CUPOM")))
+            leitura.somar(caixa.total, leitura.valorDaLinha(linha));
     }
     return caixa;
 }
@@ -180,7 +234,7 @@ QList<CaixaNovo> lerDiariosNovos(const Paths& paths, const QDate& dia,
         bool lido = false;
         const QStringList linhas = readTextFile(caminho, &lido);
         if (!lido) continue;
-        CaixaNovo caixa = lerDiarioNovo(linhas, dia, modalidades);
+        CaixaNovo caixa = lerDiarioNovo(linhas, dia, modalidades, caminho);
         caixa.cx = n;
         caixas << caixa;
     }

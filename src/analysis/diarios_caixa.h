@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QList>
 #include <QStringList>
+#include <stdexcept>
 
 namespace kv {
 
@@ -13,6 +14,16 @@ class Paths;
 // The cash per checkout of one day read from the checkouts' text journals
 // "LOG\CAIXAnnn\yyMMdd00.LOG" (`GRID_TORVALE`). The journals are read in place, never copied or
 // changed.
+
+// A journal amount beyond what the money columns hold (`limiteDigitado(TipoNumero::Dinheiro)`),
+// or one that brings a total past it: the day is refused whole. `mensagem` names the journal
+// (`arquivo`, as the readers are given it) and the 1-based line.
+class DiarioRecusado : public std::runtime_error {
+public:
+    explicit DiarioRecusado(const QString& texto)
+        : std::runtime_error(texto.toStdString()), mensagem(texto) {}
+    QString mensagem;
+};
 
 // Older layout (`LISTAR_TORVALE`): one row per checkout 1 to 100 that has a journal for the day.
 // A cancelled coupon takes the journal's last cash, card, ticket, cheque or others payment off
@@ -25,7 +36,9 @@ struct CaixaAntigo {
     Money total() const { return cartao + ticket + cheque + outros + dinheiro; }
 };
 // The lines of one journal, the day's date as "DD/MM/YYYY" in `dia`.
-CaixaAntigo lerDiarioAntigo(const QStringList& linhas, const QDate& dia);
+// Both readers throw DiarioRecusado.
+CaixaAntigo lerDiarioAntigo(const QStringList& linhas, const QDate& dia,
+                            const QString& arquivo = {});
 QList<CaixaAntigo> lerDiariosAntigos(const Paths& paths, const QDate& dia);
 
 // Newer layout (`LISTAR_TORVALE_NOVO`): one row per checkout 1 to 99 that has a journal for the
@@ -41,8 +54,8 @@ struct CaixaNovo {
     int clientes = 0; // never below 0
     Money total;      // the coupons' totals ("TOTAL_CUPOM")
 };
-CaixaNovo lerDiarioNovo(const QStringList& linhas, const QDate& dia,
-                        const QStringList& modalidades);
+CaixaNovo lerDiarioNovo(const QStringList& linhas, const QDate& dia, const QStringList& modalidades,
+                        const QString& arquivo = {});
 QList<CaixaNovo> lerDiariosNovos(const Paths& paths, const QDate& dia,
                                  const QStringList& modalidades);
 

@@ -413,15 +413,24 @@ void listLOG::listarTotais() {
     if (!dia) return;
     Ampulheta ampulheta;
     // Without SETUP_M.CFG the grid keeps the older columns, and the older reader fills them.
-    if (novoFormato() && modalidades_)
-        LISTAR_TORVALE_NOVO(*dia);
-    else
-        LISTAR_TORVALE(*dia);
+    try {
+        if (novoFormato() && modalidades_)
+            LISTAR_TORVALE_NOVO(*dia);
+        else
+            LISTAR_TORVALE(*dia);
+    } catch (const DiarioRecusado& e) {
+        // Read before the grid is touched: it keeps what it showed.
+        app_.dialogs().message({e.mensagem,
+                                QString::fromLatin1(kTituloPellaro),
+                                Dialogs::Icon::Warning,
+                                Dialogs::Buttons::Ok,
+                                {}});
+    }
 }
 
 void listLOG::LISTAR_TORVALE(const QDate& dia) {
-    Label2_3->setText(QStringLiteral("Movimento de ") + dia.toString(kDataMostradaPesquisa));
     const QList<CaixaAntigo> caixas = lerDiariosAntigos(app_.paths(), dia);
+    Label2_3->setText(QStringLiteral("Movimento de ") + dia.toString(kDataMostradaPesquisa));
     esvaziarPesquisa(GRID_TORVALE, int(caixas.size()) + 2);
     CaixaAntigo soma;
     qint64 gavetas = 0, clientes = 0;
@@ -449,10 +458,10 @@ void listLOG::LISTAR_TORVALE(const QDate& dia) {
 }
 
 void listLOG::LISTAR_TORVALE_NOVO(const QDate& dia) {
-    Label2_3->setText(QStringLiteral("Movimento do dia:  ") + dia.toString(kDataMostradaPesquisa));
     const QStringList& nomes = *modalidades_;
     const int k = int(nomes.size());
     const QList<CaixaNovo> caixas = lerDiariosNovos(app_.paths(), dia, nomes);
+    Label2_3->setText(QStringLiteral("Movimento do dia:  ") + dia.toString(kDataMostradaPesquisa));
     esvaziarPesquisa(GRID_TORVALE, int(caixas.size()) + 1);
     CaixaNovo soma;
     soma.modalidades = QList<Money>(k, Money());

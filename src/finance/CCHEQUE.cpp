@@ -199,6 +199,14 @@ void CCHEQUE::protegido(const std::function<void()>& acao) {
     kv::protegido(app_.dialogs(), QString::fromLatin1(kTituloPellaro), acao);
 }
 
+void CCHEQUE::aviso(const QString& texto) {
+    app_.dialogs().message({texto,
+                            QString::fromLatin1(kTituloPellaro),
+                            Dialogs::Icon::None,
+                            Dialogs::Buttons::Ok,
+                            {}});
+}
+
 void CCHEQUE::erro(const QString& descricao) {
     app_.dialogs().message({QStringLiteral("Ocorreu o erro: ") + descricao,
                             QString::fromLatin1(kTituloPellaro),
@@ -229,6 +237,14 @@ void CCHEQUE::closeEvent(QCloseEvent* evento) {
 }
 
 void CCHEQUE::gravarConfiguracao() {
+    // The days are kept as typed and read at every opening: only a whole number is kept.
+    const NumeroDigitado dias = lerNumeroDigitado(
+        Text1->text(), {QStringLiteral("Apagar anteriores à"), TipoNumero::Contagem});
+    if (!dias.ok()) {
+        aviso(dias.erro);
+        Text1->setFocus();
+        return;
+    }
     QString falha;
     if (!cheques::gravarConfiguracaoPurga(app_, {Text1->text(), Check1->isChecked()}, &falha))
         erro(falha);
@@ -253,6 +269,14 @@ void CCHEQUE::pesquisar() {
     GRID3->setText(1, 1, cheques::situacoes().first());
     GRID3->setText(1, 2, QString());
     GRID3->setText(1, 3, QString());
+    // A value that is no amount finds nothing: the operator is told and stays in the cell.
+    const NumeroDigitado valor = cheques::lerValorCheque(grid2->text(1, kCritValor));
+    if (!valor.ok()) {
+        aviso(valor.erro);
+        grid2->setFocus();
+        grid2->setActiveCell(1, kCritValor);
+        return;
+    }
     const cheques::Criterios c{grid2->text(1, kCritVencimento), grid2->text(1, kCritValor),
                                grid2->text(1, kCritBanco),      grid2->text(1, kCritConta),
                                grid2->text(1, kCritAgencia),    grid2->text(1, kCritNumero),
@@ -337,11 +361,21 @@ void CCHEQUE::copiarParaTroca(int linha, int coluna) {
 }
 
 void CCHEQUE::gravarClicado() {
+    bool trocar = false;
     for (int r = 1; r <= grid_trocar_cheques->maxRows(); ++r) {
-        if (Money::readCommaAsPoint(grid_trocar_cheques->text(r, kTrocaValor)) > Money()) {
-            trocar_cheque_e_gravar();
+        const NumeroDigitado valor =
+            cheques::lerValorCheque(grid_trocar_cheques->text(r, kTrocaValor));
+        if (!valor.ok()) {
+            aviso(valor.erro);
+            grid_trocar_cheques->setFocus();
+            grid_trocar_cheques->setActiveCell(r, kTrocaValor);
             return;
         }
+        trocar = trocar || valor.dinheiro > Money();
+    }
+    if (trocar) {
+        trocar_cheque_e_gravar();
+        return;
     }
     gravar();
     pesquisar();

@@ -102,6 +102,7 @@ private:
     void gravarConfiguracao();
     // Runs a handler; a failure is shown and the window goes on.
     void protegido(const std::function<void()>& acao);
+    void aviso(const QString& texto);
     void erro(const QString& descricao);
 
     App& app_;

@@ -123,7 +123,7 @@ void CamposFuncionario::LIMPAR(bool ativo) {
 
 void CamposFuncionario::recusar(const ResultadoFuncionario& r) {
     using Codigo = ResultadoFuncionario::Codigo;
-    const MensagemFuncionario m = mensagemFuncionario(r.codigo);
+    const MensagemFuncionario m = mensagemFuncionario(r);
     app_.dialogs().message({m.texto, m.titulo, Dialogs::Icon::None, Dialogs::Buttons::Ok, {}});
     if (r.codigo == Codigo::SenhaIncorreta || r.codigo == Codigo::SenhaInvalida ||
         r.codigo == Codigo::SenhaExiste) {

@@ -44,8 +44,8 @@ CNTPAGAR::CNTPAGAR(App& app, QWidget* parent)
 
     grid1 = criarGradeLancamento(this,
                                  {QStringLiteral("Dt.Vencimento"), QStringLiteral("Descrição"),
-                                  QStringLiteral("Contabilidade"), QStringLiteral("Valor R$"),
-                                  QStringLiteral("Dt.Pagam."), QStringLiteral("Valor Pago R$"),
+                                  QStringLiteral("Contabilidade"), kColunaValorCpagar,
+                                  QStringLiteral("Dt.Pagam."), kColunaValorPagoCpagar,
                                   QStringLiteral("Paga"), QString()},
                                  {95, 280, 200, 90, 90, 100, 45, 0}, pode_);
     grid1->setColAlignment(kValor, Qt::AlignRight | Qt::AlignVCenter);
@@ -143,7 +143,7 @@ void CNTPAGAR::deixarCelula(int colAntiga, int linhaAntiga, int colNova, int lin
 
 bool CNTPAGAR::normalizarData(int col, int linha) {
     if (grid1->normalizarData(linha, col)) return true;
-    avisarDataInvalida(app_, QStringLiteral("Data Inválida!"));
+    avisarLancamento(app_, QStringLiteral("Data Inválida!"));
     grid1->ativar(linha, kVencimento);
     return false;
 }
@@ -167,20 +167,23 @@ void CNTPAGAR::regrasDaColuna(int col, int linha, bool mesmaLinha) {
         break;
     case kValor: {
         if (!datada) break;
-        const Money valor = Money::readCommaAsPoint(grid1->text(linha, kValor));
-        if (valor.isZero()) {
+        const std::optional<Money> valor =
+            valorDeixado(app_, *grid1, linha, kValor, kColunaValorCpagar);
+        if (!valor) break;
+        if (valor->isZero()) {
             // A dated row is not left without its amount.
             grid1->ativar(linha, kValor);
             break;
         }
-        grid1->setText(linha, kValor, valor.toString());
+        grid1->setText(linha, kValor, valor->toString());
         if (linha == grid1->maxRows()) grid1->acrescentarLinha();
         break;
     }
     case kValorPago:
-        if (!vazia(kValorPago))
-            grid1->setText(linha, kValorPago,
-                           Money::readCommaAsPoint(grid1->text(linha, kValorPago)).toString());
+        if (vazia(kValorPago)) break;
+        if (const std::optional<Money> pago =
+                valorDeixado(app_, *grid1, linha, kValorPago, kColunaValorPagoCpagar))
+            grid1->setText(linha, kValorPago, pago->toString());
         break;
     case kPaga:
         if (!vazia(kPaga)) {

@@ -362,28 +362,37 @@ void Form_contas_pagar::Vencimento_financeiro() {
 
 void Form_contas_pagar::formatarValor(int campo) {
     if (Text1[campo]->text().isEmpty()) return;
-    Text1[campo]->setText(Money::readCommaAsPoint(Text1[campo]->text()).toString());
+    // What is not an amount stays as typed: "&Gravar" names it.
+    const NumeroDigitado lido = titulos::lerCampoTitulo(
+        campo == 4 ? titulos::Recusa::Campo::Valor : titulos::Recusa::Campo::Desconto,
+        Text1[campo]->text());
+    if (lido.ok()) Text1[campo]->setText(lido.dinheiro.toString());
 }
 
 void Form_contas_pagar::dividirParcelas() {
     // An open title keeps its stored instalments.
     if (pagina_pesquisa_ || editando_) return;
-    const Money valor = Money::readCommaAsPoint(Text1[4]->text());
-    if (valor.isZero()) {
+    using Campo = titulos::Recusa::Campo;
+    const NumeroDigitado valor = titulos::lerCampoTitulo(Campo::Valor, Text1[4]->text());
+    const NumeroDigitado desconto = titulos::lerCampoTitulo(Campo::Desconto, Text1[5]->text());
+    const NumeroDigitado parcelas = titulos::lerCampoTitulo(Campo::Parcelas, Text1[3]->text());
+    // Nothing to split until the fields read; "&Gravar" says what is wrong.
+    if (!valor.ok() || !desconto.ok() || !parcelas.ok() || valor.dinheiro.isZero()) {
         grid_parcelas->setMaxRows(0);
         return;
     }
-    int quantidade = valorInteiro(Text1[3]->text());
+    // The field holds three digits at most.
+    int quantidade = int(parcelas.inteiro());
     if (quantidade <= 0) {
         Text1[3]->setText(QStringLiteral("1"));
         quantidade = 1;
     }
     const int dias = valorInteiro(Combo1[3]->currentText().left(2));
-    const std::vector<titulos::Parcela> parcelas = titulos::dividir(
-        valor, Money::readCommaAsPoint(Text1[5]->text()), quantidade, dias, app_.clock().today());
-    grid_parcelas->setMaxRows(static_cast<int>(parcelas.size()));
+    const std::vector<titulos::Parcela> divididas =
+        titulos::dividir(valor.dinheiro, desconto.dinheiro, quantidade, dias, app_.clock().today());
+    grid_parcelas->setMaxRows(static_cast<int>(divididas.size()));
     int linha = 0;
-    for (const titulos::Parcela& p : parcelas)
+    for (const titulos::Parcela& p : divididas)
         grid_parcelas->setRowTexts(++linha, {QString::number(p.parcela), p.valor.toString(),
                                              contas_pagar::textoData(p.vencimento), QString(),
                                              QString(), p.valor.toString()});
@@ -428,9 +437,11 @@ titulos::Titulo Form_contas_pagar::tituloDaTela() const {
     t.data = contas_pagar::dataDigitada(Text1[1]->text());
     t.descricao = Text1[2]->text().toUpper();
     t.forma_pagamento = listas::codigoDoItem(Combo1[4]->currentText());
-    t.parcelamento = valorInteiro(Text1[3]->text());
-    t.valor_total = Money::readCommaAsPoint(Text1[4]->text());
-    t.desconto = Money::readCommaAsPoint(Text1[5]->text());
+    // A new title's fields were read by validarNovo; an edit keeps the stored ones.
+    using Campo = titulos::Recusa::Campo;
+    t.parcelamento = int(titulos::lerCampoTitulo(Campo::Parcelas, Text1[3]->text()).inteiro());
+    t.valor_total = titulos::lerCampoTitulo(Campo::Valor, Text1[4]->text()).dinheiro;
+    t.desconto = titulos::lerCampoTitulo(Campo::Desconto, Text1[5]->text()).dinheiro;
     t.obs = Text1[6]->text();
     return t;
 }

@@ -115,7 +115,7 @@ public:
     void abrirTitulo(int linhaPesquisa);
     void Preencher_campos();
     void escolherParcela(int linha);
-    bool Gravar_baixa();
+    bool Gravar_baixa(Money valor);
     void Estornar(std::optional<int> parcela);
     bool Excluir_Financeiro();
 

@@ -26,6 +26,11 @@ namespace {
 // grid_parcelas' columns.
 enum ColunaParcela { Parcela = 1, Valor, Vencimento, VPago, DataPag, Resta, Indice, Status };
 
+// The amount typed in "Valor " of a payment.
+NumeroDigitado lerValorBaixa(const QString& texto) {
+    return lerNumeroDigitado(texto, {QStringLiteral("Valor"), TipoNumero::Dinheiro});
+}
+
 QString rotuloParcela(int parcela) {
     return QStringLiteral("Parcela N. ") +
            QStringLiteral("%1").arg(parcela, 3, 10, QLatin1Char('0'));
@@ -109,8 +114,11 @@ void Form_contas_pagar::montarBaixa() {
         Text2->setText(contas_pagar::textoData(dia));
         Text3->setFocus();
     });
-    connect(Text3, &QLineEdit::editingFinished, this,
-            [this] { Text3->setText(Money::readCommaAsPoint(Text3->text()).toString()); });
+    connect(Text3, &QLineEdit::editingFinished, this, [this] {
+        // What is not an amount stays as typed: "&Confirmar" names it.
+        const NumeroDigitado lido = lerValorBaixa(Text3->text());
+        if (lido.ok()) Text3->setText(lido.dinheiro.toString());
+    });
     connect(Command4[0], &QPushButton::clicked, this, &Form_contas_pagar::confirmarBaixa);
     connect(Command4[1], &QPushButton::clicked, this, [this] {
         Frame4->hide();
@@ -254,12 +262,17 @@ void Form_contas_pagar::iniciarBaixa() {
 
 void Form_contas_pagar::confirmarBaixa() {
     if (!podeAlterar()) return;
-    Text3->setText(Text3->text().replace(QLatin1Char(','), QLatin1Char('.')));
+    const NumeroDigitado lido = lerValorBaixa(Text3->text());
+    if (!lido.ok()) {
+        app_.dialogs().critical(lido.erro, contas_pagar::titulo());
+        Text3->setFocus();
+        return;
+    }
     // The limit is what remains of the instalment chosen now, which a double click on the
     // grid may have changed since "&Baixar".
     if (const int linha = linhaDaParcela(parcela_escolhida_))
         limite_ = Money::readNumber(grid_parcelas->text(linha, Resta));
-    if (Money::readNumber(Text3->text()) > limite_) {
+    if (lido.dinheiro > limite_) {
         app_.dialogs().critical(
             QStringLiteral("O valor para baixa não pode ser mair queo valor restante ") +
                 limite_.toString(),
@@ -268,14 +281,13 @@ void Form_contas_pagar::confirmarBaixa() {
         Text3->setFocus();
         return;
     }
-    if (!Gravar_baixa()) return;
+    if (!Gravar_baixa(lido.dinheiro)) return;
     Frame4->hide();
     Command2[0]->setFocus();
 }
 
-bool Form_contas_pagar::Gravar_baixa() {
+bool Form_contas_pagar::Gravar_baixa(Money valor) {
     Dialogs& d = app_.dialogs();
-    const Money valor = Money::readCommaAsPoint(Text3->text());
     const QDate data = contas_pagar::dataDigitada(Text2->text());
     if (!data.isValid()) {
         d.critical(QStringLiteral("Digite uma data de baixa válida"), contas_pagar::titulo());
@@ -331,7 +343,14 @@ void Form_contas_pagar::confirmarEstorno() {
                    contas_pagar::titulo(), Dialogs::Icon::Critical))
             return;
     } else {
-        const int n = valorInteiro(Text5->text());
+        const NumeroDigitado lida = lerNumeroDigitado(
+            Text5->text(), {QStringLiteral("Número da parcela"), TipoNumero::Contagem});
+        if (!lida.ok()) {
+            d.info(lida.erro, contas_pagar::titulo());
+            Text5->setFocus();
+            return;
+        }
+        const int n = int(lida.inteiro());
         if (n < 1) {
             d.info(QStringLiteral("Digite a parcela ou selecione estornar o título"),
                    contas_pagar::titulo());

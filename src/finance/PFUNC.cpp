@@ -134,7 +134,7 @@ void PFUNC::mostrarEntrada(int linha) {
         return;
     }
     if (!f) {
-        campos->recusar({ResultadoFuncionario::Codigo::NaoEncontrado, -1});
+        campos->recusar({ResultadoFuncionario::Codigo::NaoEncontrado, -1, {}});
         campos->LIMPAR(false);
         numero_.reset();
         return;
@@ -197,7 +197,7 @@ void PFUNC::excluir() {
     if (!numero_ || nome.trimmed().isEmpty()) return;
     if (!podeGravarFicha(app_.state)) {
         habilitar();
-        campos->recusar({ResultadoFuncionario::Codigo::SemPermissao, -1});
+        campos->recusar({ResultadoFuncionario::Codigo::SemPermissao, -1, {}});
         return;
     }
     const bool sim = app_.dialogs().ask(

@@ -5,6 +5,7 @@
 #include "finance/schema.h"
 #include "platform/db.h"
 #include "platform/files.h"
+#include "platform/numero_digitado.h"
 #include "startup/app.h"
 #include "startup/run_state.h"
 #include "startup/utilities.h"
@@ -105,7 +106,10 @@ ConferenciaFrente conferirFrente(const QStringList& celulas, const QString& cida
     if (!paraODia) return recusaCheque("Preciso da data para o cheque!", kParaODia);
 
     // One reading gives the figure and the words, so that both say the same amount.
-    const Money valor = Money::readCommaAsPoint(celulaCheque(celulas, kValor)).rounded(2);
+    const NumeroDigitado lido = lerNumeroDigitado(celulaCheque(celulas, kValor),
+                                                  {QStringLiteral("VALOR"), TipoNumero::Dinheiro});
+    if (!lido.ok()) return {std::nullopt, lido.erro, kValor};
+    const Money valor = lido.dinheiro.rounded(2);
     if (valor <= Money() || valor > kMaiorValor)
         return recusaCheque("Preciso do valor do cheque!", kValor);
 
@@ -120,7 +124,10 @@ ConferenciaFrente conferirFrente(const QStringList& celulas, const QString& cida
     f.dia = paraODia->toString(QStringLiteral("dd"));
     f.mes = nomeDoMes(paraODia->month());
     f.ano = paraODia->toString(QStringLiteral("yyyy"));
-    f.numero = valorInteiro(celulaCheque(celulas, kNumero));
+    const NumeroDigitado numero = lerNumeroDigitado(
+        celulaCheque(celulas, kNumero), {QStringLiteral("Nº DO CHEQUE"), TipoNumero::Contagem});
+    if (!numero.ok()) return {std::nullopt, numero.erro, kNumero};
+    f.numero = numero.inteiro();
     f.banco = celulaCheque(celulas, kBanco);
     f.assinadoPor = celulaCheque(celulas, kAssinadoPor);
     f.utilizadoPara = celulaCheque(celulas, kUtilizadoPara);

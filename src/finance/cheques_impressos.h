@@ -75,7 +75,8 @@ struct ConferenciaFrente {
 };
 
 // Checks the ten cells of the form (`celulas` in row order) and reads the cheque from them. The
-// amount is read once, "," taken as ".", and rounded to cents; the dates go through the date
+// amount is read once as an operator types it ("," or "." before the decimals, never negative)
+// and rounded to cents; the dates go through the date
 // normaliser and must exist; a blank city takes `cidadeLoja` (the store's, from configuration
 // item 7), and "RIO DE JANEIRO" when that is blank too. With a cheque number, the bank, the
 // signer, the purpose, the operator printing it and the emission date must be given.

@@ -94,6 +94,10 @@ int APAGARCHEQUES(App& app, const QString& dias) {
         {QStringLiteral("AGUARDANDO"), corte});
 }
 
+NumeroDigitado lerValorCheque(const QString& texto) {
+    return lerNumeroDigitado(texto, {QStringLiteral("Valor"), TipoNumero::Dinheiro});
+}
+
 std::vector<QStringList> pesquisar(Database& db, const Criterios& c) {
     QStringList condicoes;
     QVariantList valores;
@@ -103,8 +107,9 @@ std::vector<QStringList> pesquisar(Database& db, const Criterios& c) {
     };
     const QString vencimento = paraIso(c.vencimento);
     if (!vencimento.isEmpty()) condicao("DATA_VENCIMENTO = ?", vencimento);
-    const Money valor = Money::readCommaAsPoint(c.valor);
-    if (!valor.isZero()) condicao("VALOR = ?", valor.toDb());
+    const NumeroDigitado valor = lerValorCheque(c.valor);
+    if (!valor.ok()) return {};
+    if (!valor.dinheiro.isZero()) condicao("VALOR = ?", valor.dinheiro.toDb());
     if (!c.banco.trimmed().isEmpty()) condicao("NUM_BANCO = ?", qlonglong(valorInteiro(c.banco)));
     if (!c.conta.trimmed().isEmpty()) condicao("CONTA_CORRENTE_DV = ?", c.conta.trimmed());
     if (!c.agencia.trimmed().isEmpty()) condicao("AGENCIA_DV = ?", c.agencia.trimmed());
@@ -211,8 +216,9 @@ ResultadoTroca trocarCheque(App& app, qint64 id, const std::vector<ChequeSubstit
         const QString hoje = app.clock().today().toString(kIso);
         QStringList auditorias;
         for (const ChequeSubstituto& n : novos) {
-            const Money valor = Money::readCommaAsPoint(n.valor);
-            if (valor <= Money()) break;
+            const NumeroDigitado lido = lerValorCheque(n.valor);
+            const Money valor = lido.dinheiro;
+            if (!lido.ok() || valor <= Money()) break;
             const QString vencimento = paraIso(n.vencimento);
             if (vencimento.isEmpty()) {
                 r.faltouData = true;
@@ -285,8 +291,11 @@ ListagemCheques lerCheques(Database& db, const QDate& de, const QDate& ate) {
 ResultadoAlteracao alterarCheque(App& app, const AlteracaoCheque& a) {
     if (!podeGravarFicha(app.state)) return {Desfecho::SemDireito, {}};
     const QString vencimento = paraIso(a.vencimento);
-    if (vencimento.isEmpty() || a.situacao < 0 || a.situacao >= situacoesListagem().size())
+    const NumeroDigitado lido = lerValorCheque(a.valor);
+    if (vencimento.isEmpty() || !lido.ok() || a.situacao < 0 ||
+        a.situacao >= situacoesListagem().size())
         return {Desfecho::Nada, {}};
+    const Money valor = lido.dinheiro;
     Database& db = app.mercado();
     try {
         Transaction t(db);
@@ -294,7 +303,6 @@ ResultadoAlteracao alterarCheque(App& app, const AlteracaoCheque& a) {
                                               "FROM CHEQUES WHERE ID = ?"),
                                {a.id});
         if (!q.next()) return {Desfecho::Falhou, QStringLiteral("cheque não encontrado")};
-        const Money valor = Money::readCommaAsPoint(a.valor);
         const QString texto = QStringLiteral("Sit.cheque: ") + q.value(0).toString().trimmed() +
                               QStringLiteral(" - ") + paraTela(q.value(1)).trimmed() +
                               QStringLiteral(" do ") + q.value(2).toString().trimmed() +

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/money.h"
+#include "platform/numero_digitado.h"
 
 #include <QDate>
 #include <QString>
@@ -40,6 +41,9 @@ std::optional<int> diasDaPurga(const QString& texto);
 // deleted; throws DbError.
 int APAGARCHEQUES(App& app, const QString& dias);
 
+// A cheque value as typed in a "Valor" cell: "," or "." before the decimals; blank reads 0.
+NumeroDigitado lerValorCheque(const QString& texto);
+
 // The search criteria, as typed in the criteria grid; a blank one does not count.
 struct Criterios {
     QString vencimento; // dd/mm/yyyy
@@ -53,7 +57,8 @@ struct Criterios {
 };
 // The cheques meeting every filled criterion, by ID, as the result grid shows them (seventeen
 // cells: dates dd/mm/yyyy, value "0.00", TERCEIROS 1 or 0, the customer's name from ADM, ID
-// last). Nothing when no criterion is filled. Throws DbError.
+// last). Nothing when no criterion is filled, nor for a value that lerValorCheque refuses.
+// Throws DbError.
 std::vector<QStringList> pesquisar(Database& db, const Criterios& c);
 
 // The CMC-7 line a cheque reader types: 34 characters holding bank, branch, account and cheque
@@ -130,7 +135,8 @@ struct ResultadoAlteracao {
     QString erro;
 };
 // Writes VALOR, BOM_PARA and SITUACAO of the cheque with its audit record, in one transaction.
-// Nothing for a read-only operator or a due date that is not a date.
+// Nothing for a read-only operator, a due date that is not a date or a value that
+// lerValorCheque refuses.
 ResultadoAlteracao alterarCheque(App& app, const AlteracaoCheque& a);
 
 } // namespace cheques

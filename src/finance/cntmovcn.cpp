@@ -165,9 +165,17 @@ void cntmovcn::grid1_LeaveCell(int linha, int coluna) {
         if (texto.isEmpty() && linha > 1)
             grid1->setText(linha, kHistorico, grid1->text(linha - 1, kHistorico));
         break;
-    case kValor:
-        grid1->setText(linha, kValor, Money::readCommaAsPoint(texto).toString(2));
+    case kValor: {
+        // What is not an amount stays as typed, for the operator to mend.
+        const NumeroDigitado valor = lerValorMovimento(texto);
+        if (!valor.ok()) {
+            aviso(valor.erro);
+            moverPara(linha, kValor);
+            return;
+        }
+        grid1->setText(linha, kValor, valor.dinheiro.rounded(2).toString(2));
         break;
+    }
     default:
         break;
     }

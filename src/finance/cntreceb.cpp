@@ -45,12 +45,11 @@ cntreceb::cntreceb(App& app, QWidget* parent)
     Label1[9] = faixaExcluir(this);
     layout->addWidget(Label1[9]);
 
-    grid1 =
-        criarGradeLancamento(this,
-                             {QStringLiteral("Dt.Vencimento"), QStringLiteral("Descrição"),
-                              QStringLiteral("Valor R$"), QStringLiteral("Dt.Receb."),
-                              QStringLiteral("Valor Receb. R$"), QStringLiteral("Paga"), QString()},
-                             {95, 400, 85, 94, 130, 53, 0}, pode_);
+    grid1 = criarGradeLancamento(this,
+                                 {QStringLiteral("Dt.Vencimento"), QStringLiteral("Descrição"),
+                                  kColunaValorCreceber, QStringLiteral("Dt.Receb."),
+                                  kColunaValorRecebidoCreceber, QStringLiteral("Paga"), QString()},
+                                 {95, 400, 85, 94, 130, 53, 0}, pode_);
     grid1->verticalHeader()->hide();
     grid1->setColAlignment(kValor, Qt::AlignRight | Qt::AlignVCenter);
     grid1->setColAlignment(kValorRecebido, Qt::AlignRight | Qt::AlignVCenter);
@@ -133,7 +132,7 @@ void cntreceb::regrasDaColuna(int col, int linha) {
     case kRecebimento: {
         if (vazia(linha, col)) return;
         if (!grid1->normalizarData(linha, col)) {
-            avisarDataInvalida(app_, QStringLiteral("Data inválida!"));
+            avisarLancamento(app_, QStringLiteral("Data inválida!"));
             grid1->ativar(linha, col);
             return;
         }
@@ -149,14 +148,15 @@ void cntreceb::regrasDaColuna(int col, int linha) {
         if (!datada) break;
         if (vazia(linha, kValor))
             grid1->copiarDeCima(kValor, linha);
-        else
-            grid1->setText(linha, kValor,
-                           Money::readCommaAsPoint(grid1->text(linha, kValor)).toString());
+        else if (const std::optional<Money> valor =
+                     valorDeixado(app_, *grid1, linha, kValor, kColunaValorCreceber))
+            grid1->setText(linha, kValor, valor->toString());
         break;
     case kValorRecebido:
-        if (!vazia(linha, kValorRecebido))
-            grid1->setText(linha, kValorRecebido,
-                           Money::readCommaAsPoint(grid1->text(linha, kValorRecebido)).toString());
+        if (vazia(linha, kValorRecebido)) break;
+        if (const std::optional<Money> recebido =
+                valorDeixado(app_, *grid1, linha, kValorRecebido, kColunaValorRecebidoCreceber))
+            grid1->setText(linha, kValorRecebido, recebido->toString());
         break;
     case kPaga:
         if (!vazia(linha, kPaga)) {

@@ -1,12 +1,12 @@
 #include "finance/contas.h"
 
 #include "platform/db.h"
+#include "platform/numero_digitado.h"
 #include "product/ficha_produto.h"
 #include "startup/app.h"
 #include "startup/audit.h"
 #include "startup/utilities.h"
 
-#include <QRegularExpression>
 #include <QSqlQuery>
 #include <algorithm>
 
@@ -44,7 +44,10 @@ bool mesmaConta(const QString& a, const QString& b) {
 }
 
 ResultadoConta recusaConta(ResultadoConta::Codigo codigo, const QString& contaExistente = {}) {
-    return {codigo, contaExistente};
+    ResultadoConta r;
+    r.codigo = codigo;
+    r.contaExistente = contaExistente;
+    return r;
 }
 
 } // namespace
@@ -84,6 +87,19 @@ std::vector<Conta> todasAsContas(Database& db) {
     return contas;
 }
 
+SaldoMovido moverSaldoConta(Database& db, qint64 id, Money valor) {
+    const QVariantList saldo =
+        db.linha(QStringLiteral("UPDATE CONTAS SET SALDO = COALESCE(SALDO, 0) + ? WHERE ID = ? "
+                                "RETURNING SALDO"),
+                 {valor.toDb(), id});
+    if (saldo.isEmpty()) return SaldoMovido::ContaInexistente;
+    // A sum beyond 64 bits becomes a real number on SQLite; fromDb saturates it, so it is
+    // refused here too.
+    if (Money::fromDb(saldo.at(0)).abs() > limiteDigitado(TipoNumero::Dinheiro))
+        return SaldoMovido::AcimaDoLimite;
+    return SaldoMovido::Movido;
+}
+
 std::vector<Conta> contasEmOrdemNumerica(Database& db) {
     std::vector<Conta> contas = contasPorChave(db);
     std::stable_sort(contas.begin(), contas.end(), [](const Conta& a, const Conta& b) {
@@ -106,13 +122,9 @@ QString linhaListaContas(const Conta& conta) {
            conta.descricao;
 }
 
-std::optional<Money> lerSaldoInicial(const QString& texto) {
-    static const QRegularExpression numero(
-        QStringLiteral("^[+-]?(\\d{1,13}([.,]\\d{0,2})?|[.,]\\d{1,2})$"));
-    const QString t = texto.trimmed();
-    if (t.isEmpty()) return Money();
-    if (!numero.match(t).hasMatch()) return std::nullopt;
-    return Money::readCommaAsPoint(t.startsWith(QLatin1Char('+')) ? t.mid(1) : t);
+NumeroDigitado lerSaldoInicial(const QString& texto) {
+    return lerNumeroDigitado(
+        texto, {QStringLiteral("Saldo Inicial R$"), TipoNumero::Dinheiro, true, true});
 }
 
 QString ResultadoConta::mensagem() const {
@@ -125,7 +137,7 @@ QString ResultadoConta::mensagem() const {
         return QStringLiteral("Já existe a conta ") + contaExistente +
                QStringLiteral(" com este número.");
     case Codigo::SaldoInvalido:
-        return QStringLiteral("Saldo inicial inválido!");
+        return erroSaldo;
     case Codigo::NaoEncontrada:
         return QStringLiteral("A conta não existe mais.");
     case Codigo::Gravada:
@@ -181,9 +193,13 @@ ResultadoConta gravarConta(App& app, const FichaConta& ficha, std::optional<qint
     Money saldo = atual ? atual->saldo : Money();
     QString debitocredito = atual ? atual->debitocredito : QString();
     if (saldoLivre) {
-        const std::optional<Money> digitado = lerSaldoInicial(ficha.saldo);
-        if (!digitado) return recusaConta(Codigo::SaldoInvalido);
-        saldo = *digitado;
+        const NumeroDigitado digitado = lerSaldoInicial(ficha.saldo);
+        if (!digitado.ok()) {
+            ResultadoConta r = recusaConta(Codigo::SaldoInvalido);
+            r.erroSaldo = digitado.erro;
+            return r;
+        }
+        saldo = digitado.dinheiro;
         debitocredito = ficha.debito ? QStringLiteral("1") : QStringLiteral("0");
     }
 

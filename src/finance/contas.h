@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/money.h"
+#include "platform/numero_digitado.h"
 
 #include <QString>
 #include <optional>
@@ -36,6 +37,17 @@ std::optional<Conta> contaPorNumero(Database& db, qint64 numero);
 // Every account, by code.
 std::vector<Conta> todasAsContas(Database& db);
 
+// What moving an account's balance came to.
+enum class SaldoMovido {
+    Movido,
+    ContaInexistente, // no account of that key
+    AcimaDoLimite     // the balance would pass the largest amount a typed value may have
+};
+// Adds `valor` to the balance of the account with that key (an empty balance counts 0), inside
+// the caller's transaction. A balance beyond the largest typed amount is refused: the caller
+// rolls back, and no sum of such amounts can overflow the column. DbError on a database failure.
+SaldoMovido moverSaldoConta(Database& db, qint64 id, Money valor);
+
 // Every account in numeric order of its code ("2" before "10"); codes of one number by their
 // text, then by key.
 std::vector<Conta> contasEmOrdemNumerica(Database& db);
@@ -45,9 +57,9 @@ QString numeroFormatado(const QString& codigo, int digitos);
 // its first four), one blank, the name.
 QString linhaListaContas(const Conta& conta);
 
-// An initial balance as typed in FF: blank is 0.00; digits with an optional sign and "." or ","
-// before at most two decimals. Nothing for any other text.
-std::optional<Money> lerSaldoInicial(const QString& texto);
+// An initial balance as typed in FF's "Saldo Inicial R$...": blank is 0.00; an amount with
+// "," or "." before the decimals, its sign the operator's (an account may start overdrawn).
+NumeroDigitado lerSaldoInicial(const QString& texto);
 
 // What FF's fields hold at a save.
 struct FichaConta {
@@ -70,6 +82,7 @@ struct ResultadoConta {
     };
     Codigo codigo = Codigo::Gravada;
     QString contaExistente; // NumeroEmUso: the code of the account that holds the number
+    QString erroSaldo;      // SaldoInvalido: why the typed balance does not read
     bool ok() const { return codigo == Codigo::Gravada; }
     // The message for the operator, empty when there is none to show.
     QString mensagem() const;

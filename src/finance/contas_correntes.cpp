@@ -126,7 +126,8 @@ int situacaoDoTexto(const QString& texto) {
 TotaisContaCorrente calcularTotais(const std::vector<LinhaContaCorrente>& linhas) {
     TotaisContaCorrente t;
     for (const LinhaContaCorrente& l : linhas) {
-        const Money valor = dinheiroDigitado(l.valor);
+        // A cell the operator left without an amount counts nothing until it holds one.
+        const Money valor = valorChequeDigitado(l.valor, kColunaValorNcontas).dinheiro;
         const bool carregada = l.marca == QLatin1String("-1");
         if (!carregada) t.novos += valor;
         if (carregada && l.situacao.trimmed().isEmpty()) continue;
@@ -139,12 +140,18 @@ TotaisContaCorrente calcularTotais(const std::vector<LinhaContaCorrente>& linhas
     return t;
 }
 
+const QString kColunaValorNcontas = QStringLiteral("Valor R$");
+
 QString dinheiroNoCampo(Money valor) {
     return valor.toFixed(25);
 }
 
 Money dinheiroDigitado(const QString& texto) {
     return Money::readCommaAsPoint(texto.trimmed());
+}
+
+NumeroDigitado valorChequeDigitado(const QString& texto, const QString& campo) {
+    return lerNumeroDigitado(texto, {campo, TipoNumero::Dinheiro});
 }
 
 ResultadoContaCorrente gravarCheques(App& app, const ClienteCredito& cliente,
@@ -154,6 +161,12 @@ ResultadoContaCorrente gravarCheques(App& app, const ClienteCredito& cliente,
         r.erro = QStringLiteral("Operador sem permissão para lançar cheques.");
         return r;
     }
+    // Every amount reads before anything is stored: one that does not stores none.
+    for (const NovoCheque& c : cheques)
+        if (const NumeroDigitado v = valorChequeDigitado(c.valor, kColunaValorNcontas); !v.ok()) {
+            r.erro = v.erro;
+            return r;
+        }
     Database& db = app.mercado();
     try {
         Transaction t(db);
@@ -164,7 +177,7 @@ ResultadoContaCorrente gravarCheques(App& app, const ClienteCredito& cliente,
                 throw DbError(
                     QStringLiteral("a data \"%1\" não é válida").arg(c.vencimento.trimmed()));
             const QString vencimento = dia->toString(Qt::ISODate);
-            const Money valor = dinheiroDigitado(c.valor);
+            const Money valor = valorChequeDigitado(c.valor, kColunaValorNcontas).dinheiro;
             if (db.execCount(QStringLiteral("UPDATE CLIENTES SET TOTALDEVIDO = "
                                             "COALESCE(TOTALDEVIDO, 0) + ? WHERE CODIGO = ?"),
                              {valor.toDb(), cliente.codigo}) != 1)

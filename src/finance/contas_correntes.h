@@ -2,6 +2,7 @@
 
 #include "analysis/impressos_logs.h"
 #include "platform/money.h"
+#include "platform/numero_digitado.h"
 
 #include <QColor>
 #include <QDate>
@@ -73,8 +74,13 @@ TotaisContaCorrente calcularTotais(const std::vector<LinhaContaCorrente>& linhas
 
 // Money in the window's boxes: "0.00" right-aligned in 25.
 QString dinheiroNoCampo(Money valor);
-// An amount typed or shown in a box or cell ("," read as ".").
+// An amount the window itself wrote in a box ("," read as ".").
 Money dinheiroDigitado(const QString& texto);
+// The caption of the entry grid's amount column.
+extern const QString kColunaValorNcontas;
+// A cheque amount an operator types ("Valor R$", "Tot.a Parcelar R$" as `campo`): "," or "."
+// before the decimals, never negative; blank reads 0.
+NumeroDigitado valorChequeDigitado(const QString& texto, const QString& campo);
 
 // A new cheque of the grid, cells as typed.
 struct NovoCheque {

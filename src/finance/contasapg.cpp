@@ -7,6 +7,7 @@
 #include "platform/ampulheta.h"
 #include "platform/controles.h"
 #include "platform/db.h"
+#include "platform/numero_digitado.h"
 #include "product/ficha_produto.h"
 #include "startup/app.h"
 #include "startup/utilities.h"
@@ -134,7 +135,15 @@ void contasapg::gravar() {
     d.descricao = GRID2->text(1, kDescricao);
     d.variavel_ou_fixa = GRID2->text(1, kVariavelOuFixa);
     d.dia_mes_vencimento = GRID2->text(1, kDia);
-    d.valor = Money::readCommaAsPoint(GRID2->text(1, kValor));
+    const NumeroDigitado valor =
+        lerNumeroDigitado(GRID2->text(1, kValor), {QStringLiteral("Valor"), TipoNumero::Dinheiro});
+    if (!valor.ok()) {
+        app_.dialogs().warning(valor.erro, tituloContasapg());
+        GRID2->setActiveCell(1, kValor);
+        GRID2->setFocus();
+        return;
+    }
+    d.valor = valor.dinheiro;
     ResultadoDespesa resultado;
     {
         Ampulheta ampulheta;

@@ -28,11 +28,24 @@ QDate dataOuFalha(const QString& texto) {
 
 } // namespace
 
+const QString kColunaValorCpagar = QStringLiteral("Valor R$");
+const QString kColunaValorPagoCpagar = QStringLiteral("Valor Pago R$");
+
 ResultadoLancamentoGrade gravarLancamentos(App& app, const std::vector<LancamentoCpagar>& linhas) {
     ResultadoLancamentoGrade r;
     if (!podeGravarFicha(app.state)) {
         r.erro = QStringLiteral("Operador sem permissão para gravar contas a pagar.");
         return r;
+    }
+    // Every amount reads before anything is stored: one that does not stores none.
+    for (std::size_t i = 0; i < linhas.size(); ++i) {
+        const LancamentoCpagar& l = linhas[i];
+        if (l.vencimento.trimmed().isEmpty()) continue;
+        const int linha = int(i) + 1;
+        r.erro = recusaValorLancamento(l.valor, kColunaValorCpagar, linha);
+        if (r.erro.isEmpty())
+            r.erro = recusaValorLancamento(l.valor_pago, kColunaValorPagoCpagar, linha);
+        if (!r.erro.isEmpty()) return r;
     }
     Database& db = app.mercado();
     try {
@@ -49,8 +62,8 @@ ResultadoLancamentoGrade gravarLancamentos(App& app, const std::vector<Lancament
                                    "VALOR, DATAPAGAMENTO, VALORPAGO, BAIXA, CODIGO_CONTA) "
                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
                     {vencimento.toString(Qt::ISODate), ouUmBrancoCpagar(l.descricao), documento,
-                     Money::readCommaAsPoint(l.valor).toDb(), pagamento,
-                     Money::readCommaAsPoint(l.valor_pago).toDb(),
+                     valorLancamento(l.valor, kColunaValorCpagar).dinheiro.toDb(), pagamento,
+                     valorLancamento(l.valor_pago, kColunaValorPagoCpagar).dinheiro.toDb(),
                      l.paga.trimmed().isEmpty() ? 0 : 1, codigoDoItemDespesa(l.conta)});
             auditoria << QStringLiteral("Inclusão da Conta a Pagar ") + l.descricao +
                              QLatin1Char(' ') + documento.trimmed() + QLatin1Char(' ') + l.conta;

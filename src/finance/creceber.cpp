@@ -35,11 +35,25 @@ QString textoCreceber(const QString& celula) {
 
 } // namespace
 
-ResultadoLancamentoGrade gravarContasReceber(App& app, const std::vector<LancamentoCreceber>& linhas) {
+const QString kColunaValorCreceber = QStringLiteral("Valor R$");
+const QString kColunaValorRecebidoCreceber = QStringLiteral("Valor Receb. R$");
+
+ResultadoLancamentoGrade gravarContasReceber(App& app,
+                                             const std::vector<LancamentoCreceber>& linhas) {
     ResultadoLancamentoGrade r;
     if (!podeGravarFicha(app.state)) {
         r.erro = QStringLiteral("Operador sem permissão para gravar contas a receber.");
         return r;
+    }
+    // Every amount reads before anything is stored: one that does not stores none.
+    for (std::size_t i = 0; i < linhas.size(); ++i) {
+        const LancamentoCreceber& l = linhas[i];
+        if (vazio(l.vencimento)) continue;
+        const int linha = int(i) + 1;
+        r.erro = recusaValorLancamento(l.valor, kColunaValorCreceber, linha);
+        if (r.erro.isEmpty())
+            r.erro = recusaValorLancamento(l.valor_recebido, kColunaValorRecebidoCreceber, linha);
+        if (!r.erro.isEmpty()) return r;
     }
     Database& db = app.mercado();
     try {
@@ -52,8 +66,9 @@ ResultadoLancamentoGrade gravarContasReceber(App& app, const std::vector<Lancame
             const QString vencimento = diaOuFalha(l.vencimento, linha);
             const QString recebimento =
                 vazio(l.recebimento) ? QString() : diaOuFalha(l.recebimento, linha);
-            const Money valor = Money::readCommaAsPoint(l.valor);
-            const Money recebido = Money::readCommaAsPoint(l.valor_recebido);
+            const Money valor = valorLancamento(l.valor, kColunaValorCreceber).dinheiro;
+            const Money recebido =
+                valorLancamento(l.valor_recebido, kColunaValorRecebidoCreceber).dinheiro;
             if (!vazio(l.paga)) {
                 db.exec(QStringLiteral("INSERT INTO FLUXO (DATA, DESCRICAO, VALOR, SAIDAENTRADA) "
                                        "VALUES (?, ?, ?, 1)"),

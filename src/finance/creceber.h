@@ -9,6 +9,10 @@ namespace kv {
 
 class App;
 
+// The captions of the grid's amount columns, which name them in a refusal.
+extern const QString kColunaValorCreceber;
+extern const QString kColunaValorRecebidoCreceber;
+
 // One row of the receivables entry grid, every cell as typed.
 struct LancamentoCreceber {
     QString vencimento; // "dd/mm/yyyy" (or any form the date normaliser takes); empty: not stored
@@ -23,10 +27,12 @@ struct LancamentoCreceber {
 // FLUXO row (SAIDAENTRADA 1, no account code) dated with the receipt date, else the due date,
 // for the received value, else the due value, and no receivable. Any other row is one open
 // CRECEBER row: dates as ISO (no receipt date: NULL), a blank description as one blank, the
-// amounts read with "," as "." (blank: 0), BAIXA 0, no cheque key. Each stored row is audited
-// as "Inclusão da Conta a receber " + its description. One transaction, the audit records
-// written just before the commit; a date that is no day (the message names its row) or a
-// failing statement stores nothing and says why. A read-only operator stores nothing.
-ResultadoLancamentoGrade gravarContasReceber(App& app, const std::vector<LancamentoCreceber>& linhas);
+// amounts as valorLancamento reads them (blank: 0), BAIXA 0, no cheque key. Each stored row is
+// audited as "Inclusão da Conta a receber " + its description. One transaction, the audit
+// records written just before the commit; an amount that does not read or a date that is no day
+// (the message names its row) or a failing statement stores nothing and says why. A read-only
+// operator stores nothing.
+ResultadoLancamentoGrade gravarContasReceber(App& app,
+                                             const std::vector<LancamentoCreceber>& linhas);
 
 } // namespace kv

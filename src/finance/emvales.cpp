@@ -297,12 +297,13 @@ void emvales::recalcular() {
     Money creditos;
     Money debitos;
     for (int r = 1; r < fim; ++r) {
-        const Money c = Money::readCommaAsPoint(grid1->text(r, ValeCreditos));
-        const Money d = Money::readCommaAsPoint(grid1->text(r, ValeDebitos));
-        creditos += c;
-        debitos += d;
-        grid1->setText(r, ValeCreditos, c.toString());
-        grid1->setText(r, ValeDebitos, d.toString());
+        // A cell that is not an amount stays as typed and counts nothing; saving names it.
+        const NumeroDigitado c = valorVale(r, ValeCreditos);
+        const NumeroDigitado d = valorVale(r, ValeDebitos);
+        creditos += c.dinheiro;
+        debitos += d.dinheiro;
+        if (c.ok()) grid1->setText(r, ValeCreditos, c.dinheiro.toString());
+        if (d.ok()) grid1->setText(r, ValeDebitos, d.dinheiro.toString());
         grid1->setText(r, ValeSaldo, (creditos - debitos).toString());
     }
     for (int r = fim; r <= grid1->maxRows(); ++r)
@@ -311,13 +312,20 @@ void emvales::recalcular() {
                        {creditos.toString(), debitos.toString(), (creditos - debitos).toString()});
 }
 
+NumeroDigitado emvales::valorVale(int linha, int coluna) const {
+    // The column gives the sign: an amount typed is never negative.
+    return lerNumeroDigitado(
+        grid1->text(linha, coluna),
+        {coluna == ValeCreditos ? QStringLiteral("Créditos") : QStringLiteral("Débitos"),
+         TipoNumero::Dinheiro});
+}
+
 std::vector<LancamentoMes> emvales::linhasDaVista() const {
     std::vector<LancamentoMes> linhas;
     const int fim = fimDasLinhas();
     for (int r = 1; r < fim; ++r)
         linhas.push_back({grid1->text(r, ValeDescricao), grid1->text(r, ValeData).trimmed(),
-                          Money::readCommaAsPoint(grid1->text(r, ValeCreditos)),
-                          Money::readCommaAsPoint(grid1->text(r, ValeDebitos)),
+                          valorVale(r, ValeCreditos).dinheiro, valorVale(r, ValeDebitos).dinheiro,
                           grid1->text(r, ValePagoEm), grid1->text(r, ValeOk)});
     return linhas;
 }
@@ -343,6 +351,13 @@ std::optional<QDate> emvales::conferir(QString* pagamento) {
     }
     // What lies below the first line without a description would not be saved.
     const int fim = fimDasLinhas();
+    for (int r = 1; r < fim; ++r)
+        for (int c : {ValeCreditos, ValeDebitos})
+            if (const NumeroDigitado v = valorVale(r, c); !v.ok()) {
+                aviso(v.erro);
+                grid1->setActiveCell(r, c);
+                return std::nullopt;
+            }
     for (int r = fim + 1; r <= grid1->maxRows(); ++r)
         for (int c : {ValeDescricao, ValeData, ValeCreditos, ValeDebitos, ValePagoEm})
             if (!grid1->text(r, c).trimmed().isEmpty()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "finance/receitas_despesas.h"
+#include "platform/numero_digitado.h"
 
 #include <QDate>
 #include <QWidget>
@@ -63,6 +64,7 @@ private:
     // The line where the described lines end: the first without a description.
     int fimDasLinhas() const;
     std::vector<LancamentoMes> linhasDaVista() const;
+    NumeroDigitado valorVale(int linha, int coluna) const;
     // The checks both saves share; the month when they pass.
     std::optional<QDate> conferir(QString* pagamento);
     bool regravar(std::vector<LancamentoMes>& linhas, const QDate& mes, const QString& pagamento,

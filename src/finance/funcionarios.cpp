@@ -7,7 +7,6 @@
 #include "startup/audit.h"
 #include "startup/utilities.h"
 
-#include <QRegularExpression>
 #include <QSqlQuery>
 
 namespace kv {
@@ -28,8 +27,8 @@ QVariant dataParaGravar(const QDate& d) {
     return d.isValid() ? d.toString(Qt::ISODate) : QString(QLatin1String(""));
 }
 
-ResultadoFuncionario falha(Codigo codigo, int campo = -1) {
-    return {codigo, campo};
+ResultadoFuncionario falha(Codigo codigo, int campo = -1, const QString& erro = {}) {
+    return {codigo, campo, erro};
 }
 
 bool numeroExiste(Database& db, qint64 numero) {
@@ -50,18 +49,18 @@ struct Valores {
 
 ResultadoFuncionario conferirCampos(Database& db, const FichaFuncionario& f,
                                     std::optional<qint64> excluido, Valores& v) {
-    const auto salario = valorDigitado(f.salario);
-    if (!salario) return falha(Codigo::SalarioInvalido, 2);
-    const auto limite = valorDigitado(f.limite);
-    if (!limite) return falha(Codigo::LimiteInvalido, 9);
+    const NumeroDigitado salario = valorDigitado(f.salario, QStringLiteral("Salário"));
+    if (!salario.ok()) return falha(Codigo::SalarioInvalido, 2, salario.erro);
+    const NumeroDigitado limite = valorDigitado(f.limite, QStringLiteral("Limite para compra"));
+    if (!limite.ok()) return falha(Codigo::LimiteInvalido, 9, limite.erro);
     const auto admissao = dataFuncionario(f.admissao);
     if (!admissao) return falha(Codigo::AdmissaoInvalida, 5);
     const auto demissao = dataFuncionario(f.demissao);
     if (!demissao) return falha(Codigo::DemissaoInvalida, 6);
     const ResultadoFuncionario senha = conferirSenha(db, f.senha, f.redigitada, excluido);
     if (!senha.ok()) return senha;
-    v.salario = *salario;
-    v.limite = *limite;
+    v.salario = salario.dinheiro;
+    v.limite = limite.dinheiro;
     v.admissao = *admissao;
     v.demissao = *demissao;
     v.senha = codificarSenha(f.senha);
@@ -91,9 +90,9 @@ bool senhaCodificavel(const QString& senha) {
     return true;
 }
 
-MensagemFuncionario mensagemFuncionario(Codigo codigo) {
+MensagemFuncionario mensagemFuncionario(const ResultadoFuncionario& r) {
     const QString pellaro = QString::fromLatin1(kTituloPellaro);
-    switch (codigo) {
+    switch (r.codigo) {
     case Codigo::Gravado:
         return {};
     case Codigo::SemPermissao:
@@ -105,10 +104,8 @@ MensagemFuncionario mensagemFuncionario(Codigo codigo) {
     case Codigo::NumeroExiste:
         return {QStringLiteral("Este número já existe."), pellaro};
     case Codigo::SalarioInvalido:
-        return {QStringLiteral("Salário inválido: digite só o valor, como 1500.00."), pellaro};
     case Codigo::LimiteInvalido:
-        return {QStringLiteral("Limite para compra inválido: digite só o valor, como 200.00."),
-                pellaro};
+        return {r.erro, pellaro};
     case Codigo::AdmissaoInvalida:
         return {QStringLiteral("Data de admissão inválida."), pellaro};
     case Codigo::DemissaoInvalida:
@@ -127,12 +124,8 @@ MensagemFuncionario mensagemFuncionario(Codigo codigo) {
     return {};
 }
 
-std::optional<Money> valorDigitado(const QString& texto) {
-    static const QRegularExpression valor(QStringLiteral("^\\d{1,12}([.,]\\d{1,2})?$"));
-    const QString t = texto.trimmed();
-    if (t.isEmpty()) return Money();
-    if (!valor.match(t).hasMatch()) return std::nullopt;
-    return Money::readCommaAsPoint(t);
+NumeroDigitado valorDigitado(const QString& texto, const QString& campo) {
+    return lerNumeroDigitado(texto, {campo, TipoNumero::Dinheiro});
 }
 
 std::optional<QDate> dataFuncionario(const QString& texto) {

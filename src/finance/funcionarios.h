@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/money.h"
+#include "platform/numero_digitado.h"
 
 #include <QDate>
 #include <QString>
@@ -75,6 +76,7 @@ struct ResultadoFuncionario {
     };
     Codigo codigo = Codigo::Gravado;
     int campo = -1;
+    QString erro; // SalarioInvalido, LimiteInvalido: why the amount typed does not read
     bool ok() const { return codigo == Codigo::Gravado; }
 };
 
@@ -83,11 +85,11 @@ struct MensagemFuncionario {
     QString texto;
     QString titulo;
 };
-MensagemFuncionario mensagemFuncionario(ResultadoFuncionario::Codigo codigo);
+MensagemFuncionario mensagemFuncionario(const ResultadoFuncionario& r);
 
-// A typed amount of salary or limit: digits with at most two decimals after "." or ","; an
-// empty text is zero. Nothing for anything else.
-std::optional<Money> valorDigitado(const QString& texto);
+// A typed amount of "Salário" or "Limite para compra" (`campo`): "," or "." before the decimals,
+// never negative; an empty text is zero.
+NumeroDigitado valorDigitado(const QString& texto, const QString& campo);
 // A typed date, normalised as on leaving its field; a null date for an empty text, nothing for
 // a text that is no date.
 std::optional<QDate> dataFuncionario(const QString& texto);

@@ -159,12 +159,21 @@ QLabel* faixaExcluir(QWidget* janela) {
     return faixa;
 }
 
-void avisarDataInvalida(App& app, const QString& texto) {
+void avisarLancamento(App& app, const QString& texto) {
     app.dialogs().message({texto,
                            QString::fromLatin1(kTituloPellaro),
                            Dialogs::Icon::Warning,
                            Dialogs::Buttons::Ok,
                            {}});
+}
+
+std::optional<Money> valorDeixado(App& app, GradeLancamento& grade, int linha, int col,
+                                  const QString& coluna) {
+    const NumeroDigitado lido = valorLancamento(grade.text(linha, col), coluna);
+    if (lido.ok()) return lido.dinheiro;
+    avisarLancamento(app, lido.erro);
+    grade.ativar(linha, col);
+    return std::nullopt;
 }
 
 bool voltarParaNota(App& app, const QString& janela, const QStringList& chamadores) {

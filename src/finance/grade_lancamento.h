@@ -1,9 +1,11 @@
 #pragma once
 
 #include "platform/grid.h"
+#include "platform/money.h"
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class QKeyEvent;
 class QLabel;
@@ -69,8 +71,15 @@ bool teclaDigitada(const QKeyEvent& tecla);
 // The banner Label1(9) above an entry grid, white on dark blue.
 QLabel* faixaExcluir(QWidget* janela);
 
-// A date cell left with no day in it: the window's own warning (title "Pellaro Sistemas").
-void avisarDataInvalida(App& app, const QString& texto);
+// A cell left with no day or no amount in it: the window's own warning (title "Pellaro
+// Sistemas").
+void avisarLancamento(App& app, const QString& texto);
+
+// An amount cell left, under its column's caption: the amount it holds (0 when blank). A text
+// that is not an amount keeps its cell and the cursor, with the window's warning naming it;
+// nothing then.
+std::optional<Money> valorDeixado(App& app, GradeLancamento& grade, int linha, int col,
+                                  const QString& coluna);
 
 // Back to the invoice window that opened `janela`: when `form_chamador` is one of `chamadores`,
 // `janela` unloads, "Estoque" is shown and then the caller, and `retorno_cadastro` is 0 again.

@@ -19,4 +19,13 @@ std::optional<QDate> dataLancamento(const QString& texto) {
     return dia;
 }
 
+NumeroDigitado valorLancamento(const QString& texto, const QString& coluna) {
+    return lerNumeroDigitado(texto, {coluna, TipoNumero::Dinheiro});
+}
+
+QString recusaValorLancamento(const QString& texto, const QString& coluna, int linha) {
+    const NumeroDigitado lido = valorLancamento(texto, coluna);
+    return lido.ok() ? QString() : QStringLiteral("Linha %1: ").arg(linha) + lido.erro;
+}
+
 } // namespace kv

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/numero_digitado.h"
+
 #include <QDate>
 #include <QString>
 #include <optional>
@@ -16,5 +18,11 @@ struct ResultadoLancamentoGrade {
 // A date of an entry grid: the typed text through the date normaliser, a day from 1990 to 2100
 // (the range of the grid's date cells); nothing otherwise.
 std::optional<QDate> dataLancamento(const QString& texto);
+
+// An amount typed in a cell of an entry grid, named by its column's caption: "," or "." before
+// the decimals, never negative; blank reads 0.
+NumeroDigitado valorLancamento(const QString& texto, const QString& coluna);
+// Why a batch is refused for that cell of grid row `linha`; empty when its amount reads.
+QString recusaValorLancamento(const QString& texto, const QString& coluna, int linha);
 
 } // namespace kv

@@ -294,14 +294,22 @@ void lancasal::listar() {
     arredondamento();
 }
 
+NumeroDigitado lancasal::valorSalario(int linha, int coluna) const {
+    // The column gives the sign: an amount typed is never negative. One that does not read
+    // counts nothing in the totals; saving names it.
+    return lerNumeroDigitado(
+        grid1->text(linha, coluna),
+        {coluna == SalarioCreditos ? QStringLiteral("Créditos") : QStringLiteral("Débitos"),
+         TipoNumero::Dinheiro});
+}
+
 std::vector<LinhaQuinzena> lancasal::linhasDaGrade() const {
     std::vector<LinhaQuinzena> linhas;
     for (int r = 1; r <= grid1->maxRows(); ++r)
-        linhas.push_back({grid1->text(r, SalarioDescricao), grid1->text(r, SalarioData).trimmed(),
-                          Money::readNumber(grid1->text(r, SalarioCreditos)),
-                          Money::readNumber(grid1->text(r, SalarioDebitos)),
-                          grid1->text(r, SalarioRegistrado) == QLatin1String("1"),
-                          r != linhaAjuste_});
+        linhas.push_back(
+            {grid1->text(r, SalarioDescricao), grid1->text(r, SalarioData).trimmed(),
+             valorSalario(r, SalarioCreditos).dinheiro, valorSalario(r, SalarioDebitos).dinheiro,
+             grid1->text(r, SalarioRegistrado) == QLatin1String("1"), r != linhaAjuste_});
     return linhas;
 }
 
@@ -381,9 +389,19 @@ std::optional<GravacaoQuinzena> lancasal::gravacao(bool comRecibo) {
             return std::nullopt;
         }
         grid1->setText(r, SalarioData, data);
+        const NumeroDigitado credito = valorSalario(r, SalarioCreditos);
+        const NumeroDigitado debito = valorSalario(r, SalarioDebitos);
+        if (!credito.ok() || !debito.ok()) {
+            app_.dialogs().message({credito.ok() ? debito.erro : credito.erro,
+                                    QString::fromLatin1(kTituloPellaro),
+                                    Dialogs::Icon::None,
+                                    Dialogs::Buttons::Ok,
+                                    {}});
+            grid1->setActiveCell(r, credito.ok() ? SalarioDebitos : SalarioCreditos);
+            return std::nullopt;
+        }
         g.linhas.push_back({r, descricao, QDate::fromString(data, kFormatoDataLancasal),
-                            Money::readNumber(grid1->text(r, SalarioCreditos)),
-                            Money::readNumber(grid1->text(r, SalarioDebitos)),
+                            credito.dinheiro, debito.dinheiro,
                             comRecibo || grid1->text(r, SalarioRegistrado) == QLatin1String("1")});
         if (r == linhaAjuste_) g.consomeAjuste = true;
     }

@@ -2,6 +2,7 @@
 
 #include "finance/quinzena.h"
 #include "finance/recibo_salario.h"
+#include "platform/numero_digitado.h"
 
 #include <QDate>
 #include <QString>
@@ -79,6 +80,7 @@ private:
     void legendaQuinzena();
     void limparTotais(const QColor& cor);
     std::vector<LinhaQuinzena> linhasDaGrade() const;
+    NumeroDigitado valorSalario(int linha, int coluna) const;
     bool temDataEmissao();
     // The chosen employee's receipt and, for an open fortnight, its save; false on failure.
     bool reciboDoEscolhido(bool auditarSegundaVia);

@@ -10,6 +10,7 @@
 #include "platform/controles.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
+#include "platform/numero_digitado.h"
 #include "product/ficha_produto.h"
 #include "startup/app.h"
 #include "startup/utilities.h"
@@ -266,10 +267,18 @@ bool lscreceb::receber(int linha) {
         grid1->setText(linha, kColRecConta, QString());
         return false;
     }
+    // The code stays in its cell until the amount reads, so that the row can be taken again.
+    const NumeroDigitado lido =
+        lerNumeroDigitado(grid1->text(linha, kColRecValorRecebido),
+                          {QStringLiteral("Valor Receb.R$"), TipoNumero::Dinheiro, false, true});
+    if (!lido.ok()) {
+        app_.dialogs().warning(lido.erro, tituloLscreceb());
+        return false;
+    }
     grid1->setText(linha, kColRecConta, conta->descricao);
     const std::optional<QDate> data =
         dataDigitada(converter_data(grid1->text(linha, kColRecData).trimmed()));
-    const Money valor = Money::readNumber(grid1->text(linha, kColRecValorRecebido).trimmed());
+    const Money valor = lido.dinheiro;
     if (!data || valor <= Money()) return true;
 
     Ampulheta ampulheta;

@@ -164,12 +164,15 @@ void lstcheq::alterarCelula(int linha, int coluna) {
     if (id.isEmpty() || !podeGravarFicha(app_.state)) return;
     const QString vencimento = converter_data(grid1->text(linha, kVencimento).trimmed());
     grid1->setText(linha, kVencimento, vencimento);
-    if (vencimento.isEmpty()) {
-        app_.dialogs().message({QStringLiteral("Data inválida."),
-                                QString::fromLatin1(kTituloPellaro),
-                                Dialogs::Icon::Warning,
-                                Dialogs::Buttons::Ok,
-                                {}});
+    const NumeroDigitado valor = cheques::lerValorCheque(grid1->text(linha, kValor));
+    if (vencimento.isEmpty() || !valor.ok()) {
+        // The listing is read again: the cheque keeps what it had.
+        app_.dialogs().message(
+            {vencimento.isEmpty() ? QStringLiteral("Data inválida.") : valor.erro,
+             QString::fromLatin1(kTituloPellaro),
+             Dialogs::Icon::Warning,
+             Dialogs::Buttons::Ok,
+             {}});
         ler();
         return;
     }

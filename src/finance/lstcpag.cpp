@@ -6,6 +6,7 @@
 #include "common/ver_nota.h"
 #include "finance/contas.h"
 #include "finance/despesas.h"
+#include "finance/lancamento.h"
 #include "finance/listagem_cpagar.h"
 #include "finance/pagamento_cpagar.h"
 #include "platform/ampulheta.h"
@@ -451,6 +452,15 @@ void lstcpag::combo1Click() {
     grid1->setFocus();
 }
 
+void lstcpag::formatarValor(int linha, int coluna, const QString& campo) {
+    // What is not an amount stays as typed, as a wrong date does; the save refuses it.
+    const NumeroDigitado lido = valorLancamento(grid1->text(linha, coluna), campo);
+    if (lido.ok())
+        grid1->setText(linha, coluna, lido.dinheiro.toString());
+    else
+        app_.dialogs().warning(kAtencao + lido.erro, tituloLstcpag());
+}
+
 void lstcpag::sairCelula(int linhaAntiga, int colunaAntiga, int linhaNova) {
     // The rules move the cursor themselves: those moves are not the operator's.
     if (emRegra_ || linhaAntiga < 1 || linhaAntiga > grid1->maxRows()) return;
@@ -487,13 +497,12 @@ void lstcpag::sairCelula(int linhaAntiga, int colunaAntiga, int linhaNova) {
         if (!preenchida(g, r, kColValor)) {
             if (r > 1) g.setText(r, kColValor, g.text(r - 1, kColValor));
         } else {
-            g.setText(r, kColValor, Money::readNumber(g.text(r, kColValor).trimmed()).toString());
+            formatarValor(r, kColValor, kColunaValorLstcpag);
         }
         break;
     case kColValorPago:
         if (preenchida(g, r, kColValorPago))
-            g.setText(r, kColValorPago,
-                      Money::readNumber(g.text(r, kColValorPago).trimmed()).toString());
+            formatarValor(r, kColValorPago, kColunaValorPagoLstcpag);
         break;
     default:
         break;

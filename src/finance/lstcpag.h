@@ -76,6 +76,7 @@ private:
     // Stores the row: its payment when marked, else its edits.
     void gravar(int linha);
     void mostrarErro(const QString& prefixo, const QString& erro);
+    void formatarValor(int linha, int coluna, const QString& campo);
 
     App& app_;
     ProcessRunner& processos_;

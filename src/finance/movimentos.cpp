@@ -5,6 +5,7 @@
 #include "finance/schema.h"
 #include "platform/db.h"
 #include "platform/money.h"
+#include "platform/numero_digitado.h"
 #include "product/ficha_produto.h"
 #include "startup/app.h"
 #include "startup/audit.h"
@@ -24,8 +25,8 @@ struct Validada {
     Money valor;
 };
 
-QString recusaDaLinha(int linha, const char* motivo) {
-    return QStringLiteral("Linha %1: ").arg(linha) + QString::fromUtf8(motivo);
+QString recusaDaLinha(int linha, const QString& motivo) {
+    return QStringLiteral("Linha %1: ").arg(linha) + motivo;
 }
 
 // The rows to save, or the reason the first wrong one gives.
@@ -36,7 +37,11 @@ std::vector<Validada> validar(const std::vector<MovimentoDigitado>& linhas, QStr
         ++numero;
         if (l.data.trimmed().isEmpty()) continue;
         const std::optional<QDate> dia = dataDigitada(converter_data(l.data.trimmed()));
-        const Money valor = Money::readCommaAsPoint(l.valor).rounded(2);
+        const NumeroDigitado valor = lerValorMovimento(l.valor);
+        if (dia && !valor.ok()) {
+            recusa = recusaDaLinha(numero, valor.erro);
+            return {};
+        }
         const char* motivo = nullptr;
         if (!dia)
             motivo = "data inválida.";
@@ -46,13 +51,13 @@ std::vector<Validada> validar(const std::vector<MovimentoDigitado>& linhas, QStr
             motivo = "a conta de destino não foi encontrada.";
         else if (l.idOrigem == l.idDestino)
             motivo = "a conta de origem e a de destino são a mesma.";
-        else if (valor <= Money())
+        else if (valor.dinheiro.rounded(2) <= Money())
             motivo = "o valor deve ser maior que zero.";
         if (motivo) {
-            recusa = recusaDaLinha(numero, motivo);
+            recusa = recusaDaLinha(numero, QString::fromUtf8(motivo));
             return {};
         }
-        validas.push_back({&l, *dia, valor});
+        validas.push_back({&l, *dia, valor.dinheiro.rounded(2)});
     }
     return validas;
 }
@@ -62,11 +67,20 @@ QString textoMovimentos(const QString& s) {
     return s.isNull() ? QStringLiteral("") : s;
 }
 
-// Moves the balance of the account by `valor`; false when the account is gone.
-bool moverSaldo(Database& db, qint64 id, Money valor) {
-    return db.execCount(QStringLiteral("UPDATE CONTAS SET SALDO = COALESCE(SALDO, 0) + ? "
-                                       "WHERE ID = ?"),
-                        {valor.toDb(), id}) > 0;
+// Why the balance of one side of a movement was not moved, or nothing when it was.
+QString recusaDoSaldo(SaldoMovido r, const char* lado, const QString& codigo) {
+    const QString conta =
+        QStringLiteral("A conta de ") + QString::fromUtf8(lado) + QLatin1Char(' ') + codigo;
+    switch (r) {
+    case SaldoMovido::Movido:
+        break;
+    case SaldoMovido::ContaInexistente:
+        return conta + QStringLiteral(" não existe mais.");
+    case SaldoMovido::AcimaDoLimite:
+        return conta + QStringLiteral(" ficaria com saldo acima de ") +
+               limiteDigitado(TipoNumero::Dinheiro).toString(2) + QLatin1Char('.');
+    }
+    return {};
 }
 
 } // namespace
@@ -87,16 +101,12 @@ ResultadoMovimentos gravarMovimentos(App& app, const std::vector<MovimentoDigita
             const MovimentoDigitado& l = *v.linha;
             const QString codigoOrigem = l.codigoOrigem.trimmed();
             const QString historico = l.historico.left(kTamanhoHistorico);
-            if (!moverSaldo(db, l.idOrigem, -v.valor)) {
-                r.recusa = QStringLiteral("A conta de origem ") + codigoOrigem +
-                           QStringLiteral(" não existe mais.");
-                return r;
-            }
-            if (!moverSaldo(db, l.idDestino, v.valor)) {
-                r.recusa = QStringLiteral("A conta de destino ") + l.codigoDestino.trimmed() +
-                           QStringLiteral(" não existe mais.");
-                return r;
-            }
+            r.recusa =
+                recusaDoSaldo(moverSaldoConta(db, l.idOrigem, -v.valor), "origem", codigoOrigem);
+            if (r.recusa.isEmpty())
+                r.recusa = recusaDoSaldo(moverSaldoConta(db, l.idDestino, v.valor), "destino",
+                                         l.codigoDestino.trimmed());
+            if (!r.recusa.isEmpty()) return r;
             db.exec(QStringLiteral("INSERT INTO MOVIMENTO (data, codigoorigem, descricaoorigem, "
                                    "codigodestino, descricaodestino, valor, historico) "
                                    "VALUES (?, ?, ?, ?, ?, ?, ?)"),
@@ -131,6 +141,11 @@ ResultadoMovimentos gravarMovimentos(App& app, const std::vector<MovimentoDigita
     r.ok = true;
     r.gravados = int(validas.size());
     return r;
+}
+
+NumeroDigitado lerValorMovimento(const QString& texto) {
+    return lerNumeroDigitado(texto,
+                             {QStringLiteral("Valor R$"), TipoNumero::Dinheiro, false, true});
 }
 
 bool haMovimentos(Database& db) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/numero_digitado.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -38,9 +40,14 @@ struct ResultadoMovimentos {
 // destination's up by the amount (an empty balance counts 0), a MOVIMENTO row records it and,
 // when the destination is linked to an expense account (CONTABILIDADE of a numeric value above
 // 0), a cash-flow outflow in FLUXO with its audit record. A row with an account that did not
-// resolve, the same account on both sides, an invalid date or an amount not above 0 refuses
-// the whole save before anything is written; so does a read-only operator.
+// resolve, the same account on both sides, an invalid date or an amount that is not a number above
+// 0 refuses the whole save before anything is written; so does a read-only operator, and a balance
+// that would pass the largest typed amount rolls it all back.
 ResultadoMovimentos gravarMovimentos(App& app, const std::vector<MovimentoDigitado>& linhas);
+
+// The amount of a movement as typed in its "Valor R$" cell: "," or "." before the decimals,
+// never negative; blank reads 0 (a dated row still needs an amount above 0 to be saved).
+NumeroDigitado lerValorMovimento(const QString& texto);
 
 // Whether MOVIMENTO holds any row.
 bool haMovimentos(Database& db);

@@ -31,6 +31,7 @@ const QString kJanelaNcontas = QStringLiteral("ncontas");
 const QString kTelaNcontas = QStringLiteral("dd/MM/yyyy");
 const QColor kAmareloNcontas(255, 255, 0);
 const QColor kBrancoNcontas(255, 255, 255);
+const QString kRotuloParcelarNcontas = QStringLiteral("Tot.a Parcelar R$");
 
 // The entry grid opens an editor only on the active cell: when leaving a cell sends the cursor
 // elsewhere, the editor Tab would open on the next cell stays shut.
@@ -66,10 +67,10 @@ ncontas::ncontas(App& app, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
 
     auto* campos = new QGridLayout;
-    const QStringList legendas{
-        QStringLiteral("Nome do Cliente..."), QStringLiteral("Limite R$.............."),
-        QStringLiteral("Total Devido R$..."), QStringLiteral("Saldo  R$...."),
-        QStringLiteral("Tot.a Parcelar R$")};
+    const QStringList legendas{QStringLiteral("Nome do Cliente..."),
+                               QStringLiteral("Limite R$.............."),
+                               QStringLiteral("Total Devido R$..."),
+                               QStringLiteral("Saldo  R$...."), kRotuloParcelarNcontas};
     for (int i = 0; i < 5; ++i) {
         Label1[i] = controle<QLabel>(this, QStringLiteral("Label1(%1)").arg(i), legendas.at(i));
         Text1[i] = controle<QLineEdit>(this, QStringLiteral("Text1(%1)").arg(i));
@@ -117,7 +118,7 @@ ncontas::ncontas(App& app, QWidget* parent)
                               QStringLiteral("Banco"),
                               QStringLiteral("Conta Corrente"),
                               QStringLiteral("Número Cheque"),
-                              QStringLiteral("Valor R$"),
+                              kColunaValorNcontas,
                               QStringLiteral("Situação"),
                               QStringLiteral("Obs"),
                               QString()};
@@ -300,7 +301,15 @@ void ncontas::saidaDoCampo(int indice) {
         return;
     }
     if (indice != 4 || !Text1[4]->isEnabled()) return;
-    const Money parcelar = dinheiroDigitado(Text1[4]->text());
+    const NumeroDigitado lido = valorChequeDigitado(Text1[4]->text(), kRotuloParcelarNcontas);
+    if (!lido.ok()) {
+        aviso(lido.erro);
+        focar(Text1[4]);
+        fundo(Text1[4], kAmareloNcontas);
+        grid1->setEnabled(false);
+        return;
+    }
+    const Money parcelar = lido.dinheiro;
     if (dinheiroDigitado(Text1[3]->text()) < parcelar) {
         aviso(QStringLiteral("Valor acima do saldo disponível."));
         Text1[4]->clear();
@@ -467,7 +476,14 @@ void ncontas::regrasDaColuna(int col, int linha, int colNova, int linhaNova) {
         break;
     case kValor: {
         if (vazia(kValor)) break;
-        const Money valor = dinheiroDigitado(grid1->text(linha, kValor));
+        const NumeroDigitado lido =
+            valorChequeDigitado(grid1->text(linha, kValor), kColunaValorNcontas);
+        if (!lido.ok()) {
+            aviso(lido.erro);
+            ativar(linha, kValor);
+            return;
+        }
+        const Money valor = lido.dinheiro;
         if (valor > dinheiroDigitado(Text1[3]->text())) {
             aviso(QStringLiteral("Valor acima do saldo disponível."));
             grid1->setText(linha, kValor, QString());
@@ -476,7 +492,7 @@ void ncontas::regrasDaColuna(int col, int linha, int colNova, int linhaNova) {
             return;
         }
         const TotaisContaCorrente t = CALCULAR();
-        if (t.novos > dinheiroDigitado(Text1[4]->text())) {
+        if (t.novos > valorChequeDigitado(Text1[4]->text(), kRotuloParcelarNcontas).dinheiro) {
             aviso(QStringLiteral("O somatório dos valores excede o Total a parcelar."));
             grid1->setText(linha, kValor, QString());
             CALCULAR();

@@ -3,6 +3,7 @@
 #include "common/periodo.h"
 #include "finance/contas.h"
 #include "finance/despesas.h"
+#include "finance/lancamento.h"
 #include "platform/db.h"
 #include "product/ficha_produto.h"
 #include "startup/app.h"
@@ -10,7 +11,6 @@
 #include "startup/utilities.h"
 
 #include <QDate>
-#include <QRegularExpression>
 #include <QStringList>
 #include <exception>
 #include <optional>
@@ -28,16 +28,6 @@ std::optional<QDate> lerData(const QString& texto) {
     return dataDigitada(converter_data(texto.trimmed()));
 }
 
-// An amount cell: blank is 0, "," is the decimal point; a text that is not a number, or a
-// negative one, is none.
-std::optional<Money> lerValor(const QString& texto) {
-    const QString t = texto.trimmed();
-    if (t.isEmpty()) return Money();
-    static const QRegularExpression numero(QStringLiteral("^\\+?(\\d+([.,]\\d*)?|[.,]\\d+)$"));
-    if (!numero.match(t).hasMatch()) return std::nullopt;
-    return Money::readCommaAsPoint(t);
-}
-
 QVariant textoOuNulo(const std::optional<QDate>& data) {
     return data ? QVariant(data->toString(kIsoPagamentoCpagar))
                 : QVariant(QMetaType(QMetaType::QString));
@@ -50,6 +40,9 @@ QString textoDoErroPagamento(const std::exception& e) {
 
 } // namespace
 
+const QString kColunaValorLstcpag = QStringLiteral("Valor");
+const QString kColunaValorPagoLstcpag = QStringLiteral("Valor Pago");
+
 ResultadoCpagar pagarContaPagar(App& app, const LinhaCpagar& linha, const QString& contaSaida) {
     if (!podeGravarFicha(app.state))
         return {false, QStringLiteral("Operador sem permissão para pagar contas.")};
@@ -60,11 +53,14 @@ ResultadoCpagar pagarContaPagar(App& app, const LinhaCpagar& linha, const QStrin
     const std::optional<QDate> pagamento =
         linha.pagamento.trimmed().isEmpty() ? vencimento : lerData(linha.pagamento);
     if (!pagamento) return {false, QStringLiteral("Data de pagamento inválida!")};
-    const std::optional<Money> devido = lerValor(linha.valor);
-    std::optional<Money> pago = lerValor(linha.valor_pago);
-    if (!devido || !pago) return {false, QStringLiteral("Valor inválido!")};
-    if (pago->isZero()) pago = devido;
-    if (*pago > *devido)
+    const NumeroDigitado lidoDevido = valorLancamento(linha.valor, kColunaValorLstcpag);
+    if (!lidoDevido.ok()) return {false, lidoDevido.erro};
+    const NumeroDigitado lidoPago = valorLancamento(linha.valor_pago, kColunaValorPagoLstcpag);
+    if (!lidoPago.ok()) return {false, lidoPago.erro};
+    const Money devido = lidoDevido.dinheiro;
+    Money pago = lidoPago.dinheiro;
+    if (pago.isZero()) pago = devido;
+    if (pago > devido)
         return {false, QStringLiteral("O valor pago não pode ser maior que o valor da conta.")};
 
     Database& db = app.mercado();
@@ -80,12 +76,12 @@ ResultadoCpagar pagarContaPagar(App& app, const LinhaCpagar& linha, const QStrin
         if (codigoConta.isEmpty()) codigoConta = codigoDoItemDespesa(cpagar.at(1).toString());
 
         // What is left unpaid stays payable; a full payment settles the payable by removing it.
-        if (*pago == *devido)
+        if (pago == devido)
             db.exec(QStringLiteral("DELETE FROM CPAGAR WHERE CHAVEPRIMARIA = ?"), {linha.chave});
         else
             db.exec(QStringLiteral("UPDATE CPAGAR SET VALOR = ?, VALORPAGO = 0, "
                                    "DATAPAGAMENTO = NULL, BAIXA = 0 WHERE CHAVEPRIMARIA = ?"),
-                    {(*devido - *pago).toDb(), linha.chave});
+                    {(devido - pago).toDb(), linha.chave});
 
         const QString doc = linha.descricao + QStringLiteral(" Doc.") + linha.documento;
         const QString dia = pagamento->toString(kIsoPagamentoCpagar);
@@ -94,14 +90,21 @@ ResultadoCpagar pagarContaPagar(App& app, const LinhaCpagar& linha, const QStrin
                 {dia,
                  QStringLiteral("Pg. :") + doc + QStringLiteral(" C/Conta: ") + codigo +
                      QStringLiteral(" em ") + pagamento->toString(kTelaPagamentoCpagar),
-                 pago->toDb(), codigoConta});
+                 pago.toDb(), codigoConta});
         db.exec(QStringLiteral("INSERT INTO MOVIMENTO (data, codigoorigem, descricaoorigem, "
                                "codigodestino, descricaodestino, valor, CODIGO_CONTA) "
                                "VALUES (?, '0', ?, ?, ?, ?, ?)"),
                 {dia, QStringLiteral("Pagamento da Conta :") + doc, codigo, conta->descricao,
-                 pago->toDb(), codigoConta});
-        db.exec(QStringLiteral("UPDATE CONTAS SET SALDO = COALESCE(SALDO, 0) - ? WHERE ID = ?"),
-                {pago->toDb(), conta->id});
+                 pago.toDb(), codigoConta});
+        switch (moverSaldoConta(db, conta->id, -pago)) {
+        case SaldoMovido::Movido:
+            break;
+        case SaldoMovido::ContaInexistente:
+            return {false, QStringLiteral("Conta não cadastrada!")};
+        case SaldoMovido::AcimaDoLimite:
+            return {false, QStringLiteral("A conta ") + codigo +
+                               QStringLiteral(" ficaria com saldo acima do maior valor aceito.")};
+        }
         // The audit routine has told the operator why it failed; nothing is kept unaudited.
         if (!gravar_auditoria(app, QStringLiteral("Pagamento da Conta :") + doc +
                                        QStringLiteral(" através da Conta: ") + codigo))
@@ -140,10 +143,14 @@ ResultadoCpagar alterarContasPagar(App& app, const QList<LinhaCpagar>& linhas) {
             if (!pagamento)
                 return {false, QStringLiteral("Data de pagamento inválida na linha ") + numero};
         }
-        const std::optional<Money> valor = lerValor(l.valor);
-        const std::optional<Money> pago = lerValor(l.valor_pago);
-        if (!valor || !pago) return {false, QStringLiteral("Valor inválido na linha ") + numero};
-        alteracoes.push_back({&l, numero, *vencimento, pagamento, *valor, *pago});
+        const int linha = l.linha > 0 ? l.linha : int(i) + 1;
+        QString recusa = recusaValorLancamento(l.valor, kColunaValorLstcpag, linha);
+        if (recusa.isEmpty())
+            recusa = recusaValorLancamento(l.valor_pago, kColunaValorPagoLstcpag, linha);
+        if (!recusa.isEmpty()) return {false, recusa};
+        alteracoes.push_back({&l, numero, *vencimento, pagamento,
+                              valorLancamento(l.valor, kColunaValorLstcpag).dinheiro,
+                              valorLancamento(l.valor_pago, kColunaValorPagoLstcpag).dinheiro});
     }
 
     Database& db = app.mercado();

@@ -22,6 +22,10 @@ struct LinhaCpagar {
     int linha = 0; // the grid row, as messages name it; 0: the place in the list
 };
 
+// The captions of the listing's amount columns, which name them in a refusal.
+extern const QString kColunaValorLstcpag;
+extern const QString kColunaValorPagoLstcpag;
+
 struct ResultadoCpagar {
     bool ok = false;
     QString erro; // the message to show when not ok
@@ -31,14 +35,16 @@ struct ResultadoCpagar {
 // `contaSaida`, in one transaction with its audit record. A blank payment date is the due date,
 // a blank or zero paid amount the amount due; the paid amount and the payment date go alike to
 // FLUXO, MOVIMENTO and the account's SALDO. Paid in full, the payable is deleted; paid in part,
-// it stays open for the rest. Amounts are read with "," as the decimal point. Refused, with
+// it stays open for the rest. Amounts are read as valorLancamento reads them. Refused, with
 // nothing written, for a read-only operator, a blank or unknown account, a payable no longer
-// there, a bad date or amount, and a paid amount above the amount due.
+// there, a bad date or amount (the message names the cell), a paid amount above the amount due
+// and a balance that would pass the largest typed amount.
 ResultadoCpagar pagarContaPagar(App& app, const LinhaCpagar& linha, const QString& contaSaida);
 
 // Stores the rows as edited, each by its key, in one transaction with an audit record per row:
 // the settled flag follows the mark (a blank one un-settles) and CODIGO_CONTA the account item.
-// Every row is checked first: a bad date or amount, or a key no longer in CPAGAR, stores none.
+// Every row is checked first: a bad date or amount (the message names its row and cell), or a
+// key no longer in CPAGAR, stores none.
 // Rows without a key are left out.
 ResultadoCpagar alterarContasPagar(App& app, const QList<LinhaCpagar>& linhas);
 

@@ -76,6 +76,8 @@ QString ResultadoRecebimento::mensagem() const {
         return QStringLiteral("Esta conta a receber não existe mais ou já foi recebida.");
     case Codigo::ContaNaoExiste:
         return QStringLiteral("Conta não cadastrada!");
+    case Codigo::SaldoAcima:
+        return QStringLiteral("A conta ficaria com saldo acima do maior valor aceito.");
     case Codigo::Erro:
         return QStringLiteral("Ocorreu o erro: ") + erro;
     }
@@ -126,10 +128,14 @@ ResultadoRecebimento receberConta(App& app, qint64 chave, const QDate& data, Mon
                                                   "RETURNING chaveprimaria"),
                                    {linha.at(3), descricao, (devido - valor).toDb(), linha.at(4)})
                              .toLongLong();
-        if (db.execCount(QStringLiteral("UPDATE CONTAS SET SALDO = COALESCE(SALDO, 0) + ? "
-                                        "WHERE ID = ?"),
-                         {valor.toDb(), destino->id}) != 1)
+        switch (moverSaldoConta(db, destino->id, valor)) {
+        case SaldoMovido::Movido:
+            break;
+        case SaldoMovido::ContaInexistente:
             return recusa(C::ContaNaoExiste);
+        case SaldoMovido::AcimaDoLimite:
+            return recusa(C::SaldoAcima);
+        }
         const QString fluxo = QStringLiteral("Receb.da Nota:") + descricao +
                               QStringLiteral(" para: ") + destino->descricao;
         db.exec(QStringLiteral("INSERT INTO FLUXO (DATA, DESCRICAO, VALOR, SAIDAENTRADA) "

@@ -52,6 +52,7 @@ struct ResultadoRecebimento {
         ValorAcima,     // more than is owed
         NaoEncontrada,  // gone, or received meanwhile on another machine
         ContaNaoExiste, // the account is gone
+        SaldoAcima,     // the account's balance would pass the largest typed amount
         SemAuditoria,   // the audit record was not written; the audit routine told the operator
         Erro            // a database failure, in `erro`
     };

@@ -102,20 +102,36 @@ std::vector<Parcela> dividir(Money valor, Money desconto, int quantidade, int di
     return parcelas;
 }
 
+NumeroDigitado lerCampoTitulo(Recusa::Campo campo, const QString& texto) {
+    switch (campo) {
+    case Recusa::Campo::Valor:
+        return lerNumeroDigitado(texto, {QStringLiteral("Valor"), TipoNumero::Dinheiro});
+    case Recusa::Campo::Desconto:
+        return lerNumeroDigitado(texto, {QStringLiteral("Desconto"), TipoNumero::Dinheiro});
+    case Recusa::Campo::Parcelas:
+    case Recusa::Campo::Data: // no number: only the other three fields come here
+        break;
+    }
+    return lerNumeroDigitado(texto, {QStringLiteral("N. Parcelas"), TipoNumero::Contagem});
+}
+
 std::optional<Recusa> validarNovo(const QString& dataTexto, const QString& valorTexto,
                                   const QString& descontoTexto, const QString& parcelasTexto) {
     if (converter_data(dataTexto.trimmed()).isEmpty())
         return Recusa{Recusa::Campo::Data,
                       QStringLiteral("Data lançamento inválida: digite a data como dd/mm/aaaa.")};
-    const Money valor = Money::readCommaAsPoint(valorTexto);
-    if (valor <= Money())
-        return Recusa{Recusa::Campo::Valor, QStringLiteral("O Valor deve ser maior que zero.")};
-    const Money desconto = Money::readCommaAsPoint(descontoTexto);
-    if (desconto < Money() || desconto > valor)
-        return Recusa{Recusa::Campo::Desconto,
-                      QStringLiteral("O Desconto deve estar entre 0 e o Valor.")};
-    const int parcelas = valorInteiro(parcelasTexto);
-    if (parcelas < 1 || parcelas > 999)
+    using Campo = Recusa::Campo;
+    const NumeroDigitado valor = lerCampoTitulo(Campo::Valor, valorTexto);
+    if (!valor.ok()) return Recusa{Campo::Valor, valor.erro};
+    if (valor.dinheiro <= Money())
+        return Recusa{Campo::Valor, QStringLiteral("O Valor deve ser maior que zero.")};
+    const NumeroDigitado desconto = lerCampoTitulo(Campo::Desconto, descontoTexto);
+    if (!desconto.ok()) return Recusa{Campo::Desconto, desconto.erro};
+    if (desconto.dinheiro > valor.dinheiro)
+        return Recusa{Campo::Desconto, QStringLiteral("O Desconto deve estar entre 0 e o Valor.")};
+    const NumeroDigitado parcelas = lerCampoTitulo(Campo::Parcelas, parcelasTexto);
+    if (!parcelas.ok()) return Recusa{Campo::Parcelas, parcelas.erro};
+    if (parcelas.inteiro() < 1 || parcelas.inteiro() > 999)
         return Recusa{Recusa::Campo::Parcelas,
                       QStringLiteral("O N. Parcelas deve estar entre 1 e 999.")};
     return std::nullopt;

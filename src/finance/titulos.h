@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/money.h"
+#include "platform/numero_digitado.h"
 
 #include <QDate>
 #include <QString>
@@ -75,6 +76,9 @@ struct Recusa {
     Campo campo;
     QString mensagem;
 };
+// A number typed in the entry: "Valor " and "Desconto" as amounts, "N. Parcelas" as a count;
+// blank reads 0, negatives are refused.
+NumeroDigitado lerCampoTitulo(Recusa::Campo campo, const QString& texto);
 std::optional<Recusa> validarNovo(const QString& dataTexto, const QString& valorTexto,
                                   const QString& descontoTexto, const QString& parcelasTexto);
 

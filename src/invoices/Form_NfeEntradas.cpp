@@ -416,15 +416,35 @@ void Form_NfeEntradas::Text5_LostFocus(int index) {
         }
         caixa->setText(data);
     } else if (index == 3) {
-        caixa->setText(regras_nota::lerValor(texto).toString(2));
+        const NumeroDigitado n = lerTotalDigitado();
+        if (!n.ok()) {
+            app_.dialogs().warning(n.erro, tituloNfeEntradas());
+            caixa->setFocus();
+            return;
+        }
+        caixa->setText(n.dinheiro.toString(2));
     }
 }
 
 // --- Item grid ---------------------------------------------------------------------------------
 
+NumeroDigitado Form_NfeEntradas::lerTotalDigitado() const {
+    return lerNumeroDigitado(Text5[3]->text(), {QStringLiteral("Valor total da Nota"),
+                                                TipoNumero::Dinheiro, false, true});
+}
+
 void Form_NfeEntradas::grid_itens_LeaveCell(int linha, int col, int linhaEntrada, int colEntrada) {
     if (linha < 1 || linha > grid_itens->maxRows() || col < 1) return;
     GridModel& celulas = grid_itens->cells();
+    // A number that does not read computes nothing: the cursor goes back to it.
+    if (const auto regra = g::regraDigitada(col)) {
+        const QString erro = regras_nota::conferirDigitado(celulas, linha, col, *regra);
+        if (!erro.isEmpty()) {
+            app_.dialogs().warning(erro, tituloNfeEntradas());
+            grid_itens->setActiveCell(linha, col);
+            return;
+        }
+    }
     const bool marcada = grid_itens->backColor(linha, col) == g::kVermelhoClaro;
     if (col == cs::PercLucro || col == cs::PVenda)
         g::regraPreco(celulas, linha, col, Option3[0]->isChecked());

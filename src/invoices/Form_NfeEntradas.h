@@ -1,6 +1,7 @@
 #pragma once
 
 #include "invoices/copias_nota.h"
+#include "platform/numero_digitado.h"
 
 #include <QWidget>
 #include <array>
@@ -105,6 +106,8 @@ private:
     // The supplier, number, series and date filled: what posting and holding need.
     bool cabecalhoPreenchido() const;
     void Text5_LostFocus(int index);
+    // "Valor total da Nota" as typed.
+    NumeroDigitado lerTotalDigitado() const;
     // Keys typed into a box of Text5 (the numeric filter); true when swallowed.
     bool filtrarTecla(QObject* alvo, QKeyEvent* tecla);
     void mostrarOpcoes(bool visiveis);

@@ -85,7 +85,13 @@ void Form_NfeEntradas::gravar() {
     if (!cabecalhoPreenchido()) return;
     if (!xValidacao()) return;
     const Money itens = g::totalItens(grid_itens->cells());
-    const Money digitado = regras_nota::lerValor(Text5[3]->text());
+    const NumeroDigitado total = lerTotalDigitado();
+    if (!total.ok()) {
+        app_.dialogs().warning(total.erro, tituloGravar());
+        Text5[3]->setFocus();
+        return;
+    }
+    const Money digitado = total.dinheiro;
     if (g::foraDaTolerancia(itens, digitado) &&
         !app_.dialogs().ask(QStringLiteral("Total dos itens(") + itens.toString(2) +
                                 QStringLiteral(") difere do total da nota (") +

@@ -71,6 +71,8 @@ NFENTR::NFENTR(App& app, ProcessRunner& processos, QWidget* parent)
         Text1[i] = controle<QLineEdit>(aba0, QStringLiteral("Text1(%1)").arg(i));
         cab->addWidget(new QLabel(QString::fromUtf8(titulos[i]), aba0), 0, i);
         cab->addWidget(Text1[i], 1, i);
+        // Its caption without the dots that lead to the box: the name its messages give it.
+        Text1[i]->setAccessibleName(QString::fromUtf8(titulos[i]).remove(QLatin1Char('.')));
         if (i < 9) Text1[i]->installEventFilter(this);
     }
     // The items total is the grid's: shown, never typed.
@@ -424,6 +426,7 @@ void NFENTR::gravar(bool financeiro) {
         mostrarErro(app_, e);
         return;
     }
+    if (!cabecalho_entrada::valoresLegiveis(app_, std::span(Text1.data(), 9))) return;
     const auto autorizador = pedirAutorizador(app_, JanelaEntrada::Digitada);
     if (!autorizador) return;
     CabecalhoLancado cab;
@@ -432,10 +435,14 @@ void NFENTR::gravar(bool financeiro) {
     cab.numero = Text1[2]->text();
     cab.serie = Text1[3]->text();
     cab.emissao = Text1[4]->text();
-    cab.valor_liquido = regras_nota::lerValor(Text1[5]->text());
-    cab.valor_icms = regras_nota::lerValor(Text1[6]->text());
-    cab.valor_ipi = regras_nota::lerValor(Text1[7]->text());
-    cab.valor_total = regras_nota::lerValor(Text1[8]->text());
+    const auto valor = [&](int i) {
+        return lerNumeroDigitado(Text1[i]->text(), {{}, TipoNumero::Dinheiro, false, true})
+            .dinheiro;
+    };
+    cab.valor_liquido = valor(5);
+    cab.valor_icms = valor(6);
+    cab.valor_ipi = valor(7);
+    cab.valor_total = valor(8);
     cab.observacao = Text3->text();
     cab.grupo_nota = Combo2->currentIndex() > 0 ? Combo2->currentText() : QString();
     cab.fornecedor = codigo_fornecedor;

@@ -66,6 +66,8 @@ NFENTRAUTO::NFENTRAUTO(App& app, ProcessRunner& processos, QWidget* parent)
         Text1[i] = controle<QLineEdit>(aba0, QStringLiteral("Text1(%1)").arg(i));
         cab->addWidget(new QLabel(QString::fromUtf8(titulos[i]), aba0), 0, i);
         cab->addWidget(Text1[i], 1, i);
+        // The name its messages give it.
+        Text1[i]->setAccessibleName(QString::fromUtf8(titulos[i]));
     }
     l0->addLayout(cab);
     auto* linhaChave = new QHBoxLayout;
@@ -371,6 +373,14 @@ bool NFENTRAUTO::ler(const QString& caminho) {
         return false;
     }
     nfe_ = lerNfe(IniMemoria(r.bytes));
+    // Amounts beyond what the columns hold would overflow the totals: nothing is read.
+    if (const auto erro = leitura_nfe::valorAlemDoLimite(nfe_, caminho)) {
+        ampulheta.desligar();
+        app_.dialogs().warning(*erro, kAviso);
+        LIMPAR();
+        nfe_ = NfeLida();
+        return false;
+    }
     // Whichever way the file came, an invoice already posted is not read again.
     if (leitura_nfe::chaveLancada(app_.mercado(), nfe_.chNFe)) {
         ampulheta.desligar();

@@ -300,6 +300,12 @@ bool NFENTRAUTO::verificarItens() {
             falta(QStringLiteral("preencha o campo percentual de lucro ou preço sugerido"),
                   c::PercLucro);
         if (vazia(c::VUnitario)) falta(QStringLiteral("sem preço de custo!"), c::VUnitario);
+        for (int col = 1; col <= c::Total; ++col) {
+            const auto regra = NotaTrabalho::regraDigitada(col);
+            if (!regra) continue;
+            const NumeroDigitado n = lerNumeroDigitado(grid1->text(linha, col), *regra);
+            if (!n.ok()) falta(n.erro, col);
+        }
     }
     const bool limpa = List2->count() == 1;
     List2->setVisible(!limpa);
@@ -379,6 +385,7 @@ void NFENTRAUTO::copiarCabecalho() {
 
 void NFENTRAUTO::gravar(bool financeiro) {
     if (!verificarItens()) return;
+    if (!cabecalho_entrada::valoresLegiveis(app_, Text1)) return;
     if (Check3->isChecked()) imprimirNota();
     copiarCabecalho();
     const auto autorizador = pedirAutorizador(app_, JanelaEntrada::Xml);

@@ -2,6 +2,7 @@
 
 #include "invoices/cabecalho_entrada.h"
 #include "invoices/grade_digitada.h"
+#include "invoices/nota_trabalho.h"
 #include "platform/ampulheta.h"
 #include "platform/db.h"
 #include "platform/grid.h"
@@ -116,6 +117,15 @@ void NFENTR::grid1_LeaveCell(int r, int col, int r2, int c2) {
     if (grid1->isLocked(r, col)) return;
 
     GridModel& g = grid1->cells();
+    // A number that does not read computes nothing: the cursor goes back to it.
+    if (const auto regra = grade_digitada::regraDigitada(col)) {
+        const QString erro = regras_nota::conferirDigitado(g, r, col, *regra);
+        if (!erro.isEmpty()) {
+            app_.dialogs().warning(erro, tituloGrade());
+            irPara(r, col);
+            return;
+        }
+    }
     Database& db = app_.mercado();
     const QString texto = grid1->text(r, col).trimmed();
     try {

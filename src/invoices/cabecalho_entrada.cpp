@@ -4,6 +4,7 @@
 #include "invoices/nota_trabalho.h"
 #include "platform/ampulheta.h"
 #include "platform/db.h"
+#include "platform/numero_digitado.h"
 #include "product/ficha_produto.h"
 #include "registers/cfornec.h"
 #include "startup/app.h"
@@ -41,7 +42,28 @@ void verificarNotaLancada(App& app, std::span<QLineEdit* const> Text1, const Rot
     }
 }
 
+NumeroDigitado lerValorCabecalho(const QLineEdit* caixa) {
+    return lerNumeroDigitado(caixa->text(),
+                             {caixa->accessibleName(), TipoNumero::Dinheiro, false, true});
+}
+
+void recusarValor(App& app, QLineEdit* caixa, const NumeroDigitado& n) {
+    app.dialogs().warning(n.erro, titulo());
+    caixa->setFocus(Qt::OtherFocusReason);
+}
+
 } // namespace
+
+bool valoresLegiveis(App& app, std::span<QLineEdit* const> Text1) {
+    for (int i = 5; i <= 8; ++i) {
+        const NumeroDigitado n = lerValorCabecalho(Text1[i]);
+        if (!n.ok()) {
+            recusarValor(app, Text1[i], n);
+            return false;
+        }
+    }
+    return true;
+}
 
 void Text1_GotFocus(std::span<QLineEdit* const> Text1, int index, const Rotinas& rotinas) {
     Text1[2]->setEnabled(true);
@@ -89,8 +111,13 @@ void Text1_LostFocus(App& app, std::span<QLineEdit* const> Text1, const QComboBo
             break;
         }
         default: {
+            const NumeroDigitado n = lerValorCabecalho(caixa);
+            if (!n.ok()) {
+                recusarValor(app, caixa, n);
+                return;
+            }
             const QSignalBlocker bloqueio(caixa);
-            caixa->setText(NotaTrabalho::formatarValorCabecalho(texto));
+            caixa->setText(n.dinheiro.toFixed(22));
             break;
         }
         }

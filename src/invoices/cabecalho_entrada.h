@@ -47,10 +47,16 @@ void Text1_GotFocus(std::span<QLineEdit* const> Text1, int index, const Rotinas&
 // are empty, then by box: the supplier searched by CNPJ (0) or name (1), the held copy looked up
 // (2, with a CNPJ), "Nota já lançada." for a number, series and supplier posted before (3, also
 // when empty: the window is cleared), the date normalised or "Data inválida!" (4), a value
-// "0.00" right-aligned in 22 characters (5 to 8). A database failure is shown as "Ocorreu o
+// "0.00" right-aligned in 22 characters (5 to 8; a value that does not read is refused and
+// the focus goes back to it). A database failure is shown as "Ocorreu o
 // erro:".
 void Text1_LostFocus(App& app, std::span<QLineEdit* const> Text1, const QComboBox* Combo1,
                      int index, const Rotinas& rotinas);
+
+// The money boxes Text1(5) to Text1(8) read as typed numbers, each named by its caption (the
+// box's accessible name): the first that does not read is shown, with the focus back in it, and
+// false is returned.
+bool valoresLegiveis(App& app, std::span<QLineEdit* const> Text1);
 
 // A focus event of the header, from the window's event filter: the picker entered empties the
 // CNPJ and the name; a header box entered or left is handed to `caixa` (its index, and whether

@@ -192,6 +192,25 @@ void apagarVinculos(Database& db, qint64 fornecedor, const QString& codigoItem) 
         {fornecedor, codigoDoFornecedorLimpo(codigoItem)});
 }
 
+std::optional<RegraNumero> regraDigitada(int col) {
+    const auto regra = [&](TipoNumero tipo, bool negativo) {
+        return RegraNumero{titulo(col).trimmed(), tipo, negativo, true};
+    };
+    switch (col) {
+    case c::Unidades:
+    case c::Quantidade:
+        return regra(TipoNumero::Quantidade, false);
+    case c::Valor:
+    case c::PSugerido:
+        return regra(TipoNumero::Dinheiro, false);
+    case c::Acrescimo:
+    case c::PercLucro:
+        return regra(TipoNumero::Percentual, true);
+    default:
+        return std::nullopt;
+    }
+}
+
 QString formatoMargem(double percentual) {
     const long long inteiro = std::llround(percentual);
     const QString digitos =
@@ -315,6 +334,12 @@ QStringList verificarItens(Database& db, const GridModel& g) {
             falta("preencha o campo quantidade total", c::QtdTotal);
         if (!(lerValor(g.text(linha, c::Valor)) > Money()))
             falta("preencha o campo valor total", c::Valor);
+        for (int col = 1; col <= c::Colunas; ++col) {
+            const auto regra = regraDigitada(col);
+            if (!regra) continue;
+            const NumeroDigitado n = lerNumeroDigitado(g.text(linha, col), *regra);
+            if (!n.ok()) linhas << linhaVerificacao(linha, n.erro, col);
+        }
     }
     return linhas;
 }

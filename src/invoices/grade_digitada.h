@@ -2,6 +2,7 @@
 
 #include "invoices/lancamento.h"
 #include "platform/money.h"
+#include "platform/numero_digitado.h"
 
 #include <QColor>
 #include <QString>
@@ -141,13 +142,20 @@ Money somaValores(const GridModel& g);
 // As Text1(9) shows it: "0.00" right-aligned in 20 characters.
 QString textoTotal(Money total);
 
+// How a column the operator types a number into is read: units and packages are quantities,
+// the line value and the suggested price money, the cost adjustment ("+/- % ") and the profit
+// percent percentages that may be negative (a cut, a price below the cost). No value for the
+// other columns.
+std::optional<RegraNumero> regraDigitada(int col);
+
 // Column 15 typed: the whole percent in at least three digits ("025").
 QString formatoMargem(double percentual);
 
 // The check before posting, one line per problem as List2 shows it ("Item " + row "000 " +
 // message + 100 blanks + the column to go to): a row before the last one with a code must hold
 // a registered product's code, a description, a total quantity and a line value above 0; empty
-// rows at the end are not items. An invoice without items gets the code line of row 1.
+// rows at the end are not items. A number typed that does not read is named with its message.
+// An invoice without items gets the code line of row 1.
 QStringList verificarItens(Database& db, const GridModel& g);
 // The item rows: those before the first row without a code.
 int linhasItens(const GridModel& g);

@@ -123,6 +123,21 @@ void recalcular(GridModel& grade, int linha) {
     grade.setText(linha, c::CustoMedio, medio.toString(2));
 }
 
+std::optional<RegraNumero> regraDigitada(int col) {
+    switch (col) {
+    case c::UndEmb:
+    case c::Qtd:
+        return RegraNumero{titulo(col), TipoNumero::Quantidade, false, true};
+    case c::ValorEmb:
+    case c::PVenda:
+        return RegraNumero{titulo(col), TipoNumero::Dinheiro, false, true};
+    case c::PercLucro:
+        return RegraNumero{titulo(col), TipoNumero::Percentual, true, true};
+    default:
+        return std::nullopt;
+    }
+}
+
 void regraPreco(GridModel& grade, int linha, int col, bool custoDaNota) {
     const Money base = lerValor(grade.text(linha, custoDaNota ? c::PCusto : c::CustoMedio));
     if (col == c::PercLucro) {
@@ -159,6 +174,12 @@ QStringList xValidacao(const GridModel& grade,
             falta(QStringLiteral("preencha o campo valor da embalagem"), c::ValorEmb);
         if (zero(c::PercLucro)) falta(QStringLiteral("preencha o campo percentual"), c::PercLucro);
         if (zero(c::PVenda)) falta(QStringLiteral("preencha o campo preço de venda"), c::PercLucro);
+        for (int col = 1; col <= c::Total; ++col) {
+            const auto regra = regraDigitada(col);
+            if (!regra) continue;
+            const NumeroDigitado n = lerNumeroDigitado(grade.text(linha, col), *regra);
+            if (!n.ok()) falta(n.erro, col);
+        }
     }
     return linhas;
 }

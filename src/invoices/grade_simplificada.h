@@ -2,6 +2,7 @@
 
 #include "invoices/lancamento.h"
 #include "platform/money.h"
+#include "platform/numero_digitado.h"
 
 #include <QColor>
 #include <QList>
@@ -79,6 +80,10 @@ Money totalItens(const GridModel& grade);
 // `Label5(4)`'s caption: "Total dos Itens R$  " and the total.
 QString legendaTotal(Money total);
 
+// How a column the operator types a number into is read: units per package and packages are
+// quantities, the package price and the sale price money, "% L" a percentage that may be
+// negative (a price below the cost). No value for the other columns.
+std::optional<RegraNumero> regraDigitada(int col);
 // `recalcula_grid1_com_check4` for one row with a code: total units, unit cost, line cost and
 // the average cost over the stock at its cost.
 void recalcular(GridModel& grade, int linha);
@@ -87,7 +92,8 @@ void recalcular(GridModel& grade, int linha);
 // (`custoDaNota`, "P.Custo da nfe") or the average cost.
 void regraPreco(GridModel& grade, int linha, int col, bool custoDaNota);
 
-// `xValidacao`: one line per failing test of every row, in the check list's form ("Item 001 " +
+// `xValidacao`: one line per failing test of every row (a number typed that does not read named
+// with its message), in the check list's form ("Item 001 " +
 // message + 100 blanks + the column to go to). `cadastrado` says whether a code cell holds a
 // registered product.
 QStringList xValidacao(const GridModel& grade,

@@ -8,8 +8,11 @@
 #include "product/ficha_interno.h"
 #include "startup/utilities.h"
 
+#include <QDir>
 #include <QSet>
 #include <algorithm>
+#include <cmath>
+#include <initializer_list>
 
 namespace kv::leitura_nfe {
 
@@ -255,6 +258,56 @@ std::vector<int> preencherItens(NotaTrabalho& nota, Database& db, const NfeLida&
     }
     nota.criaTotais();
     return novos;
+}
+
+std::optional<QString> valorAlemDoLimite(const NfeLida& nfe, const QString& arquivo) {
+    struct Campo {
+        const char* nome;
+        const QString* texto;
+        TipoNumero tipo;
+    };
+    const auto recusa = [&](const QString& onde, const QString& oque, TipoNumero tipo) {
+        return QStringLiteral("O arquivo %1, %2: %3 passa do maior valor aceito (%4). A nota "
+                              "não foi lida.")
+            .arg(QDir::toNativeSeparators(arquivo), onde, oque,
+                 limiteDigitado(tipo).toString(tipo == TipoNumero::Quantidade ? 0 : 2));
+    };
+    const auto conferir = [&](const QString& onde,
+                              std::initializer_list<Campo> campos) -> std::optional<QString> {
+        for (const Campo& c : campos)
+            if (regras_nota::alemDoLimite(*c.texto, c.tipo))
+                return recusa(onde, QLatin1String(c.nome) + QStringLiteral(" ") + *c.texto, c.tipo);
+        return std::nullopt;
+    };
+    constexpr TipoNumero dinheiro = TipoNumero::Dinheiro;
+    if (auto erro = conferir(QStringLiteral("totais"), {{"vProd", &nfe.vProd, dinheiro},
+                                                        {"vICMS", &nfe.vICMS, dinheiro},
+                                                        {"vIPI", &nfe.vIPI, dinheiro},
+                                                        {"vNF", &nfe.vNF, dinheiro}}))
+        return erro;
+    // In a double: each value is below the limit, so no sum of 50000 of them overflows it.
+    double soma = 0;
+    for (const ItemNfe& i : nfe.itens) {
+        const QString onde = QStringLiteral("item %1").arg(i.nItem.trimmed());
+        if (auto erro = conferir(onde, {{"qCom", &i.qCom, TipoNumero::Quantidade},
+                                        {"qTrib", &i.qTrib, TipoNumero::Quantidade},
+                                        {"vProd", &i.vProd, dinheiro},
+                                        {"vUnCom", &i.vUnCom, dinheiro},
+                                        {"vDesc", &i.vDesc, dinheiro},
+                                        {"vOutro", &i.vOutro, dinheiro},
+                                        {"pICMS", &i.pICMS, TipoNumero::Percentual},
+                                        {"vBC", &i.vBC, dinheiro},
+                                        {"vICMS", &i.vICMS, dinheiro},
+                                        {"vICMSST", &i.vICMSST, dinheiro},
+                                        {"vFCPST", &i.vFCPST, dinheiro},
+                                        {"vIPI", &i.vIPI, dinheiro}}))
+            return erro;
+        for (const QString* v : {&i.vProd, &i.vIPI, &i.vICMSST, &i.vFCPST, &i.vOutro})
+            soma += std::abs(valorNumerico(*v));
+        if (soma > limiteDigitado(dinheiro).toDoubleForRatio())
+            return recusa(onde, QStringLiteral("a soma dos valores dos itens até ele"), dinheiro);
+    }
+    return std::nullopt;
 }
 
 std::optional<QStringList> codigosVazios(Database& db) {

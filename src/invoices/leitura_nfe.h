@@ -88,6 +88,12 @@ private:
     QSqlQuery produto_;
 };
 
+// An amount, quantity or rate of the NF-e in `arquivo` beyond what its column holds, or item
+// values that together pass the money limit (they are summed into the invoice's total): the
+// message naming the file, the item and the value; nothing when every value fits. Such an
+// invoice is not read at all.
+std::optional<QString> valorAlemDoLimite(const NfeLida& nfe, const QString& arquivo);
+
 // The descriptions of GRUPOS in order, for the group cells.
 QStringList grupos(Database& db);
 

@@ -1,6 +1,7 @@
 #include "invoices/nota_trabalho.h"
 
 #include "platform/db.h"
+#include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/grid_model.h"
 #include "platform/quantity.h"
@@ -62,6 +63,19 @@ Money lerValor(QStringView celula) {
 
 double lerQuantidade(QStringView celula) {
     return arredondarQuantidade(valorNumerico(celula));
+}
+
+QString conferirDigitado(GridModel& g, int linha, int col, const RegraNumero& regra) {
+    const QString texto = g.text(linha, col);
+    const NumeroDigitado n = lerNumeroDigitado(texto, regra);
+    if (!n.ok()) return n.erro;
+    if (lerValor(texto) != n.dinheiro) g.setText(linha, col, n.dinheiro.toPlainString());
+    return {};
+}
+
+bool alemDoLimite(QStringView texto, TipoNumero tipo) {
+    // As a double: a text of any length is compared without overflowing.
+    return std::abs(valorNumerico(texto)) > limiteDigitado(tipo).toDoubleForRatio();
 }
 
 } // namespace regras_nota
@@ -138,6 +152,24 @@ QString NotaTrabalho::titulo(int col) {
 FormatoColuna NotaTrabalho::formato(int col) {
     if (col < 1 || col > c::Total) return FormatoColuna::Texto;
     return kColunasGrade[col - 1].formato;
+}
+
+std::optional<RegraNumero> NotaTrabalho::regraDigitada(int col) {
+    switch (col) {
+    case c::UnEmbalagem:
+    case c::Quantidade:
+        return RegraNumero{titulo(col), TipoNumero::Quantidade, false, true};
+    case c::VUnitario:
+    case c::VTotal:
+    case c::CustoMedio:
+    case c::VSugerido:
+    case c::VPromocao:
+        return RegraNumero{titulo(col), TipoNumero::Dinheiro, false, true};
+    case c::PercLucro:
+        return RegraNumero{titulo(col), TipoNumero::Percentual, true, true};
+    default:
+        return std::nullopt;
+    }
 }
 
 bool NotaTrabalho::colunaOculta(int col) const {
@@ -219,6 +251,13 @@ void NotaTrabalho::definirTexto(int linha, int col, const QString& texto) {
 
 void NotaTrabalho::celulaAlterada(int linha, int col) {
     if (!linhaDeItem(linha)) return;
+    if (const auto regra = regraDigitada(col)) {
+        const QString erro = conferirDigitado(celulas_, linha, col, *regra);
+        if (!erro.isEmpty()) {
+            app_.dialogs().warning(erro, QStringLiteral("Aviso"));
+            return;
+        }
+    }
     if (col == c::PercLucro)
         recalcularSugerido(linha);
     else if (col == c::VSugerido)

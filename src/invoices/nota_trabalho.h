@@ -1,12 +1,14 @@
 #pragma once
 
 #include "platform/money.h"
+#include "platform/numero_digitado.h"
 
 #include <QColor>
 #include <QObject>
 #include <QString>
 #include <QStringView>
 #include <functional>
+#include <optional>
 
 namespace kv {
 
@@ -37,6 +39,13 @@ QString formatarPercentual(double percentual);
 // A money or quantity cell read as a number: its leading numeric part, 0 when it holds none.
 Money lerValor(QStringView celula);
 double lerQuantidade(QStringView celula);
+
+// A cell the operator typed a number into, read as typed numbers are read. Refused: the message
+// for the operator, the cell left as typed. Read: empty, and a cell the readers above would
+// misread ("12,50") is rewritten in the form they read ("12.5").
+QString conferirDigitado(GridModel& g, int linha, int col, const RegraNumero& regra);
+// An amount an outside file brings beyond what the columns of its kind hold.
+bool alemDoLimite(QStringView texto, TipoNumero tipo = TipoNumero::Dinheiro);
 
 } // namespace regras_nota
 
@@ -141,6 +150,10 @@ public:
 
     static QString titulo(int col);
     static FormatoColuna formato(int col);
+    // How a column the operator types a number into is read: units per package and quantity are
+    // quantities, costs and prices amounts, "% L" a percentage that may be negative (a price
+    // below the cost). No value for the other columns, which the reading and look-ups write.
+    static std::optional<RegraNumero> regraDigitada(int col);
     // Columns 13, 18, 21 to 23, 27, 28 and 30 always; column 14 too once item 93 locked it.
     bool colunaOculta(int col) const;
 
@@ -165,7 +178,8 @@ public:
 
     // Writes a cell as the intake and the look-up do; a line value renews the totals.
     void definirTexto(int linha, int col, const QString& texto);
-    // The model's edit notification; connected by the constructor.
+    // The model's edit notification; connected by the constructor. A number typed that does
+    // not read is refused with its message and computes nothing.
     void celulaAlterada(int linha, int col);
 
     // The row recalculation of `linha`, with the average cost while Check4 is ticked.

@@ -2,6 +2,7 @@
 
 #include "invoices/aliquotas.h"
 #include "platform/db.h"
+#include "platform/numero_digitado.h"
 #include "product/ficha_interno.h"
 #include "product/flags.h"
 #include "startup/app.h"
@@ -69,12 +70,21 @@ std::vector<ProdutoAliquota> listarProdutosAliquota(Database& db, const QString&
     return produtos;
 }
 
+namespace {
+
+NumeroDigitado lerNovaReajaliq(const QString& nova) {
+    return lerNumeroDigitado(nova, {QStringLiteral("Nova"), TipoNumero::Contagem, false, true});
+}
+
+} // namespace
+
 double situacaoPedida(const QString& nova) {
-    return valorNumerico(nova);
+    return lerNovaReajaliq(nova).valor;
 }
 
 std::optional<size_t> linhaIncorreta(const std::vector<LinhaMudanca>& linhas) {
     for (size_t i = 0; i < linhas.size(); ++i) {
+        if (!lerNovaReajaliq(linhas[i].nova).ok()) return i;
         const double v = situacaoPedida(linhas[i].nova);
         if (v != 0 && (v < 1 || v > kSituacoes || v != std::floor(v))) return i;
     }

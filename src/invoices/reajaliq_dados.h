@@ -52,10 +52,10 @@ struct LinhaMudanca {
     QString nova; // as typed or put by "&Mudar"
 };
 
-// The situation a "Nova" cell asks for: its number, 0 when it holds none.
+// The situation a "Nova" cell asks for: its number, 0 when it holds none or does not read.
 double situacaoPedida(const QString& nova);
 // The first row whose "Nova" asks for a situation outside 1 to 12 (a number other than 0 that
-// is not a whole 1..12); nothing when every row is right.
+// is not a whole 1..12, or a text that is no whole number); nothing when every row is right.
 std::optional<size_t> linhaIncorreta(const std::vector<LinhaMudanca>& linhas);
 // Every listed row asks for a situation, so the save works on the listed set as a whole. An
 // empty list asks for nothing.

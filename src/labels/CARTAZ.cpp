@@ -209,9 +209,10 @@ void CARTAZ::Command2_Click(int indice) {
     }
     Ampulheta ampulheta;
     if (indice == 2) {
-        if (imprimirPimaco6080(app_, codigos, Text1->text(), Text2->text(), CheckP->isChecked()) ==
-            FolhaPimaco::SemQuantidade)
-            Text2->setFocus();
+        const FolhaPimaco f =
+            imprimirPimaco6080(app_, codigos, Text1->text(), Text2->text(), CheckP->isChecked());
+        if (f == FolhaPimaco::SemQuantidade) Text2->setFocus();
+        if (f == FolhaPimaco::InicialRecusada) Text1->setFocus();
         return;
     }
     imprimirCartaz(app_, botaoDoIndice(indice), codigos, valoresGradeCartaz(*GRID1));

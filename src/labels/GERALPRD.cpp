@@ -179,9 +179,11 @@ void GERALPRD::gravarCelula(int l, int coluna) {
     Dialogs& dialogos = app_.dialogs();
     try {
         // A product removed meanwhile changes nothing, as the list shows a row no longer there.
-        if (gravarCelulaGeralProdutos(app_, codigo, coluna, grid1->text(l, coluna)) ==
-            DesfechoCelula::SemDireito)
-            mostrarResultadoFicha(dialogos, semPermissaoFicha());
+        const QString texto = grid1->text(l, coluna);
+        const DesfechoCelula d = gravarCelulaGeralProdutos(app_, codigo, coluna, texto);
+        if (d == DesfechoCelula::SemDireito) mostrarResultadoFicha(dialogos, semPermissaoFicha());
+        if (d == DesfechoCelula::ContagemRecusada)
+            dialogos.warning(lerContagemListagem(texto).erro, QString::fromLatin1(kTituloPellaro));
     } catch (const DbError& e) {
         dialogos.critical(QStringLiteral("Ocorreu o erro: ") + e.message());
     }
@@ -192,19 +194,19 @@ std::optional<std::vector<LinhaEtiqueta>> GERALPRD::linhasContadas() {
     std::vector<int> daGrade;
     for (int l = 1; l <= grid1->maxRows(); ++l) {
         const QString contagem = grid1->text(l, geral::kEtiquetas);
-        if (valorNumerico(contagem) == 0) continue;
+        const NumeroDigitado n = lerContagemListagem(contagem);
+        if (n.ok() && n.inteiro() == 0) continue;
         linhas.push_back({codigoDaCelula(grid1->text(l, geral::kCodigo)), contagem});
         daGrade.push_back(l);
     }
     if (const std::optional<std::size_t> i = contagemRecusada(linhas)) {
         const int l = daGrade[*i];
         grid1->setActiveCell(l, geral::kEtiquetas);
-        app_.dialogs().warning(
-            QStringLiteral("A quantidade de etiquetas da linha %1 (%2) não é válida: digite um "
-                           "número inteiro a partir de 1, ou 0 para não imprimir.")
-                .arg(l)
-                .arg(grid1->text(l, geral::kEtiquetas)),
-            QString::fromLatin1(kTituloPellaro));
+        app_.dialogs().warning(QStringLiteral("Na linha %1, %2 Digite um número inteiro a partir "
+                                              "de 1, ou 0 para não imprimir.")
+                                   .arg(l)
+                                   .arg(lerContagemListagem(linhas[*i].contagem).erro),
+                               QString::fromLatin1(kTituloPellaro));
         return std::nullopt;
     }
     return linhas;
@@ -225,14 +227,13 @@ void GERALPRD::imprimirLinhas(BotaoGeral botao) {
 
 void GERALPRD::marcarTodos() {
     if (grid1->maxRows() == 0) return;
-    const std::optional<QString> resposta =
-        app_.dialogs().input(QStringLiteral("Digite a quantidade para TODOS (zero, desiste)"),
-                             QString::fromLatin1(kTituloPellaro), QStringLiteral("0"));
-    if (!resposta || valorNumerico(*resposta) == 0) return;
+    const std::optional<QString> contagem =
+        perguntarQuantidadeTodos(app_, grid1->text(0, geral::kEtiquetas));
+    if (!contagem) return;
     Ampulheta ampulheta;
     Progresso progresso(app_, grid1->maxRows());
     for (int l = 1; l <= grid1->maxRows(); ++l) {
-        grid1->setText(l, geral::kEtiquetas, *resposta);
+        grid1->setText(l, geral::kEtiquetas, *contagem);
         progresso.avancar();
     }
 }

@@ -4,8 +4,6 @@
 #include "startup/app.h"
 #include "startup/utilities.h"
 
-#include <cmath>
-#include <limits>
 
 namespace kv {
 
@@ -28,17 +26,45 @@ std::optional<int> perguntarQuantidade(App& app, const QString& pergunta) {
     const std::optional<QString> resposta =
         app.dialogs().input(pergunta, QString::fromLatin1(kTituloPellaro), QStringLiteral("1"));
     if (!resposta) return std::nullopt;
-    bool ok = false;
-    const int n = resposta->trimmed().toInt(&ok);
-    if (!ok || n < 1) return std::nullopt;
-    return n;
+    // Named as the question asks it: "QUANTAS ETIQUETAS? " gives "QUANTAS ETIQUETAS".
+    QString campo = pergunta.trimmed();
+    if (campo.endsWith(QLatin1Char('?'))) campo.chop(1);
+    const NumeroDigitado n = lerNumeroDigitado(*resposta, {campo, TipoNumero::Contagem, false});
+    if (!n.ok()) {
+        app.dialogs().warning(n.erro, QString::fromLatin1(kTituloPellaro));
+        return std::nullopt;
+    }
+    if (n.inteiro() < 1) return std::nullopt;
+    return int(n.inteiro());
+}
+
+NumeroDigitado lerContagemEtiquetas(const QString& texto, const QString& campo) {
+    return lerNumeroDigitado(texto, {campo, TipoNumero::Contagem, false});
+}
+
+NumeroDigitado lerContagemListagem(const QString& texto) {
+    return lerContagemEtiquetas(texto, QStringLiteral("Qtd.Etiq."));
+}
+
+std::optional<QString> perguntarQuantidadeTodos(App& app, const QString& campo) {
+    const std::optional<QString> resposta =
+        app.dialogs().input(QStringLiteral("Digite a quantidade para TODOS (zero, desiste)"),
+                            QString::fromLatin1(kTituloPellaro), QStringLiteral("0"));
+    if (!resposta) return std::nullopt;
+    const NumeroDigitado n = lerContagemEtiquetas(*resposta, campo);
+    if (!n.ok()) {
+        app.dialogs().warning(n.erro, QString::fromLatin1(kTituloPellaro));
+        return std::nullopt;
+    }
+    if (n.inteiro() == 0) return std::nullopt;
+    return QString::number(n.inteiro());
 }
 
 std::optional<int> contagemListagem(const QString& texto) {
-    const double valor = valorNumerico(texto);
-    if (valor < 1 || valor > std::numeric_limits<int>::max() || valor != std::floor(valor))
-        return std::nullopt;
-    return static_cast<int>(valor);
+    const NumeroDigitado n = lerContagemListagem(texto);
+    if (!n.ok() || n.inteiro() < 1) return std::nullopt;
+    // The count's limit (999,999,999) fits an int.
+    return int(n.inteiro());
 }
 
 QString campoEsquerda(const QString& texto, int largura) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/money.h"
+#include "platform/numero_digitado.h"
 
 #include <QString>
 #include <optional>
@@ -25,15 +26,25 @@ ConfigEtiquetas lerItem29(const QString& item);
 
 inline constexpr char kQuantas[] = "QUANTAS? ";
 
-// Asks how many labels, default "1". Only a positive whole number counts: an answer that is
-// cancelled, empty, zero, negative or not a whole number gives nothing, and nothing is printed.
+// Asks how many labels, default "1". Only a positive whole number counts: a cancelled, empty or
+// zero answer gives nothing; a negative, fractional or non-numeric one gives nothing after a
+// warning that says why. Either way nothing is printed.
 std::optional<int> perguntarQuantidade(App& app, const QString& pergunta);
 // How many labels of one product: asked with "QUANTAS? " when configuration item 73 is "S",
 // otherwise one.
 std::optional<int> quantidadeEtiquetas(App& app);
 
-// The general listing's label count of a row: a positive whole number; none (the row is not
-// printed and its count not stored) for zero, a negative or fractional count, or no number.
+// A label count typed into a listing's column `campo`: a whole number, not negative, empty being
+// zero; `erro` says why a count is refused.
+NumeroDigitado lerContagemEtiquetas(const QString& texto, const QString& campo);
+// The general listing's label count, its column being "Qtd.Etiq.".
+NumeroDigitado lerContagemListagem(const QString& texto);
+// Asks "Digite a quantidade para TODOS (zero, desiste)" for a listing's label column `campo`:
+// the count to write in every row; none when cancelled, zero, or refused (after a warning that
+// says why).
+std::optional<QString> perguntarQuantidadeTodos(App& app, const QString& campo);
+// The count of a row: a positive whole number; none (the row is not printed and its count not
+// stored) for zero or a count lerContagemListagem refuses.
 std::optional<int> contagemListagem(const QString& texto);
 
 // Label fields: the text cut to `largura` or padded with blanks after it.

@@ -6,6 +6,7 @@
 #include "labels/schema.h"
 #include "platform/ampulheta.h"
 #include "platform/db.h"
+#include "platform/numero_digitado.h"
 #include "startup/app.h"
 #include "startup/utilities.h"
 
@@ -44,16 +45,22 @@ std::vector<RegistroPimaco> lerRegistros(Database& db, const QString& chave) {
 
 FolhaPimaco imprimirPimaco6080(App& app, const std::vector<QString>& codigos,
                                const QString& inicial, const QString& quantidade, bool comPreco) {
-    const int copias = valorInteiro(quantidade);
-    if (copias < 1) {
-        app.dialogs().message({QStringLiteral("Preciso da quantidade de etiquetas!"),
-                               {},
-                               Dialogs::Icon::None,
-                               Dialogs::Buttons::Ok,
-                               {}});
-        return FolhaPimaco::SemQuantidade;
-    }
-    const int brancos = std::max(valorInteiro(inicial) - 1, 0);
+    const auto recusar = [&app](const QString& mensagem, FolhaPimaco desfecho) {
+        app.dialogs().message({mensagem, {}, Dialogs::Icon::None, Dialogs::Buttons::Ok, {}});
+        return desfecho;
+    };
+    const NumeroDigitado n = lerNumeroDigitado(
+        quantidade, {QStringLiteral("Qtd de etiqueta"), TipoNumero::Contagem, false, true});
+    if (!n.ok()) return recusar(n.erro, FolhaPimaco::SemQuantidade);
+    if (n.inteiro() < 1)
+        return recusar(QStringLiteral("Preciso da quantidade de etiquetas!"),
+                       FolhaPimaco::SemQuantidade);
+    const NumeroDigitado primeira = lerNumeroDigitado(
+        inicial, {QStringLiteral("N. inicial da etiqueta"), TipoNumero::Contagem, false, true});
+    if (!primeira.ok()) return recusar(primeira.erro, FolhaPimaco::InicialRecusada);
+    // Within the counts' limit, both fit an int.
+    const int copias = int(n.inteiro());
+    const int brancos = std::max(int(primeira.inteiro()) - 1, 0);
     Ampulheta ampulheta;
     const QString& maquina = app.state.nome_maquina;
     QString erro;

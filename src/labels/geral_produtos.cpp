@@ -121,6 +121,8 @@ DesfechoCelula gravarCelulaGeralProdutos(App& app, const QString& codigo, int co
     const QString campo = campoDaColuna(coluna);
     if (campo.isEmpty()) return DesfechoCelula::ColunaFixa;
     if (!podeGravarFicha(app.state)) return DesfechoCelula::SemDireito;
+    if (coluna == geral::kEtiquetas && !lerContagemListagem(texto).ok())
+        return DesfechoCelula::ContagemRecusada;
     Database& db = app.mercado();
     Transaction t(db);
     bool achado = false;
@@ -149,8 +151,7 @@ DesfechoCelula gravarCelulaGeralProdutos(App& app, const QString& codigo, int co
 
 std::optional<std::size_t> contagemRecusada(const std::vector<LinhaEtiqueta>& linhas) {
     for (std::size_t i = 0; i < linhas.size(); ++i) {
-        const QString& t = linhas[i].contagem;
-        if (valorNumerico(t) != 0 && !contagemListagem(t)) return i;
+        if (!lerContagemListagem(linhas[i].contagem).ok()) return i;
     }
     return std::nullopt;
 }

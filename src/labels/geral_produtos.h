@@ -59,9 +59,10 @@ enum class DesfechoCelula {
     SemProduto, // no product has the code: nothing written, no audit
     ColunaFixa, // the column is not stored (code, supplier, group, seasons)
     SemDireito, // the operator may not change products
+    ContagemRecusada, // a label count lerContagemListagem refuses: nothing written
 };
 // Stores only the changed column of the product (the description cut to the column's size,
-// the label count as a whole number of at least 1, else 0), marks it changed (METODO 1) and
+// the label count as a whole number, 0 for none), marks it changed (METODO 1) and
 // audits "Alteração do produto " + code + " " + description, in one transaction. Throws
 // DbError with nothing written (also when the audit could not be written).
 DesfechoCelula gravarCelulaGeralProdutos(App& app, const QString& codigo, int coluna,

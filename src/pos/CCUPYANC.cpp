@@ -190,6 +190,11 @@ void CCUPYANC::listartudo_por_numero_do_cupom() {
 void CCUPYANC::List1_Click() {
     List2->clear();
     if (!cupom_) return;
+    if (const auto erro = valorAlemDoLimiteYanco(*cupom_)) {
+        esquecerCupom();
+        mensagem(app_, *erro);
+        return;
+    }
     try {
         listagem_ = listarCupomYanco(app_.mercado(), *cupom_);
     } catch (const DbError& e) {

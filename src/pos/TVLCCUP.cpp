@@ -176,10 +176,15 @@ void TVLCCUP::pesquisar() {
     Ampulheta ampulheta;
     grid_cupom->setMaxRows(0);
     itens_.clear();
+    const QByteArray conteudo = diario.readAll();
+    if (const auto erro = valorAlemDoLimiteTvl(conteudo, venda.cupom, diario.fileName())) {
+        ampulheta.desligar();
+        aviso(*erro);
+        return;
+    }
     listada_ = venda;
     try {
-        for (const ItemCupomDiario& i :
-             itensDoCupom(app_.mercado(), diario.readAll(), venda.cupom)) {
+        for (const ItemCupomDiario& i : itensDoCupom(app_.mercado(), conteudo, venda.cupom)) {
             grid_cupom->setMaxRows(grid_cupom->maxRows() + 1);
             grid_cupom->setRowTexts(grid_cupom->maxRows(),
                                     {i.cod_produto, i.digito, i.descricao,

@@ -1,5 +1,7 @@
 #include "pos/campos.h"
 
+#include "startup/utilities.h"
+
 #include <cmath>
 
 namespace kv {
@@ -49,6 +51,10 @@ QByteArray quantidadeTexto(double quantidade) {
         texto += '.' + decimais;
     }
     return texto;
+}
+
+bool alemDoLimiteArquivo(QStringView texto, TipoNumero tipo) {
+    return std::abs(valorNumerico(texto)) > limiteDigitado(tipo).toDoubleForRatio();
 }
 
 } // namespace kv

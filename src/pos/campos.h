@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/numero_digitado.h"
+
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 #include <QtGlobal>
 
 namespace kv {
@@ -28,5 +31,9 @@ QString decimal3(double quantidade);
 // A quantity as short text: no trailing zeros after the point, no point for a whole number
 // ("2", "2.5", "0.125").
 QByteArray quantidadeTexto(double quantidade);
+
+// A number a checkout's file brings beyond what the columns of its kind hold (read as the file's
+// readers read it, compared without overflowing).
+bool alemDoLimiteArquivo(QStringView texto, TipoNumero tipo = TipoNumero::Dinheiro);
 
 } // namespace kv

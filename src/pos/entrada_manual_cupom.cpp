@@ -3,6 +3,7 @@
 #include "platform/controles.h"
 #include "platform/db.h"
 #include "platform/grid.h"
+#include "platform/numero_digitado.h"
 #include "platform/quantity.h"
 #include "startup/app.h"
 #include "startup/utilities.h"
@@ -154,7 +155,19 @@ void EntradaManualCupom::sairDoCodigo() {
 }
 
 void EntradaManualCupom::sairDaQuantidade() {
-    const double quantidade = arredondarQuantidade(valorNumerico(Text1[4]->text()));
+    // Only a product found waits for a quantity: without one the box is emptied as before.
+    const NumeroDigitado lida = lerNumeroDigitado(
+        Text1[4]->text(), {QStringLiteral("Qt"), TipoNumero::Quantidade, false, true});
+    if (!lida.ok() && encontrado_) {
+        app_.dialogs().message({lida.erro,
+                                QString::fromLatin1(kTituloPellaro),
+                                Dialogs::Icon::None,
+                                Dialogs::Buttons::Ok,
+                                {}});
+        Text1[4]->setFocus();
+        return;
+    }
+    const double quantidade = arredondarQuantidade(lida.valor);
     if (quantidade > 0 && encontrado_) {
         ItemDigitado item = *encontrado_;
         item.quantidade = quantidade;

@@ -4,16 +4,19 @@
 #include "platform/db.h"
 #include "platform/files.h"
 #include "platform/quantity.h"
+#include "pos/campos.h"
 #include "product/ficha_interno.h"
 #include "startup/app.h"
 #include "startup/audit.h"
 #include "startup/journal.h"
+#include "startup/utilities.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QTime>
+#include <cmath>
 
 namespace kv {
 
@@ -91,6 +94,30 @@ QList<ItemCupomDiario> itensDoCupom(Database& db, const QByteArray& diario, cons
         itens << i;
     }
     return itens;
+}
+
+std::optional<QString> valorAlemDoLimiteTvl(const QByteArray& diario, const QString& cupom,
+                                            const QString& arquivo) {
+    const QByteArray numero = cupom.toLatin1();
+    const double limite = limiteDigitado(TipoNumero::Dinheiro).toDoubleForRatio();
+    double soma = 0;
+    int numeroLinha = 0;
+    for (const QByteArray& l : linhasTvl(diario)) {
+        ++numeroLinha;
+        const QByteArray linha = semQuebra(l);
+        if (cupomDaLinha(linha, true) != numero || linha.indexOf("#02") < 9) continue;
+        const QString total = QString::fromLatin1(campoTvl(linha, "#06"));
+        soma += std::abs(valorNumerico(total));
+        if (alemDoLimiteArquivo(QString::fromLatin1(campoTvl(linha, "#02"))) ||
+            alemDoLimiteArquivo(QString::fromLatin1(campoTvl(linha, "#03")),
+                                TipoNumero::Quantidade) ||
+            alemDoLimiteArquivo(total) || soma > limite)
+            return QStringLiteral("O diário %1, linha %2, traz um valor além do que o sistema "
+                                  "guarda: o cupom não foi listado.")
+                .arg(QDir::toNativeSeparators(arquivo))
+                .arg(numeroLinha);
+    }
+    return std::nullopt;
 }
 
 QByteArray diarioSemCupom(const QByteArray& diario, const QString& cupom) {

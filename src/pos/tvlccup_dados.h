@@ -39,6 +39,12 @@ QString numeroCupom(const QString& digitado);
 // registered. Throws DbError.
 QList<ItemCupomDiario> itensDoCupom(Database& db, const QByteArray& diario, const QString& cupom);
 
+// The first line of the coupon in the journal `arquivo` whose unit price, quantity or total
+// passes what the columns hold, or whose totals summed do: the message naming the file and the
+// line; nothing when every value fits. Such a coupon is neither listed nor cancelled.
+std::optional<QString> valorAlemDoLimiteTvl(const QByteArray& diario, const QString& cupom,
+                                            const QString& arquivo);
+
 // The journal without the coupon's "062" lines and, after each run of them, the three lines
 // that follow; every other byte as it was.
 QByteArray diarioSemCupom(const QByteArray& diario, const QString& cupom);

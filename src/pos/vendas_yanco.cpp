@@ -3,6 +3,7 @@
 #include "platform/db.h"
 #include "platform/files.h"
 #include "platform/quantity.h"
+#include "pos/campos.h"
 #include "startup/app.h"
 #include "startup/audit.h"
 #include "startup/journal.h"
@@ -88,6 +89,25 @@ std::optional<CupomYanco> procurarCupomYanco(const QString& pastaDados, const QD
             achado.ddmmyy = dataArquivo;
             return achado;
         }
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> valorAlemDoLimiteYanco(const CupomYanco& cupom) {
+    const double limite = limiteDigitado(TipoNumero::Dinheiro).toDoubleForRatio();
+    double soma = 0;
+    for (qsizetype n = 0; n < cupom.itens.size(); ++n) {
+        const QStringList campos = fromCp1252(cupom.itens.at(n).mid(4)).split(QLatin1Char(','));
+        const QString preco = campos.value(1);
+        const QString quantidade = campos.value(2);
+        soma += std::abs(valorNumerico(preco) * valorNumerico(quantidade));
+        if (alemDoLimiteArquivo(preco) || alemDoLimiteArquivo(quantidade, TipoNumero::Quantidade) ||
+            soma > limite)
+            return QStringLiteral("O arquivo de vendas %1, item %2 do cupom %3, traz um valor "
+                                  "além do que o sistema guarda: o cupom não foi listado.")
+                .arg(QDir::toNativeSeparators(cupom.arquivo))
+                .arg(n + 1)
+                .arg(cupom.cupom);
     }
     return std::nullopt;
 }

@@ -44,6 +44,11 @@ bool fimDoCupomYanco(const QByteArray& registro, const QString& cupom, const QSt
 std::optional<CupomYanco> procurarCupomYanco(const QString& pastaDados, const QDate& dia,
                                              const QString& cupom, const QString& caixa);
 
+// The first item record of the coupon whose price or quantity passes what the columns hold, or
+// whose totals summed do: the message naming the sales file and the item; nothing when every
+// value fits. Such a coupon is neither listed nor cancelled.
+std::optional<QString> valorAlemDoLimiteYanco(const CupomYanco& cupom);
+
 // The coupon's items as List2 shows them: one line per registered product, then the total line.
 // Unregistered codes count in the total but give no line and no item.
 struct ListagemYanco {

@@ -271,6 +271,15 @@ void Form_ClientesEspeciais::repetir() {
         ultima = total;
     }
     ultima = std::min(ultima, total);
+    // A cliente+ that is neither a price nor a percentage repeats nothing.
+    const QString clienteMais = grid7->text(1, kClienteMais - 2);
+    if (!clienteMais.trimmed().isEmpty()) {
+        const QString erro = lote::clienteMaisRepetido(clienteMais, {}, {}, false).erro;
+        if (!erro.isEmpty()) {
+            app_.dialogs().warning(erro);
+            return;
+        }
+    }
     for (int celula = 1; celula <= 8; ++celula) {
         const QString texto = grid7->text(1, celula);
         if (celula != kRepetirAtivada && texto.trimmed().isEmpty()) continue;
@@ -320,12 +329,30 @@ void Form_ClientesEspeciais::gravar() {
         l.descricao = grid4->text(r, kDescricao);
         l.fornecedor = grid4->text(r, kFornecedor);
         l.grupo = grid4->text(r, kGrupo);
-        l.custo = lote::valorDoTexto(grid4->text(r, kCusto));
-        l.venda = lote::valorDoTexto(grid4->text(r, kVenda));
-        l.promocao = lote::valorDoTexto(grid4->text(r, kPromocao));
+        // A typed amount that is not one stores no row: the cell is shown with the message.
+        struct Valor {
+            int coluna;
+            const char* campo;
+            Money* destino;
+        };
+        Money clienteMais;
+        const bool temClienteMais = !grid4->text(r, kClienteMais).trimmed().isEmpty();
+        const Valor valores[] = {{kCusto, "Custo", &l.custo},
+                                 {kVenda, "Venda", &l.venda},
+                                 {kPromocao, "Promoção", &l.promocao},
+                                 {kClienteMais, "Cliente+", &clienteMais}};
+        for (const Valor& v : valores) {
+            const NumeroDigitado n =
+                lote::valorDigitado(grid4->text(r, v.coluna), QString::fromUtf8(v.campo));
+            if (!n.ok()) {
+                app_.dialogs().warning(n.erro);
+                ativar(r, v.coluna);
+                return;
+            }
+            *v.destino = n.dinheiro;
+        }
         l.ativa = grid4->text(r, kAtivada) == QLatin1String("1");
-        if (!grid4->text(r, kClienteMais).trimmed().isEmpty())
-            l.clienteMais = lote::valorDoTexto(grid4->text(r, kClienteMais));
+        if (temClienteMais) l.clienteMais = clienteMais;
         linhas.push_back(std::move(l));
         auditoria << lote::textoAuditoria(grid4->text(r, kCodigo));
         marcadas.push_back(r);

@@ -4,9 +4,10 @@
 #include "common/imprimirgrid.h"
 #include "platform/db.h"
 #include "platform/money.h"
+#include "platform/numero_digitado.h"
 #include "platform/printers.h"
+#include "pricing/reajuste.h"
 #include "pricing/tabela_vendedores.h"
-#include "product/ficha_interno.h"
 #include "product/ficha_produto.h"
 #include "registers/cadastros.h"
 #include "registers/grupos.h"
@@ -184,9 +185,25 @@ void TABPVEN2::showEvent(QShowEvent* evento) {
 }
 
 void TABPVEN2::recalcular() {
-    const QString percentual = Text1->text();
-    if (Money::readNumber(percentual) <= Money()) return;
+    const NumeroDigitado lido =
+        lerNumeroDigitado(Text1->text(), {QStringLiteral("Percentual do Vendedor"),
+                                          TipoNumero::Percentual, false, true});
+    if (!lido.ok()) {
+        app_.dialogs().warning(lido.erro);
+        Text1->setFocus();
+        return;
+    }
+    if (lido.dinheiro.isZero()) return;
     const int coluna = Option1[0]->isChecked() ? kColunaVendaTabpven2 : kColunaCustoTabpven2;
+    // Every row is checked before any changes: the grid is raised whole or not at all.
+    for (int r = 1; r <= grid1->maxRows(); ++r) {
+        if (reajusteCabe(valor(grid1->text(r, coluna)), lido.dinheiro, true)) continue;
+        app_.dialogs().warning(
+            QStringLiteral("O preço de %1 passaria do maior valor aceito (%2).")
+                .arg(grid1->text(r, 1), limiteDigitado(TipoNumero::Dinheiro).toString(2)));
+        return;
+    }
+    const QString percentual = lido.dinheiro.toString(4);
     Ampulheta ampulheta;
     Progresso progresso(app_, grid1->maxRows());
     for (int r = 1; r <= grid1->maxRows(); ++r) {
@@ -207,11 +224,12 @@ void TABPVEN2::gravarCelula(int linha, int coluna) {
     if (coluna == kColunaDescricaoTabpven2) {
         e.descricao = texto;
     } else {
-        // A "," typed as the decimal point counts as one.
-        QString numero = texto;
-        numero.replace(QLatin1Char(','), QLatin1Char('.'));
-        if (ficha::ehNumero(numero) && Money::readNumber(numero) >= Money())
-            e.venda = Money::readNumber(numero).rounded(2);
+        const NumeroDigitado n =
+            lerNumeroDigitado(texto, {QStringLiteral("Venda"), TipoNumero::Dinheiro, false, true});
+        if (n.ok())
+            e.venda = n.dinheiro.rounded(2);
+        else
+            app_.dialogs().warning(n.erro);
     }
     try {
         if (!e.descricao && !e.venda) {

@@ -102,8 +102,13 @@ QString textoValor(Money valor) {
     return t;
 }
 
+NumeroDigitado valorDigitado(const QString& texto, const QString& campo) {
+    return lerNumeroDigitado(texto, {campo, TipoNumero::Dinheiro, false, true});
+}
+
 Money valorDoTexto(const QString& texto) {
-    return Money::readCommaAsPoint(texto.trimmed());
+    const NumeroDigitado n = valorDigitado(texto, {});
+    return n.ok() ? n.dinheiro : Money();
 }
 
 QStringList celulas(const Linha& l) {
@@ -119,19 +124,28 @@ QStringList celulas(const Linha& l) {
 }
 
 ClienteMais clienteMaisRepetido(const QString& digitado, Money venda, Money promocao, bool ativa) {
+    const QString campo = QStringLiteral("Cliente +");
     const QString t = digitado.trimmed();
     const qsizetype porCento = t.indexOf(QLatin1Char('%'));
     if (porCento >= 0) {
+        const NumeroDigitado percentual =
+            lerNumeroDigitado(t.left(porCento), {campo, TipoNumero::Percentual, false, false});
+        if (!percentual.ok()) return {QString(), true, percentual.erro};
         const Money base = ativa && promocao > Money() ? promocao : venda;
-        QString percentual = t.left(porCento).trimmed();
-        percentual.replace(QLatin1Char(','), QLatin1Char('.'));
-        return {textoValor((base - base.percent(QStringView(percentual))).rounded(2)), false};
+        // A cut of 100% or more leaves no price (a base of zero stays as it is).
+        if (percentual.dinheiro >= Money::fromReais(100) && !base.isZero()) return {{}, true, {}};
+        return {textoValor(
+                    (base - base.percent(QStringView(percentual.dinheiro.toString(4)))).rounded(2)),
+                false,
+                {}};
     }
-    const Money preco = valorDoTexto(t);
+    const NumeroDigitado lido = valorDigitado(t, campo);
+    if (!lido.ok()) return {QString(), true, lido.erro};
+    const Money preco = lido.dinheiro;
     if (preco > Money() && ativa && promocao > Money() && promocao < preco)
-        return {textoValor(promocao), false};
-    if (preco > venda) return {QString(), true};
-    return {textoValor(preco), false};
+        return {textoValor(promocao), false, {}};
+    if (preco > venda) return {QString(), true, {}};
+    return {textoValor(preco), false, {}};
 }
 
 QString ativadaRepetida(Marca repetida, const QString& daLinha) {

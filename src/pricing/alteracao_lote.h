@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/money.h"
+#include "platform/numero_digitado.h"
 
 #include <QString>
 #include <QStringList>
@@ -64,13 +65,20 @@ std::vector<Linha> pesquisar(Database& db, const Filtro& f);
 // as many as it holds, so that storing an edited row never loses a stored fraction of a cent.
 QStringList celulas(const Linha& l);
 QString textoValor(Money valor);
+// A cell's amount, typed or as listed; 0 when it is not a number (the save refuses it).
 Money valorDoTexto(const QString& texto);
+// An amount typed in a cell of the list under the column `campo`.
+NumeroDigitado valorDigitado(const QString& texto, const QString& campo);
 
 // The cliente+ cell of a row after a repeat of `digitado` (a price, or a percentage "10%" off
-// the active promotion price, else off the sale price, rounded to cents).
+// the active promotion price, else off the sale price, rounded to cents; "," or "." as the
+// decimal mark).
 struct ClienteMais {
     QString texto;
-    bool recusado = false; // above the sale price: the row keeps its own cell
+    // Above the sale price, or a percentage that takes a price to zero or below: the row keeps
+    // its own cell.
+    bool recusado = false;
+    QString erro; // not a price nor a percentage: the message for the operator
 };
 ClienteMais clienteMaisRepetido(const QString& digitado, Money venda, Money promocao, bool ativa);
 

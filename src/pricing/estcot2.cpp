@@ -7,6 +7,7 @@
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/grid.h"
+#include "platform/numero_digitado.h"
 #include "platform/window_registry.h"
 #include "pricing/cotacao.h"
 #include "pricing/respostas_cotacao.h"
@@ -255,6 +256,16 @@ bool estcot2::podeGravar() {
 void estcot2::gravar() {
     // Without a supplier (the register has none) there is nobody to store the answers under.
     if (!podeGravar() || grid1->maxRows() == 0 || fornecedor().isEmpty()) return;
+    // An offer typed that is no amount stores nothing: the operator is taken to its cell.
+    for (int r = 1; r <= grid1->maxRows(); ++r) {
+        const NumeroDigitado n =
+            lerNumeroDigitado(grid1->text(r, kRespostaOferecido),
+                              {QStringLiteral("Oferecido"), TipoNumero::Dinheiro, false, true});
+        if (n.ok()) continue;
+        app_.dialogs().warning(n.erro, kTituloEstcot2);
+        grid1->setActiveCell(r, kRespostaOferecido);
+        return;
+    }
     QList<RespostaCotacao> respostas;
     for (int r = 1; r <= grid1->maxRows(); ++r) {
         QStringList celulas;

@@ -36,6 +36,10 @@ constexpr int kColunaNovo = 6;
 constexpr int kColunaLucro = 7;
 constexpr int kColunaClienteMais = 8;
 constexpr int kColunaLucroClienteMais = 9;
+// The "Novo" cell of a product whose readjust was refused: it is not stored.
+const QString kRecusadoLrejperc = QStringLiteral("recusado");
+// How many refused products the message names one by one.
+constexpr int kRecusadosNomeadosLrejperc = 20;
 
 QLabel* rotuloLrejperc(const QString& texto, const QString& nome, QWidget* pai) {
     auto* l = new QLabel(texto, pai);
@@ -227,7 +231,17 @@ void lrejperc::retirar(int linha) {
 
 void lrejperc::reajustar() {
     ParametrosReajuste p;
-    p.percentual = lerPercentual(Text1->text());
+    const NumeroDigitado percentual = lerPercentual(Text1->text());
+    if (!percentual.ok()) {
+        app_.dialogs().message({percentual.erro,
+                                QStringLiteral("TorvaleQX"),
+                                Dialogs::Icon::Warning,
+                                Dialogs::Buttons::Ok,
+                                {}});
+        Text1->setFocus();
+        return;
+    }
+    p.percentual = percentual.dinheiro;
     if (p.percentual.isZero()) {
         app_.dialogs().message({QStringLiteral("Hum!! Como eu posso trabalhar sem o valor do "
                                                "percentual? Preencha o campo percentual."),
@@ -243,21 +257,50 @@ void lrejperc::reajustar() {
     p.clienteMais = Check3->isChecked() && !Check3->isHidden();
     p.promocao = Check2->isChecked();
 
-    Ampulheta ampulheta;
-    Progresso progresso(app_, grid1->maxRows());
-    for (int r = 1; r <= grid1->maxRows(); ++r) {
-        const CalculoReajuste c =
-            calcularReajuste(p, regras_, Money::readNumber(grid1->text(r, kColunaCustoLrejperc)),
-                             Money::readNumber(grid1->text(r, kColunaVendaLrejperc)));
-        grid1->setText(r, kColunaNovo, c.novo.toString());
-        grid1->setText(r, kColunaLucro, c.lucro);
-        if (c.clienteMais) {
-            grid1->setText(r, kColunaClienteMais, c.clienteMais->toString());
-            grid1->setText(r, kColunaLucroClienteMais, c.lucroClienteMais);
+    QStringList recusados;
+    {
+        Ampulheta ampulheta;
+        Progresso progresso(app_, grid1->maxRows());
+        for (int r = 1; r <= grid1->maxRows(); ++r) {
+            if (!calcularLinha(p, r))
+                recusados << grid1->text(r, kColunaCodigo) + QStringLiteral(" ") +
+                                 grid1->text(r, kColunaDescricaoLrejperc).trimmed();
+            progresso.avancar();
         }
-        progresso.avancar();
     }
     calculado_ = p;
+    if (recusados.isEmpty()) return;
+    const qsizetype total = recusados.size();
+    if (total > kRecusadosNomeadosLrejperc) {
+        recusados.resize(kRecusadosNomeadosLrejperc);
+        recusados << QStringLiteral("... e mais %1").arg(total - kRecusadosNomeadosLrejperc);
+    }
+    app_.dialogs().message(
+        {QStringLiteral("O reajuste deixaria o preço destes produtos zerado, negativo ou acima do "
+                        "maior valor aceito; eles ficam como estão e não serão gravados:\n") +
+             recusados.join(QLatin1Char('\n')),
+         QStringLiteral("TorvaleQX"),
+         Dialogs::Icon::Warning,
+         Dialogs::Buttons::Ok,
+         {}});
+}
+
+bool lrejperc::calcularLinha(const ParametrosReajuste& p, int r) {
+    const CalculoReajuste c =
+        calcularReajuste(p, regras_, Money::readNumber(grid1->text(r, kColunaCustoLrejperc)),
+                         Money::readNumber(grid1->text(r, kColunaVendaLrejperc)));
+    if (c.recusado) {
+        grid1->setText(r, kColunaNovo, kRecusadoLrejperc);
+        grid1->setText(r, kColunaLucro, QString());
+        return false;
+    }
+    grid1->setText(r, kColunaNovo, c.novo.toString());
+    grid1->setText(r, kColunaLucro, c.lucro);
+    if (c.clienteMais) {
+        grid1->setText(r, kColunaClienteMais, c.clienteMais->toString());
+        grid1->setText(r, kColunaLucroClienteMais, c.lucroClienteMais);
+    }
+    return true;
 }
 
 void lrejperc::gravar() {
@@ -266,7 +309,8 @@ void lrejperc::gravar() {
     const ParametrosReajuste p = *calculado_;
     bool algum = false;
     for (int r = 1; r <= grid1->maxRows() && !algum; ++r)
-        algum = !Money::readNumber(grid1->text(r, kColunaNovo)).isZero();
+        algum = grid1->text(r, kColunaNovo) != kRecusadoLrejperc &&
+                !Money::readNumber(grid1->text(r, kColunaNovo)).isZero();
     if (!algum) return;
     Dialogs& d = app_.dialogs();
     if (!podeGravarFicha(app_.state)) return;
@@ -286,6 +330,8 @@ void lrejperc::gravar() {
     std::vector<ItemReajuste> itens;
     itens.reserve(std::size_t(grid1->maxRows()));
     for (int r = 1; r <= grid1->maxRows(); ++r) {
+        // A refused product keeps its price and is not marked for the checkouts.
+        if (grid1->text(r, kColunaNovo) == kRecusadoLrejperc) continue;
         ItemReajuste i;
         i.rotulo = grid1->text(r, kColunaCodigo);
         i.codigo = codigoDaCelula(i.rotulo);

@@ -60,6 +60,8 @@ protected:
     void showEvent(QShowEvent* evento) override;
 
 private:
+    // Computes row `r`; false when its readjust is refused.
+    bool calcularLinha(const ParametrosReajuste& p, int r);
     bool primeiro_foco_ = false;
     Database arredonda_;
     ListaArredondamento regras_;

@@ -6,6 +6,8 @@
 #include "startup/app.h"
 #include "startup/audit.h"
 
+#include <cmath>
+
 namespace kv {
 
 ConsultaReajuste consultaReajuste(const FiltroReajuste& f) {
@@ -52,18 +54,34 @@ QStringList linhaReajuste(const QSqlQuery& q) {
             q.value(7).toString().trimmed()};
 }
 
-Money lerPercentual(const QString& texto) {
-    return Money::readCommaAsPoint(texto);
+NumeroDigitado lerPercentual(const QString& texto) {
+    return lerNumeroDigitado(
+        texto, {QStringLiteral("Percentual desejado"), TipoNumero::Percentual, false, true});
+}
+
+bool reajusteCabe(Money base, Money percentual, bool paraMais) {
+    const double fator = 1.0 + (paraMais ? 1.0 : -1.0) * percentual.toDoubleForRatio() / 100.0;
+    return std::abs(base.toDoubleForRatio() * fator) <=
+           limiteDigitado(TipoNumero::Dinheiro).toDoubleForRatio();
 }
 
 CalculoReajuste calcularReajuste(const ParametrosReajuste& p, const ListaArredondamento& regras,
                                  Money custo, Money venda) {
     const Money base = p.custo ? custo : venda;
+    CalculoReajuste c;
+    if (!reajusteCabe(base, p.percentual, p.paraMais)) {
+        c.recusado = true;
+        return c;
+    }
     const Money mudanca = base.percent(QStringView(p.percentual.toString(4)));
     Money novo = p.paraMais ? base + mudanca : base - mudanca;
     if (const std::optional<Money> r = arredondar(regras, novo)) novo = *r;
-    CalculoReajuste c;
     c.novo = novo.rounded(2);
+    if (c.novo < Money() || (c.novo.isZero() && !base.isZero())) {
+        c.recusado = true;
+        c.novo = Money();
+        return c;
+    }
     c.lucro = p.custo ? p.percentual.toString() + QLatin1Char('%') : percentualLucro(c.novo, custo);
     if (!p.custo && p.clienteMais) {
         c.clienteMais = venda;

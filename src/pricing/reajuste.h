@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/money.h"
+#include "platform/numero_digitado.h"
 #include "pricing/arredondamento.h"
 
 #include <QSqlQuery>
@@ -38,8 +39,9 @@ QStringList linhaReajuste(const QSqlQuery& q);
 // "12.34%": the profit of `preco` over `custo`; "0.00%" when either is zero.
 QString percentualLucro(Money preco, Money custo);
 
-// The typed percentage: its leading number, a comma counting as the decimal point.
-Money lerPercentual(const QString& texto);
+// The typed "Percentual desejado": "," or "." as the decimal mark, empty reading as zero;
+// anything else, a negative or a percentage beyond the reader's limit is refused with a message.
+NumeroDigitado lerPercentual(const QString& texto);
 
 // What "&Reajustar preços usando -->" computed with; the store uses the same.
 struct ParametrosReajuste {
@@ -50,7 +52,15 @@ struct ParametrosReajuste {
     bool promocao = false;    // the new price goes into the active promotion instead
 };
 
+// Whether `base` changed by `percentual` per cent (raised, or cut when not `paraMais`) stays
+// within the largest price accepted; checked before any arithmetic on Money, which a stored
+// price near that limit raised by a large percentage would overflow.
+bool reajusteCabe(Money base, Money percentual, bool paraMais);
+
 struct CalculoReajuste {
+    // The readjust would leave a price at zero or below (a price already at zero that stays so
+    // is not refused), or beyond the largest price accepted: the product keeps its price.
+    bool recusado = false;
     Money novo;                       // rounded to cents, as shown and stored
     QString lucro;                    // column 7
     std::optional<Money> clienteMais; // with the cliente+ option in sale mode

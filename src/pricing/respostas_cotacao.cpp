@@ -1,6 +1,7 @@
 #include "pricing/respostas_cotacao.h"
 
 #include "platform/db.h"
+#include "platform/numero_digitado.h"
 #include "platform/xlsx_reader.h"
 
 #include <QFile>
@@ -9,6 +10,7 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <cmath>
+#include <limits>
 
 namespace kv {
 
@@ -51,18 +53,28 @@ QString entreAspas(const QString& texto) {
     return QLatin1Char('"') + texto + QLatin1Char('"');
 }
 
+// What ofertaDoTexto gives for a number too large for Money to read: beyond every column.
+constexpr Money kOfertaAlemDoLimite = Money::fromUnits(std::numeric_limits<qint64>::max());
+
 // The offer of a cell, "," read as "."; no value when it is not a number. Spreadsheets store
 // their numbers in the shortest form that reads back, exponent included.
 std::optional<Money> ofertaDoTexto(QString texto) {
     texto.replace(QLatin1Char(','), QLatin1Char('.'));
     static const QRegularExpression decimal(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
-    if (decimal.match(texto).hasMatch()) return Money::readNumber(texto);
+    if (decimal.match(texto).hasMatch()) {
+        // Money::readNumber does not check its range: a whole part of more than 14 digits
+        // would overflow its ten-thousandths.
+        static const QRegularExpression inteiro(QStringLiteral("^[+-]?0*(\\d*)"));
+        if (inteiro.match(texto).captured(1).size() > 14) return kOfertaAlemDoLimite;
+        return Money::readNumber(texto);
+    }
     static const QRegularExpression exponencial(
         QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)[eE][+-]?\\d+$"));
     if (!exponencial.match(texto).hasMatch()) return std::nullopt;
     bool ok = false;
     const double v = texto.toDouble(&ok);
-    if (!ok || !std::isfinite(v) || std::fabs(v) > 1e14) return std::nullopt;
+    if (!ok || !std::isfinite(v)) return std::nullopt;
+    if (std::fabs(v) > 1e14) return kOfertaAlemDoLimite;
     return Money::readNumber(QString::number(v, 'f', 6));
 }
 
@@ -106,7 +118,10 @@ RespostaCotacao respostaDasCelulas(const QStringList& celulas) {
         r.ultimoPreco = Money::readNumber(em(kRespostaUltimoPreco));
     const QString data = em(kRespostaUltimaData).trimmed();
     if (data != kSemData) r.ultimaData = QDate::fromString(data, kFormatoDataRespostas);
-    r.oferecido = Money::readCommaAsPoint(em(kRespostaOferecido));
+    // Typed by the operator, or written by the import: the one reader of typed numbers (the
+    // save has refused what it cannot read).
+    r.oferecido =
+        lerNumeroDigitado(em(kRespostaOferecido), {{}, TipoNumero::Dinheiro, true, true}).dinheiro;
     return r;
 }
 
@@ -255,6 +270,14 @@ ImportacaoOfertas lerOfertasDaPlanilha(const QString& caminho, const QString& fo
                 recusadas << celula(QLatin1Char('D'), r) + QStringLiteral(": ") +
                                  entreAspas(textoOferecido) +
                                  QStringLiteral(" - a oferta é menor que zero");
+                continue;
+            }
+            if (*valor > limiteDigitado(TipoNumero::Dinheiro)) {
+                recusadas << celula(QLatin1Char('D'), r) + QStringLiteral(": ") +
+                                 entreAspas(textoOferecido) +
+                                 QStringLiteral(" - a oferta passa do maior valor aceito (") +
+                                 limiteDigitado(TipoNumero::Dinheiro).toString(2) +
+                                 QLatin1Char(')');
                 continue;
             }
             oferta = textoOferta(*valor);

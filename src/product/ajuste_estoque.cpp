@@ -9,7 +9,6 @@
 #include "startup/app.h"
 #include "startup/audit.h"
 #include "startup/journal.h"
-#include "startup/utilities.h"
 
 #include <QSqlQuery>
 #include <cmath>
@@ -25,6 +24,12 @@ namespace {
 const QString kMotivoJournal = QStringLiteral("Ajuste estoque");
 const QString kOrigem = QStringLiteral("Cadastro de produtos");
 const QString kMotivoForcado = QStringLiteral("Forçou quantidade");
+
+// The one rule of the adjustment's quantity; `negativo` only for the windows that ignore the sign.
+NumeroDigitado lerAjuste(const QString& texto, bool negativo) {
+    return lerNumeroDigitado(
+        texto, {QStringLiteral("Quantidade"), TipoNumero::Quantidade, negativo, true});
+}
 
 ResultadoFicha semPermissaoAjuste() {
     return recusaFicha(QStringLiteral("Operador sem permissão para ajustar o estoque."),
@@ -137,6 +142,15 @@ std::optional<ResultadoAjuste> recusaDoAjuste(const App& app, const AjusteEstoqu
     return ResultadoAjuste(r);
 }
 
+// A quantity the reader refuses, told as the window tells its other refusals.
+std::optional<ResultadoAjuste> recusaDaQuantidade(const AjusteEstoque& a) {
+    const NumeroDigitado n = lerQuantidadeAjuste(a.quantidade);
+    if (n.ok()) return std::nullopt;
+    ResultadoFicha r = recusaFicha(n.erro, Dialogs::Icon::Warning);
+    if (!a.titulo.isEmpty()) r.titulo = a.titulo;
+    return ResultadoAjuste(r);
+}
+
 // One adjustment of the product: its rows and its journal (through `mudar`, which gives the
 // stock moved and the audit text) in one transaction, the audit appended just before the
 // commit, which the audit file cannot undo.
@@ -166,13 +180,19 @@ ResultadoAjuste ajustar(
 
 } // namespace
 
+NumeroDigitado lerQuantidadeAjuste(const QString& texto) {
+    return lerAjuste(texto, false);
+}
+
 double quantidadeAjuste(const QString& texto) {
-    return arredondarQuantidade(std::abs(valorNumerico(texto)));
+    const NumeroDigitado n = lerAjuste(texto, true);
+    return n.ok() ? arredondarQuantidade(std::abs(n.valor)) : 0;
 }
 
 ResultadoAjuste ajustarEstoqueNaTransacao(App& app, AnexoMovimentacao& journal,
                                           const AjusteEstoque& a, QStringList& auditoria) {
-    const double q = quantidadeAjuste(a.quantidade);
+    if (auto recusa = recusaDaQuantidade(a)) return *recusa;
+    const double q = arredondarQuantidade(lerQuantidadeAjuste(a.quantidade).valor);
     if (q == 0) return {};
     if (auto recusa = recusaDoAjuste(app, a)) return *recusa;
     const QString codigo = a.cod_produto.trimmed();
@@ -194,7 +214,8 @@ ResultadoAjuste ajustarEstoqueNaTransacao(App& app, AnexoMovimentacao& journal,
 }
 
 ResultadoAjuste ajustarEstoque(App& app, const AjusteEstoque& a) {
-    if (quantidadeAjuste(a.quantidade) == 0) return {};
+    if (auto recusa = recusaDaQuantidade(a)) return *recusa;
+    if (arredondarQuantidade(lerQuantidadeAjuste(a.quantidade).valor) == 0) return {};
     if (auto recusa = recusaDoAjuste(app, a)) return *recusa;
     Database& db = app.mercado();
     try {
@@ -214,21 +235,23 @@ ResultadoAjuste ajustarEstoque(App& app, const AjusteEstoque& a) {
 
 ResultadoAjuste gravarQuantidade(App& app, const QString& cod_produto, const QString& quantidade) {
     if (!podeGravarFicha(app.state)) return semPermissaoAjuste();
-    if (!ehNumero(quantidade))
+    if (quantidade.trimmed().isEmpty())
         return recusaFicha(
             QStringLiteral("Digite a quantidade em números, com ponto para as decimais."),
             Dialogs::Icon::Warning);
+    const NumeroDigitado n = lerNumeroDigitado(
+        quantidade, {QStringLiteral("Quantidade atual"), TipoNumero::Quantidade, false, false});
+    if (!n.ok()) return recusaFicha(n.erro, Dialogs::Icon::Warning);
     const QString codigo = cod_produto.trimmed();
-    return ajustar(app, codigo,
-                   [&](AnexoMovimentacao& journal, const ProdutoAjuste& p, QString& auditoria) {
-                       const EstoqueMovido movido =
-                           definirEstoque(app, journal, codigo, valorNumerico(quantidade),
-                                          kMotivoForcado, app.state.nome_operador, kOrigem);
-                       auditoria = QStringLiteral("Forçou quantid. ") + p.descricao_abreviada +
-                                   QStringLiteral(" de ") + textoQuantidade(movido.anterior) +
-                                   QStringLiteral(" para ") + textoQuantidade(movido.atual);
-                       return movido;
-                   });
+    return ajustar(
+        app, codigo, [&](AnexoMovimentacao& journal, const ProdutoAjuste& p, QString& auditoria) {
+            const EstoqueMovido movido = definirEstoque(
+                app, journal, codigo, n.valor, kMotivoForcado, app.state.nome_operador, kOrigem);
+            auditoria = QStringLiteral("Forçou quantid. ") + p.descricao_abreviada +
+                        QStringLiteral(" de ") + textoQuantidade(movido.anterior) +
+                        QStringLiteral(" para ") + textoQuantidade(movido.atual);
+            return movido;
+        });
 }
 
 } // namespace kv

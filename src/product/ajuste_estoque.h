@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/money.h"
+#include "platform/numero_digitado.h"
 #include "product/ficha_produto.h"
 
 #include <QString>
@@ -25,7 +26,7 @@ enum class SentidoAjuste {
 struct AjusteEstoque {
     QString cod_produto; // 12 digits
     SentidoAjuste sentido = SentidoAjuste::Nenhum;
-    QString quantidade; // as typed: its numeric value made positive; 0 adjusts nothing
+    QString quantidade; // as typed (lerQuantidadeAjuste); empty or 0 adjusts nothing
     QString motivo;     // the reason chosen
 
     // Where a window records the adjustment from its own boxes rather than from the stored
@@ -57,8 +58,12 @@ struct ResultadoAjuste : ResultadoFicha {
 // case.
 inline constexpr char kMotivoUsoCozinha[] = "USO COZINHA";
 
-// The quantity of an adjustment: the typed number made positive and rounded; 0 for an empty
-// text, zero or a text that is not a number.
+// The quantity typed for an adjustment ("Quantidade"), by the one reader of typed numbers: the
+// direction is the option chosen, so a negative is refused; empty is zero.
+NumeroDigitado lerQuantidadeAjuste(const QString& texto);
+
+// The quantity of an adjustment for the windows that take the typed sign as nothing: the typed
+// number made positive and rounded; 0 for an empty text, zero or a text that is not a number.
 double quantidadeAjuste(const QString& texto);
 
 // The relative adjustment in one transaction with its journal row: a reduction (operator of
@@ -66,21 +71,23 @@ double quantidadeAjuste(const QString& texto);
 // it is split, from the sales floor; the kitchen reason adds the paid CPAGAR row on the account
 // "USO COZINHA" (created when missing) and an audit record. An increase (any operator who may
 // save products) stores a MEDIACUSTO row of +q and a NFISCAL line without invoice and puts q
-// into the stock and the store-room. A quantity of 0 writes nothing and is no failure; a missing
-// direction, a missing right or a failing statement writes nothing and says why.
+// into the stock and the store-room. A quantity of 0 writes nothing and is no failure; a quantity
+// lerQuantidadeAjuste refuses, a missing direction, a missing right or a failing statement writes
+// nothing and says why.
 ResultadoAjuste ajustarEstoque(App& app, const AjusteEstoque& a);
 
 // The adjustment inside the caller's transaction on the main database, with the journal
 // attached before that transaction began; for a writer that stores the product and its opening
 // stock as one change. The audit text of the adjustment, when it has one, is appended to
 // `auditoria` for the caller to write just before its commit. Refusals (no direction, no right)
-// come back written nothing, as from ajustarEstoque; a failing statement throws DbError and the
-// caller rolls back.
+// and refused quantities come back written nothing, as from ajustarEstoque; a failing statement
+// throws DbError and the caller rolls back.
 ResultadoAjuste ajustarEstoqueNaTransacao(App& app, AnexoMovimentacao& journal,
                                           const AjusteEstoque& a, QStringList& auditoria);
 
 // "Gravar esta QT": the stock becomes the typed quantity, journalled in set mode and audited;
-// SALAO and DEPOSITO stay. A text that is not a number is refused.
+// SALAO and DEPOSITO stay. The quantity is read as typed ("Quantidade atual"); an empty text, one
+// that is not a number and a negative are refused.
 ResultadoAjuste gravarQuantidade(App& app, const QString& cod_produto, const QString& quantidade);
 
 } // namespace kv

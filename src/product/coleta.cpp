@@ -2,6 +2,7 @@
 
 #include "platform/db.h"
 #include "platform/files.h"
+#include "platform/numero_digitado.h"
 #include "product/ficha_interno.h"
 #include "startup/app.h"
 
@@ -69,20 +70,20 @@ ResultadoFicha recusaColeta(const QString& mensagem) {
     return recusaFicha(mensagem, Dialogs::Icon::Warning);
 }
 
-// A price cell: wholly a number and not negative, else the refusal naming the field.
+// A price cell as typed, by the one reader of typed numbers; else the refusal naming the field.
 std::optional<Money> lerPrecoColeta(const QString& celula, const char* campo,
                                     ResultadoFicha& recusa) {
-    const QString nome = QStringLiteral("O campo \"%1\" ").arg(QString::fromUtf8(campo));
-    if (!ehNumero(celula)) {
-        recusa = recusaColeta(nome + QStringLiteral("precisa ser um número."));
+    const QString nome = QString::fromUtf8(campo);
+    if (celula.trimmed().isEmpty()) {
+        recusa = recusaColeta(QStringLiteral("O campo \"%1\" precisa ser um número.").arg(nome));
         return std::nullopt;
     }
-    const Money valor = Money::readNumber(celula.trimmed());
-    if (valor < Money()) {
-        recusa = recusaColeta(nome + QStringLiteral("não pode ser negativo."));
+    const NumeroDigitado n = lerNumeroDigitado(celula, {nome, TipoNumero::Dinheiro});
+    if (!n.ok()) {
+        recusa = recusaColeta(n.erro);
         return std::nullopt;
     }
-    return valor;
+    return n.dinheiro;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/db.h"
 #include "platform/files.h"
+#include "platform/numero_digitado.h"
 #include "product/ficha_interno.h"
 #include "startup/app.h"
 
@@ -47,11 +48,18 @@ bool lerCampo(const QString& celula, CampoImportacao& campo) {
     return campo.inicio >= 1 && campo.tamanho >= 2;
 }
 
-// A price as EXPORTA.TXT writes it: reais with "." before the decimals, never below zero.
-bool lerPrecoImportacao(const QString& texto, Money& preco) {
-    if (!ficha::ehNumero(texto)) return false;
+// A price as EXPORTA.TXT writes it: reais with "." before the decimals, never below zero and
+// never beyond what an operator may type, so that no sum of prices can overflow. The reason it
+// is refused; empty when read.
+QString lerPrecoImportacao(const QString& texto, Money& preco) {
+    const QString naoNumero = QStringLiteral("não é um número (use \".\" antes dos centavos)");
+    if (!ficha::ehNumero(texto)) return naoNumero;
     preco = Money::readNumber(texto);
-    return preco >= Money();
+    if (preco < Money()) return naoNumero;
+    const Money limite = limiteDigitado(TipoNumero::Dinheiro);
+    if (preco > limite)
+        return QStringLiteral("passa do maior valor aceito (%1)").arg(limite.toString(2));
+    return {};
 }
 
 } // namespace
@@ -141,11 +149,10 @@ bool lerPrecosImportacao(const QString& arquivo, const ColunasImportacao& coluna
         } campos[] = {{colunas.custo, p.custo, "de custo"}, {colunas.venda, p.venda, "de venda"}};
         for (const auto& c : campos) {
             const QString texto = c.campo.de(linha);
-            if (!lerPrecoImportacao(texto, c.preco)) {
+            if (const QString porque = lerPrecoImportacao(texto, c.preco); !porque.isEmpty()) {
                 erro = naLinha(arquivo, int(n) + 1) +
-                       QStringLiteral("o preço %1 \"%2\" não é um número (use \".\" antes dos "
-                                      "centavos).")
-                           .arg(QLatin1String(c.nome), texto.trimmed());
+                       QStringLiteral("o preço %1 \"%2\" %3.")
+                           .arg(QLatin1String(c.nome), texto.trimmed(), porque);
                 return false;
             }
         }

@@ -2,9 +2,7 @@
 
 #include "platform/db.h"
 #include "platform/quantity.h"
-#include "product/ficha_interno.h"
 #include "startup/app.h"
-#include "startup/utilities.h"
 
 #include <QSqlQuery>
 #include <algorithm>
@@ -36,16 +34,31 @@ std::vector<LimiteProduto> listarLimites(Database& db, const QString& grupo) {
     return linhas;
 }
 
-double lerLimite(const QString& celula) {
-    QString t = celula.trimmed();
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    if (!ficha::ehNumero(t)) return 0;
-    // A cap below zero would stop every sale of the product; it is no limit.
-    return std::max(0.0, arredondarQuantidade(valorNumerico(t)));
+RegraNumero regraLimite() {
+    return {QStringLiteral("Limitado a"), TipoNumero::Quantidade};
+}
+
+NumeroDigitado lerLimite(const QString& celula) {
+    return lerNumeroDigitado(celula, regraLimite());
+}
+
+double limiteGravado(const NumeroDigitado& limite) {
+    return arredondarQuantidade(limite.valor);
 }
 
 ResultadoFicha gravarLimites(App& app, const std::vector<LimiteDigitado>& linhas) {
     if (!podeGravarFicha(app.state)) return semPermissaoFicha();
+    // Every cell is read before anything is written.
+    std::vector<double> limites;
+    limites.reserve(linhas.size());
+    for (const LimiteDigitado& l : linhas) {
+        const NumeroDigitado n = lerLimite(l.celula);
+        if (!n.ok())
+            return recusaFicha(n.erro + QStringLiteral(" (") + l.codigo.trimmed().left(12) +
+                                   QLatin1Char(')'),
+                               Dialogs::Icon::Warning);
+        limites.push_back(limiteGravado(n));
+    }
     Database& db = app.mercado();
     const LimiteDigitado* atual = nullptr;
     try {
@@ -53,9 +66,10 @@ ResultadoFicha gravarLimites(App& app, const std::vector<LimiteDigitado>& linhas
         QSqlQuery gravar =
             db.prepare(QStringLiteral("UPDATE PRODUTOS SET PRECO2 = ? WHERE COD_PRODUTO = ?"));
         Transaction t(db);
-        for (const LimiteDigitado& l : linhas) {
+        for (std::size_t i = 0; i < linhas.size(); ++i) {
+            const LimiteDigitado& l = linhas[i];
             atual = &l;
-            gravar.bindValue(0, lerLimite(l.celula));
+            gravar.bindValue(0, limites[i]);
             gravar.bindValue(1, l.codigo.trimmed().left(12));
             runPrepared(gravar);
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/numero_digitado.h"
 #include "product/ficha_produto.h"
 
 #include <QString>
@@ -33,9 +34,14 @@ QString consultaLimites(const QString& grupo, QVariantList& params);
 // The products of consultaLimites, codes, digits and descriptions trimmed. Throws DbError.
 std::vector<LimiteProduto> listarLimites(Database& db, const QString& grupo);
 
-// The limit a "Limitado a" cell stands for: a number ("," read as "."), rounded as quantities
-// are; an empty cell, one that is not wholly a number and a negative number give 0.
-double lerLimite(const QString& celula);
+// The "Limitado a" cell as typed, by the one reader of typed numbers: a quantity, an empty cell
+// being no limit (0); a cell that is not a number, or a negative one (which would stop every sale
+// of the product), is refused with the message for the operator.
+NumeroDigitado lerLimite(const QString& celula);
+// The rule lerLimite reads with, for the window that reads a cell itself.
+RegraNumero regraLimite();
+// The limit as stored: the cell's quantity rounded as quantities are.
+double limiteGravado(const NumeroDigitado& limite);
 
 // A "Limitado a" cell for the row of `codigo` (its first 12 characters are the product's code).
 struct LimiteDigitado {
@@ -44,8 +50,9 @@ struct LimiteDigitado {
 };
 
 // "Gravar alterações": every row's limit (lerLimite) into its product, in one transaction;
-// nothing else of the product changes. Refused for operators who may not save products; on
-// any failure nothing is written and the message says why.
+// nothing else of the product changes. A refused cell refuses the save, naming its product. Refused
+// for operators who may not save products; on any failure nothing is written and the message says
+// why.
 ResultadoFicha gravarLimites(App& app, const std::vector<LimiteDigitado>& linhas);
 
 } // namespace kv

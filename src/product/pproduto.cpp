@@ -365,14 +365,17 @@ bool pproduto::eventFilter(QObject* objeto, QEvent* evento) {
     if (tipo == QEvent::FocusOut) {
         if (objeto == Combo1[0] || objeto == Combo1[1])
             Combo1_Sair(objeto == Combo1[0] ? 0 : 1);
-        else if (objeto == Text14 && Text14->isEnabled())
-            try {
-                gravar_padronizacao(app_.mercado(), QStringLiteral("GRID1"),
-                                    app_.state.nome_operador, Text14->text());
-            } catch (const DbError& e) {
-                app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message());
-            }
-        else if (objeto == GRID_IMPOSTO)
+        else if (objeto == Text13)
+            numeroDigitado(Text13, regraVista(Text13));
+        else if (objeto == Text14 && Text14->isEnabled()) {
+            // The count is the operator's standard from now on; one refused is not stored.
+            if (const auto n = numeroDigitado(Text14, regraVista(Text14))) try {
+                    gravar_padronizacao(app_.mercado(), QStringLiteral("GRID1"),
+                                        app_.state.nome_operador, QString::number(n->inteiro()));
+                } catch (const DbError& e) {
+                    app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message());
+                }
+        } else if (objeto == GRID_IMPOSTO)
             aplicarDireitos();
     }
     return QWidget::eventFilter(objeto, evento);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/numero_digitado.h"
 #include "product/etiquetas_servico.h"
 #include "product/ficha_produto.h"
 
@@ -25,6 +26,7 @@ class App;
 class Grid;
 class ProcessRunner;
 struct LinhaComposicao;
+struct LinhaLote;
 
 // The public table of CEST codes ("P.cest"): the CEST agreement on the CONFAZ site.
 inline constexpr const char* kEnderecoTabelaCest =
@@ -90,6 +92,10 @@ private:
     // "Últ.Vendas" chosen for the daily-sales grid, which is filled again when that changes it.
     void selecionarUltVendas();
     QString textoQuantidade(double valor) const;
+    // The counts of the sales view, "Dias" (Text13) and "Compras" (Text14), as typed; 0 while
+    // the box holds no count, which leaving the box refuses.
+    RegraNumero regraVista(const QLineEdit* campo) const;
+    int contagemVista(const QLineEdit* campo) const;
     // A number with up to 15 significant digits and no trailing zeros.
     static QString textoNumero(double valor);
 
@@ -121,7 +127,13 @@ private:
     void PESQGRU(int indice);
 
     // pproduto_gravar.cpp: saving, deleting, deactivating, labels, the product sheet.
-    FichaProduto lerFicha() const;
+    // A number the operator typed into a box or a cell, read by the one reader; on a refusal the
+    // operator is told, the focus goes back where it was typed and nothing comes back.
+    std::optional<NumeroDigitado> numeroDigitado(QLineEdit* campo, const RegraNumero& regra);
+    std::optional<NumeroDigitado> numeroDigitado(Grid* grade, int linha, int coluna,
+                                                 const RegraNumero& regra);
+    // The record as typed; nothing when a number was refused (the operator has been told).
+    std::optional<FichaProduto> lerFicha();
     bool gravar();
     void Command1_Click(int indice);
     void gravarPeloBotao();
@@ -154,7 +166,8 @@ private:
     void pesquisarComposicao(const QString& texto);
     void irParaQuantidade();
     bool teclaComposicao(QObject* objeto, QEvent* evento);
-    QList<LinhaComposicao> linhasComposicao() const;
+    // The rows with a code; nothing when a typed quantity was refused (the operator was told).
+    std::optional<QList<LinhaComposicao>> linhasComposicao();
     void Command33_Click(int indice);
     void gravarComposicaoESair();
     void reservarJa();
@@ -219,6 +232,9 @@ private:
     void exportarLote();
     // The loaded copy's row of result row `linha`, found by its product code; 0: none.
     int linhaCopia(int linha) const;
+    // Result row `linha` as typed; nothing when a typed number was refused (the operator was
+    // told).
+    std::optional<LinhaLote> linhaDigitadaLote(int linha);
 
     // pproduto_diversos.cpp: the tab "Diversos" and its pages (SSTab4).
     void construirAbaDiversos(QWidget* aba);

@@ -1,6 +1,7 @@
 #include "product/pproduto.h"
 
 #include "platform/db.h"
+#include "platform/quantity.h"
 #include "product/ajuste_estoque.h"
 #include "startup/app.h"
 
@@ -102,7 +103,14 @@ void pproduto::fecharAjuste() {
 }
 
 void pproduto::Command4_Click() {
-    const double q = quantidadeAjuste(Text2->text());
+    const NumeroDigitado n = lerQuantidadeAjuste(Text2->text());
+    if (!n.ok()) {
+        // The panel stays open with what was typed, for the operator to correct.
+        mostrarRecusa(recusaFicha(n.erro, Dialogs::Icon::Warning));
+        devolverFoco(Text2);
+        return;
+    }
+    const double q = arredondarQuantidade(n.valor);
     if (q != 0) {
         Text2->setText(textoNumero(q));
         const SentidoAjuste sentido = !Option1->isHidden() && Option1->isChecked()
@@ -133,6 +141,7 @@ void pproduto::Command9_Click() {
     const ResultadoAjuste r = gravarQuantidade(app_, codigo, Text4->text());
     if (!r) {
         mostrarRecusa(r);
+        devolverFoco(Text4);
         return;
     }
     if (app_.state.retornar_apos_gravar == 1) {

@@ -162,8 +162,9 @@ bool pproduto::sairCampo(int indice) {
         data_1_preenchida = 0;
     }
     if (indice == 6) {
-        const double v = valorNumerico(Text1[6]->text());
-        if (v < 1 || v > 12) {
+        const NumeroDigitado n = lerNumeroDigitado(
+            Text1[6]->text(), {QStringLiteral("Sit.Tributária"), TipoNumero::Contagem});
+        if (!n.ok() || n.valor < 1 || n.valor > 12) {
             app_.dialogs().warning(QStringLiteral("Deve estar entre 1 e 12"), kTituloPellaro);
             Text1[6]->clear();
             devolverFoco(Text1[6]);
@@ -224,15 +225,19 @@ void pproduto::Combo1_Sair(int indice) {
 }
 
 void pproduto::Command7_Click(int indice) {
-    const QString percentual = Text1[12]->text();
-    if (valorNumerico(percentual) == 0) return;
-    if (indice == 0) {
-        const Money custo = Money::readNumber(Text1[9]->text());
-        Text1[10]->setText((custo + custo.percent(percentual)).rounded(2).toString());
-    } else {
-        const Money venda = Money::readNumber(Text1[10]->text());
-        Text1[9]->setText((venda - venda.percent(percentual)).rounded(2).toString());
-    }
+    const auto percentual =
+        numeroDigitado(Text1[12], {QStringLiteral("Comp% Luc"), TipoNumero::Percentual});
+    if (!percentual || percentual->valor == 0) return;
+    QLineEdit* de = indice == 0 ? Text1[9] : Text1[10];
+    const auto preco =
+        numeroDigitado(de, {indice == 0 ? QStringLiteral("P.Custo") : QStringLiteral("P.Venda"),
+                            TipoNumero::Dinheiro});
+    if (!preco) return;
+    const Money parte = preco->dinheiro.percent(percentual->valor);
+    if (indice == 0)
+        Text1[10]->setText((preco->dinheiro + parte).rounded(2).toString());
+    else
+        Text1[9]->setText((preco->dinheiro - parte).rounded(2).toString());
 }
 
 // The public table of CEST codes, where the operator looks up the product's code.

@@ -43,6 +43,16 @@ QString pproduto::textoQuantidade(double valor) const {
     return unidadePeso(Text1[5]->text()) ? QString::number(valor, 'f', 3) : textoNumero(valor);
 }
 
+RegraNumero pproduto::regraVista(const QLineEdit* campo) const {
+    return {campo == Text13 ? QStringLiteral("Dias") : QStringLiteral("Compras"),
+            TipoNumero::Contagem};
+}
+
+int pproduto::contagemVista(const QLineEdit* campo) const {
+    const NumeroDigitado n = lerNumeroDigitado(campo->text(), regraVista(campo));
+    return n.ok() ? static_cast<int>(n.inteiro()) : 0;
+}
+
 bool pproduto::carregarProduto(const QString& codigo) {
     std::optional<FichaProduto> f;
     try {
@@ -163,7 +173,7 @@ void pproduto::carregarcampos(const FichaProduto& f) {
 void pproduto::preencherHistoricos() {
     for (Grid* g : {grid1, grid2, grid3})
         g->setVisible(true);
-    const int linhas = std::max(0, static_cast<int>(valorNumerico(Text14->text())));
+    const int linhas = contagemVista(Text14);
     grid1->clear();
     grid1->setMaxRows(linhas);
     grid2->clear();
@@ -186,7 +196,7 @@ void pproduto::preencherHistoricos() {
                                 semQuantidade ? QString() : quantidade(c.atual()), c.nota_fiscal});
         }
         r = 0;
-        const int dias = static_cast<int>(valorNumerico(Text13->text()));
+        const int dias = contagemVista(Text13);
         for (const LinhaPrecoVenda& v : historicoPrecosVenda(db, codigo, dias)) {
             if (r == linhas) break;
             grid2->setRowTexts(++r, {textoDia(v.data), v.preco.toString()});
@@ -205,8 +215,7 @@ void pproduto::preencherVendidos() {
     try {
         Database& db = app_.mercado();
         vendas = UltDias->isChecked()
-                     ? vendasPorDia(db, codigo, app_.clock().today(),
-                                    static_cast<int>(valorNumerico(Text13->text())))
+                     ? vendasPorDia(db, codigo, app_.clock().today(), contagemVista(Text13))
                      : vendasRecentes(db, codigo);
     } catch (const DbError&) {
         return;

@@ -79,7 +79,7 @@ void pproduto::construirAbaColetor(QWidget* aba) {
     p1->addWidget(List3, 2, 0, 3, 1);
 
     grid33 = criarGrade(ajustar, QStringLiteral("grid33"), {QString(), QString(), QString()}, 6,
-                   {90, 280, 40});
+                        {90, 280, 40});
     const char* const titulos[] = {"Código", "Descrição", "Grupo", "Custo", "Venda", "Promoção"};
     for (int r = kLinhaCodigo; r <= kLinhaPromocao; ++r)
         grid33->setText(r, kColunaTitulo, QString::fromUtf8(titulos[r - 1]));
@@ -92,12 +92,14 @@ void pproduto::construirAbaColetor(QWidget* aba) {
     });
     p1->addWidget(grid33, 2, 1);
 
-    grid11 = criarGrade(ajustar, QStringLiteral("grid11"),
+    grid11 =
+        criarGrade(ajustar, QStringLiteral("grid11"),
                    {QStringLiteral("Data"), QStringLiteral("Fornecedor"), QStringLiteral("Custo"),
                     QStringLiteral("Q.Estoq."), QStringLiteral("Ajuste")},
                    kUltimasLinhas, {80, 160, 70, 70, 70});
     p1->addWidget(grid11, 3, 1);
-    grid12 = criarGrade(ajustar, QStringLiteral("grid12"),
+    grid12 =
+        criarGrade(ajustar, QStringLiteral("grid12"),
                    {QStringLiteral("Data"), QStringLiteral("Venda")}, kUltimasLinhas, {80, 70});
     p1->addWidget(grid12, 2, 2, 2, 1);
 
@@ -171,7 +173,7 @@ void pproduto::List3_Click(int linha) {
     std::optional<ProdutoColetado> p;
     try {
         p = produtoColetado(app_.mercado(), codigoDaLinhaColeta(List3->item(linha)->text()),
-                            static_cast<int>(valorNumerico(Text14->text())));
+                            contagemVista(Text14));
     } catch (const DbError&) {
         // A view that cannot be read stays empty.
         return;

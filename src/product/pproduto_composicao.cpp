@@ -148,9 +148,9 @@ void pproduto::construirAbaCompostos(QWidget* aba) {
     filtro->addWidget(Command19[0]);
     List5 = lista(compostos, QStringLiteral("List5"));
     grid_composto_de = criarGrade(compostos, QStringLiteral("grid_composto_de"),
-                             {QStringLiteral("Código"), QStringLiteral("Descrição"),
-                              QStringLiteral("Qt.na compos."), QStringLiteral("Qt. Atual")},
-                             0, {120, 300, 100, 90});
+                                  {QStringLiteral("Código"), QStringLiteral("Descrição"),
+                                   QStringLiteral("Qt.na compos."), QStringLiteral("Qt. Atual")},
+                                  0, {120, 300, 100, 90});
     grade1->addLayout(filtro, 0, 0);
     grade1->addWidget(List5, 1, 0);
     grade1->addWidget(grid_composto_de, 1, 1);
@@ -175,7 +175,7 @@ void pproduto::construirAbaCompostos(QWidget* aba) {
     // The list of composite products as printed; nobody sees it.
     grid_imprimir_compostos =
         criarGrade(aba, QStringLiteral("grid_imprimir_compostos"),
-              {QStringLiteral("Descrição"), QStringLiteral("Código")}, 0, {280, 120});
+                   {QStringLiteral("Descrição"), QStringLiteral("Código")}, 0, {280, 120});
     grid_imprimir_compostos->setVisible(false);
 
     for (int i = 0; i < 4; ++i)
@@ -331,12 +331,15 @@ bool pproduto::teclaComposicao(QObject* objeto, QEvent* evento) {
     return false;
 }
 
-QList<LinhaComposicao> pproduto::linhasComposicao() const {
+std::optional<QList<LinhaComposicao>> pproduto::linhasComposicao() {
     QList<LinhaComposicao> linhas;
     for (int r = 1; r <= grid_compor->maxRows(); ++r) {
         const QString codigo = grid_compor->text(r, kColunaCodigo);
         if (codigo.trimmed().isEmpty()) continue;
-        linhas << LinhaComposicao{codigo, valorNumerico(grid_compor->text(r, kColunaQuantidade))};
+        const auto quantidade = numeroDigitado(grid_compor, r, kColunaQuantidade,
+                                               {QStringLiteral("Quant."), TipoNumero::Quantidade});
+        if (!quantidade) return std::nullopt;
+        linhas << LinhaComposicao{codigo, quantidade->valor};
     }
     return linhas;
 }
@@ -365,10 +368,12 @@ void pproduto::Command33_Click(int indice) {
 
 void pproduto::gravarComposicaoESair() {
     if (!podeGravarFicha(app_.state)) return;
+    const auto linhas = linhasComposicao();
+    if (!linhas) return;
     bool composto = false;
     try {
         Ampulheta ampulheta;
-        composto = gravarComposicao(app_.mercado(), Text1[0]->text().trimmed(), linhasComposicao());
+        composto = gravarComposicao(app_.mercado(), Text1[0]->text().trimmed(), *linhas);
     } catch (const DbError& e) {
         app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message());
         return;
@@ -379,11 +384,15 @@ void pproduto::gravarComposicaoESair() {
 
 void pproduto::reservarJa() {
     if (!podeGravarFicha(app_.state)) return;
+    const auto linhas = linhasComposicao();
+    if (!linhas) return;
+    const auto unidades =
+        numeroDigitado(Text10, {QStringLiteral("Reservar"), TipoNumero::Quantidade});
+    if (!unidades) return;
     ResultadoReserva r;
     {
         Ampulheta ampulheta;
-        r = reservarComposicao(app_, Text1[0]->text().trimmed(), linhasComposicao(),
-                               valorNumerico(Text10->text()));
+        r = reservarComposicao(app_, Text1[0]->text().trimmed(), *linhas, unidades->valor);
     }
     if (!r.concluida) {
         app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + r.falha);

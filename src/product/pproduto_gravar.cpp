@@ -16,7 +16,49 @@
 
 namespace kv {
 
-FichaProduto pproduto::lerFicha() const {
+std::optional<NumeroDigitado> pproduto::numeroDigitado(QLineEdit* campo, const RegraNumero& regra) {
+    NumeroDigitado n = lerNumeroDigitado(campo->text(), regra);
+    if (n.ok()) return n;
+    app_.dialogs().warning(n.erro, kTituloPellaro);
+    devolverFoco(campo);
+    return std::nullopt;
+}
+
+std::optional<NumeroDigitado> pproduto::numeroDigitado(Grid* grade, int linha, int coluna,
+                                                       const RegraNumero& regra) {
+    NumeroDigitado n = lerNumeroDigitado(grade->text(linha, coluna), regra);
+    if (n.ok()) return n;
+    app_.dialogs().warning(n.erro, kTituloPellaro);
+    grade->setActiveCell(linha, coluna);
+    devolverFoco(grade);
+    return std::nullopt;
+}
+
+std::optional<FichaProduto> pproduto::lerFicha() {
+    // The numbers first, in the order of the screen: the first one refused stops the save.
+    struct Numero {
+        QLineEdit* campo;
+        const char* rotulo;
+        TipoNumero tipo;
+    };
+    const Numero numeros[] = {
+        {Text1[8], "Qt.Mínima", TipoNumero::Quantidade},
+        {Text1[31], "Est.Segurança", TipoNumero::Quantidade},
+        {Text1[9], "P.Custo", TipoNumero::Dinheiro},
+        {Text1[10], "P.Venda", TipoNumero::Dinheiro},
+        {Text1[17], "P.Promocional", TipoNumero::Dinheiro},
+        {Text1[27], "Cliente +", TipoNumero::Dinheiro},
+        {Text1[18], "Alíq.Nac.", TipoNumero::Percentual},
+        {Text1[19], "Alíq.Imp.", TipoNumero::Percentual},
+        {Text11, "Qt. Máx.", TipoNumero::Quantidade},
+    };
+    std::vector<NumeroDigitado> lidos;
+    for (const Numero& n : numeros) {
+        const auto lido = numeroDigitado(n.campo, {QString::fromUtf8(n.rotulo), n.tipo});
+        if (!lido) return std::nullopt;
+        lidos.push_back(*lido);
+    }
+
     // What the record only shows (stock, flags, ABC class, kit) stays as it was loaded.
     FichaProduto f = carregada_.value_or(FichaProduto{});
     f.cod_produto = Text1[0]->text().trimmed();
@@ -30,23 +72,24 @@ FichaProduto pproduto::lerFicha() const {
     f.grupo = Combo1[1]->currentText().trimmed();
     f.unidade = Text1[5]->text().trimmed();
     f.situacao_tributaria = Text1[6]->text().trimmed();
-    f.estoque_minimo = valorNumerico(Text1[8]->text());
-    f.preco_compra = Money::readNumber(Text1[9]->text());
-    f.preco_venda = Money::readNumber(Text1[10]->text());
+    f.estoque_minimo = lidos[0].valor;
+    f.estoque_seguranca = lidos[1].valor;
+    f.preco_compra = lidos[2].dinheiro;
+    f.preco_venda = lidos[3].dinheiro;
+    f.preco_promocao = lidos[4].dinheiro;
+    // An empty "Cliente +" keeps a product that has none without one.
+    if (!Text1[27]->text().trimmed().isEmpty() || f.cliente_mais)
+        f.cliente_mais = lidos[5].dinheiro;
+    f.aliq_nac = lidos[6].dinheiro;
+    f.aliq_imp = lidos[7].dinheiro;
+    f.limite_por_venda = lidos[8].valor;
     f.descricao_abreviada = Text1[11]->text().trimmed();
     f.ultima_nota = Text1[13]->text().trimmed();
     f.ultima_serie = Text1[14]->text().trimmed();
     f.autorizacao = Text1[15]->text().trimmed();
     f.aplicacao = Text1[16]->text();
-    f.preco_promocao = Money::readNumber(Text1[17]->text());
-    f.aliq_nac = Money::readNumber(Text1[18]->text());
-    f.aliq_imp = Money::readNumber(Text1[19]->text());
     f.validade = Text1[20]->text().trimmed();
     f.sif = Text1[24]->text().trimmed();
-    const QString mais = Text1[27]->text().trimmed();
-    if (!mais.isEmpty() || f.cliente_mais) f.cliente_mais = Money::readNumber(mais);
-    f.estoque_seguranca = valorNumerico(Text1[31]->text());
-    f.limite_por_venda = valorNumerico(Text11->text());
     f.promocao_ativa = Check2->isChecked();
     f.etiqueta_grande = Check1->isChecked();
     f.pede_supervisor = Check6->isChecked();
@@ -65,8 +108,13 @@ FichaProduto pproduto::lerFicha() const {
     for (int r = 1; r <= GRID_PRECOS_ESPECIAIS->maxRows(); ++r) {
         const QString vendido = GRID_PRECOS_ESPECIAIS->text(r, 1).trimmed();
         if (vendido.isEmpty()) continue;
-        f.precos_especiais.push_back({vendido, Money::readNumber(GRID_PRECOS_ESPECIAIS->text(r, 2)),
-                                      valorNumerico(GRID_PRECOS_ESPECIAIS->text(r, 3))});
+        const auto preco = numeroDigitado(GRID_PRECOS_ESPECIAIS, r, 2,
+                                          {QStringLiteral("Preço"), TipoNumero::Dinheiro});
+        if (!preco) return std::nullopt;
+        const auto quantidade = numeroDigitado(GRID_PRECOS_ESPECIAIS, r, 3,
+                                               {QStringLiteral("Qt."), TipoNumero::Quantidade});
+        if (!quantidade) return std::nullopt;
+        f.precos_especiais.push_back({vendido, preco->dinheiro, quantidade->valor});
     }
     return f;
 }
@@ -96,7 +144,9 @@ void pproduto::mostrarRecusa(const ResultadoFicha& r) {
 bool pproduto::gravar() {
     // Only a product on screen is saved: the record registers none (that is the register's).
     if (!podeGravarFicha(app_.state) || !carregada_) return false;
-    GravacaoFicha g{lerFicha(), carregada_, {}};
+    std::optional<FichaProduto> ficha = lerFicha();
+    if (!ficha) return false;
+    GravacaoFicha g{std::move(*ficha), carregada_, {}};
     if (const ResultadoFicha r = verificarGravacao(app_, g); !r) {
         mostrarRecusa(r);
         return false;

@@ -42,21 +42,21 @@ void pproduto::construirAbaLimites(QWidget* aba) {
     filtro->addStretch(1);
     layout->addLayout(filtro);
 
-    grid_qt_limite =
-        criarGrade(aba, QStringLiteral("grid_qt_limite"),
-              {QStringLiteral("Código"), QStringLiteral("Descrição"), QStringLiteral("Limitado a")},
-              0, {130, 380, 100});
+    grid_qt_limite = criarGrade(
+        aba, QStringLiteral("grid_qt_limite"),
+        {QStringLiteral("Código"), QStringLiteral("Descrição"), QStringLiteral("Limitado a")}, 0,
+        {130, 380, 100});
     grid_qt_limite->setEditable(true);
     grid_qt_limite->setColLocked(kColunaCodigoLimite, true);
     grid_qt_limite->setColLocked(2, true);
     grid_qt_limite->setColAlignment(kColunaLimite, Qt::AlignRight | Qt::AlignVCenter);
     grid_qt_limite->setVirgulaComoPonto(true);
-    // A limit shows at once as it will be stored: letters become 0.
+    // A limit shows at once as it will be stored; one that is refused stays as typed, for the
+    // save to point at.
     connect(grid_qt_limite, &Grid::cellChanged, this, [this](int linha, int coluna) {
-        if (coluna == kColunaLimite)
-            grid_qt_limite->setText(
-                linha, kColunaLimite,
-                textoNumero(lerLimite(grid_qt_limite->text(linha, kColunaLimite))));
+        if (coluna != kColunaLimite) return;
+        const NumeroDigitado n = lerLimite(grid_qt_limite->text(linha, kColunaLimite));
+        if (n.ok()) grid_qt_limite->setText(linha, kColunaLimite, textoNumero(limiteGravado(n)));
     });
     connect(grid_qt_limite, &Grid::headingClicked, this,
             [this](int) { app_.state.coluna_ordenacao = grid_qt_limite->lastSortColumn(); });
@@ -121,6 +121,9 @@ void pproduto::zerarQtLimite() {
 }
 
 void pproduto::gravarQtLimite() {
+    // A refused cell is shown to the operator, the cursor on it, and nothing is stored.
+    for (int r = 1; r <= grid_qt_limite->maxRows(); ++r)
+        if (!numeroDigitado(grid_qt_limite, r, kColunaLimite, regraLimite())) return;
     Ampulheta ampulheta;
     std::vector<LimiteDigitado> linhas;
     linhas.reserve(static_cast<std::size_t>(grid_qt_limite->maxRows()));
@@ -135,8 +138,9 @@ void pproduto::gravarQtLimite() {
     }
     // The cells show what was stored.
     for (int l = 1; l <= grid_qt_limite->maxRows(); ++l)
-        grid_qt_limite->setText(l, kColunaLimite,
-                                textoNumero(lerLimite(grid_qt_limite->text(l, kColunaLimite))));
+        grid_qt_limite->setText(
+            l, kColunaLimite,
+            textoNumero(limiteGravado(lerLimite(grid_qt_limite->text(l, kColunaLimite)))));
 }
 
 } // namespace kv

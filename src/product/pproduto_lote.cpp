@@ -77,6 +77,26 @@ LinhaLote linhaDaGrade(const Grid& g, int linha, int primeira) {
     return l;
 }
 
+// The amounts of a result row the operator types, with their column titles.
+struct NumeroLote {
+    int coluna;
+    const char* titulo;
+    TipoNumero tipo;
+};
+constexpr NumeroLote kNumerosLote[] = {
+    {7, "Custo", TipoNumero::Dinheiro},
+    {kPrecoVenda, "Venda", TipoNumero::Dinheiro},
+    {kPrecoPromocao, "Prom", TipoNumero::Dinheiro},
+    {kPromocaoLote, "Ativ", TipoNumero::Contagem},
+    {16, "Aliq.Nac.", TipoNumero::Percentual},
+    {17, "Aliq.Imp.", TipoNumero::Percentual},
+};
+
+// An amount of a result row as typed, for the printout; 0 when the reader refuses it.
+Money valorLote(const Grid& g, int linha, int coluna) {
+    return lerNumeroDigitado(g.text(linha, coluna), {QString(), TipoNumero::Dinheiro}).dinheiro;
+}
+
 QString agoraLote(const App& app) {
     return app.clock().now().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
 }
@@ -124,11 +144,11 @@ void pproduto::construirAbaLote(QWidget* aba) {
     layout->addWidget(rotulo(aba, QStringLiteral("Label4"),
                              QStringLiteral("Digite abaixo o assunto ou parte dele a ser "
                                             "pesquisado.")));
-    grid5 =
-        criarGrade(aba, QStringLiteral("grid5"),
-              {QStringLiteral("Código"), QStringLiteral("Descrição"), QStringLiteral("Fornecedor"),
-               QStringLiteral("Grupo"), QString(), QString(), QString(), QStringLiteral("Ativar")},
-              1);
+    grid5 = criarGrade(aba, QStringLiteral("grid5"),
+                       {QStringLiteral("Código"), QStringLiteral("Descrição"),
+                        QStringLiteral("Fornecedor"), QStringLiteral("Grupo"), QString(), QString(),
+                        QString(), QStringLiteral("Ativar")},
+                       1);
     grid5->setEditable(true);
     grid5->setMaximumHeight(60);
     layout->addWidget(grid5);
@@ -195,15 +215,15 @@ void pproduto::construirAbaLote(QWidget* aba) {
     layout->addWidget(rotulo(aba, QStringLiteral("Label3"),
                              QStringLiteral("Digite abaixo o assunto a ser repetido e acione "
                                             "'Repetir'")));
-    grid7 =
-        criarGrade(aba, QStringLiteral("grid7"),
-              {QStringLiteral("  "), QStringLiteral("Descrição"), QStringLiteral("  "),
-               QStringLiteral("Grupo"), QStringLiteral("ST"), QStringLiteral("Custo"),
-               QStringLiteral("Venda"), QStringLiteral("Prom"), QStringLiteral("Ativ"),
-               QStringLiteral("Sazonalidade"), QStringLiteral("NCM"), QStringLiteral("Aliq.Nac."),
-               QStringLiteral("Aliq.Imp."), QStringLiteral("PIS"), QStringLiteral("COFINS"),
-               QStringLiteral("IPI"), QStringLiteral("CFOP"), QStringLiteral("CST/CSOSN")},
-              1);
+    grid7 = criarGrade(aba, QStringLiteral("grid7"),
+                       {QStringLiteral("  "), QStringLiteral("Descrição"), QStringLiteral("  "),
+                        QStringLiteral("Grupo"), QStringLiteral("ST"), QStringLiteral("Custo"),
+                        QStringLiteral("Venda"), QStringLiteral("Prom"), QStringLiteral("Ativ"),
+                        QStringLiteral("Sazonalidade"), QStringLiteral("NCM"),
+                        QStringLiteral("Aliq.Nac."), QStringLiteral("Aliq.Imp."),
+                        QStringLiteral("PIS"), QStringLiteral("COFINS"), QStringLiteral("IPI"),
+                        QStringLiteral("CFOP"), QStringLiteral("CST/CSOSN")},
+                       1);
     grid7->setEditable(true);
     grid7->setMaximumHeight(60);
     layout->addWidget(grid7);
@@ -384,8 +404,37 @@ int pproduto::linhaCopia(int linha) const {
     return 0;
 }
 
+std::optional<LinhaLote> pproduto::linhaDigitadaLote(int linha) {
+    LinhaLote l = linhaDaGrade(*grid4, linha, kCodigoLote);
+    for (const NumeroLote& n : kNumerosLote) {
+        const auto lido =
+            numeroDigitado(grid4, linha, n.coluna, {QString::fromUtf8(n.titulo), n.tipo});
+        if (!lido) return std::nullopt;
+        switch (n.coluna) {
+        case 7:
+            l.custo = lido->dinheiro;
+            break;
+        case kPrecoVenda:
+            l.venda = lido->dinheiro;
+            break;
+        case kPrecoPromocao:
+            l.promocao = lido->dinheiro;
+            break;
+        case kPromocaoLote:
+            l.ativa = lido->inteiro();
+            break;
+        case 16:
+            l.aliq_nac = lido->dinheiro;
+            break;
+        default:
+            l.aliq_imp = lido->dinheiro;
+            break;
+        }
+    }
+    return l;
+}
+
 bool pproduto::GRAVA_EM_LOTE() {
-    Ampulheta ampulheta;
     const int total = grid4->maxRows();
     bool marcadas = false;
     for (int linha = 1; linha <= total && !marcadas; ++linha)
@@ -400,12 +449,15 @@ bool pproduto::GRAVA_EM_LOTE() {
         if (marcadas && grid4->text(linha, kEt).trimmed().isEmpty()) continue;
         const int copia = linhaCopia(linha);
         if (copia == 0) continue;
-        g.linhas.push_back(
-            {linhaDaGrade(*GRID6, copia, 1), linhaDaGrade(*grid4, linha, kCodigoLote),
-             grid4->isChecked(linha, kDesativar), grid4->isChecked(linha, kExcluir)});
+        const std::optional<LinhaLote> digitada = linhaDigitadaLote(linha);
+        if (!digitada) return false;
+        g.linhas.push_back({linhaDaGrade(*GRID6, copia, 1), *digitada,
+                            grid4->isChecked(linha, kDesativar),
+                            grid4->isChecked(linha, kExcluir)});
         linhas.emplace_back(linha, copia);
     }
 
+    Ampulheta ampulheta;
     const ResultadoLote r = gravarLote(app_, g);
     if (!r) {
         ampulheta.desligar();
@@ -578,9 +630,9 @@ void pproduto::imprimirgrid4() {
             textos << grid4->text(linha, c);
         const DatasLote& d = datas[static_cast<size_t>(linha - 1)];
         textos << textoDataLote(d.venda, QStringLiteral("dd/MM/yy"));
-        const Money custo = Money::readCommaAsPoint(grid4->text(linha, 7));
+        const Money custo = valorLote(*grid4, linha, 7);
         const bool promocao = grid4->text(linha, 10).trimmed() != QLatin1String("0");
-        const Money preco = Money::readCommaAsPoint(grid4->text(linha, promocao ? 9 : 8));
+        const Money preco = valorLote(*grid4, linha, promocao ? 9 : 8);
         textos << QString::number(markupSobreCusto(custo, preco).value_or(0), 'f', 3);
         grid_sjoao->setRowTexts(linha, textos, kCodigoLote);
         grid_sjoao->setText(linha, kCompradoEm,

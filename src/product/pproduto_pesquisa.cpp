@@ -87,7 +87,7 @@ void pproduto::pesquisarDescricao() {
     Label17->clear();
     Label8->clear();
     grid1->clear();
-    grid1->setMaxRows(std::max(0, static_cast<int>(valorNumerico(Text14->text()))));
+    grid1->setMaxRows(contagemVista(Text14));
     grid2->clear();
     grid2->setMaxRows(10);
     const QString descricao = Text1[2]->text();

@@ -117,7 +117,7 @@ void pproduto::Command22_Click(int indice) {
         Label8->clear();
         Label17->clear();
         grid1->clear();
-        grid1->setMaxRows(valorInteiro(Text14->text()));
+        grid1->setMaxRows(contagemVista(Text14));
         grid2->clear();
         grid2->setMaxRows(10);
         app_.state.codigo_produto_atual.clear();

@@ -213,11 +213,11 @@ QWidget* pproduto::construirAbaFicha() {
     ++linha;
     GRID_IMPOSTO =
         criarGrade(aba, QStringLiteral("GRID_IMPOSTO"),
-              {QStringLiteral("Imposto"), QStringLiteral("Perc."), QStringLiteral(" ")}, 6);
+                   {QStringLiteral("Imposto"), QStringLiteral("Perc."), QStringLiteral(" ")}, 6);
     GRID_PRECOS_ESPECIAIS = criarGrade(aba, QStringLiteral("GRID_PRECOS_ESPECIAIS"),
-                                  {QStringLiteral("Vendido como"), QStringLiteral("Preço"),
-                                   QStringLiteral("Qt."), QStringLiteral("Et")},
-                                  5);
+                                       {QStringLiteral("Vendido como"), QStringLiteral("Preço"),
+                                        QStringLiteral("Qt."), QStringLiteral("Et")},
+                                       5);
     Command30 = botao(aba, QStringLiteral("Command30"), QStringLiteral("P.cest"));
     auto* impostos = new QHBoxLayout;
     impostos->addWidget(GRID_IMPOSTO, 1);
@@ -282,18 +282,19 @@ QWidget* pproduto::construirAbaFicha() {
     direita->addWidget(Label17);
     direita->addLayout(navegacao);
 
-    grid1 = criarGrade(aba, QStringLiteral("grid1"),
-                  {QStringLiteral("Data"), QStringLiteral("Forn./Motivo"), QStringLiteral("Custo"),
-                   QStringLiteral("Q.Ant."), QStringLiteral("Ajuste"), QStringLiteral("Atual"),
-                   QStringLiteral("N.Fiscal"), QStringLiteral("cnpj")},
-                  11);
-    grid2 = criarGrade(aba, QStringLiteral("grid2"), {QStringLiteral("Data"), QStringLiteral("M.Venda")},
-                  10);
+    grid1 =
+        criarGrade(aba, QStringLiteral("grid1"),
+                   {QStringLiteral("Data"), QStringLiteral("Forn./Motivo"), QStringLiteral("Custo"),
+                    QStringLiteral("Q.Ant."), QStringLiteral("Ajuste"), QStringLiteral("Atual"),
+                    QStringLiteral("N.Fiscal"), QStringLiteral("cnpj")},
+                   11);
+    grid2 = criarGrade(aba, QStringLiteral("grid2"),
+                       {QStringLiteral("Data"), QStringLiteral("M.Venda")}, 10);
     grid3 = criarGrade(
         aba, QStringLiteral("grid3"),
         {QStringLiteral("Custo"), QStringLiteral("Venda"), QStringLiteral("% Lucro (Venda)")}, 1);
     GRID_VENDIDOS = criarGrade(aba, QStringLiteral("GRID_VENDIDOS"),
-                          {QStringLiteral("Data"), QStringLiteral("Vendidos")}, 0);
+                               {QStringLiteral("Data"), QStringLiteral("Vendidos")}, 0);
     direita->addWidget(grid1, 2);
     Command2 = botao(aba, QStringLiteral("Command2"), QStringLiteral("&Remont Nota"));
     direita->addWidget(Command2, 0, Qt::AlignLeft);
@@ -311,6 +312,7 @@ QWidget* pproduto::construirAbaFicha() {
     Text13->setObjectName(QStringLiteral("Text13"));
     Text14 = new QLineEdit(aba);
     Text14->setObjectName(QStringLiteral("Text14"));
+    Text13->installEventFilter(this);
     Text14->installEventFilter(this);
     vendas->addWidget(UltVendas);
     vendas->addWidget(UltDias);
@@ -325,15 +327,15 @@ QWidget* pproduto::construirAbaFicha() {
     auto* cartaz = new QGroupBox(QStringLiteral("Cartaz"), aba);
     auto* cartazLayout = new QVBoxLayout(cartaz);
     GRID_CARTAZ = criarGrade(cartaz, QStringLiteral("GRID_CARTAZ"),
-                        {QStringLiteral("Item"), QStringLiteral("Valor")},
-                        static_cast<int>(linhasCartaz().size()));
+                             {QStringLiteral("Item"), QStringLiteral("Valor")},
+                             static_cast<int>(linhasCartaz().size()));
     cartazLayout->addWidget(GRID_CARTAZ);
     direita->addWidget(cartaz, 1);
     principal->addLayout(direita, 2);
 
     // The product sheet is composed here and printed; nobody sees or edits it.
     GRID8 = criarGrade(aba, QStringLiteral("GRID8"),
-                  {QString(), QString(), QString(), QString(), QString()}, 62);
+                       {QString(), QString(), QString(), QString(), QString()}, 62);
     GRID8->setVisible(false);
     // Wide enough for a description and the supplier's name on paper.
     const int larguras[] = {110, 280, 90, 90, 90};

@@ -86,7 +86,8 @@ void pproduto::construirAbaTroca(QWidget* aba) {
     botoesLista->addStretch(1);
     layout->addLayout(botoesLista);
 
-    grid10 = criarGrade(aba, QStringLiteral("grid10"),
+    grid10 =
+        criarGrade(aba, QStringLiteral("grid10"),
                    {QStringLiteral("Código"), QStringLiteral("Descrição"), QStringLiteral("Quant."),
                     QStringLiteral("Entrada"), QStringLiteral("Saída")},
                    0, {130, 200, 80, 70, 70});
@@ -240,6 +241,9 @@ void pproduto::removerLinhaTroca(int linha) {
 }
 
 void pproduto::EFETUAR_ALTERACOES() {
+    // A refused quantity is shown to the operator, the cursor on it, and nothing is applied.
+    for (int r = 1; r <= grid10->maxRows(); ++r)
+        if (!numeroDigitado(grid10, r, kColunaQuantidadeTroca, regraQuantidadeTroca())) return;
     Ampulheta ampulheta;
     std::vector<LinhaTroca> linhas;
     linhas.reserve(static_cast<std::size_t>(grid10->maxRows()));

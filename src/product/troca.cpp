@@ -104,15 +104,28 @@ CodigoTroca lerCodigoTroca(const QString& texto) {
     return {CodigoTroca::Leitura::Valida, codigo.rightJustified(12, QLatin1Char('0'))};
 }
 
-double quantidadeTroca(const QString& celula) {
-    QString t = celula;
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    return arredondarQuantidade(valorNumerico(t));
+RegraNumero regraQuantidadeTroca() {
+    return {QStringLiteral("Quant."), TipoNumero::Quantidade};
+}
+
+NumeroDigitado quantidadeTroca(const QString& celula) {
+    return lerNumeroDigitado(celula, regraQuantidadeTroca());
 }
 
 ResultadoFicha efetuarTrocas(App& app, const std::vector<LinhaTroca>& linhas) {
     if (!podeGravarFicha(app.state)) return semPermissaoFicha();
     if (linhas.empty()) return {};
+    // Every quantity is read before anything is written.
+    std::vector<double> quantidades;
+    quantidades.reserve(linhas.size());
+    for (const LinhaTroca& l : linhas) {
+        const NumeroDigitado n = quantidadeTroca(l.quantidade);
+        if (!n.ok())
+            return recusaFicha(n.erro + QStringLiteral(" (") + l.codigo.left(12).trimmed() +
+                                   QLatin1Char(')'),
+                               Dialogs::Icon::Warning);
+        quantidades.push_back(arredondarQuantidade(n.valor));
+    }
     Database& db = app.mercado();
     const QDateTime agora = app.clock().now();
     const Momento momento{agora.date(), agora.toString(QStringLiteral("dd/MM/yyyy")),
@@ -124,8 +137,9 @@ ResultadoFicha efetuarTrocas(App& app, const std::vector<LinhaTroca>& linhas) {
         AnexoMovimentacao journal(db, caminhoMovimentacao(app.paths()));
         Transaction t(db);
         QStringList auditoria;
-        for (const LinhaTroca& l : linhas) {
-            const double q = quantidadeTroca(l.quantidade);
+        for (std::size_t i = 0; i < linhas.size(); ++i) {
+            const LinhaTroca& l = linhas[i];
+            const double q = quantidades[i];
             if (q <= 0 || l.entrada == l.saida) continue;
             atual = &l;
             const std::optional<ProdutoTroca> p = produtoDaTroca(db, l.codigo.left(12).trimmed());

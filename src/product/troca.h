@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/numero_digitado.h"
 #include "product/ficha_produto.h"
 
 #include <QString>
@@ -37,9 +38,12 @@ struct CodigoTroca {
 };
 CodigoTroca lerCodigoTroca(const QString& texto);
 
-// The quantity of a "Quant." cell: its numeric value, "," read as ".", rounded as quantities
-// are stored; 0 for a text that does not begin with a number.
-double quantidadeTroca(const QString& celula);
+// A "Quant." cell as typed, by the one reader of typed numbers: a quantity, an empty cell being
+// 0 (the row is left out); a text that is not a number, or a negative, is refused with the
+// message for the operator.
+NumeroDigitado quantidadeTroca(const QString& celula);
+// The rule quantidadeTroca reads with, for the window that reads a cell itself.
+RegraNumero regraQuantidadeTroca();
 
 // A row of grid10 as the operator left it.
 struct LinhaTroca {
@@ -49,12 +53,14 @@ struct LinhaTroca {
     bool saida = false;   // "Saída" ticked: the goods are handed to the customer
 };
 
-// EFETUAR_ALTERACOES: every row with a quantity above 0 and exactly one mark, in one transaction
+// EFETUAR_ALTERACOES: every row with a quantity above 0 (rounded as quantities are stored) and
+// exactly one mark, in one transaction
 // with the stock journal. A return adds the quantity to the stock, writes an NFISCAL stock-entry
 // line and an audit record "Devolução ..."; an exchange takes it from the stock and writes a
 // SAIDAS row whose origin is "Troca: " + date + " " + time. The sales floor moves with the stock
 // when the stock is split (configuration item 28). A row whose product no longer exists is
-// skipped. Refused for operators who may not save products; on any failure nothing is written
+// skipped. Refused for operators who may not save products and when a quantity is refused (the
+// message names the row's code); on any failure nothing is written
 // and the message says why (empty when the audit routine has told the operator).
 ResultadoFicha efetuarTrocas(App& app, const std::vector<LinhaTroca>& linhas);
 

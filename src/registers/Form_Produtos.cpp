@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "platform/grid.h"
 #include "platform/money.h"
+#include "platform/numero_digitado.h"
 #include "platform/window_registry.h"
 #include "product/ficha_produto.h"
 #include "product/sazonalidade.h"
@@ -582,10 +583,26 @@ bool Form_Produtos::sairCampo(int indice) {
         dialogos.message(
             {texto, kTituloFormProdutos, Dialogs::Icon::Warning, Dialogs::Buttons::Ok, {}});
     };
-    if (indice == 12 && valorNumerico(Text1[12]->text()) < 0) {
-        aviso(QStringLiteral("Estoque não pode ser negativo."));
-        devolverFoco(Text1[12]);
-        return false;
+    if (indice == 12) {
+        // A negative keeps the window's own message; anything else that is no quantity the
+        // reader's.
+        const NumeroDigitado estoque =
+            lerNumeroDigitado(Text1[12]->text(), {QStringLiteral("Estoque atual"),
+                                                  TipoNumero::Quantidade, true, true});
+        if (!estoque.ok() || estoque.valor < 0) {
+            aviso(estoque.ok() ? QStringLiteral("Estoque não pode ser negativo.") : estoque.erro);
+            devolverFoco(Text1[12]);
+            return false;
+        }
+    }
+    // The money boxes and the margin: a text that is no number keeps the operator in the box.
+    if (indice >= 3 && indice <= 7) {
+        const NumeroDigitado n = lerCaixaFormProdutos(indice);
+        if (!n.ok()) {
+            aviso(n.erro);
+            devolverFoco(Text1[indice]);
+            return false;
+        }
     }
     if (indice == 1 && Text1[2]->text().isEmpty()) Text1[2]->setText(Text1[1]->text().left(20));
 
@@ -631,20 +648,41 @@ bool Form_Produtos::sairCampo(int indice) {
         }
     }
 
-    const Money custo = Money::readNumber(Text1[3]->text());
+    // A cost that is no number counts as none here: leaving its own box refuses it.
+    const Money custo = lerCaixaFormProdutos(3).dinheiro;
     if (indice == 4 && custo > Money()) {
-        const Money preco = custo + custo.percent(QStringView(Text1[4]->text()).trimmed());
+        const Money margem = lerCaixaFormProdutos(4).dinheiro;
+        // Checked before the arithmetic, which a price past every column would overflow.
+        if (custo.toDoubleForRatio() * (1 + margem.toDoubleForRatio() / 100) >
+            limiteDigitado(TipoNumero::Dinheiro).toDoubleForRatio()) {
+            aviso(QStringLiteral("Venda: a margem daria um preço acima do maior valor aceito (%1).")
+                      .arg(limiteDigitado(TipoNumero::Dinheiro).toString(2)));
+            devolverFoco(Text1[4]);
+            return false;
+        }
+        const Money preco = custo + custo.percent(QStringView(margem.toString(4)));
         Text1[5]->setText(preco.toString(2));
     }
     if (indice == 5 && custo > Money()) {
         const std::optional<double> margem =
-            markupSobreCusto(custo, Money::readNumber(Text1[5]->text()));
+            markupSobreCusto(custo, lerCaixaFormProdutos(5).dinheiro);
         if (margem) Text1[4]->setText(QString::number(*margem, 'f', 2));
     }
     if (indice >= 3 && indice <= 7)
-        Text1[indice]->setText(Money::readNumber(Text1[indice]->text()).toString(2));
+        Text1[indice]->setText(lerCaixaFormProdutos(indice).dinheiro.toString(2));
     if (indice == 6) corPromocao();
     return true;
+}
+
+NumeroDigitado Form_Produtos::lerCaixaFormProdutos(int indice) const {
+    // The captions the window shows beside boxes 3 to 7.
+    static const char* const rotulos[] = {"Custo", "Margem %", "Venda", "Promoção",
+                                          "P. Cliente Mais"};
+    const bool margem = indice == 4;
+    return lerNumeroDigitado(Text1[indice]->text(),
+                             {QString::fromUtf8(rotulos[indice - 3]),
+                              margem ? TipoNumero::Percentual : TipoNumero::Dinheiro, margem,
+                              true});
 }
 
 bool Form_Produtos::So_numeros(int indice, QKeyEvent* tecla) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/grid.h"
+#include "platform/numero_digitado.h"
 #include "product/etiquetas_servico.h"
 #include "registers/produto_simplificado.h"
 
@@ -131,6 +132,8 @@ private:
     void exportarExcel();
     void entrarCampo(int indice);
     bool sairCampo(int indice);
+    // Box 3 to 7 (Custo, Margem %, Venda, Promoção, P. Cliente Mais) as typed.
+    NumeroDigitado lerCaixaFormProdutos(int indice) const;
     bool So_numeros(int indice, QKeyEvent* tecla);
     // The numeric boxes' key filter: true when the key was swallowed or typed otherwise.
     static bool teclaNumerica(QLineEdit* caixa, QKeyEvent* tecla, bool decimal);

@@ -3,6 +3,7 @@
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/money.h"
+#include "platform/numero_digitado.h"
 #include "platform/quantity.h"
 #include "product/ajuste_estoque.h"
 #include "startup/app.h"
@@ -66,7 +67,19 @@ void Form_Produtos::Command5_Click() {
 }
 
 void Form_Produtos::Command4_Click() {
-    const double quantidade = quantidadeAjuste(Text3->text());
+    // The direction is the option chosen: a negative, like any text that is no number, is
+    // refused and the frame stays open on the box.
+    const NumeroDigitado lida = lerQuantidadeAjuste(Text3->text());
+    if (!lida.ok()) {
+        app_.dialogs().message({lida.erro,
+                                QString::fromUtf8(kTituloTorvaleQX),
+                                Dialogs::Icon::Warning,
+                                Dialogs::Buttons::Ok,
+                                {}});
+        Text3->setFocus();
+        return;
+    }
+    const double quantidade = arredondarQuantidade(lida.valor);
     if (quantidade != 0) {
         Text3->setText(textoQuantidade(quantidade));
         AjusteEstoque a;

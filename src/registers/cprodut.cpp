@@ -4,7 +4,9 @@
 #include "platform/db.h"
 #include "platform/files.h"
 #include "platform/money.h"
+#include "platform/numero_digitado.h"
 #include "platform/printers.h"
+#include "platform/quantity.h"
 #include "platform/window_registry.h"
 #include "product/ficha_produto.h"
 #include "product/schema.h"
@@ -852,10 +854,16 @@ void cprodut::entrarCaixa(int i) {
     }
     if (i != 0 && i != 1) pintarCprodut(Text1[i], kAmareloCprodut);
     // The stock is the sum of the two places only where the store keeps them apart.
+    // A place that is not a number is left for the save to refuse, not summed.
     if (i == 7 && app_.item(28) == QLatin1String("S")) {
-        const double soma =
-            valorNumerico(Text1[14]->text().trimmed()) + valorNumerico(Text1[15]->text().trimmed());
-        Text1[7]->setText(QString::number(soma));
+        const NumeroDigitado salao =
+            lerNumeroDigitado(Text1[14]->text(), {QStringLiteral("Quant. no Salão"),
+                                                  TipoNumero::Quantidade, false, true});
+        const NumeroDigitado deposito =
+            lerNumeroDigitado(Text1[15]->text(), {QStringLiteral("Quant. Depósito"),
+                                                  TipoNumero::Quantidade, false, true});
+        if (salao.ok() && deposito.ok())
+            Text1[7]->setText(QString::number(arredondarQuantidade(salao.valor + deposito.valor)));
     }
     if (i == 7 || i == 8 || i == 14 || i == 15) Text1[i]->selectAll();
     if (i == 6 || i == 5) {
@@ -904,8 +912,9 @@ void cprodut::sairCaixa(int i) {
         break;
     }
     case 6: {
-        const double n = valorNumerico(caixa->text());
-        if (n < 1 || n > 12) {
+        const NumeroDigitado n = lerNumeroDigitado(
+            caixa->text(), {QStringLiteral("S.Trib."), TipoNumero::Contagem, false, true});
+        if (!n.ok() || n.valor < 1 || n.valor > 12) {
             avisar(QStringLiteral("Deve estar entre 1 e 12"), Dialogs::Icon::Warning);
             caixa->clear();
             irPara(caixa);

@@ -5,6 +5,7 @@
 #include "product/estoque_movimento.h"
 #include "product/ficha_interno.h"
 #include "product/flags.h"
+#include "registers/leitura_cadastro.h"
 #include "startup/app.h"
 #include "startup/audit.h"
 #include "startup/utilities.h"
@@ -167,9 +168,11 @@ QString celulaImposto(const QString& celula) {
     return t == QLatin1String("cest:") ? QString(QLatin1String("")) : t;
 }
 
-QVariant quantidadeCaixa(const QString& texto) {
-    return arredondarQuantidade(valorNumerico(texto));
-}
+struct PrecoEspecialLido {
+    QString nome;
+    QVariant preco;      // null when empty
+    QVariant quantidade; // null when empty
+};
 
 bool codigoGravavel(const QString& codigo) {
     return codigo.size() == 12 && codigoSomenteDigitos(codigo) &&
@@ -232,7 +235,8 @@ bool descricaoCadastrada(Database& db, const QString& descricao) {
 // --- Prices ---------------------------------------------------------------------------------
 
 Money valorCaixa(const QString& texto) {
-    return Money::readNumber(texto);
+    const NumeroDigitado n = lerNumeroDigitado(texto, {{}, TipoNumero::Dinheiro, true, true});
+    return n.ok() ? n.dinheiro : Money();
 }
 
 Money precoPorMarkup(Money custo, Money markup) {
@@ -359,10 +363,35 @@ ResultadoFicha gravarNovoProduto(App& app, const NovoProduto& p) {
     const QDate hoje = agora.date();
     const QString descricao = p.descricao.trimmed();
     const QString fornecedor = p.fornecedor.trimmed();
-    const Money custo = valorCaixa(p.preco_compra);
-    const Money venda = valorCaixa(p.preco_venda);
-    const double estoque = arredondarQuantidade(valorNumerico(p.estoque_atual));
-    const QString margem = p.percentual_lucro.trimmed();
+    LeituraCadastro leitura;
+    const Money custo = leitura.dinheiro(p.preco_compra, QStringLiteral("Ult.Preço Custo"));
+    const Money venda = leitura.dinheiro(p.preco_venda, QStringLiteral("Preço Venda"));
+    const double estoque = leitura.quantidade(p.estoque_atual, QStringLiteral("Estoque Atual"));
+    const double minimo = leitura.quantidade(p.estoque_minimo, QStringLiteral("Estoque Mínimo"));
+    // A margin below zero is a price under the cost: the operator may mean it.
+    const NumeroDigitado margem =
+        leitura.ler(p.percentual_lucro, QStringLiteral("% Lucro"), TipoNumero::Percentual, true);
+    const qint64 validade =
+        leitura.ler(p.validade, QStringLiteral("Dias Validade"), TipoNumero::Contagem).inteiro();
+    const double salao = leitura.quantidade(p.salao, QStringLiteral("Quant. no Salão"));
+    const double deposito = leitura.quantidade(p.deposito, QStringLiteral("Quant. Depósito"));
+    const double qtMaxima = leitura.quantidade(p.qt_maxima, QStringLiteral("Qt. Máxima"));
+    const Money clienteMais = leitura.dinheiro(p.cliente_mais, QStringLiteral("Cliente +"));
+    std::vector<PrecoEspecialLido> especiais;
+    for (const PrecoEspecialTela& e : p.precos_especiais) {
+        const QString nome = e.vendidoComo.trimmed();
+        if (nome.isEmpty()) continue;
+        const QString preco = e.preco.trimmed();
+        const QString quantidade = e.quantidade.trimmed();
+        especiais.push_back(
+            {nome,
+             preco.isEmpty() ? QVariant(QMetaType(QMetaType::LongLong))
+                             : leitura.dinheiro(preco, QStringLiteral("Preço")).toDb(),
+             quantidade.isEmpty()
+                 ? QVariant(QMetaType(QMetaType::Double))
+                 : QVariant(leitura.quantidade(quantidade, QStringLiteral("Qtd.")))});
+    }
+    if (!leitura.erro.isEmpty()) return recusaFicha(leitura.erro, Dialogs::Icon::Warning);
 
     try {
         // Made before the transaction, so that its statements are let go after the rollback
@@ -408,16 +437,16 @@ ResultadoFicha gravarNovoProduto(App& app, const NovoProduto& p) {
              textoOuBranco(p.unidade),
              textoOuBranco(p.situacao_tributaria),
              estoque,
-             quantidadeCaixa(p.estoque_minimo),
+             minimo,
              custo.toDb(),
              venda.toDb(),
              textoOuBranco(p.descricao_abreviada),
              p.aplicacao.trimmed(),
-             QString::number(valorNumerico(p.validade), 'g', 15),
-             margem.isEmpty() ? QVariant(QMetaType(QMetaType::Double))
-                              : QVariant(valorNumerico(margem)),
-             quantidadeCaixa(p.deposito),
-             quantidadeCaixa(p.salao),
+             QString::number(validade),
+             p.percentual_lucro.trimmed().isEmpty() ? QVariant(QMetaType(QMetaType::Double))
+                                                    : QVariant(margem.valor),
+             deposito,
+             salao,
              ficha::textoData(hoje),
              p.sif.trimmed(),
              p.etiqueta_grande ? 1 : 0,
@@ -430,8 +459,8 @@ ResultadoFicha gravarNovoProduto(App& app, const NovoProduto& p) {
              celulaImposto(p.genero),
              celulaImposto(p.cest),
              celulaImposto(p.ncm),
-             quantidadeCaixa(p.qt_maxima),
-             valorCaixa(p.cliente_mais).toDb()});
+             qtMaxima,
+             clienteMais.toDb()});
         marcarAlteracao(db, codigo, Alteracao::SemEtiquetas);
 
         historicos.precos({codigo, descricao, fornecedor, Money(), Money(), venda, custo}, agora);
@@ -439,21 +468,11 @@ ResultadoFicha gravarNovoProduto(App& app, const NovoProduto& p) {
         historicos.venda(codigo, venda, agora);
 
         int sequencia = 0;
-        for (const PrecoEspecialTela& e : p.precos_especiais) {
-            const QString nome = e.vendidoComo.trimmed();
-            if (nome.isEmpty()) continue;
-            const QString preco = e.preco.trimmed();
-            const QString quantidade = e.quantidade.trimmed();
+        for (const PrecoEspecialLido& e : especiais)
             db.exec(QStringLiteral("INSERT INTO PRECOS_ESPECIAIS (CODIGO, VENDIDO_COMO, PRECO, "
                                    "QUANTIDADES, LIMITE_POR_VENDA, SEQUENCIA) "
                                    "VALUES (?, ?, ?, ?, 0, ?)"),
-                    {codigo, nome,
-                     preco.isEmpty() ? QVariant(QMetaType(QMetaType::LongLong))
-                                     : valorCaixa(preco).toDb(),
-                     quantidade.isEmpty() ? QVariant(QMetaType(QMetaType::Double))
-                                          : quantidadeCaixa(quantidade),
-                     ++sequencia});
-        }
+                    {codigo, e.nome, e.preco, e.quantidade, ++sequencia});
 
         // Replaces whatever an earlier product left under the code and sets USA_COMPOSICAO; it
         // runs as a savepoint of this transaction.

@@ -52,8 +52,9 @@ bool descricaoCadastrada(Database& db, const QString& descricao);
 
 // --- Prices ---------------------------------------------------------------------------------
 
-// The numeric value of a box: read up to the first character that is not part of a number, with
-// "." as the decimal point; an empty box gives 0.
+// The amount typed in a box, for the figures the window works out as the operator types: "," or
+// "." as the decimal mark; an empty box, or one that is not a number (the save refuses it with
+// a message), gives 0.
 Money valorCaixa(const QString& texto);
 
 // Sale price of a cost with a markup percent: cost + cost x markup / 100.

@@ -6,6 +6,7 @@
 #include "product/ajuste_estoque.h"
 #include "product/ficha_interno.h"
 #include "product/flags.h"
+#include "registers/leitura_cadastro.h"
 #include "startup/app.h"
 #include "startup/audit.h"
 #include "startup/journal.h"
@@ -44,9 +45,38 @@ QString dinheiroSimplificado(const QVariant& v) {
     return Money::fromDb(v).toString(2);
 }
 
-// Typed amounts and numbers: read up to the first character that is not part of a number.
+// The typed amounts and numbers of the record, once conferirNumeros has read them all.
 Money valorDinheiro(const QString& caixa) {
-    return Money::readNumber(caixa.trimmed());
+    return lerNumeroDigitado(caixa, {{}, TipoNumero::Dinheiro, true, true}).dinheiro;
+}
+double margemDigitada(const QString& caixa) {
+    return lerNumeroDigitado(caixa, {{}, TipoNumero::Percentual, true, true}).valor;
+}
+double quantidadeDigitada(const QString& caixa) {
+    return arredondarQuantidade(
+        lerNumeroDigitado(caixa, {{}, TipoNumero::Quantidade, true, true}).valor);
+}
+
+// The typed numbers of the record, under the captions the window shows; the first that is not
+// one refuses the save before anything is written. The tax boxes keep their own rules.
+QString conferirNumeros(const ProdutoSimplificado& p, bool criando) {
+    LeituraCadastro l;
+    l.dinheiro(p.preco_compra, QStringLiteral("Custo"));
+    // A margin below zero is a price under the cost: the operator may mean it.
+    l.ler(p.percentual_lucro, QStringLiteral("Margem %"), TipoNumero::Percentual, true);
+    l.dinheiro(p.preco_venda, QStringLiteral("Venda"));
+    l.dinheiro(p.preco_promocao, QStringLiteral("Promoção"));
+    l.dinheiro(p.cliente_mais, QStringLiteral("P. Cliente Mais"));
+    if (criando) l.quantidade(p.estoque_atual, QStringLiteral("Estoque atual"));
+    l.quantidade(p.estoque_minimo, QStringLiteral("Est. Mínimo"));
+    l.quantidade(p.estoque_seguranca, QStringLiteral("Est. Segurança"));
+    l.ler(p.validade, QStringLiteral("Validade"), TipoNumero::Contagem);
+    for (const PrecoEspecialTela& e : p.precos_especiais) {
+        if (e.vendidoComo.trimmed().isEmpty()) continue;
+        l.dinheiro(e.preco, QStringLiteral("Preço"));
+        l.quantidade(e.quantidade, QStringLiteral("Quantidades"));
+    }
+    return l.erro;
 }
 
 QString numeroTexto(const QString& caixa) {
@@ -110,46 +140,47 @@ void escreverColunas(App& app, const ProdutoSimplificado& p, const QString& codi
     const QString situacao = valorNumerico(app.state.item(64)) == 1
                                  ? sequencia_por_csosn(db, p.genero.trimmed())
                                  : sequencia_aliquota(db, p.genero.trimmed(), p.aliq_nac.trimmed());
-    db.exec(QStringLiteral(
-                "UPDATE PRODUTOS SET PRECO2 = ?, PIS = ?, CST_PIS = ?, COFINS = ?, CST_COFINS = ?, "
-                "IPI = ?, CST_IPI = ?, CFOP = ?, GENERO = ?, CEST = ?, NCM = ?, ALIQ_NAC = ?, "
-                "FCP = ?, MVA = ?, ORIGEM = ?, PRECOVENDA = ?, PRECOCOMPRA = ?, CLIENTE_MAIS = ?, "
-                "DESCRICAO = ?, DESCRICAOABREVIADA = ?, PERCENTUALLUCRO = ?, PROMOCAOATIVA = ?, "
-                "UNIDADE = ?, VALIDADE = ?, ESTOQUE_DE_SEGURANCA = ?, ESTOQUEMINIMO = ?, "
-                "UNIT1 = ?, FORNECEDOR = ?, GRUPO = ?, SAZONALIDADE = ?, SITUACAOTRIBUTARIA = ? "
-                "WHERE COD_PRODUTO = ?"),
-            {venda.toString(4).toDouble(),
-             numeroTexto(p.pis),
-             numeroTexto(p.cst_pis),
-             numeroTexto(p.cofins),
-             numeroTexto(p.cst_cofins),
-             numeroTexto(p.ipi),
-             numeroTexto(p.cst_ipi),
-             p.cfop.trimmed(),
-             p.genero.trimmed(),
-             p.cest.trimmed(),
-             p.ncm.trimmed(),
-             valorDinheiro(p.aliq_nac).toDb(),
-             valorNumerico(p.fcp),
-             valorNumerico(p.mva),
-             p.origem.trimmed().left(1),
-             venda.toDb(),
-             valorDinheiro(p.preco_compra).toDb(),
-             valorDinheiro(p.cliente_mais).toDb(),
-             p.descricao.left(40).trimmed(),
-             p.descricao_abreviada.left(20).trimmed(),
-             valorNumerico(p.percentual_lucro.trimmed()),
-             p.promocao_ativa ? 1 : 0,
-             p.unidade,
-             numeroTexto(p.validade),
-             arredondarQuantidade(valorNumerico(p.estoque_seguranca)),
-             arredondarQuantidade(valorNumerico(p.estoque_minimo)),
-             p.pede_supervisor ? 1 : 0,
-             p.fornecedor.trimmed(),
-             p.grupo,
-             p.sazonalidade,
-             situacao,
-             codigo});
+    db.exec(
+        QStringLiteral(
+            "UPDATE PRODUTOS SET PRECO2 = ?, PIS = ?, CST_PIS = ?, COFINS = ?, CST_COFINS = ?, "
+            "IPI = ?, CST_IPI = ?, CFOP = ?, GENERO = ?, CEST = ?, NCM = ?, ALIQ_NAC = ?, "
+            "FCP = ?, MVA = ?, ORIGEM = ?, PRECOVENDA = ?, PRECOCOMPRA = ?, CLIENTE_MAIS = ?, "
+            "DESCRICAO = ?, DESCRICAOABREVIADA = ?, PERCENTUALLUCRO = ?, PROMOCAOATIVA = ?, "
+            "UNIDADE = ?, VALIDADE = ?, ESTOQUE_DE_SEGURANCA = ?, ESTOQUEMINIMO = ?, "
+            "UNIT1 = ?, FORNECEDOR = ?, GRUPO = ?, SAZONALIDADE = ?, SITUACAOTRIBUTARIA = ? "
+            "WHERE COD_PRODUTO = ?"),
+        {venda.toString(4).toDouble(),
+         numeroTexto(p.pis),
+         numeroTexto(p.cst_pis),
+         numeroTexto(p.cofins),
+         numeroTexto(p.cst_cofins),
+         numeroTexto(p.ipi),
+         numeroTexto(p.cst_ipi),
+         p.cfop.trimmed(),
+         p.genero.trimmed(),
+         p.cest.trimmed(),
+         p.ncm.trimmed(),
+         valorDinheiro(p.aliq_nac).toDb(),
+         valorNumerico(p.fcp),
+         valorNumerico(p.mva),
+         p.origem.trimmed().left(1),
+         venda.toDb(),
+         valorDinheiro(p.preco_compra).toDb(),
+         valorDinheiro(p.cliente_mais).toDb(),
+         p.descricao.left(40).trimmed(),
+         p.descricao_abreviada.left(20).trimmed(),
+         margemDigitada(p.percentual_lucro),
+         p.promocao_ativa ? 1 : 0,
+         p.unidade,
+         textoCurto(lerNumeroDigitado(p.validade, {{}, TipoNumero::Contagem, false, true}).valor),
+         quantidadeDigitada(p.estoque_seguranca),
+         quantidadeDigitada(p.estoque_minimo),
+         p.pede_supervisor ? 1 : 0,
+         p.fornecedor.trimmed(),
+         p.grupo,
+         p.sazonalidade,
+         situacao,
+         codigo});
 }
 
 // Step 10: the rows with a "vendido como", top to bottom, numbered from 1.
@@ -159,12 +190,10 @@ void reescreverPrecosEspeciais(Database& db, const QString& codigo,
     int sequencia = 0;
     for (const PrecoEspecialTela& e : precos) {
         if (e.vendidoComo.trimmed().isEmpty()) continue;
-        QString quantidade = e.quantidade;
-        quantidade.replace(QLatin1Char(','), QLatin1Char('.'));
         db.exec(QStringLiteral("INSERT INTO PRECOS_ESPECIAIS (CODIGO, VENDIDO_COMO, PRECO, "
                                "QUANTIDADES, SEQUENCIA) VALUES (?, ?, ?, ?, ?)"),
-                {codigo, e.vendidoComo.trimmed(), Money::readCommaAsPoint(e.preco.trimmed()).toDb(),
-                 arredondarQuantidade(valorNumerico(quantidade)), ++sequencia});
+                {codigo, e.vendidoComo.trimmed(), valorDinheiro(e.preco).toDb(),
+                 quantidadeDigitada(e.quantidade), ++sequencia});
     }
 }
 
@@ -289,7 +318,7 @@ QStringList incluir(App& app, AnexoMovimentacao* journal, const ProdutoSimplific
         a.quantidade = p.estoque_atual;
         a.motivo = kProdutoNovoSimplificado;
         a.custo = valorDinheiro(p.preco_compra);
-        a.margem = valorNumerico(p.percentual_lucro.trimmed());
+        a.margem = margemDigitada(p.percentual_lucro);
         const ResultadoAjuste r = ajustarEstoqueNaTransacao(app, *journal, a, auditoria);
         if (!r) throw Recusada{r};
     }
@@ -366,6 +395,11 @@ ResultadoFicha gravarProdutoSimplificado(App& app, const ProdutoSimplificado& p,
     const QString codigo = criando ? codigoFormatado(p.cod_produto) : p.cod_produto.trimmed();
     if (codigo.isEmpty() || valorNumerico(codigo) <= 0)
         return {false, {}, {}, Dialogs::Icon::None, CampoFicha::Codigo};
+    if (const QString erro = conferirNumeros(p, criando); !erro.isEmpty()) {
+        ResultadoFicha r = recusaFicha(erro, Dialogs::Icon::Warning);
+        r.titulo = QString::fromUtf8(kTituloTorvaleQX);
+        return r;
+    }
     Database& db = app.mercado();
     try {
         // The opening stock is journalled in the save's own transaction.

@@ -293,9 +293,8 @@ void BALANCO2::sairDoCampo(QLineEdit* campo, bool teclado) {
     } else if (campo == Text4) {
         saitext4();
     } else if (campo == Text5) {
-        SAITEXT5();
         // A click elsewhere keeps its target.
-        if (teclado) Text2->setFocus();
+        if (SAITEXT5() && teclado) Text2->setFocus();
     }
 }
 
@@ -334,11 +333,21 @@ void BALANCO2::SAITEXT2() {
     (salaoSeparado(app_.state) ? Text4 : Text5)->setFocus();
 }
 
-void BALANCO2::gravarQuantidade(QLineEdit* campo, LocalContagem local) {
-    if (!encontrado_) return;
-    const std::optional<double> q = quantidadeDigitada(campo->text());
-    if (!q) return;
-    if (campo->text().contains(QLatin1Char('*'))) campo->setText(textoQuantidade(*q));
+bool BALANCO2::gravarQuantidade(QLineEdit* campo, LocalContagem local) {
+    if (!encontrado_) return true;
+    const bool salao = local == LocalContagem::Salao;
+    const NumeroDigitado lida = quantidadeDigitada(
+        campo->text(), salao ? QStringLiteral("Salão") : QStringLiteral("Depósito"));
+    if (!lida.ok()) {
+        app_.dialogs().warning(lida.erro, QString::fromLatin1(kTituloPellaro));
+        campo->setFocus();
+        campo->selectAll();
+        if (!pendentes_.contains(campo)) pendentes_ << campo;
+        return false;
+    }
+    // Zero records nothing.
+    if (lida.valor == 0) return true;
+    if (campo->text().contains(QLatin1Char('*'))) campo->setText(textoQuantidade(lida.valor));
     ContagemBalcao c;
     c.data = Text1->text();
     c.codigo = Text2->text();
@@ -346,24 +355,26 @@ void BALANCO2::gravarQuantidade(QLineEdit* campo, LocalContagem local) {
     c.produto = encontrado_->produto;
     c.operador = Text12->text();
     c.local = local;
-    c.quantidade = *q;
+    c.quantidade = lida.valor;
     try {
         gravarContagem(app_, c);
     } catch (const DbError& e) {
         app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message());
     }
+    return true;
 }
 
-void BALANCO2::saitext4() {
-    gravarQuantidade(Text4, LocalContagem::Salao);
+bool BALANCO2::saitext4() {
+    return gravarQuantidade(Text4, LocalContagem::Salao);
 }
 
-void BALANCO2::SAITEXT5() {
-    gravarQuantidade(Text5, LocalContagem::Deposito);
+bool BALANCO2::SAITEXT5() {
+    if (!gravarQuantidade(Text5, LocalContagem::Deposito)) return false;
     if (Check1->isChecked()) ultimosLancamentos();
     for (QLineEdit* t : {Text3, Text4, Text5, Text2})
         t->clear();
     encontrado_.reset();
+    return true;
 }
 
 void BALANCO2::ultimosLancamentos() {

@@ -64,8 +64,10 @@ public:
     }
 
     void SAITEXT2();
-    void saitext4();
-    void SAITEXT5();
+    // Each false when the quantity typed was refused: the operator was told why and the cursor
+    // is back in the field.
+    bool saitext4();
+    bool SAITEXT5();
     void ultimosLancamentos();
     void listar(LocalContagem local);
     void imprimir(bool soResumo);
@@ -85,8 +87,8 @@ private:
     void mostrarControlesSalao();
     void sairDoCampo(QLineEdit* campo, bool teclado);
     void enter(QLineEdit* campo);
-    // A recorded count's field: read, shown as its product, stored.
-    void gravarQuantidade(QLineEdit* campo, LocalContagem local);
+    // A recorded count's field: read, shown as its product, stored; false when refused.
+    bool gravarQuantidade(QLineEdit* campo, LocalContagem local);
     bool perguntar(const QString& texto);
     void destacar(int linha);
 

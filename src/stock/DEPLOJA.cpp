@@ -200,11 +200,15 @@ void DEPLOJA::grid1_LeaveCell(int linha, int coluna) {
         grid1->setRowTexts(linha, {p->cod_produto, p->descricao, p->precovenda.toString()});
         irPara(linha, col::Quantidade);
     } else if (coluna == col::Quantidade) {
-        const std::optional<double> q = quantidadeTransferencia(texto);
-        if (!q || *q == 0 || grid1->text(linha, col::Codigo).trimmed().isEmpty()) {
+        const NumeroDigitado q = quantidadeTransferencia(texto);
+        if (!q.ok()) {
+            // Back on the quantity, which the operator sees refused and why.
+            irPara(linha, col::Quantidade);
+            app_.dialogs().warning(q.erro, QString::fromLatin1(kTituloPellaro));
+        } else if (q.valor == 0 || grid1->text(linha, col::Codigo).trimmed().isEmpty()) {
             irPara(linha, col::Codigo);
         } else if (texto.contains(QLatin1Char('*'))) {
-            grid1->setText(linha, col::Quantidade, textoQuantidade(*q));
+            grid1->setText(linha, col::Quantidade, textoQuantidade(q.valor));
             if (linha < grid1->maxRows()) irPara(linha + 1, col::Codigo);
         }
     }

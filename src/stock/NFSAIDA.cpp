@@ -300,7 +300,8 @@ void NFSAIDA::grid1_LeaveCell(int linha, int coluna, int nova_linha, int nova_co
     case colNota::Unidades:
         if (texto.isEmpty()) grid1->setText(linha, coluna, QStringLiteral("1"));
         if (nova_linha == linha && nova_coluna < coluna) break;
-        if (!texto.isEmpty() && valorNumerico(texto) == 0) {
+        if (!texto.isEmpty() && lerCelula(linha, coluna).ok() &&
+            lerCelula(linha, coluna).valor == 0) {
             grid1->setText(linha, colNota::QtdTotal, {});
             irPara(linha, colNota::QtdTotal);
             break;
@@ -321,26 +322,63 @@ void NFSAIDA::grid1_LeaveCell(int linha, int coluna, int nova_linha, int nova_co
         calcularLinha(linha);
         ajustarLinhas();
         break;
-    case colNota::Preco:
-        calcularLinha(linha);
+    case colNota::Preco: {
+        const bool lida = calcularLinha(linha);
         ajustarLinhas();
-        irPara(grid1->maxRows(), colNota::Codigo);
+        if (lida) irPara(grid1->maxRows(), colNota::Codigo);
         break;
+    }
     default:
         break;
     }
 }
 
-void NFSAIDA::calcularLinha(int linha) {
+NumeroDigitado NFSAIDA::lerCelula(int linha, int coluna) const {
+    const TipoNumero tipo =
+        coluna == colNota::Preco ? TipoNumero::Dinheiro : TipoNumero::Quantidade;
+    return lerNumeroDigitado(grid1->text(linha, coluna), {grid1->text(0, coluna), tipo, false});
+}
+
+bool NFSAIDA::lerItem(int linha, ItemNota& item) {
+    const auto recusar = [&](const QString& mensagem, int coluna) {
+        app_.dialogs().warning(mensagem, tituloNfsaida());
+        grid1->setFocus();
+        irPara(linha, coluna);
+        return false;
+    };
+    std::array<NumeroDigitado, 3> lidos;
+    const std::array<int, 3> colunas{colNota::Pacotes, colNota::Unidades, colNota::Preco};
+    for (size_t i = 0; i < colunas.size(); ++i) {
+        lidos[i] = lerCelula(linha, colunas[i]);
+        if (!lidos[i].ok()) return recusar(lidos[i].erro, colunas[i]);
+    }
+    // Each number within its limit can still make a line no column holds.
+    const double quantidade = lidos[0].valor * lidos[1].valor;
+    if (quantidade > double(limiteDigitado(TipoNumero::Quantidade).units() / Money::UnitsPerReal))
+        return recusar(QStringLiteral("Linha %1: a quantidade total (Unid. x Quant) passa do "
+                                      "maior valor aceito.")
+                           .arg(linha),
+                       colNota::Unidades);
+    if (quantidade * lidos[2].valor >
+        double(limiteDigitado(TipoNumero::Dinheiro).units() / Money::UnitsPerReal))
+        return recusar(
+            QStringLiteral("Linha %1: o total da linha passa do maior valor aceito.").arg(linha),
+            colNota::Preco);
+    item.pacotes = lidos[0].valor;
+    item.unidades = lidos[1].valor;
+    item.preco = lidos[2].dinheiro;
+    return true;
+}
+
+bool NFSAIDA::calcularLinha(int linha) {
     ItemNota item;
-    item.pacotes = valorNumerico(grid1->text(linha, colNota::Pacotes));
-    item.unidades = valorNumerico(grid1->text(linha, colNota::Unidades));
-    item.preco = Money::readNumber(grid1->text(linha, colNota::Preco));
+    if (!lerItem(linha, item)) return false;
     grid1->setText(linha, colNota::QtdTotal, textoQuantidade(item.quantidade()));
     if (!grid1->text(linha, colNota::Preco).trimmed().isEmpty())
         grid1->setText(linha, colNota::Preco, item.preco.toString());
     grid1->setText(linha, colNota::Total, item.total().toString());
     somarTotal();
+    return true;
 }
 
 void NFSAIDA::somarTotal() {
@@ -422,7 +460,7 @@ void NFSAIDA::EXCLUIRITEM() {
     destaque_.destacar(*grid1, grid1->maxRows());
 }
 
-NotaSaida NFSAIDA::ler() const {
+std::optional<NotaSaida> NFSAIDA::ler() {
     NotaSaida n;
     n.cliente = Text1[0]->text();
     n.endereco = Text1[1]->text();
@@ -438,9 +476,7 @@ NotaSaida NFSAIDA::ler() const {
         ItemNota i;
         i.codigo = grid1->text(r, colNota::Codigo);
         i.descricao = grid1->text(r, colNota::Descricao);
-        i.pacotes = valorNumerico(grid1->text(r, colNota::Pacotes));
-        i.unidades = valorNumerico(grid1->text(r, colNota::Unidades));
-        i.preco = Money::readNumber(grid1->text(r, colNota::Preco));
+        if (!lerItem(r, i)) return std::nullopt;
         n.itens.push_back(i);
     }
     return n;
@@ -493,10 +529,12 @@ bool NFSAIDA::imprimir(bool comVenda) {
 }
 
 void NFSAIDA::gravar() {
+    const std::optional<NotaSaida> nota = ler();
+    if (!nota) return;
     ResultadoNota r;
     {
         Ampulheta ampulheta;
-        r = emitirNotaSaida(app_, ler());
+        r = emitirNotaSaida(app_, *nota);
     }
     if (!r) {
         if (!r.mensagem.isEmpty())

@@ -1,8 +1,12 @@
 #pragma once
 
 #include "platform/grid.h"
+#include "platform/numero_digitado.h"
+#include "stock/notas_saida_dados.h"
+
 #include <QWidget>
 #include <array>
+#include <optional>
 
 class QCheckBox;
 class QLabel;
@@ -15,7 +19,6 @@ namespace kv {
 
 class App;
 class ProcessRunner;
-struct NotaSaida;
 
 // "Cadastro de Notas (SAÍDA)": the client's data and the items of an outgoing note, counted in
 // packages of a number of units and priced at cost or sale price; "&Gravar e Imprimir" issues
@@ -55,11 +58,19 @@ protected:
     void closeEvent(QCloseEvent* evento) override;
 
 private:
-    NotaSaida ler() const;
+    // The note as the window holds it; none when a typed number was refused (the operator was
+    // told why and the cursor put on that cell).
+    std::optional<NotaSaida> ler();
+    // A number typed in a row's cell, named by the column's caption.
+    NumeroDigitado lerCelula(int linha, int coluna) const;
+    // The row's packages, units and price into `item`; false, once the operator was told why
+    // and the cursor put on the cell, when one is refused or the line would pass the limits.
+    bool lerItem(int linha, ItemNota& item);
     bool imprimir(bool comVenda);
     void PESQPRO(int linha);
     void listagemprod(int linha, const QString& texto);
-    void calcularLinha(int linha);
+    // false when lerItem refused the row.
+    bool calcularLinha(int linha);
     void somarTotal();
     void sairDaData(int i);
     void cabecalhoPreco();

@@ -5,6 +5,7 @@
 #include "platform/controles.h"
 #include "platform/db.h"
 #include "platform/grid.h"
+#include "platform/numero_digitado.h"
 #include "platform/quantity.h"
 #include "startup/app.h"
 #include "startup/utilities.h"
@@ -157,7 +158,9 @@ bool NTSAIDA2::eventFilter(QObject* objeto, QEvent* evento) {
 }
 
 void NTSAIDA2::sairDoNumero() {
-    if (valorInteiro(Text2->text()) != 0) {
+    const NumeroDigitado numero = lerNumero();
+    // A refused number is told by the look-up.
+    if (!numero.ok() || numero.inteiro() != 0) {
         procuraanota();
         return;
     }
@@ -185,8 +188,23 @@ void NTSAIDA2::esvaziar() {
     nota_.reset();
 }
 
+NumeroDigitado NTSAIDA2::lerNumero() const {
+    return lerNumeroDigitado(Text2->text(),
+                             {QStringLiteral("Nº Nota"), TipoNumero::Contagem, false, true});
+}
+
 void NTSAIDA2::procuraanota() {
-    const int numero = valorInteiro(Text2->text());
+    const NumeroDigitado lido = lerNumero();
+    if (!lido.ok()) {
+        app_.dialogs().message(
+            {lido.erro, tituloNtsaida2(), Dialogs::Icon::None, Dialogs::Buttons::Ok, {}});
+        procurando_ = true;
+        Text2->setFocus();
+        procurando_ = false;
+        return;
+    }
+    // Within the count's limit, the number fits an int.
+    const int numero = int(lido.inteiro());
     std::optional<NotaGravada> nota;
     try {
         Ampulheta ampulheta;

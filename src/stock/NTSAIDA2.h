@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/grid.h"
+#include "platform/numero_digitado.h"
 #include "platform/process.h"
 #include "stock/notas_saida_dados.h"
 
@@ -47,6 +48,8 @@ protected:
 private:
     void esvaziar();
     void sairDoNumero();
+    // "Nº Nota" as typed: a whole number, empty being none.
+    NumeroDigitado lerNumero() const;
 
     App& app_;
     SystemProcessRunner processos_;

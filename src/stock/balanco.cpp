@@ -122,7 +122,16 @@ void balanco::Text1_0_Sair(bool avancar) {
 }
 
 void balanco::Text1_3_Sair(bool avancar) {
-    Text1[4]->setText(textoQuantidade(quantidadeObtida(Text1[2]->text(), Text1[3]->text())));
+    const NumeroDigitado obtida = quantidadeObtida(Text1[2]->text(), Text1[3]->text());
+    if (!obtida.ok()) {
+        app_.dialogs().warning(obtida.erro);
+        Text1[4]->clear();
+        Text1[3]->setFocus();
+        Text1[3]->selectAll();
+        pendente_[3] = true;
+        return;
+    }
+    Text1[4]->setText(textoQuantidade(obtida.valor));
     if (avancar) Command1->setFocus();
 }
 

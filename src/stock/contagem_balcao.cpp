@@ -12,6 +12,7 @@
 #include "startup/journal.h"
 #include "startup/utilities.h"
 #include "stock/contagem_simples.h"
+#include "stock/quantidade_digitada.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -215,16 +216,8 @@ BuscaBalcao SAITEXT2(const RetratoLocal& retrato, const QString& data, const QSt
     return b;
 }
 
-std::optional<double> quantidadeDigitada(const QString& texto) {
-    double q = valorNumerico(texto);
-    if (q == 0) return std::nullopt;
-    const qsizetype estrela = texto.indexOf(QLatin1Char('*'));
-    if (estrela >= 0)
-        q = valorNumerico(QStringView(texto).left(estrela)) *
-            valorNumerico(QStringView(texto).mid(estrela + 1));
-    q = arredondarQuantidade(q);
-    if (q == 0) return std::nullopt;
-    return q;
+NumeroDigitado quantidadeDigitada(const QString& texto, const QString& campo) {
+    return lerQuantidadeDigitada(texto, campo, true);
 }
 
 void gravarContagem(App& app, const ContagemBalcao& c) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/numero_digitado.h"
 #include "product/ficha_produto.h"
 
 #include <QByteArray>
@@ -96,9 +97,10 @@ struct BuscaBalcao {
 BuscaBalcao SAITEXT2(const RetratoLocal& retrato, const QString& data, const QString& nome,
                      const QString& codigo);
 
-// A typed quantity: its leading number, or with a "*" the numbers before and after the first
-// one multiplied; none when that is 0 (also for text that is no number), which records nothing.
-std::optional<double> quantidadeDigitada(const QString& texto);
+// A quantity typed into the field `campo` ("Salão", "Depósito"), as lerQuantidadeDigitada reads
+// it: a number, or two joined by "*". A negative one takes back an earlier count of the same
+// place; zero (an empty field too) records nothing.
+NumeroDigitado quantidadeDigitada(const QString& texto, const QString& campo);
 
 // A count as the window records it.
 struct ContagemBalcao {

@@ -9,6 +9,7 @@
 #include "startup/audit.h"
 #include "startup/journal.h"
 #include "startup/utilities.h"
+#include "stock/quantidade_digitada.h"
 
 #include <QSet>
 #include <QSqlQuery>
@@ -51,18 +52,24 @@ std::optional<ProdutoBalanco> procurarProdutoBalanco(Database& db, const QString
                           arredondarQuantidade(l.at(2).toDouble())};
 }
 
-double quantidadeObtida(const QString& atual, const QString& diferenca) {
-    return arredondarQuantidade(valorNumerico(atual) + valorNumerico(diferenca));
+NumeroDigitado quantidadeObtida(const QString& atual, const QString& diferenca) {
+    const NumeroDigitado d = lerNumeroDigitado(
+        diferenca, {QStringLiteral("Somar/Subtrair"), TipoNumero::Quantidade, true, true});
+    if (!d.ok()) return d;
+    // The current stock is shown, not typed: it keeps the stored texts' reading.
+    return quantidadeCalculada(valorNumerico(atual) + d.valor, diferenca,
+                               QStringLiteral("Quantidade Obtida"));
 }
 
 ResultadoFicha gravarBalanco(App& app, const QString& codigo, const QString& obtida) {
     if (!podeGravarFicha(app.state)) return semPermissaoFicha();
-    if (!ficha::ehNumero(obtida))
-        return recusaFicha(
-            QStringLiteral("Digite a quantidade obtida em números, com ponto para as decimais."),
-            Dialogs::Icon::Warning);
+    if (obtida.trimmed().isEmpty())
+        return recusaFicha(QStringLiteral("Digite a quantidade obtida em números."), Dialogs::Icon::Warning);
+    const NumeroDigitado lida = lerNumeroDigitado(
+        obtida, {QStringLiteral("Quantidade Obtida"), TipoNumero::Quantidade, false, false});
+    if (!lida.ok()) return recusaFicha(lida.erro, Dialogs::Icon::Warning);
     const QString cod = codigoBalanco(codigo);
-    const double quantidade = arredondarQuantidade(valorNumerico(obtida));
+    const double quantidade = arredondarQuantidade(lida.valor);
     Database& db = app.mercado();
     try {
         AnexoMovimentacao journal(db, caminhoMovimentacao(app.paths()));
@@ -112,13 +119,16 @@ std::vector<LinhaBalanco> listarBalanco(Database& db, const QString& grupo) {
     return linhas;
 }
 
-std::optional<double> somaContagem(const QString& celula) {
+NumeroDigitado somaContagem(const QString& celula) {
+    const QString campo = QStringLiteral("Contagem");
     double soma = 0;
     for (const QString& parte : celula.split(QLatin1Char('+'))) {
-        if (!ficha::ehNumero(parte)) return std::nullopt;
-        soma += valorNumerico(parte);
+        const NumeroDigitado n =
+            lerNumeroDigitado(parte, {campo, TipoNumero::Quantidade, false, false});
+        if (!n.ok()) return n;
+        soma += n.valor;
     }
-    return arredondarQuantidade(soma);
+    return quantidadeCalculada(soma, celula, campo);
 }
 
 int procurarNaLista(const GridModel& lista, int coluna, const QString& texto) {
@@ -183,18 +193,18 @@ ResultadoBallista gravarBallista(App& app, const BalancoLista& b) {
     for (size_t i = 0; i < b.contagens.size(); ++i) {
         const ContagemLinha& c = b.contagens[i];
         if (c.celula.trimmed().isEmpty()) continue;
-        const std::optional<double> soma = somaContagem(c.celula);
+        const NumeroDigitado soma = somaContagem(c.celula);
         const QString codigo = c.cod_produto.trimmed();
-        if (!soma) {
-            ResultadoBallista r(recusaFicha(
-                QStringLiteral("A contagem do produto %1 não é uma soma de números: \"%2\". "
-                               "Digite números separados por +, com ponto para as decimais.")
-                    .arg(codigo, c.celula),
-                Dialogs::Icon::Warning));
+        if (!soma.ok()) {
+            ResultadoBallista r(recusaFicha(QStringLiteral("A contagem do produto %1 (\"%2\") não "
+                                                           "foi gravada. %3 Digite números "
+                                                           "separados por +.")
+                                                .arg(codigo, c.celula, soma.erro),
+                                            Dialogs::Icon::Warning));
             r.linha = int(i) + 1;
             return r;
         }
-        contados.push_back({codigo, *soma});
+        contados.push_back({codigo, soma.valor});
         codigos.insert(codigo);
     }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/numero_digitado.h"
 #include "product/ficha_produto.h"
 
 #include <QString>
@@ -37,15 +38,17 @@ struct ProdutoBalanco {
 // The product with this 12-character code, or none. Throws DbError.
 std::optional<ProdutoBalanco> procurarProdutoBalanco(Database& db, const QString& codigo);
 
-// "Quantidade Obtida.........": the current stock plus the difference, each read by its leading
-// numeric part, rounded as quantities are.
-double quantidadeObtida(const QString& atual, const QString& diferenca);
+// "Quantidade Obtida.........": the current stock (as the window shows it) plus the difference
+// typed in "Somar/Subtrair" (negative to take away; empty for none), rounded as quantities are;
+// `erro` when the difference is refused.
+NumeroDigitado quantidadeObtida(const QString& atual, const QString& diferenca);
 
 // "&Gravar": ESTOQUEATUAL of the product in the code field becomes the obtained quantity,
 // journalled when it changed, audited ("Mudou a quantidade do produto " + DESCRICAOABREVIADA);
 // SALAO and DEPOSITO stay. Refused, with nothing written, to an operator who may not save
-// products, for an obtained quantity that is not a number and for a code no product has
-// ("Produto não cadastrado", its field the code).
+// products, for an obtained quantity that is empty or that the typed-number reader refuses (a
+// count is not negative) and for a code no product has ("Produto não cadastrado", its field the
+// code).
 ResultadoFicha gravarBalanco(App& app, const QString& codigo, const QString& obtida);
 
 // --- ballista ---------------------------------------------------------------------------------
@@ -69,9 +72,10 @@ QString consultaBalanco(const QString& grupo, QVariantList& params);
 // The rows of that query. Throws DbError.
 std::vector<LinhaBalanco> listarBalanco(Database& db, const QString& grupo);
 
-// The value of a count cell: numbers joined by "+", each with "." for decimals, rounded as
-// quantities are; none when any part is not a number.
-std::optional<double> somaContagem(const QString& celula);
+// The value of a count cell ("Contagem"): numbers joined by "+", each read as typed numbers are
+// and not negative, their sum rounded as quantities are; `erro` for the first part refused, or a
+// sum beyond the quantities' limit.
+NumeroDigitado somaContagem(const QString& celula);
 
 // The incremental search of the list's code (1) or description (2) column: the first row whose
 // code's first 12 characters equal the text (a 13-character text is taken by its first 12), or
@@ -108,7 +112,7 @@ struct ResultadoBallista : ResultadoFicha {
 // cell and SALAO := 0; with ZerarTodos, every other product of the listed group gets 0 in all
 // three. One transaction with the journal rows and one audit record ("Balanço por listagem: " +
 // group + " (" + n + " produtos)"). Refused with nothing written: an operator who may not save
-// products, no option, a cell that is not a sum of numbers (`linha` tells which).
+// products, no option, a cell somaContagem refuses (`linha` tells which).
 ResultadoBallista gravarBallista(App& app, const BalancoLista& b);
 
 } // namespace kv

@@ -8,6 +8,7 @@
 #include "startup/app.h"
 #include "startup/audit.h"
 #include "startup/journal.h"
+#include "platform/numero_digitado.h"
 #include "startup/utilities.h"
 #include "stock/contagem_simples.h"
 
@@ -45,9 +46,10 @@ QString produtoDaTurma(const QString& digitado) {
 }
 
 std::optional<int> equipeDigitada(const QString& texto) {
-    const double n = valorNumerico(texto);
-    if (n < 1 || n > 2) return std::nullopt;
-    return int(n);
+    const NumeroDigitado n =
+        lerNumeroDigitado(texto, {QStringLiteral("Equipe"), TipoNumero::Contagem, false, false});
+    if (!n.ok() || n.inteiro() < 1 || n.inteiro() > 2) return std::nullopt;
+    return int(n.inteiro());
 }
 
 QString operadorTurma(const QString& nome_operador) {
@@ -82,13 +84,19 @@ ConsultaTurma consultarTurma(Database& db, int equipe, const QString& digitado) 
 }
 
 ResultadoTurma gravarTurma(App& app, const LancamentoTurma& l) {
-    if (!ficha::ehNumero(l.quantidade)) {
-        ResultadoTurma r(recusaFicha(QStringLiteral("ATENÇÃO, DIGITE A QUANTIDADE EM NÚMEROS, COM "
-                                                    "PONTO PARA AS DECIMAIS."),
-                                     Dialogs::Icon::Warning));
+    const NumeroDigitado lida = lerNumeroDigitado(
+        l.quantidade, {QStringLiteral("Quantidade"), TipoNumero::Quantidade, false, false});
+    if (!lida.ok()) {
+        ResultadoTurma r(recusaFicha(lida.erro, Dialogs::Icon::Warning));
         r.quantidadeInvalida = true;
         return r;
     }
+    // The count is kept as typed, so that the teams' texts compare as before; one the stored
+    // reading would misread ("1,5", "1.234,5") is kept as its number.
+    const QString digitada = l.quantidade.trimmed();
+    const QString quantidade = valorNumerico(digitada) == lida.valor
+                                   ? digitada
+                                   : QString::number(lida.valor, 'g', 15);
     const QString codigo = codigoTurma(l.codigo);
     const QString produto = produtoDaTurma(l.codigo);
     const QDateTime agora = app.clock().now();
@@ -130,7 +138,7 @@ ResultadoTurma gravarTurma(App& app, const LancamentoTurma& l) {
                            l.descricao.trimmed(),
                            codigo,
                            produto,
-                           l.quantidade.trimmed(),
+                           quantidade,
                            p.at(0),
                            p.at(1),
                            p.at(2)};

@@ -24,7 +24,7 @@ QString codigoTurma(const QString& digitado);
 // The product code: the typed code without its last character, zero-filled to 12.
 QString produtoDaTurma(const QString& digitado);
 
-// The team of the field "Equipe": 1 or 2, or none for anything else.
+// The team of the field "Equipe" as typed: 1 or 2, or none for anything else.
 std::optional<int> equipeDigitada(const QString& texto);
 
 // The operator's name as the rows keep it: from the character after its first ":", if any.
@@ -75,8 +75,9 @@ inline constexpr char kProdutoNaoConsta[] =
 
 // `VAI3`: in one transaction, the team's row (its placeholder, or the count the operator saw, is
 // replaced; a count another machine stored meanwhile is not: `lancada` then holds it), then the
-// other team's "0" row when that team has none. Refused with nothing written: a quantity that is
-// not a number, a product no longer in the catalogue.
+// other team's "0" row when that team has none. Refused with nothing written: a quantity the
+// typed-number reader refuses (not a number, negative, beyond its limit; its message is shown),
+// a product no longer in the catalogue.
 ResultadoTurma gravarTurma(App& app, const LancamentoTurma& l);
 
 // --- ESTATISTICA --------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "startup/audit.h"
 #include "startup/journal.h"
 #include "startup/utilities.h"
+#include "stock/quantidade_digitada.h"
 
 #include <optional>
 
@@ -51,28 +52,31 @@ std::optional<Produto> lerProdutoPosicao(Database& db, const QString& codigo) {
 
 } // namespace
 
-bool temOperacao(const QString& texto) {
-    for (const QChar c : kOperadores)
-        if (texto.contains(c)) return true;
-    return false;
-}
-
-QString calcularQuantidade(const QString& texto) {
-    QString atual = texto;
+NumeroDigitado calcularQuantidade(const QString& texto) {
+    const QString campo = QStringLiteral("Quantidade");
+    const RegraNumero regra{campo, TipoNumero::Quantidade, true, false};
+    const QString t = texto.trimmed();
     for (const QChar op : kOperadores) {
-        const qsizetype i = atual.indexOf(op);
+        const qsizetype i = t.indexOf(op, 1);
         if (i < 0) continue;
-        const double a = valorNumerico(QStringView(atual).left(i));
-        const double b = valorNumerico(QStringView(atual).mid(i + 1));
-        const double r = op == QLatin1Char('*') ? a * b : op == QLatin1Char('+') ? a + b : a - b;
-        atual = textoQuantidade(r);
+        const NumeroDigitado a = lerNumeroDigitado(QStringView(t).left(i), regra);
+        if (!a.ok()) return a;
+        const NumeroDigitado b = lerNumeroDigitado(QStringView(t).mid(i + 1), regra);
+        if (!b.ok()) return b;
+        const double r = op == QLatin1Char('*')   ? a.valor * b.valor
+                         : op == QLatin1Char('+') ? a.valor + b.valor
+                                                  : a.valor - b.valor;
+        return quantidadeCalculada(r, texto, campo);
     }
-    return atual;
+    // An emptied cell, as before, is 0.
+    NumeroDigitado n = lerNumeroDigitado(t, {campo, TipoNumero::Quantidade, true, true});
+    n.valor = arredondarQuantidade(n.valor);
+    return n;
 }
 
 ResultadoEdicaoPosicao gravarCelulaPosicao(App& app, const QString& codigo, CampoPosicao campo,
                                            const QString& texto) {
-    if (!podeGravarFicha(app.state)) return {DesfechoEdicaoPosicao::SemDireito, {}};
+    if (!podeGravarFicha(app.state)) return {DesfechoEdicaoPosicao::SemDireito, {}, {}};
     Database& db = app.mercado();
     try {
         // The journal is attached before the transaction, as the quantity change needs it.
@@ -81,16 +85,17 @@ ResultadoEdicaoPosicao gravarCelulaPosicao(App& app, const QString& codigo, Camp
             journal.emplace(db, caminhoMovimentacao(app.paths()));
         Transaction t(db);
         const std::optional<Produto> p = lerProdutoPosicao(db, codigo);
-        if (!p) return {DesfechoEdicaoPosicao::NaoAchado, {}};
+        if (!p) return {DesfechoEdicaoPosicao::NaoAchado, {}, {}};
 
         QString coluna;
         QVariant valor;
         QString antes;
         QString depois;
+        QString gravado;
         Alteracao marca = Alteracao::SemEtiquetas;
         switch (campo) {
         case CampoPosicao::Descricao:
-            if (texto == p->descricao) return {DesfechoEdicaoPosicao::Igual, {}};
+            if (texto == p->descricao) return {DesfechoEdicaoPosicao::Igual, {}, {}};
             coluna = QStringLiteral("DESCRICAO");
             valor = texto;
             antes = p->descricao.trimmed();
@@ -99,13 +104,18 @@ ResultadoEdicaoPosicao gravarCelulaPosicao(App& app, const QString& codigo, Camp
         case CampoPosicao::Custo:
         case CampoPosicao::Venda: {
             const bool venda = campo == CampoPosicao::Venda;
-            const Money novo = Money::readNumber(texto);
+            const NumeroDigitado lido = lerNumeroDigitado(
+                texto, {venda ? QStringLiteral("P.Venda R$") : QStringLiteral("P.Custo R$"),
+                        TipoNumero::Dinheiro, false, true});
+            if (!lido.ok()) return {DesfechoEdicaoPosicao::Recusado, lido.erro, {}};
+            const Money novo = lido.dinheiro;
             const Money velho = venda ? p->venda : p->custo;
-            if (novo == velho) return {DesfechoEdicaoPosicao::Igual, {}};
+            if (novo == velho) return {DesfechoEdicaoPosicao::Igual, {}, novo.toString(2)};
             coluna = venda ? QStringLiteral("PRECOVENDA") : QStringLiteral("PRECOCOMPRA");
             valor = novo.toDb();
             antes = velho.toString(2);
             depois = novo.toString(2);
+            gravado = depois;
             if (venda) marca = Alteracao::EtiquetasDevidas;
             ficha::historicoPrecos(db,
                                    {codigo, p->descricao, p->fornecedor, p->venda, p->custo,
@@ -114,13 +124,16 @@ ResultadoEdicaoPosicao gravarCelulaPosicao(App& app, const QString& codigo, Camp
             break;
         }
         case CampoPosicao::Quantidade: {
-            const QString conta = temOperacao(texto) ? calcularQuantidade(texto) : texto;
-            const double novo = arredondarQuantidade(valorNumerico(conta));
-            if (novo == p->estoque) return {DesfechoEdicaoPosicao::Igual, {}};
+            const NumeroDigitado lido = calcularQuantidade(texto);
+            if (!lido.ok()) return {DesfechoEdicaoPosicao::Recusado, lido.erro, {}};
+            const double novo = arredondarQuantidade(lido.valor);
+            if (novo == p->estoque)
+                return {DesfechoEdicaoPosicao::Igual, {}, textoQuantidade(novo)};
             coluna = QStringLiteral("ESTOQUEATUAL");
             valor = novo;
             antes = textoQuantidade(p->estoque);
             depois = textoQuantidade(novo);
+            gravado = depois;
             journal->registrar(movimento(app, codigo, p->descricao, p->estoque, novo),
                                app.clock().today());
             break;
@@ -133,9 +146,9 @@ ResultadoEdicaoPosicao gravarCelulaPosicao(App& app, const QString& codigo, Camp
                                   coluna + QLatin1Char(' ') + antes + QStringLiteral(" > ") +
                                   depois);
         t.commit();
-        return {DesfechoEdicaoPosicao::Gravado, {}};
+        return {DesfechoEdicaoPosicao::Gravado, {}, gravado};
     } catch (const DbError& e) {
-        return {DesfechoEdicaoPosicao::Erro, e.message()};
+        return {DesfechoEdicaoPosicao::Erro, e.message(), {}};
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/numero_digitado.h"
+
 #include <QString>
 #include <vector>
 
@@ -23,29 +25,32 @@ enum class CampoPosicao {
     Quantidade = 6, // ESTOQUEATUAL
 };
 
-// Whether a quantity cell holds arithmetic: "*", "+" or "-".
-bool temOperacao(const QString& texto);
-// The quantity cell's arithmetic: for "*", "+" and "-" in that order, when present, the number
-// before its first occurrence and the number after it (each read as valorNumerico reads it: up
-// to the first character no number holds; 0 without one) give the product, sum or difference,
-// and the next operator is looked for in that result. "3*4" is 12, "10-3" is 7, "-5" is -5, "2*3+1"
-// is 6.
-QString calcularQuantidade(const QString& texto);
+// The quantity cell's arithmetic: the number before the first "*", "+" or "-" (in that order
+// of search; a leading "-" is the sign) and the number after it give the product, sum or
+// difference: "3*4" is 12, "10-3" is 7, "-5" is -5, "1,5*2" is 3; without an operator, the
+// number itself (an empty cell is 0). Each number is read as typed numbers are (a stock level
+// may be below zero), and so is the result held to their limit; anything else ("2*3+1", "x*3",
+// "3*") is refused with `erro`.
+NumeroDigitado calcularQuantidade(const QString& texto);
 
 enum class DesfechoEdicaoPosicao {
     Gravado,
     Igual,      // the product already holds the value: nothing written
     NaoAchado,  // no product has the code: nothing written
     SemDireito, // read-only operator: nothing written
+    Recusado,   // the typed number was refused: nothing written; `erro` says why
     Erro,       // nothing written; `erro` says why
 };
 struct ResultadoEdicaoPosicao {
     DesfechoEdicaoPosicao desfecho = DesfechoEdicaoPosicao::Erro;
     QString erro;
+    QString valor; // Gravado or Igual: a price ("12.50") or quantity ("4.25") as the cell shows it
 };
 
 // Writes the text of one cell into its own field of the product with this 12-digit code, and
-// nothing else: a changed sale price makes labels due and adds a TODOSOSPRECOS row, as a changed
+// nothing else (a price, "P.Custo R$" or "P.Venda R$", and the quantity are read as typed
+// numbers are, the quantity as calcularQuantidade works it out; one refused is Recusado, nothing
+// written): a changed sale price makes labels due and adds a TODOSOSPRECOS row, as a changed
 // cost does, any other change marks the product changed; a changed quantity is journalled. One
 // audit record names the product, the field and both values.
 ResultadoEdicaoPosicao gravarCelulaPosicao(App& app, const QString& codigo, CampoPosicao campo,

@@ -3,6 +3,8 @@
 #include "platform/ampulheta.h"
 #include "platform/controles.h"
 #include "platform/grid.h"
+#include "platform/numero_digitado.h"
+#include "platform/quantity.h"
 #include "startup/app.h"
 #include "startup/utilities.h"
 #include "stock/pedidos_dados.h"
@@ -193,7 +195,43 @@ void mstped1::irPara(int linha, int coluna) {
     movendo_ = false;
 }
 
+bool mstped1::lerLinha(int linha) {
+    const auto ler = [&](int coluna, TipoNumero tipo) {
+        return lerNumeroDigitado(grid1->text(linha, coluna), {grid1->text(0, coluna), tipo, false});
+    };
+    const auto recusar = [&](const QString& mensagem, int coluna) {
+        app_.dialogs().warning(mensagem, tituloMstped1());
+        grid1->setFocus();
+        irPara(linha, coluna);
+        return false;
+    };
+    const NumeroDigitado quantidade = ler(colPedido::Quantidade, TipoNumero::Quantidade);
+    if (!quantidade.ok()) return recusar(quantidade.erro, colPedido::Quantidade);
+    const NumeroDigitado unitario = ler(colPedido::Unitario, TipoNumero::Dinheiro);
+    if (!unitario.ok()) return recusar(unitario.erro, colPedido::Unitario);
+    // Each number within its limit can still make a total no column holds.
+    if (quantidade.valor * unitario.valor >
+        double(limiteDigitado(TipoNumero::Dinheiro).units() / Money::UnitsPerReal))
+        return recusar(
+            QStringLiteral("Linha %1: o total do item passa do maior valor aceito.").arg(linha),
+            colPedido::Quantidade);
+    if (!grid1->text(linha, colPedido::Quantidade).trimmed().isEmpty())
+        grid1->setText(linha, colPedido::Quantidade, textoQuantidade(quantidade.valor));
+    if (!grid1->text(linha, colPedido::Unitario).trimmed().isEmpty())
+        grid1->setText(linha, colPedido::Unitario,
+                       unitario.dinheiro.toString(
+                           unitario.dinheiro.rounded(2) == unitario.dinheiro ? 2 : 4));
+    return true;
+}
+
+bool mstped1::lerLinhas() {
+    for (int r = 1; r <= grid1->maxRows(); ++r)
+        if (!lerLinha(r)) return false;
+    return true;
+}
+
 void mstped1::calcularLinha(int linha) {
+    if (!lerLinha(linha)) return;
     grid1->setText(linha, colPedido::Total,
                    totalDaLinha(grid1->text(linha, colPedido::Quantidade),
                                 grid1->text(linha, colPedido::Unitario)));
@@ -322,6 +360,7 @@ void mstped1::proximaCelula() {
 }
 
 bool mstped1::gravar() {
+    if (!lerLinhas()) return false;
     CALCULAR();
     if (Text1[1]->text().trimmed().isEmpty()) return false;
     const QString data = converter_data(Text1[2]->text());
@@ -365,6 +404,7 @@ void mstped1::apagar() {
 }
 
 void mstped1::imprimir() {
+    if (!lerLinhas()) return;
     CALCULAR();
     ImpressaoPedido p;
     p.loja = app_.item(1);
@@ -383,6 +423,7 @@ void mstped1::imprimir() {
 }
 
 void mstped1::FECHAR() {
+    if (!lerLinhas()) return;
     CALCULAR();
     // The closing works on the stored order: what is on the screen is saved first.
     if (Text1[1]->text().trimmed().isEmpty()) {

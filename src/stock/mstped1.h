@@ -69,6 +69,12 @@ private:
     void habilitar();
     void irPara(int linha, int coluna);
     void calcularLinha(int linha);
+    // The row's "Qtd" and "Unit R$" read as typed numbers are and written back with "." for
+    // decimals, so that the stored order reads them right; false, once the operator was told
+    // why and the cursor put on the cell, when one is refused.
+    bool lerLinha(int linha);
+    // lerLinha over every row, stopping at the first refused.
+    bool lerLinhas();
     void esconderLista(bool esvaziar);
     void proximaCelula();
     void erroBanco(const QString& mensagem);

@@ -2,6 +2,7 @@
 
 #include "common/excel_export.h"
 #include "common/imprimirgrid.h"
+#include "labels/etiquetas.h"
 #include "platform/ampulheta.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
@@ -245,7 +246,7 @@ void qtdAprd::gravarCelula(int l, int coluna) {
             grid1->setActiveCell(l, kGrupo);
             break;
         case DesfechoEdicao::EstoqueInvalido:
-            dialogos.warning(QString::fromUtf8(kEstoqueInvalido));
+            dialogos.warning(r.erro);
             grid1->setText(
                 l, kEstoque,
                 textoEstoqueListagem(app_.mercado().scalar(
@@ -289,12 +290,11 @@ void qtdAprd::lote(AcaoLote acao, const QString& pergunta) {
 }
 
 void qtdAprd::marcarTodos() {
-    const std::optional<QString> resposta =
-        app_.dialogs().input(QStringLiteral("Digite a quantidade para TODOS (zero, desiste)"),
-                             QString::fromLatin1(kTituloPellaro), QStringLiteral("0"));
-    if (!resposta || valorNumerico(*resposta) == 0) return;
+    const std::optional<QString> contagem =
+        perguntarQuantidadeTodos(app_, grid1->text(0, quantidade::kEtiquetas));
+    if (!contagem) return;
     for (int r = 1; r <= grid1->maxRows(); ++r)
-        grid1->setText(r, quantidade::kEtiquetas, *resposta);
+        grid1->setText(r, quantidade::kEtiquetas, *contagem);
 }
 
 void qtdAprd::desmarcarTodos() {
@@ -305,6 +305,17 @@ void qtdAprd::desmarcarTodos() {
 void qtdAprd::imprimirEtiquetas(BotaoQuantidade botao) {
     using namespace quantidade;
     if (grid1->maxRows() == 0) return;
+    // A count typed wrong stops the print on its row, before the sort moves it.
+    for (int r = 1; r <= grid1->maxRows(); ++r) {
+        const NumeroDigitado n =
+            lerContagemEtiquetas(grid1->text(r, kEtiquetas), grid1->text(0, kEtiquetas));
+        if (!n.ok()) {
+            grid1->setActiveCell(r, kEtiquetas);
+            app_.dialogs().warning(QStringLiteral("Na linha %1, %2").arg(r).arg(n.erro),
+                                   QString::fromLatin1(kTituloPellaro));
+            return;
+        }
+    }
     std::vector<ContagemQuantidade> linhas;
     {
         Ampulheta ampulheta;

@@ -2,6 +2,7 @@
 
 #include "platform/db.h"
 #include "platform/money.h"
+#include "platform/numero_digitado.h"
 #include "platform/quantity.h"
 #include "product/ficha_interno.h"
 #include "product/ficha_produto.h"
@@ -104,8 +105,11 @@ ResultadoEdicao gravarLinhaQuantidade(App& app, const EdicaoQuantidade& e) {
         r.desfecho = DesfechoEdicao::SemDireito;
         return r;
     }
-    if (!e.estoque.trimmed().isEmpty() && !ficha::ehNumero(e.estoque)) {
+    const NumeroDigitado lido = lerNumeroDigitado(
+        e.estoque, {QStringLiteral("Quantidade"), TipoNumero::Quantidade, true, true});
+    if (!lido.ok()) {
         r.desfecho = DesfechoEdicao::EstoqueInvalido;
+        r.erro = lido.erro;
         return r;
     }
     Database& db = app.mercado();
@@ -125,7 +129,7 @@ ResultadoEdicao gravarLinhaQuantidade(App& app, const EdicaoQuantidade& e) {
         }
         r.grupo = *grupo;
     }
-    const double estoque = arredondarQuantidade(valorNumerico(e.estoque));
+    const double estoque = arredondarQuantidade(lido.valor);
     QString descricao = e.descricao;
     descricao.truncate(tamanhoColuna(QStringLiteral("PRODUTOS"), QStringLiteral("DESCRICAO")));
 

@@ -77,18 +77,15 @@ enum class DesfechoEdicao {
     SemDireito,         // the operator may not change products: nothing written
     SemProduto,         // no product has the code: nothing written
     GrupoNaoCadastrado, // the group cell names no registered group: nothing written
-    EstoqueInvalido,    // the stock cell is not a number: nothing written
+    EstoqueInvalido,    // the typed-number reader refused the stock cell: nothing written
 };
-
-// What a stock cell that is not a number is told.
-inline constexpr char kEstoqueInvalido[] =
-    "Digite a quantidade em números, com ponto para as decimais.";
 
 struct ResultadoEdicao {
     DesfechoEdicao desfecho = DesfechoEdicao::Gravado;
     QString grupo;       // the group as stored (the registered description)
     QString estoque;     // the stock as stored, as column 3 shows it
     bool movido = false; // the stock changed and was journalled
+    QString erro;        // with EstoqueInvalido: why, for the operator
 };
 
 // Stores the row's description (cut to the column's size), stock (rounded to three decimals)
@@ -96,7 +93,8 @@ struct ResultadoEdicao {
 // set to the new quantity; audits "Alteração do Produto " + the group cell. One transaction;
 // the audit record is written just before the commit and its failure undoes the change. An
 // empty group is stored empty; a changed one must be registered. An empty stock is 0; any other
-// must be a number. Throws DbError with nothing written.
+// is read as typed numbers are ("1,5" is 1.5); the stock being a level that may already be below
+// zero, a negative one is taken. Throws DbError with nothing written.
 ResultadoEdicao gravarLinhaQuantidade(App& app, const EdicaoQuantidade& edicao);
 
 // The bulk corrections over the listed rows.

@@ -577,21 +577,18 @@ void tbpcusto::celulaAlterada(int linha, int coluna) {
     if (coluna != kDescricaoTbpcusto && coluna != kCustoTbpcusto && coluna != kVendaTbpcusto &&
         coluna != kQuantidadeTbpcusto)
         return;
-    QString texto = grid1->text(linha, coluna);
-    if (coluna == kQuantidadeTbpcusto && temOperacao(texto)) {
-        texto = calcularQuantidade(texto);
-        grid1->setText(linha, coluna, texto);
+    const ResultadoEdicaoPosicao r =
+        gravarCelulaPosicao(app_, grid1->text(linha, kCodigoTbpcusto).left(12),
+                            CampoPosicao(coluna), grid1->text(linha, coluna));
+    if (r.desfecho == DesfechoEdicaoPosicao::Recusado) {
+        app_.dialogs().warning(r.erro);
+        return;
     }
-    const ResultadoEdicaoPosicao r = gravarCelulaPosicao(
-        app_, grid1->text(linha, kCodigoTbpcusto).left(12), CampoPosicao(coluna), texto);
     if (r.desfecho == DesfechoEdicaoPosicao::Erro) {
         erro(r.erro);
         return;
     }
-    if (coluna == kCustoTbpcusto || coluna == kVendaTbpcusto)
-        grid1->setText(linha, coluna, Money::readNumber(texto).toString(2));
-    else if (coluna == kQuantidadeTbpcusto)
-        grid1->setText(linha, coluna, textoQuantidade(valorNumerico(texto)));
+    if (coluna != kDescricaoTbpcusto && !r.valor.isEmpty()) grid1->setText(linha, coluna, r.valor);
     if (coluna != kDescricaoTbpcusto) {
         recalcularLinha(linha);
         recalcularTotais();

@@ -7,6 +7,7 @@
 #include "startup/app.h"
 #include "startup/audit.h"
 #include "startup/utilities.h"
+#include "stock/quantidade_digitada.h"
 
 #include <QSqlQuery>
 #include <algorithm>
@@ -76,16 +77,8 @@ std::optional<ProdutoTransferencia> produtoPorDescricao(Database& db, const QStr
                  {QLatin1Char('%') + ficha::literalLike(t) + QLatin1Char('%')}));
 }
 
-std::optional<double> quantidadeTransferencia(const QString& celula) {
-    const qsizetype asterisco = celula.indexOf(QLatin1Char('*'));
-    if (asterisco < 0) {
-        if (!ficha::ehNumero(celula)) return std::nullopt;
-        return arredondarQuantidade(valorNumerico(celula));
-    }
-    const QString antes = celula.left(asterisco);
-    const QString depois = celula.mid(asterisco + 1);
-    if (!ficha::ehNumero(antes) || !ficha::ehNumero(depois)) return std::nullopt;
-    return arredondarQuantidade(valorNumerico(antes) * valorNumerico(depois));
+NumeroDigitado quantidadeTransferencia(const QString& celula) {
+    return lerQuantidadeDigitada(celula, QStringLiteral("Quantidade"));
 }
 
 ResultadoTransferencia verificarTransferencia(Database& db, const Transferencia& t) {
@@ -122,15 +115,19 @@ ResultadoTransferencia verificarTransferencia(Database& db, const Transferencia&
                     .arg(i + 1)
                     .arg(l[0].trimmed()),
                 int(i) + 1, col::Codigo);
-        const std::optional<double> q = quantidadeTransferencia(l[3]);
-        if (!q || *q == 0)
+        const NumeroDigitado q = quantidadeTransferencia(l[3]);
+        if (!q.ok())
+            return recusaLinha(
+                QStringLiteral("Linha %1: %2 Nada foi impresso nem gravado.").arg(i + 1).arg(q.erro),
+                int(i) + 1, col::Quantidade);
+        if (q.valor == 0)
             return recusaLinha(QStringLiteral("Linha %1: digite a quantidade do produto %2, um "
                                               "número diferente de zero. Nada foi impresso nem "
                                               "gravado.")
                                    .arg(i + 1)
                                    .arg(p->descricao),
                                int(i) + 1, col::Quantidade);
-        r.itens.push_back({*p, *q});
+        r.itens.push_back({*p, q.valor});
     }
     return r;
 }

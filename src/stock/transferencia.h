@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/money.h"
+#include "platform/numero_digitado.h"
 #include "product/ficha_produto.h"
 
 #include <QDate>
@@ -52,9 +53,10 @@ std::optional<ProdutoTransferencia> produtoPorCodigo(Database& db, const QString
 // letter case; none for a blank text. Throws DbError.
 std::optional<ProdutoTransferencia> produtoPorDescricao(Database& db, const QString& texto);
 
-// The quantity of a cell: a number, or two numbers joined by "*" (their product), with "." for
-// decimals, rounded as quantities are; none for anything else.
-std::optional<double> quantidadeTransferencia(const QString& celula);
+// The quantity of a cell ("Quantidade"), as lerQuantidadeDigitada reads it: a number, or two
+// numbers joined by "*" (their product), not negative (the direction is the window's choice),
+// rounded as quantities are.
+NumeroDigitado quantidadeTransferencia(const QString& celula);
 
 // What the window hands over to print or save: its fields and the grid's cells, top down.
 struct Transferencia {
@@ -85,7 +87,7 @@ struct ResultadoTransferencia : ResultadoFicha {
 // The checks before printing or saving, in this order: the date ("PRECISO DA DATA"), the
 // requester ("QUEM SOLICITOU?"), the carrier ("QUEM TRANSPORTOU?"); then the lines from the top
 // down to the first one without a code, each of which needs a product in the catalogue and a
-// quantity other than 0; a coded line below an empty one is refused too, so that what is printed
+// quantity above 0 (a quantity the reader refuses is named with its reason); a coded line below an empty one is refused too, so that what is printed
 // is what is saved. On success `itens` holds those lines. Throws DbError.
 ResultadoTransferencia verificarTransferencia(Database& db, const Transferencia& t);
 

@@ -245,4 +245,50 @@ TEST_F(DiariosCaixa, EveryCheckoutsJournalOfTheDayIsReadInPlace) {
     EXPECT_TRUE(lerDiariosAntigos(paths, kDiaDiarios.addDays(1)).isEmpty());
 }
 
+TEST(DiarioRecusado, AnAmountBeyondTheColumnsNamesTheJournalAndItsLine) {
+    const QString arquivo = QStringLiteral("LOG/CAIXA004/26031000.LOG");
+    const QString limite = QStringLiteral("(999999999999.99). Nada foi listado.");
+    struct Caso {
+        bool novo;
+        QStringList linhas;
+        QString mensagem; // empty: read
+    };
+    const Caso casos[] = {
+        {false, {kCliente, pagamento("DINHEIRO", "999999999999.99")}, {}},
+        {false,
+         {kCliente, pagamento("DINHEIRO", "1000000000000")},
+         "linha 2: o valor \"1000000000000\" passa do maior valor aceito " + limite},
+        {false,
+         {pagamento("CHEQUE", "9 223 372 036 854 775 807")},
+         "linha 1: o valor \"9 223 372 036 854 775 807\" passa do maior valor aceito " + limite},
+        {false,
+         {pagamento("CARTAO", "600000000000"), pagamento("CARTAO", "600000000000")},
+         "linha 2: o total passa do maior valor aceito " + limite},
+        // A supply's ten characters hold less than the limit.
+        {true, {movimentoGaveta("SUPRIMENTO", 41, "9999999999")}, {}},
+        {true,
+         {kCliente, QStringLiteral("TOTAL_CUPOM #01 1000000000000#02")},
+         "linha 2: o valor \"1000000000000\" passa do maior valor aceito " + limite},
+        {true,
+         {pagamentoNovo(QStringLiteral("PIX"), "-1000000000000")},
+         "linha 1: o valor \"-1000000000000\" passa do maior valor aceito " + limite},
+        {true, {pagamentoNovo(QStringLiteral("PIX"), "1000000.00")}, {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.linhas.join('|').toStdString());
+        QString erro;
+        try {
+            if (c.novo)
+                lerDiarioNovo(c.linhas, kDiaDiarios, {QStringLiteral("PIX")}, arquivo);
+            else
+                lerDiarioAntigo(c.linhas, kDiaDiarios, arquivo);
+        } catch (const DiarioRecusado& e) {
+            erro = e.mensagem;
+        }
+        EXPECT_EQ(erro, c.mensagem.isEmpty() ? QString()
+                                             : QStringLiteral("Diário ") + arquivo +
+                                                   QStringLiteral(", ") + c.mensagem);
+    }
+}
+
 } // namespace

@@ -13,6 +13,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 using namespace kv;
 using namespace kv::test;
@@ -131,6 +132,44 @@ protected:
 
     MenuEstoque menu;
 };
+
+// The operator types the days and clicks "&Listar": a count that is no whole number is refused
+// with its message and nothing is listed.
+TEST_F(EncalheJanelaTest, TheTypedDaysAreAWholeNumberOrRefused) {
+    struct Caso {
+        const char* dias;
+        QStringList mensagens;
+        const char* ate; // the "Até:" box; empty: nothing listed
+    };
+    const Caso casos[] = {
+        {"30", {}, "01/03/2024"},
+        {"2,5", {"Quantos dias para trás: \"2,5\" não é um número inteiro."}, ""},
+        {"abc", {"Quantos dias para trás: \"abc\" não é um número."}, ""},
+        {"-3", {"Quantos dias para trás: \"-3\" não pode ser negativo."}, ""},
+        {"1 5", {"Quantos dias para trás: \"1 5\" não é um número."}, ""},
+        {"", {"Preciso da quantidade de dias para listar."}, ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.dias);
+        Encalhe* w = abrir();
+        ASSERT_TRUE(w);
+        store.dialogs().clear();
+        w->Text4->setText("31/03/2024");
+        w->Text2->setFocus();
+        QTest::keyClicks(w->Text2, QString::fromUtf8(c.dias));
+        QTest::keyClick(w->Text2, Qt::Key_Tab);
+        w->grid5->setFocus();
+        QPushButton* listar = nullptr;
+        for (QPushButton* b : w->findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("&Listar")) listar = b;
+        ASSERT_NE(listar, nullptr);
+        listar->click();
+        EXPECT_EQ(store.dialogs().texts(), c.mensagens);
+        EXPECT_EQ(w->Text1->text(), QString::fromLatin1(c.ate));
+        EXPECT_EQ(w->grid5->maxRows(), *c.ate ? 3 : 0);
+        menu.fechar({"Encalhe"});
+    }
+}
 
 TEST_F(EncalheJanelaTest, ListsMarksPrintsAndDeactivatesFromTheMenu) {
     Encalhe* w = abrir();

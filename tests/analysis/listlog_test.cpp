@@ -567,6 +567,60 @@ TEST_F(ListLogTest, TotaisFromTheNewerJournals) {
     EXPECT_FALSE(w->GRID_TORVALE->backColor(1, 1).isValid());
 }
 
+// An amount beyond what the money columns hold, or a day's total pushed past it, refuses the
+// day with a message naming the journal and its line; the grid keeps what it showed.
+TEST_F(ListLogTest, TotaisRefuseAJournalAmountBeyondTheColumns) {
+    item(43, QStringLiteral("S"));
+    item(113, QStringLiteral("S"));
+    item(115, QStringLiteral("N"));
+    const QString diario = caminhoDiario(app().paths(), 3, kHojeListlog);
+    QDir().mkpath(QFileInfo(diario).absolutePath());
+    struct Caso {
+        bool novo;
+        QStringList linhas;
+        QString mensagem; // after the journal's path
+    };
+    const Caso casos[] = {
+        {false,
+         {"CLIENTE 10/03/2026", "011 DINHEIRO #01 9999999999999.00#02 #0310/03/2026"},
+         ", linha 2: o valor \"9999999999999.00\" passa do maior valor aceito "
+         "(999999999999.99). Nada foi listado."},
+        {false,
+         {"011 CARTAO #01 99999999999999999999#02 #0310/03/2026"},
+         ", linha 1: o valor \"99999999999999999999\" passa do maior valor aceito "
+         "(999999999999.99). Nada foi listado."},
+        {true,
+         {"CLIENTE 10/03/2026", "TOTAL_CUPOM #01 600000000000.00#02",
+          "TOTAL_CUPOM #01 600000000000.00#02"},
+         ", linha 3: o total passa do maior valor aceito (999999999999.99). Nada foi listado."},
+        {true,
+         {"011 #MPDINHEIRO #01 -922337203685477.5808#02"},
+         ", linha 1: o valor \"-922337203685477.5808\" passa do maior valor aceito "
+         "(999999999999.99). Nada foi listado."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.linhas.join('|').toStdString());
+        // The layout follows SETUP_M.CFG as the window finds it when opened.
+        if (c.novo)
+            ASSERT_TRUE(writeTextFile(modalidades(), {"CARTAO"}));
+        else
+            QFile::remove(modalidades());
+        ASSERT_TRUE(writeTextFile(diario, c.linhas));
+        listLOG* w = abrir();
+        ASSERT_TRUE(w);
+        w->SSTab1->setCurrentIndex(listLOG::Totais);
+        w->GRID_TORVALE->setMaxRows(1);
+        w->GRID_TORVALE->setText(1, 1, QStringLiteral("antes"));
+        w->Label2_3->setText(QStringLiteral("antes"));
+        dialogos().clear();
+        w->Command1[6]->click();
+        EXPECT_EQ(dialogos().texts(), QStringList{QStringLiteral("Diário ") + diario + c.mensagem});
+        EXPECT_EQ(linhasDaGrade(*w->GRID_TORVALE).value(0).section('|', 0, 0), "antes");
+        EXPECT_EQ(w->Label2_3->text(), "antes");
+        app().windows().unload(QStringLiteral("listLOG"));
+    }
+}
+
 TEST_F(ListLogTest, TheSuiteWithoutCouponsSumsTheTendersFromMidnightAndAMinute) {
     item(43, QStringLiteral("S"));
     gravarMes({eventoListlog(1, "00:00:30", 54, 7.00), eventoListlog(1, "10:00:00", 54, 1000.00),

@@ -151,8 +151,8 @@ TEST_F(CfuncJanela, ValoresInvalidosENumeroUsadoNaoGravam) {
         const char* mensagem;
     } casos[] = {
         {0, "", "Preciso do nome"},
-        {2, "1.500,00", "Salário inválido: digite só o valor, como 1500.00."},
-        {9, "cem", "Limite para compra inválido: digite só o valor, como 200.00."},
+        {2, "1,500.00", "Salário: \"1,500.00\" não é um número."},
+        {9, "cem", "Limite para compra: \"cem\" não é um número."},
         {5, "30/02/2026", "Data de admissão inválida."},
         {6, "2026-03-01", "Data de demissão inválida."},
     };

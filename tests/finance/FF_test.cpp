@@ -119,7 +119,7 @@ TEST_F(FFJanela, GravarRecusaComAMensagem) {
         {"5", " ", "", "A descrição da conta é obrigatória!"},
         {"1", "CAIXA DOIS", "", "Já existe a conta 01 com este número."},
         {"002", "BANCO DOIS", "", "Já existe a conta 2 com este número."},
-        {"5", "COFRE", "cem", "Saldo inicial inválido!"},
+        {"5", "COFRE", "cem", "Saldo Inicial R$: \"cem\" não é um número."},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.mensagem);

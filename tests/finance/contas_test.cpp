@@ -63,24 +63,31 @@ TEST(LinhaListaContas, CodigoAlinhadoEmQuatro) {
                   QString::fromLatin1(c.linha));
 }
 
-TEST(SaldoInicial, SoNumerosComAteDuasCasas) {
+TEST(SaldoInicial, LidoComoOOperadorDigita) {
     const struct {
         const char* texto;
         bool valido;
-        qint64 centavos;
+        qint64 unidades; // ten-thousandths of a real
     } casos[] = {
-        {"", true, 0},          {"  ", true, 0},       {"150", true, 15000},
-        {"150.5", true, 15050}, {"12,50", true, 1250}, {"-30.25", true, -3025},
-        {"+4", true, 400},      {",5", true, 50},      {" 7. ", true, 700},
-        {"abc", false, 0},      {"12a", false, 0},     {"1.234,56", false, 0},
-        {"1.255", false, 0},    {"--1", false, 0},     {".", false, 0},
+        {"", true, 0},           {"  ", true, 0},
+        {"150", true, 1500000},  {"150.5", true, 1505000},
+        {"12,50", true, 125000}, {"-30.25", true, -302500},
+        {"+4", true, 40000},     {",5", true, 5000},
+        {" 7. ", true, 70000},   {"1.234,56", true, 12345600},
+        {"1.255", true, 12550},  {"abc", false, 0},
+        {"12a", false, 0},       {"--1", false, 0},
+        {".", false, 0},         {"1,234.56", false, 0},
+        {"1 5", false, 0},       {"99999999999999999999", false, 0},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.texto);
-        const std::optional<Money> m = lerSaldoInicial(QString::fromLatin1(c.texto));
-        ASSERT_EQ(m.has_value(), c.valido);
-        if (m) {
-            EXPECT_EQ(*m, Money::fromCents(c.centavos));
+        const NumeroDigitado m = lerSaldoInicial(QString::fromLatin1(c.texto));
+        ASSERT_EQ(m.ok(), c.valido);
+        if (m.ok()) {
+            EXPECT_EQ(m.dinheiro, Money::fromUnits(c.unidades));
+        } else {
+            EXPECT_TRUE(m.erro.startsWith(QStringLiteral("Saldo Inicial R$: \"") +
+                                          QString::fromLatin1(c.texto)));
         }
     }
 }
@@ -170,7 +177,8 @@ TEST_F(ContasTest, CadastroRecusado) {
         {ficha("1", "BANCO", "0"), C::NumeroEmUso, "Já existe a conta 01 com este número.", 0},
         {ficha("001", "BANCO", "0"), C::NumeroEmUso, "Já existe a conta 01 com este número.", 0},
         {ficha("X", "BANCO", "0"), C::NumeroEmUso, "Já existe a conta X com este número.", 0},
-        {ficha("3", "BANCO", "dez"), C::SaldoInvalido, "Saldo inicial inválido!", 2},
+        {ficha("3", "BANCO", "dez"), C::SaldoInvalido, "Saldo Inicial R$: \"dez\" não é um número.",
+         2},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.mensagem);

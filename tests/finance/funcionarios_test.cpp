@@ -62,22 +62,20 @@ TEST(SenhaFuncionario, RecusaCaracteresQueNaoVoltamIguais) {
 TEST(ValoresFuncionario, LeValoresEDatasDigitados) {
     const struct {
         const char* texto;
-        std::optional<qint64> centavos;
-    } valores[] = {{"1500", 150000},
-                   {"1500.5", 150050},
-                   {" 1500,50 ", 150050},
-                   {"", 0},
-                   {"0.10", 10},
-                   {"abc", std::nullopt},
-                   {"-10", std::nullopt},
-                   {"1.500,00", std::nullopt},
-                   {"12.345", std::nullopt},
-                   {"1e3", std::nullopt}};
+        std::optional<qint64> unidades; // ten-thousandths of a real
+    } valores[] = {{"1500", 15000000},      {"1500.5", 15005000},
+                   {" 1500,50 ", 15005000}, {"", 0},
+                   {"0.10", 1000},          {"1.500,00", 15000000},
+                   {"12.345", 123450},      {"abc", std::nullopt},
+                   {"-10", std::nullopt},   {"1,500.00", std::nullopt},
+                   {"1 500", std::nullopt}, {"1e3", std::nullopt}};
     for (const auto& v : valores) {
-        const auto lido = valorDigitado(QString::fromUtf8(v.texto));
-        ASSERT_EQ(lido.has_value(), v.centavos.has_value()) << v.texto;
-        if (lido) {
-            EXPECT_EQ(*lido, Money::fromCents(*v.centavos)) << v.texto;
+        const NumeroDigitado lido = valorDigitado(QString::fromUtf8(v.texto), "Salário");
+        ASSERT_EQ(lido.ok(), v.unidades.has_value()) << v.texto;
+        if (lido.ok()) {
+            EXPECT_EQ(lido.dinheiro, Money::fromUnits(*v.unidades)) << v.texto;
+        } else {
+            EXPECT_TRUE(lido.erro.startsWith(QStringLiteral("Salário: "))) << v.texto;
         }
     }
     const struct {

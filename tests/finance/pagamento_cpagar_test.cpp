@@ -187,10 +187,10 @@ TEST_F(PagamentoCpagarTest, ARefusedPaymentWritesNothing) {
         {"more paid than due", linha(chave, QStringLiteral("100.01")), QStringLiteral("1"),
          QStringLiteral("O valor pago não pode ser maior que o valor da conta.")},
         {"a negative paid amount", linha(chave, QStringLiteral("-5")), QStringLiteral("1"),
-         QStringLiteral("Valor inválido!")},
+         QStringLiteral("Valor Pago: \"-5\" não pode ser negativo.")},
         {"an amount due that is no number",
          com([](LinhaCpagar& l) { l.valor = QStringLiteral("1OO"); }), QStringLiteral("1"),
-         QStringLiteral("Valor inválido!")},
+         QStringLiteral("Valor: \"1OO\" não é um número.")},
         {"a due date that does not exist",
          com([](LinhaCpagar& l) { l.vencimento = QStringLiteral("31/02/2026"); }),
          QStringLiteral("1"), QStringLiteral("Data de vencimento inválida!")},
@@ -308,10 +308,10 @@ TEST_F(AlteracaoCpagarTest, OneBadRowStoresNone) {
          com([](LinhaCpagar& l) { l.pagamento = QStringLiteral("ontem"); }),
          QStringLiteral("Data de pagamento inválida na linha 7.")},
         {"a negative amount", com([](LinhaCpagar& l) { l.valor = QStringLiteral("-1"); }),
-         QStringLiteral("Valor inválido na linha 7.")},
+         QStringLiteral("Linha 7: Valor: \"-1\" não pode ser negativo.")},
         {"a paid amount that is no number",
          com([](LinhaCpagar& l) { l.valor_pago = QStringLiteral("dez"); }),
-         QStringLiteral("Valor inválido na linha 7.")},
+         QStringLiteral("Linha 7: Valor Pago: \"dez\" não é um número.")},
         {"a key no longer there", com([&](LinhaCpagar& l) { l.chave = a + 1000; }),
          QStringLiteral("A conta a pagar da linha 7 não existe mais.")},
     };
@@ -329,7 +329,7 @@ TEST_F(AlteracaoCpagarTest, OneBadRowStoresNone) {
     LinhaCpagar semLinha = com([](LinhaCpagar& l) { l.valor = QStringLiteral("x"); });
     semLinha.linha = 0;
     EXPECT_EQ(alterarContasPagar(app(), {boa, semLinha}).erro,
-              QStringLiteral("Valor inválido na linha 2."));
+              QStringLiteral("Linha 2: Valor: \"x\" não é um número."));
 
     app().state.nivel_operador = 0;
     const ResultadoCpagar r = alterarContasPagar(app(), {boa});

@@ -125,7 +125,8 @@ TEST_F(NotaTrabalhoTest, LucroEPrecoSugerido) {
         {"3.00", "2.00", c::VSugerido, "-33.33", "2.00"},
         {"3.00", "", c::VSugerido, "-100.00", ""},
         {"4.00", "-10", c::PercLucro, "-10", "3.60"},
-        {"4.00", "x", c::PercLucro, "x", "4.00"},
+        // Not a number: refused, nothing recalculated.
+        {"4.00", "x", c::PercLucro, "x", "9.99"},
     };
     for (const Caso& k : casos) {
         SCOPED_TRACE((k.unitario + " " + k.digitado).toStdString());
@@ -214,7 +215,8 @@ TEST_F(NotaTrabalhoTest, TotaisAcompanhamAsLinhas) {
     };
     const std::vector<Passo> passos = {
         {"digitado", [&] { digitar(r1, c::VTotal, "50"); }, "60.55"},
-        {"sem numero", [&] { digitar(r2, c::VTotal, "abc"); }, "50.00"},
+        // Not a number: refused, the totals as they were.
+        {"sem numero", [&] { digitar(r2, c::VTotal, "abc"); }, "60.55"},
         {"escrito", [&] { nota->definirTexto(r2, c::VTotal, "0.45"); }, "50.45"},
         {"linha nova", [&] { EXPECT_EQ(nota->adicionarItem(), 3); }, "50.45"},
         {"na linha nova", [&] { digitar(3, c::VTotal, "1.00"); }, "51.45"},

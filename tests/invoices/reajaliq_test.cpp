@@ -237,6 +237,8 @@ TEST_F(ReajaliqTest, AnOutOfRangeSituationStopsEveryPath) {
         {"product by product", {"13", "", "5"}, 1},
         {"as a set", {"5", "-1", "6"}, 2},
         {"a fraction", {"5", "6", "2.5"}, 3},
+        {"a fraction with a comma", {"5", "1,5", "6"}, 2},
+        {"no number", {"abc", "5", "6"}, 1},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -264,7 +266,7 @@ TEST_F(ReajaliqTest, ARowWithoutSituationMakesTheSaveGoProductByProduct) {
     w->grid1->setText(1, 7, "8");
     w->grid1->setText(2, 7, "4"); // its own situation: neither written nor audited
     w->grid1->setText(3, 7, "0");
-    w->grid1->setText(4, 7, "abc");
+    w->grid1->setText(4, 7, "");
     w->grid1->setText(6, 7, "3");
     w->Command1[4]->click();
     EXPECT_TRUE(store.dialogs().messages.isEmpty());

@@ -171,7 +171,10 @@ TEST_F(ArquivoAllegroTest, SingleLabelsAreAddedAsManyTimesAsAsked) {
         EXPECT_EQ(conteudo(), (c.arquivoExiste ? antes : QByteArray()) + linha.repeated(c.linhas));
         EXPECT_EQ(store.dialogs().prompts,
                   pergunta ? QStringList{QStringLiteral("QUANTAS? ")} : QStringList());
-        EXPECT_TRUE(store.dialogs().messages.isEmpty());
+        // An answer that is no count is told; zero and a cancelled box are giving up.
+        const bool recusada = pergunta && c.resposta && QString(*c.resposta) == "abc";
+        EXPECT_EQ(store.dialogs().texts(),
+                  recusada ? QStringList{"QUANTAS: \"abc\" não é um número."} : QStringList());
     }
     EXPECT_EQ(etiquetasGravadas(kFeijaoAllegro.codigo), 7);
 }

@@ -279,7 +279,16 @@ TEST_F(DatamaxTest, CountQuestionOfEachWindow) {
             cadastro ? kArrozVenda
                      : etiqueta("ARROZ AGULHINHA TIPO 1 5", {}, "R$ 19,90", "7891000000014");
         EXPECT_EQ(saida(), uma.repeated(c.copias));
-        EXPECT_TRUE(store.dialogs().messages.isEmpty());
+        // An answer that is no count is told, naming the question; zero and a cancelled box
+        // are giving up.
+        const bool recusada =
+            c.resposta && QStringList{"abc", "-1", "1.5"}.contains(QString(*c.resposta));
+        ASSERT_EQ(store.dialogs().messages.size(), recusada ? 1 : 0);
+        if (recusada) {
+            EXPECT_TRUE(store.dialogs().messages[0].text.startsWith(
+                pergunta.trimmed().chopped(1) + ": \"" + *c.resposta + "\" "))
+                << store.dialogs().messages[0].text.toStdString();
+        }
     }
 }
 

@@ -252,14 +252,32 @@ TEST_F(EtiquetasTscTest, ACountAskedForSendsThatManyWholeStreams) {
     EXPECT_EQ(texto(conteudo(lpt1())), texto(um + um));
     EXPECT_EQ(store.dialogs().prompts, QStringList{QStringLiteral("QUANTAS? ")});
 
-    // An answer that is no positive whole number prints nothing.
-    for (const char* resposta : {"0", "", "abc", "1.5"}) {
+    // An answer that is no positive whole number prints nothing; one that is not a count at all
+    // says why. Zero, an empty answer and a cancelled box are the operator giving up.
+    const std::pair<const char*, const char*> respostas[] = {
+        {"0", nullptr},
+        {"", nullptr},
+        {"abc", "QUANTAS: \"abc\" não é um número."},
+        {"1.5", "QUANTAS: \"1.5\" não é um número inteiro."},
+        {"2,5", "QUANTAS: \"2,5\" não é um número inteiro."},
+        {"-1", "QUANTAS: \"-1\" não pode ser negativo."},
+        {"1e3", "QUANTAS: \"1e3\" não é um número."},
+        {"9999999999", "QUANTAS: \"9999999999\" passa do maior valor aceito (999999999)."},
+    };
+    for (const auto& [resposta, mensagem] : respostas) {
         SCOPED_TRACE(resposta);
         QFile::remove(lpt1());
+        store.dialogs().clear();
         store.dialogs().typed(QString::fromLatin1(resposta));
         imprime_direto_TSC(app(), Janela::cprodut, tela());
         EXPECT_FALSE(QFile::exists(lpt1()));
+        EXPECT_EQ(store.dialogs().texts(),
+                  mensagem ? QStringList{QString::fromUtf8(mensagem)} : QStringList{});
+        if (mensagem) {
+            EXPECT_EQ(store.dialogs().messages[0].icon, Dialogs::Icon::Warning);
+        }
     }
+    store.dialogs().clear();
     store.dialogs().cancelInput();
     imprime_direto_TSC(app(), Janela::cprodut, tela());
     EXPECT_FALSE(QFile::exists(lpt1()));

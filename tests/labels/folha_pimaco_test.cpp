@@ -7,6 +7,7 @@
 
 #include <QSqlQuery>
 #include <optional>
+#include <tuple>
 
 using namespace kv;
 using namespace kv::test;
@@ -140,15 +141,27 @@ TEST_F(FolhaPimacoTest, PriceOnlyWhenAskedAndPromotionalOnlyWhenItHasOne) {
 TEST_F(FolhaPimacoTest, WithoutACountNothingIsTouched) {
     gravarDeOutroTrabalho(QStringLiteral("CAIXA1|k"));
     const std::vector<Registro> antes = registros();
-    for (const char* quantidade : {"", "0", "abc", "-2", "0.5"}) {
+    // No count asks for one; a count typed wrong is refused with its reason.
+    const std::tuple<const char*, const char*, FolhaPimaco, const char*> casos[] = {
+        {"1", "", FolhaPimaco::SemQuantidade, "Preciso da quantidade de etiquetas!"},
+        {"1", "0", FolhaPimaco::SemQuantidade, "Preciso da quantidade de etiquetas!"},
+        {"1", "abc", FolhaPimaco::SemQuantidade, "Qtd de etiqueta: \"abc\" não é um número."},
+        {"1", "-2", FolhaPimaco::SemQuantidade,
+         "Qtd de etiqueta: \"-2\" não pode ser negativo."},
+        {"1", "0.5", FolhaPimaco::SemQuantidade,
+         "Qtd de etiqueta: \"0.5\" não é um número inteiro."},
+        {"x", "2", FolhaPimaco::InicialRecusada,
+         "N. inicial da etiqueta: \"x\" não é um número."},
+    };
+    for (const auto& [inicial, quantidade, desfecho, mensagem] : casos) {
         store.dialogs().clear();
-        EXPECT_EQ(imprimirPimaco6080(app(), {kCafePimaco.codigo}, QStringLiteral("1"),
+        EXPECT_EQ(imprimirPimaco6080(app(), {kCafePimaco.codigo}, QString::fromLatin1(inicial),
                                      QString::fromLatin1(quantidade), true),
-                  FolhaPimaco::SemQuantidade)
+                  desfecho)
             << quantidade;
         ASSERT_EQ(store.dialogs().messages.size(), 1) << quantidade;
         const Dialogs::Message& m = store.dialogs().messages[0];
-        EXPECT_EQ(m.text, QStringLiteral("Preciso da quantidade de etiquetas!"));
+        EXPECT_EQ(m.text, QString::fromUtf8(mensagem));
         EXPECT_EQ(m.buttons, Dialogs::Buttons::Ok);
         EXPECT_TRUE(m.title.isEmpty());
     }

@@ -219,6 +219,44 @@ TEST_F(GeralprdTest, TheListingReadsOnAnIndex) {
     }
 }
 
+TEST_F(GeralprdTest, ATypedLabelCountIsStoredOrRefusedWithItsReason) {
+    GERALPRD* w = listar();
+    ASSERT_NE(w, nullptr);
+    Grid* g = w->grade();
+    struct Caso {
+        const char* digitado;
+        DesfechoCelula desfecho;
+        int etiquetas; // ETIQUETAS afterwards
+    } casos[] = {
+        {"3", DesfechoCelula::Gravado, 3},
+        {"2.5", DesfechoCelula::ContagemRecusada, 3},
+        {"-1", DesfechoCelula::ContagemRecusada, 3},
+        {"abc", DesfechoCelula::ContagemRecusada, 3},
+        {"0", DesfechoCelula::Gravado, 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        const qsizetype auditados = test::textosAuditoria(store).size();
+        EXPECT_EQ(gravarCelulaGeralProdutos(app(), "789000000011", geral::kEtiquetas,
+                                            QString::fromLatin1(c.digitado)),
+                  c.desfecho);
+        EXPECT_EQ(etiquetasDe("789000000011"), c.etiquetas);
+        if (c.desfecho == DesfechoCelula::ContagemRecusada) {
+            EXPECT_EQ(test::textosAuditoria(store).size(), auditados);
+        }
+    }
+    // The same answer for every row is read the same way, and refused ones change no row.
+    const QStringList antes = test::colunaDaGrade(*g, geral::kEtiquetas);
+    for (const char* resposta : {"2.5", "-1", "abc"}) {
+        store.dialogs().clear();
+        store.dialogs().typed(QString::fromLatin1(resposta));
+        w->Command1[6]->click();
+        ASSERT_EQ(store.dialogs().messages.size(), 1) << resposta;
+        EXPECT_TRUE(store.dialogs().messages[0].text.startsWith("Qtd.Etiq.: ")) << resposta;
+        EXPECT_EQ(test::colunaDaGrade(*g, geral::kEtiquetas), antes) << resposta;
+    }
+}
+
 TEST_F(GeralprdTest, ACellChangeStoresOnlyItsColumnMarksAndAuditsTheProduct) {
     struct Caso {
         int coluna;
@@ -230,8 +268,6 @@ TEST_F(GeralprdTest, ACellChangeStoresOnlyItsColumnMarksAndAuditsTheProduct) {
         {geral::kUnidade, "KG", "ARROZ TIPO 1|KG|01|0|1"},
         {geral::kSituacao, "17", "ARROZ TIPO 1|UN|17|0|1"},
         {geral::kEtiquetas, "3", "ARROZ TIPO 1|UN|01|3|1"},
-        // Not a count of labels: 0 stored.
-        {geral::kEtiquetas, "abc", "ARROZ TIPO 1|UN|01|0|1"},
     };
     for (const Caso& c : casos) {
         db().exec("UPDATE PRODUTOS SET DESCRICAO = 'ARROZ TIPO 1', UNIDADE = 'UN', "
@@ -363,7 +399,7 @@ TEST_F(GeralprdTest, EachButtonFillsItsRowsAndRunsItsTemplateWithThePromotionalP
 }
 
 TEST_F(GeralprdTest, ABadCountWritesNothingAndNamesTheRow) {
-    for (const char* ruim : {"0.5", "-1"}) {
+    for (const char* ruim : {"0.5", "-1", "x", "1e3"}) {
         store.dialogs().clear();
         GERALPRD* w = listar();
         ASSERT_NE(w, nullptr);
@@ -390,7 +426,7 @@ TEST_F(GeralprdTest, ABadCountWritesNothingAndNamesTheRow) {
 TEST_F(GeralprdTest, NoCountedRowRunsNothing) {
     GERALPRD* w = listar();
     ASSERT_NE(w, nullptr);
-    contagens(w, {{"789000000011", "0"}, {"789000000022", ""}, {"789000000033", "x"}});
+    contagens(w, {{"789000000011", "0"}, {"789000000022", ""}});
     w->Command1[3]->click();
     w->Command1[5]->click();
     EXPECT_TRUE(relatorios->emitidos.empty());

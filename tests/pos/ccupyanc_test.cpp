@@ -182,6 +182,29 @@ TEST_F(CcupyancTeste, ListagemComTotalDosNaoCadastrados) {
     EXPECT_EQ(l.itens[1].descricao_listada, QStringLiteral("QUEIJO MINAS FRESCAL A GRANEL"));
 }
 
+// A sales file whose coupon carries a price of about 920 trillion reais, beyond what the money
+// columns hold: the coupon is refused naming the file and the item, before any listing.
+TEST_F(CcupyancTeste, UmPrecoAlemDoQueAsColunasGuardamRecusaOCupom) {
+    const std::optional<CupomYanco> comum = procurar(QStringLiteral("7"), QStringLiteral("1"));
+    ASSERT_TRUE(comum);
+    EXPECT_FALSE(valorAlemDoLimiteYanco(*comum).has_value());
+
+    const QString arquivo = store.data(QStringLiteral("10032601.TXT"));
+    QByteArray conteudo = conteudoArquivo(arquivo);
+    ASSERT_TRUE(conteudo.contains("062 123,10.00,0.5"));
+    conteudo.replace("062 123,10.00,0.5", "062 123,920000000000000.00,0.5");
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(conteudo);
+    f.close();
+    const std::optional<CupomYanco> achado = procurar(QStringLiteral("7"), QStringLiteral("1"));
+    ASSERT_TRUE(achado);
+    EXPECT_EQ(valorAlemDoLimiteYanco(*achado).value_or(QString()),
+              QStringLiteral("O arquivo de vendas %1, item 2 do cupom 0007, traz um valor além do "
+                             "que o sistema guarda: o cupom não foi listado.")
+                  .arg(QDir::toNativeSeparators(achado->arquivo)));
+}
+
 TEST_F(CcupyancTeste, CancelamentoPorItem28) {
     const struct {
         const char* item28;

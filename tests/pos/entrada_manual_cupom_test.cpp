@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace kv::test {
@@ -88,27 +89,48 @@ TEST_F(EntradaManualTeste, QuantidadeAcrescentaLinhaSomenteAcimaDeZero) {
     struct Caso {
         const char* quantidade;
         bool acrescenta;
+        const char* mensagem; // empty: read
     };
-    const Caso casos[] = {{"2", true},    {"0", false}, {"-1", false},
-                          {"abc", false}, {"", false},  {"1.5", true}};
+    const Caso casos[] = {{"2", true, ""},
+                          {"0", false, ""},
+                          {"-1", false, "Qt: \"-1\" não pode ser negativo."},
+                          {"abc", false, "Qt: \"abc\" não é um número."},
+                          {"1 5", false, "Qt: \"1 5\" não é um número."},
+                          {"", false, ""},
+                          {"1.5", true, ""},
+                          {"1,5", true, ""}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.quantidade);
+        store.dialogs().clear();
         const size_t antes = entrada->itens().size();
-        digitar(QStringLiteral("789"), QString::fromUtf8(c.quantidade));
+        entrada->Text1[3]->setText(QStringLiteral("789"));
+        entrada->sairDoCodigo();
+        entrada->Text1[4]->clear();
+        QTest::keyClicks(entrada->Text1[4], QString::fromUtf8(c.quantidade));
+        entrada->sairDaQuantidade();
         EXPECT_EQ(entrada->itens().size(), antes + (c.acrescenta ? 1 : 0));
+        if (*c.mensagem) {
+            // Refused: said, and the product waits for its quantity.
+            EXPECT_EQ(store.dialogs().texts(), QStringList{QString::fromUtf8(c.mensagem)});
+            EXPECT_EQ(entrada->Label3->text(), QStringLiteral("ARROZ 5KG"));
+            EXPECT_EQ(entrada->Text1[4]->text(), QString::fromUtf8(c.quantidade));
+            continue;
+        }
+        EXPECT_TRUE(store.dialogs().messages.isEmpty());
         EXPECT_TRUE(entrada->Label3->text().isEmpty());
         EXPECT_TRUE(entrada->Text1[3]->text().isEmpty());
         EXPECT_TRUE(entrada->Text1[4]->text().isEmpty());
     }
-    ASSERT_EQ(entrada->GRID1->maxRows(), 2);
+    ASSERT_EQ(entrada->GRID1->maxRows(), 3);
     EXPECT_EQ(linha(1), (QStringList{"000000000078", "9", "ARROZ 5KG", "4.50", "2", "9.00"}));
     EXPECT_EQ(linha(2), (QStringList{"000000000078", "9", "ARROZ 5KG", "4.50", "1.5", "6.75"}));
-    EXPECT_EQ(entrada->Label2->text(), QStringLiteral("15.75"));
-    EXPECT_EQ(entrada->total(), Money::fromCents(1575));
+    EXPECT_EQ(linha(3), linha(2));
+    EXPECT_EQ(entrada->Label2->text(), QStringLiteral("22.50"));
+    EXPECT_EQ(entrada->total(), Money::fromCents(2250));
     // A quantity without a product found adds nothing either.
     entrada->Text1[4]->setText(QStringLiteral("3"));
     entrada->sairDaQuantidade();
-    EXPECT_EQ(entrada->itens().size(), 2u);
+    EXPECT_EQ(entrada->itens().size(), 3u);
 }
 
 TEST_F(EntradaManualTeste, ExcluirUmItemRecalculaOTotal) {

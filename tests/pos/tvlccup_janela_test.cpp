@@ -314,5 +314,32 @@ TEST_F(TvlccupTeste, SairMostraOEstoque) {
     }
 }
 
+// A journal whose coupon carries a unit price of about 920 trillion reais, beyond what the money
+// columns hold: the search names the journal and its line, lists nothing, and nothing can be
+// given back.
+TEST_F(TvlccupTeste, UmValorAlemDoQueAsColunasGuardamNaoEListado) {
+    item(18, QStringLiteral("S"));
+    QByteArray conteudo = fixtureTvlJanela("26030900.LOG");
+    const QByteArray preco = "06200011236#023.99#032.000";
+    ASSERT_TRUE(conteudo.contains(preco));
+    conteudo.replace(preco, "06200011236#02920000000000000.00#032.000");
+    QFile f(diario);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(conteudo);
+    f.close();
+    const QStringList antes = estado();
+
+    TVLCCUP* w = janela();
+    pesquisarCupom(w, QStringLiteral("7"), QStringLiteral("123"));
+    EXPECT_EQ(store.dialogs().texts(),
+              QStringList{QStringLiteral("O diário %1, linha 9, traz um valor além do que o "
+                                         "sistema guarda: o cupom não foi listado.")
+                              .arg(QDir::toNativeSeparators(diario))});
+    EXPECT_EQ(w->grid_cupom->maxRows(), 0);
+    w->Command3->click();
+    EXPECT_EQ(estado(), antes);
+    EXPECT_EQ(conteudoArquivo(diario), conteudo);
+}
+
 } // namespace
 } // namespace kv::test

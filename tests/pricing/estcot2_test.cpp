@@ -7,6 +7,7 @@
 #include "pricing/estcot2.h"
 #include "pricing/janelas_precos.h"
 #include "pricing/respostas_cotacao.h"
+#include "registers/digitar_celula.h"
 #include "registers/loja_registros.h"
 #include "support/banco_teste.h"
 #include "support/linhas_teste.h"
@@ -257,6 +258,50 @@ TEST_F(Estcot2Test, SavingStoresEveryLineUnderTheModelInUseAndASecondSaveUpdates
               (QStringList{"7890000000112|0|2026-03-11", "7890000000229|13000|2026-03-11",
                            "4|25000|2026-03-11", "7890000000335|0|2026-03-11"}));
     EXPECT_TRUE(store.dialogs().texts().isEmpty()) << "no message confirms a save";
+}
+
+// The operator types an offer in its cell and clicks "&Gravar".
+TEST_F(Estcot2Test, ATypedOfferIsStoredAsReadOrRefusedWithItsCell) {
+    struct Caso {
+        const char* digitado;
+        QStringList mensagens;
+        const char* gravado; // PRECOOFERECIDO of the second line; empty: nothing stored
+    };
+    const Caso casos[] = {
+        {"12,5", {}, "125000"},
+        {"0.1234", {}, "1234"},
+        {"abc", {"Oferecido: \"abc\" não é um número."}, ""},
+        {"1 5", {"Oferecido: \"1 5\" não é um número."}, ""},
+        {"-2", {"Oferecido: \"-2\" não pode ser negativo."}, ""},
+        {"99999999999999",
+         {"Oferecido: \"99999999999999\" passa do maior valor aceito (999999999999.99)."},
+         ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        db().exec("DELETE FROM COTACAO WHERE FORNECEDOR = 'DISTRIBUIDORA SOL'");
+        estcot2* w = abrir();
+        ASSERT_NE(w, nullptr);
+        escolher(w, kSol);
+        store.dialogs().clear();
+        test::digitarNaCelula(w->grade(), 2, kRespostaOferecido, QString::fromLatin1(c.digitado));
+        QPushButton* gravar = nullptr;
+        for (QPushButton* b : w->findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("&Gravar")) gravar = b;
+        ASSERT_NE(gravar, nullptr);
+        gravar->click();
+        EXPECT_EQ(store.dialogs().texts(), c.mensagens);
+        const QStringList gravado = test::linhasDaConsulta(
+            db(), "SELECT PRECOOFERECIDO FROM COTACAO WHERE FORNECEDOR = 'DISTRIBUIDORA SOL' "
+                  "AND CODIGO = '7890000000229'");
+        if (*c.gravado) {
+            EXPECT_EQ(gravado, QStringList{QString::fromLatin1(c.gravado)});
+        } else {
+            EXPECT_TRUE(gravado.isEmpty());
+            EXPECT_EQ(w->grade()->activeRow(), 2);
+        }
+        app().windows().unload(kNomeEstcot2);
+    }
 }
 
 TEST_F(Estcot2Test, AFailedSaveStoresNoLineAndKeepsTheOffersOnTheGrid) {
@@ -537,6 +582,16 @@ TEST_F(Estcot2Test, AWrongWorkbookIsRefusedWholeWithEachCellNamed) {
          "milhar.xlsx",
          planilha(sol, {{"4", "1.234,50", false}}),
          {"D3: \"1.234,50\" - a oferta não é um número"}},
+        {"an offer beyond what the columns hold",
+         "enorme.xlsx",
+         planilha(sol, {{"7890000000112", "99999999999999999999", false},
+                        {"4", "1000000000000", false},
+                        {"7890000000229", "1e15", false}}),
+         {"enorme.xlsx",
+          "D3: \"99999999999999999999\" - a oferta passa do maior valor aceito "
+          "(999999999999.99)",
+          "D4: \"1000000000000\" - a oferta passa do maior valor aceito (999999999999.99)",
+          "D5: \"1e15\" - a oferta passa do maior valor aceito (999999999999.99)"}},
         {"an unknown code",
          "codigo.xlsx",
          planilha(sol, {{"7890000000112", "1"}, {"7890000009999", "2"}}),

@@ -5,12 +5,15 @@
 #include "pricing/alteracao_lote.h"
 #include "pricing/janelas_precos.h"
 #include "registers/cadastros.h"
+#include "registers/digitar_celula.h"
 #include "registers/loja_registros.h"
 #include "support/banco_teste.h"
 #include "support/linhas_teste.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace kv;
@@ -187,11 +190,19 @@ TEST_F(FormClientesEspeciaisTest, ClienteMaisFromAPriceOrAPercentage) {
         bool recusado;
     };
     const Caso casos[] = {
-        {"9.50", "10", "0", false, "9.50", false},   {"12.00", "10", "0", false, "", true},
-        {"12.00", "15", "11", true, "11.00", false}, {"12.00", "15", "11", false, "12.00", false},
-        {"12,5", "15", "0", false, "12.50", false},  {"10%", "20", "0", false, "18.00", false},
-        {"10%", "20", "15", true, "13.50", false},   {"10%", "20", "15", false, "18.00", false},
-        {"10 %", "20", "0", true, "18.00", false},   {"33.333%", "10", "0", false, "6.67", false},
+        {"9.50", "10", "0", false, "9.50", false},
+        {"12.00", "10", "0", false, "", true},
+        {"12.00", "15", "11", true, "11.00", false},
+        {"12.00", "15", "11", false, "12.00", false},
+        {"12,5", "15", "0", false, "12.50", false},
+        {"10%", "20", "0", false, "18.00", false},
+        {"10%", "20", "15", true, "13.50", false},
+        {"10%", "20", "15", false, "18.00", false},
+        {"10 %", "20", "0", true, "18.00", false},
+        {"33.333%", "10", "0", false, "6.67", false},
+        // A cut that leaves no price is refused like a price above the sale one.
+        {"100%", "20", "0", false, "", true},
+        {"150%", "20", "15", true, "", true},
     };
     for (const Caso& c : casos) {
         const lote::ClienteMais r =
@@ -199,6 +210,76 @@ TEST_F(FormClientesEspeciaisTest, ClienteMaisFromAPriceOrAPercentage) {
                                       Money::readNumber(QString::fromLatin1(c.promocao)), c.ativa);
         EXPECT_EQ(r.texto, c.texto) << c.digitado;
         EXPECT_EQ(r.recusado, c.recusado) << c.digitado;
+        EXPECT_TRUE(r.erro.isEmpty()) << c.digitado;
+    }
+    struct Recusa {
+        const char* digitado;
+        const char* erro;
+    };
+    const Recusa recusas[] = {
+        {"abc", "Cliente +: \"abc\" não é um número."},
+        {"1 5", "Cliente +: \"1 5\" não é um número."},
+        {"x%", "Cliente +: \"x\" não é um número."},
+        {"%", "Cliente +: digite um valor."},
+        {"9999999%", "Cliente +: \"9999999\" passa do maior valor aceito (999999.00)."},
+    };
+    for (const Recusa& c : recusas) {
+        const lote::ClienteMais r = lote::clienteMaisRepetido(QString::fromLatin1(c.digitado),
+                                                              Money::fromReais(20), Money(), false);
+        EXPECT_TRUE(r.recusado) << c.digitado;
+        EXPECT_EQ(r.erro, QString::fromUtf8(c.erro)) << c.digitado;
+    }
+}
+
+// The operator types over a price cell and a repeat, then clicks "&Gravar".
+TEST_F(FormClientesEspeciaisTest, TypedAmountsAreStoredAsReadOrRefuseTheSave) {
+    struct Caso {
+        const char* venda;       // typed over the first row's "Venda"
+        const char* clienteMais; // typed in the repeat row's "Cliente +" and repeated
+        QStringList mensagens;
+        const char* gravado; // PRECOVENDA of the first row's product; empty: nothing stored
+    };
+    const Caso casos[] = {
+        {"12,5", "", {}, "125000"},
+        {"abc", "", {"Venda: \"abc\" não é um número."}, ""},
+        {"-3", "", {"Venda: \"-3\" não pode ser negativo."}, ""},
+        {"99999999999999",
+         "",
+         {"Venda: \"99999999999999\" passa do maior valor aceito (999999999999.99)."},
+         ""},
+        // The repeat refuses the cliente+ and changes no row; the typed sale price is stored.
+        {"12", "abc", {"Cliente +: \"abc\" não é um número."}, "120000"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.venda + std::string(" ") + c.clienteMais);
+        F* w = abrirGraos();
+        ASSERT_NE(w, nullptr);
+        const QString codigo = w->grid4->text(1, F::kChave);
+        const QStringList antes = gravados();
+        const QString clienteAntes = w->grid4->text(1, F::kClienteMais);
+        store.dialogs().clear();
+        test::digitarNaCelula(w->grid4, 1, F::kVenda, QString::fromLatin1(c.venda));
+        if (*c.clienteMais) {
+            test::digitarNaCelula(w->grid7, 1, F::kClienteMais - 2,
+                                  QString::fromLatin1(c.clienteMais));
+            w->repetir();
+            EXPECT_EQ(w->grid4->text(1, F::kClienteMais), clienteAntes);
+        }
+        QPushButton* gravar = nullptr;
+        for (QPushButton* b : w->findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("&Gravar")) gravar = b;
+        ASSERT_NE(gravar, nullptr);
+        gravar->click();
+        EXPECT_EQ(store.dialogs().texts(), c.mensagens);
+        if (*c.gravado) {
+            EXPECT_EQ(test::linhasDaConsulta(
+                          db(), "SELECT PRECOVENDA FROM PRODUTOS WHERE COD_PRODUTO = ?", {codigo}),
+                      QStringList{QString::fromLatin1(c.gravado)});
+        } else {
+            EXPECT_EQ(gravados(), antes);
+            EXPECT_EQ(w->grid4->text(1, F::kAlterada), "1"); // still to store
+        }
+        app().windows().unload(QStringLiteral("Form_ClientesEspeciais"));
     }
 }
 

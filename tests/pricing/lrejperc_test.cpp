@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace kv;
@@ -46,10 +47,12 @@ TEST(CalcularReajuste, NewPriceProfitAndCents) {
         {"10", true, true, regra91, "4.47", "9", "4.99", "10.00%"},
         {"12,5", false, true, {}, "2", "3", "1.75", "12.50%"},
         {"10", true, false, {}, "5", "0", "0.00", "0.00%"},
+        // A price at zero that stays so is no readjust that makes it zero.
+        {"100", false, false, {}, "5", "0", "0.00", "0.00%"},
     };
     for (const Caso& c : casos) {
         ParametrosReajuste p;
-        p.percentual = lerPercentual(QString::fromLatin1(c.percentual));
+        p.percentual = lerPercentual(QString::fromLatin1(c.percentual)).dinheiro;
         p.paraMais = c.paraMais;
         p.custo = c.custo;
         const CalculoReajuste r = calcularReajuste(p, c.regras, dinheiroReajuste(c.custoAntes),
@@ -57,10 +60,33 @@ TEST(CalcularReajuste, NewPriceProfitAndCents) {
         EXPECT_EQ(r.novo.toString(4), dinheiroReajuste(c.novo).toString(4))
             << c.percentual << " " << c.venda;
         EXPECT_EQ(r.lucro, QString::fromLatin1(c.lucro)) << c.percentual << " " << c.venda;
+        EXPECT_FALSE(r.recusado);
         EXPECT_FALSE(r.clienteMais);
     }
-    EXPECT_EQ(lerPercentual("10,5"), dinheiroReajuste("10.5"));
-    EXPECT_EQ(lerPercentual("abc"), Money());
+    EXPECT_EQ(lerPercentual("10,5").dinheiro, dinheiroReajuste("10.5"));
+    EXPECT_FALSE(lerPercentual("abc").ok());
+
+    // Refused: a price made zero or negative, or one beyond the largest price accepted.
+    struct Recusa {
+        const char* percentual;
+        bool paraMais;
+        const char* venda;
+    };
+    const Recusa recusas[] = {
+        {"150", false, "10"},
+        {"100", false, "10"},
+        {"99,999", false, "0.01"},
+        {"10", true, "-5"},
+        {"999999", true, "999999999999.99"},
+    };
+    for (const Recusa& c : recusas) {
+        ParametrosReajuste p;
+        p.percentual = dinheiroReajuste(c.percentual);
+        p.paraMais = c.paraMais;
+        const CalculoReajuste r =
+            calcularReajuste(p, {}, dinheiroReajuste("1"), dinheiroReajuste(c.venda));
+        EXPECT_TRUE(r.recusado) << c.percentual << " " << c.venda;
+    }
 
     ParametrosReajuste p;
     p.percentual = dinheiroReajuste("10");
@@ -122,6 +148,12 @@ protected:
     }
 
     lrejperc* abrir() { return mostrar<lrejperc>(QStringLiteral("lrejperc")); }
+
+    static QPushButton* botaoComTexto(QWidget* w, const char* texto) {
+        for (QPushButton* b : w->findChildren<QPushButton*>())
+            if (b->text() == QString::fromUtf8(texto)) return b;
+        return nullptr;
+    }
 
     // Lists every product, computes with `percentual` and stores, answering Yes.
     void reajustar(lrejperc* w, const char* percentual) {
@@ -300,7 +332,7 @@ TEST_F(LrejpercTest, StoresWhatWasComputedAndOnlyTheRowsLeft) {
     w->Command3->click();
     w->Command1[4]->click();
     // A zero percentage computes nothing.
-    w->Text1->setText("abc");
+    w->Text1->setText("");
     w->Command2->click();
     EXPECT_EQ(store.dialogs().texts(),
               QStringList{"Hum!! Como eu posso trabalhar sem o valor do percentual? Preencha o "
@@ -386,6 +418,138 @@ TEST_F(LrejpercTest, AFailureLeavesEveryRowAsItWas) {
     EXPECT_TRUE(test::textosAuditoria(store).isEmpty());
     EXPECT_EQ(test::linhasDaGrade(*w->grade()), grade); // the list stays as computed
     EXPECT_EQ(produto(quingentesimo).toStdString(), "1.00|2.00|0.00|0|0.00|0|nulo|0|1|0");
+}
+
+// The operator types the percentage, picks the direction and clicks the buttons by caption.
+TEST_F(LrejpercTest, TypedPercentageIsReadOrRefusedAndNoPriceGoesToZero) {
+    struct Caso {
+        const char* digitado;
+        bool paraMenos;
+        QStringList mensagens; // before the confirmation
+        QStringList novos;     // the "Novo" column after computing; empty: nothing computed
+        bool grava;            // "&Gravar" asks to go on (answered Yes)
+        const char* agua;      // the product rows after "&Gravar"
+        const char* suco;
+        const char* biscoito;
+    };
+    const char* aguaAntes = "3.00|4.47|0.00|0|4.50|0|nulo|0|1|0";
+    const char* sucoAntes = "6.00|10.00|0.00|0|0.00|0|nulo|0|1|0";
+    const char* biscoitoAntes = "1.00|0.00|0.00|0|0.00|0|nulo|0|1|0";
+    const QString recusa = QStringLiteral(
+        "O reajuste deixaria o preço destes produtos zerado, negativo ou acima do maior valor "
+        "aceito; eles ficam como estão e não serão gravados:\n");
+    const Caso casos[] = {
+        {"12,5",
+         false,
+         {},
+         {"5.03", "0.00", "11.25"},
+         true,
+         "3.00|5.03|0.00|0|4.50|67.67||1|1|0",
+         "6.00|11.25|0.00|0|0.00|87.5||1|1|0",
+         "1.00|0.00|0.00|0|0.00|0||1|1|0"},
+        {"1.000,5",
+         false,
+         {},
+         {"49.19", "0.00", "110.05"},
+         true,
+         "3.00|49.19|0.00|0|4.50|1539.67||1|1|0",
+         "6.00|110.05|0.00|0|0.00|1734.17||1|1|0",
+         "1.00|0.00|0.00|0|0.00|0||1|1|0"},
+        {"abc",
+         false,
+         {"Percentual desejado: \"abc\" não é um número."},
+         {},
+         false,
+         aguaAntes,
+         sucoAntes,
+         biscoitoAntes},
+        {"-10",
+         false,
+         {"Percentual desejado: \"-10\" não pode ser negativo."},
+         {},
+         false,
+         aguaAntes,
+         sucoAntes,
+         biscoitoAntes},
+        {"99999999999999",
+         false,
+         {"Percentual desejado: \"99999999999999\" passa do maior valor aceito (999999.00)."},
+         {},
+         false,
+         aguaAntes,
+         sucoAntes,
+         biscoitoAntes},
+        {"1 5",
+         false,
+         {"Percentual desejado: \"1 5\" não é um número."},
+         {},
+         false,
+         aguaAntes,
+         sucoAntes,
+         biscoitoAntes},
+        // The cuts that would make a price zero or negative leave those products alone; the one
+        // left at zero changes nothing, so "&Gravar" has nothing to store.
+        {"150",
+         true,
+         {recusa + "000000000101-7 AGUA 100% MINERAL\n101-7 SUCO"},
+         {"recusado", "0.00", "recusado"},
+         false,
+         aguaAntes,
+         sucoAntes,
+         biscoitoAntes},
+        {"100",
+         true,
+         {recusa + "000000000101-7 AGUA 100% MINERAL\n101-7 SUCO"},
+         {"recusado", "0.00", "recusado"},
+         false,
+         aguaAntes,
+         sucoAntes,
+         biscoitoAntes},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        db().exec("UPDATE PRODUTOS SET PRECOVENDA = ?, PERCENTUALLUCRO = 0, METODO = 0, "
+                  "AUTORIZACAO = NULL WHERE COD_PRODUTO = '000000000101'",
+                  {dinheiroReajuste("4.47").toDb()});
+        db().exec("UPDATE PRODUTOS SET PRECOVENDA = ?, PERCENTUALLUCRO = 0, METODO = 0, "
+                  "AUTORIZACAO = NULL WHERE COD_PRODUTO = '101'",
+                  {dinheiroReajuste("10").toDb()});
+        db().exec("UPDATE PRODUTOS SET PERCENTUALLUCRO = 0, METODO = 0, AUTORIZACAO = NULL "
+                  "WHERE COD_PRODUTO = '000000000103'");
+        store.dialogs().clear();
+        lrejperc* w = abrir();
+        ASSERT_NE(w, nullptr);
+        auto* listar = botaoComTexto(w, "&Listar");
+        auto* reajustar = botaoComTexto(w, "&Reajustar preços usando -->");
+        auto* gravar = botaoComTexto(w, "&Gravar");
+        ASSERT_TRUE(listar && reajustar && gravar);
+        listar->click();
+        w->Combo2->setCurrentIndex(c.paraMenos ? 1 : 0);
+        w->Text1->setFocus();
+        w->Text1->selectAll();
+        QTest::keyClick(w->Text1, Qt::Key_Delete);
+        QTest::keyClicks(w->Text1, QString::fromLatin1(c.digitado));
+        reajustar->click();
+        EXPECT_EQ(store.dialogs().texts(), c.mensagens);
+        if (c.novos.isEmpty()) {
+            EXPECT_FALSE(w->calculado());
+            EXPECT_EQ(w->focusWidget(), w->Text1);
+            EXPECT_EQ(test::colunaDaGrade(*w->grade(), 6), QStringList(3, "0"));
+        } else {
+            EXPECT_EQ(test::colunaDaGrade(*w->grade(), 6), c.novos);
+        }
+        if (c.grava) store.dialogs().answer(Dialogs::Answer::Yes);
+        gravar->click();
+        QStringList mostradas = c.mensagens;
+        if (c.grava)
+            mostradas << QStringLiteral("ATENÇÃO, ESTA OPÇÃO VAI ALTERAR OS PREÇOS DE VENDA DOS "
+                                        "PRODUTOS ACIMA, DEVO CONTINUAR?");
+        EXPECT_EQ(store.dialogs().texts(), mostradas);
+        EXPECT_EQ(produto("000000000101").toStdString(), c.agua);
+        EXPECT_EQ(produto("101").toStdString(), c.suco);
+        EXPECT_EQ(produto("000000000103").toStdString(), c.biscoito);
+        app().windows().unload(QStringLiteral("lrejperc"));
+    }
 }
 
 TEST_F(LrejpercTest, PrintsTheGridWithGroupAndDate) {

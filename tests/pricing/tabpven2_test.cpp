@@ -4,6 +4,7 @@
 #include "pricing/TABPVEN2.h"
 #include "pricing/janelas_precos.h"
 #include "pricing/tabela_vendedores.h"
+#include "registers/digitar_celula.h"
 #include "registers/loja_registros.h"
 #include "support/linhas_teste.h"
 
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace kv;
@@ -79,6 +81,12 @@ protected:
     }
 };
 
+QPushButton* botaoTabpven2(QWidget* w, const QString& texto) {
+    for (QPushButton* b : w->findChildren<QPushButton*>())
+        if (b->text() == texto) return b;
+    return nullptr;
+}
+
 const QString kSucoTabpven2 = "000000000103-3|SUCO|UN|10.00|6.00|5";
 const QString kAguaTabpven2 = "000000000101-1|AGUA MINERAL|CX|2.50|1.20|0";
 const QString kBiscoitoTabpven2 = "000000000102-2|BISCOITO|PC|0.00|1.00|3";
@@ -134,7 +142,7 @@ TEST_F(Tabpven2Test, RecalcularRaisesTheChosenColumnOnTheGridOnly) {
         {"0", false, {"2.50", "0.00", "10.00"}, {"1.20", "1.00", "6.00"}},
         {"-5", false, {"2.50", "0.00", "10.00"}, {"1.20", "1.00", "6.00"}},
         {"10", false, {"3.03", "0.00", "12.10"}, {"1.20", "1.00", "6.00"}},
-        {"10,5", false, {"3.03", "0.00", "12.10"}, {"1.20", "1.00", "6.00"}},
+        {"10,5", false, {"3.05", "0.00", "12.21"}, {"1.20", "1.00", "6.00"}},
         {"10", true, {"2.50", "0.00", "10.00"}, {"1.45", "1.21", "7.26"}},
     };
     for (const Caso& c : casos) {
@@ -155,6 +163,82 @@ TEST_F(Tabpven2Test, RecalcularRaisesTheChosenColumnOnTheGridOnly) {
     }
     EXPECT_EQ(contar("SELECT COUNT(*) FROM PRODUTOS WHERE PRECOVENDA = 100000"), 1);
     EXPECT_EQ(contar("SELECT COUNT(*) FROM TODOSOSPRECOS"), 0);
+}
+
+TEST_F(Tabpven2Test, TypedPercentageAndPriceAreReadOrRefusedWithAMessage) {
+    struct Percentual {
+        const char* digitado;
+        const char* vendaSuco; // the sale cell of SUCO (10.00) after "&Recalcular"
+        QStringList mensagens;
+    };
+    const Percentual percentuais[] = {
+        {"10,5", "11.05", {}},
+        {"1.000,5", "110.05", {}},
+        {"abc", "10.00", {"Percentual do Vendedor: \"abc\" não é um número."}},
+        {"-5", "10.00", {"Percentual do Vendedor: \"-5\" não pode ser negativo."}},
+        {"99999999999999",
+         "10.00",
+         {"Percentual do Vendedor: \"99999999999999\" passa do maior valor aceito "
+          "(999999.00)."}},
+    };
+    for (const Percentual& c : percentuais) {
+        SCOPED_TRACE(c.digitado);
+        TABPVEN2* w = abrir();
+        ASSERT_NE(w, nullptr);
+        store.dialogs().clear();
+        w->Text1->setFocus();
+        QTest::keyClicks(w->Text1, QString::fromLatin1(c.digitado));
+        botaoTabpven2(w, "&Recalcular")->click();
+        EXPECT_EQ(w->grade()->text(3, 4), QString::fromLatin1(c.vendaSuco));
+        EXPECT_EQ(store.dialogs().texts(), c.mensagens);
+        app().windows().unload(QStringLiteral("TABPVEN2"));
+    }
+
+    // A price the percentage would carry past the largest one accepted leaves the grid alone.
+    db().exec("UPDATE PRODUTOS SET PRECOVENDA = ? WHERE COD_PRODUTO = '000000000101'",
+              {Money::fromCents(99'999'999'999'999).toDb()});
+    {
+        TABPVEN2* w = abrir();
+        ASSERT_NE(w, nullptr);
+        store.dialogs().clear();
+        QTest::keyClicks(w->Text1, QStringLiteral("10"));
+        botaoTabpven2(w, "&Recalcular")->click();
+        EXPECT_EQ(store.dialogs().texts(),
+                  QStringList{"O preço de 000000000101-1 passaria do maior valor aceito "
+                              "(999999999999.99)."});
+        EXPECT_EQ(w->grade()->text(3, 4), "10.00");
+        app().windows().unload(QStringLiteral("TABPVEN2"));
+    }
+
+    struct Preco {
+        const char* digitado;
+        const char* celula; // the sale cell of SUCO after Return
+        qint64 gravado;     // PRECOVENDA in ten-thousandths
+        QStringList mensagens;
+    };
+    const Preco precos[] = {
+        {"12,5", "12.50", 125000, {}},
+        {"abc", "12.50", 125000, {"Venda: \"abc\" não é um número."}},
+        {"-3", "12.50", 125000, {"Venda: \"-3\" não pode ser negativo."}},
+        {"1 5", "12.50", 125000, {"Venda: \"1 5\" não é um número."}},
+        {"99999999999999",
+         "12.50",
+         125000,
+         {"Venda: \"99999999999999\" passa do maior valor aceito (999999999999.99)."}},
+        {"7.25", "7.25", 72500, {}},
+    };
+    TABPVEN2* w = abrir();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->grade()->text(3, 1), "000000000103-3");
+    for (const Preco& c : precos) {
+        SCOPED_TRACE(c.digitado);
+        store.dialogs().clear();
+        test::digitarNaCelula(w->grade(), 3, 4, QString::fromLatin1(c.digitado));
+        EXPECT_EQ(w->grade()->text(3, 4), QString::fromLatin1(c.celula));
+        EXPECT_EQ(contar("SELECT PRECOVENDA FROM PRODUTOS WHERE COD_PRODUTO = '000000000103'"),
+                  c.gravado);
+        EXPECT_EQ(store.dialogs().texts(), c.mensagens);
+    }
 }
 
 TEST_F(Tabpven2Test, ARowEditStoresOnlyTheTypedCell) {

@@ -133,11 +133,11 @@ TEST_F(AjusteEstoqueTest, RelativeAdjustmentsMoveTheStockAndItsSplit) {
         {R, "5", "", {15, 3, 12}, "20|5|15"},
         {R, "5", "n", {15, 3, 12}, "20|5|15"},
         {R, "5", "N", {15, 8, 12}, "20|5|15"},
-        {R, "-5", "S", {15, 3, 12}, "20|5|15"}, // the option gives the direction, not the sign
+        {R, "5", "S", {15, 3, 12}, "20|5|15"},
         {R, "25", "", {-5, -17, 12}, "20|25|-5"},
         {A, "2.5", "", {22.5, 8, 14.5}, "20|2.5|22.5"},
-        {A, "2.5", "n", {22.5, 8, 14.5}, "20|2.5|22.5"},
-        {A, "-3", "N", {23, 8, 12}, "20|3|23"},
+        {A, "2,5", "n", {22.5, 8, 14.5}, "20|2.5|22.5"},
+        {A, "3", "N", {23, 8, 12}, "20|3|23"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.quantidade) + " item 28 '" + c.item28 + "'");
@@ -271,7 +271,7 @@ TEST_F(AjusteEstoqueTest, OperatorLevelsLimitTheDirection) {
 }
 
 TEST_F(AjusteEstoqueTest, NoQuantityOrNoDirectionWritesNothing) {
-    for (const char* quantidade : {"", "0", "  ", "abc", "0.0001"}) {
+    for (const char* quantidade : {"", "0", "  ", "0,0001"}) {
         SCOPED_TRACE(quantidade);
         const ResultadoAjuste r = ajustar(SentidoAjuste::Reducao, QString::fromLatin1(quantidade));
         EXPECT_TRUE(r);
@@ -285,6 +285,31 @@ TEST_F(AjusteEstoqueTest, NoQuantityOrNoDirectionWritesNothing) {
     EXPECT_EQ(r.titulo, "Pellaro Sistemas");
     EXPECT_EQ(r.icone, Dialogs::Icon::None);
     nadaGravado();
+}
+
+TEST_F(AjusteEstoqueTest, AQuantityThatIsNoQuantityIsRefusedWithNothingWritten) {
+    // The option gives the direction: a sign typed as well is refused, not ignored.
+    struct Caso {
+        const char* quantidade;
+        const char* mensagem;
+    } casos[] = {
+        {"abc", "Quantidade: \"abc\" não é um número."},
+        {"1 5", "Quantidade: \"1 5\" não é um número."},
+        {"-3", "Quantidade: \"-3\" não pode ser negativo."},
+        {"1e20", "Quantidade: \"1e20\" não é um número."},
+        {"1000000000", "Quantidade: \"1000000000\" passa do maior valor aceito (999999999)."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.quantidade);
+        for (SentidoAjuste sentido : {SentidoAjuste::Reducao, SentidoAjuste::Acrescimo}) {
+            const ResultadoAjuste r = ajustar(sentido, QString::fromLatin1(c.quantidade));
+            EXPECT_FALSE(r);
+            EXPECT_FALSE(r.gravado);
+            EXPECT_EQ(r.mensagem, QString::fromUtf8(c.mensagem));
+            EXPECT_EQ(r.icone, Dialogs::Icon::Warning);
+            nadaGravado();
+        }
+    }
 }
 
 TEST_F(AjusteEstoqueTest, AFailureRollsEverythingBack) {
@@ -323,14 +348,29 @@ TEST_F(AjusteEstoqueTest, AFailureRollsEverythingBack) {
 }
 
 TEST_F(AjusteEstoqueTest, OverwritingSetsTheStockJournalledInSetMode) {
-    for (const char* texto : {"abc", "", "12a", "1,5"}) {
-        SCOPED_TRACE(texto);
-        const ResultadoAjuste r = gravarQuantidade(app(), kArroz, QString::fromLatin1(texto));
+    struct Recusa {
+        const char* texto;
+        const char* mensagem;
+    } recusas[] = {
+        {"abc", "Quantidade atual: \"abc\" não é um número."},
+        {"", "Digite a quantidade em números, com ponto para as decimais."},
+        {"12a", "Quantidade atual: \"12a\" não é um número."},
+        {"1 5", "Quantidade atual: \"1 5\" não é um número."},
+        {"-3", "Quantidade atual: \"-3\" não pode ser negativo."},
+    };
+    for (const Recusa& c : recusas) {
+        SCOPED_TRACE(c.texto);
+        const ResultadoAjuste r = gravarQuantidade(app(), kArroz, QString::fromLatin1(c.texto));
         EXPECT_FALSE(r);
-        EXPECT_FALSE(r.mensagem.isEmpty());
+        EXPECT_EQ(r.mensagem, QString::fromUtf8(c.mensagem));
         EXPECT_EQ(r.titulo, "Pellaro Sistemas");
         nadaGravado();
     }
+
+    // The decimal comma is the operator's.
+    ASSERT_TRUE(gravarQuantidade(app(), kArroz, QStringLiteral("1,5")));
+    EXPECT_EQ(estoque(kArroz), (QList<double>{1.5, 8, 12}));
+    recomecar();
 
     const ResultadoAjuste r = gravarQuantidade(app(), kArroz, QStringLiteral(" 7.1234 "));
     ASSERT_TRUE(r) << r.mensagem.toStdString();

@@ -174,6 +174,8 @@ TEST_F(ImpTxtTest, AFaultInEitherFileStoresNothingAndNamesTheFileAndLine) {
     semCodigo[3] = "113";
     QStringList custoVazio = kColunas;
     custoVazio[1] = "15+1";
+    QStringList vendaLarga = kColunas;
+    vendaLarga[2] = "24+30";
     const struct {
         const char* nome;
         std::optional<QStringList> colunas;
@@ -189,6 +191,14 @@ TEST_F(ImpTxtTest, AFaultInEitherFileStoresNothingAndNamesTheFileAndLine) {
          "linha 3"},
         {"negative cost", kColunas, com(linha("7891000100110", "-0001.00", "00019.90")), false,
          "linha 3"},
+        // An amount no price column holds would overflow the sums made of it.
+        {"sale price beyond any price", vendaLarga,
+         com(linha("7891000100110", "00012.50", "99999999999999999999.99")), false,
+         "linha 3: o preço de venda \"99999999999999999999.99\" passa do maior valor aceito "
+         "(999999999999.99)."},
+        {"sale price just beyond", vendaLarga,
+         com(linha("7891000100110", "00012.50", "1000000000000.00")), false,
+         "linha 3: o preço de venda \"1000000000000.00\" passa do maior valor aceito"},
         {"code cell without +", semCodigo, bons, true, "linha 4"},
         {"cost cell taking no character", custoVazio, bons, true, "linha 2"},
         {"set-up without a code cell", kColunas.mid(0, 3), bons, true, "linha 4"},

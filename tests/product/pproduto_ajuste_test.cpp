@@ -66,7 +66,7 @@ TEST_F(PprodutoAjusteTest, AnAdjustmentShowsTheNewStockAndLeavesItSaved) {
     db().exec(QStringLiteral("UPDATE PRODUTOS SET ESTOQUEATUAL = ESTOQUEATUAL - 10 "
                              "WHERE COD_PRODUTO = ?"),
               {p.codigo});
-    ajustar(opcao(2), QStringLiteral("QUEBRA"), QStringLiteral("-4"));
+    ajustar(opcao(2), QStringLiteral("QUEBRA"), QStringLiteral("4"));
     EXPECT_TRUE(store.dialogs().messages.isEmpty())
         << store.dialogs().texts().join('\n').toStdString();
     EXPECT_FALSE(painel()->isVisible());
@@ -80,13 +80,96 @@ TEST_F(PprodutoAjusteTest, AnAdjustmentShowsTheNewStockAndLeavesItSaved) {
               1);
     EXPECT_EQ(journal(), 1);
 
-    ajustar(opcao(1), QStringLiteral("VENCIDO"), QStringLiteral("1.5"));
+    ajustar(opcao(1), QStringLiteral("VENCIDO"), QStringLiteral("1,5"));
     EXPECT_DOUBLE_EQ(estoque(p.codigo), antes - 7.5);
     EXPECT_DOUBLE_EQ(valorNumerico(campo(7)->text()), antes - 7.5);
     EXPECT_EQ(
         contar(QStringLiteral("SELECT count(*) FROM SAIDAS WHERE codigoproduto = ?"), {p.codigo}),
         1);
     EXPECT_EQ(journal(), 2);
+}
+
+TEST_F(PprodutoAjusteTest, TheTypedQuantityIsReadAsTheOperatorWritesIt) {
+    // Each case an increase typed into the panel and confirmed with "&Ok".
+    struct Caso {
+        const char* digitado;
+        double acrescimo;     // what the stock grows by
+        const char* mensagem; // the refusal, when there is one
+    } casos[] = {
+        {"1,5", 1.5, nullptr},
+        {"0,5", 0.5, nullptr},
+        {"1.234,5", 1234.5, nullptr},
+        {"2", 2, nullptr},
+        {"1 5", 0, "Quantidade: \"1 5\" não é um número."},
+        {"abc", 0, "Quantidade: \"abc\" não é um número."},
+        {"-3", 0, "Quantidade: \"-3\" não pode ser negativo."},
+        {"1,23456", 0, "Quantidade: \"1,23456\" tem mais de 4 casas decimais."},
+    };
+    const Produto p = abrirNoProduto(7);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        store.dialogs().clear();
+        const double antes = estoque(p.codigo);
+        const int movimentos = journal();
+        ajustar(opcao(2), QStringLiteral("QUEBRA"), QString::fromUtf8(c.digitado));
+        if (c.mensagem) {
+            ASSERT_EQ(store.dialogs().messages.size(), 1);
+            EXPECT_EQ(store.dialogs().messages[0].text, QString::fromUtf8(c.mensagem));
+            EXPECT_EQ(store.dialogs().messages[0].icon, Dialogs::Icon::Warning);
+            // Nothing stored; the panel stays open on what was typed.
+            EXPECT_DOUBLE_EQ(estoque(p.codigo), antes);
+            EXPECT_EQ(journal(), movimentos);
+            EXPECT_TRUE(painel()->isVisible());
+            EXPECT_TRUE(quantidade()->hasFocus());
+            EXPECT_EQ(quantidade()->text(), QString::fromUtf8(c.digitado));
+            botao(QStringLiteral("Command1(2)"))->click(); // the panel opened afresh
+            continue;
+        }
+        EXPECT_TRUE(store.dialogs().messages.isEmpty())
+            << store.dialogs().texts().join('\n').toStdString();
+        EXPECT_DOUBLE_EQ(estoque(p.codigo), antes + c.acrescimo);
+        EXPECT_EQ(journal(), movimentos + 1);
+        EXPECT_FALSE(painel()->isVisible());
+    }
+}
+
+TEST_F(PprodutoAjusteTest, GravarEstaQtTakesTheDecimalComma) {
+    struct Caso {
+        const char* digitado;
+        double estoque;       // what is stored; -1: nothing
+        const char* mensagem; // the refusal, when there is one
+    } casos[] = {
+        {"1 5", -1, "Quantidade atual: \"1 5\" não é um número."},
+        {"-3", -1, "Quantidade atual: \"-3\" não pode ser negativo."},
+        {"1e20", -1, "Quantidade atual: \"1e20\" não é um número."},
+        {"1,5", 1.5, nullptr},
+        {"1.234,25", 1234.25, nullptr},
+    };
+    const Produto p = abrirNoProduto(8);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        store.dialogs().clear();
+        const double antes = estoque(p.codigo);
+        botao(QStringLiteral("Command1(2)"))->click();
+        ASSERT_TRUE(painel()->isVisible());
+        atual()->setFocus();
+        atual()->selectAll();
+        QTest::keyClicks(atual(), QString::fromUtf8(c.digitado));
+        botao(QStringLiteral("Command9"))->click();
+        if (c.mensagem) {
+            ASSERT_EQ(store.dialogs().messages.size(), 1);
+            EXPECT_EQ(store.dialogs().messages[0].text, QString::fromUtf8(c.mensagem));
+            EXPECT_DOUBLE_EQ(estoque(p.codigo), antes);
+            EXPECT_TRUE(painel()->isVisible());
+            EXPECT_TRUE(atual()->hasFocus());
+            continue;
+        }
+        EXPECT_TRUE(store.dialogs().messages.isEmpty())
+            << store.dialogs().texts().join('\n').toStdString();
+        EXPECT_DOUBLE_EQ(estoque(p.codigo), c.estoque);
+        EXPECT_DOUBLE_EQ(valorNumerico(campo(7)->text()), c.estoque);
+        EXPECT_FALSE(painel()->isVisible());
+    }
 }
 
 TEST_F(PprodutoAjusteTest, ADirectionMustBeChosen) {

@@ -410,12 +410,16 @@ TEST_F(PprodutoColetorTest, AValueTheRecordWouldRefuseIsRefusedByNameAndNothingI
         const char* valor;
         const char* mensagem;
     } casos[] = {
-        {"venda", "3,79", "O campo \"Venda\" precisa ser um número."},
-        {"venda", "abc", "O campo \"Venda\" precisa ser um número."},
+        {"venda", "3 79", "Venda: \"3 79\" não é um número."},
+        {"venda", "abc", "Venda: \"abc\" não é um número."},
         {"venda", "", "O campo \"Venda\" precisa ser um número."},
-        {"venda", "-1", "O campo \"Venda\" não pode ser negativo."},
-        {"promocao", "1.2.3", "O campo \"Promoção\" precisa ser um número."},
-        {"custo", "2.00 R$", "O campo \"Custo\" precisa ser um número."},
+        {"venda", "-1", "Venda: \"-1\" não pode ser negativo."},
+        {"venda", "1,234.56", "Venda: \"1,234.56\" não é um número."},
+        {"venda", "99999999999999",
+         "Venda: \"99999999999999\" passa do maior valor aceito "
+         "(999999999999.99)."},
+        {"promocao", "1.2.3", "Promoção: \"1.2.3\" não é um número."},
+        {"custo", "2.00 R$", "Custo: \"2.00 R$\" não é um número."},
         {"descricao", "   ", "O campo \"Descrição\" precisa ser preenchido."},
         {"descricao", "12345678901234567890123456789012345678901",
          "O campo \"Descrição\" aceita até 40 caracteres."},
@@ -565,13 +569,21 @@ TEST_F(PprodutoColetorTest, HeadlessWalkChoosesAFileListsItCorrectsAPriceAndSave
     EXPECT_EQ(vendas(b.codigo), antes + 1);
     EXPECT_EQ(intocado(), fixos);
 
-    // A bad price is refused by name and left on screen.
+    // A price typed with the decimal comma is the same price.
     digitar(5, "6,95");
     botao("Command13")->click();
+    EXPECT_TRUE(store.dialogs().messages.isEmpty())
+        << store.dialogs().texts().join('\n').toStdString();
+    EXPECT_EQ(preco(b.codigo, "PRECOVENDA"), Money::fromCents(695));
+    EXPECT_EQ(vendas(b.codigo), antes + 2);
+
+    // A bad price is refused by name and left on screen.
+    digitar(5, "6 90");
+    botao("Command13")->click();
     ASSERT_EQ(store.dialogs().messages.size(), 1);
-    EXPECT_EQ(store.dialogs().messages.front().text, "O campo \"Venda\" precisa ser um número.");
-    EXPECT_EQ(g33->text(5, 2), "6,95");
-    EXPECT_EQ(preco(b.codigo, "PRECOVENDA"), Money::fromCents(690));
+    EXPECT_EQ(store.dialogs().messages.front().text, "Venda: \"6 90\" não é um número.");
+    EXPECT_EQ(g33->text(5, 2), "6 90");
+    EXPECT_EQ(preco(b.codigo, "PRECOVENDA"), Money::fromCents(695));
 
     // A level-0 operator may look but not save.
     store.dialogs().clear();
@@ -580,8 +592,8 @@ TEST_F(PprodutoColetorTest, HeadlessWalkChoosesAFileListsItCorrectsAPriceAndSave
     botao("Command13")->click();
     ASSERT_EQ(store.dialogs().messages.size(), 1);
     EXPECT_EQ(store.dialogs().messages.front().text, QString::fromUtf8(kSemPermissaoFicha));
-    EXPECT_EQ(preco(b.codigo, "PRECOVENDA"), Money::fromCents(690));
-    EXPECT_EQ(vendas(b.codigo), antes + 1);
+    EXPECT_EQ(preco(b.codigo, "PRECOVENDA"), Money::fromCents(695));
+    EXPECT_EQ(vendas(b.codigo), antes + 2);
 }
 
 } // namespace

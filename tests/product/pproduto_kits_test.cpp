@@ -164,10 +164,20 @@ TEST_F(PprodutoKitsTest, ComposesAKitInTheEditorAndStoresItWhole) {
     EXPECT_EQ(QApplication::focusWidget(), busca);
     EXPECT_EQ(busca->activeCol(), 2);
 
-    // Empty, zero and negative quantities are no components.
+    // A negative quantity is refused by name, the editor staying open on it.
     g->setText(linhaDe(b), 3, "1.5");
+    g->setText(linhaDe(c), 3, "-1");
+    store.dialogs().clear();
+    clicar(botao(QStringLiteral("Command33(0)")));
+    ASSERT_EQ(store.dialogs().messages.size(), 1);
+    EXPECT_EQ(store.dialogs().messages.front().text, "Quant.: \"-1\" não pode ser negativo.");
+    EXPECT_TRUE(editor()->isVisible());
+    EXPECT_EQ(g->activeRow(), linhaDe(c));
+    EXPECT_TRUE(composicao().isEmpty());
+
+    // Empty and zero quantities are no components.
     g->setText(linhaDe(c), 3, "0");
-    g->setText(linhaDe(produto(50)), 3, "-1");
+    store.dialogs().clear();
     clicar(botao(QStringLiteral("Command33(0)")));
     EXPECT_FALSE(editor()->isVisible());
     EXPECT_TRUE(filho<QTabWidget>(QStringLiteral("SSTab1"))->isVisible());

@@ -135,16 +135,34 @@ TEST_F(PprodutoLimitesTest, GroupListingMatchesTheNameLiterallyInAnyCaseThroughI
     EXPECT_TRUE(p.varreduras.isEmpty()) << p.texto.toStdString();
 }
 
-TEST(LimitesTest, ACellIsReadAsAQuantityAndAnythingElseIsNoLimit) {
+TEST(LimitesTest, ACellIsReadAsAQuantityAndAnythingElseIsRefused) {
     struct Caso {
         const char* celula;
         double limite;
+        const char* mensagem; // the refusal, when there is one
     } casos[] = {
-        {"2.5", 2.5}, {"2,5", 2.5}, {" 7 ", 7},   {"3", 3},   {".5", 0.5}, {"1.2345", 1.235},
-        {"", 0},      {"abc", 0},   {"2.5kg", 0}, {"1 2", 0}, {"-2", 0},   {"0", 0},
+        {"2.5", 2.5, nullptr},
+        {"2,5", 2.5, nullptr},
+        {" 7 ", 7, nullptr},
+        {"3", 3, nullptr},
+        {".5", 0.5, nullptr},
+        {"1.2345", 1.235, nullptr},
+        {"1.234,5", 1234.5, nullptr},
+        {"", 0, nullptr},
+        {"0", 0, nullptr},
+        {"abc", 0, "Limitado a: \"abc\" não é um número."},
+        {"2.5kg", 0, "Limitado a: \"2.5kg\" não é um número."},
+        {"1 2", 0, "Limitado a: \"1 2\" não é um número."},
+        {"-2", 0, "Limitado a: \"-2\" não pode ser negativo."},
     };
-    for (const Caso& c : casos)
-        EXPECT_DOUBLE_EQ(lerLimite(QString::fromLatin1(c.celula)), c.limite) << c.celula;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.celula);
+        const NumeroDigitado n = lerLimite(QString::fromLatin1(c.celula));
+        EXPECT_EQ(n.erro, c.mensagem ? QString::fromUtf8(c.mensagem) : QString());
+        if (n.ok()) {
+            EXPECT_DOUBLE_EQ(limiteGravado(n), c.limite);
+        }
+    }
 }
 
 TEST_F(PprodutoLimitesTest, TypedLimitsAreStoredAndNothingElseChanges) {
@@ -166,9 +184,9 @@ TEST_F(PprodutoLimitesTest, TypedLimitsAreStoredAndNothingElseChanges) {
 
     digitar(l1, "2.5");
     digitar(l2, "abc");
-    // Letters show at once as the 0 they store.
+    // A number shows at once as it will be stored; letters stay as typed.
     EXPECT_EQ(grid->text(l1, 3), "2.5");
-    EXPECT_EQ(grid->text(l2, 3), "0");
+    EXPECT_EQ(grid->text(l2, 3), "abc");
     digitar(l2, "12,5");
     EXPECT_EQ(grid->text(l2, 3), "12.5");
     // Until saved, nothing is stored.
@@ -184,12 +202,56 @@ TEST_F(PprodutoLimitesTest, TypedLimitsAreStoredAndNothingElseChanges) {
     EXPECT_DOUBLE_EQ(limite(fora), 7);
     // No change flag, no price history.
     EXPECT_EQ(semLimites(), antes);
+}
 
-    // A cell the operator never typed into is read the same way.
-    grid->setText(l1, 3, "x9");
+TEST_F(PprodutoLimitesTest, ALimitThatIsNoQuantityIsRefusedAndNothingIsStored) {
+    const QStringList doGrupo = codigosDoGrupo(grupo);
+    ASSERT_GE(doGrupo.size(), 2);
+    entrarNaAba();
+    listar(grupo);
+    const QStringList codigos = codigosDaGrade();
+    const int l1 = static_cast<int>(codigos.indexOf(doGrupo[0])) + 1;
+    const int l2 = static_cast<int>(codigos.indexOf(doGrupo[1])) + 1;
+    // Typed into the cell as the operator does: the first key opens its editor, Tab leaves it.
+    const auto digitarNaCelula = [&](int linha, const QString& texto) {
+        grid->setFocus();
+        grid->setActiveCell(linha, 3);
+        for (const QChar c : texto)
+            QTest::keyClicks(QApplication::focusWidget(), QString(c));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    };
+    struct Caso {
+        const char* digitado;
+        const char* mensagem;
+    } casos[] = {
+        {"1 2", "Limitado a: \"1 2\" não é um número."},
+        {"abc", "Limitado a: \"abc\" não é um número."},
+        {"-2", "Limitado a: \"-2\" não pode ser negativo."},
+        {"1000000000", "Limitado a: \"1000000000\" passa do maior valor aceito (999999999)."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        store.dialogs().clear();
+        digitarNaCelula(l1, "3");
+        digitarNaCelula(l2, QString::fromLatin1(c.digitado));
+        EXPECT_EQ(grid->text(l1, 3), "3");
+        comando(2)->click();
+        ASSERT_EQ(store.dialogs().messages.size(), 1);
+        EXPECT_EQ(store.dialogs().messages.front().text, QString::fromUtf8(c.mensagem));
+        // Nothing stored, not even the good row; the cursor on the refused cell.
+        EXPECT_EQ(limite(doGrupo[0]), 0);
+        EXPECT_EQ(limite(doGrupo[1]), 0);
+        EXPECT_EQ(grid->activeRow(), l2);
+        EXPECT_EQ(grid->activeCol(), 3);
+    }
+
+    store.dialogs().clear();
+    digitarNaCelula(l2, "2,5");
     comando(2)->click();
-    EXPECT_EQ(limite(doGrupo[0]), 0);
-    EXPECT_EQ(grid->text(l1, 3), "0");
+    EXPECT_TRUE(store.dialogs().messages.isEmpty())
+        << store.dialogs().texts().join('\n').toStdString();
+    EXPECT_DOUBLE_EQ(limite(doGrupo[0]), 3);
+    EXPECT_DOUBLE_EQ(limite(doGrupo[1]), 2.5);
 }
 
 TEST_F(PprodutoLimitesTest, ZerarTodosClearsTheScreenAndOnlyASaveStoresIt) {

@@ -147,6 +147,60 @@ TEST_F(PprodutoLoteTest, RepeatSortUndoRemoveAndSave) {
     EXPECT_EQ(historicos(), antes);
 }
 
+TEST_F(PprodutoLoteTest, TypedAmountsAreReadAsTheOperatorWritesThemOrRefused) {
+    pesquisarGrupo();
+    ASSERT_GE(grid4->maxRows(), 2);
+    // Typed into a cell as the operator does: the first key opens its editor, Tab leaves it.
+    const auto digitar = [&](int linha, int coluna, const QString& texto) {
+        grid4->setFocus();
+        grid4->setActiveCell(linha, coluna);
+        for (const QChar c : texto)
+            QTest::keyClicks(QApplication::focusWidget(), QString(c));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    };
+    struct Caso {
+        int coluna;
+        const char* digitado;
+        const char* custo2;   // the second row's cost stored; nullptr: refused
+        const char* mensagem; // the refusal
+    } casos[] = {
+        {7, "1 5", nullptr, "Custo: \"1 5\" não é um número."},
+        {8, "abc", nullptr, "Venda: \"abc\" não é um número."},
+        {7, "-2,00", nullptr, "Custo: \"-2,00\" não pode ser negativo."},
+        {16, "1.000.000", nullptr,
+         "Aliq.Nac.: \"1.000.000\" passa do maior valor aceito "
+         "(999999.00)."},
+        {7, "1.234,56", "1234.56", nullptr},
+    };
+    const QString primeiro = codigo(1);
+    const QString segundo = codigo(2);
+    const Money custo1 = custoGravado(primeiro);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        store.dialogs().clear();
+        const Money custo2 = custoGravado(segundo);
+        // A good change of the first row is stored only with the whole batch.
+        digitar(1, 7, QStringLiteral("12,5"));
+        digitar(2, c.coluna, QString::fromUtf8(c.digitado));
+        clicar(2);
+        if (c.custo2) {
+            EXPECT_TRUE(store.dialogs().messages.isEmpty())
+                << store.dialogs().texts().join('\n').toStdString();
+            EXPECT_EQ(custoGravado(primeiro), Money::fromCents(1250));
+            EXPECT_EQ(custoGravado(segundo).toString(), QString::fromLatin1(c.custo2));
+            continue;
+        }
+        ASSERT_EQ(store.dialogs().messages.size(), 1);
+        EXPECT_EQ(store.dialogs().messages.front().text, QString::fromUtf8(c.mensagem));
+        EXPECT_EQ(custoGravado(primeiro), custo1);
+        EXPECT_EQ(custoGravado(segundo), custo2);
+        EXPECT_EQ(grid4->activeRow(), 2);
+        EXPECT_EQ(grid4->activeCol(), c.coluna);
+        // Put back as it was loaded for the next case.
+        clicar(4);
+    }
+}
+
 TEST_F(PprodutoLoteTest, ThermalLabelsPrintTheMarkedRowsBeforeTheBatchIsSaved) {
     pesquisarGrupo();
     botao(QStringLiteral("Command17(0)"))->click();

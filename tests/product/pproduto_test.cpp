@@ -775,6 +775,110 @@ TEST_F(PprodutoTest, KeepsEverySpecialPriceOnSave) {
         QStringLiteral("FARDO"));
 }
 
+TEST_F(PprodutoTest, TypedNumbersAreReadAsTheOperatorWritesThemOrRefused) {
+    item(12, QStringLiteral("S"));
+    const Produto p = produto(10);
+    abrir();
+    digitarCodigo(p.codigo);
+    Grid* precos = grade(QStringLiteral("GRID_PRECOS_ESPECIAIS"));
+    // Typed into a cell as the operator does: the first key opens its editor, Tab leaves it.
+    const auto digitarNaCelula = [&](int coluna, const QString& texto) {
+        precos->setFocus();
+        precos->setActiveCell(1, coluna);
+        for (const QChar c : texto)
+            QTest::keyClicks(QApplication::focusWidget(), QString(c));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    };
+    const auto especiais = [&] {
+        return linhasDaConsulta(QStringLiteral("SELECT VENDIDO_COMO, PRECO, QUANTIDADES FROM "
+                                               "PRECOS_ESPECIAIS WHERE CODIGO = ?"),
+                                {p.codigo});
+    };
+    struct Caso {
+        const char* minima;   // "Qt.Mínima"
+        const char* preco;    // "Preço" of the special price
+        const char* qt;       // its "Qt."
+        const char* gravado;  // the special price stored; nullptr: refused
+        const char* mensagem; // the refusal
+    } casos[] = {
+        {"2,5", "12,50", "6", "CAIXA|125000|6", nullptr},
+        {"3", "1.234,56", "1,5", "CAIXA|12345600|1.5", nullptr},
+        {"4", "abc", "6", nullptr, "Preço: \"abc\" não é um número."},
+        {"4", "-5", "6", nullptr, "Preço: \"-5\" não pode ser negativo."},
+        {"4", "12,50", "1 5", nullptr, "Qt.: \"1 5\" não é um número."},
+        {"1 5", "12,50", "6", nullptr, "Qt.Mínima: \"1 5\" não é um número."},
+        {"4", "9999999999999", "6", nullptr,
+         "Preço: \"9999999999999\" passa do maior valor aceito (999999999999.99)."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.preco);
+        store.dialogs().clear();
+        const QStringList antes = especiais();
+        const QVariant minimaAntes = coluna(p.codigo, QStringLiteral("ESTOQUEMINIMO"));
+        entrar(campo(8));
+        campo(8)->selectAll();
+        QTest::keyClicks(campo(8), QString::fromLatin1(c.minima));
+        digitarNaCelula(1, QStringLiteral("CAIXA"));
+        digitarNaCelula(2, QString::fromLatin1(c.preco));
+        digitarNaCelula(3, QString::fromLatin1(c.qt));
+        botao(QStringLiteral("Command1(0)"))->click();
+        if (c.gravado) {
+            EXPECT_TRUE(store.dialogs().messages.isEmpty())
+                << store.dialogs().texts().join('\n').toStdString();
+            EXPECT_EQ(especiais(), QStringList{QString::fromLatin1(c.gravado)});
+            EXPECT_DOUBLE_EQ(coluna(p.codigo, QStringLiteral("ESTOQUEMINIMO")).toDouble(),
+                             QString::fromLatin1(c.minima).replace(',', '.').toDouble());
+            continue;
+        }
+        ASSERT_EQ(store.dialogs().messages.size(), 1);
+        EXPECT_EQ(store.dialogs().messages[0].text, QString::fromUtf8(c.mensagem));
+        EXPECT_EQ(store.dialogs().messages[0].icon, Dialogs::Icon::Warning);
+        // Nothing of the save is stored.
+        EXPECT_EQ(especiais(), antes);
+        EXPECT_EQ(coluna(p.codigo, QStringLiteral("ESTOQUEMINIMO")), minimaAntes);
+    }
+}
+
+TEST_F(PprodutoTest, TheCountOfPurchasesShownIsACountOrRefused) {
+    abrir();
+    auto* compras = filho<QLineEdit>(QStringLiteral("Text14"));
+    const auto padrao = [&] {
+        return db()
+            .scalar(QStringLiteral("SELECT PADRAO FROM PADRONIZACAO WHERE ROTINA = 'GRID1'"))
+            .toString();
+    };
+    struct Caso {
+        const char* digitado;
+        const char* gravado;  // the operator's standard stored; nullptr: refused
+        const char* mensagem; // the refusal
+    } casos[] = {
+        {"1 5", nullptr, "Compras: \"1 5\" não é um número."},
+        {"2,5", nullptr, "Compras: \"2,5\" não é um número inteiro."},
+        {"-3", nullptr, "Compras: \"-3\" não pode ser negativo."},
+        {"15", "15", nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        store.dialogs().clear();
+        const QString antes = padrao();
+        // After a refusal the operator is still in the box.
+        if (!compras->hasFocus()) entrar(compras);
+        compras->selectAll();
+        QTest::keyClicks(compras, QString::fromLatin1(c.digitado));
+        entrar(campo(16));
+        if (c.gravado) {
+            EXPECT_TRUE(store.dialogs().messages.isEmpty())
+                << store.dialogs().texts().join('\n').toStdString();
+            EXPECT_EQ(padrao(), QString::fromLatin1(c.gravado));
+            continue;
+        }
+        ASSERT_EQ(store.dialogs().messages.size(), 1);
+        EXPECT_EQ(store.dialogs().messages[0].text, QString::fromUtf8(c.mensagem));
+        EXPECT_EQ(padrao(), antes);
+        EXPECT_TRUE(compras->hasFocus());
+    }
+}
+
 TEST_F(PprodutoTest, AnOperatorWhoMayNotSaveWritesByNoButton) {
     item(29, QStringLiteral("1"));
     const Produto p = produto(11);

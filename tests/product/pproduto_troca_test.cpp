@@ -62,12 +62,26 @@ TEST(TrocaTest, AQuantityTakesDecimalsWithACommaOrAPoint) {
     struct Caso {
         const char* celula;
         double quantidade;
+        const char* mensagem; // the refusal, when there is one
     } casos[] = {
-        {"2", 2},   {"1,5", 1.5}, {"0.25", 0.25}, {"1.2345", 1.235},  {"", 0},
-        {"abc", 0}, {"-1", -1},   {"3 un", 3},    {" 0,333 ", 0.333},
+        {"2", 2, nullptr},
+        {"1,5", 1.5, nullptr},
+        {"0.25", 0.25, nullptr},
+        {"1.2345", 1.2345, nullptr},
+        {"", 0, nullptr},
+        {" 0,333 ", 0.333, nullptr},
+        {"abc", 0, "Quant.: \"abc\" não é um número."},
+        {"-1", 0, "Quant.: \"-1\" não pode ser negativo."},
+        {"3 un", 0, "Quant.: \"3 un\" não é um número."},
     };
-    for (const Caso& c : casos)
-        EXPECT_DOUBLE_EQ(quantidadeTroca(QString::fromLatin1(c.celula)), c.quantidade) << c.celula;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.celula);
+        const NumeroDigitado n = quantidadeTroca(QString::fromLatin1(c.celula));
+        EXPECT_EQ(n.erro, c.mensagem ? QString::fromUtf8(c.mensagem) : QString());
+        if (n.ok()) {
+            EXPECT_DOUBLE_EQ(n.valor, c.quantidade);
+        }
+    }
 }
 
 TEST(TrocaTest, AnEntryOfTheListGivesTheCodeAndTheDescriptionsBeginning) {
@@ -298,8 +312,10 @@ TEST_F(PprodutoTrocaTest, RowsWithoutAQuantityOrWithoutExactlyOneMarkAreSkipped)
         bool entrada;
         bool saida;
     } casos[] = {
-        {"0", true, false},  {"", true, false}, {"abc", false, true},
-        {"-1", true, false}, {"2", true, true}, {"2", false, false},
+        {"0", true, false},
+        {"", true, false},
+        {"2", true, true},
+        {"2", false, false},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.q) + (c.entrada ? " E" : "") + (c.saida ? " S" : ""));
@@ -307,6 +323,15 @@ TEST_F(PprodutoTrocaTest, RowsWithoutAQuantityOrWithoutExactlyOneMarkAreSkipped)
             efetuarTrocas(app(), {linha(a, QString::fromLatin1(c.q), c.entrada, c.saida)});
         EXPECT_TRUE(r) << r.mensagem.toStdString();
         EXPECT_TRUE(r.mensagem.isEmpty());
+        nadaGravado();
+    }
+    // A quantity that is none is no skipped row: the list is refused, naming the product.
+    for (const char* q : {"abc", "-1"}) {
+        SCOPED_TRACE(q);
+        const ResultadoFicha r = efetuarTrocas(
+            app(), {linha(b, "1", true, false), linha(a, QString::fromLatin1(q), true, false)});
+        EXPECT_FALSE(r);
+        EXPECT_EQ(r.mensagem, quantidadeTroca(QString::fromLatin1(q)).erro + " (" + a.codigo + ")");
         nadaGravado();
     }
     // A skipped row leaves the others to be applied; a decimal quantity is kept.
@@ -606,6 +631,37 @@ TEST_F(PprodutoTrocaTest, AListThatCannotBeAppliedStaysOnScreen) {
         << store.dialogs().texts().join('\n').toStdString();
     EXPECT_EQ(estoque(a).front(), 12);
     EXPECT_EQ(estoque(b).front(), 9);
+    EXPECT_EQ(grid->maxRows(), 0);
+}
+
+TEST_F(PprodutoTrocaTest, AQuantityThatIsNoQuantityIsRefusedAndNothingIsApplied) {
+    entrarNaAba();
+    digitarCodigo(a.codigo + a.digito);
+    preencher(1, "2", 4);
+    digitarCodigo(b.codigo + b.digito);
+    preencher(2, "1 5", 5);
+
+    comando(1)->click();
+    ASSERT_EQ(store.dialogs().messages.size(), 1);
+    EXPECT_EQ(store.dialogs().messages.front().text, "Quant.: \"1 5\" não é um número.");
+    EXPECT_EQ(store.dialogs().messages.front().icon, Dialogs::Icon::Warning);
+    nadaGravado();
+    // The list stays, the cursor on the quantity to correct.
+    EXPECT_EQ(grid->maxRows(), 2);
+    EXPECT_EQ(grid->activeRow(), 2);
+    EXPECT_EQ(grid->activeCol(), 3);
+    EXPECT_TRUE(grid->hasFocus());
+
+    // Corrected, the list is applied.
+    store.dialogs().clear();
+    for (const char* c : {"1", ",", "5"})
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(c));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    comando(1)->click();
+    EXPECT_TRUE(store.dialogs().messages.isEmpty())
+        << store.dialogs().texts().join('\n').toStdString();
+    EXPECT_EQ(estoque(a).front(), 12);
+    EXPECT_EQ(estoque(b).front(), 8.5);
     EXPECT_EQ(grid->maxRows(), 0);
 }
 

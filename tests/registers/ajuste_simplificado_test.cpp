@@ -187,11 +187,15 @@ TEST_F(AjusteSimplificadoTest, OnlyTheKeysStockMoves) {
 }
 
 TEST_F(AjusteSimplificadoTest, NothingIsWrittenWithoutQuantityOrDirectionOrOnFailure) {
-    for (const char* q : {"", "0", "abc"}) {
+    for (const char* q : {"", "0"}) {
         const ResultadoAjuste r = ajustar(SentidoAjuste::Acrescimo, QString::fromLatin1(q));
         EXPECT_TRUE(r);
         EXPECT_FALSE(r.gravado);
     }
+    // What is no quantity is refused with the reader's message.
+    const ResultadoAjuste texto = ajustar(SentidoAjuste::Acrescimo, QStringLiteral("abc"));
+    EXPECT_FALSE(texto);
+    EXPECT_EQ(texto.mensagem, QStringLiteral("Quantidade: \"abc\" não é um número."));
     const ResultadoAjuste semOpcao = ajustar(SentidoAjuste::Nenhum, QStringLiteral("2"));
     EXPECT_FALSE(semOpcao);
     EXPECT_EQ(semOpcao.mensagem, QStringLiteral("Escolha REDUÇÃO ou ACRÉSCIMO."));
@@ -236,7 +240,7 @@ TEST_F(AjusteSimplificadoTest, FrameAdjustsTheProductShown) {
     w->Option2->setChecked(false);
     w->Option3->setChecked(false);
     w->Option2->setAutoExclusive(true);
-    w->Text3->setText(QStringLiteral("-4"));
+    w->Text3->setText(QStringLiteral("4"));
     w->Command4->click();
     ASSERT_EQ(store.dialogs().messages.size(), 1);
     EXPECT_EQ(store.dialogs().messages.at(0).text, QStringLiteral("Escolha REDUÇÃO ou ACRÉSCIMO."));

@@ -1,10 +1,13 @@
+#include "platform/grid.h"
 #include "product/ncm.h"
 #include "registers/cprodut.h"
+#include "registers/digitar_celula.h"
 #include "registers/janelas_registros.h"
 #include "registers/loja_registros.h"
 #include "startup/Estoque.h"
 #include "startup/manutencao_diaria.h"
 #include "startup/utilities.h"
+#include "support/linhas_teste.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -537,6 +540,79 @@ TEST_F(CprodutTest, APickedFreeCodeGoesThroughTheCodeRules) {
     emit w->List2->itemDoubleClicked(w->List2->item(w->List2->count() - 1));
     EXPECT_EQ(w->Text1[0]->text(), QStringLiteral("000000000004"));
     EXPECT_EQ(w->List2->findItems(QStringLiteral("47"), Qt::MatchExactly).size(), 0);
+}
+
+// The operator types the numbers of a new product, a special price in its grid cell, and clicks
+// "&Gravar": what is read is stored, and a number the field cannot take refuses the whole save.
+TEST_F(CprodutTest, TypedNumbersAreStoredAsReadOrRefuseTheSave) {
+    db().exec(QStringLiteral("INSERT INTO DESCRICAO_DOS_PRECOS_ESPECIAIS (SEQUENCIA, DESCRICAO) "
+                             "VALUES (1, 'ATACADO')"));
+    item(12, QStringLiteral("s"));
+    item(36, QStringLiteral("S"));
+    app().state.cadastro_pelo_menu = QStringLiteral("1");
+    struct Caso {
+        const char* especial; // typed in the special-price cell of "ATACADO"
+        const char* minimo;   // "Estoque Mínimo"
+        const char* validade; // "Dias Validade"
+        const char* maxima;   // "Qt. Máxima"
+        const char* mensagem; // empty: stored
+        const char* gravado;  // PRECOS_ESPECIAIS.PRECO|ESTOQUEMINIMO|VALIDADE|PRECO2
+    };
+    const Caso casos[] = {
+        {"12,50", "1,5", "30", "0", "", "125000|1.5|30|0"},
+        {"1.234,56", "0,25", "", "2", "", "12345600|0.25|0|2"},
+        {"12.5", "3", "7", "", "", "125000|3|7|0"},
+        {"abc", "1", "", "0", "Preço: \"abc\" não é um número.", ""},
+        {"12,50", "1 5", "", "0", "Estoque Mínimo: \"1 5\" não é um número.", ""},
+        {"12,50", "1", "2,5", "0", "Dias Validade: \"2,5\" não é um número inteiro.", ""},
+        {"12,50", "1", "", "-2", "Qt. Máxima: \"-2\" não pode ser negativo.", ""},
+        {"99999999999999", "1", "", "0",
+         "Preço: \"99999999999999\" passa do maior valor aceito (999999999999.99).", ""},
+    };
+    int n = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.especial + std::string(" ") + c.minimo);
+        const QString codigo = QStringLiteral("78912345%1").arg(++n, 4, 10, QLatin1Char('0'));
+        cprodut* w = abrir();
+        ASSERT_NE(w, nullptr);
+        dialogos().clear();
+        preencher(w, codigo + digito_ean13(codigo), QStringLiteral("PRODUTO %1").arg(n));
+        const auto caixa = [](QLineEdit* t, const char* texto) {
+            entrar(t);
+            t->selectAll();
+            QTest::keyClick(t, Qt::Key_Delete);
+            QTest::keyClicks(t, QString::fromUtf8(texto));
+            sair(t);
+        };
+        caixa(w->Text1[8], c.minimo);
+        caixa(w->Text1[13], c.validade);
+        caixa(w->Text11, c.maxima);
+        Grid* g = w->GRID_PRECOS_ESPECIAIS;
+        const QString especial = QString::fromUtf8(c.especial);
+        digitarNaCelula(g, 1, 2, especial);
+
+        QPushButton* gravar = nullptr;
+        for (QPushButton* b : w->findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("&Gravar")) gravar = b;
+        ASSERT_NE(gravar, nullptr);
+        gravar->click();
+        const QStringList gravado = linhasDaConsulta(
+            db(),
+            "SELECT E.PRECO, P.ESTOQUEMINIMO, P.VALIDADE, P.PRECO2 FROM PRODUTOS P "
+            "JOIN PRECOS_ESPECIAIS E ON E.CODIGO = P.COD_PRODUTO WHERE P.COD_PRODUTO = ?",
+            {codigo});
+        const QString mensagem = QString::fromUtf8(c.mensagem);
+        if (mensagem.isEmpty()) {
+            EXPECT_TRUE(dialogos().texts().isEmpty());
+            EXPECT_EQ(gravado, QStringList{QString::fromUtf8(c.gravado)});
+        } else {
+            EXPECT_EQ(dialogos().texts(), QStringList{mensagem});
+            EXPECT_FALSE(coluna(codigo, "COD_PRODUTO").isValid());
+            // The boxes stay as typed for the operator to mend.
+            EXPECT_EQ(g->text(1, 2), especial);
+        }
+        app().windows().unload(QStringLiteral("cprodut"));
+    }
 }
 
 TEST_F(CprodutTest, SeasonsAndSpecialPricesAreSavedWithTheProduct) {

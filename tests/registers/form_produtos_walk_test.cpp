@@ -2,6 +2,7 @@
 
 #include "startup/journal.h"
 #include "startup/utilities.h"
+#include "support/linhas_teste.h"
 
 #include <QFrame>
 #include <QRadioButton>
@@ -121,6 +122,59 @@ TEST_F(FormProdutosWalk, CreatesAProductWithItsOpeningStockFromBothEntries) {
         EXPECT_NE(w->Text1[0]->text(), c.codigo);
         app().windows().unload(QStringLiteral("Form_Produtos"));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A new product's numbers typed in their boxes: what is read is stored; a number a field cannot
+// take is refused with its message, the operator is kept in the box and nothing is stored.
+TEST_F(FormProdutosWalk, TypedNumbersOfANewProductAreStoredAsReadOrRefused) {
+    struct Caso {
+        const char* codigo;
+        const char* venda;    // typed in "Venda"
+        const char* minimo;   // typed in "Est. Mínimo"
+        const char* mensagem; // empty: stored
+        const char* gravado;  // PRECOVENDA|ESTOQUEMINIMO
+    } casos[] = {
+        {"131", "6,5", "1,5", "", "65000|1.5"},
+        {"132", "1234.56", "0.25", "", "12345600|0.25"},
+        {"133", "99999999999999", "1",
+         "Venda: \"99999999999999\" passa do maior valor aceito (999999999999.99).", ""},
+        {"134", "6", "9999999999",
+         "Est. Mínimo: \"9999999999\" passa do maior valor aceito "
+         "(999999999).",
+         ""},
+    };
+    Form_Produtos* w = abrir(kCadastro);
+    ASSERT_NE(w, nullptr);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.codigo);
+        if (w->modo() != Form_Produtos::Modo::Novo) w->Command1[0]->click();
+        ASSERT_EQ(w->modo(), Form_Produtos::Modo::Novo);
+        const QString codigo = QString::fromLatin1(c.codigo).rightJustified(12, QLatin1Char('0'));
+        digitar(0, QString::fromLatin1(c.codigo));
+        digitar(1, QStringLiteral("PRODUTO ") + QString::fromLatin1(c.codigo));
+        store.dialogs().clear();
+        digitar(3, QStringLiteral("4"));
+        digitar(5, QString::fromLatin1(c.venda));
+        digitar(8, QString::fromUtf8(c.minimo));
+        QPushButton* gravar = nullptr;
+        for (QPushButton* b : w->findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("&Gravar")) gravar = b;
+        ASSERT_NE(gravar, nullptr);
+        gravar->click();
+        if (*c.mensagem) {
+            EXPECT_TRUE(store.dialogs().shown(QString::fromUtf8(c.mensagem)))
+                << store.dialogs().texts().join('|').toStdString();
+            EXPECT_FALSE(coluna(QStringLiteral("COD_PRODUTO"), codigo).isValid());
+        } else {
+            EXPECT_TRUE(store.dialogs().messages.isEmpty())
+                << store.dialogs().texts().join('|').toStdString();
+            EXPECT_EQ(test::linhasDaConsulta(db(),
+                                             "SELECT PRECOVENDA, ESTOQUEMINIMO FROM PRODUTOS "
+                                             "WHERE COD_PRODUTO = ?",
+                                             {codigo}),
+                      QStringList{QString::fromLatin1(c.gravado)});
+        }
     }
 }
 

@@ -57,13 +57,17 @@ TEST(PrecosDoCadastro, ReadBoxesAndComputeByMarkupInCents) {
     };
     const Leitura leituras[] = {
         {"12.50", Money::fromCents(1250)},
-        {"  7.5x", Money::fromCents(750)},
-        {"12,50", Money::fromReais(12)},
+        {"12,50", Money::fromCents(1250)},
+        {"1.234,56", Money::fromCents(123456)},
+        {" 0.1234 ", Money::fromUnits(1234)},
+        {"-3.2", -Money::fromCents(320)},
+        // What is no amount counts 0 in the figures worked out as the operator types; the save
+        // refuses it with its message.
         {"", Money()},
         {"abc", Money()},
-        {"-3.2", -Money::fromCents(320)},
-        {"1.2.3", Money::fromCents(120)},
-        {"0.12345", Money::fromUnits(1235)},
+        {"  7.5x", Money()},
+        {"1.2.3", Money()},
+        {"0.12345", Money()},
     };
     for (const Leitura& l : leituras)
         EXPECT_EQ(valorCaixa(QString::fromLatin1(l.texto)), l.valor) << l.texto;
@@ -354,7 +358,7 @@ TEST_F(NovoProdutoTest, SavesTheProductWithEveryRowThatGoesWithIt) {
     p.estoque_atual = QStringLiteral("12.5");
     p.estoque_minimo = QStringLiteral("3");
     p.preco_compra = QStringLiteral("10.50");
-    p.preco_venda = QStringLiteral("14.99x");
+    p.preco_venda = QStringLiteral("14,99");
     p.descricao_abreviada = QStringLiteral("CAFE OURO");
     p.percentual_lucro = QStringLiteral("42.76");
     p.validade = QStringLiteral("180");

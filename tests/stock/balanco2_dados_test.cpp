@@ -42,14 +42,22 @@ TEST(Balanco2Regras, TheFloorIsApartOnlyForItem28S) {
     }
 }
 
+// Zero records nothing; a refused text is told to the operator (none here).
 TEST(Balanco2Regras, TypedQuantities) {
     const std::pair<const char*, std::optional<double>> casos[] = {
-        {"3*12", 36},  {"2.5*4", 10}, {"0*5", {}},    {"3*0", {}},  {"3*", {}}, {"abc", {}},
-        {"", {}},      {"0", {}},     {"-2", -2},     {"-2*3", -6}, {" 5 ", 5}, {"12abc", 12},
-        {"1.5x", 1.5}, {"2*3*4", 6},  {"0.1*3", 0.3}, {"1,5", 1},
+        {"3*12", 36},        {"2.5*4", 10},   {"0*5", 0},     {"3*0", 0},       {"3*", {}},
+        {"abc", {}},         {"", 0},         {"0", 0},       {"-2", -2},       {"-2*3", -6},
+        {" 5 ", 5},          {"12abc", {}},   {"1.5x", {}},   {"2*3*4", {}},    {"0.1*3", 0.3},
+        {"1,5", 1.5},        {"1,5*2", 3},    {"1.234,5", 1234.5}, {"1 5", {}}, {"1e20", {}},
+        {"99999*99999", {}}, {"100000000000000000000", {}},
     };
-    for (const auto& [texto, quantidade] : casos)
-        EXPECT_EQ(quantidadeDigitada(QString::fromLatin1(texto)), quantidade) << texto;
+    for (const auto& [texto, quantidade] : casos) {
+        const NumeroDigitado n = quantidadeDigitada(QString::fromLatin1(texto), "Salão");
+        EXPECT_EQ(n.ok() ? std::optional(n.valor) : std::nullopt, quantidade) << texto;
+        if (!n.ok()) {
+            EXPECT_TRUE(n.erro.startsWith("Salão: ")) << n.erro.toStdString();
+        }
+    }
 }
 
 TEST(Balanco2Regras, TheAverageMarkupDropsTheLeadingZero) {

@@ -102,13 +102,13 @@ TEST_F(Balanco2JanelaTest, CountersTypeFloorAndStoreRoomCounts) {
     for (QLineEdit* t : {w->Text2, w->Text3, w->Text4, w->Text5})
         EXPECT_TRUE(t->text().isEmpty());
 
-    // A product typed as a product; 0 and letters record nothing.
+    // A product typed as a product; 0 records nothing.
     digitar(w->Text2, "7891000000014");
     digitar(w->Text4, "3*12");
     EXPECT_EQ(w->Text4->text(), "36");
     digitar(w->Text5, "0*5");
     digitar(w->Text2, "7891000000021");
-    digitar(w->Text4, "abc");
+    digitar(w->Text4, "0");
     digitar(w->Text5, "-2");
     EXPECT_EQ(salaoDeposito(), (QStringList{"000000000123|6|10|0|ANA", "000000000123|6|0|5|ANA",
                                             "789100000001|4|36|0|ANA", "789100000002|1|0|-2|ANA"}));
@@ -156,6 +156,47 @@ TEST_F(Balanco2JanelaTest, CountersTypeFloorAndStoreRoomCounts) {
     EXPECT_TRUE(w->Text12->hasFocus());
     EXPECT_EQ(w->Text1->text(), "10/03/2026");
     EXPECT_EQ(salaoDeposito().size(), 4);
+}
+
+TEST_F(Balanco2JanelaTest, ACountIsReadAsTypedOrRefusedWithItsReason) {
+    BALANCO2* w = abrir();
+    ASSERT_TRUE(w);
+    comecar(w, "ANA");
+    struct Caso {
+        const char* digitado;
+        const char* salao; // as recorded; none: refused, nothing recorded
+    } casos[] = {
+        {"1,5", "1.5"},  {"2*1,5", "3"},  {"1.234,5", "1234.5"},   {"abc", nullptr},
+        {"12abc", nullptr}, {"1 5", nullptr}, {"1e20", nullptr},
+        {"100000000000000000000", nullptr}, {"99999*99999", nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        store.dialogs().clear();
+        QStringList esperado = salaoDeposito();
+        digitar(w->Text2, "1236");
+        ASSERT_TRUE(w->Text4->hasFocus());
+        digitar(w->Text4, QString::fromLatin1(c.digitado));
+        if (c.salao) {
+            EXPECT_TRUE(store.dialogs().messages.isEmpty());
+            EXPECT_TRUE(w->Text5->hasFocus());
+            esperado << QStringLiteral("000000000123|6|%1|0|ANA").arg(QString::fromLatin1(c.salao));
+        } else {
+            ASSERT_EQ(store.dialogs().messages.size(), 1);
+            EXPECT_TRUE(store.dialogs().messages[0].text.startsWith(
+                QStringLiteral("Salão: \"%1\" ").arg(QString::fromLatin1(c.digitado))))
+                << store.dialogs().messages[0].text.toStdString();
+            EXPECT_EQ(store.dialogs().messages[0].icon, Dialogs::Icon::Warning);
+            // The cursor stays on the count, with the product still there.
+            EXPECT_TRUE(w->Text4->hasFocus());
+            EXPECT_EQ(w->Text3->text(), "ARROZ");
+            w->Text4->clear();
+            digitar(w->Text4, "0");
+        }
+        EXPECT_EQ(salaoDeposito(), esperado);
+        digitar(w->Text5, "0");
+        EXPECT_TRUE(w->Text2->hasFocus());
+    }
 }
 
 TEST_F(Balanco2JanelaTest, TheCounterListFollowsTheEntriesWhenAskedTo) {

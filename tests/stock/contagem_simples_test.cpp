@@ -27,27 +27,43 @@ TEST(ContagemSimples, TheCodeFieldIsPaddedOrCutToTwelve) {
         EXPECT_EQ(codigoBalanco(QString::fromLatin1(campo)), QString::fromLatin1(codigo)) << campo;
 }
 
+// A refused reading as none, to compare with the expected value.
+std::optional<double> lidaContagemSimples(const NumeroDigitado& n) {
+    return n.ok() ? std::optional(n.valor) : std::nullopt;
+}
+
 TEST(ContagemSimples, TheObtainedQuantityIsStockPlusDifference) {
     struct Caso {
         const char* atual;
         const char* diferenca;
-        double obtida;
+        std::optional<double> obtida; // none: the difference is refused
     } casos[] = {
-        {"7", "-2", 5},        {"7", "3", 10},      {"7", "", 7},
-        {"2.5", "0.25", 2.75}, {"0.1", "0.2", 0.3}, {"7", "abc", 7},
+        {"7", "-2", 5},        {"7", "3", 10},        {"7", "", 7},
+        {"2.5", "0.25", 2.75}, {"0.1", "0.2", 0.3},   {"7", "1,5", 8.5},
+        {"7", "-0,5", 6.5},    {"7", "abc", {}},      {"7", "1 5", {}},
+        {"7", "1e20", {}},     {"7", "99999999999999999999", {}},
     };
-    for (const Caso& c : casos)
-        EXPECT_EQ(quantidadeObtida(c.atual, c.diferenca), c.obtida) << c.atual << c.diferenca;
+    for (const Caso& c : casos) {
+        const NumeroDigitado n = quantidadeObtida(c.atual, c.diferenca);
+        EXPECT_EQ(lidaContagemSimples(n), c.obtida) << c.atual << c.diferenca;
+        if (!n.ok()) {
+            EXPECT_TRUE(n.erro.startsWith(QStringLiteral("Somar/Subtrair: \"%1\" ")
+                                              .arg(QString::fromLatin1(c.diferenca))))
+                << n.erro.toStdString();
+        }
+    }
 }
 
 TEST(ContagemSimples, ACountCellIsASumOfNumbers) {
     const std::pair<const char*, std::optional<double>> casos[] = {
-        {"12+12+6", 30}, {"5", 5},      {" 1.5 + 2 ", 3.5}, {"0.1+0.2", 0.3},
-        {"-2+5", 3},     {"12+", {}},   {"abc", {}},        {"1,5", {}},
-        {"12++6", {}},   {"12+6x", {}}, {"12 6", {}},       {"", {}},
+        {"12+12+6", 30}, {"5", 5},         {" 1.5 + 2 ", 3.5}, {"0.1+0.2", 0.3},
+        {"1,5", 1.5},    {"1,5+2", 3.5},   {"12+", {}},        {"abc", {}},
+        {"-2+5", {}},    {"-3", {}},       {"12++6", {}},      {"12+6x", {}},
+        {"12 6", {}},    {"", {}},         {"1e20", {}},
+        {"999999999+1", {}},
     };
     for (const auto& [celula, soma] : casos)
-        EXPECT_EQ(somaContagem(QString::fromLatin1(celula)), soma) << celula;
+        EXPECT_EQ(lidaContagemSimples(somaContagem(QString::fromLatin1(celula))), soma) << celula;
 }
 
 TEST(ContagemSimples, TheSearchFindsACompleteCodeOrADescriptionStart) {
@@ -100,9 +116,10 @@ TEST_F(ContagemSimplesTest, TheSimpleCountRefusesAndWritesNothing) {
         int nivel;
         const char* mensagem;
     } casos[] = {
-        {"123", "abc", 2, "Digite a quantidade obtida em números, com ponto para as decimais."},
-        {"123", "", 2, "Digite a quantidade obtida em números, com ponto para as decimais."},
-        {"123", "1,5", 2, "Digite a quantidade obtida em números, com ponto para as decimais."},
+        {"123", "abc", 2, "Quantidade Obtida: \"abc\" não é um número."},
+        {"123", "", 2, "Digite a quantidade obtida em números."},
+        {"123", "-3", 2, "Quantidade Obtida: \"-3\" não pode ser negativo."},
+        {"123", "1e20", 2, "Quantidade Obtida: \"1e20\" não é um número."},
         {"555", "3", 2, "Produto não cadastrado"},
         {"123", "3", 0, "Operador sem permissão para alterar produtos."},
     };

@@ -110,7 +110,24 @@ TEST_F(TransferenciaTest, TheChecksStopBeforeAnythingIsWritten) {
          2,
          4},
         {"10/03/2026", "JOAO", "PEDRO", {{kArroz, "0"}}, "", Foco::Linha, 1, 4},
-        {"10/03/2026", "JOAO", "PEDRO", {{kArroz, "doze"}}, "", Foco::Linha, 1, 4},
+        {"10/03/2026",
+         "JOAO",
+         "PEDRO",
+         {{kArroz, "doze"}},
+         "Linha 1: Quantidade: \"doze\" não é um número. Nada foi impresso nem gravado.",
+         Foco::Linha,
+         1,
+         4},
+        {"10/03/2026",
+         "JOAO",
+         "PEDRO",
+         {{kArroz, "1e20"}},
+         "Linha 1: Quantidade: \"1e20\" não é um número. Nada foi impresso nem gravado.",
+         Foco::Linha,
+         1,
+         4},
+        {"10/03/2026", "JOAO", "PEDRO", {{kArroz, "100000000000000000000"}}, "", Foco::Linha, 1, 4},
+        {"10/03/2026", "JOAO", "PEDRO", {{kArroz, "-3"}}, "", Foco::Linha, 1, 4},
         {"10/03/2026", "JOAO", "PEDRO", {{kArroz, "3*"}}, "", Foco::Linha, 1, 4},
         {"10/03/2026",
          "JOAO",
@@ -181,21 +198,31 @@ TEST_F(TransferenciaTest, CodesAndQuantitiesAreReadAsTheGridTakesThem) {
     for (const auto& [celula, codigo] : codigos)
         EXPECT_EQ(codigoTransferencia(QString::fromLatin1(celula)), codigo) << celula;
 
+    // The direction is chosen in the window: a negative quantity means nothing.
     const std::pair<const char*, std::optional<double>> quantidades[] = {
         {"6*4", 24},
         {" 2.5 ", 2.5},
         {"1.5*2", 3},
         {"0.1*3", 0.3},
-        {"-3", -3},
+        {"2,5", 2.5},
+        {"1,5*2", 3},
+        {"1.234,5", 1234.5},
+        {"", 0},
+        {"-3", std::nullopt},
         {"6*", std::nullopt},
         {"*4", std::nullopt},
         {"doze", std::nullopt},
-        {"", std::nullopt},
         {"2*3*4", std::nullopt},
         {"12abc", std::nullopt},
+        {"1e20", std::nullopt},
+        {"100000000000000000000", std::nullopt},
+        {"99999*99999", std::nullopt},
     };
-    for (const auto& [celula, quantidade] : quantidades)
-        EXPECT_EQ(quantidadeTransferencia(QString::fromLatin1(celula)), quantidade) << celula;
+    for (const auto& [celula, quantidade] : quantidades) {
+        const NumeroDigitado q = quantidadeTransferencia(QString::fromLatin1(celula));
+        EXPECT_EQ(q.ok() ? std::optional(q.valor) : std::nullopt, quantidade) << celula;
+        EXPECT_EQ(q.erro.isEmpty(), q.ok()) << celula;
+    }
 }
 
 TEST_F(TransferenciaTest, LooksUpByCodeAndByAnyPartOfTheDescription) {

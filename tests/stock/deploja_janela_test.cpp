@@ -58,6 +58,18 @@ protected:
         celula(g, linha, coluna, texto);
         QTest::keyClick(g, Qt::Key_Return);
     }
+    // Typed key by key: the first key opens the cell's editor, Enter closes it.
+    static void teclarCelula(Grid* g, int linha, int coluna, const QString& texto) {
+        g->setFocus();
+        g->setActiveCell(linha, coluna);
+        QTest::keyClick(g, texto.at(0).toLatin1());
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(editor, nullptr);
+        ASSERT_NE(editor, g);
+        QTest::keyClicks(editor, texto.mid(1));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
     static void cursorEm(Grid* g, int linha, int coluna) {
         EXPECT_EQ(g->activeRow(), linha);
         EXPECT_EQ(g->activeCol(), coluna);
@@ -172,6 +184,55 @@ TEST_F(DeplojaJanelaTest, TypedLinesAreLookedUpAndSavedFromTheMenu) {
         EXPECT_TRUE(w->Text1[0]->hasFocus());
     });
     EXPECT_EQ(menu.estoqueMostrado, 1);
+}
+
+TEST_F(DeplojaJanelaTest, ATypedQuantityIsReadAsTypedOrRefusedWithItsReason) {
+    struct Caso {
+        const char* digitado;
+        const char* gravada; // as DEPOSITOSALAO keeps it; none: refused
+    } casos[] = {
+        {"2,5", "2.5"},     {"1,5*2", "3"},
+        {"1e20", nullptr},  {"100000000000000000000", nullptr},
+        {"-3", nullptr},    {"doze", nullptr}, {"1 5", nullptr},
+    };
+    const auto movidas = [this] {
+        return linhasDaConsulta(db(), "SELECT quantidade FROM DEPOSITOSALAO ORDER BY SEQUENCIA");
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        naJanela([&](DEPLOJA* w) {
+            store.dialogs().clear();
+            const QStringList estoquesAntes = estoques();
+            QStringList esperadas = movidas();
+            cabecalho(w);
+            teclarCelula(w->grid1, 1, 1, "123");
+            cursorEm(w->grid1, 1, 4);
+            teclarCelula(w->grid1, 1, 4, QString::fromLatin1(c.digitado));
+            const QString mostrado = QStringLiteral("Quantidade: \"%1\" ").arg(c.digitado);
+            if (c.gravada) {
+                EXPECT_TRUE(store.dialogs().messages.isEmpty());
+                w->Command1[1]->click();
+                EXPECT_TRUE(store.dialogs().messages.isEmpty())
+                    << store.dialogs().texts().join(';').toStdString();
+                esperadas << QString::fromLatin1(c.gravada);
+                EXPECT_EQ(movidas(), esperadas);
+                return;
+            }
+            // Told at once, the cursor kept on the quantity.
+            ASSERT_EQ(store.dialogs().messages.size(), 1);
+            EXPECT_TRUE(store.dialogs().messages[0].text.startsWith(mostrado))
+                << store.dialogs().messages[0].text.toStdString();
+            cursorEm(w->grid1, 1, 4);
+            // Saving anyway is refused on that line, with nothing written.
+            store.dialogs().clear();
+            w->Command1[1]->click();
+            ASSERT_EQ(store.dialogs().messages.size(), 1);
+            EXPECT_TRUE(store.dialogs().messages[0].text.startsWith("Linha 1: " + mostrado))
+                << store.dialogs().messages[0].text.toStdString();
+            EXPECT_EQ(movidas(), esperadas);
+            EXPECT_EQ(estoques(), estoquesAntes);
+        });
+    }
 }
 
 TEST_F(DeplojaJanelaTest, EnterInACellsEditorMovesOnOnce) {

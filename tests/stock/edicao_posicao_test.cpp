@@ -59,15 +59,19 @@ protected:
 };
 
 TEST(CalcularQuantidade, ProductSumAndDifferenceInThatOrder) {
-    struct Caso {
-        const char* texto;
-        const char* resultado;
-    } casos[] = {{"3*4", "12"},      {"10-3", "7"}, {"-5", "-5"}, {"2*3+1", "6"}, {"1.5*2", "3"},
-                 {"4+0.25", "4.25"}, {"x*3", "0"},  {"3*", "0"},  {"12", "12"}};
-    for (const Caso& c : casos)
-        EXPECT_EQ(calcularQuantidade(QString::fromLatin1(c.texto)), c.resultado) << c.texto;
-    EXPECT_TRUE(temOperacao("2+1"));
-    EXPECT_FALSE(temOperacao("2.5"));
+    // One operator, each side read as typed numbers are; anything else is refused.
+    const std::pair<const char*, std::optional<double>> casos[] = {
+        {"3*4", 12},     {"10-3", 7},      {"-5", -5},        {"1.5*2", 3},   {"4+0.25", 4.25},
+        {"1,5*2", 3},    {"10-0,5", 9.5},  {"-2*3", -6},      {"12", 12},     {"2*3+1", {}},
+        {"x*3", {}},     {"3*", {}},       {"1e20*1", {}},    {"99999*99999", {}},
+    };
+    for (const auto& [texto, resultado] : casos) {
+        const NumeroDigitado n = calcularQuantidade(QString::fromLatin1(texto));
+        EXPECT_EQ(n.ok() ? std::optional(n.valor) : std::nullopt, resultado) << texto;
+        if (!n.ok()) {
+            EXPECT_TRUE(n.erro.startsWith("Quantidade: ")) << n.erro.toStdString();
+        }
+    }
 }
 
 TEST_F(EdicaoPosicaoTest, EachCellWritesOnlyItsOwnFieldWithItsMarks) {

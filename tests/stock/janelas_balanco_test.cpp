@@ -124,7 +124,7 @@ TEST_F(JanelasBalancoTest, SimpleCountLooksUpComputesAndSaves) {
     QTest::keyClicks(w->Text1[4], "cinco");
     w->Command1->click();
     EXPECT_EQ(store.dialogs().texts(),
-              QStringList{"Digite a quantidade obtida em números, com ponto para as decimais."});
+              QStringList{"Quantidade Obtida: \"cinco\" não é um número."});
     EXPECT_EQ(estoques(), antes);
     EXPECT_EQ(w->Text1[0]->text(), "000000000123");
     EXPECT_TRUE(w->Text1[4]->hasFocus());
@@ -133,6 +133,52 @@ TEST_F(JanelasBalancoTest, SimpleCountLooksUpComputesAndSaves) {
     EXPECT_EQ(menu.estoqueMostrado, 1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(app().windows().loaded("balanco"), nullptr);
+}
+
+TEST_F(JanelasBalancoTest, TheDifferenceIsReadAsTypedOrRefusedWithItsReason) {
+    auto* w = abrir<balanco>(kSimples, "balanco");
+    ASSERT_TRUE(w);
+    struct Caso {
+        const char* diferenca;
+        const char* obtida; // none: refused, nothing saved
+        const char* estoque; // ARROZ's row afterwards
+    } casos[] = {
+        {"1,5", "8.5", "000000000123|8.5|3|4"},
+        {"-0,5", "6.5", "000000000123|6.5|3|4"},
+        {"1.234,5", "1241.5", "000000000123|1241.5|3|4"},
+        {"abc", nullptr, nullptr},
+        {"1 5", nullptr, nullptr},
+        {"99999999999999999999", nullptr, nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.diferenca);
+        db().exec("UPDATE PRODUTOS SET ESTOQUEATUAL = 7 WHERE COD_PRODUTO = '000000000123'");
+        store.dialogs().clear();
+        const QStringList antes = estoques();
+        digitar(w->Text1[0], "123");
+        ASSERT_TRUE(w->Text1[3]->hasFocus());
+        digitar(w->Text1[3], QString::fromLatin1(c.diferenca));
+        if (c.obtida) {
+            EXPECT_EQ(w->Text1[4]->text(), c.obtida);
+            w->Command1->click();
+            EXPECT_TRUE(store.dialogs().messages.isEmpty());
+            EXPECT_EQ(estoques().first(), c.estoque);
+            continue;
+        }
+        ASSERT_EQ(store.dialogs().messages.size(), 1);
+        EXPECT_TRUE(store.dialogs().messages[0].text.startsWith(
+            QStringLiteral("Somar/Subtrair: \"%1\" ").arg(QString::fromLatin1(c.diferenca))))
+            << store.dialogs().messages[0].text.toStdString();
+        EXPECT_TRUE(w->Text1[3]->hasFocus());
+        EXPECT_TRUE(w->Text1[4]->text().isEmpty());
+        // Saving now has no obtained quantity: refused too, and nothing stored.
+        w->Command1->click();
+        EXPECT_TRUE(store.dialogs().texts().contains("Digite a quantidade obtida em números."));
+        EXPECT_EQ(estoques(), antes);
+        for (QLineEdit* t : w->Text1)
+            t->clear();
+        w->Text1[0]->setFocus();
+    }
 }
 
 TEST_F(JanelasBalancoTest, ListingSavesEveryCountedRowWhateverTheSort) {

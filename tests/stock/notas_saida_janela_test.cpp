@@ -13,6 +13,7 @@
 #include "support/linhas_teste.h"
 #include "support/pdf_texto.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -81,6 +82,18 @@ protected:
         celula(g, linha, coluna, texto);
         QTest::keyClick(g, Qt::Key_Return);
     }
+    // Typed key by key: the first key opens the cell's editor, Enter closes it.
+    static void teclar(Grid* g, int linha, int coluna, const QString& texto) {
+        g->setFocus();
+        g->setActiveCell(linha, coluna);
+        QTest::keyClick(g, texto.at(0).toLatin1());
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(editor, nullptr);
+        ASSERT_NE(editor, g);
+        QTest::keyClicks(editor, texto.mid(1));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
     static void cursorEm(Grid* g, int linha, int coluna) {
         EXPECT_EQ(g->activeRow(), linha);
         EXPECT_EQ(g->activeCol(), coluna);
@@ -101,6 +114,63 @@ protected:
     ImpressoraGravada* impressora = nullptr;
     MenuEstoque menu;
 };
+
+TEST_F(NotasSaidaJanelaTest, ALinesNumbersAreReadAsTypedOrRefusedWithTheirReason) {
+    // "Quant" typed on a line of two packages.
+    struct Caso {
+        const char* digitado;
+        const char* linha; // the row afterwards; none: refused
+    } casos[] = {
+        {"1,5", "|2|1.5|3|18.00|54.00"},
+        {"0,25", "|2|0.25|0.5|18.00|9.00"},
+        {"-2", nullptr},
+        {"abc", nullptr},
+        {"1e20", nullptr},
+        {"100000000000000000000", nullptr},
+    };
+    const auto estoqueArroz = [this] {
+        return db().scalar("SELECT ESTOQUEATUAL FROM PRODUTOS WHERE COD_PRODUTO = ?",
+                           {QString::fromLatin1(kArrozJanelaNotas)});
+    };
+    const auto passos = [&](NFSAIDA* w, const Caso& c) {
+        w->Text1[0]->setText("JOSE DA SILVA");
+        store.dialogs().clear();
+        teclar(w->grid1, 1, 1, comDigitoJanela(kArrozJanelaNotas));
+        teclar(w->grid1, 1, 3, "2");
+        teclar(w->grid1, 1, 4, QString::fromLatin1(c.digitado));
+        const QString caption = w->grid1->text(0, 4);
+        if (c.linha) {
+            EXPECT_TRUE(store.dialogs().messages.isEmpty())
+                << store.dialogs().texts().join(';').toStdString();
+            EXPECT_EQ(linhasDaGrade(*w->grid1).first().toStdString(),
+                      (celulaDe(kArrozJanelaNotas) + "|ARROZ TIPO 1 5KG" + c.linha).toStdString());
+            return;
+        }
+        // Told at once, the cursor back on the cell.
+        const QString mostrado = QStringLiteral("%1: \"%2\" ").arg(caption, c.digitado);
+        ASSERT_EQ(store.dialogs().messages.size(), 1);
+        EXPECT_TRUE(store.dialogs().messages[0].text.startsWith(mostrado))
+            << store.dialogs().messages[0].text.toStdString();
+        cursorEm(w->grid1, 1, 4);
+        // Issuing anyway is refused the same way: no note, nothing printed, the stock as it was.
+        store.dialogs().clear();
+        w->Command1[0]->click();
+        ASSERT_EQ(store.dialogs().messages.size(), 1);
+        EXPECT_TRUE(store.dialogs().messages[0].text.startsWith(mostrado));
+        EXPECT_EQ(w->numeroNota(), 0);
+        EXPECT_TRUE(impressora->documentos.empty());
+        EXPECT_EQ(estoqueArroz().toInt(), 10);
+    };
+    // Each case in the window as it opens.
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        NFSAIDA* w = menu.abrir<NFSAIDA>("&Diversos|Nota de &Saída", "NFSAIDA");
+        ASSERT_NE(w, nullptr);
+        passos(w, c);
+        app().windows().unload(QStringLiteral("NFSAIDA"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
 
 TEST_F(NotasSaidaJanelaTest, ANoteIsTypedIssuedAndPrintedFromTheMenu) {
     NFSAIDA* w = menu.abrir<NFSAIDA>("&Diversos|Nota de &Saída", "NFSAIDA");
@@ -266,7 +336,8 @@ TEST_F(NotasSaidaJanelaTest, ANoteIsFoundPrintedAndCancelledFromTheMenu) {
         const char* numero;
         const char* mensagem;
     } recusas[] = {{"0", "Digite o número da nota!"},
-                   {"abc", "Digite o número da nota!"},
+                   {"abc", "Nº Nota: \"abc\" não é um número."},
+                   {"1,5", "Nº Nota: \"1,5\" não é um número inteiro."},
                    {"99", "Não encontrada."}};
     for (const Caso& c : recusas) {
         pesquisar(c.numero);

@@ -265,8 +265,7 @@ TEST_F(QtdAprdTest, AStockThatIsNotANumberIsRefused) {
     const QStringList antes = produtos();
     const int r = linhaDe(w, kFeijaoQtdAprd);
     EXPECT_TRUE(editar(w->grade(), r, kEstoque, "1O"));
-    EXPECT_EQ(store.dialogs().texts(),
-              QStringList{"Digite a quantidade em números, com ponto para as decimais."});
+    EXPECT_EQ(store.dialogs().texts(), QStringList{"Quantidade: \"1O\" não é um número."});
     EXPECT_EQ(produtos(), antes);
     EXPECT_EQ(w->grade()->text(r, kEstoque), "1.500");
     // A group stored before the groups were registered does not block other changes.

@@ -204,7 +204,7 @@ TEST_F(TbpcustoTest, EditsWriteTheirFieldAndRecomputeTheRow) {
     } casos[] = {{"3*4", "12", "12", "120.00"},
                  {"10-3", "7", "7", "70.00"},
                  {"-5", "-5", "-5", "-50.00"},
-                 {"2*3+1", "6", "6", "60.00"}};
+                 {"1,5*2", "3", "3", "30.00"}};
     for (const Caso& c : casos) {
         editar(w->grid1, 2, 6, c.texto);
         EXPECT_EQ(w->grid1->text(2, 6), c.celula) << c.texto;

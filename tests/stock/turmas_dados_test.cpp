@@ -120,8 +120,7 @@ TEST_F(TurmasDadosTest, StoresReplacesOnlyWhatWasSeen) {
     }
     const ResultadoTurma letras = contar(1, kArroz, "doze", QString("15"));
     EXPECT_TRUE(letras.quantidadeInvalida);
-    EXPECT_EQ(letras.mensagem.toStdString(),
-              "ATENÇÃO, DIGITE A QUANTIDADE EM NÚMEROS, COM PONTO PARA AS DECIMAIS.");
+    EXPECT_EQ(letras.mensagem.toStdString(), "Quantidade: \"doze\" não é um número.");
 
     // Every field of both rows: the operator after his first ":", the product's prices and
     // stock of that moment.

@@ -139,8 +139,7 @@ TEST_F(TurmasJanelaTest, TeamsCountCompareAndApply) {
 
     // Letters are refused: the cursor stays on the quantity.
     contarNaJanela(w, kFeijao, "dez");
-    EXPECT_EQ(store.dialogs().texts(),
-              QStringList{"ATENÇÃO, DIGITE A QUANTIDADE EM NÚMEROS, COM PONTO PARA AS DECIMAIS."});
+    EXPECT_EQ(store.dialogs().texts(), QStringList{"Quantidade: \"dez\" não é um número."});
     EXPECT_TRUE(turmasDe(kFeijao).isEmpty());
     EXPECT_TRUE(w->Text3->hasFocus());
     EXPECT_EQ(w->Text3->text(), "dez");
@@ -190,6 +189,46 @@ TEST_F(TurmasJanelaTest, TeamsCountCompareAndApply) {
     EXPECT_EQ(inativos().size(), 3);
     EXPECT_EQ(app().windows().loaded("turmas"), nullptr);
     EXPECT_EQ(menu.estoqueMostrado, 1);
+}
+
+TEST_F(TurmasJanelaTest, ACountIsReadAsTypedOrRefusedWithItsReason) {
+    turmas* w = abrir();
+    ASSERT_TRUE(w);
+    struct Caso {
+        const char* digitado;
+        const char* gravado; // as both teams' rows keep it; none: refused, nothing stored
+    } casos[] = {
+        {"1,5", "1.5"},   {"1.234,5", "1234.5"},    {"10.0", "10.0"},
+        {"-3", nullptr},  {"1e20", nullptr},        {"100000000000000000000", nullptr},
+        {"1 5", nullptr}, {"abc", nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        db().exec("DELETE FROM TURMAS");
+        // Both teams type the same count.
+        for (const char* time : {"1", "2"}) {
+            store.dialogs().clear();
+            equipe(w, time);
+            contarNaJanela(w, kArroz, c.digitado);
+            if (c.gravado) {
+                EXPECT_TRUE(store.dialogs().messages.isEmpty())
+                    << store.dialogs().texts().join(';').toStdString();
+                continue;
+            }
+            ASSERT_EQ(store.dialogs().messages.size(), 1);
+            EXPECT_TRUE(store.dialogs().messages[0].text.startsWith(
+                QStringLiteral("Quantidade: \"%1\" ").arg(c.digitado)))
+                << store.dialogs().messages[0].text.toStdString();
+            EXPECT_TRUE(w->Text3->hasFocus());
+            EXPECT_EQ(w->Text3->text(), c.digitado);
+            w->Text3->clear();
+        }
+        QStringList esperadas;
+        if (c.gravado)
+            esperadas << QStringLiteral("1|%1").arg(c.gravado)
+                      << QStringLiteral("2|%1").arg(c.gravado);
+        EXPECT_EQ(turmasDe(kArroz), esperadas);
+    }
 }
 
 TEST_F(TurmasJanelaTest, DeletingTheCountAsksTwice) {
