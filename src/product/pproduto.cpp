@@ -66,7 +66,10 @@ pproduto::pproduto(App& app, EtiquetasServico& etiquetas, QWidget* parent)
     Form_Load();
 }
 
-pproduto::~pproduto() = default;
+pproduto::~pproduto() {
+    // The grids it watches outlive this part of the window and still send events as they go.
+    delete filtroComposicao_;
+}
 
 void pproduto::Form_Load() {
     RunState& s = app_.state;
