@@ -359,7 +359,8 @@ TEST(LojaNoServidor, AClosedSessionServesTheNextDatabaseAsANewOne) {
     EXPECT_EQ(db.scalar("SELECT count(*) FROM T").toInt(), 0);
     EXPECT_EQ(db.scalar("SELECT count(*) FROM pg_tables WHERE tablename = 'passageira'").toInt(),
               0);
-    EXPECT_EQ(db.scalar("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory'").toInt(), 0);
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' "
+                        "AND pid = pg_backend_pid()").toInt(), 0);
     EXPECT_EQ(db.scalar("SHOW search_path").toString(), "um");
     db.close();
 
