@@ -48,7 +48,7 @@ QVariant dinheiro(const char* texto) {
                  : QVariant(QMetaType(QMetaType::LongLong));
 }
 
-class FormClientesEspeciaisTest : public test::LojaRegistros {
+class AlteracaoLoteTest : public test::LojaRegistros {
 protected:
     void SetUp() override {
         LojaRegistros::SetUp();
@@ -118,7 +118,7 @@ protected:
     QString fichaCodigo;
 };
 
-TEST_F(FormClientesEspeciaisTest, OnlyThePromotionFilterShowsTheMessageAndListsNothing) {
+TEST_F(AlteracaoLoteTest, OnlyThePromotionFilterShowsTheMessageAndListsNothing) {
     F* w = abrir();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->windowTitle(), "Alteração por Lote");
@@ -134,7 +134,7 @@ TEST_F(FormClientesEspeciaisTest, OnlyThePromotionFilterShowsTheMessageAndListsN
     }
 }
 
-TEST_F(FormClientesEspeciaisTest, TheFiltersFindTheirProductsWithTypedTextsBound) {
+TEST_F(AlteracaoLoteTest, TheFiltersFindTheirProductsWithTypedTextsBound) {
     F* w = abrir();
     ASSERT_NE(w, nullptr);
     // The drop-down lists: a blank entry, then suppliers and groups in order.
@@ -167,7 +167,7 @@ TEST_F(FormClientesEspeciaisTest, TheFiltersFindTheirProductsWithTypedTextsBound
     EXPECT_TRUE(store.dialogs().messages.isEmpty());
 }
 
-TEST_F(FormClientesEspeciaisTest, TheSearchShowsEmptyPromotionFieldsAsZeroAndWritesNothing) {
+TEST_F(AlteracaoLoteTest, TheSearchShowsEmptyPromotionFieldsAsZeroAndWritesNothing) {
     F* w = abrir();
     ASSERT_NE(w, nullptr);
     const QStringList antes = gravados();
@@ -180,7 +180,7 @@ TEST_F(FormClientesEspeciaisTest, TheSearchShowsEmptyPromotionFieldsAsZeroAndWri
     EXPECT_EQ(w->Label2[2]->text(), "Todas as linhas estão selecionadas");
 }
 
-TEST_F(FormClientesEspeciaisTest, ClienteMaisFromAPriceOrAPercentage) {
+TEST_F(AlteracaoLoteTest, ClienteMaisFromAPriceOrAPercentage) {
     struct Caso {
         const char* digitado;
         const char* venda;
@@ -232,7 +232,7 @@ TEST_F(FormClientesEspeciaisTest, ClienteMaisFromAPriceOrAPercentage) {
 }
 
 // The operator types over a price cell and a repeat, then clicks "&Gravar".
-TEST_F(FormClientesEspeciaisTest, TypedAmountsAreStoredAsReadOrRefuseTheSave) {
+TEST_F(AlteracaoLoteTest, TypedAmountsAreStoredAsReadOrRefuseTheSave) {
     struct Caso {
         const char* venda;       // typed over the first row's "Venda"
         const char* clienteMais; // typed in the repeat row's "Cliente +" and repeated
@@ -279,11 +279,11 @@ TEST_F(FormClientesEspeciaisTest, TypedAmountsAreStoredAsReadOrRefuseTheSave) {
             EXPECT_EQ(gravados(), antes);
             EXPECT_EQ(w->grid4->text(1, F::kAlterada), "1"); // still to store
         }
-        app().windows().unload(QStringLiteral("Form_ClientesEspeciais"));
+        app().windows().unload(janelas.front());
     }
 }
 
-TEST_F(FormClientesEspeciaisTest, TheRepeatWritesClienteMaisAndKeepsARefusedRowsOwnInRed) {
+TEST_F(AlteracaoLoteTest, TheRepeatWritesClienteMaisAndKeepsARefusedRowsOwnInRed) {
     F* w = abrirGraos();
     ASSERT_NE(w, nullptr);
     repetir(w, 8, "10%");
@@ -308,7 +308,7 @@ TEST_F(FormClientesEspeciaisTest, TheRepeatWritesClienteMaisAndKeepsARefusedRows
     EXPECT_FALSE(w->grid4->foreColor(3, F::kClienteMais).isValid());
 }
 
-TEST_F(FormClientesEspeciaisTest, AGreyAtivadaLeavesTheSwitchesButMarksTheRows) {
+TEST_F(AlteracaoLoteTest, AGreyAtivadaLeavesTheSwitchesButMarksTheRows) {
     F* w = abrirGraos();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->grid7->text(1, F::kRepetirAtivada), "2");
@@ -333,7 +333,7 @@ TEST_F(FormClientesEspeciaisTest, AGreyAtivadaLeavesTheSwitchesButMarksTheRows) 
     }
 }
 
-TEST_F(FormClientesEspeciaisTest, TheRepeatCoversTheSelectedBlockOnly) {
+TEST_F(AlteracaoLoteTest, TheRepeatCoversTheSelectedBlockOnly) {
     F* w = abrirGraos();
     ASSERT_NE(w, nullptr);
     w->grid4->selectBlock({2, 3, 3, 5});
@@ -347,7 +347,7 @@ TEST_F(FormClientesEspeciaisTest, TheRepeatCoversTheSelectedBlockOnly) {
     EXPECT_EQ(w->Label2[2]->text(), "Linhas selecionadas de 2 até 3");
 }
 
-TEST_F(FormClientesEspeciaisTest, UndoRestoresEachRowsOwnCellsAfterASort) {
+TEST_F(AlteracaoLoteTest, UndoRestoresEachRowsOwnCellsAfterASort) {
     F* w = abrirGraos();
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(editar(w->grid4, 1, F::kVenda, "99"));
@@ -366,7 +366,7 @@ TEST_F(FormClientesEspeciaisTest, UndoRestoresEachRowsOwnCellsAfterASort) {
     EXPECT_EQ(w->Label2[2]->text(), "Todas as linhas estão selecionadas");
 }
 
-TEST_F(FormClientesEspeciaisTest, SaveStoresTheChangedRowsByTheirKey) {
+TEST_F(AlteracaoLoteTest, SaveStoresTheChangedRowsByTheirKey) {
     F* w = abrirGraos();
     ASSERT_NE(w, nullptr);
     const QStringList antes = gravados();
@@ -401,7 +401,7 @@ TEST_F(FormClientesEspeciaisTest, SaveStoresTheChangedRowsByTheirKey) {
     EXPECT_EQ(w->grid4->text(1, F::kDescricao), QString(tamanho + 5, 'x'));
 }
 
-TEST_F(FormClientesEspeciaisTest, AFailingSaveLeavesEveryRowAsItWas) {
+TEST_F(AlteracaoLoteTest, AFailingSaveLeavesEveryRowAsItWas) {
     F* w = abrirGraos();
     ASSERT_NE(w, nullptr);
     const QStringList antes = gravados();
@@ -418,7 +418,7 @@ TEST_F(FormClientesEspeciaisTest, AFailingSaveLeavesEveryRowAsItWas) {
     EXPECT_EQ(test::colunaDaGrade(*w->grid4, F::kAlterada), (QStringList{"1", "1", "1"}));
 }
 
-TEST_F(FormClientesEspeciaisTest, ALevelZeroOperatorWritesNothing) {
+TEST_F(AlteracaoLoteTest, ALevelZeroOperatorWritesNothing) {
     app().state.nivel_operador = 0;
     F* w = abrirGraos();
     ASSERT_NE(w, nullptr);
@@ -431,7 +431,7 @@ TEST_F(FormClientesEspeciaisTest, ALevelZeroOperatorWritesNothing) {
     EXPECT_EQ(test::textosAuditoria(store).size(), auditados);
 }
 
-TEST_F(FormClientesEspeciaisTest, EtiquetasHandsTheTickedRowsAndADoubleClickTheRecord) {
+TEST_F(AlteracaoLoteTest, EtiquetasHandsTheTickedRowsAndADoubleClickTheRecord) {
     F* w = abrirGraos();
     ASSERT_NE(w, nullptr);
     w->grid4->setText(1, F::kEt, "1");
@@ -451,7 +451,7 @@ TEST_F(FormClientesEspeciaisTest, EtiquetasHandsTheTickedRowsAndADoubleClickTheR
     EXPECT_EQ(fichaCodigo, "000000000007");
 }
 
-TEST_F(FormClientesEspeciaisTest, PrintsTheListFromTheCodeColumn) {
+TEST_F(AlteracaoLoteTest, PrintsTheListFromTheCodeColumn) {
     F* w = abrirGraos();
     ASSERT_NE(w, nullptr);
     w->setDestinoImpressao(pdf());
