@@ -64,8 +64,17 @@ std::optional<QString> normalizar(QStringView t) {
     return decimais.isEmpty() ? digitos : digitos + u'.' + decimais.toString();
 }
 
+// Stock is kept in thousandths (grams, millilitres): a fourth decimal of a quantity would be
+// rounded away without a word.
 int decimaisPermitidas(TipoNumero tipo) {
-    return tipo == TipoNumero::Contagem ? 0 : 4;
+    switch (tipo) {
+    case TipoNumero::Contagem:
+        return 0;
+    case TipoNumero::Quantidade:
+        return 3;
+    default:
+        return 4;
+    }
 }
 
 } // namespace
@@ -104,7 +113,10 @@ NumeroDigitado lerNumeroDigitado(QStringView texto, const RegraNumero& regra) {
     const auto numero = normalizar(t);
     if (!numero) return recusar(QStringLiteral("não é um número"));
     const qsizetype ponto = numero->indexOf(u'.');
-    const qsizetype decimais = ponto < 0 ? 0 : numero->size() - ponto - 1;
+    // Zeros closing the decimals add nothing: "2,50" has the decimals of "2,5".
+    qsizetype decimais = ponto < 0 ? 0 : numero->size() - ponto - 1;
+    while (decimais > 0 && numero->at(ponto + decimais) == u'0')
+        --decimais;
     if (regra.tipo == TipoNumero::Contagem && decimais > 0)
         return recusar(QStringLiteral("não é um número inteiro"));
     if (decimais > decimaisPermitidas(regra.tipo))

@@ -12,7 +12,7 @@ namespace kv {
 // it may be.
 enum class TipoNumero {
     Dinheiro,   // up to 4 decimals (the money columns' ten-thousandths), at most 999,999,999,999.99
-    Quantidade, // up to 4 decimals, at most 999,999,999
+    Quantidade, // up to 3 decimals (as stock is kept), at most 999,999,999
     Percentual, // up to 4 decimals, at most 999,999
     Contagem,   // a whole number, at most 999,999,999
 };

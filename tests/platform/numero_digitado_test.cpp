@@ -41,6 +41,9 @@ const Caso kCasos[] = {
     {"999.999.999.999,99", D, false, "999999999999.9900"},
     {"999999999", C, false, "999999999.0000"},
     {"150", P, false, "150.0000"},
+    {"0,001", Q, false, "0.0010"},
+    {"2,5000", Q, false, "2.5000"},
+    {"3,0", C, false, "3.0000"},
     // refused
     {"abc", D, false, nullptr, "não é um número"},
     {"1 5", Q, false, nullptr, "não é um número"},
@@ -61,6 +64,7 @@ const Caso kCasos[] = {
     {"-3", Q, false, nullptr, "não pode ser negativo"},
     {"-0,5", D, false, nullptr, "não pode ser negativo"},
     {"12,34567", D, false, nullptr, "tem mais de 4 casas decimais"},
+    {"0,0001", Q, false, nullptr, "tem mais de 3 casas decimais"},
     {"99999999999999999999", D, true, nullptr, "passa do maior valor aceito"},
     {"-99999999999999999999", D, true, nullptr, "passa do maior valor aceito"},
     {"1.000.000.000.000", D, false, nullptr, "passa do maior valor aceito"},

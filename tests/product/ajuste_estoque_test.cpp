@@ -271,7 +271,7 @@ TEST_F(AjusteEstoqueTest, OperatorLevelsLimitTheDirection) {
 }
 
 TEST_F(AjusteEstoqueTest, NoQuantityOrNoDirectionWritesNothing) {
-    for (const char* quantidade : {"", "0", "  ", "0,0001"}) {
+    for (const char* quantidade : {"", "0", "  ", "0,000"}) {
         SCOPED_TRACE(quantidade);
         const ResultadoAjuste r = ajustar(SentidoAjuste::Reducao, QString::fromLatin1(quantidade));
         EXPECT_TRUE(r);
@@ -357,6 +357,7 @@ TEST_F(AjusteEstoqueTest, OverwritingSetsTheStockJournalledInSetMode) {
         {"12a", "Quantidade atual: \"12a\" não é um número."},
         {"1 5", "Quantidade atual: \"1 5\" não é um número."},
         {"-3", "Quantidade atual: \"-3\" não pode ser negativo."},
+        {"7,1234", "Quantidade atual: \"7,1234\" tem mais de 3 casas decimais."},
     };
     for (const Recusa& c : recusas) {
         SCOPED_TRACE(c.texto);
@@ -372,7 +373,7 @@ TEST_F(AjusteEstoqueTest, OverwritingSetsTheStockJournalledInSetMode) {
     EXPECT_EQ(estoque(kArroz), (QList<double>{1.5, 8, 12}));
     recomecar();
 
-    const ResultadoAjuste r = gravarQuantidade(app(), kArroz, QStringLiteral(" 7.1234 "));
+    const ResultadoAjuste r = gravarQuantidade(app(), kArroz, QStringLiteral(" 7.123 "));
     ASSERT_TRUE(r) << r.mensagem.toStdString();
     EXPECT_EQ(r.anterior, 20);
     EXPECT_EQ(r.atual, 7.123);

@@ -103,7 +103,7 @@ TEST_F(PprodutoAjusteTest, TheTypedQuantityIsReadAsTheOperatorWritesIt) {
         {"1 5", 0, "Quantidade: \"1 5\" não é um número."},
         {"abc", 0, "Quantidade: \"abc\" não é um número."},
         {"-3", 0, "Quantidade: \"-3\" não pode ser negativo."},
-        {"1,23456", 0, "Quantidade: \"1,23456\" tem mais de 4 casas decimais."},
+        {"0,0001", 0, "Quantidade: \"0,0001\" tem mais de 3 casas decimais."},
     };
     const Produto p = abrirNoProduto(7);
     for (const Caso& c : casos) {

@@ -146,7 +146,7 @@ TEST(LimitesTest, ACellIsReadAsAQuantityAndAnythingElseIsRefused) {
         {" 7 ", 7, nullptr},
         {"3", 3, nullptr},
         {".5", 0.5, nullptr},
-        {"1.2345", 1.235, nullptr},
+        {"1.2345", 0, "Limitado a: \"1.2345\" tem mais de 3 casas decimais."},
         {"1.234,5", 1234.5, nullptr},
         {"", 0, nullptr},
         {"0", 0, nullptr},

@@ -67,12 +67,13 @@ TEST(TrocaTest, AQuantityTakesDecimalsWithACommaOrAPoint) {
         {"2", 2, nullptr},
         {"1,5", 1.5, nullptr},
         {"0.25", 0.25, nullptr},
-        {"1.2345", 1.2345, nullptr},
+        {"1.234", 1.234, nullptr},
         {"", 0, nullptr},
         {" 0,333 ", 0.333, nullptr},
         {"abc", 0, "Quant.: \"abc\" não é um número."},
         {"-1", 0, "Quant.: \"-1\" não pode ser negativo."},
         {"3 un", 0, "Quant.: \"3 un\" não é um número."},
+        {"1,2345", 0, "Quant.: \"1,2345\" tem mais de 3 casas decimais."},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.celula);
