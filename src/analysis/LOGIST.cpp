@@ -32,6 +32,9 @@ namespace {
 const QString kJanelaLogist = QStringLiteral("LOGIST");
 const QString kAvisoOrdenarLogist =
     QStringLiteral("Para ordenar, clique no título da coluna desejada.");
+// The day boxes' captions, named when what is typed in them does not read.
+constexpr char kRotuloPrazoEntrega[] = "Prazo de Entrega (em dias)";
+constexpr char kRotuloTempoAtraso[] = "Tempo de Atraso (em dias)";
 
 QLabel* rotulo(QWidget* pai, const char* texto) {
     return new QLabel(QString::fromUtf8(texto), pai);
@@ -184,7 +187,7 @@ LOGIST::LOGIST(App& app, QWidget* parent) : QWidget(parent), app_(app) {
     auto* lm = new QGridLayout(minimo);
     lm->addWidget(rotulo(minimo, "Consumo Médio Mensal = "), 0, 0);
     lm->addWidget(consumo_medio_mensal, 0, 1);
-    lm->addWidget(rotulo(minimo, "Prazo de Entrega (em dias)"), 1, 0);
+    lm->addWidget(rotulo(minimo, kRotuloPrazoEntrega), 1, 0);
     lm->addWidget(prazo_de_entrega_em_dias, 1, 1);
     lm->addWidget(rotulo(minimo, "Estoque Mínimo:"), 2, 0);
     lm->addWidget(estoque_minimo, 2, 1);
@@ -194,7 +197,7 @@ LOGIST::LOGIST(App& app, QWidget* parent) : QWidget(parent), app_(app) {
         controle<QLineEdit>(seguranca, QStringLiteral("prazo_de_atrazo_em_dias"));
     estoque_de_seguranca = valor(seguranca, QStringLiteral("estoque_de_seguranca"));
     auto* ls = new QGridLayout(seguranca);
-    ls->addWidget(rotulo(seguranca, "Tempo de Atraso (em dias)"), 0, 0);
+    ls->addWidget(rotulo(seguranca, kRotuloTempoAtraso), 0, 0);
     ls->addWidget(prazo_de_atrazo_em_dias, 0, 1);
     ls->addWidget(rotulo(seguranca, "Estoque de Segurança:"), 1, 0);
     ls->addWidget(estoque_de_seguranca, 1, 1);
@@ -353,10 +356,12 @@ void LOGIST::calcularFiguras() {
 }
 
 void LOGIST::calcularEstoques() {
-    estoque_minimo->setText(
-        estoquePorPrazo(consumo_medio_mensal->text(), prazo_de_entrega_em_dias->text()));
-    estoque_de_seguranca->setText(
-        estoquePorPrazo(consumo_medio_mensal->text(), prazo_de_atrazo_em_dias->text()));
+    estoque_minimo->setText(estoquePorPrazo(consumo_medio_mensal->text(),
+                                            prazo_de_entrega_em_dias->text(),
+                                            QString::fromUtf8(kRotuloPrazoEntrega)));
+    estoque_de_seguranca->setText(estoquePorPrazo(consumo_medio_mensal->text(),
+                                                  prazo_de_atrazo_em_dias->text(),
+                                                  QString::fromUtf8(kRotuloTempoAtraso)));
 }
 
 void LOGIST::remontar(int linha) {

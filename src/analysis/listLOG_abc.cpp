@@ -187,14 +187,22 @@ void listLOG::ligarEventosAbc() {
     // computed; the share is in percent, empty without sales.
     grid_operacionais->setEditable(true);
     grid_operacionais->setVirgulaComoPonto(true);
-    const auto percentual_total = [this] {
-        const Money vendas = Money::readNumber(grid_operacionais->text(1, 2));
+    const auto percentual_total = [this, titulo] {
         QStringList valores;
-        for (int r = 2; r <= grid_operacionais->maxRows(); ++r)
+        for (int r = 1; r <= grid_operacionais->maxRows(); ++r)
             valores.append(grid_operacionais->text(r, 2));
-        const Money despesas = somarDespesas(valores);
-        grid_total->setText(1, 2, despesas.toString());
-        grid_total->setText(1, 3, percentualTotal(despesas, vendas));
+        const ColunaResultado c = lerColunaResultado(valores, grid_operacionais->text(0, 2));
+        if (!c.erro.isEmpty()) {
+            // No total stands beside an amount that does not read.
+            grid_total->setText(1, 2, QString());
+            grid_total->setText(1, 3, QString());
+            mensagem(c.erro, titulo);
+            grid_operacionais->setFocus();
+            grid_operacionais->setActiveCell(c.linha, 2);
+            return;
+        }
+        grid_total->setText(1, 2, c.despesas.toString());
+        grid_total->setText(1, 3, percentualTotal(c.despesas, c.vendas));
     };
     connect(grid_operacionais, &Grid::cellChanged, this, [percentual_total](int, int coluna) {
         if (coluna == 2) percentual_total();

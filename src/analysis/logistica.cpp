@@ -4,6 +4,7 @@
 #include "analysis/movimento_dados.h"
 #include "platform/db.h"
 #include "platform/money.h"
+#include "platform/numero_digitado.h"
 #include "platform/quantity.h"
 #include "startup/utilities.h"
 
@@ -188,8 +189,11 @@ FigurasLogistica figurasLogistica(double entradas, double consumo, int dias) {
     return f;
 }
 
-QString estoquePorPrazo(const QString& consumoMensalMostrado, const QString& dias) {
-    return fixo(valorNumerico(consumoMensalMostrado) * valorNumerico(dias), 2);
+QString estoquePorPrazo(const QString& consumoMensalMostrado, const QString& dias,
+                        const QString& campo) {
+    const NumeroDigitado n = lerNumeroDigitado(dias, {campo, TipoNumero::Contagem, false, true});
+    if (!n.ok()) return n.erro;
+    return fixo(valorNumerico(consumoMensalMostrado) * n.valor, 2);
 }
 
 } // namespace kv

@@ -84,7 +84,10 @@ struct FigurasLogistica {
 FigurasLogistica figurasLogistica(double entradas, double consumo, int dias);
 
 // `CALC_DE_ESTOQUEMINIMO` and `CALC_ESTOQUE_DE_SEGURANCA`: the monthly consumption as shown
-// times the typed days (text that is no number counts 0), "0.00".
-QString estoquePorPrazo(const QString& consumoMensalMostrado, const QString& dias);
+// times the days typed into the box captioned `campo` (a whole count; empty counts 0), "0.00".
+// Worked out at each key, it tells nothing in a message: days that do not read give the
+// reader's message in the place of the figure.
+QString estoquePorPrazo(const QString& consumoMensalMostrado, const QString& dias,
+                        const QString& campo);
 
 } // namespace kv

@@ -1,6 +1,7 @@
 #include "analysis/resultado_operacional.h"
 
 #include "platform/db.h"
+#include "platform/numero_digitado.h"
 
 #include <QSet>
 #include <QSqlQuery>
@@ -51,11 +52,16 @@ DespesasOperacionais despesasOperacionais(Database& mercado, const QDate& de, co
     return d;
 }
 
-Money somarDespesas(const QStringList& valores) {
-    Money total;
-    for (const QString& v : valores)
-        total += Money::readNumber(v);
-    return total;
+ColunaResultado lerColunaResultado(const QStringList& valores, const QString& campo) {
+    ColunaResultado r;
+    for (qsizetype i = 0; i < valores.size(); ++i) {
+        const NumeroDigitado n =
+            lerNumeroDigitado(valores[i], {campo, TipoNumero::Dinheiro, false, true});
+        if (!n.ok()) return {{}, {}, n.erro, int(i) + 1};
+        // Each amount within its limit; the sum of a hundred of them still fits the money.
+        (i == 0 ? r.vendas : r.despesas) += n.dinheiro;
+    }
+    return r;
 }
 
 QString percentualTotal(Money despesas, Money vendas) {

@@ -38,8 +38,17 @@ inline constexpr char kSomaCpagarPorConta[] =
 // table; the sub-accounts are picked here. Throws DbError.
 DespesasOperacionais despesasOperacionais(Database& mercado, const QDate& de, const QDate& ate);
 
-// The expenses total: the amounts typed or computed in the value column, each read as a number.
-Money somarDespesas(const QStringList& valores);
+// The value column of the operating result, as typed or computed: the sales in its first row,
+// the expenses summed below it, each read as an operator's typed amount (an empty one is zero,
+// a negative one is refused: the rows' captions carry the sign). The first that does not read
+// stops it: `erro` is the message for the operator, `linha` its row.
+struct ColunaResultado {
+    Money vendas;
+    Money despesas;
+    QString erro;
+    int linha = 0;
+};
+ColunaResultado lerColunaResultado(const QStringList& valores, const QString& campo);
 
 // The expenses' share of the sales in percent ("25.00"); empty when there were no sales.
 QString percentualTotal(Money despesas, Money vendas);

@@ -5,6 +5,7 @@
 #include "platform/ampulheta.h"
 #include "platform/db.h"
 #include "platform/grid.h"
+#include "platform/numero_digitado.h"
 #include "registers/cfornec.h"
 #include "startup/app.h"
 #include "startup/utilities.h"
@@ -32,6 +33,18 @@ const QColor kBranco(255, 255, 255);
 constexpr int kColunasLsnfentr = 16;
 // The header rows a printout puts above the items.
 constexpr int kLinhasCabecalho = 10;
+const char* const kRotulosLsnfentr[9] = {
+    "CGC Fornecedor..", "Nome Fantasia....",    "Número Nota.........",  "Série.....",
+    "D.Emissão...",     "Valor Líquido.......", "Valor ICMS...........", "Valor IPI..............",
+    "Valor Total...."};
+
+// A field's caption as its label shows it, without the dots that lead to the box.
+QString campoLsnfentr(int index) {
+    QString rotulo = QString::fromUtf8(kRotulosLsnfentr[index]);
+    while (rotulo.endsWith(QLatin1Char('.')))
+        rotulo.chop(1);
+    return rotulo;
+}
 
 } // namespace
 
@@ -41,16 +54,12 @@ LSNFENTR::LSNFENTR(App& app, ProcessRunner& processos, QWidget* parent)
     setWindowTitle(QStringLiteral("Listagem de Notas Fiscais (ENTRADA)"));
     auto* raiz = new QVBoxLayout(this);
     auto* cab = new QGridLayout;
-    const char* const rotulos[9] = {"CGC Fornecedor..",      "Nome Fantasia....",
-                                    "Número Nota.........",  "Série.....",
-                                    "D.Emissão...",          "Valor Líquido.......",
-                                    "Valor ICMS...........", "Valor IPI..............",
-                                    "Valor Total...."};
     for (int i = 0; i < 9; ++i) {
         Text1[i] = new QLineEdit(this);
         Text1[i]->setObjectName(QStringLiteral("Text1(%1)").arg(i));
         Text1[i]->installEventFilter(this);
-        cab->addWidget(new QLabel(QString::fromUtf8(rotulos[i]), this), i % 5, (i / 5) * 2);
+        cab->addWidget(new QLabel(QString::fromUtf8(kRotulosLsnfentr[i]), this), i % 5,
+                       (i / 5) * 2);
         cab->addWidget(Text1[i], i % 5, (i / 5) * 2 + 1);
     }
     cab->addWidget(new QLabel(QStringLiteral("Digitada por:"), this), 4, 2);
@@ -226,9 +235,20 @@ void LSNFENTR::Text1_LostFocus(int index) {
         case 5:
         case 6:
         case 7:
-        case 8:
-            if (!texto.isEmpty()) campo->setText(Money::readNumber(texto).toFixed(22, 2));
+        case 8: {
+            if (texto.isEmpty()) break;
+            const NumeroDigitado n =
+                lerNumeroDigitado(texto, {campoLsnfentr(index), TipoNumero::Dinheiro, false, true});
+            if (!n.ok()) {
+                // Left as typed, the cursor back in it: nothing shows or prints a misreading.
+                app_.dialogs().warning(n.erro, QString::fromLatin1(kTituloPellaro));
+                campo->setFocus(Qt::OtherFocusReason);
+                break;
+            }
+            if (!texto.trimmed().isEmpty())
+                campo->setText(n.dinheiro.toFixed(22, n.dinheiro.rounded(2) == n.dinheiro ? 2 : 4));
             break;
+        }
         default:
             break;
         }

@@ -332,12 +332,15 @@ QStringList verificarItens(Database& db, const GridModel& g) {
             falta("preencha o campo descrição", c::Descricao);
         if (!(lerQuantidade(g.text(linha, c::QtdTotal)) > 0))
             falta("preencha o campo quantidade total", c::QtdTotal);
-        if (!(lerValor(g.text(linha, c::Valor)) > Money()))
+        // Typed, maybe not yet rewritten; one that does not read is listed below.
+        if (const NumeroDigitado v =
+                regras_nota::lerCelulaDigitada(g.text(linha, c::Valor), *regraDigitada(c::Valor));
+            v.ok() && !(v.dinheiro > Money()))
             falta("preencha o campo valor total", c::Valor);
         for (int col = 1; col <= c::Colunas; ++col) {
             const auto regra = regraDigitada(col);
             if (!regra) continue;
-            const NumeroDigitado n = lerNumeroDigitado(g.text(linha, col), *regra);
+            const NumeroDigitado n = regras_nota::lerCelulaDigitada(g.text(linha, col), *regra);
             if (!n.ok()) linhas << linhaVerificacao(linha, n.erro, col);
         }
     }
@@ -353,22 +356,27 @@ NotaLancada notaDigitada(const GridModel& g, const CabecalhoLancado& cabecalho,
     const int itens = linhasItens(g);
     for (int linha = 1; linha <= itens; ++linha) {
         const auto t = [&](int col) { return g.text(linha, col); };
+        // Typed, maybe not yet left (so not yet rewritten): the save's check let only what
+        // reads through.
+        const auto digitado = [&](int col) {
+            return regras_nota::lerCelulaDigitada(t(col), *regraDigitada(col));
+        };
         ItemLancado i;
         i.codigo = validarCodigo(t(c::Codigo)).value_or(t(c::Codigo));
         i.cod_fornecedor = t(c::CodFornecedor);
         i.descricao = t(c::Descricao);
         i.un_embalagem = t(c::Unidades);
-        i.quantidade = lerQuantidade(t(c::Quantidade));
+        i.quantidade = digitado(c::Quantidade).valor;
         i.quantidade_total = lerQuantidade(t(c::QtdTotal));
         i.marca = marcaDaCor(g.backColor(linha, c::QtdTotal));
-        i.valor = lerValor(t(c::Valor));
+        i.valor = digitado(c::Valor).dinheiro;
         i.total = lerValor(t(c::Total));
         i.preco_custo = lerValor(t(c::PCusto));
         i.preco_final = i.custo_unitario = i.custo_produto = lerValor(t(c::PUnitario));
-        i.acrescimo = valorNumerico(t(c::Acrescimo));
+        i.acrescimo = digitado(c::Acrescimo).valor;
         i.venda_atual = lerValor(t(c::PAtual));
-        i.percentual_lucro = valorNumerico(t(c::PercLucro));
-        i.venda = lerValor(t(c::PSugerido));
+        i.percentual_lucro = digitado(c::PercLucro).valor;
+        i.venda = digitado(c::PSugerido).dinheiro;
         i.aliquota = t(c::Aliquota);
         i.pis = t(c::Pis);
         i.cofins = t(c::Cofins);

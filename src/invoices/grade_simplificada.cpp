@@ -141,9 +141,10 @@ std::optional<RegraNumero> regraDigitada(int col) {
 void regraPreco(GridModel& grade, int linha, int col, bool custoDaNota) {
     const Money base = lerValor(grade.text(linha, custoDaNota ? c::PCusto : c::CustoMedio));
     if (col == c::PercLucro) {
-        const Money preco =
-            base.isZero() ? Money()
-                          : regras_nota::precoSugerido(base, valorNumerico(grade.text(linha, col)));
+        const NumeroDigitado p =
+            regras_nota::lerCelulaDigitada(grade.text(linha, col), *regraDigitada(col));
+        if (!p.ok()) return;
+        const Money preco = base.isZero() ? Money() : regras_nota::precoSugerido(base, p.valor);
         grade.setText(linha, c::PVenda, preco.toString(2));
     } else if (col == c::PVenda && !base.isZero()) {
         const double p = regras_nota::percentualLucro(base, lerValor(grade.text(linha, col)));
@@ -159,7 +160,13 @@ QStringList xValidacao(const GridModel& grade,
             linhas << QStringLiteral("Item %1 ").arg(linha, 3, 10, QLatin1Char('0')) + mensagem +
                           QString(100, QLatin1Char(' ')) + QString::number(col);
         };
-        const auto zero = [&](int col) { return valorNumerico(grade.text(linha, col)) == 0; };
+        // A typed number as typed numbers read; one that does not read is listed below.
+        const auto zero = [&](int col) {
+            const auto regra = regraDigitada(col);
+            if (!regra) return valorNumerico(grade.text(linha, col)) == 0;
+            const NumeroDigitado n = regras_nota::lerCelulaDigitada(grade.text(linha, col), *regra);
+            return n.ok() && n.valor == 0;
+        };
         const QString codigo = grade.text(linha, c::Codigo);
         if (zero(c::Codigo))
             falta(QStringLiteral("Verifique o campo código de barras"), c::Codigo);
@@ -177,7 +184,7 @@ QStringList xValidacao(const GridModel& grade,
         for (int col = 1; col <= c::Total; ++col) {
             const auto regra = regraDigitada(col);
             if (!regra) continue;
-            const NumeroDigitado n = lerNumeroDigitado(grade.text(linha, col), *regra);
+            const NumeroDigitado n = regras_nota::lerCelulaDigitada(grade.text(linha, col), *regra);
             if (!n.ok()) falta(n.erro, col);
         }
     }
@@ -217,18 +224,23 @@ NotaLancada notaLancada(const GridModel& grade, const CabecalhoLancado& cabecalh
     nota.opcoes = opcoes;
     for (int linha = 1; linha <= linhasItens(grade); ++linha) {
         const auto texto = [&](int col) { return grade.text(linha, col); };
+        // Typed, maybe not yet left (so not yet rewritten): the save's check let only what
+        // reads through.
+        const auto digitado = [&](int col) {
+            return regras_nota::lerCelulaDigitada(texto(col), *regraDigitada(col));
+        };
         if (texto(c::Codigo).trimmed().isEmpty()) break;
         ItemLancado item;
         item.codigo = texto(c::Codigo).trimmed();
         item.descricao = texto(c::Descricao);
         item.quantidade = item.quantidade_total = lerQuantidade(texto(c::QtdTot));
-        item.valor = lerValor(texto(c::ValorEmb));
+        item.valor = digitado(c::ValorEmb).dinheiro;
         item.total = lerValor(texto(c::CustoTot));
         item.preco_custo = item.preco_final = item.custo_unitario = lerValor(texto(c::PCusto));
         item.custo_produto = custoDaNota ? item.custo_unitario : lerValor(texto(c::CustoMedio));
         item.venda_atual = lerValor(texto(c::PAtual));
-        item.percentual_lucro = valorNumerico(texto(c::PercLucro));
-        item.venda = lerValor(texto(c::PVenda));
+        item.percentual_lucro = digitado(c::PercLucro).valor;
+        item.venda = digitado(c::PVenda).dinheiro;
         nota.itens.push_back(item);
     }
     return nota;

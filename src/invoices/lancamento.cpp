@@ -590,7 +590,10 @@ NotaLancada notaDoXml(NotaTrabalho& nota, const QString& caminho_xml, const QStr
         i.valor = i.total = lerValor(texto(col::VTotal));
         i.preco_custo = i.custo_unitario = lerValor(texto(col::VUnitario));
         i.venda_atual = i.preco_final = lerValor(texto(col::VendaAtual));
-        i.acrescimo = i.percentual_lucro = valorNumerico(texto(col::PercLucro));
+        // Typed or worked out; the save's check let only what reads through.
+        i.acrescimo = i.percentual_lucro =
+            lerNumeroDigitado(texto(col::PercLucro), *NotaTrabalho::regraDigitada(col::PercLucro))
+                .valor;
         i.custo_produto = lerValor(texto(colunaCusto));
         i.venda = lerValor(texto(col::VSugerido));
         i.aliquota = texto(col::Aliquota);

@@ -65,9 +65,17 @@ double lerQuantidade(QStringView celula) {
     return arredondarQuantidade(valorNumerico(celula));
 }
 
+NumeroDigitado lerCelulaDigitada(QStringView texto, const RegraNumero& regra) {
+    NumeroDigitado n = lerNumeroDigitado(texto, regra);
+    if (n.ok() && regra.tipo == TipoNumero::Percentual && n.valor <= -100)
+        n.erro = QStringLiteral("%1: \"%2\" deixaria o preço zero ou negativo.")
+                     .arg(regra.campo, texto.trimmed().toString());
+    return n;
+}
+
 QString conferirDigitado(GridModel& g, int linha, int col, const RegraNumero& regra) {
     const QString texto = g.text(linha, col);
-    const NumeroDigitado n = lerNumeroDigitado(texto, regra);
+    const NumeroDigitado n = lerCelulaDigitada(texto, regra);
     if (!n.ok()) return n.erro;
     if (lerValor(texto) != n.dinheiro) g.setText(linha, col, n.dinheiro.toPlainString());
     return {};
@@ -266,16 +274,26 @@ void NotaTrabalho::celulaAlterada(int linha, int col) {
         atualizarTotais();
 }
 
+std::optional<NumeroDigitado> NotaTrabalho::lerDigitada(int linha, int col) const {
+    NumeroDigitado n = lerCelulaDigitada(celulas_.text(linha, col), *regraDigitada(col));
+    if (!n.ok()) return std::nullopt;
+    return n;
+}
+
 void NotaTrabalho::recalcula_grid1_com_check4(int linha) {
     if (!linhaDeItem(linha) || celulas_.text(linha, c::Codigo).trimmed().isEmpty()) return;
-    const double f = lerQuantidade(celulas_.text(linha, c::UnEmbalagem));
-    const double q = lerQuantidade(celulas_.text(linha, c::Quantidade));
-    const double total = quantidadeTotal(f, q);
-    celulas_.setText(linha, c::UnEmbalagem, formatarQuantidade(f));
-    celulas_.setText(linha, c::Quantidade, formatarQuantidade(q));
+    // A typed number that does not read (told when it was typed, listed at the save) is left
+    // as typed: the row is not worked out from a misreading of it.
+    const auto f = lerDigitada(linha, c::UnEmbalagem);
+    const auto q = lerDigitada(linha, c::Quantidade);
+    const auto v = lerDigitada(linha, c::VTotal);
+    if (!f || !q || !v) return;
+    const double total = quantidadeTotal(f->valor, q->valor);
+    celulas_.setText(linha, c::UnEmbalagem, formatarQuantidade(f->valor));
+    celulas_.setText(linha, c::Quantidade, formatarQuantidade(q->valor));
     celulas_.setText(linha, c::QtTotal, formatarQuantidade(total));
 
-    const Money valor = lerValor(celulas_.text(linha, c::VTotal));
+    const Money valor = v->dinheiro;
     celulas_.setText(linha, c::VUnitario, custoUnitario(valor, total).toString(2));
     if (!opcoes_.custoMedio) return;
     const double estoque = lerQuantidade(celulas_.text(linha, c::EmEstoque));
@@ -292,8 +310,10 @@ void NotaTrabalho::recalcularPercentual(int linha) {
 
 void NotaTrabalho::recalcularSugerido(int linha) {
     if (!linhaDeItem(linha)) return;
-    const Money preco = precoSugerido(lerValor(celulas_.text(linha, c::VUnitario)),
-                                      valorNumerico(celulas_.text(linha, c::PercLucro)));
+    const auto percentual = lerDigitada(linha, c::PercLucro);
+    if (!percentual) return;
+    const Money preco =
+        precoSugerido(lerValor(celulas_.text(linha, c::VUnitario)), percentual->valor);
     celulas_.setText(linha, c::VSugerido, preco.toString(2));
 }
 

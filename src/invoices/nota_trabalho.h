@@ -40,7 +40,11 @@ QString formatarPercentual(double percentual);
 Money lerValor(QStringView celula);
 double lerQuantidade(QStringView celula);
 
-// A cell the operator typed a number into, read as typed numbers are read. Refused: the message
+// A number typed into a cell of the invoice grids, read as typed numbers are read. The one
+// percentage these grids take negative is a profit or mark-up over the cost: -100 % or below
+// would leave no price, and is refused too.
+NumeroDigitado lerCelulaDigitada(QStringView texto, const RegraNumero& regra);
+// A cell the operator typed a number into, read by lerCelulaDigitada. Refused: the message
 // for the operator, the cell left as typed. Read: empty, and a cell the readers above would
 // misread ("12,50") is rewritten in the form they read ("12.5").
 QString conferirDigitado(GridModel& g, int linha, int col, const RegraNumero& regra);
@@ -182,7 +186,8 @@ public:
     // not read is refused with its message and computes nothing.
     void celulaAlterada(int linha, int col);
 
-    // The row recalculation of `linha`, with the average cost while Check4 is ticked.
+    // The row recalculation of `linha`, with the average cost while Check4 is ticked; a row
+    // whose typed quantities or value do not read is left as it is.
     void recalcula_grid1_com_check4(int linha);
     // Column 16 from columns 9 and 17; column 17 from columns 9 and 16.
     void recalcularPercentual(int linha);
@@ -220,6 +225,8 @@ public:
 
 private:
     bool linhaDeItem(int linha) const;
+    // A typed column's cell read by lerCelulaDigitada; nothing when it does not read.
+    std::optional<NumeroDigitado> lerDigitada(int linha, int col) const;
     void atualizarTotais();
     bool gravarPreferencia(const QString& sufixo, int valor);
 

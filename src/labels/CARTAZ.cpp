@@ -176,6 +176,7 @@ void CARTAZ::Form_Activate() {
 }
 
 void CARTAZ::Command1_Click() {
+    if (!gradeCartazAceita(app_.dialogs(), *GRID1)) return;
     try {
         gravarCartaz(app_.mercado(), valoresGradeCartaz(*GRID1));
     } catch (const DbError& e) {
@@ -207,6 +208,8 @@ void CARTAZ::Command2_Click(int indice) {
                                 {}});
         return;
     }
+    // The label sheet reads nothing of the settings grid.
+    if (indice != 2 && !gradeCartazAceita(app_.dialogs(), *GRID1)) return;
     Ampulheta ampulheta;
     if (indice == 2) {
         const FolhaPimaco f =

@@ -55,7 +55,9 @@ QString linha_etiqueta_allegro(const ConfigEtiquetas& config, const CamposAllegr
         .join(config.separador);
 }
 
-void datamax1(App& app, const EtiquetaTela& tela) {
+void datamax1(App& app, PedidoEtiqueta::Janela janela, const EtiquetaTela& tela) {
+    const std::optional<Money> venda = precoDaTela(app, janela, tela, CaixaPreco::Venda);
+    if (!venda) return;
     const ConfigEtiquetas config = lerItem29(app.item(29));
     // Single labels gather in the file until the outside program takes them.
     QFile arquivo(caminhoArquivo(app, config));
@@ -65,11 +67,10 @@ void datamax1(App& app, const EtiquetaTela& tela) {
     }
     const std::optional<int> copias = quantidadeEtiquetas(app);
     if (!copias) return;
-    const QByteArray linha =
-        toCp1252(linha_etiqueta_allegro(config, {app.item(1), tela.codigo, tela.digito,
-                                                 tela.descricao, antesDaArroba(tela.unidade),
-                                                 precoDaTela(tela.precoVenda)})) +
-        QByteArrayLiteral("\r\n");
+    const QByteArray linha = toCp1252(linha_etiqueta_allegro(
+                                 config, {app.item(1), tela.codigo, tela.digito, tela.descricao,
+                                          antesDaArroba(tela.unidade), *venda})) +
+                             QByteArrayLiteral("\r\n");
     for (int i = 0; i < *copias; ++i) {
         if (arquivo.write(linha) != linha.size()) {
             mostrarErro(app, arquivo.errorString());

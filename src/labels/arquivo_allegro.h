@@ -23,9 +23,10 @@ struct CamposAllegro {
 };
 QString linha_etiqueta_allegro(const ConfigEtiquetas& config, const CamposAllegro& campos);
 
-// The product on screen of the product record or the new-product register, as many lines as
-// asked, added to the file.
-void datamax1(App& app, const EtiquetaTela& tela);
+// The product on screen of the product record or the new-product register (`janela`), as many
+// lines as asked, added to the file; a sale price box the reader refuses is warned of and
+// nothing is added.
+void datamax1(App& app, PedidoEtiqueta::Janela janela, const EtiquetaTela& tela);
 // The product record's batch tab and the changed-price listing: one line per marked product.
 void datamax1_1(App& app, const std::vector<LinhaEtiqueta>& linhas);
 // The general listing: each row's count of lines, the count stored in ETIQUETAS.

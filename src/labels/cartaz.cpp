@@ -3,9 +3,9 @@
 #include "labels/etiquetas.h"
 #include "platform/db.h"
 #include "platform/quantity.h"
+#include "product/grade_cartaz.h"
 #include "product/pproduto_dados.h"
 #include "startup/app.h"
-#include "startup/utilities.h"
 
 #include <QSqlQuery>
 #include <cmath>
@@ -41,7 +41,15 @@ QString numeroCartaz(double valor) {
 }
 
 QString tamanho(const std::vector<QString>& grade, int linha) {
-    return numeroCartaz(valorNumerico(celula(grade, linha)));
+    return numeroCartaz(lerNumeroGradeCartaz(grade, linha).valor);
+}
+
+// The grid's numbers read before anything is printed: a refusal is warned of, false then.
+bool numerosDoCartazAceitos(App& app, const std::vector<QString>& grade) {
+    const std::optional<RecusaGradeCartaz> recusa = recusaGradeCartaz(grade);
+    if (!recusa) return true;
+    app.dialogs().warning(recusa->erro, QString::fromLatin1(kTituloPellaro));
+    return false;
 }
 
 // "SECTION;font;size;italic;bold;underline;F" of the group of rows from a font row.
@@ -131,9 +139,9 @@ QString fonteRodapeCartaz(const std::vector<QString>& grade) {
 
 QString fonteDetalheCartaz2(const std::vector<QString>& grade) {
     return QStringLiteral("DETAIL; ") + celula(grade, FonteTitulo) + QLatin1Char(';') +
-           numeroCartaz(valorNumerico(celula(grade, TamanhoTitulo)) / 2 - 10) + QLatin1Char(';') +
-           bandeira(grade, ItalicoTitulo) + QLatin1Char(';') + bandeira(grade, NegritoTitulo) +
-           QStringLiteral(";F;F");
+           numeroCartaz(lerNumeroGradeCartaz(grade, TamanhoTitulo).valor / 2 - 10) +
+           QLatin1Char(';') + bandeira(grade, ItalicoTitulo) + QLatin1Char(';') +
+           bandeira(grade, NegritoTitulo) + QStringLiteral(";F;F");
 }
 
 std::vector<FormulaRelatorio> formulasCartaz(const std::vector<QString>& grade,
@@ -149,7 +157,8 @@ bool comDestaque(const std::vector<QString>& grade) {
     return celula(grade, Destaque).contains(QLatin1Char('S'));
 }
 
-void gravarCartaz(Database& db, const std::vector<QString>& grade) {
+std::optional<RecusaGradeCartaz> gravarCartaz(Database& db, const std::vector<QString>& grade) {
+    if (std::optional<RecusaGradeCartaz> recusa = recusaGradeCartaz(grade)) return recusa;
     const std::vector<LinhaCartaz>& linhas = linhasCartaz();
     QStringList colunas;
     QStringList marcas;
@@ -159,7 +168,9 @@ void gravarCartaz(Database& db, const std::vector<QString>& grade) {
         const QString texto = i < grade.size() ? grade[i] : QString();
         colunas << linhas[i].coluna;
         marcas << QStringLiteral("?");
-        valores << (linhas[i].numero ? QVariant(valorNumerico(texto)) : QVariant(texto));
+        valores << (linhas[i].numero
+                        ? QVariant(lerNumeroGradeCartaz(grade, static_cast<int>(i) + 1).valor)
+                        : QVariant(texto));
     }
     Transaction t(db);
     db.exec(QStringLiteral("DELETE FROM CARTAZ"));
@@ -167,6 +178,7 @@ void gravarCartaz(Database& db, const std::vector<QString>& grade) {
                 .arg(colunas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
             valores);
     t.commit();
+    return std::nullopt;
 }
 
 ExecucaoRelatorio execucaoCartaz(const App& app, BotaoCartaz botao,
@@ -224,8 +236,8 @@ std::vector<LinhaCreport> linhasBotaoCartaz(Database& db, BotaoCartaz botao,
         return linhas;
     }
     // Copy 1 of every product, then copy 2, and so on.
-    const double copias = std::floor(valorNumerico(celula(grade, Copias)));
-    for (double copia = 1; copia <= copias; ++copia)
+    const qint64 copias = lerNumeroGradeCartaz(grade, Copias).inteiro();
+    for (qint64 copia = 1; copia <= copias; ++copia)
         for (const ProdutoEtiqueta& p : produtos)
             linhas.push_back(botao == BotaoCartaz::Cartaz2 ? linhaCartaz2(p, gravado.comCodigo)
                                                            : linhaCartaz1(p));
@@ -234,6 +246,7 @@ std::vector<LinhaCreport> linhasBotaoCartaz(Database& db, BotaoCartaz botao,
 
 bool imprimirCartaz(App& app, BotaoCartaz botao, const std::vector<QString>& codigos,
                     const std::vector<QString>& grade) {
+    if (!numerosDoCartazAceitos(app, grade)) return false;
     return imprimirTrabalho(app, [&](TrabalhoCreport& trabalho) {
         Database& db = app.mercado();
         const CartazGravado gravado = lerCartazGravado(db);
@@ -245,6 +258,7 @@ bool imprimirCartaz(App& app, BotaoCartaz botao, const std::vector<QString>& cod
 
 void imprimirFilaCartaz(App& app, const std::vector<QString>& codigos,
                         const std::vector<QString>& gradeCartaz) {
+    if (!numerosDoCartazAceitos(app, gradeCartaz)) return;
     imprimirTrabalho(app, [&](TrabalhoCreport& trabalho) {
         Database& db = app.mercado();
         const CartazGravado gravado = lerCartazGravado(db);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "labels/relatorios_etiquetas.h"
+#include "product/grade_cartaz.h"
 
 #include <QString>
 #include <QStringList>
@@ -44,8 +45,9 @@ std::vector<FormulaRelatorio> formulasCartaz(const std::vector<QString>& grade,
 bool comDestaque(const std::vector<QString>& grade);
 
 // "&Gravar configuração acima": CARTAZ becomes one row of the grid's values, the sizes as
-// numbers (0 when empty). Throws DbError; nothing changes then.
-void gravarCartaz(Database& db, const std::vector<QString>& grade);
+// numbers (0 when empty). A number of the grid the reader refuses (recusaGradeCartaz) is
+// returned and nothing is written. Throws DbError; nothing changes then.
+std::optional<RecusaGradeCartaz> gravarCartaz(Database& db, const std::vector<QString>& grade);
 
 // The poster window's print buttons.
 enum class BotaoCartaz {
@@ -67,14 +69,16 @@ std::vector<LinhaCreport> linhasBotaoCartaz(Database& db, BotaoCartaz botao,
                                             const std::vector<QString>& grade,
                                             const CartazGravado& gravado);
 // A print button of the poster window over the selected products. The rows and the run are one
-// job: a failure shows "Ocorreu o erro: " and prints nothing. False then.
+// job: a failure shows "Ocorreu o erro: " and prints nothing; so does a number of the grid the
+// reader refuses, shown as a warning. False then.
 bool imprimirCartaz(App& app, BotaoCartaz botao, const std::vector<QString>& codigos,
                     const std::vector<QString>& grade);
 
 // The product record's poster queue: one poster 2 per product of the 12-digit codes, in order,
 // its price read from the product; the template and the body's section font from the settings
 // grid's column 2 (rows 1 to 27) as the record holds it, the body colour from the stored
-// settings. A failing run shows "Ocorreu o erro: " and prints nothing.
+// settings. A failing run shows "Ocorreu o erro: " and prints nothing; so does a number of the
+// grid the reader refuses, shown as a warning.
 void imprimirFilaCartaz(App& app, const std::vector<QString>& codigos,
                         const std::vector<QString>& gradeCartaz);
 

@@ -4,7 +4,6 @@
 #include "startup/app.h"
 #include "startup/utilities.h"
 
-
 namespace kv {
 
 ConfigEtiquetas lerItem29(const QString& item) {
@@ -99,8 +98,74 @@ QString campoPreco(Money preco) {
     return campoDireita(textoPreco(preco), 13);
 }
 
-Money precoDaTela(const QString& texto) {
-    return Money::readCommaAsPoint(texto.trimmed());
+NumeroDigitado lerPrecoDaTela(const QString& texto, const QString& campo) {
+    return lerNumeroDigitado(texto, {campo, TipoNumero::Dinheiro, false});
+}
+
+std::optional<Money> precoDigitado(App& app, const QString& texto, const QString& campo,
+                                   const QString& titulo) {
+    const NumeroDigitado n = lerPrecoDaTela(texto, campo);
+    if (n.ok()) return n.dinheiro;
+    app.dialogs().warning(n.erro, titulo);
+    return std::nullopt;
+}
+
+QString tituloJanelaEtiquetas(PedidoEtiqueta::Janela janela) {
+    return QString::fromLatin1(janela == PedidoEtiqueta::Janela::Form_Produtos ? kTituloTorvaleQX
+                                                                               : kTituloPellaro);
+}
+
+namespace {
+
+// The captions of the price boxes, as each window shows them.
+QString rotuloCaixaPreco(PedidoEtiqueta::Janela janela, CaixaPreco caixa) {
+    using Janela = PedidoEtiqueta::Janela;
+    switch (caixa) {
+    case CaixaPreco::Venda:
+        return janela == Janela::cprodut         ? QStringLiteral("Preço Venda")
+               : janela == Janela::Form_Produtos ? QStringLiteral("Venda")
+                                                 : QStringLiteral("P.Venda");
+    case CaixaPreco::Promocao:
+        return janela == Janela::Form_Produtos ? QStringLiteral("Promoção")
+                                               : QStringLiteral("P.Promocional");
+    case CaixaPreco::ClienteMais:
+        return janela == Janela::Form_Produtos ? QStringLiteral("P. Cliente Mais")
+                                               : QStringLiteral("Cliente +");
+    }
+    return {};
+}
+
+bool promocaoNaLinha(const LinhaEtiqueta& linha) {
+    return linha.promocao.trimmed() == QLatin1String("1");
+}
+
+} // namespace
+
+NumeroDigitado lerCaixaPreco(PedidoEtiqueta::Janela janela, const EtiquetaTela& tela,
+                             CaixaPreco caixa) {
+    const QString& texto = caixa == CaixaPreco::Venda      ? tela.precoVenda
+                           : caixa == CaixaPreco::Promocao ? tela.precoPromocao
+                                                           : tela.clienteMais;
+    return lerPrecoDaTela(texto, rotuloCaixaPreco(janela, caixa));
+}
+
+std::optional<Money> precoDaTela(App& app, PedidoEtiqueta::Janela janela, const EtiquetaTela& tela,
+                                 CaixaPreco caixa) {
+    const NumeroDigitado n = lerCaixaPreco(janela, tela, caixa);
+    if (n.ok()) return n.dinheiro;
+    app.dialogs().warning(n.erro, tituloJanelaEtiquetas(janela));
+    return std::nullopt;
+}
+
+const QString& textoPrecoDaLinha(const LinhaEtiqueta& linha) {
+    return promocaoNaLinha(linha) ? linha.precoPromocao : linha.precoVenda;
+}
+
+std::optional<Money> precoDaLinha(App& app, const LinhaEtiqueta& linha) {
+    // Named by the batch tab's column titles.
+    return precoDigitado(app, textoPrecoDaLinha(linha),
+                         promocaoNaLinha(linha) ? QStringLiteral("Prom") : QStringLiteral("Venda"),
+                         QString::fromLatin1(kTituloPellaro));
 }
 
 std::optional<Money> ProdutoEtiqueta::clienteMaisAcimaDeZero() const {

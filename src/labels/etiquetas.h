@@ -2,6 +2,7 @@
 
 #include "platform/money.h"
 #include "platform/numero_digitado.h"
+#include "product/etiquetas_servico.h"
 
 #include <QString>
 #include <optional>
@@ -61,8 +62,30 @@ QString textoPreco(Money preco);
 QString textoPrecoVirgula(Money preco);
 // "R$ 12.50" right-aligned in 13 characters.
 QString campoPreco(Money preco);
-// A price as a box shows it ("12.5", "", "1,50"), read as the label routines format it.
-Money precoDaTela(const QString& texto);
+// A price a window shows in a box or a cell, which the operator may have typed ("12.5", "",
+// "1,50", "1.234,56"): money, not negative, empty being zero; `campo` names it in a refusal.
+NumeroDigitado lerPrecoDaTela(const QString& texto, const QString& campo);
+// The same, a refusal shown as a warning titled `titulo`: none then, and the routine that asked
+// prints nothing.
+std::optional<Money> precoDigitado(App& app, const QString& texto, const QString& campo,
+                                   const QString& titulo);
+// The title of the messages of a window that prints its labels.
+QString tituloJanelaEtiquetas(PedidoEtiqueta::Janela janela);
+
+// The price boxes of the product on screen.
+enum class CaixaPreco { Venda, Promocao, ClienteMais };
+// A price box of the product on screen of `janela`, as lerPrecoDaTela reads it, named by the
+// caption that window gives the box.
+NumeroDigitado lerCaixaPreco(PedidoEtiqueta::Janela janela, const EtiquetaTela& tela,
+                             CaixaPreco caixa);
+// The same, as precoDigitado shows a refusal.
+std::optional<Money> precoDaTela(App& app, PedidoEtiqueta::Janela janela, const EtiquetaTela& tela,
+                                 CaixaPreco caixa);
+// The price a batch-tab row shows, "Prom" when its "Ativ" column holds 1, else "Venda", as
+// precoDigitado reads it.
+std::optional<Money> precoDaLinha(App& app, const LinhaEtiqueta& linha);
+// The text of that price as the row shows it.
+const QString& textoPrecoDaLinha(const LinhaEtiqueta& linha);
 
 // What the batch label routines read of a product.
 struct ProdutoEtiqueta {

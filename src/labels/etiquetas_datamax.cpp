@@ -207,29 +207,41 @@ void imprime_direto_datamax(App& app, PedidoEtiqueta::Janela janela, const Etiqu
         return;
     }
     const bool cadastro = janela == PedidoEtiqueta::Janela::cprodut;
+    const std::optional<Money> preco = precoDaTela(
+        app, janela, tela, !cadastro && tela.promocao ? CaixaPreco::Promocao : CaixaPreco::Venda);
+    if (!preco) return;
     // The new-product register asks whatever item 73 holds.
     const std::optional<int> copias =
         cadastro ? perguntarQuantidade(app, QString::fromUtf8(kQuantasEtiquetas))
                  : quantidadeEtiquetas(app);
     if (!copias) return;
-    const Money preco =
-        precoDaTela(!cadastro && tela.promocao ? tela.precoPromocao : tela.precoVenda);
     naRodadaDatamax(app, [&] {
         const LayoutTermica layout = layoutEmUso(app);
         const PortaDatamax porta(app, layout);
         porta.enviar(fluxoDatamax(layout, etiquetaProdutoDatamax(layout, tela.codigo, tela.digito,
-                                                                 tela.descricao, preco)),
+                                                                 tela.descricao, *preco)),
                      *copias);
     });
 }
 
 void imprime_direto_datamax(App& app, PedidoEtiqueta::Janela janela,
                             const std::vector<LinhaEtiqueta>& linhas) {
+    // The batch tab prints the prices its grid shows, edited or not: all read before the first
+    // label goes, so that one refused prints nothing.
+    std::vector<Money> precosDaGrade;
+    if (janela == PedidoEtiqueta::Janela::pproduto) {
+        for (const LinhaEtiqueta& linha : linhas) {
+            const std::optional<Money> preco = precoDaLinha(app, linha);
+            if (!preco) return;
+            precosDaGrade.push_back(*preco);
+        }
+    }
     naRodadaDatamax(app, [&] {
         const LayoutTermica layout = layoutEmUso(app);
         const PortaDatamax porta(app, layout);
         Database& mercado = app.mercado();
-        for (const LinhaEtiqueta& linha : linhas) {
+        for (std::size_t i = 0; i < linhas.size(); ++i) {
+            const LinhaEtiqueta& linha = linhas[i];
             const std::optional<int> contagem = janela == PedidoEtiqueta::Janela::GERALPRD
                                                     ? contagemListagem(linha.contagem)
                                                     : std::optional<int>(1);
@@ -237,12 +249,7 @@ void imprime_direto_datamax(App& app, PedidoEtiqueta::Janela janela,
             const std::optional<ProdutoEtiqueta> produto =
                 lerProdutoEtiqueta(mercado, linha.codigo);
             if (!produto) continue;
-            // The batch tab prints the prices its grid shows, edited or not.
-            const Money preco = janela == PedidoEtiqueta::Janela::pproduto
-                                    ? precoDaTela(linha.promocao.trimmed() == QLatin1String("1")
-                                                      ? linha.precoPromocao
-                                                      : linha.precoVenda)
-                                    : produto->preco();
+            const Money preco = precosDaGrade.empty() ? produto->preco() : precosDaGrade[i];
             const QByteArray fluxo = fluxoDatamax(
                 layout, etiquetaProdutoDatamax(layout, produto->codigo, produto->digito,
                                                produto->descricao.trimmed(), preco));

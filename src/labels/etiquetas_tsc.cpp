@@ -141,12 +141,13 @@ void imprime_direto_TSC(App& app, PedidoEtiqueta::Janela janela, const EtiquetaT
                                {}});
         return;
     }
+    const bool promocao = janela == PedidoEtiqueta::Janela::pproduto && tela.promocao;
+    const std::optional<Money> preco =
+        precoDaTela(app, janela, tela, promocao ? CaixaPreco::Promocao : CaixaPreco::Venda);
+    if (!preco) return;
     const std::optional<int> copias = quantidadeEtiquetas(app);
     if (!copias) return;
-    const bool promocao = janela == PedidoEtiqueta::Janela::pproduto && tela.promocao;
-    const DadosEtiqueta dados =
-        dadosEtiqueta(tela.codigo, tela.digito, tela.descricao,
-                      precoDaTela(promocao ? tela.precoPromocao : tela.precoVenda));
+    const DadosEtiqueta dados = dadosEtiqueta(tela.codigo, tela.digito, tela.descricao, *preco);
     rodar(app, [&](Ampulheta&) {
         Layouts layouts(app);
         enviar(app, layouts.ler(), dados, *copias);

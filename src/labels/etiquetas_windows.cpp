@@ -242,12 +242,8 @@ enum class Rotina {
     Lote,     // marked rows: the hourglass, and a failure ends the run and is reported
 };
 
-Dialogs::Message aviso(const char* texto, const char* titulo) {
-    return {QString::fromUtf8(texto),
-            QString::fromUtf8(titulo),
-            Dialogs::Icon::None,
-            Dialogs::Buttons::Ok,
-            {}};
+Dialogs::Message aviso(const char* texto, const QString& titulo) {
+    return {QString::fromUtf8(texto), titulo, Dialogs::Icon::None, Dialogs::Buttons::Ok, {}};
 }
 
 Dialogs::Message erro(const QString& motivo) {
@@ -280,31 +276,55 @@ template <class Etiquetas> void naRodadaWindows(App& app, Rotina rotina, Etiquet
     if (mensagem) app.dialogs().message(*mensagem);
 }
 
-// How the product record and the simplified register read the product on their screens.
+// How the product record, the new-product register and the simplified register read the
+// product on their screens.
 struct JanelaProduto {
-    const char* titulo;
-    bool produtoPeloDigito;     // the check digit alone names a product too
-    bool unidadeAteArroba;      // else the unit without surrounding blanks
-    bool promocaoSoAcimaDeZero; // the promotional price only when it is above zero
+    PedidoEtiqueta::Janela janela;
+    bool produtoPeloDigito;         // the check digit alone names a product too
+    bool unidadeAteArroba;          // else the unit without surrounding blanks
+    bool promocaoSoAcimaDeZero;     // the promotional price only when it is above zero
+    const char* quantidadePorPreco; // the quantity column of the grid of prices by quantity
 };
 
-constexpr JanelaProduto kPproduto{kTituloPellaro, true, true, false};
-constexpr JanelaProduto kFormProdutos{kTituloTorvaleQX, false, false, true};
+constexpr JanelaProduto kPproduto{PedidoEtiqueta::Janela::pproduto, true, true, false, "Qt."};
+constexpr JanelaProduto kCprodut{PedidoEtiqueta::Janela::cprodut, true, true, false, "Qtd."};
+constexpr JanelaProduto kFormProdutos{PedidoEtiqueta::Janela::Form_Produtos, false, false, true,
+                                      "Quantidades"};
+
+QString tituloWindows(const JanelaProduto& janela) {
+    return tituloJanelaEtiquetas(janela.janela);
+}
+
+// A number on screen the reader refused: the warning the routine shows once its run has closed.
+Dialogs::Message recusaWindows(const QString& motivo, const JanelaProduto& janela) {
+    return {motivo, tituloWindows(janela), Dialogs::Icon::Warning, Dialogs::Buttons::Ok, {}};
+}
 
 bool semProduto(const EtiquetaTela& tela, const JanelaProduto& janela) {
     return tela.codigo.trimmed().isEmpty() &&
            (!janela.produtoPeloDigito || tela.digito.trimmed().isEmpty());
 }
 
-// The marked special prices, in grid order: a name in column 1 and the number 1 in column 4.
-std::vector<PrecoEspecialEtiqueta> precosEspeciaisMarcados(const EtiquetaTela& tela) {
+// The marked special prices, in grid order: a name in column 1 and the number 1 in column 4,
+// their price and quantity read as typed. The first one refused ends the reading with its
+// message in `recusa`.
+std::vector<PrecoEspecialEtiqueta>
+precosEspeciaisMarcados(const EtiquetaTela& tela, const JanelaProduto& janela, QString& recusa) {
     std::vector<PrecoEspecialEtiqueta> marcados;
     for (const PrecoEspecialTela& linha : tela.precosEspeciais) {
         bool numero = false;
         const double marca = linha.marca.trimmed().toDouble(&numero);
         if (linha.vendidoComo.trimmed().isEmpty() || !numero || marca != 1) continue;
-        marcados.push_back({tela.descricao, linha.vendidoComo, precoDaTela(linha.preco),
-                            valorNumerico(linha.quantidade),
+        const NumeroDigitado preco = lerPrecoDaTela(linha.preco, QStringLiteral("Preço"));
+        const NumeroDigitado quantidade =
+            lerNumeroDigitado(linha.quantidade, {QString::fromUtf8(janela.quantidadePorPreco),
+                                                 TipoNumero::Quantidade, false});
+        for (const NumeroDigitado* n : {&preco, &quantidade}) {
+            if (n->ok()) continue;
+            recusa = n->erro;
+            return {};
+        }
+        marcados.push_back({tela.descricao, linha.vendidoComo, preco.dinheiro, quantidade.valor,
                             tela.codigo.trimmed() + QLatin1Char(' ') + tela.digito.trimmed()});
     }
     return marcados;
@@ -314,11 +334,24 @@ std::vector<PrecoEspecialEtiqueta> precosEspeciaisMarcados(const EtiquetaTela& t
 // promotion label and the customer-plus one.
 void etiquetaProdutoWindows(App& app, const EtiquetaTela& tela, const JanelaProduto& janela) {
     naRodadaWindows(app, Rotina::Produto, [&](Impressao& s) -> std::optional<Dialogs::Message> {
-        if (semProduto(tela, janela)) return aviso(kNenhumProdutoWindows, janela.titulo);
+        if (semProduto(tela, janela)) return aviso(kNenhumProdutoWindows, tituloWindows(janela));
+        // The prices first: one refused prints nothing and asks nothing.
+        QString recusa;
+        const std::vector<PrecoEspecialEtiqueta> especiais =
+            precosEspeciaisMarcados(tela, janela, recusa);
+        if (!recusa.isEmpty()) return recusaWindows(recusa, janela);
+        const auto caixa = [&](CaixaPreco c) { return lerCaixaPreco(janela.janela, tela, c); };
+        const NumeroDigitado venda = caixa(CaixaPreco::Venda);
+        const NumeroDigitado promocional =
+            tela.promocao ? caixa(CaixaPreco::Promocao) : NumeroDigitado{};
+        const NumeroDigitado clienteMais =
+            app.item(104) == QLatin1String("S") ? caixa(CaixaPreco::ClienteMais) : NumeroDigitado{};
+        if (especiais.empty())
+            for (const NumeroDigitado* n : {&venda, &promocional, &clienteMais})
+                if (!n->ok()) return recusaWindows(n->erro, janela);
         const std::optional<int> copias = quantidadeEtiquetas(app);
         if (!copias) return std::nullopt;
 
-        const std::vector<PrecoEspecialEtiqueta> especiais = precosEspeciaisMarcados(tela);
         if (!especiais.empty()) {
             s.p.copias(1);
             for (const PrecoEspecialEtiqueta& e : especiais) {
@@ -330,23 +363,21 @@ void etiquetaProdutoWindows(App& app, const EtiquetaTela& tela, const JanelaProd
             return std::nullopt;
         }
 
-        const Money promocional = precoDaTela(tela.precoPromocao);
         const bool promocao =
-            tela.promocao && (!janela.promocaoSoAcimaDeZero || promocional > Money());
+            tela.promocao && (!janela.promocaoSoAcimaDeZero || promocional.dinheiro > Money());
         CamposEtiqueta c{campoCodigo(tela.codigo, tela.digito), campoEsquerda(tela.descricao, 30),
                          campoEsquerda(janela.unidadeAteArroba ? antesDaArroba(tela.unidade)
                                                                : tela.unidade.trimmed(),
                                        12),
-                         campoPreco(promocao ? promocional : precoDaTela(tela.precoVenda))};
+                         campoPreco(promocao ? promocional.dinheiro : venda.dinheiro)};
         // Every document carries the count as its copies: n labels in all, not n times n.
         s.p.copias(*copias);
         if (promocao && app.item(71) == QLatin1String("S"))
             etiquetaPromocao(s, c, 34);
         else
             etiquetaRegular(s, c, 0, false);
-        const Money clienteMais = precoDaTela(tela.clienteMais);
-        if (app.item(104) == QLatin1String("S") && clienteMais > Money()) {
-            c.preco = campoPreco(clienteMais);
+        if (clienteMais.dinheiro > Money()) {
+            c.preco = campoPreco(clienteMais.dinheiro);
             etiquetaClienteMais(s, c);
         }
         app.state.resposta_sim_nao = 100;
@@ -389,14 +420,16 @@ void EtiquetaMais(App& app, const EtiquetaTela& tela) {
 
 void ETIQ_GRANDONA(App& app, const EtiquetaTela& tela) {
     naRodadaWindows(app, Rotina::Produto, [&](Impressao& s) -> std::optional<Dialogs::Message> {
-        if (semProduto(tela, kPproduto)) return aviso(kNenhumProdutoWindows, kTituloPellaro);
+        if (semProduto(tela, kPproduto))
+            return aviso(kNenhumProdutoWindows, tituloWindows(kPproduto));
+        const NumeroDigitado preco = lerCaixaPreco(
+            kPproduto.janela, tela, tela.promocao ? CaixaPreco::Promocao : CaixaPreco::Venda);
+        if (!preco.ok()) return recusaWindows(preco.erro, kPproduto);
         const std::optional<int> copias = quantidadeEtiquetas(app);
         if (!copias) return std::nullopt;
         s.p.copias(*copias);
-        etiquetaGrande(
-            s,
-            {campoCodigo(tela.codigo, tela.digito), campoEsquerda(tela.descricao, 30), tela.unidade,
-             campoPreco(precoDaTela(tela.promocao ? tela.precoPromocao : tela.precoVenda))});
+        etiquetaGrande(s, {campoCodigo(tela.codigo, tela.digito), campoEsquerda(tela.descricao, 30),
+                           tela.unidade, campoPreco(preco.dinheiro)});
         app.state.resposta_sim_nao = 100;
         return std::nullopt;
     });
@@ -404,14 +437,16 @@ void ETIQ_GRANDONA(App& app, const EtiquetaTela& tela) {
 
 void datamax2(App& app, const EtiquetaTela& tela) {
     naRodadaWindows(app, Rotina::Cadastro, [&](Impressao& s) -> std::optional<Dialogs::Message> {
-        if (semProduto(tela, kPproduto)) return aviso(kNenhumProdutoWindows, kTituloPellaro);
+        if (semProduto(tela, kCprodut))
+            return aviso(kNenhumProdutoWindows, tituloWindows(kCprodut));
+        const NumeroDigitado venda = lerCaixaPreco(kCprodut.janela, tela, CaixaPreco::Venda);
+        if (!venda.ok()) return recusaWindows(venda.erro, kCprodut);
         const std::optional<int> copias = quantidadeEtiquetas(app);
         if (!copias) return std::nullopt;
         s.p.copias(*copias);
-        etiquetaCadastro(s,
-                         {campoCodigo(tela.codigo, tela.digito), campoEsquerda(tela.descricao, 30),
-                          campoEsquerda(antesDaArroba(tela.unidade), 12),
-                          campoPreco(precoDaTela(tela.precoVenda))});
+        etiquetaCadastro(
+            s, {campoCodigo(tela.codigo, tela.digito), campoEsquerda(tela.descricao, 30),
+                campoEsquerda(antesDaArroba(tela.unidade), 12), campoPreco(venda.dinheiro)});
         app.state.resposta_sim_nao = 100;
         return std::nullopt;
     });
@@ -463,7 +498,7 @@ void datamax2(App& app, const std::vector<LinhaEtiqueta>& linhas) {
                               campoEsquerda(produto->descricao, 30),
                               campoEsquerda(produto->unidade, 12), campoPreco(produto->preco())});
         }
-        if (!imprimiu) return aviso(kNenhumSelecionado, kTituloPellaro);
+        if (!imprimiu) return aviso(kNenhumSelecionado, QString::fromLatin1(kTituloPellaro));
         return std::nullopt;
     });
 }

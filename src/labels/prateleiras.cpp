@@ -53,11 +53,14 @@ ExecucaoRelatorio execucaoPrateleiras(bool segundoModelo) {
 bool prateleirasLote(App& app, const std::vector<LinhaEtiqueta>& linhas, bool segundoModelo) {
     std::vector<TagPedida> tags;
     for (const LinhaEtiqueta& l : linhas) {
-        const QString preco =
-            l.promocao.trimmed() == QLatin1String("1") ? l.precoPromocao : l.precoVenda;
-        tags.push_back({l.codigo, [preco, segundoModelo](const std::optional<ProdutoEtiqueta>&) {
-                            return QVariant(segundoModelo ? precoDaTela(preco).toString() : preco);
-                        }});
+        // Every row's price is read before the run: one refused prints no tag.
+        const std::optional<Money> lido = precoDaLinha(app, l);
+        if (!lido) return false;
+        // The first design prints the price as the row shows it.
+        const QVariant preco =
+            segundoModelo ? QVariant(lido->toString()) : QVariant(textoPrecoDaLinha(l));
+        tags.push_back(
+            {l.codigo, [preco](const std::optional<ProdutoEtiqueta>&) { return preco; }});
     }
     return imprimirPrateleiras(app, tags, segundoModelo);
 }

@@ -16,7 +16,8 @@ ExecucaoRelatorio execucaoPrateleiras(bool segundoModelo);
 
 // Shelf tags on sheets of the product record's batch tab for its marked rows, in order:
 // "Prat.1" (`segundoModelo` false) or "Prat.2". Each printed product's ETIQUETAS becomes 1. A
-// failing run shows "Ocorreu o erro: ", prints nothing and returns false.
+// row price the reader refuses is warned of, a failing run shows "Ocorreu o erro: "; either
+// prints nothing and returns false.
 bool prateleirasLote(App& app, const std::vector<LinhaEtiqueta>& linhas, bool segundoModelo);
 
 // A row of the changed-price listing as its grid shows it.

@@ -24,10 +24,10 @@ void noArquivo(App& app, const PedidoEtiqueta& p) {
         if (p.botao == Botao::Termica)
             datamax1_1(app, p.linhas);
         else
-            datamax1(app, p.tela);
+            datamax1(app, p.janela, p.tela);
         break;
     case Janela::cprodut:
-        datamax1(app, p.tela);
+        datamax1(app, p.janela, p.tela);
         break;
     case Janela::PRECALT:
         datamax1_1(app, p.linhas);

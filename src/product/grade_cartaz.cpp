@@ -1,9 +1,24 @@
 #include "product/grade_cartaz.h"
 
+#include "platform/dialogs.h"
 #include "platform/grid.h"
 #include "product/pproduto_dados.h"
+#include "startup/app.h"
 
 namespace kv {
+
+namespace {
+
+// Row 2, "Quantas cópias p/cada um": the only number of the grid with no column of its own.
+constexpr int kCopiasGradeCartaz = 2;
+
+bool numeroNaGradeCartaz(int linha) {
+    const std::vector<LinhaCartaz>& linhas = linhasCartaz();
+    return linha == kCopiasGradeCartaz ||
+           (linha >= 1 && linha <= static_cast<int>(linhas.size()) && linhas[linha - 1].numero);
+}
+
+} // namespace
 
 void prepararGradeCartaz(Grid& grade, bool comAparencia) {
     const std::vector<LinhaCartaz>& linhas = linhasCartaz();
@@ -38,6 +53,34 @@ void carregarGradeCartaz(Database& db, Grid& grade) {
     sincronizarCartaz(db, valores);
     for (int r = 1; r <= static_cast<int>(valores.size()); ++r)
         if (!linhasCartaz()[r - 1].coluna.isEmpty()) grade.setText(r, 2, valores[r - 1]);
+}
+
+NumeroDigitado lerNumeroGradeCartaz(const std::vector<QString>& valores, int linha) {
+    const auto i = static_cast<std::size_t>(linha - 1);
+    const QString texto = i < valores.size() ? valores[i] : QString();
+    const QString legenda = linhasCartaz()[i].legenda.trimmed();
+    return lerNumeroDigitado(
+        texto,
+        {legenda, linha == kCopiasGradeCartaz ? TipoNumero::Contagem : TipoNumero::Quantidade,
+         false});
+}
+
+std::optional<RecusaGradeCartaz> recusaGradeCartaz(const std::vector<QString>& valores) {
+    for (int linha = 1; linha <= static_cast<int>(linhasCartaz().size()); ++linha) {
+        if (!numeroNaGradeCartaz(linha)) continue;
+        const NumeroDigitado n = lerNumeroGradeCartaz(valores, linha);
+        if (!n.ok()) return RecusaGradeCartaz{linha, n.erro};
+    }
+    return std::nullopt;
+}
+
+bool gradeCartazAceita(Dialogs& dialogs, Grid& grade) {
+    const std::optional<RecusaGradeCartaz> recusa = recusaGradeCartaz(valoresGradeCartaz(grade));
+    if (!recusa) return true;
+    dialogs.warning(recusa->erro, QString::fromLatin1(kTituloPellaro));
+    grade.setFocus(Qt::OtherFocusReason);
+    grade.setActiveCell(recusa->linha, 2);
+    return false;
 }
 
 } // namespace kv

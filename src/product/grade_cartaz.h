@@ -1,11 +1,15 @@
 #pragma once
 
+#include "platform/numero_digitado.h"
+
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace kv {
 
 class Database;
+class Dialogs;
 class Grid;
 
 // The poster settings grid of the product record (GRID_CARTAZ) and of the poster window
@@ -20,5 +24,19 @@ std::vector<QString> valoresGradeCartaz(const Grid& grade);
 // The stored settings into column 2 (sincronizarCartaz): the grid's values make the row when
 // the table has none. Throws DbError.
 void carregarGradeCartaz(Database& db, Grid& grade);
+
+// The numbers typed into column 2 (`valores`, index 0 for row 1): the copies (row 2) a whole
+// count, the font sizes (rows 7, 14 and 21) a measure with up to three decimals; none negative,
+// an empty cell being zero, a refusal naming the row's caption.
+NumeroDigitado lerNumeroGradeCartaz(const std::vector<QString>& valores, int linha);
+// The first of those numbers refused and its row; none when every one reads.
+struct RecusaGradeCartaz {
+    int linha;
+    QString erro;
+};
+std::optional<RecusaGradeCartaz> recusaGradeCartaz(const std::vector<QString>& valores);
+// The same over the grid on screen: a refusal is shown as a warning and its cell made current;
+// false then, and the caller neither saves nor prints.
+bool gradeCartazAceita(Dialogs& dialogs, Grid& grade);
 
 } // namespace kv

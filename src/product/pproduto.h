@@ -8,6 +8,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QCheckBox;
@@ -86,6 +87,14 @@ private:
     void preencherPrecosEspeciais(const std::vector<PrecoEspecial>& precos);
     void LIMPAR();
     void mostrarPromocao();
+    // The record's price boxes: "P.Custo" (Text1[9]), "P.Venda" (Text1[10]) and
+    // "P.Promocional" (Text1[17]), money as typed.
+    RegraNumero regraPrecoFicha(const QLineEdit* campo) const;
+    // The box of the price in force: the promotional one while the promotion is ticked.
+    QLineEdit* caixaPrecoVigente() const;
+    // The cost and the price in force as typed; none while a box holds what the reader refuses
+    // (leaving the box says why), and the markup and margin are then shown empty.
+    std::optional<std::pair<Money, Money>> custoEPrecoDigitados() const;
     void atualizarMarkup();
     void atualizarGrid3();
     void sincronizarLista();

@@ -172,8 +172,10 @@ bool pproduto::sairCampo(int indice) {
         }
     }
     if (indice == 9 || indice == 10 || indice == 17) {
+        // The markup of prices read, none of a refused one.
         atualizarMarkup();
         Label8->setText(Label8->text() + QStringLiteral(" %"));
+        if (!numeroDigitado(Text1[indice], regraPrecoFicha(Text1[indice]))) return false;
     }
     return true;
 }
@@ -229,9 +231,7 @@ void pproduto::Command7_Click(int indice) {
         numeroDigitado(Text1[12], {QStringLiteral("Comp% Luc"), TipoNumero::Percentual});
     if (!percentual || percentual->valor == 0) return;
     QLineEdit* de = indice == 0 ? Text1[9] : Text1[10];
-    const auto preco =
-        numeroDigitado(de, {indice == 0 ? QStringLiteral("P.Custo") : QStringLiteral("P.Venda"),
-                            TipoNumero::Dinheiro});
+    const auto preco = numeroDigitado(de, regraPrecoFicha(de));
     if (!preco) return;
     const Money parte = preco->dinheiro.percent(percentual->valor);
     if (indice == 0)

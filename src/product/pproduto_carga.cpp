@@ -276,12 +276,30 @@ void pproduto::mostrarPromocao() {
     Check2->setText(ativa ? QStringLiteral("Prom. Ativada") : QStringLiteral("Prom. Desativada"));
 }
 
+RegraNumero pproduto::regraPrecoFicha(const QLineEdit* campo) const {
+    const QString rotulo = campo == Text1[9]    ? QStringLiteral("P.Custo")
+                           : campo == Text1[17] ? QStringLiteral("P.Promocional")
+                                                : QStringLiteral("P.Venda");
+    return {rotulo, TipoNumero::Dinheiro};
+}
+
+QLineEdit* pproduto::caixaPrecoVigente() const {
+    return Check2->isChecked() ? Text1[17] : Text1[10];
+}
+
+std::optional<std::pair<Money, Money>> pproduto::custoEPrecoDigitados() const {
+    QLineEdit* caixaPreco = caixaPrecoVigente();
+    const NumeroDigitado custo = lerNumeroDigitado(Text1[9]->text(), regraPrecoFicha(Text1[9]));
+    const NumeroDigitado preco = lerNumeroDigitado(caixaPreco->text(), regraPrecoFicha(caixaPreco));
+    if (!custo.ok() || !preco.ok()) return std::nullopt;
+    return std::pair{custo.dinheiro, preco.dinheiro};
+}
+
 void pproduto::atualizarMarkup() {
-    const Money custo = Money::readNumber(Text1[9]->text());
-    const Money preco =
-        Money::readNumber(Check2->isChecked() ? Text1[17]->text() : Text1[10]->text());
     Label8->clear();
-    const std::optional<double> markup = markupSobreCusto(custo, preco);
+    const std::optional<std::pair<Money, Money>> digitados = custoEPrecoDigitados();
+    if (!digitados) return;
+    const std::optional<double> markup = markupSobreCusto(digitados->first, digitados->second);
     if (!markup) return;
     Label8->setText(QString::number(*markup, 'f', 3));
     QPalette cores = Label8->palette();
@@ -295,11 +313,11 @@ void pproduto::atualizarMarkup() {
 }
 
 void pproduto::atualizarGrid3() {
-    const Money custo = Money::readNumber(Text1[9]->text());
-    const Money preco =
-        Money::readNumber(Check2->isChecked() ? Text1[17]->text() : Text1[10]->text());
-    const std::optional<double> margem = margemSobreVenda(custo, preco);
-    grid3->setRowTexts(1, {custo.toString(), preco.toString(),
+    const std::optional<std::pair<Money, Money>> digitados = custoEPrecoDigitados();
+    const std::optional<double> margem =
+        digitados ? margemSobreVenda(digitados->first, digitados->second) : std::nullopt;
+    grid3->setRowTexts(1, {digitados ? digitados->first.toString() : QString(),
+                           digitados ? digitados->second.toString() : QString(),
                            margem ? QString::number(*margem, 'f', 2) : QString()});
     const bool negativa = margem && *margem < 0;
     grid3->setBackColor(1, 3, negativa ? QColor(Qt::red) : QColor());

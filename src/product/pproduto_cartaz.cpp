@@ -31,15 +31,16 @@ void pproduto::Command27_Click(int indice) {
         return;
     }
     if (indice == 0) {
+        QLineEdit* caixaPreco = caixaPrecoVigente();
+        const auto preco = numeroDigitado(caixaPreco, regraPrecoFicha(caixaPreco));
+        if (!preco) return;
         if (app_.item(90) == QLatin1String("S") &&
             !d.ask(QStringLiteral("Adiciona ") + descricao +
                        QStringLiteral(" para imprimir o cartaz?"),
                    titulo, Dialogs::Icon::None))
             return;
-        const Money preco =
-            Money::readNumber(Check2->isChecked() ? Text1[17]->text() : Text1[10]->text());
-        List_etiq->addItem(
-            linhaListaCartaz(descricao, Text1[0]->text(), Text1[1]->text(), preco, QString()));
+        List_etiq->addItem(linhaListaCartaz(descricao, Text1[0]->text(), Text1[1]->text(),
+                                            preco->dinheiro, QString()));
         Command27[1]->setText(QString::number(List_etiq->count()));
         if (List_etiq->count() < kMaximoFila) return;
     }
@@ -49,6 +50,8 @@ void pproduto::Command27_Click(int indice) {
 void pproduto::imprimirFilaCartaz() {
     // An empty queue has no poster to print.
     if (List_etiq->count() == 0) return;
+    // A number of the settings grid refused keeps the queue for another try.
+    if (!gradeCartazAceita(app_.dialogs(), *GRID_CARTAZ)) return;
     std::vector<QString> codigos;
     for (int i = 0; i < List_etiq->count(); ++i)
         codigos.push_back(codigoDaLinhaCartaz(List_etiq->item(i)->text()));

@@ -140,12 +140,18 @@ void pproduto::entrarAbaDiversos() {
     listar_fornecedores();
     Grid_produto->setRowTexts(1, {Text1[0]->text() + Text1[1]->text(), Text1[2]->text()});
 
-    const double estoque = valorNumerico(Text1[7]->text());
-    const PosicaoEstoque p = posicaoEstoque(Money::readNumber(Text1[9]->text()),
-                                            Money::readNumber(Text1[10]->text()), estoque);
-    GRID_COPIA->setRowTexts(1, {Text1[9]->text(), Text1[10]->text(), Text1[7]->text(),
-                                p.total_custo.toString(), p.total_venda.toString(),
-                                p.lucro().toString(), Label8->text()});
+    // The totals of the prices as typed; none of a refused one, which leaving its box said.
+    const NumeroDigitado custo = lerNumeroDigitado(Text1[9]->text(), regraPrecoFicha(Text1[9]));
+    const NumeroDigitado venda = lerNumeroDigitado(Text1[10]->text(), regraPrecoFicha(Text1[10]));
+    QStringList totais = {QString(), QString(), QString()};
+    if (custo.ok() && venda.ok()) {
+        // The stock box only shows what loading or an adjustment wrote.
+        const double estoque = valorNumerico(Text1[7]->text());
+        const PosicaoEstoque p = posicaoEstoque(custo.dinheiro, venda.dinheiro, estoque);
+        totais = {p.total_custo.toString(), p.total_venda.toString(), p.lucro().toString()};
+    }
+    GRID_COPIA->setRowTexts(1, QStringList{Text1[9]->text(), Text1[10]->text(), Text1[7]->text()} +
+                                   totais + QStringList{Label8->text()});
 }
 
 void pproduto::listar_fornecedores() {

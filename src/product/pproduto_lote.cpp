@@ -92,9 +92,11 @@ constexpr NumeroLote kNumerosLote[] = {
     {17, "Aliq.Imp.", TipoNumero::Percentual},
 };
 
-// An amount of a result row as typed, for the printout; 0 when the reader refuses it.
-Money valorLote(const Grid& g, int linha, int coluna) {
-    return lerNumeroDigitado(g.text(linha, coluna), {QString(), TipoNumero::Dinheiro}).dinheiro;
+// The rule of an amount of a result row, named by its column's title.
+RegraNumero regraLote(int coluna) {
+    for (const NumeroLote& n : kNumerosLote)
+        if (n.coluna == coluna) return {QString::fromUtf8(n.titulo), n.tipo};
+    return {};
 }
 
 QString agoraLote(const App& app) {
@@ -351,7 +353,13 @@ void pproduto::iniciar_pesquisa() {
     c.descricao = grid5->text(1, 2);
     c.fornecedor = grid5->text(1, 3);
     c.grupo = grid5->text(1, 4);
-    c.ativar = grid5->text(1, 8);
+    // "Ativar" searches by a promotion flag, a whole number.
+    if (!grid5->text(1, 8).trimmed().isEmpty()) {
+        const auto ativar =
+            numeroDigitado(grid5, 1, 8, {QStringLiteral("Ativar"), TipoNumero::Contagem});
+        if (!ativar) return;
+        c.ativar = QString::number(ativar->inteiro());
+    }
     for (int col = 1; col <= grid_sazon2->maxCols(); ++col)
         if (grid_sazon2->isChecked(1, col)) c.sazonalidades << grid_sazon2->text(0, col);
     c.abreviada = coluna_descricao_lote == QLatin1String("DESCRICAOABREVIADA");
@@ -608,8 +616,19 @@ void pproduto::imprimirgrid4() {
     // The copy printed: the result with the latest sale day and the markup.
     const int n = grid4->maxRows();
     QStringList codigos;
-    for (int linha = 1; linha <= n; ++linha)
+    // The markup of each row from its cost and price in force as typed: one refused prints
+    // nothing.
+    std::vector<std::pair<Money, Money>> custoPreco;
+    for (int linha = 1; linha <= n; ++linha) {
         codigos << grid4->text(linha, kCodigoLote).trimmed().left(12);
+        const bool promocao = grid4->text(linha, kPromocaoLote).trimmed() != QLatin1String("0");
+        const int colunaPreco = promocao ? kPrecoPromocao : kPrecoVenda;
+        const auto custo = numeroDigitado(grid4, linha, 7, regraLote(7));
+        if (!custo) return;
+        const auto preco = numeroDigitado(grid4, linha, colunaPreco, regraLote(colunaPreco));
+        if (!preco) return;
+        custoPreco.emplace_back(custo->dinheiro, preco->dinheiro);
+    }
     std::vector<DatasLote> datas;
     try {
         Ampulheta ampulheta;
@@ -630,9 +649,7 @@ void pproduto::imprimirgrid4() {
             textos << grid4->text(linha, c);
         const DatasLote& d = datas[static_cast<size_t>(linha - 1)];
         textos << textoDataLote(d.venda, QStringLiteral("dd/MM/yy"));
-        const Money custo = valorLote(*grid4, linha, 7);
-        const bool promocao = grid4->text(linha, 10).trimmed() != QLatin1String("0");
-        const Money preco = valorLote(*grid4, linha, promocao ? 9 : 8);
+        const auto& [custo, preco] = custoPreco[static_cast<size_t>(linha - 1)];
         textos << QString::number(markupSobreCusto(custo, preco).value_or(0), 'f', 3);
         grid_sjoao->setRowTexts(linha, textos, kCodigoLote);
         grid_sjoao->setText(linha, kCompradoEm,

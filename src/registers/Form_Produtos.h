@@ -147,6 +147,8 @@ private:
     void PesquisarProdutos();
     void codVazios();
     void codigos_vazios();
+    // The "Códigos vazios" box (Text4): how many codes the free-code walk examines.
+    NumeroDigitado lerLimiteVazios() const;
     bool eventoPesquisa(QObject* objeto, QEvent* evento);
 
     // Form_Produtos_impostos.cpp: the tax-situation and origin lists.

@@ -67,20 +67,35 @@ void Form_Produtos::Command5_Click() {
 }
 
 void Form_Produtos::Command4_Click() {
-    // The direction is the option chosen: a negative, like any text that is no number, is
-    // refused and the frame stays open on the box.
-    const NumeroDigitado lida = lerQuantidadeAjuste(Text3->text());
-    if (!lida.ok()) {
-        app_.dialogs().message({lida.erro,
+    const auto recusar = [this](const NumeroDigitado& n, QWidget* caixa) {
+        app_.dialogs().message({n.erro,
                                 QString::fromUtf8(kTituloTorvaleQX),
                                 Dialogs::Icon::Warning,
                                 Dialogs::Buttons::Ok,
                                 {}});
-        Text3->setFocus();
+        devolverFoco(caixa);
+    };
+    // The direction is the option chosen: a negative, like any text that is no number, is
+    // refused and the frame stays open on the box.
+    const NumeroDigitado lida = lerQuantidadeAjuste(Text3->text());
+    if (!lida.ok()) {
+        recusar(lida, Text3);
         return;
     }
     const double quantidade = arredondarQuantidade(lida.valor);
     if (quantidade != 0) {
+        // The record's cost and margin go with the adjustment: one that is no number keeps the
+        // frame open and sends the operator to its box.
+        const NumeroDigitado custo = lerCaixaFormProdutos(3);
+        if (!custo.ok()) {
+            recusar(custo, Text1[3]);
+            return;
+        }
+        const NumeroDigitado margem = lerCaixaFormProdutos(4);
+        if (!margem.ok()) {
+            recusar(margem, Text1[4]);
+            return;
+        }
         Text3->setText(textoQuantidade(quantidade));
         AjusteEstoque a;
         a.cod_produto = Text1[0]->text().trimmed();
@@ -94,8 +109,8 @@ void Form_Produtos::Command4_Click() {
             a.fornecedor_historico = kProdutoNovoAjuste;
             a.origem = kProdutoNovoAjuste + QStringLiteral(" POR ") + app_.state.nome_operador;
         }
-        a.custo = Money::readNumber(Text1[3]->text().trimmed());
-        a.margem = valorNumerico(Text1[4]->text().trimmed());
+        a.custo = custo.dinheiro;
+        a.margem = margem.valor;
         a.titulo = QString::fromUtf8(kTituloTorvaleQX);
         const ResultadoAjuste r = ajustarEstoque(app_, a);
         if (!r) {

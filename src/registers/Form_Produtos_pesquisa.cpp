@@ -2,7 +2,9 @@
 
 #include "platform/ampulheta.h"
 #include "platform/db.h"
+#include "platform/dialogs.h"
 #include "platform/grid.h"
+#include "platform/numero_digitado.h"
 #include "registers/pesquisa_produtos.h"
 #include "startup/app.h"
 #include "startup/utilities.h"
@@ -144,9 +146,12 @@ void Form_Produtos::codVazios() {
     grid_vazios->clear();
     grid_vazios->setMaxCols(0);
     grid_vazios->setMaxRows(1);
+    // A limit that is no count lists nothing; proposing a code says why.
+    const NumeroDigitado limite = lerLimiteVazios();
+    if (!limite.ok()) return;
     std::vector<qint64> livres;
     try {
-        livres = codigosLivres(app_.mercado(), valorInteiro(Text4->text()));
+        livres = codigosLivres(app_.mercado(), static_cast<int>(limite.inteiro()));
     } catch (const DbError&) {
         return; // the list is a help: without it the operator types a code
     }
@@ -158,12 +163,27 @@ void Form_Produtos::codVazios() {
     }
 }
 
+NumeroDigitado Form_Produtos::lerLimiteVazios() const {
+    return lerNumeroDigitado(Text4->text(),
+                             {QStringLiteral("Códigos vazios"), TipoNumero::Contagem, false, true});
+}
+
 void Form_Produtos::codigos_vazios() {
+    const NumeroDigitado limite = lerLimiteVazios();
+    if (!limite.ok()) {
+        app_.dialogs().message({limite.erro,
+                                QString::fromUtf8(kTituloTorvaleQX),
+                                Dialogs::Icon::Warning,
+                                Dialogs::Buttons::Ok,
+                                {}});
+        devolverFoco(Text4);
+        return;
+    }
     std::optional<QString> codigo;
     bool vazio = false;
     try {
         vazio = catalogoVazio(app_.mercado());
-        codigo = primeiroCodigoLivre(app_.mercado(), valorInteiro(Text4->text()));
+        codigo = primeiroCodigoLivre(app_.mercado(), static_cast<int>(limite.inteiro()));
     } catch (const DbError&) {
         return; // the code box stays as it was
     }

@@ -2,6 +2,7 @@
 
 #include "platform/db.h"
 #include "platform/dialogs.h"
+#include "platform/numero_digitado.h"
 #include "registers/cadastros.h"
 #include "registers/grupos.h"
 #include "startup/app.h"
@@ -105,10 +106,19 @@ void GERALGRP::reconstruirListagem() {
 void GERALGRP::gravar() {
     Dialogs& dialogos = app_.dialogs();
     std::vector<grupos::Percentual> percentuais;
-    for (int l = 1; l <= grid1->maxRows(); ++l)
-        // An empty cell is 0.
-        percentuais.push_back(
-            {grid1->text(l, kCodigoGeralgrp).toLongLong(), valorNumerico(grid1->text(l, kLucro))});
+    for (int l = 1; l <= grid1->maxRows(); ++l) {
+        // An empty cell is 0; one that is no percentage refuses the whole save on its cell.
+        const NumeroDigitado lucro =
+            lerNumeroDigitado(grid1->text(l, kLucro),
+                              {QStringLiteral("% Lucro"), TipoNumero::Percentual, false, true});
+        if (!lucro.ok()) {
+            dialogos.warning(lucro.erro);
+            grid1->setActiveCell(l, kLucro);
+            grid1->setFocus();
+            return;
+        }
+        percentuais.push_back({grid1->text(l, kCodigoGeralgrp).toLongLong(), lucro.valor});
+    }
     grupos::Desfecho desfecho;
     try {
         desfecho = grupos::gravarPercentuais(app_, percentuais);

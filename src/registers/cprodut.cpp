@@ -438,10 +438,15 @@ bool cprodut::eventFilter(QObject* objeto, QEvent* evento) {
     if ((objeto == Combo1[0] || objeto == Combo1[1]) && tipo == QEvent::FocusOut)
         sairLista(objeto == Combo1[0] ? 0 : 1);
     if (objeto == Text2 && tipo == QEvent::FocusOut) {
-        try {
-            gravar_padronizacao(app_, QStringLiteral("NUM_VAZIOS"), Text2->text());
-        } catch (const DbError& e) {
-            avisar(QStringLiteral("Ocorreu o erro: ") + e.message(), Dialogs::Icon::Warning);
+        // A limit that is no count is not kept: the operator mends it in its box.
+        if (const std::optional<int> limite = limiteVazios()) {
+            try {
+                gravar_padronizacao(app_, QStringLiteral("NUM_VAZIOS"), QString::number(*limite));
+            } catch (const DbError& e) {
+                avisar(QStringLiteral("Ocorreu o erro: ") + e.message(), Dialogs::Icon::Warning);
+            }
+        } else {
+            irPara(Text2);
         }
     }
     if (objeto == GRID_IMPOSTO && tipo == QEvent::FocusIn) GRID_IMPOSTO->setActiveCell(1, 2);

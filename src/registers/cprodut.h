@@ -142,6 +142,8 @@ private:
     void escolherDaLista();
     void Check2_Click();
     void codigos_vazios();
+    // The "Max>" box read as a count; a text that is no count is said and gives nothing.
+    std::optional<int> limiteVazios();
     void List2_DblClick(const QString& numero);
     void Command3_Click(); // "Produto &Composto"
     void pesquisarComposicao(const QString& texto, int coluna);

@@ -1,5 +1,6 @@
 #include "platform/ampulheta.h"
 #include "platform/db.h"
+#include "platform/numero_digitado.h"
 #include "product/ncm.h"
 #include "product/sazonalidade.h"
 #include "registers/cprodut.h"
@@ -178,12 +179,21 @@ void cprodut::Check2_Click() {
 
 // --- Free codes -------------------------------------------------------------------------------
 
+std::optional<int> cprodut::limiteVazios() {
+    const NumeroDigitado n = lerNumeroDigitado(
+        Text2->text(), {QStringLiteral("Max>"), TipoNumero::Contagem, false, true});
+    if (n.ok()) return static_cast<int>(n.inteiro());
+    avisar(n.erro, Dialogs::Icon::Warning);
+    return std::nullopt;
+}
+
 void cprodut::codigos_vazios() {
     List2->clear();
-    const int limite = static_cast<int>(valorNumerico(Text2->text()));
+    const std::optional<int> limite = limiteVazios();
+    if (!limite) return;
     try {
         QStringList numeros;
-        for (const qint64 n : codigosVaziosCadastro(app_.mercado(), limite))
+        for (const qint64 n : codigosVaziosCadastro(app_.mercado(), *limite))
             numeros << QString::number(n);
         List2->addItems(numeros);
     } catch (const DbError& e) {
@@ -245,11 +255,20 @@ void cprodut::Command33_Click(int indice) {
         Frame2->hide();
         return;
     }
-    // Rows with a quantity, smallest quantity first, as the grid sorted by it reads them.
+    // Rows with a quantity, smallest quantity first, as the grid sorted by it reads them. A
+    // quantity that is not one keeps the panel open on its cell, with nothing saved.
     QList<LinhaComposicao> linhas;
     for (int r = 1; r <= grid_compor->maxRows(); ++r) {
-        const double q = valorNumerico(grid_compor->text(r, 3));
-        if (q > 0) linhas.append({grid_compor->text(r, 1).left(12), q});
+        const NumeroDigitado q =
+            lerNumeroDigitado(grid_compor->text(r, 3),
+                              {QStringLiteral("Quantidade"), TipoNumero::Quantidade, false, true});
+        if (!q.ok()) {
+            avisar(q.erro, Dialogs::Icon::Warning);
+            grid_compor->setActiveCell(r, 3);
+            grid_compor->setFocus();
+            return;
+        }
+        if (q.valor > 0) linhas.append({grid_compor->text(r, 1).left(12), q.valor});
     }
     std::stable_sort(linhas.begin(), linhas.end(),
                      [](const LinhaComposicao& a, const LinhaComposicao& b) {

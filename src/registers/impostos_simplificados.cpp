@@ -3,6 +3,7 @@
 #include "platform/db.h"
 #include "platform/money.h"
 #include "product/ficha_produto.h"
+#include "registers/novo_produto.h"
 #include "startup/run_state.h"
 #include "startup/utilities.h"
 
@@ -80,8 +81,8 @@ int origemDaMercadoria(const QString& origem) {
 
 LucroPainel lucroPainel(const QString& custo, const QString& precoVenda,
                         const QString& precoPromocao, bool promocaoAtiva) {
-    const Money c = Money::readNumber(custo);
-    const Money v = Money::readNumber(promocaoAtiva ? precoPromocao : precoVenda);
+    const Money c = valorCaixa(custo);
+    const Money v = valorCaixa(promocaoAtiva ? precoPromocao : precoVenda);
     const double margem = margemSobreVenda(c, v).value_or(0);
     LucroPainel l;
     l.custo = c.toString();

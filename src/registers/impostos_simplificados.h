@@ -43,8 +43,8 @@ struct LucroPainel {
     QString margem;
     bool negativa = false;
 };
-// `custo` and `venda` as their boxes hold them; the selling price is the promotion price while
-// the promotion is on.
+// `custo` and `venda` as their boxes hold them, read as valorCaixa reads; the selling price is
+// the promotion price while the promotion is on.
 LucroPainel lucroPainel(const QString& custo, const QString& precoVenda,
                         const QString& precoPromocao, bool promocaoAtiva);
 

@@ -26,6 +26,11 @@ struct LeituraCadastro {
     Money dinheiro(const QString& texto, const QString& campo) {
         return ler(texto, campo, TipoNumero::Dinheiro).dinheiro;
     }
+    // A tax rate (PIS, COFINS, IPI...), a percentage never negative, in the plain form the text
+    // columns keep: "1.65", "7.6", "0".
+    QString taxa(const QString& texto, const QString& campo) {
+        return ler(texto, campo, TipoNumero::Percentual).dinheiro.toPlainString();
+    }
 };
 
 } // namespace kv

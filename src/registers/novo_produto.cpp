@@ -391,6 +391,14 @@ ResultadoFicha gravarNovoProduto(App& app, const NovoProduto& p) {
                  ? QVariant(QMetaType(QMetaType::Double))
                  : QVariant(leitura.quantidade(quantidade, QStringLiteral("Qtd.")))});
     }
+    // The rates of the tax grid, captioned by their rows; an empty cell stays empty.
+    const auto taxa = [&leitura](const QString& celula, const QString& campo) {
+        const QString t = celulaImposto(celula);
+        return t.isEmpty() ? t : leitura.taxa(t, campo);
+    };
+    const QString pis = taxa(p.pis, QStringLiteral("PIS"));
+    const QString cofins = taxa(p.cofins, QStringLiteral("COFINS"));
+    const QString ipi = taxa(p.ipi, QStringLiteral("IPI"));
     if (!leitura.erro.isEmpty()) return recusaFicha(leitura.erro, Dialogs::Icon::Warning);
 
     try {
@@ -452,9 +460,9 @@ ResultadoFicha gravarNovoProduto(App& app, const NovoProduto& p) {
              p.etiqueta_grande ? 1 : 0,
              p.pede_supervisor ? 1 : 0,
              p.sazonalidade.trimmed(),
-             celulaImposto(p.pis),
-             celulaImposto(p.cofins),
-             celulaImposto(p.ipi),
+             pis,
+             cofins,
+             ipi,
              celulaImposto(p.cfop),
              celulaImposto(p.genero),
              celulaImposto(p.cest),

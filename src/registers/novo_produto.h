@@ -95,7 +95,7 @@ std::vector<qint64> codigosVaziosCadastro(Database& db, int limite);
 
 // --- The save -------------------------------------------------------------------------------
 
-// The register's boxes as typed. Numeric boxes are read with valorCaixa.
+// The register's boxes as typed; the save reads their numbers under the boxes' captions.
 struct NovoProduto {
     QString cod_produto; // 12 digits, from the code check
     QString digito;
@@ -120,7 +120,7 @@ struct NovoProduto {
     bool etiqueta_grande = false;
     bool pede_supervisor = false;
     QString sazonalidade; // the season text: names each followed by "-"
-    // The tax grid's cells.
+    // The tax grid's cells; PIS, COFINS and IPI are rates, stored in their plain number form.
     QString pis, cofins, ipi, cfop, genero, cest, ncm;
     // The special-price grid's rows, as typed; a row without a name is not stored.
     std::vector<PrecoEspecialTela> precos_especiais;
@@ -132,8 +132,9 @@ struct NovoProduto {
 // under the code (in either of its forms) removed first, the product with the next price-list
 // number, its price, cost and sale histories, special prices, kit, supplier link (when the
 // supplier is found), the opening-stock entry "Entrada no cadastro", the change mark, and the
-// audit record last. Refused, with nothing written, when the operator may not save products or
-// the code is taken; any failure rolls everything back and says "Ocorreu o erro: ".
+// audit record last. Refused, with nothing written, when the operator may not save products,
+// the code is taken or a typed number is not one its field takes; any failure rolls everything
+// back and says "Ocorreu o erro: ".
 ResultadoFicha gravarNovoProduto(App& app, const NovoProduto& p);
 
 } // namespace kv

@@ -49,8 +49,12 @@ QString dinheiroSimplificado(const QVariant& v) {
 Money valorDinheiro(const QString& caixa) {
     return lerNumeroDigitado(caixa, {{}, TipoNumero::Dinheiro, true, true}).dinheiro;
 }
-double margemDigitada(const QString& caixa) {
+double percentualDigitado(const QString& caixa) {
     return lerNumeroDigitado(caixa, {{}, TipoNumero::Percentual, true, true}).valor;
+}
+QString taxaDigitada(const QString& caixa) {
+    return lerNumeroDigitado(caixa, {{}, TipoNumero::Percentual, false, true})
+        .dinheiro.toPlainString();
 }
 double quantidadeDigitada(const QString& caixa) {
     return arredondarQuantidade(
@@ -58,7 +62,7 @@ double quantidadeDigitada(const QString& caixa) {
 }
 
 // The typed numbers of the record, under the captions the window shows; the first that is not
-// one refuses the save before anything is written. The tax boxes keep their own rules.
+// one refuses the save before anything is written. The CST boxes hold codes, not numbers.
 QString conferirNumeros(const ProdutoSimplificado& p, bool criando) {
     LeituraCadastro l;
     l.dinheiro(p.preco_compra, QStringLiteral("Custo"));
@@ -76,9 +80,16 @@ QString conferirNumeros(const ProdutoSimplificado& p, bool criando) {
         l.dinheiro(e.preco, QStringLiteral("Preço"));
         l.quantidade(e.quantidade, QStringLiteral("Quantidades"));
     }
+    l.taxa(p.aliq_nac, QStringLiteral("ICMS%"));
+    l.taxa(p.fcp, QStringLiteral("FCP%"));
+    l.taxa(p.mva, QStringLiteral("MVA%"));
+    l.taxa(p.ipi, QStringLiteral("IPI%"));
+    l.taxa(p.pis, QStringLiteral("PIS%"));
+    l.taxa(p.cofins, QStringLiteral("COFINS%"));
     return l.erro;
 }
 
+// A CST box, whose keys are digits only, as its column keeps the code: "01" is "1".
 QString numeroTexto(const QString& caixa) {
     return textoCurto(valorNumerico(caixa));
 }
@@ -137,9 +148,11 @@ ResultadoFicha recusaTorvale(const QString& mensagem) {
 void escreverColunas(App& app, const ProdutoSimplificado& p, const QString& codigo) {
     Database& db = app.mercado();
     const Money venda = valorDinheiro(p.preco_venda);
+    // The rate as read, so that the table is matched by the number typed ("18,5" is 18.5).
+    const QString aliquota = p.aliq_nac.trimmed().isEmpty() ? QString() : taxaDigitada(p.aliq_nac);
     const QString situacao = valorNumerico(app.state.item(64)) == 1
                                  ? sequencia_por_csosn(db, p.genero.trimmed())
-                                 : sequencia_aliquota(db, p.genero.trimmed(), p.aliq_nac.trimmed());
+                                 : sequencia_aliquota(db, p.genero.trimmed(), aliquota);
     db.exec(
         QStringLiteral(
             "UPDATE PRODUTOS SET PRECO2 = ?, PIS = ?, CST_PIS = ?, COFINS = ?, CST_COFINS = ?, "
@@ -150,26 +163,26 @@ void escreverColunas(App& app, const ProdutoSimplificado& p, const QString& codi
             "UNIT1 = ?, FORNECEDOR = ?, GRUPO = ?, SAZONALIDADE = ?, SITUACAOTRIBUTARIA = ? "
             "WHERE COD_PRODUTO = ?"),
         {venda.toString(4).toDouble(),
-         numeroTexto(p.pis),
+         taxaDigitada(p.pis),
          numeroTexto(p.cst_pis),
-         numeroTexto(p.cofins),
+         taxaDigitada(p.cofins),
          numeroTexto(p.cst_cofins),
-         numeroTexto(p.ipi),
+         taxaDigitada(p.ipi),
          numeroTexto(p.cst_ipi),
          p.cfop.trimmed(),
          p.genero.trimmed(),
          p.cest.trimmed(),
          p.ncm.trimmed(),
          valorDinheiro(p.aliq_nac).toDb(),
-         valorNumerico(p.fcp),
-         valorNumerico(p.mva),
+         percentualDigitado(p.fcp),
+         percentualDigitado(p.mva),
          p.origem.trimmed().left(1),
          venda.toDb(),
          valorDinheiro(p.preco_compra).toDb(),
          valorDinheiro(p.cliente_mais).toDb(),
          p.descricao.left(40).trimmed(),
          p.descricao_abreviada.left(20).trimmed(),
-         margemDigitada(p.percentual_lucro),
+         percentualDigitado(p.percentual_lucro),
          p.promocao_ativa ? 1 : 0,
          p.unidade,
          textoCurto(lerNumeroDigitado(p.validade, {{}, TipoNumero::Contagem, false, true}).valor),
@@ -318,7 +331,7 @@ QStringList incluir(App& app, AnexoMovimentacao* journal, const ProdutoSimplific
         a.quantidade = p.estoque_atual;
         a.motivo = kProdutoNovoSimplificado;
         a.custo = valorDinheiro(p.preco_compra);
-        a.margem = margemDigitada(p.percentual_lucro);
+        a.margem = percentualDigitado(p.percentual_lucro);
         const ResultadoAjuste r = ajustarEstoqueNaTransacao(app, *journal, a, auditoria);
         if (!r) throw Recusada{r};
     }

@@ -1,6 +1,7 @@
 #include "registers/registro_fornecedor.h"
 
 #include "platform/dialogs.h"
+#include "platform/numero_digitado.h"
 #include "registers/cadastros.h"
 #include "startup/app.h"
 #include "startup/utilities.h"
@@ -43,14 +44,23 @@ constexpr Rotulo kRotulos[15] = {
 
 } // namespace
 
+NumeroDigitado lerDiasEntrega(const QString& texto) {
+    return lerNumeroDigitado(texto,
+                             {QStringLiteral("Dias p/entrega"), TipoNumero::Contagem, false, true});
+}
+
 bool diasEntregaAceitos(const QString& texto) {
-    return texto.isEmpty() || valorNumerico(texto) != 0;
+    const NumeroDigitado dias = lerDiasEntrega(texto);
+    return texto.isEmpty() || (dias.ok() && dias.valor != 0);
 }
 
 bool conferirDiasEntrega(App& app, QLineEdit* caixa) {
     if (diasEntregaAceitos(caixa->text())) return true;
     QApplication::beep();
-    app.dialogs().warning(QStringLiteral("Status deverá ser numérico."), kTituloPellaro);
+    // 0 keeps the window's own message; a text that is no count of days the reader's.
+    const NumeroDigitado dias = lerDiasEntrega(caixa->text());
+    app.dialogs().warning(dias.ok() ? QStringLiteral("Status deverá ser numérico.") : dias.erro,
+                          kTituloPellaro);
     caixa->clear();
     caixa->setFocus(Qt::OtherFocusReason);
     return false;
@@ -62,9 +72,10 @@ Fornecedor fornecedorDasCaixas(const CaixasFornecedor& Text1) {
         const QString texto = Text1[n]->text();
         *campoNaPosicao(f, n) = texto.isEmpty() ? QStringLiteral(" ") : texto;
     }
-    // STATUS is a number: "5 dias" stores 5, as the check read it.
+    // STATUS is the count of days, as the check read it.
     const QString dias = Text1[13]->text();
-    f.status = dias.trimmed().isEmpty() ? QString() : QString::number(valorInteiro(dias));
+    f.status =
+        dias.trimmed().isEmpty() ? QString() : QString::number(lerDiasEntrega(dias).inteiro());
     return f;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/numero_digitado.h"
 #include "registers/fornecedores.h"
 
 #include <QColor>
@@ -22,10 +23,13 @@ using CaixasFornecedor = std::array<QLineEdit*, 15>;
 inline const QColor kAmareloFoco(0xFF, 0xFF, 0x00);
 inline const QColor kCorJanela(0xFF, 0xFF, 0xFF);
 
-// Whether a "Dias p/entrega" text may be stored: empty, or a number other than 0.
+// The "Dias p/entrega" box read as a count of days (empty reads 0).
+NumeroDigitado lerDiasEntrega(const QString& texto);
+// Whether a "Dias p/entrega" text may be stored: empty, or a count of days other than 0.
 bool diasEntregaAceitos(const QString& texto);
 // The check of the "Dias p/entrega" box: a refused text beeps, shows "Status deverá ser
-// numérico.", is emptied and keeps the focus. Returns whether the text passed.
+// numérico." for 0 or the reader's message for a text that is no count, is emptied and keeps
+// the focus. Returns whether the text passed.
 bool conferirDiasEntrega(App& app, QLineEdit* caixa);
 
 // The supplier typed in the boxes 1 to 14: an empty box gives one blank, as the columns keep

@@ -9,7 +9,9 @@
 #include "startup/app.h"
 #include "startup/manutencao_diaria.h"
 #include "startup/utilities.h"
+#include "stock/celula_digitada.h"
 #include "stock/notas_saida_dados.h"
+#include "stock/quantidade_digitada.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -201,6 +203,7 @@ bool NFSAIDA::eventFilter(QObject* objeto, QEvent* evento) {
         const int tecla = static_cast<QKeyEvent*>(evento)->key();
         if (tecla != Qt::Key_Return && tecla != Qt::Key_Enter)
             return QWidget::eventFilter(objeto, evento);
+        entregarCelula(*grid1, objeto);
         // Enter moves to the next cell, leaving this one; from the total, to a new row.
         const int linha = grid1->activeRow();
         const int coluna = grid1->activeCol();
@@ -375,7 +378,7 @@ bool NFSAIDA::calcularLinha(int linha) {
     if (!lerItem(linha, item)) return false;
     grid1->setText(linha, colNota::QtdTotal, textoQuantidade(item.quantidade()));
     if (!grid1->text(linha, colNota::Preco).trimmed().isEmpty())
-        grid1->setText(linha, colNota::Preco, item.preco.toString());
+        grid1->setText(linha, colNota::Preco, textoDinheiroDigitado(item.preco));
     grid1->setText(linha, colNota::Total, item.total().toString());
     somarTotal();
     return true;

@@ -3,11 +3,14 @@
 #include "platform/ampulheta.h"
 #include "platform/controles.h"
 #include "platform/grid.h"
+#include "platform/numero_digitado.h"
 #include "startup/app.h"
 #include "startup/utilities.h"
 #include "stock/mstped1.h"
 #include "stock/pedidos_dados.h"
+#include "stock/quantidade_digitada.h"
 
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -23,9 +26,36 @@ QString tituloFechaped() {
     return QString::fromLatin1(kTituloPellaro);
 }
 
+const char* const kRotulosFechaped[] = {
+    "Total R$...........", "Desconto R$....",  "A pagar R$ .......", "Dinheiro R$.......",
+    "Cheque R$..........", "Cheque pré R$..",  "Cartão R$.........", "Ticket R$............",
+    "Fiado R$ ..........", "Outros R$........"};
+const char kRotuloRecebido[] = "Recebido .......................";
+
 // The fields the window fills: total, amount due, remainders and change.
 bool calculado(int campo) {
     return campo == 0 || campo == 2 || (campo >= 10 && campo <= 16) || campo == 18;
+}
+
+// The fields the operator types amounts into: discount, the seven payments and the received.
+bool digitadoFechaped(int campo) {
+    return campo == 1 || (campo >= 3 && campo <= 9) || campo == 17;
+}
+
+// A field's caption as its label shows it, without the dots that lead to the box.
+QString campoFechaped(int campo) {
+    QString rotulo =
+        QString::fromUtf8(campo == 17 ? kRotuloRecebido : kRotulosFechaped[size_t(campo)]);
+    while (rotulo.endsWith(QLatin1Char('.')) || rotulo.endsWith(QLatin1Char(' ')))
+        rotulo.chop(1);
+    return rotulo;
+}
+
+// Focus that comes and goes with the whole window (a message box, another window) is not the
+// operator leaving a field.
+bool saidaDoOperadorFechaped(const QEvent* evento) {
+    const Qt::FocusReason r = static_cast<const QFocusEvent*>(evento)->reason();
+    return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason;
 }
 
 } // namespace
@@ -37,10 +67,6 @@ fechaped::fechaped(App& app, QWidget* parent) : QWidget(parent), app_(app) {
     auto* colunas = new QHBoxLayout;
     auto* pagamentos = new QFormLayout;
     auto* restos = new QFormLayout;
-    const char* const rotulos[] = {
-        "Total R$...........", "Desconto R$....",  "A pagar R$ .......", "Dinheiro R$.......",
-        "Cheque R$..........", "Cheque pré R$..",  "Cartão R$.........", "Ticket R$............",
-        "Fiado R$ ..........", "Outros R$........"};
     for (int i = 0; i < 19; ++i) {
         QLineEdit* campo = controle<QLineEdit>(this, QStringLiteral("Text1(%1)").arg(i));
         Text1[size_t(i)] = campo;
@@ -48,11 +74,11 @@ fechaped::fechaped(App& app, QWidget* parent) : QWidget(parent), app_(app) {
         campo->setReadOnly(calculado(i));
         campo->installEventFilter(this);
         if (i < 10)
-            pagamentos->addRow(QString::fromUtf8(rotulos[i]), campo);
+            pagamentos->addRow(QString::fromUtf8(kRotulosFechaped[i]), campo);
         else if (i <= 16)
             restos->addRow(QStringLiteral("Resta R$ ........."), campo);
     }
-    pagamentos->addRow(QStringLiteral("Recebido ......................."), Text1[17]);
+    pagamentos->addRow(QString::fromUtf8(kRotuloRecebido), Text1[17]);
     pagamentos->addRow(QStringLiteral("Troco R$........................."), Text1[18]);
     // Each remainder stands beside its payment.
     restos->insertRow(0, QString(), new QWidget(this));
@@ -82,13 +108,30 @@ void fechaped::showEvent(QShowEvent* evento) {
     Text1[1]->setFocus();
 }
 
-void fechaped::sairDoCampo(int campo) {
+bool fechaped::lerCampo(int campo) {
+    if (!digitadoFechaped(campo)) return true;
+    QLineEdit* caixa = Text1[size_t(campo)];
+    const NumeroDigitado n =
+        lerNumeroDigitado(caixa->text(), {campoFechaped(campo), TipoNumero::Dinheiro, false, true});
+    if (!n.ok()) {
+        app_.dialogs().warning(n.erro, tituloFechaped());
+        caixa->setFocus();
+        return false;
+    }
+    // Kept as the receipt and the closed orders read it back.
+    if (!caixa->text().trimmed().isEmpty()) caixa->setText(textoDinheiroDigitado(n.dinheiro));
+    return true;
+}
+
+bool fechaped::sairDoCampo(int campo) {
+    if (!lerCampo(campo)) return false;
     CamposFechamento c;
     for (size_t i = 0; i < c.size(); ++i)
         c[i] = Text1[i]->text();
     calcularFechamento(c, campo);
     for (size_t i = 0; i < c.size(); ++i)
         if (Text1[i]->text() != c[i]) Text1[i]->setText(c[i]);
+    return true;
 }
 
 bool fechaped::eventFilter(QObject* objeto, QEvent* evento) {
@@ -98,7 +141,7 @@ bool fechaped::eventFilter(QObject* objeto, QEvent* evento) {
             Text1[size_t(i)]->setStyleSheet(QStringLiteral("background-color: yellow"));
         if (evento->type() == QEvent::FocusOut) {
             Text1[size_t(i)]->setStyleSheet({});
-            sairDoCampo(i);
+            if (saidaDoOperadorFechaped(evento)) sairDoCampo(i);
         }
         if (evento->type() == QEvent::KeyPress) {
             const int tecla = static_cast<QKeyEvent*>(evento)->key();
@@ -121,7 +164,10 @@ void fechaped::concluir() {
     if (!pedidos) return;
     // The field that has the cursor counts as left.
     for (int i = 0; i < 19; ++i)
-        if (Text1[size_t(i)]->hasFocus()) sairDoCampo(i);
+        if (Text1[size_t(i)]->hasFocus() && !sairDoCampo(i)) return;
+    // An amount that does not read closes nothing: the cursor goes to it.
+    for (int i = 0; i < 19; ++i)
+        if (!lerCampo(i)) return;
     if (!app_.dialogs().ask(QStringLiteral("Confirma o fechamento do pedido ?"), tituloFechaped(),
                             Dialogs::Icon::Warning, Dialogs::Answer::Yes)) {
         hide();

@@ -24,14 +24,19 @@ public:
 
     // Asks, closes the stored order in one transaction, then prints its receipt.
     void concluir();
-    // The arithmetic of leaving field `campo`.
-    void sairDoCampo(int campo);
+    // The arithmetic of leaving field `campo`; a typed amount that does not read is refused
+    // with a message, the cursor back in it, and computes nothing (false).
+    bool sairDoCampo(int campo);
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     void showEvent(QShowEvent* evento) override;
 
 private:
+    // A typed field read as typed amounts are read and rewritten as the order keeps it; one
+    // that does not read is told and gets the cursor (false). Other fields always read.
+    bool lerCampo(int campo);
+
     App& app_;
 };
 

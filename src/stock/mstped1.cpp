@@ -7,7 +7,9 @@
 #include "platform/quantity.h"
 #include "startup/app.h"
 #include "startup/utilities.h"
+#include "stock/celula_digitada.h"
 #include "stock/pedidos_dados.h"
+#include "stock/quantidade_digitada.h"
 
 #include <QChildEvent>
 #include <QCloseEvent>
@@ -218,9 +220,7 @@ bool mstped1::lerLinha(int linha) {
     if (!grid1->text(linha, colPedido::Quantidade).trimmed().isEmpty())
         grid1->setText(linha, colPedido::Quantidade, textoQuantidade(quantidade.valor));
     if (!grid1->text(linha, colPedido::Unitario).trimmed().isEmpty())
-        grid1->setText(linha, colPedido::Unitario,
-                       unitario.dinheiro.toString(
-                           unitario.dinheiro.rounded(2) == unitario.dinheiro ? 2 : 4));
+        grid1->setText(linha, colPedido::Unitario, textoDinheiroDigitado(unitario.dinheiro));
     return true;
 }
 
@@ -481,6 +481,7 @@ bool mstped1::eventFilter(QObject* objeto, QEvent* evento) {
     if (daGrade && evento->type() == QEvent::KeyPress) {
         const int tecla = static_cast<QKeyEvent*>(evento)->key();
         if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+            entregarCelula(*grid1, objeto);
             proximaCelula();
             return true;
         }

@@ -9,7 +9,8 @@ namespace kv {
 NumeroDigitado lerQuantidadeDigitada(const QString& texto, const QString& campo, bool negativo) {
     const qsizetype asterisco = texto.indexOf(QLatin1Char('*'));
     if (asterisco < 0) {
-        NumeroDigitado n = lerNumeroDigitado(texto, {campo, TipoNumero::Quantidade, negativo, true});
+        NumeroDigitado n =
+            lerNumeroDigitado(texto, {campo, TipoNumero::Quantidade, negativo, true});
         n.valor = arredondarQuantidade(n.valor);
         return n;
     }
@@ -34,6 +35,10 @@ NumeroDigitado quantidadeCalculada(double valor, const QString& texto, const QSt
     }
     r.dinheiro = Money::fromUnits(std::llround(r.valor * Money::UnitsPerReal));
     return r;
+}
+
+QString textoDinheiroDigitado(Money valor) {
+    return valor.toString(valor.rounded(2) == valor ? 2 : 4);
 }
 
 } // namespace kv

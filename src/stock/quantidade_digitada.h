@@ -18,4 +18,8 @@ NumeroDigitado lerQuantidadeDigitada(const QString& texto, const QString& campo,
 // reaches a column that cannot hold it.
 NumeroDigitado quantidadeCalculada(double valor, const QString& texto, const QString& campo);
 
+// A typed amount as cells and text columns keep it: two decimals, four when typed with more, so
+// that it reads back as it was typed.
+QString textoDinheiroDigitado(Money valor);
+
 } // namespace kv

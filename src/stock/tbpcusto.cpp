@@ -520,6 +520,19 @@ void tbpcusto::p_excell() {
 
 void tbpcusto::trocarQuantidades() {
     if (app_.state.nivel_operador != 2 || !podeGravarFicha(app_.state)) return;
+    // A quantity left as typed after its refusal replaces nothing: the listing reads first.
+    std::vector<QuantidadeListada> linhas;
+    const int produtos = grid1->maxRows() - 2;
+    linhas.reserve(std::size_t(std::max(produtos, 0)));
+    for (int l = 1; l <= produtos; ++l) {
+        const NumeroDigitado n = calcularQuantidade(grid1->text(l, kQuantidadeTbpcusto));
+        if (!n.ok()) {
+            grid1->setActiveCell(l, kQuantidadeTbpcusto);
+            app_.dialogs().warning(QStringLiteral("Na linha %1, %2").arg(l).arg(n.erro));
+            return;
+        }
+        linhas.push_back({grid1->text(l, kCodigoTbpcusto).left(12), n.valor});
+    }
     const QString dia = Text1->text();
     Dialogs& d = app_.dialogs();
     const QString titulo = QStringLiteral("Pellaro Sistemas");
@@ -538,12 +551,6 @@ void tbpcusto::trocarQuantidades() {
     ResultadoTroca r;
     {
         Ampulheta ampulheta;
-        std::vector<QuantidadeListada> linhas;
-        const int produtos = grid1->maxRows() - 2;
-        linhas.reserve(std::size_t(std::max(produtos, 0)));
-        for (int l = 1; l <= produtos; ++l)
-            linhas.push_back({grid1->text(l, kCodigoTbpcusto).left(12),
-                              valorNumerico(grid1->text(l, kQuantidadeTbpcusto))});
         r = kv::trocarQuantidades(app_, linhas);
     }
     if (!r.ok) erro(r.erro);

@@ -4,11 +4,13 @@
 #include "support/linhas_teste.h"
 #include "support/pdf_texto.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 using namespace kv;
 using namespace kv::test;
@@ -188,6 +190,54 @@ TEST_F(AbcJanelaTest, OperatingResult) {
     EXPECT_EQ(w->grid_total->text(1, 3), "35.00");
     ASSERT_TRUE(celulas.setData(celulas.index(1, 1), QStringLiteral("50"), Qt::EditRole));
     EXPECT_EQ(w->grid_total->text(1, 2), "400.00");
+
+    // An amount typed key by key over the computed ones, "," taken as "." as it is typed.
+    struct Caso {
+        const char* digitado;
+        const char* despesas; // total and share afterwards; none: refused
+        const char* share;
+    } casos[] = {
+        {"100,5", "500.50", "50.05"}, {"0", "400.00", "40.00"},  {"1.234,5", nullptr, nullptr},
+        {"abc", nullptr, nullptr},    {"-10", nullptr, nullptr}, {"1,23456", nullptr, nullptr},
+    };
+    // The operator on the price calculation's tab, where the grid shows.
+    w->SSTab1->setCurrentIndex(listLOG::CurvaAbc);
+    w->SSTab2->setCurrentIndex(2);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        dialogos().clear();
+        w->grid_operacionais->setFocus();
+        w->grid_operacionais->setActiveCell(8, 2);
+        const QString texto = QString::fromLatin1(c.digitado);
+        QTest::keyClick(w->grid_operacionais, texto.at(0).toLatin1());
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(editor, nullptr);
+        ASSERT_NE(editor, w->grid_operacionais);
+        QTest::keyClicks(editor, texto.mid(1));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents(); // the grid takes the editor's text queued
+        if (c.despesas) {
+            EXPECT_TRUE(dialogos().messages.isEmpty())
+                << dialogos().texts().join(';').toStdString();
+            EXPECT_EQ(w->grid_total->text(1, 2), QString::fromLatin1(c.despesas));
+            EXPECT_EQ(w->grid_total->text(1, 3), QString::fromLatin1(c.share));
+            continue;
+        }
+        // Told with what arrived in the cell; no total, the cursor back on the amount.
+        ASSERT_EQ(dialogos().messages.size(), 1);
+        EXPECT_TRUE(dialogos().messages[0].text.startsWith(
+            QStringLiteral("Valor: \"%1\" ").arg(QString(texto).replace(',', '.'))))
+            << dialogos().messages[0].text.toStdString();
+        EXPECT_EQ(w->grid_total->text(1, 2), "");
+        EXPECT_EQ(w->grid_total->text(1, 3), "");
+        EXPECT_EQ(w->grid_operacionais->activeRow(), 8);
+        EXPECT_EQ(w->grid_operacionais->activeCol(), 2);
+    }
+    ASSERT_TRUE(celulas.setData(celulas.index(7, 1), QString(), Qt::EditRole));
+    EXPECT_EQ(w->grid_total->text(1, 2), "400.00");
+    dialogos().clear();
 
     // No sales: no share.
     w->GRID10->setText(1, 6, QString());

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 using namespace kv;
 using namespace kv::test;
@@ -249,12 +250,18 @@ TEST_F(LogisticaTest, TheFiguresTakeEachOtherAsShown) {
             << c.e << " " << c.s << " " << c.d;
     }
 
-    EXPECT_EQ(estoquePorPrazo("1.500", "10"), "15.00");
-    EXPECT_EQ(estoquePorPrazo("1.500", "4"), "6.00");
-    EXPECT_EQ(estoquePorPrazo("1.500", "dez"), "0.00");
-    EXPECT_EQ(estoquePorPrazo("1.500", ""), "0.00");
+    const QString dias = QStringLiteral("Prazo");
+    EXPECT_EQ(estoquePorPrazo("1.500", "10", dias), "15.00");
+    EXPECT_EQ(estoquePorPrazo("1.500", " 4 ", dias), "6.00");
+    EXPECT_EQ(estoquePorPrazo("1.500", "", dias), "0.00");
+    // Days that do not read show why instead of a figure made of them.
+    EXPECT_EQ(estoquePorPrazo("1.500", "dez", dias), "Prazo: \"dez\" não é um número.");
+    EXPECT_TRUE(estoquePorPrazo("1.500", "1 0", dias).startsWith("Prazo: \"1 0\" "));
+    EXPECT_TRUE(estoquePorPrazo("1.500", "1,5", dias).startsWith("Prazo: \"1,5\" "));
+    EXPECT_TRUE(estoquePorPrazo("1.500", "-3", dias).startsWith("Prazo: \"-3\" "));
     // 50 a month is 1.667 as shown: 30 days of it are 50.01, not 50.00.
-    EXPECT_EQ(estoquePorPrazo(figurasLogistica(0, 50, 1).consumo_medio_mensal, "30"), "50.01");
+    EXPECT_EQ(estoquePorPrazo(figurasLogistica(0, 50, 1).consumo_medio_mensal, "30", dias),
+              "50.01");
 }
 
 // The window as the operator walks it, opened by name.
@@ -348,8 +355,13 @@ TEST_F(LogistJanelaTest, ASearchOfOneProductGivesItsFiguresAndTheStocksForTheDay
     EXPECT_EQ(w->estoque_minimo->text(), "15.00");
     w->prazo_de_atrazo_em_dias->setText("4");
     EXPECT_EQ(w->estoque_de_seguranca->text(), "6.00");
-    w->prazo_de_atrazo_em_dias->setText("x");
-    EXPECT_EQ(w->estoque_de_seguranca->text(), "0.00");
+    // Typed key by key; a text that is no count of days shows why, not a figure.
+    w->prazo_de_atrazo_em_dias->clear();
+    QTest::keyClicks(w->prazo_de_atrazo_em_dias, "4x");
+    EXPECT_EQ(w->estoque_de_seguranca->text(),
+              "Tempo de Atraso (em dias): \"4x\" não é um número.");
+    QTest::keyClick(w->prazo_de_atrazo_em_dias, Qt::Key_Backspace);
+    EXPECT_EQ(w->estoque_de_seguranca->text(), "6.00");
 
     // Merged, the two sales of the 12th make one row; the days and total stay.
     w->Check1->setChecked(true);

@@ -23,8 +23,34 @@ TEST(ResultadoOperacional, SubAccountsAreDecimalCodesAboveOne) {
         EXPECT_EQ(contaOperacional(QString::fromLatin1(c.codigo)), c.conta) << c.codigo;
 }
 
-TEST(ResultadoOperacional, TotalAndShare) {
-    EXPECT_EQ(somarDespesas({"", "100.00", "abc", "250.50", "-50"}), Money::fromCents(30050));
+TEST(ResultadoOperacional, TheValueColumnReadsAsTypedOrStopsAtTheFirstAmountThatDoesNot) {
+    const struct {
+        QStringList valores;
+        qint64 vendas, despesas; // cents
+        int linha;               // the refused row; 0: read
+        const char* erro;        // how the message begins
+    } casos[] = {
+        {{"1000.00", "", "100,00", "250.50"}, 100000, 35050, 0, ""},
+        {{"1.000,00", " 1.234.567 ", "0,5"}, 100000, 123456750, 0, ""},
+        {{"", ""}, 0, 0, 0, ""},
+        {{"1000.00", "100.00", "abc", "250.50"}, 0, 0, 3, "Valor: \"abc\" "},
+        {{"1000.00", "-50"}, 0, 0, 2, "Valor: \"-50\" "},
+        {{"12,3,4", "1"}, 0, 0, 1, "Valor: \"12,3,4\" "},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.valores.join(';').toStdString());
+        const ColunaResultado r = lerColunaResultado(c.valores, QStringLiteral("Valor"));
+        EXPECT_EQ(r.linha, c.linha);
+        if (c.linha == 0)
+            EXPECT_TRUE(r.erro.isEmpty()) << r.erro.toStdString();
+        else
+            EXPECT_TRUE(r.erro.startsWith(QString::fromUtf8(c.erro))) << r.erro.toStdString();
+        EXPECT_EQ(r.vendas, Money::fromCents(c.vendas));
+        EXPECT_EQ(r.despesas, Money::fromCents(c.despesas));
+    }
+}
+
+TEST(ResultadoOperacional, Share) {
     const struct {
         qint64 despesas, vendas;
         const char* share;

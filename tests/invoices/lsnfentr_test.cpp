@@ -123,9 +123,40 @@ TEST_F(LsnfentrTest, FromTheMenuTheTypedKeysShowTheInvoice) {
     digitar(w, 1, QStringLiteral("forn"));
     EXPECT_EQ(w->Text1[0]->text(), kCnpj);
     EXPECT_EQ(w->Text1[1]->text(), kNome);
-    // Leaving the values reformats them.
-    digitar(w, 8, QStringLiteral("12,5"));
-    EXPECT_EQ(w->Text1[8]->text(), QStringLiteral("12.00").rightJustified(22));
+    // Leaving the values reformats them, read as typed; one that does not read is told, left
+    // as typed with the cursor back in it.
+    const struct {
+        int campo;
+        const char* digitado;
+        const char* mostrado; // none: refused
+    } valores[] = {
+        {8, "12,5", "12.50"},  {5, "1.234,56", "1234.56"}, {6, "0,1234", "0.1234"},
+        {7, " 7 ", "7.00"},    {8, "12,5,0", nullptr},     {5, "-3", nullptr},
+        {6, "1 000", nullptr}, {7, "0,12345", nullptr},
+    };
+    for (const auto& v : valores) {
+        SCOPED_TRACE(v.digitado);
+        store.dialogs().clear();
+        w->Text1[v.campo]->clear();
+        digitar(w, v.campo, QString::fromLatin1(v.digitado));
+        if (v.mostrado) {
+            EXPECT_TRUE(store.dialogs().messages.isEmpty())
+                << store.dialogs().texts().join('|').toStdString();
+            EXPECT_EQ(w->Text1[v.campo]->text(),
+                      QString::fromLatin1(v.mostrado).rightJustified(22));
+            continue;
+        }
+        const QString rotulo = v.campo == 5   ? QStringLiteral("Valor Líquido")
+                               : v.campo == 6 ? QStringLiteral("Valor ICMS")
+                               : v.campo == 7 ? QStringLiteral("Valor IPI")
+                                              : QStringLiteral("Valor Total");
+        ASSERT_EQ(store.dialogs().messages.size(), 1);
+        EXPECT_TRUE(store.dialogs().messages[0].text.startsWith(
+            rotulo + QStringLiteral(": \"%1\" ").arg(QString::fromLatin1(v.digitado))))
+            << store.dialogs().messages[0].text.toStdString();
+        EXPECT_EQ(w->Text1[v.campo]->text(), QString::fromLatin1(v.digitado));
+    }
+    store.dialogs().clear();
     digitar(w, 4, QStringLiteral("010326"));
     EXPECT_EQ(w->Text1[4]->text(), QStringLiteral("01/03/2026"));
     EXPECT_TRUE(store.dialogs().messages.isEmpty());

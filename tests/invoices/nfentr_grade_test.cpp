@@ -3,6 +3,10 @@
 #include "platform/grid_model.h"
 #include "startup/utilities.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace kv::test {
@@ -289,6 +293,97 @@ TEST_F(NfentrGradeTest, TheSupplierTabReadsAndRewritesTheRowOfTheCnpj) {
                                         "WHERE CODIGO = 5")),
               (QVariantList{QStringLiteral("ALFA D'OESTE"), QStringLiteral("SP"),
                             QStringLiteral("ALFA ALIMENTOS LTDA")}));
+}
+
+// The item grid of the window itself, typed into as the operator does.
+class NfentrPercentuaisTest : public NfentrTest {
+protected:
+    // The cell opened with F2, typed over and left with Tab.
+    static void teclar(NFENTR* w, int linha, int col, const QString& texto) {
+        w->grid1->setFocus();
+        w->grid1->setActiveCell(linha, col);
+        QTest::keyClick(w->grid1, Qt::Key_F2);
+        QLineEdit* editor = nullptr;
+        for (QLineEdit* e : w->grid1->viewport()->findChildren<QLineEdit*>())
+            if (e->isVisible()) editor = e;
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, texto);
+        QTest::keyClick(editor, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+    }
+    static void caixa(NFENTR* w, int i, const QString& texto) {
+        w->Text1_GotFocus(i);
+        w->Text1[i]->selectAll();
+        QTest::keyClicks(w->Text1[i], texto);
+        w->Text1_LostFocus(i);
+    }
+};
+
+TEST_F(NfentrPercentuaisTest, AMarkUpOrProfitTypedMustLeaveAPrice) {
+    NFENTR* w = abrir();
+    ASSERT_NE(w, nullptr);
+    caixa(w, 0, kCnpj);
+    caixa(w, 2, QStringLiteral("3005"));
+    caixa(w, 3, QStringLiteral("1"));
+    caixa(w, 4, QStringLiteral("050326"));
+    teclar(w, 1, cd::Codigo, kArroz);
+    teclar(w, 1, cd::Unidades, QStringLiteral("1"));
+    teclar(w, 1, cd::Quantidade, QStringLiteral("2"));
+    teclar(w, 1, cd::Valor, QStringLiteral("10"));
+    ASSERT_EQ(w->grid1->text(1, cd::PCusto), QStringLiteral("5.00"));
+    const struct {
+        int col;
+        const char* digitado;
+        const char* mensagem; // empty: read
+        const char* preco;    // the price it works out: P.Unitário or P.Sugerido
+    } casos[] = {
+        {cd::Acrescimo, "-100", "+/- %: \"-100\" deixaria o preço zero ou negativo.", ""},
+        {cd::Acrescimo, "-250,5", "+/- %: \"-250,5\" deixaria o preço zero ou negativo.", ""},
+        {cd::Acrescimo, "1 0", "+/- %: \"1 0\" não é um número.", ""},
+        {cd::Acrescimo, "-10", "", "4.50"},
+        {cd::Acrescimo, "10,5", "", "5.53"},
+        {cd::PercLucro, "-100", "% L: \"-100\" deixaria o preço zero ou negativo.", ""},
+        {cd::PercLucro, "abc", "% L: \"abc\" não é um número.", ""},
+        {cd::PercLucro, "20", "", "6.64"},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.digitado);
+        const QString antes =
+            w->grid1->text(1, k.col == cd::Acrescimo ? cd::PUnitario : cd::PSugerido);
+        dialogos().clear();
+        teclar(w, 1, k.col, QString::fromUtf8(k.digitado));
+        const QString preco =
+            w->grid1->text(1, k.col == cd::Acrescimo ? cd::PUnitario : cd::PSugerido);
+        if (*k.mensagem) {
+            // Told, nothing worked out, the cursor back on the cell.
+            EXPECT_EQ(dialogos().texts(), QStringList{QString::fromUtf8(k.mensagem)});
+            EXPECT_EQ(preco, antes);
+            EXPECT_EQ(w->grid1->activeCol(), k.col);
+        } else {
+            EXPECT_TRUE(dialogos().messages.isEmpty())
+                << dialogos().texts().join('|').toStdString();
+            EXPECT_EQ(preco, QString::fromLatin1(k.preco));
+        }
+    }
+
+    // A refused one left in the cell stops the posting; read, it is posted as typed.
+    teclar(w, 1, cd::Acrescimo, QStringLiteral("-100"));
+    QAbstractButton* gravar = nullptr;
+    for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+        if (b->text() == QStringLiteral("&Gravar")) gravar = b;
+    ASSERT_NE(gravar, nullptr);
+    dialogos().clear();
+    gravar->click();
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM NFISCAL")), 0);
+    teclar(w, 1, cd::Acrescimo, QStringLiteral("12,5"));
+    dialogos().clear();
+    gravar->click();
+    EXPECT_TRUE(dialogos().messages.isEmpty()) << dialogos().texts().join('|').toStdString();
+    EXPECT_DOUBLE_EQ(
+        db().scalar(QStringLiteral("SELECT ACRESCIMO FROM NFISCAL WHERE NNOTA = '3005'"))
+            .toDouble(),
+        12.5);
 }
 
 } // namespace

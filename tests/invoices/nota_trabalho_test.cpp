@@ -70,10 +70,9 @@ TEST_F(NotaTrabalhoTest, RecalculaLinha) {
         {"estoque negativo", "1", "10", "20.00", "-5", "1.00", "10.000", "2.00", "2.00"},
         {"sem custo anterior", "1", "10", "20.00", "10", "0", "10.000", "2.00", "2.00"},
         {"embalagem vazia", "", "2", "48.00", "", "", "0.000", "0.00", "0.00"},
-        {"quantidade sem numero", "12", "abc", "48.00", "", "", "0.000", "0.00", "0.00"},
         {"valor vazio", "6", "2", "", "", "", "12.000", "0.00", "0.00"},
-        {"peso em tres casas", "1.23456", "2", "10.00", "", "", "2.470", "4.05", "4.05"},
-        {"brancos e virgula", " 2 ", "1,5", " 9.00", "", "", "2.000", "4.50", "4.50"},
+        {"peso em tres casas", "1.234", "2", "10.00", "", "", "2.468", "4.05", "4.05"},
+        {"brancos e virgula", " 2 ", "1,5", " 9.00", "", "", "3.000", "3.00", "3.00"},
         {"media sem unidades entrando", "", "", "0", "4", "2.50", "0.000", "0.00", "2.50"},
     };
     for (const Caso& k : casos) {
@@ -93,6 +92,31 @@ TEST_F(NotaTrabalhoTest, RecalculaLinha) {
         EXPECT_EQ(t(r, c::CustoMedio), k.medio);
         EXPECT_EQ(t(r, c::UnEmbalagem).size() - t(r, c::UnEmbalagem).indexOf('.'), 4);
         EXPECT_EQ(t(r, c::Quantidade).size() - t(r, c::Quantidade).indexOf('.'), 4);
+    }
+}
+
+TEST_F(NotaTrabalhoTest, LinhaComNumeroDigitadoQueNaoSeLeFicaComoEstava) {
+    // Each typed as the operator left it after being told: nothing is worked out of it.
+    const struct {
+        int coluna;
+        const char* digitado;
+    } casos[] = {{c::Quantidade, "abc"},  {c::Quantidade, "1.23456"}, {c::UnEmbalagem, "-2"},
+                 {c::UnEmbalagem, "1 2"}, {c::VTotal, "48,0,0"},      {c::VTotal, "1e3"}};
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.digitado);
+        nota->limpar();
+        QStringList linha(c::Total, QString());
+        linha[c::Codigo - 1] = QStringLiteral("7891000100103");
+        linha[c::UnEmbalagem - 1] = QStringLiteral("12");
+        linha[c::Quantidade - 1] = QStringLiteral("2");
+        linha[c::VTotal - 1] = QStringLiteral("48.00");
+        linha[k.coluna - 1] = QString::fromLatin1(k.digitado);
+        const int r = item(linha);
+        nota->recalcula_grid1_com_check4(r);
+        QStringList depois;
+        for (int col = 1; col <= c::Total; ++col)
+            depois << t(r, col);
+        EXPECT_EQ(depois, linha);
     }
 }
 
@@ -125,6 +149,11 @@ TEST_F(NotaTrabalhoTest, LucroEPrecoSugerido) {
         {"3.00", "2.00", c::VSugerido, "-33.33", "2.00"},
         {"3.00", "", c::VSugerido, "-100.00", ""},
         {"4.00", "-10", c::PercLucro, "-10", "3.60"},
+        {"4.00", "12,5", c::PercLucro, "12.5", "4.50"},
+        {"4.00", "-99,5", c::PercLucro, "-99.5", "0.02"},
+        // No price left at -100 % or below: refused, nothing recalculated.
+        {"4.00", "-100", c::PercLucro, "-100", "9.99"},
+        {"4.00", "-250", c::PercLucro, "-250", "9.99"},
         // Not a number: refused, nothing recalculated.
         {"4.00", "x", c::PercLucro, "x", "9.99"},
     };

@@ -166,7 +166,7 @@ TEST_F(ArquivoAllegroTest, SingleLabelsAreAddedAsManyTimesAsAsked) {
         else if (pergunta)
             store.dialogs().cancelInput();
 
-        datamax1(app(), tela());
+        datamax1(app(), PedidoEtiqueta::Janela::pproduto, tela());
 
         EXPECT_EQ(conteudo(), (c.arquivoExiste ? antes : QByteArray()) + linha.repeated(c.linhas));
         EXPECT_EQ(store.dialogs().prompts,
@@ -180,8 +180,8 @@ TEST_F(ArquivoAllegroTest, SingleLabelsAreAddedAsManyTimesAsAsked) {
 }
 
 TEST_F(ArquivoAllegroTest, BatchTabStartsTheFileAnewWithOneLinePerProductFound) {
-    datamax1(app(), tela());
-    datamax1(app(), tela());
+    datamax1(app(), PedidoEtiqueta::Janela::pproduto, tela());
+    datamax1(app(), PedidoEtiqueta::Janela::pproduto, tela());
     ASSERT_FALSE(conteudo().isEmpty());
 
     datamax1_1(app(),
@@ -239,7 +239,7 @@ TEST_F(ArquivoAllegroTest, AFileThatCannotBeWrittenIsReportedAndNothingIsKept) {
     item(73, QStringLiteral("S"));
     const std::vector<LinhaEtiqueta> linhas{{kArrozAllegro.codigo, QStringLiteral("2")}};
     const std::pair<const char*, std::function<void()>> rotinas[] = {
-        {"produto", [&] { datamax1(app(), tela()); }},
+        {"produto", [&] { datamax1(app(), PedidoEtiqueta::Janela::pproduto, tela()); }},
         {"lote", [&] { datamax1_1(app(), linhas); }},
         {"listagem", [&] { datamax1(app(), linhas); }},
     };

@@ -3,6 +3,7 @@
 #include "labels/cartaz.h"
 #include "platform/grid.h"
 #include "product/pproduto_dados.h"
+#include "registers/digitar_celula.h"
 #include "startup/app.h"
 #include "support/relatorios_gravados.h"
 
@@ -307,13 +308,13 @@ TEST_F(CartazTest, FirstActivationStoresTheInitialSettingsAndSaveReplacesThem) {
     EXPECT_EQ(codigos, QStringList({kArrozCartaz.codigo, kBiscoito.codigo, kCafeCartaz.codigo,
                                     kQueijo.codigo}));
 
-    // Saved: one row of the grid's values; a size typed with decimals stays a number, an empty
-    // one is 0.
+    // Saved: one row of the grid's values; a size with decimals stays a number, an empty one
+    // is 0.
     w->GRID1->setText(5, 2, QStringLiteral("OFERTA D'OURO"));
     w->GRID1->setText(6, 2, QStringLiteral("COURIER NEW"));
     w->GRID1->setText(7, 2, QStringLiteral("44.5"));
     w->GRID1->setText(15, 2, QStringLiteral("AZUL REI"));
-    w->GRID1->setText(21, 2, QStringLiteral("abc"));
+    w->GRID1->setText(21, 2, QString());
     w->GRID1->setText(27, 2, QStringLiteral("S"));
     w->Command1->click();
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM CARTAZ")).toInt(), 1);
@@ -580,6 +581,60 @@ TEST_F(CartazTest, TheGeneralListingsRoutinesRunOnItsJob) {
     relatorios->falharProximo = QStringLiteral("sem papel");
     EXPECT_FALSE(carregacartaz(app(), db(), trabalho(linhaCartaz1(*cafe))));
     EXPECT_TRUE(store.dialogs().shown(QStringLiteral("Ocorreu o erro: sem papel")));
+}
+
+TEST_F(CartazTest, TypedSizesAndCopiesAreReadAsTheOperatorWritesThemOrRefused) {
+    CARTAZ* w = abrir();
+    selecionar({&kCafeCartaz});
+    const QString tamanho = QStringLiteral("Tamanho da fonte: Máx.80");
+    const QString copias = QStringLiteral("Quantas cópias p/cada um");
+    struct Caso {
+        int linha; // 7 the title's size, 2 the copies
+        const char* digitado;
+        double tamanho;       // the title's size stored
+        int cartazes;         // the poster rows written
+        const char* mensagem; // after the caption; nullptr when read
+    } casos[] = {
+        {7, "abc", 0, 0, ": \"abc\" não é um número."},
+        {7, "-40", 0, 0, ": \"-40\" não pode ser negativo."},
+        {7, "44,5", 44.5, 1, nullptr},
+        {7, "1.234,5", 1234.5, 1, nullptr},
+        {2, "2,5", 1234.5, 0, ": \"2,5\" não é um número inteiro."},
+        {2, "1 5", 1234.5, 0, ": \"1 5\" não é um número."},
+        {2, "2", 1234.5, 2, nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        store.dialogs().clear();
+        relatorios->emitidos.clear();
+        const QVariantList antes = cartazGravado();
+        digitarNaCelula(w->GRID1, c.linha, 2, QString::fromUtf8(c.digitado));
+        w->Command1->click();
+        clicar(0);
+        if (c.mensagem) {
+            const QString m = (c.linha == 7 ? tamanho : copias) + QString::fromUtf8(c.mensagem);
+            // Neither saved nor printed, and the cell is the current one again.
+            EXPECT_EQ(store.dialogs().texts(), QStringList({m, m}));
+            EXPECT_EQ(store.dialogs().messages.last().icon, Dialogs::Icon::Warning);
+            EXPECT_EQ(cartazGravado(), antes);
+            EXPECT_TRUE(relatorios->emitidos.empty());
+            EXPECT_EQ(w->GRID1->activeRow(), c.linha);
+            EXPECT_EQ(w->GRID1->activeCol(), 2);
+            continue;
+        }
+        EXPECT_TRUE(store.dialogs().messages.isEmpty())
+            << store.dialogs().texts().join('\n').toStdString();
+        EXPECT_DOUBLE_EQ(cartazGravado()[3].toDouble(), c.tamanho);
+        EXPECT_EQ(linhasCreport().size(), static_cast<std::size_t>(c.cartazes));
+        ASSERT_EQ(relatorios->emitidos.size(), 1u);
+    }
+}
+
+TEST_F(CartazTest, TheRecordsQueuePrintsNothingOfARefusedTitleSize) {
+    imprimirFilaCartaz(app(), {kCafeCartaz.codigo}, grade({{7, QStringLiteral("4O")}}));
+    EXPECT_EQ(store.dialogs().texts(),
+              QStringList{QStringLiteral("Tamanho da fonte: Máx.80: \"4O\" não é um número.")});
+    EXPECT_TRUE(relatorios->emitidos.empty());
 }
 
 } // namespace

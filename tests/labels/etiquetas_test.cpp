@@ -51,7 +51,11 @@ TEST(CamposEtiqueta, CutPadAndFormatAsTheLabelsWantThem) {
     EXPECT_EQ(antesDaArroba(QStringLiteral("ARROZ 5KG@A")), QStringLiteral("ARROZ 5KG"));
     EXPECT_EQ(antesDaArroba(QStringLiteral("@X")), QString());
     EXPECT_EQ(antesDaArroba(QStringLiteral("KG")), QStringLiteral("KG"));
-    EXPECT_EQ(precoDaTela(QStringLiteral("12,5")), Money::fromCents(1250));
+    // A price box as typed: the decimal comma, and thousands grouped with points.
+    EXPECT_EQ(lerPrecoDaTela(QStringLiteral("12,5"), QStringLiteral("P.Venda")).dinheiro,
+              Money::fromCents(1250));
+    EXPECT_EQ(lerPrecoDaTela(QStringLiteral("1.234,56"), QStringLiteral("P.Venda")).dinheiro,
+              Money::fromCents(123456));
 }
 
 class QuantidadeTest : public EtiquetasFixture {};

@@ -442,13 +442,21 @@ INSTANTIATE_TEST_SUITE_P(Etiquetas, ContagemTest, ::testing::ValuesIn(kContagens
 
 TEST_F(EtiquetasWindowsTest, CustomerPlusLabelOnlyForAPriceAboveZero) {
     item(104, QStringLiteral("S"));
-    for (const QString& clienteMais : {QStringLiteral("0"), QString(), QStringLiteral("abc")}) {
+    for (const QString& clienteMais : {QStringLiteral("0"), QString()}) {
         impressora->documentos.clear();
         EtiquetaTela tela = telaPadrao();
         tela.clienteMais = clienteMais;
         datamax2_mais(app(), tela);
         EXPECT_EQ(documentos().size(), 1u) << clienteMais.toStdString();
     }
+    // A box that holds no price is said, and no label prints.
+    impressora->documentos.clear();
+    EtiquetaTela recusada = telaPadrao();
+    recusada.clienteMais = QStringLiteral("abc");
+    datamax2_mais(app(), recusada);
+    EXPECT_TRUE(documentos().empty());
+    EXPECT_TRUE(store.dialogs().shown(QStringLiteral("Cliente +: \"abc\" não é um número.")));
+    store.dialogs().clear();
     item(104, QStringLiteral("N"));
     impressora->documentos.clear();
     EtiquetaTela tela = telaPadrao();

@@ -241,7 +241,8 @@ TEST(DisporTexto, ColumnsAreCountedInLettersAndFullPagesGoOnToTheNext) {
 TEST(DisporTexto, APageEndTurnsAPageThatHoldsSomething) {
     std::vector<TrechoTexto> trechos;
     auto linha = [&trechos](const QString& texto) {
-        trechos.push_back({texto, QStringLiteral("Courier New"), 10, false, false, false, true});
+        trechos.push_back(
+            {texto, QStringLiteral("Courier New"), 10, false, false, false, true, std::nullopt});
     };
     auto fimDePagina = [&trechos] {
         TrechoTexto t;

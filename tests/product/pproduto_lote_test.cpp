@@ -2,6 +2,7 @@
 #include "product/etiquetas_servico.h"
 #include "product/lote.h"
 #include "product/pproduto_fixture.h"
+#include "registers/digitar_celula.h"
 #include "startup/utilities.h"
 
 #include <QHeaderView>
@@ -198,6 +199,36 @@ TEST_F(PprodutoLoteTest, TypedAmountsAreReadAsTheOperatorWritesThemOrRefused) {
         EXPECT_EQ(grid4->activeCol(), c.coluna);
         // Put back as it was loaded for the next case.
         clicar(4);
+    }
+}
+
+TEST_F(PprodutoLoteTest, ThePrintoutAndTheSearchRefuseANumberTheyCannotRead) {
+    pesquisarGrupo();
+    ASSERT_GE(grid4->maxRows(), 2);
+    const int linhas = grid4->maxRows();
+    struct Caso {
+        Grid* grade;
+        int linha;
+        int coluna;
+        const char* digitado;
+        int botao; // of Command6: 7 "Tudo", 0 "Iniciar Pesquisa"
+        const char* mensagem;
+    } casos[] = {
+        {grid4, 2, 7, "1,23456", 7, "Custo: \"1,23456\" tem mais de 4 casas decimais."},
+        {grid5, 1, 8, "S", 0, "Ativar: \"S\" não é um número."},
+        {grid5, 1, 8, "1,5", 0, "Ativar: \"1,5\" não é um número inteiro."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        store.dialogs().clear();
+        digitarNaCelula(c.grade, c.linha, c.coluna, QString::fromUtf8(c.digitado));
+        clicar(c.botao);
+        EXPECT_EQ(store.dialogs().texts(), QStringList{QString::fromUtf8(c.mensagem)});
+        EXPECT_EQ(c.grade->activeRow(), c.linha);
+        EXPECT_EQ(c.grade->activeCol(), c.coluna);
+        // The result stays as it was.
+        EXPECT_EQ(grid4->maxRows(), linhas);
+        EXPECT_EQ(grid4->text(2, 7), QString::fromUtf8(casos[0].digitado));
     }
 }
 

@@ -285,4 +285,65 @@ TEST_F(AjusteSimplificadoTest, FrameAdjustsTheProductShown) {
     EXPECT_EQ(store.dialogs().messages.size(), 1);
 }
 
+// The cost and margin the adjustment records are the record's "Custo" and "Margem %" boxes as
+// typed (a comma typed there becomes the point): read as those boxes read them, or refused with
+// the frame left open and nothing written.
+TEST_F(AjusteSimplificadoTest, TheFrameTakesTheTypedCostAndMarginOrRefusesThem) {
+    struct Caso {
+        const char* custo;
+        const char* margem;
+        const char* mensagem; // empty: adjusted
+        const char* gravado;  // MEDIACUSTO.PRECO|NFISCAL.PERCENTUALLUCRO
+    } casos[] = {
+        {"9,50", "12,5", "", "95000|12.5"},
+        {"9.5", "", "", "95000|0"},
+        {"99999999999999", "10",
+         "Custo: \"99999999999999\" passa do maior valor aceito (999999999999.99).", ""},
+        {"9,12345", "10", "Custo: \"9.12345\" tem mais de 4 casas decimais.", ""},
+        {"9.50", "1234567", "Margem %: \"1234567\" passa do maior valor aceito (999999.00).", ""},
+    };
+    Form_Produtos* w = abrir(kPesquisa);
+    ASSERT_NE(w, nullptr);
+    abrirFicha(w, kLeiteAjuste);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.custo + std::string(" ") + c.margem);
+        db().exec(QStringLiteral("DELETE FROM MEDIACUSTO"));
+        db().exec(QStringLiteral("DELETE FROM NFISCAL"));
+        const QString estoqueAntes = estoque();
+        store.dialogs().clear();
+        for (const auto& [caixa, texto] : {std::pair{3, c.custo}, std::pair{4, c.margem}}) {
+            QLineEdit* t = w->Text1[caixa];
+            entrar(t);
+            t->clear();
+            QTest::keyClicks(t, QString::fromLatin1(texto));
+        }
+        w->Command5->click();
+        ASSERT_TRUE(w->Frame6->isVisible());
+        w->Option2->setChecked(true);
+        w->Text3->setText(QStringLiteral("1"));
+        QPushButton* ok = nullptr;
+        for (QPushButton* b : w->Frame6->findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("&Ok")) ok = b;
+        ASSERT_NE(ok, nullptr);
+        ok->click();
+        const QString mensagem = QString::fromUtf8(c.mensagem);
+        if (mensagem.isEmpty()) {
+            EXPECT_TRUE(store.dialogs().texts().isEmpty())
+                << store.dialogs().texts().join('|').toStdString();
+            EXPECT_FALSE(w->Frame6->isVisible());
+            EXPECT_EQ(linhas(QStringLiteral("SELECT M.PRECO, N.PERCENTUALLUCRO FROM MEDIACUSTO M, "
+                                            "NFISCAL N")),
+                      QStringList{QString::fromLatin1(c.gravado)});
+        } else {
+            EXPECT_EQ(store.dialogs().texts(), QStringList{mensagem});
+            EXPECT_TRUE(w->Frame6->isVisible());
+            EXPECT_EQ(estoque(), estoqueAntes);
+            EXPECT_EQ(contar(QStringLiteral("SELECT count(*) FROM MEDIACUSTO")) +
+                          contar(QStringLiteral("SELECT count(*) FROM NFISCAL")),
+                      0);
+            w->Command3->click();
+        }
+    }
+}
+
 } // namespace

@@ -145,15 +145,75 @@ TEST_F(CfornecTest, DeliveryDaysMustBeANumberOtherThanZero) {
     cfornec* w = abrir();
     const struct {
         const char* dias;
-        bool aceito;
-    } casos[] = {{"0", false}, {"abc", false}, {"0.0", false}, {"5", true}, {"", true}};
+        const char* mensagem; // empty: accepted
+    } casos[] = {
+        {"0", "Status deverá ser numérico."},
+        {"abc", "Dias p/entrega: \"abc\" não é um número."},
+        {"0.0", "Status deverá ser numérico."},
+        {"5", ""},
+        {"", ""},
+    };
     for (const auto& k : casos) {
         store.dialogs().clear();
         SCOPED_TRACE(k.dias);
+        const bool aceito = !*k.mensagem;
         w->Text1[13]->setText(QString::fromLatin1(k.dias));
-        EXPECT_EQ(w->sairCaixa(13), k.aceito);
-        EXPECT_EQ(store.dialogs().shown(kDias), !k.aceito);
-        EXPECT_EQ(w->Text1[13]->text(), k.aceito ? QString::fromLatin1(k.dias) : QString());
+        EXPECT_EQ(w->sairCaixa(13), aceito);
+        EXPECT_EQ(store.dialogs().texts(),
+                  aceito ? QStringList() : QStringList{QString::fromUtf8(k.mensagem)});
+        EXPECT_EQ(w->Text1[13]->text(), aceito ? QString::fromLatin1(k.dias) : QString());
+    }
+}
+
+// The operator types the delivery days and clicks "&Gravar": a count of days is stored as read;
+// 0 keeps the window's own message, any other text that is no count of days the reader's, and
+// nothing is stored.
+TEST_F(CfornecTest, TypedDeliveryDaysAreStoredAsReadOrRefused) {
+    const struct {
+        const char* dias;
+        const char* mensagem; // empty: stored
+        const char* status;   // FORNECEDORES.STATUS
+    } casos[] = {
+        {"5", "", "5"},
+        {" 12 ", "", "12"},
+        {"0", "Status deverá ser numérico.", ""},
+        {"5 d", "Dias p/entrega: \"5 d\" não é um número.", ""},
+        {"1,5", "Dias p/entrega: \"1,5\" não é um número inteiro.", ""},
+        {"-3", "Dias p/entrega: \"-3\" não pode ser negativo.", ""},
+    };
+    cfornec* w = abrir();
+    int n = 0;
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.dias);
+        const QString razao = QStringLiteral("FORNECEDOR %1").arg(++n);
+        digitar(w, 1, razao);
+        digitar(w, 2, QStringLiteral("FANTASIA ") + razao);
+        store.dialogs().clear();
+        QLineEdit* dias = w->Text1[13];
+        entrar(dias);
+        dias->clear();
+        QTest::keyClicks(dias, QString::fromLatin1(k.dias));
+        QPushButton* gravar = nullptr;
+        for (QPushButton* b : w->findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("&Gravar")) gravar = b;
+        ASSERT_NE(gravar, nullptr);
+        gravar->click();
+        const QString mensagem = QString::fromUtf8(k.mensagem);
+        if (mensagem.isEmpty()) {
+            EXPECT_TRUE(store.dialogs().texts().isEmpty())
+                << store.dialogs().texts().join('|').toStdString();
+            EXPECT_EQ(db().scalar(QStringLiteral("SELECT STATUS FROM FORNECEDORES WHERE "
+                                                 "RAZAOSOC = ?"),
+                                  {razao})
+                          .toString(),
+                      QString::fromLatin1(k.status));
+        } else {
+            EXPECT_EQ(store.dialogs().texts(), QStringList{mensagem});
+            EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM FORNECEDORES WHERE RAZAOSOC = ?"),
+                             {razao}),
+                      0);
+            EXPECT_TRUE(dias->text().isEmpty());
+        }
     }
 }
 

@@ -12,6 +12,8 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -194,6 +196,46 @@ TEST_F(CodigosVaziosJanelaTest, ListsProposesAndTakesAFreeCode) {
     EXPECT_EQ(w.Label5->text(), digito_ean13("000000000007"));
     EXPECT_TRUE(store.dialogs().texts().isEmpty())
         << store.dialogs().texts().join(" | ").toStdString();
+}
+
+// The operator types how many codes to examine beside "Códigos vazios" and clicks "&Novo": a
+// count bounds the codes listed and proposed; any other text is refused with its message, the
+// operator is sent back to the box and nothing is listed or proposed.
+TEST_F(CodigosVaziosJanelaTest, TheTypedLimitIsACountOrIsRefused) {
+    Form_Produtos& w = *janela;
+    w.show();
+    const struct {
+        const char* digitado;
+        const char* mensagem; // empty: accepted
+        const char* livres;   // the codes listed
+        const char* proposto; // the code box
+    } casos[] = {
+        {"1", "", "4|7", "000000000004"},
+        {"abc", "Códigos vazios: \"abc\" não é um número.", "", ""},
+        {"2,5", "Códigos vazios: \"2,5\" não é um número inteiro.", "", ""},
+        {"-1", "Códigos vazios: \"-1\" não pode ser negativo.", "", ""},
+        {" 100 ", "", "4|7", "000000000004"},
+    };
+    QPushButton* novo = nullptr;
+    for (QPushButton* b : w.findChildren<QPushButton*>())
+        if (b->text() == QStringLiteral("&Novo")) novo = b;
+    ASSERT_NE(novo, nullptr);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        store.dialogs().clear();
+        w.Text4->selectAll();
+        QTest::keyClick(w.Text4, Qt::Key_Delete);
+        QTest::keyClicks(w.Text4, QString::fromUtf8(c.digitado));
+        novo->click();
+        QStringList livres;
+        for (int col = 1; col <= w.grid_vazios->maxCols(); ++col)
+            livres << w.grid_vazios->text(1, col);
+        EXPECT_EQ(livres.join('|'), QString::fromLatin1(c.livres));
+        EXPECT_EQ(w.Text1[0]->text(), QString::fromLatin1(c.proposto));
+        const QString mensagem = QString::fromUtf8(c.mensagem);
+        EXPECT_EQ(store.dialogs().texts(),
+                  mensagem.isEmpty() ? QStringList() : QStringList{mensagem});
+    }
 }
 
 } // namespace

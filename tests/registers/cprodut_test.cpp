@@ -6,6 +6,7 @@
 #include "registers/loja_registros.h"
 #include "startup/Estoque.h"
 #include "startup/manutencao_diaria.h"
+#include "startup/preferences.h"
 #include "startup/utilities.h"
 #include "support/linhas_teste.h"
 
@@ -542,8 +543,9 @@ TEST_F(CprodutTest, APickedFreeCodeGoesThroughTheCodeRules) {
     EXPECT_EQ(w->List2->findItems(QStringLiteral("47"), Qt::MatchExactly).size(), 0);
 }
 
-// The operator types the numbers of a new product, a special price in its grid cell, and clicks
-// "&Gravar": what is read is stored, and a number the field cannot take refuses the whole save.
+// The operator types the numbers of a new product, a price by quantity and the PIS rate in their grid
+// cells, and clicks "&Gravar": what is read is stored, and a number the field cannot take refuses
+// the whole save.
 TEST_F(CprodutTest, TypedNumbersAreStoredAsReadOrRefuseTheSave) {
     db().exec(QStringLiteral("INSERT INTO DESCRICAO_DOS_PRECOS_ESPECIAIS (SEQUENCIA, DESCRICAO) "
                              "VALUES (1, 'ATACADO')"));
@@ -555,19 +557,22 @@ TEST_F(CprodutTest, TypedNumbersAreStoredAsReadOrRefuseTheSave) {
         const char* minimo;   // "Estoque Mínimo"
         const char* validade; // "Dias Validade"
         const char* maxima;   // "Qt. Máxima"
+        const char* pis;      // typed in the tax grid's "PIS" cell
         const char* mensagem; // empty: stored
-        const char* gravado;  // PRECOS_ESPECIAIS.PRECO|ESTOQUEMINIMO|VALIDADE|PRECO2
+        const char* gravado;  // PRECOS_ESPECIAIS.PRECO|ESTOQUEMINIMO|VALIDADE|PRECO2|PIS
     };
     const Caso casos[] = {
-        {"12,50", "1,5", "30", "0", "", "125000|1.5|30|0"},
-        {"1.234,56", "0,25", "", "2", "", "12345600|0.25|0|2"},
-        {"12.5", "3", "7", "", "", "125000|3|7|0"},
-        {"abc", "1", "", "0", "Preço: \"abc\" não é um número.", ""},
-        {"12,50", "1 5", "", "0", "Estoque Mínimo: \"1 5\" não é um número.", ""},
-        {"12,50", "1", "2,5", "0", "Dias Validade: \"2,5\" não é um número inteiro.", ""},
-        {"12,50", "1", "", "-2", "Qt. Máxima: \"-2\" não pode ser negativo.", ""},
-        {"99999999999999", "1", "", "0",
+        {"12,50", "1,5", "30", "0", "0,65", "", "125000|1.5|30|0|0.65"},
+        {"1.234,56", "0,25", "", "2", "1.65", "", "12345600|0.25|0|2|1.65"},
+        {"12.5", "3", "7", "", "7,60", "", "125000|3|7|0|7.6"},
+        {"abc", "1", "", "0", "1", "Preço: \"abc\" não é um número.", ""},
+        {"12,50", "1 5", "", "0", "1", "Estoque Mínimo: \"1 5\" não é um número.", ""},
+        {"12,50", "1", "2,5", "0", "1", "Dias Validade: \"2,5\" não é um número inteiro.", ""},
+        {"12,50", "1", "", "-2", "1", "Qt. Máxima: \"-2\" não pode ser negativo.", ""},
+        {"99999999999999", "1", "", "0", "1",
          "Preço: \"99999999999999\" passa do maior valor aceito (999999999999.99).", ""},
+        {"12,50", "1", "", "0", "1,5%", "PIS: \"1,5%\" não é um número.", ""},
+        {"12,50", "1", "", "0", "-1,65", "PIS: \"-1,65\" não pode ser negativo.", ""},
     };
     int n = 0;
     for (const Caso& c : casos) {
@@ -590,6 +595,8 @@ TEST_F(CprodutTest, TypedNumbersAreStoredAsReadOrRefuseTheSave) {
         Grid* g = w->GRID_PRECOS_ESPECIAIS;
         const QString especial = QString::fromUtf8(c.especial);
         digitarNaCelula(g, 1, 2, especial);
+        ASSERT_EQ(w->GRID_IMPOSTO->text(1, 1), QStringLiteral("PIS"));
+        digitarNaCelula(w->GRID_IMPOSTO, 1, 2, QString::fromUtf8(c.pis));
 
         QPushButton* gravar = nullptr;
         for (QPushButton* b : w->findChildren<QPushButton*>())
@@ -598,7 +605,7 @@ TEST_F(CprodutTest, TypedNumbersAreStoredAsReadOrRefuseTheSave) {
         gravar->click();
         const QStringList gravado = linhasDaConsulta(
             db(),
-            "SELECT E.PRECO, P.ESTOQUEMINIMO, P.VALIDADE, P.PRECO2 FROM PRODUTOS P "
+            "SELECT E.PRECO, P.ESTOQUEMINIMO, P.VALIDADE, P.PRECO2, P.PIS FROM PRODUTOS P "
             "JOIN PRECOS_ESPECIAIS E ON E.CODIGO = P.COD_PRODUTO WHERE P.COD_PRODUTO = ?",
             {codigo});
         const QString mensagem = QString::fromUtf8(c.mensagem);
@@ -612,6 +619,103 @@ TEST_F(CprodutTest, TypedNumbersAreStoredAsReadOrRefuseTheSave) {
             EXPECT_EQ(g->text(1, 2), especial);
         }
         app().windows().unload(QStringLiteral("cprodut"));
+    }
+}
+
+// The operator types a kit quantity in the panel's "Quantidade" cell and clicks "Gravar TUDO e
+// sair": the quantity is stored as read; one that is not a quantity keeps the panel open on its
+// cell and saves nothing.
+TEST_F(CprodutTest, TheKitQuantityIsStoredAsReadOrKeepsThePanelOpen) {
+    app().state.cadastro_pelo_menu = QStringLiteral("1");
+    const struct {
+        const char* quantidade;
+        const char* mensagem; // empty: saved
+        const char* kit;      // COMPOSICAO: COD_PRODUTO=QUANTIDADE
+    } casos[] = {
+        {"1,5", "", "000000000001=1.5"},
+        {"0.25", "", "000000000001=0.25"},
+        {"abc", "Quantidade: \"abc\" não é um número.", ""},
+        {"-2", "Quantidade: \"-2\" não pode ser negativo.", ""},
+        {"1,2345", "Quantidade: \"1,2345\" tem mais de 3 casas decimais.", ""},
+    };
+    int n = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.quantidade);
+        const QString codigo = QStringLiteral("78912346%1").arg(++n, 4, 10, QLatin1Char('0'));
+        cprodut* w = abrir();
+        ASSERT_NE(w, nullptr);
+        preencher(w, codigo + digito_ean13(codigo), QStringLiteral("CESTA %1").arg(n));
+        dialogos().clear();
+        w->Command1[3]->click();
+        ASSERT_TRUE(w->Frame2->isVisibleTo(w));
+        ASSERT_EQ(w->grid_compor->text(1, 2), QStringLiteral("ARROZ TIPO 1"));
+        digitarNaCelula(w->grid_compor, 1, 3, QString::fromUtf8(c.quantidade));
+        QPushButton* gravarTudo = nullptr;
+        for (QPushButton* b : w->Frame2->findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("Gravar TUDO e sair")) gravarTudo = b;
+        ASSERT_NE(gravarTudo, nullptr);
+        gravarTudo->click();
+        const QStringList kit = linhasDaConsulta(
+            db(), "SELECT COD_PRODUTO, QUANTIDADE FROM COMPOSICAO WHERE COD_PRODUTO_MASTER = ?",
+            {codigo});
+        const QString mensagem = QString::fromUtf8(c.mensagem);
+        if (mensagem.isEmpty()) {
+            EXPECT_TRUE(dialogos().texts().isEmpty()) << dialogos().texts().join('|').toStdString();
+            EXPECT_EQ(kit, QStringList{QString::fromUtf8(c.kit).replace('=', '|')});
+        } else {
+            EXPECT_EQ(dialogos().texts(), QStringList{mensagem});
+            EXPECT_TRUE(w->Frame2->isVisibleTo(w));
+            EXPECT_EQ(w->grid_compor->activeRow(), 1);
+            EXPECT_EQ(w->grid_compor->activeCol(), 3);
+            EXPECT_TRUE(kit.isEmpty());
+            EXPECT_FALSE(coluna(codigo, "COD_PRODUTO").isValid());
+        }
+        app().windows().unload(QStringLiteral("cprodut"));
+    }
+}
+
+// The operator types how many free codes to examine in "Max>" and leaves the box: a count is
+// kept for the next opening and bounds the list the code box shows; any other text is refused,
+// and nothing of it is kept.
+TEST_F(CprodutTest, TheFreeCodeLimitIsACountOrIsRefused) {
+    // Codes 1 and 2 to 30 by twos: the odd numbers from 3 are free.
+    for (int c = 2; c <= 30; c += 2)
+        produto(QStringLiteral("%1").arg(c, 12, 10, QLatin1Char('0')),
+                QStringLiteral("P %1").arg(c));
+    const struct {
+        const char* digitado;
+        const char* mensagem; // empty: kept
+        const char* guardado; // NUM_VAZIOS after leaving the box
+        const char* lista;    // the free codes listed on entering the code box
+    } casos[] = {
+        {"3", "", "3", "3|7|9"}, // 5 is a deactivated product's: examined, not offered
+        {"abc", "Max>: \"abc\" não é um número.", "3", ""},
+        {" 5 ", "", "5", "3|7|9|11|13"},
+        {"2,5", "Max>: \"2,5\" não é um número inteiro.", "5", ""},
+        {"-1", "Max>: \"-1\" não pode ser negativo.", "5", ""},
+    };
+    cprodut* w = abrir();
+    ASSERT_NE(w, nullptr);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        dialogos().clear();
+        w->Text2->selectAll();
+        QTest::keyClick(w->Text2, Qt::Key_Delete);
+        QTest::keyClicks(w->Text2, QString::fromUtf8(c.digitado));
+        sair(w->Text2);
+        EXPECT_EQ(ler_padronizacao(app(), QStringLiteral("NUM_VAZIOS")),
+                  QString::fromLatin1(c.guardado));
+        const QString mensagem = QString::fromUtf8(c.mensagem);
+        if (!mensagem.isEmpty()) {
+            EXPECT_EQ(dialogos().texts(), QStringList{mensagem});
+            continue;
+        }
+        EXPECT_TRUE(dialogos().texts().isEmpty()) << dialogos().texts().join('|').toStdString();
+        entrar(w->Text1[0]);
+        QStringList lista;
+        for (int i = 0; i < w->List2->count(); ++i)
+            lista << w->List2->item(i)->text();
+        EXPECT_EQ(lista.join('|'), QString::fromLatin1(c.lista));
     }
 }
 

@@ -178,6 +178,61 @@ TEST_F(FormProdutosWalk, TypedNumbersOfANewProductAreStoredAsReadOrRefused) {
     }
 }
 
+// A new product's tax rates typed in their boxes (a comma typed there becomes the point): what
+// is read is stored, a rate the field cannot take is refused with its message and nothing is
+// stored.
+TEST_F(FormProdutosWalk, TypedTaxRatesOfANewProductAreStoredAsReadOrRefused) {
+    struct Caso {
+        const char* codigo;
+        int caixa;            // the rate's box
+        const char* digitado; // typed in it
+        const char* coluna;   // the PRODUTOS column it is stored in
+        const char* gravado;  // empty: refused with `mensagem`
+        const char* mensagem;
+    } casos[] = {
+        {"141", 26, "1,65", "PIS", "1.65", ""},
+        {"142", 28, "7.60", "COFINS", "7.6", ""},
+        {"143", 24, "5", "IPI", "5", ""},
+        {"144", 20, "2,5", "FCP", "2.5", ""},
+        {"145", 21, "35.42", "MVA", "35.42", ""},
+        {"146", 19, "18", "ALIQ_NAC", "180000", ""},
+        {"147", 26, "1,23456", "PIS", "", "PIS%: \"1.23456\" tem mais de 4 casas decimais."},
+        {"148", 21, "1234567", "MVA", "",
+         "MVA%: \"1234567\" passa do maior valor aceito (999999.00)."},
+        {"149", 19, "1000000", "ALIQ_NAC", "",
+         "ICMS%: \"1000000\" passa do maior valor aceito (999999.00)."},
+    };
+    Form_Produtos* w = abrir(kCadastro);
+    ASSERT_NE(w, nullptr);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.codigo);
+        // "&Novo" clears what a refused case left in the boxes.
+        w->Command1[0]->click();
+        ASSERT_EQ(w->modo(), Form_Produtos::Modo::Novo);
+        const QString codigo = QString::fromLatin1(c.codigo).rightJustified(12, QLatin1Char('0'));
+        digitar(0, QString::fromLatin1(c.codigo));
+        digitar(1, QStringLiteral("PRODUTO ") + QString::fromLatin1(c.codigo));
+        digitar(3, QStringLiteral("4"));
+        digitar(5, QStringLiteral("6"));
+        store.dialogs().clear();
+        digitar(c.caixa, QString::fromLatin1(c.digitado));
+        QPushButton* gravar = nullptr;
+        for (QPushButton* b : w->findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("&Gravar")) gravar = b;
+        ASSERT_NE(gravar, nullptr);
+        gravar->click();
+        const QVariant gravado = coluna(QString::fromLatin1(c.coluna), codigo);
+        if (*c.mensagem) {
+            EXPECT_EQ(store.dialogs().texts(), QStringList{QString::fromUtf8(c.mensagem)});
+            EXPECT_FALSE(coluna(QStringLiteral("COD_PRODUTO"), codigo).isValid());
+        } else {
+            EXPECT_TRUE(store.dialogs().messages.isEmpty())
+                << store.dialogs().texts().join('|').toStdString();
+            EXPECT_EQ(gravado.toString(), QString::fromLatin1(c.gravado));
+        }
+    }
+}
+
 TEST_F(FormProdutosWalk, FindsTheProductByEachOption) {
     leite();
     Form_Produtos* w = abrir(kPesquisa);

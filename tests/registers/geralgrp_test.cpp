@@ -2,6 +2,7 @@
 #include "platform/db.h"
 #include "platform/grid.h"
 #include "registers/GERALGRP.h"
+#include "registers/digitar_celula.h"
 #include "registers/grupos.h"
 #include "registers/loja_registros.h"
 #include "support/banco_teste.h"
@@ -129,6 +130,52 @@ TEST_F(GeralgrpTest, ThePercentageCellTakesANumberOnly) {
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(g->text(2, 3), QString::fromLatin1(c.celula)) << c.teclas;
+    }
+}
+
+// The operator types a group's percentage in its "% Lucro" cell (a comma there becomes the
+// point) and clicks "&Gravar": what is read is stored; a percentage the column cannot take is
+// refused with its message on its cell, and nothing is stored.
+TEST_F(GeralgrpTest, TypedPercentagesAreStoredAsReadOrRefused) {
+    const struct {
+        const char* digitado; // in MERCEARIA's cell
+        const char* mensagem; // empty: stored
+    } casos[] = {
+        {"12,5", ""},
+        {"7.25", ""},
+        {"12,34567", "% Lucro: \"12.34567\" tem mais de 4 casas decimais."},
+        {"12345678", "% Lucro: \"12345678\" passa do maior valor aceito (999999.00)."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        store.dialogs().clear();
+        const QStringList antes = guardados();
+        GERALGRP* w = abrir();
+        ASSERT_NE(w, nullptr);
+        w->activateWindow();
+        QCoreApplication::processEvents();
+        Grid* g = w->grade();
+        ASSERT_EQ(g->text(2, 2), QStringLiteral("MERCEARIA"));
+        test::digitarNaCelula(g, 2, 3, QString::fromLatin1(c.digitado));
+        QPushButton* gravar = nullptr;
+        for (QPushButton* b : w->findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("&Gravar")) gravar = b;
+        ASSERT_NE(gravar, nullptr);
+        gravar->click();
+        const QString mensagem = QString::fromUtf8(c.mensagem);
+        if (mensagem.isEmpty()) {
+            EXPECT_EQ(store.dialogs().texts(), QStringList{"Gravado."});
+            EXPECT_EQ(guardados().value(1), QStringLiteral("7|MERCEARIA|") +
+                                                QString::fromLatin1(c.digitado).replace(',', '.'));
+            EXPECT_EQ(carregado(), nullptr);
+            continue;
+        }
+        EXPECT_EQ(store.dialogs().texts(), QStringList{mensagem});
+        EXPECT_EQ(guardados(), antes);
+        EXPECT_EQ(carregado(), w);
+        EXPECT_EQ(g->activeRow(), 2);
+        EXPECT_EQ(g->activeCol(), 3);
+        app().windows().unload(QStringLiteral("GERALGRP"));
     }
 }
 

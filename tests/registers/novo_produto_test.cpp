@@ -371,8 +371,9 @@ TEST_F(NovoProdutoTest, SavesTheProductWithEveryRowThatGoesWithIt) {
     p.etiqueta_grande = true;
     p.pede_supervisor = true;
     p.sazonalidade = QStringLiteral(" NATAL-PASCOA- ");
-    p.pis = "01";
-    p.cofins = "01";
+    // The rates are stored in their plain number form.
+    p.pis = "1,65";
+    p.cofins = "7.60";
     p.ipi = "0";
     p.cfop = "5102";
     p.genero = "00";
@@ -420,8 +421,8 @@ TEST_F(NovoProdutoTest, SavesTheProductWithEveryRowThatGoesWithIt) {
                                    1,
                                    1,
                                    "NATAL-PASCOA-",
-                                   "01",
-                                   "01",
+                                   "1.65",
+                                   "7.6",
                                    "0",
                                    "5102",
                                    "00",

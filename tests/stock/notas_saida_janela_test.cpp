@@ -172,6 +172,56 @@ TEST_F(NotasSaidaJanelaTest, ALinesNumbersAreReadAsTypedOrRefusedWithTheirReason
     }
 }
 
+TEST_F(NotasSaidaJanelaTest, APriceTypedIntoItsCellMakesTheLineAndTheNote) {
+    // Over the cost the row brings (18.00), on a line of 2 packages of 3.
+    struct Caso {
+        const char* digitado;
+        const char* linha; // price, line total; none: refused
+        const char* valor; // the receivable issued, in ten-thousandths
+    } casos[] = {
+        {"7,5", "7.50|45.00", "450000"},   {"0,333", "0.3330|2.00", "20000"},
+        {"20", "20.00|120.00", "1200000"}, {"1.234,5", nullptr, nullptr},
+        {"-7", nullptr, nullptr},          {"7x", nullptr, nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        NFSAIDA* w = menu.abrir<NFSAIDA>("&Diversos|Nota de &Saída", "NFSAIDA");
+        ASSERT_NE(w, nullptr);
+        w->Text1[0]->setText("JOSE DA SILVA");
+        teclar(w->grid1, 1, 1, comDigitoJanela(kArrozJanelaNotas));
+        teclar(w->grid1, 1, 3, "2");
+        teclar(w->grid1, 1, 4, "3");
+        ASSERT_EQ(w->Text1[9]->text(), "108.00");
+        store.dialogs().clear();
+        teclar(w->grid1, 1, 6, QString::fromLatin1(c.digitado));
+        const QString linha = linhasDaGrade(*w->grid1).first().section('|', 5);
+        if (c.linha) {
+            EXPECT_TRUE(store.dialogs().messages.isEmpty())
+                << store.dialogs().texts().join(';').toStdString();
+            EXPECT_EQ(linha, QString::fromLatin1(c.linha));
+            EXPECT_EQ(w->Text1[9]->text(), QString::fromLatin1(c.linha).section('|', 1));
+            cursorEm(w->grid1, 2, 1);
+            store.dialogs().answer(Dialogs::Answer::No);
+            w->Command1[0]->click();
+            EXPECT_EQ(linhasDaConsulta(db(), "SELECT VALOR FROM CRECEBER"),
+                      QStringList{QString::fromLatin1(c.valor)});
+            db().exec("DELETE FROM CRECEBER");
+        } else {
+            // Told with what was typed; the cursor stays on the price and nothing is issued.
+            ASSERT_FALSE(store.dialogs().messages.isEmpty());
+            EXPECT_TRUE(store.dialogs().messages[0].text.startsWith(
+                QStringLiteral("Custo: \"%1\" ").arg(QString(c.digitado).replace(',', '.'))))
+                << store.dialogs().messages[0].text.toStdString();
+            cursorEm(w->grid1, 1, 6);
+            w->Command1[0]->click();
+            EXPECT_EQ(w->numeroNota(), 0);
+            EXPECT_TRUE(linhasDaConsulta(db(), "SELECT VALOR FROM CRECEBER").isEmpty());
+        }
+        app().windows().unload(QStringLiteral("NFSAIDA"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 TEST_F(NotasSaidaJanelaTest, ANoteIsTypedIssuedAndPrintedFromTheMenu) {
     NFSAIDA* w = menu.abrir<NFSAIDA>("&Diversos|Nota de &Saída", "NFSAIDA");
     ASSERT_NE(w, nullptr);

@@ -7,6 +7,7 @@
 #include "stock/pedidos_fixture.h"
 #include "support/pdf_texto.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -42,6 +43,17 @@ protected:
         GridModel& m = g->cells();
         ASSERT_TRUE(m.setData(m.index(linha - 1, coluna - 1), texto, Qt::EditRole));
         QTest::keyClick(g, Qt::Key_Return);
+    }
+    // Typed key by key: the first key opens the cell's editor, Enter closes it.
+    static void teclar(Grid* g, int linha, int coluna, const QString& texto) {
+        g->setFocus();
+        g->setActiveCell(linha, coluna);
+        QTest::keyClick(g, texto.at(0).toLatin1());
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(editor, nullptr);
+        ASSERT_NE(editor, g);
+        QTest::keyClicks(editor, texto.mid(1));
+        QTest::keyClick(editor, Qt::Key_Return);
     }
     // Runs `passos` inside the next modal window, named `nome`.
     template <class W> void quandoAbrir(const char* nome, std::function<void(W*)> passos) {
@@ -184,7 +196,7 @@ TEST_F(PedidosJanelaTest, SearchOpensOrderSevenThenTheClosingCommitsAndPrintsThe
     EXPECT_TRUE(tabela("SELECT * FROM PEDIDO").isEmpty());
     EXPECT_EQ(tabela("SELECT NUMEROPEDIDO, TOTAL, desconto, apagar, dinheiro, cartao, ticket "
                      "FROM PEDIDOARQ WHERE NUMEROPEDIDO = 7"),
-              QStringList{"7|110.30|10.30|100.00|50|50| "});
+              QStringList{"7|110.30|10.30|100.00|50.00|50.00| "});
     EXPECT_EQ(tabela("SELECT codigoproduto, quantidade, origem FROM SAIDAS ORDER BY 1"),
               (QStringList{"000000000012|2|Pedido 7", "000000001234|6|Pedido 7",
                            "789100000001|1|Pedido 7"}));
@@ -221,6 +233,114 @@ TEST_F(PedidosJanelaTest, SearchOpensOrderSevenThenTheClosingCommitsAndPrintsThe
     for (QString& l : recibo)
         l = l.simplified();
     EXPECT_EQ(impresso("Laser-1.pdf").join('\n').toStdString(), recibo.join('\n').toStdString());
+}
+
+TEST_F(PedidosJanelaTest, APriceTypedIntoTheLastRowMakesItsTotalOrIsRefused) {
+    struct Caso {
+        const char* digitado;
+        const char* linha; // price and total afterwards; none: refused
+    } casos[] = {
+        {"20,5", "20.50|41.00"},
+        {"0,125", "0.1250|0.25"},
+        {"1.234,5", nullptr},
+        {"abc", nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        mstped1* w = menu.abrir<mstped1>(kMenuPedidos, "mstped1");
+        ASSERT_NE(w, nullptr);
+        store.dialogs().clear();
+        teclar(w->grid1, 1, 1, "123");
+        teclar(w->grid1, 1, 3, "2");
+        teclar(w->grid1, 1, 4, QString::fromLatin1(c.digitado));
+        const QString linha = w->grid1->text(1, 4) + "|" + w->grid1->text(1, 5);
+        if (c.linha) {
+            EXPECT_TRUE(store.dialogs().messages.isEmpty())
+                << store.dialogs().texts().join(';').toStdString();
+            EXPECT_EQ(linha, QString::fromLatin1(c.linha));
+            EXPECT_EQ(w->grid1->activeRow(), 2);
+        } else {
+            // Told with what arrived in the cell ("," taken as "." as it is typed).
+            ASSERT_FALSE(store.dialogs().messages.isEmpty());
+            EXPECT_TRUE(store.dialogs().messages[0].text.startsWith(
+                QStringLiteral("Unit R$: \"%1\" ").arg(QString(c.digitado).replace(',', '.'))))
+                << store.dialogs().messages[0].text.toStdString();
+            EXPECT_EQ(w->grid1->activeRow(), 1);
+            EXPECT_EQ(w->grid1->activeCol(), 4);
+            // Saving is refused the same way.
+            w->Text1[1]->setText("ANA");
+            w->Command1[1]->click();
+            EXPECT_TRUE(tabela("SELECT * FROM PEDIDO").isEmpty());
+        }
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(PedidosJanelaTest, TheClosingsAmountsAreReadAsTypedOrRefusedBeforeAnythingCloses) {
+    // The discount typed first, then the cash, each with its keys and Enter.
+    struct Caso {
+        const char* desconto;
+        const char* dinheiro;
+        const char* arquivado; // desconto|apagar|dinheiro as closed; none: refused
+        const char* campo;     // the refused field's caption
+    } casos[] = {
+        {"1,90", "20", "1.90|24.00|20.00", nullptr},
+        {"0", "1.234,5", "0.00|25.90|1234.50", nullptr},
+        {"", "10.1234", " |25.90|10.1234", nullptr},
+        {"1,9x", "", nullptr, "Desconto R$"},
+        {"-1", "", nullptr, "Desconto R$"},
+        {"1", "12,34567", nullptr, "Dinheiro R$"},
+        {"1", "1 000", nullptr, "Dinheiro R$"},
+        {"1", "9999999999999999", nullptr, "Dinheiro R$"},
+    };
+    const auto teclar = [](QLineEdit* caixa, const char* texto) {
+        caixa->setFocus();
+        QTest::keyClicks(caixa, QString::fromUtf8(texto));
+        QTest::keyClick(caixa, Qt::Key_Return);
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.dinheiro);
+        for (const char* tabela : {"PEDIDO", "PEDIDO2", "PEDIDOARQ", "PEDIDO2ARQ"})
+            db().exec(QStringLiteral("DELETE FROM ") + QString::fromLatin1(tabela));
+        ASSERT_TRUE(
+            gravarPedido(db(), pedido("ANA", {linha("0000000000123", "ARROZ", "1", "25.90")})));
+        mstped1* w = menu.abrir<mstped1>(kMenuPedidos, "mstped1");
+        ASSERT_NE(w, nullptr);
+        quandoAbrir<pedexist>("pedexist", [](pedexist* p) { p->CARREGAR(); });
+        w->Command1[0]->click();
+        const QStringList antes = tudo();
+        store.dialogs().clear();
+        if (c.arquivado) store.dialogs().answer(Dialogs::Answer::Yes);
+        quandoAbrir<fechaped>("fechaped", [&](fechaped* f) {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+            teclar(f->Text1[1], c.desconto);
+            if (c.arquivado || QString::fromUtf8(c.campo) != "Desconto R$")
+                teclar(f->Text1[3], c.dinheiro);
+            f->Command1[0]->click();
+            if (c.arquivado) return;
+            // Told with what was typed, the cursor back in the field; the window stays open.
+            ASSERT_FALSE(store.dialogs().messages.isEmpty());
+            const QString mostrado = QStringLiteral("%1: \"").arg(QString::fromUtf8(c.campo));
+            EXPECT_TRUE(store.dialogs().messages.front().text.startsWith(mostrado))
+                << store.dialogs().messages.front().text.toStdString();
+            EXPECT_TRUE(f->isVisible());
+            EXPECT_EQ(QApplication::focusWidget(),
+                      f->Text1[QString::fromUtf8(c.campo) == "Desconto R$" ? 1 : 3]);
+            f->Command1[2]->click();
+        });
+        w->Command1[3]->click();
+        if (c.arquivado) {
+            ASSERT_EQ(store.dialogs().texts(), QStringList{"Confirma o fechamento do pedido ?"});
+            EXPECT_EQ(tabela("SELECT desconto, apagar, dinheiro FROM PEDIDOARQ"),
+                      QStringList{QString::fromUtf8(c.arquivado)});
+        } else {
+            EXPECT_FALSE(store.dialogs().shown("Confirma o fechamento do pedido ?"));
+            EXPECT_EQ(tudo(), antes) << "nothing closed";
+        }
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(PedidosJanelaTest, AnsweringNoAtTheClosingWritesAndPrintsNothing) {

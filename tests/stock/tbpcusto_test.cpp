@@ -6,6 +6,7 @@
 #include "stock/tbpcusto.h"
 #include "support/linhas_teste.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -237,6 +238,44 @@ TEST_F(TbpcustoTest, EditsWriteTheirFieldAndRecomputeTheRow) {
     w->Check5->click();
     w->Command3->click();
     EXPECT_FALSE(w->grid1->isEditable());
+}
+
+TEST_F(TbpcustoTest, AQuantityLeftAsTypedAfterItsRefusalReplacesNothing) {
+    tbpcusto* w = abrir();
+    w->Check5->click();
+    escolher(w, "MERCEARIA");
+    w->Command3->click();
+    ASSERT_TRUE(w->grid1->isEditable());
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    for (const char* digitado : {"1,5,3", "abc", "1 5"}) {
+        SCOPED_TRACE(digitado);
+        store.dialogs().clear();
+        // Typed key by key, "," taken as "." as it is typed, and left with Tab.
+        const QString texto = QString::fromLatin1(digitado);
+        w->grid1->setFocus();
+        w->grid1->setActiveCell(2, 6);
+        QTest::keyClick(w->grid1, texto.at(0).toLatin1());
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(editor, nullptr);
+        ASSERT_NE(editor, w->grid1);
+        QTest::keyClicks(editor, texto.mid(1));
+        QTest::keyClick(editor, Qt::Key_Tab);
+        const QString celula = QString(texto).replace(',', '.');
+        ASSERT_EQ(store.dialogs().messages.size(), 1);
+        EXPECT_EQ(w->grid1->text(2, 6), celula);
+        const QStringList antes = estoques();
+        store.dialogs().clear();
+        w->Command2->click();
+        // Told which row and why, before any question; the cursor on the quantity.
+        ASSERT_EQ(store.dialogs().messages.size(), 1);
+        EXPECT_TRUE(store.dialogs().texts().at(0).startsWith(
+            QStringLiteral("Na linha 2, Quantidade: \"%1\"").arg(celula)))
+            << store.dialogs().texts().at(0).toStdString();
+        EXPECT_EQ(w->grid1->activeRow(), 2);
+        EXPECT_EQ(w->grid1->activeCol(), 6);
+        EXPECT_EQ(estoques(), antes);
+    }
 }
 
 TEST_F(TbpcustoTest, TheReplacementPutsThePastDayBackAfterTwoQuestions) {
