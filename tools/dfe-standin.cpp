@@ -78,8 +78,14 @@ int main(int argc, char** argv) {
         std::sort(arquivos.begin(), arquivos.end());
         int adicionados = 0;
         for (const QString& arquivo : arquivos) {
-            const std::optional<kv::ResumoNfe> nfe = kv::lerResumoNfe(arquivo);
-            if (!nfe || nfe->destinatario != cnpjLoja) continue;
+            QString motivo;
+            const std::optional<kv::ResumoNfe> nfe = kv::lerResumoNfe(arquivo, &motivo);
+            if (!nfe) {
+                // The other documents are still listed.
+                err << motivo << " Não foi listado.\n";
+                continue;
+            }
+            if (nfe->destinatario != cnpjLoja) continue;
             if (kv::adicionarDocumentoDfe(dfe, nfe->documento)) {
                 ++adicionados;
                 out << nfe->documento.chave << " " << nfe->documento.fornecedor << "\n";

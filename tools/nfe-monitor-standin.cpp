@@ -110,8 +110,12 @@ private:
         if ((m = evento.match(comando)).hasMatch()) return responder(manifestar(m.captured(1)));
         if ((m = distribuicao.match(comando)).hasMatch())
             return responder(baixar(m.captured(2), m.captured(3)));
-        responder(QStringLiteral("ERRO: Comando desconhecido: ") + comando +
-                  QStringLiteral("\r\n"));
+        responder(erro(QStringLiteral("Comando desconhecido: ") + comando));
+    }
+
+    // An error answer: its one line, whatever paths and texts it names.
+    static QString erro(const QString& texto) {
+        return QStringLiteral("ERRO: ") + kv::valorEmLinha(texto) + QStringLiteral("\r\n");
     }
 
     void responder(const QByteArray& resposta) {
@@ -125,12 +129,12 @@ private:
 
     QByteArray lerXml(const QString& caminho) {
         const std::optional<QByteArray> xml = lerArquivo(caminhoLocal(caminho));
-        if (!xml)
-            return kv::toCp1252(QStringLiteral("ERRO: Arquivo não encontrado: ") + caminho +
-                                QStringLiteral("\r\n"));
-        QString erro;
-        const std::optional<kv::NfeLida> nfe = kv::lerXmlNfe(*xml, &erro);
-        if (!nfe) return kv::toCp1252(QStringLiteral("ERRO: ") + erro + QStringLiteral("\r\n"));
+        if (!xml) return kv::toCp1252(erro(QStringLiteral("Arquivo não encontrado: ") + caminho));
+        QString motivo;
+        const std::optional<kv::NfeLida> nfe = kv::lerXmlNfe(*xml, &motivo);
+        if (!nfe)
+            return kv::toCp1252(
+                erro(QStringLiteral("Arquivo ") + caminho + QStringLiteral(": ") + motivo));
         return kv::respostaLeitura(*nfe);
     }
 
@@ -160,8 +164,7 @@ private:
     QString manifestar(const QString& caminhoIni) {
         const QString ini = caminhoLocal(caminhoIni);
         if (!QFileInfo::exists(ini))
-            return QStringLiteral("ERRO: Arquivo não encontrado: ") + caminhoIni +
-                   QStringLiteral("\r\n");
+            return erro(QStringLiteral("Arquivo não encontrado: ") + caminhoIni);
         const QString secao = QStringLiteral("EVENTO001");
         const QString chave = kv::ler_ini(secao, QStringLiteral("chNFe"), ini);
         const QString cnpj = kv::ler_ini(secao, QStringLiteral("CNPJ"), ini);
@@ -195,8 +198,7 @@ private:
         const QString destino = pasta + QLatin1Char('/') + chave + QStringLiteral("-nfe.xml");
         QFile::remove(destino);
         if (!QFile::copy(d->caminho, destino))
-            return QStringLiteral("ERRO: Não foi possível gravar ") + destino +
-                   QStringLiteral("\r\n");
+            return erro(QStringLiteral("Não foi possível gravar ") + destino);
         return QStringLiteral("OK: Consulta realizada\r\nXMotivo=Documento localizado\r\n");
     }
 

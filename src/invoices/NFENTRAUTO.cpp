@@ -15,6 +15,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -353,34 +354,24 @@ bool NFENTRAUTO::ler(const QString& caminho) {
     Label4->clear();
     Label4->setPalette(QPalette());
     nfe_ = NfeLida();
-    switch (r.estado) {
-    case RespostaMonitor::Estado::ComandoNaoEscrito:
+    // A refused read leaves no work copy of the answer behind; a refused invoice, nothing in
+    // the window either.
+    const auto recusar = [&](const QString& mensagem, bool limpar) {
         ampulheta.desligar();
-        app_.dialogs().warning(monitor_nfe::mensagemComandoNaoEscrito(
-                                   monitor.arquivo(QStringLiteral("ENTNFE.TXT")), r.erro),
-                               kAviso);
+        QFile::remove(app_.paths().resolve(monitor_nfe::kDevolucao));
+        app_.dialogs().warning(mensagem, kAviso);
+        if (limpar) LIMPAR();
         return false;
-    case RespostaMonitor::Estado::SemResposta:
-        ampulheta.desligar();
-        app_.dialogs().warning(monitor_nfe::mensagemSemResposta(espera_.limite), kAviso);
-        return false;
-    case RespostaMonitor::Estado::Respondeu:
-        break;
-    }
-    if (!r.ok()) {
-        ampulheta.desligar();
-        app_.dialogs().warning(monitor_nfe::mensagemRespostaFalha(r.texto()), kAviso);
-        return false;
-    }
-    nfe_ = lerNfe(IniMemoria(r.bytes));
-    // Amounts beyond what the columns hold would overflow the totals: nothing is read.
-    if (const auto erro = leitura_nfe::valorAlemDoLimite(nfe_, caminho)) {
-        ampulheta.desligar();
-        app_.dialogs().warning(*erro, kAviso);
-        LIMPAR();
-        nfe_ = NfeLida();
-        return false;
-    }
+    };
+    if (const QString falha = monitor.falha(r); !falha.isEmpty()) return recusar(falha, false);
+    if (!r.ok()) return recusar(monitor_nfe::mensagemRespostaFalha(r.texto()), false);
+    // A forged or broken answer, or values no invoice has: nothing is read.
+    QString erro;
+    std::optional<NfeLida> lida = lerRespostaNfe(r.bytes, caminho, &erro);
+    if (!lida) return recusar(erro, true);
+    if (const auto recusa = leitura_nfe::notaRecusada(*lida, caminho))
+        return recusar(*recusa, true);
+    nfe_ = std::move(*lida);
     // Whichever way the file came, an invoice already posted is not read again.
     if (leitura_nfe::chaveLancada(app_.mercado(), nfe_.chNFe)) {
         ampulheta.desligar();

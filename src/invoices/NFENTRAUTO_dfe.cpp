@@ -50,20 +50,6 @@ void escreverGrid(Grid& grid, const std::vector<DocumentoDfe>& documentos) {
                         d.valor.toString(2), d.chave, d.caminhoxml});
 }
 
-// Why the monitor gave no answer; empty when it answered.
-QString semResposta(const MonitorNfe& monitor, const RespostaMonitor& r) {
-    switch (r.estado) {
-    case RespostaMonitor::Estado::SemResposta:
-        return monitor_nfe::mensagemSemResposta(monitor.espera().limite);
-    case RespostaMonitor::Estado::ComandoNaoEscrito:
-        return monitor_nfe::mensagemComandoNaoEscrito(monitor.arquivo(QStringLiteral("ENTNFE.TXT")),
-                                                      r.erro);
-    case RespostaMonitor::Estado::Respondeu:
-        break;
-    }
-    return QString();
-}
-
 } // namespace
 
 void NFENTRAUTO::construirAbaDfe(QWidget* aba) {
@@ -288,7 +274,7 @@ QString NFENTRAUTO::manifestarDfe(MonitorNfe& monitor, const QString& chave,
     const QString manifesto = app_.paths().resolve(monitor_nfe::kManifesta);
     if (!gravarManifesto(manifesto, cnpjLoja, chave, app_.clock().now())) return kFalhaManifesto;
     const RespostaMonitor r = monitor.enviarEvento(manifesto);
-    if (const QString falha = semResposta(monitor, r); !falha.isEmpty()) return falha;
+    if (const QString falha = monitor.falha(r); !falha.isEmpty()) return falha;
     const StatusManifesto status = lerStatusManifesto(r.linhas());
     status_manifesto = textoStatusManifesto(status);
     switch (status) {
@@ -313,7 +299,7 @@ QString NFENTRAUTO::baixarDfe(MonitorNfe& monitor, const QString& chave, const Q
         if (chaveRegistrada(app_.mercado(), RegistroChave::Baixada, chave)) return QString();
         status_download.clear();
         const RespostaMonitor r = monitor.distribuicaoPorChave(chave.left(2), cnpjLoja, chave);
-        if (const QString falha = semResposta(monitor, r); !falha.isEmpty()) return falha;
+        if (const QString falha = monitor.falha(r); !falha.isEmpty()) return falha;
         switch (lerStatusDownload(r.linhas())) {
         case StatusDownload::Localizado:
             status_download = QStringLiteral("ok");

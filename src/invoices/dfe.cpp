@@ -3,12 +3,15 @@
 #include "platform/db.h"
 #include "platform/files.h"
 #include "platform/ini.h"
+#include "platform/numero_digitado.h"
 #include "product/ficha_interno.h"
 #include "startup/utilities.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QTime>
 #include <QXmlStreamReader>
 
 namespace kv {
@@ -114,12 +117,19 @@ bool adicionarDocumentoDfe(Database& dfe, const DocumentoDfe& d) {
     return true;
 }
 
-std::optional<ResumoNfe> lerResumoNfe(const QString& caminhoXml) {
+std::optional<ResumoNfe> lerResumoNfe(const QString& caminhoXml, QString* erro) {
+    const auto recusar = [&](const QString& motivo) -> std::optional<ResumoNfe> {
+        if (erro)
+            *erro =
+                QStringLiteral("Arquivo %1: %2.").arg(QDir::toNativeSeparators(caminhoXml), motivo);
+        return std::nullopt;
+    };
     QFile arquivo(caminhoXml);
-    if (!arquivo.open(QIODevice::ReadOnly)) return std::nullopt;
+    if (!arquivo.open(QIODevice::ReadOnly)) return recusar(arquivo.errorString());
     QXmlStreamReader xml(&arquivo);
     ResumoNfe r;
-    QString id, chProt, dhEmi, dEmi;
+    QString id, chProt, dhEmi, dEmi, vNF;
+    bool nfe = false;
     QStringList abertos; // the elements open around the reader
     while (!xml.atEnd()) {
         const QXmlStreamReader::TokenType token = xml.readNext();
@@ -131,8 +141,10 @@ std::optional<ResumoNfe> lerResumoNfe(const QString& caminhoXml) {
         const QString nome = xml.name().toString();
         const QString pai = abertos.isEmpty() ? QString() : abertos.last();
         QString* destino = nullptr;
-        if (nome == QLatin1String("infNFe"))
+        if (nome == QLatin1String("infNFe")) {
+            nfe = true;
             id = xml.attributes().value(QLatin1String("Id")).toString();
+        }
         if (pai == QLatin1String("infProt") && nome == QLatin1String("chNFe"))
             destino = &chProt;
         else if (pai == QLatin1String("ide") && nome == QLatin1String("nNF"))
@@ -150,22 +162,41 @@ std::optional<ResumoNfe> lerResumoNfe(const QString& caminhoXml) {
                  (nome == QLatin1String("CNPJ") || nome == QLatin1String("CPF")))
             destino = &r.destinatario;
         else if (pai == QLatin1String("ICMSTot") && nome == QLatin1String("vNF"))
-            r.documento.valor = Money::readNumber(xml.readElementText().trimmed());
+            destino = &vNF;
         if (destino) *destino = xml.readElementText().trimmed();
         // A leaf read whole ends where it started.
         if (xml.tokenType() == QXmlStreamReader::StartElement) abertos << nome;
     }
-    if (xml.hasError()) return std::nullopt;
+    if (xml.hasError())
+        return recusar(QStringLiteral("XML inválido na linha %1 (%2)")
+                           .arg(xml.lineNumber())
+                           .arg(xml.errorString()));
+    if (!nfe) return recusar(QStringLiteral("não é uma NF-e"));
     r.documento.cnpj = somenteDigitos(r.documento.cnpj);
     r.destinatario = somenteDigitos(r.destinatario);
     r.documento.chave =
         !chProt.isEmpty() ? chProt : id.mid(id.startsWith(QLatin1String("NFe")) ? 3 : 0);
-    if (r.documento.chave.size() != 44) return std::nullopt;
+    static const QRegularExpression chave(QStringLiteral("^\\d{44}$"));
+    if (!chave.match(r.documento.chave).hasMatch() ||
+        digitoChaveNfe(r.documento.chave.left(43)) != r.documento.chave.right(1))
+        return recusar(QStringLiteral("chave de acesso \"%1\" inválida").arg(r.documento.chave));
     // "2026-03-10T09:30:00-03:00" keeps its local date and time.
-    const QString emissao = !dhEmi.isEmpty() ? dhEmi : dEmi;
+    const QString emissao = (!dhEmi.isEmpty() ? dhEmi : dEmi).trimmed();
+    const QDate dia = QDate::fromString(emissao.left(10), Qt::ISODate);
+    const QTime hora = QTime::fromString(emissao.mid(11, 8), Qt::ISODate);
+    if (!dia.isValid() || (emissao.size() > 10 && !hora.isValid()))
+        return recusar(QStringLiteral("data de emissão \"%1\" inválida").arg(emissao));
     r.documento.dataemissao = emissao.size() >= 19
                                   ? emissao.left(10) + QLatin1Char(' ') + emissao.mid(11, 8)
                                   : emissao.left(10);
+    // The NF-e writes a plain decimal, never negative.
+    static const QRegularExpression valor(QStringLiteral("^\\d+(\\.\\d+)?$"));
+    if (!valor.match(vNF).hasMatch())
+        return recusar(QStringLiteral("valor da nota \"%1\" inválido").arg(vNF));
+    if (valorNumerico(vNF) > limiteDigitado(TipoNumero::Dinheiro).toDoubleForRatio())
+        return recusar(QStringLiteral("valor da nota %1 passa do maior valor aceito (%2)")
+                           .arg(vNF, limiteDigitado(TipoNumero::Dinheiro).toString(2)));
+    r.documento.valor = Money::readNumber(vNF);
     r.documento.caminhoxml = QFileInfo(caminhoXml).absoluteFilePath();
     return r;
 }

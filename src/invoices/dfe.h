@@ -72,12 +72,14 @@ void moverParaLixeira(Database& db, const QString& ciencia, const QString& lixei
 bool adicionarDocumentoDfe(Database& dfe, const DocumentoDfe& documento);
 
 // Reading an NF-e XML file ("nfeProc" or a bare "NFe") for the list: key, issuer, number, date,
-// value, and the recipient's CNPJ or CPF. No value when the file is no NF-e.
+// value, and the recipient's CNPJ or CPF. No value, with the message naming the file in *erro,
+// when the file is no NF-e or carries a key without its check digit, an emission that is no real
+// day and time, or a value that is not a plain decimal within what the money columns hold.
 struct ResumoNfe {
     DocumentoDfe documento;
     QString destinatario; // digits
 };
-std::optional<ResumoNfe> lerResumoNfe(const QString& caminhoXml);
+std::optional<ResumoNfe> lerResumoNfe(const QString& caminhoXml, QString* erro = nullptr);
 
 // The store's CNPJ: configuration item 3 with ",", ".", "-" and "/" removed.
 QString cnpjLojaManifesto(const QString& item3);

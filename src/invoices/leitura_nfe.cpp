@@ -8,7 +8,9 @@
 #include "product/ficha_interno.h"
 #include "startup/utilities.h"
 
+#include <QDate>
 #include <QDir>
+#include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
 #include <cmath>
@@ -260,35 +262,60 @@ std::vector<int> preencherItens(NotaTrabalho& nota, Database& db, const NfeLida&
     return novos;
 }
 
-std::optional<QString> valorAlemDoLimite(const NfeLida& nfe, const QString& arquivo) {
+std::optional<QString> notaRecusada(const NfeLida& nfe, const QString& arquivo) {
     struct Campo {
         const char* nome;
         const QString* texto;
         TipoNumero tipo;
     };
-    const auto recusa = [&](const QString& onde, const QString& oque, TipoNumero tipo) {
-        return QStringLiteral("O arquivo %1, %2: %3 passa do maior valor aceito (%4). A nota "
-                              "não foi lida.")
-            .arg(QDir::toNativeSeparators(arquivo), onde, oque,
-                 limiteDigitado(tipo).toString(tipo == TipoNumero::Quantidade ? 0 : 2));
+    const auto recusa = [&](const QString& onde, const QString& oque) {
+        return QStringLiteral("O arquivo %1%2: %3. A nota não foi lida.")
+            .arg(QDir::toNativeSeparators(arquivo),
+                 onde.isEmpty() ? QString() : QStringLiteral(", ") + onde, oque);
     };
+    const auto alem = [&](const QString& onde, const QString& oque, TipoNumero tipo) {
+        return recusa(onde, QStringLiteral("%1 passa do maior valor aceito (%2)")
+                                .arg(oque, limiteDigitado(tipo).toString(
+                                               tipo == TipoNumero::Quantidade ? 0 : 2)));
+    };
+    // The NF-e writes plain decimals, never negative; an absent value reads as 0.
+    static const QRegularExpression numero(QStringLiteral("^-?\\d+([.,]\\d+)?$"));
     const auto conferir = [&](const QString& onde,
                               std::initializer_list<Campo> campos) -> std::optional<QString> {
-        for (const Campo& c : campos)
-            if (regras_nota::alemDoLimite(*c.texto, c.tipo))
-                return recusa(onde, QLatin1String(c.nome) + QStringLiteral(" ") + *c.texto, c.tipo);
+        for (const Campo& c : campos) {
+            const QString t = c.texto->trimmed();
+            if (t.isEmpty()) continue;
+            const QString oque =
+                QLatin1String(c.nome) + QStringLiteral(" \"") + t + QLatin1Char('"');
+            if (!numero.match(t).hasMatch())
+                return recusa(onde, oque + QStringLiteral(" não é um número"));
+            if (t.startsWith(QLatin1Char('-')) && valorNumerico(t) != 0)
+                return recusa(onde, oque + QStringLiteral(" é negativo"));
+            if (regras_nota::alemDoLimite(t, c.tipo))
+                return alem(onde, QLatin1String(c.nome) + QStringLiteral(" ") + t, c.tipo);
+        }
         return std::nullopt;
     };
+    const QDate emissao = QDate::fromString(nfe.dEmi.left(10), QStringLiteral("dd/MM/yyyy"));
+    if (!emissao.isValid() || (nfe.dEmi.size() > 10 && nfe.dEmi.at(10) != QLatin1Char(' ')))
+        return recusa(QString(),
+                      QStringLiteral("data de emissão \"%1\" inválida").arg(nfe.dEmi.trimmed()));
     constexpr TipoNumero dinheiro = TipoNumero::Dinheiro;
     if (auto erro = conferir(QStringLiteral("totais"), {{"vProd", &nfe.vProd, dinheiro},
                                                         {"vICMS", &nfe.vICMS, dinheiro},
                                                         {"vIPI", &nfe.vIPI, dinheiro},
                                                         {"vNF", &nfe.vNF, dinheiro}}))
         return erro;
-    // In a double: each value is below the limit, so no sum of 50000 of them overflows it.
+    // In a double: each value is below the limit, so no sum of the items overflows it.
     double soma = 0;
-    for (const ItemNfe& i : nfe.itens) {
-        const QString onde = QStringLiteral("item %1").arg(i.nItem.trimmed());
+    for (qsizetype n = 0; n < nfe.itens.size(); ++n) {
+        const ItemNfe& i = nfe.itens.at(n);
+        const QString onde = QStringLiteral("item %1").arg(n + 1);
+        static const QRegularExpression inteiro(QStringLiteral("^\\d{1,3}$"));
+        const QString nItem = i.nItem.trimmed();
+        if (!inteiro.match(nItem).hasMatch() || nItem.toInt() < 1 ||
+            nItem.toInt() > kMaximoItensNfe)
+            return recusa(onde, QStringLiteral("número do item \"%1\" inválido").arg(nItem));
         if (auto erro = conferir(onde, {{"qCom", &i.qCom, TipoNumero::Quantidade},
                                         {"qTrib", &i.qTrib, TipoNumero::Quantidade},
                                         {"vProd", &i.vProd, dinheiro},
@@ -300,12 +327,14 @@ std::optional<QString> valorAlemDoLimite(const NfeLida& nfe, const QString& arqu
                                         {"vICMS", &i.vICMS, dinheiro},
                                         {"vICMSST", &i.vICMSST, dinheiro},
                                         {"vFCPST", &i.vFCPST, dinheiro},
-                                        {"vIPI", &i.vIPI, dinheiro}}))
+                                        {"vIPI", &i.vIPI, dinheiro},
+                                        {"vPIS", &i.vPIS, dinheiro},
+                                        {"vCOFINS", &i.vCOFINS, dinheiro}}))
             return erro;
         for (const QString* v : {&i.vProd, &i.vIPI, &i.vICMSST, &i.vFCPST, &i.vOutro})
-            soma += std::abs(valorNumerico(*v));
+            soma += valorNumerico(*v);
         if (soma > limiteDigitado(dinheiro).toDoubleForRatio())
-            return recusa(onde, QStringLiteral("a soma dos valores dos itens até ele"), dinheiro);
+            return alem(onde, QStringLiteral("a soma dos valores dos itens até ele"), dinheiro);
     }
     return std::nullopt;
 }

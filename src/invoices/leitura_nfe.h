@@ -88,11 +88,12 @@ private:
     QSqlQuery produto_;
 };
 
-// An amount, quantity or rate of the NF-e in `arquivo` beyond what its column holds, or item
-// values that together pass the money limit (they are summed into the invoice's total): the
-// message naming the file, the item and the value; nothing when every value fits. Such an
-// invoice is not read at all.
-std::optional<QString> valorAlemDoLimite(const NfeLida& nfe, const QString& arquivo);
+// Why the NF-e read from `arquivo` is refused whole, naming the file and the item (by its
+// place) or the field: an emission date that is no real day, an item number that is not a whole
+// number from 1 to kMaximoItensNfe, an amount, quantity or rate that is not a plain number, is
+// negative or is beyond what its column holds, or item values that together pass the money
+// limit (they are summed into the invoice's total). Nothing when the NF-e is sound.
+std::optional<QString> notaRecusada(const NfeLida& nfe, const QString& arquivo);
 
 // The descriptions of GRUPOS in order, for the group cells.
 QStringList grupos(Database& db);

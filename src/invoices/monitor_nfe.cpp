@@ -5,14 +5,16 @@
 #include "platform/ini.h"
 #include "startup/utilities.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
-#include <QDate>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
+#include <QSet>
 #include <QThread>
 #include <QXmlStreamReader>
 #include <algorithm>
@@ -27,6 +29,12 @@ const QChar kAspas = QLatin1Char('"');
 
 QString entreAspas(const QString& texto) {
     return kAspas + texto + kAspas;
+}
+
+// A value the one-line command carries between quotes.
+bool cabeNoComando(const QString& valor) {
+    return !valor.contains(kAspas) &&
+           std::all_of(valor.cbegin(), valor.cend(), [](QChar ch) { return ch.isPrint(); });
 }
 
 bool gravarBytes(const QString& caminho, const QByteArray& bytes, QString* erro) {
@@ -54,8 +62,23 @@ QString mensagemRespostaFalha(const QString& textoDoMonitor) {
 }
 
 QString mensagemComandoNaoEscrito(const QString& caminho, const QString& erro) {
+    if (caminho.isEmpty())
+        return QStringLiteral("Não foi possível escrever o comando para o monitor de NF-e: ") +
+               erro;
     return QStringLiteral("Não foi possível escrever o comando para o monitor de NF-e em %1: %2")
         .arg(caminho, erro);
+}
+
+QString mensagemPastaInvalida(const QString& pasta) {
+    return QStringLiteral("A pasta do AcbrMonitor \"%1\" não é válida. Digite o caminho completo "
+                          "do AcbrMonitor.")
+        .arg(valorEmLinha(pasta).trimmed());
+}
+
+QString mensagemRespostaGrande(const QString& caminho) {
+    return QStringLiteral("A resposta do monitor de NF-e em %1 passa de %2 MB e não foi lida.")
+        .arg(caminho)
+        .arg(kTamanhoMaximoResposta / (1024 * 1024));
 }
 
 QString comandoLerIni() {
@@ -81,6 +104,16 @@ QString comandoImprimirDanfe(const QString& caminhoXml) {
     return QStringLiteral("NFE.ImprimirDanfe(") + entreAspas(caminhoXml) + QLatin1Char(')');
 }
 
+bool pastaValida(const Paths& paths, const QString& pasta) {
+    const QString p = pasta.trimmed();
+    if (p.isEmpty() || !cabeNoComando(p)) return false;
+    for (const QString& parte :
+         QString(p).replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/')))
+        if (parte.trimmed() == QLatin1String("..")) return false;
+    return QDir::cleanPath(QFileInfo(pastaLocal(paths, p)).absoluteFilePath()) !=
+           QDir::cleanPath(QFileInfo(paths.programFolder()).absoluteFilePath());
+}
+
 std::optional<QString> lerPastaAcbr(const Paths& paths) {
     bool ok = false;
     const QStringList linhas = readTextFile(paths.resolve(kArquivoPasta), &ok);
@@ -96,10 +129,17 @@ bool gravarPastaAcbr(const Paths& paths, const QString& pasta) {
 
 std::optional<QString> ativar(const Paths& paths, Dialogs& dialogs) {
     std::optional<QString> pasta = lerPastaAcbr(paths);
+    // An empty or broken setting is asked again, as a missing one: it would put the monitor's
+    // files in the program folder.
+    if (pasta && !pastaValida(paths, *pasta)) pasta.reset();
     while (!pasta) {
         const std::optional<QString> digitada = dialogs.input(kPromptPasta, QString());
         if (!digitada) return std::nullopt;
         if (digitada->trimmed().isEmpty()) continue;
+        if (!pastaValida(paths, *digitada)) {
+            dialogs.warning(mensagemPastaInvalida(*digitada));
+            continue;
+        }
         gravarPastaAcbr(paths, *digitada);
         pasta = *digitada;
     }
@@ -117,6 +157,10 @@ std::optional<QString> salvarPasta(const Paths& paths, Dialogs& dialogs, const Q
     const QString pasta = texto13.trimmed();
     if (pasta.isEmpty()) {
         dialogs.warning(kPastaEmBranco);
+        return std::nullopt;
+    }
+    if (!pastaValida(paths, pasta)) {
+        dialogs.warning(mensagemPastaInvalida(pasta));
         return std::nullopt;
     }
     gravarPastaAcbr(paths, pasta);
@@ -186,20 +230,57 @@ MonitorNfe::MonitorNfe(const Paths& paths, QString pastaAcbr)
     : paths_(paths), pasta_(std::move(pastaAcbr)) {}
 
 QString MonitorNfe::arquivo(const QString& nome) const {
+    if (!monitor_nfe::pastaValida(paths_, pasta_)) return QString();
     return resolveCaseInsensitive(monitor_nfe::pastaLocal(paths_, pasta_) + QLatin1Char('/') +
                                   nome);
 }
 
-bool MonitorNfe::enviar(const QString& comando, QString* erro) {
-    return monitor_nfe::gravarBytes(arquivo(kEntrada), toCp1252(comando) + "\r\n", erro);
+QString MonitorNfe::falha(const RespostaMonitor& r) const {
+    switch (r.estado) {
+    case RespostaMonitor::Estado::SemResposta:
+        return monitor_nfe::mensagemSemResposta(espera_.limite);
+    case RespostaMonitor::Estado::ComandoNaoEscrito:
+        return monitor_nfe::mensagemComandoNaoEscrito(arquivo(kEntrada), r.erro);
+    case RespostaMonitor::Estado::RespostaGrande:
+        return monitor_nfe::mensagemRespostaGrande(arquivo(kSaida));
+    case RespostaMonitor::Estado::Respondeu:
+        break;
+    }
+    return QString();
 }
 
-RespostaMonitor MonitorNfe::aguardar(const QString& comando, std::chrono::milliseconds pausaInicial,
+bool MonitorNfe::aceito(const QStringList& valores, QString* erro) const {
+    if (!monitor_nfe::pastaValida(paths_, pasta_)) {
+        if (erro) *erro = monitor_nfe::mensagemPastaInvalida(pasta_);
+        return false;
+    }
+    // The command is one line with its values between quotes.
+    for (const QString& v : valores)
+        if (!monitor_nfe::cabeNoComando(v)) {
+            if (erro)
+                *erro = QStringLiteral("\"%1\" tem aspas ou quebra de linha e não cabe no comando.")
+                            .arg(valorEmLinha(v));
+            return false;
+        }
+    return true;
+}
+
+bool MonitorNfe::enviar(const QString& comando, const QStringList& valores, QString* erro) {
+    return aceito(valores, erro) &&
+           monitor_nfe::gravarBytes(arquivo(kEntrada), toCp1252(comando) + "\r\n", erro);
+}
+
+RespostaMonitor MonitorNfe::aguardar(const QString& comando, const QStringList& valores,
+                                     std::chrono::milliseconds pausaInicial,
                                      std::chrono::milliseconds intervalo) {
     RespostaMonitor r;
+    if (!aceito(valores, &r.erro)) {
+        r.estado = RespostaMonitor::Estado::ComandoNaoEscrito;
+        return r;
+    }
     apagar(arquivo(kSaida));
     apagar(arquivo(kEntrada));
-    if (!enviar(comando, &r.erro)) {
+    if (!enviar(comando, valores, &r.erro)) {
         r.estado = RespostaMonitor::Estado::ComandoNaoEscrito;
         return r;
     }
@@ -209,6 +290,10 @@ RespostaMonitor MonitorNfe::aguardar(const QString& comando, std::chrono::millis
     QElapsedTimer desde;
     for (;;) {
         const QFileInfo saida(arquivo(kSaida));
+        if (saida.exists() && saida.size() > kTamanhoMaximoResposta) {
+            r.estado = RespostaMonitor::Estado::RespostaGrande;
+            return r;
+        }
         if (saida.exists()) {
             // Taken once its size holds: a monitor may still be writing it.
             if (saida.size() != tamanho) {
@@ -231,10 +316,15 @@ RespostaMonitor MonitorNfe::aguardar(const QString& comando, std::chrono::millis
 }
 
 RespostaMonitor MonitorNfe::lerNFe(const QString& caminhoXml) {
+    RespostaMonitor r;
+    if (!aceito({caminhoXml}, &r.erro)) {
+        r.estado = RespostaMonitor::Estado::ComandoNaoEscrito;
+        return r;
+    }
     const QString devolucao = paths_.resolve(monitor_nfe::kDevolucao);
     apagar(devolucao);
-    RespostaMonitor r =
-        aguardar(monitor_nfe::comandoLerNFe(caminhoXml), espera_.pausaLeitura, kIntervaloLeitura);
+    r = aguardar(monitor_nfe::comandoLerNFe(caminhoXml), {caminhoXml}, espera_.pausaLeitura,
+                 kIntervaloLeitura);
     // A copy that cannot be written leaves the work file missing; the answer in memory serves.
     if (r.respondeu()) {
         QDir().mkpath(QFileInfo(devolucao).absolutePath());
@@ -244,24 +334,25 @@ RespostaMonitor MonitorNfe::lerNFe(const QString& caminhoXml) {
 }
 
 RespostaMonitor MonitorNfe::enviarEvento(const QString& caminhoIni) {
-    return aguardar(monitor_nfe::comandoEnviarEvento(caminhoIni), espera_.intervalo,
+    return aguardar(monitor_nfe::comandoEnviarEvento(caminhoIni), {caminhoIni}, espera_.intervalo,
                     espera_.intervalo);
 }
 
 RespostaMonitor MonitorNfe::distribuicaoPorChave(const QString& uf, const QString& cnpjLoja,
                                                  const QString& chave) {
     return aguardar(monitor_nfe::comandoDistribuicaoPorChave(uf, cnpjLoja, chave),
-                    espera_.intervalo, espera_.intervalo);
+                    {uf, cnpjLoja, chave}, espera_.intervalo, espera_.intervalo);
 }
 
 bool MonitorNfe::imprimirDanfe(const QString& caminhoXml, QString* erro) {
+    if (!aceito({caminhoXml}, erro)) return false;
     apagar(arquivo(kSaida));
     apagar(arquivo(kEntrada));
-    return enviar(monitor_nfe::comandoImprimirDanfe(caminhoXml), erro);
+    return enviar(monitor_nfe::comandoImprimirDanfe(caminhoXml), {caminhoXml}, erro);
 }
 
 bool MonitorNfe::lerIni(QString* erro) {
-    return enviar(monitor_nfe::comandoLerIni(), erro);
+    return enviar(monitor_nfe::comandoLerIni(), {}, erro);
 }
 
 // The read answer
@@ -299,12 +390,10 @@ NfeLida lerNfe(const IniMemoria& resposta) {
     n.vNF = v(total, "vNF");
     n.CNPJCPFDestinatario = v(QStringLiteral("Destinatario"), "CNPJCPF");
 
-    constexpr int kMaximoItens = 50000;
-    for (int i = 1; i <= kMaximoItens; ++i) {
+    for (int i = 1; resposta.temSecao(secaoItem(QStringLiteral("Produto"), i)); ++i) {
         const QString prod = secaoItem(QStringLiteral("Produto"), i);
         ItemNfe item;
         item.nItem = v(prod, "nItem");
-        if (valorNumerico(item.nItem) == 0) break;
         item.cProd = v(prod, "cProd");
         item.cEAN = v(prod, "cEAN");
         item.cEANTrib = v(prod, "cEANTrib");
@@ -332,6 +421,63 @@ NfeLida lerNfe(const IniMemoria& resposta) {
         n.itens << item;
     }
     return n;
+}
+
+namespace {
+
+QString recusaResposta(const QString& arquivo, const QString& motivo) {
+    return QStringLiteral("O arquivo %1: %2. A nota não foi lida.")
+        .arg(QDir::toNativeSeparators(arquivo), motivo);
+}
+
+// A section or key read twice: IniMemoria keeps the first, so a line break in a value could
+// write a section or key ahead of the real one and hide it. Read as IniMemoria reads lines, up
+// to the first item too many.
+std::optional<QString> estruturaRecusada(const QByteArray& resposta) {
+    const QString demais = secaoItem(QStringLiteral("Produto"), kMaximoItensNfe + 1).toUpper();
+    QSet<QString> secoes;
+    QSet<QString> chaves;
+    QString secao;
+    qsizetype inicio = 0;
+    while (inicio < resposta.size()) {
+        qsizetype fim = resposta.indexOf('\n', inicio);
+        if (fim < 0) fim = resposta.size();
+        const QString linha = fromCp1252(resposta.sliced(inicio, fim - inicio)).trimmed();
+        inicio = fim + 1;
+        if (linha.isEmpty() || linha.startsWith(QLatin1Char(';'))) continue;
+        if (linha.startsWith(QLatin1Char('['))) {
+            const qsizetype fecha = linha.indexOf(QLatin1Char(']'));
+            secao = linha.mid(1, fecha < 0 ? -1 : fecha - 1).trimmed();
+            if (secao.toUpper() == demais)
+                return QStringLiteral("a nota tem mais de %1 itens, o máximo de uma NF-e")
+                    .arg(kMaximoItensNfe);
+            if (secoes.contains(secao.toUpper()))
+                return QStringLiteral("a resposta do monitor repete a seção [%1]").arg(secao);
+            secoes.insert(secao.toUpper());
+            chaves.clear();
+            continue;
+        }
+        const qsizetype igual = linha.indexOf(QLatin1Char('='));
+        if (igual < 0) continue;
+        const QString chave = linha.left(igual).trimmed();
+        if (chaves.contains(chave.toUpper()))
+            return QStringLiteral("a resposta do monitor repete %1 na seção [%2]")
+                .arg(chave, secao);
+        chaves.insert(chave.toUpper());
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<NfeLida> lerRespostaNfe(const QByteArray& resposta, const QString& arquivo,
+                                      QString* erro) {
+    const auto recusar = [&](const QString& motivo) -> std::optional<NfeLida> {
+        if (erro) *erro = recusaResposta(arquivo, motivo);
+        return std::nullopt;
+    };
+    if (const auto motivo = estruturaRecusada(resposta)) return recusar(*motivo);
+    return lerNfe(IniMemoria(resposta));
 }
 
 // The XML
@@ -393,9 +539,13 @@ QString lerTexto(QXmlStreamReader& xml) {
     return xml.readElementText(QXmlStreamReader::IncludeChildElements);
 }
 
+// The digits moved, not the date judged: "2026-02-31" gives "31/02/2026", which the reader of
+// the answer refuses with the date as the XML has it.
 QString dataBrasileira(const QString& iso) {
-    const QDate d = QDate::fromString(iso.left(10), QStringLiteral("yyyy-MM-dd"));
-    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : iso;
+    static const QRegularExpression data(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})"));
+    const QRegularExpressionMatch m = data.match(iso);
+    if (!m.hasMatch()) return iso;
+    return m.captured(3) + QLatin1Char('/') + m.captured(2) + QLatin1Char('/') + m.captured(1);
 }
 
 } // namespace
@@ -404,7 +554,11 @@ std::optional<NfeLida> lerXmlNfe(const QByteArray& conteudo, QString* erro) {
     NfeLida n;
     QString chaveProtocolo, id, dhEmi, dEmi;
     bool achouNfe = false;
-    QXmlStreamReader xml(conteudo);
+    // Read through a device, bit by bit: a file refused at its 991st item is not decoded whole.
+    QBuffer dados;
+    dados.setData(conteudo);
+    dados.open(QIODevice::ReadOnly);
+    QXmlStreamReader xml(&dados);
     // Names of the open elements: a field is known by its parent (and grandparent).
     QList<QString> pilha;
     ItemNfe* item = nullptr;
@@ -452,6 +606,14 @@ std::optional<NfeLida> lerXmlNfe(const QByteArray& conteudo, QString* erro) {
                 achouNfe = true;
                 id = xml.attributes().value(QLatin1String("Id")).toString();
             } else if (nome == QLatin1String("det") && pai == QLatin1String("infNFe")) {
+                // Stops here: the rest of a file this long is not read.
+                if (n.itens.size() == kMaximoItensNfe) {
+                    if (erro)
+                        *erro = QStringLiteral("A NF-e tem mais de %1 itens (linha %2).")
+                                    .arg(kMaximoItensNfe)
+                                    .arg(xml.lineNumber());
+                    return std::nullopt;
+                }
                 n.itens.append(ItemNfe{});
                 item = &n.itens.last();
                 item->nItem = xml.attributes().value(QLatin1String("nItem")).toString();
@@ -476,6 +638,17 @@ std::optional<NfeLida> lerXmlNfe(const QByteArray& conteudo, QString* erro) {
     return n;
 }
 
+QString valorEmLinha(const QString& valor) {
+    QString v = valor;
+    for (QChar& ch : v)
+        if (!ch.isPrint()) ch = QLatin1Char(' ');
+    const QString t = v.trimmed();
+    if (t.size() >= 2 && t.front() == t.back() &&
+        (t.front() == QLatin1Char('"') || t.front() == QLatin1Char('\'')))
+        return QLatin1Char('"') + v + QLatin1Char('"');
+    return v;
+}
+
 QByteArray respostaLeitura(const NfeLida& n) {
     QStringList linhas{QStringLiteral("OK: NF-e lida")};
     const auto secao = [&linhas](const QString& nome) {
@@ -483,7 +656,8 @@ QByteArray respostaLeitura(const NfeLida& n) {
     };
     // An absent value is left out: it reads as "" all the same.
     const auto chave = [&linhas](const char* nome, const QString& valor) {
-        if (!valor.isEmpty()) linhas << QLatin1String(nome) + QLatin1Char('=') + valor;
+        if (!valor.isEmpty())
+            linhas << QLatin1String(nome) + QLatin1Char('=') + valorEmLinha(valor);
     };
     secao(QStringLiteral("procNFe"));
     chave("chNFe", n.chNFe);

@@ -4,11 +4,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <list>
 #include <vector>
 #include <zip.h>
@@ -37,6 +39,9 @@ constexpr Tabelas fazerTabelas() {
 constexpr Tabelas kTabelas = fazerTabelas();
 
 constexpr qint64 kBloco = 1 << 18;
+// Below this an entry may be all zeros (an empty database's pages) and still be sound.
+constexpr qint64 kMinimoRazao = qint64(1) << 20;
+constexpr qint64 kMaximoTamanho = std::numeric_limits<qint64>::max();
 
 bool falhar(QString* erro, const QString& motivo) {
     if (erro) *erro = motivo;
@@ -104,6 +109,12 @@ bool lerEntrada(zip_t* z, zip_uint64_t indice, const zip_stat_t& st, QString* er
         if (n == 0) break;
         crc = crc32(crc, bloco.data(), n);
         total += n;
+        // A forged entry may inflate far past what the directory says: not one byte more.
+        if (total > qint64(st.size)) {
+            zip_fclose(f);
+            return falhar(erro,
+                          QStringLiteral("%1: o conteúdo passa do tamanho declarado").arg(nome));
+        }
         if (usar && !usar(bloco.data(), n)) {
             zip_fclose(f);
             return false;
@@ -113,6 +124,29 @@ bool lerEntrada(zip_t* z, zip_uint64_t indice, const zip_stat_t& st, QString* er
     if (total != qint64(st.size) || crc != st.crc)
         return falhar(erro, QStringLiteral("%1: o conteúdo não confere com o CRC").arg(nome));
     return true;
+}
+
+// Unpacks an entry into the new file `destino`; on failure nothing is left there.
+bool gravarEntrada(zip_t* z, zip_uint64_t indice, const zip_stat_t& st, const QString& destino,
+                   QString* erro) {
+    QFile saida(destino);
+    if (!saida.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return falhar(
+            erro,
+            QStringLiteral("não foi possível criar %1: %2").arg(destino, saida.errorString()));
+    QString motivo;
+    const bool ok = lerEntrada(z, indice, st, &motivo, [&](const char* dados, qint64 n) {
+        if (saida.write(dados, n) == n) return true;
+        motivo = QStringLiteral("não foi possível gravar %1: %2").arg(destino, saida.errorString());
+        return false;
+    });
+    if (ok && saida.flush()) {
+        saida.close();
+        return true;
+    }
+    if (motivo.isEmpty()) motivo = saida.errorString();
+    saida.remove();
+    return falhar(erro, motivo);
 }
 
 // A source file read for libzip, with the CRC and count of the bytes it handed over.
@@ -275,68 +309,115 @@ bool gravarArquivo(const QString& caminho, const QList<Entrada>& entradas, QStri
     return true;
 }
 
-std::optional<QList<InfoEntrada>> listarArquivo(const QString& caminho, QString* erro) {
-    Aberto z(caminho, ZIP_RDONLY | ZIP_CHECKCONS);
-    if (!z.get()) {
-        falhar(erro, QStringLiteral("%1: %2").arg(caminho, z.erro()));
-        return std::nullopt;
+Leitor::Leitor(const QString& caminho, const Limites& limites)
+    : caminho_(caminho), limites_(limites) {
+    int codigo = 0;
+    zip_ = zip_open(QFile::encodeName(caminho).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &codigo);
+    if (!zip_) {
+        erro_ = QStringLiteral("%1: %2").arg(caminho, textoErroZip(codigo));
+        return;
     }
+    const zip_int64_t n = zip_get_num_entries(zip_, 0);
+    if (n > limites_.entradas) {
+        erro_ = QStringLiteral("%1: o arquivo compactado tem %2 entradas, mais que as %3 aceitas")
+                    .arg(caminho)
+                    .arg(n)
+                    .arg(limites_.entradas);
+        return;
+    }
+    // The entries are kept only when the whole directory passes: a refused one has none to read.
     QList<InfoEntrada> lista;
-    const zip_int64_t n = zip_get_num_entries(z.get(), 0);
+    QHash<QString, qsizetype> indices;
+    qint64 total = 0;
     for (zip_int64_t i = 0; i < n; ++i) {
         zip_stat_t st;
-        if (zip_stat_index(z.get(), zip_uint64_t(i), 0, &st) != 0) {
-            falhar(erro, QStringLiteral("%1: %2").arg(
-                             caminho, QString::fromLocal8Bit(zip_strerror(z.get()))));
-            return std::nullopt;
+        if (zip_stat_index(zip_, zip_uint64_t(i), 0, &st) != 0) {
+            erro_ =
+                QStringLiteral("%1: %2").arg(caminho, QString::fromLocal8Bit(zip_strerror(zip_)));
+            return;
         }
-        lista.append({QString::fromUtf8(st.name), qint64(st.size), st.crc,
-                      QDateTime::fromSecsSinceEpoch(st.mtime)});
+        const InfoEntrada e{QString::fromUtf8(st.name), qint64(st.size), st.crc,
+                            QDateTime::fromSecsSinceEpoch(st.mtime), qint64(st.comp_size)};
+        // Unsigned sizes past the signed range are refused as the largest.
+        const qint64 tamanho = st.size > zip_uint64_t(kMaximoTamanho) ? kMaximoTamanho : e.tamanho;
+        total = tamanho > kMaximoTamanho - total ? kMaximoTamanho : total + tamanho;
+        if (total > limites_.bytes) {
+            erro_ = QStringLiteral("%1: as entradas passam de %2 bytes descompactadas "
+                                   "(entrada \"%3\")")
+                        .arg(caminho)
+                        .arg(limites_.bytes)
+                        .arg(e.nome);
+            return;
+        }
+        if (tamanho > kMinimoRazao &&
+            tamanho / std::max<qint64>(e.compactado, 1) >= limites_.razao) {
+            erro_ = QStringLiteral("%1: a entrada \"%2\" cresce mais de %3 vezes ao ser "
+                                   "descompactada")
+                        .arg(caminho, e.nome)
+                        .arg(limites_.razao);
+            return;
+        }
+        indices.insert(e.nome.toLower(), lista.size());
+        lista.append(e);
     }
-    return lista;
+    entradas_ = std::move(lista);
+    indices_ = std::move(indices);
 }
 
-bool verificarArquivo(const QString& caminho, QString* erro) {
-    Aberto z(caminho, ZIP_RDONLY | ZIP_CHECKCONS);
-    if (!z.get()) return falhar(erro, QStringLiteral("%1: %2").arg(caminho, z.erro()));
-    const zip_int64_t n = zip_get_num_entries(z.get(), 0);
-    for (zip_int64_t i = 0; i < n; ++i) {
-        zip_stat_t st;
-        if (zip_stat_index(z.get(), zip_uint64_t(i), 0, &st) != 0)
-            return falhar(erro, QString::fromLocal8Bit(zip_strerror(z.get())));
-        if (!lerEntrada(z.get(), zip_uint64_t(i), st, erro)) return false;
-    }
+Leitor::~Leitor() {
+    if (zip_) zip_discard(zip_);
+}
+
+qsizetype Leitor::procurar(const QString& nome) const {
+    return erro_.isEmpty() ? indices_.value(nome.toLower(), -1) : -1;
+}
+
+// The entry may be read: the archive is open and the reads together stay within the limit.
+bool Leitor::reservar(qsizetype indice, QString* erro) {
+    if (!erro_.isEmpty()) return falhar(erro, erro_);
+    if (indice < 0 || indice >= entradas_.size())
+        return falhar(erro, QStringLiteral("%1: entrada inexistente").arg(caminho_));
+    const InfoEntrada& e = entradas_.at(indice);
+    if (lidos_ + e.tamanho > limites_.bytes)
+        return falhar(erro, QStringLiteral("%1: a leitura passa de %2 bytes descompactados "
+                                           "(entrada \"%3\")")
+                                .arg(caminho_)
+                                .arg(limites_.bytes)
+                                .arg(e.nome));
+    lidos_ += e.tamanho;
     return true;
 }
 
-bool extrairEntrada(const QString& caminho, const QString& nome, const QString& destino,
-                    QString* erro) {
-    Aberto z(caminho, ZIP_RDONLY | ZIP_CHECKCONS);
-    if (!z.get()) return falhar(erro, QStringLiteral("%1: %2").arg(caminho, z.erro()));
-    const zip_int64_t i = zip_name_locate(z.get(), nome.toUtf8().constData(), 0);
+std::optional<QByteArray> Leitor::ler(qsizetype indice, QString* erro) {
+    if (!reservar(indice, erro)) return std::nullopt;
     zip_stat_t st;
-    if (i < 0 || zip_stat_index(z.get(), zip_uint64_t(i), 0, &st) != 0)
-        return falhar(erro, QStringLiteral("%1 não está em %2").arg(nome, caminho));
-    QFile saida(destino);
-    if (!saida.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return falhar(
-            erro,
-            QStringLiteral("não foi possível criar %1: %2").arg(destino, saida.errorString()));
-    QString motivo;
-    const bool ok =
-        lerEntrada(z.get(), zip_uint64_t(i), st, &motivo, [&](const char* dados, qint64 n) {
-            if (saida.write(dados, n) == n) return true;
-            motivo =
-                QStringLiteral("não foi possível gravar %1: %2").arg(destino, saida.errorString());
-            return false;
-        });
-    if (ok && saida.flush()) {
-        saida.close();
-        return true;
+    if (zip_stat_index(zip_, zip_uint64_t(indice), 0, &st) != 0) {
+        falhar(erro,
+               QStringLiteral("%1: %2").arg(caminho_, QString::fromLocal8Bit(zip_strerror(zip_))));
+        return std::nullopt;
     }
-    if (motivo.isEmpty()) motivo = saida.errorString();
-    saida.remove();
-    return falhar(erro, motivo);
+    QByteArray dados;
+    dados.reserve(qsizetype(st.size));
+    QString motivo;
+    if (!lerEntrada(zip_, zip_uint64_t(indice), st, &motivo, [&](const char* p, qint64 n) {
+            dados.append(p, qsizetype(n));
+            return true;
+        })) {
+        falhar(erro, QStringLiteral("%1: %2").arg(caminho_, motivo));
+        return std::nullopt;
+    }
+    return dados;
+}
+
+bool Leitor::extrair(qsizetype indice, const QString& destino, QString* erro) {
+    if (!reservar(indice, erro)) return false;
+    zip_stat_t st;
+    if (zip_stat_index(zip_, zip_uint64_t(indice), 0, &st) != 0)
+        return falhar(erro, QStringLiteral("%1: %2").arg(
+                                caminho_, QString::fromLocal8Bit(zip_strerror(zip_))));
+    QString motivo;
+    if (gravarEntrada(zip_, zip_uint64_t(indice), st, destino, &motivo)) return true;
+    return falhar(erro, QStringLiteral("%1: %2").arg(caminho_, motivo));
 }
 
 } // namespace kv::zip

@@ -116,10 +116,21 @@ std::optional<ServidorBanco> lerServidorBanco(const QString& pastaDados) {
     if (arquivo.isEmpty()) return std::nullopt;
     ServidorBanco s;
     s.servidor = ler_ini(kSecaoServidor, QStringLiteral("SERVIDOR"), arquivo).trimmed();
-    bool ok = false;
-    const int porta =
-        ler_ini(kSecaoServidor, QStringLiteral("PORTA"), arquivo).trimmed().toInt(&ok);
-    if (ok && porta > 0) s.porta = porta;
+    // A port written wrong is refused, never replaced by the default: the store would reach
+    // another server, or none, without a word.
+    const QString porta = ler_ini(kSecaoServidor, QStringLiteral("PORTA"), arquivo).trimmed();
+    if (!porta.isEmpty()) {
+        const bool digitos = std::all_of(porta.cbegin(), porta.cend(), [](QChar c) {
+            return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        });
+        const int numero = digitos && porta.size() <= 5 ? porta.toInt() : 0;
+        if (numero >= 1 && numero <= 65535)
+            s.porta = numero;
+        else
+            s.defeito = QStringLiteral("Arquivo %1: porta \"%2\" inválida; a porta do servidor é "
+                                       "um número inteiro de 1 a 65535.")
+                            .arg(QDir::toNativeSeparators(arquivo), porta);
+    }
     s.banco = ler_ini(kSecaoServidor, QStringLiteral("BANCO"), arquivo).trimmed();
     s.usuario = ler_ini(kSecaoServidor, QStringLiteral("USUARIO"), arquivo).trimmed();
     return s;
@@ -244,6 +255,7 @@ bool Database::openServer(const ServidorBanco& servidor, const QString& esquema,
                           const QString& path, Open mode) {
     close();
     path_ = path;
+    if (!servidor.defeito.isEmpty()) return falhar(servidor.defeito);
     engine_ = Engine::PostgreSQL;
     esquema_ = esquema;
     static const QRegularExpression valido(QStringLiteral("^[a-z_][a-z0-9_]*$"));

@@ -29,10 +29,13 @@ struct ServidorBanco {
     int porta = 5432;
     QString banco; // the server database that holds one schema per shared database file
     QString usuario;
+    // Why the connection file cannot be used as written (a port that is no port); empty when it
+    // can. Nothing connects to a server so described: opening fails with this text.
+    QString defeito{};
 };
 
 // The connection file of a data folder: "BANCO.INI", section [SERVIDOR], keys SERVIDOR, PORTA,
-// BANCO, USUARIO.
+// BANCO, USUARIO. PORTA is a whole number from 1 to 65535, 5432 when absent.
 inline constexpr char kArquivoServidor[] = "BANCO.INI";
 // The server named in `pastaDados`'s connection file; nothing when the folder has none (the
 // store keeps its shared databases in SQLite files there).

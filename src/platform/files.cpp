@@ -27,6 +27,21 @@ QString cleanPath(const QString& path) {
     return QDir::cleanPath(path);
 }
 
+// The part of a "C:" path after the drive letter as "/A/B" below the root: "." dropped, ".."
+// taking back the folder before it and nothing at the root itself, as Windows reads "C:\..\X"
+// as "C:\X". No path of the drive climbs out of the folder that stands for it.
+QString filesAbaixoDaRaiz(const QString& caminho) {
+    QStringList partes;
+    for (const QString& parte : caminho.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (parte == QLatin1String("..")) {
+            if (!partes.isEmpty()) partes.removeLast();
+        } else if (parte != QLatin1String(".")) {
+            partes << parte;
+        }
+    }
+    return partes.isEmpty() ? QString() : QLatin1Char('/') + partes.join(QLatin1Char('/'));
+}
+
 } // namespace
 
 QByteArray toCp1252(const QString& text) {
@@ -135,15 +150,13 @@ Paths Paths::fromEnvironment() {
 QString Paths::resolve(const QString& windowsPath) const {
     QString p = windowsPath;
     p.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    QString base = program_;
     if (p.size() >= 2 && p.at(1) == QLatin1Char(':')) {
         // Only drive C: exists on a store machine; any drive letter maps to the same root.
-        base = driveC_;
-        p = p.mid(2);
+        return resolveCaseInsensitive(driveC_ + filesAbaixoDaRaiz(p.mid(2)));
     }
     while (p.startsWith(QLatin1Char('/')))
         p.remove(0, 1);
-    return resolveCaseInsensitive(p.isEmpty() ? base : base + QLatin1Char('/') + p);
+    return resolveCaseInsensitive(p.isEmpty() ? program_ : program_ + QLatin1Char('/') + p);
 }
 
 bool Paths::startedFromDriveC() const {

@@ -18,8 +18,10 @@ public:
     QString programFolder() const { return program_; }
     QString driveCRoot() const { return driveC_; }
     // A path as the store writes it: "C:\TVL\X.DAD" maps under the drive-C root, a relative
-    // one ("DADOS\MERCADO.mdb") under the program folder. Existing files and folders are found
-    // whatever their letter case; the missing rest keeps the given spelling.
+    // one ("DADOS\MERCADO.mdb") under the program folder. A drive path stays under the root
+    // whatever its "..": as on Windows, ".." at the drive's root stays there ("C:\..\..\X" is
+    // "C:\X"). Existing files and folders are found whatever their letter case; the missing
+    // rest keeps the given spelling.
     QString resolve(const QString& windowsPath) const;
     QString data(const QString& name) const { return resolve(QStringLiteral("DADOS\\") + name); }
     // "Started from drive C:": the program folder lies under the drive-C root.

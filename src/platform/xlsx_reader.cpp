@@ -1,9 +1,10 @@
 #include "platform/xlsx_reader.h"
 
-#include <QFile>
+#include "platform/archive.h"
+
+#include <QSet>
 #include <QXmlStreamReader>
 #include <algorithm>
-#include <minizip/unzip.h>
 
 namespace kv {
 
@@ -29,42 +30,17 @@ namespace {
 // The sheet's bounds in every spreadsheet program; a reference beyond them is no cell.
 constexpr int kMaxRow = 1048576;
 constexpr int kMaxColumn = 16384; // XFD
-constexpr ZPOS64_T kReserveMax = 16 * 1024 * 1024;
 
-// The entries of a zip archive, read whole on request.
-class Zip {
-public:
-    explicit Zip(const QString& path) : zip_(unzOpen64(QFile::encodeName(path).constData())) {}
-    ~Zip() {
-        if (zip_) unzClose(zip_);
-    }
-    Zip(const Zip&) = delete;
-    Zip& operator=(const Zip&) = delete;
-    bool isOpen() const { return zip_ != nullptr; }
+// What a workbook may hold, far above a supplier's list of a few thousand lines; a 1 MB file
+// may inflate to gigabytes.
+constexpr zip::Limites kXlsxLimits{10000, qint64(256) << 20, 500};
+constexpr int kXlsxMaxRows = 100000;
+constexpr qint64 kXlsxMaxCells = 1000000;
 
-    // The entry's bytes; no value when the archive has no such entry (names compared
-    // without regard to case, as Office does).
-    std::optional<QByteArray> read(const QString& name) {
-        if (unzLocateFile(zip_, name.toUtf8().constData(), 2) != UNZ_OK) return std::nullopt;
-        unz_file_info64 info{};
-        if (unzGetCurrentFileInfo64(zip_, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
-            unzOpenCurrentFile(zip_) != UNZ_OK)
-            return std::nullopt;
-        QByteArray data;
-        // The size in the entry's header is only a hint: a damaged archive may claim anything.
-        data.reserve(
-            static_cast<qsizetype>(std::min<ZPOS64_T>(info.uncompressed_size, kReserveMax)));
-        char buffer[65536];
-        int n = 0;
-        while ((n = unzReadCurrentFile(zip_, buffer, sizeof buffer)) > 0)
-            data.append(buffer, n);
-        const bool crcOk = unzCloseCurrentFile(zip_) == UNZ_OK;
-        if (n < 0 || !crcOk) return std::nullopt;
-        return data;
-    }
-
-private:
-    unzFile zip_;
+// What the sheets read so far hold, against the workbook's limits.
+struct XlsxCount {
+    int rows = 0;
+    qint64 cells = 0;
 };
 
 // The attribute by its local name, whatever its prefix.
@@ -124,13 +100,23 @@ bool cellReference(const QString& ref, int* row, int* column) {
     return true;
 }
 
-// Cells whose place lies outside the sheet's bounds are left out. False, with the reader's
-// complaint in *error, when the XML is damaged.
+// "D12" for the messages.
+QString xlsxCellName(int row, int column) {
+    QString letters;
+    for (int c = column; c > 0; c = (c - 1) / 26)
+        letters.prepend(QChar(u'A' + (c - 1) % 26));
+    return letters + QString::number(row);
+}
+
+// Cells whose place lies outside the sheet's bounds are left out. False, with the complaint
+// in *error (naming the cell when one is at fault), when the XML is damaged, a shared string
+// index is no string of the workbook, or the workbook passes its rows or cells.
 bool readSheet(const QByteArray& bytes, const QStringList& strings, XlsxSheet* sheet,
-               QString* error) {
+               XlsxCount* count, QString* error) {
     QXmlStreamReader xml(bytes);
     int row = 0;
     int column = 0;
+    int lastCounted = 0;
     while (!xml.atEnd()) {
         xml.readNext();
         if (!xml.isStartElement()) continue;
@@ -156,9 +142,15 @@ bool readSheet(const QByteArray& bytes, const QStringList& strings, XlsxSheet* s
                 if (xml.name() == QLatin1String("v")) {
                     const QString v = xml.readElementText();
                     if (type == QLatin1String("s")) {
-                        const int index = v.toInt();
-                        value =
-                            index >= 0 && index < strings.size() ? strings.at(index) : QString();
+                        bool ok = false;
+                        const int index = v.trimmed().toInt(&ok);
+                        if (!ok || index < 0 || index >= strings.size()) {
+                            *error = QStringLiteral("célula %1: o texto compartilhado \"%2\" "
+                                                    "não existe na pasta de trabalho")
+                                         .arg(placed ? xlsxCellName(r, c) : ref, v);
+                            return false;
+                        }
+                        value = strings.at(index);
                     } else {
                         value = v;
                     }
@@ -166,10 +158,27 @@ bool readSheet(const QByteArray& bytes, const QStringList& strings, XlsxSheet* s
                     value = stringItem(xml);
                 }
             }
-            if (value && placed) sheet->set(r, c, *value);
+            if (!value || !placed) continue;
+            if (r != lastCounted && ++count->rows > kXlsxMaxRows) {
+                *error = QStringLiteral("a pasta de trabalho passa de %1 linhas (linha %2)")
+                             .arg(kXlsxMaxRows)
+                             .arg(r);
+                return false;
+            }
+            lastCounted = r;
+            if (++count->cells > kXlsxMaxCells) {
+                *error = QStringLiteral("a pasta de trabalho passa de %1 células (célula %2)")
+                             .arg(kXlsxMaxCells)
+                             .arg(xlsxCellName(r, c));
+                return false;
+            }
+            sheet->set(r, c, *value);
         }
     }
-    if (xml.hasError()) *error = xml.errorString();
+    if (xml.hasError())
+        *error = QStringLiteral("linha %1 do XML danificada: %2")
+                     .arg(xml.lineNumber())
+                     .arg(xml.errorString());
     return !xml.hasError();
 }
 
@@ -189,10 +198,21 @@ std::optional<XlsxWorkbook> readXlsx(const QString& path, QString* error) {
         if (error) *error = why;
         return std::nullopt;
     };
-    Zip zip(path);
-    if (!zip.isOpen()) return fail(QStringLiteral("Não é uma pasta de trabalho .xlsx: ") + path);
-    const std::optional<QByteArray> workbook = zip.read(QStringLiteral("xl/workbook.xml"));
-    const std::optional<QByteArray> rels = zip.read(QStringLiteral("xl/_rels/workbook.xml.rels"));
+    zip::Leitor zip(path, kXlsxLimits);
+    if (!zip.aberto()) return fail(QStringLiteral("Não é uma pasta de trabalho .xlsx: ") + path);
+    if (!zip.erro().isEmpty()) return fail(zip.erro());
+    // An entry the workbook names; none when the archive lacks it, an error when it is there
+    // but cannot be read.
+    QString damaged;
+    auto read = [&zip, &damaged](const QString& name) -> std::optional<QByteArray> {
+        const qsizetype i = zip.procurar(name);
+        if (i < 0) return std::nullopt;
+        return zip.ler(i, &damaged);
+    };
+    const std::optional<QByteArray> workbook = read(QStringLiteral("xl/workbook.xml"));
+    if (!damaged.isEmpty()) return fail(damaged);
+    const std::optional<QByteArray> rels = read(QStringLiteral("xl/_rels/workbook.xml.rels"));
+    if (!damaged.isEmpty()) return fail(damaged);
     if (!workbook || !rels) return fail(QStringLiteral("Pasta de trabalho sem planilhas: ") + path);
 
     QHash<QString, QString> targets;
@@ -208,25 +228,38 @@ std::optional<XlsxWorkbook> readXlsx(const QString& path, QString* error) {
         }
     }
     QStringList strings;
-    QString damaged;
-    if (const std::optional<QByteArray> bytes = zip.read(stringsEntry);
-        bytes && !sharedStrings(*bytes, &strings, &damaged))
+    const std::optional<QByteArray> stringBytes = read(stringsEntry);
+    if (!damaged.isEmpty() || (stringBytes && !sharedStrings(*stringBytes, &strings, &damaged)))
         return fail(QStringLiteral("Textos da pasta de trabalho danificados: ") + damaged);
 
     XlsxWorkbook result;
+    XlsxCount count;
+    QSet<QString> sheetNames;             // in lower case, as the spreadsheet programs compare
+    QHash<QString, QString> sheetOfEntry; // the sheet that read each entry, by its name
     QXmlStreamReader xml(*workbook);
     while (!xml.atEnd()) {
         xml.readNext();
         if (!xml.isStartElement() || xml.name() != QLatin1String("sheet")) continue;
         XlsxSheet sheet;
         sheet.name = attribute(xml, QLatin1String("name"));
-        const std::optional<QByteArray> bytes =
-            zip.read(targets.value(attribute(xml, QLatin1String("id"))));
-        if (!bytes)
-            return fail(QStringLiteral("Planilha ausente na pasta de trabalho: ") + sheet.name);
-        if (!readSheet(*bytes, strings, &sheet, &damaged))
+        if (sheetNames.contains(sheet.name.toLower()))
+            return fail(QStringLiteral("Pasta de trabalho com duas planilhas chamadas ") +
+                        sheet.name);
+        sheetNames.insert(sheet.name.toLower());
+        const QString sheetEntry = targets.value(attribute(xml, QLatin1String("id")));
+        // Every sheet its own entry: one entry named again and again would be read as often.
+        if (sheetOfEntry.contains(sheetEntry.toLower()))
+            return fail(QStringLiteral("Planilhas %1 e %2 com o mesmo conteúdo: %3")
+                            .arg(sheetOfEntry.value(sheetEntry.toLower()), sheet.name, sheetEntry));
+        sheetOfEntry.insert(sheetEntry.toLower(), sheet.name);
+        const std::optional<QByteArray> bytes = read(sheetEntry);
+        if (!damaged.isEmpty())
             return fail(QStringLiteral("Planilha danificada: ") + sheet.name +
                         QStringLiteral(": ") + damaged);
+        if (!bytes)
+            return fail(QStringLiteral("Planilha ausente na pasta de trabalho: ") + sheet.name);
+        if (!readSheet(*bytes, strings, &sheet, &count, &damaged))
+            return fail(QStringLiteral("Planilha ") + sheet.name + QStringLiteral(", ") + damaged);
         result.sheets << sheet;
     }
     if (xml.hasError()) return fail(xml.errorString());

@@ -31,7 +31,10 @@ struct XlsxWorkbook {
 // Reads an .xlsx workbook: the sheets named by xl/workbook.xml through its relationships
 // (relative or absolute targets), shared strings (rich text runs joined, phonetic runs
 // skipped), inline strings, booleans, formula strings and numbers; namespace prefixes are
-// ignored. No value and the reason in *error when the file is not a readable workbook.
+// ignored. No value and the reason in *error (naming the sheet and cell where one is at fault)
+// when the file is not a readable workbook: damaged XML or entries, a shared string index that
+// names no string, two sheets of one name or of one entry, or more entries, uncompressed bytes,
+// rows or cells than a workbook is allowed; nothing of such a workbook is given back.
 std::optional<XlsxWorkbook> readXlsx(const QString& path, QString* error = nullptr);
 
 // The day an Excel date serial stands for (1900 system, with its phantom 29 February 1900).

@@ -4,6 +4,7 @@
 #include "platform/controles.h"
 #include "platform/db.h"
 #include "platform/files.h"
+#include "platform/numero_digitado.h"
 #include "pos/cancelamento_cupom.h"
 #include "pos/entrada_manual_cupom.h"
 #include "startup/app.h"
@@ -180,10 +181,6 @@ void CANCCUP::LIMPAR() {
         campo->clear();
 }
 
-double CANCCUP::cupomAutomatico() const {
-    return valorNumerico(Text2[1]->text());
-}
-
 void CANCCUP::esvaziarListas() {
     List1->clear();
     List2->clear();
@@ -195,18 +192,38 @@ void CANCCUP::esvaziarListas() {
 void CANCCUP::pesquisar() {
     const QDate data = dataDigitadaCanccup(Text2[0]->text());
     if (Text2[0]->text().trimmed().isEmpty() || Text2[1]->text().trimmed().isEmpty()) return;
+    const NumeroDigitado cupom = lerNumeroDigitado(
+        Text2[1]->text(), {QStringLiteral("Número do cupom"), TipoNumero::Contagem, false, true});
+    if (!cupom.ok()) {
+        aviso(cupom.erro);
+        Text2[1]->setFocus();
+        return;
+    }
     esvaziarListas();
+    // The coupon of this search is the one listed and cancelled, whatever the field holds later.
+    cupomPesquisado_ = cupom.inteiro();
+    cupomDigitado_ = Text2[1]->text().trimmed();
+    diaPesquisado_ = data;
     Ampulheta ampulheta;
+    QStringList recusados;
     for (int caixa = kPrimeiroCaixaPolicaix; caixa <= kUltimoCaixaPolicaix; ++caixa) {
         const QString caminho =
             caminhoDiarioPolicaix(app_.paths(), app_.state.item(42), caixa, data);
         bool lido = false;
         const QByteArray conteudo = lerArquivo(caminho, &lido);
         if (!lido) continue;
-        for (const CupomPolicaix& cupom : cuponsNoDiario(conteudo, caminho, cupomAutomatico())) {
-            cupons_.push_back(cupom);
-            List1->addItem(linhaListaCupom(cupom));
+        if (const auto defeito = defeitoCupomPolicaix(conteudo, caminho, cupomPesquisado_)) {
+            recusados << *defeito;
+            continue;
         }
+        for (const CupomPolicaix& achado : cuponsNoDiario(conteudo, caminho, cupomPesquisado_)) {
+            cupons_.push_back(achado);
+            List1->addItem(linhaListaCupom(achado));
+        }
+    }
+    if (!recusados.isEmpty()) {
+        ampulheta.desligar();
+        aviso(recusados.join(QLatin1Char('\n')));
     }
 }
 
@@ -219,8 +236,15 @@ void CANCCUP::escolherCupom(int linha) {
     escolhido_ = cupons_[size_t(linha)];
     bool lido = false;
     conteudoListado_ = lerArquivo(escolhido_.caminho, &lido);
+    // The journal is read again: the checkout may have written it since the search.
+    if (const auto defeito =
+            defeitoCupomPolicaix(conteudoListado_, escolhido_.caminho, cupomPesquisado_)) {
+        ampulheta.desligar();
+        aviso(*defeito);
+        return;
+    }
     try {
-        for (const ItemPolicaix& item : itensNoDiario(conteudoListado_, cupomAutomatico())) {
+        for (const ItemPolicaix& item : itensNoDiario(conteudoListado_, cupomPesquisado_)) {
             const auto produto = lerProdutoCancelado(app_.mercado(), item.cod_produto);
             List2->addItem(linhaListaItem(item, produto ? produto->descricao : QString()));
             itens_.push_back(item);
@@ -246,11 +270,11 @@ void CANCCUP::cancela_agora() {
                                  "Nada foi cancelado."));
             return;
         }
-        const QByteArray novo = cancelarCupomNoDiario(atual, cupomAutomatico());
+        const QByteArray novo = cancelarCupomNoDiario(atual, cupomPesquisado_);
         const VendaCancelada venda{.fluxo = FluxoCancelamento::CanccupAutomatico,
                                    .caixa = {},
-                                   .data = dataDigitadaCanccup(Text2[0]->text()),
-                                   .cupom = Text2[1]->text().trimmed(),
+                                   .data = diaPesquisado_,
+                                   .cupom = cupomDigitado_,
                                    .hora = {},
                                    .total = escolhido_.valor};
         // The journal's new bytes wait beside it and take its place once the database kept the

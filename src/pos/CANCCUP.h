@@ -3,6 +3,7 @@
 #include "pos/diario_policaix.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QWidget>
 #include <array>
 #include <vector>
@@ -55,10 +56,13 @@ protected:
 private:
     void aviso(const QString& texto);
     bool confirmar(const QString& texto);
-    double cupomAutomatico() const;
     void esvaziarListas();
 
     App& app_;
+    // The coupon of the last search: its value, the text typed and the sale's day.
+    qint64 cupomPesquisado_ = 0;
+    QString cupomDigitado_;
+    QDate diaPesquisado_;
     std::vector<CupomPolicaix> cupons_;
     std::vector<ItemPolicaix> itens_;
     // The journal chosen in List1, and its content as it was listed.

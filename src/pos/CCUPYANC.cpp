@@ -2,6 +2,7 @@
 
 #include "platform/ampulheta.h"
 #include "platform/db.h"
+#include "platform/numero_digitado.h"
 #include "pos/entrada_manual_cupom.h"
 #include "startup/app.h"
 #include "startup/utilities.h"
@@ -157,6 +158,13 @@ void CCUPYANC::listartudo_por_numero_do_cupom() {
         Text2[2]->setFocus();
         return;
     }
+    const NumeroDigitado digitado = lerNumeroDigitado(
+        Text2[1]->text(), {QStringLiteral("Nº do cupom"), TipoNumero::Contagem, false, true});
+    if (!digitado.ok()) {
+        mensagem(app_, digitado.erro);
+        Text2[1]->setFocus();
+        return;
+    }
     const QString cupom = cupomYanco(Text2[1]->text());
     if (cupom.isEmpty()) {
         Text2[1]->setFocus();
@@ -190,7 +198,7 @@ void CCUPYANC::listartudo_por_numero_do_cupom() {
 void CCUPYANC::List1_Click() {
     List2->clear();
     if (!cupom_) return;
-    if (const auto erro = valorAlemDoLimiteYanco(*cupom_)) {
+    if (const auto erro = defeitoCupomYanco(*cupom_)) {
         esquecerCupom();
         mensagem(app_, *erro);
         return;

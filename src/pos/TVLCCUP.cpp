@@ -177,7 +177,7 @@ void TVLCCUP::pesquisar() {
     grid_cupom->setMaxRows(0);
     itens_.clear();
     const QByteArray conteudo = diario.readAll();
-    if (const auto erro = valorAlemDoLimiteTvl(conteudo, venda.cupom, diario.fileName())) {
+    if (const auto erro = defeitoCupomTvl(conteudo, venda.cupom, diario.fileName())) {
         ampulheta.desligar();
         aviso(*erro);
         return;
@@ -227,11 +227,13 @@ void TVLCCUP::VAIPROCURAR() {
         Database mes;
         QString erro;
         if (!abrirMesLogs(mes, caminho, &erro)) throw DbError(erro);
+        QString defeito;
         const auto linhas = logsDoHorario(mes, valorInteiro(Text2[3]->text()), dia,
-                                          Text2[1]->text(), Text2[2]->text());
+                                          Text2[1]->text(), Text2[2]->text(), &defeito);
         if (!linhas) {
             ampulheta.desligar();
-            aviso(QStringLiteral("Digite as horas no formato hh:mm."));
+            aviso(defeito.isEmpty() ? QStringLiteral("Digite as horas no formato hh:mm.")
+                                    : defeito);
             return;
         }
         Money subtotal;

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <optional>
 
 namespace kv {
@@ -35,9 +35,8 @@ ResultadoArquivamento arquivarMovimento(const Paths& paths, const QString& pasta
                                         const QString& pastaBackup, const QDate& mes,
                                         const QDate& hoje);
 
-// Whether an entry may be unpacked: a database ("*.MDB") right in the "dados/" folder, no
-// other path.
-bool entradaRestauravel(const QString& nome);
+// The last change of a database: its write-ahead log holds the changes not yet written back.
+QDateTime ultimaAlteracao(const QString& caminho);
 
 struct ResultadoRestauracao {
     enum class Situacao {
@@ -49,13 +48,5 @@ struct ResultadoRestauracao {
     QString erro;
     QStringList substituidos; // paths of the databases put in place
 };
-
-// Unpacks the databases of `arquivo` below item 46's folder. Every entry is checked, unpacked
-// beside its database under a temporary name and verified (CRC, opens as a database) before
-// any is put in place; a database newer than its archived copy is replaced only when
-// `substituirMaisNovo(caminho)` says so, one that another connection holds open not at all.
-ResultadoRestauracao
-restaurarMovimento(const Paths& paths, const QString& pastaDados, const QString& arquivo,
-                   const std::function<bool(const QString&)>& substituirMaisNovo);
 
 } // namespace kv

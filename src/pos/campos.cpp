@@ -2,6 +2,7 @@
 
 #include "startup/utilities.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kv {
@@ -53,8 +54,38 @@ QByteArray quantidadeTexto(double quantidade) {
     return texto;
 }
 
-bool alemDoLimiteArquivo(QStringView texto, TipoNumero tipo) {
-    return std::abs(valorNumerico(texto)) > limiteDigitado(tipo).toDoubleForRatio();
+QString defeitoNumeroArquivo(QStringView texto, const RegraCampoArquivo& regra) {
+    // A long field is shown by its beginning: the message is read in a box.
+    const QString mostrado =
+        texto.size() > 20 ? texto.left(20).toString() + QStringLiteral("...") : texto.toString();
+    const QString invalido =
+        QStringLiteral("um valor inválido (%1 \"%2\")").arg(regra.campo, mostrado);
+    QStringView t = regra.soDigitos ? texto : texto.trimmed();
+    if (!regra.soDigitos && regra.negativo && t.startsWith(u'-')) t = t.mid(1);
+    const qsizetype ponto = regra.soDigitos ? -1 : t.indexOf(u'.');
+    const QStringView inteiro = ponto < 0 ? t : t.left(ponto);
+    const QStringView decimais = ponto < 0 ? QStringView() : t.mid(ponto + 1);
+    const auto digitos = [](QStringView d) {
+        return std::all_of(d.begin(), d.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    };
+    if (inteiro.isEmpty() || !digitos(inteiro) || (ponto >= 0 && decimais.isEmpty()) ||
+        !digitos(decimais))
+        return invalido;
+    qsizetype casas = decimais.size();
+    while (casas > 0 && decimais.at(casas - 1) == u'0')
+        --casas;
+    if (casas > (regra.tipo == TipoNumero::Quantidade ? 3
+                 : regra.tipo == TipoNumero::Contagem ? 0
+                                                      : 4))
+        return invalido;
+    // Past 15 significant digits every limit is passed, and a double no longer holds the value.
+    qsizetype zeros = 0;
+    while (zeros < inteiro.size() - 1 && inteiro.at(zeros) == u'0')
+        ++zeros;
+    if (inteiro.size() - zeros > 15 ||
+        std::abs(valorNumerico(t)) > limiteDigitado(regra.tipo).toDoubleForRatio())
+        return QStringLiteral("um valor além do que o sistema guarda");
+    return {};
 }
 
 } // namespace kv

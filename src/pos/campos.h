@@ -32,8 +32,19 @@ QString decimal3(double quantidade);
 // ("2", "2.5", "0.125").
 QByteArray quantidadeTexto(double quantidade);
 
-// A number a checkout's file brings beyond what the columns of its kind hold (read as the file's
-// readers read it, compared without overflowing).
-bool alemDoLimiteArquivo(QStringView texto, TipoNumero tipo = TipoNumero::Dinheiro);
+// What a number field of a checkout's file may hold.
+struct RegraCampoArquivo {
+    QString campo; // the field as the message names it ("quantidade", "preço")
+    TipoNumero tipo = TipoNumero::Dinheiro;
+    bool negativo = false;  // the format gives the field a minus sign
+    bool soDigitos = false; // a fixed-width field: digits only, no sign, point or blanks
+};
+
+// Why a number field of a checkout's file cannot be taken, worded to follow "traz" in the
+// readers' messages: not written as the checkouts write numbers (blanks around, a minus sign
+// where the rule has one, digits, one "." with digits; no exponent, "inf" or "nan"), more
+// decimals than its kind keeps, or a value beyond what the columns of its kind hold. Empty when
+// it can be taken: valorNumerico and Money::readNumber then read it exactly as written.
+QString defeitoNumeroArquivo(QStringView texto, const RegraCampoArquivo& regra);
 
 } // namespace kv

@@ -2,7 +2,11 @@
 
 #include "platform/files.h"
 #include "platform/quantity.h"
+#include "pos/campos.h"
 #include "startup/utilities.h"
+
+#include <QDir>
+#include <algorithm>
 
 namespace kv {
 
@@ -22,7 +26,7 @@ QString campoPolicaix(const QByteArray& linha, int de, int ate) {
     return fromCp1252(linha.mid(de - 1, ate - de + 1));
 }
 
-bool doCupom(const QByteArray& linha, const char* tipo, double cupom) {
+bool doCupom(const QByteArray& linha, const char* tipo, qint64 cupom) {
     return linha.startsWith(tipo) && valorNumerico(campoPolicaix(linha, 3, 8)) == cupom;
 }
 
@@ -38,7 +42,7 @@ QString caminhoDiarioPolicaix(const Paths& paths, const QString& item42, int cai
 }
 
 std::vector<CupomPolicaix> cuponsNoDiario(const QByteArray& conteudo, const QString& caminho,
-                                          double cupom) {
+                                          qint64 cupom) {
     std::vector<CupomPolicaix> achados;
     bool aberto = false;
     QString hora;
@@ -57,12 +61,49 @@ std::vector<CupomPolicaix> cuponsNoDiario(const QByteArray& conteudo, const QStr
     return achados;
 }
 
+std::optional<QString> defeitoCupomPolicaix(const QByteArray& conteudo, const QString& caminho,
+                                            qint64 cupom) {
+    int numeroLinha = 0;
+    for (const QByteArray& linha : linhasPolicaix(conteudo)) {
+        ++numeroLinha;
+        QString defeito;
+        if (doCupom(linha, "09", cupom)) {
+            const QByteArray codigo = linha.mid(28, 16);
+            const QByteArray digitos = codigo.trimmed();
+            const bool codigoLegivel = !digitos.isEmpty() && codigo.endsWith(digitos) &&
+                                       std::all_of(digitos.begin(), digitos.end(),
+                                                   [](char c) { return c >= '0' && c <= '9'; });
+            if (linha.size() < 91)
+                defeito = QStringLiteral("um registro incompleto");
+            else if (!codigoLegivel)
+                defeito = QStringLiteral("um valor inválido (código \"%1\")")
+                              .arg(campoPolicaix(linha, 29, 44));
+            else if (linha.at(90) != ' ' && linha.at(90) != '1')
+                defeito = QStringLiteral("um valor inválido (pesado \"%1\")")
+                              .arg(campoPolicaix(linha, 91, 91));
+            else
+                defeito = defeitoNumeroArquivo(
+                    campoPolicaix(linha, 45, 50),
+                    {QStringLiteral("quantidade"), TipoNumero::Quantidade, false, true});
+        } else if (doCupom(linha, "11", cupom)) {
+            defeito = linha.size() < 50 ? QStringLiteral("um registro incompleto")
+                                        : defeitoNumeroArquivo(campoPolicaix(linha, 41, 50),
+                                                               {QStringLiteral("total"),
+                                                                TipoNumero::Dinheiro, false, true});
+        }
+        if (!defeito.isEmpty())
+            return QStringLiteral("O diário %1, linha %2, traz %3: o cupom não foi listado.")
+                .arg(QDir::toNativeSeparators(caminho), QString::number(numeroLinha), defeito);
+    }
+    return std::nullopt;
+}
+
 QString linhaListaCupom(const CupomPolicaix& cupom) {
     return QStringLiteral("VALOR DA NOTA:") + cupom.valor.toFixed(10) + QLatin1Char(' ') +
            cupom.hora + QStringLiteral(" >") + cupom.caminho;
 }
 
-std::vector<ItemPolicaix> itensNoDiario(const QByteArray& conteudo, double cupom) {
+std::vector<ItemPolicaix> itensNoDiario(const QByteArray& conteudo, qint64 cupom) {
     std::vector<ItemPolicaix> itens;
     for (const QByteArray& linha : linhasPolicaix(conteudo)) {
         if (!doCupom(linha, "09", cupom)) continue;
@@ -90,7 +131,7 @@ QString linhaListaItem(const ItemPolicaix& item, const QString& descricao) {
            QLatin1Char(' ') + quantidade.rightJustified(10);
 }
 
-QByteArray cancelarCupomNoDiario(const QByteArray& conteudo, double cupom) {
+QByteArray cancelarCupomNoDiario(const QByteArray& conteudo, qint64 cupom) {
     QByteArray novo = conteudo;
     qsizetype inicio = 0;
     while (inicio < novo.size()) {

@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QDate>
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace kv {
@@ -34,7 +35,15 @@ struct CupomPolicaix {
 
 // The coupons numbered `cupom` (compared by value) in one journal's content.
 std::vector<CupomPolicaix> cuponsNoDiario(const QByteArray& conteudo, const QString& caminho,
-                                          double cupom);
+                                          qint64 cupom);
+
+// The first record of the coupon numbered `cupom` in the journal `caminho` that is not as the
+// checkout writes it (an item shorter than its 91 characters, its product code not digits to
+// position 44, its quantity not six digits, its weighed flag neither blank nor "1"; a total not
+// ten digits): the message naming the journal and the line; nothing when every record reads.
+// Such a coupon is neither listed nor cancelled.
+std::optional<QString> defeitoCupomPolicaix(const QByteArray& conteudo, const QString& caminho,
+                                            qint64 cupom);
 // The line of List1 for a coupon found.
 QString linhaListaCupom(const CupomPolicaix& cupom);
 
@@ -47,11 +56,11 @@ struct ItemPolicaix {
 };
 
 // The items of the coupon numbered `cupom` in a journal's content.
-std::vector<ItemPolicaix> itensNoDiario(const QByteArray& conteudo, double cupom);
+std::vector<ItemPolicaix> itensNoDiario(const QByteArray& conteudo, qint64 cupom);
 // The line of List2 for an item; `descricao` empty when the product is not registered.
 QString linhaListaItem(const ItemPolicaix& item, const QString& descricao);
 
 // The content with every "09" record of the coupon turned into "17"; every other byte kept.
-QByteArray cancelarCupomNoDiario(const QByteArray& conteudo, double cupom);
+QByteArray cancelarCupomNoDiario(const QByteArray& conteudo, qint64 cupom);
 
 } // namespace kv

@@ -1,8 +1,10 @@
 #include "pos/restzip.h"
 
 #include "platform/ampulheta.h"
+#include "platform/archive.h"
 #include "platform/controles.h"
-#include "pos/arquivo_movimento.h"
+#include "platform/db.h"
+#include "platform/files.h"
 #include "startup/app.h"
 
 #include <QCloseEvent>
@@ -15,8 +17,15 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <list>
 
 namespace kv {
 
@@ -36,7 +45,127 @@ QStringList raizes(const App& app) {
     return r;
 }
 
+// A store packs two logs a month of some megabytes each; these allow the month logs of decades.
+constexpr zip::Limites kRestzipLimites{1000, qint64(1) << 30, 500};
+// The zip format keeps times to two seconds.
+constexpr int kRestzipFolgaSegundos = 2;
+
+ResultadoRestauracao falhaRestzip(const QString& erro) {
+    ResultadoRestauracao r;
+    r.erro = erro;
+    return r;
+}
+
 } // namespace
+
+bool entradaDoMovimento(const QString& nome) {
+    static const QRegularExpression forma(
+        QStringLiteral("^dados/((0[1-9]|1[0-2])[0-9]{2}|[0-9]{4}s)\\.mdb$"),
+        QRegularExpression::CaseInsensitiveOption);
+    return forma.match(nome).hasMatch();
+}
+
+ResultadoRestauracao
+restaurarZipMovimento(const Paths& paths, const QString& pastaDados, const QString& arquivo,
+                      const std::function<bool(const SubstituicaoMovimento&)>& substituir) {
+    // An empty item 46 is the program folder, as for the archiving.
+    if (pastaDados.split(QRegularExpression(QStringLiteral("[\\\\/]")))
+            .contains(QStringLiteral("..")))
+        return falhaRestzip(
+            QStringLiteral("a pasta dos dados (item 46) \"%1\" não é válida").arg(pastaDados));
+    QString base = pastaDados.trimmed();
+    if (!base.isEmpty() && !base.endsWith(QLatin1Char('\\'))) base += QLatin1Char('\\');
+    const QString pasta = paths.resolve(base + QStringLiteral("dados"));
+
+    zip::Leitor zip(arquivo, kRestzipLimites);
+    if (!zip.erro().isEmpty()) return falhaRestzip(zip.erro());
+    if (zip.entradas().isEmpty())
+        return falhaRestzip(
+            QStringLiteral("%1: o arquivo não contém bancos de dados").arg(arquivo));
+
+    struct Banco {
+        qsizetype indice;
+        QString alvo;
+        QString novo;
+    };
+    std::list<Banco> bancos;
+    QSet<QString> vistos;
+    for (qsizetype i = 0; i < zip.entradas().size(); ++i) {
+        const QString nome = zip.entradas().at(i).nome;
+        if (!entradaDoMovimento(nome))
+            return falhaRestzip(QStringLiteral("%1: a entrada \"%2\" não é um banco do movimento")
+                                    .arg(arquivo, nome));
+        const QString arquivoBanco = nome.section(QLatin1Char('/'), 1).toUpper();
+        if (vistos.contains(arquivoBanco))
+            return falhaRestzip(
+                QStringLiteral("%1: a entrada \"%2\" aparece duas vezes").arg(arquivo, nome));
+        vistos << arquivoBanco;
+        bancos.push_back({i, paths.resolve(base + QStringLiteral("dados\\") + arquivoBanco), {}});
+    }
+
+    // Everything unpacked and opened before anything is replaced; the temporary folder beside
+    // the logs keeps the renames on one file system and goes with whatever is left in it.
+    if (!QDir().mkpath(pasta))
+        return falhaRestzip(QStringLiteral("não foi possível criar a pasta %1").arg(pasta));
+    QTemporaryDir temporaria(pasta + QStringLiteral("/.restaurar-XXXXXX"));
+    if (!temporaria.isValid())
+        return falhaRestzip(QStringLiteral("não foi possível gravar em %1: %2")
+                                .arg(pasta, temporaria.errorString()));
+    QString erro;
+    for (Banco& b : bancos) {
+        b.novo = temporaria.filePath(QFileInfo(b.alvo).fileName());
+        if (!zip.extrair(b.indice, b.novo, &erro)) return falhaRestzip(erro);
+        Database db;
+        if (!db.open(b.novo))
+            return falhaRestzip(
+                QStringLiteral("%1: \"%2\" não é um banco de dados: %3")
+                    .arg(arquivo, zip.entradas().at(b.indice).nome, db.lastError()));
+    }
+
+    // Every database that exists is asked for, the times shown as they are: a copy dated in
+    // the future passes no comparison.
+    for (auto it = bancos.begin(); it != bancos.end();) {
+        if (QFileInfo::exists(it->alvo) && !substituir({it->alvo, ultimaAlteracao(it->alvo),
+                                                        zip.entradas().at(it->indice).modificado}))
+            it = bancos.erase(it);
+        else
+            ++it;
+    }
+
+    std::list<BancoLocalExclusivo> travas;
+    for (const Banco& b : bancos) {
+        if (!QFileInfo::exists(b.alvo)) continue;
+        const BancoLocalExclusivo& t = travas.emplace_back(b.alvo);
+        if (!t.travado())
+            return falhaRestzip(
+                QStringLiteral("%1 não pode ser substituído: %2").arg(b.alvo, t.motivo()));
+    }
+
+    ResultadoRestauracao r;
+    const QDateTime agora = QDateTime::currentDateTime();
+    for (const Banco& b : bancos) {
+        // The restored file carries its archived time (never one still to come), so that the
+        // same archive restored again finds it as old as its copy.
+        QFile novo(b.novo);
+        if (novo.open(QIODevice::ReadWrite))
+            novo.setFileTime(std::min(zip.entradas().at(b.indice).modificado, agora),
+                             QFileDevice::FileModificationTime);
+        novo.close();
+        if (std::rename(QFile::encodeName(b.novo).constData(),
+                        QFile::encodeName(b.alvo).constData()) != 0) {
+            r.erro = QStringLiteral("não foi possível gravar %1: %2")
+                         .arg(b.alvo, QString::fromLocal8Bit(std::strerror(errno)));
+            if (!r.substituidos.isEmpty())
+                r.erro += QStringLiteral(" (já substituídos: %1)")
+                              .arg(r.substituidos.join(QStringLiteral(", ")));
+            return r;
+        }
+        r.substituidos << b.alvo;
+    }
+    r.situacao = r.substituidos.isEmpty() ? ResultadoRestauracao::Situacao::NadaSubstituido
+                                          : ResultadoRestauracao::Situacao::Restaurado;
+    return r;
+}
 
 restzip::restzip(App& app, QWidget* parent) : QWidget(parent), app_(app) {
     setObjectName(kJanelaRestzip);
@@ -116,16 +245,29 @@ void restzip::descompactar() {
         return;
     const QString pellaro = QString::fromLatin1(kTituloPellaro);
     Ampulheta ampulheta;
-    const ResultadoRestauracao r = restaurarMovimento(
+    const ResultadoRestauracao r = restaurarZipMovimento(
         app_.paths(), app_.item(46), QDir::fromNativeSeparators(arquivo),
-        [&](const QString& caminho) {
+        [&](const SubstituicaoMovimento& s) {
+            const QString caminho = QDir::toNativeSeparators(s.caminho);
+            const QString quando = s.copia.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+            QString texto;
+            if (!s.copia.isValid() ||
+                s.copia > QDateTime::currentDateTime().addSecs(kRestzipFolgaSegundos))
+                texto = QStringLiteral("A cópia de %1 no arquivo compactado tem data futura "
+                                       "(%2). Deseja substituir o arquivo mesmo assim?")
+                            .arg(caminho, quando);
+            else if (s.atual > s.copia.addSecs(kRestzipFolgaSegundos))
+                texto = QStringLiteral("O arquivo %1 é mais novo que a cópia no arquivo "
+                                       "compactado. Deseja substituí-lo mesmo assim?")
+                            .arg(caminho);
+            else
+                texto = QStringLiteral("O arquivo %1 será substituído pela cópia de %2 do "
+                                       "arquivo compactado. Deseja substituí-lo?")
+                            .arg(caminho, quando);
             ampulheta.desligar();
-            const bool sim = d.message({QStringLiteral("O arquivo %1 é mais novo que a "
-                                                       "cópia no arquivo compactado. "
-                                                       "Deseja substituí-lo mesmo assim?")
-                                            .arg(QDir::toNativeSeparators(caminho)),
-                                        pellaro, Dialogs::Icon::Critical, Dialogs::Buttons::YesNo,
-                                        Dialogs::Answer::No}) == Dialogs::Answer::Yes;
+            const bool sim =
+                d.message({texto, pellaro, Dialogs::Icon::Critical, Dialogs::Buttons::YesNo,
+                           Dialogs::Answer::No}) == Dialogs::Answer::Yes;
             ampulheta.ligar();
             return sim;
         });

@@ -59,6 +59,20 @@ std::optional<QByteArray> cupomDaLinha(const QByteArray& linha, bool tambem017) 
     return linha.mid(i + marca.size());
 }
 
+// A number column of a LOGS row written as the journal writes numbers, so that the one check of
+// the checkouts' numbers applies to it: a quantity as stored, money from its ten-thousandths.
+QString textoColunaLogs(const QVariant& valor, int decimais) {
+    const bool dinheiro = decimais == 4;
+    if (valor.isNull()) return QStringLiteral("0");
+    if (valor.typeId() == QMetaType::Double)
+        return QString::number(valor.toDouble() / (dinheiro ? Money::UnitsPerReal : 1), 'f',
+                               decimais);
+    bool inteiro = false;
+    const qlonglong n = valor.toLongLong(&inteiro);
+    if (inteiro && dinheiro) return Money::fromUnits(n).toString(4);
+    return valor.toString();
+}
+
 } // namespace
 
 QString caminhoDiarioCaixa(const Paths& paths, const QString& caixa, const QDate& dia) {
@@ -89,15 +103,16 @@ QList<ItemCupomDiario> itensDoCupom(Database& db, const QByteArray& diario, cons
         i.descricao = q.value(0).toString();
         i.digito = q.value(1).toString();
         i.preco_unitario = Money::readNumber(QString::fromLatin1(campoTvl(linha, "#02")));
-        i.quantidade = arredondarQuantidade(campoTvl(linha, "#03").toDouble());
+        i.quantidade =
+            arredondarQuantidade(valorNumerico(QString::fromLatin1(campoTvl(linha, "#03"))));
         i.total = Money::readNumber(QString::fromLatin1(campoTvl(linha, "#06")));
         itens << i;
     }
     return itens;
 }
 
-std::optional<QString> valorAlemDoLimiteTvl(const QByteArray& diario, const QString& cupom,
-                                            const QString& arquivo) {
+std::optional<QString> defeitoCupomTvl(const QByteArray& diario, const QString& cupom,
+                                       const QString& arquivo) {
     const QByteArray numero = cupom.toLatin1();
     const double limite = limiteDigitado(TipoNumero::Dinheiro).toDoubleForRatio();
     double soma = 0;
@@ -105,17 +120,30 @@ std::optional<QString> valorAlemDoLimiteTvl(const QByteArray& diario, const QStr
     for (const QByteArray& l : linhasTvl(diario)) {
         ++numeroLinha;
         const QByteArray linha = semQuebra(l);
-        if (cupomDaLinha(linha, true) != numero || linha.indexOf("#02") < 9) continue;
+        if (cupomDaLinha(linha, true) != numero) continue;
+        // The cancelled item ("017") carries its price and total with a minus sign.
+        const bool cancelado = linha.startsWith("017");
         const QString total = QString::fromLatin1(campoTvl(linha, "#06"));
-        soma += std::abs(valorNumerico(total));
-        if (alemDoLimiteArquivo(QString::fromLatin1(campoTvl(linha, "#02"))) ||
-            alemDoLimiteArquivo(QString::fromLatin1(campoTvl(linha, "#03")),
-                                TipoNumero::Quantidade) ||
-            alemDoLimiteArquivo(total) || soma > limite)
-            return QStringLiteral("O diário %1, linha %2, traz um valor além do que o sistema "
-                                  "guarda: o cupom não foi listado.")
-                .arg(QDir::toNativeSeparators(arquivo))
-                .arg(numeroLinha);
+        QString defeito;
+        if (linha.indexOf("#02") < 9 || linha.indexOf("#03") < 0 || linha.indexOf("#06") < 0)
+            defeito = QStringLiteral("um registro incompleto");
+        if (defeito.isEmpty())
+            defeito =
+                defeitoNumeroArquivo(QString::fromLatin1(campoTvl(linha, "#02")),
+                                     {QStringLiteral("preço"), TipoNumero::Dinheiro, cancelado});
+        if (defeito.isEmpty())
+            defeito = defeitoNumeroArquivo(QString::fromLatin1(campoTvl(linha, "#03")),
+                                           {QStringLiteral("quantidade"), TipoNumero::Quantidade});
+        if (defeito.isEmpty())
+            defeito = defeitoNumeroArquivo(
+                total, {QStringLiteral("total"), TipoNumero::Dinheiro, cancelado});
+        if (defeito.isEmpty()) {
+            soma += std::abs(valorNumerico(total));
+            if (soma > limite) defeito = QStringLiteral("um valor além do que o sistema guarda");
+        }
+        if (!defeito.isEmpty())
+            return QStringLiteral("O diário %1, linha %2, traz %3: o cupom não foi listado.")
+                .arg(QDir::toNativeSeparators(arquivo), QString::number(numeroLinha), defeito);
     }
     return std::nullopt;
 }
@@ -250,7 +278,8 @@ ResultadoCancelamentoTvl cancelarCupomTvl(App& app, const VendaCancelada& venda,
 }
 
 std::optional<QList<LinhaLogsTvl>> logsDoHorario(Database& mes, int caixa, const QDate& dia,
-                                                 const QString& horaDe, const QString& horaAte) {
+                                                 const QString& horaDe, const QString& horaAte,
+                                                 QString* defeito) {
     const auto de = horaInicial(horaDe);
     const auto ate = horaFinal(horaAte);
     if (!de || !ate || horaDe.trimmed().size() != 5 || horaAte.trimmed().size() != 5)
@@ -258,13 +287,33 @@ std::optional<QList<LinhaLogsTvl>> logsDoHorario(Database& mes, int caixa, const
     QList<LinhaLogsTvl> linhas;
     QSqlQuery q =
         mes.query(QLatin1String(kLogsDoHorario), {caixa, ficha::textoData(dia), *de, *ate});
-    while (q.next())
+    while (q.next()) {
+        const QString descricao = q.value(2).toString();
+        // An item row is given back; a row of a tender or a total only closes a subtotal.
+        if (!descricao.trimmed().isEmpty()) {
+            QString d =
+                defeitoNumeroArquivo(textoColunaLogs(q.value(4), 3),
+                                     {QStringLiteral("quantidade"), TipoNumero::Quantidade});
+            // The item cancelled at the checkout keeps its price and total with a minus sign.
+            for (const int coluna : {3, 5})
+                if (d.isEmpty())
+                    d = defeitoNumeroArquivo(
+                        textoColunaLogs(q.value(coluna), 4),
+                        {coluna == 3 ? QStringLiteral("preço") : QStringLiteral("total"),
+                         TipoNumero::Dinheiro, true});
+            if (!d.isEmpty()) {
+                *defeito = QStringLiteral("O arquivo %1, registro %2, traz %3: nada foi listado.")
+                               .arg(QDir::toNativeSeparators(mes.path()), q.value(0).toString(), d);
+                return std::nullopt;
+            }
+        }
         linhas << LinhaLogsTvl{q.value(0).toLongLong(),
                                q.value(1).toString(),
-                               q.value(2).toString(),
+                               descricao,
                                Money::fromDb(q.value(3)),
                                arredondarQuantidade(q.value(4).toDouble()),
                                Money::fromDb(q.value(5))};
+    }
     return linhas;
 }
 

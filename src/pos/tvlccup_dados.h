@@ -39,11 +39,13 @@ QString numeroCupom(const QString& digitado);
 // registered. Throws DbError.
 QList<ItemCupomDiario> itensDoCupom(Database& db, const QByteArray& diario, const QString& cupom);
 
-// The first line of the coupon in the journal `arquivo` whose unit price, quantity or total
-// passes what the columns hold, or whose totals summed do: the message naming the file and the
-// line; nothing when every value fits. Such a coupon is neither listed nor cancelled.
-std::optional<QString> valorAlemDoLimiteTvl(const QByteArray& diario, const QString& cupom,
-                                            const QString& arquivo);
+// The first item line of the coupon in the journal `arquivo` that is not as the checkout writes
+// it (a tag missing; a unit price, quantity or total not a number, negative where the line is
+// not the cancelled item's "017" (the quantity never), or beyond what the columns hold) or whose
+// totals summed pass what they hold: the message naming the file and the line; nothing when
+// every line reads. Such a coupon is neither listed nor cancelled.
+std::optional<QString> defeitoCupomTvl(const QByteArray& diario, const QString& cupom,
+                                       const QString& arquivo);
 
 // The journal without the coupon's "062" lines and, after each run of them, the three lines
 // that follow; every other byte as it was.
@@ -87,9 +89,12 @@ inline constexpr char kLogsDoHorario[] =
     "WHERE MAQUINA = ? AND DATA = ? AND HORA BETWEEN ? AND ? ORDER BY HORA, ID";
 
 // The rows of checkout `caixa` on `dia` between the typed hours ("hh:mm"), in hour order.
-// Nothing when an hour is no hour. Throws DbError.
+// Nothing when an hour is no hour, or when an item row's quantity (not a number, negative or
+// beyond the stock columns), price or total (not a number or beyond the money columns) is not as
+// the checkout writes it: then *defeito names the month's file and the row. Throws DbError.
 std::optional<QList<LinhaLogsTvl>> logsDoHorario(Database& mes, int caixa, const QDate& dia,
-                                                 const QString& horaDe, const QString& horaAte);
+                                                 const QString& horaDe, const QString& horaAte,
+                                                 QString* defeito);
 
 // Gives back the chosen rows of the month's LOGS (checkout as typed, sale day): every item in
 // one transaction with its return row and audit text, then each row deleted by ID from the

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QTemporaryFile>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -93,21 +94,37 @@ std::optional<CupomYanco> procurarCupomYanco(const QString& pastaDados, const QD
     return std::nullopt;
 }
 
-std::optional<QString> valorAlemDoLimiteYanco(const CupomYanco& cupom) {
+std::optional<QString> defeitoCupomYanco(const CupomYanco& cupom) {
     const double limite = limiteDigitado(TipoNumero::Dinheiro).toDoubleForRatio();
     double soma = 0;
     for (qsizetype n = 0; n < cupom.itens.size(); ++n) {
         const QStringList campos = fromCp1252(cupom.itens.at(n).mid(4)).split(QLatin1Char(','));
-        const QString preco = campos.value(1);
-        const QString quantidade = campos.value(2);
-        soma += std::abs(valorNumerico(preco) * valorNumerico(quantidade));
-        if (alemDoLimiteArquivo(preco) || alemDoLimiteArquivo(quantidade, TipoNumero::Quantidade) ||
-            soma > limite)
-            return QStringLiteral("O arquivo de vendas %1, item %2 do cupom %3, traz um valor "
-                                  "além do que o sistema guarda: o cupom não foi listado.")
-                .arg(QDir::toNativeSeparators(cupom.arquivo))
-                .arg(n + 1)
-                .arg(cupom.cupom);
+        const QString& codigo = campos.at(0);
+        QString defeito;
+        if (campos.size() < 3)
+            defeito = QStringLiteral("um registro incompleto");
+        else if (campos.size() > 3)
+            defeito = QStringLiteral("um registro com campos a mais");
+        else if (codigo.isEmpty() || codigo.size() > 12 ||
+                 !std::all_of(codigo.begin(), codigo.end(),
+                              [](QChar c) { return c >= u'0' && c <= u'9'; }))
+            defeito = QStringLiteral("um valor inválido (código \"%1\")").arg(codigo);
+        else
+            defeito =
+                defeitoNumeroArquivo(campos.at(1), {QStringLiteral("preço"), TipoNumero::Dinheiro});
+        // A quantity below zero is an item taken off the coupon at the checkout.
+        if (defeito.isEmpty())
+            defeito = defeitoNumeroArquivo(
+                campos.at(2), {QStringLiteral("quantidade"), TipoNumero::Quantidade, true});
+        if (defeito.isEmpty()) {
+            soma += std::abs(valorNumerico(campos.at(1)) * valorNumerico(campos.at(2)));
+            if (soma > limite) defeito = QStringLiteral("um valor além do que o sistema guarda");
+        }
+        if (!defeito.isEmpty())
+            return QStringLiteral("O arquivo de vendas %1, item %2 do cupom %3, traz %4: o cupom "
+                                  "não foi listado.")
+                .arg(QDir::toNativeSeparators(cupom.arquivo), QString::number(n + 1), cupom.cupom,
+                     defeito);
     }
     return std::nullopt;
 }

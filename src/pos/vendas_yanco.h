@@ -44,10 +44,12 @@ bool fimDoCupomYanco(const QByteArray& registro, const QString& cupom, const QSt
 std::optional<CupomYanco> procurarCupomYanco(const QString& pastaDados, const QDate& dia,
                                              const QString& cupom, const QString& caixa);
 
-// The first item record of the coupon whose price or quantity passes what the columns hold, or
-// whose totals summed do: the message naming the sales file and the item; nothing when every
-// value fits. Such a coupon is neither listed nor cancelled.
-std::optional<QString> valorAlemDoLimiteYanco(const CupomYanco& cupom);
+// The first item record of the coupon that is not as the checkout writes it (code, price and
+// quantity, no more; a code of up to 12 digits; a price not a number, below zero or beyond what the
+// columns hold; a quantity not a number or beyond them) or whose totals summed pass what they
+// hold: the message naming the sales file and the item; nothing when every record reads. Such a
+// coupon is neither listed nor cancelled.
+std::optional<QString> defeitoCupomYanco(const CupomYanco& cupom);
 
 // The coupon's items as List2 shows them: one line per registered product, then the total line.
 // Unregistered codes count in the total but give no line and no item.

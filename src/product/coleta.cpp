@@ -4,12 +4,15 @@
 #include "platform/files.h"
 #include "platform/numero_digitado.h"
 #include "product/ficha_interno.h"
+#include "product/importacao_precos.h"
 #include "startup/app.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlQuery>
 
 namespace kv {
@@ -32,17 +35,43 @@ struct LinhaPreco {
 };
 
 bool codigoColeta(const QString& codigo) {
-    static const QRegularExpression doze(QStringLiteral("^\\d{12}$"));
+    static const QRegularExpression doze(QStringLiteral("^[0-9]{12}$"));
     return doze.match(codigo).hasMatch();
 }
 
-// The shelf price of characters 15-23: wholly a number, not negative.
-std::optional<Money> precoColeta(const QString& linha) {
+// Why a price line is refused, empty when it is read: its code, then the shelf price of
+// characters 15-23 checked as every price read from a file. The limit is the money columns',
+// as for a typed price: the nine characters hold no more than 999999999.
+QString recusaLinhaColeta(const QString& linha, QString& codigo, Money& preco) {
+    codigo = linha.left(12);
+    if (!codigoColeta(codigo))
+        return QStringLiteral("o código \"%1\" não tem 12 dígitos").arg(codigo);
     const QString campo = linha.mid(14, 9);
-    if (!ehNumero(campo)) return std::nullopt;
-    const Money preco = Money::readNumber(campo.trimmed());
-    if (preco < Money()) return std::nullopt;
-    return preco;
+    if (!ehNumero(campo))
+        return QStringLiteral("o preço \"%1\" não é um número").arg(campo.trimmed());
+    const QString porque =
+        precoDeArquivoRecusado(campo, limiteDigitado(TipoNumero::Dinheiro), preco);
+    if (porque.isEmpty()) return {};
+    return QStringLiteral("o preço \"%1\" %2").arg(campo.trimmed(), porque);
+}
+
+// The refusal of a collector file: its first bad line and why, then the others by number.
+QString mensagemColeta(const QString& arquivo, const QList<int>& linhas, const QString& porque) {
+    constexpr qsizetype kNumerosMostrados = 20;
+    QString m = QStringLiteral("Arquivo %1, linha %2: %3.")
+                    .arg(QDir::toNativeSeparators(arquivo))
+                    .arg(linhas.front())
+                    .arg(porque);
+    if (linhas.size() > 1) {
+        QStringList outras;
+        for (qsizetype i = 1; i < linhas.size() && i <= kNumerosMostrados; ++i)
+            outras << QString::number(linhas.at(i));
+        m += QStringLiteral("\nOutras linhas recusadas: %1").arg(outras.join(QStringLiteral(", ")));
+        if (linhas.size() - 1 > kNumerosMostrados)
+            m += QStringLiteral(" e mais %1").arg(linhas.size() - 1 - kNumerosMostrados);
+        m += QLatin1Char('.');
+    }
+    return m + QStringLiteral("\nNenhum preço do arquivo foi comparado.");
 }
 
 // The price each of the codes is compared with; codes that are no product are absent.
@@ -124,42 +153,44 @@ QString copiarArquivoColeta(const Paths& paths, const QString& origem, const QDa
 
 ListagemColeta listarColeta(Database& db, const QString& arquivo, ComparacaoColeta comparacao) {
     ListagemColeta l;
+    l.erro = arquivoGrandeDemais(arquivo, kMegabytesColeta);
+    if (!l.erro.isEmpty()) return l;
     const QStringList linhas = readTextFile(arquivo, &l.lido);
     if (!l.lido || linhas.isEmpty()) return l;
-    l.linhas << linhas.front();
 
     std::vector<LinhaPreco> precos;
     QStringList codigos;
+    QSet<QString> vistos;
+    QString primeiraRecusa;
     for (qsizetype i = 1; i < linhas.size(); ++i) {
         const QString& linha = linhas.at(i);
         if (!linha.endsWith(QLatin1Char('P'))) continue;
         const int numero = static_cast<int>(i) + 1;
-        const QString codigo = linha.left(12);
-        const std::optional<Money> preco = precoColeta(linha);
-        if (!codigoColeta(codigo) || !preco) {
+        LinhaPreco p{numero, {}, {}};
+        const QString porque = recusaLinhaColeta(linha, p.codigo, p.preco);
+        if (!porque.isEmpty()) {
+            if (l.ilegiveis.isEmpty()) primeiraRecusa = porque;
             l.ilegiveis << numero;
             continue;
         }
-        precos.push_back({numero, codigo, *preco});
-        if (!codigos.contains(codigo)) codigos << codigo;
+        if (!vistos.contains(p.codigo)) {
+            vistos.insert(p.codigo);
+            codigos << p.codigo;
+        }
+        precos.push_back(std::move(p));
+    }
+    if (!l.ilegiveis.isEmpty()) {
+        l.erro = mensagemColeta(arquivo, l.ilegiveis, primeiraRecusa);
+        return l;
     }
 
+    l.linhas << linhas.front();
     const QHash<QString, Money> referencia = precosDeReferencia(db, codigos, comparacao);
     for (const LinhaPreco& p : precos) {
         const auto r = referencia.constFind(p.codigo);
         if (r != referencia.cend() && *r != p.preco) l.linhas << linhas.at(p.numero - 1);
     }
     return l;
-}
-
-QString avisoLinhasIlegiveis(const QString& arquivo, const QList<int>& linhas) {
-    if (linhas.isEmpty()) return {};
-    QStringList numeros;
-    for (int n : linhas)
-        numeros << QString::number(n);
-    return QStringLiteral("No arquivo %1, estas linhas de preço não têm um código de 12 dígitos "
-                          "ou um preço válido e não foram comparadas: %2.")
-        .arg(arquivo, numeros.join(QStringLiteral(", ")));
 }
 
 QString codigoDaLinhaColeta(const QString& linha) {

@@ -41,19 +41,19 @@ enum class ComparacaoColeta {
 struct ListagemColeta {
     bool lido = false;    // the file could be read
     QStringList linhas;   // the header, then every price line whose price differs, as written
-    QList<int> ilegiveis; // price lines (1-based line numbers) without a code or a price
+    QList<int> ilegiveis; // refused price lines (1-based line numbers); then nothing is listed
+    QString erro;         // why the file was refused, naming the file and its first bad line
 };
 
-// The listing of a collector file; a price line whose code is no product is left out. Throws
-// DbError.
+// The listing of a collector file; a price line whose code is no product is left out. A price
+// line without a 12-digit code, or whose price is not a number precoDeArquivoRecusado accepts
+// (zero, more than 4 decimals, beyond the money columns' limit), refuses the whole file: nothing
+// is listed, `erro` says why; and so does a file larger than kMegabytesColeta. Throws DbError.
+inline constexpr int kMegabytesColeta = 64;
 ListagemColeta listarColeta(Database& db, const QString& arquivo, ComparacaoColeta comparacao);
 
 // The statement that reads the reference prices of `codigos` codes at once, by the product key.
 QString consultaPrecosColeta(qsizetype codigos);
-
-// What the operator is told of the unreadable price lines of `arquivo`; empty when there are
-// none.
-QString avisoLinhasIlegiveis(const QString& arquivo, const QList<int>& linhas);
 
 // The code of a listed price line: its first 12 characters.
 QString codigoDaLinhaColeta(const QString& linha);

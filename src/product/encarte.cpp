@@ -5,12 +5,13 @@
 #include "platform/quantity.h"
 #include "product/ficha_interno.h"
 #include "product/flags.h"
+#include "product/importacao_precos.h"
+#include "product/lote.h"
 #include "startup/app.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlQuery>
-#include <optional>
 
 namespace kv {
 
@@ -28,12 +29,13 @@ bool soDigitosEncarte(const QString& texto) {
     return !texto.isEmpty();
 }
 
-// A price field: a number not below 0, with "." or "," as its decimal mark.
-std::optional<Money> lerPrecoEncarte(const QString& campo) {
+// Why a price field is refused, empty when read: a number with "." or "," as its decimal mark,
+// checked as every price read from a file, up to what the field carries.
+QString recusaPrecoEncarte(const QString& campo, Money& preco) {
     QString t = campo.trimmed();
     t.replace(QLatin1Char(','), QLatin1Char('.'));
-    if (!ficha::ehNumero(t) || t.startsWith(QLatin1Char('-'))) return std::nullopt;
-    return Money::readNumber(t);
+    if (!ficha::ehNumero(t)) return QStringLiteral("não é um número");
+    return precoDeArquivoRecusado(t, kPrecoMaximoEncarte, preco);
 }
 
 } // namespace
@@ -130,25 +132,57 @@ QStringList textoEncarte(const QDateTime& agora, const QString& loja, const QStr
         texto << l.codigo.leftJustified(kLarguraCodigo, QLatin1Char(' '), true) + QLatin1Char(' ') +
                      l.descricao.leftJustified(kLarguraDescricao, QLatin1Char(' '), true) +
                      QLatin1Char(' ') +
-                     l.preco.toString().rightJustified(kLarguraPreco, QLatin1Char(' '), true);
+                     textoValorLote(l.preco).rightJustified(kLarguraPreco, QLatin1Char(' '), true);
     return texto;
+}
+
+QString recusaEncarte(const std::vector<LinhaEncarte>& linhas) {
+    for (const LinhaEncarte& l : linhas) {
+        const QString codigo = l.codigo.trimmed();
+        const auto recusa = [&codigo](const QString& porque) {
+            return QStringLiteral("O encarte não foi gravado: o produto %1 %2.")
+                .arg(codigo, porque);
+        };
+        if (codigo.size() < 12 || codigo.size() > kLarguraCodigo ||
+            !soDigitosEncarte(codigo.left(12)))
+            return recusa(QStringLiteral("não tem um código de 12 dígitos"));
+        for (QChar c : l.descricao)
+            if (c.category() == QChar::Other_Control)
+                return recusa(QStringLiteral("tem uma quebra de linha ou um caractere de "
+                                             "controle na descrição"));
+        const QString preco = textoValorLote(l.preco);
+        if (l.preco <= Money() || preco.size() > kLarguraPreco)
+            return recusa(QStringLiteral("tem o preço de promoção %1: precisa ser acima de zero "
+                                         "e caber em %2 caracteres (até %3)")
+                              .arg(preco)
+                              .arg(kLarguraPreco)
+                              .arg(kPrecoMaximoEncarte.toString()));
+    }
+    return {};
 }
 
 EncarteLido lerEncarte(Database& db, const QString& caminho) {
     EncarteLido lido;
     const QString nome = QFileInfo(caminho).fileName();
+    lido.erro = arquivoGrandeDemais(caminho, kMegabytesEncarte);
+    if (!lido.erro.isEmpty()) return lido;
     bool ok = false;
     const QStringList linhas = readTextFile(caminho, &ok);
     if (!ok) {
         lido.erro = QStringLiteral("Ocorreu o erro: o arquivo %1 não pôde ser lido.").arg(caminho);
         return lido;
     }
-    const auto recusado = [&](int linha) {
+    const auto recusado = [&](int linha, const QString& porque = {}) {
         EncarteLido r;
-        r.erro = QStringLiteral("O arquivo %1 não foi importado: a linha %2 não está no formato "
-                                "do encarte.")
-                     .arg(nome)
-                     .arg(linha);
+        r.erro = porque.isEmpty()
+                     ? QStringLiteral("O arquivo %1 não foi importado: a linha %2 não está no "
+                                      "formato do encarte.")
+                           .arg(nome)
+                           .arg(linha)
+                     : QStringLiteral("O arquivo %1 não foi importado: na linha %2, %3.")
+                           .arg(nome)
+                           .arg(linha)
+                           .arg(porque);
         return r;
     };
     if (linhas.size() < 2) return recusado(static_cast<int>(linhas.size()) + 1);
@@ -160,11 +194,14 @@ EncarteLido lerEncarte(Database& db, const QString& caminho) {
         const QString& linha = linhas.at(i);
         if (linha.trimmed().isEmpty()) continue;
         const QString codigo = linha.left(12);
-        const std::optional<Money> preco = lerPrecoEncarte(linha.right(kLarguraPreco));
-        if (linha.size() < kLarguraLinha || !soDigitosEncarte(codigo) || !preco)
-            return recusado(i + 1);
+        if (linha.size() != kLarguraLinha || !soDigitosEncarte(codigo)) return recusado(i + 1);
+        const QString campo = linha.right(kLarguraPreco);
+        Money preco;
+        if (const QString porque = recusaPrecoEncarte(campo, preco); !porque.isEmpty())
+            return recusado(i + 1,
+                            QStringLiteral("o preço \"%1\" %2").arg(campo.trimmed(), porque));
         LinhaEncarte l{linha.left(kLarguraCodigo).trimmed(),
-                       linha.mid(kLarguraCodigo + 1, kLarguraDescricao + 1).trimmed(), *preco};
+                       linha.mid(kLarguraCodigo + 1, kLarguraDescricao + 1).trimmed(), preco};
         existe.bindValue(0, codigo);
         runPrepared(existe);
         (existe.next() ? lido.encontrados : lido.naoEncontrados).push_back(l);

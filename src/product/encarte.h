@@ -71,9 +71,19 @@ struct LinhaEncarte {
 
 // The flyer file's lines: when and by which store it was written, who wrote it, then one
 // 56-character line per product: code with digit in 14, a blank, description in 30, a blank,
-// the price "0.00" right-aligned in 10.
+// the price right-aligned in 10, with two decimals or the four the money columns keep
+// ("1234.50", "1.2345"), so that no digit of a promotion is lost on its way.
 QStringList textoEncarte(const QDateTime& agora, const QString& loja, const QString& operador,
                          const std::vector<LinhaEncarte>& linhas);
+
+// The largest promotion price a flyer line carries: ten characters with two decimals.
+inline constexpr Money kPrecoMaximoEncarte = Money::fromCents(999'999'999);
+
+// Why `linhas` cannot be written as a flyer that lerEncarte reads back as they are, empty when
+// they can: a code that is not 12 digits and its check digit in 14 characters, a description
+// with a line break or another control character, a price not above zero or that does not fit
+// its ten characters. The message names the product.
+QString recusaEncarte(const std::vector<LinhaEncarte>& linhas);
 
 // A flyer file read and checked against the catalogue.
 struct EncarteLido {
@@ -84,10 +94,13 @@ struct EncarteLido {
     std::vector<LinhaEncarte> encontrados;
     std::vector<LinhaEncarte> naoEncontrados;
 };
-// Reads the file at `caminho`. A product line shorter than 56 characters, or whose code
-// (characters 1 to 12) or price (the last 10) is not a number, refuses the whole file with a
-// message naming the file and the line; blank lines are passed over. Writes nothing. Throws
-// DbError when the catalogue cannot be read.
+// Reads the file at `caminho`. A product line that is not of 56 characters, whose code
+// (characters 1 to 12) or price (the last 10) is not a number, or whose price is refused by
+// precoDeArquivoRecusado (zero, more than 4 decimals, beyond kPrecoMaximoEncarte) refuses the
+// whole file with a message naming the file and the line; blank lines are passed over; a file
+// larger than kMegabytesEncarte is refused too. Writes nothing. Throws DbError when the
+// catalogue cannot be read.
+inline constexpr int kMegabytesEncarte = 16;
 EncarteLido lerEncarte(Database& db, const QString& caminho);
 
 // "Ativar a lista da promoção agora": each product's promotion price from the list, its

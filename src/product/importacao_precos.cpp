@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 
 namespace kv {
 
@@ -48,21 +49,42 @@ bool lerCampo(const QString& celula, CampoImportacao& campo) {
     return campo.inicio >= 1 && campo.tamanho >= 2;
 }
 
-// A price as EXPORTA.TXT writes it: reais with "." before the decimals, never below zero and
-// never beyond what an operator may type, so that no sum of prices can overflow. The reason it
-// is refused; empty when read.
+// A price as EXPORTA.TXT writes it: reais with "." before the decimals. Its limit is the money
+// columns', the one the record puts on a typed price: a price an operator may type is one the
+// price program may send. The reason it is refused; empty when read.
 QString lerPrecoImportacao(const QString& texto, Money& preco) {
-    const QString naoNumero = QStringLiteral("não é um número (use \".\" antes dos centavos)");
-    if (!ficha::ehNumero(texto)) return naoNumero;
-    preco = Money::readNumber(texto);
-    if (preco < Money()) return naoNumero;
-    const Money limite = limiteDigitado(TipoNumero::Dinheiro);
+    if (!ficha::ehNumero(texto))
+        return QStringLiteral("não é um número (use \".\" antes dos centavos)");
+    return precoDeArquivoRecusado(texto, limiteDigitado(TipoNumero::Dinheiro), preco);
+}
+
+// The columns of a cell, first and last, counted from 1.
+QString colunasDoCampo(const CampoImportacao& c) {
+    return QStringLiteral("%1 a %2").arg(c.inicio).arg(c.fim());
+}
+
+} // namespace
+
+QString precoDeArquivoRecusado(const QString& numero, Money limite, Money& preco) {
+    const QString t = numero.trimmed();
+    // Digits the money columns cannot keep would be rounded away without a word.
+    if (const qsizetype ponto = t.indexOf(QLatin1Char('.')); ponto >= 0)
+        for (qsizetype i = ponto + 1 + 4; i < t.size(); ++i)
+            if (t.at(i) != QLatin1Char('0')) return QStringLiteral("tem mais de 4 casas decimais");
+    preco = Money::readNumber(t);
+    if (preco < Money()) return QStringLiteral("não pode ser negativo");
+    if (preco.isZero()) return QStringLiteral("não pode ser zero");
     if (preco > limite)
         return QStringLiteral("passa do maior valor aceito (%1)").arg(limite.toString(2));
     return {};
 }
 
-} // namespace
+QString arquivoGrandeDemais(const QString& arquivo, int megabytes) {
+    if (QFileInfo(arquivo).size() <= qint64(megabytes) * 1024 * 1024) return {};
+    return QStringLiteral("O arquivo %1 passa de %2 MB e não foi lido.")
+        .arg(nomeArquivo(arquivo))
+        .arg(megabytes);
+}
 
 QString arquivoPrecosImportacao(const Paths& paths) {
     return paths.resolve(QStringLiteral("C:\\TORVALE\\DADOS\\EXPORTA.TXT"));
@@ -77,6 +99,10 @@ QString CampoImportacao::de(const QString& linha) const {
 }
 
 bool lerColunasImportacao(const QString& arquivo, ColunasImportacao& colunas, QString& erro) {
+    colunas.celulas.clear();
+    // Five short lines: a larger file is another one put in its place.
+    erro = arquivoGrandeDemais(arquivo, 1);
+    if (!erro.isEmpty()) return false;
     bool lido = false;
     colunas.celulas = readTextFile(arquivo, &lido).mid(0, kCelulasImportacao);
     if (!lido) {
@@ -89,9 +115,10 @@ bool lerColunasImportacao(const QString& arquivo, ColunasImportacao& colunas, QS
     const struct {
         int celula;
         CampoImportacao* campo;
-    } usados[] = {{kCelulaCusto, &colunas.custo},
-                  {kCelulaVenda, &colunas.venda},
-                  {kCelulaCodigo, &colunas.codigo}};
+        const char* nome;
+    } usados[] = {{kCelulaCusto, &colunas.custo, "do custo"},
+                  {kCelulaVenda, &colunas.venda, "do preço de venda"},
+                  {kCelulaCodigo, &colunas.codigo, "do código"}};
     for (const auto& u : usados) {
         const QString& celula = colunas.celulas.at(u.celula - 1);
         if (!lerCampo(celula, *u.campo)) {
@@ -102,6 +129,20 @@ bool lerColunasImportacao(const QString& arquivo, ColunasImportacao& colunas, QS
             return false;
         }
     }
+    // A value read from another's columns would be stored as a price: refused before any line
+    // of the prices is read.
+    for (std::size_t i = 0; i < std::size(usados); ++i)
+        for (std::size_t j = 0; j < i; ++j) {
+            const CampoImportacao& a = *usados[i].campo;
+            const CampoImportacao& b = *usados[j].campo;
+            if (a.inicio > b.fim() || b.inicio > a.fim()) continue;
+            erro = naLinha(arquivo, usados[i].celula) +
+                   QStringLiteral("a coluna %1 (%2) cobre a coluna %3 (%4). Cada valor precisa "
+                                  "de colunas só suas.")
+                       .arg(QString::fromUtf8(usados[i].nome), colunasDoCampo(a),
+                            QString::fromUtf8(usados[j].nome), colunasDoCampo(b));
+            return false;
+        }
     return true;
 }
 
@@ -128,20 +169,42 @@ bool linhaDeProduto(const QString& linha) {
 
 bool lerPrecosImportacao(const QString& arquivo, const ColunasImportacao& colunas,
                          std::vector<PrecoImportado>& precos, QString& erro) {
+    precos.clear();
+    erro = arquivoGrandeDemais(arquivo, kMegabytesImportacao);
+    if (!erro.isEmpty()) return false;
     bool lido = false;
     const QStringList linhas = readTextFile(arquivo, &lido);
     if (!lido) {
         erro = naoEncontrado(arquivo);
         return false;
     }
-    precos.clear();
     // A code given again takes the place of its earlier line.
     QHash<QString, size_t> posicao;
     for (qsizetype n = 0; n < linhas.size(); ++n) {
         const QString& linha = linhas.at(n);
         if (!linhaDeProduto(linha)) continue;
+        const auto recusar = [&](const QString& motivo) {
+            erro = naLinha(arquivo, int(n) + 1) + motivo;
+            precos.clear();
+            return false;
+        };
+        const struct {
+            const CampoImportacao& campo;
+            const char* nome;
+        } todas[] = {{colunas.codigo, "do código"},
+                     {colunas.custo, "do custo"},
+                     {colunas.venda, "do preço de venda"}};
+        for (const auto& c : todas)
+            if (c.campo.inicio > linha.size())
+                return recusar(QStringLiteral("a linha termina antes da coluna %1 (%2).")
+                                   .arg(QString::fromUtf8(c.nome), colunasDoCampo(c.campo)));
         PrecoImportado p;
         p.codigo = colunas.codigo.de(linha).trimmed();
+        static const QRegularExpression codigo(QStringLiteral("^[0-9]{1,12}$"));
+        if (!codigo.match(p.codigo).hasMatch())
+            return recusar(QStringLiteral("o código \"%1\" não é um código de produto (até 12 "
+                                          "dígitos).")
+                               .arg(p.codigo));
         const struct {
             const CampoImportacao& campo;
             Money& preco;
@@ -149,12 +212,9 @@ bool lerPrecosImportacao(const QString& arquivo, const ColunasImportacao& coluna
         } campos[] = {{colunas.custo, p.custo, "de custo"}, {colunas.venda, p.venda, "de venda"}};
         for (const auto& c : campos) {
             const QString texto = c.campo.de(linha);
-            if (const QString porque = lerPrecoImportacao(texto, c.preco); !porque.isEmpty()) {
-                erro = naLinha(arquivo, int(n) + 1) +
-                       QStringLiteral("o preço %1 \"%2\" %3.")
-                           .arg(QLatin1String(c.nome), texto.trimmed(), porque);
-                return false;
-            }
+            if (const QString porque = lerPrecoImportacao(texto, c.preco); !porque.isEmpty())
+                return recusar(QStringLiteral("o preço %1 \"%2\" %3.")
+                                   .arg(QLatin1String(c.nome), texto.trimmed(), porque));
         }
         if (const auto onde = posicao.constFind(p.codigo); onde != posicao.cend()) {
             precos[*onde] = std::move(p);

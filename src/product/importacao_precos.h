@@ -28,6 +28,8 @@ struct CampoImportacao {
     int inicio = 1;
     int tamanho = 1;
     QString de(const QString& linha) const;
+    // The last column taken, counted from 1.
+    int fim() const { return inicio + tamanho - 2; }
 };
 
 struct ColunasImportacao {
@@ -44,8 +46,9 @@ struct PrecoImportado {
 };
 
 // Reads CFG_IMP.TXT into `colunas`. False, with a message naming the file and its line in
-// *erro, when the file cannot be read or a cell in use is not "start+length" (start 1 or more,
-// length 2 or more); `colunas.celulas` then still holds what was read, to be shown.
+// *erro, when the file cannot be read or passes 1 MB, a cell in use is not "start+length" (start 1
+// or more, length 2 or more) or two cells in use share a column (a price read from the code's
+// digits); `colunas.celulas` then still holds what was read, to be shown.
 bool lerColunasImportacao(const QString& arquivo, ColunasImportacao& colunas, QString& erro);
 // "Gravar": CFG_IMP.TXT rewritten with the five texts, its folder made when missing.
 bool gravarColunasImportacao(const QString& arquivo, const QStringList& celulas, QString& erro);
@@ -57,10 +60,23 @@ bool linhaDeProduto(const QString& linha);
 // Reads the whole of EXPORTA.TXT before anything is stored: the code and prices of each product
 // line, in the order of the file's first mention of each code. A code given twice keeps the
 // prices of its last line, as the file's last word on that product. False, with a message naming
-// the file and its line, when the file cannot be read or a price is not a number of reais
-// written with "." (blank, negative and other texts are refused).
+// the file and its line, when the file cannot be read or is larger than kMegabytesImportacao, a
+// product line ends before one of the columns, its code is not of 1 to 12 digits, or a price is
+// not a number of reais written with "." that precoDeArquivoRecusado accepts.
+inline constexpr int kMegabytesImportacao = 128;
 bool lerPrecosImportacao(const QString& arquivo, const ColunasImportacao& colunas,
                          std::vector<PrecoImportado>& precos, QString& erro);
+
+// What the readers of other programs' price files (EXPORTA.TXT, the collector's file, the
+// flyer) check of a price once it is a number: why it cannot be stored, empty when it can, to
+// follow the price in the reader's message. Refused: below zero, zero (no product is given
+// away), more decimals than the money columns keep (four; zeros after them only pad), beyond
+// `limite`. `preco` holds the price read.
+QString precoDeArquivoRecusado(const QString& numero, Money limite, Money& preco);
+
+// Why a file is not read, when it is larger than `megabytes`; empty otherwise. The limits lie
+// far above a real store's files, so that a wrong file chosen cannot fill the memory.
+QString arquivoGrandeDemais(const QString& arquivo, int megabytes);
 
 // PRECOCOMPRA and PRECOVENDA of each code that PRODUTOS holds, in one transaction; other codes
 // are passed over. No change flag, history row or audit record: the import changes only the two

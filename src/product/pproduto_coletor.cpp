@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace kv {
 
@@ -110,6 +111,36 @@ void pproduto::construirAbaColetor(QWidget* aba) {
     p1->setRowStretch(3, 1);
 }
 
+namespace {
+
+// The listing of a collector file by the option chosen; none, once the operator is told why,
+// when the file cannot be read or is refused.
+std::optional<ListagemColeta> listagemColetor(App& app, const QString& arquivo, bool emVigor) {
+    Ampulheta ampulheta;
+    ListagemColeta l;
+    try {
+        l = listarColeta(app.mercado(), arquivo,
+                         emVigor ? ComparacaoColeta::EmVigor : ComparacaoColeta::PrecoVenda);
+    } catch (const DbError& e) {
+        ampulheta.desligar();
+        app.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message());
+        return std::nullopt;
+    }
+    ampulheta.desligar();
+    if (!l.erro.isEmpty()) {
+        app.dialogs().critical(l.erro);
+        return std::nullopt;
+    }
+    if (!l.lido) {
+        app.dialogs().critical(
+            QStringLiteral("Ocorreu o erro: o arquivo %1 não pôde ser lido.").arg(arquivo));
+        return std::nullopt;
+    }
+    return l;
+}
+
+} // namespace
+
 void pproduto::PROCURAR_ARQUIVO() {
     arquivo_coleta.clear();
     Label13->clear();
@@ -117,44 +148,31 @@ void pproduto::PROCURAR_ARQUIVO() {
         QString::fromUtf8(kTituloArquivoColeta), app_.paths().programFolder(),
         QString::fromLatin1(kFiltroArquivoColeta));
     if (escolhido.isEmpty()) return;
+    // What was listed belongs to the file given up.
+    List3->clear();
+    // A refused file leaves no working copy behind, nor takes the place of one.
+    const std::optional<ListagemColeta> l =
+        listagemColetor(app_, escolhido, Option3[1]->isChecked());
+    if (!l) return;
     QString erro;
     const QString copia = copiarArquivoColeta(app_.paths(), escolhido, app_.clock().now(), &erro);
     if (copia.isEmpty()) {
-        // What was listed belongs to the file given up.
-        List3->clear();
         app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + erro);
         return;
     }
     arquivo_coleta = copia;
     Label13->setText(copia);
-    LISTA_COLETA();
+    List3->addItems(l->linhas);
     SSTab2->setCurrentIndex(1);
 }
 
 void pproduto::LISTA_COLETA() {
     if (Label13->text().isEmpty()) return;
-    Ampulheta ampulheta;
     // The product view goes with the entries.
     List3->clear();
-    ListagemColeta l;
-    try {
-        l = listarColeta(app_.mercado(), arquivo_coleta,
-                         Option3[1]->isChecked() ? ComparacaoColeta::EmVigor
-                                                 : ComparacaoColeta::PrecoVenda);
-    } catch (const DbError& e) {
-        ampulheta.desligar();
-        app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message());
-        return;
-    }
-    List3->addItems(l.linhas);
-    ampulheta.desligar();
-    if (!l.lido) {
-        app_.dialogs().critical(
-            QStringLiteral("Ocorreu o erro: o arquivo %1 não pôde ser lido.").arg(arquivo_coleta));
-        return;
-    }
-    const QString aviso = avisoLinhasIlegiveis(arquivo_coleta, l.ilegiveis);
-    if (!aviso.isEmpty()) app_.dialogs().warning(aviso);
+    if (const std::optional<ListagemColeta> l =
+            listagemColetor(app_, arquivo_coleta, Option3[1]->isChecked()))
+        List3->addItems(l->linhas);
 }
 
 void pproduto::List3_Click(int linha) {

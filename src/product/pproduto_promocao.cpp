@@ -7,6 +7,7 @@
 #include "platform/grid.h"
 #include "platform/process.h"
 #include "product/encarte.h"
+#include "product/lote.h"
 #include "startup/Estoque.h"
 #include "startup/app.h"
 
@@ -55,12 +56,12 @@ void alinharDireita(Grid* g, std::initializer_list<int> colunas) {
 
 void pproduto::construirAbaPromocao(QWidget* aba) {
     auto* layout = new QVBoxLayout(aba);
-    grid_promocao =
-        criarGrade(aba, QStringLiteral("grid_promocao"),
-              {QStringLiteral("Código"), QStringLiteral("Descrição"), QStringLiteral("Custo"),
-               QStringLiteral("Prom."), QStringLiteral("% Luc"), QStringLiteral("Data"),
-               QStringLiteral("Normal"), QStringLiteral("% Luc"), QStringLiteral("Quantidade")},
-              0, {120, 300, 80, 80, 70, 90, 80, 70, 90});
+    grid_promocao = criarGrade(
+        aba, QStringLiteral("grid_promocao"),
+        {QStringLiteral("Código"), QStringLiteral("Descrição"), QStringLiteral("Custo"),
+         QStringLiteral("Prom."), QStringLiteral("% Luc"), QStringLiteral("Data"),
+         QStringLiteral("Normal"), QStringLiteral("% Luc"), QStringLiteral("Quantidade")},
+        0, {120, 300, 80, 80, 70, 90, 80, 70, 90});
     alinharDireita(grid_promocao, {3, 4, 5, 7, 8, 9});
     connect(grid_promocao, &Grid::headingClicked, this,
             [this](int) { app_.state.coluna_ordenacao = grid_promocao->lastSortColumn(); });
@@ -115,8 +116,10 @@ void pproduto::construirAbaEncarte(QWidget* aba) {
                               QStringLiteral("Prom.")};
     const QList<int> larguras{120, 260, 80};
     auto* lidos = new QVBoxLayout;
-    GRID_PROM_PROVISORIA = criarGrade(aba, QStringLiteral("GRID_PROM_PROVISORIA"), titulos, 0, larguras);
-    grid_nao_encontrados = criarGrade(aba, QStringLiteral("grid_nao_encontrados"), titulos, 0, larguras);
+    GRID_PROM_PROVISORIA =
+        criarGrade(aba, QStringLiteral("GRID_PROM_PROVISORIA"), titulos, 0, larguras);
+    grid_nao_encontrados =
+        criarGrade(aba, QStringLiteral("grid_nao_encontrados"), titulos, 0, larguras);
     for (Grid* g : {GRID_PROM_PROVISORIA, grid_nao_encontrados}) {
         alinharDireita(g, {kColunaPrecoLido});
         connect(g, &Grid::headingClicked, this,
@@ -147,11 +150,11 @@ void pproduto::encarte() {
     grid_promocao->setEnabled(!produtos.empty());
     int linha = 0;
     for (const ProdutoEmPromocao& p : produtos)
-        grid_promocao->setRowTexts(++linha, {p.celula(), p.descricao, p.custo.toString(),
-                                             p.promocao.toString(), textoLucro(p.lucroPromocao()),
-                                             p.inicio.toString(QStringLiteral("dd/MM/yyyy")),
-                                             p.venda.toString(), textoLucro(p.lucroNormal()),
-                                             textoNumero(p.estoque)});
+        grid_promocao->setRowTexts(
+            ++linha,
+            {p.celula(), p.descricao, p.custo.toString(), textoValorLote(p.promocao),
+             textoLucro(p.lucroPromocao()), p.inicio.toString(QStringLiteral("dd/MM/yyyy")),
+             p.venda.toString(), textoLucro(p.lucroNormal()), textoNumero(p.estoque)});
 }
 
 void pproduto::voltar_encarte() {
@@ -212,6 +215,11 @@ void pproduto::EXPORTACAO() {
         linhas.push_back({grid_promocao->text(r, kColunaCodigoPromocao),
                           grid_promocao->text(r, kColunaDescricaoPromocao),
                           Money::readNumber(grid_promocao->text(r, kColunaPrecoPromocao))});
+    // A line the other store would read otherwise, or not at all, is not written.
+    if (const QString recusa = recusaEncarte(linhas); !recusa.isEmpty()) {
+        app_.dialogs().critical(recusa);
+        return;
+    }
     const RunState& s = app_.state;
     // An existing file of that name is overwritten, whatever its letter case.
     const QString caminho = resolveCaseInsensitive(
@@ -256,7 +264,7 @@ void pproduto::IMPORTACAO() {
         g->setMaxRows(static_cast<int>(linhas.size()));
         int linha = 0;
         for (const LinhaEncarte& l : linhas)
-            g->setRowTexts(++linha, {l.codigo, l.descricao, l.preco.toString()});
+            g->setRowTexts(++linha, {l.codigo, l.descricao, textoValorLote(l.preco)});
     };
     preencher(GRID_PROM_PROVISORIA, lido.encontrados);
     preencher(grid_nao_encontrados, lido.naoEncontrados);

@@ -94,9 +94,9 @@ Passo operadorEConfiguracao(App& app, const QString& linha, const QString& maqui
 
     const LinhaComando cmd = lerLinhaComando(linha);
     s.codigo_operador = cmd.codigo;
-    s.id_operador = cmd.id;
+    s.id_operador = cmd.id.value_or(0);
     s.abrir_financeiro = cmd.financeiro;
-    if (s.codigo_operador.trimmed().isEmpty()) {
+    if (!cmd.id) {
         semAcesso(app);
         return Passo::Encerrar;
     }
@@ -218,7 +218,12 @@ LinhaComando lerLinhaComando(const QString& linha) {
     if (linha.isEmpty()) return c;
     c.financeiro = linha.endsWith(QLatin1Char('F'));
     c.codigo = linha.left(linha.size() - 1);
-    c.id = valorInteiro(c.codigo);
+    // Read whole, never up to the first stray character: "1.9", "1e3", "+1", "01" or "1 2"
+    // would otherwise open as operator 1 or 12.
+    const QString numero = c.codigo.trimmed();
+    bool ok = false;
+    const int id = numero.toInt(&ok);
+    if (ok && QString::number(id) == numero) c.id = id;
     return c;
 }
 

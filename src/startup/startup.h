@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace kv {
 
@@ -9,10 +10,12 @@ class App;
 class Database;
 
 // The operator part of the command line: the identifier followed by exactly one more
-// character, "F" for the finance window.
+// character, "F" for the finance window. The identifier is an operator's ID written exactly as
+// the number ACESSO stores (no "+", leading zero, decimals or blanks inside; blanks around it
+// are the command line's own); any other text names no operator.
 struct LinhaComando {
-    QString codigo; // the command line without its last character
-    int id = 0;     // its numeric value
+    QString codigo;        // the command line without its last character
+    std::optional<int> id; // the ID the identifier writes; nothing when it writes none
     bool financeiro = false;
 };
 LinhaComando lerLinhaComando(const QString& linha);

@@ -315,6 +315,78 @@ TEST_F(DfeTest, TheOutsideProgramStandInListsOnlyTheStoresNewDocuments) {
     EXPECT_EQ(rodarFerramenta(QStringLiteral("dfe-standin"), {QStringLiteral("--loja")}), 2);
 }
 
+// Documents the outside program's stand-in cannot list as they are: each is refused whole with
+// a line naming the file, nothing of it reaches the list, and the sound one is still listed.
+TEST_F(DfeTest, TheStandInRefusesBadDocumentsWholeAndListsTheRest) {
+    Database cfg;
+    ASSERT_TRUE(cfg.openShared(store.data(QStringLiteral("CFGTVL20.MDB"))));
+    cfg.exec(QStringLiteral("UPDATE CONFIGURACAO SET VALOR = ? WHERE ID = (SELECT ID FROM "
+                            "CONFIGURACAO ORDER BY ID LIMIT 1 OFFSET 2)"),
+             {QStringLiteral("53.232.886/0001-65")});
+    const QString caixa = store.programFolder() + QStringLiteral("/caixa");
+    QDir().mkpath(caixa);
+    QByteArray amostra;
+    for (const QString& arquivo : documentosNfeDeTeste())
+        if (chaveDoNome(arquivo) == kAmostraDaLoja) {
+            QFile f(arquivo);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            amostra = f.readAll();
+        }
+    ASSERT_FALSE(amostra.isEmpty());
+    // Each bad copy under a key of its own, so that no refusal hides behind a key listed once.
+    const auto copia = [&](int n, const char* de, const char* para, bool digitoCerto = true) {
+        const QString chave43 = kAmostraDaLoja.left(25) +
+                                QStringLiteral("%1").arg(n, 9, 10, QLatin1Char('0')) +
+                                kAmostraDaLoja.mid(34, 9);
+        const QString chave =
+            chave43 + (digitoCerto ? digitoChaveNfe(chave43)
+                                   : QString::number((digitoChaveNfe(chave43).toInt() + 1) % 10));
+        QByteArray xml = amostra;
+        xml.replace(kAmostraDaLoja.toLatin1(), chave.toLatin1());
+        if (*de) xml.replace(de, para);
+        const QString caminho = caixa + QLatin1Char('/') + chave + QStringLiteral("-nfe.xml");
+        QFile f(caminho);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(xml);
+        return std::pair{caminho, chave};
+    };
+    struct Caso {
+        std::pair<QString, QString> arquivo;
+        QString motivo; // %1, where it stands: the key
+    };
+    const Caso casos[] = {
+        {copia(1, "", "", false), QStringLiteral("chave de acesso \"%1\" inválida")},
+        {copia(2, "2018-08-08T10:25:10", "2018-02-31T10:25:10"),
+         QStringLiteral("data de emissão \"2018-02-31T10:25:10-03:00\" inválida")},
+        {copia(3, "<vNF>173.01", "<vNF>-173.01"),
+         QStringLiteral("valor da nota \"-173.01\" inválido")},
+        {copia(4, "<vNF>173.01", "<vNF>1,7e2"), QStringLiteral("valor da nota \"1,7e2\" inválido")},
+        {copia(5, "<vNF>173.01", "<vNF>9999999999999.99"),
+         QStringLiteral("valor da nota 9999999999999.99 passa do maior valor aceito "
+                        "(999999999999.99)")},
+        {copia(6, "<nfeProc", "<html><nfeProc"), QStringLiteral("XML inválido na linha ")},
+    };
+    QFile::copy(documentosNfeDeTeste().filter(kAmostraDaLoja).value(0),
+                caixa + QLatin1Char('/') + kAmostraDaLoja + QStringLiteral("-nfe.xml"));
+    QString saida;
+    ASSERT_EQ(rodarFerramenta(QStringLiteral("dfe-standin"),
+                              {QStringLiteral("--loja"), store.programFolder(),
+                               QStringLiteral("--caixa"), caixa},
+                              &saida),
+              0)
+        << saida.toStdString();
+    for (const Caso& c : casos) {
+        const QString motivo =
+            c.motivo.contains(QLatin1String("%1")) ? c.motivo.arg(c.arquivo.second) : c.motivo;
+        const QString linha = QStringLiteral("Arquivo %1: ").arg(c.arquivo.first) + motivo;
+        EXPECT_TRUE(saida.contains(linha)) << linha.toStdString() << "\n" << saida.toStdString();
+        EXPECT_EQ(contarDfe(QStringLiteral("SELECT count(*) FROM CIENCIA WHERE chave = ?"),
+                            {c.arquivo.second}),
+                  0);
+    }
+    EXPECT_EQ(chaves(documentosDfe(dfe)), QStringList{kAmostraDaLoja});
+}
+
 // A monitor that answers each command from a script, in the test's own thread: the program's
 // waits keep the event loop running. An empty script leaves the command unanswered.
 class MonitorRoteirizado : public QObject {

@@ -287,23 +287,28 @@ TEST_F(LeituraNfeTest, PostedKeysAreKnown) {
     EXPECT_FALSE(chaveLancada(db(), QString()));
 }
 
-TEST_F(LeituraNfeTest, ABigInvoiceReachesItemOneThousand) {
-    QByteArray ini = "OK: NFe lida\r\n[procNFe]\r\nchNFe=" + QByteArray(44, '5') + "\r\n";
-    for (int n = 1; n <= 1200; ++n) {
+// The most items an NF-e holds, read whole from the monitor's answer.
+TEST_F(LeituraNfeTest, ABigInvoiceReachesItsLastItem) {
+    QByteArray ini = "OK: NFe lida\r\n[procNFe]\r\nchNFe=" + QByteArray(44, '5') +
+                     "\r\n[Identificacao]\r\ndEmi=10/03/2026\r\n";
+    for (int n = 1; n <= kMaximoItensNfe; ++n) {
         const QByteArray s = secaoItem(QStringLiteral("Produto"), n).toLatin1();
         ini += "[" + s + "]\r\nnItem=" + QByteArray::number(n) + "\r\ncProd=C" +
                QByteArray::number(n) + "\r\ncEAN=SEM GTIN\r\nxProd=Produto" +
                QByteArray::number(n) + "\r\nqCom=1\r\nvProd=1.00\r\n";
     }
-    const NfeLida nfe = lerNfe(IniMemoria(ini));
-    ASSERT_EQ(nfe.itens.size(), 1200);
+    QString erro;
+    const std::optional<NfeLida> nfe = lerRespostaNfe(ini, QStringLiteral("/n.xml"), &erro);
+    ASSERT_TRUE(nfe) << erro.toStdString();
+    ASSERT_EQ(nfe->itens.size(), 990);
+    EXPECT_FALSE(notaRecusada(*nfe, QStringLiteral("/n.xml")));
     GridModel celulas;
     NotaTrabalho nota(app(), celulas);
-    const std::vector<int> novos = preencherItens(nota, db(), nfe, 7, OpcoesNota());
-    EXPECT_EQ(novos.size(), 1200u);
-    EXPECT_EQ(celulas.text(1000, c::Descricao), QStringLiteral("Produto1000"));
-    EXPECT_EQ(celulas.text(1000, c::CodFornecedor), QStringLiteral("C1000"));
-    EXPECT_EQ(celulas.text(1201, c::VTotal), QStringLiteral("1200.00"));
+    const std::vector<int> novos = preencherItens(nota, db(), *nfe, 7, OpcoesNota());
+    EXPECT_EQ(novos.size(), 990u);
+    EXPECT_EQ(celulas.text(990, c::Descricao), QStringLiteral("Produto990"));
+    EXPECT_EQ(celulas.text(990, c::CodFornecedor), QStringLiteral("C990"));
+    EXPECT_EQ(celulas.text(991, c::VTotal), QStringLiteral("990.00"));
 }
 
 } // namespace

@@ -187,6 +187,93 @@ TEST_F(MonitorNfeTest, FoldersAsTypedMapToLocalFolders) {
               paths.programFolder() + QStringLiteral("/acbr"));
 }
 
+// A stored folder that is empty or invalid would put the monitor's files in the program
+// folder or outside the folder it names: it is asked again, and nothing is written.
+TEST_F(MonitorNfeTest, AnEmptyOrInvalidFolderIsAskedAgainAndNothingIsWritten) {
+    const QByteArray guardadas[] = {"",
+                                    "\r\n",
+                                    "   \r\n",
+                                    ".\r\n",
+                                    "..\\..\\x\r\n",
+                                    "C:\\ACBr\\..\\..\r\n",
+                                    "C:\\AC\"Br\r\n",
+                                    "C:\\A\tB\r\n"};
+    for (const QByteArray& guardada : guardadas) {
+        SCOPED_TRACE(guardada.toStdString());
+        gravarBytes(acbrPath(), guardada);
+        dialogs.clear();
+        dialogs.typed(QStringLiteral("..")).cancelInput();
+        EXPECT_FALSE(monitor_nfe::ativar(paths, dialogs));
+        EXPECT_EQ(dialogs.prompts,
+                  QStringList({monitor_nfe::kPromptPasta, monitor_nfe::kPromptPasta}));
+        EXPECT_EQ(dialogs.texts(),
+                  QStringList{monitor_nfe::mensagemPastaInvalida(QStringLiteral(".."))});
+        EXPECT_TRUE(QDir(paths.programFolder()).isEmpty());
+        EXPECT_TRUE(QDir(pastaLocal()).isEmpty());
+        EXPECT_EQ(lerBytes(acbrPath()), guardada);
+    }
+
+    // The requests of a window left without a folder write nothing either.
+    MonitorNfe semPasta(paths, QString());
+    const RespostaMonitor r = semPasta.lerNFe(QStringLiteral("/x/a.xml"));
+    EXPECT_EQ(r.estado, RespostaMonitor::Estado::ComandoNaoEscrito);
+    EXPECT_EQ(semPasta.falha(r),
+              QStringLiteral("Não foi possível escrever o comando para o monitor de NF-e: ") +
+                  monitor_nfe::mensagemPastaInvalida(QString()));
+    QString erro;
+    EXPECT_FALSE(semPasta.imprimirDanfe(QStringLiteral("/x/a.xml"), &erro));
+    EXPECT_FALSE(semPasta.lerIni(&erro));
+    EXPECT_TRUE(QDir(paths.programFolder()).isEmpty());
+
+    // Typed into the window's box: refused aloud, the stored one kept.
+    ASSERT_TRUE(monitor_nfe::gravarPastaAcbr(paths, pastaAcbr));
+    dialogs.clear();
+    EXPECT_FALSE(monitor_nfe::salvarPasta(paths, dialogs, QStringLiteral("..\\fora")));
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{monitor_nfe::mensagemPastaInvalida(QStringLiteral("..\\fora"))});
+    EXPECT_EQ(monitor_nfe::lerPastaAcbr(paths), pastaAcbr);
+}
+
+// The command is one line with its values between quotes: a path that would break it is
+// refused before anything is deleted or written.
+TEST_F(MonitorNfeTest, APathThatWouldBreakTheCommandLineIsRefused) {
+    MonitorNfe m = monitorRapido();
+    gravarBytes(devolucao(), "anterior");
+    for (const QString& caminho :
+         {QStringLiteral("/x/a\nNFe.LerIni.xml"), QStringLiteral("/x/a\").xml")}) {
+        const RespostaMonitor r = m.lerNFe(caminho);
+        EXPECT_EQ(r.estado, RespostaMonitor::Estado::ComandoNaoEscrito);
+        EXPECT_TRUE(r.erro.endsWith(QStringLiteral("tem aspas ou quebra de linha e não cabe no "
+                                                   "comando.")))
+            << r.erro.toStdString();
+        EXPECT_EQ(m.enviarEvento(caminho).estado, RespostaMonitor::Estado::ComandoNaoEscrito);
+    }
+    EXPECT_EQ(
+        m.distribuicaoPorChave(QStringLiteral("35"), QStringLiteral("1\r\n2"), QStringLiteral("3"))
+            .estado,
+        RespostaMonitor::Estado::ComandoNaoEscrito);
+    EXPECT_EQ(lerBytes(devolucao()), QByteArray("anterior"));
+    EXPECT_TRUE(QDir(pastaLocal()).isEmpty());
+}
+
+// An answer file past the limit is not read into memory.
+TEST_F(MonitorNfeTest, AnAnswerTooBigIsNotRead) {
+    MonitorNfe m = monitorRapido();
+    const QString saida = pastaLocal() + QStringLiteral("/SAINFE.TXT");
+    QTimer escritor;
+    escritor.setSingleShot(true);
+    QObject::connect(&escritor, &QTimer::timeout, [&] {
+        QFile f(saida);
+        if (f.open(QIODevice::WriteOnly)) f.resize(kTamanhoMaximoResposta + 1);
+    });
+    escritor.start(60);
+    const RespostaMonitor r = m.lerNFe(QStringLiteral("/x/a.xml"));
+    EXPECT_EQ(r.estado, RespostaMonitor::Estado::RespostaGrande);
+    EXPECT_TRUE(r.bytes.isEmpty());
+    EXPECT_EQ(m.falha(r), monitor_nfe::mensagemRespostaGrande(saida));
+    EXPECT_FALSE(QFileInfo::exists(devolucao()));
+}
+
 TEST_F(MonitorNfeTest, ASilentMonitorEndsTheWaitAtTheLimitWithTheWindowPainted) {
     MonitorNfe m = monitorRapido();
     EsperaMonitor e = m.espera();
@@ -248,17 +335,63 @@ TEST_F(MonitorNfeTest, AnErrorAnswerIsShownWithTheMonitorsText) {
     EXPECT_TRUE(n.itens.isEmpty());
 }
 
-TEST_F(MonitorNfeTest, ItemsStopAtTheFirstMissingOrZeroNumber) {
+TEST_F(MonitorNfeTest, TheItemsAreTheProductSectionsThatFollowOneAnother) {
     const QByteArray resposta = "[Produto001]\r\nnItem=1\r\ncProd=A\r\n[ICMS001]\r\nCST=102\r\n"
-                                "[Produto002]\r\nnItem=2\r\ncProd=B\r\n"
-                                "[Produto003]\r\nnItem=0\r\n"
+                                "[Produto002]\r\nnItem=A\r\ncProd=B\r\n"
                                 "[Produto004]\r\nnItem=4\r\n";
     const NfeLida n = lerNfe(IniMemoria(resposta));
     ASSERT_EQ(n.itens.size(), 2);
     EXPECT_EQ(n.itens.at(0).CST, QStringLiteral("102"));
+    // Taken as written: the item number is judged with the rest of the invoice.
+    EXPECT_EQ(n.itens.at(1).nItem, QStringLiteral("A"));
     EXPECT_EQ(n.itens.at(1).cProd, QStringLiteral("B"));
     EXPECT_EQ(secaoItem(QStringLiteral("Produto"), 7), QStringLiteral("Produto007"));
     EXPECT_EQ(secaoItem(QStringLiteral("ICMS"), 1000), QStringLiteral("ICMS1000"));
+}
+
+// An answer whose values were written with their line breaks: whatever they repeat, the answer
+// is refused, not read with the forged value ahead of the real one.
+TEST_F(MonitorNfeTest, AnAnswerThatRepeatsASectionOrKeyIsRefused) {
+    const QByteArray inicio = "OK: NF-e lida\r\n[Total]\r\nvNF=30.00\r\n"
+                              "[Produto001]\r\nnItem=1\r\nxProd=CAFE\r\n";
+    const QString arquivo = QStringLiteral("/notas/nota.xml");
+    const std::pair<QByteArray, QString> casos[] = {
+        {inicio + "vDesc=29.99\r\nvDesc=0\r\n",
+         QStringLiteral("a resposta do monitor repete vDesc na seção [Produto001]")},
+        {inicio + "[total]\r\nvNF=0.01\r\n",
+         QStringLiteral("a resposta do monitor repete a seção [total]")},
+    };
+    for (const auto& [resposta, motivo] : casos) {
+        QString erro;
+        EXPECT_FALSE(lerRespostaNfe(resposta, arquivo, &erro));
+        EXPECT_EQ(erro, QStringLiteral("O arquivo /notas/nota.xml: ") + motivo +
+                            QStringLiteral(". A nota não foi lida."));
+    }
+    QString erro;
+    const std::optional<NfeLida> n = lerRespostaNfe(inicio, arquivo, &erro);
+    ASSERT_TRUE(n) << erro.toStdString();
+    EXPECT_EQ(n->vNF, QStringLiteral("30.00"));
+    ASSERT_EQ(n->itens.size(), 1);
+}
+
+TEST(MonitorNfeValores, ALineOfTheAnswerCarriesItsValueWhole) {
+    const std::pair<const char*, const char*> casos[] = {
+        {"CAFE\r\n[Produto002]\nxProd=X", "CAFE  [Produto002] xProd=X"},
+        {"A\tB", "A B"},
+        {"\"BOM\" CAFE \"X\"", "\"\"BOM\" CAFE \"X\"\""},
+        {"'A'", "\"'A'\""},
+        {"SÃO \"JOSÉ\" LTDA", "SÃO \"JOSÉ\" LTDA"},
+    };
+    for (const auto& [valor, linha] : casos) {
+        const QString escrito = valorEmLinha(QString::fromUtf8(valor));
+        EXPECT_EQ(escrito, QString::fromUtf8(linha));
+        // The INI reader gives back the value, its line breaks as blanks.
+        const IniMemoria ini(toCp1252(QStringLiteral("[S]\r\nk=") + escrito));
+        QString esperado = QString::fromUtf8(valor);
+        for (QChar& ch : esperado)
+            if (!ch.isPrint()) ch = QLatin1Char(' ');
+        EXPECT_EQ(ini.valor(QStringLiteral("S"), QStringLiteral("k")), esperado.trimmed());
+    }
 }
 
 // The XML read on its own, as a tree, to check the monitor's answer against.

@@ -1,6 +1,7 @@
 #include "platform/db.h"
 #include "support/test_store.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -105,6 +106,45 @@ TEST(DbServidor, ConnectionFileIsReadWhateverTheCaseOfItsName) {
     EXPECT_EQ(s->banco, "loja1");
     EXPECT_EQ(s->usuario, "caixa");
     EXPECT_EQ(kv::descreverServidor(*s), "dados.loja:6543/loja1");
+}
+
+TEST(DbServidor, APortThatIsNoPortIsRefusedNamingTheFile) {
+    struct Caso {
+        QByteArray porta; // the PORTA line; empty: none
+        int lida;         // the port read; 0: refused
+    };
+    const Caso casos[] = {
+        {"", 5432},          {"PORTA=", 5432},         {"PORTA = 65535", 65535}, {"PORTA=1", 1},
+        {"PORTA=-5", 0},     {"PORTA=99999999999", 0}, {"PORTA=0", 0},           {"PORTA=65536", 0},
+        {"PORTA=5432.0", 0}, {"PORTA=5432x", 0},       {"PORTA=+5432", 0},       {"PORTA=54 32", 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.porta.toStdString());
+        QTemporaryDir dir;
+        QFile f(dir.filePath("BANCO.INI"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[SERVIDOR]\r\nSERVIDOR=" + QFile::encodeName(dir.filePath("sem-servidor")) +
+                "\r\n" + c.porta + "\r\nBANCO=loja\r\n");
+        f.close();
+        const auto s = kv::lerServidorBanco(dir.path());
+        ASSERT_TRUE(s);
+        if (c.lida) {
+            EXPECT_EQ(s->porta, c.lida);
+            EXPECT_TRUE(s->defeito.isEmpty()) << s->defeito.toStdString();
+            continue;
+        }
+        const QString porta = QString::fromLatin1(c.porta.mid(c.porta.indexOf('=') + 1)).trimmed();
+        const QString esperado = QStringLiteral("Arquivo %1: porta \"%2\" inválida; a porta do "
+                                                "servidor é um número inteiro de 1 a 65535.")
+                                     .arg(dir.filePath("BANCO.INI"), porta);
+        EXPECT_EQ(s->defeito, esperado);
+        // Never the default port in its place, nor the SQLite file beside it.
+        Database db;
+        EXPECT_FALSE(db.openShared(dir.filePath("MERCADO.mdb"), Database::Open::Create));
+        EXPECT_EQ(db.lastError(), esperado);
+        EXPECT_FALSE(db.isOpen());
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"BANCO.INI"});
+    }
 }
 
 TEST(DbServidor, UnreachableServerNamesItselfAndTheEnginesError) {

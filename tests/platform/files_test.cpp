@@ -66,3 +66,28 @@ TEST(Paths, MapsDriveCAndFindsFilesWhateverTheirCase) {
     EXPECT_FALSE(Paths(dir.path() + "/D/TORVALE", c).startedFromDriveC());
     EXPECT_FALSE(Paths(dir.path() + "/CX", c).startedFromDriveC());
 }
+
+TEST(Paths, DriveCPathsNeverClimbOutOfTheRoot) {
+    QTemporaryDir dir;
+    const QString c = dir.path() + "/C";
+    QDir().mkpath(c + "/TVL");
+    QDir().mkpath(dir.path() + "/etc");
+    const Paths paths(dir.path() + "/loja", c);
+
+    // As on Windows, ".." at the root of drive C: stays at the root.
+    struct Case {
+        QString windows;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"C:\\..\\..", c},
+        {"C:\\..\\..\\etc\\passwd", c + "/etc/passwd"},
+        {"C:\\TVL\\..\\..\\..\\ACBr\\Sai", c + "/ACBr/Sai"},
+        {"C:\\TVL\\.\\..\\TVL\\X.DAD", c + "/TVL/X.DAD"},
+        {"C:..\\etc", c + "/etc"},
+        {"C:/../../../etc", c + "/etc"},
+        {"C:\\ACBr\\..\\TVL\\\\PORTAS.INI", c + "/TVL/PORTAS.INI"},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(paths.resolve(k.windows), k.expected) << k.windows.toStdString();
+}

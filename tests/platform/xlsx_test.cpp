@@ -134,12 +134,11 @@ void writeMinimal(const QString& path, const QByteArray& sheetData,
 TEST(XlsxReader, CellsOutsideTheSheetsBoundsAreLeftOut) {
     QTemporaryDir dir;
     const QString path = dir.filePath("bounds.xlsx");
-    writeMinimal(path,
-                 R"(<row r="1"><c r="AAAAAAAAAAAAAAAAAAAAAAAAAAAAA1"><v>1</v></c>)"
-                 R"(<c r="XFE1"><v>2</v></c><c r="É1"><v>3</v></c><c r="A0"><v>4</v></c>)"
-                 R"(<c r="XFD1048576"><v>last</v></c><c r="A1048577"><v>5</v></c></row>)"
-                 R"(<row r="99999999"><c><v>6</v></c></row><row r="2"><c><v>ok</v></c></row>)"
-                 R"(<row r="2147483647"><c><v>7</v></c></row><row><c><v>8</v></c></row>)");
+    writeMinimal(path, R"(<row r="1"><c r="AAAAAAAAAAAAAAAAAAAAAAAAAAAAA1"><v>1</v></c>)"
+                       R"(<c r="XFE1"><v>2</v></c><c r="É1"><v>3</v></c><c r="A0"><v>4</v></c>)"
+                       R"(<c r="XFD1048576"><v>last</v></c><c r="A1048577"><v>5</v></c></row>)"
+                       R"(<row r="99999999"><c><v>6</v></c></row><row r="2"><c><v>ok</v></c></row>)"
+                       R"(<row r="2147483647"><c><v>7</v></c></row><row><c><v>8</v></c></row>)");
     QString error;
     const std::optional<XlsxWorkbook> wb = readXlsx(path, &error);
     ASSERT_TRUE(wb) << error.toStdString();
@@ -172,6 +171,121 @@ TEST(XlsxReader, DamagedSheetOrStringsAreReportedNotReadInPart) {
         EXPECT_FALSE(readXlsx(path, &error));
         EXPECT_FALSE(error.isEmpty());
     }
+}
+
+// A workbook of the given entries, each deflated as the given XML.
+void writeEntries(const QString& path, const QList<std::pair<const char*, QByteArray>>& entries) {
+    zipFile zip = zipOpen(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
+    ASSERT_NE(zip, nullptr);
+    for (const auto& [name, data] : entries)
+        addEntry(zip, name, data);
+    ASSERT_EQ(zipClose(zip, nullptr), ZIP_OK);
+}
+
+QByteArray sheetsNamed(const QList<std::pair<QByteArray, QByteArray>>& sheets) {
+    QByteArray xml = R"(<workbook xmlns:r="r"><sheets>)";
+    for (const auto& [name, id] : sheets)
+        xml += R"(<sheet name=")" + name + R"(" r:id=")" + id + R"("/>)";
+    return xml + "</sheets></workbook>";
+}
+
+// Every fault refuses the whole workbook with a message naming where it lies; nothing of it is
+// given back.
+TEST(XlsxReader, RefusesBadWorkbooksWhole) {
+    QTemporaryDir dir;
+    const QByteArray rels =
+        R"(<Relationships><Relationship Id="rId1" Target="worksheets/sheet1.xml"/><Relationship Id="rId2" Target="worksheets/sheet2.xml"/></Relationships>)";
+    const QByteArray strings = "<sst><si><t>7890000000112</t></si><si><t>3,75</t></si></sst>";
+    auto sheet = [](const QByteArray& rows) {
+        return "<worksheet><sheetData>" + rows + "</sheetData></worksheet>";
+    };
+    const QByteArray good =
+        sheet(R"(<row r="3"><c r="A3" t="s"><v>0</v></c><c r="D3" t="s"><v>1</v></c></row>)");
+    QByteArray manyRows;
+    for (int r = 1; r <= 100001; ++r)
+        manyRows += "<row><c><v>1</v></c></row>";
+    struct Caso {
+        const char* name;
+        QList<std::pair<const char*, QByteArray>> entries;
+        const char* message;
+    };
+    const QByteArray one = sheetsNamed({{"S", "rId1"}});
+    const Caso casos[] = {
+        {"index.xlsx",
+         {{"xl/workbook.xml", one},
+          {"xl/_rels/workbook.xml.rels", rels},
+          {"xl/sharedStrings.xml", strings},
+          {"xl/worksheets/sheet1.xml",
+           sheet(R"(<row r="3"><c r="A3" t="s"><v>0</v></c><c r="D3" t="s"><v>2</v></c></row>)")}},
+         "Planilha S, célula D3: o texto compartilhado \"2\""},
+        {"notindex.xlsx",
+         {{"xl/workbook.xml", one},
+          {"xl/_rels/workbook.xml.rels", rels},
+          {"xl/sharedStrings.xml", strings},
+          {"xl/worksheets/sheet1.xml",
+           sheet(
+               R"(<row r="3"><c r="A3" t="s"><v>0</v></c><c r="D3" t="s"><v>1e3</v></c></row>)")}},
+         "célula D3: o texto compartilhado \"1e3\""},
+        {"nostrings.xlsx",
+         {{"xl/workbook.xml", one},
+          {"xl/_rels/workbook.xml.rels", rels},
+          {"xl/worksheets/sheet1.xml", good}},
+         "célula A3: o texto compartilhado \"0\""},
+        {"samename.xlsx",
+         {{"xl/workbook.xml", sheetsNamed({{"S", "rId1"}, {"s", "rId2"}})},
+          {"xl/_rels/workbook.xml.rels", rels},
+          {"xl/sharedStrings.xml", strings},
+          {"xl/worksheets/sheet1.xml", good},
+          {"xl/worksheets/sheet2.xml", good}},
+         "duas planilhas chamadas s"},
+        {"sameentry.xlsx",
+         {{"xl/workbook.xml", sheetsNamed({{"S", "rId1"}, {"T", "rId1"}, {"U", "rId1"}})},
+          {"xl/_rels/workbook.xml.rels", rels},
+          {"xl/sharedStrings.xml", strings},
+          {"xl/worksheets/sheet1.xml", good}},
+         "Planilhas S e T com o mesmo conteúdo"},
+        {"bomb.xlsx",
+         {{"xl/workbook.xml", one},
+          {"xl/_rels/workbook.xml.rels", rels},
+          {"xl/worksheets/sheet1.xml", sheet(QByteArray(2 << 20, ' '))}},
+         "\"xl/worksheets/sheet1.xml\" cresce mais de 500 vezes"},
+        {"rows.xlsx",
+         {{"xl/workbook.xml", one},
+          {"xl/_rels/workbook.xml.rels", rels},
+          {"xl/worksheets/sheet1.xml", sheet(manyRows)}},
+         "Planilha S, a pasta de trabalho passa de 100000 linhas (linha 100001)"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(c.name);
+        writeEntries(path, c.entries);
+        QString error;
+        EXPECT_FALSE(readXlsx(path, &error));
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.message))) << error.toStdString();
+    }
+}
+
+// A strings entry whose bytes no longer match its CRC is refused, not read as no strings.
+TEST(XlsxReader, DamagedStringsPartRefusesTheWorkbook) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("crc.xlsx");
+    QByteArray strings = "<sst>";
+    for (int i = 0; i < 2000; ++i)
+        strings += "<si><t>" + QByteArray::number(i * 7919) + "</t></si>";
+    strings += "</sst>";
+    writeMinimal(path, R"(<row r="3"><c r="A3" t="s"><v>0</v></c></row>)", strings);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    QByteArray bytes = f.readAll();
+    const qsizetype i = bytes.indexOf("xl/sharedStrings.xml") + 200;
+    bytes[i] = char(bytes[i] ^ 0x55);
+    f.seek(0);
+    f.write(bytes);
+    f.close();
+    QString error;
+    EXPECT_FALSE(readXlsx(path, &error));
+    EXPECT_TRUE(error.startsWith("Textos da pasta de trabalho danificados: " + path))
+        << error.toStdString();
 }
 
 TEST(XlsxReader, DateSerialsFollowTheSpreadsheetCalendar) {

@@ -1,6 +1,7 @@
 #include "platform/archive.h"
 #include "platform/db.h"
 #include "pos/arquivo_movimento.h"
+#include "pos/restzip.h"
 #include "support/arquivos_teste.h"
 #include "support/logs_teste.h"
 #include "support/test_store.h"
@@ -13,6 +14,9 @@ using namespace kv;
 using namespace kv::test;
 
 namespace {
+
+// Far above a month's archive.
+constexpr zip::Limites kLimitesMovimentoTeste{10, qint64(1) << 30, 1000};
 
 const QDate kMarco(2024, 3, 1);
 const QDate kHojeMovimento(2024, 4, 5);
@@ -73,10 +77,11 @@ protected:
     }
     ResultadoRestauracao restaurar(const QString& arquivo, QStringList* perguntados = nullptr,
                                    bool resposta = false) {
-        return restaurarMovimento(paths(), kItem46, arquivo, [=](const QString& caminho) {
-            if (perguntados) *perguntados << caminho;
-            return resposta;
-        });
+        return restaurarZipMovimento(paths(), kItem46, arquivo,
+                                     [=](const SubstituicaoMovimento& s) {
+                                         if (perguntados) *perguntados << s.caminho;
+                                         return resposta;
+                                     });
     }
     // Nothing of a restore's work is left in the data folder.
     QStringList sobras() const {
@@ -106,9 +111,7 @@ TEST_F(ArquivoMovimentoTest, ArchiveThenRestoreBringsBothDatabasesBack) {
     // The day of archiving names it, not the month archived.
     EXPECT_EQ(a.arquivo, zipPath());
     EXPECT_EQ(a.entradas, (QStringList{"dados/0324.MDB", "dados/2024S.MDB"}));
-    const auto lista = zip::listarArquivo(zipPath());
-    ASSERT_TRUE(lista);
-    EXPECT_EQ(lista->size(), 2);
+    EXPECT_EQ(zip::Leitor(zipPath(), kLimitesMovimentoTeste).entradas().size(), 2);
     EXPECT_EQ(QDir(store.driveC() + QStringLiteral("/BACKUP"))
                   .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{"M050424.ZIP"});
@@ -142,7 +145,8 @@ TEST_F(ArquivoMovimentoTest, ArchivedCopyLeavesOutUncommittedRows) {
     caixa.exec("INSERT INTO LOGS (MAQUINA, DATA, HORA, COD_PRODUTO) VALUES (1, '2024-03-20', "
                "'10:00:00', '789100000002')");
     ASSERT_TRUE(arquivar().ok);
-    ASSERT_TRUE(zip::extrairEntrada(zipPath(), "dados/0324.MDB", store.driveC() + "/copia.MDB"));
+    zip::Leitor z(zipPath(), kLimitesMovimentoTeste);
+    ASSERT_TRUE(z.extrair(z.procurar("dados/0324.MDB"), store.driveC() + "/copia.MDB"));
     EXPECT_EQ(linhas(store.driveC() + "/copia.MDB"), 3);
 }
 
@@ -183,33 +187,33 @@ TEST_F(ArquivoMovimentoTest, EmptyItemsMeanTheProgramFolder) {
     EXPECT_EQ(a.arquivo, store.programFolder() + QStringLiteral("/M050424.ZIP"));
     EXPECT_EQ(a.entradas, QStringList{"DADOS/0324.MDB"});
     ASSERT_TRUE(QFile::remove(local));
-    const ResultadoRestauracao r =
-        restaurarMovimento(paths(), {}, a.arquivo, [](const QString&) { return false; });
+    const ResultadoRestauracao r = restaurarZipMovimento(
+        paths(), {}, a.arquivo, [](const SubstituicaoMovimento&) { return false; });
     ASSERT_EQ(r.situacao, ResultadoRestauracao::Situacao::Restaurado) << r.erro.toStdString();
     EXPECT_EQ(linhas(local), 2);
 }
 
-TEST_F(ArquivoMovimentoTest, NewerDatabaseIsReplacedOnlyWhenTheOperatorSaysSo) {
+TEST_F(ArquivoMovimentoTest, AnExistingDatabaseIsReplacedOnlyWhenTheOperatorSaysSo) {
     ASSERT_TRUE(arquivar().ok);
     vendas(mes(), 1);
     tocar(mes(), QDateTime::currentDateTime().addSecs(3600));
 
     QStringList perguntados;
     ResultadoRestauracao r = restaurar(zipPath(), &perguntados, false);
-    ASSERT_EQ(r.situacao, ResultadoRestauracao::Situacao::Restaurado) << r.erro.toStdString();
-    EXPECT_EQ(perguntados, QStringList{mes()});
-    EXPECT_EQ(r.substituidos, QStringList{resumo()});
+    ASSERT_EQ(r.situacao, ResultadoRestauracao::Situacao::NadaSubstituido) << r.erro.toStdString();
+    EXPECT_EQ(perguntados, (QStringList{mes(), resumo()}));
     EXPECT_EQ(linhas(mes()), 4);
 
     perguntados.clear();
     r = restaurar(zipPath(), &perguntados, true);
     ASSERT_EQ(r.situacao, ResultadoRestauracao::Situacao::Restaurado) << r.erro.toStdString();
-    EXPECT_EQ(perguntados, QStringList{mes()});
+    EXPECT_EQ(perguntados, (QStringList{mes(), resumo()}));
+    EXPECT_EQ(r.substituidos, (QStringList{mes(), resumo()}));
     EXPECT_EQ(linhas(mes()), 3);
     EXPECT_TRUE(sobras().isEmpty());
 }
 
-TEST_F(ArquivoMovimentoTest, KeepingEveryNewerDatabaseReplacesNothing) {
+TEST_F(ArquivoMovimentoTest, KeepingEveryDatabaseReplacesNothing) {
     ASSERT_TRUE(QFile::remove(resumo()));
     ASSERT_TRUE(arquivar().ok);
     tocar(mes(), QDateTime::currentDateTime().addSecs(3600));

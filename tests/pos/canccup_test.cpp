@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace kv::test {
@@ -370,6 +371,117 @@ TEST_F(CanccupTeste, AbasPelosItens41E47) {
     CANCCUP w(app());
     w.SSTab1->setCurrentIndex(1);
     EXPECT_EQ(w.SSTab1->currentIndex(), 0);
+}
+
+// Checkout 001's journal with one record of coupon 123 changed: the journal is refused naming
+// its line, at the search or, written after it, when the coupon is chosen; nothing is given back.
+TEST_F(CanccupTeste, DiarioComRegistroInvalidoNaoEListado) {
+    const struct {
+        const char* nome;
+        int linha;      // of the journal, from 1
+        const char* de; // the bytes replaced in that line
+        const char* para;
+        const char* defeito; // as the message puts it
+    } casos[] = {
+        // Measured: given back as -1000, the stock of 10 became -990.
+        {"negative quantity", 7, "5000002P", "5-01000P",
+         "um valor inválido (quantidade \"-01000\")"},
+        {"inf quantity", 7, "5000002P", "5   infP", "um valor inválido (quantidade \"   inf\")"},
+        {"nan quantity", 7, "5000002P", "5nan   P", "um valor inválido (quantidade \"nan   \")"},
+        {"exponent", 7, "5000002P", "52e+011P", "um valor inválido (quantidade \"2e+011\")"},
+        {"blank inside the quantity", 7, "5000002P", "5000 02P",
+         "um valor inválido (quantidade \"000 02\")"},
+        {"code not digits", 7, "7891234567895", "78912345678X5",
+         "um valor inválido (código \"   78912345678X5\")"},
+        {"weighed flag", 7, "T0 FIM", "T0XFIM", "um valor inválido (pesado \"X\")"},
+        {"item cut short", 7, "P.UNIT 000000450 TOTAL 000000450 ALIQ T0 FIM", "P.UNIT",
+         "um registro incompleto"},
+        {"negative total", 9, "0000001525", "-000001525",
+         "um valor inválido (total \"-000001525\")"},
+    };
+    const QString linha007 = QStringLiteral("VALOR DA NOTA:     37.00 15:30 >") + diario(7);
+    const QByteArray original = conteudoArquivo(diario(1));
+    const auto gravar = [this](const QByteArray& bytes) {
+        QFile f(diario(1));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QList<QByteArray> linhasDiario = original.split('\n');
+        ASSERT_TRUE(linhasDiario[c.linha - 1].contains(c.de));
+        linhasDiario[c.linha - 1].replace(c.de, c.para);
+        const QByteArray invalido = linhasDiario.join('\n');
+        const QString mensagem =
+            QStringLiteral("O diário %1, linha %2, traz %3: o cupom não foi listado.")
+                .arg(diario(1))
+                .arg(c.linha)
+                .arg(QString::fromUtf8(c.defeito));
+
+        // At the search: that journal's coupon is left out, the other checkout's listed.
+        gravar(invalido);
+        const Retrato antes = retrato();
+        CANCCUP* w = janela();
+        store.dialogs().clear();
+        w->Text2[0]->clear();
+        QTest::keyClicks(w->Text2[0], QStringLiteral("10/12/2026"));
+        w->Text2[1]->clear();
+        QTest::keyClicks(w->Text2[1], QStringLiteral("123"));
+        w->Command2[0]->click();
+        EXPECT_EQ(store.dialogs().texts(), QStringList{mensagem});
+        EXPECT_EQ(linhas(w->List1), QStringList{linha007});
+
+        // Written after the search: found again when the coupon is chosen.
+        gravar(original);
+        store.dialogs().clear();
+        w->Command2[0]->click();
+        ASSERT_EQ(linhas(w->List1).value(0),
+                  QStringLiteral("VALOR DA NOTA:     15.25 09:12 >") + diario(1));
+        gravar(invalido);
+        w->escolherCupom(0);
+        EXPECT_EQ(store.dialogs().texts(), QStringList{mensagem});
+        EXPECT_EQ(w->List2->count(), 0);
+        EXPECT_FALSE(w->Command2[2]->isEnabled());
+        store.dialogs().answer(Dialogs::Answer::Yes);
+        w->Command2[2]->click();
+        EXPECT_EQ(retrato(), antes);
+        gravar(original);
+    }
+}
+
+// The coupon is typed: what is not a whole number is refused with the field's message, and the
+// last search stays listed and is the one cancelled.
+TEST_F(CanccupTeste, NumeroDoCupomDigitadoInvalidoNaoPesquisa) {
+    CANCCUP* w = janela();
+    QTest::keyClicks(w->Text2[0], QStringLiteral("10/12/2026"));
+    QTest::keyClicks(w->Text2[1], QStringLiteral("123"));
+    w->Command2[0]->click();
+    const QStringList listados = linhas(w->List1);
+    ASSERT_EQ(listados.size(), 2);
+    const struct {
+        const char* digitado;
+        const char* mensagem;
+    } casos[] = {
+        {"12a", "Número do cupom: \"12a\" não é um número."},
+        {"1e3", "Número do cupom: \"1e3\" não é um número."},
+        {"12,5", "Número do cupom: \"12,5\" não é um número inteiro."},
+        {"-123", "Número do cupom: \"-123\" não pode ser negativo."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        store.dialogs().clear();
+        w->Text2[1]->clear();
+        QTest::keyClicks(w->Text2[1], QString::fromUtf8(c.digitado));
+        w->Command2[0]->click();
+        EXPECT_EQ(store.dialogs().texts(), QStringList{QString::fromUtf8(c.mensagem)});
+        EXPECT_EQ(linhas(w->List1), listados);
+    }
+    w->escolherCupom(0);
+    store.dialogs().clear();
+    store.dialogs().answer(Dialogs::Answer::Yes);
+    w->Command2[2]->click();
+    EXPECT_EQ(estoque("789123456789"), (Estoque{12, 6, 6}));
+    EXPECT_EQ(app().mercado().textos("SELECT DISTINCT NNOTA FROM NFISCAL"), QStringList{"123"});
 }
 
 TEST(DiarioPolicaix, CaminhoPeloItem42) {

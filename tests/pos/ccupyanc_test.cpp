@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -182,27 +183,92 @@ TEST_F(CcupyancTeste, ListagemComTotalDosNaoCadastrados) {
     EXPECT_EQ(l.itens[1].descricao_listada, QStringLiteral("QUEIJO MINAS FRESCAL A GRANEL"));
 }
 
-// A sales file whose coupon carries a price of about 920 trillion reais, beyond what the money
-// columns hold: the coupon is refused naming the file and the item, before any listing.
-TEST_F(CcupyancTeste, UmPrecoAlemDoQueAsColunasGuardamRecusaOCupom) {
-    const std::optional<CupomYanco> comum = procurar(QStringLiteral("7"), QStringLiteral("1"));
-    ASSERT_TRUE(comum);
-    EXPECT_FALSE(valorAlemDoLimiteYanco(*comum).has_value());
+// A sales file whose coupon 7 has its second item not as the checkout writes it (the measured
+// price of about 920 trillion reais, beyond what the money columns hold, among them): the search
+// names the file and the item, lists nothing, and nothing can be given back.
+TEST_F(CcupyancTeste, CupomComValorInvalidoNaoEListado) {
+    const QString alem = QStringLiteral("um valor além do que o sistema guarda");
+    const struct {
+        const char* nome;
+        const char* item; // in place of "062 123,10.00,0.5"
+        QString defeito;
+    } casos[] = {
+        {"price beyond the columns", "062 123,920000000000000.00,0.5", alem},
+        // Measured: quantities the reading took as inf, nan or 200 billion.
+        {"inf quantity", "062 123,10.00,inf",
+         QStringLiteral("um valor inválido (quantidade \"inf\")")},
+        {"nan quantity", "062 123,10.00,nan",
+         QStringLiteral("um valor inválido (quantidade \"nan\")")},
+        {"quantity beyond the stock columns", "062 123,10.00,200000000000", alem},
+        {"quantity with an exponent", "062 123,10.00,2e11",
+         QStringLiteral("um valor inválido (quantidade \"2e11\")")},
+        {"quantity of 400 digits", "062 123,10.00,", alem},
+        {"negative price", "062 123,-10.00,0.5",
+         QStringLiteral("um valor inválido (preço \"-10.00\")")},
+        {"price with five decimals", "062 123,10.00001,0.5",
+         QStringLiteral("um valor inválido (preço \"10.00001\")")},
+        {"code not digits", "062 12A,10.00,0.5",
+         QStringLiteral("um valor inválido (código \"12A\")")},
+        {"code of 13 digits", "062 7891000100101,10.00,0.5",
+         QStringLiteral("um valor inválido (código \"7891000100101\")")},
+        {"no quantity", "062 123,10.00", QStringLiteral("um registro incompleto")},
+        {"long text for a quantity", "062 123,10.00,abcdefghijklmnopqrstuvwxyz",
+         QStringLiteral("um valor inválido (quantidade \"abcdefghijklmnopqrst...\")")},
+        {"totals summed beyond the columns", "062 123,900000000000.00,2", alem},
+    };
+    const QByteArray original = conteudoArquivo(fixtureCcupyanc(QStringLiteral("10032601.TXT")));
+    CCUPYANC* w = abrir<CCUPYANC>();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QByteArray item(c.item);
+        if (item.endsWith(',')) item += QByteArray(400, '9');
+        QByteArray conteudo = original;
+        conteudo.replace("062 123,10.00,0.5", item);
+        const QString arquivo = store.data(QStringLiteral("10032601.TXT"));
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(conteudo);
+        f.close();
+        const std::map<QString, QByteArray> arquivos = pasta();
+        const EstoqueCcupyanc arroz = estoque("789100010010");
+        const EstoqueCcupyanc queijo = estoque("000000000123");
 
+        store.dialogs().clear();
+        w->Text2[1]->clear();
+        QTest::keyClicks(w->Text2[1], QStringLiteral("7"));
+        w->Text2[2]->clear();
+        QTest::keyClicks(w->Text2[2], QStringLiteral("1"));
+        w->Command2[0]->click();
+        EXPECT_EQ(store.dialogs().texts(),
+                  QStringList{QStringLiteral("O arquivo de vendas %1, item 2 do cupom 0007, traz "
+                                             "%2: o cupom não foi listado.")
+                                  .arg(QDir::toNativeSeparators(arquivo), c.defeito)});
+        EXPECT_EQ(w->List2->count(), 0);
+        EXPECT_FALSE(w->Command2[2]->isEnabled());
+        store.dialogs().answer(Dialogs::Answer::Yes);
+        w->cancela_agora();
+        EXPECT_EQ(estoque("789100010010"), arroz);
+        EXPECT_EQ(estoque("000000000123"), queijo);
+        EXPECT_EQ(linhas("NFISCAL"), 0);
+        EXPECT_EQ(linhas("SAIDAS"), 0);
+        EXPECT_EQ(pasta(), arquivos);
+    }
+}
+
+// An item taken off the coupon at the checkout carries a negative quantity: the coupon is
+// listed with it.
+TEST_F(CcupyancTeste, QuantidadeNegativaDoItemTiradoNoCaixaELida) {
     const QString arquivo = store.data(QStringLiteral("10032601.TXT"));
     QByteArray conteudo = conteudoArquivo(arquivo);
-    ASSERT_TRUE(conteudo.contains("062 123,10.00,0.5"));
-    conteudo.replace("062 123,10.00,0.5", "062 123,920000000000000.00,0.5");
+    conteudo.replace("062 123,10.00,0.5", "062 123,10.00,-0.5");
     QFile f(arquivo);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(conteudo);
     f.close();
     const std::optional<CupomYanco> achado = procurar(QStringLiteral("7"), QStringLiteral("1"));
     ASSERT_TRUE(achado);
-    EXPECT_EQ(valorAlemDoLimiteYanco(*achado).value_or(QString()),
-              QStringLiteral("O arquivo de vendas %1, item 2 do cupom 0007, traz um valor além do "
-                             "que o sistema guarda: o cupom não foi listado.")
-                  .arg(QDir::toNativeSeparators(achado->arquivo)));
+    EXPECT_FALSE(defeitoCupomYanco(*achado).has_value());
+    EXPECT_EQ(listarCupomYanco(app().mercado(), *achado).itens.at(1).quantidade, -0.5);
 }
 
 TEST_F(CcupyancTeste, CancelamentoPorItem28) {
@@ -368,6 +434,31 @@ TEST_F(CcupyancTeste, JanelaDoMenuCancelaOCupomDaUltimaPesquisa) {
 
     w->Command2[1]->click();
     EXPECT_EQ(menu.estoqueMostrado, 1);
+}
+
+// The coupon is typed: what is not a whole number is refused with the field's message and
+// nothing is searched.
+TEST_F(CcupyancTeste, NumeroDoCupomDigitadoInvalidoNaoPesquisa) {
+    CCUPYANC* w = abrir<CCUPYANC>();
+    QTest::keyClicks(w->Text2[2], QStringLiteral("1"));
+    const struct {
+        const char* digitado;
+        const char* mensagem;
+    } casos[] = {
+        {"7a", "Nº do cupom: \"7a\" não é um número."},
+        {"7,5", "Nº do cupom: \"7,5\" não é um número inteiro."},
+        {"-7", "Nº do cupom: \"-7\" não pode ser negativo."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        store.dialogs().clear();
+        w->Text2[1]->clear();
+        QTest::keyClicks(w->Text2[1], QString::fromUtf8(c.digitado));
+        w->Command2[0]->click();
+        EXPECT_EQ(store.dialogs().texts(), QStringList{QString::fromUtf8(c.mensagem)});
+        EXPECT_EQ(w->List1->count(), 0);
+        EXPECT_FALSE(w->Command2[2]->isEnabled());
+    }
 }
 
 TEST_F(CcupyancTeste, CancelamentoManual) {

@@ -62,9 +62,9 @@ TEST_F(MovimentoJanelasTest, CompactarArchivesTheTypedMonthAndCloses) {
     EXPECT_EQ(m.text,
               "Pronto, coloque o CD para gravar e copie o arquivo 'D:\\BACKUP\\M050424.ZIP ");
     EXPECT_EQ(m.title, "Pellaro Sistemas");
-    const auto lista = zip::listarArquivo(zipPath());
-    ASSERT_TRUE(lista);
-    EXPECT_EQ(lista->at(0).nome, "dados/0324.MDB");
+    zip::Leitor z(zipPath(), {10, qint64(1) << 30, 1000});
+    ASSERT_FALSE(z.entradas().isEmpty()) << z.erro().toStdString();
+    EXPECT_EQ(z.entradas().at(0).nome, "dados/0324.MDB");
     EXPECT_EQ(app().windows().loaded("MOVCOPY"), nullptr);
     EXPECT_EQ(menu.estoqueMostrado, 1);
 }

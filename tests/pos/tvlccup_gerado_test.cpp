@@ -53,9 +53,18 @@ TEST(TvlccupGerado, TheRewrittenJournalStillReadsAndOnlyTheCouponGoes) {
 
     QFile f(diario);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QList<ItemCupomDiario> listados =
-        itensDoCupom(app.mercado(), f.readAll(), QString::number(cupom));
+    const QByteArray conteudo = f.readAll();
     f.close();
+    // The checks of the search take every coupon of the day as the checkout writes it.
+    QList<int> conferidos;
+    for (const LinhaDiario& l : antes)
+        if ((l.tipo == LinhaDiario::Tipo::Item || l.tipo == LinhaDiario::Tipo::ItemCancelado) &&
+            !conferidos.contains(l.cupom))
+            conferidos << l.cupom;
+    for (const int c : conferidos)
+        EXPECT_EQ(defeitoCupomTvl(conteudo, QString::number(c), diario), std::nullopt) << c;
+    const QList<ItemCupomDiario> listados =
+        itensDoCupom(app.mercado(), conteudo, QString::number(cupom));
     ASSERT_FALSE(listados.isEmpty());
     QList<ItemCancelado> itens;
     Money total;

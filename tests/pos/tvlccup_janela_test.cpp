@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace kv::test {
@@ -314,31 +315,172 @@ TEST_F(TvlccupTeste, SairMostraOEstoque) {
     }
 }
 
-// A journal whose coupon carries a unit price of about 920 trillion reais, beyond what the money
-// columns hold: the search names the journal and its line, lists nothing, and nothing can be
-// given back.
-TEST_F(TvlccupTeste, UmValorAlemDoQueAsColunasGuardamNaoEListado) {
+// A journal whose coupon has an item line not as the checkout writes it (the measured unit price
+// of about 920 trillion reais, beyond what the money columns hold, among them): the search names
+// the journal and its line, lists nothing, and nothing can be given back.
+TEST_F(TvlccupTeste, CupomComValorInvalidoNaoEListado) {
     item(18, QStringLiteral("S"));
+    const QByteArray acucar = "06200011236#023.99#032.000#04A\xc7UCAR#067.98";
+    const QByteArray feijao = "06200027891000000015#027.20#031.500#04FEIJAO PRETO#0610.80";
+    const QByteArray semTotal = "06200011236#023.99#032.000#04A\xc7UCAR";
+    const QString alem = QStringLiteral("um valor além do que o sistema guarda");
+    const struct {
+        const char* nome;
+        QList<std::pair<QByteArray, QByteArray>> trocas;
+        int linha;
+        QString defeito;
+    } casos[] = {
+        {"price beyond the columns",
+         {{acucar, "06200011236#02920000000000000.00#032.000#04A\xc7UCAR#067.98"}},
+         9,
+         alem},
+        // Measured: a quantity the old reading took as -5, inf, nan or 200 billion.
+        {"negative quantity",
+         {{acucar, "06200011236#023.99#03-5#04A\xc7UCAR#067.98"}},
+         9,
+         QStringLiteral("um valor inválido (quantidade \"-5\")")},
+        {"inf quantity",
+         {{acucar, "06200011236#023.99#03inf#04A\xc7UCAR#067.98"}},
+         9,
+         QStringLiteral("um valor inválido (quantidade \"inf\")")},
+        {"nan quantity",
+         {{acucar, "06200011236#023.99#03nan#04A\xc7UCAR#067.98"}},
+         9,
+         QStringLiteral("um valor inválido (quantidade \"nan\")")},
+        {"quantity with an exponent",
+         {{acucar, "06200011236#023.99#032e11#04A\xc7UCAR#067.98"}},
+         9,
+         QStringLiteral("um valor inválido (quantidade \"2e11\")")},
+        {"quantity beyond the stock columns",
+         {{acucar, "06200011236#023.99#031000000000.000#04A\xc7UCAR#067.98"}},
+         9,
+         alem},
+        {"quantity with four decimals",
+         {{acucar, "06200011236#023.99#032.0005#04A\xc7UCAR#067.98"}},
+         9,
+         QStringLiteral("um valor inválido (quantidade \"2.0005\")")},
+        {"total of 400 digits",
+         {{acucar, "06200011236#023.99#032.000#04A\xc7UCAR#06" + QByteArray(400, '9')}},
+         9,
+         alem},
+        {"negative price on a sold item",
+         {{acucar, "06200011236#02-3.99#032.000#04A\xc7UCAR#067.98"}},
+         9,
+         QStringLiteral("um valor inválido (preço \"-3.99\")")},
+        {"no total",
+         {{acucar, semTotal + "#06"}},
+         9,
+         QStringLiteral("um valor inválido (total \"\")")},
+        {"no quantity tag",
+         {{acucar, "06200011236#023.99#2.000#04A\xc7UCAR#067.98"}},
+         9,
+         QStringLiteral("um registro incompleto")},
+        {"totals summed beyond the columns",
+         {{acucar, semTotal + "#06600000000000.00"},
+          {feijao, "06200027891000000015#027.20#031.500#04FEIJAO PRETO#06600000000000.00"}},
+         10,
+         alem},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        store.dialogs().clear();
+        QByteArray conteudo = fixtureTvlJanela("26030900.LOG");
+        for (const auto& [de, para] : c.trocas) {
+            ASSERT_TRUE(conteudo.contains(de));
+            conteudo.replace(de, para);
+        }
+        QFile f(diario);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(conteudo);
+        f.close();
+        const QStringList antes = estado();
+
+        TVLCCUP* w = janela();
+        w->Text1[0]->clear();
+        QTest::keyClicks(w->Text1[0], QStringLiteral("7"));
+        w->Text1[1]->clear();
+        QTest::keyClicks(w->Text1[1], QStringLiteral("09/03/2026"));
+        w->Text1[2]->clear();
+        QTest::keyClicks(w->Text1[2], QStringLiteral("123"));
+        w->Command1->click();
+        EXPECT_EQ(store.dialogs().texts(),
+                  QStringList{QStringLiteral("O diário %1, linha %2, traz %3: o cupom não foi "
+                                             "listado.")
+                                  .arg(QDir::toNativeSeparators(diario))
+                                  .arg(c.linha)
+                                  .arg(c.defeito)});
+        EXPECT_EQ(w->grid_cupom->maxRows(), 0);
+        w->Command3->click();
+        EXPECT_EQ(estado(), antes);
+        EXPECT_EQ(conteudoArquivo(diario), conteudo);
+    }
+}
+
+// A row of the month's LOGS whose number is not as the checkout writes it: the manual search
+// names the file and the row, lists nothing, and nothing can be given back.
+TEST_F(TvlccupTeste, PesquisaManualComRegistroInvalidoNaoLista) {
+    const QString alem = QStringLiteral("um valor além do que o sistema guarda");
+    const struct {
+        const char* nome;
+        const char* coluna;
+        QVariant valor;
+        QString defeito;
+    } casos[] = {
+        {"negative quantity", "QUANTIDADE", -2.0,
+         QStringLiteral("um valor inválido (quantidade \"-2.000\")")},
+        {"inf quantity", "QUANTIDADE", std::numeric_limits<double>::infinity(),
+         QStringLiteral("um valor inválido (quantidade \"inf\")")},
+        {"quantity beyond the stock columns", "QUANTIDADE", 2e12, alem},
+        {"total beyond the money columns", "TOTAL",
+         QVariant::fromValue(std::numeric_limits<qint64>::max()), alem},
+        {"price stored as a huge real", "PRECOVENDA", 1e300, alem},
+    };
+    TVLCCUP* w = janela();
+    w->SSTab1->setCurrentIndex(0);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        {
+            Database m;
+            ASSERT_TRUE(m.open(mes));
+            m.exec(
+                QStringLiteral("UPDATE LOGS SET %1 = ? WHERE ID = 3").arg(QLatin1String(c.coluna)),
+                {c.valor});
+        }
+        const QStringList antes = estado();
+        store.dialogs().clear();
+        pesquisarHorario(w, QStringLiteral("10:00"), QStringLiteral("10:40"));
+        EXPECT_EQ(store.dialogs().texts(),
+                  QStringList{QStringLiteral("O arquivo %1, registro 3, traz %2: nada foi listado.")
+                                  .arg(QDir::toNativeSeparators(mes), c.defeito)});
+        EXPECT_EQ(w->GRID1->maxRows(), 0);
+        w->GRID1->selectAll();
+        store.dialogs().answer(Dialogs::Answer::Yes);
+        w->Command2[2]->click();
+        EXPECT_EQ(estado(), antes);
+        Database m;
+        ASSERT_TRUE(m.open(mes));
+        m.exec("UPDATE LOGS SET QUANTIDADE = 2, PRECOVENDA = 79800, TOTAL = 79800 WHERE ID = 3");
+    }
+}
+
+// The item cancelled at the checkout ("017") carries its price and total with a minus sign: the
+// coupon is listed with it.
+TEST_F(TvlccupTeste, ItemCanceladoNoCaixaTrazOSinal) {
     QByteArray conteudo = fixtureTvlJanela("26030900.LOG");
-    const QByteArray preco = "06200011236#023.99#032.000";
-    ASSERT_TRUE(conteudo.contains(preco));
-    conteudo.replace(preco, "06200011236#02920000000000000.00#032.000");
+    const QByteArray feijao = "06200027891000000015#027.20#031.500#04FEIJAO PRETO#0610.80#07KG"
+                              "#09NUM_CUPOM=123\r\n";
+    ASSERT_TRUE(conteudo.contains(feijao));
+    conteudo.replace(feijao, feijao + "01700011236#02-3.99#032.000#04A\xc7UCAR#06-7.98#07UN"
+                                      "#09NUM_CUPOM=123\r\n");
     QFile f(diario);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(conteudo);
     f.close();
-    const QStringList antes = estado();
-
     TVLCCUP* w = janela();
     pesquisarCupom(w, QStringLiteral("7"), QStringLiteral("123"));
-    EXPECT_EQ(store.dialogs().texts(),
-              QStringList{QStringLiteral("O diário %1, linha 9, traz um valor além do que o "
-                                         "sistema guarda: o cupom não foi listado.")
-                              .arg(QDir::toNativeSeparators(diario))});
-    EXPECT_EQ(w->grid_cupom->maxRows(), 0);
-    w->Command3->click();
-    EXPECT_EQ(estado(), antes);
-    EXPECT_EQ(conteudoArquivo(diario), conteudo);
+    EXPECT_TRUE(store.dialogs().messages.isEmpty());
+    EXPECT_TRUE(linhasDaGrade(w->grid_cupom)
+                    .contains(QStringLiteral("000000000123|6|ACUCAR|-3.99|2|-7.98")));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <minizip/zip.h>
 #include <xlsxwriter.h>
 
 using namespace kv;
@@ -171,6 +172,88 @@ TEST(PlanilhaCotacao, ALongListOfRefusedCellsIsCutWithTheirCount) {
     EXPECT_TRUE(imp.mensagem.contains("A42: \"999\""));
     EXPECT_FALSE(imp.mensagem.contains("A43: "));
     EXPECT_TRUE(imp.mensagem.endsWith("... e mais 60 células recusadas."));
+}
+
+// A supplier's workbook of one sheet "FOR->SOL" of the given rows, with these shared strings
+// (no strings entry when empty), each entry deflated as given.
+void gravarPlanilhaCrua(const QString& caminho, const QByteArray& linhas,
+                        const QByteArray& textos) {
+    zipFile z = zipOpen(QFile::encodeName(caminho).constData(), APPEND_STATUS_CREATE);
+    ASSERT_NE(z, nullptr);
+    const QList<std::pair<const char*, QByteArray>> entradas{
+        {"xl/workbook.xml",
+         R"(<workbook xmlns:r="r"><sheets><sheet name="FOR-&gt;SOL" r:id="rId1"/></sheets></workbook>)"},
+        {"xl/_rels/workbook.xml.rels",
+         R"(<Relationships><Relationship Id="rId1" Target="worksheets/sheet1.xml"/></Relationships>)"},
+        {"xl/worksheets/sheet1.xml",
+         "<worksheet><sheetData>" + linhas + "</sheetData></worksheet>"},
+        {"xl/sharedStrings.xml", textos}};
+    for (const auto& [nome, dados] : entradas) {
+        if (dados.isEmpty()) continue;
+        ASSERT_EQ(zipOpenNewFileInZip(z, nome, nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                      Z_DEFAULT_COMPRESSION),
+                  ZIP_OK);
+        ASSERT_EQ(zipWriteInFileInZip(z, dados.constData(), unsigned(dados.size())), ZIP_OK);
+        ASSERT_EQ(zipCloseFileInZip(z), ZIP_OK);
+    }
+    ASSERT_EQ(zipClose(z, nullptr), ZIP_OK);
+}
+
+// A workbook the reader cannot trust is refused whole, naming the file and where the fault
+// lies; no offer of it reaches the grid.
+TEST(PlanilhaCotacao, BadWorkbooksAreRefusedWhole) {
+    QByteArray muitosTextos = "<sst>";
+    for (int i = 0; i < 3000; ++i)
+        muitosTextos += "<si><t>" + QByteArray::number(i * 7919) + "</t></si>";
+    muitosTextos += "</sst>";
+    const QByteArray linha3 =
+        R"(<row r="3"><c r="A3" t="s"><v>0</v></c><c r="D3" t="s"><v>1</v></c></row>)";
+    struct Caso {
+        const char* arquivo;
+        QByteArray linhas;
+        QByteArray textos;
+        qsizetype danificar; // offset past the strings entry's name to spoil; 0: none
+        const char* mensagem;
+    } casos[] = {
+        {"indice.xlsx",
+         R"(<row r="3"><c r="A3" t="s"><v>0</v></c><c r="D3" t="s"><v>7</v></c></row>)",
+         "<sst><si><t>7890000000112</t></si><si><t>3,75</t></si></sst>", 0,
+         "Planilha FOR->SOL, célula D3: o texto compartilhado \"7\" não existe"},
+        {"indice-decimal.xlsx",
+         R"(<row r="3"><c r="A3" t="s"><v>0</v></c><c r="D3" t="s"><v>0.0</v></c></row>)",
+         "<sst><si><t>7890000000112</t></si><si><t>3,75</t></si></sst>", 0,
+         "Planilha FOR->SOL, célula D3: o texto compartilhado \"0.0\" não existe"},
+        {"sem-textos.xlsx",
+         linha3,
+         {},
+         0,
+         "Planilha FOR->SOL, célula A3: o texto compartilhado \"0\" não existe"},
+        {"textos-danificados.xlsx", linha3, muitosTextos, 300,
+         "Textos da pasta de trabalho danificados: "},
+    };
+    QTemporaryDir dir;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.arquivo);
+        const QString caminho = dir.filePath(QString::fromLatin1(c.arquivo));
+        gravarPlanilhaCrua(caminho, c.linhas, c.textos);
+        if (c.danificar) {
+            QFile f(caminho);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            QByteArray bytes = f.readAll();
+            const qsizetype i = bytes.indexOf("xl/sharedStrings.xml") + c.danificar;
+            bytes[i] = char(bytes[i] ^ 0x55);
+            f.seek(0);
+            f.write(bytes);
+        }
+        const ImportacaoOfertas imp =
+            lerOfertasDaPlanilha(caminho, QStringLiteral("SOL"), {"7890000000112"});
+        EXPECT_EQ(imp.resultado, ImportacaoOfertas::Resultado::ArquivoRecusado);
+        EXPECT_TRUE(imp.mensagem.startsWith("Não foi possível ler a planilha " +
+                                            QString::fromLatin1(c.arquivo) + ": " +
+                                            QString::fromUtf8(c.mensagem)))
+            << imp.mensagem.toStdString();
+        EXPECT_TRUE(imp.ofertas.isEmpty());
+    }
 }
 
 } // namespace

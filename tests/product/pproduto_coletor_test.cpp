@@ -6,7 +6,9 @@
 #include "support/banco_teste.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -144,43 +146,114 @@ TEST_F(PprodutoColetorTest, ListsTheHeaderAndThePriceLinesThatDifferFromTheRefer
         for (int n : c.listadas)
             esperadas << linhas.at(n - 1);
         EXPECT_EQ(l.linhas, esperadas) << int(c.comparacao);
-        EXPECT_TRUE(l.ilegiveis.isEmpty());
+        EXPECT_TRUE(l.erro.isEmpty()) << l.erro.toStdString();
     }
 }
 
-TEST_F(PprodutoColetorTest, PriceLinesWithoutACodeOrAPriceAreNamedAndTheRestIsListed) {
+TEST_F(PprodutoColetorTest, ABadPriceLineRefusesTheWholeFileNamingTheFileAndTheLine) {
+    const Produto p = produto(0);
+    precos(p, "2.00", "0", false);
+    const QString bom = linhaPreco(p.codigo, "1.00");
+    struct Caso {
+        QStringList linhas;
+        const char* mensagem; // after "Arquivo <file>, "
+    } casos[] = {
+        {{kCabecalho, bom, linhaPreco(p.codigo, "0.00")},
+         "linha 3: o preço \"0.00\" não pode ser zero."},
+        {{kCabecalho, linhaPreco(p.codigo, "0"), bom}, "linha 2: o preço \"0\" não pode ser zero."},
+        {{kCabecalho, linhaPreco(p.codigo, "0.0000499")},
+         "linha 2: o preço \"0.0000499\" tem mais de 4 casas decimais."},
+        {{kCabecalho, linhaPreco(p.codigo, "1,50")}, "linha 2: o preço \"1,50\" não é um número."},
+        {{kCabecalho, linhaPreco(p.codigo, "-1.00")},
+         "linha 2: o preço \"-1.00\" não pode ser negativo."},
+        {{kCabecalho, linhaPreco(p.codigo, "")}, "linha 2: o preço \"\" não é um número."},
+        {{kCabecalho, linhaPreco("12345ABC0001", "1.00")},
+         "linha 2: o código \"12345ABC0001\" não tem 12 dígitos."},
+        {{kCabecalho, bom, "123P"}, "linha 3: o código \"123P\" não tem 12 dígitos."},
+        // Every refused line is named; the first says why.
+        {{kCabecalho, linhaPreco("'; DROP TABL", "1"), bom, linhaPreco(p.codigo, "abc"), "",
+          linhaPreco(p.codigo, "0.00")},
+         "linha 2: o código \"'; DROP TABL\" não tem 12 dígitos.\nOutras linhas recusadas: 4, 6."},
+    };
+    const QStringList antes = intocado() << gravados(p.codigo);
+    for (const Caso& c : casos) {
+        const QString arquivo = this->arquivo(c.linhas);
+        const ListagemColeta l = listarColeta(db(), arquivo, ComparacaoColeta::PrecoVenda);
+        EXPECT_EQ(l.erro, "Arquivo " + QDir::toNativeSeparators(arquivo) + ", " +
+                              QString::fromUtf8(c.mensagem) +
+                              "\nNenhum preço do arquivo foi comparado.");
+        EXPECT_TRUE(l.linhas.isEmpty()) << c.mensagem;
+    }
+    EXPECT_EQ(intocado() << gravados(p.codigo), antes);
+
+    // Chosen in the window: told, nothing listed, no working copy made.
+    store.clock().set(QDateTime(QDate(2026, 3, 10), QTime(16, 5)));
+    entrarNaAba();
+    store.dialogs().file(arquivo({kCabecalho, bom, linhaPreco(p.codigo, "0.00")}, "zero.txt"));
+    botao("Command12")->click();
+    ASSERT_EQ(store.dialogs().messages.size(), 1);
+    const auto& m = store.dialogs().messages.front();
+    EXPECT_TRUE(m.text.contains("zero.txt, linha 3: o preço \"0.00\" não pode ser zero."))
+        << m.text.toStdString();
+    EXPECT_EQ(m.icon, Dialogs::Icon::Critical);
+    EXPECT_TRUE(entradas().isEmpty());
+    EXPECT_TRUE(filho<QLabel>("Label13")->text().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(store.data("coleta_de_preco_100326_h1605.txt")));
+    EXPECT_EQ(intocado() << gravados(p.codigo), antes);
+}
+
+// The nine characters of the price hold at most 999999999, within what the money columns keep.
+TEST_F(PprodutoColetorTest, AnEmptyFileAHeaderAloneAndTheLargestShelfPriceAreListed) {
     const Produto p = produto(0);
     precos(p, "2.00", "0", false);
     struct Caso {
         QStringList linhas;
         QStringList listadas;
-        QList<int> ilegiveis;
     } casos[] = {
-        {{kCabecalho}, {kCabecalho}, {}},
+        {{}, {}},
+        {{kCabecalho}, {kCabecalho}},
         // The header is shown as it is, even when it looks like a price line.
-        {{linhaPreco(p.codigo, "1.00")}, {linhaPreco(p.codigo, "1.00")}, {}},
-        {{}, {}, {}},
-        {{kCabecalho, linhaPreco("12345ABC0001", "1.00"), linhaPreco(p.codigo, "1,50"),
-          linhaPreco(p.codigo, "1.00"), linhaPreco(p.codigo, "abc"), "123P",
-          linhaPreco(p.codigo, ""), linhaPreco(p.codigo, "-1.00"), linhaPreco("'; DROP TABL", "1")},
-         {kCabecalho, linhaPreco(p.codigo, "1.00")},
-         {2, 3, 5, 6, 7, 8, 9}},
+        {{linhaPreco(p.codigo, "0.00")}, {linhaPreco(p.codigo, "0.00")}},
+        {{kCabecalho, linhaPreco(p.codigo, "999999999"), linhaPreco(p.codigo, "2.0000")},
+         {kCabecalho, linhaPreco(p.codigo, "999999999")}},
     };
     for (const Caso& c : casos) {
         const ListagemColeta l =
             listarColeta(db(), arquivo(c.linhas), ComparacaoColeta::PrecoVenda);
         EXPECT_TRUE(l.lido);
+        EXPECT_TRUE(l.erro.isEmpty()) << l.erro.toStdString();
         EXPECT_EQ(l.linhas, c.listadas) << c.linhas.join('\n').toStdString();
-        EXPECT_EQ(l.ilegiveis, c.ilegiveis) << c.linhas.join('\n').toStdString();
     }
-    EXPECT_EQ(contar("SELECT COUNT(*) FROM PRODUTOS"), 60);
-
-    const QString aviso = avisoLinhasIlegiveis("/x/coleta.txt", {2, 5});
-    EXPECT_TRUE(aviso.contains("/x/coleta.txt")) << aviso.toStdString();
-    EXPECT_TRUE(aviso.contains("2, 5")) << aviso.toStdString();
-    EXPECT_TRUE(avisoLinhasIlegiveis("/x/coleta.txt", {}).isEmpty());
     EXPECT_FALSE(
         listarColeta(db(), store.programFolder() + "/nada.txt", ComparacaoColeta::EmVigor).lido);
+
+    // A file far beyond a collector's is not read at all.
+    const QString grande = arquivo({kCabecalho}, "grande.txt");
+    {
+        QFile f(grande);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.resize(qint64(kMegabytesColeta) * 1024 * 1024 + 1));
+    }
+    const ListagemColeta l = listarColeta(db(), grande, ComparacaoColeta::PrecoVenda);
+    EXPECT_EQ(l.erro, QStringLiteral("O arquivo %1 passa de %2 MB e não foi lido.")
+                          .arg(QDir::toNativeSeparators(grande))
+                          .arg(kMegabytesColeta));
+    EXPECT_TRUE(l.linhas.isEmpty());
+}
+
+// Each code is looked up once, however many lines the file has: 50,000 codes read in a blink
+// (a file of them once took 16 s).
+TEST_F(PprodutoColetorTest, FiftyThousandCodesAreListedInWellUnderASecondOrTwo) {
+    QStringList linhas = {kCabecalho};
+    for (int i = 0; i < 50'000; ++i)
+        linhas << linhaPreco(QStringLiteral("7%1").arg(i, 11, 10, QLatin1Char('0')), "1.00");
+    const QString caminho = arquivo(linhas);
+    QElapsedTimer relogio;
+    relogio.start();
+    const ListagemColeta l = listarColeta(db(), caminho, ComparacaoColeta::PrecoVenda);
+    EXPECT_LT(relogio.elapsed(), 2000);
+    EXPECT_TRUE(l.erro.isEmpty()) << l.erro.toStdString();
+    EXPECT_EQ(l.linhas, QStringList{kCabecalho});
 }
 
 TEST_F(PprodutoColetorTest, AFileWithMoreCodesThanOneStatementTakesIsListedWhole) {
@@ -207,7 +280,7 @@ TEST_F(PprodutoColetorTest, AFileWithMoreCodesThanOneStatementTakesIsListedWhole
     }
     const ListagemColeta l = listarColeta(db(), arquivo(linhas), ComparacaoColeta::PrecoVenda);
     EXPECT_EQ(l.linhas, esperadas);
-    EXPECT_TRUE(l.ilegiveis.isEmpty());
+    EXPECT_TRUE(l.erro.isEmpty()) << l.erro.toStdString();
 
     // Each statement reads the products by their key.
     const PlanoConsulta p =
@@ -518,7 +591,7 @@ TEST_F(PprodutoColetorTest, HeadlessWalkChoosesAFileListsItCorrectsAPriceAndSave
     precos(b, "7.00", "0", false);
     store.clock().set(QDateTime(QDate(2026, 3, 10), QTime(16, 5)));
     const QStringList linhas = {kCabecalho, linhaPreco(a.codigo, "2.50"),
-                                linhaPreco(b.codigo, "6.90"), linhaPreco("ABC", "1") + "   P"};
+                                linhaPreco(b.codigo, "6.90")};
     store.dialogs().file(arquivo(linhas));
     entrarNaAba();
     auto* sstab2 = filho<QTabWidget>("SSTab2");
@@ -534,19 +607,16 @@ TEST_F(PprodutoColetorTest, HeadlessWalkChoosesAFileListsItCorrectsAPriceAndSave
     EXPECT_EQ(filho<QLabel>("Label13")->text(), copia);
     EXPECT_EQ(readTextFile(copia), linhas);
     EXPECT_EQ(sstab2->currentIndex(), 1);
-    EXPECT_EQ(entradas(), (QStringList{kCabecalho, linhas[1], linhas[2]}));
-    ASSERT_EQ(store.dialogs().messages.size(), 1);
-    EXPECT_TRUE(store.dialogs().messages.front().text.contains(copia));
-    EXPECT_TRUE(store.dialogs().messages.front().text.contains(": 4."));
-    store.dialogs().clear();
+    EXPECT_EQ(entradas(), linhas);
+    EXPECT_TRUE(store.dialogs().messages.isEmpty())
+        << store.dialogs().texts().join('\n').toStdString();
 
-    // With the promotion considered, a's shelf price is right; each listing names the bad line.
+    // With the promotion considered, a's shelf price is right.
     filho<QRadioButton>("Option3(1)")->click();
     EXPECT_EQ(entradas(), (QStringList{kCabecalho, linhas[2]}));
     filho<QRadioButton>("Option3(0)")->click();
-    EXPECT_EQ(entradas(), (QStringList{kCabecalho, linhas[1], linhas[2]}));
-    EXPECT_EQ(store.dialogs().messages.size(), 2);
-    store.dialogs().clear();
+    EXPECT_EQ(entradas(), linhas);
+    EXPECT_TRUE(store.dialogs().messages.isEmpty());
 
     // b's sale price corrected to the shelf's.
     const int antes = vendas(b.codigo);
@@ -563,7 +633,7 @@ TEST_F(PprodutoColetorTest, HeadlessWalkChoosesAFileListsItCorrectsAPriceAndSave
     EXPECT_EQ(grade("grid12")->text(1, 2), "6.90");
     EXPECT_EQ(grade("grid12")->text(1, 1), "10/03/2026");
     // The list stays as it was until it is made again.
-    EXPECT_EQ(entradas(), (QStringList{kCabecalho, linhas[1], linhas[2]}));
+    EXPECT_EQ(entradas(), linhas);
     // Saving again changes nothing.
     botao("Command13")->click();
     EXPECT_EQ(vendas(b.codigo), antes + 1);

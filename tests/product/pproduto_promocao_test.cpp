@@ -304,21 +304,33 @@ TEST_F(PprodutoPromocaoTest, ProductsOfAnotherStoreThatAreNotHereAreListedApartA
     EXPECT_TRUE(store.dialogs().messages.isEmpty());
 }
 
-TEST_F(PprodutoPromocaoTest, AMalformedLineRefusesTheWholeFile) {
+TEST_F(PprodutoPromocaoTest, AMalformedLineOrABadPriceRefusesTheWholeFile) {
     const Produto p = produto(2);
     const QString boa = linhaDe(p, "5.00");
+    const QString formato = "a linha 5 não está no formato do encarte.";
     struct Caso {
         QString linha;
-        const char* porque;
+        QString mensagem; // after "O arquivo ruim.ENC não foi importado: "
     } casos[] = {
-        {boa.left(55), "short"},
-        {"78912345678X" + boa.mid(12), "code not a number"},
-        {boa.left(46) + "     5,0,0", "price not a number"},
-        {boa.left(46) + "     -5.00", "negative price"},
-        {boa.left(46) + "          ", "no price"},
+        {boa.left(55), formato},
+        {boa + " ", formato},
+        {"78912345678X" + boa.mid(12), formato},
+        {linhaDe(p, "5,0,0"), "na linha 5, o preço \"5,0,0\" não é um número."},
+        {linhaDe(p, "-5.00"), "na linha 5, o preço \"-5.00\" não pode ser negativo."},
+        {linhaDe(p, ""), "na linha 5, o preço \"\" não é um número."},
+        {linhaDe(p, "0.00"), "na linha 5, o preço \"0.00\" não pode ser zero."},
+        {linhaDe(p, "0,00"), "na linha 5, o preço \"0,00\" não pode ser zero."},
+        {linhaDe(p, "0.0000499"),
+         "na linha 5, o preço \"0.0000499\" tem mais de 4 casas decimais."},
+        {linhaDe(p, "9999999999"),
+         "na linha 5, o preço \"9999999999\" passa do maior valor aceito (9999999.99)."},
+        {linhaDe(p, "10000000"),
+         "na linha 5, o preço \"10000000\" passa do maior valor aceito (9999999.99)."},
     };
     irPara(kAbaEncarte);
+    const QStringList antes = estado();
     for (const Caso& c : casos) {
+        const std::string caso = c.linha.toStdString();
         // A good file read first fills the grids.
         escreverEncarte("boa.ENC", {boa});
         escreverEncarte("ruim.ENC", {boa, "", c.linha, boa});
@@ -328,16 +340,38 @@ TEST_F(PprodutoPromocaoTest, AMalformedLineRefusesTheWholeFile) {
         store.dialogs().clear();
 
         clicarArquivo("ruim.ENC");
-        ASSERT_EQ(store.dialogs().messages.size(), 1) << c.porque;
+        ASSERT_EQ(store.dialogs().messages.size(), 1) << caso;
         const Dialogs::Message& m = store.dialogs().messages.front();
-        EXPECT_TRUE(m.text.contains("ruim.ENC")) << m.text.toStdString();
-        EXPECT_TRUE(m.text.contains("linha 5")) << m.text.toStdString();
+        EXPECT_EQ(m.text, "O arquivo ruim.ENC não foi importado: " + c.mensagem);
         EXPECT_EQ(m.icon, Dialogs::Icon::Critical);
-        EXPECT_EQ(encontrados()->maxRows(), 0) << c.porque;
-        EXPECT_EQ(naoEncontrados()->maxRows(), 0) << c.porque;
+        EXPECT_EQ(encontrados()->maxRows(), 0) << caso;
+        EXPECT_EQ(naoEncontrados()->maxRows(), 0) << caso;
         EXPECT_TRUE(rotulo("Label12(1)")->text().isEmpty());
         store.dialogs().clear();
+
+        // Nothing is left to switch on.
+        store.dialogs().answer(Dialogs::Answer::Yes);
+        comando(11, 2)->click();
+        EXPECT_TRUE(store.dialogs().messages.isEmpty()) << caso;
+        EXPECT_EQ(estado(), antes) << caso;
+        store.dialogs().clear();
     }
+    // A file far beyond a flyer's is not read at all.
+    escreverEncarte("grande.ENC", {boa});
+    {
+        QFile f(pasta + "/grande.ENC");
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.resize(qint64(kMegabytesEncarte) * 1024 * 1024 + 1));
+    }
+    irPara(kAbaEncarte);
+    clicarArquivo("grande.ENC");
+    EXPECT_EQ(store.dialogs().texts(),
+              QStringList{QStringLiteral("O arquivo %1 passa de %2 MB e não foi lido.")
+                              .arg(QDir::toNativeSeparators(pasta + "/grande.ENC"))
+                              .arg(kMegabytesEncarte)});
+    EXPECT_EQ(encontrados()->maxRows(), 0);
+    store.dialogs().clear();
+
     // A file without its two header lines names the missing line.
     escreverEncarte("boa.ENC", {boa});
     ASSERT_TRUE(writeTextFile(pasta + "/curto.ENC", {"01/03/2026 Criado por: X"}));
@@ -396,6 +430,67 @@ TEST_F(PprodutoPromocaoTest, TheFolderSettingIsCreatedReadAndRewritten) {
     texto(5)->blockSignals(false);
     irPara(kAbaEncarte);
     EXPECT_EQ(texto(5)->text(), "C:\\TVL\\ENCARTES");
+}
+
+// The flyer's ten characters carry up to 9999999.99; the four decimals the money columns keep
+// reach the promotion as read.
+TEST_F(PprodutoPromocaoTest, TheLargestFlyerPriceAndFourDecimalsAreSwitchedOnAsRead) {
+    const Produto a = produto(1);
+    const Produto b = produto(8);
+    escreverEncarte("lista.ENC", {linhaDe(a, "1.2345"), linhaDe(b, "9999999.99")});
+    irPara(kAbaEncarte);
+    clicarArquivo("lista.ENC");
+    EXPECT_EQ(
+        linhas(encontrados()),
+        (QStringList{a.codigo + "-" + a.digito + "|" + a.descricao.left(30).trimmed() + "|1.2345",
+                     b.codigo + "-" + b.digito + "|" + b.descricao.left(30).trimmed() +
+                         "|9999999.99"}));
+    store.dialogs().answer(Dialogs::Answer::Yes);
+    comando(11, 2)->click();
+    EXPECT_TRUE(store.dialogs().shown("Pronto, promoções ativadas."));
+    EXPECT_EQ(Money::fromDb(coluna(a.codigo, "PRECOPROMOCAO")), Money::fromUnits(12345));
+    EXPECT_EQ(Money::fromDb(coluna(b.codigo, "PRECOPROMOCAO")), Money::fromCents(999999999));
+}
+
+// A flyer line is written only when the other store reads back the same product and price.
+TEST_F(PprodutoPromocaoTest, AnExportTheOtherStoreCouldNotReadBackIsRefusedAndNothingIsWritten) {
+    const Produto p = produto(4);
+    const QString foraDoCampo = ": precisa ser acima de zero e caber em 10 caracteres (até "
+                                "9999999.99).";
+    struct Caso {
+        const char* promocao;
+        QString descricao;
+        QString porque; // after "O encarte não foi gravado: o produto <code> "
+    } casos[] = {
+        {"0", "SEM PRECO", "tem o preço de promoção 0.00" + foraDoCampo},
+        {"10000000", "CARO", "tem o preço de promoção 10000000.00" + foraDoCampo},
+        {"999999.1234", "QUATRO DECIMAIS", "tem o preço de promoção 999999.1234" + foraDoCampo},
+        {"3", "DUAS\nLINHAS", "tem uma quebra de linha ou um caractere de controle na descrição."},
+    };
+    for (const Caso& c : casos) {
+        db().exec("UPDATE PRODUTOS SET PROMOCAOATIVA = 0");
+        promover(p, c.promocao, "10", "15", c.descricao);
+        irPara(kAbaPromocao);
+        irPara(kAbaEncarte);
+        store.dialogs().clear();
+        comando(11, 0)->click();
+        EXPECT_EQ(store.dialogs().texts(), QStringList{"O encarte não foi gravado: o produto " +
+                                                       p.codigo + "-" + p.digito + " " + c.porque});
+        EXPECT_EQ(store.dialogs().messages.front().icon, Dialogs::Icon::Critical);
+        EXPECT_TRUE(QDir(pasta).entryList(QDir::Files).isEmpty()) << c.promocao;
+    }
+
+    // The four decimals of a promotion that fits are written and read back.
+    db().exec("UPDATE PRODUTOS SET PROMOCAOATIVA = 0");
+    promover(p, "1.2345", "1", "2", "QUATRO DECIMAIS");
+    irPara(kAbaPromocao);
+    irPara(kAbaEncarte);
+    store.dialogs().clear();
+    comando(11, 0)->click();
+    ASSERT_EQ(store.dialogs().texts(), QStringList{"Pronto, gravado."});
+    EXPECT_TRUE(readTextFile(pasta + "/10_03_26.ENC").last().endsWith("    1.2345"));
+    clicarArquivo("10_03_26.ENC");
+    EXPECT_EQ(encontrados()->text(1, 3), "1.2345");
 }
 
 TEST_F(PprodutoPromocaoTest, ActivationSetsPriceAndStartButLeavesEndAndChangeFlag) {

@@ -106,6 +106,17 @@ TEST_F(StartupTest, CommandLineChoosesOperatorAndWindow) {
         {"F", JanelaInicial::Encerrar, 0, ""},
         {"", JanelaInicial::Encerrar, 0, ""},
         {"77x", JanelaInicial::Encerrar, 77, ""},
+        // The identifier and the window letter as two arguments.
+        {"12 F", JanelaInicial::Financeiro, 12, "12<MARIA>10130001"},
+        // Only the ID written as stored names an operator: nothing read up to a stray character.
+        {"1' OR '1'='1x", JanelaInicial::Encerrar, 0, ""},
+        {"1.9x", JanelaInicial::Encerrar, 0, ""},
+        {"1e3x", JanelaInicial::Encerrar, 0, ""},
+        {"+1x", JanelaInicial::Encerrar, 0, ""},
+        {"01x", JanelaInicial::Encerrar, 0, ""},
+        {"1 2x", JanelaInicial::Encerrar, 0, ""},
+        {"1,0x", JanelaInicial::Encerrar, 0, ""},
+        {"99999999999x", JanelaInicial::Encerrar, 0, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.linha.toStdString());

@@ -1,0 +1,170 @@
+#include "platform/db.h"
+#include "platform/files.h"
+#include "product/importacao_precos.h"
+#include "setup/loja.h"
+#include "support/test_store.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+#include <optional>
+
+using namespace kv;
+
+namespace {
+
+// Code with its check digit in columns 1-13, cost in 15-25, sale price in 27-37: room for every
+// price the tests write.
+const QStringList kColunasLargas{"1+1", "15+12", "27+12", "1+13", "40+2"};
+
+QString linhaLarga(const QString& codigoComDigito, const QString& custo, const QString& venda) {
+    return codigoComDigito + QLatin1Char(' ') + custo.rightJustified(11, QLatin1Char('0')) +
+           QLatin1Char(' ') + venda.rightJustified(11, QLatin1Char('0'));
+}
+
+// A new store with three products whose cost is 1.00 and sale price 2.00.
+class ImportacaoPrecosTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        OpcoesLoja opcoes;
+        opcoes.hoje = app().clock().today();
+        QString erro;
+        ASSERT_TRUE(store.criarLoja(opcoes, &erro)) << erro.toStdString();
+        ASSERT_TRUE(db().openShared(store.data(QStringLiteral("MERCADO.mdb"))));
+        RunState& s = app().state;
+        s.codigo_operador = s.nome_operador = QStringLiteral("1<GERENTE>11111111");
+        s.nivel_operador = 2;
+        s.itens_configuracao = QStringList(150, QString());
+        for (const char* codigo : {"789100010010", "000123456789", "789100010011"})
+            db().exec("INSERT INTO PRODUTOS (COD_PRODUTO, DIGITO, DESCRICAO, PRECOCOMPRA, "
+                      "PRECOVENDA, METODO, ETIQUETAS, IMPRESSO) "
+                      "VALUES (?, '0', 'PRODUTO', ?, ?, 0, 0, 1)",
+                      {QString::fromLatin1(codigo), Money::fromReais(1).toDb(),
+                       Money::fromReais(2).toDb()});
+    }
+
+    App& app() { return store.app(); }
+    Database& db() { return app().mercado(); }
+    QString arquivoColunas() { return arquivoColunasImportacao(app().paths()); }
+    QString arquivoPrecos() { return arquivoPrecosImportacao(app().paths()); }
+
+    // Writes one of the two files; no lines at all removes it.
+    static void escrever(const QString& arquivo, const std::optional<QStringList>& linhas) {
+        QFile::remove(arquivo);
+        if (!linhas) return;
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(arquivo).absolutePath()));
+        ASSERT_TRUE(writeTextFile(arquivo, *linhas));
+    }
+
+    // The prices and the checkouts' change flags of every product, and the history rows.
+    QStringList estado() {
+        QStringList t;
+        QSqlQuery q = db().query("SELECT COD_PRODUTO, PRECOCOMPRA, PRECOVENDA, METODO, "
+                                 "ETIQUETAS, IMPRESSO FROM PRODUTOS ORDER BY COD_PRODUTO");
+        while (q.next())
+            t << QStringList{q.value(0).toString(),
+                             Money::fromDb(q.value(1)).toString(4),
+                             Money::fromDb(q.value(2)).toString(4),
+                             q.value(3).toString(),
+                             q.value(4).toString(),
+                             q.value(5).toString()}
+                     .join('|');
+        for (const char* tabela : {"TODOSOSPRECOS", "MEDIACUSTO", "MEDIAVENDA"})
+            t << db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(tabela)))
+                     .toString();
+        return t;
+    }
+
+    kv::test::TestStore store;
+};
+
+TEST_F(ImportacaoPrecosTest, ABadPriceOrLayoutRefusesTheWholeFileNamingItsLine) {
+    const QStringList bons{linhaLarga("7891000100103", "12.50", "19.90"),
+                           linhaLarga("0001234567895", "3.00", "4.00")};
+    const auto com = [&bons](const QString& ultima) { return bons + QStringList{ultima}; };
+    const auto colunas = [](int celula, const char* texto) {
+        QStringList c = kColunasLargas;
+        c[celula - 1] = QString::fromLatin1(texto);
+        return c;
+    };
+    const struct {
+        const char* nome;
+        QStringList colunas;
+        QStringList precos;
+        bool culpaColunas; // else EXPORTA.TXT is named
+        int linha;
+        const char* motivo;
+    } casos[] = {
+        {"sale price zero", kColunasLargas, com(linhaLarga("7891000100110", "12.50", "0.00")),
+         false, 3, "o preço de venda \"00000000.00\" não pode ser zero."},
+        {"cost zero", kColunasLargas, com(linhaLarga("7891000100110", "0", "19.90")), false, 3,
+         "o preço de custo \"00000000000\" não pode ser zero."},
+        {"sale price below a hundredth of a cent", kColunasLargas,
+         com(linhaLarga("7891000100110", "12.50", "0.0000499")), false, 3,
+         "o preço de venda \"000.0000499\" tem mais de 4 casas decimais."},
+        {"cost losing its fifth decimal", kColunasLargas,
+         com(linhaLarga("7891000100110", "12.50001", "19.90")), false, 3,
+         "o preço de custo \"00012.50001\" tem mais de 4 casas decimais."},
+        {"negative sale price", kColunasLargas,
+         com("7891000100110 00000012.50 " + QStringLiteral("-1.00").rightJustified(11)), false, 3,
+         "o preço de venda \"-1.00\" não pode ser negativo."},
+        {"code with a letter", kColunasLargas, com(linhaLarga("78910001001A3", "1.00", "2.00")),
+         false, 3, "o código \"78910001001A\" não é um código de produto (até 12 dígitos)."},
+        {"sale price column beyond the line", colunas(3, "60+9"), bons, false, 1,
+         "a linha termina antes da coluna do preço de venda (60 a 67)."},
+        // The prices would be the products' own codes.
+        {"sale price over the code", colunas(3, "1+13"), bons, true, 4,
+         "a coluna do código (1 a 12) cobre a coluna do preço de venda (1 a 12). Cada valor "
+         "precisa de colunas só suas."},
+        {"cost running into the sale price", colunas(2, "15+14"), bons, true, 3,
+         "a coluna do preço de venda (27 a 37) cobre a coluna do custo (15 a 27). Cada valor "
+         "precisa de colunas só suas."},
+        {"code sharing its last digit with the cost", colunas(4, "1+16"), bons, true, 4,
+         "a coluna do código (1 a 15) cobre a coluna do custo (15 a 25). Cada valor precisa de "
+         "colunas só suas."},
+    };
+    const QStringList antes = estado();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        escrever(arquivoColunas(), c.colunas);
+        escrever(arquivoPrecos(), c.precos);
+        const ResultadoImportacao r = importarPrecos(app());
+        const QString arquivo = c.culpaColunas ? arquivoColunas() : arquivoPrecos();
+        EXPECT_EQ(r.erro, QStringLiteral("%1, linha %2: %3\nNenhum preço foi alterado.")
+                              .arg(QDir::toNativeSeparators(arquivo))
+                              .arg(c.linha)
+                              .arg(QString::fromUtf8(c.motivo)));
+        EXPECT_EQ(estado(), antes);
+    }
+
+    // A file far beyond any catalogue's is not read at all.
+    escrever(arquivoColunas(), kColunasLargas);
+    escrever(arquivoPrecos(), bons);
+    {
+        QFile f(arquivoPrecos());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.resize(qint64(kMegabytesImportacao) * 1024 * 1024 + 1));
+    }
+    const ResultadoImportacao r = importarPrecos(app());
+    EXPECT_EQ(r.erro, QStringLiteral("O arquivo %1 passa de %2 MB e não foi lido.\nNenhum preço "
+                                     "foi alterado.")
+                          .arg(QDir::toNativeSeparators(arquivoPrecos()))
+                          .arg(kMegabytesImportacao));
+    EXPECT_EQ(estado(), antes);
+}
+
+// The money columns hold 999,999,999 and the record takes it typed: the file may send it. Zeros
+// after the fourth decimal only pad.
+TEST_F(ImportacaoPrecosTest, ALargePriceWithinTheMoneyColumnsAndPaddingDecimalsAreStored) {
+    escrever(arquivoColunas(), kColunasLargas);
+    escrever(arquivoPrecos(), QStringList{linhaLarga("7891000100103", "1.2345000", "999999999"),
+                                          linhaLarga("0001234567895", "0.0001", "4.00")});
+    const ResultadoImportacao r = importarPrecos(app());
+    ASSERT_TRUE(r.ok()) << r.erro.toStdString();
+    const QStringList e = estado();
+    EXPECT_EQ(e.at(0), "000123456789|0.0001|4.0000|0|0|1");
+    EXPECT_EQ(e.at(1), "789100010010|1.2345|999999999.0000|0|0|1");
+}
+
+} // namespace
