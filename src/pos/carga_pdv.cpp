@@ -179,6 +179,18 @@ QString mensagemCodigo(const QString& descricao, const QString& codigo) {
            QStringLiteral(", VERIFIQUE, EXCLUA-O E ENVIE TODOS NOVAMENTE.");
 }
 
+// A price the line's ten digits of cents carry; a larger or negative one would reach the
+// checkouts cut.
+bool precoCabeNaCarga(const Money& preco) {
+    return preco >= Money() && preco.cents() <= 9'999'999'999;
+}
+
+QString mensagemPreco(const QString& descricao, const Money& preco) {
+    return QStringLiteral("ATENÇÃO, O PRODUTO ") + descricao +
+           QStringLiteral(" ESTÁ COM UM PREÇO QUE OS CAIXAS NÃO ACEITAM: ") + preco.toString(2) +
+           QStringLiteral(", VERIFIQUE E ENVIE TODOS NOVAMENTE.");
+}
+
 // BASEPDV.TXT, product by product.
 class EscritaProdutos {
 public:
@@ -213,18 +225,17 @@ private:
         const QString descricao = q.value(cDescricao).toString();
         const QString codigo = q.value(cCodigo).toString();
         if (chave.isEmpty() || !codigoInteiro(codigo)) {
-            resultado_.mensagens << Dialogs::Message{mensagemCodigo(descricao, codigo),
-                                                     kTituloCarga,
-                                                     Dialogs::Icon::Critical,
-                                                     Dialogs::Buttons::Ok,
-                                                     {}};
-            ++resultado_.deixados;
-            // Written after the read: the server streams the query on this connection.
-            deixados_ << chave;
+            deixar(mensagemCodigo(descricao, codigo), chave);
             return false;
         }
         descricao_ = descricao;
         const Money preco = Money::fromDb(q.value(cPreco));
+        const Money custo = Money::fromDb(q.value(cPrecoCompra));
+        for (const Money& m : {preco, custo}) {
+            if (precoCabeNaCarga(m)) continue;
+            deixar(mensagemPreco(descricao, m), chave);
+            return false;
+        }
 
         const UnidadePdv& unidade = unidade_(q.value(cUnidade).toString());
         const qint64 mil = milesimos(q.value(cEstoque).toDouble());
@@ -243,7 +254,7 @@ private:
         l.texto(84, 2, unidade.codigo);
         l.texto(86, 2, codAliquota);
         l.texto(88, 20, q.value(cFornecedor).toString().trimmed());
-        l.zeros(108, 10, Money::fromDb(q.value(cPrecoCompra)).cents());
+        l.zeros(108, 10, custo.cents());
         l.zeros(118, 20, 10, estoque);
         l.repetir(1, 169, 13);
         l.bytes(193, 1, q.value(cUnit1).toInt() == 1 ? "1" : "0");
@@ -253,11 +264,28 @@ private:
         return true;
     }
 
+    void avisar(const QString& texto) {
+        resultado_.mensagens << Dialogs::Message{
+            texto, kTituloCarga, Dialogs::Icon::Critical, Dialogs::Buttons::Ok, {}};
+    }
+    // The product is not sent and stays due for the next load.
+    void deixar(const QString& texto, const QString& chave) {
+        avisar(texto);
+        ++resultado_.deixados;
+        // Written after the read: the server streams the query on this connection.
+        deixados_ << chave;
+    }
+
     // The product's line with the special price, its pack and its quantity.
     void especial(const QSqlQuery& q) {
+        const Money preco = Money::fromDb(q.value(cPrecoEspecial));
+        if (!precoCabeNaCarga(preco)) {
+            avisar(mensagemPreco(descricao_, preco));
+            return;
+        }
         LinhaFixa& l = especial_;
         l.copiar(linha_);
-        l.zeros(14, 10, Money::fromDb(q.value(cPrecoEspecial)).cents());
+        l.zeros(14, 10, preco.cents());
         l.texto(24, 40,
                 descricao_.left(28) + QLatin1Char('(') +
                     q.value(cVendidoComo).toString().trimmed() + QLatin1Char(')'));

@@ -32,7 +32,7 @@ struct ResultadoCarga {
     // terminal files not written. A menu load has shown them; a timer load shows none.
     QList<Dialogs::Message> mensagens;
     int produtos = 0; // products sent
-    int deixados = 0; // products left out for a missing code or one that is not 13 digits
+    int deixados = 0; // products left out for a bad code or a price the checkouts cannot take
     int kits = 0;     // kits in ITP.TXT
 };
 

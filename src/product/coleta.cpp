@@ -40,8 +40,7 @@ bool codigoColeta(const QString& codigo) {
 }
 
 // Why a price line is refused, empty when it is read: its code, then the shelf price of
-// characters 15-23 checked as every price read from a file. The limit is the money columns',
-// as for a typed price: the nine characters hold no more than 999999999.
+// characters 15-23 checked as every price read from a file.
 QString recusaLinhaColeta(const QString& linha, QString& codigo, Money& preco) {
     codigo = linha.left(12);
     if (!codigoColeta(codigo))
@@ -50,7 +49,7 @@ QString recusaLinhaColeta(const QString& linha, QString& codigo, Money& preco) {
     if (!ehNumero(campo))
         return QStringLiteral("o preço \"%1\" não é um número").arg(campo.trimmed());
     const QString porque =
-        precoDeArquivoRecusado(campo, limiteDigitado(TipoNumero::Dinheiro), preco);
+        precoDeArquivoRecusado(campo, kPrecoMaximoArquivo, preco);
     if (porque.isEmpty()) return {};
     return QStringLiteral("o preço \"%1\" %2").arg(campo.trimmed(), porque);
 }

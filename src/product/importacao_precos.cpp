@@ -55,7 +55,7 @@ bool lerCampo(const QString& celula, CampoImportacao& campo) {
 QString lerPrecoImportacao(const QString& texto, Money& preco) {
     if (!ficha::ehNumero(texto))
         return QStringLiteral("não é um número (use \".\" antes dos centavos)");
-    return precoDeArquivoRecusado(texto, limiteDigitado(TipoNumero::Dinheiro), preco);
+    return precoDeArquivoRecusado(texto, kPrecoMaximoArquivo, preco);
 }
 
 // The columns of a cell, first and last, counted from 1.

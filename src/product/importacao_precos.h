@@ -74,6 +74,10 @@ bool lerPrecosImportacao(const QString& arquivo, const ColunasImportacao& coluna
 // `limite`. `preco` holds the price read.
 QString precoDeArquivoRecusado(const QString& numero, Money limite, Money& preco);
 
+// The largest price a file may bring for a product: the checkouts' product load carries a
+// price in ten digits of cents, so a larger one would reach them cut.
+inline const Money kPrecoMaximoArquivo = Money::fromCents(9'999'999'999);
+
 // Why a file is not read, when it is larger than `megabytes`; empty otherwise. The limits lie
 // far above a real store's files, so that a wrong file chosen cannot fill the memory.
 QString arquivoGrandeDemais(const QString& arquivo, int megabytes);

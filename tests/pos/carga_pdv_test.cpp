@@ -303,6 +303,30 @@ TEST_F(CargaPdvTest, AProductWithABadCodeIsLeftOutWithItsMessage) {
     EXPECT_FALSE(base().contains("123456"));
 }
 
+// A price the line's ten digits of cents cannot carry would reach the checkouts cut: the
+// product (or that special price) is left out with its message and stays due.
+TEST_F(CargaPdvTest, APriceTheCheckoutsCannotTakeIsLeftOutWithItsMessage) {
+    const QVariant grande = Money::fromReais(100'000'000).toDb();
+    db().exec("UPDATE PRODUTOS SET PRECOVENDA = ? WHERE COD_PRODUTO = '200000000002'", {grande});
+    db().exec("UPDATE PRECOS_ESPECIAIS SET PRECO = ? WHERE CODIGO = '300000000003'", {grande});
+    const ResultadoCarga r = CARGA_AUTOMATICA_TORVALE_PDV(app(), ModoCarga::Menu);
+    ASSERT_TRUE(r.concluida);
+    QStringList textos;
+    for (const Dialogs::Message& m : store.dialogs().messages)
+        textos << m.text;
+    EXPECT_TRUE(textos.contains(QStringLiteral(
+        "ATENÇÃO, O PRODUTO LEITE INTEGRAL ESTÁ COM UM PREÇO QUE OS CAIXAS NÃO ACEITAM: "
+        "100000000.00, VERIFIQUE E ENVIE TODOS NOVAMENTE.")))
+        << textos.join('|').toStdString();
+    EXPECT_EQ(textos.filter(QStringLiteral("PREÇO QUE OS CAIXAS NÃO ACEITAM")).size(), 2)
+        << textos.join('|').toStdString();
+    EXPECT_FALSE(base().contains("2000000000020"));
+    EXPECT_FALSE(base().contains("PACOTE COM"));
+    EXPECT_TRUE(base().contains("3000000000037"));
+    EXPECT_EQ(inteiro("SELECT METODO FROM PRODUTOS WHERE COD_PRODUTO = '200000000002'"), 1);
+    EXPECT_EQ(inteiro("SELECT count(*) FROM ARQUIVOPDV2 WHERE COD_PRODUTO = '2000000000020'"), 0);
+}
+
 TEST_F(CargaPdvTest, TheStandInReadsEveryLineTheLoadWrote) {
     ASSERT_TRUE(CARGA_AUTOMATICA_TORVALE_PDV(app(), ModoCarga::Menu).concluida);
     const SaidaStandin s = rodarStandin(

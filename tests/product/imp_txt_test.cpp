@@ -191,14 +191,15 @@ TEST_F(ImpTxtTest, AFaultInEitherFileStoresNothingAndNamesTheFileAndLine) {
          "linha 3"},
         {"negative cost", kColunas, com(linha("7891000100110", "-0001.00", "00019.90")), false,
          "linha 3"},
-        // An amount no price column holds would overflow the sums made of it.
+        // An amount no price column holds would overflow the sums made of it; the checkouts
+        // are sent a price of ten digits of cents.
         {"sale price beyond any price", vendaLarga,
          com(linha("7891000100110", "00012.50", "99999999999999999999.99")), false,
          "linha 3: o preço de venda \"99999999999999999999.99\" passa do maior valor aceito "
-         "(999999999999.99)."},
+         "(99999999.99)."},
         {"sale price just beyond", vendaLarga,
-         com(linha("7891000100110", "00012.50", "1000000000000.00")), false,
-         "linha 3: o preço de venda \"1000000000000.00\" passa do maior valor aceito"},
+         com(linha("7891000100110", "00012.50", "100000000.00")), false,
+         "linha 3: o preço de venda \"100000000.00\" passa do maior valor aceito"},
         {"code cell without +", semCodigo, bons, true, "linha 4"},
         {"cost cell taking no character", custoVazio, bons, true, "linha 2"},
         {"set-up without a code cell", kColunas.mid(0, 3), bons, true, "linha 4"},

@@ -100,6 +100,9 @@ TEST_F(ImportacaoPrecosTest, ABadPriceOrLayoutRefusesTheWholeFileNamingItsLine) 
          false, 3, "o preço de venda \"00000000.00\" não pode ser zero."},
         {"cost zero", kColunasLargas, com(linhaLarga("7891000100110", "0", "19.90")), false, 3,
          "o preço de custo \"00000000000\" não pode ser zero."},
+        {"sale price the checkouts cannot be sent", kColunasLargas,
+         com(linhaLarga("7891000100110", "12.50", "999999999")), false, 3,
+         "o preço de venda \"00999999999\" passa do maior valor aceito (99999999.99)."},
         {"sale price below a hundredth of a cent", kColunasLargas,
          com(linhaLarga("7891000100110", "12.50", "0.0000499")), false, 3,
          "o preço de venda \"000.0000499\" tem mais de 4 casas decimais."},
@@ -154,17 +157,16 @@ TEST_F(ImportacaoPrecosTest, ABadPriceOrLayoutRefusesTheWholeFileNamingItsLine) 
     EXPECT_EQ(estado(), antes);
 }
 
-// The money columns hold 999,999,999 and the record takes it typed: the file may send it. Zeros
-// after the fourth decimal only pad.
-TEST_F(ImportacaoPrecosTest, ALargePriceWithinTheMoneyColumnsAndPaddingDecimalsAreStored) {
+// The largest price the checkouts can be sent is stored; zeros after the fourth decimal only pad.
+TEST_F(ImportacaoPrecosTest, TheLargestPriceForTheCheckoutsAndPaddingDecimalsAreStored) {
     escrever(arquivoColunas(), kColunasLargas);
-    escrever(arquivoPrecos(), QStringList{linhaLarga("7891000100103", "1.2345000", "999999999"),
+    escrever(arquivoPrecos(), QStringList{linhaLarga("7891000100103", "1.2345000", "99999999.99"),
                                           linhaLarga("0001234567895", "0.0001", "4.00")});
     const ResultadoImportacao r = importarPrecos(app());
     ASSERT_TRUE(r.ok()) << r.erro.toStdString();
     const QStringList e = estado();
     EXPECT_EQ(e.at(0), "000123456789|0.0001|4.0000|0|0|1");
-    EXPECT_EQ(e.at(1), "789100010010|1.2345|999999999.0000|0|0|1");
+    EXPECT_EQ(e.at(1), "789100010010|1.2345|99999999.9900|0|0|1");
 }
 
 } // namespace

@@ -161,6 +161,8 @@ TEST_F(PprodutoColetorTest, ABadPriceLineRefusesTheWholeFileNamingTheFileAndTheL
         {{kCabecalho, bom, linhaPreco(p.codigo, "0.00")},
          "linha 3: o preço \"0.00\" não pode ser zero."},
         {{kCabecalho, linhaPreco(p.codigo, "0"), bom}, "linha 2: o preço \"0\" não pode ser zero."},
+        {{kCabecalho, linhaPreco(p.codigo, "999999999")},
+         "linha 2: o preço \"999999999\" passa do maior valor aceito (99999999.99)."},
         {{kCabecalho, linhaPreco(p.codigo, "0.0000499")},
          "linha 2: o preço \"0.0000499\" tem mais de 4 casas decimais."},
         {{kCabecalho, linhaPreco(p.codigo, "1,50")}, "linha 2: o preço \"1,50\" não é um número."},
@@ -202,7 +204,7 @@ TEST_F(PprodutoColetorTest, ABadPriceLineRefusesTheWholeFileNamingTheFileAndTheL
     EXPECT_EQ(intocado() << gravados(p.codigo), antes);
 }
 
-// The nine characters of the price hold at most 999999999, within what the money columns keep.
+// The largest price the checkouts can be sent is listed.
 TEST_F(PprodutoColetorTest, AnEmptyFileAHeaderAloneAndTheLargestShelfPriceAreListed) {
     const Produto p = produto(0);
     precos(p, "2.00", "0", false);
@@ -214,8 +216,8 @@ TEST_F(PprodutoColetorTest, AnEmptyFileAHeaderAloneAndTheLargestShelfPriceAreLis
         {{kCabecalho}, {kCabecalho}},
         // The header is shown as it is, even when it looks like a price line.
         {{linhaPreco(p.codigo, "0.00")}, {linhaPreco(p.codigo, "0.00")}},
-        {{kCabecalho, linhaPreco(p.codigo, "999999999"), linhaPreco(p.codigo, "2.0000")},
-         {kCabecalho, linhaPreco(p.codigo, "999999999")}},
+        {{kCabecalho, linhaPreco(p.codigo, "99999999"), linhaPreco(p.codigo, "2.0000")},
+         {kCabecalho, linhaPreco(p.codigo, "99999999")}},
     };
     for (const Caso& c : casos) {
         const ListagemColeta l =
