@@ -2,6 +2,7 @@
 
 #include "finance/Form_contas_pagar_interno.h"
 #include "finance/bancos.h"
+#include "finance/conflito_financeiro.h"
 #include "finance/listas_financeiro.h"
 #include "platform/ampulheta.h"
 #include "platform/grid.h"
@@ -520,14 +521,31 @@ bool Form_contas_pagar::Gravar_financeiro() {
 
 bool Form_contas_pagar::Gravar_edicao() {
     std::vector<titulos::NovoVencimento> vencimentos;
-    for (int linha = 1; linha <= grid_parcelas->maxRows(); ++linha)
-        if (grid_parcelas->text(linha, 8) != QLatin1String(titulos::kPago))
-            vencimentos.push_back({valorInteiro(grid_parcelas->text(linha, 1)),
-                                   contas_pagar::dataDigitada(grid_parcelas->text(linha, 3))});
+    for (int linha = 1; linha <= grid_parcelas->maxRows(); ++linha) {
+        if (grid_parcelas->text(linha, 8) == QLatin1String(titulos::kPago)) continue;
+        titulos::NovoVencimento v{valorInteiro(grid_parcelas->text(linha, 1)),
+                                  contas_pagar::dataDigitada(grid_parcelas->text(linha, 3)),
+                                  {}};
+        for (const titulos::Parcela& p : parcelas_lidas_)
+            if (p.parcela == v.parcela) v.lido = p.vencimento;
+        vencimentos.push_back(v);
+    }
+    titulos::Gravacao r = titulos::Gravacao::Excluido;
     try {
-        titulos::gravarEdicao(app_.financeiro(), familia_, tituloDaTela(), vencimentos);
+        if (lido_)
+            r = titulos::gravarEdicao(app_.financeiro(), familia_, *lido_, tituloDaTela(),
+                                      vencimentos);
     } catch (const DbError& e) {
         falha(QStringLiteral("Gravar_edição"), e.message());
+        return false;
+    }
+    if (r == titulos::Gravacao::Excluido) {
+        tituloExcluido();
+        return false;
+    }
+    if (r == titulos::Gravacao::Alterado) {
+        app_.dialogs().warning(mensagemOutraMaquina(), contas_pagar::titulo());
+        Preencher_campos();
         return false;
     }
     gravar_auditoria(app_, QStringLiteral("Edição no ") + legenda() +

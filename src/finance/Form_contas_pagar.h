@@ -184,6 +184,10 @@ private:
     void carregarParcelas();
     // The grid row of instalment `parcela`; 0 when none.
     int linhaDaParcela(int parcela) const;
+    // Back to the search page with no title open, after a deletion here or by another machine.
+    void voltarSemTitulo();
+    // The open title was deleted by another machine: says so and goes back to the search page.
+    void tituloExcluido();
 
     App& app_;
     ProcessRunner& processos_;
@@ -195,6 +199,9 @@ private:
     bool pagina_pesquisa_ = false;
     bool editando_ = false;
     qint64 indice_ = 0;
+    // The open title as it was read, which an edit's save compares with the stored row.
+    std::optional<titulos::Titulo> lido_;
+    std::vector<titulos::Parcela> parcelas_lidas_; // its instalments as they were read
     int parcela_escolhida_ = 0;
     Money limite_;
     bool partes_pesquisa_ = false; // the search party list was filled

@@ -1,6 +1,7 @@
 #include "finance/Form_contas_pagar.h"
 
 #include "finance/Form_contas_pagar_interno.h"
+#include "finance/conflito_financeiro.h"
 #include "finance/listas_financeiro.h"
 #include "platform/ampulheta.h"
 #include "platform/grid.h"
@@ -181,6 +182,7 @@ void Form_contas_pagar::Preencher_campos() {
         falha(QStringLiteral("Preencher_campos"), e.message());
         return;
     }
+    lido_ = t;
     if (!t) return;
     Text1[0]->setText(t->titulo);
     Text1[1]->setText(contas_pagar::textoData(t->data));
@@ -209,6 +211,7 @@ void Form_contas_pagar::carregarParcelas() {
         falha(QStringLiteral("Preencher_campos"), e.message());
         return;
     }
+    parcelas_lidas_ = parcelas;
     const QDate hoje = app_.clock().today();
     grid_parcelas->clearColors();
     grid_parcelas->setMaxRows(static_cast<int>(parcelas.size()));
@@ -321,6 +324,15 @@ bool Form_contas_pagar::Gravar_baixa(Money valor) {
         Text3->setFocus();
         return false;
     case Estado::SemParcela:
+        try {
+            if (!titulos::ler(app_.financeiro(), familia_, indice_)) {
+                tituloExcluido();
+                return false;
+            }
+        } catch (const DbError& e) {
+            falha(QStringLiteral("Gravar_baixa"), e.message());
+            return false;
+        }
         d.critical(QStringLiteral("Não encontrei a parcela ") + QString::number(parcela_escolhida_),
                    contas_pagar::titulo());
         return false;
@@ -406,27 +418,42 @@ void Form_contas_pagar::excluir() {
                contas_pagar::titulo(), Dialogs::Icon::Critical))
         return;
     if (!Excluir_Financeiro()) return;
+    voltarSemTitulo();
+    d.info(QStringLiteral("Exclusão efetuada com sucesso"), contas_pagar::titulo());
+}
+
+void Form_contas_pagar::voltarSemTitulo() {
     // The title is gone: nothing is open to go back to.
     indice_ = 0;
+    lido_.reset();
     editando_ = false;
     Command1[3]->setText(QStringLiteral("&Sair"));
     Frame4->hide();
     Frame6->hide();
     Ir_pesquisar();
     Command2[0]->hide();
-    d.info(QStringLiteral("Exclusão efetuada com sucesso"), contas_pagar::titulo());
+}
+
+void Form_contas_pagar::tituloExcluido() {
+    voltarSemTitulo();
+    app_.dialogs().warning(financeiro::mensagemTituloExcluido(), contas_pagar::titulo());
 }
 
 bool Form_contas_pagar::Excluir_Financeiro() {
+    bool excluido = false;
     {
         Ampulheta ampulheta;
         try {
-            titulos::excluir(app_.financeiro(), familia_, indice_);
+            excluido = titulos::excluir(app_.financeiro(), familia_, indice_);
         } catch (const DbError& e) {
             ampulheta.desligar();
             falha(QStringLiteral("Excluir_Financeiro"), e.message());
             return false;
         }
+    }
+    if (!excluido) {
+        tituloExcluido();
+        return false;
     }
     gravar_auditoria(app_,
                      QStringLiteral("Excluiu o lançamento ref. ao titulo ") + Text1[0]->text());

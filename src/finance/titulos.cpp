@@ -48,6 +48,12 @@ QDate daBanco(const QVariant& v) {
     return QDate::fromString(v.toString().left(10), Qt::ISODate);
 }
 
+// A text compared with COALESCE(column, ''): a null QString would bind NULL, which equals
+// nothing.
+QString textoLido(const QString& texto) {
+    return texto.isNull() ? QStringLiteral("") : texto;
+}
+
 // The columns a Titulo is read from, in the order lerTitulo expects them from `primeira` on.
 const char kColunas[] = "t.INDICE, t.TITULO, t.PLANO_CONTAS, t.PLANO_CONTAS_DESCRICAO, "
                         "t.SUB_CONTAS, t.SUB_CONTAS_DESCRICAO, t.%ID, t.%DESC, t.DATA, "
@@ -168,19 +174,44 @@ qint64 gravarNovo(Database& db, Familia f, const Titulo& t, const std::vector<Pa
     return indice;
 }
 
-void gravarEdicao(Database& db, Familia f, const Titulo& t,
-                  const std::vector<NovoVencimento>& vencimentos) {
+Gravacao gravarEdicao(Database& db, Familia f, const Titulo& lido, const Titulo& t,
+                      const std::vector<NovoVencimento>& vencimentos) {
     Transaction tr(db);
-    db.exec(sql(f, QStringLiteral("UPDATE %T SET PLANO_CONTAS = ?, PLANO_CONTAS_DESCRICAO = ?, "
-                                  "SUB_CONTAS = ?, SUB_CONTAS_DESCRICAO = ?, %ID = ?, %DESC = ?, "
-                                  "DESCRICAO = ?, FORMA_PAGAMENTO = ?, OBS = ? WHERE INDICE = ?")),
-            {t.plano_contas, t.plano_contas_descricao, t.sub_contas, t.sub_contas_descricao,
-             t.parte_id, t.parte_descricao, t.descricao.toUpper(), t.forma_pagamento, t.obs,
-             t.indice});
-    for (const NovoVencimento& v : vencimentos)
-        db.exec(sql(f, QStringLiteral("UPDATE %C SET VENCIMENTO = ? WHERE INDICE = ? AND "
-                                      "PARCELA = ? AND STATUS <> 'PAGO'")),
-                {paraBanco(v.vencimento), t.indice, v.parcela});
+    // The columns compared as lerTitulo reads them: a NULL was read as 0 or an empty text.
+    const int mudou = db.execCount(
+        sql(f, QStringLiteral(
+                   "UPDATE %T SET PLANO_CONTAS = ?, PLANO_CONTAS_DESCRICAO = ?, SUB_CONTAS = ?, "
+                   "SUB_CONTAS_DESCRICAO = ?, %ID = ?, %DESC = ?, DESCRICAO = ?, "
+                   "FORMA_PAGAMENTO = ?, OBS = ? WHERE INDICE = ? AND COALESCE(PLANO_CONTAS, 0) = "
+                   "? AND COALESCE(PLANO_CONTAS_DESCRICAO, '') = ? AND COALESCE(SUB_CONTAS, 0) = "
+                   "? AND COALESCE(SUB_CONTAS_DESCRICAO, '') = ? AND COALESCE(%ID, '') = ? AND "
+                   "COALESCE(%DESC, '') = ? AND COALESCE(DESCRICAO, '') = ? AND "
+                   "COALESCE(FORMA_PAGAMENTO, 0) = ? AND COALESCE(OBS, '') = ?")),
+        {t.plano_contas, t.plano_contas_descricao, t.sub_contas, t.sub_contas_descricao, t.parte_id,
+         t.parte_descricao, t.descricao.toUpper(), t.forma_pagamento, t.obs, t.indice,
+         lido.plano_contas, textoLido(lido.plano_contas_descricao), lido.sub_contas,
+         textoLido(lido.sub_contas_descricao), textoLido(lido.parte_id),
+         textoLido(lido.parte_descricao), textoLido(lido.descricao), lido.forma_pagamento,
+         textoLido(lido.obs)});
+    if (mudou == 0)
+        return db.scalar(sql(f, QStringLiteral("SELECT 1 FROM %T WHERE INDICE = ?")), {t.indice})
+                       .isValid()
+                   ? Gravacao::Alterado
+                   : Gravacao::Excluido;
+    for (const NovoVencimento& v : vencimentos) {
+        if (v.vencimento == v.lido) continue;
+        // An instalment paid meanwhile keeps its date; one whose date moved is a conflict.
+        if (db.execCount(sql(f, QStringLiteral("UPDATE %C SET VENCIMENTO = ? WHERE INDICE = ? "
+                                               "AND PARCELA = ? AND STATUS <> 'PAGO' AND "
+                                               "COALESCE(VENCIMENTO, '') = ?")),
+                         {paraBanco(v.vencimento), t.indice, v.parcela,
+                          textoLido(v.lido.toString(Qt::ISODate))}) == 0 &&
+            db.scalar(sql(f, QStringLiteral("SELECT 1 FROM %C WHERE INDICE = ? AND PARCELA = ? "
+                                            "AND STATUS <> 'PAGO'")),
+                      {t.indice, v.parcela})
+                .isValid())
+            return Gravacao::Alterado;
+    }
     // The first unpaid instalment's due date, or the last one's when all are paid.
     QSqlQuery q = db.query(
         sql(f,
@@ -200,6 +231,7 @@ void gravarEdicao(Database& db, Familia f, const Titulo& t,
         db.exec(sql(f, QStringLiteral("UPDATE %T SET VENCIMENTO = ? WHERE INDICE = ?")),
                 {vencimento, t.indice});
     tr.commit();
+    return Gravacao::Gravada;
 }
 
 std::optional<Titulo> ler(Database& db, Familia f, qint64 indice) {
@@ -322,12 +354,15 @@ bool estornar(Database& db, Familia f, qint64 indice, std::optional<int> parcela
     return true;
 }
 
-void excluir(Database& db, Familia f, qint64 indice) {
+bool excluir(Database& db, Familia f, qint64 indice) {
     Transaction tr(db);
-    for (const char* tabela : {"DELETE FROM %P WHERE INDICE = ?", "DELETE FROM %T WHERE INDICE = ?",
-                               "DELETE FROM %C WHERE INDICE = ?"})
+    if (db.execCount(sql(f, QStringLiteral("DELETE FROM %T WHERE INDICE = ?")), {indice}) == 0)
+        return false;
+    for (const char* tabela :
+         {"DELETE FROM %P WHERE INDICE = ?", "DELETE FROM %C WHERE INDICE = ?"})
         db.exec(sql(f, QString::fromLatin1(tabela)), {indice});
     tr.commit();
+    return true;
 }
 
 std::vector<LinhaPesquisa> pesquisar(Database& db, Familia f, const Filtro& filtro) {

@@ -89,13 +89,18 @@ qint64 gravarNovo(Database& db, Familia f, const Titulo& t, const std::vector<Pa
 // Saves an edit: plan, sub-account, party, DESCRICAO, FORMA_PAGAMENTO and OBS of the title
 // `t.indice`; the due dates of its unpaid instalments from `vencimentos` (matched by PARCELA);
 // the title's VENCIMENTO becomes that of its first unpaid instalment (of the last when all are
-// paid). TITULO, DATA, PARCELAMENTO, VALOR_TOTAL, DESCONTO and STATUS stay.
+// paid). TITULO, DATA, PARCELAMENTO, VALOR_TOTAL, DESCONTO and STATUS stay. `lido` is the
+// title as the window read it: when the row no longer holds those values in the columns the
+// edit changes, or an unpaid instalment whose date changes no longer has the date read
+// (another machine edited it), or the title is gone, nothing is written.
 struct NovoVencimento {
     int parcela = 0;
     QDate vencimento;
+    QDate lido; // the due date as it was read
 };
-void gravarEdicao(Database& db, Familia f, const Titulo& t,
-                  const std::vector<NovoVencimento>& vencimentos);
+enum class Gravacao { Gravada, Excluido, Alterado };
+Gravacao gravarEdicao(Database& db, Familia f, const Titulo& lido, const Titulo& t,
+                      const std::vector<NovoVencimento>& vencimentos);
 
 std::optional<Titulo> ler(Database& db, Familia f, qint64 indice);
 // The instalments in PARCELA order, each with its payments summed.
@@ -123,8 +128,9 @@ ResultadoBaixa baixar(Database& db, Familia f, qint64 indice, int parcela, Money
 // reverse (nothing changes).
 bool estornar(Database& db, Familia f, qint64 indice, std::optional<int> parcela, QDate hoje);
 
-// Deletes the title with its payments and instalments.
-void excluir(Database& db, Familia f, qint64 indice);
+// Deletes the title with its payments and instalments. False, nothing deleted, when the title
+// is no longer there (another machine deleted it).
+bool excluir(Database& db, Familia f, qint64 indice);
 
 // The search page's criteria; a title number, when given, is the only criterion.
 struct Filtro {

@@ -1,5 +1,6 @@
 #include "invoices/NFENTR.h"
 
+#include "common/conflito.h"
 #include "invoices/grade_digitada.h"
 #include "invoices/impressao_itens.h"
 #include "invoices/lancamento.h"
@@ -564,11 +565,12 @@ void NFENTR::procurar_fornecedor() {
     Ampulheta ampulheta;
     for (QLineEdit* t : Text4)
         t->clear();
+    fornecedorLido_.reset();
     try {
-        const auto f = grade_digitada::lerFornecedor(app_.mercado(), Text1[0]->text());
-        if (!f) return;
-        for (int i = 1; i < 15 && i <= f->campos.size(); ++i)
-            Text4[i]->setText(f->campos.at(i - 1));
+        fornecedorLido_ = grade_digitada::lerFornecedor(app_.mercado(), Text1[0]->text());
+        if (!fornecedorLido_) return;
+        for (int i = 1; i < 15 && i <= fornecedorLido_->campos.size(); ++i)
+            Text4[i]->setText(fornecedorLido_->campos.at(i - 1));
     } catch (const DbError& e) {
         ampulheta.desligar();
         mostrarErro(app_, e);
@@ -576,16 +578,20 @@ void NFENTR::procurar_fornecedor() {
 }
 
 void NFENTR::Command5_Click() {
+    if (!fornecedorLido_) return;
     Ampulheta ampulheta;
     try {
-        auto f = grade_digitada::lerFornecedor(app_.mercado(), Text1[0]->text());
-        if (!f) return;
-        f->campos.clear();
+        QStringList campos;
         for (int i = 1; i < 15; ++i)
-            f->campos << Text4[i]->text();
-        grade_digitada::atualizarFornecedor(app_.mercado(), *f);
+            campos << Text4[i]->text();
+        if (!grade_digitada::atualizarFornecedor(app_.mercado(), *fornecedorLido_, campos)) {
+            ampulheta.desligar();
+            app_.dialogs().warning(mensagemOutraMaquina(), kTituloPellaro);
+            procurar_fornecedor();
+            return;
+        }
         carregarFornecedores();
-        escolherFornecedor(f->codigo);
+        escolherFornecedor(fornecedorLido_->codigo);
     } catch (const DbError& e) {
         ampulheta.desligar();
         mostrarErro(app_, e);

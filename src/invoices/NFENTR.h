@@ -2,6 +2,7 @@
 
 #include "invoices/cabecalho_entrada.h"
 #include "invoices/copias_nota.h"
+#include "invoices/grade_digitada.h"
 
 #include <QString>
 #include <QWidget>
@@ -155,6 +156,9 @@ private:
     int colunaMarcada_ = 0;
     // True while the window moves the cursor itself.
     bool movendo_ = false;
+    // The supplier the supplier tab shows, as it was read: "Gravar" rewrites it only while the
+    // row still holds this.
+    std::optional<grade_digitada::FornecedorDigitado> fornecedorLido_;
 };
 
 } // namespace kv

@@ -8,6 +8,7 @@
 #include "platform/db.h"
 #include "platform/files.h"
 #include "platform/grid.h"
+#include "registers/fornecedores.h"
 #include "startup/Estoque.h"
 #include "startup/app.h"
 
@@ -486,8 +487,17 @@ void NFENTRAUTO::Command5_Click() {
     for (int i = 1; i < 15; ++i)
         *campos[i] = Text4[i]->text().trimmed();
     try {
-        Ampulheta ampulheta;
-        Text4[0]->setText(QString::number(gravarFornecedor(app_.mercado(), f)));
+        qint64 codigo = 0;
+        {
+            Ampulheta ampulheta;
+            codigo = gravarFornecedor(app_.mercado(), f);
+        }
+        // Registered meanwhile, here or on another machine: the invoice goes on with that one.
+        if (codigo == 0) {
+            app_.dialogs().warning(QString::fromUtf8(kFornecedorJaCadastrado), kTituloPellaro);
+            codigo = fornecedorDoCnpj(app_.mercado(), f.cgc).value_or(0);
+        }
+        Text4[0]->setText(QString::number(codigo));
         carregarFornecedores();
     } catch (const DbError& e) {
         app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message(), kTituloPellaro);

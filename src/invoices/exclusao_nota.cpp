@@ -5,6 +5,7 @@
 #include "finance/titulos.h"
 #include "invoices/dfe.h"
 #include "invoices/nota_trabalho.h"
+#include "invoices/registros_nota.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -191,6 +192,11 @@ ResultadoExclusaoNota excluirNaTransacao(App& app, const ChaveNotaEntrada& chave
     }
 
     r.linhas = db.execCount(QStringLiteral("DELETE FROM NFISCAL %1").arg(f.onde), f.valores);
+    QSet<QString> seriesApagadas;
+    for (const Linha& l : linhas)
+        seriesApagadas.insert(l.serie);
+    for (const QString& serie : seriesApagadas)
+        desmarcarNotaLancada(db, chave.cnpj, numero, serie);
     for (const Linha& l : linhas) {
         const auto desta = [&](const QVariantList& ultima) {
             return ultima.at(0).toString().trimmed() == numero &&

@@ -391,29 +391,47 @@ NotaLancada notaDigitada(const GridModel& g, const CabecalhoLancado& cabecalho,
     return n;
 }
 
-std::optional<FornecedorDigitado> lerFornecedor(Database& db, const QString& cnpj) {
-    const auto f = leitura_nfe::fornecedorPorCnpj(db, cnpj);
-    if (!f) return std::nullopt;
+namespace {
+
+// The supplier tab's fourteen columns of the supplier `codigo`, as texts; none when it is gone.
+std::optional<QStringList> camposFornecedorDigitado(Database& db, qint64 codigo) {
     const QVariantList v = db.linha(
         QStringLiteral("SELECT CGC, IE, RAZAOSOC, FANTASIA, ENDERECO, BAIRRO, CIDADE, CEP, UF, "
                        "telefone, FAX, contato, STATUS, OBS FROM FORNECEDORES WHERE CODIGO = ?"),
-        {f->codigo});
-    FornecedorDigitado r;
-    r.codigo = f->codigo;
+        {codigo});
+    if (v.isEmpty()) return std::nullopt;
+    QStringList campos;
     for (const QVariant& campo : v)
-        r.campos << campo.toString();
-    return r;
+        campos << campo.toString();
+    return campos;
 }
 
-void atualizarFornecedor(Database& db, const FornecedorDigitado& f) {
+} // namespace
+
+std::optional<FornecedorDigitado> lerFornecedor(Database& db, const QString& cnpj) {
+    const auto f = leitura_nfe::fornecedorPorCnpj(db, cnpj);
+    if (!f) return std::nullopt;
+    const auto campos = camposFornecedorDigitado(db, f->codigo);
+    if (!campos) return std::nullopt;
+    return FornecedorDigitado{f->codigo, *campos};
+}
+
+bool atualizarFornecedor(Database& db, const FornecedorDigitado& lido, const QStringList& campos) {
     QVariantList valores;
     for (int i = 0; i < 14; ++i)
-        valores << (i < f.campos.size() ? f.campos.at(i).trimmed() : QString());
-    valores << f.codigo;
-    db.exec(QStringLiteral("UPDATE FORNECEDORES SET CGC = ?, IE = ?, RAZAOSOC = ?, FANTASIA = ?, "
-                           "ENDERECO = ?, BAIRRO = ?, CIDADE = ?, CEP = ?, UF = ?, telefone = ?, "
-                           "FAX = ?, contato = ?, STATUS = ?, OBS = ? WHERE CODIGO = ?"),
-            valores);
+        valores << (i < campos.size() ? campos.at(i).trimmed() : QString());
+    valores << lido.codigo;
+    // Compared under the write lock: another machine's change since the read is not overwritten.
+    Transaction t(db);
+    if (camposFornecedorDigitado(db, lido.codigo) != lido.campos) return false;
+    if (db.execCount(QStringLiteral("UPDATE FORNECEDORES SET CGC = ?, IE = ?, RAZAOSOC = ?, "
+                                    "FANTASIA = ?, ENDERECO = ?, BAIRRO = ?, CIDADE = ?, CEP = ?, "
+                                    "UF = ?, telefone = ?, FAX = ?, contato = ?, STATUS = ?, "
+                                    "OBS = ? WHERE CODIGO = ?"),
+                     valores) != 1)
+        return false;
+    t.commit();
+    return true;
 }
 
 } // namespace kv::grade_digitada

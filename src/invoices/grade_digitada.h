@@ -172,8 +172,10 @@ struct FornecedorDigitado {
     QStringList campos;
 };
 std::optional<FornecedorDigitado> lerFornecedor(Database& db, const QString& cnpj);
-// "Gravar" of the supplier tab: the row rewritten from the fields. Throws DbError.
-void atualizarFornecedor(Database& db, const FornecedorDigitado& f);
+// "Gravar" of the supplier tab: the row `lido.codigo` rewritten from the fields `campos`,
+// provided it still holds what `lido` read; false, writing nothing, when another machine changed
+// or deleted it since. Throws DbError.
+bool atualizarFornecedor(Database& db, const FornecedorDigitado& lido, const QStringList& campos);
 
 } // namespace grade_digitada
 

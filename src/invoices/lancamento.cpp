@@ -468,9 +468,9 @@ ResultadoLancamento lancarNota(App& app, const NotaLancada& nota, const QString&
                                QString::fromLatin1(kTituloPellaro));
         return r;
     };
-    const auto recusar = [&] {
+    const auto recusar = [&](const char* motivo) {
         r.recusada = true;
-        r.erro = QString::fromUtf8(xml ? kNotaJaLancada : kNotaDigitadaJaLancada);
+        r.erro = QString::fromUtf8(motivo);
         const QString titulo = xml ? QStringLiteral("Aviso")
                                : nota.janela == JanelaEntrada::Simplificada
                                    ? QString::fromLatin1(kTituloTorvaleQX)
@@ -479,14 +479,19 @@ ResultadoLancamento lancarNota(App& app, const NotaLancada& nota, const QString&
             {r.erro, titulo, Dialogs::Icon::Information, Dialogs::Buttons::Ok, {}});
         return r;
     };
-    // Posted already: the access key, or for a typed invoice its supplier, number (as stored,
-    // with a bonus mark) and series.
-    const auto lancada = [&](const QString& numero) {
-        return xml ? leitura_nfe::chaveLancada(db, c.chave)
-                   : notaJaLancada(db, c.cnpj, numero, c.serie);
+    // The supplier's invoice posted already, through any of the windows: its CNPJ, number (as
+    // stored, with a bonus mark) and series.
+    const char* const jaLancada = xml ? kNotaXmlJaLancada : kNotaDigitadaJaLancada;
+    // Why the invoice cannot be posted: its access key or its supplier, number and series
+    // posted already; nullptr when it can.
+    const auto motivoRecusa = [&](const QString& numero) -> const char* {
+        if (xml && leitura_nfe::chaveLancada(db, c.chave)) return kNotaJaLancada;
+        if (notaJaLancada(db, c.cnpj, numero, c.serie)) return jaLancada;
+        return nullptr;
     };
     try {
-        if (xml && lancada(c.numero)) return recusar();
+        if (xml)
+            if (const char* motivo = motivoRecusa(c.numero)) return recusar(motivo);
         // The DF-e database may be new: opening it makes its tables.
         std::optional<ColunasDfe> colunas;
         if (xml) {
@@ -502,16 +507,18 @@ ResultadoLancamento lancarNota(App& app, const NotaLancada& nota, const QString&
         r.numero = lancamento.numero();
         {
             Transaction t(db);
-            // Under the write lock: a copy on another machine that posted the key a moment ago
-            // is seen here.
-            if (lancada(lancamento.numero())) return recusar();
+            // Under the write lock: a copy on another machine that posted the invoice a moment
+            // ago is seen here. The marks' unique indexes refuse it besides.
+            if (const char* motivo = motivoRecusa(lancamento.numero())) return recusar(motivo);
+            if (!marcarNotaLancada(db, c.cnpj, lancamento.numero(), c.serie))
+                return recusar(jaLancada);
+            if (xml && !gravarXmlEntrada(db, c.chave)) return recusar(kNotaJaLancada);
             if (regras(nota.janela).copia) copias_nota::excluirCopia(db, {c.cnpj, c.numero});
             lancamento.itens(r, aoGravarItem);
             const QString texto = lancamento.textoAuditoria();
             if (xml) {
                 for (qsizetype i = 0; i < r.produtos_criados.size(); ++i)
                     r.auditorias << texto;
-                gravarXmlEntrada(db, c.chave);
                 moverParaLixeira(db, anexoDfe->tabela(QStringLiteral("CIENCIA")),
                                  anexoDfe->tabela(QStringLiteral("LIXEIRA")), *colunas, c.chave,
                                  {c.cnpj, c.numero});

@@ -108,7 +108,7 @@ struct NotaLancada {
 struct ResultadoLancamento {
     bool ok = false;
     // Why nothing was written: shown as "Ocorreu o erro: " + erro, or alone for a refusal
-    // (an access key posted already).
+    // (an invoice posted already).
     QString erro;
     bool recusada = false; // refused before any write, not failed
     int itens = 0;         // items posted
@@ -122,6 +122,11 @@ struct ResultadoLancamento {
 inline constexpr char kNotaJaLancada[] = "Já existe uma entrada com a chave da NFe selecionada.";
 // The typed windows' refusal of an invoice whose supplier, number and series are posted already.
 inline constexpr char kNotaDigitadaJaLancada[] = "Nota já lançada.";
+// The XML window's refusal of an invoice whose supplier, number and series are posted already,
+// through a window or another (a held copy has no access key to tell it by).
+inline constexpr char kNotaXmlJaLancada[] =
+    "Esta nota já foi lançada: já existe uma entrada com o mesmo CNPJ do fornecedor, número e "
+    "série.";
 
 // The authorisation prompt of configuration item 30: with the item "S" it asks who authorised
 // the price changes until a name is given; Cancel gives no value, and the posting is abandoned
@@ -132,9 +137,9 @@ std::optional<QString> pedirAutorizador(App& app, JanelaEntrada janela);
 // ones), stock and its journal rows, the rows of every item, the held copy's removal (typed
 // windows), the access key and the document's move to the DF-e bin (XML window), the audit
 // records of the posting (naming `autorizador` when one was given) just before the commit, and
-// the XML archive copy after it. An access key (XML window) or a supplier, number and series
-// (typed windows) posted already is refused before any write. On failure everything is rolled back
-// and the message is shown
+// the XML archive copy after it. An access key (XML window) or a supplier's CNPJ, number and
+// series (every window) posted already is refused inside the transaction, writing nothing. On
+// failure everything is rolled back and the message is shown
 // ("Ocorreu o erro: " + reason; the refusal of a key posted already as it reads); the result
 // says what happened either way. `aoGravarItem`, when given, hears the number (from 1) of each
 // item written, before the commit.

@@ -135,10 +135,29 @@ bool gravarCodigoDoFornecedor(Database& db, const CodigoFornecedor& c) {
     return true;
 }
 
-void gravarXmlEntrada(Database& db, const QString& chave) {
-    db.exec(QStringLiteral("INSERT INTO XML_ENTRADA (XML_ENTRADA) VALUES (?) "
-                           "ON CONFLICT (XML_ENTRADA) DO NOTHING"),
-            {chave.trimmed()});
+bool gravarXmlEntrada(Database& db, const QString& chave) {
+    const QString k = chave.trimmed();
+    if (k.isEmpty()) return true;
+    return db.execCount(QStringLiteral("INSERT INTO XML_ENTRADA (XML_ENTRADA) VALUES (?) "
+                                       "ON CONFLICT (XML_ENTRADA) DO NOTHING"),
+                        {k}) > 0;
+}
+
+bool marcarNotaLancada(Database& db, const QString& cnpj, const QString& numero,
+                       const QString& serie) {
+    // As notaJaLancada: an invoice without a number or CNPJ is never found posted.
+    if (numero.trimmed().isEmpty() || somenteDigitos(cnpj).isEmpty()) return true;
+    return db.execCount(QStringLiteral("INSERT INTO NOTA_LANCADA (CGCFORNECEDOR, NNOTA, SERIE) "
+                                       "VALUES (?, ?, ?) ON CONFLICT (CGCFORNECEDOR, NNOTA, SERIE) "
+                                       "DO NOTHING"),
+                        {somenteDigitos(cnpj), numero.trimmed(), serie.trimmed()}) > 0;
+}
+
+void desmarcarNotaLancada(Database& db, const QString& cnpj, const QString& numero,
+                          const QString& serie) {
+    db.exec(QStringLiteral("DELETE FROM NOTA_LANCADA WHERE CGCFORNECEDOR = ? AND NNOTA = ? "
+                           "AND SERIE = ?"),
+            {somenteDigitos(cnpj), numero.trimmed(), serie.trimmed()});
 }
 
 bool notaJaLancada(Database& db, const QString& cnpj, const QString& numero, const QString& serie) {

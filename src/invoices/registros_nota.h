@@ -128,12 +128,23 @@ struct CodigoFornecedor {
 // row was added or changed.
 bool gravarCodigoDoFornecedor(Database& db, const CodigoFornecedor& c);
 
-// Records the access key of a posted XML invoice; a key already recorded stays one row.
-void gravarXmlEntrada(Database& db, const QString& chave);
+// Records the access key of a posted XML invoice; false, writing nothing, when the key is
+// recorded already. An invoice without a key records nothing.
+bool gravarXmlEntrada(Database& db, const QString& chave);
 
 // Whether NFISCAL holds the invoice `numero` (trimmed) of the supplier whose CNPJ has the digits
 // of `cnpj`, however either text is punctuated; with a series, only in that series. An empty
 // number or CNPJ is never posted.
 bool notaJaLancada(Database& db, const QString& cnpj, const QString& numero, const QString& serie);
+
+// NOTA_LANCADA, one row per posted invoice (the CNPJ's digits, the number and series trimmed),
+// whose unique index makes the database refuse a second posting of an invoice with or without
+// an access key. `marcarNotaLancada` is false, writing nothing, when the row is there already
+// (an invoice without a number or CNPJ is not marked);
+// `desmarcarNotaLancada` takes the row out when the invoice is deleted.
+bool marcarNotaLancada(Database& db, const QString& cnpj, const QString& numero,
+                       const QString& serie);
+void desmarcarNotaLancada(Database& db, const QString& cnpj, const QString& numero,
+                          const QString& serie);
 
 } // namespace kv

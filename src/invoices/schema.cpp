@@ -1,7 +1,11 @@
 #include "invoices/schema.h"
 
 #include "invoices/dfe.h"
+#include "invoices/registros_nota.h"
 #include "platform/db.h"
+#include "startup/utilities.h"
+
+#include <QSqlQuery>
 
 namespace kv {
 
@@ -55,6 +59,12 @@ void criarEsquemaNotas(Database& db) {
         "ON COPIANF (CGCFORNECEDOR, NNOTA, SEQUENCIA)",
         "CREATE INDEX IF NOT EXISTS COPIANF_PRODUTO ON COPIANF (CODPRODUTO)",
 
+        // One row per posted invoice: the CNPJ's digits, the number as stored and the series.
+        "CREATE TABLE IF NOT EXISTS NOTA_LANCADA (CGCFORNECEDOR TEXT NOT NULL, "
+        "NNOTA TEXT NOT NULL, SERIE TEXT NOT NULL)",
+        "CREATE UNIQUE INDEX IF NOT EXISTS NOTA_LANCADA_CHAVE "
+        "ON NOTA_LANCADA (CGCFORNECEDOR, NNOTA, SERIE)",
+
         "CREATE TABLE IF NOT EXISTS ALIQUOTA (SEQUENCIA INTEGER, CORRESPONDENTE TEXT, "
         "DESCRICAO TEXT, CFOP TEXT, CST TEXT, CSOSN TEXT, ORIGEM TEXT)",
         // One row is in use; ID says which is the first.
@@ -74,8 +84,21 @@ void criarEsquemaNotas(Database& db) {
         "RAZAOSOCIAL, SERIE, CGCFORNECEDOR, QUANTIDADE, PRECOFINAL, PRECOVENDA)",
     };
     Transaction t(db);
+    const bool marcasNovas = !db.tableExists(QStringLiteral("NOTA_LANCADA"));
     for (const char* s : sql)
         db.exec(QString::fromLatin1(s));
+    // A store of an older version: the invoices it posted are marked once, so that the index
+    // refuses them too. Invoices posted twice already stay as they are.
+    if (marcasNovas) {
+        QSqlQuery q =
+            db.query(QStringLiteral("SELECT DISTINCT CGCFORNECEDOR, NNOTA, SERIE FROM NFISCAL"));
+        while (q.next()) {
+            const QString cnpj = q.value(0).toString();
+            const QString numero = q.value(1).toString();
+            if (somenteDigitos(cnpj).isEmpty() || numero.trimmed().isEmpty()) continue;
+            marcarNotaLancada(db, cnpj, numero, q.value(2).toString());
+        }
+    }
     bool colunasListagens = true;
     for (const char* coluna : {"OBSERVACAO", "GRUPO", "nomedooperador"})
         colunasListagens = colunasListagens &&

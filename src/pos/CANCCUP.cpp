@@ -158,20 +158,28 @@ void CANCCUP::cancelar_cupom() {
                                .hora = {},
                                .total = manual->total()};
     Ampulheta ampulheta;
+    std::optional<QString> recusa;
     try {
         AnexoMovimentacao journal(app_.mercado(), caminhoMovimentacao(app_.paths()));
         Transaction t(app_.mercado());
-        QStringList auditoria;
-        for (const ItemCancelado& item : manual->itensCancelados())
-            devolverItem(app_, journal, venda, item, &auditoria);
-        auditoria << textoAuditoriaCancelamento(venda);
-        if (!gravar_auditoria(app_, auditoria))
-            throw DbError(QStringLiteral("a auditoria não foi gravada"));
-        t.commit();
+        // A sale typed twice, here or on another machine, goes back to stock once.
+        recusa = registrarCancelamento(app_, venda);
+        if (!recusa) {
+            QStringList auditoria;
+            for (const ItemCancelado& item : manual->itensCancelados())
+                devolverItem(app_, journal, venda, item, &auditoria);
+            auditoria << textoAuditoriaCancelamento(venda);
+            if (!gravar_auditoria(app_, auditoria))
+                throw DbError(QStringLiteral("a auditoria não foi gravada"));
+            t.commit();
+        }
     } catch (const DbError& e) {
+        recusa = QStringLiteral("Ocorreu o erro: ") + e.message() +
+                 QStringLiteral("\nNada foi cancelado.");
+    }
+    if (recusa) {
         ampulheta.desligar();
-        aviso(QStringLiteral("Ocorreu o erro: ") + e.message() +
-              QStringLiteral("\nNada foi cancelado."));
+        aviso(*recusa);
     }
 }
 
@@ -216,7 +224,8 @@ void CANCCUP::pesquisar() {
             recusados << *defeito;
             continue;
         }
-        for (const CupomPolicaix& achado : cuponsNoDiario(conteudo, caminho, cupomPesquisado_)) {
+        for (CupomPolicaix achado : cuponsNoDiario(conteudo, caminho, cupomPesquisado_)) {
+            achado.caixa = caixa;
             cupons_.push_back(achado);
             List1->addItem(linhaListaCupom(achado));
         }
@@ -272,7 +281,7 @@ void CANCCUP::cancela_agora() {
         }
         const QByteArray novo = cancelarCupomNoDiario(atual, cupomPesquisado_);
         const VendaCancelada venda{.fluxo = FluxoCancelamento::CanccupAutomatico,
-                                   .caixa = {},
+                                   .caixa = QString::number(escolhido_.caixa),
                                    .data = diaPesquisado_,
                                    .cupom = cupomDigitado_,
                                    .hora = {},
@@ -287,26 +296,35 @@ void CANCCUP::cancela_agora() {
                   QStringLiteral("\nNada foi cancelado."));
             return;
         }
+        std::optional<QString> recusa;
         try {
             AnexoMovimentacao journal(app_.mercado(), caminhoMovimentacao(app_.paths()));
             Transaction t(app_.mercado());
-            QStringList auditoria;
-            for (const ItemPolicaix& item : itens_) {
-                ItemCancelado devolvido;
-                devolvido.cod_produto = item.cod_produto;
-                devolvido.quantidade = item.quantidade;
-                devolverItem(app_, journal, venda, devolvido, &auditoria);
+            // Another machine may have cancelled this coupon since the check of the journal.
+            recusa = registrarCancelamento(app_, venda);
+            if (!recusa) {
+                QStringList auditoria;
+                for (const ItemPolicaix& item : itens_) {
+                    ItemCancelado devolvido;
+                    devolvido.cod_produto = item.cod_produto;
+                    devolvido.quantidade = item.quantidade;
+                    devolverItem(app_, journal, venda, devolvido, &auditoria);
+                }
+                if (!gravar_auditoria(app_, auditoria))
+                    throw DbError(QStringLiteral("a auditoria não foi gravada"));
+                t.commit();
             }
-            if (!gravar_auditoria(app_, auditoria))
-                throw DbError(QStringLiteral("a auditoria não foi gravada"));
-            t.commit();
         } catch (const DbError& e) {
+            recusa = QStringLiteral("Ocorreu o erro: ") + e.message() +
+                     QStringLiteral("\nNada foi cancelado.");
+        }
+        if (recusa) {
             ampulheta.desligar();
-            aviso(QStringLiteral("Ocorreu o erro: ") + e.message() +
-                  QStringLiteral("\nNada foi cancelado."));
+            aviso(*recusa);
             return;
         }
-        if (!diario.confirmar(&erro)) {
+        // The checkout may have appended to the journal since it was read: that is kept.
+        if (!diario.confirmarRelendo(atual, &erro)) {
             ampulheta.desligar();
             aviso(QStringLiteral("As mercadorias voltaram ao estoque, mas o cupom não foi marcado "
                                  "como cancelado no arquivo ") +

@@ -2,9 +2,12 @@
 
 #include "platform/db.h"
 #include "platform/quantity.h"
+#include "pos/schema.h"
+#include "product/ficha_interno.h"
 #include "startup/app.h"
 #include "startup/journal.h"
 
+#include <QFile>
 #include <QSqlQuery>
 
 namespace kv {
@@ -255,6 +258,59 @@ bool devolverItem(App& app, AnexoMovimentacao& journal, const VendaCancelada& ve
     return true;
 }
 
+namespace {
+
+// A number typed or read as its value ("055" and "55" are one checkout), other texts trimmed.
+QString chaveNumero(const QString& texto) {
+    bool ok = false;
+    const qlonglong n = texto.trimmed().toLongLong(&ok);
+    return ok ? QString::number(n) : texto.trimmed();
+}
+
+} // namespace
+
+std::optional<QString> registrarCancelamento(App& app, const VendaCancelada& venda) {
+    // The kind of checkout and what names the sale there.
+    const char* pdv = "POLICAIX";
+    const char* nome = "cupom";
+    QString cupom = venda.cupom;
+    switch (venda.fluxo) {
+    case FluxoCancelamento::CanccupManual:
+    case FluxoCancelamento::CanccupAutomatico:
+        break;
+    case FluxoCancelamento::TvlAutomatico:
+        pdv = "TVL";
+        break;
+    case FluxoCancelamento::TvlManual:
+        pdv = "TVL LOGS";
+        nome = "registro";
+        break;
+    case FluxoCancelamento::YancAutomatico:
+        pdv = "YANCO";
+        break;
+    case FluxoCancelamento::YancManual:
+        pdv = "YANCO HORA";
+        nome = "hora";
+        cupom = venda.hora;
+        break;
+    }
+    cupom = venda.fluxo == FluxoCancelamento::YancManual ? cupom.trimmed() : chaveNumero(cupom);
+    Database& db = app.mercado();
+    criarTabelaCuponsCancelados(db);
+    const QDateTime agora = app.clock().now();
+    const int gravadas = db.execCount(
+        QStringLiteral("INSERT INTO CUPONS_CANCELADOS (PDV, CAIXA, DATA, CUPOM, OPERADOR, AGORA) "
+                       "VALUES (?, COALESCE(?, ''), COALESCE(?, ''), COALESCE(?, ''), ?, ?) "
+                       // A blank is a key like any other; NULL would never conflict.
+                       "ON CONFLICT DO NOTHING"),
+        {QString::fromLatin1(pdv), chaveNumero(venda.caixa), ficha::textoData(venda.data), cupom,
+         app.state.nome_operador, agora.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
+    if (gravadas == 1) return std::nullopt;
+    return QStringLiteral("Esta venda (caixa %1, dia %2, %3 %4) já foi cancelada. "
+                          "Nada foi cancelado.")
+        .arg(venda.caixa.trimmed(), textoDia(venda.data), QString::fromLatin1(nome), cupom);
+}
+
 SubstituicaoArquivo::SubstituicaoArquivo(const QString& caminho) : arquivo_(caminho) {
     arquivo_.setDirectWriteFallback(false);
 }
@@ -265,6 +321,32 @@ bool SubstituicaoArquivo::preparar(const QByteArray& conteudo, QString* erro) {
     if (erro) *erro = arquivo_.errorString();
     arquivo_.cancelWriting();
     return false;
+}
+
+bool SubstituicaoArquivo::acrescentar(const QByteArray& bytes, QString* erro) {
+    if (arquivo_.write(bytes) == bytes.size()) return true;
+    if (erro) *erro = arquivo_.errorString();
+    return false;
+}
+
+bool SubstituicaoArquivo::confirmarRelendo(const QByteArray& lido, QString* erro,
+                                           QByteArray* acrescimo) {
+    QFile atual(arquivo_.fileName());
+    if (!atual.open(QIODevice::ReadOnly)) {
+        if (erro) *erro = atual.errorString();
+        arquivo_.cancelWriting();
+        return false;
+    }
+    const QByteArray agora = atual.readAll();
+    atual.close();
+    if (!agora.startsWith(lido)) {
+        if (erro) *erro = QStringLiteral("o arquivo foi alterado por outro programa");
+        arquivo_.cancelWriting();
+        return false;
+    }
+    const QByteArray novos = agora.mid(lido.size());
+    if (acrescimo) *acrescimo = novos;
+    return acrescentar(novos, erro) && confirmar(erro);
 }
 
 bool SubstituicaoArquivo::confirmar(QString* erro) {

@@ -88,6 +88,13 @@ QString textoAuditoriaCancelamento(const VendaCancelada& venda);
 bool devolverItem(App& app, AnexoMovimentacao& journal, const VendaCancelada& venda,
                   const ItemCancelado& item, QStringList* auditoria);
 
+// Records the sale as given back, inside the caller's transaction on the main database and
+// before anything is returned, in CUPONS_CANCELADOS: the kind of checkout, the checkout, the day
+// and the coupon (the typed hour in CCUPYANC's manual tab, the LOGS row ID in TVLCCUP's) are the
+// key, the same for a coupon typed or found. The message refusing it, nothing written, when that
+// sale was given back already, on this machine or another. Throws DbError.
+std::optional<QString> registrarCancelamento(App& app, const VendaCancelada& venda);
+
 // A point of sale's file replaced around a database commit: the new content is written to a
 // temporary file of the same folder first, and renamed over the file only once the commit
 // succeeded; dropped when confirmar is never reached.
@@ -96,8 +103,15 @@ public:
     explicit SubstituicaoArquivo(const QString& caminho);
     // Writes the temporary file. False, with the reason in *erro, when it cannot.
     bool preparar(const QByteArray& conteudo, QString* erro = nullptr);
+    // Adds bytes to what preparar wrote.
+    bool acrescentar(const QByteArray& bytes, QString* erro = nullptr);
     // Renames it over the file. False, with the reason in *erro, when it cannot.
     bool confirmar(QString* erro = nullptr);
+    // For a file the checkouts append to, made from its content `lido`: the file is read again
+    // just before the rename, and what the checkout appended since goes at the end of the new
+    // content (those bytes in *acrescimo). False, nothing renamed, when the file cannot be read
+    // or changed otherwise than by appending.
+    bool confirmarRelendo(const QByteArray& lido, QString* erro, QByteArray* acrescimo = nullptr);
 
 private:
     QSaveFile arquivo_;

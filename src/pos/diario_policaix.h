@@ -29,8 +29,9 @@ QString caminhoDiarioPolicaix(const Paths& paths, const QString& item42, int cai
 // A coupon found in a journal: its "07" opened it and its "11" closed it.
 struct CupomPolicaix {
     QString caminho;
-    Money valor;  // the "11" value
-    QString hora; // "hh:mm"
+    Money valor;   // the "11" value
+    QString hora;  // "hh:mm"
+    int caixa = 0; // the checkout whose journal it is
 };
 
 // The coupons numbered `cupom` (compared by value) in one journal's content.

@@ -18,4 +18,12 @@ void criarTabelaTef(Database& tef) {
     tef.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS TEF_DATA ON TEF (data, hora)"));
 }
 
+void criarTabelaCuponsCancelados(Database& db) {
+    db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS CUPONS_CANCELADOS (PDV TEXT NOT NULL, "
+                           "CAIXA TEXT NOT NULL, DATA TEXT NOT NULL, CUPOM TEXT NOT NULL, "
+                           "OPERADOR TEXT, AGORA TEXT)"));
+    db.exec(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS CUPONS_CANCELADOS_CHAVE ON "
+                           "CUPONS_CANCELADOS (PDV, CAIXA, DATA, CUPOM)"));
+}
+
 } // namespace kv

@@ -17,4 +17,10 @@ QString caminhoTef(const Paths& paths);
 // when the operation was reversed). Creates the table and the report's index when missing.
 void criarTabelaTef(Database& tef);
 
+// Table CUPONS_CANCELADOS of the main database: one row per sale given back to stock (pdv: the
+// kind of checkout and how the sale is named; caixa, data ISO, cupom: the sale), so that no
+// sale is given back twice, from this machine or another. The unique index refuses the second.
+// Made when missing; runs inside the caller's transaction.
+void criarTabelaCuponsCancelados(Database& db);
+
 } // namespace kv

@@ -177,8 +177,9 @@ ResultadoCancelamentoTvl cancelarCupomTvl(App& app, const VendaCancelada& venda,
     const QString caminho = caminhoDiarioCaixa(app.paths(), venda.caixa, venda.data);
     QFile arquivo(caminho);
     if (!arquivo.open(QIODevice::ReadOnly)) return {false, QStringLiteral("SEM MOVIMENTO")};
-    const QByteArray novo = diarioSemCupom(arquivo.readAll(), venda.cupom);
+    const QByteArray lido = arquivo.readAll();
     arquivo.close();
+    const QByteArray novo = diarioSemCupom(lido, venda.cupom);
 
     const QString mesLogs = caminhoMesLogs(app.paths(), mesAnoArquivo(venda.data));
     Database mes;
@@ -201,6 +202,8 @@ ResultadoCancelamentoTvl cancelarCupomTvl(App& app, const VendaCancelada& venda,
     try {
         AnexoMovimentacao journal(db, caminhoMovimentacao(app.paths()));
         Transaction t(db);
+        // A coupon cancelled since the search, here or on another machine, is not again.
+        if (const auto recusa = registrarCancelamento(app, venda)) return {false, *recusa};
         QStringList auditoria;
         for (const ItemCancelado& i : devolve ? itens : QList<ItemCancelado>()) {
             const std::optional<ProdutoCancelado> p = lerProdutoCancelado(db, i.cod_produto);
@@ -260,7 +263,10 @@ ResultadoCancelamentoTvl cancelarCupomTvl(App& app, const VendaCancelada& venda,
     } catch (const DbError& e) {
         return {false, QString::fromUtf8(e.what())};
     }
-    if (!bk.confirmar(&erro) || !diario.confirmar(&erro))
+    // What the checkout appended since the read is kept, in the journal and in its copy.
+    QByteArray acrescimo;
+    if (!diario.confirmarRelendo(lido, &erro, &acrescimo) || !bk.acrescentar(acrescimo, &erro) ||
+        !bk.confirmar(&erro))
         return {false, QStringLiteral("A devolução foi gravada, mas o diário do caixa não pôde "
                                       "ser alterado: ") +
                            erro};
@@ -329,6 +335,12 @@ ResultadoCancelamentoTvl cancelarLinhasTvl(App& app, const VendaCancelada& venda
     try {
         AnexoMovimentacao journal(db, caminhoMovimentacao(app.paths()));
         Transaction t(db);
+        // Each row is given back once, whichever machine listed it.
+        for (const LinhaLogsTvl& l : linhas) {
+            VendaCancelada linha = venda;
+            linha.cupom = QString::number(l.id);
+            if (const auto recusa = registrarCancelamento(app, linha)) return {false, *recusa};
+        }
         QStringList auditoria;
         for (const LinhaLogsTvl& l : linhas) {
             const ItemCancelado item{

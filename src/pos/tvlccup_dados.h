@@ -63,10 +63,12 @@ struct ResultadoCancelamentoTvl {
 };
 
 // Cancels the coupon `venda` (checkout as typed, sale day, coupon number) whose listed items are
-// `itens`: every check first (journal, month database), then in one transaction, when item 18 is
-// "S", per registered item its MEDIACUSTO row, the stock and return row, the point of sale's
+// `itens`: every check first (journal, month database), then in one transaction the coupon
+// recorded as cancelled (refused when it was already) and, when item 18 is "S", per registered
+// item its MEDIACUSTO row, the stock and return row, the point of sale's
 // SAIDAS row deleted and the day's DESEMPENHO reduced, with the audit texts; the journal
-// rewritten around the commit (the copy yymmddBK.log left beside it); then the coupon's LOGS
+// rewritten around the commit, keeping what the checkout appended since the read (the copy
+// yymmddBK.log left beside it); then the coupon's LOGS
 // rows of that day deleted from the month's database.
 ResultadoCancelamentoTvl cancelarCupomTvl(App& app, const VendaCancelada& venda,
                                           const QList<ItemCancelado>& itens);
@@ -97,7 +99,8 @@ std::optional<QList<LinhaLogsTvl>> logsDoHorario(Database& mes, int caixa, const
                                                  QString* defeito);
 
 // Gives back the chosen rows of the month's LOGS (checkout as typed, sale day): every item in
-// one transaction with its return row and audit text, then each row deleted by ID from the
+// one transaction with its return row and audit text, refused whole when a row was given back
+// already, then each row deleted by ID from the
 // month's database once the return is stored.
 ResultadoCancelamentoTvl cancelarLinhasTvl(App& app, const VendaCancelada& venda,
                                            const QList<LinhaLogsTvl>& linhas);

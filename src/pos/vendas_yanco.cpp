@@ -181,6 +181,11 @@ bool devolverItens(App& app, const VendaCancelada& venda, const std::vector<Item
     try {
         AnexoMovimentacao journal(app.mercado(), caminhoMovimentacao(app.paths()));
         Transaction t(app.mercado());
+        // A sale given back already, on this machine or another, is not given back again.
+        if (const auto recusa = registrarCancelamento(app, venda)) {
+            *erro = *recusa;
+            return false;
+        }
         for (const ItemCancelado& item : itens)
             devolverItem(app, journal, venda, item, nullptr);
         if (!gravar_auditoria(app, QStringList{textoAuditoriaCancelamento(venda)})) {
@@ -205,8 +210,9 @@ bool cancelarCupomYanco(App& app, const CupomYanco& cupom, const ListagemYanco& 
         *erro = QStringLiteral("Não foi possível ler o arquivo ") + nome + QLatin1Char('.');
         return false;
     }
-    const std::optional<QByteArray> novo = marcarCupomYancoCancelado(arquivo.readAll(), cupom);
+    const QByteArray lido = arquivo.readAll();
     arquivo.close();
+    const std::optional<QByteArray> novo = marcarCupomYancoCancelado(lido, cupom);
     if (!novo) {
         *erro = QStringLiteral("O cupom não está mais no arquivo ") + nome + QLatin1Char('.');
         return false;
@@ -221,7 +227,8 @@ bool cancelarCupomYanco(App& app, const CupomYanco& cupom, const ListagemYanco& 
         return false;
     }
     if (!devolverItens(app, venda, listagem.itens, erro)) return false;
-    if (!substituicao.confirmar(&motivo)) {
+    // What the checkout appended since the file was read is kept.
+    if (!substituicao.confirmarRelendo(lido, &motivo)) {
         *erro = QStringLiteral("As mercadorias voltaram ao estoque, mas o cupom não foi marcado "
                                "como cancelado no arquivo ") +
                 nome + QStringLiteral(": ") + motivo;

@@ -67,14 +67,16 @@ std::optional<QByteArray> marcarCupomYancoCancelado(const QByteArray& conteudo,
                                                     const CupomYanco& cupom);
 
 // cancela_agora: every check first (the sales file still holding the coupon, its folder
-// writable), then the listed items returned in one transaction with the audit text written just
-// before the commit, then the sales file rewritten with the coupon marked cancelled. False with
-// the message for the operator in *erro when it did not end.
+// writable), then in one transaction the sale recorded as cancelled (refused when it was
+// already) and the listed items returned with the audit text written just before the commit,
+// then the sales file rewritten with the coupon marked cancelled, keeping what was appended
+// since. False with the message for the operator in *erro when it did not end.
 bool cancelarCupomYanco(App& app, const CupomYanco& cupom, const ListagemYanco& listagem,
                         const VendaCancelada& venda, QString* erro);
 
 // cancelar_cupom of the manual tab: the typed items returned in one transaction with the audit
-// text. False with the message in *erro when nothing was changed.
+// text, once per checkout, day and hour. False with the message in *erro when nothing was
+// changed.
 bool cancelarVendaManualYanco(App& app, const VendaCancelada& venda,
                               const std::vector<ItemCancelado>& itens, QString* erro);
 

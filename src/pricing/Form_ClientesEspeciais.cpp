@@ -1,5 +1,6 @@
 #include "pricing/Form_ClientesEspeciais.h"
 
+#include "common/conflito.h"
 #include "common/handover.h"
 #include "common/imprimirgrid.h"
 #include "platform/ampulheta.h"
@@ -245,6 +246,7 @@ void Form_ClientesEspeciais::pesquisar() {
         grid4->setText(r, kChave, l.codigo);
         GRID6.push_back(linhaDaLista(r));
     }
+    lidas_ = linhas;
     destaque_.esquecer();
     movendo_ = false;
     selecao_ = {};
@@ -321,6 +323,7 @@ void Form_ClientesEspeciais::gravar() {
     const int ultima = selecao_.row >= 1 ? std::min(selecao_.row2, total) : total;
     std::vector<int> marcadas;
     std::vector<lote::Linha> linhas;
+    std::vector<lote::Linha> lidas;
     QStringList auditoria;
     for (int r = primeira; r <= ultima; ++r) {
         if (grid4->text(r, kAlterada) != QLatin1String("1")) continue;
@@ -354,24 +357,45 @@ void Form_ClientesEspeciais::gravar() {
         l.ativa = grid4->text(r, kAtivada) == QLatin1String("1");
         if (temClienteMais) l.clienteMais = clienteMais;
         linhas.push_back(std::move(l));
+        lidas.push_back(lidas_.at(static_cast<size_t>(r - 1)));
         auditoria << lote::textoAuditoria(grid4->text(r, kCodigo));
         marcadas.push_back(r);
     }
     if (linhas.empty()) return;
+    QStringList alterados;
     try {
-        lote::gravar(app_, linhas, auditoria);
+        alterados = lote::gravar(app_, linhas, lidas, auditoria);
     } catch (const DbError& erro) {
         // Nothing was stored: the marks stay for another try.
         app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + erro.message());
         return;
     }
-    for (int r : marcadas) {
+    QStringList nomes;
+    for (size_t i = 0; i < marcadas.size(); ++i) {
+        const int r = marcadas[i];
+        const size_t k = static_cast<size_t>(r - 1);
+        if (!alterados.contains(linhas[i].codigo)) {
+            lidas_[k] = linhas[i];
+        } else {
+            // The row as the other machine left it, read again; the typed values go.
+            nomes << grid4->text(r, kCodigo) + QLatin1Char(' ') + grid4->text(r, kDescricao);
+            try {
+                if (const std::optional<lote::Linha> l =
+                        lote::lerLinha(app_.mercado(), linhas[i].codigo)) {
+                    grid4->setRowTexts(r, lote::celulas(*l), kCodigo);
+                    lidas_[k] = *l;
+                }
+            } catch (const DbError& erro) {
+                app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + erro.message());
+            }
+        }
         grid4->setText(r, kAlterada, QString());
-        // What is stored is what "&Desfazer" comes back to.
-        if (r >= 1 && r <= static_cast<int>(GRID6.size()))
-            GRID6[static_cast<size_t>(r - 1)] = linhaDaLista(r);
+        // What is stored (or read again) is what "&Desfazer" comes back to.
+        GRID6[k] = linhaDaLista(r);
     }
     ativar(1, 1);
+    if (!nomes.isEmpty())
+        app_.dialogs().warning(mensagemOutraMaquinaProdutos() + nomes.join(QLatin1Char('\n')));
 }
 
 void Form_ClientesEspeciais::desfazer() {
@@ -460,6 +484,14 @@ void Form_ClientesEspeciais::ordenar(int coluna) {
         for (int antes : ordem)
             ordenada.push_back(GRID6[static_cast<size_t>(antes - 1)]);
         GRID6 = std::move(ordenada);
+    }
+    // And so do the products as read, which the save checks.
+    if (ordem.size() == lidas_.size()) {
+        std::vector<lote::Linha> ordenadas;
+        ordenadas.reserve(lidas_.size());
+        for (int antes : ordem)
+            ordenadas.push_back(lidas_[static_cast<size_t>(antes - 1)]);
+        lidas_ = std::move(ordenadas);
     }
     destaque_.destacar(*grid4, grid4->activeRow());
 }

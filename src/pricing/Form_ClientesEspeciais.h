@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/grid.h"
+#include "pricing/alteracao_lote.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -94,6 +95,9 @@ private:
     ProcessRunner& processos_;
     EtiquetasServico& etiquetas_;
     std::vector<QStringList> GRID6;
+    // The products as last read or stored, in the list's order: what a save checks each row
+    // still holds.
+    std::vector<lote::Linha> lidas_;
     GridBlock selecao_;
     DestaqueLinha destaque_;
     bool movendo_ = false;

@@ -1,6 +1,7 @@
 #include "pricing/TABPVEN2.h"
 
 #include "common/aguarde.h"
+#include "common/conflito.h"
 #include "common/imprimirgrid.h"
 #include "platform/db.h"
 #include "platform/money.h"
@@ -54,6 +55,7 @@ QString aEsquerda(const QString& texto, int largura) {
 }
 
 // A cell read as a number: its leading number, "." as the decimal mark; otherwise zero.
+
 Money valor(const QString& texto) {
     return Money::readNumber(texto);
 }
@@ -170,6 +172,8 @@ Listagem::Consulta TABPVEN2::consulta() {
 }
 
 std::optional<QStringList> TABPVEN2::linha(const QSqlQuery& r) {
+    lidos_.insert(r.value(0).toString().trimmed(),
+                  {r.value(2).toString(), Money::fromDb(r.value(4))});
     return QStringList{r.value(0).toString().trimmed() + QLatin1Char('-') +
                            r.value(1).toString().trimmed(),
                        r.value(2).toString(),
@@ -220,7 +224,8 @@ void TABPVEN2::gravarCelula(int linha, int coluna) {
     if (texto.isEmpty()) return;
     QString codigo = grid1->text(linha, 1).trimmed();
     codigo.chop(2); // the hyphen and the check digit
-    EdicaoVendedores e{codigo, {}, {}};
+    const LidoTabpven2 lido = lidos_.value(codigo);
+    EdicaoVendedores e{codigo, {}, {}, lido.descricao, lido.venda};
     if (coluna == kColunaDescricaoTabpven2) {
         e.descricao = texto;
     } else {
@@ -239,8 +244,30 @@ void TABPVEN2::gravarCelula(int linha, int coluna) {
             if (q.next()) grid1->setText(linha, coluna, Money::fromDb(q.value(0)).toString());
             return;
         }
-        if (gravarEdicaoVendedores(app_.mercado(), e, app_.clock().now()) && e.venda)
-            grid1->setText(linha, coluna, e.venda->toString());
+        switch (gravarEdicaoVendedores(app_.mercado(), e, app_.clock().now())) {
+        case GravacaoVendedores::Gravada:
+            if (e.descricao) lidos_[codigo].descricao = *e.descricao;
+            if (e.venda) {
+                lidos_[codigo].venda = *e.venda;
+                grid1->setText(linha, coluna, e.venda->toString());
+            }
+            break;
+        case GravacaoVendedores::Ausente:
+            break;
+        case GravacaoVendedores::Alterada: {
+            // The row as the other machine left it, read again.
+            const QVariantList v = app_.mercado().linha(
+                QStringLiteral("SELECT DESCRICAO, PRECOVENDA FROM PRODUTOS WHERE COD_PRODUTO = ?"),
+                {codigo});
+            if (!v.isEmpty()) {
+                lidos_[codigo] = {v.at(0).toString(), Money::fromDb(v.at(1))};
+                grid1->setText(linha, kColunaDescricaoTabpven2, v.at(0).toString());
+                grid1->setText(linha, kColunaVendaTabpven2, Money::fromDb(v.at(1)).toString());
+            }
+            app_.dialogs().warning(mensagemOutraMaquina());
+            break;
+        }
+        }
     } catch (const DbError& erro) {
         app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + erro.message());
     }

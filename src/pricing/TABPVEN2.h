@@ -1,7 +1,9 @@
 #pragma once
 
 #include "common/listagem.h"
+#include "platform/money.h"
 
+#include <QHash>
 #include <QStringList>
 
 class QComboBox;
@@ -52,6 +54,13 @@ private:
     QStringList cabecalhoSimples(int pagina) const;
 
     QString ordem_ = QStringLiteral("DESCRICAO");
+    // The description and sale price of each listed product as read, by COD_PRODUTO: what a
+    // typed cell replaces (the grid's price may have been raised for the printout).
+    struct LidoTabpven2 {
+        QString descricao;
+        Money venda;
+    };
+    QHash<QString, LidoTabpven2> lidos_;
 };
 
 } // namespace kv

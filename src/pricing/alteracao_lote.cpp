@@ -19,6 +19,11 @@ QString cortado(const QString& texto, const char* coluna) {
     return tamanho > 0 ? maiusculo.left(tamanho) : maiusculo;
 }
 
+// The columns of a product on the list, in the order linhaDoRegistroLote reads them.
+const QString kSelecaoLote = QStringLiteral(
+    "SELECT COD_PRODUTO, DIGITO, DESCRICAO, FORNECEDOR, GRUPO, PRECOCOMPRA, PRECOVENDA, "
+    "PRECOPROMOCAO, PROMOCAOATIVA, CLIENTE_MAIS FROM PRODUTOS ");
+
 } // namespace
 
 Marca marcaDoTexto(const QString& texto) {
@@ -36,9 +41,7 @@ bool filtroSuficiente(const Filtro& f) {
 
 Consulta consulta(const Filtro& f) {
     Consulta c;
-    c.sql = QStringLiteral(
-        "SELECT COD_PRODUTO, DIGITO, DESCRICAO, FORNECEDOR, GRUPO, PRECOCOMPRA, PRECOVENDA, "
-        "PRECOPROMOCAO, PROMOCAOATIVA, CLIENTE_MAIS FROM PRODUTOS WHERE DIGITO <> ''");
+    c.sql = kSelecaoLote + QStringLiteral("WHERE DIGITO <> ''");
     const QString codigo = f.codigo.trimmed();
     if (!codigo.isEmpty()) {
         c.sql += QStringLiteral(" AND UPPER(COD_PRODUTO) LIKE UPPER(?) ESCAPE '\\'");
@@ -72,25 +75,39 @@ Consulta consulta(const Filtro& f) {
     return c;
 }
 
+namespace {
+
+// A product as the search's columns hold it.
+Linha linhaDoRegistroLote(const QSqlQuery& q) {
+    Linha l;
+    l.codigo = q.value(0).toString();
+    l.digito = q.value(1).toString();
+    l.descricao = q.value(2).toString();
+    l.fornecedor = q.value(3).toString();
+    l.grupo = q.value(4).toString();
+    l.custo = Money::fromDb(q.value(5));
+    l.venda = Money::fromDb(q.value(6));
+    l.promocao = Money::fromDb(q.value(7));
+    l.ativa = q.value(8).toInt() == 1;
+    if (!q.value(9).isNull()) l.clienteMais = Money::fromDb(q.value(9));
+    return l;
+}
+
+} // namespace
+
 std::vector<Linha> pesquisar(Database& db, const Filtro& f) {
     const Consulta c = consulta(f);
     QSqlQuery q = db.query(c.sql, c.valores);
     std::vector<Linha> linhas;
-    while (q.next()) {
-        Linha l;
-        l.codigo = q.value(0).toString();
-        l.digito = q.value(1).toString();
-        l.descricao = q.value(2).toString();
-        l.fornecedor = q.value(3).toString();
-        l.grupo = q.value(4).toString();
-        l.custo = Money::fromDb(q.value(5));
-        l.venda = Money::fromDb(q.value(6));
-        l.promocao = Money::fromDb(q.value(7));
-        l.ativa = q.value(8).toInt() == 1;
-        if (!q.value(9).isNull()) l.clienteMais = Money::fromDb(q.value(9));
-        linhas.push_back(std::move(l));
-    }
+    while (q.next())
+        linhas.push_back(linhaDoRegistroLote(q));
     return linhas;
+}
+
+std::optional<Linha> lerLinha(Database& db, const QString& codigo) {
+    QSqlQuery q = db.query(kSelecaoLote + QStringLiteral("WHERE COD_PRODUTO = ?"), {codigo});
+    if (!q.next()) return std::nullopt;
+    return linhaDoRegistroLote(q);
 }
 
 QString textoValor(Money valor) {
@@ -164,33 +181,61 @@ QString textoAuditoria(const QString& celulaCodigo) {
     return QStringLiteral("Alteração por lote Cliente especial ") + celulaCodigo;
 }
 
-void gravar(App& app, const std::vector<Linha>& linhas, const QStringList& auditoria) {
+QStringList gravar(App& app, std::vector<Linha>& linhas, const std::vector<Linha>& lidas,
+                   const QStringList& auditoria) {
     Database& db = app.mercado();
-    // Declared before the transaction, so that it goes after its rollback on failure.
+    // Declared before the transaction, so that they go after its rollback on failure. Every
+    // column written must still hold what the search read.
     QSqlQuery gravar = db.prepare(
         QStringLiteral("UPDATE PRODUTOS SET DESCRICAO = ?, FORNECEDOR = ?, GRUPO = ?, "
                        "PRECOCOMPRA = ?, PRECOVENDA = ?, PRECOPROMOCAO = ?, PROMOCAOATIVA = ?, "
                        "CLIENTE_MAIS = ?, ") +
         atribuicaoAlteracao(Alteracao::EtiquetasDevidas) +
-        QStringLiteral(" WHERE COD_PRODUTO = ?"));
+        QStringLiteral(" WHERE COD_PRODUTO = ? AND COALESCE(DESCRICAO, '') = ? AND "
+                       "COALESCE(FORNECEDOR, '') = ? AND COALESCE(GRUPO, '') = ? AND "
+                       "COALESCE(PRECOCOMPRA, 0) = ? AND COALESCE(PRECOVENDA, 0) = ? AND "
+                       "COALESCE(PRECOPROMOCAO, 0) = ? AND "
+                       "CASE WHEN PROMOCAOATIVA = 1 THEN 1 ELSE 0 END = ? AND "
+                       "CASE WHEN CLIENTE_MAIS IS NULL THEN 0 ELSE 1 END = ? AND "
+                       "COALESCE(CLIENTE_MAIS, 0) = ?"));
+    QSqlQuery existe = db.prepare(QStringLiteral("SELECT 1 FROM PRODUTOS WHERE COD_PRODUTO = ?"));
     Transaction t(db);
-    for (const Linha& l : linhas) {
+    QStringList alterados;
+    QStringList gravados;
+    for (size_t i = 0; i < linhas.size(); ++i) {
+        Linha& l = linhas[i];
+        const Linha& lida = lidas.at(i);
+        l.descricao = cortado(l.descricao, "DESCRICAO");
+        l.fornecedor = cortado(l.fornecedor, "FORNECEDOR");
+        l.grupo = cortado(l.grupo, "GRUPO");
         const QVariant clienteMais =
             l.clienteMais ? l.clienteMais->toDb() : QVariant(QMetaType(QMetaType::LongLong));
         for (const QVariant& v :
-             QVariantList{cortado(l.descricao, "DESCRICAO"), cortado(l.fornecedor, "FORNECEDOR"),
-                          cortado(l.grupo, "GRUPO"), l.custo.toDb(), l.venda.toDb(),
-                          l.promocao.toDb(), l.ativa ? 1 : 0, clienteMais, l.codigo})
+             QVariantList{l.descricao, l.fornecedor, l.grupo, l.custo.toDb(), l.venda.toDb(),
+                          l.promocao.toDb(), l.ativa ? 1 : 0, clienteMais, l.codigo, lida.descricao,
+                          lida.fornecedor, lida.grupo, lida.custo.toDb(), lida.venda.toDb(),
+                          lida.promocao.toDb(), lida.ativa ? 1 : 0, lida.clienteMais ? 1 : 0,
+                          lida.clienteMais.value_or(Money()).toDb()})
             gravar.addBindValue(v);
         runPrepared(gravar);
-        if (gravar.numRowsAffected() == 0)
+        if (gravar.numRowsAffected() > 0) {
+            gravados << auditoria.at(qsizetype(i));
+            continue;
+        }
+        existe.addBindValue(l.codigo);
+        runPrepared(existe);
+        const bool existia = existe.next();
+        existe.finish();
+        if (!existia)
             throw DbError(QStringLiteral("produto não encontrado: ") + l.codigo.trimmed());
+        alterados << l.codigo;
     }
     // The audit file cannot join the transaction: written just before the commit, and a failure
     // undoes the save.
-    if (!auditoria.isEmpty() && !gravar_auditoria(app, auditoria))
+    if (!gravados.isEmpty() && !gravar_auditoria(app, gravados))
         throw DbError(QStringLiteral("auditoria não gravada"));
     t.commit();
+    return alterados;
 }
 
 } // namespace kv::lote

@@ -85,11 +85,18 @@ ClienteMais clienteMaisRepetido(const QString& digitado, Money venda, Money prom
 // The "Ativada" cell of a row after a repeat: grey leaves the row's own switch.
 QString ativadaRepetida(Marca repetida, const QString& daLinha);
 
+// One product read again by its key; none when it is gone. Throws DbError.
+std::optional<Linha> lerLinha(Database& db, const QString& codigo);
+
 // Stores the rows in one transaction, each by its key: description (upper case, cut to the
 // column), supplier, group, cost, sale, promotion, switch and cliente+, marked for the checkouts
 // and labels; the audit lines (`auditoria`, one per row) are written just before the commit.
+// A row is stored only while the product still holds `lidas` (the row as the search read it,
+// in the same order): the keys of those another machine changed since are returned, nothing
+// stored or marked for them. `linhas` are left as stored (texts upper case and cut).
 // Throws DbError on any failure, a product gone meanwhile included, and then nothing is stored.
-void gravar(App& app, const std::vector<Linha>& linhas, const QStringList& auditoria);
+QStringList gravar(App& app, std::vector<Linha>& linhas, const std::vector<Linha>& lidas,
+                   const QStringList& auditoria);
 
 // The audit text of one stored row, from its code cell.
 QString textoAuditoria(const QString& celulaCodigo);

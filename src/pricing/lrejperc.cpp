@@ -1,6 +1,7 @@
 #include "pricing/lrejperc.h"
 
 #include "common/aguarde.h"
+#include "common/conflito.h"
 #include "common/imprimirgrid.h"
 #include "platform/ampulheta.h"
 #include "platform/controles.h"
@@ -54,6 +55,16 @@ QLabel* rotuloLrejperc(const QString& texto, const QString& nome, QWidget* pai) 
 QString codigoDaCelula(const QString& celula) {
     const qsizetype traco = celula.lastIndexOf(QLatin1Char('-'));
     return traco < 0 ? celula : celula.left(traco);
+}
+
+// The products of a message one a line, the first ones only.
+QString nomeadosLrejperc(QStringList produtos) {
+    const qsizetype total = produtos.size();
+    if (total > kRecusadosNomeadosLrejperc) {
+        produtos.resize(kRecusadosNomeadosLrejperc);
+        produtos << QStringLiteral("... e mais %1").arg(total - kRecusadosNomeadosLrejperc);
+    }
+    return produtos.join(QLatin1Char('\n'));
 }
 
 } // namespace
@@ -204,6 +215,9 @@ Listagem::Consulta lrejperc::consulta() {
 }
 
 std::optional<QStringList> lrejperc::linha(const QSqlQuery& registro) {
+    lidos_.insert(registro.value(0).toString(),
+                  {Money::fromDb(registro.value(4)), Money::fromDb(registro.value(5)),
+                   Money::fromDb(registro.value(6))});
     return linhaReajuste(registro);
 }
 
@@ -213,6 +227,7 @@ void lrejperc::listar() {
 
 void lrejperc::relendo() {
     calculado_.reset();
+    lidos_.clear();
     Listagem::relendo();
     Contagem->setText(QString::number(grid1->maxRows()) + QStringLiteral(" Itens listados"));
 }
@@ -270,15 +285,10 @@ void lrejperc::reajustar() {
     }
     calculado_ = p;
     if (recusados.isEmpty()) return;
-    const qsizetype total = recusados.size();
-    if (total > kRecusadosNomeadosLrejperc) {
-        recusados.resize(kRecusadosNomeadosLrejperc);
-        recusados << QStringLiteral("... e mais %1").arg(total - kRecusadosNomeadosLrejperc);
-    }
     app_.dialogs().message(
         {QStringLiteral("O reajuste deixaria o preço destes produtos zerado, negativo ou acima do "
                         "maior valor aceito; eles ficam como estão e não serão gravados:\n") +
-             recusados.join(QLatin1Char('\n')),
+             nomeadosLrejperc(recusados),
          QStringLiteral("TorvaleQX"),
          Dialogs::Icon::Warning,
          Dialogs::Buttons::Ok,
@@ -335,8 +345,11 @@ void lrejperc::gravar() {
         ItemReajuste i;
         i.rotulo = grid1->text(r, kColunaCodigo);
         i.codigo = codigoDaCelula(i.rotulo);
-        i.custo = Money::readNumber(grid1->text(r, kColunaCustoLrejperc));
-        i.venda = Money::readNumber(grid1->text(r, kColunaVendaLrejperc));
+        i.descricao = grid1->text(r, kColunaDescricaoLrejperc);
+        const PrecosLidos lido = lidos_.value(i.codigo);
+        i.custo = lido.custo;
+        i.venda = lido.venda;
+        i.clienteMaisLido = lido.clienteMais;
         i.novo = Money::readNumber(grid1->text(r, kColunaNovo));
         QString lucro = grid1->text(r, kColunaLucro);
         lucro.chop(1);
@@ -358,6 +371,12 @@ void lrejperc::gravar() {
         return;
     }
     relendo();
+    if (resultado.alterados.isEmpty()) return;
+    d.message({mensagemOutraMaquinaProdutos() + nomeadosLrejperc(resultado.alterados),
+               QStringLiteral("TorvaleQX"),
+               Dialogs::Icon::Warning,
+               Dialogs::Buttons::Ok,
+               {}});
 }
 
 void lrejperc::imprimirgrid() {

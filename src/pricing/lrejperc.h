@@ -5,6 +5,7 @@
 #include "pricing/arredondamento.h"
 #include "pricing/reajuste.h"
 
+#include <QHash>
 #include <optional>
 
 class QCheckBox;
@@ -62,6 +63,14 @@ protected:
 private:
     // Computes row `r`; false when its readjust is refused.
     bool calcularLinha(const ParametrosReajuste& p, int r);
+    // The prices of each listed product exactly as read (the grid shows them to cents), by
+    // COD_PRODUTO: what the save checks the rows still hold.
+    struct PrecosLidos {
+        Money custo;
+        Money venda;
+        Money clienteMais;
+    };
+    QHash<QString, PrecosLidos> lidos_;
     bool primeiro_foco_ = false;
     Database arredonda_;
     ListaArredondamento regras_;

@@ -106,27 +106,24 @@ ResultadoReajuste gravarReajuste(App& app, const ParametrosReajuste& p, const QS
     sets += atribuicaoAlteracao(Alteracao::SemEtiquetas);
     const QString textoAuditoria = p.custo ? QStringLiteral("Alteração do preco de custo ")
                                            : QStringLiteral("Alteração do preco de venda ");
+    // The row must still hold what the new price was computed from; RETURNING gives the other
+    // price as it stands, for the history.
+    QString condicao = p.custo ? QStringLiteral(" AND COALESCE(PRECOCOMPRA, 0) = ?")
+                               : QStringLiteral(" AND COALESCE(PRECOVENDA, 0) = ?");
+    if (clienteMais) condicao += QStringLiteral(" AND COALESCE(CLIENTE_MAIS, 0) = ?");
     try {
         // Declared before the transaction, so that they go after its rollback on failure.
-        QSqlQuery ler = db.prepare(
-            QStringLiteral("SELECT DESCRICAO, FORNECEDOR FROM PRODUTOS WHERE COD_PRODUTO = ?"));
-        QSqlQuery gravar = db.prepare(QStringLiteral("UPDATE PRODUTOS SET ") + sets +
-                                      QStringLiteral(" WHERE COD_PRODUTO = ?"));
+        QSqlQuery gravar =
+            db.prepare(QStringLiteral("UPDATE PRODUTOS SET ") + sets +
+                       QStringLiteral(" WHERE COD_PRODUTO = ?") + condicao +
+                       QStringLiteral(" RETURNING DESCRICAO, FORNECEDOR, PRECOVENDA, PRECOCOMPRA"));
+        QSqlQuery existe =
+            db.prepare(QStringLiteral("SELECT 1 FROM PRODUTOS WHERE COD_PRODUTO = ?"));
         ficha::Historicos historicos(db);
         Transaction t(db);
         QStringList auditoria;
         auditoria.reserve(qsizetype(itens.size()));
         for (const ItemReajuste& i : itens) {
-            ler.addBindValue(i.codigo);
-            runPrepared(ler);
-            if (!ler.next()) {
-                ++r.ausentes;
-                continue;
-            }
-            const QString descricao = ler.value(0).toString();
-            const QString fornecedor = ler.value(1).toString();
-            ler.finish();
-
             if (!p.promocao) gravar.addBindValue(i.novo.toDb());
             gravar.addBindValue(i.percentualLucro);
             // Written for every product, also when nobody was asked: empty, never null.
@@ -134,11 +131,32 @@ ResultadoReajuste gravarReajuste(App& app, const ParametrosReajuste& p, const QS
             if (p.promocao) gravar.addBindValue(i.novo.toDb());
             if (clienteMais) gravar.addBindValue(i.clienteMais.toDb());
             gravar.addBindValue(i.codigo);
+            gravar.addBindValue(p.custo ? i.custo.toDb() : i.venda.toDb());
+            if (clienteMais) gravar.addBindValue(i.clienteMaisLido.toDb());
             runPrepared(gravar);
+            if (!gravar.next()) {
+                gravar.finish();
+                existe.addBindValue(i.codigo);
+                runPrepared(existe);
+                if (existe.next())
+                    r.alterados << i.rotulo + QLatin1Char(' ') + i.descricao.trimmed();
+                else
+                    ++r.ausentes;
+                existe.finish();
+                continue;
+            }
+            const QString descricao = gravar.value(0).toString();
+            const QString fornecedor = gravar.value(1).toString();
+            const Money venda = Money::fromDb(gravar.value(2));
+            const Money custo = Money::fromDb(gravar.value(3));
+            gravar.finish();
 
             if (!p.custo) historicos.venda(i.codigo, i.novo, agora);
-            historicos.precos({i.codigo, descricao, fornecedor, i.venda, i.custo,
-                               p.custo ? i.venda : i.novo, p.custo ? i.novo : i.custo},
+            // The price of the mode was checked to be the listed one; the other is as stored.
+            const Money vendaAntes = p.custo ? venda : i.venda;
+            const Money custoAntes = p.custo ? i.custo : custo;
+            historicos.precos({i.codigo, descricao, fornecedor, vendaAntes, custoAntes,
+                               p.custo ? vendaAntes : i.novo, p.custo ? i.novo : custoAntes},
                               agora);
             auditoria << textoAuditoria + i.rotulo;
             ++r.gravados;
@@ -146,12 +164,14 @@ ResultadoReajuste gravarReajuste(App& app, const ParametrosReajuste& p, const QS
         // The audit file cannot roll back: it is written last, and its failure undoes the rest.
         if (!auditoria.isEmpty() && !gravar_auditoria(app, auditoria)) {
             r.gravados = 0;
+            r.alterados.clear();
             return r;
         }
         t.commit();
         r.ok = true;
     } catch (const DbError& e) {
         r.gravados = 0;
+        r.alterados.clear();
         r.erro = e.message();
     }
     return r;

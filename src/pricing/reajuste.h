@@ -72,10 +72,14 @@ CalculoReajuste calcularReajuste(const ParametrosReajuste& p, const ListaArredon
                                  Money custo, Money venda);
 
 struct ItemReajuste {
-    QString codigo; // COD_PRODUTO as stored
-    QString rotulo; // the grid's code cell, for the audit
-    Money custo;    // before
-    Money venda;    // before
+    QString codigo;    // COD_PRODUTO as stored
+    QString rotulo;    // the grid's code cell, for the audit
+    QString descricao; // as listed, to name the product when it is refused
+    // As listed, exactly as stored: the product is stored only while its row still holds the
+    // price the new one was computed from (and the cliente+ it replaces).
+    Money custo;
+    Money venda;
+    Money clienteMaisLido;
     Money novo;
     double percentualLucro = 0;
     Money clienteMais;
@@ -85,11 +89,15 @@ struct ResultadoReajuste {
     bool ok = false;
     int gravados = 0;
     int ausentes = 0; // products gone since listing, skipped
-    QString erro;     // the reason of a failure; empty when the audit failed (already shown)
+    // "code-digit description" of the products another machine changed since listing: nothing
+    // stored or marked for them.
+    QStringList alterados;
+    QString erro; // the reason of a failure; empty when the audit failed (already shown)
 };
 // Stores every item in one transaction: the price (or the promotion), MEDIAVENDA in sale mode,
 // TODOSOSPRECOS, PERCENTUALLUCRO, AUTORIZACAO, cliente+, METODO 1, and the audit records just
-// before the commit. Any failure leaves everything as it was.
+// before the commit. A product whose row no longer holds the listed base price of the mode (or,
+// with cliente+, the listed cliente+) is left out. Any failure leaves everything as it was.
 ResultadoReajuste gravarReajuste(App& app, const ParametrosReajuste& p, const QString& autorizacao,
                                  const std::vector<ItemReajuste>& itens);
 

@@ -24,35 +24,51 @@ ConsultaVendedores consultaTabelaVendedores(const QString& grupo, const QString&
     return c;
 }
 
-bool gravarEdicaoVendedores(Database& db, const EdicaoVendedores& e, const QDateTime& agora) {
+GravacaoVendedores gravarEdicaoVendedores(Database& db, const EdicaoVendedores& e,
+                                          const QDateTime& agora) {
     const QString codigo = e.codigo.trimmed();
-    Transaction t(db);
-    QSqlQuery q = db.query(QStringLiteral("SELECT DESCRICAO, PRECOVENDA, PRECOCOMPRA, FORNECEDOR "
-                                          "FROM PRODUTOS WHERE COD_PRODUTO = ?"),
-                           {codigo});
-    if (!q.next()) return false;
-    QString descricao = q.value(0).toString();
-    const Money vendaAntes = Money::fromDb(q.value(1));
-    const Money custo = Money::fromDb(q.value(2));
-    const QString fornecedor = q.value(3).toString();
-    q.finish();
-
+    // Column names from this fixed list only; each changed column must still hold what was
+    // listed, checked by the UPDATE itself, which waits for another machine's save of the row.
+    QStringList sets;
+    QString condicao;
+    QVariantList valores;
+    QVariantList lidos;
     if (e.descricao) {
-        descricao = *e.descricao;
-        db.exec(QStringLiteral("UPDATE PRODUTOS SET DESCRICAO = ? WHERE COD_PRODUTO = ?"),
-                {descricao, codigo});
+        sets << QStringLiteral("DESCRICAO = ?");
+        valores << *e.descricao;
+        condicao += QStringLiteral(" AND COALESCE(DESCRICAO, '') = ?");
+        lidos << e.descricaoLida;
     }
-    const bool novoPreco = e.venda && *e.venda != vendaAntes;
-    if (novoPreco) {
-        db.exec(QStringLiteral("UPDATE PRODUTOS SET PRECOVENDA = ? WHERE COD_PRODUTO = ?"),
-                {e.venda->toDb(), codigo});
+    if (e.venda) {
+        sets << QStringLiteral("PRECOVENDA = ?");
+        valores << e.venda->toDb();
+        condicao += QStringLiteral(" AND COALESCE(PRECOVENDA, 0) = ?");
+        lidos << e.vendaLida.toDb();
+    }
+    Transaction t(db);
+    const QVariantList v =
+        db.linha(QStringLiteral("UPDATE PRODUTOS SET ") + sets.join(QStringLiteral(", ")) +
+                     QStringLiteral(" WHERE COD_PRODUTO = ?") + condicao +
+                     QStringLiteral(" RETURNING DESCRICAO, PRECOCOMPRA, FORNECEDOR"),
+                 valores + QVariantList{codigo} + lidos);
+    if (v.isEmpty())
+        return db.scalar(QStringLiteral("SELECT 1 FROM PRODUTOS WHERE COD_PRODUTO = ?"), {codigo})
+                       .isValid()
+                   ? GravacaoVendedores::Alterada
+                   : GravacaoVendedores::Ausente;
+    const QString descricao = v.at(0).toString();
+    const Money custo = Money::fromDb(v.at(1));
+    const QString fornecedor = v.at(2).toString();
+
+    // The price replaced is the one listed: the UPDATE found it there.
+    const bool novoPreco = e.venda && *e.venda != e.vendaLida;
+    if (novoPreco)
         ficha::historicoPrecos(
-            db, {codigo, descricao, fornecedor, vendaAntes, custo, *e.venda, custo}, agora);
-    }
+            db, {codigo, descricao, fornecedor, e.vendaLida, custo, *e.venda, custo}, agora);
     marcarAlteracao(db, codigo,
                     novoPreco ? Alteracao::LiberadoComEtiquetas : Alteracao::SemEtiquetas);
     t.commit();
-    return true;
+    return GravacaoVendedores::Gravada;
 }
 
 } // namespace kv

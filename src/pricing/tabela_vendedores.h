@@ -26,12 +26,23 @@ struct EdicaoVendedores {
     QString codigo; // COD_PRODUTO
     std::optional<QString> descricao;
     std::optional<Money> venda;
+    // The product's cells as listed: the typed cell is stored only while its column still holds
+    // what was listed.
+    QString descricaoLida;
+    Money vendaLida;
 };
 
-// Stores the typed cell in one transaction: a new sale price marks the product released with
-// labels due and adds its TODOSOSPRECOS row dated `agora`; an unchanged price or a new
-// description marks it changed without labels. False when no product has the code. Throws
-// DbError.
-bool gravarEdicaoVendedores(Database& db, const EdicaoVendedores& edicao, const QDateTime& agora);
+enum class GravacaoVendedores {
+    Gravada,
+    Ausente,  // no product has the code
+    Alterada, // another machine changed the typed cell's column since it was listed
+};
+
+// Stores the typed cell (a description or a price, at least one) in one transaction: a new sale
+// price marks the product released with labels due and adds its TODOSOSPRECOS row dated `agora`; an
+// unchanged price or a new description marks it changed without labels. Nothing is written unless
+// Gravada. Throws DbError.
+GravacaoVendedores gravarEdicaoVendedores(Database& db, const EdicaoVendedores& edicao,
+                                          const QDateTime& agora);
 
 } // namespace kv

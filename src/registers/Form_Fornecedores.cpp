@@ -381,8 +381,13 @@ void Form_Fornecedores::Gravar_fornecedor() {
                                         {}});
                 return;
             }
-        } else {
-            gravarFornecedor(db, f);
+        } else if (gravarFornecedor(db, f) == 0) {
+            app_.dialogs().message({QString::fromUtf8(kFornecedorJaCadastrado),
+                                    kTituloFormFornecedores,
+                                    Dialogs::Icon::Warning,
+                                    Dialogs::Buttons::Ok,
+                                    {}});
+            return;
         }
         const QString razao = texto(0);
         if (!gravar_auditoria(app_,

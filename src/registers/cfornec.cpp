@@ -192,7 +192,7 @@ bool cfornec::sairCaixa(int n) {
 }
 
 void cfornec::jaCadastrado() {
-    app_.dialogs().warning(QStringLiteral("Este Fornecedor já está cadastrado!"), kTituloPellaro);
+    app_.dialogs().warning(QString::fromUtf8(kFornecedorJaCadastrado), kTituloPellaro);
     LIMPAR();
     focar(12);
 }
@@ -257,8 +257,17 @@ void cfornec::gravar() {
             return;
         }
         const Fornecedor f = fornecedorDasCaixas(Text1);
-        Ampulheta ampulheta;
-        Text1[0]->setText(codigoFornecedorTexto(gravarFornecedor(db, f)));
+        qint64 codigo = 0;
+        {
+            Ampulheta ampulheta;
+            codigo = gravarFornecedor(db, f);
+        }
+        // Another machine registered the CNPJ between the check above and the insert.
+        if (codigo == 0) {
+            jaCadastrado();
+            return;
+        }
+        Text1[0]->setText(codigoFornecedorTexto(codigo));
     } catch (const DbError& e) {
         // Nothing was stored: the boxes stay as typed for another try.
         app_.dialogs().warning(QStringLiteral("Ocorreu o erro: ") + e.message(), kTituloPellaro);

@@ -83,9 +83,27 @@ std::optional<Fornecedor> lerFornecedor(Database& db, qint64 codigo) {
     return lerLinhaFornecedor(q);
 }
 
+QString cgcSemSeparadoresSql() {
+    return QStringLiteral("REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(CGC, '.', ''), ',', ''), "
+                          "'/', ''), ' ', ''), '-', '')");
+}
+
+std::optional<qint64> fornecedorDoCnpj(Database& db, const QString& cgc) {
+    const QString limpo = semSeparadoresCnpj(cgc);
+    if (limpo.isEmpty()) return std::nullopt;
+    const QVariant codigo = db.scalar(
+        QStringLiteral("SELECT CODIGO FROM FORNECEDORES WHERE %1 = ? ORDER BY CODIGO LIMIT 1")
+            .arg(cgcSemSeparadoresSql()),
+        {limpo});
+    if (!codigo.isValid()) return std::nullopt;
+    return codigo.toLongLong();
+}
+
 qint64 gravarFornecedor(Database& db, const Fornecedor& f) {
-    // The code is read under the transaction's write lock, and CODIGO is unique besides.
+    // The code and the CNPJ are read under the transaction's write lock; CODIGO and the CNPJ's
+    // digits are unique besides.
     Transaction t(db);
+    if (fornecedorDoCnpj(db, f.cgc)) return 0;
     const qint64 codigo = proximoCodigoFornecedor(db);
     db.exec(QStringLiteral("INSERT INTO FORNECEDORES (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
                            "?, ?, ?, ?, ?, ?, ?, ?)")

@@ -34,13 +34,24 @@ QString mascaraCnpjCpf(const QString& texto);
 // The text without ".", ",", "/", " " and "-".
 QString semSeparadoresCnpj(const QString& texto);
 
+// SQL for CGC without those separators: the key of the one supplier per CNPJ.
+QString cgcSemSeparadoresSql();
+// The first supplier whose CGC, separators aside, is the one given; none for a CGC without
+// digits.
+std::optional<qint64> fornecedorDoCnpj(Database& db, const QString& cgc);
+
+// The refusal of a supplier whose CNPJ is registered already.
+inline constexpr char kFornecedorJaCadastrado[] = "Este Fornecedor já está cadastrado!";
+
 // 1 + the highest supplier code.
 qint64 proximoCodigoFornecedor(Database& db);
 // The supplier with the code; none when there is no such row.
 std::optional<Fornecedor> lerFornecedor(Database& db, qint64 codigo);
 // Adds the supplier with the next code, taken inside the insert's transaction so that two copies
 // of the program never store one code; returns the code. Texts are stored as given; an empty
-// `status` stores NULL. Throws DbError, having stored nothing.
+// `status` stores NULL. A supplier with the same CGC (separators aside), looked for in that
+// transaction, refuses the insert: returns 0, having stored nothing. Throws DbError, having
+// stored nothing.
 qint64 gravarFornecedor(Database& db, const Fornecedor& f);
 
 enum class ColunasFornecedor {

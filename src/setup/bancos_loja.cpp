@@ -7,6 +7,7 @@
 #include "invoices/dfe.h"
 #include "invoices/schema.h"
 #include "labels/schema.h"
+#include "pos/schema.h"
 #include "pricing/schema.h"
 #include "product/schema.h"
 #include "registers/schema.h"
@@ -29,6 +30,7 @@ void criarEsquemaPrincipal(Database& db) {
     criarEsquemaPrecos(db);
     criarEsquemaChequesPessoal(db);
     criarEsquemaFinancasAntigas(db);
+    criarTabelaCuponsCancelados(db);
 }
 
 constexpr BancoCompartilhado kBancos[] = {

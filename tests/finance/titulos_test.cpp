@@ -1,4 +1,5 @@
 #include "finance/bancos.h"
+#include "finance/schema.h"
 #include "finance/titulos.h"
 #include "platform/db.h"
 #include "setup/loja.h"
@@ -192,14 +193,19 @@ TEST_F(TitulosTest, AnEditRewritesTheDescriptiveFieldsAndUnpaidDueDatesByInstalm
     const Familia f = Familia::Pagar;
     const qint64 i = novo(f, "300.00", 3);
     baixar(db(), f, i, 1, reaisTitulos("100"), kHojeTitulos);
-    Titulo t = *ler(db(), f, i);
+    const Titulo antes = *ler(db(), f, i);
+    Titulo t = antes;
     t.descricao = QStringLiteral("aluguel de março");
     t.plano_contas = 9;
     t.obs = QStringLiteral("nova");
     t.valor_total = reaisTitulos("1"); // not an edit field: stays
     // Given out of order: matched by PARCELA, not by position; the paid one keeps its date.
-    gravarEdicao(db(), f, t,
-                 {{3, QDate(2026, 7, 1)}, {1, QDate(2026, 1, 1)}, {2, QDate(2026, 6, 1)}});
+    const auto dia = [](int k) { return kHojeTitulos.addDays(30 * k); };
+    EXPECT_EQ(gravarEdicao(db(), f, antes, t,
+                           {{3, QDate(2026, 7, 1), dia(3)},
+                            {1, QDate(2026, 1, 1), dia(1)},
+                            {2, QDate(2026, 6, 1), dia(2)}}),
+              Gravacao::Gravada);
     const Titulo lido = *ler(db(), f, i);
     EXPECT_EQ(lido.descricao, "ALUGUEL DE MARÇO");
     EXPECT_EQ(lido.plano_contas, 9);
@@ -210,6 +216,50 @@ TEST_F(TitulosTest, AnEditRewritesTheDescriptiveFieldsAndUnpaidDueDatesByInstalm
     EXPECT_EQ(p[0].vencimento, kHojeTitulos.addDays(30));
     EXPECT_EQ(p[1].vencimento, QDate(2026, 6, 1));
     EXPECT_EQ(p[2].vencimento, QDate(2026, 7, 1));
+}
+
+// A second machine's connection changes the title between the read and the edit's save: the
+// edit writes nothing and says why; a column the edit leaves alone is no conflict.
+TEST_F(TitulosTest, AnEditComparesWhatWasReadInsideItsTransaction) {
+    Database outra;
+    ASSERT_TRUE(outra.openShared(store.data(QString::fromLatin1(kArquivoFinanceiro))));
+    const Familia f = Familia::Receber;
+    const struct {
+        const char* outraMaquina;
+        Gravacao esperado;
+    } casos[] = {
+        {"UPDATE N_CONTAS_RECEBER SET DESCRICAO = 'OUTRA' WHERE INDICE = ?", Gravacao::Alterado},
+        {"UPDATE N_CONTAS_RECEBER SET OBS = NULL WHERE INDICE = ?", Gravacao::Alterado},
+        {"UPDATE CONTA_RECEBER SET VENCIMENTO = '2030-01-01' WHERE INDICE = ? AND PARCELA = 2",
+         Gravacao::Alterado},
+        {"UPDATE N_CONTAS_RECEBER SET VALOR_TOTAL = 1 WHERE INDICE = ?", Gravacao::Gravada},
+        // Last: the instalments it leaves behind would collide with a new title's key.
+        {"DELETE FROM N_CONTAS_RECEBER WHERE INDICE = ?", Gravacao::Excluido},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.outraMaquina);
+        const qint64 i = novo(f, "90.00", 3);
+        db().exec(QStringLiteral("UPDATE N_CONTAS_RECEBER SET OBS = 'lida' WHERE INDICE = ?"), {i});
+        const Titulo lido = *ler(db(), f, i);
+        const std::vector<Parcela> parcelas = lerParcelas(db(), f, i);
+        ASSERT_EQ(outra.execCount(QString::fromLatin1(c.outraMaquina), {i}), 1);
+        const auto antes = [&] {
+            const std::optional<Titulo> t = ler(db(), f, i);
+            QStringList r{t ? t->descricao + t->obs : QString()};
+            for (const Parcela& p : lerParcelas(db(), f, i))
+                r << p.vencimento.toString(Qt::ISODate);
+            return r;
+        };
+        const QStringList retrato = antes();
+        Titulo t = lido;
+        t.descricao = QStringLiteral("minha");
+        EXPECT_EQ(gravarEdicao(db(), f, lido, t, {{2, QDate(2029, 5, 5), parcelas[1].vencimento}}),
+                  c.esperado);
+        if (c.esperado != Gravacao::Gravada)
+            EXPECT_EQ(antes(), retrato);
+        else
+            EXPECT_EQ(ler(db(), f, i)->descricao, QStringLiteral("MINHA"));
+    }
 }
 
 TEST_F(TitulosTest, PaymentsSettleInstalmentsAndTitlesAsThePaymentsSay) {
@@ -428,7 +478,9 @@ TEST_F(TitulosTest, AFailingWriteLeavesEveryTableAsItWas) {
         {"CONTA_PAGAR", "DELETE", [&] { excluir(db(), f, i); }},
         {"N_CONTA_PAGAR", "UPDATE",
          [&] {
-             gravarEdicao(db(), f, *ler(db(), f, i), {{2, QDate(2027, 1, 1)}});
+             const Titulo t = *ler(db(), f, i);
+             gravarEdicao(db(), f, t, t,
+                          {{2, QDate(2027, 1, 1), lerParcelas(db(), f, i)[1].vencimento}});
          }},
     };
     for (const Caso& c : casos) {

@@ -1,4 +1,5 @@
 #include "invoices/dfe.h"
+#include "invoices/exclusao_nota.h"
 #include "invoices/lancamento.h"
 #include "invoices/lancamento_teste.h"
 #include "invoices/leitura_nfe.h"
@@ -6,10 +7,12 @@
 #include "invoices/nfe_teste.h"
 #include "invoices/nota_trabalho.h"
 #include "invoices/notas_fixture.h"
+#include "invoices/schema.h"
 #include "platform/grid_model.h"
 #include "registers/fornecedores.h"
 #include "startup/journal.h"
 #include "support/banco_teste.h"
+#include "support/outra_maquina.h"
 
 #include <QDir>
 #include <QFile>
@@ -167,8 +170,9 @@ protected:
             r << QStringLiteral("--");
         };
         tabela(db(), QStringLiteral("SELECT * FROM PRODUTOS ORDER BY COD_PRODUTO"));
-        for (const char* t : {"NFISCAL", "ALTERADO", "TODOSOSPRECOS", "MEDIACUSTO", "MEDIAVENDA",
-                              "DFORNEC", "CODIGODOFORNECEDOR", "XML_ENTRADA", "COPIANF"})
+        for (const char* t :
+             {"NFISCAL", "ALTERADO", "TODOSOSPRECOS", "MEDIACUSTO", "MEDIAVENDA", "DFORNEC",
+              "CODIGODOFORNECEDOR", "XML_ENTRADA", "COPIANF", "NOTA_LANCADA"})
             tabela(db(), QStringLiteral("SELECT count(*) FROM ") + QString::fromLatin1(t));
         tabela(journal, QStringLiteral("SELECT count(*) FROM MOVIMENTACAO"));
         tabela(dfe, QStringLiteral("SELECT chave FROM CIENCIA ORDER BY chave"));
@@ -195,8 +199,9 @@ TEST_F(LancamentoTest, EachWindowWritesEveryRowOfItsItemsInOneGo) {
         SCOPED_TRACE(caso.nome);
         // Each window on a fresh store state: the products as SetUp left them.
         db().exec(QStringLiteral("DELETE FROM PRODUTOS"));
-        for (const char* t : {"NFISCAL", "ALTERADO", "TODOSOSPRECOS", "MEDIACUSTO", "MEDIAVENDA",
-                              "DFORNEC", "CODIGODOFORNECEDOR", "XML_ENTRADA", "COPIANF"})
+        for (const char* t :
+             {"NFISCAL", "ALTERADO", "TODOSOSPRECOS", "MEDIACUSTO", "MEDIAVENDA", "DFORNEC",
+              "CODIGODOFORNECEDOR", "XML_ENTRADA", "COPIANF", "NOTA_LANCADA"})
             db().exec(QStringLiteral("DELETE FROM ") + QString::fromLatin1(t));
         journal.exec(QStringLiteral("DELETE FROM MOVIMENTACAO"));
         dfe.exec(QStringLiteral("DELETE FROM LIXEIRA"));
@@ -458,6 +463,7 @@ TEST_F(LancamentoTest, OptionsAndConfigurationItemsShapeThePosting) {
         db().exec(QStringLiteral("DELETE FROM TODOSOSPRECOS"));
         db().exec(QStringLiteral("DELETE FROM NFISCAL"));
         db().exec(QStringLiteral("DELETE FROM MEDIACUSTO"));
+        db().exec(QStringLiteral("DELETE FROM NOTA_LANCADA"));
         produto(kP1, "ARROZ 5KG", 10, 200, 300, 1, 250);
         produto(kP2, "FEIJAO 1KG", 5, 400, 600, 0, 0);
         produto(kP3, "ACUCAR 1KG", 0, 100, 200, 0, 0);
@@ -512,8 +518,8 @@ TEST_F(LancamentoTest, AnInvoicePostedTwiceIsRefusedWithNothingWritten) {
         {"simplificada", JanelaEntrada::Simplificada, kTituloTorvaleQX, kNotaDigitadaJaLancada}};
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.nome);
-        db().exec(QStringLiteral("DELETE FROM NFISCAL"));
-        db().exec(QStringLiteral("DELETE FROM XML_ENTRADA"));
+        for (const char* t : {"NFISCAL", "XML_ENTRADA", "NOTA_LANCADA"})
+            db().exec(QStringLiteral("DELETE FROM ") + QString::fromLatin1(t));
         ASSERT_TRUE(lancarNota(app(), nota(caso.janela), QString()).ok);
         const QStringList antes = retrato();
         dialogos().clear();
@@ -531,6 +537,84 @@ TEST_F(LancamentoTest, AnInvoicePostedTwiceIsRefusedWithNothingWritten) {
     NotaLancada serie2 = nota(JanelaEntrada::Digitada);
     serie2.cabecalho.serie = QStringLiteral("2");
     EXPECT_TRUE(lancarNota(app(), serie2, QString()).ok);
+}
+
+// Another machine posts the invoice after this one's window found it not posted: the posting
+// here is refused inside its transaction, by the key or by the supplier's CNPJ, number and
+// series, whichever window either machine used; a held copy has no key.
+TEST_F(LancamentoTest, AnInvoicePostedOnAnotherMachineMeanwhileIsRefusedWithNothingWritten) {
+    OutraMaquina outra(store);
+    ASSERT_TRUE(outra.aberta);
+    const struct {
+        const char* nome;
+        JanelaEntrada ali;
+        bool chaveAli;
+        JanelaEntrada aqui;
+        bool chaveAqui;
+        const char* mensagem;
+    } casos[] = {
+        {"cópia guardada, XML nas duas", JanelaEntrada::Xml, false, JanelaEntrada::Xml, false,
+         kNotaXmlJaLancada},
+        {"digitada ali, XML aqui", JanelaEntrada::Digitada, false, JanelaEntrada::Xml, true,
+         kNotaXmlJaLancada},
+        {"XML ali, simplificada aqui", JanelaEntrada::Xml, true, JanelaEntrada::Simplificada, false,
+         kNotaDigitadaJaLancada},
+        {"a mesma chave", JanelaEntrada::Xml, true, JanelaEntrada::Xml, true, kNotaJaLancada},
+    };
+    int numero = 500;
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        ++numero;
+        const QString chave =
+            QStringLiteral("3526031234567800019555001000000%1").arg(numero) + "1000001234";
+        const auto preparar = [&](JanelaEntrada janela, bool comChave, const QString& cnpj) {
+            NotaLancada n = nota(janela);
+            n.cabecalho.cnpj = cnpj;
+            n.cabecalho.numero = QString::number(numero);
+            n.cabecalho.chave = comChave ? chave : QString();
+            return n;
+        };
+        const NotaLancada aqui = preparar(caso.aqui, caso.chaveAqui, kCnpj);
+        // What the window here found when it showed the invoice.
+        ASSERT_FALSE(notaJaLancada(db(), kCnpj, aqui.cabecalho.numero, aqui.cabecalho.serie));
+        ASSERT_FALSE(leitura_nfe::chaveLancada(db(), chave));
+
+        ASSERT_TRUE(
+            lancarNota(outra.app, preparar(caso.ali, caso.chaveAli, kCnpjDigitos), QString()).ok);
+        const QStringList antes = retrato();
+        dialogos().clear();
+        const ResultadoLancamento r = lancarNota(app(), aqui, QString());
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.recusada);
+        EXPECT_EQ(dialogos().texts(), QStringList{QString::fromUtf8(caso.mensagem)});
+        EXPECT_EQ(retrato(), antes);
+    }
+}
+
+// The database refuses a second mark of a posted invoice, the marks of a store's older postings
+// included; deleting the invoice takes its mark, and it can be posted again.
+TEST_F(LancamentoTest, APostedInvoiceIsMarkedOnceUntilItIsDeleted) {
+    ASSERT_TRUE(lancarNota(app(), nota(JanelaEntrada::Digitada), QString()).ok);
+    EXPECT_FALSE(marcarNotaLancada(db(), kCnpjDigitos, QStringLiteral("123"), QStringLiteral("1")));
+    OutraMaquina outra(store);
+    ASSERT_TRUE(outra.aberta);
+    EXPECT_THROW(outra.app.mercado().exec(QStringLiteral("INSERT INTO NOTA_LANCADA (CGCFORNECEDOR, "
+                                                         "NNOTA, SERIE) VALUES (?, '123', '1')"),
+                                          {kCnpjDigitos}),
+                 DbError);
+
+    // A store of an older version: its posted invoices are marked at the start.
+    db().exec(QStringLiteral("DROP TABLE NOTA_LANCADA"));
+    criarEsquemaNotas(db());
+    EXPECT_FALSE(marcarNotaLancada(db(), kCnpj, QStringLiteral("123"), QStringLiteral("1")));
+
+    // The stock window's load took the level from the operator code; a manager deletes.
+    app().state.nivel_operador = 2;
+    const ResultadoExclusaoNota e = excluirNotaEntrada(app(), {kCnpj, QStringLiteral("123"), {}});
+    ASSERT_EQ(e.estado, ResultadoExclusaoNota::Estado::Excluida);
+    dialogos().clear();
+    EXPECT_TRUE(lancarNota(app(), nota(JanelaEntrada::Xml), QString()).ok)
+        << dialogos().texts().join('|').toStdString();
 }
 
 TEST_F(LancamentoTest, TheAuthorisationPromptCanBeCancelledAndItsNameIsAudited) {

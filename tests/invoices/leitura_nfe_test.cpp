@@ -264,7 +264,9 @@ TEST_F(LeituraNfeTest, IssuerFoundByTheCnpjDigitsAndNewSupplierCodes) {
     const qint64 antes = proximoCodigoFornecedor(db());
     const qint64 codigo = gravarFornecedor(db(), f);
     EXPECT_EQ(codigo, antes);
-    EXPECT_EQ(gravarFornecedor(db(), f), codigo + 1);
+    // One supplier per CNPJ: the second save stores nothing.
+    EXPECT_EQ(gravarFornecedor(db(), f), 0);
+    EXPECT_EQ(proximoCodigoFornecedor(db()), codigo + 1);
     EXPECT_EQ(fornecedorPorCnpj(db(), nfe.CNPJCPF)->fantasia, QStringLiteral("GAMA"));
     EXPECT_EQ(
         db().scalar(QStringLiteral("SELECT RAZAOSOC FROM FORNECEDORES WHERE CODIGO = ?"), {codigo})

@@ -286,9 +286,10 @@ TEST_F(NfentrGradeTest, TheSupplierTabReadsAndRewritesTheRowOfTheCnpj) {
     EXPECT_EQ(f->campos.at(0), kCnpj);
     EXPECT_EQ(f->campos.at(1), QStringLiteral("111"));
     EXPECT_EQ(f->campos.at(3), QStringLiteral("ALFA"));
-    f->campos[3] = QStringLiteral("ALFA D'OESTE");
-    f->campos[8] = QStringLiteral("SP");
-    gd::atualizarFornecedor(db(), *f);
+    QStringList campos = f->campos;
+    campos[3] = QStringLiteral("ALFA D'OESTE");
+    campos[8] = QStringLiteral("SP");
+    EXPECT_TRUE(gd::atualizarFornecedor(db(), *f, campos));
     EXPECT_EQ(db().linha(QStringLiteral("SELECT FANTASIA, UF, RAZAOSOC FROM FORNECEDORES "
                                         "WHERE CODIGO = 5")),
               (QVariantList{QStringLiteral("ALFA D'OESTE"), QStringLiteral("SP"),

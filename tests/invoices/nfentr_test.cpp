@@ -1,7 +1,9 @@
+#include "common/conflito.h"
 #include "finance/Form_contas_pagar.h"
 #include "invoices/nfentr_fixture.h"
 #include "startup/utilities.h"
 #include "support/listas_teste.h"
+#include "support/outra_maquina.h"
 #include "support/pdf_texto.h"
 
 #include <QCheckBox>
@@ -444,6 +446,36 @@ TEST_F(NfentrJanelaTest, GuardarHoldsTheInvoiceAndTabOneTakesItBack) {
     w->Command1[0]->click();
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM COPIANF")), 0);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM NFISCAL WHERE NNOTA = '7008'")), 1);
+}
+
+// Another machine changes the supplier while the tab shows it: "Gravar" overwrites nothing,
+// says so and shows the row anew; saved again, the operator's change goes in.
+TEST_F(NfentrJanelaTest, TheSupplierTabKeepsAnotherMachinesChange) {
+    NFENTR* w = abrir();
+    cabecalho(w, QStringLiteral("8009"));
+    w->SSTab1->setCurrentIndex(2);
+    ASSERT_EQ(w->SSTab1->currentIndex(), 2);
+    w->Text4[14]->setText(QStringLiteral("DAQUI"));
+
+    OutraMaquina outra(store);
+    ASSERT_TRUE(outra.aberta);
+    outra.app.mercado().exec(
+        QStringLiteral("UPDATE FORNECEDORES SET CIDADE = 'DA OUTRA' WHERE CODIGO = 5"));
+    dialogos().clear();
+    w->Command5->click();
+    EXPECT_EQ(dialogos().texts(), QStringList{mensagemOutraMaquina()});
+    EXPECT_EQ(w->SSTab1->currentIndex(), 2);
+    const QString sqlLinha =
+        QStringLiteral("SELECT CIDADE, OBS FROM FORNECEDORES WHERE CODIGO = 5");
+    EXPECT_EQ(db().linha(sqlLinha).at(0), QStringLiteral("DA OUTRA"));
+    EXPECT_NE(db().linha(sqlLinha).at(1), QStringLiteral("DAQUI"));
+    EXPECT_EQ(w->Text4[7]->text(), QStringLiteral("DA OUTRA"));
+
+    w->Text4[14]->setText(QStringLiteral("DAQUI"));
+    w->Command5->click();
+    EXPECT_EQ(w->SSTab1->currentIndex(), 0);
+    EXPECT_EQ(db().linha(sqlLinha),
+              (QVariantList{QStringLiteral("DA OUTRA"), QStringLiteral("DAQUI")}));
 }
 
 TEST_F(NfentrJanelaTest, TheSupplierTabRewritesTheSupplierAndDepositoOpensTheTransfer) {

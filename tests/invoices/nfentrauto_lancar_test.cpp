@@ -4,6 +4,7 @@
 #include "finance/janelas_financeiro.h"
 #include "finance/listas_financeiro.h"
 #include "invoices/copias_nota.h"
+#include "invoices/lancamento.h"
 #include "invoices/lancar_financeiro.h"
 #include "invoices/nfentrauto_fixture.h"
 #include "invoices/nota_trabalho.h"
@@ -12,6 +13,7 @@
 #include "startup/utilities.h"
 #include "support/banco_teste.h"
 #include "support/listas_teste.h"
+#include "support/outra_maquina.h"
 #include "support/pdf_texto.h"
 
 #include <QCheckBox>
@@ -241,6 +243,57 @@ TEST_F(NfentrautoLancarTest, AFailedPostingKeepsTheInvoiceAndOpensNoPayables) {
     EXPECT_EQ(w->Text1[2]->text(), numero);
     EXPECT_EQ(w->nota().linhasItens(), nfe_.itens.size());
     EXPECT_EQ(w->Text5[3]->text(), nfe_.chNFe);
+}
+
+// The invoice this window shows is posted meanwhile through another machine's typed window:
+// posting it here is refused by its supplier, number and series, and nothing is written.
+TEST_F(NfentrautoLancarTest, AnInvoiceTypedOnAnotherMachineMeanwhileIsNotPostedAgain) {
+    fornecedorDaAmostra(31);
+    const QString produto = QStringLiteral("000000000005");
+    db().exec(QStringLiteral("INSERT INTO PRODUTOS (COD_PRODUTO, DIGITO, DESCRICAO, GRUPO, "
+                             "ESTOQUEATUAL, SALAO, DEPOSITO) VALUES (?, ?, 'SAL', ?, 4, 4, 0)"),
+              {produto, digito_ean13(produto), kGrupo});
+    MonitorStandin monitor(pasta_, caixa_);
+    ASSERT_TRUE(monitor.iniciou());
+    NFENTRAUTO* w = lerAmostra();
+    completarItens(w);
+
+    OutraMaquina outra(store);
+    ASSERT_TRUE(outra.aberta);
+    NotaLancada digitada;
+    digitada.janela = JanelaEntrada::Digitada;
+    digitada.cabecalho.cnpj = leitura_nfe::mascaraCnpj(nfe_.CNPJCPF);
+    digitada.cabecalho.numero = w->Text1[2]->text();
+    digitada.cabecalho.serie = w->Text1[3]->text();
+    digitada.cabecalho.emissao = QStringLiteral("01/03/2026");
+    digitada.cabecalho.fornecedor = 31;
+    ItemLancado item;
+    item.codigo = produto + digito_ean13(produto);
+    item.descricao = QStringLiteral("SAL");
+    item.quantidade = item.quantidade_total = 2;
+    item.valor = item.total = Money::fromReais(2);
+    item.preco_custo = item.custo_unitario = item.custo_produto = Money::fromReais(1);
+    item.venda = Money::fromReais(3);
+    digitada.itens = {item};
+    ASSERT_TRUE(lancarNota(outra.app, digitada, QString()).ok)
+        << outra.dialogs().texts().join('|').toStdString();
+    const double estoque =
+        db().scalar(QStringLiteral("SELECT SUM(ESTOQUEATUAL) FROM PRODUTOS")).toDouble();
+
+    dialogos().clear();
+    bool abriu = false;
+    quandoContasAbrir([&](Form_contas_pagar* f) {
+        abriu = true;
+        f->close();
+    });
+    w->Command1[3]->click();
+    vigia_.stop();
+    EXPECT_FALSE(abriu);
+    EXPECT_EQ(dialogos().texts(), QStringList{QString::fromUtf8(kNotaXmlJaLancada)});
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM NFISCAL")), 1);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM XML_ENTRADA")), 0);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT SUM(ESTOQUEATUAL) FROM PRODUTOS")).toDouble(),
+              estoque);
 }
 
 TEST_F(NfentrautoLancarTest, TheCheckListNamesEachMissingCellAndJumpsToIt) {
@@ -516,6 +569,9 @@ TEST_F(NfentrautoLancarTest, CalcStartsTheConfiguredCalculator) {
 }
 
 TEST_F(NfentrautoLancarTest, TheHandOverFillsThePayablesWindowFromAnyEntryWindow) {
+    // A store of an older version may hold two suppliers of one CNPJ: it starts without the
+    // index that refuses them.
+    db().exec(QStringLiteral("DROP INDEX FORNECEDORES_CNPJ"));
     db().exec(QStringLiteral("INSERT INTO FORNECEDORES (CODIGO, FANTASIA, CGC) VALUES "
                              "(1, 'ALFA', '12.345.678/0001-95'), (2, 'BETA', '12345678000195'), "
                              "(3, 'GAMA', NULL), (4, 'ZETA', '98.765.432/0001-10')"));

@@ -6,7 +6,9 @@
 #include "platform/files.h"
 #include "platform/grid.h"
 #include "registers/cfornec.h"
+#include "registers/fornecedores.h"
 #include "startup/utilities.h"
+#include "support/outra_maquina.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -124,6 +126,36 @@ TEST_F(NfentrautoTest, AnUnknownIssuerIsSavedWithGravarNovoAndTheDocumentReadAga
     EXPECT_EQ(w->Text1[1]->text(), QStringLiteral("NOVO EMITENTE"));
     EXPECT_EQ(w->nota().linhasItens(), nfe_.itens.size());
     EXPECT_EQ(w->Combo1->count(), 2);
+}
+
+// Another machine registers the issuer while this window shows it as unknown: "Gravar novo"
+// stores no second supplier of the CNPJ and reads the invoice with the one registered.
+TEST_F(NfentrautoTest, GravarNovoAfterAnotherMachineRegisteredTheIssuerKeepsOneSupplier) {
+    MonitorStandin monitor(pasta_, caixa_);
+    ASSERT_TRUE(monitor.iniciou());
+    NFENTRAUTO* w = janela();
+    dialogos().file(amostra_).file(amostra_);
+    w->Command21->click();
+    ASSERT_EQ(w->SSTab1->currentIndex(), 1);
+    ASSERT_EQ(w->codigo_fornecedor, 0);
+
+    OutraMaquina outra(store);
+    ASSERT_TRUE(outra.aberta);
+    Fornecedor ali;
+    ali.razaosoc = nfe_.xNome;
+    ali.fantasia = QStringLiteral("DA OUTRA");
+    ali.cgc = nfe_.CNPJCPF;
+    const qint64 codigo = gravarFornecedor(outra.app.mercado(), ali);
+    ASSERT_GT(codigo, 0);
+
+    w->Text4[4]->setText(QStringLiteral("NOVO EMITENTE"));
+    dialogos().clear();
+    w->Command5->click();
+    EXPECT_EQ(dialogos().texts(), QStringList{QString::fromUtf8(kFornecedorJaCadastrado)});
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM FORNECEDORES")), 1);
+    EXPECT_EQ(w->codigo_fornecedor, codigo);
+    EXPECT_EQ(w->Text1[1]->text(), QStringLiteral("DA OUTRA"));
+    EXPECT_EQ(w->nota().linhasItens(), nfe_.itens.size());
 }
 
 TEST_F(NfentrautoTest, TheListAndDownloadRoadsRefuseAPostedKeyToo) {

@@ -7,6 +7,7 @@
 #include "support/arquivos_teste.h"
 #include "support/banco_teste.h"
 #include "support/diario_policaix_teste.h"
+#include "support/outra_maquina.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -482,6 +483,90 @@ TEST_F(CanccupTeste, NumeroDoCupomDigitadoInvalidoNaoPesquisa) {
     w->Command2[2]->click();
     EXPECT_EQ(estoque("789123456789"), (Estoque{12, 6, 6}));
     EXPECT_EQ(app().mercado().textos("SELECT DISTINCT NNOTA FROM NFISCAL"), QStringList{"123"});
+}
+
+// Two machines list coupon 123 of checkout 001 and both cancel it; the other machine's
+// cancellation is stored after this one checked the journal and before its own transaction
+// (its journal rewrite still to come): this one is refused and the goods come back once.
+TEST_F(CanccupTeste, DuasMaquinasNoMesmoCupomDevolvemUmaVez) {
+    CANCCUP* w = janela();
+    pesquisar(w, QStringLiteral("123"));
+    w->escolherCupom(0);
+    const QByteArray original = conteudoArquivo(diario(1));
+    {
+        OutraMaquina outra(store);
+        ASSERT_TRUE(outra.aberta);
+        CANCCUP w2(outra.app);
+        pesquisar(&w2, QStringLiteral("123"));
+        w2.escolherCupom(0);
+        outra.dialogs().answer(Dialogs::Answer::Yes);
+        w2.Command2[2]->click();
+        ASSERT_EQ(estoque("789123456789").atual, 12);
+    }
+    QFile f(diario(1));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(original);
+    f.close();
+    const Retrato antes = retrato();
+    store.dialogs().answer(Dialogs::Answer::Yes);
+    w->Command2[2]->click();
+    EXPECT_EQ(retrato(), antes);
+    EXPECT_EQ(store.dialogs().texts().value(1),
+              QStringLiteral("Esta venda (caixa 1, dia 10/12/2026, cupom 123) já foi cancelada. "
+                             "Nada foi cancelado."));
+}
+
+// A sale typed again, on this machine or another, with the checkout or coupon written with
+// leading zeros, is refused; another coupon of that checkout and day is not.
+TEST_F(CanccupTeste, VendaDigitadaSoECanceladaUmaVez) {
+    OutraMaquina outra(store);
+    ASSERT_TRUE(outra.aberta);
+    CANCCUP* w = janela();
+    CANCCUP w2(outra.app);
+    const auto digitar = [](CANCCUP* j, const char* cupom, const char* caixa) {
+        j->LIMPAR();
+        EntradaManualCupom* m = j->manual;
+        QTest::keyClicks(m->Text1[0], QStringLiteral("09/03/2026"));
+        QTest::keyClicks(m->Text1[1], QString::fromUtf8(cupom));
+        QTest::keyClicks(m->Text1[2], QString::fromUtf8(caixa));
+        QTest::keyClicks(m->Text1[3], QStringLiteral("7891234567895"));
+        m->sairDoCodigo();
+        QTest::keyClicks(m->Text1[4], QStringLiteral("1"));
+        m->sairDaQuantidade();
+    };
+    store.dialogs().answer(Dialogs::Answer::Yes);
+    digitar(w, "55", "3");
+    w->cancelar_cupom();
+    ASSERT_EQ(estoque("789123456789").atual, 11);
+    const struct {
+        const char* nome;
+        bool outraMaquina;
+        const char* cupom;
+        const char* caixa;
+        double estoque;
+        const char* recusa;
+    } casos[] = {
+        {"again here", false, "55", "3", 11,
+         "Esta venda (caixa 3, dia 09/03/2026, cupom 55) já foi cancelada. Nada foi cancelado."},
+        {"on the other machine", true, "055", "03", 11,
+         "Esta venda (caixa 03, dia 09/03/2026, cupom 55) já foi cancelada. Nada foi cancelado."},
+        {"another coupon", true, "56", "3", 12, nullptr},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        CANCCUP* j = c.outraMaquina ? &w2 : w;
+        ScriptedDialogs& dialogos = c.outraMaquina ? outra.dialogs() : store.dialogs();
+        dialogos.clear();
+        dialogos.answer(Dialogs::Answer::Yes);
+        digitar(j, c.cupom, c.caixa);
+        const qint64 nfiscal = linhasNfiscal();
+        j->cancelar_cupom();
+        EXPECT_EQ(estoque("789123456789").atual, c.estoque);
+        if (c.recusa) {
+            EXPECT_EQ(dialogos.texts().value(1), QString::fromUtf8(c.recusa));
+            EXPECT_EQ(linhasNfiscal(), nfiscal);
+        }
+    }
 }
 
 TEST(DiarioPolicaix, CaminhoPeloItem42) {

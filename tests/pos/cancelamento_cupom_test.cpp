@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
+#include <optional>
 #include <unistd.h>
 
 using namespace kv;
@@ -435,6 +436,53 @@ TEST_F(SubstituirArquivoTest, NeverConfirmedLeavesTheFileAndNoOther) {
     }
     EXPECT_EQ(ler(), QByteArray("antigo\r\n"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"26030900.LOG"}));
+}
+
+// The checkout writes the file between its read and the rename: what it appended is kept after
+// the new content (and given back for a copy); any other change stops the rename.
+TEST_F(SubstituirArquivoTest, ReadAgainBeforeTheRenameKeepsWhatWasAppended) {
+    const QByteArray lido("0621 cupom 5\r\n0621 cupom 6\r\n");
+    const QByteArray novo("0621 cupom 6\r\n");
+    const struct {
+        const char* nome;
+        std::optional<QByteArray> entretanto; // the file when the rename comes; nothing: removed
+        bool renomeia;
+        QByteArray final;
+    } casos[] = {
+        {"unchanged", lido, true, novo},
+        {"appended", lido + "0621 cupom 7\r\n", true, novo + "0621 cupom 7\r\n"},
+        {"rewritten", QByteArray("0621 cupom 6\r\n0621 cupom 7\r\n"), false, {}},
+        {"cut short", lido.left(10), false, {}},
+        {"removed", std::nullopt, false, {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QFile::remove(caminho());
+        {
+            QFile f(caminho());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(lido);
+        }
+        SubstituicaoArquivo s(caminho());
+        ASSERT_TRUE(s.preparar(novo));
+        if (c.entretanto) {
+            QFile f(caminho());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(*c.entretanto);
+        } else {
+            QFile::remove(caminho());
+        }
+        QString erro;
+        QByteArray acrescimo;
+        EXPECT_EQ(s.confirmarRelendo(lido, &erro, &acrescimo), c.renomeia);
+        EXPECT_EQ(ler(), c.renomeia ? c.final : c.entretanto.value_or(QByteArray()));
+        if (c.renomeia)
+            EXPECT_EQ(novo + acrescimo, c.final);
+        else
+            EXPECT_FALSE(erro.isEmpty());
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
+                  c.entretanto ? QStringList({"26030900.LOG"}) : QStringList());
+    }
 }
 
 TEST_F(SubstituirArquivoTest, ReadOnlyFolderLeavesTheFileAsItWas) {

@@ -6,6 +6,7 @@
 #include "startup/utilities.h"
 #include "support/arquivos_teste.h"
 #include "support/banco_teste.h"
+#include "support/outra_maquina.h"
 #include "support/vendas_yanco_teste.h"
 
 #include <QCoreApplication>
@@ -323,8 +324,10 @@ TEST_F(CcupyancTeste, CancelamentoPorItem28) {
         EXPECT_TRUE(lido.erro.isEmpty()) << lido.erro.toStdString();
         EXPECT_FALSE(procurar(QStringLiteral("7"), QStringLiteral("1")));
 
+        // The next case cancels the same coupon afresh.
         app().mercado().exec("DELETE FROM NFISCAL");
         app().mercado().exec("DELETE FROM SAIDAS");
+        app().mercado().exec("DELETE FROM CUPONS_CANCELADOS");
     }
 }
 
@@ -458,6 +461,87 @@ TEST_F(CcupyancTeste, NumeroDoCupomDigitadoInvalidoNaoPesquisa) {
         EXPECT_EQ(store.dialogs().texts(), QStringList{QString::fromUtf8(c.mensagem)});
         EXPECT_EQ(w->List1->count(), 0);
         EXPECT_FALSE(w->Command2[2]->isEnabled());
+    }
+}
+
+// Both machines find coupon 7 of checkout 1; the other one's cancellation is stored before this
+// one's transaction, its rewrite of the sales file still to come: this one is refused.
+TEST_F(CcupyancTeste, CupomCanceladoPelaOutraMaquinaNaoVoltaDeNovo) {
+    const std::optional<CupomYanco> cupom = procurar(QStringLiteral("7"), QStringLiteral("1"));
+    ASSERT_TRUE(cupom);
+    const ListagemYanco listagem = listarCupomYanco(app().mercado(), *cupom);
+    const QByteArray arquivo = conteudoArquivo(cupom->arquivo);
+    {
+        OutraMaquina outra(store);
+        ASSERT_TRUE(outra.aberta);
+        QString erro;
+        ASSERT_TRUE(cancelarCupomYanco(outra.app, *cupom, listagem, venda7(listagem), &erro))
+            << erro.toStdString();
+    }
+    const EstoqueCcupyanc arroz = estoque("789100010010");
+    const int nfiscal = linhas("NFISCAL");
+    QFile f(cupom->arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(arquivo);
+    f.close();
+
+    QString erro;
+    EXPECT_FALSE(cancelarCupomYanco(app(), *cupom, listagem, venda7(listagem), &erro));
+    EXPECT_EQ(erro, QStringLiteral("Esta venda (caixa 1, dia 10/03/2026, cupom 7) já foi "
+                                   "cancelada. Nada foi cancelado."));
+    EXPECT_EQ(estoque("789100010010"), arroz);
+    EXPECT_EQ(linhas("NFISCAL"), nfiscal);
+    EXPECT_EQ(conteudoArquivo(cupom->arquivo), arquivo);
+}
+
+// The typed sale of checkout 1 at 10:15 goes back once, whichever machine types it again.
+TEST_F(CcupyancTeste, VendaDigitadaSoECanceladaUmaVez) {
+    OutraMaquina outra(store);
+    ASSERT_TRUE(outra.aberta);
+    CCUPYANC* w = abrir<CCUPYANC>();
+    CCUPYANC w2(outra.app);
+    const auto digitar = [](CCUPYANC* j, const char* hora) {
+        EntradaManualCupom* m = j->manual;
+        for (int i : {0, 1, 2})
+            m->Text1[i]->clear();
+        QTest::keyClicks(m->Text1[0], QStringLiteral("10/03/2026"));
+        QTest::keyClicks(m->Text1[1], QString::fromLatin1(hora));
+        QTest::keyClicks(m->Text1[2], QStringLiteral("1"));
+        m->Text1[3]->setText(QStringLiteral("789100010010") +
+                             digito_ean13(QStringLiteral("789100010010")));
+        m->sairDoCodigo();
+        m->Text1[4]->setText(QStringLiteral("1"));
+        m->sairDaQuantidade();
+    };
+    const double antes = estoque("789100010010").atual;
+    const struct {
+        const char* nome;
+        CCUPYANC* janela;
+        ScriptedDialogs& dialogos;
+        const char* hora;
+        double devolvido; // since the start
+        const char* recusa;
+    } casos[] = {
+        {"first", w, store.dialogs(), "10:15", 1, nullptr},
+        {"again here", w, store.dialogs(), "10:15", 1,
+         "Esta venda (caixa 1, dia 10/03/2026, hora 10:15) já foi cancelada. Nada foi "
+         "cancelado."},
+        {"on the other machine", &w2, outra.dialogs(), "10:15", 1,
+         "Esta venda (caixa 1, dia 10/03/2026, hora 10:15) já foi cancelada. Nada foi "
+         "cancelado."},
+        {"another hour", &w2, outra.dialogs(), "10:16", 2, nullptr},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        c.dialogos.clear();
+        digitar(c.janela, c.hora);
+        c.dialogos.answer(Dialogs::Answer::Yes);
+        c.janela->manual->Command1[0]->click();
+        EXPECT_EQ(estoque("789100010010").atual, antes + c.devolvido);
+        EXPECT_EQ(c.dialogos.texts().value(1), QString::fromUtf8(c.recusa ? c.recusa : ""));
+        // A refused sale keeps its items typed.
+        EXPECT_EQ(c.janela->manual->itens().empty(), c.recusa == nullptr);
+        c.janela->LIMPAR();
     }
 }
 

@@ -8,6 +8,7 @@
 #include "support/banco_teste.h"
 #include "support/linhas_teste.h"
 #include "support/logs_teste.h"
+#include "support/outra_maquina.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -184,6 +185,55 @@ TEST_F(TvlccupTeste, PesquisaECancelaOCupom) {
 
     // Its grid emptied, the button does nothing more.
     w->Command3->click();
+    EXPECT_EQ(estado(), depois);
+}
+
+// Both machines list coupon 123 and the other one cancels it first: this one's cancellation is
+// refused and each item is back once.
+TEST_F(TvlccupTeste, CupomCanceladoPelaOutraMaquinaNaoVoltaDeNovo) {
+    item(18, QStringLiteral("S"));
+    TVLCCUP* w = janela();
+    pesquisarCupom(w, QStringLiteral("7"), QStringLiteral("123"));
+    OutraMaquina outra(store);
+    ASSERT_TRUE(outra.aberta);
+    TVLCCUP w2(outra.app);
+    pesquisarCupom(&w2, QStringLiteral("7"), QStringLiteral("123"));
+    w2.Command3->click();
+    ASSERT_EQ(estoque(), (QStringList{"000000000123|7|7", "789100000001|11.5|5.5"}));
+    const QStringList depois = estado();
+    const QByteArray diarioDepois = conteudoArquivo(diario);
+
+    w->Command3->click();
+    EXPECT_EQ(store.dialogs().texts(),
+              QStringList{QStringLiteral("Esta venda (caixa 7, dia 09/03/2026, cupom 123) já foi "
+                                         "cancelada. Nada foi cancelado.")});
+    EXPECT_EQ(estado(), depois);
+    EXPECT_EQ(conteudoArquivo(diario), diarioDepois);
+}
+
+// Both machines list the same rows of the month and the other one gives ACUCAR back first.
+TEST_F(TvlccupTeste, LinhaDevolvidaPelaOutraMaquinaNaoVoltaDeNovo) {
+    TVLCCUP* w = janela();
+    w->SSTab1->setCurrentIndex(0);
+    pesquisarHorario(w, QStringLiteral("10:00"), QStringLiteral("10:40"));
+    OutraMaquina outra(store);
+    ASSERT_TRUE(outra.aberta);
+    TVLCCUP w2(outra.app);
+    w2.SSTab1->setCurrentIndex(0);
+    pesquisarHorario(&w2, QStringLiteral("10:00"), QStringLiteral("10:40"));
+    w2.GRID1->selectBlock({1, 1, 1, 7});
+    outra.dialogs().answer(Dialogs::Answer::Yes);
+    w2.Command2[2]->click();
+    ASSERT_EQ(estoque(), (QStringList{"000000000123|7|7", "789100000001|10|4"}));
+    const QStringList depois = estado();
+
+    // ACUCAR and FEIJAO as this machine listed them: nothing of the two is given back.
+    w->GRID1->selectBlock({1, 1, 2, 7});
+    store.dialogs().answer(Dialogs::Answer::Yes);
+    w->Command2[2]->click();
+    EXPECT_EQ(store.dialogs().texts().value(1),
+              QStringLiteral("Esta venda (caixa 7, dia 09/03/2026, registro 3) já foi cancelada. "
+                             "Nada foi cancelado."));
     EXPECT_EQ(estado(), depois);
 }
 

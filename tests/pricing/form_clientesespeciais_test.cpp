@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -399,6 +400,45 @@ TEST_F(AlteracaoLoteTest, SaveStoresTheChangedRowsByTheirKey) {
     // Undo comes back to what was stored.
     w->desfazer();
     EXPECT_EQ(w->grid4->text(1, F::kDescricao), QString(tamanho + 5, 'x'));
+}
+
+TEST_F(AlteracaoLoteTest, ARowAnotherMachineChangedSinceTheSearchIsReadAgainNotStored) {
+    Database outra;
+    ASSERT_TRUE(outra.openShared(store.data(QStringLiteral("MERCADO.mdb"))));
+    F* w = abrirGraos();
+    ASSERT_NE(w, nullptr);
+    const qsizetype auditados = test::textosAuditoria(store).size();
+    repetir(w, 5, "30");
+    // After the search: CAFE's price, and a column the repeat does not touch of CAFE MOIDO.
+    outra.exec("UPDATE PRODUTOS SET PRECOVENDA = 170000 WHERE COD_PRODUTO = '000000000007'");
+    outra.exec("UPDATE PRODUTOS SET GRUPO = 'D''OURO' WHERE COD_PRODUTO = '7'");
+    const QStringList daOutra = gravados().filter(QRegularExpression("^7\\||^000000000007\\|"));
+    w->Command1[0]->click();
+
+    EXPECT_EQ(gravados().filter(QRegularExpression("^7\\||^000000000007\\|")), daOutra);
+    EXPECT_EQ(db().scalar("SELECT PRECOVENDA FROM PRODUTOS WHERE COD_PRODUTO = '000000000001'")
+                  .toLongLong(),
+              300000);
+    EXPECT_EQ(test::textosAuditoria(store).mid(auditados),
+              QStringList{"Alteração por lote Cliente especial 0000000000011"});
+    EXPECT_EQ(store.dialogs().texts(),
+              QStringList{"Outra máquina alterou estes produtos depois que eles foram lidos; eles "
+                          "não foram gravados. Os dados foram lidos de novo.\n"
+                          "0000000000077 CAFE\n73 CAFE MOIDO"});
+    // The refused rows show what the other machine left, no longer marked as changed.
+    EXPECT_EQ(
+        celulas(w, {F::kCodigo, F::kGrupo, F::kVenda, F::kAlterada}),
+        (QStringList{"0000000000011|GRAOS|30|", "0000000000077|GRAOS|17.00|", "73|D'OURO|20.00|"}));
+
+    // Saved again, over what was read again, they are stored.
+    repetir(w, 5, "31");
+    w->Command1[0]->click();
+    EXPECT_EQ(
+        test::linhasDaConsulta(db(), "SELECT COD_PRODUTO, GRUPO, PRECOVENDA FROM PRODUTOS "
+                                     "WHERE COD_PRODUTO IN ('000000000001', "
+                                     "'000000000007', '7') ORDER BY COD_PRODUTO"),
+        (QStringList{"000000000001|GRAOS|310000", "000000000007|GRAOS|310000", "7|D'OURO|310000"}));
+    EXPECT_EQ(store.dialogs().texts().size(), 1);
 }
 
 TEST_F(AlteracaoLoteTest, AFailingSaveLeavesEveryRowAsItWas) {

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -559,6 +560,82 @@ TEST_F(LrejpercTest, PrintsTheGridWithGroupAndDate) {
     const QString texto = imprimirGradeNoPdf(w);
     esperarTrechos(texto,
                    {"Reajuste de preços em percentual - (Todos) 10/03/2026", "SUCO", "11.00"});
+}
+
+TEST_F(LrejpercTest, AProductAnotherMachineChangedIsLeftOutAndNamed) {
+    app().state.itens_configuracao[103] = QStringLiteral("S");
+    Database outra;
+    ASSERT_TRUE(outra.openShared(store.data(QStringLiteral("MERCADO.mdb"))));
+    lrejperc* w = abrir();
+    ASSERT_NE(w, nullptr);
+    struct Caso {
+        const char* nome;
+        bool custo;
+        bool clienteMais;
+        const char* antes; // written before "&Listar" (none: "")
+        const char* outra; // written by the other machine between "&Listar" and "&Gravar"
+        bool recusado;
+        const char* suco;      // product 101 after "&Gravar"
+        const char* historico; // its TODOSOSPRECOS row ("" when none)
+    };
+    const Caso casos[] = {
+        {"venda mudou", false, false, "", "UPDATE PRODUTOS SET PRECOVENDA = 120000", true,
+         "6.00|12.00|0.00|0|0.00|0|nulo|0|1|0", ""},
+        {"custo mudou", true, false, "", "UPDATE PRODUTOS SET PRECOCOMPRA = 70000", true,
+         "7.00|10.00|0.00|0|0.00|0|nulo|0|1|0", ""},
+        {"cliente+ mudou", false, true, "", "UPDATE PRODUTOS SET CLIENTE_MAIS = 90000", true,
+         "6.00|10.00|0.00|0|9.00|0|nulo|0|1|0", ""},
+        // A column the readjust leaves alone: stored, its history with the cost as it stands.
+        {"custo no modo venda", false, false, "", "UPDATE PRODUTOS SET PRECOCOMPRA = 71234", false,
+         "7.12|11.00|0.00|0|0.00|83.33||1|1|0",
+         "101|SUCO|ACME|2026-03-10 09:30:00|100000|71234|110000|71234"},
+        // A cost stored with four decimals is shown to cents but compared as stored.
+        {"custo com quatro casas", true, false, "UPDATE PRODUTOS SET PRECOCOMPRA = 61234", "",
+         false, "6.73|10.00|0.00|0|0.00|10||1|1|0",
+         "101|SUCO|ACME|2026-03-10 09:30:00|100000|61234|100000|67300"},
+    };
+    for (const Caso& c : casos) {
+        db().exec("DELETE FROM PRODUTOS");
+        db().exec("DELETE FROM TODOSOSPRECOS");
+        db().exec("DELETE FROM MEDIAVENDA");
+        for (const ProdutoLrejperc& p : kProdutosLrejperc)
+            inserir(QString::fromLatin1(p.codigo), QString::fromUtf8(p.descricao),
+                    QString::fromUtf8(p.grupo), dinheiroReajuste(p.custo),
+                    dinheiroReajuste(p.venda), dinheiroReajuste(p.clienteMais));
+        const QString onde = QStringLiteral(" WHERE COD_PRODUTO = '101'");
+        if (*c.antes) db().exec(QString::fromLatin1(c.antes) + onde);
+        store.dialogs().clear();
+        w->Option1[c.custo ? 1 : 0]->setChecked(true);
+        w->Check3->setChecked(c.clienteMais);
+        reajustar(w, "10");
+        if (*c.outra) outra.exec(QString::fromLatin1(c.outra) + onde);
+        gravar(w);
+
+        EXPECT_EQ(produto("101").toStdString(), c.suco) << c.nome;
+        const QStringList historico = todosOsPrecos().filter(QRegularExpression("^101\\|"));
+        EXPECT_EQ(historico.join(""), QString::fromLatin1(c.historico)) << c.nome;
+        // The other products are stored all the same.
+        EXPECT_EQ(todosOsPrecos().size(), c.recusado ? 2 : 3) << c.nome;
+        const QStringList textos = store.dialogs().texts();
+        if (c.recusado) {
+            ASSERT_EQ(textos.size(), 2) << c.nome;
+            EXPECT_EQ(textos.at(1).toStdString(),
+                      "Outra máquina alterou estes produtos depois que eles foram lidos; eles "
+                      "não foram gravados. Os dados foram lidos de novo.\n101-7 SUCO")
+                << c.nome;
+            EXPECT_EQ(mediaVenda().filter(QRegularExpression("^101\\|")), QStringList()) << c.nome;
+            for (const QString& a : test::textosAuditoria(store))
+                EXPECT_FALSE(a.endsWith(QStringLiteral(" 101-7"))) << c.nome;
+        } else {
+            EXPECT_EQ(textos.size(), 1) << c.nome;
+        }
+        // The list is read again: the other machine's prices are shown.
+        const QStringList linhas =
+            test::linhasDaGrade(*w->grade()).filter(QRegularExpression("^101-7\\|"));
+        ASSERT_EQ(linhas.size(), 1) << c.nome;
+        EXPECT_EQ(linhas.at(0).section('|', 3, 4), QString::fromLatin1(c.suco).section('|', 0, 1))
+            << c.nome;
+    }
 }
 
 } // namespace

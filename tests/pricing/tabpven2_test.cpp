@@ -289,8 +289,10 @@ TEST_F(Tabpven2Test, NothingIsStoredForAnEmptyCellATextPriceALockedCellOrALevelZ
     EXPECT_EQ(produto("000000000103"), antes);
 
     // A code no longer in the table stores nothing.
-    EXPECT_FALSE(gravarEdicaoVendedores(db(), {"999", QStringLiteral("X"), Money::fromReais(1)},
-                                        store.clock().now()));
+    EXPECT_EQ(gravarEdicaoVendedores(db(),
+                                     {"999", QStringLiteral("X"), Money::fromReais(1), {}, {}},
+                                     store.clock().now()),
+              GravacaoVendedores::Ausente);
 
     app().windows().unload(QStringLiteral("TABPVEN2"));
     app().state.nivel_operador = 0;
@@ -300,6 +302,59 @@ TEST_F(Tabpven2Test, NothingIsStoredForAnEmptyCellATextPriceALockedCellOrALevelZ
     editar(w->grade(), 3, 4, "99");
     EXPECT_EQ(produto("000000000103"), antes);
     EXPECT_EQ(contar("SELECT COUNT(*) FROM TODOSOSPRECOS"), 0);
+}
+
+TEST_F(Tabpven2Test, ACellAnotherMachineChangedSinceTheListingIsNotOverwritten) {
+    Database outra;
+    ASSERT_TRUE(outra.openShared(store.data(QStringLiteral("MERCADO.mdb"))));
+    struct Caso {
+        const char* nome;
+        const char* outra; // written by the other machine after the listing
+        int coluna;
+        const char* digitado;
+        bool recusado;
+        const char* produto;   // DESCRICAO, PRECOVENDA, METODO, IMPRESSO, ETIQUETAS after it
+        const char* historico; // its TODOSOSPRECOS row ("" when none)
+        const char* celula;    // the typed cell after it
+    };
+    const Caso casos[] = {
+        {"preço", "PRECOVENDA = 110000", 4, "12,5", true, "SUCO|110000|0|1|0", "", "11.00"},
+        {"descrição", "DESCRICAO = 'SUCO DE UVA'", 2, "SUCO 1L", true, "SUCO DE UVA|100000|0|1|0",
+         "", "SUCO DE UVA"},
+        // A column the edit leaves alone: stored, the history with the cost as it stands.
+        {"custo", "PRECOCOMPRA = 70000", 4, "12,5", false, "SUCO|125000|2|0|1",
+         "000000000103|SUCO|ACME|2026-03-10 09:30:00|100000|70000|125000|70000", "12.50"},
+    };
+    for (const Caso& c : casos) {
+        db().exec("DELETE FROM PRODUTOS");
+        db().exec("DELETE FROM TODOSOSPRECOS");
+        for (const ProdutoTabpven2& p : kProdutosTabpven2)
+            inserir(p);
+        store.dialogs().clear();
+        app().windows().unload(QStringLiteral("TABPVEN2"));
+        TABPVEN2* w = abrir();
+        ASSERT_NE(w, nullptr);
+        Grid* g = w->grade();
+        ASSERT_EQ(g->text(3, 1), "000000000103-3");
+        outra.exec(QStringLiteral("UPDATE PRODUTOS SET ") + QString::fromLatin1(c.outra) +
+                   QStringLiteral(" WHERE COD_PRODUTO = '000000000103'"));
+        editar(g, 3, c.coluna, QString::fromUtf8(c.digitado));
+
+        EXPECT_EQ(produto("000000000103"), QStringList{QString::fromUtf8(c.produto)}) << c.nome;
+        EXPECT_EQ(historico().join(""), QString::fromUtf8(c.historico)) << c.nome;
+        EXPECT_EQ(g->text(3, c.coluna), QString::fromUtf8(c.celula)) << c.nome;
+        EXPECT_EQ(store.dialogs().texts(),
+                  c.recusado ? QStringList{"Outra máquina alterou este registro depois que ele foi "
+                                           "lido. Os dados foram lidos de novo."}
+                             : QStringList())
+            << c.nome;
+        if (!c.recusado) continue;
+        // Typed again over what was read again, it is stored.
+        editar(g, 3, c.coluna, QString::fromUtf8(c.digitado));
+        EXPECT_EQ(g->text(3, c.coluna).toStdString(), c.coluna == 4 ? "12.50" : c.digitado)
+            << c.nome;
+        EXPECT_EQ(store.dialogs().texts().size(), 1) << c.nome;
+    }
 }
 
 TEST_F(Tabpven2Test, WithoutQuibaImprimirIsTheGridPrintTitledWithTheGroup) {

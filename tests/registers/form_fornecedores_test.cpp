@@ -2,6 +2,7 @@
 #include "platform/money.h"
 #include "registers/Form_Fornecedores.h"
 #include "registers/cadastros.h"
+#include "registers/fornecedores.h"
 #include "registers/janelas_registros.h"
 #include "registers/loja_registros.h"
 #include "startup/Estoque.h"
@@ -193,13 +194,17 @@ TEST_F(FormFornecedoresTest, NewSupplierChecksItsRequiredBoxesAndSavesWithTheFir
     EXPECT_TRUE(w->texto(0).isEmpty());
     EXPECT_FALSE(w->Command1[1]->isEnabled());
 
-    // Another supplier with the same CNPJ is saved without question, under the next code.
+    // Another supplier with the same CNPJ, however punctuated, is refused and nothing stored.
     w->Command1[0]->click();
     digitar(w, 0, QStringLiteral("BETA"));
-    digitar(w, 1, QStringLiteral("12345678000199"));
+    digitar(w, 1, QStringLiteral("12.345.678/0001-99"));
     digitar(w, 16, QStringLiteral("B"));
+    dialogs().clear();
     w->Command1[1]->click();
-    EXPECT_EQ(contar("SELECT CODIGO FROM FORNECEDORES WHERE RAZAOSOC = 'BETA'"), 2);
+    ASSERT_EQ(mensagens().size(), 1);
+    esperarMensagem(mensagens()[0], QString::fromUtf8(kFornecedorJaCadastrado),
+                    Dialogs::Icon::Warning);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM FORNECEDORES WHERE RAZAOSOC = 'BETA'"), 0);
 }
 
 TEST_F(FormFornecedoresTest, SearchOpensBySupplierCodeAndTheEditKeepsStatus) {

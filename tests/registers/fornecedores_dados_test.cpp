@@ -232,6 +232,57 @@ TEST_F(FornecedoresDadosTest, SearchesAndPurchasesReadTheirIndexes) {
     }
 }
 
+// Another machine registers the CNPJ after this one found it free: the register here stores
+// nothing, whatever punctuation either machine typed, and the database refuses a second row
+// besides. Suppliers without a CNPJ repeat freely.
+TEST_F(FornecedoresDadosTest, OneSupplierPerCnpjWhateverItsPunctuation) {
+    Database outra;
+    ASSERT_TRUE(outra.openShared(store.data("MERCADO.mdb"))) << outra.lastError().toStdString();
+    EXPECT_FALSE(fornecedorDoCnpj(db(), QStringLiteral("12.345.678/0001-99")));
+
+    Fornecedor ali;
+    ali.razaosoc = QStringLiteral("ALFA DA OUTRA");
+    ali.cgc = QStringLiteral("12345678000199");
+    const qint64 codigo = gravarFornecedor(outra, ali);
+    ASSERT_GT(codigo, 0);
+
+    EXPECT_EQ(novo("ALFA DAQUI", "A", "12.345.678/0001-99"), 0);
+    EXPECT_EQ(fornecedorDoCnpj(db(), QStringLiteral("12 345 678/0001-99")), codigo);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM FORNECEDORES"), 1);
+    EXPECT_THROW(outra.exec("INSERT INTO FORNECEDORES (CODIGO, RAZAOSOC, CGC) "
+                            "VALUES (50, 'DIRETO', '12.345.678/0001-99')"),
+                 DbError);
+
+    EXPECT_GT(novo("SEM CNPJ", "S"), 0);
+    EXPECT_GT(novo("SEM CNPJ TAMBEM", "T", " "), 0);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM FORNECEDORES"), 3);
+}
+
+// A store that holds two suppliers of one CNPJ starts with both, the CNPJs named in the log, and
+// gets the index once only one is left.
+TEST_F(FornecedoresDadosTest, AnOldStoreWithARepeatedCnpjStartsAndKeepsItsRows) {
+    static QStringList avisos;
+    avisos.clear();
+    const QtMessageHandler anterior = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& texto) { avisos << texto; });
+    db().exec("DROP INDEX FORNECEDORES_CNPJ");
+    for (int codigo : {1, 2})
+        db().exec("INSERT INTO FORNECEDORES (CODIGO, RAZAOSOC, CGC) VALUES (?, 'REPETIDO', ?)",
+                  {codigo, codigo == 1 ? "12.345.678/0001-99" : "12345678000199"});
+    EXPECT_NO_THROW(criarEsquemaRegistros(db()));
+    qInstallMessageHandler(anterior);
+    EXPECT_EQ(avisos.filter("FORNECEDORES").filter("12345678000199 (2)").size(), 1)
+        << avisos.join('|').toStdString();
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM FORNECEDORES"), 2);
+    EXPECT_EQ(novo("TERCEIRO", "T", "12345678000199"), 0);
+
+    db().exec("DELETE FROM FORNECEDORES WHERE CODIGO = 2");
+    criarEsquemaRegistros(db());
+    EXPECT_THROW(db().exec("INSERT INTO FORNECEDORES (CODIGO, RAZAOSOC, CGC) "
+                           "VALUES (3, 'DIRETO', '12345678000199')"),
+                 DbError);
+}
+
 // Each copy saves its suppliers while the other saves its own.
 constexpr int kPorCopia = 15;
 
