@@ -30,7 +30,7 @@ namespace kv {
 
 namespace {
 
-const QString kJanelaClientesEspeciais = QStringLiteral("Form_ClientesEspeciais");
+const QString kJanela = QStringLiteral("Form_ClientesEspeciais");
 const QColor kVermelho(255, 0, 0);
 
 QLabel* rotulo(QWidget* pai, const QString& nome, const QString& texto) {
@@ -57,7 +57,7 @@ QHBoxLayout* linhaComTitulo(QWidget* pai, const QString& titulo, Grid* grade) {
 Form_ClientesEspeciais::Form_ClientesEspeciais(App& app, ProcessRunner& processos,
                                                EtiquetasServico& etiquetas, QWidget* parent)
     : QWidget(parent), app_(app), processos_(processos), etiquetas_(etiquetas) {
-    setObjectName(kJanelaClientesEspeciais);
+    setObjectName(kJanela);
     setWindowTitle(QStringLiteral("Alteração por Lote"));
     resize(1000, 640);
     auto* layout = new QVBoxLayout(this);
@@ -411,8 +411,7 @@ void Form_ClientesEspeciais::desfazer() {
 
 void Form_ClientesEspeciais::imprimir() {
     if (grid4->maxRows() < 1) return;
-    const ImpressaoGrade cfg =
-        impressaoGrade(kJanelaClientesEspeciais + QStringLiteral("/imprimir_grid4"));
+    const ImpressaoGrade cfg = impressaoGrade(kJanela + QStringLiteral("/imprimir_grid4"));
     kv::imprimirgrid(app_, processos_, *grid4, cfg,
                      QStringLiteral("Listagem de produtos cliente+ - ") +
                          app_.clock().today().toString(QStringLiteral("dd/MM/yyyy")),
@@ -435,7 +434,7 @@ void Form_ClientesEspeciais::alterar() {
     // The record is told it serves this window, which it goes back to when it closes.
     if (auto* ficha = app_.windows().get<pproduto>(QStringLiteral("pproduto")))
         ficha->setTag(QStringLiteral("1"));
-    abrir_ficha_produto(app_, kJanelaClientesEspeciais, grid4->text(linha, kCodigo));
+    abrir_ficha_produto(app_, kJanela, grid4->text(linha, kCodigo));
 }
 
 QString Form_ClientesEspeciais::dicaAtivada() const {
@@ -518,13 +517,13 @@ bool Form_ClientesEspeciais::eventFilter(QObject* objeto, QEvent* evento) {
 
 void Form_ClientesEspeciais::sair() {
     app_.windows().show(QStringLiteral("Estoque"));
-    app_.windows().unload(kJanelaClientesEspeciais);
+    app_.windows().unload(kJanela);
 }
 
 void Form_ClientesEspeciais::closeEvent(QCloseEvent* evento) {
     evento->accept();
     app_.windows().show(QStringLiteral("Estoque"));
-    app_.windows().unload(kJanelaClientesEspeciais);
+    app_.windows().unload(kJanela);
 }
 
 } // namespace kv

@@ -419,8 +419,10 @@ TEST_F(AlteracaoLoteTest, ARowAnotherMachineChangedSinceTheSearchIsReadAgainNotS
     EXPECT_EQ(db().scalar("SELECT PRECOVENDA FROM PRODUTOS WHERE COD_PRODUTO = '000000000001'")
                   .toLongLong(),
               300000);
-    EXPECT_EQ(test::textosAuditoria(store).mid(auditados),
-              QStringList{"Alteração por lote Cliente especial 0000000000011"});
+    // Only the product stored is audited; the audit line's wording is the save test's.
+    const QStringList auditoria = test::textosAuditoria(store).mid(auditados);
+    ASSERT_EQ(auditoria.size(), 1);
+    EXPECT_TRUE(auditoria.at(0).endsWith(" 0000000000011")) << auditoria.at(0).toStdString();
     EXPECT_EQ(store.dialogs().texts(),
               QStringList{"Outra máquina alterou estes produtos depois que eles foram lidos; eles "
                           "não foram gravados. Os dados foram lidos de novo.\n"
