@@ -10,6 +10,7 @@
 #include "platform/process.h"
 #include "pos/carga_pdv.h"
 #include "pos/janelas_pos.h"
+#include "pos/schema.h"
 #include "pricing/janelas_precos.h"
 #include "pricing/schema.h"
 #include "product/janelas_produto.h"
@@ -52,7 +53,8 @@ int main(int argc, char** argv) {
     app.esquemasMercado = {kv::criarEsquemaRegistros,      kv::criarEsquemaNotas,
                            kv::criarEsquemaEtiquetas,      kv::criarEsquemaEstoque,
                            kv::criarEsquemaAnalise,        kv::criarEsquemaPrecos,
-                           kv::criarEsquemaChequesPessoal, kv::criarEsquemaFinancasAntigas};
+                           kv::criarEsquemaChequesPessoal, kv::criarEsquemaFinancasAntigas,
+                           kv::criarTabelaCuponsCancelados};
 
     // The launcher writes the operator's identifier and one more character as the arguments.
     const QString linha = QApplication::arguments().mid(1).join(QLatin1Char(' '));

@@ -2,7 +2,6 @@
 
 #include "platform/db.h"
 #include "platform/quantity.h"
-#include "pos/schema.h"
 #include "product/ficha_interno.h"
 #include "startup/app.h"
 #include "startup/journal.h"
@@ -296,7 +295,6 @@ std::optional<QString> registrarCancelamento(App& app, const VendaCancelada& ven
     }
     cupom = venda.fluxo == FluxoCancelamento::YancManual ? cupom.trimmed() : chaveNumero(cupom);
     Database& db = app.mercado();
-    criarTabelaCuponsCancelados(db);
     const QDateTime agora = app.clock().now();
     const int gravadas = db.execCount(
         QStringLiteral("INSERT INTO CUPONS_CANCELADOS (PDV, CAIXA, DATA, CUPOM, OPERADOR, AGORA) "

@@ -20,7 +20,7 @@ void criarTabelaTef(Database& tef);
 // Table CUPONS_CANCELADOS of the main database: one row per sale given back to stock (pdv: the
 // kind of checkout and how the sale is named; caixa, data ISO, cupom: the sale), so that no
 // sale is given back twice, from this machine or another. The unique index refuses the second.
-// Made when missing; runs inside the caller's transaction.
+// Made when missing, with the main database's schema at every start.
 void criarTabelaCuponsCancelados(Database& db);
 
 } // namespace kv
