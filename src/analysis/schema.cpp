@@ -1,6 +1,7 @@
 #include "analysis/schema.h"
 
 #include "platform/db.h"
+#include "platform/indice_unico.h"
 
 namespace kv {
 
@@ -57,14 +58,14 @@ void criarEsquemaAnalise(Database& mercado) {
     static const char* const comandos[] = {
         "CREATE TABLE IF NOT EXISTS DESEMPENHO (COD_PRODUTO TEXT, DATA TEXT, QUANTIDADE REAL, "
         "RANKING INTEGER, CONTADOR INTEGER)",
-        // The day's rewrite finds a product's row of a day by this key, and the histories read
-        // a product's days newest first from it.
         "DROP INDEX IF EXISTS DESEMPENHO_CODIGO",
-        "CREATE UNIQUE INDEX IF NOT EXISTS DESEMPENHO_PRODUTO_DIA ON DESEMPENHO "
-        "(COD_PRODUTO, DATA)",
         "CREATE INDEX IF NOT EXISTS DESEMPENHO_DATA ON DESEMPENHO (DATA)",
     };
     executarComandos(mercado, comandos, std::size(comandos));
+    // The day's rewrite finds a product's row of a day by this key, and the histories read a
+    // product's days newest first from it.
+    criarIndiceUnico(mercado, {"DESEMPENHO_PRODUTO_DIA", "DESEMPENHO", "COD_PRODUTO, DATA",
+                               "Um desempenho por produto e dia"});
 }
 
 void criarTabelaPesquisa(Database& db) {

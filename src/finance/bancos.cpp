@@ -1,6 +1,7 @@
 #include "finance/bancos.h"
 
 #include "finance/schema.h"
+#include "platform/indice_unico.h"
 #include "startup/app.h"
 
 namespace kv {
@@ -13,6 +14,8 @@ bool abrir(App& app, Database& db, const char* arquivo, void (*criar)(Database&)
         if (!db.openShared(app.paths().data(QString::fromLatin1(arquivo)), Database::Open::Create))
             throw DbError(db.lastError());
         criar(db);
+        if (const QString aviso = avisoRepeticoes(db.path()); !aviso.isEmpty())
+            app.dialogs().warning(aviso, QString::fromLatin1(kTituloTorvaleQX));
         return true;
     } catch (const DbError& e) {
         db.close();

@@ -1,6 +1,7 @@
 #include "finance/schema.h"
 
 #include "platform/db.h"
+#include "platform/indice_unico.h"
 
 namespace kv {
 
@@ -22,15 +23,11 @@ void criarEsquemaFinanceiro(Database& db) {
             // Registers: rows are deactivated, never deleted, and a description names one row.
             "CREATE TABLE IF NOT EXISTS PLANO_CONTAS (CODIGO INTEGER PRIMARY KEY, "
             "DESCRICAO TEXT, TIPO INTEGER DEFAULT 0, INATIVO INTEGER DEFAULT 0)",
-            "CREATE UNIQUE INDEX IF NOT EXISTS PLANO_CONTAS_DESCRICAO ON PLANO_CONTAS (DESCRICAO)",
             "CREATE TABLE IF NOT EXISTS SUB_CONTAS (CODIGO INTEGER PRIMARY KEY, DESCRICAO TEXT, "
             "PLANO_CONTAS INTEGER DEFAULT 0, INATIVO INTEGER DEFAULT 0)",
-            "CREATE UNIQUE INDEX IF NOT EXISTS SUB_CONTAS_DESCRICAO ON SUB_CONTAS (DESCRICAO)",
             "CREATE INDEX IF NOT EXISTS SUB_CONTAS_PLANO ON SUB_CONTAS (PLANO_CONTAS, INATIVO)",
             "CREATE TABLE IF NOT EXISTS TIPO_PAGAMENTO (INDICE INTEGER PRIMARY KEY, "
             "DESCRICAO TEXT, INATIVO INTEGER DEFAULT 0)",
-            "CREATE UNIQUE INDEX IF NOT EXISTS TIPO_PAGAMENTO_DESCRICAO "
-            "ON TIPO_PAGAMENTO (DESCRICAO)",
 
             // Titles. The party is the supplier (CNPJ and trade name) of a payable, the customer
             // of a receivable.
@@ -60,14 +57,10 @@ void criarEsquemaFinanceiro(Database& db) {
             // instalment.
             "CREATE TABLE IF NOT EXISTS CONTA_PAGAR (INDICE INTEGER, PARCELA INTEGER, "
             "VALOR INTEGER, VENCIMENTO TEXT, STATUS TEXT)",
-            "CREATE UNIQUE INDEX IF NOT EXISTS CONTA_PAGAR_PARCELA "
-            "ON CONTA_PAGAR (INDICE, PARCELA)",
             "CREATE INDEX IF NOT EXISTS CONTA_PAGAR_ABERTA "
             "ON CONTA_PAGAR (INDICE, STATUS, PARCELA, VALOR, VENCIMENTO)",
             "CREATE TABLE IF NOT EXISTS CONTA_RECEBER (INDICE INTEGER, PARCELA INTEGER, "
             "VALOR INTEGER, VENCIMENTO TEXT, STATUS TEXT)",
-            "CREATE UNIQUE INDEX IF NOT EXISTS CONTA_RECEBER_PARCELA "
-            "ON CONTA_RECEBER (INDICE, PARCELA)",
             "CREATE INDEX IF NOT EXISTS CONTA_RECEBER_ABERTA "
             "ON CONTA_RECEBER (INDICE, STATUS, PARCELA, VALOR, VENCIMENTO)",
 
@@ -81,6 +74,18 @@ void criarEsquemaFinanceiro(Database& db) {
             "CREATE INDEX IF NOT EXISTS P_CONTA_RECEBER_INDICE "
             "ON P_CONTA_RECEBER (INDICE, PARCELA, VALOR)",
         });
+    Transaction t(db);
+    criarIndiceUnico(db, {"PLANO_CONTAS_DESCRICAO", "PLANO_CONTAS", "DESCRICAO",
+                          "Uma conta do plano por descrição"});
+    criarIndiceUnico(
+        db, {"SUB_CONTAS_DESCRICAO", "SUB_CONTAS", "DESCRICAO", "Uma subconta por descrição"});
+    criarIndiceUnico(db, {"TIPO_PAGAMENTO_DESCRICAO", "TIPO_PAGAMENTO", "DESCRICAO",
+                          "Uma forma de pagamento por descrição"});
+    criarIndiceUnico(db, {"CONTA_PAGAR_PARCELA", "CONTA_PAGAR", "INDICE, PARCELA",
+                          "Uma parcela por título a pagar e número"});
+    criarIndiceUnico(db, {"CONTA_RECEBER_PARCELA", "CONTA_RECEBER", "INDICE, PARCELA",
+                          "Uma parcela por título a receber e número"});
+    t.commit();
 }
 
 void criarEsquemaChequesPessoal(Database& db) {
@@ -136,8 +141,8 @@ void criarEsquemaChequesPessoal(Database& db) {
                          QString::fromLatin1(c[2]));
     // The employee number is the key of every payroll table; the months and fortnights are
     // read by employee and date.
-    db.exec(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS FUNCIONARIOS_NUMEROINTERNO "
-                           "ON FUNCIONARIOS (NUMEROINTERNO)"));
+    criarIndiceUnico(db, {"FUNCIONARIOS_NUMEROINTERNO", "FUNCIONARIOS", "NUMEROINTERNO",
+                          "Um funcionário por número"});
     db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS RECEITASDESPESAS_DATA "
                            "ON RECEITASDESPESAS (NUMEROINTERNO, DATA, SEQUENCIA)"));
     t.commit();

@@ -3,6 +3,7 @@
 #include "invoices/dfe.h"
 #include "invoices/registros_nota.h"
 #include "platform/db.h"
+#include "platform/indice_unico.h"
 #include "startup/utilities.h"
 
 #include <QSqlQuery>
@@ -30,7 +31,6 @@ void criarEsquemaNotas(Database& db) {
         // One row per product; DATA holds date and time of the posting.
         "CREATE TABLE IF NOT EXISTS ALTERADO (CODIGO TEXT, DESCRICAO TEXT, ANTIGO INTEGER, "
         "NOVO INTEGER, GRUPO TEXT, DATA TEXT)",
-        "CREATE UNIQUE INDEX IF NOT EXISTS ALTERADO_CODIGO ON ALTERADO (CODIGO)",
 
         // CODIGO is the supplier's code, COD_PRODUTO the product's code and check digit without
         // leading zeros, CODIGOESPECIAL the supplier's own item code as printed (cleaned).
@@ -41,7 +41,6 @@ void criarEsquemaNotas(Database& db) {
         "ON CODIGODOFORNECEDOR (CODIGO, CODIGOESPECIAL)",
 
         "CREATE TABLE IF NOT EXISTS XML_ENTRADA (XML_ENTRADA TEXT)",
-        "CREATE UNIQUE INDEX IF NOT EXISTS XML_ENTRADA_CHAVE ON XML_ENTRADA (XML_ENTRADA)",
 
         // Held invoice copies: a header row (SEQUENCIA 0), then the items. Key columns hold the
         // CNPJ's digits and the trimmed number; quantities and percentages are REAL.
@@ -55,8 +54,6 @@ void criarEsquemaNotas(Database& db) {
         "PRECOVENDA INTEGER, PRECOGERADO INTEGER, ALIQUOTA TEXT, PRECOPROMOCAO INTEGER, "
         "PIS TEXT, COFINS TEXT, IPI TEXT, CFOP TEXT, GENERO TEXT, NCM TEXT, "
         "BASE_CALCULO_ICMS INTEGER, VALOR_ICMS INTEGER, CEST TEXT, ICMSST INTEGER)",
-        "CREATE UNIQUE INDEX IF NOT EXISTS COPIANF_CHAVE "
-        "ON COPIANF (CGCFORNECEDOR, NNOTA, SEQUENCIA)",
         "CREATE INDEX IF NOT EXISTS COPIANF_PRODUTO ON COPIANF (CODPRODUTO)",
 
         // One row per posted invoice: the CNPJ's digits, the number as stored and the series.
@@ -87,6 +84,12 @@ void criarEsquemaNotas(Database& db) {
     const bool marcasNovas = !db.tableExists(QStringLiteral("NOTA_LANCADA"));
     for (const char* s : sql)
         db.exec(QString::fromLatin1(s));
+    criarIndiceUnico(
+        db, {"ALTERADO_CODIGO", "ALTERADO", "CODIGO", "Uma alteração de preço por produto"});
+    criarIndiceUnico(
+        db, {"XML_ENTRADA_CHAVE", "XML_ENTRADA", "XML_ENTRADA", "Uma entrada por chave de NF-e"});
+    criarIndiceUnico(db, {"COPIANF_CHAVE", "COPIANF", "CGCFORNECEDOR, NNOTA, SEQUENCIA",
+                          "Uma linha por fornecedor, número e item das notas guardadas"});
     // A store of an older version: the invoices it posted are marked once, so that the index
     // refuses them too. Invoices posted twice already stay as they are.
     if (marcasNovas) {

@@ -1,6 +1,7 @@
 #include "product/schema.h"
 
 #include "platform/db.h"
+#include "platform/indice_unico.h"
 
 namespace kv {
 
@@ -110,8 +111,6 @@ const QStringList& colunasProdutos() {
 void criarEsquemaProdutos(Database& db) {
     const QString sql[] = {
         criarTabelaProdutos(QStringLiteral("PRODUTOS")),
-        QStringLiteral(
-            "CREATE UNIQUE INDEX IF NOT EXISTS PRODUTOS_CODIGO ON PRODUTOS (COD_PRODUTO)"),
         // Description, group and supplier are looked up without regard to case, through
         // UPPER(col) = UPPER(?) and ranges on UPPER(DESCRICAO), and listed in that order. The
         // description's index holds every column the look-up grids show, so that a search typed
@@ -213,6 +212,7 @@ void criarEsquemaProdutos(Database& db) {
     Transaction t(db);
     for (const QString& s : sql)
         db.exec(s);
+    criarIndiceUnico(db, {"PRODUTOS_CODIGO", "PRODUTOS", "COD_PRODUTO", "Um produto por código"});
     t.commit();
 }
 

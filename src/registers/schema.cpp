@@ -1,11 +1,8 @@
 #include "registers/schema.h"
 
 #include "platform/db.h"
+#include "platform/indice_unico.h"
 #include "registers/fornecedores.h"
-
-#include <QDebug>
-#include <QSqlQuery>
-#include <QStringList>
 
 namespace kv {
 
@@ -71,29 +68,6 @@ constexpr CodigoTributario kCodigos[] = {
     {3, 90, "Outras"},
 };
 
-// One supplier per CNPJ, separators aside, suppliers without one left out. A store that holds
-// suppliers sharing a CNPJ already keeps them and starts without the index: they are named in
-// the log, and the register's own check still refuses a new one.
-void criarIndiceCnpjFornecedor(Database& db) {
-    const QString cgc = cgcSemSeparadoresSql();
-    QStringList repetidos;
-    QSqlQuery q = db.query(QStringLiteral("SELECT %1, count(*) FROM FORNECEDORES WHERE %1 <> '' "
-                                          "GROUP BY %1 HAVING count(*) > 1 ORDER BY 1")
-                               .arg(cgc));
-    while (q.next())
-        repetidos << q.value(0).toString() + QStringLiteral(" (") + q.value(1).toString() +
-                         QStringLiteral(")");
-    if (!repetidos.isEmpty()) {
-        qWarning().noquote() << QStringLiteral("FORNECEDORES: fornecedores com o mesmo CNPJ, "
-                                               "índice único do CNPJ não criado: ")
-                             << repetidos.join(QStringLiteral(", "));
-        return;
-    }
-    db.exec(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS FORNECEDORES_CNPJ "
-                           "ON FORNECEDORES (%1) WHERE %1 <> ''")
-                .arg(cgc));
-}
-
 } // namespace
 
 void criarEsquemaRegistros(Database& db) {
@@ -109,7 +83,6 @@ void criarEsquemaRegistros(Database& db) {
         "FANTASIA TEXT, ENDERECO TEXT, BAIRRO TEXT, CIDADE TEXT, CEP TEXT, UF TEXT, "
         "TELEFONE TEXT, FAX TEXT, CONTATO TEXT, IE TEXT, CGC TEXT, STATUS INTEGER, OBS TEXT, "
         "NUMERO TEXT, COMPLEMENTO TEXT, EMAIL TEXT)",
-        "CREATE UNIQUE INDEX IF NOT EXISTS FORNECEDORES_CODIGO ON FORNECEDORES (CODIGO)",
         "CREATE INDEX IF NOT EXISTS FORNECEDORES_FANTASIA ON FORNECEDORES (UPPER(FANTASIA), "
         "CODIGO)",
         "CREATE INDEX IF NOT EXISTS FORNECEDORES_RAZAOSOC ON FORNECEDORES (UPPER(RAZAOSOC), "
@@ -129,7 +102,13 @@ void criarEsquemaRegistros(Database& db) {
         if (!db.columnExists(QString::fromLatin1(c.tabela), QString::fromLatin1(c.nome)))
             db.addColumn(QString::fromLatin1(c.tabela), QString::fromLatin1(c.nome),
                          QString::fromLatin1(c.tipo));
-    criarIndiceCnpjFornecedor(db);
+    criarIndiceUnico(db,
+                     {"FORNECEDORES_CODIGO", "FORNECEDORES", "CODIGO", "Um fornecedor por código"});
+    // Separators aside; suppliers without a CNPJ left out. While an older store keeps
+    // suppliers sharing one, the register's own check still refuses a new one.
+    const QString cgc = cgcSemSeparadoresSql();
+    criarIndiceUnico(db, {"FORNECEDORES_CNPJ", "FORNECEDORES", cgc, "Um fornecedor por CNPJ",
+                          cgc + QStringLiteral(" <> ''")});
     if (novaTabelaCodigos)
         for (const CodigoTributario& c : kCodigos)
             db.exec(QStringLiteral("INSERT INTO cst_csosn (crt, cst_csosn, DESCRICAO) "

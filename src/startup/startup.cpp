@@ -1,5 +1,6 @@
 #include "startup/startup.h"
 
+#include "platform/indice_unico.h"
 #include "platform/printers.h"
 #include "startup/app.h"
 #include "startup/repairs.h"
@@ -190,6 +191,9 @@ Passo bancosEEsquema(App& app) {
                                kTituloPellaro);
         return Passo::Encerrar;
     }
+    // Said once, by the pass that opens the program rather than one that starts it again.
+    if (const QString aviso = avisoRepeticoes(db.path()); !aviso.isEmpty() && !r.reiniciar)
+        app.dialogs().warning(aviso, kTituloPellaro);
 
     s.setup_linha84 = linha84(paths.data(QStringLiteral("SETUP1.CFG")));
     corrigir_contas_fluxo(app);

@@ -1,3 +1,4 @@
+#include "registers/schema.h"
 #include "startup/schema.h"
 #include "startup/startup.h"
 #include "support/banco_teste.h"
@@ -285,6 +286,29 @@ TEST_F(StartupTest, ColumnThatCannotBeAddedStopsWithItsName) {
     ASSERT_EQ(store.dialogs().messages.size(), 1);
     EXPECT_TRUE(
         store.dialogs().messages[0].text.contains("funcionarios.SENHA", Qt::CaseInsensitive));
+}
+
+// Rows an older version let repeat where the store keeps one per key: the program starts with
+// them all and says which.
+TEST_F(StartupTest, RepeatedRegisterRowsAreReportedNotDeleted) {
+    {
+        Database db;
+        ASSERT_TRUE(db.openShared(store.data("MERCADO.mdb")));
+        db.exec("INSERT INTO FORNECEDORES (CODIGO, RAZAOSOC, CGC) VALUES "
+                "(7, 'ALFA', '11.111.111/0001-11'), (7, 'BETA', '11111111000111'), "
+                "(8, 'GAMA', '')");
+    }
+    App& app = store.newApp();
+    app.esquemasMercado = {criarEsquemaRegistros};
+    EXPECT_EQ(Main(app, "1x", "CAIXA-01"), JanelaInicial::Estoque);
+    ASSERT_EQ(store.dialogs().messages.size(), 1);
+    const QString aviso = store.dialogs().messages[0].text;
+    EXPECT_TRUE(aviso.contains(QStringLiteral("Um fornecedor por código (FORNECEDORES): 7 (2)")))
+        << aviso.toStdString();
+    EXPECT_TRUE(aviso.contains(QStringLiteral("Um fornecedor por CNPJ (FORNECEDORES): "
+                                              "11111111000111 (2)")))
+        << aviso.toStdString();
+    EXPECT_EQ(app.mercado().scalar("SELECT count(*) FROM FORNECEDORES").toInt(), 3);
 }
 
 TEST_F(StartupTest, MissingDatabaseIsNamedAndEndsTheProgram) {
