@@ -100,6 +100,15 @@ qint64 tipoSistemaArquivos(const QString& pasta) {
     return static_cast<qint64>(static_cast<quint32>(info.f_type));
 }
 
+DbError naoAberto(const QString& caminho) {
+    return DbError(QStringLiteral("banco de dados não aberto: %1").arg(caminho));
+}
+
+int& limiteOcioso() {
+    static int segundos = 60;
+    return segundos;
+}
+
 // Key of the write lock of a schema on the server, beside the schema's own number.
 constexpr int kChaveTrava = 0x4b56;
 
@@ -186,6 +195,10 @@ void definirTipoSistemaArquivos(std::function<qint64(const QString&)> leitor) {
     leitorTipo() = std::move(leitor);
 }
 
+void definirLimiteOciosoEmTransacao(int segundos) {
+    limiteOcioso() = segundos;
+}
+
 QString quoteIdentifier(const QString& name) {
     static const QRegularExpression valid(QStringLiteral("^[A-Za-z0-9_ ]+$"));
     if (!valid.match(name).hasMatch()) throw DbError(QStringLiteral("nome inválido: %1").arg(name));
@@ -264,6 +277,7 @@ bool Database::openServer(const ServidorBanco& servidor, const QString& esquema,
         return falhar(
             QStringLiteral("servidor %1: nome de esquema inválido: %2").arg(onde, esquema));
     chaveServidor_ = chaveDoServidor(servidor);
+    servidor_ = servidor;
     if (const auto ociosa = ociosas().tomar(chaveServidor_)) {
         connection_ = *ociosa;
         if (prepararSessao(servidor, esquema, path, mode)) return true;
@@ -273,6 +287,7 @@ bool Database::openServer(const ServidorBanco& servidor, const QString& esquema,
             QSqlDatabase::removeDatabase(*outra);
         lastError_.clear();
         engine_ = Engine::PostgreSQL;
+        servidor_ = servidor;
     }
     QString erro;
     {
@@ -281,7 +296,10 @@ bool Database::openServer(const ServidorBanco& servidor, const QString& esquema,
         db.setPort(servidor.porta);
         db.setDatabaseName(servidor.banco);
         db.setUserName(servidor.usuario);
-        db.setConnectOptions(QStringLiteral("connect_timeout=5"));
+        // Keep-alive probes tell a server that vanished from one that is slow within half a
+        // minute.
+        db.setConnectOptions(QStringLiteral("connect_timeout=5;keepalives=1;keepalives_idle=10;"
+                                            "keepalives_interval=5;keepalives_count=3"));
         if (!db.open())
             erro = QStringLiteral("servidor %1: %2").arg(onde, describe(db.lastError()));
     }
@@ -296,6 +314,14 @@ bool Database::prepararSessao(const ServidorBanco& servidor, const QString& esqu
         exec(QStringLiteral("SET client_min_messages = warning"));
         // The busy wait of the SQLite files: a lock held by another copy is waited for this long.
         exec(QStringLiteral("SET lock_timeout = '15s'"));
+        // A copy that froze or vanished inside a transaction holds the store's write lock: the
+        // server ends its session after this long, and the keep-alive probes find a machine
+        // that is gone. No statement of the program runs near ten minutes.
+        exec(QStringLiteral("SET idle_in_transaction_session_timeout = '%1s'").arg(limiteOcioso()));
+        exec(QStringLiteral("SET statement_timeout = '10min'"));
+        for (const char* sql : {"SET tcp_keepalives_idle = 10", "SET tcp_keepalives_interval = 5",
+                                "SET tcp_keepalives_count = 3"})
+            exec(QString::fromLatin1(sql));
         // Compiling a listing's plan costs more than the compiled plan saves on statements
         // that read thousands of rows, not millions.
         exec(QStringLiteral("SET jit = off"));
@@ -331,6 +357,7 @@ bool Database::guardarSessao() {
 
 void Database::close() {
     preparadas_.clear();
+    servidor_.reset();
     if (!QSqlDatabase::contains(connection_)) return;
     depth_ = 0;
     if (guardarSessao()) return;
@@ -374,15 +401,39 @@ QString Database::traduzir(const QString& sql) const {
     return r;
 }
 
+void Database::garantirConexao() {
+    if (!servidor_ || depth_ > 0 || isOpen()) return;
+    const ServidorBanco servidor = *servidor_;
+    const QString esquema = esquema_;
+    const QString caminho = path_;
+    if (openServer(servidor, esquema, caminho, Open::MustExist)) return;
+    // Tried again at the next statement, until the server is back.
+    const QString erro = lastError_;
+    path_ = caminho;
+    esquema_ = esquema;
+    engine_ = Engine::PostgreSQL;
+    servidor_ = servidor;
+    throw DbError(
+        QStringLiteral("o servidor %1 não responde (%2)").arg(descreverServidor(servidor), erro));
+}
+
+DbError Database::falhaDoComando(const QSqlError& erro) const {
+    if (!servidor_ || isOpen()) return DbError(describe(erro));
+    return DbError(QStringLiteral("o servidor %1 não responde (%2); a conexão será refeita na "
+                                  "próxima operação")
+                       .arg(descreverServidor(*servidor_), describe(erro)));
+}
+
 // On SQLite a forward-only query reads as it goes and keeps nothing behind. The server's driver
 // streams a forward-only query too, but drops its unread rows when another statement runs on the
 // connection; so there only stream() reads forward-only, and other queries fetch their rows
 // whole.
 QSqlQuery Database::preparar(const QString& sql, bool continuo) {
-    if (!isOpen()) throw DbError(QStringLiteral("banco de dados não aberto: %1").arg(path_));
+    garantirConexao();
+    if (!isOpen()) throw naoAberto(path_);
     QSqlQuery q(handle());
     q.setForwardOnly(continuo || engine_ != Engine::PostgreSQL);
-    if (!q.prepare(traduzir(sql))) throw DbError(describe(q.lastError()));
+    if (!q.prepare(traduzir(sql))) throw falhaDoComando(q.lastError());
     return q;
 }
 
@@ -398,16 +449,17 @@ QSqlQuery Database::executar(const QString& sql, const QVariantList& params, boo
     if (engine_ == Engine::PostgreSQL && params.isEmpty()) {
         // Without values a statement runs as it is: the server cannot prepare the statements
         // that are not queries (BEGIN, CREATE TABLE...), and it saves two round trips.
-        if (!isOpen()) throw DbError(QStringLiteral("banco de dados não aberto: %1").arg(path_));
+        garantirConexao();
+        if (!isOpen()) throw naoAberto(path_);
         QSqlQuery q(handle());
         q.setForwardOnly(continuo);
-        if (!q.exec(traduzir(sql))) throw DbError(describe(q.lastError()));
+        if (!q.exec(traduzir(sql))) throw falhaDoComando(q.lastError());
         return q;
     }
     QSqlQuery q = preparar(sql, continuo);
     for (const QVariant& v : params)
         q.addBindValue(v);
-    runPrepared(q);
+    if (!q.exec()) throw falhaDoComando(q.lastError());
     return q;
 }
 
@@ -426,6 +478,7 @@ void Database::executarReutilizando(const QString& sql, const QVariantList& para
         if (ler) ler(q);
         return;
     }
+    garantirConexao();
     auto it = preparadas_.find(sql);
     if (it == preparadas_.end()) {
         // Texts built per call (lists of values) would pile up: the set starts again instead.
@@ -436,9 +489,9 @@ void Database::executarReutilizando(const QString& sql, const QVariantList& para
     for (qsizetype i = 0; i < params.size(); ++i)
         q.bindValue(static_cast<int>(i), params.at(i));
     if (!q.exec()) {
-        const QString erro = describe(q.lastError());
+        const DbError erro = falhaDoComando(q.lastError());
         q.finish();
-        throw DbError(erro);
+        throw erro;
     }
     if (ler) ler(q);
     q.finish();
@@ -760,6 +813,11 @@ PlanoConsulta Database::plano(const QString& sql, const QVariantList& params) {
     return p;
 }
 
+// The write lock waited for in vain: lock_timeout on the server, the busy timeout on a file.
+const QString kOcupado = QStringLiteral(
+    "outra máquina está gravando na loja há mais de 15 segundos; nada foi gravado. Tente de "
+    "novo em instantes.");
+
 void Database::begin() {
     if (depth_ > 0) {
         exec(QStringLiteral("SAVEPOINT kv%1").arg(depth_));
@@ -770,14 +828,20 @@ void Database::begin() {
         try {
             exec(QStringLiteral("SELECT pg_advisory_xact_lock(%1, hashtext(current_schema()))")
                      .arg(kChaveTrava));
-        } catch (const DbError&) {
-            exec(QStringLiteral("ROLLBACK"));
+        } catch (const DbError& e) {
+            if (isOpen()) exec(QStringLiteral("ROLLBACK"));
+            if (e.message().contains(QLatin1String("lock timeout"))) throw DbError(kOcupado);
             throw;
         }
     } else {
         // The outer level takes the write lock at once, so that two copies never deadlock on
         // an upgrade from a read lock.
-        exec(QStringLiteral("BEGIN IMMEDIATE"));
+        try {
+            exec(QStringLiteral("BEGIN IMMEDIATE"));
+        } catch (const DbError& e) {
+            if (e.message().contains(QLatin1String("database is locked"))) throw DbError(kOcupado);
+            throw;
+        }
     }
     ++depth_;
 }
@@ -795,6 +859,8 @@ void Database::commit() {
 void Database::rollback() {
     const int level = depth_ - 1;
     depth_ = level;
+    // A server session that ended took its transaction with it.
+    if (servidor_ && !isOpen()) return;
     if (level == 0) {
         exec(QStringLiteral("ROLLBACK"));
     } else {

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QList>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
@@ -53,6 +54,9 @@ QString esquemaDoArquivo(const QString& caminho);
 bool pastaEmRede(const QString& pasta);
 // Tests replace the file-system type statfs reports (nullptr restores statfs).
 void definirTipoSistemaArquivos(std::function<qint64(const QString&)> leitor);
+// How long the server lets a session sit idle inside a transaction before it ends it (60 s),
+// for the sessions opened after the call; tests shorten it.
+void definirLimiteOciosoEmTransacao(int segundos);
 
 // The plan the engine chose for a statement: the indexes it reads and the tables it reads
 // whole, names in upper case.
@@ -196,9 +200,16 @@ private:
                         Open mode);
     // Keeps the open server session for the next Database of this thread; false when it cannot.
     bool guardarSessao();
+    // A server session that ended (a restart, a limit of the server) is opened again before the
+    // next statement outside a transaction.
+    void garantirConexao();
+    // The error of a failed statement; one that cost the server session says so.
+    DbError falhaDoComando(const QSqlError& erro) const;
 
     QString connection_;
     QString chaveServidor_; // the server database of connection_, on the server
+    // The server this was opened on, until close(): a lost session is opened there again.
+    std::optional<ServidorBanco> servidor_;
     // The statements of executarReutilizando, by their text.
     QHash<QString, QSqlQuery> preparadas_;
     QString path_;
