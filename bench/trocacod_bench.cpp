@@ -125,15 +125,22 @@ void BM_Troca(benchmark::State& state) {
             .toString();
     const QString outro = QStringLiteral("999999999990");
     QString atual = inicial;
+    QString descricao = a.mercado()
+                            .scalar(QStringLiteral("SELECT DESCRICAO FROM PRODUTOS "
+                                                   "WHERE COD_PRODUTO = ?"),
+                                    {inicial})
+                            .toString();
     qint64 falhas = 0;
     for (auto _ : state) {
         const QString novo = atual == inicial ? outro : inicial;
-        const kv::ResultadoFicha r =
-            kv::trocarCodigos(a, {{atual, novo, kv::digito_ean13(novo), QStringLiteral("ITEM")}});
-        if (r.ok)
+        const kv::ResultadoFicha r = kv::trocarCodigos(
+            a, {{atual, novo, kv::digito_ean13(novo), QStringLiteral("ITEM"), descricao}});
+        if (r.ok) {
             atual = novo;
-        else
+            descricao = QStringLiteral("ITEM");
+        } else {
             ++falhas;
+        }
     }
     state.counters["falhas"] = static_cast<double>(falhas);
     state.counters["linhas_desempenho"] =

@@ -161,6 +161,7 @@ void Encalhe::ListarEncalhados() {
     }
     Text1->setText(limite->toString(QStringLiteral("dd/MM/yyyy")));
     esvaziar();
+    limiteListado_ = *limite;
     try {
         Ampulheta ampulheta;
         const std::vector<QStringList> linhas = listarEncalhados(app_.mercado(), *limite);
@@ -195,13 +196,23 @@ void Encalhe::desativarMarcados() {
     ResultadoMovimento r;
     {
         Ampulheta ampulheta;
-        r = desativarEncalhados(app_, marcados());
+        r = desativarEncalhados(app_, marcados(), limiteListado_);
     }
     if (!r) {
         if (!r.mensagem.isEmpty()) app_.dialogs().critical(r.mensagem, pellaro);
         return;
     }
+    if (!r.mensagem.isEmpty()) return avisarAlterados(r.mensagem);
     esvaziar();
+}
+
+void Encalhe::avisarAlterados(const QString& mensagem) {
+    app_.dialogs().message({mensagem,
+                            QString::fromLatin1(kTituloPellaro),
+                            Dialogs::Icon::Warning,
+                            Dialogs::Buttons::Ok,
+                            {}});
+    ListarEncalhados();
 }
 
 void Encalhe::excluirMarcados() {
@@ -215,12 +226,13 @@ void Encalhe::excluirMarcados() {
     ResultadoMovimento r;
     {
         Ampulheta ampulheta;
-        r = excluirEncalhados(app_, marcados());
+        r = excluirEncalhados(app_, marcados(), limiteListado_);
     }
     if (!r) {
         if (!r.mensagem.isEmpty()) app_.dialogs().critical(r.mensagem, pellaro);
         return;
     }
+    if (!r.mensagem.isEmpty()) return avisarAlterados(r.mensagem);
     ListarEncalhados();
 }
 

@@ -4,6 +4,7 @@
 #include "platform/numero_digitado.h"
 #include "platform/process.h"
 
+#include <QDate>
 #include <QWidget>
 #include <array>
 
@@ -55,8 +56,12 @@ private:
     // "Quantos dias para trás:" as typed.
     NumeroDigitado diasEncalhe() const;
     void esvaziar();
+    // After a removal: the products left out, named, and the list read again.
+    void avisarAlterados(const QString& mensagem);
 
     App& app_;
+    // The limit of the list shown: a removal takes only products still without movement then.
+    QDate limiteListado_;
     SystemProcessRunner processos_;
     QString destino_;
 };

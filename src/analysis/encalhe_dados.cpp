@@ -1,5 +1,6 @@
 #include "analysis/encalhe_dados.h"
 
+#include "common/conflito.h"
 #include "platform/db.h"
 #include "platform/money.h"
 #include "platform/quantity.h"
@@ -33,18 +34,47 @@ std::optional<QDate> limiteEncalhe(const QString& inicio, int dias) {
     return d.addDays(-dias);
 }
 
+namespace {
+
+// Each product with its last sale, ULTIMA: the later of DATAULTIMAVENDA's day and the newest
+// day of the product in DESEMPENHO, one seek per product on its key (product, day). %1: a
+// condition on the products read (P), or nothing.
+QString comUltimaVendaEncalhe(const QString& onde) {
+    return QStringLiteral(
+               "SELECT COD_PRODUTO, DESCRICAO, ESTOQUEATUAL, PRECOCOMPRA, "
+               "CASE WHEN CAIXA IS NULL OR NOTA > CAIXA THEN NOTA ELSE CAIXA END AS ULTIMA FROM ("
+               "SELECT P.COD_PRODUTO, P.DESCRICAO, P.ESTOQUEATUAL, P.PRECOCOMPRA, "
+               "NULLIF(SUBSTR(P.DATAULTIMAVENDA, 1, 10), '') AS NOTA, "
+               "(SELECT MAX(D.DATA) FROM DESEMPENHO D WHERE D.COD_PRODUTO = P.COD_PRODUTO) "
+               "AS CAIXA FROM PRODUTOS P%1) U")
+        .arg(onde);
+}
+
+// Whether the product is still one without movement before `limite`, read in the caller's
+// transaction: not when it is gone or was sold since the listing, on this machine or another.
+bool aindaEncalhado(Database& db, const QString& codigo, const QDate& limite) {
+    return db
+        .scalar(QStringLiteral("SELECT 1 FROM (") +
+                    comUltimaVendaEncalhe(QStringLiteral(" WHERE P.COD_PRODUTO = ?")) +
+                    QStringLiteral(") V WHERE ULTIMA < ?"),
+                {codigo, limite.toString(Qt::ISODate)})
+        .isValid();
+}
+
+// Done, naming the products left out because they changed since the listing.
+ResultadoMovimento feitoEncalhe(const QStringList& alterados) {
+    if (alterados.isEmpty()) return {};
+    return {true, mensagemOutraMaquinaProdutos() + alterados.join(QLatin1Char('\n'))};
+}
+
+} // namespace
+
 std::pair<QString, QVariantList> consultaEncalhados(const QDate& limite) {
-    // The newest day in DESEMPENHO is one seek per product on its key (product, day).
-    return {QStringLiteral(
-                "SELECT COD_PRODUTO, DESCRICAO, ESTOQUEATUAL, PRECOCOMPRA, ULTIMA FROM ("
-                "SELECT COD_PRODUTO, DESCRICAO, ESTOQUEATUAL, PRECOCOMPRA, "
-                "CASE WHEN CAIXA IS NULL OR NOTA > CAIXA THEN NOTA ELSE CAIXA END AS ULTIMA FROM ("
-                "SELECT P.COD_PRODUTO, P.DESCRICAO, P.ESTOQUEATUAL, P.PRECOCOMPRA, "
-                "NULLIF(SUBSTR(P.DATAULTIMAVENDA, 1, 10), '') AS NOTA, "
-                "(SELECT MAX(D.DATA) FROM DESEMPENHO D WHERE D.COD_PRODUTO = P.COD_PRODUTO) "
-                "AS CAIXA FROM PRODUTOS P) U) V WHERE ULTIMA < ? "
-                "ORDER BY ULTIMA DESC, COD_PRODUTO"),
-            {limite.toString(Qt::ISODate)}};
+    return {
+        QStringLiteral("SELECT COD_PRODUTO, DESCRICAO, ESTOQUEATUAL, PRECOCOMPRA, ULTIMA FROM (") +
+            comUltimaVendaEncalhe(QString()) +
+            QStringLiteral(") V WHERE ULTIMA < ? ORDER BY ULTIMA DESC, COD_PRODUTO"),
+        {limite.toString(Qt::ISODate)}};
 }
 
 std::vector<QStringList> listarEncalhados(Database& db, const QDate& limite) {
@@ -59,7 +89,7 @@ std::vector<QStringList> listarEncalhados(Database& db, const QDate& limite) {
     return linhas;
 }
 
-ResultadoMovimento desativarEncalhados(App& app, const QStringList& codigos) {
+ResultadoMovimento desativarEncalhados(App& app, const QStringList& codigos, const QDate& limite) {
     if (app.state.nivel_operador == 0) return semNivel("desativar");
     Database& db = app.mercado();
     try {
@@ -71,37 +101,43 @@ ResultadoMovimento desativarEncalhados(App& app, const QStringList& codigos) {
             {QStringLiteral("DESATIVADO POR ") + app.state.nome_operador,
              QStringLiteral("DESATIVADO"), QStringLiteral("Encalhe"), app.state.codigo_operador},
             &diario);
-        QStringList auditorias;
+        QStringList auditorias, alterados;
         for (const QString& c : codigos) {
             const QString codigo = c.trimmed();
-            if (desativacao.desativar(codigo)) auditorias << codigo + QStringLiteral(" DESATIVADO");
+            if (aindaEncalhado(db, codigo, limite) && desativacao.desativar(codigo))
+                auditorias << codigo + QStringLiteral(" DESATIVADO");
+            else
+                alterados << codigo;
         }
         if (!auditorias.isEmpty() && !gravar_auditoria(app, auditorias)) return {false, {}};
         t.commit();
+        return feitoEncalhe(alterados);
     } catch (const DbError& e) {
         return {false, QStringLiteral("Ocorreu o erro: ") + e.message()};
     }
-    return {};
 }
 
-ResultadoMovimento excluirEncalhados(App& app, const QStringList& codigos) {
+ResultadoMovimento excluirEncalhados(App& app, const QStringList& codigos, const QDate& limite) {
     if (app.state.nivel_operador == 0) return semNivel("excluir");
     Database& db = app.mercado();
     try {
         Transaction t(db);
-        QStringList auditorias;
+        QStringList auditorias, alterados;
         for (const QString& c : codigos) {
             const QString codigo = c.trimmed();
-            if (db.execCount(QStringLiteral("DELETE FROM PRODUTOS WHERE COD_PRODUTO = ?"),
+            if (aindaEncalhado(db, codigo, limite) &&
+                db.execCount(QStringLiteral("DELETE FROM PRODUTOS WHERE COD_PRODUTO = ?"),
                              {codigo}) > 0)
                 auditorias << codigo + QStringLiteral(" EXCLUÍDO");
+            else
+                alterados << codigo;
         }
         if (!auditorias.isEmpty() && !gravar_auditoria(app, auditorias)) return {false, {}};
         t.commit();
+        return feitoEncalhe(alterados);
     } catch (const DbError& e) {
         return {false, QStringLiteral("Ocorreu o erro: ") + e.message()};
     }
-    return {};
 }
 
 } // namespace kv

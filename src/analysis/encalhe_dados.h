@@ -34,11 +34,13 @@ std::pair<QString, QVariantList> consultaEncalhados(const QDate& limite);
 
 // Moves each product to PRODUTOS_INATIVOS whole, as the product record's deactivation does (its
 // stock leaves through SAIDAS and the journal), one audit record per product ending in
-// " DESATIVADO". A code no longer in the catalogue is passed over. One transaction; not for
-// level-0 operators.
-ResultadoMovimento desativarEncalhados(App& app, const QStringList& codigos);
-// Deletes each product from PRODUTOS, one audit record per product ending in " EXCLUÍDO"; a code
-// no longer there is passed over. One transaction; not for level-0 operators.
-ResultadoMovimento excluirEncalhados(App& app, const QStringList& codigos);
+// " DESATIVADO". A product that is no longer one without movement before `limite`, the listing's
+// limit (gone, or sold since, on this machine or another), is left out and named in the
+// message of a result that is still done. One transaction; not for level-0 operators.
+ResultadoMovimento desativarEncalhados(App& app, const QStringList& codigos, const QDate& limite);
+// Deletes each product from PRODUTOS, one audit record per product ending in " EXCLUÍDO"; the
+// products left out as desativarEncalhados leaves them. One transaction; not for level-0
+// operators.
+ResultadoMovimento excluirEncalhados(App& app, const QStringList& codigos, const QDate& limite);
 
 } // namespace kv

@@ -429,8 +429,11 @@ void entrasai::reescreverDia() {
         Ampulheta ampulheta;
         resultado = reescreverDesempenho(app_, dia, quantidades);
     }
-    if (!resultado && !resultado.mensagem.isEmpty())
+    if (!resultado && !resultado.mensagem.isEmpty()) {
         app_.dialogs().critical(resultado.mensagem, pellaro);
+        // The exits as they are now, for another try.
+        listarSaidas();
+    }
 }
 
 void entrasai::imprimirgrid1() {

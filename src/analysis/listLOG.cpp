@@ -1,6 +1,7 @@
 #include "analysis/listLOG.h"
 
 #include "analysis/listagem_logs.h"
+#include "common/conflito.h"
 #include "platform/ampulheta.h"
 #include "platform/controles.h"
 #include "platform/db.h"
@@ -692,12 +693,16 @@ void listLOG::aoMudarAba(int aba) {
         if (!QFile::exists(caminho))
             writeTextFile(caminho, {QStringLiteral("MERCADO 1"), QStringLiteral("MERCADO 2"),
                                     QStringLiteral("MERCADO 3"), QStringLiteral("MERCADO 4")});
-        const QStringList nomes = readTextFile(caminho);
-        Grid_mercados->setMaxRows(std::max<int>(4, int(nomes.size())));
-        for (int r = 0; r < nomes.size(); ++r)
-            Grid_mercados->setText(r + 1, 1, nomes[r]);
-        PREENCHE_GRID_MERCADOS();
+        lerMercados();
     }
+}
+
+void listLOG::lerMercados() {
+    mercadosLidos_ = readTextFile(caminhoConcorre(app_.paths()));
+    Grid_mercados->setMaxRows(std::max<int>(4, int(mercadosLidos_.size())));
+    for (int r = 0; r < mercadosLidos_.size(); ++r)
+        Grid_mercados->setText(r + 1, 1, mercadosLidos_[r]);
+    PREENCHE_GRID_MERCADOS();
 }
 
 void listLOG::PREENCHE_GRID_MERCADOS() {
@@ -709,6 +714,16 @@ void listLOG::PREENCHE_GRID_MERCADOS() {
 
 void listLOG::gravarMercados() {
     const QString caminho = caminhoConcorre(app_.paths());
+    // Names another machine saved since the tab read them are not overwritten.
+    if (readTextFile(caminho) != mercadosLidos_) {
+        app_.dialogs().message({mensagemOutraMaquina(),
+                                QString::fromLatin1(kTituloPellaro),
+                                Dialogs::Icon::Warning,
+                                Dialogs::Buttons::Ok,
+                                {}});
+        lerMercados();
+        return;
+    }
     QFile::remove(caminho);
     QStringList nomes;
     for (int r = 1; r <= 4; ++r)
@@ -718,6 +733,7 @@ void listLOG::gravarMercados() {
         erro(falha);
         return;
     }
+    mercadosLidos_ = nomes;
     PREENCHE_GRID_MERCADOS();
     Frame3->hide();
 }

@@ -145,6 +145,8 @@ private:
     struct Periodo {
         QDate de, ate;
     };
+    // The competitors' names from CONCORRE into Grid_mercados and the grids' titles.
+    void lerMercados();
     void montarAnalise(QWidget* aba);
     void montarEstatisticas();
     void montarCurvaAbc(QWidget* aba);
@@ -224,6 +226,8 @@ private:
     std::optional<QStringList> modalidades_;
     bool gradeGrande_ = false;
     QWidget* painel_ = nullptr;
+    // The competitors' names as CONCORRE held them when they were last read or saved here.
+    QStringList mercadosLidos_;
 };
 
 } // namespace kv

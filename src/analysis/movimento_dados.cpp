@@ -1,5 +1,6 @@
 #include "analysis/movimento_dados.h"
 
+#include "common/conflito.h"
 #include "platform/db.h"
 #include "platform/money.h"
 #include "platform/quantity.h"
@@ -12,6 +13,7 @@
 
 #include <QSqlQuery>
 #include <cmath>
+#include <map>
 
 namespace kv {
 
@@ -363,12 +365,39 @@ ResultadoMovimento podeReescreverDesempenho(const App& app) {
     return {};
 }
 
+namespace {
+
+// Whether two lists give each product the same quantity, in any order (the operator may have
+// sorted the list); a product missing from one has none there.
+bool mesmasQuantidadesDesempenho(const std::vector<LinhaReposicao>& a,
+                                 const std::vector<LinhaReposicao>& b) {
+    std::map<QString, std::pair<double, double>> m;
+    for (const LinhaReposicao& l : a)
+        m[l.codigo.trimmed()].first = arredondarQuantidade(l.quantidade);
+    for (const LinhaReposicao& l : b)
+        m[l.codigo.trimmed()].second = arredondarQuantidade(l.quantidade);
+    for (const auto& [codigo, q] : m)
+        if (q.first != q.second) return false;
+    return true;
+}
+
+} // namespace
+
 ResultadoMovimento reescreverDesempenho(App& app, const QDate& dia,
                                         const std::vector<LinhaReposicao>& quantidades) {
     if (ResultadoMovimento r = podeReescreverDesempenho(app); !r) return r;
     Database& db = app.mercado();
     try {
         Transaction t(db);
+        // The day's exits read again under the write lock: quantities listed before another
+        // machine changed them would undo its change.
+        std::vector<LinhaReposicao> atuais;
+        for (const QStringList& l : juntarSaidas(db, FiltroSaidas{dia, dia, {}, {}, {}})) {
+            if (l.value(1).trimmed().isEmpty()) break;
+            atuais.push_back({l.value(1), valorNumerico(l.value(4))});
+        }
+        if (!mesmasQuantidadesDesempenho(atuais, quantidades))
+            return recusa(mensagemOutraMaquina());
         // The unique key on product and day makes the row or replaces its quantity, even when
         // another writer adds the same row meanwhile.
         QSqlQuery gravar =

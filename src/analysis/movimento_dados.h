@@ -111,8 +111,9 @@ ResultadoMovimento reporEstoque(App& app, bool zerar, const std::vector<LinhaRep
 // Whether the operator may rewrite a day of DESEMPENHO: the refusal to show, else ok.
 ResultadoMovimento podeReescreverDesempenho(const App& app);
 // The one-day rewrite of DESEMPENHO from a merged exits list: each product's quantity of the day
-// replaces the stored one or makes its row; other rows of the day stay. One transaction,
-// audited; not for level-0 operators.
+// replaces the stored one or makes its row; other rows of the day stay. Refused with the message
+// of another machine's change, nothing written, when the day's exits read again in the
+// transaction are no longer the list's. One transaction, audited; not for level-0 operators.
 ResultadoMovimento reescreverDesempenho(App& app, const QDate& dia,
                                         const std::vector<LinhaReposicao>& quantidades);
 

@@ -395,10 +395,13 @@ void CCHEQUE::gravar() {
     cheques::ResultadoSituacao r;
     {
         Ampulheta ampulheta;
-        r = cheques::gravarSituacao(app_, grid1->text(linha, kId).toLongLong(), GRID3->text(1, 1),
-                                    GRID3->text(1, 2));
+        r = cheques::gravarSituacao(app_, grid1->text(linha, kId).toLongLong(),
+                                    {grid1->text(linha, kSituacao), grid1->text(linha, kObs)},
+                                    GRID3->text(1, 1), GRID3->text(1, 2));
     }
     if (r.desfecho == cheques::Desfecho::Falhou) erro(r.erro);
+    // The search that follows shows what the other machine wrote.
+    if (r.desfecho == cheques::Desfecho::Alterado) aviso(r.erro);
 }
 
 void CCHEQUE::trocar_cheque() {
@@ -429,12 +432,18 @@ void CCHEQUE::trocar_cheque_e_gravar() {
     cheques::ResultadoTroca r;
     {
         Ampulheta ampulheta;
-        r = cheques::trocarCheque(app_, grid1->text(linha, kId).toLongLong(), novos);
+        r = cheques::trocarCheque(app_, grid1->text(linha, kId).toLongLong(),
+                                  {grid1->text(linha, kSituacao), grid1->text(linha, kObs)}, novos);
     }
     if (r.faltouData)
         app_.dialogs().message(
             {QStringLiteral("FALTA A DATA..."), {}, Dialogs::Icon::None, Dialogs::Buttons::Ok, {}});
     if (r.desfecho == cheques::Desfecho::Falhou) erro(r.erro);
+    if (r.desfecho == cheques::Desfecho::Alterado) {
+        // The search read again shows what the other machine wrote; the replacements stay typed.
+        aviso(r.erro);
+        pesquisar();
+    }
     if (r.desfecho != cheques::Desfecho::Gravado) return;
     Frame1->hide();
     Frame2->show();

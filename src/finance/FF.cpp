@@ -112,16 +112,20 @@ void FF::procurarConta() {
         return;
     }
     if (!conta) {
-        id_.reset();
+        lida_.reset();
         // A new account starts with its balance, whatever account was shown before.
         liberarSaldo(true);
         return;
     }
-    id_ = conta->id;
-    Text1[1]->setText(conta->descricao);
-    Text1[2]->setText(conta->saldo.toString());
-    liberarSaldo(conta->saldo.isZero());
-    Option1[conta->debitocredito == QLatin1String("0") ? 1 : 0]->setChecked(true);
+    mostrarConta(*conta);
+}
+
+void FF::mostrarConta(const Conta& conta) {
+    lida_ = conta;
+    Text1[1]->setText(conta.descricao);
+    Text1[2]->setText(conta.saldo.toString());
+    liberarSaldo(conta.saldo.isZero());
+    Option1[conta.debitocredito == QLatin1String("0") ? 1 : 0]->setChecked(true);
 }
 
 void FF::LIMPAR() {
@@ -135,7 +139,7 @@ void FF::gravar() {
                            Option1[0]->isChecked()};
     ResultadoConta r;
     try {
-        r = gravarConta(app_, ficha, id_);
+        r = gravarConta(app_, ficha, lida_);
     } catch (const std::exception& e) {
         erro(QString::fromStdString(e.what()));
         return;
@@ -147,11 +151,22 @@ void FF::gravar() {
                                     Dialogs::Icon::Warning,
                                     Dialogs::Buttons::Ok,
                                     {}});
+        // What the other machine wrote replaces what was typed.
+        if (r.codigo == ResultadoConta::Codigo::Alterada) {
+            try {
+                if (const std::optional<Conta> conta = contaPorId(app_.mercado(), lida_->id)) {
+                    Text1[0]->setText(conta->codigo);
+                    mostrarConta(*conta);
+                }
+            } catch (const std::exception& e) {
+                erro(QString::fromStdString(e.what()));
+            }
+        }
         if (r.campo() >= 0) Text1[size_t(r.campo())]->setFocus(Qt::OtherFocusReason);
         return;
     }
     LIMPAR();
-    id_.reset();
+    lida_.reset();
     liberarSaldo(true);
     Text1[0]->setFocus(Qt::OtherFocusReason);
     LISTACONTAS();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "finance/contas.h"
+
 #include <QWidget>
 #include <array>
 #include <optional>
@@ -36,7 +38,9 @@ public:
     void LIMPAR();
 
     // The key of the account the fields show; nothing for a new account.
-    std::optional<qint64> contaEmEdicao() const { return id_; }
+    std::optional<qint64> contaEmEdicao() const {
+        return lida_ ? std::optional<qint64>(lida_->id) : std::nullopt;
+    }
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -46,10 +50,12 @@ protected:
 
 private:
     void liberarSaldo(bool livre);
+    // The account's stored values into the fields after its code, as the one being edited.
+    void mostrarConta(const Conta& conta);
     void erro(const QString& descricao);
 
     App& app_;
-    std::optional<qint64> id_;
+    std::optional<Conta> lida_; // the account being edited, as it was read
 };
 
 } // namespace kv

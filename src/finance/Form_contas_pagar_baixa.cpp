@@ -381,23 +381,38 @@ void Form_contas_pagar::confirmarEstorno() {
 }
 
 void Form_contas_pagar::Estornar(std::optional<int> parcela) {
-    bool estornado = false;
+    // What the grid showed as paid: the reversal is of that, not of what another machine paid
+    // or reversed since.
+    Money pagoLido;
+    for (const titulos::Parcela& p : parcelas_lidas_)
+        if (!parcela || p.parcela == *parcela) pagoLido += p.pago;
+    titulos::Estorno r = titulos::Estorno::SemPagamento;
     {
         Ampulheta ampulheta;
         try {
-            estornado = titulos::estornar(app_.financeiro(), familia_, indice_, parcela,
-                                          app_.clock().today());
+            r = titulos::estornar(app_.financeiro(), familia_, indice_, parcela,
+                                  app_.clock().today(), pagoLido);
         } catch (const DbError& e) {
             ampulheta.desligar();
             falha(QStringLiteral("Estornar"), e.message());
             return;
         }
     }
-    if (!estornado) {
+    switch (r) {
+    case titulos::Estorno::Estornado:
+        break;
+    case titulos::Estorno::SemPagamento:
         app_.dialogs().info(
             QStringLiteral(
                 "Não encontrei pagamento para a parcela solicitada, por favor verifique!"),
             contas_pagar::titulo());
+        return;
+    case titulos::Estorno::Alterado:
+        app_.dialogs().warning(mensagemOutraMaquina(), contas_pagar::titulo());
+        Preencher_campos();
+        return;
+    case titulos::Estorno::Excluido:
+        tituloExcluido();
         return;
     }
     Preencher_campos();

@@ -1,5 +1,6 @@
 #include "finance/Form_forma_pagamentos.h"
 
+#include "common/conflito.h"
 #include "finance/bancos.h"
 #include "finance/formas_pagamento.h"
 #include "finance/listas_financeiro.h"
@@ -47,6 +48,13 @@ bool recusado(Dialogs& dialogos, QLineEdit* campo, Desfecho desfecho, const QStr
     default:
         return false;
     }
+}
+
+// The row was gone when the save or the deletion came: another machine deleted it since the
+// list was read. Says so; the caller reads the list again.
+template <class Desfecho> void avisarSeOutraExcluiu(Dialogs& dialogos, Desfecho desfecho) {
+    if (desfecho == Desfecho::NaoAchado)
+        dialogos.warning(mensagemOutraMaquina(), tituloFormasPagamento());
 }
 
 } // namespace
@@ -230,6 +238,7 @@ void Form_forma_pagamentos::gravar() {
         if (recusado(app_.dialogs(), Text1, r.desfecho,
                      QStringLiteral("Já existe  um Tipo de Pagamento com esta descrição!")))
             return;
+        avisarSeOutraExcluiu(app_.dialogs(), r.desfecho);
     } catch (const DbError& e) {
         falha(QStringLiteral("gravar"), e.message());
         return;
@@ -259,7 +268,8 @@ void Form_forma_pagamentos::Excluir_tipo_pagamento() {
     Ampulheta ampulheta;
     try {
         // Before any row was clicked there is nothing to deactivate.
-        if (codigo_ > 0) formas::excluir(app_, codigo_);
+        if (codigo_ > 0)
+            avisarSeOutraExcluiu(app_.dialogs(), formas::excluir(app_, codigo_).desfecho);
     } catch (const DbError& e) {
         falha(QStringLiteral("Excluir_tipo_pagamento"), e.message());
         return;
@@ -289,7 +299,9 @@ void Form_forma_pagamentos::ExcluirGrupos() {
     const int linha = grid_pagamento->activeRow();
     if (linha < 1 || linha > grid_pagamento->maxRows()) return;
     try {
-        grupos::excluir(app_, grid_pagamento->text(linha, 2).toLongLong());
+        avisarSeOutraExcluiu(
+            app_.dialogs(),
+            grupos::excluir(app_, grid_pagamento->text(linha, 2).toLongLong()).desfecho);
     } catch (const DbError& e) {
         falha(QStringLiteral("ExcluirGrupos"), e.message());
         return;

@@ -1,5 +1,6 @@
 #include "finance/Form_plano_Contas.h"
 
+#include "common/conflito.h"
 #include "finance/bancos.h"
 #include "finance/listas_financeiro.h"
 #include "finance/plano_contas.h"
@@ -245,8 +246,8 @@ void Form_plano_Contas::editarPlano(int linha) {
     descricao_ = grid_plano->text(linha, 1);
     Text1[0]->setText(descricao_);
     codigo_ = grid_plano->text(linha, 2).toLongLong();
-    conta_editada_ = codigo_;
     const int tipo = grid_plano->text(linha, 3).toInt();
+    conta_editada_ = plano::Conta{codigo_, descricao_, tipo};
     Option1[tipo == 0 ? 0 : tipo == 1 ? 1 : 2]->setChecked(true);
     Text1[0]->setCursorPosition(Text1[0]->text().size());
     Command1[0]->hide();
@@ -261,9 +262,9 @@ void Form_plano_Contas::editarSub(int linha) {
     if (linha < 1 || linha > grid_sub->maxRows()) return;
     descricao_ = grid_sub->text(linha, 1);
     Text1[1]->setText(descricao_);
-    sub_editada_ = grid_sub->text(linha, 2).toLongLong();
     // An account no longer active, or none: the prompt.
     const qint64 plano = grid_sub->text(linha, 3).toLongLong();
+    sub_editada_ = plano::SubConta{grid_sub->text(linha, 2).toLongLong(), descricao_, plano};
     int item = 0;
     for (int i = 1; i < Combo1->count() && item == 0; ++i)
         if (listas::codigoDoItem(Combo1->itemText(i)) == plano) item = i;
@@ -345,6 +346,11 @@ bool Form_plano_Contas::recusado(const registros::Resultado& r, const QString& d
         return true;
     case registros::Desfecho::SemDireito:
         return true;
+    case registros::Desfecho::NaoAchado:
+    case registros::Desfecho::Desatualizado:
+        // Another machine deleted or changed the row: the lists read again show what it did.
+        app_.dialogs().warning(mensagemOutraMaquina(), tituloPlanoContas());
+        return false;
     default:
         return false;
     }
@@ -360,7 +366,7 @@ void Form_plano_Contas::gravar(bool excluir) {
     Ampulheta ampulheta;
     try {
         const registros::Resultado r =
-            excluir ? plano::excluir(app_, conta_editada_.value_or(codigo_))
+            excluir ? plano::excluir(app_, conta_editada_ ? conta_editada_->codigo : codigo_)
                     : plano::gravar(app_, Text1[0]->text(), tipoEscolhido(), conta_editada_);
         if (recusado(r, QStringLiteral("Já existe  um plano de contas com esta descrição!"),
                      QStringLiteral("Por favor preencha o campo descrição do plano de contas!"),
@@ -386,12 +392,13 @@ void Form_plano_Contas::gravar(bool excluir) {
 }
 
 void Form_plano_Contas::gravar_sub(bool excluir) {
+    // "&Excluir" shows only while a sub-account is being edited.
+    if (excluir && !sub_editada_) return;
     Ampulheta ampulheta;
     const qint64 plano = listas::codigoDoItem(Combo1->currentText());
     try {
         const registros::Resultado r =
-            excluir ? (sub_editada_ ? plano::excluirSub(app_, *sub_editada_)
-                                    : registros::Resultado{registros::Desfecho::NaoAchado})
+            excluir ? plano::excluirSub(app_, sub_editada_->codigo)
                     : plano::gravarSub(app_, Text1[1]->text(), plano, sub_editada_);
         if (recusado(r, QStringLiteral("Já existe  uma Sub conta com esta descrição!"),
                      QStringLiteral("Por favor preencha o campo descrição da Sub conta!"),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "finance/plano_contas.h"
+
 #include <QWidget>
 #include <array>
 #include <optional>
@@ -95,8 +97,9 @@ private:
     QString descricao_; // of the row last double clicked, for the delete question
     // The rows being edited, kept apart from the current account so that moving in grid_plano
     // while editing does not change which row is saved.
-    std::optional<qint64> conta_editada_;
-    std::optional<qint64> sub_editada_;
+    // The rows being edited, as they were read.
+    std::optional<plano::Conta> conta_editada_;
+    std::optional<plano::SubConta> sub_editada_;
 };
 
 } // namespace kv

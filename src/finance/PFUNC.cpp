@@ -49,7 +49,7 @@ PFUNC::PFUNC(App& app, QWidget* parent) : QWidget(parent), app_(app) {
     auto* grade = new QGridLayout;
     ficha->addLayout(grade);
     campos = new CamposFuncionario(app_, this, grade);
-    campos->excluido = [this] { return numero_; };
+    campos->excluido = [this] { return numeroMostrado(); };
     Text1 = campos->Text1;
     Check1 = campos->Check1;
 
@@ -113,7 +113,7 @@ bool PFUNC::pesquisaragora() {
             numeros_.push_back(e.numero);
         }
     }
-    numero_.reset();
+    lido_.reset();
     if (numeros_.empty()) {
         app_.windows().unload(kJanelaPfunc);
         app_.windows().show(QStringLiteral("Estoque"));
@@ -136,7 +136,7 @@ void PFUNC::mostrarEntrada(int linha) {
     if (!f) {
         campos->recusar({ResultadoFuncionario::Codigo::NaoEncontrado, -1, {}});
         campos->LIMPAR(false);
-        numero_.reset();
+        lido_.reset();
         return;
     }
     MOSTRA(*f);
@@ -144,7 +144,7 @@ void PFUNC::mostrarEntrada(int linha) {
 
 void PFUNC::MOSTRA(const Funcionario& f) {
     campos->LIMPAR(false);
-    numero_ = f.numero;
+    lido_ = f;
     Text1[0]->setText(f.nome);
     Text1[1]->setText(f.ctps);
     Text1[2]->setText(f.salario.toString());
@@ -173,10 +173,10 @@ void PFUNC::Command1_Click(int indice) {
 }
 
 void PFUNC::gravar() {
-    if (!numero_) return;
+    if (!lido_) return;
     ResultadoFuncionario r;
     try {
-        r = alterarFuncionario(app_.mercado(), app_.state, *numero_, campos->ficha());
+        r = alterarFuncionario(app_.mercado(), app_.state, *lido_, campos->ficha());
     } catch (const std::exception& e) {
         campos->erro(QString::fromStdString(e.what()));
         return;
@@ -184,6 +184,8 @@ void PFUNC::gravar() {
     if (!r.ok()) {
         if (r.codigo == ResultadoFuncionario::Codigo::SemPermissao) habilitar();
         campos->recusar(r);
+        // What the other machine wrote replaces what was typed.
+        if (r.codigo == ResultadoFuncionario::Codigo::Alterado) mostrarEntrada(List1->currentRow());
         return;
     }
     campos->LIMPAR(false);
@@ -194,7 +196,7 @@ void PFUNC::gravar() {
 
 void PFUNC::excluir() {
     const QString nome = Text1[0]->text();
-    if (!numero_ || nome.trimmed().isEmpty()) return;
+    if (!lido_ || nome.trimmed().isEmpty()) return;
     if (!podeGravarFicha(app_.state)) {
         habilitar();
         campos->recusar({ResultadoFuncionario::Codigo::SemPermissao, -1, {}});
@@ -206,7 +208,7 @@ void PFUNC::excluir() {
     if (!sim) return;
     ResultadoFuncionario r;
     try {
-        r = excluirFuncionario(app_, *numero_, nome);
+        r = excluirFuncionario(app_, lido_->numero, nome);
     } catch (const std::exception& e) {
         campos->erro(QString::fromStdString(e.what()));
         return;

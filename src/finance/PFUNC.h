@@ -34,7 +34,9 @@ public:
     // Fills List1; with no employee the window unloads and the stock window shows. False then.
     bool pesquisaragora();
     // The employee on screen.
-    std::optional<qint64> numeroMostrado() const { return numero_; }
+    std::optional<qint64> numeroMostrado() const {
+        return lido_ ? std::optional<qint64>(lido_->numero) : std::nullopt;
+    }
 
 protected:
     void showEvent(QShowEvent* evento) override;
@@ -49,8 +51,8 @@ private:
     void excluir();
 
     App& app_;
-    std::vector<qint64> numeros_; // of List1's entries
-    std::optional<qint64> numero_;
+    std::vector<qint64> numeros_;     // of List1's entries
+    std::optional<Funcionario> lido_; // the employee on screen as it was read
 };
 
 } // namespace kv

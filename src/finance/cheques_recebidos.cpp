@@ -1,5 +1,6 @@
 #include "finance/cheques_recebidos.h"
 
+#include "common/conflito.h"
 #include "platform/db.h"
 #include "platform/files.h"
 #include "product/ficha_produto.h"
@@ -163,21 +164,26 @@ std::optional<Cmc7> lerCmc7(const QString& texto) {
     return Cmc7{t.mid(1, 3), t.mid(4, 4), t.mid(25, 6), t.mid(13, 6)};
 }
 
-ResultadoSituacao gravarSituacao(App& app, qint64 id, const QString& situacao, const QString& obs) {
+ResultadoSituacao gravarSituacao(App& app, qint64 id, const SituacaoLida& lida,
+                                 const QString& situacao, const QString& obs) {
     if (!podeGravarFicha(app.state)) return {Desfecho::SemDireito, {}};
     Database& db = app.mercado();
     try {
         Transaction t(db);
-        const QVariant matricula = db.scalar(
+        const QVariantList linha = db.linha(
             QStringLiteral("SELECT matricula FROM FORMAS_DE_PAGAMENTO WHERE ID = ?"), {id});
-        if (!matricula.isValid())
-            return {Desfecho::Falhou, QStringLiteral("cheque não encontrado")};
-        db.exec(QStringLiteral("UPDATE FORMAS_DE_PAGAMENTO SET SITUACAO = ?, OBS = ? WHERE ID = ?"),
-                {situacao, obs.isNull() ? QStringLiteral("") : obs, id});
+        if (linha.isEmpty()) return {Desfecho::Falhou, QStringLiteral("cheque não encontrado")};
+        if (db.execCount(QStringLiteral("UPDATE FORMAS_DE_PAGAMENTO SET SITUACAO = ?, OBS = ? "
+                                        "WHERE ID = ? AND COALESCE(SITUACAO, '') = ? AND "
+                                        "COALESCE(OBS, '') = ?"),
+                         {situacao, obs.isNull() ? QStringLiteral("") : obs, id,
+                          lida.situacao.isNull() ? QStringLiteral("") : lida.situacao,
+                          lida.obs.isNull() ? QStringLiteral("") : lida.obs}) == 0)
+            return {Desfecho::Alterado, mensagemOutraMaquina()};
         // The audit routine tells the operator why it failed; the change is not kept unaudited.
         if (!gravar_auditoria(app, QStringLiteral("Mudou situacao cheque para ") +
                                        situacao.trimmed() + QStringLiteral(" MATR.") +
-                                       numeroOuVazio(matricula)))
+                                       numeroOuVazio(linha.at(0))))
             return {Desfecho::Nada, {}};
         t.commit();
     } catch (const DbError& e) {
@@ -186,7 +192,8 @@ ResultadoSituacao gravarSituacao(App& app, qint64 id, const QString& situacao, c
     return {Desfecho::Gravado, {}};
 }
 
-ResultadoTroca trocarCheque(App& app, qint64 id, const std::vector<ChequeSubstituto>& novos) {
+ResultadoTroca trocarCheque(App& app, qint64 id, const SituacaoLida& lida,
+                            const std::vector<ChequeSubstituto>& novos) {
     ResultadoTroca r;
     if (!podeGravarFicha(app.state)) {
         r.desfecho = Desfecho::SemDireito;
@@ -197,11 +204,18 @@ ResultadoTroca trocarCheque(App& app, qint64 id, const std::vector<ChequeSubstit
         Transaction t(db);
         QSqlQuery velho = db.query(
             QStringLiteral("SELECT data_entrada, VALOR, NUM_CHEQUE, CONTA_CORRENTE_DV, NUM_BANCO, "
-                           "matricula FROM FORMAS_DE_PAGAMENTO WHERE ID = ?"),
+                           "matricula, COALESCE(SITUACAO, ''), COALESCE(OBS, '') FROM "
+                           "FORMAS_DE_PAGAMENTO WHERE ID = ?"),
             {id});
         if (!velho.next()) {
             r.desfecho = Desfecho::Falhou;
             r.erro = QStringLiteral("cheque não encontrado");
+            return r;
+        }
+        // Read inside the transaction, which holds the other writers off until it ends.
+        if (velho.value(6).toString() != lida.situacao || velho.value(7).toString() != lida.obs) {
+            r.desfecho = Desfecho::Alterado;
+            r.erro = mensagemOutraMaquina();
             return r;
         }
         const QVariant matricula = velho.value(5);
@@ -242,7 +256,8 @@ ResultadoTroca trocarCheque(App& app, qint64 id, const std::vector<ChequeSubstit
             ++r.gravados;
         }
         if (r.gravados == 0) return r;
-        db.exec(QStringLiteral("DELETE FROM FORMAS_DE_PAGAMENTO WHERE ID = ?"), {id});
+        if (db.execCount(QStringLiteral("DELETE FROM FORMAS_DE_PAGAMENTO WHERE ID = ?"), {id}) == 0)
+            throw DbError(QStringLiteral("cheque não encontrado"));
         // The audit routine tells the operator why it failed; the exchange is not kept unaudited.
         if (!gravar_auditoria(app, auditorias)) {
             r.gravados = 0;
@@ -283,6 +298,7 @@ ListagemCheques lerCheques(Database& db, const QDate& de, const QDate& ate) {
                             situacoesListagem().value(situacao),
                             QString::number(q.value(6).toLongLong())});
         l.devolvidos.push_back(situacao > 0);
+        l.lidos.push_back({q.value(6).toLongLong(), valor, q.value(4).toString(), situacao});
         if (situacao == 0) l.aguardando += valor;
     }
     return l;
@@ -299,10 +315,14 @@ ResultadoAlteracao alterarCheque(App& app, const AlteracaoCheque& a) {
     Database& db = app.mercado();
     try {
         Transaction t(db);
-        QSqlQuery q = db.query(QStringLiteral("SELECT NUM_CHEQUE, DATA_EMISSAO, BANCO, SITUACAO "
-                                              "FROM CHEQUES WHERE ID = ?"),
-                               {a.id});
+        QSqlQuery q = db.query(QStringLiteral("SELECT NUM_CHEQUE, DATA_EMISSAO, BANCO, SITUACAO, "
+                                              "VALOR, BOM_PARA FROM CHEQUES WHERE ID = ?"),
+                               {a.lido.id});
         if (!q.next()) return {Desfecho::Falhou, QStringLiteral("cheque não encontrado")};
+        // Read inside the transaction, which holds the other writers off until it ends.
+        if (Money::fromDb(q.value(4)) != a.lido.valor || q.value(5).toString() != a.lido.bomPara ||
+            q.value(3).toLongLong() != a.lido.situacao)
+            return {Desfecho::Alterado, mensagemOutraMaquina()};
         const QString texto = QStringLiteral("Sit.cheque: ") + q.value(0).toString().trimmed() +
                               QStringLiteral(" - ") + paraTela(q.value(1)).trimmed() +
                               QStringLiteral(" do ") + q.value(2).toString().trimmed() +
@@ -312,7 +332,7 @@ ResultadoAlteracao alterarCheque(App& app, const AlteracaoCheque& a) {
         q.finish();
         db.exec(
             QStringLiteral("UPDATE CHEQUES SET VALOR = ?, BOM_PARA = ?, SITUACAO = ? WHERE ID = ?"),
-            {valor.toDb(), vencimento, a.situacao, a.id});
+            {valor.toDb(), vencimento, a.situacao, a.lido.id});
         // The audit routine tells the operator why it failed; the change is not kept unaudited.
         if (!gravar_auditoria(app, texto)) return {Desfecho::Nada, {}};
         t.commit();

@@ -71,16 +71,24 @@ struct Cmc7 {
 };
 std::optional<Cmc7> lerCmc7(const QString& texto);
 
-// How a writing action ended.
-enum class Desfecho { Gravado, Nada, SemDireito, Falhou };
+// How a writing action ended. Alterado: another machine changed the cheque after the window read
+// it; nothing was written and `erro` holds the message.
+enum class Desfecho { Gravado, Nada, SemDireito, Falhou, Alterado };
 
 struct ResultadoSituacao {
     Desfecho desfecho = Desfecho::Nada;
     QString erro; // Falhou: the description for "Ocorreu o erro: "
 };
+// The situation and observation of a cheque as the search grid read them (a NULL as empty).
+struct SituacaoLida {
+    QString situacao;
+    QString obs;
+};
 // Stores situation and observation of the cheque `id`, with its audit record, in one
-// transaction. Nothing for a read-only operator.
-ResultadoSituacao gravarSituacao(App& app, qint64 id, const QString& situacao, const QString& obs);
+// transaction, when the row still holds what was read (`lida`). Nothing for a read-only
+// operator.
+ResultadoSituacao gravarSituacao(App& app, qint64 id, const SituacaoLida& lida,
+                                 const QString& situacao, const QString& obs);
 
 // One row of the replacement grid, its ten cells as typed.
 struct ChequeSubstituto {
@@ -105,27 +113,36 @@ struct ResultadoTroca {
 };
 // Stores the replacement cheques (rows until the first without a positive value; a row without
 // a due date ends them, the ones before stay), each with its audit record, and deletes the
-// replaced cheque `id` when at least one was stored; all in one transaction. Nothing for a
-// read-only operator.
-ResultadoTroca trocarCheque(App& app, qint64 id, const std::vector<ChequeSubstituto>& novos);
+// replaced cheque `id` when at least one was stored; all in one transaction, when the replaced
+// cheque still holds what was read (`lida`). Nothing for a read-only operator.
+ResultadoTroca trocarCheque(App& app, qint64 id, const SituacaoLida& lida,
+                            const std::vector<ChequeSubstituto>& novos);
 
 // ---- The cheque listing (CHEQUES) ----
 
 // The items of the "Situação" cells; the index is the SITUACAO stored.
 const QStringList& situacoesListagem();
 
+// A listed cheque's columns a change writes, as they were read.
+struct ChequeLido {
+    qint64 id = 0;
+    Money valor;
+    QString bomPara; // as stored
+    int situacao = 0;
+};
 struct ListagemCheques {
     // Banco, NºCheque, D.Emissão, Valor, D.Vencimento, Situação, ID.
     std::vector<QStringList> linhas;
-    std::vector<bool> devolvidos; // SITUACAO above 0: the row is painted yellow
-    Money aguardando;             // the sum of the cheques with SITUACAO 0
+    std::vector<ChequeLido> lidos; // one per row
+    std::vector<bool> devolvidos;  // SITUACAO above 0: the row is painted yellow
+    Money aguardando;              // the sum of the cheques with SITUACAO 0
 };
 // The cheques whose BOM_PARA falls between the two days, by BOM_PARA. Throws DbError.
 ListagemCheques lerCheques(Database& db, const QDate& de, const QDate& ate);
 
 // A changed row of the listing.
 struct AlteracaoCheque {
-    qint64 id = 0;
+    ChequeLido lido;
     QString valor;
     QString vencimento; // dd/mm/yyyy
     int situacao = 0;
@@ -134,9 +151,9 @@ struct ResultadoAlteracao {
     Desfecho desfecho = Desfecho::Nada;
     QString erro;
 };
-// Writes VALOR, BOM_PARA and SITUACAO of the cheque with its audit record, in one transaction.
-// Nothing for a read-only operator, a due date that is not a date or a value that
-// lerValorCheque refuses.
+// Writes VALOR, BOM_PARA and SITUACAO of the cheque with its audit record, in one transaction,
+// when the row still holds what was read (Alterado otherwise). Nothing for a read-only operator,
+// a due date that is not a date or a value that lerValorCheque refuses.
 ResultadoAlteracao alterarCheque(App& app, const AlteracaoCheque& a);
 
 } // namespace cheques

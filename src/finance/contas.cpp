@@ -1,5 +1,6 @@
 #include "finance/contas.h"
 
+#include "common/conflito.h"
 #include "platform/db.h"
 #include "platform/numero_digitado.h"
 #include "product/ficha_produto.h"
@@ -140,6 +141,8 @@ QString ResultadoConta::mensagem() const {
         return erroSaldo;
     case Codigo::NaoEncontrada:
         return QStringLiteral("A conta não existe mais.");
+    case Codigo::Alterada:
+        return mensagemOutraMaquina();
     case Codigo::Gravada:
     case Codigo::SemPermissao:
     case Codigo::SemAuditoria:
@@ -155,6 +158,7 @@ int ResultadoConta::campo() const {
     case Codigo::NaoEncontrada:
         return 0;
     case Codigo::SemDescricao:
+    case Codigo::Alterada: // not the code: entering it empties the fields read again
         return 1;
     case Codigo::SaldoInvalido:
         return 2;
@@ -166,7 +170,7 @@ int ResultadoConta::campo() const {
     return -1;
 }
 
-ResultadoConta gravarConta(App& app, const FichaConta& ficha, std::optional<qint64> id) {
+ResultadoConta gravarConta(App& app, const FichaConta& ficha, const std::optional<Conta>& lida) {
     using Codigo = ResultadoConta::Codigo;
     if (!podeGravarFicha(app.state)) return recusaConta(Codigo::SemPermissao);
     const QString codigo = ficha.codigo.trimmed();
@@ -174,24 +178,11 @@ ResultadoConta gravarConta(App& app, const FichaConta& ficha, std::optional<qint
     if (codigo.isEmpty()) return recusaConta(Codigo::SemCodigo);
     if (descricao.isEmpty()) return recusaConta(Codigo::SemDescricao);
 
-    Database& db = app.mercado();
-    Transaction t(db);
-    std::optional<Conta> atual;
-    if (id) {
-        atual = contaPorChave(db, *id);
-        if (!atual) return recusaConta(Codigo::NaoEncontrada);
-    }
-    // Old stores may hold "1" beside "01": such an account may still be edited, as long as its
-    // code stays.
-    if (!atual || atual->codigo.trimmed() != codigo)
-        for (const Conta& outra : contasPorChave(db))
-            if (outra.id != (atual ? atual->id : 0) && mesmaConta(codigo, outra.codigo))
-                return recusaConta(Codigo::NumeroEmUso, outra.codigo);
-
-    // A balance that movements have changed is theirs to change, and so is the kind.
-    const bool saldoLivre = !atual || atual->saldo.isZero();
-    Money saldo = atual ? atual->saldo : Money();
-    QString debitocredito = atual ? atual->debitocredito : QString();
+    // A balance that movements have changed is theirs to change, and so is the kind: the window
+    // offered them only for a balance read as zero.
+    const bool saldoLivre = !lida || lida->saldo.isZero();
+    Money saldo = lida ? lida->saldo : Money();
+    QString debitocredito = lida ? lida->debitocredito : QString();
     if (saldoLivre) {
         const NumeroDigitado digitado = lerSaldoInicial(ficha.saldo);
         if (!digitado.ok()) {
@@ -203,16 +194,43 @@ ResultadoConta gravarConta(App& app, const FichaConta& ficha, std::optional<qint
         debitocredito = ficha.debito ? QStringLiteral("1") : QStringLiteral("0");
     }
 
-    if (atual)
-        db.exec(QStringLiteral("UPDATE CONTAS SET Codigo = ?, descricao = ?, SALDO = ?, "
-                               "debitocredito = ? WHERE ID = ?"),
-                {codigo, descricao, saldo.toDb(), debitocredito, atual->id});
-    else
+    Database& db = app.mercado();
+    Transaction t(db);
+    if (lida) {
+        // Read inside the transaction, which holds the other writers off until it ends.
+        const std::optional<Conta> atual = contaPorChave(db, lida->id);
+        if (!atual) return recusaConta(Codigo::NaoEncontrada);
+        // The audit names the balance the account keeps.
+        if (!saldoLivre) saldo = atual->saldo;
+        if (atual->codigo != lida->codigo || atual->descricao != lida->descricao ||
+            (saldoLivre &&
+             (atual->saldo != lida->saldo || atual->debitocredito != lida->debitocredito)))
+            return recusaConta(Codigo::Alterada);
+    }
+    // Old stores may hold "1" beside "01": such an account may still be edited, as long as its
+    // code stays.
+    if (!lida || lida->codigo.trimmed() != codigo)
+        for (const Conta& outra : contasPorChave(db))
+            if (outra.id != (lida ? lida->id : 0) && mesmaConta(codigo, outra.codigo))
+                return recusaConta(Codigo::NumeroEmUso, outra.codigo);
+
+    if (lida) {
+        const int mudou =
+            saldoLivre
+                ? db.execCount(QStringLiteral("UPDATE CONTAS SET Codigo = ?, descricao = ?, "
+                                              "SALDO = ?, debitocredito = ? WHERE ID = ?"),
+                               {codigo, descricao, saldo.toDb(), debitocredito, lida->id})
+                : db.execCount(
+                      QStringLiteral("UPDATE CONTAS SET Codigo = ?, descricao = ? WHERE ID = ?"),
+                      {codigo, descricao, lida->id});
+        if (mudou == 0) return recusaConta(Codigo::NaoEncontrada);
+    } else {
         db.exec(QStringLiteral("INSERT INTO CONTAS (Codigo, descricao, SALDO, debitocredito) "
                                "VALUES (?, ?, ?, ?)"),
                 {codigo, descricao, saldo.toDb(), debitocredito});
+    }
     const QString auditoria =
-        (atual ? QStringLiteral("Alteração da Conta ") : QStringLiteral("Cadastro da Conta ")) +
+        (lida ? QStringLiteral("Alteração da Conta ") : QStringLiteral("Cadastro da Conta ")) +
         codigo + QLatin1Char(' ') + descricao + QStringLiteral(" saldo ") + saldo.toString();
     if (!gravar_auditoria(app, auditoria)) return recusaConta(Codigo::SemAuditoria);
     t.commit();
@@ -235,7 +253,8 @@ ResultadoExclusaoConta excluirConta(App& app, qint64 id) {
     const std::optional<Conta> conta = contaPorChave(db, id);
     if (!conta) return {Codigo::NaoEncontrada, {}};
     if (contaTemMovimentos(db, conta->codigo)) return {Codigo::TemMovimentos, conta->codigo};
-    db.exec(QStringLiteral("DELETE FROM CONTAS WHERE ID = ?"), {id});
+    if (db.execCount(QStringLiteral("DELETE FROM CONTAS WHERE ID = ?"), {id}) == 0)
+        return {Codigo::NaoEncontrada, {}};
     if (!gravar_auditoria(app, QStringLiteral("Exclusão da Conta ") + conta->codigo +
                                    QLatin1Char(' ') + conta->descricao))
         return {Codigo::SemAuditoria, conta->codigo};
@@ -243,27 +262,33 @@ ResultadoExclusaoConta excluirConta(App& app, qint64 id) {
     return {Codigo::Excluida, conta->codigo};
 }
 
-bool gravarLigacoesContas(App& app, const std::vector<LigacaoConta>& ligacoes) {
-    if (!podeGravarFicha(app.state)) return false;
+GravacaoLigacoes gravarLigacoesContas(App& app, const std::vector<LigacaoConta>& ligacoes) {
+    if (!podeGravarFicha(app.state)) return GravacaoLigacoes::NaoGravadas;
+    // A cleared link is stored empty, not as a missing value.
+    auto limpa = [](const QString& c) {
+        return c.trimmed().isEmpty() ? QStringLiteral("") : c.trimmed();
+    };
     Database& db = app.mercado();
     Transaction t(db);
     QStringList auditorias;
     for (const LigacaoConta& l : ligacoes) {
+        const QString nova = limpa(l.contabilidade);
+        // A link left as shown is not written over what another machine stored meanwhile.
+        if (nova == limpa(l.lida)) continue;
         const std::optional<Conta> conta = contaPorChave(db, l.id);
         if (!conta) continue;
-        // A cleared link is stored empty, not as a missing value.
-        const QString nova =
-            l.contabilidade.trimmed().isEmpty() ? QStringLiteral("") : l.contabilidade.trimmed();
         if (conta->contabilidade == nova) continue;
+        if (limpa(conta->contabilidade) != limpa(l.lida)) return GravacaoLigacoes::Alteradas;
         db.exec(QStringLiteral("UPDATE CONTAS SET CONTABILIDADE = ? WHERE ID = ?"), {nova, l.id});
         auditorias << (nova.isEmpty() ? QStringLiteral("Ligação contábil da Conta ") +
                                             conta->codigo + QStringLiteral(" desfeita")
                                       : QStringLiteral("Ligação da Conta ") + conta->codigo +
                                             QStringLiteral(" ao código contábil ") + nova);
     }
-    if (!auditorias.isEmpty() && !gravar_auditoria(app, auditorias)) return false;
+    if (!auditorias.isEmpty() && !gravar_auditoria(app, auditorias))
+        return GravacaoLigacoes::NaoGravadas;
     t.commit();
-    return true;
+    return GravacaoLigacoes::Gravadas;
 }
 
 } // namespace kv

@@ -78,6 +78,7 @@ struct ResultadoConta {
         NumeroEmUso, // another account's code stands for the same number
         SaldoInvalido,
         NaoEncontrada, // the account edited is gone
+        Alterada,      // another machine changed it after the window read it
         SemAuditoria   // the audit record could not be written: nothing stored
     };
     Codigo codigo = Codigo::Gravada;
@@ -90,10 +91,12 @@ struct ResultadoConta {
     int campo() const;
 };
 
-// Registers the account (`id` empty) or changes the account with that key, with its audit
-// record, in one transaction. An account whose stored balance is not zero keeps its balance and
-// its kind: only movements, payments and receipts change them. DbError on a database failure.
-ResultadoConta gravarConta(App& app, const FichaConta& ficha, std::optional<qint64> id);
+// Registers the account (`lida` empty) or changes the account `lida` as the window read it, with
+// its audit record, in one transaction. An account read with a balance other than zero keeps its
+// balance and its kind: only movements, payments and receipts change them. A change is refused
+// (Alterada) when the row no longer holds what was read in the columns it writes. DbError on a
+// database failure.
+ResultadoConta gravarConta(App& app, const FichaConta& ficha, const std::optional<Conta>& lida);
 
 // Whether a movement names the account as origin or destination: by the number its code stands
 // for, as the movement listing matches them, or by the exact code when it stands for none.
@@ -110,15 +113,21 @@ struct ResultadoExclusaoConta {
 // movements name is kept. DbError on a database failure.
 ResultadoExclusaoConta excluirConta(App& app, qint64 id);
 
-// The expense-account code lcontas links to an account.
+// The expense-account code lcontas links to an account, and the one it showed as read.
 struct LigacaoConta {
     qint64 id = 0;
     QString contabilidade;
+    QString lida;
 };
 
-// Stores the links in one transaction, one audit record per link that changed; the accounts no
-// longer there are passed over. False when nothing may be or was written (a read-only operator,
-// the audit not written); DbError on a database failure.
-bool gravarLigacoesContas(App& app, const std::vector<LigacaoConta>& ligacoes);
+enum class GravacaoLigacoes {
+    Gravadas,
+    NaoGravadas, // nothing may be or was written (a read-only operator, the audit not written)
+    Alteradas    // another machine changed a link this save changes: nothing written
+};
+// Stores the links the operator changed (typed other than read) in one transaction, one audit
+// record per link that changed; the accounts no longer there are passed over. DbError on a
+// database failure.
+GravacaoLigacoes gravarLigacoesContas(App& app, const std::vector<LigacaoConta>& ligacoes);
 
 } // namespace kv

@@ -226,21 +226,21 @@ ResultadoAtualizacaoLimite atualizarTotalDevido(App& app, qint64 codigoCliente) 
     Database& db = app.mercado();
     try {
         Transaction t(db);
-        const std::optional<ClienteCredito> cliente = clientePorCodigo(db, codigoCliente);
-        if (!cliente) {
+        // The stored cheques decide the debt, summed by the statement that stores it: the grid
+        // may have lost rows by double click, and another machine may have added some.
+        const QVariantList cliente = db.linha(
+            QStringLiteral("UPDATE CLIENTES SET TOTALDEVIDO = (SELECT COALESCE(SUM(VALOR), 0) "
+                           "FROM financ WHERE CODIGOCLIENTE = ? AND SITUACAO IN (0, 2, 3, 4)) "
+                           "WHERE CODIGO = ? RETURNING TOTALDEVIDO, NOME"),
+            {codigoCliente, codigoCliente});
+        if (cliente.isEmpty()) {
             r.ok = true;
             return r;
         }
         r.encontrado = true;
-        // The stored cheques decide the debt: the grid may have lost rows by double click.
-        r.totaldevido = Money::fromDb(
-            db.scalar(QStringLiteral("SELECT COALESCE(SUM(VALOR), 0) FROM financ "
-                                     "WHERE CODIGOCLIENTE = ? AND SITUACAO IN (0, 2, 3, 4)"),
-                      {codigoCliente}));
-        db.exec(QStringLiteral("UPDATE CLIENTES SET TOTALDEVIDO = ? WHERE CODIGO = ?"),
-                {r.totaldevido.toDb(), codigoCliente});
+        r.totaldevido = Money::fromDb(cliente.at(0));
         if (!gravar_auditoria(app, QStringLiteral("Atualização do Total Devido do Cliente ") +
-                                       cliente->nome + QStringLiteral(" para R$ ") +
+                                       cliente.at(1).toString() + QStringLiteral(" para R$ ") +
                                        r.totaldevido.toString())) {
             r.encontrado = false;
             return r;

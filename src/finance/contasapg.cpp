@@ -115,13 +115,14 @@ void contasapg::closeEvent(QCloseEvent* evento) {
 
 void contasapg::LISTAR() {
     Ampulheta ampulheta;
-    const std::vector<Despesa> lista = despesas(app_.mercado());
+    lista_ = despesas(app_.mercado());
+    lida_.reset();
     GRID2->clear();
     GRID2->setMaxRows(1);
     GRID1->clear();
-    GRID1->setMaxRows(int(lista.size()));
+    GRID1->setMaxRows(int(lista_.size()));
     for (int r = 1; r <= GRID1->maxRows(); ++r) {
-        const Despesa& d = lista[size_t(r) - 1];
+        const Despesa& d = lista_[size_t(r) - 1];
         GRID1->setRowTexts(r, {QString::number(d.id), d.codigo, d.descricao, d.variavel_ou_fixa,
                                d.dia_mes_vencimento, d.valor.toString(), QStringLiteral("0")});
     }
@@ -147,7 +148,7 @@ void contasapg::gravar() {
     ResultadoDespesa resultado;
     {
         Ampulheta ampulheta;
-        resultado = gravarDespesa(app_, d);
+        resultado = gravarDespesa(app_, d, lida_ && lida_->id == d.id ? lida_ : std::nullopt);
     }
     if (!concluido(resultado)) return;
     LISTAR();
@@ -166,6 +167,10 @@ void contasapg::alterar() {
     if (r == 0) return;
     for (int c = kId; c <= kValor; ++c)
         GRID2->setText(1, c, GRID1->text(r, c));
+    const qint64 id = GRID1->text(r, kId).toLongLong();
+    lida_.reset();
+    for (const Despesa& d : lista_)
+        if (d.id == id) lida_ = d;
     GRID2->setActiveCell(1, kCodigo);
     GRID2->setFocus();
 }
@@ -197,6 +202,10 @@ bool contasapg::concluido(const ResultadoDespesa& r) {
     case D::NaoExiste:
     case D::EmUso:
         app_.dialogs().warning(r.mensagem, tituloContasapg());
+        return false;
+    case D::AlteradaPorOutra:
+        app_.dialogs().warning(r.mensagem, tituloContasapg());
+        LISTAR();
         return false;
     }
     return false;

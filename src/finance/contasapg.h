@@ -1,10 +1,13 @@
 #pragma once
 
+#include "finance/despesas.h"
 #include "platform/grid.h"
 
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <optional>
+#include <vector>
 
 class QPushButton;
 
@@ -12,7 +15,6 @@ namespace kv {
 
 class App;
 class ProcessRunner;
-struct ResultadoDespesa;
 
 // The expense accounts the payables are booked to: lists them, adds and changes one through the
 // entry grid, deletes the ticked one and prints the list. "&Sair" closes it back to the stock
@@ -58,6 +60,10 @@ private:
 
     App& app_;
     ProcessRunner& processos_;
+    // The accounts as listed, and the one "&Alterar" brought to the entry row as it was read:
+    // its save is refused when another machine changed it since.
+    std::vector<Despesa> lista_;
+    std::optional<Despesa> lida_;
     QString destino_;
 };
 

@@ -1,5 +1,6 @@
 #include "finance/despesas.h"
 
+#include "common/conflito.h"
 #include "platform/db.h"
 #include "product/ficha_produto.h"
 #include "startup/app.h"
@@ -66,7 +67,7 @@ bool codigoDespesaEmUso(Database& db, const QString& codigo) {
     return false;
 }
 
-ResultadoDespesa gravarDespesa(App& app, const Despesa& d) {
+ResultadoDespesa gravarDespesa(App& app, const Despesa& d, const std::optional<Despesa>& lida) {
     if (!podeGravarFicha(app.state))
         return {DesfechoDespesa::SemPermissao,
                 QStringLiteral("Operador sem permissão para alterar as despesas."), d.id};
@@ -78,12 +79,27 @@ ResultadoDespesa gravarDespesa(App& app, const Despesa& d) {
                                    d.valor.toDb()};
         ResultadoDespesa r{DesfechoDespesa::Alterada, {}, d.id};
         if (d.id > 0) {
-            if (db.execCount(QStringLiteral("UPDATE DESPESAS SET CODIGO = ?, DESCRICAO = ?, "
-                                            "VARIAVEL_OU_FIXA = ?, DIA_MES_VENCIMENTO = ?, "
-                                            "VALOR = ? WHERE ID = ?"),
-                             valores + QVariantList{d.id}) == 0)
+            QString sql = QStringLiteral("UPDATE DESPESAS SET CODIGO = ?, DESCRICAO = ?, "
+                                         "VARIAVEL_OU_FIXA = ?, DIA_MES_VENCIMENTO = ?, VALOR = ? "
+                                         "WHERE ID = ?");
+            QVariantList p = valores + QVariantList{d.id};
+            // The columns compared as despesas() reads them: a NULL was read as empty or 0.
+            if (lida) {
+                sql += QStringLiteral(" AND COALESCE(CODIGO, '') = ? AND COALESCE(DESCRICAO, '') "
+                                      "= ? AND COALESCE(VARIAVEL_OU_FIXA, '') = ? AND "
+                                      "COALESCE(DIA_MES_VENCIMENTO, '') = ? AND "
+                                      "COALESCE(VALOR, 0) = ?");
+                p << digitado(lida->codigo) << digitado(lida->descricao)
+                  << digitado(lida->variavel_ou_fixa) << digitado(lida->dia_mes_vencimento)
+                  << lida->valor.toDb();
+            }
+            if (db.execCount(sql, p) == 0) {
+                if (db.scalar(QStringLiteral("SELECT 1 FROM DESPESAS WHERE ID = ?"), {d.id})
+                        .isValid())
+                    return {DesfechoDespesa::AlteradaPorOutra, mensagemOutraMaquina(), d.id};
                 return {DesfechoDespesa::NaoExiste, QStringLiteral("Esta despesa não existe mais."),
                         d.id};
+            }
         } else {
             QSqlQuery q = db.query(QStringLiteral("INSERT INTO DESPESAS (CODIGO, DESCRICAO, "
                                                   "VARIAVEL_OU_FIXA, DIA_MES_VENCIMENTO, VALOR) "
@@ -126,7 +142,9 @@ ResultadoDespesa excluirDespesa(App& app, qint64 id) {
         if (!outra && codigoDespesaEmUso(db, codigo))
             return {DesfechoDespesa::EmUso,
                     QStringLiteral("Esta despesa tem lançamentos e não pode ser excluída."), id};
-        db.exec(QStringLiteral("DELETE FROM DESPESAS WHERE ID = ?"), {id});
+        if (db.execCount(QStringLiteral("DELETE FROM DESPESAS WHERE ID = ?"), {id}) == 0)
+            return {DesfechoDespesa::NaoExiste, QStringLiteral("Esta despesa não existe mais."),
+                    id};
         if (!gravar_auditoria(
                 app, textoAuditoria("Exclusão da despesa ", codigo, linha.at(1).toString())))
             return {DesfechoDespesa::Falhou, QStringLiteral("a auditoria não pôde ser gravada."),

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 namespace kv {
@@ -39,7 +40,16 @@ bool codigoDespesaEmUso(Database& db, const QString& codigo);
 
 // How a save or a deletion of an expense account ended, with the text to show when it did not.
 struct ResultadoDespesa {
-    enum class Desfecho { Incluida, Alterada, Excluida, SemPermissao, NaoExiste, EmUso, Falhou };
+    enum class Desfecho {
+        Incluida,
+        Alterada,
+        Excluida,
+        SemPermissao,
+        NaoExiste,
+        EmUso,
+        Falhou,
+        AlteradaPorOutra // another machine changed the row after it was read: nothing written
+    };
     Desfecho desfecho = Desfecho::Falhou;
     QString mensagem; // the refusal; for Falhou the database's reason
     qint64 id = 0;
@@ -47,8 +57,10 @@ struct ResultadoDespesa {
 
 // Stores the account as typed (nothing is checked: an empty code and name make an account):
 // the row of its ID when above 0, else a new row. Audited, in one transaction; a read-only
-// operator writes nothing.
-ResultadoDespesa gravarDespesa(App& app, const Despesa& despesa);
+// operator writes nothing. A change with the row as the window read it (`lida`) is refused
+// (AlteradaPorOutra) when the row no longer holds what was read.
+ResultadoDespesa gravarDespesa(App& app, const Despesa& despesa,
+                               const std::optional<Despesa>& lida = std::nullopt);
 // Deletes the account of the ID, audited, in one transaction. An account that is in use is kept,
 // unless another account holds the same code.
 ResultadoDespesa excluirDespesa(App& app, qint64 id);

@@ -1,5 +1,6 @@
 #include "finance/emvales.h"
 
+#include "common/conflito.h"
 #include "finance/entrada_funcionario.h"
 #include "finance/vale.h"
 #include "platform/ampulheta.h"
@@ -225,6 +226,7 @@ void emvales::sairReferencia() {
 }
 
 void emvales::limparVista() {
+    lidas_.clear();
     grid1->clear();
     grid1->setMaxRows(kLinhas);
     grid2->setRowTexts(1, {QStringLiteral("0.00"), QStringLiteral("0.00"), QStringLiteral("0.00")});
@@ -260,6 +262,7 @@ void emvales::Listar() {
     try {
         std::vector<LancamentoMes> linhas =
             lerMes(app_.mercado(), numero_funcionario.toLongLong(), *mes, podeGravar());
+        lidas_ = linhas;
         if (linhas.empty())
             linhas.push_back({descricaoSalario(app_.state, *mes), {}, salario, {}, {}, {}});
         // A month longer than the view grows it: a row left out would be lost by the next save.
@@ -372,9 +375,18 @@ bool emvales::regravar(std::vector<LancamentoMes>& linhas, const QDate& mes,
                        const QString& pagamento, const std::function<void()>& antesDeConfirmar) {
     Ampulheta ampulheta;
     try {
-        if (!regravarMes(app_, numero_funcionario.toLongLong(), mes, pagamento, linhas,
-                         antesDeConfirmar))
+        switch (regravarMes(app_, numero_funcionario.toLongLong(), mes, pagamento, lidas_, linhas,
+                            antesDeConfirmar)) {
+        case GravacaoMes::Gravado:
+            break;
+        case GravacaoMes::SemDireito:
             return false;
+        case GravacaoMes::Alterado:
+            ampulheta.desligar();
+            aviso(mensagemOutraMaquina());
+            Listar();
+            return false;
+        }
     } catch (const std::exception& e) {
         ampulheta.desligar();
         falha(QString::fromStdString(e.what()));

@@ -74,6 +74,8 @@ private:
     bool podeGravar() const;
 
     App& app_;
+    // The month's rows as the listing read them, which a save finds unchanged.
+    std::vector<LancamentoMes> lidas_;
 };
 
 } // namespace kv

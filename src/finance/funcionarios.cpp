@@ -1,5 +1,6 @@
 #include "finance/funcionarios.h"
 
+#include "common/conflito.h"
 #include "common/periodo.h"
 #include "platform/db.h"
 #include "product/ficha_produto.h"
@@ -120,6 +121,8 @@ MensagemFuncionario mensagemFuncionario(const ResultadoFuncionario& r) {
         return {QStringLiteral("A senha JÁ EXISTE, crie outra."), {}};
     case Codigo::NaoEncontrado:
         return {QStringLiteral("Este funcionário não está mais cadastrado."), pellaro};
+    case Codigo::Alterado:
+        return {mensagemOutraMaquina(), pellaro};
     }
     return {};
 }
@@ -189,11 +192,14 @@ ResultadoFuncionario gravarNovoFuncionario(Database& db, const RunState& s,
     bool ok = false;
     const qint64 numero = ficha.numero.trimmed().toLongLong(&ok);
     if (!ok) return falha(Codigo::SemNumero, 4);
-    if (numeroExiste(db, numero)) return falha(Codigo::NumeroExiste, 4);
-    Valores v;
-    if (const ResultadoFuncionario r = conferirCampos(db, ficha, std::nullopt, v); !r.ok())
-        return r;
     try {
+        // The number and the password are checked where they are stored: no other machine
+        // takes them in between.
+        Transaction t(db);
+        if (numeroExiste(db, numero)) return falha(Codigo::NumeroExiste, 4);
+        Valores v;
+        if (const ResultadoFuncionario r = conferirCampos(db, ficha, std::nullopt, v); !r.ok())
+            return r;
         db.exec(
             QStringLiteral("INSERT INTO FUNCIONARIOS (NOMEDOFUNCIONARIO, CTPS, SALARIO_NOMINAL, "
                            "CARGO, NUMEROINTERNO, DATA_ADMISSAO, DATA_DEMISSAO, SENHA, LIMITE, "
@@ -201,20 +207,39 @@ ResultadoFuncionario gravarNovoFuncionario(Database& db, const RunState& s,
             {ficha.nome, ficha.ctps, v.salario.toDb(), ficha.cargo, numero,
              dataParaGravar(v.admissao), dataParaGravar(v.demissao), v.senha, v.limite.toDb(),
              ficha.ativo ? 1 : 0});
+        t.commit();
     } catch (const DbError&) {
-        // Another machine took the number between the check and the write.
+        // The number refused by the table's unique index.
         if (numeroExiste(db, numero)) return falha(Codigo::NumeroExiste, 4);
         throw;
     }
     return {};
 }
 
-ResultadoFuncionario alterarFuncionario(Database& db, const RunState& s, qint64 numero,
+namespace {
+
+// Whether the row holds what the window read in the columns a change writes (the password only
+// when a new one is written).
+bool funcionarioComoLido(const Funcionario& atual, const Funcionario& lido, bool senha) {
+    return atual.nome == lido.nome && atual.ctps == lido.ctps && atual.salario == lido.salario &&
+           atual.cargo == lido.cargo && atual.admissao == lido.admissao &&
+           atual.demissao == lido.demissao && atual.ativo == lido.ativo &&
+           atual.limite == lido.limite && (!senha || atual.senha == lido.senha);
+}
+
+} // namespace
+
+ResultadoFuncionario alterarFuncionario(Database& db, const RunState& s, const Funcionario& lido,
                                         const FichaFuncionario& ficha) {
     if (!podeGravarFicha(s)) return falha(Codigo::SemPermissao);
     if (ficha.nome.trimmed().isEmpty()) return falha(Codigo::SemNome, 0);
+    Transaction t(db);
     Valores v;
-    if (const ResultadoFuncionario r = conferirCampos(db, ficha, numero, v); !r.ok()) return r;
+    if (const ResultadoFuncionario r = conferirCampos(db, ficha, lido.numero, v); !r.ok()) return r;
+    // Read inside the transaction, which holds the other writers off until it ends.
+    const std::optional<Funcionario> atual = lerFuncionario(db, lido.numero);
+    if (!atual) return falha(Codigo::NaoEncontrado);
+    if (!funcionarioComoLido(*atual, lido, !ficha.senha.isEmpty())) return falha(Codigo::Alterado);
     QString sql = QStringLiteral("UPDATE FUNCIONARIOS SET NOMEDOFUNCIONARIO = ?, CTPS = ?, "
                                  "SALARIO_NOMINAL = ?, CARGO = ?, DATA_ADMISSAO = ?, "
                                  "DATA_DEMISSAO = ?, LIMITE = ?, EM_ATIVIDADE = ?");
@@ -231,9 +256,10 @@ ResultadoFuncionario alterarFuncionario(Database& db, const RunState& s, qint64 
         sql += QStringLiteral(", SENHA = ?");
         p << v.senha;
     }
-    p << numero;
+    p << lido.numero;
     if (db.execCount(sql + QStringLiteral(" WHERE NUMEROINTERNO = ?"), p) == 0)
         return falha(Codigo::NaoEncontrado);
+    t.commit();
     return {};
 }
 

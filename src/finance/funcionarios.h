@@ -72,7 +72,8 @@ struct ResultadoFuncionario {
         SenhaIncorreta,
         SenhaInvalida,
         SenhaExiste,
-        NaoEncontrado
+        NaoEncontrado,
+        Alterado // another machine changed the row after the window read it
     };
     Codigo codigo = Codigo::Gravado;
     int campo = -1;
@@ -102,13 +103,14 @@ QString dataMostrada(const QDate& data);
 ResultadoFuncionario conferirSenha(Database& db, const QString& senha, const QString& redigitada,
                                    std::optional<qint64> excluido = std::nullopt);
 
-// CFUNC's "&Gravar": the checks in the order the window reports them, then the new row. An
-// empty password stores an empty SENHA.
+// CFUNC's "&Gravar": the checks in the order the window reports them, then the new row, in one
+// transaction. An empty password stores an empty SENHA.
 ResultadoFuncionario gravarNovoFuncionario(Database& db, const RunState& s,
                                            const FichaFuncionario& ficha);
-// PFUNC's "&Gravar" on the employee `numero`: the same checks, then the row rewritten; an empty
-// password keeps the stored one.
-ResultadoFuncionario alterarFuncionario(Database& db, const RunState& s, qint64 numero,
+// PFUNC's "&Gravar" on the employee `lido` (the row as the window read it): the same checks, then
+// the row rewritten; an empty password keeps the stored one. All in one transaction, refused
+// (Alterado) when the row no longer holds what was read in the columns it writes.
+ResultadoFuncionario alterarFuncionario(Database& db, const RunState& s, const Funcionario& lido,
                                         const FichaFuncionario& ficha);
 // PFUNC's "&Excluir": the row deleted and "Excluiu funcionário: " + `nome` audited with it.
 // The salary entries stay.

@@ -1,5 +1,6 @@
 #include "finance/lancasal.h"
 
+#include "common/conflito.h"
 #include "finance/entrada_funcionario.h"
 #include "platform/ampulheta.h"
 #include "platform/db.h"
@@ -279,6 +280,8 @@ void lancasal::listar() {
                 grid1->setCellLocked(r, c, l.registrado);
         }
         linhaAjuste_ = lista.linhaAjuste + 1;
+        guardadas_ = lista.guardadas;
+        ajusteLido_ = lista.ajusteLido;
         if (lista.impressa) {
             limparTotais(kCianoClaro);
             tag_ = QStringLiteral("1");
@@ -374,6 +377,8 @@ std::optional<GravacaoQuinzena> lancasal::gravacao(bool comRecibo) {
     g.quinzena = quinzenaListada_;
     g.comRecibo = comRecibo;
     g.ajusteNovo = totais_.ajuste;
+    g.guardadas = guardadas_;
+    g.ajusteLido = ajusteLido_;
     for (int r = 1; r <= grid1->maxRows(); ++r) {
         const QString descricao = grid1->text(r, SalarioDescricao);
         if (descricao.trimmed().isEmpty()) continue;
@@ -428,13 +433,16 @@ bool lancasal::reciboDoEscolhido(bool auditarSegundaVia) {
     if (!g) return false;
     const QString liquido = grid2->text(3, 3);
     try {
-        gravarQuinzena(app_.mercado(), *g, [&] {
-            imprimir(recibo(false));
-            if (!gravar_auditoria(app_, QStringLiteral("Recibo salário p/nº") +
-                                            numero_funcionario_ + QStringLiteral(" valor: ") +
-                                            liquido))
-                throw FalhaRecibo(QStringLiteral("auditoria não gravada"));
-        });
+        if (!gravarQuinzena(app_.mercado(), *g, [&] {
+                imprimir(recibo(false));
+                if (!gravar_auditoria(app_, QStringLiteral("Recibo salário p/nº") +
+                                                numero_funcionario_ + QStringLiteral(" valor: ") +
+                                                liquido))
+                    throw FalhaRecibo(QStringLiteral("auditoria não gravada"));
+            })) {
+            alteradaPorOutra();
+            return false;
+        }
     } catch (const std::exception& e) {
         falha(QString::fromStdString(e.what()));
         return false;
@@ -456,16 +464,28 @@ void lancasal::gravarSemRecibo() {
     if (!g) return;
     const QString liquido = grid2->text(3, 3);
     try {
-        gravarQuinzena(app_.mercado(), *g, [&] {
-            if (!gravar_auditoria(app_, QStringLiteral("Somente gravação salário p/nº") +
-                                            numero_funcionario_ + QStringLiteral(" valor: ") +
-                                            liquido))
-                throw FalhaRecibo(QStringLiteral("auditoria não gravada"));
-        });
+        if (!gravarQuinzena(app_.mercado(), *g, [&] {
+                if (!gravar_auditoria(app_, QStringLiteral("Somente gravação salário p/nº") +
+                                                numero_funcionario_ + QStringLiteral(" valor: ") +
+                                                liquido))
+                    throw FalhaRecibo(QStringLiteral("auditoria não gravada"));
+            })) {
+            alteradaPorOutra();
+            return;
+        }
     } catch (const std::exception& e) {
         falha(QString::fromStdString(e.what()));
         return;
     }
+    listar();
+}
+
+void lancasal::alteradaPorOutra() {
+    app_.dialogs().message({mensagemOutraMaquina(),
+                            QString::fromLatin1(kTituloPellaro),
+                            Dialogs::Icon::Warning,
+                            Dialogs::Buttons::Ok,
+                            {}});
     listar();
 }
 

@@ -92,6 +92,8 @@ private:
     void imprimir(const ReciboSalario& r);
     void encerrarImpressao();
     void falha(const QString& erro);
+    // A save that found the fortnight changed by another machine: told, and listed again.
+    void alteradaPorOutra();
     void habilitar(QPushButton* botao, bool sim);
 
     App& app_;
@@ -104,6 +106,9 @@ private:
     QDate dataListagem_;
     bool listada_ = false; // an employee's fortnight was read and is on the grid
     int linhaAjuste_ = 0;  // grid line of the carried adjustment, 0 for none
+    // The stored rows and the carry the listing read, which a save finds unchanged.
+    QStringList guardadas_;
+    Money ajusteLido_;
     QString tag_;
     TotaisQuinzena totais_;
     ContadorRecibos contador_;

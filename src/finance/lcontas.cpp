@@ -1,5 +1,6 @@
 #include "finance/lcontas.h"
 
+#include "common/conflito.h"
 #include "common/imprimirgrid.h"
 #include "finance/contas.h"
 #include "finance/despesas.h"
@@ -119,10 +120,13 @@ void lcontas::ler() {
         try {
             const std::vector<Conta> contas = todasAsContas(app_.mercado());
             grid1->setMaxRows(int(contas.size()));
+            lidas_.clear();
             int r = 0;
-            for (const Conta& c : contas)
+            for (const Conta& c : contas) {
                 grid1->setRowTexts(++r, {numeroFormatado(c.codigo, 2), c.descricao, c.contabilidade,
                                          QString::number(c.id)});
+                lidas_.insert(c.id, c.contabilidade);
+            }
             const std::vector<Despesa> lista = despesas(app_.mercado());
             grid_contabil->setMaxRows(int(lista.size()));
             r = 0;
@@ -176,11 +180,24 @@ void lcontas::sair() {
         for (int r = 1; r <= grid1->maxRows(); ++r) {
             const qint64 id = grid1->text(r, kChave).toLongLong();
             if (id > 0 && !grid1->text(r, kNome).trimmed().isEmpty())
-                ligacoes.push_back({id, grid1->text(r, kContabil)});
+                ligacoes.push_back({id, grid1->text(r, kContabil), lidas_.value(id)});
         }
         try {
-            // The audit's own message tells why, when it fails; the links stay on screen.
-            if (!gravarLigacoesContas(app_, ligacoes)) return;
+            switch (gravarLigacoesContas(app_, ligacoes)) {
+            case GravacaoLigacoes::Gravadas:
+                break;
+            case GravacaoLigacoes::NaoGravadas:
+                // The audit's own message tells why, when it fails; the links stay on screen.
+                return;
+            case GravacaoLigacoes::Alteradas:
+                app_.dialogs().message({mensagemOutraMaquina(),
+                                        QString::fromLatin1(kTituloPellaro),
+                                        Dialogs::Icon::Warning,
+                                        Dialogs::Buttons::Ok,
+                                        {}});
+                ler();
+                return;
+            }
         } catch (const std::exception& e) {
             erro(QString::fromStdString(e.what()));
             return;

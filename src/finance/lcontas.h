@@ -2,6 +2,7 @@
 
 #include "platform/grid.h"
 
+#include <QHash>
 #include <QWidget>
 #include <array>
 
@@ -55,6 +56,7 @@ private:
     ProcessRunner& processos_;
     QString destino_;
     bool escolha_ = false;
+    QHash<qint64, QString> lidas_; // each listed account's link as it was read, by key
 };
 
 } // namespace kv

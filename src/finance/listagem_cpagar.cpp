@@ -1,5 +1,6 @@
 #include "finance/listagem_cpagar.h"
 
+#include "finance/conflito_financeiro.h"
 #include "finance/pagina_texto.h"
 #include "platform/db.h"
 #include "product/ficha_produto.h"
@@ -104,16 +105,31 @@ std::optional<QDate> ultimoVencimento(Database& db) {
 
 namespace {
 
-QStringList celulas(const QSqlQuery& q) {
-    const QString chave = q.value(7).toString();
-    const QVariant pagamento = q.value(4);
-    return {naTela(q.value(0).toString()),
-            q.value(1).toString(),
-            q.value(2).toString(),
-            Money::fromDb(q.value(3)).toStringOrBlank(),
-            pagamento.isNull() ? QString() : naTela(pagamento.toString()),
-            Money::fromDb(q.value(5)).toStringOrBlank(),
-            q.value(6).toLongLong() != 0 ? QStringLiteral("X") : QString(),
+// A row of kSelectCpagar.
+CpagarLido lidoCpagar(const QSqlQuery& q) {
+    CpagarLido l;
+    l.vencimento = q.value(0).toString();
+    l.descricao = q.value(1).toString();
+    l.documento = q.value(2).toString();
+    l.valor = Money::fromDb(q.value(3));
+    l.pagamento = q.value(4).toString();
+    l.valor_pago = Money::fromDb(q.value(5));
+    l.baixa = q.value(6).toLongLong();
+    l.chave = q.value(7).toLongLong();
+    return l;
+}
+
+} // namespace
+
+QStringList celulasCpagar(const CpagarLido& l) {
+    const QString chave = QString::number(l.chave);
+    return {naTela(l.vencimento),
+            l.descricao,
+            l.documento,
+            l.valor.toStringOrBlank(),
+            l.pagamento.isEmpty() ? QString() : naTela(l.pagamento),
+            l.valor_pago.toStringOrBlank(),
+            l.baixa != 0 ? QStringLiteral("X") : QString(),
             chave,
             QString(),
             QString(),
@@ -121,12 +137,16 @@ QStringList celulas(const QSqlQuery& q) {
             chave};
 }
 
-} // namespace
-
-std::optional<QStringList> linhaContaPagar(Database& db, qint64 chave) {
+std::optional<CpagarLido> lerContaPagar(Database& db, qint64 chave) {
     QSqlQuery q = db.query(kSelectCpagar + QStringLiteral("WHERE CHAVEPRIMARIA = ?"), {chave});
     if (!q.next()) return std::nullopt;
-    return celulas(q);
+    return lidoCpagar(q);
+}
+
+std::optional<QStringList> linhaContaPagar(Database& db, qint64 chave) {
+    const std::optional<CpagarLido> l = lerContaPagar(db, chave);
+    if (!l) return std::nullopt;
+    return celulasCpagar(*l);
 }
 
 PesquisaCpagar novapesquisa(Database& db, const FiltroCpagar& filtro) {
@@ -142,7 +162,8 @@ PesquisaCpagar novapesquisa(Database& db, const FiltroCpagar& filtro) {
         QSqlQuery q = db.stream(sql, params);
         while (q.next()) {
             if (q.value(2).toString().contains(kCozinha)) continue;
-            r.linhas.push_back(celulas(q));
+            r.lidas.push_back(lidoCpagar(q));
+            r.linhas.push_back(celulasCpagar(r.lidas.back()));
         }
     }
 
@@ -204,7 +225,10 @@ ResultadoExclusao excluirContaPagar(App& app, qint64 chave, const QString& descr
     try {
         Database& db = app.mercado();
         Transaction t(db);
-        db.exec(QStringLiteral("DELETE FROM CPAGAR WHERE CHAVEPRIMARIA = ?"), {chave});
+        // Deleted meanwhile on another machine (or paid in full there): nothing to record.
+        if (db.execCount(QStringLiteral("DELETE FROM CPAGAR WHERE CHAVEPRIMARIA = ?"), {chave}) ==
+            0)
+            return {false, financeiro::mensagemContaPagarExcluida(), true};
         if (!gravar_auditoria(app, QStringLiteral("Exclusão da Conta a Pagar ") + descricao))
             return {false, QStringLiteral("o registro de auditoria não foi gravado")};
         t.commit();

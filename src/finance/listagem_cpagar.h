@@ -2,6 +2,7 @@
 
 #include "analysis/impressos_logs.h"
 #include "common/ver_nota.h"
+#include "finance/pagamento_cpagar.h"
 #include "platform/money.h"
 
 #include <QDate>
@@ -56,6 +57,7 @@ struct PesquisaCpagar {
     // The listed rows as the grid shows them, kColunasCpagar cells each; kitchen-use rows left
     // out.
     std::vector<QStringList> linhas;
+    std::vector<CpagarLido> lidas; // the same rows as they were read
     std::array<PrevisaoDia, 7> dias{};
     // After the period: from the day after it to the latest due date, and what falls due then.
     QDate inicioFuturo, fimFuturo; // fimFuturo invalid when there is no payable at all
@@ -72,7 +74,10 @@ std::optional<QDate> ultimoVencimento(Database& db);
 // only. An invalid period lists nothing.
 PesquisaCpagar novapesquisa(Database& db, const FiltroCpagar& filtro);
 
-// The grid row of the payable of key `chave` as it stands now; nothing when it is gone.
+// The payable of key `chave` as it stands now; nothing when it is gone.
+std::optional<CpagarLido> lerContaPagar(Database& db, qint64 chave);
+// Its grid row.
+QStringList celulasCpagar(const CpagarLido& l);
 std::optional<QStringList> linhaContaPagar(Database& db, qint64 chave);
 
 // The cells CALCULAR reads from a grid row.
@@ -96,10 +101,12 @@ QString totalNoPainel(Money valor);
 struct ResultadoExclusao {
     bool ok = false;
     QString erro;
+    bool inexistente = false; // the payable was gone: `erro` says so as it is
 };
 
 // Deletes the payable of key `chave` with its audit record "Exclusão da Conta a Pagar " +
-// `descricao`, in one transaction. Refused for a read-only operator.
+// `descricao`, in one transaction. Refused for a read-only operator, and for a payable no
+// longer there (no audit record).
 ResultadoExclusao excluirContaPagar(App& app, qint64 chave, const QString& descricao);
 
 // The supplier and invoice number a payable made from an invoice names in its description

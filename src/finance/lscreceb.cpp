@@ -291,6 +291,8 @@ bool lscreceb::receber(int linha) {
             app_.dialogs().critical(texto, tituloLscreceb());
         else if (!texto.isEmpty())
             app_.dialogs().warning(texto, tituloLscreceb());
+        // Received or gone on another machine: the list shows what is open now.
+        if (r.codigo == ResultadoRecebimento::Codigo::NaoEncontrada) ler();
         return true;
     }
     // The received row leaves the list; the rest of a partial receipt comes into it.

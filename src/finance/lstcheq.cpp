@@ -136,8 +136,10 @@ void lstcheq::ler() {
         Ampulheta ampulheta;
         grid1->clear();
         grid1->setMaxRows(0);
+        lidos_.clear();
         l = cheques::lerCheques(app_.mercado(), de, ate);
     }
+    lidos_ = l.lidos;
     if (l.linhas.empty()) {
         app_.dialogs().warning(QStringLiteral("Listagem encerrada."),
                                QString::fromLatin1(kTituloPellaro));
@@ -160,8 +162,7 @@ void lstcheq::ler() {
 
 void lstcheq::alterarCelula(int linha, int coluna) {
     if (linha < 1 || linha > grid1->maxRows() || coluna < 1) return;
-    const QString id = grid1->text(linha, kId);
-    if (id.isEmpty() || !podeGravarFicha(app_.state)) return;
+    if (linha > int(lidos_.size()) || !podeGravarFicha(app_.state)) return;
     const QString vencimento = converter_data(grid1->text(linha, kVencimento).trimmed());
     grid1->setText(linha, kVencimento, vencimento);
     const NumeroDigitado valor = cheques::lerValorCheque(grid1->text(linha, kValor));
@@ -177,11 +178,14 @@ void lstcheq::alterarCelula(int linha, int coluna) {
         return;
     }
     const cheques::ResultadoAlteracao r =
-        cheques::alterarCheque(app_, {id.toLongLong(), grid1->text(linha, kValor), vencimento,
-                                      grid1->comboIndex(linha, kSituacao)});
+        cheques::alterarCheque(app_, {lidos_[size_t(linha) - 1], grid1->text(linha, kValor),
+                                      vencimento, grid1->comboIndex(linha, kSituacao)});
     if (r.desfecho == cheques::Desfecho::Falhou)
         app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + r.erro,
                                 QString::fromLatin1(kTituloPellaro));
+    // The listing read again shows what the other machine wrote.
+    if (r.desfecho == cheques::Desfecho::Alterado)
+        app_.dialogs().warning(r.erro, QString::fromLatin1(kTituloPellaro));
     ler();
 }
 

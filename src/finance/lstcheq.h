@@ -1,5 +1,6 @@
 #pragma once
 
+#include "finance/cheques_recebidos.h"
 #include "platform/grid.h"
 
 #include <QWidget>
@@ -51,6 +52,7 @@ private:
     App& app_;
     ProcessRunner& processos_;
     QString destino_;
+    std::vector<cheques::ChequeLido> lidos_; // the listed cheques as read, one per grid row
 };
 
 } // namespace kv

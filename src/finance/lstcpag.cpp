@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QShowEvent>
 #include <QVBoxLayout>
 #include <exception>
@@ -49,7 +50,7 @@ bool preenchida(const Grid& g, int linha, int coluna) {
     return !g.text(linha, coluna).trimmed().isEmpty();
 }
 
-LinhaCpagar linhaDaGrade(const Grid& g, int r) {
+LinhaCpagar linhaDaGrade(const Grid& g, int r, const QHash<qint64, CpagarLido>& lidas) {
     LinhaCpagar l;
     l.chave = g.text(r, kColChave).trimmed().toLongLong();
     l.vencimento = g.text(r, kColVencimento);
@@ -60,6 +61,7 @@ LinhaCpagar linhaDaGrade(const Grid& g, int r) {
     l.valor_pago = g.text(r, kColValorPago);
     l.ok = g.text(r, kColOk);
     l.linha = r;
+    l.lido = lidas.value(l.chave);
     return l;
 }
 
@@ -291,6 +293,7 @@ void lstcpag::LIMPAR() {
     emRegra_ = true;
     grid1->clear();
     grid1->setMaxRows(0);
+    lidas_.clear();
     emRegra_ = false;
     for (int r = 1; r <= grid2->maxRows(); ++r)
         grid2->setText(r, 2, QString());
@@ -313,6 +316,9 @@ void lstcpag::novapesquisa() {
     filtro.conta = Text1[2]->text();
     filtro.descricao = Text1[3]->text();
     const PesquisaCpagar p = kv::novapesquisa(app_.mercado(), filtro);
+    lidas_.clear();
+    for (const CpagarLido& l : p.lidas)
+        lidas_.insert(l.chave, l);
     if (p.linhas.empty()) {
         grid1->clear();
         grid1->setMaxRows(0);
@@ -369,13 +375,41 @@ void lstcpag::gravaralteracoes() {
     for (int r = 1; r <= grid1->maxRows(); ++r) {
         const QString chave = grid1->text(r, kColChave).trimmed();
         if (chave.isEmpty()) continue;
-        linhas << linhaDaGrade(*grid1, r);
+        linhas << linhaDaGrade(*grid1, r, lidas_);
     }
     if (linhas.isEmpty()) return;
     Ampulheta ampulheta;
     const ResultadoCpagar r = alterarContasPagar(app_, linhas);
     ampulheta.desligar();
-    if (!r.ok) mostrarErro({}, r.erro);
+    if (!r.ok && r.reler == 0) mostrarErro({}, r.erro);
+    depoisDeGravar(r);
+}
+
+void lstcpag::depoisDeGravar(const ResultadoCpagar& r) {
+    for (const CpagarLido& l : r.gravadas)
+        lidas_.insert(l.chave, l);
+    if (r.reler == 0) return;
+    app_.dialogs().warning(r.erro, tituloLstcpag());
+    if (const int linha = linhaDaChave(r.reler); linha > 0) relerLinha(linha, r.reler);
+}
+
+void lstcpag::relerLinha(int linha, qint64 chave) {
+    const QScopedValueRollback regra(emRegra_, true);
+    if (const std::optional<CpagarLido> l = lerContaPagar(app_.mercado(), chave)) {
+        lidas_.insert(chave, *l);
+        grid1->setRowTexts(linha, celulasCpagar(*l));
+        grid1->setRowBackColor(linha, QColor());
+        return;
+    }
+    lidas_.remove(chave);
+    grid1->deleteRows(linha);
+    grid1->setMaxRows(grid1->maxRows() - 1);
+}
+
+int lstcpag::linhaDaChave(qint64 chave) const {
+    for (int r = 1; r <= grid1->maxRows(); ++r)
+        if (grid1->text(r, kColChave).trimmed().toLongLong() == chave) return r;
+    return 0;
 }
 
 void lstcpag::excluir() {
@@ -397,10 +431,13 @@ void lstcpag::excluir() {
         r = excluirContaPagar(app_, grid1->text(linha, kColChave).toLongLong(),
                               grid1->text(linha, kColDescricao));
     }
-    if (!r.ok) {
+    if (!r.ok && !r.inexistente) {
         mostrarErro({}, r.erro);
         return;
     }
+    // Gone already (another machine deleted or paid it): said so, and it leaves the grid too.
+    if (r.inexistente) app_.dialogs().warning(r.erro, tituloLstcpag());
+    lidas_.remove(grid1->text(linha, kColChave).toLongLong());
     emRegra_ = true;
     grid1->deleteRows(linha);
     grid1->setMaxRows(grid1->maxRows() - 1);
@@ -549,28 +586,19 @@ void lstcpag::gravar(int linha) {
     if (!preenchida(g, linha, kColPagamento))
         g.setText(linha, kColPagamento, g.text(linha, kColVencimento));
     const qint64 chave = g.text(linha, kColChave).toLongLong();
-    const LinhaCpagar l = linhaDaGrade(g, linha);
+    const LinhaCpagar l = linhaDaGrade(g, linha, lidas_);
     Ampulheta ampulheta;
-    if (l.ok.trimmed().isEmpty()) {
-        const ResultadoCpagar r = alterarContasPagar(app_, {l});
-        ampulheta.desligar();
-        if (!r.ok) mostrarErro(kAtencao, r.erro);
-        return;
-    }
-    const ResultadoCpagar r = pagarContaPagar(app_, l, g.text(linha, kColContaSaida));
+    const ResultadoCpagar r = l.ok.trimmed().isEmpty()
+                                  ? alterarContasPagar(app_, {l})
+                                  : pagarContaPagar(app_, l, g.text(linha, kColContaSaida));
     ampulheta.desligar();
-    if (!r.ok) {
-        mostrarErro(kAtencao, r.erro);
+    if (!r.ok && r.reler == 0) mostrarErro(kAtencao, r.erro);
+    if (!r.ok || l.ok.trimmed().isEmpty()) {
+        depoisDeGravar(r);
         return;
     }
-    if (const std::optional<QStringList> resto = linhaContaPagar(app_.mercado(), chave)) {
-        // Not paid in full: the row stays with what is still open.
-        g.setRowTexts(linha, *resto);
-        g.setRowBackColor(linha, QColor());
-        return;
-    }
-    g.deleteRows(linha);
-    g.setMaxRows(g.maxRows() - 1);
+    // Paid: the row stays with what is still open, or leaves when nothing is.
+    relerLinha(linha, chave);
 }
 
 void lstcpag::imprimir() {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "finance/pagamento_cpagar.h"
 #include "platform/grid.h"
 
+#include <QHash>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -76,12 +78,20 @@ private:
     // Stores the row: its payment when marked, else its edits.
     void gravar(int linha);
     void mostrarErro(const QString& prefixo, const QString& erro);
+    // After a save: the rows it stored are what is read now; a row another machine changed or
+    // deleted is read again (or leaves the grid), with the message.
+    void depoisDeGravar(const ResultadoCpagar& r);
+    // Grid row `linha` with the payable as it is stored now; gone, the row leaves the grid.
+    void relerLinha(int linha, qint64 chave);
+    int linhaDaChave(qint64 chave) const;
     void formatarValor(int linha, int coluna, const QString& campo);
 
     App& app_;
     ProcessRunner& processos_;
     bool semContas_ = false;
     bool emRegra_ = false;
+    // The listed payables as they were read, by key: a save writes only over these.
+    QHash<qint64, CpagarLido> lidas_;
     // The first key typed into Text1(0), (1), (2) after LIMPAR replaces the text.
     std::array<bool, 3> preenchida_{};
 };

@@ -1,6 +1,7 @@
 #include "finance/pagamento_cpagar.h"
 
 #include "common/periodo.h"
+#include "finance/conflito_financeiro.h"
 #include "finance/contas.h"
 #include "finance/despesas.h"
 #include "finance/lancamento.h"
@@ -31,6 +32,34 @@ std::optional<QDate> lerData(const QString& texto) {
 QVariant textoOuNulo(const std::optional<QDate>& data) {
     return data ? QVariant(data->toString(kIsoPagamentoCpagar))
                 : QVariant(QMetaType(QMetaType::QString));
+}
+
+// The condition, after the key's, that the row still holds what was read: NULLs compared as
+// they were read.
+const QString kComoLidoCpagar = QStringLiteral(
+    " AND COALESCE(DATAVENCIMENTO, '') = ? AND COALESCE(DESCRICAO, '') = ? AND "
+    "COALESCE(DOCUMENTO, '') = ? AND COALESCE(VALOR, 0) = ? AND COALESCE(DATAPAGAMENTO, '') = ? "
+    "AND COALESCE(VALORPAGO, 0) = ? AND COALESCE(BAIXA, 0) = ?");
+
+QVariantList valoresLidosCpagar(const CpagarLido& l) {
+    // A null QString would bind NULL, which equals nothing.
+    const auto texto = [](const QString& t) { return t.isNull() ? QStringLiteral("") : t; };
+    return {texto(l.vencimento),
+            texto(l.descricao),
+            texto(l.documento),
+            l.valor.toDb(),
+            texto(l.pagamento),
+            l.valor_pago.toDb(),
+            l.baixa};
+}
+
+// Nothing written for the key: another machine changed the row since the read, or deleted it
+// (`excluida` then says so).
+ResultadoCpagar recusaOutraMaquinaCpagar(Database& db, qint64 chave, const QString& excluida) {
+    const bool existe =
+        db.scalar(QStringLiteral("SELECT 1 FROM CPAGAR WHERE CHAVEPRIMARIA = ?"), {chave})
+            .isValid();
+    return {false, existe ? mensagemOutraMaquina() : excluida, chave};
 }
 
 QString textoDoErroPagamento(const std::exception& e) {
@@ -71,17 +100,27 @@ ResultadoCpagar pagarContaPagar(App& app, const LinhaCpagar& linha, const QStrin
         const QVariantList cpagar = db.linha(
             QStringLiteral("SELECT CODIGO_CONTA, DOCUMENTO FROM CPAGAR WHERE CHAVEPRIMARIA = ?"),
             {linha.chave});
-        if (cpagar.isEmpty()) return {false, QStringLiteral("Esta conta a pagar não existe mais.")};
+        if (cpagar.isEmpty()) return {false, financeiro::mensagemContaPagarExcluida(), linha.chave};
         QString codigoConta = cpagar.at(0).toString().trimmed();
         if (codigoConta.isEmpty()) codigoConta = codigoDoItemDespesa(cpagar.at(1).toString());
 
         // What is left unpaid stays payable; a full payment settles the payable by removing it.
-        if (pago == devido)
-            db.exec(QStringLiteral("DELETE FROM CPAGAR WHERE CHAVEPRIMARIA = ?"), {linha.chave});
-        else
-            db.exec(QStringLiteral("UPDATE CPAGAR SET VALOR = ?, VALORPAGO = 0, "
-                                   "DATAPAGAMENTO = NULL, BAIXA = 0 WHERE CHAVEPRIMARIA = ?"),
-                    {(devido - pago).toDb(), linha.chave});
+        // Either only while the row holds what was read: a payment made meanwhile on another
+        // machine is not paid twice.
+        const QVariantList lidos = valoresLidosCpagar(linha.lido);
+        const int escritas =
+            pago == devido
+                ? db.execCount(QStringLiteral("DELETE FROM CPAGAR WHERE CHAVEPRIMARIA = ?") +
+                                   kComoLidoCpagar,
+                               QVariantList{linha.chave} + lidos)
+                : db.execCount(QStringLiteral("UPDATE CPAGAR SET VALOR = ?, VALORPAGO = 0, "
+                                              "DATAPAGAMENTO = NULL, BAIXA = 0 WHERE "
+                                              "CHAVEPRIMARIA = ?") +
+                                   kComoLidoCpagar,
+                               QVariantList{(devido - pago).toDb(), linha.chave} + lidos);
+        if (escritas == 0)
+            return recusaOutraMaquinaCpagar(db, linha.chave,
+                                            financeiro::mensagemContaPagarExcluida());
 
         const QString doc = linha.descricao + QStringLiteral(" Doc.") + linha.documento;
         const QString dia = pagamento->toString(kIsoPagamentoCpagar);
@@ -122,11 +161,9 @@ ResultadoCpagar alterarContasPagar(App& app, const QList<LinhaCpagar>& linhas) {
 
     struct Alteracao {
         const LinhaCpagar* linha;
-        QString numero; // the row named in the messages
-        QDate vencimento;
-        std::optional<QDate> pagamento;
-        Money valor;
-        Money valor_pago;
+        QString numero;     // the row named in the messages
+        CpagarLido nova;    // what the row stores
+        QVariant pagamento; // the payment date, NULL when blank
     };
     // Every row is checked before anything is written: one bad row stores none.
     std::vector<Alteracao> alteracoes;
@@ -148,37 +185,59 @@ ResultadoCpagar alterarContasPagar(App& app, const QList<LinhaCpagar>& linhas) {
         if (recusa.isEmpty())
             recusa = recusaValorLancamento(l.valor_pago, kColunaValorPagoLstcpag, linha);
         if (!recusa.isEmpty()) return {false, recusa};
-        alteracoes.push_back({&l, numero, *vencimento, pagamento,
-                              valorLancamento(l.valor, kColunaValorLstcpag).dinheiro,
-                              valorLancamento(l.valor_pago, kColunaValorPagoLstcpag).dinheiro});
+        CpagarLido nova{l.chave,
+                        vencimento->toString(kIsoPagamentoCpagar),
+                        l.descricao,
+                        l.documento,
+                        valorLancamento(l.valor, kColunaValorLstcpag).dinheiro,
+                        pagamento ? pagamento->toString(kIsoPagamentoCpagar) : QStringLiteral(""),
+                        valorLancamento(l.valor_pago, kColunaValorPagoLstcpag).dinheiro,
+                        l.ok.trimmed().isEmpty() ? 0 : 1};
+        // A row as it was read is not written back: that would undo what another machine
+        // changed in it meanwhile.
+        if (nova == l.lido) continue;
+        alteracoes.push_back({&l, numero, std::move(nova), textoOuNulo(pagamento)});
     }
 
+    ResultadoCpagar resultado;
+    if (alteracoes.empty()) {
+        resultado.ok = true;
+        return resultado;
+    }
     Database& db = app.mercado();
     try {
         Transaction t(db);
         QStringList auditoria;
         for (const Alteracao& a : alteracoes) {
             const LinhaCpagar& l = *a.linha;
+            const CpagarLido& n = a.nova;
             // A blank mark un-settles the payable; the account code follows the account item.
+            // Only over what was read: a row another machine changed is not overwritten.
             const int gravadas = db.execCount(
                 QStringLiteral("UPDATE CPAGAR SET DATAVENCIMENTO = ?, DESCRICAO = ?, "
                                "DOCUMENTO = ?, VALOR = ?, DATAPAGAMENTO = ?, VALORPAGO = ?, "
-                               "BAIXA = ?, CODIGO_CONTA = ? WHERE CHAVEPRIMARIA = ?"),
-                {a.vencimento.toString(kIsoPagamentoCpagar), l.descricao, l.documento,
-                 a.valor.toDb(), textoOuNulo(a.pagamento), a.valor_pago.toDb(),
-                 l.ok.trimmed().isEmpty() ? 0 : 1, codigoDoItemDespesa(l.documento), l.chave});
+                               "BAIXA = ?, CODIGO_CONTA = ? WHERE CHAVEPRIMARIA = ?") +
+                    kComoLidoCpagar,
+                QVariantList{n.vencimento, n.descricao, n.documento, n.valor.toDb(), a.pagamento,
+                             n.valor_pago.toDb(), n.baixa, codigoDoItemDespesa(l.documento),
+                             l.chave} +
+                    valoresLidosCpagar(l.lido));
             if (gravadas == 0)
-                return {false, QStringLiteral("A conta a pagar da linha ") + a.numero.chopped(1) +
-                                   QStringLiteral(" não existe mais.")};
+                return recusaOutraMaquinaCpagar(db, l.chave,
+                                                QStringLiteral("A conta a pagar da linha ") +
+                                                    a.numero.chopped(1) +
+                                                    QStringLiteral(" não existe mais."));
             auditoria << QStringLiteral("Alteração da Conta a Pagar ") + l.descricao +
                              QStringLiteral(" Doc.") + l.documento;
+            resultado.gravadas.push_back(n);
         }
         if (!gravar_auditoria(app, auditoria)) return {false, kFalhaAuditoria};
         t.commit();
     } catch (const std::exception& e) {
         return {false, textoDoErroPagamento(e)};
     }
-    return {true, {}};
+    resultado.ok = true;
+    return resultado;
 }
 
 } // namespace kv

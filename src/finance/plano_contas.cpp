@@ -11,21 +11,31 @@ namespace registros {
 
 namespace {
 
+// A stored value as the window read it: numbers by number (a NULL read as 0), texts as text.
+bool mesmoValorRegistro(const QVariant& guardado, const QVariant& lido) {
+    return lido.typeId() == QMetaType::QString ? guardado.toString() == lido.toString()
+                                               : guardado.toLongLong() == lido.toLongLong();
+}
+
 // The save rule inside the caller's transaction; `d` is the description as stored.
 Resultado gravarNaTransacao(Database& db, const Tabela& r, const QString& d,
                             const QVariantList& valores, std::optional<qint64> editando,
-                            const std::function<void(qint64)>& aoReativar) {
+                            const std::function<void(qint64)>& aoReativar,
+                            const std::optional<Lida>& lida) {
     const QString tabela = quoteIdentifier(r.tabela);
     const QString chave = quoteIdentifier(r.chave);
+    QString lidas;
+    for (const QString& c : r.colunas)
+        lidas += QStringLiteral(", ") + quoteIdentifier(c);
 
     // The row worked on: the edited one, or the one that already has the description.
     QSqlQuery linha =
-        editando
-            ? db.query(QStringLiteral("SELECT %1, INATIVO FROM %2 WHERE %1 = ?").arg(chave, tabela),
-                       {*editando})
-            : db.query(QStringLiteral("SELECT %1, INATIVO FROM %2 WHERE DESCRICAO = ?")
-                           .arg(chave, tabela),
-                       {d});
+        editando ? db.query(QStringLiteral("SELECT %1, INATIVO, DESCRICAO%3 FROM %2 WHERE %1 = ?")
+                                .arg(chave, tabela, lidas),
+                            {*editando})
+                 : db.query(QStringLiteral("SELECT %1, INATIVO FROM %2 WHERE DESCRICAO = ?")
+                                .arg(chave, tabela),
+                            {d});
     if (!linha.next()) {
         if (editando) return {Desfecho::NaoAchado, *editando};
         QString colunas, marcas;
@@ -44,6 +54,14 @@ Resultado gravarNaTransacao(Database& db, const Tabela& r, const QString& d,
     }
     const qint64 codigo = linha.value(0).toLongLong();
     const bool inativo = linha.value(1).toLongLong() != 0;
+    // An edited row deleted since it was read stays deleted; one changed is not written over.
+    if (editando && inativo) return {Desfecho::NaoAchado, codigo};
+    if (editando && lida) {
+        bool igual = linha.value(2).toString() == lida->descricao;
+        for (int i = 0; igual && i < r.colunas.size(); ++i)
+            igual = mesmoValorRegistro(linha.value(3 + i), lida->valores.value(i));
+        if (!igual) return {Desfecho::Desatualizado, codigo};
+    }
     linha.finish();
     if (editando) {
         // A description names one row, active or not.
@@ -75,7 +93,7 @@ bool podeAlterar(const App& app) {
 Resultado gravar(App& app, const Tabela& r, const QString& descricao, const QVariantList& valores,
                  std::optional<qint64> editando,
                  const std::function<QString(const QString&)>& auditoria,
-                 const std::function<void(qint64)>& aoReativar) {
+                 const std::function<void(qint64)>& aoReativar, const std::optional<Lida>& lida) {
     if (!podeAlterar(app)) return {Desfecho::SemDireito};
     const QString d = descricao.trimmed().toUpper();
     if (d.isEmpty()) return {Desfecho::Vazio};
@@ -83,8 +101,9 @@ Resultado gravar(App& app, const Tabela& r, const QString& descricao, const QVar
     // The write lock taken at once: no other copy stores the description between the check
     // and the write.
     Transaction t(db);
-    const Resultado feito = gravarNaTransacao(db, r, d, valores, editando, aoReativar);
-    if (feito.desfecho == Desfecho::Duplicado || feito.desfecho == Desfecho::NaoAchado)
+    const Resultado feito = gravarNaTransacao(db, r, d, valores, editando, aoReativar, lida);
+    if (feito.desfecho == Desfecho::Duplicado || feito.desfecho == Desfecho::NaoAchado ||
+        feito.desfecho == Desfecho::Desatualizado)
         return feito;
     // The audit file cannot join the transaction: it is written just before the commit.
     gravar_auditoria(app, auditoria(d));
@@ -97,10 +116,10 @@ Resultado desativar(App& app, const Tabela& r, qint64 codigo, const QString& aud
     if (!podeAlterar(app)) return {Desfecho::SemDireito};
     Database& db = app.financeiro();
     Transaction t(db);
-    QSqlQuery q =
-        db.query(QStringLiteral("UPDATE %1 SET INATIVO = 1 WHERE %2 = ? RETURNING DESCRICAO")
-                     .arg(quoteIdentifier(r.tabela), quoteIdentifier(r.chave)),
-                 {codigo});
+    QSqlQuery q = db.query(QStringLiteral("UPDATE %1 SET INATIVO = 1 WHERE %2 = ? AND INATIVO = 0 "
+                                          "RETURNING DESCRICAO")
+                               .arg(quoteIdentifier(r.tabela), quoteIdentifier(r.chave)),
+                           {codigo});
     if (!q.next()) return {Desfecho::NaoAchado, codigo};
     const QString descricao = q.value(0).toString();
     q.finish();
@@ -158,10 +177,14 @@ std::vector<SubConta> subContas(Database& financeiro, qint64 plano) {
     return lista;
 }
 
-Resultado gravar(App& app, const QString& descricao, int tipo, std::optional<qint64> editando) {
-    return registros::gravar(app, kPlano, descricao, {tipo}, editando,
-                             com(QStringLiteral("Gravou o plano de contas ")),
-                             subContasDoPlano(app.financeiro(), 0));
+Resultado gravar(App& app, const QString& descricao, int tipo,
+                 const std::optional<Conta>& editando) {
+    return registros::gravar(
+        app, kPlano, descricao, {tipo},
+        editando ? std::optional<qint64>(editando->codigo) : std::nullopt,
+        com(QStringLiteral("Gravou o plano de contas ")), subContasDoPlano(app.financeiro(), 0),
+        editando ? std::optional<registros::Lida>({editando->descricao, {editando->tipo}})
+                 : std::nullopt);
 }
 
 Resultado excluir(App& app, qint64 codigo) {
@@ -170,9 +193,13 @@ Resultado excluir(App& app, qint64 codigo) {
 }
 
 Resultado gravarSub(App& app, const QString& descricao, qint64 plano,
-                    std::optional<qint64> editando) {
-    return registros::gravar(app, kSub, descricao, {plano}, editando,
-                             com(QStringLiteral("Gravou a sub conta ")));
+                    const std::optional<SubConta>& editando) {
+    return registros::gravar(
+        app, kSub, descricao, {plano},
+        editando ? std::optional<qint64>(editando->codigo) : std::nullopt,
+        com(QStringLiteral("Gravou a sub conta ")), {},
+        editando ? std::optional<registros::Lida>({editando->descricao, {editando->plano_contas}})
+                 : std::nullopt);
 }
 
 Resultado excluirSub(App& app, qint64 codigo) {

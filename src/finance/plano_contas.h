@@ -26,14 +26,15 @@ namespace registros {
 
 // What a save or a deletion did.
 enum class Desfecho {
-    Inserido,   // a new row
-    Reativado,  // the inactive row with that description came back
-    Alterado,   // the edited row took the description
-    Excluido,   // the row was deactivated
-    Duplicado,  // another row has the description: nothing stored
-    Vazio,      // the description is blank: nothing stored
-    SemDireito, // read-only operator: nothing stored
-    NaoAchado,  // no row has the code: nothing stored
+    Inserido,      // a new row
+    Reativado,     // the inactive row with that description came back
+    Alterado,      // the edited row took the description
+    Excluido,      // the row was deactivated
+    Duplicado,     // another row has the description: nothing stored
+    Vazio,         // the description is blank: nothing stored
+    SemDireito,    // read-only operator: nothing stored
+    NaoAchado,     // no active row has the code (another machine deleted it): nothing stored
+    Desatualizado, // another machine changed the edited row after it was read: nothing stored
 };
 
 struct Resultado {
@@ -48,15 +49,23 @@ struct Tabela {
     QStringList colunas;
 };
 
+// The edited row as the window read it: its description and the values of `Tabela::colunas`.
+struct Lida {
+    QString descricao;
+    QVariantList valores;
+};
+
 // One save of a register row, audited with `auditoria(description)` just before the commit:
 // a new row (`editando` empty) or the edit of row `editando`, with `valores` for `r.colunas`.
-// `aoReativar` runs inside the transaction on the code of a row that comes back.
+// An edit with `lida` is refused when the row no longer holds it. `aoReativar` runs inside the
+// transaction on the code of a row that comes back.
 Resultado gravar(App& app, const Tabela& r, const QString& descricao, const QVariantList& valores,
                  std::optional<qint64> editando,
                  const std::function<QString(const QString&)>& auditoria,
-                 const std::function<void(qint64)>& aoReativar = {});
-// Deactivates row `codigo`, audited with `auditoria` + its description; `depois` runs inside
-// the transaction on the code.
+                 const std::function<void(qint64)>& aoReativar = {},
+                 const std::optional<Lida>& lida = std::nullopt);
+// Deactivates the active row `codigo`, audited with `auditoria` + its description; `depois`
+// runs inside the transaction on the code.
 Resultado desativar(App& app, const Tabela& r, qint64 codigo, const QString& auditoria,
                     const std::function<void(qint64)>& depois = {});
 // Whether the operator may change the registers (not a read-only operator).
@@ -90,17 +99,18 @@ std::vector<Conta> contas(Database& financeiro);
 std::vector<SubConta> subContas(Database& financeiro, qint64 plano);
 
 // Saves an account of type `tipo` (kAmbos, kPagar, kReceber): a new one (`editando` empty),
-// or the edit of account `editando`. A new one with an inactive account's description
-// reactivates that account with its old code and its sub-accounts. Audited.
-Resultado gravar(App& app, const QString& descricao, int tipo, std::optional<qint64> editando);
+// or the edit of account `editando` as it was read. A new one with an inactive account's
+// description reactivates that account with its old code and its sub-accounts. Audited.
+Resultado gravar(App& app, const QString& descricao, int tipo,
+                 const std::optional<Conta>& editando);
 // Deactivates the account and its sub-accounts. Audited.
 Resultado excluir(App& app, qint64 codigo);
 
 // Saves a sub-account under account `plano` (0: under none): a new one or the edit of
-// sub-account `editando`. A new one with an inactive sub-account's description reactivates it
-// under `plano`. Descriptions are unique over all accounts. Audited.
+// sub-account `editando` as it was read. A new one with an inactive sub-account's description
+// reactivates it under `plano`. Descriptions are unique over all accounts. Audited.
 Resultado gravarSub(App& app, const QString& descricao, qint64 plano,
-                    std::optional<qint64> editando);
+                    const std::optional<SubConta>& editando);
 // Deactivates the sub-account. Audited.
 Resultado excluirSub(App& app, qint64 codigo);
 

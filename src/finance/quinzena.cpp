@@ -19,6 +19,29 @@ QString isoQuinzena(const QDate& d) {
     return d.toString(kFormatoIso);
 }
 
+// The fortnight's stored rows of the employee, one text each, in their order.
+QStringList guardadasDaQuinzena(Database& db, qint64 numero, const Quinzena& q) {
+    QSqlQuery r =
+        db.query(QStringLiteral(
+                     "SELECT SEQUENCIA, DATA, DESCRICAO, VALORCREDITO, VALORDEBITO, REGISTRADO "
+                     "FROM RECEITASDESPESAS WHERE NUMEROINTERNO = ? AND DATA BETWEEN ? AND ? "
+                     "ORDER BY SEQUENCIA, DATA, DESCRICAO, VALORCREDITO, VALORDEBITO, REGISTRADO"),
+                 {numero, isoQuinzena(q.inicio), isoQuinzena(q.fim)});
+    QStringList linhas;
+    while (r.next()) {
+        QStringList campos;
+        for (int i = 0; i < 6; ++i)
+            campos << (r.isNull(i) ? QStringLiteral("nulo") : r.value(i).toString());
+        linhas << campos.join(QLatin1Char('|'));
+    }
+    return linhas;
+}
+
+Money ajusteCarregado(Database& db, qint64 numero) {
+    return Money::fromDb(db.scalar(
+        QStringLiteral("SELECT AJUSTE FROM FUNCIONARIOS WHERE NUMEROINTERNO = ?"), {numero}));
+}
+
 } // namespace
 
 Quinzena quinzenaDe(const QDate& dia) {
@@ -55,6 +78,8 @@ ListagemQuinzena listarQuinzena(Database& db, qint64 numero, Money meioSalario,
     }
 
     ListagemQuinzena lista;
+    lista.guardadas = guardadasDaQuinzena(db, numero, q);
+    lista.ajusteLido = ajusteCarregado(db, numero);
     if (!temSalario)
         lista.linhas.push_back({QString::fromUtf8(kSalarioQuinzenal),
                                 escolhida.toString(kFormatoTela), meioSalario, Money(), false,
@@ -65,8 +90,7 @@ ListagemQuinzena listarQuinzena(Database& db, qint64 numero, Money meioSalario,
 
     // A printed fortnight already had its deduction; the carry waits for the next open one.
     if (lista.impressa || temAjuste) return lista;
-    const Money carregado = Money::fromDb(db.scalar(
-        QStringLiteral("SELECT AJUSTE FROM FUNCIONARIOS WHERE NUMEROINTERNO = ?"), {numero}));
+    const Money carregado = lista.ajusteLido;
     if (carregado > Money()) {
         lista.linhaAjuste = int(lista.linhas.size());
         lista.linhas.push_back({QString::fromUtf8(kLinhaAjuste), escolhida.toString(kFormatoTela),
@@ -100,12 +124,25 @@ TotaisQuinzena totalizarQuinzena(const std::vector<LinhaQuinzena>& linhas) {
     return arredondarQuinzena(creditos, debitos);
 }
 
-void gravarQuinzena(Database& db, const GravacaoQuinzena& g,
+bool gravarQuinzena(Database& db, const GravacaoQuinzena& g,
                     const std::function<void()>& antesDeConfirmar) {
     for (const LinhaGravadaQuinzena& l : g.linhas)
         if (!l.data.isValid())
             throw std::invalid_argument("linha " + std::to_string(l.sequencia) + " sem data");
     Transaction t(db);
+    // Read inside the transaction, which holds the other writers off until it ends.
+    if (!db.scalar(QStringLiteral("SELECT 1 FROM FUNCIONARIOS WHERE NUMEROINTERNO = ?"), {g.numero})
+             .isValid() ||
+        guardadasDaQuinzena(db, g.numero, g.quinzena) != g.guardadas)
+        return false;
+    // A negative adjustment rounded nothing up: there is nothing to carry.
+    if (g.comRecibo || g.consomeAjuste) {
+        const Money carry = g.comRecibo && g.ajusteNovo > Money() ? g.ajusteNovo : Money();
+        if (db.execCount(QStringLiteral("UPDATE FUNCIONARIOS SET AJUSTE = ? WHERE NUMEROINTERNO "
+                                        "= ? AND COALESCE(AJUSTE, 0) = ?"),
+                         {carry.toDb(), g.numero, g.ajusteLido.toDb()}) == 0)
+            return false;
+    }
     db.exec(QStringLiteral("DELETE FROM RECEITASDESPESAS WHERE NUMEROINTERNO = ? "
                            "AND DATA BETWEEN ? AND ?"),
             {g.numero, isoQuinzena(g.quinzena.inicio), isoQuinzena(g.quinzena.fim)});
@@ -115,14 +152,9 @@ void gravarQuinzena(Database& db, const GravacaoQuinzena& g,
                                "VALUES (?, ?, ?, ?, ?, ?, ?)"),
                 {g.numero, l.sequencia, isoQuinzena(l.data), l.descricao, l.credito.toDb(),
                  l.debito.toDb(), l.registrado ? QStringLiteral("1") : QStringLiteral("")});
-    // A negative adjustment rounded nothing up: there is nothing to carry.
-    if (g.comRecibo || g.consomeAjuste) {
-        const Money carry = g.comRecibo && g.ajusteNovo > Money() ? g.ajusteNovo : Money();
-        db.exec(QStringLiteral("UPDATE FUNCIONARIOS SET AJUSTE = ? WHERE NUMEROINTERNO = ?"),
-                {carry.toDb(), g.numero});
-    }
     if (antesDeConfirmar) antesDeConfirmar();
     t.commit();
+    return true;
 }
 
 } // namespace kv

@@ -43,6 +43,10 @@ struct ListagemQuinzena {
     bool impressa = false;
     // Where the carried adjustment stands in `linhas`, -1 when none was added.
     int linhaAjuste = -1;
+    // What a save compares with the stored values, to find another machine's save in between:
+    // the fortnight's stored rows and FUNCIONARIOS.AJUSTE, as read.
+    QStringList guardadas;
+    Money ajusteLido;
 };
 
 // One employee's fortnight around `escolhida`, read without writing anything: every stored row
@@ -85,13 +89,18 @@ struct GravacaoQuinzena {
     // is cleared (a negative net was not rounded, so nothing is owed to the next fortnight).
     bool comRecibo = false;
     Money ajusteNovo;
+    // ListagemQuinzena::guardadas and ::ajusteLido of the listing the lines came from.
+    QStringList guardadas;
+    Money ajusteLido;
 };
 
 // Replaces the fortnight's rows of the employee by the lines and updates the carried
 // adjustment, in one transaction; `antesDeConfirmar` runs inside it, after the writes (the
-// receipt and the audit record), and undoes everything by throwing. Throws DbError or what
+// receipt and the audit record), and undoes everything by throwing. False, nothing written, when
+// the stored rows or the carry (the carry only when it is written) are no longer what the listing
+// read, or the employee is gone: another machine changed them. Throws DbError or what
 // `antesDeConfirmar` threw; nothing is then written.
-void gravarQuinzena(Database& db, const GravacaoQuinzena& g,
+bool gravarQuinzena(Database& db, const GravacaoQuinzena& g,
                     const std::function<void()>& antesDeConfirmar = {});
 
 } // namespace kv

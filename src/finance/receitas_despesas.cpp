@@ -110,10 +110,10 @@ Money saldoDe(const std::vector<LancamentoMes>& linhas) {
     return saldo;
 }
 
-bool regravarMes(App& app, qint64 numero, const QDate& mes, const QString& pagamento,
-                 std::vector<LancamentoMes>& linhas,
-                 const std::function<void()>& antesDeConfirmar) {
-    if (!podeGravarFicha(app.state)) return false;
+GravacaoMes regravarMes(App& app, qint64 numero, const QDate& mes, const QString& pagamento,
+                        const std::vector<LancamentoMes>& lidas, std::vector<LancamentoMes>& linhas,
+                        const std::function<void()>& antesDeConfirmar) {
+    if (!podeGravarFicha(app.state)) return GravacaoMes::SemDireito;
     qsizetype fim = 0;
     while (fim < qsizetype(linhas.size()) && !linhas[fim].descricao.trimmed().isEmpty())
         ++fim;
@@ -127,6 +127,8 @@ bool regravarMes(App& app, qint64 numero, const QDate& mes, const QString& pagam
                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     // Begun after the statement is prepared, so that a rollback comes before it is freed.
     Transaction t(db);
+    // Read inside the transaction, which holds the other writers off until it ends.
+    if (lerMes(db, numero, mes, false) != lidas) return GravacaoMes::Alterado;
     db.exec(QStringLiteral("DELETE FROM RECEITASDESPESAS") + kFiltroMes, limitesDoMes(numero, mes));
     QStringList auditoria;
     for (qsizetype i = 0; i < fim; ++i) {
@@ -153,7 +155,7 @@ bool regravarMes(App& app, qint64 numero, const QDate& mes, const QString& pagam
     if (antesDeConfirmar) antesDeConfirmar();
     if (!auditoria.isEmpty()) gravar_auditoria(app, auditoria);
     t.commit();
-    return true;
+    return GravacaoMes::Gravado;
 }
 
 } // namespace kv

@@ -62,10 +62,12 @@ Money saldoDe(const std::vector<LancamentoMes>& linhas);
 // takes `pagamento` (in `linhas` too; a date that is no date the month's first day), SALDO is
 // the balance of all the lines written, and each line gets its audit record. `antesDeConfirmar`
 // runs after the rows are written and before the audit and the commit; an exception from it
-// (or from the database) undoes everything and goes on to the caller. False, with nothing
-// written, when the operator may not write.
-bool regravarMes(App& app, qint64 numero, const QDate& mes, const QString& pagamento,
-                 std::vector<LancamentoMes>& linhas,
-                 const std::function<void()>& antesDeConfirmar = {});
+// (or from the database) undoes everything and goes on to the caller. Nothing is written when
+// the operator may not write (SemDireito), nor when the month's rows are no longer `lidas`, as
+// lerMes read them for the window (Alterado: another machine saved the month meanwhile).
+enum class GravacaoMes { Gravado, SemDireito, Alterado };
+GravacaoMes regravarMes(App& app, qint64 numero, const QDate& mes, const QString& pagamento,
+                        const std::vector<LancamentoMes>& lidas, std::vector<LancamentoMes>& linhas,
+                        const std::function<void()>& antesDeConfirmar = {});
 
 } // namespace kv

@@ -328,21 +328,35 @@ ResultadoBaixa baixar(Database& db, Familia f, qint64 indice, int parcela, Money
     return r;
 }
 
-bool estornar(Database& db, Familia f, qint64 indice, std::optional<int> parcela, QDate hoje) {
+Estorno estornar(Database& db, Familia f, qint64 indice, std::optional<int> parcela, QDate hoje,
+                 std::optional<Money> pagoLido) {
     Transaction tr(db);
+    if (pagoLido) {
+        const Money pago =
+            parcela ? pagoNaParcela(db, f, indice, *parcela)
+                    : Money::fromDb(db.scalar(
+                          sql(f, QStringLiteral(
+                                     "SELECT CAST(SUM(VALOR) AS BIGINT) FROM %P WHERE INDICE = ?")),
+                          {indice}));
+        if (pago != *pagoLido)
+            return db.scalar(sql(f, QStringLiteral("SELECT 1 FROM %T WHERE INDICE = ?")), {indice})
+                           .isValid()
+                       ? Estorno::Alterado
+                       : Estorno::Excluido;
+    }
     if (parcela) {
         const QVariant id = db.scalar(
             sql(f, QStringLiteral(
                        "SELECT ID FROM %P WHERE INDICE = ? AND PARCELA = ? ORDER BY ID LIMIT 1")),
             {indice, *parcela});
-        if (!id.isValid()) return false;
+        if (!id.isValid()) return Estorno::SemPagamento;
         db.exec(sql(f, QStringLiteral("DELETE FROM %P WHERE ID = ?")), {id});
         db.exec(sql(f, QStringLiteral(
                            "UPDATE %C SET STATUS = 'ABERTO' WHERE INDICE = ? AND PARCELA = ?")),
                 {indice, *parcela});
     } else {
         if (db.execCount(sql(f, QStringLiteral("DELETE FROM %P WHERE INDICE = ?")), {indice}) == 0)
-            return false;
+            return Estorno::SemPagamento;
         db.exec(sql(f, QStringLiteral("UPDATE %C SET STATUS = 'ABERTO' WHERE INDICE = ?")),
                 {indice});
     }
@@ -351,7 +365,7 @@ bool estornar(Database& db, Familia f, qint64 indice, std::optional<int> parcela
                                   "'ATRASADO' ELSE 'ABERTO' END WHERE INDICE = ?")),
             {paraBanco(hoje), indice});
     tr.commit();
-    return true;
+    return Estorno::Estornado;
 }
 
 bool excluir(Database& db, Familia f, qint64 indice) {

@@ -124,9 +124,12 @@ ResultadoBaixa baixar(Database& db, Familia f, qint64 indice, int parcela, Money
 
 // Reversal of instalment `parcela`'s earliest payment (by its key), or with no instalment of
 // every payment of the title. The instalments reversed and the title become "ABERTO", or the
-// title "ATRASADO" when its VENCIMENTO is before `hoje`. False when there was no payment to
-// reverse (nothing changes).
-bool estornar(Database& db, Familia f, qint64 indice, std::optional<int> parcela, QDate hoje);
+// title "ATRASADO" when its VENCIMENTO is before `hoje`. `pagoLido` is what the window read as
+// paid on the instalment (on the title without one): when the payments no longer add up to it
+// (another machine paid or reversed meanwhile), or the title is gone, nothing changes.
+enum class Estorno { Estornado, SemPagamento, Alterado, Excluido };
+Estorno estornar(Database& db, Familia f, qint64 indice, std::optional<int> parcela, QDate hoje,
+                 std::optional<Money> pagoLido = std::nullopt);
 
 // Deletes the title with its payments and instalments. False, nothing deleted, when the title
 // is no longer there (another machine deleted it).

@@ -103,6 +103,8 @@ private:
     void novo();
     void gravar();
     void guardar();
+    // The held copy of the key loaded in place of the invoice shown; false when none is held.
+    bool montarCopia(const copias_nota::ChaveCopia& chave);
     // The supplier, number, series and date filled: what posting and holding need.
     bool cabecalhoPreenchido() const;
     void Text5_LostFocus(int index);
@@ -118,7 +120,9 @@ private:
     App& app_;
     QStringListModel* modeloList1_ = nullptr;
     // The held copy the window took back, replaced when the invoice is held again.
-    std::optional<copias_nota::ChaveCopia> carregada_;
+    std::optional<copias_nota::CopiaLida> carregada_;
+    // The held copies grid3 shows, as read then: "Excluir notas marcadas" deletes only those.
+    QList<copias_nota::CopiaListada> copiasListadas_;
 };
 
 } // namespace kv

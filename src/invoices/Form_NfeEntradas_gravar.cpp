@@ -1,5 +1,6 @@
 #include "invoices/Form_NfeEntradas.h"
 
+#include "common/conflito.h"
 #include "invoices/cabecalho_entrada.h"
 #include "invoices/grade_simplificada.h"
 #include "invoices/lancamento.h"
@@ -118,7 +119,10 @@ void Form_NfeEntradas::gravar() {
         app_, g::notaLancada(grid_itens->cells(), cabecalho, opcoes, Option3[0]->isChecked()),
         *autorizador);
     // Not posted (shown by the posting): the invoice stays on screen.
-    if (!r.ok) return;
+    if (!r.ok) {
+        mostrarPrecosRelidos(grid_itens->cells(), cs::Codigo, cs::PAtual, r);
+        return;
+    }
     ampulheta.desligar();
     if (app_.dialogs().ask(QStringLiteral("Deseja lançar o financeiro?"), tituloGravar(),
                            Dialogs::Icon::Question, Dialogs::Answer::No))
@@ -145,6 +149,13 @@ void Form_NfeEntradas::guardar() {
         const copias_nota::Guarda guarda = copias_nota::salvar(
             app_.mercado(), JanelaEntrada::Simplificada, cabecalho,
             copias_nota::linhasDaGrade(grid_itens->cells(), grid_itens->maxRows()), carregada_);
+        if (guarda == copias_nota::Guarda::OutraMaquina) {
+            app_.dialogs().warning(mensagemOutraMaquina(), tituloGravar());
+            const copias_nota::ChaveCopia lida = carregada_->chave;
+            // Posted there: nothing is left to take back.
+            if (!montarCopia(lida)) xLimpar();
+            return;
+        }
         if (guarda != copias_nota::Guarda::Guardada) return;
     } catch (const DbError& e) {
         mostrarErro(e.message());
@@ -161,8 +172,8 @@ void Form_NfeEntradas::guardar() {
 void Form_NfeEntradas::listar_notas_salvas() {
     Ampulheta ampulheta;
     try {
-        copias_nota::preencherListaCopias(grid3->cells(),
-                                          copias_nota::listar_notas_salvas(app_.mercado()));
+        copiasListadas_ = copias_nota::listar_notas_salvas(app_.mercado());
+        copias_nota::preencherListaCopias(grid3->cells(), copiasListadas_);
     } catch (const DbError& e) {
         ampulheta.desligar();
         mostrarErro(e.message());
@@ -181,7 +192,7 @@ void Form_NfeEntradas::listar_notas_salvas() {
 void Form_NfeEntradas::Command4_Click() {
     try {
         copias_nota::excluirNotasMarcadas(app_.mercado(), app_.dialogs(),
-                                          copias_nota::copiasMarcadas(grid3->cells()),
+                                          copias_nota::copiasMarcadas(grid3->cells(), copiasListadas_),
                                           tituloGravar());
     } catch (const DbError& e) {
         mostrarErro(e.message());
@@ -191,13 +202,15 @@ void Form_NfeEntradas::Command4_Click() {
 
 void Form_NfeEntradas::MontarNota(int linha) {
     if (linha < 1 || linha > grid3->maxRows()) return;
-    const copias_nota::ChaveCopia chave{grid3->text(linha, 1).trimmed(),
-                                        grid3->text(linha, 3).trimmed()};
+    montarCopia({grid3->text(linha, 1).trimmed(), grid3->text(linha, 3).trimmed()});
+}
+
+bool Form_NfeEntradas::montarCopia(const copias_nota::ChaveCopia& chave) {
     Ampulheta ampulheta;
     try {
         const auto copia =
             copias_nota::PESQUISARNOTA(app_.mercado(), JanelaEntrada::Simplificada, chave);
-        if (!copia) return;
+        if (!copia) return false;
         xLimpar();
         xDesbloqueio();
         const copias_nota::CabecalhoCopia& h = copia->cabecalho;
@@ -221,16 +234,17 @@ void Form_NfeEntradas::MontarNota(int linha) {
             g::recalcular(grid_itens->cells(), r);
         }
         grid_itens->setActiveCell(grid_itens->maxRows(), cs::Codigo);
-        carregada_ = chave;
+        carregada_ = copias_nota::CopiaLida{chave, copia->marca};
     } catch (const DbError& e) {
         ampulheta.desligar();
         mostrarErro(e.message());
-        return;
+        return true;
     }
     atualizarTotal();
     Frame7->hide();
     resize(kLarguraEntrada, height());
     mostrarOpcoes(true);
+    return true;
 }
 
 // --- Item deletion -----------------------------------------------------------------------------

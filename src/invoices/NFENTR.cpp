@@ -355,7 +355,7 @@ void NFENTR::PESQUISARNOTA() {
             g.setBackColor(linha, cd::Promocao, grade_digitada::kAmarelo);
     }
     const int vazia = grade_digitada::adicionarLinha(g);
-    copiaCarregada_ = chave;
+    copiaCarregada_ = copias_nota::CopiaLida{chave, copia->marca};
     irPara(vazia, cd::Codigo);
     grid1->setFocus();
     carregando = 0;
@@ -456,7 +456,10 @@ void NFENTR::gravar(bool financeiro) {
     const ResultadoLancamento r =
         lancarNota(app_, grade_digitada::notaDigitada(grid1->cells(), cab, opcoes), *autorizador);
     // Refused or failed: shown, nothing written, the invoice stays on screen.
-    if (!r.ok) return;
+    if (!r.ok) {
+        mostrarPrecosRelidos(grid1->cells(), cd::Codigo, cd::PAtual, r);
+        return;
+    }
     if (financeiro) {
         ampulheta.desligar();
         Lancar_financeiro();
@@ -506,6 +509,12 @@ void NFENTR::salvar() {
         return;
     }
     carregando = 0;
+    if (guarda == copias_nota::Guarda::OutraMaquina) {
+        app_.dialogs().warning(mensagemOutraMaquina(), tituloNfentr());
+        const copias_nota::ChaveCopia lida = copiaCarregada_->chave;
+        abrirCopia(lida.cnpj, Text1[1]->text(), lida.numero);
+        return;
+    }
     // Without a supplier or number the invoice could never be found again: it stays on screen.
     if (guarda == copias_nota::Guarda::SemIdentificacao) {
         app_.dialogs().warning(
@@ -520,8 +529,8 @@ void NFENTR::salvar() {
 
 void NFENTR::listar_notas_salvas() {
     try {
-        copias_nota::preencherListaCopias(grid3->cells(),
-                                          copias_nota::listar_notas_salvas(app_.mercado()));
+        copiasListadas_ = copias_nota::listar_notas_salvas(app_.mercado());
+        copias_nota::preencherListaCopias(grid3->cells(), copiasListadas_);
     } catch (const DbError& e) {
         mostrarErro(app_, e);
     }
@@ -530,7 +539,7 @@ void NFENTR::listar_notas_salvas() {
 void NFENTR::Command4_Click() {
     try {
         copias_nota::excluirNotasMarcadas(app_.mercado(), app_.dialogs(),
-                                          copias_nota::copiasMarcadas(grid3->cells()),
+                                          copias_nota::copiasMarcadas(grid3->cells(), copiasListadas_),
                                           tituloNfentr());
     } catch (const DbError& e) {
         mostrarErro(app_, e);
@@ -539,9 +548,10 @@ void NFENTR::Command4_Click() {
 }
 
 void NFENTR::grid3_DblClick(int linha) {
-    const QString cnpj = grid3->text(linha, 1);
-    const QString nome = grid3->text(linha, 2);
-    const QString numero = grid3->text(linha, 3);
+    abrirCopia(grid3->text(linha, 1), grid3->text(linha, 2), grid3->text(linha, 3));
+}
+
+void NFENTR::abrirCopia(const QString& cnpj, const QString& nome, const QString& numero) {
     LIMPAR();
     const QString valores[3] = {cnpj, nome, numero};
     for (int i = 0; i < 3; ++i) {

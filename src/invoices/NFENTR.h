@@ -113,6 +113,8 @@ public:
     void listar_notas_salvas();
     void Command4_Click();
     void grid3_DblClick(int linha);
+    // The held copy of the supplier and number, on tab 0 in place of what it showed.
+    void abrirCopia(const QString& cnpj, const QString& nome, const QString& numero);
     // Tab 2.
     void procurar_fornecedor();
     void Command5_Click();
@@ -150,7 +152,9 @@ private:
     // The product lines of List1 at its last filling.
     int produtosList1_ = 0;
     // The held copy the window took back last, which "Guardar" replaces.
-    std::optional<copias_nota::ChaveCopia> copiaCarregada_;
+    std::optional<copias_nota::CopiaLida> copiaCarregada_;
+    // The held copies grid3 shows, as read then: "Excluir notas marcadas" deletes only those.
+    QList<copias_nota::CopiaListada> copiasListadas_;
     // The cell the check list marked last.
     int linhaMarcada_ = 0;
     int colunaMarcada_ = 0;

@@ -394,7 +394,10 @@ void NFENTRAUTO::gravar(bool financeiro) {
     const ResultadoLancamento r = lancarNota(
         app_, notaDoXml(*nota_, caminho_xml, pasta_xml_mes, nome_xml_arquivo), *autorizador);
     // A posting that failed was rolled back and shown: the invoice stays for another try.
-    if (!r.ok) return;
+    if (!r.ok) {
+        mostrarPrecosRelidos(grid1->cells(), col_nota::Codigo, col_nota::VendaAtual, r);
+        return;
+    }
     PreencherGridDfe();
     codVazios();
     if (financeiro) {

@@ -1,5 +1,6 @@
 #include "invoices/NFENTR.h"
 
+#include "common/conflito.h"
 #include "invoices/cabecalho_entrada.h"
 #include "invoices/grade_digitada.h"
 #include "invoices/nota_trabalho.h"
@@ -277,10 +278,12 @@ void NFENTR::depoisDoCadastro(int r, bool listaFica) {
 void NFENTR::APAGARCODIGO(int r, const QString& codigo) {
     carregando = 2;
     Database& db = app_.mercado();
-    if (grade_digitada::contarVinculos(db, codigo_fornecedor, codigo) > 0 &&
+    const int vinculos = grade_digitada::contarVinculos(db, codigo_fornecedor, codigo);
+    if (vinculos > 0 &&
         app_.dialogs().ask(QStringLiteral("DESEJA APAGAR O CÓDIGO ") + codigo + QLatin1Char('?'),
-                           tituloGrade(), Dialogs::Icon::Critical, Dialogs::Answer::No))
-        grade_digitada::apagarVinculos(db, codigo_fornecedor, codigo);
+                           tituloGrade(), Dialogs::Icon::Critical, Dialogs::Answer::No) &&
+        !grade_digitada::apagarVinculos(db, codigo_fornecedor, codigo, vinculos))
+        app_.dialogs().warning(mensagemOutraMaquina(), tituloGrade());
     grid1->setText(r, cd::CodFornecedor, QString());
     irPara(r, cd::CodFornecedor);
 }

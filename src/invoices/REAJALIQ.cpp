@@ -1,6 +1,7 @@
 #include "invoices/REAJALIQ.h"
 
 #include "common/aguarde.h"
+#include "common/conflito.h"
 #include "common/imprimirgrid.h"
 #include "invoices/reajaliq_dados.h"
 #include "platform/grid.h"
@@ -196,6 +197,7 @@ void REAJALIQ::gravar() {
         grid1->setActiveCell(r, Nova);
         return;
     }
+    GravacaoReajaliq gravacao;
     try {
         if (conjunto) {
             const qsizetype n = qsizetype(lista.size());
@@ -207,15 +209,19 @@ void REAJALIQ::gravar() {
                                     QString::fromLatin1(kTituloPellaro), Dialogs::Icon::Critical,
                                     Dialogs::Answer::No))
                 return;
-            gravarConjunto(app_, lista, grupo, situacao);
+            gravacao = gravarConjunto(app_, lista, grupo, situacao);
         } else {
-            gravarPorProduto(app_, lista);
+            gravacao = gravarPorProduto(app_, lista);
         }
     } catch (const DbError& e) {
         app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message());
         return;
     }
     ler();
+    if (!gravacao.recusados.isEmpty())
+        app_.dialogs().warning(mensagemOutraMaquinaProdutos() +
+                                   gravacao.recusados.join(QLatin1Char('\n')),
+                               QString::fromLatin1(kTituloPellaro));
 }
 
 void REAJALIQ::imprimirgrid() {

@@ -19,7 +19,8 @@ struct LinhaMudanca;
 // The mass tax-code change "Mudar alíquotas": lists products by description (Text2) and group
 // (Combo1), puts the situation chosen in Combo2 into every listed row ("&Mudar") or takes the
 // ones typed in "Nova", and saves ("&Gravar") the listed products only, as a set when every row
-// carries a situation or product by product. A double click takes a row off the list.
+// carries a situation or product by product; a product another machine changed since it was
+// listed keeps its situation and is named. A double click takes a row off the list.
 class REAJALIQ : public QWidget {
     Q_OBJECT
 public:

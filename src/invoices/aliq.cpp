@@ -1,5 +1,6 @@
 #include "invoices/aliq.h"
 
+#include "common/conflito.h"
 #include "invoices/aliquotas.h"
 #include "platform/grid.h"
 #include "startup/app.h"
@@ -147,15 +148,15 @@ void aliq::showEvent(QShowEvent* evento) {
 }
 
 void aliq::Form_Load() {
-    Database& db = app_.mercado();
     try {
-        const std::vector<Aliquota> linhas = lerAliquotas(db);
+        lidas_ = lerTabelaAliquotas(app_.mercado());
+        const std::vector<Aliquota>& linhas = lidas_.aliquotas;
         for (size_t i = 0; i < linhas.size(); ++i) {
             const Aliquota& a = linhas[i];
             grid1->setRowTexts(int(i) + 1, {QString::number(a.sequencia), a.correspondente,
                                             a.descricao, a.cfop, a.cst, a.csosn, a.origem});
         }
-        if (const std::optional<ImpostosPadrao> i = lerImpostos(db)) {
+        if (const std::optional<ImpostosPadrao>& i = lidas_.impostos) {
             const QString valores[] = {i->pis, i->cofins, i->ipi, i->cfop, i->genero, i->ncm};
             for (int r = 1; r <= kLinhaNcm; ++r)
                 GRID_IMPOSTO->setText(r, 2, valores[r - 1]);
@@ -176,7 +177,11 @@ void aliq::gravar() {
                                   valor(4),        valor(5), GRID_IMPOSTO->text(kLinhaGenero, 3),
                                   valor(kLinhaNcm)};
     try {
-        gravarAliquotas(app_.mercado(), linhas, impostos);
+        if (!gravarAliquotas(app_.mercado(), linhas, impostos, lidas_)) {
+            app_.dialogs().warning(mensagemOutraMaquina());
+            Form_Load();
+            return;
+        }
     } catch (const DbError& e) {
         app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message());
         return;

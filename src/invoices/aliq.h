@@ -1,5 +1,7 @@
 #pragma once
 
+#include "invoices/aliquotas.h"
+
 #include <QWidget>
 #include <array>
 
@@ -13,7 +15,8 @@ class Grid;
 
 // The tax-situation window "Compatibilidade entre alíquotas.": the twelve situations of
 // ALIQUOTA in grid1 (created on an empty table) and the default product taxes of IMPOSTOS in
-// GRID_IMPOSTO, the only place they are edited. "&Gravar" saves both and closes; "&Sair" closes
+// GRID_IMPOSTO, the only place they are edited. "&Gravar" saves both and closes (unless another
+// machine changed them since they were read: they are read again); "&Sair" closes
 // without saving. Closing shows the stock window again.
 class aliq : public QWidget {
     Q_OBJECT
@@ -35,6 +38,8 @@ private:
 
     App& app_;
     bool carregado_ = false;
+    // The table as Form_Load read it, which "&Gravar" expects to find.
+    AliquotasLidas lidas_;
 };
 
 } // namespace kv

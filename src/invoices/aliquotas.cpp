@@ -72,12 +72,22 @@ std::optional<ImpostosPadrao> lerImpostos(Database& db) {
                           texto(q, 4), texto(q, 5), texto(q, 6)};
 }
 
-void gravarAliquotas(Database& db, const std::vector<Aliquota>& linhas,
-                     const ImpostosPadrao& impostos) {
+AliquotasLidas lerTabelaAliquotas(Database& db) {
+    std::vector<Aliquota> aliquotas = lerAliquotas(db);
+    return {std::move(aliquotas), lerImpostos(db)};
+}
+
+bool gravarAliquotas(Database& db, const std::vector<Aliquota>& linhas,
+                     const ImpostosPadrao& impostos, const AliquotasLidas& lidas) {
     // ALIQUOTA has no key to find its n-th row by: it is written again whole in its order, the
     // rows after the twelfth as they were.
     Transaction t(db);
     const std::vector<Aliquota> antes = todasAliquotas(db);
+    // Under the write lock: what the window read must still be there, or the save would undo
+    // another machine's change.
+    std::vector<Aliquota> primeiras = antes;
+    if (primeiras.size() > size_t(kSituacoes)) primeiras.resize(kSituacoes);
+    if (AliquotasLidas{std::move(primeiras), lerImpostos(db)} != lidas) return false;
     db.exec(QStringLiteral("DELETE FROM ALIQUOTA"));
     for (size_t n = 0; n < linhas.size(); ++n) {
         Aliquota a = linhas[n];
@@ -102,6 +112,7 @@ void gravarAliquotas(Database& db, const std::vector<Aliquota>& linhas,
                 params);
     }
     t.commit();
+    return true;
 }
 
 } // namespace kv

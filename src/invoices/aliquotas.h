@@ -18,6 +18,7 @@ struct Aliquota {
     QString cst;
     QString csosn;
     QString origem;
+    bool operator==(const Aliquota&) const = default;
 };
 
 // The one row of default product taxes (IMPOSTOS), read by the new-product register.
@@ -29,6 +30,14 @@ struct ImpostosPadrao {
     QString genero;
     QString cest;
     QString ncm;
+    bool operator==(const ImpostosPadrao&) const = default;
+};
+
+// What the tax-situation window read: lerAliquotas and lerImpostos.
+struct AliquotasLidas {
+    std::vector<Aliquota> aliquotas;
+    std::optional<ImpostosPadrao> impostos;
+    bool operator==(const AliquotasLidas&) const = default;
 };
 
 inline constexpr int kSituacoes = 12;
@@ -44,11 +53,16 @@ std::vector<Aliquota> lerAliquotas(Database& db);
 // The first IMPOSTOS row; nothing when the table is empty.
 std::optional<ImpostosPadrao> lerImpostos(Database& db);
 
+// Both, as the window reads them when it opens.
+AliquotasLidas lerTabelaAliquotas(Database& db);
+
 // "&Gravar" of the tax-situation window, in one transaction: the n-th situation in SEQUENCIA
 // order becomes situation n with the n-th of `linhas` (their own numbers are not read; rows
 // beyond the table's are added, rows beyond `linhas` are kept), and `impostos` takes the place
-// of the first IMPOSTOS row, the others kept. Throws DbError, writing nothing.
-void gravarAliquotas(Database& db, const std::vector<Aliquota>& linhas,
-                     const ImpostosPadrao& impostos);
+// of the first IMPOSTOS row, the others kept. False, writing nothing, when the table no longer
+// holds what the window read (`lidas`): another machine changed it since. Throws DbError,
+// writing nothing.
+bool gravarAliquotas(Database& db, const std::vector<Aliquota>& linhas,
+                     const ImpostosPadrao& impostos, const AliquotasLidas& lidas);
 
 } // namespace kv

@@ -1,5 +1,7 @@
 #include "invoices/copias_nota.h"
 
+#include "common/conflito.h"
+
 #include "invoices/nota_trabalho.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
@@ -8,9 +10,13 @@
 #include "product/ficha_interno.h"
 #include "startup/utilities.h"
 
+#include <QCryptographicHash>
 #include <QDate>
 #include <QRegularExpression>
 #include <QSqlQuery>
+
+#include <algorithm>
+#include <numeric>
 
 namespace kv::copias_nota {
 
@@ -182,6 +188,47 @@ QString cnpjGuardado(const QString& cnpj) {
     return somenteDigitos(cnpj);
 }
 
+// The header's columns, then the items'. A copy is loaded from these and its mark covers them.
+constexpr int kPrimeiraItem = 8;
+QStringList colunasDaCopia() {
+    QStringList nomes{QStringLiteral("SEQUENCIA"), QStringLiteral("RAZAOSOCIAL"),
+                      QStringLiteral("SERIE"),     QStringLiteral("DEMISSA"),
+                      QStringLiteral("VALLIQ"),    QStringLiteral("VALICMS"),
+                      QStringLiteral("VALIPI"),    QStringLiteral("VALTOTAL")};
+    for (const Coluna& c : kItens)
+        nomes << QString::fromLatin1(c.nome);
+    return nomes;
+}
+
+QSqlQuery lerCopia(Database& db, const ChaveCopia& chave) {
+    return db.query(QStringLiteral("SELECT %1 FROM COPIANF WHERE CGCFORNECEDOR = ? AND NNOTA = ? "
+                                   "ORDER BY SEQUENCIA")
+                        .arg(colunasDaCopia().join(QStringLiteral(", "))),
+                    {cnpjGuardado(chave.cnpj), chave.numero.trimmed()});
+}
+
+// The row of `q`, its columns of the copy from `primeira` on, into the mark of the copy: every
+// value, a null told from an empty text.
+void marcarLinhaCopia(QCryptographicHash& marca, const QSqlQuery& q, int primeira = 0) {
+    for (int i = 0; i < kPrimeiraItem + int(std::size(kItens)); ++i) {
+        const QVariant v = q.value(primeira + i);
+        marca.addData(v.isNull() ? QByteArray("\x1e") : v.toString().toUtf8());
+        marca.addData(QByteArray("\x1f"));
+    }
+}
+
+// What the copy under `chave` holds now; empty when none is held.
+QString marcaAtual(Database& db, const ChaveCopia& chave) {
+    QSqlQuery q = lerCopia(db, chave);
+    QCryptographicHash marca(QCryptographicHash::Sha1);
+    bool algum = false;
+    while (q.next()) {
+        marcarLinhaCopia(marca, q);
+        algum = true;
+    }
+    return algum ? QString::fromLatin1(marca.result().toHex()) : QString();
+}
+
 } // namespace
 
 int colunasGrade(JanelaEntrada janela) {
@@ -213,7 +260,7 @@ int excluirCopia(Database& db, const ChaveCopia& chave) {
 }
 
 Guarda salvar(Database& db, JanelaEntrada janela, const CabecalhoCopia& cabecalho,
-              const QList<QStringList>& linhas, const std::optional<ChaveCopia>& carregada) {
+              const QList<QStringList>& linhas, const std::optional<CopiaLida>& carregada) {
     const ChaveCopia chave{cnpjGuardado(cabecalho.cnpj), cabecalho.numero.trimmed()};
     if (chave.cnpj.isEmpty() || chave.numero.isEmpty()) return Guarda::SemIdentificacao;
     if (janela == JanelaEntrada::Simplificada &&
@@ -237,10 +284,14 @@ Guarda salvar(Database& db, JanelaEntrada janela, const CabecalhoCopia& cabecalh
             .arg(nomes.join(QStringLiteral(", ")), QStringLiteral(", ?").repeated(nomes.size()));
 
     Transaction t(db);
+    // Under the write lock: a copy held again or posted on another machine since the window
+    // loaded it is not overwritten.
+    if (carregada && marcaAtual(db, carregada->chave) != carregada->marca)
+        return Guarda::OutraMaquina;
     excluirCopia(db, chave);
-    if (carregada && (cnpjGuardado(carregada->cnpj) != chave.cnpj ||
-                      carregada->numero.trimmed() != chave.numero))
-        excluirCopia(db, *carregada);
+    if (carregada && (cnpjGuardado(carregada->chave.cnpj) != chave.cnpj ||
+                      carregada->chave.numero.trimmed() != chave.numero))
+        excluirCopia(db, carregada->chave);
     const bool simplificada = janela == JanelaEntrada::Simplificada;
     db.exec(QStringLiteral("INSERT INTO COPIANF (CGCFORNECEDOR, RAZAOSOCIAL, NNOTA, SEQUENCIA, "
                            "SERIE, DEMISSA, VALLIQ, VALICMS, VALIPI, VALTOTAL) "
@@ -274,25 +325,16 @@ Guarda salvar(Database& db, JanelaEntrada janela, const CabecalhoCopia& cabecalh
 
 std::optional<CopiaCarregada> PESQUISARNOTA(Database& db, JanelaEntrada janela,
                                             const ChaveCopia& chave) {
-    QStringList nomes{QStringLiteral("SEQUENCIA"), QStringLiteral("RAZAOSOCIAL"),
-                      QStringLiteral("SERIE"),     QStringLiteral("DEMISSA"),
-                      QStringLiteral("VALLIQ"),    QStringLiteral("VALICMS"),
-                      QStringLiteral("VALIPI"),    QStringLiteral("VALTOTAL")};
-    constexpr int kPrimeiraItem = 8;
-    for (const Coluna& c : kItens)
-        nomes << QString::fromLatin1(c.nome);
-    QSqlQuery q =
-        db.query(QStringLiteral("SELECT %1 FROM COPIANF WHERE CGCFORNECEDOR = ? AND NNOTA = ? "
-                                "ORDER BY SEQUENCIA")
-                     .arg(nomes.join(QStringLiteral(", "))),
-                 {cnpjGuardado(chave.cnpj), chave.numero.trimmed()});
+    QSqlQuery q = lerCopia(db, chave);
     if (!q.next()) return std::nullopt;
 
     CopiaCarregada copia;
+    QCryptographicHash marca(QCryptographicHash::Sha1);
     CabecalhoCopia& cab = copia.cabecalho;
     cab.cnpj = cnpjGuardado(chave.cnpj);
     cab.numero = chave.numero.trimmed();
     if (q.value(0).toLongLong() == 0) {
+        marcarLinhaCopia(marca, q);
         cab.razaoSocial = q.value(1).toString();
         cab.serie = q.value(2).toString();
         cab.emissao = dataNaJanela(q.value(3));
@@ -300,13 +342,17 @@ std::optional<CopiaCarregada> PESQUISARNOTA(Database& db, JanelaEntrada janela,
         cab.valorIcms = dinheiroNaJanela(q.value(5));
         cab.valorIpi = dinheiroNaJanela(q.value(6));
         cab.valorTotal = dinheiroNaJanela(q.value(7));
-        if (!q.next()) return copia;
+        if (!q.next()) {
+            copia.marca = QString::fromLatin1(marca.result().toHex());
+            return copia;
+        }
     }
 
     const int ncols = colunasGrade(janela);
     const ColunasProduto produto = colunasProduto(janela);
     const bool simplificada = janela == JanelaEntrada::Simplificada;
     do {
+        marcarLinhaCopia(marca, q);
         QStringList linha(ncols);
         auto por = [&q](const char* nome) {
             return q.value(kPrimeiraItem + indice(coluna(QLatin1String(nome))));
@@ -358,19 +404,53 @@ std::optional<CopiaCarregada> PESQUISARNOTA(Database& db, JanelaEntrada janela,
         }
         copia.linhas << linha;
     } while (q.next());
+    copia.marca = QString::fromLatin1(marca.result().toHex());
     return copia;
 }
 
 QList<CopiaListada> listar_notas_salvas(Database& db) {
-    QSqlQuery q = db.query(QStringLiteral(
-        "SELECT CGCFORNECEDOR, RAZAOSOCIAL, NNOTA, SERIE, DEMISSA, VALTOTAL FROM COPIANF "
-        "WHERE SEQUENCIA = 0 ORDER BY COALESCE(DEMISSA, ''), CGCFORNECEDOR, NNOTA"));
+    // Every row in one read, so that each line carries the mark of the copy it shows.
+    QSqlQuery q = db.query(QStringLiteral("SELECT CGCFORNECEDOR, NNOTA, %1 FROM COPIANF "
+                                          "ORDER BY CGCFORNECEDOR, NNOTA, SEQUENCIA")
+                               .arg(colunasDaCopia().join(QStringLiteral(", "))));
     QList<CopiaListada> lista;
-    while (q.next())
-        lista << CopiaListada{q.value(0).toString(),    q.value(1).toString(),
-                              q.value(2).toString(),    q.value(3).toString(),
-                              dataNaJanela(q.value(4)), dinheiroNaJanela(q.value(5))};
-    return lista;
+    QList<QString> datas; // as held, for the order
+    QCryptographicHash marca(QCryptographicHash::Sha1);
+    bool listada = false; // the copy of the rows read has a header, and so a line
+    const auto fecharCopia = [&] {
+        if (listada) lista.last().marca = QString::fromLatin1(marca.result().toHex());
+        marca.reset();
+    };
+    QString cnpj, numero;
+    while (q.next()) {
+        if (q.value(0).toString() != cnpj || q.value(1).toString() != numero) {
+            fecharCopia();
+            cnpj = q.value(0).toString();
+            numero = q.value(1).toString();
+            listada = q.value(2).toLongLong() == 0;
+            if (listada) {
+                lista << CopiaListada{cnpj,
+                                      q.value(3).toString(),
+                                      numero,
+                                      q.value(4).toString(),
+                                      dataNaJanela(q.value(5)),
+                                      dinheiroNaJanela(q.value(9)),
+                                      {}};
+                datas << q.value(5).toString();
+            }
+        }
+        if (listada) marcarLinhaCopia(marca, q, 2);
+    }
+    fecharCopia();
+    // By emission date as held (copies without one first), then supplier and number.
+    QList<qsizetype> ordem(lista.size());
+    std::iota(ordem.begin(), ordem.end(), 0);
+    std::stable_sort(ordem.begin(), ordem.end(),
+                     [&datas](qsizetype a, qsizetype b) { return datas.at(a) < datas.at(b); });
+    QList<CopiaListada> ordenada;
+    for (const qsizetype i : ordem)
+        ordenada << lista.at(i);
+    return ordenada;
 }
 
 namespace {
@@ -392,16 +472,21 @@ void preencherListaCopias(GridModel& grid3, const QList<CopiaListada>& copias) {
                                 QStringLiteral("0")});
 }
 
-QList<ChaveCopia> copiasMarcadas(const GridModel& grid3) {
-    QList<ChaveCopia> marcadas;
-    for (int r = 1; r <= grid3.maxRows(); ++r)
-        if (grid3.text(r, kExcluir) == QLatin1String("1"))
-            marcadas << ChaveCopia{grid3.text(r, kCnpj).trimmed(),
-                                   grid3.text(r, kNumero).trimmed()};
+QList<CopiaLida> copiasMarcadas(const GridModel& grid3, const QList<CopiaListada>& listadas) {
+    QList<CopiaLida> marcadas;
+    for (int r = 1; r <= grid3.maxRows(); ++r) {
+        if (grid3.text(r, kExcluir) != QLatin1String("1")) continue;
+        const ChaveCopia chave{grid3.text(r, kCnpj).trimmed(), grid3.text(r, kNumero).trimmed()};
+        for (const CopiaListada& c : listadas)
+            if (c.cnpj.trimmed() == chave.cnpj && c.numero.trimmed() == chave.numero) {
+                marcadas << CopiaLida{chave, c.marca};
+                break;
+            }
+    }
     return marcadas;
 }
 
-int excluirNotasMarcadas(Database& db, Dialogs& dialogos, const QList<ChaveCopia>& marcadas,
+int excluirNotasMarcadas(Database& db, Dialogs& dialogos, const QList<CopiaLida>& marcadas,
                          const QString& tituloJanela) {
     if (marcadas.isEmpty()) return 0;
     const QString pergunta =
@@ -411,10 +496,21 @@ int excluirNotasMarcadas(Database& db, Dialogs& dialogos, const QList<ChaveCopia
     if (!dialogos.ask(pergunta, tituloJanela, Dialogs::Icon::Question, Dialogs::Answer::No))
         return 0;
     int excluidas = 0;
+    QStringList deixadas;
     Transaction t(db);
-    for (const ChaveCopia& c : marcadas)
-        if (excluirCopia(db, c) > 0) ++excluidas;
+    // Under the write lock: a copy held again or deleted on another machine since the list
+    // read it is not the one the operator marked.
+    for (const CopiaLida& c : marcadas) {
+        if (marcaAtual(db, c.chave) == c.marca && excluirCopia(db, c.chave) > 0)
+            ++excluidas;
+        else
+            deixadas << QStringLiteral("Nota %1 do CNPJ %2").arg(c.chave.numero, c.chave.cnpj);
+    }
     t.commit();
+    if (!deixadas.isEmpty())
+        dialogos.warning(mensagemOutraMaquina() + QLatin1Char('\n') +
+                             deixadas.join(QLatin1Char('\n')),
+                         tituloJanela);
     return excluidas;
 }
 

@@ -45,6 +45,12 @@ struct ChaveCopia {
     QString numero;
 };
 
+// A held copy as a window loaded it: its key and the mark of what its rows held then.
+struct CopiaLida {
+    ChaveCopia chave;
+    QString marca;
+};
+
 // Rows 1 to `ultima` of a window's item grid, each row's cells from column 1, as salvar takes
 // them.
 QList<QStringList> linhasDaGrade(const GridModel& grade, int ultima);
@@ -54,16 +60,20 @@ enum class Guarda {
     Guardada,         // the copy replaced any copy held before under its key
     SemIdentificacao, // no CNPJ or number (the simplified window: or no series or date)
     SemItens,         // the first row has no code: nothing was written, nothing deleted
+    // The copy the window loaded was held again or taken away (posted) on another machine
+    // since: nothing was written, nothing deleted.
+    OutraMaquina,
 };
 
 // `salvar`, "Guardar" / "G&uardar": the header and the grid rows `linhas` (each row's cells from
 // column 1, in the layout of `janela`), up to the first row without a code, become the copy of
 // the invoice, replacing in one transaction the copy held under the same key (by another
 // machine too) and the copy `carregada` that the window loaded before, when its key differs.
-// Nothing is touched unless there is a key and a first item.
+// Nothing is touched unless there is a key and a first item, nor when the copy `carregada` no
+// longer holds, inside that transaction, what the window loaded.
 Guarda salvar(Database& db, JanelaEntrada janela, const CabecalhoCopia& cabecalho,
               const QList<QStringList>& linhas,
-              const std::optional<ChaveCopia>& carregada = std::nullopt);
+              const std::optional<CopiaLida>& carregada = std::nullopt);
 
 // A held copy made ready for a window: the header boxes ("0.00" money, "dd/mm/yyyy" date) and
 // one row of cells per item in that window's layout (cell c at index c - 1), with the
@@ -73,6 +83,7 @@ struct CopiaCarregada {
     CabecalhoCopia cabecalho;
     QList<QStringList> linhas;
     Money somaValores; // the items' line values ("Valor R$", "V.Total")
+    QString marca;     // what its rows held, for the CopiaLida of the window that loads it
 };
 
 // `PESQUISARNOTA` (the full typed window and the XML window, on leaving the number box) and
@@ -92,6 +103,7 @@ struct CopiaListada {
     QString serie;
     QString emissao; // "dd/mm/yyyy", empty when held without a date
     QString total;   // "0.00", empty when held without one
+    QString marca;   // what its rows held when listed, as CopiaLida keeps it
 };
 
 // `listar_notas_salvas`: every held copy, one line each, by emission date (copies without a
@@ -101,17 +113,20 @@ QList<CopiaListada> listar_notas_salvas(Database& db);
 // grid3 of both typed windows: "CNPJ", "Fornecedor", "N.Nota", "Série", "Dt.Emissão", "Total"
 // and the tick box "Excluir", one row per copy, unticked.
 void preencherListaCopias(GridModel& grid3, const QList<CopiaListada>& copias);
-// The keys of the rows of grid3 whose "Excluir" box is ticked.
-QList<ChaveCopia> copiasMarcadas(const GridModel& grid3);
+// The rows of grid3 whose "Excluir" box is ticked, each with the mark of the copy `listadas`
+// (what filled grid3) read for it.
+QList<CopiaLida> copiasMarcadas(const GridModel& grid3, const QList<CopiaListada>& listadas);
 
 // Deletes the copy (header and items) inside the caller's transaction: posting an invoice
 // deletes its held copy. Returns the rows deleted.
 int excluirCopia(Database& db, const ChaveCopia& chave);
 
 // "Excluir notas marcadas": after the operator confirms (the question defaults to No), the
-// marked copies are deleted in one transaction. Returns how many of them were still held; 0
-// when none was marked or the operator said No. Throws DbError, nothing deleted.
-int excluirNotasMarcadas(Database& db, Dialogs& dialogos, const QList<ChaveCopia>& marcadas,
+// marked copies are deleted in one transaction, each only while it still holds what the list
+// read; the others (held again or deleted on another machine since) are left and named after
+// mensagemOutraMaquina(), and the caller lists the copies again. Returns how many were
+// deleted; 0 when none was marked or the operator said No. Throws DbError, nothing deleted.
+int excluirNotasMarcadas(Database& db, Dialogs& dialogos, const QList<CopiaLida>& marcadas,
                          const QString& tituloJanela);
 
 } // namespace copias_nota

@@ -186,10 +186,17 @@ int contarVinculos(Database& db, qint64 fornecedor, const QString& codigoItem) {
         .toInt();
 }
 
-void apagarVinculos(Database& db, qint64 fornecedor, const QString& codigoItem) {
-    db.exec(
+bool apagarVinculos(Database& db, qint64 fornecedor, const QString& codigoItem, int contados) {
+    Transaction t(db);
+    // Under the write lock: links added or deleted on another machine since they were counted
+    // were not in the question the operator answered.
+    if (contarVinculos(db, fornecedor, codigoItem) != contados) return false;
+    const int apagados = db.execCount(
         QStringLiteral("DELETE FROM CODIGODOFORNECEDOR WHERE CODIGO = ? AND CODIGOESPECIAL = ?"),
         {fornecedor, codigoDoFornecedorLimpo(codigoItem)});
+    if (apagados != contados) return false;
+    t.commit();
+    return true;
 }
 
 std::optional<RegraNumero> regraDigitada(int col) {

@@ -113,9 +113,10 @@ std::optional<Vinculo> vinculo(Database& db, qint64 fornecedor, const QString& c
 // column 1 the linked product.
 void preencherVinculo(GridModel& g, int linha, const Vinculo& v);
 // APAGARCODIGO: the links of the supplier's item code `codigoItem`; their number, and their
-// removal.
+// removal in one transaction, only while they are still the `contados` links counted before
+// the question: false, nothing deleted, when another machine added or deleted one since.
 int contarVinculos(Database& db, qint64 fornecedor, const QString& codigoItem);
-void apagarVinculos(Database& db, qint64 fornecedor, const QString& codigoItem);
+bool apagarVinculos(Database& db, qint64 fornecedor, const QString& codigoItem, int contados);
 
 // Step 12, column 5 left: false when it reads 0 (column 6 emptied); otherwise column 6 =
 // column 4 x column 5 as a plain number.

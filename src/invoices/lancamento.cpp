@@ -1,5 +1,6 @@
 #include "invoices/lancamento.h"
 
+#include "common/conflito.h"
 #include "invoices/copias_nota.h"
 #include "invoices/dfe.h"
 #include "invoices/leitura_nfe.h"
@@ -167,6 +168,28 @@ public:
     }
 
     QString numero() const { return numero_; }
+
+    // The products whose sale price is neither the one the grid showed nor the new one: another
+    // machine changed it after the invoice was loaded. A posting that keeps sale prices writes
+    // none over.
+    std::vector<ResultadoLancamento::PrecoRelido> precosMudados(QStringList& nomes) {
+        std::vector<ResultadoLancamento::PrecoRelido> mudados;
+        if (mantemVenda_ || item93_) return mudados;
+        for (const ItemLancado& item : nota_.itens) {
+            if (item.codigo.trimmed().isEmpty()) break;
+            const QString codigo = item.codigo.trimmed().left(12);
+            const Produto p = lerProduto(ler_, codigo);
+            // The grids show prices to the cent.
+            const Money agora = p.venda.rounded(2);
+            if (!p.existe || agora == item.venda_atual.rounded(2) || agora == item.venda.rounded(2))
+                continue;
+            mudados.push_back({codigo, p.venda});
+            nomes << item.codigo.trimmed() + QLatin1Char(' ') +
+                         (p.descricao.trimmed().isEmpty() ? item.descricao.trimmed()
+                                                          : p.descricao.trimmed());
+        }
+        return mudados;
+    }
 
     // The items up to the first without a code.
     void itens(ResultadoLancamento& r, const std::function<void(int item)>& aoGravarItem) {
@@ -468,9 +491,9 @@ ResultadoLancamento lancarNota(App& app, const NotaLancada& nota, const QString&
                                QString::fromLatin1(kTituloPellaro));
         return r;
     };
-    const auto recusar = [&](const char* motivo) {
+    const auto recusar = [&](const QString& motivo) {
         r.recusada = true;
-        r.erro = QString::fromUtf8(motivo);
+        r.erro = motivo;
         const QString titulo = xml ? QStringLiteral("Aviso")
                                : nota.janela == JanelaEntrada::Simplificada
                                    ? QString::fromLatin1(kTituloTorvaleQX)
@@ -484,14 +507,15 @@ ResultadoLancamento lancarNota(App& app, const NotaLancada& nota, const QString&
     const char* const jaLancada = xml ? kNotaXmlJaLancada : kNotaDigitadaJaLancada;
     // Why the invoice cannot be posted: its access key or its supplier, number and series
     // posted already; nullptr when it can.
-    const auto motivoRecusa = [&](const QString& numero) -> const char* {
-        if (xml && leitura_nfe::chaveLancada(db, c.chave)) return kNotaJaLancada;
-        if (notaJaLancada(db, c.cnpj, numero, c.serie)) return jaLancada;
-        return nullptr;
+    const auto motivoRecusa = [&](const QString& numero) -> QString {
+        if (xml && leitura_nfe::chaveLancada(db, c.chave)) return QString::fromUtf8(kNotaJaLancada);
+        if (notaJaLancada(db, c.cnpj, numero, c.serie)) return QString::fromUtf8(jaLancada);
+        return {};
     };
     try {
         if (xml)
-            if (const char* motivo = motivoRecusa(c.numero)) return recusar(motivo);
+            if (const QString motivo = motivoRecusa(c.numero); !motivo.isEmpty())
+                return recusar(motivo);
         // The DF-e database may be new: opening it makes its tables.
         std::optional<ColunasDfe> colunas;
         if (xml) {
@@ -509,10 +533,16 @@ ResultadoLancamento lancarNota(App& app, const NotaLancada& nota, const QString&
             Transaction t(db);
             // Under the write lock: a copy on another machine that posted the invoice a moment
             // ago is seen here. The marks' unique indexes refuse it besides.
-            if (const char* motivo = motivoRecusa(lancamento.numero())) return recusar(motivo);
+            if (const QString motivo = motivoRecusa(lancamento.numero()); !motivo.isEmpty())
+                return recusar(motivo);
+            QStringList mudados;
+            r.precos_relidos = lancamento.precosMudados(mudados);
+            if (!mudados.isEmpty())
+                return recusar(mensagemOutraMaquinaProdutos() + mudados.join(QLatin1Char('\n')));
             if (!marcarNotaLancada(db, c.cnpj, lancamento.numero(), c.serie))
-                return recusar(jaLancada);
-            if (xml && !gravarXmlEntrada(db, c.chave)) return recusar(kNotaJaLancada);
+                return recusar(QString::fromUtf8(jaLancada));
+            if (xml && !gravarXmlEntrada(db, c.chave))
+                return recusar(QString::fromUtf8(kNotaJaLancada));
             if (regras(nota.janela).copia) copias_nota::excluirCopia(db, {c.cnpj, c.numero});
             lancamento.itens(r, aoGravarItem);
             const QString texto = lancamento.textoAuditoria();
@@ -550,6 +580,14 @@ ResultadoLancamento lancarNota(App& app, const NotaLancada& nota, const QString&
                 QDir::toNativeSeparators(c.pasta_xml_mes),
             QString::fromLatin1(kTituloPellaro));
     return r;
+}
+
+void mostrarPrecosRelidos(GridModel& grade, int colunaCodigo, int colunaVenda,
+                          const ResultadoLancamento& r) {
+    for (const ResultadoLancamento::PrecoRelido& p : r.precos_relidos)
+        for (int linha = 1; linha <= grade.maxRows(); ++linha)
+            if (grade.text(linha, colunaCodigo).trimmed().left(12) == p.codigo)
+                grade.setText(linha, colunaVenda, p.venda.toString(2));
 }
 
 NotaLancada notaDoXml(NotaTrabalho& nota, const QString& caminho_xml, const QString& pasta_xml_mes,

@@ -13,6 +13,7 @@
 namespace kv {
 
 class App;
+class GridModel;
 class NotaTrabalho;
 
 // Posting an incoming invoice: one engine for the three entry windows (the XML window, the full
@@ -116,6 +117,13 @@ struct ResultadoLancamento {
     QStringList produtos_criados;
     QStringList auditorias;    // the audit texts, in the order written
     double campo_etiqueta = 0; // the quantity of the last item posted
+    // Refused because another machine changed these products' sale prices after the grid
+    // showed them: each product's code (12 digits) and its price now.
+    struct PrecoRelido {
+        QString codigo;
+        Money venda;
+    };
+    std::vector<PrecoRelido> precos_relidos;
 };
 
 // The refusal of an access key posted already.
@@ -141,10 +149,18 @@ std::optional<QString> pedirAutorizador(App& app, JanelaEntrada janela);
 // series (every window) posted already is refused inside the transaction, writing nothing. On
 // failure everything is rolled back and the message is shown
 // ("Ocorreu o erro: " + reason; the refusal of a key posted already as it reads); the result
-// says what happened either way. `aoGravarItem`, when given, hears the number (from 1) of each
-// item written, before the commit.
+// says what happened either way. A product whose sale price is, inside the transaction, neither
+// the one the grid showed ("Venda Atual") nor the new one was changed by another machine since:
+// unless the posting keeps sale prices (item 93, DRUMAL), it is refused, writing nothing, with
+// those products named and their prices in `precos_relidos`. `aoGravarItem`, when given, hears
+// the number (from 1) of each item written, before the commit.
 ResultadoLancamento lancarNota(App& app, const NotaLancada& nota, const QString& autorizador,
                                const std::function<void(int item)>& aoGravarItem = {});
+
+// After a refusal for prices changed on another machine: the grid rows of those products
+// (`colunaCodigo` starts with the 12 digits) show their prices now in `colunaVenda`.
+void mostrarPrecosRelidos(GridModel& grade, int colunaCodigo, int colunaVenda,
+                          const ResultadoLancamento& r);
 
 // The XML window's invoice: the working copy's header and options, its item rows (the totals
 // row left out) with the marks of their "Qt.Total" cells, and the reading's file names.

@@ -98,16 +98,37 @@ bool todasComSituacao(const std::vector<LinhaMudanca>& linhas) {
     return true;
 }
 
-int gravarConjunto(App& app, const std::vector<LinhaMudanca>& linhas, const QString& grupo,
-                   const QString& situacao) {
+namespace {
+
+// The situation of the row's product, when it still holds the "Antiga" listed; false when
+// another machine changed it or took the product away since.
+bool gravarSituacaoReajaliq(Database& db, const LinhaMudanca& l, const QString& nova,
+                            const QString& operador) {
+    return db.execCount(QStringLiteral("UPDATE PRODUTOS SET SITUACAOTRIBUTARIA = ?, "
+                                       "AUTORIZACAO = ? WHERE COD_PRODUTO = ? AND "
+                                       "TRIM(COALESCE(SITUACAOTRIBUTARIA, '')) = ?"),
+                        {nova, operador, codigoProduto(l), l.antiga.trimmed()}) > 0;
+}
+
+QString recusadoReajaliq(const LinhaMudanca& l) {
+    return l.codigo.trimmed() + QLatin1Char(' ') + l.descricao.trimmed();
+}
+
+} // namespace
+
+GravacaoReajaliq gravarConjunto(App& app, const std::vector<LinhaMudanca>& linhas,
+                                const QString& grupo, const QString& situacao) {
     Database& db = app.mercado();
     const QString operador = app.state.nome_operador;
     Transaction t(db);
-    int alterados = 0;
-    for (const LinhaMudanca& l : linhas)
-        alterados += db.execCount(QStringLiteral("UPDATE PRODUTOS SET SITUACAOTRIBUTARIA = ?, "
-                                                 "AUTORIZACAO = ? WHERE COD_PRODUTO = ?"),
-                                  {textoGravado(l.nova), operador, codigoProduto(l)});
+    GravacaoReajaliq g;
+    for (const LinhaMudanca& l : linhas) {
+        if (gravarSituacaoReajaliq(db, l, textoGravado(l.nova), operador))
+            ++g.alterados;
+        else
+            g.recusados << recusadoReajaliq(l);
+    }
+    if (g.alterados == 0) return g;
     QString texto;
     if (situacao == QLatin1String(kDiversas))
         texto = QStringLiteral("Alteração de diversas aliquotas.");
@@ -119,32 +140,32 @@ int gravarConjunto(App& app, const std::vector<LinhaMudanca>& linhas, const QStr
     // The audit file cannot join the transaction: it is written just before the commit.
     gravar_auditoria(app, texto);
     t.commit();
-    return alterados;
+    return g;
 }
 
-int gravarPorProduto(App& app, const std::vector<LinhaMudanca>& linhas) {
+GravacaoReajaliq gravarPorProduto(App& app, const std::vector<LinhaMudanca>& linhas) {
     Database& db = app.mercado();
     const QString operador = app.state.nome_operador;
     Transaction t(db);
     QStringList auditoria;
-    int alterados = 0;
+    GravacaoReajaliq g;
     for (const LinhaMudanca& l : linhas) {
         if (situacaoPedida(l.nova) <= 0) continue;
         const QString nova = textoGravado(l.nova);
         if (nova == l.antiga.trimmed()) continue;
-        if (db.execCount(QStringLiteral("UPDATE PRODUTOS SET SITUACAOTRIBUTARIA = ?, "
-                                        "AUTORIZACAO = ? WHERE COD_PRODUTO = ?"),
-                         {nova, operador, codigoProduto(l)}) == 0)
+        if (!gravarSituacaoReajaliq(db, l, nova, operador)) {
+            g.recusados << recusadoReajaliq(l);
             continue;
+        }
         marcarAlteracao(db, codigoProduto(l), Alteracao::SemEtiquetas);
         auditoria << QStringLiteral("Alteração da aliquota de ") + l.codigo +
                          QStringLiteral(" para ") + nova;
-        ++alterados;
+        ++g.alterados;
     }
     for (const QString& texto : auditoria)
         gravar_auditoria(app, texto);
     t.commit();
-    return alterados;
+    return g;
 }
 
 } // namespace kv

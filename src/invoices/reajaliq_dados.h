@@ -61,17 +61,26 @@ std::optional<size_t> linhaIncorreta(const std::vector<LinhaMudanca>& linhas);
 // empty list asks for nothing.
 bool todasComSituacao(const std::vector<LinhaMudanca>& linhas);
 
+// What a save did: how many products changed, and the listed products it left out because
+// another machine changed their situation (or took them away) since they were listed, each as
+// "code description".
+struct GravacaoReajaliq {
+    int alterados = 0;
+    QStringList recusados;
+};
+
 // The save of a listed set whose rows all ask for a situation (checked by linhaIncorreta):
-// each listed product gets its "Nova" and the operator's name in AUTORIZACAO, nothing else
-// (METODO stays). The audit record says what changed: the rows' own situations
-// (`situacao` "(diversas)"), one situation for the whole listing (`grupo` "(Todos)") or for a
-// group. One transaction; returns how many products changed. Throws DbError, writing nothing.
-int gravarConjunto(App& app, const std::vector<LinhaMudanca>& linhas, const QString& grupo,
-                   const QString& situacao);
+// each listed product that still holds its "Antiga" gets its "Nova" and the operator's name in
+// AUTORIZACAO, nothing else (METODO stays). The audit record, written when a product changed,
+// says what changed: the rows' own situations (`situacao` "(diversas)"), one situation for the
+// whole listing (`grupo` "(Todos)") or for a group. One transaction. Throws DbError, writing
+// nothing.
+GravacaoReajaliq gravarConjunto(App& app, const std::vector<LinhaMudanca>& linhas,
+                                const QString& grupo, const QString& situacao);
 
 // The product-by-product save: every row whose "Nova" asks for a situation other than its
-// "Antiga" gets it, the operator's name and the change flag, with one audit record each. One
-// transaction; returns how many products changed. Throws DbError, writing nothing.
-int gravarPorProduto(App& app, const std::vector<LinhaMudanca>& linhas);
+// "Antiga", and whose product still holds that "Antiga", gets it, the operator's name and the
+// change flag, with one audit record each. One transaction. Throws DbError, writing nothing.
+GravacaoReajaliq gravarPorProduto(App& app, const std::vector<LinhaMudanca>& linhas);
 
 } // namespace kv

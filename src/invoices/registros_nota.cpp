@@ -143,10 +143,42 @@ bool gravarXmlEntrada(Database& db, const QString& chave) {
                         {k}) > 0;
 }
 
+QString numeroPorValor(const QString& texto) {
+    QString t = texto.trimmed();
+    qsizetype zeros = 0;
+    while (zeros + 1 < t.size() && t.at(zeros) == QLatin1Char('0') && t.at(zeros + 1).isDigit())
+        ++zeros;
+    return t.mid(zeros);
+}
+
+namespace {
+
+// Whether NOTA_LANCADA marks the supplier's invoice, number and series compared by value (with
+// `qualquerSerie`, the number in any series).
+bool marcadaPorValor(Database& db, const QString& digitos, const QString& numero,
+                     const QString& serie, bool qualquerSerie) {
+    const QString n = numeroPorValor(numero);
+    const QString s = numeroPorValor(serie);
+    // Whatever zeros lead it, the number ends with its value: the engine hands over only those.
+    QSqlQuery q = db.query(QStringLiteral("SELECT NNOTA, SERIE FROM NOTA_LANCADA WHERE "
+                                          "CGCFORNECEDOR = ? AND NNOTA LIKE ? ESCAPE '\\'"),
+                           {digitos, QLatin1Char('%') + ficha::literalLike(n)});
+    while (q.next())
+        if (numeroPorValor(q.value(0).toString()) == n &&
+            (qualquerSerie || numeroPorValor(q.value(1).toString()) == s))
+            return true;
+    return false;
+}
+
+} // namespace
+
 bool marcarNotaLancada(Database& db, const QString& cnpj, const QString& numero,
                        const QString& serie) {
     // As notaJaLancada: an invoice without a number or CNPJ is never found posted.
     if (numero.trimmed().isEmpty() || somenteDigitos(cnpj).isEmpty()) return true;
+    // The index compares texts; "001" is refused where "1" is marked all the same. Writers
+    // queue on the write lock, so the look-up and the mark cannot be split.
+    if (marcadaPorValor(db, somenteDigitos(cnpj), numero, serie, false)) return false;
     return db.execCount(QStringLiteral("INSERT INTO NOTA_LANCADA (CGCFORNECEDOR, NNOTA, SERIE) "
                                        "VALUES (?, ?, ?) ON CONFLICT (CGCFORNECEDOR, NNOTA, SERIE) "
                                        "DO NOTHING"),
@@ -170,9 +202,10 @@ bool notaJaLancada(Database& db, const QString& cnpj, const QString& numero, con
         db.query(QStringLiteral("SELECT CGCFORNECEDOR, SERIE FROM NFISCAL WHERE NNOTA = ?"), {n});
     while (q.next())
         if (somenteDigitos(q.value(0).toString()) == digitos &&
-            (s.isEmpty() || q.value(1).toString().trimmed() == s))
+            (s.isEmpty() || numeroPorValor(q.value(1).toString()) == numeroPorValor(s)))
             return true;
-    return false;
+    // Written otherwise ("001" for "1"): the marks of the supplier's posted invoices.
+    return marcadaPorValor(db, digitos, n, s, s.isEmpty());
 }
 
 } // namespace kv

@@ -132,15 +132,21 @@ bool gravarCodigoDoFornecedor(Database& db, const CodigoFornecedor& c);
 // recorded already. An invoice without a key records nothing.
 bool gravarXmlEntrada(Database& db, const QString& chave);
 
-// Whether NFISCAL holds the invoice `numero` (trimmed) of the supplier whose CNPJ has the digits
-// of `cnpj`, however either text is punctuated; with a series, only in that series. An empty
-// number or CNPJ is never posted.
+// An invoice number or series as compared: blanks around it and leading zeros dropped, so that
+// "001" and "1" name the same invoice ("000" is "0"; "0012(BONIF)" is "12(BONIF)").
+QString numeroPorValor(const QString& texto);
+
+// Whether NFISCAL holds the invoice `numero` of the supplier whose CNPJ has the digits of
+// `cnpj`, however either text is punctuated, or NOTA_LANCADA marks it; number and series are
+// compared by value (numeroPorValor). Without a series, in any series. An empty number or CNPJ
+// is never posted.
 bool notaJaLancada(Database& db, const QString& cnpj, const QString& numero, const QString& serie);
 
 // NOTA_LANCADA, one row per posted invoice (the CNPJ's digits, the number and series trimmed),
 // whose unique index makes the database refuse a second posting of an invoice with or without
-// an access key. `marcarNotaLancada` is false, writing nothing, when the row is there already
-// (an invoice without a number or CNPJ is not marked);
+// an access key. `marcarNotaLancada` is false, writing nothing, when the invoice is marked
+// already, its number and series compared by value (an invoice without a number or CNPJ is not
+// marked);
 // `desmarcarNotaLancada` takes the row out when the invoice is deleted.
 bool marcarNotaLancada(Database& db, const QString& cnpj, const QString& numero,
                        const QString& serie);

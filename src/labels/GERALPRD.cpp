@@ -1,6 +1,7 @@
 #include "labels/GERALPRD.h"
 
 #include "common/aguarde.h"
+#include "common/conflito.h"
 #include "common/imprimirgrid.h"
 #include "labels/etiquetas.h"
 #include "platform/db.h"
@@ -160,13 +161,16 @@ Listagem::Consulta GERALPRD::consulta() {
 }
 
 std::optional<QStringList> GERALPRD::linha(const QSqlQuery& registro) {
-    return linhaGeralProdutos(registro, marcadas_);
+    std::optional<QStringList> l = linhaGeralProdutos(registro, marcadas_);
+    if (l) lidos_.insert(codigoDaCelula(l->at(geral::kCodigo - 1)), *l);
+    return l;
 }
 
 void GERALPRD::relendo() {
     marcadas_.clear();
     for (int i = 0; i < List1->count(); ++i)
         if (List1->item(i)->checkState() == Qt::Checked) marcadas_ << List1->item(i)->text();
+    lidos_.clear();
     enchendo_ = true;
     Listagem::relendo();
     enchendo_ = false;
@@ -180,13 +184,31 @@ void GERALPRD::gravarCelula(int l, int coluna) {
     try {
         // A product removed meanwhile changes nothing, as the list shows a row no longer there.
         const QString texto = grid1->text(l, coluna);
-        const DesfechoCelula d = gravarCelulaGeralProdutos(app_, codigo, coluna, texto);
+        const DesfechoCelula d = gravarCelulaGeralProdutos(app_, codigo, coluna, texto,
+                                                           lidos_.value(codigo).value(coluna - 1));
         if (d == DesfechoCelula::SemDireito) mostrarResultadoFicha(dialogos, semPermissaoFicha());
         if (d == DesfechoCelula::ContagemRecusada)
             dialogos.warning(lerContagemListagem(texto).erro, QString::fromLatin1(kTituloPellaro));
+        if (d == DesfechoCelula::Alterado || d == DesfechoCelula::SemProduto)
+            dialogos.warning(mensagemOutraMaquina(), QString::fromLatin1(kTituloPellaro));
+        if (d != DesfechoCelula::Gravado || coluna != geral::kEtiquetas) relerLinha(l, codigo);
     } catch (const DbError& e) {
         dialogos.critical(QStringLiteral("Ocorreu o erro: ") + e.message());
     }
+}
+
+void GERALPRD::relerLinha(int l, const QString& codigo) {
+    const std::optional<QStringList> atual = linhaGeralProduto(banco(), codigo);
+    if (!atual) {
+        // Rows cannot go while the grid is still storing the typed cell.
+        QMetaObject::invokeMethod(this, &GERALPRD::relendo, Qt::QueuedConnection);
+        return;
+    }
+    lidos_.insert(codigo, *atual);
+    enchendo_ = true;
+    for (int c = geral::kDescricao; c <= geral::kSituacao; ++c)
+        grid1->setText(l, c, atual->at(c - 1));
+    enchendo_ = false;
 }
 
 std::optional<std::vector<LinhaEtiqueta>> GERALPRD::linhasContadas() {

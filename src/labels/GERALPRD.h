@@ -3,6 +3,8 @@
 #include "common/listagem.h"
 #include "labels/geral_produtos.h"
 
+#include <QHash>
+
 class QComboBox;
 class QLabel;
 class QListWidget;
@@ -42,6 +44,9 @@ protected:
 private:
     // The operator changed a cell: only that column goes to the product.
     void gravarCelula(int linha, int coluna);
+    // The row's stored cells shown again and kept as read; a product no longer there: the whole
+    // list read again.
+    void relerLinha(int linha, const QString& codigo);
     // "Etiq. Impressora Térmica".
     void etiquetaTermica();
     // The row walk of a label or poster button.
@@ -54,6 +59,8 @@ private:
 
     EtiquetasServico& etiquetas_;
     QStringList marcadas_; // the seasons ticked when the fill began
+    // Each listed product's row as read, by its code: a typed cell is written only over it.
+    QHash<QString, QStringList> lidos_;
     bool enchendo_ = false;
 };
 

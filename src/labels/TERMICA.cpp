@@ -1,5 +1,6 @@
 #include "labels/TERMICA.h"
 
+#include "common/conflito.h"
 #include "labels/etiquetas.h"
 #include "labels/etiquetas_diretas.h"
 #include "labels/schema.h"
@@ -235,7 +236,7 @@ QWidget* TERMICA::criarAbaLayout(AbaLayout& aba, const QString& nomeGrade, const
     botoes->addWidget(botao(padrao, QStringLiteral("&Padrao")));
     botoes->addWidget(botao(gravar, QStringLiteral("G&ravar e sair")));
     layout->addLayout(botoes);
-    const AbaLayout* a = &aba;
+    AbaLayout* a = &aba;
     connect(Command3[testar], &QPushButton::clicked, this, [this, a] { testarLayout(*a); });
     connect(Command3[gravar], &QPushButton::clicked, this, [this, a] { gravarLayoutDaAba(*a); });
     connect(Command3[padrao], &QPushButton::clicked, this, [this, a] { carregarPadrao(*a); });
@@ -253,9 +254,10 @@ void TERMICA::Form_Load() {
         aba->portas->setCurrentIndex(0);
     }
     if (abrirBanco(nullptr)) {
-        for (const AbaLayout* aba : {&tsc_, &datamax_}) {
+        for (AbaLayout* aba : {&tsc_, &datamax_}) {
             try {
-                mostrarLayout(*aba, lerLayout(termica_, aba->tabela));
+                aba->lido = lerLayout(termica_, aba->tabela);
+                mostrarLayout(*aba, aba->lido);
             } catch (const DbError&) {
             }
         }
@@ -331,7 +333,7 @@ void TERMICA::testarLayout(const AbaLayout& aba) {
         testarDatamax(app_, layoutDaAba(aba));
 }
 
-void TERMICA::gravarLayoutDaAba(const AbaLayout& aba) {
+void TERMICA::gravarLayoutDaAba(AbaLayout& aba) {
     const LayoutTermica layout = layoutDaAba(aba);
     if (aba.tabela == TabelaTermica::Datamax && !descricaoDatamaxValida(layout)) {
         app_.dialogs().message({kDescricaoBaixa,
@@ -344,7 +346,13 @@ void TERMICA::gravarLayoutDaAba(const AbaLayout& aba) {
     try {
         QString erro;
         if (!abrirBanco(&erro)) throw DbError(erro);
-        gravarLayout(termica_, aba.tabela, layout);
+        if (!regravarLayout(termica_, aba.tabela, aba.lido, layout)) {
+            // Another machine's layout is shown in place of the one typed.
+            app_.dialogs().warning(mensagemOutraMaquina(), QString::fromLatin1(kTituloPellaro));
+            aba.lido = lerLayout(termica_, aba.tabela);
+            mostrarLayout(aba, aba.lido);
+            return;
+        }
     } catch (const DbError& e) {
         // The operator's values stay in the window.
         app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message());

@@ -61,6 +61,7 @@ private:
         Grid* grade;
         QComboBox* portas;
         QCheckBox* virar;
+        LayoutTermica lido{}; // the layout in use as read, for the save to compare
     };
 
     QWidget* criarAbaLayout(AbaLayout& aba, const QString& nomeGrade, const QString& nomeCombo,
@@ -73,7 +74,7 @@ private:
     LayoutTermica layoutDaAba(const AbaLayout& aba) const;
     // "&Testar": a test label with that layout.
     void testarLayout(const AbaLayout& aba);
-    void gravarLayoutDaAba(const AbaLayout& aba);
+    void gravarLayoutDaAba(AbaLayout& aba);
     void carregarPadrao(const AbaLayout& aba);
     void imprimirNota(const QString& titulo, const QPlainTextEdit* nota);
     // The layout database, opened on first use; false when it cannot be opened.

@@ -116,8 +116,17 @@ std::optional<QStringList> linhaGeralProdutos(const QSqlQuery& r, const QStringL
                        sazonalidade};
 }
 
+std::optional<QStringList> linhaGeralProduto(Database& db, const QString& codigo) {
+    QSqlQuery q = db.query(QStringLiteral("SELECT COD_PRODUTO, DIGITO, DESCRICAO, FORNECEDOR, "
+                                          "GRUPO, UNIDADE, SITUACAOTRIBUTARIA, SAZONALIDADE FROM "
+                                          "PRODUTOS WHERE COD_PRODUTO = ?"),
+                           {codigo});
+    if (!q.next()) return std::nullopt;
+    return linhaGeralProdutos(q, {});
+}
+
 DesfechoCelula gravarCelulaGeralProdutos(App& app, const QString& codigo, int coluna,
-                                         const QString& texto) {
+                                         const QString& texto, const QString& lido) {
     const QString campo = campoDaColuna(coluna);
     if (campo.isEmpty()) return DesfechoCelula::ColunaFixa;
     if (!podeGravarFicha(app.state)) return DesfechoCelula::SemDireito;
@@ -131,11 +140,16 @@ DesfechoCelula gravarCelulaGeralProdutos(App& app, const QString& codigo, int co
     } else {
         QString valor = texto;
         if (coluna != geral::kSituacao) valor.truncate(tamanhoColuna(kProdutos, campo));
-        achado = db.execCount(
-                     QStringLiteral("UPDATE PRODUTOS SET %1 = ? WHERE COD_PRODUTO = ?").arg(campo),
-                     {valor, codigo}) > 0;
+        achado = db.execCount(QStringLiteral("UPDATE PRODUTOS SET %1 = ? WHERE COD_PRODUTO = ? "
+                                             "AND COALESCE(%1, '') = ?")
+                                  .arg(campo),
+                              {valor, codigo, lido.isNull() ? QStringLiteral("") : lido}) > 0;
     }
-    if (!achado) return DesfechoCelula::SemProduto;
+    if (!achado)
+        return db.scalar(QStringLiteral("SELECT 1 FROM PRODUTOS WHERE COD_PRODUTO = ?"), {codigo})
+                       .isValid()
+                   ? DesfechoCelula::Alterado
+                   : DesfechoCelula::SemProduto;
     marcarAlteracao(db, codigo, Alteracao::SemEtiquetas);
     const QString descricao =
         db.scalar(QStringLiteral("SELECT DESCRICAO FROM PRODUTOS WHERE COD_PRODUTO = ?"), {codigo})

@@ -56,17 +56,23 @@ std::optional<QStringList> linhaGeralProdutos(const QSqlQuery& registro,
 // A cell typed in the grid, stored at once.
 enum class DesfechoCelula {
     Gravado,
-    SemProduto, // no product has the code: nothing written, no audit
-    ColunaFixa, // the column is not stored (code, supplier, group, seasons)
-    SemDireito, // the operator may not change products
+    SemProduto,       // no product has the code: nothing written, no audit
+    Alterado,         // another machine changed the column since it was read: nothing written
+    ColunaFixa,       // the column is not stored (code, supplier, group, seasons)
+    SemDireito,       // the operator may not change products
     ContagemRecusada, // a label count lerContagemListagem refuses: nothing written
 };
 // Stores only the changed column of the product (the description cut to the column's size,
 // the label count as a whole number, 0 for none), marks it changed (METODO 1) and
-// audits "Alteração do produto " + code + " " + description, in one transaction. Throws
-// DbError with nothing written (also when the audit could not be written).
+// audits "Alteração do produto " + code + " " + description, in one transaction. A stored
+// column is written only while the product still holds `lido`, the cell as the list read it
+// (the label count is the operator's own and not compared). Throws DbError with nothing
+// written (also when the audit could not be written).
 DesfechoCelula gravarCelulaGeralProdutos(App& app, const QString& codigo, int coluna,
-                                         const QString& texto);
+                                         const QString& texto, const QString& lido);
+// The product's grid row as stored now (its label count "0"); none when no product has the
+// code.
+std::optional<QStringList> linhaGeralProduto(Database& db, const QString& codigo);
 
 // The label and poster buttons that fill the report work table.
 enum class BotaoGeral { Cartaz1, Cartaz2, CodigoBarras, Prateleira1, Prateleira2 };

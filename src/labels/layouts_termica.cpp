@@ -185,6 +185,15 @@ void gravarLayout(Database& db, TabelaTermica tabela, const LayoutTermica& layou
     t.commit();
 }
 
+bool regravarLayout(Database& db, TabelaTermica tabela, const LayoutTermica& lido,
+                    const LayoutTermica& layout) {
+    Transaction t(db);
+    if (lerLayout(db, tabela) != lido) return false;
+    gravarLayout(db, tabela, layout);
+    t.commit();
+    return true;
+}
+
 bool descricaoDatamaxValida(const LayoutTermica& layout) {
     bool numero = false;
     const int linha = layout.campo(10).trimmed().toInt(&numero);

@@ -51,6 +51,11 @@ inline LayoutTermica lerPadrao(Database& db, TabelaTermica tabela) {
 // window writes only the layout in use; the schema writes the factory rows. Throws DbError.
 void gravarLayout(Database& db, TabelaTermica tabela, const LayoutTermica& layout,
                   CopiaTermica copia = CopiaTermica::EmUso);
+// The window's save of the layout in use: as gravarLayout, only while the table still holds
+// `lido`, the layout the window read, compared in the save's transaction. False, having written
+// nothing, when another machine saved another layout since. Throws DbError.
+bool regravarLayout(Database& db, TabelaTermica tabela, const LayoutTermica& lido,
+                    const LayoutTermica& layout);
 
 // Whether a Datamax layout's first description line (field 10) is a whole number of at least
 // kLinhaMinimaDescricaoDatamax, so that the second line lands on the label.

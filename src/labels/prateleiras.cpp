@@ -1,9 +1,11 @@
 #include "labels/prateleiras.h"
 
+#include "common/conflito.h"
 #include "labels/etiquetas.h"
 #include "platform/ampulheta.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
+#include "platform/money.h"
 #include "product/flags.h"
 #include "startup/app.h"
 
@@ -97,10 +99,32 @@ bool liberarPrecalt(App& app, std::vector<LinhaPrecalt>& linhas, int metodo) {
     }
     const Alteracao alteracao = metodo == 2 ? Alteracao::Liberado : Alteracao::SemEtiquetas;
     Database& db = app.mercado();
+    QStringList recusados;
     try {
         Transaction t(db);
-        for (const LinhaPrecalt& l : restantes)
-            if (l.marcada()) marcarAlteracao(db, l.codigo.left(12), alteracao);
+        for (const LinhaPrecalt& l : restantes) {
+            if (!l.marcada()) continue;
+            const QString codigo = l.codigo.left(12);
+            if (l.venda.isEmpty()) {
+                marcarAlteracao(db, codigo, alteracao);
+                continue;
+            }
+            // The price read here and the mark made only while it is still that price: a
+            // writer outside this lock cannot slip in between.
+            const QVariantList atual = db.linha(
+                QStringLiteral("SELECT PRECOVENDA, DESCRICAO FROM PRODUTOS WHERE COD_PRODUTO = ?"),
+                {codigo});
+            const bool mesmoPreco =
+                !atual.isEmpty() && Money::fromDb(atual.at(0)).toString() == l.venda &&
+                db.execCount(QStringLiteral("UPDATE PRODUTOS SET %1 WHERE COD_PRODUTO = ? AND "
+                                            "PRECOVENDA = ?")
+                                 .arg(atribuicaoAlteracao(alteracao)),
+                             {codigo, atual.at(0)}) > 0;
+            if (!mesmoPreco)
+                recusados << (atual.isEmpty()
+                                  ? l.codigo
+                                  : l.codigo + QLatin1Char(' ') + atual.at(1).toString().trimmed());
+        }
         t.commit();
     } catch (const DbError& e) {
         ampulheta.desligar();
@@ -108,6 +132,11 @@ bool liberarPrecalt(App& app, std::vector<LinhaPrecalt>& linhas, int metodo) {
         return false;
     }
     linhas = std::move(restantes);
+    if (!recusados.isEmpty()) {
+        ampulheta.desligar();
+        app.dialogs().warning(mensagemOutraMaquinaProdutos() + recusados.join(QLatin1Char('\n')),
+                              QString::fromLatin1(kTituloPellaro));
+    }
     return true;
 }
 

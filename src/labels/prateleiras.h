@@ -24,6 +24,9 @@ bool prateleirasLote(App& app, const std::vector<LinhaEtiqueta>& linhas, bool se
 struct LinhaPrecalt {
     QString codigo; // column 1: code, "-", check digit
     QString marca;  // column 3: any text marks the row
+    // Column 5: the sale price as the listing shows it (Money::toString); empty when the caller
+    // does not give it, and then not compared.
+    QString venda{};
     bool marcada() const { return !marca.isEmpty(); }
 };
 
@@ -34,9 +37,12 @@ bool prateleirasPrecalt(App& app, const std::vector<LinhaPrecalt>& linhas, bool 
 
 // The listing's release after labels: asks "Confirma a liberação dos produtos marcados?"; on
 // Yes removes from `linhas` every row after a marked one that shows the same code, and writes
-// METODO (1 after shelf tags, 2 after the label printer) for each row still marked. Returns
-// whether it released (the window then rebuilds its listing); after a failure, shown as
-// "Ocorreu o erro: ", nothing is written and `linhas` is as it was.
+// METODO (1 after shelf tags, 2 after the label printer) for each row still marked whose
+// product still has the sale price the row shows, compared in the release's transaction. A
+// product whose price another machine changed since the listing (or that is gone) is left as it
+// is and named after mensagemOutraMaquinaProdutos. Returns whether it released or left products
+// out (the window then rebuilds its listing); after a failure, shown as "Ocorreu o erro: ",
+// nothing is written and `linhas` is as it was.
 bool liberarPrecalt(App& app, std::vector<LinhaPrecalt>& linhas, int metodo);
 
 } // namespace kv

@@ -4,6 +4,10 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <array>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace kv {
 
@@ -77,11 +81,23 @@ bool writeTextFile(const QString& path, const QStringList& lines, QString* error
         file.write(toCp1252(line));
         file.write("\r\n", 2);
     }
+    // commit() forces the temporary file onto the disk before its rename; the folder's new
+    // name is forced here.
     if (!file.commit()) {
         if (error) *error = file.errorString();
         return false;
     }
-    return true;
+    return sincronizarNoDisco(QFileInfo(path).absolutePath(), error);
+}
+
+bool sincronizarNoDisco(const QString& caminho, QString* erro) {
+    const int fd = ::open(QFile::encodeName(caminho).constData(), O_RDONLY | O_CLOEXEC);
+    // A file system that cannot force a file or folder (some shared ones) is taken as it is, as
+    // QSaveFile takes it.
+    const bool ok = fd >= 0 && (::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP);
+    if (!ok && erro) *erro = QString::fromLocal8Bit(std::strerror(errno));
+    if (fd >= 0) ::close(fd);
+    return ok;
 }
 
 QStringList readTextFile(const QString& path, bool* ok) {

@@ -47,8 +47,15 @@ QString fromCp1252(const QByteArray& bytes);
 // Text cut to width bytes and padded with blanks, in Windows-1252: one field of a fixed record.
 QByteArray fixedField(const QString& text, int width);
 
+// Forces onto the disk what was written to a file, or to a folder (the names it holds): a file
+// whole on the disk before it takes another's name, and its folder after, so that a power cut
+// leaves under the name the old file or the new one, never an empty or partial one. Returns false
+// with the reason in *erro.
+bool sincronizarNoDisco(const QString& caminho, QString* erro = nullptr);
+
 // Writes lines in Windows-1252 with CRLF after each line, through a temporary file that replaces
-// the old one only when whole. Returns false with the reason in *error.
+// the old one only when whole, on the disk before the rename and with its folder after it.
+// Returns false with the reason in *error.
 bool writeTextFile(const QString& path, const QStringList& lines, QString* error = nullptr);
 // Reads a Windows-1252 text file into lines (CRLF or LF); an empty list when it cannot be read.
 QStringList readTextFile(const QString& path, bool* ok = nullptr);

@@ -210,6 +210,13 @@ void TVLCCUP::cancelarCupom() {
     itens_.clear();
     ampulheta.desligar();
     if (!r.ok) aviso(r.mensagem);
+    if (r.releitura) {
+        // The coupon that was listed, searched again.
+        Text1[0]->setText(listada_.caixa);
+        Text1[1]->setText(listada_.data.toString(QStringLiteral("dd/MM/yyyy")));
+        Text1[2]->setText(listada_.cupom);
+        pesquisar();
+    }
 }
 
 void TVLCCUP::VAIPROCURAR() {

@@ -272,7 +272,11 @@ std::optional<QString> registrarCancelamento(App& app, const VendaCancelada& ven
     // The kind of checkout and what names the sale there.
     const char* pdv = "POLICAIX";
     const char* nome = "cupom";
-    QString cupom = venda.cupom;
+    QString cupom = chaveNumero(venda.cupom);
+    // CCUPYANC: the other tab's keys of the same sale.
+    const char* pdvOutraAba = nullptr;
+    const char* nomeOutraAba = nullptr;
+    QStringList outraAba;
     switch (venda.fluxo) {
     case FluxoCancelamento::CanccupManual:
     case FluxoCancelamento::CanccupAutomatico:
@@ -281,32 +285,56 @@ std::optional<QString> registrarCancelamento(App& app, const VendaCancelada& ven
         pdv = "TVL";
         break;
     case FluxoCancelamento::TvlManual:
-        pdv = "TVL LOGS";
-        nome = "registro";
+        pdv = "TVL";
+        if (venda.registro != 0) {
+            pdv = "TVL LOGS";
+            nome = "registro";
+            cupom = QString::number(venda.registro);
+        }
         break;
     case FluxoCancelamento::YancAutomatico:
         pdv = "YANCO";
+        // The hour as the manual tab types it, with or without the seconds.
+        pdvOutraAba = "YANCO HORA";
+        nomeOutraAba = "hora";
+        if (!venda.hora.isEmpty()) outraAba = QStringList{venda.hora.left(5), venda.hora};
         break;
     case FluxoCancelamento::YancManual:
         pdv = "YANCO HORA";
         nome = "hora";
-        cupom = venda.hora;
+        cupom = venda.hora.trimmed();
+        pdvOutraAba = "YANCO";
+        nomeOutraAba = "cupom";
+        for (const QString& c : venda.cuponsDaHora)
+            outraAba << chaveNumero(c);
         break;
     }
-    cupom = venda.fluxo == FluxoCancelamento::YancManual ? cupom.trimmed() : chaveNumero(cupom);
+    const auto recusa = [&](const char* qual, const QString& chave) {
+        return QStringLiteral("Esta venda (caixa %1, dia %2, %3 %4) já foi cancelada. "
+                              "Nada foi cancelado.")
+            .arg(venda.caixa.trimmed(), textoDia(venda.data), QString::fromLatin1(qual), chave);
+    };
     Database& db = app.mercado();
+    const QString caixa = chaveNumero(venda.caixa);
+    const QString dia = ficha::textoData(venda.data);
+    // Read under the caller's transaction, which holds the database's write lock: no other
+    // machine records a cancellation between this look and the insert below.
+    for (const QString& chave : outraAba)
+        if (db.scalar(QStringLiteral("SELECT 1 FROM CUPONS_CANCELADOS WHERE PDV = ? AND "
+                                     "CAIXA = ? AND DATA = ? AND CUPOM = ?"),
+                      {QString::fromLatin1(pdvOutraAba), caixa, dia, chave})
+                .isValid())
+            return recusa(nomeOutraAba, chave);
     const QDateTime agora = app.clock().now();
     const int gravadas = db.execCount(
         QStringLiteral("INSERT INTO CUPONS_CANCELADOS (PDV, CAIXA, DATA, CUPOM, OPERADOR, AGORA) "
                        "VALUES (?, COALESCE(?, ''), COALESCE(?, ''), COALESCE(?, ''), ?, ?) "
                        // A blank is a key like any other; NULL would never conflict.
                        "ON CONFLICT DO NOTHING"),
-        {QString::fromLatin1(pdv), chaveNumero(venda.caixa), ficha::textoData(venda.data), cupom,
-         app.state.nome_operador, agora.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
+        {QString::fromLatin1(pdv), caixa, dia, cupom, app.state.nome_operador,
+         agora.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
     if (gravadas == 1) return std::nullopt;
-    return QStringLiteral("Esta venda (caixa %1, dia %2, %3 %4) já foi cancelada. "
-                          "Nada foi cancelado.")
-        .arg(venda.caixa.trimmed(), textoDia(venda.data), QString::fromLatin1(nome), cupom);
+    return recusa(nome, cupom);
 }
 
 SubstituicaoArquivo::SubstituicaoArquivo(const QString& caminho) : arquivo_(caminho) {

@@ -35,8 +35,13 @@ struct VendaCancelada {
     QString caixa; // the checkout as typed
     QDate data;    // the sale's day
     QString cupom; // the coupon number as the flow uses it
-    QString hora;  // CCUPYANC manual: the typed hour
+    QString hora;  // CCUPYANC manual: the typed hour; automatic: the hour of the coupon's record
     Money total;   // the coupon's (or the grid's) total, for the texts that name it
+    // TVLCCUP manual: the LOGS row given back, when it names no coupon (else `cupom` holds its
+    // coupon).
+    qlonglong registro = 0;
+    // CCUPYANC manual: the coupons the sales files hold for that checkout, day and minute.
+    QStringList cuponsDaHora{};
 };
 
 // One item to give back, as the window listed it.
@@ -90,9 +95,12 @@ bool devolverItem(App& app, AnexoMovimentacao& journal, const VendaCancelada& ve
 
 // Records the sale as given back, inside the caller's transaction on the main database and
 // before anything is returned, in CUPONS_CANCELADOS: the kind of checkout, the checkout, the day
-// and the coupon (the typed hour in CCUPYANC's manual tab, the LOGS row ID in TVLCCUP's) are the
-// key, the same for a coupon typed or found. The message refusing it, nothing written, when that
-// sale was given back already, on this machine or another. Throws DbError.
+// and the coupon are the key, the same for a coupon typed or found and for TVLCCUP's two tabs
+// (its manual tab names a LOGS row only when the row has no coupon). CCUPYANC's manual tab
+// knows the sale by its hour: its key is the typed hour, and a sale is refused on either tab
+// when the other tab gave back the same one (a coupon of that checkout, day and minute). The
+// message refusing it, nothing written, when that sale was given back already, on this machine
+// or another. Throws DbError.
 std::optional<QString> registrarCancelamento(App& app, const VendaCancelada& venda);
 
 // A point of sale's file replaced around a database commit: the new content is written to a

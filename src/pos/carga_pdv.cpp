@@ -11,6 +11,7 @@
 #include "startup/app.h"
 #include "startup/utilities.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <QLoggingCategory>
 #include <QRegularExpression>
@@ -432,7 +433,20 @@ void carregar(Database& db, const ContextoCarga& c, ResultadoCarga& r) {
 
     marcarTodos(db, Alteracao::Liberado, exceto);
 
+    // The files take their places before the commit, so that the marks say "sent" only of files
+    // that are in place and on the disk: a load stopped before the commit leaves the marks and
+    // ARQUIVOPDV2 as they were, the products changed still due, and the next load writes the
+    // whole catalogue again. The files are
+    // renamed one by one in the order they were begun, BASEPDV.TXT first: stopped between two
+    // renames, the load leaves a new BASEPDV.TXT beside an old BASEPDVA.TXT, which is harmless,
+    // as the checkouts read BASEPDV.TXT and BASEPDVA.TXT is only the copy of a whole earlier
+    // one (the same pair as while a copy is made); the next load makes them a pair again.
+    const auto passar = [&c](EtapaCarga etapa) {
+        if (c.aoPassar) c.aoPassar(etapa);
+    };
+    passar(EtapaCarga::ArquivosEscritos);
     lote.colocarNoLugar();
+    passar(EtapaCarga::ArquivosNoLugar);
     t.commit();
     r.concluida = true;
 }
@@ -493,7 +507,7 @@ QString nomeCopiaDatada(const QDateTime& quando) {
 }
 
 ContextoCarga contextoCarga(App& app) {
-    return {app.paths(), app.mercado().path(), app.clock().now(), app.state.itens_configuracao};
+    return {app.paths(), app.mercado().path(), app.clock().now(), app.state.itens_configuracao, {}};
 }
 
 ResultadoCarga cargaPdv(Database& db, const ContextoCarga& contexto) {

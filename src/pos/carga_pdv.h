@@ -36,6 +36,14 @@ struct ResultadoCarga {
     int kits = 0;     // kits in ITP.TXT
 };
 
+// The points of a load, after its files are written under temporary names, where a power cut
+// may stop it before its commit. At each one the marks and ARQUIVOPDV2 are still as before the
+// load, so the next load sends everything again.
+enum class EtapaCarga {
+    ArquivosEscritos, // every file whole under its temporary name
+    ArquivosNoLugar,  // every file under its name and on the disk, with its folder
+};
+
 // What a load reads of the run, copied when it starts: a load beside the window reads nothing
 // the window may change meanwhile.
 struct ContextoCarga {
@@ -43,6 +51,8 @@ struct ContextoCarga {
     QString mercado;   // the main database's path, opened again by a load on another thread
     QDateTime momento; // the moment of the load, for the header and the dated copy
     QStringList itens; // the configuration items
+    // Called at each point of EtapaCarga: the tests stop a load there as a power cut would.
+    std::function<void(EtapaCarga)> aoPassar;
     QString item(int n) const { return itens.value(n - 1); }
 };
 ContextoCarga contextoCarga(App& app);
@@ -52,7 +62,9 @@ ContextoCarga contextoCarga(App& app);
 // ARQUIVOPDV2, the price-check terminal files when item 45 is "S", the kit report ITP.TXT with
 // its copy ITPA.TXT, and METODO = 2 on every product sent. The files are written under
 // temporary names and put in place, and the products marked, in one transaction, only when all
-// of them are whole: a load that fails changes nothing. A product without a code, or whose code
+// of them are whole: a load that fails changes nothing (but for the files of a load whose files
+// took their places and then could not be forced onto the disk: they stay new with nothing
+// marked, and the next load sends everything again). A product without a code, or whose code
 // with check digit is not 13 digits, is left out (and not marked); an empty ALIQUOTA stops the
 // load. The caller keeps and restores the stock window's caption and cursor.
 ResultadoCarga CARGA_AUTOMATICA_TORVALE_PDV(App& app, ModoCarga modo);

@@ -1,5 +1,7 @@
 #include "pos/lote_arquivos.h"
 
+#include "platform/files.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -116,6 +118,11 @@ void LoteArquivos::colocarNoLugar() {
         if (!arquivo->temporario_->flush())
             throw FalhaArquivo(
                 falhaGravacao(arquivo->destino(), arquivo->temporario_->errorString()));
+        // On the disk before it takes the name: a power cut after the rename leaves the whole
+        // new file, never an empty or partial one.
+        QString motivo;
+        if (!sincronizarNoDisco(arquivo->temporario_->fileName(), &motivo))
+            throw FalhaArquivo(falhaGravacao(arquivo->destino(), motivo));
         arquivo->temporario_->close();
     }
     // Each old file keeps a second name until every new one is in place, so that a rename that
@@ -158,6 +165,16 @@ void LoteArquivos::colocarNoLugar() {
     }
     for (const Troca& t : trocas)
         if (!t.anterior.isEmpty()) std::remove(t.anterior.constData());
+    // The renames themselves are on the disk once their folders are.
+    QStringList pastas;
+    for (const auto& arquivo : arquivos_) {
+        const QString pasta = QFileInfo(arquivo->destino()).absolutePath();
+        if (pastas.contains(pasta)) continue;
+        pastas << pasta;
+        QString motivo;
+        if (!sincronizarNoDisco(pasta, &motivo))
+            throw FalhaArquivo(falhaGravacao(arquivo->destino(), motivo));
+    }
     arquivos_.clear();
 }
 

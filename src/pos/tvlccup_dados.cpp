@@ -1,6 +1,7 @@
 #include "pos/tvlccup_dados.h"
 
 #include "analysis/logs_mes.h"
+#include "common/conflito.h"
 #include "platform/db.h"
 #include "platform/files.h"
 #include "platform/quantity.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QSqlQuery>
 #include <QTime>
 #include <cmath>
@@ -71,6 +73,19 @@ QString textoColunaLogs(const QVariant& valor, int decimais) {
     const qlonglong n = valor.toLongLong(&inteiro);
     if (inteiro && dinheiro) return Money::fromUnits(n).toString(4);
     return valor.toString();
+}
+
+// Deletes from the month, inside the caller's transaction on it, each row of checkout `caixa`
+// on `dia` as it was read (number, product and coupon): false when one of them is no longer so,
+// taken out by another machine, or its number reused by a row the checkout wrote since.
+bool apagarLogsLidos(Database& mes, int caixa, const QDate& dia, const QList<LinhaLogsTvl>& lidas) {
+    for (const LinhaLogsTvl& l : lidas)
+        if (mes.execCount(QStringLiteral("DELETE FROM LOGS WHERE ID = ? AND MAQUINA = ? AND "
+                                         "DATA = ? AND COALESCE(COD_PRODUTO, '') = ? AND "
+                                         "COALESCE(numerodocupom, 0) = ?"),
+                          {l.id, caixa, ficha::textoData(dia), l.cod_produto, l.cupom}) != 1)
+            return false;
+    return true;
 }
 
 } // namespace
@@ -186,6 +201,26 @@ ResultadoCancelamentoTvl cancelarCupomTvl(App& app, const VendaCancelada& venda,
     QString erro;
     const bool temMes = QFile::exists(mesLogs);
     if (temMes && !abrirMesLogs(mes, mesLogs, &erro)) return {false, erro};
+    const int maquina = venda.caixa.trimmed().toInt();
+    // The coupon's rows of the month as they are now: what the cancellation takes out.
+    QList<LinhaLogsTvl> lidas;
+    try {
+        if (temMes) {
+            QSqlQuery q =
+                mes.query(QStringLiteral("SELECT ID, COALESCE(COD_PRODUTO, '') ") +
+                              QLatin1String(kLogsDoCupom),
+                          {maquina, ficha::textoData(venda.data), venda.cupom.toLongLong()});
+            while (q.next()) {
+                LinhaLogsTvl l;
+                l.id = q.value(0).toLongLong();
+                l.cupom = venda.cupom.toLongLong();
+                l.cod_produto = q.value(1).toString();
+                lidas << l;
+            }
+        }
+    } catch (const DbError& e) {
+        return {false, QString::fromUtf8(e.what())};
+    }
 
     // The copy without the coupon, left beside the journal, and the journal itself are put in
     // place only once the database changes are stored.
@@ -199,8 +234,12 @@ ResultadoCancelamentoTvl cancelarCupomTvl(App& app, const VendaCancelada& venda,
     const QString origem =
         QStringLiteral("PDV%1").arg(venda.caixa.trimmed().toInt(), 3, 10, QLatin1Char('0'));
     const QDateTime agora = app.clock().now();
+    // The month's rows go in a transaction of their own, open until the return is stored: their
+    // deletion is checked with it and kept only with it.
+    std::optional<Transaction> tMes;
     try {
         AnexoMovimentacao journal(db, caminhoMovimentacao(app.paths()));
+        if (temMes) tMes.emplace(mes);
         Transaction t(db);
         // A coupon cancelled since the search, here or on another machine, is not again.
         if (const auto recusa = registrarCancelamento(app, venda)) return {false, *recusa};
@@ -257,6 +296,8 @@ ResultadoCancelamentoTvl cancelarCupomTvl(App& app, const VendaCancelada& venda,
                                    "AND QUANTIDADE <= 0.0005"),
                     dia);
         }
+        if (temMes && !apagarLogsLidos(mes, maquina, venda.data, lidas))
+            return {false, mensagemOutraMaquina(), true};
         if (!auditoria.isEmpty() && !gravar_auditoria(app, auditoria))
             throw DbError(QStringLiteral("A auditoria não pôde ser gravada."));
         t.commit();
@@ -270,11 +311,9 @@ ResultadoCancelamentoTvl cancelarCupomTvl(App& app, const VendaCancelada& venda,
         return {false, QStringLiteral("A devolução foi gravada, mas o diário do caixa não pôde "
                                       "ser alterado: ") +
                            erro};
-    if (!temMes) return {true, {}};
+    if (!tMes) return {true, {}};
     try {
-        mes.exec(QStringLiteral("DELETE ") + QLatin1String(kLogsDoCupom),
-                 {venda.caixa.trimmed().toInt(), ficha::textoData(venda.data),
-                  venda.cupom.toLongLong()});
+        tMes->commit();
     } catch (const DbError& e) {
         return {false, QStringLiteral("A devolução foi gravada e o cupom retirado do diário, mas "
                                       "as vendas do mês não puderam ser alteradas: ") +
@@ -313,12 +352,11 @@ std::optional<QList<LinhaLogsTvl>> logsDoHorario(Database& mes, int caixa, const
                 return std::nullopt;
             }
         }
-        linhas << LinhaLogsTvl{q.value(0).toLongLong(),
-                               q.value(1).toString(),
-                               descricao,
-                               Money::fromDb(q.value(3)),
-                               arredondarQuantidade(q.value(4).toDouble()),
-                               Money::fromDb(q.value(5))};
+        linhas << LinhaLogsTvl{
+            q.value(0).toLongLong(),   q.value(6).toLongLong(),
+            q.value(1).toString(),     descricao,
+            Money::fromDb(q.value(3)), arredondarQuantidade(q.value(4).toDouble()),
+            Money::fromDb(q.value(5))};
     }
     return linhas;
 }
@@ -331,37 +369,46 @@ ResultadoCancelamentoTvl cancelarLinhasTvl(App& app, const VendaCancelada& venda
     QString erro;
     if (!abrirMesLogs(mes, mesLogs, &erro)) return {false, erro};
     Database& db = app.mercado();
-    QVariantList devolvidas;
     try {
         AnexoMovimentacao journal(db, caminhoMovimentacao(app.paths()));
+        // The month's rows go in a transaction of their own, open until the return is stored.
+        Transaction tMes(mes);
         Transaction t(db);
-        // Each row is given back once, whichever machine listed it.
+        // Each coupon is given back once, on this tab or the automatic one, whichever machine
+        // listed it; a row without a coupon by itself.
+        QSet<qlonglong> cupons;
         for (const LinhaLogsTvl& l : linhas) {
             VendaCancelada linha = venda;
-            linha.cupom = QString::number(l.id);
+            if (l.cupom == 0)
+                linha.registro = l.id;
+            else if (!cupons.contains(l.cupom))
+                linha.cupom = QString::number(l.cupom);
+            else
+                continue;
+            cupons.insert(l.cupom);
             if (const auto recusa = registrarCancelamento(app, linha)) return {false, *recusa};
         }
         QStringList auditoria;
+        QList<LinhaLogsTvl> devolvidas;
         for (const LinhaLogsTvl& l : linhas) {
             const ItemCancelado item{
                 l.cod_produto.left(12), l.quantidade, l.preco_venda, l.total, {}};
-            if (devolverItem(app, journal, venda, item, &auditoria)) devolvidas << l.id;
+            if (devolverItem(app, journal, venda, item, &auditoria)) devolvidas << l;
         }
+        if (!apagarLogsLidos(mes, venda.caixa.trimmed().toInt(), venda.data, devolvidas))
+            return {false, mensagemOutraMaquina(), true};
         if (!auditoria.isEmpty() && !gravar_auditoria(app, auditoria))
             throw DbError(QStringLiteral("A auditoria não pôde ser gravada."));
         t.commit();
+        try {
+            tMes.commit();
+        } catch (const DbError& e) {
+            return {false, QStringLiteral("A devolução foi gravada, mas as vendas do mês não "
+                                          "puderam ser alteradas: ") +
+                               QString::fromUtf8(e.what())};
+        }
     } catch (const DbError& e) {
         return {false, QString::fromUtf8(e.what())};
-    }
-    try {
-        Transaction t(mes);
-        for (const QVariant& id : devolvidas)
-            mes.exec(QStringLiteral("DELETE FROM LOGS WHERE ID = ?"), {id});
-        t.commit();
-    } catch (const DbError& e) {
-        return {false, QStringLiteral("A devolução foi gravada, mas as vendas do mês não puderam "
-                                      "ser alteradas: ") +
-                           QString::fromUtf8(e.what())};
     }
     return {true, {}};
 }

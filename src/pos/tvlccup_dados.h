@@ -60,16 +60,20 @@ inline constexpr char kLogsDoCupom[] =
 struct ResultadoCancelamentoTvl {
     bool ok = false;
     QString mensagem;
+    // Refused, nothing written, because the month's rows read are no longer as they were read:
+    // the window lists them again.
+    bool releitura = false;
 };
 
 // Cancels the coupon `venda` (checkout as typed, sale day, coupon number) whose listed items are
 // `itens`: every check first (journal, month database), then in one transaction the coupon
 // recorded as cancelled (refused when it was already) and, when item 18 is "S", per registered
 // item its MEDIACUSTO row, the stock and return row, the point of sale's
-// SAIDAS row deleted and the day's DESEMPENHO reduced, with the audit texts; the journal
-// rewritten around the commit, keeping what the checkout appended since the read (the copy
-// yymmddBK.log left beside it); then the coupon's LOGS
-// rows of that day deleted from the month's database.
+// SAIDAS row deleted and the day's DESEMPENHO reduced, with the audit texts, and the coupon's
+// LOGS rows of that day, as read before, deleted from the month's database in a transaction
+// of its own held open until the return is stored (refused whole when one of them is gone);
+// the journal rewritten around the commit, keeping what the checkout appended since the read
+// (the copy yymmddBK.log left beside it).
 ResultadoCancelamentoTvl cancelarCupomTvl(App& app, const VendaCancelada& venda,
                                           const QList<ItemCancelado>& itens);
 
@@ -77,6 +81,7 @@ ResultadoCancelamentoTvl cancelarCupomTvl(App& app, const VendaCancelada& venda,
 // a tender or total event that closes a subtotal.
 struct LinhaLogsTvl {
     qlonglong id = 0;
+    qlonglong cupom = 0; // numerodocupom; 0 when the row names none
     QString cod_produto;
     QString descricao;
     Money preco_venda;
@@ -87,7 +92,7 @@ struct LinhaLogsTvl {
 // The manual search's rows (checkout, ISO day, first and last hour bound), in the order of the
 // index LOGS_CAIXA.
 inline constexpr char kLogsDoHorario[] =
-    "SELECT ID, COD_PRODUTO, DESCRICAO, PRECOVENDA, QUANTIDADE, TOTAL FROM LOGS "
+    "SELECT ID, COD_PRODUTO, DESCRICAO, PRECOVENDA, QUANTIDADE, TOTAL, numerodocupom FROM LOGS "
     "WHERE MAQUINA = ? AND DATA = ? AND HORA BETWEEN ? AND ? ORDER BY HORA, ID";
 
 // The rows of checkout `caixa` on `dia` between the typed hours ("hh:mm"), in hour order.
@@ -99,9 +104,10 @@ std::optional<QList<LinhaLogsTvl>> logsDoHorario(Database& mes, int caixa, const
                                                  QString* defeito);
 
 // Gives back the chosen rows of the month's LOGS (checkout as typed, sale day): every item in
-// one transaction with its return row and audit text, refused whole when a row was given back
-// already, then each row deleted by ID from the
-// month's database once the return is stored.
+// one transaction with its return row and audit text, refused whole when the coupon of a row
+// (or a row without one) was given back already on either tab, and each row deleted from the
+// month's database in a transaction held open until the return is stored, refused whole when a
+// row is no longer there as it was listed.
 ResultadoCancelamentoTvl cancelarLinhasTvl(App& app, const VendaCancelada& venda,
                                            const QList<LinhaLogsTvl>& linhas);
 

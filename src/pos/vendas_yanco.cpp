@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QTemporaryFile>
+#include <QTime>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -40,6 +41,20 @@ QString ddmmyy(const QDate& dia) {
     return dia.toString(QStringLiteral("ddMMyy"));
 }
 
+// Each sales file of `dia` in `pastaDados`, in name order, with its bytes; stops when `f`
+// returns false. Files that cannot be read are passed over.
+void porArquivoDoDia(const QString& pastaDados, const QDate& dia,
+                     const std::function<bool(const QString&, const QByteArray&)>& f) {
+    const QString dataArquivo = ddmmyy(dia);
+    const QDir pasta(pastaDados);
+    for (const QString& nome : pasta.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase)) {
+        if (!arquivoVendasYanco(nome) || nome.left(6) != dataArquivo) continue;
+        QFile arquivo(pasta.filePath(nome));
+        if (!arquivo.open(QIODevice::ReadOnly)) continue;
+        if (!f(arquivo.fileName(), arquivo.readAll())) return;
+    }
+}
+
 } // namespace
 
 bool arquivoVendasYanco(const QString& nome) {
@@ -64,34 +79,52 @@ bool fimDoCupomYanco(const QByteArray& registro, const QString& cupom, const QSt
 std::optional<CupomYanco> procurarCupomYanco(const QString& pastaDados, const QDate& dia,
                                              const QString& cupom, const QString& caixa) {
     const QString dataArquivo = ddmmyy(dia);
-    const QDir pasta(pastaDados);
-    for (const QString& nome : pasta.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase)) {
-        if (!arquivoVendasYanco(nome) || nome.left(6) != dataArquivo) continue;
-        QFile arquivo(pasta.filePath(nome));
-        if (!arquivo.open(QIODevice::ReadOnly)) continue;
-        CupomYanco achado;
-        bool encontrou = false;
-        porRegistro(arquivo.readAll(), [&](const QByteArray& registro, qsizetype) {
+    std::optional<CupomYanco> achado;
+    porArquivoDoDia(pastaDados, dia, [&](const QString& caminho, const QByteArray& conteudo) {
+        CupomYanco c;
+        porRegistro(conteudo, [&](const QByteArray& registro, qsizetype) {
             if (registro.startsWith("062")) {
-                achado.itens << registro;
+                c.itens << registro;
             } else if (fimDoCupomYanco(registro, cupom, caixa, dataArquivo)) {
-                encontrou = true;
+                c.hora = fromCp1252(registro.mid(13, 8));
+                achado = c;
                 return false;
             } else if (registro.startsWith("254") || registro.startsWith("500")) {
                 // A cancelled coupon ends its items too: they must not join the next one's.
-                achado.itens.clear();
+                c.itens.clear();
             }
             return true;
         });
-        if (encontrou) {
-            achado.arquivo = arquivo.fileName();
-            achado.cupom = cupom;
-            achado.caixa = caixa.trimmed();
-            achado.ddmmyy = dataArquivo;
-            return achado;
-        }
-    }
-    return std::nullopt;
+        if (!achado) return true;
+        achado->arquivo = caminho;
+        achado->cupom = cupom;
+        achado->caixa = caixa.trimmed();
+        achado->ddmmyy = dataArquivo;
+        return false;
+    });
+    return achado;
+}
+
+QStringList cuponsYancoDaHora(const QString& pastaDados, const QDate& dia, const QString& caixa,
+                              const QString& hora) {
+    const QString h = hora.trimmed();
+    if (!QTime::fromString(h, QStringLiteral("hh:mm")).isValid() &&
+        !QTime::fromString(h, QStringLiteral("hh:mm:ss")).isValid())
+        return {};
+    const QString dataArquivo = ddmmyy(dia);
+    QStringList cupons;
+    porArquivoDoDia(pastaDados, dia, [&](const QString&, const QByteArray& conteudo) {
+        porRegistro(conteudo, [&](const QByteArray& registro, qsizetype) {
+            if ((registro.startsWith("254") || registro.startsWith("500")) &&
+                fromCp1252(registro.mid(13, 5)) == h.left(5) &&
+                fromCp1252(registro.mid(24, 1)) == caixa.trimmed() &&
+                fromCp1252(registro.mid(31, 6)) == dataArquivo)
+                cupons << fromCp1252(registro.mid(9, 4));
+            return true;
+        });
+        return true;
+    });
+    return cupons;
 }
 
 std::optional<QString> defeitoCupomYanco(const CupomYanco& cupom) {
@@ -226,7 +259,10 @@ bool cancelarCupomYanco(App& app, const CupomYanco& cupom, const ListagemYanco& 
                 motivo;
         return false;
     }
-    if (!devolverItens(app, venda, listagem.itens, erro)) return false;
+    // The coupon's hour, by which the manual tab knows the same sale.
+    VendaCancelada daHora = venda;
+    daHora.hora = cupom.hora;
+    if (!devolverItens(app, daHora, listagem.itens, erro)) return false;
     // What the checkout appended since the file was read is kept.
     if (!substituicao.confirmarRelendo(lido, &motivo)) {
         *erro = QStringLiteral("As mercadorias voltaram ao estoque, mas o cupom não foi marcado "
@@ -239,7 +275,10 @@ bool cancelarCupomYanco(App& app, const CupomYanco& cupom, const ListagemYanco& 
 
 bool cancelarVendaManualYanco(App& app, const VendaCancelada& venda,
                               const std::vector<ItemCancelado>& itens, QString* erro) {
-    return devolverItens(app, venda, itens, erro);
+    VendaCancelada comCupons = venda;
+    comCupons.cuponsDaHora = cuponsYancoDaHora(app.paths().resolve(QStringLiteral("DADOS")),
+                                               venda.data, venda.caixa, venda.hora);
+    return devolverItens(app, comCupons, itens, erro);
 }
 
 } // namespace kv

@@ -32,6 +32,7 @@ struct CupomYanco {
     QString cupom;           // 4 digits
     QString caixa;           // the checkout, one character
     QString ddmmyy;          // the sale's day
+    QString hora;            // the hour of its "254" record, "hh:mm:ss"
     QList<QByteArray> itens; // its "062" records, as the file holds them
 };
 
@@ -43,6 +44,12 @@ bool fimDoCupomYanco(const QByteArray& registro, const QString& cupom, const QSt
 // `pastaDados`, taken in name order; nothing when none holds it or the folder cannot be read.
 std::optional<CupomYanco> procurarCupomYanco(const QString& pastaDados, const QDate& dia,
                                              const QString& cupom, const QString& caixa);
+
+// The coupons of checkout `caixa` (trimmed) on `dia` whose "254" record, or "500" once
+// cancelled, holds the minute of `hora` ("hh:mm", seconds allowed), in the sales files of that
+// day in `pastaDados`; empty when the hour is none.
+QStringList cuponsYancoDaHora(const QString& pastaDados, const QDate& dia, const QString& caixa,
+                              const QString& hora);
 
 // The first item record of the coupon that is not as the checkout writes it (code, price and
 // quantity, no more; a code of up to 12 digits; a price not a number, below zero or beyond what the
@@ -75,8 +82,8 @@ bool cancelarCupomYanco(App& app, const CupomYanco& cupom, const ListagemYanco& 
                         const VendaCancelada& venda, QString* erro);
 
 // cancelar_cupom of the manual tab: the typed items returned in one transaction with the audit
-// text, once per checkout, day and hour. False with the message in *erro when nothing was
-// changed.
+// text, once per checkout, day and hour, and not when the automatic tab gave back a coupon of
+// that checkout, day and minute. False with the message in *erro when nothing was changed.
 bool cancelarVendaManualYanco(App& app, const VendaCancelada& venda,
                               const std::vector<ItemCancelado>& itens, QString* erro);
 

@@ -1,5 +1,6 @@
 #include "pricing/COTACOES.h"
 
+#include "common/conflito.h"
 #include "platform/controles.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
@@ -65,6 +66,7 @@ void COTACOES::carregar() {
     QList<ModeloCotacao> modelos;
     try {
         modelos = lerModelos(app_.mercado());
+        lidos_ = modelos;
     } catch (const DbError& e) {
         app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message(),
                                 QString::fromLatin1(kTituloPellaro));
@@ -94,7 +96,11 @@ void COTACOES::Command1_Click() {
     for (int r = 1; r <= GRID1->maxRows(); ++r)
         modelos.push_back({GRID1->text(r, kColunaNome), GRID1->isChecked(r, kColunaUsando)});
     try {
-        gravarModelos(app_.mercado(), modelos);
+        if (!gravarModelos(app_.mercado(), modelos, lidos_)) {
+            dialogos.warning(mensagemOutraMaquina(), QString::fromLatin1(kTituloPellaro));
+            carregar();
+            return;
+        }
     } catch (const DbError& e) {
         dialogos.critical(QStringLiteral("Ocorreu o erro: ") + e.message(),
                           QString::fromLatin1(kTituloPellaro));

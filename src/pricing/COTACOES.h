@@ -1,5 +1,8 @@
 #pragma once
 
+#include "pricing/cotacao.h"
+
+#include <QList>
 #include <QWidget>
 
 class QPushButton;
@@ -18,7 +21,8 @@ public:
     COTACOES(App& app, ProcessRunner& processos, QWidget* parent = nullptr);
 
     // "&Gravar e sair": the models replaced as the grid lists them; the window closes only
-    // when they were stored.
+    // when they were stored. Models another machine saved since the read are not replaced: the
+    // grid reads them again.
     void Command1_Click();
 
     Grid* GRID1;
@@ -28,6 +32,8 @@ private:
     void carregar();
 
     App& app_;
+    // The models as the grid was filled from them, which the save expects to find stored.
+    QList<ModeloCotacao> lidos_;
 };
 
 } // namespace kv

@@ -1,5 +1,6 @@
 #include "pricing/Form_ProdSugeridos.h"
 
+#include "common/conflito.h"
 #include "common/excel_export.h"
 #include "common/imprimirgrid.h"
 #include "common/periodo.h"
@@ -213,13 +214,19 @@ void Form_ProdSugeridos::prodExcluir() {
                           tituloTorvaleQX(), Dialogs::Icon::Warning, Dialogs::Buttons::YesNo,
                           Dialogs::Answer::No}) != Dialogs::Answer::Yes)
         return;
+    int excluidas = 0;
     try {
-        excluirReclamacao(reclamacao_, grid_prodSugeridos->text(linha, 5).toLongLong());
+        excluidas = excluirReclamacao(reclamacao_, grid_prodSugeridos->text(linha, 5).toLongLong());
     } catch (const DbError& e) {
         dialogos.critical(QStringLiteral("Ocorreu o erro: ") + e.message());
         return;
     }
     pesquisar();
+    // Another machine deleted the note since the list was read: nothing was deleted here.
+    if (excluidas == 0) {
+        dialogos.warning(mensagemOutraMaquina(), tituloTorvaleQX());
+        return;
+    }
     dialogos.message(
         {QStringLiteral("Excluido!"), {}, Dialogs::Icon::None, Dialogs::Buttons::Ok, {}});
 }

@@ -171,7 +171,7 @@ std::vector<LinhaPrecalt> PRECALT::linhasPrecalt() const {
     std::vector<LinhaPrecalt> linhas;
     linhas.reserve(size_t(grid1->maxRows()));
     for (int r = 1; r <= grid1->maxRows(); ++r)
-        linhas.push_back({grid1->text(r, 1), grid1->text(r, kColunaMarca)});
+        linhas.push_back({grid1->text(r, 1), grid1->text(r, kColunaMarca), grid1->text(r, 5)});
     return linhas;
 }
 

@@ -11,6 +11,11 @@ namespace {
 // The readjust looks at no more rules than the 99 cents values need, and one spare.
 constexpr size_t kRegrasConsultadas = 100;
 
+// A cell read from a NULL, or never stored, compares with the empty text the COALESCE gives.
+QString centavosLidos(const QString& texto) {
+    return texto.isNull() ? QStringLiteral("") : texto;
+}
+
 } // namespace
 
 ListaArredondamento carregarArredondamento(Database& db) {
@@ -63,14 +68,20 @@ qint64 acrescentarRegraArredondamento(Database& db, const QString& tem, const QS
     return sequencia;
 }
 
-void alterarRegraArredondamento(Database& db, qint64 sequencia, bool sendo, const QString& texto) {
-    db.exec(sendo ? QStringLiteral("UPDATE ARREDONDAMENTO SET TEM = ? WHERE SEQUENCIA = ?")
-                  : QStringLiteral("UPDATE ARREDONDAMENTO SET SERA = ? WHERE SEQUENCIA = ?"),
-            {texto, sequencia});
+bool alterarRegraArredondamento(Database& db, const LinhaArredondamento& lida, bool sendo,
+                                const QString& texto) {
+    // A rule is its pair of cents: the other cell changed is as much a conflict as this one.
+    return db.execCount(
+               QStringLiteral("UPDATE ARREDONDAMENTO SET %1 = ? WHERE SEQUENCIA = ? AND "
+                              "COALESCE(TEM, '') = ? AND COALESCE(SERA, '') = ?")
+                   .arg(sendo ? QStringLiteral("TEM") : QStringLiteral("SERA")),
+               {texto, lida.sequencia, centavosLidos(lida.tem), centavosLidos(lida.sera)}) > 0;
 }
 
-void excluirRegraArredondamento(Database& db, qint64 sequencia) {
-    db.exec(QStringLiteral("DELETE FROM ARREDONDAMENTO WHERE SEQUENCIA = ?"), {sequencia});
+bool excluirRegraArredondamento(Database& db, const LinhaArredondamento& lida) {
+    return db.execCount(QStringLiteral("DELETE FROM ARREDONDAMENTO WHERE SEQUENCIA = ? AND "
+                                       "COALESCE(TEM, '') = ? AND COALESCE(SERA, '') = ?"),
+                        {lida.sequencia, centavosLidos(lida.tem), centavosLidos(lida.sera)}) > 0;
 }
 
 } // namespace kv

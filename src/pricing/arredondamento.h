@@ -39,8 +39,11 @@ struct LinhaArredondamento {
 std::vector<LinhaArredondamento> lerRegrasArredondamento(Database& db);
 // Adds a rule after the others (SEQUENCIA one above the highest) and returns its SEQUENCIA.
 qint64 acrescentarRegraArredondamento(Database& db, const QString& tem, const QString& sera);
-// Stores one cell of a rule; `sendo` picks TEM, else SERA.
-void alterarRegraArredondamento(Database& db, qint64 sequencia, bool sendo, const QString& texto);
-void excluirRegraArredondamento(Database& db, qint64 sequencia);
+// Stores one cell of a rule; `sendo` picks TEM, else SERA. False, having written nothing, when
+// the rule no longer holds `lida`'s cents: another machine changed or deleted it since the read.
+bool alterarRegraArredondamento(Database& db, const LinhaArredondamento& lida, bool sendo,
+                                const QString& texto);
+// Deletes the rule as it was read; false when another machine changed or deleted it meanwhile.
+bool excluirRegraArredondamento(Database& db, const LinhaArredondamento& lida);
 
 } // namespace kv

@@ -18,8 +18,10 @@ QList<ModeloCotacao> lerModelos(Database& db) {
     return modelos;
 }
 
-void gravarModelos(Database& db, const QList<ModeloCotacao>& modelos) {
+bool gravarModelos(Database& db, const QList<ModeloCotacao>& modelos,
+                   const std::optional<QList<ModeloCotacao>>& lidos) {
     Transaction t(db);
+    if (lidos && lerModelos(db) != *lidos) return false;
     db.exec(QStringLiteral("DELETE FROM COTACOES"));
     bool emUso = false;
     int ordem = 0;
@@ -32,6 +34,7 @@ void gravarModelos(Database& db, const QList<ModeloCotacao>& modelos) {
                 {++ordem, m.nome, usando ? QStringLiteral("1") : QStringLiteral("0")});
     }
     t.commit();
+    return true;
 }
 
 QString cotacaoAtual(Database& db) {

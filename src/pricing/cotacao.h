@@ -15,14 +15,19 @@ class Database;
 struct ModeloCotacao {
     QString nome;
     bool usando = false;
+    bool operator==(const ModeloCotacao&) const = default;
 };
 
 // The models in the order the window saved them.
 QList<ModeloCotacao> lerModelos(Database& db);
 // "&Gravar e sair": replaces every model in one transaction. The first row whose name is empty
 // (after trimming) ends the list; only the first row ticked is stored in use, so that every
-// window works on the same model. Throws DbError (nothing changed).
-void gravarModelos(Database& db, const QList<ModeloCotacao>& modelos);
+// window works on the same model. With `lidos` (the models as lerModelos gave them to the
+// window), returns false, having written nothing, when the stored models are no longer those:
+// another machine saved its own list since the read. Without them (a store being made), the
+// list is replaced as it stands. Throws DbError (nothing changed).
+bool gravarModelos(Database& db, const QList<ModeloCotacao>& modelos,
+                   const std::optional<QList<ModeloCotacao>>& lidos = std::nullopt);
 // The model in use, trimmed (`cotacao_atual`); empty when none is ticked.
 QString cotacaoAtual(Database& db);
 

@@ -1,5 +1,6 @@
 #include "pricing/estcot.h"
 
+#include "common/conflito.h"
 #include "common/imprimirgrid.h"
 #include "platform/ampulheta.h"
 #include "platform/controles.h"
@@ -221,10 +222,10 @@ void estcot::lercotacao() {
         grid1->setMaxRows(0);
         destaque_.esquecer();
         try {
-            const QList<QStringList> linhas = lerListagem(app_.mercado(), modelo_);
-            grid1->setMaxRows(int(linhas.size()));
-            for (int i = 0; i < linhas.size(); ++i)
-                grid1->setRowTexts(i + 1, linhas.at(i));
+            lidas_ = lerListagem(app_.mercado(), modelo_);
+            grid1->setMaxRows(int(lidas_.size()));
+            for (int i = 0; i < lidas_.size(); ++i)
+                grid1->setRowTexts(i + 1, lidas_.at(i));
         } catch (const DbError& e) {
             falha = e.message();
         }
@@ -355,6 +356,7 @@ bool estcot::gravarlistagem() {
         return false;
     }
     QString falha;
+    bool gravou = false;
     {
         Ampulheta ampulheta;
         QList<QStringList> linhas;
@@ -365,9 +367,10 @@ bool estcot::gravarlistagem() {
             linhas << celulas;
         }
         try {
-            gravarListagem(app_.mercado(), modelo_, linhas);
-            for (int r = 1; r <= linhas.size(); ++r)
-                grid1->setText(r, montagem::Codigo, linhas.at(r - 1).at(montagem::Codigo - 1));
+            gravou = gravarListagem(app_.mercado(), modelo_, lidas_, linhas);
+            if (gravou)
+                for (int r = 1; r <= linhas.size(); ++r)
+                    grid1->setText(r, montagem::Codigo, linhas.at(r - 1).at(montagem::Codigo - 1));
         } catch (const DbError& e) {
             falha = e.message();
         }
@@ -376,7 +379,11 @@ bool estcot::gravarlistagem() {
         erro(falha);
         return false;
     }
-    return true;
+    if (!gravou) {
+        app_.dialogs().warning(mensagemOutraMaquina(), QString::fromLatin1(kTituloPellaro));
+        lercotacao();
+    }
+    return gravou;
 }
 
 void estcot::removerTodos() {

@@ -94,6 +94,8 @@ private:
     QString destino_;
     QStringListModel* modeloList1_;
     QList<ItemMontagem> itens_;
+    // The model's lines as last read or stored, which the save expects to find stored.
+    QList<QStringList> lidas_;
     DestaqueLinha destaque_;
 };
 

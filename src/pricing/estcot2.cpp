@@ -1,5 +1,6 @@
 #include "pricing/estcot2.h"
 
+#include "common/conflito.h"
 #include "common/excel_export.h"
 #include "common/imprimirgrid.h"
 #include "platform/ampulheta.h"
@@ -228,6 +229,7 @@ void estcot2::lercotacao() {
 
 void estcot2::VAI() {
     limparGrade();
+    lidas_.clear();
     QList<RespostaCotacao> respostas;
     try {
         respostas = lerRespostas(app_.mercado(), app_.state.cotacao_atual, fornecedor());
@@ -235,6 +237,7 @@ void estcot2::VAI() {
         app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message());
         return;
     }
+    lidas_ = respostas;
     if (respostas.isEmpty()) {
         lercotacao();
         grid1->setFocus();
@@ -273,13 +276,19 @@ void estcot2::gravar() {
             celulas << grid1->text(r, c);
         respostas << respostaDasCelulas(celulas);
     }
+    bool gravou = false;
     try {
         Ampulheta ampulheta;
-        gravarRespostas(app_.mercado(), app_.state.cotacao_atual, fornecedor(),
-                        app_.clock().today(), respostas);
+        gravou = gravarRespostas(app_.mercado(), app_.state.cotacao_atual, fornecedor(),
+                                 app_.clock().today(), lidas_, respostas);
     } catch (const DbError& e) {
         // Nothing was stored: the offers stay on the grid to be saved again.
         app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message());
+        return;
+    }
+    if (!gravou) {
+        app_.dialogs().warning(mensagemOutraMaquina(), kTituloEstcot2);
+        VAI();
         return;
     }
     limparGrade();

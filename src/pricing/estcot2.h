@@ -1,5 +1,8 @@
 #pragma once
 
+#include "pricing/cotacao.h"
+
+#include <QList>
 #include <QString>
 #include <QWidget>
 
@@ -67,6 +70,8 @@ private:
     App& app_;
     ProcessRunner& processos_;
     QString destino_;
+    // The supplier's answers the grid was filled from, which the save expects to find stored.
+    QList<RespostaCotacao> lidas_;
 };
 
 } // namespace kv

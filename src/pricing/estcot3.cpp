@@ -1,5 +1,6 @@
 #include "pricing/estcot3.h"
 
+#include "common/conflito.h"
 #include "common/imprimirgrid.h"
 #include "platform/ampulheta.h"
 #include "platform/controles.h"
@@ -197,12 +198,22 @@ void estcot3::melhorpreco() {
     }
 
     if (Check2->isChecked() && podeGravarFicha(app_.state) && !m.acimaDoCusto.isEmpty()) {
+        QList<AcimaDoCusto> deixados;
         try {
-            marcarAcimaDoCusto(db, m.acimaDoCusto);
+            deixados = marcarAcimaDoCusto(db, m.acimaDoCusto);
         } catch (const DbError& e) {
             ampulheta.desligar();
             erro(e);
+            return;
         }
+        if (deixados.isEmpty()) return;
+        // Their cost changed since the listing: they are listed again as they now stand.
+        ampulheta.desligar();
+        QStringList nomes;
+        for (const AcimaDoCusto& p : std::as_const(deixados))
+            nomes << p.codigo + QLatin1Char(' ') + p.descricao.trimmed();
+        aviso(mensagemOutraMaquinaProdutos() + nomes.join(QLatin1Char('\n')));
+        melhorpreco();
     }
 }
 

@@ -130,7 +130,7 @@ MelhoresPrecos melhorPreco(Database& db, const QString& modelo, const OpcoesMelh
             if (r.melhor >= 0 && r.ultimoCusto && !r.ultimoCusto->isZero() &&
                 *r.ofertas[size_t(r.melhor)] > *r.ultimoCusto && !acima.contains(produto)) {
                 acima.insert(produto);
-                m.acimaDoCusto << produto;
+                m.acimaDoCusto.push_back({produto, l.produto, *r.ofertas[size_t(r.melhor)]});
             }
         }
         m.linhas.push_back(std::move(r));
@@ -139,13 +139,17 @@ MelhoresPrecos melhorPreco(Database& db, const QString& modelo, const OpcoesMelh
     return m;
 }
 
-int marcarAcimaDoCusto(Database& db, const QStringList& codigos) {
+QList<AcimaDoCusto> marcarAcimaDoCusto(Database& db, const QList<AcimaDoCusto>& produtos) {
+    QList<AcimaDoCusto> deixados;
     Transaction t(db);
-    int marcados = 0;
-    for (const QString& c : codigos)
-        if (marcarAlteracao(db, c, Alteracao::CotacaoAcimaDoCusto)) ++marcados;
+    for (const AcimaDoCusto& p : produtos)
+        if (db.execCount(QStringLiteral("UPDATE PRODUTOS SET %1 WHERE COD_PRODUTO = ? AND "
+                                        "ULTPRECOCUSTO <> 0 AND ULTPRECOCUSTO < ?")
+                             .arg(atribuicaoAlteracao(Alteracao::CotacaoAcimaDoCusto)),
+                         {p.codigo, p.oferta.toDb()}) == 0)
+            deixados.push_back(p);
     t.commit();
-    return marcados;
+    return deixados;
 }
 
 QStringList celulasMelhorPreco(const LinhaMelhorPreco& l) {

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -63,6 +64,15 @@ struct LinhaMelhorPreco {
     std::optional<Money> ultimoCusto; // ULTPRECOCUSTO; none when Null
 };
 
+// A product whose best offer is above its last cost: its code, the line's description and the
+// offer.
+struct AcimaDoCusto {
+    QString codigo;
+    QString descricao;
+    Money oferta;
+    bool operator==(const AcimaDoCusto&) const = default;
+};
+
 struct MelhoresPrecos {
     enum class Situacao {
         Listada,
@@ -73,7 +83,7 @@ struct MelhoresPrecos {
     QStringList fornecedores; // the supplier columns' titles, in column order
     std::vector<LinhaMelhorPreco> linhas;
     // The products whose best offer is above their last cost, for "Alterados".
-    QStringList acimaDoCusto;
+    QList<AcimaDoCusto> acimaDoCusto;
 };
 
 // `melhorpreco` on the model: the suppliers that answered it as columns in alphabetical order
@@ -84,9 +94,11 @@ struct MelhoresPrecos {
 MelhoresPrecos melhorPreco(Database& db, const QString& modelo, const OpcoesMelhorPreco& opcoes,
                            const std::function<void(int restantes)>& progresso = {});
 
-// "Alterados": METODO = 3 on each product, all in one transaction. Returns how many were
-// marked; throws DbError with nothing marked.
-int marcarAcimaDoCusto(Database& db, const QStringList& codigos);
+// "Alterados": METODO = 3 on each product, all in one transaction, when its last cost is still
+// below the offer: a cost another machine raised to the offer or above since the listing (or a
+// product it deleted) leaves the product unmarked. Returns the products left out; throws
+// DbError with nothing marked.
+QList<AcimaDoCusto> marcarAcimaDoCusto(Database& db, const QList<AcimaDoCusto>& produtos);
 
 // The grid's columns 1 to 9 + n of a row; the best offer carries "***".
 QStringList celulasMelhorPreco(const LinhaMelhorPreco& linha);

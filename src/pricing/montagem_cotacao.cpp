@@ -106,9 +106,11 @@ QList<QStringList> lerListagem(Database& mercado, const QString& modelo) {
     return linhas;
 }
 
-void gravarListagem(Database& mercado, const QString& modelo, QList<QStringList>& linhas) {
+bool gravarListagem(Database& mercado, const QString& modelo, QList<QStringList>& lidas,
+                    QList<QStringList>& linhas) {
     QList<QStringList> gravadas = linhas;
     Transaction t(mercado);
+    if (lerListagem(mercado, modelo) != lidas) return false;
     mercado.exec(QStringLiteral("DELETE FROM COTACAOPROD WHERE MODELO = ?"), {modelo});
     for (int i = 0; i < gravadas.size(); ++i) {
         QStringList& l = gravadas[i];
@@ -130,8 +132,11 @@ void gravarListagem(Database& mercado, const QString& modelo, QList<QStringList>
                       custo.isEmpty() ? QVariant() : Money::readNumber(custo).toDb(),
                       dia ? QVariant(dia->toString(Qt::ISODate)) : QVariant()});
     }
+    QList<QStringList> guardadas = lerListagem(mercado, modelo);
     t.commit();
     linhas = gravadas;
+    lidas = std::move(guardadas);
+    return true;
 }
 
 } // namespace kv

@@ -60,7 +60,11 @@ QList<QStringList> lerListagem(Database& mercado, const QString& modelo);
 
 // `gravarlistagem`: replaces the model's lines with the grid's rows in one transaction. A row
 // without a code takes its row number as code (written back into `linhas`, only once stored);
-// a row without a description is left out. Throws DbError, having changed nothing.
-void gravarListagem(Database& mercado, const QString& modelo, QList<QStringList>& linhas);
+// a row without a description is left out. `lidas` are the model's lines as lerListagem gave
+// them to the window: when the stored lines are no longer those (another machine saved the
+// list since the read), returns false having written nothing; once stored, `lidas` becomes the
+// lines as they now stand. Throws DbError, having changed nothing.
+bool gravarListagem(Database& mercado, const QString& modelo, QList<QStringList>& lidas,
+                    QList<QStringList>& linhas);
 
 } // namespace kv

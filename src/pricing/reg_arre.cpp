@@ -1,5 +1,6 @@
 #include "pricing/reg_arre.h"
 
+#include "common/conflito.h"
 #include "platform/ampulheta.h"
 #include "platform/dialogs.h"
 #include "platform/grid.h"
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace kv {
@@ -74,6 +76,12 @@ reg_arre::reg_arre(App& app, ProcessRunner&, QWidget* parent) : QWidget(parent),
     ler();
 }
 
+void reg_arre::outraMaquina() {
+    avisar(app_, mensagemOutraMaquina());
+    // Read again once the cell's editor has closed: the grid is refilled under it otherwise.
+    QTimer::singleShot(0, this, &reg_arre::ler);
+}
+
 bool reg_arre::aberto() {
     if (banco_.isOpen()) return true;
     QString erro;
@@ -116,7 +124,10 @@ void reg_arre::excluir() {
     if (linhas_[indice].sequencia != 0) {
         if (!aberto()) return;
         try {
-            excluirRegraArredondamento(banco_, linhas_[indice].sequencia);
+            if (!excluirRegraArredondamento(banco_, linhas_[indice])) {
+                outraMaquina();
+                return;
+            }
         } catch (const DbError& e) {
             avisar(app_, QStringLiteral("Ocorreu o erro: ") + e.message());
             return;
@@ -150,11 +161,13 @@ void reg_arre::gravarCelula(int linha, int coluna) {
         return;
     }
     try {
-        if (regra.sequencia == 0)
+        if (regra.sequencia == 0) {
             regra.sequencia = acrescentarRegraArredondamento(banco_, sendo ? texto : QString(),
                                                              sendo ? QString() : texto);
-        else
-            alterarRegraArredondamento(banco_, regra.sequencia, sendo, texto);
+        } else if (!alterarRegraArredondamento(banco_, regra, sendo, texto)) {
+            outraMaquina();
+            return;
+        }
     } catch (const DbError& e) {
         vaSpread1->setText(linha, coluna, antes);
         avisar(app_, QStringLiteral("Ocorreu o erro: ") + e.message());

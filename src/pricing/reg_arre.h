@@ -39,6 +39,9 @@ private:
     // The operator left a cell changed: stored when it holds two digits, else put back.
     void gravarCelula(int linha, int coluna);
     bool aberto();
+    // A rule changed or deleted by another machine since the read: said, and the rules read
+    // again.
+    void outraMaquina();
 
     App& app_;
     Database banco_;

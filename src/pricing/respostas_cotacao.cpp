@@ -146,18 +146,35 @@ QList<RespostaCotacao> lerRespostas(Database& db, const QString& modelo,
     return respostas;
 }
 
-void gravarRespostas(Database& db, const QString& modelo, const QString& fornecedor,
-                     const QDate& hoje, QList<RespostaCotacao>& respostas) {
+bool gravarRespostas(Database& db, const QString& modelo, const QString& fornecedor,
+                     const QDate& hoje, const QList<RespostaCotacao>& lidas,
+                     QList<RespostaCotacao>& respostas) {
     const QString nome = fornecedorCotacao(fornecedor);
     const QString dia = hoje.toString(Qt::ISODate);
+    QHash<qint64, Money> ofertaLida;
+    for (const RespostaCotacao& r : lidas)
+        ofertaLida.insert(r.chave, r.oferecido);
     QList<RespostaCotacao> gravadas = respostas;
     Transaction t(db);
+    // An answer stored by another machine since the read would be doubled or left aside.
+    for (const QString& chave :
+         db.textos(QStringLiteral("SELECT CHAVEPRIMARIA FROM COTACAO WHERE MODELO = ? AND "
+                                  "FORNECEDOR = ?"),
+                   {modelo, nome}))
+        if (!ofertaLida.contains(chave.toLongLong())) return false;
     for (RespostaCotacao& r : gravadas) {
-        if (r.chave > 0 &&
-            db.execCount(QStringLiteral("UPDATE COTACAO SET PRECOOFERECIDO = ?, FORNECEDOR = ?, "
-                                        "DATACOTACAO = ?, MODELO = ? WHERE CHAVEPRIMARIA = ?"),
-                         {r.oferecido.toDb(), nome, dia, modelo, r.chave}) > 0)
+        if (r.chave > 0) {
+            // Only while the answer holds the offer read: else another machine changed or
+            // deleted it.
+            if (!ofertaLida.contains(r.chave) ||
+                db.execCount(QStringLiteral("UPDATE COTACAO SET PRECOOFERECIDO = ?, DATACOTACAO "
+                                            "= ? WHERE CHAVEPRIMARIA = ? AND MODELO = ? AND "
+                                            "FORNECEDOR = ? AND COALESCE(PRECOOFERECIDO, 0) = ?"),
+                             {r.oferecido.toDb(), dia, r.chave, modelo, nome,
+                              ofertaLida.value(r.chave).toDb()}) == 0)
+                return false;
             continue;
+        }
         QSqlQuery q =
             db.query(QStringLiteral("INSERT INTO COTACAO (MODELO, FORNECEDOR, CODIGO, DESCRICAO, "
                                     "ULTIMOPRECO, ULTIMADATA, PRECOOFERECIDO, DATACOTACAO) "
@@ -174,6 +191,7 @@ void gravarRespostas(Database& db, const QString& modelo, const QString& fornece
         r.dataCotacao = hoje;
     }
     respostas = std::move(gravadas);
+    return true;
 }
 
 int apagarRespostas(Database& db, const QString& modelo) {

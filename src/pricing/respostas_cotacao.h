@@ -40,12 +40,16 @@ QString textoOferta(Money oferta);
 QList<RespostaCotacao> lerRespostas(Database& db, const QString& modelo, const QString& fornecedor);
 
 // `gravar`: every row in one transaction. A row with a key gets its offer, supplier, model and
-// date of today; the others (and a keyed row that another machine deleted meanwhile) are added
-// with their code, description, last price and date, and get their new key. `modelo` is the
-// current model and `fornecedor` the chosen trade name, stored as fornecedorCotacao gives it.
-// Throws DbError, having changed neither the table nor `respostas`.
-void gravarRespostas(Database& db, const QString& modelo, const QString& fornecedor,
-                     const QDate& hoje, QList<RespostaCotacao>& respostas);
+// date of today; the others are added with their code, description, last price and date, and get
+// their new key. `modelo` is the current model and `fornecedor` the chosen trade name, stored as
+// fornecedorCotacao gives it. `lidas` are the supplier's answers as the grid was filled from
+// them (none when it showed the model's lines). Returns false, having written nothing, when the
+// stored answers are no longer those: another machine changed an offer, deleted an answer or
+// stored the supplier's answers since the read. Throws DbError, having changed neither the table
+// nor `respostas`.
+bool gravarRespostas(Database& db, const QString& modelo, const QString& fornecedor,
+                     const QDate& hoje, const QList<RespostaCotacao>& lidas,
+                     QList<RespostaCotacao>& respostas);
 
 // "Apagar &ESTA cotação": every answer of the model, of every supplier; returns how many.
 // Throws DbError.

@@ -1,5 +1,6 @@
 #include "product/coleta.h"
 
+#include "common/conflito.h"
 #include "platform/db.h"
 #include "platform/files.h"
 #include "platform/numero_digitado.h"
@@ -258,20 +259,33 @@ ResultadoFicha gravarCorrecaoColeta(App& app, const CorrecaoColeta& c) {
         // price under the sale price.
         if (const ResultadoFicha r = verificarGravacao(app, {n, gravada, {}}); !r) return r;
 
+        // A value the operator left as read is not written; one changed is written only over
+        // the value read.
+        const FichaProduto& lida = c.lida ? *c.lida : *gravada;
         QStringList colunas;
         QVariantList valores;
-        const auto mudar = [&](const char* coluna, bool mudou, const QVariant& valor) {
-            if (!mudou) return;
+        bool outraMaquina = false;
+        const auto mudar = [&](const char* coluna, const auto& novo, const auto& lido,
+                               const auto& guardado, const QVariant& valor) {
+            if (novo == lido || novo == guardado) return false;
+            if (guardado != lido) outraMaquina = true;
             colunas << QString::fromLatin1(coluna) + QStringLiteral(" = ?");
             valores << valor;
+            return true;
         };
-        mudar("DESCRICAO", n.descricao != gravada->descricao, n.descricao);
-        mudar("GRUPO", n.grupo != gravada->grupo, n.grupo);
-        mudar("PRECOCOMPRA", n.preco_compra != gravada->preco_compra, n.preco_compra.toDb());
-        const bool vendaMudou = n.preco_venda != gravada->preco_venda;
-        const bool promocaoMudou = n.preco_promocao != gravada->preco_promocao;
-        mudar("PRECOVENDA", vendaMudou, n.preco_venda.toDb());
-        mudar("PRECOPROMOCAO", promocaoMudou, n.preco_promocao.toDb());
+        mudar("DESCRICAO", n.descricao, lida.descricao, gravada->descricao, n.descricao);
+        mudar("GRUPO", n.grupo, lida.grupo, gravada->grupo, n.grupo);
+        mudar("PRECOCOMPRA", n.preco_compra, lida.preco_compra, gravada->preco_compra,
+              n.preco_compra.toDb());
+        const bool vendaMudou = mudar("PRECOVENDA", n.preco_venda, lida.preco_venda,
+                                      gravada->preco_venda, n.preco_venda.toDb());
+        const bool promocaoMudou = mudar("PRECOPROMOCAO", n.preco_promocao, lida.preco_promocao,
+                                         gravada->preco_promocao, n.preco_promocao.toDb());
+        if (outraMaquina) {
+            ResultadoFicha r = recusaFicha(mensagemOutraMaquina(), Dialogs::Icon::Warning);
+            r.recarregar = true;
+            return r;
+        }
         if (colunas.isEmpty()) return {};
         valores << codigo;
         db.exec(QStringLiteral("UPDATE PRODUTOS SET %1 WHERE COD_PRODUTO = ?")

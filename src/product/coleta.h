@@ -79,10 +79,14 @@ struct CorrecaoColeta {
     bool precos_tocados = false;
     QString venda;
     QString promocao;
+    // The product as the view read it; none saves over the row as stored.
+    std::optional<FichaProduto> lida;
 };
 
-// Saves the corrections into the product in one transaction: what differs from the stored row
-// is written, and each sale or promotional price that changed adds a MEDIAVENDA row. No change
+// Saves the corrections into the product in one transaction: what differs from the product as
+// read is written, and each sale or promotional price that changed adds a MEDIAVENDA row. A value
+// another machine changed since the read is refused with mensagemOutraMaquina() (and
+// `recarregar`), nothing written. No change
 // flag, price-change history or audit record, as the collector's corrections always were. Each
 // value is checked as the record checks its field first; a refusal names the field and writes
 // nothing.

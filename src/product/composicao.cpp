@@ -56,6 +56,10 @@ QList<LinhaComposicao> substituirComposicao(Database& db, const QString& codigoK
     return gravadas;
 }
 
+DbError kitInexistente(const QString& codigoKit) {
+    return DbError(QStringLiteral("o produto %1 não existe").arg(codigoKit));
+}
+
 const QString kMotivoReserva = QStringLiteral("Reserva de composição");
 const QString kOrigemReserva = QStringLiteral("Cadastro de produtos");
 
@@ -120,8 +124,10 @@ bool gravarComposicao(Database& db, const QString& codigoKit,
                       const QList<LinhaComposicao>& linhas) {
     Transaction t(db);
     const bool composto = !substituirComposicao(db, codigoKit, linhas).isEmpty();
-    db.exec(QStringLiteral("UPDATE PRODUTOS SET USA_COMPOSICAO = ? WHERE COD_PRODUTO = ?"),
-            {composto ? 1 : 0, codigoKit});
+    // A kit another machine removed meanwhile keeps no composition.
+    if (db.execCount(QStringLiteral("UPDATE PRODUTOS SET USA_COMPOSICAO = ? WHERE COD_PRODUTO = ?"),
+                     {composto ? 1 : 0, codigoKit}) == 0)
+        throw kitInexistente(codigoKit);
     t.commit();
     return composto;
 }
@@ -138,7 +144,7 @@ ResultadoReserva reservarComposicao(App& app, const QString& codigoKit,
         QSqlQuery kit = db.query(QStringLiteral("SELECT DESCRICAO, NA_COMPOSICAO_BAIXEI "
                                                 "FROM PRODUTOS WHERE COD_PRODUTO = ? LIMIT 1"),
                                  {codigoKit});
-        if (!kit.next()) throw DbError(QStringLiteral("o produto %1 não existe").arg(codigoKit));
+        if (!kit.next()) throw kitInexistente(codigoKit);
         const QString descricaoKit = kit.value(0).toString();
         // Read inside the transaction, which holds the write lock: it cannot change before the
         // write below.
@@ -177,9 +183,10 @@ ResultadoReserva reservarComposicao(App& app, const QString& codigoKit,
 }
 
 void zerarReserva(Database& db, const QString& codigoKit) {
-    db.exec(QStringLiteral("UPDATE PRODUTOS SET USA_COMPOSICAO = 1, NA_COMPOSICAO_BAIXEI = 0 "
-                           "WHERE COD_PRODUTO = ?"),
-            {codigoKit});
+    if (db.execCount(QStringLiteral("UPDATE PRODUTOS SET USA_COMPOSICAO = 1, "
+                                    "NA_COMPOSICAO_BAIXEI = 0 WHERE COD_PRODUTO = ?"),
+                     {codigoKit}) == 0)
+        throw kitInexistente(codigoKit);
 }
 
 QList<ProdutoComposto> listarCompostos(Database& db, const QString& grupo) {

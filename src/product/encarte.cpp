@@ -226,6 +226,9 @@ ResultadoFicha ativarPromocoes(App& app, const std::vector<LinhaEncarte>& linhas
             ativar.bindValue(1, hoje);
             ativar.bindValue(2, l.codigo.trimmed().left(12));
             runPrepared(ativar);
+            // Found when the flyer was read, removed by another machine since.
+            if (ativar.numRowsAffected() == 0)
+                throw DbError(QStringLiteral("Este produto não está cadastrado!"));
         }
         atual = nullptr;
         t.commit();

@@ -105,7 +105,8 @@ EncarteLido lerEncarte(Database& db, const QString& caminho);
 
 // "Ativar a lista da promoção agora": each product's promotion price from the list, its
 // promotion on from today, in one transaction; the end date and the change flag stay as they
-// are, codes no product has are passed over. Refused for operators who may not save products;
+// are. A code no product has (any more: another machine may have removed it since the list was
+// read) fails the activation, naming the code. Refused for operators who may not save products;
 // on any failure nothing is written and the message says why.
 ResultadoFicha ativarPromocoes(App& app, const std::vector<LinhaEncarte>& linhas);
 

@@ -11,6 +11,7 @@ struct PrecoEspecialTela {
     QString preco;       // column 2
     QString quantidade;  // column 3
     QString marca;       // column 4: "1" asks for this row's label
+    friend bool operator==(const PrecoEspecialTela&, const PrecoEspecialTela&) = default;
 };
 
 // The product on screen of a window that prints its labels, as its boxes show it.

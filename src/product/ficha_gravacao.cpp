@@ -1,5 +1,6 @@
 #include "product/ficha_produto.h"
 
+#include "common/conflito.h"
 #include "platform/db.h"
 #include "platform/quantity.h"
 #include "product/estoque_movimento.h"
@@ -40,6 +41,32 @@ ResultadoFicha semPermissaoGravacao() {
 ResultadoFicha naoCadastrado() {
     return recusa(QStringLiteral("Este produto não está cadastrado!"), kTituloPellaro,
                   Dialogs::Icon::Critical, CampoFicha::Codigo);
+}
+
+ResultadoFicha jaCadastrado() {
+    return recusa(QStringLiteral("Este produto já está cadastrado!"), kTituloPellaro,
+                  Dialogs::Icon::Critical, CampoFicha::Codigo);
+}
+
+// Another machine saved the product after the record read it: the record reads it again.
+ResultadoFicha alteradoPorOutraMaquina() {
+    ResultadoFicha r =
+        recusa(mensagemOutraMaquina(), kTituloPellaro, Dialogs::Icon::Warning);
+    r.recarregar = true;
+    return r;
+}
+
+// The values the save writes, as the record shows them: what it only shows is left out, and
+// the taxes read as the loaded record holds them (an empty tax shows as 0).
+FichaProduto camposGravados(FichaProduto f) {
+    f.estoque_atual = f.salao = f.deposito = f.na_composicao_baixei = 0;
+    f.metodo = f.etiquetas = f.impresso = 0;
+    f.abc_agora.clear();
+    f.data_abc_agora = QDate();
+    for (QString* imposto : {&f.pis, &f.cofins, &f.ipi, &f.cfop, &f.genero})
+        if (imposto->isEmpty()) *imposto = QStringLiteral("0");
+    if (f.cest == QLatin1String("cest:")) f.cest.clear();
+    return f;
 }
 
 ResultadoFicha erroBanco(const DbError& e) {
@@ -213,11 +240,14 @@ QStringList alterar(App& app, const GravacaoFicha& g) {
     Database& db = app.mercado();
     const FichaProduto& n = g.ficha;
     const QString codigo = n.cod_produto.trimmed();
-    // Compared with the row as stored now, which is the loaded copy unless another machine
-    // saved it meanwhile: only values that really change count.
+    // Read inside the transaction, which holds the write lock until the commit.
     const std::optional<FichaProduto> gravada = lerProduto(db, codigo);
     if (!gravada) throw Recusada{naoCadastrado()};
     const FichaProduto& s = *gravada;
+    // The record writes every field it edits: a field another machine saved since the record
+    // was read would be lost.
+    if (camposGravados(s) != camposGravados(*g.carregada))
+        throw Recusada{alteradoPorOutraMaquina()};
     const QDateTime agora = app.clock().now();
     const QDate hoje = agora.date();
 
@@ -312,6 +342,9 @@ QStringList incluir(App& app, const GravacaoFicha& g) {
     const QString codigo = n.cod_produto.trimmed();
     const QDateTime agora = app.clock().now();
 
+    // The code checked free again under the transaction's write lock: another machine may
+    // have registered it since the window checked.
+    if (procurarPorCodigo(db, codigo)) throw Recusada{jaCadastrado()};
     db.exec(QStringLiteral("INSERT INTO PRODUTOS (COD_PRODUTO, ESTOQUEATUAL, SALAO, DEPOSITO, "
                            "METODO, ETIQUETAS, IMPRESSO, PROMOCAO) "
                            "VALUES (?, 0, 0, 0, 0, 0, 0, 0)"),
@@ -373,9 +406,7 @@ ResultadoFicha verificarGravacao(App& app, const GravacaoFicha& g) {
     try {
         const bool existe = procurarPorCodigo(app.mercado(), codigo).has_value();
         if (g.carregada && !existe) return naoCadastrado();
-        if (!g.carregada && existe)
-            return recusa(QStringLiteral("Este produto já está cadastrado!"), kTituloPellaro,
-                          Dialogs::Icon::Critical, CampoFicha::Codigo);
+        if (!g.carregada && existe) return jaCadastrado();
     } catch (const DbError& e) {
         return erroBanco(e);
     }
@@ -443,16 +474,12 @@ ResultadoFicha desativarProduto(App& app, const QString& codigo) {
     if (valorNumerico(c) <= 0) return semProduto();
     Database& db = app.mercado();
     try {
-        const std::optional<FichaProduto> p = lerProduto(db, c);
-        if (!p) return naoCadastrado();
         // The journal joins the transaction, so that the stock leaves the books with its row.
-        std::optional<AnexoMovimentacao> diario;
-        if (arredondarQuantidade(p->estoque_atual) != 0)
-            diario.emplace(db, caminhoMovimentacao(app.paths()));
-
+        AnexoMovimentacao diario(db, caminhoMovimentacao(app.paths()));
+        DesativacaoProdutos desativacao(app, desativacaoDoCadastro(app), &diario);
         Transaction t(db);
-        DesativacaoProdutos(app, desativacaoDoCadastro(app), diario ? &*diario : nullptr)
-            .desativar(*p);
+        // Deactivated or deleted by another machine since the record read it.
+        if (!desativacao.desativar(c)) return naoCadastrado();
         if (!gravar_auditoria(app, c + QStringLiteral(" DESATIVADO")))
             return auditoriaNaoGravadaFicha();
         t.commit();
@@ -538,14 +565,10 @@ DesativacaoProdutos::DesativacaoProdutos(App& app, MotivoDesativacao motivo,
 }
 
 bool DesativacaoProdutos::desativar(const QString& codigo) {
-    const std::optional<FichaProduto> p = lerProduto(app_.mercado(), codigo.trimmed());
-    if (!p) return false;
-    desativar(*p);
-    return true;
-}
-
-void DesativacaoProdutos::desativar(const FichaProduto& p) {
     Database& db = app_.mercado();
+    const std::optional<FichaProduto> lido = lerProduto(db, codigo.trimmed());
+    if (!lido) return false;
+    const FichaProduto& p = *lido;
     const QString c = p.cod_produto.trimmed();
     const double estoque = arredondarQuantidade(p.estoque_atual);
     const QDate hoje = app_.clock().today();
@@ -566,6 +589,7 @@ void DesativacaoProdutos::desativar(const FichaProduto& p) {
         diario_->registrar(m, hoje);
     }
     db.exec(QStringLiteral("DELETE FROM PRODUTOS WHERE COD_PRODUTO = ?"), {c});
+    return true;
 }
 
 MotivoDesativacao ficha::desativacaoDoCadastro(const App& app) {

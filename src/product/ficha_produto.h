@@ -238,6 +238,8 @@ struct ResultadoFicha {
     QString titulo;
     Dialogs::Icon icone = Dialogs::Icon::None;
     CampoFicha campo = CampoFicha::Nenhum;
+    // Another machine changed what the window shows: it reads it again.
+    bool recarregar = false;
     explicit operator bool() const { return ok; }
 };
 
@@ -297,9 +299,9 @@ struct MotivoDesativacao {
 class DesativacaoProdutos {
 public:
     DesativacaoProdutos(App& app, MotivoDesativacao motivo, AnexoMovimentacao* diario);
-    // False, with nothing written, when no product has the code.
+    // False, with nothing written, when no product has the code. The product is read here, in
+    // the caller's transaction, so that the stock that leaves is the stock stored now.
     bool desativar(const QString& codigo);
-    void desativar(const FichaProduto& p);
 
 private:
     App& app_;

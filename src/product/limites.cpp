@@ -1,5 +1,6 @@
 #include "product/limites.h"
 
+#include "common/conflito.h"
 #include "platform/db.h"
 #include "platform/quantity.h"
 #include "startup/app.h"
@@ -65,16 +66,43 @@ ResultadoFicha gravarLimites(App& app, const std::vector<LimiteDigitado>& linhas
         // Prepared before the transaction, so that a rollback finds no statement to free.
         QSqlQuery gravar =
             db.prepare(QStringLiteral("UPDATE PRODUTOS SET PRECO2 = ? WHERE COD_PRODUTO = ?"));
+        QSqlQuery guardado = db.prepare(
+            QStringLiteral("SELECT PRECO2, DESCRICAO FROM PRODUTOS WHERE COD_PRODUTO = ?"));
         Transaction t(db);
+        QStringList alterados;
         for (std::size_t i = 0; i < linhas.size(); ++i) {
             const LimiteDigitado& l = linhas[i];
+            const QString codigo = l.codigo.trimmed().left(12);
             atual = &l;
+            if (l.lido) {
+                // Left as read: another machine's limit stays. Changed: only over the limit
+                // read, which the transaction's write lock keeps until the commit.
+                if (limites[i] == *l.lido) continue;
+                guardado.bindValue(0, codigo);
+                runPrepared(guardado);
+                const bool existe = guardado.next();
+                const double agora = existe ? arredondarQuantidade(guardado.value(0).toDouble()) : 0;
+                const QString descricao = existe ? guardado.value(1).toString().trimmed() : QString();
+                guardado.finish();
+                if (!existe || agora != *l.lido) {
+                    alterados << (codigo + QLatin1Char(' ') + descricao).trimmed();
+                    continue;
+                }
+            }
             gravar.bindValue(0, limites[i]);
-            gravar.bindValue(1, l.codigo.trimmed().left(12));
+            gravar.bindValue(1, codigo);
             runPrepared(gravar);
         }
         atual = nullptr;
         t.commit();
+        if (!alterados.isEmpty()) {
+            ResultadoFicha r = recusaFicha(mensagemOutraMaquinaProdutos() +
+                                               alterados.join(QLatin1Char('\n')),
+                                           Dialogs::Icon::Warning);
+            r.ok = true;
+            r.recarregar = true;
+            return r;
+        }
     } catch (const DbError& e) {
         return falhaGravacaoFicha(e, atual ? atual->codigo : QString());
     }

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QVariantList>
+#include <optional>
 #include <vector>
 
 namespace kv {
@@ -47,12 +48,16 @@ double limiteGravado(const NumeroDigitado& limite);
 struct LimiteDigitado {
     QString codigo;
     QString celula;
+    // The limit the listing read; none writes the cell over whatever is stored.
+    std::optional<double> lido;
 };
 
 // "Gravar alterações": every row's limit (lerLimite) into its product, in one transaction;
 // nothing else of the product changes. A refused cell refuses the save, naming its product. Refused
 // for operators who may not save products; on any failure nothing is written and the message says
-// why.
+// why. A row with the limit it was read with is not written; a row whose product another machine
+// changed the limit of, or removed, since the read is left out, and the result, still a success,
+// names those products after mensagemOutraMaquinaProdutos().
 ResultadoFicha gravarLimites(App& app, const std::vector<LimiteDigitado>& linhas);
 
 } // namespace kv

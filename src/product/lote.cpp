@@ -1,5 +1,6 @@
 #include "product/lote.h"
 
+#include "common/conflito.h"
 #include "platform/db.h"
 #include "platform/quantity.h"
 #include "product/ficha_interno.h"
@@ -11,6 +12,7 @@
 #include "startup/utilities.h"
 
 #include <optional>
+#include <tuple>
 
 namespace kv {
 
@@ -87,6 +89,52 @@ LinhaLote normalizada(const LinhaLote& l, bool abreviada) {
     return n;
 }
 
+// A product row read by colunasLote(), as the grid shows it.
+LinhaLote lerLinhaLote(const QSqlQuery& q) {
+    LinhaLote l;
+    l.codigo = q.value(0).toString().trimmed();
+    l.digito = q.value(1).toString().trimmed();
+    l.descricao = q.value(2).toString().trimmed();
+    l.fornecedor = q.value(3).toString().trimmed();
+    l.grupo = q.value(4).toString().trimmed();
+    l.situacao_tributaria = q.value(5).toString().trimmed();
+    l.custo = Money::fromDb(q.value(6));
+    l.venda = Money::fromDb(q.value(7));
+    l.promocao = Money::fromDb(q.value(8));
+    l.ativa = q.value(9).toLongLong();
+    l.quantidade = arredondarQuantidade(q.value(10).toDouble());
+    l.ncm = q.value(11).toString().trimmed();
+    l.aliq_nac = Money::fromDb(q.value(12));
+    l.aliq_imp = Money::fromDb(q.value(13));
+    l.pis = codigoImposto(q.value(14).toString());
+    l.cofins = codigoImposto(q.value(15).toString());
+    l.ipi = codigoImposto(q.value(16).toString());
+    l.cfop = codigoImposto(q.value(17).toString());
+    l.genero = codigoImposto(q.value(18).toString());
+    return l;
+}
+
+// The columns lerLinhaLote reads, the description from column `d`.
+QString colunasLote(const QString& d) {
+    return QStringLiteral("COD_PRODUTO, DIGITO, %1, FORNECEDOR, GRUPO, SITUACAOTRIBUTARIA, "
+                          "PRECOCOMPRA, PRECOVENDA, PRECOPROMOCAO, PROMOCAOATIVA, ESTOQUEATUAL, "
+                          "NCM, ALIQ_NAC, ALIQ_IMP, PIS, COFINS, IPI, CFOP, GENERO")
+        .arg(d);
+}
+
+// Whether the save may write the row's values over the product as stored: what it writes is
+// still as the grid read it (NCM and taxes only in a pass over all rows).
+bool mesmosValoresLote(const LinhaLote& lida, const LinhaLote& guardada, bool todas) {
+    const auto grade = [todas](const LinhaLote& l) {
+        return std::tuple(l.descricao, l.grupo, l.situacao_tributaria, l.custo, l.venda,
+                          l.promocao, l.ativa, todas ? l.ncm : QString(),
+                          todas ? l.aliq_nac : Money(), todas ? l.aliq_imp : Money(),
+                          todas ? QStringList{l.pis, l.cofins, l.ipi, l.cfop, l.genero}
+                                : QStringList());
+    };
+    return grade(lida) == grade(guardada);
+}
+
 // What the history writers take of a product.
 FichaProduto fichaHistorico(const LinhaLote& l, const QString& descricao,
                             const QString& fornecedor) {
@@ -148,11 +196,7 @@ QString consultaLote(const CriteriosLote& c, QVariantList& params) {
     const QString condicao = condicaoLote(c, params);
     if (condicao.isEmpty()) return {};
     const QString d = colunaDescricao(c.abreviada);
-    QString sql = QStringLiteral("SELECT COD_PRODUTO, DIGITO, %1, FORNECEDOR, GRUPO, "
-                                 "SITUACAOTRIBUTARIA, PRECOCOMPRA, PRECOVENDA, PRECOPROMOCAO, "
-                                 "PROMOCAOATIVA, ESTOQUEATUAL, NCM, ALIQ_NAC, ALIQ_IMP, PIS, "
-                                 "COFINS, IPI, CFOP, GENERO")
-                      .arg(d);
+    QString sql = QStringLiteral("SELECT ") + colunasLote(d);
     // The latest purchase of every product found, in the same statement: one look-up of the
     // cost history's index per product.
     if (c.data_compra)
@@ -187,26 +231,7 @@ PesquisaLote pesquisarLote(Database& db, const CriteriosLote& c) {
     }
     QSqlQuery q = db.stream(sql, params);
     while (q.next()) {
-        LinhaLote l;
-        l.codigo = q.value(0).toString().trimmed();
-        l.digito = q.value(1).toString().trimmed();
-        l.descricao = q.value(2).toString().trimmed();
-        l.fornecedor = q.value(3).toString().trimmed();
-        l.grupo = q.value(4).toString().trimmed();
-        l.situacao_tributaria = q.value(5).toString().trimmed();
-        l.custo = Money::fromDb(q.value(6));
-        l.venda = Money::fromDb(q.value(7));
-        l.promocao = Money::fromDb(q.value(8));
-        l.ativa = q.value(9).toLongLong();
-        l.quantidade = arredondarQuantidade(q.value(10).toDouble());
-        l.ncm = q.value(11).toString().trimmed();
-        l.aliq_nac = Money::fromDb(q.value(12));
-        l.aliq_imp = Money::fromDb(q.value(13));
-        l.pis = codigoImposto(q.value(14).toString());
-        l.cofins = codigoImposto(q.value(15).toString());
-        l.ipi = codigoImposto(q.value(16).toString());
-        l.cfop = codigoImposto(q.value(17).toString());
-        l.genero = codigoImposto(q.value(18).toString());
+        LinhaLote l = lerLinhaLote(q);
         if (c.data_compra) l.comprado_em = dataDoBanco(q.value(19));
         r.linhas.push_back(std::move(l));
     }
@@ -288,8 +313,13 @@ ResultadoLote gravarLote(App& app, const GravacaoLote& g) {
                                                      "RETURNING FORNECEDOR, DESCRICAO")
                                           .arg(colunas.arg(d)));
 
+        QSqlQuery lerGuardada = db.prepare(QStringLiteral("SELECT %1 FROM PRODUTOS WHERE "
+                                                          "COD_PRODUTO = ?")
+                                               .arg(colunasLote(d)));
+
         Historicos historicos(db);
         QStringList auditoria;
+        QStringList alteradas;
         for (const LinhaGravacaoLote& linha : g.linhas) {
             atual = &linha;
             const LinhaLote antes = normalizada(linha.carregada, g.abreviada);
@@ -307,6 +337,25 @@ ResultadoLote gravarLote(App& app, const GravacaoLote& g) {
 
             // A pass over all rows deactivates the product as stored, without the row's edits.
             const bool edita = !(linha.desativar && todas);
+            // A product another machine changed since the grid read it keeps that change: its
+            // row shows the product as stored now and is named, the other rows are saved. One
+            // gone meanwhile is refused by its write below.
+            if (edita) {
+                lerGuardada.addBindValue(codigo);
+                runPrepared(lerGuardada);
+                std::optional<LinhaLote> guardada;
+                if (lerGuardada.next())
+                    guardada = normalizada(lerLinhaLote(lerGuardada), g.abreviada);
+                lerGuardada.finish();
+                if (guardada && !mesmosValoresLote(antes, *guardada, todas)) {
+                    guardada->quantidade = linha.atual.quantidade;
+                    guardada->comprado_em = linha.atual.comprado_em;
+                    alteradas << codigo13 + QLatin1Char(' ') + guardada->descricao;
+                    r.gravadas.push_back(std::move(*guardada));
+                    r.removidas.push_back(false);
+                    continue;
+                }
+            }
             if (edita) {
                 if (g.marcadas && mudou)
                     auditoria << QStringLiteral("Alteração por lote ") + codigo13;
@@ -369,7 +418,7 @@ ResultadoLote gravarLote(App& app, const GravacaoLote& g) {
                 const std::optional<FichaProduto> p = lerProduto(db, codigo);
                 if (!p) throw DbError(QStringLiteral("Este produto não está cadastrado!"));
                 if (linha.desativar) {
-                    desativacao->desativar(*p);
+                    desativacao->desativar(codigo);
                     auditoria << codigo + QStringLiteral(" DESATIVADO");
                 } else {
                     // The histories stay: the product may come back under its code.
@@ -414,6 +463,11 @@ ResultadoLote gravarLote(App& app, const GravacaoLote& g) {
                 return falha;
             }
         t.commit();
+        if (!alteradas.isEmpty()) {
+            r.mensagem = mensagemOutraMaquinaProdutos() + alteradas.join(QLatin1Char('\n'));
+            r.titulo = QString::fromUtf8(kTitulo);
+            r.icone = Dialogs::Icon::Warning;
+        }
     } catch (const DbError& e) {
         QString mensagem = QStringLiteral("Ocorreu o erro: ") + e.message();
         if (atual)

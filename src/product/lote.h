@@ -103,8 +103,10 @@ struct ResultadoLote : ResultadoFicha {
 // The batch save, in one transaction: each row's description (cut to the column's size), group,
 // tax situation, prices, promotion and, in a pass over all rows, NCM and taxes; the repeat row's
 // season; deactivation or deletion. Every stored product is marked for labels and the
-// checkouts; history rows and audit records only for values that changed. On any failure
-// nothing is written and the message names the product.
+// checkouts; history rows and audit records only for values that changed. A row whose product
+// another machine changed since the grid read it is left out, its product as stored now in
+// `gravadas`, and the result, still a success, carries mensagemOutraMaquinaProdutos() naming
+// those products. On any failure nothing is written and the message names the product.
 ResultadoLote gravarLote(App& app, const GravacaoLote& g);
 
 // The latest purchase (MEDIACUSTO) and the latest day with sales (DESEMPENHO) of each product,

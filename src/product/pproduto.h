@@ -4,6 +4,7 @@
 #include "product/etiquetas_servico.h"
 #include "product/ficha_produto.h"
 
+#include <QHash>
 #include <QWidget>
 #include <array>
 #include <memory>
@@ -522,6 +523,8 @@ private:
     // `linha_preco_alterada`: the row of grid33 whose price the operator touched (5 "Venda",
     // 6 "Promoção"), 0 for none since the product was shown.
     int linha_preco_alterada = 0;
+    // The product the view shows, as read: the corrections are saved over it.
+    std::optional<FichaProduto> coletado_;
 
     // "Produtos com Supervisor" and "Sem NCM/PIS/COFINS/IPI/CFOP".
     Grid* Grid_supervisor = nullptr;
@@ -535,6 +538,8 @@ private:
     QComboBox* Combo5 = nullptr;
     std::array<QPushButton*, 3> Command40{};
     Grid* grid_qt_limite = nullptr;
+    // The limit of each product listed, by its code, as read: the save writes over it only.
+    QHash<QString, double> limitesLidos_;
 
     // The tab "NCM".
     OrigemNcm origem_ncm = OrigemNcm::Ficha;

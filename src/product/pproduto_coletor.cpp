@@ -184,6 +184,7 @@ void pproduto::List3_Click(int linha) {
     for (int r = kLinhaCodigo; r <= kLinhaPromocao; ++r)
         grid33->setText(r, kColunaValor, QString());
     grid33->setText(kLinhaFlag, kColunaFlag, QStringLiteral("0"));
+    coletado_.reset();
     // The first entry is the file's header.
     if (linha < 1) return;
 
@@ -206,6 +207,7 @@ void pproduto::List3_Click(int linha) {
         return;
     }
     const FichaProduto& f = p->ficha;
+    coletado_ = f;
     grid33->setText(kLinhaCodigo, kColunaValor, f.cod_produto + f.digito);
     grid33->setText(kLinhaDescricao, kColunaValor, f.descricao);
     grid33->setText(kLinhaGrupo, kColunaValor, f.grupo);
@@ -245,6 +247,7 @@ void pproduto::Command13_Click() {
     c.precos_tocados = linha_preco_alterada > 0;
     c.venda = grid33->text(kLinhaVenda, kColunaValor);
     c.promocao = grid33->text(kLinhaPromocao, kColunaValor);
+    if (coletado_ && coletado_->cod_produto == c.codigo) c.lida = coletado_;
     ResultadoFicha r;
     {
         Ampulheta ampulheta;
@@ -252,6 +255,7 @@ void pproduto::Command13_Click() {
     }
     if (!r) {
         mostrarResultadoFicha(app_.dialogs(), r);
+        if (r.recarregar) List3_Click(linha);
         return;
     }
     // The view shows what is stored now, its new sale price among the latest.

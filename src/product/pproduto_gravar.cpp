@@ -163,12 +163,16 @@ bool pproduto::gravar() {
         Ampulheta ampulheta;
         r = gravarFicha(app_, g);
     }
+    const QString codigo = g.ficha.cod_produto;
     if (!r) {
         mostrarRecusa(r);
+        if (r.recarregar) {
+            LIMPAR();
+            carregarProduto(codigo);
+        }
         return false;
     }
     // Saving compares against what is stored now.
-    const QString codigo = g.ficha.cod_produto;
     LIMPAR();
     carregarProduto(codigo);
     return true;

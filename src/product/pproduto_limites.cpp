@@ -109,9 +109,12 @@ void pproduto::listarQtLimite() {
     }
     grid_qt_limite->clear();
     grid_qt_limite->setMaxRows(static_cast<int>(linhas.size()));
+    limitesLidos_.clear();
     int linha = 0;
-    for (const LimiteProduto& l : linhas)
+    for (const LimiteProduto& l : linhas) {
         grid_qt_limite->setRowTexts(++linha, {l.celula(), l.descricao, textoNumero(l.limite)});
+        limitesLidos_.insert(l.codigo, l.limite);
+    }
 }
 
 void pproduto::zerarQtLimite() {
@@ -127,13 +130,23 @@ void pproduto::gravarQtLimite() {
     Ampulheta ampulheta;
     std::vector<LimiteDigitado> linhas;
     linhas.reserve(static_cast<std::size_t>(grid_qt_limite->maxRows()));
-    for (int r = 1; r <= grid_qt_limite->maxRows(); ++r)
-        linhas.push_back({grid_qt_limite->text(r, kColunaCodigoLimite).left(12),
-                          grid_qt_limite->text(r, kColunaLimite)});
+    for (int r = 1; r <= grid_qt_limite->maxRows(); ++r) {
+        const QString codigo = grid_qt_limite->text(r, kColunaCodigoLimite).left(12);
+        const auto lido = limitesLidos_.constFind(codigo);
+        linhas.push_back({codigo, grid_qt_limite->text(r, kColunaLimite),
+                          lido != limitesLidos_.cend() ? std::optional<double>(*lido)
+                                                       : std::nullopt});
+    }
     const ResultadoFicha r = gravarLimites(app_, linhas);
     ampulheta.desligar();
     if (!r) {
         mostrarRecusa(r);
+        return;
+    }
+    if (r.recarregar) {
+        // The products another machine changed are named, and the listing read again.
+        mostrarRecusa(r);
+        listarQtLimite();
         return;
     }
     // The cells show what was stored.

@@ -492,6 +492,11 @@ bool pproduto::GRAVA_EM_LOTE() {
     Label5->setNum(grid4->maxRows());
 
     if (auto* estoque = janelaEstoque(app_)) estoque->atualizarTitulo();
+    // The products another machine changed meanwhile, read again above.
+    if (!r.mensagem.isEmpty()) {
+        ampulheta.desligar();
+        mostrarResultadoFicha(app_.dialogs(), r);
+    }
     return true;
 }
 

@@ -1,3 +1,4 @@
+#include "common/conflito.h"
 #include "platform/ampulheta.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
@@ -100,8 +101,16 @@ void pproduto::List4_Sair() {
     for (int i = 0; i < List4->count(); ++i)
         if (List4->item(i)->isSelected()) nomes << List4->item(i)->text();
     const QString texto = textoSazonalidades(nomes);
+    if (texto == carregada_->sazonalidade) return;
     try {
-        gravarSazonalidades(app_.mercado(), carregada_->cod_produto, texto);
+        if (!trocarSazonalidades(app_.mercado(), carregada_->cod_produto,
+                                 carregada_->sazonalidade, texto)) {
+            app_.dialogs().warning(mensagemOutraMaquina(), kTituloPellaro);
+            const QString produto = carregada_->cod_produto;
+            LIMPAR();
+            carregarProduto(produto);
+            return;
+        }
     } catch (const DbError& e) {
         app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message());
         return;

@@ -46,6 +46,13 @@ void gravarSazonalidades(Database& db, const QString& codigo, const QString& tex
             {texto, codigo.trimmed()});
 }
 
+bool trocarSazonalidades(Database& db, const QString& codigo, const QString& lida,
+                         const QString& texto) {
+    return db.execCount(QStringLiteral("UPDATE PRODUTOS SET SAZONALIDADE = ? WHERE COD_PRODUTO = ? "
+                                       "AND COALESCE(TRIM(SAZONALIDADE), '') = ?"),
+                        {texto, codigo.trimmed(), lida.trimmed()}) > 0;
+}
+
 int removerSazonalidades(Database& db, const QStringList& nomes) {
     QVariantList params;
     const QString condicao = condicaoSazonalidades(nomes, params);

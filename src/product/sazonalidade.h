@@ -29,6 +29,10 @@ QString condicaoSazonalidades(const QStringList& nomes, QVariantList& params,
 
 // Stores the product's season text.
 void gravarSazonalidades(Database& db, const QString& codigo, const QString& texto);
+// Stores the product's season text over the text `lida` read before (trimmed): false, with
+// nothing written, when the product no longer holds it (another machine changed or removed it).
+bool trocarSazonalidades(Database& db, const QString& codigo, const QString& lida,
+                         const QString& texto);
 
 // Takes these names out of every product that has them, in one transaction; the number of
 // products changed.

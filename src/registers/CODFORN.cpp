@@ -1,5 +1,6 @@
 #include "registers/CODFORN.h"
 
+#include "common/conflito.h"
 #include "common/imprimirgrid.h"
 #include "platform/ampulheta.h"
 #include "platform/db.h"
@@ -117,10 +118,11 @@ void CODFORN::excluir() {
         dialogos.warning(QString::fromUtf8(kSemPermissaoCadastro), titulo);
         return;
     }
-    QStringList marcados;
+    std::vector<CodigoDeItem> marcados;
     for (int l = 1; l <= grid1->maxRows(); ++l)
-        if (grid1->isChecked(l, kApagar)) marcados << grid1->text(l, 2);
-    if (marcados.isEmpty()) {
+        if (grid1->isChecked(l, kApagar))
+            marcados.push_back({grid1->text(l, 2), grid1->text(l, 3)});
+    if (marcados.empty()) {
         dialogos.message({QStringLiteral("NÃO HÁ NADA PARA EXCLUIR, SELECIONE ALGUM PRODUTO."),
                           titulo,
                           Dialogs::Icon::None,
@@ -131,13 +133,15 @@ void CODFORN::excluir() {
     if (!dialogos.ask(QStringLiteral("DESEJA EXCLUIR ESTE(S)  %1 PRODUTO(S)?").arg(marcados.size()),
                       titulo, Dialogs::Icon::Critical, Dialogs::Answer::No))
         return;
+    bool excluidos = false;
     try {
         Ampulheta ampulheta;
-        excluirCodigosEspeciais(banco(), listado_, marcados);
+        excluidos = excluirCodigosDeItens(banco(), listado_, marcados);
     } catch (const DbError& e) {
         dialogos.critical(QStringLiteral("Ocorreu o erro: ") + e.message());
         return;
     }
+    if (!excluidos) dialogos.warning(mensagemOutraMaquina(), titulo);
     // The supplier listed again, even when another one was chosen since.
     Listagem::reconstruirListagem();
 }

@@ -1,5 +1,6 @@
 #include "registers/Form_Fornecedores.h"
 
+#include "common/conflito.h"
 #include "platform/controles.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
@@ -369,18 +370,12 @@ void Form_Fornecedores::Gravar_fornecedor() {
     const Fornecedor f = lerCaixas();
     const bool editando = modo_edicao == -1;
     Database& db = app_.mercado();
+    GravacaoFornecedor desfecho = GravacaoFornecedor::Gravada;
     try {
         // The audit record goes with the change: an audit that cannot be written undoes it.
         Transaction t(db);
         if (editando) {
-            if (alterarFornecedor(db, f, ColunasFornecedor::Cadastro) == 0) {
-                app_.dialogs().message({QStringLiteral("Fornecedor não encontrado."),
-                                        kTituloFormFornecedores,
-                                        Dialogs::Icon::Warning,
-                                        Dialogs::Buttons::Ok,
-                                        {}});
-                return;
-            }
+            desfecho = alterarFornecedor(db, lido_, f, ColunasFornecedor::Cadastro);
         } else if (gravarFornecedor(db, f) == 0) {
             app_.dialogs().message({QString::fromUtf8(kFornecedorJaCadastrado),
                                     kTituloFormFornecedores,
@@ -389,15 +384,29 @@ void Form_Fornecedores::Gravar_fornecedor() {
                                     {}});
             return;
         }
-        const QString razao = texto(0);
-        if (!gravar_auditoria(app_,
-                              (editando ? QStringLiteral("Editou o cadastro do fornecedor  --")
-                                        : QStringLiteral("Cadastrou o fornecedor  --")) +
-                                  razao))
-            return;
-        t.commit();
+        if (desfecho == GravacaoFornecedor::Gravada) {
+            const QString razao = texto(0);
+            if (!gravar_auditoria(app_,
+                                  (editando ? QStringLiteral("Editou o cadastro do fornecedor  --")
+                                            : QStringLiteral("Cadastrou o fornecedor  --")) +
+                                      razao))
+                return;
+            t.commit();
+        }
     } catch (const DbError& e) {
         registrarErro(e.message(), QStringLiteral("Sub Gravar_fornecedor"));
+        return;
+    }
+    if (desfecho == GravacaoFornecedor::Alterado) {
+        outraMaquinaAlterou();
+        return;
+    }
+    if (desfecho == GravacaoFornecedor::Excluido) {
+        app_.dialogs().message({QStringLiteral("Fornecedor não encontrado."),
+                                kTituloFormFornecedores,
+                                Dialogs::Icon::Warning,
+                                Dialogs::Buttons::Ok,
+                                {}});
         return;
     }
 
@@ -457,12 +466,12 @@ void Form_Fornecedores::excluir() {
         return;
 
     Database& db = app_.mercado();
-    int apagados = 0;
+    GravacaoFornecedor desfecho = GravacaoFornecedor::Excluido;
     try {
         Transaction t(db);
         // Invoices, product links and item codes keep the supplier's name, code and CNPJ.
-        apagados = excluirFornecedor(db, codigo_, false);
-        if (apagados > 0) {
+        desfecho = excluirFornecedor(db, lido_, false);
+        if (desfecho == GravacaoFornecedor::Gravada) {
             if (!gravar_auditoria(app_, QStringLiteral("Excluiu o Fornecedor --") + razao)) return;
             t.commit();
         }
@@ -472,6 +481,10 @@ void Form_Fornecedores::excluir() {
                                 Dialogs::Icon::Warning,
                                 Dialogs::Buttons::Ok,
                                 {}});
+        return;
+    }
+    if (desfecho == GravacaoFornecedor::Alterado) {
+        outraMaquinaAlterou();
         return;
     }
 
@@ -489,7 +502,7 @@ void Form_Fornecedores::excluir() {
     }
     carregafornecedores();
     Text2->setFocus(Qt::OtherFocusReason);
-    if (apagados == 0) {
+    if (desfecho == GravacaoFornecedor::Excluido) {
         // Another machine removed it first: nothing was deleted here.
         app_.dialogs().message({QStringLiteral("Fornecedor não encontrado."),
                                 kTituloFormFornecedores,
@@ -503,6 +516,16 @@ void Form_Fornecedores::excluir() {
                             Dialogs::Icon::Information,
                             Dialogs::Buttons::Ok,
                             {}});
+}
+
+void Form_Fornecedores::outraMaquinaAlterou() {
+    app_.dialogs().message({mensagemOutraMaquina(),
+                            kTituloFormFornecedores,
+                            Dialogs::Icon::Warning,
+                            Dialogs::Buttons::Ok,
+                            {}});
+    // The boxes show the supplier as stored now; what was typed over it is given up.
+    carregarFornecedor(codigo_);
 }
 
 // --- Focus colours ----------------------------------------------------------------------------

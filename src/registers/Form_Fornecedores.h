@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/grid.h"
+#include "registers/fornecedores.h"
 
 #include <QWidget>
 #include <array>
@@ -15,7 +16,6 @@ class QRadioButton;
 namespace kv {
 
 class App;
-struct Fornecedor;
 
 // The supplier register "Fornecedores": find a supplier by razão social, trade name or CNPJ/CPF,
 // open, edit or delete it, or type a new one; the supplier on screen lists its last incoming
@@ -80,7 +80,11 @@ private:
     void carregafornecedores();
     void limparPesquisa();
     void abrirDaPesquisa(int linha);
+    // Shows the supplier as stored and keeps it as read; false, having said so, when it cannot.
     bool carregarFornecedor(qint64 codigo);
+    // A save or deletion refused because another machine changed the supplier: the shared
+    // message and the supplier read again.
+    void outraMaquinaAlterou();
     void ComprasFornecedor();
     void grid1_DblClick(int linha);
     bool teclaPesquisa(QObject* objeto, QEvent* evento);
@@ -88,6 +92,7 @@ private:
 
     App& app_;
     qint64 codigo_ = 0;
+    Fornecedor lido_; // the supplier on screen as it was read, for the save to compare
     int modo_edicao = 0;
     DestaqueLinha destaque_;
     QWidget* ficha_ = nullptr;

@@ -169,6 +169,7 @@ bool Form_Fornecedores::carregarFornecedor(qint64 codigo) {
                                 {}});
         return false;
     }
+    lido_ = *f;
     habilitarCaixas(true);
     limparCaixas();
     // The CNPJ/CPF of an existing supplier is not changed here: invoices refer to it.

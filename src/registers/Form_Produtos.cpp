@@ -356,6 +356,10 @@ void Form_Produtos::CarregarProduto() {
     if (linha < 1 || linha > grid_pesquisa->maxRows()) return;
     const QString codigo = grid_pesquisa->text(linha, 1).trimmed();
     if (codigo.isEmpty()) return;
+    carregarPorCodigo(codigo);
+}
+
+void Form_Produtos::carregarPorCodigo(const QString& codigo) {
     Ampulheta ampulheta;
     std::optional<ProdutoSimplificado> p;
     try {
@@ -370,6 +374,7 @@ void Form_Produtos::CarregarProduto() {
 }
 
 void Form_Produtos::mostrarProduto(const ProdutoSimplificado& p) {
+    carregado_ = p;
     Text1[0]->setText(p.cod_produto);
     Label5->setText(p.digito);
     Text1[1]->setText(p.descricao);
@@ -481,10 +486,11 @@ void Form_Produtos::gravarPeloBotao() {
     ResultadoFicha r;
     {
         Ampulheta ampulheta;
-        r = gravarProdutoSimplificado(app_, lerCampos(), criando);
+        r = gravarProdutoSimplificado(app_, lerCampos(), criando, carregado_);
     }
     if (!r) {
         mostrarResultadoFicha(app_.dialogs(), r);
+        if (r.recarregar && carregado_) carregarPorCodigo(carregado_->cod_produto);
         if (criando) {
             // Still creating: the free codes come back, and a taken code gets a free one.
             Command2->setEnabled(false);

@@ -123,6 +123,8 @@ private:
     void LERCOMBO();
     void Carregar_Sazonalidades();
     void CarregarProduto();
+    // The product with this code into the boxes; a failure is told.
+    void carregarPorCodigo(const QString& codigo);
     void mostrarProduto(const ProdutoSimplificado& p);
     ProdutoSimplificado lerCampos() const;
     void Command1_Click(int indice);
@@ -182,6 +184,8 @@ private:
     EtiquetasServico& etiquetas_;
     Modo modo_ = Modo::Novo;
     bool editando_produto = false;
+    // The product as loaded, which an edit's save compares with the row stored then.
+    std::optional<ProdutoSimplificado> carregado_;
     bool devolvendo_foco_ = false;
     // The look-up's yellow row, and a keystroke's search under way with the text changed again
     // meanwhile.

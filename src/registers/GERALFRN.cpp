@@ -1,5 +1,6 @@
 #include "registers/GERALFRN.h"
 
+#include "common/conflito.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "registers/cadastros.h"
@@ -97,7 +98,8 @@ Listagem::Consulta GERALFRN::consulta() {
 std::optional<QStringList> GERALFRN::linha(const QSqlQuery& r) {
     const qint64 codigo = r.value(0).toLongLong();
     const QString cgc = r.value(3).toString();
-    cgcGuardado_.insert(codigo, cgc);
+    lidas_.insert(
+        codigo, {codigo, r.value(1).toString(), r.value(2).toString(), cgc, r.value(4).toString()});
     return QStringList{QStringLiteral("%1").arg(codigo, 4, 10, QLatin1Char('0')),
                        r.value(1).toString(), r.value(2).toString(), exibirCgc(cgc),
                        r.value(4).toString()};
@@ -113,7 +115,7 @@ void GERALFRN::relendo() {
             app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message());
         }
     }
-    cgcGuardado_.clear();
+    lidas_.clear();
     gravando_ = true; // the fill is not the operator's change
     Listagem::relendo();
     gravando_ = false;
@@ -140,22 +142,25 @@ void GERALFRN::gravarLinha(int l) {
     f.razaosoc = grid1->text(l, kRazao);
     f.fantasia = grid1->text(l, kFantasia);
     f.telefone = grid1->text(l, kTelefone);
-    const QString guardado = cgcGuardado_.value(codigo);
+    const LinhaGeralFornecedor lida = lidas_.value(codigo);
     const QString celula = grid1->text(l, kCnpj);
-    if (celula == exibirCgc(guardado))
-        f.cgc = guardado; // as shown from what is stored: a CPF keeps its form
+    if (celula == exibirCgc(lida.cgc))
+        f.cgc = lida.cgc; // as shown from what is stored: a CPF keeps its form
     else if (semSeparadoresCnpj(celula).size() == 14)
         f.cgc = mascaraCnpj(celula);
     else
         f.cgc = celula;
     try {
-        if (alterarLinhaGeralFornecedores(app_, f) > 0) {
-            cgcGuardado_.insert(codigo, f.cgc);
-            if (f.cgc != celula) {
-                gravando_ = true;
-                grid1->setText(l, kCnpj, exibirCgc(f.cgc));
-                gravando_ = false;
-            }
+        if (alterarLinhaGeralFornecedores(app_, lida, f) != GravacaoFornecedor::Gravada) {
+            dialogos.warning(mensagemOutraMaquina());
+            restaurarLinha(l, codigo);
+            return;
+        }
+        lidas_.insert(codigo, f);
+        if (f.cgc != celula) {
+            gravando_ = true;
+            grid1->setText(l, kCnpj, exibirCgc(f.cgc));
+            gravando_ = false;
         }
     } catch (const DbError& e) {
         dialogos.critical(QStringLiteral("Ocorreu o erro: ") + e.message());
@@ -170,11 +175,16 @@ void GERALFRN::restaurarLinha(int l, qint64 codigo) {
     } catch (const DbError&) {
         return;
     }
-    if (!f) return;
+    if (!f) {
+        // Rows cannot go while the grid is still storing the typed cell: the list is read
+        // again once it is done.
+        QMetaObject::invokeMethod(this, &GERALFRN::relendo, Qt::QueuedConnection);
+        return;
+    }
     gravando_ = true;
     grid1->setRowTexts(l, {f->razaosoc, f->fantasia, exibirCgc(f->cgc), f->telefone}, kRazao);
     gravando_ = false;
-    cgcGuardado_.insert(codigo, f->cgc);
+    lidas_.insert(codigo, {codigo, f->razaosoc, f->fantasia, f->cgc, f->telefone});
 }
 
 } // namespace kv

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/listagem.h"
+#include "registers/listagens_fornecedores.h"
 
 #include <QHash>
 
@@ -30,12 +31,14 @@ protected:
 private:
     // The operator changed a cell of the row: the row's four columns go to the supplier.
     void gravarLinha(int linha);
-    // The row's cells again as stored (after a refused or failed write).
+    // The row's cells again as stored (after a refused or failed write); a supplier no longer
+    // there: the whole list read again.
     void restaurarLinha(int linha, qint64 codigo);
 
-    // Each listed supplier's CGC as stored: a CNPJ cell the operator did not touch writes it back
-    // unchanged (a CPF stays unmasked).
-    QHash<qint64, QString> cgcGuardado_;
+    // Each listed supplier's four columns as stored: the save writes only what the operator
+    // changed, while the supplier still holds what was read; a CNPJ cell the operator did not
+    // touch keeps the stored CGC (a CPF stays unmasked).
+    QHash<qint64, LinhaGeralFornecedor> lidas_;
     bool gravando_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include "registers/GERALGRP.h"
 
+#include "common/conflito.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/numero_digitado.h"
@@ -94,6 +95,8 @@ Listagem::Consulta GERALGRP::consulta() {
 
 std::optional<QStringList> GERALGRP::linha(const QSqlQuery& r) {
     const QVariant lucro = r.value(2);
+    lidos_.insert(r.value(0).toLongLong(),
+                  lucro.isNull() ? QVariant() : QVariant(lucro.toDouble()));
     return QStringList{QStringLiteral("%1").arg(r.value(0).toLongLong(), 4, 10, QLatin1Char('0')),
                        r.value(1).toString(),
                        lucro.isNull() ? QString() : QString::number(lucro.toDouble(), 'g', 15)};
@@ -117,7 +120,8 @@ void GERALGRP::gravar() {
             grid1->setFocus();
             return;
         }
-        percentuais.push_back({grid1->text(l, kCodigoGeralgrp).toLongLong(), lucro.valor});
+        const qint64 codigo = grid1->text(l, kCodigoGeralgrp).toLongLong();
+        percentuais.push_back({codigo, lucro.valor, lidos_.value(codigo)});
     }
     grupos::Desfecho desfecho;
     try {
@@ -128,6 +132,11 @@ void GERALGRP::gravar() {
     }
     if (desfecho == grupos::Desfecho::SemDireito) {
         dialogos.warning(QString::fromUtf8(kSemPermissaoCadastro));
+        return;
+    }
+    if (desfecho == grupos::Desfecho::Alterado) {
+        dialogos.warning(mensagemOutraMaquina());
+        relendo();
         return;
     }
     dialogos.message(

@@ -2,6 +2,9 @@
 
 #include "common/listagem.h"
 
+#include <QHash>
+#include <QVariant>
+
 class QPushButton;
 
 namespace kv {
@@ -23,6 +26,10 @@ public:
 protected:
     Consulta consulta() override;
     std::optional<QStringList> linha(const QSqlQuery& registro) override;
+
+private:
+    // Each listed group's PERCENTUALLUCRO as read, for the save to compare.
+    QHash<qint64, QVariant> lidos_;
 };
 
 } // namespace kv

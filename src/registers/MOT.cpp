@@ -1,5 +1,6 @@
 #include "registers/MOT.h"
 
+#include "common/conflito.h"
 #include "platform/ampulheta.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
@@ -112,8 +113,10 @@ MOT::MOT(App& app, QWidget* parent) : QWidget(parent), app_(app) {
 void MOT::Form_Load() {
     Ampulheta ampulheta;
     try {
-        preencherGrade(*GRID1, lerMotivos(app_.mercado()));
-        preencherGrade(*grid2, lerSazonalidades(app_.mercado()));
+        motivosLidos_ = lerMotivos(app_.mercado());
+        sazonalidadesLidas_ = lerSazonalidades(app_.mercado());
+        preencherGrade(*GRID1, motivosLidos_);
+        preencherGrade(*grid2, sazonalidadesLidas_);
     } catch (const DbError& e) {
         app_.dialogs().warning(QStringLiteral("Ocorreu o erro: ") + e.message(),
                                QString::fromUtf8(kTituloPellaro));
@@ -186,11 +189,19 @@ void MOT::Command2_Click() {
                                QString::fromUtf8(kTituloPellaro));
         return;
     }
+    bool gravado = false;
     try {
-        gravarMotivosSazonalidades(app_.mercado(), coluna(*GRID1), coluna(*grid2));
+        gravado = gravarMotivosSazonalidades(app_.mercado(), motivosLidos_, sazonalidadesLidas_,
+                                             coluna(*GRID1), coluna(*grid2));
     } catch (const DbError& e) {
         app_.dialogs().warning(QStringLiteral("Ocorreu o erro: ") + e.message(),
                                QString::fromUtf8(kTituloPellaro));
+        return;
+    }
+    if (!gravado) {
+        // The lists as another machine left them, in place of what was typed.
+        app_.dialogs().warning(mensagemOutraMaquina(), QString::fromUtf8(kTituloPellaro));
+        Form_Load();
         return;
     }
     hide();

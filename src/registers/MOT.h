@@ -2,6 +2,7 @@
 
 #include "platform/grid.h"
 
+#include <QStringList>
 #include <QWidget>
 #include <array>
 
@@ -43,6 +44,9 @@ private:
 
     App& app_;
     int bipes_ = 0;
+    // The lists as read, for the save to compare.
+    QStringList motivosLidos_;
+    QStringList sazonalidadesLidas_;
 };
 
 } // namespace kv

@@ -1,5 +1,6 @@
 #include "registers/PFORNEC.h"
 
+#include "common/conflito.h"
 #include "platform/ampulheta.h"
 #include "platform/controles.h"
 #include "platform/db.h"
@@ -306,18 +307,23 @@ void PFORNEC::gravar() {
         focar(1);
         return;
     }
+    const Fornecedor& lido = resultado_[static_cast<size_t>(posicao_)];
     Fornecedor f = fornecedorDasCaixas(Text1);
-    f.codigo = resultado_[static_cast<size_t>(posicao_)].codigo;
-    int alterados = 0;
+    f.codigo = lido.codigo;
+    GravacaoFornecedor desfecho = GravacaoFornecedor::Gravada;
     try {
         Ampulheta ampulheta;
-        alterados = alterarFornecedor(app_.mercado(), f, ColunasFornecedor::Posicionais);
+        desfecho = alterarFornecedor(app_.mercado(), lido, f, ColunasFornecedor::Posicionais);
     } catch (const DbError& e) {
         // The supplier stays on screen, as typed.
         erro(e.message());
         return;
     }
-    if (alterados == 0) {
+    if (desfecho == GravacaoFornecedor::Alterado) {
+        outraMaquinaAlterou();
+        return;
+    }
+    if (desfecho == GravacaoFornecedor::Excluido) {
         app_.dialogs().warning(naoCadastrado(), kTituloPellaro);
         LIMPAR();
         focar(12);
@@ -347,17 +353,21 @@ void PFORNEC::excluir() {
         Command1[0]->setFocus(Qt::OtherFocusReason);
         return;
     }
-    const qint64 codigo = resultado_[static_cast<size_t>(posicao_)].codigo;
     const QString razao = Text1[1]->text();
-    int apagados = 0;
+    GravacaoFornecedor desfecho = GravacaoFornecedor::Gravada;
     try {
         Ampulheta ampulheta;
-        apagados = excluirFornecedor(app_.mercado(), codigo, true);
+        desfecho =
+            excluirFornecedor(app_.mercado(), resultado_[static_cast<size_t>(posicao_)], true);
     } catch (const DbError& e) {
         erro(e.message());
         return;
     }
-    if (apagados == 0) {
+    if (desfecho == GravacaoFornecedor::Alterado) {
+        outraMaquinaAlterou();
+        return;
+    }
+    if (desfecho == GravacaoFornecedor::Excluido) {
         app_.dialogs().warning(naoCadastrado(), kTituloPellaro);
         LIMPAR();
         focar(12);
@@ -367,6 +377,24 @@ void PFORNEC::excluir() {
     LIMPAR();
     focar(12);
     if (app_.state.retorno_cadastro == 1) retorno(app_, kJanelaPfornec);
+}
+
+void PFORNEC::outraMaquinaAlterou() {
+    app_.dialogs().warning(mensagemOutraMaquina(), kTituloPellaro);
+    std::optional<Fornecedor> atual;
+    try {
+        atual = lerFornecedor(app_.mercado(), resultado_[static_cast<size_t>(posicao_)].codigo);
+    } catch (const DbError& e) {
+        erro(e.message());
+        return;
+    }
+    if (!atual) {
+        LIMPAR();
+        focar(12);
+        return;
+    }
+    resultado_[static_cast<size_t>(posicao_)] = *atual;
+    carregar(posicao_);
 }
 
 } // namespace kv

@@ -61,6 +61,9 @@ private:
     void carregar(int indice);
     void gravar();
     void excluir();
+    // A save or deletion refused because another machine changed the supplier: the shared
+    // message and the supplier on screen read again.
+    void outraMaquinaAlterou();
     // The whole table in razão order; false, having reported it, when it could not be read.
     bool lerTodos();
     void habilitarEscrita(bool carregado);

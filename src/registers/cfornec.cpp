@@ -240,29 +240,18 @@ void cfornec::gravar() {
     }
     if (!sairCaixa(13)) return;
 
-    // Checked again: another copy of the program may have added the supplier meanwhile.
     Database& db = app_.mercado();
     try {
-        bool existe = false;
-        {
-            Ampulheta ampulheta;
-            if (!semSeparadoresCnpj(Text1[12]->text()).isEmpty()) {
-                Text1[12]->setText(mascaraCnpj(Text1[12]->text()));
-                existe = cnpjCadastrado(db, Text1[12]->text());
-            }
-            existe = existe || razaoSocialCadastrada(db, Text1[1]->text());
-        }
-        if (existe) {
-            jaCadastrado();
-            return;
-        }
+        if (!semSeparadoresCnpj(Text1[12]->text()).isEmpty())
+            Text1[12]->setText(mascaraCnpj(Text1[12]->text()));
         const Fornecedor f = fornecedorDasCaixas(Text1);
         qint64 codigo = 0;
         {
             Ampulheta ampulheta;
-            codigo = gravarFornecedor(db, f);
+            codigo = gravarFornecedor(db, f, true);
         }
-        // Another machine registered the CNPJ between the check above and the insert.
+        // Checked again inside the insert's transaction: another machine may have registered
+        // the CNPJ or the legal name since the boxes were checked.
         if (codigo == 0) {
             jaCadastrado();
             return;

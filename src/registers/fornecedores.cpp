@@ -4,6 +4,7 @@
 #include "product/ficha_interno.h"
 
 #include <QSqlQuery>
+#include <QStringList>
 
 namespace kv {
 
@@ -32,6 +33,74 @@ QVariant valorStatus(const QString& status) {
     const QString t = status.trimmed();
     if (t.isEmpty()) return QVariant(QMetaType(QMetaType::LongLong));
     return QVariant(static_cast<qlonglong>(t.toDouble()));
+}
+
+// The text columns a save may write, and which saves write them.
+struct ColunaTextoFornecedor {
+    const char* nome;
+    QString Fornecedor::*campo;
+    bool posicional; // among the columns 1 to 14
+    bool geral;      // edited in the general listing's grid
+    bool entra(ColunasFornecedor colunas) const {
+        switch (colunas) {
+        case ColunasFornecedor::Cadastro:
+            return true;
+        case ColunasFornecedor::Posicionais:
+            return posicional;
+        case ColunasFornecedor::Geral:
+            return geral;
+        }
+        return false;
+    }
+};
+const ColunaTextoFornecedor kTextosFornecedor[] = {
+    {"RAZAOSOC", &Fornecedor::razaosoc, true, true},
+    {"FANTASIA", &Fornecedor::fantasia, true, true},
+    {"ENDERECO", &Fornecedor::endereco, true, false},
+    {"BAIRRO", &Fornecedor::bairro, true, false},
+    {"CIDADE", &Fornecedor::cidade, true, false},
+    {"CEP", &Fornecedor::cep, true, false},
+    {"UF", &Fornecedor::uf, true, false},
+    {"TELEFONE", &Fornecedor::telefone, true, true},
+    {"FAX", &Fornecedor::fax, true, false},
+    {"CONTATO", &Fornecedor::contato, true, false},
+    {"IE", &Fornecedor::ie, true, false},
+    {"CGC", &Fornecedor::cgc, true, true},
+    {"OBS", &Fornecedor::obs, true, false},
+    {"NUMERO", &Fornecedor::numero, false, false},
+    {"COMPLEMENTO", &Fornecedor::complemento, false, false},
+    {"EMAIL", &Fornecedor::email, false, false},
+};
+
+bool mesmoStatus(const QString& a, const QString& b) {
+    const QVariant va = valorStatus(a);
+    const QVariant vb = valorStatus(b);
+    return va.isNull() == vb.isNull() && (va.isNull() || va.toLongLong() == vb.toLongLong());
+}
+
+// The WHERE terms that the row still holds what was read, with their values.
+struct CondicoesLidas {
+    QStringList sql;
+    QVariantList valores;
+    // A NULL was read as an empty text; a null QString would bind NULL, which equals nothing.
+    void texto(const char* coluna, const QString& lido) {
+        sql << QStringLiteral("COALESCE(%1, '') = ?").arg(QLatin1String(coluna));
+        valores << (lido.isNull() ? QStringLiteral("") : lido);
+    }
+    void status(const QString& lido) {
+        const QVariant v = valorStatus(lido);
+        if (v.isNull()) {
+            sql << QStringLiteral("STATUS IS NULL");
+            return;
+        }
+        sql << QStringLiteral("STATUS = ?");
+        valores << v;
+    }
+};
+
+bool fornecedorExiste(Database& db, qint64 codigo) {
+    return db.scalar(QStringLiteral("SELECT 1 FROM FORNECEDORES WHERE CODIGO = ?"), {codigo})
+        .isValid();
 }
 
 } // namespace
@@ -99,11 +168,12 @@ std::optional<qint64> fornecedorDoCnpj(Database& db, const QString& cgc) {
     return codigo.toLongLong();
 }
 
-qint64 gravarFornecedor(Database& db, const Fornecedor& f) {
-    // The code and the CNPJ are read under the transaction's write lock; CODIGO and the CNPJ's
-    // digits are unique besides.
+qint64 gravarFornecedor(Database& db, const Fornecedor& f, bool razaoUnica) {
+    // The code, the CNPJ and the legal name are read under the transaction's write lock; CODIGO
+    // and the CNPJ's digits are unique besides.
     Transaction t(db);
     if (fornecedorDoCnpj(db, f.cgc)) return 0;
+    if (razaoUnica && razaoSocialCadastrada(db, f.razaosoc)) return 0;
     const qint64 codigo = proximoCodigoFornecedor(db);
     db.exec(QStringLiteral("INSERT INTO FORNECEDORES (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
                            "?, ?, ?, ?, ?, ?, ?, ?)")
@@ -115,32 +185,58 @@ qint64 gravarFornecedor(Database& db, const Fornecedor& f) {
     return codigo;
 }
 
-int alterarFornecedor(Database& db, const Fornecedor& f, ColunasFornecedor colunas) {
-    if (colunas == ColunasFornecedor::Posicionais)
-        return db.execCount(
-            QStringLiteral("UPDATE FORNECEDORES SET RAZAOSOC = ?, FANTASIA = ?, ENDERECO = ?, "
-                           "BAIRRO = ?, CIDADE = ?, CEP = ?, UF = ?, TELEFONE = ?, FAX = ?, "
-                           "CONTATO = ?, IE = ?, CGC = ?, STATUS = ?, OBS = ? WHERE CODIGO = ?"),
-            {f.razaosoc, f.fantasia, f.endereco, f.bairro, f.cidade, f.cep, f.uf, f.telefone, f.fax,
-             f.contato, f.ie, f.cgc, valorStatus(f.status), f.obs, f.codigo});
-    return db.execCount(
-        QStringLiteral("UPDATE FORNECEDORES SET RAZAOSOC = ?, FANTASIA = ?, ENDERECO = ?, "
-                       "BAIRRO = ?, CIDADE = ?, CEP = ?, UF = ?, TELEFONE = ?, FAX = ?, "
-                       "CONTATO = ?, IE = ?, CGC = ?, OBS = ?, NUMERO = ?, COMPLEMENTO = ?, "
-                       "EMAIL = ? WHERE CODIGO = ?"),
-        {f.razaosoc, f.fantasia, f.endereco, f.bairro, f.cidade, f.cep, f.uf, f.telefone, f.fax,
-         f.contato, f.ie, f.cgc, f.obs, f.numero, f.complemento, f.email, f.codigo});
+GravacaoFornecedor alterarFornecedor(Database& db, const Fornecedor& lido, const Fornecedor& novo,
+                                     ColunasFornecedor colunas) {
+    QStringList atribuicoes;
+    QVariantList valores;
+    CondicoesLidas condicoes;
+    for (const ColunaTextoFornecedor& c : kTextosFornecedor) {
+        if (!c.entra(colunas)) continue;
+        const QString& antes = lido.*c.campo;
+        const QString& depois = novo.*c.campo;
+        if (antes == depois) continue;
+        atribuicoes << QLatin1String(c.nome) + QStringLiteral(" = ?");
+        valores << depois;
+        condicoes.texto(c.nome, antes);
+    }
+    if (colunas == ColunasFornecedor::Posicionais && !mesmoStatus(lido.status, novo.status)) {
+        atribuicoes << QStringLiteral("STATUS = ?");
+        valores << valorStatus(novo.status);
+        condicoes.status(lido.status);
+    }
+    if (atribuicoes.isEmpty())
+        return fornecedorExiste(db, novo.codigo) ? GravacaoFornecedor::Gravada
+                                                 : GravacaoFornecedor::Excluido;
+    valores << novo.codigo;
+    valores << condicoes.valores;
+    if (db.execCount(QStringLiteral("UPDATE FORNECEDORES SET %1 WHERE CODIGO = ? AND %2")
+                         .arg(atribuicoes.join(QStringLiteral(", ")),
+                              condicoes.sql.join(QStringLiteral(" AND "))),
+                     valores) > 0)
+        return GravacaoFornecedor::Gravada;
+    return fornecedorExiste(db, novo.codigo) ? GravacaoFornecedor::Alterado
+                                             : GravacaoFornecedor::Excluido;
 }
 
-int excluirFornecedor(Database& db, qint64 codigo, bool comVinculos) {
+GravacaoFornecedor excluirFornecedor(Database& db, const Fornecedor& lido, bool comVinculos) {
+    // The deletion was decided on the supplier as shown: every column is compared.
+    CondicoesLidas condicoes;
+    for (const ColunaTextoFornecedor& c : kTextosFornecedor)
+        condicoes.texto(c.nome, lido.*c.campo);
+    condicoes.status(lido.status);
     Transaction t(db);
-    if (comVinculos) db.exec(QStringLiteral("DELETE FROM DFORNEC WHERE FORNECEDOR = ?"), {codigo});
-    const int apagados =
-        db.execCount(QStringLiteral("DELETE FROM FORNECEDORES WHERE CODIGO = ?"), {codigo});
-    // Links of a supplier that is not there are left alone.
-    if (apagados == 0) return 0;
+    QVariantList valores{lido.codigo};
+    valores << condicoes.valores;
+    if (db.execCount(QStringLiteral("DELETE FROM FORNECEDORES WHERE CODIGO = ? AND %1")
+                         .arg(condicoes.sql.join(QStringLiteral(" AND "))),
+                     valores) == 0)
+        // Links of a supplier that is not there, or not as read, are left alone.
+        return fornecedorExiste(db, lido.codigo) ? GravacaoFornecedor::Alterado
+                                                 : GravacaoFornecedor::Excluido;
+    if (comVinculos)
+        db.exec(QStringLiteral("DELETE FROM DFORNEC WHERE FORNECEDOR = ?"), {lido.codigo});
     t.commit();
-    return apagados;
+    return GravacaoFornecedor::Gravada;
 }
 
 bool razaoSocialCadastrada(Database& db, const QString& razaosoc) {

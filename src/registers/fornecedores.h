@@ -50,21 +50,31 @@ std::optional<Fornecedor> lerFornecedor(Database& db, qint64 codigo);
 // Adds the supplier with the next code, taken inside the insert's transaction so that two copies
 // of the program never store one code; returns the code. Texts are stored as given; an empty
 // `status` stores NULL. A supplier with the same CGC (separators aside), looked for in that
-// transaction, refuses the insert: returns 0, having stored nothing. Throws DbError, having
-// stored nothing.
-qint64 gravarFornecedor(Database& db, const Fornecedor& f);
+// transaction, refuses the insert: returns 0, having stored nothing; so does one with the same
+// legal name (razaoSocialCadastrada) when `razaoUnica`. Throws DbError, having stored nothing.
+qint64 gravarFornecedor(Database& db, const Fornecedor& f, bool razaoUnica = false);
 
 enum class ColunasFornecedor {
-    Cadastro,   // every column by name but CODIGO and STATUS (the supplier register)
-    Posicionais // the columns 1 to 14, STATUS included (the record window)
+    Cadastro,    // every column by name but CODIGO and STATUS (the supplier register)
+    Posicionais, // the columns 1 to 14, STATUS included (the record window)
+    Geral        // RAZAOSOC, FANTASIA, CGC and TELEFONE (the general listing's grid)
 };
-// Rewrites the supplier `f.codigo`; returns the rows changed (0: no such supplier). Throws
-// DbError.
-int alterarFornecedor(Database& db, const Fornecedor& f, ColunasFornecedor colunas);
-// Deletes the supplier, with its product links (DFORNEC) when `comVinculos`, in one
-// transaction; returns the supplier rows deleted (0: no such supplier, nothing deleted). Throws
+// How a save or deletion of a supplier read earlier ended.
+enum class GravacaoFornecedor {
+    Gravada,
+    Alterado, // another machine changed one of the columns since the read: nothing written
+    Excluido  // no supplier has the code any more: nothing written
+};
+// Writes over the supplier `novo.codigo` the columns of `colunas` whose value differs from
+// `lido` (the supplier as it was read), each only while the row still holds `lido`'s value, so
+// that a change another machine made to the same column is never overwritten and one made to
+// another column is kept. A NULL read as an empty text. Throws DbError, having written nothing.
+GravacaoFornecedor alterarFornecedor(Database& db, const Fornecedor& lido, const Fornecedor& novo,
+                                     ColunasFornecedor colunas);
+// Deletes the supplier `lido.codigo`, with its product links (DFORNEC) when `comVinculos`, in
+// one transaction, only while the row still holds every column as `lido` read it. Throws
 // DbError, having deleted nothing.
-int excluirFornecedor(Database& db, qint64 codigo, bool comVinculos);
+GravacaoFornecedor excluirFornecedor(Database& db, const Fornecedor& lido, bool comVinculos);
 
 // Whether a supplier has exactly this legal name, letter case aside (blanks around it trimmed).
 bool razaoSocialCadastrada(Database& db, const QString& razaosoc);

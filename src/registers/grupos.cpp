@@ -81,9 +81,18 @@ Desfecho gravarPercentuais(App& app, const std::vector<Percentual>& percentuais)
     if (!podeGravarCadastros(app.state)) return Desfecho::SemDireito;
     Database& db = app.mercado();
     Transaction t(db);
-    for (const Percentual& p : percentuais)
-        db.exec(QStringLiteral("UPDATE GRUPOS SET PERCENTUALLUCRO = ? WHERE CODIGO = ?"),
-                {p.percentual, p.codigo});
+    for (const Percentual& p : percentuais) {
+        if (!p.lido.isNull() && p.lido.toDouble() == p.percentual) continue;
+        const int escritos =
+            p.lido.isNull()
+                ? db.execCount(QStringLiteral("UPDATE GRUPOS SET PERCENTUALLUCRO = ? WHERE "
+                                              "CODIGO = ? AND PERCENTUALLUCRO IS NULL"),
+                               {p.percentual, p.codigo})
+                : db.execCount(QStringLiteral("UPDATE GRUPOS SET PERCENTUALLUCRO = ? WHERE "
+                                              "CODIGO = ? AND PERCENTUALLUCRO = ?"),
+                               {p.percentual, p.codigo, p.lido.toDouble()});
+        if (escritos == 0) return Desfecho::Alterado;
+    }
     t.commit();
     return Desfecho::Feito;
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QtGlobal>
 #include <optional>
 #include <vector>
@@ -33,6 +34,7 @@ enum class Desfecho {
     Vazio,      // the description is blank: nothing stored
     SemDireito, // read-only operator: nothing stored
     NaoAchado,  // no group has the code: nothing deleted
+    Alterado,   // another machine changed or removed a row since it was read: nothing stored
 };
 
 struct Resultado {
@@ -61,10 +63,13 @@ QString consultaPercentuais();
 struct Percentual {
     qint64 codigo = 0;
     double percentual = 0;
+    QVariant lido{}; // PERCENTUALLUCRO as the listing read it (null for NULL)
 };
-// Writes each group's PERCENTUALLUCRO by its code and nothing else, all in one transaction.
-// SemDireito for a read-only operator, nothing written; else Feito. Throws DbError, having
-// written nothing.
+// Writes each group's PERCENTUALLUCRO that differs from what was read (a NULL read is always
+// written) by its code and nothing else, all in one transaction, each only while the group
+// still holds what was read. SemDireito for a read-only operator; Alterado when a group no
+// longer holds it or is gone; either writes nothing. Else Feito. Throws DbError, having written
+// nothing.
 Desfecho gravarPercentuais(App& app, const std::vector<Percentual>& percentuais);
 
 } // namespace kv::grupos

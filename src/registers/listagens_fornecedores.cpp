@@ -42,21 +42,29 @@ int normalizarCnpjsFornecedores(Database& db) {
     return escritos;
 }
 
-int alterarLinhaGeralFornecedores(App& app, const LinhaGeralFornecedor& l) {
+GravacaoFornecedor alterarLinhaGeralFornecedores(App& app, const LinhaGeralFornecedor& lida,
+                                                 const LinhaGeralFornecedor& l) {
+    const auto comoFornecedor = [](const LinhaGeralFornecedor& linha) {
+        Fornecedor f;
+        f.codigo = linha.codigo;
+        f.razaosoc = linha.razaosoc;
+        f.fantasia = linha.fantasia;
+        f.cgc = linha.cgc;
+        f.telefone = linha.telefone;
+        return f;
+    };
     Database& db = app.mercado();
     Transaction t(db);
-    const int linhas =
-        db.execCount(QStringLiteral("UPDATE FORNECEDORES SET RAZAOSOC = ?, FANTASIA = ?, CGC = ?, "
-                                    "TELEFONE = ? WHERE CODIGO = ?"),
-                     {l.razaosoc, l.fantasia, l.cgc, l.telefone, l.codigo});
-    if (linhas == 0) return 0;
+    const GravacaoFornecedor desfecho =
+        alterarFornecedor(db, comoFornecedor(lida), comoFornecedor(l), ColunasFornecedor::Geral);
+    if (desfecho != GravacaoFornecedor::Gravada) return desfecho;
     // The audit file cannot join the transaction: written just before the commit, and a failure
     // undoes the change.
     if (!gravar_auditoria(app, QStringLiteral("Alteração do Fornecedor ") +
                                    QString::number(l.codigo) + QLatin1Char(' ') + l.razaosoc))
         throw DbError(QStringLiteral("auditoria não gravada"));
     t.commit();
-    return linhas;
+    return desfecho;
 }
 
 std::vector<FornecedorCodigos> fornecedoresPorFantasia(Database& db) {
@@ -86,16 +94,18 @@ QString consultaCodigosEspeciais() {
                           "WHERE c.CODIGO = ? ORDER BY c.CODIGOESPECIAL, c.COD_PRODUTO");
 }
 
-int excluirCodigosEspeciais(Database& db, qint64 fornecedor, const QStringList& codigos) {
-    int apagados = 0;
+bool excluirCodigosDeItens(Database& db, qint64 fornecedor,
+                           const std::vector<CodigoDeItem>& codigos) {
     Transaction t(db);
-    for (const QString& codigo : codigos)
-        apagados += db.execCount(
-            QStringLiteral(
-                "DELETE FROM CODIGODOFORNECEDOR WHERE CODIGO = ? AND CODIGOESPECIAL = ?"),
-            {fornecedor, codigo});
+    for (const CodigoDeItem& c : codigos)
+        if (db.execCount(
+                QStringLiteral(
+                    "DELETE FROM CODIGODOFORNECEDOR WHERE CODIGO = ? AND CODIGOESPECIAL = ?") +
+                    QStringLiteral(" AND COALESCE(COD_PRODUTO, '') = ?"),
+                {fornecedor, c.codigo, c.produto.isNull() ? QStringLiteral("") : c.produto}) == 0)
+            return false;
     t.commit();
-    return apagados;
+    return true;
 }
 
 } // namespace kv

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "registers/fornecedores.h"
+
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -25,11 +27,13 @@ struct LinhaGeralFornecedor {
     qint64 codigo = 0;
     QString razaosoc, fantasia, cgc, telefone;
 };
-// Writes the row's legal name, trade name, CGC and telephone over the supplier with its code and
-// audits "Alteração do Fornecedor " + code + " " + legal name, in one transaction (an audit that
-// fails undoes the change). Returns the rows changed: 0 when no supplier has the code, nothing
-// audited. Throws DbError, having written nothing.
-int alterarLinhaGeralFornecedores(App& app, const LinhaGeralFornecedor& linha);
+// Writes over the supplier with the row's code those of its legal name, trade name, CGC and
+// telephone that differ from `lida` (the row as read), each only while the supplier still holds
+// what was read, and audits "Alteração do Fornecedor " + code + " " + legal name, in one
+// transaction (an audit that fails undoes the change). Alterado or Excluido: nothing written,
+// nothing audited. Throws DbError, having written nothing.
+GravacaoFornecedor alterarLinhaGeralFornecedores(App& app, const LinhaGeralFornecedor& lida,
+                                                 const LinhaGeralFornecedor& linha);
 
 // A supplier as the item-code listing offers it.
 struct FornecedorCodigos {
@@ -49,8 +53,17 @@ qint64 codigoDaEntradaFornecedor(const QString& entrada);
 // the code less its check digit.
 QString consultaCodigosEspeciais();
 
-// Deletes the supplier's rows with these item codes, all in one transaction; another supplier's
-// equal code stays. Returns the rows deleted. Throws DbError, having deleted nothing.
-int excluirCodigosEspeciais(Database& db, qint64 fornecedor, const QStringList& codigos);
+// An item code as the listing shows it: the supplier's code for the item and the product it
+// stands for.
+struct CodigoDeItem {
+    QString codigo;
+    QString produto; // COD_PRODUTO, empty for NULL
+};
+// Deletes the supplier's rows with these item codes, each only while it still stands for the
+// product listed, all in one transaction; another supplier's equal code stays. False, having
+// deleted nothing, when another machine removed one of them or pointed it to another product.
+// Throws DbError, having deleted nothing.
+bool excluirCodigosDeItens(Database& db, qint64 fornecedor,
+                           const std::vector<CodigoDeItem>& codigos);
 
 } // namespace kv

@@ -60,12 +60,18 @@ QStringList entradasAteVazia(const QStringList& linhas) {
     return entradas;
 }
 
-void gravarMotivosSazonalidades(Database& db, const QStringList& motivos,
+bool gravarMotivosSazonalidades(Database& db, const QStringList& motivosLidos,
+                                const QStringList& sazonalidadesLidas, const QStringList& motivos,
                                 const QStringList& sazonalidades) {
+    // The transaction holds the database's write lock from its start: what is read here stays
+    // until the rewrite.
     Transaction t(db);
+    if (ler(db, kMotivos) != motivosLidos || ler(db, kSazonalidades) != sazonalidadesLidas)
+        return false;
     reescrever(db, kMotivos, motivos);
     reescrever(db, kSazonalidades, sazonalidades);
     t.commit();
+    return true;
 }
 
 } // namespace kv

@@ -16,8 +16,12 @@ QStringList lerSazonalidades(Database& db);
 QStringList entradasAteVazia(const QStringList& linhas);
 
 // Rewrites both tables whole in one transaction: each list up to its first empty entry, its
-// position as SEQUENCIA. Throws DbError, leaving both tables as they were.
-void gravarMotivosSazonalidades(Database& db, const QStringList& motivos,
+// position as SEQUENCIA; only while the tables still hold, in that transaction, the lists
+// `motivosLidos` and `sazonalidadesLidas` the window read (as lerMotivos and lerSazonalidades
+// give them). False, having written nothing, when another machine changed them. Throws
+// DbError, leaving both tables as they were.
+bool gravarMotivosSazonalidades(Database& db, const QStringList& motivosLidos,
+                                const QStringList& sazonalidadesLidas, const QStringList& motivos,
                                 const QStringList& sazonalidades);
 
 } // namespace kv

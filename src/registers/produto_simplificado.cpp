@@ -1,5 +1,7 @@
 #include "registers/produto_simplificado.h"
 
+#include "common/conflito.h"
+
 #include "platform/db.h"
 #include "platform/money.h"
 #include "platform/quantity.h"
@@ -341,6 +343,22 @@ QStringList incluir(App& app, AnexoMovimentacao* journal, const ProdutoSimplific
 
 } // namespace
 
+namespace {
+
+// Whether the product as stored now differs from the copy the window read in a value the save
+// writes; the stock is shown only. Read inside the save's transaction, under its write lock; a
+// product gone is the save's own refusal.
+bool mudouDesdeALeitura(Database& db, const ProdutoSimplificado& lido) {
+    std::optional<ProdutoSimplificado> agora = carregarProdutoSimplificado(db, lido.cod_produto);
+    if (!agora) return false;
+    ProdutoSimplificado antes = lido;
+    antes.estoque_atual.clear();
+    agora->estoque_atual.clear();
+    return *agora != antes;
+}
+
+} // namespace
+
 std::optional<ProdutoSimplificado> carregarProdutoSimplificado(Database& db,
                                                                const QString& codigo) {
     const QString c = codigoFormatado(codigo);
@@ -403,7 +421,8 @@ std::optional<ProdutoSimplificado> carregarProdutoSimplificado(Database& db,
     return p;
 }
 
-ResultadoFicha gravarProdutoSimplificado(App& app, const ProdutoSimplificado& p, bool criando) {
+ResultadoFicha gravarProdutoSimplificado(App& app, const ProdutoSimplificado& p, bool criando,
+                                         const std::optional<ProdutoSimplificado>& lido) {
     if (!podeGravarFicha(app.state)) return semPermissaoFicha();
     const QString codigo = criando ? codigoFormatado(p.cod_produto) : p.cod_produto.trimmed();
     if (codigo.isEmpty() || valorNumerico(codigo) <= 0)
@@ -420,6 +439,12 @@ ResultadoFicha gravarProdutoSimplificado(App& app, const ProdutoSimplificado& p,
         if (criando && quantidadeAjuste(p.estoque_atual) != 0)
             journal.emplace(db, caminhoMovimentacao(app.paths()));
         Transaction t(db);
+        if (!criando && lido && mudouDesdeALeitura(db, *lido)) {
+            ResultadoFicha r = recusaTorvale(mensagemOutraMaquina());
+            r.campo = CampoFicha::Nenhum;
+            r.recarregar = true;
+            return r;
+        }
         const QStringList auditoria = criando
                                           ? incluir(app, journal ? &*journal : nullptr, p, codigo)
                                           : alterar(app, p, codigo);

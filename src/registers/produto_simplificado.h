@@ -46,6 +46,7 @@ struct ProdutoSimplificado {
     QString sazonalidade;         // the season text: upper-cased names, each followed by "-"
     // Every special price of the product, in SEQUENCIA order (columns 1 to 3 of the grid).
     std::vector<PrecoEspecialTela> precos_especiais;
+    friend bool operator==(const ProdutoSimplificado&, const ProdutoSimplificado&) = default;
 };
 
 // The code box's code as a product's key: its number zero-filled to 12 digits ("123" gives
@@ -62,7 +63,10 @@ std::optional<ProdutoSimplificado> carregarProdutoSimplificado(Database& db, con
 // the special prices, the season text, the tax situation, the cost and sale-price histories and
 // the audit records, as the register writes them. A code already taken when creating refuses the
 // save with "Este código já esta em uso no produto: " and that product's description, having
-// written nothing; any failure rolls everything back and says "Ocorreu o erro: ".
-ResultadoFicha gravarProdutoSimplificado(App& app, const ProdutoSimplificado& p, bool criando);
+// written nothing; any failure rolls everything back and says "Ocorreu o erro: ". An edit of
+// the product as `lido` showed it is refused with mensagemOutraMaquina() (and `recarregar`)
+// when another machine changed the product since.
+ResultadoFicha gravarProdutoSimplificado(App& app, const ProdutoSimplificado& p, bool criando,
+                                         const std::optional<ProdutoSimplificado>& lido = {});
 
 } // namespace kv

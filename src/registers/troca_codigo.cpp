@@ -1,5 +1,6 @@
 #include "registers/troca_codigo.h"
 
+#include "common/conflito.h"
 #include "platform/db.h"
 #include "product/ficha_interno.h"
 #include "product/flags.h"
@@ -149,8 +150,6 @@ ResultadoFicha trocarCodigos(App& app, const std::vector<Troca>& trocas) {
                 return recusaFicha(QString::fromUtf8(kCodigoInvalido), Dialogs::Icon::Critical);
             if (novos.contains(t.codigo)) return ocupado();
             novos.insert(t.codigo);
-            const bool mesmo = ficha::formasDoCodigo(t.anterior).at(0).toString() == t.codigo;
-            if (!mesmo && codigoEmUso(db, t.codigo)) return ocupado();
         }
         if (trocas.empty()) return {};
 
@@ -180,12 +179,23 @@ ResultadoFicha trocarCodigos(App& app, const std::vector<Troca>& trocas) {
         QSqlQuery produto = db.prepare(QStringLiteral("UPDATE PRODUTOS SET COD_PRODUTO = ?, DIGITO "
                                                       "= ?, DESCRICAO = ? WHERE COD_PRODUTO = ?"));
         QSqlQuery digitoAntigo =
-            db.prepare(QStringLiteral("SELECT DIGITO FROM PRODUTOS WHERE COD_PRODUTO = ?"));
+            db.prepare(QStringLiteral("SELECT DIGITO FROM PRODUTOS WHERE COD_PRODUTO = ? AND "
+                                      "COALESCE(DESCRICAO, '') = ?"));
         QStringList auditoria;
+        // From here the write lock is held: the codes checked stay as checked until the commit.
         Transaction transacao(db);
         for (const Troca& t : trocas) {
-            executar(digitoAntigo, {t.anterior});
-            if (!digitoAntigo.next()) continue; // gone meanwhile: passed over
+            const bool mesmo = ficha::formasDoCodigo(t.anterior).at(0).toString() == t.codigo;
+            if (!mesmo && codigoEmUso(db, t.codigo)) return ocupado();
+        }
+        for (const Troca& t : trocas) {
+            // The product as the window read it: its code and description unchanged.
+            executar(digitoAntigo, {t.anterior, t.descricao_lida});
+            if (!digitoAntigo.next()) {
+                ResultadoFicha r = recusaFicha(mensagemOutraMaquina(), Dialogs::Icon::Warning);
+                r.recarregar = true;
+                return r;
+            }
             const QString antigo12 = ficha::formasDoCodigo(t.anterior).at(0).toString();
             QString antigoDigito = digitoAntigo.value(0).toString().trimmed();
             digitoAntigo.finish();

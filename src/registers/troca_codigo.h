@@ -61,19 +61,22 @@ bool codigoEmUso(Database& db, const QString& codigo12);
 
 // One product to change: its code as stored now, and what it becomes.
 struct Troca {
-    QString anterior;  // COD_PRODUTO as stored
-    QString codigo;    // 12 digits
-    QString digito;    // check digit of `codigo`
-    QString descricao; // DESCRICAO
+    QString anterior;       // COD_PRODUTO as stored
+    QString codigo;         // 12 digits
+    QString digito;         // check digit of `codigo`
+    QString descricao;      // DESCRICAO
+    QString descricao_lida; // DESCRICAO as the window read it (an empty text for none)
 };
 
 // Gives products new codes (and descriptions) in one transaction: the product row, every column
 // of colunasCodigo() in its form (the journal attached), the change mark METODO 2 and an audit
-// record per product with the old and new code, written just before the commit. A product whose
-// code is no longer registered is passed over. Refused, with nothing written, without the right
-// to save products, for a code that is not 12 digits, or for a new code held by another product
-// (PRODUTOS or PRODUTOS_INATIVOS) or given to two products of the batch; a batch that swaps two
-// codes is refused too, as the first new code is still held. A failed statement rolls every
+// record per product with the old and new code, written just before the commit. Refused, with
+// nothing written, without the right to save products, for a code that is not 12 digits, or for
+// a new code held by another product (PRODUTOS or PRODUTOS_INATIVOS) or given to two products of
+// the batch; a batch that swaps two codes is refused too, as the first new code is still held.
+// The codes are checked inside the transaction that changes them; a product that another
+// machine changed the code or the description of, or removed, since the window read it refuses
+// the batch with mensagemOutraMaquina() (and `recarregar`). A failed statement rolls every
 // table back ("Ocorreu o erro: ").
 ResultadoFicha trocarCodigos(App& app, const std::vector<Troca>& trocas);
 

@@ -129,6 +129,7 @@ void trocacod::LER_TUDO() {
     FRAME2->show();
     grid1->clear();
     grid1->setMaxRows(0);
+    descricoesLidas_.clear();
     QStringList celulas;
     try {
         QSqlQuery q = app_.mercado().stream(
@@ -139,6 +140,7 @@ void trocacod::LER_TUDO() {
             celulas = {QStringLiteral("0"), codigo, digitoDe(codigo), q.value(1).toString(),
                        anterior};
             grid1->appendRow(celulas);
+            descricoesLidas_.insert(anterior, q.value(1).toString());
         }
     } catch (const DbError&) {
         // The list shows what could be read.
@@ -199,8 +201,9 @@ void trocacod::gravar() {
     std::vector<Troca> trocas;
     for (int r = 1; r <= grid1->maxRows(); ++r) {
         if (!grid1->isChecked(r, kMarca)) continue;
-        trocas.push_back({grid1->text(r, kColunaAnterior), grid1->text(r, kCodigoTrocacod),
-                          grid1->text(r, kDigito), grid1->text(r, kDescricaoTrocacod)});
+        const QString anterior = grid1->text(r, kColunaAnterior);
+        trocas.push_back({anterior, grid1->text(r, kCodigoTrocacod), grid1->text(r, kDigito),
+                          grid1->text(r, kDescricaoTrocacod), descricoesLidas_.value(anterior)});
     }
     ResultadoFicha r;
     {
@@ -208,7 +211,7 @@ void trocacod::gravar() {
         r = trocarCodigos(app_, trocas);
     }
     mostrarResultadoFicha(app_.dialogs(), r);
-    if (r) LER_TUDO();
+    if (r || r.recarregar) LER_TUDO();
 }
 
 void trocacod::sair() {

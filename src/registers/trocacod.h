@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+#include <QString>
 #include <QWidget>
 
 class QFrame;
@@ -49,6 +51,9 @@ private:
     // keeps what was typed.
     bool saiuParaDialogo_ = false;
     bool recemMostrada_ = false;
+    // The description each product had when the list was read, by its code as stored: the
+    // save checks that it still has it.
+    QHash<QString, QString> descricoesLidas_;
 };
 
 } // namespace kv

@@ -139,11 +139,16 @@ void balanco::gravar() {
     ResultadoFicha r;
     {
         Ampulheta ampulheta;
-        r = gravarBalanco(app_, Text1[0]->text(), Text1[4]->text());
+        r = gravarBalanco(app_, Text1[0]->text(), Text1[2]->text(), Text1[4]->text());
     }
     if (!r) {
         mostrarResultadoFicha(app_.dialogs(), r);
-        if (r.campo == CampoFicha::Codigo) {
+        if (r.recarregar) {
+            // The stock as it is now, and the obtained quantity worked out again from it.
+            Text1_0_Sair(false);
+            Text1_3_Sair(false);
+            Text1[3]->setFocus();
+        } else if (r.campo == CampoFicha::Codigo) {
             LIMPAR();
             Text1[0]->setFocus();
         } else {

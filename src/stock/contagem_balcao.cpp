@@ -422,6 +422,13 @@ void aplicarConciliacao(App& app, AnexoMovimentacao& journal,
     std::vector<Soma> somas;
     QHash<QString, std::size_t> posicao;
     for (const ContagemPendente& l : linhas) {
+        // Each row is taken before it counts: one another machine conciliated since it was read
+        // is not added again (on the server this waits for that machine's commit). One typed
+        // meanwhile was not read and waits for the next time.
+        if (db.execCount(QStringLiteral("UPDATE CONTA_ESTOQUE SET CONCILIADA = 1 "
+                                        "WHERE SEQUENCIA = ? AND CONCILIADA = 0"),
+                         {l.sequencia}) == 0)
+            continue;
         auto it = posicao.find(l.cod_produto);
         if (it == posicao.end()) {
             it = posicao.insert(l.cod_produto, somas.size());
@@ -433,38 +440,43 @@ void aplicarConciliacao(App& app, AnexoMovimentacao& journal,
 
     const QDate hoje = app.clock().today();
     for (const Soma& s : somas) {
-        const QVariantList p = db.linha(QStringLiteral("SELECT ESTOQUEATUAL, SALAO, DEPOSITO, "
-                                                       "DESCRICAO FROM PRODUTOS "
-                                                       "WHERE COD_PRODUTO = ?"),
-                                        {s.codigo});
-        if (p.isEmpty()) {
+        // Relative moves: a sale or another count written since the rows were read still counts.
+        const double soma = separado ? s.salao + s.deposito : s.deposito;
+        QSqlQuery mover = db.query(
+            separado
+                ? QStringLiteral("UPDATE PRODUTOS SET ESTOQUEATUAL = COALESCE(ESTOQUEATUAL, 0) "
+                                 "+ ?, SALAO = COALESCE(SALAO, 0) + ?, DEPOSITO = "
+                                 "COALESCE(DEPOSITO, 0) + ? WHERE COD_PRODUTO = ? "
+                                 "RETURNING ESTOQUEATUAL, SALAO, DEPOSITO, DESCRICAO")
+                : QStringLiteral("UPDATE PRODUTOS SET ESTOQUEATUAL = COALESCE(ESTOQUEATUAL, 0) "
+                                 "+ ?, DEPOSITO = 0 WHERE COD_PRODUTO = ? "
+                                 "RETURNING ESTOQUEATUAL, SALAO, DEPOSITO, DESCRICAO"),
+            separado ? QVariantList{soma, s.salao, s.deposito, s.codigo}
+                     : QVariantList{soma, s.codigo});
+        if (!mover.next()) {
             r.ausentes << s.codigo;
             continue;
         }
-        const double estoque = arredondarQuantidade(p.at(0).toDouble());
-        const double novo =
-            arredondarQuantidade(estoque + (separado ? s.salao + s.deposito : s.deposito));
-        const double salao = arredondarQuantidade(p.at(1).toDouble() + s.salao);
-        const double deposito = arredondarQuantidade(p.at(2).toDouble() + s.deposito);
-        if (separado)
+        const double bruto = mover.value(0).toDouble();
+        const double novo = arredondarQuantidade(bruto);
+        const double estoque = arredondarQuantidade(bruto - soma);
+        const double salao = mover.value(1).toDouble();
+        const double deposito = mover.value(2).toDouble();
+        const QString descricao = mover.value(3).toString();
+        mover.finish();
+        // Sums of doubles drift below the third decimal; the UPDATE above holds the row.
+        if (novo != bruto || arredondarQuantidade(salao) != salao ||
+            arredondarQuantidade(deposito) != deposito)
             db.exec(QStringLiteral("UPDATE PRODUTOS SET ESTOQUEATUAL = ?, SALAO = ?, DEPOSITO = ? "
                                    "WHERE COD_PRODUTO = ?"),
-                    {novo, salao, deposito, s.codigo});
-        else
-            db.exec(QStringLiteral("UPDATE PRODUTOS SET ESTOQUEATUAL = ?, DEPOSITO = 0 "
-                                   "WHERE COD_PRODUTO = ?"),
-                    {novo, s.codigo});
+                    {novo, arredondarQuantidade(salao), arredondarQuantidade(deposito), s.codigo});
         if (novo != estoque)
-            journal.registrar({s.codigo, p.at(3).toString(), estoque,
-                               arredondarQuantidade(novo - estoque), kMotivoBalanco,
-                               app.state.codigo_operador, kOrigem, kMovimentacaoSomar},
+            journal.registrar({s.codigo, descricao, estoque, arredondarQuantidade(novo - estoque),
+                               kMotivoBalanco, app.state.codigo_operador, kOrigem,
+                               kMovimentacaoSomar},
                               hoje);
         ++r.produtos;
     }
-    // Exactly the rows read: one typed meanwhile on another machine waits for the next time.
-    for (const ContagemPendente& l : linhas)
-        db.exec(QStringLiteral("UPDATE CONTA_ESTOQUE SET CONCILIADA = 1 WHERE SEQUENCIA = ?"),
-                {l.sequencia});
 }
 
 ResultadoConciliacao CONCILIAR_ESTOQUE(App& app) {

@@ -170,7 +170,10 @@ struct ResultadoConciliacao : ResultadoFicha {
 // Applies the rows, summed per product (item 28 "S": each place to its column and both to
 // ESTOQUEATUAL; otherwise the store-room to ESTOQUEATUAL and DEPOSITO to 0), journals each
 // product whose stock changed in add mode and marks exactly these rows as applied, by their
-// key. Runs inside the caller's transaction, `journal` attached. Throws DbError.
+// key. A row is taken (marked) before it counts, and one already applied meanwhile by another
+// machine counts nothing; the stock moves by the sums (a relative UPDATE), so that what was
+// written since the read stays. Runs inside the caller's transaction, `journal` attached.
+// Throws DbError.
 void aplicarConciliacao(App& app, AnexoMovimentacao& journal,
                         const std::vector<ContagemPendente>& linhas, ResultadoConciliacao& r);
 // `CONCILIAR_ESTOQUE`: reads the pending rows and applies them in one transaction, audited

@@ -1,5 +1,6 @@
 #include "stock/contagem_simples.h"
 
+#include "common/conflito.h"
 #include "platform/db.h"
 #include "platform/grid_model.h"
 #include "platform/quantity.h"
@@ -9,6 +10,7 @@
 #include "startup/audit.h"
 #include "startup/journal.h"
 #include "startup/utilities.h"
+#include "stock/conflito_estoque.h"
 #include "stock/quantidade_digitada.h"
 
 #include <QSet>
@@ -61,7 +63,8 @@ NumeroDigitado quantidadeObtida(const QString& atual, const QString& diferenca) 
                                QStringLiteral("Quantidade Obtida"));
 }
 
-ResultadoFicha gravarBalanco(App& app, const QString& codigo, const QString& obtida) {
+ResultadoFicha gravarBalanco(App& app, const QString& codigo, const QString& atual,
+                             const QString& obtida) {
     if (!podeGravarFicha(app.state)) return semPermissaoFicha();
     if (obtida.trimmed().isEmpty())
         return recusaFicha(QStringLiteral("Digite a quantidade obtida em números."), Dialogs::Icon::Warning);
@@ -81,6 +84,13 @@ ResultadoFicha gravarBalanco(App& app, const QString& codigo, const QString& obt
             ResultadoFicha r =
                 recusaFicha(QStringLiteral("Produto não cadastrado"), Dialogs::Icon::Warning);
             r.campo = CampoFicha::Codigo;
+            return r;
+        }
+        // The obtained quantity was worked out from the stock shown: it must still be there.
+        if (textoQuantidade(arredondarQuantidade(p.at(0).toDouble())) != atual.trimmed() ||
+            !produtoAindaIgual(db, cod, QStringLiteral("ESTOQUEATUAL"), p.at(0))) {
+            ResultadoFicha r = recusaFicha(mensagemOutraMaquina(), Dialogs::Icon::Warning);
+            r.recarregar = true;
             return r;
         }
         if (arredondarQuantidade(p.at(0).toDouble()) != quantidade || p.at(0).isNull())

@@ -48,8 +48,11 @@ NumeroDigitado quantidadeObtida(const QString& atual, const QString& diferenca);
 // SALAO and DEPOSITO stay. Refused, with nothing written, to an operator who may not save
 // products, for an obtained quantity that is empty or that the typed-number reader refuses (a
 // count is not negative) and for a code no product has ("Produto não cadastrado", its field the
-// code).
-ResultadoFicha gravarBalanco(App& app, const QString& codigo, const QString& obtida);
+// code). `atual` is the current stock as the window showed it, which the obtained quantity was
+// worked out from: a product whose stock another machine changed since is refused with
+// mensagemOutraMaquina() (`recarregar`), nothing written.
+ResultadoFicha gravarBalanco(App& app, const QString& codigo, const QString& atual,
+                             const QString& obtida);
 
 // --- ballista ---------------------------------------------------------------------------------
 

@@ -241,6 +241,24 @@ ResultadoAplicacao aplicarTurmas(App& app, const AplicacaoTurmas& a) {
         for (const AplicacaoTurmas::Igual& igual : a.iguais) {
             const QString codigo = produtoDaTurma(igual.codigo);
             codigoAtual = codigo;
+            // The teams' rows of the product held until the commit (on the server; a file's
+            // transaction holds them all): a pair that no longer agrees on the count the check
+            // showed was counted again by another machine. A pair deleted since still goes, as
+            // the operator confirmed it.
+            db.exec(QStringLiteral("UPDATE TURMAS SET QUANTIDADE = QUANTIDADE "
+                                   "WHERE SOCODIGODOPRODUTO = ?"),
+                    {codigo});
+            const QVariantList par = db.linha(
+                QStringLiteral("SELECT COALESCE(T1.QUANTIDADE, ''), COALESCE(T2.QUANTIDADE, '') "
+                               "FROM TURMAS T1 JOIN TURMAS T2 "
+                               "ON T2.CODIGOPRODUTO = T1.CODIGOPRODUTO AND T2.NUMERODATURMA = 2 "
+                               "WHERE T1.NUMERODATURMA = 1 AND T1.SOCODIGODOPRODUTO = ?"),
+                {codigo});
+            if (!par.isEmpty() && (par.at(0).toString() != igual.quantidade ||
+                                   par.at(1).toString() != igual.quantidade)) {
+                r.recontados << codigo;
+                continue;
+            }
             // A count deleted since the check leaves its product to be read alone.
             const QVariantList p =
                 contados.contains(codigo)

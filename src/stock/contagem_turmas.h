@@ -137,12 +137,17 @@ struct ResultadoAplicacao : ResultadoFicha {
     int desativados = 0;
     QStringList ausentes; // products that left the catalogue since the check, skipped
     QStringList contados; // missing products counted since the check, kept
+    // Equal lines whose teams' counts changed since the check (another machine counted again):
+    // left as they are.
+    QStringList recontados;
 };
 
 // "Ajustar as quantidades": in one transaction, ESTOQUEATUAL := the agreed count (read as a
 // number) of each equal line, journalled in set mode when it changes, with its NFISCAL
 // "BALANCO" line; each missing product deactivated ("DESATIVADO POR BALANÇO "); then the audit
-// records and the commit. Refused to an operator who may not save products.
+// records and the commit. An equal line is applied only while both teams' rows still hold the
+// count the check showed, checked in the transaction. Refused to an operator who may not save
+// products.
 ResultadoAplicacao aplicarTurmas(App& app, const AplicacaoTurmas& a);
 
 // "&Apagar tudo": every TURMAS row, audited, in one transaction. Refused to an operator who may

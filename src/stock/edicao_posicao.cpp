@@ -10,6 +10,7 @@
 #include "startup/audit.h"
 #include "startup/journal.h"
 #include "startup/utilities.h"
+#include "stock/conflito_estoque.h"
 #include "stock/quantidade_digitada.h"
 
 #include <optional>
@@ -38,6 +39,7 @@ struct Produto {
     Money custo;
     Money venda;
     double estoque = 0;
+    QVariantList guardado; // DESCRICAO, PRECOCOMPRA, PRECOVENDA, ESTOQUEATUAL as stored
 };
 
 std::optional<Produto> lerProdutoPosicao(Database& db, const QString& codigo) {
@@ -46,8 +48,46 @@ std::optional<Produto> lerProdutoPosicao(Database& db, const QString& codigo) {
                                 "ESTOQUEATUAL FROM PRODUTOS WHERE COD_PRODUTO = ?"),
                  {codigo});
     if (r.isEmpty()) return std::nullopt;
-    return Produto{r.at(0).toString(), r.at(1).toString(), Money::fromDb(r.at(2)),
-                   Money::fromDb(r.at(3)), arredondarQuantidade(r.at(4).toDouble())};
+    return Produto{r.at(0).toString(),
+                   r.at(1).toString(),
+                   Money::fromDb(r.at(2)),
+                   Money::fromDb(r.at(3)),
+                   arredondarQuantidade(r.at(4).toDouble()),
+                   {r.at(0), r.at(2), r.at(3), r.at(4)}};
+}
+
+// The field of the cell as the listing shows it, to compare with what the cell showed.
+QString celulaDoProduto(const Produto& p, CampoPosicao campo) {
+    switch (campo) {
+    case CampoPosicao::Descricao:
+        return p.descricao.trimmed();
+    case CampoPosicao::Custo:
+        return p.custo.rounded(2).toString(2);
+    case CampoPosicao::Venda:
+        return p.venda.rounded(2).toString(2);
+    case CampoPosicao::Quantidade:
+        break;
+    }
+    return textoQuantidade(p.estoque);
+}
+
+// The column of PRODUTOS a cell writes, and its place in Produto::guardado.
+QString colunaDoCampo(CampoPosicao campo, int* indice) {
+    switch (campo) {
+    case CampoPosicao::Descricao:
+        *indice = 0;
+        return QStringLiteral("DESCRICAO");
+    case CampoPosicao::Custo:
+        *indice = 1;
+        return QStringLiteral("PRECOCOMPRA");
+    case CampoPosicao::Venda:
+        *indice = 2;
+        return QStringLiteral("PRECOVENDA");
+    case CampoPosicao::Quantidade:
+        break;
+    }
+    *indice = 3;
+    return QStringLiteral("ESTOQUEATUAL");
 }
 
 } // namespace
@@ -75,7 +115,7 @@ NumeroDigitado calcularQuantidade(const QString& texto) {
 }
 
 ResultadoEdicaoPosicao gravarCelulaPosicao(App& app, const QString& codigo, CampoPosicao campo,
-                                           const QString& texto) {
+                                           const QString& texto, const QString& lido) {
     if (!podeGravarFicha(app.state)) return {DesfechoEdicaoPosicao::SemDireito, {}, {}};
     Database& db = app.mercado();
     try {
@@ -86,8 +126,11 @@ ResultadoEdicaoPosicao gravarCelulaPosicao(App& app, const QString& codigo, Camp
         Transaction t(db);
         const std::optional<Produto> p = lerProdutoPosicao(db, codigo);
         if (!p) return {DesfechoEdicaoPosicao::NaoAchado, {}, {}};
+        const QString agora = celulaDoProduto(*p, campo);
+        if (agora != lido.trimmed()) return {DesfechoEdicaoPosicao::Alterado, {}, agora};
 
-        QString coluna;
+        int indice = 0;
+        const QString coluna = colunaDoCampo(campo, &indice);
         QVariant valor;
         QString antes;
         QString depois;
@@ -96,7 +139,6 @@ ResultadoEdicaoPosicao gravarCelulaPosicao(App& app, const QString& codigo, Camp
         switch (campo) {
         case CampoPosicao::Descricao:
             if (texto == p->descricao) return {DesfechoEdicaoPosicao::Igual, {}, {}};
-            coluna = QStringLiteral("DESCRICAO");
             valor = texto;
             antes = p->descricao.trimmed();
             depois = texto.trimmed();
@@ -104,14 +146,13 @@ ResultadoEdicaoPosicao gravarCelulaPosicao(App& app, const QString& codigo, Camp
         case CampoPosicao::Custo:
         case CampoPosicao::Venda: {
             const bool venda = campo == CampoPosicao::Venda;
-            const NumeroDigitado lido = lerNumeroDigitado(
+            const NumeroDigitado digitado = lerNumeroDigitado(
                 texto, {venda ? QStringLiteral("P.Venda R$") : QStringLiteral("P.Custo R$"),
                         TipoNumero::Dinheiro, false, true});
-            if (!lido.ok()) return {DesfechoEdicaoPosicao::Recusado, lido.erro, {}};
-            const Money novo = lido.dinheiro;
+            if (!digitado.ok()) return {DesfechoEdicaoPosicao::Recusado, digitado.erro, {}};
+            const Money novo = digitado.dinheiro;
             const Money velho = venda ? p->venda : p->custo;
             if (novo == velho) return {DesfechoEdicaoPosicao::Igual, {}, novo.toString(2)};
-            coluna = venda ? QStringLiteral("PRECOVENDA") : QStringLiteral("PRECOCOMPRA");
             valor = novo.toDb();
             antes = velho.toString(2);
             depois = novo.toString(2);
@@ -124,12 +165,11 @@ ResultadoEdicaoPosicao gravarCelulaPosicao(App& app, const QString& codigo, Camp
             break;
         }
         case CampoPosicao::Quantidade: {
-            const NumeroDigitado lido = calcularQuantidade(texto);
-            if (!lido.ok()) return {DesfechoEdicaoPosicao::Recusado, lido.erro, {}};
-            const double novo = arredondarQuantidade(lido.valor);
+            const NumeroDigitado digitado = calcularQuantidade(texto);
+            if (!digitado.ok()) return {DesfechoEdicaoPosicao::Recusado, digitado.erro, {}};
+            const double novo = arredondarQuantidade(digitado.valor);
             if (novo == p->estoque)
                 return {DesfechoEdicaoPosicao::Igual, {}, textoQuantidade(novo)};
-            coluna = QStringLiteral("ESTOQUEATUAL");
             valor = novo;
             antes = textoQuantidade(p->estoque);
             depois = textoQuantidade(novo);
@@ -139,8 +179,17 @@ ResultadoEdicaoPosicao gravarCelulaPosicao(App& app, const QString& codigo, Camp
             break;
         }
         }
-        db.exec(QStringLiteral("UPDATE PRODUTOS SET %1 = ? WHERE COD_PRODUTO = ?").arg(coluna),
-                {valor, codigo});
+        // Compared again by the UPDATE: on the server the read above takes no lock.
+        QVariantList params{valor, codigo};
+        const QString ainda = condicaoAindaIgual(coluna, p->guardado.at(indice), params);
+        if (db.execCount(
+                QStringLiteral("UPDATE PRODUTOS SET %1 = ? WHERE COD_PRODUTO = ?").arg(coluna) +
+                    ainda,
+                params) == 0) {
+            const std::optional<Produto> outro = lerProdutoPosicao(db, codigo);
+            if (!outro) return {DesfechoEdicaoPosicao::NaoAchado, {}, {}};
+            return {DesfechoEdicaoPosicao::Alterado, {}, celulaDoProduto(*outro, campo)};
+        }
         marcarAlteracao(db, codigo, marca);
         gravar_auditoria(app, QStringLiteral("Alteração do PRODUTO ") + codigo + QLatin1Char(' ') +
                                   coluna + QLatin1Char(' ') + antes + QStringLiteral(" > ") +

@@ -39,12 +39,14 @@ enum class DesfechoEdicaoPosicao {
     NaoAchado,  // no product has the code: nothing written
     SemDireito, // read-only operator: nothing written
     Recusado,   // the typed number was refused: nothing written; `erro` says why
+    Alterado,   // another machine changed the field since the listing: nothing written
     Erro,       // nothing written; `erro` says why
 };
 struct ResultadoEdicaoPosicao {
     DesfechoEdicaoPosicao desfecho = DesfechoEdicaoPosicao::Erro;
     QString erro;
-    QString valor; // Gravado or Igual: a price ("12.50") or quantity ("4.25") as the cell shows it
+    QString valor; // Gravado or Igual: a price ("12.50") or quantity ("4.25") as the cell shows it;
+                   // Alterado: the field as the product holds it now, as the listing shows it
 };
 
 // Writes the text of one cell into its own field of the product with this 12-digit code, and
@@ -52,9 +54,11 @@ struct ResultadoEdicaoPosicao {
 // numbers are, the quantity as calcularQuantidade works it out; one refused is Recusado, nothing
 // written): a changed sale price makes labels due and adds a TODOSOSPRECOS row, as a changed
 // cost does, any other change marks the product changed; a changed quantity is journalled. One
-// audit record names the product, the field and both values.
+// audit record names the product, the field and both values. `lido` is the cell as the listing
+// showed it: a product whose field no longer shows so, checked in the transaction that writes,
+// is Alterado.
 ResultadoEdicaoPosicao gravarCelulaPosicao(App& app, const QString& codigo, CampoPosicao campo,
-                                           const QString& texto);
+                                           const QString& texto, const QString& lido);
 
 // One listed product of a replacement: its code (12 digits) and the quantity of the listing.
 struct QuantidadeListada {

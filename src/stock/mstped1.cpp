@@ -142,6 +142,7 @@ void mstped1::erroBanco(const QString& mensagem) {
 
 void mstped1::LIMPAR() {
     numero_ = 0;
+    lido_ = {};
     esconderLista(false);
     for (QLineEdit* campo : Text1)
         campo->clear();
@@ -377,7 +378,12 @@ bool mstped1::gravar() {
     ResultadoPedido r;
     {
         Ampulheta ampulheta;
-        r = gravarPedido(app_.mercado(), p);
+        r = gravarPedido(app_.mercado(), p, lido_);
+    }
+    if (r.recarregar) {
+        app_.dialogs().warning(r.mensagem, tituloMstped1());
+        recarregar();
+        return false;
     }
     if (!r) {
         if (!r.mensagem.isEmpty()) app_.dialogs().critical(r.mensagem, tituloMstped1());
@@ -385,6 +391,8 @@ bool mstped1::gravar() {
     }
     if (numero_ == 0) Text1[0]->setText(numeroPedidoNovo(r.numero));
     numero_ = r.numero;
+    p.numero = r.numero;
+    lido_ = std::move(p);
     return true;
 }
 
@@ -444,9 +452,26 @@ void mstped1::PESQUISAREXISTENTE() {
     irPara(grid1->maxRows(), colPedido::Codigo);
 }
 
+void mstped1::recarregar() {
+    PedidoAberto aberto;
+    try {
+        aberto = abrirPedido(app_.mercado(), numero_);
+    } catch (const DbError& e) {
+        erroBanco(e.message());
+        return;
+    }
+    if (aberto.pedido) {
+        mostrarPedido(*aberto.pedido);
+        return;
+    }
+    app_.dialogs().warning(aberto.mensagem, tituloMstped1());
+    novoPedido();
+}
+
 void mstped1::mostrarPedido(const Pedido& p) {
     LIMPAR();
     numero_ = p.numero;
+    lido_ = p;
     Text1[0]->setText(numeroPedidoAberto(p.numero));
     Text1[1]->setText(p.cliente);
     Text1[2]->setText(p.data.toString(QStringLiteral("dd/MM/yyyy")));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "stock/pedidos_dados.h"
+
 #include <QWidget>
 #include <array>
 #include <vector>
@@ -12,9 +14,6 @@ namespace kv {
 
 class App;
 class Grid;
-struct ItemPedido;
-struct Pedido;
-struct ProdutoPedido;
 
 // "Pedidos": one customer order at a time, typed in an item grid with its totals line; saved,
 // deleted, printed, opened again through the search `pedexist` and handed to the closing
@@ -78,9 +77,14 @@ private:
     void esconderLista(bool esvaziar);
     void proximaCelula();
     void erroBanco(const QString& mensagem);
+    // The stored order read again after another copy changed it.
+    void recarregar();
 
     App& app_;
     int numero_ = 0;
+    // The stored order as this window read or last saved it: a save rewrites it only while the
+    // order still holds this.
+    Pedido lido_;
     bool movendo_ = false;
     int linhaBusca_ = 0; // the row whose description filled the pick list
 };

@@ -8,6 +8,7 @@
 #include "startup/app.h"
 #include "startup/audit.h"
 #include "startup/utilities.h"
+#include "stock/conflito_estoque.h"
 
 #include <QFile>
 #include <QSqlQuery>
@@ -255,9 +256,8 @@ ResultadoNota emitirNotaSaida(App& app, const NotaSaida& nota) {
                     .arg(baixa),
                 valores);
             if (!mover.next())
-                return recusaNota(QStringLiteral("O produto %1 (%2) foi excluído do cadastro. Nada "
-                                                 "foi gravado.")
-                                      .arg(p.cod_produto, p.descricao),
+                return recusaNota(mensagemProdutoExcluido(p.cod_produto + QStringLiteral(" (") +
+                                                          p.descricao + QLatin1Char(')')),
                                   Foco::Linha, int(i) + 1);
             const double estoque = mover.value(0).toDouble();
             const double deposito = mover.value(1).toDouble();

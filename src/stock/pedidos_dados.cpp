@@ -1,5 +1,6 @@
 #include "stock/pedidos_dados.h"
 
+#include "common/conflito.h"
 #include "platform/db.h"
 #include "platform/impressora_texto.h"
 #include "platform/quantity.h"
@@ -19,6 +20,11 @@ const QString kColunasProdutoPedido =
     QStringLiteral("COD_PRODUTO, DIGITO, DESCRICAO, PRECOVENDA, ESTOQUEATUAL");
 // A new number taken by another copy between the read and the insert is retried this often.
 constexpr int kTentativasNumero = 20;
+
+// An order that another copy closed or deleted since this one read it.
+QString pedidoNaoAberto(int numero) {
+    return QStringLiteral("O pedido %1 não está mais em aberto.").arg(numero);
+}
 
 ProdutoPedido lerProdutoPedido(const QSqlQuery& q) {
     return {q.value(0).toString().trimmed(), q.value(1).toString().trimmed(),
@@ -54,6 +60,25 @@ std::vector<ItemPedido> lerItens(Database& db, const QString& tabela, int numero
 // A text column that must not be null: an empty text stays empty.
 QVariant textoNaoNulo(const QString& t) {
     return t.isNull() ? QVariant(QStringLiteral("")) : QVariant(t);
+}
+
+// The items a save stores (down to the first without a code), as texts in one order, so that
+// the grid's order and the stored one compare equal.
+QStringList itensGravados(const std::vector<ItemPedido>& itens) {
+    QStringList linhas;
+    for (const ItemPedido& i : itens) {
+        if (i.codigo.trimmed().isEmpty()) break;
+        linhas << QStringList{i.codigo, i.descricao, i.quantidade, i.preco_unitario, i.preco_total}
+                      .join(QChar(0x1f));
+    }
+    linhas.sort();
+    return linhas;
+}
+
+ResultadoPedido pedidoAlterado() {
+    ResultadoPedido r{false, 0, mensagemOutraMaquina()};
+    r.recarregar = true;
+    return r;
 }
 
 } // namespace
@@ -140,7 +165,7 @@ QString numeroPedidoAberto(int numero) {
 
 // --- open orders -----------------------------------------------------------------------------
 
-ResultadoPedido gravarPedido(Database& db, const Pedido& p) {
+ResultadoPedido gravarPedido(Database& db, const Pedido& p, const Pedido& lido) {
     ResultadoPedido r;
     if (p.cliente.trimmed().isEmpty()) return r;
     const QString data = ficha::textoData(p.data);
@@ -158,17 +183,28 @@ ResultadoPedido gravarPedido(Database& db, const Pedido& p) {
                                  {proposto, p.cliente, data}) == 1)
                     numero = proposto;
             }
-        } else if (db.execCount(QStringLiteral("UPDATE PEDIDO SET CLIENTE = ?, DATA = ? "
-                                               "WHERE NUMEROPEDIDO = ?"),
-                                {p.cliente, data, numero}) == 0) {
-            // Deleted or closed meanwhile by another copy: a closed number is never given twice.
-            if (db.scalar(QStringLiteral("SELECT 1 FROM PEDIDOARQ WHERE NUMEROPEDIDO = ?"),
-                          {numero})
-                    .isValid())
-                return {false, 0, QStringLiteral("O pedido %1 já foi fechado.").arg(numero)};
-            db.exec(QStringLiteral("INSERT INTO PEDIDO (NUMEROPEDIDO, CLIENTE, DATA) "
-                                   "VALUES (?, ?, ?)"),
-                    {numero, p.cliente, data});
+        } else {
+            // The header as read, compared by the UPDATE, which also holds the row against
+            // another copy's save of this order until the commit; then the items.
+            if (db.execCount(QStringLiteral("UPDATE PEDIDO SET CLIENTE = ?, DATA = ? "
+                                            "WHERE NUMEROPEDIDO = ? AND CLIENTE = ? "
+                                            "AND SUBSTR(DATA, 1, 10) = ?"),
+                             {p.cliente, data, numero, textoNaoNulo(lido.cliente),
+                              ficha::textoData(lido.data)}) == 0) {
+                if (db.scalar(QStringLiteral("SELECT 1 FROM PEDIDO WHERE NUMEROPEDIDO = ?"),
+                              {numero})
+                        .isValid())
+                    return pedidoAlterado();
+                // Closed or deleted meanwhile by another copy: neither is brought back.
+                if (db.scalar(QStringLiteral("SELECT 1 FROM PEDIDOARQ WHERE NUMEROPEDIDO = ?"),
+                              {numero})
+                        .isValid())
+                    return {false, 0, QStringLiteral("O pedido %1 já foi fechado.").arg(numero)};
+                return {false, 0, pedidoNaoAberto(numero)};
+            }
+            if (itensGravados(lerItens(db, QStringLiteral("PEDIDO2"), numero,
+                                       QStringLiteral("SEQUENCIA"))) != itensGravados(lido.itens))
+                return pedidoAlterado();
         }
         db.exec(QStringLiteral("DELETE FROM PEDIDO2 WHERE NUMEROPEDIDO = ?"), {numero});
         QSqlQuery inserir = db.prepare(
@@ -197,8 +233,11 @@ ResultadoPedido gravarPedido(Database& db, const Pedido& p) {
 ResultadoPedido apagarPedido(Database& db, int numero) {
     try {
         Transaction t(db);
+        // Closed or deleted by another copy since it was opened: nothing to delete.
+        if (db.execCount(QStringLiteral("DELETE FROM PEDIDO WHERE NUMEROPEDIDO = ?"), {numero}) ==
+            0)
+            return {false, 0, pedidoNaoAberto(numero)};
         db.exec(QStringLiteral("DELETE FROM PEDIDO2 WHERE NUMEROPEDIDO = ?"), {numero});
-        db.exec(QStringLiteral("DELETE FROM PEDIDO WHERE NUMEROPEDIDO = ?"), {numero});
         t.commit();
         return {true, numero, {}};
     } catch (const DbError& e) {
@@ -224,8 +263,7 @@ int numeroDaLinhaPedido(const QString& linha) {
 PedidoAberto abrirPedido(Database& db, int numero) {
     const QVariantList cabecalho = db.linha(
         QStringLiteral("SELECT CLIENTE, DATA FROM PEDIDO WHERE NUMEROPEDIDO = ?"), {numero});
-    if (cabecalho.isEmpty())
-        return {std::nullopt, QStringLiteral("O pedido %1 não está mais em aberto.").arg(numero)};
+    if (cabecalho.isEmpty()) return {std::nullopt, pedidoNaoAberto(numero)};
     Pedido p;
     p.numero = numero;
     p.cliente = cabecalho.at(0).toString();
@@ -261,8 +299,11 @@ ResultadoFechamento fecharPedido(Database& db, int numero, const PagamentosPedid
         r.pagamentos[i] = pagamentos[i].isEmpty() ? QStringLiteral(" ") : pagamentos[i];
     try {
         Transaction t(db);
+        // The order is taken out first: a second closing, on this machine or another, finds it
+        // gone (on the server it waits for the first one's commit) and closes nothing.
         const QVariantList cabecalho = db.linha(
-            QStringLiteral("SELECT CLIENTE, DATA FROM PEDIDO WHERE NUMEROPEDIDO = ?"), {numero});
+            QStringLiteral("DELETE FROM PEDIDO WHERE NUMEROPEDIDO = ? RETURNING CLIENTE, DATA"),
+            {numero});
         if (cabecalho.isEmpty()) {
             r.mensagem =
                 QStringLiteral("O pedido %1 não está em aberto: nada foi fechado.").arg(numero);
@@ -280,14 +321,17 @@ ResultadoFechamento fecharPedido(Database& db, int numero, const PagamentosPedid
             const QString comDigito = i.codigo.trimmed();
             const QString codigo = comDigito.left(comDigito.size() - 1);
             const double quantidade = arredondarQuantidade(valorNumerico(i.quantidade));
+            // Lowered by the quantity, so that a sale written meanwhile still counts; an item
+            // whose product is gone changes no stock.
             const QVariant estoque = db.scalar(
-                QStringLiteral(
-                    "SELECT COALESCE(ESTOQUEATUAL, 0) FROM PRODUTOS WHERE COD_PRODUTO = ?"),
-                {codigo});
-            if (estoque.isValid())
+                QStringLiteral("UPDATE PRODUTOS SET ESTOQUEATUAL = COALESCE(ESTOQUEATUAL, 0) - ? "
+                               "WHERE COD_PRODUTO = ? RETURNING ESTOQUEATUAL"),
+                {quantidade, codigo});
+            // Sums of doubles drift below the third decimal; the UPDATE above holds the row.
+            if (estoque.isValid() && arredondarQuantidade(estoque.toDouble()) != estoque.toDouble())
                 db.exec(
                     QStringLiteral("UPDATE PRODUTOS SET ESTOQUEATUAL = ? WHERE COD_PRODUTO = ?"),
-                    {arredondarQuantidade(estoque.toDouble() - quantidade), codigo});
+                    {arredondarQuantidade(estoque.toDouble()), codigo});
             gravarSaida(db, {codigo, i.descricao, Money::readNumber(i.preco_unitario), QString(),
                              quantidade, hoje, origem});
         }
@@ -299,7 +343,6 @@ ResultadoFechamento fecharPedido(Database& db, int numero, const PagamentosPedid
                                "desconto, apagar, dinheiro, CHEQUE, CHEQUEpre, cartao, ticket, "
                                "fiado, outros) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                 arquivo);
-        db.exec(QStringLiteral("DELETE FROM PEDIDO WHERE NUMEROPEDIDO = ?"), {numero});
         db.exec(QStringLiteral("INSERT INTO PEDIDO2ARQ (NUMEROPEDIDO, CODIGO, DESCRICAO, "
                                "QUANTIDADE, PRECOUNITARIO, PRECOTOTAL) "
                                "SELECT NUMEROPEDIDO, CODIGO, DESCRICAO, QUANTIDADE, PRECOUNITARIO, "

@@ -1,5 +1,6 @@
 #include "stock/qtdAprd.h"
 
+#include "common/conflito.h"
 #include "common/excel_export.h"
 #include "common/imprimirgrid.h"
 #include "labels/etiquetas.h"
@@ -11,6 +12,7 @@
 #include "registers/grupos.h"
 #include "startup/app.h"
 #include "startup/utilities.h"
+#include "stock/conflito_estoque.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -190,14 +192,19 @@ Listagem::Consulta qtdAprd::consulta() {
 }
 
 std::optional<QStringList> qtdAprd::linha(const QSqlQuery& registro) {
+    using namespace quantidade;
     const LinhaQuantidade l = linhaQuantidadeAtual(registro, ultimasVendas_);
     if (l.promocao) promocoes_.push_back(grid1->maxRows() + 1);
+    lidos_.insert(
+        l.celulas.at(kCodigo - 1).left(12),
+        {l.celulas.at(kDescricao - 1), l.celulas.at(kEstoque - 1), l.celulas.at(kGrupo - 1)});
     return l.celulas;
 }
 
 void qtdAprd::relendo() {
     Label2->setText(QStringLiteral("AGUARDE..."));
     promocoes_.clear();
+    lidos_.clear();
     enchendo_ = true;
     grid1->setColHidden(quantidade::kUltimaVenda, !ultimasVendas_);
     Listagem::relendo();
@@ -221,8 +228,15 @@ void qtdAprd::gravarCelula(int l, int coluna) {
     using namespace quantidade;
     if (enchendo_ || l < 1 || l > grid1->maxRows()) return;
     if (coluna != kDescricao && coluna != kEstoque && coluna != kGrupo) return;
-    const EdicaoQuantidade e{grid1->text(l, kCodigo).left(12), grid1->text(l, kDescricao),
-                             grid1->text(l, kEstoque), grid1->text(l, kGrupo)};
+    const QString codigo = grid1->text(l, kCodigo).left(12);
+    std::array<QString, 3>& lida = lidos_[codigo];
+    const EdicaoQuantidade e{codigo,
+                             grid1->text(l, kDescricao),
+                             grid1->text(l, kEstoque),
+                             grid1->text(l, kGrupo),
+                             lida[0],
+                             lida[1],
+                             lida[2]};
     Dialogs& dialogos = app_.dialogs();
     try {
         const ResultadoEdicao r = gravarLinhaQuantidade(app_, e);
@@ -230,6 +244,15 @@ void qtdAprd::gravarCelula(int l, int coluna) {
         case DesfechoEdicao::Gravado:
             grid1->setText(l, kGrupo, r.grupo);
             grid1->setText(l, kEstoque, r.estoque);
+            lida = {r.descricao, r.estoque, r.grupo};
+            break;
+        case DesfechoEdicao::Alterado:
+            // The row shows what the product holds now, read inside the refused save.
+            dialogos.warning(mensagemOutraMaquina());
+            grid1->setText(l, kDescricao, r.descricao);
+            grid1->setText(l, kEstoque, r.estoque);
+            grid1->setText(l, kGrupo, r.grupo);
+            lida = {r.descricao, r.estoque, r.grupo};
             break;
         case DesfechoEdicao::SemDireito:
             mostrarResultadoFicha(dialogos, semPermissaoFicha());
@@ -255,7 +278,8 @@ void qtdAprd::gravarCelula(int l, int coluna) {
             grid1->setActiveCell(l, kEstoque);
             break;
         case DesfechoEdicao::SemProduto:
-            break; // removed meanwhile: the row shows a product no longer there
+            dialogos.warning(mensagemProdutoExcluido(codigo));
+            break;
         }
     } catch (const DbError& erro) {
         dialogos.critical(QStringLiteral("Ocorreu o erro: ") + erro.message());

@@ -4,6 +4,9 @@
 #include "stock/etiquetas_quantidade.h"
 #include "stock/quantidade_atual.h"
 
+#include <QHash>
+#include <array>
+
 class QCheckBox;
 class QComboBox;
 class QPushButton;
@@ -60,6 +63,9 @@ private:
     bool ultimasVendas_ = false;
     bool enchendo_ = false;
     std::vector<int> promocoes_; // rows of the fill whose column 7 is a promotion price
+    // Description, stock and group of each listed product as read, by code: a row is written
+    // only while the product still holds them.
+    QHash<QString, std::array<QString, 3>> lidos_;
 };
 
 } // namespace kv

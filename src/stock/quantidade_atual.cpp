@@ -12,6 +12,7 @@
 #include "startup/audit.h"
 #include "startup/journal.h"
 #include "startup/utilities.h"
+#include "stock/conflito_estoque.h"
 
 #include <QDate>
 #include <QSqlQuery>
@@ -135,14 +136,44 @@ ResultadoEdicao gravarLinhaQuantidade(App& app, const EdicaoQuantidade& e) {
 
     AnexoMovimentacao journal(db, caminhoMovimentacao(app.paths()));
     Transaction t(db);
-    // The stock as it stands when the change is written, for the journal.
-    const QVariant atual = db.scalar(
-        QStringLiteral("SELECT ESTOQUEATUAL FROM PRODUTOS WHERE COD_PRODUTO = ?"), {e.codigo});
-    if (db.execCount(QStringLiteral("UPDATE PRODUTOS SET DESCRICAO = ?, ESTOQUEATUAL = ?, "
-                                    "GRUPO = ? WHERE COD_PRODUTO = ?"),
-                     {descricao, estoque, r.grupo, e.codigo}) == 0) {
+    // The row as it stands when the change is written: still as listed, and the stock before
+    // for the journal.
+    const QString lerLinha =
+        QStringLiteral("SELECT DESCRICAO, ESTOQUEATUAL, GRUPO FROM PRODUTOS WHERE COD_PRODUTO = ?");
+    const QVariantList guardada = db.linha(lerLinha, {e.codigo});
+    if (guardada.isEmpty()) {
         r.desfecho = DesfechoEdicao::SemProduto;
         return r;
+    }
+    const auto outraMaquina = [&r](const QVariantList& linha) {
+        r.desfecho = DesfechoEdicao::Alterado;
+        r.descricao = linha.at(0).toString();
+        r.estoque = textoEstoqueListagem(linha.at(1));
+        r.grupo = linha.at(2).toString();
+        return r;
+    };
+    if (guardada.at(0).toString() != e.descricao_lida ||
+        textoEstoqueListagem(guardada.at(1)) != e.estoque_lido ||
+        guardada.at(2).toString() != e.grupo_lido)
+        return outraMaquina(guardada);
+    const QVariant atual = guardada.at(1);
+    QVariantList params{descricao, estoque, r.grupo, e.codigo};
+    // One statement each: the conditions add their values to `params` in their order.
+    QString ainda = condicaoAindaIgual(QStringLiteral("DESCRICAO"), guardada.at(0), params);
+    ainda += condicaoAindaIgual(QStringLiteral("ESTOQUEATUAL"), atual, params);
+    ainda += condicaoAindaIgual(QStringLiteral("GRUPO"), guardada.at(2), params);
+    if (db.execCount(QStringLiteral("UPDATE PRODUTOS SET DESCRICAO = ?, ESTOQUEATUAL = ?, "
+                                    "GRUPO = ? WHERE COD_PRODUTO = ?") +
+                         ainda,
+                     params) == 0) {
+        // Written by another machine between the read and the UPDATE (the server locks no row
+        // on a read), or deleted.
+        const QVariantList agora = db.linha(lerLinha, {e.codigo});
+        if (agora.isEmpty()) {
+            r.desfecho = DesfechoEdicao::SemProduto;
+            return r;
+        }
+        return outraMaquina(agora);
     }
     marcarAlteracao(db, e.codigo, Alteracao::SemEtiquetas);
     const double anterior = arredondarQuantidade(atual.toDouble());
@@ -156,6 +187,7 @@ ResultadoEdicao gravarLinhaQuantidade(App& app, const EdicaoQuantidade& e) {
     if (!gravar_auditoria(app, QStringLiteral("Alteração do Produto ") + e.grupo))
         throw DbError(QStringLiteral("auditoria não gravada"));
     t.commit();
+    r.descricao = descricao;
     r.estoque = textoEstoqueListagem(estoque);
     return r;
 }
@@ -184,7 +216,9 @@ ResultadoLoteQuantidade aplicarLote(App& app, AcaoLote acao, const std::vector<L
         if (p.isEmpty()) continue; // gone since the listing: nothing left to correct
         const double estoque = arredondarQuantidade(p.at(0).toDouble());
         const QString descricao = p.at(1).toString();
-        if (!cabeNaAcao(acao, estoque)) {
+        // Held while its stock is still the one read, which the action was decided on.
+        if (!cabeNaAcao(acao, estoque) ||
+            !produtoAindaIgual(db, codigo, QStringLiteral("ESTOQUEATUAL"), p.at(0))) {
             r.mudados << codigo;
             continue;
         }

@@ -70,6 +70,11 @@ struct EdicaoQuantidade {
     QString descricao;
     QString estoque; // as typed
     QString grupo;
+    // The row as the listing showed it: the product must still hold these three, checked in
+    // the transaction that writes.
+    QString descricao_lida;
+    QString estoque_lido; // as column 3 shows it
+    QString grupo_lido;
 };
 
 enum class DesfechoEdicao {
@@ -78,10 +83,13 @@ enum class DesfechoEdicao {
     SemProduto,         // no product has the code: nothing written
     GrupoNaoCadastrado, // the group cell names no registered group: nothing written
     EstoqueInvalido,    // the typed-number reader refused the stock cell: nothing written
+    Alterado, // another machine changed the row since it was read: nothing written; the result
+              // holds the row as it is now
 };
 
 struct ResultadoEdicao {
     DesfechoEdicao desfecho = DesfechoEdicao::Gravado;
+    QString descricao;   // the description as stored
     QString grupo;       // the group as stored (the registered description)
     QString estoque;     // the stock as stored, as column 3 shows it
     bool movido = false; // the stock changed and was journalled
@@ -94,7 +102,9 @@ struct ResultadoEdicao {
 // the audit record is written just before the commit and its failure undoes the change. An
 // empty group is stored empty; a changed one must be registered. An empty stock is 0; any other
 // is read as typed numbers are ("1,5" is 1.5); the stock being a level that may already be below
-// zero, a negative one is taken. Throws DbError with nothing written.
+// zero, a negative one is taken. A row that no longer holds what the listing showed
+// (`descricao_lida`, `estoque_lido`, `grupo_lido`) is Alterado. Throws DbError with nothing
+// written.
 ResultadoEdicao gravarLinhaQuantidade(App& app, const EdicaoQuantidade& edicao);
 
 // The bulk corrections over the listed rows.

@@ -1,6 +1,7 @@
 #include "stock/tbpcusto.h"
 
 #include "common/aguarde.h"
+#include "common/conflito.h"
 #include "common/excel_export.h"
 #include "common/handover.h"
 #include "common/imprimirgrid.h"
@@ -13,6 +14,7 @@
 #include "startup/app.h"
 #include "startup/utilities.h"
 #include "stock/capital_estoque.h"
+#include "stock/conflito_estoque.h"
 #include "stock/edicao_posicao.h"
 
 #include <QCheckBox>
@@ -218,6 +220,7 @@ FiltrosPosicao tbpcusto::filtros() const {
 
 void tbpcusto::limpar() {
     editavel_ = false;
+    lidos_.clear();
     grid1->setEditable(false);
     destaque_.esquecer();
     grid1->clear();
@@ -245,9 +248,11 @@ void tbpcusto::mostrarGrupo(const GrupoPosicao& g, ListagemPosicao listagem) {
     const int n = int(g.linhas.size());
     grid1->setMaxRows(n + 2);
     const bool edita = editavel_ && podeGravarFicha(app_.state);
+    lidos_.clear();
     for (int i = 0; i < n; ++i) {
         const LinhaPosicao& l = g.linhas[std::size_t(i)];
         grid1->setRowTexts(i + 1, l.celulas);
+        if (edita) lidos_.insert(l.celulas.at(kCodigoTbpcusto - 1).left(12), l.celulas);
         grid1->setBackColor(i + 1, kVendaTbpcusto, l.promocao ? kAmareloTbpcusto : kBranco);
         // The promotion price is not the product's sale price: it is shown, never written.
         if (l.promocao && edita) grid1->setCellLocked(i + 1, kVendaTbpcusto, true);
@@ -584,16 +589,35 @@ void tbpcusto::celulaAlterada(int linha, int coluna) {
     if (coluna != kDescricaoTbpcusto && coluna != kCustoTbpcusto && coluna != kVendaTbpcusto &&
         coluna != kQuantidadeTbpcusto)
         return;
+    const QString codigo = grid1->text(linha, kCodigoTbpcusto).left(12);
+    QStringList& lidos = lidos_[codigo];
+    lidos.resize(kQuantidadeTbpcusto);
+    QString& lido = lidos[coluna - 1];
+    const QString texto = grid1->text(linha, coluna);
     const ResultadoEdicaoPosicao r =
-        gravarCelulaPosicao(app_, grid1->text(linha, kCodigoTbpcusto).left(12),
-                            CampoPosicao(coluna), grid1->text(linha, coluna));
-    if (r.desfecho == DesfechoEdicaoPosicao::Recusado) {
+        gravarCelulaPosicao(app_, codigo, CampoPosicao(coluna), texto, lido);
+    switch (r.desfecho) {
+    case DesfechoEdicaoPosicao::Recusado:
         app_.dialogs().warning(r.erro);
         return;
-    }
-    if (r.desfecho == DesfechoEdicaoPosicao::Erro) {
+    case DesfechoEdicaoPosicao::Erro:
         erro(r.erro);
         return;
+    case DesfechoEdicaoPosicao::NaoAchado:
+        app_.dialogs().warning(mensagemProdutoExcluido(codigo));
+        return;
+    case DesfechoEdicaoPosicao::Alterado:
+        // The cell shows what the product holds now, read inside the refused save.
+        app_.dialogs().warning(mensagemOutraMaquina());
+        grid1->setText(linha, coluna, r.valor);
+        lido = r.valor;
+        break;
+    case DesfechoEdicaoPosicao::SemDireito:
+        return;
+    case DesfechoEdicaoPosicao::Gravado:
+    case DesfechoEdicaoPosicao::Igual:
+        lido = r.valor.isEmpty() ? texto : r.valor;
+        break;
     }
     if (coluna != kDescricaoTbpcusto && !r.valor.isEmpty()) grid1->setText(linha, coluna, r.valor);
     if (coluna != kDescricaoTbpcusto) {

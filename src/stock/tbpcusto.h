@@ -3,6 +3,8 @@
 #include "platform/grid.h"
 #include "stock/posicao_estoque.h"
 
+#include <QHash>
+#include <QStringList>
 #include <QWidget>
 
 class QCheckBox;
@@ -104,6 +106,9 @@ private:
     QString destino_;
     ListagemPosicao listagem_ = ListagemPosicao::GrupoAtual;
     bool editavel_ = false;
+    // The cells of each product of an editable listing as they were read, by code: an edit is
+    // written only while the product still holds what its cell showed.
+    QHash<QString, QStringList> lidos_;
     DestaqueLinha destaque_;
 };
 

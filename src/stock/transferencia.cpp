@@ -7,6 +7,7 @@
 #include "startup/app.h"
 #include "startup/audit.h"
 #include "startup/utilities.h"
+#include "stock/conflito_estoque.h"
 #include "stock/quantidade_digitada.h"
 
 #include <QSqlQuery>
@@ -165,9 +166,9 @@ ResultadoTransferencia gravarTransferencia(App& app, const Transferencia& t) {
             runPrepared(mover);
             if (!mover.next()) {
                 mover.finish();
-                return recusaLinha(QStringLiteral("O produto %1 (%2) foi excluído do cadastro. "
-                                                  "Nada foi gravado.")
-                                       .arg(atual, item.produto.descricao),
+                return recusaLinha(mensagemProdutoExcluido(atual + QStringLiteral(" (") +
+                                                           item.produto.descricao +
+                                                           QLatin1Char(')')),
                                    int(i) + 1, col::Codigo);
             }
             const double deposito = mover.value(0).toDouble();

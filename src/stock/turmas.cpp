@@ -379,6 +379,10 @@ void turmas::ajustar() {
         avisos << QStringLiteral("Estes produtos foram excluídos do cadastro depois da conferência "
                                  "e ficaram de fora: ") +
                       resultado.ausentes.join(QStringLiteral(", "));
+    if (!resultado.recontados.isEmpty())
+        avisos << QStringLiteral("Estes produtos foram contados de novo depois da conferência e "
+                                 "não foram ajustados: ") +
+                      resultado.recontados.join(QStringLiteral(", "));
     if (!resultado.contados.isEmpty())
         avisos << QStringLiteral("Estes produtos foram contados depois da conferência e não foram "
                                  "desativados: ") +

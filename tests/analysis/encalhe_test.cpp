@@ -4,11 +4,13 @@
 #include "analysis/Encalhe.h"
 #include "analysis/encalhe_dados.h"
 #include "analysis/janelas_analise.h"
+#include "common/conflito.h"
 #include "platform/db.h"
 #include "platform/grid.h"
 #include "startup/loja_janelas.h"
 #include "stock/menu_estoque.h"
 #include "support/linhas_teste.h"
+#include "support/outra_maquina.h"
 #include "support/pdf_texto.h"
 
 #include <QLineEdit>
@@ -82,9 +84,11 @@ TEST_F(EncalheTest, DeactivationCopiesEveryColumnAndAuditsEachProduct) {
     const QStringList antes = linhasDaConsulta(db(), sql.arg(todas, "PRODUTOS"));
     ASSERT_EQ(antes.size(), 2);
 
-    const ResultadoMovimento r =
-        desativarEncalhados(app(), {"000000000001", "000000000004", "000000000404"});
+    const ResultadoMovimento r = desativarEncalhados(
+        app(), {"000000000001", "000000000004", "000000000404"}, QDate(2024, 3, 1));
     ASSERT_TRUE(r) << r.mensagem.toStdString();
+    // A code no longer in the catalogue is left out and named.
+    EXPECT_EQ(r.mensagem, mensagemOutraMaquinaProdutos() + "000000000404");
     EXPECT_EQ(linhasDaConsulta(db(), sql.arg(todas, "PRODUTOS_INATIVOS")), antes);
     EXPECT_EQ(codigos("PRODUTOS"),
               (QStringList{"000000000002", "000000000003", "000000000005", "000000000006"}));
@@ -92,18 +96,20 @@ TEST_F(EncalheTest, DeactivationCopiesEveryColumnAndAuditsEachProduct) {
 }
 
 TEST_F(EncalheTest, DeletionAuditsEachProductAndBothNeedALevel) {
-    ResultadoMovimento r = excluirEncalhados(app(), {"000000000002", "000000000006", "77"});
+    ResultadoMovimento r =
+        excluirEncalhados(app(), {"000000000002", "000000000006", "77"}, QDate(2024, 3, 2));
     ASSERT_TRUE(r) << r.mensagem.toStdString();
+    EXPECT_EQ(r.mensagem, mensagemOutraMaquinaProdutos() + "77");
     EXPECT_EQ(codigos("PRODUTOS"),
               (QStringList{"000000000001", "000000000003", "000000000004", "000000000005"}));
     EXPECT_TRUE(codigos("PRODUTOS_INATIVOS").isEmpty());
     EXPECT_EQ(auditoria(), (QStringList{"000000000002 EXCLUÍDO", "000000000006 EXCLUÍDO"}));
 
     app().state.nivel_operador = 0;
-    r = excluirEncalhados(app(), {"000000000001"});
+    r = excluirEncalhados(app(), {"000000000001"}, QDate(2024, 3, 1));
     EXPECT_FALSE(r);
     EXPECT_EQ(r.mensagem, "Operador sem permissão para excluir produtos.");
-    r = desativarEncalhados(app(), {"000000000001"});
+    r = desativarEncalhados(app(), {"000000000001"}, QDate(2024, 3, 1));
     EXPECT_FALSE(r);
     EXPECT_EQ(r.mensagem, "Operador sem permissão para desativar produtos.");
     EXPECT_EQ(codigos("PRODUTOS").size(), 4);
@@ -218,6 +224,58 @@ TEST_F(EncalheJanelaTest, ListsMarksPrintsAndDeactivatesFromTheMenu) {
 
     w->Command5[4]->click();
     EXPECT_EQ(menu.estoqueMostrado, 1);
+}
+
+// The three products listed and marked here; meanwhile the other machine's checkouts sold one
+// and it deleted another: only the one still without movement goes, on either button, and the
+// two are named and the list read again.
+TEST_F(EncalheJanelaTest, ProductsChangedByAnotherMachineAreLeftOut) {
+    const struct {
+        const char* nome;
+        int botao;
+        int confirmacoes;
+    } casos[] = {
+        {"deactivate", 3, 1},
+        {"delete", 5, 2},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        db().exec("DELETE FROM PRODUTOS_INATIVOS");
+        db().exec("DELETE FROM DESEMPENHO WHERE DATA = '2024-03-20'");
+        for (const char* codigo : {"000000000001", "000000000004", "000000000006"})
+            db().exec("INSERT INTO PRODUTOS (COD_PRODUTO, DIGITO, DESCRICAO, ESTOQUEATUAL, "
+                      "DATAULTIMAVENDA) VALUES (?, '0', 'ENCALHADO', 2, '2024-01-05') "
+                      "ON CONFLICT DO NOTHING",
+                      {codigo});
+        Encalhe* w = abrir();
+        ASSERT_TRUE(w);
+        store.dialogs().clear();
+        listar(w, "31/03/2024", "30");
+        ASSERT_EQ(w->grid5->maxRows(), 3);
+        w->Command5[1]->click();
+        {
+            OutraMaquina outra(store);
+            ASSERT_TRUE(outra.aberta);
+            outra.app.mercado().exec("INSERT INTO DESEMPENHO (COD_PRODUTO, DATA, QUANTIDADE) "
+                                     "VALUES ('000000000004', '2024-03-20', 1)");
+            outra.app.state.nivel_operador = 1;
+            ASSERT_TRUE(excluirEncalhados(outra.app, {"000000000006"}, QDate(2024, 3, 1)));
+        }
+        const QStringList auditoriaAntes = auditoria();
+        for (int i = 0; i < c.confirmacoes; ++i)
+            store.dialogs().answer(Dialogs::Answer::Yes);
+        w->Command5[size_t(c.botao)]->click();
+        EXPECT_EQ(store.dialogs().texts().value(c.confirmacoes),
+                  mensagemOutraMaquinaProdutos() + "000000000004\n000000000006");
+        EXPECT_EQ(codigos("PRODUTOS"),
+                  (QStringList{"000000000002", "000000000003", "000000000004", "000000000005"}));
+        EXPECT_EQ(codigos("PRODUTOS_INATIVOS").contains("000000000001"), c.botao == 3);
+        EXPECT_EQ(auditoria().mid(auditoriaAntes.size()),
+                  QStringList{c.botao == 3 ? "000000000001 DESATIVADO" : "000000000001 EXCLUÍDO"});
+        // Read again: nothing is left without movement.
+        EXPECT_EQ(w->grid5->maxRows(), 0);
+        menu.fechar({"Encalhe"});
+    }
 }
 
 TEST_F(EncalheJanelaTest, RefusesMissingDaysAnInvalidStartAndASecondNo) {

@@ -2,11 +2,13 @@
 
 #include "analysis/entrasai.h"
 #include "analysis/janelas_analise.h"
+#include "common/conflito.h"
 #include "platform/db.h"
 #include "platform/grid.h"
 #include "startup/loja_janelas.h"
 #include "stock/menu_estoque.h"
 #include "support/linhas_teste.h"
+#include "support/outra_maquina.h"
 #include "support/pdf_texto.h"
 
 #include <QCalendarWidget>
@@ -251,6 +253,37 @@ TEST_F(EntrasaiJanelaTest, ExitsListSortMergeAndRewriteOneDay) {
     EXPECT_EQ(desempenho(),
               (QStringList{"000000000011|2024-03-05|2.5", "000000000022|2024-03-05|1"}));
     EXPECT_EQ(auditoria(), QStringList{"Regravou as vendas de 2 produtos do dia 05/03/2024"});
+}
+
+// While the rewrite is asked, another machine takes an exit of the day out (a cancelled sale):
+// the rewrite is refused, nothing written, and the exits are listed again; the next one writes
+// them as they are now.
+TEST_F(EntrasaiJanelaTest, ExitsChangedByAnotherMachineAreNotRewritten) {
+    entrasai* w = abrir();
+    ASSERT_TRUE(w);
+    w->SSTab1->setCurrentIndex(1);
+    w->Check1->setChecked(true);
+    periodo(w, 2, "05/03/2024", "05/03/2024");
+    OutraMaquina outra(store);
+    ASSERT_TRUE(outra.aberta);
+    store.dialogs().aoMostrar = [&](const Dialogs::Message& m) {
+        if (m.text.startsWith("Deseja regravar"))
+            outra.app.mercado().exec("DELETE FROM SAIDAS WHERE origem = 'Pedido 12'");
+    };
+    store.dialogs().answer(Dialogs::Answer::Yes);
+    QTest::mouseDClick(w->Image1, Qt::LeftButton);
+    store.dialogs().aoMostrar = nullptr;
+    EXPECT_EQ(store.dialogs().texts(),
+              (QStringList{"Deseja regravar as vendas do dia 05/03/2024 com estas saídas?",
+                           mensagemOutraMaquina()}));
+    EXPECT_TRUE(desempenho().isEmpty());
+    EXPECT_TRUE(auditoria().isEmpty());
+    EXPECT_EQ(w->grid2->text(1, 5), "0.5");
+
+    store.dialogs().answer(Dialogs::Answer::Yes);
+    QTest::mouseDClick(w->Image1, Qt::LeftButton);
+    EXPECT_EQ(desempenho(),
+              (QStringList{"000000000011|2024-03-05|0.5", "000000000022|2024-03-05|1"}));
 }
 
 } // namespace

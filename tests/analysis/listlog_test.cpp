@@ -1,8 +1,10 @@
 #include "analysis/listagem_logs.h"
 #include "analysis/menu_financeiro.h"
+#include "common/conflito.h"
 #include "platform/files.h"
 #include "platform/grid.h"
 #include "support/linhas_teste.h"
+#include "support/outra_maquina.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -210,6 +212,38 @@ TEST_F(ListLogTest, CurvaAbcRecreatesTheCompetitorsAndSavesTheirNames) {
     const QStringList novos{"MERCADO 1", "ATACADÃO", "MERCADO 3", "MERCADO 4"};
     EXPECT_EQ(readTextFile(concorre), novos);
     EXPECT_EQ(w->grid14->text(0, 12), "ATACADÃO");
+}
+
+// Both machines show the competitors; the other one saves a name first: this one's save is
+// refused, the names read again, and the next save keeps the other's name.
+TEST_F(ListLogTest, CompetitorsSavedByAnotherMachineAreNotOverwritten) {
+    listLOG* w = abrir();
+    ASSERT_TRUE(w);
+    w->SSTab1->setCurrentIndex(listLOG::CurvaAbc);
+    OutraMaquina outra(store);
+    ASSERT_TRUE(outra.aberta);
+    listLOG w2(outra.app);
+    w2.SSTab1->setCurrentIndex(listLOG::CurvaAbc);
+    w->Command8->click();
+    w->Grid_mercados->setText(2, 1, QStringLiteral("ATACADÃO"));
+    w2.Command8->click();
+    w2.Grid_mercados->setText(3, 1, QStringLiteral("SUPER BOM"));
+    w2.Command9->click();
+    const QString concorre = store.data(QStringLiteral("CONCORRE.DAD"));
+    const QStringList deles{"MERCADO 1", "MERCADO 2", "SUPER BOM", "MERCADO 4"};
+    ASSERT_EQ(readTextFile(concorre), deles);
+
+    dialogos().clear();
+    w->Command9->click();
+    EXPECT_EQ(dialogos().texts(), QStringList{mensagemOutraMaquina()});
+    EXPECT_EQ(readTextFile(concorre), deles);
+    EXPECT_EQ(colunaDaGrade(*w->Grid_mercados, 1), deles);
+    EXPECT_EQ(w->grid14->text(0, 13), "SUPER BOM");
+
+    w->Grid_mercados->setText(2, 1, QStringLiteral("ATACADÃO"));
+    w->Command9->click();
+    EXPECT_EQ(readTextFile(concorre),
+              (QStringList{"MERCADO 1", "ATACADÃO", "SUPER BOM", "MERCADO 4"}));
 }
 
 TEST_F(ListLogTest, APeriodAcrossTwoMonthsIsRefusedUnlessSynthetic) {

@@ -45,6 +45,12 @@ C criterios(std::initializer_list<std::pair<QString C::*, QString>> campos) {
 
 class ChequesRecebidosTest : public FinanceiroFixture {
 protected:
+    // The cheque's situation and observation as the search grid reads them.
+    cheques::SituacaoLida lida(qint64 id) {
+        const QVariantList l = mercado().linha(
+            QStringLiteral("SELECT SITUACAO, OBS FROM FORMAS_DE_PAGAMENTO WHERE ID = ?"), {id});
+        return {l.value(0).toString(), l.value(1).toString()};
+    }
     qint64 cheque(const Cheque& c) {
         mercado().exec(
             QStringLiteral(
@@ -265,12 +271,14 @@ TEST_F(ChequesRecebidosTest, TheSituationAndObservationAreStoredWithTheirAuditRe
             {id});
     };
 
-    EXPECT_EQ(cheques::gravarSituacao(app(), a, QStringLiteral("SUSTADO"), QStringLiteral("ligar"))
+    EXPECT_EQ(cheques::gravarSituacao(app(), a, lida(a), QStringLiteral("SUSTADO"),
+                                      QStringLiteral("ligar"))
                   .desfecho,
               DesfechoCheque::Gravado);
     EXPECT_EQ(linha(a), QStringList{QStringLiteral("SUSTADO|ligar")});
     // The blank item stores its seven blanks; an empty observation clears the old one.
-    EXPECT_EQ(cheques::gravarSituacao(app(), a, cheques::situacoes().first(), QString()).desfecho,
+    EXPECT_EQ(cheques::gravarSituacao(app(), a, lida(a), cheques::situacoes().first(), QString())
+                  .desfecho,
               DesfechoCheque::Gravado);
     EXPECT_EQ(linha(a), QStringList{QStringLiteral("       |")});
     EXPECT_EQ(linha(b), QStringList{QStringLiteral("AGUARDANDO|nulo")});
@@ -279,14 +287,15 @@ TEST_F(ChequesRecebidosTest, TheSituationAndObservationAreStoredWithTheirAuditRe
                            QStringLiteral("Mudou situacao cheque para  MATR.501")}));
 
     app().state.nivel_operador = 0;
-    EXPECT_EQ(cheques::gravarSituacao(app(), b, QStringLiteral("CANCELADO"), QStringLiteral("x"))
-                  .desfecho,
-              DesfechoCheque::SemDireito);
+    EXPECT_EQ(
+        cheques::gravarSituacao(app(), b, lida(b), QStringLiteral("CANCELADO"), QStringLiteral("x"))
+            .desfecho,
+        DesfechoCheque::SemDireito);
     app().state.nivel_operador = 2;
     recusar(mercado(), QStringLiteral("FORMAS_DE_PAGAMENTO"), QStringLiteral("UPDATE"),
             QStringLiteral("disco cheio"));
-    const cheques::ResultadoSituacao r =
-        cheques::gravarSituacao(app(), b, QStringLiteral("CANCELADO"), QStringLiteral("x"));
+    const cheques::ResultadoSituacao r = cheques::gravarSituacao(
+        app(), b, lida(b), QStringLiteral("CANCELADO"), QStringLiteral("x"));
     EXPECT_EQ(r.desfecho, DesfechoCheque::Falhou);
     EXPECT_TRUE(r.erro.contains(QStringLiteral("disco cheio"))) << r.erro.toStdString();
     EXPECT_EQ(linha(b), QStringList{QStringLiteral("AGUARDANDO|nulo")});
@@ -360,7 +369,8 @@ TEST_F(ChequesRecebidosTest, AReplacementStoresTheNewChequesAndDeletesTheReplace
                                           .com(&Cheque::numero, QStringLiteral("000555"))
                                           .com(&Cheque::matricula, 612));
         const qsizetype auditados = auditoria().size();
-        const cheques::ResultadoTroca r = cheques::trocarCheque(app(), trocado, caso.novos);
+        const cheques::ResultadoTroca r =
+            cheques::trocarCheque(app(), trocado, lida(trocado), caso.novos);
         EXPECT_EQ(r.desfecho, caso.desfecho) << caso.nome;
         EXPECT_EQ(r.faltouData, caso.faltouData) << caso.nome;
         EXPECT_EQ(r.gravados, caso.gravados.size()) << caso.nome;
@@ -397,7 +407,7 @@ TEST_F(ChequesRecebidosTest, AFailedReplacementChangesNothing) {
     };
     recusar(mercado(), QStringLiteral("FORMAS_DE_PAGAMENTO"), QStringLiteral("INSERT"),
             QStringLiteral("disco cheio"), QStringLiteral("NEW.VALOR = 2000000"));
-    const cheques::ResultadoTroca r = cheques::trocarCheque(app(), trocado, novos);
+    const cheques::ResultadoTroca r = cheques::trocarCheque(app(), trocado, lida(trocado), novos);
     EXPECT_EQ(r.desfecho, DesfechoCheque::Falhou);
     EXPECT_TRUE(r.erro.contains(QStringLiteral("disco cheio"))) << r.erro.toStdString();
     EXPECT_EQ(r.gravados, 0);
@@ -406,7 +416,8 @@ TEST_F(ChequesRecebidosTest, AFailedReplacementChangesNothing) {
 
     permitir(mercado(), QStringLiteral("FORMAS_DE_PAGAMENTO"));
     app().state.nivel_operador = 0;
-    EXPECT_EQ(cheques::trocarCheque(app(), trocado, novos).desfecho, DesfechoCheque::SemDireito);
+    EXPECT_EQ(cheques::trocarCheque(app(), trocado, lida(trocado), novos).desfecho,
+              DesfechoCheque::SemDireito);
     EXPECT_EQ(registro(), antes);
     EXPECT_TRUE(auditoria().isEmpty());
 }
@@ -428,6 +439,13 @@ protected:
         return linhasDaConsulta(
             mercado(), QStringLiteral("SELECT VALOR, BOM_PARA, SITUACAO FROM CHEQUES WHERE ID = ?"),
             {id});
+    }
+    // The cheque as the listing read it; only its key when it is not listed.
+    cheques::ChequeLido lido(qint64 id) {
+        for (const cheques::ChequeLido& c :
+             cheques::lerCheques(mercado(), QDate(2000, 1, 1), QDate(2100, 1, 1)).lidos)
+            if (c.id == id) return c;
+        return {id, {}, {}, 0};
     }
 };
 
@@ -464,36 +482,37 @@ TEST_F(ListagemChequesTest, AChangedRowStoresValueDueDateAndSituationWithItsAudi
     };
     const Caso casos[] = {
         {"sustado",
-         {a, "100.00", "05/03/2026", 3},
+         {{a, {}, {}, 0}, "100.00", "05/03/2026", 3},
          DesfechoCheque::Gravado,
          {"1000000|2026-03-05|3"},
          {"Sit.cheque: 100 - 20/02/2026 do BRADESCO de 100.00 de 0 para 3"}},
         {"valor e data",
-         {a, "80,5", "100426", 3},
+         {{a, {}, {}, 0}, "80,5", "100426", 3},
          DesfechoCheque::Gravado,
          {"805000|2026-04-10|3"},
          {"Sit.cheque: 100 - 20/02/2026 do BRADESCO de 80.50 de 3 para 3"}},
         {"data inválida",
-         {a, "1.00", "31/02/2026", 0},
+         {{a, {}, {}, 0}, "1.00", "31/02/2026", 0},
          DesfechoCheque::Nada,
          {"805000|2026-04-10|3"},
          {}},
         {"sem cheque",
-         {a + 100, "1.00", "01/04/2026", 0},
+         {{a + 100, {}, {}, 0}, "1.00", "01/04/2026", 0},
          DesfechoCheque::Falhou,
          {"805000|2026-04-10|3"},
          {}},
     };
     for (const Caso& caso : casos) {
         const qsizetype antes = auditoria().size();
-        EXPECT_EQ(cheques::alterarCheque(app(), caso.alteracao).desfecho, caso.desfecho)
-            << caso.nome;
+        cheques::AlteracaoCheque alteracao = caso.alteracao;
+        alteracao.lido = lido(alteracao.lido.id);
+        EXPECT_EQ(cheques::alterarCheque(app(), alteracao).desfecho, caso.desfecho) << caso.nome;
         EXPECT_EQ(cheque(a), caso.gravado) << caso.nome;
         EXPECT_EQ(auditoria().mid(antes), caso.auditados) << caso.nome;
     }
 
     app().state.nivel_operador = 0;
-    EXPECT_EQ(cheques::alterarCheque(app(), {a, "1.00", "01/04/2026", 4}).desfecho,
+    EXPECT_EQ(cheques::alterarCheque(app(), {lido(a), "1.00", "01/04/2026", 4}).desfecho,
               DesfechoCheque::SemDireito);
     EXPECT_EQ(cheque(a), QStringList{"805000|2026-04-10|3"});
 }

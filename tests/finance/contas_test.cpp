@@ -150,10 +150,14 @@ TEST_F(ContasTest, CadastroEAlteracaoComAuditoria) {
 
     // A zero balance may still be set, and the kind changed.
     const qint64 banco = contaPorCodigo(mercado(), "2")->id;
-    ASSERT_TRUE(gravarConta(app(), ficha("2", "BANCO DO BRASIL", "80", true), banco).ok());
+    ASSERT_TRUE(
+        gravarConta(app(), ficha("2", "BANCO DO BRASIL", "80", true), contaPorId(mercado(), banco))
+            .ok());
     // Once movements changed it, the balance and the kind are theirs.
     const qint64 caixa = contaPorCodigo(mercado(), "01")->id;
-    ASSERT_TRUE(gravarConta(app(), ficha("01", "CAIXA GERAL", "999", false), caixa).ok());
+    ASSERT_TRUE(
+        gravarConta(app(), ficha("01", "CAIXA GERAL", "999", false), contaPorId(mercado(), caixa))
+            .ok());
     EXPECT_EQ(contas(),
               QStringList({"01|CAIXA GERAL|1505000|1|nulo", "2|BANCO DO BRASIL|800000|1|nulo"}));
     EXPECT_EQ(auditoria(), QStringList({"Cadastro da Conta 01 CAIXA saldo 150.50",
@@ -190,7 +194,8 @@ TEST_F(ContasTest, CadastroRecusado) {
     // Renaming an account onto another's number is refused as well; a code without digits is
     // free beside another one.
     const qint64 x = contaPorCodigo(mercado(), "X")->id;
-    EXPECT_EQ(gravarConta(app(), ficha("1", "SEM NUMERO", "0"), x).codigo, C::NumeroEmUso);
+    EXPECT_EQ(gravarConta(app(), ficha("1", "SEM NUMERO", "0"), contaPorId(mercado(), x)).codigo,
+              C::NumeroEmUso);
     EXPECT_TRUE(gravarConta(app(), ficha("Y", "OUTRA", "0"), std::nullopt).ok());
     EXPECT_EQ(contas().size(), 3);
     EXPECT_EQ(auditoria().size(), 1);
@@ -199,7 +204,7 @@ TEST_F(ContasTest, CadastroRecusado) {
 TEST_F(ContasTest, ContasAntigasDeMesmoNumeroAindaSeAlteram) {
     const qint64 um = conta("1", "CAIXA");
     conta("01", "CAIXA DOIS");
-    EXPECT_TRUE(gravarConta(app(), ficha("1", "CAIXA UM", "5"), um).ok());
+    EXPECT_TRUE(gravarConta(app(), ficha("1", "CAIXA UM", "5"), contaPorId(mercado(), um)).ok());
     EXPECT_EQ(contas().first(), QStringLiteral("1|CAIXA UM|50000|1|nulo"));
 }
 
@@ -231,7 +236,9 @@ TEST_F(ContasTest, LigacoesGravadasUmaAuditoriaPorMudanca) {
     const qint64 b = conta("02", "BANCO");
     const qint64 c = conta("03", "COFRE");
     mercado().exec("UPDATE CONTAS SET CONTABILIDADE = '3.1' WHERE ID IN (?, ?)", {b, c});
-    ASSERT_TRUE(gravarLigacoesContas(app(), {{a, " 2.1 "}, {b, ""}, {c, "3.1"}, {999, "9"}}));
+    ASSERT_EQ(gravarLigacoesContas(
+                  app(), {{a, " 2.1 ", ""}, {b, "", "3.1"}, {c, "3.1", "3.1"}, {999, "9", ""}}),
+              GravacaoLigacoes::Gravadas);
     EXPECT_EQ(linhasDaConsulta(mercado(), "SELECT Codigo, CONTABILIDADE FROM CONTAS ORDER BY ID"),
               QStringList({"01|2.1", "02|", "03|3.1"}));
     EXPECT_EQ(auditoria(), QStringList({"Ligação da Conta 01 ao código contábil 2.1",
@@ -243,10 +250,10 @@ TEST_F(ContasTest, OperadorSomenteLeituraNadaGrava) {
     app().state.nivel_operador = 0;
     EXPECT_EQ(gravarConta(app(), ficha("2", "BANCO", "0"), std::nullopt).codigo,
               ResultadoConta::Codigo::SemPermissao);
-    EXPECT_EQ(gravarConta(app(), ficha("01", "OUTRO", "0"), a).codigo,
+    EXPECT_EQ(gravarConta(app(), ficha("01", "OUTRO", "0"), contaPorId(mercado(), a)).codigo,
               ResultadoConta::Codigo::SemPermissao);
     EXPECT_EQ(excluirConta(app(), a).codigo, ResultadoExclusaoConta::Codigo::SemPermissao);
-    EXPECT_FALSE(gravarLigacoesContas(app(), {{a, "9"}}));
+    EXPECT_EQ(gravarLigacoesContas(app(), {{a, "9", ""}}), GravacaoLigacoes::NaoGravadas);
     EXPECT_EQ(contas(), QStringList{"01|CAIXA|0|1|nulo"});
     EXPECT_TRUE(auditoria().isEmpty());
 }

@@ -1,5 +1,6 @@
 #include "finance/emvales.h"
 
+#include "common/conflito.h"
 #include "finance/entrada_funcionario.h"
 #include "financeiro_fixture.h"
 #include "platform/grid.h"
@@ -7,6 +8,7 @@
 #include "startup/utilities.h"
 #include "support/impressora_gravada.h"
 #include "support/linhas_teste.h"
+#include "support/outra_maquina.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -315,6 +317,28 @@ TEST_F(EmvalesTest, SaveWritesEveryLineWithThePaymentDate) {
                                       "VALE|05/03/2026|0.00|50.00|14950.00||",
                                       "LEMBRETE|20/03/2026|0.00|0.00|14950.00||"})));
     EXPECT_EQ(txtEmvales(totais(w)), txtEmvales(QStringList({"15000.00|50.00|14950.00"})));
+}
+
+// Another machine, on its own connection, saves a line of the listed month before this window's
+// save: the save is refused, nothing of this window written or audited, and the month listed
+// again with the other machine's line.
+TEST_F(EmvalesTest, ASaveAfterAnotherMachineSavedTheMonthIsRefusedAndListedAgain) {
+    emvales* w = abrir();
+    escolher(w, "JOSÉ");
+    editar(w->grid1, 2, 1, "VALE");
+    editar(w->grid1, 2, 4, "50");
+    {
+        kv::test::OutraMaquina outra(store);
+        outra.app.mercado().exec(
+            "INSERT INTO RECEITASDESPESAS (NUMEROINTERNO, SEQUENCIA, DATA, DESCRICAO, "
+            "VALORCREDITO, VALORDEBITO, SALDO, PAGOEM, REGISTRADO) "
+            "VALUES (7, 1, '2026-03-04', 'DA OUTRA', 0, 100000, 0, '', '')");
+    }
+    w->Command1[0]->click();
+    EXPECT_EQ(mensagens(), QStringList{mensagemOutraMaquina()});
+    EXPECT_EQ(tabela(), QStringList{"7|1|2026-03-04|DA OUTRA|0|100000|0||"});
+    EXPECT_TRUE(auditoria().isEmpty());
+    EXPECT_EQ(vista(w).value(0), "DA OUTRA|04/03/2026|0.00|10.00|-10.00||");
 }
 
 TEST_F(EmvalesTest, RefusalsSaveNothingAndKeepTheLines) {

@@ -29,6 +29,13 @@ protected:
                    const QString& senha = {}, bool ativo = true) {
         ASSERT_TRUE(novo(ficha(nome, numero, salario, senha, ativo)).ok()) << nome.toStdString();
     }
+    // The employee as a window reads it before a change; an empty row of that number when
+    // there is none.
+    Funcionario lido(qint64 numero) {
+        Funcionario vazio;
+        vazio.numero = numero;
+        return lerFuncionario(mercado(), numero).value_or(vazio);
+    }
     qint64 linhas() {
         return contar(mercado(), QStringLiteral("SELECT COUNT(*) FROM FUNCIONARIOS"));
     }
@@ -205,7 +212,7 @@ TEST_F(Funcionarios, AlteracaoConfereSenhaSemContarAPropria) {
         FichaFuncionario f = ficha(nome, numero, QStringLiteral("1100"));
         f.senha = senha;
         f.redigitada = redigitada;
-        return alterarFuncionario(mercado(), app().state, numero, f);
+        return alterarFuncionario(mercado(), app().state, lido(numero), f);
     };
     // Its own password typed again is no other's.
     EXPECT_TRUE(
@@ -236,7 +243,7 @@ TEST_F(Funcionarios, OperadorSomenteLeituraNaoGravaNada) {
     cadastrar(QStringLiteral("ANA"), 2, QStringLiteral("1000"));
     app().state.nivel_operador = 0;
     EXPECT_EQ(novo(ficha(QStringLiteral("BETO"), 3)).codigo, Codigo::SemPermissao);
-    EXPECT_EQ(alterarFuncionario(mercado(), app().state, 2,
+    EXPECT_EQ(alterarFuncionario(mercado(), app().state, lido(2),
                                  ficha(QStringLiteral("OUTRO"), 2, QStringLiteral("1")))
                   .codigo,
               Codigo::SemPermissao);

@@ -1,3 +1,4 @@
+#include "common/conflito.h"
 #include "finance/entrada_funcionario.h"
 #include "finance/lancasal.h"
 #include "financeiro_fixture.h"
@@ -6,6 +7,7 @@
 #include "platform/printers.h"
 #include "startup/manutencao_diaria.h"
 #include "support/impressora_gravada.h"
+#include "support/outra_maquina.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -358,6 +360,63 @@ TEST_F(LancasalTest, SaveWithoutReceiptStoresEveryDescribedLineAndUsesUpTheCarry
     EXPECT_EQ(linhas(w).size(), 5);
     EXPECT_EQ(totais(w), (QStringList{"750.00", "170.30", "0.30", "580.00"}));
     EXPECT_TRUE(w->tagTotais().isEmpty());
+}
+
+// "Gravar" after another machine, on its own connection, wrote between this window's listing and
+// its save: a row of the same fortnight or the carry this save uses up is another machine's
+// save, refused and listed again; a row of another fortnight is none.
+TEST_F(LancasalTest, ASaveOverAnotherMachinesChangeIsRefusedAndListedAgain) {
+    const struct {
+        const char* nome;
+        const char* sql;
+        bool recusada;
+        const char* ajusteFinal;
+        qsizetype daOutra; // the other machine's rows kept
+    } casos[] = {
+        {"a mesma quinzena",
+         "INSERT INTO RECEITASDESPESAS (NUMEROINTERNO, SEQUENCIA, DATA, DESCRICAO, VALORCREDITO, "
+         "VALORDEBITO, REGISTRADO) VALUES (1, 7, '2026-03-04', 'DA OUTRA', 0, 100000, '')",
+         true, "0.30", 1},
+        {"o ajuste carregado", "UPDATE FUNCIONARIOS SET AJUSTE = 4000 WHERE NUMEROINTERNO = 1",
+         true, "0.40", 0},
+        {"outra quinzena",
+         "INSERT INTO RECEITASDESPESAS (NUMEROINTERNO, SEQUENCIA, DATA, DESCRICAO, VALORCREDITO, "
+         "VALORDEBITO, REGISTRADO) VALUES (1, 7, '2026-03-20', 'DA OUTRA', 0, 100000, '')",
+         false, "0.00", 1},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        mercado().exec(QStringLiteral("DELETE FROM RECEITASDESPESAS"));
+        definirAjuste(1, "0.30");
+        lancasal* w = abrir();
+        ASSERT_TRUE(w);
+        escolher(w, "ANA");
+        ASSERT_TRUE(editar(w->grid1, 3, 1, QStringLiteral("FARMÁCIA")));
+        ASSERT_TRUE(editar(w->grid1, 3, 4, QStringLiteral("20")));
+        const qsizetype auditadas = auditoria().size();
+        {
+            OutraMaquina outra(store);
+            outra.app.mercado().exec(QString::fromLatin1(c.sql));
+        }
+        dialogos().clear();
+        w->Command2[3]->click();
+        EXPECT_EQ(dialogos().texts(),
+                  c.recusada ? QStringList{mensagemOutraMaquina()} : QStringList());
+        EXPECT_EQ(ajuste(1), mLancasal(c.ajusteFinal));
+        EXPECT_EQ(auditoria().size() > auditadas, !c.recusada);
+        EXPECT_EQ(tabela().filter(QStringLiteral("FARMÁCIA")).size(), c.recusada ? 0 : 1);
+        EXPECT_EQ(tabela().filter(QStringLiteral("DA OUTRA")).size(), c.daOutra);
+        if (c.recusada) {
+            // Listed again: the typed line is gone and the other machine's values show.
+            EXPECT_TRUE(linhas(w).filter(QStringLiteral("FARMÁCIA")).isEmpty());
+            // A second "Gravar" over what is now listed is saved.
+            dialogos().clear();
+            w->Command2[3]->click();
+            EXPECT_TRUE(dialogos().texts().isEmpty());
+            EXPECT_EQ(ajuste(1), Money());
+        }
+        descarregar();
+    }
 }
 
 TEST_F(LancasalTest, ABadDateOrAFailedPrintSavesNothing) {

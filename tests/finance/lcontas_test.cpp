@@ -1,7 +1,9 @@
 #include "finance/lcontas.h"
 
+#include "common/conflito.h"
 #include "financeiro_fixture.h"
 #include "support/linhas_teste.h"
+#include "support/outra_maquina.h"
 #include "support/pdf_texto.h"
 
 #include <QHeaderView>
@@ -131,6 +133,54 @@ TEST_F(LcontasJanela, SairGravaAsLigacoesEMostraOEstoque) {
                                         "Ligação contábil da Conta 02 desfeita"}));
     EXPECT_TRUE(fechada());
     EXPECT_EQ(estoqueMostrado, estoque + 1);
+}
+
+// "&Sair" after another machine, on its own connection, linked account 02 elsewhere: a link left
+// as shown keeps the other machine's; a link typed over it refuses the whole save, and the
+// listing shows what is stored.
+TEST_F(LcontasJanela, SairNaoGravaPorCimaDaLigacaoDeOutraMaquina) {
+    const struct {
+        const char* nome;
+        const char* digitadaEm02; // nullptr: left as shown
+        bool recusada;
+        QStringList final;
+    } casos[] = {
+        {"ligação deixada como estava",
+         nullptr,
+         false,
+         {"02|BANCO|2.1", "007|COFRE|3.1", "01|BANCO|nulo", "9||2.1"}},
+        {"ligação digitada por cima",
+         "5",
+         true,
+         {"02|BANCO|2.1", "007|COFRE|nulo", "01|BANCO|nulo", "9||2.1"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        mercado().exec("UPDATE CONTAS SET CONTABILIDADE = '3.1' WHERE Codigo = '02'");
+        mercado().exec("UPDATE CONTAS SET CONTABILIDADE = NULL WHERE Codigo = '007'");
+        lcontas* w = abrir();
+        ASSERT_NE(w, nullptr);
+        w->grid1->setText(linha(w, QStringLiteral("07")), 3, QStringLiteral("3.1"));
+        if (c.digitadaEm02)
+            w->grid1->setText(linha(w, QStringLiteral("02")), 3,
+                              QString::fromLatin1(c.digitadaEm02));
+        {
+            OutraMaquina outra(store);
+            outra.app.mercado().exec("UPDATE CONTAS SET CONTABILIDADE = '2.1' WHERE Codigo = '02'");
+        }
+        const qsizetype auditadas = auditoria().size();
+        dialogos().clear();
+        w->Command1[2]->click();
+        EXPECT_EQ(dialogos().texts(),
+                  c.recusada ? QStringList{mensagemOutraMaquina()} : QStringList());
+        EXPECT_EQ(contas(), c.final);
+        EXPECT_EQ(fechada(), !c.recusada);
+        if (c.recusada) {
+            EXPECT_EQ(auditoria().size(), auditadas);
+            EXPECT_EQ(w->grid1->text(linha(w, QStringLiteral("02")), 3), QStringLiteral("2.1"));
+            app().windows().unload(QStringLiteral("lcontas"));
+        }
+    }
 }
 
 TEST_F(LcontasJanela, FecharPelaMolduraNaoGravaLigacoes) {

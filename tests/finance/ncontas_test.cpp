@@ -5,6 +5,7 @@
 #include "support/banco_teste.h"
 #include "support/impressora_gravada.h"
 #include "support/linhas_teste.h"
+#include "support/outra_maquina.h"
 #include "support/pdf_texto.h"
 
 #include <QLabel>
@@ -458,6 +459,34 @@ TEST_F(NcontasTest, UpdatingTheDebtCountsTheStoredChequesNotTheGrid) {
     w->Command1[3]->click();
     EXPECT_EQ(dialogos().texts(), QStringList{"Cliente não encontrado."});
     EXPECT_EQ(auditoria().size(), 1);
+}
+
+// Another machine, on its own connection, stores a cheque of MARIA (raising her debt) after this
+// window found her: this window's new cheques raise the debt from what is stored, and "&Atualizar
+// Limite" sums what is stored then; nothing counted twice or lost.
+TEST_F(NcontasTest, TheDebtMovesFromWhatIsStoredWhenAnotherMachineSavedMeanwhile) {
+    auto outraGrava = [this] {
+        kv::test::OutraMaquina outra(store);
+        const std::optional<ClienteCredito> maria = clientePorCodigo(outra.app.mercado(), 1);
+        ASSERT_TRUE(maria);
+        ASSERT_TRUE(
+            gravarCheques(outra.app, *maria, {{"01/07/2026", "1", "2", "700", "50", ""}}).ok);
+    };
+    ncontas* w = doisChequesNovos();
+    outraGrava();
+    w->Command1[0]->click();
+    EXPECT_TRUE(dialogos().texts().isEmpty()) << dialogos().texts().join('\n').toStdString();
+    EXPECT_EQ(devido(1), 3000000 + 500000 + 3000000);
+
+    buscar(w, "MARIA SILVA");
+    outraGrava();
+    dialogos().clear();
+    w->Command1[3]->click();
+    EXPECT_EQ(dialogos().texts(), QStringList{"Saldo Atualizado."});
+    // The stored cheques still owed: 300.00 of the set-up, 300.00 of this window, 100.00 of the
+    // other machine.
+    EXPECT_EQ(devido(1), 3000000 + 3000000 + 1000000);
+    EXPECT_EQ(w->Text1[2]->text(), campo("700.00"));
 }
 
 TEST_F(NcontasTest, TheStatementPrintsReturnedChequesInBold) {

@@ -1,4 +1,5 @@
 #include "finance/financeiro_fixture.h"
+#include "finance/listagem_cpagar.h"
 #include "finance/pagamento_cpagar.h"
 #include "support/banco_teste.h"
 #include "support/linhas_teste.h"
@@ -36,14 +37,15 @@ protected:
     }
     // The row as the listing shows it.
     LinhaCpagar linha(qint64 chave, const QString& valorPago = {}, const QString& pagamento = {}) {
-        return {chave,
-                QStringLiteral("05/03/2026"),
-                QStringLiteral("Forn. ATACADAO Ref. NF 123"),
-                QStringLiteral("3.2   MERCADORIAS"),
-                QStringLiteral("100.00"),
-                pagamento,
-                valorPago,
-                QStringLiteral("x")};
+        return lida({chave, QStringLiteral("05/03/2026"),
+                     QStringLiteral("Forn. ATACADAO Ref. NF 123"),
+                     QStringLiteral("3.2   MERCADORIAS"), QStringLiteral("100.00"), pagamento,
+                     valorPago, QStringLiteral("x")});
+    }
+    // With the payable as the listing read it, when it is there.
+    LinhaCpagar lida(LinhaCpagar l) {
+        l.lido = lerContaPagar(mercado(), l.chave).value_or(CpagarLido{});
+        return l;
     }
 
     QStringList cpagar() {
@@ -254,11 +256,12 @@ TEST_F(AlteracaoCpagarTest, StoresEachRowByItsKeyWithItsMarkAndAccount) {
 
     // Listed b first: each row goes to its own key, whatever its place.
     const QList<LinhaCpagar> linhas{
-        {b, QStringLiteral("07/03/2026"), QStringLiteral("LUZ MARÇO"), QStringLiteral("10.15 GÁS"),
-         QStringLiteral("81,50"), QString(), QString(), QString(), 1},
-        {a, QStringLiteral("050426"), QStringLiteral("ALUGUEL"),
-         QStringLiteral("3.2   MERCADORIAS"), QStringLiteral("100.00"),
-         QStringLiteral("06/04/2026"), QStringLiteral("100"), QStringLiteral("x"), 2},
+        lida({b, QStringLiteral("07/03/2026"), QStringLiteral("LUZ MARÇO"),
+              QStringLiteral("10.15 GÁS"), QStringLiteral("81,50"), QString(), QString(), QString(),
+              1}),
+        lida({a, QStringLiteral("050426"), QStringLiteral("ALUGUEL"),
+              QStringLiteral("3.2   MERCADORIAS"), QStringLiteral("100.00"),
+              QStringLiteral("06/04/2026"), QStringLiteral("100"), QStringLiteral("x"), 2}),
         {0, QStringLiteral("linha sem chave"), {}, {}, {}, {}, {}, {}, 3},
     };
     const ResultadoCpagar r = alterarContasPagar(app(), linhas);
@@ -278,15 +281,9 @@ TEST_F(AlteracaoCpagarTest, OneBadRowStoresNone) {
     const qint64 a =
         pagar(QStringLiteral("2026-03-05"), QStringLiteral("ALUGUEL"),
               QStringLiteral("3.2   MERCADORIAS"), QStringLiteral("100.00"), QStringLiteral("3.2"));
-    const LinhaCpagar boa{a,
-                          QStringLiteral("06/03/2026"),
-                          QStringLiteral("NOVO"),
-                          QString(),
-                          QStringLiteral("1.00"),
-                          QString(),
-                          QString(),
-                          QString(),
-                          4};
+    const LinhaCpagar boa =
+        lida({a, QStringLiteral("06/03/2026"), QStringLiteral("NOVO"), QString(),
+              QStringLiteral("1.00"), QString(), QString(), QString(), 4});
     struct Caso {
         const char* nome;
         LinhaCpagar ruim;
@@ -349,8 +346,9 @@ TEST_F(AlteracaoCpagarTest, AFailingRowUndoesTheEarlierOnes) {
     recusar(mercado(), QStringLiteral("CPAGAR"), QStringLiteral("UPDATE"),
             QStringLiteral("cpagar travado"), QStringLiteral("OLD.DESCRICAO = 'LUZ'"));
     const ResultadoCpagar r = alterarContasPagar(
-        app(), {{a, QStringLiteral("01/04/2026"), QStringLiteral("A"), {}, {}, {}, {}, {}, 1},
-                {b, QStringLiteral("01/04/2026"), QStringLiteral("B"), {}, {}, {}, {}, {}, 2}});
+        app(),
+        {lida({a, QStringLiteral("01/04/2026"), QStringLiteral("A"), {}, {}, {}, {}, {}, 1}),
+         lida({b, QStringLiteral("01/04/2026"), QStringLiteral("B"), {}, {}, {}, {}, {}, 2})});
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.erro.contains(QStringLiteral("cpagar travado"))) << r.erro.toStdString();
     EXPECT_EQ(gravadas(), antes);

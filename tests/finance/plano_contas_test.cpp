@@ -1,3 +1,4 @@
+#include "common/conflito.h"
 #include "finance/Form_plano_Contas.h"
 #include "finance/financeiro_fixture.h"
 #include "finance/listas_financeiro.h"
@@ -34,6 +35,18 @@ protected:
         const Resultado r = plano::gravarSub(app(), d, plano, std::nullopt);
         EXPECT_EQ(r.desfecho, Desfecho::Inserido) << d.toStdString();
         return r.codigo;
+    }
+
+    // The row of an edit as the window reads it; only its code when there is none.
+    std::optional<plano::Conta> lidaConta(std::optional<qint64> codigo) {
+        if (!codigo) return std::nullopt;
+        const QVariantList l = conta(*codigo);
+        return plano::Conta{*codigo, l.value(0).toString(), l.value(1).toInt()};
+    }
+    std::optional<plano::SubConta> lidaSub(std::optional<qint64> codigo) {
+        if (!codigo) return std::nullopt;
+        const QVariantList l = sub(*codigo);
+        return plano::SubConta{*codigo, l.value(0).toString(), l.value(1).toLongLong()};
     }
 
     Form_plano_Contas* abrir() {
@@ -90,15 +103,16 @@ TEST_F(PlanoContasTest, SavesAccountsByTheirDescription) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        EXPECT_EQ(plano::gravar(app(), c.descricao, plano::kReceber, c.editando).desfecho,
-                  c.esperado);
+        EXPECT_EQ(
+            plano::gravar(app(), c.descricao, plano::kReceber, lidaConta(c.editando)).desfecho,
+            c.esperado);
         EXPECT_EQ(contar(fin(), QStringLiteral("SELECT COUNT(*) FROM PLANO_CONTAS")), 3);
         EXPECT_EQ(conta(agua), (QVariantList{QStringLiteral("AGUA"), 0, 0}));
     }
 
     // An edit to a description of its own keeps the code and takes the type.
     const Resultado r =
-        plano::gravar(app(), QStringLiteral("agua e esgoto"), plano::kReceber, agua);
+        plano::gravar(app(), QStringLiteral("agua e esgoto"), plano::kReceber, lidaConta(agua));
     EXPECT_EQ(r.desfecho, Desfecho::Alterado);
     EXPECT_EQ(r.codigo, agua);
     EXPECT_EQ(conta(agua), (QVariantList{QStringLiteral("AGUA E ESGOTO"), 2, 0}));
@@ -159,7 +173,8 @@ TEST_F(PlanoContasTest, SubAccountDescriptionsAreUniqueOverAllAccounts) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        EXPECT_EQ(plano::gravarSub(app(), c.descricao, b, c.editando).desfecho, c.esperado);
+        EXPECT_EQ(plano::gravarSub(app(), c.descricao, b, lidaSub(c.editando)).desfecho,
+                  c.esperado);
         EXPECT_EQ(sub(luz), (QVariantList{QStringLiteral("CONTA DE LUZ"), a, 0}));
         EXPECT_EQ(sub(solta), (QVariantList{QStringLiteral("DIVERSOS"), 0, 0}));
     }
@@ -172,7 +187,7 @@ TEST_F(PlanoContasTest, SubAccountDescriptionsAreUniqueOverAllAccounts) {
     EXPECT_EQ(sub(luz), (QVariantList{QStringLiteral("CONTA DE LUZ"), b, 0}));
 
     // An edit renames and moves.
-    EXPECT_EQ(plano::gravarSub(app(), QStringLiteral("outros"), a, solta).desfecho,
+    EXPECT_EQ(plano::gravarSub(app(), QStringLiteral("outros"), a, lidaSub(solta)).desfecho,
               Desfecho::Alterado);
     EXPECT_EQ(sub(solta), (QVariantList{QStringLiteral("OUTROS"), a, 0}));
 }
@@ -183,7 +198,8 @@ TEST_F(PlanoContasTest, AReadOnlyOperatorWritesNothing) {
     app().state.nivel_operador = 0;
     const QStringList antes = auditoria();
     EXPECT_EQ(plano::gravar(app(), QStringLiteral("NOVA"), 0, {}).desfecho, Desfecho::SemDireito);
-    EXPECT_EQ(plano::gravar(app(), QStringLiteral("NOVA"), 0, a).desfecho, Desfecho::SemDireito);
+    EXPECT_EQ(plano::gravar(app(), QStringLiteral("NOVA"), 0, lidaConta(a)).desfecho,
+              Desfecho::SemDireito);
     EXPECT_EQ(plano::excluir(app(), a).desfecho, Desfecho::SemDireito);
     EXPECT_EQ(plano::gravarSub(app(), QStringLiteral("NOVA"), a, {}).desfecho,
               Desfecho::SemDireito);
@@ -236,6 +252,51 @@ TEST_F(PlanoContasTest, AFailingSaveLeavesTheTablesAsTheyWere) {
     EXPECT_TRUE(log.contains(QStringLiteral("Sub gravar"))) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("Form_plano_Contas"))) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("disco cheio"))) << log.toStdString();
+}
+
+// An account being edited in the window while another machine, on its own connection to the
+// finance database, renames, retypes or deletes it: "&Gravar" is refused with the message, the
+// other machine's row stays, and the grid lists it again.
+TEST_F(PlanoContasTest, AnEditAfterAnotherMachinesChangeIsRefused) {
+    const struct {
+        const char* conta;
+        const char* sql;
+        QVariantList final;
+    } casos[] = {
+        {"ALUGUEL",
+         "UPDATE PLANO_CONTAS SET DESCRICAO = 'DA OUTRA' WHERE CODIGO = ?",
+         {QStringLiteral("DA OUTRA"), 2, 0}},
+        {"LUZ", "UPDATE PLANO_CONTAS SET TIPO = 1 WHERE CODIGO = ?", {QStringLiteral("LUZ"), 1, 0}},
+        {"VENDAS",
+         "UPDATE PLANO_CONTAS SET INATIVO = 1 WHERE CODIGO = ?",
+         {QStringLiteral("VENDAS"), 2, 1}},
+    };
+    for (const auto& c : casos)
+        novaConta(QString::fromLatin1(c.conta), plano::kReceber);
+    Form_plano_Contas* w = abrir();
+    ASSERT_NE(w, nullptr);
+    Database outra;
+    ASSERT_TRUE(outra.openShared(fin().path()));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.conta);
+        const int linha = int(coluna(w->grid_plano, 1).indexOf(QString::fromLatin1(c.conta))) + 1;
+        ASSERT_GT(linha, 0);
+        const qint64 codigo = w->grid_plano->text(linha, 2).toLongLong();
+        emit w->grid_plano->cellDoubleClicked(linha, 1);
+        ASSERT_TRUE(w->editando());
+        w->Text1[0]->setText(QStringLiteral("NOVO NOME"));
+        ASSERT_EQ(outra.execCount(QString::fromUtf8(c.sql), {codigo}), 1);
+        const QStringList antes = auditoria();
+        dialogos().clear();
+        w->Command1[1]->click();
+        EXPECT_EQ(dialogos().texts(), QStringList{mensagemOutraMaquina()});
+        EXPECT_EQ(conta(codigo), c.final);
+        EXPECT_EQ(auditoria(), antes);
+        EXPECT_FALSE(w->editando());
+        // Listed again as the other machine left it.
+        EXPECT_EQ(coluna(w->grid_plano, 1).contains(c.final.value(0).toString()),
+                  c.final.value(2).toInt() == 0);
+    }
 }
 
 TEST_F(PlanoContasTest, TheWindowFromTheMenuKeepsTheChart) {

@@ -110,6 +110,12 @@ protected:
                    mQuinzena(credito).toDb(), mQuinzena(debito).toDb(),
                    QString::fromLatin1(registrado)});
     }
+    // What the listing of the fortnight read, as the window keeps it for the save.
+    void lida(GravacaoQuinzena& g) {
+        const ListagemQuinzena l = listarQuinzena(db(), g.numero, Money(), g.quinzena.inicio);
+        g.guardadas = l.guardadas;
+        g.ajusteLido = l.ajusteLido;
+    }
     Money ajuste(qint64 n) {
         return Money::fromDb(db().scalar(
             QStringLiteral("SELECT AJUSTE FROM FUNCIONARIOS WHERE NUMEROINTERNO = ?"), {n}));
@@ -240,7 +246,8 @@ TEST_F(QuinzenaTest, SaveReplacesOnlyTheFortnightOfTheEmployeeAndSettlesTheCarry
              c.comRecibo},
             {2, QStringLiteral("AJUSTE"), QDate(2026, 3, 10), {}, mQuinzena("0.30"), c.comRecibo},
             {5, QStringLiteral("VALE"), QDate(2026, 3, 12), {}, mQuinzena("625.35"), true}};
-        gravarQuinzena(db(), g);
+        lida(g);
+        EXPECT_TRUE(gravarQuinzena(db(), g));
 
         const QString r = QString::fromLatin1(c.registrado);
         EXPECT_EQ(tabela(),
@@ -267,6 +274,7 @@ TEST_F(QuinzenaTest, AFailureBeforeTheCommitLeavesRowsAndCarryAsTheyWere) {
     g.ajusteNovo = mQuinzena("0.65");
     g.linhas = {
         {1, QStringLiteral("SALÁRIO QUINZENAL"), QDate(2026, 3, 1), mQuinzena("750"), {}, true}};
+    lida(g);
     bool chamado = false;
     EXPECT_THROW(gravarQuinzena(db(), g,
                                 [&] {

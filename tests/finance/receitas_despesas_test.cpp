@@ -42,6 +42,11 @@ protected:
                                 "ORDER BY NUMEROINTERNO, DATA, SEQUENCIA");
     }
 
+    // The month's rows as the window lists them before a save.
+    std::vector<LancamentoMes> lidas(qint64 numero, const QDate& mes) {
+        return lerMes(mercado(), numero, mes, false);
+    }
+
     static LancamentoMes lanc(const char* descricao, const char* data, qint64 credito,
                               qint64 debito, const char* pagoEm = "", const char* ok = "") {
         return {QString::fromUtf8(descricao), QString::fromLatin1(data), Money::fromReais(credito),
@@ -88,7 +93,8 @@ TEST_F(ReceitasDespesasTest, RewriteReplacesTheMonthWithEveryDescribedLine) {
         linha(7, 1, "2026-02-27", "FEVEREIRO", 0, 10000);
         linha(8, 1, "2026-03-02", "OUTRO", 0, 10000);
         std::vector<LancamentoMes> linhas = c.linhas;
-        ASSERT_TRUE(regravarMes(app(), 7, mes(2026, 3), "20/03/2026", linhas));
+        ASSERT_EQ(regravarMes(app(), 7, mes(2026, 3), "20/03/2026", lidas(7, mes(2026, 3)), linhas),
+                  GravacaoMes::Gravado);
         // Rows in date order: the other month and the other employee stay as they were.
         QStringList esperadas = {"7|1|2026-02-27|FEVEREIRO|0|10000|0||"};
         esperadas << c.esperadas;
@@ -105,7 +111,7 @@ TEST_F(ReceitasDespesasTest, MonthIsReadByItsDatesAndInSequenceOrder) {
     std::vector<LancamentoMes> linhas = {lanc("SALÁRIO REF. FEVEREIRO/2014", "", 1000, 0),
                                          lanc("MARÇO", "05/03/2014", 0, 40),
                                          lanc("VALE", "28/02/2014", 0, 50, "LOJA")};
-    ASSERT_TRUE(regravarMes(app(), 3, mes(2014, 2), "10/02/2014", linhas));
+    ASSERT_EQ(regravarMes(app(), 3, mes(2014, 2), "10/02/2014", {}, linhas), GravacaoMes::Gravado);
     const std::vector<LancamentoMes> fevereiro = {
         {"SALÁRIO REF. FEVEREIRO/2014", "10/02/2014", Money::fromReais(1000), {}, {}, {}},
         {"VALE", "28/02/2014", {}, Money::fromReais(50), "LOJA", {}}};
@@ -140,7 +146,7 @@ TEST_F(ReceitasDespesasTest, EachWrittenLineIsAudited) {
     std::vector<LancamentoMes> linhas = {
         lanc("SALÁRIO REF. MARÇO/2026", "", 1234, 0, "CAIXA"),
         {"VALE", "", Money::fromCents(5050), Money::fromCents(1), "", ""}};
-    ASSERT_TRUE(regravarMes(app(), 12, mes(2026, 3), "10/03/2026", linhas));
+    ASSERT_EQ(regravarMes(app(), 12, mes(2026, 3), "10/03/2026", {}, linhas), GravacaoMes::Gravado);
     EXPECT_EQ(
         txtReceitasDespesas(auditoria()),
         txtReceitasDespesas(QStringList({"FUNC.12 SALÁRIO REF. MARÇO/2026 EM CAIXA C.1234 D.0",
@@ -167,7 +173,7 @@ TEST_F(ReceitasDespesasTest, AFailureHalfwayChangesNothing) {
                               "NEW.DESCRICAO = 'SEGUNDA'");
         std::vector<LancamentoMes> linhas = {lanc("PRIMEIRA", "", 1, 0), lanc("SEGUNDA", "", 2, 0)};
         try {
-            regravarMes(app(), 7, mes(2026, 3), "10/03/2026", linhas, [&c] {
+            regravarMes(app(), 7, mes(2026, 3), "10/03/2026", lidas(7, mes(2026, 3)), linhas, [&c] {
                 if (!c.insercaoRecusada) throw std::runtime_error(c.erro);
             });
             ADD_FAILURE() << "no failure reached the caller";
@@ -185,7 +191,8 @@ TEST_F(ReceitasDespesasTest, ReadOnlyOperatorWritesNothing) {
     const QStringList antes = tabela();
     app().state.nivel_operador = 0;
     std::vector<LancamentoMes> linhas = {lanc("NOVA", "", 1, 0)};
-    EXPECT_FALSE(regravarMes(app(), 7, mes(2026, 3), "10/03/2026", linhas));
+    EXPECT_EQ(regravarMes(app(), 7, mes(2026, 3), "10/03/2026", lidas(7, mes(2026, 3)), linhas),
+              GravacaoMes::SemDireito);
     EXPECT_EQ(txtReceitasDespesas(tabela()), txtReceitasDespesas(antes));
     EXPECT_TRUE(auditoria().isEmpty());
 }

@@ -308,19 +308,21 @@ TEST_F(TitulosTest, ReversalRemovesTheEarliestPaymentOrAllAndReopensTheTitle) {
     baixar(db(), f, i, 1, reaisTitulos("60"), kHojeTitulos);
     ASSERT_EQ(status(f, i), "PAGO");
 
-    EXPECT_FALSE(estornar(db(), f, i, 5, kHojeTitulos)) << "no payment of instalment 5";
+    EXPECT_EQ(estornar(db(), f, i, 5, kHojeTitulos), Estorno::SemPagamento)
+        << "no payment of instalment 5";
     EXPECT_EQ(pagamentos(f, i), 2);
-    EXPECT_TRUE(estornar(db(), f, i, 1, kHojeTitulos));
+    EXPECT_EQ(estornar(db(), f, i, 1, kHojeTitulos), Estorno::Estornado);
     const Parcela p = lerParcelas(db(), f, i).front();
     EXPECT_EQ(p.pago, reaisTitulos("60")) << "the 40.00 paid first went";
     EXPECT_EQ(p.status, "ABERTO");
     EXPECT_EQ(status(f, i), "ABERTO");
 
     // Reversed after its due date: the title is overdue again, not open.
-    EXPECT_TRUE(estornar(db(), f, i, std::nullopt, kHojeTitulos.addDays(31)));
+    EXPECT_EQ(estornar(db(), f, i, std::nullopt, kHojeTitulos.addDays(31)), Estorno::Estornado);
     EXPECT_EQ(pagamentos(f, i), 0);
     EXPECT_EQ(status(f, i), "ATRASADO");
-    EXPECT_FALSE(estornar(db(), f, i, std::nullopt, kHojeTitulos)) << "nothing left to reverse";
+    EXPECT_EQ(estornar(db(), f, i, std::nullopt, kHojeTitulos), Estorno::SemPagamento)
+        << "nothing left to reverse";
 }
 
 TEST_F(TitulosTest, OverdueMarkingTakesOpenTitlesDueBeforeToday) {

@@ -4,6 +4,10 @@
 
 #include "invoices/notas_fixture.h"
 
+#include "common/conflito.h"
+#include "invoices/teclar_grade.h"
+#include "support/outra_maquina.h"
+
 #include <QLabel>
 #include <QPushButton>
 
@@ -154,6 +158,52 @@ TEST_F(AliqTest, AShortTableGetsItsMissingSituationsOnSave) {
     ASSERT_EQ(linhas.size(), 12);
     EXPECT_EQ(linhas[10], "11||ISENTO||||");
     EXPECT_EQ(linhas[11], "12||||||");
+}
+
+// Another machine changes a situation or the default taxes while the window shows them:
+// "&Gravar" writes nothing over it, says so and shows the table anew; saved again, the
+// operator's change goes in beside the other's.
+TEST_F(AliqTest, SaveKeepsWhatAnotherMachineChangedSinceTheWindowRead) {
+    struct Caso {
+        const char* nome;
+        const char* naOutra;
+        const char* linha2; // situation 2 afterwards
+        const char* pis;    // the default PIS afterwards
+    };
+    const Caso casos[] = {
+        {"a situation", "UPDATE ALIQUOTA SET DESCRICAO = 'DA OUTRA' WHERE SEQUENCIA = 2",
+         "2|2|DA OUTRA||||", "1"},
+        {"the default taxes", "UPDATE IMPOSTOS SET PIS = '9.9'", "2|2|NADA||||", "9.9"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        db().exec("DELETE FROM ALIQUOTA");
+        impostos(1);
+        store.dialogs().clear();
+        aliq* w = abrir();
+        kv::test::OutraMaquina outra(store);
+        ASSERT_TRUE(outra.aberta);
+        outra.app.mercado().exec(QString::fromLatin1(c.naOutra));
+
+        kv::test::teclarNaGrade(w->grid1, 3, 3, "18%");
+        w->Command1[1]->click();
+        EXPECT_EQ(store.dialogs().texts(), QStringList{mensagemOutraMaquina()});
+        EXPECT_EQ(tabela().at(1), QString::fromLatin1(c.linha2));
+        EXPECT_EQ(tabela().at(2), "3|3|NADA||||");
+        EXPECT_EQ(db().scalar("SELECT PIS FROM IMPOSTOS").toString(), QString::fromLatin1(c.pis));
+        ASSERT_EQ(app().windows().loaded("aliq"), w);
+        EXPECT_EQ(w->grid1->text(2, 3), QString::fromLatin1(c.linha2).section('|', 2, 2));
+        EXPECT_EQ(w->GRID_IMPOSTO->text(1, 2), QString::fromLatin1(c.pis));
+        EXPECT_EQ(w->grid1->text(3, 3), "NADA");
+
+        kv::test::teclarNaGrade(w->grid1, 3, 3, "18%");
+        w->Command1[1]->click();
+        EXPECT_EQ(tabela().at(1), QString::fromLatin1(c.linha2));
+        EXPECT_EQ(tabela().at(2), "3|3|18%||||");
+        EXPECT_EQ(db().scalar("SELECT PIS FROM IMPOSTOS").toString(), QString::fromLatin1(c.pis));
+        EXPECT_EQ(app().windows().loaded("aliq"), nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST(AliqDemo, TheDemoStoreHasItsDefaultTaxes) {

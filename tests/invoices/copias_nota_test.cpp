@@ -7,6 +7,7 @@
 #include "support/test_store.h"
 
 #include <QSqlQuery>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace kv;
@@ -254,7 +255,7 @@ TEST_F(CopiasNotaTest, ListedOnePerCopyByDateNotByDateText) {
     EXPECT_EQ(grid3.text(0, 5), "Dt.Emissão");
     EXPECT_EQ(grid3.text(2, 3), "3");
     EXPECT_EQ(grid3.cellType(2, 7), CellType::CheckBox);
-    EXPECT_TRUE(copiasMarcadas(grid3).isEmpty());
+    EXPECT_TRUE(copiasMarcadas(grid3, lista).isEmpty());
 }
 
 // Two machines holding one invoice, with the CNPJ punctuated or not, leave one copy: the last.
@@ -275,9 +276,10 @@ TEST_F(CopiasNotaTest, HoldingAgainReplacesTheCopyByItsKey) {
         "ARROZ PARBOILIZADO");
 
     // The copy the window loaded goes when the invoice is held under another number.
+    const ChaveCopia lida{"12.345.678/0001-90", "550"};
     ASSERT_EQ(salvar(db, JanelaEntrada::Digitada,
                      cabecalhoDaCopia("12345678000190", "5500", "05/03/2026"), uma,
-                     ChaveCopia{"12.345.678/0001-90", "550"}),
+                     CopiaLida{lida, PESQUISARNOTA(db, JanelaEntrada::Digitada, lida)->marca}),
               Guarda::Guardada);
     EXPECT_EQ(linhasDaCopia("12345678000190", "550"), 0);
     EXPECT_EQ(linhasDaCopia("12345678000190", "5500"), 2);
@@ -286,6 +288,72 @@ TEST_F(CopiasNotaTest, HoldingAgainReplacesTheCopyByItsKey) {
     EXPECT_THROW(db.exec(QStringLiteral("INSERT INTO COPIANF (CGCFORNECEDOR, NNOTA, SEQUENCIA) "
                                         "VALUES ('12345678000190', '5500', 0)")),
                  DbError);
+}
+
+// Another machine holds the copy again, or posts it (which takes it away), between this
+// machine's loading and its "Guardar": nothing of this machine's is written, the other's stays.
+TEST_F(CopiasNotaTest, ACopyChangedOnAnotherMachineSinceItWasLoadedIsNotOverwritten) {
+    Database outra;
+    ASSERT_TRUE(outra.openShared(store.data(QStringLiteral("MERCADO.mdb"))));
+    const ChaveCopia chave{"12.345.678/0001-90", "550"};
+    struct Caso {
+        const char* nome;
+        std::function<void()> naOutra;
+        QStringList descricoes; // of the copy held afterwards; none: no copy
+    };
+    const Caso casos[] = {
+        {"held again there",
+         [&] {
+             auto copia = PESQUISARNOTA(outra, JanelaEntrada::Digitada, chave);
+             ASSERT_TRUE(copia.has_value());
+             copia->linhas[0][2] = "ARROZ DA OUTRA";
+             ASSERT_EQ(salvar(outra, JanelaEntrada::Digitada, copia->cabecalho, copia->linhas,
+                              CopiaLida{chave, copia->marca}),
+                       Guarda::Guardada);
+         },
+         {"ARROZ DA OUTRA", "FEIJAO"}},
+        {"posted there",
+         [&] {
+             Transaction t(outra);
+             excluirCopia(outra, chave);
+             t.commit();
+         },
+         {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_EQ(salvar(db, JanelaEntrada::Digitada,
+                         cabecalhoDaCopia(chave.cnpj, chave.numero, "05/03/2026"),
+                         linhasDigitada()),
+                  Guarda::Guardada);
+        const auto carregada = PESQUISARNOTA(db, JanelaEntrada::Digitada, chave);
+        ASSERT_TRUE(carregada.has_value());
+        c.naOutra();
+        QList<QStringList> daqui = carregada->linhas;
+        daqui[0][2] = "ARROZ DAQUI";
+        for (const char* numero : {"550", "551"}) {
+            SCOPED_TRACE(numero);
+            EXPECT_EQ(
+                salvar(db, JanelaEntrada::Digitada,
+                       cabecalhoDaCopia(chave.cnpj, QString::fromLatin1(numero), "05/03/2026"),
+                       daqui, CopiaLida{chave, carregada->marca}),
+                Guarda::OutraMaquina);
+            EXPECT_EQ(linhasDaCopia("12345678000190", "551"), 0);
+        }
+        const auto agora = PESQUISARNOTA(db, JanelaEntrada::Digitada, chave);
+        QStringList descricoes;
+        if (agora)
+            for (const QStringList& l : agora->linhas)
+                descricoes << l.at(2);
+        EXPECT_EQ(descricoes, c.descricoes);
+        // Loaded again, the copy is held by this machine as usual.
+        if (agora) {
+            EXPECT_EQ(salvar(db, JanelaEntrada::Digitada,
+                             cabecalhoDaCopia(chave.cnpj, chave.numero, "05/03/2026"),
+                             agora->linhas, CopiaLida{chave, agora->marca}),
+                      Guarda::Guardada);
+        }
+    }
 }
 
 TEST_F(CopiasNotaTest, EmptyGridOrMissingKeyLeavesTheHeldCopy) {
@@ -356,10 +424,11 @@ TEST_F(CopiasNotaTest, MarkedCopiesAreDeletedOnlyAfterTheOperatorConfirms) {
                          linhasDigitada()),
                   Guarda::Guardada);
     GridModel grid3;
-    preencherListaCopias(grid3, listar_notas_salvas(db));
+    const QList<CopiaListada> lista = listar_notas_salvas(db);
+    preencherListaCopias(grid3, lista);
     grid3.setText(1, 7, "1");
     grid3.setText(3, 7, "1");
-    const QList<ChaveCopia> marcadas = copiasMarcadas(grid3);
+    const QList<CopiaLida> marcadas = copiasMarcadas(grid3, lista);
     ASSERT_EQ(marcadas.size(), 2);
 
     test::ScriptedDialogs dialogos;

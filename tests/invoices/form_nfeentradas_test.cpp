@@ -1,9 +1,11 @@
+#include "common/conflito.h"
 #include "finance/Form_contas_pagar.h"
 #include "finance/bancos.h"
 #include "finance/janelas_financeiro.h"
 #include "finance/listas_financeiro.h"
 #include "invoices/form_nfeentradas_fixture.h"
 #include "support/banco_teste.h"
+#include "support/outra_maquina.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -549,6 +551,62 @@ TEST_F(FormNfeEntradasJanela, HeldThenTakenBackFromTheListAndPosted) {
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM COPIANF")), 0);
 }
 
+// Another machine holds the copy taken back again, or posts it, before "Guardar" here: nothing
+// is held over it; the window says so and shows the copy as it is now, or starts over.
+TEST_F(FormNfeEntradasJanela, GuardarKeepsACopyAnotherMachineChangedSinceItWasTakenBack) {
+    Form_NfeEntradas* w = abrir();
+    ASSERT_NE(w, nullptr);
+    for (const bool posta : {false, true}) {
+        SCOPED_TRACE(posta ? "posted there" : "held again there");
+        cabecalho(w, QStringLiteral("6007"), QStringLiteral("100.00"));
+        doisItens(w);
+        w->Command1[2]->click();
+        w->Command1[3]->click();
+        ASSERT_EQ(w->grid3->maxRows(), 1);
+        w->MontarNota(1);
+        ASSERT_EQ(w->grid_itens->maxRows(), 2);
+
+        OutraMaquina outra(store);
+        ASSERT_TRUE(outra.aberta);
+        Database& la = outra.app.mercado();
+        const copias_nota::ChaveCopia chave{kCnpjAtacado, QStringLiteral("6007")};
+        if (posta) {
+            Transaction t(la);
+            copias_nota::excluirCopia(la, chave);
+            t.commit();
+        } else {
+            auto copia = copias_nota::PESQUISARNOTA(la, JanelaEntrada::Simplificada, chave);
+            ASSERT_TRUE(copia.has_value());
+            copia->linhas.removeLast();
+            ASSERT_EQ(copias_nota::salvar(la, JanelaEntrada::Simplificada, copia->cabecalho,
+                                          copia->linhas,
+                                          copias_nota::CopiaLida{chave, copia->marca}),
+                      copias_nota::Guarda::Guardada);
+        }
+
+        dialogos().clear();
+        w->Command1[2]->click();
+        EXPECT_EQ(dialogos().texts(), QStringList{mensagemOutraMaquina()});
+        EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM COPIANF WHERE SEQUENCIA > 0")),
+                  posta ? 0 : 1);
+        if (posta) {
+            EXPECT_TRUE(w->Text5[0]->text().isEmpty());
+            EXPECT_TRUE(w->grid_itens->text(1, cs::Codigo).isEmpty());
+        } else {
+            EXPECT_EQ(w->Text5[0]->text(), QStringLiteral("6007"));
+            EXPECT_EQ(w->grid_itens->text(1, cs::Codigo), kArroz);
+            EXPECT_TRUE(w->grid_itens->text(2, cs::Codigo).isEmpty());
+            // What the window shows now is held over it.
+            dialogos().clear();
+            w->Command1[2]->click();
+            EXPECT_EQ(dialogos().texts(),
+                      QStringList{QStringLiteral("Guardei os dados para lançamento futuro.")});
+        }
+        db().exec(QStringLiteral("DELETE FROM COPIANF"));
+        w->Command1[0]->click();
+    }
+}
+
 TEST_F(FormNfeEntradasJanela, MarkedHeldCopiesAreDeleted) {
     Form_NfeEntradas* w = abrir();
     ASSERT_NE(w, nullptr);
@@ -572,6 +630,65 @@ TEST_F(FormNfeEntradasJanela, MarkedHeldCopiesAreDeleted) {
     EXPECT_EQ(w->grid3->text(1, 3), QStringLiteral("7002"));
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM COPIANF WHERE NNOTA = '7001'")), 0);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM COPIANF WHERE NNOTA = '7002'")), 2);
+}
+
+// The list is shown, then another machine holds one marked copy again and posts another:
+// "Excluir" deletes only the copy still as listed, names the two others and lists anew; the
+// copy held again there goes once it is marked in the new list.
+TEST_F(FormNfeEntradasJanela, MarkedCopiesChangedOnAnotherMachineAreLeftAndNamed) {
+    Form_NfeEntradas* w = abrir();
+    ASSERT_NE(w, nullptr);
+    for (const char* numero : {"7101", "7102", "7103"}) {
+        w->Command1[0]->click();
+        cabecalho(w, QString::fromLatin1(numero), QStringLiteral("48.00"));
+        item(w, 1, QStringLiteral("123"), QStringLiteral("12"), QStringLiteral("2"),
+             QStringLiteral("24.00"), QStringLiteral("30"));
+        w->Command1[2]->click();
+    }
+    w->Command1[3]->click();
+    ASSERT_EQ(w->grid3->maxRows(), 3);
+    for (int r = 1; r <= 3; ++r)
+        w->grid3->setChecked(r, 7, true);
+
+    OutraMaquina outra(store);
+    ASSERT_TRUE(outra.aberta);
+    Database& la = outra.app.mercado();
+    const copias_nota::ChaveCopia guardada{kCnpjAtacado, QStringLiteral("7101")};
+    auto copia = copias_nota::PESQUISARNOTA(la, JanelaEntrada::Simplificada, guardada);
+    ASSERT_TRUE(copia.has_value());
+    copia->linhas[0][cs::Descricao - 1] = QStringLiteral("ARROZ DA OUTRA");
+    ASSERT_EQ(copias_nota::salvar(la, JanelaEntrada::Simplificada, copia->cabecalho,
+                                  copia->linhas, copias_nota::CopiaLida{guardada, copia->marca}),
+              copias_nota::Guarda::Guardada);
+    {
+        Transaction t(la);
+        copias_nota::excluirCopia(la, {kCnpjAtacado, QStringLiteral("7102")});
+        t.commit();
+    }
+
+    dialogos().clear();
+    dialogos().answer(Dialogs::Answer::Yes);
+    w->Command4->click();
+    EXPECT_EQ(dialogos().texts(),
+              (QStringList{QStringLiteral("Excluir as 3 notas guardadas marcadas?"),
+                           mensagemOutraMaquina() +
+                               QStringLiteral("\nNota 7101 do CNPJ 12345678000195"
+                                              "\nNota 7102 do CNPJ 12345678000195")}));
+    ASSERT_EQ(dialogos().messages.size(), 2);
+    EXPECT_EQ(dialogos().messages.at(1).title, kTitulo);
+    EXPECT_EQ(db().textos(QStringLiteral("SELECT DESCRICAO FROM COPIANF WHERE SEQUENCIA > 0")),
+              QStringList{QStringLiteral("ARROZ DA OUTRA")});
+    ASSERT_EQ(w->grid3->maxRows(), 1);
+    EXPECT_EQ(w->grid3->text(1, 3), QStringLiteral("7101"));
+
+    w->grid3->setChecked(1, 7, true);
+    dialogos().clear();
+    dialogos().answer(Dialogs::Answer::Yes);
+    w->Command4->click();
+    EXPECT_EQ(dialogos().texts(),
+              QStringList{QStringLiteral("Excluir a nota guardada marcada?")});
+    EXPECT_TRUE(db().textos(QStringLiteral("SELECT NNOTA FROM COPIANF")).isEmpty());
+    EXPECT_EQ(w->grid3->maxRows(), 0);
 }
 
 TEST_F(FormNfeEntradasJanela, PickListAndNewProductRegistration) {

@@ -1,3 +1,4 @@
+#include "common/conflito.h"
 #include "invoices/dfe.h"
 #include "invoices/exclusao_nota.h"
 #include "invoices/lancamento.h"
@@ -588,6 +589,103 @@ TEST_F(LancamentoTest, AnInvoicePostedOnAnotherMachineMeanwhileIsRefusedWithNoth
         EXPECT_TRUE(r.recusada);
         EXPECT_EQ(dialogos().texts(), QStringList{QString::fromUtf8(caso.mensagem)});
         EXPECT_EQ(retrato(), antes);
+    }
+}
+
+// Another machine changes a product's sale price after this window loaded the invoice: the
+// posting is refused with the product named and nothing written, and hands the price now to
+// the window; a price already at the invoice's new one, or a posting that keeps sale prices,
+// loses nothing and goes through.
+TEST_F(LancamentoTest, ASalePriceAnotherMachineChangedSinceTheGridShowedItIsNotWrittenOver) {
+    OutraMaquina outra(store);
+    ASSERT_TRUE(outra.aberta);
+    const QStringList itens = app().state.itens_configuracao;
+    struct Caso {
+        const char* nome;
+        const QString* produto;
+        int venda; // set there, in cents
+        bool mantemVendas;
+        bool recusada;
+    };
+    const Caso casos[] = {
+        {"another price", &kP2, 650, false, true},
+        {"the invoice's new price", &kP1, 400, false, false},
+        {"item 93 keeps sale prices", &kP2, 650, true, false},
+    };
+    for (const CasoJanela& janela : kJanelas)
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::string(janela.nome) + " / " + c.nome);
+            for (const char* t : {"PRODUTOS", "NFISCAL", "XML_ENTRADA", "NOTA_LANCADA"})
+                db().exec(QStringLiteral("DELETE FROM ") + QString::fromLatin1(t));
+            produto(kP1, "ARROZ 5KG", 10, 200, 300, 1, 250);
+            produto(kP2, "FEIJAO 1KG", 5, 400, 600, 0, 0);
+            produto(kP3, "ACUCAR 1KG", 0, 100, 200, 0, 0);
+            app().state.itens_configuracao = itens;
+            if (c.mantemVendas) app().state.itens_configuracao[92] = QStringLiteral("S");
+            const NotaLancada n = nota(janela.janela);
+            outra.app.mercado().exec(
+                QStringLiteral("UPDATE PRODUTOS SET PRECOVENDA = ? WHERE COD_PRODUTO = ?"),
+                {Money::fromCents(c.venda).toDb(), *c.produto});
+            const QStringList antes = retrato();
+            dialogos().clear();
+            const ResultadoLancamento r = lancarNota(app(), n, QString());
+            EXPECT_EQ(r.ok, !c.recusada) << r.erro.toStdString();
+            if (c.recusada) {
+                EXPECT_TRUE(r.recusada);
+                EXPECT_EQ(dialogos().texts(),
+                          QStringList{mensagemOutraMaquinaProdutos() + comDigito(*c.produto) +
+                                      QStringLiteral(" FEIJAO 1KG")});
+                EXPECT_EQ(retrato(), antes);
+                ASSERT_EQ(r.precos_relidos.size(), 1u);
+                EXPECT_EQ(r.precos_relidos[0].codigo, *c.produto);
+                EXPECT_EQ(r.precos_relidos[0].venda, Money::fromCents(c.venda));
+            } else {
+                EXPECT_EQ(dinheiro(*c.produto, "PRECOVENDA"), Money::fromCents(c.venda));
+            }
+        }
+    app().state.itens_configuracao = itens;
+}
+
+// "001" and "1" are one invoice, and so are series "1" and "001": another machine's posting is
+// found whichever way either machine wrote them, by the posting and by the windows' check.
+TEST_F(LancamentoTest, NumberAndSeriesAreComparedByValue) {
+    OutraMaquina outra(store);
+    ASSERT_TRUE(outra.aberta);
+    struct Caso {
+        const char* numeroAli;
+        const char* serieAli;
+        const char* numeroAqui;
+        const char* serieAqui;
+        bool mesma;
+    };
+    const Caso casos[] = {
+        {"123", "1", "0123", "001", true},
+        {"00123", "01", "123", "1", true},
+        {"123", "1", "123", "2", false},
+        {"1230", "1", "123", "1", false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.numeroAli) + "/" + c.serieAli + " x " + c.numeroAqui + "/" +
+                     c.serieAqui);
+        for (const char* t : {"NFISCAL", "NOTA_LANCADA"})
+            db().exec(QStringLiteral("DELETE FROM ") + QString::fromLatin1(t));
+        NotaLancada ali = nota(JanelaEntrada::Digitada);
+        ali.cabecalho.numero = QString::fromLatin1(c.numeroAli);
+        ali.cabecalho.serie = QString::fromLatin1(c.serieAli);
+        ASSERT_TRUE(lancarNota(outra.app, ali, QString()).ok);
+
+        NotaLancada aqui = nota(JanelaEntrada::Simplificada);
+        aqui.cabecalho.numero = QString::fromLatin1(c.numeroAqui);
+        aqui.cabecalho.serie = QString::fromLatin1(c.serieAqui);
+        EXPECT_EQ(notaJaLancada(db(), kCnpj, aqui.cabecalho.numero, aqui.cabecalho.serie), c.mesma);
+        const QStringList antes = retrato();
+        dialogos().clear();
+        const ResultadoLancamento r = lancarNota(app(), aqui, QString());
+        EXPECT_EQ(r.ok, !c.mesma);
+        if (c.mesma) {
+            EXPECT_EQ(dialogos().texts(), QStringList{QString::fromUtf8(kNotaDigitadaJaLancada)});
+            EXPECT_EQ(retrato(), antes);
+        }
     }
 }
 

@@ -1,8 +1,10 @@
 #include "common/ver_nota.h"
+#include "invoices/exclusao_nota.h"
 #include "invoices/lsnfentr_fixture.h"
 #include "platform/grid.h"
 #include "registers/cfornec.h"
 #include "support/banco_teste.h"
+#include "support/outra_maquina.h"
 #include "support/pdf_texto.h"
 
 #include <QFile>
@@ -377,6 +379,33 @@ TEST_F(LsnfentrTest, TheDeleteButtonAsksDeletesAndClosesOntoTheStockWindow) {
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM NFISCAL")), 1);
     EXPECT_EQ(auditoria().last(),
               QStringLiteral("Excluiu a nota fiscal nº 123 no valor de 168.50"));
+}
+
+// Another machine deletes the invoice this viewer shows: the delete here finds nothing to
+// delete, says so, and the stock comes back once.
+TEST_F(LsnfentrTest, AnInvoiceDeletedOnAnotherMachineMeanwhileIsNotDeletedTwice) {
+    LSNFENTR* w = abrirDoMenu(QStringLiteral("123"), QStringLiteral("1"));
+    ASSERT_TRUE(w && w->notaExibida());
+    const double estoque =
+        db().scalar(QStringLiteral("SELECT ESTOQUEATUAL FROM PRODUTOS WHERE COD_PRODUTO = ?"),
+                    {kP1})
+            .toDouble();
+
+    OutraMaquina outra(store);
+    ASSERT_TRUE(outra.aberta);
+    ASSERT_EQ(
+        excluirNotaEntrada(outra.app, {kCnpj, QStringLiteral("123"), QStringLiteral("1")}).estado,
+        ResultadoExclusaoNota::Estado::Excluida);
+    const QStringList auditadas = auditoria();
+
+    store.dialogs().answer(Dialogs::Answer::Yes);
+    w->Command3->click();
+    EXPECT_EQ(store.dialogs().texts().last(), QString::fromUtf8(kNotaNaoEncontrada));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT ESTOQUEATUAL FROM PRODUTOS WHERE COD_PRODUTO = ?"),
+                          {kP1})
+                  .toDouble(),
+              estoque - 24);
+    EXPECT_EQ(auditoria(), auditadas);
 }
 
 TEST_F(LsnfentrTest, HandedOverAndDeletedTheViewerStillShowsTheStockWindow) {

@@ -272,7 +272,7 @@ TEST_F(NfentrGradeTest, SupplierLinksAreFoundAndDeletedByTheirCodeAsText) {
     EXPECT_EQ(celulas.text(1, cd::BaseIcms), QStringLiteral("12.50"));
 
     EXPECT_EQ(gd::contarVinculos(db(), 5, QStringLiteral("25")), 1);
-    gd::apagarVinculos(db(), 5, QStringLiteral("25"));
+    EXPECT_TRUE(gd::apagarVinculos(db(), 5, QStringLiteral("25"), 1));
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CODIGODOFORNECEDOR")), 2);
     EXPECT_EQ(gd::contarVinculos(db(), 6, QStringLiteral("25")), 1);
 }

@@ -319,6 +319,60 @@ TEST_F(NfentrJanelaTest, TheSuppliersItemCodeFillsTheRowAndANegativeOneDeletesIt
     EXPECT_TRUE(w->grid1->text(2, cd::CodFornecedor).isEmpty());
 }
 
+// Another machine deletes the link of "-25", or links the code once more, while the question
+// is shown: Yes deletes nothing, says so; asked again, what is there now goes.
+TEST_F(NfentrJanelaTest, ANegativeCodeDeletesOnlyTheLinksItAskedAbout) {
+    const QString produto = produtoDoFornecedor(kArroz.left(12), kArroz.right(1));
+    // Supplier 5's item code 25 linked to the product, its taxes empty.
+    const QString inserir =
+        QStringLiteral("INSERT INTO CODIGODOFORNECEDOR VALUES (5, '25', ?, NULL, NULL, NULL, "
+                       "NULL, NULL, NULL, NULL, NULL, NULL)");
+    const QString vinculos =
+        QStringLiteral("SELECT COD_PRODUTO FROM CODIGODOFORNECEDOR WHERE CODIGO = 5");
+    struct Caso {
+        const char* nome;
+        const char* daOutra; // what the other machine does while the question is shown
+        QStringList ficam;   // the links left after the refusal
+    };
+    const Caso casos[] = {
+        {"deleted there", "DELETE FROM CODIGODOFORNECEDOR WHERE CODIGO = 5", {}},
+        {"linked again there", nullptr, {produto, produto}},
+    };
+    NFENTR* w = abrir();
+    cabecalho(w, QStringLiteral("4005"));
+    OutraMaquina outra(store);
+    ASSERT_TRUE(outra.aberta);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        db().exec(inserir, {produto});
+        dialogos().aoMostrar = [&](const Dialogs::Message& m) {
+            if (!m.text.startsWith(QStringLiteral("DESEJA APAGAR"))) return;
+            if (c.daOutra)
+                outra.app.mercado().exec(QString::fromLatin1(c.daOutra));
+            else
+                outra.app.mercado().exec(inserir, {produto});
+        };
+        dialogos().clear();
+        dialogos().answer(Dialogs::Answer::Yes);
+        digitar(w, 1, cd::CodFornecedor, QStringLiteral("-25"));
+        irPara(w, 1, cd::Descricao);
+        dialogos().aoMostrar = nullptr;
+        EXPECT_EQ(dialogos().texts(), (QStringList{QStringLiteral("DESEJA APAGAR O CÓDIGO 25?"),
+                                                   mensagemOutraMaquina()}));
+        EXPECT_EQ(db().textos(vinculos), c.ficam);
+        EXPECT_TRUE(w->grid1->text(1, cd::CodFornecedor).isEmpty());
+
+        irPara(w, 1, cd::Descricao); // the cell left next is not handled
+        dialogos().clear();
+        dialogos().answer(Dialogs::Answer::Yes);
+        digitar(w, 1, cd::CodFornecedor, QStringLiteral("-25"));
+        irPara(w, 1, cd::Descricao);
+        EXPECT_EQ(dialogos().texts().isEmpty(), c.ficam.isEmpty());
+        EXPECT_TRUE(db().textos(vinculos).isEmpty());
+        irPara(w, 1, cd::Descricao);
+    }
+}
+
 TEST_F(NfentrJanelaTest, TheDescriptionSearchesThePickListAndItsFirstLineRegisters) {
     NFENTR* w = abrir();
     // Every product at loading, after the new-product line.
@@ -446,6 +500,94 @@ TEST_F(NfentrJanelaTest, GuardarHoldsTheInvoiceAndTabOneTakesItBack) {
     w->Command1[0]->click();
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM COPIANF")), 0);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM NFISCAL WHERE NNOTA = '7008'")), 1);
+}
+
+// Another machine holds the copy this window took back again, or posts it, before "Guardar":
+// nothing is held over it; the window says so and shows what the store holds now.
+TEST_F(NfentrJanelaTest, GuardarKeepsACopyAnotherMachineChangedSinceItWasTakenBack) {
+    struct Caso {
+        const char* nome;
+        bool posta; // the other machine posts the invoice (its copy goes) instead
+    };
+    NFENTR* w = abrir();
+    for (const Caso& c : {Caso{"held again there", false}, Caso{"posted there", true}}) {
+        SCOPED_TRACE(c.nome);
+        dialogos().clear();
+        cabecalho(w, QStringLiteral("7010"));
+        itemArroz(w, 1);
+        w->Command1[6]->click();
+        w->SSTab1->setCurrentIndex(1);
+        ASSERT_EQ(w->grid3->maxRows(), 1);
+        w->grid3_DblClick(1);
+        ASSERT_EQ(w->grid1->text(1, cd::Descricao), QStringLiteral("ARROZ AGULHINHA 5KG"));
+
+        OutraMaquina outra(store);
+        ASSERT_TRUE(outra.aberta);
+        Database& la = outra.app.mercado();
+        const copias_nota::ChaveCopia chave{kCnpj, QStringLiteral("7010")};
+        if (c.posta) {
+            Transaction t(la);
+            copias_nota::excluirCopia(la, chave);
+            t.commit();
+        } else {
+            auto copia = copias_nota::PESQUISARNOTA(la, JanelaEntrada::Digitada, chave);
+            ASSERT_TRUE(copia.has_value());
+            copia->linhas[0][cd::Descricao - 1] = QStringLiteral("ARROZ DA OUTRA");
+            ASSERT_EQ(copias_nota::salvar(la, JanelaEntrada::Digitada, copia->cabecalho,
+                                          copia->linhas,
+                                          copias_nota::CopiaLida{chave, copia->marca}),
+                      copias_nota::Guarda::Guardada);
+        }
+
+        dialogos().clear();
+        w->Command1[6]->click();
+        EXPECT_EQ(dialogos().texts(), QStringList{mensagemOutraMaquina()});
+        const QStringList guardadas = db().textos(
+            QStringLiteral("SELECT DESCRICAO FROM COPIANF WHERE NNOTA = '7010' AND SEQUENCIA > 0"));
+        EXPECT_EQ(guardadas, c.posta ? QStringList() : QStringList{"ARROZ DA OUTRA"});
+        if (c.posta) {
+            EXPECT_TRUE(w->grid1->text(1, cd::Codigo).isEmpty());
+        } else {
+            EXPECT_EQ(w->grid1->text(1, cd::Descricao), QStringLiteral("ARROZ DA OUTRA"));
+            // What the window shows now is held over it.
+            dialogos().clear();
+            w->Command1[6]->click();
+            EXPECT_TRUE(dialogos().texts().isEmpty());
+            EXPECT_TRUE(w->Text1[2]->text().isEmpty());
+        }
+        db().exec(QStringLiteral("DELETE FROM COPIANF"));
+    }
+}
+
+// Another machine changes the sale price of an item's product after the grid showed it: the
+// posting writes nothing, names the product and shows its price now; posted again, it goes.
+TEST_F(NfentrJanelaTest, APostingRefusedForASalePriceChangedElsewhereShowsThePriceNow) {
+    NFENTR* w = abrir();
+    cabecalho(w, QStringLiteral("7012"));
+    itemArroz(w, 1);
+    ASSERT_EQ(w->grid1->text(1, cd::PAtual), QStringLiteral("2.60"));
+    const QString sugerido = w->grid1->text(1, cd::PSugerido);
+    OutraMaquina outra(store);
+    ASSERT_TRUE(outra.aberta);
+    outra.app.mercado().exec(QStringLiteral("UPDATE PRODUTOS SET PRECOVENDA = ? WHERE "
+                                            "COD_PRODUTO = '789100000001'"),
+                             {Money::fromCents(280).toDb()});
+    const QString venda =
+        QStringLiteral("SELECT PRECOVENDA FROM PRODUTOS WHERE COD_PRODUTO = '789100000001'");
+
+    dialogos().clear();
+    w->Command1[0]->click();
+    ASSERT_EQ(dialogos().texts().size(), 1);
+    EXPECT_TRUE(dialogos().texts().at(0).startsWith(mensagemOutraMaquinaProdutos()));
+    EXPECT_TRUE(dialogos().texts().at(0).endsWith(QStringLiteral(" ARROZ AGULHINHA 5KG")));
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM NFISCAL")), 0);
+    EXPECT_EQ(Money::fromDb(db().scalar(venda)), Money::fromCents(280));
+    EXPECT_EQ(w->grid1->text(1, cd::PAtual), QStringLiteral("2.80"));
+    EXPECT_EQ(w->Text1[2]->text(), QStringLiteral("7012"));
+
+    w->Command1[0]->click();
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM NFISCAL")), 1);
+    EXPECT_EQ(Money::fromDb(db().scalar(venda)), Money::readNumber(sugerido));
 }
 
 // Another machine changes the supplier while the tab shows it: "Gravar" overwrites nothing,

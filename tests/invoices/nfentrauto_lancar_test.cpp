@@ -1,3 +1,4 @@
+#include "common/conflito.h"
 #include "common/recording_runner.h"
 #include "finance/Form_contas_pagar.h"
 #include "finance/bancos.h"
@@ -294,6 +295,43 @@ TEST_F(NfentrautoLancarTest, AnInvoiceTypedOnAnotherMachineMeanwhileIsNotPostedA
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM XML_ENTRADA")), 0);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT SUM(ESTOQUEATUAL) FROM PRODUTOS")).toDouble(),
               estoque);
+}
+
+// Another machine registers an item's product, with its sale price, after the invoice was
+// read: posting writes nothing over that price, names the product and shows the price in
+// "Venda Atual"; posted again, the invoice goes.
+TEST_F(NfentrautoLancarTest, ASalePriceSetOnAnotherMachineSinceTheReadingIsShownNotWrittenOver) {
+    fornecedorDaAmostra(31);
+    MonitorStandin monitor(pasta_, caixa_);
+    ASSERT_TRUE(monitor.iniciou());
+    NFENTRAUTO* w = lerAmostra();
+    completarItens(w);
+    const QString codigo = w->grid1->text(1, c::Codigo).trimmed();
+    ASSERT_EQ(codigo.size(), 13);
+    ASSERT_EQ(w->grid1->text(1, c::VendaAtual), QStringLiteral("0.00"));
+
+    OutraMaquina outra(store);
+    ASSERT_TRUE(outra.aberta);
+    outra.app.mercado().exec(
+        QStringLiteral("INSERT INTO PRODUTOS (COD_PRODUTO, DIGITO, DESCRICAO, GRUPO, "
+                       "ESTOQUEATUAL, SALAO, DEPOSITO, PRECOVENDA) "
+                       "VALUES (?, ?, 'DA OUTRA', ?, 0, 0, 0, ?)"),
+        {codigo.left(12), codigo.mid(12), kGrupo, Money::fromCents(450).toDb()});
+    const QString venda = QStringLiteral("SELECT PRECOVENDA FROM PRODUTOS WHERE COD_PRODUTO = ?");
+
+    dialogos().clear();
+    w->Command1[0]->click();
+    EXPECT_EQ(dialogos().texts(),
+              QStringList{mensagemOutraMaquinaProdutos() + codigo + QStringLiteral(" DA OUTRA")});
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM NFISCAL")), 0);
+    EXPECT_EQ(Money::fromDb(db().scalar(venda, {codigo.left(12)})), Money::fromCents(450));
+    EXPECT_EQ(w->grid1->text(1, c::VendaAtual), QStringLiteral("4.50"));
+
+    dialogos().clear();
+    w->Command1[0]->click();
+    EXPECT_GT(contar(QStringLiteral("SELECT COUNT(*) FROM NFISCAL")), 0)
+        << dialogos().texts().join('|').toStdString();
+    EXPECT_EQ(Money::fromDb(db().scalar(venda, {codigo.left(12)})), Money::fromCents(999));
 }
 
 TEST_F(NfentrautoLancarTest, TheCheckListNamesEachMissingCellAndJumpsToIt) {

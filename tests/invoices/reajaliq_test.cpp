@@ -2,7 +2,10 @@
 #include "invoices/reajaliq_dados.h"
 #include "platform/grid.h"
 
+#include "common/conflito.h"
 #include "invoices/notas_fixture.h"
+#include "invoices/teclar_grade.h"
+#include "support/outra_maquina.h"
 #include "support/pdf_texto.h"
 
 #include <QComboBox>
@@ -278,6 +281,75 @@ TEST_F(ReajaliqTest, ARowWithoutSituationMakesTheSaveGoProductByProduct) {
     EXPECT_EQ(coluna("000000000002", "METODO"), "2");
     EXPECT_EQ(coluna("000000000001", "AUTORIZACAO"), kOperador);
     EXPECT_EQ(coluna("000000000002", "AUTORIZACAO"), "");
+}
+
+// Another machine changes a listed product's situation before "&Gravar": that product keeps
+// it and is named; the others change; a save that changed nothing writes no audit record.
+TEST_F(ReajaliqTest, AProductAnotherMachineChangedSinceListedKeepsItsSituation) {
+    struct Caso {
+        const char* nome;
+        const char* descricao;
+        QStringList novas; // typed into "Nova"; none: situation 7 put by "&Mudar"
+        const char* mudado;
+        QStringList depois;
+        QStringList auditoria;
+    };
+    const Caso casos[] = {
+        {"as a set",
+         "arroz",
+         {},
+         "000000000002",
+         {"1=7", "2=9", "3=4", "4=1", "5=7", "6=1"},
+         {"Alteração da aliquota de TODOS os produtos para 7"}},
+        {"product by product",
+         "arroz",
+         {"8", "8", ""},
+         "000000000002",
+         {"1=8", "2=9", "3=4", "4=1", "5=2", "6=1"},
+         {"Alteração da aliquota de 000000000001-7 para 8"}},
+        {"a set of one, changed there",
+         "cola",
+         {},
+         "000000000004",
+         {"1=4", "2=4", "3=4", "4=9", "5=2", "6=1"},
+         {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        db().exec("UPDATE PRODUTOS SET SITUACAOTRIBUTARIA = CASE GRUPO WHEN 'MERCEARIA' THEN '4' "
+                  "WHEN 'BEBIDAS' THEN '1' ELSE '2' END, METODO = 2, AUTORIZACAO = ''");
+        const qsizetype auditadas = auditoria().size();
+        REAJALIQ* w = listar(QString::fromLatin1(c.descricao));
+        if (c.novas.isEmpty()) {
+            escolherItem(w, 7);
+            w->Command2->click();
+        } else {
+            for (int r = 1; r <= int(c.novas.size()); ++r)
+                kv::test::teclarNaGrade(w->grid1, r, 7, c.novas.at(r - 1));
+        }
+        kv::test::OutraMaquina outra(store);
+        ASSERT_TRUE(outra.aberta);
+        outra.app.mercado().exec("UPDATE PRODUTOS SET SITUACAOTRIBUTARIA = '9' "
+                                 "WHERE COD_PRODUTO = ?",
+                                 {QString::fromLatin1(c.mudado)});
+        store.dialogs().clear();
+        if (c.novas.isEmpty()) store.dialogs().answer(Dialogs::Answer::Yes);
+        w->Command1[4]->click();
+        EXPECT_EQ(situacoes(), c.depois);
+        EXPECT_EQ(store.dialogs().texts().last(), mensagemOutraMaquinaProdutos() +
+                                                      QString::fromLatin1(c.mudado) + "-7 " +
+                                                      coluna(c.mudado, "DESCRICAO"));
+        EXPECT_EQ(coluna(c.mudado, "AUTORIZACAO"), "");
+        EXPECT_EQ(auditoria().mid(auditadas), c.auditoria);
+        // The list is read again: the other machine's situation is the old one now.
+        for (int r = 1; r <= w->grid1->maxRows(); ++r) {
+            if (w->grid1->text(r, 1).startsWith(QString::fromLatin1(c.mudado))) {
+                EXPECT_EQ(w->grid1->text(r, 6), "9");
+            }
+        }
+        w->Command1[1]->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(ReajaliqTest, AGroupWithDiversasSavesProductByProduct) {

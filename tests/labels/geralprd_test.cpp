@@ -1,3 +1,4 @@
+#include "common/conflito.h"
 #include "labels/GERALPRD.h"
 #include "labels/geral_produtos.h"
 #include "platform/db.h"
@@ -228,17 +229,15 @@ TEST_F(GeralprdTest, ATypedLabelCountIsStoredOrRefusedWithItsReason) {
         DesfechoCelula desfecho;
         int etiquetas; // ETIQUETAS afterwards
     } casos[] = {
-        {"3", DesfechoCelula::Gravado, 3},
-        {"2.5", DesfechoCelula::ContagemRecusada, 3},
-        {"-1", DesfechoCelula::ContagemRecusada, 3},
-        {"abc", DesfechoCelula::ContagemRecusada, 3},
+        {"3", DesfechoCelula::Gravado, 3},           {"2.5", DesfechoCelula::ContagemRecusada, 3},
+        {"-1", DesfechoCelula::ContagemRecusada, 3}, {"abc", DesfechoCelula::ContagemRecusada, 3},
         {"0", DesfechoCelula::Gravado, 0},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.digitado);
         const qsizetype auditados = test::textosAuditoria(store).size();
         EXPECT_EQ(gravarCelulaGeralProdutos(app(), "789000000011", geral::kEtiquetas,
-                                            QString::fromLatin1(c.digitado)),
+                                            QString::fromLatin1(c.digitado), {}),
                   c.desfecho);
         EXPECT_EQ(etiquetasDe("789000000011"), c.etiquetas);
         if (c.desfecho == DesfechoCelula::ContagemRecusada) {
@@ -299,7 +298,11 @@ TEST_F(GeralprdTest, AChangeOnAProductNoLongerStoredWritesNothing) {
     editar(w->grade(), 1, geral::kEtiquetas, "4");
     EXPECT_EQ(produtos(), antes);
     EXPECT_EQ(test::textosAuditoria(store).size(), auditados);
-    EXPECT_TRUE(store.dialogs().texts().isEmpty());
+    // Each change is refused as another machine's doing, and the list is read again.
+    EXPECT_EQ(store.dialogs().texts(),
+              (QStringList{mensagemOutraMaquina(), mensagemOutraMaquina()}));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w->grade()->text(1, geral::kCodigo).startsWith(QStringLiteral("789000000011")));
 }
 
 TEST_F(GeralprdTest, TheKeyAndReadOnlyColumnsCannotBeEdited) {
@@ -313,7 +316,7 @@ TEST_F(GeralprdTest, TheKeyAndReadOnlyColumnsCannotBeEdited) {
     EXPECT_EQ(w->grade()->text(1, 1), "789000000011-4");
     EXPECT_EQ(produtos(), antes);
     // The data function refuses them as well.
-    EXPECT_EQ(gravarCelulaGeralProdutos(app(), "789000000011", geral::kGrupo, "X"),
+    EXPECT_EQ(gravarCelulaGeralProdutos(app(), "789000000011", geral::kGrupo, "X", {}),
               DesfechoCelula::ColunaFixa);
     EXPECT_EQ(produtos(), antes);
 }
@@ -324,7 +327,7 @@ TEST_F(GeralprdTest, AnOperatorWhoMayNotSaveProductsCannotEdit) {
     ASSERT_NE(w, nullptr);
     EXPECT_FALSE(w->grade()->isEditable());
     const QStringList antes = produtos();
-    EXPECT_EQ(gravarCelulaGeralProdutos(app(), "789000000011", geral::kDescricao, "X"),
+    EXPECT_EQ(gravarCelulaGeralProdutos(app(), "789000000011", geral::kDescricao, "X", {}),
               DesfechoCelula::SemDireito);
     EXPECT_EQ(produtos(), antes);
 }

@@ -1,3 +1,4 @@
+#include "common/conflito.h"
 #include "labels/TERMICA.h"
 #include "labels/layouts_termica.h"
 #include "labels/rodada_etiquetas.h"
@@ -6,6 +7,7 @@
 #include "platform/ini.h"
 
 #include "labels/etiquetas_fixture.h"
+#include "registers/digitar_celula.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,7 +15,9 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 
 using namespace kv;
@@ -364,6 +368,32 @@ TEST_F(TermicaJanelaTest, DefaultsAreShownButNothingIsStoredUntilSaved) {
                   1);
         EXPECT_EQ(carregada(), nullptr);
     }
+}
+
+// Another machine saved the TSC layout after this window read it: the typed layout is refused,
+// the other machine's stays and the tab shows it; saved again from there, it goes through.
+TEST_F(TermicaJanelaTest, ALayoutAnotherMachineSavedMeanwhileIsNotOverwritten) {
+    TERMICA* w = abrir();
+    ASSERT_NE(w, nullptr);
+    LayoutTermica daOutra = layoutDeFabrica(TabelaTermica::TSC);
+    daOutra.campos[0] = QStringLiteral("DA OUTRA");
+    gravarLayout(termica, TabelaTermica::TSC, daOutra);
+    QTabBar* abas = w->SSTab1->tabBar();
+    QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(2).center());
+    test::digitarNaCelula(w->grid1, 1, 2, QStringLiteral("OFERTA"));
+    store.dialogs().clear();
+    w->Command3[0]->click();
+    EXPECT_EQ(store.dialogs().texts(), QStringList{mensagemOutraMaquina()});
+    EXPECT_EQ(lerLayout(termica, TabelaTermica::TSC), daOutra);
+    ASSERT_EQ(carregada(), w);
+    EXPECT_EQ(w->grid1->text(1, 2), QStringLiteral("DA OUTRA"));
+
+    test::digitarNaCelula(w->grid1, 2, 2, QStringLiteral("9"));
+    w->Command3[0]->click();
+    LayoutTermica esperado = daOutra;
+    esperado.campos[1] = QStringLiteral("9");
+    EXPECT_EQ(lerLayout(termica, TabelaTermica::TSC), esperado);
+    EXPECT_EQ(carregada(), nullptr);
 }
 
 TEST_F(TermicaJanelaTest, SavingALayoutTakesTheTurnFromTheCheckBox) {

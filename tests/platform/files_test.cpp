@@ -91,3 +91,23 @@ TEST(Paths, DriveCPathsNeverClimbOutOfTheRoot) {
     for (const Case& k : cases)
         EXPECT_EQ(paths.resolve(k.windows), k.expected) << k.windows.toStdString();
 }
+
+// A file and a folder go to the disk; a path that is not there is a failure with its reason, so
+// that a writer never takes a file as safe that was not.
+TEST(TextFiles, SincronizarNoDiscoTakesFilesAndFoldersAndRefusesWhatIsMissing) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(writeTextFile(dir.filePath("x.txt"), {"a"}));
+    const struct {
+        QString caminho;
+        bool ok;
+    } casos[] = {{dir.filePath("x.txt"), true},
+                 {dir.path(), true},
+                 {dir.filePath("falta.txt"), false},
+                 {dir.filePath("falta/x.txt"), false}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.caminho.toStdString());
+        QString erro;
+        EXPECT_EQ(sincronizarNoDisco(caso.caminho, &erro), caso.ok);
+        EXPECT_EQ(erro.isEmpty(), caso.ok) << erro.toStdString();
+    }
+}

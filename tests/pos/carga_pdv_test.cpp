@@ -782,4 +782,58 @@ TEST_F(CargaPdvTest, TheProductQueryFindsSpecialPricesByIndex) {
     EXPECT_FALSE(plano.varreduras.contains("PRECOS_ESPECIAIS")) << plano.texto.toStdString();
 }
 
+// A load stopped (a power cut) at each point between its files and its commit: the marks and
+// ARQUIVOPDV2 stay as before it, BASEPDV.TXT and BASEPDVA.TXT stay a pair (the old one or the
+// new one), and the next load sends everything again.
+TEST_F(CargaPdvTest, ALoadStoppedBeforeItsCommitIsSentWholeByTheNext) {
+    struct Parada {};
+    const auto precoEnviado = [&] {
+        return db().textos("SELECT PRECOVENDA FROM ARQUIVOPDV2 WHERE COD_PRODUTO = ?",
+                           {"7891000000015"});
+    };
+    const auto linhaArroz = [&](const char* centavos) {
+        return QByteArray("\r\n7891000000015") + centavos + "ARROZ TIPO 1 5KG";
+    };
+    QDir().mkpath(c("TORVALE/LOG"));
+    item(62, "S");
+    ASSERT_TRUE(CARGA_AUTOMATICA_TORVALE_PDV(app(), ModoCarga::Menu).concluida);
+    const struct {
+        EtapaCarga etapa;
+        bool arquivosNovos;
+        int preco;             // PRECOVENDA as stored, set before the stopped load
+        const char* centavos;  // the price in the line
+    } casos[] = {{EtapaCarga::ArquivosEscritos, false, 229000, "0000002290"},
+                 {EtapaCarga::ArquivosNoLugar, true, 239000, "0000002390"}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(static_cast<int>(caso.etapa));
+        const QByteArray antes = base();
+        const QStringList precoAntes = precoEnviado();
+        db().exec("UPDATE PRODUTOS SET PRECOVENDA = ?, METODO = 1 WHERE COD_PRODUTO = ?",
+                  {caso.preco, "789100000001"});
+        store.clock().set(store.clock().now().addSecs(60));
+
+        ContextoCarga contexto = contextoCarga(app());
+        contexto.aoPassar = [&caso](EtapaCarga e) {
+            if (e == caso.etapa) throw Parada{};
+        };
+        EXPECT_THROW(cargaPdv(db(), contexto), Parada);
+        EXPECT_EQ(inteiro("SELECT METODO FROM PRODUTOS WHERE COD_PRODUTO = ?", {"789100000001"}),
+                  1);
+        EXPECT_EQ(precoEnviado(), precoAntes);
+        EXPECT_EQ(ler(c("TORVALE/DADOS/BASEPDVA.TXT")), base());
+        EXPECT_EQ(base().contains(linhaArroz(caso.centavos)), caso.arquivosNovos);
+        EXPECT_EQ(base() == antes, !caso.arquivosNovos);
+
+        ASSERT_TRUE(CARGA_AUTOMATICA_TORVALE_PDV(app(), ModoCarga::Menu).concluida);
+        EXPECT_EQ(inteiro("SELECT METODO FROM PRODUTOS WHERE COD_PRODUTO = ?", {"789100000001"}),
+                  2);
+        EXPECT_EQ(precoEnviado(), QStringList{QString::number(caso.preco)});
+        EXPECT_TRUE(base().contains(linhaArroz(caso.centavos)));
+        EXPECT_EQ(ler(c("TORVALE/DADOS/BASEPDVA.TXT")), base());
+        EXPECT_EQ(ler(c("TORVALE/DADOS/ITPA.TXT")), ler(c("TORVALE/DADOS/ITP.TXT")));
+        const QStringList restos = QDir(c("TORVALE/DADOS")).entryList({"*.TXT.*"}, QDir::Files);
+        EXPECT_TRUE(restos.isEmpty()) << restos.join(' ').toStdString();
+    }
+}
+
 } // namespace

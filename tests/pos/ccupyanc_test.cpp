@@ -6,6 +6,7 @@
 #include "startup/utilities.h"
 #include "support/arquivos_teste.h"
 #include "support/banco_teste.h"
+#include "support/linhas_teste.h"
 #include "support/outra_maquina.h"
 #include "support/vendas_yanco_teste.h"
 
@@ -543,6 +544,90 @@ TEST_F(CcupyancTeste, VendaDigitadaSoECanceladaUmaVez) {
         EXPECT_EQ(c.janela->manual->itens().empty(), c.recusa == nullptr);
         c.janela->LIMPAR();
     }
+}
+
+// The manual tab knows a sale by its checkout, day and minute, the automatic tab by its coupon,
+// whose record holds its hour: a sale given back on one tab by the other machine, after this one
+// typed or found it on the other tab, is refused here; another coupon of the same minute is not.
+TEST_F(CcupyancTeste, VendaDevolvidaNaOutraAbaNaoVoltaDeNovo) {
+    OutraMaquina outra(store);
+    ASSERT_TRUE(outra.aberta);
+    CCUPYANC* w = abrir<CCUPYANC>();
+    CCUPYANC w2(outra.app);
+    const auto digitar = [](CCUPYANC* j, const char* caixa) {
+        EntradaManualCupom* m = j->manual;
+        for (int i : {0, 1, 2})
+            m->Text1[i]->clear();
+        QTest::keyClicks(m->Text1[0], QStringLiteral("10/03/2026"));
+        QTest::keyClicks(m->Text1[1], QStringLiteral("10:01"));
+        QTest::keyClicks(m->Text1[2], QString::fromLatin1(caixa));
+        QTest::keyClicks(m->Text1[3], QStringLiteral("789100010010") +
+                                          digito_ean13(QStringLiteral("789100010010")));
+        m->sairDoCodigo();
+        QTest::keyClicks(m->Text1[4], QStringLiteral("1"));
+        m->sairDaQuantidade();
+    };
+    const auto pesquisar = [](CCUPYANC* j, const char* caixa, const char* cupom) {
+        j->SSTab1->setCurrentIndex(1);
+        for (int i : {1, 2})
+            j->Text2[i]->clear();
+        QTest::keyClicks(j->Text2[1], QString::fromLatin1(cupom));
+        QTest::keyClicks(j->Text2[2], QString::fromLatin1(caixa));
+        j->Command2[0]->click();
+        ASSERT_EQ(j->List1->count(), 1);
+    };
+    const double antes = estoque("789100010010").atual;
+
+    // Checkout 1 at 10:01 typed here; its coupon 7 given back there on the automatic tab.
+    digitar(w, "1");
+    pesquisar(&w2, "1", "7");
+    outra.dialogs().answer(Dialogs::Answer::Yes);
+    w2.Command2[2]->click();
+    ASSERT_EQ(estoque("789100010010").atual, antes + 2);
+    store.dialogs().answer(Dialogs::Answer::Yes);
+    w->manual->Command1[0]->click();
+    EXPECT_EQ(store.dialogs().texts().value(1),
+              QStringLiteral("Esta venda (caixa 1, dia 10/03/2026, cupom 7) já foi cancelada. "
+                             "Nada foi cancelado."));
+    EXPECT_EQ(estoque("789100010010").atual, antes + 2);
+    EXPECT_FALSE(w->manual->itens().empty());
+
+    // Coupon 8 of the same checkout and minute is another sale.
+    store.dialogs().clear();
+    pesquisar(w, "1", "8");
+    store.dialogs().answer(Dialogs::Answer::Yes);
+    w->Command2[2]->click();
+    EXPECT_EQ(store.dialogs().texts(),
+              QStringList{QStringLiteral("Tem certeza que deseja cancelar esta venda?")});
+    EXPECT_EQ(estoque("789100010010").atual, antes + 3);
+
+    // Coupon 7 of checkout 2 found here; checkout 2 at 10:01 given back there on the manual tab.
+    store.dialogs().clear();
+    pesquisar(w, "2", "7");
+    const QByteArray arquivo = conteudoArquivo(store.data("10032601.TXT"));
+    w2.SSTab1->setCurrentIndex(0);
+    digitar(&w2, "2");
+    outra.dialogs().clear();
+    outra.dialogs().answer(Dialogs::Answer::Yes);
+    w2.manual->Command1[0]->click();
+    EXPECT_EQ(outra.dialogs().texts(),
+              QStringList{QStringLiteral("Confirma a exclusão desta venda e reposição ao estoque "
+                                         "das mercadorias nela contida?")});
+    ASSERT_EQ(estoque("789100010010").atual, antes + 4);
+    const auto nfiscal = [this] {
+        return linhasDaConsulta(
+            app().mercado(),
+            "SELECT CODPRODUTO, QTD, NNOTA FROM NFISCAL ORDER BY CODPRODUTO, NNOTA");
+    };
+    const QStringList nfiscalAntes = nfiscal();
+    store.dialogs().answer(Dialogs::Answer::Yes);
+    w->Command2[2]->click();
+    EXPECT_EQ(store.dialogs().texts().value(1),
+              QStringLiteral("Esta venda (caixa 2, dia 10/03/2026, hora 10:01) já foi cancelada. "
+                             "Nada foi cancelado."));
+    EXPECT_EQ(estoque("789100010010").atual, antes + 4);
+    EXPECT_EQ(nfiscal(), nfiscalAntes);
+    EXPECT_EQ(conteudoArquivo(store.data("10032601.TXT")), arquivo);
 }
 
 TEST_F(CcupyancTeste, CancelamentoManual) {

@@ -3,6 +3,7 @@
 #include "pos/TVLCCUP.h"
 #include "startup/app.h"
 
+#include "common/conflito.h"
 #include "pos/menu_cancelamento.h"
 #include "support/arquivos_teste.h"
 #include "support/banco_teste.h"
@@ -232,9 +233,117 @@ TEST_F(TvlccupTeste, LinhaDevolvidaPelaOutraMaquinaNaoVoltaDeNovo) {
     store.dialogs().answer(Dialogs::Answer::Yes);
     w->Command2[2]->click();
     EXPECT_EQ(store.dialogs().texts().value(1),
-              QStringLiteral("Esta venda (caixa 7, dia 09/03/2026, registro 3) já foi cancelada. "
+              QStringLiteral("Esta venda (caixa 7, dia 09/03/2026, cupom 123) já foi cancelada. "
                              "Nada foi cancelado."));
     EXPECT_EQ(estado(), depois);
+}
+
+// A coupon listed on one tab here and given back on the other tab by the other machine: the two
+// tabs name the same sale, so this one is refused and each item is back once.
+TEST_F(TvlccupTeste, CupomDevolvidoNaOutraAbaNaoVoltaDeNovo) {
+    item(18, QStringLiteral("S"));
+    const struct {
+        const char* cupom;
+        bool outraNoAutomatico; // else the other machine gives the coupon's first row back
+        const char* horaDe;     // the manual tab's search
+        const char* horaAte;
+        QStringList estoqueDepois; // once the other machine gave it back
+    } casos[] = {
+        {"123", true, "10:00", "10:40", {"000000000123|7|7", "789100000001|11.5|5.5"}},
+        {"122", false, "09:45", "09:55", {"000000000123|7|7", "789100000001|13|7"}},
+    };
+    TVLCCUP* w = janela();
+    OutraMaquina outra(store);
+    ASSERT_TRUE(outra.aberta);
+    TVLCCUP w2(outra.app);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.cupom);
+        const QString cupom = QString::fromLatin1(c.cupom);
+        store.dialogs().clear();
+        outra.dialogs().clear();
+        // This machine lists the coupon on one tab, the other gives it back on the other tab.
+        w->SSTab1->setCurrentIndex(c.outraNoAutomatico ? 0 : 1);
+        w2.SSTab1->setCurrentIndex(c.outraNoAutomatico ? 1 : 0);
+        if (c.outraNoAutomatico) {
+            pesquisarHorario(w, QString::fromLatin1(c.horaDe), QString::fromLatin1(c.horaAte));
+            pesquisarCupom(&w2, QStringLiteral("7"), cupom);
+            w2.Command3->click();
+        } else {
+            pesquisarCupom(w, QStringLiteral("7"), cupom);
+            pesquisarHorario(&w2, QString::fromLatin1(c.horaDe), QString::fromLatin1(c.horaAte));
+            w2.GRID1->selectBlock({1, 1, 1, 7});
+            outra.dialogs().answer(Dialogs::Answer::Yes);
+            w2.Command2[2]->click();
+        }
+        EXPECT_EQ(outra.dialogs().texts().filter(QStringLiteral("cancelada")), QStringList{});
+        ASSERT_EQ(estoque(), c.estoqueDepois);
+        const QStringList depois = estado();
+        const QStringList auditoriaDepois = auditoria();
+        const QByteArray diarioDepois = conteudoArquivo(diario);
+
+        if (c.outraNoAutomatico) {
+            w->GRID1->selectBlock({1, 1, 2, 7});
+            store.dialogs().answer(Dialogs::Answer::Yes);
+            w->Command2[2]->click();
+        } else {
+            w->Command3->click();
+        }
+        EXPECT_TRUE(store.dialogs().shown(
+            QStringLiteral("Esta venda (caixa 7, dia 09/03/2026, cupom %1) já foi cancelada. "
+                           "Nada foi cancelado.")
+                .arg(cupom)));
+        EXPECT_EQ(estado(), depois);
+        EXPECT_EQ(auditoria(), auditoriaDepois);
+        EXPECT_EQ(conteudoArquivo(diario), diarioDepois);
+    }
+}
+
+// Rows listed here and then taken out of the month, or their number given to another row, by
+// another machine: nothing is given back, and the rows are listed again.
+TEST_F(TvlccupTeste, LinhaTiradaDoMesPorOutraMaquinaNaoEDevolvida) {
+    const struct {
+        const char* nome;
+        const char* mudanca;
+    } casos[] = {
+        {"row taken out", "DELETE FROM LOGS WHERE ID = 4"},
+        {"number of another sale's row",
+         "UPDATE LOGS SET COD_PRODUTO = '000000000123', numerodocupom = 125 WHERE ID = 4"},
+    };
+    TVLCCUP* w = janela();
+    w->SSTab1->setCurrentIndex(0);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        store.dialogs().clear();
+        pesquisarHorario(w, QStringLiteral("10:00"), QStringLiteral("10:40"));
+        ASSERT_EQ(linhasDaGrade(w->GRID1).value(1),
+                  QStringLiteral("789100000001|4|FEIJAO PRETO|10.80|1.5|10.80|4"));
+        {
+            Database outra;
+            ASSERT_TRUE(outra.open(mes));
+            outra.exec(QString::fromLatin1(c.mudanca));
+        }
+        const QStringList depois = estado();
+        const QStringList cancelados =
+            linhasDaConsulta(app().mercado(), "SELECT PDV, CUPOM FROM CUPONS_CANCELADOS");
+
+        w->GRID1->selectBlock({1, 1, 2, 7});
+        store.dialogs().answer(Dialogs::Answer::Yes);
+        w->Command2[2]->click();
+        EXPECT_EQ(store.dialogs().texts().value(1), mensagemOutraMaquina());
+        EXPECT_EQ(estado(), depois);
+        EXPECT_TRUE(auditoria().isEmpty());
+        EXPECT_EQ(linhasDaConsulta(app().mercado(), "SELECT PDV, CUPOM FROM CUPONS_CANCELADOS"),
+                  cancelados);
+        // Listed again as the month holds it now.
+        EXPECT_NE(linhasDaGrade(w->GRID1).value(1),
+                  QStringLiteral("789100000001|4|FEIJAO PRETO|10.80|1.5|10.80|4"));
+        Database m;
+        ASSERT_TRUE(m.open(mes));
+        m.exec("DELETE FROM LOGS WHERE ID = 4");
+        m.exec("INSERT INTO LOGS (ID, MAQUINA, DATA, HORA, COD_PRODUTO, DESCRICAO, PRECOVENDA, "
+               "QUANTIDADE, TOTAL, numerodocupom) VALUES (4, 7, '2026-03-09', '10:02:10', "
+               "'789100000001', 'FEIJAO PRETO', 108000, 1.5, 108000, 123)");
+    }
 }
 
 TEST_F(TvlccupTeste, GradeVaziaNaoCancelaNada) {

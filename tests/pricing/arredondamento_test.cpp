@@ -1,12 +1,15 @@
+#include "common/conflito.h"
 #include "platform/db.h"
 #include "platform/grid.h"
 #include "pricing/arredondamento.h"
 #include "pricing/janelas_precos.h"
 #include "pricing/reg_arre.h"
 #include "pricing/schema.h"
+#include "registers/digitar_celula.h"
 #include "registers/loja_registros.h"
 #include "support/linhas_teste.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -144,6 +147,70 @@ TEST_F(RegArreTest, ALevelZeroOperatorOnlyLooks) {
     EXPECT_FALSE(w->Incluir->isEnabled());
     w->incluir();
     EXPECT_EQ(w->vaSpread1->maxRows(), 0);
+}
+
+// Another machine changes or deletes a rule after the window read it: the operator's change or
+// deletion of it is refused with the one message, nothing written, and the rules read again.
+TEST_F(RegArreTest, ARuleAnotherMachineChangedSinceTheReadIsNotOverwrittenNorDeleted) {
+    struct Caso {
+        const char* nome;
+        const char* outra;  // the other machine's statement on rule 3 (47 -> 49)
+        bool excluir;       // the operator deletes the rule instead of typing 45 over 49
+        QStringList grade;  // the rows after the refusal
+        QStringList regras; // stored after it
+    };
+    const Caso casos[] = {
+        {"sendo alterado",
+         "UPDATE ARREDONDAMENTO SET TEM = '48' WHERE SEQUENCIA = 3",
+         false,
+         {"48|49", "99|90"},
+         {"3|48|49", "7|99|90"}},
+        {"mudar para alterado",
+         "UPDATE ARREDONDAMENTO SET SERA = '50' WHERE SEQUENCIA = 3",
+         false,
+         {"47|50", "99|90"},
+         {"3|47|50", "7|99|90"}},
+        {"excluída, ao digitar",
+         "DELETE FROM ARREDONDAMENTO WHERE SEQUENCIA = 3",
+         false,
+         {"99|90"},
+         {"7|99|90"}},
+        {"alterada, ao excluir",
+         "UPDATE ARREDONDAMENTO SET SERA = '50' WHERE SEQUENCIA = 3",
+         true,
+         {"47|50", "99|90"},
+         {"3|47|50", "7|99|90"}},
+        {"excluída, ao excluir",
+         "DELETE FROM ARREDONDAMENTO WHERE SEQUENCIA = 3",
+         true,
+         {"99|90"},
+         {"7|99|90"}},
+    };
+    Database outra;
+    ASSERT_TRUE(abrirArredonda(outra, app().paths(), nullptr));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        outra.exec("DELETE FROM ARREDONDAMENTO");
+        outra.exec("INSERT INTO ARREDONDAMENTO (SEQUENCIA, TEM, SERA) VALUES (3, '47', '49')");
+        outra.exec("INSERT INTO ARREDONDAMENTO (SEQUENCIA, TEM, SERA) VALUES (7, '99', '90')");
+        reg_arre* w = abrir();
+        ASSERT_NE(w, nullptr);
+        ASSERT_EQ(test::linhasDaGrade(*w->vaSpread1), (QStringList{"47|49", "99|90"}));
+        store.dialogs().clear();
+        outra.exec(QString::fromLatin1(c.outra));
+
+        if (c.excluir) {
+            w->vaSpread1->setActiveCell(1, 1);
+            w->Excluir->click();
+            QCoreApplication::processEvents();
+        } else {
+            test::digitarNaCelula(w->vaSpread1, 1, 2, QStringLiteral("45"));
+        }
+        EXPECT_EQ(store.dialogs().texts(), QStringList{mensagemOutraMaquina()});
+        EXPECT_EQ(test::linhasDaGrade(*w->vaSpread1), c.grade);
+        EXPECT_EQ(regras(), c.regras);
+        app().windows().unload(QStringLiteral("reg_arre"));
+    }
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "common/conflito.h"
 #include "platform/db.h"
 #include "platform/grid.h"
 #include "pricing/COTACAO.h"
@@ -5,9 +6,11 @@
 #include "pricing/cotacao.h"
 #include "pricing/estcot.h"
 #include "pricing/janelas_precos.h"
+#include "registers/digitar_celula.h"
 #include "registers/loja_registros.h"
 #include "support/banco_teste.h"
 #include "support/linhas_teste.h"
+#include "support/outra_maquina.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -129,6 +132,57 @@ TEST_F(CotacaoModelosTest, AReadOnlyOperatorChangesNoModel) {
     EXPECT_EQ(textos(), QStringList({"Operador sem permissão para alterar produtos."}));
     EXPECT_EQ(modelos(), QStringList({"Hortifruti|1"}));
     EXPECT_EQ(app().windows().loaded(QStringLiteral("COTACOES")), w);
+}
+
+// The other machine saves its models after this window read them: this save is refused with
+// the one message, the window stays with the other's models read again, and the name typed
+// again over them is stored with them.
+TEST_F(CotacaoModelosTest, ModelsAnotherMachineSavedSinceTheReadAreNotReplaced) {
+    struct Caso {
+        const char* nome;
+        QList<ModeloCotacao> outra; // the models the other machine saves
+        QStringList lidos;          // the window's rows after the refusal, "ticked|name"
+        QStringList gravados;       // stored once "Bebidas" is typed below them and saved
+    };
+    const Caso casos[] = {
+        {"modelo acrescentado",
+         {{"Hortifruti", false}, {"Mercearia", true}},
+         {"0|Hortifruti", "1|Mercearia"},
+         {"Hortifruti|0", "Mercearia|1", "Bebidas|0"}},
+        {"nenhum em uso", {{"Hortifruti", false}}, {"0|Hortifruti"}, {"Hortifruti|0", "Bebidas|0"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        gravarModelos(db(), {{"Hortifruti", true}});
+        auto* w = mostrar<COTACOES>(QStringLiteral("COTACOES"));
+        ASSERT_TRUE(w);
+        store.dialogs().clear();
+        test::OutraMaquina outra(store);
+        ASSERT_TRUE(outra.aberta);
+        Database& la = outra.app.mercado();
+        ASSERT_TRUE(gravarModelos(la, c.outra, lerModelos(la)));
+
+        test::digitarNaCelula(w->GRID1, 2, 2, QStringLiteral("Limpeza"));
+        w->Command1->click();
+        EXPECT_EQ(textos(), QStringList{mensagemOutraMaquina()});
+        EXPECT_EQ(store.dialogs().messages.at(0).title, QStringLiteral("Pellaro Sistemas"));
+        QStringList modelosDaOutra;
+        for (const ModeloCotacao& m : c.outra)
+            modelosDaOutra << m.nome + (m.usando ? QStringLiteral("|1") : QStringLiteral("|0"));
+        EXPECT_EQ(modelos(), modelosDaOutra);
+        EXPECT_EQ(app().windows().loaded(QStringLiteral("COTACOES")), w);
+        QStringList linhas;
+        for (int r = 1; r <= w->GRID1->maxRows(); ++r)
+            if (!w->GRID1->text(r, 2).isEmpty())
+                linhas << w->GRID1->text(r, 1) + QLatin1Char('|') + w->GRID1->text(r, 2);
+        EXPECT_EQ(linhas, c.lidos);
+
+        test::digitarNaCelula(w->GRID1, int(c.outra.size()) + 1, 2, QStringLiteral("Bebidas"));
+        w->Command1->click();
+        EXPECT_EQ(textos(), QStringList{mensagemOutraMaquina()});
+        EXPECT_EQ(modelos(), c.gravados);
+        EXPECT_EQ(app().windows().loaded(QStringLiteral("COTACOES")), nullptr);
+    }
 }
 
 // A window of the hub that is someone else's, as it stands in for the test.

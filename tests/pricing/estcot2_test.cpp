@@ -1,3 +1,4 @@
+#include "common/conflito.h"
 #include "platform/db.h"
 #include "platform/files.h"
 #include "platform/grid.h"
@@ -11,6 +12,7 @@
 #include "registers/loja_registros.h"
 #include "support/banco_teste.h"
 #include "support/linhas_teste.h"
+#include "support/outra_maquina.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -666,25 +668,97 @@ TEST_F(Estcot2Test, GivingUpTheFileChoiceChangesNothing) {
     EXPECT_EQ(test::linhasDaGrade(*w->grade()), grade);
 }
 
-TEST_F(Estcot2Test, ALineDeletedByAnotherMachineMeanwhileIsStoredAgain) {
+// The supplier's answers stored from the model's lines with `oferta` on the tomato's line, as
+// the machine that runs `db` saves them.
+void gravarRespostasDoSol(Database& db, const char* oferta) {
     QList<RespostaCotacao> linhas;
-    for (const LinhaCotacao& l : lerLinhasCotacao(db(), kModeloEstcot2))
+    for (const LinhaCotacao& l : lerLinhasCotacao(db, kModeloEstcot2))
         linhas << respostaDasCelulas(celulasDaLinha(l));
-    linhas[0].oferecido = Money::fromCents(410);
-    gravarRespostas(db(), kModeloEstcot2, kSol, QDate(2026, 3, 10), linhas);
-    ASSERT_GT(linhas[0].chave, 0);
-    EXPECT_EQ(lerRespostas(db(), kModeloEstcot2, kSol).size(), 4);
+    linhas[0].oferecido = Money::readNumber(QString::fromLatin1(oferta));
+    ASSERT_TRUE(gravarRespostas(db, kModeloEstcot2, kSol, QDate(2026, 3, 10), {}, linhas));
+}
 
-    db().exec("DELETE FROM COTACAO WHERE CHAVEPRIMARIA = ?", {linhas[0].chave});
-    const qint64 antiga = linhas[0].chave;
-    gravarRespostas(db(), kModeloEstcot2, kSol, QDate(2026, 3, 11), linhas);
-    EXPECT_NE(linhas[0].chave, antiga);
+TEST_F(Estcot2Test, AnAnswerAnotherMachineDeletedMeanwhileIsNotStoredAgain) {
+    gravarRespostasDoSol(db(), "4.1");
     const QList<RespostaCotacao> lidas = lerRespostas(db(), kModeloEstcot2, kSol);
-    ASSERT_EQ(lidas.size(), 4);
-    EXPECT_EQ(lidas.at(3).codigo, "7890000000112");
-    EXPECT_EQ(lidas.at(3).oferecido, Money::fromCents(410));
-    EXPECT_EQ(lidas.at(3).ultimaData, QDate(2026, 2, 20));
-    EXPECT_EQ(lidas.at(3).dataCotacao, QDate(2026, 3, 11));
+    ASSERT_FALSE(lidas.isEmpty());
+    test::OutraMaquina outra(store);
+    ASSERT_TRUE(outra.aberta);
+    outra.app.mercado().exec("DELETE FROM COTACAO WHERE CHAVEPRIMARIA = ?", {lidas[0].chave});
+    const QStringList depois = respostas();
+
+    QList<RespostaCotacao> linhas = lidas;
+    linhas[1].oferecido = Money::fromCents(130);
+    EXPECT_FALSE(gravarRespostas(db(), kModeloEstcot2, kSol, QDate(2026, 3, 11), lidas, linhas));
+    EXPECT_EQ(respostas(), depois);
+    EXPECT_EQ(linhas[0].chave, lidas[0].chave);
+    EXPECT_EQ(linhas[1].dataCotacao, lidas[1].dataCotacao);
+}
+
+// Both machines list the supplier; the other one saves first: this one's save is refused with
+// the one message, stores nothing, and lists the answers as the other left them; typed again,
+// the offer is stored over them without doubling a line.
+TEST_F(Estcot2Test, TheSaveRefusesAnswersAnotherMachineChangedSinceTheListing) {
+    struct Caso {
+        const char* nome;
+        bool respondido; // the supplier's answers stored before the listing
+        std::function<void(Database&)> outra;
+        QStringList grade;     // the offers the grid lists after the refusal
+        QStringList guardadas; // CODIGO|PRECOOFERECIDO stored after the refusal
+        QStringList gravadas;  // the same once the offer is typed again and saved
+    };
+    const Caso casos[] = {
+        {"oferta alterada",
+         true,
+         [](Database& b) {
+             b.exec("UPDATE COTACAO SET PRECOOFERECIDO = 77700 WHERE CODIGO = '7890000000112'");
+         },
+         {"7.77", "0.00", "0.00", "0.00"},
+         {"7890000000112|77700", "7890000000229|0", "4|0", "7890000000335|0"},
+         {"7890000000112|77700", "7890000000229|50000", "4|0", "7890000000335|0"}},
+        {"cotação apagada",
+         true,
+         [](Database& b) { apagarRespostas(b, kModeloEstcot2); },
+         {"", "", "", ""},
+         {},
+         {"7890000000112|0", "7890000000229|50000", "4|0", "7890000000335|0"}},
+        {"primeiras respostas",
+         false,
+         [](Database& b) { gravarRespostasDoSol(b, "3"); },
+         {"3.00", "0.00", "0.00", "0.00"},
+         {"7890000000112|30000", "7890000000229|0", "4|0", "7890000000335|0"},
+         {"7890000000112|30000", "7890000000229|50000", "4|0", "7890000000335|0"}},
+    };
+    auto guardadas = [this] {
+        return test::linhasDaConsulta(db(), "SELECT CODIGO, PRECOOFERECIDO FROM COTACAO WHERE "
+                                            "FORNECEDOR = 'DISTRIBUIDORA SOL' ORDER BY "
+                                            "CHAVEPRIMARIA");
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        db().exec("DELETE FROM COTACAO");
+        if (c.respondido) gravarRespostasDoSol(db(), "0");
+        estcot2* w = abrir();
+        ASSERT_NE(w, nullptr);
+        escolher(w, kSol);
+        store.dialogs().clear();
+        test::OutraMaquina outra(store);
+        ASSERT_TRUE(outra.aberta);
+        c.outra(outra.app.mercado());
+
+        test::digitarNaCelula(w->grade(), 2, kRespostaOferecido, QStringLiteral("5,00"));
+        w->Command6[0]->click();
+        EXPECT_EQ(store.dialogs().texts(), QStringList{mensagemOutraMaquina()});
+        EXPECT_EQ(guardadas(), c.guardadas);
+        EXPECT_EQ(test::colunaDaGrade(*w->grade(), kRespostaOferecido), c.grade);
+
+        test::digitarNaCelula(w->grade(), 2, kRespostaOferecido, QStringLiteral("5,00"));
+        w->Command6[0]->click();
+        EXPECT_EQ(store.dialogs().texts(), QStringList{mensagemOutraMaquina()});
+        EXPECT_EQ(guardadas(), c.gravadas);
+        EXPECT_EQ(w->grade()->maxRows(), 0) << "emptied as after every save";
+        app().windows().unload(kNomeEstcot2);
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "pricing/melhores_precos.h"
 #include "registers/loja_registros.h"
 #include "support/linhas_teste.h"
+#include "support/outra_maquina.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -131,7 +132,9 @@ TEST_F(Estcot3Test, EachLineAgainstTheSuppliersWithTheBestOfferMarked) {
                           "1||||||||",
                       }));
     EXPECT_EQ(restantes, (QList<int>{3, 2, 1, 0}));
-    EXPECT_EQ(m.acimaDoCusto, (QStringList{"789000000001", "789000000003"}));
+    EXPECT_EQ(m.acimaDoCusto,
+              (QList<AcimaDoCusto>{{"789000000001", "ARROZ 5KG", Money::fromCents(500)},
+                                   {"789000000003", "OLEO 900ML", Money::fromCents(601)}}));
 }
 
 struct CasoMelhor {
@@ -230,10 +233,39 @@ TEST_F(Estcot3Test, LastPurchaseIsTheLatestDayAndUnitsSoldCountFromThatDayOn) {
 TEST_F(Estcot3Test, AlteradosMarksInOneGoOnlyTheProductsAboveTheirCost) {
     cotacaoMaio();
     const MelhoresPrecos m = listar("Maio");
-    EXPECT_EQ(marcarAcimaDoCusto(db(), m.acimaDoCusto), 2);
+    EXPECT_EQ(marcarAcimaDoCusto(db(), m.acimaDoCusto), QList<AcimaDoCusto>());
     EXPECT_EQ(metodo("789000000001"), 3);
     EXPECT_EQ(metodo("789000000002"), 0);
     EXPECT_EQ(metodo("789000000003"), 3);
+}
+
+// Another machine changes a cost after the listing: the mark holds only where the cost is still
+// below the offer; the others come back, unmarked, to be named.
+TEST_F(Estcot3Test, AlteradosLeavesOutAProductWhoseCostAnotherMachineRaisedSinceTheListing) {
+    cotacaoMaio();
+    const MelhoresPrecos m = listar("Maio");
+    ASSERT_EQ(m.acimaDoCusto.value(1).codigo, "789000000003");
+    test::OutraMaquina outra(store);
+    ASSERT_TRUE(outra.aberta);
+    struct Caso {
+        const char* nome;
+        const char* custo; // the oil's ULTPRECOCUSTO the other machine stores (offer 6.01)
+        bool marcado;
+    };
+    const Caso casos[] = {{"acima da oferta", "6.5", false},
+                          {"igual à oferta", "6.01", false},
+                          {"ainda abaixo", "5", true}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        db().exec("UPDATE PRODUTOS SET METODO = 0");
+        outra.app.mercado().exec(
+            "UPDATE PRODUTOS SET ULTPRECOCUSTO = ? WHERE COD_PRODUTO = '789000000003'",
+            {dinheiro(c.custo)});
+        const QList<AcimaDoCusto> deixados = marcarAcimaDoCusto(db(), m.acimaDoCusto);
+        EXPECT_EQ(deixados, c.marcado ? QList<AcimaDoCusto>() : m.acimaDoCusto.mid(1));
+        EXPECT_EQ(metodo("789000000001"), 3);
+        EXPECT_EQ(metodo("789000000003"), c.marcado ? 3 : 0);
+    }
 }
 
 TEST_F(Estcot3Test, HeavyStatementsReadTheirIndexes) {

@@ -1,3 +1,4 @@
+#include "common/conflito.h"
 #include "platform/db.h"
 #include "platform/grid.h"
 #include "platform/money.h"
@@ -8,6 +9,7 @@
 #include "registers/loja_registros.h"
 #include "support/banco_teste.h"
 #include "support/linhas_teste.h"
+#include "support/outra_maquina.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStringListModel>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace kv;
@@ -321,6 +324,67 @@ TEST_F(EstcotTest, ThePrintCarriesTheDateAndAnEmptyOfferColumn) {
     w->Command6[3]->click();
     EXPECT_EQ(app().windows().loaded(QStringLiteral("estcot")), nullptr);
     EXPECT_EQ(estoqueMostrado, 1);
+}
+
+// The other machine saves the model's list after this window read it: this save is refused
+// with the one message and the window lists the lines as the other left them; the free line
+// typed again is stored after them.
+TEST_F(EstcotTest, AListAnotherMachineSavedSinceTheReadIsNotReplaced) {
+    struct Caso {
+        const char* nome;
+        QStringList outra;    // the other machine's free lines below the stored ones, or
+        bool esvaziar;        // its "remove all"
+        QStringList grade;    // the window's rows after the refusal
+        QStringList gravadas; // stored once "SACOLA" is typed again and saved
+    };
+    const Caso casos[] = {
+        {"linha acrescentada",
+         {"OVOS"},
+         false,
+         {"0000000001011|arroz tipo 1||- x -|", "2|OVOS||- x -|"},
+         {"1|0000000001011|arroz tipo 1|nulo|nulo", "2|2|OVOS|nulo|nulo", "3|3|SACOLA|nulo|nulo"}},
+        {"lista esvaziada", {}, true, {}, {"1|1|SACOLA|nulo|nulo"}},
+    };
+    auto digitarLivre = [](estcot* w) {
+        w->Text1->setFocus();
+        QTest::keyClicks(w->Text1, QStringLiteral("SACOLA"));
+        QTest::keyClick(w->Text1, Qt::Key_Return);
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        db().exec("DELETE FROM COTACAOPROD WHERE MODELO = ?", {kModeloEstcot});
+        db().exec("INSERT INTO COTACAOPROD (MODELO, LINHA, CODIGO, PRODUTO) "
+                  "VALUES (?, 1, '0000000001011', 'arroz tipo 1')",
+                  {kModeloEstcot});
+        auto* w = abrir();
+        ASSERT_NE(w, nullptr);
+        const QStringList antes = gravadas();
+        store.dialogs().clear();
+        {
+            test::OutraMaquina outra(store);
+            ASSERT_TRUE(outra.aberta);
+            Database& la = outra.app.mercado();
+            QList<QStringList> lidas = lerListagem(la, kModeloEstcot);
+            QList<QStringList> linhas = c.esvaziar ? QList<QStringList>() : lidas;
+            for (const QString& livre : c.outra)
+                linhas << QStringList{QString(), livre, QString(), montagem::kSemCompra, QString()};
+            ASSERT_TRUE(gravarListagem(la, kModeloEstcot, lidas, linhas));
+        }
+        const QStringList daOutra = gravadas();
+        ASSERT_NE(daOutra, antes);
+
+        digitarLivre(w);
+        w->Command6[0]->click();
+        EXPECT_EQ(textos(), QStringList{mensagemOutraMaquina()});
+        EXPECT_EQ(gravadas(), daOutra);
+        EXPECT_EQ(test::linhasDaGrade(*w->grid1), c.grade);
+
+        digitarLivre(w);
+        w->Command6[0]->click();
+        EXPECT_EQ(textos(), QStringList{mensagemOutraMaquina()});
+        EXPECT_EQ(gravadas(), c.gravadas);
+        app().windows().unload(QStringLiteral("estcot"));
+    }
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "common/conflito.h"
 #include "gerador/reclamacoes.h"
 #include "platform/db.h"
 #include "platform/grid.h"
@@ -223,6 +224,26 @@ TEST_F(FormProdSugeridosTest, AFailedDeleteShowsTheFailureAndNotExcluido) {
     EXPECT_TRUE(textos.at(1).contains("nota protegida")) << textos.at(1).toStdString();
     EXPECT_FALSE(store.dialogs().shown("Excluido!"));
     EXPECT_EQ(test::linhasDaGrade(*w->grid_prodSugeridos), linhasDoMes(indices));
+}
+
+// Another machine deleted the note after the list was read: the deletion here is not
+// reported done, and the list is read again without it.
+TEST_F(FormProdSugeridosTest, ANoteAnotherMachineDeletedIsNotReportedExcluido) {
+    escreverNotas();
+    Form_ProdSugeridos* w = abrir();
+    ASSERT_NE(w, nullptr);
+    pesquisar(w, "", "");
+    Database outra;
+    ASSERT_TRUE(outra.open(arquivo()));
+    ASSERT_EQ(outra.execCount("DELETE FROM RECLAMACAO WHERE INDICE = ?", {indices.at(2)}), 1);
+
+    store.dialogs().answer(Dialogs::Answer::Yes);
+    w->grid_prodSugeridos->setActiveCell(1, 2);
+    w->Command1[0]->click();
+    EXPECT_EQ(
+        store.dialogs().texts(),
+        (QStringList{"Tem certeza que deseja excluir o item QUEIJO BRIE", mensagemOutraMaquina()}));
+    EXPECT_EQ(test::linhasDaGrade(*w->grid_prodSugeridos), linhasDoMes(indices).mid(1));
 }
 
 TEST_F(FormProdSugeridosTest, AnOperatorOfLevelZeroCannotDelete) {

@@ -7,6 +7,7 @@
 #include "registers/loja_registros.h"
 #include "support/linhas_teste.h"
 #include "support/matricial_teste.h"
+#include "support/outra_maquina.h"
 
 #include <QFileInfo>
 #include <QItemSelectionModel>
@@ -461,6 +462,25 @@ TEST_F(LesscostTest, AReadOnlyOperatorListsWithoutWritingThePeriod) {
     w->Command2->click();
     EXPECT_EQ(test::linhasDaGrade(*w->grade()), (QStringList{kArrozLesscost, kFeijaoLesscost}));
     EXPECT_TRUE(intervalo().isEmpty());
+}
+
+// INTERVALO keeps only the last period listed on any machine: a period another machine wrote
+// while this one was typing changes neither this listing nor the number of rows kept.
+TEST_F(LesscostTest, AnotherMachinesPeriodLeavesThisListingAloneAndOneRowKept) {
+    LESSCOST* w = abrir();
+    ASSERT_NE(w, nullptr);
+    periodo(w, "01/01/2026", "31/03/2026");
+    escolher(w, {3});
+    test::OutraMaquina outra(store);
+    ASSERT_TRUE(outra.aberta);
+    const PeriodoCusto abril{QDate(2026, 4, 1), QDate(2026, 4, 30)};
+    gravarIntervalo(outra.app.mercado(), abril);
+
+    w->Command2->click();
+    EXPECT_EQ(test::linhasDaGrade(*w->grade()), (QStringList{kArrozLesscost, kFeijaoLesscost}));
+    EXPECT_EQ(intervalo(), QStringList{"2026-01-01|2026-03-31"});
+    gravarIntervalo(outra.app.mercado(), abril);
+    EXPECT_EQ(intervalo(), QStringList{"2026-04-01|2026-04-30"});
 }
 
 TEST_F(LesscostTest, AFailedQueryIsSaidAndLeavesTheGridEmpty) {

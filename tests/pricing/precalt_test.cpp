@@ -1,3 +1,4 @@
+#include "common/conflito.h"
 #include "platform/db.h"
 #include "platform/grid.h"
 #include "platform/money.h"
@@ -211,6 +212,29 @@ TEST_F(PrecaltTest, PrintingThenReleasingMovesTheMarkedQuotationRowsIntoTheChang
     w->Command1[0]->click();
     EXPECT_EQ(metodos(), com(kMetodosIniciais, "000000000104", 1));
     EXPECT_EQ(marcas(*g), (QStringList{"", "", "", ""}));
+}
+
+// A price another machine changed after the listing is not released as the one printed: the
+// product stays due and is named.
+TEST_F(PrecaltTest, AProductRepricedOnAnotherMachineAfterTheListingStaysDue) {
+    PRECALT* w = abrir();
+    ASSERT_NE(w, nullptr);
+    w->Check1->click();
+    ASSERT_EQ(test::linhasDaGrade(*w->grade()), (QStringList{kArrozPrecalt, kMilho}));
+    marcar(w, 1);
+    marcar(w, 2);
+    {
+        Database outra;
+        ASSERT_TRUE(outra.openShared(store.data("MERCADO.mdb")));
+        outra.exec("UPDATE PRODUTOS SET PRECOVENDA = ? WHERE COD_PRODUTO = '000000000104'",
+                   {Money::fromReais(6).toDb()});
+    }
+    store.dialogs().answer(Dialogs::Answer::Yes);
+    imprimirGradeNoPdf(w);
+    EXPECT_EQ(metodos(), com(kMetodosIniciais, "000000000105", 1));
+    EXPECT_TRUE(
+        store.dialogs().texts().filter("ARROZ").value(0).startsWith(mensagemOutraMaquinaProdutos()))
+        << store.dialogs().texts().join('|').toStdString();
 }
 
 TEST_F(PrecaltTest, AnEmptyListNeitherPrintsNorAsks) {

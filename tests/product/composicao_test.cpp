@@ -296,6 +296,28 @@ TEST_F(ComposicaoTest, ReservingNoUnitsOrNoComponentsMovesNoStock) {
     EXPECT_EQ(usaComposicao(), 1);
 }
 
+TEST_F(ComposicaoTest, AKitAnotherMachineRemovedGetsNoCompositionAndNoReset) {
+    Database outra;
+    ASSERT_TRUE(outra.openShared(store.data(QStringLiteral("MERCADO.mdb"))));
+    outra.exec("DELETE FROM PRODUTOS WHERE COD_PRODUTO = ?", {kKitComposicao});
+    const QStringList antes = composicao();
+    const std::vector<std::pair<const char*, std::function<void()>>> acoes{
+        {"Gravar e sair",
+         [this] { gravarComposicao(db(), kKitComposicao, {{"1000000000011", 2}}); }},
+        {"Zerar", [this] { zerarReserva(db(), kKitComposicao); }},
+    };
+    for (const auto& [nome, acao] : acoes) {
+        try {
+            acao();
+            ADD_FAILURE() << nome << " reported done";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("o produto %1 não existe").arg(kKitComposicao))
+                << nome;
+        }
+        EXPECT_EQ(composicao(), antes) << nome;
+    }
+}
+
 TEST_F(ComposicaoTest, ComponentsAndListsShowWhatStillExists) {
     gravarComposicao(db(), kKitComposicao,
                      {{"2000000000022", 1.5}, {"9999999999990", 1}, {"1000000000011", 2}});

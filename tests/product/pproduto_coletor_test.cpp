@@ -1,9 +1,12 @@
+#include "common/conflito.h"
 #include "platform/db.h"
 #include "platform/files.h"
 #include "platform/grid.h"
 #include "product/coleta.h"
+#include "product/lote.h"
 #include "product/pproduto_fixture.h"
 #include "support/banco_teste.h"
+#include "support/outra_maquina.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -667,6 +670,61 @@ TEST_F(PprodutoColetorTest, HeadlessWalkChoosesAFileListsItCorrectsAPriceAndSave
     EXPECT_EQ(store.dialogs().messages.front().text, QString::fromUtf8(kSemPermissaoFicha));
     EXPECT_EQ(preco(b.codigo, "PRECOVENDA"), Money::fromCents(695));
     EXPECT_EQ(vendas(b.codigo), antes + 2);
+}
+
+TEST_F(PprodutoColetorTest, ACorrectionOverAnotherMachinesChangeIsRefusedAndTheViewReadsAgain) {
+    struct Caso {
+        const char* nome;
+        int linha;         // the row of grid33 the operator corrects
+        const char* texto; // what the operator types there
+        const char* outra; // what the other machine writes after the view read the product
+        bool recusada;
+        const char* custo; // stored afterwards
+        const char* venda;
+    };
+    const std::vector<Caso> casos{
+        {"the sale price both change", 5, "6.90",
+         "UPDATE PRODUTOS SET PRECOVENDA = ? WHERE COD_PRODUTO = ?", true, "2.00", "8.00"},
+        {"the cost this view changes, another the sale price", 4, "2.50",
+         "UPDATE PRODUTOS SET PRECOVENDA = ? WHERE COD_PRODUTO = ?", false, "2.50", "8.00"},
+        {"the cost both change", 4, "2.50",
+         "UPDATE PRODUTOS SET PRECOCOMPRA = ? WHERE COD_PRODUTO = ?", true, "8.00", "7.00"},
+    };
+    test::OutraMaquina outra(store);
+    ASSERT_TRUE(outra.aberta);
+    QStringList linhas{kCabecalho};
+    std::vector<Produto> produtos;
+    for (int i = 0; i < int(casos.size()); ++i) {
+        produtos.push_back(produto(12 + i));
+        precos(produtos.back(), "7.00", "0", false);
+        db().exec("UPDATE PRODUTOS SET PRECOCOMPRA = 20000 WHERE COD_PRODUTO = ?",
+                  {produtos.back().codigo});
+        linhas << linhaPreco(produtos.back().codigo, "6.90");
+    }
+    store.dialogs().file(arquivo(linhas));
+    entrarNaAba();
+    botao("Command12")->click();
+    ASSERT_EQ(entradas(), linhas);
+    Grid* g33 = grade("grid33");
+    for (int i = 0; i < int(casos.size()); ++i) {
+        const Caso& c = casos[i];
+        const Produto& p = produtos[i];
+        lista3()->setCurrentRow(i + 1);
+        ASSERT_EQ(g33->text(1, 2), p.celula()) << c.nome;
+        digitar(c.linha, QString::fromLatin1(c.texto));
+        outra.app.mercado().exec(QString::fromLatin1(c.outra),
+                                 {Money::fromCents(800).toDb(), p.codigo});
+        store.dialogs().clear();
+        botao("Command13")->click();
+        EXPECT_EQ(store.dialogs().texts(),
+                  c.recusada ? QStringList{mensagemOutraMaquina()} : QStringList())
+            << c.nome;
+        EXPECT_EQ(preco(p.codigo, "PRECOCOMPRA").toString(), c.custo) << c.nome;
+        EXPECT_EQ(preco(p.codigo, "PRECOVENDA").toString(), c.venda) << c.nome;
+        // The view shows the product as stored now.
+        EXPECT_EQ(g33->text(4, 2), textoValorLote(preco(p.codigo, "PRECOCOMPRA"))) << c.nome;
+        EXPECT_EQ(g33->text(5, 2), textoValorLote(preco(p.codigo, "PRECOVENDA"))) << c.nome;
+    }
 }
 
 } // namespace

@@ -1,8 +1,10 @@
+#include "common/conflito.h"
 #include "platform/db.h"
 #include "platform/grid.h"
 #include "product/limites.h"
 #include "product/pproduto_fixture.h"
 #include "support/banco_teste.h"
+#include "support/outra_maquina.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -204,6 +206,34 @@ TEST_F(PprodutoLimitesTest, TypedLimitsAreStoredAndNothingElseChanges) {
     EXPECT_EQ(semLimites(), antes);
 }
 
+TEST_F(PprodutoLimitesTest, ALimitAnotherMachineChangedIsKeptNamedAndReadAgain) {
+    const QStringList doGrupo = codigosDoGrupo(grupo);
+    ASSERT_GE(doGrupo.size(), 3);
+    entrarNaAba();
+    listar(grupo);
+    const QStringList codigos = codigosDaGrade();
+    const auto linha = [&](int i) { return static_cast<int>(codigos.indexOf(doGrupo[i])) + 1; };
+    digitar(linha(0), "2.5");
+    digitar(linha(1), "3");
+    // After the listing: another machine limits the first product (which this one changes too)
+    // and the third (which this one leaves as read).
+    test::OutraMaquina outra(store);
+    ASSERT_TRUE(outra.aberta);
+    for (const int i : {0, 2})
+        outra.app.mercado().exec("UPDATE PRODUTOS SET PRECO2 = 9 WHERE COD_PRODUTO = ?",
+                                 {doGrupo[i]});
+    comando(2)->click();
+    const QString descricao = coluna(doGrupo[0], "DESCRICAO").toString().trimmed();
+    EXPECT_EQ(store.dialogs().texts(),
+              QStringList{mensagemOutraMaquinaProdutos() + doGrupo[0] + " " + descricao});
+    EXPECT_DOUBLE_EQ(limite(doGrupo[0]), 9);
+    EXPECT_DOUBLE_EQ(limite(doGrupo[1]), 3);
+    EXPECT_DOUBLE_EQ(limite(doGrupo[2]), 9);
+    // Read again: the grid shows what is stored.
+    EXPECT_EQ(grid->text(linha(0), 3), "9");
+    EXPECT_EQ(grid->text(linha(2), 3), "9");
+}
+
 TEST_F(PprodutoLimitesTest, ALimitThatIsNoQuantityIsRefusedAndNothingIsStored) {
     const QStringList doGrupo = codigosDoGrupo(grupo);
     ASSERT_GE(doGrupo.size(), 2);
@@ -309,7 +339,7 @@ TEST_F(PprodutoLimitesTest, OperatorsWhoMayNotSaveProductsCannotSaveLimits) {
     for (const Caso& c : casos) {
         app().state.nivel_operador = c.nivel;
         app().state.programa_alterar[0] = QString::fromLatin1(c.alterar1);
-        const ResultadoFicha r = gravarLimites(app(), {{p.celula(), "9"}});
+        const ResultadoFicha r = gravarLimites(app(), {{p.celula(), "9", std::nullopt}});
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.mensagem, "Operador sem permissão para alterar produtos.");
         EXPECT_EQ(r.icone, Dialogs::Icon::Warning);
@@ -329,7 +359,7 @@ TEST_F(PprodutoLimitesTest, OperatorsWhoMayNotSaveProductsCannotSaveLimits) {
     EXPECT_EQ(contar("SELECT COUNT(*) FROM PRODUTOS WHERE PRECO2 <> 0"), 0);
 
     app().state.nivel_operador = 1;
-    const ResultadoFicha r = gravarLimites(app(), {{p.celula(), "9"}});
+    const ResultadoFicha r = gravarLimites(app(), {{p.celula(), "9", std::nullopt}});
     EXPECT_TRUE(r.ok) << r.mensagem.toStdString();
     EXPECT_EQ(limite(p.codigo), 9);
 }

@@ -1,9 +1,11 @@
+#include "common/conflito.h"
 #include "platform/grid.h"
 #include "product/etiquetas_servico.h"
 #include "product/lote.h"
 #include "product/pproduto_fixture.h"
 #include "registers/digitar_celula.h"
 #include "startup/utilities.h"
+#include "support/outra_maquina.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -200,6 +202,47 @@ TEST_F(PprodutoLoteTest, TypedAmountsAreReadAsTheOperatorWritesThemOrRefused) {
         // Put back as it was loaded for the next case.
         clicar(4);
     }
+}
+
+TEST_F(PprodutoLoteTest, AProductAnotherMachineChangedIsLeftOutNamedAndReadAgain) {
+    pesquisarGrupo();
+    ASSERT_GE(grid4->maxRows(), 2);
+    OutraMaquina outra(store);
+    ASSERT_TRUE(outra.aberta);
+    const QString primeiro = codigo(1);
+    const QString segundo = codigo(2);
+    const Money custo1 = custoGravado(primeiro);
+    digitarNaCelula(grid4, 1, 7, QStringLiteral("12,5"));
+    digitarNaCelula(grid4, 2, 7, QStringLiteral("13,5"));
+    // Another machine changes the first product's sale price after the search read it.
+    const Money daOutra = Money::fromCents(4321);
+    outra.app.mercado().exec(
+        QStringLiteral("UPDATE PRODUTOS SET PRECOVENDA = ? WHERE COD_PRODUTO = ?"),
+        {daOutra.toDb(), primeiro});
+    store.dialogs().clear();
+    clicar(2);
+    EXPECT_EQ(store.dialogs().texts(),
+              QStringList{mensagemOutraMaquinaProdutos() + primeiro + coluna(primeiro, "DIGITO")
+                                                                           .toString()
+                                                                           .trimmed() +
+                          QLatin1Char(' ') + coluna(primeiro, "DESCRICAO").toString().trimmed()});
+    // The first product keeps the other machine's price and its own cost; the second is saved.
+    EXPECT_EQ(Money::fromDb(coluna(primeiro, "PRECOVENDA")), daOutra);
+    EXPECT_EQ(custoGravado(primeiro), custo1);
+    EXPECT_EQ(custoGravado(segundo), Money::fromCents(1350));
+    // Its row shows it as stored now, in the grid and in the loaded copy.
+    EXPECT_EQ(grid4->text(1, 8), textoValorLote(daOutra));
+    EXPECT_EQ(Money::readNumber(grid4->text(1, 7)), custo1);
+    EXPECT_EQ(GRID6->text(1, 7), textoValorLote(daOutra));
+
+    // Saved again from what it shows now, it goes through.
+    store.dialogs().clear();
+    digitarNaCelula(grid4, 1, 7, QStringLiteral("12,5"));
+    clicar(2);
+    EXPECT_TRUE(store.dialogs().messages.isEmpty())
+        << store.dialogs().texts().join('\n').toStdString();
+    EXPECT_EQ(custoGravado(primeiro), Money::fromCents(1250));
+    EXPECT_EQ(Money::fromDb(coluna(primeiro, "PRECOVENDA")), daOutra);
 }
 
 TEST_F(PprodutoLoteTest, ThePrintoutAndTheSearchRefuseANumberTheyCannotRead) {

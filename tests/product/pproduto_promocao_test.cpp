@@ -5,6 +5,7 @@
 #include "product/encarte.h"
 #include "product/pproduto_fixture.h"
 #include "support/banco_teste.h"
+#include "support/outra_maquina.h"
 #include "support/pdf_texto.h"
 
 #include <QDir>
@@ -450,6 +451,29 @@ TEST_F(PprodutoPromocaoTest, TheLargestFlyerPriceAndFourDecimalsAreSwitchedOnAsR
     EXPECT_TRUE(store.dialogs().shown("Pronto, promoções ativadas."));
     EXPECT_EQ(Money::fromDb(coluna(a.codigo, "PRECOPROMOCAO")), Money::fromUnits(12345));
     EXPECT_EQ(Money::fromDb(coluna(b.codigo, "PRECOPROMOCAO")), Money::fromCents(999999999));
+}
+
+TEST_F(PprodutoPromocaoTest, AFlyerProductAnotherMachineRemovedSwitchesNothingOn) {
+    const Produto a = produto(2);
+    const Produto b = produto(9);
+    db().exec("UPDATE PRODUTOS SET PROMOCAOATIVA = 0 WHERE COD_PRODUTO IN (?, ?)",
+              {a.codigo, b.codigo});
+    escreverEncarte("lista.ENC", {linhaDe(a, "1.50"), linhaDe(b, "2.50")});
+    irPara(kAbaEncarte);
+    clicarArquivo("lista.ENC");
+    ASSERT_EQ(encontrados()->maxRows(), 2);
+    // Found when the flyer was read, deactivated by another machine before the activation.
+    test::OutraMaquina outra(store);
+    ASSERT_TRUE(outra.aberta);
+    outra.app.mercado().exec("DELETE FROM PRODUTOS WHERE COD_PRODUTO = ?", {b.codigo});
+    store.dialogs().clear();
+    store.dialogs().answer(Dialogs::Answer::Yes);
+    comando(11, 2)->click();
+    EXPECT_FALSE(store.dialogs().shown("Pronto, promoções ativadas."));
+    EXPECT_TRUE(store.dialogs().shown("Ocorreu o erro: Este produto não está cadastrado! - "
+                                      "produto " +
+                                      b.codigo + "-" + b.digito));
+    EXPECT_EQ(coluna(a.codigo, "PROMOCAOATIVA").toInt(), 0);
 }
 
 // A flyer line is written only when the other store reads back the same product and price.

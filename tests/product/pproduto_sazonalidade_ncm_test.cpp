@@ -1,4 +1,6 @@
+#include "common/conflito.h"
 #include "pproduto_fixture.h"
+#include "support/outra_maquina.h"
 
 #include <QTabWidget>
 
@@ -53,6 +55,27 @@ TEST_F(PprodutoSazonalidade, LoadingSelectsTheProductsSeasonsAndLeavingStoresThe
     campo(16)->setFocus();
     QCoreApplication::processEvents();
     EXPECT_EQ(coluna(p.codigo, QStringLiteral("SAZONALIDADE")).toString(), "");
+}
+
+TEST_F(PprodutoSazonalidade, SeasonsAnotherMachineChangedAreKeptAndReadAgain) {
+    abrir();
+    const Produto p = comSazonalidade(QStringLiteral("CARNAVAL-NATAL-"));
+    digitarCodigo(p.celula());
+    ASSERT_EQ(selecionadas(), QStringList({"CARNAVAL", "NATAL"}));
+    test::OutraMaquina outra(store);
+    ASSERT_TRUE(outra.aberta);
+    outra.app.mercado().exec("UPDATE PRODUTOS SET SAZONALIDADE = 'NATAL-' WHERE COD_PRODUTO = ?",
+                             {p.codigo});
+    store.dialogs().clear();
+    entrar(List4());
+    List4()->item(1)->setSelected(true); // PASCOA
+    campo(16)->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(store.dialogs().texts(), QStringList{mensagemOutraMaquina()});
+    EXPECT_EQ(coluna(p.codigo, QStringLiteral("SAZONALIDADE")).toString(), "NATAL-");
+    // The record reads the product again: its seasons as stored now.
+    EXPECT_EQ(selecionadas(), QStringList{"NATAL"});
+    EXPECT_EQ(filho<QLineEdit>(QStringLiteral("Text7(1)"))->text(), "NATAL-");
 }
 
 TEST_F(PprodutoSazonalidade, AnOperatorWhoCannotSaveCannotChangeSeasons) {

@@ -1,5 +1,6 @@
 #include "invoices/schema.h"
 #include "platform/db.h"
+#include "platform/indice_unico.h"
 #include "platform/money.h"
 #include "product/schema.h"
 #include "registers/fornecedores.h"
@@ -82,14 +83,17 @@ TEST_F(FornecedoresDadosTest, CodesFollowTheHighestAndStatusStaysNullUnlessGiven
 
     // The register's save leaves STATUS alone; the record window's writes it.
     db().exec("UPDATE FORNECEDORES SET STATUS = 7 WHERE CODIGO = 1");
-    Fornecedor f = *lerFornecedor(db(), 1);
+    const Fornecedor lido = *lerFornecedor(db(), 1);
+    Fornecedor f = lido;
     f.email = QStringLiteral("x@y.com");
     f.status.clear();
-    EXPECT_EQ(alterarFornecedor(db(), f, ColunasFornecedor::Cadastro), 1);
+    EXPECT_EQ(alterarFornecedor(db(), lido, f, ColunasFornecedor::Cadastro),
+              GravacaoFornecedor::Gravada);
     EXPECT_EQ(lerFornecedor(db(), 1)->status, QStringLiteral("7"));
     EXPECT_EQ(lerFornecedor(db(), 1)->email, QStringLiteral("x@y.com"));
     f.codigo = 99;
-    EXPECT_EQ(alterarFornecedor(db(), f, ColunasFornecedor::Cadastro), 0);
+    EXPECT_EQ(alterarFornecedor(db(), lido, f, ColunasFornecedor::Cadastro),
+              GravacaoFornecedor::Excluido);
 }
 
 TEST_F(FornecedoresDadosTest, SearchesMatchLiterallyWithoutRegardToCase) {
@@ -138,15 +142,17 @@ TEST_F(FornecedoresDadosTest, DeletionTakesTheLinksOnlyWhenAskedAndOnlyWithTheSu
               "VALUES (?, 'X1', '0000000000011')",
               {a});
 
-    EXPECT_EQ(excluirFornecedor(db(), a, false), 1);
+    const Fornecedor lidoA = *lerFornecedor(db(), a);
+    const Fornecedor lidoB = *lerFornecedor(db(), b);
+    EXPECT_EQ(excluirFornecedor(db(), lidoA, false), GravacaoFornecedor::Gravada);
     EXPECT_EQ(contar("SELECT COUNT(*) FROM DFORNEC"), 3);
     EXPECT_EQ(contar("SELECT COUNT(*) FROM CODIGODOFORNECEDOR"), 1);
 
     // A supplier that is not there: its links stay.
-    EXPECT_EQ(excluirFornecedor(db(), a, true), 0);
+    EXPECT_EQ(excluirFornecedor(db(), lidoA, true), GravacaoFornecedor::Excluido);
     EXPECT_EQ(contar("SELECT COUNT(*) FROM DFORNEC"), 3);
 
-    EXPECT_EQ(excluirFornecedor(db(), b, true), 1);
+    EXPECT_EQ(excluirFornecedor(db(), lidoB, true), GravacaoFornecedor::Gravada);
     EXPECT_EQ(contar("SELECT COUNT(*) FROM DFORNEC"), 2);
     EXPECT_EQ(contar("SELECT COUNT(*) FROM FORNECEDORES"), 0);
 }
@@ -273,6 +279,7 @@ TEST_F(FornecedoresDadosTest, AnOldStoreWithARepeatedCnpjStartsAndKeepsItsRows) 
     qInstallMessageHandler(anterior);
     EXPECT_EQ(avisos.filter("FORNECEDORES").filter("12345678000199 (2)").size(), 1)
         << avisos.join('|').toStdString();
+    EXPECT_TRUE(avisoRepeticoes(db().path()).contains("Um fornecedor por CNPJ"));
     EXPECT_EQ(contar("SELECT COUNT(*) FROM FORNECEDORES"), 2);
     EXPECT_EQ(novo("TERCEIRO", "T", "12345678000199"), 0);
 

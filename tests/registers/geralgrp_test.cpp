@@ -185,6 +185,8 @@ TEST_F(GeralgrpTest, AFailedGravarWritesNothingAndTheWindowStays) {
     const QStringList antes = guardados();
     ASSERT_TRUE(editar(w->grade(), 1, 3, "50"));
     ASSERT_TRUE(editar(w->grade(), 2, 3, "60"));
+    // Only changed percentages are written: the refused group is one of them, after another.
+    ASSERT_TRUE(editar(w->grade(), 3, 3, "70"));
     test::recusar(db(), "GRUPOS", "UPDATE", "disco cheio", "OLD.CODIGO = 10");
     w->Command1[1]->click();
     ASSERT_EQ(store.dialogs().messages.size(), 1);

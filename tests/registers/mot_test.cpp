@@ -239,7 +239,8 @@ TEST_F(MotTest, ReadersAndTheRewrite) {
     db().exec(QStringLiteral("INSERT INTO MOTIVOS (DESCRICAO_DO_MOTIVO) VALUES ('SEM POSICAO')"));
     EXPECT_EQ(lerMotivos(db()), QStringList({"VENCIDO", "QUEBRA", "SEM POSICAO"}));
     EXPECT_EQ(entradasAteVazia({" A ", "B", "  ", "C"}), QStringList({"A", "B"}));
-    gravarMotivosSazonalidades(db(), {"X", "", "Y"}, {});
+    EXPECT_TRUE(gravarMotivosSazonalidades(db(), lerMotivos(db()), lerSazonalidades(db()),
+                                           {"X", "", "Y"}, {}));
     EXPECT_EQ(lerMotivos(db()), QStringList({"X"}));
     EXPECT_TRUE(lerSazonalidades(db()).isEmpty());
 }

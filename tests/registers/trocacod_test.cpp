@@ -1,3 +1,4 @@
+#include "common/conflito.h"
 #include "platform/db.h"
 #include "platform/grid.h"
 #include "registers/loja_registros.h"
@@ -6,6 +7,7 @@
 #include "startup/utilities.h"
 #include "support/banco_teste.h"
 #include "support/linhas_teste.h"
+#include "support/outra_maquina.h"
 
 #include <QCoreApplication>
 #include <QFrame>
@@ -15,6 +17,7 @@
 #include <map>
 
 using namespace kv;
+using kv::test::OutraMaquina;
 
 namespace {
 
@@ -132,7 +135,9 @@ protected:
     }
 
     Troca troca(const QString& anterior, const QString& novo, const char* descricao = "ARROZ") {
-        return {anterior, novo, dig(novo), QString::fromLatin1(descricao)};
+        return {anterior, novo, dig(novo), QString::fromLatin1(descricao),
+                db().scalar("SELECT DESCRICAO FROM PRODUTOS WHERE COD_PRODUTO = ?", {anterior})
+                    .toString()};
     }
 
     trocacod* abrir() { return mostrar<trocacod>(QStringLiteral("trocacod")); }
@@ -276,11 +281,56 @@ TEST_F(TrocacodTest, RefusesACodeHeldOrTakenTwiceAndWritesNothing) {
     EXPECT_TRUE(test::textosAuditoria(store).isEmpty());
 }
 
-TEST_F(TrocacodTest, AProductGoneMeanwhileIsPassedOver) {
-    const ResultadoFicha r = trocarCodigos(app(), {troca("000000000555", kNovo)});
-    EXPECT_TRUE(r.ok);
-    EXPECT_EQ(test::colunaDaGrade(*abrir()->grid1, 2), (QStringList{kAntigo, kOutro}));
-    EXPECT_TRUE(test::textosAuditoria(store).isEmpty());
+TEST_F(TrocacodTest, AProductChangedOrGoneSinceTheListWasReadRefusesTheBatch) {
+    OutraMaquina outra(store);
+    ASSERT_TRUE(outra.aberta);
+    struct Caso {
+        const char* nome;
+        const char* outra; // what the other machine writes after the list was read
+        QString mensagem;
+    };
+    const std::vector<Caso> casos{
+        {"takes the new code",
+         "INSERT INTO PRODUTOS (COD_PRODUTO, DIGITO, DESCRICAO, METODO) "
+         "VALUES ('000000004567', '', 'DA OUTRA', 1)",
+         QString::fromUtf8(kCodigoJaExiste)},
+        {"renames the product", "UPDATE PRODUTOS SET DESCRICAO = 'ARROZ DA OUTRA' "
+                                "WHERE COD_PRODUTO = '000000000123'",
+         mensagemOutraMaquina()},
+        {"gives the product another code",
+         "UPDATE PRODUTOS SET COD_PRODUTO = '000000000321' WHERE COD_PRODUTO = '000000000123'",
+         mensagemOutraMaquina()},
+        {"deactivates the product", "DELETE FROM PRODUTOS WHERE COD_PRODUTO = '000000000123'",
+         mensagemOutraMaquina()},
+    };
+    for (const Caso& c : casos) {
+        db().exec("DELETE FROM PRODUTOS");
+        produto(kAntigo, "ARROZ");
+        produto(kOutro, "FEIJAO");
+        trocacod* w = abrir();
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(editar(w->grid1, linhaDe(w, "ARROZ"), 2, "4567")) << c.nome;
+        ASSERT_TRUE(editar(w->grid1, linhaDe(w, "FEIJAO"), 4, "FEIJAO PRETO")) << c.nome;
+        outra.app.mercado().exec(QString::fromLatin1(c.outra));
+        const QStringList guardados = test::linhasDaConsulta(
+            db(), "SELECT COD_PRODUTO, DESCRICAO, METODO FROM PRODUTOS ORDER BY COD_PRODUTO");
+        store.dialogs().clear();
+        w->Command1->click();
+        EXPECT_EQ(store.dialogs().texts(), QStringList{c.mensagem}) << c.nome;
+        // Neither product changed, FEIJAO included: the batch is one.
+        EXPECT_EQ(test::linhasDaConsulta(db(), "SELECT COD_PRODUTO, DESCRICAO, METODO FROM "
+                                               "PRODUTOS ORDER BY COD_PRODUTO"),
+                  guardados)
+            << c.nome;
+        EXPECT_TRUE(test::textosAuditoria(store).isEmpty()) << c.nome;
+        if (c.mensagem == mensagemOutraMaquina()) {
+            // Read again: the list shows the products as stored now, nothing marked.
+            EXPECT_EQ(test::colunaDaGrade(*w->grid1, 1), QStringList(w->grid1->maxRows(), "0"))
+                << c.nome;
+            EXPECT_EQ(linhaDe(w, "FEIJAO PRETO"), 0) << c.nome;
+        }
+        app().windows().unload(QStringLiteral("trocacod"));
+    }
 }
 
 // ---- the window --------------------------------------------------------------------------------

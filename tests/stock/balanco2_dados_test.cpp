@@ -1,6 +1,7 @@
 #include "platform/files.h"
 #include "stock/balanco2_fixture.h"
 #include "support/banco_teste.h"
+#include "support/outra_maquina.h"
 
 #include <QFile>
 
@@ -433,6 +434,35 @@ TEST_F(Balanco2DadosTest, ACountTypedWhileConciliatingWaitsForTheNextOne) {
               (QStringList{"ANA|5|1", "BETO|7|0"}));
     ASSERT_TRUE(CONCILIAR_ESTOQUE(app()));
     EXPECT_EQ(estoques().first(), "000000000123|19|3|16");
+}
+
+// Counts read for a conciliation that another machine conciliates first, before a sale there:
+// they are not added again, and the sale stays.
+TEST_F(Balanco2DadosTest, CountsAnotherMachineConciliatedSinceTheReadAreNotAddedAgain) {
+    item(28, "S");
+    contar(retrato, kArroz, "ANA", LocalContagem::Deposito, 5);
+    contar(retrato, kCerveja, "ANA", LocalContagem::Salao, 2);
+    const std::vector<ContagemPendente> lidas = contagensPendentes(db());
+    ASSERT_EQ(lidas.size(), 2u);
+    OutraMaquina outra(store);
+    ASSERT_TRUE(CONCILIAR_ESTOQUE(outra.app));
+    outra.app.mercado().exec("UPDATE PRODUTOS SET ESTOQUEATUAL = ESTOQUEATUAL - 1 "
+                             "WHERE COD_PRODUTO = ?",
+                             {kArroz});
+    const QStringList diario = journal();
+    ResultadoConciliacao r;
+    {
+        AnexoMovimentacao anexo(db(), caminhoMovimentacao(app().paths()));
+        Transaction t(db());
+        aplicarConciliacao(app(), anexo, lidas, r);
+        t.commit();
+    }
+    EXPECT_EQ(r.produtos, 0);
+    EXPECT_EQ(estoques().first(), "000000000123|11|3|9");
+    EXPECT_EQ(journal(), diario);
+    EXPECT_EQ(linhasDaConsulta(db(), "SELECT OPERADOR, CONCILIADA FROM CONTA_ESTOQUE "
+                                     "ORDER BY SEQUENCIA"),
+              (QStringList{"ANA|1", "ANA|1"}));
 }
 
 TEST_F(Balanco2DadosTest, ACountOfAProductGoneIsSkippedAndNamed) {

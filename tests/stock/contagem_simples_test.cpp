@@ -96,14 +96,14 @@ TEST_F(ContagemSimplesTest, TheSimpleCountSetsTheStockJournalledAndAudited) {
     EXPECT_EQ(p->estoque, 7);
     EXPECT_FALSE(procurarProdutoBalanco(db(), "000000000999"));
 
-    const ResultadoFicha r = gravarBalanco(app(), "123", "5");
+    const ResultadoFicha r = gravarBalanco(app(), "123", "7", "5");
     ASSERT_TRUE(r) << r.mensagem.toStdString();
     EXPECT_EQ(estoques().first(), "000000000123|5|3|4");
     EXPECT_EQ(journal(), QStringList{kJournal.arg(kArroz, "ARROZ", "7", "5", "balanco")});
     EXPECT_EQ(auditoria(), QStringList{"Mudou a quantidade do produto ARROZ AB"});
 
     // The same quantity again: audited, but no stock moved and no journal row.
-    ASSERT_TRUE(gravarBalanco(app(), "0000000001234", " 5 "));
+    ASSERT_TRUE(gravarBalanco(app(), "0000000001234", "5", " 5 "));
     EXPECT_EQ(journal().size(), 1);
     EXPECT_EQ(auditoria().size(), 2);
 }
@@ -126,7 +126,7 @@ TEST_F(ContagemSimplesTest, TheSimpleCountRefusesAndWritesNothing) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.codigo) + " " + c.obtida);
         app().state.nivel_operador = c.nivel;
-        const ResultadoFicha r = gravarBalanco(app(), c.codigo, c.obtida);
+        const ResultadoFicha r = gravarBalanco(app(), c.codigo, "7", c.obtida);
         EXPECT_FALSE(r);
         EXPECT_EQ(r.mensagem, QString::fromUtf8(c.mensagem));
         nadaGravado(antes);
@@ -252,7 +252,7 @@ TEST_F(ContagemSimplesTest, AFailureHalfWayLeavesEverythingAsItWas) {
     recusar(db(), "PRODUTOS", "UPDATE", "disco cheio", "OLD.COD_PRODUTO = '789100000001'");
     const ResultadoBallista r = gravarBallista(
         app(), lista("MERCEARIA", OpcaoBalanco::ZerarTodos, {{kArroz, "1"}, {kFeijao, "2"}}));
-    const ResultadoFicha s = gravarBalanco(app(), kFeijao, "3");
+    const ResultadoFicha s = gravarBalanco(app(), kFeijao, "10", "3");
     permitir(db(), "PRODUTOS");
     for (const ResultadoFicha& f : {static_cast<const ResultadoFicha&>(r), s}) {
         EXPECT_FALSE(f);

@@ -76,30 +76,34 @@ TEST(CalcularQuantidade, ProductSumAndDifferenceInThatOrder) {
 
 TEST_F(EdicaoPosicaoTest, EachCellWritesOnlyItsOwnFieldWithItsMarks) {
     // A description holding "-" is saved as typed, and leaves labels alone.
-    EXPECT_EQ(
-        gravarCelulaPosicao(app(), kArrozEdicao, CampoPosicao::Descricao, "ARROZ T-1 5KG").desfecho,
-        DesfechoEdicaoPosicao::Gravado);
+    EXPECT_EQ(gravarCelulaPosicao(app(), kArrozEdicao, CampoPosicao::Descricao, "ARROZ T-1 5KG",
+                                  "ARROZ 5KG")
+                  .desfecho,
+              DesfechoEdicaoPosicao::Gravado);
     EXPECT_EQ(produto(kArrozEdicao), QStringList({"ARROZ T-1 5KG|100000|150000|10|1|0|1"}));
     EXPECT_TRUE(precos().isEmpty());
     EXPECT_TRUE(movimentos().isEmpty());
 
     // The sale price makes labels due and keeps a price-history row.
-    EXPECT_EQ(gravarCelulaPosicao(app(), kFeijaoEdicao, CampoPosicao::Venda, "16.90").desfecho,
-              DesfechoEdicaoPosicao::Gravado);
+    EXPECT_EQ(
+        gravarCelulaPosicao(app(), kFeijaoEdicao, CampoPosicao::Venda, "16.90", "15.00").desfecho,
+        DesfechoEdicaoPosicao::Gravado);
     EXPECT_EQ(produto(kFeijaoEdicao), QStringList({"FEIJAO 1KG|100000|169000|4|1|1|0"}));
     EXPECT_EQ(precos(), QStringList({kFeijaoEdicao + "|150000|100000|169000|100000"}));
 
     // The cost: a price-history row, no labels.
-    EXPECT_EQ(gravarCelulaPosicao(app(), kOleoEdicao, CampoPosicao::Custo, "9.5").desfecho,
+    EXPECT_EQ(gravarCelulaPosicao(app(), kOleoEdicao, CampoPosicao::Custo, "9.5", "10.00").desfecho,
               DesfechoEdicaoPosicao::Gravado);
     EXPECT_EQ(produto(kOleoEdicao), QStringList({"OLEO|95000|150000|0|1|0|1"}));
     EXPECT_EQ(precos().size(), 2);
 
     // A quantity, typed or worked out, is journalled as set.
-    EXPECT_EQ(gravarCelulaPosicao(app(), kArrozEdicao, CampoPosicao::Quantidade, "3*4").desfecho,
-              DesfechoEdicaoPosicao::Gravado);
-    EXPECT_EQ(gravarCelulaPosicao(app(), kFeijaoEdicao, CampoPosicao::Quantidade, "-5").desfecho,
-              DesfechoEdicaoPosicao::Gravado);
+    EXPECT_EQ(
+        gravarCelulaPosicao(app(), kArrozEdicao, CampoPosicao::Quantidade, "3*4", "10").desfecho,
+        DesfechoEdicaoPosicao::Gravado);
+    EXPECT_EQ(
+        gravarCelulaPosicao(app(), kFeijaoEdicao, CampoPosicao::Quantidade, "-5", "4").desfecho,
+        DesfechoEdicaoPosicao::Gravado);
     EXPECT_EQ(estoques(),
               QStringList({kArrozEdicao + "|12", kFeijaoEdicao + "|-5", kOleoEdicao + "|0"}));
     EXPECT_EQ(movimentos(),
@@ -113,15 +117,19 @@ TEST_F(EdicaoPosicaoTest, EachCellWritesOnlyItsOwnFieldWithItsMarks) {
 }
 
 TEST_F(EdicaoPosicaoTest, NothingIsWrittenForTheSameValueAnUnknownCodeOrAReadOnlyOperator) {
-    EXPECT_EQ(gravarCelulaPosicao(app(), kArrozEdicao, CampoPosicao::Venda, "15.00").desfecho,
-              DesfechoEdicaoPosicao::Igual);
-    EXPECT_EQ(gravarCelulaPosicao(app(), kArrozEdicao, CampoPosicao::Quantidade, "5+5").desfecho,
-              DesfechoEdicaoPosicao::Igual);
-    EXPECT_EQ(gravarCelulaPosicao(app(), "000000000999", CampoPosicao::Quantidade, "1").desfecho,
-              DesfechoEdicaoPosicao::NaoAchado);
+    EXPECT_EQ(
+        gravarCelulaPosicao(app(), kArrozEdicao, CampoPosicao::Venda, "15.00", "15.00").desfecho,
+        DesfechoEdicaoPosicao::Igual);
+    EXPECT_EQ(
+        gravarCelulaPosicao(app(), kArrozEdicao, CampoPosicao::Quantidade, "5+5", "10").desfecho,
+        DesfechoEdicaoPosicao::Igual);
+    EXPECT_EQ(
+        gravarCelulaPosicao(app(), "000000000999", CampoPosicao::Quantidade, "1", "1").desfecho,
+        DesfechoEdicaoPosicao::NaoAchado);
     app().state.nivel_operador = 0;
-    EXPECT_EQ(gravarCelulaPosicao(app(), kArrozEdicao, CampoPosicao::Quantidade, "1").desfecho,
-              DesfechoEdicaoPosicao::SemDireito);
+    EXPECT_EQ(
+        gravarCelulaPosicao(app(), kArrozEdicao, CampoPosicao::Quantidade, "1", "10").desfecho,
+        DesfechoEdicaoPosicao::SemDireito);
     EXPECT_FALSE(trocarQuantidades(app(), {{kArrozEdicao, 1}}).ok);
     app().state.nivel_operador = 1;
     EXPECT_FALSE(trocarQuantidades(app(), {{kArrozEdicao, 1}}).ok);

@@ -1,9 +1,11 @@
+#include "common/conflito.h"
 #include "platform/grid.h"
 #include "stock/balanco.h"
 #include "stock/balanco_fixture.h"
 #include "stock/ballista.h"
 #include "stock/contagem_simples.h"
 #include "stock/menu_estoque.h"
+#include "support/outra_maquina.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -317,6 +319,34 @@ TEST_F(JanelasBalancoTest, TheSearchCellsFindARowAndEnterGoesToItsCount) {
 
     w->Command1[1]->click();
     EXPECT_EQ(menu.estoqueMostrado, 1);
+}
+
+// The simple count works the obtained quantity out from the stock it shows: a count another
+// machine stored in between is not overwritten. The window shows the stock again and works the
+// quantity out from it; the next "&Gravar" stores that.
+TEST_F(JanelasBalancoTest, ASimpleCountOverAStockAnotherMachineChangedIsReadAgain) {
+    auto* w = abrir<balanco>(kSimples, "balanco");
+    ASSERT_TRUE(w);
+    digitar(w->Text1[0], "123");
+    digitar(w->Text1[3], "-2");
+    ASSERT_EQ(w->Text1[4]->text(), "5");
+    OutraMaquina outra(store);
+    ASSERT_TRUE(gravarBalanco(outra.app, "123", "7", "20"));
+    const QStringList diario = journal();
+
+    w->Command1->click();
+    EXPECT_EQ(store.dialogs().texts(), QStringList{mensagemOutraMaquina()});
+    EXPECT_EQ(estoques().first(), "000000000123|20|3|4");
+    EXPECT_EQ(journal(), diario);
+    EXPECT_EQ(auditoria(), QStringList{"Mudou a quantidade do produto ARROZ AB"});
+    EXPECT_EQ(w->Text1[2]->text(), "20");
+    EXPECT_EQ(w->Text1[4]->text(), "18");
+
+    store.dialogs().clear();
+    w->Command1->click();
+    EXPECT_TRUE(store.dialogs().messages.isEmpty());
+    EXPECT_EQ(estoques().first(), "000000000123|18|3|4");
+    EXPECT_TRUE(w->Text1[0]->text().isEmpty());
 }
 
 } // namespace

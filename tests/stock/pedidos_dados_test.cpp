@@ -4,6 +4,7 @@
 #include "support/impressora_gravada.h"
 
 #include <QSet>
+#include <optional>
 #include <thread>
 
 using namespace kv;
@@ -117,10 +118,11 @@ TEST_F(PedidosDadosTest, SavingStoresTheRowsAboveTheFirstWithoutCodeAndRewritesA
 
     // A changed name, date and items are all saved.
     p.numero = r.numero;
+    const Pedido lido = p;
     p.cliente = "JOSE DE ÁVILA";
     p.data = QDate(2026, 3, 10);
     p.itens = {linha("0000000012348", "FEIJAO CARIOCA 1KG", "3", "8.99")};
-    ASSERT_TRUE(gravarPedido(db(), p));
+    ASSERT_TRUE(gravarPedido(db(), p, lido));
     EXPECT_EQ(tabela("SELECT NUMEROPEDIDO, CLIENTE, DATA FROM PEDIDO"),
               QStringList{"1|JOSE DE ÁVILA|2026-03-10"});
     EXPECT_EQ(tabela("SELECT CODIGO, QUANTIDADE, PRECOTOTAL FROM PEDIDO2"),
@@ -170,6 +172,40 @@ TEST_F(PedidosDadosTest, TwoConnectionsSavingNewOrdersAtOnceGetDifferentNumbers)
     // Every order kept its own two items.
     EXPECT_EQ(tabela("SELECT COUNT(*) FROM PEDIDO2 GROUP BY NUMEROPEDIDO HAVING COUNT(*) <> 2"),
               QStringList{});
+}
+
+TEST_F(PedidosDadosTest, TwoConnectionsClosingOneOrderAtOnceCloseItOnce) {
+    ASSERT_TRUE(
+        gravarPedido(db(), pedido("ANA", {linha("0000000000123", "ARROZ", "2", "1.00"),
+                                          linha("7891000000014", "FEIJAO", "1.5", "1.00")})));
+    const QString caminho = store.data("MERCADO.mdb");
+    std::optional<ResultadoFechamento> fechamentos[2];
+    auto copia = [&](int c) {
+        Database outra;
+        if (!outra.openShared(caminho)) {
+            ResultadoFechamento falhou;
+            falhou.mensagem = outra.lastError();
+            fechamentos[c] = falhou;
+            return;
+        }
+        fechamentos[c] = fecharPedido(outra, 1, {}, QDate(2026, 3, 10));
+    };
+    std::thread a(copia, 0), b(copia, 1);
+    a.join();
+    b.join();
+    ASSERT_TRUE(fechamentos[0] && fechamentos[1]);
+    // One closes it; the other finds it closed.
+    EXPECT_NE(bool(*fechamentos[0]), bool(*fechamentos[1]));
+    const ResultadoFechamento& recusado = *fechamentos[0] ? *fechamentos[1] : *fechamentos[0];
+    EXPECT_EQ(recusado.mensagem, "O pedido 1 não está em aberto: nada foi fechado.");
+    EXPECT_EQ(tabela("SELECT COD_PRODUTO, ESTOQUEATUAL FROM PRODUTOS WHERE COD_PRODUTO IN "
+                     "('000000000012', '789100000001') ORDER BY 1"),
+              (QStringList{"000000000012|8", "789100000001|6"}));
+    EXPECT_EQ(tabela("SELECT codigoproduto, quantidade FROM SAIDAS ORDER BY 1"),
+              (QStringList{"000000000012|2", "789100000001|1.5"}));
+    EXPECT_EQ(tabela("SELECT NUMEROPEDIDO FROM PEDIDOARQ"), QStringList{"1"});
+    EXPECT_EQ(tabela("SELECT CODIGO FROM PEDIDO2ARQ ORDER BY SEQUENCIA"),
+              (QStringList{"0000000000123", "7891000000014"}));
 }
 
 TEST_F(PedidosDadosTest, OpeningReadsItemsByDescriptionAndDeletesAnOrderWithoutItems) {

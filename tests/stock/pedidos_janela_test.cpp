@@ -1,3 +1,4 @@
+#include "common/conflito.h"
 #include "platform/grid.h"
 #include "platform/printers.h"
 #include "stock/fechaped.h"
@@ -5,6 +6,7 @@
 #include "stock/mstped1.h"
 #include "stock/pedexist.h"
 #include "stock/pedidos_fixture.h"
+#include "support/outra_maquina.h"
 #include "support/pdf_texto.h"
 
 #include <QApplication>
@@ -355,6 +357,79 @@ TEST_F(PedidosJanelaTest, AnsweringNoAtTheClosingWritesAndPrintsNothing) {
     w->Command1[3]->click();
     EXPECT_EQ(tudo(), antes);
     EXPECT_TRUE(QDir(pasta.path()).isEmpty());
+}
+
+// An order opened here, then changed, closed or deleted on another machine: saving, closing or
+// deleting it here undoes nothing the other did and says why; a changed order is read again.
+TEST_F(PedidosJanelaTest, AnOrderAnotherMachineChangedClosedOrDeletedIsNotOverwritten) {
+    const Pedido ana = pedido("ANA", {linha("0000000000123", "ARROZ", "1", "25.90")});
+    OutraMaquina outra(store);
+    Database& dela = outra.app.mercado();
+    const QString apagar1 = QStringLiteral("Tem certeza que deseja excluir todo este pedido?");
+    const QString apagar2 = QStringLiteral("Confirma a exclusão do pedido ? \rLembre-se que este "
+                                           "pedido não está fechado.");
+    const struct {
+        const char* nome;
+        std::function<void()> outraMaquina;
+        int botao; // 1 save, 2 delete, 3 close
+        QStringList mensagens;
+        QStringList pedidos;  // PEDIDO and PEDIDO2 afterwards
+        const char* estoque;  // the rice's stock afterwards
+        const char* na_grade; // the quantity on the window afterwards
+    } casos[] = {
+        {"alterado",
+         [&] {
+             Pedido lido = ana;
+             lido.numero = 1;
+             Pedido dela3 = lido;
+             dela3.itens = {linha("0000000000123", "ARROZ", "3", "25.90")};
+             ASSERT_TRUE(gravarPedido(dela, dela3, lido));
+         },
+         1,
+         {mensagemOutraMaquina()},
+         {"1|ANA|2026-03-09", "1|0000000000123|3"},
+         "10",
+         "3"},
+        {"fechado", [&] { ASSERT_TRUE(fecharPedido(dela, 1, {}, QDate(2026, 3, 10))); }, 3,
+         QStringList{"O pedido 1 já foi fechado."}, QStringList{}, "9", "2"},
+        {"apagado", [&] { ASSERT_TRUE(apagarPedido(dela, 1)); }, 2,
+         QStringList{apagar1, apagar2, "O pedido 1 não está mais em aberto."}, QStringList{}, "10",
+         "2"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        for (const char* t : {"PEDIDO", "PEDIDO2", "PEDIDOARQ", "PEDIDO2ARQ", "SAIDAS"})
+            db().exec(QStringLiteral("DELETE FROM ") + QString::fromLatin1(t));
+        db().exec("UPDATE PRODUTOS SET ESTOQUEATUAL = 10 WHERE COD_PRODUTO = ?", {kArroz});
+        const ResultadoPedido gravado = gravarPedido(db(), ana);
+        ASSERT_TRUE(gravado);
+        ASSERT_EQ(gravado.numero, 1);
+
+        mstped1* w = menu.abrir<mstped1>(kMenuPedidos, "mstped1");
+        ASSERT_NE(w, nullptr);
+        quandoAbrir<pedexist>("pedexist", [](pedexist* p) { p->CARREGAR(); });
+        w->Command1[0]->click();
+        ASSERT_EQ(w->Text1[0]->text(), "0001");
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        teclar(w->grid1, 1, 3, "2");
+        ASSERT_EQ(w->grid1->text(1, 3), "2");
+
+        c.outraMaquina();
+        store.dialogs().clear();
+        store.dialogs().answer(Dialogs::Answer::Yes).answer(Dialogs::Answer::Yes);
+        w->Command1[size_t(c.botao)]->click();
+        EXPECT_EQ(store.dialogs().texts(), c.mensagens);
+        EXPECT_EQ(tabela("SELECT NUMEROPEDIDO, CLIENTE, DATA FROM PEDIDO") +
+                      tabela("SELECT NUMEROPEDIDO, CODIGO, QUANTIDADE FROM PEDIDO2"),
+                  c.pedidos);
+        EXPECT_EQ(tabela(QStringLiteral("SELECT ESTOQUEATUAL FROM PRODUTOS WHERE COD_PRODUTO = ") +
+                         QLatin1Char('\'') + QLatin1String(kArroz) + QLatin1Char('\'')),
+                  QStringList{c.estoque});
+        EXPECT_EQ(w->grid1->text(1, 3), c.na_grade);
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 } // namespace

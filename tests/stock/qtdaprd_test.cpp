@@ -1,3 +1,4 @@
+#include "common/conflito.h"
 #include "platform/db.h"
 #include "platform/grid.h"
 #include "platform/xlsx_reader.h"
@@ -8,13 +9,16 @@
 #include "support/auditoria_teste.h"
 #include "support/banco_teste.h"
 #include "support/linhas_teste.h"
+#include "support/outra_maquina.h"
 #include "support/pdf_texto.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace kv;
@@ -281,7 +285,8 @@ TEST_F(QtdAprdTest, AReadOnlyOperatorCannotEditAndNothingIsWritten) {
     ASSERT_NE(w, nullptr);
     EXPECT_FALSE(w->grade()->isEditable());
     const QStringList antes = produtos();
-    const ResultadoEdicao r = gravarLinhaQuantidade(app(), {kArrozQtdAprd, "X", "1", "MERCEARIA"});
+    const ResultadoEdicao r = gravarLinhaQuantidade(
+        app(), {kArrozQtdAprd, "X", "1", "MERCEARIA", "ARROZ", "12", "MERCEARIA"});
     EXPECT_EQ(r.desfecho, DesfechoEdicao::SemDireito);
     EXPECT_EQ(produtos(), antes);
 }
@@ -507,6 +512,73 @@ TEST_F(QtdAprdTest, ClosingShowsTheStockWindow) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(app().windows().loaded(QStringLiteral("qtdAprd")), nullptr);
     EXPECT_EQ(estoqueMostrado, 1);
+}
+
+// A stock typed into a row whose product another machine changed since the listing: refused,
+// the row shows what the product holds now, and typing again saves over that; a product deleted
+// there is named.
+TEST_F(QtdAprdTest, ARowAnotherMachineChangedSinceTheListingIsReadAgain) {
+    qtdAprd* w = listar();
+    ASSERT_NE(w, nullptr);
+    const int r = linhaDe(w, kArrozQtdAprd);
+    ASSERT_GT(r, 0);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    // F2 on the stock cell, its text replaced key by key, left with Tab.
+    const auto digitar = [w](int linha, const char* texto) {
+        w->grade()->setFocus();
+        w->grade()->setActiveCell(linha, kEstoque);
+        QTest::keyClick(w->grade(), Qt::Key_F2);
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(editor, w->grade());
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, texto);
+        QTest::keyClick(editor, Qt::Key_Tab);
+    };
+    const auto linhaNaGrade = [w, r] {
+        return QStringList{w->grade()->text(r, kDescricao), w->grade()->text(r, kEstoque),
+                           w->grade()->text(r, kGrupo)}
+            .join('|');
+    };
+    test::OutraMaquina outra(store);
+    const struct {
+        const char* nome;
+        EdicaoQuantidade daOutra;
+        const char* depois; // description|stock|group, in the database and on the row
+    } casos[] = {
+        {"descricao",
+         {kArrozQtdAprd, "ARROZ T1", "12", "MERCEARIA", "ARROZ", "12", "MERCEARIA"},
+         "ARROZ T1|12|MERCEARIA"},
+        {"estoque",
+         {kArrozQtdAprd, "ARROZ T1", "20", "MERCEARIA", "ARROZ T1", "12", "MERCEARIA"},
+         "ARROZ T1|20|MERCEARIA"},
+        {"grupo",
+         {kArrozQtdAprd, "ARROZ T1", "20", "BEBIDAS", "ARROZ T1", "20", "MERCEARIA"},
+         "ARROZ T1|20|BEBIDAS"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_EQ(gravarLinhaQuantidade(outra.app, c.daOutra).desfecho, DesfechoEdicao::Gravado);
+        const QStringList diario = movimentos();
+        const QStringList auditado = test::textosAuditoria(store);
+        store.dialogs().clear();
+        digitar(r, "30");
+        EXPECT_EQ(store.dialogs().texts(), QStringList{mensagemOutraMaquina()});
+        EXPECT_EQ(produtos().at(0), kArrozQtdAprd + QStringLiteral("|") + c.depois + "|1|2|5");
+        EXPECT_EQ(linhaNaGrade(), c.depois);
+        EXPECT_EQ(movimentos(), diario);
+        EXPECT_EQ(test::textosAuditoria(store), auditado);
+    }
+
+    store.dialogs().clear();
+    digitar(r, "30");
+    EXPECT_TRUE(store.dialogs().messages.isEmpty());
+    EXPECT_EQ(produtos().at(0), kArrozQtdAprd + QStringLiteral("|ARROZ T1|30|BEBIDAS|1|2|5"));
+
+    outra.app.mercado().exec("DELETE FROM PRODUTOS WHERE COD_PRODUTO = ?", {kArrozQtdAprd});
+    digitar(r, "31");
+    EXPECT_EQ(store.dialogs().texts(),
+              QStringList{"O produto 789000000011 foi excluído do cadastro. Nada foi gravado."});
 }
 
 } // namespace

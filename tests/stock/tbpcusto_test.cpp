@@ -1,10 +1,13 @@
+#include "common/conflito.h"
 #include "platform/db.h"
 #include "platform/xlsx_reader.h"
 #include "registers/loja_registros.h"
 #include "startup/journal.h"
 #include "startup/manutencao_diaria.h"
+#include "stock/edicao_posicao.h"
 #include "stock/tbpcusto.h"
 #include "support/linhas_teste.h"
+#include "support/outra_maquina.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -450,6 +453,80 @@ TEST_F(TbpcustoTest, TheHiddenRecalculationLogsTheChosenGroupUnlessTheDataIsOnAS
               QStringList{"MERCEARIA|1890000|2580000|690000|36|" +
                           store.clock().today().toString(Qt::ISODate)});
     EXPECT_TRUE(store.dialogs().messages.empty());
+}
+
+// A cell typed over after another machine changed its field since the listing: refused, the
+// cell shows what the product holds now, and typing again saves over that.
+TEST_F(TbpcustoTest, ACellAnotherMachineChangedSinceTheListingIsReadAgain) {
+    tbpcusto* w = abrir();
+    w->Check5->click();
+    escolher(w, "MERCEARIA");
+    w->Command3->click();
+    ASSERT_TRUE(w->grid1->isEditable());
+    ASSERT_EQ(w->grid1->text(2, 1), kArrozTbpcusto + "-1");
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    // F2 on the cell, its text replaced key by key, left with Tab.
+    const auto digitar = [w](int coluna, const QString& texto) {
+        w->grid1->setFocus();
+        w->grid1->setActiveCell(2, coluna);
+        QTest::keyClick(w->grid1, Qt::Key_F2);
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(editor, w->grid1);
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, texto);
+        QTest::keyClick(editor, Qt::Key_Tab);
+    };
+    const auto campo = [this](const char* coluna) {
+        return db()
+            .scalar(QStringLiteral("SELECT %1 FROM PRODUTOS WHERE COD_PRODUTO = ?")
+                        .arg(QString::fromLatin1(coluna)),
+                    {kArrozTbpcusto})
+            .toString();
+    };
+    OutraMaquina outra(store);
+    const struct {
+        CampoPosicao campo;
+        const char* coluna;
+        const char* listado;
+        const char* daOutra;
+        const char* digitado;
+        const char* guardado; // the column afterwards
+    } casos[] = {
+        {CampoPosicao::Descricao, "DESCRICAO", "ARROZ 5KG", "ARROZ DA OUTRA", "ARROZ MEU",
+         "ARROZ DA OUTRA"},
+        {CampoPosicao::Custo, "PRECOCOMPRA", "10.00", "11.00", "9", "110000"},
+        {CampoPosicao::Venda, "PRECOVENDA", "15.00", "16.00", "14", "160000"},
+        {CampoPosicao::Quantidade, "ESTOQUEATUAL", "12.5", "20", "3*4", "20"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.coluna);
+        const int coluna = int(c.campo);
+        ASSERT_EQ(w->grid1->text(2, coluna), c.listado);
+        ASSERT_EQ(
+            gravarCelulaPosicao(outra.app, kArrozTbpcusto, c.campo, c.daOutra, c.listado).desfecho,
+            DesfechoEdicaoPosicao::Gravado);
+        const QStringList auditado = textosAuditoria(store);
+        store.dialogs().clear();
+        digitar(coluna, QString::fromLatin1(c.digitado));
+        EXPECT_EQ(store.dialogs().texts(), QStringList{mensagemOutraMaquina()});
+        EXPECT_EQ(campo(c.coluna), c.guardado);
+        EXPECT_EQ(w->grid1->text(2, coluna), c.daOutra);
+        EXPECT_EQ(textosAuditoria(store), auditado);
+    }
+
+    // Read again, the cell saves.
+    store.dialogs().clear();
+    digitar(int(CampoPosicao::Quantidade), QStringLiteral("7"));
+    EXPECT_TRUE(store.dialogs().messages.isEmpty());
+    EXPECT_EQ(campo("ESTOQUEATUAL"), "7");
+    EXPECT_EQ(w->grid1->text(2, 7), "77.00"); // at the other machine's cost
+
+    // Deleted there: nothing is saved, and the operator is told.
+    outra.app.mercado().exec("DELETE FROM PRODUTOS WHERE COD_PRODUTO = ?", {kArrozTbpcusto});
+    digitar(int(CampoPosicao::Quantidade), QStringLiteral("8"));
+    EXPECT_EQ(store.dialogs().texts(),
+              QStringList{"O produto 000000000001 foi excluído do cadastro. Nada foi gravado."});
 }
 
 } // namespace

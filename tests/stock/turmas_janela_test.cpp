@@ -2,6 +2,7 @@
 #include "stock/menu_estoque.h"
 #include "stock/turmas.h"
 #include "stock/turmas_fixture.h"
+#include "support/outra_maquina.h"
 #include "support/pdf_texto.h"
 #include "support/relatorios_gravados.h"
 
@@ -326,6 +327,42 @@ TEST_F(TurmasJanelaTest, EachGridPrintsWithItsTitle) {
             EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << texto.toStdString();
     }
     EXPECT_TRUE(store.dialogs().messages.isEmpty());
+}
+
+// A product both teams agreed on at the check and that another machine counted again before
+// the adjustment was written: its stock is left alone and it is named; the others are adjusted.
+TEST_F(TurmasJanelaTest, AProductCountedAgainElsewhereAfterTheCheckIsNotAdjusted) {
+    for (int e : {1, 2}) {
+        ASSERT_TRUE(lancar(e, kArroz, "12"));
+        ASSERT_TRUE(lancar(e, kFeijao, "11"));
+    }
+    turmas* w = abrir();
+    ASSERT_TRUE(w);
+    w->Command3->click();
+    ASSERT_EQ(linhasDaGrade(*w->grid1), (QStringList{"0000000001230|ARROZ|0.00|0.00|7|12",
+                                                     "7891000000010|FEIJAO|0.00|0.00|10|11"}));
+    // "Ajustar" checks again, then asks: while the first question is on screen, team 1 counts
+    // the rice again on the other machine.
+    OutraMaquina outra(store);
+    store.dialogs().aoMostrar = [&](const Dialogs::Message& m) {
+        if (m.text != kMudar) return;
+        const ConsultaTurma vista = consultarTurma(outra.app.mercado(), 1, digitado(kArroz));
+        EXPECT_TRUE(
+            gravarTurma(outra.app, {1, digitado(kArroz), vista.descricao, "13", vista.quantidade}));
+    };
+    store.dialogs().clear();
+    for (int i = 0; i < 3; ++i)
+        store.dialogs().answer(Dialogs::Answer::Yes);
+    w->Command7->click();
+    store.dialogs().aoMostrar = nullptr;
+    EXPECT_EQ(store.dialogs().texts().value(3),
+              "Estes produtos foram contados de novo depois da conferência e não foram "
+              "ajustados: 000000000123");
+    EXPECT_EQ(estoques(), (QStringList{"000000000123|7|3|4", "789100000001|11|6|4"}));
+    EXPECT_EQ(auditoria().mid(0, 2),
+              (QStringList{"Ajustou as quantidades do balanço de 789100000001",
+                           "Entrada do balanço na entrada de 789100000001"}));
+    EXPECT_EQ(turmasDe(kArroz), (QStringList{"1|13", "2|12"}));
 }
 
 } // namespace
