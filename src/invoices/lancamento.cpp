@@ -250,7 +250,8 @@ private:
         const bool custoCedo = nota_.janela == JanelaEntrada::Xml
                                    ? (novo ? !escuro : item.marca == MarcaQuantidade::Amarela)
                                    : !escuro && !nota_.opcoes.manter_custo;
-        if (custoCedo) p.compra = item.custo_produto;
+        const Money custoProduto = novo ? item.custo_produto : custoDoProduto(item, p);
+        if (custoCedo) p.compra = custoProduto;
         if (!nota_.opcoes.manter_fornecedor || novo) p.fornecedor = c_.nome.trimmed();
         // Sale price.
         std::optional<Money> vendaNova;
@@ -312,7 +313,7 @@ private:
             if (!marca) marca = Alteracao::SemEtiquetas;
         }
         if (nota_.opcoes.todos_alterados && !marca) marca = Alteracao::SemEtiquetas;
-        if (r_.custo_final) p.compra = item.custo_produto;
+        if (r_.custo_final) p.compra = custoProduto;
 
         gravarProduto(codigo, p, marca);
         if (!(r_.estoque_marcado && escuro))
@@ -322,6 +323,21 @@ private:
                           r_.origem},
                          dividido_);
         return novo;
+    }
+
+    // The grid showed the cost and stock to the cent and to the unit's decimals.
+    static Money custoDoProduto(const ItemLancado& item, const Produto& p) {
+        switch (item.base_custo) {
+        case ItemLancado::Base::CustoAnterior:
+            return p.compra.rounded(2);
+        case ItemLancado::Base::CustoMedio:
+            return regras_nota::custoMedio(item.valor, item.quantidade_total, p.estoque,
+                                           p.compra.rounded(2))
+                .rounded(2);
+        case ItemLancado::Base::Celula:
+            break;
+        }
+        return item.custo_produto;
     }
 
     LinhaNfiscal linhaNfiscal(const ItemLancado& item, const Produto& p, bool novo) const {
@@ -429,6 +445,12 @@ private:
         for (int i = 0; i < valores.size(); ++i)
             q.bindValue(i, valores.at(i));
         runPrepared(q);
+        // Read a moment ago in this transaction, but another machine may delete it before the
+        // write: the posting is undone rather than counted without its product.
+        if (q.numRowsAffected() < 1)
+            throw DbError(
+                QStringLiteral("o produto %1 foi excluído em outra máquina durante o lançamento")
+                    .arg(codigo));
     }
 
     App& app_;
@@ -640,6 +662,15 @@ NotaLancada notaDoXml(NotaTrabalho& nota, const QString& caminho_xml, const QStr
             lerNumeroDigitado(texto(col::PercLucro), *NotaTrabalho::regraDigitada(col::PercLucro))
                 .valor;
         i.custo_produto = lerValor(texto(colunaCusto));
+        if (colunaCusto == col::CustoAnterior) {
+            i.base_custo = ItemLancado::Base::CustoAnterior;
+        } else if (colunaCusto == col::CustoMedio &&
+                   i.custo_produto == regras_nota::custoMedio(i.valor, i.quantidade_total,
+                                                              lerQuantidade(texto(col::EmEstoque)),
+                                                              lerValor(texto(col::CustoAnterior)))
+                                          .rounded(2)) {
+            i.base_custo = ItemLancado::Base::CustoMedio;
+        }
         i.venda = lerValor(texto(col::VSugerido));
         i.aliquota = texto(col::Aliquota);
         if (!texto(col::VPromocao).trimmed().isEmpty())

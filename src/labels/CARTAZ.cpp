@@ -1,5 +1,6 @@
 #include "labels/CARTAZ.h"
 
+#include "common/conflito.h"
 #include "labels/cartaz.h"
 #include "labels/folha_pimaco.h"
 #include "platform/ampulheta.h"
@@ -169,7 +170,7 @@ void CARTAZ::showEvent(QShowEvent* evento) {
 
 void CARTAZ::Form_Activate() {
     try {
-        carregarGradeCartaz(app_.mercado(), *GRID1);
+        lido_ = carregarCartaz(app_.mercado(), *GRID1);
     } catch (const DbError& e) {
         mostrarErro(e.message());
     }
@@ -178,7 +179,11 @@ void CARTAZ::Form_Activate() {
 void CARTAZ::Command1_Click() {
     if (!gradeCartazAceita(app_.dialogs(), *GRID1)) return;
     try {
-        gravarCartaz(app_.mercado(), valoresGradeCartaz(*GRID1));
+        if (gravarCartaz(app_.mercado(), valoresGradeCartaz(*GRID1), lido_) ==
+            GravacaoCartaz::OutraMaquina) {
+            app_.dialogs().warning(mensagemOutraMaquina(), QString::fromLatin1(kTituloPellaro));
+            Form_Activate();
+        }
     } catch (const DbError& e) {
         mostrarErro(e.message());
     }

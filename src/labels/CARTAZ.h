@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QVariantList>
 #include <QWidget>
 #include <array>
 #include <vector>
@@ -51,6 +52,8 @@ private:
 
     App& app_;
     QStringListModel* linhas_;
+    // The stored settings row as the last showing or save read it: the save compares it.
+    QVariantList lido_;
 };
 
 } // namespace kv

@@ -157,8 +157,25 @@ bool comDestaque(const std::vector<QString>& grade) {
     return celula(grade, Destaque).contains(QLatin1Char('S'));
 }
 
-std::optional<RecusaGradeCartaz> gravarCartaz(Database& db, const std::vector<QString>& grade) {
-    if (std::optional<RecusaGradeCartaz> recusa = recusaGradeCartaz(grade)) return recusa;
+QVariantList linhaCartazGravada(Database& db) {
+    QStringList colunas;
+    for (const LinhaCartaz& l : linhasCartaz())
+        if (!l.coluna.isEmpty()) colunas << l.coluna;
+    return db.linha(
+        QStringLiteral("SELECT %1 FROM CARTAZ LIMIT 1").arg(colunas.join(QStringLiteral(", "))));
+}
+
+QVariantList carregarCartaz(Database& db, Grid& grade) {
+    // One transaction: no machine saves between the grid's values and the row kept of them.
+    Transaction t(db);
+    carregarGradeCartaz(db, grade);
+    QVariantList lido = linhaCartazGravada(db);
+    t.commit();
+    return lido;
+}
+
+GravacaoCartaz gravarCartaz(Database& db, const std::vector<QString>& grade, QVariantList& lido) {
+    if (recusaGradeCartaz(grade)) return GravacaoCartaz::NumeroRecusado;
     const std::vector<LinhaCartaz>& linhas = linhasCartaz();
     QStringList colunas;
     QStringList marcas;
@@ -172,13 +189,18 @@ std::optional<RecusaGradeCartaz> gravarCartaz(Database& db, const std::vector<QS
                         ? QVariant(lerNumeroGradeCartaz(grade, static_cast<int>(i) + 1).valor)
                         : QVariant(texto));
     }
+    // The transaction holds the store's write lock from its start on both engines: the row
+    // compared is the one replaced.
     Transaction t(db);
+    if (linhaCartazGravada(db) != lido) return GravacaoCartaz::OutraMaquina;
     db.exec(QStringLiteral("DELETE FROM CARTAZ"));
     db.exec(QStringLiteral("INSERT INTO CARTAZ (%1) VALUES (%2)")
                 .arg(colunas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
             valores);
+    QVariantList gravado = linhaCartazGravada(db);
     t.commit();
-    return std::nullopt;
+    lido = std::move(gravado);
+    return GravacaoCartaz::Gravada;
 }
 
 ExecucaoRelatorio execucaoCartaz(const App& app, BotaoCartaz botao,

@@ -5,12 +5,14 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <vector>
 
 namespace kv {
 
 class App;
 class Database;
+class Grid;
 
 // The poster window's product list: the statement it reads (every product, one pass) and its
 // lines (linhaListaCartaz), in the order read. Throws DbError.
@@ -44,10 +46,19 @@ std::vector<FormulaRelatorio> formulasCartaz(const std::vector<QString>& grade,
 // Row 3 asks for the highlighted designs: it holds an upper-case "S".
 bool comDestaque(const std::vector<QString>& grade);
 
+// The settings row CARTAZ as stored, its columns as the engine gives them (empty when there is
+// none). Throws DbError.
+QVariantList linhaCartazGravada(Database& db);
+// The poster window's showing: the stored settings into the grid (carregarGradeCartaz) and the
+// row they came from, read in one transaction, kept for the save. Throws DbError.
+QVariantList carregarCartaz(Database& db, Grid& grade);
+
 // "&Gravar configuração acima": CARTAZ becomes one row of the grid's values, the sizes as
-// numbers (0 when empty). A number of the grid the reader refuses (recusaGradeCartaz) is
-// returned and nothing is written. Throws DbError; nothing changes then.
-std::optional<RecusaGradeCartaz> gravarCartaz(Database& db, const std::vector<QString>& grade);
+// numbers (0 when empty), and `lido` the row written. A number of the grid the reader refuses
+// (recusaGradeCartaz), or a stored row no longer `lido` (another machine saved since it was
+// read), writes nothing. Throws DbError; nothing changes then.
+enum class GravacaoCartaz { Gravada, NumeroRecusado, OutraMaquina };
+GravacaoCartaz gravarCartaz(Database& db, const std::vector<QString>& grade, QVariantList& lido);
 
 // The poster window's print buttons.
 enum class BotaoCartaz {

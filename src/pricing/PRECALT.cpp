@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
+#include <QSqlQuery>
 
 namespace kv {
 
@@ -271,18 +272,38 @@ void PRECALT::liberarTudo() {
     if (app_.dialogs().ask(QStringLiteral("Confirma a liberação de TODA a listagem?"),
                            QString::fromLatin1(kTituloPellaro), Dialogs::Icon::Critical,
                            Dialogs::Answer::No)) {
-        QString erro;
-        {
-            Ampulheta ampulheta;
-            try {
-                liberarTodaListagem(app_.mercado());
-            } catch (const DbError& e) {
-                erro = e.message();
-            }
+        // The listing as shown, every row marked: a product another machine flagged or repriced
+        // since it was read is not released unseen.
+        std::vector<LinhaPrecalt> linhas = linhasPrecalt();
+        QStringList listados;
+        for (LinhaPrecalt& l : linhas) {
+            l.marca = kMarca;
+            listados << l.codigo;
         }
-        if (!erro.isEmpty()) app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + erro);
+        if (liberarPrecalt(app_, linhas, 2)) avisarNaoListados(listados);
     }
     sair();
+}
+
+void PRECALT::avisarNaoListados(const QStringList& listados) {
+    QStringList novos;
+    try {
+        const Consulta c = consulta();
+        QSqlQuery q = app_.mercado().query(c.sql, c.parametros);
+        while (q.next()) {
+            const QStringList celulas = linha(q).value_or(QStringList());
+            if (!celulas.isEmpty() && !listados.contains(celulas.at(0)))
+                novos << celulas.at(0) + QLatin1Char(' ') + celulas.at(1).trimmed();
+        }
+    } catch (const DbError& e) {
+        app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message());
+        return;
+    }
+    if (!novos.isEmpty())
+        app_.dialogs().warning(QStringLiteral("Estes produtos foram alterados depois da listagem e "
+                                              "não foram liberados:\n") +
+                                   novos.join(QLatin1Char('\n')),
+                               QString::fromLatin1(kTituloPellaro));
 }
 
 } // namespace kv

@@ -30,7 +30,8 @@ public:
     // "&Imprimir " (once) / "Imprimir c/&cópia" (twice), then the release of the marked rows.
     void imprimir(int vezes);
     void imprimirgrid() override;
-    // "Liberar &TODA a listagem".
+    // "Liberar &TODA a listagem": the rows listed, each released while its product keeps the
+    // sale price shown; the others are named.
     void liberarTudo();
     // The record window coming back does not rebuild this list: "&Listar" does.
     void reconstruirListagem() override {}
@@ -56,6 +57,9 @@ private:
     // Releases the marked rows after a printout or labels (1: still changed, 2: released);
     // false when nothing was released.
     bool liberarMarcadas(int metodo);
+    // Names the products the listing would show now that are not in `listados` (their codes
+    // as column 1 shows them): flagged by another machine after the listing was read.
+    void avisarNaoListados(const QStringList& listados);
     void prateleiras(bool segundoModelo);
     void etiquetaTermica();
     void cliqueCelula(int linha, int coluna);

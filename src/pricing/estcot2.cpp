@@ -302,20 +302,27 @@ void estcot2::apagar() {
                                     kTituloEstcot2, Dialogs::Icon::Warning, Dialogs::Buttons::YesNo,
                                     Dialogs::Answer::No}) == Dialogs::Answer::Yes) {
             QString erro;
+            int apagadas = 0;
             {
                 Ampulheta ampulheta;
                 try {
-                    apagarRespostas(app_.mercado(), modelo);
+                    apagadas = apagarRespostas(app_.mercado(), modelo);
                 } catch (const DbError& e) {
                     erro = e.message();
                 }
             }
-            if (erro.isEmpty())
+            if (!erro.isEmpty())
+                app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + erro);
+            else if (apagadas == 0)
+                // Another machine deleted it since the listing, or nobody answered it.
+                app_.dialogs().warning(QStringLiteral("A cotação ") + modelo +
+                                           QStringLiteral(" não tem respostas gravadas: nada foi "
+                                                          "apagado."),
+                                       kTituloEstcot2);
+            else
                 app_.dialogs().warning(QStringLiteral("Cotação ") + modelo +
                                            QStringLiteral(" apagada."),
                                        kTituloEstcot2);
-            else
-                app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + erro);
         }
     }
     limparGrade();

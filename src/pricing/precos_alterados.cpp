@@ -3,7 +3,6 @@
 #include "platform/db.h"
 #include "platform/money.h"
 #include "product/ficha_interno.h"
-#include "product/flags.h"
 
 namespace kv {
 
@@ -32,12 +31,6 @@ UltimaAlteracao ultimaAlteracao(Database& db, const QString& codigo) {
         return i < v.size() && !v.at(i).isNull() ? Money::fromDb(v.at(i)).toString() : QString();
     };
     return {texto(0), texto(1)};
-}
-
-void liberarTodaListagem(Database& db) {
-    Transaction t(db);
-    marcarTodos(db, Alteracao::Liberado);
-    t.commit();
 }
 
 } // namespace kv

@@ -24,8 +24,4 @@ struct UltimaAlteracao {
 };
 UltimaAlteracao ultimaAlteracao(Database& db, const QString& codigo);
 
-// "Liberar &TODA a listagem": every product of the table released (METODO 2), listed or not, in
-// one transaction. Throws DbError; nothing is written then.
-void liberarTodaListagem(Database& db);
-
 } // namespace kv

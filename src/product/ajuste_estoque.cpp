@@ -1,5 +1,6 @@
 #include "product/ajuste_estoque.h"
 
+#include "common/conflito.h"
 #include "finance/uso_cozinha.h"
 #include "platform/db.h"
 #include "platform/money.h"
@@ -233,7 +234,8 @@ ResultadoAjuste ajustarEstoque(App& app, const AjusteEstoque& a) {
     }
 }
 
-ResultadoAjuste gravarQuantidade(App& app, const QString& cod_produto, const QString& quantidade) {
+ResultadoAjuste gravarQuantidade(App& app, const QString& cod_produto, const QString& quantidade,
+                                 double estoque_lido) {
     if (!podeGravarFicha(app.state)) return semPermissaoAjuste();
     if (quantidade.trimmed().isEmpty())
         return recusaFicha(
@@ -243,15 +245,38 @@ ResultadoAjuste gravarQuantidade(App& app, const QString& cod_produto, const QSt
         quantidade, {QStringLiteral("Quantidade atual"), TipoNumero::Quantidade, false, false});
     if (!n.ok()) return recusaFicha(n.erro, Dialogs::Icon::Warning);
     const QString codigo = cod_produto.trimmed();
-    return ajustar(
-        app, codigo, [&](AnexoMovimentacao& journal, const ProdutoAjuste& p, QString& auditoria) {
-            const EstoqueMovido movido = definirEstoque(
-                app, journal, codigo, n.valor, kMotivoForcado, app.state.nome_operador, kOrigem);
-            auditoria = QStringLiteral("Forçou quantid. ") + p.descricao_abreviada +
-                        QStringLiteral(" de ") + textoQuantidade(movido.anterior) +
-                        QStringLiteral(" para ") + textoQuantidade(movido.atual);
-            return movido;
-        });
+    Database& db = app.mercado();
+    // Thrown out of the transaction, which rolls back, when the stock is not the one shown.
+    struct EstoqueMudouAjuste {};
+    try {
+        return ajustar(app, codigo,
+                       [&](AnexoMovimentacao& journal, const ProdutoAjuste& p, QString& auditoria) {
+                           // The row is locked first (the write lock on SQLite, the row's on the
+                           // server), so the stock compared is the one replaced.
+                           db.exec(QStringLiteral("UPDATE PRODUTOS SET ESTOQUEATUAL = "
+                                                  "ESTOQUEATUAL WHERE COD_PRODUTO = ?"),
+                                   {codigo});
+                           const double agora = arredondarQuantidade(
+                               db.scalar(QStringLiteral("SELECT ESTOQUEATUAL FROM PRODUTOS "
+                                                        "WHERE COD_PRODUTO = ?"),
+                                         {codigo})
+                                   .toDouble());
+                           if (agora != arredondarQuantidade(estoque_lido))
+                               throw EstoqueMudouAjuste{};
+                           const EstoqueMovido movido =
+                               definirEstoque(app, journal, codigo, n.valor, kMotivoForcado,
+                                              app.state.nome_operador, kOrigem);
+                           auditoria = QStringLiteral("Forçou quantid. ") +
+                                       p.descricao_abreviada + QStringLiteral(" de ") +
+                                       textoQuantidade(movido.anterior) +
+                                       QStringLiteral(" para ") + textoQuantidade(movido.atual);
+                           return movido;
+                       });
+    } catch (const EstoqueMudouAjuste&) {
+        ResultadoAjuste r = recusaFicha(mensagemOutraMaquina(), Dialogs::Icon::Warning);
+        r.recarregar = true;
+        return r;
+    }
 }
 
 } // namespace kv

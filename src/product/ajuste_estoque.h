@@ -87,7 +87,10 @@ ResultadoAjuste ajustarEstoqueNaTransacao(App& app, AnexoMovimentacao& journal,
 
 // "Gravar esta QT": the stock becomes the typed quantity, journalled in set mode and audited;
 // SALAO and DEPOSITO stay. The quantity is read as typed ("Quantidade atual"); an empty text, one
-// that is not a number and a negative are refused.
-ResultadoAjuste gravarQuantidade(App& app, const QString& cod_produto, const QString& quantidade);
+// that is not a number and a negative are refused. `estoque_lido` is the stock the window showed:
+// when the stock is no longer that inside the transaction (another machine moved it, or removed
+// the product) nothing is written and the refusal, mensagemOutraMaquina(), asks for a reload.
+ResultadoAjuste gravarQuantidade(App& app, const QString& cod_produto, const QString& quantidade,
+                                 double estoque_lido);
 
 } // namespace kv

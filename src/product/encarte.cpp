@@ -1,5 +1,6 @@
 #include "product/encarte.h"
 
+#include "common/conflito.h"
 #include "platform/db.h"
 #include "platform/files.h"
 #include "platform/quantity.h"
@@ -74,26 +75,33 @@ ResultadoFicha encerrarPromocoes(App& app, const QStringList& codigos) {
     Database& db = app.mercado();
     const QString hoje = ficha::textoData(app.clock().today());
     const QString* atual = nullptr;
+    QStringList deixados;
     try {
-        // The checkouts must learn the normal price: the change flag as flags.h sets it. The
-        // statement outlives the transaction, so that the server frees it after a rollback.
-        QSqlQuery encerrar =
-            db.prepare(QStringLiteral("UPDATE PRODUTOS SET FIMPROMOCAO = ?, PROMOCAOATIVA = 0, %1 "
-                                      "WHERE COD_PRODUTO = ?")
-                           .arg(atribuicaoAlteracao(Alteracao::SemEtiquetas)));
         Transaction t(db);
         for (const QString& codigo : codigos) {
             atual = &codigo;
-            encerrar.bindValue(0, hoje);
-            encerrar.bindValue(1, codigo.trimmed().left(12));
-            runPrepared(encerrar);
+            // The checkouts must learn the normal price: the change flag as flags.h sets it.
+            // Only a promotion still on: one another machine ended, or a product it removed,
+            // touches no row and is named.
+            const QString produto = codigo.trimmed().left(12);
+            if (db.execCount(QStringLiteral("UPDATE PRODUTOS SET FIMPROMOCAO = ?, "
+                                            "PROMOCAOATIVA = 0, %1 WHERE COD_PRODUTO = ? AND "
+                                            "PROMOCAOATIVA <> 0")
+                                 .arg(atribuicaoAlteracao(Alteracao::SemEtiquetas)),
+                             {hoje, produto}) == 0)
+                deixados << produto;
         }
         atual = nullptr;
         t.commit();
     } catch (const DbError& e) {
         return falhaGravacaoFicha(e, atual ? *atual : QString());
     }
-    return {};
+    if (deixados.isEmpty()) return {};
+    ResultadoFicha r = recusaFicha(mensagemOutraMaquinaProdutos() + deixados.join(QLatin1Char('\n')),
+                                   Dialogs::Icon::Warning);
+    r.ok = true;
+    r.recarregar = true;
+    return r;
 }
 
 QString lerPastaEncarte(const Paths& paths) {

@@ -41,8 +41,10 @@ struct ProdutoEmPromocao {
 std::vector<ProdutoEmPromocao> produtosEmPromocao(Database& db);
 
 // "Retirar todos os produtos da promoção": the products of these codes (a code's first 12
-// characters) end their promotion today and are due for the checkouts, in one transaction;
-// codes no product has any more are passed over. Refused for operators who may not save
+// characters) end their promotion today and are due for the checkouts, in one transaction. A
+// product whose promotion another machine ended, or that it removed, since the listing is left
+// out and the result, still a success, names it after mensagemOutraMaquinaProdutos() and asks the
+// window to list again. Refused for operators who may not save
 // products; on any failure nothing is written and the message says why.
 ResultadoFicha encerrarPromocoes(App& app, const QStringList& codigos);
 

@@ -1,5 +1,6 @@
 #include "product/impostos_produto.h"
 
+#include "common/conflito.h"
 #include "platform/db.h"
 #include "product/ficha_interno.h"
 #include "startup/app.h"
@@ -86,6 +87,31 @@ QString ouBrancoImposto(const QString& texto) {
     return texto.isEmpty() ? QStringLiteral(" ") : texto;
 }
 
+// A save that left out products another machine changed or removed: done for the others, the
+// left out named after the shared wording, and the window lists again.
+ResultadoFicha deixadosDeForaImpostos(const QStringList& produtos) {
+    if (produtos.isEmpty()) return {};
+    ResultadoFicha r = recusaFicha(mensagemOutraMaquinaProdutos() + produtos.join(QLatin1Char('\n')),
+                                   Dialogs::Icon::Warning);
+    r.ok = true;
+    r.recarregar = true;
+    return r;
+}
+
+// A column of a GRID_NCM row: as it is stored from the cell, and as the listing read it. A number
+// column changed when its value did, since the grid shows the value rather than the text.
+struct ColunaImposto {
+    const char* nome;
+    QVariant gravado;
+    QString lido;
+    bool numero;
+
+    bool mudou() const {
+        const QString g = gravado.toString().trimmed();
+        return numero ? valorNumerico(g) != valorNumerico(lido) : g != lido;
+    }
+};
+
 } // namespace
 
 std::vector<ProdutoSupervisor> listarSupervisor(Database& db) {
@@ -103,23 +129,24 @@ ResultadoFicha gravarSupervisor(App& app, const std::vector<MarcaSupervisor>& ma
     if (!podeGravarFicha(app.state)) return semPermissaoFicha();
     Database& db = app.mercado();
     QString atual;
+    QStringList deixados;
     try {
-        // Prepared before the transaction, so that it is freed after a rollback on the server.
-        QSqlQuery gravar =
-            db.prepare(QStringLiteral("UPDATE PRODUTOS SET UNIT1 = ? WHERE COD_PRODUTO = ?"));
         Transaction t(db);
         for (const MarcaSupervisor& m : marcas) {
+            // The listing holds marked products only: a marked row is as it was read.
+            if (m.supervisor) continue;
             atual = m.codigo.trimmed().left(12);
-            gravar.bindValue(0, m.supervisor ? 1 : 0);
-            gravar.bindValue(1, atual);
-            runPrepared(gravar);
+            if (db.execCount(QStringLiteral("UPDATE PRODUTOS SET UNIT1 = 0 WHERE COD_PRODUTO = ? "
+                                            "AND UNIT1 = 1"),
+                             {atual}) == 0)
+                deixados << (atual + QLatin1Char(' ') + m.descricao.trimmed()).trimmed();
         }
         atual.clear();
         t.commit();
     } catch (const DbError& e) {
         return falhaGravacaoFicha(e, atual);
     }
-    return {};
+    return deixadosDeForaImpostos(deixados);
 }
 
 const QStringList& entradasImpostoFaltando() {
@@ -207,32 +234,50 @@ ResultadoFicha gravarImpostos(App& app, const std::vector<ImpostoDigitado>& linh
 
     Database& db = app.mercado();
     QString atual;
+    QStringList deixados;
     try {
-        QSqlQuery gravar = db.prepare(
-            QStringLiteral("UPDATE PRODUTOS SET DESCRICAO = ?, GRUPO = ?, NCM = ?, PIS = ?, "
-                           "COFINS = ?, IPI = ?, CFOP = ?, GENERO = ? WHERE COD_PRODUTO = ?"));
         Transaction t(db);
         for (const ImpostoDigitado& d : linhas) {
             atual = d.codigo.trimmed().left(12);
-            const QVariant valores[] = {ouBrancoImposto(d.descricao.trimmed().left(40)),
-                                        ouBrancoImposto(d.grupo.trimmed()),
-                                        d.ncm.trimmed(),
-                                        taxaGravada(d.pis),
-                                        taxaGravada(d.cofins),
-                                        taxaGravada(d.ipi),
-                                        codigoGravado(d.cfop),
-                                        codigoGravado(d.genero),
-                                        atual};
-            for (int i = 0; i < 9; ++i)
-                gravar.bindValue(i, valores[i]);
-            runPrepared(gravar);
+            const LinhaImposto lido = d.lido.value_or(LinhaImposto{});
+            const ColunaImposto colunas[] = {
+                {"DESCRICAO", ouBrancoImposto(d.descricao.trimmed().left(40)), lido.descricao,
+                 false},
+                {"GRUPO", ouBrancoImposto(d.grupo.trimmed()), lido.grupo, false},
+                {"NCM", d.ncm.trimmed(), lido.ncm, false},
+                {"PIS", taxaGravada(d.pis), lido.pis, true},
+                {"COFINS", taxaGravada(d.cofins), lido.cofins, true},
+                {"IPI", taxaGravada(d.ipi), lido.ipi, true},
+                {"CFOP", codigoGravado(d.cfop), lido.cfop, true},
+                {"GENERO", codigoGravado(d.genero), lido.genero, true},
+            };
+            // Only the changed cells, each over the value read: another machine's change of
+            // any of them since the listing touches no row.
+            QStringList atribuicoes, condicoes;
+            QVariantList valores, lidos;
+            for (const ColunaImposto& c : colunas) {
+                if (d.lido && !c.mudou()) continue;
+                const QString nome = QLatin1String(c.nome);
+                atribuicoes << nome + QStringLiteral(" = ?");
+                valores << c.gravado;
+                if (!d.lido) continue;
+                condicoes << QStringLiteral(" AND COALESCE(TRIM(%1), '') = ?").arg(nome);
+                lidos << c.lido;
+            }
+            if (atribuicoes.isEmpty()) continue;
+            if (db.execCount(QStringLiteral("UPDATE PRODUTOS SET %1 WHERE COD_PRODUTO = ?%2")
+                                 .arg(atribuicoes.join(QStringLiteral(", ")), condicoes.join(QString())),
+                             valores + QVariantList{atual} + lidos) == 0)
+                deixados << (atual + QLatin1Char(' ') +
+                             (d.lido ? lido.descricao : d.descricao.trimmed()))
+                                .trimmed();
         }
         atual.clear();
         t.commit();
     } catch (const DbError& e) {
         return falhaGravacaoFicha(e, atual);
     }
-    return {};
+    return deixadosDeForaImpostos(deixados);
 }
 
 } // namespace kv

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 namespace kv {
@@ -33,11 +34,15 @@ std::vector<ProdutoSupervisor> listarSupervisor(Database& db);
 struct MarcaSupervisor {
     QString codigo;
     bool supervisor = false;
+    QString descricao{}; // names the product when it is left out
 };
 
-// "Gravar": every row's mark into UNIT1 (1 or 0) in one transaction; a product deleted since the
-// listing is skipped. Refused for operators who may not save products; on any failure nothing
-// is written and the message says why.
+// "Gravar": the marks cleared since the listing (which lists marked products only) into UNIT1 = 0
+// in one transaction, each only over the mark read; a marked row is not written. A product whose
+// mark another machine cleared, or that it removed, is left out and the result, still a success,
+// names it after mensagemOutraMaquinaProdutos() and asks the window to list again. Refused for
+// operators who may not save products; on any failure nothing is written and the message says
+// why.
 ResultadoFicha gravarSupervisor(App& app, const std::vector<MarcaSupervisor>& marcas);
 
 // --- "Sem NCM/PIS/COFINS/IPI/CFOP" --------------------------------------------------------------
@@ -89,6 +94,8 @@ struct ImpostoDigitado {
     QString ipi;
     QString cfop;
     QString genero;
+    // The row as the listing read it; none writes every column over whatever is stored.
+    std::optional<LinhaImposto> lido{};
 };
 
 // Why a typed row cannot be stored, naming its row (1-based in the grid) and column; empty when
@@ -97,8 +104,11 @@ struct ImpostoDigitado {
 QString recusaImposto(const ImpostoDigitado& d, int linha);
 
 // "Gravar": description, group and the six tax values of every row, in one transaction; the NCM
-// is stored as typed (leading zeros kept), the rates with "." and an empty number cell as "0". A
-// product deleted since the listing is skipped. Refused (nothing written) for operators who may
+// is stored as typed (leading zeros kept), the rates with "." and an empty number cell as "0".
+// With the row read, only the changed cells are written, and only over the values read; a row
+// with no change is not written. A product another machine changed those columns of, or removed,
+// since the listing is left out and the result, still a success, names it after
+// mensagemOutraMaquinaProdutos() and asks the window to list again. Refused (nothing written) for operators who may
 // not save products and when recusaImposto refuses any row; on a failure nothing is written and
 // the message says why.
 ResultadoFicha gravarImpostos(App& app, const std::vector<ImpostoDigitado>& linhas);

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "platform/numero_digitado.h"
+#include "product/composicao.h"
 #include "product/etiquetas_servico.h"
 #include "product/ficha_produto.h"
+#include "product/impostos_produto.h"
 
 #include <QHash>
 #include <QWidget>
@@ -27,7 +29,6 @@ namespace kv {
 class App;
 class Grid;
 class ProcessRunner;
-struct LinhaComposicao;
 struct LinhaLote;
 
 // The public table of CEST codes ("P.cest"): the CEST agreement on the CONFAZ site.
@@ -181,6 +182,9 @@ private:
     void Command33_Click(int indice);
     void gravarComposicaoESair();
     void reservarJa();
+    // Another machine changed the composition since the editor opened: said, and the editor
+    // opened again on what is stored.
+    void composicaoAlterada();
     void zerarComposicao();
     void imprimir_composicao();
     void Command19_Click(int indice);
@@ -436,6 +440,8 @@ private:
     Grid* grid_imprimir_compostos = nullptr;
     // Hands the key releases of the editor's grids to teclaComposicao.
     QObject* filtroComposicao_ = nullptr;
+    // The composition the editor showed when it opened, as stored: its saves write over it only.
+    QList<LinhaComposicao> composicaoLida_;
 
     // The stock-adjustment panel.
     QWidget* Frame1 = nullptr;
@@ -531,6 +537,10 @@ private:
     std::array<QPushButton*, 3> Command20{};
     QComboBox* Combo7 = nullptr;
     Grid* GRID_NCM = nullptr;
+    // Each product listed, by its code, as read, and which listing it was: the save writes over
+    // the values read only, and a save that left products out lists the same way again.
+    QHash<QString, LinhaImposto> impostosLidos_;
+    bool impostosForaDaTabela_ = false;
     std::array<QPushButton*, 3> Command24{};
     QPushButton* Command29 = nullptr;
 

@@ -138,10 +138,18 @@ void pproduto::Command4_Click() {
 void pproduto::Command9_Click() {
     if (!carregada_) return;
     const QString codigo = carregada_->cod_produto;
-    const ResultadoAjuste r = gravarQuantidade(app_, codigo, Text4->text());
+    const ResultadoAjuste r =
+        gravarQuantidade(app_, codigo, Text4->text(), carregada_->estoque_atual);
     if (!r) {
         mostrarRecusa(r);
-        devolverFoco(Text4);
+        if (!r.recarregar) {
+            devolverFoco(Text4);
+            return;
+        }
+        // Another machine moved the stock: the record shows it as stored now.
+        fecharAjuste();
+        LIMPAR();
+        carregarProduto(codigo);
         return;
     }
     if (app_.state.retornar_apos_gravar == 1) {

@@ -144,13 +144,13 @@ void pproduto::Command20_Click(int indice) {
         marcas.reserve(static_cast<std::size_t>(Grid_supervisor->maxRows()));
         for (int r = 1; r <= Grid_supervisor->maxRows(); ++r)
             marcas.push_back({Grid_supervisor->text(r, kCodigoSuperv),
-                              Grid_supervisor->isChecked(r, kMarcaSupervisor)});
+                              Grid_supervisor->isChecked(r, kMarcaSupervisor),
+                              Grid_supervisor->text(r, 2)});
         const ResultadoFicha resultado = gravarSupervisor(app_, marcas);
         ampulheta.desligar();
-        if (!resultado) {
-            mostrarRecusa(resultado);
-            return;
-        }
+        // The products another machine changed are named; the list is read again either way.
+        mostrarRecusa(resultado);
+        if (!resultado) return;
         // Products whose mark was cleared leave the list.
         listar_superv();
         break;
@@ -215,6 +215,10 @@ void pproduto::listarImpostos(bool foraDaTabela) {
         return;
     }
     const auto numero = [](const QString& t) { return textoNumero(valorNumerico(t)); };
+    impostosForaDaTabela_ = foraDaTabela;
+    impostosLidos_.clear();
+    for (const LinhaImposto& l : linhas)
+        impostosLidos_.insert(l.codigo, l);
     GRID_NCM->clear();
     GRID_NCM->setMaxRows(static_cast<int>(linhas.size()));
     int linha = 0;
@@ -230,14 +234,23 @@ void pproduto::gravarSemImpostos() {
     linhas.reserve(static_cast<std::size_t>(GRID_NCM->maxRows()));
     for (int r = 1; r <= GRID_NCM->maxRows(); ++r) {
         const auto t = [&](int c) { return GRID_NCM->text(r, c); };
+        const auto lido = impostosLidos_.constFind(t(kColunaCodigoNcm).left(12));
         linhas.push_back({t(kColunaCodigoNcm), t(kColunaDescricaoNcm), t(kColunaGrupoNcm),
                           t(kColunaNcm), t(kColunaPis), t(kColunaCofins), t(kColunaIpi),
-                          t(kColunaCfop), t(kColunaGenero)});
+                          t(kColunaCfop), t(kColunaGenero),
+                          lido != impostosLidos_.cend() ? std::optional<LinhaImposto>(*lido)
+                                                        : std::nullopt});
     }
     const ResultadoFicha r = gravarImpostos(app_, linhas);
     ampulheta.desligar();
     if (!r) {
         mostrarRecusa(r);
+        return;
+    }
+    if (r.recarregar) {
+        // The products another machine changed are named, and the listing read again.
+        mostrarRecusa(r);
+        listarImpostos(impostosForaDaTabela_);
         return;
     }
     GRID_NCM->clear();

@@ -168,11 +168,14 @@ void pproduto::voltar_encarte() {
         codigos << grid_promocao->text(r, kColunaCodigoPromocao).left(12);
     const ResultadoFicha r = encerrarPromocoes(app_, codigos);
     ampulheta.desligar();
-    if (!r) {
-        mostrarRecusa(r);
+    // The products another machine changed are named.
+    mostrarRecusa(r);
+    if (!r) return;
+    if (auto* estoque = janelaEstoque(app_)) estoque->atualizarTitulo();
+    if (r.recarregar) {
+        encarte();
         return;
     }
-    if (auto* estoque = janelaEstoque(app_)) estoque->atualizarTitulo();
     grid_promocao->clear();
     grid_promocao->setMaxRows(0);
 }

@@ -402,11 +402,8 @@ void Form_Fornecedores::Gravar_fornecedor() {
         return;
     }
     if (desfecho == GravacaoFornecedor::Excluido) {
-        app_.dialogs().message({QStringLiteral("Fornecedor não encontrado."),
-                                kTituloFormFornecedores,
-                                Dialogs::Icon::Warning,
-                                Dialogs::Buttons::Ok,
-                                {}});
+        app_.dialogs().warning(QStringLiteral("Fornecedor não encontrado."),
+                               kTituloFormFornecedores);
         return;
     }
 
@@ -504,11 +501,8 @@ void Form_Fornecedores::excluir() {
     Text2->setFocus(Qt::OtherFocusReason);
     if (desfecho == GravacaoFornecedor::Excluido) {
         // Another machine removed it first: nothing was deleted here.
-        app_.dialogs().message({QStringLiteral("Fornecedor não encontrado."),
-                                kTituloFormFornecedores,
-                                Dialogs::Icon::Warning,
-                                Dialogs::Buttons::Ok,
-                                {}});
+        app_.dialogs().warning(QStringLiteral("Fornecedor não encontrado."),
+                               kTituloFormFornecedores);
         return;
     }
     app_.dialogs().message({QStringLiteral("Exclusão efetuada com sucesso"),
@@ -519,11 +513,7 @@ void Form_Fornecedores::excluir() {
 }
 
 void Form_Fornecedores::outraMaquinaAlterou() {
-    app_.dialogs().message({mensagemOutraMaquina(),
-                            kTituloFormFornecedores,
-                            Dialogs::Icon::Warning,
-                            Dialogs::Buttons::Ok,
-                            {}});
+    app_.dialogs().warning(mensagemOutraMaquina(), kTituloFormFornecedores);
     // The boxes show the supplier as stored now; what was typed over it is given up.
     carregarFornecedor(codigo_);
 }

@@ -162,11 +162,8 @@ bool Form_Fornecedores::carregarFornecedor(qint64 codigo) {
     }
     if (!f) {
         // Removed by another machine since the search: the search stays on screen.
-        app_.dialogs().message({QStringLiteral("Fornecedor não encontrado."),
-                                kTituloPesquisaFornecedores,
-                                Dialogs::Icon::Warning,
-                                Dialogs::Buttons::Ok,
-                                {}});
+        app_.dialogs().warning(QStringLiteral("Fornecedor não encontrado."),
+                               kTituloPesquisaFornecedores);
         return false;
     }
     lido_ = *f;

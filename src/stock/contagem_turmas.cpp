@@ -111,8 +111,8 @@ ResultadoTurma gravarTurma(App& app, const LancamentoTurma& l) {
                        "OPERADOR = excluded.OPERADOR, DESCRICAO = excluded.DESCRICAO, "
                        "SOCODIGODOPRODUTO = excluded.SOCODIGODOPRODUTO, "
                        "QUANTIDADE = excluded.QUANTIDADE, PRECOVENDA = excluded.PRECOVENDA, "
-                       "PRECOCOMPRA = excluded.PRECOCOMPRA, ESTOQUEATUAL = excluded.ESTOQUEATUAL "
-                       "WHERE COALESCE(TURMAS.QUANTIDADE, '') IN ('0', ?) "
+                       "PRECOCOMPRA = excluded.PRECOCOMPRA, ESTOQUEATUAL = excluded.ESTOQUEATUAL, "
+                       "APLICADA = 0 WHERE COALESCE(TURMAS.QUANTIDADE, '') IN ('0', ?) "
                        "RETURNING NUMERODATURMA")
             .arg(kColunasTurmas, valores);
     const QString daOutra = QStringLiteral("INSERT INTO TURMAS (%1) %2 ON CONFLICT "
@@ -245,15 +245,22 @@ ResultadoAplicacao aplicarTurmas(App& app, const AplicacaoTurmas& a) {
             // transaction holds them all): a pair that no longer agrees on the count the check
             // showed was counted again by another machine. A pair deleted since still goes, as
             // the operator confirmed it.
-            db.exec(QStringLiteral("UPDATE TURMAS SET QUANTIDADE = QUANTIDADE "
-                                   "WHERE SOCODIGODOPRODUTO = ?"),
-                    {codigo});
+            // Marking them applied claims them (and a machine applying the same count meanwhile
+            // waits for the commit and then finds them marked).
+            const int marcadas = db.execCount(QStringLiteral("UPDATE TURMAS SET APLICADA = 1 "
+                                                             "WHERE SOCODIGODOPRODUTO = ? "
+                                                             "AND APLICADA = 0"),
+                                              {codigo});
             const QVariantList par = db.linha(
                 QStringLiteral("SELECT COALESCE(T1.QUANTIDADE, ''), COALESCE(T2.QUANTIDADE, '') "
                                "FROM TURMAS T1 JOIN TURMAS T2 "
                                "ON T2.CODIGOPRODUTO = T1.CODIGOPRODUTO AND T2.NUMERODATURMA = 2 "
                                "WHERE T1.NUMERODATURMA = 1 AND T1.SOCODIGODOPRODUTO = ?"),
                 {codigo});
+            if (!par.isEmpty() && marcadas == 0) {
+                r.aplicados << codigo;
+                continue;
+            }
             if (!par.isEmpty() && (par.at(0).toString() != igual.quantidade ||
                                    par.at(1).toString() != igual.quantidade)) {
                 r.recontados << codigo;
@@ -315,6 +322,13 @@ ResultadoAplicacao aplicarTurmas(App& app, const AplicacaoTurmas& a) {
             ++r.desativados;
         }
         codigoAtual.clear();
+        // Another machine (or this one) applied this count already: nothing is written again.
+        if (r.ajustados == 0 && r.desativados == 0 && !r.aplicados.isEmpty()) {
+            ResultadoAplicacao recusa(recusaFicha(QString::fromUtf8(kTurmasJaAplicadas),
+                                                  Dialogs::Icon::Warning));
+            recusa.aplicados = r.aplicados;
+            return recusa;
+        }
         if (!gravar_auditoria(app, auditorias))
             return ResultadoAplicacao(auditoriaNaoGravadaFicha());
         t.commit();
@@ -329,7 +343,9 @@ ResultadoFicha apagarTurmas(App& app) {
     Database& db = app.mercado();
     try {
         Transaction t(db);
-        db.exec(QStringLiteral("DELETE FROM TURMAS"));
+        // Another machine deleted the count since the question: nothing is reported deleted.
+        if (db.execCount(QStringLiteral("DELETE FROM TURMAS")) == 0)
+            return recusaFicha(QString::fromUtf8(kTurmasJaApagadas), Dialogs::Icon::Warning);
         if (!gravar_auditoria(app, QStringLiteral("Apagou as quantidades do balanço")))
             return auditoriaNaoGravadaFicha();
         t.commit();

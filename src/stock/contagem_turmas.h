@@ -140,18 +140,28 @@ struct ResultadoAplicacao : ResultadoFicha {
     // Equal lines whose teams' counts changed since the check (another machine counted again):
     // left as they are.
     QStringList recontados;
+    // Equal lines this count already set (here or on another machine): not set again.
+    QStringList aplicados;
 };
+
+// The refusal of a count applied already, nothing left to set.
+inline constexpr char kTurmasJaAplicadas[] =
+    "AS QUANTIDADES DESTA CONTAGEM JÁ FORAM AJUSTADAS (NESTA OU EM OUTRA MÁQUINA). NADA FOI "
+    "ALTERADO.";
 
 // "Ajustar as quantidades": in one transaction, ESTOQUEATUAL := the agreed count (read as a
 // number) of each equal line, journalled in set mode when it changes, with its NFISCAL
 // "BALANCO" line; each missing product deactivated ("DESATIVADO POR BALANÇO "); then the audit
 // records and the commit. An equal line is applied only while both teams' rows still hold the
-// count the check showed, checked in the transaction. Refused to an operator who may not save
-// products.
+// count the check showed, checked in the transaction, and only once: applying marks both rows
+// (APLICADA), a recount clears the mark. Refused to an operator who may not save products, and
+// when everything was applied already.
 ResultadoAplicacao aplicarTurmas(App& app, const AplicacaoTurmas& a);
 
 // "&Apagar tudo": every TURMAS row, audited, in one transaction. Refused to an operator who may
-// not save products.
+// not save products, and when there is no row left to delete.
+inline constexpr char kTurmasJaApagadas[] =
+    "NÃO HÁ CONTAGEM PARA APAGAR (OUTRA MÁQUINA JÁ A APAGOU). NADA FOI ALTERADO.";
 ResultadoFicha apagarTurmas(App& app);
 
 // --- blank counting form ------------------------------------------------------------------------

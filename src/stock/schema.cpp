@@ -36,7 +36,7 @@ void criarEsquemaEstoque(Database& db) {
         "CREATE TABLE IF NOT EXISTS TURMAS (NUMERODATURMA INTEGER, DATA TEXT, HORA TEXT, "
         "OPERADOR TEXT, DESCRICAO TEXT, CODIGOPRODUTO TEXT, SOCODIGODOPRODUTO TEXT, "
         "QUANTIDADE TEXT, PRECOVENDA INTEGER, PRECOCOMPRA INTEGER, ESTOQUEATUAL REAL, "
-        "UNIQUE (CODIGOPRODUTO, NUMERODATURMA))",
+        "APLICADA INTEGER NOT NULL DEFAULT 0, UNIQUE (CODIGOPRODUTO, NUMERODATURMA))",
         "CREATE INDEX IF NOT EXISTS TURMAS_PRODUTO ON TURMAS (SOCODIGODOPRODUTO)",
 
         // SEQUENCIA keeps the lines of one day in the order they were moved.
@@ -91,6 +91,10 @@ void criarEsquemaEstoque(Database& db) {
     };
     for (const char* c : comandos)
         db.exec(QString::fromLatin1(c));
+    // A count whose stock was set: older stores' counts are taken as not applied yet.
+    if (!db.columnExists(QStringLiteral("TURMAS"), QStringLiteral("APLICADA")))
+        db.addColumn(QStringLiteral("TURMAS"), QStringLiteral("APLICADA"),
+                     QStringLiteral("INTEGER NOT NULL DEFAULT 0"));
     t.commit();
 }
 

@@ -383,6 +383,10 @@ void turmas::ajustar() {
         avisos << QStringLiteral("Estes produtos foram contados de novo depois da conferência e "
                                  "não foram ajustados: ") +
                       resultado.recontados.join(QStringLiteral(", "));
+    if (!resultado.aplicados.isEmpty())
+        avisos << QStringLiteral("Estes produtos já tinham as quantidades ajustadas por esta "
+                                 "contagem e não foram ajustados de novo: ") +
+                      resultado.aplicados.join(QStringLiteral(", "));
     if (!resultado.contados.isEmpty())
         avisos << QStringLiteral("Estes produtos foram contados depois da conferência e não foram "
                                  "desativados: ") +

@@ -505,6 +505,109 @@ TEST_F(LancamentoTest, AFailureAtTheLastItemLeavesEverythingAsItWas) {
     }
 }
 
+// Another machine deletes a product the invoice posts: before the posting, the typed windows
+// (which create no products) refuse it naming the product; between the posting's read of the
+// product and its write (a trigger on NFISCAL deletes it there, as the other machine's delete
+// lands on the server), every window undoes the posting naming the product.
+TEST_F(LancamentoTest, AProductDeletedOnAnotherMachineIsNotCountedAsPosted) {
+    OutraMaquina outra(store);
+    ASSERT_TRUE(outra.aberta);
+    const struct {
+        const char* nome;
+        JanelaEntrada janela;
+        bool duranteOLancamento;
+        const char* mensagem;
+    } casos[] = {
+        {"completa, antes", JanelaEntrada::Digitada, false, "o produto %1 não está cadastrado"},
+        {"simplificada, antes", JanelaEntrada::Simplificada, false,
+         "o produto %1 não está cadastrado"},
+        {"XML, durante", JanelaEntrada::Xml, true,
+         "o produto %1 foi excluído em outra máquina durante o lançamento"},
+        {"completa, durante", JanelaEntrada::Digitada, true,
+         "o produto %1 foi excluído em outra máquina durante o lançamento"},
+        {"simplificada, durante", JanelaEntrada::Simplificada, true,
+         "o produto %1 foi excluído em outra máquina durante o lançamento"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        for (const char* t : {"PRODUTOS", "NFISCAL", "XML_ENTRADA", "NOTA_LANCADA"})
+            db().exec(QStringLiteral("DELETE FROM ") + QString::fromLatin1(t));
+        produto(kP1, "ARROZ 5KG", 10, 200, 300, 1, 250);
+        produto(kP2, "FEIJAO 1KG", 5, 400, 600, 0, 0);
+        produto(kP3, "ACUCAR 1KG", 0, 100, 200, 0, 0);
+        const NotaLancada n = nota(caso.janela);
+        const QString alvo = n.itens.back().codigo.left(12);
+        if (caso.duranteOLancamento) {
+            if (db().onServer()) {
+                db().exec(QStringLiteral(
+                    "CREATE OR REPLACE FUNCTION apaga_produto() RETURNS trigger LANGUAGE plpgsql "
+                    "AS $$ BEGIN DELETE FROM PRODUTOS WHERE COD_PRODUTO = NEW.CODPRODUTO; "
+                    "RETURN NULL; END $$"));
+                db().exec(QStringLiteral("CREATE TRIGGER apaga_produto AFTER INSERT ON NFISCAL "
+                                         "FOR EACH ROW WHEN (NEW.CODPRODUTO = '%1') EXECUTE "
+                                         "FUNCTION apaga_produto()")
+                              .arg(alvo));
+            } else {
+                db().exec(QStringLiteral("CREATE TRIGGER apaga_produto AFTER INSERT ON NFISCAL "
+                                         "FOR EACH ROW WHEN NEW.CODPRODUTO = '%1' BEGIN DELETE "
+                                         "FROM PRODUTOS WHERE COD_PRODUTO = NEW.CODPRODUTO; END")
+                              .arg(alvo));
+            }
+        } else {
+            outra.app.mercado().exec(QStringLiteral("DELETE FROM PRODUTOS WHERE COD_PRODUTO = ?"),
+                                     {alvo});
+        }
+        const QStringList antes = retrato();
+        const QStringList auditoriaAntes = auditoria();
+        dialogos().clear();
+        const ResultadoLancamento r = lancarNota(app(), n, QString());
+        if (caso.duranteOLancamento)
+            db().exec(db().onServer() ? QStringLiteral("DROP TRIGGER apaga_produto ON NFISCAL")
+                                      : QStringLiteral("DROP TRIGGER apaga_produto"));
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(dialogos().texts(), QStringList{QStringLiteral("Ocorreu o erro: ") +
+                                                  QString::fromUtf8(caso.mensagem).arg(alvo)});
+        EXPECT_EQ(retrato(), antes);
+        EXPECT_EQ(auditoria(), auditoriaAntes);
+    }
+}
+
+// The XML window's "Custo Anterior" and "Custo Médio" worked the cost out from the product's
+// cost and stock at load; another machine changes both before the posting: the posting works
+// the cost out from the stored ones, and a cost typed over the average stays as typed.
+TEST_F(LancamentoTest, TheCostOptionsUseTheCostAndStockAnotherMachineLeft) {
+    OutraMaquina outra(store);
+    ASSERT_TRUE(outra.aberta);
+    const struct {
+        const char* nome;
+        ItemLancado::Base base;
+        double naCelula; // the grid's cost, from 10 units at R$ 2.00
+        double gravado;
+    } casos[] = {
+        {"Custo Anterior", ItemLancado::Base::CustoAnterior, 2.00, 3.00},
+        // (24 x 2.50 + 20 x 3.00) / 44; at load (60 + 10 x 2.00) / 34 = 2.35.
+        {"Custo Médio", ItemLancado::Base::CustoMedio, 2.35, 2.73},
+        {"Custo Médio digitado", ItemLancado::Base::Celula, 2.10, 2.10},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        for (const char* t : {"PRODUTOS", "NFISCAL", "XML_ENTRADA", "NOTA_LANCADA"})
+            db().exec(QStringLiteral("DELETE FROM ") + QString::fromLatin1(t));
+        produto(kP1, "ARROZ 5KG", 10, 200, 300, 1, 250);
+        produto(kP2, "FEIJAO 1KG", 5, 400, 600, 0, 0);
+        produto(kP3, "ACUCAR 1KG", 0, 100, 200, 0, 0);
+        NotaLancada n = nota(JanelaEntrada::Xml);
+        n.itens.front().base_custo = caso.base;
+        n.itens.front().custo_produto = reais(caso.naCelula);
+        outra.app.mercado().exec(QStringLiteral("UPDATE PRODUTOS SET PRECOCOMPRA = ?, "
+                                                "ESTOQUEATUAL = 20 WHERE COD_PRODUTO = ?"),
+                                 {reais(3).toDb(), kP1});
+        const ResultadoLancamento r = lancarNota(app(), n, QString());
+        ASSERT_TRUE(r.ok) << r.erro.toStdString();
+        EXPECT_EQ(dinheiro(kP1, "PRECOCOMPRA"), reais(caso.gravado));
+    }
+}
+
 TEST_F(LancamentoTest, AnInvoicePostedTwiceIsRefusedWithNothingWritten) {
     // The XML window by its access key; the typed windows by the supplier, number and series,
     // whatever punctuation the CNPJ is typed with.

@@ -1,5 +1,6 @@
 #include "invoices/nfentr_fixture.h"
 #include "invoices/nfentrauto_fixture.h"
+#include "invoices/teclar_grade.h"
 #include "platform/grid.h"
 
 #include <QAbstractButton>
@@ -21,22 +22,8 @@ QAbstractButton* botao(QWidget* janela, const QString& legenda) {
 
 class NfentrNumerosTest : public NfentrTest {
 protected:
-    // The operator opens the cell with F2, types over what it holds and leaves it with Tab.
     static void teclar(NFENTR* w, int linha, int col, const QString& texto) {
-        w->grid1->setFocus();
-        w->grid1->setActiveCell(linha, col);
-        QTest::keyClick(w->grid1, Qt::Key_F2);
-        QLineEdit* editor = nullptr;
-        for (QLineEdit* e : w->grid1->viewport()->findChildren<QLineEdit*>())
-            if (e->isVisible()) editor = e;
-        ASSERT_NE(editor, nullptr);
-        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-        if (texto.isEmpty())
-            QTest::keyClick(editor, Qt::Key_Delete);
-        else
-            QTest::keyClicks(editor, texto);
-        QTest::keyClick(editor, Qt::Key_Tab);
-        QCoreApplication::processEvents();
+        teclarNaGrade(w->grid1, linha, col, texto);
     }
 
     // A header box entered, typed into and left.

@@ -1,3 +1,4 @@
+#include "common/conflito.h"
 #include "etiquetas_fixture.h"
 #include "labels/CARTAZ.h"
 #include "labels/cartaz.h"
@@ -5,6 +6,7 @@
 #include "product/pproduto_dados.h"
 #include "registers/digitar_celula.h"
 #include "startup/app.h"
+#include "support/outra_maquina.h"
 #include "support/relatorios_gravados.h"
 
 #include <QCoreApplication>
@@ -530,7 +532,8 @@ TEST_F(CartazTest, SairClosesAndShowsTheStockWindow) {
 }
 
 TEST_F(CartazTest, TheRecordsQueuePrintsPosterTwoWithTheProductsPrice) {
-    gravarCartaz(db(), grade({{15, QStringLiteral("VERMELHO")}, {27, QStringLiteral("S")}}));
+    QVariantList lido = linhaCartazGravada(db());
+    gravarCartaz(db(), grade({{15, QStringLiteral("VERMELHO")}, {27, QStringLiteral("S")}}), lido);
     imprimirFilaCartaz(
         app(), {kCafeCartaz.codigo, QStringLiteral("000000000000"), kBiscoito.codigo},
         grade({{2, QStringLiteral("4")}, {3, QStringLiteral("N")}, {7, QStringLiteral("60")}}));
@@ -568,7 +571,8 @@ TEST_F(CartazTest, TheGeneralListingsRoutinesRunOnItsJob) {
     // Without settings a row is made; the highlight is then empty: the second design.
     ASSERT_TRUE(carregacartaz2(app(), db(), trabalho(linhaCartaz2(*cafe, QStringLiteral("N")))));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM CARTAZ")).toInt(), 1);
-    gravarCartaz(db(), grade({{5, QStringLiteral("QUEIMA")}}));
+    QVariantList lido = linhaCartazGravada(db());
+    gravarCartaz(db(), grade({{5, QStringLiteral("QUEIMA")}}), lido);
     ASSERT_TRUE(carregacartaz(app(), db(), trabalho(linhaCartaz1(*cafe))));
     ASSERT_TRUE(carregacartaz2(app(), db(), trabalho(linhaCartaz2(*cafe, QStringLiteral("N")))));
     EXPECT_EQ(nomesEmitidos(),
@@ -627,6 +631,56 @@ TEST_F(CartazTest, TypedSizesAndCopiesAreReadAsTheOperatorWritesThemOrRefused) {
         EXPECT_DOUBLE_EQ(cartazGravado()[3].toDouble(), c.tamanho);
         EXPECT_EQ(linhasCreport().size(), static_cast<std::size_t>(c.cartazes));
         ASSERT_EQ(relatorios->emitidos.size(), 1u);
+    }
+}
+
+// Both machines show the poster window; the other one saves, then this one saves its title
+// size. A save over settings another machine changed since they were read is refused and the
+// grid read again; the operator types the size once more and both changes stay.
+TEST_F(CartazTest, ASaveOverAnotherMachinesSettingsIsRefusedAndTheGridReadAgain) {
+    struct Caso {
+        const char* nome;
+        const char* tituloDaOutra; // typed by the other machine before its save; none: unchanged
+        bool recusado;
+    } casos[] = {
+        {"another title saved", "QUEIMA TOTAL", true},
+        {"the same settings saved again", nullptr, false},
+    };
+    CARTAZ* w = abrir();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        store.dialogs().clear();
+        db().exec(QStringLiteral("UPDATE CARTAZ SET TITULO = ?, TAMANHOFONTETITULO = 0"),
+                  {QStringLiteral("PROMOÇÃO")});
+        w->hide();
+        w->show();
+        OutraMaquina outra(store);
+        CARTAZ daOutra(outra.app);
+        daOutra.show();
+        if (c.tituloDaOutra)
+            digitarNaCelula(daOutra.GRID1, 5, 2, QString::fromUtf8(c.tituloDaOutra));
+        daOutra.Command1->click();
+        EXPECT_TRUE(outra.dialogs().messages.isEmpty());
+
+        digitarNaCelula(w->GRID1, 7, 2, QStringLiteral("44,5"));
+        w->Command1->click();
+        const QString titulo =
+            c.tituloDaOutra ? QString::fromUtf8(c.tituloDaOutra) : QStringLiteral("PROMOÇÃO");
+        if (c.recusado) {
+            EXPECT_EQ(store.dialogs().texts(), QStringList{mensagemOutraMaquina()});
+            EXPECT_EQ(store.dialogs().messages.last().icon, Dialogs::Icon::Warning);
+            EXPECT_EQ(cartazGravado()[1].toString(), titulo);
+            EXPECT_DOUBLE_EQ(cartazGravado()[3].toDouble(), 0);
+            EXPECT_EQ(w->GRID1->text(5, 2), titulo);
+            EXPECT_EQ(w->GRID1->text(7, 2), QStringLiteral("0"));
+            store.dialogs().clear();
+            digitarNaCelula(w->GRID1, 7, 2, QStringLiteral("44,5"));
+            w->Command1->click();
+        }
+        EXPECT_TRUE(store.dialogs().messages.isEmpty())
+            << store.dialogs().texts().join('\n').toStdString();
+        EXPECT_EQ(cartazGravado()[1].toString(), titulo);
+        EXPECT_DOUBLE_EQ(cartazGravado()[3].toDouble(), 44.5);
     }
 }
 

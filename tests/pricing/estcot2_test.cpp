@@ -761,4 +761,26 @@ TEST_F(Estcot2Test, TheSaveRefusesAnswersAnotherMachineChangedSinceTheListing) {
     }
 }
 
+// Both machines show the quotation; the other one deletes it first. This one's deletion finds
+// nothing left and says so, rather than reporting a deletion it did not make.
+TEST_F(Estcot2Test, DeletingAQuotationAnotherMachineDeletedSaysNothingWasLeft) {
+    respostaDeOutroModelo();
+    estcot2* w = abrir();
+    ASSERT_NE(w, nullptr);
+    gravarOfertasDoSol(w);
+    escolher(w, kSol);
+    test::OutraMaquina outra(store);
+    ASSERT_TRUE(outra.aberta);
+    outra.app.mercado().exec("DELETE FROM COTACAO WHERE MODELO = ?", {kModeloEstcot2});
+    const QStringList depois = respostas();
+
+    store.dialogs().clear();
+    store.dialogs().answer(Dialogs::Answer::Yes);
+    w->Command6[2]->click();
+    EXPECT_EQ(respostas(), depois);
+    EXPECT_EQ(store.dialogs().texts().value(1),
+              "A cotação MAIO - HORTI não tem respostas gravadas: nada foi apagado.");
+    EXPECT_EQ(w->grade()->maxRows(), 0);
+}
+
 } // namespace

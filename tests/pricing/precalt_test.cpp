@@ -7,6 +7,7 @@
 #include "pricing/precos_alterados.h"
 #include "registers/loja_registros.h"
 #include "support/linhas_teste.h"
+#include "support/outra_maquina.h"
 #include "support/relatorios_gravados.h"
 
 #include <QCheckBox>
@@ -305,7 +306,7 @@ TEST_F(PrecaltTest, TheMatrixCopyPrintsThePricesBeforeAndAfterTheLatestChange) {
     EXPECT_EQ(metodos(), kMetodosIniciais);
 }
 
-TEST_F(PrecaltTest, ReleasingTheWholeListingSetsEveryProductAndClosesEitherWay) {
+TEST_F(PrecaltTest, ReleasingTheWholeListingSetsTheListedProductsAndClosesEitherWay) {
     PRECALT* w = listar();
     ASSERT_NE(w, nullptr);
     store.dialogs().answer(Dialogs::Answer::No);
@@ -321,13 +322,36 @@ TEST_F(PrecaltTest, ReleasingTheWholeListingSetsEveryProductAndClosesEitherWay) 
 
     w = listar();
     ASSERT_NE(w, nullptr);
-    store.dialogs().answer(Dialogs::Answer::Yes);
+    store.dialogs().answer(Dialogs::Answer::Yes).answer(Dialogs::Answer::Yes);
     w->Command5->click();
     EXPECT_TRUE(fechada());
-    // Listed or not, every product is released; the label flags stay.
-    EXPECT_EQ(contar("SELECT COUNT(*) FROM PRODUTOS WHERE METODO = 2 AND IMPRESSO = 1 "
-                     "AND ETIQUETAS = 0"),
-              7);
+    // The products listed are released; the others, and the label flags, stay.
+    EXPECT_EQ(metodos(), com(com(com(kMetodosIniciais, "000000000101", 2), "000000000102", 2),
+                             "000000000103", 2));
+}
+
+// The listing was read; then another machine repriced a listed product and flagged one more.
+// Releasing the whole listing releases the rest of what it shows and names both.
+TEST_F(PrecaltTest, ReleasingTheWholeListingLeavesWhatAnotherMachineChangedSinceTheRead) {
+    PRECALT* w = listar();
+    ASSERT_NE(w, nullptr);
+    test::OutraMaquina outra(store);
+    ASSERT_TRUE(outra.aberta);
+    outra.app.mercado().exec("UPDATE PRODUTOS SET PRECOVENDA = ?, METODO = 1 "
+                             "WHERE COD_PRODUTO = '000000000101'",
+                             {Money::fromCents(1190).toDb()});
+    outra.app.mercado().exec("UPDATE PRODUTOS SET METODO = 1 WHERE COD_PRODUTO = '000000000106'");
+
+    store.dialogs().clear();
+    store.dialogs().answer(Dialogs::Answer::Yes).answer(Dialogs::Answer::Yes);
+    w->Command5->click();
+    EXPECT_TRUE(fechada());
+    EXPECT_EQ(metodos(), com(com(com(kMetodosIniciais, "000000000102", 2), "000000000103", 2),
+                             "000000000106", 1));
+    EXPECT_EQ(store.dialogs().texts().mid(2),
+              (QStringList{mensagemOutraMaquinaProdutos() + "000000000101-1 SUCO",
+                           "Estes produtos foram alterados depois da listagem e não foram "
+                           "liberados:\n000000000106-6 CAFE"}));
 }
 
 TEST_F(PrecaltTest, ALevelZeroOperatorPrintsButReleasesNothing) {

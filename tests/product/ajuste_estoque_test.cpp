@@ -361,7 +361,8 @@ TEST_F(AjusteEstoqueTest, OverwritingSetsTheStockJournalledInSetMode) {
     };
     for (const Recusa& c : recusas) {
         SCOPED_TRACE(c.texto);
-        const ResultadoAjuste r = gravarQuantidade(app(), kArroz, QString::fromLatin1(c.texto));
+        const ResultadoAjuste r = gravarQuantidade(app(), kArroz, QString::fromLatin1(c.texto),
+                                                   estoque(kArroz).front());
         EXPECT_FALSE(r);
         EXPECT_EQ(r.mensagem, QString::fromUtf8(c.mensagem));
         EXPECT_EQ(r.titulo, "Pellaro Sistemas");
@@ -369,11 +370,11 @@ TEST_F(AjusteEstoqueTest, OverwritingSetsTheStockJournalledInSetMode) {
     }
 
     // The decimal comma is the operator's.
-    ASSERT_TRUE(gravarQuantidade(app(), kArroz, QStringLiteral("1,5")));
+    ASSERT_TRUE(gravarQuantidade(app(), kArroz, QStringLiteral("1,5"), 20));
     EXPECT_EQ(estoque(kArroz), (QList<double>{1.5, 8, 12}));
     recomecar();
 
-    const ResultadoAjuste r = gravarQuantidade(app(), kArroz, QStringLiteral(" 7.123 "));
+    const ResultadoAjuste r = gravarQuantidade(app(), kArroz, QStringLiteral(" 7.123 "), 20);
     ASSERT_TRUE(r) << r.mensagem.toStdString();
     EXPECT_EQ(r.anterior, 20);
     EXPECT_EQ(r.atual, 7.123);
@@ -388,7 +389,7 @@ TEST_F(AjusteEstoqueTest, OverwritingSetsTheStockJournalledInSetMode) {
 
     recomecar();
     app().state.nivel_operador = 0;
-    EXPECT_FALSE(gravarQuantidade(app(), kArroz, QStringLiteral("3")));
+    EXPECT_FALSE(gravarQuantidade(app(), kArroz, QStringLiteral("3"), 20));
     nadaGravado();
 }
 

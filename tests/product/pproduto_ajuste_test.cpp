@@ -1,5 +1,7 @@
 #include "pproduto_fixture.h"
+#include "common/conflito.h"
 #include "startup/journal.h"
+#include "support/outra_maquina.h"
 #include "startup/utilities.h"
 
 #include <QComboBox>
@@ -228,6 +230,42 @@ TEST_F(PprodutoAjusteTest, OverwritingRefusesTextAndStoresANumber) {
     EXPECT_EQ(campo(0)->text(), p.codigo);
     EXPECT_DOUBLE_EQ(valorNumerico(campo(7)->text()), 12);
     EXPECT_EQ(journal(), 1);
+}
+
+// Another machine sells or adjusts the product while "Gravar esta QT" is being typed: the typed
+// stock is not written over a stock the operator never saw; the record shows the stock as it is.
+TEST_F(PprodutoAjusteTest, GravarEstaQtOverAStockAnotherMachineMovedIsRefusedAndReloads) {
+    const Produto p = abrirNoProduto(6);
+    const double mostrado = valorNumerico(campo(7)->text());
+    botao(QStringLiteral("Command1(2)"))->click();
+    ASSERT_TRUE(painel()->isVisible());
+    atual()->setFocus();
+    atual()->selectAll();
+    QTest::keyClicks(atual(), QStringLiteral("12"));
+    OutraMaquina outra(store);
+    ASSERT_TRUE(outra.aberta);
+    outra.app.mercado().exec(
+        QStringLiteral("UPDATE PRODUTOS SET ESTOQUEATUAL = ? WHERE COD_PRODUTO = ?"),
+        {mostrado - 3, p.codigo});
+    store.dialogs().clear();
+    botao(QStringLiteral("Command9"))->click();
+
+    EXPECT_EQ(store.dialogs().texts(), QStringList{mensagemOutraMaquina()});
+    EXPECT_DOUBLE_EQ(estoque(p.codigo), mostrado - 3);
+    EXPECT_FALSE(painel()->isVisible());
+    EXPECT_EQ(campo(0)->text(), p.codigo);
+    EXPECT_DOUBLE_EQ(valorNumerico(campo(7)->text()), mostrado - 3);
+
+    // Typed again over the stock now shown, it is stored.
+    store.dialogs().clear();
+    botao(QStringLiteral("Command1(2)"))->click();
+    atual()->setFocus();
+    atual()->selectAll();
+    QTest::keyClicks(atual(), QStringLiteral("12"));
+    botao(QStringLiteral("Command9"))->click();
+    EXPECT_TRUE(store.dialogs().messages.isEmpty())
+        << store.dialogs().texts().join('\n').toStdString();
+    EXPECT_DOUBLE_EQ(estoque(p.codigo), 12);
 }
 
 } // namespace

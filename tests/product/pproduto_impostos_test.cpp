@@ -1,8 +1,10 @@
 #include "platform/db.h"
 #include "platform/grid.h"
+#include "common/conflito.h"
 #include "product/impostos_produto.h"
 #include "product/pproduto_fixture.h"
 #include "support/banco_teste.h"
+#include "support/outra_maquina.h"
 #include "support/pdf_texto.h"
 
 #include <QComboBox>
@@ -13,6 +15,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <initializer_list>
 
 using namespace kv;
@@ -145,7 +148,7 @@ TEST_F(PprodutoImpostosTest, ASavedClearedMarkLeavesTheListAndNothingElseChanges
     marcar(g, linhaDe(g, a), 3, false);
     // Not stored until "Gravar".
     EXPECT_EQ(coluna(a.codigo, "UNIT1").toInt(), 1);
-    // A product deleted since the listing is skipped.
+    // A product deleted since the listing, its mark left as read, has nothing to save.
     db().exec("DELETE FROM PRODUTOS WHERE COD_PRODUTO = ?", {c.codigo});
     const QStringList antesSemA = produtos(a.codigo);
 
@@ -353,8 +356,6 @@ TEST_F(PprodutoImpostosTest, GravarStoresEveryRowWithTheNcmAsTyped) {
     digitar(g, lb, 8, "5405");
     digitar(g, lb, 9, "500");
     digitar(g, lc, 6, "");
-    // A product deleted since the listing is skipped.
-    db().exec("DELETE FROM PRODUTOS WHERE COD_PRODUTO = ?", {d.codigo});
 
     clicar(QStringLiteral("Command24(2)"));
     ASSERT_EQ(store.dialogs().messages.size(), 1);
@@ -364,9 +365,9 @@ TEST_F(PprodutoImpostosTest, GravarStoresEveryRowWithTheNcmAsTyped) {
     EXPECT_EQ(m.buttons, Dialogs::Buttons::Ok);
     EXPECT_EQ(g->maxRows(), 0);
 
-    // Unchanged rows are stored as they were listed; the leading zero stays.
+    // Unchanged rows are not written: the leading zero and the CFOP left empty stay.
     EXPECT_EQ(texto(a, "NCM"), "02011000");
-    EXPECT_EQ(texto(a, "CFOP"), "0");
+    EXPECT_EQ(texto(a, "CFOP"), "");
     EXPECT_EQ(texto(a, "PIS"), "1.65");
     EXPECT_EQ(texto(a, "DESCRICAO"), a.descricao);
     const struct {
@@ -384,7 +385,7 @@ TEST_F(PprodutoImpostosTest, GravarStoresEveryRowWithTheNcmAsTyped) {
         EXPECT_EQ(texto(b, QString::fromLatin1(v.coluna)), QString::fromLatin1(v.valor))
             << v.coluna;
     EXPECT_EQ(texto(c, "COFINS"), "0");
-    EXPECT_EQ(contar("SELECT COUNT(*) FROM PRODUTOS WHERE COD_PRODUTO = ?", {d.codigo}), 0);
+    EXPECT_EQ(texto(d, "CFOP"), "");
     // No change flag, no labels, no price history.
     EXPECT_EQ(contar("SELECT COUNT(*) FROM PRODUTOS WHERE METODO <> 2 OR ETIQUETAS <> 0"), 0);
     EXPECT_EQ(contar("SELECT COUNT(*) FROM TODOSOSPRECOS") +
@@ -517,9 +518,9 @@ TEST_F(PprodutoImpostosTest, ARefusedOrFailedSaveWritesNothing) {
     EXPECT_EQ(g->maxRows(), 3);
     EXPECT_EQ(g->text(ruim, 5), "abc");
 
-    // The last row fails after the others were written: none stays written.
+    // The last row written fails after the other was written: none stays written.
     digitar(g, ruim, 5, "1");
-    const QString ultimo = g->text(3, 1).left(12);
+    const QString ultimo = g->text(std::max(primeira, ruim), 1).left(12);
     test::recusar(db(), "PRODUTOS", "UPDATE", "disco cheio",
                   QStringLiteral("OLD.COD_PRODUTO = '%1'").arg(ultimo));
     store.dialogs().clear();
@@ -657,6 +658,74 @@ TEST_F(PprodutoImpostosTest, TheRecordLeadsToBothPagesWithTheirControls) {
     sstab4->setCurrentIndex(0);
     EXPECT_TRUE(store.dialogs().messages.isEmpty())
         << store.dialogs().texts().join('\n').toStdString();
+}
+
+// Another machine changes and removes listed products between the listing and "Gravar": only the
+// cells typed here are written, each over the value read; a product whose typed column the other
+// machine changed, or that it removed, is named, left as it left it, and the list is read again.
+TEST_F(PprodutoImpostosTest, GravarWritesOnlyOverWhatWasReadAndNamesWhatAnotherMachineChanged) {
+    const Produto a = produto(4), b = produto(11), c = produto(20), d = produto(33);
+    for (const Produto& p : {a, b, c, d})
+        definir(p, "CFOP", "");
+    entrarNaPagina(2);
+    listar("CFOP");
+    Grid* g = ncm();
+    ASSERT_EQ(g->maxRows(), 4);
+    digitar(g, linhaDe(g, a), 5, "0,5");
+    digitar(g, linhaDe(g, b), 5, "0,7");
+    digitar(g, linhaDe(g, c), 8, "5405");
+    test::OutraMaquina outra(store);
+    ASSERT_TRUE(outra.aberta);
+    Database& o = outra.app.mercado();
+    const struct {
+        const Produto& p;
+        const char* sql;
+    } laFora[] = {
+        {a, "UPDATE PRODUTOS SET COFINS = '3' WHERE COD_PRODUTO = ?"},
+        {b, "UPDATE PRODUTOS SET PIS = '9' WHERE COD_PRODUTO = ?"},
+        {c, "DELETE FROM PRODUTOS WHERE COD_PRODUTO = ?"},
+        {d, "UPDATE PRODUTOS SET NCM = '04012010' WHERE COD_PRODUTO = ?"},
+    };
+    for (const auto& f : laFora)
+        o.exec(QString::fromLatin1(f.sql), {f.p.codigo});
+
+    store.dialogs().clear();
+    clicar(QStringLiteral("Command24(2)"));
+    ASSERT_EQ(store.dialogs().messages.size(), 1);
+    const QString aviso = store.dialogs().messages[0].text;
+    ASSERT_TRUE(aviso.startsWith(mensagemOutraMaquinaProdutos())) << aviso.toStdString();
+    const QStringList nomeados = aviso.mid(mensagemOutraMaquinaProdutos().size()).split('\n');
+    EXPECT_EQ(ordenados(nomeados), ordenados({b.codigo + ' ' + b.descricao, c.codigo + ' ' + c.descricao}));
+    EXPECT_EQ(texto(a, "PIS"), "0.5");
+    EXPECT_EQ(texto(a, "COFINS"), "3");
+    EXPECT_EQ(texto(b, "PIS"), "9");
+    EXPECT_EQ(texto(d, "NCM"), "04012010");
+    // Listed again as stored now: the products still without a CFOP.
+    EXPECT_EQ(ordenados(codigos(g)), ordenados({a.codigo, b.codigo, d.codigo}));
+}
+
+// Another machine clears or removes a listed product's supervisor mark while it is cleared here:
+// the mark read is the one written over, those left out are named and the list is read again.
+TEST_F(PprodutoImpostosTest, ClearingMarksNamesTheProductsAnotherMachineChanged) {
+    const Produto a = produto(2), b = produto(7), c = produto(30);
+    for (const Produto& p : {a, b, c})
+        definir(p, "UNIT1", 1);
+    entrarNaPagina(1);
+    Grid* g = supervisor();
+    ASSERT_EQ(g->maxRows(), 3);
+    for (const Produto& p : {a, b})
+        marcar(g, linhaDe(g, p), 3, false);
+    test::OutraMaquina outra(store);
+    ASSERT_TRUE(outra.aberta);
+    outra.app.mercado().exec("DELETE FROM PRODUTOS WHERE COD_PRODUTO = ?", {b.codigo});
+
+    store.dialogs().clear();
+    clicar(QStringLiteral("Command20(1)"));
+    ASSERT_EQ(store.dialogs().messages.size(), 1);
+    EXPECT_EQ(store.dialogs().messages[0].text,
+              mensagemOutraMaquinaProdutos() + b.codigo + ' ' + b.descricao);
+    EXPECT_EQ(coluna(a.codigo, "UNIT1").toInt(), 0);
+    EXPECT_EQ(codigos(g), QStringList{c.codigo});
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "common/conflito.h"
 #include "platform/db.h"
 #include "platform/files.h"
 #include "platform/grid.h"
@@ -702,6 +703,41 @@ TEST_F(PprodutoPromocaoTest, ThePromotionListPrintsUnderItsTitle) {
     comando(10, 2)->click();
     EXPECT_FALSE(QFileInfo::exists(pdf()));
     EXPECT_EQ(store.dialogs().texts(), QStringList{"Selecione as linhas que deseja imprimir"});
+}
+
+// Another machine ends a listed promotion, removes a listed product and starts a promotion
+// between the listing and "Retirar": the others end here, the two left out are named, and the
+// list is read again.
+TEST_F(PprodutoPromocaoTest, EndingPromotionsNamesThoseAnotherMachineEndedOrRemoved) {
+    const Produto a = produto(3), b = produto(12), c = produto(20), d = produto(25);
+    for (const Produto& p : {a, b, c})
+        promover(p, "2");
+    irPara(kAbaPromocao);
+    ASSERT_EQ(promocoes()->maxRows(), 3);
+    test::OutraMaquina outra(store);
+    ASSERT_TRUE(outra.aberta);
+    Database& o = outra.app.mercado();
+    o.exec("UPDATE PRODUTOS SET PROMOCAOATIVA = 0, FIMPROMOCAO = '2026-03-05' WHERE "
+           "COD_PRODUTO = ?",
+           {b.codigo});
+    o.exec("DELETE FROM PRODUTOS WHERE COD_PRODUTO = ?", {c.codigo});
+    o.exec("UPDATE PRODUTOS SET PROMOCAOATIVA = 1 WHERE COD_PRODUTO = ?", {d.codigo});
+
+    store.dialogs().clear();
+    store.dialogs().answer(Dialogs::Answer::Yes);
+    comando(10, 1)->click();
+    ASSERT_EQ(store.dialogs().messages.size(), 2);
+    const QString aviso = store.dialogs().messages.back().text;
+    EXPECT_TRUE(aviso.startsWith(mensagemOutraMaquinaProdutos())) << aviso.toStdString();
+    EXPECT_EQ(aviso.mid(mensagemOutraMaquinaProdutos().size()).split('\n'),
+              (QStringList{b.codigo, c.codigo}));
+    EXPECT_EQ(coluna(a.codigo, "PROMOCAOATIVA").toInt(), 0);
+    EXPECT_EQ(coluna(a.codigo, "FIMPROMOCAO").toString(), "2026-03-10");
+    // The other machine's end stays as it wrote it.
+    EXPECT_EQ(coluna(b.codigo, "FIMPROMOCAO").toString(), "2026-03-05");
+    EXPECT_EQ(coluna(b.codigo, "METODO").toInt(), 2);
+    ASSERT_EQ(promocoes()->maxRows(), 1);
+    EXPECT_EQ(promocoes()->text(1, 1).left(12), d.codigo);
 }
 
 } // namespace

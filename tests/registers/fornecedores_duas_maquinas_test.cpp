@@ -97,6 +97,14 @@ protected:
         return w;
     }
 
+    // Supplier 1 as every case starts from.
+    void gravarAlfa() {
+        db().exec(QStringLiteral("DELETE FROM FORNECEDORES WHERE CODIGO = 1"));
+        db().exec(QStringLiteral("INSERT INTO FORNECEDORES (CODIGO, RAZAOSOC, FANTASIA, TELEFONE, "
+                                 "CGC, STATUS) VALUES (1, 'ALFA LTDA', 'ALFA', '1111', ?, 3)"),
+                  {kCnpjDuasMaquinas});
+    }
+
     std::unique_ptr<OutraMaquina> outra;
 };
 
@@ -112,10 +120,7 @@ TEST_F(FornecedoresDuasMaquinasTest, TheRegisterSavesOnlyOverWhatItRead) {
     };
     for (const CasoOutraMaquina& c : casos) {
         SCOPED_TRACE(c.nome);
-        db().exec(QStringLiteral("DELETE FROM FORNECEDORES WHERE CODIGO = 1"));
-        db().exec(QStringLiteral("INSERT INTO FORNECEDORES (CODIGO, RAZAOSOC, FANTASIA, TELEFONE, "
-                                 "CGC, STATUS) VALUES (1, 'ALFA LTDA', 'ALFA', '1111', ?, 3)"),
-                  {kCnpjDuasMaquinas});
+        gravarAlfa();
         const QStringList auditoriaAntes = textosAuditoria(store);
         Form_Fornecedores* w = abrirRegistro();
         ASSERT_NE(w, nullptr);
@@ -157,10 +162,7 @@ TEST_F(FornecedoresDuasMaquinasTest, TheRecordWindowSavesOnlyOverWhatItRead) {
     };
     for (const CasoOutraMaquina& c : casos) {
         SCOPED_TRACE(c.nome);
-        db().exec(QStringLiteral("DELETE FROM FORNECEDORES WHERE CODIGO = 1"));
-        db().exec(QStringLiteral("INSERT INTO FORNECEDORES (CODIGO, RAZAOSOC, FANTASIA, TELEFONE, "
-                                 "CGC, STATUS) VALUES (1, 'ALFA LTDA', 'ALFA', '1111', ?, 3)"),
-                  {kCnpjDuasMaquinas});
+        gravarAlfa();
         const QStringList auditoriaAntes = textosAuditoria(store);
         PFORNEC* w = abrirFicha();
         ASSERT_NE(w, nullptr);

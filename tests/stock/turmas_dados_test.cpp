@@ -1,6 +1,7 @@
 #include "labels/relatorios_etiquetas.h"
 #include "stock/turmas_fixture.h"
 #include "support/banco_teste.h"
+#include "support/outra_maquina.h"
 
 using namespace kv;
 using namespace kv::test;
@@ -350,6 +351,29 @@ TEST_F(TurmasDadosTest, ApplyingSkipsWhatChangedSinceTheCheck) {
     EXPECT_TRUE(inativos().isEmpty());
     EXPECT_EQ(estoques(),
               (QStringList{"789100000001|10|6|4", "789100000002|3|0|0", "789200000001|24|12|12"}));
+}
+
+// A count another machine applied is applied once: the lines it set are named and left; a
+// product both teams counted again since is applied anew.
+TEST_F(TurmasDadosTest, ACountIsAppliedOnceButARecountAgain) {
+    contagemCompleta();
+    OutraMaquina outra(store);
+    ASSERT_TRUE(outra.aberta);
+    ASSERT_TRUE(aplicarTurmas(outra.app, conferido()));
+    for (int equipe : {1, 2})
+        ASSERT_TRUE(lancar(equipe, kArroz, "13"));
+    QStringList journalEsperado = journal();
+    const QStringList oleoAntes = nfiscal().filter("|OLEO|") + auditoria().filter(kOleo);
+
+    const ResultadoAplicacao r = aplicarTurmas(app(), conferido());
+    ASSERT_TRUE(r) << r.mensagem.toStdString();
+    EXPECT_EQ(r.aplicados, QStringList{kOleo});
+    EXPECT_EQ(estoques(), (QStringList{"000000000123|13|3|4", "789100000001|10|6|4",
+                                       "789100000002|3|0|0"}));
+    journalEsperado.insert(1, "2026-03-10|000000000123|ARROZ|12|13|13|" +
+                                  app().state.codigo_operador + "|BALANÇO|turmas");
+    EXPECT_EQ(journal(), journalEsperado);
+    EXPECT_EQ(nfiscal().filter("|OLEO|") + auditoria().filter(kOleo), oleoAntes);
 }
 
 TEST_F(TurmasDadosTest, AFailureLeavesEverythingAsItWas) {

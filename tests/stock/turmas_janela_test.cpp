@@ -365,4 +365,69 @@ TEST_F(TurmasJanelaTest, AProductCountedAgainElsewhereAfterTheCheckIsNotAdjusted
     EXPECT_EQ(turmasDe(kArroz), (QStringList{"1|13", "2|12"}));
 }
 
+// Both machines checked the same count; while this one's first question is on screen the
+// other applies it. This one's adjustment is refused with nothing written again: one NFISCAL
+// line and one pair of audit lines per product, the window left open.
+TEST_F(TurmasJanelaTest, ACountAnotherMachineAppliedMeanwhileIsNotAppliedAgain) {
+    for (int e : {1, 2}) {
+        ASSERT_TRUE(lancar(e, kArroz, "12"));
+        ASSERT_TRUE(lancar(e, kFeijao, "11"));
+    }
+    turmas* w = abrir();
+    ASSERT_TRUE(w);
+    w->Command3->click();
+    OutraMaquina outra(store);
+    ASSERT_TRUE(outra.aberta);
+    const auto tudo = [this] { return nfiscal() + auditoria() + estoques() + inativos(); };
+    QStringList aplicado;
+    store.dialogs().aoMostrar = [&](const Dialogs::Message& m) {
+        if (m.text != kMudar) return;
+        const ConferenciaTurmas c = conferirTurmas(outra.app.mercado());
+        AplicacaoTurmas a;
+        for (const LinhaIgual& l : c.iguais)
+            a.iguais.push_back({l.codigo, l.quantidade});
+        for (const LinhaFalta& l : c.faltas)
+            a.faltas << l.codigo;
+        EXPECT_TRUE(aplicarTurmas(outra.app, a));
+        aplicado = tudo();
+    };
+    store.dialogs().clear();
+    for (int i = 0; i < 3; ++i)
+        store.dialogs().answer(Dialogs::Answer::Yes);
+    w->Command7->click();
+    store.dialogs().aoMostrar = nullptr;
+    EXPECT_EQ(store.dialogs().texts().value(3), QString::fromUtf8(kTurmasJaAplicadas));
+    EXPECT_EQ(estoques(), (QStringList{"000000000123|12|3|4", "789100000001|11|6|4"}));
+    EXPECT_EQ(tudo(), aplicado);
+    EXPECT_TRUE(w->isVisible());
+
+    // Asked again on this machine (nothing is left uncounted now): refused the same way.
+    store.dialogs().clear();
+    store.dialogs().answer(Dialogs::Answer::Yes).answer(Dialogs::Answer::Yes);
+    w->Command7->click();
+    EXPECT_EQ(store.dialogs().texts().value(2), QString::fromUtf8(kTurmasJaAplicadas));
+    EXPECT_EQ(tudo(), aplicado);
+}
+
+// While this machine asks the second question, another one deletes the count: this deletion
+// finds nothing and says so; the deletion is audited once.
+TEST_F(TurmasJanelaTest, ACountAnotherMachineDeletedMeanwhileIsNotReportedDeletedAgain) {
+    ASSERT_TRUE(lancar(1, kArroz, "5"));
+    turmas* w = abrir();
+    ASSERT_TRUE(w);
+    OutraMaquina outra(store);
+    ASSERT_TRUE(outra.aberta);
+    store.dialogs().aoMostrar = [&](const Dialogs::Message& m) {
+        if (m.text == kCerteza) EXPECT_TRUE(apagarTurmas(outra.app));
+    };
+    store.dialogs().clear();
+    store.dialogs().answer(Dialogs::Answer::Yes).answer(Dialogs::Answer::Yes);
+    w->Command8->click();
+    store.dialogs().aoMostrar = nullptr;
+    EXPECT_EQ(store.dialogs().texts(),
+              (QStringList{kApagar, kCerteza, QString::fromUtf8(kTurmasJaApagadas)}));
+    EXPECT_EQ(auditoria(), QStringList{"Apagou as quantidades do balanço"});
+    EXPECT_NE(app().windows().loaded("turmas"), nullptr);
+}
+
 } // namespace

@@ -1,0 +1,165 @@
+#include "support/operador.h"
+
+#include "platform/grid.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace kv::test {
+
+namespace {
+
+QString semAtalho(QString legenda) {
+    return legenda.remove(QLatin1Char('&')).trimmed();
+}
+
+QPoint centroDaCelula(Grid* grade, int linha, int coluna) {
+    const QModelIndex i = grade->cells().index(linha - 1, coluna - 1);
+    grade->scrollTo(i);
+    return grade->visualRect(i).center();
+}
+
+// A key of the character: accented letters go with their text, as a Brazilian keyboard sends
+// them.
+void teclarCaractere(QWidget* w, QChar c) {
+    if (c.unicode() < 128) {
+        QTest::keyClick(w, c.toLatin1());
+        return;
+    }
+    const auto k = Qt::Key(c.toUpper().unicode());
+    QTest::sendKeyEvent(QTest::Press, w, k, QString(c), Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Release, w, k, QString(c), Qt::NoModifier);
+}
+
+QWidget* focoOuFalha() {
+    QCoreApplication::processEvents();
+    QWidget* w = foco();
+    if (!w) ADD_FAILURE() << "no widget has the keyboard focus";
+    return w;
+}
+
+} // namespace
+
+void abrirJanela(QWidget* janela) {
+    janela->show();
+    janela->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(janela)) << "the window did not become active";
+    QCoreApplication::processEvents();
+}
+
+QWidget* foco() {
+    return QApplication::focusWidget();
+}
+
+void teclar(const QString& texto) {
+    for (const QChar c : texto) {
+        QWidget* w = focoOuFalha();
+        if (!w) return;
+        teclarCaractere(w, c);
+    }
+    QCoreApplication::processEvents();
+}
+
+void tecla(Qt::Key k, Qt::KeyboardModifiers modificadores) {
+    QWidget* w = focoOuFalha();
+    if (!w) return;
+    QTest::keyClick(w, k, modificadores);
+    QCoreApplication::processEvents();
+}
+
+void clicarCelula(Grid* grade, int linha, int coluna) {
+    QTest::mouseClick(grade->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      centroDaCelula(grade, linha, coluna));
+    QCoreApplication::processEvents();
+}
+
+void duploCliqueCelula(Grid* grade, int linha, int coluna) {
+    const QPoint p = centroDaCelula(grade, linha, coluna);
+    QTest::mouseClick(grade->viewport(), Qt::LeftButton, Qt::NoModifier, p);
+    QTest::mouseDClick(grade->viewport(), Qt::LeftButton, Qt::NoModifier, p);
+    QCoreApplication::processEvents();
+}
+
+void digitarNaCelula(Grid* grade, int linha, int coluna, const QString& texto, Qt::Key sair) {
+    clicarCelula(grade, linha, coluna);
+    if (!texto.isEmpty()) {
+        teclar(texto.left(1));
+        if (!qobject_cast<QLineEdit*>(foco())) {
+            ADD_FAILURE() << "typing into cell " << linha << "," << coluna
+                          << " opened no editor";
+            return;
+        }
+        teclar(texto.mid(1));
+    }
+    if (sair != Qt::Key_unknown) tecla(sair);
+}
+
+void digitarNaCaixa(QWidget* caixa, const QString& texto, Qt::Key sair) {
+    if (!caixa->isVisible() || !caixa->isEnabled()) {
+        ADD_FAILURE() << "the box " << caixa->objectName().toStdString()
+                      << " is hidden or disabled";
+        return;
+    }
+    QTest::mouseClick(caixa, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    tecla(Qt::Key_A, Qt::ControlModifier);
+    if (texto.isEmpty())
+        tecla(Qt::Key_Delete);
+    else
+        teclar(texto);
+    if (sair != Qt::Key_unknown) tecla(sair);
+}
+
+QAbstractButton* botao(QWidget* janela, const QString& legenda) {
+    const QString procurada = semAtalho(legenda);
+    for (QAbstractButton* b : janela->findChildren<QAbstractButton*>())
+        if (b->isVisible() && semAtalho(b->text()) == procurada) return b;
+    ADD_FAILURE() << "no visible button \"" << procurada.toStdString() << "\"";
+    return nullptr;
+}
+
+void clicar(QWidget* janela, const QString& legenda) {
+    QAbstractButton* b = botao(janela, legenda);
+    if (!b) return;
+    if (!b->isEnabled()) {
+        ADD_FAILURE() << "the button \"" << semAtalho(legenda).toStdString() << "\" is disabled";
+        return;
+    }
+    QTest::mouseClick(b, Qt::LeftButton);
+    QCoreApplication::processEvents();
+}
+
+void escolherMenu(QWidget* janela, const QStringList& caminho) {
+    auto* barra = janela->findChild<QMenuBar*>();
+    if (!barra) {
+        ADD_FAILURE() << "the window has no menu bar";
+        return;
+    }
+    QList<QAction*> entradas = barra->actions();
+    for (qsizetype i = 0; i < caminho.size(); ++i) {
+        QAction* achada = nullptr;
+        for (QAction* a : entradas)
+            if (a->isVisible() && semAtalho(a->text()) == semAtalho(caminho.at(i))) achada = a;
+        if (!achada || !achada->isEnabled()) {
+            ADD_FAILURE() << "no enabled menu entry \"" << caminho.mid(0, i + 1).join(" › ").toStdString()
+                          << "\"";
+            return;
+        }
+        if (i + 1 == caminho.size()) {
+            achada->trigger();
+        } else if (achada->menu()) {
+            entradas = achada->menu()->actions();
+        } else {
+            ADD_FAILURE() << "\"" << caminho.at(i).toStdString() << "\" opens no menu";
+            return;
+        }
+    }
+    QCoreApplication::processEvents();
+}
+
+} // namespace kv::test
