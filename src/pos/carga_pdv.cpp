@@ -445,7 +445,10 @@ void carregar(Database& db, const ContextoCarga& c, ResultadoCarga& r) {
         if (c.aoPassar) c.aoPassar(etapa);
     };
     passar(EtapaCarga::ArquivosEscritos);
-    lote.colocarNoLugar();
+    const QString caminhoBase = base.destino();
+    lote.colocarNoLugar([&](const QString& destino) {
+        if (destino == caminhoBase) passar(EtapaCarga::BasePdvNoLugar);
+    });
     passar(EtapaCarga::ArquivosNoLugar);
     t.commit();
     r.concluida = true;

@@ -41,6 +41,7 @@ struct ResultadoCarga {
 // load, so the next load sends everything again.
 enum class EtapaCarga {
     ArquivosEscritos, // every file whole under its temporary name
+    BasePdvNoLugar,   // the new BASEPDV.TXT in place, beside the old BASEPDVA.TXT and the rest
     ArquivosNoLugar,  // every file under its name and on the disk, with its folder
 };
 

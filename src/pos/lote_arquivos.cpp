@@ -112,7 +112,7 @@ ArquivoNovo& LoteArquivos::copia(ArquivoNovo& origem, const QString& destino) {
     return novoArquivo;
 }
 
-void LoteArquivos::colocarNoLugar() {
+void LoteArquivos::colocarNoLugar(const std::function<void(const QString&)>& aoColocar) {
     for (const auto& arquivo : arquivos_) {
         arquivo->descarregar();
         if (!arquivo->temporario_->flush())
@@ -162,6 +162,7 @@ void LoteArquivos::colocarNoLugar() {
         }
         arquivo->temporario_->setAutoRemove(false);
         trocas.push_back(t);
+        if (aoColocar) aoColocar(arquivo->destino());
     }
     for (const Troca& t : trocas)
         if (!t.anterior.isEmpty()) std::remove(t.anterior.constData());

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -68,9 +69,10 @@ public:
     // A new file that holds what `origem` holds when the batch is put in place: what it holds
     // so far, then every line written to it, without reading the file again.
     ArquivoNovo& copia(ArquivoNovo& origem, const QString& destino);
-    // Puts every file in place, in the order they were begun. When one cannot take its place
-    // the ones already put back their old files and FalhaArquivo is thrown.
-    void colocarNoLugar();
+    // Puts every file in place, in the order they were begun, calling `aoColocar` with each one's
+    // name once it is. When one cannot take its place the ones already put back their old files
+    // and FalhaArquivo is thrown.
+    void colocarNoLugar(const std::function<void(const QString& destino)>& aoColocar = {});
 
 private:
     std::vector<std::unique_ptr<ArquivoNovo>> arquivos_;
