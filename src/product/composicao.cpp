@@ -10,7 +10,9 @@
 #include "startup/utilities.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace kv {
 
@@ -21,39 +23,65 @@ double valorDoCodigo(const QString& codigo) {
     return std::trunc(valorNumerico(codigo));
 }
 
-// The old composition deleted (matched by the numeric value of the code, as the record always
-// did, so that rows stored under an unpadded code go too) and the lines with a quantity stored.
-// Returns the codes stored with their quantities.
-QList<LinhaComposicao> substituirComposicao(Database& db, const QString& codigoKit,
-                                            const QList<LinhaComposicao>& linhas) {
+// The master codes of the kit's rows: those with the numeric value of its code, as the record
+// always matched them, so that rows stored under an unpadded code count too.
+QVariantList mestresDoKit(Database& db, const QString& codigoKit) {
     // The values are compared here: the server refuses to cast a text that is not a number.
     // The kits are few, so their codes are read from the index in one go.
     const double valor = valorDoCodigo(codigoKit);
-    QVariantList antigos;
-    QStringList marcas;
-    QSqlQuery mestres = db.query(QStringLiteral("SELECT DISTINCT COD_PRODUTO_MASTER "
-                                                "FROM COMPOSICAO WHERE COD_PRODUTO_MASTER "
-                                                "IS NOT NULL"));
-    while (mestres.next())
-        if (valorDoCodigo(mestres.value(0).toString()) == valor) {
-            antigos << mestres.value(0);
-            marcas << QStringLiteral("?");
-        }
-    if (!antigos.isEmpty())
-        db.exec(QStringLiteral("DELETE FROM COMPOSICAO WHERE COD_PRODUTO_MASTER IN (%1)")
-                    .arg(marcas.join(QStringLiteral(", "))),
-                antigos);
+    QVariantList mestres;
+    QSqlQuery q = db.query(QStringLiteral("SELECT DISTINCT COD_PRODUTO_MASTER FROM COMPOSICAO "
+                                          "WHERE COD_PRODUTO_MASTER IS NOT NULL"));
+    while (q.next())
+        if (valorDoCodigo(q.value(0).toString()) == valor) mestres << q.value(0);
+    return mestres;
+}
+
+QString marcasMestres(const QVariantList& valores) {
+    return QStringList(valores.size(), QStringLiteral("?")).join(QStringLiteral(", "));
+}
+
+// A composition in code order, to compare two.
+QList<LinhaComposicao> composicaoEmOrdem(QList<LinhaComposicao> linhas) {
+    std::sort(linhas.begin(), linhas.end(), [](const LinhaComposicao& a, const LinhaComposicao& b) {
+        return std::tie(a.codigo, a.quantidade) < std::tie(b.codigo, b.quantidade);
+    });
+    return linhas;
+}
+
+// The lines with a quantity, as they are stored.
+QList<LinhaComposicao> linhasAGravar(const QList<LinhaComposicao>& linhas) {
     QList<LinhaComposicao> gravadas;
     for (const LinhaComposicao& l : linhas) {
         const double quantidade = arredondarQuantidade(l.quantidade);
-        if (!(quantidade > 0)) continue;
-        const LinhaComposicao gravada{l.codigo.left(12), quantidade};
-        db.exec(QStringLiteral("INSERT INTO COMPOSICAO (COD_PRODUTO_MASTER, COD_PRODUTO, "
-                               "QUANTIDADE) VALUES (?, ?, ?)"),
-                {codigoKit, gravada.codigo, gravada.quantidade});
-        gravadas << gravada;
+        if (quantidade > 0) gravadas << LinhaComposicao{l.codigo.left(12), quantidade};
     }
     return gravadas;
+}
+
+// The old composition deleted and the lines with a quantity stored. Returns the codes stored
+// with their quantities.
+QList<LinhaComposicao> substituirComposicao(Database& db, const QString& codigoKit,
+                                            const QList<LinhaComposicao>& linhas) {
+    const QVariantList antigos = mestresDoKit(db, codigoKit);
+    if (!antigos.isEmpty())
+        db.exec(QStringLiteral("DELETE FROM COMPOSICAO WHERE COD_PRODUTO_MASTER IN (%1)")
+                    .arg(marcasMestres(antigos)),
+                antigos);
+    const QList<LinhaComposicao> gravadas = linhasAGravar(linhas);
+    for (const LinhaComposicao& l : gravadas)
+        db.exec(QStringLiteral("INSERT INTO COMPOSICAO (COD_PRODUTO_MASTER, COD_PRODUTO, "
+                               "QUANTIDADE) VALUES (?, ?, ?)"),
+                {codigoKit, l.codigo, l.quantidade});
+    return gravadas;
+}
+
+// Inside the save's transaction: whether the kit still holds the composition read, or already
+// the one the save stores, so that the save overwrites nothing another machine stored.
+bool composicaoComoLida(Database& db, const QString& codigoKit, const QList<LinhaComposicao>& lida,
+                        const QList<LinhaComposicao>& linhas) {
+    const QList<LinhaComposicao> agora = composicaoGravada(db, codigoKit);
+    return agora == composicaoEmOrdem(lida) || agora == composicaoEmOrdem(linhasAGravar(linhas));
 }
 
 DbError kitInexistente(const QString& codigoKit) {
@@ -94,6 +122,20 @@ void baixarComponente(App& app, AnexoMovimentacao& journal, const LinhaComposica
                           agora);
 }
 
+GravacaoComposicao gravarSobreLida(Database& db, const QString& codigoKit,
+                                   const QList<LinhaComposicao>* lida,
+                                   const QList<LinhaComposicao>& linhas) {
+    Transaction t(db);
+    if (lida && !composicaoComoLida(db, codigoKit, *lida, linhas)) return {};
+    const bool composto = !substituirComposicao(db, codigoKit, linhas).isEmpty();
+    // A kit another machine removed meanwhile keeps no composition.
+    if (db.execCount(QStringLiteral("UPDATE PRODUTOS SET USA_COMPOSICAO = ? WHERE COD_PRODUTO = ?"),
+                     {composto ? 1 : 0, codigoKit}) == 0)
+        throw kitInexistente(codigoKit);
+    t.commit();
+    return {true, composto};
+}
+
 } // namespace
 
 QList<ComponenteKit> lerComponentes(Database& db, const QString& codigoKit) {
@@ -120,19 +162,33 @@ QList<ComponenteKit> lerComponentes(Database& db, const QString& codigoKit) {
     return componentes;
 }
 
+QList<LinhaComposicao> composicaoGravada(Database& db, const QString& codigoKit) {
+    const QVariantList mestres = mestresDoKit(db, codigoKit);
+    QList<LinhaComposicao> linhas;
+    if (mestres.isEmpty()) return linhas;
+    QSqlQuery q = db.query(QStringLiteral("SELECT COD_PRODUTO, QUANTIDADE FROM COMPOSICAO "
+                                          "WHERE COD_PRODUTO_MASTER IN (%1)")
+                               .arg(marcasMestres(mestres)),
+                           mestres);
+    while (q.next())
+        linhas << LinhaComposicao{q.value(0).toString(),
+                                  arredondarQuantidade(q.value(1).toDouble())};
+    return composicaoEmOrdem(linhas);
+}
+
 bool gravarComposicao(Database& db, const QString& codigoKit,
                       const QList<LinhaComposicao>& linhas) {
-    Transaction t(db);
-    const bool composto = !substituirComposicao(db, codigoKit, linhas).isEmpty();
-    // A kit another machine removed meanwhile keeps no composition.
-    if (db.execCount(QStringLiteral("UPDATE PRODUTOS SET USA_COMPOSICAO = ? WHERE COD_PRODUTO = ?"),
-                     {composto ? 1 : 0, codigoKit}) == 0)
-        throw kitInexistente(codigoKit);
-    t.commit();
-    return composto;
+    return gravarSobreLida(db, codigoKit, nullptr, linhas).composto;
+}
+
+GravacaoComposicao gravarComposicao(Database& db, const QString& codigoKit,
+                                    const QList<LinhaComposicao>& lida,
+                                    const QList<LinhaComposicao>& linhas) {
+    return gravarSobreLida(db, codigoKit, &lida, linhas);
 }
 
 ResultadoReserva reservarComposicao(App& app, const QString& codigoKit,
+                                    const QList<LinhaComposicao>& lida,
                                     const QList<LinhaComposicao>& linhas, double unidades) {
     ResultadoReserva r;
     Database& db = app.mercado();
@@ -149,6 +205,10 @@ ResultadoReserva reservarComposicao(App& app, const QString& codigoKit,
         // Read inside the transaction, which holds the write lock: it cannot change before the
         // write below.
         const double baixei = arredondarQuantidade(kit.value(1).toDouble() + n);
+        if (!composicaoComoLida(db, codigoKit, lida, linhas)) {
+            r.recarregar = true;
+            return r;
+        }
 
         const QList<LinhaComposicao> gravadas = substituirComposicao(db, codigoKit, linhas);
         for (const LinhaComposicao& componente : gravadas)

@@ -37,29 +37,53 @@ QList<ComponenteKit> lerComponentes(Database& db, const QString& codigoKit);
 struct LinhaComposicao {
     QString codigo;
     double quantidade = 0;
+    bool operator==(const LinhaComposicao&) const = default;
 };
+
+// The kit's composition as stored: every row a save replaces (below), its product still existing
+// or not, as code and quantity, in code order. The editor keeps it from its opening, so that its
+// save can tell whether another machine changed the composition since.
+QList<LinhaComposicao> composicaoGravada(Database& db, const QString& codigoKit);
 
 // "Gravar e sair": the kit's composition replaced whole. Rows whose master code has the numeric
 // value of `codigoKit` are deleted; each line with a quantity above 0 is stored, in order, under
 // `codigoKit` with the first 12 characters of its code cell; USA_COMPOSICAO tells whether one
 // was. Returns that (`produto_composto`). One transaction; throws DbError and then stores nothing.
+// For a kit whose composition nobody read: the new-product register's.
 bool gravarComposicao(Database& db, const QString& codigoKit, const QList<LinhaComposicao>& linhas);
+
+struct GravacaoComposicao {
+    // False: another machine changed the composition since it was read; nothing was stored.
+    bool gravada = false;
+    bool composto = false; // `produto_composto`: at least one component stored
+};
+
+// The same from the editor that read the composition `lida` (composicaoGravada, or none when it
+// showed none): stored only while the kit still holds `lida`, or already holds what this save
+// stores, checked inside the transaction.
+GravacaoComposicao gravarComposicao(Database& db, const QString& codigoKit,
+                                    const QList<LinhaComposicao>& lida,
+                                    const QList<LinhaComposicao>& linhas);
 
 struct ResultadoReserva {
     bool concluida = false;
     bool composto = false; // `produto_composto`: at least one component stored
     QString falha;         // the database's description when nothing was stored
+    // Another machine changed the composition since `lida`: nothing was stored.
+    bool recarregar = false;
 };
 
-// "Reservar já": stores the composition as gravarComposicao does and assembles `unidades` kits
-// now, every stock moved by a relative change (moverEstoque), so that copies assembling at once
-// all count. Each component leaves the stock (n x its quantity; from the sales floor as well unless
-// item 28 is exactly "N") with a SAIDAS row "REPOSIÇÃO POR " + operator, a MEDIACUSTO row at its
-// cost price and a journal row; the kit enters the stock (into the store-room as well unless
-// item 28 is "N") with a journal row, and NA_COMPOSICAO_BAIXEI grows by n. With no component
-// stored only USA_COMPOSICAO becomes no. Everything in one transaction with the journal, and an
-// audit record: on any failure nothing is stored.
+// "Reservar já": stores the composition as the editor's gravarComposicao does (over `lida` only)
+// and assembles `unidades` kits now, every stock moved by a relative change (moverEstoque), so
+// that copies assembling at once all count. Each component leaves the stock (n x its quantity;
+// from the sales floor as well unless item 28 is exactly "N") with a SAIDAS row "REPOSIÇÃO POR "
+// + operator, a MEDIACUSTO row at its cost price and a journal row; the kit enters the stock
+// (into the store-room as well unless item 28 is "N") with a journal row, and
+// NA_COMPOSICAO_BAIXEI grows by n. With no component stored only USA_COMPOSICAO becomes no.
+// Everything in one transaction with the journal, and an audit record: on any failure nothing is
+// stored.
 ResultadoReserva reservarComposicao(App& app, const QString& codigoKit,
+                                    const QList<LinhaComposicao>& lida,
                                     const QList<LinhaComposicao>& linhas, double unidades);
 
 // "Zerar": the kit's count of units assembled ahead back to 0 (no stock moves back).

@@ -205,6 +205,9 @@ private:
     // "Gravar esta QT": the overwrite.
     void Command9_Click();
     void fecharAjuste();
+    // The panel's buttons act on the product it was opened on: false, with the panel closed
+    // and the operator told, when the record shows another one since.
+    bool ajusteDoProdutoAberto();
 
     // pproduto_sazonalidade.cpp: the seasons of the product (List4, grid_sazon).
     QWidget* construirSazonalidade();
@@ -371,6 +374,7 @@ private:
 
     // The product as it was loaded: what saving compares against.
     std::optional<FichaProduto> carregada_;
+    QString produtoDoAjuste_; // the product the adjustment panel was opened on
     // The supplier choice's entry that the loaded product's supplier was matched to: while it
     // stays chosen, the product keeps its stored supplier.
     QString fornecedor_carregado;

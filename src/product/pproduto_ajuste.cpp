@@ -88,6 +88,7 @@ void pproduto::abrirAjuste() {
     const int nivel = app_.state.nivel_operador;
     // Only the product on screen is adjusted.
     if (nivel == 0 || !carregada_) return;
+    produtoDoAjuste_ = carregada_->cod_produto;
     Frame1->show();
     Frame3->show();
     // Below level 2 the stock can only grow (or be overwritten).
@@ -95,6 +96,17 @@ void pproduto::abrirAjuste() {
     if (nivel < 2) Option2->setChecked(true);
     Text4->setText(Text1[7]->text());
     Combo2->setFocus();
+}
+
+bool pproduto::ajusteDoProdutoAberto() {
+    // Leaving the code box loads what was typed there, also when the operator leaves it for
+    // the panel's button: the panel's quantity was meant for the product it was opened on.
+    if (carregada_ && carregada_->cod_produto == produtoDoAjuste_) return true;
+    fecharAjuste();
+    app_.dialogs().warning(QStringLiteral("O ajuste não foi feito: a ficha passou a mostrar outro "
+                                          "produto. Abra o ajuste de novo neste produto."),
+                           QString::fromLatin1(kTituloPellaro));
+    return false;
 }
 
 void pproduto::fecharAjuste() {
@@ -117,6 +129,7 @@ void pproduto::Command4_Click() {
                                           ? SentidoAjuste::Reducao
                                       : Option2->isChecked() ? SentidoAjuste::Acrescimo
                                                              : SentidoAjuste::Nenhum;
+        if (!ajusteDoProdutoAberto()) return;
         const ResultadoAjuste r = ajustarEstoque(
             app_, {Text1[0]->text().trimmed(), sentido, Text2->text(), Combo2->currentText()});
         if (!r) {
@@ -136,7 +149,7 @@ void pproduto::Command4_Click() {
 }
 
 void pproduto::Command9_Click() {
-    if (!carregada_) return;
+    if (!ajusteDoProdutoAberto()) return;
     const QString codigo = carregada_->cod_produto;
     const ResultadoAjuste r =
         gravarQuantidade(app_, codigo, Text4->text(), carregada_->estoque_atual);

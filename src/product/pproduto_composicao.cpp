@@ -1,6 +1,7 @@
 #include "product/pproduto.h"
 
 #include "common/aguarde.h"
+#include "common/conflito.h"
 #include "common/imprimirgrid.h"
 #include "platform/db.h"
 #include "platform/grid.h"
@@ -223,16 +224,23 @@ void pproduto::Command18_Click() {
         QStringList aliquotas;
         std::vector<CandidatoComposicao> produtos;
         QList<ComponenteKit> componentes;
+        QList<LinhaComposicao> lida;
         try {
             Database& db = app_.mercado();
             aliquotas = descricoesAliquotas(db);
             produtos = candidatosComposicao(db);
-            if (produtoComposto()) componentes = lerComponentes(db, codigo);
+            if (produtoComposto()) {
+                // Read before the components shown: a change in between then refuses the save
+                // rather than letting it write over what the grid never showed.
+                lida = composicaoGravada(db, codigo);
+                componentes = lerComponentes(db, codigo);
+            }
         } catch (const DbError& e) {
             // Without its components the editor would store the composition without them.
             erro = e.message();
         }
         if (erro.isEmpty()) {
+            composicaoLida_ = lida;
             const auto aliquota = [&aliquotas](const QString& situacao) {
                 const int n = static_cast<int>(valorNumerico(situacao));
                 return n >= 1 && n <= aliquotas.size() ? aliquotas.at(n - 1) : QString();
@@ -370,16 +378,34 @@ void pproduto::gravarComposicaoESair() {
     if (!podeGravarFicha(app_.state)) return;
     const auto linhas = linhasComposicao();
     if (!linhas) return;
-    bool composto = false;
+    GravacaoComposicao g;
     try {
         Ampulheta ampulheta;
-        composto = gravarComposicao(app_.mercado(), Text1[0]->text().trimmed(), *linhas);
+        g = gravarComposicao(app_.mercado(), Text1[0]->text().trimmed(), composicaoLida_, *linhas);
     } catch (const DbError& e) {
         app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message());
         return;
     }
-    definirProdutoComposto(composto);
+    if (!g.gravada) {
+        composicaoAlterada();
+        return;
+    }
+    definirProdutoComposto(g.composto);
     fecharFrame5();
+}
+
+void pproduto::composicaoAlterada() {
+    mostrarRecusa(recusaFicha(mensagemOutraMaquina(), Dialogs::Icon::Warning));
+    bool composto = false;
+    try {
+        composto = !composicaoGravada(app_.mercado(), Text1[0]->text().trimmed()).isEmpty();
+    } catch (const DbError& e) {
+        app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message());
+        return;
+    }
+    // The editor shows the stored components only while the product is taken for a kit.
+    definirProdutoComposto(composto);
+    Command18_Click();
 }
 
 void pproduto::reservarJa() {
@@ -392,7 +418,12 @@ void pproduto::reservarJa() {
     ResultadoReserva r;
     {
         Ampulheta ampulheta;
-        r = reservarComposicao(app_, Text1[0]->text().trimmed(), *linhas, unidades->valor);
+        r = reservarComposicao(app_, Text1[0]->text().trimmed(), composicaoLida_, *linhas,
+                               unidades->valor);
+    }
+    if (r.recarregar) {
+        composicaoAlterada();
+        return;
     }
     if (!r.concluida) {
         app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + r.falha);

@@ -385,6 +385,10 @@ bool mstped1::gravar() {
         recarregar();
         return false;
     }
+    if (r.naoAberto) {
+        largarPedido(r.mensagem);
+        return false;
+    }
     if (!r) {
         if (!r.mensagem.isEmpty()) app_.dialogs().critical(r.mensagem, tituloMstped1());
         return false;
@@ -403,6 +407,10 @@ void mstped1::apagar() {
         return;
     if (numero_ != 0) {
         const ResultadoPedido r = apagarPedido(app_.mercado(), numero_);
+        if (r.naoAberto) {
+            largarPedido(r.mensagem);
+            return;
+        }
         if (!r) {
             app_.dialogs().critical(r.mensagem, tituloMstped1());
             return;
@@ -464,7 +472,11 @@ void mstped1::recarregar() {
         mostrarPedido(*aberto.pedido);
         return;
     }
-    app_.dialogs().warning(aberto.mensagem, tituloMstped1());
+    largarPedido(aberto.mensagem);
+}
+
+void mstped1::largarPedido(const QString& mensagem) {
+    app_.dialogs().warning(mensagem, tituloMstped1());
     novoPedido();
 }
 

@@ -79,6 +79,9 @@ private:
     void erroBanco(const QString& mensagem);
     // The stored order read again after another copy changed it.
     void recarregar();
+    // The order on screen is no longer open (another copy closed or deleted it): the operator
+    // is told why and gets a new order, as nothing can be done with that one any more.
+    void largarPedido(const QString& mensagem);
 
     App& app_;
     int numero_ = 0;

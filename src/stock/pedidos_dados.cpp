@@ -81,6 +81,12 @@ ResultadoPedido pedidoAlterado() {
     return r;
 }
 
+ResultadoPedido pedidoEncerrado(const QString& mensagem) {
+    ResultadoPedido r{false, 0, mensagem};
+    r.naoAberto = true;
+    return r;
+}
+
 } // namespace
 
 // --- products --------------------------------------------------------------------------------
@@ -199,8 +205,9 @@ ResultadoPedido gravarPedido(Database& db, const Pedido& p, const Pedido& lido) 
                 if (db.scalar(QStringLiteral("SELECT 1 FROM PEDIDOARQ WHERE NUMEROPEDIDO = ?"),
                               {numero})
                         .isValid())
-                    return {false, 0, QStringLiteral("O pedido %1 já foi fechado.").arg(numero)};
-                return {false, 0, pedidoNaoAberto(numero)};
+                    return pedidoEncerrado(
+                        QStringLiteral("O pedido %1 já foi fechado.").arg(numero));
+                return pedidoEncerrado(pedidoNaoAberto(numero));
             }
             if (itensGravados(lerItens(db, QStringLiteral("PEDIDO2"), numero,
                                        QStringLiteral("SEQUENCIA"))) != itensGravados(lido.itens))
@@ -236,7 +243,7 @@ ResultadoPedido apagarPedido(Database& db, int numero) {
         // Closed or deleted by another copy since it was opened: nothing to delete.
         if (db.execCount(QStringLiteral("DELETE FROM PEDIDO WHERE NUMEROPEDIDO = ?"), {numero}) ==
             0)
-            return {false, 0, pedidoNaoAberto(numero)};
+            return pedidoEncerrado(pedidoNaoAberto(numero));
         db.exec(QStringLiteral("DELETE FROM PEDIDO2 WHERE NUMEROPEDIDO = ?"), {numero});
         t.commit();
         return {true, numero, {}};

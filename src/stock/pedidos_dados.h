@@ -105,6 +105,8 @@ struct ResultadoPedido {
     QString mensagem; // shown when not empty
     // Another copy changed the stored order since it was read: the window reads it again.
     bool recarregar = false;
+    // The order is no longer open (another copy closed or deleted it): the window lets it go.
+    bool naoAberto = false;
     explicit operator bool() const { return ok; }
 };
 
@@ -112,13 +114,13 @@ struct ResultadoPedido {
 // PEDIDO, taking the next one when another copy took it first; a stored one gets its name and
 // date rewritten. Its items are replaced by the lines from the first down to the first without
 // a code. An empty name saves nothing and says nothing; a number already closed or deleted is
-// refused; a failure rolls back and says "Ocorreu o erro: ". A stored order is rewritten only
-// while it holds what `lido` (the order as the window read or last saved it) holds: name,
-// date and items in any order; otherwise mensagemOutraMaquina() with `recarregar`.
+// refused with `naoAberto`; a failure rolls back and says "Ocorreu o erro: ". A stored order is
+// rewritten only while it holds what `lido` (the order as the window read or last saved it) holds:
+// name, date and items in any order; otherwise mensagemOutraMaquina() with `recarregar`.
 ResultadoPedido gravarPedido(Database& db, const Pedido& p, const Pedido& lido = {});
 
 // Deletes the order and its items in one transaction; an order no longer open (closed or
-// deleted by another copy) is refused.
+// deleted by another copy) is refused with `naoAberto`.
 ResultadoPedido apagarPedido(Database& db, int numero);
 
 // The search list: customer in 40, " - ", date in 19, blank, number in 10. Throws DbError.

@@ -5,6 +5,7 @@
 #include "startup/journal.h"
 
 #include <QSqlQuery>
+#include <optional>
 
 using namespace kv;
 using namespace kv::test;
@@ -137,6 +138,11 @@ protected:
         }
         return linhas;
     }
+    // "Reservar já" from an editor opened just now.
+    ResultadoReserva reservar(const QList<LinhaComposicao>& linhas, double unidades) {
+        return reservarComposicao(app(), kKitComposicao, composicaoGravada(db(), kKitComposicao),
+                                  linhas, unidades);
+    }
     int usaComposicao() {
         return inteiro("SELECT USA_COMPOSICAO FROM PRODUTOS WHERE COD_PRODUTO = ?",
                        {kKitComposicao});
@@ -174,7 +180,7 @@ TEST_F(ComposicaoTest, ReservingMovesTheStockWithItsHistoryAndJournal) {
         SCOPED_TRACE(caso.item28);
         recomecar();
         item(28, QString::fromLatin1(caso.item28));
-        const ResultadoReserva r = reservarComposicao(app(), kKitComposicao, doisArrozUmFeijao, 3);
+        const ResultadoReserva r = reservar(doisArrozUmFeijao, 3);
         ASSERT_TRUE(r.concluida) << r.falha.toStdString();
         EXPECT_TRUE(r.composto);
 
@@ -251,7 +257,7 @@ TEST_F(ComposicaoTest, AFailedReservationStoresNothing) {
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
         caso.quebrar();
-        const ResultadoReserva r = reservarComposicao(app(), kKitComposicao, caso.linhas, 3);
+        const ResultadoReserva r = reservar(caso.linhas, 3);
         EXPECT_FALSE(r.concluida);
         EXPECT_FALSE(r.falha.isEmpty());
         EXPECT_TRUE(r.falha.contains(QString::fromLatin1(caso.falha))) << r.falha.toStdString();
@@ -270,7 +276,7 @@ TEST_F(ComposicaoTest, AFailedReservationStoresNothing) {
 
 TEST_F(ComposicaoTest, ReservingNoUnitsOrNoComponentsMovesNoStock) {
     // An empty "Reservar" field stores the composition with exits of quantity 0.
-    ResultadoReserva r = reservarComposicao(app(), kKitComposicao, doisArrozUmFeijao, 0);
+    ResultadoReserva r = reservar(doisArrozUmFeijao, 0);
     ASSERT_TRUE(r.concluida);
     EXPECT_TRUE(r.composto);
     EXPECT_EQ(composicao().size(), 2);
@@ -284,7 +290,7 @@ TEST_F(ComposicaoTest, ReservingNoUnitsOrNoComponentsMovesNoStock) {
     EXPECT_EQ(estoque(kKitComposicao), (QList<double>{10, 0, 0, 1}));
     EXPECT_TRUE(journal().isEmpty());
 
-    r = reservarComposicao(app(), kKitComposicao, {{"1000000000011", 0}}, 5);
+    r = reservar({{"1000000000011", 0}}, 5);
     ASSERT_TRUE(r.concluida);
     EXPECT_FALSE(r.composto);
     EXPECT_TRUE(composicao().isEmpty());
@@ -351,6 +357,58 @@ TEST_F(ComposicaoTest, ComponentsAndListsShowWhatStillExists) {
                                   "2000000000022 FEIJAO                         --> 0000000007773 "
                                   "CESTA                         "}));
     EXPECT_EQ(listarComponentesEmKits(db(), "(todos)").size(), 3);
+}
+
+TEST_F(ComposicaoTest, ASaveOverACompositionAnotherMachineChangedStoresNothing) {
+    const QList<LinhaComposicao> desta{{"1000000000011", 2}};
+    struct Caso {
+        const char* nome;
+        std::optional<QList<LinhaComposicao>> daOutra; // stored by the other machine after the read
+        bool gravada;
+    };
+    const Caso casos[] = {
+        {"nothing changed", std::nullopt, true},
+        {"another composition", QList<LinhaComposicao>{{"2000000000022", 4}}, false},
+        {"the composition emptied", QList<LinhaComposicao>{}, false},
+        // Nothing the other machine stored is lost.
+        {"the very composition this one stores", desta, true},
+    };
+    for (const bool reserva : {false, true}) {
+        for (const Caso& caso : casos) {
+            SCOPED_TRACE(std::string(caso.nome) + (reserva ? ", reserving" : ", saving"));
+            recomecar();
+            // Under the unpadded code as well.
+            const QList<LinhaComposicao> lida = composicaoGravada(db(), kKitComposicao);
+            ASSERT_EQ(lida, (QList<LinhaComposicao>{{"300000000003", 1}}));
+            if (caso.daOutra) {
+                Database outra;
+                ASSERT_TRUE(outra.openShared(store.data(QStringLiteral("MERCADO.mdb"))));
+                gravarComposicao(outra, kKitComposicao, *caso.daOutra);
+            }
+            const QStringList antes = composicao();
+            const QList<double> arrozAntes = estoque("100000000001");
+            if (reserva) {
+                const ResultadoReserva r =
+                    reservarComposicao(app(), kKitComposicao, lida, desta, 3);
+                EXPECT_EQ(r.concluida, caso.gravada) << r.falha.toStdString();
+                EXPECT_EQ(r.recarregar, !caso.gravada);
+                EXPECT_TRUE(r.falha.isEmpty());
+            } else {
+                const GravacaoComposicao g = gravarComposicao(db(), kKitComposicao, lida, desta);
+                EXPECT_EQ(g.gravada, caso.gravada);
+                EXPECT_EQ(g.composto, caso.gravada);
+            }
+            if (caso.gravada) {
+                EXPECT_EQ(composicao(), QStringList{"000000000777|100000000001|2"});
+                EXPECT_EQ(usaComposicao(), 1);
+                continue;
+            }
+            EXPECT_EQ(composicao(), antes);
+            EXPECT_EQ(estoque("100000000001"), arrozAntes);
+            EXPECT_EQ(inteiro("SELECT count(*) FROM SAIDAS"), 0);
+            EXPECT_TRUE(journal().isEmpty());
+        }
+    }
 }
 
 } // namespace

@@ -27,7 +27,10 @@ void reservarComoCopia(const QString& pasta, const QString& copia) {
         << app.mercado().lastError().toStdString();
     test::esperarOutraCopia();
     for (int i = 0; i < kReservasPorCopia; ++i) {
-        const ResultadoReserva r = reservarComposicao(app, kKitConcorrencia, {{kComponente, 2}}, 1);
+        // As the editor does: the composition read, then the reservation over it.
+        const ResultadoReserva r = reservarComposicao(
+            app, kKitConcorrencia, composicaoGravada(app.mercado(), kKitConcorrencia),
+            {{kComponente, 2}}, 1);
         ASSERT_TRUE(r.concluida) << r.falha.toStdString();
     }
 }

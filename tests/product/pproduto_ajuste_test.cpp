@@ -1,6 +1,7 @@
 #include "pproduto_fixture.h"
 #include "common/conflito.h"
 #include "startup/journal.h"
+#include "support/operador.h"
 #include "support/outra_maquina.h"
 #include "startup/utilities.h"
 
@@ -89,6 +90,41 @@ TEST_F(PprodutoAjusteTest, AnAdjustmentShowsTheNewStockAndLeavesItSaved) {
         contar(QStringLiteral("SELECT count(*) FROM SAIDAS WHERE codigoproduto = ?"), {p.codigo}),
         1);
     EXPECT_EQ(journal(), 2);
+}
+
+// The operator opens the adjustment on a product, types the quantity, then another code into
+// the code box without Enter, and presses "&Ok": leaving the box loads the other product, and
+// the quantity meant for the first goes to neither.
+TEST_F(PprodutoAjusteTest, AnAdjustmentIsNotMadeOnAProductLoadedAfterThePanelOpened) {
+    const Produto p = abrirNoProduto(3);
+    const Produto outro = produto(4);
+    const double antes = estoque(p.codigo);
+    const double antesOutro = estoque(outro.codigo);
+
+    clicar(janela(), QStringLiteral("A&justar quant."));
+    ASSERT_TRUE(painel()->isVisible());
+    clicar(janela(), QStringLiteral("A&créscimo"));
+    digitarNaCaixa(quantidade(), QStringLiteral("2"), Qt::Key_unknown);
+    digitarNaCaixa(campo(0), outro.codigo, Qt::Key_unknown);
+    clicar(janela(), QStringLiteral("&Ok"));
+
+    EXPECT_EQ(store.dialogs().texts(),
+              QStringList{"O ajuste não foi feito: a ficha passou a mostrar outro produto. Abra o "
+                          "ajuste de novo neste produto."});
+    EXPECT_FALSE(painel()->isVisible());
+    EXPECT_DOUBLE_EQ(estoque(p.codigo), antes);
+    EXPECT_DOUBLE_EQ(estoque(outro.codigo), antesOutro);
+
+    // Opened again on the product shown, the adjustment goes to it.
+    store.dialogs().clear();
+    clicar(janela(), QStringLiteral("A&justar quant."));
+    clicar(janela(), QStringLiteral("A&créscimo"));
+    digitarNaCaixa(quantidade(), QStringLiteral("2"), Qt::Key_unknown);
+    clicar(janela(), QStringLiteral("&Ok"));
+    EXPECT_TRUE(store.dialogs().messages.isEmpty())
+        << store.dialogs().texts().join('\n').toStdString();
+    EXPECT_DOUBLE_EQ(estoque(outro.codigo), antesOutro + 2);
+    EXPECT_DOUBLE_EQ(estoque(p.codigo), antes);
 }
 
 TEST_F(PprodutoAjusteTest, TheTypedQuantityIsReadAsTheOperatorWritesIt) {

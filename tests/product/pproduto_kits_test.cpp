@@ -1,3 +1,4 @@
+#include "common/conflito.h"
 #include "platform/db.h"
 #include "platform/grid.h"
 #include "product/composicao.h"
@@ -6,6 +7,8 @@
 #include "product/pproduto_fixture.h"
 #include "setup/loja.h"
 #include "startup/journal.h"
+#include "support/operador.h"
+#include "support/outra_maquina.h"
 #include "support/pdf_texto.h"
 #include "support/test_store.h"
 
@@ -423,6 +426,65 @@ TEST_F(PprodutoKitsTest, ListsAndPrintsTheCompositeProducts) {
     store.dialogs().printer(pdf("vazia"));
     clicar(botao(QStringLiteral("Command33(2)")));
     EXPECT_FALSE(QFileInfo::exists(pdf("vazia")));
+}
+
+// The editor open here while another machine of the store composes the same kit: neither
+// "Gravar e sair" nor "Reservar já" writes over it; the operator is told and the editor shows
+// what is stored, over which a second try goes through.
+TEST_F(PprodutoKitsTest, AnEditorSaveOverAnotherMachinesCompositionIsRefusedAndReadsItAgain) {
+    struct Caso {
+        const char* nome;
+        bool composto;       // the kit had a composition when the record loaded it
+        const char* legenda; // the editor's button pressed
+        double unidades;     // units assembled by the button
+    };
+    const Caso casos[] = {{"kit saved", true, "Gravar e sair", 0},
+                          {"plain product reserved", false, "Reservar já", 1}};
+    test::OutraMaquina outra(store);
+    ASSERT_TRUE(outra.aberta);
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        const QString legenda = QString::fromUtf8(caso.legenda);
+        gravarComposicao(db(), kit.codigo,
+                         caso.composto ? QList<LinhaComposicao>{{a.celula(), 2}}
+                                       : QList<LinhaComposicao>{});
+        const double estoqueB = estoque(b);
+        const double estoqueC = estoque(c);
+        abrirCom(kit);
+        test::clicar(janela(), caso.composto ? QStringLiteral("Produto composto")
+                                             : QStringLiteral("Fazer composição"));
+        ASSERT_TRUE(editor()->isVisible());
+        gravarComposicao(outra.app.mercado(), kit.codigo, {{b.celula(), 5}});
+
+        test::digitarNaCelula(compor(), linhaDe(c), 3, QStringLiteral("1"));
+        if (caso.unidades > 0)
+            test::digitarNaCaixa(filho<QLineEdit>(QStringLiteral("Text10")),
+                                 QString::number(caso.unidades));
+        store.dialogs().clear();
+        test::clicar(janela(), legenda);
+        EXPECT_EQ(store.dialogs().texts(), QStringList{mensagemOutraMaquina()});
+        EXPECT_EQ(composicao(), QStringList{kit.codigo + "|" + b.codigo + "|5"});
+        EXPECT_DOUBLE_EQ(estoque(c), estoqueC);
+        // The other machine's components, and nothing typed here.
+        ASSERT_TRUE(editor()->isVisible());
+        EXPECT_EQ(compor()->text(1, 1), b.celula());
+        EXPECT_EQ(compor()->text(1, 3), "5");
+        EXPECT_TRUE(compor()->text(2, 1).isEmpty());
+        EXPECT_TRUE(compor()->text(linhaDe(a), 3).isEmpty());
+        EXPECT_TRUE(compor()->text(linhaDe(c), 3).isEmpty());
+
+        store.dialogs().clear();
+        test::digitarNaCelula(compor(), linhaDe(c), 3, QStringLiteral("1"));
+        test::clicar(janela(), legenda);
+        EXPECT_TRUE(store.dialogs().messages.isEmpty());
+        EXPECT_FALSE(editor()->isVisible());
+        EXPECT_EQ(composicao(), (QStringList{kit.codigo + "|" + b.codigo + "|5",
+                                             kit.codigo + "|" + c.codigo + "|1"}));
+        EXPECT_DOUBLE_EQ(estoque(b), estoqueB - 5 * caso.unidades);
+        EXPECT_DOUBLE_EQ(estoque(c), estoqueC - caso.unidades);
+        janela()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "stock/mstped1.h"
 #include "stock/pedexist.h"
 #include "stock/pedidos_fixture.h"
+#include "support/operador.h"
 #include "support/outra_maquina.h"
 #include "support/pdf_texto.h"
 
@@ -360,7 +361,8 @@ TEST_F(PedidosJanelaTest, AnsweringNoAtTheClosingWritesAndPrintsNothing) {
 }
 
 // An order opened here, then changed, closed or deleted on another machine: saving, closing or
-// deleting it here undoes nothing the other did and says why; a changed order is read again.
+// deleting it here undoes nothing the other did and says why; a changed order is read again, and
+// one no longer open leaves the screen for a new order.
 TEST_F(PedidosJanelaTest, AnOrderAnotherMachineChangedClosedOrDeletedIsNotOverwritten) {
     const Pedido ana = pedido("ANA", {linha("0000000000123", "ARROZ", "1", "25.90")});
     OutraMaquina outra(store);
@@ -368,6 +370,10 @@ TEST_F(PedidosJanelaTest, AnOrderAnotherMachineChangedClosedOrDeletedIsNotOverwr
     const QString apagar1 = QStringLiteral("Tem certeza que deseja excluir todo este pedido?");
     const QString apagar2 = QStringLiteral("Confirma a exclusão do pedido ? \rLembre-se que este "
                                            "pedido não está fechado.");
+    const QString fechado = QStringLiteral("O pedido 1 já foi fechado.");
+    const QString apagado = QStringLiteral("O pedido 1 não está mais em aberto.");
+    const auto fechar = [&] { ASSERT_TRUE(fecharPedido(dela, 1, {}, QDate(2026, 3, 10))); };
+    const auto apagar = [&] { ASSERT_TRUE(apagarPedido(dela, 1)); };
     const struct {
         const char* nome;
         std::function<void()> outraMaquina;
@@ -375,6 +381,8 @@ TEST_F(PedidosJanelaTest, AnOrderAnotherMachineChangedClosedOrDeletedIsNotOverwr
         QStringList mensagens;
         QStringList pedidos;  // PEDIDO and PEDIDO2 afterwards
         const char* estoque;  // the rice's stock afterwards
+        const char* numero;   // the number on the window afterwards
+        const char* cliente;  // the name on the window afterwards
         const char* na_grade; // the quantity on the window afterwards
     } casos[] = {
         {"alterado",
@@ -389,12 +397,14 @@ TEST_F(PedidosJanelaTest, AnOrderAnotherMachineChangedClosedOrDeletedIsNotOverwr
          {mensagemOutraMaquina()},
          {"1|ANA|2026-03-09", "1|0000000000123|3"},
          "10",
+         "0001",
+         "ANA",
          "3"},
-        {"fechado", [&] { ASSERT_TRUE(fecharPedido(dela, 1, {}, QDate(2026, 3, 10))); }, 3,
-         QStringList{"O pedido 1 já foi fechado."}, QStringList{}, "9", "2"},
-        {"apagado", [&] { ASSERT_TRUE(apagarPedido(dela, 1)); }, 2,
-         QStringList{apagar1, apagar2, "O pedido 1 não está mais em aberto."}, QStringList{}, "10",
-         "2"},
+        {"fechado, gravar", fechar, 1, {fechado}, {}, "9", "00002", "", ""},
+        {"fechado, fechar", fechar, 3, {fechado}, {}, "9", "00002", "", ""},
+        {"fechado, apagar", fechar, 2, {apagar1, apagar2, apagado}, {}, "9", "00002", "", ""},
+        {"apagado, gravar", apagar, 1, {apagado}, {}, "10", "00001", "", ""},
+        {"apagado, apagar", apagar, 2, {apagar1, apagar2, apagado}, {}, "10", "00001", "", ""},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -426,10 +436,51 @@ TEST_F(PedidosJanelaTest, AnOrderAnotherMachineChangedClosedOrDeletedIsNotOverwr
         EXPECT_EQ(tabela(QStringLiteral("SELECT ESTOQUEATUAL FROM PRODUTOS WHERE COD_PRODUTO = ") +
                          QLatin1Char('\'') + QLatin1String(kArroz) + QLatin1Char('\'')),
                   QStringList{c.estoque});
+        EXPECT_EQ(w->Text1[0]->text(), c.numero);
+        EXPECT_EQ(w->Text1[1]->text(), c.cliente);
         EXPECT_EQ(w->grid1->text(1, 3), c.na_grade);
         w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// The operator at the keyboard: the order open here was closed at another machine; the save
+// says so, and the cleared screen takes the next order, which is stored under a new number.
+TEST_F(PedidosJanelaTest, AfterAnOrderClosedElsewhereTheNextOrderIsTypedOnTheClearedScreen) {
+    ASSERT_TRUE(gravarPedido(db(), pedido("ANA", {linha("0000000000123", "ARROZ", "1", "25.90")})));
+    OutraMaquina outra(store);
+    mstped1* w = menu.abrir<mstped1>(kMenuPedidos, "mstped1");
+    ASSERT_NE(w, nullptr);
+    abrirJanela(w);
+    quandoAbrir<pedexist>("pedexist", [](pedexist* p) { p->CARREGAR(); });
+    kv::test::clicar(w, QStringLiteral("Pesquisar pedido &existente"));
+    ASSERT_EQ(w->Text1[1]->text(), "ANA");
+    // The offscreen display gives the window back no activation when the search closes.
+    abrirJanela(w);
+    digitarNaCelula(w->grid1, 1, 3, QStringLiteral("4"));
+    ASSERT_TRUE(fecharPedido(outra.app.mercado(), 1, {}, QDate(2026, 3, 10)));
+
+    store.dialogs().clear();
+    kv::test::clicar(w, QStringLiteral("&Gravar"));
+    EXPECT_EQ(store.dialogs().texts(), QStringList{"O pedido 1 já foi fechado."});
+    EXPECT_EQ(store.dialogs().messages.front().icon, Dialogs::Icon::Warning);
+    EXPECT_EQ(w->Text1[0]->text(), "00002");
+    EXPECT_EQ(linhasDaGrade(*w->grid1), QStringList{"||||"});
+    EXPECT_EQ(foco(), w->Text1[1]);
+
+    store.dialogs().clear();
+    kv::test::teclar(QStringLiteral("BIA"));
+    digitarNaCelula(w->grid1, 1, 1, QStringLiteral("123"));
+    digitarNaCelula(w->grid1, 1, 3, QStringLiteral("2"));
+    kv::test::clicar(w, QStringLiteral("&Gravar"));
+    EXPECT_TRUE(store.dialogs().messages.isEmpty())
+        << store.dialogs().texts().join(';').toStdString();
+    EXPECT_EQ(tabela("SELECT NUMEROPEDIDO, CLIENTE FROM PEDIDO"), QStringList{"2|BIA"});
+    EXPECT_EQ(tabela("SELECT NUMEROPEDIDO, CODIGO, QUANTIDADE FROM PEDIDO2"),
+              QStringList{"2|0000000000123|2"});
+    // The closed order stays as the other machine closed it.
+    EXPECT_EQ(tabela("SELECT NUMEROPEDIDO, CODIGO, QUANTIDADE FROM PEDIDO2ARQ"),
+              QStringList{"1|0000000000123|1"});
 }
 
 } // namespace
