@@ -281,6 +281,11 @@ bool DEPLOJA::imprimir(const ResultadoTransferencia& r) {
 }
 
 void DEPLOJA::imprimirEGravar() {
+    // No sheet is printed for a transfer the operator may not save.
+    if (!podeGravarFicha(app_.state)) {
+        mostrarResultadoFicha(app_.dialogs(), semPermissaoFicha());
+        return;
+    }
     ResultadoTransferencia r;
     try {
         r = verificarTransferencia(app_.mercado(), ler());

@@ -134,6 +134,8 @@ ResultadoTransferencia verificarTransferencia(Database& db, const Transferencia&
 }
 
 ResultadoTransferencia gravarTransferencia(App& app, const Transferencia& t) {
+    // Moves stock like the other stock windows: not for a read-only operator.
+    if (!podeGravarFicha(app.state)) return semPermissaoFicha();
     Database& db = app.mercado();
     const bool paraSalao = t.sentido == SentidoTransferencia::DepositoParaSalao;
     QString atual;

@@ -3,6 +3,7 @@
 #include "stock/deploja_fixture.h"
 #include "stock/transferencia.h"
 #include "support/banco_teste.h"
+#include "support/operador.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -184,6 +185,30 @@ TEST_F(DeplojaJanelaTest, TypedLinesAreLookedUpAndSavedFromTheMenu) {
         EXPECT_TRUE(w->Text1[0]->hasFocus());
     });
     EXPECT_EQ(menu.estoqueMostrado, 1);
+}
+
+// A read-only operator types a whole transfer; neither button prints or saves it.
+TEST_F(DeplojaJanelaTest, AReadOnlyOperatorCannotSaveATransfer) {
+    app().state.nivel_operador = 0;
+    const QStringList antes = estoques();
+    naJanela([this](DEPLOJA* w) {
+        digitarNaCaixa(w->Text1[0], QStringLiteral("100326"), Qt::Key_Return);
+        digitarNaCelula(w->grid1, 1, 1, QStringLiteral("123"), Qt::Key_Return);
+        digitarNaCelula(w->grid1, 1, 4, QStringLiteral("2"), Qt::Key_Return);
+        digitarNaCaixa(w->Text1[1], QStringLiteral("JOAO"));
+        digitarNaCaixa(w->Text1[2], QStringLiteral("PEDRO"));
+        ASSERT_EQ(w->grid1->text(1, 4), "2");
+        for (const char* botao : {"Só &Gravar", "&Imprimir e Gravar"}) {
+            store.dialogs().clear();
+            clicar(w, QString::fromUtf8(botao));
+            EXPECT_EQ(store.dialogs().texts(), QStringList{semPermissaoFicha().mensagem})
+                << botao;
+        }
+        EXPECT_EQ(w->grid1->text(1, 1), "000000000123");
+    });
+    EXPECT_EQ(estoques(), antes);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM DEPOSITOSALAO").toInt(), 0);
+    EXPECT_TRUE(impressora->documentos.empty());
 }
 
 TEST_F(DeplojaJanelaTest, ATypedQuantityIsReadAsTypedOrRefusedWithItsReason) {
