@@ -465,6 +465,7 @@ TEST_F(AlteracaoLoteTest, ALevelZeroOperatorWritesNothing) {
     F* w = abrirGraos();
     ASSERT_NE(w, nullptr);
     EXPECT_FALSE(w->grid4->isEditable());
+    EXPECT_FALSE(w->Command1[0]->isEnabled());
     const QStringList antes = gravados();
     const qsizetype auditados = test::textosAuditoria(store).size();
     repetir(w, 5, "30");
