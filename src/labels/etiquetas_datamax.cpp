@@ -253,15 +253,11 @@ void imprime_direto_datamax(App& app, PedidoEtiqueta::Janela janela,
             const QByteArray fluxo = fluxoDatamax(
                 layout, etiquetaProdutoDatamax(layout, produto->codigo, produto->digito,
                                                produto->descricao.trimmed(), preco));
-            if (janela != PedidoEtiqueta::Janela::GERALPRD) {
-                porta.enviar(fluxo, 1);
-                continue;
-            }
-            // The count is stored before its labels and kept only once they went out.
-            Transaction t(mercado);
-            gravarContagemEtiquetas(mercado, produto->codigo, *contagem);
             porta.enviar(fluxo, *contagem);
-            t.commit();
+            // The count is stored once its labels went out: the store's write lock is not held
+            // while a slow printer takes them.
+            if (janela == PedidoEtiqueta::Janela::GERALPRD)
+                gravarContagemEtiquetas(mercado, produto->codigo, *contagem);
         }
     });
 }

@@ -17,8 +17,8 @@ struct LayoutTermica;
 // new-product register's (sale price), as many copies as asked.
 void imprime_direto_TSC(App& app, PedidoEtiqueta::Janela janela, const EtiquetaTela& tela);
 // TSC. Marked rows: the changed-price listing (pausing every N labels, N = item 36), the
-// general listing (each row's count, stored in ETIQUETAS) and the product record's batch tab
-// (as the changed-price listing, without the pause).
+// general listing (each row's count, stored in ETIQUETAS once its labels went out) and the
+// product record's batch tab (as the changed-price listing, without the pause).
 void imprime_direto_TSC(App& app, PedidoEtiqueta::Janela janela,
                         const std::vector<LinhaEtiqueta>& linhas);
 // The TSC test label of the set-up window, with the layout as its grid shows it.
@@ -26,8 +26,8 @@ void testarTSC(App& app, const LayoutTermica& layout);
 
 // Datamax. One product, as for TSC; the new-product register always asks how many.
 void imprime_direto_datamax(App& app, PedidoEtiqueta::Janela janela, const EtiquetaTela& tela);
-// Datamax. Marked rows: the changed-price listing, the general listing (counts stored) and the
-// product record's batch tab (prices as its grid shows them).
+// Datamax. Marked rows: the changed-price listing, the general listing (counts stored, as for
+// TSC) and the product record's batch tab (prices as its grid shows them).
 void imprime_direto_datamax(App& app, PedidoEtiqueta::Janela janela,
                             const std::vector<LinhaEtiqueta>& linhas);
 // The Datamax test label of the set-up window.

@@ -183,9 +183,10 @@ void imprime_direto_TSC(App& app, PedidoEtiqueta::Janela janela,
                 ampulheta.ligar();
                 noLote = 1;
             }
-            if (listagem) gravarContagemEtiquetas(app.mercado(), p->codigo, *copias);
             enviar(app, layouts.ler(),
                    dadosEtiqueta(p->codigo, p->digito, p->descricao, p->preco()), *copias);
+            // Stored once its labels went out, so that a port that refused them leaves it.
+            if (listagem) gravarContagemEtiquetas(app.mercado(), p->codigo, *copias);
         }
     });
 }

@@ -490,13 +490,14 @@ void datamax2(App& app, const std::vector<LinhaEtiqueta>& linhas) {
             const std::optional<ProdutoEtiqueta> produto =
                 lerProdutoEtiqueta(app.mercado(), linha.codigo);
             if (!produto) continue;
-            gravarContagemEtiquetas(app.mercado(), linha.codigo, *contagem);
             imprimiu = true;
             s.p.copias(*contagem);
             etiquetaCadastro(s,
                              {campoCodigo(produto->codigo, produto->digito),
                               campoEsquerda(produto->descricao, 30),
                               campoEsquerda(produto->unidade, 12), campoPreco(produto->preco())});
+            // Stored once its labels went out, so that a printer that refused them leaves it.
+            gravarContagemEtiquetas(app.mercado(), linha.codigo, *contagem);
         }
         if (!imprimiu) return aviso(kNenhumSelecionado, QString::fromLatin1(kTituloPellaro));
         return std::nullopt;

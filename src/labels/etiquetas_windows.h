@@ -35,7 +35,7 @@ enum class LoteEtiquetas {
 // gone are passed over.
 void DATAMAX2_3_MAIS(App& app, LoteEtiquetas origem, const std::vector<LinhaEtiqueta>& linhas);
 // The general listing: each row with a label count prints one document with that many copies
-// and stores the count in the product's ETIQUETAS.
+// and, once it printed, stores the count in the product's ETIQUETAS.
 void datamax2(App& app, const std::vector<LinhaEtiqueta>& linhas);
 
 } // namespace kv

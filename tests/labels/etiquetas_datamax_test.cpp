@@ -6,10 +6,14 @@
 #include "support/etiquetadora.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <atomic>
 #include <fcntl.h>
 #include <functional>
 #include <poll.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace kv;
@@ -368,6 +372,71 @@ TEST_F(DatamaxTest, GeneralListingPrintsEachRowsCountAndStoresIt) {
     for (const Caso& c : casos)
         EXPECT_EQ(etiquetasGravadas(c.codigo), c.etiquetas) << c.contagem;
     EXPECT_TRUE(store.dialogs().messages.isEmpty());
+}
+
+// A printer that takes the labels slowly: another machine's save goes through while they go
+// out, instead of waiting for them (and timing out) behind this machine's write lock.
+TEST_F(DatamaxTest, AnotherMachineSavesWhileTheListingsLabelsGoOut) {
+    const QString fila = arquivo(QStringLiteral("lpt1.fila"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fila).constData(), 0600), 0);
+    mapear(QStringLiteral("LPT1"), fila);
+    const int leitor = ::open(QFile::encodeName(fila).constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(leitor, 0);
+    // A small pipe: the run's labels fill it and wait for the printer.
+    ASSERT_GT(fcntl(leitor, F_SETPIPE_SZ, 4096), 0);
+    constexpr int kCopias = 60;
+    ASSERT_GT(kArrozVenda.size() * kCopias, 4096 * 3 / 2);
+
+    std::atomic<bool> acabou = false;
+    QByteArray recebido;
+    QString erroDaOutra;
+    qint64 esperaDaOutra = -1;
+    // The printer takes nothing until the other machine has saved, then everything.
+    std::thread impressora([&] {
+        Database outra;
+        if (!outra.openShared(store.data(QStringLiteral("MERCADO.mdb")))) {
+            erroDaOutra = outra.lastError();
+        } else {
+            pollfd espera{leitor, POLLIN, 0};
+            poll(&espera, 1, 20000);
+            QElapsedTimer relogio;
+            relogio.start();
+            try {
+                Transaction t(outra);
+                outra.exec(QStringLiteral("UPDATE PRODUTOS SET DESCRICAO = 'CAFE 1KG' WHERE "
+                                          "COD_PRODUTO = ?"),
+                           {kCafeDatamax.codigo});
+                t.commit();
+            } catch (const DbError& e) {
+                erroDaOutra = e.message();
+            }
+            esperaDaOutra = relogio.elapsed();
+        }
+        for (;;) {
+            const bool fim = acabou;
+            char bloco[4096];
+            const ssize_t n = ::read(leitor, bloco, sizeof bloco);
+            if (n > 0) {
+                recebido.append(bloco, n);
+            } else if (fim) {
+                break;
+            } else {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        }
+    });
+    imprime_direto_datamax(app(), Janela::GERALPRD,
+                           {{kArrozDatamax.codigo, QString::number(kCopias)}});
+    acabou = true;
+    impressora.join();
+    ::close(leitor);
+
+    EXPECT_TRUE(erroDaOutra.isEmpty()) << erroDaOutra.toStdString();
+    EXPECT_LT(esperaDaOutra, 3000);
+    EXPECT_TRUE(store.dialogs().texts().isEmpty())
+        << store.dialogs().texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(recebido == kArrozVenda.repeated(kCopias)) << recebido.size() << " bytes";
+    EXPECT_EQ(etiquetasGravadas(kArrozDatamax.codigo), kCopias);
 }
 
 TEST_F(DatamaxTest, PortIsTheLayoutsEntryInTheSetUpList) {

@@ -462,7 +462,8 @@ TEST_F(EtiquetasTscTest, APortThatCannotBeWrittenEndsTheRunWithItsReason) {
         EXPECT_EQ(ampulhetaNasMensagens, QList<bool>{false});
         ampulhetaNasMensagens.clear();
         EXPECT_FALSE(QFile::exists(lpt1()));
-        // The run stopped at the first product.
+        // The run stopped at the first product, whose labels did not go out: no count stored.
+        EXPECT_EQ(etiquetasGravadas(QStringLiteral("789100000001")), 7);
         EXPECT_EQ(etiquetasGravadas(QStringLiteral("789100000002")), 7);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         // Put back what the case broke.

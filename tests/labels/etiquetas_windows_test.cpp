@@ -635,6 +635,19 @@ TEST_F(EtiquetasWindowsTest, RefusedLabelEndsABatchAndIsReportedAfterTheDefaultP
     conferirImpressoras();
 }
 
+// The count goes with its labels: a row whose label the printer refused keeps the count it had.
+TEST_F(EtiquetasWindowsTest, RefusedLabelOfTheGeneralListingLeavesItsCount) {
+    inserirLeite(QStringLiteral("000000000071"));
+    ASSERT_TRUE(gravarContagemEtiquetas(db(), QStringLiteral("000000000071"), 7));
+    impressora->falharProximo = QStringLiteral("papel acabou");
+    datamax2(app(),
+             std::vector<LinhaEtiqueta>{{QStringLiteral("000000000071"), QStringLiteral("2")}});
+    EXPECT_TRUE(documentos().empty());
+    EXPECT_EQ(dialogs().texts(), QStringList{QStringLiteral("Ocorreu o erro: papel acabou")});
+    EXPECT_EQ(etiquetasGravadas(QStringLiteral("000000000071")), 7);
+    conferirImpressoras();
+}
+
 TEST_F(EtiquetasWindowsTest, DatabaseErrorEndsTheGeneralListingWithItsReason) {
     inserirLeite(QStringLiteral("000000000071"));
     db().exec(QStringLiteral("ALTER TABLE PRODUTOS RENAME TO PRODUTOS_FORA"));
