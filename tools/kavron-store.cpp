@@ -11,7 +11,7 @@
 // three months before its day, of the point-of-sale kind its configuration items 43, 113 and 115
 // name. --sales N writes into the existing store in FOLDER one month (--mes, by default the
 // previous one) of N checkout events, "dados\MMYY.MDB" made afresh in one streamed transaction,
-// for the benchmarks.
+// for the benchmarks; a month another program is writing is refused.
 #include "analysis/logs_mes.h"
 #include "gerador/gerador_vendas.h"
 #include "gerador/reclamacoes.h"

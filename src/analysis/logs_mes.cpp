@@ -81,7 +81,7 @@ std::optional<QStringList> lerModalidades(const Paths& paths) {
 }
 
 bool abrirMesLogs(Database& mes, const QString& caminho, QString* erro) {
-    if (!mes.open(caminho)) {
+    if (!mes.openArquivoCompartilhado(caminho)) {
         if (erro) *erro = mes.lastError();
         return false;
     }

@@ -1,6 +1,7 @@
 #include "platform/db.h"
 
 #include "platform/ini.h"
+#include "platform/trava_arquivo.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -247,6 +248,12 @@ bool Database::open(const QString& path, Open mode) {
     return true;
 }
 
+bool Database::openArquivoCompartilhado(const QString& path, Open mode) {
+    if (!open(path, mode)) return false;
+    travaPorTransacao_ = true;
+    return true;
+}
+
 bool Database::openShared(const QString& path, Open mode) {
     const QString pasta = QFileInfo(path).absolutePath();
     if (const auto servidor = lerServidorBanco(pasta))
@@ -358,6 +365,8 @@ bool Database::guardarSessao() {
 void Database::close() {
     preparadas_.clear();
     servidor_.reset();
+    trava_.reset();
+    travaPorTransacao_ = false;
     if (!QSqlDatabase::contains(connection_)) return;
     depth_ = 0;
     if (guardarSessao()) return;
@@ -834,11 +843,22 @@ void Database::begin() {
             throw;
         }
     } else {
+        // Other machines reach a file of the data folder over the network, where SQLite's own
+        // locks cannot be trusted: they wait for the lock every writer of the file takes.
+        if (travaPorTransacao_) {
+            auto trava = std::make_unique<TravaArquivo>(path_, esperaTravaArquivo());
+            if (!trava->obtida())
+                throw DbError(trava->ocupada()
+                                  ? kOcupado
+                                  : QStringLiteral("não foi possível travar ") + trava->motivo());
+            trava_ = std::move(trava);
+        }
         // The outer level takes the write lock at once, so that two copies never deadlock on
         // an upgrade from a read lock.
         try {
             exec(QStringLiteral("BEGIN IMMEDIATE"));
         } catch (const DbError& e) {
+            trava_.reset();
             if (e.message().contains(QLatin1String("database is locked"))) throw DbError(kOcupado);
             throw;
         }
@@ -854,6 +874,7 @@ void Database::commit() {
     if (level == 0 && engine_ == Engine::PostgreSQL) exec(QStringLiteral("SELECT 1"));
     exec(level == 0 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE kv%1").arg(level));
     depth_ = level;
+    if (level == 0) trava_.reset();
 }
 
 void Database::rollback() {
@@ -862,6 +883,8 @@ void Database::rollback() {
     // A server session that ended took its transaction with it.
     if (servidor_ && !isOpen()) return;
     if (level == 0) {
+        // The file's lock goes with the transaction, whether the rollback ran or not.
+        const std::unique_ptr<TravaArquivo> trava = std::move(trava_);
         exec(QStringLiteral("ROLLBACK"));
     } else {
         exec(QStringLiteral("ROLLBACK TO kv%1").arg(level));

@@ -9,10 +9,13 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
 namespace kv {
+
+class TravaArquivo;
 
 // A failed statement; what() holds the engine's description, as the "Ocorreu o erro: " messages
 // show it.
@@ -103,6 +106,13 @@ public:
     // this machine can share it. Returns false (with lastError()) when the file is missing or
     // unreadable. For local databases: snapshots, scratch data, files of peers.
     bool open(const QString& path, Open mode = Open::MustExist);
+    // A SQLite file of the data folder that the checkouts and the store's other machines write
+    // as a file on both engines (the month sales files, TEF.MDB, reclamacao.mdb, the price-check
+    // look-ups): as open, and every outer transaction first takes the file's TravaArquivo, which
+    // every writer of the file takes, for as long as it lasts. A lock held elsewhere beyond
+    // esperaTravaArquivo() fails the transaction with the busy message. Writes to such a file
+    // go in transactions.
+    bool openArquivoCompartilhado(const QString& path, Open mode = Open::MustExist);
     // A database the copies of a store share ("DADOS\MERCADO.mdb"): on the server when the
     // file's folder holds a connection file, otherwise the SQLite file, which must then lie on
     // a local disk.
@@ -217,6 +227,8 @@ private:
     QString esquema_;
     Engine engine_ = Engine::SQLite;
     int depth_ = 0;
+    bool travaPorTransacao_ = false;
+    std::unique_ptr<TravaArquivo> trava_; // held while an outer transaction is open
 };
 
 // Rolls back unless committed. Nested transactions become savepoints of the outer one. The

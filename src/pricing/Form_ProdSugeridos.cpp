@@ -123,7 +123,7 @@ Form_ProdSugeridos::Form_ProdSugeridos(App& app, ProcessRunner& processos, QWidg
 void Form_ProdSugeridos::abrirBanco() {
     // The checkouts make the file: the back office only opens what is there.
     if (reclamacao_.isOpen() ||
-        reclamacao_.open(caminhoReclamacao(app_.paths()), Database::Open::MustExist)) {
+        reclamacao_.openArquivoCompartilhado(caminhoReclamacao(app_.paths()))) {
         erroAbertura_.clear();
         return;
     }

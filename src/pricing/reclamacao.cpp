@@ -40,7 +40,11 @@ std::vector<Reclamacao> listarReclamacoes(Database& db, const QDate& de, const Q
 }
 
 int excluirReclamacao(Database& db, qint64 indice) {
-    return db.execCount(QStringLiteral("DELETE FROM RECLAMACAO WHERE INDICE = ?"), {indice});
+    Transaction t(db);
+    const int excluidas =
+        db.execCount(QStringLiteral("DELETE FROM RECLAMACAO WHERE INDICE = ?"), {indice});
+    t.commit();
+    return excluidas;
 }
 
 } // namespace kv

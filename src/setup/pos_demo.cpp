@@ -160,7 +160,8 @@ bool criarPosDemo(const Paths& paths, const QDate& hoje, QString* erro) {
         const QString caminho = caminhoTef(paths);
         QFile::remove(caminho);
         Database tef;
-        if (!tef.open(caminho, Database::Open::Create)) throw DbError(tef.lastError());
+        if (!tef.openArquivoCompartilhado(caminho, Database::Open::Create))
+            throw DbError(tef.lastError());
         criarTabelaTef(tef);
         cartoes = gravarTef(tef, hoje, ontem);
     } catch (const DbError& e) {

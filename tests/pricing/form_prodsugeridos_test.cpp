@@ -2,6 +2,7 @@
 #include "gerador/reclamacoes.h"
 #include "platform/db.h"
 #include "platform/grid.h"
+#include "platform/trava_arquivo.h"
 #include "platform/xlsx_reader.h"
 #include "pricing/Form_ProdSugeridos.h"
 #include "pricing/janelas_precos.h"
@@ -224,6 +225,31 @@ TEST_F(FormProdSugeridosTest, AFailedDeleteShowsTheFailureAndNotExcluido) {
     EXPECT_TRUE(textos.at(1).contains("nota protegida")) << textos.at(1).toStdString();
     EXPECT_FALSE(store.dialogs().shown("Excluido!"));
     EXPECT_EQ(test::linhasDaGrade(*w->grid_prodSugeridos), linhasDoMes(indices));
+}
+
+// A checkout is writing the notes file: the deletion waits for it, then says the store is busy
+// and deletes nothing.
+TEST_F(FormProdSugeridosTest, ADeleteWhileACheckoutWritesTheNotesSaysBusyAndKeepsTheNote) {
+    escreverNotas();
+    Form_ProdSugeridos* w = abrir();
+    ASSERT_NE(w, nullptr);
+    pesquisar(w, "", "");
+    definirEsperaTravaArquivo(100);
+    {
+        const TravaArquivo caixa(arquivo(), 0);
+        ASSERT_TRUE(caixa.obtida());
+        store.dialogs().answer(Dialogs::Answer::Yes);
+        w->Command1[0]->click();
+    }
+    definirEsperaTravaArquivo(15000);
+    EXPECT_EQ(store.dialogs().texts(),
+              (QStringList{"Tem certeza que deseja excluir o item QUEIJO BRIE",
+                           "Ocorreu o erro: outra máquina está gravando na loja há mais de 15 "
+                           "segundos; nada foi gravado. Tente de novo em instantes."}));
+    EXPECT_EQ(test::linhasDaGrade(*w->grid_prodSugeridos), linhasDoMes(indices));
+    Database notas;
+    ASSERT_TRUE(notas.open(arquivo()));
+    EXPECT_EQ(notas.scalar("SELECT COUNT(*) FROM RECLAMACAO").toInt(), 6);
 }
 
 // Another machine deleted the note after the list was read: the deletion here is not

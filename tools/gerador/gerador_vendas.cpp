@@ -5,7 +5,9 @@
 #include "analysis/schema.h"
 #include "platform/db.h"
 #include "platform/files.h"
+#include "platform/insercao_lotes.h"
 #include "platform/quantity.h"
+#include "platform/trava_arquivo.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <vector>
 
 namespace kv::gerador {
 
@@ -384,9 +387,14 @@ void gravarLinha(QSqlQuery& q, const QString& dataIso, const Linha& l) {
     runPrepared(q);
 }
 
-bool abrirArquivo(Database& db, const QString& caminho, QString* erro) {
+// `porTransacao`: each transaction takes the file's lock, as every writer of the data folder's
+// files does; otherwise this run alone writes the file (it holds the lock for the whole run, or
+// builds the file beside its place).
+bool abrirArquivo(Database& db, const QString& caminho, QString* erro, bool porTransacao) {
     QDir().mkpath(QFileInfo(caminho).absolutePath());
-    if (db.open(caminho, Database::Open::Create)) return true;
+    if (porTransacao ? db.openArquivoCompartilhado(caminho, Database::Open::Create)
+                     : db.open(caminho, Database::Open::Create))
+        return true;
     if (erro) *erro = QStringLiteral("Não foi possível criar %1: %2").arg(caminho, db.lastError());
     return false;
 }
@@ -401,20 +409,15 @@ struct ArquivosMes {
 class Loja final : public Destino {
 public:
     Loja(const Paths& paths, Database& mercado, int caixas)
-        : paths_(paths), diarios_(caixas + 1),
-          saidas_(mercado.prepare(QStringLiteral(
-              "INSERT INTO SAIDAS (codigoproduto, DESCRICAO, precovenda, grupo, quantidade, "
-              "data, origem) VALUES (?, ?, ?, ?, ?, ?, ?)"))),
-          desempenho_(mercado.prepare(QStringLiteral(
-              "INSERT INTO DESEMPENHO (COD_PRODUTO, DATA, QUANTIDADE) VALUES (?, ?, ?)"))) {}
+        : paths_(paths), mercado_(mercado), diarios_(caixas + 1) {}
 
     bool abrirMes(const QDate& dia, QString* erro) {
         const QString chave = mesAnoArquivo(dia);
         auto& m = meses_[chave];
         if (!m) {
             m = std::make_unique<ArquivosMes>();
-            if (!abrirArquivo(m->logs, caminhoMesLogs(paths_, chave), erro) ||
-                !abrirArquivo(m->pesquisa, caminhoPesquisa(paths_, dia), erro))
+            if (!abrirArquivo(m->logs, caminhoMesLogs(paths_, chave), erro, true) ||
+                !abrirArquivo(m->pesquisa, caminhoPesquisa(paths_, dia), erro, true))
                 return false;
             criarTabelaLogs(m->logs);
             criarTabelaPesquisa(m->pesquisa);
@@ -433,6 +436,7 @@ public:
     void comecarDia(const Dia& dia) {
         dia_ = &dia;
         vendidos_.clear();
+        saidas_.clear();
         for (QStringList& d : diarios_)
             d.clear();
     }
@@ -441,16 +445,9 @@ public:
     bool guardaDiario() const override { return true; }
     void diario(int caixa, const QString& texto) override { diarios_[caixa].push_back(texto); }
     void vendido(const ProdutoVenda& p, double quantidade, int caixa) override {
-        const QVariantList valores{texto(p.codigo),
-                                   texto(p.descricao),
-                                   p.preco.toDb(),
-                                   texto(p.grupo),
-                                   quantidade,
-                                   dia_->iso,
-                                   QStringLiteral("PDV%1").arg(caixa, 3, 10, QLatin1Char('0'))};
-        for (int i = 0; i < valores.size(); ++i)
-            saidas_.bindValue(i, valores.at(i));
-        runPrepared(saidas_);
+        saidas_.push_back({texto(p.codigo), texto(p.descricao), p.preco.toDb(), texto(p.grupo),
+                           quantidade, dia_->iso,
+                           QStringLiteral("PDV%1").arg(caixa, 3, 10, QLatin1Char('0'))});
         vendidos_[p.codigo] += quantidade;
     }
 
@@ -465,16 +462,26 @@ public:
         runPrepared(q);
     }
 
-    // The day's DESEMPENHO rows in code order, and the suite's journals.
+    // The day's SAIDAS rows in sale order and DESEMPENHO rows in code order, many to a
+    // statement (a statement per row costs a round trip each on the server), and the suite's
+    // journals.
     bool fecharDia(QString* erro) {
+        InsercaoEmLotes saidas(
+            mercado_,
+            QStringLiteral("INSERT INTO SAIDAS (codigoproduto, DESCRICAO, "
+                           "precovenda, grupo, quantidade, data, origem) VALUES "),
+            QStringLiteral("(?, ?, ?, ?, ?, ?, ?)"), 7, qint64(saidas_.size()));
+        for (const QVariantList& linha : saidas_)
+            for (const QVariant& v : linha)
+                saidas.valor(v);
         QStringList codigos = vendidos_.keys();
         std::sort(codigos.begin(), codigos.end());
-        for (const QString& c : codigos) {
-            desempenho_.bindValue(0, c);
-            desempenho_.bindValue(1, dia_->iso);
-            desempenho_.bindValue(2, arredondarQuantidade(vendidos_.value(c)));
-            runPrepared(desempenho_);
-        }
+        InsercaoEmLotes desempenho(
+            mercado_,
+            QStringLiteral("INSERT INTO DESEMPENHO (COD_PRODUTO, DATA, QUANTIDADE) VALUES "),
+            QStringLiteral("(?, ?, ?)"), 3, codigos.size());
+        for (const QString& c : codigos)
+            desempenho.adicionar({c, dia_->iso, arredondarQuantidade(vendidos_.value(c))});
         for (int caixa = 1; caixa < diarios_.size(); ++caixa) {
             if (diarios_.at(caixa).isEmpty()) continue;
             const QString caminho = caminhoDiario(paths_, caixa, dia_->data);
@@ -495,12 +502,13 @@ public:
 
 private:
     const Paths& paths_;
+    Database& mercado_;
     std::map<QString, std::unique_ptr<ArquivosMes>> meses_;
     ArquivosMes* mes_ = nullptr;
     const Dia* dia_ = nullptr;
     QList<QStringList> diarios_;
     QHash<QString, double> vendidos_;
-    QSqlQuery saidas_, desempenho_;
+    std::vector<QVariantList> saidas_; // the day's, written when it closes
 };
 
 // When coupon `j` of a checkout's `n` of the day starts: spread over 07:00-22:00, checkouts a
@@ -681,15 +689,22 @@ private:
 bool gerarMesLogs(const QString& caminho, const QDate& mes, qint64 eventos,
                   const QList<ProdutoVenda>& produtos, TipoPdv tipo, quint32 semente,
                   QString* erro) {
-    for (const char* sufixo : {"", "-wal", "-shm"})
-        QFile::remove(caminho + QLatin1String(sufixo));
+    // Another run, or a machine of the store, writing this month keeps its rows: the month is
+    // refused, not made afresh under it. Held to the end, so that none starts meanwhile.
+    QDir().mkpath(QFileInfo(caminho).absolutePath());
+    const TravaArquivo trava(caminho, 0);
+    if (!trava.obtida()) {
+        if (erro)
+            *erro = trava.ocupada()
+                        ? QStringLiteral("%1 está sendo gravado por outro programa; nada foi "
+                                         "gravado nem apagado.")
+                              .arg(QDir::toNativeSeparators(caminho))
+                        : QStringLiteral("Não foi possível travar ") + trava.motivo();
+        return false;
+    }
     Database db;
-    if (!abrirArquivo(db, caminho, erro)) return false;
+    if (!abrirArquivo(db, caminho, erro, false)) return false;
     try {
-        criarTabelaLogs(db);
-        // Rows first, indexes after: one sort per index instead of a tree walk per row.
-        for (const char* indice : kIndicesLogs)
-            db.exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(QLatin1String(indice)));
         const OpcoesVendas padrao;
         Checkouts pdv(produtos, tipo, padrao.modalidades, semente);
         constexpr int kCaixas = 12;
@@ -697,6 +712,14 @@ bool gerarMesLogs(const QString& caminho, const QDate& mes, qint64 eventos,
         const int dias = primeiro.daysInMonth();
         {
             Transaction t(db);
+            // Made afresh inside the transaction, never by deleting the file: a connection still
+            // open on it would write on into a file nobody reads, and a failed run leaves the
+            // month as it was.
+            db.exec(QStringLiteral("DROP TABLE IF EXISTS LOGS"));
+            criarTabelaLogs(db);
+            // Rows first, indexes after: one sort per index instead of a tree walk per row.
+            for (const char* indice : kIndicesLogs)
+                db.exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(QLatin1String(indice)));
             SoLogs destino(db);
             QList<int> numeros(kCaixas + 1, 0);
             double linhasPorCupom = 8; // refined as the month goes
@@ -746,7 +769,7 @@ bool gerarResumoAnual(const Paths& paths, int ano, QString* erro) {
     try {
         {
             Database db;
-            if (!abrirArquivo(db, novo, erro)) return false;
+            if (!abrirArquivo(db, novo, erro, false)) return false;
             criarResumoAnual(db);
             for (int mes = 1; mes <= 12; ++mes) {
                 const QString arquivo = caminhoMesLogs(paths, mesAnoArquivo(QDate(ano, mes, 1)));

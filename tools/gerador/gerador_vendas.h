@@ -90,7 +90,8 @@ bool gerarVendasDemo(const Paths& paths, const QDate& hoje, QString* erro = null
 
 // A big month for the benchmarks: `eventos` LOGS rows (the last coupon completed) over the month
 // of `mes` in the file `caminho` (made afresh, its indexes made after the rows), streamed in one
-// transaction so that memory stays flat whatever the count.
+// transaction so that memory stays flat whatever the count. A month whose lock (TravaArquivo)
+// another program holds is refused at once, with the reason in *erro, and left as it was.
 bool gerarMesLogs(const QString& caminho, const QDate& mes, qint64 eventos,
                   const QList<ProdutoVenda>& produtos, TipoPdv tipo, quint32 semente,
                   QString* erro = nullptr);

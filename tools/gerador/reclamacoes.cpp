@@ -44,7 +44,7 @@ constexpr std::array kProdutos{"IOGURTE GREGO SEM LACTOSE",
                                "MANTEIGA SEM SAL 200G"};
 
 bool abrir(Database& db, const QString& caminho, QString* erro) {
-    if (!db.open(caminho, Database::Open::Create)) {
+    if (!db.openArquivoCompartilhado(caminho, Database::Open::Create)) {
         if (erro) *erro = db.lastError();
         return false;
     }
@@ -69,7 +69,10 @@ std::optional<qint64> escreverReclamacao(const QString& caminho, const QDate& da
     Database db;
     try {
         if (!abrir(db, caminho, erro)) return std::nullopt;
-        return inserir(db, data, caixa, operador, produto);
+        Transaction t(db);
+        const qint64 indice = inserir(db, data, caixa, operador, produto);
+        t.commit();
+        return indice;
     } catch (const DbError& e) {
         if (erro) *erro = e.message();
         return std::nullopt;
