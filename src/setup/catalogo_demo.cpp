@@ -1,10 +1,10 @@
 #include "setup/catalogo_demo.h"
 
 #include "platform/db.h"
+#include "platform/insercao_lotes.h"
 #include "platform/money.h"
 #include "product/flags.h"
 #include "product/schema.h"
-#include "setup/insercao_lotes.h"
 #include "setup/ncm_demo.h"
 #include "startup/utilities.h"
 
@@ -570,8 +570,12 @@ void gerarCatalogoDemo(Database& db, int produtos, const QDate& hoje) {
     }
 
     criarEsquemaProdutos(db);
+    InsercaoEmLotes marcar(db,
+                           QStringLiteral("UPDATE PRODUTOS SET %1 WHERE COD_PRODUTO IN (")
+                               .arg(atribuicaoAlteracao(Alteracao::EtiquetasDevidas)),
+                           QStringLiteral("?"), 1, alterados.size(), QStringLiteral(")"));
     for (const QString& codigo : alterados)
-        marcarAlteracao(db, codigo, Alteracao::EtiquetasDevidas);
+        marcar.valor(codigo);
     t.commit();
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/db.h"
 #include "platform/files.h"
+#include "platform/insercao_lotes.h"
 #include "platform/money.h"
 #include "pricing/cotacao.h"
 
@@ -39,23 +40,24 @@ std::vector<ProdutoCotado> comprados(Database& db) {
 void gravarComprasCotacao(Database& db, const QDate& hoje,
                           const std::vector<ProdutoCotado>& produtos,
                           const QStringList& fornecedores) {
-    QSqlQuery i = db.prepare(QStringLiteral(
-        "INSERT INTO MEDIACUSTO (COD_PRODUTO, DATA, AGORA, FORNECEDOR, PRECO, QUANTIDADE, "
-        "qt_COMPRADA, qt_atual, NOTAFISCAL) VALUES (?, ?, ?, ?, ?, 12, 12, 12, ?)"));
+    InsercaoEmLotes i(db,
+                      QStringLiteral("INSERT INTO MEDIACUSTO (COD_PRODUTO, DATA, AGORA, "
+                                     "FORNECEDOR, PRECO, QUANTIDADE, qt_COMPRADA, qt_atual, "
+                                     "NOTAFISCAL) VALUES "),
+                      QStringLiteral("(?, ?, ?, ?, ?, 12, 12, 12, ?)"), 6,
+                      qint64(produtos.size()) * 12);
     for (int p = 0; p < int(produtos.size()); ++p) {
         const ProdutoCotado& produto = produtos[std::size_t(p)];
         for (int mes = 12; mes >= 1; --mes) {
             const int f = (p + mes) % int(fornecedores.size());
             const QDate dia = hoje.addMonths(-mes).addDays(1 + (p + f) % 20);
-            i.bindValue(0, produto.codigo);
-            i.bindValue(1, dia.toString(Qt::ISODate));
-            i.bindValue(2, QStringLiteral("%1:%2:00")
-                               .arg(8 + f * 2, 2, 10, QLatin1Char('0'))
-                               .arg(p % 60, 2, 10, QLatin1Char('0')));
-            i.bindValue(3, fornecedores.at(f));
-            i.bindValue(4, produto.custo.times(0.93 + 0.02 * ((p + mes) % 6)).rounded().toDb());
-            i.bindValue(5, QString::number(60000 + (12 - mes) * 100 + f));
-            runPrepared(i);
+            i.adicionar({produto.codigo, dia.toString(Qt::ISODate),
+                         QStringLiteral("%1:%2:00")
+                             .arg(8 + f * 2, 2, 10, QLatin1Char('0'))
+                             .arg(p % 60, 2, 10, QLatin1Char('0')),
+                         fornecedores.at(f),
+                         produto.custo.times(0.93 + 0.02 * ((p + mes) % 6)).rounded().toDb(),
+                         QString::number(60000 + (12 - mes) * 100 + f)});
         }
     }
 }

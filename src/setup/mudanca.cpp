@@ -1,8 +1,8 @@
 #include "setup/mudanca.h"
 
 #include "platform/files.h"
+#include "platform/insercao_lotes.h"
 #include "setup/bancos_loja.h"
-#include "setup/insercao_lotes.h"
 
 #include <QDir>
 #include <QFile>

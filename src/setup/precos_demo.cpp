@@ -2,15 +2,16 @@
 
 #include "platform/db.h"
 #include "platform/files.h"
+#include "platform/insercao_lotes.h"
 #include "platform/money.h"
 #include "pricing/arredondamento.h"
 #include "pricing/schema.h"
-#include "product/ficha_interno.h"
 #include "product/flags.h"
 
 #include <QDateTime>
 #include <QSqlQuery>
 #include <map>
+#include <vector>
 
 namespace kv {
 
@@ -69,22 +70,30 @@ void gravarCotados(Database& db) {
 void gravarClienteMais(Database& db) {
     if (!consultaVaziaPrecos(db, QStringLiteral("SELECT 1 FROM PRODUTOS WHERE CLIENTE_MAIS > 0")))
         return;
-    QSqlQuery u =
-        db.prepare(QStringLiteral("UPDATE PRODUTOS SET CLIENTE_MAIS = ? WHERE COD_PRODUTO = ?"));
-    for (const ProdutoPreco& p : produtos(db, 10)) {
-        u.bindValue(0, (p.venda - p.venda.percent(5)).rounded().toDb());
-        u.bindValue(1, p.codigo);
-        runPrepared(u);
-    }
+    const std::vector<ProdutoPreco> lista = produtos(db, 10);
+    // Many products to a statement: one UPDATE per product is a round trip each on the server.
+    InsercaoEmLotes u(
+        db, QStringLiteral("UPDATE PRODUTOS SET CLIENTE_MAIS = V.column2 FROM (VALUES "),
+        QStringLiteral("(CAST(? AS TEXT), CAST(? AS BIGINT))"), 2, qint64(lista.size()),
+        QStringLiteral(") AS V WHERE PRODUTOS.COD_PRODUTO = V.column1"));
+    for (const ProdutoPreco& p : lista)
+        u.adicionar({p.codigo, (p.venda - p.venda.percent(5)).rounded().toDb()});
 }
 
 // One product in seven changed price every two months over the year, 2 % at a time, up to
 // today's prices.
 void gravarHistorico(Database& db, const QDate& hoje) {
     if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM TODOSOSPRECOS")).toInt() >= 100) return;
-    ficha::Historicos historicos(db);
-    for (const ProdutoPreco& p : produtos(db, 7)) {
-        constexpr int kPassos = 6;
+    constexpr int kPassos = 6;
+    const std::vector<ProdutoPreco> lista = produtos(db, 7);
+    // The rows the product record's history writer makes, many to a statement.
+    InsercaoEmLotes historico(
+        db,
+        QStringLiteral("INSERT INTO TODOSOSPRECOS (CODIGO, DESCRICAO, FORNECEDOR, DATA, "
+                       "PRECOVENDAANTERIOR, PRECOCUSTOANTERIOR, PRECOVENDAATUAL, "
+                       "PRECOCUSTOATUAL) VALUES "),
+        QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?)"), 8, qint64(lista.size()) * kPassos);
+    for (const ProdutoPreco& p : lista) {
         for (int passo = kPassos; passo >= 1; --passo) {
             // Prices `passo` steps back, and one step fewer after the change.
             const auto antes = [&](Money atual, int n) {
@@ -93,10 +102,11 @@ void gravarHistorico(Database& db, const QDate& hoje) {
             const QDateTime quando(
                 hoje.addMonths(-2 * passo + 1).addDays(-(p.codigo.right(1).toInt())),
                 QTime(9, 15 + passo));
-            historicos.precos({p.codigo, p.descricao, p.fornecedor, antes(p.venda, passo),
-                               antes(p.custo, passo), antes(p.venda, passo - 1),
-                               antes(p.custo, passo - 1)},
-                              quando);
+            historico.adicionar({p.codigo.trimmed(), p.descricao.trimmed(), p.fornecedor.trimmed(),
+                                 quando.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                                 antes(p.venda, passo).toDb(), antes(p.custo, passo).toDb(),
+                                 antes(p.venda, passo - 1).toDb(),
+                                 antes(p.custo, passo - 1).toDb()});
         }
     }
 }

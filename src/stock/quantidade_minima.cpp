@@ -1,12 +1,15 @@
 #include "stock/quantidade_minima.h"
 
 #include "platform/db.h"
+#include "platform/insercao_lotes.h"
 #include "platform/money.h"
 #include "platform/quantity.h"
 #include "product/sazonalidade.h"
 
 #include <QVariant>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace kv {
 
@@ -73,28 +76,36 @@ ConsultaQtdMprd consultaVendasDaJanela(const QString& grupo, const QDate& hoje) 
 int gerar_agora(Database& db, const QString& grupo, int diasSeguranca, const QDate& hoje) {
     const int seguranca = diasSeguranca > 0 ? diasSeguranca : kSegurancaPadrao;
     const ConsultaQtdMprd c = consultaVendasDaJanela(grupo, hoje);
-    int gravados = 0;
+    struct Gravacao {
+        QVariant codigo;
+        QuantidadesMinimas q;
+    };
+    std::vector<Gravacao> gravacoes;
     // The statements outlive the transaction, so that the server frees them after a rollback.
-    QSqlQuery gravar = db.prepare(QStringLiteral(
-        "UPDATE PRODUTOS SET ESTOQUEMINIMO = ?, ESTOQUE_DE_SEGURANCA = ? WHERE COD_PRODUTO = ?"));
     QSqlQuery vendas;
+    std::optional<InsercaoEmLotes> gravar;
     Transaction t(db);
-    // Each row is written as it is read: only the two fields the read does not use change.
+    // Only the two fields the read does not use change.
     vendas = db.query(c.sql, c.parametros);
     while (vendas.next()) {
         const QVariant entrega = vendas.value(2);
         if (entrega.isNull()) continue; // no supplier of that name: left as it was
         const qint64 soma = std::llround(vendas.value(3).toDouble() * 1000.0);
-        const QuantidadesMinimas q =
-            quantidadesMinimas(soma, entrega.toInt(), seguranca, vendas.value(1).toString());
-        gravar.addBindValue(q.minimo);
-        gravar.addBindValue(q.seguranca);
-        gravar.addBindValue(vendas.value(0));
-        runPrepared(gravar);
-        ++gravados;
+        gravacoes.push_back({vendas.value(0), quantidadesMinimas(soma, entrega.toInt(), seguranca,
+                                                                 vendas.value(1).toString())});
     }
+    // Many products to a statement: one UPDATE per product is a round trip each on the server.
+    gravar.emplace(db,
+                   QStringLiteral("UPDATE PRODUTOS SET ESTOQUEMINIMO = V.column2, "
+                                  "ESTOQUE_DE_SEGURANCA = V.column3 FROM (VALUES "),
+                   QStringLiteral("(CAST(? AS TEXT), CAST(? AS DOUBLE PRECISION), "
+                                  "CAST(? AS DOUBLE PRECISION))"),
+                   3, qint64(gravacoes.size()),
+                   QStringLiteral(") AS V WHERE PRODUTOS.COD_PRODUTO = V.column1"));
+    for (const Gravacao& g : gravacoes)
+        gravar->adicionar({g.codigo, g.q.minimo, g.q.seguranca});
     t.commit();
-    return gravados;
+    return int(gravacoes.size());
 }
 
 ConsultaQtdMprd consultaQuantidadeMinima(const FiltroQtdMprd& filtro) {

@@ -1,8 +1,12 @@
+#include "gerador/gerador_vendas.h"
 #include "platform/db.h"
 #include "product/janelas_produto.h"
 #include "product/pproduto.h"
+#include "setup/cotacoes_demo.h"
+#include "setup/fotos_estoque_demo.h"
 #include "setup/loja.h"
 #include "setup/mudanca.h"
+#include "setup/precos_demo.h"
 #include "startup/startup.h"
 #include "support/etiquetas_registradas.h"
 #include "support/servidor_teste.h"
@@ -137,6 +141,56 @@ TEST(LojaNoServidor, StartsForBothOperatorsAndOpensTheProductRecord) {
     EXPECT_EQ(campo(2)->text(), produto.value(1).toString().trimmed());
     EXPECT_TRUE(store.dialogs().messages.isEmpty());
     app.windows().unload(QStringLiteral("pproduto"));
+}
+
+// The demo's bulk writers batch their rows on both engines; the rows must come out the same.
+TEST(LojaNoServidor, ADemoStoreHoldsTheSameRowsAsOnFiles) {
+    KV_PRECISA_SERVIDOR();
+    BancoNoServidor banco;
+    TestStore arquivos(Bancos::Arquivos);
+    TestStore servidor(Bancos::Arquivos);
+    OpcoesLoja opcoes = opcoesDemoServidor(230);
+    const auto criar = [&opcoes](TestStore& store) {
+        QString erro;
+        ASSERT_TRUE(criarLoja(store.programFolder(), opcoes, &erro)) << erro.toStdString();
+        const Paths& paths = store.app().paths();
+        // Three weeks of two checkouts' sales: the window of the minimum quantities.
+        gerador::OpcoesVendas vendas;
+        vendas.inicio = opcoes.hoje.addDays(-21);
+        vendas.fim = opcoes.hoje.addDays(-1);
+        vendas.caixas = 2;
+        vendas.cuponsPorCaixaDia = 5;
+        Database mercado;
+        ASSERT_TRUE(mercado.openShared(store.data("MERCADO.mdb")));
+        ASSERT_TRUE(gerador::gerarVendas(paths, mercado, vendas, &erro)) << erro.toStdString();
+        mercado.close();
+        ASSERT_TRUE(criarPrecosDemo(paths, opcoes.hoje, &erro)) << erro.toStdString();
+        ASSERT_TRUE(criarCotacoesDemo(paths, opcoes.hoje, &erro)) << erro.toStdString();
+        ASSERT_TRUE(calcularQuantidadesMinimasDemo(paths, opcoes.hoje, &erro))
+            << erro.toStdString();
+    };
+    criar(arquivos);
+    opcoes.servidor = banco.servidor();
+    criar(servidor);
+
+    Database deArquivo, doServidor;
+    ASSERT_TRUE(deArquivo.openShared(arquivos.data("MERCADO.mdb")));
+    ASSERT_TRUE(doServidor.openShared(servidor.data("MERCADO.mdb")));
+    ASSERT_TRUE(doServidor.onServer());
+    const Banco esperado = ler(deArquivo);
+    // Every writer changed above had rows to write.
+    for (const char* tabela : {"saidas", "desempenho", "todososprecos", "mediacusto"})
+        EXPECT_GT(esperado.at(tabela).linhas.size(), 60) << tabela;
+    EXPECT_EQ(deArquivo.scalar("SELECT COUNT(*) FROM PRODUTOS WHERE CLIENTE_MAIS > 0").toInt(), 23);
+    // The minimum quantities follow the sales: none for what did not sell.
+    EXPECT_GT(deArquivo.scalar("SELECT COUNT(*) FROM PRODUTOS WHERE ESTOQUEMINIMO = 0").toInt(),
+              100);
+    EXPECT_GT(deArquivo.scalar("SELECT COUNT(*) FROM PRODUTOS WHERE ESTOQUEMINIMO > 0").toInt(),
+              30);
+    const Banco obtido = ler(doServidor);
+    ASSERT_EQ(obtido.size(), esperado.size());
+    for (const auto& [tabela, conteudo] : esperado)
+        EXPECT_EQ(obtido.at(tabela), conteudo) << tabela.toStdString();
 }
 
 // A one-machine demo store with what later versions and other subsystems leave in its files:
@@ -360,7 +414,9 @@ TEST(LojaNoServidor, AClosedSessionServesTheNextDatabaseAsANewOne) {
     EXPECT_EQ(db.scalar("SELECT count(*) FROM pg_tables WHERE tablename = 'passageira'").toInt(),
               0);
     EXPECT_EQ(db.scalar("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' "
-                        "AND pid = pg_backend_pid()").toInt(), 0);
+                        "AND pid = pg_backend_pid()")
+                  .toInt(),
+              0);
     EXPECT_EQ(db.scalar("SHOW search_path").toString(), "um");
     db.close();
 

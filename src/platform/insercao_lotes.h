@@ -16,8 +16,12 @@ class Database;
 class InsercaoEmLotes {
 public:
     // `inicio` is "INSERT INTO T (A, B...) VALUES ", `linha` one row's "(?, ?...)" with
-    // `valores` marks; `linhas` rows will come.
-    InsercaoEmLotes(Database& db, QString inicio, QString linha, int valores, qint64 linhas);
+    // `valores` marks; `linhas` rows will come. `fim` follows the rows: the ")" of a
+    // "... WHERE K IN (" whose rows are "?", or ") AS V WHERE ..." of an
+    // "UPDATE T SET ... FROM (VALUES ", whose columns are column1, column2... on both engines
+    // (cast each mark: the server types a bare one as text).
+    InsercaoEmLotes(Database& db, QString inicio, QString linha, int valores, qint64 linhas,
+                    QString fim = {});
 
     // The next value of the row being written; a row ends with its last mark.
     void valor(const QVariant& valor);
@@ -32,6 +36,7 @@ private:
     Database& db_;
     QString inicio_;
     QString linha_;
+    QString fim_;
     int valores_;
     int linhasPorLote_;
     qint64 restantes_;

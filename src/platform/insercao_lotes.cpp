@@ -1,4 +1,4 @@
-#include "setup/insercao_lotes.h"
+#include "platform/insercao_lotes.h"
 
 #include "platform/db.h"
 
@@ -14,8 +14,9 @@ constexpr int kMaximoValores = 30000;
 } // namespace
 
 InsercaoEmLotes::InsercaoEmLotes(Database& db, QString inicio, QString linha, int valores,
-                                 qint64 linhas)
-    : db_(db), inicio_(std::move(inicio)), linha_(std::move(linha)), valores_(valores),
+                                 qint64 linhas, QString fim)
+    : db_(db), inicio_(std::move(inicio)), linha_(std::move(linha)), fim_(std::move(fim)),
+      valores_(valores),
       linhasPorLote_(std::clamp(kMaximoValores / std::max(valores, 1), 1, kLinhas)),
       restantes_(linhas) {
     preparar();
@@ -33,8 +34,8 @@ void InsercaoEmLotes::valor(const QVariant& valor) {
 void InsercaoEmLotes::preparar() {
     linhasDoLote_ = int(std::min<qint64>(restantes_, linhasPorLote_));
     if (linhasDoLote_ > 0)
-        statement_ =
-            db_.prepare(inicio_ + QStringList(linhasDoLote_, linha_).join(QStringLiteral(", ")));
+        statement_ = db_.prepare(
+            inicio_ + QStringList(linhasDoLote_, linha_).join(QStringLiteral(", ")) + fim_);
 }
 
 } // namespace kv
