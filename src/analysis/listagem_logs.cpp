@@ -197,6 +197,9 @@ ResumoListagem listarLogs(Database& mes, const ConsultaLogs& consulta, MembroLis
     if (grade.maxCols() < kTitulosListagem.size()) grade.setMaxCols(int(kTitulosListagem.size()));
 
     QStringList celulas(kTitulosListagem.size());
+    // Per checkout, the coupon being listed and its items' cost, which a cancellation of the
+    // whole coupon takes back. The checkouts' coupons interleave in the listing's order.
+    QHash<int, std::pair<int, Money>> custoDoCupom;
     QSqlQuery q = mes.stream(consulta.sql, consulta.valores);
     int linha = 0;
     while (q.next()) {
@@ -268,6 +271,14 @@ ResumoListagem listarLogs(Database& mes, const ConsultaLogs& consulta, MembroLis
             const bool negativo = cancelado || quantidade < 0;
             const Money custoItem = custoMostrado.abs().times(std::abs(quantidade));
             r.custo += negativo ? -custoItem : custoItem;
+            if (regras.cupons) {
+                auto& [cupom, custoCupom] = custoDoCupom[q.value(cMaquina).toInt()];
+                if (cupom != q.value(cCupom).toInt()) {
+                    cupom = q.value(cCupom).toInt();
+                    custoCupom = Money();
+                }
+                custoCupom += negativo ? -custoItem : custoItem;
+            }
             r.vendasItens += valorItem;
             r.totalItens += total;
             // The groups report: the checkout's total in the plain listings; the listed value in
@@ -335,8 +346,20 @@ ResumoListagem listarLogs(Database& mes, const ConsultaLogs& consulta, MembroLis
 
         r.filtro += valor;
         if (regras.cupons) {
-            somarTender(r, regras.modalidades, texto, valor, Money::readNumber(celulas[gTotal]));
+            // A cancelled coupon sold nothing: its total comes off the sales and what it took
+            // off the cash, as the summary without coupons counts them.
+            const bool cupomCancelado = texto == kCupomCanc;
+            somarTender(r, regras.modalidades, texto, valor,
+                        cupomCancelado ? -recebido.abs() : Money::readNumber(celulas[gTotal]));
             if (texto == kTotalVenda) r.totalVenda += recebido;
+            if (cupomCancelado) {
+                r.totalVenda -= total.abs();
+                auto& [cupom, custoCupom] = custoDoCupom[q.value(cMaquina).toInt()];
+                if (cupom == q.value(cCupom).toInt()) {
+                    r.custo -= custoCupom;
+                    custoCupom = Money();
+                }
+            }
         }
 
         ++linha;

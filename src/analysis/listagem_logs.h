@@ -82,9 +82,10 @@ struct ResumoListagem {
     qint64 linhas = 0; // rows listed
     Money vendasItens; // the items' column 11
     Money totalItens;  // the items' TOTAL as the checkout wrote it
-    Money custo;       // the items' cost: quantity x cost, negative for a cancelled item
+    Money custo;       // the items' cost: quantity x cost, negative for a cancelled item; in
+                       // the suite's listings, none for a cancelled coupon's items
     Money lucro;       // the items' unit margin x quantity
-    Money totalVenda;  // the coupons' "TOTAL VENDA"
+    Money totalVenda;  // the coupons' "TOTAL VENDA", less the cancelled coupons
     Money filtro;      // column 11 of the listed rows
     // The suite's tenders as `GRID10` columns 1 to 5 ("Cartão", "Ticket", "Cheque", "Outros",
     // "Dinheiro"), and the cancelled items; nothing when no row had one.

@@ -16,6 +16,16 @@ std::optional<ConsultaLogs> selecao(FiltroLogs filtro) {
     return consultaListagem(filtro);
 }
 
+// The sale totals (code 99), which less the cancelled coupons are the sales: what the coupon
+// listing shows, whatever change the cash tenders include.
+constexpr int kCodigoTotalVenda = 99;
+
+// The older summary's selection: no group applies.
+FiltroLogs semSetor(FiltroLogs filtro) {
+    filtro.setor = FiltroLogs::Setor::Todos;
+    return filtro;
+}
+
 // "CODIGODAOPERACAO IN (...)" with the codes as bound values: the index on the code reads each
 // code's rows in turn, already grouped.
 QString somaPorCodigo(const ConsultaLogs& selecao, const QList<int>& codigos, QVariantList& valores,
@@ -30,14 +40,29 @@ QString somaPorCodigo(const ConsultaLogs& selecao, const QList<int>& codigos, QV
         .arg(colunas, selecao.condicao, marcas.join(QStringLiteral(", ")));
 }
 
+Money cuponsCancelados(Database& mes, const FiltroLogs& filtro) {
+    const auto c = consultaCuponsCancelados(filtro);
+    return c ? Money::fromDb(mes.scalar(c->sql, c->valores)) : Money();
+}
+
 } // namespace
 
-std::optional<ConsultaLogs> consultaResumoSemCupons(const FiltroLogs& filtro) {
-    FiltroLogs f = filtro;
-    f.setor = FiltroLogs::Setor::Todos;
-    auto c = selecao(f);
+std::optional<ConsultaLogs> consultaCuponsCancelados(const FiltroLogs& filtro) {
+    auto c = selecao(filtro);
     if (!c) return std::nullopt;
-    c->sql = somaPorCodigo(*c, {54, 55, 56, 57, 58, 70}, c->valores,
+    // The item and cancellation rows' index holds the description: the few cancellations are
+    // read from it alone.
+    c->sql =
+        QStringLiteral("SELECT CAST(COALESCE(SUM(ABS(TOTAL)), 0) AS BIGINT) FROM LOGS WHERE ") +
+        c->condicao + QStringLiteral(" AND CODIGODAOPERACAO = 70 AND DESCRICAO = ?");
+    c->valores << QStringLiteral("CUPOM CANCELADO");
+    return c;
+}
+
+std::optional<ConsultaLogs> consultaResumoSemCupons(const FiltroLogs& filtro) {
+    auto c = selecao(semSetor(filtro));
+    if (!c) return std::nullopt;
+    c->sql = somaPorCodigo(*c, {54, 55, 56, 57, 58, 70, kCodigoTotalVenda}, c->valores,
                            QStringLiteral("CAST(SUM(VALORRECEBIDO) AS BIGINT)"));
     return c;
 }
@@ -47,6 +72,7 @@ ResumoTenders resumoSemCupons(Database& mes, const FiltroLogs& filtro) {
     const auto c = consultaResumoSemCupons(filtro);
     if (!c) return r;
     Money cancelado;
+    Money vendas = -cuponsCancelados(mes, semSetor(filtro));
     QSqlQuery q = mes.query(c->sql, c->valores);
     while (q.next()) {
         const Money soma = Money::fromDb(q.value(1));
@@ -69,12 +95,15 @@ ResumoTenders resumoSemCupons(Database& mes, const FiltroLogs& filtro) {
         case 70:
             cancelado = soma;
             break;
+        case kCodigoTotalVenda:
+            vendas += soma;
+            break;
         default:
             break;
         }
     }
     r.dinheiro -= cancelado.abs();
-    r.total = r.cartao + r.ticket + r.cheque + r.outros + r.dinheiro;
+    r.total = vendas;
     return r;
 }
 
@@ -86,7 +115,7 @@ std::optional<ConsultasModalidades> consultaResumoModalidades(const FiltroLogs& 
     QList<int> codigos;
     for (int n = 1; n <= modalidades + 1; ++n)
         codigos << n;
-    codigos << 70;
+    codigos << 70 << kCodigoTotalVenda;
     r.valoresSomas = c->valores;
     r.somas = somaPorCodigo(
         *c, codigos, r.valoresSomas,
@@ -103,19 +132,19 @@ ResumoModalidades resumoModalidades(Database& mes, const FiltroLogs& filtro, int
     const auto c = consultaResumoModalidades(filtro, k);
     if (!c) return r;
     r.linhas = mes.scalar(c->contagem, c->valoresContagem).toLongLong();
+    r.total = -cuponsCancelados(mes, filtro);
     QSqlQuery q = mes.query(c->somas, c->valoresSomas);
     while (q.next()) {
         const int codigo = q.value(0).toInt();
         if (codigo == 70)
             r.itensCancelados += Money::fromDb(q.value(2));
+        else if (codigo == kCodigoTotalVenda)
+            r.total += Money::fromDb(q.value(1));
         else if (codigo == k + 1)
             r.dinheiro += Money::fromDb(q.value(1));
         else if (codigo >= 1 && codigo <= k)
             r.modalidades[codigo - 1] += Money::fromDb(q.value(1));
     }
-    r.total = r.dinheiro;
-    for (const Money& m : r.modalidades)
-        r.total += m;
     return r;
 }
 

@@ -142,8 +142,11 @@ void Form_forma_pagamentos::closeEvent(QCloseEvent* e) {
 }
 
 void Form_forma_pagamentos::sair() {
+    // Back to the window it came from: the groups from the stock window, the payment methods
+    // from the finance window.
+    const QString chamadora = grupos_ ? QStringLiteral("Estoque") : QStringLiteral("financ");
     app_.windows().unload(kJanelaFormasPagamento);
-    app_.windows().show(QStringLiteral("Estoque"));
+    app_.windows().show(chamadora);
 }
 
 void Form_forma_pagamentos::habilitar(QPushButton* botao, bool sim) {

@@ -40,11 +40,15 @@ viewnot2::viewnot2(App& app, ProcessRunner& processos, QWidget* parent)
         QLayoutItem* item = principal->takeAt(1);
         if (QWidget* w = item->widget()) {
             pagina1->addWidget(w, w == grid1 ? 1 : 0);
+            delete item;
         } else if (QLayout* l = item->layout()) {
+            // The item is the layout itself (the buttons' row): it moves and is not deleted, or
+            // its buttons are left unplaced, piled in the tab's corner under the others.
             l->setParent(nullptr);
             pagina1->addLayout(l);
+        } else {
+            delete item;
         }
-        delete item;
     }
     principal->addWidget(SSTab1, 1);
     SSTab1->addTab(porEntrada, QStringLiteral("&POR DATA DE ENTRADA"));

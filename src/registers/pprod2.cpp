@@ -232,6 +232,13 @@ bool pprod2::eventFilter(QObject* objeto, QEvent* evento) {
                 if (i == 0) pesquisarCodigo();
                 if (i == 2) pesquisarDescricao();
             }
+        } else if (tipo == QEvent::KeyPress && i == 2) {
+            // Enter searches the description typed, as leaving the box does.
+            const int tecla = static_cast<QKeyEvent*>(evento)->key();
+            if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+                if (!buscando_) pesquisarDescricao();
+                return true;
+            }
         } else if (tipo == QEvent::KeyRelease && i == 0) {
             // The code box takes digits only: any other key empties it.
             if (!teclaQueNaoApaga(static_cast<QKeyEvent*>(evento)->key())) Text1[0]->clear();

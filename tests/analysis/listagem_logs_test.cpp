@@ -324,25 +324,35 @@ TEST_F(ListagemLogsTest, ACouponPaidInCashAndByCardSumsItsTenders) {
 }
 
 TEST_F(ListagemLogsTest, TheSuitesCountEachCancelledLineOnceAndACancelledCouponAddsNothing) {
-    const QList<LinhaLog> linhas = {
+    QList<LinhaLog> linhas = {
+        // Coupon 7: an item cancelled, another paid by card.
         itemListagemLogs("1", 10.00, 6.00, 2),
         itemListagemLogs("1", -10.00, 6.00, 2),
         eventoListagemLogs(70, 0, 20.00),
+        itemListagemLogs("3", 4.00, 2.00, 1),
+        eventoListagemLogs(99, 4.00),
+        eventoListagemLogs(58, 4.00),
+        // Coupon 8, paid in cash and cancelled whole.
         itemListagemLogs("2", 5.00, 3.00, 1),
-        eventoListagemLogs(99, 5.00),
         eventoListagemLogs(54, 5.00),
-        eventoListagemLogs(70, 0, 5.00, "CUPOM CANCELADO"),
+        eventoListagemLogs(99, 5.00),
+        eventoListagemLogs(70, 5.00, 5.00, "CUPOM CANCELADO"),
     };
+    for (int i = 6; i < linhas.size(); ++i)
+        linhas[i].cupom = 8;
     const ResumoListagem r = listar(M::Cupons, linhas);
     // The cancelled item's line and the cancellation's line, 20.00 each.
     EXPECT_EQ(r.cancelados, reaisListagemLogs(40.00));
-    // The cancelled coupon's 0.00 lands in cash and changes nothing.
-    EXPECT_EQ(r.tenders[4], reaisListagemLogs(5.00));
-    EXPECT_FALSE(r.tenders[0].has_value());
-    EXPECT_EQ(r.custo, reaisListagemLogs(3.00));
+    // The cancelled coupon gives its cash, its sale and its items' cost back.
+    EXPECT_EQ(r.tenders[4], Money());
+    EXPECT_EQ(r.tenders[0], reaisListagemLogs(4.00));
+    EXPECT_EQ(r.totalVenda, reaisListagemLogs(4.00));
+    EXPECT_EQ(r.custo, reaisListagemLogs(2.00));
     const QStringList g10 = linhaResumo(M::Cupons, r, {});
     EXPECT_EQ(g10.at(7), "40.00");
-    EXPECT_EQ(g10.at(4), "5.00");
+    EXPECT_EQ(g10.at(4), "0.00");
+    EXPECT_EQ(g10.at(5), "4.00");
+    EXPECT_EQ(g10.at(8), "2.00");
     // Without a cancellation the column stays empty.
     EXPECT_EQ(
         linhaResumo(M::Cupons, listar(M::Cupons, {itemListagemLogs("2", 5.00, 3.00, 1)}), {}).at(7),

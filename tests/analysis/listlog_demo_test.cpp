@@ -4,11 +4,13 @@
 #include "analysis/janelas_analise.h"
 #include "analysis/listLOG.h"
 #include "analysis/listmat.h"
+#include "analysis/logs_mes.h"
 #include "finance/financeiro_fixture.h"
 #include "platform/grid.h"
 #include "platform/impressora_texto.h"
 #include "platform/printers.h"
 #include "setup/operacional_demo.h"
+#include "support/operador.h"
 #include "support/pdf_texto.h"
 #include "support/vendas_teste.h"
 
@@ -88,6 +90,56 @@ TEST_F(ListLogDemoTest, ListsTheMonthAndASeasonAfterTheTagging) {
     ASSERT_GT(g.maxRows(), 0);
     for (int r = 1; r <= g.maxRows(); ++r)
         EXPECT_TRUE(produtos.contains(g.text(r, 4))) << r << " " << g.text(r, 4).toStdString();
+}
+
+// The suite's searches with and without the coupons show the same sales: the items of the
+// coupons that were not cancelled, although some cash was handed over with change to give back.
+TEST_F(ListLogDemoTest, BothSearchesShowTheSalesOfTheCouponsNotCancelled) {
+    Money vendas, dinheiro, devido;
+    int cancelados = 0;
+    {
+        Database mes;
+        ASSERT_TRUE(abrirMesLogs(mes, caminhoMesLogs(app().paths(), mesAnoArquivo(hoje))));
+        QSet<QString> cuponsCancelados;
+        QSqlQuery q = mes.query(QStringLiteral(
+            "SELECT MAQUINA, numerodocupom FROM LOGS WHERE CODIGODAOPERACAO = 70 AND "
+            "DESCRICAO = 'CUPOM CANCELADO'"));
+        while (q.next())
+            cuponsCancelados.insert(q.value(0).toString() + '/' + q.value(1).toString());
+        cancelados = int(cuponsCancelados.size());
+        q = mes.query(QStringLiteral("SELECT MAQUINA, numerodocupom, CODIGODAOPERACAO, TOTAL, "
+                                     "VALORRECEBIDO FROM LOGS"));
+        while (q.next()) {
+            if (cuponsCancelados.contains(q.value(0).toString() + '/' + q.value(1).toString()))
+                continue;
+            if (q.value(2).toInt() == 62) vendas += Money::fromDb(q.value(3));
+            if (q.value(2).toInt() == 54) dinheiro += Money::fromDb(q.value(4));
+            if (q.value(2).toInt() == 99) devido += Money::fromDb(q.value(4));
+        }
+    }
+    // The month has what sets the two searches apart.
+    ASSERT_GT(cancelados, 0);
+    ASSERT_EQ(devido, vendas);
+    menuFinanceiro(QStringLiteral("Movimento dos Cai&xas"));
+    auto* w = janela<listLOG>(QStringLiteral("listLOG"));
+    ASSERT_TRUE(w);
+    abrirJanela(w);
+    digitarNaCelula(w->GRID2, 1, 1, hoje.addDays(-2).toString(QStringLiteral("dd/MM/yyyy")));
+    digitarNaCelula(w->GRID2, 1, 2, hoje.toString(QStringLiteral("dd/MM/yyyy")));
+    clicar(w, QStringLiteral("&Pesquisar agora"));
+    EXPECT_EQ(Money::readNumber(w->GRID10->text(1, 6)), vendas);
+    // Cash as the checkouts received it, change included: the tenders exceed the sales.
+    const Money dinheiroListado = Money::readNumber(w->GRID10->text(1, 5));
+    EXPECT_EQ(dinheiroListado, dinheiro);
+    Money tenders;
+    for (int c = 1; c <= 5; ++c)
+        tenders += Money::readNumber(w->GRID10->text(1, c));
+    EXPECT_GT(tenders, vendas);
+    clicar(w, QStringLiteral("Sem listar os cupons (mais rápido)"));
+    clicar(w, QStringLiteral("&Pesquisar agora"));
+    EXPECT_EQ(Money::readNumber(w->GRID10->text(1, 6)), vendas);
+    EXPECT_EQ(Money::readNumber(w->GRID10->text(1, 5)), dinheiroListado);
+    EXPECT_TRUE(dialogos().messages.isEmpty()) << dialogos().texts().join('|').toStdString();
 }
 
 Money somaColuna(const Grid& g, int c) {

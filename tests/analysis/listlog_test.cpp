@@ -4,6 +4,7 @@
 #include "platform/files.h"
 #include "platform/grid.h"
 #include "support/linhas_teste.h"
+#include "support/operador.h"
 #include "support/outra_maquina.h"
 
 #include <QCalendarWidget>
@@ -657,8 +658,9 @@ TEST_F(ListLogTest, TotaisRefuseAJournalAmountBeyondTheColumns) {
 
 TEST_F(ListLogTest, TheSuiteWithoutCouponsSumsTheTendersFromMidnightAndAMinute) {
     item(43, QStringLiteral("S"));
-    gravarMes({eventoListlog(1, "00:00:30", 54, 7.00), eventoListlog(1, "10:00:00", 54, 1000.00),
-               eventoListlog(1, "10:00:01", 70, -50.00), eventoListlog(1, "10:00:02", 58, 10.00)});
+    gravarMes({eventoListlog(1, "00:00:30", 54, 7.00), eventoListlog(1, "00:00:31", 99, 7.00),
+               eventoListlog(1, "10:00:00", 54, 1000.00), eventoListlog(1, "10:00:01", 70, -50.00),
+               eventoListlog(1, "10:00:02", 58, 10.00), eventoListlog(1, "10:00:03", 99, 960.00)});
     listLOG* w = abrir();
     ASSERT_TRUE(w);
     w->Option1[0]->setChecked(true);
@@ -680,6 +682,7 @@ TEST_F(ListLogTest, TheNewerSuiteWithoutCouponsSumsByModality) {
         eventoListlog(1, "10:00:02", 4, 20.00), eventoListlog(1, "10:00:03", 5, 99.00),
         eventoListlog(1, "10:00:04", 50, 7.00), eventoListlog(1, "10:00:05", 70, 0)};
     linhas.last().total = reaisListlog(3.00);
+    linhas.append(eventoListlog(1, "10:00:06", 99, 35.00));
     gravarMes(linhas);
     listLOG* w = abrir();
     ASSERT_TRUE(w);
@@ -693,6 +696,80 @@ TEST_F(ListLogTest, TheNewerSuiteWithoutCouponsSumsByModality) {
     periodo(w, "11/03/2026", "11/03/2026");
     pesquisar(w);
     EXPECT_EQ(dialogos().texts(), QStringList{"SEM MOVIMENTO"});
+}
+
+// The suite's two searches of one period show one sales total: the coupons' sale totals, less
+// a cancelled coupon, whatever the cash handed over held as change. Each format by its codes:
+// card, cash and the change row (which the older format does not write).
+TEST_F(ListLogTest, BothSuiteSearchesShowTheSameSalesTotal) {
+    ASSERT_TRUE(writeTextFile(modalidades(), {"CARTAO", "PIX", "VALE"}));
+    const struct {
+        const char *nome, *i113, *i115;
+        int cartao, dinheiro;
+        bool troco;
+    } casos[] = {{"older", "", "", 58, 54, false}, {"newer", "S", "N", 1, 4, true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        item(43, QStringLiteral("S"));
+        item(113, QString::fromLatin1(c.i113));
+        item(115, QString::fromLatin1(c.i115));
+        QList<LinhaLog> linhas{
+            // 15.00 paid with a 20.00 note.
+            eventoListlog(1, "10:00:00", 62, 10.00, kArroz),
+            eventoListlog(1, "10:00:01", 62, 5.00, kSuco),
+            eventoListlog(1, "10:00:02", c.dinheiro, 20.00),
+            eventoListlog(1, "10:00:04", 99, 15.00),
+            // 12.00 by card.
+            eventoListlog(1, "10:05:00", 62, 12.00, kFeijao),
+            eventoListlog(1, "10:05:01", c.cartao, 12.00),
+            eventoListlog(1, "10:05:02", 99, 12.00),
+            // 7.00 in cash, then the coupon cancelled.
+            eventoListlog(1, "10:10:00", 62, 7.00, kSuco),
+            eventoListlog(1, "10:10:01", c.dinheiro, 7.00),
+            eventoListlog(1, "10:10:02", 99, 7.00),
+            eventoListlog(1, "10:10:03", 70, 7.00),
+        };
+        linhas.last().total = reaisListlog(7.00);
+        linhas.last().descricao = QStringLiteral("CUPOM CANCELADO");
+        if (c.troco) linhas.insert(3, eventoListlog(1, "10:00:03", 50, 5.00));
+        for (LinhaLog& l : linhas)
+            l.cupom = l.hora.startsWith(QLatin1String("10:00"))   ? 1
+                      : l.hora.startsWith(QLatin1String("10:05")) ? 2
+                                                                  : 3;
+        app().windows().unload(QStringLiteral("listLOG"));
+        for (const char* sufixo : {"", "-wal", "-shm"})
+            QFile::remove(mes() + QLatin1String(sufixo));
+        gravarMes(linhas);
+        listLOG* w = abrir();
+        ASSERT_TRUE(w);
+        abrirJanela(w);
+        digitarNaCelula(w->GRID2, 1, 1, QStringLiteral("10/03/2026"));
+        digitarNaCelula(w->GRID2, 1, 2, QStringLiteral("10/03/2026"));
+        const bool novo = c.troco;
+        const auto totais = [&] {
+            const Grid& pag = *w->grid_pag_modalidades;
+            return novo ? pag.text(1, pag.maxCols() - 4) : w->GRID10->text(1, 6);
+        };
+        const auto dinheiro = [&] {
+            const Grid& pag = *w->grid_pag_modalidades;
+            return novo ? pag.text(1, pag.maxCols() - 5) : w->GRID10->text(1, 5);
+        };
+        clicar(w, QStringLiteral("Listar os cupons (mais demorado)"));
+        clicar(w, QStringLiteral("&Pesquisar agora"));
+        EXPECT_TRUE(dialogos().messages.isEmpty()) << dialogos().texts().join('|').toStdString();
+        EXPECT_GT(w->grid1->maxRows(), 0);
+        EXPECT_EQ(totais(), "27.00");
+        const QString dinheiroListado = dinheiro();
+        clicar(w, QStringLiteral("Sem listar os cupons (mais rápido)"));
+        clicar(w, QStringLiteral("&Pesquisar agora"));
+        EXPECT_TRUE(dialogos().messages.isEmpty()) << dialogos().texts().join('|').toStdString();
+        EXPECT_EQ(totais(), "27.00");
+        // The older format takes the cancelled coupon off the cash in both searches.
+        if (!novo) {
+            EXPECT_EQ(dinheiroListado, "20.00");
+            EXPECT_EQ(dinheiro(), "20.00");
+        }
+    }
 }
 
 // "&Pesquisar agora" hands the search to the listing of the store's point of sale: item 43
@@ -742,7 +819,7 @@ TEST_F(ListLogTest, TheSearchGoesToTheListingOfTheStoresPointOfSale) {
             EXPECT_EQ(pag.text(1, pag.maxCols() - 4), "4.00");
         }
         if (c.membro == SemCupons) {
-            EXPECT_EQ(w->GRID10->text(1, 6), "0.00");
+            EXPECT_EQ(w->GRID10->text(1, 6), "4.00");
         }
         if (c.membro == CuponsNovo) {
             EXPECT_EQ(w->grid1->text(4, 13), "DINHEIRO");

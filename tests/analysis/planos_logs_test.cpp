@@ -102,6 +102,20 @@ TEST_F(PlanosLogs, ResumoModalidades) {
     }
 }
 
+TEST_F(PlanosLogs, CuponsCancelados) {
+    // The cancellations alone, from the index of the item and cancellation rows.
+    FiltroLogs grupo = mes_();
+    grupo.setor = FiltroLogs::Setor::Grupo;
+    grupo.grupo = QStringLiteral("BEBIDAS");
+    for (const auto& [nome, filtro] :
+         {std::pair{"every checkout", mes_()}, std::pair{"one checkout", mes_(12)},
+          std::pair{"one group", grupo}}) {
+        const auto c = consultaCuponsCancelados(filtro);
+        ASSERT_TRUE(c.has_value()) << nome;
+        verificar(nome, c->sql, c->valores, {"LOGS_VENDAS"});
+    }
+}
+
 TEST_F(PlanosLogs, Listagem) {
     // The listing reads every column: an index gives its rows in the listing's order.
     for (const auto& [nome, filtro, indice] : {std::tuple{"whole month", mes_(), "LOGS_ORDEM"},

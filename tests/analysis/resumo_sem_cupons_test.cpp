@@ -61,14 +61,15 @@ TEST_F(ResumoSemCupons, CaixaMenosCancelamentos) {
                  eventoSemCupons(70, cancelado / 2), eventoSemCupons(70, cancelado / 2),
                  eventoSemCupons(58, 30), eventoSemCupons(57, 20), eventoSemCupons(55, 10),
                  eventoSemCupons(56, 5), eventoSemCupons(62, 999, 999), eventoSemCupons(50, 999),
-                 eventoSemCupons(51, 999), eventoSemCupons(52, 999)}),
+                 eventoSemCupons(51, 999), eventoSemCupons(52, 999), eventoSemCupons(99, 1015)}),
             filtroDia());
         EXPECT_EQ(r.dinheiro, reaisSemCupons(950)) << cancelado;
         EXPECT_EQ(r.cartao, reaisSemCupons(30));
         EXPECT_EQ(r.ticket, reaisSemCupons(20));
         EXPECT_EQ(r.cheque, reaisSemCupons(10));
         EXPECT_EQ(r.outros, reaisSemCupons(5));
-        EXPECT_EQ(r.total, reaisSemCupons(950 + 30 + 20 + 10 + 5));
+        // The sales are the coupons' totals, not the tenders.
+        EXPECT_EQ(r.total, reaisSemCupons(1015));
     }
 }
 
@@ -83,34 +84,44 @@ TEST_F(ResumoSemCupons, PeriodoHorasECaixa) {
     // Only checkout 12's rows inside 00:01 to 23:59:59 of the day; groups do not restrict it.
     LinhaLog outroDia = eventoSemCupons(54, 1000, 0, 12);
     outroDia.data = kDiaSemCupons.addDays(1);
+    // A coupon of 17.00 in cash, cancelled: neither its cash nor its sale counts.
+    const auto cupomCancelado = [](int maquina, const char* hora) {
+        LinhaLog l = eventoSemCupons(70, 17, 17, maquina, hora);
+        l.descricao = QStringLiteral("CUPOM CANCELADO");
+        return l;
+    };
     Database& m = mes(
         {eventoSemCupons(54, 100, 0, 12, "00:01:00"), eventoSemCupons(54, 10, 0, 12, "23:59:59"),
          eventoSemCupons(54, 1000, 0, 12, "00:00:59"), eventoSemCupons(54, 1000, 0, 1),
-         eventoSemCupons(58, 7, 0, 12, "12:00:00", "BEBIDAS"), outroDia});
+         eventoSemCupons(58, 7, 0, 12, "12:00:00", "BEBIDAS"), outroDia,
+         eventoSemCupons(99, 117, 0, 12, "12:00:01"), eventoSemCupons(99, 500, 0, 12, "00:00:59"),
+         eventoSemCupons(99, 500, 0, 1), cupomCancelado(12, "12:00:02"),
+         cupomCancelado(12, "00:00:58"), cupomCancelado(1, "12:00:02")});
     FiltroLogs f = filtroDia();
     f.maquina = 12;
     f.setor = FiltroLogs::Setor::Grupo;
     f.grupo = QStringLiteral("MERCEARIA");
     const ResumoTenders r = resumoSemCupons(m, f);
-    EXPECT_EQ(r.dinheiro, reaisSemCupons(110));
+    EXPECT_EQ(r.dinheiro, reaisSemCupons(110 - 17));
     EXPECT_EQ(r.cartao, reaisSemCupons(7));
-    EXPECT_EQ(r.total, reaisSemCupons(117));
+    EXPECT_EQ(r.total, reaisSemCupons(117 - 17));
 }
 
 TEST_F(ResumoSemCupons, ModalidadesDeTresLinhas) {
     // Codes 1 to 3 to the modalities, 4 to cash, 70's TOTAL to the cancelled items; 5 and above,
     // 50 and the items change nothing.
-    Database& m = mes({eventoSemCupons(1, 10), eventoSemCupons(1, 5), eventoSemCupons(2, 20),
-                       eventoSemCupons(3, 30), eventoSemCupons(4, 100), eventoSemCupons(5, 999),
-                       eventoSemCupons(9, 999), eventoSemCupons(48, 999), eventoSemCupons(50, 999),
-                       eventoSemCupons(54, 999), eventoSemCupons(70, 999, 12),
-                       eventoSemCupons(70, 0, 3), eventoSemCupons(62, 999, 999)});
+    Database& m =
+        mes({eventoSemCupons(1, 10), eventoSemCupons(1, 5), eventoSemCupons(2, 20),
+             eventoSemCupons(3, 30), eventoSemCupons(4, 100), eventoSemCupons(5, 999),
+             eventoSemCupons(9, 999), eventoSemCupons(48, 999), eventoSemCupons(50, 999),
+             eventoSemCupons(54, 999), eventoSemCupons(70, 999, 12), eventoSemCupons(70, 0, 3),
+             eventoSemCupons(62, 999, 999), eventoSemCupons(99, 150)});
     const ResumoModalidades r = resumoModalidades(m, filtroDia(), 3);
-    EXPECT_EQ(r.linhas, 13);
+    EXPECT_EQ(r.linhas, 14);
     EXPECT_EQ(r.modalidades,
               (QList<Money>{reaisSemCupons(15), reaisSemCupons(20), reaisSemCupons(30)}));
     EXPECT_EQ(r.dinheiro, reaisSemCupons(100));
-    EXPECT_EQ(r.total, reaisSemCupons(165));
+    EXPECT_EQ(r.total, reaisSemCupons(150));
     EXPECT_EQ(r.itensCancelados, reaisSemCupons(15));
 }
 
@@ -152,8 +163,7 @@ TEST_F(ResumoSemCupons, ModalidadesSelecao) {
         ASSERT_EQ(r.modalidades.size(), 2) << c.nome;
         EXPECT_EQ(r.modalidades[0], reaisSemCupons(c.modalidades[0])) << c.nome;
         EXPECT_EQ(r.modalidades[1], reaisSemCupons(c.modalidades[1])) << c.nome;
-        EXPECT_EQ(r.total, reaisSemCupons(c.modalidades[0] + c.modalidades[1] + c.dinheiro))
-            << c.nome;
+        EXPECT_EQ(r.dinheiro, reaisSemCupons(c.dinheiro)) << c.nome;
     }
 }
 
@@ -166,7 +176,8 @@ TEST(ResumoModalidadesLoja, ComOArquivoDeModalidades) {
     f.write("DEBITO\r\nCREDITO\r\nTICKET\r\n");
     f.close();
     const QString caminho = caminhoMesLogs(p, mesAnoArquivo(kDiaSemCupons));
-    gravarLogs(caminho, {eventoSemCupons(3, 30), eventoSemCupons(4, 100), eventoSemCupons(5, 50)});
+    gravarLogs(caminho, {eventoSemCupons(3, 30), eventoSemCupons(4, 100), eventoSemCupons(5, 50),
+                         eventoSemCupons(99, 130)});
     Database mes;
     ASSERT_TRUE(abrirMesLogs(mes, caminho));
     const auto modalidades = lerModalidades(p);

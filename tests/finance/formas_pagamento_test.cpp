@@ -5,6 +5,7 @@
 #include "platform/grid.h"
 #include "registers/grupos.h"
 #include "support/banco_teste.h"
+#include "support/operador.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -177,12 +178,44 @@ TEST_F(FormasPagamentoTest, ThePaymentMethodsFromTheFinanceMenu) {
         EXPECT_EQ(coluna(w->grid_pagamento, 1), QStringList{QStringLiteral("DINHEIRO")});
     });
     EXPECT_EQ(app().windows().loaded(QStringLiteral("Form_forma_pagamentos")), nullptr);
-    EXPECT_EQ(estoqueMostrado, 1);
+    EXPECT_EQ(estoqueMostrado, 0);
+    EXPECT_EQ(financMostrado, 1);
     EXPECT_EQ(auditoria(), (QStringList{QStringLiteral("Gravou novo tipo de pagamento"),
                                         QStringLiteral("Gravou novo tipo de pagamento"),
                                         QStringLiteral("Gravou novo tipo de pagamento"),
                                         QStringLiteral("Excluiu o tipo de pagamento "
                                                        "CHEQUE PRE-DATADO")}));
+}
+
+// "&Sair" goes back to the window the register came from: the payment methods to the finance
+// window, the groups to the stock window.
+TEST_F(FormasPagamentoTest, SairGoesBackToTheWindowItCameFrom) {
+    bool rodou = false;
+    QTimer::singleShot(0, [&] {
+        auto* w = janela<Form_forma_pagamentos>(QStringLiteral("Form_forma_pagamentos"));
+        if (!w) return;
+        rodou = true;
+        abrirJanela(w);
+        clicar(w, QStringLiteral("&Sair"));
+        // A walk that failed still closes the modal window.
+        if (app().windows().loaded(QStringLiteral("Form_forma_pagamentos")))
+            w->Command1[3]->click();
+    });
+    menuFinanceiro(QStringLiteral("&Cadastro de Contas|&Tipo Pagamento"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(rodou);
+    EXPECT_EQ(app().windows().loaded(QStringLiteral("Form_forma_pagamentos")), nullptr);
+    EXPECT_EQ(financMostrado, 1);
+    EXPECT_EQ(estoqueMostrado, 0);
+
+    Form_forma_pagamentos* w = janelaGrupos();
+    ASSERT_NE(w, nullptr);
+    abrirJanela(w);
+    clicar(w, QStringLiteral("&Sair"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(app().windows().loaded(QStringLiteral("Form_forma_pagamentos")), nullptr);
+    EXPECT_EQ(financMostrado, 1);
+    EXPECT_EQ(estoqueMostrado, 1);
 }
 
 TEST_F(FormasPagamentoTest, GroupsAreListedByTheStartOfTheirDescription) {

@@ -2,6 +2,7 @@
 #include "invoices/viewnot2.h"
 #include "invoices/viewnota.h"
 #include "invoices/viewnota_fixture.h"
+#include "support/operador.h"
 #include "support/pdf_texto.h"
 
 #include <QCheckBox>
@@ -206,6 +207,27 @@ TEST_F(ListagensDeNotas, Viewnot2PaintsBonusInvoicesAndCountsThemWhenAsked) {
             EXPECT_EQ(g.text(1, 3), "123(BONIF)");
             EXPECT_EQ(g.text(1, 8), "");
         }
+    }
+}
+
+// The first tab of the listing by entry date shows its buttons: the operator lists and prints
+// by clicking them, maximised or not.
+TEST_F(ListagensDeNotas, Viewnot2ListsAndPrintsByTheButtonsOfItsFirstTab) {
+    viewnot2* w = entrada();
+    ASSERT_NE(w, nullptr);
+    w->setDestinoImpressao(pdf());
+    for (const bool maximizada : {false, true}) {
+        SCOPED_TRACE(maximizada ? "maximised" : "normal");
+        if (maximizada) w->showMaximized();
+        test::abrirJanela(w);
+        test::digitarNaCaixa(w->Text1[0], QStringLiteral("01/03/2026"));
+        test::digitarNaCaixa(w->Text1[1], QStringLiteral("31/03/2026"));
+        w->grade()->setMaxRows(0);
+        test::clicar(w, QStringLiteral("&Listar"));
+        EXPECT_EQ(w->grade()->maxRows(), 8);
+        QFile::remove(pdf());
+        test::clicar(w, QStringLiteral("I&mprimir"));
+        EXPECT_TRUE(test::textoDoPdf(pdf()).contains("336.00"));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "registers/pprod2.h"
 #include "registers/tipos_de_preco.h"
 #include "startup/utilities.h"
+#include "support/operador.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -271,6 +272,24 @@ TEST_F(Pprod2Test, DescriptionSearchesStepsAndMisses) {
     digitarESair(w->Text1[2], QStringLiteral("arroz tipo"));
     EXPECT_EQ(store.dialogs().texts(), QStringList({kNaoCadastradoPprod2}));
     EXPECT_EQ(w->Text1[2]->text(), "");
+}
+
+// Enter in the description box searches as leaving it does, and the box keeps the focus for the
+// next text.
+TEST_F(Pprod2Test, EnterInTheDescriptionSearches) {
+    pprod2* w = abrir();
+    ASSERT_NE(w, nullptr);
+    test::abrirJanela(w);
+    test::digitarNaCaixa(w->Text1[2], QStringLiteral("FEIJAO"), Qt::Key_Return);
+    EXPECT_EQ(w->Text1[0]->text(), "000000000300");
+    EXPECT_EQ(w->Text1[2]->text(), "FEIJAO PRETO");
+    EXPECT_EQ(test::foco(), w->Text1[2]);
+    test::digitarNaCaixa(w->Text1[2], QStringLiteral("LEITE"), Qt::Key_Enter);
+    EXPECT_EQ(w->Text1[0]->text(), "000000000600");
+    test::clicar(w, QStringLiteral("&Próximo >>"));
+    EXPECT_EQ(w->Text1[0]->text(), "000000000601");
+    EXPECT_TRUE(store.dialogs().messages.isEmpty())
+        << store.dialogs().texts().join('|').toStdString();
 }
 
 TEST_F(Pprod2Test, TheCodeBoxKeepsDigitsOnly) {

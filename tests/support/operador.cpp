@@ -3,10 +3,13 @@
 #include "platform/grid.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTabBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -34,6 +37,14 @@ void teclarCaractere(QWidget* w, QChar c) {
     const auto k = Qt::Key(c.toUpper().unicode());
     QTest::sendKeyEvent(QTest::Press, w, k, QString(c), Qt::NoModifier);
     QTest::sendKeyEvent(QTest::Release, w, k, QString(c), Qt::NoModifier);
+}
+
+// Whether the operator sees the button where it is: the widget of its window under its centre
+// is the button, not another widget laid over it, and the centre lies inside the window.
+bool aVista(QAbstractButton* b) {
+    QWidget* janela = b->window();
+    QWidget* alvo = janela->childAt(b->mapTo(janela, b->rect().center()));
+    return alvo == b || (alvo && b->isAncestorOf(alvo));
 }
 
 QWidget* focoOuFalha() {
@@ -130,7 +141,58 @@ void clicar(QWidget* janela, const QString& legenda) {
         ADD_FAILURE() << "the button \"" << semAtalho(legenda).toStdString() << "\" is disabled";
         return;
     }
+    if (!aVista(b)) {
+        ADD_FAILURE() << "the button \"" << semAtalho(legenda).toStdString()
+                      << "\" is covered by another widget or lies outside its window";
+        return;
+    }
     QTest::mouseClick(b, Qt::LeftButton);
+    QCoreApplication::processEvents();
+}
+
+void clicarAba(QWidget* janela, const QString& legenda) {
+    const QString procurada = semAtalho(legenda);
+    for (QTabBar* barra : janela->findChildren<QTabBar*>()) {
+        if (!barra->isVisible()) continue;
+        for (int i = 0; i < barra->count(); ++i) {
+            if (semAtalho(barra->tabText(i)) != procurada) continue;
+            if (!barra->isTabEnabled(i)) {
+                ADD_FAILURE() << "the tab \"" << procurada.toStdString() << "\" is disabled";
+                return;
+            }
+            QTest::mouseClick(barra, Qt::LeftButton, Qt::NoModifier, barra->tabRect(i).center());
+            QCoreApplication::processEvents();
+            return;
+        }
+    }
+    ADD_FAILURE() << "no visible tab \"" << procurada.toStdString() << "\"";
+}
+
+void escolherNaCaixa(QComboBox* caixa, const QString& texto) {
+    if (!caixa->isVisible() || !caixa->isEnabled()) {
+        ADD_FAILURE() << "the box " << caixa->objectName().toStdString()
+                      << " is hidden or disabled";
+        return;
+    }
+    const int i = caixa->findText(texto);
+    if (i < 0) {
+        ADD_FAILURE() << "the box " << caixa->objectName().toStdString() << " has no entry \""
+                      << texto.toStdString() << "\"";
+        return;
+    }
+    QTest::mouseClick(caixa, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QAbstractItemView* lista = caixa->view();
+    if (!lista->isVisible()) {
+        ADD_FAILURE() << "the box " << caixa->objectName().toStdString() << " opened no list";
+        return;
+    }
+    // By the keys: a click on the list just opened is let through only after a double-click
+    // interval.
+    QTest::keyClick(lista, Qt::Key_Home);
+    for (int n = 0; n < i; ++n)
+        QTest::keyClick(lista, Qt::Key_Down);
+    QTest::keyClick(lista, Qt::Key_Return);
     QCoreApplication::processEvents();
 }
 

@@ -5,6 +5,7 @@
 #include <Qt>
 
 class QAbstractButton;
+class QComboBox;
 class QWidget;
 
 namespace kv {
@@ -44,8 +45,17 @@ void digitarNaCaixa(QWidget* caixa, const QString& texto, Qt::Key sair = Qt::Key
 // The button of this caption ("&Gravar" and "Gravar" are one caption) among the window's
 // visible buttons; nullptr, failing the test, when there is none.
 QAbstractButton* botao(QWidget* janela, const QString& legenda);
-// Clicks it with the mouse, which takes the focus from the box or cell being typed in.
+// Clicks it with the mouse, which takes the focus from the box or cell being typed in; fails when
+// another widget covers it or it lies outside its window, where the operator cannot click it.
 void clicar(QWidget* janela, const QString& legenda);
+
+// Clicks the tab of this caption ("&Fornecedor" and "Fornecedor" are one caption) on the
+// window's visible tab bars.
+void clicarAba(QWidget* janela, const QString& legenda);
+
+// Opens the drop-down box with a click and chooses its entry `texto` in the list with the arrow
+// keys and Enter.
+void escolherNaCaixa(QComboBox* caixa, const QString& texto);
 
 // Chooses a menu entry by its captions from the window's menu bar, e.g. {"Cadastro",
 // "Produtos"}.
