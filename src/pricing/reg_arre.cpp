@@ -114,6 +114,8 @@ void reg_arre::incluir() {
     vaSpread1->setMaxRows(linha);
     vaSpread1->setRowTexts(linha, {QString(), QString()});
     vaSpread1->setActiveCell(linha, kSendo);
+    // The operator types the new rule at once, not into the button just clicked.
+    vaSpread1->setFocus();
 }
 
 void reg_arre::excluir() {

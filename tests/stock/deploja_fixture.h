@@ -28,6 +28,7 @@ protected:
     void SetUp() override {
         LojaJanelas::SetUp();
         app().state.nome_operador = QStringLiteral("  MARIA  ");
+        app().state.nivel_operador = 1; // one who may move stock
         struct P {
             const char* codigo;
             const char* digito;
