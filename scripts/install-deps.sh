@@ -3,7 +3,7 @@
 # As root it runs apt-get; otherwise it prints the one line to run and fails.
 set -eu
 PACKAGES="cmake ninja-build g++ pkgconf ccache lld \
-qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql postgresql qt6-serialport-dev \
+qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql postgresql qt6-serialport-dev qt6-translations-l10n \
 libgtest-dev libgmock-dev libbenchmark-dev \
 libxlsxwriter-dev libminizip-dev libzint-dev libzip-dev libpugixml-dev \
 sqlite3 fonts-dejavu-core fonts-liberation2 cups-client xvfb xauth x11-utils x11-apps imagemagick poppler-utils"

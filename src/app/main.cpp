@@ -17,13 +17,13 @@
 #include "registers/janelas_registros.h"
 #include "registers/schema.h"
 #include "startup/app.h"
+#include "startup/idioma.h"
 #include "startup/janelas_principais.h"
 #include "startup/startup.h"
 #include "stock/janelas_estoque.h"
 #include "stock/schema.h"
 
 #include <QApplication>
-#include <QLocale>
 #include <QSysInfo>
 #include <clocale>
 
@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("KAVRON"));
     // Numbers are written with "." whatever the desktop's language.
     std::setlocale(LC_NUMERIC, "C");
-    QLocale::setDefault(QLocale::c());
+    kv::usarPortugues(qapp);
 
     kv::SystemProcessRunner processos;
     kv::App app(kv::Paths::fromEnvironment(), std::make_unique<kv::QtDialogs>(),

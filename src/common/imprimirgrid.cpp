@@ -106,8 +106,16 @@ bool imprimirgrid(App& app, ProcessRunner& processos, const Grid& grade, const I
         p.block = {primeira, cfg.primeira_coluna, ultima,
                    std::max(grade.maxCols() - cfg.colunas_omitidas, cfg.primeira_coluna)};
         p.jobName = cfg.nome_trabalho.isEmpty() ? titulo : cfg.nome_trabalho;
-        feito =
-            printGrid(grade, p, destino.isEmpty() ? app.impressoras().atual() : destino, &erro) > 0;
+        const QString alvo = destino.isEmpty() ? app.impressoras().atual() : destino;
+        // A machine with no printer still gets the printout: on screen, or as a PDF file.
+        if (alvo.isEmpty()) {
+            ampulheta.desligar();
+            app.dialogs().preview(p.jobName, [&](QPrinter& impressora) {
+                return drawGrid(grade, p, impressora, nullptr) > 0;
+            });
+            return true;
+        }
+        feito = printGrid(grade, p, alvo, &erro) > 0;
     }
     if (!feito) app.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + erro);
     return feito;

@@ -71,7 +71,8 @@ QString cabecalhoImpressao(const ImpressaoGrade& cfg, const QString& loja, const
 // `linha_inicial_impressao`, `linha_final_impressao` and `form_chamador` (the title), hands
 // over to the matrix printout when the member has one and item 51 is "S", and otherwise prints
 // the block under the header to `destino` (a printer's name or a ".pdf" path; empty: the
-// current printer). False when nothing was printed; failures show "Ocorreu o erro: ".
+// current printer, or the preview window when the machine has no printer). False when nothing
+// was printed; failures show "Ocorreu o erro: ".
 bool imprimirgrid(App& app, ProcessRunner& processos, const Grid& grade, const ImpressaoGrade& cfg,
                   const QString& titulo, const QString& destino = {});
 

@@ -72,7 +72,8 @@ LinhaCreport linhaPrateleira(const std::optional<ProdutoEtiqueta>& produto, cons
 LinhaCreport linhaCartaz1(const ProdutoEtiqueta& produto) {
     LinhaCreport l;
     l[2] = produto.descricao.trimmed();
-    l[3] = (QStringLiteral("R$ ") + produto.preco().toString()).trimmed();
+    // The poster is read by customers: the price with a decimal comma.
+    l[3] = textoPrecoVirgula(produto.preco());
     return l;
 }
 

@@ -54,7 +54,7 @@ std::vector<LinhaCreport> lerTrabalho(Database& db, const QString& chave);
 LinhaCreport linhaPrateleira(const std::optional<ProdutoEtiqueta>& produto, const QVariant& preco,
                              bool cortarArroba);
 // Poster 1 and 3: the description and "R$ " with the price (promotional while the promotion
-// runs), "0.00".
+// runs), "0,00".
 LinhaCreport linhaCartaz1(const ProdutoEtiqueta& produto);
 // Poster 2: as poster 1, with code and check digit at position 4 and the setting
 // COMCODIGOCARTAZ2 at position 5.

@@ -1,11 +1,15 @@
 #include "platform/dialogs.h"
 
+#include "platform/files.h"
+
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 
 namespace kv {
@@ -138,6 +142,20 @@ QString QtDialogs::choosePrinter(const QString& title) {
     if (dialog.exec() != QDialog::Accepted) return {};
     return printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName()
                                                          : printer.printerName();
+}
+
+void QtDialogs::preview(const QString& title, const std::function<bool(QPrinter&)>& paint) {
+    const QString titulo = title.isEmpty() ? programTitle() : title;
+    QPrinter printer(QPrinter::HighResolution);
+    // With no printer Qt's printer is a PDF writer: its file is offered in the user's folder.
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        printer.setOutputFileName(
+            QDir::home().filePath(nomeDeArquivo(titulo) + QStringLiteral(".pdf")));
+    QPrintPreviewDialog janela(&printer, activeParent());
+    janela.setWindowTitle(titulo);
+    QObject::connect(&janela, &QPrintPreviewDialog::paintRequested, &janela,
+                     [&paint](QPrinter* p) { paint(*p); });
+    janela.exec();
 }
 
 } // namespace kv

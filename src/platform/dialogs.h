@@ -2,8 +2,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
+class QPrinter;
 class QWidget;
 
 namespace kv {
@@ -38,6 +40,10 @@ public:
                                  const QString& filter) = 0;
     // The name of a printer chosen by the operator, or a file path for a PDF; empty when cancelled.
     virtual QString choosePrinter(const QString& title) = 0;
+    // A printout in a preview window, from which the operator prints it, or, on a machine with
+    // no printer, writes it to a PDF file; `paint` draws every page onto the printer it is given
+    // (false when it could not). Returns when the window is closed.
+    virtual void preview(const QString& title, const std::function<bool(QPrinter&)>& paint) = 0;
 
     // Shorthands for the common forms.
     void info(const QString& text, const QString& title = {}) {
@@ -70,6 +76,7 @@ public:
     QString saveFileName(const QString& title, const QString& folder,
                          const QString& filter) override;
     QString choosePrinter(const QString& title) override;
+    void preview(const QString& title, const std::function<bool(QPrinter&)>& paint) override;
 };
 
 } // namespace kv

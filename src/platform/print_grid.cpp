@@ -219,13 +219,23 @@ int printGrid(const Grid& grid, const GridPrintSettings& s, const QString& desti
             return fail(QStringLiteral("Impressora não encontrada: ") + destination);
         printer.setPrinterName(destination);
     }
+    const int pages = drawGrid(grid, s, printer, error);
+    if (pages == 0 && error && error->isEmpty())
+        *error = QStringLiteral("Não foi possível imprimir em ") + destination;
+    return pages;
+}
+
+int drawGrid(const Grid& grid, const GridPrintSettings& s, QPrinter& printer, QString* error) {
+    auto fail = [error](const QString& why) {
+        if (error) *error = why;
+        return 0;
+    };
     printer.setDocName(s.jobName);
     printer.setFullPage(true);
     printer.setPageOrientation(s.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
 
     QPainter p;
-    if (!p.begin(&printer))
-        return fail(QStringLiteral("Não foi possível imprimir em ") + destination);
+    if (!p.begin(&printer)) return fail({});
 
     const double res = printer.resolution();
     const double screen = grid.logicalDpiX() > 0 ? grid.logicalDpiX() : 96;
@@ -387,7 +397,10 @@ int printGrid(const Grid& grid, const GridPrintSettings& s, const QString& desti
             if (!hasRows) break;
         }
     }
-    if (!p.end()) return fail(QStringLiteral("Falha ao concluir a impressão em ") + destination);
+    if (!p.end())
+        return fail(QStringLiteral("Falha ao concluir a impressão em ") +
+                    (printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName()
+                                                                   : printer.printerName()));
     return page;
 }
 

@@ -7,6 +7,8 @@
 #include <QString>
 #include <array>
 
+class QPrinter;
+
 namespace kv {
 
 // One piece of a printed header or footer line: a text in one font, or the page number.
@@ -58,5 +60,8 @@ struct GridPrintSettings {
 // number of pages, or 0 with the reason in *error when nothing could be printed.
 int printGrid(const Grid& grid, const GridPrintSettings& settings, const QString& destination,
               QString* error);
+// The same onto a printer already chosen: a printer, a PDF file or a preview window's pages.
+int drawGrid(const Grid& grid, const GridPrintSettings& settings, QPrinter& printer,
+             QString* error);
 
 } // namespace kv

@@ -137,8 +137,9 @@ bool RelatoriosQt::emitir(const Relatorio& r, DestinoRelatorio destino, QString*
         return gravarRelatorioPdf(r, arquivo, erro);
     }
     const QString impressora = impressoras_.atual();
-    if (destino == DestinoRelatorio::Impressora) {
-        if (impressora.isEmpty() || QPrinterInfo::printerInfo(impressora).isNull()) {
+    // A machine with no printer gets the preview, from which a PDF file is written.
+    if (destino == DestinoRelatorio::Impressora && !impressora.isEmpty()) {
+        if (QPrinterInfo::printerInfo(impressora).isNull()) {
             if (erro) *erro = QStringLiteral("Impressora não encontrada: ") + impressora;
             return false;
         }

@@ -60,7 +60,7 @@ bool desenharRelatorio(const Relatorio& relatorio, QPagedPaintDevice& dispositiv
 
 // Where a run sends its report.
 enum class DestinoRelatorio {
-    Impressora, // the current printer, without asking
+    Impressora, // the current printer, without asking; the preview when the machine has none
     Janela,     // a preview window, from which the operator prints
 };
 

@@ -341,25 +341,64 @@ QList<QStringList> TABPVEN2::paginasSimples() const {
     return paginas;
 }
 
+namespace {
+
+// One page of the plain layout: the store and title lines in a serif face, the rest in the
+// fixed one, each from its column.
+void desenharPaginaSimples(QPainter& pintor, QPrinter& impressora, const QStringList& linhas) {
+    QFont serifada(QStringLiteral("Times New Roman"));
+    serifada.setStyleHint(QFont::Serif);
+    QFont fixa(QStringLiteral("Courier New"), 10);
+    fixa.setStyleHint(QFont::TypeWriter);
+    const QRectF area = impressora.pageRect(QPrinter::DevicePixel);
+    double y = area.top();
+    for (qsizetype i = 0; i < linhas.size(); ++i) {
+        QFont fonte = fixa;
+        if (i < kLinhasSerifadas) {
+            fonte = serifada;
+            fonte.setPointSize(i == 0 ? 20 : 12);
+        }
+        pintor.setFont(fonte);
+        const QFontMetricsF medidas(fonte, &impressora);
+        // Print columns count from 1 in the width of the font's characters.
+        const int coluna = i == 0 ? 3 : 4;
+        const double x = area.left() + (coluna - 1) * medidas.averageCharWidth();
+        pintor.drawText(QPointF(x, y + medidas.ascent()), linhas.at(i));
+        y += medidas.lineSpacing();
+    }
+}
+
+} // namespace
+
 bool TABPVEN2::imprimirSimples() {
     const QString destino =
         destinoImpressao().isEmpty() ? app_.impressoras().atual() : destinoImpressao();
+    // A machine with no printer still gets the printout: on screen, or as a PDF file.
+    if (destino.isEmpty()) {
+        const QList<QStringList> paginas = paginasSimples();
+        app_.dialogs().preview(windowTitle(), [&](QPrinter& impressora) {
+            impressora.setDocName(windowTitle());
+            QPainter pintor;
+            if (!pintor.begin(&impressora)) return false;
+            for (qsizetype n = 0; n < paginas.size(); ++n) {
+                if (n > 0 && !impressora.newPage()) return false;
+                desenharPaginaSimples(pintor, impressora, paginas.at(n));
+            }
+            return pintor.end();
+        });
+        return true;
+    }
     const bool pdf = destino.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
     auto falha = [this](const QString& motivo) {
         app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + motivo);
         return false;
     };
-    if (destino.isEmpty()) return falha(QStringLiteral("Nenhuma impressora instalada"));
     if (!pdf && QPrinterInfo::printerInfo(destino).isNull())
         return falha(QStringLiteral("Impressora não encontrada: ") + destino);
 
     Ampulheta ampulheta;
     const QList<QStringList> paginas = paginasSimples();
     Progresso progresso(app_, paginas.size());
-    QFont serifada(QStringLiteral("Times New Roman"));
-    serifada.setStyleHint(QFont::Serif);
-    QFont fixa(QStringLiteral("Courier New"), 10);
-    fixa.setStyleHint(QFont::TypeWriter);
 
     // Each page is a job of its own on a printer; a PDF holds them all as its pages.
     std::unique_ptr<QPrinter> impressora;
@@ -384,23 +423,7 @@ bool TABPVEN2::imprimirSimples() {
         } else {
             impressora->newPage();
         }
-        const QRectF area = impressora->pageRect(QPrinter::DevicePixel);
-        double y = area.top();
-        const QStringList& linhas = paginas.at(n);
-        for (qsizetype i = 0; i < linhas.size(); ++i) {
-            QFont fonte = fixa;
-            if (i < kLinhasSerifadas) {
-                fonte = serifada;
-                fonte.setPointSize(i == 0 ? 20 : 12);
-            }
-            pintor->setFont(fonte);
-            const QFontMetricsF medidas(fonte, impressora.get());
-            // Print columns count from 1 in the width of the font's characters.
-            const int coluna = i == 0 ? 3 : 4;
-            const double x = area.left() + (coluna - 1) * medidas.averageCharWidth();
-            pintor->drawText(QPointF(x, y + medidas.ascent()), linhas.at(i));
-            y += medidas.lineSpacing();
-        }
+        desenharPaginaSimples(*pintor, *impressora, paginas.at(n));
         progresso.avancar();
     }
     if (pintor) pintor->end();

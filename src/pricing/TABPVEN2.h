@@ -29,7 +29,8 @@ public:
     void imprimir();
     void imprimirgrid() override;
     // The plain layout: header, 50 rows a page, each page a print job of its own on a printer
-    // (one file of pages for a PDF). False when nothing could be printed.
+    // (one file of pages for a PDF); the preview window on a machine with no printer. False when
+    // nothing could be printed.
     bool imprimirSimples();
     // The lines of each page of the plain layout, as printed, for the rows it chooses.
     QList<QStringList> paginasSimples() const;

@@ -22,6 +22,7 @@ public:
     QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
     QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }
     QString choosePrinter(const QString&) override { return {}; }
+    void preview(const QString&, const std::function<bool(QPrinter&)>&) override {}
 
 private:
     QString& ultima_;

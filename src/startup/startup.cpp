@@ -7,9 +7,10 @@
 #include "startup/utilities.h"
 
 #include <QFile>
-#include <QLocale>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <array>
+#include <cstdio>
 
 namespace kv {
 
@@ -139,8 +140,12 @@ Passo operadorEConfiguracao(App& app, const QString& linha, const QString& maqui
     preencher_meses(s);
     s.caminho_app = app.paths().programFolder() + QLatin1Char('/');
 
-    // The program formats numbers in its own locale; should that ever fail, it cannot go on.
-    if (QLocale().toString(2.5).trimmed() != QLatin1String("2.5")) {
+    // Screens speak pt_BR, but the numbers the program and its libraries write (files for the
+    // checkouts, workbooks, statements) take "."; should the C library's numbers not, it cannot
+    // go on.
+    std::array<char, 16> numero{};
+    std::snprintf(numero.data(), numero.size(), "%g", 2.5);
+    if (QLatin1String(numero.data()) != QLatin1String("2.5")) {
         app.dialogs().message({QStringLiteral("Preciso mudar o formato do número, tecle ENTER e "
                                               "reinicie o programa"),
                                {},

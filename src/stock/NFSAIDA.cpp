@@ -526,8 +526,13 @@ bool NFSAIDA::imprimir(bool comVenda) {
             erro = e.message();
         }
     }
+    // The note is issued and saved before it prints: the operator must not think it lost.
     if (!impresso)
-        app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + erro, tituloNfsaida());
+        app_.dialogs().warning(
+            QStringLiteral("A nota de saída nº %1 foi gravada, mas não foi impressa: %2")
+                .arg(numero_)
+                .arg(erro),
+            tituloNfsaida());
     return impresso;
 }
 

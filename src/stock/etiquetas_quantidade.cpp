@@ -24,7 +24,7 @@ LinhaCreport linhaEtiquetaQuantidade(BotaoQuantidade botao, const ProdutoEtiquet
     case BotaoQuantidade::Cartaz1: {
         LinhaCreport l;
         l[2] = p.descricao.trimmed();
-        l[3] = (QStringLiteral("R$ ") + p.precoVenda.toString()).trimmed();
+        l[3] = textoPrecoVirgula(p.precoVenda);
         return l;
     }
     case BotaoQuantidade::Cartaz2:

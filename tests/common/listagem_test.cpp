@@ -2,6 +2,9 @@
 #include "common/handover.h"
 #include "common/listagem.h"
 #include "common/recording_runner.h"
+#include "platform/printers.h"
+#include "support/operador.h"
+#include "support/pdf_texto.h"
 #include "support/test_store.h"
 
 #include <QFile>
@@ -278,6 +281,27 @@ TEST_F(ListagemBase, SairUnloadsTheListingAndShowsTheStockWindow) {
     l.botaoSair()->click();
     EXPECT_EQ(store.app().windows().loaded("GERALPRD"), nullptr);
     EXPECT_TRUE(store.app().windows().loaded("Estoque")->isVisible());
+}
+
+// On a machine with no printer every listing's printout opens in the preview window, from
+// which a PDF file is written, instead of only saying that no printer is installed.
+TEST_F(ListagemBase, WithoutAPrinterThePrintoutOpensInThePreview) {
+    store.app().usarImpressoras(std::make_unique<Impressoras>(QStringList{}, QString()));
+    ListagemDeTeste& l = abrir("LSTPROM");
+    kv::test::abrirJanela(&l);
+    kv::test::clicar(&l, "&Reconstruir Listagem");
+    kv::test::clicar(&l, "&Imprimir");
+
+    EXPECT_TRUE(store.dialogs().texts().isEmpty())
+        << store.dialogs().texts().join('|').toStdString();
+    ASSERT_EQ(store.dialogs().previews.size(), 1);
+    const auto& previa = store.dialogs().previews[0];
+    EXPECT_EQ(previa.title, "Listagem Geral de Produtos");
+    EXPECT_TRUE(previa.drawn);
+    const QString texto = kv::test::textoDoPdf(previa.pdf);
+    for (const char* linha :
+         {"Listagem Geral de Produtos", "000000000001-4", "FEIJAO PRETO", "O'BRIEN"})
+        EXPECT_TRUE(texto.contains(linha)) << linha << "\n" << texto.toStdString();
 }
 
 } // namespace

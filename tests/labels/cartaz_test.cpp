@@ -344,8 +344,8 @@ TEST_F(CartazTest, PosterOneWritesEveryCopyOfTheSelectionInTurn) {
     clicar(0);
 
     // List order (ARROZ before CAFE), copy 1 of both, then copy 2, then copy 3.
-    const QStringList arroz = {"", "", kArrozCartaz.descricao, QStringLiteral("R$ 21.90"), "", ""};
-    const QStringList cafe = {"", "", kCafeCartaz.descricao, QStringLiteral("R$ 12.49"), "", ""};
+    const QStringList arroz = {"", "", kArrozCartaz.descricao, QStringLiteral("R$ 21,90"), "", ""};
+    const QStringList cafe = {"", "", kCafeCartaz.descricao, QStringLiteral("R$ 12,49"), "", ""};
     const std::vector<QStringList> esperadas = {arroz, cafe, arroz, cafe, arroz, cafe};
     EXPECT_EQ(linhasCreport(), esperadas);
     ASSERT_EQ(relatorios->emitidos.size(), 1u);
@@ -365,6 +365,31 @@ TEST_F(CartazTest, PosterOneWritesEveryCopyOfTheSelectionInTurn) {
     EXPECT_EQ(relatorios->emitidos.size(), 3u);
 }
 
+// What customers read on the poster: the price with a decimal comma.
+TEST_F(CartazTest, ThePosterPrintsThePriceWithAComma) {
+    CARTAZ* w = abrir();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    QListView* lista = w->List1;
+    const QAbstractItemModel* m = lista->model();
+    for (int r = 0; r < m->rowCount(); ++r)
+        if (codigoDaLinhaCartaz(m->index(r, 0).data().toString()) == kArrozCartaz.codigo)
+            QTest::mouseClick(lista->viewport(), Qt::LeftButton, {},
+                              lista->visualRect(m->index(r, 0)).center());
+    QPushButton* cartaz1 = nullptr;
+    for (QPushButton* b : w->findChildren<QPushButton*>())
+        if (b->isVisible() && b->text() == QStringLiteral("Cartaz 1")) cartaz1 = b;
+    ASSERT_NE(cartaz1, nullptr);
+    QTest::mouseClick(cartaz1, Qt::LeftButton);
+
+    ASSERT_EQ(relatorios->emitidos.size(), 1u);
+    QStringList textos;
+    for (const CelulaRelatorio& c : relatorios->emitidos[0].relatorio.celulas)
+        for (const CampoRelatorio& campo : c.campos)
+            textos << campo.texto;
+    EXPECT_TRUE(textos.contains(QStringLiteral("R$ 21,90"))) << textos.join('|').toStdString();
+    EXPECT_FALSE(textos.contains(QStringLiteral("R$ 21.90")));
+}
+
 TEST_F(CartazTest, EveryPrintButtonWritesItsRowsForItsTemplate) {
     item(22, QString());
     CARTAZ* w = abrir();
@@ -372,20 +397,20 @@ TEST_F(CartazTest, EveryPrintButtonWritesItsRowsForItsTemplate) {
     w->Command1->click();
     w->GRID1->setText(27, 2, QStringLiteral("N")); // not saved: poster 2 reads the stored "S"
     selecionar({&kCafeCartaz, &kQueijo});
-    const QStringList cafeCartaz = {"", "", kCafeCartaz.descricao, QStringLiteral("R$ 12.49"),
+    const QStringList cafeCartaz = {"", "", kCafeCartaz.descricao, QStringLiteral("R$ 12,49"),
                                     "", ""};
-    const QStringList queijoCartaz = {"", "", kQueijo.descricao, QStringLiteral("R$ 39.91"),
+    const QStringList queijoCartaz = {"", "", kQueijo.descricao, QStringLiteral("R$ 39,91"),
                                       "", ""};
     const QStringList cafe2 = {"",
                                "",
                                kCafeCartaz.descricao,
-                               QStringLiteral("R$ 12.49"),
+                               QStringLiteral("R$ 12,49"),
                                QStringLiteral("789100000002 1"),
                                QStringLiteral("S")};
     const QStringList queijo2 = {"",
                                  "",
                                  kQueijo.descricao,
-                                 QStringLiteral("R$ 39.91"),
+                                 QStringLiteral("R$ 39,91"),
                                  QStringLiteral("789100000004 5"),
                                  QStringLiteral("S")};
     const auto prateleira = [](const ProdutoTeste& p, const char* preco) {
@@ -539,9 +564,9 @@ TEST_F(CartazTest, TheRecordsQueuePrintsPosterTwoWithTheProductsPrice) {
         grade({{2, QStringLiteral("4")}, {3, QStringLiteral("N")}, {7, QStringLiteral("60")}}));
     // One poster each (the grid's copies do not count), a code not found left out.
     const std::vector<QStringList> esperadas = {
-        {"", "", kCafeCartaz.descricao, QStringLiteral("R$ 12.49"),
+        {"", "", kCafeCartaz.descricao, QStringLiteral("R$ 12,49"),
          QStringLiteral("789100000002 1"), QStringLiteral("S")},
-        {"", "", kBiscoito.descricao, QStringLiteral("R$ 4.50"), QStringLiteral("789100000003 8"),
+        {"", "", kBiscoito.descricao, QStringLiteral("R$ 4,50"), QStringLiteral("789100000003 8"),
          QStringLiteral("S")}};
     EXPECT_EQ(linhasCreport(), esperadas);
     ASSERT_EQ(relatorios->emitidos.size(), 1u);

@@ -354,11 +354,11 @@ TEST_F(GeralprdTest, CountsTwoAndThreeMakeFivePosterRowsAndOneRun) {
     db().exec("DELETE FROM PRODUTOS WHERE COD_PRODUTO = '789000000066'");
     w->Command1[3]->click();
     EXPECT_EQ(modelos(), QStringList{"CARTAZ.rpt"});
-    EXPECT_EQ(creport(), (QStringList{"nulo|nulo|ARROZ TIPO 1|R$ 9.00|nulo|nulo",
-                                      "nulo|nulo|ARROZ TIPO 1|R$ 9.00|nulo|nulo",
-                                      "nulo|nulo|BISCOITO AGUA|R$ 9.00|nulo|nulo",
-                                      "nulo|nulo|BISCOITO AGUA|R$ 9.00|nulo|nulo",
-                                      "nulo|nulo|BISCOITO AGUA|R$ 9.00|nulo|nulo"}));
+    EXPECT_EQ(creport(), (QStringList{"nulo|nulo|ARROZ TIPO 1|R$ 9,00|nulo|nulo",
+                                      "nulo|nulo|ARROZ TIPO 1|R$ 9,00|nulo|nulo",
+                                      "nulo|nulo|BISCOITO AGUA|R$ 9,00|nulo|nulo",
+                                      "nulo|nulo|BISCOITO AGUA|R$ 9,00|nulo|nulo",
+                                      "nulo|nulo|BISCOITO AGUA|R$ 9,00|nulo|nulo"}));
     EXPECT_EQ(etiquetasDe("789000000011"), 2);
     EXPECT_EQ(etiquetasDe("789000000022"), 3);
     EXPECT_EQ(etiquetasDe("789000000033"), 0);
@@ -376,7 +376,7 @@ TEST_F(GeralprdTest, EachButtonFillsItsRowsAndRunsItsTemplateWithThePromotionalP
     };
     const Caso casos[] = {
         {9, "LOJA TESTE", "S", "PROMOC.rpt",
-         "nulo|nulo|CAFE 500G|R$ 7.50|789000000055 2|COM CODIGO"},
+         "nulo|nulo|CAFE 500G|R$ 7,50|789000000055 2|COM CODIGO"},
         {4, "LOJA TESTE", "S", "ETCOD6181.rpt", "789000000055|2|CAFE 500G|UN|7.5|nulo"},
         {4, "Mercado Quiba", "S", "ETCODQUI.rpt", "789000000055|2|CAFE 500G|UN|7.5|nulo"},
         {5, "LOJA TESTE", "S", "ETIQPRAT.rpt", "789000000055|2|CAFE 500G|UN|7.50|nulo"},

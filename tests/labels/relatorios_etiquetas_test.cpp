@@ -118,11 +118,11 @@ TEST(LinhasCreport, PostersAndTagsFillTheirPositions) {
     const LinhaCreport c2 = linhaCartaz2(p, QStringLiteral(" S "));
     EXPECT_FALSE(c2[0].isValid());
     EXPECT_EQ(c2[2].toString(), QStringLiteral("CAFE 500G@MARCA"));
-    EXPECT_EQ(c2[3].toString(), QStringLiteral("R$ 9.99"));
+    EXPECT_EQ(c2[3].toString(), QStringLiteral("R$ 9,99"));
     EXPECT_EQ(c2[4].toString(), QStringLiteral("789100000001 7"));
     EXPECT_EQ(c2[5].toString(), QStringLiteral("S"));
     p.promocaoAtiva = 0;
-    EXPECT_EQ(linhaCartaz1(p)[3].toString(), QStringLiteral("R$ 12.90"));
+    EXPECT_EQ(linhaCartaz1(p)[3].toString(), QStringLiteral("R$ 12,90"));
 }
 
 } // namespace

@@ -1,12 +1,21 @@
+#include "platform/dialogs.h"
 #include "platform/printers.h"
 #include "platform/relatorio.h"
 #include "support/pdf_texto.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPainter>
+#include <QPointer>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace kv;
@@ -242,6 +251,58 @@ TEST_F(RelatorioTest, AMissingPrinterFailsWithItsName) {
     EXPECT_FALSE(
         relatorios.emitir(grade({QStringLiteral("UM")}), DestinoRelatorio::Impressora, &erro));
     EXPECT_EQ(erro, QStringLiteral("Impressora não encontrada: Laser Inexistente"));
+}
+
+// Shelf tags and sheets sent to the printer go to the preview on a machine without one.
+TEST_F(RelatorioTest, WithoutAPrinterTheReportOpensInThePreview) {
+    Impressoras impressoras(QStringList{}, QString());
+    RelatoriosQt relatorios(impressoras);
+    QString erro;
+    ASSERT_TRUE(
+        relatorios.emitir(grade({QStringLiteral("UM")}), DestinoRelatorio::Impressora, &erro))
+        << erro.toStdString();
+    QPointer<QPrintPreviewDialog> janela;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<QPrintPreviewDialog*>(w); p && p->isVisible()) janela = p;
+    ASSERT_NE(janela, nullptr);
+    janela->close();
+}
+
+// The preview window of the dialog service: the pages drawn, and with no printer on the machine
+// its print button writes a PDF file named after the printout.
+TEST(PreviaDeImpressao, ShowsThePagesDrawnAndOffersAPdfWithoutAPrinter) {
+    int paginas = 0;
+    QString titulo;
+    bool pdf = false;
+    QString arquivo;
+    QTimer::singleShot(0, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        auto* janela = qobject_cast<QPrintPreviewDialog*>(modal);
+        if (!janela) {
+            ADD_FAILURE() << "no preview window";
+            if (modal) modal->close();
+            return;
+        }
+        titulo = janela->windowTitle();
+        if (auto* folhas = janela->findChild<QPrintPreviewWidget*>()) paginas = folhas->pageCount();
+        pdf = janela->printer()->outputFormat() == QPrinter::PdfFormat;
+        arquivo = janela->printer()->outputFileName();
+        janela->reject();
+    });
+    QtDialogs dialogos;
+    dialogos.preview(QStringLiteral("Listagem: Produtos"), [](QPrinter& impressora) {
+        QPainter p(&impressora);
+        p.drawText(100, 100, QStringLiteral("um"));
+        impressora.newPage();
+        p.drawText(100, 100, QStringLiteral("dois"));
+        return true;
+    });
+    EXPECT_EQ(titulo, QStringLiteral("Listagem: Produtos"));
+    EXPECT_EQ(paginas, 2);
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+        EXPECT_TRUE(pdf);
+        EXPECT_EQ(arquivo, QDir::home().filePath(QStringLiteral("Listagem_ Produtos.pdf")));
+    }
 }
 
 } // namespace

@@ -366,6 +366,25 @@ TEST_F(Tabpven2Test, WithoutQuibaImprimirIsTheGridPrintTitledWithTheGroup) {
                     "000000000103-3", "AGUA MINERAL"});
 }
 
+// The store's plain layout on a machine with no printer: the preview, not only a message.
+TEST_F(Tabpven2Test, WithoutAPrinterThePlainPrintOpensInThePreview) {
+    app().state.itens_configuracao[0] = QStringLiteral("Mercado Quibana ");
+    app().usarImpressoras(std::make_unique<Impressoras>(QStringList{}, QString()));
+    TABPVEN2* w = abrir();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    QPushButton* imprimir = botaoTabpven2(w, QStringLiteral("&Imprimir"));
+    ASSERT_NE(imprimir, nullptr);
+    QTest::mouseClick(imprimir, Qt::LeftButton);
+    EXPECT_TRUE(store.dialogs().texts().isEmpty())
+        << store.dialogs().texts().join('|').toStdString();
+    ASSERT_EQ(store.dialogs().previews.size(), 1);
+    EXPECT_TRUE(store.dialogs().previews[0].drawn);
+    const QString texto = test::textoDoPdf(store.dialogs().previews[0].pdf);
+    for (const char* trecho : {"Mercado Quibana", "10/03/2026 Pg.: 1", "SUCO", "BISCOITO"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(trecho))) << trecho << texto.toStdString();
+}
+
 TEST_F(Tabpven2Test, ThePlainPrintHasFiftyRowsAPageAndOnlyRowsInStockWithoutABlock) {
     app().state.itens_configuracao[0] = QStringLiteral("Mercado Quibana ");
     for (int i = 0; i < 118; ++i) {

@@ -1,11 +1,19 @@
 #include "registers/schema.h"
+#include "startup/idioma.h"
 #include "startup/schema.h"
 #include "startup/startup.h"
 #include "support/banco_teste.h"
 #include "support/test_store.h"
 
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTranslator>
 #include <gtest/gtest.h>
 
 using namespace kv;
@@ -462,6 +470,45 @@ TEST_F(StartupTest, RunStateOfTheDay) {
     EXPECT_EQ(s.unidades_validas.value(10), "M.");
     EXPECT_EQ(s.caminho_app, store.programFolder() + "/");
     EXPECT_EQ(s.nome_maquina, "CAI");
+}
+
+// The program's language set up as at its start, for one test; the other tests keep theirs.
+struct EmPortugues {
+    EmPortugues() { traduzido = usarPortugues(*qApp); }
+    ~EmPortugues() {
+        for (QTranslator* t : qApp->findChildren<QTranslator*>(Qt::FindDirectChildrenOnly)) {
+            QCoreApplication::removeTranslator(t);
+            delete t;
+        }
+        QLocale::setDefault(QLocale::c());
+    }
+    bool traduzido = false;
+};
+
+TEST(Idioma, QtsOwnDialogsAndCalendarsSpeakPortuguese) {
+    EmPortugues portugues;
+    ASSERT_TRUE(portugues.traduzido) << "Qt's pt_BR translations are not installed";
+
+    QDialogButtonBox caixa(QDialogButtonBox::Ok | QDialogButtonBox::Cancel |
+                           QDialogButtonBox::Save);
+    EXPECT_EQ(caixa.button(QDialogButtonBox::Cancel)->text(), "Cancelar");
+    EXPECT_EQ(caixa.button(QDialogButtonBox::Save)->text(), "Salvar");
+
+    QCalendarWidget calendario;
+    calendario.setCurrentPage(2026, 12);
+    calendario.show();
+    auto* mes = calendario.findChild<QToolButton*>("qt_calendar_monthbutton");
+    ASSERT_NE(mes, nullptr);
+    EXPECT_EQ(mes->text(), "dezembro");
+    EXPECT_EQ(calendario.locale().dayName(1, QLocale::ShortFormat), "seg.");
+    EXPECT_EQ(calendario.firstDayOfWeek(), Qt::Sunday);
+}
+
+TEST_F(StartupTest, StartsWithPortugueseScreensAndNumbersWithAPoint) {
+    EmPortugues portugues;
+    EXPECT_EQ(iniciar("1x"), JanelaInicial::Estoque);
+    EXPECT_TRUE(store.dialogs().messages.isEmpty())
+        << store.dialogs().texts().join('|').toStdString();
 }
 
 } // namespace

@@ -161,12 +161,12 @@ TEST_F(EtiquetasQuantidadeTest, EachButtonPrintsItsPriceAndTemplate) {
         const char* arroz; // a promotion price stored without the promotion running
     };
     const Caso casos[] = {
-        {3, "S", "CARTAZ.rpt", "nulo|nulo|CAFE 500G|R$ 12.00|nulo|nulo",
-         "nulo|nulo|ARROZ TIPO 1|R$ 9.00|nulo|nulo"},
-        {8, "S", "PROMOC.rpt", "nulo|nulo|CAFE 500G|R$ 7.50|nulo|nulo",
-         "nulo|nulo|ARROZ TIPO 1|R$ 9.00|nulo|nulo"},
-        {8, "N", "PROMOCS.rpt", "nulo|nulo|CAFE 500G|R$ 7.50|nulo|nulo",
-         "nulo|nulo|ARROZ TIPO 1|R$ 9.00|nulo|nulo"},
+        {3, "S", "CARTAZ.rpt", "nulo|nulo|CAFE 500G|R$ 12,00|nulo|nulo",
+         "nulo|nulo|ARROZ TIPO 1|R$ 9,00|nulo|nulo"},
+        {8, "S", "PROMOC.rpt", "nulo|nulo|CAFE 500G|R$ 7,50|nulo|nulo",
+         "nulo|nulo|ARROZ TIPO 1|R$ 9,00|nulo|nulo"},
+        {8, "N", "PROMOCS.rpt", "nulo|nulo|CAFE 500G|R$ 7,50|nulo|nulo",
+         "nulo|nulo|ARROZ TIPO 1|R$ 9,00|nulo|nulo"},
         {4, "S", "ETCOD6181.rpt", "789000000055|2|CAFE 500G|UN|7.5|nulo",
          "789000000011|4|ARROZ TIPO 1 |UN|9|nulo"},
         {5, "S", "ETIQPRAT.rpt", "789000000055|2|CAFE 500G|UN|7.5|nulo",

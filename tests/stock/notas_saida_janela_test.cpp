@@ -11,6 +11,7 @@
 #include "support/conta_teste.h"
 #include "support/impressora_gravada.h"
 #include "support/linhas_teste.h"
+#include "support/operador.h"
 #include "support/pdf_texto.h"
 
 #include <QApplication>
@@ -362,6 +363,32 @@ TEST_F(NotasSaidaJanelaTest, ANoteIsTypedIssuedAndPrintedFromTheMenu) {
     });
     w->Command1[6]->click();
     EXPECT_TRUE(transferencia);
+}
+
+// Without a printer the note is still issued and saved; the message says so and why it did not
+// print, as a warning rather than an error.
+TEST_F(NotasSaidaJanelaTest, ANoteThatCouldNotPrintSaysItWasSaved) {
+    NFSAIDA* w = menu.abrir<NFSAIDA>("&Diversos|Nota de &Saída", "NFSAIDA");
+    ASSERT_NE(w, nullptr);
+    kv::test::abrirJanela(w);
+    kv::test::digitarNaCaixa(w->Text1[0], "JOSE DA SILVA");
+    kv::test::digitarNaCelula(w->grid1, 1, 1, comDigitoJanela(kArrozJanelaNotas), Qt::Key_Return);
+    kv::test::digitarNaCelula(w->grid1, 1, 3, "2", Qt::Key_Return);
+    kv::test::digitarNaCelula(w->grid1, 1, 4, "6", Qt::Key_Return);
+    impressora->falharProximo = QStringLiteral("Nenhuma impressora instalada");
+    store.dialogs().clear();
+    kv::test::clicar(w, "&Gravar e Imprimir");
+
+    ASSERT_EQ(store.dialogs().messages.size(), 1)
+        << store.dialogs().texts().join('|').toStdString();
+    const Dialogs::Message& m = store.dialogs().messages[0];
+    EXPECT_EQ(m.text, "A nota de saída nº 1 foi gravada, mas não foi impressa: Nenhuma impressora "
+                      "instalada");
+    EXPECT_EQ(m.icon, Dialogs::Icon::Warning);
+    EXPECT_EQ(m.title, "Pellaro Sistemas");
+    EXPECT_TRUE(impressora->documentos.empty());
+    EXPECT_EQ(linhasDaConsulta(db(), "SELECT DESCRICAO, VALOR FROM CRECEBER"),
+              QStringList{"1-JOSE DA SILVA|2160000"});
 }
 
 TEST_F(NotasSaidaJanelaTest, ANoteIsFoundPrintedAndCancelledFromTheMenu) {

@@ -1,5 +1,7 @@
 #include "support/scripted_dialogs.h"
 
+#include <QPrinter>
+
 namespace kv::test {
 
 Dialogs::Answer ScriptedDialogs::message(const Message& m) {
@@ -53,6 +55,16 @@ QString ScriptedDialogs::choosePrinter(const QString&) {
     QString p = printers_.front();
     printers_.pop_front();
     return p;
+}
+
+void ScriptedDialogs::preview(const QString& title, const std::function<bool(QPrinter&)>& paint) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString pdf =
+        pastaPrevias_.filePath(QStringLiteral("previa-%1.pdf").arg(previews.size() + 1));
+    printer.setOutputFileName(pdf);
+    const bool drawn = paint(printer);
+    previews << Previa{title, pdf, drawn};
 }
 
 QStringList ScriptedDialogs::texts() const {

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <deque>
 #include <functional>
 #include <variant>
@@ -44,18 +45,28 @@ public:
     QString saveFileName(const QString& title, const QString& folder,
                          const QString& filter) override;
     QString choosePrinter(const QString& title) override;
+    // Draws the printout into a PDF file of its own, as the preview shows it.
+    void preview(const QString& title, const std::function<bool(QPrinter&)>& paint) override;
 
     // Called as each message is shown, to look at the program's state at that moment.
     std::function<void(const Message&)> aoMostrar;
     // Everything shown, in order.
     QList<Message> messages;
     QStringList prompts;
+    // Printouts previewed, in order.
+    struct Previa {
+        QString title;
+        QString pdf; // the pages the preview showed
+        bool drawn;  // what `paint` answered
+    };
+    QList<Previa> previews;
     // Texts of the messages shown.
     QStringList texts() const;
     bool shown(const QString& text) const { return texts().contains(text); }
     void clear() {
         messages.clear();
         prompts.clear();
+        previews.clear();
     }
 
 private:
@@ -67,6 +78,7 @@ private:
     std::deque<Typed> inputs_;
     std::deque<QString> files_;
     std::deque<QString> printers_;
+    QTemporaryDir pastaPrevias_;
 };
 
 } // namespace kv::test
