@@ -83,6 +83,10 @@ void Form_NfeEntradas::List2_DblClick(int linha) {
 // --- Posting -----------------------------------------------------------------------------------
 
 void Form_NfeEntradas::gravar() {
+    if (!app_.state.podeAlterarEstoque()) {
+        app_.dialogs().warning(QString::fromUtf8(kSemPermissaoLancarNota), tituloGravar());
+        return;
+    }
     if (!cabecalhoPreenchido()) return;
     if (!xValidacao()) return;
     const Money itens = g::totalItens(grid_itens->cells());

@@ -343,8 +343,13 @@ void NFENTR::PESQUISARNOTA() {
                               ? NotaTrabalho::formatarValorCabecalho(valores[i])
                               : valores[i]);
     }
-    if (const auto f = leitura_nfe::fornecedorPorCnpj(app_.mercado(), h.cnpj))
+    // The copy keeps the CNPJ's digits; the box shows it as the supplier register has it, which
+    // posting stores and the supplier's listings look up.
+    if (const auto f = leitura_nfe::fornecedorPorCnpj(app_.mercado(), h.cnpj)) {
+        const QSignalBlocker bloqueio(Text1[0]);
+        Text1[0]->setText(f->cgc);
         escolherFornecedor(f->codigo);
+    }
     GridModel& g = grid1->cells();
     grade_digitada::preparar(g);
     g.setMaxRows(0);
@@ -420,7 +425,22 @@ void NFENTR::List2_Click(int linha) {
     grid1->setFocus();
 }
 
+void NFENTR::concluirLinhaAtiva() {
+    const int r = grid1->activeRow();
+    // Leaving the line value moves the cursor on to the cost adjustment.
+    if (r >= 1 && grid1->activeCol() == cd::Valor) grid1->setActiveCell(r, cd::PCusto);
+    if (r >= 1 && grid1->activeRow() == r && grid1->activeCol() == cd::Acrescimo)
+        grid1->setActiveCell(r, cd::PUnitario);
+}
+
 void NFENTR::gravar(bool financeiro) {
+    if (!app_.state.podeAlterarEstoque()) {
+        app_.dialogs().warning(QString::fromUtf8(kSemPermissaoLancarNota), tituloNfentr());
+        return;
+    }
+    // Posted from the line value or the cost adjustment just typed: the row is worked out as
+    // Tab would, so that the cost posted is the one the grid shows.
+    concluirLinhaAtiva();
     try {
         if (!verificarItens()) return;
     } catch (const DbError& e) {
@@ -432,6 +452,14 @@ void NFENTR::gravar(bool financeiro) {
     if (!autorizador) return;
     CabecalhoLancado cab;
     cab.cnpj = Text1[0]->text();
+    try {
+        // Stored as the supplier register has it, however it was typed.
+        if (const auto f = leitura_nfe::fornecedorPorCnpj(app_.mercado(), cab.cnpj))
+            cab.cnpj = f->cgc;
+    } catch (const DbError& e) {
+        mostrarErro(app_, e);
+        return;
+    }
     cab.nome = Text1[1]->text();
     cab.numero = Text1[2]->text();
     cab.serie = Text1[3]->text();

@@ -138,6 +138,8 @@ private:
     void depoisDoCadastro(int r, bool listaFica);
     void abrirCadastro(const QString& codigo, const QString& descricao);
     void APAGARCODIGO(int r, const QString& codigo);
+    // The row under the cursor worked out as Tab from its line value or cost adjustment would.
+    void concluirLinhaAtiva();
     void gravar(bool financeiro);
     void salvar();
     void imprimirNota();

@@ -152,8 +152,11 @@ NFENTRAUTO::NFENTRAUTO(App& app, ProcessRunner& processos, QWidget* parent)
     SSTab1->addTab(aba3, QStringLiteral("Listagem NFe"));
 
     nota_ = std::make_unique<NotaTrabalho>(app_, grid1->cells());
-    for (int col = 1; col <= c::Total; ++col)
+    grid1->setEditable(true);
+    for (int col = 1; col <= c::Total; ++col) {
         grid1->setColHidden(col, nota_->colunaOculta(col));
+        grid1->setColLocked(col, !NotaTrabalho::colunaDigitada(col));
+    }
 
     connect(Command21, &QPushButton::clicked, this, &NFENTRAUTO::Command21_Click);
     connect(Command5, &QPushButton::clicked, this, &NFENTRAUTO::Command5_Click);
@@ -503,13 +506,21 @@ void NFENTRAUTO::Command5_Click() {
         app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message(), kTituloPellaro);
         return;
     }
-    SSTab1->setCurrentIndex(0);
+    mostrarAbaLeitura();
     if (nota_da_lista_dfe) {
         Pegar_xml();
-        SSTab1->setCurrentIndex(0);
+        mostrarAbaLeitura();
     } else {
         Command21_Click();
     }
+}
+
+void NFENTRAUTO::mostrarAbaLeitura() {
+    // Switching back, the tab would give the focus to the box it last had, on a window just
+    // opened the CNPJ box, whose focus starts a new invoice and clears the one read: the grid
+    // takes it first.
+    grid1->setFocus();
+    SSTab1->setCurrentIndex(0);
 }
 
 void NFENTRAUTO::Verificar_Barras() {
@@ -561,12 +572,21 @@ void NFENTRAUTO::ACEITAR() {
     const int i = Combo1->currentIndex();
     if (i < 1) return;
     const QString linha = Combo1->itemText(i);
-    const QSignalBlocker b0(Text1[0]), b1(Text1[1]);
-    Text1[0]->setText(linha.mid(52, 20).trimmed());
-    Text1[1]->setText(linha.left(20).trimmed());
     // The supplier of the chosen line, by its code: a search by the name would take the first
-    // supplier whose name starts alike.
-    escolherFornecedor(leitura_nfe::codigoDaLinha(linha));
+    // supplier whose name starts alike. The line cuts the name to 20 characters; the invoice
+    // and the products take it whole from the register.
+    const qint64 codigo = leitura_nfe::codigoDaLinha(linha);
+    std::optional<Fornecedor> f;
+    try {
+        f = lerFornecedor(app_.mercado(), codigo);
+    } catch (const DbError& e) {
+        app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message(), kTituloPellaro);
+        return;
+    }
+    const QSignalBlocker b0(Text1[0]), b1(Text1[1]);
+    Text1[0]->setText(f ? f->cgc.trimmed() : linha.mid(52, 20).trimmed());
+    Text1[1]->setText(f ? f->fantasia.trimmed() : linha.left(20).trimmed());
+    escolherFornecedor(codigo);
     LIBERAR();
 }
 

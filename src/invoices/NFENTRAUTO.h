@@ -164,6 +164,8 @@ private:
     void MONTA_NFE_DO_EMITENTE();
     void Preencher_campos();
     void prepararPastaMes();
+    // Tab 0 shown after a reading started on another tab, the focus on the grid.
+    void mostrarAbaLeitura();
     void procurar(leitura_nfe::CasadorItens& casador, const QStringList& grupos, int linha);
 
     // NFENTRAUTO_lancar.cpp

@@ -202,7 +202,7 @@ void NFENTRAUTO::Command3_Click(int index) {
         caminho_xml_escolhido = grid_dfe->text(linha, Caminho);
         nota_da_lista_dfe = true;
         Pegar_xml();
-        if (SSTab1->currentIndex() != 1) SSTab1->setCurrentIndex(0);
+        if (SSTab1->currentIndex() != 1) mostrarAbaLeitura();
         return;
     }
     if (!app_.dialogs().ask(

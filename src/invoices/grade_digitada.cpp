@@ -344,6 +344,22 @@ QStringList verificarItens(Database& db, const GridModel& g) {
                 regras_nota::lerCelulaDigitada(g.text(linha, c::Valor), *regraDigitada(c::Valor));
             v.ok() && !(v.dinheiro > Money()))
             falta("preencha o campo valor total", c::Valor);
+        else if (v.ok() && lerQuantidade(g.text(linha, c::QtdTotal)) > 0) {
+            // The costs are worked out when the line value and the cost adjustment are left: a
+            // row posted before that would store a cost the grid does not show.
+            const Money custo =
+                regras_nota::custoUnitario(v.dinheiro, lerQuantidade(g.text(linha, c::QtdTotal)))
+                    .rounded(2);
+            const NumeroDigitado acrescimo = regras_nota::lerCelulaDigitada(
+                g.text(linha, c::Acrescimo), *regraDigitada(c::Acrescimo));
+            if (lerValor(g.text(linha, c::PCusto)) != custo)
+                falta("saia do campo valor total para calcular o custo", c::Valor);
+            else if (acrescimo.ok() && lerValor(g.text(linha, c::PUnitario)) !=
+                                           regras_nota::precoSugerido(
+                                               custo, valorNumerico(g.text(linha, c::Acrescimo)))
+                                               .rounded(2))
+                falta("saia do campo +/- % para calcular o preço unitário", c::Acrescimo);
+        }
         for (int col = 1; col <= c::Colunas; ++col) {
             const auto regra = regraDigitada(col);
             if (!regra) continue;

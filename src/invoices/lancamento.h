@@ -140,6 +140,10 @@ inline constexpr char kNotaXmlJaLancada[] =
     "Esta nota já foi lançada: já existe uma entrada com o mesmo CNPJ do fornecedor, número e "
     "série.";
 
+// The entry windows' refusal of a posting to an operator who may not change stock.
+inline constexpr char kSemPermissaoLancarNota[] =
+    "Operador sem permissão para lançar notas fiscais.";
+
 // The authorisation prompt of configuration item 30: with the item "S" it asks who authorised
 // the price changes until a name is given; Cancel gives no value, and the posting is abandoned
 // before any write. With the item not "S" it asks nothing and gives an empty name.

@@ -180,6 +180,22 @@ std::optional<RegraNumero> NotaTrabalho::regraDigitada(int col) {
     }
 }
 
+bool NotaTrabalho::colunaDigitada(int col) {
+    switch (col) {
+    case c::Codigo:
+    case c::Descricao:
+    case c::Grupo:
+    case c::UnEmbalagem:
+    case c::Quantidade:
+    case c::VTotal:
+    case c::PercLucro:
+    case c::VSugerido:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool NotaTrabalho::colunaOculta(int col) const {
     if (col == c::CustoMedio) return custoMedioTravado_;
     return std::find(kOcultas.begin(), kOcultas.end(), col) != kOcultas.end();

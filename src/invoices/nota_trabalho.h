@@ -158,6 +158,10 @@ public:
     // quantities, costs and prices amounts, "% L" a percentage that may be negative (a price
     // below the cost). No value for the other columns, which the reading and look-ups write.
     static std::optional<RegraNumero> regraDigitada(int col);
+    // The columns the operator types into: the code, the description (its start searched with
+    // F5), the group (chosen from the cell's list), units per package, quantity, line value,
+    // "% L" and "V.Sugerido". The reading, the look-ups and the recalculation write the rest.
+    static bool colunaDigitada(int col);
     // Columns 13, 18, 21 to 23, 27, 28 and 30 always; column 14 too once item 93 locked it.
     bool colunaOculta(int col) const;
 

@@ -107,7 +107,36 @@ private:
 
 Grid::Grid(QWidget* parent) : QTableView(parent), cells_(new GridModel(this)) {
     setModel(cells_);
-    setItemDelegate(new Delegate(this));
+    auto* delegado = new Delegate(this);
+    setItemDelegate(delegado);
+    // Tab and Shift+Tab leave the cell; the next cell's editor opens only while the cursor is
+    // still there. A window that moves the cursor itself when a cell is left keeps it where it
+    // put it, and the keys typed next go to that cell, not to an editor opened beside it.
+    disconnect(delegado, SIGNAL(closeEditor(QWidget*, QAbstractItemDelegate::EndEditHint)), this,
+               SLOT(closeEditor(QWidget*, QAbstractItemDelegate::EndEditHint)));
+    connect(delegado, &QAbstractItemDelegate::closeEditor, this,
+            [this](QWidget* editor, QAbstractItemDelegate::EndEditHint dica) {
+                const bool tab = dica == QAbstractItemDelegate::EditNextItem ||
+                                 dica == QAbstractItemDelegate::EditPreviousItem;
+                QTableView::closeEditor(editor, tab ? QAbstractItemDelegate::NoHint : dica);
+                if (!tab) return;
+                const QPersistentModelIndex seguinte(moveCursor(
+                    dica == QAbstractItemDelegate::EditNextItem ? MoveNext : MovePrevious,
+                    Qt::NoModifier));
+                if (!seguinte.isValid()) return;
+                // As the view itself moves on: the cell alone selected, Shift+Tab too.
+                QItemSelectionModel::SelectionFlags selecao = QItemSelectionModel::NoUpdate;
+                if (selectionMode() != NoSelection)
+                    selecao =
+                        QItemSelectionModel::ClearAndSelect |
+                        (selectionBehavior() == SelectRows      ? QItemSelectionModel::Rows
+                         : selectionBehavior() == SelectColumns ? QItemSelectionModel::Columns
+                                                                : QItemSelectionModel::NoUpdate);
+                selectionModel()->setCurrentIndex(seguinte, selecao);
+                if (currentIndex() == seguinte && (seguinte.flags() & Qt::ItemIsEditable) &&
+                    !(editTriggers() & QAbstractItemView::CurrentChanged))
+                    edit(seguinte);
+            });
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::NoEditTriggers);

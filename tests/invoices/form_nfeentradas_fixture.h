@@ -26,6 +26,8 @@ protected:
     void SetUp() override {
         NotasFixture::SetUp();
         if (HasFatalFailure()) return;
+        // The stock window set the level from the operator's rights; this one posts invoices.
+        app().state.nivel_operador = 2;
         app().state.unidades_validas = {QStringLiteral("UN")};
         if (!app().windows().has(QStringLiteral("cprodut")))
             app().windows().add(QStringLiteral("cprodut"), [this] {

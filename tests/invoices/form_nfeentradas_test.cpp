@@ -5,6 +5,7 @@
 #include "finance/listas_financeiro.h"
 #include "invoices/form_nfeentradas_fixture.h"
 #include "support/banco_teste.h"
+#include "support/operador.h"
 #include "support/outra_maquina.h"
 
 #include <QCheckBox>
@@ -796,6 +797,42 @@ TEST_F(FormNfeEntradasJanela, SairAsksWhileAnInvoiceIsOpen) {
     EXPECT_TRUE(dialogos().messages.isEmpty());
     EXPECT_EQ(app().windows().loaded(QStringLiteral("Form_NfeEntradas")), nullptr);
     EXPECT_EQ(estoqueMostrado, mostrado + 2);
+}
+
+// The simplified window walked at the keyboard by the read-only operator of the stock window.
+class FormNfeEntradasOperadorTest : public FormNfeEntradasTest {};
+
+TEST_F(FormNfeEntradasOperadorTest, AReadOnlyOperatorIsRefusedThePosting) {
+    app().state.nivel_operador = 0;
+    app().state.perfil_operador = QStringLiteral("13");
+    menu(QStringLiteral("&Diversos|Nota de Entrada Di&gitada (simplificada)"));
+    auto* w = janela<Form_NfeEntradas>(QStringLiteral("Form_NfeEntradas"));
+    ASSERT_NE(w, nullptr);
+    abrirJanela(w);
+    clicar(w, QStringLiteral("&Novo"));
+    digitarNaCaixa(w->Text2, QStringLiteral("atacado"), Qt::Key_unknown);
+    duploCliqueCelula(w->gridF, 1, 1);
+    ASSERT_EQ(w->Label8[0]->text(), kCnpjAtacado);
+    const QString cabecalho[4] = {QStringLiteral("8008"), QStringLiteral("1"),
+                                  QStringLiteral("05/03/2026"), QStringLiteral("30,00")};
+    for (int i = 0; i < 4; ++i)
+        digitarNaCaixa(w->Text5[i], cabecalho[i]);
+    const std::pair<int, const char*> celulas[] = {{cs::Codigo, ""},
+                                                   {cs::UndEmb, "1"},
+                                                   {cs::Qtd, "10"},
+                                                   {cs::ValorEmb, "3"},
+                                                   {cs::PercLucro, "50"}};
+    for (const auto& [col, texto] : celulas)
+        digitarNaCelula(w->grid_itens, 1, col,
+                        col == cs::Codigo ? kArroz : QString::fromLatin1(texto));
+    ASSERT_EQ(w->grid_itens->text(1, cs::PVenda), QStringLiteral("3.75"));
+    dialogos().clear();
+    clicar(w, QStringLiteral("&Gravar"));
+    EXPECT_EQ(dialogos().texts(),
+              QStringList{QStringLiteral("Operador sem permissão para lançar notas fiscais.")});
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM NFISCAL")), 0);
+    // The invoice stays on screen.
+    EXPECT_EQ(w->Text5[0]->text(), QStringLiteral("8008"));
 }
 
 } // namespace

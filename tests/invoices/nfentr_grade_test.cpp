@@ -194,7 +194,12 @@ TEST_F(NfentrGradeTest, TheCheckNamesEachMissingValueAndIgnoresEmptyRowsAtTheEnd
                                QStringLiteral("1"),
                                QStringLiteral("2"),
                                QStringLiteral("2"),
-                               QStringLiteral("5.00")};
+                               QStringLiteral("5.00"),
+                               QStringLiteral("2.50"),
+                               {},
+                               {},
+                               {},
+                               QStringLiteral("2.50")};
     celulas.setMaxRows(4);
     celulas.setRowTexts(1, completa);
     celulas.setRowTexts(3, completa);
@@ -226,6 +231,41 @@ TEST_F(NfentrGradeTest, TheCheckNamesEachMissingValueAndIgnoresEmptyRowsAtTheEnd
     EXPECT_EQ(nota.itens.at(1).codigo, kFeijao);
     EXPECT_DOUBLE_EQ(nota.itens.at(1).quantidade_total, 2);
     EXPECT_EQ(nota.itens.at(1).valor, Money::fromReais(5));
+}
+
+// The costs a row posts are worked out when its line value and its cost adjustment are left;
+// one not worked out again since is listed with the cell to leave.
+TEST_F(NfentrGradeTest, TheCheckListsACostNotWorkedOutFromTheRow) {
+    const QString brancos = QString(100, QLatin1Char(' '));
+    const struct {
+        const char *pCusto, *acrescimo, *pUnitario;
+        const char* linha; // empty: no problem
+    } casos[] = {
+        {"3.00", "", "3.00", ""},
+        {"3.00", "10", "3.30", ""},
+        {"", "", "", "saia do campo valor total para calcular o custo|7"},
+        {"2.00", "", "2.00", "saia do campo valor total para calcular o custo|7"},
+        {"3.00", "", "", "saia do campo +/- % para calcular o preço unitário|11"},
+        {"3.00", "10", "3.00", "saia do campo +/- % para calcular o preço unitário|11"},
+    };
+    celulas.setRowTexts(1, {kArroz,
+                            {},
+                            QStringLiteral("ARROZ"),
+                            QStringLiteral("1"),
+                            QStringLiteral("10"),
+                            QStringLiteral("10"),
+                            QStringLiteral("30.00")});
+    for (const auto& k : casos) {
+        SCOPED_TRACE(std::string(k.pCusto) + " " + k.acrescimo + " " + k.pUnitario);
+        celulas.setText(1, cd::PCusto, QString::fromLatin1(k.pCusto));
+        celulas.setText(1, cd::Acrescimo, QString::fromLatin1(k.acrescimo));
+        celulas.setText(1, cd::PUnitario, QString::fromLatin1(k.pUnitario));
+        const QStringList partes = QString::fromUtf8(k.linha).split(QLatin1Char('|'));
+        EXPECT_EQ(gd::verificarItens(db(), celulas),
+                  *k.linha ? QStringList{QStringLiteral("Item 001 ") + partes.at(0) + brancos +
+                                         partes.at(1)}
+                           : QStringList());
+    }
 }
 
 TEST_F(NfentrGradeTest, RowsAreAddedDeletedAndTotalled) {
