@@ -122,13 +122,9 @@ bool CANCCUP::confirmar(const QString& texto) {
                               Dialogs::Answer::No);
 }
 
-void CANCCUP::changeEvent(QEvent* evento) {
-    if (evento->type() == QEvent::ActivationChange && isActiveWindow())
-        manual->preencherDataDeHoje();
-    QWidget::changeEvent(evento);
-}
-
 void CANCCUP::showEvent(QShowEvent* evento) {
+    // On each showing rather than on every activation: a message box closing must not put
+    // today back over a date the operator typed.
     manual->preencherDataDeHoje();
     QWidget::showEvent(evento);
 }

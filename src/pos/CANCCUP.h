@@ -49,7 +49,6 @@ public:
     const std::vector<ItemPolicaix>& itensListados() const { return itens_; }
 
 protected:
-    void changeEvent(QEvent* evento) override;
     void showEvent(QShowEvent* evento) override;
     void closeEvent(QCloseEvent* evento) override;
 

@@ -43,10 +43,11 @@ MOVCOPY::MOVCOPY(App& app, QWidget* parent) : QWidget(parent), app_(app) {
     connect(Command2, &QPushButton::clicked, this, &QWidget::close);
 }
 
-bool MOVCOPY::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate)
-        Text1->setText(app_.clock().today().toString(QStringLiteral("MM/yyyy")));
-    return QWidget::event(e);
+void MOVCOPY::showEvent(QShowEvent* evento) {
+    // On each showing rather than on every activation: a message box closing must not put this
+    // month back over the month the operator typed.
+    Text1->setText(app_.clock().today().toString(QStringLiteral("MM/yyyy")));
+    QWidget::showEvent(evento);
 }
 
 void MOVCOPY::compactar() {

@@ -24,7 +24,7 @@ public:
     void compactar();
 
 protected:
-    bool event(QEvent* e) override;
+    void showEvent(QShowEvent* evento) override;
     void closeEvent(QCloseEvent* evento) override;
 
 private:

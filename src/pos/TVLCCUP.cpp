@@ -5,6 +5,7 @@
 #include "platform/controles.h"
 #include "platform/db.h"
 #include "platform/grid.h"
+#include "platform/numero_digitado.h"
 #include "platform/quantity.h"
 #include "startup/app.h"
 #include "startup/utilities.h"
@@ -221,6 +222,13 @@ void TVLCCUP::cancelarCupom() {
 
 void TVLCCUP::VAIPROCURAR() {
     if (emBranco(Text2[0]) || emBranco(Text2[1]) || emBranco(Text2[2])) return;
+    const NumeroDigitado caixa = lerNumeroDigitado(
+        Text2[3]->text(), {QStringLiteral("PDV nº"), TipoNumero::Contagem, false, true});
+    if (!caixa.ok()) {
+        aviso(caixa.erro);
+        Text2[3]->setFocus();
+        return;
+    }
     const QDate dia = dataDigitadaTvlccup(Text2[0]);
     const QString caminho = caminhoMesLogs(app_.paths(), mesAnoArquivo(dia));
     if (!dia.isValid() || !QFile::exists(caminho)) {
@@ -230,13 +238,19 @@ void TVLCCUP::VAIPROCURAR() {
     Ampulheta ampulheta;
     GRID1->setMaxRows(0);
     linhas_.clear();
+    procurada_ = {.fluxo = FluxoCancelamento::TvlManual,
+                  .caixa = Text2[3]->text(),
+                  .data = dia,
+                  .cupom = {},
+                  .hora = {},
+                  .total = {}};
     try {
         Database mes;
         QString erro;
         if (!abrirMesLogs(mes, caminho, &erro)) throw DbError(erro);
         QString defeito;
-        const auto linhas = logsDoHorario(mes, valorInteiro(Text2[3]->text()), dia,
-                                          Text2[1]->text(), Text2[2]->text(), &defeito);
+        const auto linhas = logsDoHorario(mes, int(caixa.inteiro()), dia, Text2[1]->text(),
+                                          Text2[2]->text(), &defeito);
         if (!linhas) {
             ampulheta.desligar();
             aviso(defeito.isEmpty() ? QStringLiteral("Digite as horas no formato hh:mm.")
@@ -281,15 +295,13 @@ void TVLCCUP::cancela_agora() {
             if (r < linhas_.size() && linhas_.at(r)) escolhidas << *linhas_.at(r);
         if (!escolhidas.isEmpty()) {
             Ampulheta ampulheta;
-            const VendaCancelada venda{.fluxo = FluxoCancelamento::TvlManual,
-                                       .caixa = Text2[3]->text(),
-                                       .data = dataDigitadaTvlccup(Text2[0]),
-                                       .cupom = {},
-                                       .hora = {},
-                                       .total = {}};
-            const ResultadoCancelamentoTvl r = cancelarLinhasTvl(app_, venda, escolhidas);
+            // The rows listed go back as the search read them, whatever the boxes hold since.
+            const ResultadoCancelamentoTvl r = cancelarLinhasTvl(app_, procurada_, escolhidas);
             ampulheta.desligar();
             if (!r.ok) aviso(r.mensagem);
+            // Searched again on the day whose rows went back.
+            Text2[3]->setText(procurada_.caixa);
+            Text2[0]->setText(procurada_.data.toString(QStringLiteral("dd/MM/yyyy")));
         }
     }
     VAIPROCURAR();

@@ -56,6 +56,8 @@ private:
     // The coupon the last search listed, and its items.
     VendaCancelada listada_;
     QList<ItemCancelado> itens_;
+    // The checkout and day of the last manual search, those of GRID1's rows.
+    VendaCancelada procurada_;
     // The LOGS row of each item row of GRID1 (nothing on the subtotal rows).
     QList<std::optional<LinhaLogsTvl>> linhas_;
 };

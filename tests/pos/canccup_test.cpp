@@ -3,10 +3,12 @@
 #include "pos/entrada_manual_cupom.h"
 #include "startup/app.h"
 
+#include "pos/mensagem_na_tela.h"
 #include "pos/menu_cancelamento.h"
 #include "support/arquivos_teste.h"
 #include "support/banco_teste.h"
 #include "support/diario_policaix_teste.h"
+#include "support/operador.h"
 #include "support/outra_maquina.h"
 
 #include <QCoreApplication>
@@ -333,6 +335,36 @@ TEST_F(CanccupTeste, CancelamentoManual) {
     EXPECT_TRUE(m->itens().empty());
     for (QLineEdit* campo : m->Text1)
         EXPECT_TRUE(campo->text().isEmpty());
+}
+
+// The operator's path on the manual tab: the menu, the sale typed, a code mistyped and typed
+// again, the quantity, "Cancelar Venda"; the sale's own day is the one stored.
+TEST_F(CanccupTeste, OperatorTypesTheSaleAndCancelsIt) {
+    escolherMenu(&menu.estoque(), {"Diversos", "Cancelar venda pelo cupom"});
+    auto* w = qobject_cast<CANCCUP*>(app().windows().loaded("CANCCUP"));
+    ASSERT_NE(w, nullptr);
+    abrirJanela(w);
+    mensagensNaTela(store.dialogs(), w);
+    EntradaManualCupom* m = w->manual;
+    clicarAba(w, "Manual");
+    digitarNaCaixa(m->Text1[0], "09/03/2026");
+    digitarNaCaixa(m->Text1[1], "55");
+    digitarNaCaixa(m->Text1[2], "3");
+    digitarNaCaixa(m->Text1[3], "7891234567890", Qt::Key_Return);
+    EXPECT_EQ(store.dialogs().texts(), QStringList{"CÓDIGO INCORRETO!"});
+    EXPECT_EQ(foco(), m->Text1[3]);
+    teclar("7891234567895");
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(foco(), m->Text1[4]);
+    teclar("2");
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(m->Label2->text(), "9.00");
+    EXPECT_EQ(m->Text1[0]->text(), "09/03/2026");
+    store.dialogs().answer(Dialogs::Answer::Yes);
+    clicar(w, "&Cancelar Venda");
+    store.dialogs().aoMostrar = nullptr;
+    EXPECT_EQ(estoque("789123456789"), (Estoque{12, 6, 6}));
+    EXPECT_EQ(auditoria(), QStringList{"Cancelou nota: 55 do dia 09/03/2026 do PDV 3 de R$9.00"});
 }
 
 TEST_F(CanccupTeste, ManualFalhandoNaoDevolveNada) {

@@ -7,6 +7,7 @@
 #include "stock/menu_estoque.h"
 #include "support/arquivos_teste.h"
 #include "support/logs_teste.h"
+#include "support/operador.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -354,6 +355,23 @@ TEST_F(ExportContJanelaTest, CreatesTheFileShowsTheProductsAndLeavesFromTheMenu)
     EXPECT_EQ(menu.estoqueMostrado, 1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(app().windows().loaded("EXPORTCONT"), nullptr);
+}
+
+// The operator's path: the menu, a month typed over the first one shown, "Criar arquivo".
+TEST_F(ExportContJanelaTest, OperatorTypesTheMonthsAndCreatesTheFile) {
+    escolherMenu(&menu.estoque(), {"Diversos", "Exportar para contabilidade"});
+    auto* w = qobject_cast<EXPORTCONT*>(app().windows().loaded("EXPORTCONT"));
+    ASSERT_NE(w, nullptr);
+    abrirJanela(w);
+    digitarNaCaixa(w->Text2[1], "01/2013");
+    clicar(w, "&Criar arquivo");
+    const QString arquivo = store.data("MERCADO_0113_0313.TXT");
+    EXPECT_EQ(store.dialogs().texts(),
+              QStringList{"PRONTO, O ARQUIVO CRIADO É ESTE:" + QDir::toNativeSeparators(arquivo)});
+    EXPECT_EQ(conteudoArquivo(arquivo),
+              conteudoArquivo(fixtureExportcont("MERCADO_0113_0313.TXT")));
+    ASSERT_EQ(w->GRID1->maxRows(), 4);
+    EXPECT_EQ(w->GRID1->text(4, 7), "24.000");
 }
 
 } // namespace

@@ -2,10 +2,12 @@
 #include "pos/MOVCOPY.h"
 #include "pos/arquivo_movimento.h"
 #include "pos/janelas_pos.h"
+#include "pos/mensagem_na_tela.h"
 #include "pos/restzip.h"
 #include "startup/loja_janelas.h"
 #include "stock/menu_estoque.h"
 #include "support/logs_teste.h"
+#include "support/operador.h"
 
 #include <QDir>
 #include <QFile>
@@ -67,6 +69,33 @@ TEST_F(MovimentoJanelasTest, CompactarArchivesTheTypedMonthAndCloses) {
     EXPECT_EQ(z.entradas().at(0).nome, "dados/0324.MDB");
     EXPECT_EQ(app().windows().loaded("MOVCOPY"), nullptr);
     EXPECT_EQ(menu.estoqueMostrado, 1);
+}
+
+// The operator's path: the menu, the month typed over the one shown, "Compactar".
+TEST_F(MovimentoJanelasTest, OperatorTypesTheMonthAndArchivesIt) {
+    escolherMenu(&menu.estoque(),
+                 {"Diversos", "Manutenção", "Compactar/Descompactar arquivos do movimento",
+                  "Compactar movimento"});
+    auto* w = qobject_cast<MOVCOPY*>(app().windows().loaded("MOVCOPY"));
+    ASSERT_NE(w, nullptr);
+    abrirJanela(w);
+    EXPECT_EQ(w->Text1->text(), "04/2024");
+    // A month mistyped: refused, and what was typed stays in the box to be mended.
+    mensagensNaTela(store.dialogs(), w);
+    digitarNaCaixa(w->Text1, "13/2024");
+    clicar(w, "&Compactar");
+    store.dialogs().aoMostrar = nullptr;
+    ASSERT_EQ(store.dialogs().messages.size(), 1);
+    EXPECT_EQ(w->Text1->text(), "13/2024");
+    store.dialogs().clear();
+    digitarNaCaixa(w->Text1, "03/2024");
+    clicar(w, "&Compactar");
+    EXPECT_EQ(store.dialogs().texts(),
+              QStringList{"Pronto, coloque o CD para gravar e copie o arquivo "
+                          "'D:\\BACKUP\\M050424.ZIP "});
+    zip::Leitor z(zipPath(), {10, qint64(1) << 30, 1000});
+    ASSERT_FALSE(z.entradas().isEmpty()) << z.erro().toStdString();
+    EXPECT_EQ(z.entradas().at(0).nome, "dados/0324.MDB");
 }
 
 // What stops the archiving: nothing is written and the window stays for another try.

@@ -11,6 +11,7 @@
 #include "stock/menu_estoque.h"
 #include "support/banco_teste.h"
 #include "support/logs_teste.h"
+#include "support/operador.h"
 
 #include <QCalendarWidget>
 #include <QCoreApplication>
@@ -331,6 +332,22 @@ TEST_F(RedestatTest, AsksThenReducesOrRefusesAndAlwaysCloses) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(app().windows().loaded("redestat"), nullptr);
     }
+}
+
+// The operator's path: the menu, both days typed into the grid's cells, "Reduzir" and "Sim".
+TEST_F(RedestatTest, OperatorTypesThePeriodAndReduces) {
+    escolherMenu(&menu.estoque(), {"Diversos", "Manutenção", "Reduzir tamanho da estatística"});
+    auto* w = qobject_cast<redestat*>(app().windows().loaded("redestat"));
+    ASSERT_NE(w, nullptr);
+    abrirJanela(w);
+    digitarNaCelula(w->GRID2, 1, 1, "05/03/2024");
+    digitarNaCelula(w->GRID2, 1, 2, "05/03/2024", Qt::Key_unknown);
+    store.dialogs().answer(Dialogs::Answer::Yes);
+    clicar(w, "&Reduzir");
+    EXPECT_EQ(store.dialogs().texts(),
+              (QStringList{QString::fromUtf8(kPergunta), "Pronto, arquivo reduzido."}));
+    EXPECT_EQ(logs(), (QStringList{"2024-03-04 23:59:59", "2024-03-06 00:00:00"}));
+    EXPECT_EQ(auditoria(), QStringList{"Reduziu arquivo entre 03/05/2024 e 03/05/2024"});
 }
 
 } // namespace

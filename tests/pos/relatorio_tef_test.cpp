@@ -12,6 +12,7 @@
 #include "startup/app.h"
 #include "startup/loja_janelas.h"
 #include "stock/menu_estoque.h"
+#include "support/operador.h"
 #include "support/pdf_texto.h"
 
 #include <QCalendarWidget>
@@ -287,6 +288,26 @@ TEST_F(TefJanelaTeste, ListsPaintsTotalsAndPrints) {
     w->Command1[3]->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(app().windows().loaded("Form_Rel_Tef"), nullptr);
+}
+
+// The operator's path: the menu, the period typed, a checkout and a kind chosen, "Pesquisar".
+TEST_F(TefJanelaTeste, OperatorTypesThePeriodAndNarrowsTheList) {
+    escolherMenu(&menu.estoque(), {"Relatórios", "Relatório TEF"});
+    auto* w = qobject_cast<Form_Rel_Tef*>(app().windows().loaded("Form_Rel_Tef"));
+    ASSERT_NE(w, nullptr);
+    abrirJanela(w);
+    digitarNaCaixa(w->Text1[0], "01/03/2026");
+    digitarNaCaixa(w->Text1[1], "05/03/2026");
+    clicar(w, "&Pesquisar");
+    EXPECT_EQ(linhas(*w->grid_pesquisa),
+              (QStringList{kCredito2, kDebito1, kEstorno1, kDebito2, "||||||||155.50|||"}));
+    escolherNaCaixa(w->Combo1, "1");
+    clicar(w, "Débito e Crédito");
+    clicar(w, "&Pesquisar");
+    EXPECT_TRUE(store.dialogs().messages.isEmpty())
+        << store.dialogs().texts().join(';').toStdString();
+    EXPECT_EQ(linhas(*w->grid_pesquisa), (QStringList{kDebito1, kEstorno1, "||||||||25.50|||"}));
+    EXPECT_EQ(w->Label6_1->text(), "Total de vendas R$ 25.50");
 }
 
 TEST_F(TefJanelaTeste, ADateThatIsNoDateIsRefused) {

@@ -9,6 +9,7 @@
 #include "support/banco_teste.h"
 #include "support/linhas_teste.h"
 #include "support/logs_teste.h"
+#include "support/operador.h"
 #include "support/outra_maquina.h"
 
 #include <QCoreApplication>
@@ -427,6 +428,43 @@ TEST_F(TvlccupTeste, ExcluirDevolveALinhaEscolhida) {
     // Searched again without it.
     EXPECT_EQ(linhasDaGrade(w->GRID1).first(),
               QStringLiteral("789100000001|4|FEIJAO PRETO|10.80|1.5|10.80|4"));
+}
+
+// The operator's path on the manual tab: the menu, checkout, day and hours typed, "Pesquisar",
+// a row clicked, "Excluir". The rows are those of the day searched, whatever the boxes were
+// typed over with since.
+TEST_F(TvlccupTeste, OperatorSearchesTheHoursAndGivesBackARow) {
+    escolherMenu(&menu.estoque(), {"Diversos", "Cancelar venda pelo cupom"});
+    auto* w = qobject_cast<TVLCCUP*>(app().windows().loaded("TVLCCUP"));
+    ASSERT_NE(w, nullptr);
+    abrirJanela(w);
+    clicarAba(w, "Manual");
+    digitarNaCaixa(w->Text2[3], "7x");
+    digitarNaCaixa(w->Text2[0], "090326");
+    EXPECT_EQ(w->Text2[0]->text(), "09/03/2026");
+    digitarNaCaixa(w->Text2[1], "10:00");
+    digitarNaCaixa(w->Text2[2], "10:40");
+    // A checkout that is no number is refused, not read as checkout 7.
+    clicar(w, "&Pesquisar");
+    ASSERT_EQ(store.dialogs().messages.size(), 1);
+    EXPECT_TRUE(store.dialogs().messages.at(0).text.contains("7x"))
+        << store.dialogs().texts().join(';').toStdString();
+    EXPECT_EQ(w->GRID1->maxRows(), 0);
+    store.dialogs().clear();
+    digitarNaCaixa(w->Text2[3], "7");
+    clicar(w, "&Pesquisar");
+    ASSERT_EQ(linhasDaGrade(w->GRID1).value(0).left(12), "000000000123");
+    digitarNaCaixa(w->Text2[0], "10/03/2026");
+    clicarCelula(w->GRID1, 1, 3);
+    store.dialogs().answer(Dialogs::Answer::Yes);
+    clicar(w, "E&xcluir");
+    EXPECT_EQ(store.dialogs().messages.size(), 1)
+        << store.dialogs().texts().join(';').toStdString();
+    EXPECT_EQ(estoque(), (QStringList{"000000000123|7|7", "789100000001|10|4"}));
+    EXPECT_EQ(auditoria(), QStringList{QStringLiteral("Cancelou 2 ACUCAR de 09/03/2026-1<TESTE>")});
+    // Searched again on that day, without the row given back.
+    EXPECT_EQ(w->Text2[0]->text(), "09/03/2026");
+    EXPECT_EQ(linhasDaGrade(w->GRID1).value(0).left(12), "789100000001");
 }
 
 // The manual search reads the checkout's rows of the day in the order of LOGS_CAIXA.
