@@ -86,7 +86,10 @@ bool CamposFuncionario::eventFilter(QObject* objeto, QEvent* evento) {
 void CamposFuncionario::sairCampo(int n) {
     const QString texto = Text1[n]->text().trimmed();
     if (n == 5 || (n == 6 && !texto.isEmpty())) {
-        Text1[n]->setText(converter_data(texto));
+        // A text that is no date stays as typed, for the save to refuse it by name: emptied,
+        // it would be saved as no date at all.
+        const QString data = converter_data(texto);
+        if (!data.isEmpty() || texto.isEmpty()) Text1[n]->setText(data);
         return;
     }
     if (n != 8) return;

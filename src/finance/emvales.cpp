@@ -1,6 +1,7 @@
 #include "finance/emvales.h"
 
 #include "common/conflito.h"
+#include "common/periodo.h"
 #include "finance/entrada_funcionario.h"
 #include "finance/vale.h"
 #include "platform/ampulheta.h"
@@ -19,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <stdexcept>
 
 namespace kv {
@@ -43,6 +43,18 @@ const QColor kBranca(255, 255, 255);
 
 // A voucher's blank lines after each copy; a mistyped item must not feed a printer for pages.
 constexpr int kMaximoLinhasApos = 60;
+
+// A date typed in the "Data" column: any form the date normaliser reads, within the cell's range.
+bool dataDoVale(const QString& texto) {
+    const std::optional<QDate> dia = dataDigitada(converter_data(texto));
+    return dia && *dia >= QDate(1990, 1, 1) && *dia <= QDate(2100, 12, 31);
+}
+
+// The cell the operator must mend, with the cursor in it.
+void focarCelula(Grid* grade, int linha, int coluna) {
+    grade->setActiveCell(linha, coluna);
+    grade->setFocus(Qt::OtherFocusReason);
+}
 
 QFont fonteGrande() {
     QFont f;
@@ -112,14 +124,8 @@ void emvales::montar() {
         grid1->setColAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     grid1->setSortOnHeadingClick(false);
     grid1->setVirgulaComoPonto(true);
-    grid1->setPreparaEditor([](QLineEdit* editor, int col) {
-        static const QRegularExpression valor(QStringLiteral("-?\\d{0,8}([.,]\\d{0,2})?"));
-        static const QRegularExpression data(QStringLiteral("[0-9/]{0,10}"));
-        if (col == ValeCreditos || col == ValeDebitos)
-            editor->setValidator(new QRegularExpressionValidator(valor, editor));
-        else if (col == ValeData)
-            editor->setValidator(new QRegularExpressionValidator(data, editor));
-    });
+    // Amounts and dates take any key: a key swallowed would leave the cell empty without a word,
+    // and saving names what is no amount or no date.
     layout->addWidget(grid1, 1, 0, 1, 2);
 
     grid2 =
@@ -317,10 +323,17 @@ void emvales::recalcular() {
 
 NumeroDigitado emvales::valorVale(int linha, int coluna) const {
     // The column gives the sign: an amount typed is never negative.
-    return lerNumeroDigitado(
-        grid1->text(linha, coluna),
-        {coluna == ValeCreditos ? QStringLiteral("Créditos") : QStringLiteral("Débitos"),
-         TipoNumero::Dinheiro});
+    const QString campo =
+        coluna == ValeCreditos ? QStringLiteral("Créditos") : QStringLiteral("Débitos");
+    const QString texto = grid1->text(linha, coluna);
+    NumeroDigitado v = lerNumeroDigitado(texto, {campo, TipoNumero::Dinheiro});
+    // The cells hold cents, as the voucher prints them.
+    if (v.ok() && v.dinheiro.units() % (Money::UnitsPerReal / 100) != 0) {
+        v = NumeroDigitado{};
+        v.erro =
+            QStringLiteral("%1: \"%2\" tem mais de 2 casas decimais.").arg(campo, texto.trimmed());
+    }
+    return v;
 }
 
 std::vector<LancamentoMes> emvales::linhasDaVista() const {
@@ -354,13 +367,21 @@ std::optional<QDate> emvales::conferir(QString* pagamento) {
     }
     // What lies below the first line without a description would not be saved.
     const int fim = fimDasLinhas();
-    for (int r = 1; r < fim; ++r)
+    for (int r = 1; r < fim; ++r) {
+        // An empty date takes the payment date; one that is no day is never replaced silently.
+        const QString data = grid1->text(r, ValeData).trimmed();
+        if (!data.isEmpty() && !dataDoVale(data)) {
+            aviso(QStringLiteral("DATA INVÁLIDA NA LINHA ") + QString::number(r));
+            focarCelula(grid1, r, ValeData);
+            return std::nullopt;
+        }
         for (int c : {ValeCreditos, ValeDebitos})
             if (const NumeroDigitado v = valorVale(r, c); !v.ok()) {
                 aviso(v.erro);
-                grid1->setActiveCell(r, c);
+                focarCelula(grid1, r, c);
                 return std::nullopt;
             }
+    }
     for (int r = fim + 1; r <= grid1->maxRows(); ++r)
         for (int c : {ValeDescricao, ValeData, ValeCreditos, ValeDebitos, ValePagoEm})
             if (!grid1->text(r, c).trimmed().isEmpty()) {

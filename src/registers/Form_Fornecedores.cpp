@@ -363,6 +363,16 @@ void Form_Fornecedores::gravar() {
         Text1[e.caixa]->setFocus(Qt::OtherFocusReason);
         return;
     }
+    // A supplier's CNPJ/CPF is typed only when he is new: editing locks it.
+    if (modo_edicao != -1 && !cnpjCpfValido(texto(1).trimmed())) {
+        app_.dialogs().message({QString::fromUtf8(kCnpjCpfInvalido),
+                                kTituloFormFornecedores,
+                                Dialogs::Icon::Warning,
+                                Dialogs::Buttons::Ok,
+                                {}});
+        Text1[1]->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     Gravar_fornecedor();
 }
 

@@ -144,6 +144,13 @@ void GERALFRN::gravarLinha(int l) {
     f.telefone = grid1->text(l, kTelefone);
     const LinhaGeralFornecedor lida = lidas_.value(codigo);
     const QString celula = grid1->text(l, kCnpj);
+    // A CNPJ/CPF typed may be emptied, never wrong: the stored one comes back.
+    if (celula != exibirCgc(lida.cgc) && !semSeparadoresCnpj(celula).isEmpty() &&
+        !cnpjCpfValido(celula)) {
+        dialogos.warning(QString::fromUtf8(kCnpjCpfInvalido));
+        restaurarLinha(l, codigo);
+        return;
+    }
     if (celula == exibirCgc(lida.cgc))
         f.cgc = lida.cgc; // as shown from what is stored: a CPF keeps its form
     else if (semSeparadoresCnpj(celula).size() == 14)

@@ -308,6 +308,14 @@ void PFORNEC::gravar() {
         return;
     }
     const Fornecedor& lido = resultado_[static_cast<size_t>(posicao_)];
+    // A CNPJ/CPF typed may be left empty, never wrong; one stored earlier stays as it was.
+    if (const QString cnpj = Text1[12]->text();
+        semSeparadoresCnpj(cnpj) != semSeparadoresCnpj(lido.cgc) &&
+        !semSeparadoresCnpj(cnpj).isEmpty() && !cnpjCpfValido(cnpj)) {
+        app_.dialogs().warning(QString::fromUtf8(kCnpjCpfInvalido), kTituloPellaro);
+        focar(12);
+        return;
+    }
     Fornecedor f = fornecedorDasCaixas(Text1);
     f.codigo = lido.codigo;
     GravacaoFornecedor desfecho = GravacaoFornecedor::Gravada;

@@ -239,6 +239,13 @@ void cfornec::gravar() {
         return;
     }
     if (!sairCaixa(13)) return;
+    // The CNPJ/CPF may be left empty, never wrong.
+    if (const QString cnpj = Text1[12]->text();
+        !semSeparadoresCnpj(cnpj).isEmpty() && !cnpjCpfValido(cnpj)) {
+        app_.dialogs().warning(QString::fromUtf8(kCnpjCpfInvalido), kTituloPellaro);
+        focar(12);
+        return;
+    }
 
     Database& db = app_.mercado();
     try {

@@ -139,6 +139,35 @@ QString mascaraCnpjCpf(const QString& texto) {
            digitos.mid(6, 3) + QLatin1Char('-') + digitos.mid(9, 2);
 }
 
+namespace {
+
+// The check digit (modulo 11) of the digits with the weights given from the left.
+int digitoModulo11(QStringView digitos, std::initializer_list<int> pesos) {
+    int soma = 0;
+    qsizetype i = 0;
+    for (int peso : pesos)
+        soma += digitos.at(i++).digitValue() * peso;
+    const int resto = soma % 11;
+    return resto < 2 ? 0 : 11 - resto;
+}
+
+} // namespace
+
+bool cnpjCpfValido(const QString& texto) {
+    for (const QChar c : texto)
+        if ((c < u'0' || c > u'9') && !QStringLiteral(".,/ -").contains(c)) return false;
+    const QString d = semSeparadoresCnpj(texto);
+    if (d.isEmpty() || d.count(d.front()) == d.size()) return false;
+    const QStringView v(d);
+    if (d.size() == 11)
+        return digitoModulo11(v, {10, 9, 8, 7, 6, 5, 4, 3, 2}) == d.at(9).digitValue() &&
+               digitoModulo11(v, {11, 10, 9, 8, 7, 6, 5, 4, 3, 2}) == d.at(10).digitValue();
+    if (d.size() == 14)
+        return digitoModulo11(v, {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2}) == d.at(12).digitValue() &&
+               digitoModulo11(v, {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2}) == d.at(13).digitValue();
+    return false;
+}
+
 qint64 proximoCodigoFornecedor(Database& db) {
     return db.scalar(QStringLiteral("SELECT COALESCE(MAX(CODIGO), 0) + 1 FROM FORNECEDORES"))
         .toLongLong();

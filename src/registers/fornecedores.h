@@ -34,6 +34,12 @@ QString mascaraCnpjCpf(const QString& texto);
 // The text without ".", ",", "/", " " and "-".
 QString semSeparadoresCnpj(const QString& texto);
 
+// Whether the text is a CNPJ (14 digits) or a CPF (11 digits) whose two check digits are right,
+// written with digits and the mask's separators only. A number of one repeated digit is none.
+bool cnpjCpfValido(const QString& texto);
+// The refusal of a CNPJ/CPF that is no such number.
+inline constexpr char kCnpjCpfInvalido[] = "CNPJ/CPF inválido: confira o número digitado.";
+
 // SQL for CGC without those separators: the key of the one supplier per CNPJ.
 QString cgcSemSeparadoresSql();
 // The first supplier whose CGC, separators aside, is the one given; none for a CGC without

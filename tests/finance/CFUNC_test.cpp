@@ -82,6 +82,7 @@ TEST_F(CfuncJanela, GravaPropoeOProximoNumeroEVoltaAoFinanceiro) {
 
 TEST_F(CfuncJanela, DatasSaoNormalizadasAoSairDoCampo) {
     CFUNC* w = abrir();
+    // A text that is no date stays as typed, for "&Gravar" to name it.
     const struct {
         int campo;
         const char* digitado;
@@ -89,10 +90,10 @@ TEST_F(CfuncJanela, DatasSaoNormalizadasAoSairDoCampo) {
     } casos[] = {{5, "010226", "01/02/2026"},
                  {5, "01/02/26", "01/02/2026"},
                  {5, "", ""},
-                 {5, "32/13/2026", ""},
+                 {5, "32/13/2026", "32/13/2026"},
                  {6, "", ""},
                  {6, "15032026", "15/03/2026"},
-                 {6, "ontem", ""}};
+                 {6, "ontem", "ontem"}};
     for (const auto& c : casos) {
         w->Text1[size_t(c.campo)]->setText(QString::fromUtf8(c.digitado));
         sair(w->Text1[size_t(c.campo)]);

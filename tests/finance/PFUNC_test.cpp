@@ -2,6 +2,7 @@
 
 #include "financeiro_fixture.h"
 #include "support/linhas_teste.h"
+#include "support/operador.h"
 
 #include <QCheckBox>
 #include <QFocusEvent>
@@ -108,6 +109,48 @@ TEST_F(PfuncJanela, GravaAlteracoesEMantemOTextoDaLista) {
     w->Text1[8]->setText(QStringLiteral("NOVA"));
     w->Command1[0]->click();
     EXPECT_EQ(funcionarios().value(1), QStringLiteral("3|ROBERTO|12504000|2026-03-10|0|78798665"));
+}
+
+// A date typed that is no day stays in its field when the cursor leaves it, and "&Gravar" names
+// it with the cursor back there and the stored row untouched; a real day then saves.
+TEST_F(PfuncJanela, DataDigitadaInvalidaERecusadaSemApagarADoCadastro) {
+    tresFuncionarios();
+    PFUNC* w = abrir();
+    ASSERT_NE(w, nullptr);
+    abrirJanela(w);
+    ASSERT_EQ(w->Text1[0]->text(), QStringLiteral("ANA"));
+    const auto datas = [this] {
+        return linhasDaConsulta(mercado(), QStringLiteral("SELECT DATA_ADMISSAO, DATA_DEMISSAO "
+                                                          "FROM FUNCIONARIOS "
+                                                          "WHERE NUMEROINTERNO = 2"));
+    };
+    const struct {
+        int campo;
+        const char* digitado;
+        const char* mensagem;
+        const char* certo;
+    } casos[] = {
+        {5, "31/02/2026", "Data de admissão inválida.", "050326"},
+        {6, "32/13/2026", "Data de demissão inválida.", "31/12/2026"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        QLineEdit* campo = w->Text1[size_t(c.campo)];
+        digitarNaCaixa(campo, QString::fromUtf8(c.digitado));
+        EXPECT_EQ(campo->text(), QString::fromUtf8(c.digitado));
+        dialogos().clear();
+        clicar(w, QStringLiteral("&Gravar"));
+        ASSERT_EQ(dialogos().messages.size(), 1);
+        EXPECT_EQ(dialogos().messages[0].text, QString::fromUtf8(c.mensagem));
+        EXPECT_EQ(dialogos().messages[0].title, QStringLiteral("Pellaro Sistemas"));
+        EXPECT_EQ(foco(), campo);
+        EXPECT_EQ(datas(), QStringList{QStringLiteral("2025-02-01|")});
+        digitarNaCaixa(campo, QString::fromUtf8(c.certo));
+    }
+    dialogos().clear();
+    clicar(w, QStringLiteral("&Gravar"));
+    EXPECT_TRUE(dialogos().texts().isEmpty()) << dialogos().texts().join('\n').toStdString();
+    EXPECT_EQ(datas(), QStringList{QStringLiteral("2026-03-05|2026-12-31")});
 }
 
 TEST_F(PfuncJanela, SenhaPropriaNaoEContadaASenhaDeOutroE) {

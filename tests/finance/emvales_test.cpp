@@ -8,6 +8,7 @@
 #include "startup/utilities.h"
 #include "support/impressora_gravada.h"
 #include "support/linhas_teste.h"
+#include "support/operador.h"
 #include "support/outra_maquina.h"
 
 #include <QComboBox>
@@ -422,6 +423,51 @@ TEST_F(EmvalesTest, RefusalsSaveNothingAndKeepTheLines) {
         EXPECT_TRUE(auditoria().isEmpty());
         app().windows().unload("emvales");
     }
+}
+
+// The operator types a voucher with a day that does not exist and amounts that are no amount of
+// cents: each is named by "&Gravar" with the cursor back in its cell and nothing stored, and the
+// voucher saves once every cell is mended.
+TEST_F(EmvalesTest, ABadDateOrAmountTypedIsNamedWithTheCursorInItsCell) {
+    emvales* w = abrir();
+    test::abrirJanela(w);
+    const int jose = w->Combo1->findText("JOSÉ", Qt::MatchStartsWith);
+    ASSERT_GT(jose, 0);
+    test::escolherNaCaixa(w->Combo1, w->Combo1->itemText(jose));
+    ASSERT_EQ(w->numero_funcionario, "7");
+    test::digitarNaCelula(w->grid1, 2, 1, "VALE");
+    struct Caso {
+        int coluna;
+        const char* digitado;
+        const char* mensagem;
+        const char* certo;
+    };
+    const Caso casos[] = {
+        {2, "31/02/2026", "DATA INVÁLIDA NA LINHA 2", "050326"},
+        {2, "abc", "DATA INVÁLIDA NA LINHA 2", "05/03/2026"},
+        {4, "abc", "Débitos: \"abc\" não é um número.", "50,00"},
+        {3, "12,345", "Créditos: \"12.345\" tem mais de 2 casas decimais.", "0"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        test::digitarNaCelula(w->grid1, 2, c.coluna, QString::fromUtf8(c.digitado));
+        dialogos().clear();
+        test::clicar(w, "&Gravar");
+        EXPECT_EQ(txtEmvales(mensagens()), c.mensagem);
+        for (const auto& m : dialogos().messages)
+            EXPECT_EQ(m.title, "Pellaro Sistemas");
+        EXPECT_TRUE(tabela().isEmpty());
+        EXPECT_EQ(test::foco(), w->grid1);
+        EXPECT_EQ(w->grid1->currentIndex().row() + 1, 2);
+        EXPECT_EQ(w->grid1->currentIndex().column() + 1, c.coluna);
+        test::digitarNaCelula(w->grid1, 2, c.coluna, QString::fromUtf8(c.certo));
+    }
+    dialogos().clear();
+    test::clicar(w, "&Gravar");
+    EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join("\n").toStdString();
+    EXPECT_EQ(txtEmvales(tabela()),
+              txtEmvales(QStringList({"7|1|2026-03-10|" + kSalario + "|150000000|0|149500000||",
+                                      "7|2|2026-03-05|VALE|0|500000|149500000||"})));
 }
 
 TEST_F(EmvalesTest, PrintingMarksTheSelectedLinesAndSendsTheVoucher) {

@@ -550,7 +550,7 @@ protected:
 };
 
 TEST_F(ValeDigitadoTest, ODebitoLidoComoDigitadoOuRecusado) {
-    // The cell takes digits, one mark and a sign only; the grid turns the "," key into ".".
+    // The grid turns the "," key into "."; what is no amount stays typed for the save to name.
     const ValorDigitado casos[] = {
         {"50,5", 505000, ""},
         {"-5", 0, "Débitos: \"-5\" não pode ser negativo."},

@@ -4,6 +4,8 @@
 #include "registers/janelas_registros.h"
 #include "registers/loja_registros.h"
 #include "support/banco_teste.h"
+#include "support/linhas_teste.h"
+#include "support/operador.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -102,7 +104,7 @@ TEST_F(CfornecTest, AHandedOverCnpjIsMaskedFromTheRightAndRefusedWhenStoredSo) {
     } casos[] = {
         {"11222333000181", "", true},
         {"11.222.333/0001-81", "", true},
-        {"99888777000166", "99.888.777/0001-66", false},
+        {"99888777000100", "99.888.777/0001-00", false},
         {"123", "  .   .   /   1-23", false},
     };
     for (const auto& k : casos) {
@@ -217,6 +219,35 @@ TEST_F(CfornecTest, TypedDeliveryDaysAreStoredAsReadOrRefused) {
     }
 }
 
+// A CNPJ or CPF typed with a wrong check digit, or of a wrong length, is refused by "&Gravar"
+// with the cursor back in its box and nothing stored; mended, the supplier is saved.
+TEST_F(CfornecTest, ACnpjOrCpfWithWrongDigitsIsRefusedWithTheCursorInItsBox) {
+    cfornec* w = abrir();
+    abrirJanela(w);
+    digitarNaCaixa(w->Text1[1], QStringLiteral("ALFA LTDA"));
+    digitarNaCaixa(w->Text1[2], QStringLiteral("ALFA"));
+    for (const char* errado : {"12.345.678/0001-99", "123.456.789-00", "1234567800019"}) {
+        SCOPED_TRACE(errado);
+        digitarNaCaixa(w->Text1[12], QString::fromLatin1(errado));
+        store.dialogs().clear();
+        clicar(w, QStringLiteral("&Gravar"));
+        ASSERT_EQ(store.dialogs().messages.size(), 1);
+        const auto& m = store.dialogs().messages.front();
+        EXPECT_EQ(m.text, QString::fromUtf8(kCnpjCpfInvalido));
+        EXPECT_EQ(m.title, QStringLiteral("Pellaro Sistemas"));
+        EXPECT_EQ(m.icon, Dialogs::Icon::Warning);
+        EXPECT_EQ(foco(), w->Text1[12]);
+        EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM FORNECEDORES")), 0);
+    }
+    digitarNaCaixa(w->Text1[12], QStringLiteral("12345678000195"));
+    store.dialogs().clear();
+    clicar(w, QStringLiteral("&Gravar"));
+    EXPECT_TRUE(store.dialogs().messages.isEmpty())
+        << store.dialogs().texts().join('|').toStdString();
+    EXPECT_EQ(linhasDaConsulta(db(), QStringLiteral("SELECT RAZAOSOC, CGC FROM FORNECEDORES")),
+              QStringList{QStringLiteral("ALFA LTDA|12.345.678/0001-95")});
+}
+
 TEST_F(CfornecTest, SavesBlanksForEmptyBoxesAndStaysOpenUntilClosedWhenNotFromAnInvoice) {
     app().state.retorno_cadastro = 1; // the invoice viewer's, never touched here
     cfornec* w = abrir();
@@ -269,21 +300,21 @@ TEST_F(CfornecTest, SavesBlanksForEmptyBoxesAndStaysOpenUntilClosedWhenNotFromAn
 
 TEST_F(CfornecTest, ClosesAfterTheSaveWhenAnInvoiceWindowOpenedIt) {
     app().state.modo_fornecedor_nota = 1;
-    cfornec* w = abrir(QStringLiteral("99888777000166"));
+    cfornec* w = abrir(QStringLiteral("99888777000100"));
     digitar(w, 1, QStringLiteral("DELTA LTDA"));
     entrar(w->Text1[2]);
     w->Command1[0]->click();
     EXPECT_EQ(janela(), nullptr);
     EXPECT_EQ(app().state.modo_fornecedor_nota, 12);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM FORNECEDORES WHERE CGC = ?"),
-                     {QStringLiteral("99.888.777/0001-66")}),
+                     {QStringLiteral("99.888.777/0001-00")}),
               1);
 }
 
 TEST_F(CfornecTest, DuplicatesAreRefusedOnLeavingAndAgainWhenSaving) {
     fornecedor(1, QStringLiteral("BETA LTDA"), QStringLiteral("11.222.333/0001-81"));
     cfornec* w = abrir();
-    digitar(w, 12, QStringLiteral("55.666.777/0001-88"));
+    digitar(w, 12, QStringLiteral("55.666.777/0001-81"));
     digitar(w, 1, QStringLiteral("beta ltda"));
     EXPECT_TRUE(store.dialogs().shown(kJaCadastrado));
     EXPECT_TRUE(w->Text1[1]->text().isEmpty());
@@ -291,8 +322,8 @@ TEST_F(CfornecTest, DuplicatesAreRefusedOnLeavingAndAgainWhenSaving) {
 
     // Another copy stores the CNPJ after it was checked here.
     store.dialogs().clear();
-    preencher(w, QStringLiteral("55666777000188"), QStringLiteral("EPSILON LTDA"));
-    fornecedor(2, QStringLiteral("OUTRA"), QStringLiteral("55.666.777/0001-88"));
+    preencher(w, QStringLiteral("55666777000181"), QStringLiteral("EPSILON LTDA"));
+    fornecedor(2, QStringLiteral("OUTRA"), QStringLiteral("55.666.777/0001-81"));
     w->Command1[0]->click();
     EXPECT_TRUE(store.dialogs().shown(kJaCadastrado));
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM FORNECEDORES")), 2);
@@ -304,7 +335,7 @@ TEST_F(CfornecTest, AFailedSaveStoresNothingAndKeepsTheWindowAsTyped) {
     recusar(db(), QStringLiteral("FORNECEDORES"), QStringLiteral("INSERT"),
             QStringLiteral("disco cheio"));
     app().state.modo_fornecedor_nota = 1;
-    cfornec* w = abrir(QStringLiteral("99888777000166"));
+    cfornec* w = abrir(QStringLiteral("99888777000100"));
     digitar(w, 1, QStringLiteral("DELTA LTDA"));
     entrar(w->Text1[2]);
     w->Command1[0]->click();
@@ -328,7 +359,7 @@ TEST_F(CfornecTest, AFailedSaveStoresNothingAndKeepsTheWindowAsTyped) {
 TEST_F(CfornecTest, ALevelZeroOperatorCannotSave) {
     app().state.nivel_operador = 0;
     cfornec* w = abrir();
-    preencher(w, QStringLiteral("99888777000166"), QStringLiteral("DELTA LTDA"));
+    preencher(w, QStringLiteral("99888777000100"), QStringLiteral("DELTA LTDA"));
     EXPECT_FALSE(w->Command1[0]->isEnabled());
     w->Command1_Click(0);
     EXPECT_TRUE(store.dialogs().shown(QString::fromUtf8(kSemPermissaoCadastro)));
@@ -381,7 +412,7 @@ TEST_F(CfornecTest, TheTypedInvoicesUnknownCnpjOpensTheRegisterWhichSavesAndClos
     rotinas.escolherFornecedor = [](qint64) {};
     rotinas.carregarFornecedores = [&] { ++recarregado; };
     app().state.retorno_cadastro = 0;
-    caixas[0]->setText(QStringLiteral("99888777000166"));
+    caixas[0]->setText(QStringLiteral("99888777000100"));
 
     QString mostrado;
     bool travado = false;
@@ -393,7 +424,7 @@ TEST_F(CfornecTest, TheTypedInvoicesUnknownCnpjOpensTheRegisterWhichSavesAndClos
         w->Command1[0]->click();
     });
     cabecalho_entrada::pesqfor(app(), std::span<QLineEdit* const>(caixas), rotinas);
-    EXPECT_EQ(mostrado, QStringLiteral("99.888.777/0001-66"));
+    EXPECT_EQ(mostrado, QStringLiteral("99.888.777/0001-00"));
     EXPECT_TRUE(travado);
     EXPECT_EQ(app().state.modo_fornecedor_nota, 12);
     EXPECT_EQ(app().state.retorno_cadastro, 0);
@@ -402,7 +433,7 @@ TEST_F(CfornecTest, TheTypedInvoicesUnknownCnpjOpensTheRegisterWhichSavesAndClos
     EXPECT_EQ(janela(), nullptr);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM FORNECEDORES WHERE CGC = ? AND "
                                     "RAZAOSOC = 'OMEGA LTDA'"),
-                     {QStringLiteral("99.888.777/0001-66")}),
+                     {QStringLiteral("99.888.777/0001-00")}),
               1);
 }
 

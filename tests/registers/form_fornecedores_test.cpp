@@ -7,6 +7,8 @@
 #include "registers/loja_registros.h"
 #include "startup/Estoque.h"
 #include "support/banco_teste.h"
+#include "support/linhas_teste.h"
+#include "support/operador.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -156,7 +158,7 @@ TEST_F(FormFornecedoresTest, NewSupplierChecksItsRequiredBoxesAndSavesWithTheFir
         const char* mensagem;
     };
     const Passo passos[] = {{0, "  Alfa d'Oeste Ltda  ", "Preencha a Razão Social"},
-                            {1, " 12345678000199 ", "Preencha o CNPJ/CPF"},
+                            {1, " 12345678000195 ", "Preencha o CNPJ/CPF"},
                             {16, "   ", "Preencha a Fantasia"}};
     for (const Passo& p : passos) {
         dialogs().clear();
@@ -181,7 +183,7 @@ TEST_F(FormFornecedoresTest, NewSupplierChecksItsRequiredBoxesAndSavesWithTheFir
     ASSERT_EQ(linha.size(), 8);
     EXPECT_EQ(linha[0].toLongLong(), 1);
     EXPECT_EQ(linha[1].toString(), QStringLiteral("Alfa d'Oeste Ltda"));
-    EXPECT_EQ(linha[2].toString(), QStringLiteral("12345678000199"));
+    EXPECT_EQ(linha[2].toString(), QStringLiteral("12345678000195"));
     EXPECT_EQ(linha[3].toString(), QString());
     EXPECT_EQ(linha[4].toString(), QStringLiteral("compras@alfa.com.br"));
     EXPECT_EQ(linha[5].toString(), QStringLiteral("sp"));
@@ -197,7 +199,7 @@ TEST_F(FormFornecedoresTest, NewSupplierChecksItsRequiredBoxesAndSavesWithTheFir
     // Another supplier with the same CNPJ, however punctuated, is refused and nothing stored.
     w->Command1[0]->click();
     digitar(w, 0, QStringLiteral("BETA"));
-    digitar(w, 1, QStringLiteral("12.345.678/0001-99"));
+    digitar(w, 1, QStringLiteral("12.345.678/0001-95"));
     digitar(w, 16, QStringLiteral("B"));
     dialogs().clear();
     w->Command1[1]->click();
@@ -205,6 +207,46 @@ TEST_F(FormFornecedoresTest, NewSupplierChecksItsRequiredBoxesAndSavesWithTheFir
     esperarMensagem(mensagens()[0], QString::fromUtf8(kFornecedorJaCadastrado),
                     Dialogs::Icon::Warning);
     EXPECT_EQ(contar("SELECT COUNT(*) FROM FORNECEDORES WHERE RAZAOSOC = 'BETA'"), 0);
+}
+
+// The operator types a new supplier's CNPJ or CPF with a wrong check digit, or of a wrong
+// length: "&Gravar" refuses it with the cursor back in its box and stores nothing; the number
+// mended, the supplier is saved.
+TEST_F(FormFornecedoresTest, ACnpjOrCpfWithWrongDigitsIsRefusedWithTheCursorInItsBox) {
+    Form_Fornecedores* w = abrir(kCadastro);
+    ASSERT_NE(w, nullptr);
+    test::abrirJanela(w);
+    test::clicar(w, QStringLiteral("&Novo"));
+    test::digitarNaCaixa(w->Text1[0], QStringLiteral("ALFA LTDA"));
+    test::digitarNaCaixa(w->Text1[16], QStringLiteral("ALFA"));
+    const char* const errados[] = {"12.345.678/0001-99", "12345678000196",
+                                   "123.456.789-00",     "1234567800019",
+                                   "11.111.111/1111-11", "12.345.678/0001-9S"};
+    for (const char* errado : errados) {
+        SCOPED_TRACE(errado);
+        test::digitarNaCaixa(w->Text1[1], QString::fromUtf8(errado));
+        dialogs().clear();
+        test::clicar(w, QStringLiteral("&Gravar"));
+        ASSERT_EQ(mensagens().size(), 1);
+        esperarMensagem(mensagens()[0], QString::fromUtf8(kCnpjCpfInvalido),
+                        Dialogs::Icon::Warning);
+        EXPECT_EQ(test::foco(), w->Text1[1]);
+        EXPECT_EQ(contar("SELECT COUNT(*) FROM FORNECEDORES"), 0);
+    }
+    for (const char* certo : {"12.345.678/0001-95", "123.456.789-09"}) {
+        SCOPED_TRACE(certo);
+        test::digitarNaCaixa(w->Text1[1], QString::fromUtf8(certo));
+        dialogs().clear();
+        test::clicar(w, QStringLiteral("&Gravar"));
+        ASSERT_EQ(mensagens().size(), 1);
+        esperarMensagem(mensagens()[0], QStringLiteral("Gravado!"), Dialogs::Icon::Information);
+        test::clicar(w, QStringLiteral("&Novo"));
+        test::digitarNaCaixa(w->Text1[0], QStringLiteral("BETA LTDA"));
+        test::digitarNaCaixa(w->Text1[16], QStringLiteral("BETA"));
+    }
+    EXPECT_EQ(test::linhasDaConsulta(db(), QStringLiteral("SELECT RAZAOSOC, CGC FROM FORNECEDORES "
+                                                          "ORDER BY CODIGO")),
+              QStringList({"ALFA LTDA|12.345.678/0001-95", "BETA LTDA|123.456.789-09"}));
 }
 
 TEST_F(FormFornecedoresTest, SearchOpensBySupplierCodeAndTheEditKeepsStatus) {
@@ -379,7 +421,7 @@ TEST_F(FormFornecedoresTest, AFailedSaveWritesNothingLogsAndShowsTheError) {
     // A new supplier, then an edit.
     w->Command1[0]->click();
     digitar(w, 0, QStringLiteral("DELTA"));
-    digitar(w, 1, QStringLiteral("1"));
+    digitar(w, 1, QStringLiteral("11.444.777/0001-61"));
     digitar(w, 16, QStringLiteral("D"));
     for (int vez = 0; vez < 2; ++vez) {
         SCOPED_TRACE(vez);

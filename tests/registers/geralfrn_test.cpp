@@ -6,6 +6,7 @@
 #include "registers/loja_registros.h"
 #include "support/banco_teste.h"
 #include "support/linhas_teste.h"
+#include "support/operador.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -178,6 +179,40 @@ TEST_F(GeralfrnTest, AnEditedCellWritesTheFourColumnsAndAuditsCodeAndName) {
     // The code cell takes nothing.
     EXPECT_FALSE(editar(g, 1, 1, "0099"));
     EXPECT_EQ(g->text(1, 1), "0002");
+}
+
+// A CNPJ typed over a row's with a wrong check digit is refused as the cell is left: the stored
+// one comes back and nothing is written; a right one is stored in the mask.
+TEST_F(GeralfrnTest, ACnpjTypedWithWrongDigitsIsRefusedAndTheStoredOneShownAgain) {
+    GERALFRN* w = abrir();
+    ASSERT_NE(w, nullptr);
+    test::abrirJanela(w);
+    Grid* g = w->grade();
+    // F2 opens the cell for typing; Tab leaves it.
+    const auto digitarCnpj = [g](const QString& texto) {
+        test::clicarCelula(g, 4, 4);
+        test::tecla(Qt::Key_F2);
+        test::teclar(texto);
+        test::tecla(Qt::Key_Tab);
+    };
+    const QStringList antes = guardados();
+    const qsizetype auditados = test::textosAuditoria(store).size();
+    for (const char* errado : {"12345678000199", "123.456.789-00", "11.444.777/0001"}) {
+        SCOPED_TRACE(errado);
+        store.dialogs().clear();
+        digitarCnpj(QString::fromLatin1(errado));
+        EXPECT_EQ(store.dialogs().texts(), QStringList{QString::fromUtf8(kCnpjCpfInvalido)});
+        EXPECT_EQ(guardados(), antes);
+        EXPECT_EQ(g->text(4, 4), QString());
+    }
+    EXPECT_EQ(test::textosAuditoria(store).size(), auditados);
+    store.dialogs().clear();
+    digitarCnpj(QStringLiteral("11444777000161"));
+    EXPECT_TRUE(store.dialogs().texts().isEmpty())
+        << store.dialogs().texts().join('|').toStdString();
+    EXPECT_EQ(g->text(4, 4), QStringLiteral("11.444.777/0001-61"));
+    EXPECT_EQ(test::linhasDaConsulta(db(), "SELECT CGC FROM FORNECEDORES WHERE CODIGO = 4"),
+              QStringList{QStringLiteral("11.444.777/0001-61")});
 }
 
 TEST_F(GeralfrnTest, AFailedEditWritesNothingAndShowsTheStoredRowAgain) {

@@ -4,6 +4,7 @@
 #include "registers/janelas_registros.h"
 #include "registers/loja_registros.h"
 #include "support/banco_teste.h"
+#include "support/operador.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -222,6 +223,35 @@ TEST_F(PfornecTest, SaveWritesTheColumnsOneToFourteenAndClearsTheWindow) {
     w->Command1[0]->click();
     EXPECT_TRUE(
         db().scalar(QStringLiteral("SELECT STATUS FROM FORNECEDORES WHERE CODIGO = 1")).isNull());
+}
+
+// A CNPJ typed over the shown one with a wrong check digit is refused by "&Gravar" with the
+// cursor back in its box; the one stored earlier, even with wrong digits, still saves as it was.
+TEST_F(PfornecTest, ACnpjTypedWithWrongDigitsIsRefusedTheStoredOneKept) {
+    PFORNEC* w = abrir();
+    abrirJanela(w);
+    digitarNaCaixa(w->Text1[1], QStringLiteral("ZULU"));
+    ASSERT_EQ(codigo(w), 4);
+    digitarNaCaixa(w->Text1[12], QStringLiteral("12.345.678/0001-99"));
+    store.dialogs().clear();
+    clicar(w, QStringLiteral("&Gravar"));
+    ASSERT_EQ(store.dialogs().messages.size(), 1);
+    EXPECT_EQ(store.dialogs().messages.front().text, QString::fromUtf8(kCnpjCpfInvalido));
+    EXPECT_EQ(foco(), w->Text1[12]);
+    EXPECT_TRUE(w->carregado());
+    EXPECT_EQ(
+        db().scalar(QStringLiteral("SELECT CGC FROM FORNECEDORES WHERE CODIGO = 4")).toString(),
+        QStringLiteral("44555666000114"));
+
+    digitarNaCaixa(w->Text1[12], QStringLiteral("44555666000114"));
+    digitarNaCaixa(w->Text1[2], QStringLiteral("ZULU NOVO"));
+    store.dialogs().clear();
+    clicar(w, QStringLiteral("&Gravar"));
+    EXPECT_TRUE(store.dialogs().messages.isEmpty())
+        << store.dialogs().texts().join('|').toStdString();
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT FANTASIA FROM FORNECEDORES WHERE CODIGO = 4"))
+                  .toString(),
+              QStringLiteral("ZULU NOVO"));
 }
 
 TEST_F(PfornecTest, AFailedSaveWritesNothingAndKeepsTheSupplierOnScreen) {
