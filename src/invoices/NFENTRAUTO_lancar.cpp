@@ -193,8 +193,13 @@ void NFENTRAUTO::PESQUISARNOTA() {
         const QSignalBlocker bloqueio(Text1[i]);
         Text1[i]->setText(i >= 5 ? NotaTrabalho::formatarValorCabecalho(valores[i]) : valores[i]);
     }
-    if (const auto f = leitura_nfe::fornecedorPorCnpj(app_.mercado(), h.cnpj))
+    if (const auto f = leitura_nfe::fornecedorPorCnpj(app_.mercado(), h.cnpj)) {
+        // The copy keeps the bare digits; the posting and the supplier's listings look the
+        // CNPJ up as the register writes it.
+        const QSignalBlocker bloqueio(Text1[0]);
+        Text1[0]->setText(f->cgc.trimmed());
         escolherFornecedor(f->codigo);
+    }
     nota_->limpar();
     for (const QStringList& celulas : copia->linhas)
         grid1->setRowTexts(nota_->adicionarItem(), celulas);

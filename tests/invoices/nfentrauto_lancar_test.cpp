@@ -541,6 +541,8 @@ TEST_F(NfentrautoLancarTest, AHeldCopyLoadsWhenItsNumberIsLeft) {
 
     w->Text1[2]->setText(QStringLiteral("555"));
     w->Text1_LostFocus(2);
+    // The CNPJ as the register writes it, which the posting stores.
+    EXPECT_EQ(w->Text1[0]->text(), QStringLiteral("12.345.678/0001-95"));
     EXPECT_EQ(w->Text1[1]->text(), QStringLiteral("ALFA"));
     EXPECT_EQ(w->Text1[3]->text(), QStringLiteral("1"));
     EXPECT_EQ(w->Text1[4]->text(), QStringLiteral("10/03/2026"));
