@@ -858,9 +858,11 @@ void cprodut::entrarCaixa(int i) {
         chave_lista_ = QStringLiteral("DESCRICAO");
     }
     if (i != 0 && i != 1) pintarCprodut(Text1[i], kAmareloCprodut);
-    // The stock is the sum of the two places only where the store keeps them apart.
-    // A place that is not a number is left for the save to refuse, not summed.
-    if (i == 7 && app_.item(28) == QLatin1String("S")) {
+    // The stock is the sum of the two places only where the store keeps them apart, and only
+    // once a place was typed: a stock typed with both places empty stays as typed. A place that
+    // is not a number is left for the save to refuse, not summed.
+    if (i == 7 && app_.item(28) == QLatin1String("S") &&
+        !(Text1[14]->text().trimmed().isEmpty() && Text1[15]->text().trimmed().isEmpty())) {
         const NumeroDigitado salao =
             lerNumeroDigitado(Text1[14]->text(), {QStringLiteral("Quant. no Salão"),
                                                   TipoNumero::Quantidade, false, true});

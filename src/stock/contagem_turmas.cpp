@@ -123,7 +123,7 @@ ResultadoTurma gravarTurma(App& app, const LancamentoTurma& l) {
     try {
         Transaction t(db);
         const QVariantList p = db.linha(QStringLiteral("SELECT PRECOVENDA, PRECOCOMPRA, "
-                                                       "ESTOQUEATUAL FROM PRODUTOS "
+                                                       "ESTOQUEATUAL, DESCRICAO FROM PRODUTOS "
                                                        "WHERE COD_PRODUTO = ?"),
                                         {produto});
         if (p.isEmpty()) {
@@ -135,7 +135,7 @@ ResultadoTurma gravarTurma(App& app, const LancamentoTurma& l) {
                            ficha::textoData(agora.date()),
                            agora.time().toString(QStringLiteral("HH:mm:ss")),
                            operador,
-                           l.descricao.trimmed(),
+                           p.at(3).toString().trimmed(),
                            codigo,
                            produto,
                            quantidade,

@@ -51,8 +51,7 @@ ConsultaTurma consultarTurma(Database& db, int equipe, const QString& digitado);
 // A count as the window stores it.
 struct LancamentoTurma {
     int equipe = 1;
-    QString codigo; // as typed
-    QString descricao;
+    QString codigo;     // as typed; the description is the product's own
     QString quantidade; // as typed
     // The team's row the look-up saw (ConsultaTurma::quantidade), which this count replaces;
     // none when it found no row. A placeholder "0" is always replaced.

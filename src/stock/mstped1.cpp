@@ -109,8 +109,9 @@ mstped1::mstped1(App& app, QWidget* parent) : QWidget(parent), app_(app) {
     layout->addLayout(botoes);
 
     connect(Command1[0], &QPushButton::clicked, this, &mstped1::PESQUISAREXISTENTE);
+    // A row that cannot be read is told before the total is weighed: its total is empty.
     connect(Command1[1], &QPushButton::clicked, this, [this] {
-        if (temTotal() && gravar()) novoPedido();
+        if (lerLinhas() && temTotal() && gravar()) novoPedido();
     });
     connect(Command1[2], &QPushButton::clicked, this, [this] {
         if (temTotal() &&
@@ -119,10 +120,10 @@ mstped1::mstped1(App& app, QWidget* parent) : QWidget(parent), app_(app) {
             apagar();
     });
     connect(Command1[3], &QPushButton::clicked, this, [this] {
-        if (temTotal()) FECHAR();
+        if (lerLinhas() && temTotal()) FECHAR();
     });
     connect(Command1[4], &QPushButton::clicked, this, [this] {
-        if (temTotal()) imprimir();
+        if (lerLinhas() && temTotal()) imprimir();
     });
     connect(Command1[5], &QPushButton::clicked, this, [this] {
         if (temTotal()) novoPedido();
@@ -131,6 +132,11 @@ mstped1::mstped1(App& app, QWidget* parent) : QWidget(parent), app_(app) {
             [this](int, int, int linhaAnterior, int colunaAnterior) {
                 if (!movendo_) grid1_LeaveCell(linhaAnterior, colunaAnterior);
             });
+    // The row's total follows a quantity or price as it is typed, also when a button is
+    // clicked with the cell still open.
+    connect(grid1, &Grid::cellChanged, this, [this](int linha, int coluna) {
+        if (coluna == colPedido::Quantidade || coluna == colPedido::Unitario) totalDigitado(linha);
+    });
     connect(List1, &QListWidget::itemDoubleClicked, this, &mstped1::VERIFICAR);
 
     LIMPAR();
@@ -198,31 +204,53 @@ void mstped1::irPara(int linha, int coluna) {
     movendo_ = false;
 }
 
-bool mstped1::lerLinha(int linha) {
+mstped1::NumerosDaLinha mstped1::numerosDaLinha(int linha) const {
     const auto ler = [&](int coluna, TipoNumero tipo) {
         return lerNumeroDigitado(grid1->text(linha, coluna), {grid1->text(0, coluna), tipo, false});
     };
-    const auto recusar = [&](const QString& mensagem, int coluna) {
-        app_.dialogs().warning(mensagem, tituloMstped1());
+    NumerosDaLinha n;
+    n.quantidade = ler(colPedido::Quantidade, TipoNumero::Quantidade);
+    n.unitario = ler(colPedido::Unitario, TipoNumero::Dinheiro);
+    if (!n.quantidade.ok()) {
+        n.erro = n.quantidade.erro;
+        n.coluna = colPedido::Quantidade;
+    } else if (!n.unitario.ok()) {
+        n.erro = n.unitario.erro;
+        n.coluna = colPedido::Unitario;
+    } else if (n.quantidade.valor * n.unitario.valor >
+               double(limiteDigitado(TipoNumero::Dinheiro).units() / Money::UnitsPerReal)) {
+        // Each number within its limit can still make a total no column holds.
+        n.erro =
+            QStringLiteral("Linha %1: o total do item passa do maior valor aceito.").arg(linha);
+        n.coluna = colPedido::Quantidade;
+    }
+    return n;
+}
+
+bool mstped1::lerLinha(int linha) {
+    const NumerosDaLinha n = numerosDaLinha(linha);
+    if (!n.erro.isEmpty()) {
+        app_.dialogs().warning(n.erro, tituloMstped1());
         grid1->setFocus();
-        irPara(linha, coluna);
+        irPara(linha, n.coluna);
         return false;
-    };
-    const NumeroDigitado quantidade = ler(colPedido::Quantidade, TipoNumero::Quantidade);
-    if (!quantidade.ok()) return recusar(quantidade.erro, colPedido::Quantidade);
-    const NumeroDigitado unitario = ler(colPedido::Unitario, TipoNumero::Dinheiro);
-    if (!unitario.ok()) return recusar(unitario.erro, colPedido::Unitario);
-    // Each number within its limit can still make a total no column holds.
-    if (quantidade.valor * unitario.valor >
-        double(limiteDigitado(TipoNumero::Dinheiro).units() / Money::UnitsPerReal))
-        return recusar(
-            QStringLiteral("Linha %1: o total do item passa do maior valor aceito.").arg(linha),
-            colPedido::Quantidade);
+    }
     if (!grid1->text(linha, colPedido::Quantidade).trimmed().isEmpty())
-        grid1->setText(linha, colPedido::Quantidade, textoQuantidade(quantidade.valor));
+        grid1->setText(linha, colPedido::Quantidade, textoQuantidade(n.quantidade.valor));
     if (!grid1->text(linha, colPedido::Unitario).trimmed().isEmpty())
-        grid1->setText(linha, colPedido::Unitario, textoDinheiroDigitado(unitario.dinheiro));
+        grid1->setText(linha, colPedido::Unitario, textoDinheiroDigitado(n.unitario.dinheiro));
     return true;
+}
+
+void mstped1::totalDigitado(int linha) {
+    // A row whose quantity or price is no number has no total until it is mended: the totals
+    // line adds only what the rows show.
+    grid1->setText(linha, colPedido::Total,
+                   numerosDaLinha(linha).erro.isEmpty()
+                       ? totalDaLinha(grid1->text(linha, colPedido::Quantidade),
+                                      grid1->text(linha, colPedido::Unitario))
+                       : QString());
+    CALCULAR();
 }
 
 bool mstped1::lerLinhas() {
@@ -232,10 +260,9 @@ bool mstped1::lerLinhas() {
 }
 
 void mstped1::calcularLinha(int linha) {
-    if (!lerLinha(linha)) return;
-    grid1->setText(linha, colPedido::Total,
-                   totalDaLinha(grid1->text(linha, colPedido::Quantidade),
-                                grid1->text(linha, colPedido::Unitario)));
+    // A refused row is told; its total follows what the cells read either way.
+    lerLinha(linha);
+    totalDigitado(linha);
 }
 
 void mstped1::CARREGAR(int linha, const ProdutoPedido& p) {

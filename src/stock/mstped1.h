@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/numero_digitado.h"
 #include "stock/pedidos_dados.h"
 
 #include <QWidget>
@@ -72,6 +73,17 @@ private:
     // decimals, so that the stored order reads them right; false, once the operator was told
     // why and the cursor put on the cell, when one is refused.
     bool lerLinha(int linha);
+    // The row's "Qtd" and "Unit R$" as read, with why they cannot be (empty when they can) and
+    // the column to put the cursor on.
+    struct NumerosDaLinha {
+        NumeroDigitado quantidade;
+        NumeroDigitado unitario;
+        QString erro;
+        int coluna = 0;
+    };
+    NumerosDaLinha numerosDaLinha(int linha) const;
+    // The row's total as its cells read now (empty when one is no number), then the totals.
+    void totalDigitado(int linha);
     // lerLinha over every row, stopping at the first refused.
     bool lerLinhas();
     void esconderLista(bool esvaziar);

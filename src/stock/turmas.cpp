@@ -212,10 +212,11 @@ void turmas::limparLancamento() {
 }
 
 void turmas::VAI2() {
-    pendenteConsulta_ = false;
     estado_ = EstadoTurma::Novo;
     vista_.reset();
+    // Enter on the empty field (after the team, as the help tells) leaves the look-up due.
     if (Text2->text().trimmed().isEmpty()) return;
+    pendenteConsulta_ = false;
     if (!equipe_ || Text1->text().isEmpty()) {
         Text1->setFocus();
         return;
@@ -261,6 +262,11 @@ void turmas::VAI2() {
 void turmas::VAI3() {
     // Nothing to store until a product and a quantity are there: the store stays due.
     if (Text2->text().trimmed().isEmpty() || Text3->text().trimmed().isEmpty()) return;
+    // A code never looked up has no product behind it yet: the look-up comes first.
+    if (pendenteConsulta_) {
+        VAI2();
+        return;
+    }
     pendenteGravacao_ = false;
     if (Text1->text().isEmpty() || !equipe_) {
         Text1->setFocus();
@@ -270,7 +276,7 @@ void turmas::VAI3() {
     ResultadoTurma r;
     {
         Ampulheta ampulheta;
-        r = gravarTurma(app_, {*equipe_, Text2->text(), Label2->text(), Text3->text(), vista_});
+        r = gravarTurma(app_, {*equipe_, Text2->text(), Text3->text(), vista_});
     }
     if (!r) {
         mostrarResultadoFicha(app_.dialogs(), r);

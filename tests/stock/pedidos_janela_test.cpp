@@ -483,4 +483,33 @@ TEST_F(PedidosJanelaTest, AfterAnOrderClosedElsewhereTheNextOrderIsTypedOnTheCle
               QStringList{"1|0000000000123|1"});
 }
 
+// "dois" typed over an empty quantity and over one already taken, the cell left with Tab or
+// Enter or still open when "&Gravar" is clicked: refused with its reason, and the row has no
+// total while it says "dois", so the totals line adds only what the rows show.
+TEST_F(PedidosJanelaTest, AQuantityThatIsNoNumberIsRefusedAndTheTotalStaysWhatTheLinesShow) {
+    for (const char* antes : {"", "2"})
+        for (const Qt::Key sair : {Qt::Key_Tab, Qt::Key_Return, Qt::Key_unknown}) {
+            SCOPED_TRACE(std::string(antes) + " " + std::to_string(sair));
+            mstped1* w = menu.abrir<mstped1>(kMenuPedidos, "mstped1");
+            ASSERT_NE(w, nullptr);
+            abrirJanela(w);
+            kv::test::teclar(QStringLiteral("ANA"));
+            digitarNaCelula(w->grid1, 1, 1, QStringLiteral("123"));
+            if (*antes) digitarNaCelula(w->grid1, 1, 3, QString::fromLatin1(antes));
+            store.dialogs().clear();
+            digitarNaCelula(w->grid1, 1, 3, QStringLiteral("dois"), sair);
+            kv::test::clicar(w, QStringLiteral("&Gravar"));
+            ASSERT_FALSE(store.dialogs().messages.isEmpty());
+            EXPECT_EQ(store.dialogs().messages[0].text,
+                      QStringLiteral("Qtd: \"dois\" não é um número."));
+            EXPECT_EQ(w->grid1->text(1, 3), "dois");
+            EXPECT_EQ(w->grid1->text(1, 5), "");
+            EXPECT_EQ(w->GRID2->text(1, 5), "0.00");
+            EXPECT_TRUE(tabela("SELECT * FROM PEDIDO").isEmpty());
+            EXPECT_TRUE(tabela("SELECT * FROM PEDIDO2").isEmpty());
+            w->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+}
+
 } // namespace

@@ -139,8 +139,7 @@ TEST_F(TurmasDadosTest, StoresReplacesOnlyWhatWasSeen) {
 TEST_F(TurmasDadosTest, AProductGoneSinceTheLookUpIsNotCounted) {
     const ConsultaTurma c = consultarTurma(db(), 1, digitado(kOleo));
     db().exec("DELETE FROM PRODUTOS WHERE COD_PRODUTO = ?", {QString(kOleo)});
-    const ResultadoTurma r =
-        gravarTurma(app(), {1, digitado(kOleo), c.descricao, "4", c.quantidade});
+    const ResultadoTurma r = gravarTurma(app(), {1, digitado(kOleo), "4", c.quantidade});
     EXPECT_FALSE(r);
     EXPECT_TRUE(r.produtoAusente);
     EXPECT_EQ(r.mensagem, QString::fromUtf8(kProdutoNaoConsta));
@@ -164,12 +163,12 @@ TEST_F(TurmasDadosTest, TwoConnectionsCountingLoseNothing) {
     ASSERT_EQ(c.estado, EstadoTurma::Novo);
     gravarNaOutra(1, "20");
     gravarNaOutra(2, "0");
-    ResultadoTurma r = gravarTurma(app(), {1, digitado(kArroz), c.descricao, "12", c.quantidade});
+    ResultadoTurma r = gravarTurma(app(), {1, digitado(kArroz), "12", c.quantidade});
     EXPECT_FALSE(r);
     EXPECT_EQ(r.lancada, QString("20"));
     EXPECT_EQ(turmasDe(kArroz), (QStringList{"1|20", "2|0"}));
     // Confirmed by typing again.
-    r = gravarTurma(app(), {1, digitado(kArroz), c.descricao, "12", r.lancada});
+    r = gravarTurma(app(), {1, digitado(kArroz), "12", r.lancada});
     EXPECT_TRUE(r);
     EXPECT_EQ(turmasDe(kArroz), (QStringList{"1|12", "2|0"}));
 
@@ -177,7 +176,7 @@ TEST_F(TurmasDadosTest, TwoConnectionsCountingLoseNothing) {
     c = consultarTurma(db(), 2, digitado(kArroz));
     ASSERT_EQ(c.quantidade, QString("0"));
     gravarNaOutra(2, "11");
-    r = gravarTurma(app(), {2, digitado(kArroz), c.descricao, "12", c.quantidade});
+    r = gravarTurma(app(), {2, digitado(kArroz), "12", c.quantidade});
     EXPECT_EQ(r.lancada, QString("11"));
     EXPECT_EQ(turmasDe(kArroz), (QStringList{"1|12", "2|11"}));
 
@@ -186,7 +185,7 @@ TEST_F(TurmasDadosTest, TwoConnectionsCountingLoseNothing) {
     outra.exec("INSERT INTO TURMAS (NUMERODATURMA, CODIGOPRODUTO, SOCODIGODOPRODUTO, QUANTIDADE) "
                "VALUES (2, ?, ?, '9')",
                {digitado(kFeijao), QString(kFeijao)});
-    EXPECT_TRUE(gravarTurma(app(), {1, digitado(kFeijao), c.descricao, "9", c.quantidade}));
+    EXPECT_TRUE(gravarTurma(app(), {1, digitado(kFeijao), "9", c.quantidade}));
     EXPECT_EQ(turmasDe(kFeijao), (QStringList{"1|9", "2|9"}));
 }
 

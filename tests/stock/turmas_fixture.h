@@ -15,15 +15,13 @@ protected:
     // A count stored through the window's routine; `vista` as the look-up left it.
     ResultadoTurma contar(int equipe, const char* codigo, const QString& quantidade,
                           std::optional<QString> vista = std::nullopt) {
-        const QString c = digitado(codigo);
-        const ConsultaTurma consulta = consultarTurma(db(), equipe, c);
-        return gravarTurma(app(), {equipe, c, consulta.descricao, quantidade, vista});
+        return gravarTurma(app(), {equipe, digitado(codigo), quantidade, vista});
     }
     // The look-up and the store in a row, as the operator goes.
     ResultadoTurma lancar(int equipe, const char* codigo, const QString& quantidade) {
         const QString c = digitado(codigo);
         const ConsultaTurma consulta = consultarTurma(db(), equipe, c);
-        return gravarTurma(app(), {equipe, c, consulta.descricao, quantidade, consulta.quantidade});
+        return gravarTurma(app(), {equipe, c, quantidade, consulta.quantidade});
     }
 
     // "team|quantity" of a product's rows.

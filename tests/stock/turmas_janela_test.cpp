@@ -2,6 +2,7 @@
 #include "stock/menu_estoque.h"
 #include "stock/turmas.h"
 #include "stock/turmas_fixture.h"
+#include "support/operador.h"
 #include "support/outra_maquina.h"
 #include "support/pdf_texto.h"
 #include "support/relatorios_gravados.h"
@@ -347,8 +348,7 @@ TEST_F(TurmasJanelaTest, AProductCountedAgainElsewhereAfterTheCheckIsNotAdjusted
     store.dialogs().aoMostrar = [&](const Dialogs::Message& m) {
         if (m.text != kMudar) return;
         const ConsultaTurma vista = consultarTurma(outra.app.mercado(), 1, digitado(kArroz));
-        EXPECT_TRUE(
-            gravarTurma(outra.app, {1, digitado(kArroz), vista.descricao, "13", vista.quantidade}));
+        EXPECT_TRUE(gravarTurma(outra.app, {1, digitado(kArroz), "13", vista.quantidade}));
     };
     store.dialogs().clear();
     for (int i = 0; i < 3; ++i)
@@ -418,7 +418,9 @@ TEST_F(TurmasJanelaTest, ACountAnotherMachineDeletedMeanwhileIsNotReportedDelete
     OutraMaquina outra(store);
     ASSERT_TRUE(outra.aberta);
     store.dialogs().aoMostrar = [&](const Dialogs::Message& m) {
-        if (m.text == kCerteza) EXPECT_TRUE(apagarTurmas(outra.app));
+        if (m.text == kCerteza) {
+            EXPECT_TRUE(apagarTurmas(outra.app));
+        }
     };
     store.dialogs().clear();
     store.dialogs().answer(Dialogs::Answer::Yes).answer(Dialogs::Answer::Yes);
@@ -428,6 +430,29 @@ TEST_F(TurmasJanelaTest, ACountAnotherMachineDeletedMeanwhileIsNotReportedDelete
               (QStringList{kApagar, kCerteza, QString::fromUtf8(kTurmasJaApagadas)}));
     EXPECT_EQ(auditoria(), QStringList{"Apagou as quantidades do balanço"});
     EXPECT_NE(app().windows().loaded("turmas"), nullptr);
+}
+
+TEST_F(TurmasJanelaTest, EnterAfterTheTeamAsTheHelpSaysStillLooksTheProductUp) {
+    turmas* w = abrir();
+    ASSERT_TRUE(w);
+    abrirJanela(w);
+    ASSERT_EQ(foco(), w->Text1);
+    // "1", Enter, the code, Enter, the quantity, Enter.
+    teclar(QStringLiteral("1"));
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(foco(), w->Text2);
+    teclar(digitado(kArroz));
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(w->Label2->text(), "ARROZ");
+    ASSERT_EQ(foco(), w->Text3);
+    teclar(QStringLiteral("12"));
+    tecla(Qt::Key_Return);
+    EXPECT_TRUE(store.dialogs().messages.isEmpty())
+        << store.dialogs().texts().join(';').toStdString();
+    EXPECT_EQ(linhasDaConsulta(db(), "SELECT NUMERODATURMA, DESCRICAO, QUANTIDADE FROM TURMAS "
+                                     "ORDER BY NUMERODATURMA"),
+              (QStringList{"1|ARROZ|12", "2|ARROZ|0"}));
+    EXPECT_EQ(foco(), w->Text2);
 }
 
 } // namespace
