@@ -112,7 +112,10 @@ void Form_contas_pagar::montarEntrada() {
                                    QStringLiteral("Vencimento"), QStringLiteral("V. Pago"),
                                    QStringLiteral("Data Pag."), QStringLiteral("Resta"),
                                    QStringLiteral("Indice"), QStringLiteral("Status")});
-    // Due dates come from the split or from the stored instalments, never typed.
+    // Only "Vencimento" is ever typed, and only on an open title's unpaid instalments
+    // (carregarParcelas); a new title's rows are the split's.
+    for (int coluna = 1; coluna <= 8; ++coluna)
+        grid_parcelas->setColLocked(coluna, coluna != 3);
     grid_parcelas->setEditable(false);
     pagina->addWidget(grid_parcelas);
 
@@ -373,6 +376,7 @@ void Form_contas_pagar::formatarValor(int campo) {
 void Form_contas_pagar::dividirParcelas() {
     // An open title keeps its stored instalments.
     if (pagina_pesquisa_ || editando_) return;
+    grid_parcelas->setEditable(false);
     using Campo = titulos::Recusa::Campo;
     const NumeroDigitado valor = titulos::lerCampoTitulo(Campo::Valor, Text1[4]->text());
     const NumeroDigitado desconto = titulos::lerCampoTitulo(Campo::Desconto, Text1[5]->text());
@@ -486,6 +490,20 @@ void Form_contas_pagar::gravar() {
         }
         // The grid holds the split of what is typed now.
         dividirParcelas();
+    } else {
+        // A due date typed over is checked here: the grid has no check on leaving a cell.
+        for (int linha = 1; linha <= grid_parcelas->maxRows(); ++linha) {
+            if (grid_parcelas->text(linha, 8) == QLatin1String(titulos::kPago) ||
+                contas_pagar::dataDigitada(grid_parcelas->text(linha, 3)).isValid())
+                continue;
+            d.warning(QStringLiteral("Vencimento da parcela %1 inválido: digite a data como "
+                                     "dd/mm/aaaa.")
+                          .arg(grid_parcelas->text(linha, 1)),
+                      contas_pagar::titulo());
+            grid_parcelas->setFocus();
+            grid_parcelas->setActiveCell(linha, 3);
+            return;
+        }
     }
     if (!(editando_ ? Gravar_edicao() : Gravar_financeiro())) return;
     if (app_.state.nota_para_contas_pagar == QLatin1String("-1")) {

@@ -213,6 +213,7 @@ void Form_contas_pagar::carregarParcelas() {
     }
     parcelas_lidas_ = parcelas;
     const QDate hoje = app_.clock().today();
+    grid_parcelas->setEditable(editando_ && podeAlterar());
     grid_parcelas->clearColors();
     grid_parcelas->setMaxRows(static_cast<int>(parcelas.size()));
     int linha = 0;
@@ -223,6 +224,8 @@ void Form_contas_pagar::carregarParcelas() {
                                     p.tem_pagamento ? p.pago.toString() : QString(),
                                     contas_pagar::textoData(p.data_pagamento), p.resta().toString(),
                                     QString::number(indice_), p.status});
+        // A paid instalment keeps its due date.
+        grid_parcelas->setCellLocked(linha, Vencimento, p.status == QLatin1String(titulos::kPago));
         // Paid wins over past due.
         if (p.status == QLatin1String(titulos::kPago))
             grid_parcelas->setRowBackColor(linha, QColor(0, 255, 0));

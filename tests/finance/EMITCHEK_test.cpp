@@ -5,6 +5,8 @@
 #include "platform/grid.h"
 #include "platform/printers.h"
 #include "support/banco_teste.h"
+#include "support/linhas_teste.h"
+#include "support/operador.h"
 #include "support/pdf_texto.h"
 #include "support/relatorios_gravados.h"
 
@@ -173,6 +175,23 @@ TEST_F(EmitchekTest, FrontAndBackReadBackFromTheirPdfs) {
         EXPECT_TRUE(verso.contains(QString::fromUtf8(trecho))) << trecho << "\n"
                                                                << verso.toStdString();
     EXPECT_EQ(arquivados(), 1);
+}
+
+// The operator's main path: the front typed cell by cell and printed.
+TEST_F(EmitchekTest, TheFrontTypedByTheOperatorIsPrintedAndArchived) {
+    gravados();
+    EMITCHEK* w = abrir();
+    ASSERT_NE(w, nullptr);
+    abrirJanela(w);
+    digitarNaCelula(w->grid1, kParaODia, 2, QStringLiteral("270326"));
+    digitarNaCelula(w->grid1, kValor, 2, QStringLiteral("1.234,56"));
+    digitarNaCelula(w->grid1, kNominativo, 2, QStringLiteral("José da Silva"));
+    clicar(w, QStringLiteral("Frente &Não Cruzado"));
+    EXPECT_TRUE(dialogos().messages.isEmpty()) << dialogos().texts().join(u'\n').toStdString();
+    EXPECT_EQ(linhasDaConsulta(cheque, QStringLiteral("SELECT VALOR, NOMINATIVO, CIDADE, "
+                                                      "VENCIMENTO FROM ARQUIVODECHEQUES")),
+              QStringList{QStringLiteral("12345600|José da Silva|PETROPOLIS|2026-03-27")});
+    EXPECT_EQ(w->grid1->text(kParaODia, 2), QStringLiteral("27/03/2026"));
 }
 
 TEST_F(EmitchekTest, EachButtonAndOrientationHasItsLayout) {
