@@ -704,9 +704,12 @@ bool Form_Produtos::So_numeros(int indice, QKeyEvent* tecla) {
 }
 
 bool Form_Produtos::teclaNumerica(QLineEdit* caixa, QKeyEvent* tecla, bool decimal) {
-    // Keys that type no character (arrows, Tab, Enter, Backspace, Delete) move or edit as usual.
+    // Keys that type no character (arrows, Tab, Enter, Backspace, Delete) and the editing
+    // shortcuts (Ctrl+A, Ctrl+V, whose text some systems give as the letter) move or edit as usual.
     const QString texto = tecla->text();
     if (texto.isEmpty() || !texto.at(0).isPrint()) return false;
+    if (tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
     const int codigo = texto.at(0).unicode();
     const int filtrada = filtrar_tecla_numerica(codigo, decimal, caixa->text());
     if (filtrada == codigo) return false;

@@ -4,6 +4,7 @@
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/grid.h"
+#include "registers/cadastros.h"
 #include "registers/troca_codigo.h"
 #include "startup/app.h"
 #include "startup/utilities.h"
@@ -84,6 +85,12 @@ trocacod::trocacod(App& app, ProcessRunner& processos, QWidget* parent)
     grid1->setColType(kMarca, CellType::CheckBox);
     grid1->setColLocked(kDigito, true);
     grid1->setColHidden(kColunaAnterior, true);
+    // The description takes what the product register takes, no more.
+    grid1->setPreparaEditor([](QLineEdit* editor, int coluna) {
+        if (coluna == kDescricaoTrocacod)
+            editor->setMaxLength(
+                tamanhoColuna(QStringLiteral("PRODUTOS"), QStringLiteral("DESCRICAO")));
+    });
     layout->addWidget(grid1, 1);
     connect(grid1, &Grid::cellChanged, this, &trocacod::celulaAlterada);
 

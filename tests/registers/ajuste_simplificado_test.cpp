@@ -5,6 +5,7 @@
 #include "startup/utilities.h"
 #include "support/banco_teste.h"
 #include "support/linhas_teste.h"
+#include "support/operador.h"
 
 #include <QFrame>
 #include <QRadioButton>
@@ -96,6 +97,40 @@ protected:
         ASSERT_EQ(w->modo(), Form_Produtos::Modo::Ficha);
     }
 };
+
+// The operator finds the milk by its code, opens it with a double click and adjusts its stock
+// in the frame by clicks and keys: the stock moves by what was typed, under the reason chosen,
+// and the record shows the new stock.
+TEST_F(AjusteSimplificadoTest, TheOperatorAdjustsTheStockByKeysAndClicks) {
+    Form_Produtos* w = abrir(kPesquisa);
+    ASSERT_NE(w, nullptr);
+    abrirJanela(w);
+    store.dialogs().clear();
+    clicar(w, QStringLiteral("Por Código"));
+    digitarNaCaixa(w->Text2, QStringLiteral("123"), Qt::Key_unknown);
+    clicar(w, QStringLiteral("&Pesquisar"));
+    Grid* g = w->grid_pesquisa;
+    ASSERT_EQ(g->maxRows(), 1);
+    duploCliqueCelula(g, 1, 1);
+    ASSERT_EQ(w->modo(), Form_Produtos::Modo::Ficha);
+    clicar(w, QStringLiteral("&Ajustar Estoque"));
+    ASSERT_TRUE(w->Frame6->isVisible());
+    clicar(w, QStringLiteral("A&créscimo"));
+    digitarNaCaixa(w->Text3, QStringLiteral("4"), Qt::Key_unknown);
+    escolherNaCaixa(w->Combo5, QStringLiteral("QUEBRA"));
+    clicar(w, QStringLiteral("&Ok"));
+    EXPECT_TRUE(store.dialogs().texts().isEmpty())
+        << store.dialogs().texts().join('|').toStdString();
+    EXPECT_FALSE(w->Frame6->isVisible());
+    EXPECT_EQ(estoque().section('|', 0, 0), QStringLiteral("7"));
+    EXPECT_EQ(w->Text1[12]->text(), QStringLiteral("7"));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT FORNECEDOR, QUANTIDADE, qt_COMPRADA, qt_atual "
+                                    "FROM MEDIACUSTO"))
+                  .join('/')
+                  .toStdString(),
+              "QUEBRA|3|4|7");
+    EXPECT_EQ(journal().join('/'), kLeiteAjuste + QStringLiteral("|3|4|7"));
+}
 
 TEST_F(AjusteSimplificadoTest, KitchenReductionUsesTheCostBox) {
     for (int vez = 1; vez <= 2; ++vez) {

@@ -3,6 +3,7 @@
 #include "startup/journal.h"
 #include "startup/utilities.h"
 #include "support/linhas_teste.h"
+#include "support/operador.h"
 
 #include <QFrame>
 #include <QRadioButton>
@@ -123,6 +124,34 @@ TEST_F(FormProdutosWalk, CreatesAProductWithItsOpeningStockFromBothEntries) {
         app().windows().unload(QStringLiteral("Form_Produtos"));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// The operator types a new product box by box, each box selected with Ctrl+A and typed over,
+// and clicks "Gravar" while still in the last box: what was typed is stored and shown.
+TEST_F(FormProdutosWalk, ANewProductTypedByKeysIsSavedWithAClick) {
+    Form_Produtos* w = abrir(kCadastro);
+    ASSERT_NE(w, nullptr);
+    abrirJanela(w);
+    if (w->modo() != Form_Produtos::Modo::Novo) clicar(w, QStringLiteral("&Novo"));
+    ASSERT_EQ(w->modo(), Form_Produtos::Modo::Novo);
+    const QString codigo = w->Text1[0]->text();
+    store.dialogs().clear();
+    digitarNaCaixa(w->Text1[1], QStringLiteral("SUCO DE UVA"));
+    digitarNaCaixa(w->Text1[3], QStringLiteral("4"));
+    // Leaving the margin filled the price from the cost: the operator types over it.
+    digitarNaCaixa(w->Text1[5], QStringLiteral("6,5"));
+    EXPECT_EQ(w->Text1[5]->text(), QStringLiteral("6.50"));
+    digitarNaCaixa(w->Text1[12], QStringLiteral("5"), Qt::Key_unknown);
+    clicar(w, QStringLiteral("&Gravar"));
+    EXPECT_TRUE(store.dialogs().messages.isEmpty())
+        << store.dialogs().texts().join('|').toStdString();
+    EXPECT_EQ(test::linhasDaConsulta(db(),
+                                     "SELECT DESCRICAO, PRECOCOMPRA, PRECOVENDA, ESTOQUEATUAL "
+                                     "FROM PRODUTOS WHERE COD_PRODUTO = ?",
+                                     {codigo})
+                  .join('/')
+                  .toStdString(),
+              "SUCO DE UVA|40000|65000|5");
 }
 
 // A new product's numbers typed in their boxes: what is read is stored; a number a field cannot
