@@ -34,12 +34,6 @@ foreach(folder platform startup common product registers labels pos invoices pri
     file(STRINGS ${_arquivo} _linhas REGEX "^(TEST|TEST_F|TEST_P)\\(")
     list(LENGTH _linhas _n)
     math(EXPR _quantos "${_quantos} + ${_n}")
-    # The older cell typist's digitarNaCelula and the operator helper's are ambiguous in one
-    # unity batch: a test that still uses the older one compiles on its own.
-    file(STRINGS ${_arquivo} _celula REGEX "^#include \"registers/digitar_celula.h\"")
-    if(_celula)
-      set_source_files_properties(${_arquivo} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-    endif()
   endforeach()
   math(EXPR _shards "(${_quantos} + ${kavron_tests_por_processo} - 1) / ${kavron_tests_por_processo}")
   math(EXPR _ultimo "${_shards} - 1")

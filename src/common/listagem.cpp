@@ -4,6 +4,7 @@
 #include "common/imprimirgrid.h"
 #include "startup/app.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -218,7 +219,10 @@ bool Listagem::eventFilter(QObject* objeto, QEvent* evento) {
         if (auto* editor = qobject_cast<QLineEdit*>(filho))
             connect(editor, &QLineEdit::textEdited, this,
                     [this](const QString& texto) { pesquisar(GRID500->activeCol(), texto); });
-    } else if (objeto == grid1 && evento->type() == QEvent::FocusOut) {
+    } else if (objeto == grid1 && evento->type() == QEvent::FocusOut &&
+               !grid1->isAncestorOf(QApplication::focusWidget())) {
+        // The cell editor the first key opens is still the grid: a repaint of the rows now
+        // would load the cell's old text over that key.
         destacar(-1, grid1->activeRow());
     }
     return QWidget::eventFilter(objeto, evento);

@@ -107,6 +107,8 @@ void lancasal::montarTela() {
     grid2->setSortOnHeadingClick(false);
     grid2->setColAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
     grid2->setColAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
+    // The totals grid grows with its columns: every total in view.
+    grid2->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
 
     Text1 = new QLineEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
@@ -322,6 +324,11 @@ void lancasal::arredondamento() {
     grid2->setText(1, 3, totais_.debitos.toString());
     grid2->setText(2, 3, totais_.ajuste.toString());
     grid2->setText(3, 3, totais_.liquido.toString());
+    // Amounts show whole, however many digits they take.
+    for (int c : {SalarioCreditos, SalarioDebitos})
+        grid1->alargarAoConteudo(c);
+    for (int c : {2, 3})
+        grid2->alargarAoConteudo(c);
 }
 
 void lancasal::Calendar1_Click(const QDate& dia) {

@@ -52,9 +52,8 @@ bool caixaNumerica(int index) {
 Form_NfeEntradas::Form_NfeEntradas(App& app, QWidget* parent) : QWidget(parent), app_(app) {
     setObjectName(kJanelaNfeEntradas);
     setWindowTitle(QStringLiteral("Entradas de Notas "));
+    // Never narrower than its controls ask, even for the held copies' list: labels stay apart.
     auto* raiz = new QVBoxLayout(this);
-    // The window narrows to the held copies' list below what the entry controls would ask.
-    raiz->setSizeConstraint(QLayout::SetNoConstraint);
 
     // Supplier and header: frame "Dados da Nota".
     auto* dados = new QGroupBox(QStringLiteral("Dados da Nota"), this);

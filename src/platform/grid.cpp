@@ -207,6 +207,13 @@ int Grid::colWidth(int col) const {
     return horizontalHeader()->defaultSectionSize();
 }
 
+void Grid::alargarAoConteudo(int col) {
+    if (col < 1 || col > maxCols()) return;
+    const int largura =
+        std::max(sizeHintForColumn(col - 1), horizontalHeader()->sectionSizeHint(col - 1));
+    if (largura > colWidth(col)) setColWidth(col, largura);
+}
+
 void Grid::setColHidden(int col, bool hidden) {
     if (col < 1 || col > GridModel::kMaxCols) return;
     colView(col).hidden = hidden;

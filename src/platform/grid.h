@@ -86,6 +86,8 @@ public:
     // and hold when the column count is lowered and raised again.
     void setColWidth(int col, int width);
     int colWidth(int col) const;
+    // Widens the column (never narrows it) until its heading and the texts it holds show whole.
+    void alargarAoConteudo(int col);
     void setColHidden(int col, bool hidden);
     bool isColHidden(int col) const;
 

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QMenuBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace kv {
 
@@ -29,7 +30,8 @@ COTACAO::COTACAO(App& app, ProcessRunner&, QWidget* parent) : QWidget(parent), a
                    QStringLiteral("estcot4"));
     sair = item(QStringLiteral("sair"), QStringLiteral("&Sair"), QString());
     connect(sair, &QAction::triggered, this, &COTACAO::sair_Click);
-    resize(520, barra->sizeHint().height() + 40);
+    // Every item in view, none folded behind the bar's overflow button.
+    resize(std::max(520, barra->sizeHint().width()), barra->sizeHint().height() + 40);
 }
 
 QAction* COTACAO::item(const QString& nome, const QString& texto, const QString& janela) {

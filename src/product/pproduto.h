@@ -126,6 +126,9 @@ private:
     void entrarCampo(int indice);
     // False when the field refused what it holds and took the focus back.
     bool sairCampo(int indice);
+    // The unit (5) or tax situation (6) checked as leaving the field does, and again by the save,
+    // which a click may start from the field it leaves; false when refused (said so).
+    bool campoAceito(int indice);
     bool teclaAbaixo(int indice, QKeyEvent* tecla);
     bool teclaPressionada(int indice, QKeyEvent* tecla);
     void teclaSolta(int indice, QKeyEvent* tecla);

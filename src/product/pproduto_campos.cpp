@@ -115,7 +115,9 @@ bool pproduto::teclaPressionada(int indice, QKeyEvent* tecla) {
         Text1[indice]->clear();
         data_1_preenchida = 1;
     }
-    if (indice == 9 || indice == 10 || indice == 17 || indice == 27) {
+    // Ctrl and Alt keys are the box's own commands (select all, copy), not typed characters.
+    if ((indice == 9 || indice == 10 || indice == 17 || indice == 27) &&
+        !(tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         const QString texto = tecla->text();
         if (texto.isEmpty() || !texto.at(0).isPrint()) return false;
         const int filtrada =
@@ -141,16 +143,7 @@ void pproduto::teclaSolta(int indice, QKeyEvent* tecla) {
 
 bool pproduto::sairCampo(int indice) {
     RunState& s = app_.state;
-    if (indice == 5) {
-        const QString unidade = Text1[5]->text().trimmed();
-        if (unidade.isEmpty() || !s.unidades_validas.contains(unidade)) {
-            app_.dialogs().critical(unidade.isEmpty() ? QStringLiteral("Preciso da UNIDADE.")
-                                                      : QStringLiteral("A UNIDADE está INCORRETA."),
-                                    kTituloPellaro);
-            devolverFoco(Text1[5]);
-            return false;
-        }
-    }
+    if ((indice == 5 || indice == 6) && !campoAceito(indice)) return false;
     if (indice == 2 && Text1[0]->text().size() == 1 && Text1[1]->text().isEmpty()) {
         Text1[0]->clear();
         return true;
@@ -161,6 +154,26 @@ bool pproduto::sairCampo(int indice) {
         if (!Text1[indice]->text().isEmpty()) indice == 3 ? pesqfor(3) : PESQGRU(4);
         data_1_preenchida = 0;
     }
+    if (indice == 9 || indice == 10 || indice == 17) {
+        // The markup of prices read, none of a refused one.
+        atualizarMarkup();
+        Label8->setText(Label8->text() + QStringLiteral(" %"));
+        if (!numeroDigitado(Text1[indice], regraPrecoFicha(Text1[indice]))) return false;
+    }
+    return true;
+}
+
+bool pproduto::campoAceito(int indice) {
+    if (indice == 5) {
+        const QString unidade = Text1[5]->text().trimmed();
+        if (unidade.isEmpty() || !app_.state.unidades_validas.contains(unidade)) {
+            app_.dialogs().critical(unidade.isEmpty() ? QStringLiteral("Preciso da UNIDADE.")
+                                                      : QStringLiteral("A UNIDADE está INCORRETA."),
+                                    kTituloPellaro);
+            devolverFoco(Text1[5]);
+            return false;
+        }
+    }
     if (indice == 6) {
         const NumeroDigitado n = lerNumeroDigitado(
             Text1[6]->text(), {QStringLiteral("Sit.Tributária"), TipoNumero::Contagem});
@@ -170,12 +183,6 @@ bool pproduto::sairCampo(int indice) {
             devolverFoco(Text1[6]);
             return false;
         }
-    }
-    if (indice == 9 || indice == 10 || indice == 17) {
-        // The markup of prices read, none of a refused one.
-        atualizarMarkup();
-        Label8->setText(Label8->text() + QStringLiteral(" %"));
-        if (!numeroDigitado(Text1[indice], regraPrecoFicha(Text1[indice]))) return false;
     }
     return true;
 }

@@ -35,6 +35,7 @@ std::optional<NumeroDigitado> pproduto::numeroDigitado(Grid* grade, int linha, i
 }
 
 std::optional<FichaProduto> pproduto::lerFicha() {
+    if (!campoAceito(5) || !campoAceito(6)) return std::nullopt;
     // The numbers first, in the order of the screen: the first one refused stops the save.
     struct Numero {
         QLineEdit* campo;

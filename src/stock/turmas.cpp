@@ -325,6 +325,9 @@ bool turmas::ESTATISTICA() {
             r = 0;
             for (const LinhaFalta& l : c.faltas)
                 grid3->setRowTexts(++r, {l.codigo, l.descricao});
+            // The counters tell products apart by their whole description.
+            for (Grid* g : {grid1, grid2, grid3})
+                g->alargarAoConteudo(2);
         } catch (const DbError& e) {
             erro = e.message();
         }

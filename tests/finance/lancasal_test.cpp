@@ -7,6 +7,7 @@
 #include "platform/printers.h"
 #include "startup/manutencao_diaria.h"
 #include "support/impressora_gravada.h"
+#include "support/operador.h"
 #include "support/outra_maquina.h"
 
 #include <QCalendarWidget>
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QStyle>
 
 namespace kv::test {
 namespace {
@@ -604,6 +606,39 @@ TEST_F(LancasalTest, AReadOnlyOperatorWritesAndPrintsNothing) {
     EXPECT_EQ(w->contador_recibos(), 0);
     descarregar();
     EXPECT_TRUE(impressora->documentos.empty());
+}
+
+// A fortnight of a high salary: every amount and total shows whole, each column in its grid's
+// view.
+TEST_F(LancasalTest, HighAmountsShowWhole) {
+    funcionario(5, "DIRETOR", "22940");
+    lancasal* w = abrir();
+    ASSERT_TRUE(w);
+    // A desktop with a larger font than the test platform's.
+    QFont fonte = w->font();
+    fonte.setPointSize(fonte.pointSize() + 4);
+    w->setFont(fonte);
+    abrirJanela(w);
+    escolherNaCaixa(w->Combo1, w->Combo1->itemText(w->Combo1->findText(QStringLiteral("DIRETOR"),
+                                                                       Qt::MatchStartsWith)));
+    ASSERT_EQ(w->grid2->text(1, 2), QStringLiteral("11470.00"));
+    const struct {
+        Grid* grade;
+        QList<int> colunas;
+    } casos[] = {{w->grid1, {3, 4}}, {w->grid2, {2, 3}}};
+    for (const auto& c : casos) {
+        const int margens =
+            2 * (c.grade->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, c.grade) + 1);
+        for (int col : c.colunas) {
+            SCOPED_TRACE(c.grade->objectName().toStdString() + " " + std::to_string(col));
+            for (int r = 1; r <= c.grade->maxRows(); ++r)
+                EXPECT_GE(c.grade->colWidth(col),
+                          c.grade->fontMetrics().horizontalAdvance(c.grade->text(r, col)) + margens)
+                    << c.grade->text(r, col).toStdString();
+            EXPECT_LE(c.grade->columnViewportPosition(col - 1) + c.grade->colWidth(col),
+                      c.grade->viewport()->width());
+        }
+    }
 }
 
 } // namespace

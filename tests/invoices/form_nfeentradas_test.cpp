@@ -20,6 +20,7 @@
 #include <QRadioButton>
 #include <QStringListModel>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 
 namespace kv::test {
@@ -116,7 +117,9 @@ TEST_F(FormNfeEntradasJanela, LoadedLockedThenOpenedByNovoAndSwitchedToTheHeldCo
     EXPECT_EQ(w->width(), Form_NfeEntradas::kLarguraEntrada);
 
     w->Command1[3]->click();
-    EXPECT_EQ(w->width(), Form_NfeEntradas::kLarguraCopias);
+    // Narrower, as far as the controls left in view allow.
+    EXPECT_EQ(w->width(), std::max(Form_NfeEntradas::kLarguraCopias, w->minimumSizeHint().width()));
+    EXPECT_LT(w->width(), Form_NfeEntradas::kLarguraEntrada);
     EXPECT_TRUE(w->Frame7->isVisibleTo(w));
     EXPECT_FALSE(w->Check1->isVisibleTo(w) || w->Check2->isVisibleTo(w) ||
                  w->Check3->isVisibleTo(w));

@@ -4,8 +4,8 @@
 #include "labels/cartaz.h"
 #include "platform/grid.h"
 #include "product/pproduto_dados.h"
-#include "registers/digitar_celula.h"
 #include "startup/app.h"
+#include "support/operador.h"
 #include "support/outra_maquina.h"
 #include "support/relatorios_gravados.h"
 
@@ -614,6 +614,7 @@ TEST_F(CartazTest, TheGeneralListingsRoutinesRunOnItsJob) {
 
 TEST_F(CartazTest, TypedSizesAndCopiesAreReadAsTheOperatorWritesThemOrRefused) {
     CARTAZ* w = abrir();
+    abrirJanela(w);
     selecionar({&kCafeCartaz});
     const QString tamanho = QStringLiteral("Tamanho da fonte: Máx.80");
     const QString copias = QStringLiteral("Quantas cópias p/cada um");
@@ -681,12 +682,13 @@ TEST_F(CartazTest, ASaveOverAnotherMachinesSettingsIsRefusedAndTheGridReadAgain)
         w->show();
         OutraMaquina outra(store);
         CARTAZ daOutra(outra.app);
-        daOutra.show();
+        abrirJanela(&daOutra);
         if (c.tituloDaOutra)
             digitarNaCelula(daOutra.GRID1, 5, 2, QString::fromUtf8(c.tituloDaOutra));
         daOutra.Command1->click();
         EXPECT_TRUE(outra.dialogs().messages.isEmpty());
 
+        abrirJanela(w);
         digitarNaCelula(w->GRID1, 7, 2, QStringLiteral("44,5"));
         w->Command1->click();
         const QString titulo =

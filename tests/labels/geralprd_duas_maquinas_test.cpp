@@ -1,8 +1,8 @@
 #include "common/conflito.h"
 #include "labels/GERALPRD.h"
 #include "platform/grid.h"
-#include "registers/digitar_celula.h"
 #include "registers/loja_registros.h"
+#include "support/operador.h"
 #include "support/outra_maquina.h"
 
 #include <QPushButton>
@@ -55,6 +55,7 @@ TEST_F(GeralprdDuasMaquinasTest, ACellIsWrittenOnlyOverWhatTheListRead) {
         const qsizetype auditados = textosAuditoria(store).size();
         auto* w = mostrar<GERALPRD>(QStringLiteral("GERALPRD"));
         ASSERT_NE(w, nullptr);
+        abrirJanela(w);
         w->Command3->click();
         ASSERT_EQ(w->grade()->text(1, geral::kDescricao), QStringLiteral("ARROZ"));
         outra.app.mercado().exec(QString::fromUtf8(c.sql));

@@ -4,9 +4,11 @@
 #include "platform/db.h"
 #include "platform/grid.h"
 #include "registers/loja_registros.h"
+#include "startup/Estoque.h"
 #include "support/auditoria_teste.h"
 #include "support/banco_teste.h"
 #include "support/linhas_teste.h"
+#include "support/operador.h"
 #include "support/pdf_texto.h"
 #include "support/relatorios_gravados.h"
 
@@ -218,6 +220,32 @@ TEST_F(GeralprdTest, TheListingReadsOnAnIndex) {
         EXPECT_FALSE(p.indices.isEmpty()) << p.texto.toStdString();
         EXPECT_TRUE(p.varreduras.isEmpty()) << p.texto.toStdString();
     }
+}
+
+// The operator's main path: the listing opened from the menu, listed with a click, cells typed
+// key by key; each is stored at once and the grid shows what was stored.
+TEST_F(GeralprdTest, TypedCellsAreStoredAndShownAsTyped) {
+    app().state.direitos_operador_1 = QStringLiteral("1111");
+    CopiaUnica copia(app().paths());
+    Estoque estoque(app(), processos, copia);
+    test::escolherMenu(&estoque,
+                       {QStringLiteral("Relatórios"), QStringLiteral("Geral (Dados de Cadastro)")});
+    auto* w = qobject_cast<GERALPRD*>(app().windows().loaded(QStringLiteral("GERALPRD")));
+    ASSERT_NE(w, nullptr);
+    test::abrirJanela(w);
+    test::clicar(w, QStringLiteral("&Listar"));
+    ASSERT_EQ(w->grade()->maxRows(), 10);
+    test::digitarNaCelula(w->grade(), 1, geral::kDescricao, QStringLiteral("ARROZ TIPO 2"));
+    test::digitarNaCelula(w->grade(), 1, geral::kUnidade, QStringLiteral("KG"));
+    test::digitarNaCelula(w->grade(), 1, geral::kSituacao, QStringLiteral("3"));
+    test::digitarNaCelula(w->grade(), 1, geral::kEtiquetas, QStringLiteral("2"));
+    EXPECT_TRUE(store.dialogs().messages.isEmpty())
+        << store.dialogs().texts().join('|').toStdString();
+    EXPECT_EQ(produtos().first(), QStringLiteral("789000000011|ARROZ TIPO 2|KG|3|2|1|MERCEARIA"));
+    QStringList mostrada;
+    for (int c = geral::kDescricao; c <= geral::kEtiquetas; ++c)
+        mostrada << w->grade()->text(1, c);
+    EXPECT_EQ(mostrada.join('|'), QStringLiteral("ARROZ TIPO 2|DISTRIB|MERCEARIA|KG|3|2"));
 }
 
 TEST_F(GeralprdTest, ATypedLabelCountIsStoredOrRefusedWithItsReason) {

@@ -4,7 +4,7 @@
 #include "platform/db.h"
 #include "platform/ini.h"
 #include "product/pproduto_fixture.h"
-#include "registers/digitar_celula.h"
+#include "support/operador.h"
 
 #include <QFile>
 #include <QTabWidget>

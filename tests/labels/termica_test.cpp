@@ -6,8 +6,10 @@
 #include "platform/grid.h"
 #include "platform/ini.h"
 
+#include "common/recording_runner.h"
 #include "labels/etiquetas_fixture.h"
-#include "registers/digitar_celula.h"
+#include "startup/Estoque.h"
+#include "support/operador.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -375,6 +377,7 @@ TEST_F(TermicaJanelaTest, DefaultsAreShownButNothingIsStoredUntilSaved) {
 TEST_F(TermicaJanelaTest, ALayoutAnotherMachineSavedMeanwhileIsNotOverwritten) {
     TERMICA* w = abrir();
     ASSERT_NE(w, nullptr);
+    test::abrirJanela(w);
     LayoutTermica daOutra = layoutDeFabrica(TabelaTermica::TSC);
     daOutra.campos[0] = QStringLiteral("DA OUTRA");
     gravarLayout(termica, TabelaTermica::TSC, daOutra);
@@ -428,6 +431,36 @@ TEST_F(TermicaJanelaTest, SavingALayoutTakesTheTurnFromTheCheckBox) {
         EXPECT_EQ(carregada(), nullptr);
         EXPECT_TRUE(estoqueVisivel());
     }
+}
+
+// The operator's main path on a layout tab: the window opened from the menu, the tab clicked,
+// cells typed key by key, the port chosen in its list, the turn ticked and saved with a click.
+TEST_F(TermicaJanelaTest, ALayoutTypedOnItsTabIsStoredAsTyped) {
+    app().state.direitos_operador_1 = QStringLiteral("1111");
+    kv::test::RecordingRunner processos;
+    CopiaUnica copia(app().paths());
+    Estoque estoque(app(), processos, copia);
+    kv::test::escolherMenu(&estoque, {QStringLiteral("Diversos"),
+                                      QStringLiteral("Definir a impressora para gôndola")});
+    TERMICA* w = carregada();
+    ASSERT_NE(w, nullptr);
+    kv::test::abrirJanela(w);
+    kv::test::clicarAba(w, QStringLiteral("Datamax/Argox"));
+    kv::test::digitarNaCelula(w->Grid2, 1, 2, QStringLiteral("OFERTA"));
+    kv::test::digitarNaCelula(w->Grid2, 10, 2, QStringLiteral("210"));
+    const QString porta = w->Combo2->itemText(2);
+    kv::test::escolherNaCaixa(w->Combo2, porta);
+    kv::test::clicar(w, QStringLiteral("Virar 180º"));
+    kv::test::clicar(w, QStringLiteral("G&ravar e sair"));
+    EXPECT_TRUE(store.dialogs().messages.isEmpty())
+        << store.dialogs().texts().join('|').toStdString();
+    LayoutTermica esperado = layoutDeFabrica(TabelaTermica::Datamax);
+    esperado.campos[0] = QStringLiteral("OFERTA");
+    esperado.campos[9] = QStringLiteral("210");
+    esperado.porta = 2;
+    esperado.orientacao = esperado.orientacao ? 0 : 1;
+    EXPECT_EQ(lerLayout(termica, TabelaTermica::Datamax), esperado);
+    EXPECT_EQ(carregada(), nullptr);
 }
 
 TEST_F(TermicaJanelaTest, ADatamaxDescriptionBelowRow200IsRefusedAndNothingSaved) {

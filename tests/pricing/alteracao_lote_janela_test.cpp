@@ -5,10 +5,10 @@
 #include "pricing/alteracao_lote.h"
 #include "pricing/janelas_precos.h"
 #include "registers/cadastros.h"
-#include "registers/digitar_celula.h"
 #include "registers/loja_registros.h"
 #include "support/banco_teste.h"
 #include "support/linhas_teste.h"
+#include "support/operador.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -255,6 +255,7 @@ TEST_F(AlteracaoLoteTest, TypedAmountsAreStoredAsReadOrRefuseTheSave) {
         SCOPED_TRACE(c.venda + std::string(" ") + c.clienteMais);
         F* w = abrirGraos();
         ASSERT_NE(w, nullptr);
+        test::abrirJanela(w);
         const QString codigo = w->grid4->text(1, F::kChave);
         const QStringList antes = gravados();
         const QString clienteAntes = w->grid4->text(1, F::kClienteMais);

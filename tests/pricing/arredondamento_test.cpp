@@ -5,9 +5,9 @@
 #include "pricing/janelas_precos.h"
 #include "pricing/reg_arre.h"
 #include "pricing/schema.h"
-#include "registers/digitar_celula.h"
 #include "registers/loja_registros.h"
 #include "support/linhas_teste.h"
+#include "support/operador.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -195,6 +195,7 @@ TEST_F(RegArreTest, ARuleAnotherMachineChangedSinceTheReadIsNotOverwrittenNorDel
         outra.exec("INSERT INTO ARREDONDAMENTO (SEQUENCIA, TEM, SERA) VALUES (7, '99', '90')");
         reg_arre* w = abrir();
         ASSERT_NE(w, nullptr);
+        test::abrirJanela(w);
         ASSERT_EQ(test::linhasDaGrade(*w->vaSpread1), (QStringList{"47|49", "99|90"}));
         store.dialogs().clear();
         outra.exec(QString::fromLatin1(c.outra));

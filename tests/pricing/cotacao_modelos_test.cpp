@@ -6,10 +6,10 @@
 #include "pricing/cotacao.h"
 #include "pricing/estcot.h"
 #include "pricing/janelas_precos.h"
-#include "registers/digitar_celula.h"
 #include "registers/loja_registros.h"
 #include "support/banco_teste.h"
 #include "support/linhas_teste.h"
+#include "support/operador.h"
 #include "support/outra_maquina.h"
 
 #include <QAction>
@@ -156,6 +156,7 @@ TEST_F(CotacaoModelosTest, ModelsAnotherMachineSavedSinceTheReadAreNotReplaced) 
         gravarModelos(db(), {{"Hortifruti", true}});
         auto* w = mostrar<COTACOES>(QStringLiteral("COTACOES"));
         ASSERT_TRUE(w);
+        test::abrirJanela(w);
         store.dialogs().clear();
         test::OutraMaquina outra(store);
         ASSERT_TRUE(outra.aberta);

@@ -8,10 +8,10 @@
 #include "pricing/estcot2.h"
 #include "pricing/janelas_precos.h"
 #include "pricing/respostas_cotacao.h"
-#include "registers/digitar_celula.h"
 #include "registers/loja_registros.h"
 #include "support/banco_teste.h"
 #include "support/linhas_teste.h"
+#include "support/operador.h"
 #include "support/outra_maquina.h"
 
 #include <QAction>
@@ -284,6 +284,7 @@ TEST_F(Estcot2Test, ATypedOfferIsStoredAsReadOrRefusedWithItsCell) {
         db().exec("DELETE FROM COTACAO WHERE FORNECEDOR = 'DISTRIBUIDORA SOL'");
         estcot2* w = abrir();
         ASSERT_NE(w, nullptr);
+        test::abrirJanela(w);
         escolher(w, kSol);
         store.dialogs().clear();
         test::digitarNaCelula(w->grade(), 2, kRespostaOferecido, QString::fromLatin1(c.digitado));
@@ -740,6 +741,7 @@ TEST_F(Estcot2Test, TheSaveRefusesAnswersAnotherMachineChangedSinceTheListing) {
         if (c.respondido) gravarRespostasDoSol(db(), "0");
         estcot2* w = abrir();
         ASSERT_NE(w, nullptr);
+        test::abrirJanela(w);
         escolher(w, kSol);
         store.dialogs().clear();
         test::OutraMaquina outra(store);

@@ -9,6 +9,7 @@
 #include "pricing/janelas_precos.h"
 #include "pricing/lrejperc.h"
 #include "pricing/reg_arre.h"
+#include "pricing/schema.h"
 #include "registers/loja_registros.h"
 #include "startup/Estoque.h"
 #include "support/linhas_teste.h"

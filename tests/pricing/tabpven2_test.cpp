@@ -4,9 +4,9 @@
 #include "pricing/TABPVEN2.h"
 #include "pricing/janelas_precos.h"
 #include "pricing/tabela_vendedores.h"
-#include "registers/digitar_celula.h"
 #include "registers/loja_registros.h"
 #include "support/linhas_teste.h"
+#include "support/operador.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -229,6 +229,7 @@ TEST_F(Tabpven2Test, TypedPercentageAndPriceAreReadOrRefusedWithAMessage) {
     };
     TABPVEN2* w = abrir();
     ASSERT_NE(w, nullptr);
+    test::abrirJanela(w);
     ASSERT_EQ(w->grade()->text(3, 1), "000000000103-3");
     for (const Preco& c : precos) {
         SCOPED_TRACE(c.digitado);

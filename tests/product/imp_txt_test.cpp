@@ -1,3 +1,4 @@
+#include "common/recording_runner.h"
 #include "platform/db.h"
 #include "platform/files.h"
 #include "platform/grid.h"
@@ -5,8 +6,10 @@
 #include "product/importacao_precos.h"
 #include "product/janelas_produto.h"
 #include "setup/loja.h"
+#include "startup/Estoque.h"
 #include "support/auditoria_teste.h"
 #include "support/etiquetas_registradas.h"
+#include "support/operador.h"
 #include "support/test_store.h"
 
 #include <QCoreApplication>
@@ -289,6 +292,27 @@ TEST_F(ImpTxtTest, TheWindowSavesTheSetUpImportsAndSaysProntoAfterTheCommit) {
     EXPECT_EQ(nivel, 0);
     EXPECT_EQ(app().windows().loaded(QStringLiteral("imp_txt")), nullptr);
     EXPECT_EQ(estoqueMostrado, 1);
+}
+
+// The operator's main path: opened from the menu, the set-up typed cell by cell, saved with a
+// click.
+TEST_F(ImpTxtTest, TheSetUpTypedCellByCellIsStoredAsTyped) {
+    app().state.direitos_operador_1 = QStringLiteral("1111");
+    kv::test::RecordingRunner processos;
+    CopiaUnica copia(app().paths());
+    Estoque estoque(app(), processos, copia);
+    kv::test::escolherMenu(&estoque, {QStringLiteral("Diversos"), QStringLiteral("Manutenção"),
+                                      QStringLiteral("Importar preços de arquivo txt")});
+    auto* w = qobject_cast<imp_txt*>(app().windows().loaded(QStringLiteral("imp_txt")));
+    ASSERT_NE(w, nullptr);
+    kv::test::abrirJanela(w);
+    for (int c = 1; c <= 5; ++c)
+        kv::test::digitarNaCelula(w->grid1, 1, c, kColunas[c - 1], Qt::Key_unknown);
+    kv::test::clicar(w, QStringLiteral("Gravar"));
+    QFile gravado(arquivoColunas());
+    ASSERT_TRUE(gravado.open(QIODevice::ReadOnly));
+    EXPECT_EQ(gravado.readAll(), QByteArray("1+1\r\n15+9\r\n24+9\r\n1+13\r\n40+2\r\n"));
+    EXPECT_TRUE(store.dialogs().messages.isEmpty());
 }
 
 TEST_F(ImpTxtTest, TheWindowReportsABadPriceShowsTheSetUpAndStaysOpen) {

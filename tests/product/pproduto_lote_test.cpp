@@ -3,8 +3,8 @@
 #include "product/etiquetas_servico.h"
 #include "product/lote.h"
 #include "product/pproduto_fixture.h"
-#include "registers/digitar_celula.h"
 #include "startup/utilities.h"
+#include "support/operador.h"
 #include "support/outra_maquina.h"
 
 #include <QHeaderView>
@@ -222,10 +222,9 @@ TEST_F(PprodutoLoteTest, AProductAnotherMachineChangedIsLeftOutNamedAndReadAgain
     store.dialogs().clear();
     clicar(2);
     EXPECT_EQ(store.dialogs().texts(),
-              QStringList{mensagemOutraMaquinaProdutos() + primeiro + coluna(primeiro, "DIGITO")
-                                                                           .toString()
-                                                                           .trimmed() +
-                          QLatin1Char(' ') + coluna(primeiro, "DESCRICAO").toString().trimmed()});
+              QStringList{mensagemOutraMaquinaProdutos() + primeiro +
+                          coluna(primeiro, "DIGITO").toString().trimmed() + QLatin1Char(' ') +
+                          coluna(primeiro, "DESCRICAO").toString().trimmed()});
     // The first product keeps the other machine's price and its own cost; the second is saved.
     EXPECT_EQ(Money::fromDb(coluna(primeiro, "PRECOVENDA")), daOutra);
     EXPECT_EQ(custoGravado(primeiro), custo1);

@@ -2,7 +2,7 @@
 #include "pproduto_fixture.h"
 #include "product/historico_fornecedores.h"
 #include "product/pproduto_dados.h"
-#include "registers/digitar_celula.h"
+#include "support/operador.h"
 
 #include <QCheckBox>
 #include <QLabel>

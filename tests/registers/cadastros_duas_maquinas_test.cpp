@@ -4,11 +4,11 @@
 #include "registers/CODFORN.h"
 #include "registers/GERALGRP.h"
 #include "registers/MOT.h"
-#include "registers/digitar_celula.h"
 #include "registers/janelas_registros.h"
 #include "registers/loja_registros.h"
 #include "registers/motivos.h"
 #include "support/linhas_teste.h"
+#include "support/operador.h"
 #include "support/outra_maquina.h"
 
 #include <QComboBox>
@@ -87,6 +87,7 @@ TEST_F(CadastrosDuasMaquinasTest, GroupPercentagesAreWrittenOnlyOverWhatWasRead)
                "12.5), (7, 'MERCEARIA', NULL), (10, 'LIMPEZA', 0)"});
         auto* w = mostrar<GERALGRP>(QStringLiteral("GERALGRP"));
         ASSERT_NE(w, nullptr);
+        abrirJanela(w);
         digitarNaCelula(w->grade(), 1, 3, QStringLiteral("20"));
         digitarNaCelula(w->grade(), 2, 3, QStringLiteral("30"));
         const QStringList daOutra = [&] {
@@ -132,6 +133,7 @@ TEST_F(CadastrosDuasMaquinasTest, ReasonsAndSeasonsAreRewrittenOnlyAsRead) {
                "(1, 'NATAL')"});
         auto* w = mostrar<MOT>(QStringLiteral("MOT"));
         ASSERT_NE(w, nullptr);
+        abrirJanela(w);
         digitarNaCelula(w->GRID1, 3, 1, QStringLiteral("AVARIA"));
         outraMaquinaFaz(c.sql);
         const QStringList motivosDaOutra = lerMotivos(db());

@@ -1,7 +1,6 @@
 #include "platform/grid.h"
 #include "product/ncm.h"
 #include "registers/cprodut.h"
-#include "registers/digitar_celula.h"
 #include "registers/janelas_registros.h"
 #include "registers/loja_registros.h"
 #include "startup/Estoque.h"
@@ -9,6 +8,7 @@
 #include "startup/preferences.h"
 #include "startup/utilities.h"
 #include "support/linhas_teste.h"
+#include "support/operador.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -543,9 +543,9 @@ TEST_F(CprodutTest, APickedFreeCodeGoesThroughTheCodeRules) {
     EXPECT_EQ(w->List2->findItems(QStringLiteral("47"), Qt::MatchExactly).size(), 0);
 }
 
-// The operator types the numbers of a new product, a price by quantity and the PIS rate in their grid
-// cells, and clicks "&Gravar": what is read is stored, and a number the field cannot take refuses
-// the whole save.
+// The operator types the numbers of a new product, a price by quantity and the PIS rate in their
+// grid cells, and clicks "&Gravar": what is read is stored, and a number the field cannot take
+// refuses the whole save.
 TEST_F(CprodutTest, TypedNumbersAreStoredAsReadOrRefuseTheSave) {
     db().exec(QStringLiteral("INSERT INTO DESCRICAO_DOS_PRECOS_ESPECIAIS (SEQUENCIA, DESCRICAO) "
                              "VALUES (1, 'ATACADO')"));
@@ -580,6 +580,7 @@ TEST_F(CprodutTest, TypedNumbersAreStoredAsReadOrRefuseTheSave) {
         const QString codigo = QStringLiteral("78912345%1").arg(++n, 4, 10, QLatin1Char('0'));
         cprodut* w = abrir();
         ASSERT_NE(w, nullptr);
+        abrirJanela(w);
         dialogos().clear();
         preencher(w, codigo + digito_ean13(codigo), QStringLiteral("PRODUTO %1").arg(n));
         const auto caixa = [](QLineEdit* t, const char* texto) {
@@ -644,6 +645,7 @@ TEST_F(CprodutTest, TheKitQuantityIsStoredAsReadOrKeepsThePanelOpen) {
         const QString codigo = QStringLiteral("78912346%1").arg(++n, 4, 10, QLatin1Char('0'));
         cprodut* w = abrir();
         ASSERT_NE(w, nullptr);
+        abrirJanela(w);
         preencher(w, codigo + digito_ean13(codigo), QStringLiteral("CESTA %1").arg(n));
         dialogos().clear();
         w->Command1[3]->click();

@@ -4,10 +4,10 @@
 #include "registers/GERALFRN.h"
 #include "registers/PFORNEC.h"
 #include "registers/cfornec.h"
-#include "registers/digitar_celula.h"
 #include "registers/janelas_registros.h"
 #include "registers/loja_registros.h"
 #include "support/linhas_teste.h"
+#include "support/operador.h"
 #include "support/outra_maquina.h"
 
 #include <QLineEdit>
@@ -238,6 +238,7 @@ TEST_F(FornecedoresDuasMaquinasTest, TheGeneralListingWritesACellOnlyOverWhatItR
         const QStringList auditoriaAntes = textosAuditoria(store);
         auto* w = mostrar<GERALFRN>(QStringLiteral("GERALFRN"));
         ASSERT_NE(w, nullptr);
+        abrirJanela(w);
         ASSERT_EQ(w->grade()->text(1, 3), QStringLiteral("ALFA"));
         outraMaquinaFaz(c.sql);
         store.dialogs().clear();

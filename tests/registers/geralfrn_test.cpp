@@ -188,13 +188,8 @@ TEST_F(GeralfrnTest, ACnpjTypedWithWrongDigitsIsRefusedAndTheStoredOneShownAgain
     ASSERT_NE(w, nullptr);
     test::abrirJanela(w);
     Grid* g = w->grade();
-    // F2 opens the cell for typing; Tab leaves it.
-    const auto digitarCnpj = [g](const QString& texto) {
-        test::clicarCelula(g, 4, 4);
-        test::tecla(Qt::Key_F2);
-        test::teclar(texto);
-        test::tecla(Qt::Key_Tab);
-    };
+    // The first key opens the cell's editor and stays in it.
+    const auto digitarCnpj = [g](const QString& texto) { test::digitarNaCelula(g, 4, 4, texto); };
     const QStringList antes = guardados();
     const qsizetype auditados = test::textosAuditoria(store).size();
     for (const char* errado : {"12345678000199", "123.456.789-00", "11.444.777/0001"}) {

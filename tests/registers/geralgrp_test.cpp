@@ -2,11 +2,11 @@
 #include "platform/db.h"
 #include "platform/grid.h"
 #include "registers/GERALGRP.h"
-#include "registers/digitar_celula.h"
 #include "registers/grupos.h"
 #include "registers/loja_registros.h"
 #include "support/banco_teste.h"
 #include "support/linhas_teste.h"
+#include "support/operador.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -152,8 +152,7 @@ TEST_F(GeralgrpTest, TypedPercentagesAreStoredAsReadOrRefused) {
         const QStringList antes = guardados();
         GERALGRP* w = abrir();
         ASSERT_NE(w, nullptr);
-        w->activateWindow();
-        QCoreApplication::processEvents();
+        test::abrirJanela(w);
         Grid* g = w->grade();
         ASSERT_EQ(g->text(2, 2), QStringLiteral("MERCEARIA"));
         test::digitarNaCelula(g, 2, 3, QString::fromLatin1(c.digitado));

@@ -4,6 +4,7 @@
 #include "stock/INVENT.h"
 #include "stock/POSINV.h"
 #include "support/linhas_teste.h"
+#include "support/operador.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -158,6 +159,19 @@ TEST_F(InventJanelaTest, OneGroupListsItsDayAndTheZerosBoxListsItsOwnTab) {
     // A date that is no date empties the box.
     digitar(w->Text1[1], "31/02/2026");
     EXPECT_EQ(w->Text1[1]->text(), "");
+}
+
+// One group's main path by the keys: the group typed into its box, the day typed short and
+// Enter, which lists.
+TEST_F(InventJanelaTest, AnOperatorTypesTheGroupAndTheDayAndLists) {
+    INVENT* w = abrirInvent();
+    ASSERT_NE(w, nullptr);
+    abrirJanela(w);
+    digitarNaCaixa(w->Combo1, "MERCEARIA");
+    digitarNaCaixa(w->Text1[1], "100326", Qt::Key_Return);
+    EXPECT_TRUE(store.dialogs().texts().isEmpty());
+    EXPECT_EQ(w->Text1[1]->text(), "10/03/2026");
+    EXPECT_EQ(colunaDaGrade(*w->grid2, 2), QStringList({"ARROZ 5KG", "FEIJAO", "SAL", "", ""}));
 }
 
 TEST_F(InventJanelaTest, PerGroupListingSortsAboveTheClosingRowsAndPrints) {

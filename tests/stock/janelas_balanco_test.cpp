@@ -5,6 +5,7 @@
 #include "stock/ballista.h"
 #include "stock/contagem_simples.h"
 #include "stock/menu_estoque.h"
+#include "support/operador.h"
 #include "support/outra_maquina.h"
 
 #include <QApplication>
@@ -239,6 +240,29 @@ TEST_F(JanelasBalancoTest, ListingSavesEveryCountedRowWhateverTheSort) {
     EXPECT_EQ(linhasDaGrade(*w->grid1),
               (QStringList{"000000000123|ARROZ||7", "789100000001|FEIJAO||30",
                            "789100000002|OLEO||0.5"}));
+}
+
+// The listing's main path by the keys and the mouse: the group chosen in its box, the counts
+// typed into their cells (a decimal comma, the last count still in its editor when "&Gravar" is
+// clicked), the option clicked and the count saved.
+TEST_F(JanelasBalancoTest, AnOperatorListsTypesTheCountsAndSaves) {
+    auto* w = abrir<ballista>(kListagem, "ballista");
+    ASSERT_TRUE(w);
+    escolherNaCaixa(w->Combo1, "MERCEARIA");
+    kv::test::clicar(w, "&Listar");
+    ASSERT_EQ(w->grid1->maxRows(), 3);
+    digitarNaCelula(w->grid1, linhaDe(w->grid1, kFeijao), 3, "12+12+6");
+    digitarNaCelula(w->grid1, linhaDe(w->grid1, kOleo), 3, "1,5", Qt::Key_unknown);
+    kv::test::clicar(w, "Somente os &Contados");
+    store.dialogs().answer(Dialogs::Answer::Yes);
+    kv::test::clicar(w, "&Gravar");
+    EXPECT_EQ(store.dialogs().texts(), QStringList{kPergunta});
+    EXPECT_EQ(estoques(),
+              (QStringList{"000000000123|7|3|4", "789100000001|30|0|30", "789100000002|1.5|0|1.5",
+                           "789200000001|24|12|12", "789200000002|5|2|3"}));
+    EXPECT_EQ(linhasDaGrade(*w->grid1),
+              (QStringList{"000000000123|ARROZ||7", "789100000001|FEIJAO||30",
+                           "789100000002|OLEO||1.5"}));
 }
 
 TEST_F(JanelasBalancoTest, ZeroingTakesTheListedGroupNotTheOneChosenAfter) {

@@ -485,6 +485,26 @@ TEST_F(NotasSaidaJanelaTest, ANoteIsFoundPrintedAndCancelledFromTheMenu) {
     EXPECT_EQ(auditoria().last(), "Excluiu nt saída nº : 2 de JOSE DA SILVA de R$ 224.00");
 }
 
+// The listing's main path by the keys: both days typed short and the client, each with Enter,
+// the last Enter listing.
+TEST_F(NotasSaidaJanelaTest, AnOperatorTypesThePeriodAndTheClientAndLists) {
+    emitir("JOSE DA SILVA", {{kArrozJanelaNotas, 1, 1, 1800}});
+    emitir("PADARIA", {{kSucoJanelaNotas, 2, 1, 800}});
+    LSTSAIDA* w =
+        menu.abrir<LSTSAIDA>("&Relatórios|N&otas (Saída)|Por Data de &Emissão", "LSTSAIDA");
+    ASSERT_NE(w, nullptr);
+    kv::test::digitarNaCaixa(w->Text1[0], "010326", Qt::Key_Return);
+    kv::test::teclar("310326");
+    kv::test::tecla(Qt::Key_Return);
+    kv::test::teclar("silva");
+    kv::test::tecla(Qt::Key_Return);
+    EXPECT_TRUE(store.dialogs().texts().isEmpty());
+    EXPECT_EQ(w->Text1[0]->text(), "01/03/2026");
+    EXPECT_EQ(w->Text1[1]->text(), "31/03/2026");
+    EXPECT_EQ(linhasDaGrade(*w->grid1),
+              (QStringList{"09/03/2026|JOSE DA SILVA|1|18.00|MARIA", "|||18.00|"}));
+}
+
 TEST_F(NotasSaidaJanelaTest, TheListingOpensANoteFromItsRows) {
     emitir("JOSE DA SILVA", {{kArrozJanelaNotas, 1, 1, 1800}});
     emitir("PADARIA", {{kSucoJanelaNotas, 2, 1, 800}});

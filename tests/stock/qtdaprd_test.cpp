@@ -9,6 +9,7 @@
 #include "support/auditoria_teste.h"
 #include "support/banco_teste.h"
 #include "support/linhas_teste.h"
+#include "support/operador.h"
 #include "support/outra_maquina.h"
 #include "support/pdf_texto.h"
 
@@ -241,6 +242,26 @@ TEST_F(QtdAprdTest, EditingTheDescriptionRewritesStockAndGroupMarksAndAudits) {
     EXPECT_TRUE(editar(w->grade(), r, kDescricao, "FEIJAO"));
     EXPECT_EQ(movimentos().size(), 1);
     EXPECT_TRUE(store.dialogs().texts().isEmpty());
+}
+
+// The correction's main path by the keys: listed with a click, a weighed stock typed with a
+// decimal comma and a description typed, each left with Tab.
+TEST_F(QtdAprdTest, AnOperatorCorrectsAStockAndADescriptionByTheKeys) {
+    qtdAprd* w = abrir();
+    ASSERT_NE(w, nullptr);
+    test::abrirJanela(w);
+    test::clicar(w, "&Listar");
+    // The offscreen platform activates the "Aguarde" box the listing showed after it is hidden;
+    // a window manager gives the keys back to the window in use.
+    test::abrirJanela(w);
+    const int r = linhaDe(w, kFeijaoQtdAprd);
+    ASSERT_GT(r, 0);
+    test::digitarNaCelula(w->grade(), r, kEstoque, "2,5");
+    test::digitarNaCelula(w->grade(), r, kDescricao, "FEIJAO PRETO");
+    EXPECT_TRUE(store.dialogs().texts().isEmpty());
+    EXPECT_EQ(produtos().at(1), "789000000022|FEIJAO PRETO|2.5|MERCEARIA|1|2|5");
+    EXPECT_EQ(w->grade()->text(r, kEstoque), "2.500");
+    EXPECT_EQ(w->grade()->text(r, kDescricao), "FEIJAO PRETO");
 }
 
 TEST_F(QtdAprdTest, AnUnregisteredGroupNeverReachesTheProduct) {

@@ -7,6 +7,7 @@
 #include "stock/edicao_posicao.h"
 #include "stock/tbpcusto.h"
 #include "support/linhas_teste.h"
+#include "support/operador.h"
 #include "support/outra_maquina.h"
 
 #include <QApplication>
@@ -241,6 +242,37 @@ TEST_F(TbpcustoTest, EditsWriteTheirFieldAndRecomputeTheRow) {
     w->Check5->click();
     w->Command3->click();
     EXPECT_FALSE(w->grid1->isEditable());
+}
+
+// The main path by the keys and the mouse: the current stock of a group listed, a counted
+// quantity worked out in its cell and a cost typed with a decimal comma, each left with Tab.
+TEST_F(TbpcustoTest, AnOperatorListsAGroupAndTypesAQuantityAndACost) {
+    tbpcusto* w = abrir();
+    abrirJanela(w);
+    clicar(w, "No &estoque AGORA");
+    escolherNaCaixa(w->Combo1, "MERCEARIA");
+    clicar(w, "&Listar");
+    ASSERT_TRUE(w->grid1->isEditable());
+    ASSERT_EQ(w->grid1->text(2, 1).left(12), kArrozTbpcusto);
+    digitarNaCelula(w->grid1, 2, 6, "3*4");
+    digitarNaCelula(w->grid1, 2, 4, "12,5");
+    // The description opens with F2: a letter typed on it looks a row up.
+    clicarCelula(w->grid1, 2, 2);
+    tecla(Qt::Key_F2);
+    tecla(Qt::Key_A, Qt::ControlModifier);
+    teclar("ARROZ T-1");
+    tecla(Qt::Key_Tab);
+    EXPECT_TRUE(store.dialogs().texts().isEmpty());
+    EXPECT_EQ(db().scalar("SELECT DESCRICAO FROM PRODUTOS WHERE COD_PRODUTO = ?", {kArrozTbpcusto}),
+              "ARROZ T-1");
+    EXPECT_EQ(w->grid1->text(2, 2), "ARROZ T-1");
+    EXPECT_EQ(estoques().at(0), kArrozTbpcusto + "|12");
+    const QVariant custo =
+        db().scalar("SELECT PRECOCOMPRA FROM PRODUTOS WHERE COD_PRODUTO = ?", {kArrozTbpcusto});
+    EXPECT_EQ(custo.toLongLong(), 125'000);
+    EXPECT_EQ(w->grid1->text(2, 6), "12");
+    EXPECT_EQ(w->grid1->text(2, 4), "12.50");
+    EXPECT_EQ(w->grid1->text(2, 7), "150.00");
 }
 
 TEST_F(TbpcustoTest, AQuantityLeftAsTypedAfterItsRefusalReplacesNothing) {

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTabBar>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -77,9 +78,13 @@ void teclar(const QString& texto) {
 }
 
 void tecla(Qt::Key k, Qt::KeyboardModifiers modificadores) {
-    QWidget* w = focoOuFalha();
+    QPointer<QWidget> w = focoOuFalha();
     if (!w) return;
-    QTest::keyClick(w, k, modificadores);
+    // The release goes wherever the press moved the focus, as on a keyboard.
+    QTest::keyPress(w, k, modificadores);
+    QCoreApplication::processEvents();
+    QWidget* solta = foco() ? foco() : w.data();
+    if (solta) QTest::keyRelease(solta, k, modificadores);
     QCoreApplication::processEvents();
 }
 

@@ -1,0 +1,111 @@
+#include "common/recording_runner.h"
+#include "platform/money.h"
+#include "startup/Estoque.h"
+#include "support/operador.h"
+
+#include "pproduto_fixture.h"
+
+#include <memory>
+
+namespace kv::test {
+namespace {
+
+// The product record walked along its main path: opened from the stock window's menu, a product
+// called by its code, its fields typed key by key and saved with a click.
+class PprodutoOperadorTest : public PprodutoFixture {
+protected:
+    void SetUp() override {
+        PprodutoFixture::SetUp();
+        if (HasFatalFailure()) return;
+        item(30, QStringLiteral("N"));
+        app().state.direitos_operador_1 = QStringLiteral("1111");
+        copia_ = std::make_unique<CopiaUnica>(app().paths());
+        estoque_ = std::make_unique<Estoque>(app(), processos_, *copia_);
+    }
+    void TearDown() override {
+        estoque_.reset();
+        PprodutoFixture::TearDown();
+    }
+
+    pproduto* abrirPeloMenu() {
+        escolherMenu(estoque_.get(), {QStringLiteral("Pesquisa"), QStringLiteral("Produtos")});
+        auto* w = janela();
+        if (w) abrirJanela(w);
+        return w;
+    }
+    // The product called by its code: typed into the code field, which has the focus on opening.
+    void chamar(const Produto& p) {
+        EXPECT_EQ(foco(), campo(0));
+        teclar(p.codigo);
+        test::tecla(Qt::Key_Return);
+        EXPECT_EQ(campo(2)->text(), p.descricao);
+    }
+
+private:
+    RecordingRunner processos_;
+    std::unique_ptr<CopiaUnica> copia_;
+    std::unique_ptr<Estoque> estoque_;
+};
+
+TEST_F(PprodutoOperadorTest, TypedFieldsAreStoredAndShownAsTyped) {
+    const Produto p = produto(4);
+    pproduto* w = abrirPeloMenu();
+    ASSERT_NE(w, nullptr);
+    chamar(p);
+    digitarNaCaixa(campo(5), QStringLiteral("KG"));
+    digitarNaCaixa(campo(6), QStringLiteral("3"));
+    digitarNaCaixa(campo(9), QStringLiteral("4,5"));
+    digitarNaCaixa(campo(10), QStringLiteral("7,99"));
+    digitarNaCaixa(campo(8), QStringLiteral("12"));
+    digitarNaCaixa(campo(16), QStringLiteral("Prateleira 3"));
+    clicar(w, QStringLiteral("&Gravar"));
+    EXPECT_TRUE(store.dialogs().messages.isEmpty())
+        << store.dialogs().texts().join('|').toStdString();
+
+    EXPECT_EQ(coluna(p.codigo, QStringLiteral("UNIDADE")).toString().trimmed(),
+              QStringLiteral("KG"));
+    EXPECT_EQ(coluna(p.codigo, QStringLiteral("SITUACAOTRIBUTARIA")).toString().trimmed(),
+              QStringLiteral("3"));
+    EXPECT_EQ(Money::fromDb(coluna(p.codigo, QStringLiteral("PRECOCOMPRA"))),
+              Money::fromCents(450));
+    EXPECT_EQ(Money::fromDb(coluna(p.codigo, QStringLiteral("PRECOVENDA"))), Money::fromCents(799));
+    EXPECT_DOUBLE_EQ(coluna(p.codigo, QStringLiteral("ESTOQUEMINIMO")).toDouble(), 12.0);
+    // The record shows the product as stored.
+    EXPECT_EQ(campo(5)->text(), QStringLiteral("KG"));
+    EXPECT_EQ(campo(9)->text(), QStringLiteral("4.50"));
+    EXPECT_EQ(campo(10)->text(), QStringLiteral("7.99"));
+    EXPECT_EQ(campo(16)->text().trimmed(), QStringLiteral("Prateleira 3"));
+}
+
+// A unit or tax situation refused when the field is left is refused by the click on "&Gravar"
+// that leaves it too: nothing is stored.
+TEST_F(PprodutoOperadorTest, AFieldRefusedOnLeavingItIsNotSavedByTheClickThatLeftIt) {
+    struct Caso {
+        int campo;
+        const char* digitado;
+        const char* mensagem;
+        const char* coluna;
+    };
+    const Caso casos[] = {
+        {5, "XX", "A UNIDADE está INCORRETA.", "UNIDADE"},
+        {6, "13", "Deve estar entre 1 e 12", "SITUACAOTRIBUTARIA"},
+    };
+    const Produto p = produto(6);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        store.dialogs().clear();
+        pproduto* w = abrirPeloMenu();
+        ASSERT_NE(w, nullptr);
+        chamar(p);
+        const QString antes = coluna(p.codigo, QString::fromLatin1(c.coluna)).toString();
+        digitarNaCaixa(campo(c.campo), QString::fromLatin1(c.digitado), Qt::Key_unknown);
+        clicar(w, QStringLiteral("&Gravar"));
+        EXPECT_TRUE(store.dialogs().shown(QString::fromUtf8(c.mensagem)))
+            << store.dialogs().texts().join('|').toStdString();
+        EXPECT_EQ(coluna(p.codigo, QString::fromLatin1(c.coluna)).toString(), antes);
+        app().windows().unload(QStringLiteral("pproduto"));
+    }
+}
+
+} // namespace
+} // namespace kv::test
