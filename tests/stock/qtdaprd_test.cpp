@@ -251,9 +251,6 @@ TEST_F(QtdAprdTest, AnOperatorCorrectsAStockAndADescriptionByTheKeys) {
     ASSERT_NE(w, nullptr);
     test::abrirJanela(w);
     test::clicar(w, "&Listar");
-    // The offscreen platform activates the "Aguarde" box the listing showed after it is hidden;
-    // a window manager gives the keys back to the window in use.
-    test::abrirJanela(w);
     const int r = linhaDe(w, kFeijaoQtdAprd);
     ASSERT_GT(r, 0);
     test::digitarNaCelula(w->grade(), r, kEstoque, "2,5");

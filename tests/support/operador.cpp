@@ -48,8 +48,19 @@ bool aVista(QAbstractButton* b) {
     return alvo == b || (alvo && b->isAncestorOf(alvo));
 }
 
+// The window the operator last clicked in or opened.
+QPointer<QWidget> janelaEmUso;
+
 QWidget* focoOuFalha() {
     QCoreApplication::processEvents();
+    // The offscreen platform activates a box a routine showed (the "Aguarde" of a listing) only
+    // after it is hidden again, and leaves it active; a window manager gives the keys back to
+    // the window in use.
+    QWidget* ativa = QApplication::activeWindow();
+    if (!foco() && ativa && !ativa->isVisible() && janelaEmUso && janelaEmUso->isVisible()) {
+        janelaEmUso->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(janelaEmUso));
+    }
     QWidget* w = foco();
     if (!w) ADD_FAILURE() << "no widget has the keyboard focus";
     return w;
@@ -58,6 +69,7 @@ QWidget* focoOuFalha() {
 } // namespace
 
 void abrirJanela(QWidget* janela) {
+    janelaEmUso = janela;
     janela->show();
     janela->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(janela)) << "the window did not become active";
@@ -89,6 +101,7 @@ void tecla(Qt::Key k, Qt::KeyboardModifiers modificadores) {
 }
 
 void clicarCelula(Grid* grade, int linha, int coluna) {
+    janelaEmUso = grade->window();
     QTest::mouseClick(grade->viewport(), Qt::LeftButton, Qt::NoModifier,
                       centroDaCelula(grade, linha, coluna));
     QCoreApplication::processEvents();
@@ -142,6 +155,7 @@ QAbstractButton* botao(QWidget* janela, const QString& legenda) {
 void clicar(QWidget* janela, const QString& legenda) {
     QAbstractButton* b = botao(janela, legenda);
     if (!b) return;
+    janelaEmUso = b->window();
     if (!b->isEnabled()) {
         ADD_FAILURE() << "the button \"" << semAtalho(legenda).toStdString() << "\" is disabled";
         return;
