@@ -571,6 +571,16 @@ bool Database::viewExists(const QString& view) {
                .toInt() > 0;
 }
 
+bool Database::indexExists(const QString& index) {
+    const QString sql = engine_ == Engine::PostgreSQL
+                            ? QStringLiteral("SELECT count(*) FROM pg_indexes "
+                                             "WHERE schemaname = current_schema() "
+                                             "AND lower(indexname) = lower(?)")
+                            : QStringLiteral("SELECT count(*) FROM sqlite_master "
+                                             "WHERE type = 'index' AND lower(name) = lower(?)");
+    return scalar(sql, {index}).toInt() > 0;
+}
+
 QStringList Database::columns(const QString& table) {
     if (engine_ == Engine::PostgreSQL)
         return textos(QStringLiteral("SELECT column_name FROM information_schema.columns "

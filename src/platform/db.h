@@ -152,6 +152,7 @@ public:
 
     bool tableExists(const QString& table);
     bool viewExists(const QString& view);
+    bool indexExists(const QString& index);
     bool columnExists(const QString& table, const QString& column);
     // Column names in their order, as the engine keeps them (the server in lower case).
     QStringList columns(const QString& table);

@@ -15,21 +15,11 @@ namespace {
 QMutex g_repeticoesTrava;
 QStringList g_repeticoes;
 
-bool indiceExiste(Database& db, const QString& nome) {
-    const QString sql = db.onServer()
-                            ? QStringLiteral("SELECT count(*) FROM pg_indexes "
-                                             "WHERE schemaname = current_schema() "
-                                             "AND lower(indexname) = lower(?)")
-                            : QStringLiteral("SELECT count(*) FROM sqlite_master "
-                                             "WHERE type = 'index' AND lower(name) = lower(?)");
-    return db.scalar(sql, {nome}).toInt() > 0;
-}
-
 } // namespace
 
 void criarIndiceUnico(Database& db, const IndiceUnico& indice) {
     const QString& nome = indice.nome;
-    if (indiceExiste(db, nome)) return;
+    if (db.indexExists(nome)) return;
     const QString& tabela = indice.tabela;
     const QString& colunas = indice.colunas;
     const QString onde =

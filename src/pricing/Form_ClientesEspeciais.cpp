@@ -180,7 +180,7 @@ Form_ClientesEspeciais::Form_ClientesEspeciais(App& app, ProcessRunner& processo
             [this](int linha, int) { destaque_.destacar(*grid4, linha); });
     connect(grid4->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &Form_ClientesEspeciais::selecaoMudou);
-    // A level-0 operator only looks: "Gravar" is not offered rather than doing nothing.
+    // Saving is offered only to an operator who may change products.
     Command1[0]->setEnabled(podeGravarFicha(app_.state));
     connect(Command1[0], &QPushButton::clicked, this, &Form_ClientesEspeciais::gravar);
     connect(Command1[1], &QPushButton::clicked, this, &Form_ClientesEspeciais::desfazer);
