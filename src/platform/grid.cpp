@@ -2,6 +2,7 @@
 
 #include "platform/ampulheta.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QHeaderView>
@@ -239,6 +240,14 @@ std::vector<int> Grid::sortByColumn(int col, Qt::SortOrder order) {
 }
 
 void Grid::onHeadingClicked(int col) {
+    // A cell still being typed would write its text back into whatever row the sort brings under
+    // it: what was typed goes into its own row first.
+    if (state() == QAbstractItemView::EditingState) {
+        if (QWidget* editor = QApplication::focusWidget(); editor && viewport()->isAncestorOf(editor)) {
+            commitData(editor);
+            closeEditor(editor, QAbstractItemDelegate::NoHint);
+        }
+    }
     if (sortOnHeadingClick_) {
         Ampulheta ampulheta;
         sortByColumn(col);

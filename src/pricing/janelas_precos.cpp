@@ -11,6 +11,7 @@
 #include "pricing/TABPVEN2.h"
 #include "pricing/TABPVEND.h"
 #include "pricing/TDPRECOS.h"
+#include "pricing/dpe.h"
 #include "pricing/estcot.h"
 #include "pricing/estcot2.h"
 #include "pricing/estcot3.h"
@@ -46,6 +47,8 @@ void registrarJanelasPrecos(App& app, ProcessRunner& processos, EtiquetasServico
     w.add(QStringLiteral("Form_ProdSugeridos"),
           [&app, &processos] { return new Form_ProdSugeridos(app, processos); });
     w.add(QStringLiteral("lstprofo"), [&app, &processos] { return new lstprofo(app, processos); });
+    // No menu entry opens it.
+    w.add(QStringLiteral("dpe"), [&app] { return new dpe(app); });
 }
 
 } // namespace kv

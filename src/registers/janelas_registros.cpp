@@ -10,8 +10,11 @@
 #include "registers/LSTPROM.h"
 #include "registers/MOT.h"
 #include "registers/PFORNEC.h"
+#include "registers/PGRUPOS.h"
 #include "registers/cfornec.h"
+#include "registers/cgrupos.h"
 #include "registers/cprodut.h"
+#include "registers/lsprod.h"
 #include "registers/pprod2.h"
 #include "registers/trocacod.h"
 #include "startup/app.h"
@@ -34,6 +37,10 @@ void registrarJanelasRegistros(App& app, ProcessRunner& processos, EtiquetasServ
     w.add(QStringLiteral("pprod2"), [&app] { return new pprod2(app); });
     w.add(QStringLiteral("DESATIV"), [&app, &processos] { return new DESATIV(app, processos); });
     w.add(QStringLiteral("trocacod"), [&app, &processos] { return new trocacod(app, processos); });
+    // No menu entry opens these three.
+    w.add(QStringLiteral("PGRUPOS"), [&app] { return new PGRUPOS(app); });
+    w.add(QStringLiteral("cgrupos"), [&app] { return new cgrupos(app); });
+    w.add(QStringLiteral("lsprod"), [&app] { return new lsprod(app); });
 }
 
 } // namespace kv

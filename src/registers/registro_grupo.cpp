@@ -1,0 +1,125 @@
+#include "registers/registro_grupo.h"
+
+#include "platform/db.h"
+#include "registers/cadastros.h"
+#include "startup/app.h"
+#include "startup/audit.h"
+
+#include <QSqlQuery>
+#include <optional>
+
+namespace kv::grupos {
+
+namespace {
+
+std::vector<GrupoLido> lerGrupos(Database& mercado, const QString& ordem) {
+    std::vector<GrupoLido> lista;
+    QSqlQuery q = mercado.query(
+        QStringLiteral("SELECT CODIGO, DESCRICAO, PERCENTUALLUCRO FROM GRUPOS ORDER BY ") + ordem);
+    while (q.next()) {
+        const QVariant lucro = q.value(2);
+        lista.push_back({q.value(0).toLongLong(), q.value(1).toString(), q.value(1).isNull(),
+                         lucro.isNull() ? QVariant() : QVariant(lucro.toDouble())});
+    }
+    return lista;
+}
+
+// Whether a group other than `codigo` (any group without it) has the description.
+bool descricaoDeOutro(Database& db, const QString& descricao, std::optional<qint64> codigo) {
+    QSqlQuery q = db.query(
+        QStringLiteral("SELECT CODIGO FROM GRUPOS WHERE UPPER(DESCRICAO) = UPPER(?)"), {descricao});
+    while (q.next())
+        if (!codigo || q.value(0).toLongLong() != *codigo) return true;
+    return false;
+}
+
+// "WHERE" for the group exactly as it was read: a NULL column matches only NULL.
+QString ondeGrupoLido(const GrupoLido& g, QVariantList& valores) {
+    QString onde = QStringLiteral(" WHERE CODIGO = ?");
+    valores << g.codigo;
+    if (g.descricaoNula) {
+        onde += QStringLiteral(" AND DESCRICAO IS NULL");
+    } else {
+        onde += QStringLiteral(" AND DESCRICAO = ?");
+        valores << g.descricao;
+    }
+    if (g.percentual.isNull()) {
+        onde += QStringLiteral(" AND PERCENTUALLUCRO IS NULL");
+    } else {
+        onde += QStringLiteral(" AND PERCENTUALLUCRO = ?");
+        valores << g.percentual.toDouble();
+    }
+    return onde;
+}
+
+} // namespace
+
+std::vector<GrupoLido> porCodigo(Database& mercado) {
+    return lerGrupos(mercado, QStringLiteral("CODIGO"));
+}
+
+std::vector<GrupoLido> queContem(Database& mercado, const QString& texto) {
+    // Groups are few: the text is compared here, where "%" and "_" are plain characters.
+    std::vector<GrupoLido> achados;
+    for (GrupoLido& g : lerGrupos(mercado, QStringLiteral("UPPER(DESCRICAO), CODIGO")))
+        if (g.descricao.contains(texto, Qt::CaseInsensitive)) achados.push_back(std::move(g));
+    return achados;
+}
+
+qint64 proximoCodigo(Database& mercado) {
+    return mercado.scalar(QStringLiteral("SELECT COALESCE(MAX(CODIGO), 0) + 1 FROM GRUPOS"))
+        .toLongLong();
+}
+
+Gravacao cadastrar(App& app, const QString& descricao, double percentual) {
+    if (!podeGravarCadastros(app.state)) return {Registro::SemDireito};
+    const QString d = descricao.trimmed();
+    if (d.isEmpty()) return {Registro::Vazio};
+    Database& db = app.mercado();
+    // The write lock taken at once keeps two machines from taking one code or description.
+    Transaction t(db);
+    if (descricaoDeOutro(db, d, std::nullopt)) return {Registro::Duplicado};
+    const qint64 codigo = proximoCodigo(db);
+    db.exec(
+        QStringLiteral("INSERT INTO GRUPOS (CODIGO, DESCRICAO, PERCENTUALLUCRO) VALUES (?, ?, ?)"),
+        {codigo, d, percentual});
+    // The audit file cannot join the transaction: it is written just before the commit.
+    if (!gravar_auditoria(app, QStringLiteral("Cadastro de novo Grupo ") + d))
+        return {Registro::SemAuditoria};
+    t.commit();
+    return {Registro::Feito, codigo};
+}
+
+Registro alterar(App& app, const GrupoLido& lido, const QString& descricao, double percentual) {
+    if (!podeGravarCadastros(app.state)) return Registro::SemDireito;
+    const QString d = descricao.trimmed();
+    if (d.isEmpty()) return Registro::Vazio;
+    Database& db = app.mercado();
+    Transaction t(db);
+    if (descricaoDeOutro(db, d, lido.codigo)) return Registro::Duplicado;
+    QVariantList valores{d, percentual};
+    const QString onde = ondeGrupoLido(lido, valores);
+    if (db.execCount(QStringLiteral("UPDATE GRUPOS SET DESCRICAO = ?, PERCENTUALLUCRO = ?") + onde,
+                     valores) == 0)
+        return Registro::Alterado;
+    if (!gravar_auditoria(app, QStringLiteral("Alteração do GRUPO ") + d))
+        return Registro::SemAuditoria;
+    t.commit();
+    return Registro::Feito;
+}
+
+Registro excluirLido(App& app, const GrupoLido& lido) {
+    if (!podeGravarCadastros(app.state)) return Registro::SemDireito;
+    Database& db = app.mercado();
+    Transaction t(db);
+    QVariantList valores;
+    const QString onde = ondeGrupoLido(lido, valores);
+    if (db.execCount(QStringLiteral("DELETE FROM GRUPOS") + onde, valores) == 0)
+        return Registro::Alterado;
+    if (!gravar_auditoria(app, QStringLiteral("Exclusão do GRUPO ") + lido.descricao))
+        return Registro::SemAuditoria;
+    t.commit();
+    return Registro::Feito;
+}
+
+} // namespace kv::grupos
