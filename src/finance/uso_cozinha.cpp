@@ -36,10 +36,10 @@ QString lancarUsoCozinha(App& app, const UsoCozinha& uso) {
     const QString item = textoQuantidade(uso.quantidade) + QLatin1Char(' ') + uso.unidade +
                          QStringLiteral(" de ") + uso.descricao + QStringLiteral(" (") +
                          uso.codigo + QLatin1Char(')');
-    db.exec(QStringLiteral("INSERT INTO CPAGAR (DATAVENCIMENTO, DATAPAGAMENTO, VALOR, DOCUMENTO, "
-                           "DESCRICAO, CODIGO_CONTA) VALUES (?, ?, ?, ?, ?, ?)"),
-            {hoje, hoje, uso.preco_unitario.times(uso.quantidade).toDb(),
-             conta + QLatin1Char(' ') + descricaoConta, item, conta});
+    db.exec(
+        QStringLiteral("INSERT INTO CPAGAR (DATAVENCIMENTO, DATAPAGAMENTO, VALOR, DOCUMENTO, "
+                       "DESCRICAO, CODIGO_CONTA) VALUES (?, ?, ?, ?, ?, ?)"),
+        {hoje, hoje, uso.valor().toDb(), conta + QLatin1Char(' ') + descricaoConta, item, conta});
     return QStringLiteral("Inclusão no USO COZINHA de ") + item;
 }
 

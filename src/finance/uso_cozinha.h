@@ -20,6 +20,9 @@ struct UsoCozinha {
     QString unidade;
     double quantidade = 0;
     Money preco_unitario; // the unit cost the exit is valued at
+
+    // What the goods cost the store: quantity x unit cost, in cents as a payable is paid.
+    Money valor() const { return preco_unitario.timesRounded(quantidade); }
 };
 
 // The kitchen's expense account: the code and description of the first DESPESAS row named

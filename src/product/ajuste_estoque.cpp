@@ -98,12 +98,11 @@ QString reduzir(App& app, AnexoMovimentacao& journal, const QString& codigo, con
                           {codigo, -q, LadoEstoque::Salao, kMotivoJournal, operador, kOrigem},
                           estoqueDividido(app.state));
     const bool cozinha = motivo.trimmed().toUpper() == QLatin1String(kMotivoUsoCozinha);
-    gravarSaida(db, {codigo, p.descricao, cozinha ? reg.custo.times(q) : p.preco_venda, p.grupo, q,
+    const UsoCozinha uso{codigo + p.digito, p.descricao, p.unidade, q, reg.custo};
+    gravarSaida(db, {codigo, p.descricao, cozinha ? uso.valor() : p.preco_venda, p.grupo, q,
                      app.clock().today(), reg.origem});
     historicoCusto(app, codigo, reg, movido);
-    return cozinha
-               ? lancarUsoCozinha(app, {codigo + p.digito, p.descricao, p.unidade, q, reg.custo})
-               : QString();
+    return cozinha ? lancarUsoCozinha(app, uso) : QString();
 }
 
 void acrescentar(App& app, AnexoMovimentacao& journal, const QString& codigo,
@@ -179,7 +178,48 @@ ResultadoAjuste ajustar(
     return r;
 }
 
+// The split column that follows a stock set by value, as a relative adjustment moves it: a
+// loss leaves the sales floor, a gain enters the store-room. The row is locked by the caller.
+void acompanharDivisao(Database& db, const QString& codigo, double delta) {
+    delta = arredondarQuantidade(delta);
+    if (delta == 0) return;
+    const QString lado = delta < 0 ? QStringLiteral("SALAO") : QStringLiteral("DEPOSITO");
+    const double antes =
+        db.scalar(QStringLiteral("SELECT %1 FROM PRODUTOS WHERE COD_PRODUTO = ?").arg(lado),
+                  {codigo})
+            .toDouble();
+    db.exec(QStringLiteral("UPDATE PRODUTOS SET %1 = ? WHERE COD_PRODUTO = ?").arg(lado),
+            {arredondarQuantidade(antes + delta), codigo});
+}
+
 } // namespace
+
+QString avisoEstoqueNegativo(App& app, const QString& cod_produto, double quantidade) {
+    const double q = arredondarQuantidade(std::abs(quantidade));
+    QVariantList v;
+    try {
+        v = app.mercado().linha(QStringLiteral("SELECT ESTOQUEATUAL, SALAO, DESCRICAO FROM "
+                                               "PRODUTOS WHERE COD_PRODUTO = ?"),
+                                {cod_produto.trimmed()});
+    } catch (const DbError&) {
+        // The adjustment itself reports what cannot be read.
+        return {};
+    }
+    if (v.isEmpty() || q == 0) return {};
+    const QString descricao = v.at(2).toString().trimmed();
+    const auto aviso = [&](const QString& onde, double antes) {
+        return QStringLiteral("A redução de %1 deixa %2 de %3 negativo: de %4 para %5. Confirma a "
+                              "redução?")
+            .arg(textoQuantidade(q), onde, descricao, textoQuantidade(antes),
+                 textoQuantidade(arredondarQuantidade(antes - q)));
+    };
+    const double estoque = arredondarQuantidade(v.at(0).toDouble());
+    if (arredondarQuantidade(estoque - q) < 0) return aviso(QStringLiteral("o estoque"), estoque);
+    const double salao = arredondarQuantidade(v.at(1).toDouble());
+    if (estoqueDividido(app.state) && arredondarQuantidade(salao - q) < 0)
+        return aviso(QStringLiteral("o salão"), salao);
+    return {};
+}
 
 NumeroDigitado lerQuantidadeAjuste(const QString& texto) {
     return lerAjuste(texto, false);
@@ -244,6 +284,11 @@ ResultadoAjuste gravarQuantidade(App& app, const QString& cod_produto, const QSt
     const NumeroDigitado n = lerNumeroDigitado(
         quantidade, {QStringLiteral("Quantidade atual"), TipoNumero::Quantidade, false, false});
     if (!n.ok()) return recusaFicha(n.erro, Dialogs::Icon::Warning);
+    // Lowering the stock is a reduction, which needs the right to reduce. Compared with the stock
+    // shown: one that moved since is refused in the transaction below.
+    if (arredondarQuantidade(n.valor) < arredondarQuantidade(estoque_lido) &&
+        !podeExcluirFicha(app.state))
+        return semPermissaoAjuste();
     const QString codigo = cod_produto.trimmed();
     Database& db = app.mercado();
     // Thrown out of the transaction, which rolls back, when the stock is not the one shown.
@@ -266,9 +311,10 @@ ResultadoAjuste gravarQuantidade(App& app, const QString& cod_produto, const QSt
                            const EstoqueMovido movido =
                                definirEstoque(app, journal, codigo, n.valor, kMotivoForcado,
                                               app.state.nome_operador, kOrigem);
-                           auditoria = QStringLiteral("Forçou quantid. ") +
-                                       p.descricao_abreviada + QStringLiteral(" de ") +
-                                       textoQuantidade(movido.anterior) +
+                           if (estoqueDividido(app.state))
+                               acompanharDivisao(db, codigo, movido.atual - movido.anterior);
+                           auditoria = QStringLiteral("Forçou quantid. ") + p.descricao_abreviada +
+                                       QStringLiteral(" de ") + textoQuantidade(movido.anterior) +
                                        QStringLiteral(" para ") + textoQuantidade(movido.atual);
                            return movido;
                        });

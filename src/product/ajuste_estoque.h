@@ -85,8 +85,14 @@ ResultadoAjuste ajustarEstoque(App& app, const AjusteEstoque& a);
 ResultadoAjuste ajustarEstoqueNaTransacao(App& app, AnexoMovimentacao& journal,
                                           const AjusteEstoque& a, QStringList& auditoria);
 
+// What the operator is asked before a reduction of `quantidade` that leaves the product's stock,
+// or its sales floor when the stock is split, below zero as stored now; empty when it does not.
+QString avisoEstoqueNegativo(App& app, const QString& cod_produto, double quantidade);
+
 // "Gravar esta QT": the stock becomes the typed quantity, journalled in set mode and audited;
-// SALAO and DEPOSITO stay. The quantity is read as typed ("Quantidade atual"); an empty text, one
+// with the stock split, what it loses leaves the sales floor and what it gains enters the
+// store-room, as a relative adjustment moves them. Lowering the stock is a reduction, for the
+// operator who may reduce. The quantity is read as typed ("Quantidade atual"); an empty text, one
 // that is not a number and a negative are refused. `estoque_lido` is the stock the window showed:
 // when the stock is no longer that inside the transaction (another machine moved it, or removed
 // the product) nothing is written and the refusal, mensagemOutraMaquina(), asks for a reload.

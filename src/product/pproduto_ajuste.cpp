@@ -130,6 +130,15 @@ void pproduto::Command4_Click() {
                                       : Option2->isChecked() ? SentidoAjuste::Acrescimo
                                                              : SentidoAjuste::Nenhum;
         if (!ajusteDoProdutoAberto()) return;
+        if (sentido == SentidoAjuste::Reducao) {
+            const QString aviso = avisoEstoqueNegativo(app_, carregada_->cod_produto, q);
+            if (!aviso.isEmpty() &&
+                !app_.dialogs().ask(aviso, QString::fromLatin1(kTituloPellaro),
+                                    Dialogs::Icon::Question, Dialogs::Answer::No)) {
+                devolverFoco(Text2);
+                return;
+            }
+        }
         const ResultadoAjuste r = ajustarEstoque(
             app_, {Text1[0]->text().trimmed(), sentido, Text2->text(), Combo2->currentText()});
         if (!r) {

@@ -72,7 +72,7 @@ LinhaNfiscal linhaDevolucao(const ProdutoTroca& p, double q, const Momento& m,
     l.cod_produto = p.codigo;
     l.descricao = p.descricao_abreviada;
     l.qtd = l.quantidade = q;
-    l.valor = p.preco_venda.times(q);
+    l.valor = p.preco_venda.timesRounded(q);
     l.preco_custo = l.preco_final = p.preco_compra;
     l.percentual_lucro = 0;
     l.unidade = p.unidade;

@@ -242,6 +242,40 @@ TEST_F(AjusteEstoqueTest, KitchenUseIsAPaidExpenseOnItsOwnAccount) {
     EXPECT_EQ(contar("DESPESAS"), 1);
 }
 
+// The payable and the exit of goods the kitchen took are worth cents: 3 x 1.2345 is 3.70.
+TEST_F(AjusteEstoqueTest, KitchenUseIsValuedInCents) {
+    db().exec("UPDATE PRODUTOS SET PRECOCOMPRA = 12345 WHERE COD_PRODUTO = ?", {kArroz});
+    const ResultadoAjuste r = ajustar(SentidoAjuste::Reducao, "3", "USO COZINHA");
+    ASSERT_TRUE(r) << r.mensagem.toStdString();
+    EXPECT_EQ(linhasDaConsulta(db(), "SELECT VALOR FROM CPAGAR"), QStringList{"37000"});
+    EXPECT_EQ(linhasDaConsulta(db(), "SELECT precovenda FROM SAIDAS"), QStringList{"37000"});
+}
+
+// Before a reduction that takes the stock, or the sales floor of a split stock, below zero the
+// operator is asked; ARROZ holds 20, 8 of them on the floor.
+TEST_F(AjusteEstoqueTest, AReductionBelowZeroIsToldBeforeItIsMade) {
+    struct Caso {
+        double quantidade;
+        const char* item28;
+        const char* aviso; // empty: none
+    } casos[] = {
+        {8, "", ""},
+        {20, "N", ""},
+        {9, "",
+         "A redução de 9 deixa o salão de ARROZ negativo: de 8 para -1. Confirma a redução?"},
+        {9, "N", ""},
+        {20.5, "N",
+         "A redução de 20.5 deixa o estoque de ARROZ negativo: de 20 para -0.5. Confirma a "
+         "redução?"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.quantidade << " item 28 '" << c.item28 << "'");
+        item(28, QString::fromLatin1(c.item28));
+        EXPECT_EQ(avisoEstoqueNegativo(app(), kArroz, c.quantidade), QString::fromUtf8(c.aviso));
+    }
+    EXPECT_EQ(avisoEstoqueNegativo(app(), QStringLiteral("999999999999"), 5), QString());
+}
+
 TEST_F(AjusteEstoqueTest, OperatorLevelsLimitTheDirection) {
     struct Caso {
         int nivel;
@@ -361,8 +395,8 @@ TEST_F(AjusteEstoqueTest, OverwritingSetsTheStockJournalledInSetMode) {
     };
     for (const Recusa& c : recusas) {
         SCOPED_TRACE(c.texto);
-        const ResultadoAjuste r = gravarQuantidade(app(), kArroz, QString::fromLatin1(c.texto),
-                                                   estoque(kArroz).front());
+        const ResultadoAjuste r =
+            gravarQuantidade(app(), kArroz, QString::fromLatin1(c.texto), estoque(kArroz).front());
         EXPECT_FALSE(r);
         EXPECT_EQ(r.mensagem, QString::fromUtf8(c.mensagem));
         EXPECT_EQ(r.titulo, "Pellaro Sistemas");
@@ -371,14 +405,14 @@ TEST_F(AjusteEstoqueTest, OverwritingSetsTheStockJournalledInSetMode) {
 
     // The decimal comma is the operator's.
     ASSERT_TRUE(gravarQuantidade(app(), kArroz, QStringLiteral("1,5"), 20));
-    EXPECT_EQ(estoque(kArroz), (QList<double>{1.5, 8, 12}));
+    EXPECT_EQ(estoque(kArroz), (QList<double>{1.5, -10.5, 12}));
     recomecar();
 
     const ResultadoAjuste r = gravarQuantidade(app(), kArroz, QStringLiteral(" 7.123 "), 20);
     ASSERT_TRUE(r) << r.mensagem.toStdString();
     EXPECT_EQ(r.anterior, 20);
     EXPECT_EQ(r.atual, 7.123);
-    EXPECT_EQ(estoque(kArroz), (QList<double>{7.123, 8, 12}));
+    EXPECT_EQ(estoque(kArroz), (QList<double>{7.123, -4.877, 12}));
     EXPECT_EQ(journal(), QStringList{"2026-03-10|100000000001|ARROZ|20|7.123|7.123|"
                                      "1<MARIA>00020000|Forçou quantidade|Cadastro de produtos"});
     for (const char* tabela : {"SAIDAS", "MEDIACUSTO", "NFISCAL"})
@@ -391,6 +425,42 @@ TEST_F(AjusteEstoqueTest, OverwritingSetsTheStockJournalledInSetMode) {
     app().state.nivel_operador = 0;
     EXPECT_FALSE(gravarQuantidade(app(), kArroz, QStringLiteral("3"), 20));
     nadaGravado();
+}
+
+// The overwrite moves the split as a relative adjustment would, so that floor and store-room
+// still add up to the stock; lowering the stock needs the right to reduce it.
+TEST_F(AjusteEstoqueTest, OverwritingKeepsTheSplitAndLoweringNeedsTheRightToReduce) {
+    struct Caso {
+        int nivel;
+        const char* item28;
+        const char* texto;
+        QList<double> depois; // ESTOQUEATUAL, SALAO, DEPOSITO; empty: refused
+    } casos[] = {
+        {2, "", "15", {15, 3, 12}},  {2, "", "26.5", {26.5, 8, 18.5}},
+        {2, "N", "15", {15, 8, 12}}, {2, "", "0", {0, -12, 12}},
+        {1, "", "26", {26, 8, 18}},  {1, "", "20", {20, 8, 12}},
+        {1, "", "15", {}},           {1, "", "0", {}},
+        {1, "", "-50", {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message()
+                     << "nivel " << c.nivel << " item 28 '" << c.item28 << "' " << c.texto);
+        recomecar();
+        item(28, QString::fromLatin1(c.item28));
+        app().state.nivel_operador = c.nivel;
+        const ResultadoAjuste r = gravarQuantidade(app(), kArroz, QString::fromLatin1(c.texto), 20);
+        if (c.depois.isEmpty()) {
+            EXPECT_FALSE(r);
+            nadaGravado();
+            continue;
+        }
+        ASSERT_TRUE(r) << r.mensagem.toStdString();
+        EXPECT_EQ(estoque(kArroz), c.depois);
+    }
+    recomecar();
+    app().state.nivel_operador = 1;
+    EXPECT_EQ(gravarQuantidade(app(), kArroz, QStringLiteral("15"), 20).mensagem,
+              "Operador sem permissão para ajustar o estoque.");
 }
 
 // Two copies of the program on two machines adjust one product at once, one adding and the

@@ -246,8 +246,11 @@ TEST_F(PprodutoAjusteTest, OperatorLevelsDecideWhatThePanelOffers) {
 }
 
 TEST_F(PprodutoAjusteTest, OverwritingRefusesTextAndStoresANumber) {
+    item(28, QString());
+    db().exec(QStringLiteral("UPDATE PRODUTOS SET ESTOQUEATUAL = 20, SALAO = 8, DEPOSITO = 12 "
+                             "WHERE COD_PRODUTO = ?"),
+              {produto(6).codigo});
     const Produto p = abrirNoProduto(6);
-    const QVariant salao = coluna(p.codigo, QStringLiteral("SALAO"));
     const double antes = estoque(p.codigo);
     botao(QStringLiteral("Command1(2)"))->click();
     atual()->setText(QStringLiteral("doze"));
@@ -262,10 +265,86 @@ TEST_F(PprodutoAjusteTest, OverwritingRefusesTextAndStoresANumber) {
     EXPECT_EQ(store.dialogs().messages.size(), 1);
     EXPECT_FALSE(painel()->isVisible());
     EXPECT_DOUBLE_EQ(estoque(p.codigo), 12);
-    EXPECT_EQ(coluna(p.codigo, QStringLiteral("SALAO")), salao);
+    // The 8 taken leave the sales floor, as a reduction takes them.
+    EXPECT_DOUBLE_EQ(coluna(p.codigo, QStringLiteral("SALAO")).toDouble(), 0);
+    EXPECT_DOUBLE_EQ(coluna(p.codigo, QStringLiteral("DEPOSITO")).toDouble(), 12);
     EXPECT_EQ(campo(0)->text(), p.codigo);
     EXPECT_DOUBLE_EQ(valorNumerico(campo(7)->text()), 12);
     EXPECT_EQ(journal(), 1);
+}
+
+// An operator of level 1 may not reduce the stock: "Gravar esta QT" does not lower it either,
+// while raising it moves the store-room with it.
+TEST_F(PprodutoAjusteTest, ALevelOneOperatorCannotLowerTheStockByOverwritingIt) {
+    item(28, QString());
+    const Produto p = produto(5);
+    db().exec(QStringLiteral("UPDATE PRODUTOS SET ESTOQUEATUAL = 20, SALAO = 8, DEPOSITO = 12 "
+                             "WHERE COD_PRODUTO = ?"),
+              {p.codigo});
+    app().state.nivel_operador = 1;
+    abrirNoProduto(5);
+    const struct {
+        const char* digitado;
+        const char* mensagem;
+    } recusas[] = {
+        {"-50", "Quantidade atual: \"-50\" não pode ser negativo."},
+        {"15", "Operador sem permissão para ajustar o estoque."},
+        {"0", "Operador sem permissão para ajustar o estoque."},
+    };
+    for (const auto& c : recusas) {
+        SCOPED_TRACE(c.digitado);
+        store.dialogs().clear();
+        clicar(janela(), QStringLiteral("A&justar quant."));
+        digitarNaCaixa(atual(), QString::fromUtf8(c.digitado), Qt::Key_unknown);
+        clicar(janela(), QStringLiteral("Gravar esta QT"));
+        EXPECT_EQ(store.dialogs().texts(), QStringList{QString::fromUtf8(c.mensagem)});
+        EXPECT_DOUBLE_EQ(estoque(p.codigo), 20);
+        EXPECT_EQ(journal(), 0);
+    }
+    store.dialogs().clear();
+    digitarNaCaixa(atual(), QStringLiteral("26"), Qt::Key_unknown);
+    clicar(janela(), QStringLiteral("Gravar esta QT"));
+    EXPECT_TRUE(store.dialogs().messages.isEmpty())
+        << store.dialogs().texts().join('\n').toStdString();
+    EXPECT_EQ(linhasDaConsulta(QStringLiteral("SELECT ESTOQUEATUAL, SALAO, DEPOSITO FROM PRODUTOS "
+                                              "WHERE COD_PRODUTO = ?"),
+                               {p.codigo}),
+              QStringList{"26|8|18"});
+}
+
+// A reduction that would leave the stock below zero is asked first; "Não" writes nothing and
+// leaves the panel open with the quantity typed.
+TEST_F(PprodutoAjusteTest, AReductionBelowZeroIsAskedFirst) {
+    item(28, QStringLiteral("N"));
+    const Produto p = produto(7);
+    db().exec(QStringLiteral("UPDATE PRODUTOS SET ESTOQUEATUAL = 2 WHERE COD_PRODUTO = ?"),
+              {p.codigo});
+    abrirNoProduto(7);
+    clicar(janela(), QStringLiteral("A&justar quant."));
+    escolherNaCaixa(motivos(), QStringLiteral("QUEBRA"));
+    clicar(janela(), QStringLiteral("Red&ução"));
+    digitarNaCaixa(quantidade(), QStringLiteral("5"), Qt::Key_unknown);
+    store.dialogs().answer(Dialogs::Answer::No);
+    clicar(janela(), QStringLiteral("&Ok"));
+    ASSERT_EQ(store.dialogs().messages.size(), 1);
+    EXPECT_EQ(store.dialogs().messages[0].text,
+              QStringLiteral("A redução de 5 deixa o estoque de %1 negativo: de 2 para -3. "
+                             "Confirma a redução?")
+                  .arg(p.descricao));
+    EXPECT_EQ(store.dialogs().messages[0].buttons, Dialogs::Buttons::YesNo);
+    EXPECT_EQ(store.dialogs().messages[0].defaultButton, Dialogs::Answer::No);
+    EXPECT_DOUBLE_EQ(estoque(p.codigo), 2);
+    EXPECT_EQ(journal(), 0);
+    EXPECT_TRUE(painel()->isVisible());
+    EXPECT_EQ(quantidade()->text(), "5");
+
+    store.dialogs().clear();
+    store.dialogs().answer(Dialogs::Answer::Yes);
+    clicar(janela(), QStringLiteral("&Ok"));
+    EXPECT_EQ(store.dialogs().messages.size(), 1);
+    EXPECT_DOUBLE_EQ(estoque(p.codigo), -3);
+    EXPECT_DOUBLE_EQ(valorNumerico(campo(7)->text()), -3);
+    EXPECT_FALSE(painel()->isVisible());
 }
 
 // Another machine sells or adjusts the product while "Gravar esta QT" is being typed: the typed

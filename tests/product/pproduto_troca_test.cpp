@@ -296,6 +296,15 @@ TEST_F(PprodutoTrocaTest, AReturnWritesItsStockEntryLineAndAnAuditRecord) {
     EXPECT_EQ(auditoria(), QStringList{QStringLiteral("Devolução ARROZ D'OURO 5KG ") + kMomento});
 }
 
+// A weighed return is worth a sum in cents: 0.333 x 3.50 is 1.17, not 1.1655.
+TEST_F(PprodutoTrocaTest, AWeighedReturnIsWorthCents) {
+    const ResultadoFicha r = efetuarTrocas(app(), {linha(a, "0,333", true, false)});
+    ASSERT_TRUE(r) << r.mensagem.toStdString();
+    EXPECT_EQ(
+        Money::fromDb(db().scalar("SELECT VALOR FROM NFISCAL WHERE CODPRODUTO = ?", {a.codigo})),
+        Money::fromCents(117));
+}
+
 TEST_F(PprodutoTrocaTest, AnExchangeWritesItsExitRowAndNoAudit) {
     const ResultadoFicha r = efetuarTrocas(app(), {linha(b, "1", false, true)});
     ASSERT_TRUE(r) << r.mensagem.toStdString();

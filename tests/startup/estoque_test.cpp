@@ -5,12 +5,15 @@
 #include "startup/manutencao_diaria.h"
 
 #include "startup/loja_janelas.h"
+#include "support/operador.h"
 #include "support/paginas_abertas.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
 #include <QFrame>
+#include <QGroupBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -590,6 +593,65 @@ TEST_F(EstoqueTest, DailyPassAtTheFirstActivationOfANewDayOnly) {
     EXPECT_EQ(w->windowTitle(), "Controle de Estoque");
     w->ativar();
     EXPECT_EQ(perguntas, 1);
+}
+
+// The date question answered by keys at the first activation of a new day: Enter answers
+// "&NÃO"; an empty box, a day that does not exist and a long text ask again; the machine's own
+// date typed short confirms it and the day's pass runs.
+TEST_F(EstoqueTest, TheDateQuestionIsAnsweredByKeys) {
+    ASSERT_TRUE(gravarInventDad(app(), QDate(2026, 3, 9)));
+    bool andou = false;
+    app().windows().add("CONFDATA", [this, &andou] {
+        auto* c = new CONFDATA(app());
+        QTimer::singleShot(0, c, [c, &andou] {
+            using namespace kv::test;
+            ASSERT_TRUE(QTest::qWaitForWindowActive(c));
+            for (const QString& digitada :
+                 {QString(), QStringLiteral("31/02/2026"), QString(300, QLatin1Char('9'))}) {
+                SCOPED_TRACE(digitada.left(12).toStdString());
+                tecla(Qt::Key_Return);
+                ASSERT_FALSE(c->Frame1->isHidden());
+                ASSERT_EQ(foco(), c->GRID1);
+                teclar(digitada);
+                tecla(Qt::Key_Return);
+                EXPECT_TRUE(c->Frame1->isHidden());
+                EXPECT_EQ(foco(), c->Command1_1);
+            }
+            tecla(Qt::Key_Return);
+            teclar(QStringLiteral("100326"));
+            andou = true;
+            tecla(Qt::Key_Return);
+        });
+        return c;
+    });
+    const auto w = abrir();
+    EXPECT_TRUE(andou);
+    EXPECT_TRUE(store.dialogs().messages.isEmpty());
+    EXPECT_EQ(app().windows().loaded("CONFDATA"), nullptr);
+    EXPECT_EQ(readTextFile(caminhoInventDad(app())), QStringList({"10/03/2026"}));
+}
+
+// Clicked and typed: another day than the machine's says the clock is wrong, and nothing of the
+// day runs.
+TEST_F(EstoqueTest, AnotherDateTypedAtTheQuestionStopsTheDaysPass) {
+    ASSERT_TRUE(gravarInventDad(app(), QDate(2026, 3, 9)));
+    app().windows().add("CONFDATA", [this] {
+        auto* c = new CONFDATA(app());
+        QTimer::singleShot(0, c, [c] {
+            using namespace kv::test;
+            ASSERT_TRUE(QTest::qWaitForWindowActive(c));
+            clicar(c, QStringLiteral("&NÃO"));
+            digitarNaCaixa(c->GRID1, QStringLiteral("11/03/2026"), Qt::Key_unknown);
+            clicar(c, QStringLiteral("&OK"));
+        });
+        return c;
+    });
+    const auto w = abrir();
+    ASSERT_EQ(store.dialogs().messages.size(), 1);
+    EXPECT_TRUE(store.dialogs().messages[0].text.startsWith("A DATA DESTE COMPUTADOR ESTÁ ERRADA"));
+    EXPECT_EQ(app().windows().loaded("CONFDATA"), nullptr);
+    EXPECT_EQ(readTextFile(caminhoInventDad(app())), QStringList({"09/03/2026"}));
+    EXPECT_FALSE(QFileInfo::exists(caminhoFotoEstoque(app(), QDate(2026, 3, 10))));
 }
 
 TEST_F(EstoqueTest, TheQuestionsOwnReturnDoesNotStartTheActivationOver) {
