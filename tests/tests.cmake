@@ -49,6 +49,10 @@ endforeach()
 if(TARGET test_pos AND TARGET pdv-standin)
   add_dependencies(test_pos pdv-standin)
 endif()
+# The quick report's tests read the checkouts through the communication program's stand-in.
+if(TARGET test_pos AND TARGET vbdcom3-standin)
+  add_dependencies(test_pos vbdcom3-standin)
+endif()
 # The invoice tests run the NF-e monitor and DF-e stand-ins and kavron-store as child processes.
 if(TARGET test_invoices)
   add_dependencies(test_invoices nfe-monitor-standin dfe-standin kavron-store)

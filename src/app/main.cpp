@@ -11,6 +11,7 @@
 #include "pos/carga_pdv.h"
 #include "pos/janelas_pos.h"
 #include "pos/schema.h"
+#include "pos/troca_externa.h"
 #include "pricing/janelas_precos.h"
 #include "pricing/schema.h"
 #include "product/janelas_produto.h"
@@ -50,11 +51,11 @@ int main(int argc, char** argv) {
     kv::registrarJanelasPrecos(app, processos, etiquetas);
     // The point-of-sale load: by hand it shows its messages, on the timer it only logs them.
     app.cargaPdv = kv::ligarCargaPdv(app);
-    app.esquemasMercado = {kv::criarEsquemaRegistros,      kv::criarEsquemaNotas,
-                           kv::criarEsquemaEtiquetas,      kv::criarEsquemaEstoque,
-                           kv::criarEsquemaAnalise,        kv::criarEsquemaPrecos,
-                           kv::criarEsquemaChequesPessoal, kv::criarEsquemaFinancasAntigas,
-                           kv::criarTabelaCuponsCancelados};
+    app.esquemasMercado = {kv::criarEsquemaRegistros,       kv::criarEsquemaNotas,
+                           kv::criarEsquemaEtiquetas,       kv::criarEsquemaEstoque,
+                           kv::criarEsquemaAnalise,         kv::criarEsquemaPrecos,
+                           kv::criarEsquemaChequesPessoal,  kv::criarEsquemaFinancasAntigas,
+                           kv::criarTabelaCuponsCancelados, kv::criarEsquemaTrocaExterna};
 
     // The launcher writes the operator's identifier and one more character as the arguments.
     const QString linha = QApplication::arguments().mid(1).join(QLatin1Char(' '));
