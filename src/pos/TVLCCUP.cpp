@@ -161,6 +161,14 @@ void TVLCCUP::closeEvent(QCloseEvent* evento) {
 
 void TVLCCUP::pesquisar() {
     if (emBranco(Text1[0]) || emBranco(Text1[1]) || emBranco(Text1[2])) return;
+    // A checkout that is no number is refused, not read as checkout 0.
+    const NumeroDigitado caixa = lerNumeroDigitado(
+        Text1[0]->text(), {QStringLiteral("PDV nº"), TipoNumero::Contagem, false, false});
+    if (!caixa.ok()) {
+        aviso(caixa.erro);
+        Text1[0]->setFocus();
+        return;
+    }
     Text1[2]->setText(numeroCupom(Text1[2]->text()));
     const VendaCancelada venda{.fluxo = FluxoCancelamento::TvlAutomatico,
                                .caixa = Text1[0]->text().trimmed(),
@@ -204,6 +212,17 @@ void TVLCCUP::pesquisar() {
 void TVLCCUP::cancelarCupom() {
     // Only a listed coupon is cancelled, never what the fields hold since.
     if (itens_.isEmpty()) return;
+    if (!devolveCupomTvl(app_)) {
+        aviso(QString::fromUtf8(kSemDevolucaoTvl));
+        return;
+    }
+    if (!app_.dialogs().ask(QStringLiteral("Tem certeza que deseja cancelar o cupom %1 do PDV %2 "
+                                           "de %3?")
+                                .arg(listada_.cupom, listada_.caixa,
+                                     listada_.data.toString(QStringLiteral("dd/MM/yyyy"))),
+                            QString::fromLatin1(kTituloPellaro), Dialogs::Icon::Critical,
+                            Dialogs::Answer::No))
+        return;
     Ampulheta ampulheta;
     const ResultadoCancelamentoTvl r = cancelarCupomTvl(app_, listada_, itens_);
     // Listed again only by a new search, so that nothing is given back twice.

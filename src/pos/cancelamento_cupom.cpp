@@ -79,9 +79,6 @@ QString textoDia(const QDate& d) {
     return d.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
-bool fluxoTvl(FluxoCancelamento f) {
-    return f == FluxoCancelamento::TvlAutomatico || f == FluxoCancelamento::TvlManual;
-}
 bool fluxoYanc(FluxoCancelamento f) {
     return f == FluxoCancelamento::YancManual || f == FluxoCancelamento::YancAutomatico;
 }
@@ -233,10 +230,6 @@ bool devolverItem(App& app, AnexoMovimentacao& journal, const VendaCancelada& ve
          f == FluxoCancelamento::YancAutomatico ? LadoEstoque::Deposito : LadoEstoque::Salao,
          QStringLiteral("Cancelamento de cupom"), operador, QStringLiteral("PDV")},
         estoqueDividido(app.state));
-    // The suite's windows store the blank unit they write in the return row.
-    if (fluxoTvl(f) && p->unidade.isEmpty())
-        db.exec(QStringLiteral("UPDATE PRODUTOS SET UNIDADE = ' ' WHERE COD_PRODUTO = ?"),
-                {p->cod_produto});
     const QDate hoje = app.clock().today();
     if (f == FluxoCancelamento::YancAutomatico && item.quantidade <= 0) {
         LinhaSaida s;

@@ -30,17 +30,25 @@ QString caminhoExportacaoContabil(const Paths& paths, const QString& nomeLoja,
 
 // The quantity sold per product code in the month file `caminho`: QUANTIDADE of every LOGS row
 // of the whole day (HORA from 00:00:00 to 23:59:59), summed per COD_PRODUTO in one grouped
-// query. An empty table when the file does not exist; throws DbError when it exists but cannot
-// be read (not a database, no LOGS).
+// query, without what the checkouts undid: an item cancelled at the checkout (its total below
+// zero) takes its quantity off, and the rows of a coupon cancelled whole (a "CUPOM CANCELADO"
+// row of that checkout, day and coupon) count nothing. An empty table when the file does not
+// exist; throws DbError when it exists but cannot be read (not a database, no LOGS).
 QHash<QString, double> vendasDoMes(const QString& caminho);
 
 // The grouped query vendasDoMes runs, with the hours it binds. It reads the table straight
 // through and groups in a temporary tree: grouped by the bare column, the engine would walk the
 // index on COD_PRODUTO and fetch each row from the table in code order, several times slower on
 // a month of millions of events. Grouping by an expression of the code keeps it off that index.
+// The cancelled coupons are the few cancellation rows (code 70) found through LOGS_TOTAIS, kept
+// in a temporary index that each row is looked up in.
 inline constexpr char kVendasDoMes[] =
-    "SELECT COD_PRODUTO || '' AS CODIGO, SUM(QUANTIDADE) FROM LOGS WHERE HORA BETWEEN ? AND ? "
-    "GROUP BY COD_PRODUTO || ''";
+    "SELECT COD_PRODUTO || '' AS CODIGO, "
+    "SUM(CASE WHEN TOTAL < 0 THEN -QUANTIDADE ELSE QUANTIDADE END) FROM LOGS "
+    "WHERE HORA BETWEEN ? AND ? AND (COALESCE(numerodocupom, 0) = 0 OR "
+    "(MAQUINA, DATA, numerodocupom) NOT IN (SELECT MAQUINA, DATA, numerodocupom FROM LOGS "
+    "WHERE CODIGODAOPERACAO = 70 AND numerodocupom <> 0 AND MAQUINA IS NOT NULL AND DATA IS NOT "
+    "NULL AND DESCRICAO LIKE '%CUPOM CANCELADO%')) GROUP BY COD_PRODUTO || ''";
 
 // One product as the grid shows it and the file writes it.
 struct LinhaExportacaoContabil {

@@ -13,7 +13,10 @@ class App;
 // The two deletes, on the days from the first value (ISO) up to, not including, the second (the
 // day after the period's last, ISO): a value with a time of day still falls inside its day.
 inline constexpr char kApagarLogsPeriodo[] = "DELETE FROM LOGS WHERE DATA >= ? AND DATA < ?";
-inline constexpr char kApagarSaidasPeriodo[] = "DELETE FROM SAIDAS WHERE data >= ? AND data < ?";
+// Only the checkouts' exits ("PDV" + checkout) go with the sales log: adjustments, deactivations,
+// outgoing notes and kitchen use are in no archive and stay.
+inline constexpr char kApagarSaidasPeriodo[] =
+    "DELETE FROM SAIDAS WHERE data >= ? AND data < ? AND origem LIKE 'PDV%'";
 
 // The period typed in the window's two cells, dd/mm/yyyy (or any form converter_data reads).
 struct PeriodoReducao {
@@ -53,7 +56,7 @@ struct ResultadoReducao {
     int saidasApagadas = 0;
 };
 
-// Deletes the period's LOGS rows from the month file and its SAIDAS rows (of every origin) from
+// Deletes the period's LOGS rows from the month file and its checkouts' SAIDAS rows from
 // the main database, with the audit record "Reduziu arquivo entre " + first + " e " + last.
 // Each delete is one statement in its own transaction. Both run before either is committed, so a
 // failing statement (or an audit record that cannot be written) leaves both tables whole. The

@@ -52,13 +52,99 @@ QByteArray campoTvl(const QByteArray& linha, const char* marca) {
     return linha.mid(inicio, fim < 0 ? -1 : fim - inicio);
 }
 
-// The coupon number after "NUM_CUPOM=" of an item line; nothing for other lines.
-std::optional<QByteArray> cupomDaLinha(const QByteArray& linha, bool tambem017) {
-    if (!linha.startsWith("062") && !(tambem017 && linha.startsWith("017"))) return std::nullopt;
+// The coupon number after "NUM_CUPOM=" of an item line ("062" sold, "017" cancelled at the
+// checkout); nothing for other lines.
+std::optional<QByteArray> cupomDaLinha(const QByteArray& linha) {
+    if (!linha.startsWith("062") && !linha.startsWith("017")) return std::nullopt;
     const QByteArray marca("#09NUM_CUPOM=");
     const qsizetype i = linha.indexOf(marca);
     if (i < 0) return std::nullopt;
     return linha.mid(i + marca.size());
+}
+
+// The lines that close a coupon after its items: its total, its payments, change and cancelled
+// payment ("011") and the cancellation of the whole coupon at the checkout.
+constexpr char kCupomCanceladoNoCaixa[] = "**CUPOM CANCELADO  CUPOM CANCELADO**";
+bool fechoDoCupom(const QByteArray& linha) {
+    return linha.contains("TOTAL_CUPOM") || linha.startsWith("011") ||
+           linha == kCupomCanceladoNoCaixa;
+}
+
+// Which of the journal's lines (without their breaks) are the coupon's own: its item lines, the
+// customer line that opens it and, after each run of its items, the lines that close it. A line
+// of another document never is.
+QList<bool> linhasDoCupom(const QList<QByteArray>& linhas, const QByteArray& numero) {
+    QList<bool> doCupom(linhas.size(), false);
+    bool primeira = true;
+    for (qsizetype i = 0; i < linhas.size(); ++i) {
+        if (cupomDaLinha(linhas[i]) != numero) continue;
+        doCupom[i] = true;
+        if (primeira && i > 0 && !cupomDaLinha(linhas[i - 1]) && !fechoDoCupom(linhas[i - 1]) &&
+            linhas[i - 1].contains("CLIENTE"))
+            doCupom[i - 1] = true;
+        primeira = false;
+        if (i + 1 < linhas.size() && cupomDaLinha(linhas[i + 1]) == numero) continue;
+        for (qsizetype j = i + 1; j < linhas.size() && fechoDoCupom(linhas[j]); ++j)
+            doCupom[j] = true;
+    }
+    return doCupom;
+}
+
+// The coupon was cancelled whole at the checkout: nothing of it left the store.
+bool canceladoNoCaixa(const QList<QByteArray>& linhas, const QList<bool>& doCupom) {
+    for (qsizetype i = 0; i < linhas.size(); ++i)
+        if (doCupom[i] && (linhas[i] == kCupomCanceladoNoCaixa ||
+                           (linhas[i].startsWith("011") && linhas[i].contains("MPCANCELADO"))))
+            return true;
+    return false;
+}
+
+// An item line's code (with its check digit), unit price and quantity.
+struct ItemDaLinha {
+    QByteArray codigo;
+    Money preco;
+    double quantidade = 0;
+};
+ItemDaLinha itemDaLinha(const QByteArray& linha) {
+    return {linha.mid(7, linha.indexOf("#02") - 7),
+            Money::readNumber(QString::fromLatin1(campoTvl(linha, "#02"))),
+            arredondarQuantidade(valorNumerico(QString::fromLatin1(campoTvl(linha, "#03"))))};
+}
+
+// The coupon's "062" lines still sold: each "017" takes back the last sold line before it of the
+// same code and quantity at the same price. The index of a "017" that takes back none, when
+// `orfa` is given.
+QList<qsizetype> vendidasDoCupom(const QList<QByteArray>& linhas, const QByteArray& numero,
+                                 qsizetype* orfa = nullptr) {
+    QList<qsizetype> vendidas;
+    for (qsizetype i = 0; i < linhas.size(); ++i) {
+        if (cupomDaLinha(linhas[i]) != numero) continue;
+        if (linhas[i].startsWith("062")) {
+            vendidas << i;
+            continue;
+        }
+        const ItemDaLinha cancelado = itemDaLinha(linhas[i]);
+        qsizetype k = vendidas.size() - 1;
+        for (; k >= 0; --k) {
+            const ItemDaLinha vendido = itemDaLinha(linhas[vendidas[k]]);
+            if (vendido.codigo == cancelado.codigo && vendido.quantidade == cancelado.quantidade &&
+                vendido.preco == -cancelado.preco)
+                break;
+        }
+        if (k >= 0)
+            vendidas.removeAt(k);
+        else if (orfa && *orfa < 0)
+            *orfa = i;
+    }
+    return vendidas;
+}
+
+QList<QByteArray> semQuebras(const QList<QByteArray>& linhas) {
+    QList<QByteArray> limpas;
+    limpas.reserve(linhas.size());
+    for (const QByteArray& l : linhas)
+        limpas << semQuebra(l);
+    return limpas;
 }
 
 // A number column of a LOGS row written as the journal writes numbers, so that the one check of
@@ -88,6 +174,37 @@ bool apagarLogsLidos(Database& mes, int caixa, const QDate& dia, const QList<Lin
     return true;
 }
 
+// The rows of a coupon (in the order the checkout wrote them) that the checkout undid, added to
+// *desfeitas: every row of a coupon cancelled whole ("CUPOM CANCELADO"), or an item cancelled
+// (its total below zero) with the last sold row before it of the same code and quantity at the
+// same price.
+void desfeitasNoCaixa(const QList<LinhaLogsTvl>& linhas, QSet<qlonglong>* desfeitas) {
+    for (const LinhaLogsTvl& l : linhas)
+        if (l.descricao.contains(QLatin1String("CUPOM CANCELADO"))) {
+            for (const LinhaLogsTvl& d : linhas)
+                desfeitas->insert(d.id);
+            return;
+        }
+    QList<const LinhaLogsTvl*> vendidas;
+    for (const LinhaLogsTvl& l : linhas) {
+        if (l.descricao.trimmed().isEmpty()) continue;
+        if (l.total >= Money()) {
+            vendidas << &l;
+            continue;
+        }
+        desfeitas->insert(l.id);
+        for (qsizetype k = vendidas.size() - 1; k >= 0; --k) {
+            const LinhaLogsTvl& v = *vendidas[k];
+            if (v.cod_produto == l.cod_produto && v.quantidade == l.quantidade &&
+                v.preco_venda == -l.preco_venda) {
+                desfeitas->insert(v.id);
+                vendidas.removeAt(k);
+                break;
+            }
+        }
+    }
+}
+
 } // namespace
 
 QString caminhoDiarioCaixa(const Paths& paths, const QString& caixa, const QDate& dia) {
@@ -102,24 +219,22 @@ QString numeroCupom(const QString& digitado) {
 
 QList<ItemCupomDiario> itensDoCupom(Database& db, const QByteArray& diario, const QString& cupom) {
     QList<ItemCupomDiario> itens;
-    const QByteArray numero = cupom.toLatin1();
-    for (const QByteArray& l : linhasTvl(diario)) {
-        const QByteArray linha = semQuebra(l);
-        if (cupomDaLinha(linha, true) != numero) continue;
-        const qsizetype fimCodigo = linha.indexOf("#02");
-        if (fimCodigo < 9) continue;
-        const QByteArray codigo = linha.mid(7, fimCodigo - 7);
+    const QList<QByteArray> linhas = semQuebras(linhasTvl(diario));
+    for (const qsizetype n : vendidasDoCupom(linhas, cupom.toLatin1())) {
+        const QByteArray& linha = linhas[n];
+        const ItemDaLinha lido = itemDaLinha(linha);
+        if (lido.codigo.size() < 2) continue;
         ItemCupomDiario i;
-        i.cod_produto = QString::fromLatin1(codigo.chopped(1)).rightJustified(12, QLatin1Char('0'));
+        i.cod_produto =
+            QString::fromLatin1(lido.codigo.chopped(1)).rightJustified(12, QLatin1Char('0'));
         QSqlQuery q =
             db.query(QStringLiteral("SELECT DESCRICAO, DIGITO FROM PRODUTOS WHERE COD_PRODUTO = ?"),
                      {i.cod_produto});
         if (!q.next()) continue;
         i.descricao = q.value(0).toString();
         i.digito = q.value(1).toString();
-        i.preco_unitario = Money::readNumber(QString::fromLatin1(campoTvl(linha, "#02")));
-        i.quantidade =
-            arredondarQuantidade(valorNumerico(QString::fromLatin1(campoTvl(linha, "#03"))));
+        i.preco_unitario = lido.preco;
+        i.quantidade = lido.quantidade;
         i.total = Money::readNumber(QString::fromLatin1(campoTvl(linha, "#06")));
         itens << i;
     }
@@ -130,12 +245,15 @@ std::optional<QString> defeitoCupomTvl(const QByteArray& diario, const QString& 
                                        const QString& arquivo) {
     const QByteArray numero = cupom.toLatin1();
     const double limite = limiteDigitado(TipoNumero::Dinheiro).toDoubleForRatio();
+    const QList<QByteArray> linhas = semQuebras(linhasTvl(diario));
+    const auto recusa = [&arquivo](qsizetype linha, const QString& defeito) {
+        return QStringLiteral("O diário %1, linha %2, traz %3: o cupom não foi listado.")
+            .arg(QDir::toNativeSeparators(arquivo), QString::number(linha + 1), defeito);
+    };
     double soma = 0;
-    int numeroLinha = 0;
-    for (const QByteArray& l : linhasTvl(diario)) {
-        ++numeroLinha;
-        const QByteArray linha = semQuebra(l);
-        if (cupomDaLinha(linha, true) != numero) continue;
+    for (qsizetype n = 0; n < linhas.size(); ++n) {
+        const QByteArray& linha = linhas[n];
+        if (cupomDaLinha(linha) != numero) continue;
         // The cancelled item ("017") carries its price and total with a minus sign.
         const bool cancelado = linha.startsWith("017");
         const QString total = QString::fromLatin1(campoTvl(linha, "#06"));
@@ -156,39 +274,34 @@ std::optional<QString> defeitoCupomTvl(const QByteArray& diario, const QString& 
             soma += std::abs(valorNumerico(total));
             if (soma > limite) defeito = QStringLiteral("um valor além do que o sistema guarda");
         }
-        if (!defeito.isEmpty())
-            return QStringLiteral("O diário %1, linha %2, traz %3: o cupom não foi listado.")
-                .arg(QDir::toNativeSeparators(arquivo), QString::number(numeroLinha), defeito);
+        if (!defeito.isEmpty()) return recusa(n, defeito);
     }
+    qsizetype orfa = -1;
+    vendidasDoCupom(linhas, numero, &orfa);
+    if (orfa >= 0) return recusa(orfa, QStringLiteral("um item cancelado que o cupom não vendeu"));
+    if (canceladoNoCaixa(linhas, linhasDoCupom(linhas, numero)))
+        return QStringLiteral("O cupom %1 foi cancelado no caixa: não há o que devolver.")
+            .arg(cupom);
     return std::nullopt;
 }
 
 QByteArray diarioSemCupom(const QByteArray& diario, const QString& cupom) {
-    const QByteArray numero = cupom.toLatin1();
+    const QList<QByteArray> linhas = linhasTvl(diario);
+    const QList<bool> doCupom = linhasDoCupom(semQuebras(linhas), cupom.toLatin1());
     QByteArray resto;
-    bool naSequencia = false;
-    int aPular = 0;
-    for (const QByteArray& l : linhasTvl(diario)) {
-        if (cupomDaLinha(semQuebra(l), false) == numero) {
-            naSequencia = true;
-            continue;
-        }
-        if (naSequencia) {
-            naSequencia = false;
-            aPular = 3;
-        }
-        if (aPular > 0) {
-            --aPular;
-            continue;
-        }
-        resto += l;
-    }
+    for (qsizetype i = 0; i < linhas.size(); ++i)
+        if (!doCupom[i]) resto += linhas[i];
     return resto;
+}
+
+bool devolveCupomTvl(App& app) {
+    return app.item(18).trimmed().toUpper() == QLatin1String("S");
 }
 
 ResultadoCancelamentoTvl cancelarCupomTvl(App& app, const VendaCancelada& venda,
                                           const QList<ItemCancelado>& itens) {
     Database& db = app.mercado();
+    if (!devolveCupomTvl(app)) return {false, QString::fromUtf8(kSemDevolucaoTvl)};
     const QString caminho = caminhoDiarioCaixa(app.paths(), venda.caixa, venda.data);
     QFile arquivo(caminho);
     if (!arquivo.open(QIODevice::ReadOnly)) return {false, QStringLiteral("SEM MOVIMENTO")};
@@ -230,7 +343,6 @@ ResultadoCancelamentoTvl cancelarCupomTvl(App& app, const VendaCancelada& venda,
     SubstituicaoArquivo bk(copia), diario(caminho);
     if (!bk.preparar(novo, &erro) || !diario.preparar(novo, &erro)) return {false, erro};
 
-    const bool devolve = app.item(18).trimmed().toUpper() == QLatin1String("S");
     const QString origem =
         QStringLiteral("PDV%1").arg(venda.caixa.trimmed().toInt(), 3, 10, QLatin1Char('0'));
     const QDateTime agora = app.clock().now();
@@ -244,7 +356,7 @@ ResultadoCancelamentoTvl cancelarCupomTvl(App& app, const VendaCancelada& venda,
         // A coupon cancelled since the search, here or on another machine, is not again.
         if (const auto recusa = registrarCancelamento(app, venda)) return {false, *recusa};
         QStringList auditoria;
-        for (const ItemCancelado& i : devolve ? itens : QList<ItemCancelado>()) {
+        for (const ItemCancelado& i : itens) {
             const std::optional<ProdutoCancelado> p = lerProdutoCancelado(db, i.cod_produto);
             if (!p) continue;
             db.exec(QStringLiteral("INSERT INTO MEDIACUSTO (COD_PRODUTO, DATA, AGORA, FORNECEDOR, "
@@ -325,8 +437,9 @@ ResultadoCancelamentoTvl cancelarCupomTvl(App& app, const VendaCancelada& venda,
 std::optional<QList<LinhaLogsTvl>> logsDoHorario(Database& mes, int caixa, const QDate& dia,
                                                  const QString& horaDe, const QString& horaAte,
                                                  QString* defeito) {
+    // Both hours are taken as typed, at the minute's first second.
     const auto de = horaInicial(horaDe);
-    const auto ate = horaFinal(horaAte);
+    const auto ate = horaInicial(horaAte);
     if (!de || !ate || horaDe.trimmed().size() != 5 || horaAte.trimmed().size() != 5)
         return std::nullopt;
     QList<LinhaLogsTvl> linhas;
@@ -358,7 +471,37 @@ std::optional<QList<LinhaLogsTvl>> logsDoHorario(Database& mes, int caixa, const
             Money::fromDb(q.value(3)), arredondarQuantidade(q.value(4).toDouble()),
             Money::fromDb(q.value(5))};
     }
-    return linhas;
+    q.finish();
+    // What the checkout undid is not a sale to give back: read with the whole coupon of the day,
+    // as its cancellation may lie outside the hours.
+    QSet<qlonglong> desfeitas;
+    QList<LinhaLogsTvl> semCupom;
+    QSet<qlonglong> cupons;
+    for (const LinhaLogsTvl& l : linhas)
+        if (l.cupom == 0)
+            semCupom << l;
+        else
+            cupons.insert(l.cupom);
+    desfeitasNoCaixa(semCupom, &desfeitas);
+    for (const qlonglong cupom : cupons) {
+        QList<LinhaLogsTvl> doCupom;
+        QSqlQuery c =
+            mes.query(QStringLiteral("SELECT ID, COALESCE(COD_PRODUTO, ''), DESCRICAO, "
+                                     "PRECOVENDA, QUANTIDADE, TOTAL ") +
+                          QLatin1String(kLogsDoCupom) + QStringLiteral(" ORDER BY HORA, ID"),
+                      {caixa, ficha::textoData(dia), cupom});
+        while (c.next())
+            doCupom << LinhaLogsTvl{
+                c.value(0).toLongLong(),   cupom,
+                c.value(1).toString(),     c.value(2).toString(),
+                Money::fromDb(c.value(3)), arredondarQuantidade(c.value(4).toDouble()),
+                Money::fromDb(c.value(5))};
+        desfeitasNoCaixa(doCupom, &desfeitas);
+    }
+    QList<LinhaLogsTvl> vendidas;
+    for (const LinhaLogsTvl& l : linhas)
+        if (!desfeitas.contains(l.id)) vendidas << l;
+    return vendidas;
 }
 
 ResultadoCancelamentoTvl cancelarLinhasTvl(App& app, const VendaCancelada& venda,

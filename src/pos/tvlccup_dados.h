@@ -35,21 +35,32 @@ QString caminhoDiarioCaixa(const Paths& paths, const QString& caixa, const QDate
 // or blanks; empty when it is no number.
 QString numeroCupom(const QString& digitado);
 
-// The items of the coupon in the journal's bytes, in line order, leaving out codes that are not
-// registered. Throws DbError.
+// The items the coupon still sells in the journal's bytes, in line order: an item cancelled at
+// the checkout ("017") takes back the sold line it cancels and neither is listed; codes that are
+// not registered are left out. Throws DbError.
 QList<ItemCupomDiario> itensDoCupom(Database& db, const QByteArray& diario, const QString& cupom);
 
-// The first item line of the coupon in the journal `arquivo` that is not as the checkout writes
-// it (a tag missing; a unit price, quantity or total not a number, negative where the line is
-// not the cancelled item's "017" (the quantity never), or beyond what the columns hold) or whose
-// totals summed pass what they hold: the message naming the file and the line; nothing when
-// every line reads. Such a coupon is neither listed nor cancelled.
+// Why the coupon in the journal `arquivo` is neither listed nor cancelled: an item line not as
+// the checkout writes it (a tag missing; a unit price, quantity or total not a number, negative
+// where the line is not the cancelled item's "017" (the quantity never), or beyond what the
+// columns hold) or totals summed past what they hold (the message names the file and the line);
+// a "017" that cancels no item the coupon sold; or the coupon cancelled whole at the checkout.
+// Nothing when the coupon can be given back.
 std::optional<QString> defeitoCupomTvl(const QByteArray& diario, const QString& cupom,
                                        const QString& arquivo);
 
-// The journal without the coupon's "062" lines and, after each run of them, the three lines
-// that follow; every other byte as it was.
+// The journal without the coupon's own lines: its item lines ("062" and "017"), the customer
+// line just before its first item and, after each run of its items, the lines that close it
+// (its total, its "011" payment, change and cancelled-payment lines, the checkout's
+// cancellation line). Every other byte, other coupons' and documents' lines, as it was.
 QByteArray diarioSemCupom(const QByteArray& diario, const QString& cupom);
+
+// Item 18 (trimmed, upper-cased) "S": the automatic tab gives a coupon back. Otherwise it cancels
+// none, so that no sale leaves the journal and LOGS while its goods stay out of stock.
+bool devolveCupomTvl(App& app);
+inline constexpr char kSemDevolucaoTvl[] =
+    "A devolução pelo cupom não está ligada na configuração (item 18 = \"S\"). Nada foi "
+    "cancelado.";
 
 // A coupon's rows of the month's LOGS on its day (checkout, ISO day, coupon number bound), as
 // the cancellation deletes them through the index LOGS_CAIXA.
@@ -66,9 +77,9 @@ struct ResultadoCancelamentoTvl {
 };
 
 // Cancels the coupon `venda` (checkout as typed, sale day, coupon number) whose listed items are
-// `itens`: every check first (journal, month database), then in one transaction the coupon
-// recorded as cancelled (refused when it was already) and, when item 18 is "S", per registered
-// item its MEDIACUSTO row, the stock and return row, the point of sale's
+// `itens`, refused whole without item 18: every check first (journal, month database), then in
+// one transaction the coupon recorded as cancelled (refused when it was already) and, per
+// registered item, its MEDIACUSTO row, the stock and return row, the point of sale's
 // SAIDAS row deleted and the day's DESEMPENHO reduced, with the audit texts, and the coupon's
 // LOGS rows of that day, as read before, deleted from the month's database in a transaction
 // of its own held open until the return is stored (refused whole when one of them is gone);
@@ -95,7 +106,10 @@ inline constexpr char kLogsDoHorario[] =
     "SELECT ID, COD_PRODUTO, DESCRICAO, PRECOVENDA, QUANTIDADE, TOTAL, numerodocupom FROM LOGS "
     "WHERE MAQUINA = ? AND DATA = ? AND HORA BETWEEN ? AND ? ORDER BY HORA, ID";
 
-// The rows of checkout `caixa` on `dia` between the typed hours ("hh:mm"), in hour order.
+// The rows of checkout `caixa` on `dia` between the typed hours ("hh:mm", each at its first
+// second: "10:40" ends at 10:40:00), in hour order, without what the checkout undid: an item
+// cancelled there (its total below zero) with the sale it takes back, and every row of a coupon
+// cancelled whole ("CUPOM CANCELADO"), read over the whole coupon of the day.
 // Nothing when an hour is no hour, or when an item row's quantity (not a number, negative or
 // beyond the stock columns), price or total (not a number or beyond the money columns) is not as
 // the checkout writes it: then *defeito names the month's file and the row. Throws DbError.

@@ -112,8 +112,8 @@ void preencherConfiguracao(Database& cfg, const OpcoesLoja& opcoes, const QStrin
             }
         }
         // The demo's checkouts run the suite's point of sale: its sales come with journals, and a
-        // coupon can be cancelled from the stock window.
-        if (n == 43 && opcoes.demo) valor = QStringLiteral("S");
+        // coupon can be cancelled from the stock window, its goods given back (item 18).
+        if ((n == 43 || n == 18) && opcoes.demo) valor = QStringLiteral("S");
         // Its sales logs are archived to drive C:'s BACKUP folder and exported for the
         // accountant.
         if (opcoes.demo && n == 13) valor = QStringLiteral("C:\\BACKUP\\");

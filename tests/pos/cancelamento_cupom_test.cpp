@@ -352,7 +352,8 @@ TEST_F(DevolverItemTest, StockGoesBackToTheSplitUnlessItem28IsN) {
     }
 }
 
-TEST_F(DevolverItemTest, ReturnRowIsStoredAndTheSuiteStoresTheBlankUnit) {
+// The return row takes a blank for the empty unit; the product's own unit is left as it was.
+TEST_F(DevolverItemTest, ReturnRowIsStoredAndTheProductsUnitStays) {
     QStringList auditoria;
     ASSERT_TRUE(
         devolver(vendaCancelamento(FluxoCancelamento::TvlAutomatico), itemListado(), &auditoria));
@@ -360,7 +361,7 @@ TEST_F(DevolverItemTest, ReturnRowIsStoredAndTheSuiteStoresTheBlankUnit) {
     EXPECT_EQ(linhasDaConsulta(db(), "SELECT NNOTA, SERIE, CODPRODUTO, QTD, PRECOFINAL, UNIDADE, "
                                      "DEMISSA, DATAENTRADA FROM NFISCAL"),
               QStringList({"123|PDV007|789100000001|1.5|72000| |2026-03-09|2026-03-09"}));
-    EXPECT_EQ(db().scalar("SELECT UNIDADE FROM PRODUTOS").toString(), " ");
+    EXPECT_EQ(db().scalar("SELECT UNIDADE FROM PRODUTOS").toString(), "");
 }
 
 TEST_F(DevolverItemTest, YancoAutomaticZeroQuantityWritesAnExitRow) {

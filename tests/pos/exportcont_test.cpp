@@ -97,8 +97,9 @@ protected:
 
     ResultadoExportacaoContabil exportar(const std::array<QString, 3>& meses) {
         linhas.clear();
-        return exportarContabil(app().paths(), app().mercado(), app().item(1), meses,
-                                [this](const LinhaExportacaoContabil& l) { linhas << l.textosGrade(); });
+        return exportarContabil(
+            app().paths(), app().mercado(), app().item(1), meses,
+            [this](const LinhaExportacaoContabil& l) { linhas << l.textosGrade(); });
     }
 
     // The quantity column of each product exported, by code with check digit.
@@ -173,6 +174,36 @@ TEST_F(ExportContTest, EachChosenMonthAddsItsSalesAndAMissingMonthFileAddsNothin
         const QByteArray bytes = conteudoArquivo(r.arquivo);
         EXPECT_EQ(bytes.size(), 4 * (kTamanhoLinhaContabil + 2));
     }
+}
+
+// What the checkouts undid is not sold: two ACUCAR sold and then cancelled at the checkout
+// (the cancelled item keeps its quantity, its total below zero), and coupon 8 of checkout 1
+// cancelled whole; coupon 8 of checkout 2 and of another day stay sold.
+TEST_F(ExportContTest, WhatTheCheckoutsUndidIsNotSold) {
+    const QDate mai(2013, 5, 10);
+    const auto item = [](const QDate& dia, int maquina, const char* codigo, double q, qint64 total,
+                         int cupom) {
+        LinhaLog l = vendaExportcont(dia, codigo, q);
+        l.maquina = maquina;
+        l.total = Money::fromDb(total);
+        l.cupom = cupom;
+        return l;
+    };
+    LinhaLog cancelado = item(mai, 1, "", 0, 149700, 8);
+    cancelado.operacao = 70;
+    cancelado.descricao = QStringLiteral("CUPOM CANCELADO");
+    gravarLogs(store.data("0513.MDB"),
+               {item(mai, 1, kAcucar, 2, 99800, 7), item(mai, 1, kAcucar, 2, -99800, 7),
+                item(mai, 1, kAcucar, 1, 49900, 7), item(mai, 1, kBiscoito, 3, 83700, 8),
+                item(mai, 1, kFeijao, 2, 149800, 8), cancelado,
+                item(mai, 2, kBiscoito, 1, 27900, 8),
+                item(mai.addDays(1), 1, kFeijao, 1, 74900, 8)});
+    const ResultadoExportacaoContabil r = exportar({"05/2013", "06/2013", "07/2013"});
+    ASSERT_EQ(r.situacao, ResultadoExportacaoContabil::Situacao::Criado) << r.erro.toStdString();
+    EXPECT_EQ(quantidades(), (QMap<QString, QString>{{"0000000000175", "1.000"},
+                                                     {"0000000000249", "1.000"},
+                                                     {"0000000000312", "0.000"},
+                                                     {"7891000000010", "1.000"}}));
 }
 
 TEST_F(ExportContTest, MonthFieldsMustBeMonthsOfAYear) {
@@ -270,7 +301,7 @@ TEST_F(ExportContTest, AMonthIsSummedInOneGroupedPassOverTheTable) {
     const PlanoConsulta plano =
         mes.plano(QString::fromLatin1(kVendasDoMes), {"00:00:00", "23:59:59"});
     EXPECT_EQ(plano.varreduras, QStringList({"LOGS"})) << plano.texto.toStdString();
-    EXPECT_TRUE(plano.indices.isEmpty()) << plano.texto.toStdString();
+    EXPECT_EQ(plano.indices, QStringList({"LOGS_TOTAIS"})) << plano.texto.toStdString();
 }
 
 // The window as the operator reaches it from the stock window's menu.

@@ -91,7 +91,8 @@ protected:
                                   "2024-04-05|PDV001"};
 };
 
-TEST_F(ReducaoTest, DeletesThePeriodsEventsAndExitsOfEveryOriginAndAuditsIt) {
+// The checkouts' exits of the period go; exits of any other origin stay.
+TEST_F(ReducaoTest, DeletesThePeriodsEventsAndCheckoutExitsAndAuditsIt) {
     struct Caso {
         const char *inicio, *fim;
         QStringList logs, saidas;
@@ -101,17 +102,20 @@ TEST_F(ReducaoTest, DeletesThePeriodsEventsAndExitsOfEveryOriginAndAuditsIt) {
         {"05/03/2024",
          "05/03/2024",
          {"2024-03-04 23:59:59", "2024-03-06 00:00:00"},
-         {"2023-03-05|PDV001", "2024-02-05|PDV001", "2024-03-04|PDV001", "2024-03-06|PDV002",
-          "2024-04-05|PDV001"},
+         {"2023-03-05|PDV001", "2024-02-05|PDV001", "2024-03-04|PDV001", "2024-03-05 18:30:00|NFS",
+          "2024-03-05|DESATIVADO POR 1<TESTE>11111111", "2024-03-05|USO COZINHA",
+          "2024-03-06|PDV002", "2024-04-05|PDV001"},
          3,
-         4,
+         1,
          "Reduziu arquivo entre 03/05/2024 e 03/05/2024"},
         {" 040324",
          "06032024 ",
          {},
-         {"2023-03-05|PDV001", "2024-02-05|PDV001", "2024-04-05|PDV001"},
+         {"2023-03-05|PDV001", "2024-02-05|PDV001", "2024-03-05 18:30:00|NFS",
+          "2024-03-05|DESATIVADO POR 1<TESTE>11111111", "2024-03-05|USO COZINHA",
+          "2024-04-05|PDV001"},
          5,
-         6,
+         3,
          "Reduziu arquivo entre 03/04/2024 e 03/06/2024"},
     };
     for (const Caso& c : casos) {
@@ -172,7 +176,7 @@ TEST_F(ReducaoTest, AFailingDeleteLeavesBothTablesWhole) {
         const char* condicao;
     } casos[] = {
         {"LOGS", true, "OLD.HORA = '23:59:59'"},
-        {"SAIDAS", false, "OLD.origem = 'NFS'"},
+        {"SAIDAS", false, "OLD.origem = 'PDV002'"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -323,7 +327,7 @@ TEST_F(RedestatTest, AsksThenReducesOrRefusesAndAlwaysCloses) {
             EXPECT_EQ(m.title, "Pellaro Sistemas");
         const QStringList restantes{"2024-03-04 23:59:59", "2024-03-06 00:00:00"};
         EXPECT_EQ(logs(), c.reduzido ? restantes : todosLogs);
-        EXPECT_EQ(saidas().size(), c.reduzido ? 5 : todasSaidas.size());
+        EXPECT_EQ(saidas().size(), todasSaidas.size() - (c.reduzido ? 1 : 0));
         EXPECT_EQ(auditoria(), c.reduzido
                                    ? QStringList{"Reduziu arquivo entre 03/05/2024 e 03/05/2024"}
                                    : QStringList{});

@@ -170,9 +170,27 @@ TEST_F(TvlccupTeste, PesquisaECancelaOCupom) {
               (QStringList{"000000000123|6|ACUCAR|3.99|2|7.98",
                            "789100000001|5|FEIJAO PRETO|7.20|1.5|10.80", "|||||18.78"}));
     EXPECT_TRUE(store.dialogs().messages.isEmpty());
+    const QStringList antes = estado();
 
+    // Asked first: "No" changes nothing and keeps the coupon listed.
+    store.dialogs().answer(Dialogs::Answer::No);
     w->Command3->click();
-    EXPECT_TRUE(store.dialogs().messages.isEmpty());
+    ASSERT_EQ(store.dialogs().messages.size(), 1);
+    const Dialogs::Message& pergunta = store.dialogs().messages.at(0);
+    EXPECT_EQ(
+        pergunta.text,
+        QStringLiteral("Tem certeza que deseja cancelar o cupom 123 do PDV 7 de 09/03/2026?"));
+    EXPECT_EQ(pergunta.title, QStringLiteral("Pellaro Sistemas"));
+    EXPECT_EQ(pergunta.icon, Dialogs::Icon::Critical);
+    EXPECT_EQ(pergunta.defaultButton, Dialogs::Answer::No);
+    EXPECT_EQ(estado(), antes);
+    EXPECT_EQ(conteudoArquivo(diario), fixtureTvlJanela("26030900.LOG"));
+    EXPECT_EQ(w->grid_cupom->maxRows(), 3);
+
+    store.dialogs().clear();
+    store.dialogs().answer(Dialogs::Answer::Yes);
+    w->Command3->click();
+    EXPECT_EQ(store.dialogs().messages.size(), 1);
     EXPECT_EQ(w->grid_cupom->maxRows(), 0);
     EXPECT_EQ(conteudoArquivo(diario), fixtureTvlJanela("26030900_sem_123.LOG"));
     EXPECT_EQ(estoque(), (QStringList{"000000000123|7|7", "789100000001|11.5|5.5"}));
@@ -200,15 +218,17 @@ TEST_F(TvlccupTeste, CupomCanceladoPelaOutraMaquinaNaoVoltaDeNovo) {
     ASSERT_TRUE(outra.aberta);
     TVLCCUP w2(outra.app);
     pesquisarCupom(&w2, QStringLiteral("7"), QStringLiteral("123"));
+    outra.dialogs().answer(Dialogs::Answer::Yes);
     w2.Command3->click();
     ASSERT_EQ(estoque(), (QStringList{"000000000123|7|7", "789100000001|11.5|5.5"}));
     const QStringList depois = estado();
     const QByteArray diarioDepois = conteudoArquivo(diario);
 
+    store.dialogs().answer(Dialogs::Answer::Yes);
     w->Command3->click();
-    EXPECT_EQ(store.dialogs().texts(),
-              QStringList{QStringLiteral("Esta venda (caixa 7, dia 09/03/2026, cupom 123) já foi "
-                                         "cancelada. Nada foi cancelado.")});
+    EXPECT_EQ(store.dialogs().texts().value(1),
+              QStringLiteral("Esta venda (caixa 7, dia 09/03/2026, cupom 123) já foi "
+                             "cancelada. Nada foi cancelado."));
     EXPECT_EQ(estado(), depois);
     EXPECT_EQ(conteudoArquivo(diario), diarioDepois);
 }
@@ -268,6 +288,7 @@ TEST_F(TvlccupTeste, CupomDevolvidoNaOutraAbaNaoVoltaDeNovo) {
         if (c.outraNoAutomatico) {
             pesquisarHorario(w, QString::fromLatin1(c.horaDe), QString::fromLatin1(c.horaAte));
             pesquisarCupom(&w2, QStringLiteral("7"), cupom);
+            outra.dialogs().answer(Dialogs::Answer::Yes);
             w2.Command3->click();
         } else {
             pesquisarCupom(w, QStringLiteral("7"), cupom);
@@ -287,6 +308,7 @@ TEST_F(TvlccupTeste, CupomDevolvidoNaOutraAbaNaoVoltaDeNovo) {
             store.dialogs().answer(Dialogs::Answer::Yes);
             w->Command2[2]->click();
         } else {
+            store.dialogs().answer(Dialogs::Answer::Yes);
             w->Command3->click();
         }
         EXPECT_TRUE(store.dialogs().shown(
@@ -375,7 +397,13 @@ TEST_F(TvlccupTeste, PesquisaManualComSubtotais) {
     const QStringList grade = linhasDaGrade(w->GRID1);
     EXPECT_EQ(grade, (QStringList{"000000000123|6|ACUCAR|7.98|2|7.98|3",
                                   "789100000001|4|FEIJAO PRETO|10.80|1.5|10.80|4", "|||||18.78|",
-                                  "789100000001|4|FEIJAO PRETO|7.20|1|7.20|6", "|||||7.20|"}));
+                                  "|||||0.00|"}));
+    // The last hour is taken as typed: a sale at 10:40:59 is after "10:40", not after "10:41".
+    pesquisarHorario(w, QStringLiteral("10:00"), QStringLiteral("10:41"));
+    EXPECT_EQ(linhasDaGrade(w->GRID1),
+              (QStringList{"000000000123|6|ACUCAR|7.98|2|7.98|3",
+                           "789100000001|4|FEIJAO PRETO|10.80|1.5|10.80|4", "|||||18.78|",
+                           "789100000001|4|FEIJAO PRETO|7.20|1|7.20|6", "|||||7.20|"}));
 
     // Hours not typed hh:mm are refused; the grid is left alone.
     for (const char* hora : {"10h00", "25:00", "10:0", "10"}) {
@@ -467,6 +495,39 @@ TEST_F(TvlccupTeste, OperatorSearchesTheHoursAndGivesBackARow) {
     EXPECT_EQ(linhasDaGrade(w->GRID1).value(0).left(12), "789100000001");
 }
 
+// The operator's path on the automatic tab: the menu, checkout, day and coupon typed,
+// "Pesquisar", "Cancelar cupom" answered "Sim". The coupon listed goes back whatever the boxes
+// were typed over with since.
+TEST_F(TvlccupTeste, OperatorListsTheCouponAndCancelsIt) {
+    item(18, QStringLiteral("s"));
+    escolherMenu(&menu.estoque(), {"Diversos", "Cancelar venda pelo cupom"});
+    auto* w = qobject_cast<TVLCCUP*>(app().windows().loaded("TVLCCUP"));
+    ASSERT_NE(w, nullptr);
+    abrirJanela(w);
+    digitarNaCaixa(w->Text1[0], "7x");
+    digitarNaCaixa(w->Text1[1], "090326");
+    EXPECT_EQ(w->Text1[1]->text(), "09/03/2026");
+    digitarNaCaixa(w->Text1[2], " 0123");
+    // A checkout that is no number is refused, not read as checkout 0.
+    clicar(w, "Pes&quisar");
+    ASSERT_EQ(store.dialogs().messages.size(), 1);
+    EXPECT_TRUE(store.dialogs().messages.at(0).text.contains("7x"))
+        << store.dialogs().texts().join(';').toStdString();
+    EXPECT_EQ(w->grid_cupom->maxRows(), 0);
+    store.dialogs().clear();
+    digitarNaCaixa(w->Text1[0], "7");
+    clicar(w, "Pes&quisar");
+    EXPECT_EQ(w->Text1[2]->text(), "123");
+    ASSERT_EQ(w->grid_cupom->maxRows(), 3);
+    digitarNaCaixa(w->Text1[2], "122");
+    store.dialogs().answer(Dialogs::Answer::Yes);
+    clicar(w, "&Cancelar cupom");
+    EXPECT_EQ(store.dialogs().texts(),
+              QStringList{"Tem certeza que deseja cancelar o cupom 123 do PDV 7 de 09/03/2026?"});
+    EXPECT_EQ(estoque(), (QStringList{"000000000123|7|7", "789100000001|11.5|5.5"}));
+    EXPECT_EQ(conteudoArquivo(diario), fixtureTvlJanela("26030900_sem_123.LOG"));
+}
+
 // The manual search reads the checkout's rows of the day in the order of LOGS_CAIXA.
 TEST_F(TvlccupTeste, PesquisaManualPeloIndice) {
     Database m;
@@ -474,7 +535,7 @@ TEST_F(TvlccupTeste, PesquisaManualPeloIndice) {
     ASSERT_TRUE(abrirMesLogs(m, mes, &erro)) << erro.toStdString();
     const PlanoConsulta plano = m.plano(
         QString::fromLatin1(kLogsDoHorario),
-        {7, QStringLiteral("2026-03-09"), QStringLiteral("10:00:00"), QStringLiteral("10:40:59")});
+        {7, QStringLiteral("2026-03-09"), QStringLiteral("10:00:00"), QStringLiteral("10:40:00")});
     EXPECT_TRUE(plano.indices.contains(QStringLiteral("LOGS_CAIXA"))) << plano.texto.toStdString();
     EXPECT_TRUE(plano.varreduras.isEmpty()) << plano.texto.toStdString();
     EXPECT_FALSE(plano.texto.contains(QStringLiteral("TEMP B-TREE"))) << plano.texto.toStdString();
@@ -495,7 +556,7 @@ TEST_F(TvlccupTeste, ExcluirFalhandoNaoMudaNada) {
     EXPECT_TRUE(store.dialogs().messages.at(1).text.contains(QStringLiteral("disco cheio")));
     EXPECT_EQ(estado(), antes);
     EXPECT_TRUE(auditoria().isEmpty());
-    EXPECT_EQ(w->GRID1->maxRows(), 5);
+    EXPECT_EQ(w->GRID1->maxRows(), 4);
 }
 
 TEST_F(TvlccupTeste, SairMostraOEstoque) {
@@ -568,6 +629,10 @@ TEST_F(TvlccupTeste, CupomComValorInvalidoNaoEListado) {
          {{acucar, semTotal + "#06"}},
          9,
          QStringLiteral("um valor inválido (total \"\")")},
+        {"item cancelled that the coupon did not sell",
+         {{acucar, "01700011236#02-3.99#032.000#04A\xc7UCAR#06-7.98"}},
+         9,
+         QStringLiteral("um item cancelado que o cupom não vendeu")},
         {"no quantity tag",
          {{acucar, "06200011236#023.99#2.000#04A\xc7UCAR#067.98"}},
          9,
@@ -660,9 +725,10 @@ TEST_F(TvlccupTeste, PesquisaManualComRegistroInvalidoNaoLista) {
     }
 }
 
-// The item cancelled at the checkout ("017") carries its price and total with a minus sign: the
-// coupon is listed with it.
-TEST_F(TvlccupTeste, ItemCanceladoNoCaixaTrazOSinal) {
+// Two ACUCAR sold and then cancelled at the checkout ("017": its price and total with a minus
+// sign): the coupon is listed and given back without it.
+TEST_F(TvlccupTeste, ItemCanceladoNoCaixaNaoEListadoNemDevolvido) {
+    item(18, QStringLiteral("S"));
     QByteArray conteudo = fixtureTvlJanela("26030900.LOG");
     const QByteArray feijao = "06200027891000000015#027.20#031.500#04FEIJAO PRETO#0610.80#07KG"
                               "#09NUM_CUPOM=123\r\n";
@@ -676,8 +742,62 @@ TEST_F(TvlccupTeste, ItemCanceladoNoCaixaTrazOSinal) {
     TVLCCUP* w = janela();
     pesquisarCupom(w, QStringLiteral("7"), QStringLiteral("123"));
     EXPECT_TRUE(store.dialogs().messages.isEmpty());
-    EXPECT_TRUE(linhasDaGrade(w->grid_cupom)
-                    .contains(QStringLiteral("000000000123|6|ACUCAR|-3.99|2|-7.98")));
+    EXPECT_EQ(linhasDaGrade(w->grid_cupom),
+              (QStringList{"789100000001|5|FEIJAO PRETO|7.20|1.5|10.80", "|||||10.80"}));
+    store.dialogs().answer(Dialogs::Answer::Yes);
+    w->Command3->click();
+    EXPECT_EQ(estoque(), (QStringList{"000000000123|5|5", "789100000001|11.5|5.5"}));
+    EXPECT_EQ(nfiscal(), QStringList{"789100000001|1.5|0|123"});
+    EXPECT_EQ(conteudoArquivo(diario), fixtureTvlJanela("26030900_sem_123.LOG"));
+}
+
+// Rows the checkout undid are neither listed nor given back on the manual tab: ACUCAR of coupon
+// 125 sold and cancelled there (its cancellation after the last hour typed) and coupon 126
+// cancelled whole. FEIJAO of coupon 125 is what is left to give back.
+TEST_F(TvlccupTeste, PesquisaManualSemOQueOCaixaDesfez) {
+    const auto linha = [](const char* hora, const char* codigo, const char* descricao, double q,
+                          qint64 preco, int cupom) {
+        LinhaLog l;
+        l.maquina = 7;
+        l.data = kVendaTvlJanela;
+        l.hora = QString::fromLatin1(hora);
+        l.codigo = QString::fromLatin1(codigo);
+        l.descricao = QString::fromLatin1(descricao);
+        l.quantidade = q;
+        l.preco = Money::fromDb(preco);
+        l.total = Money::fromDb(preco).times(q);
+        l.cupom = cupom;
+        return l;
+    };
+    gravarLogs(mes, {linha("10:20:00", "000000000123", "ACUCAR", 2, 39900, 125),
+                     linha("10:20:10", "789100000001", "FEIJAO PRETO", 1, 72000, 125),
+                     linha("10:21:30", "000000000123", "ACUCAR", 2, -39900, 125),
+                     linha("10:25:00", "789100000001", "FEIJAO PRETO", 1, 72000, 126),
+                     linha("10:25:30", "", "CUPOM CANCELADO", 0, 72000, 126)});
+    TVLCCUP* w = janela();
+    w->SSTab1->setCurrentIndex(0);
+    pesquisarHorario(w, QStringLiteral("10:15"), QStringLiteral("10:21"));
+    EXPECT_EQ(linhasDaGrade(w->GRID1),
+              (QStringList{"789100000001|4|FEIJAO PRETO|7.20|1|7.20|10", "|||||7.20|"}));
+    pesquisarHorario(w, QStringLiteral("10:15"), QStringLiteral("10:30"));
+    EXPECT_EQ(linhasDaGrade(w->GRID1),
+              (QStringList{"789100000001|4|FEIJAO PRETO|7.20|1|7.20|10", "|||||7.20|"}));
+    w->GRID1->selectAll();
+    store.dialogs().answer(Dialogs::Answer::Yes);
+    w->Command2[2]->click();
+    EXPECT_EQ(estoque(), (QStringList{"000000000123|5|5", "789100000001|11|5"}));
+}
+
+// Without item 18 "S" the listed coupon is not cancelled: the operator is told so, not asked.
+TEST_F(TvlccupTeste, SemItem18NadaECancelado) {
+    item(18, QStringLiteral("N"));
+    TVLCCUP* w = janela();
+    pesquisarCupom(w, QStringLiteral("7"), QStringLiteral("123"));
+    const QStringList antes = estado();
+    w->Command3->click();
+    EXPECT_EQ(store.dialogs().texts(), QStringList{QString::fromUtf8(kSemDevolucaoTvl)});
+    EXPECT_EQ(estado(), antes);
+    EXPECT_EQ(conteudoArquivo(diario), fixtureTvlJanela("26030900.LOG"));
 }
 
 } // namespace

@@ -35,13 +35,62 @@ TEST(NumeroCupom, TypedNumberIsItsValue) {
             << c.digitado;
 }
 
-// The journal without coupon 123: its item lines and the three lines after them go, the line
-// before the first item, other coupons (also 1230) and every other byte stay.
-TEST(DiarioSemCupom, RemovesTheCouponAndTheThreeLinesAfterIt) {
-    EXPECT_EQ(diarioSemCupom(fixtureTvlccup("26030900.LOG"), "123"),
-              fixtureTvlccup("26030900_sem_123.LOG"));
-    EXPECT_EQ(diarioSemCupom(fixtureTvlccup("26030900.LOG"), "124"),
-              fixtureTvlccup("26030900.LOG"));
+QByteArray semLinhas(const QByteArray& diario, const QList<int>& numeros) {
+    QList<QByteArray> linhas = diario.split('\n');
+    for (qsizetype n = numeros.size() - 1; n >= 0; --n)
+        linhas.removeAt(numeros[n] - 1);
+    return linhas.join('\n');
+}
+
+const QByteArray kFeijao123 =
+    "06200027891000000015#027.20#031.500#04FEIJAO PRETO#0610.80#07KG#09NUM_CUPOM=123\r\n";
+// ACUCAR of coupon 123 cancelled at the checkout, after the FEIJAO line.
+const QByteArray kAcucarCancelado123 =
+    "01700011236#02-3.99#032.000#04A\xc7UCAR#06-7.98#07UN#09NUM_CUPOM=123\r\n";
+
+// The journal without a coupon: exactly its own lines go (the customer line that opens it, its
+// "062" and "017" lines, its total and every payment and change line after them); the next
+// coupon's customer line, other coupons (also 1230) and every other byte stay.
+TEST(DiarioSemCupom, RemovesExactlyTheCouponsOwnLines) {
+    const QByteArray diario = fixtureTvlccup("26030900.LOG");
+    QByteArray comCancelado = diario;
+    comCancelado.replace(kFeijao123, kFeijao123 + kAcucarCancelado123);
+    const struct {
+        const char* cupom;
+        QByteArray diario;
+        QList<int> linhas; // 1-based, of the lines that go
+    } casos[] = {
+        {"123", diario, {8, 9, 10, 11, 12, 13, 14, 15}},
+        {"122", diario, {4, 5, 6, 7}},
+        {"1230", diario, {17, 18, 19, 20}},
+        {"124", diario, {}},
+        {"123", comCancelado, {8, 9, 10, 11, 12, 13, 14, 15, 16}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.cupom);
+        EXPECT_EQ(diarioSemCupom(c.diario, c.cupom), semLinhas(c.diario, c.linhas));
+    }
+    EXPECT_EQ(diarioSemCupom(diario, "123"), fixtureTvlccup("26030900_sem_123.LOG"));
+}
+
+// A coupon cancelled whole at the checkout, in either layout, is not given back.
+TEST(DefeitoCupomTvl, CouponCancelledAtTheCheckoutIsRefused) {
+    const QByteArray diario = fixtureTvlccup("26030900.LOG");
+    const QByteArray troco =
+        "01109/03/2026 TROCO #OPERADOR:01 #010000000000.22#02 #0309/03/2026\r\n";
+    for (const QByteArray& cancelamento :
+         {QByteArray("**CUPOM CANCELADO  CUPOM CANCELADO**\r\n"),
+          QByteArray("01109/03/2026 #OPERADOR:01 MPCANCELADO #010000000019.78#02 #0309/03/2026"
+                     "\r\n")}) {
+        QByteArray cancelado = diario;
+        cancelado.replace(troco, troco + cancelamento);
+        EXPECT_EQ(defeitoCupomTvl(cancelado, "123", "x.log"),
+                  QStringLiteral("O cupom 123 foi cancelado no caixa: não há o que devolver."));
+        EXPECT_EQ(defeitoCupomTvl(cancelado, "122", "x.log"), std::nullopt);
+        // It goes with the coupon's other lines.
+        EXPECT_EQ(diarioSemCupom(cancelado, "123"), fixtureTvlccup("26030900_sem_123.LOG"));
+    }
+    EXPECT_EQ(defeitoCupomTvl(diario, "123", "x.log"), std::nullopt);
 }
 
 // A store with two of the journal's products, a checkout 7 journal of 09/03/2026 and a month
@@ -145,17 +194,53 @@ TEST_F(CancelamentoTvlTest, ListsTheRegisteredItemsOfTheCoupon) {
     EXPECT_EQ(lista[1].quantidade, 1.5);
 }
 
-// Item 18 (trimmed, upper-cased) "S" gives the items back; any other value leaves the stock,
-// but the coupon still leaves the journal and that day's LOGS.
+// Item 18 (trimmed, upper-cased) "S" gives the items back; the coupon leaves the journal and
+// that day's LOGS.
 TEST_F(CancelamentoTvlTest, CancellationWithItem18ReturnsTheItems) {
-    cancelar(" s ", {"000000000123|7|7| ", "789100000001|11.5|5.5|KG", "2", "2",
+    cancelar(" s ", {"000000000123|7|7|", "789100000001|11.5|5.5|KG", "2", "2",
                      "789100000001|PDV007", "789100000001|PDV008", "789100000001|2.5"});
 }
 
-TEST_F(CancelamentoTvlTest, CancellationWithoutItem18OnlyRemovesTheCoupon) {
-    cancelar("N", {"000000000123|5|5|", "789100000001|10|4|KG", "0", "0", "000000000123|PDV007",
-                   "789100000001|PDV007", "789100000001|PDV007", "789100000001|PDV008",
-                   "000000000123|2", "789100000001|4"});
+// Without item 18 "S" no coupon is cancelled: its sale stays in the journal and the month, as
+// its goods stay out of stock.
+TEST_F(CancelamentoTvlTest, CancellationWithoutItem18ChangesNothing) {
+    for (const char* valor : {"N", "", "SIM"}) {
+        SCOPED_TRACE(valor);
+        item(18, QString::fromLatin1(valor));
+        const QStringList antes = estado();
+        const ResultadoCancelamentoTvl r = cancelarCupomTvl(app(), venda(), itens());
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.mensagem, QString::fromUtf8(kSemDevolucaoTvl));
+        EXPECT_EQ(estado(), antes);
+        EXPECT_EQ(logs().size(), 5);
+        EXPECT_EQ(conteudoArquivo(diario), fixtureTvlccup("26030900.LOG"));
+        EXPECT_EQ(QDir(QFileInfo(diario).absolutePath()).entryList(QDir::Files),
+                  QStringList({"26030900.LOG"}));
+    }
+}
+
+// Two ACUCAR sold and then cancelled at the checkout: only FEIJAO is listed and given back; the
+// ACUCAR stock, exit row and day's sales stay, and both its lines leave the journal.
+TEST_F(CancelamentoTvlTest, ItemCancelledAtTheCheckoutIsNotGivenBack) {
+    QByteArray conteudo = fixtureTvlccup("26030900.LOG");
+    conteudo.replace(kFeijao123, kFeijao123 + kAcucarCancelado123);
+    QFile f(diario);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(conteudo);
+    f.close();
+    ASSERT_EQ(defeitoCupomTvl(conteudo, "123", diario), std::nullopt);
+    const QList<ItemCupomDiario> lista = itensDoCupom(db(), conteudo, "123");
+    ASSERT_EQ(lista.size(), 1);
+    EXPECT_EQ(lista[0].cod_produto, "789100000001");
+    item(18, "S");
+    const ResultadoCancelamentoTvl r = cancelarCupomTvl(app(), venda(), itens());
+    ASSERT_TRUE(r.ok) << r.mensagem.toStdString();
+    EXPECT_EQ(estado(), (QStringList{"000000000123|5|5|", "789100000001|11.5|5.5|KG", "1", "1",
+                                     "000000000123|PDV007", "789100000001|PDV007",
+                                     "789100000001|PDV008", "000000000123|2", "789100000001|2.5"}));
+    EXPECT_EQ(linhasDaConsulta(db(), "SELECT CODPRODUTO, PRECOVENDA FROM NFISCAL"),
+              QStringList{"789100000001|72000"});
+    EXPECT_EQ(conteudoArquivo(diario), fixtureTvlccup("26030900_sem_123.LOG"));
 }
 
 // The coupon's rows are found through the checkout's index, not by reading the month.

@@ -102,6 +102,7 @@ TEST_F(DemoStoreTest, ConfigurationDefaults) {
     ASSERT_EQ(itens.size(), 115);
     const std::pair<int, QString> casos[] = {{1, "SUPERMERCADO KAVRON DEMO"},
                                              {11, "N"},
+                                             {18, "S"},
                                              {29, "C:\\1"},
                                              {43, "S"},
                                              {61, "N"},
