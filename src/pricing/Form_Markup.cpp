@@ -136,7 +136,8 @@ void Form_Markup::ListarMarkup() {
     Ampulheta ampulheta;
     const std::optional<QDate> de = dataDigitada(Text1[0]->text());
     const std::optional<QDate> ate = dataDigitada(Text1[1]->text());
-    if (!de || !ate) {
+    // A start after the end would list nothing and pass for a period without sales.
+    if (!de || !ate || *de > *ate) {
         ampulheta.desligar();
         alerta(QStringLiteral("Digite uma data valida!"));
         Text1[0]->setFocus();

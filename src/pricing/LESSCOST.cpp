@@ -271,6 +271,12 @@ void LESSCOST::listar() {
         normalizarData(i);
     const std::optional<PeriodoCusto> p = periodo();
     if (!p) return;
+    // Its empty listing would pass for a period without purchases.
+    if (p->de > p->ate) {
+        app_.dialogs().warning(QStringLiteral("A data inicial é posterior à data final."));
+        TEXT1[0]->setFocus();
+        return;
+    }
 
     QItemSelectionModel* selecao = List1->selectionModel();
     const int itens = itens_->rowCount();

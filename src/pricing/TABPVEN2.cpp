@@ -8,6 +8,7 @@
 #include "platform/numero_digitado.h"
 #include "platform/printers.h"
 #include "pricing/reajuste.h"
+#include "pricing/respostas_cotacao.h"
 #include "pricing/tabela_vendedores.h"
 #include "product/ficha_produto.h"
 #include "registers/cadastros.h"
@@ -227,12 +228,17 @@ void TABPVEN2::gravarCelula(int linha, int coluna) {
     const LidoTabpven2 lido = lidos_.value(codigo);
     EdicaoVendedores e{codigo, {}, {}, lido.descricao, lido.venda};
     if (coluna == kColunaDescricaoTabpven2) {
+        // Blanks would erase the product's name: the listed one comes back.
+        if (texto.trimmed().isEmpty()) {
+            grid1->setText(linha, coluna, lido.descricao);
+            return;
+        }
         e.descricao = texto;
     } else {
         const NumeroDigitado n =
-            lerNumeroDigitado(texto, {QStringLiteral("Venda"), TipoNumero::Dinheiro, false, true});
+            lerNumeroDigitado(texto, {QStringLiteral("Venda"), TipoNumero::Dinheiro, false, false});
         if (n.ok())
-            e.venda = n.dinheiro.rounded(2);
+            e.venda = n.dinheiro;
         else
             app_.dialogs().warning(n.erro);
     }
@@ -249,10 +255,17 @@ void TABPVEN2::gravarCelula(int linha, int coluna) {
             if (e.descricao) lidos_[codigo].descricao = *e.descricao;
             if (e.venda) {
                 lidos_[codigo].venda = *e.venda;
-                grid1->setText(linha, coluna, e.venda->toString());
+                // The price as stored: fractions of a cent typed stay in sight.
+                grid1->setText(linha, coluna, textoOferta(*e.venda));
             }
             break;
         case GravacaoVendedores::Ausente:
+            // Deleted on another machine since the listing: the cell goes back to what was read.
+            grid1->setText(linha, coluna,
+                           coluna == kColunaDescricaoTabpven2 ? lido.descricao
+                                                              : lido.venda.toString());
+            app_.dialogs().warning(QStringLiteral("O produto ") + grid1->text(linha, 1) +
+                                   QStringLiteral(" não existe mais. Nada foi gravado."));
             break;
         case GravacaoVendedores::Alterada: {
             // The row as the other machine left it, read again.

@@ -1,6 +1,7 @@
 #include "pricing/menor_custo.h"
 
 #include "pricing/margem.h"
+#include "pricing/respostas_cotacao.h"
 
 #include "platform/db.h"
 
@@ -34,8 +35,9 @@ std::optional<Money> dinheiroMenorCusto(const QVariant& v) {
     return Money::fromDb(v);
 }
 
+// As stored, fractions of a cent included: the marked side must differ in sight too.
 QString textoMenorCusto(const std::optional<Money>& m) {
-    return m ? m->toString() : QString();
+    return m ? textoOferta(*m) : QString();
 }
 
 // An ISO day shown as dd/mm/yyyy, rearranged rather than parsed: a listing shows two a row;
@@ -157,7 +159,7 @@ LadoMaisBarato ladoMaisBarato(const MenorCusto& m) {
 QStringList celulasMenorCusto(const MenorCusto& m) {
     return {(m.codigo + m.digito).trimmed(),
             m.descricao,
-            m.preco.toString(),
+            textoMenorCusto(m.preco),
             dia(m.data),
             m.fornecedor,
             textoMenorCusto(m.precoCompra),

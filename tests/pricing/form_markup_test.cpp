@@ -232,7 +232,8 @@ TEST_F(FormMarkupTest, BadDatesAndFailuresAreReportedAndKeepTheGrid) {
     pesquisar(w, "01/03/2026", "10/03/2026");
     const QStringList antes = test::linhasDaGrade(*w->grid_pesquisa);
     ASSERT_EQ(antes.size(), 6);
-    for (const char* data : {"31/02/2026", "aa/bb/cccc", "", "1/3/2026x"}) {
+    // The last one starts after the end: the report would pass for a period without sales.
+    for (const char* data : {"31/02/2026", "aa/bb/cccc", "", "1/3/2026x", "11/03/2026"}) {
         store.dialogs().clear();
         pesquisar(w, QString::fromLatin1(data), "10/03/2026");
         ASSERT_EQ(store.dialogs().messages.size(), 1) << data;

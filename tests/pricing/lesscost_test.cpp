@@ -243,6 +243,18 @@ TEST(MenorCustoCelulas, PercentagesAndTheCheaperSideFollowTheCosts) {
         EXPECT_EQ(celulas.at(10), c.lucro) << c.nome;
         EXPECT_EQ(ladoMaisBarato(m), c.lado) << c.nome;
     }
+
+    // Costs kept in fractions of a cent show them: the marked side differs in sight too.
+    MenorCusto m;
+    m.preco = Money::readNumber(u"1.2345");
+    m.precoCompra = Money::readNumber(u"1.23");
+    m.precoVenda = Money::readNumber(u"1.505");
+    const QStringList celulas = celulasMenorCusto(m);
+    ASSERT_EQ(celulas.size(), 11);
+    EXPECT_EQ(celulas.at(2), "1.2345");
+    EXPECT_EQ(celulas.at(5), "1.23");
+    EXPECT_EQ(celulas.at(9), "1.505");
+    EXPECT_EQ(ladoMaisBarato(m), LadoMaisBarato::Atual);
 }
 
 TEST_F(LesscostTest, ThePeriodIsKeptInTheOneRowOfIntervalo) {
@@ -321,6 +333,12 @@ TEST_F(LesscostTest, DatesAreNormalisedWhenLeftAndListingNeedsBoth) {
     sair(w->TEXT1[1]);
     EXPECT_EQ(w->TEXT1[1]->text(), "");
     EXPECT_FALSE(w->Command2->isEnabled());
+
+    // A start after the end is refused: its empty listing would pass for no purchases.
+    periodo(w, "310326", "010126");
+    store.dialogs().clear();
+    w->Command2->click();
+    EXPECT_EQ(store.dialogs().texts(), QStringList{"A data inicial é posterior à data final."});
 }
 
 TEST_F(LesscostTest, AllGroupsWhenTodosIsAmongTheChosenInTheListsOrderAndColoured) {

@@ -226,6 +226,10 @@ TEST_F(Tabpven2Test, TypedPercentageAndPriceAreReadOrRefusedWithAMessage) {
          125000,
          {"Venda: \"99999999999999\" passa do maior valor aceito (999999999999.99)."}},
         {"7.25", "7.25", 72500, {}},
+        // Stored as typed, not cut to cents.
+        {"7,125", "7.125", 71250, {}},
+        // Blanks are no price: the stored one comes back.
+        {"  ", "7.13", 71250, {"Venda: digite um valor."}},
     };
     TABPVEN2* w = abrir();
     ASSERT_NE(w, nullptr);
@@ -280,6 +284,9 @@ TEST_F(Tabpven2Test, NothingIsStoredForAnEmptyCellATextPriceALockedCellOrALevelZ
     Grid* g = w->grade();
     const QStringList antes = produto("000000000103");
     editar(g, 3, 2, "");
+    // Blanks are no description: the listed one comes back.
+    editar(g, 3, 2, "   ");
+    EXPECT_EQ(g->text(3, 2), "SUCO");
     editar(g, 3, 4, "");
     editar(g, 3, 4, "abc");
     EXPECT_EQ(g->text(3, 4), "10.00"); // the stored price comes back
@@ -356,6 +363,22 @@ TEST_F(Tabpven2Test, ACellAnotherMachineChangedSinceTheListingIsNotOverwritten) 
             << c.nome;
         EXPECT_EQ(store.dialogs().texts().size(), 1) << c.nome;
     }
+
+    // A product the other machine deleted since the listing: nothing stored, and said so.
+    store.dialogs().clear();
+    app().windows().unload(QStringLiteral("TABPVEN2"));
+    TABPVEN2* w = abrir();
+    ASSERT_NE(w, nullptr);
+    Grid* g = w->grade();
+    ASSERT_EQ(g->text(3, 1), "000000000103-3");
+    const QString listado = g->text(3, 4);
+    outra.exec(QStringLiteral("DELETE FROM PRODUTOS WHERE COD_PRODUTO = '000000000103'"));
+    db().exec("DELETE FROM TODOSOSPRECOS");
+    test::digitarNaCelula(g, 3, 4, QStringLiteral("13,5"));
+    EXPECT_EQ(g->text(3, 4), listado);
+    EXPECT_EQ(historico(), QStringList{});
+    EXPECT_EQ(store.dialogs().texts(),
+              QStringList{"O produto 000000000103-3 não existe mais. Nada foi gravado."});
 }
 
 TEST_F(Tabpven2Test, WithoutQuibaImprimirIsTheGridPrintTitledWithTheGroup) {
