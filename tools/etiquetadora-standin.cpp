@@ -125,6 +125,18 @@ public:
         return d_.mid(inicio, p_ - inicio);
     }
 
+    // A TSPL string up to its closing quote, in which \["] stands for a quote.
+    QByteArray textoTspl() {
+        QByteArray t = texto('"');
+        while (t.endsWith("\\[") && d_.mid(p_, 2) == "\"]") {
+            t.chop(2);
+            t += '"';
+            p_ += 2;
+            t += texto('"');
+        }
+        return t;
+    }
+
     // 13 digits whose last is the EAN-13 check digit of the first 12.
     QByteArray ean13() {
         const QByteArray codigo = digitos(13, QStringLiteral("um EAN-13 de 13 dígitos"));
@@ -174,7 +186,7 @@ QStringList lerTspl(const QByteArray& dados) {
                 l.literal(",\"ROMAN.TTF\",0,1,");
                 l.numero();
                 l.literal(",\"");
-                const QByteArray texto = l.texto('"');
+                const QByteArray texto = l.textoTspl();
                 l.byte('"', QStringLiteral("aspas no fim do texto"));
                 atual << QStringLiteral("TEXT %1,%2 ")
                                  .arg(QString::fromLatin1(x), QString::fromLatin1(y)) +

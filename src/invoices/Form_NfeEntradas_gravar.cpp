@@ -113,6 +113,7 @@ void Form_NfeEntradas::gravar() {
     cabecalho.emissao = Text5[2]->text();
     // The items total, as the window shows it, is the invoice's total in NFISCAL.
     cabecalho.valor_total = itens;
+    cabecalho.total_digitado = digitado;
     cabecalho.observacao = Text5[4]->text();
     OpcoesLancamento opcoes;
     opcoes.manter_custo = Check1->isChecked();
@@ -147,8 +148,10 @@ void Form_NfeEntradas::guardar() {
     cabecalho.numero = Text5[0]->text();
     cabecalho.serie = Text5[1]->text();
     cabecalho.emissao = Text5[2]->text();
+    // The copy's totals are the items total the posting takes; the typed total is checked
+    // against it again when the invoice is posted.
     cabecalho.valorLiquido = total;
-    cabecalho.valorTotal = Text5[3]->text();
+    cabecalho.valorTotal = total;
     try {
         const copias_nota::Guarda guarda = copias_nota::salvar(
             app_.mercado(), JanelaEntrada::Simplificada, cabecalho,

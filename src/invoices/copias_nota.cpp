@@ -22,7 +22,8 @@ namespace kv::copias_nota {
 
 namespace {
 
-enum class Tipo { Texto, Codigo, Quantidade, Valor, Percentual };
+// Margem: the profit percent, which the full typed window shows with three decimals.
+enum class Tipo { Texto, Codigo, Quantidade, Valor, Percentual, Margem };
 
 // Each column of an item row and the window columns that mean the same (0: none).
 struct Coluna {
@@ -54,7 +55,7 @@ constexpr Coluna kItens[] = {
     {"TOTAL", Tipo::Valor, 0, 13, 9},
     {"CUSTOMEDIO", Tipo::Valor, 14, 0, 13},
     {"PRECOVENDAANTERIOR", Tipo::Valor, 15, 14, 12},
-    {"PERCENTUALLUCRO", Tipo::Percentual, 16, 15, 14},
+    {"PERCENTUALLUCRO", Tipo::Margem, 16, 15, 14},
     {"PRECOVENDA", Tipo::Valor, 17, 16, 15},
     {"PRECOGERADO", Tipo::Valor, 0, 17, 0},
     {"ALIQUOTA", Tipo::Texto, 19, 18, 0},
@@ -138,6 +139,7 @@ QVariant valorGuardado(Tipo tipo, const QString& texto) {
         return codigoGuardado(texto);
     case Tipo::Quantidade:
     case Tipo::Percentual:
+    case Tipo::Margem:
         return regras_nota::lerQuantidade(texto);
     case Tipo::Valor:
         return regras_nota::lerValor(texto).toDb();
@@ -157,8 +159,15 @@ QString textoNaJanela(JanelaEntrada j, Tipo tipo, const QVariant& v) {
         return v.toString();
     case Tipo::Quantidade:
         return quantidadeNaJanela(j, v.toDouble());
-    case Tipo::Percentual:
-        return regras_nota::formatarPercentual(v.toDouble());
+    case Tipo::Margem:
+    case Tipo::Percentual: {
+        // Held with up to three decimals, taken back with all of them: the full typed window
+        // shows its profit percent with three, the others two unless a third was typed.
+        const double p = v.toDouble();
+        if ((tipo == Tipo::Margem && j == JanelaEntrada::Digitada) || qRound64(p * 1000) % 10 != 0)
+            return QString::number(p + 0.0, 'f', 3);
+        return regras_nota::formatarPercentual(p);
+    }
     case Tipo::Valor:
         return Money::fromDb(v).toString(2);
     }
@@ -427,7 +436,9 @@ QList<CopiaListada> listar_notas_salvas(Database& db) {
             fecharCopia();
             cnpj = q.value(0).toString();
             numero = q.value(1).toString();
-            listada = q.value(2).toLongLong() == 0;
+            // A copy held without an emission date is not listed: the number typed again
+            // takes it back.
+            listada = q.value(2).toLongLong() == 0 && !q.value(5).toString().isEmpty();
             if (listada) {
                 lista << CopiaListada{cnpj,
                                       q.value(3).toString(),
@@ -442,7 +453,7 @@ QList<CopiaListada> listar_notas_salvas(Database& db) {
         if (listada) marcarLinhaCopia(marca, q, 2);
     }
     fecharCopia();
-    // By emission date as held (copies without one first), then supplier and number.
+    // By emission date as held, then supplier and number.
     QList<qsizetype> ordem(lista.size());
     std::iota(ordem.begin(), ordem.end(), 0);
     std::stable_sort(ordem.begin(), ordem.end(),

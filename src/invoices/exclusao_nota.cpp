@@ -243,10 +243,11 @@ ResultadoExclusaoNota excluirNaTransacao(App& app, const ChaveNotaEntrada& chave
 
     r.auditoria = QStringLiteral("Excluiu a nota fiscal nº ") + numero +
                   QStringLiteral(" no valor de ") + total.toString(2);
-    // The audit routine has told the operator why; the deletion is not kept unaudited.
-    if (!gravar_auditoria(app, r.auditoria)) return ResultadoExclusaoNota();
     t.commit();
     r.estado = Estado::Excluida;
+    // Once the deletion is kept: a commit that failed leaves no record of it. A record that
+    // cannot be written is told by the audit routine.
+    gravar_auditoria(app, r.auditoria);
     return r;
 }
 

@@ -74,8 +74,8 @@ struct ResultadoExclusaoNota {
 // taken back from the products (DEPOSITO too unless item 28 is "N"), journalled; the last
 // invoice and series of the products and inactive products that name this line's invoice
 // cleared; its payable title in the finance database; the access keys of its series from
-// XML_ENTRADA (found through the DF-e bin); the audit record "Excluiu a nota fiscal nº ..." just
-// before the commit. It tells the operator itself why nothing was deleted: no right to change
+// XML_ENTRADA (found through the DF-e bin); after the commit, the audit record "Excluiu a nota
+// fiscal nº ...". It tells the operator itself why nothing was deleted: no right to change
 // stock, the finance title's reason, or "Ocorreu o erro: " with the failure.
 ResultadoExclusaoNota excluirNotaEntrada(App& app, const ChaveNotaEntrada& chave);
 

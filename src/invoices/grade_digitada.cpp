@@ -113,8 +113,8 @@ std::optional<ProdutoDigitado> lerProduto(Database& db, const QString& celula) {
     QSqlQuery q = db.query(
         QStringLiteral("SELECT COD_PRODUTO, DIGITO, DESCRICAO, GRUPO, ESTOQUEATUAL, PRECOCOMPRA, "
                        "PRECOVENDA, PERCENTUALLUCRO, SITUACAOTRIBUTARIA, PROMOCAOATIVA, "
-                       "PRECOPROMOCAO, PIS, COFINS, IPI, CFOP, GENERO, NCM FROM PRODUTOS "
-                       "WHERE COD_PRODUTO = ? LIMIT 1"),
+                       "PRECOPROMOCAO, PIS, COFINS, IPI, CFOP, GENERO, NCM, BASE_CALCULO_ICMS, "
+                       "VALOR_ICMS FROM PRODUTOS WHERE COD_PRODUTO = ? LIMIT 1"),
         {codigo});
     if (!q.next()) return std::nullopt;
     ProdutoDigitado p;
@@ -132,6 +132,8 @@ std::optional<ProdutoDigitado> lerProduto(Database& db, const QString& celula) {
     QString* const impostos[] = {&p.pis, &p.cofins, &p.ipi, &p.cfop, &p.genero, &p.ncm};
     for (int i = 0; i < 6; ++i)
         *impostos[i] = texto(q.value(11 + i));
+    p.baseIcms = dinheiroTexto(q.value(17));
+    p.valorIcms = dinheiroTexto(q.value(18));
     return p;
 }
 
@@ -209,6 +211,8 @@ std::optional<RegraNumero> regraDigitada(int col) {
         return regra(TipoNumero::Quantidade, false);
     case c::Valor:
     case c::PSugerido:
+    case c::BaseIcms:
+    case c::ValorIcms:
         return regra(TipoNumero::Dinheiro, false);
     case c::Acrescimo:
     case c::PercLucro:
@@ -280,8 +284,9 @@ void calcularAcrescimo(GridModel& g, int linha, const std::optional<ProdutoDigit
         g.setText(linha, col, QString());
     if (!p) return;
     const std::pair<int, const QString*> impostos[] = {
-        {c::Pis, &p->pis},   {c::Cofins, &p->cofins}, {c::Ipi, &p->ipi},
-        {c::Cfop, &p->cfop}, {c::Cst, &p->genero},    {c::Ncm, &p->ncm}};
+        {c::Pis, &p->pis},           {c::Cofins, &p->cofins},      {c::Ipi, &p->ipi},
+        {c::Cfop, &p->cfop},         {c::Cst, &p->genero},         {c::Ncm, &p->ncm},
+        {c::BaseIcms, &p->baseIcms}, {c::ValorIcms, &p->valorIcms}};
     for (const auto& [col, valor] : impostos)
         if (!valor->isEmpty()) g.setText(linha, col, *valor);
 }
@@ -407,8 +412,12 @@ NotaLancada notaDigitada(const GridModel& g, const CabecalhoLancado& cabecalho,
         i.cfop = t(c::Cfop);
         i.cst = t(c::Cst);
         i.ncm = t(c::Ncm);
-        i.base_icms = t(c::BaseIcms);
-        i.valor_icms = t(c::ValorIcms);
+        // The ICMS cells travel as texts the posting reads with a point: "60,50" is 60.50.
+        const auto icms = [&](int col) {
+            return t(col).trimmed().isEmpty() ? QString() : digitado(col).dinheiro.toString(4);
+        };
+        i.base_icms = icms(c::BaseIcms);
+        i.valor_icms = icms(c::ValorIcms);
         n.itens.push_back(std::move(i));
     }
     return n;

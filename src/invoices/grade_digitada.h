@@ -90,8 +90,8 @@ struct ProdutoDigitado {
     QString situacaoTributaria;
     qint64 promocaoAtiva = 0;
     Money precoPromocao;
-    // PRODUTOS keeps no ICMS base or value: columns 26 and 27 come from the supplier's link.
-    QString pis, cofins, ipi, cfop, genero, ncm;
+    // The ICMS base and value of the last invoice posted, "0.00"; empty when none was kept.
+    QString pis, cofins, ipi, cfop, genero, ncm, baseIcms, valorIcms;
 };
 // The product whose code is the first 12 characters of `celula`.
 std::optional<ProdutoDigitado> lerProduto(Database& db, const QString& celula);

@@ -109,13 +109,14 @@ struct Produto {
     QVariant ult_custo;
     int promocao_ativa = 0;
     Money promocao;
-    QVariant pis, cofins, ipi, cfop, genero, ncm, cest, aliq_nac, aliq_imp;
+    QVariant pis, cofins, ipi, cfop, genero, ncm, cest, aliq_nac, aliq_imp, base_icms, valor_icms;
 };
 
 const QString kColunasLidas = QStringLiteral(
     "DESCRICAO, DESCRICAOABREVIADA, GRUPO, UNIDADE, SITUACAOTRIBUTARIA, ESTOQUEATUAL, "
     "PRECOCOMPRA, PRECOVENDA, FORNECEDOR, ULTPRECOVENDA, ULTPRECOCUSTO, PROMOCAOATIVA, "
-    "PRECOPROMOCAO, PIS, COFINS, IPI, CFOP, GENERO, NCM, CEST, ALIQ_NAC, ALIQ_IMP");
+    "PRECOPROMOCAO, PIS, COFINS, IPI, CFOP, GENERO, NCM, CEST, ALIQ_NAC, ALIQ_IMP, "
+    "BASE_CALCULO_ICMS, VALOR_ICMS");
 
 // Reads the product through `ler`, the statement of kColunasLidas prepared once per posting.
 Produto lerProduto(QSqlQuery& ler, const QString& codigo) {
@@ -138,9 +139,9 @@ Produto lerProduto(QSqlQuery& ler, const QString& codigo) {
     p.ult_custo = q.value(10);
     p.promocao_ativa = q.value(11).toInt();
     p.promocao = Money::fromDb(q.value(12));
-    QVariant* resto[] = {&p.pis, &p.cofins, &p.ipi,      &p.cfop,    &p.genero,
-                         &p.ncm, &p.cest,   &p.aliq_nac, &p.aliq_imp};
-    for (int i = 0; i < 9; ++i)
+    QVariant* resto[] = {&p.pis,  &p.cofins,   &p.ipi,      &p.cfop,      &p.genero,    &p.ncm,
+                         &p.cest, &p.aliq_nac, &p.aliq_imp, &p.base_icms, &p.valor_icms};
+    for (int i = 0; i < 11; ++i)
         *resto[i] = q.value(13 + i);
     ler.finish();
     return p;
@@ -206,7 +207,7 @@ public:
         return QStringLiteral("Lançou a nota:") + numero_ + QStringLiteral(" de ") +
                c_.nome.trimmed() + QStringLiteral(" em ") +
                agora_.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) + QStringLiteral(" de R$ ") +
-               c_.valor_total.toString(2);
+               c_.total_digitado.value_or(c_.valor_total).toString(2);
     }
 
 private:
@@ -305,6 +306,14 @@ private:
                     p.aliq_imp = Money::fromReais(1).times(linha->aliq_imp).toDb();
                 }
             }
+            // A registered product takes the cells' values (blank is 0); a new one keeps a blank
+            // cell blank.
+            const auto icms = [&](const QString& celula) {
+                return novo && celula.trimmed().isEmpty() ? kInteiroNulo
+                                                          : Money::readNumber(celula).toDb();
+            };
+            p.base_icms = icms(item.base_icms);
+            p.valor_icms = icms(item.valor_icms);
         }
         if (item93_ && !novo) p.venda = vendaAntes;
         if (r_.promocao && !novo && p.promocao_ativa == 1 && item.promocao &&
@@ -413,7 +422,8 @@ private:
                         "PRECOVENDA = ?, FORNECEDOR = ?, ULTPRECOVENDA = ?, ULTPRECOCUSTO = ?, "
                         "ULTIMANOTA = ?, ULTIMASERIE = ?, DATAULTIMACOMPRA = ?, "
                         "PRECOPROMOCAO = ?, PIS = ?, COFINS = ?, IPI = ?, CFOP = ?, GENERO = ?, "
-                        "NCM = ?, CEST = ?, ALIQ_NAC = ?, ALIQ_IMP = ?%1 WHERE COD_PRODUTO = ?")
+                        "NCM = ?, CEST = ?, ALIQ_NAC = ?, ALIQ_IMP = ?, BASE_CALCULO_ICMS = ?, "
+                        "VALOR_ICMS = ?%1 WHERE COD_PRODUTO = ?")
                         .arg(marca ? QStringLiteral(", ") + atribuicaoAlteracao(*marca)
                                    : QString())));
         QSqlQuery& q = gravar_[tipo];
@@ -441,6 +451,8 @@ private:
                                    p.cest,
                                    p.aliq_nac,
                                    p.aliq_imp,
+                                   p.base_icms,
+                                   p.valor_icms,
                                    codigo};
         for (int i = 0; i < valores.size(); ++i)
             q.bindValue(i, valores.at(i));
@@ -579,14 +591,6 @@ ResultadoLancamento lancarNota(App& app, const NotaLancada& nota, const QString&
             if (!autorizador.trimmed().isEmpty())
                 r.auditorias << QStringLiteral("Preços da nota:") + r.numero +
                                     QStringLiteral(" autorizados por ") + autorizador.trimmed();
-            for (const QString& a : r.auditorias)
-                // The audit routine has told the operator why; the posting is not kept
-                // unaudited.
-                if (!gravar_auditoria(app, a)) {
-                    r = ResultadoLancamento();
-                    r.erro = QStringLiteral("o registro de auditoria não pôde ser gravado");
-                    return r;
-                }
             t.commit();
         }
     } catch (const DbError& e) {
@@ -596,6 +600,10 @@ ResultadoLancamento lancarNota(App& app, const NotaLancada& nota, const QString&
         return falhar(e.message());
     }
     r.ok = true;
+    // Once the posting is kept: a commit that failed leaves no record of a posting that is not
+    // there. A record that cannot be written is told by the audit routine.
+    for (const QString& a : r.auditorias)
+        if (!gravar_auditoria(app, a)) break;
     if (xml && !arquivarXml(c))
         app.dialogs().critical(
             QStringLiteral("Ocorreu o erro: não foi possível copiar o XML para ") +

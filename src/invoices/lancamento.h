@@ -83,6 +83,9 @@ struct CabecalhoLancado {
     std::optional<Money> valor_icms;
     std::optional<Money> valor_ipi;
     Money valor_total;
+    // Simplified window: the total typed in Text5(3), which its audit record names (its
+    // valor_total is the items total); absent elsewhere.
+    std::optional<Money> total_digitado;
     QString observacao;    // Text3 / Text5(4); empty in the XML window
     QString grupo_nota;    // full typed window: Combo2's group, empty for "(Escolha o Grupo)"
     qint64 fornecedor = 0; // the supplier's register code (DFORNEC, CODIGODOFORNECEDOR)
@@ -151,9 +154,9 @@ std::optional<QString> pedirAutorizador(App& app, JanelaEntrada janela);
 
 // Posts the invoice in one transaction: items, products (the XML window creates unregistered
 // ones), stock and its journal rows, the rows of every item, the held copy's removal (typed
-// windows), the access key and the document's move to the DF-e bin (XML window), the audit
-// records of the posting (naming `autorizador` when one was given) just before the commit, and
-// the XML archive copy after it. An access key (XML window) or a supplier's CNPJ, number and
+// windows), the access key and the document's move to the DF-e bin (XML window); after the
+// commit, the audit records of the posting (naming `autorizador` when one was given) and the XML
+// archive copy. An access key (XML window) or a supplier's CNPJ, number and
 // series (every window) posted already is refused inside the transaction, writing nothing. On
 // failure everything is rolled back and the message is shown
 // ("Ocorreu o erro: " + reason; the refusal of a key posted already as it reads); the result

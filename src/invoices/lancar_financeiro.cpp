@@ -1,6 +1,7 @@
 #include "invoices/lancar_financeiro.h"
 
 #include "platform/money.h"
+#include "platform/numero_digitado.h"
 #include "startup/app.h"
 #include "startup/log_financeiro.h"
 
@@ -14,10 +15,14 @@ namespace {
 const QString kContasPagar = QStringLiteral("Form_contas_pagar");
 const QString kRotina = QStringLiteral("Preencher_campos");
 
-// "###0.00": no thousands separator, two decimals; an empty total stays empty.
+// "###0.00": no thousands separator, two decimals; an empty total stays empty. The typed
+// windows hand over the total as typed ("105,50"): read as the operator meant it; a text that
+// does not read leaves the field for the operator rather than another amount.
 QString valorDaNota(const QString& total) {
     const QString t = total.trimmed();
-    return t.isEmpty() ? QString() : Money::readNumber(t).toString(2);
+    if (t.isEmpty()) return QString();
+    const NumeroDigitado n = lerNumeroDigitado(t, {QStringLiteral("Valor"), TipoNumero::Dinheiro});
+    return n.ok() ? n.dinheiro.toString(2) : QString();
 }
 
 } // namespace

@@ -189,6 +189,12 @@ void GERALPRD::gravarCelula(int l, int coluna) {
         if (d == DesfechoCelula::SemDireito) mostrarResultadoFicha(dialogos, semPermissaoFicha());
         if (d == DesfechoCelula::ContagemRecusada)
             dialogos.warning(lerContagemListagem(texto).erro, QString::fromLatin1(kTituloPellaro));
+        if (d == DesfechoCelula::UnidadeRecusada)
+            dialogos.critical(recusaUnidade(texto, app_.state.unidades_validas),
+                              QString::fromLatin1(kTituloPellaro));
+        if (d == DesfechoCelula::SituacaoRecusada)
+            dialogos.warning(QStringLiteral("Deve estar entre 1 e 12"),
+                             QString::fromLatin1(kTituloPellaro));
         if (d == DesfechoCelula::Alterado || d == DesfechoCelula::SemProduto)
             dialogos.warning(mensagemOutraMaquina(), QString::fromLatin1(kTituloPellaro));
         if (d != DesfechoCelula::Gravado || coluna != geral::kEtiquetas) relerLinha(l, codigo);

@@ -327,20 +327,30 @@ LayoutTermica TERMICA::layoutDaAba(const AbaLayout& aba) const {
 
 void TERMICA::testarLayout(const AbaLayout& aba) {
     // The layout as the grid shows it, saved or not.
+    LayoutTermica layout = layoutDaAba(aba);
+    if (const QString erro = conferirNumerosLayout(aba.tabela, layout); !erro.isEmpty()) {
+        app_.dialogs().warning(erro, QString::fromLatin1(kTituloPellaro));
+        return;
+    }
     if (aba.tabela == TabelaTermica::TSC)
-        testarTSC(app_, layoutDaAba(aba));
+        testarTSC(app_, layout);
     else
-        testarDatamax(app_, layoutDaAba(aba));
+        testarDatamax(app_, layout);
 }
 
 void TERMICA::gravarLayoutDaAba(AbaLayout& aba) {
-    const LayoutTermica layout = layoutDaAba(aba);
+    LayoutTermica layout = layoutDaAba(aba);
     if (aba.tabela == TabelaTermica::Datamax && !descricaoDatamaxValida(layout)) {
         app_.dialogs().message({kDescricaoBaixa,
                                 QString::fromLatin1(kTituloPellaro),
                                 Dialogs::Icon::Warning,
                                 Dialogs::Buttons::Ok,
                                 {}});
+        return;
+    }
+    // A number that does not read is not stored to be printed as another.
+    if (const QString erro = conferirNumerosLayout(aba.tabela, layout); !erro.isEmpty()) {
+        app_.dialogs().warning(erro, QString::fromLatin1(kTituloPellaro));
         return;
     }
     try {

@@ -48,9 +48,16 @@ void concluirLote(App& app, const ConfigEtiquetas& config, const QStringList& li
 } // namespace
 
 QString linha_etiqueta_allegro(const ConfigEtiquetas& config, const CamposAllegro& campos) {
-    return QStringList{campoEsquerda(campos.loja.trimmed(), 30),
-                       campoCodigo(campos.codigo, campos.digito),
-                       campoEsquerda(campos.descricao, 30), campoEsquerda(campos.unidade, 13),
+    // A line end or the separator inside a text would give the outside program another line or
+    // another field.
+    const auto texto = [&](const QString& t, int largura) {
+        QString limpo = textoDeUmaLinha(t);
+        if (!config.separador.isEmpty())
+            limpo.replace(config.separador, QString(config.separador.size(), QLatin1Char(' ')));
+        return campoEsquerda(limpo, largura);
+    };
+    return QStringList{texto(campos.loja.trimmed(), 30), campoCodigo(campos.codigo, campos.digito),
+                       texto(campos.descricao, 30), texto(campos.unidade, 13),
                        campoPreco(campos.preco)}
         .join(config.separador);
 }
@@ -85,7 +92,7 @@ namespace {
 // The batch routines. The batch tab and the changed-price list write one line per product at
 // its sale price; the general listing writes each row's count of lines at the price of the day
 // and stores the count, kept only with the file that holds its lines.
-void gerarLote(App& app, const std::vector<LinhaEtiqueta>& linhas, bool listagem) {
+bool gerarLote(App& app, const std::vector<LinhaEtiqueta>& linhas, bool listagem) {
     const ConfigEtiquetas config = lerItem29(app.item(29));
     QStringList texto;
     std::optional<QString> erro;
@@ -119,16 +126,17 @@ void gerarLote(App& app, const std::vector<LinhaEtiqueta>& linhas, bool listagem
         }
     }
     concluirLote(app, config, texto, erro, listagem);
+    return !erro;
 }
 
 } // namespace
 
-void datamax1_1(App& app, const std::vector<LinhaEtiqueta>& linhas) {
-    gerarLote(app, linhas, false);
+bool datamax1_1(App& app, const std::vector<LinhaEtiqueta>& linhas) {
+    return gerarLote(app, linhas, false);
 }
 
-void datamax1(App& app, const std::vector<LinhaEtiqueta>& linhas) {
-    gerarLote(app, linhas, true);
+bool datamax1(App& app, const std::vector<LinhaEtiqueta>& linhas) {
+    return gerarLote(app, linhas, true);
 }
 
 } // namespace kv

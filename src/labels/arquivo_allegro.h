@@ -28,8 +28,9 @@ QString linha_etiqueta_allegro(const ConfigEtiquetas& config, const CamposAllegr
 // nothing is added.
 void datamax1(App& app, PedidoEtiqueta::Janela janela, const EtiquetaTela& tela);
 // The product record's batch tab and the changed-price listing: one line per marked product.
-void datamax1_1(App& app, const std::vector<LinhaEtiqueta>& linhas);
+// False when the file could not be written (shown).
+bool datamax1_1(App& app, const std::vector<LinhaEtiqueta>& linhas);
 // The general listing: each row's count of lines, the count stored in ETIQUETAS.
-void datamax1(App& app, const std::vector<LinhaEtiqueta>& linhas);
+bool datamax1(App& app, const std::vector<LinhaEtiqueta>& linhas);
 
 } // namespace kv

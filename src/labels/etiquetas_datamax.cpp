@@ -86,12 +86,12 @@ EtiquetaDatamax etiquetaTeste(const LayoutTermica& layout) {
 }
 
 // A text record: rotation 1, the three characters of fields n to n + 2 as stored (font and
-// multipliers), "04000", row and column.
+// multipliers), "04000", row and column. The text runs to the CR that ends the record.
 QString registroTexto(const LayoutTermica& layout, int campo, const QString& linha,
                       const QString& coluna, const QString& texto) {
     return QLatin1Char('1') + layout.campo(campo) + layout.campo(campo + 1) +
-           layout.campo(campo + 2) + QStringLiteral("04000") + linha + coluna + texto +
-           QLatin1Char('\r');
+           layout.campo(campo + 2) + QStringLiteral("04000") + linha + coluna +
+           textoDeUmaLinha(texto) + QLatin1Char('\r');
 }
 
 // The DPL stream of one copy: CR after each record, no line feed, nothing after "E".
@@ -179,8 +179,9 @@ LayoutTermica layoutEmUso(const App& app) {
     return lerLayout(termica, TabelaTermica::Datamax);
 }
 
-// Runs the labels under the hourglass; a failure that stopped them is shown once it is gone.
-template <class Etiquetas> void naRodadaDatamax(App& app, Etiquetas etiquetas) {
+// Runs the labels under the hourglass; a failure that stopped them is shown once it is gone,
+// and the run answers false.
+template <class Etiquetas> bool naRodadaDatamax(App& app, Etiquetas etiquetas) {
     std::optional<QString> erro;
     {
         Ampulheta ampulheta;
@@ -193,6 +194,7 @@ template <class Etiquetas> void naRodadaDatamax(App& app, Etiquetas etiquetas) {
         }
     }
     if (erro) app.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + *erro, kTituloPellaro);
+    return !erro;
 }
 
 } // namespace
@@ -224,7 +226,7 @@ void imprime_direto_datamax(App& app, PedidoEtiqueta::Janela janela, const Etiqu
     });
 }
 
-void imprime_direto_datamax(App& app, PedidoEtiqueta::Janela janela,
+bool imprime_direto_datamax(App& app, PedidoEtiqueta::Janela janela,
                             const std::vector<LinhaEtiqueta>& linhas) {
     // The batch tab prints the prices its grid shows, edited or not: all read before the first
     // label goes, so that one refused prints nothing.
@@ -232,11 +234,11 @@ void imprime_direto_datamax(App& app, PedidoEtiqueta::Janela janela,
     if (janela == PedidoEtiqueta::Janela::pproduto) {
         for (const LinhaEtiqueta& linha : linhas) {
             const std::optional<Money> preco = precoDaLinha(app, linha);
-            if (!preco) return;
+            if (!preco) return false;
             precosDaGrade.push_back(*preco);
         }
     }
-    naRodadaDatamax(app, [&] {
+    return naRodadaDatamax(app, [&] {
         const LayoutTermica layout = layoutEmUso(app);
         const PortaDatamax porta(app, layout);
         Database& mercado = app.mercado();

@@ -47,8 +47,11 @@ QString numeroTsc(const LayoutTermica& layout, int campo) {
     return QString::number(valorNumerico(layout.campo(campo)), 'f', QLocale::FloatingPointShortest);
 }
 
+// A TSPL string: a quote inside is written \["], or it would end the string and the command.
 QString entreAspas(const QString& texto) {
-    return QLatin1Char('"') + texto + QLatin1Char('"');
+    return QLatin1Char('"') +
+           textoDeUmaLinha(texto).replace(QLatin1Char('"'), QStringLiteral("\\[\"]")) +
+           QLatin1Char('"');
 }
 
 QString linhaTexto(const LayoutTermica& l, int x, const QString& texto) {
@@ -104,8 +107,8 @@ private:
 };
 
 // Runs a routine's labels under the hourglass. A failure ends the run; it is shown once the
-// hourglass is gone.
-template <class Etiquetas> void rodar(App& app, Etiquetas etiquetas) {
+// hourglass is gone, and the run answers false.
+template <class Etiquetas> bool rodar(App& app, Etiquetas etiquetas) {
     std::optional<QString> erro;
     {
         Ampulheta ampulheta;
@@ -120,6 +123,7 @@ template <class Etiquetas> void rodar(App& app, Etiquetas etiquetas) {
     if (erro)
         app.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + *erro,
                                QString::fromLatin1(kTituloPellaro));
+    return !erro;
 }
 
 // The changed-price listing's batch size: item 36 as a whole number above 0; none otherwise
@@ -154,12 +158,12 @@ void imprime_direto_TSC(App& app, PedidoEtiqueta::Janela janela, const EtiquetaT
     });
 }
 
-void imprime_direto_TSC(App& app, PedidoEtiqueta::Janela janela,
+bool imprime_direto_TSC(App& app, PedidoEtiqueta::Janela janela,
                         const std::vector<LinhaEtiqueta>& linhas) {
     const bool listagem = janela == PedidoEtiqueta::Janela::GERALPRD;
     const std::optional<double> lote =
         janela == PedidoEtiqueta::Janela::PRECALT ? tamanhoLote(app) : std::nullopt;
-    rodar(app, [&](Ampulheta& ampulheta) {
+    return rodar(app, [&](Ampulheta& ampulheta) {
         Layouts layouts(app);
         double noLote = 0;
         for (const LinhaEtiqueta& linha : linhas) {

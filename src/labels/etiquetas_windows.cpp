@@ -257,23 +257,27 @@ Dialogs::Message erro(const QString& motivo) {
 // Prints the routine's labels inside a label run. What the routine has to say afterwards, or the
 // failure that ended it, is shown once the run has closed and the default printer is current
 // again.
-template <class Etiquetas> void naRodadaWindows(App& app, Rotina rotina, Etiquetas etiquetas) {
+template <class Etiquetas> bool naRodadaWindows(App& app, Rotina rotina, Etiquetas etiquetas) {
     Ampulheta ampulheta(rotina == Rotina::Lote);
     std::optional<Dialogs::Message> mensagem;
+    bool falhou = false;
     {
         RodadaEtiquetas rodada(app);
-        if (!rodada.iniciada()) return;
+        if (!rodada.iniciada()) return false;
         Impressao impressao{rodada.impressora(), rotina != Rotina::Produto};
         try {
             mensagem = etiquetas(impressao);
         } catch (const DbError& e) {
             mensagem = erro(e.message());
+            falhou = true;
         } catch (const FalhaImpressao& e) {
             mensagem = erro(e.motivo);
+            falhou = true;
         }
     }
     ampulheta.desligar();
     if (mensagem) app.dialogs().message(*mensagem);
+    return !falhou;
 }
 
 // How the product record, the new-product register and the simplified register read the
@@ -452,9 +456,9 @@ void datamax2(App& app, const EtiquetaTela& tela) {
     });
 }
 
-void DATAMAX2_3_MAIS(App& app, LoteEtiquetas origem, const std::vector<LinhaEtiqueta>& linhas) {
+bool DATAMAX2_3_MAIS(App& app, LoteEtiquetas origem, const std::vector<LinhaEtiqueta>& linhas) {
     const VarianteLote v = variante(origem);
-    naRodadaWindows(app, Rotina::Lote, [&](Impressao& s) -> std::optional<Dialogs::Message> {
+    return naRodadaWindows(app, Rotina::Lote, [&](Impressao& s) -> std::optional<Dialogs::Message> {
         for (const LinhaEtiqueta& linha : linhas) {
             const std::optional<ProdutoEtiqueta> produto =
                 lerProdutoEtiqueta(app.mercado(), linha.codigo);

@@ -32,8 +32,8 @@ enum class LoteEtiquetas {
     Form_Produtos,          // the simplified register's search
 };
 // One label (and the customer-plus one) for each marked row's product; rows whose product is
-// gone are passed over.
-void DATAMAX2_3_MAIS(App& app, LoteEtiquetas origem, const std::vector<LinhaEtiqueta>& linhas);
+// gone are passed over. False when the run did not start or a failure, shown, ended it.
+bool DATAMAX2_3_MAIS(App& app, LoteEtiquetas origem, const std::vector<LinhaEtiqueta>& linhas);
 // The general listing: each row with a label count prints one document with that many copies
 // and, once it printed, stores the count in the product's ETIQUETAS.
 void datamax2(App& app, const std::vector<LinhaEtiqueta>& linhas);

@@ -132,6 +132,11 @@ DesfechoCelula gravarCelulaGeralProdutos(App& app, const QString& codigo, int co
     if (!podeGravarFicha(app.state)) return DesfechoCelula::SemDireito;
     if (coluna == geral::kEtiquetas && !lerContagemListagem(texto).ok())
         return DesfechoCelula::ContagemRecusada;
+    // The product stays one its record can save: the record opened from this list refuses these.
+    if (coluna == geral::kUnidade && !recusaUnidade(texto, app.state.unidades_validas).isEmpty())
+        return DesfechoCelula::UnidadeRecusada;
+    if (coluna == geral::kSituacao && !situacaoTributariaAceita(texto))
+        return DesfechoCelula::SituacaoRecusada;
     Database& db = app.mercado();
     Transaction t(db);
     bool achado = false;

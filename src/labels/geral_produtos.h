@@ -61,9 +61,12 @@ enum class DesfechoCelula {
     ColunaFixa,       // the column is not stored (code, supplier, group, seasons)
     SemDireito,       // the operator may not change products
     ContagemRecusada, // a label count lerContagemListagem refuses: nothing written
+    UnidadeRecusada,  // a unit the product record refuses (recusaUnidade): nothing written
+    SituacaoRecusada, // a tax situation the record refuses (not 1 to 12): nothing written
 };
-// Stores only the changed column of the product (the description cut to the column's size,
-// the label count as a whole number, 0 for none), marks it changed (METODO 1) and
+// Stores only the changed column of the product (the description cut to the column's size, the
+// unit and tax situation only as the product record takes them, the label count as a whole
+// number, 0 for none), marks it changed (METODO 1) and
 // audits "Alteração do produto " + code + " " + description, in one transaction. A stored
 // column is written only while the product still holds `lido`, the cell as the list read it
 // (the label count is the operator's own and not compared). Throws DbError with nothing

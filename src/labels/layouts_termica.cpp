@@ -1,8 +1,11 @@
 #include "labels/layouts_termica.h"
 
 #include "platform/db.h"
+#include "platform/numero_digitado.h"
 
+#include <QLocale>
 #include <QSqlQuery>
+#include <span>
 
 namespace kv {
 
@@ -198,6 +201,25 @@ bool descricaoDatamaxValida(const LayoutTermica& layout) {
     bool numero = false;
     const int linha = layout.campo(10).trimmed().toInt(&numero);
     return numero && linha >= kLinhaMinimaDescricaoDatamax;
+}
+
+QString conferirNumerosLayout(TabelaTermica tabela, LayoutTermica& layout) {
+    // TSC: the three numbers of each text line and the barcode's; Datamax: the positions, whole
+    // numbers the printer takes in three digits. The other fields are texts sent as stored.
+    static const int kTsc[] = {3, 4, 5, 8, 9, 10, 13, 14, 15, 16, 17, 18};
+    static const int kDatamax[] = {5, 6, 10, 11, 15, 16, 17, 18};
+    const bool tsc = tabela == TabelaTermica::TSC;
+    const QStringList nomes = nomesCamposTermica(tabela);
+    for (const int n : tsc ? std::span<const int>(kTsc) : std::span<const int>(kDatamax)) {
+        if (n > layout.campos.size()) continue;
+        QString& texto = layout.campos[n - 1];
+        const NumeroDigitado lido = lerNumeroDigitado(
+            texto, {nomes.value(n - 1), tsc ? TipoNumero::Quantidade : TipoNumero::Contagem});
+        if (!lido.ok()) return lido.erro;
+        if (texto.contains(QLatin1Char(',')))
+            texto = QString::number(lido.valor, 'f', QLocale::FloatingPointShortest);
+    }
+    return {};
 }
 
 } // namespace kv

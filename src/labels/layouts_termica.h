@@ -61,4 +61,10 @@ bool regravarLayout(Database& db, TabelaTermica tabela, const LayoutTermica& lid
 // kLinhaMinimaDescricaoDatamax, so that the second line lands on the label.
 bool descricaoDatamaxValida(const LayoutTermica& layout);
 
+// The fields the printers read as numbers (positions, sizes), as the operator typed them: each
+// is read with the typed-number reader and kept with a point ("1,5" becomes "1.5", which the
+// label routines read as 1.5). The message of the first field that does not read (an empty one
+// reads as 0), naming it; empty when every one reads.
+QString conferirNumerosLayout(TabelaTermica tabela, LayoutTermica& layout);
+
 } // namespace kv

@@ -17,32 +17,30 @@ namespace {
 using Janela = PedidoEtiqueta::Janela;
 using Botao = PedidoEtiqueta::Botao;
 
-// Kind 1: lines of the label text file.
-void noArquivo(App& app, const PedidoEtiqueta& p) {
+// Kind 1: lines of the label text file. False when a batch failed.
+bool noArquivo(App& app, const PedidoEtiqueta& p) {
     switch (p.janela) {
     case Janela::pproduto:
-        if (p.botao == Botao::Termica)
-            datamax1_1(app, p.linhas);
-        else
-            datamax1(app, p.janela, p.tela);
+        if (p.botao == Botao::Termica) return datamax1_1(app, p.linhas);
+        datamax1(app, p.janela, p.tela);
         break;
     case Janela::cprodut:
         datamax1(app, p.janela, p.tela);
         break;
     case Janela::PRECALT:
-        datamax1_1(app, p.linhas);
-        break;
+        return datamax1_1(app, p.linhas);
     case Janela::GERALPRD:
-        datamax1(app, p.linhas);
-        break;
+        return datamax1(app, p.linhas);
     case Janela::Form_Produtos:
     case Janela::Form_ClientesEspeciais:
         break;
     }
+    return true;
 }
 
-// Kind 2: documents on the Windows label printer.
-void naImpressoraWindows(App& app, const PedidoEtiqueta& p) {
+// Kind 2: documents on the Windows label printer. False when the changed-price listing's
+// batch failed.
+bool naImpressoraWindows(App& app, const PedidoEtiqueta& p) {
     switch (p.janela) {
     case Janela::pproduto:
         if (p.botao == Botao::Termica)
@@ -54,8 +52,7 @@ void naImpressoraWindows(App& app, const PedidoEtiqueta& p) {
         datamax2(app, p.tela);
         break;
     case Janela::PRECALT:
-        DATAMAX2_3_MAIS(app, LoteEtiquetas::PRECALT, p.linhas);
-        break;
+        return DATAMAX2_3_MAIS(app, LoteEtiquetas::PRECALT, p.linhas);
     case Janela::GERALPRD:
         datamax2(app, p.linhas);
         break;
@@ -69,10 +66,11 @@ void naImpressoraWindows(App& app, const PedidoEtiqueta& p) {
         DATAMAX2_3_MAIS(app, LoteEtiquetas::Form_ClientesEspeciais, p.linhas);
         break;
     }
+    return true;
 }
 
-// Kinds 3 and 4: the printer's own language straight to its port.
-void direto(App& app, const PedidoEtiqueta& p, bool tsc) {
+// Kinds 3 and 4: the printer's own language straight to its port. False when a batch failed.
+bool direto(App& app, const PedidoEtiqueta& p, bool tsc) {
     const bool umProduto =
         p.janela == Janela::cprodut || (p.janela == Janela::pproduto && p.botao == Botao::EtiqM);
     if (umProduto && tsc)
@@ -80,9 +78,10 @@ void direto(App& app, const PedidoEtiqueta& p, bool tsc) {
     else if (umProduto)
         imprime_direto_datamax(app, p.janela, p.tela);
     else if (tsc)
-        imprime_direto_TSC(app, p.janela, p.linhas);
+        return imprime_direto_TSC(app, p.janela, p.linhas);
     else
-        imprime_direto_datamax(app, p.janela, p.linhas);
+        return imprime_direto_datamax(app, p.janela, p.linhas);
+    return true;
 }
 
 } // namespace
@@ -109,18 +108,14 @@ bool EtiquetasKavron::imprimir(const PedidoEtiqueta& p) {
     if (config.semImpressora) return p.janela != Janela::PRECALT;
     // After the label file or a direct printer the batch tab's click ends unsaved.
     const bool loteSegue = !(p.janela == Janela::pproduto && p.botao == Botao::Termica);
-    if (config.tipo == QLatin1Char('1')) {
-        noArquivo(app_, p);
-        return loteSegue;
-    }
-    if (config.tipo == QLatin1Char('2')) {
-        naImpressoraWindows(app_, p);
-        return true;
-    }
-    if (config.tipo == QLatin1Char('3') || config.tipo == QLatin1Char('4')) {
-        direto(app_, p, config.tipo == QLatin1Char('3'));
-        return loteSegue;
-    }
+    // The changed-price listing releases its products only after labels that went out.
+    const auto seguir = [&](bool impressas, bool segue) {
+        return segue && (impressas || p.janela != Janela::PRECALT);
+    };
+    if (config.tipo == QLatin1Char('1')) return seguir(noArquivo(app_, p), loteSegue);
+    if (config.tipo == QLatin1Char('2')) return seguir(naImpressoraWindows(app_, p), true);
+    if (config.tipo == QLatin1Char('3') || config.tipo == QLatin1Char('4'))
+        return seguir(direto(app_, p, config.tipo == QLatin1Char('3')), loteSegue);
     return true;
 }
 

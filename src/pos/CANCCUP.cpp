@@ -137,7 +137,9 @@ void CANCCUP::closeEvent(QCloseEvent* evento) {
 
 void CANCCUP::cancelar_cupom() {
     const QString data = manual->Text1[0]->text().trimmed();
-    if (data.size() != 10) {
+    // A day that does not exist ("31/02/2026") would be stored as no day at all.
+    const QDate dia = dataDigitadaCanccup(data);
+    if (data.size() != 10 || !dia.isValid()) {
         aviso(QStringLiteral("Preciso da DATA do cancelamento deste cupom."));
         manual->Text1[0]->setFocus();
         return;
@@ -149,7 +151,7 @@ void CANCCUP::cancelar_cupom() {
     if (manual->itens().empty()) return;
     const VendaCancelada venda{.fluxo = FluxoCancelamento::CanccupManual,
                                .caixa = manual->Text1[2]->text().trimmed(),
-                               .data = dataDigitadaCanccup(data),
+                               .data = dia,
                                .cupom = manual->Text1[1]->text().trimmed(),
                                .hora = {},
                                .total = manual->total()};

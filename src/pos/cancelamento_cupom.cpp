@@ -252,6 +252,9 @@ bool devolverItem(App& app, AnexoMovimentacao& journal, const VendaCancelada& ve
 
 namespace {
 
+// TVLCCUP: a coupon some of whose rows the manual tab gave back.
+constexpr char kTvlParcial[] = "TVL PARCIAL";
+
 // A number typed or read as its value ("055" and "55" are one checkout), other texts trimmed.
 QString chaveNumero(const QString& texto) {
     bool ok = false;
@@ -276,13 +279,20 @@ std::optional<QString> registrarCancelamento(App& app, const VendaCancelada& ven
         break;
     case FluxoCancelamento::TvlAutomatico:
         pdv = "TVL";
+        pdvOutraAba = kTvlParcial;
+        nomeOutraAba = "cupom";
+        outraAba << cupom;
         break;
     case FluxoCancelamento::TvlManual:
-        pdv = "TVL";
-        if (venda.registro != 0) {
-            pdv = "TVL LOGS";
-            nome = "registro";
-            cupom = QString::number(venda.registro);
+        pdv = "TVL LOGS";
+        cupom = QString::number(venda.registro);
+        nome = "registro";
+        if (!venda.cupom.trimmed().isEmpty()) {
+            // Refused under the coupon's number, as the operator knows the sale.
+            nome = "cupom";
+            pdvOutraAba = "TVL";
+            nomeOutraAba = "cupom";
+            outraAba << chaveNumero(venda.cupom);
         }
         break;
     case FluxoCancelamento::YancAutomatico:
@@ -302,7 +312,9 @@ std::optional<QString> registrarCancelamento(App& app, const VendaCancelada& ven
             outraAba << chaveNumero(c);
         break;
     }
-    const auto recusa = [&](const char* qual, const QString& chave) {
+    const auto recusa = [&](const char* qual, QString chave) {
+        if (venda.fluxo == FluxoCancelamento::TvlManual && qstrcmp(qual, "cupom") == 0)
+            chave = chaveNumero(venda.cupom);
         return QStringLiteral("Esta venda (caixa %1, dia %2, %3 %4) já foi cancelada. "
                               "Nada foi cancelado.")
             .arg(venda.caixa.trimmed(), textoDia(venda.data), QString::fromLatin1(qual), chave);
@@ -316,8 +328,14 @@ std::optional<QString> registrarCancelamento(App& app, const VendaCancelada& ven
         if (db.scalar(QStringLiteral("SELECT 1 FROM CUPONS_CANCELADOS WHERE PDV = ? AND "
                                      "CAIXA = ? AND DATA = ? AND CUPOM = ?"),
                       {QString::fromLatin1(pdvOutraAba), caixa, dia, chave})
-                .isValid())
+                .isValid()) {
+            if (venda.fluxo == FluxoCancelamento::TvlAutomatico)
+                return QStringLiteral("Itens desta venda (caixa %1, dia %2, cupom %3) já foram "
+                                      "devolvidos pela aba Manual; devolva os outros por ela. "
+                                      "Nada foi cancelado.")
+                    .arg(venda.caixa.trimmed(), textoDia(venda.data), chave);
             return recusa(nomeOutraAba, chave);
+        }
     const QDateTime agora = app.clock().now();
     const int gravadas = db.execCount(
         QStringLiteral("INSERT INTO CUPONS_CANCELADOS (PDV, CAIXA, DATA, CUPOM, OPERADOR, AGORA) "
@@ -326,8 +344,14 @@ std::optional<QString> registrarCancelamento(App& app, const VendaCancelada& ven
                        "ON CONFLICT DO NOTHING"),
         {QString::fromLatin1(pdv), caixa, dia, cupom, app.state.nome_operador,
          agora.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
-    if (gravadas == 1) return std::nullopt;
-    return recusa(nome, cupom);
+    if (gravadas != 1) return recusa(nome, cupom);
+    if (venda.fluxo == FluxoCancelamento::TvlManual && !outraAba.isEmpty())
+        db.exec(QStringLiteral("INSERT INTO CUPONS_CANCELADOS (PDV, CAIXA, DATA, CUPOM, OPERADOR, "
+                               "AGORA) VALUES (?, COALESCE(?, ''), COALESCE(?, ''), ?, ?, ?) "
+                               "ON CONFLICT DO NOTHING"),
+                {QString::fromLatin1(kTvlParcial), caixa, dia, outraAba.first(),
+                 app.state.nome_operador, agora.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
+    return std::nullopt;
 }
 
 SubstituicaoArquivo::SubstituicaoArquivo(const QString& caminho) : arquivo_(caminho) {

@@ -37,8 +37,7 @@ struct VendaCancelada {
     QString cupom; // the coupon number as the flow uses it
     QString hora;  // CCUPYANC manual: the typed hour; automatic: the hour of the coupon's record
     Money total;   // the coupon's (or the grid's) total, for the texts that name it
-    // TVLCCUP manual: the LOGS row given back, when it names no coupon (else `cupom` holds its
-    // coupon).
+    // TVLCCUP manual: the LOGS row given back (`cupom` holds its coupon, empty when none).
     qlonglong registro = 0;
     // CCUPYANC manual: the coupons the sales files hold for that checkout, day and minute.
     QStringList cuponsDaHora{};
@@ -95,9 +94,11 @@ bool devolverItem(App& app, AnexoMovimentacao& journal, const VendaCancelada& ve
 
 // Records the sale as given back, inside the caller's transaction on the main database and
 // before anything is returned, in CUPONS_CANCELADOS: the kind of checkout, the checkout, the day
-// and the coupon are the key, the same for a coupon typed or found and for TVLCCUP's two tabs
-// (its manual tab names a LOGS row only when the row has no coupon). CCUPYANC's manual tab
-// knows the sale by its hour: its key is the typed hour, and a sale is refused on either tab
+// and the coupon are the key, the same for a coupon typed or found. TVLCCUP's manual tab gives
+// back row by row: its key is the LOGS row, and its coupon is noted as partly given back, so
+// that the automatic tab refuses that coupon and the manual tab refuses the rows of a coupon
+// the automatic tab gave back (each item back once, the rest still to be given). CCUPYANC's manual
+// tab knows the sale by its hour: its key is the typed hour, and a sale is refused on either tab
 // when the other tab gave back the same one (a coupon of that checkout, day and minute). The
 // message refusing it, nothing written, when that sale was given back already, on this machine
 // or another. Throws DbError.

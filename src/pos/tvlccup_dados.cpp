@@ -517,18 +517,12 @@ ResultadoCancelamentoTvl cancelarLinhasTvl(App& app, const VendaCancelada& venda
         // The month's rows go in a transaction of their own, open until the return is stored.
         Transaction tMes(mes);
         Transaction t(db);
-        // Each coupon is given back once, on this tab or the automatic one, whichever machine
-        // listed it; a row without a coupon by itself.
-        QSet<qlonglong> cupons;
+        // Each row is given back once, whichever machine listed it, and none of a coupon the
+        // automatic tab gave back.
         for (const LinhaLogsTvl& l : linhas) {
             VendaCancelada linha = venda;
-            if (l.cupom == 0)
-                linha.registro = l.id;
-            else if (!cupons.contains(l.cupom))
-                linha.cupom = QString::number(l.cupom);
-            else
-                continue;
-            cupons.insert(l.cupom);
+            linha.registro = l.id;
+            linha.cupom = l.cupom == 0 ? QString() : QString::number(l.cupom);
             if (const auto recusa = registrarCancelamento(app, linha)) return {false, *recusa};
         }
         QStringList auditoria;

@@ -183,6 +183,10 @@ bool PRECALT::liberarMarcadas(int metodo) {
     return liberarPrecalt(app_, linhas, metodo);
 }
 
+int PRECALT::metodoLiberado() const {
+    return Check1->isChecked() ? 1 : 2;
+}
+
 void PRECALT::imprimirgrid() {
     ImpressaoGrade cfg = impressaoGrade(QStringLiteral("PRECALT/imprimirgrid"));
     const QString grupo = QStringLiteral("Grupo : ") + Combo1->currentText();
@@ -240,13 +244,13 @@ void PRECALT::imprimir(int vezes) {
     if (grid1->maxRows() == 0) return;
     for (int i = 0; i < vezes; ++i)
         imprimirgrid();
-    if (liberarMarcadas(1)) ler();
+    if (liberarMarcadas(metodoLiberado())) ler();
 }
 
 void PRECALT::prateleiras(bool segundoModelo) {
     if (grid1->maxRows() == 0) return;
     if (!prateleirasPrecalt(app_, linhasPrecalt(), segundoModelo)) return;
-    liberarMarcadas(1);
+    liberarMarcadas(metodoLiberado());
     if (segundoModelo)
         ler();
     else

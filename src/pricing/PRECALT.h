@@ -57,6 +57,9 @@ private:
     // Releases the marked rows after a printout or labels (1: still changed, 2: released);
     // false when nothing was released.
     bool liberarMarcadas(int metodo);
+    // What a release after a printout or shelf tags writes: the quotation list's rows join the
+    // changed list (1), the changed list's rows leave it (2).
+    int metodoLiberado() const;
     // Names the products the listing would show now that are not in `listados` (their codes
     // as column 1 shows them): flagged by another machine after the listing was read.
     void avisarNaoListados(const QStringList& listados);

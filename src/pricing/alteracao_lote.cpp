@@ -177,6 +177,26 @@ QString ativadaRepetida(Marca repetida, const QString& daLinha) {
     return daLinha;
 }
 
+namespace {
+
+// The price history of a stored row, as the product record writes it: the prices before and
+// after, the new cost, and one sale-history row per price that took effect.
+void historico(ficha::Historicos& h, const Linha& lida, const Linha& l, const QDateTime& agora) {
+    const bool vendaMudou = l.venda != lida.venda;
+    const bool custoMudou = l.custo != lida.custo;
+    if (vendaMudou || custoMudou)
+        h.precos({l.codigo, l.descricao, l.fornecedor, lida.venda, lida.custo, l.venda, l.custo},
+                 agora);
+    if (custoMudou && l.custo > Money())
+        h.custo({l.codigo, l.fornecedor, l.custo, {}, {}, {}, QString()}, agora);
+    if ((vendaMudou || (lida.ativa && !l.ativa)) && l.venda > Money())
+        h.venda(l.codigo, l.venda, agora);
+    if (l.ativa && (!lida.ativa || l.promocao != lida.promocao) && l.promocao > Money())
+        h.venda(l.codigo, l.promocao, agora);
+}
+
+} // namespace
+
 QString textoAuditoria(const QString& celulaCodigo) {
     return QStringLiteral("Alteração por lote Cliente especial ") + celulaCodigo;
 }
@@ -199,6 +219,8 @@ QStringList gravar(App& app, std::vector<Linha>& linhas, const std::vector<Linha
                        "CASE WHEN CLIENTE_MAIS IS NULL THEN 0 ELSE 1 END = ? AND "
                        "COALESCE(CLIENTE_MAIS, 0) = ?"));
     QSqlQuery existe = db.prepare(QStringLiteral("SELECT 1 FROM PRODUTOS WHERE COD_PRODUTO = ?"));
+    ficha::Historicos historicos(db);
+    const QDateTime agora = app.clock().now();
     Transaction t(db);
     QStringList alterados;
     QStringList gravados;
@@ -219,6 +241,7 @@ QStringList gravar(App& app, std::vector<Linha>& linhas, const std::vector<Linha
             gravar.addBindValue(v);
         runPrepared(gravar);
         if (gravar.numRowsAffected() > 0) {
+            historico(historicos, lida, l, agora);
             gravados << auditoria.at(qsizetype(i));
             continue;
         }

@@ -32,7 +32,6 @@ const QString kParaMenos = QStringLiteral("Para menos");
 constexpr int kColunaCodigo = 1;
 constexpr int kColunaDescricaoLrejperc = 2;
 constexpr int kColunaCustoLrejperc = 4;
-constexpr int kColunaVendaLrejperc = 5;
 constexpr int kColunaNovo = 6;
 constexpr int kColunaLucro = 7;
 constexpr int kColunaClienteMais = 8;
@@ -296,9 +295,9 @@ void lrejperc::reajustar() {
 }
 
 bool lrejperc::calcularLinha(const ParametrosReajuste& p, int r) {
-    const CalculoReajuste c =
-        calcularReajuste(p, regras_, Money::readNumber(grid1->text(r, kColunaCustoLrejperc)),
-                         Money::readNumber(grid1->text(r, kColunaVendaLrejperc)));
+    // From the prices as stored: the cells show them cut to cents.
+    const PrecosLidos lido = lidos_.value(codigoDaCelula(grid1->text(r, kColunaCodigo)));
+    const CalculoReajuste c = calcularReajuste(p, regras_, lido.custo, lido.venda);
     if (c.recusado) {
         grid1->setText(r, kColunaNovo, kRecusadoLrejperc);
         grid1->setText(r, kColunaLucro, QString());
@@ -324,8 +323,10 @@ void lrejperc::gravar() {
     if (!algum) return;
     Dialogs& d = app_.dialogs();
     if (!podeGravarFicha(app_.state)) return;
-    if (d.message({QStringLiteral("ATENÇÃO, ESTA OPÇÃO VAI ALTERAR OS PREÇOS DE VENDA DOS PRODUTOS "
-                                  "ACIMA, DEVO CONTINUAR?"),
+    if (d.message({p.custo ? QStringLiteral("ATENÇÃO, ESTA OPÇÃO VAI ALTERAR OS PREÇOS DE CUSTO "
+                                            "DOS PRODUTOS ACIMA, DEVO CONTINUAR?")
+                           : QStringLiteral("ATENÇÃO, ESTA OPÇÃO VAI ALTERAR OS PREÇOS DE VENDA "
+                                            "DOS PRODUTOS ACIMA, DEVO CONTINUAR?"),
                    QStringLiteral("Pellaro Sistemas"), Dialogs::Icon::Critical,
                    Dialogs::Buttons::YesNo, Dialogs::Answer::No}) != Dialogs::Answer::Yes)
         return;
@@ -354,7 +355,9 @@ void lrejperc::gravar() {
         QString lucro = grid1->text(r, kColunaLucro);
         lucro.chop(1);
         i.percentualLucro = lucro.toDouble();
-        i.clienteMais = Money::readNumber(grid1->text(r, kColunaClienteMais));
+        // The sale price from before, as stored: the cell shows it cut to cents.
+        i.clienteMais =
+            p.clienteMais ? lido.venda : Money::readNumber(grid1->text(r, kColunaClienteMais));
         itens.push_back(std::move(i));
     }
     ResultadoReajuste resultado;

@@ -189,8 +189,10 @@ struct Fornecedor {
 
 std::optional<Fornecedor> fornecedorPorFantasia(Database& db, const QString& fantasia) {
     if (fantasia.trimmed().isEmpty()) return std::nullopt;
+    // The list shows the names as stored, blanks included; the box's text is trimmed.
     QSqlQuery q = db.query(QStringLiteral("SELECT CODIGO, FANTASIA, CGC FROM FORNECEDORES "
-                                          "WHERE UPPER(FANTASIA) = UPPER(?) LIMIT 1"),
+                                          "WHERE UPPER(TRIM(FANTASIA)) = UPPER(?) "
+                                          "ORDER BY CODIGO LIMIT 1"),
                            {fantasia.trimmed()});
     if (!q.next()) return std::nullopt;
     return Fornecedor{q.value(0).toLongLong(), q.value(1).toString().trimmed(),
@@ -453,10 +455,13 @@ ResultadoFicha excluirProduto(App& app, const QString& codigo) {
         Transaction t(db);
         const std::optional<FichaProduto> p = lerProduto(db, c);
         if (!p) return naoCadastrado();
+        // The histories of every code that reads as the product's number.
+        QString em;
+        const QVariantList numero = codigosDoMesmoNumero(c, app.state.tamanho_max_codigo, &em);
+        db.exec(QStringLiteral("DELETE FROM TODOSOSPRECOS WHERE CODIGO IN (%1)").arg(em), numero);
+        db.exec(QStringLiteral("DELETE FROM MEDIACUSTO WHERE COD_PRODUTO IN (%1)").arg(em), numero);
+        db.exec(QStringLiteral("DELETE FROM MEDIAVENDA WHERE COD_PRODUTO IN (%1)").arg(em), numero);
         const QVariantList formas = formasDoCodigo(c);
-        db.exec(QStringLiteral("DELETE FROM TODOSOSPRECOS WHERE CODIGO IN (?, ?)"), formas);
-        db.exec(QStringLiteral("DELETE FROM MEDIACUSTO WHERE COD_PRODUTO IN (?, ?)"), formas);
-        db.exec(QStringLiteral("DELETE FROM MEDIAVENDA WHERE COD_PRODUTO IN (?, ?)"), formas);
         db.exec(QStringLiteral("DELETE FROM DFORNEC WHERE PRODUTO IN (?, ?)"), formas);
         db.exec(QStringLiteral("DELETE FROM PRODUTOS WHERE COD_PRODUTO = ?"), {c});
         if (!gravar_auditoria(app, QStringLiteral("Exclusão do Produto ") + p->descricao))
@@ -547,21 +552,22 @@ void ficha::registrarSaida(Database& db, const FichaProduto& p, const QDate& hoj
         db, {p.cod_produto, p.descricao, p.preco_venda, QString(), p.estoque_atual, hoje, origem});
 }
 
+QString ficha::copiaParaInativos(Database& db) {
+    // By name: a store upgraded over the years may hold the two tables' columns in different
+    // orders, or columns one of them lacks.
+    const QStringList origem = db.columns(QStringLiteral("PRODUTOS"));
+    QStringList colunas;
+    for (const QString& c : db.columns(QStringLiteral("PRODUTOS_INATIVOS")))
+        if (origem.contains(c, Qt::CaseInsensitive)) colunas << quoteIdentifier(c);
+    return QStringLiteral("INSERT INTO PRODUTOS_INATIVOS (%1) SELECT %1 FROM PRODUTOS "
+                          "WHERE COD_PRODUTO = ?")
+        .arg(colunas.join(QStringLiteral(", ")));
+}
+
 DesativacaoProdutos::DesativacaoProdutos(App& app, MotivoDesativacao motivo,
                                          AnexoMovimentacao* diario)
     : app_(app), motivo_(std::move(motivo)), diario_(diario) {
-    // Column by column at the same position: both tables keep one column order.
-    Database& db = app_.mercado();
-    const QStringList destino = db.columns(QStringLiteral("PRODUTOS_INATIVOS"));
-    const QStringList origem = db.columns(QStringLiteral("PRODUTOS"));
-    QStringList para, de;
-    for (qsizetype i = 0; i < destino.size() && i < origem.size(); ++i) {
-        para << quoteIdentifier(destino.at(i));
-        de << quoteIdentifier(origem.at(i));
-    }
-    copia_ = QStringLiteral("INSERT INTO PRODUTOS_INATIVOS (%1) SELECT %2 FROM PRODUTOS "
-                            "WHERE COD_PRODUTO = ?")
-                 .arg(para.join(QStringLiteral(", ")), de.join(QStringLiteral(", ")));
+    copia_ = copiaParaInativos(app_.mercado());
 }
 
 bool DesativacaoProdutos::desativar(const QString& codigo) {

@@ -21,6 +21,10 @@ bool ehNumero(const QString& texto);
 // The forms a product's code takes in the history tables: zero-filled to 12 digits and without
 // leading zeros, so that rows written before the daily zero fill are found too.
 QVariantList formasDoCodigo(const QString& codigo);
+// Every text of digits that reads as the number of `codigo`: without leading zeros and
+// zero-filled to each width up to `maiorCodigo`, so that a look-up by them keeps the code's index.
+// `marcas` receives the "?, ?, …" of an IN list of them.
+QVariantList codigosDoMesmoNumero(const QString& codigo, int maiorCodigo, QString* marcas);
 
 // The record's columns of PRODUTOS, as read by lerFicha.
 QString colunasFicha();
@@ -33,6 +37,11 @@ std::optional<FichaProduto> lerProduto(Database& db, const QString& codigo);
 // A LIKE pattern matching the text literally, for "ESCAPE '\\'".
 QString literalLike(const QString& texto);
 
+// The condition on the column (a name from the code) of a search by the text's start (`inicio`:
+// a range that an UPPER(column) index serves on both engines) or by any part, the text matched
+// literally and regardless of case, accented letters included; its values are appended.
+QString condicaoTexto(const QString& coluna, const QString& texto, bool inicio,
+                      QVariantList& valores);
 // The condition " AND ..." on DESCRICAO of a search by its start (`inicio`: a range that the
 // UPPER(DESCRICAO) index serves on both engines) or by any part, the text matched literally and
 // regardless of case; its values are appended. Empty for an empty text.
@@ -102,6 +111,9 @@ inline void historicoVenda(Database& db, const QString& codigo, Money preco,
 // The SAIDAS row of a product leaving the catalogue with its whole stock; `origem` is
 // "DESATIVADO POR " or "EXCLUÍDO POR " with the operator.
 void registrarSaida(Database& db, const FichaProduto& p, const QDate& hoje, const QString& origem);
+// The statement that copies a product's row (its code bound) into PRODUTOS_INATIVOS: every
+// column both tables have, matched by name.
+QString copiaParaInativos(Database& db);
 
 // How the product record and the batch edit deactivate: "DESATIVADO POR " and the operator,
 // journalled as "DESATIVADO" from "Cadastro de produtos" under the operator's name. Their audit

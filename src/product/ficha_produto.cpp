@@ -1,6 +1,7 @@
 #include "product/ficha_produto.h"
 
 #include "platform/db.h"
+#include "platform/numero_digitado.h"
 #include "platform/quantity.h"
 #include "product/ficha_interno.h"
 #include "product/sazonalidade.h"
@@ -27,6 +28,20 @@ QVariantList formasDoCodigo(const QString& codigo) {
     while (semZeros.size() > 1 && semZeros.startsWith(QLatin1Char('0')))
         semZeros.remove(0, 1);
     return {t.rightJustified(12, QLatin1Char('0')), semZeros};
+}
+
+QVariantList codigosDoMesmoNumero(const QString& codigo, int maiorCodigo, QString* marcas) {
+    QString numero = codigo.trimmed();
+    while (numero.startsWith(QLatin1Char('0')))
+        numero.remove(0, 1);
+    QVariantList formas;
+    QStringList m;
+    for (qsizetype largura = numero.size(); largura <= maiorCodigo; ++largura) {
+        formas << numero.rightJustified(largura, QLatin1Char('0'));
+        m << QStringLiteral("?");
+    }
+    if (marcas) *marcas = m.join(QStringLiteral(", "));
+    return formas;
 }
 
 QString colunasFicha() {
@@ -119,17 +134,37 @@ QString literalLike(const QString& texto) {
     return t;
 }
 
+QString condicaoTexto(const QString& coluna, const QString& texto, bool inicio,
+                      QVariantList& valores) {
+    // SQLite's UPPER folds only the letters a to z, the server's every letter: the text is
+    // looked for in both foldings ("pão": "PÃO" and "PãO"), so that a description stored in
+    // either case is found as on the server.
+    QString soAscii = texto.toLower();
+    for (QChar& c : soAscii)
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z')) c = c.toUpper();
+    QStringList formas{texto.toUpper()};
+    if (soAscii != formas.front()) formas << soAscii;
+    QStringList ou;
+    for (const QString& forma : formas) {
+        if (inicio) {
+            // A range of the index rather than LIKE, which the server's index serves only under
+            // the "C" collation. Code-point order: every text that starts with the text lies
+            // between it and it followed by the last code point.
+            ou << QStringLiteral("UPPER(%1) >= ? AND UPPER(%1) < ?").arg(coluna);
+            valores << forma << forma + QString::fromUcs4(U"\U0010FFFF");
+        } else {
+            ou << QStringLiteral("UPPER(%1) LIKE ? ESCAPE '\\'").arg(coluna);
+            valores << QStringLiteral("%") + literalLike(forma) + QStringLiteral("%");
+        }
+    }
+    return ou.size() == 1 ? ou.front()
+                          : QStringLiteral("((") + ou.join(QStringLiteral(") OR (")) +
+                                QStringLiteral("))");
+}
+
 QString condicaoDescricao(const QString& texto, bool inicio, QVariantList& valores) {
     if (texto.isEmpty()) return {};
-    if (inicio) {
-        // A range of the index rather than LIKE, which the server's index serves only under
-        // the "C" collation. Code-point order: every text that starts with the text lies
-        // between it and it followed by the last code point.
-        valores << texto << texto + QString::fromUcs4(U"\U0010FFFF");
-        return QStringLiteral(" AND UPPER(DESCRICAO) >= UPPER(?) AND UPPER(DESCRICAO) < UPPER(?)");
-    }
-    valores << QStringLiteral("%") + literalLike(texto) + QStringLiteral("%");
-    return QStringLiteral(" AND UPPER(DESCRICAO) LIKE UPPER(?) ESCAPE '\\'");
+    return QStringLiteral(" AND ") + condicaoTexto(QStringLiteral("DESCRICAO"), texto, inicio, valores);
 }
 
 QString textoData(const QDate& dia) {
@@ -161,6 +196,19 @@ bool unidadePeso(const QString& unidade) {
                                      QStringLiteral("KILO"), QStringLiteral("QUILO"),
                                      QStringLiteral("Q")};
     return peso.contains(unidade.trimmed().toUpper());
+}
+
+QString recusaUnidade(const QString& unidade, const QStringList& validas) {
+    const QString u = unidade.trimmed();
+    if (u.isEmpty()) return QStringLiteral("Preciso da UNIDADE.");
+    if (!validas.contains(u)) return QStringLiteral("A UNIDADE está INCORRETA.");
+    return {};
+}
+
+bool situacaoTributariaAceita(const QString& texto) {
+    const NumeroDigitado n =
+        lerNumeroDigitado(texto, {QStringLiteral("Sit.Tributária"), TipoNumero::Contagem});
+    return n.ok() && n.valor >= 1 && n.valor <= 12;
 }
 
 Money precoEmVigor(const FichaProduto& f) {

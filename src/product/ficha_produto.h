@@ -95,6 +95,11 @@ struct FichaProduto {
 // A unit sold by weight ("KG", "K", "KILO", "QUILO", "Q" in any case): quantities show three
 // decimals.
 bool unidadePeso(const QString& unidade);
+// Why the record refuses a typed unit: "Preciso da UNIDADE." when blank, "A UNIDADE está
+// INCORRETA." when it is not, trimmed, one of `validas` (letter case counting); empty when taken.
+QString recusaUnidade(const QString& unidade, const QStringList& validas);
+// Whether the record takes a typed tax situation: a whole number from 1 to 12.
+bool situacaoTributariaAceita(const QString& texto);
 
 // The price in force: the promotional price while the promotion is on, else the sale price.
 Money precoEmVigor(const FichaProduto& f);

@@ -4,7 +4,9 @@
 #include "platform/files.h"
 #include "platform/numero_digitado.h"
 #include "product/ficha_interno.h"
+#include "product/flags.h"
 #include "startup/app.h"
+#include "startup/audit.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -226,15 +228,69 @@ bool lerPrecosImportacao(const QString& arquivo, const ColunasImportacao& coluna
     return true;
 }
 
-int aplicarPrecosImportados(Database& db, const std::vector<PrecoImportado>& precos) {
+std::optional<int> aplicarPrecosImportados(App& app, const std::vector<PrecoImportado>& precos,
+                                           QString& erro) {
+    Database& db = app.mercado();
+    const QDateTime agora = app.clock().now();
+    QSqlQuery ler = db.prepare(QStringLiteral("SELECT PRECOCOMPRA, PRECOVENDA, DESCRICAO, "
+                                              "FORNECEDOR FROM PRODUTOS WHERE COD_PRODUTO = ?"));
+    // Written only over the prices read, so that another machine's change is never overwritten.
+    const QString gravar = QStringLiteral("UPDATE PRODUTOS SET PRECOCOMPRA = ?, PRECOVENDA = ?%1 "
+                                          "WHERE COD_PRODUTO = ? AND PRECOCOMPRA = ? AND "
+                                          "PRECOVENDA = ?");
+    QSqlQuery soCusto = db.prepare(gravar.arg(QString()));
+    QSqlQuery comVenda = db.prepare(
+        gravar.arg(QStringLiteral(", ") + atribuicaoAlteracao(Alteracao::EtiquetasDevidas)));
     Transaction t(db);
-    int alterados = 0;
-    for (const PrecoImportado& p : precos)
-        alterados += db.execCount(QStringLiteral("UPDATE PRODUTOS SET PRECOCOMPRA = ?, "
-                                                 "PRECOVENDA = ? WHERE COD_PRODUTO = ?"),
-                                  {p.custo.toDb(), p.venda.toDb(), p.codigo});
+    ficha::Historicos historicos(db);
+    QStringList auditoria;
+    for (const PrecoImportado& p : precos) {
+        ler.addBindValue(p.codigo);
+        runPrepared(ler);
+        if (!ler.next()) continue;
+        const Money custoAntes = Money::fromDb(ler.value(0));
+        const Money vendaAntes = Money::fromDb(ler.value(1));
+        const QString descricao = ler.value(2).toString().trimmed();
+        const QString fornecedor = ler.value(3).toString();
+        ler.finish();
+        const bool custoMudou = p.custo != custoAntes;
+        const bool vendaMudou = p.venda != vendaAntes;
+        if (!custoMudou && !vendaMudou) continue;
+
+        QSqlQuery& q = vendaMudou ? comVenda : soCusto;
+        for (const QVariant& v : {p.custo.toDb(), p.venda.toDb(), QVariant(p.codigo),
+                                  custoAntes.toDb(), vendaAntes.toDb()})
+            q.addBindValue(v);
+        runPrepared(q);
+        if (q.numRowsAffected() != 1) {
+            erro = QStringLiteral("Os preços do produto %1 %2 foram alterados em outra máquina "
+                                  "durante a importação. Acione outra vez.")
+                       .arg(p.codigo, descricao);
+            return std::nullopt;
+        }
+        historicos.precos(
+            {p.codigo, descricao, fornecedor, vendaAntes, custoAntes, p.venda, p.custo}, agora);
+        if (custoMudou)
+            historicos.custo(ficha::LinhaCusto{p.codigo, fornecedor, p.custo, {}, {}, {}, {}},
+                             agora);
+        if (vendaMudou) historicos.venda(p.codigo, p.venda, agora);
+        QString texto = QStringLiteral("Importado: ") + descricao + QStringLiteral(" ->");
+        if (custoMudou)
+            texto += QStringLiteral(" Custo: ") + custoAntes.toString() + QStringLiteral(" -> ") +
+                     p.custo.toString();
+        if (vendaMudou)
+            texto += QStringLiteral(" Venda: ") + vendaAntes.toString() + QStringLiteral(" -> ") +
+                     p.venda.toString();
+        auditoria << texto;
+    }
+    // The audit file cannot join the transaction: written just before the commit, and a record
+    // that cannot be written undoes the change.
+    if (!auditoria.isEmpty() && !gravar_auditoria(app, auditoria)) {
+        erro = QStringLiteral("A auditoria não pôde ser gravada.");
+        return std::nullopt;
+    }
     t.commit();
-    return alterados;
+    return int(auditoria.size());
 }
 
 ResultadoImportacao importarPrecos(App& app) {
@@ -258,7 +314,11 @@ ResultadoImportacao importarPrecos(App& app) {
         return r;
     }
     try {
-        r.produtos = aplicarPrecosImportados(app.mercado(), precos);
+        const std::optional<int> alterados = aplicarPrecosImportados(app, precos, r.erro);
+        if (alterados)
+            r.produtos = *alterados;
+        else
+            r.erro += kNada;
     } catch (const DbError& e) {
         r.erro = QStringLiteral("Ocorreu o erro: ") + e.message() + kNada;
     }

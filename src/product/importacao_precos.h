@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 namespace kv {
@@ -83,9 +84,14 @@ inline const Money kPrecoMaximoArquivo = Money::fromCents(9'999'999'999);
 QString arquivoGrandeDemais(const QString& arquivo, int megabytes);
 
 // PRECOCOMPRA and PRECOVENDA of each code that PRODUTOS holds, in one transaction; other codes
-// are passed over. No change flag, history row or audit record: the import changes only the two
-// prices. Returns how many products were changed. Throws DbError, leaving every price as it was.
-int aplicarPrecosImportados(Database& db, const std::vector<PrecoImportado>& precos);
+// and products whose prices are already those are passed over. As the record's save does, each
+// product changed gets its TODOSOSPRECOS row, MEDIACUSTO / MEDIAVENDA row for the price that
+// changed, labels and checkouts marked when the sale price changed, and an audit record
+// (written just before the commit). Returns how many products were changed, or nullopt with
+// `erro` when nothing was stored: the audit could not be written, or another machine changed a
+// product's prices while the import ran. Throws DbError, leaving every price as it was.
+std::optional<int> aplicarPrecosImportados(App& app, const std::vector<PrecoImportado>& precos,
+                                           QString& erro);
 
 // "Acionar" without the window: reads the set-up and the prices, checks them all, then stores
 // them. Nothing is stored unless everything was read and checked.

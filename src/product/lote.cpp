@@ -42,13 +42,7 @@ QString condicaoLote(const CriteriosLote& c, QVariantList& params) {
     // the text escaped.
     const auto texto = [&](const QString& coluna, const QString& valor) {
         if (valor.trimmed().isEmpty()) return;
-        if (c.pelo_inicio) {
-            partes << QStringLiteral("UPPER(%1) >= UPPER(?) AND UPPER(%1) < UPPER(?)").arg(coluna);
-            params << valor << valor + kFim;
-        } else {
-            partes << QStringLiteral("UPPER(%1) LIKE UPPER(?) ESCAPE '\\'").arg(coluna);
-            params << QStringLiteral("%") + literalLike(valor) + QStringLiteral("%");
-        }
+        partes << condicaoTexto(coluna, valor, c.pelo_inicio, params);
     };
     texto(colunaDescricao(c.abreviada), c.descricao);
     texto(QStringLiteral("FORNECEDOR"), c.fornecedor);

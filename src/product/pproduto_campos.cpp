@@ -165,24 +165,18 @@ bool pproduto::sairCampo(int indice) {
 
 bool pproduto::campoAceito(int indice) {
     if (indice == 5) {
-        const QString unidade = Text1[5]->text().trimmed();
-        if (unidade.isEmpty() || !app_.state.unidades_validas.contains(unidade)) {
-            app_.dialogs().critical(unidade.isEmpty() ? QStringLiteral("Preciso da UNIDADE.")
-                                                      : QStringLiteral("A UNIDADE está INCORRETA."),
-                                    kTituloPellaro);
+        const QString recusa = recusaUnidade(Text1[5]->text(), app_.state.unidades_validas);
+        if (!recusa.isEmpty()) {
+            app_.dialogs().critical(recusa, kTituloPellaro);
             devolverFoco(Text1[5]);
             return false;
         }
     }
-    if (indice == 6) {
-        const NumeroDigitado n = lerNumeroDigitado(
-            Text1[6]->text(), {QStringLiteral("Sit.Tributária"), TipoNumero::Contagem});
-        if (!n.ok() || n.valor < 1 || n.valor > 12) {
-            app_.dialogs().warning(QStringLiteral("Deve estar entre 1 e 12"), kTituloPellaro);
-            Text1[6]->clear();
-            devolverFoco(Text1[6]);
-            return false;
-        }
+    if (indice == 6 && !situacaoTributariaAceita(Text1[6]->text())) {
+        app_.dialogs().warning(QStringLiteral("Deve estar entre 1 e 12"), kTituloPellaro);
+        Text1[6]->clear();
+        devolverFoco(Text1[6]);
+        return false;
     }
     return true;
 }

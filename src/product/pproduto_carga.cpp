@@ -100,7 +100,6 @@ void pproduto::carregarcampos(const FichaProduto& f) {
     Text1[16]->setText(f.aplicacao);
     Text1[17]->setText(f.preco_promocao.toString());
     Text1[20]->setText(f.validade);
-    Text1[21]->setText(f.validade);
     {
         // Loading is no change of the promotion by the operator.
         const QSignalBlocker bloqueio(Check2);
@@ -249,7 +248,7 @@ void pproduto::LIMPAR() {
     aplicarDireitos();
 
     for (int i = 0; i < static_cast<int>(Text1.size()); ++i)
-        if (Text1[i] && i != 21) Text1[i]->clear();
+        if (Text1[i]) Text1[i]->clear();
     Check1->setChecked(false);
     {
         // Clearing is no change of the promotion by the operator.

@@ -147,6 +147,9 @@ QWidget* pproduto::construirAbaFicha() {
     Text1[2]->setMaxLength(40);
     for (int i : {7, 22, 23, 25, 26})
         Text1[i]->setReadOnly(true);
+    // The second shelf-life box shows the one the save stores, so that nothing typed is lost.
+    Text1[21]->setReadOnly(true);
+    connect(Text1[20], &QLineEdit::textChanged, Text1[21], &QLineEdit::setText);
 
     ++linha;
     Combo1[0] = new QComboBox(aba);

@@ -87,6 +87,9 @@ constexpr Coluna kColunasProdutos[] = {
     {"CST_PIS", "TEXT"},
     {"CST_COFINS", "TEXT"},
     {"CST_IPI", "TEXT"},
+    // The ICMS base and value of the last invoice that brought the product in.
+    {"BASE_CALCULO_ICMS", "INTEGER"},
+    {"VALOR_ICMS", "INTEGER"},
 };
 
 QString criarTabelaProdutos(const QString& tabela) {

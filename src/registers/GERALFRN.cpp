@@ -143,6 +143,12 @@ void GERALFRN::gravarLinha(int l) {
     f.fantasia = grid1->text(l, kFantasia);
     f.telefone = grid1->text(l, kTelefone);
     const LinhaGeralFornecedor lida = lidas_.value(codigo);
+    // A supplier without its razão social could no longer be found by it.
+    if (f.razaosoc.trimmed().isEmpty()) {
+        dialogos.warning(QStringLiteral("Preencha a Razão Social"));
+        restaurarLinha(l, codigo);
+        return;
+    }
     const QString celula = grid1->text(l, kCnpj);
     // A CNPJ/CPF typed may be emptied, never wrong: the stored one comes back.
     if (celula != exibirCgc(lida.cgc) && !semSeparadoresCnpj(celula).isEmpty() &&

@@ -5,6 +5,7 @@
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "registers/cadastros.h"
+#include "registers/lista_ordenada.h"
 #include "registers/motivos.h"
 #include "startup/app.h"
 
@@ -62,7 +63,7 @@ MOT::MOT(App& app, QWidget* parent) : QWidget(parent), app_(app) {
                        {QStringLiteral("Descreva as Sazonalidades padrão")}, kLinhas, {330});
     for (Grid* g : {GRID1, grid2}) {
         g->setEditable(true);
-        // The window sorts itself: empty rows must stay below the entries.
+        // The save stops at the first empty row: a title click keeps the empty rows below.
         g->setSortOnHeadingClick(false);
     }
     limitarCelulas(*GRID1,
@@ -81,8 +82,8 @@ MOT::MOT(App& app, QWidget* parent) : QWidget(parent), app_(app) {
     Command2 = new QPushButton(QStringLiteral("&Gravar tudo e sair"), this);
     Command2->setObjectName(QStringLiteral("Command2"));
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
-    connect(GRID1, &Grid::headingClicked, this, [this](int c) { ordenar(*GRID1, c); });
-    connect(grid2, &Grid::headingClicked, this, [this](int c) { ordenar(*grid2, c); });
+    connect(GRID1, &Grid::headingClicked, this, [this](int c) { ordenarVaziasAbaixo(*GRID1, c); });
+    connect(grid2, &Grid::headingClicked, this, [this](int c) { ordenarVaziasAbaixo(*grid2, c); });
 
     const auto parMover = [this](QPushButton* cima, QPushButton* baixo) {
         auto* w = new QWidget(this);
@@ -163,24 +164,6 @@ void MOT::mover(Grid& grade, int passo) {
     grade.setText(destino, 1, movido);
     // The moved entry stays the active cell.
     grade.setActiveCell(destino, 1);
-}
-
-void MOT::ordenar(Grid& grade, int col) {
-    if (col < 1) return;
-    Ampulheta ampulheta;
-    // Ascending puts the empty rows first; they go back below the entries, or the save, which
-    // stops at the first empty row, would store nothing.
-    grade.sortByColumn(col);
-    int vazias = 0;
-    while (vazias < grade.maxRows() && grade.text(vazias + 1, col).trimmed().isEmpty())
-        ++vazias;
-    if (vazias == 0 || vazias == grade.maxRows()) return;
-    std::vector<int> ordem;
-    for (int r = vazias + 1; r <= grade.maxRows(); ++r)
-        ordem.push_back(r);
-    for (int r = 1; r <= vazias; ++r)
-        ordem.push_back(r);
-    grade.reorderRows(1, ordem);
 }
 
 void MOT::Command2_Click() {

@@ -38,7 +38,6 @@ private:
     void Form_Load();
     void Command1_Click(int indice);
     void mover(Grid& grade, int passo);
-    void ordenar(Grid& grade, int coluna);
     void Command2_Click();
     void bipar();
 

@@ -155,12 +155,9 @@ void PFORNEC::pesquisar(int caixa) {
         Database& db = app_.mercado();
         if (caixa == 12) {
             tipo = Pesquisa::Cnpj;
-            // Exact; a CNPJ typed without its mask, or with it, finds the other form too.
-            for (const QString& forma : {texto, mascaraCnpj(texto), semSeparadoresCnpj(texto)}) {
-                if (!linhas.empty()) break;
-                if (forma.trimmed().isEmpty()) continue;
-                linhas = pesquisarFornecedores(db, CampoPesquisaFornecedor::Cnpj, forma);
-            }
+            // A CNPJ typed without its mask, or with it, finds the other form too.
+            if (!semSeparadoresCnpj(texto).isEmpty())
+                linhas = pesquisarFornecedores(db, CampoPesquisaFornecedor::Cnpj, texto);
         } else {
             tipo = caixa == 1 ? Pesquisa::Razao : Pesquisa::Fantasia;
             linhas = pesquisarFornecedores(

@@ -170,7 +170,8 @@ bool cfornec::sairCaixa(int n) {
             bool existe = false;
             {
                 Ampulheta ampulheta;
-                existe = cnpjCadastrado(app_.mercado(), mascarado);
+                // However the other windows stored it, masked or bare.
+                existe = fornecedorDoCnpj(app_.mercado(), mascarado).has_value();
             }
             if (existe) {
                 jaCadastrado();

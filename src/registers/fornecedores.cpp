@@ -275,17 +275,14 @@ bool razaoSocialCadastrada(Database& db, const QString& razaosoc) {
         .isValid();
 }
 
-bool cnpjCadastrado(Database& db, const QString& cgc) {
-    return db.scalar(QStringLiteral("SELECT 1 FROM FORNECEDORES WHERE CGC = ?"), {cgc}).isValid();
-}
-
 std::vector<Fornecedor> pesquisarFornecedores(Database& db, CampoPesquisaFornecedor campo,
                                               const QString& texto) {
     QSqlQuery q;
     if (campo == CampoPesquisaFornecedor::Cnpj) {
-        q = db.query(QStringLiteral("SELECT %1 FROM FORNECEDORES WHERE CGC = ? ORDER BY CODIGO")
-                         .arg(kColunasFornecedores),
-                     {texto});
+        // The quick register and the listing store the mask, this register the digits.
+        q = db.query(QStringLiteral("SELECT %1 FROM FORNECEDORES WHERE %2 = ? ORDER BY CODIGO")
+                         .arg(kColunasFornecedores, cgcSemSeparadoresSql()),
+                     {semSeparadoresCnpj(texto)});
     } else {
         const QString coluna = campo == CampoPesquisaFornecedor::Razao ? QStringLiteral("RAZAOSOC")
                                                                        : QStringLiteral("FANTASIA");

@@ -84,13 +84,12 @@ GravacaoFornecedor excluirFornecedor(Database& db, const Fornecedor& lido, bool 
 
 // Whether a supplier has exactly this legal name, letter case aside (blanks around it trimmed).
 bool razaoSocialCadastrada(Database& db, const QString& razaosoc);
-// Whether a supplier has exactly this CGC, as stored.
-bool cnpjCadastrado(Database& db, const QString& cgc);
 
 enum class CampoPesquisaFornecedor { Razao, Fantasia, Cnpj };
 // The suppliers whose legal or trade name contains the text (letter case aside, the text
 // matched literally; an empty text lists every supplier with the name filled), in that name's
-// order; or whose CGC equals the text exactly, by code.
+// order; or whose CGC, separators aside, equals the text's, by code (an empty text finds the
+// suppliers stored with an empty CGC).
 std::vector<Fornecedor> pesquisarFornecedores(Database& db, CampoPesquisaFornecedor campo,
                                               const QString& texto);
 

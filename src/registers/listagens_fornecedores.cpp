@@ -85,13 +85,17 @@ qint64 codigoDaEntradaFornecedor(const QString& entrada) {
 }
 
 QString consultaCodigosEspeciais() {
-    // The stored product code carries its check digit at the end; the CASE keeps an empty code
-    // from asking the server for a negative length.
-    return QStringLiteral("SELECT DISTINCT c.CODIGOESPECIAL, c.COD_PRODUTO, p.DESCRICAO "
-                          "FROM CODIGODOFORNECEDOR c LEFT JOIN PRODUTOS p ON p.COD_PRODUTO = "
-                          "SUBSTR(c.COD_PRODUTO, 1, CASE WHEN LENGTH(c.COD_PRODUTO) > 0 "
-                          "THEN LENGTH(c.COD_PRODUTO) - 1 ELSE 0 END) "
-                          "WHERE c.CODIGO = ? ORDER BY c.CODIGOESPECIAL, c.COD_PRODUTO");
+    // The stored product code carries its check digit at the end (the CASE keeps an empty code
+    // from asking the server for a negative length), and the invoice entry writes it without
+    // leading zeros: a product stored with its 12 digits is found padded back.
+    return QStringLiteral(
+        "SELECT DISTINCT c.CODIGOESPECIAL, c.COD_PRODUTO, p.DESCRICAO FROM "
+        "(SELECT CODIGOESPECIAL, COD_PRODUTO, SUBSTR(COD_PRODUTO, 1, CASE WHEN "
+        "LENGTH(COD_PRODUTO) > 0 THEN LENGTH(COD_PRODUTO) - 1 ELSE 0 END) AS PRODUTO "
+        "FROM CODIGODOFORNECEDOR WHERE CODIGO = ?) c "
+        "LEFT JOIN PRODUTOS p ON p.COD_PRODUTO IN (c.PRODUTO, CASE WHEN LENGTH(c.PRODUTO) < 12 "
+        "THEN SUBSTR('000000000000' || c.PRODUTO, LENGTH(c.PRODUTO) + 1) ELSE c.PRODUTO END) "
+        "ORDER BY c.CODIGOESPECIAL, c.COD_PRODUTO");
 }
 
 bool excluirCodigosDeItens(Database& db, qint64 fornecedor,

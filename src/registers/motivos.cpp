@@ -27,9 +27,18 @@ QStringList ler(Database& db, const Lista& l) {
     return textos;
 }
 
+// An entry the operator emptied is taken out and those below close up: the lists are read by
+// their order only, never by position.
+QStringList entradasPreenchidas(const QStringList& linhas) {
+    QStringList entradas;
+    for (const QString& l : linhas)
+        if (const QString t = l.trimmed(); !t.isEmpty()) entradas << t;
+    return entradas;
+}
+
 void reescrever(Database& db, const Lista& l, const QStringList& linhas) {
     db.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(l.tabela)));
-    const QStringList entradas = entradasAteVazia(linhas);
+    const QStringList entradas = entradasPreenchidas(linhas);
     if (entradas.isEmpty()) return;
     QSqlQuery inserir = db.prepare(QStringLiteral("INSERT INTO %1 (SEQUENCIA, %2) VALUES (?, ?)")
                                        .arg(QLatin1String(l.tabela), QLatin1String(l.coluna)));

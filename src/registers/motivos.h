@@ -11,13 +11,13 @@ class Database;
 QStringList lerMotivos(Database& db);
 QStringList lerSazonalidades(Database& db);
 
-// The entries of a list that a save keeps: those before its first empty (or blank) entry,
-// trimmed.
+// The entries of a positional list that a save keeps: those before its first empty (or blank)
+// entry, trimmed.
 QStringList entradasAteVazia(const QStringList& linhas);
 
-// Rewrites both tables whole in one transaction: each list up to its first empty entry, its
-// position as SEQUENCIA; only while the tables still hold, in that transaction, the lists
-// `motivosLidos` and `sazonalidadesLidas` the window read (as lerMotivos and lerSazonalidades
+// Rewrites both tables whole in one transaction: each list's entries trimmed, empty ones passed
+// over, numbered from 1 as SEQUENCIA; only while the tables still hold, in that transaction, the
+// lists `motivosLidos` and `sazonalidadesLidas` the window read (as lerMotivos and lerSazonalidades
 // give them). False, having written nothing, when another machine changed them. Throws
 // DbError, leaving both tables as they were.
 bool gravarMotivosSazonalidades(Database& db, const QStringList& motivosLidos,

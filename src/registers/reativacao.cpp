@@ -39,8 +39,9 @@ struct Copia {
                 codigo = int(nomes.size()) - 1;
             else if (n == QLatin1String("DESCRICAO"))
                 descricao = int(nomes.size()) - 1;
-            else if (n == QLatin1String("ESTOQUEATUAL"))
-                estoque = int(nomes.size()) - 1;
+            else if (n == QLatin1String("ESTOQUEATUAL") || n == QLatin1String("SALAO") ||
+                     n == QLatin1String("DEPOSITO"))
+                estoques << int(nomes.size()) - 1;
             else if (n == QLatin1String("PRECOCOMPRA"))
                 custo = int(nomes.size()) - 1;
             else if (n == QLatin1String("PRECOVENDA"))
@@ -69,7 +70,7 @@ struct Copia {
     int colunas = 0;
     int codigo = -1;
     int descricao = -1;
-    int estoque = -1;
+    QList<int> estoques; // the stock and the two places it is split into
     int custo = -1;
     int venda = -1;
     int unidade = -1;
@@ -123,7 +124,9 @@ ResultadoReativacao reativarProdutos(App& app, const QStringList& codigos, bool 
                 continue;
             }
             // It comes back with no stock: what it had left the books when it was deactivated.
-            if (copia.estoque >= 0) (*valores)[copia.estoque] = 0.0;
+            // The sales floor and the store-room go too, or they would no longer add up to it.
+            for (int i : copia.estoques)
+                (*valores)[i] = 0.0;
             db.exec(copia.insercao, *valores);
             marcarAlteracao(db, guardado, Alteracao::SemEtiquetas);
             db.exec(QStringLiteral("DELETE FROM PRODUTOS_INATIVOS WHERE COD_PRODUTO IN (?, ?)"),

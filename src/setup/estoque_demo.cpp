@@ -66,19 +66,21 @@ void contagemPorDigitador(Database& db, const QList<ProdutoEstoque>& p, const QD
         contar(p[i], 0, double(12 + 6 * (i % 3)), QStringLiteral("MARIA"));
 }
 
-// Teams 1 and 2: ten products agreed, three disagreed on (one of them "10" against "10.0"),
-// two counted by team 1 only (team 2 holds their "0").
+// Teams 1 and 2: eleven products agreed (one of them "10" against "10.0"), two disagreed on,
+// two counted by team 1 only (team 2 holds their "0", a placeholder without a number).
 void contagemPorEquipe(Database& db, const QList<ProdutoEstoque>& p, const QDate& hoje) {
     QSqlQuery inserir = db.prepare(QStringLiteral(
         "INSERT INTO TURMAS (NUMERODATURMA, DATA, HORA, OPERADOR, DESCRICAO, CODIGOPRODUTO, "
-        "SOCODIGODOPRODUTO, QUANTIDADE, PRECOVENDA, PRECOCOMPRA, ESTOQUEATUAL) VALUES (?, ?, ?, "
-        "?, ?, ?, ?, ?, ?, ?, ?)"));
+        "SOCODIGODOPRODUTO, QUANTIDADE, PRECOVENDA, PRECOCOMPRA, ESTOQUEATUAL, QTD_CONTADA) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     QTime hora(14, 0);
     const auto contar = [&](const ProdutoEstoque& x, int turma, const QString& quantidade) {
         for (const QVariant& v : QVariantList{
                  turma, hoje.toString(Qt::ISODate), hora.toString(QStringLiteral("HH:mm:ss")),
                  turma == 1 ? QStringLiteral("ANA") : QStringLiteral("PEDRO"), x.descricao,
-                 x.codigo + x.digito, x.codigo, quantidade, x.venda, x.custo, x.estoque})
+                 x.codigo + x.digito, x.codigo, quantidade, x.venda, x.custo, x.estoque,
+                 quantidade == QLatin1String("0") ? QVariant(QMetaType::fromType<double>())
+                                                  : QVariant(quantidade.toDouble())})
             inserir.addBindValue(v);
         runPrepared(inserir);
         hora = hora.addSecs(40);

@@ -167,14 +167,19 @@ void gravarPrecosVenda(Database& db, const QDate& hoje, const QList<ProdutoPaine
     }
 }
 
-// Three weeks of daily sales of the panel's products; days the sales logs already hold stay.
+// Three weeks of daily sales of the panel's products, on the days no sales log wrote: a day the
+// checkouts sold on is what its logs say, a product not sold that day included.
 void gravarDesempenho(Database& db, const QDate& hoje, const QList<ProdutoPainel>& p) {
+    const QStringList vendidos = db.textos(
+        QStringLiteral("SELECT DISTINCT DATA FROM DESEMPENHO WHERE DATA >= ? AND DATA < ?"),
+        {hoje.addDays(-21).toString(Qt::ISODate), hoje.toString(Qt::ISODate)});
     QSqlQuery dia = db.prepare(
         QStringLiteral("INSERT INTO DESEMPENHO (COD_PRODUTO, DATA, QUANTIDADE) VALUES (?, ?, ?) "
                        "ON CONFLICT (COD_PRODUTO, DATA) DO NOTHING"));
     for (int i = 0; i < p.size(); ++i)
         for (int d = 1; d <= 21; ++d) {
             if ((i + d) % 4 == 0) continue; // not sold every day
+            if (vendidos.contains(hoje.addDays(-d).toString(Qt::ISODate))) continue;
             const double q = pesado(p[i].unidade) ? arredondarQuantidade(0.35 * (1 + (i + d) % 5))
                                                   : double(1 + (i * 3 + d) % 6);
             executar(dia, {p[i].codigo, hoje.addDays(-d).toString(Qt::ISODate), q});

@@ -34,6 +34,8 @@ constexpr Verificacao kVerificacoes[] = {
     {"PRODUTOS_INATIVOS", "CEST", "TEXT", false},
     {"PRODUTOS", "ALIQ_NAC", "INTEGER", false},
     {"PRODUTOS", "ALIQ_IMP", "INTEGER", false},
+    {"PRODUTOS_INATIVOS", "ALIQ_NAC", "INTEGER", false},
+    {"PRODUTOS_INATIVOS", "ALIQ_IMP", "INTEGER", false},
     {"PRODUTOS", "CEST", "TEXT", true},
     {"NFISCAL", "OBSERVACAO", "TEXT", true},
     {"NFISCAL", "GRUPO", "TEXT", true},
@@ -68,6 +70,11 @@ constexpr Verificacao kVerificacoes[] = {
     {"FORNECEDORES", "FAX", "TEXT", false},
     {"FORNECEDORES", "STATUS", "TEXT", false},
     {"FORNECEDORES", "OBS", "TEXT", false},
+    // The ICMS of the last invoice, kept on the product by the invoice posting.
+    {"PRODUTOS", "BASE_CALCULO_ICMS", "INTEGER", false},
+    {"PRODUTOS", "VALOR_ICMS", "INTEGER", false},
+    {"PRODUTOS_INATIVOS", "BASE_CALCULO_ICMS", "INTEGER", false},
+    {"PRODUTOS_INATIVOS", "VALOR_ICMS", "INTEGER", false},
 };
 
 enum class Passo { Pronto, Reiniciar, Encerrar };

@@ -10,6 +10,7 @@
 #include "startup/journal.h"
 #include "platform/numero_digitado.h"
 #include "startup/utilities.h"
+#include "stock/contagem_balcao.h"
 #include "stock/contagem_simples.h"
 
 #include <QHash>
@@ -31,7 +32,8 @@ QString textoPreco(const QVariant& v) {
 
 const QString kColunasTurmas =
     QStringLiteral("NUMERODATURMA, DATA, HORA, OPERADOR, DESCRICAO, CODIGOPRODUTO, "
-                   "SOCODIGODOPRODUTO, QUANTIDADE, PRECOVENDA, PRECOCOMPRA, ESTOQUEATUAL");
+                   "SOCODIGODOPRODUTO, QUANTIDADE, PRECOVENDA, PRECOCOMPRA, ESTOQUEATUAL, "
+                   "QTD_CONTADA");
 
 } // namespace
 
@@ -43,6 +45,11 @@ QString codigoTurma(const QString& digitado) {
 QString produtoDaTurma(const QString& digitado) {
     const QString t = digitado.trimmed();
     return t.left(qMax<qsizetype>(t.size() - 1, 0)).rightJustified(12, QLatin1Char('0'));
+}
+
+bool digitoTurmaConfere(const QString& digitado) {
+    const QString t = digitado.trimmed();
+    return !t.isEmpty() && digito_ean13(produtoDaTurma(t)) == t.right(1);
 }
 
 std::optional<int> equipeDigitada(const QString& texto) {
@@ -59,14 +66,19 @@ QString operadorTurma(const QString& nome_operador) {
 
 ConsultaTurma consultarTurma(Database& db, int equipe, const QString& digitado) {
     ConsultaTurma c;
+    if (!digitoTurmaConfere(digitado)) {
+        c.estado = EstadoTurma::Recusado;
+        c.codigoIncorreto = true;
+        return c;
+    }
     const QVariantList linha =
-        db.linha(QStringLiteral("SELECT QUANTIDADE, DESCRICAO FROM TURMAS "
+        db.linha(QStringLiteral("SELECT QUANTIDADE, DESCRICAO, QTD_CONTADA FROM TURMAS "
                                 "WHERE CODIGOPRODUTO = ? AND NUMERODATURMA = ?"),
                  {codigoTurma(digitado), equipe});
     if (!linha.isEmpty()) {
         c.estado = EstadoTurma::Edicao;
         c.quantidade = linha.at(0).toString();
-        if (valorNumerico(*c.quantidade) > 0) {
+        if (!linha.at(2).isNull()) {
             c.lancada = true;
             c.descricao = linha.at(1).toString().trimmed();
             return c;
@@ -84,6 +96,11 @@ ConsultaTurma consultarTurma(Database& db, int equipe, const QString& digitado) 
 }
 
 ResultadoTurma gravarTurma(App& app, const LancamentoTurma& l) {
+    if (!digitoTurmaConfere(l.codigo)) {
+        ResultadoTurma r(recusaFicha(mensagemBusca(FalhaBusca::CodigoIncorreto)));
+        r.codigoIncorreto = true;
+        return r;
+    }
     const NumeroDigitado lida = lerNumeroDigitado(
         l.quantidade, {QStringLiteral("Quantidade"), TipoNumero::Quantidade, false, false});
     if (!lida.ok()) {
@@ -102,9 +119,9 @@ ResultadoTurma gravarTurma(App& app, const LancamentoTurma& l) {
     const QDateTime agora = app.clock().now();
     const QString operador = operadorTurma(app.state.nome_operador);
     const int outra = l.equipe == 1 ? 2 : 1;
-    const QString valores = QStringLiteral("VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    // The team's row is replaced only when it is still what the look-up saw, or the other team's
-    // placeholder: a count another machine stored meanwhile stays.
+    const QString valores = QStringLiteral("VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    // The team's row is replaced only when it is still the count the look-up saw, or the other
+    // team's placeholder: a count another machine stored meanwhile stays.
     const QString daEquipe =
         QStringLiteral("INSERT INTO TURMAS (%1) %2 ON CONFLICT (CODIGOPRODUTO, NUMERODATURMA) "
                        "DO UPDATE SET DATA = excluded.DATA, HORA = excluded.HORA, "
@@ -112,7 +129,8 @@ ResultadoTurma gravarTurma(App& app, const LancamentoTurma& l) {
                        "SOCODIGODOPRODUTO = excluded.SOCODIGODOPRODUTO, "
                        "QUANTIDADE = excluded.QUANTIDADE, PRECOVENDA = excluded.PRECOVENDA, "
                        "PRECOCOMPRA = excluded.PRECOCOMPRA, ESTOQUEATUAL = excluded.ESTOQUEATUAL, "
-                       "APLICADA = 0 WHERE COALESCE(TURMAS.QUANTIDADE, '') IN ('0', ?) "
+                       "QTD_CONTADA = excluded.QTD_CONTADA, APLICADA = 0 "
+                       "WHERE TURMAS.QTD_CONTADA IS NULL OR COALESCE(TURMAS.QUANTIDADE, '') = ? "
                        "RETURNING NUMERODATURMA")
             .arg(kColunasTurmas, valores);
     const QString daOutra = QStringLiteral("INSERT INTO TURMAS (%1) %2 ON CONFLICT "
@@ -141,9 +159,10 @@ ResultadoTurma gravarTurma(App& app, const LancamentoTurma& l) {
                            quantidade,
                            p.at(0),
                            p.at(1),
-                           p.at(2)};
-        if (db.linha(daEquipe, linha + QVariantList{l.vista.value_or(QStringLiteral("0"))})
-                .isEmpty()) {
+                           p.at(2),
+                           arredondarQuantidade(lida.valor)};
+        // No count is seen as "no text": a row holds at least its placeholder's "0".
+        if (db.linha(daEquipe, linha + QVariantList{l.vista.value_or(QString())}).isEmpty()) {
             r = ResultadoTurma(recusaFicha(QString::fromUtf8(kJaLancada)));
             r.lancada = db.scalar(QStringLiteral("SELECT COALESCE(QUANTIDADE, '') FROM TURMAS "
                                                  "WHERE CODIGOPRODUTO = ? AND NUMERODATURMA = ?"),
@@ -153,6 +172,7 @@ ResultadoTurma gravarTurma(App& app, const LancamentoTurma& l) {
         }
         linha[0] = outra;
         linha[7] = QStringLiteral("0");
+        linha[11] = QVariant(QMetaType::fromType<double>());
         db.exec(daOutra, linha);
         t.commit();
     } catch (const DbError& e) {
@@ -171,12 +191,16 @@ ConsultasConferencia consultasConferencia() {
     return {QStringLiteral("SELECT T1.CODIGOPRODUTO, T1.DESCRICAO, P.PRECOVENDA, P.PRECOCOMPRA, "
                            "P.ESTOQUEATUAL, T1.QUANTIDADE ") +
                 pares +
-                QStringLiteral("COALESCE(T1.QUANTIDADE, '') = COALESCE(T2.QUANTIDADE, '') "
+                QStringLiteral("T1.QTD_CONTADA = T2.QTD_CONTADA "
                                "ORDER BY T1.DESCRICAO, T1.CODIGOPRODUTO"),
-            QStringLiteral("SELECT T1.CODIGOPRODUTO, T1.DESCRICAO, T1.QUANTIDADE, T2.QUANTIDADE, "
+            // A team that has not counted shows nothing rather than its placeholder.
+            QStringLiteral("SELECT T1.CODIGOPRODUTO, T1.DESCRICAO, "
+                           "CASE WHEN T1.QTD_CONTADA IS NULL THEN '' ELSE T1.QUANTIDADE END, "
+                           "CASE WHEN T2.QTD_CONTADA IS NULL THEN '' ELSE T2.QUANTIDADE END, "
                            "P.ESTOQUEATUAL ") +
                 pares +
-                QStringLiteral("COALESCE(T1.QUANTIDADE, '') <> COALESCE(T2.QUANTIDADE, '') "
+                QStringLiteral("(T1.QTD_CONTADA IS NULL OR T2.QTD_CONTADA IS NULL OR "
+                               "T1.QTD_CONTADA <> T2.QTD_CONTADA) "
                                "ORDER BY T1.CODIGOPRODUTO"),
             QStringLiteral("SELECT P.COD_PRODUTO, P.DIGITO, P.DESCRICAO FROM PRODUTOS P "
                            "WHERE NOT EXISTS (SELECT 1 FROM TURMAS T "
@@ -245,25 +269,25 @@ ResultadoAplicacao aplicarTurmas(App& app, const AplicacaoTurmas& a) {
             // transaction holds them all): a pair that no longer agrees on the count the check
             // showed was counted again by another machine. A pair deleted since still goes, as
             // the operator confirmed it.
+            // Every row of the product, whatever code it was typed under, must hold that count.
             // Marking them applied claims them (and a machine applying the same count meanwhile
             // waits for the commit and then finds them marked).
-            const int marcadas = db.execCount(QStringLiteral("UPDATE TURMAS SET APLICADA = 1 "
-                                                             "WHERE SOCODIGODOPRODUTO = ? "
-                                                             "AND APLICADA = 0"),
-                                              {codigo});
-            const QVariantList par = db.linha(
-                QStringLiteral("SELECT COALESCE(T1.QUANTIDADE, ''), COALESCE(T2.QUANTIDADE, '') "
-                               "FROM TURMAS T1 JOIN TURMAS T2 "
-                               "ON T2.CODIGOPRODUTO = T1.CODIGOPRODUTO AND T2.NUMERODATURMA = 2 "
-                               "WHERE T1.NUMERODATURMA = 1 AND T1.SOCODIGODOPRODUTO = ?"),
-                {codigo});
-            if (!par.isEmpty() && marcadas == 0) {
-                r.aplicados << codigo;
+            const double quantidade = arredondarQuantidade(valorNumerico(igual.quantidade));
+            const QVariantList linhas = db.linha(
+                QStringLiteral("SELECT COUNT(*), COALESCE(SUM(CASE WHEN QTD_CONTADA IS NULL OR "
+                               "QTD_CONTADA <> ? THEN 1 ELSE 0 END), 0) FROM TURMAS "
+                               "WHERE SOCODIGODOPRODUTO = ?"),
+                {quantidade, codigo});
+            const bool contado = linhas.at(0).toInt() > 0;
+            if (contado && linhas.at(1).toInt() > 0) {
+                r.recontados << codigo;
                 continue;
             }
-            if (!par.isEmpty() && (par.at(0).toString() != igual.quantidade ||
-                                   par.at(1).toString() != igual.quantidade)) {
-                r.recontados << codigo;
+            if (contado && db.execCount(QStringLiteral("UPDATE TURMAS SET APLICADA = 1 "
+                                                       "WHERE SOCODIGODOPRODUTO = ? "
+                                                       "AND APLICADA = 0 AND QTD_CONTADA = ?"),
+                                        {codigo, quantidade}) == 0) {
+                r.aplicados << codigo;
                 continue;
             }
             // A count deleted since the check leaves its product to be read alone.
@@ -275,7 +299,6 @@ ResultadoAplicacao aplicarTurmas(App& app, const AplicacaoTurmas& a) {
                 r.ausentes << codigo;
                 continue;
             }
-            const double quantidade = arredondarQuantidade(valorNumerico(igual.quantidade));
             if (p.at(2).isNull() || arredondarQuantidade(p.at(2).toDouble()) != quantidade)
                 definirEstoque(app, journal, codigo, quantidade, motivo, app.state.codigo_operador,
                                kJanelaContagemTurmas);

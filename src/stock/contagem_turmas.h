@@ -16,11 +16,16 @@ class Database;
 
 // The count by two teams `turmas`, free of widgets. TURMAS holds at most one row per product and
 // team (a unique key); a count of one team gives the other a "0" row, so that a counted product
-// has both. The quantities stay texts as typed: two counts agree when their texts are equal.
+// has both. The quantities stay texts as typed, beside the number each count reads as
+// (QTD_CONTADA, null in a placeholder): two counts agree when both teams counted the same
+// number, so a count of "0" never agrees with the other team's placeholder, and "10" agrees with
+// "10.0". A code is taken only with its own check digit, so that one product has one code.
 
 // The code as TURMAS keeps it: trimmed, zero-filled on the left to 13 characters (with its check
 // digit); empty for a blank field.
 QString codigoTurma(const QString& digitado);
+// Whether the last typed character is the EAN-13 check digit of the product code before it.
+bool digitoTurmaConfere(const QString& digitado);
 // The product code: the typed code without its last character, zero-filled to 12.
 QString produtoDaTurma(const QString& digitado);
 
@@ -33,19 +38,20 @@ QString operadorTurma(const QString& nome_operador);
 enum class EstadoTurma {
     Novo,     // no count of this team yet
     Edicao,   // the team has a row: its placeholder, or a count the operator has seen
-    Recusado, // no such product
+    Recusado, // no such product, or a wrong check digit
 };
 
 // What the look-up found for a team and a code.
 struct ConsultaTurma {
     EstadoTurma estado = EstadoTurma::Novo;
-    // The team's row: its quantity as stored, and whether it is a count (reads as a number above
-    // 0: the window warns and shows it) rather than a placeholder.
+    // The team's row: its quantity as stored, and whether it is a count (the window warns and
+    // shows it) rather than the placeholder.
     std::optional<QString> quantidade;
     bool lancada = false;
-    QString descricao; // of the count when `lancada`, else of the product
+    QString descricao;            // of the count when `lancada`, else of the product
+    bool codigoIncorreto = false; // refused: the last character is not the check digit
 };
-// `VAI2`: the team's row, then the product. Throws DbError.
+// `VAI2`: the check digit, the team's row, then the product. Throws DbError.
 ConsultaTurma consultarTurma(Database& db, int equipe, const QString& digitado);
 
 // A count as the window stores it.
@@ -53,8 +59,8 @@ struct LancamentoTurma {
     int equipe = 1;
     QString codigo;     // as typed; the description is the product's own
     QString quantidade; // as typed
-    // The team's row the look-up saw (ConsultaTurma::quantidade), which this count replaces;
-    // none when it found no row. A placeholder "0" is always replaced.
+    // The team's count the look-up saw (ConsultaTurma::quantidade when `lancada`), which this
+    // count replaces; none when it found none. A placeholder is always replaced.
     std::optional<QString> vista;
 };
 
@@ -65,6 +71,7 @@ struct ResultadoTurma : ResultadoFicha {
     std::optional<QString> lancada;
     bool quantidadeInvalida = false;
     bool produtoAusente = false;
+    bool codigoIncorreto = false;
 };
 
 // The warning of a count already stored for this team.
@@ -76,7 +83,7 @@ inline constexpr char kProdutoNaoConsta[] =
 // replaced; a count another machine stored meanwhile is not: `lancada` then holds it), then the
 // other team's "0" row when that team has none. Refused with nothing written: a quantity the
 // typed-number reader refuses (not a number, negative, beyond its limit; its message is shown),
-// a product no longer in the catalogue.
+// a code whose last character is not its check digit, a product no longer in the catalogue.
 ResultadoTurma gravarTurma(App& app, const LancamentoTurma& l);
 
 // --- ESTATISTICA --------------------------------------------------------------------------------
@@ -92,7 +99,7 @@ struct LinhaIgual {
 struct LinhaDiferente {
     QString codigo;
     QString descricao;
-    QString equipe1;
+    QString equipe1; // empty for a team that has not counted the product
     QString equipe2;
     QString estoque;
 };
@@ -151,10 +158,10 @@ inline constexpr char kTurmasJaAplicadas[] =
 // "Ajustar as quantidades": in one transaction, ESTOQUEATUAL := the agreed count (read as a
 // number) of each equal line, journalled in set mode when it changes, with its NFISCAL
 // "BALANCO" line; each missing product deactivated ("DESATIVADO POR BALANÇO "); then the audit
-// records and the commit. An equal line is applied only while both teams' rows still hold the
-// count the check showed, checked in the transaction, and only once: applying marks both rows
-// (APLICADA), a recount clears the mark. Refused to an operator who may not save products, and
-// when everything was applied already.
+// records and the commit. An equal line is applied only while every row of its product still
+// holds the count the check showed, checked in the transaction, and only once: applying marks
+// the rows (APLICADA), a recount clears the mark. Refused to an operator who may not save
+// products, and when everything was applied already.
 ResultadoAplicacao aplicarTurmas(App& app, const AplicacaoTurmas& a);
 
 // "&Apagar tudo": every TURMAS row, audited, in one transaction. Refused to an operator who may

@@ -37,18 +37,6 @@ bool cabeNaAcao(AcaoLote acao, double estoque) {
     return acao == AcaoLote::ExcluirZerados || acao == AcaoLote::DesativarZerados ? e == 0 : e < 0;
 }
 
-// Every column both tables have, by name, in PRODUTOS_INATIVOS' order.
-QString copiaParaInativos(Database& db) {
-    const QStringList origem = db.columns(QStringLiteral("PRODUTOS"));
-    QStringList colunas;
-    for (const QString& c : db.columns(QStringLiteral("PRODUTOS_INATIVOS")))
-        if (origem.contains(c, Qt::CaseInsensitive)) colunas << quoteIdentifier(c);
-    const QString lista = colunas.join(QStringLiteral(", "));
-    return QStringLiteral("INSERT INTO PRODUTOS_INATIVOS (%1) SELECT %1 FROM PRODUTOS "
-                          "WHERE COD_PRODUTO = ?")
-        .arg(lista);
-}
-
 } // namespace
 
 ConsultaQuantidade consultaQuantidadeAtual(const FiltroQuantidade& f) {
@@ -202,7 +190,7 @@ ResultadoLoteQuantidade aplicarLote(App& app, AcaoLote acao, const std::vector<L
     const bool zerados = acao == AcaoLote::ExcluirZerados || acao == AcaoLote::DesativarZerados;
     std::optional<AnexoMovimentacao> journal;
     if (!zerados) journal.emplace(db, caminhoMovimentacao(app.paths()));
-    const QString copia = acao == AcaoLote::DesativarZerados ? copiaParaInativos(db) : QString();
+    const QString copia = acao == AcaoLote::DesativarZerados ? ficha::copiaParaInativos(db) : QString();
     const QDate hoje = app.clock().today();
 
     Transaction t(db);

@@ -1,6 +1,10 @@
 #include "stock/schema.h"
 
 #include "platform/db.h"
+#include "platform/quantity.h"
+#include "startup/utilities.h"
+
+#include <QSqlQuery>
 
 namespace kv {
 
@@ -36,7 +40,8 @@ void criarEsquemaEstoque(Database& db) {
         "CREATE TABLE IF NOT EXISTS TURMAS (NUMERODATURMA INTEGER, DATA TEXT, HORA TEXT, "
         "OPERADOR TEXT, DESCRICAO TEXT, CODIGOPRODUTO TEXT, SOCODIGODOPRODUTO TEXT, "
         "QUANTIDADE TEXT, PRECOVENDA INTEGER, PRECOCOMPRA INTEGER, ESTOQUEATUAL REAL, "
-        "APLICADA INTEGER NOT NULL DEFAULT 0, UNIQUE (CODIGOPRODUTO, NUMERODATURMA))",
+        "APLICADA INTEGER NOT NULL DEFAULT 0, QTD_CONTADA REAL, "
+        "UNIQUE (CODIGOPRODUTO, NUMERODATURMA))",
         "CREATE INDEX IF NOT EXISTS TURMAS_PRODUTO ON TURMAS (SOCODIGODOPRODUTO)",
 
         // SEQUENCIA keeps the lines of one day in the order they were moved.
@@ -95,6 +100,23 @@ void criarEsquemaEstoque(Database& db) {
     if (!db.columnExists(QStringLiteral("TURMAS"), QStringLiteral("APLICADA")))
         db.addColumn(QStringLiteral("TURMAS"), QStringLiteral("APLICADA"),
                      QStringLiteral("INTEGER NOT NULL DEFAULT 0"));
+    // The count as a number, null in the other team's placeholder. Older stores' rows read as
+    // they did: a quantity above 0 is a count, a "0" the placeholder.
+    if (!db.columnExists(QStringLiteral("TURMAS"), QStringLiteral("QTD_CONTADA"))) {
+        db.addColumn(QStringLiteral("TURMAS"), QStringLiteral("QTD_CONTADA"),
+                     QStringLiteral("REAL"));
+        QList<std::pair<QVariantList, double>> contadas;
+        QSqlQuery q = db.query(QStringLiteral(
+            "SELECT CODIGOPRODUTO, NUMERODATURMA, COALESCE(QUANTIDADE, '') FROM TURMAS"));
+        while (q.next()) {
+            const double n = arredondarQuantidade(valorNumerico(q.value(2).toString()));
+            if (n > 0) contadas.push_back({{q.value(0), q.value(1)}, n});
+        }
+        for (const auto& [chave, n] : contadas)
+            db.exec(QStringLiteral("UPDATE TURMAS SET QTD_CONTADA = ? WHERE CODIGOPRODUTO = ? "
+                                   "AND NUMERODATURMA = ?"),
+                    {n, chave.at(0), chave.at(1)});
+    }
     t.commit();
 }
 

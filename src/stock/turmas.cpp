@@ -6,6 +6,7 @@
 #include "platform/controles.h"
 #include "platform/grid.h"
 #include "startup/app.h"
+#include "stock/contagem_balcao.h"
 
 #include <QCloseEvent>
 #include <QFormLayout>
@@ -231,9 +232,11 @@ void turmas::VAI2() {
         return;
     }
     estado_ = c.estado;
-    vista_ = c.quantidade;
+    // Only a count is replaced knowingly; a placeholder always is.
+    if (c.lancada) vista_ = c.quantidade;
     if (c.estado == EstadoTurma::Recusado) {
-        app_.dialogs().message({QString::fromUtf8(kProdutoNaoConsta),
+        app_.dialogs().message({c.codigoIncorreto ? mensagemBusca(FalhaBusca::CodigoIncorreto)
+                                                  : QString::fromUtf8(kProdutoNaoConsta),
                                 QString::fromLatin1(kTituloPellaro),
                                 Dialogs::Icon::None,
                                 Dialogs::Buttons::Ok,
@@ -280,7 +283,7 @@ void turmas::VAI3() {
     }
     if (!r) {
         mostrarResultadoFicha(app_.dialogs(), r);
-        if (r.produtoAusente) {
+        if (r.produtoAusente || r.codigoIncorreto) {
             limparLancamento();
             Text2->setFocus();
             pendenteConsulta_ = pendenteGravacao_ = true;

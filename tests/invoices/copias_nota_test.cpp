@@ -122,7 +122,7 @@ TEST_F(CopiasNotaTest, CopyLoadsIntoEachWindowLayoutByMeaning) {
               Guarda::Guardada);
     const QStringList arrozDigitada{"0000000012347", "CF-88",  "ARROZ 5KG", "12",   "2",    "24",
                                     "105.00",        "4.38",   "7.5",       "4.10", "5.00", "4.59",
-                                    "110.25",        "5.50",   "30.00",     "5.97", "5.97", "3",
+                                    "110.25",        "5.50",   "30.000",    "5.97", "5.97", "3",
                                     "4.99",          "1.65",   "7.6",       "0",    "1102", "060",
                                     "10063011",      "100.00", "18.00"};
     const QStringList arrozXml{
@@ -149,7 +149,7 @@ TEST_F(CopiasNotaTest, CopyLoadsIntoEachWindowLayoutByMeaning) {
                                       "4.20",
                                       "100.80",
                                       "5.60",
-                                      "40.00",
+                                      "40.000",
                                       "5.81",
                                       "",
                                       "",
@@ -239,21 +239,23 @@ TEST_F(CopiasNotaTest, ListedOnePerCopyByDateNotByDateText) {
                          cabecalhoDaCopia("12345678000190", numero, emissao), linhasDigitada()),
                   Guarda::Guardada);
     const QList<CopiaListada> lista = listar_notas_salvas(db);
-    ASSERT_EQ(lista.size(), 4);
+    // The copy held without a date is not listed; its number typed again takes it back.
+    ASSERT_EQ(lista.size(), 3);
     QStringList ordem;
     for (const CopiaListada& c : lista)
         ordem << c.numero + "@" + c.emissao;
-    EXPECT_EQ(ordem, (QStringList{"4@", "3@15/06/2022", "1@02/01/2023", "2@01/12/2023"}));
-    EXPECT_EQ(lista.at(1).cnpj, "12345678000190");
-    EXPECT_EQ(lista.at(1).fornecedor, "DISTRIBUIDORA ALFA");
-    EXPECT_EQ(lista.at(1).serie, "1");
-    EXPECT_EQ(lista.at(1).total, "130.50");
+    EXPECT_EQ(ordem, (QStringList{"3@15/06/2022", "1@02/01/2023", "2@01/12/2023"}));
+    EXPECT_TRUE(PESQUISARNOTA(db, JanelaEntrada::Digitada, {"12345678000190", "4"}));
+    EXPECT_EQ(lista.at(0).cnpj, "12345678000190");
+    EXPECT_EQ(lista.at(0).fornecedor, "DISTRIBUIDORA ALFA");
+    EXPECT_EQ(lista.at(0).serie, "1");
+    EXPECT_EQ(lista.at(0).total, "130.50");
 
     GridModel grid3;
     preencherListaCopias(grid3, lista);
-    ASSERT_EQ(grid3.maxRows(), 4);
+    ASSERT_EQ(grid3.maxRows(), 3);
     EXPECT_EQ(grid3.text(0, 5), "Dt.Emissão");
-    EXPECT_EQ(grid3.text(2, 3), "3");
+    EXPECT_EQ(grid3.text(1, 3), "3");
     EXPECT_EQ(grid3.cellType(2, 7), CellType::CheckBox);
     EXPECT_TRUE(copiasMarcadas(grid3, lista).isEmpty());
 }
@@ -480,6 +482,34 @@ TEST_F(CopiasNotaTest, CopyRowsAreFoundThroughTheKey) {
         const PlanoConsulta plano = db.plano(sql, {"12345678000190", "550"});
         EXPECT_TRUE(plano.indices.contains("COPIANF_CHAVE")) << plano.texto.toStdString();
         EXPECT_TRUE(plano.varreduras.isEmpty()) << plano.texto.toStdString();
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CopiasNotaTest, APercentComesBackWithTheDecimalsItWasHeldWith) {
+    const struct {
+        const char* digitado;
+        const char* simplificada;
+        const char* digitada;
+    } casos[] = {{"40", "40.00", "40.000"}, {"40.125", "40.125", "40.125"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        QList<QStringList> linhas = linhasSimplificada();
+        linhas[0][13] = QString::fromLatin1(c.digitado);
+        ASSERT_EQ(salvar(db, JanelaEntrada::Simplificada,
+                         cabecalhoDaCopia("98765432000110", "77", "06/03/2026"), linhas),
+                  Guarda::Guardada);
+        EXPECT_EQ(PESQUISARNOTA(db, JanelaEntrada::Simplificada, {"98765432000110", "77"})
+                      ->linhas.at(0)
+                      .at(13),
+                  QString::fromLatin1(c.simplificada));
+        EXPECT_EQ(PESQUISARNOTA(db, JanelaEntrada::Digitada, {"98765432000110", "77"})
+                      ->linhas.at(0)
+                      .at(14),
+                  QString::fromLatin1(c.digitada));
     }
 }
 

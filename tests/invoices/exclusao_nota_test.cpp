@@ -262,6 +262,21 @@ TEST_F(ExclusaoNotaTest, AFailureHalfWayLeavesTheThreeDatabasesAsTheyWere) {
     EXPECT_EQ(excluir(QStringLiteral("123")).estado, Estado::Excluida);
 }
 
+// The commit itself fails: the audit file keeps no record of a deletion that is not there.
+TEST_F(ExclusaoNotaTest, ACommitThatFailsLeavesNoAuditRecord) {
+    lancarNotas();
+    recusarNoCommit(QStringLiteral("NFISCAL"), QStringLiteral("DELETE"));
+    store.dialogs().clear();
+    const QStringList antes = retrato();
+    const qsizetype auditoriaAntes = auditoria().size();
+    EXPECT_EQ(excluir(QStringLiteral("123")).estado, Estado::Falhou);
+    fimRecusaNoCommit();
+    EXPECT_EQ(retrato(), antes);
+    EXPECT_EQ(auditoria().size(), auditoriaAntes);
+    ASSERT_EQ(store.dialogs().messages.size(), 1);
+    EXPECT_TRUE(store.dialogs().messages.at(0).text.startsWith(QStringLiteral("Ocorreu o erro: ")));
+}
+
 TEST_F(ExclusaoNotaTest, AnOperatorWhoMayNotChangeStockDeletesNothing) {
     lancarNotas();
     struct Caso {

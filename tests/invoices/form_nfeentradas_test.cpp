@@ -522,6 +522,10 @@ TEST_F(FormNfeEntradasJanela, HeldThenTakenBackFromTheListAndPosted) {
     EXPECT_EQ(dialogos().messages.at(0).title, kTitulo);
     EXPECT_EQ(dialogos().messages.at(0).icon, Dialogs::Icon::Information);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM COPIANF WHERE NNOTA = '6006'")), 3);
+    // The copy's totals are the items total, not the 100.00 typed.
+    EXPECT_EQ(
+        db().linha(QStringLiteral("SELECT VALLIQ, VALTOTAL FROM COPIANF WHERE SEQUENCIA = 0")),
+        (QVariantList{Money::fromReais(105).toDb(), Money::fromReais(105).toDb()}));
     EXPECT_TRUE(w->Text5[0]->text().isEmpty());
     EXPECT_TRUE(w->grid_itens->text(1, cs::Codigo).isEmpty());
 
@@ -538,7 +542,7 @@ TEST_F(FormNfeEntradasJanela, HeldThenTakenBackFromTheListAndPosted) {
     EXPECT_EQ(w->Label8[2]->text(), QStringLiteral("CENTRAL"));
     EXPECT_EQ((QStringList{w->Text5[0]->text(), w->Text5[1]->text(), w->Text5[2]->text(),
                            w->Text5[3]->text()}),
-              (QStringList{"6006", "1", "05/03/2026", "100.00"}));
+              (QStringList{"6006", "1", "05/03/2026", "105.00"}));
     ASSERT_EQ(w->grid_itens->maxRows(), 2);
     EXPECT_EQ(w->grid_itens->text(1, cs::Codigo), kArroz);
     EXPECT_EQ(w->grid_itens->text(2, cs::Descricao), QStringLiteral("FEIJAO 1KG"));
@@ -836,6 +840,48 @@ TEST_F(FormNfeEntradasOperadorTest, AReadOnlyOperatorIsRefusedThePosting) {
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM NFISCAL")), 0);
     // The invoice stays on screen.
     EXPECT_EQ(w->Text5[0]->text(), QStringLiteral("8008"));
+}
+
+// Held at the keyboard with a typed total below the items and a profit percent of three
+// decimals, taken back from the list and posted: the copy shows the items total and the percent
+// as typed, and the posting stores that percent.
+TEST_F(FormNfeEntradasOperadorTest, AHeldInvoiceComesBackAsTypedAndPosts) {
+    menu(QStringLiteral("&Diversos|Nota de Entrada Di&gitada (simplificada)"));
+    auto* w = janela<Form_NfeEntradas>(QStringLiteral("Form_NfeEntradas"));
+    ASSERT_NE(w, nullptr);
+    abrirJanela(w);
+    clicar(w, QStringLiteral("&Novo"));
+    digitarNaCaixa(w->Text2, QStringLiteral("atacado"), Qt::Key_unknown);
+    duploCliqueCelula(w->gridF, 1, 1);
+    const QString cabecalho[4] = {QStringLiteral("9009"), QStringLiteral("1"),
+                                  QStringLiteral("05/03/2026"), QStringLiteral("28,00")};
+    for (int i = 0; i < 4; ++i)
+        digitarNaCaixa(w->Text5[i], cabecalho[i]);
+    const std::pair<int, QString> celulas[] = {{cs::Codigo, kArroz},
+                                               {cs::UndEmb, QStringLiteral("1")},
+                                               {cs::Qtd, QStringLiteral("10")},
+                                               {cs::ValorEmb, QStringLiteral("3")},
+                                               {cs::PercLucro, QStringLiteral("12,345")}};
+    for (const auto& [col, texto] : celulas)
+        digitarNaCelula(w->grid_itens, 1, col, texto);
+    ASSERT_EQ(w->Label5[4]->text(), QStringLiteral("Total dos Itens R$  30.00"));
+    dialogos().clear();
+    clicar(w, QStringLiteral("G&uardar"));
+    EXPECT_EQ(dialogos().texts(), QStringList{"Guardei os dados para lançamento futuro."});
+
+    clicar(w, QStringLiteral("&Notas guardadas"));
+    ASSERT_EQ(w->grid3->maxRows(), 1);
+    EXPECT_EQ(w->grid3->text(1, 6), QStringLiteral("30.00"));
+    duploCliqueCelula(w->grid3, 1, 1);
+    EXPECT_EQ(w->Text5[3]->text(), QStringLiteral("30.00"));
+    EXPECT_EQ(w->grid_itens->text(1, cs::PercLucro), QStringLiteral("12.345"));
+    dialogos().clear();
+    clicar(w, QStringLiteral("&Gravar"));
+    EXPECT_EQ(dialogos().texts(), QStringList{kFinanceiro});
+    EXPECT_DOUBLE_EQ(
+        db().scalar(QStringLiteral("SELECT PERCENTUALLUCRO FROM NFISCAL WHERE NNOTA = '9009'"))
+            .toDouble(),
+        12.345);
 }
 
 } // namespace

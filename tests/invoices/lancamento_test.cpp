@@ -112,6 +112,8 @@ protected:
             c.valor_ipi = Money();
         }
         c.valor_total = reais(168.5);
+        // The simplified window's audit names the total typed, not the items total.
+        if (janela == JanelaEntrada::Simplificada) c.total_digitado = reais(170);
         c.fornecedor = 7;
         if (janela == JanelaEntrada::Xml) c.chave = kChave;
         ItemLancado a = item(kP1, 2, 24, 2.5, 3, 4, MarcaQuantidade::Amarela);
@@ -122,6 +124,8 @@ protected:
             a.cfop = QStringLiteral("1102");
             a.cst = QStringLiteral("060");
             a.ncm = QStringLiteral("10063021");
+            a.base_icms = QStringLiteral("60.00");
+            a.valor_icms = QStringLiteral("10.80");
         }
         n.itens = {a, item(kP2, 1, 10, 4, 6, 6, MarcaQuantidade::Nenhuma),
                    item(kP3, 1, 5, 1.2, 2, 2, MarcaQuantidade::AmareloEscuro)};
@@ -248,6 +252,8 @@ TEST_F(LancamentoTest, EachWindowWritesEveryRowOfItsItemsInOneGo) {
         EXPECT_EQ(campo(kP1, "GENERO").toString(), fiscal ? QStringLiteral("060") : QString());
         EXPECT_EQ(campo(kP1, "SITUACAOTRIBUTARIA").toString(), QStringLiteral("3"));
         EXPECT_EQ(dinheiro(kP1, "ALIQ_NAC"), fiscal ? reais(13.45) : Money());
+        EXPECT_EQ(dinheiro(kP1, "BASE_CALCULO_ICMS"), fiscal ? reais(60) : Money());
+        EXPECT_EQ(dinheiro(kP1, "VALOR_ICMS"), fiscal ? reais(10.8) : Money());
         // Unchanged price: the cost column still reaches the product, no marks.
         EXPECT_EQ(dinheiro(kP2, "PRECOVENDA"), reais(6));
         EXPECT_EQ(dinheiro(kP2, "PRECOCOMPRA"), reais(4));
@@ -366,8 +372,11 @@ TEST_F(LancamentoTest, EachWindowWritesEveryRowOfItsItemsInOneGo) {
             linhas(dfe, QStringLiteral("SELECT count(*) FROM LIXEIRA WHERE chave = ?"), {kChave}),
             xml ? 1 : 0);
         // Audit: the created product and the end.
-        const QString texto = QStringLiteral("Lançou a nota:123 de FORNECEDOR TESTE em "
-                                             "10/03/2026 09:30:00 de R$ 168.50");
+        const QString texto =
+            QStringLiteral("Lançou a nota:123 de FORNECEDOR TESTE em "
+                           "10/03/2026 09:30:00 de R$ ") +
+            (caso.janela == JanelaEntrada::Simplificada ? QStringLiteral("170.00")
+                                                        : QStringLiteral("168.50"));
         EXPECT_EQ(auditoria().mid(auditoriaAntes),
                   xml ? QStringList({texto, texto}) : QStringList{texto});
         EXPECT_EQ(r.auditorias, auditoria().mid(auditoriaAntes));
@@ -503,6 +512,22 @@ TEST_F(LancamentoTest, AFailureAtTheLastItemLeavesEverythingAsItWas) {
         EXPECT_EQ(auditoria().size(), auditoriaAntes);
         db().exec(QStringLiteral("DELETE FROM COPIANF"));
     }
+}
+
+// The commit itself fails (a check the engine runs only then): the audit file keeps no record of
+// a posting that is not there.
+TEST_F(LancamentoTest, ACommitThatFailsLeavesNoAuditRecord) {
+    recusarNoCommit(QStringLiteral("NFISCAL"), QStringLiteral("INSERT"));
+    const QStringList antes = retrato();
+    const qsizetype auditoriaAntes = auditoria().size();
+    const ResultadoLancamento r =
+        lancarNota(app(), nota(JanelaEntrada::Digitada), QStringLiteral("MARIA"));
+    fimRecusaNoCommit();
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(retrato(), antes);
+    EXPECT_EQ(auditoria().size(), auditoriaAntes);
+    ASSERT_EQ(dialogos().messages.size(), 1);
+    EXPECT_TRUE(dialogos().messages.first().text.startsWith(QStringLiteral("Ocorreu o erro: ")));
 }
 
 // Another machine deletes a product the invoice posts: before the posting, the typed windows

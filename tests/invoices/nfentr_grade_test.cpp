@@ -53,6 +53,10 @@ TEST_F(NfentrGradeTest, ACodeIsAcceptedOnlyWithItsCheckDigit) {
 }
 
 TEST_F(NfentrGradeTest, QuantityLineValueAndCostAdjustment) {
+    // The ICMS of the last invoice posted, kept on the product.
+    db().exec(QStringLiteral("UPDATE PRODUTOS SET BASE_CALCULO_ICMS = ?, VALOR_ICMS = ? "
+                             "WHERE COD_PRODUTO = ?"),
+              {Money::fromReais(48).toDb(), Money::fromCents(864).toDb(), kArroz.left(12)});
     const auto arroz =
         gd::lerProduto(db(), kArroz.left(12) + QStringLiteral("-") + kArroz.right(1));
     ASSERT_TRUE(arroz);
@@ -101,9 +105,9 @@ TEST_F(NfentrGradeTest, QuantityLineValueAndCostAdjustment) {
     const struct {
         int col;
         const char* texto;
-    } impostos[] = {{cd::Pis, "1.65"},  {cd::Cofins, "7.6"}, {cd::Ipi, "0"},
-                    {cd::Cfop, "5102"}, {cd::Cst, "00"},     {cd::Ncm, "10063021"},
-                    {cd::BaseIcms, ""}, {cd::ValorIcms, ""}};
+    } impostos[] = {{cd::Pis, "1.65"},       {cd::Cofins, "7.6"},    {cd::Ipi, "0"},
+                    {cd::Cfop, "5102"},      {cd::Cst, "00"},        {cd::Ncm, "10063021"},
+                    {cd::BaseIcms, "48.00"}, {cd::ValorIcms, "8.64"}};
     for (const auto& k : impostos)
         EXPECT_EQ(celulas.text(1, k.col), QString::fromLatin1(k.texto)) << k.col;
 

@@ -629,6 +629,9 @@ TEST_F(NfentrautoLancarTest, TheHandOverFillsThePayablesWindowFromAnyEntryWindow
         // No supplier of that CNPJ, nor one without a CNPJ: the prompt stays.
         {"79", "10", "11.111.111/0001-11", "79", "10.00", "Selecione o Fornecedor"},
         {"80", "10", "", "80", "10.00", "Selecione o Fornecedor"},
+        // A total typed with the decimal comma is the amount the operator meant.
+        {"81", "105,50", "98765432000110", "81", "105.50", "ZETA"},
+        {"82", "1.234,56", "98765432000110", "82", "1234.56", "ZETA"},
     };
     for (const auto& k : casos) {
         SCOPED_TRACE(k.numero);

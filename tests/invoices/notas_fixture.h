@@ -67,6 +67,31 @@ protected:
     // The action texts this month's audit file gained since the stock window opened, in order.
     QStringList auditoria() { return textosAuditoria(store).mid(auditoriaAntes_); }
 
+    // Makes the commit of a transaction that ran `evento` ("INSERT", "DELETE") on `tabela` fail:
+    // a check the engine runs only at the commit (a deferred constraint trigger on the server, a
+    // deferred reference left dangling on SQLite). fimRecusaNoCommit() ends it.
+    void recusarNoCommit(const QString& tabela, const QString& evento) {
+        if (db().onServer()) {
+            db().exec(QStringLiteral("CREATE FUNCTION recusa_no_fim() RETURNS trigger LANGUAGE "
+                                     "plpgsql AS $$ BEGIN RAISE EXCEPTION 'disco cheio'; END $$"));
+            db().exec(QStringLiteral("CREATE CONSTRAINT TRIGGER recusa_no_fim AFTER %1 ON %2 "
+                                     "DEFERRABLE INITIALLY DEFERRED FOR EACH ROW "
+                                     "EXECUTE FUNCTION recusa_no_fim()")
+                          .arg(evento, tabela));
+        } else {
+            db().exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+            db().exec(QStringLiteral("CREATE TABLE pai (id INTEGER PRIMARY KEY)"));
+            db().exec(QStringLiteral("CREATE TABLE filho (id INTEGER REFERENCES pai(id) "
+                                     "DEFERRABLE INITIALLY DEFERRED)"));
+            db().exec(QStringLiteral("CREATE TRIGGER recusa_no_fim AFTER %1 ON %2 "
+                                     "BEGIN INSERT INTO filho VALUES (1); END")
+                          .arg(evento, tabela));
+        }
+    }
+    void fimRecusaNoCommit() {
+        if (!db().onServer()) db().exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    }
+
     TestStore store;
     int estoqueMostrado = 0;
     // The outside programs the windows started.

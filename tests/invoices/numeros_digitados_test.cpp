@@ -80,6 +80,11 @@ TEST_F(NfentrNumerosTest, TheItemQuantityIsReadAsWrittenHereAndRefusedOtherwise)
     teclar(w, 1, cd::Valor, QStringLiteral("12,50"));
     EXPECT_EQ(w->grid1->text(1, cd::Valor), QStringLiteral("12.50"));
     teclar(w, 1, cd::Acrescimo, QStringLiteral("0"));
+    // The ICMS base is an amount too: refused when it does not read, kept as typed otherwise.
+    dialogos().clear();
+    teclar(w, 1, cd::BaseIcms, QStringLiteral("abc"));
+    EXPECT_EQ(dialogos().texts(), QStringList{"B.Calc.ICMS: \"abc\" não é um número."});
+    teclar(w, 1, cd::BaseIcms, QStringLiteral("60,50"));
 
     // Posted: the quantity and value as typed, the stock raised by one and a half.
     dialogos().clear();
@@ -90,6 +95,13 @@ TEST_F(NfentrNumerosTest, TheItemQuantityIsReadAsWrittenHereAndRefusedOtherwise)
                                         "WHERE NNOTA = '3003'")),
               (QVariantList{1.5, 1.5, Money::fromCents(1250).toDb()}));
     EXPECT_DOUBLE_EQ(estoque(QStringLiteral("789100000001")), 9.4);
+    const QVariant base = Money::fromCents(6050).toDb();
+    EXPECT_EQ(
+        db().scalar(QStringLiteral("SELECT BASE_CALCULO_ICMS FROM NFISCAL WHERE NNOTA = '3003'")),
+        base);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT BASE_CALCULO_ICMS FROM PRODUTOS "
+                                         "WHERE COD_PRODUTO = '789100000001'")),
+              base);
 }
 
 TEST_F(NfentrNumerosTest, AHeaderValueThatDoesNotReadIsRefusedAndNothingIsPosted) {

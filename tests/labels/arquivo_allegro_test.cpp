@@ -42,6 +42,13 @@ TEST(LinhaEtiquetaAllegro, LaysOutFiveFixedFieldsWithTheSeparatorBetween) {
          QStringLiteral("SUPERMERCADO BOM PRECO DA FAMI789100000004 1 BISCOITO RECHEADO CHOCOLATE "
                         "14PACOTE COM 12   R$ 1234.50"),
          101},
+        // The separator or a line end inside a text would make another field or line.
+        {"C:\\ ;1",
+         {QStringLiteral("LOJA;1"), QStringLiteral("789100000001"), QStringLiteral("3"),
+          QStringLiteral("OLEO\r\nSOJA;1 900ML"), QStringLiteral("UN\t"), Money::fromCents(799)},
+         QStringLiteral("LOJA                          ;1789100000001 3 ;1OLEO  SOJA   900ML      "
+                        "      ;1UN           ;1      R$ 7.99"),
+         109},
     };
     for (const Caso& c : casos) {
         const QString linha =

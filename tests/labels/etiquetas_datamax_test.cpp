@@ -207,6 +207,10 @@ TEST_F(DatamaxTest, ProductOnScreenMakesOneStreamByteForByte) {
          etiqueta("ARROZ AGULHINHA TIPO 1 5", {}, "R$ 22,90", "7891000000014")},
         {"so o digito", tela({}, QStringLiteral("7"), QStringLiteral("AVULSO"), {}),
          etiqueta("AVULSO", {}, "R$ 0,00", "0000000000007")},
+        {"CR e STX na descricao nao cortam o registro",
+         tela(QStringLiteral("789100000001"), QStringLiteral("4"),
+              QStringLiteral("LEITE\rINTEGRAL\x02") + QStringLiteral("1L"), QStringLiteral("22,9")),
+         etiqueta("LEITE INTEGRAL 1L", {}, "R$ 22,90", "7891000000014")},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);

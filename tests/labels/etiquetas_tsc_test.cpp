@@ -514,3 +514,37 @@ TEST_F(EtiquetasTscTest, ThePrinterOnASerialLineReadsEveryCopy) {
 }
 
 } // namespace
+
+TEST_F(EtiquetasTscTest, AQuoteOrALineEndInATextStaysInsideItsString) {
+    const struct {
+        const char* nome;
+        QString descricao;
+        QByteArray linha;
+    } casos[] = {
+        {"line end and tab", QStringLiteral("LEITE\r\nINTEGRAL\t1L"), "LEITE  INTEGRAL 1L"},
+        {"quote", QStringLiteral("TV 29\" TELA PLANA"), "TV 29\\[\"] TELA PLANA"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QFile::remove(lpt1());
+        EtiquetaTela t = tela();
+        t.descricao = c.descricao;
+        imprime_direto_TSC(app(), Janela::pproduto, t);
+        EXPECT_EQ(texto(conteudo(lpt1())),
+                  texto("CLS\r\nDIRECTION 0\r\n" + kPrimeiraLinha + descricao(c.linha) +
+                        preco("R$ 5,89") + barras("7896579420119") + kImprimir));
+    }
+    // The printer reads the quote as a letter of the text.
+    const ResultadoEtiquetadora lido = conferirArquivo(lpt1(), QStringLiteral("tspl"));
+    ASSERT_TRUE(lido.ok) << lido.erro.toStdString();
+    EXPECT_TRUE(lido.etiquetas.value(0).contains(QStringLiteral("\"TV 29\" TELA PLANA\"")))
+        << lido.etiquetas.join('|').toStdString();
+    // The layout's first line too.
+    LayoutTermica l = layoutTesteTsc();
+    l.campos[0] = QStringLiteral("Oferta \"já\"");
+    gravar(l);
+    QFile::remove(lpt1());
+    imprime_direto_TSC(app(), Janela::pproduto, tela());
+    EXPECT_TRUE(conteudo(lpt1()).contains(",1.5,\"OFERTA \\[\"]J\xC1\\[\"]\"\r\n"))
+        << texto(conteudo(lpt1()));
+}

@@ -77,6 +77,8 @@ protected:
                       {QString::fromLatin1(p.codigo), QString::fromLatin1(p.digito),
                        QString::fromLatin1(p.descricao), QString::fromLatin1(p.grupo),
                        QString::fromLatin1(p.sazonalidade), p.venda, p.promocao, p.ativa});
+        app().state.unidades_validas = {QStringLiteral("UN"), QStringLiteral("KG"),
+                                        QStringLiteral("CX")};
         app().windows().add(QStringLiteral("GERALPRD"),
                             [this] { return new GERALPRD(app(), processos, etiquetas); });
         janelas = {QStringLiteral("GERALPRD")};
@@ -248,6 +250,40 @@ TEST_F(GeralprdTest, TypedCellsAreStoredAndShownAsTyped) {
     EXPECT_EQ(mostrada.join('|'), QStringLiteral("ARROZ TIPO 2|DISTRIB|MERCEARIA|KG|3|2"));
 }
 
+// The list corrects a product in place: a unit or tax situation its record would refuse is
+// refused here with the record's message, nothing written, and the cell shows what is stored.
+TEST_F(GeralprdTest, AUnitOrTaxSituationTheRecordRefusesIsNotStored) {
+    GERALPRD* w = abrir();
+    ASSERT_NE(w, nullptr);
+    test::abrirJanela(w);
+    test::clicar(w, QStringLiteral("&Listar"));
+    ASSERT_EQ(w->grade()->maxRows(), 10);
+    const struct Caso {
+        int coluna;
+        const char* digitado;
+        const char* mensagem;
+    } casos[] = {
+        {geral::kUnidade, "XX", "A UNIDADE está INCORRETA."},
+        {geral::kUnidade, "kg", "A UNIDADE está INCORRETA."},
+        {geral::kUnidade, " ", "Preciso da UNIDADE."},
+        {geral::kSituacao, "13", "Deve estar entre 1 e 12"},
+        {geral::kSituacao, "0", "Deve estar entre 1 e 12"},
+        {geral::kSituacao, "2,5", "Deve estar entre 1 e 12"},
+        {geral::kSituacao, "T", "Deve estar entre 1 e 12"},
+    };
+    const QStringList antes = produtos();
+    const qsizetype auditados = test::textosAuditoria(store).size();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        store.dialogs().clear();
+        test::digitarNaCelula(w->grade(), 1, c.coluna, QString::fromUtf8(c.digitado));
+        EXPECT_EQ(store.dialogs().texts(), QStringList{QString::fromUtf8(c.mensagem)});
+        EXPECT_EQ(w->grade()->text(1, c.coluna), c.coluna == geral::kUnidade ? "UN" : "01");
+    }
+    EXPECT_EQ(produtos(), antes);
+    EXPECT_EQ(test::textosAuditoria(store).size(), auditados);
+}
+
 TEST_F(GeralprdTest, ATypedLabelCountIsStoredOrRefusedWithItsReason) {
     GERALPRD* w = listar();
     ASSERT_NE(w, nullptr);
@@ -293,7 +329,7 @@ TEST_F(GeralprdTest, ACellChangeStoresOnlyItsColumnMarksAndAuditsTheProduct) {
     const Caso casos[] = {
         {geral::kDescricao, "ARROZ PARBOILIZADO", "ARROZ PARBOILIZADO|UN|01|0|1"},
         {geral::kUnidade, "KG", "ARROZ TIPO 1|KG|01|0|1"},
-        {geral::kSituacao, "17", "ARROZ TIPO 1|UN|17|0|1"},
+        {geral::kSituacao, "12", "ARROZ TIPO 1|UN|12|0|1"},
         {geral::kEtiquetas, "3", "ARROZ TIPO 1|UN|01|3|1"},
     };
     for (const Caso& c : casos) {

@@ -10,6 +10,7 @@
 #include "support/relatorios_gravados.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -140,6 +141,24 @@ TEST_F(ServicoEtiquetasTest, EachButtonRunsTheRoutineOfItsPrinterKind) {
         EXPECT_FALSE(store.dialogs().texts().join(' ').contains("Ocorreu o erro"))
             << nome.toStdString();
         EXPECT_EQ(app().impressoras().atual(), kImpressoraPadrao) << nome.toStdString();
+    }
+}
+
+TEST_F(ServicoEtiquetasTest, AChangedPriceListingsRunThatFailedDoesNotGoOnToTheRelease) {
+    // Nothing can take the labels: the file's name is a folder, the port a missing folder, the
+    // Windows printer refuses the document.
+    ASSERT_TRUE(QDir().mkpath(allegro()));
+    ASSERT_TRUE(gravar_ini(QStringLiteral("PORTAS"), QStringLiteral("LPT1"),
+                           store.driveC() + QStringLiteral("/nao/existe/lpt1.prn"),
+                           app().paths().resolve(QStringLiteral("C:\\TVL\\PORTAS.INI"))));
+    for (const char* item29 : {"C:\\1", "C:\\ 2", "C:\\ 3", "C:\\ 4"}) {
+        SCOPED_TRACE(item29);
+        item(29, QString::fromLatin1(item29));
+        store.dialogs().clear();
+        impressora->falharProximo = QStringLiteral("sem papel");
+        EXPECT_FALSE(servico.imprimir(pedido(Janela::PRECALT, Botao::Termica)));
+        EXPECT_TRUE(store.dialogs().texts().join(' ').contains("Ocorreu o erro"));
+        impressora->falharProximo.clear();
     }
 }
 

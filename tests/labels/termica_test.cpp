@@ -463,6 +463,31 @@ TEST_F(TermicaJanelaTest, ALayoutTypedOnItsTabIsStoredAsTyped) {
     EXPECT_EQ(carregada(), nullptr);
 }
 
+// A size typed with the decimal comma is stored as the printer reads it; a number that does not
+// read is refused with its field named, and nothing is stored.
+TEST_F(TermicaJanelaTest, ANumberTypedOnTheTscTabIsKeptAsMeantOrRefused) {
+    TERMICA* w = abrir();
+    ASSERT_NE(w, nullptr);
+    kv::test::abrirJanela(w);
+    kv::test::clicarAba(w, QStringLiteral("TSC245"));
+    const LayoutTermica antes = lerLayout(termica, TabelaTermica::TSC);
+    kv::test::digitarNaCelula(w->grid1, 3, 2, QStringLiteral("2O"));
+    kv::test::clicar(w, QStringLiteral("G&ravar e sair"));
+    EXPECT_EQ(store.dialogs().texts(), QStringList{nomesCamposTermica(TabelaTermica::TSC).at(2) +
+                                                   QStringLiteral(": \"2O\" não é um número.")});
+    EXPECT_EQ(lerLayout(termica, TabelaTermica::TSC), antes);
+    EXPECT_NE(carregada(), nullptr);
+
+    kv::test::digitarNaCelula(w->grid1, 3, 2, QStringLiteral("20"));
+    kv::test::digitarNaCelula(w->grid1, 5, 2, QStringLiteral("1,5"));
+    kv::test::clicar(w, QStringLiteral("G&ravar e sair"));
+    LayoutTermica esperado = antes;
+    esperado.campos[2] = QStringLiteral("20");
+    esperado.campos[4] = QStringLiteral("1.5");
+    EXPECT_EQ(lerLayout(termica, TabelaTermica::TSC), esperado);
+    EXPECT_EQ(carregada(), nullptr);
+}
+
 TEST_F(TermicaJanelaTest, ADatamaxDescriptionBelowRow200IsRefusedAndNothingSaved) {
     TERMICA* w = abrir();
     ASSERT_NE(w, nullptr);

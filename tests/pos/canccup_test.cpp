@@ -311,12 +311,17 @@ TEST_F(CanccupTeste, CancelamentoManual) {
     ASSERT_EQ(m->itens().size(), 2u);
     EXPECT_EQ(m->Label2->text(), QStringLiteral("28.90"));
 
-    // A date that is not 10 characters stops before the question.
-    m->Text1[0]->setText(QStringLiteral("10/3/26"));
-    w->cancelar_cupom();
-    EXPECT_EQ(store.dialogs().texts(),
-              QStringList{QStringLiteral("Preciso da DATA do cancelamento deste cupom.")});
-    EXPECT_EQ(estoque("789123456789"), (Estoque{10, 4, 6}));
+    // A date that is not 10 characters, or no day of the calendar, stops before the question.
+    for (const char* data : {"10/3/26", "31/02/2026", "10-03-2026"}) {
+        SCOPED_TRACE(data);
+        store.dialogs().clear();
+        m->Text1[0]->setText(QString::fromLatin1(data));
+        w->cancelar_cupom();
+        EXPECT_EQ(store.dialogs().texts(),
+                  QStringList{QStringLiteral("Preciso da DATA do cancelamento deste cupom.")});
+        EXPECT_EQ(estoque("789123456789"), (Estoque{10, 4, 6}));
+        EXPECT_EQ(linhasNfiscal(), 0);
+    }
 
     store.dialogs().clear();
     m->Text1[0]->setText(QStringLiteral("09/03/2026"));
@@ -365,6 +370,37 @@ TEST_F(CanccupTeste, OperatorTypesTheSaleAndCancelsIt) {
     store.dialogs().aoMostrar = nullptr;
     EXPECT_EQ(estoque("789123456789"), (Estoque{12, 6, 6}));
     EXPECT_EQ(auditoria(), QStringList{"Cancelou nota: 55 do dia 09/03/2026 do PDV 3 de R$9.00"});
+}
+
+// The operator's path on the automatic tab: date and coupon typed, "Pesquisar", the coupon of
+// checkout 1 clicked in the list, "Cancelar este cupom", Yes.
+TEST_F(CanccupTeste, OperatorFindsTheCouponAndCancelsIt) {
+    CANCCUP* w = janela();
+    abrirJanela(w);
+    mensagensNaTela(store.dialogs(), w);
+    clicarAba(w, "Automático");
+    digitarNaCaixa(w->Text2[0], "10/12/2026");
+    digitarNaCaixa(w->Text2[1], "123");
+    clicar(w, "&Pesquisar");
+    ASSERT_EQ(w->List1->count(), 2);
+    ASSERT_TRUE(w->List1->item(0)->text().contains(QLatin1String("CAIXA001")))
+        << w->List1->item(0)->text().toStdString();
+    EXPECT_FALSE(botao(w, "Ca&ncelar este cupom")->isEnabled());
+    QTest::mouseClick(w->List1->viewport(), Qt::LeftButton, {},
+                      w->List1->visualItemRect(w->List1->item(0)).center());
+    EXPECT_EQ(w->List2->count(), 2);
+    store.dialogs().answer(Dialogs::Answer::Yes);
+    clicar(w, "Ca&ncelar este cupom");
+    store.dialogs().aoMostrar = nullptr;
+    EXPECT_EQ(store.dialogs().texts(),
+              QStringList{QStringLiteral("Tem certeza que deseja cancelar esta nota?")});
+    EXPECT_EQ(estoque("789123456789"), (Estoque{12, 6, 6}));
+    EXPECT_EQ(estoque("000001234567"), (Estoque{21.25, 6.25, 15}));
+    EXPECT_EQ(conteudoArquivo(diario(1)),
+              conteudoArquivo(fixtureCanccup(QStringLiteral("caixa001_cancelado.log"))));
+    EXPECT_EQ(w->List1->count(), 0);
+    EXPECT_TRUE(w->Text2[1]->text().isEmpty());
+    EXPECT_EQ(foco(), w->Text2[0]);
 }
 
 TEST_F(CanccupTeste, ManualFalhandoNaoDevolveNada) {

@@ -312,9 +312,15 @@ TEST_F(TvlccupTeste, CupomDevolvidoNaOutraAbaNaoVoltaDeNovo) {
             w->Command3->click();
         }
         EXPECT_TRUE(store.dialogs().shown(
-            QStringLiteral("Esta venda (caixa 7, dia 09/03/2026, cupom %1) já foi cancelada. "
-                           "Nada foi cancelado.")
-                .arg(cupom)));
+            c.outraNoAutomatico
+                ? QStringLiteral("Esta venda (caixa 7, dia 09/03/2026, cupom %1) já foi "
+                                 "cancelada. Nada foi cancelado.")
+                      .arg(cupom)
+                : QStringLiteral("Itens desta venda (caixa 7, dia 09/03/2026, cupom %1) já foram "
+                                 "devolvidos pela aba Manual; devolva os outros por ela. Nada "
+                                 "foi cancelado.")
+                      .arg(cupom)))
+            << store.dialogs().texts().join('\n').toStdString();
         EXPECT_EQ(estado(), depois);
         EXPECT_EQ(auditoria(), auditoriaDepois);
         EXPECT_EQ(conteudoArquivo(diario), diarioDepois);
@@ -456,6 +462,38 @@ TEST_F(TvlccupTeste, ExcluirDevolveALinhaEscolhida) {
     // Searched again without it.
     EXPECT_EQ(linhasDaGrade(w->GRID1).first(),
               QStringLiteral("789100000001|4|FEIJAO PRETO|10.80|1.5|10.80|4"));
+}
+
+// One row of a coupon given back on the manual tab, then the coupon's other row: each item goes
+// back once and the sale can be given back whole, row by row; the automatic tab then refuses it.
+TEST_F(TvlccupTeste, OsOutrosItensDoCupomVoltamPelaAbaManual) {
+    item(18, QStringLiteral("S"));
+    TVLCCUP* w = janela();
+    w->SSTab1->setCurrentIndex(0);
+    pesquisarHorario(w, QStringLiteral("10:00"), QStringLiteral("10:40"));
+    for (const char* produto : {"ACUCAR", "FEIJAO PRETO"}) {
+        SCOPED_TRACE(produto);
+        ASSERT_TRUE(linhasDaGrade(w->GRID1).first().contains(QLatin1String(produto)));
+        store.dialogs().clear();
+        w->GRID1->selectBlock({1, 1, 1, 7});
+        store.dialogs().answer(Dialogs::Answer::Yes);
+        w->Command2[2]->click();
+        EXPECT_EQ(store.dialogs().messages.size(), 1)
+            << store.dialogs().texts().join('\n').toStdString();
+    }
+    EXPECT_EQ(estoque(), (QStringList{"000000000123|7|7", "789100000001|11.5|5.5"}));
+    const QStringList depois = estado();
+
+    store.dialogs().clear();
+    w->SSTab1->setCurrentIndex(1);
+    pesquisarCupom(w, QStringLiteral("7"), QStringLiteral("123"));
+    store.dialogs().answer(Dialogs::Answer::Yes);
+    w->Command3->click();
+    EXPECT_TRUE(store.dialogs().shown(
+        QStringLiteral("Itens desta venda (caixa 7, dia 09/03/2026, cupom 123) já foram devolvidos "
+                       "pela aba Manual; devolva os outros por ela. Nada foi cancelado.")))
+        << store.dialogs().texts().join('\n').toStdString();
+    EXPECT_EQ(estado(), depois);
 }
 
 // The operator's path on the manual tab: the menu, checkout, day and hours typed, "Pesquisar",

@@ -403,6 +403,35 @@ TEST_F(AlteracaoLoteTest, SaveStoresTheChangedRowsByTheirKey) {
     EXPECT_EQ(w->grid4->text(1, F::kDescricao), QString(tamanho + 5, 'x'));
 }
 
+TEST_F(AlteracaoLoteTest, ChangedPricesAreRecordedInTheHistoriesAsTheRecordDoes) {
+    F* w = abrirGraos();
+    ASSERT_NE(w, nullptr);
+    test::abrirJanela(w);
+    ASSERT_EQ(w->grid4->text(1, F::kChave), "000000000001");
+    ASSERT_EQ(w->grid4->text(2, F::kChave), "000000000007");
+    ASSERT_EQ(w->grid4->text(3, F::kChave), "7");
+    test::digitarNaCelula(w->grid4, 1, F::kVenda, "21");
+    test::digitarNaCelula(w->grid4, 2, F::kCusto, "3");
+    test::digitarNaCelula(w->grid4, 2, F::kPromocao, "12");
+    test::digitarNaCelula(w->grid4, 3, F::kDescricao, "cafe moido extra"); // no price changed
+    test::clicar(w, "&Gravar");
+    EXPECT_TRUE(store.dialogs().messages.isEmpty())
+        << store.dialogs().texts().join("|").toStdString();
+    EXPECT_EQ(test::linhasDaConsulta(db(), "SELECT CODIGO, DESCRICAO, FORNECEDOR, DATA, "
+                                           "PRECOVENDAANTERIOR, PRECOCUSTOANTERIOR, "
+                                           "PRECOVENDAATUAL, PRECOCUSTOATUAL FROM TODOSOSPRECOS "
+                                           "ORDER BY CODIGO"),
+              (QStringList{"000000000001|ARROZ TIO|ACME LTDA|2026-03-10 09:30:00|200000|20000|"
+                           "210000|20000",
+                           "000000000007|CAFE|ACME LTDA|2026-03-10 09:30:00|150000|20000|150000|"
+                           "30000"}));
+    EXPECT_EQ(test::linhasDaConsulta(db(), "SELECT COD_PRODUTO, PRECO, DATA FROM MEDIAVENDA "
+                                           "ORDER BY COD_PRODUTO"),
+              (QStringList{"000000000001|210000|2026-03-10", "000000000007|120000|2026-03-10"}));
+    EXPECT_EQ(test::linhasDaConsulta(db(), "SELECT COD_PRODUTO, PRECO FROM MEDIACUSTO"),
+              QStringList{"000000000007|30000"});
+}
+
 TEST_F(AlteracaoLoteTest, ARowAnotherMachineChangedSinceTheSearchIsReadAgainNotStored) {
     Database outra;
     ASSERT_TRUE(outra.openShared(store.data(QStringLiteral("MERCADO.mdb"))));

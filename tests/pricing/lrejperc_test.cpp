@@ -8,6 +8,7 @@
 #include "pricing/schema.h"
 #include "registers/loja_registros.h"
 #include "support/linhas_teste.h"
+#include "support/operador.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -553,6 +554,52 @@ TEST_F(LrejpercTest, TypedPercentageIsReadOrRefusedAndNoPriceGoesToZero) {
     }
 }
 
+TEST_F(LrejpercTest, ComputesFromTheStoredPricesAndAsksByMode) {
+    // Prices with four decimals: the cells show them cut to cents.
+    inserir("000000000201", "QUEIJO", "BEBIDAS", dinheiroReajuste("1.2345"),
+            dinheiroReajuste("2.2345"));
+    app().state.itens_configuracao[103] = QStringLiteral("S");
+    lrejperc* w = abrir();
+    ASSERT_NE(w, nullptr);
+    test::abrirJanela(w);
+    // Cliente+ takes the sale price from before (sale mode only).
+    test::clicar(w, QStringLiteral("&Incluir cliente+"));
+    struct Caso {
+        const char* modo;
+        const char* novo;     // column 6, as stored
+        const char* pergunta; // the confirmation
+        const char* guardado; // PRECOCOMPRA|PRECOVENDA|CLIENTE_MAIS after "&Gravar"
+    };
+    const Caso casos[] = {
+        {"&Venda", "2.46",
+         "ATENÇÃO, ESTA OPÇÃO VAI ALTERAR OS PREÇOS DE VENDA DOS PRODUTOS "
+         "ACIMA, DEVO CONTINUAR?",
+         "12345|24600|22345"},
+        {"&Custo", "1.36",
+         "ATENÇÃO, ESTA OPÇÃO VAI ALTERAR OS PREÇOS DE CUSTO DOS PRODUTOS "
+         "ACIMA, DEVO CONTINUAR?",
+         "13600|24600|22345"},
+    };
+    for (const Caso& c : casos) {
+        store.dialogs().clear();
+        test::digitarNaCaixa(w->Text2, QStringLiteral("QUEIJO"), Qt::Key_unknown);
+        test::clicar(w, QString::fromUtf8(c.modo));
+        test::clicar(w, QStringLiteral("&Listar"));
+        test::abrirJanela(w);
+        test::digitarNaCaixa(w->Text1, QStringLiteral("10"), Qt::Key_unknown);
+        test::clicar(w, QStringLiteral("&Reajustar preços usando -->"));
+        EXPECT_EQ(test::colunaDaGrade(*w->grade(), 6), QStringList{c.novo}) << c.modo;
+        store.dialogs().answer(Dialogs::Answer::Yes);
+        test::clicar(w, QStringLiteral("&Gravar"));
+        EXPECT_EQ(store.dialogs().texts(), QStringList{QString::fromUtf8(c.pergunta)}) << c.modo;
+        EXPECT_EQ(test::linhasDaConsulta(db(), "SELECT PRECOCOMPRA, PRECOVENDA, CLIENTE_MAIS "
+                                               "FROM PRODUTOS WHERE COD_PRODUTO = '000000000201'"),
+                  QStringList{c.guardado})
+            << c.modo;
+        test::abrirJanela(w);
+    }
+}
+
 TEST_F(LrejpercTest, PrintsTheGridWithGroupAndDate) {
     lrejperc* w = abrir();
     ASSERT_NE(w, nullptr);
@@ -591,8 +638,8 @@ TEST_F(LrejpercTest, AProductAnotherMachineChangedIsLeftOutAndNamed) {
          "101|SUCO|ACME|2026-03-10 09:30:00|100000|71234|110000|71234"},
         // A cost stored with four decimals is shown to cents but compared as stored.
         {"custo com quatro casas", true, false, "UPDATE PRODUTOS SET PRECOCOMPRA = 61234", "",
-         false, "6.73|10.00|0.00|0|0.00|10||1|1|0",
-         "101|SUCO|ACME|2026-03-10 09:30:00|100000|61234|100000|67300"},
+         false, "6.74|10.00|0.00|0|0.00|10||1|1|0",
+         "101|SUCO|ACME|2026-03-10 09:30:00|100000|61234|100000|67400"},
     };
     for (const Caso& c : casos) {
         db().exec("DELETE FROM PRODUTOS");

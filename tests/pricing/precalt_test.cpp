@@ -181,7 +181,7 @@ TEST_F(PrecaltTest, ACellClickMarksARowAndTheTitleMarksAllThenSorts) {
     EXPECT_EQ(marcas(*g), (QStringList{"", "", ""}));
 }
 
-TEST_F(PrecaltTest, PrintingThenReleasingMovesTheMarkedQuotationRowsIntoTheChangedList) {
+TEST_F(PrecaltTest, PrintingThenReleasingMovesQuotationRowsToTheChangedListAndReleasesChanged) {
     PRECALT* w = abrir();
     ASSERT_NE(w, nullptr);
     w->Check1->click();
@@ -203,16 +203,18 @@ TEST_F(PrecaltTest, PrintingThenReleasingMovesTheMarkedQuotationRowsIntoTheChang
     EXPECT_EQ(test::linhasDaGrade(*g),
               (QStringList{kAguaPrecalt, kArrozPrecalt, kBiscoitoPrecalt, kSucoPrecalt}));
 
-    // Marked rows of the changed list stay changed; No writes nothing.
+    // Marked rows of the changed list are released and leave it; No writes nothing.
     marcar(w, 1);
     store.dialogs().answer(Dialogs::Answer::No);
     g->selectAll();
     w->Command1[0]->click();
     EXPECT_EQ(marcas(*g), (QStringList{"X", "", "", ""}));
+    EXPECT_EQ(metodos(), com(kMetodosIniciais, "000000000104", 1));
     store.dialogs().answer(Dialogs::Answer::Yes);
     w->Command1[0]->click();
-    EXPECT_EQ(metodos(), com(kMetodosIniciais, "000000000104", 1));
-    EXPECT_EQ(marcas(*g), (QStringList{"", "", "", ""}));
+    EXPECT_EQ(metodos(), com(com(kMetodosIniciais, "000000000104", 1), "000000000102", 2));
+    EXPECT_EQ(test::linhasDaGrade(*g),
+              (QStringList{kArrozPrecalt, kBiscoitoPrecalt, kSucoPrecalt}));
 }
 
 // A price another machine changed after the listing is not released as the one printed: the
@@ -423,6 +425,14 @@ TEST_F(PrecaltTest, TheShelfTagsPrintTheMarkedRowsThenReleaseAndRebuild) {
     w->Command4->click();
     EXPECT_EQ(metodos().at(4), "000000000105|1|1|1");
     EXPECT_EQ(test::linhasDaGrade(*w->grade()), QStringList{kArrozPrecalt});
+
+    // On the changed list the tagged products are released.
+    w->Check1->click();
+    marcar(w, 4); // SUCO
+    store.dialogs().answer(Dialogs::Answer::Yes);
+    w->Command2->click();
+    EXPECT_EQ(metodos().at(0), "000000000101|2|1|1");
+    EXPECT_FALSE(test::linhasDaGrade(*w->grade()).join("").contains("SUCO"));
 }
 
 TEST_F(PrecaltTest, ADoubleClickOpensTheRecordAndItsSaveDoesNotRebuild) {

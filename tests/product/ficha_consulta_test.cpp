@@ -59,9 +59,9 @@ protected:
         } produtos[] = {
             {"789100000001", "BISCOITO D'AGUA 200G", "MERCEARIA", "ALFA", "NATAL-"},
             {"789100000002", "AGUA MINERAL 500ML", "BEBIDAS", "BETA", "VERAO-"},
-            {"789100000003", "SABAO 100% COCO", "LIMPEZA", "GENEROS ALIMENTICIOS DO VALE", ""},
+            {"789100000003", "SABÃO 100% COCO", "LIMPEZA", "GENEROS ALIMENTICIOS DO VALE", ""},
             {"789100000004", "ARROZ_TIPO1 5KG", "MERCEARIA", "ALFA", "NATALINO-PASCOA-"},
-            {"789100000005", "Feijao preto 1kg", "MERCEARIA", "GENEROS ALIMENTICIOS DO VA",
+            {"789100000005", "Feijão preto 1kg", "MERCEARIA", "GENEROS ALIMENTICIOS DO VA",
              "PASCOA-"},
         };
         for (const P& p : produtos) {
@@ -77,7 +77,7 @@ protected:
 TEST_F(FichaConsultaTest, CodeLookUpFindsTheProductThroughItsIndex) {
     const std::optional<ItemLista> item = procurarPorCodigo(db(), QStringLiteral("789100000003"));
     ASSERT_TRUE(item.has_value());
-    EXPECT_EQ(item->descricao, QStringLiteral("SABAO 100% COCO"));
+    EXPECT_EQ(item->descricao, QStringLiteral("SABÃO 100% COCO"));
     EXPECT_EQ(item->digito, QStringLiteral("8"));
     EXPECT_FALSE(procurarPorCodigo(db(), QStringLiteral("789100000099")).has_value());
 }
@@ -98,11 +98,11 @@ TEST_F(FichaConsultaTest, QueriesUseTheirIndexes) {
          {"789100000003"},
          "PRODUTOS_CODIGO"},
         {"SELECT COD_PRODUTO, DIGITO, DESCRICAO FROM PRODUTOS WHERE 1 = 1 AND "
-         "UPPER(DESCRICAO) >= UPPER(?) AND UPPER(DESCRICAO) < UPPER(?) ORDER BY UPPER(DESCRICAO)",
+         "UPPER(DESCRICAO) >= ? AND UPPER(DESCRICAO) < ? ORDER BY UPPER(DESCRICAO)",
          {"ARROZ", "ARROZ" + QString::fromUcs4(U"\U0010FFFF")},
          "PRODUTOS_DESCRICAO"},
         {"SELECT COD_PRODUTO, DIGITO, DESCRICAO FROM PRODUTOS WHERE 1 = 1 AND "
-         "UPPER(DESCRICAO) LIKE UPPER(?) ESCAPE '\\' ORDER BY UPPER(DESCRICAO)",
+         "UPPER(DESCRICAO) LIKE ? ESCAPE '\\' ORDER BY UPPER(DESCRICAO)",
          {"%AGUA%"},
          "PRODUTOS_DESCRICAO"},
         {"SELECT COD_PRODUTO, DIGITO, DESCRICAO FROM PRODUTOS WHERE UPPER(GRUPO) = UPPER(?) "
@@ -157,12 +157,17 @@ TEST_F(FichaConsultaTest, DescriptionSearchMatchesTheTextLiterally) {
         {"Z_T", BuscaDescricao::Contem, {"789100000004"}},
         {"A_M", BuscaDescricao::Contem, {}},
         {"_", BuscaDescricao::Contem, {"789100000004"}},
-        {"FEIJAO", BuscaDescricao::Contem, {"789100000005"}},
+        // Accented letters in any case too, however the description was stored.
+        {"sabão", BuscaDescricao::Contem, {"789100000003"}},
+        {"sabão", BuscaDescricao::Inicio, {"789100000003"}},
+        {"FEIJÃO", BuscaDescricao::Contem, {"789100000005"}},
+        {"feijão", BuscaDescricao::Inicio, {"789100000005"}},
+        {"FEIJAO", BuscaDescricao::Contem, {}},
         {"NADA ASSIM", BuscaDescricao::Contem, {}},
         {"", BuscaDescricao::Contem, {}},
     };
     for (const Caso& c : casos)
-        EXPECT_EQ(codigos(procurarPorDescricao(db(), QString::fromLatin1(c.texto), c.modo)),
+        EXPECT_EQ(codigos(procurarPorDescricao(db(), QString::fromUtf8(c.texto), c.modo)),
                   c.esperado)
             << c.texto;
 }

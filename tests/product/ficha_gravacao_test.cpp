@@ -461,6 +461,19 @@ TEST_F(FichaGravacaoTest, SupplierChangeLinksTheProductAndRecordsAnInvoiceLine) 
     EXPECT_EQ(contar("SELECT COUNT(*) FROM DFORNEC WHERE FORNECEDOR = 2 AND PRODUTO = "
                      "'789100000020' AND PRECOCUSTO = 50000"),
               1);
+
+    // A trade name stored with a trailing blank is the name the box shows trimmed.
+    db().exec("INSERT INTO FORNECEDORES (CODIGO, RAZAOSOC, FANTASIA, CGC) VALUES "
+              "(4, 'GAMA DISTRIBUIDORA', 'GAMA ', '44444444000144')");
+    FichaProduto gama = outro;
+    gama.fornecedor = QStringLiteral("gama");
+    ASSERT_TRUE(alterar(outro, gama).ok);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM DFORNEC WHERE FORNECEDOR = 4 AND PRODUTO = "
+                     "'789100000020'"),
+              1);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM NFISCAL WHERE CGCFORNECEDOR = '44444444000144' AND "
+                     "RAZAOSOCIAL = 'GAMA' AND CODPRODUTO = '789100000020'"),
+              1);
 }
 
 TEST_F(FichaGravacaoTest, DatabaseFailureMidSaveLeavesEverythingAsItWas) {
@@ -500,6 +513,12 @@ TEST_F(FichaGravacaoTest, DeletionTakesTheHistoriesAndLeavesTheRest) {
     db().exec("INSERT INTO MEDIAVENDA (COD_PRODUTO, PRECO) VALUES ('1234', 1)");
     db().exec("INSERT INTO TODOSOSPRECOS (CODIGO, PRECOVENDAATUAL) VALUES ('1234', 1)");
     db().exec("INSERT INTO DFORNEC (FORNECEDOR, PRODUTO) VALUES (2, '1234')");
+    // Rows under other widths of the same number, which a product created later would inherit.
+    for (const char* c : {"0001234", "0000000001234"}) {
+        db().exec("INSERT INTO MEDIACUSTO (COD_PRODUTO, PRECO) VALUES (?, 1)", {c});
+        db().exec("INSERT INTO MEDIAVENDA (COD_PRODUTO, PRECO) VALUES (?, 1)", {c});
+        db().exec("INSERT INTO TODOSOSPRECOS (CODIGO, PRECOVENDAATUAL) VALUES (?, 1)", {c});
+    }
     const Contagens antes = contagens();
 
     app().state.nivel_operador = 1;
@@ -509,7 +528,8 @@ TEST_F(FichaGravacaoTest, DeletionTakesTheHistoriesAndLeavesTheRest) {
     app().state.nivel_operador = 2;
     ASSERT_TRUE(excluirProduto(app(), curto).ok);
     EXPECT_EQ(contar("SELECT COUNT(*) FROM PRODUTOS WHERE COD_PRODUTO = ?", {curto}), 0);
-    const QString formas = QStringLiteral(" IN ('1234', '000000001234')");
+    const QString formas =
+        QStringLiteral(" IN ('1234', '0001234', '000000001234', '0000000001234')");
     EXPECT_EQ(contar("SELECT COUNT(*) FROM TODOSOSPRECOS WHERE CODIGO" + formas), 0);
     EXPECT_EQ(contar("SELECT COUNT(*) FROM MEDIACUSTO WHERE COD_PRODUTO" + formas), 0);
     EXPECT_EQ(contar("SELECT COUNT(*) FROM MEDIAVENDA WHERE COD_PRODUTO" + formas), 0);
@@ -579,6 +599,33 @@ TEST_F(FichaDesativacaoTest, DeactivationMovesTheRowUnchangedAndJournalsItsStock
                          operador() + "'"),
               1);
     EXPECT_EQ(auditoria().constLast(), QStringLiteral("789100000010 DESATIVADO"));
+}
+
+// A store upgraded over the years: PRODUTOS_INATIVOS got two columns appended at its end that
+// PRODUTOS holds in its middle. Every value lands in the column of its name.
+TEST_F(FichaDesativacaoTest, AnUpgradedStoresRowKeepsEachValueInItsColumn) {
+    produtoEnviado();
+    db().exec("UPDATE PRODUTOS SET ALIQ_NAC = 18, ALIQ_IMP = 4, ESTOQUEATUAL = 2 WHERE "
+              "COD_PRODUTO = ?",
+              {kCodigo});
+    QStringList colunas = db().columns(QStringLiteral("PRODUTOS"));
+    colunas.removeIf([](const QString& c) {
+        return c.compare(QStringLiteral("ALIQ_NAC"), Qt::CaseInsensitive) == 0 ||
+               c.compare(QStringLiteral("ALIQ_IMP"), Qt::CaseInsensitive) == 0;
+    });
+    colunas << QStringLiteral("ALIQ_NAC") << QStringLiteral("ALIQ_IMP");
+    QStringList citadas;
+    for (const QString& c : colunas)
+        citadas << quoteIdentifier(c);
+    db().exec(QStringLiteral("DROP TABLE PRODUTOS_INATIVOS"));
+    db().exec(QStringLiteral("CREATE TABLE PRODUTOS_INATIVOS AS SELECT %1 FROM PRODUTOS WHERE 1 = 0")
+                  .arg(citadas.join(QStringLiteral(", "))));
+    const QString lista = citadas.join(QStringLiteral(", "));
+    const QVariantList ativo =
+        db().linha(QStringLiteral("SELECT %1 FROM PRODUTOS").arg(lista));
+
+    ASSERT_TRUE(desativarProduto(app(), kCodigo).ok);
+    EXPECT_EQ(db().linha(QStringLiteral("SELECT %1 FROM PRODUTOS_INATIVOS").arg(lista)), ativo);
 }
 
 TEST_F(FichaDesativacaoTest, FailedDeactivationChangesNothing) {

@@ -18,6 +18,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -88,6 +90,18 @@ protected:
         return {precos("789100010010"), precos("000123456789"), precos("789100010011")};
     }
     int contar(const QString& sql) { return db().scalar(sql).toInt(); }
+    // Every row's columns joined by blanks.
+    QStringList linhas(const QString& sql) {
+        QStringList t;
+        QSqlQuery q = db().query(sql);
+        while (q.next()) {
+            QStringList c;
+            for (int i = 0; i < q.record().count(); ++i)
+                c << q.value(i).toString();
+            t << c.join(QLatin1Char(' '));
+        }
+        return t;
+    }
 
     imp_txt* abrir() {
         app().windows().show(QStringLiteral("imp_txt"));
@@ -135,13 +149,29 @@ TEST_F(ImpTxtTest, ACodeCellOfStartOneLengthThirteenTakesTheTwelveDigitsOfTheCod
     EXPECT_EQ(r.celulas, kColunas);
     EXPECT_EQ(todosOsPrecos(), QStringList({"12.5000|19.9000", "3.1250|4.9900", "1.0000|2.0000"}));
     EXPECT_EQ(contar("SELECT COUNT(*) FROM PRODUTOS"), 3);
-    // Only the two prices change: no flag, no history.
-    EXPECT_EQ(contar("SELECT COUNT(*) FROM PRODUTOS WHERE METODO = 0 AND ETIQUETAS = 0 "
-                     "AND IMPRESSO = 1"),
-              3);
-    for (const char* tabela : {"TODOSOSPRECOS", "MEDIACUSTO", "MEDIAVENDA"})
-        EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(tabela))), 0)
-            << tabela;
+    // Each product changed is recorded as the record's save records it: labels and checkouts
+    // marked when the sale price changed, history rows, an audit record. A product whose prices
+    // are already those is left as it is.
+    EXPECT_EQ(linhas("SELECT COD_PRODUTO, METODO, ETIQUETAS, IMPRESSO FROM PRODUTOS ORDER BY 1"),
+              QStringList({"000123456789 1 1 0", "789100010010 1 1 0", "789100010011 0 0 1"}));
+    EXPECT_EQ(linhas("SELECT CODIGO, PRECOVENDAANTERIOR, PRECOVENDAATUAL, PRECOCUSTOANTERIOR, "
+                     "PRECOCUSTOATUAL FROM TODOSOSPRECOS ORDER BY 1"),
+              QStringList({"000123456789 20000 49900 10000 31250",
+                           "789100010010 20000 199000 10000 125000"}));
+    EXPECT_EQ(linhas("SELECT COD_PRODUTO, PRECO FROM MEDIACUSTO ORDER BY 1"),
+              QStringList({"000123456789 31250", "789100010010 125000"}));
+    EXPECT_EQ(linhas("SELECT COD_PRODUTO, PRECO FROM MEDIAVENDA ORDER BY 1"),
+              QStringList({"000123456789 49900", "789100010010 199000"}));
+    EXPECT_EQ(kv::test::textosAuditoria(store),
+              QStringList({"Importado: PRODUTO -> Custo: 1.00 -> 12.50 Venda: 2.00 -> 19.90",
+                           "Importado: PRODUTO -> Custo: 1.00 -> 3.13 Venda: 2.00 -> 4.99"}));
+
+    // The same file again changes nothing and records nothing.
+    const ResultadoImportacao denovo = importarPrecos(app());
+    ASSERT_TRUE(denovo.ok()) << denovo.erro.toStdString();
+    EXPECT_EQ(denovo.produtos, 0);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM TODOSOSPRECOS"), 2);
+    EXPECT_EQ(kv::test::textosAuditoria(store).size(), 2);
     // A whole catalogue's file is one look-up per line: by the code's index.
     EXPECT_TRUE(db().plano("UPDATE PRODUTOS SET PRECOCOMPRA = ?, PRECOVENDA = ? "
                            "WHERE COD_PRODUTO = ?",

@@ -165,8 +165,8 @@ TEST_F(ImportacaoPrecosTest, TheLargestPriceForTheCheckoutsAndPaddingDecimalsAre
     const ResultadoImportacao r = importarPrecos(app());
     ASSERT_TRUE(r.ok()) << r.erro.toStdString();
     const QStringList e = estado();
-    EXPECT_EQ(e.at(0), "000123456789|0.0001|4.0000|0|0|1");
-    EXPECT_EQ(e.at(1), "789100010010|1.2345|99999999.9900|0|0|1");
+    EXPECT_EQ(e.at(0), "000123456789|0.0001|4.0000|1|1|0");
+    EXPECT_EQ(e.at(1), "789100010010|1.2345|99999999.9900|1|1|0");
 }
 
 } // namespace

@@ -222,8 +222,12 @@ TEST_F(LoteTest, SearchAndLatestPurchaseReadIndexes) {
     CriteriosLote grupo;
     grupo.grupo = "BEBIDAS";
     grupo.pelo_inicio = true;
+    // Looked for in both foldings of its accented letter.
+    CriteriosLote acentuada = inicio;
+    acentuada.descricao = QStringLiteral("sabão");
     const Caso casos[] = {
         {"description", inicio, {"PRODUTOS_DESCRICAO", "MEDIACUSTO_CODIGO"}},
+        {"accented description", acentuada, {"PRODUTOS_DESCRICAO", "MEDIACUSTO_CODIGO"}},
         {"abbreviated", abreviada, {"PRODUTOS_ABREVIADA", "MEDIACUSTO_CODIGO"}},
         {"code", codigo, {"PRODUTOS_CODIGO", "MEDIACUSTO_CODIGO"}},
         {"group", grupo, {"PRODUTOS_GRUPO"}},

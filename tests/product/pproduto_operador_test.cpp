@@ -107,5 +107,41 @@ TEST_F(PprodutoOperadorTest, AFieldRefusedOnLeavingItIsNotSavedByTheClickThatLef
     }
 }
 
+// A description typed in small letters finds the product whose description is stored in
+// capitals, accented letters included.
+TEST_F(PprodutoOperadorTest, ADescriptionTypedInSmallAccentedLettersFindsTheProduct) {
+    const Produto p = produto(9);
+    db().exec(QStringLiteral("UPDATE PRODUTOS SET DESCRICAO = ? WHERE COD_PRODUTO = ?"),
+              {QStringLiteral("PÃO DE FORMA TRADICIONAL"), p.codigo});
+    pproduto* w = abrirPeloMenu();
+    ASSERT_NE(w, nullptr);
+    // The first letter, typed into the code field, starts the description search.
+    EXPECT_EQ(foco(), campo(0));
+    teclar(QStringLiteral("pão de"));
+    test::tecla(Qt::Key_Tab);
+    EXPECT_TRUE(store.dialogs().messages.isEmpty())
+        << store.dialogs().texts().join('|').toStdString();
+    EXPECT_EQ(campo(0)->text(), p.codigo);
+    EXPECT_EQ(campo(2)->text(), QStringLiteral("PÃO DE FORMA TRADICIONAL"));
+}
+
+// Both shelf-life boxes show the one column: what they show after typing is what the save
+// stores.
+TEST_F(PprodutoOperadorTest, TheShelfLifeShownIsTheShelfLifeStored) {
+    const Produto p = produto(11);
+    pproduto* w = abrirPeloMenu();
+    ASSERT_NE(w, nullptr);
+    chamar(p);
+    digitarNaCaixa(campo(20), QStringLiteral("45"));
+    digitarNaCaixa(campo(21), QStringLiteral("60"));
+    const QString mostrada = campo(21)->text();
+    EXPECT_EQ(campo(20)->text(), mostrada);
+    clicar(w, QStringLiteral("&Gravar"));
+    EXPECT_TRUE(store.dialogs().messages.isEmpty())
+        << store.dialogs().texts().join('|').toStdString();
+    EXPECT_EQ(coluna(p.codigo, QStringLiteral("VALIDADE")).toString().trimmed(), mostrada);
+    EXPECT_EQ(mostrada, QStringLiteral("45"));
+}
+
 } // namespace
 } // namespace kv::test

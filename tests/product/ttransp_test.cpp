@@ -2,12 +2,14 @@
 #include "product/ttransp.h"
 
 #include "product/pproduto_fixture.h"
+#include "support/operador.h"
 
 #include <QCryptographicHash>
 #include <QFile>
 #include <QLabel>
 #include <QRadioButton>
 #include <QSqlRecord>
+#include <QTest>
 
 using namespace kv;
 using kv::test::PprodutoFixture;
@@ -373,6 +375,45 @@ TEST_F(TtranspTest, AFailedImportIsReportedAndTheWindowStays) {
         QStringLiteral("Linha 2, produto %1").arg(produto(1).codigo)));
     EXPECT_TRUE(aberta());
     EXPECT_EQ(produtos(db()), antes);
+}
+
+// The operator's road by the keyboard: Alt+I for the import, the mark typed with the space bar in
+// its cell, the buttons clicked; the export of an empty catalogue says why nothing was written.
+TEST_F(TtranspTest, AnOperatorImportsOneMarkedColumnByTheKeyboard) {
+    const QString arquivo = temp.filePath(QStringLiteral("transp.mdb"));
+    ASSERT_EQ(exportarProdutos(db(), arquivo, store.data("TRANSP2.MDB")), 60);
+    const Produto p = produto(0);
+    {
+        Database t;
+        ASSERT_TRUE(t.open(arquivo));
+        t.exec("UPDATE PRODUTOS SET PRECOVENDA = 777700, DESCRICAO = 'OUTRA' "
+               "WHERE COD_PRODUTO = ?",
+               {p.codigo});
+    }
+    ttransp* w = abrirJanela();
+    test::abrirJanela(w);
+    test::tecla(Qt::Key_I, Qt::AltModifier);
+    // A mnemonic presses its button for a tenth of a second, as a click seen on screen.
+    QTest::qWait(150);
+    ASSERT_TRUE(w->Option1[1]->isChecked());
+    ASSERT_TRUE(w->grid1->isVisible());
+    test::clicar(w, QStringLiteral("&Desmarcar todos"));
+    // The column's name clicked, then the arrow to its mark and the space bar.
+    test::clicarCelula(w->grid1, 11, 2);
+    test::tecla(Qt::Key_Left);
+    test::tecla(Qt::Key_Space);
+    EXPECT_TRUE(w->grid1->isChecked(11, 1));
+    const QStringList pad = readTextFile(marcas());
+    ASSERT_EQ(pad.size(), w->grid1->maxRows());
+    EXPECT_EQ(pad.count("1"), 1);
+    EXPECT_EQ(pad[10], "1");
+    store.dialogs().file(arquivo);
+    test::clicar(w, QStringLiteral("&Local do transporte"));
+    test::clicar(w, QStringLiteral("&Acionar"));
+    EXPECT_EQ(store.dialogs().texts(), QStringList{"Importação concluida com sucesso."});
+    EXPECT_FALSE(aberta());
+    EXPECT_EQ(coluna(p.codigo, "PRECOVENDA").toLongLong(), 777700);
+    EXPECT_EQ(coluna(p.codigo, "DESCRICAO").toString().trimmed(), p.descricao);
 }
 
 TEST_F(TtranspTest, AnOperatorWhoMayNotSaveProductsOnlyExports) {

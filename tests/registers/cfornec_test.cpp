@@ -97,14 +97,15 @@ protected:
 
 TEST_F(CfornecTest, AHandedOverCnpjIsMaskedFromTheRightAndRefusedWhenStoredSo) {
     fornecedor(7, QStringLiteral("BETA LTDA"), QStringLiteral("11.222.333/0001-81"));
+    // The supplier register stores the CNPJ as typed.
+    fornecedor(8, QStringLiteral("GAMA LTDA"), QStringLiteral("22333444000100"));
     const struct {
         const char* entregue;
         const char* mostrado;
         bool recusado;
     } casos[] = {
-        {"11222333000181", "", true},
-        {"11.222.333/0001-81", "", true},
-        {"99888777000100", "99.888.777/0001-00", false},
+        {"11222333000181", "", true},         {"11.222.333/0001-81", "", true},
+        {"22.333.444/0001-00", "", true},     {"99888777000100", "99.888.777/0001-00", false},
         {"123", "  .   .   /   1-23", false},
     };
     for (const auto& k : casos) {
@@ -124,12 +125,12 @@ TEST_F(CfornecTest, AHandedOverCnpjIsMaskedFromTheRightAndRefusedWhenStoredSo) {
             EXPECT_EQ(m.icon, Dialogs::Icon::Warning);
         } else {
             EXPECT_TRUE(store.dialogs().messages.isEmpty());
-            EXPECT_EQ(w->Text1[0]->text(), QStringLiteral("0008"));
+            EXPECT_EQ(w->Text1[0]->text(), QStringLiteral("0009"));
         }
         app().windows().unload(QStringLiteral("cfornec"));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM FORNECEDORES")), 1);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM FORNECEDORES")), 2);
 }
 
 TEST_F(CfornecTest, OpenedByTradeNameKeepsTheNameAndAnEmptyCnpjPasses) {

@@ -125,6 +125,21 @@ TEST_F(CodfornTest, ListsTheSuppliersCodesAndMarksThoseNotFound) {
     EXPECT_TRUE(store.dialogs().texts().isEmpty());
 }
 
+// The invoice entry writes a product's code with its check digit and without leading zeros:
+// the product, stored with its 12 digits, is found, and the link is not marked for deletion.
+TEST_F(CodfornTest, ALinkWrittenWithoutLeadingZerosFindsItsProduct) {
+    db().exec("INSERT INTO CODIGODOFORNECEDOR (CODIGO, CODIGOESPECIAL, COD_PRODUTO) VALUES "
+              "(7, 'X1', '220'), (7, 'X2', '0000000000114'), (7, 'X3', '990')");
+    CODFORN* w = abrir();
+    ASSERT_NE(w, nullptr);
+    listar(w, 2);
+    EXPECT_EQ(test::linhasDaGrade(*w->grade()),
+              (QStringList{"|X1|220|FEIJÃO PRETO", "|X2|0000000000114|ARROZ TIPO 1",
+                           "|X3|990|NÃO ENCONTRADO"}));
+    w->Command2->click();
+    EXPECT_EQ(test::colunaDaGrade(*w->grade(), 1), (QStringList{"", "", "1"}));
+}
+
 TEST_F(CodfornTest, ExcluirWithoutAMarkDeletesNothing) {
     CODFORN* w = abrir();
     ASSERT_NE(w, nullptr);

@@ -273,10 +273,14 @@ TEST_F(FormFornecedoresTest, SearchOpensBySupplierCodeAndTheEditKeepsStatus) {
     ASSERT_EQ(w->grid_pesquisa->maxRows(), 1);
     EXPECT_EQ(w->grid_pesquisa->text(1, 1), QStringLiteral("FILIAL"));
 
-    // By CNPJ/CPF only digits are typed and the match is exact: the masked one is not found.
+    // By CNPJ/CPF only digits are typed; a CNPJ stored in the mask (as the quick register and
+    // the listing store it) is found by them as well as one stored bare.
     w->Option1[2]->click();
     QTest::keyClicks(w->Text2, QStringLiteral("12.345.678/0001-99"));
     EXPECT_EQ(w->Text2->text(), QStringLiteral("12345678000199"));
+    ASSERT_EQ(w->grid_pesquisa->maxRows(), 1);
+    EXPECT_EQ(w->grid_pesquisa->text(1, 8), QStringLiteral("7"));
+    QTest::keyClicks(w->Text2, QStringLiteral("0"));
     EXPECT_EQ(w->grid_pesquisa->maxRows(), 0);
     w->Text2->setText(QStringLiteral("98765432000110"));
     ASSERT_EQ(w->grid_pesquisa->maxRows(), 1);

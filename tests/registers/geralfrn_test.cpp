@@ -135,6 +135,30 @@ TEST_F(GeralfrnTest, AFailingNormalisationWritesNothingAndStillLists) {
     EXPECT_EQ(test::linhasDaGrade(*w->grade()), kListados);
 }
 
+// A razão social wiped from its cell is refused as the record window refuses it: the supplier
+// keeps its name and the cell shows it again.
+TEST_F(GeralfrnTest, AnEmptiedLegalNameIsRefusedAndTheStoredOneShownAgain) {
+    GERALFRN* w = abrir();
+    ASSERT_NE(w, nullptr);
+    test::abrirJanela(w);
+    Grid* g = w->grade();
+    const QString nome = g->text(5, 2);
+    ASSERT_FALSE(nome.isEmpty());
+    const QStringList antes = guardados();
+    const qsizetype auditados = test::textosAuditoria(store).size();
+    store.dialogs().clear();
+    test::clicarCelula(g, 5, 2);
+    test::tecla(Qt::Key_F2);
+    test::tecla(Qt::Key_A, Qt::ControlModifier);
+    test::tecla(Qt::Key_Backspace);
+    test::teclar(QStringLiteral("  "));
+    test::tecla(Qt::Key_Tab);
+    EXPECT_EQ(store.dialogs().texts(), QStringList{QStringLiteral("Preencha a Razão Social")});
+    EXPECT_EQ(guardados(), antes);
+    EXPECT_EQ(g->text(5, 2), nome);
+    EXPECT_EQ(test::textosAuditoria(store).size(), auditados);
+}
+
 TEST_F(GeralfrnTest, AnEditedCellWritesTheFourColumnsAndAuditsCodeAndName) {
     GERALFRN* w = abrir();
     ASSERT_NE(w, nullptr);

@@ -6,12 +6,14 @@
 #include "registers/loja_registros.h"
 #include "registers/motivos.h"
 #include "support/banco_teste.h"
+#include "support/operador.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace kv;
@@ -48,6 +50,14 @@ protected:
     }
     QStringList motivos() { return linhas("MOTIVOS", "DESCRICAO_DO_MOTIVO"); }
     QStringList sazonalidades() { return linhas("SAZONALIDADE", "DESCRICAO_DA_SAZONALIDADE"); }
+
+    // The mouse on the list's only title.
+    static void clicarTitulo(Grid* g) {
+        QHeaderView* h = g->horizontalHeader();
+        QTest::mouseClick(
+            h->viewport(), Qt::LeftButton, {},
+            QPoint(h->sectionViewportPosition(0) + h->sectionSize(0) / 2, h->height() / 2));
+    }
 
     static void escrever(Grid& g, const QStringList& textos) {
         g.clear();
@@ -122,9 +132,9 @@ TEST_F(MotTest, MovesKeepTheEntryActiveAndBeepAtTheLimits) {
     }
 }
 
-// Each list is stored up to its first empty row, positions from 1; the window closes and the
-// stock window shows.
-TEST_F(MotTest, SaveRewritesBothListsUpToTheFirstEmptyRow) {
+// Each list is stored without its empty rows, positions from 1; the window closes and the stock
+// window shows.
+TEST_F(MotTest, SaveRewritesBothListsWithoutTheirEmptyRows) {
     struct Caso {
         const char* nome;
         QStringList motivos;
@@ -134,7 +144,11 @@ TEST_F(MotTest, SaveRewritesBothListsUpToTheFirstEmptyRow) {
     };
     const Caso casos[] = {
         {"unchanged", {"VENCIDO", "QUEBRA"}, {"NATAL"}, {"1:VENCIDO", "2:QUEBRA"}, {"1:NATAL"}},
-        {"empty row ends a list", {"A", "B", "", "C"}, {"", "PASCOA"}, {"1:A", "2:B"}, {}},
+        {"empty rows close up",
+         {"A", "B", "", "C"},
+         {"", "PASCOA"},
+         {"1:A", "2:B", "3:C"},
+         {"1:PASCOA"}},
         {"identical entries",
          {"AVARIA", "AVARIA"},
          {"VERAO", "VERAO"},
@@ -161,19 +175,41 @@ TEST_F(MotTest, SaveRewritesBothListsUpToTheFirstEmptyRow) {
 }
 
 // A title click sorts ascending with the empty rows kept below, so that the save stores the
-// whole sorted list.
+// whole sorted list; the cell still being typed when the title is clicked sorts with its row.
 TEST_F(MotTest, SortByTitleThenSaveStoresTheSortedOrder) {
     MOT* w = abrir();
     ASSERT_NE(w, nullptr);
-    escrever(*w->GRID1, {"quebra", "", "Avaria", "VENCIDO"});
-    escrever(*w->grid2, {"PASCOA", "carnaval"});
-    emit w->GRID1->horizontalHeader()->sectionClicked(0);
-    emit w->grid2->horizontalHeader()->sectionClicked(0);
+    test::abrirJanela(w);
+    test::digitarNaCelula(w->GRID1, 1, 1, QStringLiteral("quebra"));
+    test::digitarNaCelula(w->GRID1, 3, 1, QStringLiteral("Avaria"));
+    test::digitarNaCelula(w->GRID1, 2, 1, QStringLiteral("Zinco"), Qt::Key_unknown);
+    clicarTitulo(w->GRID1);
+    test::digitarNaCelula(w->grid2, 1, 1, QStringLiteral("PASCOA"));
+    test::digitarNaCelula(w->grid2, 2, 1, QStringLiteral("carnaval"), Qt::Key_unknown);
+    clicarTitulo(w->grid2);
     EXPECT_EQ(w->GRID1->text(1, 1), "Avaria");
+    EXPECT_EQ(w->GRID1->text(3, 1), "Zinco");
     EXPECT_EQ(w->GRID1->text(4, 1), "");
-    w->Command2->click();
-    EXPECT_EQ(motivos(), QStringList({"1:Avaria", "2:quebra", "3:VENCIDO"}));
+    test::clicar(w, QStringLiteral("&Gravar tudo e sair"));
+    EXPECT_EQ(motivos(), QStringList({"1:Avaria", "2:quebra", "3:Zinco"}));
     EXPECT_EQ(sazonalidades(), QStringList({"1:carnaval", "2:PASCOA"}));
+}
+
+// The operator takes a reason out by emptying its cell: the reasons below it are kept and move
+// up.
+TEST_F(MotTest, EmptyingAReasonKeepsTheOnesBelowIt) {
+    MOT* w = abrir();
+    ASSERT_NE(w, nullptr);
+    test::abrirJanela(w);
+    test::clicarCelula(w->GRID1, 1, 1);
+    test::tecla(Qt::Key_F2);
+    test::tecla(Qt::Key_A, Qt::ControlModifier);
+    test::tecla(Qt::Key_Backspace);
+    test::tecla(Qt::Key_Tab);
+    EXPECT_EQ(w->GRID1->text(1, 1), "");
+    test::clicar(w, QStringLiteral("&Gravar tudo e sair"));
+    EXPECT_EQ(motivos(), QStringList({"1:QUEBRA"}));
+    EXPECT_EQ(sazonalidades(), QStringList({"1:NATAL"}));
 }
 
 TEST_F(MotTest, CellsTakeNoMoreThanTheColumnSize) {
@@ -233,15 +269,13 @@ TEST_F(MotTest, ClosingOtherwiseDiscardsTheEdits) {
     EXPECT_EQ(estoqueCriado, 0);
 }
 
-// The data functions alone: rows without a position come last and the save's list ends at the
-// first blank entry.
+// The data functions alone: rows without a position come last, blank entries are passed over.
 TEST_F(MotTest, ReadersAndTheRewrite) {
     db().exec(QStringLiteral("INSERT INTO MOTIVOS (DESCRICAO_DO_MOTIVO) VALUES ('SEM POSICAO')"));
     EXPECT_EQ(lerMotivos(db()), QStringList({"VENCIDO", "QUEBRA", "SEM POSICAO"}));
-    EXPECT_EQ(entradasAteVazia({" A ", "B", "  ", "C"}), QStringList({"A", "B"}));
     EXPECT_TRUE(gravarMotivosSazonalidades(db(), lerMotivos(db()), lerSazonalidades(db()),
                                            {"X", "", "Y"}, {}));
-    EXPECT_EQ(lerMotivos(db()), QStringList({"X"}));
+    EXPECT_EQ(lerMotivos(db()), QStringList({"X", "Y"}));
     EXPECT_TRUE(lerSazonalidades(db()).isEmpty());
 }
 

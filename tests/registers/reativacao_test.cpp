@@ -15,12 +15,18 @@ using namespace kv;
 namespace {
 
 // The product table's column types by name; every other column holds text.
-const QSet<QString> kInteiras{
-    "PRECOCOMPRA",   "PRECOVENDA",     "METODO",         "ETIQUETAS",     "PROMOCAO",
-    "PROMOCAOATIVA", "IMPRESSO",       "ULTPRECOVENDA",  "ULTPRECOCUSTO", "PRECOVENDAANTIGO",
-    "PRECOPROMOCAO", "ETIQUETAGRANDE", "UNIT1",          "PRECO1",        "UNIT2",
-    "UNIT3",         "UNIT4",          "USA_COMPOSICAO", "CLIENTE_MAIS",  "ALIQ_NAC",
-    "ALIQ_IMP"};
+const QSet<QString> kInteiras{"PRECOCOMPRA",   "PRECOVENDA",
+                              "METODO",        "ETIQUETAS",
+                              "PROMOCAO",      "PROMOCAOATIVA",
+                              "IMPRESSO",      "ULTPRECOVENDA",
+                              "ULTPRECOCUSTO", "PRECOVENDAANTIGO",
+                              "PRECOPROMOCAO", "ETIQUETAGRANDE",
+                              "UNIT1",         "PRECO1",
+                              "UNIT2",         "UNIT3",
+                              "UNIT4",         "USA_COMPOSICAO",
+                              "CLIENTE_MAIS",  "ALIQ_NAC",
+                              "ALIQ_IMP",      "BASE_CALCULO_ICMS",
+                              "VALOR_ICMS"};
 const QSet<QString> kReais{"ESTOQUEATUAL",
                            "ESTOQUEMINIMO",
                            "PERCENTUALLUCRO",
@@ -116,7 +122,8 @@ TEST_F(ReativacaoTest, EveryColumnComesBackByNameWithNoStockAndMarkedChanged) {
     for (qsizetype i = 0; i < colunas.size(); ++i) {
         const QString n = colunas.at(i).toUpper();
         QVariant esperado = antes.value(n);
-        if (n == "ESTOQUEATUAL") esperado = 0.0;
+        // No stock, in either place it is split into.
+        if (n == "ESTOQUEATUAL" || n == "SALAO" || n == "DEPOSITO") esperado = 0.0;
         if (n == "METODO") esperado = qlonglong(1);
         EXPECT_EQ(q.value(int(i)).toString(), esperado.toString()) << n.toStdString();
     }
@@ -141,7 +148,7 @@ TEST_F(ReativacaoTest, AShortCodeIsFoundInEitherFormAndComesBackAsStored) {
         EXPECT_EQ(r.reativados, QStringList{c.guardado});
         EXPECT_EQ(test::linhasDaConsulta(db(), "SELECT COD_PRODUTO, ESTOQUEATUAL, SALAO, "
                                                "DEPOSITO, METODO FROM PRODUTOS"),
-                  QStringList{QString(c.guardado) + "|0|1|2|1"});
+                  QStringList{QString(c.guardado) + "|0|0|0|1"});
         EXPECT_EQ(contar("SELECT COUNT(*) FROM PRODUTOS_INATIVOS"), 0);
     }
 }

@@ -1,3 +1,4 @@
+#include "gerador/gerador_vendas.h"
 #include "platform/db.h"
 #include "setup/loja.h"
 #include "setup/registros_demo.h"
@@ -143,6 +144,40 @@ TEST(DemoRegistros, WhatTheRegistersAndTheirListingsShow) {
     ASSERT_TRUE(criarRegistrosDemo(store.app().paths(), kHojeRegistros, &erro))
         << erro.toStdString();
     EXPECT_EQ(contagensRegistros(db), antes);
+}
+
+// The panel's daily sales fill only the days the checkouts did not sell on: a sold day holds
+// what its sales logs say.
+TEST(DemoRegistros, DailySalesKeepWhatTheSalesLogsSay) {
+    TestStore store;
+    OpcoesLoja o;
+    o.demo = true;
+    o.produtos = 200;
+    o.hoje = kHojeRegistros;
+    QString erro;
+    ASSERT_TRUE(criarLoja(store.programFolder(), o, &erro)) << erro.toStdString();
+    Database db;
+    ASSERT_TRUE(db.openShared(store.data("MERCADO.mdb")));
+    gerador::OpcoesVendas vendas;
+    vendas.inicio = kHojeRegistros.addDays(-10);
+    vendas.fim = kHojeRegistros.addDays(-1);
+    vendas.caixas = 1;
+    vendas.cuponsPorCaixaDia = 5;
+    ASSERT_TRUE(gerador::gerarVendas(store.app().paths(), db, vendas, &erro))
+        << erro.toStdString();
+    const QString vendidos = "SELECT COD_PRODUTO, DATA, QUANTIDADE FROM DESEMPENHO WHERE DATA >= "
+                             "'2026-02-28' ORDER BY DATA, COD_PRODUTO";
+    const QStringList antes = linhasDaConsulta(db, vendidos);
+    ASSERT_FALSE(antes.isEmpty());
+
+    ASSERT_TRUE(criarRegistrosDemo(store.app().paths(), kHojeRegistros, &erro))
+        << erro.toStdString();
+    EXPECT_EQ(linhasDaConsulta(db, vendidos), antes);
+    // The weeks before the logs get the panel's sales.
+    EXPECT_GT(db.scalar("SELECT COUNT(*) FROM DESEMPENHO WHERE DATA >= '2026-02-17' "
+                        "AND DATA < '2026-02-28'")
+                  .toInt(),
+              50);
 }
 
 } // namespace

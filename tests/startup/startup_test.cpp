@@ -50,6 +50,9 @@ QStringList colunasFiscais() {
     for (const char* coluna :
          {"IE", "ENDERECO", "BAIRRO", "CIDADE", "CEP", "UF", "FAX", "STATUS", "OBS"})
         c << QStringLiteral("FORNECEDORES.") + coluna;
+    for (const char* tabela : {"PRODUTOS.", "PRODUTOS_INATIVOS."})
+        for (const char* coluna : {"BASE_CALCULO_ICMS", "VALOR_ICMS"})
+            c << QString::fromLatin1(tabela) + coluna;
     return c;
 }
 
@@ -255,6 +258,8 @@ TEST_F(StartupTest, UpgradePassesReportWhatTheyAdd) {
     db.exec("ALTER TABLE PRODUTOS_INATIVOS ADD COLUMN CEST TEXT");
     db.exec("ALTER TABLE PRODUTOS ADD COLUMN ALIQ_NAC INTEGER");
     db.exec("ALTER TABLE PRODUTOS ADD COLUMN ALIQ_IMP INTEGER");
+    db.exec("ALTER TABLE PRODUTOS_INATIVOS ADD COLUMN ALIQ_NAC INTEGER");
+    db.exec("ALTER TABLE PRODUTOS_INATIVOS ADD COLUMN ALIQ_IMP INTEGER");
     db.exec("ALTER TABLE PRODUTOS ADD COLUMN CEST TEXT");
     db.exec("ALTER TABLE RECEITASDESPESAS ADD COLUMN SALDO INTEGER");
     db.exec("ALTER TABLE FUNCIONARIOS ADD COLUMN SENHA TEXT");
@@ -279,7 +284,10 @@ TEST_F(StartupTest, UpgradePassesReportWhatTheyAdd) {
                             "ALTER TABLE FUNCIONARIOS ADD COLUMN SENHA TEXT"})
         outro.exec(sql);
     const ResultadoAtualizacao r = atualizarEsquema(outro);
-    EXPECT_EQ(r.acrescentadas, QStringList{"PRODUTOS_INATIVOS.CEST"} + colunasFiscais());
+    // The inactive products get the tax columns their active twins have.
+    EXPECT_EQ(r.acrescentadas, QStringList({"PRODUTOS_INATIVOS.CEST", "PRODUTOS_INATIVOS.ALIQ_NAC",
+                                            "PRODUTOS_INATIVOS.ALIQ_IMP"}) +
+                                   colunasFiscais());
     EXPECT_FALSE(r.reiniciar);
 }
 

@@ -238,6 +238,51 @@ TEST_F(PedidosJanelaTest, SearchOpensOrderSevenThenTheClosingCommitsAndPrintsThe
     EXPECT_EQ(impresso("Laser-1.pdf").join('\n').toStdString(), recibo.join('\n').toStdString());
 }
 
+// The search walked by keys: a name not in the list moves nothing, part of a name (accents as
+// typed) picks its order, the arrows go to the list, Enter opens; "&Sair " leaves the orders
+// window as it was.
+TEST_F(PedidosJanelaTest, TheSearchIsWalkedByKeys) {
+    for (const char* cliente : {"MARIA", "JOÃO DA SILVA", "JOANA"})
+        ASSERT_GT(gravarPedido(db(), pedido(QString::fromUtf8(cliente),
+                                            {linha("0000000000123", "ARROZ TIPO 1 5KG", "1",
+                                                   "25.90")}))
+                      .numero,
+                  0);
+    mstped1* w = menu.abrir<mstped1>(kMenuPedidos, "mstped1");
+    ASSERT_NE(w, nullptr);
+    const QString novo = w->Text1[0]->text();
+
+    quandoAbrir<pedexist>("pedexist", [](pedexist* p) {
+        abrirJanela(p);
+        ASSERT_EQ(p->List1->count(), 3);
+        EXPECT_TRUE(p->List1->item(0)->text().startsWith("JOANA"));
+        EXPECT_EQ(p->List1->item(0)->text().size(), 73);
+        EXPECT_EQ(p->List1->currentRow(), 0);
+        digitarNaCaixa(p->Text1, "PEDRO");
+        EXPECT_EQ(p->List1->currentRow(), 0);
+        digitarNaCaixa(p->Text1, QString::fromUtf8("ÃO DA"));
+        ASSERT_EQ(p->List1->currentRow(), 1);
+        EXPECT_EQ(p->Text1->text(), p->List1->item(1)->text().left(50));
+        EXPECT_EQ(foco(), p->List1);
+        digitarNaCaixa(p->Text1, "", Qt::Key_unknown);
+        tecla(Qt::Key_Down);
+        EXPECT_EQ(foco(), p->List1);
+        tecla(Qt::Key_Down);
+        EXPECT_EQ(p->List1->currentRow(), 2);
+        tecla(Qt::Key_Return);
+    });
+    w->Command1[0]->click();
+    EXPECT_EQ(w->Text1[1]->text(), "MARIA");
+    EXPECT_EQ(w->GRID2->text(1, 5), "25.90");
+
+    // "&Sair ": the order on screen stays.
+    quandoAbrir<pedexist>("pedexist", [](pedexist* p) { clicar(p, "&Sair "); });
+    w->Command1[0]->click();
+    EXPECT_EQ(w->Text1[1]->text(), "MARIA");
+    EXPECT_NE(w->Text1[0]->text(), novo);
+    EXPECT_TRUE(store.dialogs().messages.isEmpty()) << store.dialogs().texts().join(';').toStdString();
+}
+
 TEST_F(PedidosJanelaTest, APriceTypedIntoTheLastRowMakesItsTotalOrIsRefused) {
     struct Caso {
         const char* digitado;
@@ -293,6 +338,9 @@ TEST_F(PedidosJanelaTest, TheClosingsAmountsAreReadAsTypedOrRefusedBeforeAnythin
         {"", "10.1234", " |25.90|10.1234", nullptr},
         {"1,9x", "", nullptr, "Desconto R$"},
         {"-1", "", nullptr, "Desconto R$"},
+        // More discount than the order's 25.90 would close it at a negative amount due.
+        {"25,91", "", nullptr, "Desconto R$"},
+        {"25,90", "0", "25.90|0.00|0.00", nullptr},
         {"1", "12,34567", nullptr, "Dinheiro R$"},
         {"1", "1 000", nullptr, "Dinheiro R$"},
         {"1", "9999999999999999", nullptr, "Dinheiro R$"},

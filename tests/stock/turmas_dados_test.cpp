@@ -1,4 +1,5 @@
 #include "labels/relatorios_etiquetas.h"
+#include "stock/schema.h"
 #include "stock/turmas_fixture.h"
 #include "support/banco_teste.h"
 #include "support/outra_maquina.h"
@@ -20,12 +21,12 @@ protected:
             a.faltas << l.codigo;
         return a;
     }
-    // ARROZ 12 by both teams, FEIJAO 10 against 10.0, OLEO 3 by both; CERVEJA and REFRIGERANTE
+    // ARROZ 12 by both teams, FEIJAO 10 against 11, OLEO 3 by both; CERVEJA and REFRIGERANTE
     // nobody counted.
     void contagemCompleta() {
         for (int equipe : {1, 2}) {
             ASSERT_TRUE(lancar(equipe, kArroz, "12"));
-            ASSERT_TRUE(lancar(equipe, kFeijao, equipe == 1 ? "10" : "10.0"));
+            ASSERT_TRUE(lancar(equipe, kFeijao, equipe == 1 ? "10" : "11"));
             ASSERT_TRUE(lancar(equipe, kOleo, "3"));
         }
     }
@@ -37,10 +38,10 @@ protected:
 };
 
 TEST_F(TurmasDadosTest, CodesTeamsAndOperator) {
-    EXPECT_EQ(codigoTurma(" 1230 "), "0000000001230");
+    EXPECT_EQ(codigoTurma(" 1236 "), "0000000001236");
     EXPECT_EQ(codigoTurma("7891000000014"), "7891000000014");
     EXPECT_EQ(codigoTurma("  "), "");
-    EXPECT_EQ(produtoDaTurma(" 1230 "), "000000000123");
+    EXPECT_EQ(produtoDaTurma(" 1236 "), "000000000123");
     EXPECT_EQ(produtoDaTurma("7891000000014"), "789100000001");
     struct Caso {
         const char* texto;
@@ -60,8 +61,8 @@ TEST_F(TurmasDadosTest, CodesTeamsAndOperator) {
 
 TEST_F(TurmasDadosTest, LookUpStates) {
     db().exec("INSERT INTO TURMAS (NUMERODATURMA, DESCRICAO, CODIGOPRODUTO, SOCODIGODOPRODUTO, "
-              "QUANTIDADE) VALUES (1, 'ARROZ T', '0000000001230', '000000000123', '0'), "
-              "(1, 'FEIJAO T', '7891000000010', '789100000001', '12')");
+              "QUANTIDADE, QTD_CONTADA) VALUES (1, 'ARROZ T', '0000000001236', '000000000123', "
+              "'0', NULL), (1, 'FEIJAO T', '7891000000014', '789100000001', '12', 12)");
     struct Caso {
         const char* codigo;
         EstadoTurma estado;
@@ -69,10 +70,10 @@ TEST_F(TurmasDadosTest, LookUpStates) {
         bool lancada;
         const char* descricao;
     } casos[] = {
-        {"5550", EstadoTurma::Recusado, std::nullopt, false, ""},
-        {"7891000000020", EstadoTurma::Novo, std::nullopt, false, "OLEO"},
-        {"1230", EstadoTurma::Edicao, QString("0"), false, "ARROZ"},
-        {"7891000000010", EstadoTurma::Edicao, QString("12"), true, "FEIJAO T"},
+        {"5555", EstadoTurma::Recusado, std::nullopt, false, ""},
+        {"7891000000021", EstadoTurma::Novo, std::nullopt, false, "OLEO"},
+        {"1236", EstadoTurma::Edicao, QString("0"), false, "ARROZ"},
+        {"7891000000014", EstadoTurma::Edicao, QString("12"), true, "FEIJAO T"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.codigo);
@@ -83,7 +84,7 @@ TEST_F(TurmasDadosTest, LookUpStates) {
         EXPECT_EQ(r.descricao, c.descricao);
     }
     // The other team has no row yet.
-    EXPECT_EQ(consultarTurma(db(), 2, "7891000000010").estado, EstadoTurma::Novo);
+    EXPECT_EQ(consultarTurma(db(), 2, "7891000000014").estado, EstadoTurma::Novo);
 }
 
 TEST_F(TurmasDadosTest, StoresReplacesOnlyWhatWasSeen) {
@@ -130,9 +131,9 @@ TEST_F(TurmasDadosTest, StoresReplacesOnlyWhatWasSeen) {
     db().exec("UPDATE PRODUTOS SET PRECOVENDA = 59900, PRECOCOMPRA = 41000 WHERE COD_PRODUTO = ?",
               {QString(kArroz)});
     ASSERT_TRUE(lancar(2, kArroz, "7"));
-    EXPECT_EQ(todasTurmas(), (QStringList{"1|2026-03-10|09:30:00|MARIA|ARROZ|0000000001230|"
+    EXPECT_EQ(todasTurmas(), (QStringList{"1|2026-03-10|09:30:00|MARIA|ARROZ|0000000001236|"
                                           "000000000123|0|59900|41000|7",
-                                          "2|2026-03-10|09:30:00|MARIA|ARROZ|0000000001230|"
+                                          "2|2026-03-10|09:30:00|MARIA|ARROZ|0000000001236|"
                                           "000000000123|7|59900|41000|7"}));
 }
 
@@ -151,11 +152,14 @@ TEST_F(TurmasDadosTest, TwoConnectionsCountingLoseNothing) {
     Database outra;
     ASSERT_TRUE(outra.openShared(store.data("MERCADO.mdb")));
     const auto gravarNaOutra = [&](int equipe, const char* quantidade) {
+        const QString q = QString::fromLatin1(quantidade);
         outra.exec("INSERT INTO TURMAS (NUMERODATURMA, CODIGOPRODUTO, SOCODIGODOPRODUTO, "
-                   "QUANTIDADE) VALUES (?, ?, ?, ?) ON CONFLICT (CODIGOPRODUTO, NUMERODATURMA) "
-                   "DO UPDATE SET QUANTIDADE = excluded.QUANTIDADE",
-                   {equipe, digitado(kArroz).rightJustified(13, '0'), QString(kArroz),
-                    QString(quantidade)});
+                   "QUANTIDADE, QTD_CONTADA) VALUES (?, ?, ?, ?, ?) "
+                   "ON CONFLICT (CODIGOPRODUTO, NUMERODATURMA) "
+                   "DO UPDATE SET QUANTIDADE = excluded.QUANTIDADE, "
+                   "QTD_CONTADA = excluded.QTD_CONTADA",
+                   {equipe, digitado(kArroz).rightJustified(13, '0'), QString(kArroz), q,
+                    q == "0" ? QVariant(QMetaType::fromType<double>()) : QVariant(q.toDouble())});
     };
 
     // Same team: the first machine's count stays and is shown.
@@ -182,8 +186,8 @@ TEST_F(TurmasDadosTest, TwoConnectionsCountingLoseNothing) {
 
     // The other team's count is never replaced by a placeholder.
     c = consultarTurma(db(), 1, digitado(kFeijao));
-    outra.exec("INSERT INTO TURMAS (NUMERODATURMA, CODIGOPRODUTO, SOCODIGODOPRODUTO, QUANTIDADE) "
-               "VALUES (2, ?, ?, '9')",
+    outra.exec("INSERT INTO TURMAS (NUMERODATURMA, CODIGOPRODUTO, SOCODIGODOPRODUTO, QUANTIDADE, "
+               "QTD_CONTADA) VALUES (2, ?, ?, '9', 9)",
                {digitado(kFeijao), QString(kFeijao)});
     EXPECT_TRUE(gravarTurma(app(), {1, digitado(kFeijao), "9", c.quantidade}));
     EXPECT_EQ(turmasDe(kFeijao), (QStringList{"1|9", "2|9"}));
@@ -191,17 +195,17 @@ TEST_F(TurmasDadosTest, TwoConnectionsCountingLoseNothing) {
 
 TEST_F(TurmasDadosTest, CheckSortsEqualDifferentAndMissing) {
     ASSERT_TRUE(lancar(1, kArroz, "12"));
-    // One team only: different, 12 against 0.
+    // One team only: different, 12 against nothing counted.
     ConferenciaTurmas c = conferirTurmas(db());
     ASSERT_EQ(c.diferentes.size(), 1u);
-    EXPECT_EQ(c.diferentes[0].codigo, "0000000001230");
+    EXPECT_EQ(c.diferentes[0].codigo, "0000000001236");
     EXPECT_EQ(c.diferentes[0].equipe1, "12");
-    EXPECT_EQ(c.diferentes[0].equipe2, "0");
+    EXPECT_EQ(c.diferentes[0].equipe2, "");
     EXPECT_TRUE(c.iguais.empty());
 
     ASSERT_TRUE(lancar(2, kArroz, "12"));
     ASSERT_TRUE(lancar(1, kFeijao, "10"));
-    ASSERT_TRUE(lancar(2, kFeijao, "10.0"));
+    ASSERT_TRUE(lancar(2, kFeijao, "11"));
     ASSERT_TRUE(lancar(2, kOleo, "3"));
     ASSERT_TRUE(lancar(1, kOleo, "3"));
     db().exec("UPDATE PRODUTOS SET PRECOVENDA = 59900, PRECOCOMPRA = 41000, ESTOQUEATUAL = NULL "
@@ -214,17 +218,111 @@ TEST_F(TurmasDadosTest, CheckSortsEqualDifferentAndMissing) {
                            l.preco_compra, l.estoque,   l.quantidade}
             .join('|');
     };
-    EXPECT_EQ(igual(c.iguais[0]), "0000000001230|ARROZ|0.00|0.00|7|12");
-    EXPECT_EQ(igual(c.iguais[1]), "7891000000020|OLEO|5.99|4.10||3");
+    EXPECT_EQ(igual(c.iguais[0]), "0000000001236|ARROZ|0.00|0.00|7|12");
+    EXPECT_EQ(igual(c.iguais[1]), "7891000000021|OLEO|5.99|4.10||3");
     ASSERT_EQ(c.diferentes.size(), 1u);
     EXPECT_EQ(
         QStringList({c.diferentes[0].codigo, c.diferentes[0].descricao, c.diferentes[0].equipe1,
                      c.diferentes[0].equipe2, c.diferentes[0].estoque})
             .join('|'),
-        "7891000000010|FEIJAO|10|10.0|10");
+        "7891000000014|FEIJAO|10|11|10");
     ASSERT_EQ(c.faltas.size(), 2u);
     EXPECT_EQ(c.faltas[0].codigo + "|" + c.faltas[0].descricao, "7892000000010|CERVEJA");
     EXPECT_EQ(c.faltas[1].codigo + "|" + c.faltas[1].descricao, "7892000000020|REFRIGERANTE");
+}
+
+// The teams agree on the number counted: a count of 0 is not the other team's placeholder, and
+// "10" is "10.0".
+TEST_F(TurmasDadosTest, TeamsAgreeOnNumbersNotOnPlaceholdersOrTexts) {
+    struct Caso {
+        const char* codigo;
+        const char* equipe1;
+        const char* equipe2; // nullptr: team 2 has not counted
+        const char* estoque; // after applying
+    } casos[] = {
+        {kCerveja, "0", nullptr, "24"}, // one team's 0 against the placeholder: not agreed
+        {kFeijao, "10", "10.0", "10"},
+        {kRefri, "0", "0", "0"},
+        {kArroz, "4,5", "4.50", "4.5"},
+    };
+    for (const Caso& c : casos) {
+        ASSERT_TRUE(lancar(1, c.codigo, c.equipe1));
+        if (c.equipe2) ASSERT_TRUE(lancar(2, c.codigo, c.equipe2));
+    }
+    // A team typing 0 over the placeholder is asked before it is replaced.
+    const ConsultaTurma zero = consultarTurma(db(), 1, digitado(kCerveja));
+    EXPECT_TRUE(zero.lancada);
+    EXPECT_EQ(zero.quantidade, QString("0"));
+
+    const ConferenciaTurmas c = conferirTurmas(db());
+    QStringList iguais, diferentes;
+    for (const LinhaIgual& l : c.iguais)
+        iguais << l.codigo.left(12) + "|" + l.quantidade;
+    for (const LinhaDiferente& l : c.diferentes)
+        diferentes << l.codigo + "|" + l.equipe1 + "|" + l.equipe2;
+    EXPECT_EQ(iguais, (QStringList{"000000000123|4.5", "789100000001|10", "789200000002|0"}));
+    EXPECT_EQ(diferentes, QStringList{"7892000000011|0|"});
+
+    AplicacaoTurmas a = conferido();
+    a.faltas.clear();
+    ASSERT_TRUE(aplicarTurmas(app(), a));
+    EXPECT_EQ(linhasDaConsulta(db(), "SELECT COD_PRODUTO, ESTOQUEATUAL FROM PRODUTOS "
+                                     "WHERE COD_PRODUTO <> ? ORDER BY COD_PRODUTO",
+                               {QString(kOleo)}),
+              (QStringList{"000000000123|4.5", "789100000001|10", "789200000001|24",
+                           "789200000002|0"}));
+}
+
+// A code is taken only with its own check digit; an older count holding one product under two
+// codes sets nothing for it.
+TEST_F(TurmasDadosTest, ACodeNeedsItsCheckDigit) {
+    const QString errado = QString(kFeijao) + "0";
+    const ConsultaTurma c = consultarTurma(db(), 1, errado);
+    EXPECT_EQ(c.estado, EstadoTurma::Recusado);
+    EXPECT_TRUE(c.codigoIncorreto);
+    const ResultadoTurma r = gravarTurma(app(), {1, errado, "12", std::nullopt});
+    EXPECT_FALSE(r);
+    EXPECT_TRUE(r.codigoIncorreto);
+    EXPECT_EQ(r.mensagem, "CÓDIGO INCORRETO!");
+    EXPECT_TRUE(todasTurmas().isEmpty());
+    EXPECT_EQ(consultarTurma(db(), 1, digitado(kFeijao)).estado, EstadoTurma::Novo);
+
+    // Both teams typed 10 under one digit and 12 under another.
+    for (const auto& [digito, quantidade] : {std::pair{"4", 10.0}, {"0", 12.0}})
+        for (int equipe : {1, 2})
+            db().exec("INSERT INTO TURMAS (NUMERODATURMA, DESCRICAO, CODIGOPRODUTO, "
+                      "SOCODIGODOPRODUTO, QUANTIDADE, QTD_CONTADA) VALUES (?, 'FEIJAO', ?, ?, ?, "
+                      "?)",
+                      {equipe, QString(kFeijao) + digito, QString(kFeijao),
+                       QString::number(quantidade), quantidade});
+    db().exec("UPDATE PRODUTOS SET ESTOQUEATUAL = 3 WHERE COD_PRODUTO = ?", {QString(kFeijao)});
+    AplicacaoTurmas a = conferido();
+    ASSERT_EQ(a.iguais.size(), 2u);
+    a.faltas.clear();
+    const ResultadoAplicacao aplicado = aplicarTurmas(app(), a);
+    ASSERT_TRUE(aplicado) << aplicado.mensagem.toStdString();
+    EXPECT_EQ(aplicado.ajustados, 0);
+    EXPECT_EQ(aplicado.recontados, (QStringList{kFeijao, kFeijao}));
+    EXPECT_TRUE(nfiscal().isEmpty());
+    EXPECT_EQ(db().scalar("SELECT ESTOQUEATUAL FROM PRODUTOS WHERE COD_PRODUTO = ?",
+                          {QString(kFeijao)})
+                  .toDouble(),
+              3);
+}
+
+// An older store's count: a quantity above 0 is a team's count, a "0" (or no number) the
+// placeholder.
+TEST_F(TurmasDadosTest, AnOlderCountIsReadAsBefore) {
+    db().exec("ALTER TABLE TURMAS DROP COLUMN QTD_CONTADA");
+    db().exec("INSERT INTO TURMAS (NUMERODATURMA, CODIGOPRODUTO, SOCODIGODOPRODUTO, QUANTIDADE) "
+              "VALUES (1, '0000000001236', '000000000123', '12.5'), "
+              "(2, '0000000001236', '000000000123', '0'), "
+              "(1, '7891000000014', '789100000001', 'abc')");
+    criarEsquemaEstoque(db());
+    EXPECT_EQ(linhasDaConsulta(db(), "SELECT NUMERODATURMA, SOCODIGODOPRODUTO, "
+                                     "COALESCE(QTD_CONTADA, -1) FROM TURMAS "
+                                     "ORDER BY SOCODIGODOPRODUTO, NUMERODATURMA"),
+              (QStringList{"1|000000000123|12.5", "2|000000000123|-1", "1|789100000001|-1"}));
 }
 
 // The check joins the whole count at once: each product is reached through an index or one
@@ -295,7 +393,7 @@ TEST_F(TurmasDadosTest, ApplyingSetsAgreedCountsAndDeactivatesTheUncounted) {
     EXPECT_EQ(r.desativados, 2);
     EXPECT_TRUE(r.ausentes.isEmpty());
 
-    // FEIJAO (10 against 10.0) keeps its stock; SALAO and DEPOSITO are not touched.
+    // FEIJAO (10 against 11) keeps its stock; SALAO and DEPOSITO are not touched.
     EXPECT_EQ(estoques(),
               (QStringList{"000000000123|12|3|4", "789100000001|10|6|4", "789100000002|3|0|0"}));
     EXPECT_EQ(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "stock/balanco_fixture.h"
+#include "startup/utilities.h"
 #include "stock/contagem_turmas.h"
 #include "support/linhas_teste.h"
 
@@ -9,8 +10,10 @@ namespace kv::test {
 // The five products of the simple counts, counted by two teams.
 class TurmasFixture : public BalancoFixture {
 protected:
-    // The codes as typed: the product code and a check digit.
-    static QString digitado(const char* codigo) { return QString::fromLatin1(codigo) + "0"; }
+    // The codes as typed: the product code and its check digit.
+    static QString digitado(const char* codigo) {
+        return QString::fromLatin1(codigo) + digito_ean13(QString::fromLatin1(codigo));
+    }
 
     // A count stored through the window's routine; `vista` as the look-up left it.
     ResultadoTurma contar(int equipe, const char* codigo, const QString& quantidade,

@@ -105,8 +105,17 @@ TEST_F(TurmasJanelaTest, TeamsCountCompareAndApply) {
     EXPECT_TRUE(w->Label2->text().isEmpty());
     EXPECT_TRUE(w->Text2->hasFocus());
 
+    // A code without its own check digit is refused, nothing stored.
+    digitar(w->Text2, "1230");
+    EXPECT_EQ(store.dialogs().texts(), QStringList{"CÓDIGO INCORRETO!"});
+    EXPECT_EQ(w->estado(), EstadoTurma::Recusado);
+    EXPECT_TRUE(w->Text2->text().isEmpty());
+    EXPECT_TRUE(w->Text2->hasFocus());
+    EXPECT_EQ(turmasDe(kArroz), (QStringList{"1|12", "2|0"}));
+    store.dialogs().clear();
+
     // An unknown code is refused and the field emptied.
-    digitar(w->Text2, "5550");
+    digitar(w->Text2, "5555");
     EXPECT_EQ(store.dialogs().texts(), QStringList{QString::fromUtf8(kProdutoNaoConsta)});
     EXPECT_EQ(w->estado(), EstadoTurma::Recusado);
     EXPECT_TRUE(w->Text2->text().isEmpty());
@@ -114,7 +123,8 @@ TEST_F(TurmasJanelaTest, TeamsCountCompareAndApply) {
     store.dialogs().clear();
 
     w->Command3->click();
-    EXPECT_EQ(linhasDaGrade(*w->grid2), QStringList{"0000000001230|ARROZ|12|0|7"});
+    // Team 2 has not counted it: nothing in its column.
+    EXPECT_EQ(linhasDaGrade(*w->grid2), QStringList{"0000000001236|ARROZ|12||7"});
     EXPECT_EQ(w->grid1->maxRows(), 0);
     EXPECT_EQ(w->grid3->maxRows(), 4);
 
@@ -150,6 +160,9 @@ TEST_F(TurmasJanelaTest, TeamsCountCompareAndApply) {
     equipe(w, "2");
     contarNaJanela(w, kFeijao, "10.0");
     EXPECT_EQ(turmasDe(kFeijao), (QStringList{"1|10", "2|10.0"}));
+    // Team 2 finds no beer: its 0 is not team 1's placeholder.
+    contarNaJanela(w, kCerveja, "0");
+    EXPECT_EQ(turmasDe(kCerveja), (QStringList{"1|0", "2|0"}));
 
     // "No" at the different-counts question changes nothing.
     const QStringList antes = estoques();
@@ -164,10 +177,12 @@ TEST_F(TurmasJanelaTest, TeamsCountCompareAndApply) {
         EXPECT_EQ(m.icon, Dialogs::Icon::Critical);
         EXPECT_EQ(m.defaultButton, Dialogs::Answer::No);
     }
-    EXPECT_EQ(linhasDaGrade(*w->grid1), QStringList{"0000000001230|ARROZ|0.00|0.00|7|12"});
-    EXPECT_EQ(linhasDaGrade(*w->grid2), QStringList{"7891000000010|FEIJAO|10|10.0|10"});
-    EXPECT_EQ(linhasDaGrade(*w->grid3), (QStringList{"7892000000010|CERVEJA", "7891000000020|OLEO",
-                                                     "7892000000020|REFRIGERANTE"}));
+    // 10 and 10.0 are one count.
+    EXPECT_EQ(linhasDaGrade(*w->grid1), (QStringList{"0000000001236|ARROZ|0.00|0.00|7|12",
+                                                     "7891000000014|FEIJAO|0.00|0.00|10|10"}));
+    EXPECT_EQ(linhasDaGrade(*w->grid2), QStringList{"7892000000011|CERVEJA||0|24"});
+    EXPECT_EQ(linhasDaGrade(*w->grid3),
+              (QStringList{"7891000000020|OLEO", "7892000000020|REFRIGERANTE"}));
     EXPECT_EQ(estoques(), antes);
     EXPECT_TRUE(auditoria().isEmpty());
     EXPECT_TRUE(w->isVisible());
@@ -179,16 +194,19 @@ TEST_F(TurmasJanelaTest, TeamsCountCompareAndApply) {
     w->Command7->click();
     EXPECT_EQ(store.dialogs().texts(),
               (QStringList{kMudar, kCerteza, kDiferentes,
-                           "ATENÇÃO, 3 PRODUTOS NÃO FORAM CONTADOS E SERÃO DESATIVADOS (RETIRADOS "
+                           "ATENÇÃO, 2 PRODUTOS NÃO FORAM CONTADOS E SERÃO DESATIVADOS (RETIRADOS "
                            "DO CADASTRO). DEVO CONTINUAR?"}));
-    EXPECT_EQ(estoques(), (QStringList{"000000000123|12|3|4", "789100000001|10|6|4"}));
-    EXPECT_EQ(nfiscal().size(), 1);
+    // The beer counted by one team keeps its stock.
+    EXPECT_EQ(estoques(), (QStringList{"000000000123|12|3|4", "789100000001|10|6|4",
+                                       "789200000001|24|12|12"}));
+    EXPECT_EQ(nfiscal().size(), 2);
     EXPECT_EQ(auditoria(), (QStringList{"Ajustou as quantidades do balanço de 000000000123",
                                         "Entrada do balanço na entrada de 000000000123",
-                                        "789200000001 Desativado por BALANÇO",
+                                        "Ajustou as quantidades do balanço de 789100000001",
+                                        "Entrada do balanço na entrada de 789100000001",
                                         "789100000002 Desativado por BALANÇO",
                                         "789200000002 Desativado por BALANÇO"}));
-    EXPECT_EQ(inativos().size(), 3);
+    EXPECT_EQ(inativos().size(), 2);
     EXPECT_EQ(app().windows().loaded("turmas"), nullptr);
     EXPECT_EQ(menu.estoqueMostrado, 1);
 }
@@ -340,8 +358,8 @@ TEST_F(TurmasJanelaTest, AProductCountedAgainElsewhereAfterTheCheckIsNotAdjusted
     turmas* w = abrir();
     ASSERT_TRUE(w);
     w->Command3->click();
-    ASSERT_EQ(linhasDaGrade(*w->grid1), (QStringList{"0000000001230|ARROZ|0.00|0.00|7|12",
-                                                     "7891000000010|FEIJAO|0.00|0.00|10|11"}));
+    ASSERT_EQ(linhasDaGrade(*w->grid1), (QStringList{"0000000001236|ARROZ|0.00|0.00|7|12",
+                                                     "7891000000014|FEIJAO|0.00|0.00|10|11"}));
     // "Ajustar" checks again, then asks: while the first question is on screen, team 1 counts
     // the rice again on the other machine.
     OutraMaquina outra(store);

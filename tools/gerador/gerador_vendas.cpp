@@ -8,6 +8,7 @@
 #include "platform/insercao_lotes.h"
 #include "platform/quantity.h"
 #include "platform/trava_arquivo.h"
+#include "startup/utilities.h"
 
 #include <QDir>
 #include <QFile>
@@ -99,14 +100,14 @@ public:
                 QStringLiteral("0000009%1").arg(sorte_.entre(0, 99999), 5, 10, QLatin1Char('0'));
             if (codigos.contains(p.codigo) || p.codigo == QLatin1String(kCodigoSacola)) continue;
             codigos.insert(p.codigo);
-            p.digito = QString::number(sorte_.entre(0, 9));
+            p.digito = digito_ean13(p.codigo);
             p.descricao = QString::fromLatin1(kDescricaoNaoEncontrado);
             p.unidade = QStringLiteral("UN");
             p.preco = Money::fromCents(sorte_.entre(99, 2999));
             desconhecidos_.push_back(p);
         }
         sacola_.codigo = QString::fromLatin1(kCodigoSacola);
-        sacola_.digito = QStringLiteral("0");
+        sacola_.digito = digito_ean13(sacola_.codigo);
         sacola_.descricao = QString::fromLatin1(kDescricaoSacola);
         sacola_.unidade = QStringLiteral("UN");
         sacola_.preco = Money::fromCents(10);
@@ -167,12 +168,12 @@ public:
         l.quantidade = 0;
         if (diario_)
             d.diario(caixa, QStringLiteral("TOTAL_CUPOM #01%1#02").arg(devido.toFixed(10)));
+        // The suite writes the coupon's total between its items and its tenders.
+        if (tipo_ != TipoPdv::Outro) escrever(d, l, 99, Money(), devido);
         pagar(d, dia, l, devido, cancelado);
         if (tipo_ == TipoPdv::Outro) {
             escrever(d, l, 4, Money(), registrado);
             escrever(d, l, 7, Money(), Money());
-        } else {
-            escrever(d, l, 99, Money(), devido);
         }
         if (cancelado) {
             if (diario_)

@@ -46,9 +46,11 @@ QList<ProdutoVenda> catalogoVendas(Database& mercado);
 //   row, the older journal as a "TROCO" line; other checkouts record what was due;
 // - Outro's code 4 holds the coupon's registered total, cancelled items included, since the
 //   per-checkout totals take cash as that less the other tenders and the cancellations; code 7
-//   is one row per customer; the suite's 99 holds the amount due;
+//   is one row per customer; both follow the tenders. The suite's 99 holds the amount due and
+//   stands between the items and the tenders;
 // - items sold under an unknown code are described "PRODUTO NAO ENCONTRADO", the suite's bag
-//   "SACOLA CLIENTE"; neither is a catalogue product.
+//   "SACOLA CLIENTE"; neither is a catalogue product. Their journal lines carry the codes'
+//   EAN-13 check digits.
 inline constexpr const char* kDescricaoNaoEncontrado = "PRODUTO NAO ENCONTRADO";
 inline constexpr const char* kDescricaoSacola = "SACOLA CLIENTE";
 inline constexpr const char* kDescricaoCupomCancelado = "CUPOM CANCELADO";
