@@ -392,6 +392,12 @@ void estcot::removerTodos() {
                                QString::fromLatin1(kTituloPellaro));
         return;
     }
+    // The saved list goes with the grid: one click must not lose it.
+    if (!app_.dialogs().ask(QStringLiteral("Confirma a remoção de todos os produtos listados? "
+                                           "A listagem gravada também será apagada."),
+                            QString::fromLatin1(kTituloPellaro), Dialogs::Icon::Critical,
+                            Dialogs::Answer::No))
+        return;
     destaque_.esquecer();
     grid1->clear();
     grid1->setMaxRows(0);

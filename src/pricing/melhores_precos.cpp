@@ -113,12 +113,13 @@ MelhoresPrecos melhorPreco(Database& db, const QString& modelo, const OpcoesMelh
                 r.respondida = true;
                 r.ultimoPreco = daLinha.front().ultimoPreco;
             }
-            // From the lowest offer: a column keeps its supplier's lowest.
+            // From the lowest offer: a column keeps its supplier's lowest; two names alike in
+            // their first 40 characters share it, where a price given beats none (0 or less).
             for (const RespostaCotacao& a : daLinha) {
                 const auto c = coluna.constFind(tituloFornecedor(a.fornecedor));
                 if (c == coluna.constEnd()) continue;
                 std::optional<Money>& celula = r.ofertas[size_t(*c)];
-                if (!celula) celula = a.oferecido;
+                if (!celula || (*celula <= Money() && a.oferecido > Money())) celula = a.oferecido;
             }
             // The lowest offer above zero; on a tie the leftmost column, the alphabetically
             // first supplier.

@@ -112,6 +112,15 @@ void Form_Produtos::Command4_Click() {
         a.custo = custo.dinheiro;
         a.margem = margem.valor;
         a.titulo = QString::fromUtf8(kTituloTorvaleQX);
+        // As the product record does: a reduction below zero is the operator's to confirm.
+        if (a.sentido == SentidoAjuste::Reducao) {
+            const QString aviso = avisoEstoqueNegativo(app_, a.cod_produto, quantidade);
+            if (!aviso.isEmpty() && !app_.dialogs().ask(aviso, a.titulo, Dialogs::Icon::Question,
+                                                        Dialogs::Answer::No)) {
+                devolverFoco(Text3);
+                return;
+            }
+        }
         const ResultadoAjuste r = ajustarEstoque(app_, a);
         if (!r) {
             // The frame stays open for the operator to choose or to cancel.

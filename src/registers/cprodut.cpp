@@ -979,7 +979,7 @@ void cprodut::verificarCodigo(const QString& digitado) {
     Database& db = app_.mercado();
     const QString codigo = codigoDoCadastro(digitado, app_.item(23));
     try {
-        if (const auto p = produtoCadastrado(db, codigo)) {
+        if (const auto p = produtoCadastrado(db, codigo, s.tamanho_max_codigo)) {
             Text1[1]->setText(p->digito);
             if (!Check2->isChecked()) selecionarPorCodigo(codigo + p->digito.trimmed());
             avisar(QStringLiteral("Este produto ") + p->cod_produto + QLatin1Char('-') + p->digito +
@@ -1020,7 +1020,7 @@ void cprodut::verificarCodigo(const QString& digitado) {
 void cprodut::marcarCodigoExistente() {
     bool existe = false;
     try {
-        existe = codigoCadastrado(app_.mercado(), Text1[0]->text());
+        existe = codigoCadastrado(app_.mercado(), Text1[0]->text(), app_.state.tamanho_max_codigo);
     } catch (const DbError&) {
         // The mark is a help while typing; the code check says what matters.
     }

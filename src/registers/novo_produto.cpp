@@ -198,22 +198,26 @@ QString codigoDoCadastro(const QString& digitado, const QString& item23) {
     return formatarZeros(t.left(12), 12);
 }
 
-std::optional<ProdutoCadastrado> produtoCadastrado(Database& db, const QString& codigo) {
-    const QVariantList l = db.linha(QStringLiteral("SELECT COD_PRODUTO, DIGITO, DESCRICAO "
-                                                   "FROM PRODUTOS WHERE COD_PRODUTO = ? LIMIT 1"),
-                                    {codigo.trimmed()});
+std::optional<ProdutoCadastrado> produtoCadastrado(Database& db, const QString& codigo,
+                                                   int maiorCodigo) {
+    QString em;
+    QVariantList valores = ficha::codigosDoMesmoNumero(codigo, maiorCodigo, &em);
+    valores << codigo.trimmed();
+    const QVariantList l = db.linha(
+        QStringLiteral("SELECT COD_PRODUTO, DIGITO, DESCRICAO FROM PRODUTOS WHERE COD_PRODUTO "
+                       "IN (%1) ORDER BY CASE WHEN COD_PRODUTO = ? THEN 0 ELSE 1 END, "
+                       "COD_PRODUTO LIMIT 1")
+            .arg(em),
+        valores);
     if (l.isEmpty()) return std::nullopt;
     return ProdutoCadastrado{l.at(0).toString().trimmed(), l.at(1).toString().trimmed(),
                              l.at(2).toString().trimmed()};
 }
 
-bool codigoCadastrado(Database& db, const QString& digitado) {
+bool codigoCadastrado(Database& db, const QString& digitado, int maiorCodigo) {
     const QString t = digitado.trimmed();
     if (t.isEmpty() || !codigoSomenteDigitos(t)) return false;
-    return db
-        .scalar(QStringLiteral("SELECT 1 FROM PRODUTOS WHERE COD_PRODUTO = ? LIMIT 1"),
-                {formatarZeros(t, 12)})
-        .isValid();
+    return produtoCadastrado(db, formatarZeros(t, 12), maiorCodigo).has_value();
 }
 
 bool codigoDesativado(Database& db, const QString& codigo) {
@@ -408,7 +412,8 @@ ResultadoFicha gravarNovoProduto(App& app, const NovoProduto& p) {
         // The write lock is held from here: the code and the price-list number cannot be taken
         // by another copy before the commit.
         Transaction t(db);
-        if (const std::optional<ProdutoCadastrado> outro = produtoCadastrado(db, codigo)) {
+        if (const std::optional<ProdutoCadastrado> outro =
+                produtoCadastrado(db, codigo, app.state.tamanho_max_codigo)) {
             ResultadoFicha r = recusaFicha(
                 QStringLiteral("Este produto ") + outro->cod_produto + QStringLiteral("-") +
                     outro->digito + QStringLiteral(" já está cadastrado, é ") + outro->descricao,
@@ -417,13 +422,16 @@ ResultadoFicha gravarNovoProduto(App& app, const NovoProduto& p) {
             return r;
         }
 
-        // Rows an earlier product left under the code, in either of its forms.
-        const QVariantList formas = ficha::formasDoCodigo(codigo);
-        db.exec(QStringLiteral("DELETE FROM TODOSOSPRECOS WHERE CODIGO IN (?, ?)"), formas);
-        db.exec(QStringLiteral("DELETE FROM MEDIACUSTO WHERE COD_PRODUTO IN (?, ?)"), formas);
-        db.exec(QStringLiteral("DELETE FROM MEDIAVENDA WHERE COD_PRODUTO IN (?, ?)"), formas);
-        db.exec(QStringLiteral("DELETE FROM ALTERADO WHERE CODIGO IN (?, ?)"), formas);
-        db.exec(QStringLiteral("DELETE FROM PRECOS_ESPECIAIS WHERE CODIGO IN (?, ?)"), formas);
+        // Rows an earlier product left under the code, in any form of its number.
+        QString em;
+        const QVariantList formas =
+            ficha::codigosDoMesmoNumero(codigo, app.state.tamanho_max_codigo, &em);
+        db.exec(QStringLiteral("DELETE FROM TODOSOSPRECOS WHERE CODIGO IN (%1)").arg(em), formas);
+        db.exec(QStringLiteral("DELETE FROM MEDIACUSTO WHERE COD_PRODUTO IN (%1)").arg(em), formas);
+        db.exec(QStringLiteral("DELETE FROM MEDIAVENDA WHERE COD_PRODUTO IN (%1)").arg(em), formas);
+        db.exec(QStringLiteral("DELETE FROM ALTERADO WHERE CODIGO IN (%1)").arg(em), formas);
+        db.exec(QStringLiteral("DELETE FROM PRECOS_ESPECIAIS WHERE CODIGO IN (%1)").arg(em),
+                formas);
 
         // The next price-list number is taken in the insert itself, under the write lock.
         db.exec(
@@ -487,9 +495,10 @@ ResultadoFicha gravarNovoProduto(App& app, const NovoProduto& p) {
         gravarComposicao(db, codigo, linhasDoKit(p.kit));
 
         if (!fornecedor.isEmpty()) {
+            // The list shows the names as stored, blanks included; the box's text is trimmed.
             const QVariant codigoFornecedor = db.scalar(
                 QStringLiteral("SELECT CODIGO FROM FORNECEDORES "
-                               "WHERE UPPER(FANTASIA) = UPPER(?) ORDER BY CODIGO LIMIT 1"),
+                               "WHERE UPPER(TRIM(FANTASIA)) = UPPER(?) ORDER BY CODIGO LIMIT 1"),
                 {fornecedor});
             if (codigoFornecedor.isValid() && !codigoFornecedor.isNull())
                 db.exec(QStringLiteral("INSERT INTO DFORNEC (FORNECEDOR, PRODUTO, PRECOCUSTO, "

@@ -31,17 +31,20 @@ bool codigoSomenteDigitos(const QString& texto);
 // "000000000012".
 QString codigoDoCadastro(const QString& digitado, const QString& item23);
 
-// The product that holds the 12-digit code.
+// The product that holds the 12-digit code or, failing it, a code that reads as the same number
+// (stored without the zero fill, up to `maiorCodigo` characters): every look-up by number would
+// take the two for one product, and the new one's save would clear the other's histories.
 struct ProdutoCadastrado {
     QString cod_produto;
     QString digito;
     QString descricao;
 };
-std::optional<ProdutoCadastrado> produtoCadastrado(Database& db, const QString& codigo);
+std::optional<ProdutoCadastrado> produtoCadastrado(Database& db, const QString& codigo,
+                                                   int maiorCodigo);
 
-// Whether a product holds the typed code zero-filled to 12: the live red mark of the code box,
-// one look-up on the code's index per key.
-bool codigoCadastrado(Database& db, const QString& digitado);
+// Whether a product holds the typed code zero-filled to 12, or its number as produtoCadastrado
+// finds it: the live red mark of the code box, one look-up on the code's index per key.
+bool codigoCadastrado(Database& db, const QString& digitado, int maiorCodigo);
 
 // Whether a deactivated product holds the 12-digit code.
 bool codigoDesativado(Database& db, const QString& codigo);

@@ -185,6 +185,13 @@ TEST_F(Estcot3Test, LongSupplierNameTitlesItsColumnCutToFortyAndKeepsItsOffers) 
     const MelhoresPrecos m = listar("Maio");
     EXPECT_EQ(m.fornecedores, (QStringList{"DISTRIBUIDORA DE ALIMENTOS DO VALE DO PA", "ZUL"}));
     EXPECT_EQ(celulas(m.linhas.at(0)), "7890000000015|1|1||ARROZ|3.10||||3.90***|4.20");
+
+    // Another branch alike in its first 40 characters shares the column: its offer of 0 (no
+    // price given) does not hide the branch that priced the line.
+    resposta("Maio", longo.left(45) + QStringLiteral(" FILIAL"), "7890000000015", "0");
+    const MelhoresPrecos filial = listar("Maio");
+    EXPECT_EQ(filial.fornecedores.size(), 2);
+    EXPECT_EQ(celulas(filial.linhas.at(0)), "7890000000015|1|1||ARROZ|3.10||||3.90***|4.20");
 }
 
 TEST_F(Estcot3Test, MissingModelLinesAnswersAndProducts) {

@@ -9,6 +9,7 @@
 #include "registers/loja_registros.h"
 #include "support/banco_teste.h"
 #include "support/linhas_teste.h"
+#include "support/operador.h"
 #include "support/outra_maquina.h"
 
 #include <QCheckBox>
@@ -281,11 +282,22 @@ TEST_F(EstcotTest, ASaveThatFailsChangesNothing) {
     EXPECT_EQ(gravadas(), antes);
     EXPECT_EQ(w->grid1->text(2, 1), QString());
 
-    // "&Remover todos os produtos listados" deletes the saved list at once.
+    // "&Remover todos os produtos listados" asks first: No keeps the grid and the saved list.
     test::permitir(db(), QStringLiteral("COTACAOPROD"));
     store.dialogs().clear();
-    w->Command6[1]->click();
-    EXPECT_TRUE(textos().isEmpty());
+    store.dialogs().answer(Dialogs::Answer::No);
+    const int listadas = w->grid1->maxRows();
+    test::abrirJanela(w);
+    test::clicar(w, QStringLiteral("&Remover todos os produtos listados"));
+    EXPECT_EQ(textos(), QStringList({"Confirma a remoção de todos os produtos listados? A "
+                                     "listagem gravada também será apagada."}));
+    EXPECT_EQ(store.dialogs().messages.at(0).defaultButton, Dialogs::Answer::No);
+    EXPECT_EQ(gravadas(), antes);
+    EXPECT_EQ(w->grid1->maxRows(), listadas);
+    store.dialogs().clear();
+    store.dialogs().answer(Dialogs::Answer::Yes);
+    test::clicar(w, QStringLiteral("&Remover todos os produtos listados"));
+    EXPECT_EQ(textos().size(), 1);
     EXPECT_EQ(gravadas(), QStringList());
     EXPECT_EQ(w->grid1->maxRows(), 0);
     EXPECT_EQ(w->Label4->text(), QStringLiteral("0"));

@@ -132,6 +132,38 @@ TEST_F(AjusteSimplificadoTest, TheOperatorAdjustsTheStockByKeysAndClicks) {
     EXPECT_EQ(journal().join('/'), kLeiteAjuste + QStringLiteral("|3|4|7"));
 }
 
+// A reduction that would leave the stock below zero is asked first, as in the product record;
+// "Não" writes nothing and leaves the frame open with the quantity typed.
+TEST_F(AjusteSimplificadoTest, AReductionBelowZeroIsAskedFirst) {
+    item(28, QStringLiteral("N"));
+    Form_Produtos* w = abrir(kPesquisa);
+    ASSERT_NE(w, nullptr);
+    abrirJanela(w);
+    abrirFicha(w, kLeiteAjuste);
+    store.dialogs().clear();
+    clicar(w, QStringLiteral("&Ajustar Estoque"));
+    clicar(w, QStringLiteral("Red&ução"));
+    digitarNaCaixa(w->Text3, QStringLiteral("5"), Qt::Key_unknown);
+    store.dialogs().answer(Dialogs::Answer::No);
+    clicar(w, QStringLiteral("&Ok"));
+    ASSERT_EQ(store.dialogs().messages.size(), 1);
+    EXPECT_EQ(store.dialogs().messages[0].text,
+              QStringLiteral("A redução de 5 deixa o estoque de LEITE INTEGRAL 1L negativo: de 3 "
+                             "para -2. Confirma a redução?"));
+    EXPECT_EQ(store.dialogs().messages[0].defaultButton, Dialogs::Answer::No);
+    nadaGravado();
+    EXPECT_TRUE(w->Frame6->isVisible());
+    EXPECT_EQ(w->Text3->text(), QStringLiteral("5"));
+
+    store.dialogs().clear();
+    store.dialogs().answer(Dialogs::Answer::Yes);
+    clicar(w, QStringLiteral("&Ok"));
+    EXPECT_EQ(store.dialogs().messages.size(), 1);
+    EXPECT_EQ(estoque(), QStringLiteral("-2|1|2"));
+    EXPECT_EQ(w->Text1[12]->text(), QStringLiteral("-2"));
+    EXPECT_FALSE(w->Frame6->isVisible());
+}
+
 TEST_F(AjusteSimplificadoTest, KitchenReductionUsesTheCostBox) {
     for (int vez = 1; vez <= 2; ++vez) {
         SCOPED_TRACE(vez);

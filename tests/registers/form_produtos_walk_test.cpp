@@ -373,11 +373,13 @@ TEST_F(FormProdutosWalk, KitchenUseTwiceMakesOneAccountAndTwoPaidPayables) {
         w->Combo5->setCurrentIndex(w->Combo5->findText(QStringLiteral("USO COZINHA")));
         w->Option3->setChecked(true);
         w->Text3->setText(QStringLiteral("2"));
+        // The stock goes below zero: the operator confirms.
+        store.dialogs().answer(Dialogs::Answer::Yes);
         w->Command4->click();
         EXPECT_FALSE(w->Frame6->isVisible());
     }
-    EXPECT_TRUE(store.dialogs().messages.isEmpty())
-        << store.dialogs().texts().join('|').toStdString();
+    for (const QString& texto : store.dialogs().texts())
+        EXPECT_TRUE(texto.endsWith(QStringLiteral("Confirma a redução?"))) << texto.toStdString();
     EXPECT_EQ(
         contar(QStringLiteral("SELECT COUNT(*) FROM DESPESAS WHERE DESCRICAO = 'USO COZINHA'")), 1);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CPAGAR WHERE DATAPAGAMENTO IS NOT NULL")),

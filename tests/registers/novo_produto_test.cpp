@@ -221,14 +221,14 @@ TEST_F(NovoProdutoTest, LooksUpCodesAndDescriptionsOnTheirIndexes) {
                             {"1234", false}, {"0000000012345", true}, {"1234567890123", false},
                             {"", false},     {"12a45", false},        {"54321", false}};
     for (const Marca& m : marcas)
-        EXPECT_EQ(codigoCadastrado(db(), QString::fromLatin1(m.digitado)), m.cadastrado)
+        EXPECT_EQ(codigoCadastrado(db(), QString::fromLatin1(m.digitado), 20), m.cadastrado)
             << m.digitado;
 
-    const std::optional<ProdutoCadastrado> p = produtoCadastrado(db(), "000000012345");
+    const std::optional<ProdutoCadastrado> p = produtoCadastrado(db(), "000000012345", 20);
     ASSERT_TRUE(p);
     EXPECT_EQ(p->digito, QStringLiteral("0"));
     EXPECT_EQ(p->descricao, QStringLiteral("Água D'Ouro 500ml"));
-    EXPECT_FALSE(produtoCadastrado(db(), "000000054321"));
+    EXPECT_FALSE(produtoCadastrado(db(), "000000054321", 20));
     EXPECT_TRUE(codigoDesativado(db(), "000000054321"));
     EXPECT_FALSE(codigoDesativado(db(), "000000012345"));
 
@@ -248,7 +248,10 @@ TEST_F(NovoProdutoTest, LooksUpCodesAndDescriptionsOnTheirIndexes) {
         {"SELECT COD_PRODUTO FROM PRODUTOS WHERE COD_PRODUTO >= ? AND COD_PRODUTO <= ? "
          "ORDER BY COD_PRODUTO",
          "PRODUTOS_CODIGO", "PRODUTOS"},
-        {"SELECT 1 FROM PRODUTOS WHERE COD_PRODUTO = ? LIMIT 1", "PRODUTOS_CODIGO", "PRODUTOS"},
+        // A registered code: every form of its number, on the code's index.
+        {"SELECT COD_PRODUTO, DIGITO, DESCRICAO FROM PRODUTOS WHERE COD_PRODUTO IN (?, ?, ?) "
+         "ORDER BY CASE WHEN COD_PRODUTO = ? THEN 0 ELSE 1 END, COD_PRODUTO LIMIT 1",
+         "PRODUTOS_CODIGO", "PRODUTOS"},
         {"SELECT 1 FROM PRODUTOS WHERE UPPER(DESCRICAO) = UPPER(?) LIMIT 1", "PRODUTOS_DESCRICAO",
          "PRODUTOS"},
         {"SELECT 1 FROM PRODUTOS_INATIVOS WHERE COD_PRODUTO = ? LIMIT 1",
@@ -491,6 +494,52 @@ TEST_F(NovoProdutoTest, SavesTheProductWithEveryRowThatGoesWithIt) {
               QStringList({QStringLiteral("Cadastro do PRODUTO Café D'Ouro 500g")}));
 }
 
+TEST_F(NovoProdutoTest, ClearsTheRowsOfEveryCodeOfTheSameNumberAndLinksABlankPaddedSupplier) {
+    struct Resto {
+        const char* codigo;
+        bool apagado;
+    };
+    const Resto restos[] = {{"12345", true},
+                            {"0012345", true},
+                            {"000000012345", true},
+                            {"0000000012345", true},
+                            {"00000000000000012345", true},
+                            {"123450", false},
+                            {"1234", false},
+                            {"000000012346", false}};
+    for (const Resto& r : restos) {
+        db().exec("INSERT INTO TODOSOSPRECOS (CODIGO, DATA, PRECOVENDAATUAL) "
+                  "VALUES (?, '2020-01-01 00:00:00', 1)",
+                  {r.codigo});
+        db().exec("INSERT INTO MEDIACUSTO (COD_PRODUTO, DATA, PRECO) VALUES (?, '2020-01-01', 1)",
+                  {r.codigo});
+        db().exec("INSERT INTO MEDIAVENDA (COD_PRODUTO, DATA, PRECO) VALUES (?, '2020-01-01', 1)",
+                  {r.codigo});
+        db().exec("INSERT INTO ALTERADO (CODIGO, DATA) VALUES (?, '2020-01-01')", {r.codigo});
+    }
+    // The supplier list shows the name with the blank it was stored with.
+    db().exec("INSERT INTO FORNECEDORES (CODIGO, RAZAOSOC, FANTASIA) VALUES (7, 'X', 'ALFA ')");
+    NovoProduto p = novo("000000012345", "CAFE");
+    p.fornecedor = QStringLiteral("ALFA ");
+    ASSERT_TRUE(gravarNovoProduto(app(), p));
+
+    const QString novoCodigo = QStringLiteral("000000012345");
+    for (const Resto& r : restos)
+        for (const auto& [tabela, coluna] : {std::pair{"TODOSOSPRECOS", "CODIGO"},
+                                             {"MEDIACUSTO", "COD_PRODUTO"},
+                                             {"MEDIAVENDA", "COD_PRODUTO"},
+                                             {"ALTERADO", "CODIGO"}}) {
+            const int ficou =
+                contar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ? AND "
+                                      "DATA LIKE '2020%'")
+                           .arg(QString::fromLatin1(tabela), QString::fromLatin1(coluna)),
+                       {r.codigo});
+            EXPECT_EQ(ficou, r.apagado ? 0 : 1) << tabela << " " << r.codigo;
+        }
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM TODOSOSPRECOS WHERE CODIGO = ?", {novoCodigo}), 1);
+    EXPECT_EQ(colunas("SELECT FORNECEDOR, PRODUTO FROM DFORNEC"), QVariantList({7, novoCodigo}));
+}
+
 TEST_F(NovoProdutoTest, EmptyBoxesStoreBlanksAndZerosAndAnUnknownSupplierNoLink) {
     NovoProduto p = novo("000000000099", "Sabão");
     p.grupo.clear();
@@ -519,6 +568,9 @@ TEST_F(NovoProdutoTest, EmptyBoxesStoreBlanksAndZerosAndAnUnknownSupplierNoLink)
 
 TEST_F(NovoProdutoTest, RefusalsAndFailuresWriteNothing) {
     produto(QStringLiteral("000000012345"), QStringLiteral("ARROZ"));
+    // A product stored without the zero fill: its number is taken too.
+    produto(QStringLiteral("777"), QStringLiteral("LEGADO"));
+    db().exec("INSERT INTO MEDIAVENDA (COD_PRODUTO, DATA, PRECO) VALUES ('777', '2020-01-01', 1)");
     restosAntigos();
     const QList<int> antes = pegadas();
 
@@ -535,6 +587,10 @@ TEST_F(NovoProdutoTest, RefusalsAndFailuresWriteNothing) {
               QStringLiteral("Este produto 000000012345-0 já está cadastrado, é ARROZ"));
     EXPECT_EQ(r.icone, Dialogs::Icon::Warning);
     EXPECT_EQ(r.campo, CampoFicha::Codigo);
+    EXPECT_EQ(pegadas(), antes);
+    r = gravarNovoProduto(app(), novo("000000000777", "NOVO"));
+    EXPECT_FALSE(r);
+    EXPECT_EQ(r.mensagem, QStringLiteral("Este produto 777-0 já está cadastrado, é LEGADO"));
     EXPECT_EQ(pegadas(), antes);
 
     for (const char* codigo : {"", "12345", "000000000000", "00000001234a"}) {
