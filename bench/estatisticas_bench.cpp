@@ -156,11 +156,10 @@ void BM_Estatistica(benchmark::State& state) {
         [&] { return kv::somasPorCaixa(db, c, conjunto).size(); },
         [&] { return kv::somasPorHora(db, c, conjunto).size(); },
         [&] {
-            const kv::MaisVendidos r = kv::maisVendidos(db, estat, c, conjunto);
-            return r.porValor.size() + r.naoEncontrados.size();
+            return kv::maisVendidos(db, c, conjunto).porValor.size() +
+                   kv::naoEncontrados(db, estat, c, conjunto).size();
         }};
-    const QString sqls[] = {kv::sqlSomasPorDia(c, conjunto), kv::sqlSomasPorCaixa(c, conjunto),
-                            kv::sqlSomasPorHora(c, conjunto),
+    const QString sqls[] = {kv::sqlSomasPorDia(c), kv::sqlSomasPorCaixa(c), kv::sqlSomasPorHora(c),
                             kv::sqlRanking(c, conjunto) + QStringLiteral("; ") +
                                 kv::sqlNaoEncontrados(c, conjunto)};
     QString sql = sqls[qual];

@@ -16,20 +16,28 @@ namespace {
 
 using Conjunto = ConjuntoEstatisticas;
 
-// The rows the day, checkout and hour sums count: the sales (1 to 48) and the items (62); the
-// suite also its cancellations (70), and its hours only what is above 0. The unary plus keeps
-// the operation code from choosing an index: the period's index holds every column read.
-QString codigosSomas(Conjunto conjunto, bool horas) {
-    QString s = QStringLiteral("((+CODIGODAOPERACAO > 0 AND +CODIGODAOPERACAO < 49) OR ");
-    if (conjunto == Conjunto::Simples) return s + QStringLiteral("+CODIGODAOPERACAO = 62)");
-    s += QStringLiteral("+CODIGODAOPERACAO = 62 OR +CODIGODAOPERACAO = 70)");
-    if (horas) s += QStringLiteral(" AND TOTAL > 0");
-    return s;
+const QString kChaveDia = QStringLiteral("DATA");
+const QString kChaveCaixa = QStringLiteral("MAQUINA");
+const QString kChaveHora = QStringLiteral("substr(HORA, 1, 2)");
+
+// The rows the day, checkout and hour sums count: the sales (1 to 48) and the items (62). The
+// unary plus keeps the operation code from choosing an index: the period's index holds every
+// column read.
+const char* const kCodigosSomas =
+    "((+CODIGODAOPERACAO > 0 AND +CODIGODAOPERACAO < 49) OR +CODIGODAOPERACAO = 62)";
+
+QString sqlSomas(const QString& chave, const ConsultaLogs& busca) {
+    return QStringLiteral("SELECT %1, SUM(TOTAL) FROM LOGS WHERE (%2) AND %3 GROUP BY 1")
+        .arg(chave, busca.condicao, QLatin1String(kCodigosSomas));
 }
 
-QString sqlSomas(const QString& chave, const ConsultaLogs& busca, Conjunto conjunto, bool horas) {
-    return QStringLiteral("SELECT %1, SUM(TOTAL) FROM LOGS WHERE (%2) AND %3 GROUP BY 1")
-        .arg(chave, busca.condicao, codigosSomas(conjunto, horas));
+// The suite writes a cancellation (70) with a positive amount: a cancelled item already has its
+// negative item line, so only a cancelled coupon's row takes its items back.
+QString sqlCancelados(const QString& chave, const ConsultaLogs& busca) {
+    return QStringLiteral("SELECT %1, SUM(ABS(TOTAL)) FROM LOGS WHERE (%2) AND "
+                          "CODIGODAOPERACAO = 70 AND "
+                          "instr(COALESCE(DESCRICAO, ''), 'CUPOM CANCELADO') > 0 GROUP BY 1")
+        .arg(chave, busca.condicao);
 }
 
 // The rows the rankings and the not-found list take, written as LOGS_VENDAS's own condition
@@ -49,14 +57,34 @@ void conferirFim(const QSqlQuery& q) {
     if (q.lastError().isValid()) throw DbError(q.lastError().text());
 }
 
-std::vector<SomaPorChave> lerSomas(Database& mes, const QString& sql, const ConsultaLogs& busca,
-                                   QString (*chave)(const QVariant&)) {
-    std::vector<SomaPorChave> somas;
-    QSqlQuery q = mes.stream(sql, busca.valores);
-    while (q.next())
-        somas.push_back({chave(q.value(0)), Money::fromDb(q.value(1))});
-    conferirFim(q);
-    return somas;
+// The sums of `chave` in the key's order; the suite's with its cancelled coupons taken off.
+std::vector<SomaPorChave> lerSomas(Database& mes, const QString& chave, const ConsultaLogs& busca,
+                                   Conjunto conjunto, QString (*mostrar)(const QVariant&)) {
+    std::vector<std::pair<QVariant, Money>> somas;
+    {
+        QSqlQuery q = mes.stream(sqlSomas(chave, busca), busca.valores);
+        while (q.next())
+            somas.emplace_back(q.value(0), Money::fromDb(q.value(1)));
+        conferirFim(q);
+    }
+    if (conjunto == Conjunto::Torvale) {
+        QSqlQuery q = mes.stream(sqlCancelados(chave, busca), busca.valores);
+        while (q.next()) {
+            const QVariant k = q.value(0);
+            auto i = std::find_if(somas.begin(), somas.end(), [&](const auto& s) {
+                return QVariant::compare(k, s.first) != QPartialOrdering::Greater;
+            });
+            if (i == somas.end() || QVariant::compare(k, i->first) != QPartialOrdering::Equivalent)
+                i = somas.emplace(i, k, Money());
+            i->second -= Money::fromDb(q.value(1));
+        }
+        conferirFim(q);
+    }
+    std::vector<SomaPorChave> r;
+    r.reserve(somas.size());
+    for (const auto& [k, total] : somas)
+        r.push_back({mostrar(k), total});
+    return r;
 }
 
 qint64 milesimos(const QVariant& v) {
@@ -80,14 +108,17 @@ QString dinheiro(const Money& m) {
 
 } // namespace
 
-QString sqlSomasPorDia(const ConsultaLogs& busca, Conjunto conjunto) {
-    return sqlSomas(QStringLiteral("DATA"), busca, conjunto, false);
+QString sqlSomasPorDia(const ConsultaLogs& busca) {
+    return sqlSomas(kChaveDia, busca);
 }
-QString sqlSomasPorCaixa(const ConsultaLogs& busca, Conjunto conjunto) {
-    return sqlSomas(QStringLiteral("MAQUINA"), busca, conjunto, false);
+QString sqlSomasPorCaixa(const ConsultaLogs& busca) {
+    return sqlSomas(kChaveCaixa, busca);
 }
-QString sqlSomasPorHora(const ConsultaLogs& busca, Conjunto conjunto) {
-    return sqlSomas(QStringLiteral("substr(HORA, 1, 2)"), busca, conjunto, true);
+QString sqlSomasPorHora(const ConsultaLogs& busca) {
+    return sqlSomas(kChaveHora, busca);
+}
+QString sqlCanceladosPorDia(const ConsultaLogs& busca) {
+    return sqlCancelados(kChaveDia, busca);
 }
 
 QString sqlRanking(const ConsultaLogs& busca, Conjunto conjunto) {
@@ -117,7 +148,7 @@ QString sqlNaoEncontrados(const ConsultaLogs& busca, Conjunto conjunto) {
 
 std::vector<SomaPorChave> somasPorDia(Database& mes, const ConsultaLogs& busca, Conjunto conjunto) {
     // Grouped in date order; the day of the month is what the grid shows.
-    auto somas = lerSomas(mes, sqlSomasPorDia(busca, conjunto), busca,
+    auto somas = lerSomas(mes, kChaveDia, busca, conjunto,
                           [](const QVariant& v) { return v.toString().mid(8, 2); });
     ordenarPorTotal(somas);
     return somas;
@@ -125,7 +156,7 @@ std::vector<SomaPorChave> somasPorDia(Database& mes, const ConsultaLogs& busca, 
 
 std::vector<SomaPorChave> somasPorCaixa(Database& mes, const ConsultaLogs& busca,
                                         Conjunto conjunto) {
-    auto somas = lerSomas(mes, sqlSomasPorCaixa(busca, conjunto), busca,
+    auto somas = lerSomas(mes, kChaveCaixa, busca, conjunto,
                           [](const QVariant& v) { return v.isNull() ? QString() : v.toString(); });
     ordenarPorTotal(somas);
     return somas;
@@ -133,7 +164,7 @@ std::vector<SomaPorChave> somasPorCaixa(Database& mes, const ConsultaLogs& busca
 
 std::vector<SomaPorChave> somasPorHora(Database& mes, const ConsultaLogs& busca,
                                        Conjunto conjunto) {
-    return lerSomas(mes, sqlSomasPorHora(busca, conjunto), busca, [](const QVariant& v) {
+    return lerSomas(mes, kChaveHora, busca, conjunto, [](const QVariant& v) {
         const QString h = v.toString();
         return h.isEmpty() ? h : h + QStringLiteral(":00");
     });
@@ -181,8 +212,7 @@ QStringList rotulosHoras(const QStringList& horas) {
     return rotulos;
 }
 
-MaisVendidos maisVendidos(Database& mes, Database& estat, const ConsultaLogs& busca,
-                          Conjunto conjunto) {
+MaisVendidos maisVendidos(Database& mes, const ConsultaLogs& busca, Conjunto conjunto) {
     MaisVendidos r;
     {
         QSqlQuery q = mes.stream(sqlRanking(busca, conjunto), busca.valores);
@@ -207,7 +237,11 @@ MaisVendidos maisVendidos(Database& mes, Database& estat, const ConsultaLogs& bu
     ordenar(r.porValor, [](const LinhaRanking& l) { return l.total; });
     ordenar(r.porQuantidade, [](const LinhaRanking& l) { return l.milesimos; });
     ordenar(r.porProduto, [](const LinhaRanking& l) { return l.milesimos; });
+    return r;
+}
 
+std::vector<NaoEncontrado> naoEncontrados(Database& mes, Database& estat,
+                                          const ConsultaLogs& busca, Conjunto conjunto) {
     // The not-found rows go through the work database's scratch table, emptied first.
     estat.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS NAO_ENCONTRADOS (COD_PRODUTO TEXT, "
                               "QUANTIDADE REAL, TOTAL INTEGER)"));
@@ -228,9 +262,9 @@ MaisVendidos maisVendidos(Database& mes, Database& estat, const ConsultaLogs& bu
     QSqlQuery q = estat.query(
         QStringLiteral("SELECT COD_PRODUTO, SUM(QUANTIDADE), SUM(TOTAL) FROM NAO_ENCONTRADOS "
                        "GROUP BY COD_PRODUTO ORDER BY COD_PRODUTO"));
+    std::vector<NaoEncontrado> r;
     while (q.next())
-        r.naoEncontrados.push_back(
-            {q.value(0).toString(), milesimos(q.value(1)), Money::fromDb(q.value(2))});
+        r.push_back({q.value(0).toString(), milesimos(q.value(1)), Money::fromDb(q.value(2))});
     conferirFim(q);
     return r;
 }

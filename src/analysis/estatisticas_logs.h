@@ -16,7 +16,7 @@ class Database;
 // (ConsultaLogs::condicao with its values). Each one groups its rows in one statement over the
 // month file: the searched rows are never copied. A failing statement throws DbError.
 
-// Which point of sale wrote the month: the suite's own counts cancellations (code 70) too.
+// Which point of sale wrote the month: the suite's own takes its cancelled coupons (code 70) off.
 enum class ConjuntoEstatisticas { Simples, Torvale };
 
 // One group of a statistic: its key as the grid shows it and the sum of its rows' TOTAL.
@@ -33,7 +33,7 @@ std::vector<SomaPorChave> somasPorDia(Database& mes, const ConsultaLogs& busca,
 // Sorted by total, highest first, then by checkout.
 std::vector<SomaPorChave> somasPorCaixa(Database& mes, const ConsultaLogs& busca,
                                         ConjuntoEstatisticas conjunto);
-// Per hour of the day: key "HH:00", in time order (the suite counts only rows above 0).
+// Per hour of the day: key "HH:00", in time order.
 std::vector<SomaPorChave> somasPorHora(Database& mes, const ConsultaLogs& busca,
                                        ConjuntoEstatisticas conjunto);
 // Highest total first; equal totals keep their order.
@@ -72,20 +72,23 @@ struct NaoEncontrado {
 };
 
 struct MaisVendidos {
-    std::vector<LinhaRanking> porValor;        // by sum of totals, highest first
-    std::vector<LinhaRanking> porQuantidade;   // the same groups by quantity, highest first
-    std::vector<LinhaRanking> porProduto;      // per code and description, by quantity
-    std::vector<NaoEncontrado> naoEncontrados; // by code
+    std::vector<LinhaRanking> porValor;      // by sum of totals, highest first
+    std::vector<LinhaRanking> porQuantidade; // the same groups by quantity, highest first
+    std::vector<LinhaRanking> porProduto;    // per code and description, by quantity
 };
 
-// The best sellers and the items sold under a code the checkout did not find ("ENCONTRADO" in
-// the description). The not-found rows pass through table NAO_ENCONTRADOS of the statistics
-// work database `estat` (made when missing, emptied first). Plain point of sale: item rows
-// (62), returns (TOTAL below 0) out of the rankings. Suite: items and cancellations (62, 70),
-// the rows of a cancelled coupon nowhere, a row with a negative quantity ranked with its price
-// and total negative; groups whose quantity sums to 0 left out of the per-product ranking.
-MaisVendidos maisVendidos(Database& mes, Database& estat, const ConsultaLogs& busca,
+// The best sellers, read from the month file alone. Plain point of sale: item rows (62),
+// returns (TOTAL below 0) out of the rankings. Suite: items and cancellations (62, 70), the rows
+// of a cancelled coupon nowhere, a row with a negative quantity ranked with its price and total
+// negative; groups whose quantity sums to 0 left out of the per-product ranking.
+MaisVendidos maisVendidos(Database& mes, const ConsultaLogs& busca,
                           ConjuntoEstatisticas conjunto);
+// The items sold under a code the checkout did not find ("ENCONTRADO" in the description), by
+// code, the same rows as the rankings' kind takes. They pass through table NAO_ENCONTRADOS of
+// the statistics work database `estat` (made when missing, emptied first).
+std::vector<NaoEncontrado> naoEncontrados(Database& mes, Database& estat,
+                                          const ConsultaLogs& busca,
+                                          ConjuntoEstatisticas conjunto);
 
 // What the share column is of.
 enum class Participacao { Valor, Quantidade };
@@ -101,9 +104,10 @@ QList<QStringList> linhasNaoEncontrados(const std::vector<NaoEncontrado>& linhas
 QString textoMilesimos(qint64 milesimos);
 
 // The statements, for the plan tests and the benchmark.
-QString sqlSomasPorDia(const ConsultaLogs& busca, ConjuntoEstatisticas conjunto);
-QString sqlSomasPorCaixa(const ConsultaLogs& busca, ConjuntoEstatisticas conjunto);
-QString sqlSomasPorHora(const ConsultaLogs& busca, ConjuntoEstatisticas conjunto);
+QString sqlSomasPorDia(const ConsultaLogs& busca);
+QString sqlSomasPorCaixa(const ConsultaLogs& busca);
+QString sqlSomasPorHora(const ConsultaLogs& busca);
+QString sqlCanceladosPorDia(const ConsultaLogs& busca);
 QString sqlRanking(const ConsultaLogs& busca, ConjuntoEstatisticas conjunto);
 QString sqlNaoEncontrados(const ConsultaLogs& busca, ConjuntoEstatisticas conjunto);
 

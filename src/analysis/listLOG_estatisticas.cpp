@@ -49,15 +49,12 @@ void pintarNegativos(Grid* g, const std::vector<LinhaRanking>& linhas) {
 
 using Erro = std::function<void(const QString&)>;
 
+// The rankings read the month alone; only the not-found list needs the work database, so a
+// work database that fails empties that list only.
 void mostrarMaisVendidos(listLOG& w, Database& mes, const QString& estat1,
                          const ConsultaLogs& busca, Conjunto conjunto, const Erro& erro) {
     executarEstatistica(
-        {w.GRID5, w.GRID7, w.GRID12, w.grid_ne},
-        [&] {
-            Database estat;
-            if (!estat.open(estat1, Database::Open::Create)) throw DbError(estat.lastError());
-            return maisVendidos(mes, estat, busca, conjunto);
-        },
+        {w.GRID5, w.GRID7, w.GRID12}, [&] { return maisVendidos(mes, busca, conjunto); },
         [&](const MaisVendidos& r) {
             preencherEstatistica(w.GRID5, linhasRanking(r.porValor, Participacao::Valor, true));
             preencherEstatistica(w.GRID7,
@@ -68,7 +65,17 @@ void mostrarMaisVendidos(listLOG& w, Database& mes, const QString& estat1,
             }
             preencherEstatistica(w.GRID12,
                                  linhasRanking(r.porProduto, Participacao::Quantidade, false));
-            preencherEstatistica(w.grid_ne, linhasNaoEncontrados(r.naoEncontrados));
+        },
+        erro);
+    executarEstatistica(
+        {w.grid_ne},
+        [&] {
+            Database estat;
+            if (!estat.open(estat1, Database::Open::Create)) throw DbError(estat.lastError());
+            return naoEncontrados(mes, estat, busca, conjunto);
+        },
+        [&](const std::vector<NaoEncontrado>& r) {
+            preencherEstatistica(w.grid_ne, linhasNaoEncontrados(r));
             w.grid_ne->setActiveCell(w.grid_ne->maxRows(), 1);
         },
         erro);

@@ -116,16 +116,19 @@ std::pair<QString, QVariantList> consultaSaidasCheckouts(const FiltroLogistica& 
         condicao.prepend(QStringLiteral("COD_PRODUTO = ? AND "));
         valores.prepend(f.produto);
     }
-    // Every operation code counts, as the checkouts wrote it.
+    // Every operation code counts, as the checkouts wrote it. A cancelled item's line (its price
+    // negative) carries the quantity as sold: it takes that quantity back.
+    const QString quantidade = QStringLiteral(
+        "CASE WHEN PRECOVENDA < 0 AND QUANTIDADE > 0 THEN -QUANTIDADE ELSE QUANTIDADE END");
     const QString sql =
-        f.juntar ? QStringLiteral("SELECT DATA, COD_PRODUTO, DESCRICAO, SUM(QUANTIDADE), "
+        f.juntar ? QStringLiteral("SELECT DATA, COD_PRODUTO, DESCRICAO, SUM(%2), "
                                   "PRECOVENDA, MAQUINA FROM LOGS WHERE %1 GROUP BY COD_PRODUTO, "
                                   "CODIGODAOPERACAO, DATA, DESCRICAO, PRECOVENDA, MAQUINA "
                                   "ORDER BY DATA, DESCRICAO, COD_PRODUTO, MAQUINA")
-                       .arg(condicao)
-                 : QStringLiteral("SELECT DATA, COD_PRODUTO, DESCRICAO, QUANTIDADE, PRECOVENDA, "
+                       .arg(condicao, quantidade)
+                 : QStringLiteral("SELECT DATA, COD_PRODUTO, DESCRICAO, %2, PRECOVENDA, "
                                   "MAQUINA FROM LOGS WHERE %1 ORDER BY DATA, DESCRICAO, ID")
-                       .arg(condicao);
+                       .arg(condicao, quantidade);
     return {sql, valores};
 }
 

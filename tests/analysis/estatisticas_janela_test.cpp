@@ -6,6 +6,8 @@
 #include "support/linhas_teste.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -110,8 +112,8 @@ TEST_F(EstatisticasJanela, TheSuitesRankingPaintsNegativeQuantities) {
         EXPECT_EQ(g->backColor(2, 1), corPaleta(3));
         EXPECT_EQ(g->foreColor(2, 1), corPaleta(15));
     }
-    // The suite's hours in time order, only what is above 0.
-    EXPECT_EQ(linhasDaGrade(*w->grid8), QStringList({"09:00|23.00"}));
+    // The suite's hours in time order, adding what the days add: the return taken off.
+    EXPECT_EQ(linhasDaGrade(*w->grid8), QStringList({"09:00|19.00"}));
 }
 
 // Two tender rows whose totals add beyond what a sum can hold, in one hour on two days and two
@@ -135,6 +137,37 @@ TEST_F(EstatisticasJanela, AFailingStatisticLeavesItsGridEmptyAndTheOthersFill) 
     EXPECT_EQ(w->grid6->maxRows(), 2);
     EXPECT_EQ(w->GRID11->maxRows(), 2);
     EXPECT_EQ(w->GRID5->maxRows(), 1);
+}
+
+// The statistics' work database taken away during the search (another copy of the program on
+// this machine): the rankings, which read the month alone, still fill; the not-found list
+// empties and says why.
+TEST_F(EstatisticasJanela, TheRankingsDoNotNeedTheWorkDatabase) {
+    item(38, QStringLiteral("S"));
+    gravarMes({linha(1, "09:10:00", kArroz, 2, 10.00),
+               linha(3, "16:00:00", "000000000077", 0.5, 8.00, "ITEM NAO ENCONTRADO")});
+    listLOG* w = abrir();
+    ASSERT_TRUE(w);
+    for (QCheckBox* c : w->Check4)
+        c->setChecked(true);
+    w->GRID2->setRowTexts(1, {QStringLiteral("01/03/2026"), QStringLiteral("31/03/2026")});
+    // The group totals are shown after the listing, before the other statistics.
+    const QString estat1 = caminhoTrabalho(app().paths(), QStringLiteral("ESTAT1.MDB"));
+    bool tirado = false;
+    QObject::connect(w->GRID4->model(), &QAbstractItemModel::rowsInserted, w, [&] {
+        if (tirado) return;
+        tirado = QFile::remove(estat1) && QDir().mkpath(estat1);
+    });
+    w->Command1[0]->click();
+    ASSERT_TRUE(tirado);
+    ASSERT_EQ(dialogos().messages.size(), 1) << dialogos().texts().join('|').toStdString();
+    EXPECT_TRUE(dialogos().texts().first().startsWith("Ocorreu o erro: "));
+    EXPECT_EQ(linhasDaGrade(*w->GRID5),
+              QStringList{QStringLiteral("%1|ARROZ 5KG|2.000|20.00|100.000|5.00|10.00").arg(kArroz)});
+    EXPECT_EQ(w->GRID7->maxRows(), 1);
+    EXPECT_EQ(w->GRID12->maxRows(), 1);
+    EXPECT_EQ(w->grid_ne->maxRows(), 0);
+    EXPECT_EQ(w->grid6->maxRows(), 2);
 }
 
 } // namespace

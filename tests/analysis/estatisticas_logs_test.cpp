@@ -103,10 +103,8 @@ TEST_F(EstatisticasLogs, EachSetCountsItsCodesAndCheckoutsWithOneSale) {
     } casos[] = {
         // Tender rows (1 to 48) that carry a TOTAL are counted as sales: checkouts 3, 4 and 12.
         {Conjunto::Simples, {"12=2.50", "3=1.00", "4=1.00", "7=1.00"}, "10=5.50", "10:00=5.50"},
-        {Conjunto::Torvale,
-         {"12=2.50", "3=1.00", "4=1.00", "7=1.00", "9=1.00", "11=-3.00"},
-         "10=3.50",
-         "10:00=6.50"}, // the suite's hours count only what is above 0
+        // A cancellation (70) that is no cancelled coupon's takes nothing off.
+        {Conjunto::Torvale, {"12=2.50", "3=1.00", "4=1.00", "7=1.00"}, "10=5.50", "10:00=5.50"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(int(c.conjunto));
@@ -114,6 +112,29 @@ TEST_F(EstatisticasLogs, EachSetCountsItsCodesAndCheckoutsWithOneSale) {
         EXPECT_EQ(textos(somasPorDia(mes, busca(), c.conjunto)), QStringList{c.dia});
         EXPECT_EQ(textos(somasPorHora(mes, busca(), c.conjunto)), QStringList{c.hora});
     }
+}
+
+// The suite's coupons as its point of sale writes them: an item cancelled within a coupon (its
+// negative line, then a cancellation with the amount) and a coupon cancelled whole.
+TEST_F(EstatisticasLogs, TheSuitesSumsKeepOnlyTheSalesThatStand) {
+    const auto linha = [](int maquina, int operacao, double total, const char* hora,
+                          const char* descricao = "ITEM", int dia = 10) {
+        LinhaLog l = eventoEstatisticas(maquina, operacao, total, hora, QDate(2026, 3, dia));
+        l.descricao = QString::fromLatin1(descricao);
+        return l;
+    };
+    gravar({linha(1, 62, 10, "09:10:00"), linha(1, 62, -10, "09:10:05"),
+            linha(1, 70, 10, "09:10:05", ""), linha(1, 62, 4, "09:10:10"),
+            linha(1, 99, 0, "09:10:20", ""), linha(2, 62, 5, "11:20:00"),
+            linha(2, 99, 0, "11:20:10", ""), linha(2, 70, 5, "11:20:30", "CUPOM CANCELADO"),
+            linha(3, 62, 3, "10:00:00", "ITEM", 11)});
+    // Before, the cancellations added their amounts as sales: 24.00 on the 10th.
+    EXPECT_EQ(textos(somasPorDia(mes, busca(), Conjunto::Torvale)),
+              QStringList({"10=4.00", "11=3.00"}));
+    EXPECT_EQ(textos(somasPorCaixa(mes, busca(), Conjunto::Torvale)),
+              QStringList({"1=4.00", "3=3.00", "2=0.00"}));
+    EXPECT_EQ(textos(somasPorHora(mes, busca(), Conjunto::Torvale)),
+              QStringList({"09:00=4.00", "10:00=3.00", "11:00=0.00"}));
 }
 
 TEST_F(EstatisticasLogs, DaysAndHoursGroupAndSort) {
@@ -180,7 +201,7 @@ TEST_F(EstatisticasLogs, APlainRankingByValueQuantityAndProduct) {
             vendaEstatisticas("000000000002", 1, 10.00), devolvido,
             vendaEstatisticas("000000000003", 0.5, 4.00),
             vendaEstatisticas("000000000001", 1, 2.00, "ITEM", 70)}); // no cancellation counted
-    const MaisVendidos r = maisVendidos(mes, estat, busca(), Conjunto::Simples);
+    const MaisVendidos r = maisVendidos(mes, busca(), Conjunto::Simples);
     // A product at two prices: two rows by value and by quantity, one by product.
     EXPECT_EQ(juntarEstatisticas(linhasRanking(r.porValor, Participacao::Valor, true)),
               QStringList({"000000000002|ITEM|1.000|10.00|48.780|5.00|10.00",
@@ -197,7 +218,8 @@ TEST_F(EstatisticasLogs, APlainRankingByValueQuantityAndProduct) {
         QStringList({"000000000001|ITEM|4.000|8.50|72.727", "000000000002|ITEM|1.000|10.00|18.182",
                      "000000000003|ITEM|0.500|2.00|9.091"}));
     // Nothing not found: an empty row and the totals.
-    EXPECT_EQ(juntarEstatisticas(linhasNaoEncontrados(r.naoEncontrados)),
+    EXPECT_EQ(juntarEstatisticas(
+                  linhasNaoEncontrados(naoEncontrados(mes, estat, busca(), Conjunto::Simples))),
               QStringList({"||", "TOTAIS|0.000|0.00"}));
 }
 
@@ -207,7 +229,7 @@ TEST_F(EstatisticasLogs, TheSuiteRanksNegativesAndSkipsCancelledCoupons) {
             vendaEstatisticas("000000000002", 1, 5.00), vendaEstatisticas("000000000002", -1, 5.00),
             vendaEstatisticas("000000000004", 1, 1.00, "CUPOM CANCELADO"),
             vendaEstatisticas("000000000005", 1, 1.00, "CUPOM CANCELADO", 70)});
-    const MaisVendidos r = maisVendidos(mes, estat, busca(), Conjunto::Torvale);
+    const MaisVendidos r = maisVendidos(mes, busca(), Conjunto::Torvale);
     // The negative rows rank with price and total negative (a negative quantity is a group of
     // its own, at the negated price).
     EXPECT_EQ(juntarEstatisticas(linhasRanking(r.porValor, Participacao::Valor, true)),
@@ -221,7 +243,7 @@ TEST_F(EstatisticasLogs, TheSuiteRanksNegativesAndSkipsCancelledCoupons) {
               QStringList({"000000000001|ITEM|-1.000|-3.00|100.000"}));
     // All amounts nothing: no shares.
     gravar({vendaEstatisticas("000000000001", 0, 0)});
-    const MaisVendidos zero = maisVendidos(mes, estat, busca(), Conjunto::Torvale);
+    const MaisVendidos zero = maisVendidos(mes, busca(), Conjunto::Torvale);
     EXPECT_EQ(juntarEstatisticas(linhasRanking(zero.porValor, Participacao::Valor, true)),
               QStringList({"000000000001|ITEM|0.000|0.00||0.00|0.00"}));
     EXPECT_TRUE(zero.porProduto.empty());
@@ -237,8 +259,9 @@ TEST_F(EstatisticasLogs, NotFoundItemsAreListedApartWithExactTotals) {
                 vendaEstatisticas("000000000001", 0.5, 2.00, "PRODUTO NAO ENCONTRADO"), devolvido,
                 vendaEstatisticas("000000000001", 1, 2.00, "ARROZ"),
                 vendaEstatisticas("000000000007", 1, 2.00, "nao encontrado")}); // case matters
-        const MaisVendidos r = maisVendidos(mes, estat, busca(), conjunto);
-        EXPECT_EQ(juntarEstatisticas(linhasNaoEncontrados(r.naoEncontrados)),
+        const MaisVendidos r = maisVendidos(mes, busca(), conjunto);
+        EXPECT_EQ(juntarEstatisticas(
+                      linhasNaoEncontrados(naoEncontrados(mes, estat, busca(), conjunto))),
                   QStringList({"000000000001|3.500|7.00", "000000000009|1.000|-3.00", "||",
                                "TOTAIS|4.500|4.00"}));
         // Never ranked, also under a registered product's code.
@@ -291,7 +314,7 @@ TEST_F(EstatisticasLogs, TheSearchsFiltersHold) {
         EXPECT_EQ(soma(somasPorDia(mes, b, Conjunto::Simples)), c.total);
         EXPECT_EQ(soma(somasPorCaixa(mes, b, Conjunto::Torvale)), c.total);
         EXPECT_EQ(soma(somasPorHora(mes, b, Conjunto::Simples)), c.total);
-        EXPECT_EQ(soma(maisVendidos(mes, estat, b, Conjunto::Simples).porValor), c.total);
+        EXPECT_EQ(soma(maisVendidos(mes, b, Conjunto::Simples).porValor), c.total);
     }
 }
 
@@ -301,7 +324,8 @@ TEST_F(EstatisticasLogs, AFailingStatementThrows) {
     EXPECT_THROW(somasPorDia(mes, busca(), Conjunto::Simples), DbError);
     EXPECT_THROW(somasPorCaixa(mes, busca(), Conjunto::Simples), DbError);
     EXPECT_THROW(somasPorHora(mes, busca(), Conjunto::Simples), DbError);
-    EXPECT_THROW(maisVendidos(mes, estat, busca(), Conjunto::Simples), DbError);
+    EXPECT_THROW(maisVendidos(mes, busca(), Conjunto::Simples), DbError);
+    EXPECT_THROW(naoEncontrados(mes, estat, busca(), Conjunto::Simples), DbError);
     // A sum beyond what it can hold fails while the groups are read, not as their end.
     LinhaLog enorme = eventoEstatisticas(1, 5, 0);
     enorme.total = Money::fromUnits(qint64(1) << 62);
@@ -349,15 +373,16 @@ TEST_F(PlanosEstatisticas, EachStatementReadsOneCoveringIndex) {
         SCOPED_TRACE(int(c));
         // Days come in the index's order; checkouts and hours are sorted.
         const ConsultaLogs m = busca();
-        verificar("days", sqlSomasPorDia(m, c), m.valores, {"LOGS_ORDEM", false});
-        verificar("checkouts", sqlSomasPorCaixa(m, c), m.valores, {"LOGS_ORDEM", true});
-        verificar("hours", sqlSomasPorHora(m, c), m.valores, {"LOGS_ORDEM", true});
+        verificar("days", sqlSomasPorDia(m), m.valores, {"LOGS_ORDEM", false});
+        verificar("checkouts", sqlSomasPorCaixa(m), m.valores, {"LOGS_ORDEM", true});
+        verificar("hours", sqlSomasPorHora(m), m.valores, {"LOGS_ORDEM", true});
+        verificar("cancelled coupons", sqlCanceladosPorDia(m), m.valores, {"LOGS_VENDAS", false});
         verificar("ranking", sqlRanking(m, c), m.valores, {"LOGS_VENDAS", true});
         verificar("not found", sqlNaoEncontrados(m, c), m.valores, {"LOGS_VENDAS", false});
         const ConsultaLogs um = busca(caixa);
-        verificar("one checkout's days", sqlSomasPorDia(um, c), um.valores, {"LOGS_CAIXA", false});
-        verificar("one checkout", sqlSomasPorCaixa(um, c), um.valores, {"LOGS_CAIXA", false});
-        verificar("one checkout's hours", sqlSomasPorHora(um, c), um.valores, {"LOGS_CAIXA", true});
+        verificar("one checkout's days", sqlSomasPorDia(um), um.valores, {"LOGS_CAIXA", false});
+        verificar("one checkout", sqlSomasPorCaixa(um), um.valores, {"LOGS_CAIXA", false});
+        verificar("one checkout's hours", sqlSomasPorHora(um), um.valores, {"LOGS_CAIXA", true});
         // The plain set's one code seeks LOGS_VENDAS; the suite's two read the checkout's rows.
         const bool suite = c == Conjunto::Torvale;
         verificar("one checkout's ranking", sqlRanking(um, c), um.valores,

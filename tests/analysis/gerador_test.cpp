@@ -4,6 +4,7 @@
 #include "platform/db.h"
 #include "platform/files.h"
 #include "platform/quantity.h"
+#include "startup/utilities.h"
 #include "support/linhas_teste.h"
 #include "support/vendas_teste.h"
 
@@ -118,7 +119,7 @@ QStringList conferirLogs(const QList<Log>& logs, TipoPdv tipo, int modalidades, 
     struct Cupom {
         Money itens, cancelados, pago, troco, totalVenda;
         int totais = 0, clientes = 0;
-        bool cancelado = false;
+        bool cancelado = false, pagamentos = false;
     };
     QMap<QString, Cupom> cupons;
     for (qsizetype i = 0; i < logs.size(); ++i) {
@@ -133,6 +134,7 @@ QStringList conferirLogs(const QList<Log>& logs, TipoPdv tipo, int modalidades, 
         if (l.hora.startsWith(QLatin1String("00:00:"))) visto->insert(QStringLiteral("00:00"));
         if (l.hora.startsWith(QLatin1String("23:59:"))) visto->insert(QStringLiteral("23:59"));
         if (l.operacao == 62) {
+            if (c.totais > 0 || c.pagamentos) falta(l, QStringLiteral("item depois do total"));
             if (!codigo.match(l.codigo).hasMatch()) falta(l, QStringLiteral("código ") + l.codigo);
             if (l.quantidade <= 0 || arredondarQuantidade(l.quantidade) != l.quantidade)
                 falta(l, QStringLiteral("quantidade"));
@@ -176,13 +178,18 @@ QStringList conferirLogs(const QList<Log>& logs, TipoPdv tipo, int modalidades, 
             if (l.operacao == totalDaVenda) {
                 ++c.totais;
                 c.totalVenda = l.recebido;
+                // The suite's sale total stands between the items and the tenders.
+                if (tipo != TipoPdv::Outro && c.pagamentos)
+                    falta(l, QStringLiteral("99 depois dos pagamentos"));
             } else if (l.operacao == 7) {
                 ++c.clientes;
             } else if (l.operacao == 50) {
                 visto->insert(QStringLiteral("troco"));
                 c.troco += l.recebido;
+                c.pagamentos = true;
             } else {
                 c.pago += l.recebido;
+                c.pagamentos = true;
             }
         }
     }
@@ -483,8 +490,13 @@ TEST_P(DiariosPorTipo, TheJournalsAgreeWithTheRows) {
                       dia.toString(QStringLiteral("yyMMdd")).toStdString() + "00.LOG");
             QList<LinhaDiario> linhas;
             ASSERT_NO_THROW(linhas = lerDiarioGerado(caminho, dia, modalidades));
-            for (const LinhaDiario& l : linhas)
+            for (const LinhaDiario& l : linhas) {
                 tipos.insert(l.tipo);
+                // Every item line's code with its own check digit, the bag and unknown codes too.
+                if (l.tipo == Tipo::Item || l.tipo == Tipo::ItemCancelado) {
+                    EXPECT_EQ(l.digito, digito_ean13(l.codigo)) << l.codigo.toStdString();
+                }
+            }
             const Somas diario = somasDoDiario(linhas, tipo);
             const Somas linhasLog =
                 somasDasLinhas(logs, dia.toString(Qt::ISODate), caixa, tipo, modalidades);

@@ -168,8 +168,11 @@ TEST_F(ListLogDemoTest, EveryStatisticTheCurvesTheResultAndThePrintoutsOfTheDemo
     w->Command1[0]->click();
     EXPECT_TRUE(dialogos().messages.isEmpty()) << dialogos().texts().join('|').toStdString();
 
-    // Three days of two checkouts; the day and checkout sums agree (the suite's hours leave the
-    // negative rows out).
+    // Three days of two checkouts; the day, checkout and hour sums are the listing's sales, the
+    // cancelled items and coupons taken off.
+    const Money vendas = Money::readNumber(w->GRID10->text(1, 6));
+    EXPECT_EQ(somaColuna(*w->GRID11, 2), vendas);
+    EXPECT_EQ(somaColuna(*w->grid8, 2), vendas);
     EXPECT_EQ(w->GRID11->maxRows(), 3);
     EXPECT_EQ(w->grid6->maxRows(), 2);
     ASSERT_GT(w->grid8->maxRows(), 0);

@@ -199,6 +199,29 @@ TEST_F(LogisticaTest, ExitsComeFromEveryMonthFileOfThePeriodEachForItsOwnDays) {
     EXPECT_THROW(saidasCheckouts(app().paths(), filtro({2024, 5, 1}, {2024, 5, 31})), DbError);
 }
 
+// The checkout writes a cancelled item as a second line with the quantity sold and the price
+// negative: the exits count the item once sold and once taken back.
+TEST_F(LogisticaTest, ACancelledItemTakesItsQuantityBack) {
+    const LinhaLog vendida = venda(2024, 6, 3, kArrozLogist, 2, 1);
+    LinhaLog cancelada = vendida;
+    cancelada.preco = -vendida.preco;
+    gravarLogs(mes("0624"), {vendida, cancelada, venda(2024, 6, 3, kArrozLogist, 3, 1)});
+    FiltroLogistica f = filtro({2024, 6, 1}, {2024, 6, 30});
+    for (const bool juntar : {false, true}) {
+        SCOPED_TRACE(juntar);
+        f.juntar = juntar;
+        std::vector<QStringList> saidas = saidasCheckouts(app().paths(), f);
+        if (!juntar)
+            EXPECT_EQ(juntas(saidas),
+                      (QStringList{"03/06/2024|000000000011|ARROZ 5KG|2|22.90|MAQ.01",
+                                   "03/06/2024|000000000011|ARROZ 5KG|-2|-22.90|MAQ.01",
+                                   "03/06/2024|000000000011|ARROZ 5KG|3|22.90|MAQ.01"}));
+        recalculosaida(saidas);
+        // Before, 7 went out.
+        EXPECT_EQ(saidas.back().at(3), "3");
+    }
+}
+
 TEST_F(LogisticaTest, TheMonthQueriesReadAnIndexNeverTheWholeLog) {
     Database m;
     ASSERT_TRUE(abrirMesLogs(m, mes("0324")));
