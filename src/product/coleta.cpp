@@ -245,9 +245,11 @@ ResultadoFicha gravarCorrecaoColeta(App& app, const CorrecaoColeta& c) {
         // A group typed in other letters is stored as registered; the stored one may stay.
         const QString grupo = c.grupo.trimmed();
         if (grupo != gravada->grupo) {
+            const QStringList formas = formasMaiusculas(grupo);
             const QVariant registrado = db.scalar(
-                QStringLiteral("SELECT DESCRICAO FROM GRUPOS WHERE UPPER(DESCRICAO) = UPPER(?)"),
-                {grupo});
+                QStringLiteral("SELECT DESCRICAO FROM GRUPOS WHERE UPPER(DESCRICAO) IN (%1)")
+                    .arg(formas.size() == 1 ? QStringLiteral("?") : QStringLiteral("?, ?")),
+                QVariantList(formas.cbegin(), formas.cend()));
             if (grupo.isEmpty() || !registrado.isValid())
                 return recusaColeta(QStringLiteral("Este grupo não está cadastrado!"));
             n.grupo = registrado.toString().trimmed();

@@ -134,18 +134,21 @@ QString literalLike(const QString& texto) {
     return t;
 }
 
-QString condicaoTexto(const QString& coluna, const QString& texto, bool inicio,
-                      QVariantList& valores) {
-    // SQLite's UPPER folds only the letters a to z, the server's every letter: the text is
-    // looked for in both foldings ("pão": "PÃO" and "PãO"), so that a description stored in
-    // either case is found as on the server.
+QStringList formasMaiusculas(const QString& texto) {
+    // SQLite's UPPER folds only the letters a to z, the server's every letter: a text stored as
+    // "Pão" reads "PãO" on a file and "PÃO" on the server.
     QString soAscii = texto.toLower();
     for (QChar& c : soAscii)
         if (c >= QLatin1Char('a') && c <= QLatin1Char('z')) c = c.toUpper();
     QStringList formas{texto.toUpper()};
     if (soAscii != formas.front()) formas << soAscii;
+    return formas;
+}
+
+QString condicaoTexto(const QString& coluna, const QString& texto, bool inicio,
+                      QVariantList& valores) {
     QStringList ou;
-    for (const QString& forma : formas) {
+    for (const QString& forma : formasMaiusculas(texto)) {
         if (inicio) {
             // A range of the index rather than LIKE, which the server's index serves only under
             // the "C" collation. Code-point order: every text that starts with the text lies

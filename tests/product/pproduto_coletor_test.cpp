@@ -477,6 +477,21 @@ TEST_F(PprodutoColetorTest, ASaveStoresTheValuesAndASalePriceRowOnlyForARealChan
     EXPECT_EQ(intocado(), fixos);
 }
 
+// A group typed in other letters, accented ones included, is the registered group on a file as
+// on the server.
+TEST_F(PprodutoColetorTest, AnAccentedGroupTypedInSmallLettersIsTheRegisteredOne) {
+    const Produto p = produto(7);
+    db().exec("INSERT INTO GRUPOS (CODIGO, DESCRICAO) VALUES (901, 'AÇOUGUE'), (902, 'Padaria Pão')");
+    for (const auto& [digitado, registrado] :
+         {std::pair{"açougue", "AÇOUGUE"}, std::pair{"PADARIA PÃO", "Padaria Pão"}}) {
+        CorrecaoColeta k = correcao(p);
+        k.grupo = QString::fromUtf8(digitado);
+        const ResultadoFicha r = gravarCorrecaoColeta(app(), k);
+        EXPECT_TRUE(r.ok) << digitado << ": " << r.mensagem.toStdString();
+        EXPECT_EQ(coluna_(p.codigo, "GRUPO").toString().trimmed(), QString::fromUtf8(registrado));
+    }
+}
+
 TEST_F(PprodutoColetorTest, AValueTheRecordWouldRefuseIsRefusedByNameAndNothingIsWritten) {
     const Produto p = produto(8);
     precos(p, "3.50", "2.99", true);
