@@ -239,13 +239,14 @@ LayoutMatricial layoutMatricial(const QString& membro, const RunState& s) {
             colunas << C{"P.1", 7, R} << C{"P.2", 7, R} << C{"P.3", 7, R} << C{"P.4", 7, R};
         tabela(colunas, kCondensado, Titulos::AEsquerda);
     } else if (membro == QLatin1String("entrasai/MATRICIAL2")) {
-        tabela({{"DATA", 10, L},
-                {"CODIGO", 14, R},
-                {"DESCRICAO", 30, L},
-                {"QT.", 5, R},
-                {"VENDA", 8, R},
-                {"ORIGEM/MOTIVO", 35, L},
-                {"GRUPO", 10, L}},
+        // The exits grid's fourth column is the current stock, which this printout leaves out.
+        tabela({{"DATA", 10, L, 1},
+                {"CODIGO", 14, R, 2},
+                {"DESCRICAO", 30, L, 3},
+                {"QT.", 5, R, 5},
+                {"VENDA", 8, R, 6},
+                {"ORIGEM/MOTIVO", 35, L, 7},
+                {"GRUPO", 10, L, 8}},
                kCondensado);
     } else if (membro == QLatin1String("entrasai/MATRICIAL")) {
         tabela({{"DATA", 10, L},

@@ -276,6 +276,33 @@ TEST_F(ListagemBase, PrintsItsCaptionToThePrinterOrTheMatrixFile) {
     EXPECT_TRUE(linhas[5].startsWith("000000000003-1 CAFE TORRADO"));
 }
 
+// The operator marks three rows with the keyboard; item 51 in lower case still sends them, and
+// only them, to the matrix printer.
+TEST_F(ListagemBase, RowsMarkedByKeysGoToTheMatrixPrinter) {
+    store.app().state.itens_configuracao = QStringList(51, QString());
+    store.app().state.itens_configuracao[50] = "s";
+    ListagemDeTeste& l = abrir();
+    kv::test::abrirJanela(&l);
+    kv::test::clicar(&l, "&Reconstruir Listagem");
+    kv::test::clicarCelula(l.grade(), 2, 1);
+    kv::test::tecla(Qt::Key_Down, Qt::ShiftModifier);
+    kv::test::tecla(Qt::Key_Down, Qt::ShiftModifier);
+    kv::test::clicar(&l, "&Imprimir");
+
+    EXPECT_TRUE(store.dialogs().texts().isEmpty())
+        << store.dialogs().texts().join('|').toStdString();
+    ASSERT_EQ(runner.runs.size(), 1);
+    QFile f(store.driveC() + "/TVL/IMPRESSO.TXT");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> linhas = f.readAll().split('\n');
+    ASSERT_GT(linhas.size(), 8);
+    EXPECT_TRUE(linhas[0].endsWith(" - Listagem Geral de Produtos\r"));
+    EXPECT_TRUE(linhas[4].startsWith("000000000002-0 ACUCAR CRISTAL"));
+    EXPECT_TRUE(linhas[5].startsWith("000000000003-1 CAFE TORRADO"));
+    EXPECT_TRUE(linhas[6].startsWith("000000000004-8 ARROZ INTEGRAL"));
+    EXPECT_EQ(linhas[7], QByteArray(79, '=') + "\r");
+}
+
 TEST_F(ListagemBase, SairUnloadsTheListingAndShowsTheStockWindow) {
     ListagemDeTeste& l = abrir();
     l.botaoSair()->click();

@@ -153,6 +153,31 @@ TEST(Matricial, CellsAndTitlesAreCutAtTheirWidthAndTitlesComeFromTheGridWhenAske
     EXPECT_EQ(c.at(4), "12345678            789 x                              ");
 }
 
+// Under each title the cell of the grid column it names, also where the window's grid has
+// columns the printout leaves out (the exits' current stock, hidden keys, deletion marks).
+TEST(Matricial, EachListingPrintsItsGridColumnsUnderItsTitles) {
+    Grade g;
+    QStringList numerados;
+    for (int c = 1; c <= 12; ++c)
+        numerados << QString::number(c);
+    g.linhas << numerados;
+    const QList<std::pair<QString, QStringList>> casos = {
+        {"entrasai/MATRICIAL2", {"1", "2", "3", "5", "6", "7", "8"}},
+        {"entrasai/MATRICIAL", numerados},
+        {"GERALFRN", {"2", "3", "4", "5"}},
+        {"CODFORN", {"2", "3", "4"}},
+        {"qtdMprd", {"1", "2", "4", "5"}},
+        {"LSTPROM", {"1", "2", "6", "4", "7"}},
+        {"contasapg", {"2", "3", "4", "5", "6"}},
+    };
+    for (const auto& [membro, esperadas] : casos) {
+        const LayoutMatricial layout = layoutMatricial(membro, RunState{});
+        const QStringList l = QString::fromLatin1(texto(layout, g.fonte())).split("\r\n");
+        const int dados = layout.extra_condensado > 0 ? 5 : 4;
+        EXPECT_EQ(l.at(dados).split(' ', Qt::SkipEmptyParts), esperadas) << membro.toStdString();
+    }
+}
+
 TEST(Matricial, PriceTableAddsTheSpecialPricesWhenConfigured) {
     RunState s;
     EXPECT_EQ(layoutMatricial("TABPVEND", s).colunas.size(), 6);
