@@ -342,20 +342,42 @@ bool respostaEncerraZeramento(const QString& resposta) {
 
 ResultadoFicha zerarContagem(App& app, LocalContagem local, const QString& resposta) {
     if (respostaEncerraZeramento(resposta)) return {};
+    // Other counters' work is deleted: not for a read-only operator.
+    if (!podeGravarFicha(app.state)) return semPermissaoFicha();
     const QString nome = resposta.trimmed().toUpper();
     const bool salao = local == LocalContagem::Salao;
     // The two buttons spell "every counter" differently.
     const bool todos = nome == (salao ? QLatin1String("TODOS") : QLatin1String("(TODOS)"));
-    QString sql = QStringLiteral("DELETE FROM CONTA_ESTOQUE WHERE %1 <> 0").arg(coluna(local));
-    QVariantList params;
-    if (!todos) {
-        sql += QStringLiteral(" AND UPPER(OPERADOR) = ?");
-        params << nome;
-    }
+    const QString sql =
+        QStringLiteral("DELETE FROM CONTA_ESTOQUE WHERE %1 <> 0").arg(coluna(local));
     Database& db = app.mercado();
     try {
         Transaction t(db);
-        db.exec(sql, params);
+        int apagadas = 0;
+        if (todos) {
+            apagadas = db.execCount(sql);
+        } else {
+            // The names as each counter typed them, compared here: the SQLite UPPER leaves
+            // accented letters as they are, so "João" would never equal "JOÃO" there.
+            QStringList nomes;
+            QSqlQuery q = db.query(QStringLiteral("SELECT DISTINCT OPERADOR FROM CONTA_ESTOQUE "
+                                                  "WHERE %1 <> 0 AND OPERADOR IS NOT NULL")
+                                       .arg(coluna(local)));
+            while (q.next())
+                nomes << q.value(0).toString();
+            q.finish();
+            for (const QString& n : nomes)
+                if (n.trimmed().toUpper() == nome)
+                    apagadas += db.execCount(sql + QStringLiteral(" AND OPERADOR = ?"), {n});
+        }
+        // A mistyped name deletes nothing: say so rather than audit a clearing that did not happen.
+        if (apagadas == 0)
+            return recusaFicha(
+                QStringLiteral("Nenhuma contagem do %1 de %2 foi encontrada. Nada foi apagado.")
+                        .arg(salao ? QStringLiteral("salão") : QStringLiteral("depósito"), nome) +
+                    (salao ? QString()
+                           : QStringLiteral(" Para zerar todos os operadores digite (TODOS).")),
+                Dialogs::Icon::Warning);
         if (!gravar_auditoria(app, (salao ? QStringLiteral("Zerou a quantidade dos produtos no "
                                                            "Salão de ")
                                           : QStringLiteral("Zerou a CONTAGEM dos produtos de ")) +

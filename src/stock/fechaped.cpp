@@ -113,8 +113,14 @@ bool fechaped::lerCampo(int campo) {
     QLineEdit* caixa = Text1[size_t(campo)];
     const NumeroDigitado n =
         lerNumeroDigitado(caixa->text(), {campoFechaped(campo), TipoNumero::Dinheiro, false, true});
-    if (!n.ok()) {
-        app_.dialogs().warning(n.erro, tituloFechaped());
+    QString erro = n.erro;
+    // A discount above the total would close the order at a negative amount due.
+    const Money total = Money::readNumber(Text1[0]->text());
+    if (n.ok() && campo == 1 && n.dinheiro > total)
+        erro = QStringLiteral("%1: \"%2\" passa do total do pedido (R$ %3).")
+                   .arg(campoFechaped(campo), caixa->text().trimmed(), total.toString());
+    if (!erro.isEmpty()) {
+        app_.dialogs().warning(erro, tituloFechaped());
         caixa->setFocus();
         return false;
     }

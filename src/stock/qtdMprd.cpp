@@ -138,11 +138,12 @@ void qtdMprd::gerar() {
         Dialogs::Answer::Yes)
         return;
     QString erro;
+    int semFornecedor = 0;
     {
         Ampulheta ampulheta;
         try {
             gerar_agora(app_.mercado(), Combo1->currentText(), valorInteiro(app_.item(59)),
-                        app_.clock().today());
+                        app_.clock().today(), &semFornecedor);
         } catch (const DbError& e) {
             erro = e.message();
         }
@@ -152,6 +153,14 @@ void qtdMprd::gerar() {
         return;
     }
     relendo();
+    // Their old quantities would otherwise pass for computed ones in the listing.
+    if (semFornecedor > 0)
+        app_.dialogs().warning(
+            QStringLiteral("%1 produto(s) ficaram com as quantidades mínima e de segurança "
+                           "anteriores: o fornecedor da ficha não foi encontrado pelo nome "
+                           "fantasia no cadastro de fornecedores.")
+                .arg(semFornecedor),
+            titulo);
 }
 
 void qtdMprd::closeEvent(QCloseEvent* evento) {

@@ -54,18 +54,18 @@ ConsultaQtdMprd consultaVendasDaJanela(const QString& grupo, const QDate& hoje) 
     c.sql = QStringLiteral("SELECT PRODUTOS.COD_PRODUTO, PRODUTOS.UNIDADE, "
                            "(SELECT COALESCE(FORNECEDORES.STATUS, %1) FROM FORNECEDORES "
                            "WHERE UPPER(FORNECEDORES.FANTASIA) = UPPER(PRODUTOS.FORNECEDOR) "
+                           "AND TRIM(PRODUTOS.FORNECEDOR) <> '' "
                            "ORDER BY FORNECEDORES.CODIGO LIMIT 1), "
                            "SUM(DESEMPENHO.QUANTIDADE) "
                            "FROM PRODUTOS LEFT JOIN DESEMPENHO "
                            "ON DESEMPENHO.COD_PRODUTO = PRODUTOS.COD_PRODUTO "
-                           "AND DESEMPENHO.DATA >= ? AND DESEMPENHO.DATA < ? "
-                           "WHERE TRIM(PRODUTOS.FORNECEDOR) <> ''")
+                           "AND DESEMPENHO.DATA >= ? AND DESEMPENHO.DATA < ?")
                 .arg(kEntregaSemPrazo);
     // Days are ISO texts: the window is the first day up to, not including, tomorrow.
     c.parametros << isoQuantidadeMinima(hoje.addDays(1 - kDiasDaMedia))
                  << isoQuantidadeMinima(hoje.addDays(1));
     if (grupo != kTodosQtdMprd) {
-        c.sql += QStringLiteral(" AND UPPER(PRODUTOS.GRUPO) = UPPER(?)");
+        c.sql += QStringLiteral(" WHERE UPPER(PRODUTOS.GRUPO) = UPPER(?)");
         c.parametros << grupo;
     }
     c.sql +=
@@ -73,7 +73,8 @@ ConsultaQtdMprd consultaVendasDaJanela(const QString& grupo, const QDate& hoje) 
     return c;
 }
 
-int gerar_agora(Database& db, const QString& grupo, int diasSeguranca, const QDate& hoje) {
+int gerar_agora(Database& db, const QString& grupo, int diasSeguranca, const QDate& hoje,
+                int* semFornecedor) {
     const int seguranca = diasSeguranca > 0 ? diasSeguranca : kSegurancaPadrao;
     const ConsultaQtdMprd c = consultaVendasDaJanela(grupo, hoje);
     struct Gravacao {
@@ -81,6 +82,7 @@ int gerar_agora(Database& db, const QString& grupo, int diasSeguranca, const QDa
         QuantidadesMinimas q;
     };
     std::vector<Gravacao> gravacoes;
+    int deixados = 0;
     // The statements outlive the transaction, so that the server frees them after a rollback.
     QSqlQuery vendas;
     std::optional<InsercaoEmLotes> gravar;
@@ -89,7 +91,10 @@ int gerar_agora(Database& db, const QString& grupo, int diasSeguranca, const QDa
     vendas = db.query(c.sql, c.parametros);
     while (vendas.next()) {
         const QVariant entrega = vendas.value(2);
-        if (entrega.isNull()) continue; // no supplier of that name: left as it was
+        if (entrega.isNull()) { // no supplier of that name: left as it was
+            ++deixados;
+            continue;
+        }
         const qint64 soma = std::llround(vendas.value(3).toDouble() * 1000.0);
         gravacoes.push_back({vendas.value(0), quantidadesMinimas(soma, entrega.toInt(), seguranca,
                                                                  vendas.value(1).toString())});
@@ -105,6 +110,7 @@ int gerar_agora(Database& db, const QString& grupo, int diasSeguranca, const QDa
     for (const Gravacao& g : gravacoes)
         gravar->adicionar({g.codigo, g.q.minimo, g.q.seguranca});
     t.commit();
+    if (semFornecedor) *semFornecedor = deixados;
     return int(gravacoes.size());
 }
 

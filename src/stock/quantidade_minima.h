@@ -51,8 +51,10 @@ ConsultaQtdMprd consultaVendasDaJanela(const QString& grupo, const QDate& hoje);
 // ("(Todos)": all) from its sales of the 30 days ending `hoje`; a product whose supplier is not
 // found keeps its quantities. `diasSeguranca` is item 59 as read: 0 or less counts as 5. One
 // transaction; returns the products written. Throws DbError, having written nothing. No audit,
-// no movement row: only these two fields change.
-int gerar_agora(Database& db, const QString& grupo, int diasSeguranca, const QDate& hoje);
+// no movement row: only these two fields change. `semFornecedor`, when given, gets the number of
+// products left as they were.
+int gerar_agora(Database& db, const QString& grupo, int diasSeguranca, const QDate& hoje,
+                int* semFornecedor = nullptr);
 
 // Which quantity the listing compares the stock with.
 enum class ComparacaoQtdMprd { Minima, Seguranca };

@@ -269,6 +269,7 @@ TEST_F(Balanco2DadosTest, ClearingsTakeTheirOwnWordForEveryCounter) {
         const char* resposta;
         QStringList restantes; // operator|floor|store-room
         const char* auditoria; // none when the answer ends the clearing
+        const char* recusa = nullptr; // the message when nothing matched
     };
     const Caso casos[] = {
         {LocalContagem::Salao,
@@ -300,6 +301,18 @@ TEST_F(Balanco2DadosTest, ClearingsTakeTheirOwnWordForEveryCounter) {
          " ",
          {"ANA|1|0", "ANA|0|2", "Beto|3|0", "Beto|0|4", "TODOS|0|5"},
          nullptr},
+        // A mistyped counter clears nothing, and is told so.
+        {LocalContagem::Salao,
+         "bet",
+         {"ANA|1|0", "ANA|0|2", "Beto|3|0", "Beto|0|4", "TODOS|0|5"},
+         nullptr,
+         "Nenhuma contagem do salão de BET foi encontrada. Nada foi apagado."},
+        {LocalContagem::Deposito,
+         "todo",
+         {"ANA|1|0", "ANA|0|2", "Beto|3|0", "Beto|0|4", "TODOS|0|5"},
+         nullptr,
+         "Nenhuma contagem do depósito de TODO foi encontrada. Nada foi apagado. Para zerar "
+         "todos os operadores digite (TODOS)."},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.resposta);
@@ -310,13 +323,25 @@ TEST_F(Balanco2DadosTest, ClearingsTakeTheirOwnWordForEveryCounter) {
         contar(retrato, kFeijao, "Beto", LocalContagem::Deposito, 4);
         contar(retrato, kOleo, "TODOS", LocalContagem::Deposito, 5);
         const QStringList antes = auditoria();
-        ASSERT_TRUE(zerarContagem(app(), c.local, c.resposta));
+        const ResultadoFicha r = zerarContagem(app(), c.local, c.resposta);
+        EXPECT_EQ(bool(r), !c.recusa);
+        EXPECT_EQ(r.mensagem, c.recusa ? QString::fromUtf8(c.recusa) : QString());
         EXPECT_EQ(linhasDaConsulta(db(), "SELECT OPERADOR, SALAO, DEPOSITO FROM CONTA_ESTOQUE "
                                          "ORDER BY SEQUENCIA"),
                   c.restantes);
         EXPECT_EQ(auditoria(),
                   c.auditoria ? antes + QStringList{QString::fromUtf8(c.auditoria)} : antes);
     }
+}
+
+TEST_F(Balanco2DadosTest, ACounterWithAnAccentedNameIsClearedByItInAnyCase) {
+    contar(retrato, kArroz, "João", LocalContagem::Deposito, 2);
+    contar(retrato, kFeijao, "JOÃO", LocalContagem::Deposito, 4);
+    contar(retrato, kOleo, "Joao", LocalContagem::Deposito, 5);
+    contar(retrato, kOleo, "joão ", LocalContagem::Deposito, 6);
+    const ResultadoFicha r = zerarContagem(app(), LocalContagem::Deposito, "joão");
+    EXPECT_TRUE(r) << r.mensagem.toStdString();
+    EXPECT_EQ(linhasDaConsulta(db(), "SELECT OPERADOR FROM CONTA_ESTOQUE"), QStringList{"Joao"});
 }
 
 TEST_F(Balanco2DadosTest, ZeroingSetsEveryStockToZeroJournalledAndKeepsTheCounts) {
@@ -477,12 +502,15 @@ TEST_F(Balanco2DadosTest, ACountOfAProductGoneIsSkippedAndNamed) {
     EXPECT_EQ(estoques().first(), "000000000123|8|3|5");
 }
 
-TEST_F(Balanco2DadosTest, AnOperatorWhoMayNotSaveProductsChangesNoStock) {
+TEST_F(Balanco2DadosTest, AnOperatorWhoMayNotSaveProductsChangesNoStockAndClearsNoCount) {
     contar(retrato, kArroz, "ANA", LocalContagem::Deposito, 5);
     const QStringList antes = estoques();
     const QStringList contadas = contagens();
     app().state.nivel_operador = 0;
-    const ResultadoFicha resultados[] = {zerarEstoquePrincipal(app()), CONCILIAR_ESTOQUE(app())};
+    const ResultadoFicha resultados[] = {
+        zerarEstoquePrincipal(app()), CONCILIAR_ESTOQUE(app()),
+        zerarContagem(app(), LocalContagem::Deposito, QStringLiteral("(TODOS)")),
+        zerarContagem(app(), LocalContagem::Salao, QStringLiteral("TODOS"))};
     for (const ResultadoFicha& r : resultados) {
         EXPECT_FALSE(r);
         EXPECT_EQ(r.mensagem, "Operador sem permissão para alterar produtos.");

@@ -201,7 +201,9 @@ TEST_F(QtdMprdTest, ProductsWithoutAFoundSupplierKeepTheirQuantities) {
     // A supplier with no trade name matches no product.
     fornecedor(5, "", 3);
 
-    EXPECT_EQ(gerar_agora(db(), kTodosQtdMprd, 0, kHoje), 1);
+    int semFornecedor = -1;
+    EXPECT_EQ(gerar_agora(db(), kTodosQtdMprd, 0, kHoje, &semFornecedor), 1);
+    EXPECT_EQ(semFornecedor, 3);
     EXPECT_EQ(quantidades("000000000001"), "12|15");
     for (const char* c : {"000000000002", "000000000003", "000000000004"})
         EXPECT_EQ(quantidades(c), "7|8") << c;
@@ -328,7 +330,9 @@ TEST_F(QtdMprdTest, GerarAsksThenComputesTheGroupWhateverTheSeasonAndListsAgain)
     produto({"000000000001", "CAFE", "UN", "NESTLE", "MERCEARIA", 5.0, 0.0, 0.0, "NATAL-"});
     produto({"000000000002", "ARROZ", "UN", "NESTLE", "MERCEARIA", 5.0, 0.0, 0.0});
     produto({"000000000003", "SUCO", "UN", "NESTLE", "BEBIDAS", 5.0, 0.0, 0.0});
-    for (const char* c : {"000000000001", "000000000002", "000000000003"})
+    // Its supplier is not registered under that trade name.
+    produto({"000000000004", "FEIJAO", "UN", "ZAFFARI", "MERCEARIA", 5.0, 0.0, 0.0});
+    for (const char* c : {"000000000001", "000000000002", "000000000003", "000000000004"})
         vendas(c, 3, 29, 0);
     app().state.itens_configuracao[10] = QStringLiteral("S");
     app().state.itens_configuracao[58] = QStringLiteral("abc");
@@ -358,7 +362,13 @@ TEST_F(QtdMprdTest, GerarAsksThenComputesTheGroupWhateverTheSeasonAndListsAgain)
     EXPECT_EQ(quantidades("000000000003"), "0|0");
     // Listed again under the filters shown: the group's product of the season.
     EXPECT_EQ(linhasDaGrade(*w->grade()), QStringList{"000000000001-7|CAFE|2.50|5|12|15"});
-    EXPECT_EQ(store.dialogs().messages.size(), 2);
+    // The product left as it was is not passed over in silence.
+    EXPECT_EQ(quantidades("000000000004"), "0|0");
+    ASSERT_EQ(store.dialogs().messages.size(), 3);
+    EXPECT_EQ(store.dialogs().messages.last().text,
+              "1 produto(s) ficaram com as quantidades mínima e de segurança anteriores: o "
+              "fornecedor da ficha não foi encontrado pelo nome fantasia no cadastro de "
+              "fornecedores.");
 }
 
 TEST_F(QtdMprdTest, AFailedComputationSaysSoAndWritesNothing) {
