@@ -80,12 +80,16 @@ LinhasNotas::LinhasNotas(ListaNotas lista, bool somarBonificacoes)
 std::optional<QStringList> LinhasNotas::ler(const QSqlQuery& r) {
     const QString nome = r.value(NNome).toString();
     const QString numero = r.value(NNumero).toString();
+    // One invoice is one supplier's number and series: two series of a number, or two suppliers
+    // of one name, are two invoices, each with its line and its value in the total.
+    const QString chave =
+        QStringList{nome, numero, r.value(NSerie).toString(), r.value(NCnpj).toString()}.join(
+            QChar(0));
     // The rows of an invoice mostly come together: the previous row's invoice needs no look-up.
-    if (!vistas_.isEmpty() && numero == ultimoNumero_ && nome == ultimoNome_) return std::nullopt;
-    ultimoNome_ = nome;
-    ultimoNumero_ = numero;
+    if (!vistas_.isEmpty() && chave == ultima_) return std::nullopt;
+    ultima_ = chave;
     const qsizetype antes = vistas_.size();
-    vistas_.insert(nome + QChar(0) + numero);
+    vistas_.insert(chave);
     if (vistas_.size() == antes) return std::nullopt;
 
     const Money valor = Money::fromDb(r.value(NValor));

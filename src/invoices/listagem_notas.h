@@ -47,8 +47,9 @@ bool notaDeBonificacao(const QString& numero);
 ConsultaNotas consultaNotas(ListaNotas lista, const FiltroNotas& filtro);
 
 // Turns the rows of consultaNotas into the lines of an invoice grid: the first row of each
-// invoice (number and company name) fills its line, the others are skipped; the total sums the
-// values listed, bonus invoices by entry date only when `somarBonificacoes`.
+// invoice (supplier, number and series, as posting tells invoices apart) fills its line, the
+// others are skipped; the total sums the values listed, bonus invoices by entry date only when
+// `somarBonificacoes`.
 class LinhasNotas {
 public:
     explicit LinhasNotas(ListaNotas lista, bool somarBonificacoes = false);
@@ -66,8 +67,7 @@ private:
     ListaNotas lista_;
     bool somarBonificacoes_;
     QSet<QString> vistas_;
-    QString ultimoNome_;
-    QString ultimoNumero_;
+    QString ultima_;
     Money total_;
     int linhas_ = 0;
     QList<int> verdes_;

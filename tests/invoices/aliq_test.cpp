@@ -6,6 +6,7 @@
 
 #include "common/conflito.h"
 #include "invoices/teclar_grade.h"
+#include "support/operador.h"
 #include "support/outra_maquina.h"
 
 #include <QLabel>
@@ -204,6 +205,18 @@ TEST_F(AliqTest, SaveKeepsWhatAnotherMachineChangedSinceTheWindowRead) {
         EXPECT_EQ(app().windows().loaded("aliq"), nullptr);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// At the keyboard: an accented text typed into a cell that is still open when "Gravar" is
+// clicked is saved as typed; the situation numbers take no typing.
+TEST_F(AliqTest, AnOperatorTypesASituationAndSavesWithTheCellStillOpen) {
+    aliq* w = abrir();
+    kv::test::abrirJanela(w);
+    kv::test::digitarNaCelula(w->grid1, 4, 2, "FF");
+    kv::test::digitarNaCelula(w->grid1, 4, 3, "SUBSTITUIÇÃO", Qt::Key_unknown);
+    kv::test::clicar(w, "&Gravar");
+    EXPECT_EQ(tabela().at(3), "4|FF|SUBSTITUIÇÃO||||");
+    EXPECT_EQ(app().windows().loaded("aliq"), nullptr);
 }
 
 TEST(AliqDemo, TheDemoStoreHasItsDefaultTaxes) {

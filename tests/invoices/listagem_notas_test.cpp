@@ -42,6 +42,34 @@ TEST_F(ListagemNotasDados, ByIssueDateOneLinePerInvoiceTypedByAnOperator) {
     EXPECT_TRUE(l.verdes.isEmpty());
 }
 
+// Posting tells invoices apart by supplier, number and series: a second series of a number,
+// or a second supplier of the same company name, is its own line and counts in the total.
+TEST_F(ListagemNotasDados, InvoicesOfOneNumberInOtherSeriesOrFromAnotherCnpjEachHaveTheirLine) {
+    const Money r = Money::fromReais(1);
+    LinhaNf a{"ATACADO ALFA", "100", "2026-03-02", "2026-03-05", r.times(150)};
+    gravar(a);
+    gravar(a);
+    LinhaNf outraSerie = a;
+    outraSerie.serie = QStringLiteral("2");
+    outraSerie.valtotal = r.times(40);
+    gravar(outraSerie);
+    LinhaNf outroCnpj = a;
+    outroCnpj.cnpj = QStringLiteral("22.222.222/0001-22");
+    outroCnpj.valtotal = r.times(7);
+    gravar(outroCnpj);
+    for (ListaNotas lista : {ListaNotas::PorEmissao, ListaNotas::PorEntrada}) {
+        const LinhasListadas l = listarNotas(db(), lista, marco());
+        ASSERT_EQ(l.linhas.size(), 3);
+        QStringList chaves;
+        for (const QStringList& linha : l.linhas)
+            chaves << linha.at(3) + QLatin1Char('|') + linha.at(4) + QLatin1Char('|') + linha.at(7);
+        chaves.sort();
+        EXPECT_EQ(chaves, (QStringList{"1|150.00|11.111.111/0001-11", "1|7.00|22.222.222/0001-22",
+                                       "2|40.00|11.111.111/0001-11"}));
+        EXPECT_EQ(l.total, r.times(197));
+    }
+}
+
 TEST_F(ListagemNotasDados, ByEntryDateBonusInvoicesAndCancelledEntries) {
     gravarMes();
     const QStringList porEntrada{"/Entrada no cadastro",  "100/ATACADO ALFA",

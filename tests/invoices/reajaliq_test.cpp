@@ -5,6 +5,7 @@
 #include "common/conflito.h"
 #include "invoices/notas_fixture.h"
 #include "invoices/teclar_grade.h"
+#include "support/operador.h"
 #include "support/outra_maquina.h"
 #include "support/pdf_texto.h"
 
@@ -281,6 +282,24 @@ TEST_F(ReajaliqTest, ARowWithoutSituationMakesTheSaveGoProductByProduct) {
     EXPECT_EQ(coluna("000000000002", "METODO"), "2");
     EXPECT_EQ(coluna("000000000001", "AUTORIZACAO"), kOperador);
     EXPECT_EQ(coluna("000000000002", "AUTORIZACAO"), "");
+}
+
+// At the keyboard: a description typed, "&Pesquisar" clicked, a situation typed into "Nova" of
+// its row and "&Gravar" clicked while that cell is still open: only that product changes.
+TEST_F(ReajaliqTest, AnOperatorTypesANewSituationAndSavesWithTheCellStillOpen) {
+    REAJALIQ* w = abrir();
+    kv::test::abrirJanela(w);
+    kv::test::digitarNaCaixa(w->Text2, "feij");
+    kv::test::clicar(w, "&Pesquisar");
+    ASSERT_EQ(coluna(w, 2), QStringList{"FEIJAO CARIOCA"});
+    kv::test::digitarNaCelula(w->grid1, 1, 7, "9", Qt::Key_unknown);
+    store.dialogs().answer(Dialogs::Answer::Yes);
+    kv::test::clicar(w, "&Gravar");
+    EXPECT_EQ(store.dialogs().texts(),
+              QStringList{"ATENÇÃO, ESTA OPÇÃO VAI ALTERAR A SITUAÇÃO TRIBUTÁRIA DE 1 PRODUTO, "
+                          "DEVO CONTINUAR?"});
+    EXPECT_EQ(situacoes(), QStringList({"1=4", "2=4", "3=9", "4=1", "5=2", "6=1"}));
+    EXPECT_EQ(auditoria(), QStringList{"Alteração de diversas aliquotas."});
 }
 
 // Another machine changes a listed product's situation before "&Gravar": that product keeps

@@ -280,6 +280,28 @@ TEST_F(ListagensDeNotas, DoubleClickOpensTheInvoiceInTheViewer) {
     EXPECT_EQ(aberturas.at(3), (Chaves{"", "", "", "", 1}));
 }
 
+// At the keyboard: the period and a supplier typed, "&Listar" clicked; the second series of an
+// invoice number has its own line, counts in the total and opens as itself.
+TEST_F(ListagensDeNotas, AnOperatorListsTwoSeriesOfOneNumberAndOpensTheSecond) {
+    test::LinhaNf segunda{"ATACADO ALFA", "100", "2026-03-20", "2026-03-21", Money::fromReais(40)};
+    segunda.serie = QStringLiteral("2");
+    gravar(segunda);
+    viewnota* w = emissao();
+    ASSERT_NE(w, nullptr);
+    kv::test::abrirJanela(w);
+    kv::test::digitarNaCaixa(w->Text1[0], "010326");
+    kv::test::digitarNaCaixa(w->Text1[1], "31/03/26");
+    kv::test::digitarNaCaixa(w->Text1[2], "alfa");
+    kv::test::clicar(w, "&Listar");
+    const Grid& g = *w->grade();
+    ASSERT_EQ(coluna(g, 3), (QStringList{"100", "123(BONIF)", "100"}));
+    EXPECT_EQ(coluna(g, 4), (QStringList{"1", "1", "2"}));
+    EXPECT_EQ(w->grid2->text(1, 5), "220.00");
+    duploClique(*w->grade(), 3, 3);
+    ASSERT_EQ(aberturas.size(), 1);
+    EXPECT_EQ(aberturas.at(0), (Chaves{"ATACADO ALFA", "100", "2", "11.111.111/0001-11", 1}));
+}
+
 TEST_F(ListagensDeNotas, ProductReceiptsTabListsSubtotalsAndPrints) {
     viewnot2* w = entrada();
     ASSERT_NE(w, nullptr);
