@@ -144,14 +144,17 @@ ConsultaNotas linhasRecebidas(const QString& colunas, const FiltroNotas& filtro,
 } // namespace
 
 ConsultaNotas consultaRecebimentos(const FiltroNotas& filtro, bool somenteBonificacoes) {
+    // Lines of one product at one cost in one invoice are one line of their summed quantity, so
+    // that a line typed twice still counts twice in the sums.
     ConsultaNotas c = linhasRecebidas(QStringLiteral("DESCRICAO, DATAENTRADA, RAZAOSOCIAL, NNOTA, "
-                                                     "DEMISSA, QUANTIDADE, PRECOCUSTO, VALTOTAL"),
+                                                     "DEMISSA, SUM(QUANTIDADE), PRECOCUSTO, "
+                                                     "VALTOTAL"),
                                       filtro, somenteBonificacoes);
     // The order of the grouping is the listing's, so that one sort serves both.
     c.sql += QStringLiteral(
         " GROUP BY DESCRICAO, DATAENTRADA, RAZAOSOCIAL, NNOTA, CGCFORNECEDOR, DEMISSA, "
-        "QUANTIDADE, PRECOCUSTO, VALTOTAL ORDER BY DESCRICAO, DATAENTRADA, RAZAOSOCIAL, NNOTA, "
-        "CGCFORNECEDOR, DEMISSA, QUANTIDADE, PRECOCUSTO, VALTOTAL");
+        "PRECOCUSTO, VALTOTAL ORDER BY DESCRICAO, DATAENTRADA, RAZAOSOCIAL, NNOTA, "
+        "CGCFORNECEDOR, DEMISSA, PRECOCUSTO, VALTOTAL");
     return c;
 }
 

@@ -176,7 +176,7 @@ TEST_F(ListagemNotasDados, ProductReceiptsWithSubtotalsAndGrandTotal) {
     feijao.quantidade = 1.5;
     feijao.custo = r.times(6);
     gravar(feijao);
-    gravar(feijao); // the same line twice in one invoice lists once
+    gravar(feijao); // the same line twice in one invoice: one line of both quantities
     LinhaNf cancelado = arroz1;
     cancelado.nome = QStringLiteral("Cancelado Distribuidora");
     gravar(cancelado);
@@ -215,9 +215,9 @@ TEST_F(ListagemNotasDados, ProductReceiptsWithSubtotalsAndGrandTotal) {
             {"", "06/03/2026", "ATACADO OMEGA", "100", "03/03/2026", "1.000", "4.00", "4.00"},
             {"", "09/03/2026", "GAMA 500 LTDA", "301", "08/03/2026", "3.000", "3.33", "10.00"},
             soma("21.00"),
-            {"FEIJAO", "05/03/2026", "ATACADO ALFA", "100", "02/03/2026", "1.500", "6.00", "9.00"},
-            soma("9.00"),
-            soma("30.00"),
+            {"FEIJAO", "05/03/2026", "ATACADO ALFA", "100", "02/03/2026", "3.000", "6.00", "18.00"},
+            soma("18.00"),
+            soma("39.00"),
         }));
 
     // The progress window counts the item rows before their grouping.
@@ -230,7 +230,7 @@ TEST_F(ListagemNotasDados, ProductReceiptsWithSubtotalsAndGrandTotal) {
     ASSERT_EQ(todos.size(), 9);
     EXPECT_EQ(todos.at(6).at(0), "LEITE");
     EXPECT_EQ(todos.at(7), soma("6.00"));
-    EXPECT_EQ(todos.at(8), soma("36.00"));
+    EXPECT_EQ(todos.at(8), soma("45.00"));
 
     // Bonus invoices only: no group, no cancelled-name test.
     const QList<QStringList> bonus =
