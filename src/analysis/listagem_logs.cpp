@@ -248,10 +248,10 @@ ResumoListagem listarLogs(Database& mes, const ConsultaLogs& consulta, MembroLis
             r.lucro += margem.times(quantidade);
             const Money figura = custoMargem.isZero() ? Money()
                                                       : quociente(margem, custoMargem)
-                                                            .times(quantidade * regras.escalaMargem)
-                                                            .rounded(2);
+                                                            .times(regras.escalaMargem)
+                                                            .timesRounded(quantidade);
             const Money valorItem = regras.valorDoTotal ? total.rounded(2, Rounding::TowardZero)
-                                                        : preco.times(quantidade).rounded(2);
+                                                        : preco.timesRounded(quantidade);
             valor = valorItem;
             celulas[gValor] = valorItem.toString();
             if (regras.cupons && descricao.contains(kSacola)) {

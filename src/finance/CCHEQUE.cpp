@@ -218,8 +218,8 @@ void CCHEQUE::erro(const QString& descricao) {
 bool CCHEQUE::event(QEvent* e) {
     const bool tratado = QWidget::event(e);
     if (e->type() == QEvent::Show) {
+        // No purge here: waiting cheques are deleted only when the operator asks and confirms.
         GRID3->setCellType(1, 1, CellType::ComboBox, cheques::situacoes());
-        protegido([this] { APAGARCHEQUES(); });
     }
     return tratado;
 }
@@ -252,12 +252,22 @@ void CCHEQUE::gravarConfiguracao() {
 
 void CCHEQUE::APAGARCHEQUES() {
     if (!Check1->isChecked()) return;
+    const cheques::PurgaCheques purga = cheques::chequesAPurgar(app_, Text1->text());
+    if (purga.ids.empty()) return;
+    // Cheques still waiting are money to receive: nothing goes without the operator's yes.
+    if (!app_.dialogs().ask(QStringLiteral("Apagar %1 cheque(s) AGUARDANDO vencido(s) há %2 dias "
+                                           "ou mais, somando R$ %3? Não há como recuperá-los.")
+                                .arg(purga.ids.size())
+                                .arg(Text1->text().trimmed(), purga.total.toString()),
+                            QString::fromLatin1(kTituloPellaro), Dialogs::Icon::Question,
+                            Dialogs::Answer::No))
+        return;
     const QString legenda = windowTitle();
     setWindowTitle(QStringLiteral("Aguarde, estou esvaziando registros de ") + Text1->text() +
                    QStringLiteral(" dias para trás."));
     {
         Ampulheta ampulheta;
-        protegido([this] { cheques::APAGARCHEQUES(app_, Text1->text()); });
+        protegido([this, &purga] { cheques::APAGARCHEQUES(app_, purga); });
     }
     protegido([this] { pesquisar(); });
     setWindowTitle(legenda);

@@ -71,12 +71,14 @@ public:
     QFrame* Frame2;
     Grid* GRID3;       // situation, new observation, present observation
     QLineEdit* Text1;  // days of the purge
-    QCheckBox* Check1; // the purge runs by itself
+    QCheckBox* Check1; // ticking it asks to purge, confirmed by the operator
     QFrame* Frame1;
     Grid* grid_trocar_cheques;
     // "&Gravar", "&Sair", "&Trocar o cheque acima por outro(s)".
     std::array<QPushButton*, 3> Command1{};
 
+    // Deletes the waiting cheques due the days back, when the box is ticked and the operator
+    // confirms their count and sum.
     void APAGARCHEQUES();
     void pesquisar();
     void gravar();

@@ -84,15 +84,56 @@ std::optional<int> diasDaPurga(const QString& texto) {
     return dias;
 }
 
-int APAGARCHEQUES(App& app, const QString& dias) {
+PurgaCheques chequesAPurgar(App& app, const QString& dias) {
+    PurgaCheques p;
     const std::optional<int> n = diasDaPurga(dias);
-    if (!n || !podeGravarFicha(app.state)) return 0;
-    const QString corte = app.clock().today().addDays(-*n).toString(kIso);
+    if (!n) return p;
+    p.corte = app.clock().today().addDays(-*n).toString(kIso);
     // A cheque without a due date is not "days back": it stays.
-    return app.mercado().execCount(
-        QStringLiteral("DELETE FROM FORMAS_DE_PAGAMENTO WHERE SITUACAO = ? "
-                       "AND DATA_VENCIMENTO <= ? AND DATA_VENCIMENTO <> ''"),
-        {QStringLiteral("AGUARDANDO"), corte});
+    QSqlQuery q = app.mercado().query(
+        QStringLiteral("SELECT ID, VALOR FROM FORMAS_DE_PAGAMENTO WHERE SITUACAO = ? "
+                       "AND DATA_VENCIMENTO <= ? AND DATA_VENCIMENTO <> '' ORDER BY ID"),
+        {QStringLiteral("AGUARDANDO"), p.corte});
+    while (q.next()) {
+        p.ids.push_back(q.value(0).toLongLong());
+        p.total += Money::fromDb(q.value(1));
+    }
+    return p;
+}
+
+int APAGARCHEQUES(App& app, const PurgaCheques& confirmada) {
+    if (confirmada.ids.empty() || !podeGravarFicha(app.state)) return 0;
+    Database& db = app.mercado();
+    QSqlQuery ler = db.prepare(QStringLiteral(
+        "SELECT NUM_BANCO, NUM_CHEQUE, CONTA_CORRENTE_DV, matricula, DATA_VENCIMENTO, VALOR "
+        "FROM FORMAS_DE_PAGAMENTO WHERE ID = ?"));
+    QSqlQuery apagar = db.prepare(
+        QStringLiteral("DELETE FROM FORMAS_DE_PAGAMENTO WHERE ID = ? AND SITUACAO = ? AND "
+                       "DATA_VENCIMENTO <= ? AND DATA_VENCIMENTO <> ''"));
+    Transaction t(db);
+    QStringList auditorias;
+    for (const qint64 id : confirmada.ids) {
+        ler.bindValue(0, id);
+        runPrepared(ler);
+        if (!ler.next()) continue;
+        const QString texto =
+            QStringLiteral("APAGOU CHEQUE AGUARDANDO BC:") + numeroOuVazio(ler.value(0)) +
+            QStringLiteral(" CH:") + ler.value(1).toString() + QStringLiteral(" CC:") +
+            ler.value(2).toString() + QStringLiteral(" M.") + numeroOuVazio(ler.value(3)) +
+            QStringLiteral(" V:") + paraTela(ler.value(4)) + QLatin1Char(' ') +
+            Money::fromDb(ler.value(5)).toString(2);
+        ler.finish();
+        apagar.bindValue(0, id);
+        apagar.bindValue(1, QStringLiteral("AGUARDANDO"));
+        apagar.bindValue(2, confirmada.corte);
+        runPrepared(apagar);
+        // Another machine may have changed it since the confirmation: then it stays.
+        if (apagar.numRowsAffected() == 1) auditorias << texto;
+    }
+    // The audit routine tells the operator why it failed; nothing is deleted unaudited.
+    if (auditorias.isEmpty() || !gravar_auditoria(app, auditorias)) return 0;
+    t.commit();
+    return int(auditorias.size());
 }
 
 NumeroDigitado lerValorCheque(const QString& texto) {
@@ -255,7 +296,12 @@ ResultadoTroca trocarCheque(App& app, qint64 id, const SituacaoLida& lida,
                               QLatin1Char(' ') + valor.toString(2);
             ++r.gravados;
         }
-        if (r.gravados == 0) return r;
+        // A row left without its due date would lose its value with the replaced cheque: the
+        // exchange is stored whole or not at all.
+        if (r.gravados == 0 || r.faltouData) {
+            r.gravados = 0;
+            return r;
+        }
         if (db.execCount(QStringLiteral("DELETE FROM FORMAS_DE_PAGAMENTO WHERE ID = ?"), {id}) == 0)
             throw DbError(QStringLiteral("cheque não encontrado"));
         // The audit routine tells the operator why it failed; the exchange is not kept unaudited.

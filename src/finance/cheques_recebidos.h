@@ -36,10 +36,18 @@ bool gravarConfiguracaoPurga(const App& app, const ConfiguracaoPurga& c, QString
 
 // The days typed for the purge as a whole number of at least 1; anything else purges nothing.
 std::optional<int> diasDaPurga(const QString& texto);
-// Deletes the cheques still "AGUARDANDO" due `dias` or more days before today. Nothing for a
-// read-only operator or days that are not a whole number of at least 1. Returns the rows
-// deleted; throws DbError.
-int APAGARCHEQUES(App& app, const QString& dias);
+// The cheques still "AGUARDANDO" due `dias` or more days before today, which the purge would
+// delete, for the operator to confirm. Empty for days diasDaPurga refuses. Throws DbError.
+struct PurgaCheques {
+    QString corte; // the last due day purged, ISO
+    std::vector<qint64> ids;
+    Money total;
+};
+PurgaCheques chequesAPurgar(App& app, const QString& dias);
+// Deletes the confirmed cheques that are still waiting and due by the cut, each with its audit
+// record, in one transaction. Nothing for a read-only operator. Returns the rows deleted (0 as
+// well when the audit could not be written); throws DbError.
+int APAGARCHEQUES(App& app, const PurgaCheques& confirmada);
 
 // A cheque value as typed in a "Valor" cell: "," or "." before the decimals; blank reads 0.
 NumeroDigitado lerValorCheque(const QString& texto);
@@ -111,10 +119,10 @@ struct ResultadoTroca {
     bool trocadoApagado = false;
     QString erro;
 };
-// Stores the replacement cheques (rows until the first without a positive value; a row without
-// a due date ends them, the ones before stay), each with its audit record, and deletes the
-// replaced cheque `id` when at least one was stored; all in one transaction, when the replaced
-// cheque still holds what was read (`lida`). Nothing for a read-only operator.
+// Stores the replacement cheques (rows until the first without a positive value), each with its
+// audit record, and deletes the replaced cheque `id`; all in one transaction, when the replaced
+// cheque still holds what was read (`lida`). A row with a value and no due date stores nothing
+// (faltouData), as does a read-only operator.
 ResultadoTroca trocarCheque(App& app, qint64 id, const SituacaoLida& lida,
                             const std::vector<ChequeSubstituto>& novos);
 

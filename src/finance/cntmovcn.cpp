@@ -142,10 +142,9 @@ void cntmovcn::grid1_LeaveCell(int linha, int coluna) {
     case kCodigoDestino: {
         const bool origem = coluna == kCodigoOrigem;
         // The origin is the account of exactly that code; the destination any code that stands
-        // for the same number ("1" finds "01").
+        // for the same value ("1" finds "01"; "3.9" is not "3").
         const std::optional<Conta> conta =
-            origem ? contaPorCodigo(app_.mercado(), texto)
-                   : contaPorNumero(app_.mercado(), numeroDaConta(texto));
+            origem ? contaPorCodigo(app_.mercado(), texto) : contaDigitada(app_.mercado(), texto);
         const int descricao = origem ? kDescricaoOrigem : kDescricaoDestino;
         const int id = origem ? kIdOrigem : kIdDestino;
         if (!conta) {

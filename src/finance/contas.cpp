@@ -70,13 +70,14 @@ std::optional<Conta> contaPorId(Database& db, qint64 id) {
     return lerConta(q);
 }
 
-std::optional<Conta> contaPorNumero(Database& db, qint64 numero) {
-    if (numero <= 0) return std::nullopt;
-    // Codes are few and typed freely ("01", " 1", "1A"): their number is read here, alike on
-    // both engines.
+std::optional<Conta> contaDigitada(Database& db, const QString& codigo) {
+    const double valor = valorNumerico(codigo);
+    if (valor <= 0) return std::nullopt;
+    // Codes are few and typed freely ("01", " 1", "1A"): their value is read here, alike on
+    // both engines; one reading of the same digits gives the same double.
     QSqlQuery q = db.query(kColunasConta + QStringLiteral(" ORDER BY ID"));
     while (q.next())
-        if (numeroDaConta(q.value(1).toString()) == numero) return lerConta(q);
+        if (valorNumerico(q.value(1).toString()) == valor) return lerConta(q);
     return std::nullopt;
 }
 

@@ -31,9 +31,10 @@ qint64 numeroDaConta(const QString& codigo);
 std::optional<Conta> contaPorCodigo(Database& db, const QString& codigo);
 // The account of that key.
 std::optional<Conta> contaPorId(Database& db, qint64 id);
-// The account whose code stands for `numero` ("1" finds "01" and "001"), the first by key; none
-// for a number not above 0.
-std::optional<Conta> contaPorNumero(Database& db, qint64 numero);
+// The account whose code has the numeric value of the typed code, as the numeric reading of
+// typed text reads both ("1" finds "01" and "001"; "3.9" does not find "3"), the first by key;
+// none for a value not above 0.
+std::optional<Conta> contaDigitada(Database& db, const QString& codigo);
 // Every account, by code.
 std::vector<Conta> todasAsContas(Database& db);
 

@@ -391,8 +391,15 @@ std::optional<GravacaoQuinzena> lancasal::gravacao(bool comRecibo) {
         if (descricao.trimmed().isEmpty()) continue;
         QString data = grid1->text(r, SalarioData).trimmed();
         data = data.isEmpty() ? dataListagem_.toString(kFormatoDataLancasal) : converter_data(data);
-        if (data.isEmpty()) {
-            app_.dialogs().message({QStringLiteral("DATA INVÁLIDA NA LINHA ") + QString::number(r),
+        const QDate dia = QDate::fromString(data, kFormatoDataLancasal);
+        // A line dated in another fortnight would be paid by this receipt and counted again in
+        // that fortnight's list.
+        const bool fora =
+            dia.isValid() && (dia < quinzenaListada_.inicio || dia > quinzenaListada_.fim);
+        if (data.isEmpty() || fora) {
+            app_.dialogs().message({(fora ? QStringLiteral("DATA FORA DA QUINZENA NA LINHA ")
+                                          : QStringLiteral("DATA INVÁLIDA NA LINHA ")) +
+                                        QString::number(r),
                                     QString::fromLatin1(kTituloPellaro),
                                     Dialogs::Icon::None,
                                     Dialogs::Buttons::Ok,
@@ -412,8 +419,7 @@ std::optional<GravacaoQuinzena> lancasal::gravacao(bool comRecibo) {
             grid1->setActiveCell(r, credito.ok() ? SalarioDebitos : SalarioCreditos);
             return std::nullopt;
         }
-        g.linhas.push_back({r, descricao, QDate::fromString(data, kFormatoDataLancasal),
-                            credito.dinheiro, debito.dinheiro,
+        g.linhas.push_back({r, descricao, dia, credito.dinheiro, debito.dinheiro,
                             comRecibo || grid1->text(r, SalarioRegistrado) == QLatin1String("1")});
         if (r == linhaAjuste_) g.consomeAjuste = true;
     }

@@ -261,7 +261,7 @@ bool lscreceb::receber(int linha) {
     if (linha < 1 || linha > grid1->maxRows()) return true;
     const QString codigo = grid1->text(linha, kColRecConta).trimmed();
     if (codigo.isEmpty() || !podeGravarFicha(app_.state)) return true;
-    const std::optional<Conta> conta = contaPorNumero(app_.mercado(), numeroDaConta(codigo));
+    const std::optional<Conta> conta = contaDigitada(app_.mercado(), codigo);
     if (!conta) {
         app_.dialogs().warning(QStringLiteral("Conta não cadastrada!"), tituloLscreceb());
         grid1->setText(linha, kColRecConta, QString());

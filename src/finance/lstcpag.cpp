@@ -560,8 +560,7 @@ void lstcpag::sairCelula(int linhaAntiga, int colunaAntiga, int linhaNova) {
     }
     if (colunaAntiga != kColContaSaida || linhaNova != r || !preenchida(g, r, kColContaSaida))
         return;
-    const std::optional<Conta> conta =
-        contaPorNumero(app_.mercado(), numeroDaConta(g.text(r, kColContaSaida)));
+    const std::optional<Conta> conta = contaDigitada(app_.mercado(), g.text(r, kColContaSaida));
     if (!conta) {
         app_.dialogs().warning(QStringLiteral("Conta não cadastrada!"), tituloLstcpag());
         g.setText(r, kColContaSaida, QString());

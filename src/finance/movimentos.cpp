@@ -21,12 +21,20 @@ namespace {
 
 struct Validada {
     const MovimentoDigitado* linha;
+    int numero; // the grid row
     QDate dia;
     Money valor;
 };
 
 QString recusaDaLinha(int linha, const QString& motivo) {
     return QStringLiteral("Linha %1: ").arg(linha) + motivo;
+}
+
+QString recusaMudada(int linha, const char* lado, const QString& codigo) {
+    return recusaDaLinha(linha, QStringLiteral("a conta de ") + QString::fromUtf8(lado) +
+                                    QLatin1Char(' ') + codigo +
+                                    QStringLiteral(" foi alterada ou excluída em outra máquina; "
+                                                   "digite o código de novo."));
 }
 
 // The rows to save, or the reason the first wrong one gives.
@@ -57,7 +65,7 @@ std::vector<Validada> validar(const std::vector<MovimentoDigitado>& linhas, QStr
             recusa = recusaDaLinha(numero, QString::fromUtf8(motivo));
             return {};
         }
-        validas.push_back({&l, *dia, valor.dinheiro.rounded(2)});
+        validas.push_back({&l, numero, *dia, valor.dinheiro.rounded(2)});
     }
     return validas;
 }
@@ -101,6 +109,15 @@ ResultadoMovimentos gravarMovimentos(App& app, const std::vector<MovimentoDigita
             const MovimentoDigitado& l = *v.linha;
             const QString codigoOrigem = l.codigoOrigem.trimmed();
             const QString historico = l.historico.left(kTamanhoHistorico);
+            // The codes must still find the accounts they found when typed: a key freed by a
+            // deleted account may since belong to another one.
+            const std::optional<Conta> origem = contaPorCodigo(db, codigoOrigem);
+            const std::optional<Conta> destino = contaDigitada(db, l.codigoDestino);
+            if (!origem || origem->id != l.idOrigem)
+                r.recusa = recusaMudada(v.numero, "origem", codigoOrigem);
+            else if (!destino || destino->id != l.idDestino)
+                r.recusa = recusaMudada(v.numero, "destino", l.codigoDestino.trimmed());
+            if (!r.recusa.isEmpty()) return r;
             r.recusa =
                 recusaDoSaldo(moverSaldoConta(db, l.idOrigem, -v.valor), "origem", codigoOrigem);
             if (r.recusa.isEmpty())

@@ -95,7 +95,7 @@ ResultadoCpagar pagarContaPagar(App& app, const LinhaCpagar& linha, const QStrin
     Database& db = app.mercado();
     try {
         Transaction t(db);
-        const std::optional<Conta> conta = contaPorNumero(db, numeroDaConta(codigo));
+        const std::optional<Conta> conta = contaDigitada(db, codigo);
         if (!conta) return {false, QStringLiteral("Conta não cadastrada!")};
         const QVariantList cpagar = db.linha(
             QStringLiteral("SELECT CODIGO_CONTA, DOCUMENTO FROM CPAGAR WHERE CHAVEPRIMARIA = ?"),

@@ -133,13 +133,22 @@ std::optional<Recusa> validarNovo(const QString& dataTexto, const QString& valor
         return Recusa{Campo::Valor, QStringLiteral("O Valor deve ser maior que zero.")};
     const NumeroDigitado desconto = lerCampoTitulo(Campo::Desconto, descontoTexto);
     if (!desconto.ok()) return Recusa{Campo::Desconto, desconto.erro};
-    if (desconto.dinheiro > valor.dinheiro)
-        return Recusa{Campo::Desconto, QStringLiteral("O Desconto deve estar entre 0 e o Valor.")};
+    // Nothing left to pay would never be paid: payments are above zero.
+    if (desconto.dinheiro >= valor.dinheiro)
+        return Recusa{Campo::Desconto, QStringLiteral("O Desconto deve ser menor que o Valor.")};
     const NumeroDigitado parcelas = lerCampoTitulo(Campo::Parcelas, parcelasTexto);
     if (!parcelas.ok()) return Recusa{Campo::Parcelas, parcelas.erro};
     if (parcelas.inteiro() < 1 || parcelas.inteiro() > 999)
         return Recusa{Recusa::Campo::Parcelas,
                       QStringLiteral("O N. Parcelas deve estar entre 1 e 999.")};
+    // The split is in whole cents: an instalment of 0.00 could never be paid.
+    const Money liquido = valor.dinheiro - desconto.dinheiro;
+    if (liquido < Money::fromCents(parcelas.inteiro()))
+        return Recusa{Campo::Parcelas,
+                      QStringLiteral("O Valor menos o Desconto (%1) não dá 0.01 a cada uma das %2 "
+                                     "parcelas.")
+                          .arg(liquido.toString())
+                          .arg(parcelas.inteiro())};
     return std::nullopt;
 }
 
@@ -295,7 +304,10 @@ ResultadoBaixa baixar(Database& db, Familia f, qint64 indice, int parcela, Money
         return r;
     }
     r.restante = Money::fromDb(valorParcela) - pagoNaParcela(db, f, indice, parcela);
-    if (valor <= Money()) {
+    // An instalment with nothing left to pay (0.00, split before such splits were refused) is
+    // settled by a payment of 0.00 with no payment row: no other payment could settle it.
+    const bool nadaAPagar = r.restante <= Money() && valor.isZero();
+    if (valor <= Money() && !nadaAPagar) {
         r.estado = ResultadoBaixa::Estado::ValorInvalido;
         return r;
     }
@@ -303,10 +315,11 @@ ResultadoBaixa baixar(Database& db, Familia f, qint64 indice, int parcela, Money
         r.estado = ResultadoBaixa::Estado::AcimaDoRestante;
         return r;
     }
-    db.exec(sql(f, QStringLiteral("INSERT INTO %P (INDICE, PARCELA, VALOR, DATA_PAGAMENTO) "
-                                  "VALUES (?, ?, ?, ?)")),
-            {indice, parcela, valor.toDb(), paraBanco(data)});
-    if (valor == r.restante) {
+    if (!nadaAPagar)
+        db.exec(sql(f, QStringLiteral("INSERT INTO %P (INDICE, PARCELA, VALOR, DATA_PAGAMENTO) "
+                                      "VALUES (?, ?, ?, ?)")),
+                {indice, parcela, valor.toDb(), paraBanco(data)});
+    if (valor == r.restante || nadaAPagar) {
         r.parcela_quitada = true;
         db.exec(sql(f, QStringLiteral(
                            "UPDATE %C SET STATUS = 'PAGO' WHERE INDICE = ? AND PARCELA = ?")),

@@ -120,6 +120,24 @@ Decimal decimalOf(double value) {
     return d;
 }
 
+// num / den (den > 0) rounded to a whole number in the given mode.
+Wide roundedQuotient(Wide num, Wide den, Rounding mode) {
+    Wide q = num / den;
+    const Wide twice = 2 * magnitude(num % den);
+    const int away = num < 0 ? -1 : 1;
+    switch (mode) {
+    case Rounding::HalfAwayFromZero:
+        if (twice >= den) q += away;
+        break;
+    case Rounding::HalfToEven:
+        if (twice > den || (twice == den && q % 2 != 0)) q += away;
+        break;
+    case Rounding::TowardZero:
+        break;
+    }
+    return q;
+}
+
 qint64 multiply(qint64 units, Decimal factor, int extraScale) {
     const Wide product = Wide(units) * factor.mantissa;
     const int scale = factor.scale + extraScale;
@@ -251,23 +269,22 @@ Money Money::dividedBy(double divisor) const {
     return Money(divide(units_, decimalOf(divisor)));
 }
 
+Money Money::timesRounded(double factor, int decimals, Rounding mode) const {
+    const Decimal d = decimalOf(factor);
+    const int scale = d.scale + 4 - std::clamp(decimals, 0, 4);
+    if (scale <= 0) return Money(multiply(units_, d, 0)).rounded(decimals, mode);
+    if (scale >= 38) // |units x mantissa| < 10^37: below half a step
+        return Money();
+    const Wide step = stepFor(decimals);
+    const Wide q = roundedQuotient(Wide(units_) * d.mantissa, pow10(scale), mode);
+    if (magnitude(q) > Wide(MaxUnits) / step) // the largest amount of whole steps
+        return Money(q < 0 ? -MaxUnits : MaxUnits).rounded(decimals, Rounding::TowardZero);
+    return Money(saturate(q * step));
+}
+
 Money Money::rounded(int decimals, Rounding mode) const {
     const qint64 step = stepFor(decimals);
-    Wide q = units_ / step;
-    const qint64 r = units_ % step;
-    const qint64 twice = 2 * (r < 0 ? -r : r);
-    const int away = units_ < 0 ? -1 : 1;
-    switch (mode) {
-    case Rounding::HalfAwayFromZero:
-        if (twice >= step) q += away;
-        break;
-    case Rounding::HalfToEven:
-        if (twice > step || (twice == step && q % 2 != 0)) q += away;
-        break;
-    case Rounding::TowardZero:
-        break;
-    }
-    return Money(saturate(q * step));
+    return Money(saturate(roundedQuotient(units_, step, mode) * step));
 }
 
 Money::Ceiling Money::ceiling(int decimals) const {

@@ -79,6 +79,10 @@ public:
     // as readNumber reads it, keeping its decimals.
     Money times(double factor) const;
     Money times(QStringView factor) const;
+    // The exact product rounded once to 0..4 decimals: times() and then rounded() would round
+    // twice (2.481 x 65.79 = 163.22499 gives 163.2250 and then 163.23).
+    Money timesRounded(double factor, int decimals = 2,
+                       Rounding mode = Rounding::HalfAwayFromZero) const;
     // this x pct / 100.
     Money percent(double pct) const;
     Money percent(QStringView pct) const;

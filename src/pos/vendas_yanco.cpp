@@ -173,7 +173,7 @@ ListagemYanco listarCupomYanco(Database& db, const CupomYanco& cupom) {
         const Money preco =
             v1 < 0 ? Money() : Money::readNumber(campos.mid(v1 + 1, v2 < 0 ? -1 : v2 - v1 - 1));
         const double q = v2 < 0 ? 0 : arredondarQuantidade(valorNumerico(campos.mid(v2 + 1)));
-        const Money total = preco.times(q).rounded(2);
+        const Money total = preco.timesRounded(q);
         l.total += total;
         QSqlQuery p =
             db.query(QStringLiteral("SELECT DIGITO, DESCRICAO FROM PRODUTOS WHERE COD_PRODUTO = ?"),

@@ -161,6 +161,8 @@ TEST_F(ListagemLogsTest, ItemValuesAreRoundedInThePlainListingAndCutInTheSuites)
         {12.30, 1, 12.30, "12.30", "12.30"},
         {-1.239, 1, -1.239, "-1.24", "-1.23"},
         {3.335, 0.5, 1.6675, "1.67", "1.66"},
+        // 163.22499 rounded once; 163.2250 rounded again would show a cent more.
+        {65.79, 2.481, 163.2250, "163.22", "163.22"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.preco);

@@ -4,6 +4,7 @@
 #include "platform/money.h"
 #include "support/banco_teste.h"
 #include "support/linhas_teste.h"
+#include "support/operador.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -93,7 +94,7 @@ protected:
     }
 };
 
-TEST_F(CCHEQUETest, OpeningPurgesTheOldWaitingChequesAndTheCriteriaSearch) {
+TEST_F(CCHEQUETest, OpeningPurgesNothingAndTheCriteriaSearch) {
     const qint64 velho =
         cheque(-400, "10.00", QStringLiteral("AGUARDANDO"), QStringLiteral("CAIXA"));
     const qint64 devolvido =
@@ -110,7 +111,9 @@ TEST_F(CCHEQUETest, OpeningPurgesTheOldWaitingChequesAndTheCriteriaSearch) {
     EXPECT_EQ(purga(), QByteArray("400\r\n1\r\n"));
     EXPECT_EQ(w->Text1->text(), QStringLiteral("400"));
     EXPECT_TRUE(w->Check1->isChecked());
-    EXPECT_EQ(existe(velho), 0);
+    // Waiting cheques are money to receive: an opening deletes none, whatever the settings.
+    EXPECT_EQ(existe(velho), 1);
+    EXPECT_TRUE(dialogos().messages.isEmpty());
     EXPECT_EQ(existe(devolvido), 1);
     EXPECT_EQ(existe(novo), 1);
     EXPECT_EQ(w->grid1->maxRows(), 0);
@@ -290,28 +293,88 @@ TEST_F(CCHEQUETest, AReplacementRowWithoutDueDateStoresNothingWhenItIsTheFirst) 
     EXPECT_FALSE(w->Frame1->isHidden());
 }
 
-TEST_F(CCHEQUETest, ThePurgeSettingsFollowTheBoxAndTheTick) {
+// By keys: the operator's name typed as a criterion, the row picked by its number, a situation
+// chosen in its list and an observation typed, then "&Gravar".
+TEST_F(CCHEQUETest, BySituationTypedByKeys) {
+    const qint64 a = cheque(10, "30.00", QStringLiteral("AGUARDANDO"), QStringLiteral("CAIXA 1"));
+    const qint64 b = cheque(20, "45.50", QStringLiteral("AGUARDANDO"), QStringLiteral("Joana"));
+    CCHEQUE* w = abrir();
+    ASSERT_NE(w, nullptr);
+    abrirJanela(w);
+    digitarNaCelula(w->grid2, 1, CCHEQUE::kCritOperador, QStringLiteral("joa"));
+    clicar(w, QStringLiteral("&Pesquisar"));
+    ASSERT_EQ(colunaDaGrade(*w->grid1, CCHEQUE::kId), QStringList{QString::number(b)});
+    EXPECT_EQ(w->grid1->text(1, CCHEQUE::kValor), QStringLiteral("45.50"));
+    clicarNumero(w->grid1, 1);
+    // The row's situation is the list's choice; the click opens the cell's list box, Alt+Down
+    // its list.
+    EXPECT_EQ(w->GRID3->text(1, 1), QStringLiteral("AGUARDANDO"));
+    clicarCelula(w->GRID3, 1, 1);
+    tecla(Qt::Key_Down, Qt::AltModifier);
+    for (int i = 0; i < 2; ++i)
+        tecla(Qt::Key_Down);
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(w->GRID3->text(1, 1).toStdString(), "DEV.2ªVEZ");
+    digitarNaCelula(w->GRID3, 1, 2, QStringLiteral("sem fundos, avisar cliente"));
+    dialogos().clear();
+    clicar(w, QStringLiteral("&Gravar"));
+    EXPECT_TRUE(dialogos().messages.isEmpty()) << dialogos().texts().join('|').toStdString();
+    EXPECT_EQ(linhasDaConsulta(mercado(), QStringLiteral("SELECT SITUACAO, OBS FROM "
+                                                         "FORMAS_DE_PAGAMENTO ORDER BY ID")),
+              (QStringList{QStringLiteral("AGUARDANDO|nulo"),
+                           QStringLiteral("DEV.2ªVEZ|sem fundos, avisar cliente")}));
+    EXPECT_EQ(auditoria(), QStringList{QStringLiteral("Mudou situacao cheque para DEV.2ªVEZ M"
+                                                      "ATR.501")});
+    (void)a;
+}
+
+// By keys: the days typed are kept; ticking the box asks, names the count and the sum, and only
+// a yes deletes, each cheque audited.
+TEST_F(CCHEQUETest, ThePurgeRunsOnlyWhenTheTickIsConfirmed) {
     definirPurga("30\r\n0\r\n");
     const qint64 antigo = cheque(-45, "10.00", QStringLiteral("AGUARDANDO"), QStringLiteral("A"));
+    const qint64 outro = cheque(-60, "5.50", QStringLiteral("AGUARDANDO"), QStringLiteral("A"));
     const qint64 recente = cheque(-44, "10.00", QStringLiteral("AGUARDANDO"), QStringLiteral("A"));
     CCHEQUE* w = abrir();
     ASSERT_NE(w, nullptr);
+    abrirJanela(w);
     EXPECT_EQ(w->Text1->text(), QStringLiteral("30"));
     EXPECT_FALSE(w->Check1->isChecked());
     EXPECT_EQ(existe(antigo), 1);
 
-    w->Text1->setText(QStringLiteral("45"));
-    QFocusEvent saida(QEvent::FocusOut, Qt::TabFocusReason);
-    QCoreApplication::sendEvent(w->Text1, &saida);
+    digitarNaCaixa(w->Text1, QStringLiteral("45"));
     EXPECT_EQ(purga(), QByteArray("45\r\n0\r\n"));
     EXPECT_EQ(existe(antigo), 1);
 
-    w->Check1->click();
+    const QString pergunta = QStringLiteral("Apagar 2 cheque(s) AGUARDANDO vencido(s) há 45 dias "
+                                            "ou mais, somando R$ 15.50? Não há como recuperá-los.");
+    // No: nothing goes; the default button is No.
+    dialogos().answer(Dialogs::Answer::No);
+    w->Check1->setFocus();
+    tecla(Qt::Key_Space);
     EXPECT_EQ(purga(), QByteArray("45\r\n1\r\n"));
-    EXPECT_EQ(existe(antigo), 0);
-    EXPECT_EQ(existe(recente), 1);
-    w->Check1->click();
+    ASSERT_EQ(dialogos().texts(), QStringList{pergunta});
+    EXPECT_EQ(dialogos().messages[0].buttons, Dialogs::Buttons::YesNo);
+    EXPECT_EQ(dialogos().messages[0].defaultButton, Dialogs::Answer::No);
+    EXPECT_EQ(existe(antigo), 1);
+    EXPECT_EQ(existe(outro), 1);
+    EXPECT_TRUE(auditoria().isEmpty());
+
+    tecla(Qt::Key_Space);
     EXPECT_EQ(purga(), QByteArray("45\r\n0\r\n"));
+    dialogos().clear();
+    dialogos().answer(Dialogs::Answer::Yes);
+    tecla(Qt::Key_Space);
+    EXPECT_EQ(dialogos().texts(), QStringList{pergunta});
+    EXPECT_EQ(existe(antigo), 0);
+    EXPECT_EQ(existe(outro), 0);
+    EXPECT_EQ(existe(recente), 1);
+    ASSERT_EQ(auditoria().size(), 2);
+    for (const QString& a : auditoria())
+        EXPECT_TRUE(a.startsWith(QStringLiteral("APAGOU CHEQUE AGUARDANDO BC:1 CH:000101")))
+            << a.toStdString();
+    EXPECT_TRUE(auditoria()[0].endsWith(QStringLiteral(" 10.00")));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Pesquisa de cheques recebidos"));
 }
 
 TEST_F(CCHEQUETest, AReadOnlyOperatorChangesNothing) {

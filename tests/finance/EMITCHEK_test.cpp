@@ -194,6 +194,39 @@ TEST_F(EmitchekTest, TheFrontTypedByTheOperatorIsPrintedAndArchived) {
     EXPECT_EQ(w->grid1->text(kParaODia, 2), QStringLiteral("27/03/2026"));
 }
 
+// The back typed by keys on its tab: the store's city and state come filled in, the operator
+// types the rest, long and accented, and "&Verso" prints and keeps what was typed.
+TEST_F(EmitchekTest, TheBackTypedByTheOperatorIsPrintedAndKept) {
+    RelatoriosGravados& g = gravados();
+    EMITCHEK* w = abrir();
+    ASSERT_NE(w, nullptr);
+    abrirJanela(w);
+    clicarAba(w, QStringLiteral("VERSO"));
+    EXPECT_EQ(w->grid2->text(4, 2), QStringLiteral("PETROPOLIS"));
+    EXPECT_EQ(w->grid2->text(5, 2), QStringLiteral("RJ"));
+    const QString endereco = QStringLiteral("Avenida Koeler, 260, apartamento 1203, bloco B");
+    digitarNaCelula(w->grid2, 1, 2, QStringLiteral("(24) 2242-0000"));
+    digitarNaCelula(w->grid2, 2, 2, endereco);
+    digitarNaCelula(w->grid2, 3, 2, QStringLiteral("Centro Histórico"));
+    digitarNaCelula(w->grid2, 6, 2, QStringLiteral("Cliente desde 2010"));
+    clicar(w, QStringLiteral("&Verso"));
+    EXPECT_TRUE(dialogos().messages.isEmpty()) << dialogos().texts().join(u'\n').toStdString();
+    ASSERT_FALSE(g.emitidos.empty());
+    EXPECT_EQ(
+        RelatoriosGravados::textos(g.emitidos.back().relatorio.celulas.front()),
+        (QStringList{QStringLiteral("Telefone:"), QStringLiteral("(24) 2242-0000"),
+                     QStringLiteral("Endereço:"), endereco, QStringLiteral("Bairro:"),
+                     QStringLiteral("Centro Histórico"), QStringLiteral("Cidade:"),
+                     QStringLiteral("PETROPOLIS"), QStringLiteral("UF:"), QStringLiteral("RJ"),
+                     QStringLiteral("Obs.:"), QStringLiteral("Cliente desde 2010")}));
+    EXPECT_EQ(linhasDaConsulta(cheque, QStringLiteral("SELECT ID_TELEFONE, ID_RESIDENCIA, "
+                                                      "ID_BAIRRO, ID_CIDADE, ID_UF, OBS FROM "
+                                                      "DADOSDOCHEQUE")),
+              QStringList{QStringLiteral("(24) 2242-0000|") + endereco +
+                          QStringLiteral("|Centro Histórico|PETROPOLIS|RJ|Cliente desde 2010")});
+    EXPECT_EQ(arquivados(), 0);
+}
+
 TEST_F(EmitchekTest, EachButtonAndOrientationHasItsLayout) {
     RelatoriosGravados& g = gravados();
     EMITCHEK* w = abrir();

@@ -3,6 +3,7 @@
 #include "finance/contas.h"
 #include "financeiro_fixture.h"
 #include "support/linhas_teste.h"
+#include "support/operador.h"
 
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -194,6 +195,48 @@ TEST_F(FFJanela, ErroDoBancoEMostrado) {
     w->Command1->click();
     EXPECT_EQ(dialogos().messages.size(), 2);
     EXPECT_EQ(app().windows().loaded(QStringLiteral("FF")), w);
+}
+
+} // namespace
+} // namespace kv::test
+
+namespace kv::test {
+namespace {
+
+// By keys: a new account typed field by field, its balance with a comma and a kind chosen;
+// then an account with a balance opened by its code, its name changed, its balance locked.
+TEST_F(FFJanela, PorTeclasCadastraEAltera) {
+    FF* w = abrir();
+    ASSERT_TRUE(w);
+    abrirJanela(w);
+    digitarNaCaixa(w->Text1[0], "5");
+    digitarNaCaixa(w->Text1[1], QString::fromUtf8("POUPANÇA"));
+    digitarNaCaixa(w->Text1[2], "1234,56");
+    clicar(w, QString::fromUtf8("&Crédito (Entrada)"));
+    dialogos().clear();
+    clicar(w, "&Gravar");
+    EXPECT_TRUE(dialogos().texts().isEmpty()) << dialogos().texts().join('\n').toStdString();
+    EXPECT_EQ(contas().last(), QString::fromUtf8("5|POUPANÇA|12345600|0"));
+    EXPECT_EQ(kv::test::foco(), w->Text1[0]);
+    EXPECT_TRUE(lista(w).contains(QString::fromUtf8("   5 POUPANÇA")));
+
+    digitarNaCaixa(w->Text1[0], "01");
+    EXPECT_EQ(w->Text1[1]->text(), "CAIXA");
+    EXPECT_EQ(w->Text1[2]->text(), "150.00");
+    EXPECT_FALSE(w->Text1[2]->isEnabled());
+    digitarNaCaixa(w->Text1[1], "CAIXA DA LOJA");
+    clicar(w, "&Gravar");
+    EXPECT_TRUE(dialogos().texts().isEmpty()) << dialogos().texts().join('\n').toStdString();
+    EXPECT_EQ(contas().first(), "01|CAIXA DA LOJA|1500000|1");
+
+    // A balance that is no amount is named and nothing is stored.
+    digitarNaCaixa(w->Text1[0], "7");
+    digitarNaCaixa(w->Text1[1], "COFRE 2");
+    digitarNaCaixa(w->Text1[2], "12,5x");
+    clicar(w, "&Gravar");
+    EXPECT_EQ(dialogos().texts().size(), 1);
+    EXPECT_EQ(kv::test::foco(), w->Text1[2]);
+    EXPECT_EQ(contas().size(), 4);
 }
 
 } // namespace

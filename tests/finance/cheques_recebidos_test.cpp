@@ -118,15 +118,31 @@ TEST_F(ChequesRecebidosTest, ThePurgeTakesOnlyWaitingChequesDueTheChosenDaysBack
         QList<qint64> ficam = lista;
         for (int i : caso.apagados)
             ficam.removeOne(lista[i]);
-        EXPECT_EQ(cheques::APAGARCHEQUES(app(), QString::fromLatin1(caso.dias)),
-                  caso.apagados.size())
-            << caso.dias;
+        const cheques::PurgaCheques purga =
+            cheques::chequesAPurgar(app(), QString::fromLatin1(caso.dias));
+        EXPECT_EQ(purga.ids.size(), caso.apagados.size()) << caso.dias;
+        EXPECT_EQ(purga.total, Money::fromReais(100 * caso.apagados.size())) << caso.dias;
+        const qsizetype auditados = auditoria().size();
+        EXPECT_EQ(cheques::APAGARCHEQUES(app(), purga), caso.apagados.size()) << caso.dias;
         EXPECT_EQ(ids(), ficam) << caso.dias;
+        EXPECT_EQ(auditoria().size() - auditados, caso.apagados.size()) << caso.dias;
     }
 
+    // Only what was confirmed, and only while it still waits.
+    mercado().exec(QStringLiteral("DELETE FROM FORMAS_DE_PAGAMENTO"));
+    const qint64 a = cheque(Cheque{}.com(&Cheque::vencimento, hoje().addDays(-500)));
+    const qint64 b = cheque(Cheque{}.com(&Cheque::vencimento, hoje().addDays(-500)));
+    const cheques::PurgaCheques purga = cheques::chequesAPurgar(app(), QStringLiteral("400"));
+    const qint64 c = cheque(Cheque{}.com(&Cheque::vencimento, hoje().addDays(-500)));
+    mercado().exec(QStringLiteral("UPDATE FORMAS_DE_PAGAMENTO SET SITUACAO = 'DEV.1ªVEZ' "
+                                  "WHERE ID = ?"),
+                   {b});
     app().state.nivel_operador = 0;
-    EXPECT_EQ(cheques::APAGARCHEQUES(app(), QStringLiteral("1")), 0);
-    EXPECT_EQ(ids().size(), 7);
+    EXPECT_EQ(cheques::APAGARCHEQUES(app(), purga), 0);
+    EXPECT_EQ(ids(), (QList<qint64>{a, b, c}));
+    app().state.nivel_operador = 2;
+    EXPECT_EQ(cheques::APAGARCHEQUES(app(), purga), 1);
+    EXPECT_EQ(ids(), (QList<qint64>{b, c}));
 }
 
 TEST_F(ChequesRecebidosTest, ThePurgeSettingsAreCreatedWhenMissingAndRewrittenWhole) {
@@ -344,12 +360,8 @@ TEST_F(ChequesRecebidosTest, AReplacementStoresTheNewChequesAndDeletesTheReplace
          false,
          {linha1, linha2},
          {novo1, novo2}},
-        {"segundo sem data",
-         {primeiro, semData, segundo},
-         DesfechoCheque::Gravado,
-         true,
-         {linha1},
-         {novo1}},
+        // 100.00 by 60.00 and a row without its due date: the 100.00 stays whole.
+        {"segundo sem data", {primeiro, semData, segundo}, DesfechoCheque::Nada, true, {}, {}},
         {"primeiro sem data", {semData, primeiro}, DesfechoCheque::Nada, true, {}, {}},
         {"primeiro sem valor", {semValor, primeiro}, DesfechoCheque::Nada, false, {}, {}},
         {"negativo encerra",

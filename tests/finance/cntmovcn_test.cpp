@@ -3,6 +3,7 @@
 #include "finance/schema.h"
 #include "platform/money.h"
 #include "support/linhas_teste.h"
+#include "support/operador.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -244,6 +245,39 @@ TEST_F(CntmovcnTest, SavingMovesTheAccountsTheCellsFoundAndLeavesOneBlankRow) {
     EXPECT_EQ(g->maxRows(), 1);
     EXPECT_EQ(linhasDaGrade(*g), QStringList{"||||||||"});
     EXPECT_EQ(cursor(g), qMakePair(1, int(cntmovcn::kData)));
+}
+
+// By keys: a destination typed "3.9" is no account 3; and a row whose destination was deleted
+// after the cell found it is refused, though a new account took its key on the files.
+TEST_F(CntmovcnTest, ADestinationIsTheAccountOfTheValueTypedAndStillThereAtTheSave) {
+    const qint64 cofre = conta("5", "COFRE", "0.00");
+    cntmovcn* w = abrir();
+    ASSERT_NE(w, nullptr);
+    abrirJanela(w);
+    Grid* g = w->grid1;
+    digitarNaCelula(g, 1, cntmovcn::kData, QStringLiteral("150326"));
+    digitarNaCelula(g, 1, cntmovcn::kCodigoOrigem, QStringLiteral("2"));
+    dialogos().clear();
+    digitarNaCelula(g, 1, cntmovcn::kCodigoDestino, QStringLiteral("5.9"));
+    EXPECT_EQ(dialogos().texts(), QStringList{"Conta não encontrada."});
+    EXPECT_EQ(g->text(1, cntmovcn::kIdDestino), QString());
+    digitarNaCelula(g, 1, cntmovcn::kCodigoDestino, QStringLiteral("5"));
+    EXPECT_EQ(g->text(1, cntmovcn::kIdDestino), QString::number(cofre));
+    digitarNaCelula(g, 1, cntmovcn::kHistorico, QStringLiteral("SANGRIA"));
+    digitarNaCelula(g, 1, cntmovcn::kValor, QStringLiteral("30"));
+
+    mercado().exec(QStringLiteral("DELETE FROM CONTAS WHERE ID = ?"), {cofre});
+    const qint64 outra = conta("8", "OUTRA", "1.00");
+    dialogos().clear();
+    clicar(w, QStringLiteral("&Gravar"));
+    EXPECT_EQ(dialogos().texts(),
+              QStringList{"Linha 1: a conta de destino 5 foi alterada ou excluída em outra "
+                          "máquina; digite o código de novo."});
+    EXPECT_EQ(saldo(outra), QStringLiteral("1.00"));
+    EXPECT_EQ(saldo(caixa), QStringLiteral("100.00"));
+    EXPECT_TRUE(
+        linhasDaConsulta(mercado(), QStringLiteral("SELECT valor FROM MOVIMENTO")).isEmpty());
+    EXPECT_EQ(g->text(1, cntmovcn::kValor), QStringLiteral("30.00"));
 }
 
 TEST_F(CntmovcnTest, ARefusedOrFailedSaveKeepsTheGridAsTyped) {

@@ -3,6 +3,7 @@
 // rights.
 
 #include "finance/contas_pagar_fixture.h"
+#include "support/operador.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -235,6 +236,58 @@ TEST_F(ContasPagar, GravarConfereOsCamposNaOrdemENaoGravaNada) {
         w->Text1[r.campo]->setText(antes);
     }
     EXPECT_TRUE(auditoria().isEmpty());
+}
+
+// Typed by keys: a net that cannot give each instalment a cent is refused, as an instalment of
+// 0.00 could never be paid and its title would stay open, then overdue, for good.
+TEST_F(ContasPagar, LiquidoSemUmCentavoPorParcelaNaoGrava) {
+    Form_contas_pagar* w = abrirJanela();
+    kv::test::abrirJanela(w);
+    const auto escolher = [](QComboBox* caixa, const QString& inicio) {
+        for (int i = 0; i < caixa->count(); ++i)
+            if (caixa->itemText(i).startsWith(inicio))
+                return escolherNaCaixa(caixa, caixa->itemText(i));
+        ADD_FAILURE() << inicio.toStdString();
+    };
+    const struct {
+        const char *valor, *desconto, *parcelas;
+        int campo; // the field refused; 0: saved
+    } casos[] = {
+        {"0,02", "", "3", 3},
+        {"100", "100", "2", 5},
+        {"100,00", "99,99", "2", 3},
+        {"0,03", "0,01", "2", 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.valor) + " - " + c.desconto + " / " + c.parcelas);
+        clicar(w, QStringLiteral("&Novo"));
+        digitarNaCaixa(w->Text1[0], QStringLiteral("56"));
+        digitarNaCaixa(w->Text1[2], QStringLiteral("luz"));
+        digitarNaCaixa(w->Text1[3], QString::fromLatin1(c.parcelas));
+        digitarNaCaixa(w->Text1[4], QString::fromLatin1(c.valor));
+        digitarNaCaixa(w->Text1[5], QString::fromLatin1(c.desconto));
+        escolher(w->Combo1[0], QStringLiteral("DESPESAS FIXAS"));
+        escolher(w->Combo1[1], QStringLiteral("ALUGUEL"));
+        escolher(w->Combo1[2], QStringLiteral("ATACADO BOM"));
+        escolher(w->Combo1[4], QStringLiteral("BOLETO"));
+        dialogos().clear();
+        const qint64 antes = titulos("CONTA_PAGAR");
+        clicar(w, QStringLiteral("&Gravar"));
+        ASSERT_FALSE(dialogos().messages.isEmpty());
+        if (c.campo == 0) {
+            EXPECT_EQ(dialogos().texts().first(), QStringLiteral("Lançamento efetuado!"));
+            EXPECT_EQ(contar(fin(),
+                             QStringLiteral("SELECT COUNT(*) FROM CONTA_PAGAR WHERE "
+                                            "VALOR = ?"),
+                             {Money::fromCents(1).toDb()}),
+                      2);
+            continue;
+        }
+        EXPECT_EQ(dialogos().messages.last().icon, Dialogs::Icon::Warning);
+        EXPECT_EQ(foco(), w->Text1[c.campo]);
+        EXPECT_EQ(titulos("CONTA_PAGAR"), antes);
+    }
+    EXPECT_EQ(titulos(), 1);
 }
 
 TEST_F(ContasPagar, GravarNovoTituloNasDuasFamilias) {

@@ -113,13 +113,17 @@ TEST_F(ContasTest, ExactTextAndNumberMatchAsTheirCallersExpect) {
         {"0", "", ""},
         {"", "", ""},
         {"3", "", ""},
+        // The typed value whole: 2.9 is no account, 2.0 is 2.
+        {"2.9", "", ""},
+        {"2.0", "", "BANCO"},
+        {"2,9", "", "BANCO"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.codigo);
         const QString codigo = QString::fromLatin1(c.codigo);
         const std::optional<Conta> exata = contaPorCodigo(mercado(), codigo);
         EXPECT_EQ(exata ? exata->descricao : QString(), QString::fromLatin1(c.exato));
-        const std::optional<Conta> porNumero = contaPorNumero(mercado(), numeroDaConta(codigo));
+        const std::optional<Conta> porNumero = contaDigitada(mercado(), codigo);
         EXPECT_EQ(porNumero ? porNumero->descricao : QString(), QString::fromLatin1(c.numero));
     }
     EXPECT_EQ(todasAsContas(mercado()).size(), 4u);

@@ -643,3 +643,40 @@ TEST_F(LancasalTest, HighAmountsShowWhole) {
 
 } // namespace
 } // namespace kv::test
+
+namespace kv::test {
+namespace {
+
+// By keys, as the operator types a fortnight: the amounts with a comma, a date in its short
+// form, and a line dated in another fortnight, which this receipt would pay and the other
+// fortnight's list would count again.
+TEST_F(LancasalTest, TypedByKeysTheLinesReadAsMeantAndStayInTheirFortnight) {
+    lancasal* w = abrir();
+    ASSERT_TRUE(w);
+    abrirJanela(w);
+    escolherNaCaixa(w->Combo1, w->Combo1->itemText(w->Combo1->findText(QStringLiteral("ANA"),
+                                                                       Qt::MatchStartsWith)));
+    EXPECT_EQ(linhas(w), QStringList{u("SALÁRIO QUINZENAL|10/03/2026|750.00|0.00|")});
+    digitarNaCelula(w->grid1, 2, 1, u("VALE FARMÁCIA"));
+    digitarNaCelula(w->grid1, 2, 2, QStringLiteral("050326"));
+    digitarNaCelula(w->grid1, 2, 4, QStringLiteral("100,35"));
+    EXPECT_EQ(totais(w), (QStringList{"750.00", "100.35", "0.35", "650.00"}))
+        << totais(w).join(QLatin1Char('|')).toStdString();
+    digitarNaCelula(w->grid1, 3, 1, QStringLiteral("VALE"));
+    digitarNaCelula(w->grid1, 3, 2, QStringLiteral("20/03/2026"));
+    digitarNaCelula(w->grid1, 3, 4, QStringLiteral("50"));
+    dialogos().clear();
+    clicar(w, QStringLiteral("&Gravar sem emitir recibo"));
+    EXPECT_EQ(dialogos().texts(), QStringList{u("DATA FORA DA QUINZENA NA LINHA 3")});
+    EXPECT_TRUE(tabela().isEmpty());
+    digitarNaCelula(w->grid1, 3, 2, QStringLiteral("15/03/2026"));
+    dialogos().clear();
+    clicar(w, QStringLiteral("&Gravar sem emitir recibo"));
+    EXPECT_TRUE(dialogos().messages.isEmpty()) << dialogos().texts().join('|').toStdString();
+    EXPECT_EQ(tabela(), (QStringList{u("1|2|2026-03-05|VALE FARMÁCIA|0.00|100.35|"),
+                                     u("1|1|2026-03-10|SALÁRIO QUINZENAL|750.00|0.00|"),
+                                     QStringLiteral("1|3|2026-03-15|VALE|0.00|50.00|")}));
+}
+
+} // namespace
+} // namespace kv::test

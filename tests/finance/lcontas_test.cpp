@@ -3,6 +3,7 @@
 #include "common/conflito.h"
 #include "financeiro_fixture.h"
 #include "support/linhas_teste.h"
+#include "support/operador.h"
 #include "support/outra_maquina.h"
 #include "support/pdf_texto.h"
 
@@ -281,6 +282,31 @@ TEST_F(LcontasJanela, ImprimeTodasAsLinhasComOTitulo) {
         EXPECT_TRUE(texto.contains(QString::fromUtf8(trecho))) << trecho << "\n"
                                                                << texto.toStdString();
     EXPECT_EQ(texto.count(QStringLiteral("BANCO")), 2) << texto.toStdString();
+}
+
+} // namespace
+} // namespace kv::test
+
+namespace kv::test {
+namespace {
+
+// By keys: links typed into "Nº Contábil" and one cleared, then "&Sair".
+TEST_F(LcontasJanela, PorTeclasLigaEDesfazEAoSairGrava) {
+    lcontas* w = abrir();
+    ASSERT_TRUE(w);
+    abrirJanela(w);
+    digitarNaCelula(w->grid1, linha(w, QStringLiteral("07")), 3, QStringLiteral("2.1"));
+    clicarCelula(w->grid1, linha(w, QStringLiteral("02")), 3);
+    // The grid clears no cell on Delete: the operator edits it and erases the text.
+    tecla(Qt::Key_F2);
+    tecla(Qt::Key_A, Qt::ControlModifier);
+    tecla(Qt::Key_Backspace);
+    tecla(Qt::Key_Tab);
+    EXPECT_EQ(w->grid1->text(linha(w, QStringLiteral("02")), 3).toStdString(), "");
+    clicar(w, QStringLiteral("&Sair"));
+    EXPECT_EQ(contas(), QStringList({"02|BANCO|", "007|COFRE|2.1", "01|BANCO|nulo", "9||2.1"}))
+        << contas().join(' ').toStdString();
+    EXPECT_TRUE(fechada());
 }
 
 } // namespace

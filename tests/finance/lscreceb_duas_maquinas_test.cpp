@@ -85,7 +85,7 @@ TEST_F(LscrecebDuasMaquinas, AReceiptAnotherMachineMadeFirstIsRefusedAndTheListR
         Grid* g = w->grid1;
         ASSERT_EQ(g->text(2, kColRecDescricao), QStringLiteral("40-ANA"));
 
-        const std::optional<Conta> caixa = contaPorNumero(outra->app.mercado(), 1);
+        const std::optional<Conta> caixa = contaDigitada(outra->app.mercado(), QStringLiteral("1"));
         ASSERT_TRUE(caixa);
         ASSERT_TRUE(
             receberConta(outra->app, ana, QDate(2026, 3, 9), Money::fromReais(c.recebeAli), *caixa)

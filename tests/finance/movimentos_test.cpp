@@ -67,6 +67,8 @@ TEST_F(MovimentosTest, AMovementLowersTheOriginRaisesTheDestinationAndIsRecorded
     const qint64 c = conta(QStringLiteral("3"), QStringLiteral("COFRE"), QVariant());
 
     MovimentoDigitado terceira = linha(QStringLiteral("16/03/2026"), b, c, QStringLiteral("5"));
+    terceira.codigoOrigem = QStringLiteral("02");
+    terceira.descricaoOrigem = QStringLiteral("BANCO");
     terceira.codigoDestino = QStringLiteral("3");
     terceira.descricaoDestino = QStringLiteral("COFRE");
     const ResultadoMovimentos r = gravarMovimentos(
@@ -83,7 +85,7 @@ TEST_F(MovimentosTest, AMovementLowersTheOriginRaisesTheDestinationAndIsRecorded
     EXPECT_EQ(saldo(c), QStringLiteral("5.00"));
     EXPECT_EQ(movimentos(), (QStringList{"2026-03-15|1|CAIXA|02|BANCO|300000|DEPOSITO|nulo",
                                          "2026-03-15|1|CAIXA|02|BANCO|125000||nulo",
-                                         "2026-03-16|1|CAIXA|3|COFRE|50000||nulo"}))
+                                         "2026-03-16|02|BANCO|3|COFRE|50000||nulo"}))
         << movimentos().join(QLatin1Char(';')).toStdString();
     EXPECT_TRUE(fluxo().isEmpty());
     EXPECT_TRUE(auditoria().isEmpty());
@@ -162,14 +164,33 @@ TEST_F(MovimentosTest, AWrongRowRefusesTheWholeSaveBeforeAnythingIsWritten) {
         EXPECT_TRUE(fluxo().isEmpty());
     }
 
-    // An account deleted after the cell found it.
+    // An account deleted after the cell found it, and another registered since: on the files
+    // it takes the freed key, and must not receive the money.
     mercado().exec(QStringLiteral("DELETE FROM CONTAS WHERE ID = ?"), {b});
-    const ResultadoMovimentos r = gravarMovimentos(app(), {boa});
-    EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.recusa, QStringLiteral("A conta de destino 02 não existe mais."));
-    EXPECT_EQ(saldo(a), QStringLiteral("100.00"));
-    EXPECT_TRUE(movimentos().isEmpty());
-    EXPECT_TRUE(auditoria().isEmpty());
+    const qint64 nova = conta(QStringLiteral("7"), QStringLiteral("NOVA"), reais("1.00"));
+    for (const qint64 destino : {b, nova}) {
+        MovimentoDigitado l = boa;
+        l.idDestino = destino;
+        const ResultadoMovimentos r = gravarMovimentos(app(), {l});
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.recusa,
+                  QStringLiteral("Linha 1: a conta de destino 02 foi alterada ou excluída "
+                                 "em outra máquina; digite o código de novo."));
+        EXPECT_EQ(saldo(a), QStringLiteral("100.00"));
+        EXPECT_EQ(saldo(nova), QStringLiteral("1.00"));
+        EXPECT_TRUE(movimentos().isEmpty());
+        EXPECT_TRUE(auditoria().isEmpty());
+    }
+    // The origin likewise: "7" found an account since deleted.
+    MovimentoDigitado l = boa;
+    l.codigoOrigem = QStringLiteral("7");
+    l.idOrigem = nova + 100;
+    l.codigoDestino = QStringLiteral("1");
+    l.idDestino = a;
+    const ResultadoMovimentos r = gravarMovimentos(app(), {l});
+    EXPECT_EQ(r.recusa, QStringLiteral("Linha 1: a conta de origem 7 foi alterada ou excluída em "
+                                       "outra máquina; digite o código de novo."));
+    EXPECT_EQ(saldo(nova), QStringLiteral("1.00"));
 }
 
 TEST_F(MovimentosTest, AFailureHalfWayRollsEverythingBack) {

@@ -5,6 +5,7 @@
 #include "support/banco_teste.h"
 #include "support/impressora_gravada.h"
 #include "support/linhas_teste.h"
+#include "support/operador.h"
 #include "support/outra_maquina.h"
 #include "support/pdf_texto.h"
 
@@ -593,6 +594,47 @@ TEST_F(NcontasTest, OpenedByNameOnTheStoreAndClosedAway) {
     w->close();
     EXPECT_EQ(app().windows().loaded("ncontas"), nullptr);
     EXPECT_EQ(estoqueMostrado, 0);
+}
+
+} // namespace
+
+namespace {
+
+using namespace kv::test;
+
+// By keys, as the operator works: the name searched, the amount to split, two cheques typed
+// cell by cell with Tab, the value with a comma, then "&Gravar".
+TEST_F(NcontasTest, ByKeysACustomerGetsTwoChequesSaved) {
+    const QStringList antes = financ();
+    ncontas* w = abrir();
+    abrirJanela(w);
+    digitarNaCaixa(w->Text1[0], "maria");
+    EXPECT_EQ(w->Text1[0]->text(), "MARIA SILVA");
+    EXPECT_EQ(foco(), w->Text1[4]);
+    digitarNaCaixa(w->Text1[4], "300,50");
+    EXPECT_EQ(foco(), w->grid1);
+    const int r = w->grid1->maxRows();
+    EXPECT_EQ(ativa(w), std::make_pair(r, 1));
+    digitarNaCelula(w->grid1, r, 1, "150426");
+    digitarNaCelula(w->grid1, r, 2, "237");
+    digitarNaCelula(w->grid1, r, 3, "9999-1");
+    digitarNaCelula(w->grid1, r, 4, "000501");
+    digitarNaCelula(w->grid1, r, 5, "120,50");
+    EXPECT_EQ(w->grid1->text(r, 5), "120.50");
+    // Bank, account and number repeat the row above as Tab passes them.
+    digitarNaCelula(w->grid1, r + 1, 1, "16/05/2026");
+    for (int i = 0; i < 3; ++i)
+        tecla(Qt::Key_Tab);
+    EXPECT_EQ(ativa(w), std::make_pair(r + 1, 5));
+    teclar("180");
+    tecla(Qt::Key_Tab);
+    EXPECT_TRUE(dialogos().texts().isEmpty()) << dialogos().texts().join('\n').toStdString();
+    clicar(w, "&Gravar");
+    EXPECT_TRUE(dialogos().texts().isEmpty()) << dialogos().texts().join('\n').toStdString();
+    EXPECT_EQ(financ(), antes + QStringList({"1|2026-04-15|237|9999-1|000501|1205000|0| ",
+                                             "1|2026-05-16|237|9999-1|502|1800000|0| "}))
+        << financ().join('\n').toStdString();
+    EXPECT_EQ(devido(1), 3000000 + 3005000);
 }
 
 } // namespace

@@ -140,7 +140,13 @@ TEST(ValidarTitulo, RefusesWhatCannotBeSavedNamingTheField) {
     const Caso casos[] = {
         {"10/03/2026", "100.00", "", "3", std::nullopt},
         {"100326", "1500,5", "10,5", "1", std::nullopt},
-        {"10/03/2026", "100.00", "100.00", "999", std::nullopt},
+        {"10/03/2026", "9.99", "0", "999", std::nullopt},
+        {"10/03/2026", "0.03", "0.01", "2", std::nullopt},
+        // Instalments of 0.00 could never be paid.
+        {"10/03/2026", "100.00", "100.00", "999", C::Desconto},
+        {"10/03/2026", "100.00", "100", "2", C::Desconto},
+        {"10/03/2026", "0.02", "", "3", C::Parcelas},
+        {"10/03/2026", "10.00", "0.02", "999", C::Parcelas},
         {"31/02/2026", "100.00", "", "3", C::Data},
         {"", "100.00", "", "3", C::Data},
         {"10/03/2026", "0", "", "3", C::Valor},
@@ -298,6 +304,19 @@ TEST_F(TitulosTest, PaymentsSettleInstalmentsAndTitlesAsThePaymentsSay) {
         baixar(db(), f, tres, 3, parcelas[2].valor, kHojeTitulos);
         baixar(db(), f, tres, 2, parcelas[1].valor, kHojeTitulos);
         EXPECT_EQ(status(f, tres), "PAGO");
+
+        // Instalments of 0.00 stored before such splits were refused: a payment of 0.00
+        // settles them, with no payment row; 0.01 stays refused.
+        const qint64 zero = novo(f, "0.02", 3);
+        EXPECT_EQ(baixar(db(), f, zero, 1, reaisTitulos("0.02"), kHojeTitulos).estado, E::Gravada);
+        EXPECT_EQ(baixar(db(), f, zero, 2, reaisTitulos("0.01"), kHojeTitulos).estado,
+                  E::AcimaDoRestante);
+        const ResultadoBaixa nada = baixar(db(), f, zero, 2, Money(), kHojeTitulos);
+        EXPECT_EQ(nada.estado, E::Gravada);
+        EXPECT_TRUE(nada.parcela_quitada);
+        EXPECT_EQ(baixar(db(), f, zero, 3, Money(), kHojeTitulos).estado, E::Gravada);
+        EXPECT_EQ(status(f, zero), "PAGO");
+        EXPECT_EQ(pagamentos(f, zero), 1);
     }
 }
 

@@ -185,6 +185,26 @@ TEST(MoneyTimes, FactorsCountAsTheDecimalsTheyShow) {
     EXPECT_EQ(Money::fromCents(1000).times(u"abc"), Money());
 }
 
+TEST(MoneyTimes, RoundedProductsRoundTheExactProductOnce) {
+    // 2.481 kg x 65.79 = 163.22499: a cent lower than 163.2250 rounded again.
+    EXPECT_EQ(Money::fromCents(6579).timesRounded(2.481), Money::fromCents(16322));
+    EXPECT_EQ(Money::fromCents(6579).times(2.481).rounded(), Money::fromCents(16323));
+    EXPECT_EQ(Money::fromCents(-6579).timesRounded(2.481), Money::fromCents(-16322));
+    EXPECT_EQ(Money::fromCents(1000).timesRounded(0.0005), Money::fromCents(1)); // 0.005
+    EXPECT_EQ(Money::fromCents(1000).timesRounded(0.0005, 2, Rounding::HalfToEven), Money());
+    EXPECT_EQ(Money::fromCents(6579).timesRounded(2.481, 2, Rounding::TowardZero),
+              Money::fromCents(16322));
+    EXPECT_EQ(units(12345).timesRounded(3, 4), units(37035));
+    EXPECT_EQ(Money::fromCents(1999).timesRounded(1e-30), Money());
+    // Beyond the largest amount: the largest in whole cents.
+    EXPECT_EQ(Money::fromCents(1000).timesRounded(1e30),
+              units(Max).rounded(2, Rounding::TowardZero));
+    EXPECT_EQ(Money::fromCents(-1000).timesRounded(1e30),
+              -units(Max).rounded(2, Rounding::TowardZero));
+    EXPECT_EQ(units(Max).timesRounded(10.5), units(Max).rounded(2, Rounding::TowardZero));
+    EXPECT_EQ(Money::fromCents(1000).timesRounded(std::nan("")), Money());
+}
+
 TEST(MoneyTimes, PercentagesRoundHalfAwayFromZero) {
     EXPECT_EQ(Money::fromCents(1234).percent(7.5), units(9255));
     EXPECT_EQ(Money::fromReais(100).percent(u"12.5"), Money::fromCents(1250));

@@ -185,6 +185,17 @@ TEST_F(CcupyancTeste, ListagemComTotalDosNaoCadastrados) {
     EXPECT_EQ(l.itens[1].descricao_listada, QStringLiteral("QUEIJO MINAS FRESCAL A GRANEL"));
 }
 
+// A weighed item's line total is its exact product rounded once: 2.481 x 65.79 = 163.22499.
+TEST_F(CcupyancTeste, ValorDoItemPesadoArredondadoUmaVez) {
+    CupomYanco cupom;
+    cupom.itens = {QByteArray("062 123,65.79,2.481"), QByteArray("062 123,65.79,-2.481")};
+    const ListagemYanco l = listarCupomYanco(app().mercado(), cupom);
+    ASSERT_EQ(l.itens.size(), 2u);
+    EXPECT_EQ(l.itens[0].total, Money::fromCents(16322));
+    EXPECT_EQ(l.itens[1].total, Money::fromCents(-16322));
+    EXPECT_TRUE(l.linhas[0].endsWith(QStringLiteral("=  163.22"))) << l.linhas[0].toStdString();
+}
+
 // A sales file whose coupon 7 has its second item not as the checkout writes it (the measured
 // price of about 920 trillion reais, beyond what the money columns hold, among them): the search
 // names the file and the item, lists nothing, and nothing can be given back.
