@@ -176,8 +176,8 @@ std::vector<LinhaMovimento> listarEntradas(Database& db, const FiltroEntradas& f
         const double quantidade = arredondarQuantidade(q.value(6).toDouble());
         const Money custo = Money::fromDb(q.value(7));
         const Money venda = Money::fromDb(q.value(8));
-        const Money totalCusto = custo.times(quantidade).rounded(2);
-        const Money totalVenda = venda.times(quantidade).rounded(2);
+        const Money totalCusto = custo.timesRounded(quantidade);
+        const Money totalVenda = venda.timesRounded(quantidade);
         QString margem;
         // A line without cost has no margin: it stays out of its invoice's average.
         if (!custo.isZero()) {

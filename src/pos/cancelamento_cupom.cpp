@@ -70,7 +70,7 @@ Money valor(Valor v, const ItemCancelado& item, const ProdutoCancelado& p) {
     case Valor::VendaVezesQ:
         return p.preco_venda.times(item.quantidade);
     case Valor::CompraVezesQ:
-        return p.preco_compra.times(item.quantidade).rounded();
+        return p.preco_compra.timesRounded(item.quantidade);
     }
     return {};
 }

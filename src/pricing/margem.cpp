@@ -98,8 +98,8 @@ ResultadoMargem calcularMargem(Database& mercado, const FiltroMargem& f) {
                 const QString grupoAtual = q.value(cGrupoAtual).toString();
                 if (!grupoAtual.isEmpty()) l.grupo = grupoAtual;
             }
-            l.venda = Money::fromDb(q.value(cPreco)).times(l.quantidade).rounded(2);
-            l.custo = custoUnitario.times(l.quantidade).rounded(2);
+            l.venda = Money::fromDb(q.value(cPreco)).timesRounded(l.quantidade);
+            l.custo = custoUnitario.timesRounded(l.quantidade);
             saidas.push_back(std::move(l));
         }
     }

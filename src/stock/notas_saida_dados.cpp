@@ -147,7 +147,7 @@ double ItemNota::quantidade() const {
 }
 
 Money ItemNota::total() const {
-    return preco.times(quantidade()).rounded(2);
+    return preco.timesRounded(quantidade());
 }
 
 Money totalNota(const std::vector<ItemNota>& itens) {
