@@ -42,10 +42,13 @@ QString sqlCancelados(const QString& chave, const ConsultaLogs& busca) {
 
 // The rows the rankings and the not-found list take, written as LOGS_VENDAS's own condition
 // (or a term that implies it) so that the engine may read that index alone.
+// The suite's cancellation that carries no product is the amount of an item whose own negative
+// line already takes it back.
 QString linhasTomadas(Conjunto conjunto) {
     if (conjunto == Conjunto::Simples) return QStringLiteral("CODIGODAOPERACAO = 62");
     return QStringLiteral("(CODIGODAOPERACAO = 62 OR CODIGODAOPERACAO = 70) AND "
-                          "instr(COALESCE(DESCRICAO, ''), 'CUPOM CANCELADO') = 0");
+                          "instr(COALESCE(DESCRICAO, ''), 'CUPOM CANCELADO') = 0 AND "
+                          "(CODIGODAOPERACAO = 62 OR COALESCE(COD_PRODUTO, '') <> '')");
 }
 
 // instr, not LIKE: the test is case-sensitive.
@@ -121,23 +124,51 @@ QString sqlCanceladosPorDia(const ConsultaLogs& busca) {
     return sqlCancelados(kChaveDia, busca);
 }
 
-QString sqlRanking(const ConsultaLogs& busca, Conjunto conjunto) {
-    // The suite's taken-back items (a negative quantity) rank with price and total negative.
-    const QString venda = conjunto == Conjunto::Simples
-                              ? QStringLiteral("PRECOVENDA")
-                              : QStringLiteral("CASE WHEN QUANTIDADE < 0 AND PRECOVENDA >= 0 "
-                                               "THEN -PRECOVENDA ELSE PRECOVENDA END");
-    const QString total = conjunto == Conjunto::Simples
-                              ? QStringLiteral("TOTAL")
-                              : QStringLiteral("CASE WHEN QUANTIDADE < 0 AND TOTAL >= 0 "
-                                               "THEN -TOTAL ELSE TOTAL END");
+namespace {
+
+// What a ranking takes of a row: its group's sale price, its quantity and total, and whether it
+// counts. The suite's taken-back items (a negative quantity) rank with price and total negative;
+// its cancelled item's line (price and total negative) carries the quantity sold, which it takes
+// back.
+struct TermosRanking {
+    QString venda, quantidade, total, tomada;
+};
+
+TermosRanking termosRanking(const ConsultaLogs& busca, Conjunto conjunto) {
+    const bool simples = conjunto == Conjunto::Simples;
     // The plain point of sale's returns stay out.
-    const QString devolucoes =
-        conjunto == Conjunto::Simples ? QStringLiteral(" AND COALESCE(TOTAL, 0) >= 0") : QString();
+    return {simples ? QStringLiteral("PRECOVENDA")
+                    : QStringLiteral("CASE WHEN QUANTIDADE < 0 AND PRECOVENDA >= 0 "
+                                     "THEN -PRECOVENDA ELSE PRECOVENDA END"),
+            simples ? QStringLiteral("QUANTIDADE")
+                    : QStringLiteral("CASE WHEN PRECOVENDA < 0 AND QUANTIDADE > 0 THEN -QUANTIDADE "
+                                     "ELSE QUANTIDADE END"),
+            simples ? QStringLiteral("TOTAL")
+                    : QStringLiteral("CASE WHEN QUANTIDADE < 0 AND TOTAL >= 0 "
+                                     "THEN -TOTAL ELSE TOTAL END"),
+            QStringLiteral("(%1) AND %2%3 AND %4 = 0")
+                .arg(busca.condicao, linhasTomadas(conjunto),
+                     simples ? QStringLiteral(" AND COALESCE(TOTAL, 0) >= 0") : QString(),
+                     kNaoEncontrado)};
+}
+
+} // namespace
+
+QString sqlRanking(const ConsultaLogs& busca, Conjunto conjunto) {
+    const TermosRanking t = termosRanking(busca, conjunto);
     return QStringLiteral("SELECT COD_PRODUTO, DESCRICAO, PRECOCOMPRA, %1 AS VENDA_RANKING, "
-                          "SUM(QUANTIDADE), SUM(%2) FROM LOGS WHERE (%3) AND %4%5 AND %6 = 0 "
+                          "SUM(%2), SUM(%3), COUNT(*) FROM LOGS WHERE %4 "
                           "GROUP BY COD_PRODUTO, DESCRICAO, PRECOCOMPRA, VENDA_RANKING")
-        .arg(venda, total, busca.condicao, linhasTomadas(conjunto), devolucoes, kNaoEncontrado);
+        .arg(t.venda, t.quantidade, t.total, t.tomada);
+}
+
+QString sqlCupomCancelado(const ConsultaLogs& busca) {
+    const TermosRanking t = termosRanking(busca, Conjunto::Torvale);
+    return QStringLiteral("SELECT COD_PRODUTO, DESCRICAO, PRECOCOMPRA, %1, %2, %3, "
+                          "CASE WHEN %4 THEN 1 ELSE 0 END, numerodocupom FROM LOGS "
+                          "WHERE MAQUINA = ? AND DATA = ? AND HORA <= ? AND (HORA < ? OR ID < ?) "
+                          "ORDER BY HORA DESC, ID DESC")
+        .arg(t.venda, t.quantidade, t.total, t.tomada);
 }
 
 QString sqlNaoEncontrados(const ConsultaLogs& busca, Conjunto conjunto) {
@@ -214,14 +245,57 @@ QStringList rotulosHoras(const QStringList& horas) {
 
 MaisVendidos maisVendidos(Database& mes, const ConsultaLogs& busca, Conjunto conjunto) {
     MaisVendidos r;
+    // Each group with the number of its rows.
+    std::map<std::tuple<QString, QString, Money, Money>, std::pair<LinhaRanking, qint64>> grupos;
+    const auto somar = [&](const QSqlQuery& q, int sinal, qint64 linhas) {
+        const LinhaRanking l{q.value(0).toString(),     q.value(1).toString(),
+                             milesimos(q.value(4)),     Money::fromDb(q.value(5)),
+                             Money::fromDb(q.value(2)), Money::fromDb(q.value(3))};
+        auto& [g, n] = grupos[{l.codigo, l.descricao, l.custo, l.venda}];
+        if (n == 0 && sinal > 0) g = l;
+        else {
+            g.milesimos += sinal * l.milesimos;
+            g.total += sinal > 0 ? l.total : -l.total;
+        }
+        n += sinal * linhas;
+    };
     {
         QSqlQuery q = mes.stream(sqlRanking(busca, conjunto), busca.valores);
         while (q.next())
-            r.porValor.push_back({q.value(0).toString(), q.value(1).toString(),
-                                  milesimos(q.value(4)), Money::fromDb(q.value(5)),
-                                  Money::fromDb(q.value(2)), Money::fromDb(q.value(3))});
+            somar(q, 1, q.value(6).toLongLong());
         conferirFim(q);
     }
+    // The items of a coupon cancelled whole count nowhere. Its cancellation carries no product,
+    // only the checkout, the day and the coupon's number; the coupon's rows come just before it
+    // on its checkout, so they are read backwards from there until another coupon's row.
+    if (conjunto == Conjunto::Torvale) {
+        std::vector<QVariantList> cancelamentos;
+        {
+            QSqlQuery q = mes.stream(QStringLiteral(
+                "SELECT MAQUINA, DATA, HORA, HORA, ID, numerodocupom FROM LOGS WHERE "
+                "CODIGODAOPERACAO = 70 AND instr(COALESCE(DESCRICAO, ''), 'CUPOM CANCELADO') > 0 "
+                "AND numerodocupom > 0"));
+            while (q.next())
+                cancelamentos.push_back({q.value(0), q.value(1), q.value(2), q.value(3),
+                                         q.value(4), q.value(5)});
+            conferirFim(q);
+        }
+        const QString sql = sqlCupomCancelado(busca);
+        for (const QVariantList& c : cancelamentos) {
+            const qint64 cupom = c.at(5).toLongLong();
+            QSqlQuery q = mes.stream(sql, busca.valores + c.mid(0, 5));
+            while (q.next()) {
+                const qint64 numero = q.value(7).toLongLong();
+                if (numero == cupom) {
+                    if (q.value(6).toInt() == 1) somar(q, -1, 1);
+                } else if (numero > 0)
+                    break;
+            }
+            conferirFim(q);
+        }
+    }
+    for (const auto& [chave, grupo] : grupos)
+        if (grupo.second > 0) r.porValor.push_back(grupo.first);
     // Per product: the price groups added up (the same rows as a grouping of their own).
     std::map<std::pair<QString, QString>, LinhaRanking> produtos;
     for (const LinhaRanking& l : r.porValor) {

@@ -78,9 +78,11 @@ struct MaisVendidos {
 };
 
 // The best sellers, read from the month file alone. Plain point of sale: item rows (62),
-// returns (TOTAL below 0) out of the rankings. Suite: items and cancellations (62, 70), the rows
-// of a cancelled coupon nowhere, a row with a negative quantity ranked with its price and total
-// negative; groups whose quantity sums to 0 left out of the per-product ranking.
+// returns (TOTAL below 0) out of the rankings. Suite: items and cancellations with a product
+// (62, 70), the items of a coupon cancelled whole nowhere (matched by checkout, day and coupon
+// number), a row with a negative quantity ranked with its price and total negative, a cancelled
+// item's line (price negative) with its quantity negative; groups whose quantity sums to 0 left
+// out of the per-product ranking.
 MaisVendidos maisVendidos(Database& mes, const ConsultaLogs& busca,
                           ConjuntoEstatisticas conjunto);
 // The items sold under a code the checkout did not find ("ENCONTRADO" in the description), by
@@ -109,6 +111,10 @@ QString sqlSomasPorCaixa(const ConsultaLogs& busca);
 QString sqlSomasPorHora(const ConsultaLogs& busca);
 QString sqlCanceladosPorDia(const ConsultaLogs& busca);
 QString sqlRanking(const ConsultaLogs& busca, ConjuntoEstatisticas conjunto);
+// One cancelled coupon's rows backwards from its cancellation (the search's values, then
+// checkout, day, hour, hour, ID): each as the suite's ranking takes it, whether it counts, and
+// its coupon number.
+QString sqlCupomCancelado(const ConsultaLogs& busca);
 QString sqlNaoEncontrados(const ConsultaLogs& busca, ConjuntoEstatisticas conjunto);
 
 } // namespace kv

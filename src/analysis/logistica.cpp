@@ -116,8 +116,15 @@ std::pair<QString, QVariantList> consultaSaidasCheckouts(const FiltroLogistica& 
         condicao.prepend(QStringLiteral("COD_PRODUTO = ? AND "));
         valores.prepend(f.produto);
     }
-    // Every operation code counts, as the checkouts wrote it. A cancelled item's line (its price
-    // negative) carries the quantity as sold: it takes that quantity back.
+    // Every operation code counts, as the checkouts wrote it, but the rows of a coupon cancelled
+    // whole: its cancellation carries no product, only the coupon's number.
+    condicao += QStringLiteral(
+        " AND NOT EXISTS (SELECT 1 FROM LOGS C WHERE C.CODIGODAOPERACAO = 70 AND "
+        "C.DATA = LOGS.DATA AND C.MAQUINA = LOGS.MAQUINA AND LOGS.numerodocupom > 0 AND "
+        "C.numerodocupom = LOGS.numerodocupom AND "
+        "instr(COALESCE(C.DESCRICAO, ''), 'CUPOM CANCELADO') > 0)");
+    // A cancelled item's line (its price negative) carries the quantity as sold: it takes that
+    // quantity back.
     const QString quantidade = QStringLiteral(
         "CASE WHEN PRECOVENDA < 0 AND QUANTIDADE > 0 THEN -QUANTIDADE ELSE QUANTIDADE END");
     const QString sql =

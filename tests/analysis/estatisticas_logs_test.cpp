@@ -6,6 +6,7 @@
 #include "support/logs_teste.h"
 
 #include <QTemporaryDir>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace kv::test {
@@ -249,6 +250,42 @@ TEST_F(EstatisticasLogs, TheSuiteRanksNegativesAndSkipsCancelledCoupons) {
     EXPECT_TRUE(zero.porProduto.empty());
 }
 
+// The suite's coupons as its point of sale writes them: a cancelled item's line keeps the quantity
+// sold with price and total negative, then a cancellation without product; a coupon cancelled
+// whole is one row naming its checkout, day and number.
+TEST_F(EstatisticasLogs, TheSuitesRankingsKeepOnlyTheItemsThatStand) {
+    const auto item = [](const char* codigo, double quantidade, double preco, int maquina,
+                         int cupom, int dia = 10) {
+        LinhaLog l = vendaEstatisticas(codigo, quantidade, preco);
+        l.maquina = maquina;
+        l.cupom = cupom;
+        l.data = QDate(2026, 3, dia);
+        l.custo = reaisEstatisticas(std::abs(preco) / 2);
+        return l;
+    };
+    const auto evento = [](int maquina, int operacao, double total, int cupom,
+                           const char* descricao = "") {
+        LinhaLog l = eventoEstatisticas(maquina, operacao, total);
+        l.cupom = cupom;
+        l.descricao = QString::fromLatin1(descricao);
+        return l;
+    };
+    gravar({item("000000000001", 2, 3.00, 1, 5), item("000000000002", 1, 5.00, 1, 5),
+            item("000000000002", 1, -5.00, 1, 5), evento(1, 70, 5, 5), evento(1, 99, 6, 5),
+            item("000000000001", 1, 3.00, 1, 6), item("000000000002", 2, 5.00, 1, 6),
+            evento(1, 99, 13, 6), evento(1, 70, 13, 6, "CUPOM CANCELADO"),
+            item("000000000001", 4, 3.00, 2, 6), item("000000000001", 1, 3.00, 1, 6, 11)});
+    const MaisVendidos r = maisVendidos(mes, busca(), Conjunto::Torvale);
+    // Before, product 1 sold 8 and product 2 four; the item's cancellation ranked 5.00 without a
+    // code.
+    EXPECT_EQ(juntarEstatisticas(linhasRanking(r.porValor, Participacao::Valor, true)),
+              QStringList({"000000000001|ITEM|7.000|21.00|100.000|1.50|3.00",
+                           "000000000002|ITEM|1.000|5.00|23.810|2.50|5.00",
+                           "000000000002|ITEM|-1.000|-5.00|-23.810|2.50|-5.00"}));
+    EXPECT_EQ(juntarEstatisticas(linhasRanking(r.porProduto, Participacao::Quantidade, false)),
+              QStringList({"000000000001|ITEM|7.000|21.00|100.000"}));
+}
+
 TEST_F(EstatisticasLogs, NotFoundItemsAreListedApartWithExactTotals) {
     for (const Conjunto conjunto : {Conjunto::Simples, Conjunto::Torvale}) {
         SCOPED_TRACE(int(conjunto));
@@ -378,6 +415,11 @@ TEST_F(PlanosEstatisticas, EachStatementReadsOneCoveringIndex) {
         verificar("hours", sqlSomasPorHora(m), m.valores, {"LOGS_ORDEM", true});
         verificar("cancelled coupons", sqlCanceladosPorDia(m), m.valores, {"LOGS_VENDAS", false});
         verificar("ranking", sqlRanking(m, c), m.valores, {"LOGS_VENDAS", true});
+        // A cancelled coupon's rows are read backwards from its cancellation, in the index's
+        // order.
+        const QVariantList cupom{1, "2026-03-10", "10:00:00", "10:00:00", 9};
+        verificar("a cancelled coupon", sqlCupomCancelado(m), m.valores + cupom,
+                  {"LOGS_CAIXA", false, false});
         verificar("not found", sqlNaoEncontrados(m, c), m.valores, {"LOGS_VENDAS", false});
         const ConsultaLogs um = busca(caixa);
         verificar("one checkout's days", sqlSomasPorDia(um), um.valores, {"LOGS_CAIXA", false});

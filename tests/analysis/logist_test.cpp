@@ -211,14 +211,42 @@ TEST_F(LogisticaTest, ACancelledItemTakesItsQuantityBack) {
         SCOPED_TRACE(juntar);
         f.juntar = juntar;
         std::vector<QStringList> saidas = saidasCheckouts(app().paths(), f);
-        if (!juntar)
+        if (!juntar) {
             EXPECT_EQ(juntas(saidas),
                       (QStringList{"03/06/2024|000000000011|ARROZ 5KG|2|22.90|MAQ.01",
                                    "03/06/2024|000000000011|ARROZ 5KG|-2|-22.90|MAQ.01",
                                    "03/06/2024|000000000011|ARROZ 5KG|3|22.90|MAQ.01"}));
+        }
         recalculosaida(saidas);
         // Before, 7 went out.
         EXPECT_EQ(saidas.back().at(3), "3");
+    }
+}
+
+// A coupon cancelled whole: its cancellation row names the checkout, the day and the coupon, not
+// the products; the same number on another checkout or day is another coupon.
+TEST_F(LogisticaTest, ACouponCancelledWholeTakesNothingOut) {
+    const auto cupom = [](LinhaLog l, int numero) {
+        l.cupom = numero;
+        return l;
+    };
+    LinhaLog cancelamento = dinheiro(2024, 6, 3);
+    cancelamento.operacao = 70;
+    cancelamento.descricao = QStringLiteral("CUPOM CANCELADO");
+    gravarLogs(mes("0624"), {cupom(venda(2024, 6, 3, kArrozLogist, 2, 1), 7),
+                             cupom(venda(2024, 6, 3, kFeijaoLogist, 1, 1), 7),
+                             cupom(cancelamento, 7),
+                             cupom(venda(2024, 6, 3, kArrozLogist, 3, 2), 7),
+                             cupom(venda(2024, 6, 4, kArrozLogist, 4, 1), 7),
+                             venda(2024, 6, 3, kArrozLogist, 5, 1)});
+    FiltroLogistica f = filtro({2024, 6, 1}, {2024, 6, 30}, kArrozLogist);
+    for (const bool juntar : {false, true}) {
+        SCOPED_TRACE(juntar);
+        f.juntar = juntar;
+        std::vector<QStringList> saidas = saidasCheckouts(app().paths(), f);
+        recalculosaida(saidas);
+        // Before, 14 went out.
+        EXPECT_EQ(saidas.back().at(3), "12");
     }
 }
 
