@@ -317,10 +317,7 @@ void NFSAIDA::grid1_LeaveCell(int linha, int coluna, int nova_linha, int nova_co
             } catch (const DbError& e) {
                 app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message());
             }
-            if (p)
-                grid1->setText(
-                    linha, colNota::Preco,
-                    (Option2->isChecked() ? p->preco_venda : p->preco_compra).toString());
+            if (p) precoDaOpcao(linha, *p);
         }
         calcularLinha(linha);
         ajustarLinhas();
@@ -373,6 +370,11 @@ bool NFSAIDA::lerItem(int linha, ItemNota& item) {
     return true;
 }
 
+void NFSAIDA::precoDaOpcao(int linha, const ProdutoNota& produto) {
+    grid1->setText(linha, colNota::Preco,
+                   (Option2->isChecked() ? produto.preco_venda : produto.preco_compra).toString());
+}
+
 bool NFSAIDA::calcularLinha(int linha) {
     ItemNota item;
     if (!lerItem(linha, item)) return false;
@@ -409,6 +411,11 @@ void NFSAIDA::PESQPRO(int linha) {
         grid1->setText(linha, colNota::Codigo, b.produto->celula());
         grid1->setText(linha, colNota::Descricao, b.produto->descricao);
         Label2->setText(b.produto->descricao);
+        // A code typed over a priced row: the price was the former product's.
+        if (!grid1->text(linha, colNota::Preco).trimmed().isEmpty()) {
+            precoDaOpcao(linha, *b.produto);
+            calcularLinha(linha);
+        }
     } else {
         grid1->setText(
             linha, colNota::Codigo,

@@ -71,6 +71,7 @@ private:
     void listagemprod(int linha, const QString& texto);
     // false when lerItem refused the row.
     bool calcularLinha(int linha);
+    void precoDaOpcao(int linha, const ProdutoNota& produto);
     void somarTotal();
     void sairDaData(int i);
     void cabecalhoPreco();

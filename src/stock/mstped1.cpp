@@ -391,6 +391,28 @@ bool mstped1::gravar() {
     if (!lerLinhas()) return false;
     CALCULAR();
     if (Text1[1]->text().trimmed().isEmpty()) return false;
+    // The order keeps the rows down to the first without a code: a row left without one (a
+    // mistyped code empties the cell) would drop itself and the rows below, which the totals
+    // still count.
+    const auto vazia = [this](int r) {
+        for (int c = colPedido::Codigo; c <= colPedido::Total; ++c)
+            if (!grid1->text(r, c).trimmed().isEmpty()) return false;
+        return true;
+    };
+    for (int r = 1; r <= grid1->maxRows(); ++r) {
+        if (!grid1->text(r, colPedido::Codigo).trimmed().isEmpty()) continue;
+        int abaixo = r;
+        while (abaixo <= grid1->maxRows() && vazia(abaixo))
+            ++abaixo;
+        if (abaixo > grid1->maxRows()) break;
+        app_.dialogs().warning(QStringLiteral("A linha %1 está sem código. Digite o código ou "
+                                              "apague a linha (tecla Delete). Nada foi gravado.")
+                                   .arg(r),
+                               tituloMstped1());
+        grid1->setFocus();
+        irPara(r, colPedido::Codigo);
+        return false;
+    }
     const QString data = converter_data(Text1[2]->text());
     if (data.isEmpty()) {
         app_.dialogs().warning(QStringLiteral("Data inválida."), tituloMstped1());

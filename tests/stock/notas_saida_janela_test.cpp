@@ -223,6 +223,30 @@ TEST_F(NotasSaidaJanelaTest, APriceTypedIntoItsCellMakesTheLineAndTheNote) {
     }
 }
 
+TEST_F(NotasSaidaJanelaTest, ARowWhoseCodeIsRetypedTakesTheNewProductsPrice) {
+    NFSAIDA* w = menu.abrir<NFSAIDA>("&Diversos|Nota de &Saída", "NFSAIDA");
+    ASSERT_NE(w, nullptr);
+    w->Text1[0]->setText("JOSE DA SILVA");
+    teclar(w->grid1, 1, 1, comDigitoJanela(kArrozJanelaNotas));
+    teclar(w->grid1, 1, 3, "2");
+    teclar(w->grid1, 1, 4, "3");
+    ASSERT_EQ(w->Text1[9]->text(), "108.00");
+    QTest::keyClick(w->grid1, Qt::Key_Return);
+    cursorEm(w->grid1, 2, 1);
+    // The operator sees the wrong product and types the right one over it, then issues.
+    teclar(w->grid1, 1, 1, comDigitoJanela(kFeijaoJanelaNotas));
+    cursorEm(w->grid1, 1, 3);
+    EXPECT_EQ(linhasDaGrade(*w->grid1).first(),
+              celulaDe(kFeijaoJanelaNotas) + "|FEIJAO D'OURO 1KG|2|3|6|6.00|36.00");
+    EXPECT_EQ(w->Text1[9]->text(), "36.00");
+    store.dialogs().answer(Dialogs::Answer::No);
+    w->Command1[0]->click();
+    EXPECT_EQ(linhasDaConsulta(db(), "SELECT VALOR FROM CRECEBER"), QStringList{"360000"});
+    EXPECT_EQ(linhasDaConsulta(db(), "SELECT CODPRODUTO, P_CUSTO_UNIDADE, TOTAL_CUSTO_UNIDADE "
+                                     "FROM NFISCALTRANSFERENCIA"),
+              QStringList{comDigitoJanela(kFeijaoJanelaNotas) + "|60000|360000"});
+}
+
 TEST_F(NotasSaidaJanelaTest, ANoteIsTypedIssuedAndPrintedFromTheMenu) {
     NFSAIDA* w = menu.abrir<NFSAIDA>("&Diversos|Nota de &Saída", "NFSAIDA");
     ASSERT_NE(w, nullptr);

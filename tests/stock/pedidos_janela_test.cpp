@@ -143,6 +143,39 @@ TEST_F(PedidosJanelaTest, AnOrderIsTypedCheckedAndSavedFromTheMenu) {
         EXPECT_EQ(w->Command1[size_t(i)]->isEnabled(), i == 0 || i == 4) << i;
 }
 
+TEST_F(PedidosJanelaTest, ARowThatLostItsCodeStopsTheSaveInsteadOfTheRowsBelowIt) {
+    mstped1* w = menu.abrir<mstped1>(kMenuPedidos, "mstped1");
+    ASSERT_NE(w, nullptr);
+    abrirJanela(w);
+    const char* codigos[] = {"123", "7891000000014", "0000000012348"};
+    for (int r = 1; r <= 3; ++r) {
+        digitarNaCelula(w->grid1, r, 1, codigos[r - 1], Qt::Key_Return);
+        digitarNaCelula(w->grid1, r, 3, "1", Qt::Key_Return);
+    }
+    // The name typed last: clicking into it keeps the rows typed.
+    digitarNaCaixa(w->Text1[1], "MARIA");
+    ASSERT_EQ(w->GRID2->text(1, 5), "45.39");
+    // A mistyped code over row 2 empties its code cell; the rest of the row stays.
+    store.dialogs().clear();
+    digitarNaCelula(w->grid1, 2, 1, "999", Qt::Key_Return);
+    ASSERT_EQ(w->grid1->text(2, 1), "");
+    store.dialogs().clear();
+    clicar(w, "&Gravar");
+    // Saved, the order would lose rows 2 and 3 while the screen still adds them up.
+    EXPECT_EQ(store.dialogs().texts(),
+              QStringList{"A linha 2 está sem código. Digite o código ou apague a linha (tecla "
+                          "Delete). Nada foi gravado."});
+    EXPECT_TRUE(tabela("SELECT * FROM PEDIDO").isEmpty());
+    EXPECT_EQ(w->grid1->activeRow(), 2);
+    EXPECT_EQ(w->grid1->activeCol(), 1);
+    // The row deleted, the order saves its two rows.
+    w->grid1->setFocus();
+    tecla(Qt::Key_Delete);
+    clicar(w, "&Gravar");
+    EXPECT_EQ(tabela("SELECT CODIGO, PRECOTOTAL FROM PEDIDO2 ORDER BY SEQUENCIA"),
+              (QStringList{"0000000000123|25.90", "0000000012348|8.99"}));
+}
+
 TEST_F(PedidosJanelaTest, SearchOpensOrderSevenThenTheClosingCommitsAndPrintsTheStoredOrder) {
     db().exec("INSERT INTO PEDIDOARQ (NUMEROPEDIDO, CLIENTE, DATA) VALUES (6, 'X', '2026-01-01')");
     ASSERT_EQ(
