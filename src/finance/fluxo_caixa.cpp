@@ -2,22 +2,13 @@
 
 #include "finance/pagina_texto.h"
 #include "platform/db.h"
+#include "product/ficha_interno.h"
 
 #include <QSqlQuery>
 
 namespace kv {
 
 namespace {
-
-// The typed text as a LIKE pattern that finds it anywhere: its own "%", "_" and "\" count as
-// letters.
-QString contendoFluxo(const QString& texto) {
-    QString t = texto;
-    t.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    t.replace(QLatin1Char('%'), QStringLiteral("\\%"));
-    t.replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    return QLatin1Char('%') + t + QLatin1Char('%');
-}
 
 int digitos(const QString& t, int de, int n) {
     int v = 0;
@@ -55,8 +46,8 @@ ConsultaFluxo consultaFluxo(const FiltroFluxo& f) {
     c.params << f.de.toString(Qt::ISODate) << f.ate.addDays(1).toString(Qt::ISODate);
     const QString texto = f.descricao.trimmed();
     if (!texto.isEmpty()) {
-        c.sql += QStringLiteral(" AND UPPER(DESCRICAO) LIKE UPPER(?) ESCAPE '\\'");
-        c.params << contendoFluxo(texto);
+        c.sql += QStringLiteral(" AND ") +
+                 ficha::condicaoTexto(QStringLiteral("DESCRICAO"), texto, false, c.params);
     }
     // Entries of one day in the order they were written, the same on both engines.
     c.sql += QStringLiteral(" ORDER BY DATA, ID");

@@ -3,6 +3,7 @@
 #include "finance/conflito_financeiro.h"
 #include "finance/pagina_texto.h"
 #include "platform/db.h"
+#include "product/ficha_interno.h"
 #include "product/ficha_produto.h"
 #include "startup/app.h"
 #include "startup/audit.h"
@@ -19,16 +20,6 @@ const QString kSelectCpagar =
                    "DATAPAGAMENTO, VALORPAGO, BAIXA, CHAVEPRIMARIA FROM CPAGAR ");
 const QString kCozinha = QStringLiteral("USO COZINHA");
 
-// The typed text as a LIKE pattern that finds it anywhere: its own "%", "_" and "\" count as
-// letters, as they did in the old wildcard syntax.
-QString contendoCpagar(const QString& texto) {
-    QString t = texto;
-    t.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    t.replace(QLatin1Char('%'), QStringLiteral("\\%"));
-    t.replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    return QLatin1Char('%') + t + QLatin1Char('%');
-}
-
 bool todasAsContasCpagar(const FiltroCpagar& f) {
     const QString c = f.conta.trimmed();
     return c.isEmpty() || c == QLatin1String(kTodasContas);
@@ -42,14 +33,14 @@ void condicoes(const FiltroCpagar& f, bool contaExata, QString& sql, QVariantLis
             sql += QStringLiteral(" AND UPPER(DOCUMENTO) = UPPER(?)");
             params << f.conta;
         } else {
-            sql += QStringLiteral(" AND UPPER(DOCUMENTO) LIKE UPPER(?) ESCAPE '\\'");
-            params << contendoCpagar(f.conta);
+            sql += QStringLiteral(" AND ") +
+                   ficha::condicaoTexto(QStringLiteral("DOCUMENTO"), f.conta, false, params);
         }
     }
     const QString descricao = f.descricao.trimmed();
     if (!descricao.isEmpty()) {
-        sql += QStringLiteral(" AND UPPER(DESCRICAO) LIKE UPPER(?) ESCAPE '\\'");
-        params << contendoCpagar(descricao);
+        sql += QStringLiteral(" AND ") +
+               ficha::condicaoTexto(QStringLiteral("DESCRICAO"), descricao, false, params);
     }
 }
 

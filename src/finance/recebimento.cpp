@@ -3,6 +3,7 @@
 #include "common/periodo.h"
 #include "finance/pagina_texto.h"
 #include "platform/db.h"
+#include "product/ficha_interno.h"
 #include "product/ficha_produto.h"
 #include "startup/app.h"
 #include "startup/audit.h"
@@ -16,16 +17,6 @@ namespace {
 
 const QString kIsoRecebimento = QStringLiteral("yyyy-MM-dd");
 const QString kTelaRecebimento = QStringLiteral("dd/MM/yyyy");
-
-// The typed text as a LIKE pattern that finds it anywhere: its own "%", "_" and "\" are
-// letters, as they were in the old wildcard syntax.
-QString contendoReceber(const QString& texto) {
-    QString t = texto;
-    t.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    t.replace(QLatin1Char('%'), QStringLiteral("\\%"));
-    t.replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    return QLatin1Char('%') + t + QLatin1Char('%');
-}
 
 QString textoDoErroReceber(const std::exception& e) {
     if (const auto* db = dynamic_cast<const DbError*>(&e)) return db->message();
@@ -44,8 +35,8 @@ ListagemReceber listarContasReceber(Database& db, const QDate& de, const QDate& 
     QVariantList params{de.toString(kIsoRecebimento), ate.toString(kIsoRecebimento)};
     const QString filtro = descricao.trimmed();
     if (!filtro.isEmpty()) {
-        sql += QStringLiteral(" AND UPPER(DESCRICAO) LIKE UPPER(?) ESCAPE '\\'");
-        params << contendoReceber(filtro);
+        sql += QStringLiteral(" AND ") +
+               ficha::condicaoTexto(QStringLiteral("DESCRICAO"), filtro, false, params);
     }
     sql += QStringLiteral(" ORDER BY DATAVENCIMENTO, chaveprimaria");
     QSqlQuery q = db.query(sql, params);

@@ -107,6 +107,7 @@ TEST_F(FluxoCaixaTest, TheDescriptionFilterListsOnlyEntriesHoldingTheText) {
     saida("2026-03-05", "DESCONTO 10% NA LUZ", centavos(800));
     saida("2026-03-06", "DESCONTO 10 NA LUZ", centavos(1600));
     saida("2026-03-07", "O'BRIEN", centavos(3200));
+    saida("2026-03-08", "MANUTENÇÃO", centavos(6400));
     const struct {
         const char* filtro;
         QStringList descricoes;
@@ -115,8 +116,9 @@ TEST_F(FluxoCaixaTest, TheDescriptionFilterListsOnlyEntriesHoldingTheText) {
          {"CONTA DE LUZ", "conta de luz da loja", "DESCONTO 10% NA LUZ", "DESCONTO 10 NA LUZ"}},
         {"  ",
          {"CONTA DE LUZ", "conta de luz da loja", "ALUGUEL", "DESCONTO 10% NA LUZ",
-          "DESCONTO 10 NA LUZ", "O'BRIEN"}},
+          "DESCONTO 10 NA LUZ", "O'BRIEN", "MANUTENÇÃO"}},
         {"10%", {"DESCONTO 10% NA LUZ"}},
+        {"manutenção", {"MANUTENÇÃO"}},
         {"O'B", {"O'BRIEN"}},
         {"_", {}},
     };

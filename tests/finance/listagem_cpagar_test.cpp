@@ -115,6 +115,8 @@ TEST_F(ListagemCpagarTest, FiltersMatchAccountByContainmentDescriptionBlindToCas
         {"(Todos)", "100%", {}},
         {"(Todos)", "_", {}},
         {"(Todos)", "Ref. NF", {"1"}},
+        // Accented letters typed small find the stored capitals on both engines.
+        {"(Todos)", "março", {"4"}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string(c.conta) + " / " + c.descricao);

@@ -105,6 +105,7 @@ TEST_F(RecebimentoTest, TheDescriptionFilterFindsItsTextAnywhereBlindToCase) {
     receber("2026-03-04", "15-ANTONIO", "10");
     receber("2026-03-05", "50% A VISTA", "10");
     receber("2026-03-06", "500 A VISTA", "10");
+    receber("2026-03-07", "16-JOÃO", "10");
     struct Caso {
         QString filtro;
         QStringList descricoes;
@@ -115,9 +116,10 @@ TEST_F(RecebimentoTest, TheDescriptionFilterFindsItsTextAnywhereBlindToCase) {
         {"50%", {"50% A VISTA"}},
         {"O_", {}},
         {"nada", {}},
+        {"joão", {"16-JOÃO"}},
         {"",
          {"12-JOSE DA SILVA", "13-JOSEFA", "14-MARIA JOSE", "15-ANTONIO", "50% A VISTA",
-          "500 A VISTA"}},
+          "500 A VISTA", "16-JOÃO"}},
     };
     for (const Caso& c : casos) {
         QStringList descricoes;
