@@ -47,6 +47,12 @@ QString duasCasasRelatorio(const QString& texto) {
     return Money::readNumber(texto).toString();
 }
 
+// A code, quantity or amount right-aligned in n: one longer is printed whole, as a cut would
+// print another code (a 13-digit barcode in 12) or another figure (123456.78 in 8).
+QString figura(const QString& texto, int n) {
+    return texto.rightJustified(n);
+}
+
 bool vazia(const QStringList& linha) {
     for (const QString& c : linha)
         if (!c.trimmed().isEmpty()) return false;
@@ -82,7 +88,7 @@ TrabalhoTexto relatorioGrupos(const DadosRelatorioVendas& d) {
     static const int ordem[] = {2, 1, 3, 4, 5, 6, 7, 8, 9, 10};
     QString valores;
     for (int i = 0; i < 10; ++i) {
-        valores += alinharDireita(duasCasasRelatorio(celulaRelatorio(d.resumo, ordem[i])), 9);
+        valores += figura(duasCasasRelatorio(celulaRelatorio(d.resumo, ordem[i])), 9);
         if (i < 6) valores += QLatin1Char(' ');
     }
     t.linha(valores);
@@ -94,7 +100,7 @@ TrabalhoTexto relatorioGrupos(const DadosRelatorioVendas& d) {
         const QStringList& g = d.grupo.at(r);
         t.linha(alinharDireita(QString::number(r + 1), 2) + QLatin1Char(' ') +
                 alinharEsquerda(celulaRelatorio(g, 1), 20) + QLatin1Char(' ') +
-                alinharDireita(celulaRelatorio(g, 2), 8) + QLatin1Char(' ') +
+                figura(celulaRelatorio(g, 2), 8) + QLatin1Char(' ') +
                 alinharDireita(celulaRelatorio(g, 3), 5));
     }
 
@@ -108,8 +114,8 @@ TrabalhoTexto relatorioGrupos(const DadosRelatorioVendas& d) {
     t.vazia();
     t.tamanho(10);
     for (const QStringList& c : d.checkouts)
-        t.linha(alinharDireita(celulaRelatorio(c, 1).trimmed(), 2) + QLatin1Char(' ') +
-                    alinharDireita(celulaRelatorio(c, 2), 13),
+        t.linha(figura(celulaRelatorio(c, 1).trimmed(), 2) + QLatin1Char(' ') +
+                    figura(celulaRelatorio(c, 2), 13),
                 10);
     return t.fim();
 }
@@ -119,10 +125,10 @@ void melhores(Trabalho& t, const LinhasGrade& linhas) {
     for (int r = 0; r < linhas.size() && r < 20; ++r) {
         const QStringList& l = linhas.at(r);
         t.linha(alinharDireita(QString::number(r + 1), 2) + QLatin1Char(' ') +
-                alinharDireita(celulaRelatorio(l, 1), 12) + QLatin1Char(' ') +
+                figura(celulaRelatorio(l, 1), 12) + QLatin1Char(' ') +
                 alinharEsquerda(celulaRelatorio(l, 2), 20) + QLatin1Char(' ') +
-                alinharDireita(celulaRelatorio(l, 3), 10) + QLatin1Char(' ') +
-                alinharDireita(celulaRelatorio(l, 4), 13) + QLatin1Char(' ') +
+                figura(celulaRelatorio(l, 3), 10) + QLatin1Char(' ') +
+                figura(celulaRelatorio(l, 4), 13) + QLatin1Char(' ') +
                 alinharDireita(celulaRelatorio(l, 5), 5));
     }
 }
@@ -155,7 +161,7 @@ void figuras(Trabalho& t, const LinhasGrade& linhas) {
     for (const QStringList& l : linhas)
         if (!vazia(l))
             t.linha(alinharEsquerda(celulaRelatorio(l, 1), 10) + QLatin1Char(' ') +
-                    alinharDireita(celulaRelatorio(l, 2), 13));
+                    figura(celulaRelatorio(l, 2), 13));
 }
 
 // Report 3: the sales by hour and by day.
@@ -242,13 +248,12 @@ void cabecalhoPagina(Trabalho& t, const Modelo& m, const CabecalhoListagem& c, i
 QString linhaListagem(const QStringList& l, bool tresColunas) {
     const QString bar = QStringLiteral("|");
     if (tresColunas)
-        return alinharDireita(celulaRelatorio(l, 1), 13) + bar +
-               alinharDireita(celulaRelatorio(l, 2).trimmed(), 10) + bar +
-               alinharDireita(duasCasasRelatorio(celulaRelatorio(l, 3)), 10);
-    return alinharDireita(celulaRelatorio(l, 1), 13) + bar +
-           alinharEsquerda(celulaRelatorio(l, 2), 40) + bar +
-           alinharDireita(celulaRelatorio(l, 3).trimmed(), 10) + bar +
-           alinharDireita(duasCasasRelatorio(celulaRelatorio(l, 4)), 10);
+        return figura(celulaRelatorio(l, 1), 13) + bar +
+               figura(celulaRelatorio(l, 2).trimmed(), 10) + bar +
+               figura(duasCasasRelatorio(celulaRelatorio(l, 3)), 10);
+    return figura(celulaRelatorio(l, 1), 13) + bar + alinharEsquerda(celulaRelatorio(l, 2), 40) +
+           bar + figura(celulaRelatorio(l, 3).trimmed(), 10) + bar +
+           figura(duasCasasRelatorio(celulaRelatorio(l, 4)), 10);
 }
 
 } // namespace

@@ -6,7 +6,6 @@
 #include "platform/ampulheta.h"
 #include "platform/grid.h"
 #include "startup/app.h"
-#include "startup/utilities.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -43,17 +42,14 @@ QStringList linha(const Grid& g, int r) {
     return l.isEmpty() ? QStringList() : l.first();
 }
 
-// A period cell read as a date; kept as typed when it is none.
-QString comoData(const QString& texto) {
-    const QString data = converter_data(texto.trimmed());
-    return data.isEmpty() ? texto.trimmed() : data;
-}
-
 } // namespace
 
 void listLOG::ligarEventosImpressos() {
     // imprimirgrid1: the selected block of the listing, then the reports of the ticked boxes.
-    connect(Command1[2], &QPushButton::clicked, this, [this] {
+    // The period and hours the figures were searched with, not what the panel holds now.
+    const auto de = [this] { return data_inicial_sql.toString(kDataMostradaImpressos); };
+    const auto ate = [this] { return data_final_sql.toString(kDataMostradaImpressos); };
+    connect(Command1[2], &QPushButton::clicked, this, [this, de, ate] {
         const QString emitido = agora(app_);
         if (const auto bloco = grid1->selectedBlock()) {
             ImpressaoGrade cfg = impressaoGrade(QStringLiteral("listLOG/imprimirgrid1"));
@@ -61,17 +57,16 @@ void listLOG::ligarEventosImpressos() {
             cfg.linha_inicial = bloco->row;
             cfg.linha_final = bloco->row2;
             imprimirgrid(app_, processos_, *grid1, cfg,
-                         QStringLiteral("Relativo a ") + GRID2->text(1, 1) +
-                             QStringLiteral(" até ") + GRID2->text(1, 2) +
-                             QStringLiteral(" entre") + grid3->text(1, 1) + QStringLiteral(" e ") +
-                             grid3->text(1, 2) + QStringLiteral(" emitido em ") + emitido,
+                         QStringLiteral("Relativo a ") + de() + QStringLiteral(" até ") + ate() +
+                             QStringLiteral(" entre") + hora_inicial + QStringLiteral(" e ") +
+                             hora_final + QStringLiteral(" emitido em ") + emitido,
                          destino_);
         }
         DadosRelatorioVendas d;
-        d.dataInicial = GRID2->text(1, 1);
-        d.dataFinal = GRID2->text(1, 2);
-        d.horaInicial = grid3->text(1, 1);
-        d.horaFinal = grid3->text(1, 2);
+        d.dataInicial = de();
+        d.dataFinal = ate();
+        d.horaInicial = hora_inicial;
+        d.horaFinal = hora_final;
         d.emitido = emitido;
         d.grupos = Check4[0]->isChecked();
         d.curvaAbc = Check4[1]->isChecked();
@@ -105,10 +100,9 @@ void listLOG::ligarEventosImpressos() {
     });
 
     // imprimir_grid10_resumo: the summary without its last column, under the store's name.
-    connect(Command1[7], &QPushButton::clicked, this, [this] {
+    connect(Command1[7], &QPushButton::clicked, this, [this, de, ate] {
         imprimir(*GRID10, QStringLiteral("listLOG/imprimir_grid10_resumo"),
-                 QStringLiteral("Período: ") + data_inicial_sql.toString(kDataMostradaImpressos) +
-                     QStringLiteral(" - ") + data_final_sql.toString(kDataMostradaImpressos) +
+                 QStringLiteral("Período: ") + de() + QStringLiteral(" - ") + ate() +
                      QStringLiteral(" entre ") + hora_inicial + QStringLiteral(" e ") + hora_final +
                      QStringLiteral(" Emitido em ") + agora(app_));
     });
@@ -122,14 +116,13 @@ void listLOG::ligarEventosImpressos() {
     for (size_t i = 0; i < Command2.size(); ++i) {
         Grid* grade = listas[i].first;
         const ListagemMaisVendidos tipo = listas[i].second;
-        connect(Command2[i], &QPushButton::clicked, this, [this, grade, tipo] {
+        connect(Command2[i], &QPushButton::clicked, this, [this, grade, tipo, de, ate] {
             Progresso progresso(app_, 0);
             const auto bloco = grade->selectedBlock();
             if (!bloco) return;
             Ampulheta ampulheta;
             const CabecalhoListagem cabecalho{
-                app_.item(1), comoData(GRID2->text(1, 1)), comoData(GRID2->text(1, 2)),
-                app_.clock().today().toString(kDataMostradaImpressos)};
+                app_.item(1), de(), ate(), app_.clock().today().toString(kDataMostradaImpressos)};
             enviarTrabalhos(
                 app_.impressora(),
                 listagemMaisVendidos(tipo, cabecalho, linhas(*grade, bloco->row, bloco->row2)));

@@ -3,6 +3,7 @@
 #include "platform/grid.h"
 #include "platform/printers.h"
 #include "support/impressora_gravada.h"
+#include "support/operador.h"
 #include "support/pdf_texto.h"
 
 #include <QCheckBox>
@@ -136,6 +137,33 @@ TEST(ImpressosLogsTest, TheBestSellerReportPrintsTheRowsThereAreUpToTwenty) {
         EXPECT_EQ(l.size(), quantidade + 3);
         EXPECT_TRUE(l.last().startsWith(QStringLiteral(" 1         7891 PRODUTO 1")));
     }
+}
+
+TEST(ImpressosLogsTest, ACodeOrAmountWiderThanItsFieldPrintsWhole) {
+    DadosRelatorioVendas d;
+    d.curvaAbc = true;
+    d.resumo = QStringList{"", "", "", "", "1234567.89", "1234567.89"};
+    d.grupo = {{"MERCEARIA", "123456.78", "79"}};
+    d.checkouts = {{"100", "1234567.89"}};
+    d.porValor = {{"7891000100103", "ARROZ 5KG", "12345678.000", "12345678901.50", "100"}};
+    d.porQuantidade = d.porValor;
+    const auto trabalhos = relatoriosVendas(d);
+    ASSERT_EQ(trabalhos.size(), 2u);
+    const QStringList vendas = linhas(trabalhos[0]);
+    EXPECT_TRUE(vendas.contains(
+        "     0.00      0.00      0.00      0.00 1234567.89 1234567.89      0.00     0.00"
+        "     0.00     0.00"))
+        << vendas.join('\n').toStdString();
+    EXPECT_TRUE(vendas.contains(" 1 MERCEARIA            123456.78    79"));
+    EXPECT_TRUE(vendas.contains("100    1234567.89"));
+    const QStringList melhores = linhas(trabalhos[1]);
+    EXPECT_TRUE(melhores.contains(
+        " 1 7891000100103 ARROZ 5KG            12345678.000 12345678901.50   100"))
+        << melhores.join('\n').toStdString();
+    const auto lista = listagemMaisVendidos(ListagemMaisVendidos::PorValor, kCabecalho,
+                                            {{"17891000100103", "ARROZ", "1", "12345678.9"}});
+    EXPECT_EQ(linhas(lista[0])[6],
+              "17891000100103|ARROZ                                   |         1|12345678.90");
 }
 
 TEST(ImpressosLogsTest, TheHourAndDayReportPrintsTheFiguresUnderTheirHeadings) {
@@ -332,6 +360,39 @@ TEST_F(ImpressosJanelaTest, TheSalesButtonPrintsTheSelectionThenTheReports) {
         << relatorio.toStdString();
     EXPECT_TRUE(relatorio.contains(QStringLiteral("Desempenho dos grupos")));
     EXPECT_TRUE(relatorio.contains(QStringLiteral("1 MERCEARIA 25.00")));
+}
+
+TEST_F(ImpressosJanelaTest, ThePrintoutsShowThePeriodAndHoursTheFiguresWereSearchedWith) {
+    abrirJanela(w);
+    digitarNaCelula(w->grid3, 1, 1, QStringLiteral("08:00"));
+    digitarNaCelula(w->grid3, 1, 2, QStringLiteral("12:00"));
+    digitarNaCelula(w->GRID2, 1, 1, QStringLiteral("01/01/2026"));
+    ASSERT_EQ(w->grid3->text(1, 1), "08:00");
+    ASSERT_EQ(w->GRID2->text(1, 1), "01/01/2026");
+    for (QCheckBox* c : w->Check4)
+        c->setChecked(false);
+    w->Check4[0]->setChecked(true);
+    w->Check4[3]->setChecked(true);
+    w->grid1->selectBlock({1, 1, 1, w->grid1->maxCols()});
+    clicar(w, QStringLiteral("&Imprimir listagem das vendas"));
+    ASSERT_EQ(pdfs(), QStringList({"Laser-1.pdf", "Laser-2.pdf", "grade.pdf"}));
+    EXPECT_TRUE(texto(QStringLiteral("grade.pdf"))
+                    .contains(QStringLiteral("Relativo a 10/03/2026 até 10/03/2026 entre00:00 e "
+                                             "23:59")));
+    EXPECT_TRUE(texto(QStringLiteral("Laser-1.pdf"))
+                    .contains(QStringLiteral("Período: 10/03/2026 - 10/03/2026 entre 00:00 e "
+                                             "23:59 Emitido em")));
+    const QString horas = texto(QStringLiteral("Laser-2.pdf"));
+    EXPECT_TRUE(horas.contains(QStringLiteral("Período: 10/03/2026 - 10/03/2026 Horário: 00:00 - "
+                                              "23:59")))
+        << horas.toStdString();
+    // Likewise the best-seller lists of the search.
+    w->GRID5->selectBlock({1, 1, 1, 5});
+    clicarAba(w, QStringLiteral("Mais vendidos"));
+    w->Command2[0]->click();
+    const QString lista = texto(QStringLiteral("Laser-3.pdf"));
+    EXPECT_TRUE(lista.contains(QStringLiteral("Período de 10/03/2026 até 10/03/2026 Emitido em:")))
+        << lista.toStdString();
 }
 
 TEST_F(ImpressosJanelaTest, AListPrintsTheSelectedBlockPageByPage) {
