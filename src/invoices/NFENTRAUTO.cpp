@@ -271,6 +271,7 @@ void NFENTRAUTO::LIMPAR() {
     Label4->setPalette(QPalette());
     codigo_fornecedor = 0;
     linhas_produtos_novos.clear();
+    codigos_livres_.clear();
     Text5[3]->clear();
     const QSignalBlocker bloqueio(Combo1);
     Combo1->setCurrentIndex(0);

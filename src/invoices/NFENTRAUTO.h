@@ -3,6 +3,7 @@
 #include "invoices/cabecalho_entrada.h"
 #include "invoices/monitor_nfe.h"
 
+#include <QSet>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -192,6 +193,8 @@ private:
     QStringListModel* modeloList1_ = nullptr;
     // The description start the pick list was last filled for; empty: every product.
     QString pesquisaList1_;
+    // The codes (12 digits) F1 took from the free-code list for this invoice.
+    QSet<QString> codigos_livres_;
     // The cell the check list marked last: row and column, 0 when none.
     int linhaMarcada_ = 0;
     int colunaMarcada_ = 0;

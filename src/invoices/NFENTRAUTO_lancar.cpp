@@ -224,6 +224,8 @@ void NFENTRAUTO::grid1_KeyUp(int tecla) {
         grid1->setText(linha, c::Codigo, codigo);
         grid1->setActiveCell(linha, c::CodFornecedor);
         Procura_item(linha);
+        // As the look-up wrote it out: 12 digits and the check digit.
+        codigos_livres_.insert(grid1->text(linha, c::Codigo).left(12));
     } else if (tecla == Qt::Key_F5 && col == c::Descricao) {
         List1->hide();
         pesquisaList1_ = grid1->text(linha, c::Descricao);
@@ -409,11 +411,14 @@ void NFENTRAUTO::gravar(bool financeiro) {
     const auto autorizador = pedirAutorizador(app_, JanelaEntrada::Xml);
     if (!autorizador) return;
     Ampulheta ampulheta;
-    const ResultadoLancamento r = lancarNota(
-        app_, notaDoXml(*nota_, caminho_xml, pasta_xml_mes, nome_xml_arquivo), *autorizador);
-    // A posting that failed was rolled back and shown: the invoice stays for another try.
+    NotaLancada lancada = notaDoXml(*nota_, caminho_xml, pasta_xml_mes, nome_xml_arquivo);
+    lancada.codigos_livres = codigos_livres_;
+    const ResultadoLancamento r = lancarNota(app_, lancada, *autorizador);
+    // A posting that failed was rolled back and shown: the invoice stays for another try, with
+    // the free codes as they are now.
     if (!r.ok) {
         mostrarPrecosRelidos(grid1->cells(), col_nota::Codigo, col_nota::VendaAtual, r);
+        codVazios();
         return;
     }
     PreencherGridDfe();

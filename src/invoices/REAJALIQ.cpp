@@ -3,6 +3,7 @@
 #include "common/aguarde.h"
 #include "common/conflito.h"
 #include "common/imprimirgrid.h"
+#include "invoices/aliquotas.h"
 #include "invoices/reajaliq_dados.h"
 #include "platform/grid.h"
 #include "startup/app.h"
@@ -168,6 +169,13 @@ std::vector<LinhaMudanca> REAJALIQ::linhas() const {
 }
 
 void REAJALIQ::gravar() {
+    // The menu hides this window from such an operator; the save asks again, as the entry
+    // windows' postings do, since the operator may change while the window stays open.
+    if (!app_.state.podeAlterarEstoque()) {
+        app_.dialogs().warning(QString::fromUtf8(kSemPermissaoAliquotas),
+                               QString::fromLatin1(kTituloPellaro));
+        return;
+    }
     std::vector<LinhaMudanca> lista = linhas();
     if (lista.empty()) return;
     const QString grupo = Combo1->currentText();

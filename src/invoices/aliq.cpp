@@ -168,6 +168,13 @@ void aliq::Form_Load() {
 }
 
 void aliq::gravar() {
+    // The menu hides this window from such an operator; the save asks again, as the entry
+    // windows' postings do, since the operator may change while the window stays open.
+    if (!app_.state.podeAlterarEstoque()) {
+        app_.dialogs().warning(QString::fromUtf8(kSemPermissaoAliquotas),
+                               QString::fromLatin1(kTituloPellaro));
+        return;
+    }
     std::vector<Aliquota> linhas;
     for (int n = 1; n <= kSituacoes; ++n)
         linhas.push_back({n, grid1->text(n, 2), grid1->text(n, 3), grid1->text(n, 4),

@@ -216,8 +216,12 @@ private:
         const QString codigo = item.codigo.trimmed().left(12);
         const QString digito = item.codigo.trimmed().mid(12, 1);
         Produto p = lerProduto(ler_, codigo);
+        // A free code on two rows: the first created the product, the second adds to it.
+        if (p.existe && nota_.codigos_livres.contains(codigo) && !criados_.contains(codigo))
+            throw DbError(QString::fromUtf8(kCodigoLivreOcupado).arg(codigo));
         const bool novo = !p.existe;
         if (novo) {
+            criados_.insert(codigo);
             if (!r_.cria_produtos)
                 throw DbError(QStringLiteral("o produto %1 não está cadastrado").arg(codigo));
             db_.exec(QStringLiteral("INSERT INTO PRODUTOS (COD_PRODUTO, DIGITO, ESTOQUEATUAL, "
@@ -480,6 +484,7 @@ private:
     QSqlQuery ler_;
     QHash<int, QSqlQuery> gravar_;
     QHash<QString, std::optional<LinhaNcm>> ncms_; // the NCM rows met so far
+    QSet<QString> criados_;                        // the products this posting created
 };
 
 // The XML file kept in the month folder of the archive; false when it could not be copied.

@@ -4,6 +4,7 @@
 #include "platform/money.h"
 
 #include <QColor>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -110,6 +111,9 @@ struct NotaLancada {
     OpcoesLancamento opcoes;
     // In grid order; the first item with an empty code ends the list.
     std::vector<ItemLancado> itens;
+    // Codes (12 digits) the XML window took from its free-code list: each must still be free,
+    // since another machine's list offers the same codes.
+    QSet<QString> codigos_livres;
 };
 
 // What a posting did.
@@ -132,6 +136,11 @@ struct ResultadoLancamento {
     };
     std::vector<PrecoRelido> precos_relidos;
 };
+
+// A code taken with F1 that another machine registered before this posting.
+inline constexpr char kCodigoLivreOcupado[] =
+    "o código %1, tirado da lista de códigos livres, foi cadastrado em outra máquina: apague o "
+    "código do item e tecle F1 para outro";
 
 // The refusal of an access key posted already.
 inline constexpr char kNotaJaLancada[] = "Já existe uma entrada com a chave da NFe selecionada.";

@@ -219,6 +219,32 @@ TEST_F(AliqTest, AnOperatorTypesASituationAndSavesWithTheCellStillOpen) {
     EXPECT_EQ(app().windows().loaded("aliq"), nullptr);
 }
 
+// The window stays open while a read-only operator takes the machine: the save is refused and
+// the table keeps its rows.
+TEST_F(AliqTest, AnOperatorWhoMayNotChangeStockSavesNothing) {
+    const struct {
+        int nivel;
+        const char* perfil;
+    } casos[] = {{0, ""}, {2, "13"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.perfil);
+        aliq* w = abrir();
+        kv::test::abrirJanela(w);
+        const QStringList antes = tabela();
+        kv::test::digitarNaCelula(w->grid1, 4, 3, "SUBSTITUIÇÃO", Qt::Key_unknown);
+        app().state.nivel_operador = c.nivel;
+        app().state.perfil_operador = QString::fromLatin1(c.perfil);
+        store.dialogs().clear();
+        kv::test::clicar(w, "&Gravar");
+        EXPECT_EQ(store.dialogs().texts(),
+                  QStringList{"Operador sem permissão para alterar as alíquotas."});
+        EXPECT_EQ(tabela(), antes);
+        app().state.nivel_operador = 2;
+        app().state.perfil_operador.clear();
+        w->close();
+    }
+}
+
 TEST(AliqDemo, TheDemoStoreHasItsDefaultTaxes) {
     kv::test::TestStore store;
     OpcoesLoja opcoes;

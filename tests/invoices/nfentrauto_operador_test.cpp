@@ -189,6 +189,63 @@ TEST_F(NfentrautoOperadorTest, ACodeTypedIsCheckedAtTheSaveToo) {
     }
 }
 
+// F1 takes the next free code, which another machine's list offers too: when that machine
+// registers a product under it first, the posting stops, however often it is tried, instead of
+// adding this item's stock and cost to that product; F1 again gives a code still free.
+TEST_F(NfentrautoOperadorTest, AFreeCodeAnotherMachineTookFirstStopsThePosting) {
+    fornecedorDaAmostra(31);
+    // The free codes are offered from the store's products.
+    db().exec(QStringLiteral("INSERT INTO PRODUTOS (COD_PRODUTO, DIGITO, DESCRICAO, UNIDADE, "
+                             "GRUPO) VALUES ('000000000003', '?', 'TERCEIRO', 'UN', ?)"),
+              {kGrupoDoOperador});
+    NFENTRAUTO* w = abrirComAmostra();
+    completarItens(w);
+    Grid* g = w->grid1;
+    const auto tomarCodigoLivre = [&] {
+        digitarNaCelula(g, 1, c::Codigo, QStringLiteral("0"));
+        clicarCelula(g, 1, c::Codigo);
+        tecla(Qt::Key_F1);
+        return g->text(1, c::Codigo);
+    };
+    ASSERT_GT(w->List3->count(), 1);
+    const QString livre = tomarCodigoLivre();
+    ASSERT_EQ(livre.size(), 13);
+    db().exec(QStringLiteral("INSERT INTO PRODUTOS (COD_PRODUTO, DIGITO, DESCRICAO, UNIDADE, "
+                             "GRUPO, ESTOQUEATUAL, PRECOCOMPRA, PRECOVENDA) VALUES "
+                             "(?, ?, 'CADASTRADO NA OUTRA', 'UN', ?, 5, 100, 200)"),
+              {livre.left(12), livre.right(1), kGrupoDoOperador});
+    const QString outro = QStringLiteral(
+        "SELECT DESCRICAO || '|' || ESTOQUEATUAL || '|' || PRECOCOMPRA FROM PRODUTOS "
+        "WHERE COD_PRODUTO = ?");
+    const QStringList antes = db().textos(outro, {livre.left(12)});
+    // The first try stops on that product's sale price and shows it in the row; the second
+    // would post into it.
+    dialogos().clear();
+    clicar(w, QStringLiteral("&Gravar"));
+    EXPECT_EQ(notasGravadas(), 0);
+    dialogos().clear();
+    clicar(w, QStringLiteral("&Gravar"));
+    EXPECT_TRUE(mensagens().contains(livre.left(12) + QStringLiteral(", tirado da lista de "
+                                                                      "códigos livres, foi "
+                                                                      "cadastrado em outra máquina")))
+        << mensagens().toStdString();
+    EXPECT_EQ(notasGravadas(), 0);
+    EXPECT_EQ(db().textos(outro, {livre.left(12)}), antes);
+
+    const QString novo = tomarCodigoLivre();
+    EXPECT_NE(novo, livre);
+    // The same new product on a second row: the first row creates it, the second adds to it.
+    digitarNaCelula(g, 2, c::Codigo, novo);
+    dialogos().clear();
+    clicar(w, QStringLiteral("&Gravar"));
+    EXPECT_TRUE(dialogos().messages.isEmpty()) << mensagens().toStdString();
+    EXPECT_EQ(notasGravadas(), nfe_.itens.size());
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS WHERE COD_PRODUTO = ?"),
+                     {novo.left(12)}),
+              1);
+    EXPECT_EQ(db().textos(outro, {livre.left(12)}), antes);
+}
+
 TEST_F(NfentrautoOperadorTest, ASupplierPickedFromTheListIsPostedWithItsWholeName) {
     const QString nome = QStringLiteral("DISTRIBUIDORA DE ALIMENTOS DO VALE");
     db().exec(QStringLiteral("INSERT INTO FORNECEDORES (CODIGO, RAZAOSOC, FANTASIA, CGC) "

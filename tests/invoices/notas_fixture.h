@@ -28,6 +28,8 @@ protected:
         ASSERT_TRUE(db().openShared(store.data(QStringLiteral("MERCADO.mdb"))));
         RunState& s = app().state;
         s.codigo_operador = s.nome_operador = QStringLiteral("1<GERENTE>11111111");
+        // The stock window takes the level from the rights' last digit when it loads.
+        s.direitos_operador_1 = QStringLiteral("1112");
         s.nivel_operador = 2;
         s.itens_configuracao = QStringList(150, QString());
         s.itens_configuracao[0] = QStringLiteral("MERCADO DO TESTE");

@@ -302,6 +302,35 @@ TEST_F(ReajaliqTest, AnOperatorTypesANewSituationAndSavesWithTheCellStillOpen) {
     EXPECT_EQ(auditoria(), QStringList{"Alteração de diversas aliquotas."});
 }
 
+// The window stays open while a read-only operator takes the machine: the save is refused and
+// no product changes.
+TEST_F(ReajaliqTest, AnOperatorWhoMayNotChangeStockSavesNothing) {
+    const struct {
+        int nivel;
+        const char* perfil;
+    } casos[] = {{0, ""}, {2, "13"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.perfil);
+        REAJALIQ* w = abrir();
+        kv::test::abrirJanela(w);
+        kv::test::digitarNaCaixa(w->Text2, "feij");
+        kv::test::clicar(w, "&Pesquisar");
+        kv::test::digitarNaCelula(w->grid1, 1, 7, "9", Qt::Key_unknown);
+        app().state.nivel_operador = c.nivel;
+        app().state.perfil_operador = QString::fromLatin1(c.perfil);
+        store.dialogs().clear();
+        store.dialogs().answer(Dialogs::Answer::Yes);
+        kv::test::clicar(w, "&Gravar");
+        EXPECT_EQ(store.dialogs().texts(),
+                  QStringList{"Operador sem permissão para alterar as alíquotas."});
+        EXPECT_EQ(situacoes(), QStringList({"1=4", "2=4", "3=4", "4=1", "5=2", "6=1"}));
+        EXPECT_EQ(auditoria(), QStringList());
+        app().state.nivel_operador = 2;
+        app().state.perfil_operador.clear();
+        w->close();
+    }
+}
+
 // Another machine changes a listed product's situation before "&Gravar": that product keeps
 // it and is named; the others change; a save that changed nothing writes no audit record.
 TEST_F(ReajaliqTest, AProductAnotherMachineChangedSinceListedKeepsItsSituation) {
