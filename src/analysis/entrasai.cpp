@@ -128,6 +128,8 @@ entrasai::entrasai(App& app, QWidget* parent) : QWidget(parent), app_(app) {
                    QStringLiteral("Descrição Produto"), QStringLiteral("Quant."),
                    QStringLiteral("P.Custo"), QStringLiteral("P.Venda"), QStringLiteral("% lucro"),
                    QStringLiteral("TT.Custo"), QStringLiteral("TT.Venda")});
+    // The empty row and the three totals rows stay last, under whatever is sorted.
+    grid1->setSortOnHeadingClick(false);
     le->addWidget(grid1, 1);
     auto* botoesE = new QHBoxLayout;
     Command2 =
@@ -222,6 +224,7 @@ entrasai::entrasai(App& app, QWidget* parent) : QWidget(parent), app_(app) {
         Text1[size_t(campo)]->setFocus();
         indice_calendario_ = campo;
     });
+    connect(grid1, &Grid::headingClicked, this, &entrasai::ordenarEntradas);
     connect(grid2, &Grid::headingClicked, this, &entrasai::ordenarSaidas);
     connect(grid2, &Grid::currentRowChanged, this, &entrasai::destacarSaida);
 }
@@ -286,6 +289,7 @@ void entrasai::listarEntradas() {
 
     grid1->clear();
     grid1->setMaxRows(0);
+    tituloEntradas_ = tituloEntradas();
     std::vector<LinhaMovimento> linhas;
     try {
         Ampulheta ampulheta;
@@ -325,6 +329,7 @@ void entrasai::listarSaidas() {
     grid2->clear();
     grid2->setMaxRows(0);
     saidasComTotais_ = false;
+    tituloSaidas_ = tituloSaidas();
     try {
         Ampulheta ampulheta;
         if (Check1->isChecked()) {
@@ -340,6 +345,14 @@ void entrasai::listarSaidas() {
         app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message(),
                                 QString::fromLatin1(kTituloPellaro));
     }
+}
+
+void entrasai::ordenarEntradas(int coluna) {
+    if (coluna < 1) return;
+    const int ultima = grid1->maxRows() - 4;
+    if (ultima < 2) return;
+    Ampulheta ampulheta;
+    grid1->sortRows(1, ultima, {SortKey{coluna, Qt::AscendingOrder}});
 }
 
 void entrasai::ordenarSaidas(int coluna) {
@@ -370,7 +383,10 @@ void entrasai::reporEstoque() {
     std::vector<LinhaReposicao> linhas;
     for (int r = 1; r <= grid1->maxRows(); ++r) {
         const QString codigo = grid1->text(r, 5).trimmed();
-        if (!codigo.isEmpty()) linhas.push_back({codigo, valorNumerico(grid1->text(r, 7))});
+        if (!codigo.isEmpty())
+            linhas.push_back({codigo, valorNumerico(grid1->text(r, 7)),
+                              QDate::fromString(grid1->text(r, 1), QStringLiteral("dd/MM/yyyy")),
+                              linhaDeContagem(grid1->text(r, 2))});
     }
     ResultadoMovimento resultado;
     {
@@ -436,21 +452,27 @@ void entrasai::reescreverDia() {
     }
 }
 
+QString entrasai::tituloEntradas() const {
+    return QStringLiteral("Entradas de ") + Text1[0]->text() + QStringLiteral(" até ") +
+           Text1[1]->text() + QStringLiteral(" de ") + Combo1->currentText();
+}
+
+QString entrasai::tituloSaidas() const {
+    return QStringLiteral("Saídas de ") + Text1[2]->text() + QStringLiteral(" até ") +
+           Text1[3]->text() + QStringLiteral(" de ") + Combo4->currentText().left(40) +
+           QStringLiteral(" - ") + Text1[4]->text();
+}
+
 void entrasai::imprimirgrid1() {
     imprimirgrid(app_, *processos_, *grid1,
                  impressaoGrade(QStringLiteral("entrasai/imprimirgrid1")),
-                 QStringLiteral("Entradas de ") + Text1[0]->text() + QStringLiteral(" até ") +
-                     Text1[1]->text() + QStringLiteral(" de ") + Combo1->currentText(),
-                 destino_);
+                 tituloEntradas_.isEmpty() ? tituloEntradas() : tituloEntradas_, destino_);
 }
 
 void entrasai::imprimirgrid2() {
     imprimirgrid(app_, *processos_, *grid2,
                  impressaoGrade(QStringLiteral("entrasai/imprimirgrid2")),
-                 QStringLiteral("Saídas de ") + Text1[2]->text() + QStringLiteral(" até ") +
-                     Text1[3]->text() + QStringLiteral(" de ") + Combo4->currentText().left(40) +
-                     QStringLiteral(" - ") + Text1[4]->text(),
-                 destino_);
+                 tituloSaidas_.isEmpty() ? tituloSaidas() : tituloSaidas_, destino_);
 }
 
 void entrasai::closeEvent(QCloseEvent* evento) {

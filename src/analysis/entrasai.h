@@ -75,8 +75,12 @@ private:
     bool periodo(int de, int ate, QDate& inicio, QDate& fim);
     FiltroSaidas filtroSaidas(const QDate& de, const QDate& ate) const;
     void procurar(QComboBox* combo, const QString& texto);
+    void ordenarEntradas(int coluna);
     void ordenarSaidas(int coluna);
     void destacarSaida(int linha, int anterior);
+    // The printouts' titles from the period and choices as the boxes stand now.
+    QString tituloEntradas() const;
+    QString tituloSaidas() const;
 
     App& app_;
     SystemProcessRunner sistema_;
@@ -84,6 +88,10 @@ private:
     QString destino_;
     int indice_calendario_ = 0;
     bool saidasComTotais_ = false; // grid2 ends in the empty row and the totals row
+    // The titles of what each grid lists, taken when it was listed: boxes changed after the
+    // listing do not retitle its figures.
+    QString tituloEntradas_;
+    QString tituloSaidas_;
 };
 
 } // namespace kv

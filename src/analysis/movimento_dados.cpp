@@ -5,6 +5,7 @@
 #include "platform/money.h"
 #include "platform/quantity.h"
 #include "product/estoque_movimento.h"
+#include "product/ficha_interno.h"
 #include "product/ficha_produto.h"
 #include "startup/app.h"
 #include "startup/audit.h"
@@ -20,6 +21,8 @@ namespace kv {
 namespace {
 
 const QString kOrigemReposicao = QStringLiteral("ENTRADAS/SAIDAS");
+// RAZAOSOCIAL of the NFISCAL line a team count writes: the whole stock counted, not an entry.
+const QString kRazaoContagemTurmas = QStringLiteral("BALANÇO");
 
 QString iso(const QDate& d) {
     return d.toString(Qt::ISODate);
@@ -39,13 +42,14 @@ void periodoMovimento(QString& sql, QVariantList& valores, const char* coluna, c
     valores << iso(de) << iso(ate.addDays(1));
 }
 
-// A LIKE pattern that finds the text anywhere, its own wildcards taken literally.
-QString contem(const QString& texto) {
-    QString t = texto.trimmed();
-    t.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
-        .replace(QLatin1Char('%'), QLatin1String("\\%"))
-        .replace(QLatin1Char('_'), QLatin1String("\\_"));
-    return QLatin1Char('%') + t + QLatin1Char('%');
+// The column equal to the group in any letter case, accented letters too, on either engine.
+QString grupoIgual(const char* coluna, const QString& grupo, QVariantList& valores) {
+    QStringList ou;
+    for (const QString& forma : ficha::formasMaiusculas(grupo)) {
+        ou << QStringLiteral("UPPER(%1) = ?").arg(QLatin1String(coluna));
+        valores << forma;
+    }
+    return QLatin1Char('(') + ou.join(QStringLiteral(" OR ")) + QLatin1Char(')');
 }
 
 // A number as the grid shows an unformatted value.
@@ -146,12 +150,11 @@ std::pair<QString, QVariantList> consultaEntradas(const FiltroEntradas& f) {
         v << f.produto;
     }
     if (!f.origem.trimmed().isEmpty()) {
-        sql += QStringLiteral(" AND UPPER(N.RAZAOSOCIAL) LIKE UPPER(?) ESCAPE '\\'");
-        v << contem(f.origem);
+        sql += QStringLiteral(" AND ") +
+               ficha::condicaoTexto(QStringLiteral("N.RAZAOSOCIAL"), f.origem.trimmed(), false, v);
     }
     if (!f.grupo.isEmpty()) {
-        sql += QStringLiteral(" AND UPPER(P.GRUPO) = UPPER(?)");
-        v << f.grupo;
+        sql += QStringLiteral(" AND ") + grupoIgual("P.GRUPO", f.grupo, v);
     }
     sql += QStringLiteral(" ORDER BY N.DEMISSA, N.NNOTA, N.CODPRODUTO");
     return {sql, v};
@@ -239,12 +242,11 @@ std::pair<QString, QVariantList> consultaSaidas(const FiltroSaidas& f, bool junt
         v << f.produto;
     }
     if (!f.grupo.isEmpty()) {
-        sql += QStringLiteral(" AND UPPER(S.grupo) = UPPER(?)");
-        v << f.grupo;
+        sql += QStringLiteral(" AND ") + grupoIgual("S.grupo", f.grupo, v);
     }
     if (!f.motivo.trimmed().isEmpty()) {
-        sql += QStringLiteral(" AND UPPER(S.origem) LIKE UPPER(?) ESCAPE '\\'");
-        v << contem(f.motivo);
+        sql += QStringLiteral(" AND ") +
+               ficha::condicaoTexto(QStringLiteral("S.origem"), f.motivo.trimmed(), false, v);
     }
     sql += juntar ? QStringLiteral(" ORDER BY S.codigoproduto, S.data")
                   : QStringLiteral(" ORDER BY S.data, S.codigoproduto");
@@ -310,6 +312,10 @@ std::vector<QStringList> juntarSaidas(Database& db, const FiltroSaidas& f) {
     return linhas;
 }
 
+bool linhaDeContagem(const QString& origem) {
+    return origem.trimmed() == kRazaoContagemTurmas;
+}
+
 ResultadoMovimento reporEstoque(App& app, bool zerar, const std::vector<LinhaReposicao>& linhas) {
     if (app.state.nivel_operador != 2)
         return recusa(
@@ -338,12 +344,31 @@ ResultadoMovimento reporEstoque(App& app, bool zerar, const std::vector<LinhaRep
             db.exec(
                 QStringLiteral("UPDATE PRODUTOS SET ESTOQUEATUAL = 0, SALAO = 0, DEPOSITO = 0"));
         }
+        const auto existe = [&db](const QString& codigo) {
+            return db
+                .scalar(QStringLiteral("SELECT 1 FROM PRODUTOS WHERE COD_PRODUTO = ?"), {codigo})
+                .isValid();
+        };
+        // A count's line is the whole stock on its day, not an entry. Rebuilt from zero, the
+        // latest one of each product sets it, whatever the grid's order, and the product's lines
+        // up to that day are in it; otherwise the stock holds it already and it adds nothing.
+        std::map<QString, const LinhaReposicao*> contagens;
+        for (const LinhaReposicao& l : linhas) {
+            if (!zerar || !l.contagem) continue;
+            const LinhaReposicao*& c = contagens[l.codigo.trimmed()];
+            if (!c || l.dia >= c->dia) c = &l;
+        }
+        for (const auto& [codigo, c] : contagens)
+            if (existe(codigo))
+                definirEstoque(app, journal, codigo, c->quantidade,
+                               QStringLiteral("REPOR QUANTIDADE"), operador, kOrigemReposicao);
         const bool dividido = estoqueDividido(app.state);
         for (const LinhaReposicao& l : linhas) {
+            if (l.contagem) continue;
             const QString codigo = l.codigo.trimmed();
-            if (!db.scalar(QStringLiteral("SELECT 1 FROM PRODUTOS WHERE COD_PRODUTO = ?"), {codigo})
-                     .isValid())
-                continue;
+            const auto c = contagens.find(codigo);
+            if (c != contagens.end() && l.dia <= c->second->dia) continue;
+            if (!existe(codigo)) continue;
             moverEstoque(app, journal,
                          {codigo, l.quantidade, LadoEstoque::Deposito,
                           QStringLiteral("REPOR QUANTIDADE"), operador, kOrigemReposicao},

@@ -100,12 +100,19 @@ struct ResultadoMovimento {
 // The stock rebuild from the entries grid: with `zerar` every product first goes to 0 in
 // ESTOQUEATUAL, SALAO and DEPOSITO with a "ZERAR ESTOQUE" journal row each; then every entry
 // line's quantity is added to its product (and to DEPOSITO while the stock is split), with a
-// "REPOR QUANTIDADE" row; a product gone meanwhile is passed over. One transaction, audited;
-// level-2 operators only.
+// "REPOR QUANTIDADE" row; a product gone meanwhile is passed over. A team count's line holds
+// the whole stock counted, not an entry: with `zerar` the product's latest one sets its
+// ESTOQUEATUAL (a set-mode row) and of its other lines only those of later days are added, the
+// earlier ones being in the count; without, the stock holds the count and it adds nothing.
+// One transaction, audited; level-2 operators only.
 struct LinhaReposicao {
     QString codigo;
     double quantidade = 0;
+    QDate dia = {};
+    bool contagem = false;
 };
+// Whether an entry line is a team count's line, by its "Origem/Motivo" as the grid shows it.
+bool linhaDeContagem(const QString& origem);
 ResultadoMovimento reporEstoque(App& app, bool zerar, const std::vector<LinhaReposicao>& linhas);
 
 // Whether the operator may rewrite a day of DESEMPENHO: the refusal to show, else ok.

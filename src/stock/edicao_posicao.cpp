@@ -191,9 +191,11 @@ ResultadoEdicaoPosicao gravarCelulaPosicao(App& app, const QString& codigo, Camp
             return {DesfechoEdicaoPosicao::Alterado, {}, celulaDoProduto(*outro, campo)};
         }
         marcarAlteracao(db, codigo, marca);
-        gravar_auditoria(app, QStringLiteral("Alteração do PRODUTO ") + codigo + QLatin1Char(' ') +
-                                  coluna + QLatin1Char(' ') + antes + QStringLiteral(" > ") +
-                                  depois);
+        // An audit record that cannot be written (its message shown) leaves the change unmade.
+        if (!gravar_auditoria(app, QStringLiteral("Alteração do PRODUTO ") + codigo +
+                                       QLatin1Char(' ') + coluna + QLatin1Char(' ') + antes +
+                                       QStringLiteral(" > ") + depois))
+            return {DesfechoEdicaoPosicao::Erro, {}, {}};
         t.commit();
         return {DesfechoEdicaoPosicao::Gravado, {}, gravado};
     } catch (const DbError& e) {

@@ -40,7 +40,7 @@ enum class DesfechoEdicaoPosicao {
     SemDireito, // read-only operator: nothing written
     Recusado,   // the typed number was refused: nothing written; `erro` says why
     Alterado,   // another machine changed the field since the listing: nothing written
-    Erro,       // nothing written; `erro` says why
+    Erro,       // nothing written; `erro` says why (empty: the audit file's message was shown)
 };
 struct ResultadoEdicaoPosicao {
     DesfechoEdicaoPosicao desfecho = DesfechoEdicaoPosicao::Erro;

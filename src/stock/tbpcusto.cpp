@@ -227,6 +227,8 @@ void tbpcusto::limpar() {
     grid1->setMaxRows(0);
     grid2->clear();
     grid2->setMaxRows(0);
+    linhaTotaisMostrada_ = linhaTotalGeral_ = 0;
+    diaListado_ = app_.clock().today().toString(kFormatoDia);
 }
 
 void tbpcusto::recalcular() {
@@ -276,12 +278,14 @@ void tbpcusto::linhaTotaisGrupo(const QString& texto, const GrupoPosicao& g,
     grid2->appendRow({texto, g.custo.toString(2), g.venda.toString(2),
                       (g.venda - g.custo).toString(2),
                       percentualPosicao(g.custo, g.venda, listagem)});
+    linhaTotaisMostrada_ = grid2->maxRows();
 }
 
 void tbpcusto::totalGeral(Money custo, Money venda) {
     grid2->appendRow({});
     grid2->appendRow(
         {QString(), custo.toString(2), venda.toString(2), (venda - custo).toString(2)});
+    linhaTotalGeral_ = grid2->maxRows();
 }
 
 void tbpcusto::listarGrupo(Database& db, const OrigemPosicao& origem, ListagemPosicao listagem) {
@@ -389,6 +393,7 @@ void tbpcusto::ler_2() {
     if (!dia) return;
     Ampulheta ampulheta;
     limpar();
+    diaListado_ = dia->toString(kFormatoDia);
     try {
         Database foto;
         // A month without snapshots lists nothing, with zero totals.
@@ -409,6 +414,7 @@ void tbpcusto::LERTODOS2() {
     if (!dia) return;
     Ampulheta ampulheta;
     limpar();
+    diaListado_ = dia->toString(kFormatoDia);
     const bool juntos = Combo1->currentText() == kTodosJuntos;
     try {
         Database foto;
@@ -538,7 +544,7 @@ void tbpcusto::trocarQuantidades() {
         }
         linhas.push_back({grid1->text(l, kCodigoTbpcusto).left(12), n.valor});
     }
-    const QString dia = Text1->text();
+    const QString& dia = diaListado_;
     Dialogs& d = app_.dialogs();
     const QString titulo = QStringLiteral("Pellaro Sistemas");
     if (!d.ask(QStringLiteral("Atenção, as quantidades atuais do estoque serão trocadas pelas "
@@ -601,7 +607,7 @@ void tbpcusto::celulaAlterada(int linha, int coluna) {
         app_.dialogs().warning(r.erro);
         return;
     case DesfechoEdicaoPosicao::Erro:
-        erro(r.erro);
+        if (!r.erro.isEmpty()) erro(r.erro);
         return;
     case DesfechoEdicaoPosicao::NaoAchado:
         app_.dialogs().warning(mensagemProdutoExcluido(codigo));
@@ -648,6 +654,23 @@ void tbpcusto::recalcularTotais() {
         venda += Money::readNumber(grid1->text(l, kTotalCustoTbpcusto + 1));
     }
     grid1->setRowTexts(produtos + 2, linhaTotaisPosicao(custo, venda, listagem_));
+    // The totals grid, printed as the stock's final position, keeps agreeing with the rows.
+    if (linhaTotaisMostrada_ < 1) return;
+    const auto valor = [this](int linha, int coluna) {
+        return Money::readNumber(grid2->text(linha, coluna));
+    };
+    const Money custoAntes = valor(linhaTotaisMostrada_, 2);
+    const Money vendaAntes = valor(linhaTotaisMostrada_, 3);
+    grid2->setRowTexts(linhaTotaisMostrada_,
+                       {custo.toString(2), venda.toString(2), (venda - custo).toString(2),
+                        percentualPosicao(custo, venda, listagem_)},
+                       2);
+    if (linhaTotalGeral_ < 1) return;
+    const Money custoGeral = valor(linhaTotalGeral_, 2) + custo - custoAntes;
+    const Money vendaGeral = valor(linhaTotalGeral_, 3) + venda - vendaAntes;
+    grid2->setRowTexts(
+        linhaTotalGeral_,
+        {custoGeral.toString(2), vendaGeral.toString(2), (vendaGeral - custoGeral).toString(2)}, 2);
 }
 
 bool tbpcusto::eventFilter(QObject* objeto, QEvent* evento) {

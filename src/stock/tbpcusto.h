@@ -110,6 +110,13 @@ private:
     // written only while the product still holds what its cell showed.
     QHash<QString, QStringList> lidos_;
     DestaqueLinha destaque_;
+    // The totals grid's row of the group the listing shows, and its grand-total row (0: none),
+    // which follow the edits of the listing's rows.
+    int linhaTotaisMostrada_ = 0;
+    int linhaTotalGeral_ = 0;
+    // The day whose quantities the listing shows ("dd/mm/yyyy"; today for the current stock),
+    // which the replacement's questions name whatever the date box holds since.
+    QString diaListado_;
 };
 
 } // namespace kv

@@ -5,15 +5,19 @@
 #include "common/conflito.h"
 #include "platform/db.h"
 #include "platform/grid.h"
+#include "startup/journal.h"
 #include "startup/loja_janelas.h"
+#include "stock/contagem_turmas.h"
 #include "stock/menu_estoque.h"
 #include "support/linhas_teste.h"
+#include "support/operador.h"
 #include "support/outra_maquina.h"
 #include "support/pdf_texto.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -137,6 +141,20 @@ TEST_F(EntrasaiJanelaTest, OpensWithItsListsWritingNothingAndListsTheEntries) {
     EXPECT_EQ(w->grid1->text(7, 6), "Totais apurados R$");
     EXPECT_EQ(w->grid1->text(7, 11), "46.00");
     EXPECT_EQ(w->grid1->text(9, 12), "17.39");
+    // A title click sorts the lines and their subtotals, yellow still; the empty row and the
+    // totals stay last.
+    emit w->grid1->horizontalHeader()->sectionClicked(6); // "Quant."
+    QStringList quantidades, titulos;
+    amarelas.clear();
+    for (int r = 1; r <= w->grid1->maxRows(); ++r) {
+        quantidades << w->grid1->text(r, 7);
+        titulos << w->grid1->text(r, 6);
+        if (w->grid1->backColor(r, 1) == kAmarelo) amarelas << QString::number(r);
+    }
+    EXPECT_EQ(quantidades, (QStringList{"", "", "3", "5", "10", "", "", "", ""}));
+    EXPECT_EQ(titulos.mid(5),
+              (QStringList{"", "Totais apurados R$", "Total do Lucro R$", "Percentual de Lucro"}));
+    EXPECT_EQ(amarelas, (QStringList{"1", "2"}));
 
     const QString pdf = store.programFolder() + "/entradas.pdf";
     w->setDestinoImpressao(pdf);
@@ -186,6 +204,90 @@ TEST_F(EntrasaiJanelaTest, TheRebuildIsAskedTwiceAndOnlyForManagers) {
     EXPECT_EQ(store.dialogs().texts().last(),
               "Pronto, o estoque foi reposto segundo as compras efetuadas.");
     EXPECT_EQ(linhasDaConsulta(db(), estoques), (QStringList{"23", "13"}));
+}
+
+// Oil bought on the 9th (6) and the 11th (5), counted 12 by both teams on the 10th: the count's
+// line holds the whole stock, the 9th's purchase among it. Rebuilt from zero with the grid
+// sorted by quantity, the oil has 12 + 5, not the 23 of every line added.
+TEST_F(EntrasaiJanelaTest, ATeamCountIsTheStockOfItsDayNotOneMoreEntry) {
+    constexpr char kOleo[] = "000000000055";
+    db().exec("INSERT INTO PRODUTOS (COD_PRODUTO, DIGITO, DESCRICAO, GRUPO, ESTOQUEATUAL, "
+              "SALAO, DEPOSITO, PRECOVENDA) VALUES (?, '0', 'OLEO DE SOJA', 'MERCEARIA', 4, 0, 4, "
+              "79000)",
+              {kOleo});
+    const auto compra = [&](const char* nota, const char* dia, double quantidade) {
+        db().exec("INSERT INTO NFISCAL (CGCFORNECEDOR, RAZAOSOCIAL, NNOTA, SERIE, DEMISSA, "
+                  "CODPRODUTO, QUANTIDADE, PRECOFINAL, PRECOVENDA) "
+                  "VALUES ('1', 'ALFA', ?, '1', ?, ?, ?, 50000, 79000)",
+                  {nota, dia, kOleo, quantidade});
+    };
+    compra("200", "2026-03-09", 6);
+    compra("201", "2026-03-11", 5);
+    for (const int equipe : {1, 2})
+        ASSERT_TRUE(gravarTurma(app(), {equipe, "0000000000550", "12", std::nullopt}));
+    AplicacaoTurmas contagem;
+    contagem.iguais.push_back({"0000000000550", "12"});
+    ASSERT_TRUE(aplicarTurmas(app(), contagem));
+
+    entrasai* w = abrir();
+    ASSERT_TRUE(w);
+    abrirJanela(w);
+    digitarNaCaixa(w->Text1[0], "01/03/2026");
+    digitarNaCaixa(w->Text1[1], "31/03/2026");
+    clicar(w, "&Listar");
+    QStringList origens;
+    for (int r = 1; r <= w->grid1->maxRows(); ++r)
+        if (w->grid1->text(r, 5) == kOleo)
+            origens << w->grid1->text(r, 2) + "|" + w->grid1->text(r, 7);
+    EXPECT_EQ(origens, (QStringList{"ALFA|6", "BALANÇO|12", "ALFA|5"}));
+    emit w->grid1->horizontalHeader()->sectionClicked(6); // "Quant."
+
+    store.dialogs().answer(Dialogs::Answer::Yes).answer(Dialogs::Answer::Yes);
+    clicar(w, "Repor as quantidades ao estoque");
+    EXPECT_EQ(store.dialogs().texts().last(),
+              "Pronto, o estoque foi reposto segundo as compras efetuadas.");
+    EXPECT_EQ(linhasDaConsulta(db(), "SELECT COD_PRODUTO, ESTOQUEATUAL FROM PRODUTOS "
+                                     "ORDER BY COD_PRODUTO"),
+              (QStringList{"000000000011|0", "000000000022|0", "000000000055|17"}));
+    Database j;
+    ASSERT_TRUE(j.openShared(caminhoMovimentacao(app().paths())));
+    EXPECT_EQ(linhasDaConsulta(j,
+                               "SELECT MOTIVO, QTD_ANTERIOR, QTD_MOVIMENTO, QTD_FINAL FROM "
+                               "MOVIMENTACAO WHERE COD_PRODUTO = ? AND ORIGEM = "
+                               "'ENTRADAS/SAIDAS' ORDER BY QTD_FINAL",
+                               {kOleo}),
+              (QStringList{"ZERAR ESTOQUE|12|0|0", "REPOR QUANTIDADE|0|12|12",
+                           "REPOR QUANTIDADE|12|5|17"}));
+}
+
+// The printouts are titled with what was listed, not with boxes changed after the listing.
+TEST_F(EntrasaiJanelaTest, APrintoutIsTitledWithThePeriodItsFiguresWereListedFor) {
+    entrasai* w = abrir();
+    ASSERT_TRUE(w);
+    abrirJanela(w);
+    digitarNaCaixa(w->Text1[0], "01/03/2024");
+    digitarNaCaixa(w->Text1[1], "31/03/2024");
+    clicar(w, "&Listar");
+    digitarNaCaixa(w->Text1[0], "01/04/2024");
+    digitarNaCaixa(w->Text1[1], "30/04/2024");
+    const QString pdf = store.programFolder() + "/entradas.pdf";
+    w->setDestinoImpressao(pdf);
+    clicar(w, "&Imprimir");
+    QString texto = textoDoPdf(pdf).simplified();
+    EXPECT_TRUE(texto.contains("Entradas de 01/03/2024 até 31/03/2024 de (Todos)"))
+        << texto.toStdString();
+
+    clicarAba(w, "Saídas");
+    digitarNaCaixa(w->Text1[2], "05/03/2024");
+    digitarNaCaixa(w->Text1[3], "05/03/2024");
+    digitarNaCaixa(w->Text1[4], "Pedido");
+    clicar(w, "Lis&tar");
+    digitarNaCaixa(w->Text1[3], "06/03/2024");
+    digitarNaCaixa(w->Text1[4], "N.Saida");
+    clicar(w, "Im&primir");
+    texto = textoDoPdf(pdf).simplified();
+    EXPECT_TRUE(texto.contains("Saídas de 05/03/2024 até 05/03/2024 de (Todos) - Pedido"))
+        << texto.toStdString();
 }
 
 TEST_F(EntrasaiJanelaTest, Item51PrintsTheExitsOnTheMatrixPrinter) {

@@ -141,6 +141,9 @@ TEST_F(MovimentoTest, ThreeLinesAndOneGiveTwoSubtotalsAnEmptyRowAndTheTotals) {
 }
 
 TEST_F(MovimentoTest, TheEntryFiltersNarrowTheLines) {
+    entrada("33.333.333/0001-33", "CONSERVAS SÃO JOÃO", "103", "2024-03-07", kSabao, 1, 100, 200);
+    db().exec("UPDATE PRODUTOS SET GRUPO = 'Higiene e Limpeza Açougue' WHERE COD_PRODUTO = ?",
+              {kSabao});
     struct Caso {
         const char* nome;
         FiltroEntradas filtro;
@@ -164,6 +167,13 @@ TEST_F(MovimentoTest, TheEntryFiltersNarrowTheLines) {
          {kArrozMovimento, kFeijaoMovimento, kBiscoito}},
         {"a % is a letter", com([](FiltroEntradas& f) { f.origem = "50%"; }), {kSabao}},
         {"_ too", com([](FiltroEntradas& f) { f.origem = "_"; }), {}},
+        // As the window hands them: the group in capitals, the origin as typed.
+        {"accented group",
+         com([](FiltroEntradas& f) { f.grupo = "HIGIENE E LIMPEZA AÇOUGUE"; }),
+         {kSabao, kSabao}},
+        {"accented origin in small letters",
+         com([](FiltroEntradas& f) { f.origem = "são joão"; }),
+         {kSabao}},
         {"one day", com([](FiltroEntradas& f) { f.de = f.ate = QDate(2024, 3, 6); }), {kSabao}},
     };
     for (const Caso& c : casos) {
@@ -203,6 +213,7 @@ TEST_F(MovimentoTest, ExitsLineByLineShowTheProductByAJoinAndEndInTotals) {
 }
 
 TEST_F(MovimentoTest, TheExitFiltersNarrowTheLines) {
+    saida("2024-03-05", kSabao, 2, 12000, "DESATIVADO POR BALANÇO ", "Limpeza Açougue");
     struct Caso {
         const char* nome;
         FiltroSaidas filtro;
@@ -236,6 +247,10 @@ TEST_F(MovimentoTest, TheExitFiltersNarrowTheLines) {
          "000000000011|000000000999"},
         {"one day", com([](FiltroSaidas& f) { f.de = QDate(2024, 3, 6); }),
          "000000000011|000000000022"},
+        {"accented reason in small letters", com([](FiltroSaidas& f) { f.motivo = "balanço"; }),
+         "000000000044"},
+        {"accented group", com([](FiltroSaidas& f) { f.grupo = "LIMPEZA AÇOUGUE"; }),
+         "000000000044"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -302,6 +317,37 @@ TEST_F(MovimentoTest, TheRebuildAddsEachLineAndSplitsAsItem28Says) {
                              "000000000044|REPOR QUANTIDADE|2|2|4|ENTRADAS/SAIDAS",
                          }));
     EXPECT_EQ(auditoria().size(), 2);
+}
+
+// A team count's line is the stock of its day: rebuilt from zero it is the rice's base, with
+// only the later purchase on top; added to the stock, which holds the count, it adds nothing.
+TEST_F(MovimentoTest, ACountLineIsTheStockOfItsDayAndNoEntry) {
+    const std::vector<LinhaReposicao> linhas = {
+        {kArrozMovimento, 3, QDate(2024, 3, 9)}, {kArrozMovimento, 12, QDate(2024, 3, 7), true},
+        {kArrozMovimento, 5, QDate(2024, 3, 7)}, {kArrozMovimento, 9, QDate(2024, 3, 1), true},
+        {kSabao, 1, QDate(2024, 3, 1)},
+    };
+    struct Caso {
+        bool zerar;
+        const char* arroz;
+        const char* sabao;
+    } casos[] = {{true, "000000000011|15|0|3", "000000000044|1|0|1"},
+                 {false, "000000000011|18|4|14", "000000000044|3|1|2"}};
+    item(28, "S");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.zerar);
+        db().exec("UPDATE PRODUTOS SET ESTOQUEATUAL = 10, SALAO = 4, DEPOSITO = 6 "
+                  "WHERE COD_PRODUTO = ?",
+                  {kArrozMovimento});
+        db().exec("UPDATE PRODUTOS SET ESTOQUEATUAL = 2, SALAO = 1, DEPOSITO = 1 "
+                  "WHERE COD_PRODUTO = ?",
+                  {kSabao});
+        const ResultadoMovimento r = reporEstoque(app(), c.zerar, linhas);
+        ASSERT_TRUE(r) << r.mensagem.toStdString();
+        const QStringList e = estoques();
+        EXPECT_EQ(e.at(0), c.arroz);
+        EXPECT_EQ(e.at(3), c.sabao);
+    }
 }
 
 TEST_F(MovimentoTest, ZeroingWithoutLinesLeavesEveryProductAtZero) {

@@ -1,9 +1,12 @@
 #include "platform/db.h"
 #include "registers/loja_registros.h"
+#include "startup/audit.h"
 #include "startup/journal.h"
 #include "stock/edicao_posicao.h"
 #include "support/banco_teste.h"
 #include "support/linhas_teste.h"
+
+#include <QDir>
 
 using namespace kv;
 using namespace kv::test;
@@ -133,6 +136,18 @@ TEST_F(EdicaoPosicaoTest, NothingIsWrittenForTheSameValueAnUnknownCodeOrAReadOnl
     EXPECT_FALSE(trocarQuantidades(app(), {{kArrozEdicao, 1}}).ok);
     app().state.nivel_operador = 1;
     EXPECT_FALSE(trocarQuantidades(app(), {{kArrozEdicao, 1}}).ok);
+    EXPECT_EQ(produto(kArrozEdicao), QStringList({"ARROZ 5KG|100000|150000|10|0|0|1"}));
+    EXPECT_TRUE(movimentos().isEmpty());
+}
+
+// The day's audit file cannot be written (a folder holds its name): the edit is not made, its
+// journal row neither, and the operator has been told.
+TEST_F(EdicaoPosicaoTest, AnEditWhoseAuditCannotBeWrittenIsNotMade) {
+    ASSERT_TRUE(QDir().mkpath(app().paths().data(nomeArquivoAuditoria(app().clock().today()))));
+    const ResultadoEdicaoPosicao r =
+        gravarCelulaPosicao(app(), kArrozEdicao, CampoPosicao::Quantidade, "12", "10");
+    EXPECT_EQ(r.desfecho, DesfechoEdicaoPosicao::Erro);
+    EXPECT_EQ(store.dialogs().messages.size(), 1);
     EXPECT_EQ(produto(kArrozEdicao), QStringList({"ARROZ 5KG|100000|150000|10|0|0|1"}));
     EXPECT_TRUE(movimentos().isEmpty());
 }

@@ -275,6 +275,34 @@ TEST_F(TbpcustoTest, AnOperatorListsAGroupAndTypesAQuantityAndACost) {
     EXPECT_EQ(w->grid1->text(2, 7), "150.00");
 }
 
+// The totals grid is printed as the stock's final position: an edited row moves its group's
+// totals there and the grand total, as it moves the listing's own totals row.
+TEST_F(TbpcustoTest, TheTotalsGridFollowsTheEditedRows) {
+    tbpcusto* w = abrir();
+    abrirJanela(w);
+    clicar(w, "No &estoque AGORA");
+    escolherNaCaixa(w->Combo1, "(Todos)");
+    clicar(w, "&Listar");
+    ASSERT_TRUE(w->grid1->isEditable());
+    ASSERT_EQ(w->grid1->text(1, 2), "PAO D'AGUA");
+    digitarNaCelula(w->grid1, 1, 6, "12,5");
+    digitarNaCelula(w->grid1, 1, 4, "2");
+    EXPECT_TRUE(store.dialogs().texts().isEmpty())
+        << store.dialogs().texts().join('|').toStdString();
+    EXPECT_EQ(linhas(w->grid1).last(), "||||||25.00|125.00|100.00|400.00|");
+    EXPECT_EQ(linhas(w->grid2),
+              QStringList(
+                  {"BEBIDAS|26.00|39.00|13.00|50.00", "MERCEARIA|189.00|295.50|106.50|56.35",
+                   "PADARIA D'OURO|25.00|125.00|100.00|400.00", "||||", "|240.00|459.50|219.50|"}));
+
+    // One group: its one row, no grand total.
+    escolherNaCaixa(w->Combo1, "BEBIDAS");
+    clicar(w, "&Listar");
+    digitarNaCelula(w->grid1, 1, 6, "-1");
+    EXPECT_EQ(linhas(w->grid2), QStringList{"BEBIDAS|-2.00|-3.00|-1.00|50.00"});
+    EXPECT_EQ(linhas(w->grid1).last(), "||||||-2.00|-3.00|-1.00|50.00|");
+}
+
 TEST_F(TbpcustoTest, AQuantityLeftAsTypedAfterItsRefusalReplacesNothing) {
     tbpcusto* w = abrir();
     w->Check5->click();
@@ -332,6 +360,36 @@ TEST_F(TbpcustoTest, TheReplacementPutsThePastDayBackAfterTwoQuestions) {
     // The zero quantity was not listed and keeps its current stock.
     EXPECT_EQ(estoques(), QStringList({kArrozTbpcusto + "|2.5", "000000000002|10", "000000000003|0",
                                        "000000000004|4", "000000000005|13", "000000000006|11.25"}));
+}
+
+// The replacement's questions name the day whose quantities are listed, not what the date box
+// was changed to since: a snapshot listed and the box retyped, or the current stock listed by a
+// filter box while the box holds a past day.
+TEST_F(TbpcustoTest, TheReplacementNamesTheDayTheListingShows) {
+    tbpcusto* w = abrir();
+    abrirJanela(w);
+    escolherNaCaixa(w->Combo1, "MERCEARIA");
+    clicar(w, "&Listar");
+    ASSERT_EQ(w->grid1->text(2, 6), "2.5");
+    clicar(w, "No &estoque AGORA");
+    clicar(w, "No &estoque AGORA");
+    digitarNaCaixa(w->Text1, "01/03/2026");
+    store.dialogs().answer(Dialogs::Answer::No);
+    clicar(w, "Atualizar quantidades em estoque com os valores da listagem acima.");
+    ASSERT_EQ(store.dialogs().messages.size(), 1);
+    EXPECT_TRUE(store.dialogs().texts().at(0).contains("listagem acima de 10/03/2026,"))
+        << store.dialogs().texts().at(0).toStdString();
+
+    digitarNaCaixa(w->Text1, "09/03/2026");
+    clicar(w, "Sem &zerados");
+    ASSERT_EQ(w->grid1->text(2, 6), "12.5");
+    store.dialogs().clear();
+    store.dialogs().answer(Dialogs::Answer::Yes).answer(Dialogs::Answer::No);
+    clicar(w, "Atualizar quantidades em estoque com os valores da listagem acima.");
+    ASSERT_EQ(store.dialogs().messages.size(), 2);
+    EXPECT_TRUE(store.dialogs().texts().at(1).contains("encontradas em 10/03/2026,"))
+        << store.dialogs().texts().at(1).toStdString();
+    EXPECT_EQ(estoques().at(0), kArrozTbpcusto + "|12.5");
 }
 
 TEST_F(TbpcustoTest, PrintsReadBack) {
