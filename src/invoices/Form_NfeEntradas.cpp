@@ -195,8 +195,10 @@ Form_NfeEntradas::Form_NfeEntradas(App& app, QWidget* parent) : QWidget(parent),
     connect(Command2, &QPushButton::clicked, Frame2, &QWidget::hide);
     connect(grid_itens, &Grid::currentCellChanged, this,
             [this](int linha, int col, int linhaAnterior, int colAnterior) {
+                celulaDigitada_ = false;
                 grid_itens_LeaveCell(linhaAnterior, colAnterior, linha, col);
             });
+    connect(grid_itens, &Grid::cellChanged, this, [this] { celulaDigitada_ = true; });
     connect(List1, &QListView::activated, this, &Form_NfeEntradas::achou);
     connect(List2, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { List2_Click(List2->row(item)); });
@@ -269,6 +271,7 @@ void Form_NfeEntradas::xLimpar() {
     List2->hide();
     List1->hide();
     carregada_.reset();
+    celulaDigitada_ = false;
     xBloqueio();
 }
 
@@ -432,16 +435,18 @@ NumeroDigitado Form_NfeEntradas::lerTotalDigitado() const {
                                                 TipoNumero::Dinheiro, false, true});
 }
 
-void Form_NfeEntradas::grid_itens_LeaveCell(int linha, int col, int linhaEntrada, int colEntrada) {
-    if (linha < 1 || linha > grid_itens->maxRows() || col < 1) return;
+bool Form_NfeEntradas::grid_itens_LeaveCell(int linha, int col, int linhaEntrada, int colEntrada) {
+    if (linha < 1 || linha > grid_itens->maxRows() || col < 1) return true;
     GridModel& celulas = grid_itens->cells();
-    // A number that does not read computes nothing: the cursor goes back to it.
+    // A number that does not read, or that takes the line cost past the largest amount,
+    // computes nothing: the cursor goes back to it.
     if (const auto regra = g::regraDigitada(col)) {
-        const QString erro = regras_nota::conferirDigitado(celulas, linha, col, *regra);
+        QString erro = regras_nota::conferirDigitado(celulas, linha, col, *regra);
+        if (erro.isEmpty()) erro = g::custoAlemDoLimite(celulas, linha);
         if (!erro.isEmpty()) {
             app_.dialogs().warning(erro, tituloNfeEntradas());
             grid_itens->setActiveCell(linha, col);
-            return;
+            return false;
         }
     }
     const bool marcada = grid_itens->backColor(linha, col) == g::kVermelhoClaro;
@@ -460,6 +465,15 @@ void Form_NfeEntradas::grid_itens_LeaveCell(int linha, int col, int linhaEntrada
     if (linhaEntrada >= 1) Label5[3]->setText(grid_itens->text(linhaEntrada, cs::Descricao));
     recalcula_grid1_com_check4(linha);
     if (marcada) grid_itens->setBackColor(linha, col, g::kAmarelo);
+    return true;
+}
+
+bool Form_NfeEntradas::sairDaCelulaAtiva() {
+    if (!celulaDigitada_) return true;
+    celulaDigitada_ = false;
+    if (grid_itens_LeaveCell(grid_itens->activeRow(), grid_itens->activeCol(), 0, 0)) return true;
+    celulaDigitada_ = true;
+    return false;
 }
 
 void Form_NfeEntradas::Procura_item(int linha) {

@@ -73,8 +73,9 @@ public:
     // Text2 changed: the supplier search.
     void Text2_Change();
     void gridF_DblClick(int linha);
-    // Leaving cell (linha, col) of grid_itens for (linhaEntrada, colEntrada).
-    void grid_itens_LeaveCell(int linha, int col, int linhaEntrada, int colEntrada);
+    // Leaving cell (linha, col) of grid_itens for (linhaEntrada, colEntrada); false when the
+    // number typed there does not read and the cursor went back to it.
+    bool grid_itens_LeaveCell(int linha, int col, int linhaEntrada, int colEntrada);
     void Procura_item(int linha);
     void recalcula_grid1_com_check4(int linha);
     // F5, Enter and Down released in grid_itens.
@@ -107,6 +108,10 @@ private:
     bool montarCopia(const copias_nota::ChaveCopia& chave);
     // The supplier, number, series and date filled: what posting and holding need.
     bool cabecalhoPreenchido() const;
+    // A button clicked while a cell was being typed in takes the focus, not the cell: a cell
+    // typed into is left here, so that its row is worked out before it is checked, held or
+    // posted. False when its number does not read.
+    bool sairDaCelulaAtiva();
     void Text5_LostFocus(int index);
     // "Valor total da Nota" as typed.
     NumeroDigitado lerTotalDigitado() const;
@@ -119,6 +124,8 @@ private:
 
     App& app_;
     QStringListModel* modeloList1_ = nullptr;
+    // The active cell was typed into and not yet left.
+    bool celulaDigitada_ = false;
     // The held copy the window took back, replaced when the invoice is held again.
     std::optional<copias_nota::CopiaLida> carregada_;
     // The held copies grid3 shows, as read then: "Excluir notas marcadas" deletes only those.

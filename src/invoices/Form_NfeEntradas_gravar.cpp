@@ -88,6 +88,7 @@ void Form_NfeEntradas::gravar() {
         return;
     }
     if (!cabecalhoPreenchido()) return;
+    if (!sairDaCelulaAtiva()) return;
     if (!xValidacao()) return;
     const Money itens = g::totalItens(grid_itens->cells());
     const NumeroDigitado total = lerTotalDigitado();
@@ -115,11 +116,23 @@ void Form_NfeEntradas::gravar() {
     cabecalho.valor_total = itens;
     cabecalho.total_digitado = digitado;
     cabecalho.observacao = Text5[4]->text();
+    Ampulheta ampulheta;
+    // The average cost kept is worked out over the stock and cost as they are when the invoice
+    // goes in, not as they were when each code was looked up.
+    if (!Option3[0]->isChecked()) {
+        try {
+            for (int linha = 1; linha <= grid_itens->maxRows(); ++linha)
+                g::releEstoqueECusto(app_.mercado(), grid_itens->cells(), linha);
+        } catch (const DbError& e) {
+            ampulheta.desligar();
+            mostrarErro(e.message());
+            return;
+        }
+    }
     OpcoesLancamento opcoes;
     opcoes.manter_custo = Check1->isChecked();
     opcoes.manter_fornecedor = Check2->isChecked();
     opcoes.todos_alterados = Check3->isChecked();
-    Ampulheta ampulheta;
     const ResultadoLancamento r = lancarNota(
         app_, g::notaLancada(grid_itens->cells(), cabecalho, opcoes, Option3[0]->isChecked()),
         *autorizador);
@@ -141,6 +154,7 @@ void Form_NfeEntradas::gravar() {
 
 void Form_NfeEntradas::guardar() {
     if (!cabecalhoPreenchido()) return;
+    if (!sairDaCelulaAtiva()) return;
     const QString total = g::totalItens(grid_itens->cells()).toString(2);
     copias_nota::CabecalhoCopia cabecalho;
     cabecalho.cnpj = Label8[0]->text();
@@ -198,9 +212,9 @@ void Form_NfeEntradas::listar_notas_salvas() {
 
 void Form_NfeEntradas::Command4_Click() {
     try {
-        copias_nota::excluirNotasMarcadas(app_.mercado(), app_.dialogs(),
-                                          copias_nota::copiasMarcadas(grid3->cells(), copiasListadas_),
-                                          tituloGravar());
+        copias_nota::excluirNotasMarcadas(
+            app_.mercado(), app_.dialogs(),
+            copias_nota::copiasMarcadas(grid3->cells(), copiasListadas_), tituloGravar());
     } catch (const DbError& e) {
         mostrarErro(e.message());
     }
@@ -271,6 +285,7 @@ void Form_NfeEntradas::EXCLUIRITEM() {
     {
         // The row goes without the leaving of its cells.
         const QSignalBlocker bloqueio(grid_itens);
+        celulaDigitada_ = false;
         grid_itens->setActiveCell(0, 0);
         grid_itens->deleteRows(linha);
         grid_itens->setMaxRows(std::max(1, grid_itens->maxRows() - 1));

@@ -92,6 +92,16 @@ void procurarItem(Database& db, GridModel& grade, int linha) {
     grade.setText(linha, c::PAtual, p->venda.toString(2));
 }
 
+void releEstoqueECusto(Database& db, GridModel& grade, int linha) {
+    const QString codigo = grade.text(linha, c::Codigo).trimmed();
+    if (codigo.isEmpty()) return;
+    const auto p = produtoDoItem(db, codigo);
+    if (!p) return;
+    grade.setText(linha, c::QtAtual, regras_nota::formatarQuantidade(p->estoque));
+    grade.setText(linha, c::CAtual, p->compra.toString(2));
+    recalcular(grade, linha);
+}
+
 int linhasItens(const GridModel& grade) {
     return grade.maxRows();
 }
@@ -107,8 +117,22 @@ QString legendaTotal(Money total) {
     return kLegendaTotal + total.toString(2);
 }
 
+QString custoAlemDoLimite(const GridModel& grade, int linha) {
+    const Money limite = limiteDigitado(TipoNumero::Dinheiro);
+    if (custoDaLinha(grade, linha) <= limite) return {};
+    return QStringLiteral("%1: %2 x %3 passa do maior valor aceito (%4).")
+        .arg(titulo(c::CustoTot), grade.text(linha, c::Qtd).trimmed(),
+             grade.text(linha, c::ValorEmb).trimmed(), limite.toString(2));
+}
+
 void recalcular(GridModel& grade, int linha) {
     if (grade.text(linha, c::Codigo).trimmed().isEmpty()) return;
+    // A number refused where it was typed (it does not read, or the line cost passes the
+    // largest amount) is left as typed: the row is not worked out from it.
+    for (int col : {c::UndEmb, c::Qtd, c::ValorEmb})
+        if (!regras_nota::lerCelulaDigitada(grade.text(linha, col), *regraDigitada(col)).ok())
+            return;
+    if (!custoAlemDoLimite(grade, linha).isEmpty()) return;
     const double quantidade = regras_nota::quantidadeTotal(
         lerQuantidade(grade.text(linha, c::UndEmb)), lerQuantidade(grade.text(linha, c::Qtd)));
     const Money linhaCusto = custoDaLinha(grade, linha);
@@ -187,6 +211,8 @@ QStringList xValidacao(const GridModel& grade,
             const NumeroDigitado n = regras_nota::lerCelulaDigitada(grade.text(linha, col), *regra);
             if (!n.ok()) falta(n.erro, col);
         }
+        if (const QString alem = custoAlemDoLimite(grade, linha); !alem.isEmpty())
+            falta(alem, c::ValorEmb);
     }
     return linhas;
 }

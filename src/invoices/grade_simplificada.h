@@ -73,6 +73,12 @@ std::optional<ProdutoItem> produtoDoItem(Database& db, const QString& codigoDigi
 // product stays. Throws DbError.
 void procurarItem(Database& db, GridModel& grade, int linha);
 
+// The product's stock and cost read again into "Qt.Atual" and "C.Atual" of row `linha`, and the
+// row worked out: the average cost over the stock as it is now, which another machine may have
+// changed since the code was looked up. The description and "P.Atual" stay as shown. Throws
+// DbError.
+void releEstoqueECusto(Database& db, GridModel& grade, int linha);
+
 // The rows holding the items: every row of the grid.
 int linhasItens(const GridModel& grade);
 // The items total: the line costs of every row.
@@ -84,8 +90,11 @@ QString legendaTotal(Money total);
 // quantities, the package price and the sale price money, "% L" a percentage that may be
 // negative (a price below the cost). No value for the other columns.
 std::optional<RegraNumero> regraDigitada(int col);
+// Why the row's line cost (packages x package price) cannot be worked out: it passes the
+// largest amount. Empty when it can.
+QString custoAlemDoLimite(const GridModel& grade, int linha);
 // `recalcula_grid1_com_check4` for one row with a code: total units, unit cost, line cost and
-// the average cost over the stock at its cost.
+// the average cost over the stock at its cost. A row whose numbers were refused is left as it is.
 void recalcular(GridModel& grade, int linha);
 
 // The price rule on leaving "% L" (col 14) or "P.Venda" (col 15), over the unit cost

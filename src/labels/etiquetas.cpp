@@ -142,11 +142,11 @@ QString rotuloCaixaPreco(PedidoEtiqueta::Janela janela, CaixaPreco caixa) {
     return {};
 }
 
+} // namespace
+
 bool promocaoNaLinha(const LinhaEtiqueta& linha) {
     return linha.promocao.trimmed() == QLatin1String("1");
 }
-
-} // namespace
 
 NumeroDigitado lerCaixaPreco(PedidoEtiqueta::Janela janela, const EtiquetaTela& tela,
                              CaixaPreco caixa) {

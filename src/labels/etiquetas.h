@@ -89,6 +89,8 @@ std::optional<Money> precoDaTela(App& app, PedidoEtiqueta::Janela janela, const 
 std::optional<Money> precoDaLinha(App& app, const LinhaEtiqueta& linha);
 // The text of that price as the row shows it.
 const QString& textoPrecoDaLinha(const LinhaEtiqueta& linha);
+// Whether the row's "Ativ" column holds 1: its promotion runs.
+bool promocaoNaLinha(const LinhaEtiqueta& linha);
 
 // What the batch label routines read of a product.
 struct ProdutoEtiqueta {

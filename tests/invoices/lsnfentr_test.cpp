@@ -4,6 +4,7 @@
 #include "platform/grid.h"
 #include "registers/cfornec.h"
 #include "support/banco_teste.h"
+#include "support/operador.h"
 #include "support/outra_maquina.h"
 #include "support/pdf_texto.h"
 
@@ -424,6 +425,56 @@ TEST_F(LsnfentrTest, HandedOverAndDeletedTheViewerStillShowsTheStockWindow) {
     EXPECT_EQ(estoqueMostrado, antes + 1);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM NFISCAL")), 0);
     EXPECT_EQ(app().state.modo_abertura, 0);
+}
+
+// At the keyboard: the keys typed and tabbed through, the invoice shown; meanwhile another
+// machine sold and received more of the rice (a later invoice): the deletion takes back only
+// this invoice's 24 and leaves the later invoice as the product's last one.
+TEST_F(LsnfentrTest, AnOperatorFindsTheInvoiceByKeysAndDeletesItAfterAnotherMachineMovedTheStock) {
+    menu(kMenu);
+    LSNFENTR* w = janela();
+    ASSERT_TRUE(w);
+    abrirJanela(w);
+    const auto estoque = [this](const QString& codigo) {
+        return db().scalar(QStringLiteral("SELECT ESTOQUEATUAL FROM PRODUTOS WHERE "
+                                          "COD_PRODUTO = ?"),
+                           {codigo})
+            .toDouble();
+    };
+    const double arroz = estoque(kP1);
+    const double feijao = estoque(kP2);
+    digitarNaCaixa(w->Text1[0], kCnpj);
+    EXPECT_EQ(w->Text1[1]->text(), kNome);
+    digitarNaCaixa(w->Text1[2], QStringLiteral("123"));
+    digitarNaCaixa(w->Text1[3], QStringLiteral("1"));
+    ASSERT_TRUE(w->notaExibida());
+    ASSERT_EQ(w->grid1->maxRows(), 2);
+    EXPECT_EQ(w->Text1[8]->text().trimmed(), QStringLiteral("168.50"));
+
+    OutraMaquina outra(store);
+    ASSERT_TRUE(outra.aberta);
+    outra.app.mercado().exec(QStringLiteral("UPDATE PRODUTOS SET ESTOQUEATUAL = ESTOQUEATUAL + 5, "
+                                            "ULTIMANOTA = '124', ULTIMASERIE = '1' "
+                                            "WHERE COD_PRODUTO = ?"),
+                             {kP1});
+
+    store.dialogs().clear();
+    store.dialogs().answer(Dialogs::Answer::Yes);
+    const int antes = estoqueMostrado;
+    clicar(w, QStringLiteral("&Excluir esta nota fiscal"));
+    EXPECT_EQ(store.dialogs().texts(),
+              QStringList{QStringLiteral("Tem certeza que deseja EXCLUIR esta nota e suas "
+                                         "ligações PERMANENTEMENTE?")});
+    EXPECT_FALSE(janela());
+    EXPECT_EQ(estoqueMostrado, antes + 1);
+    EXPECT_DOUBLE_EQ(estoque(kP1), arroz + 5 - 24);
+    EXPECT_DOUBLE_EQ(estoque(kP2), feijao - 6);
+    EXPECT_EQ(db().linha(QStringLiteral("SELECT ULTIMANOTA, ULTIMASERIE FROM PRODUTOS WHERE "
+                                        "COD_PRODUTO = ?"),
+                         {kP1}),
+              (QVariantList{QStringLiteral("124"), QStringLiteral("1")}));
+    // Series 2 of the number stays.
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM NFISCAL WHERE NNOTA = '123'")), 1);
 }
 
 } // namespace

@@ -56,6 +56,12 @@ QStringList vazias(int n, double tamanho, const char* estilo) {
     return linhas;
 }
 
+// A row of a listing as the product record's batch tab shows the products inserirLeite stores:
+// its sale and promotional prices and its "Ativ" column.
+LinhaEtiqueta linhaDaGrade(const QString& codigo, int promocao = 0) {
+    return {codigo, {}, QStringLiteral("5.49"), QStringLiteral("4.99"), QString::number(promocao)};
+}
+
 // The product on screen of the product record.
 EtiquetaTela telaPadrao() {
     EtiquetaTela tela;
@@ -150,7 +156,7 @@ public:
     // One product of the batch routines, in promotion or not.
     void imprimirLote(LoteEtiquetas origem, int promocao) {
         inserirLeite(QStringLiteral("000000000077"), kLeiteArroba, promocao);
-        DATAMAX2_3_MAIS(app(), origem, {{QStringLiteral("000000000077"), {}}});
+        DATAMAX2_3_MAIS(app(), origem, {linhaDaGrade(QStringLiteral("000000000077"), promocao)});
     }
     void imprimirListagem() {
         inserirLeite(QStringLiteral("000000000077"), kLeiteArroba, 1);
@@ -548,7 +554,7 @@ class LoteTest : public EtiquetasWindowsTest, public ::testing::WithParamInterfa
 TEST_P(LoteTest, PromotionLayoutByItem71AndWindow) {
     item(71, GetParam().item71);
     inserirLeite(QStringLiteral("000000000077"), kLeiteWindows, 1);
-    DATAMAX2_3_MAIS(app(), GetParam().origem, {{QStringLiteral("000000000077"), {}}});
+    DATAMAX2_3_MAIS(app(), GetParam().origem, {linhaDaGrade(QStringLiteral("000000000077"), 1)});
     ASSERT_EQ(documentos().size(), 1u);
     const DocumentoTexto& d = documentos()[0];
     if (GetParam().cabecalho > 0) {
@@ -609,7 +615,8 @@ TEST_F(EtiquetasWindowsTest, BatchCustomerPlusLabelOnlyForAPriceAboveZero) {
         db().exec(QStringLiteral("DELETE FROM PRODUTOS"));
         impressora->documentos.clear();
         inserirLeite(QStringLiteral("000000000071"), kLeiteWindows, 0, clienteMais);
-        DATAMAX2_3_MAIS(app(), LoteEtiquetas::pproduto, {{QStringLiteral("000000000071"), {}}});
+        DATAMAX2_3_MAIS(app(), LoteEtiquetas::pproduto,
+                        {linhaDaGrade(QStringLiteral("000000000071"))});
         EXPECT_EQ(documentos().size(), clienteMais > Money() ? 2u : 1u);
     }
 }
@@ -625,7 +632,8 @@ TEST_F(EtiquetasWindowsTest, RefusedLabelEndsABatchAndIsReportedAfterTheDefaultP
         impressoraNaMensagem = app().impressoras().atual();
     };
     DATAMAX2_3_MAIS(app(), LoteEtiquetas::pproduto,
-                    {{QStringLiteral("000000000071"), {}}, {QStringLiteral("000000000073"), {}}});
+                    {linhaDaGrade(QStringLiteral("000000000071")),
+                     linhaDaGrade(QStringLiteral("000000000073"))});
     EXPECT_EQ(impressoraNaMensagem, kImpressoraPadrao);
 
     EXPECT_TRUE(documentos().empty());
@@ -688,7 +696,7 @@ TEST_F(EtiquetasWindowsTest, NothingPrintsWhenTheOperatorLeavesTheSetUpWithoutAP
     registrarTermica({});
     inserirLeite(QStringLiteral("000000000071"));
     datamax2_mais(app(), telaPadrao());
-    DATAMAX2_3_MAIS(app(), LoteEtiquetas::pproduto, {{QStringLiteral("000000000071"), {}}});
+    DATAMAX2_3_MAIS(app(), LoteEtiquetas::pproduto, {linhaDaGrade(QStringLiteral("000000000071"))});
     datamax2(app(),
              std::vector<LinhaEtiqueta>{{QStringLiteral("000000000071"), QStringLiteral("2")}});
 

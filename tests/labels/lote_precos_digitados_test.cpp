@@ -2,11 +2,17 @@
 #include "labels/schema.h"
 #include "labels/servico_etiquetas.h"
 #include "platform/db.h"
+#include "platform/files.h"
 #include "platform/ini.h"
+#include "platform/printers.h"
 #include "product/pproduto_fixture.h"
+#include "support/impressora_gravada.h"
 #include "support/operador.h"
 
+#include <QCheckBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTabWidget>
 
 namespace kv::test {
@@ -91,6 +97,137 @@ TEST_F(LotePrecosDigitadosTest, ThermalLabelsPrintThePriceTypedInTheGridOrNothin
         EXPECT_EQ(store.dialogs().messages[0].icon, Dialogs::Icon::Warning);
         EXPECT_TRUE(saida().isEmpty());
     }
+}
+
+// The same batch tab with the Windows label printer: its labels go first and the batch is saved
+// after them, so a label must carry the price typed in the grid, which the save then stores,
+// not the price the product had before.
+class LoteImpressoraWindowsTest : public PprodutoFixture {
+protected:
+    void SetUp() override {
+        PprodutoFixture::SetUp();
+        registrarJanelasProduto(app(), servico);
+        item(29, QStringLiteral("2"));
+        item(71, QStringLiteral("S"));
+        item(73, QStringLiteral("N"));
+        item(104, QStringLiteral("N"));
+        const QString padrao = QStringLiteral("Laser Escritorio");
+        const QString termica = QStringLiteral("Argox OS-214");
+        app().state.impressora_padrao = padrao;
+        app().usarImpressoras(
+            std::make_unique<Impressoras>(QStringList{padrao, termica}, padrao,
+                                          QStringList{QStringLiteral("ipp://escritorio/laser"),
+                                                      QStringLiteral("usb://Argox/OS-214")}));
+        auto gravada = std::make_unique<ImpressoraGravada>(app().impressoras());
+        impressora = gravada.get();
+        app().usarImpressora(std::move(gravada));
+        const QString dad = app().paths().resolve(QStringLiteral("C:\\TVL\\TERMICA.DAD"));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(dad).absolutePath()));
+        ASSERT_TRUE(writeTextFile(dad, {termica}));
+        abrir();
+        filho<QTabWidget>(QStringLiteral("SSTab1"))->setCurrentIndex(1);
+        grid4 = grade(QStringLiteral("grid4"));
+    }
+    QPushButton* botaoDaLegenda(const QString& legenda) {
+        for (QPushButton* b : janela()->findChildren<QPushButton*>())
+            if (b->text() == legenda) return b;
+        ADD_FAILURE() << legenda.toStdString();
+        return nullptr;
+    }
+    QString impresso() const {
+        QStringList documentos;
+        for (const DocumentoTexto& d : impressora->documentos)
+            documentos << ImpressoraGravada::linhas(d).join(QLatin1Char('|'));
+        return documentos.join(QStringLiteral(" # "));
+    }
+
+    EtiquetasKavron servico{app()};
+    ImpressoraGravada* impressora = nullptr;
+    Grid* grid4 = nullptr;
+};
+
+TEST_F(LoteImpressoraWindowsTest, TheLabelCarriesThePriceTypedInTheGridThatTheSaveStores) {
+    const Produto p = produto(5);
+    db().exec(QStringLiteral("UPDATE PRODUTOS SET PRECOVENDA = ?, PRECOPROMOCAO = ?, "
+                             "PROMOCAOATIVA = 0 WHERE COD_PRODUTO = ?"),
+              {Money::fromCents(1000).toDb(), Money::fromCents(800).toDb(), p.codigo});
+    digitarNaCelula(grade(QStringLiteral("grid5")), 1, 1, p.codigo);
+    botaoDaLegenda(QStringLiteral("Iniciar Pesquisa"))->click();
+    ASSERT_GE(grid4->maxRows(), 1);
+    ASSERT_EQ(grid4->text(1, 2).left(12), p.codigo);
+
+    // The sale price changed to "12,50" and marked: a regular label at that price.
+    digitarNaCelula(grid4, 1, 1, QStringLiteral("1"));
+    digitarNaCelula(grid4, 1, 8, QStringLiteral("12,50"));
+    store.dialogs().clear();
+    botaoDaLegenda(QStringLiteral("Et.Térm."))->click();
+    ASSERT_EQ(impressora->documentos.size(), 1u) << impresso().toStdString();
+    EXPECT_TRUE(impresso().contains(QStringLiteral("R$ 12.50"))) << impresso().toStdString();
+    EXPECT_FALSE(impresso().contains(QStringLiteral("PROMO"))) << impresso().toStdString();
+    EXPECT_EQ(Money::fromDb(coluna(p.codigo, QStringLiteral("PRECOVENDA"))),
+              Money::fromCents(1250));
+
+    // The promotion switched on in the grid ("Ativ" 1) at "7,90": the promotion label at it.
+    impressora->documentos.clear();
+    ASSERT_EQ(grid4->text(1, 2).left(12), p.codigo);
+    digitarNaCelula(grid4, 1, 1, QStringLiteral("1"));
+    digitarNaCelula(grid4, 1, 9, QStringLiteral("7,90"));
+    digitarNaCelula(grid4, 1, 10, QStringLiteral("1"));
+    botaoDaLegenda(QStringLiteral("Et.Térm."))->click();
+    ASSERT_EQ(impressora->documentos.size(), 1u) << impresso().toStdString();
+    EXPECT_TRUE(impresso().contains(QStringLiteral("*PROMOÇÃO*"))) << impresso().toStdString();
+    EXPECT_TRUE(impresso().contains(QStringLiteral("R$ 7.90"))) << impresso().toStdString();
+    EXPECT_EQ(Money::fromDb(coluna(p.codigo, QStringLiteral("PRECOPROMOCAO"))),
+              Money::fromCents(790));
+    EXPECT_TRUE(store.dialogs().messages.isEmpty())
+        << store.dialogs().texts().join('|').toStdString();
+
+    // A price that does not read prints nothing and is told; the price stays.
+    impressora->documentos.clear();
+    digitarNaCelula(grid4, 1, 1, QStringLiteral("1"));
+    digitarNaCelula(grid4, 1, 10, QStringLiteral("0"));
+    digitarNaCelula(grid4, 1, 8, QStringLiteral("abc"));
+    botaoDaLegenda(QStringLiteral("Et.Térm."))->click();
+    EXPECT_TRUE(impressora->documentos.empty()) << impresso().toStdString();
+    EXPECT_EQ(store.dialogs().texts(),
+              QStringList{QStringLiteral("Venda: \"abc\" não é um número.")});
+    EXPECT_EQ(Money::fromDb(coluna(p.codigo, QStringLiteral("PRECOVENDA"))),
+              Money::fromCents(1250));
+}
+
+// "Etiq.  &M" of the product on screen: the sale price typed "12,50", the count asked and
+// answered "2": the record is saved, then one regular label document with 2 copies at that price;
+// with "Etiq.grande" ticked, the large label's four documents instead.
+TEST_F(LoteImpressoraWindowsTest, TheProductOnScreenPrintsTheTypedPriceAsManyCopiesAsAsked) {
+    item(73, QStringLiteral("S"));
+    const Produto p = produto(5);
+    db().exec(QStringLiteral("UPDATE PRODUTOS SET PRECOVENDA = ?, PROMOCAOATIVA = 0 "
+                             "WHERE COD_PRODUTO = ?"),
+              {Money::fromCents(1000).toDb(), p.codigo});
+    filho<QTabWidget>(QStringLiteral("SSTab1"))->setCurrentIndex(0);
+    digitarCodigo(p.codigo);
+    ASSERT_EQ(campo(2)->text().trimmed(), p.descricao);
+    digitarNaCaixa(campo(10), QStringLiteral("12,50"));
+    store.dialogs().clear();
+    store.dialogs().typed(QStringLiteral("2"));
+    clicar(janela(), QStringLiteral("Etiq.  &M"));
+    EXPECT_EQ(Money::fromDb(coluna(p.codigo, QStringLiteral("PRECOVENDA"))),
+              Money::fromCents(1250));
+    ASSERT_EQ(impressora->documentos.size(), 1u)
+        << impresso().toStdString() << store.dialogs().texts().join('|').toStdString();
+    EXPECT_EQ(impressora->documentos[0].copias, 2);
+    EXPECT_TRUE(impresso().contains(QStringLiteral("R$ 12.50"))) << impresso().toStdString();
+    EXPECT_TRUE(impresso().contains(p.codigo + QLatin1Char(' ') + p.digito))
+        << impresso().toStdString();
+
+    impressora->documentos.clear();
+    filho<QCheckBox>(QStringLiteral("Check1"))->setChecked(true);
+    store.dialogs().typed(QStringLiteral("1"));
+    clicar(janela(), QStringLiteral("Etiq.  &M"));
+    ASSERT_EQ(impressora->documentos.size(), 4u) << impresso().toStdString();
+    EXPECT_TRUE(impresso().contains(QStringLiteral("R$12.50")) ||
+                impresso().contains(QStringLiteral("R$ 12.50")))
+        << impresso().toStdString();
 }
 
 } // namespace

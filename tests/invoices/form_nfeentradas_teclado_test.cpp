@@ -1,0 +1,158 @@
+#include "invoices/form_nfeentradas_fixture.h"
+#include "support/operador.h"
+#include "support/outra_maquina.h"
+
+#include <QLabel>
+#include <QListView>
+#include <QListWidget>
+#include <QStringListModel>
+
+namespace kv::test {
+namespace {
+
+namespace cs = col_simples;
+
+const QString kFinanceiroTeclado = QStringLiteral("Deseja lançar o financeiro?");
+
+// The simplified window walked at the keyboard: the operator types comma decimals, changes a
+// cell of a row already worked out and clicks a button with the cell still open.
+class FormNfeEntradasTecladoTest : public FormNfeEntradasTest {
+protected:
+    Form_NfeEntradas* abrirPeloMenu() {
+        menu(QStringLiteral("&Diversos|Nota de Entrada Di&gitada (simplificada)"));
+        auto* w = janela<Form_NfeEntradas>(QStringLiteral("Form_NfeEntradas"));
+        if (!w) return nullptr;
+        abrirJanela(w);
+        clicar(w, QStringLiteral("&Novo"));
+        digitarNaCaixa(w->Text2, QStringLiteral("atacado"), Qt::Key_unknown);
+        duploCliqueCelula(w->gridF, 1, 1);
+        return w;
+    }
+    void cabecalhoTeclado(Form_NfeEntradas* w, const QString& numero, const QString& total) {
+        const QString campos[4] = {numero, QStringLiteral("1"), QStringLiteral("05/03/2026"),
+                                   total};
+        for (int i = 0; i < 4; ++i)
+            digitarNaCaixa(w->Text5[i], campos[i]);
+    }
+    // Rice: 6 units a package, 3 packages at "12,50", 30 % over the cost.
+    void arrozTeclado(Form_NfeEntradas* w) {
+        const std::pair<int, QString> celulas[] = {{cs::Codigo, QStringLiteral("123")},
+                                                   {cs::UndEmb, QStringLiteral("6")},
+                                                   {cs::Qtd, QStringLiteral("3")},
+                                                   {cs::ValorEmb, QStringLiteral("12,50")},
+                                                   {cs::PercLucro, QStringLiteral("30")}};
+        for (const auto& [col, texto] : celulas)
+            digitarNaCelula(w->grid_itens, 1, col, texto);
+    }
+    double estoqueArroz() {
+        return db()
+            .scalar(QStringLiteral("SELECT ESTOQUEATUAL FROM PRODUTOS WHERE COD_PRODUTO = ?"),
+                    {kArroz.left(12)})
+            .toDouble();
+    }
+};
+
+// The packages changed from 3 to 4 after the row was worked out, "&Gravar" clicked with the
+// cell still open: the invoice posts the 24 units and 50.00 the screen then shows, not the
+// 18 units and 37.50 of before.
+TEST_F(FormNfeEntradasTecladoTest, ACellChangedAndNotLeftPostsAsTheScreenShows) {
+    Form_NfeEntradas* w = abrirPeloMenu();
+    ASSERT_NE(w, nullptr);
+    cabecalhoTeclado(w, QStringLiteral("8010"), QStringLiteral("50,00"));
+    arrozTeclado(w);
+    ASSERT_EQ(w->grid_itens->text(1, cs::CustoTot), QStringLiteral("37.50"));
+    ASSERT_EQ(w->grid_itens->text(1, cs::ValorEmb), QStringLiteral("12.50"));
+    digitarNaCelula(w->grid_itens, 1, cs::Qtd, QStringLiteral("4"), Qt::Key_unknown);
+    dialogos().clear();
+    clicar(w, QStringLiteral("&Gravar"));
+    EXPECT_EQ(dialogos().texts(), QStringList{kFinanceiroTeclado});
+    const QVariantList n = db().linha(QStringLiteral("SELECT QUANTIDADE, TOTAL, VALTOTAL FROM "
+                                                     "NFISCAL WHERE NNOTA = '8010'"));
+    ASSERT_EQ(n.size(), 3);
+    EXPECT_DOUBLE_EQ(n.at(0).toDouble(), 24);
+    EXPECT_EQ(Money::fromDb(n.at(1)), Money::fromReais(50));
+    EXPECT_EQ(Money::fromDb(n.at(2)), Money::fromReais(50));
+    EXPECT_DOUBLE_EQ(estoqueArroz(), 34);
+}
+
+// Packages and package prices each within their limits whose line cost passes what an amount
+// holds: refused at the cell with the reason, as a number that does not read, instead of a
+// total that cannot be summed (which ended the program with two such rows).
+TEST_F(FormNfeEntradasTecladoTest, ALineCostBeyondAnyAmountIsRefusedAtItsCell) {
+    Form_NfeEntradas* w = abrirPeloMenu();
+    ASSERT_NE(w, nullptr);
+    cabecalhoTeclado(w, QStringLiteral("8011"), QStringLiteral("10,00"));
+    const QString alem = QStringLiteral("Custo Tot.: 999999999 x 999999999 passa do maior valor "
+                                        "aceito (999999999999.99).");
+    for (int linha : {1, 2}) {
+        SCOPED_TRACE(linha);
+        const std::pair<int, QString> celulas[] = {
+            {cs::Codigo, linha == 1 ? QStringLiteral("123") : QStringLiteral("456")},
+            {cs::UndEmb, QStringLiteral("1")},
+            {cs::Qtd, QStringLiteral("999999999")}};
+        for (const auto& [col, texto] : celulas)
+            digitarNaCelula(w->grid_itens, linha, col, texto);
+        dialogos().clear();
+        digitarNaCelula(w->grid_itens, linha, cs::ValorEmb, QStringLiteral("999999999"));
+        EXPECT_EQ(dialogos().texts(), QStringList{alem});
+        EXPECT_EQ(w->grid_itens->activeRow(), linha);
+        EXPECT_EQ(w->grid_itens->activeCol(), cs::ValorEmb);
+        digitarNaCelula(w->grid_itens, linha, cs::ValorEmb, QStringLiteral("0,01"));
+        EXPECT_EQ(w->grid_itens->text(linha, cs::CustoTot), QStringLiteral("9999999.99"));
+        if (linha == 1) tecla(Qt::Key_Down);
+    }
+    EXPECT_EQ(w->Label5[4]->text(), QStringLiteral("Total dos Itens R$  19999999.98"));
+}
+
+// Another machine receives more of the rice at another cost while this invoice is typed: the
+// average cost kept is worked out over the stock and cost as they are at the posting.
+TEST_F(FormNfeEntradasTecladoTest, TheAverageCostTakesWhatAnotherMachineReceivedMeanwhile) {
+    Form_NfeEntradas* w = abrirPeloMenu();
+    ASSERT_NE(w, nullptr);
+    cabecalhoTeclado(w, QStringLiteral("8012"), QStringLiteral("37,50"));
+    arrozTeclado(w);
+    // (37.50 + 10 x 2.00) / (18 + 10)
+    ASSERT_EQ(w->grid_itens->text(1, cs::CustoMedio), QStringLiteral("2.05"));
+
+    OutraMaquina outra(store);
+    ASSERT_TRUE(outra.aberta);
+    outra.app.mercado().exec(QStringLiteral("UPDATE PRODUTOS SET ESTOQUEATUAL = 110, "
+                                            "PRECOCOMPRA = ? WHERE COD_PRODUTO = ?"),
+                             {Money::fromReais(5).toDb(), kArroz.left(12)});
+    dialogos().clear();
+    clicar(w, QStringLiteral("&Gravar"));
+    EXPECT_EQ(dialogos().texts(), QStringList{kFinanceiroTeclado});
+    EXPECT_DOUBLE_EQ(estoqueArroz(), 128);
+    // (37.50 + 110 x 5.00) / (18 + 110)
+    EXPECT_EQ(Money::fromDb(db().scalar(QStringLiteral("SELECT PRECOCOMPRA FROM PRODUTOS WHERE "
+                                                       "COD_PRODUTO = ?"),
+                                        {kArroz.left(12)})),
+              Money::fromCents(459));
+}
+
+// The description searched at the keyboard, in small accented letters: Enter lists the products
+// that begin with it, Down and Enter take the product into the row.
+TEST_F(FormNfeEntradasTecladoTest, ADescriptionTypedInSmallAccentedLettersFindsTheProduct) {
+    const QString acucar = comDigito(QStringLiteral("000000000789"));
+    db().exec(QStringLiteral("INSERT INTO PRODUTOS (COD_PRODUTO, DIGITO, DESCRICAO, GRUPO, "
+                             "UNIDADE, ESTOQUEATUAL, SALAO, DEPOSITO, PRECOCOMPRA, PRECOVENDA, "
+                             "METODO, ETIQUETAS, IMPRESSO, PROMOCAOATIVA) VALUES (?, ?, ?, "
+                             "'MERCEARIA', 'UN', 0, 0, 0, 0, ?, 0, 0, 0, 0)"),
+              {acucar.left(12), acucar.right(1), QStringLiteral("AÇÚCAR CRISTAL 1KG"),
+               Money::fromReais(5).toDb()});
+    Form_NfeEntradas* w = abrirPeloMenu();
+    ASSERT_NE(w, nullptr);
+    digitarNaCelula(w->grid_itens, 1, cs::Descricao, QStringLiteral("açúcar"), Qt::Key_Return);
+    ASSERT_TRUE(w->List1->isVisible());
+    ASSERT_EQ(w->modeloList1().rowCount(), 2)
+        << w->modeloList1().stringList().join('|').toStdString();
+    tecla(Qt::Key_Down);
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(w->grid_itens->text(1, cs::Codigo), acucar);
+    EXPECT_EQ(w->grid_itens->text(1, cs::Descricao), QStringLiteral("AÇÚCAR CRISTAL 1KG"));
+    EXPECT_EQ(w->grid_itens->text(1, cs::PAtual), QStringLiteral("5.00"));
+    EXPECT_EQ(w->grid_itens->activeCol(), cs::UndEmb);
+}
+
+} // namespace
+} // namespace kv::test
