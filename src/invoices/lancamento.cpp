@@ -35,12 +35,11 @@ const QVariant kInteiroNulo = QVariant(QMetaType(QMetaType::LongLong));
 // What differs between the three windows' postings.
 struct Regras {
     QString prompt;
-    QString origem;       // of the journal rows
-    bool cria_produtos;   // an unregistered item becomes a product
-    bool custo_final;     // PRECOCOMPRA ends on the cost column whatever the marks
-    bool estoque_marcado; // a dark-yellow quantity cell moves no stock
-    bool fiscal;          // taxes, NCM and supplier links
-    bool promocao;
+    QString origem;            // of the journal rows
+    bool cria_produtos;        // an unregistered item becomes a product
+    bool custo_final;          // PRECOCOMPRA ends on the cost column whatever the marks
+    bool estoque_marcado;      // a dark-yellow quantity cell moves no stock
+    bool fiscal;               // taxes, NCM and supplier links
     bool sem_estoque_alterado; // a product without stock is marked changed
     bool copia;                // the held copy is deleted
 };
@@ -56,7 +55,6 @@ Regras regras(JanelaEntrada janela) {
                 .custo_final = true,
                 .estoque_marcado = false,
                 .fiscal = true,
-                .promocao = true,
                 .sem_estoque_alterado = false,
                 .copia = false};
     case JanelaEntrada::Digitada:
@@ -66,7 +64,6 @@ Regras regras(JanelaEntrada janela) {
                 .custo_final = false,
                 .estoque_marcado = true,
                 .fiscal = true,
-                .promocao = false,
                 .sem_estoque_alterado = true,
                 .copia = true};
     case JanelaEntrada::Simplificada:
@@ -78,7 +75,6 @@ Regras regras(JanelaEntrada janela) {
             .custo_final = false,
             .estoque_marcado = true,
             .fiscal = false,
-            .promocao = false,
             .sem_estoque_alterado = true,
             .copia = true};
 }
@@ -107,16 +103,13 @@ struct Produto {
     QVariant fornecedor;
     QVariant ult_venda;
     QVariant ult_custo;
-    int promocao_ativa = 0;
-    Money promocao;
     QVariant pis, cofins, ipi, cfop, genero, ncm, cest, aliq_nac, aliq_imp, base_icms, valor_icms;
 };
 
 const QString kColunasLidas = QStringLiteral(
     "DESCRICAO, DESCRICAOABREVIADA, GRUPO, UNIDADE, SITUACAOTRIBUTARIA, ESTOQUEATUAL, "
-    "PRECOCOMPRA, PRECOVENDA, FORNECEDOR, ULTPRECOVENDA, ULTPRECOCUSTO, PROMOCAOATIVA, "
-    "PRECOPROMOCAO, PIS, COFINS, IPI, CFOP, GENERO, NCM, CEST, ALIQ_NAC, ALIQ_IMP, "
-    "BASE_CALCULO_ICMS, VALOR_ICMS");
+    "PRECOCOMPRA, PRECOVENDA, FORNECEDOR, ULTPRECOVENDA, ULTPRECOCUSTO, PIS, COFINS, IPI, "
+    "CFOP, GENERO, NCM, CEST, ALIQ_NAC, ALIQ_IMP, BASE_CALCULO_ICMS, VALOR_ICMS");
 
 // Reads the product through `ler`, the statement of kColunasLidas prepared once per posting.
 Produto lerProduto(QSqlQuery& ler, const QString& codigo) {
@@ -137,12 +130,10 @@ Produto lerProduto(QSqlQuery& ler, const QString& codigo) {
     p.fornecedor = q.value(8);
     p.ult_venda = q.value(9);
     p.ult_custo = q.value(10);
-    p.promocao_ativa = q.value(11).toInt();
-    p.promocao = Money::fromDb(q.value(12));
     QVariant* resto[] = {&p.pis,  &p.cofins,   &p.ipi,      &p.cfop,      &p.genero,    &p.ncm,
                          &p.cest, &p.aliq_nac, &p.aliq_imp, &p.base_icms, &p.valor_icms};
     for (int i = 0; i < 11; ++i)
-        *resto[i] = q.value(13 + i);
+        *resto[i] = q.value(11 + i);
     ler.finish();
     return p;
 }
@@ -224,9 +215,17 @@ private:
             criados_.insert(codigo);
             if (!r_.cria_produtos)
                 throw DbError(QStringLiteral("o produto %1 não está cadastrado").arg(codigo));
+            // Created anew, it would stand beside the deactivated one and keep it from coming
+            // back with its history.
+            if (db_.scalar(QStringLiteral("SELECT 1 FROM PRODUTOS_INATIVOS WHERE COD_PRODUTO IN "
+                                          "(?, ?) LIMIT 1"),
+                           ficha::formasDoCodigo(codigo))
+                    .isValid())
+                throw DbError(QString::fromUtf8(kCodigoDesativado).arg(codigo));
             db_.exec(QStringLiteral("INSERT INTO PRODUTOS (COD_PRODUTO, DIGITO, ESTOQUEATUAL, "
                                     "SALAO, DEPOSITO, METODO, ETIQUETAS, IMPRESSO, PROMOCAO, "
-                                    "PROMOCAOATIVA) VALUES (?, ?, 0, 0, 0, 0, 0, 0, 0, 0)"),
+                                    "PROMOCAOATIVA, PRECOPROMOCAO) "
+                                    "VALUES (?, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0)"),
                      {codigo, digito});
             p.descricao = item.descricao.trimmed().left(40);
             p.abreviada = item.descricao.trimmed().left(20);
@@ -255,7 +254,11 @@ private:
         const bool custoCedo = nota_.janela == JanelaEntrada::Xml
                                    ? (novo ? !escuro : item.marca == MarcaQuantidade::Amarela)
                                    : !escuro && !nota_.opcoes.manter_custo;
-        const Money custoProduto = novo ? item.custo_produto : custoDoProduto(item, p);
+        // A new product had no stock: its average cost is its unit cost, whatever the grid
+        // weighed it with.
+        const Money custoProduto = novo && item.base_custo != ItemLancado::Base::CustoMedio
+                                       ? item.custo_produto
+                                       : custoDoProduto(item, p);
         if (custoCedo) p.compra = custoProduto;
         if (!nota_.opcoes.manter_fornecedor || novo) p.fornecedor = c_.nome.trimmed();
         // Sale price.
@@ -320,11 +323,8 @@ private:
             p.valor_icms = icms(item.valor_icms);
         }
         if (item93_ && !novo) p.venda = vendaAntes;
-        if (r_.promocao && !novo && p.promocao_ativa == 1 && item.promocao &&
-            p.promocao != *item.promocao) {
-            p.promocao = *item.promocao;
-            if (!marca) marca = Alteracao::SemEtiquetas;
-        }
+        // The promotion price is left as it stands: the grid only shows it, and another machine
+        // may have changed it since.
         if (nota_.opcoes.todos_alterados && !marca) marca = Alteracao::SemEtiquetas;
         if (r_.custo_final) p.compra = custoProduto;
 
@@ -425,9 +425,9 @@ private:
                         "UNIDADE = ?, AUTORIZACAO = ?, SITUACAOTRIBUTARIA = ?, PRECOCOMPRA = ?, "
                         "PRECOVENDA = ?, FORNECEDOR = ?, ULTPRECOVENDA = ?, ULTPRECOCUSTO = ?, "
                         "ULTIMANOTA = ?, ULTIMASERIE = ?, DATAULTIMACOMPRA = ?, "
-                        "PRECOPROMOCAO = ?, PIS = ?, COFINS = ?, IPI = ?, CFOP = ?, GENERO = ?, "
-                        "NCM = ?, CEST = ?, ALIQ_NAC = ?, ALIQ_IMP = ?, BASE_CALCULO_ICMS = ?, "
-                        "VALOR_ICMS = ?%1 WHERE COD_PRODUTO = ?")
+                        "PIS = ?, COFINS = ?, IPI = ?, CFOP = ?, GENERO = ?, NCM = ?, CEST = ?, "
+                        "ALIQ_NAC = ?, ALIQ_IMP = ?, BASE_CALCULO_ICMS = ?, VALOR_ICMS = ?%1 "
+                        "WHERE COD_PRODUTO = ?")
                         .arg(marca ? QStringLiteral(", ") + atribuicaoAlteracao(*marca)
                                    : QString())));
         QSqlQuery& q = gravar_[tipo];
@@ -445,7 +445,6 @@ private:
                                    umBranco(numero_),
                                    umBranco(c_.serie),
                                    ficha::textoData(agora_.date()),
-                                   p.promocao.toDb(),
                                    p.pis,
                                    p.cofins,
                                    p.ipi,
@@ -675,7 +674,10 @@ NotaLancada notaDoXml(NotaTrabalho& nota, const QString& caminho_xml, const QStr
             lerNumeroDigitado(texto(col::PercLucro), *NotaTrabalho::regraDigitada(col::PercLucro))
                 .valor;
         i.custo_produto = lerValor(texto(colunaCusto));
-        if (colunaCusto == col::CustoAnterior) {
+        // A row that brings no unit (its quantity typed 0) has no unit cost: the product keeps
+        // the cost it has rather than a zero or a value spread over its stock alone.
+        if (colunaCusto == col::CustoAnterior || !(i.quantidade_total > 0)) {
+            i.custo_produto = lerValor(texto(col::CustoAnterior));
             i.base_custo = ItemLancado::Base::CustoAnterior;
         } else if (colunaCusto == col::CustoMedio &&
                    i.custo_produto == regras_nota::custoMedio(i.valor, i.quantidade_total,
@@ -686,8 +688,6 @@ NotaLancada notaDoXml(NotaTrabalho& nota, const QString& caminho_xml, const QStr
         }
         i.venda = lerValor(texto(col::VSugerido));
         i.aliquota = texto(col::Aliquota);
-        if (!texto(col::VPromocao).trimmed().isEmpty())
-            i.promocao = lerValor(texto(col::VPromocao));
         i.pis = texto(col::Pis);
         i.cofins = texto(col::Cofins);
         i.ipi = texto(col::Ipi);

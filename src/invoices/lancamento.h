@@ -56,11 +56,10 @@ struct ItemLancado {
     // product's cost and stock read at load; the posting works it out again from the stored ones
     // (another machine may have changed them). A cost typed over stays as typed.
     enum class Base { Celula, CustoAnterior, CustoMedio } base_custo = Base::Celula;
-    Money venda_atual;             // "Venda Atual" / "P.Atual": the sale price the grid showed
-    double percentual_lucro = 0;   // "% L"
-    Money venda;                   // the new sale price: "V.Sugerido" / "P.Sugerido" / "P.Venda"
-    QString aliquota;              // "Alíq.": XML, the rate of a new product; full, the situation
-    std::optional<Money> promocao; // "V.Prom." (XML); absent when empty
+    Money venda_atual;           // "Venda Atual" / "P.Atual": the sale price the grid showed
+    double percentual_lucro = 0; // "% L"
+    Money venda;                 // the new sale price: "V.Sugerido" / "P.Sugerido" / "P.Venda"
+    QString aliquota;            // "Alíq.": XML, the rate of a new product; full, the situation
     QString pis;
     QString cofins;
     QString ipi;
@@ -141,6 +140,10 @@ struct ResultadoLancamento {
 inline constexpr char kCodigoLivreOcupado[] =
     "o código %1, tirado da lista de códigos livres, foi cadastrado em outra máquina: apague o "
     "código do item e tecle F1 para outro";
+
+// An item's code that belongs to a deactivated product.
+inline constexpr char kCodigoDesativado[] =
+    "o produto %1 está desativado: reative-o no cadastro de produtos antes de lançar a nota";
 
 // The refusal of an access key posted already.
 inline constexpr char kNotaJaLancada[] = "Já existe uma entrada com a chave da NFe selecionada.";

@@ -205,7 +205,8 @@ std::vector<int> preencherItens(NotaTrabalho& nota, Database& db, const NfeLida&
                      ? regras_nota::custoUnitario(Money::readNumber(item.vProd), total)
                      : Money::readNumber(item.vUnCom))
                     .rounded(2);
-        const double estoque = arredondarQuantidade(p ? p->estoque : qCom);
+        // A product not registered has no stock, so its average cost is its unit cost.
+        const double estoque = p ? arredondarQuantidade(p->estoque) : 0;
         const Money venda = p ? p->precoVenda.rounded(2) : Money();
 
         celulas.clear();

@@ -117,7 +117,6 @@ protected:
         c.fornecedor = 7;
         if (janela == JanelaEntrada::Xml) c.chave = kChave;
         ItemLancado a = item(kP1, 2, 24, 2.5, 3, 4, MarcaQuantidade::Amarela);
-        a.promocao = reais(2.2);
         if (janela != JanelaEntrada::Simplificada) {
             a.cod_fornecedor = QStringLiteral("A-10");
             a.pis = QStringLiteral("1.65");
@@ -247,7 +246,7 @@ TEST_F(LancamentoTest, EachWindowWritesEveryRowOfItsItemsInOneGo) {
         EXPECT_EQ(campo(kP1, "AUTORIZACAO").toString(),
                   QStringLiteral("P/NF - ") + app().state.nome_operador);
         EXPECT_EQ(campo(kP1, "DESCRICAOABREVIADA").toString(), QStringLiteral("ARROZ 5KG"));
-        EXPECT_EQ(dinheiro(kP1, "PRECOPROMOCAO"), xml ? reais(2.2) : reais(2.5));
+        EXPECT_EQ(dinheiro(kP1, "PRECOPROMOCAO"), reais(2.5));
         EXPECT_EQ(campo(kP1, "PIS").toString(), fiscal ? QStringLiteral("1.65") : QString());
         EXPECT_EQ(campo(kP1, "GENERO").toString(), fiscal ? QStringLiteral("060") : QString());
         EXPECT_EQ(campo(kP1, "SITUACAOTRIBUTARIA").toString(), QStringLiteral("3"));
@@ -458,11 +457,6 @@ TEST_F(LancamentoTest, OptionsAndConfigurationItemsShapeThePosting) {
              EXPECT_EQ(dinheiro(kP1, "PRECOCOMPRA"), reais(2));
              EXPECT_EQ(dinheiro(kP1, "PRECOVENDA"), reais(4));
          }},
-        {"promotion not active: its price stays", JanelaEntrada::Xml,
-         [&](App&, NotaLancada&) {
-             db().exec(QStringLiteral("UPDATE PRODUTOS SET PROMOCAOATIVA = 0"));
-         },
-         [&] { EXPECT_EQ(dinheiro(kP1, "PRECOPROMOCAO"), reais(2.5)); }},
     };
     const QStringList itens = app().state.itens_configuracao;
     for (const Caso& caso : casos) {

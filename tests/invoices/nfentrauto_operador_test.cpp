@@ -1,10 +1,12 @@
 #include "invoices/dfe.h"
+#include "invoices/lancamento.h"
 #include "invoices/leitura_nfe.h"
 #include "invoices/nfentrauto_fixture.h"
 #include "invoices/nota_trabalho.h"
 #include "platform/grid.h"
 #include "startup/utilities.h"
 #include "support/operador.h"
+#include "support/outra_maquina.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -30,7 +32,8 @@ protected:
         // The stock window's load took the level from the operator code: operator 1's.
         app().state.nivel_operador = 1;
         ASSERT_TRUE(monitor_nfe::gravarPastaAcbr(app().paths(), QStringLiteral("C:\\ACBR")));
-        db().exec(QStringLiteral("INSERT INTO GRUPOS (CODIGO, DESCRICAO) VALUES (1, ?)"), {kGrupoDoOperador});
+        db().exec(QStringLiteral("INSERT INTO GRUPOS (CODIGO, DESCRICAO) VALUES (1, ?)"),
+                  {kGrupoDoOperador});
         monitor_ = std::make_unique<MonitorStandin>(pasta_, caixa_);
         ASSERT_TRUE(monitor_->iniciou());
     }
@@ -225,9 +228,10 @@ TEST_F(NfentrautoOperadorTest, AFreeCodeAnotherMachineTookFirstStopsThePosting) 
     EXPECT_EQ(notasGravadas(), 0);
     dialogos().clear();
     clicar(w, QStringLiteral("&Gravar"));
-    EXPECT_TRUE(mensagens().contains(livre.left(12) + QStringLiteral(", tirado da lista de "
-                                                                      "códigos livres, foi "
-                                                                      "cadastrado em outra máquina")))
+    EXPECT_TRUE(
+        mensagens().contains(livre.left(12) + QStringLiteral(", tirado da lista de "
+                                                             "códigos livres, foi "
+                                                             "cadastrado em outra máquina")))
         << mensagens().toStdString();
     EXPECT_EQ(notasGravadas(), 0);
     EXPECT_EQ(db().textos(outro, {livre.left(12)}), antes);
@@ -281,6 +285,372 @@ TEST_F(NfentrautoOperadorTest, AReadOnlyOperatorPostsNothing) {
     dialogos().clear();
     clicar(w, QStringLiteral("&Gravar"));
     EXPECT_EQ(mensagens(), QStringLiteral("Operador sem permissão para lançar notas fiscais."));
+    EXPECT_EQ(notasGravadas(), 0);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS")), 0);
+    EXPECT_EQ(w->nota().linhasItens(), nfe_.itens.size());
+}
+
+// Items matched by the operator's keys and the store's records: by the barcode, by the
+// supplier's item code linked before, by a free code F1 gave; the next invoice of the supplier
+// finds each of them again through the links the posting kept. Between that reading and its
+// posting another machine sells and recosts a product: the posting adds to the stock there is
+// now and averages over it, not over what the grid showed.
+TEST_F(NfentrautoOperadorTest, ItemsMatchedByBarcodeLinkAndFreeCodeAreFoundAgainByTheNextInvoice) {
+    fornecedorDaAmostra(31);
+    const auto produto = [&](const QString& codigo, const QString& descricao, double estoque,
+                             int custoCentavos, int vendaCentavos) {
+        db().exec(QStringLiteral("INSERT INTO PRODUTOS (COD_PRODUTO, DIGITO, DESCRICAO, UNIDADE, "
+                                 "GRUPO, ESTOQUEATUAL, SALAO, DEPOSITO, PRECOCOMPRA, PRECOVENDA) "
+                                 "VALUES (?, ?, ?, 'UN', ?, ?, 0, 0, ?, ?)"),
+                  {codigo.left(12), codigo.mid(12), descricao, kGrupoDoOperador, estoque,
+                   Money::fromCents(custoCentavos).toDb(), Money::fromCents(vendaCentavos).toDb()});
+    };
+    // Item 1 (cProd 1208) by its barcode; item 2 (cProd 1210) by the supplier's code only.
+    const QString porBarras = nfe_.itens.at(0).cEAN.trimmed();
+    const QString ligado =
+        QStringLiteral("000000000050") + digito_ean13(QStringLiteral("000000000050"));
+    produto(porBarras, QStringLiteral("QUINOA DA LOJA"), 4, 700, 1000);
+    produto(ligado, QStringLiteral("QUINOA VEGETAIS DA LOJA"), 10, 650, 1100);
+    db().exec(QStringLiteral("INSERT INTO CODIGODOFORNECEDOR (CODIGO, COD_PRODUTO, CODIGOESPECIAL) "
+                             "VALUES (31, ?, '1210')"),
+              {leitura_nfe::numeroInicial(ligado)});
+
+    NFENTRAUTO* w = abrirComAmostra();
+    Grid* g = w->grid1;
+    const int n = w->nota().linhasItens();
+    EXPECT_EQ(g->text(1, c::Codigo), porBarras);
+    EXPECT_EQ(g->text(1, c::Descricao), QStringLiteral("QUINOA DA LOJA"));
+    EXPECT_EQ(g->text(1, c::EmEstoque), QStringLiteral("4.000"));
+    EXPECT_EQ(g->text(2, c::Codigo), ligado);
+    EXPECT_EQ(g->text(2, c::CustoAnterior), QStringLiteral("6.50"));
+    for (int linha : {1, 2})
+        EXPECT_NE(g->backColor(linha, c::Descricao), NotaTrabalho::kAmarelo) << linha;
+    // Item 5 (cProd 1147), a product the store does not have: a free code instead of its barcode.
+    const int livreNa = 5;
+    ASSERT_EQ(nfe_.itens.at(livreNa - 1).cProd, QStringLiteral("1147"));
+    EXPECT_EQ(g->backColor(livreNa, c::Descricao), NotaTrabalho::kAmarelo);
+    digitarNaCelula(g, livreNa, c::Codigo, QStringLiteral("0"));
+    clicarCelula(g, livreNa, c::Codigo);
+    tecla(Qt::Key_F1);
+    const QString livre = g->text(livreNa, c::Codigo);
+    ASSERT_EQ(livre.size(), 13);
+    ASSERT_NE(livre, nfe_.itens.at(livreNa - 1).cEAN.trimmed());
+    completarItens(w);
+    // Every line's value is summed in the totals row as the operator left it.
+    Money soma;
+    for (int linha = 1; linha <= n; ++linha)
+        soma += regras_nota::lerValor(g->text(linha, c::VTotal));
+    EXPECT_EQ(g->text(n + 1, c::VTotal), soma.toString(2));
+    const double unidades1 = regras_nota::lerQuantidade(g->text(1, c::QtTotal));
+    clicar(w, QStringLiteral("&Gravar"));
+    ASSERT_TRUE(dialogos().messages.isEmpty()) << mensagens().toStdString();
+    EXPECT_EQ(notasGravadas(), n);
+    const QString estoqueDe =
+        QStringLiteral("SELECT ESTOQUEATUAL FROM PRODUTOS WHERE COD_PRODUTO = ?");
+    EXPECT_DOUBLE_EQ(db().scalar(estoqueDe, {porBarras.left(12)}).toDouble(), 4 + unidades1);
+
+    // The supplier's next invoice: 1208, 1210 and 1147 are found by the links just kept.
+    QString seguinte;
+    for (const QString& f : documentosNfeDeTeste())
+        if (f.endsWith(QLatin1String("35180834128745000152550010000474491454651420-nfe.xml")))
+            seguinte = f;
+    ASSERT_FALSE(seguinte.isEmpty());
+    dialogos().clear();
+    dialogos().file(seguinte);
+    clicar(w, QStringLiteral("Localizar XML"));
+    ASSERT_TRUE(dialogos().messages.isEmpty()) << mensagens().toStdString();
+    const auto linhaDe = [&](const QString& cProd) {
+        for (int linha = 1; linha <= w->nota().linhasItens(); ++linha)
+            if (g->text(linha, c::CodFornecedor) == cProd) return linha;
+        return 0;
+    };
+    const struct {
+        const char* cProd;
+        QString codigo;
+    } achados[] = {{"1208", porBarras}, {"1210", ligado}, {"1147", livre}};
+    for (const auto& a : achados) {
+        const int linha = linhaDe(QLatin1String(a.cProd));
+        ASSERT_GT(linha, 0) << a.cProd;
+        EXPECT_EQ(g->text(linha, c::Codigo), a.codigo) << a.cProd;
+        EXPECT_NE(g->backColor(linha, c::Descricao), NotaTrabalho::kAmarelo) << a.cProd;
+    }
+    const int l2 = linhaDe(QStringLiteral("1210"));
+    const double estoqueLido = regras_nota::lerQuantidade(g->text(l2, c::EmEstoque));
+    EXPECT_GT(estoqueLido, 10);
+
+    // Meanwhile the other machine sells most of it and sets another cost.
+    OutraMaquina outra(store);
+    ASSERT_TRUE(outra.aberta);
+    outra.app.mercado().exec(QStringLiteral("UPDATE PRODUTOS SET ESTOQUEATUAL = 3, PRECOCOMPRA = ? "
+                                            "WHERE COD_PRODUTO = ?"),
+                             {Money::fromCents(200).toDb(), ligado.left(12)});
+    clicar(w, QStringLiteral("Custo Médio"));
+    completarItens(w);
+    const double unidades2 = regras_nota::lerQuantidade(g->text(l2, c::QtTotal));
+    const Money valor2 = regras_nota::lerValor(g->text(l2, c::VTotal));
+    dialogos().clear();
+    clicar(w, QStringLiteral("&Gravar"));
+    ASSERT_TRUE(dialogos().messages.isEmpty()) << mensagens().toStdString();
+    EXPECT_DOUBLE_EQ(db().scalar(estoqueDe, {ligado.left(12)}).toDouble(), 3 + unidades2);
+    EXPECT_EQ(Money::fromDb(db().scalar(
+                  QStringLiteral("SELECT PRECOCOMPRA FROM PRODUTOS WHERE COD_PRODUTO = ?"),
+                  {ligado.left(12)})),
+              regras_nota::custoMedio(valor2, unidades2, 3, Money::fromCents(200)).rounded(2));
+}
+
+// An item that did not come: its quantity typed 0 posts the line but brings no unit, so there is
+// no unit cost to give the product; whichever cost the window keeps, the product's stays.
+TEST_F(NfentrautoOperadorTest, AnItemWhoseQuantityIsTypedZeroLeavesTheProductsCost) {
+    fornecedorDaAmostra(31);
+    const QString codigo = nfe_.itens.at(0).cEAN.trimmed();
+    const QString ler = QStringLiteral(
+        "SELECT ESTOQUEATUAL || '|' || PRECOCOMPRA FROM PRODUTOS WHERE COD_PRODUTO = ?");
+    NFENTRAUTO* w = abrir();
+    for (const char* custo : {"V.Unitário", "Custo Médio", "Custo Atual"}) {
+        SCOPED_TRACE(custo);
+        for (const char* tabela : {"NFISCAL", "XML_ENTRADA", "NOTA_LANCADA", "PRODUTOS"})
+            db().exec(QStringLiteral("DELETE FROM ") + QLatin1String(tabela));
+        // With no stock, the average over the stock alone would be zero too.
+        db().exec(QStringLiteral("INSERT INTO PRODUTOS (COD_PRODUTO, DIGITO, DESCRICAO, UNIDADE, "
+                                 "GRUPO, ESTOQUEATUAL, SALAO, DEPOSITO, PRECOCOMPRA, PRECOVENDA) "
+                                 "VALUES (?, ?, 'QUINOA DA LOJA', 'UN', ?, 0, 0, 0, ?, ?)"),
+                  {codigo.left(12), codigo.mid(12), kGrupoDoOperador, Money::fromCents(700).toDb(),
+                   Money::fromCents(1000).toDb()});
+        const QStringList antes = db().textos(ler, {codigo.left(12)});
+        dialogos().clear();
+        dialogos().file(amostra_);
+        clicar(w, QStringLiteral("Localizar XML"));
+        ASSERT_EQ(w->grid1->text(1, c::Codigo), codigo);
+        clicar(w, QString::fromUtf8(custo));
+        completarItens(w);
+        digitarNaCelula(w->grid1, 1, c::Quantidade, QStringLiteral("0"));
+        EXPECT_EQ(w->grid1->text(1, c::VUnitario), QStringLiteral("0.00"));
+        clicar(w, QStringLiteral("&Gravar"));
+        ASSERT_TRUE(dialogos().messages.isEmpty()) << mensagens().toStdString();
+        EXPECT_EQ(notasGravadas(), nfe_.itens.size());
+        EXPECT_EQ(db().textos(ler, {codigo.left(12)}), antes);
+    }
+}
+
+// The item cells typed as an operator types them: each number read as meant or refused with its
+// reason and left for the check list, the totals row following every line value, an accented
+// description and a code the store does not know posted as typed.
+TEST_F(NfentrautoOperadorTest, TypedCellsAreReadAsMeantOrRefusedAndTheTotalsFollow) {
+    fornecedorDaAmostra(31);
+    NFENTRAUTO* w = abrirComAmostra();
+    Grid* g = w->grid1;
+    const int n = w->nota().linhasItens();
+    const auto somaDasLinhas = [&] {
+        Money soma;
+        for (int linha = 1; linha <= n; ++linha)
+            soma += regras_nota::lerValor(g->text(linha, c::VTotal));
+        return soma.toString(2);
+    };
+    struct Caso {
+        int col;
+        const char* digitado;
+        const char* mensagem; // empty: taken
+        const char* lido;     // the cell's value once taken
+    };
+    const Caso casos[] = {
+        {c::VTotal, "12,50", "", "12.50"},
+        {c::Quantidade, "-3", "Quant.: \"-3\" não pode ser negativo.", nullptr},
+        {c::Quantidade, "2", "", "2.000"},
+        {c::VTotal, "99999999999999999",
+         "V.Total: \"99999999999999999\" passa do maior valor aceito (999999999999.99).", nullptr},
+        {c::VTotal, "-5", "V.Total: \"-5\" não pode ser negativo.", nullptr},
+        {c::VTotal, "0", "", "0.00"},
+        {c::VTotal, "25.75", "", "25.75"},
+        {c::PercLucro, "-150", "% L: \"-150\" deixaria o preço zero ou negativo.", nullptr},
+        {c::PercLucro, "20", "", "20.00"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.digitado);
+        const QString totalAntes = g->text(n + 1, c::VTotal);
+        const QString unidadesAntes = g->text(1, c::QtTotal);
+        dialogos().clear();
+        digitarNaCelula(g, 1, caso.col, QString::fromUtf8(caso.digitado));
+        if (*caso.mensagem) {
+            EXPECT_EQ(mensagens(), QString::fromUtf8(caso.mensagem));
+            // Nothing is worked out from it, and the check list names it.
+            EXPECT_EQ(g->text(n + 1, c::VTotal), totalAntes);
+            EXPECT_EQ(g->text(1, c::QtTotal), unidadesAntes);
+            EXPECT_FALSE(w->verificarItens());
+            continue;
+        }
+        EXPECT_TRUE(dialogos().messages.isEmpty()) << mensagens().toStdString();
+        EXPECT_EQ(
+            regras_nota::lerValor(g->text(1, caso.col)).toString(caso.col == c::Quantidade ? 3 : 2),
+            QString::fromUtf8(caso.lido));
+        EXPECT_EQ(g->text(n + 1, c::VTotal), somaDasLinhas());
+    }
+    // 2 units worth 25.75 at 20 %.
+    EXPECT_EQ(g->text(1, c::VUnitario), QStringLiteral("12.88"));
+    EXPECT_EQ(g->text(1, c::VSugerido), QStringLiteral("15.46"));
+
+    const QString desconhecido =
+        QStringLiteral("200000000123") + digito_ean13(QStringLiteral("200000000123"));
+    digitarNaCelula(g, 2, c::Codigo, desconhecido);
+    EXPECT_EQ(g->text(2, c::Codigo), desconhecido);
+    EXPECT_EQ(g->backColor(2, c::Codigo), NotaTrabalho::kAmarelo);
+    const QString acentuada = QStringLiteral("AÇÚCAR ORGÂNICO SÃO JOÃO");
+    digitarNaCelula(g, 2, c::Descricao, acentuada);
+    // A code too long for any product is emptied and painted red.
+    digitarNaCelula(g, 3, c::Codigo, QStringLiteral("78912345678951234"));
+    EXPECT_TRUE(g->text(3, c::Codigo).isEmpty());
+    EXPECT_EQ(g->backColor(3, c::Codigo), NotaTrabalho::kVermelho);
+    digitarNaCelula(g, 3, c::Codigo, nfe_.itens.at(2).cEAN.trimmed());
+
+    for (int linha = 1; linha <= n; ++linha) {
+        clicarCelula(g, linha, c::Grupo);
+        tecla(Qt::Key_Down);
+        if (linha > 1) digitarNaCelula(g, linha, c::VSugerido, QStringLiteral("9,99"));
+    }
+    dialogos().clear();
+    clicar(w, QStringLiteral("&Gravar"));
+    ASSERT_TRUE(dialogos().messages.isEmpty()) << mensagens().toStdString();
+    EXPECT_EQ(notasGravadas(), n);
+    const QString codigo1 = nfe_.itens.at(0).cEAN.trimmed().left(12);
+    EXPECT_DOUBLE_EQ(
+        db().scalar(QStringLiteral("SELECT QUANTIDADE FROM NFISCAL WHERE CODPRODUTO = ?"),
+                    {codigo1})
+            .toDouble(),
+        2);
+    EXPECT_EQ(Money::fromDb(db().scalar(
+                  QStringLiteral("SELECT VALOR FROM NFISCAL WHERE CODPRODUTO = ?"), {codigo1})),
+              Money::fromCents(2575));
+    EXPECT_EQ(
+        Money::fromDb(db().scalar(
+            QStringLiteral("SELECT PRECOVENDA FROM PRODUTOS WHERE COD_PRODUTO = ?"), {codigo1})),
+        Money::fromCents(1546));
+    EXPECT_EQ(db().textos(QStringLiteral("SELECT DESCRICAO FROM PRODUTOS WHERE COD_PRODUTO = ?"),
+                          {desconhecido.left(12)}),
+              QStringList{acentuada});
+}
+
+// A product the store does not have has no stock before the invoice: with the cost kept as
+// "Custo Médio" it takes its unit cost, also after the operator corrected the units per package,
+// and the grid shows the cost it takes. So does one another machine deleted after the reading,
+// which the grid showed with its stock.
+TEST_F(NfentrautoOperadorTest, ANewProductsAverageCostIsItsUnitCost) {
+    fornecedorDaAmostra(31);
+    const QString excluido = nfe_.itens.at(1).cEAN.trimmed();
+    db().exec(QStringLiteral("INSERT INTO PRODUTOS (COD_PRODUTO, DIGITO, DESCRICAO, UNIDADE, "
+                             "GRUPO, ESTOQUEATUAL, SALAO, DEPOSITO, PRECOCOMPRA, PRECOVENDA) "
+                             "VALUES (?, ?, 'QUINOA VEGETAIS', 'UN', ?, 10, 0, 0, ?, ?)"),
+              {excluido.left(12), excluido.mid(12), kGrupoDoOperador, Money::fromCents(500).toDb(),
+               Money::fromCents(999).toDb()});
+    NFENTRAUTO* w = abrirComAmostra();
+    Grid* g = w->grid1;
+    clicar(w, QStringLiteral("Custo Médio"));
+    completarItens(w);
+    ASSERT_EQ(g->text(2, c::EmEstoque), QStringLiteral("10.000"));
+    const QString custo2 = g->text(2, c::VUnitario);
+    EXPECT_NE(g->text(2, c::CustoMedio), custo2);
+    OutraMaquina outra(store);
+    ASSERT_TRUE(outra.aberta);
+    outra.app.mercado().exec(QStringLiteral("DELETE FROM PRODUTOS WHERE COD_PRODUTO = ?"),
+                             {excluido.left(12)});
+    digitarNaCelula(g, 1, c::UnEmbalagem, QStringLiteral("12"));
+    EXPECT_EQ(g->text(1, c::QtTotal), QStringLiteral("72.000"));
+    const QString custo1 = g->text(1, c::VUnitario);
+    EXPECT_EQ(custo1, QStringLiteral("0.60"));
+    EXPECT_EQ(g->text(1, c::CustoMedio), custo1);
+    clicar(w, QStringLiteral("&Gravar"));
+    ASSERT_TRUE(dialogos().messages.isEmpty()) << mensagens().toStdString();
+    const QString custo = QStringLiteral("SELECT PRECOCOMPRA FROM PRODUTOS WHERE COD_PRODUTO = ?");
+    EXPECT_EQ(
+        Money::fromDb(db().scalar(custo, {nfe_.itens.at(0).cEAN.trimmed().left(12)})).toString(2),
+        custo1);
+    EXPECT_EQ(Money::fromDb(db().scalar(custo, {excluido.left(12)})).toString(2), custo2);
+}
+
+// Every stored NF-e read through the window as the operator reads one, its issuer a supplier:
+// one row per item, the key and number in the header, each line worth its product value with its
+// IPI and ICMS ST (the boxes ticked at loading), the totals row their sum.
+TEST_F(NfentrautoOperadorTest, EveryStoredNfeIsReadWholeIntoTheGrid) {
+    NFENTRAUTO* w = abrir();
+    qint64 codigo = 40;
+    const QStringList documentos = documentosNfeDeTeste();
+    ASSERT_FALSE(documentos.isEmpty());
+    for (const QString& arquivo : documentos) {
+        SCOPED_TRACE(arquivo.toStdString());
+        QFile xml(arquivo);
+        ASSERT_TRUE(xml.open(QIODevice::ReadOnly));
+        QString erro;
+        const std::optional<NfeLida> nfe = lerXmlNfe(xml.readAll(), &erro);
+        ASSERT_TRUE(nfe) << erro.toStdString();
+        if (!leitura_nfe::fornecedorPorCnpj(db(), nfe->CNPJCPF))
+            db().exec(QStringLiteral("INSERT INTO FORNECEDORES (CODIGO, RAZAOSOC, FANTASIA, CGC) "
+                                     "VALUES (?, ?, ?, ?)"),
+                      {++codigo, nfe->xNome, QStringLiteral("FORNECEDOR %1").arg(codigo),
+                       leitura_nfe::mascaraCnpj(nfe->CNPJCPF)});
+        dialogos().clear();
+        dialogos().file(arquivo);
+        clicar(w, QStringLiteral("Localizar XML"));
+        ASSERT_TRUE(dialogos().messages.isEmpty()) << mensagens().toStdString();
+        EXPECT_EQ(w->Text5[3]->text(), nfe->chNFe);
+        EXPECT_EQ(w->Text1[2]->text(), nfe->nNF);
+        Grid* g = w->grid1;
+        const int n = w->nota().linhasItens();
+        ASSERT_EQ(n, nfe->itens.size());
+        Money soma;
+        for (int linha = 1; linha <= n; ++linha) {
+            const ItemNfe& i = nfe->itens.at(linha - 1);
+            EXPECT_EQ(g->text(linha, c::CodFornecedor), i.cProd) << linha;
+            const Money valor = Money::readNumber(i.vProd) + Money::readNumber(i.vIPI) +
+                                Money::readNumber(i.vICMSST) + Money::readNumber(i.vFCPST);
+            EXPECT_EQ(g->text(linha, c::VTotal), valor.toString(2)) << linha;
+            soma += valor;
+        }
+        EXPECT_EQ(g->text(n + 1, c::VTotal), soma.toString(2));
+    }
+}
+
+// The grid shows a product's promotion price, which the operator does not type: a new price
+// another machine set after the reading stays when the invoice is posted.
+TEST_F(NfentrautoOperadorTest, APromotionPriceSetOnAnotherMachineSinceTheReadingStays) {
+    fornecedorDaAmostra(31);
+    const QString codigo = nfe_.itens.at(0).cEAN.trimmed();
+    db().exec(QStringLiteral("INSERT INTO PRODUTOS (COD_PRODUTO, DIGITO, DESCRICAO, UNIDADE, "
+                             "GRUPO, ESTOQUEATUAL, SALAO, DEPOSITO, PRECOCOMPRA, PRECOVENDA, "
+                             "PROMOCAOATIVA, PRECOPROMOCAO) "
+                             "VALUES (?, ?, 'QUINOA DA LOJA', 'UN', ?, 4, 0, 0, ?, ?, 1, ?)"),
+              {codigo.left(12), codigo.mid(12), kGrupoDoOperador, Money::fromCents(700).toDb(),
+               Money::fromCents(999).toDb(), Money::fromCents(399).toDb()});
+    NFENTRAUTO* w = abrirComAmostra();
+    EXPECT_EQ(w->grid1->text(1, c::VPromocao), QStringLiteral("3.99"));
+    EXPECT_EQ(w->grid1->foreColor(1, c::VPromocao), NotaTrabalho::kVerdeTexto);
+    OutraMaquina outra(store);
+    ASSERT_TRUE(outra.aberta);
+    outra.app.mercado().exec(
+        QStringLiteral("UPDATE PRODUTOS SET PRECOPROMOCAO = ? WHERE COD_PRODUTO = ?"),
+        {Money::fromCents(299).toDb(), codigo.left(12)});
+    completarItens(w);
+    clicar(w, QStringLiteral("&Gravar"));
+    ASSERT_TRUE(dialogos().messages.isEmpty()) << mensagens().toStdString();
+    EXPECT_EQ(notasGravadas(), nfe_.itens.size());
+    EXPECT_EQ(Money::fromDb(db().scalar(
+                  QStringLiteral("SELECT PRECOPROMOCAO FROM PRODUTOS WHERE COD_PRODUTO = ?"),
+                  {codigo.left(12)})),
+              Money::fromCents(299));
+}
+
+// An item whose barcode is a deactivated product's code reads as a product to create; posting it
+// would set a second product beside the deactivated one: the posting stops and names it.
+TEST_F(NfentrautoOperadorTest, AnItemOfADeactivatedProductIsNotCreatedAgain) {
+    fornecedorDaAmostra(31);
+    const QString codigo = nfe_.itens.at(0).cEAN.trimmed();
+    db().exec(QStringLiteral("INSERT INTO PRODUTOS_INATIVOS (COD_PRODUTO, DIGITO, DESCRICAO) "
+                             "VALUES (?, ?, 'QUINOA DESATIVADA')"),
+              {codigo.left(12), codigo.mid(12)});
+    NFENTRAUTO* w = abrirComAmostra();
+    EXPECT_EQ(w->grid1->text(1, c::Codigo), codigo);
+    EXPECT_EQ(w->grid1->backColor(1, c::Descricao), NotaTrabalho::kAmarelo);
+    completarItens(w);
+    clicar(w, QStringLiteral("&Gravar"));
+    EXPECT_TRUE(mensagens().contains(QString::fromUtf8(kCodigoDesativado).arg(codigo.left(12))))
+        << mensagens().toStdString();
     EXPECT_EQ(notasGravadas(), 0);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS")), 0);
     EXPECT_EQ(w->nota().linhasItens(), nfe_.itens.size());
