@@ -113,7 +113,8 @@ public:
 
     // Opening a title, payment, reversal, deletion.
     void abrirTitulo(int linhaPesquisa);
-    void Preencher_campos();
+    // False when the title could not be read (the failure was shown).
+    bool Preencher_campos();
     void escolherParcela(int linha);
     bool Gravar_baixa(Money valor);
     void Estornar(std::optional<int> parcela);

@@ -151,9 +151,22 @@ void Form_contas_pagar::abrirTitulo(int linhaPesquisa) {
     // The totals row has no key.
     if (linhaPesquisa < 1 || chave.isEmpty()) return;
     indice_ = chave.toLongLong();
-    Frame5->hide();
+    lido_.reset();
     editando_ = true;
-    Preencher_campos();
+    const bool lido = Preencher_campos();
+    if (!lido || !lido_) {
+        // Not read, or deleted elsewhere since the search: the title shown before must not
+        // stay open in its place. A deleted one leaves the results.
+        indice_ = 0;
+        editando_ = false;
+        Command1[3]->setText(QStringLiteral("&Sair"));
+        if (lido) {
+            app_.dialogs().warning(financeiro::mensagemTituloExcluido(), contas_pagar::titulo());
+            Pesquisar_financeiro();
+        }
+        return;
+    }
+    Frame5->hide();
     habilitar(Command1[4], true);
     for (QPushButton* b : Command2) {
         b->show();
@@ -174,16 +187,16 @@ void Form_contas_pagar::abrirTitulo(int linhaPesquisa) {
     habilitar(Command1[1], true);
 }
 
-void Form_contas_pagar::Preencher_campos() {
+bool Form_contas_pagar::Preencher_campos() {
     std::optional<titulos::Titulo> t;
     try {
         t = titulos::ler(app_.financeiro(), familia_, indice_);
     } catch (const DbError& e) {
         falha(QStringLiteral("Preencher_campos"), e.message());
-        return;
+        return false;
     }
     lido_ = t;
-    if (!t) return;
+    if (!t) return true;
     Text1[0]->setText(t->titulo);
     Text1[1]->setText(contas_pagar::textoData(t->data));
     Text1[2]->setText(t->descricao);
@@ -201,6 +214,7 @@ void Form_contas_pagar::Preencher_campos() {
     Combo1[2]->setCurrentIndex(parte);
     escolherCodigo(Combo1[4], t->forma_pagamento);
     carregarParcelas();
+    return true;
 }
 
 void Form_contas_pagar::carregarParcelas() {

@@ -53,6 +53,20 @@ ResultadoLancamentoGrade gravarContasReceber(App& app,
         r.erro = recusaValorLancamento(l.valor, kColunaValorCreceber, linha);
         if (r.erro.isEmpty())
             r.erro = recusaValorLancamento(l.valor_recebido, kColunaValorRecebidoCreceber, linha);
+        // An open receivable is listed and received only while it is owed something and
+        // nothing of it came in: a value left out, or money in without the mark, would leave
+        // a row no listing shows again.
+        if (r.erro.isEmpty() && vazio(l.paga)) {
+            if (valorLancamento(l.valor, kColunaValorCreceber).dinheiro.isZero())
+                r.erro = QStringLiteral("Linha %1: %2 deve ser maior que zero.")
+                             .arg(linha)
+                             .arg(kColunaValorCreceber);
+            else if (!valorLancamento(l.valor_recebido, kColunaValorRecebidoCreceber)
+                          .dinheiro.isZero())
+                r.erro = QStringLiteral("Linha %1: marque Paga para o %2 ou apague-o.")
+                             .arg(linha)
+                             .arg(kColunaValorRecebidoCreceber);
+        }
         if (!r.erro.isEmpty()) return r;
     }
     Database& db = app.mercado();

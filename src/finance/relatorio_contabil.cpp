@@ -1,6 +1,7 @@
 #include "finance/relatorio_contabil.h"
 
 #include "common/periodo.h"
+#include "finance/despesas.h"
 #include "platform/db.h"
 
 #include <QHash>
@@ -113,15 +114,20 @@ QString contendoContabil(const QString& texto) {
 }
 
 // Expense-account names by code; the first account of a code shared by two names it, so that
-// an entry is never listed twice.
+// an entry is never listed twice. A code longer than the list item is also known as the item
+// cuts it, the code its payables and their payments carry; an account of that very code wins.
 QHash<QString, QString> nomesDasDespesas(Database& db) {
     QHash<QString, QString> nomes;
+    std::vector<std::pair<QString, QString>> cortados;
     QSqlQuery q = db.query(QStringLiteral("SELECT CODIGO, DESCRICAO FROM DESPESAS "
                                           "WHERE CODIGO IS NOT NULL ORDER BY ID"));
     while (q.next()) {
         const QString codigo = q.value(0).toString();
         if (!nomes.contains(codigo)) nomes.insert(codigo, q.value(1).toString());
+        cortados.emplace_back(codigoDoItemDespesa(codigo), q.value(1).toString());
     }
+    for (const auto& [codigo, nome] : cortados)
+        if (!nomes.contains(codigo)) nomes.insert(codigo, nome);
     return nomes;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/printers.h"
 #include "platform/xlsx_reader.h"
 #include "support/linhas_teste.h"
+#include "support/operador.h"
 #include "support/pdf_texto.h"
 
 #include <QFile>
@@ -404,6 +405,57 @@ TEST_F(RELCONTTest, EachGridGoesToItsWorkbook) {
         EXPECT_EQ(s->cell(total, c.valores).toDouble(), c.total);
     }
     EXPECT_TRUE(QFile::exists(alheio.fileName()));
+}
+
+// By keys: the period typed in short shapes, every account, each tab searched by its button;
+// every exported sheet holds the grid row for row, dates as dates and amounts as numbers, its
+// total as the grid's.
+TEST_F(RELCONTTest, ByKeysBothTabsAreSearchedAndExportedRowForRow) {
+    RELCONT* w = abrir();
+    ASSERT_NE(w, nullptr);
+    kv::test::abrirJanela(w);
+    kv::test::digitarNaCaixa(w->Text1[0], "010326");
+    kv::test::digitarNaCaixa(w->Text1[1], "31/03/26");
+    EXPECT_EQ(w->Text1[0]->text(), "01/03/2026");
+    EXPECT_EQ(w->Text1[1]->text(), "31/03/2026");
+    kv::test::clicar(w, "&Todas");
+    kv::test::clicarAba(w, "Contas a pagar");
+    kv::test::clicar(w, "Pesq&uisar");
+    kv::test::clicarAba(w, "Contas pa&gas");
+    kv::test::clicar(w, "Pesquisar");
+    ASSERT_EQ(w->GRID1->maxRows(), 5);
+    ASSERT_EQ(w->GRID4->maxRows(), 6);
+    EXPECT_EQ(linhasDaGrade(*w->grid3).last(), "||TOTAL|2929.00");
+    const struct {
+        Grid* grade;
+        QPushButton* botao;
+        int valores;
+    } casos[] = {{w->GRID1, w->Command3[5], 3},
+                 {w->grid2, w->Command3[6], 4},
+                 {w->grid3, w->Command3[1], 4},
+                 {w->GRID4, w->Command3[4], 4}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.botao->objectName().toStdString());
+        processos.opened.clear();
+        c.botao->click();
+        ASSERT_EQ(processos.opened.size(), 1);
+        const std::optional<XlsxWorkbook> wb = readXlsx(processos.opened.first());
+        ASSERT_TRUE(wb);
+        const XlsxSheet* folha = wb->sheet(QStringLiteral("01032026_31032026"));
+        ASSERT_TRUE(folha);
+        EXPECT_EQ(folha->rowCount, c.grade->maxRows() + 2);
+        for (int r = 1; r <= c.grade->maxRows(); ++r)
+            for (int col = 1; col <= c.grade->maxCols(); ++col) {
+                const QString celula = c.grade->text(r, col);
+                const QString lida = folha->cell(r + 2, col);
+                if (col == 1 && !celula.isEmpty())
+                    EXPECT_EQ(xlsxDate(lida.toDouble()).toString("dd/MM/yyyy"), celula) << r;
+                else if (col == c.valores)
+                    EXPECT_EQ(Money::readNumber(lida), Money::readNumber(celula)) << r;
+                else
+                    EXPECT_EQ(lida, celula) << r << "," << col;
+            }
+    }
 }
 
 TEST_F(RELCONTTest, TheFinanceMenuOpensItAndSairReturnsToTheStockWindow) {

@@ -4,6 +4,7 @@
 #include "financeiro_fixture.h"
 #include "support/banco_teste.h"
 #include "support/linhas_teste.h"
+#include "support/operador.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -419,6 +420,57 @@ TEST_F(CntrecebTest, WalkTwoRowsTypedAndSaved) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(app().windows().loaded(QStringLiteral("cntreceb")), nullptr);
     EXPECT_EQ(mostradas, QStringList{"Estoque"});
+}
+
+// By keys: "12,50" is stored as 12.50; a negative amount is refused on leaving its cell; a
+// receivable of nothing (never listed, never received) is refused by "&Gravar", naming its row,
+// and nothing of the batch is stored.
+TEST_F(CntrecebTest, ByKeysAmountsAreReadAsMeant) {
+    cntreceb* w = abrir();
+    kv::test::abrirJanela(w);
+    Grid* g = w->grid1;
+    using kv::test::digitarNaCelula;
+    using kv::test::tecla;
+    digitarNaCelula(g, 1, 1, "150326");
+    kv::test::teclar("CLIENTE A");
+    tecla(Qt::Key_Tab);
+    kv::test::teclar("12,50");
+    tecla(Qt::Key_Tab);
+    tecla(Qt::Key_Tab);
+    tecla(Qt::Key_Tab);
+    tecla(Qt::Key_Tab);
+    EXPECT_EQ(linhasDaGrade(*g).first(), "15/03/2026|CLIENTE A|12.50||||");
+    EXPECT_EQ(ativa(w), std::pair(2, 1));
+    digitarNaCelula(g, 2, 1, "160326");
+    kv::test::teclar("CLIENTE B");
+    tecla(Qt::Key_Tab);
+    kv::test::teclar("-5");
+    tecla(Qt::Key_Tab);
+    EXPECT_EQ(dialogos().texts().size(), 1) << dialogos().texts().join('|').toStdString();
+    EXPECT_EQ(ativa(w), std::pair(2, 3));
+    dialogos().clear();
+    digitarNaCelula(g, 2, 3, "0");
+    tecla(Qt::Key_Tab);
+    tecla(Qt::Key_Tab);
+    tecla(Qt::Key_Tab);
+    EXPECT_EQ(linhasDaGrade(*g).at(1), "16/03/2026|CLIENTE B|0.00||||");
+    kv::test::clicar(w, "&Gravar");
+    EXPECT_EQ(dialogos().texts(), QStringList{"Linha 2: Valor R$ deve ser maior que zero."});
+    EXPECT_TRUE(receber().isEmpty()) << receber().join('|').toStdString();
+
+    // The row removed by a double click and typed again: the batch is stored as typed.
+    dialogos().clear();
+    kv::test::duploCliqueCelula(g, 2, 1);
+    digitarNaCelula(g, 2, 1, "160326");
+    kv::test::teclar("CLIENTE B");
+    tecla(Qt::Key_Tab);
+    kv::test::teclar("7,5");
+    for (int i = 0; i < 4; ++i)
+        tecla(Qt::Key_Tab);
+    kv::test::clicar(w, "&Gravar");
+    EXPECT_TRUE(dialogos().texts().isEmpty()) << dialogos().texts().join('|').toStdString();
+    EXPECT_EQ(receber(), (QStringList{"2026-03-15|CLIENTE A|125000|nulo|0|0",
+                                      "2026-03-16|CLIENTE B|75000|nulo|0|0"}));
 }
 
 } // namespace

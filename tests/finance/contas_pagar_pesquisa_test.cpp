@@ -1,10 +1,12 @@
 #include "finance/Form_contas_pagar.h"
+#include "finance/conflito_financeiro.h"
 #include "finance/listas_financeiro.h"
 #include "financeiro_fixture.h"
 #include "platform/grid.h"
 #include "platform/ini.h"
 #include "platform/xlsx_reader.h"
 #include "startup/log_financeiro.h"
+#include "support/operador.h"
 #include "support/pdf_texto.h"
 
 #include <QCalendarWidget>
@@ -397,6 +399,31 @@ TEST_F(PesquisaTest, RemainingAndNextInstalment) {
         EXPECT_TRUE(w->grid_pesquisa->isColHidden(10));
         app().windows().unload(QStringLiteral("Form_contas_pagar"));
     }
+}
+
+// A row double-clicked whose title another machine deleted since the search: the operator is
+// told, stays on the results, which lose that row, and the title shown before is not offered
+// for payment in its place.
+TEST_F(PesquisaTest, ATitleDeletedSinceTheSearchOpensNothingInItsPlace) {
+    novo(Familia::Pagar, {.numero = "A", .inicio = -25});
+    const qint64 b = novo(Familia::Pagar, {.numero = "B", .inicio = -20});
+    Form_contas_pagar* w = abrir(Familia::Pagar);
+    kv::test::abrirJanela(w);
+    kv::test::clicar(w, QStringLiteral("&Pesquisar"));
+    ASSERT_EQ(w->grid_pesquisa->text(2, 1), QStringLiteral("A"));
+    kv::test::duploCliqueCelula(w->grid_pesquisa, 2, 1);
+    ASSERT_EQ(w->Text1[0]->text(), QStringLiteral("A"));
+    kv::test::clicar(w, QStringLiteral("Voltar"));
+    ASSERT_TRUE(titulos::excluir(fin(), Familia::Pagar, b)); // the other machine
+    dialogos().clear();
+
+    kv::test::duploCliqueCelula(w->grid_pesquisa, 1, 1);
+    EXPECT_EQ(dialogos().texts(), QStringList{financeiro::mensagemTituloExcluido()});
+    EXPECT_TRUE(w->Frame5->isVisible());
+    EXPECT_FALSE(w->Command2[0]->isVisible());
+    EXPECT_EQ(listados(w).size(), 1);
+    EXPECT_EQ(w->grid_pesquisa->text(1, 1), QStringLiteral("A"));
+    EXPECT_EQ(w->Command1[3]->text(), QStringLiteral("&Sair"));
 }
 
 // Past due is red, paid is green even past due; the rest keeps the grid's colour.

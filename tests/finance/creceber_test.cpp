@@ -27,8 +27,8 @@ TEST_F(CreceberTest, OpenRowsAreReceivablesAndReceivedRowsGoToTheCashFlow) {
     const std::vector<LancamentoCreceber> linhas = {
         {"15/03/2026", "CLIENTE A", "150,5", "", "", ""},
         {"", "SEM VENCIMENTO", "99", "", "", "X"},
-        {"200326", "", "", "", "", ""},
-        {"10/04/2026", "ADIANTADO", "100", "12/04/2026", "40", ""},
+        {"200326", "", "5", "", "", ""},
+        {"10/04/2026", "ADIANTADO", "100", "12/04/2026", "", ""},
         {"05/03/2026", "RECEBIDO", "80", "", "", "X"},
         {"06/03/2026", "RECEBIDO DEPOIS", "80", "07/03/2026", "75,5", "S"},
         {"08/03/2026", "", "12", " ", " ", "X"},
@@ -39,8 +39,8 @@ TEST_F(CreceberTest, OpenRowsAreReceivablesAndReceivedRowsGoToTheCashFlow) {
     // A blank description is one blank, no receipt date is NULL, no received value 0.
     EXPECT_EQ(receber(), (QStringList{
                              "2026-03-15|CLIENTE A|1505000|nulo|0|0|nulo",
-                             "2026-03-20| |0|nulo|0|0|nulo",
-                             "2026-04-10|ADIANTADO|1000000|2026-04-12|400000|0|nulo",
+                             "2026-03-20| |50000|nulo|0|0|nulo",
+                             "2026-04-10|ADIANTADO|1000000|2026-04-12|0|0|nulo",
                          }));
     // Money in, on the receipt date and value, else the due ones; no account code.
     EXPECT_EQ(fluxo(), (QStringList{
@@ -109,6 +109,33 @@ TEST_F(CreceberTest, AFailingRowStoresNoneOfTheBatch) {
         EXPECT_EQ(fluxo(), fluxoAntes);
         EXPECT_TRUE(auditoria().isEmpty());
     }
+}
+
+// An open receivable that owes nothing, or that already took money without the "Paga" mark,
+// would be listed and received by nothing: the batch is refused naming the row and the column.
+TEST_F(CreceberTest, AnOpenRowNoListingWouldShowIsRefused) {
+    const LancamentoCreceber boa{"15/03/2026", "BOA", "10", "", "", ""};
+    const struct {
+        LancamentoCreceber linha;
+        const char* erro;
+    } casos[] = {
+        {{"16/03/2026", "SEM VALOR", "", "", "", ""}, "Linha 2: Valor R$ deve ser maior que zero."},
+        {{"16/03/2026", "ZERO", "0,00", "", "", ""}, "Linha 2: Valor R$ deve ser maior que zero."},
+        {{"16/03/2026", "ADIANTADO", "100", "", "40", ""},
+         "Linha 2: marque Paga para o Valor Receb. R$ ou apague-o."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.erro);
+        const ResultadoLancamentoGrade r = gravarContasReceber(app(), {boa, c.linha});
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.erro, QString::fromUtf8(c.erro));
+        EXPECT_TRUE(receber().isEmpty());
+        EXPECT_TRUE(auditoria().isEmpty());
+    }
+    // Marked "Paga", the money is in the cash flow.
+    EXPECT_TRUE(
+        gravarContasReceber(app(), {boa, {"16/03/2026", "ADIANTADO", "100", "", "40", "X"}}).ok);
+    EXPECT_EQ(fluxo(), QStringList{"2026-03-16|ADIANTADO|400000|nulo|1"});
 }
 
 TEST_F(CreceberTest, AReadOnlyOperatorStoresNothing) {

@@ -5,6 +5,7 @@
 #include "platform/printers.h"
 #include "support/impressora_gravada.h"
 #include "support/linhas_teste.h"
+#include "support/operador.h"
 #include "support/pdf_texto.h"
 
 #include <QCoreApplication>
@@ -124,6 +125,45 @@ TEST_F(FluxcxTest, FromTheMenuItListsSortsByATitleClickAndClosesBackToTheStockWi
     EXPECT_EQ(estoqueMostrado, 1);
     EXPECT_EQ(app().windows().loaded("fluxcx"), nullptr);
     EXPECT_EQ(app().windows().loaded("aguarde"), nullptr);
+}
+
+// By keys: the period typed in two shapes, a description in small letters, then "Crédito"
+// and the list again; the printout read back from the print job holds every listed row and the
+// totals shown.
+TEST_F(FluxcxTest, ByKeysAPeriodADescriptionAndTheOtherDirectionAreListedAndPrinted) {
+    marco();
+    entrada("2026-03-15", "Luz do deposito", Money::fromReais(-3), 0);
+    fluxcx* w = abrir();
+    ASSERT_TRUE(w);
+    kv::test::abrirJanela(w);
+    kv::test::digitarNaCaixa(w->Text1[0], "010326");
+    kv::test::digitarNaCaixa(w->Text1[1], "31/03/26");
+    kv::test::digitarNaCaixa(w->Text1[2], "luz");
+    EXPECT_EQ(w->Text1[0]->text(), "01/03/2026");
+    EXPECT_EQ(w->Text1[1]->text(), "31/03/2026");
+    EXPECT_EQ(grade(w),
+              QStringList({"02/03/2026|CONTA DE LUZ|10.00", "15/03/2026|Luz do deposito|-3.00"}));
+    EXPECT_EQ(totais(w), QStringList({total("0.00"), total("7.00"), total("-7.00")}));
+
+    kv::test::clicar(w, "&Imprimir");
+    ASSERT_EQ(impressora->documentos.size(), 1u);
+    const QString impresso = ImpressoraGravada::linhas(impressora->documentos[0]).join('\n');
+    for (const char* t :
+         {"Período de 01/03/2026 até 31/03/2026 >>> luz <<<", "|02/03/2026|CONTA DE LUZ",
+          "|15/03/2026|Luz do deposito", "Total de Saidas  R$ ", "Tot.Geral (Saldo)R$ "})
+        EXPECT_TRUE(impresso.contains(QString::fromUtf8(t))) << t << "\n" << impresso.toStdString();
+    EXPECT_TRUE(impresso.contains("-3.00|")) << impresso.toStdString();
+    EXPECT_TRUE(impresso.contains(total("-7.00"))) << impresso.toStdString();
+
+    // The progress window has come and gone: the operator brings the window forward again.
+    kv::test::abrirJanela(w);
+    kv::test::clicar(w, "Crédito");
+    kv::test::digitarNaCaixa(w->Text1[0], "010326");
+    kv::test::digitarNaCaixa(w->Text1[1], "310326");
+    kv::test::digitarNaCaixa(w->Text1[2], "");
+    EXPECT_EQ(grade(w), QStringList({"10/03/2026|Receb.da Nota:12-CLIENTE|20.00"}));
+    EXPECT_EQ(totais(w), QStringList({total("20.00"), total("0.00"), total("20.00")}));
+    EXPECT_TRUE(dialogos().texts().isEmpty()) << txtFluxcx(dialogos().texts());
 }
 
 TEST_F(FluxcxTest, EmptyDatesTakeTheFirstAndLastDatedEntriesAndNothingIsDeleted) {

@@ -1,3 +1,4 @@
+#include "finance/despesas.h"
 #include "finance/financeiro_fixture.h"
 #include "finance/relatorio_contabil.h"
 #include "platform/money.h"
@@ -145,6 +146,32 @@ TEST_F(RelatorioContabilTest, AnAccountMatchesItsOwnCodeOnlyOnBothTabs) {
     ASSERT_EQ(movimento.detalhe.size(), 1u);
     EXPECT_EQ(movimento.detalhe[0].conta, "BANCO");
     EXPECT_EQ(movimento.detalhe[0].valor, Money::fromReais(250));
+}
+
+// An expense code longer than the list's five characters ("10.1.1"): the payables, their
+// payments and the list item all carry it cut at five ("10.1."); the paid tab finds its entries
+// under the account's name, with every account and with that item alone.
+TEST_F(RelatorioContabilTest, ACodeLongerThanTheListItemIsFoundOnThePaidTab) {
+    mercado().exec(QStringLiteral("INSERT INTO DESPESAS (CODIGO, DESCRICAO) VALUES "
+                                  "('10.1.1', 'LIMPEZA')"));
+    apagar("2026-03-11", "DETERGENTE", "10.1.", "LIMPEZA", "45.90");
+    pago("2026-03-11", "Pg. :DETERGENTE Doc.10.1. LIMPEZA C/Conta: 1 em 11/03/2026", "10.1.",
+         "45.90");
+    const QString item = codigoDoItemDespesa(itemDespesa(QStringLiteral("10.1.1"), "LIMPEZA"));
+    ASSERT_EQ(item, QStringLiteral("10.1."));
+    for (const FiltroContabil& f : {marco({item}), todas()}) {
+        SCOPED_TRACE(f.todas);
+        EXPECT_TRUE(codigos(pesquisarContasPagar(mercado(), f).detalhe).contains(item));
+        const ResultadoContabil pagas = pesquisarContasPagas(mercado(), f);
+        bool achada = false;
+        for (const LinhaContabil& l : pagas.detalhe)
+            if (l.codigo == item) {
+                achada = true;
+                EXPECT_EQ(l.conta, QStringLiteral("LIMPEZA"));
+                EXPECT_EQ(l.valor, Money::readNumber(u"45.90"));
+            }
+        EXPECT_TRUE(achada);
+    }
 }
 
 TEST_F(RelatorioContabilTest, EveryItemChosenSearchesWithoutAccountCondition) {
