@@ -133,8 +133,7 @@ public:
     void listartudo();
     void LISTAR_TUDO_COM_SAZONALIDADE();
     void listarTotais();
-    // False when GRID1000 got nothing (no day, no month file, a failure).
-    bool listartudodenovo();
+    void listartudodenovo();
     void acertar_sazonalidades_no_mes();
     void PREENCHE_GRID_MERCADOS();
 
@@ -166,7 +165,11 @@ private:
     std::optional<Periodo> lerPeriodo(const QString& mensagemMes, bool conferirMes);
     std::optional<FiltroLogs> lerFiltro(const Periodo& periodo, const QString& horaInicio);
     bool ABRIRARQUIVO(Database& mes, const QString& caminho);
-    void listar_valores_corretos(Database& mes, const Periodo& periodo);
+    // GRID1000 over the whole period, from every month file it touches (the synthetic search);
+    // false when it got nothing.
+    bool totaisDoPeriodo(const Periodo& periodo);
+    // `maquina`: the checkout searched, 0 for all.
+    void listar_valores_corretos(Database& mes, const Periodo& periodo, int maquina);
     void preencherGrid1000(const TotaisPorCaixa& totais);
     void LISTAR_TORVALE(const QDate& dia);
     void LISTAR_TORVALE_NOVO(const QDate& dia);

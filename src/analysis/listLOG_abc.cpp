@@ -210,8 +210,15 @@ void listLOG::ligarEventosAbc() {
     connect(Command5, &QPushButton::clicked, this, [this, percentual_total] {
         esvaziarAbc(*grid_operacionais);
         grid_operacionais->setMaxRows(50);
-        grid_operacionais->setRowTexts(
-            1, {QStringLiteral("Vendas no período (+)"), GRID10->text(1, 6)});
+        // The newer journal's searches leave GRID10 empty and show their sales under "TOTAL" of
+        // the modality grid.
+        QString vendas = GRID10->text(1, 6);
+        for (int c = 1; vendas.isEmpty() && !grid_pag_modalidades->isHidden() &&
+                        c <= grid_pag_modalidades->maxCols();
+             ++c)
+            if (grid_pag_modalidades->text(0, c) == QLatin1String("TOTAL"))
+                vendas = grid_pag_modalidades->text(1, c);
+        grid_operacionais->setRowTexts(1, {QStringLiteral("Vendas no período (+)"), vendas});
         grid_total->setText(1, 2, QStringLiteral("0.00"));
         grid_total->setText(1, 3, QString());
         const QDate de = QDate::fromString(converter_data(Text3[0]->text()), kDataMostradaAbc);

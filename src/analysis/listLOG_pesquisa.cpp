@@ -23,6 +23,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <memory>
+#include <vector>
 
 namespace kv {
 
@@ -194,7 +196,7 @@ void listLOG::listar(MembroListagem membro) {
     hora_final = filtro->horaAte;
     if (sintetica) {
         SINTETICO();
-        if (listartudodenovo() && GRID1000->maxRows() > 0) {
+        if (totaisDoPeriodo(*periodo) && GRID1000->maxRows() > 0) {
             const int ultima = GRID1000->maxRows();
             // Card and ticket change places: GRID1000 starts with the ticket.
             const std::pair<int, int> copia[] = {{1, 2}, {2, 1}, {3, 3}, {4, 4},
@@ -270,10 +272,12 @@ void listLOG::listar(MembroListagem membro) {
             (this->*estatistica)();
             progresso.avancar();
         }
+    // The correction takes the tenders of the whole sale, so a search of some products keeps its
+    // own sums.
     if (membro == MembroListagem::Simples && filtro->setor == FiltroLogs::Setor::Todos &&
-        filtro->horaDe == QLatin1String("00:00") && filtro->horaAte == QLatin1String("23:59") &&
-        !criterios.item38)
-        listar_valores_corretos(db_mes, *periodo);
+        filtro->produtos.isEmpty() && filtro->horaDe == QLatin1String("00:00") &&
+        filtro->horaAte == QLatin1String("23:59") && !criterios.item38)
+        listar_valores_corretos(db_mes, *periodo, filtro->maquina);
     QApplication::beep();
 }
 
@@ -336,11 +340,11 @@ void listLOG::resumirSemCupons(bool novo) {
     QApplication::beep();
 }
 
-void listLOG::listar_valores_corretos(Database& mes, const Periodo& periodo) {
+void listLOG::listar_valores_corretos(Database& mes, const Periodo& periodo, int maquina) {
     try {
         const TotaisPorCaixa totais = totaisPorCaixa(mes, periodo.de, periodo.ate);
         preencherGrid1000(totais);
-        const ResumoCorrigido c = resumoCorrigido(totais);
+        const ResumoCorrigido c = resumoCorrigido(totais, maquina);
         const Money valores[] = {c.cartao, c.ticket, c.cheque, c.outros, c.dinheiro, c.total};
         for (int col = 1; col <= 6; ++col)
             GRID10->setText(1, col, valores[col - 1].toString());
@@ -377,26 +381,60 @@ std::optional<QDate> listLOG::diaTotais() {
     return dia;
 }
 
-bool listLOG::listartudodenovo() {
+void listLOG::listartudodenovo() {
     Ampulheta ampulheta;
     esvaziarPesquisa(GRID1000, 0);
     const auto dia = diaTotais();
-    if (!dia) return false;
+    if (!dia) return;
     Label2_3->setText(QStringLiteral("Movimento de ") + dia->toString(kDataMostradaPesquisa));
     const QString caminho = caminhoMesLogs(app_.paths(), mesAnoArquivo(*dia));
     if (!QFileInfo(caminho).isFile()) {
         ampulheta.desligar();
         mensagem(kSemMovimentoPesquisa, QString::fromLatin1(kTituloPellaro));
-        return false;
+        return;
     }
     Database mes;
     QString falha;
     if (!abrirMesLogs(mes, caminho, &falha)) {
         erro(falha);
-        return false;
+        return;
     }
     try {
         preencherGrid1000(totaisPorCaixa(mes, *dia, *dia));
+    } catch (const DbError& e) {
+        erro(e.message());
+    }
+}
+
+bool listLOG::totaisDoPeriodo(const Periodo& periodo) {
+    Ampulheta ampulheta;
+    esvaziarPesquisa(GRID1000, 0);
+    std::vector<std::unique_ptr<Database>> abertos;
+    std::vector<Database*> meses;
+    for (QDate mes(periodo.de.year(), periodo.de.month(), 1); mes <= periodo.ate;
+         mes = mes.addMonths(1)) {
+        const QString caminho = caminhoMesLogs(app_.paths(), mesAnoArquivo(mes));
+        if (!QFileInfo(caminho).isFile()) continue;
+        auto db = std::make_unique<Database>();
+        QString falha;
+        if (!abrirMesLogs(*db, caminho, &falha)) {
+            erro(falha);
+            return false;
+        }
+        meses.push_back(db.get());
+        abertos.push_back(std::move(db));
+    }
+    QString rotulo = QStringLiteral("Movimento de ") + periodo.de.toString(kDataMostradaPesquisa);
+    if (periodo.ate != periodo.de)
+        rotulo += QStringLiteral(" a ") + periodo.ate.toString(kDataMostradaPesquisa);
+    Label2_3->setText(rotulo);
+    if (meses.empty()) {
+        ampulheta.desligar();
+        mensagem(kSemMovimentoPesquisa, QString::fromLatin1(kTituloPellaro));
+        return false;
+    }
+    try {
+        preencherGrid1000(totaisPorCaixa(meses, periodo.de, periodo.ate));
     } catch (const DbError& e) {
         erro(e.message());
         return false;

@@ -45,23 +45,30 @@ QString consultaTotaisCodigo(int codigo) {
 }
 
 TotaisPorCaixa totaisPorCaixa(Database& mes, const QDate& de, const QDate& ate) {
+    return totaisPorCaixa(std::vector<Database*>{&mes}, de, ate);
+}
+
+TotaisPorCaixa totaisPorCaixa(const std::vector<Database*>& meses, const QDate& de,
+                              const QDate& ate) {
     TotaisPorCaixa r;
-    r.maiorMaquina = mes.scalar(consultaMaiorMaquina()).toInt();
+    for (Database* mes : meses)
+        r.maiorMaquina = qMax(r.maiorMaquina, mes->scalar(consultaMaiorMaquina()).toInt());
     r.maquinas.resize(qMax(r.maiorMaquina, 0));
-    for (const int codigo : kCodigosTotais) {
-        QSqlQuery q = mes.query(consultaTotaisCodigo(codigo),
-                                {codigo, de.toString(Qt::ISODate), ate.toString(Qt::ISODate)});
-        while (q.next()) {
-            const int maquina = q.value(0).toInt();
-            if (maquina < 1 || maquina > r.maiorMaquina) continue;
-            TotaisMaquina& t = r.maquinas[maquina - 1];
-            t.temLinhas = true;
-            if (Money* m = coluna(t, codigo))
-                *m += Money::fromDb(q.value(1));
-            else
-                t.clientes += q.value(1).toLongLong();
+    for (Database* mes : meses)
+        for (const int codigo : kCodigosTotais) {
+            QSqlQuery q = mes->query(consultaTotaisCodigo(codigo),
+                                     {codigo, de.toString(Qt::ISODate), ate.toString(Qt::ISODate)});
+            while (q.next()) {
+                const int maquina = q.value(0).toInt();
+                if (maquina < 1 || maquina > r.maiorMaquina) continue;
+                TotaisMaquina& t = r.maquinas[maquina - 1];
+                t.temLinhas = true;
+                if (Money* m = coluna(t, codigo))
+                    *m += Money::fromDb(q.value(1));
+                else
+                    t.clientes += q.value(1).toLongLong();
+            }
         }
-    }
     r.soma.dinheiro = Money(); // the totals row shows every column, 0 included
     for (TotaisMaquina& t : r.maquinas) {
         const Money dinheiro = t.total - (t.ticket + t.cartao + t.cheque + t.outros + t.cancelado);
@@ -79,8 +86,11 @@ TotaisPorCaixa totaisPorCaixa(Database& mes, const QDate& de, const QDate& ate) 
     return r;
 }
 
-ResumoCorrigido resumoCorrigido(const TotaisPorCaixa& totais) {
-    const TotaisMaquina& s = totais.soma;
+ResumoCorrigido resumoCorrigido(const TotaisPorCaixa& totais, int maquina) {
+    static const TotaisMaquina nada;
+    const TotaisMaquina& s =
+        maquina <= 0 ? totais.soma
+                     : (maquina <= totais.maquinas.size() ? totais.maquinas[maquina - 1] : nada);
     ResumoCorrigido r;
     r.cartao = s.cartao;
     r.ticket = s.ticket;

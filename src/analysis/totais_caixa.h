@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QList>
 #include <optional>
+#include <vector>
 
 namespace kv {
 
@@ -32,6 +33,10 @@ struct TotaisPorCaixa {
 
 // One grouped query per operation code, the period in its WHERE. Throws DbError.
 TotaisPorCaixa totaisPorCaixa(Database& mes, const QDate& de, const QDate& ate);
+// The same over the month files of a period that spans months, each checkout's figures summed
+// over all of them.
+TotaisPorCaixa totaisPorCaixa(const std::vector<Database*>& meses, const QDate& de,
+                              const QDate& ate);
 
 // The operation codes of the totals, in the order they are read.
 inline constexpr int kCodigosTotais[] = {57, 58, 55, 56, 70, 4, 7};
@@ -44,10 +49,11 @@ QString consultaTotaisCodigo(int codigo);
 // The tender summary (`GRID10`) a whole-day search gets from the totals
 // (`listar_valores_corretos`): card, ticket, cheque and other as summed, the total of the sales,
 // the cancelled items, and cash as the total less the four tenders, whatever its sign
-// (cancellations not taken off).
+// (cancellations not taken off). With `maquina` above 0 (one checkout searched) the figures are
+// that checkout's alone.
 struct ResumoCorrigido {
     Money cartao, ticket, cheque, outros, dinheiro, total, itensCancelados;
 };
-ResumoCorrigido resumoCorrigido(const TotaisPorCaixa& totais);
+ResumoCorrigido resumoCorrigido(const TotaisPorCaixa& totais, int maquina = 0);
 
 } // namespace kv

@@ -269,7 +269,8 @@ TEST_F(ListLogTest, APeriodAcrossTwoMonthsIsRefusedUnlessSynthetic) {
     EXPECT_FALSE(w->Check4[0]->isChecked());
     pesquisar(w);
     EXPECT_FALSE(dialogos().shown(kMesPesquisa));
-    EXPECT_EQ(w->Label2_3->text(), "Movimento de 28/02/2026");
+    // The summary's tenders are the whole period's.
+    EXPECT_EQ(w->Label2_3->text(), "Movimento de 28/02/2026 a 01/03/2026");
 }
 
 TEST_F(ListLogTest, TheSearchListsOneCheckoutAndSumsItsTenders) {
@@ -400,6 +401,38 @@ TEST_F(ListLogTest, TheSeasonListingTakesWholeNamesAndSumsWhatItLists) {
     w->Check5->setChecked(true);
     pesquisar(w);
     EXPECT_EQ(w->grid1->maxRows(), 2);
+}
+
+// By keys: the month tagged by its button, the season ticked with the space bar and "&Pesquisar
+// agora": the tagged product's rows are listed with their sales, ratio, profit and cost; no
+// season ticked lists the whole month again.
+TEST_F(ListLogTest, ByKeysATickedSeasonListsItsTaggedRows) {
+    QList<LinhaLog> linhas{eventoListlog(1, "10:00:00", 62, 10.00, kArroz),
+                           eventoListlog(1, "10:01:00", 62, 4.00, kSuco),
+                           eventoListlog(1, "10:02:00", 62, 2.50, kArroz)};
+    linhas[0].custo = reaisListlog(8.00);
+    linhas[2].custo = reaisListlog(2.00);
+    gravarMes(linhas);
+    listLOG* w = abrir();
+    ASSERT_TRUE(w);
+    kv::test::abrirJanela(w);
+    kv::test::clicar(w, QStringLiteral("Acertar sazonalidades nos produtos no mês e ano (demora)"));
+    EXPECT_EQ(dialogos().texts(), QStringList{"PRONTO."});
+    const auto natal = w->List5->findItems(QStringLiteral("NATAL"), Qt::MatchExactly);
+    ASSERT_EQ(natal.size(), 1);
+    kv::test::abrirJanela(w);
+    w->List5->setFocus();
+    w->List5->setCurrentItem(natal[0]);
+    kv::test::tecla(Qt::Key_Space);
+    ASSERT_EQ(natal[0]->checkState(), Qt::Checked);
+    kv::test::clicar(w, QStringLiteral("&Pesquisar agora"));
+    EXPECT_EQ(colunaDaGrade(*w->grid1, 4), QStringList({kArroz, kArroz}));
+    EXPECT_EQ(linhasDaGrade(*w->GRID10), QStringList{"|||||12.50|1.25||2.50|10.00"});
+
+    w->List5->setFocus();
+    kv::test::tecla(Qt::Key_Space);
+    kv::test::clicar(w, QStringLiteral("&Pesquisar agora"));
+    EXPECT_EQ(w->grid1->maxRows(), 3);
 }
 
 TEST_F(ListLogTest, ProductsMoveBetweenTheListsOnlyWhenOneIsSelected) {
