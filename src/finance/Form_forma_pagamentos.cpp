@@ -208,12 +208,15 @@ void Form_forma_pagamentos::lembrar(int linha) {
 void Form_forma_pagamentos::editar(int linha) {
     // A group's description is not changed here.
     if (grupos_ || linha < 1 || linha > grid_pagamento->maxRows()) return;
-    Text1->setText(grid_pagamento->text(linha, 1));
+    lida_ = grid_pagamento->text(linha, 1);
+    Text1->setText(lida_);
     indice_ = grid_pagamento->text(linha, 2).toLongLong();
     editando_ = true;
 }
 
 void Form_forma_pagamentos::novo() {
+    // What is typed now is a new method, not a new name for the one double clicked.
+    editando_ = false;
     Text1->clear();
     Text1->setFocus();
     habilitar(Command1[1], true);
@@ -237,11 +240,14 @@ void Form_forma_pagamentos::gravar() {
     Ampulheta ampulheta;
     try {
         const registros::Resultado r = formas::gravar(
-            app_, Text1->text(), editando_ ? std::optional<qint64>(indice_) : std::nullopt);
+            app_, Text1->text(), editando_ ? std::optional<qint64>(indice_) : std::nullopt, lida_);
         if (recusado(app_.dialogs(), Text1, r.desfecho,
                      QStringLiteral("Já existe  um Tipo de Pagamento com esta descrição!")))
             return;
         avisarSeOutraExcluiu(app_.dialogs(), r.desfecho);
+        // Renamed by another machine since the double click: its name is kept.
+        if (r.desfecho == registros::Desfecho::Desatualizado)
+            app_.dialogs().warning(mensagemOutraMaquina(), tituloFormasPagamento());
     } catch (const DbError& e) {
         falha(QStringLiteral("gravar"), e.message());
         return;
@@ -273,6 +279,9 @@ void Form_forma_pagamentos::Excluir_tipo_pagamento() {
         // Before any row was clicked there is nothing to deactivate.
         if (codigo_ > 0)
             avisarSeOutraExcluiu(app_.dialogs(), formas::excluir(app_, codigo_).desfecho);
+        // Gone from the list, it is no longer the row clicked.
+        codigo_ = 0;
+        descricao_.clear();
     } catch (const DbError& e) {
         falha(QStringLiteral("Excluir_tipo_pagamento"), e.message());
         return;

@@ -73,6 +73,7 @@ private:
     // The payment method being edited after a double click.
     bool editando_ = false;
     qint64 indice_ = 0;
+    QString lida_; // its description as double clicked
 };
 
 } // namespace kv

@@ -366,7 +366,8 @@ void Form_plano_Contas::gravar(bool excluir) {
     Ampulheta ampulheta;
     try {
         const registros::Resultado r =
-            excluir ? plano::excluir(app_, conta_editada_ ? conta_editada_->codigo : codigo_)
+            excluir ? plano::excluir(app_, conta_editada_ ? conta_editada_->codigo : codigo_,
+                                     conta_editada_ ? conta_editada_->descricao : QString())
                     : plano::gravar(app_, Text1[0]->text(), tipoEscolhido(), conta_editada_);
         if (recusado(r, QStringLiteral("Já existe  um plano de contas com esta descrição!"),
                      QStringLiteral("Por favor preencha o campo descrição do plano de contas!"),
@@ -398,7 +399,7 @@ void Form_plano_Contas::gravar_sub(bool excluir) {
     const qint64 plano = listas::codigoDoItem(Combo1->currentText());
     try {
         const registros::Resultado r =
-            excluir ? plano::excluirSub(app_, sub_editada_->codigo)
+            excluir ? plano::excluirSub(app_, sub_editada_->codigo, sub_editada_->descricao)
                     : plano::gravarSub(app_, Text1[1]->text(), plano, sub_editada_);
         if (recusado(r, QStringLiteral("Já existe  uma Sub conta com esta descrição!"),
                      QStringLiteral("Por favor preencha o campo descrição da Sub conta!"),

@@ -222,8 +222,11 @@ QString consultaArquivo(DataArquivo data) {
 }
 
 std::vector<QStringList> listarArquivo(Database& db, const FiltroArquivo& filtro) {
-    const QString texto = filtro.texto.trimmed();
-    const int coluna = kColunaDoCampo[std::clamp(filtro.campo, 0, 6)];
+    const int campo = std::clamp(filtro.campo, 0, 6);
+    QString texto = filtro.texto.trimmed();
+    // A value is typed with the decimal comma and shown with the point.
+    if (campo == 0) texto.replace(QLatin1Char(','), QLatin1Char('.'));
+    const int coluna = kColunaDoCampo[campo];
     std::vector<QStringList> linhas;
     QSqlQuery q = db.query(consultaArquivo(filtro.data),
                            {filtro.de.toString(Qt::ISODate), filtro.ate.toString(Qt::ISODate)});

@@ -1,6 +1,7 @@
 #include "finance/cheques_recebidos.h"
 
 #include "common/conflito.h"
+#include "finance/lancamento.h"
 #include "platform/db.h"
 #include "platform/files.h"
 #include "product/ficha_produto.h"
@@ -137,7 +138,7 @@ int APAGARCHEQUES(App& app, const PurgaCheques& confirmada) {
 }
 
 NumeroDigitado lerValorCheque(const QString& texto) {
-    return lerNumeroDigitado(texto, {QStringLiteral("Valor"), TipoNumero::Dinheiro});
+    return valorEmCentavos(texto, QStringLiteral("Valor"));
 }
 
 std::vector<QStringList> pesquisar(Database& db, const Criterios& c) {

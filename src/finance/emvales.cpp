@@ -3,6 +3,7 @@
 #include "common/conflito.h"
 #include "common/periodo.h"
 #include "finance/entrada_funcionario.h"
+#include "finance/lancamento.h"
 #include "finance/vale.h"
 #include "platform/ampulheta.h"
 #include "platform/dialogs.h"
@@ -43,12 +44,6 @@ const QColor kBranca(255, 255, 255);
 
 // A voucher's blank lines after each copy; a mistyped item must not feed a printer for pages.
 constexpr int kMaximoLinhasApos = 60;
-
-// A date typed in the "Data" column: any form the date normaliser reads, within the cell's range.
-bool dataDoVale(const QString& texto) {
-    const std::optional<QDate> dia = dataDigitada(converter_data(texto));
-    return dia && *dia >= QDate(1990, 1, 1) && *dia <= QDate(2100, 12, 31);
-}
 
 // The cell the operator must mend, with the cursor in it.
 void focarCelula(Grid* grade, int linha, int coluna) {
@@ -123,7 +118,8 @@ void emvales::montar() {
     for (int c : {ValeCreditos, ValeDebitos, ValeSaldo})
         grid1->setColAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     grid1->setSortOnHeadingClick(false);
-    grid1->setVirgulaComoPonto(true);
+    // "," stays as typed: the amount reader takes "12,50" and "1.234,56", and a description
+    // keeps its commas.
     // Amounts and dates take any key: a key swallowed would leave the cell empty without a word,
     // and saving names what is no amount or no date.
     layout->addWidget(grid1, 1, 0, 1, 2);
@@ -325,15 +321,8 @@ NumeroDigitado emvales::valorVale(int linha, int coluna) const {
     // The column gives the sign: an amount typed is never negative.
     const QString campo =
         coluna == ValeCreditos ? QStringLiteral("Créditos") : QStringLiteral("Débitos");
-    const QString texto = grid1->text(linha, coluna);
-    NumeroDigitado v = lerNumeroDigitado(texto, {campo, TipoNumero::Dinheiro});
     // The cells hold cents, as the voucher prints them.
-    if (v.ok() && v.dinheiro.units() % (Money::UnitsPerReal / 100) != 0) {
-        v = NumeroDigitado{};
-        v.erro =
-            QStringLiteral("%1: \"%2\" tem mais de 2 casas decimais.").arg(campo, texto.trimmed());
-    }
-    return v;
+    return valorEmCentavos(grid1->text(linha, coluna), campo);
 }
 
 std::vector<LancamentoMes> emvales::linhasDaVista() const {
@@ -370,8 +359,16 @@ std::optional<QDate> emvales::conferir(QString* pagamento) {
     for (int r = 1; r < fim; ++r) {
         // An empty date takes the payment date; one that is no day is never replaced silently.
         const QString data = grid1->text(r, ValeData).trimmed();
-        if (!data.isEmpty() && !dataDoVale(data)) {
+        const std::optional<QDate> dia = dataLancamento(data);
+        if (!data.isEmpty() && !dia) {
             aviso(QStringLiteral("DATA INVÁLIDA NA LINHA ") + QString::number(r));
+            focarCelula(grid1, r, ValeData);
+            return std::nullopt;
+        }
+        // The month is found by its lines' dates: a line of another month would leave the month
+        // whose balance counts it.
+        if (dia && (dia->year() != mes->year() || dia->month() != mes->month())) {
+            aviso(QStringLiteral("DATA FORA DO MÊS DE REFERÊNCIA NA LINHA ") + QString::number(r));
             focarCelula(grid1, r, ValeData);
             return std::nullopt;
         }

@@ -2,6 +2,7 @@
 
 #include "common/conflito.h"
 #include "common/periodo.h"
+#include "finance/lancamento.h"
 #include "platform/db.h"
 #include "product/ficha_produto.h"
 #include "startup/app.h"
@@ -32,10 +33,13 @@ ResultadoFuncionario falha(Codigo codigo, int campo = -1, const QString& erro = 
     return {codigo, campo, erro};
 }
 
+// A number is taken by an employee, or by the salary entries a deleted one left: a new
+// employee with it would take them over.
 bool numeroExiste(Database& db, qint64 numero) {
     return db
-        .scalar(QStringLiteral("SELECT 1 FROM FUNCIONARIOS WHERE NUMEROINTERNO = ? LIMIT 1"),
-                {numero})
+        .scalar(QStringLiteral("SELECT 1 FROM FUNCIONARIOS WHERE NUMEROINTERNO = ? UNION ALL "
+                               "SELECT 1 FROM RECEITASDESPESAS WHERE NUMEROINTERNO = ? LIMIT 1"),
+                {numero, numero})
         .isValid();
 }
 
@@ -50,9 +54,9 @@ struct Valores {
 
 ResultadoFuncionario conferirCampos(Database& db, const FichaFuncionario& f,
                                     std::optional<qint64> excluido, Valores& v) {
-    const NumeroDigitado salario = valorDigitado(f.salario, QStringLiteral("Salário"));
+    const NumeroDigitado salario = valorEmCentavos(f.salario, QStringLiteral("Salário"));
     if (!salario.ok()) return falha(Codigo::SalarioInvalido, 2, salario.erro);
-    const NumeroDigitado limite = valorDigitado(f.limite, QStringLiteral("Limite para compra"));
+    const NumeroDigitado limite = valorEmCentavos(f.limite, QStringLiteral("Limite para compra"));
     if (!limite.ok()) return falha(Codigo::LimiteInvalido, 9, limite.erro);
     const auto admissao = dataFuncionario(f.admissao);
     if (!admissao) return falha(Codigo::AdmissaoInvalida, 5);
@@ -127,10 +131,6 @@ MensagemFuncionario mensagemFuncionario(const ResultadoFuncionario& r) {
     return {};
 }
 
-NumeroDigitado valorDigitado(const QString& texto, const QString& campo) {
-    return lerNumeroDigitado(texto, {campo, TipoNumero::Dinheiro});
-}
-
 std::optional<QDate> dataFuncionario(const QString& texto) {
     const QString t = texto.trimmed();
     if (t.isEmpty()) return QDate();
@@ -144,8 +144,12 @@ QString dataMostrada(const QDate& data) {
 }
 
 qint64 proximoNumeroFuncionario(Database& db) {
+    // Past the numbers of deleted employees' salary entries too.
     const qint64 ultimo =
-        db.scalar(QStringLiteral("SELECT MAX(NUMEROINTERNO) FROM FUNCIONARIOS")).toLongLong();
+        db.scalar(QStringLiteral("SELECT MAX(N) FROM (SELECT MAX(NUMEROINTERNO) AS N FROM "
+                                 "FUNCIONARIOS UNION ALL SELECT MAX(NUMEROINTERNO) FROM "
+                                 "RECEITASDESPESAS) NUMEROS"))
+            .toLongLong();
     return (ultimo == 0 ? 1 : ultimo) + 1;
 }
 

@@ -38,7 +38,8 @@ struct Funcionario {
 };
 
 // The number CFUNC proposes: the highest one + 1, where an empty table or a highest 0 counts as
-// 1, so the first employee gets 2.
+// 1, so the first employee gets 2. The numbers of salary entries left by deleted employees count
+// as taken.
 qint64 proximoNumeroFuncionario(Database& db);
 std::optional<Funcionario> lerFuncionario(Database& db, qint64 numero);
 
@@ -88,9 +89,6 @@ struct MensagemFuncionario {
 };
 MensagemFuncionario mensagemFuncionario(const ResultadoFuncionario& r);
 
-// A typed amount of "Salário" or "Limite para compra" (`campo`): "," or "." before the decimals,
-// never negative; an empty text is zero.
-NumeroDigitado valorDigitado(const QString& texto, const QString& campo);
 // A typed date, normalised as on leaving its field; a null date for an empty text, nothing for
 // a text that is no date.
 std::optional<QDate> dataFuncionario(const QString& texto);

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <exception>
 
 namespace kv {
@@ -162,7 +163,14 @@ void lstcheq::ler() {
 
 void lstcheq::alterarCelula(int linha, int coluna) {
     if (linha < 1 || linha > grid1->maxRows() || coluna < 1) return;
-    if (linha > int(lidos_.size()) || !podeGravarFicha(app_.state)) return;
+    if (!podeGravarFicha(app_.state)) return;
+    // The cheque of the row is the one of its hidden key: a click on a heading reorders the
+    // rows, not what was read. The total row has none.
+    const QString chave = grid1->text(linha, kId);
+    const auto lido = std::find_if(lidos_.begin(), lidos_.end(), [&](const cheques::ChequeLido& c) {
+        return !chave.isEmpty() && QString::number(c.id) == chave;
+    });
+    if (lido == lidos_.end()) return;
     const QString vencimento = converter_data(grid1->text(linha, kVencimento).trimmed());
     grid1->setText(linha, kVencimento, vencimento);
     const NumeroDigitado valor = cheques::lerValorCheque(grid1->text(linha, kValor));
@@ -177,9 +185,8 @@ void lstcheq::alterarCelula(int linha, int coluna) {
         ler();
         return;
     }
-    const cheques::ResultadoAlteracao r =
-        cheques::alterarCheque(app_, {lidos_[size_t(linha) - 1], grid1->text(linha, kValor),
-                                      vencimento, grid1->comboIndex(linha, kSituacao)});
+    const cheques::ResultadoAlteracao r = cheques::alterarCheque(
+        app_, {*lido, grid1->text(linha, kValor), vencimento, grid1->comboIndex(linha, kSituacao)});
     if (r.desfecho == cheques::Desfecho::Falhou)
         app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + r.erro,
                                 QString::fromLatin1(kTituloPellaro));

@@ -52,7 +52,7 @@ private:
     App& app_;
     ProcessRunner& processos_;
     QString destino_;
-    std::vector<cheques::ChequeLido> lidos_; // the listed cheques as read, one per grid row
+    std::vector<cheques::ChequeLido> lidos_; // the listed cheques as read, by ID
 };
 
 } // namespace kv

@@ -112,14 +112,18 @@ Resultado gravar(App& app, const Tabela& r, const QString& descricao, const QVar
 }
 
 Resultado desativar(App& app, const Tabela& r, qint64 codigo, const QString& auditoria,
-                    const std::function<void(qint64)>& depois) {
+                    const std::function<void(qint64)>& depois, const QString& lida) {
     if (!podeAlterar(app)) return {Desfecho::SemDireito};
     Database& db = app.financeiro();
     Transaction t(db);
-    QSqlQuery q = db.query(QStringLiteral("UPDATE %1 SET INATIVO = 1 WHERE %2 = ? AND INATIVO = 0 "
-                                          "RETURNING DESCRICAO")
-                               .arg(quoteIdentifier(r.tabela), quoteIdentifier(r.chave)),
-                           {codigo});
+    QString sql = QStringLiteral("UPDATE %1 SET INATIVO = 1 WHERE %2 = ? AND INATIVO = 0")
+                      .arg(quoteIdentifier(r.tabela), quoteIdentifier(r.chave));
+    QVariantList valores{codigo};
+    if (!lida.isEmpty()) {
+        sql += QStringLiteral(" AND DESCRICAO = ?");
+        valores << lida;
+    }
+    QSqlQuery q = db.query(sql + QStringLiteral(" RETURNING DESCRICAO"), valores);
     if (!q.next()) return {Desfecho::NaoAchado, codigo};
     const QString descricao = q.value(0).toString();
     q.finish();
@@ -187,9 +191,9 @@ Resultado gravar(App& app, const QString& descricao, int tipo,
                  : std::nullopt);
 }
 
-Resultado excluir(App& app, qint64 codigo) {
+Resultado excluir(App& app, qint64 codigo, const QString& lida) {
     return registros::desativar(app, kPlano, codigo, QStringLiteral("Excluiu o plano de contas "),
-                                subContasDoPlano(app.financeiro(), 1));
+                                subContasDoPlano(app.financeiro(), 1), lida);
 }
 
 Resultado gravarSub(App& app, const QString& descricao, qint64 plano,
@@ -202,8 +206,9 @@ Resultado gravarSub(App& app, const QString& descricao, qint64 plano,
                  : std::nullopt);
 }
 
-Resultado excluirSub(App& app, qint64 codigo) {
-    return registros::desativar(app, kSub, codigo, QStringLiteral("Excluiu a sub conta "));
+Resultado excluirSub(App& app, qint64 codigo, const QString& lida) {
+    return registros::desativar(app, kSub, codigo, QStringLiteral("Excluiu a sub conta "), {},
+                                lida);
 }
 
 } // namespace plano

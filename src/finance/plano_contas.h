@@ -65,9 +65,10 @@ Resultado gravar(App& app, const Tabela& r, const QString& descricao, const QVar
                  const std::function<void(qint64)>& aoReativar = {},
                  const std::optional<Lida>& lida = std::nullopt);
 // Deactivates the active row `codigo`, audited with `auditoria` + its description; `depois`
-// runs inside the transaction on the code.
+// runs inside the transaction on the code. With `lida` (the description the operator was asked
+// about), a row another machine renamed since is left alone: NaoAchado.
 Resultado desativar(App& app, const Tabela& r, qint64 codigo, const QString& auditoria,
-                    const std::function<void(qint64)>& depois = {});
+                    const std::function<void(qint64)>& depois = {}, const QString& lida = {});
 // Whether the operator may change the registers (not a read-only operator).
 bool podeAlterar(const App& app);
 
@@ -103,16 +104,18 @@ std::vector<SubConta> subContas(Database& financeiro, qint64 plano);
 // description reactivates that account with its old code and its sub-accounts. Audited.
 Resultado gravar(App& app, const QString& descricao, int tipo,
                  const std::optional<Conta>& editando);
-// Deactivates the account and its sub-accounts. Audited.
-Resultado excluir(App& app, qint64 codigo);
+// Deactivates the account and its sub-accounts, while it still has the description `lida` when
+// one is given. Audited.
+Resultado excluir(App& app, qint64 codigo, const QString& lida = {});
 
 // Saves a sub-account under account `plano` (0: under none): a new one or the edit of
 // sub-account `editando` as it was read. A new one with an inactive sub-account's description
 // reactivates it under `plano`. Descriptions are unique over all accounts. Audited.
 Resultado gravarSub(App& app, const QString& descricao, qint64 plano,
                     const std::optional<SubConta>& editando);
-// Deactivates the sub-account. Audited.
-Resultado excluirSub(App& app, qint64 codigo);
+// Deactivates the sub-account, while it still has the description `lida` when one is given.
+// Audited.
+Resultado excluirSub(App& app, qint64 codigo, const QString& lida = {});
 
 } // namespace plano
 } // namespace kv

@@ -446,7 +446,7 @@ TEST_F(EmvalesTest, ABadDateOrAmountTypedIsNamedWithTheCursorInItsCell) {
         {2, "31/02/2026", "DATA INVÁLIDA NA LINHA 2", "050326"},
         {2, "abc", "DATA INVÁLIDA NA LINHA 2", "05/03/2026"},
         {4, "abc", "Débitos: \"abc\" não é um número.", "50,00"},
-        {3, "12,345", "Créditos: \"12.345\" tem mais de 2 casas decimais.", "0"},
+        {3, "12,345", "Créditos: \"12,345\" tem mais de 2 casas decimais.", "0"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.digitado);
@@ -468,6 +468,37 @@ TEST_F(EmvalesTest, ABadDateOrAmountTypedIsNamedWithTheCursorInItsCell) {
     EXPECT_EQ(txtEmvales(tabela()),
               txtEmvales(QStringList({"7|1|2026-03-10|" + kSalario + "|150000000|0|149500000||",
                                       "7|2|2026-03-05|VALE|0|500000|149500000||"})));
+}
+
+// Walked by keys: amounts typed the Brazilian way and a description with a comma are stored as
+// typed; a line dated outside the reference month is refused (saved, it left the month it was
+// typed in while that month's balance counted it).
+TEST_F(EmvalesTest, ByKeysAmountsAreStoredAsTypedAndALineOutsideTheMonthIsRefused) {
+    emvales* w = abrir();
+    test::abrirJanela(w);
+    const int jose = w->Combo1->findText("JOSÉ", Qt::MatchStartsWith);
+    ASSERT_GT(jose, 0);
+    test::escolherNaCaixa(w->Combo1, w->Combo1->itemText(jose));
+    test::digitarNaCelula(w->grid1, 2, 1, "VALE, ADIANTAMENTO");
+    test::digitarNaCelula(w->grid1, 2, 4, "1.234,56");
+    test::digitarNaCelula(w->grid1, 3, 1, "FARMÁCIA");
+    test::digitarNaCelula(w->grid1, 3, 2, "05/04/2026");
+    test::digitarNaCelula(w->grid1, 3, 4, "12,5");
+    dialogos().clear();
+    test::clicar(w, "&Gravar");
+    EXPECT_EQ(txtEmvales(mensagens()), "DATA FORA DO MÊS DE REFERÊNCIA NA LINHA 3");
+    EXPECT_TRUE(tabela().isEmpty());
+    EXPECT_EQ(w->grid1->currentIndex().row() + 1, 3);
+    EXPECT_EQ(w->grid1->currentIndex().column() + 1, 2);
+
+    test::digitarNaCelula(w->grid1, 3, 2, "050326");
+    dialogos().clear();
+    test::clicar(w, "&Gravar");
+    EXPECT_TRUE(mensagens().isEmpty()) << txtEmvales(mensagens());
+    EXPECT_EQ(txtEmvales(tabela()),
+              txtEmvales(QStringList({"7|1|2026-03-10|" + kSalario + "|150000000|0|137529400||",
+                                      "7|2|2026-03-10|VALE, ADIANTAMENTO|0|12345600|137529400||",
+                                      "7|3|2026-03-05|FARMÁCIA|0|125000|137529400||"})));
 }
 
 TEST_F(EmvalesTest, PrintingMarksTheSelectedLinesAndSendsTheVoucher) {

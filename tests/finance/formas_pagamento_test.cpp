@@ -1,3 +1,4 @@
+#include "common/conflito.h"
 #include "finance/Form_forma_pagamentos.h"
 #include "finance/financeiro_fixture.h"
 #include "finance/formas_pagamento.h"
@@ -185,6 +186,52 @@ TEST_F(FormasPagamentoTest, ThePaymentMethodsFromTheFinanceMenu) {
                                         QStringLiteral("Gravou novo tipo de pagamento"),
                                         QStringLiteral("Excluiu o tipo de pagamento "
                                                        "CHEQUE PRE-DATADO")}));
+}
+
+// Walked by keys: "&Novo" after a double click types a new method, it does not rename the one
+// double clicked; an edit of a method another machine renamed meanwhile is refused.
+TEST_F(FormasPagamentoTest, NovoAfterADoubleClickAddsAndAnEditKeepsAnotherMachinesName) {
+    const qint64 dinheiro = novaForma(QStringLiteral("DINHEIRO"));
+    const qint64 cheque = novaForma(QStringLiteral("CHEQUE"));
+    formasPeloMenu([&](Form_forma_pagamentos* w) {
+        abrirJanela(w);
+        ASSERT_EQ(coluna(w->grid_pagamento, 1),
+                  (QStringList{QStringLiteral("CHEQUE"), QStringLiteral("DINHEIRO")}));
+        duploCliqueCelula(w->grid_pagamento, 2, 1);
+        clicar(w, QStringLiteral("&Novo"));
+        teclar(QStringLiteral("pix é já"));
+        clicar(w, QStringLiteral("&Gravar"));
+        EXPECT_EQ(forma(dinheiro), (QVariantList{QStringLiteral("DINHEIRO"), 0}));
+        EXPECT_EQ(coluna(w->grid_pagamento, 1),
+                  (QStringList{QStringLiteral("CHEQUE"), QStringLiteral("DINHEIRO"),
+                               QStringLiteral("PIX É JÁ")}));
+
+        dialogos().clear();
+        duploCliqueCelula(w->grid_pagamento, 1, 1);
+        fin().exec(QStringLiteral("UPDATE TIPO_PAGAMENTO SET DESCRICAO = 'CHEQUE PRE' "
+                                  "WHERE INDICE = ?"),
+                   {cheque});
+        digitarNaCaixa(w->Text1, QStringLiteral("cheque a vista"));
+        clicar(w, QStringLiteral("&Gravar"));
+        EXPECT_EQ(forma(cheque), (QVariantList{QStringLiteral("CHEQUE PRE"), 0}));
+        EXPECT_EQ(dialogos().texts(), QStringList{mensagemOutraMaquina()});
+        EXPECT_EQ(coluna(w->grid_pagamento, 1),
+                  (QStringList{QStringLiteral("CHEQUE PRE"), QStringLiteral("DINHEIRO"),
+                               QStringLiteral("PIX É JÁ")}));
+        EXPECT_FALSE(w->editando());
+
+        // A method deleted is forgotten: "&Excluir" again asks about nothing and writes nothing.
+        clicarCelula(w->grid_pagamento, 2, 1);
+        dialogos().clear();
+        dialogos().answer(Dialogs::Answer::Yes).answer(Dialogs::Answer::Yes);
+        clicar(w, QStringLiteral("&Excluir"));
+        clicar(w, QStringLiteral("&Excluir"));
+        EXPECT_EQ(dialogos().texts(),
+                  (QStringList{QStringLiteral("Tem certeza que deseja excluir o item DINHEIRO?"),
+                               QStringLiteral("Tem certeza que deseja excluir o item ?")}));
+        EXPECT_EQ(forma(dinheiro), (QVariantList{QStringLiteral("DINHEIRO"), 1}));
+    });
+    EXPECT_EQ(contar(fin(), QStringLiteral("SELECT COUNT(*) FROM TIPO_PAGAMENTO")), 3);
 }
 
 // "&Sair" goes back to the window the register came from: the payment methods to the finance

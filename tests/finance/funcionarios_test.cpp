@@ -1,4 +1,5 @@
 #include "finance/funcionarios.h"
+#include "finance/lancamento.h"
 
 #include "financeiro_fixture.h"
 
@@ -70,14 +71,14 @@ TEST(ValoresFuncionario, LeValoresEDatasDigitados) {
     const struct {
         const char* texto;
         std::optional<qint64> unidades; // ten-thousandths of a real
-    } valores[] = {{"1500", 15000000},      {"1500.5", 15005000},
-                   {" 1500,50 ", 15005000}, {"", 0},
-                   {"0.10", 1000},          {"1.500,00", 15000000},
-                   {"12.345", 123450},      {"abc", std::nullopt},
-                   {"-10", std::nullopt},   {"1,500.00", std::nullopt},
-                   {"1 500", std::nullopt}, {"1e3", std::nullopt}};
+    } valores[] = {{"1500", 15000000},       {"1500.5", 15005000},
+                   {" 1500,50 ", 15005000},  {"", 0},
+                   {"0.10", 1000},           {"1.500,00", 15000000},
+                   {"12.345", std::nullopt}, {"abc", std::nullopt},
+                   {"-10", std::nullopt},    {"1,500.00", std::nullopt},
+                   {"1 500", std::nullopt},  {"1e3", std::nullopt}};
     for (const auto& v : valores) {
-        const NumeroDigitado lido = valorDigitado(QString::fromUtf8(v.texto), "Salário");
+        const NumeroDigitado lido = valorEmCentavos(QString::fromUtf8(v.texto), "Salário");
         ASSERT_EQ(lido.ok(), v.unidades.has_value()) << v.texto;
         if (lido.ok()) {
             EXPECT_EQ(lido.dinheiro, Money::fromUnits(*v.unidades)) << v.texto;
@@ -265,6 +266,25 @@ TEST_F(Funcionarios, ExclusaoAuditaEDeixaOsLancamentos) {
     EXPECT_EQ(contar(mercado(), QStringLiteral("SELECT COUNT(*) FROM RECEITASDESPESAS")), 1);
     EXPECT_EQ(excluirFuncionario(app(), 2, QStringLiteral("ANA")).codigo, Codigo::NaoEncontrado);
     EXPECT_EQ(auditoria().size(), 1);
+}
+
+// The salary entries of a deleted employee stay: his number is not given to a new employee,
+// who would take them over as his own vouchers and balance.
+TEST_F(Funcionarios, NumeroDeUmExcluidoComLancamentosNaoPassaAOutro) {
+    cadastrar(QStringLiteral("ANA"), 2);
+    cadastrar(QStringLiteral("BETO"), 3);
+    cadastrar(QStringLiteral("CAIO"), 4);
+    mercado().exec(QStringLiteral("INSERT INTO RECEITASDESPESAS (NUMEROINTERNO, SEQUENCIA, DATA, "
+                                  "DESCRICAO, VALORDEBITO) VALUES (4, 1, '2026-03-05', 'VALE', "
+                                  "500000)"));
+    ASSERT_TRUE(excluirFuncionario(app(), 4, QStringLiteral("CAIO")).ok());
+    EXPECT_EQ(proximoNumeroFuncionario(mercado()), 5);
+    EXPECT_EQ(novo(ficha(QStringLiteral("DUDA"), 4)).codigo, Codigo::NumeroExiste);
+    // Without entries the number is free again.
+    ASSERT_TRUE(excluirFuncionario(app(), 3, QStringLiteral("BETO")).ok());
+    ASSERT_TRUE(novo(ficha(QStringLiteral("DUDA"), 5)).ok());
+    EXPECT_EQ(proximoNumeroFuncionario(mercado()), 6);
+    EXPECT_TRUE(novo(ficha(QStringLiteral("EVA"), 3)).ok());
 }
 
 TEST_F(Funcionarios, PesquisaPoeNomeEm36ENumeroEm5) {

@@ -110,6 +110,7 @@ TEST_F(ListchekTest, TextSearchesTheChosenFieldAndTheDateOption) {
         {"bank, emission dates", 1, 3, "brad", {"ANA"}},
         {"emission dates, no text", 1, 0, "", {"BRUNO", "ANA"}},
         {"value as shown", 0, 0, "75.00", {"EDU"}},
+        {"value with the decimal comma", 0, 0, "75,0", {"EDU"}},
         {"number", 0, 4, "12", {"BRUNO"}},
         {"quote typed", 0, 1, "D'", {}},
     };

@@ -5,6 +5,7 @@
 #include "platform/printers.h"
 #include "support/banco_teste.h"
 #include "support/linhas_teste.h"
+#include "support/operador.h"
 #include "support/pdf_texto.h"
 
 #include <QFile>
@@ -185,6 +186,42 @@ TEST_F(LstcheqTest, AChangedCellStoresTheChequeWithItsAuditAndListsAgain) {
     EXPECT_EQ(gravados(), antes);
     EXPECT_EQ(auditoria().size(), 3);
     EXPECT_EQ(dialogos().texts().size(), 1);
+}
+
+// After a click on a heading has sorted the rows, the row typed in is the cheque it shows.
+TEST_F(LstcheqTest, AfterASortTheRowTypedInChangesTheChequeItShows) {
+    lstcheq* w = abrir();
+    ASSERT_NE(w, nullptr);
+    abrirJanela(w);
+    digitarNaCaixa(w->Text1[0], QStringLiteral("01/03/2026"));
+    digitarNaCaixa(w->Text1[1], QStringLiteral("31/03/2026"));
+    clicar(w, QStringLiteral("&Listar"));
+    ASSERT_EQ(w->grid1->maxRows(), 4);
+    QHeaderView* h = w->grid1->horizontalHeader();
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                      QPoint(h->sectionViewportPosition(lstcheq::kValor - 1) +
+                                 h->sectionSize(lstcheq::kValor - 1) / 2,
+                             h->height() / 2));
+    ASSERT_EQ(colunaDaGrade(*w->grid1, lstcheq::kId), (QStringList{id(c), id(b), id(a), ""}));
+
+    dialogos().clear();
+    digitarNaCelula(w->grid1, 1, lstcheq::kValor, QStringLiteral("25,50"));
+    EXPECT_EQ(gravados(),
+              (QStringList{id(a) + "|1000000|2026-03-05|0", id(b) + "|500000|2026-03-20|0",
+                           id(c) + "|255000|2026-03-25|1"}));
+    EXPECT_EQ(auditoria(), QStringList{QStringLiteral(
+                               "Sit.cheque: 300 - 20/02/2026 do ITAU de 25.50 de 1 para 1")});
+    EXPECT_TRUE(dialogos().messages.isEmpty()) << dialogos().texts().join('\n').toStdString();
+    EXPECT_EQ(colunaDaGrade(*w->grid1, lstcheq::kValor),
+              (QStringList{"100.00", "50.00", "25.50", "150.00"}));
+
+    // "1.500", meant as fifteen hundred, is refused rather than stored as 1.50.
+    const QStringList antes = gravados();
+    digitarNaCelula(w->grid1, 2, lstcheq::kValor, QStringLiteral("1.500"));
+    EXPECT_EQ(dialogos().texts(),
+              QStringList{QStringLiteral("Valor: \"1.500\" tem mais de 2 casas decimais.")});
+    EXPECT_EQ(gravados(), antes);
+    EXPECT_EQ(w->grid1->text(2, lstcheq::kValor), QStringLiteral("50.00"));
 }
 
 TEST_F(LstcheqTest, AReadOnlyOperatorOrAFailingSaveChangesNothing) {

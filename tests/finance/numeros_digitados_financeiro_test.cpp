@@ -352,6 +352,9 @@ TEST_F(FuncionarioDigitadoTest, SalarioELimiteLidosComoDigitadosOuRecusados) {
         {9, "2.000,5", "", "0|20005000"},
         {2, "1,500.00", "Salário: \"1,500.00\" não é um número.", ""},
         {9, "-50", "Limite para compra: \"-50\" não pode ser negativo.", ""},
+        // A thousands point without the cents would be R$ 1,50.
+        {2, "1.500", "Salário: \"1.500\" tem mais de 2 casas decimais.", ""},
+        {9, "150,255", "Limite para compra: \"150,255\" tem mais de 2 casas decimais.", ""},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.digitado);

@@ -6,6 +6,7 @@
 #include "platform/grid.h"
 #include "startup/log_financeiro.h"
 #include "support/banco_teste.h"
+#include "support/operador.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 namespace kv::test {
 namespace {
@@ -427,6 +429,88 @@ TEST_F(PlanoContasTest, TheWindowFromTheMenuKeepsTheChart) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(app().windows().loaded(QStringLiteral("Form_plano_Contas")), nullptr);
     EXPECT_EQ(financMostrado, antes + 1);
+}
+
+// Walked by keys: an accented account typed in small letters, a sub-account under it chosen in
+// the list, the same account typed again, then deleted and typed back with its sub-account.
+TEST_F(PlanoContasTest, ByKeysAnAccountAndItsSubAccountGoOutAndComeBack) {
+    Form_plano_Contas* w = abrir();
+    ASSERT_NE(w, nullptr);
+    abrirJanela(w);
+    clicar(w, QStringLiteral("&Novo"));
+    teclar(QStringLiteral("  aluguel março "));
+    clicar(w, QStringLiteral("A Pàgar"));
+    clicar(w, QStringLiteral("&Gravar"));
+    ASSERT_EQ(coluna(w->grid_plano, 1), QStringList{QStringLiteral("ALUGUEL MARÇO")});
+    const qint64 codigo = w->grid_plano->text(1, 2).toLongLong();
+    EXPECT_EQ(conta(codigo), (QVariantList{QStringLiteral("ALUGUEL MARÇO"), 1, 0}));
+
+    digitarNaCaixa(w->Text1[1], QStringLiteral("luz é já"), Qt::Key_unknown);
+    escolherNaCaixa(w->Combo1, w->Combo1->itemText(1));
+    clicar(w, QStringLiteral("&Inserir"));
+    ASSERT_EQ(coluna(w->grid_sub, 1), QStringList{QStringLiteral("LUZ É JÁ")});
+    const qint64 luz = w->grid_sub->text(1, 2).toLongLong();
+    EXPECT_EQ(sub(luz), (QVariantList{QStringLiteral("LUZ É JÁ"), codigo, 0}));
+
+    dialogos().clear();
+    clicar(w, QStringLiteral("&Novo"));
+    teclar(QStringLiteral("Aluguel Março"));
+    clicar(w, QStringLiteral("&Gravar"));
+    EXPECT_EQ(dialogos().texts(),
+              QStringList{QStringLiteral("Já existe  um plano de contas com esta descrição!")});
+    clicar(w, QStringLiteral("&Cancelar"));
+
+    dialogos().clear();
+    dialogos().answer(Dialogs::Answer::Yes);
+    duploCliqueCelula(w->grid_plano, 1, 1);
+    QTest::mouseClick(w->Command1[2], Qt::LeftButton);
+    EXPECT_EQ(dialogos().texts(),
+              QStringList{QStringLiteral("Tem certeza que desaja excluir o item ALUGUEL MARÇO?")});
+    EXPECT_EQ(conta(codigo).value(2), 1);
+    EXPECT_EQ(sub(luz).value(2), 1);
+    EXPECT_EQ(w->grid_plano->maxRows(), 0);
+
+    clicar(w, QStringLiteral("&Novo"));
+    teclar(QStringLiteral("aluguel março"));
+    clicar(w, QStringLiteral("Ambos"));
+    clicar(w, QStringLiteral("&Gravar"));
+    EXPECT_EQ(conta(codigo), (QVariantList{QStringLiteral("ALUGUEL MARÇO"), 0, 0}));
+    EXPECT_EQ(coluna(w->grid_sub, 1), QStringList{QStringLiteral("LUZ É JÁ")});
+    EXPECT_EQ(contar(fin(), QStringLiteral("SELECT COUNT(*) FROM PLANO_CONTAS")), 1);
+}
+
+// Walked by keys: the row asked about was renamed by another machine after the double click;
+// "Yes" deletes nothing, says so, and the lists show the other machine's row.
+TEST_F(PlanoContasTest, ByKeysADeletionOfARowAnotherMachineRenamedDeletesNothing) {
+    const qint64 aluguel = novaConta(QStringLiteral("ALUGUEL"));
+    const qint64 luz = novaSub(QStringLiteral("LUZ"), aluguel);
+    Form_plano_Contas* w = abrir();
+    ASSERT_NE(w, nullptr);
+    abrirJanela(w);
+
+    duploCliqueCelula(w->grid_plano, 1, 1);
+    fin().exec(QStringLiteral("UPDATE PLANO_CONTAS SET DESCRICAO = 'ALUGUEL LOJA 2'"));
+    dialogos().clear();
+    dialogos().answer(Dialogs::Answer::Yes);
+    QTest::mouseClick(w->Command1[2], Qt::LeftButton);
+    EXPECT_EQ(dialogos().texts(),
+              (QStringList{QStringLiteral("Tem certeza que desaja excluir o item ALUGUEL?"),
+                           mensagemOutraMaquina()}));
+    EXPECT_EQ(conta(aluguel), (QVariantList{QStringLiteral("ALUGUEL LOJA 2"), 0, 0}));
+    EXPECT_EQ(sub(luz).value(2), 0);
+    EXPECT_EQ(coluna(w->grid_plano, 1), QStringList{QStringLiteral("ALUGUEL LOJA 2")});
+
+    duploCliqueCelula(w->grid_sub, 1, 1);
+    fin().exec(QStringLiteral("UPDATE SUB_CONTAS SET DESCRICAO = 'LUZ E AGUA'"));
+    dialogos().clear();
+    dialogos().answer(Dialogs::Answer::Yes);
+    QTest::mouseClick(w->Command2[1], Qt::LeftButton);
+    EXPECT_EQ(dialogos().texts(),
+              (QStringList{QStringLiteral("Tem certeza que desaja excluir o item LUZ?"),
+                           mensagemOutraMaquina()}));
+    EXPECT_EQ(sub(luz), (QVariantList{QStringLiteral("LUZ E AGUA"), aluguel, 0}));
+    EXPECT_EQ(coluna(w->grid_sub, 1), QStringList{QStringLiteral("LUZ E AGUA")});
+    EXPECT_TRUE(auditoria().isEmpty() || !auditoria().last().startsWith(QStringLiteral("Excluiu")));
 }
 
 } // namespace
