@@ -389,18 +389,8 @@ bool Form_NfeEntradas::eventFilter(QObject* objeto, QEvent* evento) {
 }
 
 bool Form_NfeEntradas::filtrarTecla(QObject* alvo, QKeyEvent* tecla) {
-    const QString texto = tecla->text();
-    if (texto.isEmpty() || !texto.at(0).isPrint()) return false;
-    for (int i = 0; i < int(Text5.size()); ++i) {
-        if (alvo != Text5[i] || !caixaNumerica(i)) continue;
-        const int filtrada = filtrar_tecla_numerica(texto.at(0).unicode(), true, Text5[i]->text());
-        if (filtrada == 0) return true;
-        if (filtrada != texto.at(0).unicode()) {
-            Text5[i]->insert(QString(QChar(filtrada)));
-            return true;
-        }
-        return false;
-    }
+    for (int i = 0; i < int(Text5.size()); ++i)
+        if (alvo == Text5[i] && caixaNumerica(i)) return filtrar_tecla_numerica(Text5[i], tecla, true);
     return false;
 }
 
@@ -431,8 +421,14 @@ void Form_NfeEntradas::Text5_LostFocus(int index) {
 // --- Item grid ---------------------------------------------------------------------------------
 
 NumeroDigitado Form_NfeEntradas::lerTotalDigitado() const {
-    return lerNumeroDigitado(Text5[3]->text(), {QStringLiteral("Valor total da Nota"),
-                                                TipoNumero::Dinheiro, false, true});
+    NumeroDigitado n = lerNumeroDigitado(Text5[3]->text(), {QStringLiteral("Valor total da Nota"),
+                                                            TipoNumero::Dinheiro, false, true});
+    // The total is shown, compared and handed to the payables in cents: "1.234,5", which the key
+    // rule makes "1.2345", would go on as 1.23.
+    if (n.ok() && n.dinheiro != n.dinheiro.rounded(2))
+        n.erro = QStringLiteral("Valor total da Nota: \"%1\" tem mais de 2 casas decimais.")
+                     .arg(Text5[3]->text().trimmed());
+    return n;
 }
 
 bool Form_NfeEntradas::grid_itens_LeaveCell(int linha, int col, int linhaEntrada, int colEntrada) {

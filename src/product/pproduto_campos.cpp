@@ -115,19 +115,8 @@ bool pproduto::teclaPressionada(int indice, QKeyEvent* tecla) {
         Text1[indice]->clear();
         data_1_preenchida = 1;
     }
-    // Ctrl and Alt keys are the box's own commands (select all, copy), not typed characters.
-    if ((indice == 9 || indice == 10 || indice == 17 || indice == 27) &&
-        !(tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-        const QString texto = tecla->text();
-        if (texto.isEmpty() || !texto.at(0).isPrint()) return false;
-        const int filtrada =
-            filtrar_tecla_numerica(texto.at(0).unicode(), true, Text1[indice]->text());
-        if (filtrada == 0) return true;
-        if (filtrada != texto.at(0).unicode()) {
-            Text1[indice]->insert(QString(QChar(filtrada)));
-            return true;
-        }
-    }
+    if (indice == 9 || indice == 10 || indice == 17 || indice == 27)
+        return filtrar_tecla_numerica(Text1[indice], tecla, true);
     return false;
 }
 

@@ -115,7 +115,7 @@ bool Form_Produtos::eventFilter(QObject* objeto, QEvent* evento) {
     if (eventoPesquisa(objeto, evento)) return true;
     const QEvent::Type tipo = evento->type();
     if (objeto == Text3 && tipo == QEvent::KeyPress)
-        return teclaNumerica(Text3, static_cast<QKeyEvent*>(evento), true);
+        return filtrar_tecla_numerica(Text3, static_cast<QKeyEvent*>(evento), true);
     if (objeto == grid_sazon) {
         // The season grid opens up under the mouse so that its ticks can be reached.
         if (tipo == QEvent::Enter) grid_sazon->setFixedHeight(pixels(510));
@@ -700,21 +700,7 @@ bool Form_Produtos::So_numeros(int indice, QKeyEvent* tecla) {
     }
     const bool decimal = comDecimal(indice);
     if (!soDigitos(indice) && !decimal) return false;
-    return teclaNumerica(Text1[indice], tecla, decimal);
-}
-
-bool Form_Produtos::teclaNumerica(QLineEdit* caixa, QKeyEvent* tecla, bool decimal) {
-    // Keys that type no character (arrows, Tab, Enter, Backspace, Delete) and the editing
-    // shortcuts (Ctrl+A, Ctrl+V, whose text some systems give as the letter) move or edit as usual.
-    const QString texto = tecla->text();
-    if (texto.isEmpty() || !texto.at(0).isPrint()) return false;
-    if (tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-        return false;
-    const int codigo = texto.at(0).unicode();
-    const int filtrada = filtrar_tecla_numerica(codigo, decimal, caixa->text());
-    if (filtrada == codigo) return false;
-    if (filtrada != 0) caixa->insert(QString(QChar(filtrada)));
-    return true;
+    return filtrar_tecla_numerica(Text1[indice], tecla, decimal);
 }
 
 void Form_Produtos::corPromocao() {

@@ -138,7 +138,6 @@ private:
     NumeroDigitado lerCaixaFormProdutos(int indice) const;
     bool So_numeros(int indice, QKeyEvent* tecla);
     // The numeric boxes' key filter: true when the key was swallowed or typed otherwise.
-    static bool teclaNumerica(QLineEdit* caixa, QKeyEvent* tecla, bool decimal);
     void corPromocao();
     // Moves the focus without checking the box it leaves, as the window does after a mode
     // change or a refused box.

@@ -30,22 +30,8 @@ public:
     using QObject::QObject;
     bool eventFilter(QObject* alvo, QEvent* evento) override {
         if (evento->type() != QEvent::KeyPress) return false;
-        auto* tecla = static_cast<QKeyEvent*>(evento);
         auto* editor = qobject_cast<QLineEdit*>(alvo);
-        const QString texto = tecla->text();
-        // Keys without a character (arrows, Enter, Tab, Delete) and control keys pass.
-        if (!editor || texto.size() != 1 || texto.at(0).unicode() < 32 ||
-            tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
-            return false;
-        QString atual = editor->text();
-        if (editor->hasSelectedText())
-            atual.remove(editor->selectionStart(), editor->selectedText().size());
-        const int mantida = filtrar_tecla_numerica(texto.at(0).unicode(), true, atual);
-        if (mantida == 0) return true;
-        if (mantida == texto.at(0).unicode()) return false;
-        QKeyEvent troca(QEvent::KeyPress, Qt::Key_Period, tecla->modifiers(), QStringLiteral("."));
-        QCoreApplication::sendEvent(alvo, &troca);
-        return true;
+        return editor && filtrar_tecla_numerica(editor, static_cast<QKeyEvent*>(evento), true);
     }
 };
 

@@ -1047,13 +1047,7 @@ bool cprodut::teclaCaixa(int i, QKeyEvent* tecla) {
     // Cost, price and "Cliente +" take a number only; Enter stays there.
     if (i == 9 || i == 10 || i == 27) {
         if (k == Qt::Key_Return || k == Qt::Key_Enter) return true;
-        const QString texto = tecla->text();
-        if (texto.isEmpty() || !texto.at(0).isPrint()) return false;
-        const int codigo = texto.at(0).unicode();
-        const int filtrada = filtrar_tecla_numerica(codigo, true, Text1[i]->text());
-        if (filtrada == codigo) return false;
-        if (filtrada != 0) Text1[i]->insert(QString(QChar(filtrada)));
-        return true;
+        return filtrar_tecla_numerica(Text1[i], tecla, true);
     }
     if (k == Qt::Key_Return || k == Qt::Key_Enter) {
         focusNextChild();

@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDeadlineTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QSqlQuery>
 #include <QVariant>
 #include <algorithm>
@@ -157,6 +159,21 @@ int filtrar_tecla_numerica(int tecla, bool pontoPermitido, const QString& textoA
     if (tecla == ',' || tecla == '.')
         return pontoPermitido && !textoAtual.contains(QLatin1Char('.')) ? '.' : 0;
     return 0;
+}
+
+bool filtrar_tecla_numerica(QLineEdit* caixa, const QKeyEvent* tecla, bool pontoPermitido) {
+    const QString texto = tecla->text();
+    if (texto.isEmpty() || !texto.at(0).isPrint()) return false;
+    if (tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    QString restante = caixa->text();
+    if (caixa->hasSelectedText())
+        restante.remove(caixa->selectionStart(), caixa->selectedText().size());
+    const int codigo = texto.at(0).unicode();
+    const int filtrada = filtrar_tecla_numerica(codigo, pontoPermitido, restante);
+    if (filtrada == codigo) return false;
+    if (filtrada != 0) caixa->insert(QString(QChar(filtrada)));
+    return true;
 }
 
 void preencher_meses(RunState& s) {

@@ -3,6 +3,9 @@
 #include <QString>
 #include <QStringView>
 
+class QKeyEvent;
+class QLineEdit;
+
 namespace kv {
 
 class Database;
@@ -48,6 +51,11 @@ void DIGITOVERIFICADOR(QString& codigo, CodigoEmBranco emBranco);
 // Digits and backspace pass; "," becomes "." and "." passes only when a decimal point is
 // allowed and the field's current text holds none yet; any other key is swallowed.
 int filtrar_tecla_numerica(int tecla, bool pontoPermitido, const QString& textoAtual);
+// The same rule for a key pressed in a number box: true when the key was swallowed or typed as
+// "." here, false when the box takes it as it is. Keys without a character and the editing
+// shortcuts (Ctrl+A, Ctrl+V, whose text some systems give as the letter) pass; a "." already
+// in the selection the key replaces does not count.
+bool filtrar_tecla_numerica(QLineEdit* caixa, const QKeyEvent* tecla, bool pontoPermitido);
 
 // Month names, days per month (February by the two-digit year `ano_2digitos`, "00" being a
 // leap year) and weekday names. A year that is not a number throws std::invalid_argument and

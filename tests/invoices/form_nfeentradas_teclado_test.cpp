@@ -104,6 +104,21 @@ TEST_F(FormNfeEntradasTecladoTest, ALineCostBeyondAnyAmountIsRefusedAtItsCell) {
     EXPECT_EQ(w->Label5[4]->text(), QStringLiteral("Total dos Itens R$  19999999.98"));
 }
 
+// A total typed with the thousands point, "1.234,5": the key rule keeps one point and drops
+// the comma, so the box holds "1.2345"; refused aloud instead of going on as 1.23.
+TEST_F(FormNfeEntradasTecladoTest, ATotalTypedWithAThousandsPointIsRefusedNotCut) {
+    Form_NfeEntradas* w = abrirPeloMenu();
+    ASSERT_NE(w, nullptr);
+    dialogos().clear();
+    cabecalhoTeclado(w, QStringLiteral("8013"), QStringLiteral("1.234,5"));
+    EXPECT_EQ(dialogos().texts(),
+              QStringList{QStringLiteral(
+                  "Valor total da Nota: \"1.2345\" tem mais de 2 casas decimais.")});
+    EXPECT_EQ(w->Text5[3]->text(), QStringLiteral("1.2345"));
+    digitarNaCaixa(w->Text5[3], QStringLiteral("1234,5"));
+    EXPECT_EQ(w->Text5[3]->text(), QStringLiteral("1234.50"));
+}
+
 // Another machine receives more of the rice at another cost while this invoice is typed: the
 // average cost kept is worked out over the stock and cost as they are at the posting.
 TEST_F(FormNfeEntradasTecladoTest, TheAverageCostTakesWhatAnotherMachineReceivedMeanwhile) {
