@@ -1,6 +1,7 @@
 #include "analysis/LOGIST.h"
 
 #include "analysis/logistica.h"
+#include "analysis/movimento_dados.h"
 #include "common/aguarde.h"
 #include "common/imprimirgrid.h"
 #include "common/ver_nota.h"
@@ -342,10 +343,10 @@ void LOGIST::calcularFiguras() {
     const double entradas =
         grid1->maxRows() > 0 ? valorNumerico(grid1->text(grid1->maxRows(), 7)) : 0;
     const double consumo = valorNumerico(grid2->text(grid2->maxRows(), 4));
-    QStringList datas;
+    std::vector<QStringList> saidas;
     for (int r = 1; r <= grid2->maxRows() - 2; ++r)
-        datas << grid2->text(r, 1);
-    const FigurasLogistica fig = figurasLogistica(entradas, consumo, diasComSaidas(datas));
+        saidas.push_back({grid2->text(r, 1), {}, {}, grid2->text(r, 4)});
+    const FigurasLogistica fig = figurasLogistica(entradas, consumo, diasComSaidas(saidas));
     estoque_medio_mensal->setText(fig.estoque_medio_mensal);
     totaldoconsumonoperiodo->setText(fig.totaldoconsumonoperiodo);
     numero_de_dias->setText(fig.numero_de_dias);
@@ -366,15 +367,17 @@ void LOGIST::calcularEstoques() {
 
 void LOGIST::remontar(int linha) {
     if (linha < 1 || linha > grid1->maxRows()) return;
-    // The empty row and the totals row name no invoice.
+    // The empty row and the totals row name no invoice, nor does a team count's line.
     if (grid1->text(linha, 2).isEmpty() && grid1->text(linha, 3).isEmpty()) return;
+    if (linhaDeContagem(grid1->text(linha, 2))) return;
     verNota(app_, {grid1->text(linha, 2), grid1->text(linha, 3), grid1->text(linha, 4), {}});
 }
 
 void LOGIST::imprimirgrid1() {
     ImpressaoGrade cfg = impressaoGrade(QStringLiteral("LOGIST/imprimirgrid1"));
     cfg.nome_trabalho = QStringLiteral("Imprimindo");
-    const QString periodo = Text1[0]->text() + QStringLiteral(" até ") + Text1[1]->text();
+    // The period the grids were listed for, not the boxes as retyped since.
+    const QString periodo = Label4[0]->text() + QStringLiteral(" até ") + Label4[1]->text();
     const QString destino = destino_.isEmpty() ? app_.impressoras().atual() : destino_;
     QString destinoSaidas = destino;
     if (destino.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))

@@ -69,7 +69,8 @@ public:
     void calcularEstoques();
     // `imprimirgrid1`: the entries, then the exits.
     void imprimirgrid1();
-    // `remontar`: the invoice of an entries row in the viewer, waiting until it closes.
+    // `remontar`: the invoice of an entries row in the viewer, waiting until it closes; a team
+    // count's row names no invoice.
     void remontar(int linha);
 
     // Where printouts go: a printer's name or a ".pdf" path; empty for the current printer. A

@@ -92,7 +92,9 @@ std::vector<QStringList> entradasLogistica(Database& db, const FiltroLogistica& 
     double soma = 0;
     while (q.next()) {
         const double quantidade = arredondarQuantidade(q.value(6).toDouble());
-        soma += quantidade;
+        // A team count's line holds the whole stock counted, nothing that came in: it is listed
+        // but stays out of the entries' total the average stock and turnover rest on.
+        if (!linhaDeContagem(q.value(1).toString())) soma += quantidade;
         linhas.push_back({diaMostradoLogistica(q.value(0).toString()),
                           q.value(1).toString().trimmed(), q.value(2).toString().trimmed(),
                           q.value(3).toString().trimmed(), q.value(4).toString().trimmed(),
@@ -173,14 +175,23 @@ void recalculosaida(std::vector<QStringList>& saidas) {
     saidas.push_back(total);
 }
 
-int diasComSaidas(const QStringList& datas) {
-    int mudancas = 0;
+int diasComSaidas(const std::vector<QStringList>& saidas) {
+    int dias = 0;
     QString anterior;
-    for (const QString& d : datas) {
-        if (d != anterior) ++mudancas;
-        anterior = d;
+    double doDia = 0;
+    const auto fechar = [&] {
+        if (!anterior.isEmpty() && arredondarQuantidade(doDia) != 0) ++dias;
+    };
+    for (const QStringList& l : saidas) {
+        if (l.value(0) != anterior) {
+            fechar();
+            anterior = l.value(0);
+            doDia = 0;
+        }
+        doDia += valorNumerico(l.value(3));
     }
-    return mudancas;
+    fechar();
+    return dias;
 }
 
 FigurasLogistica figurasLogistica(double entradas, double consumo, int dias) {

@@ -49,8 +49,8 @@ inline constexpr int kColunasSaidasLogistica = 6;
 
 // The invoice lines of the period whose product exists, matched by product code, by issue day
 // and number: date, origin, number, series, code, description, quantity, unit cost, unit price;
-// then an empty row and the row holding in column 7 the sum of the quantities. Nothing when no
-// line matches. Throws DbError.
+// then an empty row and the row holding in column 7 the sum of the quantities, a team count's
+// lines left out (they hold a stock, not an entry). Nothing when no line matches. Throws DbError.
 std::vector<QStringList> entradasLogistica(Database& db, const FiltroLogistica& f);
 
 // The checkouts' events of the period from every month file it touches, each file only for its
@@ -65,9 +65,10 @@ std::pair<QString, QVariantList> consultaSaidasCheckouts(const FiltroLogistica& 
 // `recalculosaida`: an empty row, then the row holding in column 4 the sum of column 4 of the
 // rows above.
 void recalculosaida(std::vector<QStringList>& saidas);
-// How often the text changes going down a column from an empty text: the days with exits, when
-// the rows are in day order.
-int diasComSaidas(const QStringList& datas);
+// The days with exits of exits rows in day order (date in column 1, quantity in column 4): how
+// often the date changes going down from an empty text, less the days whose quantities come to
+// 0 (a sale and its cancellation took nothing out).
+int diasComSaidas(const std::vector<QStringList>& saidas);
 
 // The figures of the "Logística" tab, as shown. Each one that rests on another takes it as shown
 // (rounded), never its unrounded value.

@@ -8,8 +8,10 @@
 #include "platform/db.h"
 #include "platform/grid.h"
 #include "startup/loja_janelas.h"
+#include "stock/contagem_turmas.h"
 #include "support/linhas_teste.h"
 #include "support/logs_teste.h"
+#include "support/operador.h"
 #include "support/pdf_texto.h"
 
 #include <QCalendarWidget>
@@ -205,7 +207,11 @@ TEST_F(LogisticaTest, ACancelledItemTakesItsQuantityBack) {
     const LinhaLog vendida = venda(2024, 6, 3, kArrozLogist, 2, 1);
     LinhaLog cancelada = vendida;
     cancelada.preco = -vendida.preco;
-    gravarLogs(mes("0624"), {vendida, cancelada, venda(2024, 6, 3, kArrozLogist, 3, 1)});
+    // On the 4th only a sale and its cancellation: no day of exits.
+    LinhaLog vendida4 = venda(2024, 6, 4, kArrozLogist, 1, 1), cancelada4 = vendida4;
+    cancelada4.preco = -vendida4.preco;
+    gravarLogs(mes("0624"), {vendida, cancelada, venda(2024, 6, 3, kArrozLogist, 3, 1), vendida4,
+                             cancelada4});
     FiltroLogistica f = filtro({2024, 6, 1}, {2024, 6, 30});
     for (const bool juntar : {false, true}) {
         SCOPED_TRACE(juntar);
@@ -215,8 +221,12 @@ TEST_F(LogisticaTest, ACancelledItemTakesItsQuantityBack) {
             EXPECT_EQ(juntas(saidas),
                       (QStringList{"03/06/2024|000000000011|ARROZ 5KG|2|22.90|MAQ.01",
                                    "03/06/2024|000000000011|ARROZ 5KG|-2|-22.90|MAQ.01",
-                                   "03/06/2024|000000000011|ARROZ 5KG|3|22.90|MAQ.01"}));
+                                   "03/06/2024|000000000011|ARROZ 5KG|3|22.90|MAQ.01",
+                                   "04/06/2024|000000000011|ARROZ 5KG|1|22.90|MAQ.01",
+                                   "04/06/2024|000000000011|ARROZ 5KG|-1|-22.90|MAQ.01"}));
         }
+        // Before, 2 days.
+        EXPECT_EQ(diasComSaidas(saidas), 1);
         recalculosaida(saidas);
         // Before, 7 went out.
         EXPECT_EQ(saidas.back().at(3), "3");
@@ -277,7 +287,11 @@ TEST_F(LogisticaTest, TheFiguresTakeEachOtherAsShown) {
     recalculosaida(nenhuma);
     EXPECT_EQ(juntas(nenhuma), (QStringList{"|||||", "|||0||"}));
 
-    EXPECT_EQ(diasComSaidas({"05/03/2024", "05/03/2024", "12/03/2024", "28/03/2024"}), 3);
+    EXPECT_EQ(diasComSaidas({{"05/03/2024", "", "", "1"},
+                             {"05/03/2024", "", "", "2"},
+                             {"12/03/2024", "", "", "0.5"},
+                             {"28/03/2024", "", "", "4"}}),
+              3);
     EXPECT_EQ(diasComSaidas({}), 0);
 
     struct Caso {
@@ -432,6 +446,66 @@ TEST_F(LogistJanelaTest, ASearchOfOneProductGivesItsFiguresAndTheStocksForTheDay
     EXPECT_FALSE(app().windows().loaded("LOGIST"));
 }
 
+// A team count writes its product's whole counted stock as an invoice line: in the entries
+// grid, not in the entries' total, so it neither raises the average stock nor lowers the
+// turnover.
+TEST_F(LogistJanelaTest, ATeamCountIsListedButIsNoEntry) {
+    constexpr char kOleo[] = "000000000055";
+    db().exec("INSERT INTO PRODUTOS (COD_PRODUTO, DIGITO, DESCRICAO, ESTOQUEATUAL, PRECOVENDA) "
+              "VALUES (?, '0', 'OLEO DE SOJA', 4, 79000)",
+              {kOleo});
+    entrada("DISTRIB ALFA", "200", "2026-03-02", kOleo, 6, 50000, 79000);
+    entrada("DISTRIB ALFA", "201", "2026-03-09", kOleo, 5, 50000, 79000);
+    app().state.nivel_operador = 2;
+    for (const int equipe : {1, 2})
+        ASSERT_TRUE(gravarTurma(app(), {equipe, "0000000000550", "12", std::nullopt}));
+    AplicacaoTurmas contagem;
+    contagem.iguais.push_back({"0000000000550", "12"});
+    const ResultadoAplicacao aplicada = aplicarTurmas(app(), contagem); // today, 10/03/2026
+    ASSERT_TRUE(aplicada.ok) << aplicada.mensagem.toStdString();
+    gravarLogs(mes("0326"), {venda(2026, 3, 3, kOleo, 4, 1), venda(2026, 3, 9, kOleo, 3, 2)});
+
+    LOGIST* w = abrir();
+    ASSERT_TRUE(w);
+    abrirJanela(w);
+    digitarNaCaixa(w->Text3, "oleo");
+    digitarNaCaixa(w->Text1[0], "010326");
+    digitarNaCaixa(w->Text1[1], "310326");
+    EXPECT_EQ(w->Text1[1]->text(), "31/03/2026");
+    clicar(w, "Pelos check-outs");
+    clicar(w, "&Pesquisar");
+    EXPECT_TRUE(store.dialogs().messages.isEmpty())
+        << store.dialogs().texts().join("; ").toStdString();
+    EXPECT_EQ(w->Label4[3]->text(), entradaProdutoLogistica(kOleo, "0", "OLEO DE SOJA"));
+    QStringList entradas;
+    for (int r = 1; r <= w->grid1->maxRows(); ++r)
+        entradas << w->grid1->text(r, 1) + "|" + w->grid1->text(r, 2) + "|" +
+                        w->grid1->text(r, 7);
+    // Before, the total was 23: 0.767 a month and a turnover of 9.13.
+    EXPECT_EQ(entradas, (QStringList{"02/03/2026|DISTRIB ALFA|6", "09/03/2026|DISTRIB ALFA|5",
+                                     "10/03/2026|BALANÇO|12", "||", "||11"}));
+    EXPECT_EQ(colunaDaGrade(*w->grid2, 4), (QStringList{"4", "3", "", "7"}));
+    // The count is no invoice: no viewer for it; a purchase opens its own.
+    duploCliqueCelula(w->grid1, 3, 2);
+    EXPECT_TRUE(abertas.isEmpty());
+    duploCliqueCelula(w->grid1, 2, 2);
+    EXPECT_EQ(abertas, QStringList{"LSNFENTR"});
+    EXPECT_EQ(estadoAoAbrir.numero_nota, "201");
+    abrirJanela(w);
+    clicarAba(w, "Logística");
+    EXPECT_EQ(figuras(w),
+              (QStringList{"0.367", "7.000", "2", "0.233", "3.500", "19.09", "0.10"}));
+    digitarNaCaixa(w->prazo_de_entrega_em_dias, "30");
+    EXPECT_EQ(w->estoque_minimo->text(), "6.99");
+
+    // Only the count asked for: listed, and nothing came in.
+    clicarAba(w, "Pesquisa");
+    digitarNaCaixa(w->Text1[5], "balanço");
+    clicar(w, "&Pesquisar");
+    EXPECT_EQ(colunaDaGrade(*w->grid1, 7), (QStringList{"12", "", "0"}));
+    EXPECT_EQ(w->giro_do_produto->text(), "0.00");
+}
+
 TEST_F(LogistJanelaTest, WithoutTheCheckoutsTheExitsAreTwoRowsOfNothing) {
     LOGIST* w = abrir();
     ASSERT_TRUE(w);
@@ -490,9 +564,13 @@ TEST_F(LogistJanelaTest, PrintsTheEntriesThenTheExits) {
     ASSERT_TRUE(w);
     w->Combo1->setCurrentIndex(1);
     pesquisar(w, "01/03/2024", "31/03/2024", true);
+    // Titled with the period the grids hold, not with the boxes retyped since.
+    abrirJanela(w);
+    digitarNaCaixa(w->Text1[0], "01/04/2024");
+    digitarNaCaixa(w->Text1[1], "30/04/2024");
     const QString pdf = store.programFolder() + "/logistica.pdf";
     w->setDestinoImpressao(pdf);
-    w->Command1->click();
+    clicar(w, "&Imprimir");
     EXPECT_TRUE(store.dialogs().messages.isEmpty())
         << store.dialogs().texts().join("; ").toStdString();
     const QString entradas = textoDoPdf(pdf).simplified();

@@ -1,6 +1,7 @@
 #include "platform/grid.h"
 #include "support/operador.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
@@ -63,6 +64,18 @@ TEST(OperadorTest, KeysGoWhereTheOperatorClickedAndLeavingABoxRunsItsCheckBefore
 
     escolherMenu(&j, {QStringLiteral("Arquivo"), QStringLiteral("Listar")});
     EXPECT_EQ(j.listagens, 1);
+}
+
+// A check box as wide as its window with a short caption: the operator clicks its mark, which
+// ticks it, where its centre is empty space.
+TEST(OperadorTest, AWideCheckBoxIsTickedByItsMark) {
+    JanelaDeTeste j;
+    auto* marca = new QCheckBox(QStringLiteral("Por dia"), &j);
+    j.layout()->addWidget(marca);
+    abrirJanela(&j);
+    ASSERT_GT(marca->width(), 300);
+    clicar(&j, QStringLiteral("Por dia"));
+    EXPECT_TRUE(marca->isChecked());
 }
 
 TEST(OperadorTest, WhatTheOperatorCannotDoFailsTheWalk) {

@@ -3,6 +3,8 @@
 #include "platform/grid.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -40,11 +42,19 @@ void teclarCaractere(QWidget* w, QChar c) {
     QTest::sendKeyEvent(QTest::Release, w, k, QString(c), Qt::NoModifier);
 }
 
-// Whether the operator sees the button where it is: the widget of its window under its centre
-// is the button, not another widget laid over it, and the centre lies inside the window.
+// Where the operator clicks a button: its centre; a check box or an option on its mark, as the
+// centre of a wide box with a short caption is empty space that does not toggle it.
+QPoint pontoDoClique(QAbstractButton* b) {
+    QPoint p = b->rect().center();
+    if (qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b)) p.setX(std::min(p.x(), 6));
+    return p;
+}
+
+// Whether the operator sees the button where he clicks it: the widget of its window there is
+// the button, not another widget laid over it, and the point lies inside the window.
 bool aVista(QAbstractButton* b) {
     QWidget* janela = b->window();
-    QWidget* alvo = janela->childAt(b->mapTo(janela, b->rect().center()));
+    QWidget* alvo = janela->childAt(b->mapTo(janela, pontoDoClique(b)));
     return alvo == b || (alvo && b->isAncestorOf(alvo));
 }
 
@@ -165,7 +175,7 @@ void clicar(QWidget* janela, const QString& legenda) {
                       << "\" is covered by another widget or lies outside its window";
         return;
     }
-    QTest::mouseClick(b, Qt::LeftButton);
+    QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, pontoDoClique(b));
     QCoreApplication::processEvents();
 }
 
