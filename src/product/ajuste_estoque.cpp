@@ -1,7 +1,7 @@
 #include "product/ajuste_estoque.h"
 
 #include "common/conflito.h"
-#include "finance/uso_cozinha.h"
+#include "startup/uso_cozinha.h"
 #include "platform/db.h"
 #include "platform/money.h"
 #include "platform/quantity.h"

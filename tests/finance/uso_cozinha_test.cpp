@@ -1,4 +1,4 @@
-#include "finance/uso_cozinha.h"
+#include "startup/uso_cozinha.h"
 
 #include "financeiro_fixture.h"
 #include "support/banco_teste.h"

@@ -1,4 +1,4 @@
-#include "finance/uso_cozinha.h"
+#include "startup/uso_cozinha.h"
 
 #include "platform/db.h"
 #include "platform/quantity.h"
