@@ -117,18 +117,6 @@ void Form_NfeEntradas::gravar() {
     cabecalho.total_digitado = digitado;
     cabecalho.observacao = Text5[4]->text();
     Ampulheta ampulheta;
-    // The average cost kept is worked out over the stock and cost as they are when the invoice
-    // goes in, not as they were when each code was looked up.
-    if (!Option3[0]->isChecked()) {
-        try {
-            for (int linha = 1; linha <= grid_itens->maxRows(); ++linha)
-                g::releEstoqueECusto(app_.mercado(), grid_itens->cells(), linha);
-        } catch (const DbError& e) {
-            ampulheta.desligar();
-            mostrarErro(e.message());
-            return;
-        }
-    }
     OpcoesLancamento opcoes;
     opcoes.manter_custo = Check1->isChecked();
     opcoes.manter_fornecedor = Check2->isChecked();

@@ -431,6 +431,11 @@ void NFENTR::concluirLinhaAtiva() {
     if (r >= 1 && grid1->activeCol() == cd::Valor) grid1->setActiveCell(r, cd::PCusto);
     if (r >= 1 && grid1->activeRow() == r && grid1->activeCol() == cd::Acrescimo)
         grid1->setActiveCell(r, cd::PUnitario);
+    // The price follows a percent typed only when it is left; one merely under the cursor
+    // stays, since leaving it rounds it to a whole percent.
+    if (r >= 1 && grid1->activeCol() == cd::PercLucro &&
+        grid1->text(r, cd::PercLucro) != textoAoEntrar_)
+        grid1->setActiveCell(r, cd::PSugerido);
 }
 
 void NFENTR::gravar(bool financeiro) {

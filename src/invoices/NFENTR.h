@@ -138,7 +138,8 @@ private:
     void depoisDoCadastro(int r, bool listaFica);
     void abrirCadastro(const QString& codigo, const QString& descricao);
     void APAGARCODIGO(int r, const QString& codigo);
-    // The row under the cursor worked out as Tab from its line value or cost adjustment would.
+    // The row under the cursor worked out as Tab from its line value or cost adjustment would,
+    // and a profit percent typed in the cell under the cursor turned into its price.
     void concluirLinhaAtiva();
     void gravar(bool financeiro);
     void salvar();
@@ -162,6 +163,8 @@ private:
     int colunaMarcada_ = 0;
     // True while the window moves the cursor itself.
     bool movendo_ = false;
+    // What the cell under the cursor held when the cursor came to it.
+    QString textoAoEntrar_;
     // The supplier the supplier tab shows, as it was read: "Gravar" rewrites it only while the
     // row still holds this.
     std::optional<grade_digitada::FornecedorDigitado> fornecedorLido_;

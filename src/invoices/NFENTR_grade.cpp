@@ -48,6 +48,7 @@ void NFENTR::construirGrade(QWidget* aba) {
     aba->layout()->addWidget(grid1);
     connect(grid1, &Grid::currentCellChanged, this, [this](int r2, int c2, int r, int col) {
         if (!movendo_) grid1_LeaveCell(r, col, r2, c2);
+        textoAoEntrar_ = grid1->text(grid1->activeRow(), grid1->activeCol());
     });
     connect(grid1, &Grid::cellDoubleClicked, this, [this](int linha, int) {
         if (linha >= 1) EXCLUIRITEM();

@@ -344,6 +344,16 @@ QStringList verificarItens(Database& db, const GridModel& g) {
             falta("preencha o campo descrição", c::Descricao);
         if (!(lerQuantidade(g.text(linha, c::QtdTotal)) > 0))
             falta("preencha o campo quantidade total", c::QtdTotal);
+        // The total units are worked out when the packages are left forward: changed and left
+        // back, or not left, the row would post the units of before.
+        else if (const NumeroDigitado u = regras_nota::lerCelulaDigitada(
+                     g.text(linha, c::Unidades), *regraDigitada(c::Unidades)),
+                 q = regras_nota::lerCelulaDigitada(g.text(linha, c::Quantidade),
+                                                    *regraDigitada(c::Quantidade));
+                 u.ok() && q.ok() &&
+                 lerQuantidade(g.text(linha, c::QtdTotal)) !=
+                     regras_nota::quantidadeTotal(u.valor, q.valor))
+            falta("saia do campo quantidade para calcular a quantidade total", c::Quantidade);
         // Typed, maybe not yet rewritten; one that does not read is listed below.
         if (const NumeroDigitado v =
                 regras_nota::lerCelulaDigitada(g.text(linha, c::Valor), *regraDigitada(c::Valor));

@@ -92,16 +92,6 @@ void procurarItem(Database& db, GridModel& grade, int linha) {
     grade.setText(linha, c::PAtual, p->venda.toString(2));
 }
 
-void releEstoqueECusto(Database& db, GridModel& grade, int linha) {
-    const QString codigo = grade.text(linha, c::Codigo).trimmed();
-    if (codigo.isEmpty()) return;
-    const auto p = produtoDoItem(db, codigo);
-    if (!p) return;
-    grade.setText(linha, c::QtAtual, regras_nota::formatarQuantidade(p->estoque));
-    grade.setText(linha, c::CAtual, p->compra.toString(2));
-    recalcular(grade, linha);
-}
-
 int linhasItens(const GridModel& grade) {
     return grade.maxRows();
 }
@@ -264,6 +254,8 @@ NotaLancada notaLancada(const GridModel& grade, const CabecalhoLancado& cabecalh
         item.total = lerValor(texto(c::CustoTot));
         item.preco_custo = item.preco_final = item.custo_unitario = lerValor(texto(c::PCusto));
         item.custo_produto = custoDaNota ? item.custo_unitario : lerValor(texto(c::CustoMedio));
+        // Another machine may receive the product while the invoice is typed.
+        if (!custoDaNota) item.base_custo = ItemLancado::Base::CustoMedio;
         item.venda_atual = lerValor(texto(c::PAtual));
         item.percentual_lucro = digitado(c::PercLucro).valor;
         item.venda = digitado(c::PVenda).dinheiro;

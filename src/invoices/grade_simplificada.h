@@ -73,12 +73,6 @@ std::optional<ProdutoItem> produtoDoItem(Database& db, const QString& codigoDigi
 // product stays. Throws DbError.
 void procurarItem(Database& db, GridModel& grade, int linha);
 
-// The product's stock and cost read again into "Qt.Atual" and "C.Atual" of row `linha`, and the
-// row worked out: the average cost over the stock as it is now, which another machine may have
-// changed since the code was looked up. The description and "P.Atual" stay as shown. Throws
-// DbError.
-void releEstoqueECusto(Database& db, GridModel& grade, int linha);
-
 // The rows holding the items: every row of the grid.
 int linhasItens(const GridModel& grade);
 // The items total: the line costs of every row.
@@ -128,7 +122,8 @@ QList<FornecedorListado> fornecedoresPorInicio(Database& db, const QString& inic
                                                bool porFantasia);
 
 // The invoice as posting takes it: every row up to the first without a code, each valued from
-// its cells; the product keeps "P.Custo" or "Custo Médio" by the cost option.
+// its cells; the product keeps "P.Custo" or "Custo Médio" by the cost option, the average
+// worked out again by the posting over the stock and cost stored then.
 NotaLancada notaLancada(const GridModel& grade, const CabecalhoLancado& cabecalho,
                         const OpcoesLancamento& opcoes, bool custoDaNota);
 

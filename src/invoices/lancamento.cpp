@@ -338,13 +338,15 @@ private:
         return novo;
     }
 
-    // The grid showed the cost and stock to the cent and to the unit's decimals.
+    // The grid showed the cost and stock to the cent and to the unit's decimals. The average
+    // weighs the line's cost ("V.Total" / "Custo Tot."), not the simplified window's package
+    // price.
     static Money custoDoProduto(const ItemLancado& item, const Produto& p) {
         switch (item.base_custo) {
         case ItemLancado::Base::CustoAnterior:
             return p.compra.rounded(2);
         case ItemLancado::Base::CustoMedio:
-            return regras_nota::custoMedio(item.valor, item.quantidade_total, p.estoque,
+            return regras_nota::custoMedio(item.total, item.quantidade_total, p.estoque,
                                            p.compra.rounded(2))
                 .rounded(2);
         case ItemLancado::Base::Celula:

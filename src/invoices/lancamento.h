@@ -52,9 +52,10 @@ struct ItemLancado {
     // The cost that becomes the product's PRECOCOMPRA: the column the XML window's cost option
     // chose, "P.Unitário" (full), "P.Custo" or "Custo Médio" by Option3 (simplified).
     Money custo_produto;
-    // The XML window's "Custo Anterior" and "Custo Médio" work custo_produto out from the
-    // product's cost and stock read at load; the posting works it out again from the stored ones
-    // (another machine may have changed them). A cost typed over stays as typed.
+    // The XML window's "Custo Anterior" and "Custo Médio" and the simplified window's "Custo
+    // Médio" work custo_produto out from the product's cost and stock read at load or look-up;
+    // the posting works it out again from the stored ones (another machine may have changed
+    // them), the average over `total` and `quantidade_total`. A cost typed over stays as typed.
     enum class Base { Celula, CustoAnterior, CustoMedio } base_custo = Base::Celula;
     Money venda_atual;           // "Venda Atual" / "P.Atual": the sale price the grid showed
     double percentual_lucro = 0; // "% L"

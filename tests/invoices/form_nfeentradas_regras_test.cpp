@@ -203,6 +203,9 @@ TEST(GradeSimplificada, PostingTakesTheRowsUpToTheFirstWithoutACode) {
         EXPECT_EQ(i.preco_final, Money::fromReais(2));
         EXPECT_EQ(i.custo_unitario, Money::fromReais(2));
         EXPECT_EQ(i.custo_produto, custoDaNota ? Money::fromReais(2) : Money::fromCents(229));
+        // The posting works the average out again over the stock and cost it finds.
+        EXPECT_EQ(i.base_custo,
+                  custoDaNota ? ItemLancado::Base::Celula : ItemLancado::Base::CustoMedio);
         EXPECT_EQ(i.venda_atual, Money::fromCents(350));
         EXPECT_DOUBLE_EQ(i.percentual_lucro, 30);
         EXPECT_EQ(i.venda, Money::fromCents(260));

@@ -591,22 +591,27 @@ TEST_F(LancamentoTest, AProductDeletedOnAnotherMachineIsNotCountedAsPosted) {
     }
 }
 
-// The XML window's "Custo Anterior" and "Custo Médio" worked the cost out from the product's
-// cost and stock at load; another machine changes both before the posting: the posting works
-// the cost out from the stored ones, and a cost typed over the average stays as typed.
+// The XML window's "Custo Anterior" and "Custo Médio" and the simplified window's "Custo Médio"
+// worked the cost out from the product's cost and stock at load; another machine changes both
+// before the posting: the posting works the cost out from the stored ones, and a cost typed
+// over the average stays as typed.
 TEST_F(LancamentoTest, TheCostOptionsUseTheCostAndStockAnotherMachineLeft) {
     OutraMaquina outra(store);
     ASSERT_TRUE(outra.aberta);
     const struct {
         const char* nome;
+        JanelaEntrada janela;
         ItemLancado::Base base;
         double naCelula; // the grid's cost, from 10 units at R$ 2.00
         double gravado;
     } casos[] = {
-        {"Custo Anterior", ItemLancado::Base::CustoAnterior, 2.00, 3.00},
+        {"Custo Anterior", JanelaEntrada::Xml, ItemLancado::Base::CustoAnterior, 2.00, 3.00},
         // (24 x 2.50 + 20 x 3.00) / 44; at load (60 + 10 x 2.00) / 34 = 2.35.
-        {"Custo Médio", ItemLancado::Base::CustoMedio, 2.35, 2.73},
-        {"Custo Médio digitado", ItemLancado::Base::Celula, 2.10, 2.10},
+        {"Custo Médio", JanelaEntrada::Xml, ItemLancado::Base::CustoMedio, 2.35, 2.73},
+        {"Custo Médio digitado", JanelaEntrada::Xml, ItemLancado::Base::Celula, 2.10, 2.10},
+        // Two packages of 12 at 30.00: the line's cost 60.00 is weighed, not the package's.
+        {"Custo Médio simplificada", JanelaEntrada::Simplificada, ItemLancado::Base::CustoMedio,
+         2.35, 2.73},
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.nome);
@@ -615,7 +620,8 @@ TEST_F(LancamentoTest, TheCostOptionsUseTheCostAndStockAnotherMachineLeft) {
         produto(kP1, "ARROZ 5KG", 10, 200, 300, 1, 250);
         produto(kP2, "FEIJAO 1KG", 5, 400, 600, 0, 0);
         produto(kP3, "ACUCAR 1KG", 0, 100, 200, 0, 0);
-        NotaLancada n = nota(JanelaEntrada::Xml);
+        NotaLancada n = nota(caso.janela);
+        if (caso.janela == JanelaEntrada::Simplificada) n.itens.front().valor = reais(30);
         n.itens.front().base_custo = caso.base;
         n.itens.front().custo_produto = reais(caso.naCelula);
         outra.app.mercado().exec(QStringLiteral("UPDATE PRODUTOS SET PRECOCOMPRA = ?, "

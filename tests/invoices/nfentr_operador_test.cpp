@@ -1,9 +1,12 @@
 #include "invoices/nfentr_fixture.h"
 #include "startup/utilities.h"
 #include "support/operador.h"
+#include "support/outra_maquina.h"
 
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace kv::test {
@@ -28,6 +31,19 @@ protected:
     QVariant custo(const QString& codigo12) {
         return db().scalar(QStringLiteral("SELECT PRECOCOMPRA FROM PRODUTOS WHERE COD_PRODUTO = ?"),
                            {codigo12});
+    }
+    // Rice typed on row 1: 1 unit a package, 10 packages, "30,00", Tab on to the cost adjustment
+    // and past it, which completes the row.
+    static void arroz(NFENTR* w) {
+        digitarNaCelula(w->grid1, 1, cd::Codigo, kArroz);
+        for (const char* n : {"1", "10", "30,00", ""}) {
+            teclar(QString::fromLatin1(n));
+            tecla(Qt::Key_Tab);
+        }
+    }
+    bool listado(NFENTR* w, const QString& mensagem) {
+        return w->List2->isVisibleTo(w) &&
+               !w->List2->findItems(mensagem, Qt::MatchContains).isEmpty();
     }
 };
 
@@ -137,6 +153,125 @@ TEST_F(NfentrOperadorTest, AHeldCopyTakenBackIsPostedUnderTheRegistersCnpj) {
     EXPECT_EQ(db().textos(QStringLiteral("SELECT CGCFORNECEDOR FROM NFISCAL WHERE NNOTA = "
                                          "'5006'")),
               QStringList{kCnpj});
+}
+
+// Another machine receives rice (stock 7.9 -> 107.9, cost 1.50 -> 5.00) while this invoice is
+// typed: the stock posted adds to what is there now, and the cost kept is the invoice's unit
+// cost, which this window takes whatever the stock (it keeps no average).
+TEST_F(NfentrOperadorTest, AnotherMachinesReceiptWhileTypingKeepsItsStockAndTheInvoicesCost) {
+    NFENTR* w = abrirNaTela();
+    ASSERT_NE(w, nullptr);
+    cabecalho(w, kCnpj, QStringLiteral("7007"));
+    arroz(w);
+    ASSERT_EQ(w->grid1->text(1, cd::QtAtual).toStdString(), "7.9");
+    ASSERT_EQ(w->grid1->text(1, cd::PUnitario).toStdString(), "3.00");
+    OutraMaquina outra(store);
+    ASSERT_TRUE(outra.aberta);
+    outra.app.mercado().exec(QStringLiteral("UPDATE PRODUTOS SET ESTOQUEATUAL = 107.9, "
+                                            "DEPOSITO = 107.9, PRECOCOMPRA = ? WHERE "
+                                            "COD_PRODUTO = ?"),
+                             {Money::fromReais(5).toDb(), kArroz.left(12)});
+    dialogos().clear();
+    clicar(w, QStringLiteral("&Gravar"));
+    EXPECT_TRUE(dialogos().messages.isEmpty()) << dialogos().texts().join('|').toStdString();
+    EXPECT_DOUBLE_EQ(estoque(kArroz.left(12)), 117.9);
+    EXPECT_EQ(custo(kArroz.left(12)).toLongLong(), Money::fromReais(3).toDb());
+}
+
+// Packages typed 0 over a row worked out for 10 and left to the units cell (Shift+Tab), or not
+// left before "&Gravar": the row still held 10 units and their cost, and posted them while the
+// screen showed 0 packages. Refused now until the quantity is left forward; typed 0 and left,
+// the total quantity is emptied and refused as before. Nothing is written either way.
+TEST_F(NfentrOperadorTest, PackagesTypedZeroPostNothing) {
+    const struct {
+        const char* nome;
+        Qt::Key saida;
+        const char* mensagem;
+    } casos[] = {
+        {"Tab", Qt::Key_Tab, "preencha o campo quantidade total"},
+        {"Shift+Tab", Qt::Key_Backtab, "saia do campo quantidade para calcular a quantidade total"},
+        {"open", Qt::Key_unknown, "saia do campo quantidade para calcular a quantidade total"},
+    };
+    NFENTR* w = abrirNaTela();
+    ASSERT_NE(w, nullptr);
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.nome);
+        cabecalho(w, kCnpj, QStringLiteral("8008"));
+        arroz(w);
+        ASSERT_EQ(w->grid1->text(1, cd::QtdTotal).toStdString(), "10");
+        digitarNaCelula(w->grid1, 1, cd::Quantidade, QStringLiteral("0"), k.saida);
+        dialogos().clear();
+        clicar(w, QStringLiteral("&Gravar"));
+        EXPECT_TRUE(listado(w, QString::fromUtf8(k.mensagem)))
+            << dialogos().texts().join('|').toStdString();
+        EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM NFISCAL")), 0);
+        EXPECT_DOUBLE_EQ(estoque(kArroz.left(12)), 7.9);
+        EXPECT_EQ(custo(kArroz.left(12)).toLongLong(), Money::fromCents(150).toDb());
+        // The list's heading clicked hides it; packages left forward with a quantity, the row
+        // posts as the screen shows it.
+        QTest::mouseClick(w->List2->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          w->List2->visualItemRect(w->List2->item(0)).center());
+        ASSERT_FALSE(w->List2->isVisibleTo(w));
+        clicarCelula(w->grid1, 1, cd::Descricao);
+        tecla(Qt::Key_Tab);
+        tecla(Qt::Key_Tab);
+        ASSERT_EQ(w->grid1->activeCol(), cd::Quantidade);
+        for (const char* n : {"4", "30,00", ""}) {
+            teclar(QString::fromLatin1(n));
+            tecla(Qt::Key_Tab);
+        }
+        ASSERT_EQ(w->grid1->text(1, cd::QtdTotal).toStdString(), "4");
+        clicar(w, QStringLiteral("&Gravar"));
+        EXPECT_EQ(db().linha(QStringLiteral("SELECT QTD, QUANTIDADE, PRECOCUSTO FROM NFISCAL")),
+                  (QVariantList{4.0, 4.0, Money::fromCents(750).toDb()}));
+        EXPECT_DOUBLE_EQ(estoque(kArroz.left(12)), 11.9);
+        db().exec(QStringLiteral("DELETE FROM NFISCAL"));
+        db().exec(QStringLiteral("DELETE FROM NOTA_LANCADA"));
+        db().exec(QStringLiteral("UPDATE PRODUTOS SET ESTOQUEATUAL = 7.9, DEPOSITO = 7.9, "
+                                 "PRECOCOMPRA = ? WHERE COD_PRODUTO = ?"),
+                  {Money::fromCents(150).toDb(), kArroz.left(12)});
+    }
+}
+
+// The profit percent or the suggested price typed and "&Gravar" clicked with the cell still
+// open: the sale price posted is the one the typed number makes, as Tab would have shown it.
+TEST_F(NfentrOperadorTest, APriceTypedAndNotLeftPostsAsTyped) {
+    const struct {
+        const char* numero;
+        int coluna;
+        const char* texto;
+        qint64 venda; // cents
+    } casos[] = {{"9009", cd::PercLucro, "40", 420}, {"9010", cd::PSugerido, "4,50", 450}};
+    NFENTR* w = abrirNaTela();
+    ASSERT_NE(w, nullptr);
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.numero);
+        db().exec(QStringLiteral("UPDATE PRODUTOS SET PRECOVENDA = 26000 WHERE COD_PRODUTO = ?"),
+                  {kArroz.left(12)});
+        cabecalho(w, kCnpj, QString::fromLatin1(k.numero));
+        arroz(w);
+        ASSERT_EQ(w->grid1->text(1, cd::PSugerido).toStdString(), "3.90");
+        digitarNaCelula(w->grid1, 1, k.coluna, QString::fromLatin1(k.texto), Qt::Key_unknown);
+        dialogos().clear();
+        clicar(w, QStringLiteral("&Gravar"));
+        EXPECT_TRUE(dialogos().messages.isEmpty()) << dialogos().texts().join('|').toStdString();
+        EXPECT_EQ(Money::fromDb(db().scalar(QStringLiteral("SELECT PRECOVENDA FROM PRODUTOS "
+                                                           "WHERE COD_PRODUTO = ?"),
+                                            {kArroz.left(12)})),
+                  Money::fromCents(k.venda));
+    }
+    // A price typed and left makes the percent 33.33; the percent cell merely clicked before
+    // "&Gravar" leaves the price as typed (leaving it would round it to 033 and 3.99).
+    cabecalho(w, kCnpj, QStringLiteral("9011"));
+    arroz(w);
+    digitarNaCelula(w->grid1, 1, cd::PSugerido, QStringLiteral("4,00"));
+    ASSERT_EQ(w->grid1->text(1, cd::PercLucro).toStdString(), "33.33");
+    clicarCelula(w->grid1, 1, cd::PercLucro);
+    clicar(w, QStringLiteral("&Gravar"));
+    EXPECT_EQ(Money::fromDb(db().scalar(QStringLiteral("SELECT PRECOVENDA FROM PRODUTOS WHERE "
+                                                       "COD_PRODUTO = ?"),
+                                        {kArroz.left(12)})),
+              Money::fromReais(4));
 }
 
 // The read-only operator: both posting buttons refuse with the rights message and write
