@@ -1,8 +1,8 @@
 // The count per counter over a catalogue of 100,000 products: the window's load (the snapshot
 // "C:\TVL\LOCAL.TXT" written and indexed) against the same statement's rows written as the
 // same lines by a plain loop; a look-up of a typed code (under 1 ms); and the zeroing of the
-// whole stock with a journal row per product against the same UPDATE and journal INSERTs by a
-// plain loop in one transaction. Each pair should stay within 2x. Run from a Release build:
+// whole stock with a journal row per product against the same UPDATE and journal rows by plain
+// statements in one transaction. Each pair should stay within 2x. Run from a Release build:
 // build/balanco2_bench; with KAVRON_BENCH_PG="socket-folder:port:user" the store's databases
 // are on that server.
 
@@ -157,8 +157,8 @@ void BM_ZerarEstoque(benchmark::State& state) {
     state.counters["pico_MiB"] = pico;
 }
 
-// The same stock read, journal INSERT prepared once and run per product, and UPDATE, in one
-// transaction.
+// The same journal rows and UPDATE by plain statements in one transaction: the journal in one
+// INSERT ... SELECT.
 void BM_ZerarSimples(benchmark::State& state) {
     kv::App& a = app();
     kv::Database& db = a.mercado();
@@ -171,22 +171,14 @@ void BM_ZerarSimples(benchmark::State& state) {
         state.ResumeTiming();
         {
             kv::AnexoBanco journal(db, kv::caminhoMovimentacao(a.paths()));
-            QSqlQuery inserir = db.prepare(
-                QStringLiteral("INSERT INTO %1 (DATA_MOVIMENTO, COD_PRODUTO, DESCRICAO, "
-                               "QTD_ANTERIOR, QTD_MOVIMENTO, QTD_FINAL, OPERADOR, MOTIVO, ORIGEM) "
-                               "VALUES (?, ?, ?, ?, 0, 0, ?, 'BALANÇO', 'BALANCO2')")
-                    .arg(journal.tabela(QStringLiteral("MOVIMENTACAO"))));
             kv::Transaction t(db);
-            QSqlQuery q = db.query(QStringLiteral("SELECT COD_PRODUTO, DESCRICAO, ESTOQUEATUAL "
-                                                  "FROM PRODUTOS WHERE ESTOQUEATUAL <> 0"));
-            while (q.next()) {
-                inserir.addBindValue(QStringLiteral("2026-03-10"));
-                inserir.addBindValue(q.value(0));
-                inserir.addBindValue(q.value(1));
-                inserir.addBindValue(q.value(2));
-                inserir.addBindValue(a.state.codigo_operador);
-                kv::runPrepared(inserir);
-            }
+            db.exec(QStringLiteral("INSERT INTO %1 (DATA_MOVIMENTO, COD_PRODUTO, DESCRICAO, "
+                                   "QTD_ANTERIOR, QTD_MOVIMENTO, QTD_FINAL, OPERADOR, MOTIVO, "
+                                   "ORIGEM) SELECT '2026-03-10', COD_PRODUTO, DESCRICAO, "
+                                   "ESTOQUEATUAL, 0, 0, ?, 'BALANÇO', 'BALANCO2' FROM PRODUTOS "
+                                   "WHERE ESTOQUEATUAL <> 0")
+                        .arg(journal.tabela(QStringLiteral("MOVIMENTACAO"))),
+                    {a.state.codigo_operador});
             db.exec(
                 QStringLiteral("UPDATE PRODUTOS SET ESTOQUEATUAL = 0, SALAO = 0, DEPOSITO = 0"));
             t.commit();

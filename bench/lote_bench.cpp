@@ -1,10 +1,10 @@
 // The batch tab of the product record over a catalogue of 100,000 products with five purchases
 // each: a search of 20,000 products (one season) with the latest purchase, put into the result
 // grid and its loaded copy, against the bare statement read by a plain loop; and the save of
-// 5,000 changed costs (row, flags, price and cost history) against a bare loop of the same
-// prepared UPDATE in one transaction. Each pair should stay within 3x. Run from a Release build:
-// build/lote_bench; with KAVRON_BENCH_PG="socket-folder:port:user" the store's databases are on
-// that server.
+// 5,000 changed costs (row, flags, price and cost history) against the same rows written by
+// plain set-based statements in one transaction. Each pair should stay within 3x. Run from a
+// Release build: build/lote_bench; with KAVRON_BENCH_PG="socket-folder:port:user" the store's
+// databases are on that server.
 
 #include "loja_bench.h"
 #include "memoria.h"
@@ -12,6 +12,7 @@
 #include "product/lote.h"
 #include "startup/app.h"
 
+#include <QDateTime>
 #include <QSqlQuery>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -137,31 +138,65 @@ void BM_GravarLote(benchmark::State& state) {
     state.counters["pico_MiB"] = pico;
 }
 
-// The same rows' UPDATE, prepared once, in one transaction.
+// The same rows written by plain set-based statements in one transaction: the values into a
+// scratch table by multi-row INSERTs and one UPDATE ... FROM, the price and cost history rows by
+// multi-row INSERTs.
 void BM_UpdatesSimples(benchmark::State& state) {
     kv::App& a = app();
     kv::Database& db = a.mercado();
     const std::vector<kv::LinhaGravacaoLote> linhas = linhasGravacao();
+    const QStringList colunas = {
+        QStringLiteral("CODIGO"),   QStringLiteral("DESCRICAO"), QStringLiteral("GRUPO"),
+        QStringLiteral("SITUACAO"), QStringLiteral("CUSTO"),     QStringLiteral("VENDA"),
+        QStringLiteral("PROMOCAO"), QStringLiteral("ATIVA"),     QStringLiteral("NCM"),
+        QStringLiteral("ALIQ_NAC"), QStringLiteral("ALIQ_IMP"),  QStringLiteral("PIS"),
+        QStringLiteral("COFINS"),   QStringLiteral("IPI"),       QStringLiteral("CFOP"),
+        QStringLiteral("GENERO")};
     qint64 passo = 0;
     for (auto _ : state) {
         ++passo;
-        kv::Transaction t(db);
-        QSqlQuery q = db.prepare(QStringLiteral(
-            "UPDATE PRODUTOS SET DESCRICAO = ?, GRUPO = ?, SITUACAOTRIBUTARIA = ?, "
-            "PRECOCOMPRA = ?, PRECOVENDA = ?, PRECOPROMOCAO = ?, PROMOCAOATIVA = ?, NCM = ?, "
-            "ALIQ_NAC = ?, ALIQ_IMP = ?, PIS = ?, COFINS = ?, IPI = ?, CFOP = ?, GENERO = ? "
-            "WHERE COD_PRODUTO = ?"));
+        const QDateTime agora = a.clock().now();
+        const QString dia = agora.date().toString(Qt::ISODate);
+        const QString hora = agora.time().toString(QStringLiteral("HH:mm:ss"));
+        std::vector<QVariantList> valores, precos, custos;
         for (const kv::LinhaGravacaoLote& linha : linhas) {
             const kv::LinhaLote& l = linha.atual;
-            for (const QVariant& v :
-                 {QVariant(l.descricao), QVariant(l.grupo), QVariant(l.situacao_tributaria),
-                  (l.custo + kv::Money::fromUnits(passo)).toDb(), l.venda.toDb(), l.promocao.toDb(),
-                  QVariant(l.ativa), QVariant(l.ncm), l.aliq_nac.toDb(), l.aliq_imp.toDb(),
-                  QVariant(l.pis), QVariant(l.cofins), QVariant(l.ipi), QVariant(l.cfop),
-                  QVariant(l.genero), QVariant(l.codigo)})
-                q.addBindValue(v);
-            kv::runPrepared(q);
+            const kv::Money custo = l.custo + kv::Money::fromUnits(passo);
+            valores.push_back({l.codigo, l.descricao, l.grupo, l.situacao_tributaria, custo.toDb(),
+                               l.venda.toDb(), l.promocao.toDb(), l.ativa, l.ncm, l.aliq_nac.toDb(),
+                               l.aliq_imp.toDb(), l.pis, l.cofins, l.ipi, l.cfop, l.genero});
+            precos.push_back({l.codigo, l.descricao, l.fornecedor,
+                              agora.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), l.venda.toDb(),
+                              l.custo.toDb(), l.venda.toDb(), custo.toDb()});
+            custos.push_back({l.codigo, dia, hora, l.fornecedor, custo.toDb(), QStringLiteral("")});
         }
+        kv::Transaction t(db);
+        db.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS BENCH_LOTE (CODIGO TEXT PRIMARY "
+                               "KEY, DESCRICAO TEXT, GRUPO TEXT, SITUACAO TEXT, CUSTO INTEGER, "
+                               "VENDA INTEGER, PROMOCAO INTEGER, ATIVA INTEGER, NCM TEXT, "
+                               "ALIQ_NAC INTEGER, ALIQ_IMP INTEGER, PIS TEXT, COFINS TEXT, "
+                               "IPI TEXT, CFOP TEXT, GENERO TEXT)"));
+        db.exec(QStringLiteral("DELETE FROM BENCH_LOTE"));
+        db.inserirLinhas(QStringLiteral("BENCH_LOTE"), colunas, valores);
+        db.exec(QStringLiteral(
+            "UPDATE PRODUTOS SET DESCRICAO = V.DESCRICAO, GRUPO = V.GRUPO, "
+            "SITUACAOTRIBUTARIA = V.SITUACAO, PRECOCOMPRA = V.CUSTO, PRECOVENDA = V.VENDA, "
+            "PRECOPROMOCAO = V.PROMOCAO, PROMOCAOATIVA = V.ATIVA, NCM = V.NCM, "
+            "ALIQ_NAC = V.ALIQ_NAC, ALIQ_IMP = V.ALIQ_IMP, PIS = V.PIS, COFINS = V.COFINS, "
+            "IPI = V.IPI, CFOP = V.CFOP, GENERO = V.GENERO, METODO = 1, ETIQUETAS = 1, "
+            "IMPRESSO = 0 FROM BENCH_LOTE V WHERE PRODUTOS.COD_PRODUTO = V.CODIGO"));
+        db.inserirLinhas(QStringLiteral("TODOSOSPRECOS"),
+                         {QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"),
+                          QStringLiteral("FORNECEDOR"), QStringLiteral("DATA"),
+                          QStringLiteral("PRECOVENDAANTERIOR"),
+                          QStringLiteral("PRECOCUSTOANTERIOR"), QStringLiteral("PRECOVENDAATUAL"),
+                          QStringLiteral("PRECOCUSTOATUAL")},
+                         precos);
+        db.inserirLinhas(QStringLiteral("MEDIACUSTO"),
+                         {QStringLiteral("COD_PRODUTO"), QStringLiteral("DATA"),
+                          QStringLiteral("AGORA"), QStringLiteral("FORNECEDOR"),
+                          QStringLiteral("PRECO"), QStringLiteral("NOTAFISCAL")},
+                         custos);
         t.commit();
     }
     state.counters["linhas"] = double(linhas.size());

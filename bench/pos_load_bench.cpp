@@ -6,7 +6,9 @@
 // Counters: the load's peak memory above what the process held before it (MiB), to show that it
 // streams the catalogue instead of holding it.
 // BM_Sqlite3Cli is the engine's floor: the sqlite3 command-line tool running the load's product
-// query into a file (SQLite files only; skipped when the tool is missing). BM_JanelaDuranteCarga
+// query into a file, timed as the other plain references are (sqlite3_ferramenta.h), one run per
+// iteration, so that it is read as the load is: a mean, on the database as the loads leave it
+// (SQLite files only; skipped when the tool is missing). BM_JanelaDuranteCarga
 // runs the timer's load beside an event loop and reports the longest gap between the ticks of a
 // 1 ms timer in that loop (bloqueio_max_ms): how long the window would stop answering.
 
@@ -14,12 +16,12 @@
 #include "memoria.h"
 #include "platform/db.h"
 #include "pos/carga_pdv.h"
+#include "sqlite3_ferramenta.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QProcess>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStandardPaths>
@@ -81,8 +83,12 @@ QString basePdv(const kv::App& app) {
     return app.paths().resolve(QStringLiteral("C:\\TORVALE\\DADOS\\BASEPDV.TXT"));
 }
 
+// The load as Timer2 runs it, every minute over a catalogue that changed little since the last;
+// the store's first load, which marks and sends every product, goes before the timing.
 void BM_CargaPdv(benchmark::State& state) {
     kv::App& app = loja(static_cast<int>(state.range(0)));
+    if (!kv::CARGA_AUTOMATICA_TORVALE_PDV(app, kv::ModoCarga::Timer).concluida)
+        state.SkipWithError("the first load failed");
     double pico = 0;
     for (auto _ : state) {
         zerarPico();
@@ -122,8 +128,7 @@ void BM_SelectSimples(benchmark::State& state) {
 
 void BM_Sqlite3Cli(benchmark::State& state) {
     kv::App& app = loja(static_cast<int>(state.range(0)));
-    const QString sqlite3 = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
-    if (sqlite3.isEmpty()) {
+    if (QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty()) {
         state.SkipWithError("sqlite3 not found: apt-get install sqlite3");
         return;
     }
@@ -131,15 +136,9 @@ void BM_Sqlite3Cli(benchmark::State& state) {
         state.SkipWithError("the store is on the server");
         return;
     }
-    const QString caminho = basePdv(app);
-    for (auto _ : state) {
-        QProcess p;
-        p.setStandardOutputFile(caminho);
-        p.start(sqlite3,
-                {QStringLiteral("-readonly"), app.mercado().path(), kv::consultaProdutosCarga()});
-        if (!p.waitForFinished(-1) || p.exitCode() != 0)
-            state.SkipWithError(qPrintable(QString::fromLocal8Bit(p.readAllStandardError())));
-    }
+    for (auto _ : state)
+        state.SetIterationTime(
+            sqlite3Ferramenta(app.mercado().path(), kv::consultaProdutosCarga(), 1, basePdv(app)));
 }
 
 void BM_JanelaDuranteCarga(benchmark::State& state) {
@@ -187,7 +186,7 @@ BENCHMARK(BM_Sqlite3Cli)
     ->Arg(10'000)
     ->Arg(100'000)
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
+    ->UseManualTime()
     ->MinTime(2);
 BENCHMARK(BM_JanelaDuranteCarga)
     ->Arg(100'000)

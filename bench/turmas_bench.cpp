@@ -1,8 +1,8 @@
 // The count by two teams over the demo catalogue of 100,000 products, 90% counted by both teams
 // (one count in twenty different): the check (three set-based reads) against the same SELECTs
-// read by a plain loop; the applying (90,000 stocks set with their journal and NFISCAL rows,
-// 10,000 products deactivated, the audit records) against a bare loop of the same writes,
-// prepared once, in one transaction; the blank form's 100,000 `creport` rows against the same
+// read by a plain loop; the applying (85,000 stocks set with their journal and NFISCAL rows,
+// 10,000 products deactivated, the audit records) against the same writes by plain set-based
+// statements in one transaction; the blank form's 100,000 `creport` rows against the same
 // read and a bare INSERT loop. Run from a Release build: build/turmas_bench; with
 // KAVRON_BENCH_PG="socket-folder:port:user" the store's databases are on that server.
 
@@ -11,6 +11,7 @@
 #include "startup/app.h"
 #include "startup/audit.h"
 #include "startup/journal.h"
+#include "startup/utilities.h"
 #include "stock/contagem_turmas.h"
 
 #include <QFile>
@@ -31,8 +32,8 @@ void prepararContagem(kv::App& a) {
                                           "ORDER BY COD_PRODUTO"));
     QSqlQuery inserir = db.prepare(QStringLiteral(
         "INSERT INTO TURMAS (NUMERODATURMA, DATA, HORA, OPERADOR, DESCRICAO, CODIGOPRODUTO, "
-        "SOCODIGODOPRODUTO, QUANTIDADE) VALUES (?, '2026-03-10', '09:00:00', 'BENCH', ?, ?, ?, "
-        "?)"));
+        "SOCODIGODOPRODUTO, QUANTIDADE, QTD_CONTADA) VALUES (?, '2026-03-10', '09:00:00', "
+        "'BENCH', ?, ?, ?, ?, ?)"));
     for (int i = 0; q.next(); ++i) {
         if (i % 10 == 0) continue;
         const QString codigo = q.value(0).toString().trimmed();
@@ -40,7 +41,8 @@ void prepararContagem(kv::App& a) {
             const int quantidade = i % 50 + 1 + (equipe == 2 && i % 20 == 1 ? 1 : 0);
             for (const QVariant& v :
                  {QVariant(equipe), q.value(2), QVariant(codigo + q.value(1).toString().trimmed()),
-                  QVariant(codigo), QVariant(QString::number(quantidade))})
+                  QVariant(codigo), QVariant(QString::number(quantidade)),
+                  QVariant(double(quantidade))})
                 inserir.addBindValue(v);
             kv::runPrepared(inserir);
         }
@@ -76,6 +78,7 @@ void restaurar(kv::App& a) {
                            "ESTOQUE_BENCH E WHERE E.COD_PRODUTO = PRODUTOS.COD_PRODUTO)"));
     db.exec(QStringLiteral("DELETE FROM NFISCAL WHERE CGCFORNECEDOR = 'BALANCO'"));
     db.exec(QStringLiteral("DELETE FROM SAIDAS WHERE origem = 'DESATIVADO POR BALANÇO '"));
+    db.exec(QStringLiteral("UPDATE TURMAS SET APLICADA = 0"));
     t.commit();
     kv::Database journal;
     if (journal.openShared(kv::caminhoMovimentacao(a.paths())))
@@ -151,43 +154,20 @@ void BM_Aplicar(benchmark::State& state) {
     state.counters["pico_MiB"] = pico;
 }
 
-// What the applying writes, read beforehand: one product's values.
-struct Escrita {
-    QString codigo;
-    QString descricao;
-    double anterior = 0;
-    double quantidade = 0;
-    QVariantList produto; // PRODUTOS row values the NFISCAL line and SAIDAS row take
-};
-
-// The same writes by prepared statements in one transaction: per equal line the stock, the
-// journal row and the NFISCAL line; per missing product the SAIDAS row, the copy, the journal
-// row and the deletion.
+// The same writes by plain statements in one transaction, set-based: the lines into scratch
+// tables by multi-row INSERTs, then one statement per kind of row (the count's rows marked
+// applied, the journal, the stocks, the NFISCAL lines; the missing products' SAIDAS rows,
+// copies, journal rows and deletions).
 void BM_AplicarSimples(benchmark::State& state) {
     kv::App& a = app();
     kv::Database& db = a.mercado();
     const kv::AplicacaoTurmas linhas = conferido(a);
-    std::vector<Escrita> iguais, faltas;
-    {
-        for (const kv::AplicacaoTurmas::Igual& l : linhas.iguais) {
-            const QString c = kv::produtoDaTurma(l.codigo);
-            const QVariantList p = db.linha(
-                QStringLiteral("SELECT DESCRICAO, ESTOQUEATUAL, ULTIMANOTA, ULTIMASERIE, "
-                               "PRECOCOMPRA, PRECOVENDA, ULTPRECOVENDA, PERCENTUALLUCRO, UNIDADE "
-                               "FROM PRODUTOS WHERE COD_PRODUTO = ?"),
-                {c});
-            iguais.push_back(
-                {c, p.at(0).toString(), p.at(1).toDouble(), l.quantidade.toDouble(), p});
-        }
-        for (const QString& f : linhas.faltas) {
-            const QString c = kv::produtoDaTurma(f);
-            const QVariantList p = db.linha(QStringLiteral("SELECT DESCRICAO, ESTOQUEATUAL, "
-                                                           "PRECOVENDA FROM PRODUTOS "
-                                                           "WHERE COD_PRODUTO = ?"),
-                                            {c});
-            faltas.push_back({c, p.at(0).toString(), p.at(1).toDouble(), 0, p});
-        }
-    }
+    std::vector<QVariantList> iguais, faltas;
+    for (const kv::AplicacaoTurmas::Igual& l : linhas.iguais)
+        iguais.push_back({qlonglong(iguais.size()), kv::produtoDaTurma(l.codigo),
+                          kv::valorNumerico(l.quantidade)});
+    for (const QString& f : linhas.faltas)
+        faltas.push_back({qlonglong(faltas.size()), kv::produtoDaTurma(f)});
     const QStringList de = db.columns(QStringLiteral("PRODUTOS"));
     const QStringList para = db.columns(QStringLiteral("PRODUTOS_INATIVOS"));
     QStringList colunasDe, colunasPara;
@@ -195,57 +175,73 @@ void BM_AplicarSimples(benchmark::State& state) {
         colunasDe << kv::quoteIdentifier(de.at(i));
         colunasPara << kv::quoteIdentifier(para.at(i));
     }
-    const QString hoje = QStringLiteral("2026-03-10");
+    const QString operador = a.state.codigo_operador;
     for (auto _ : state) {
         state.PauseTiming();
         restaurar(a);
         state.ResumeTiming();
         kv::AnexoBanco anexo(db, kv::caminhoMovimentacao(a.paths()));
-        QSqlQuery estoque = db.prepare(
-            QStringLiteral("UPDATE PRODUTOS SET ESTOQUEATUAL = ? WHERE COD_PRODUTO = ?"));
-        QSqlQuery movimento = db.prepare(
+        const QString movimento =
             QStringLiteral("INSERT INTO %1 (DATA_MOVIMENTO, COD_PRODUTO, DESCRICAO, "
-                           "QTD_ANTERIOR, QTD_MOVIMENTO, QTD_FINAL, OPERADOR, MOTIVO, ORIGEM) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?, 'BALANÇO', 'turmas')")
-                .arg(anexo.tabela(QStringLiteral("MOVIMENTACAO"))));
-        QSqlQuery nfiscal = db.prepare(QStringLiteral(
-            "INSERT INTO NFISCAL (CGCFORNECEDOR, RAZAOSOCIAL, NNOTA, SERIE, DEMISSA, CODPRODUTO, "
-            "DESCRICAO, QTD, QUANTIDADE, PRECOCUSTO, PRECOFINAL, PRECOVENDA, "
-            "PRECOVENDAANTERIOR, PERCENTUALLUCRO, UNIDADE, DATAENTRADA) VALUES ('BALANCO', "
-            "'BALANÇO', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-        QSqlQuery saida =
-            db.prepare(QStringLiteral("INSERT INTO SAIDAS (codigoproduto, DESCRICAO, precovenda, "
-                                      "quantidade, data, origem) VALUES (?, ?, ?, ?, ?, "
-                                      "'DESATIVADO POR BALANÇO ')"));
-        QSqlQuery copia = db.prepare(
-            QStringLiteral("INSERT INTO PRODUTOS_INATIVOS (%1) SELECT %2 FROM PRODUTOS "
-                           "WHERE COD_PRODUTO = ?")
-                .arg(colunasPara.join(QStringLiteral(", ")), colunasDe.join(QStringLiteral(", "))));
-        QSqlQuery apagar = db.prepare(QStringLiteral("DELETE FROM PRODUTOS WHERE COD_PRODUTO = ?"));
-        const QString operador = a.state.codigo_operador;
+                           "QTD_ANTERIOR, QTD_MOVIMENTO, QTD_FINAL, OPERADOR, MOTIVO, ORIGEM) ")
+                .arg(anexo.tabela(QStringLiteral("MOVIMENTACAO")));
         kv::Transaction t(db);
-        const auto rodar = [](QSqlQuery& q, const QVariantList& valores) {
-            for (const QVariant& v : valores)
-                q.addBindValue(v);
-            kv::runPrepared(q);
-        };
-        for (const Escrita& e : iguais) {
-            const QVariantList& p = e.produto;
-            rodar(estoque, {e.quantidade, e.codigo});
-            rodar(movimento,
-                  {hoje, e.codigo, e.descricao, e.anterior, e.quantidade, e.quantidade, operador});
-            rodar(nfiscal,
-                  {p.at(2), p.at(3), hoje, e.codigo, e.descricao, e.quantidade, e.quantidade,
-                   p.at(4), p.at(5), p.at(5), p.at(6), p.at(7), p.at(8), hoje});
-        }
-        for (const Escrita& e : faltas) {
-            rodar(saida, {e.codigo, e.descricao, e.produto.at(2), e.anterior, hoje});
-            rodar(copia, {e.codigo});
-            if (e.anterior != 0)
-                rodar(movimento,
-                      {hoje, e.codigo, e.descricao, e.anterior, e.anterior, 0.0, operador});
-            rodar(apagar, {e.codigo});
-        }
+        db.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS BENCH_IGUAIS (ORDEM INTEGER "
+                               "PRIMARY KEY, COD_PRODUTO TEXT, QUANTIDADE REAL)"));
+        db.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS BENCH_FALTAS (ORDEM INTEGER "
+                               "PRIMARY KEY, COD_PRODUTO TEXT)"));
+        db.exec(QStringLiteral("DELETE FROM BENCH_IGUAIS"));
+        db.exec(QStringLiteral("DELETE FROM BENCH_FALTAS"));
+        db.inserirLinhas(
+            QStringLiteral("BENCH_IGUAIS"),
+            {QStringLiteral("ORDEM"), QStringLiteral("COD_PRODUTO"), QStringLiteral("QUANTIDADE")},
+            iguais);
+        db.inserirLinhas(QStringLiteral("BENCH_FALTAS"),
+                         {QStringLiteral("ORDEM"), QStringLiteral("COD_PRODUTO")}, faltas);
+        const QString contados =
+            QStringLiteral(" FROM BENCH_IGUAIS I JOIN PRODUTOS P ON P.COD_PRODUTO = I.COD_PRODUTO");
+        const QString mudou =
+            QStringLiteral(" WHERE P.ESTOQUEATUAL IS NULL OR P.ESTOQUEATUAL <> I.QUANTIDADE");
+        db.exec(QStringLiteral("UPDATE TURMAS SET APLICADA = 1 WHERE SOCODIGODOPRODUTO IN "
+                               "(SELECT COD_PRODUTO FROM BENCH_IGUAIS)"));
+        db.exec(movimento +
+                    QStringLiteral("SELECT '2026-03-10', I.COD_PRODUTO, P.DESCRICAO, "
+                                   "P.ESTOQUEATUAL, I.QUANTIDADE, I.QUANTIDADE, ?, 'BALANÇO', "
+                                   "'turmas'") +
+                    contados + mudou,
+                {operador});
+        db.exec(QStringLiteral("UPDATE PRODUTOS SET ESTOQUEATUAL = I.QUANTIDADE FROM BENCH_IGUAIS "
+                               "I WHERE I.COD_PRODUTO = PRODUTOS.COD_PRODUTO AND "
+                               "(PRODUTOS.ESTOQUEATUAL IS NULL OR PRODUTOS.ESTOQUEATUAL <> "
+                               "I.QUANTIDADE)"));
+        db.exec(QStringLiteral("INSERT INTO NFISCAL (CGCFORNECEDOR, RAZAOSOCIAL, NNOTA, SERIE, "
+                               "DEMISSA, CODPRODUTO, DESCRICAO, QTD, QUANTIDADE, PRECOCUSTO, "
+                               "PRECOFINAL, PRECOVENDA, PRECOVENDAANTERIOR, PERCENTUALLUCRO, "
+                               "UNIDADE, DATAENTRADA) SELECT 'BALANCO', 'BALANÇO', P.ULTIMANOTA, "
+                               "P.ULTIMASERIE, '2026-03-10', P.COD_PRODUTO, P.DESCRICAO, "
+                               "I.QUANTIDADE, I.QUANTIDADE, P.PRECOCOMPRA, P.PRECOVENDA, "
+                               "P.PRECOVENDA, P.ULTPRECOVENDA, P.PERCENTUALLUCRO, P.UNIDADE, "
+                               "'2026-03-10'") +
+                contados);
+        const QString faltando =
+            QStringLiteral(" FROM BENCH_FALTAS F JOIN PRODUTOS P ON P.COD_PRODUTO = F.COD_PRODUTO");
+        const QString naLista =
+            QStringLiteral(" WHERE COD_PRODUTO IN (SELECT COD_PRODUTO FROM BENCH_FALTAS)");
+        db.exec(QStringLiteral("INSERT INTO SAIDAS (codigoproduto, DESCRICAO, precovenda, "
+                               "quantidade, data, origem) SELECT P.COD_PRODUTO, P.DESCRICAO, "
+                               "P.PRECOVENDA, P.ESTOQUEATUAL, '2026-03-10', "
+                               "'DESATIVADO POR BALANÇO '") +
+                faltando);
+        db.exec(
+            QStringLiteral("INSERT INTO PRODUTOS_INATIVOS (%1) SELECT %2 FROM PRODUTOS")
+                .arg(colunasPara.join(QStringLiteral(", ")), colunasDe.join(QStringLiteral(", "))) +
+            naLista);
+        db.exec(movimento +
+                    QStringLiteral("SELECT '2026-03-10', P.COD_PRODUTO, P.DESCRICAO, "
+                                   "P.ESTOQUEATUAL, P.ESTOQUEATUAL, 0, ?, 'BALANÇO', 'turmas'") +
+                    faltando + QStringLiteral(" WHERE P.ESTOQUEATUAL <> 0"),
+                {operador});
+        db.exec(QStringLiteral("DELETE FROM PRODUTOS") + naLista);
         t.commit();
     }
     state.counters["ajustados"] = double(iguais.size());

@@ -29,7 +29,7 @@ enum ColunaParcela { Parcela = 1, Valor, Vencimento, VPago, DataPag, Resta, Indi
 
 // The amount typed in "Valor " of a payment.
 NumeroDigitado lerValorBaixa(const QString& texto) {
-    return lerNumeroDigitado(texto, {QStringLiteral("Valor"), TipoNumero::Dinheiro});
+    return lerNumeroDigitado(texto, {QStringLiteral("Valor"), TipoNumero::Centavos});
 }
 
 QString rotuloParcela(int parcela) {

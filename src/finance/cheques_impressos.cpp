@@ -107,7 +107,7 @@ ConferenciaFrente conferirFrente(const QStringList& celulas, const QString& cida
 
     // One reading gives the figure and the words, so that both say the same amount.
     const NumeroDigitado lido = lerNumeroDigitado(celulaCheque(celulas, kValor),
-                                                  {QStringLiteral("VALOR"), TipoNumero::Dinheiro});
+                                                  {QStringLiteral("VALOR"), TipoNumero::Centavos});
     if (!lido.ok()) return {std::nullopt, lido.erro, kValor};
     const Money valor = lido.dinheiro.rounded(2);
     if (valor <= Money() || valor > kMaiorValor)

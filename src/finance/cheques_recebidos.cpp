@@ -138,7 +138,7 @@ int APAGARCHEQUES(App& app, const PurgaCheques& confirmada) {
 }
 
 NumeroDigitado lerValorCheque(const QString& texto) {
-    return valorEmCentavos(texto, QStringLiteral("Valor"));
+    return valorLancamento(texto, QStringLiteral("Valor"));
 }
 
 std::vector<QStringList> pesquisar(Database& db, const Criterios& c) {

@@ -49,7 +49,7 @@ PurgaCheques chequesAPurgar(App& app, const QString& dias);
 // well when the audit could not be written); throws DbError.
 int APAGARCHEQUES(App& app, const PurgaCheques& confirmada);
 
-// A cheque value as typed in a "Valor" cell: valorEmCentavos (lancamento.h); blank reads 0.
+// A cheque value as typed in a "Valor" cell: valorLancamento (lancamento.h); blank reads 0.
 NumeroDigitado lerValorCheque(const QString& texto);
 
 // The search criteria, as typed in the criteria grid; a blank one does not count.

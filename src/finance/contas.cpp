@@ -126,7 +126,7 @@ QString linhaListaContas(const Conta& conta) {
 
 NumeroDigitado lerSaldoInicial(const QString& texto) {
     return lerNumeroDigitado(
-        texto, {QStringLiteral("Saldo Inicial R$"), TipoNumero::Dinheiro, true, true});
+        texto, {QStringLiteral("Saldo Inicial R$"), TipoNumero::Centavos, true, true});
 }
 
 QString ResultadoConta::mensagem() const {

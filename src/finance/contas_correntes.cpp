@@ -151,7 +151,7 @@ Money dinheiroDigitado(const QString& texto) {
 }
 
 NumeroDigitado valorChequeDigitado(const QString& texto, const QString& campo) {
-    return lerNumeroDigitado(texto, {campo, TipoNumero::Dinheiro});
+    return lerNumeroDigitado(texto, {campo, TipoNumero::Centavos});
 }
 
 ResultadoContaCorrente gravarCheques(App& app, const ClienteCredito& cliente,

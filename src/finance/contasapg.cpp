@@ -137,7 +137,7 @@ void contasapg::gravar() {
     d.variavel_ou_fixa = GRID2->text(1, kVariavelOuFixa);
     d.dia_mes_vencimento = GRID2->text(1, kDia);
     const NumeroDigitado valor =
-        lerNumeroDigitado(GRID2->text(1, kValor), {QStringLiteral("Valor"), TipoNumero::Dinheiro});
+        lerNumeroDigitado(GRID2->text(1, kValor), {QStringLiteral("Valor"), TipoNumero::Centavos});
     if (!valor.ok()) {
         app_.dialogs().warning(valor.erro, tituloContasapg());
         GRID2->setActiveCell(1, kValor);

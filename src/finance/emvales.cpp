@@ -322,7 +322,7 @@ NumeroDigitado emvales::valorVale(int linha, int coluna) const {
     const QString campo =
         coluna == ValeCreditos ? QStringLiteral("Créditos") : QStringLiteral("Débitos");
     // The cells hold cents, as the voucher prints them.
-    return valorEmCentavos(grid1->text(linha, coluna), campo);
+    return valorLancamento(grid1->text(linha, coluna), campo);
 }
 
 std::vector<LancamentoMes> emvales::linhasDaVista() const {

@@ -54,9 +54,9 @@ struct Valores {
 
 ResultadoFuncionario conferirCampos(Database& db, const FichaFuncionario& f,
                                     std::optional<qint64> excluido, Valores& v) {
-    const NumeroDigitado salario = valorEmCentavos(f.salario, QStringLiteral("Salário"));
+    const NumeroDigitado salario = valorLancamento(f.salario, QStringLiteral("Salário"));
     if (!salario.ok()) return falha(Codigo::SalarioInvalido, 2, salario.erro);
-    const NumeroDigitado limite = valorEmCentavos(f.limite, QStringLiteral("Limite para compra"));
+    const NumeroDigitado limite = valorLancamento(f.limite, QStringLiteral("Limite para compra"));
     if (!limite.ok()) return falha(Codigo::LimiteInvalido, 9, limite.erro);
     const auto admissao = dataFuncionario(f.admissao);
     if (!admissao) return falha(Codigo::AdmissaoInvalida, 5);

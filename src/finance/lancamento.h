@@ -19,13 +19,10 @@ struct ResultadoLancamentoGrade {
 // (the range of the grid's date cells); nothing otherwise.
 std::optional<QDate> dataLancamento(const QString& texto);
 
-// An amount typed in a cell of an entry grid, named by its column's caption: "," or "." before
-// the decimals, never negative; blank reads 0.
+// An amount in cents typed in a box or a grid cell named by its caption ("Salário", "Débitos",
+// "Valor"): "," or "." before the decimals, never negative, blank reads 0; more than two decimals
+// typed are refused, so that "1.500", meant as fifteen hundred, is never stored as 1.50.
 NumeroDigitado valorLancamento(const QString& texto, const QString& coluna);
-// An amount in cents typed in a box or cell named `campo` ("Salário", "Débitos", "Valor"): as
-// valorLancamento, and refused when more than two decimals are typed, so that "1.500", meant as
-// fifteen hundred, is never stored as 1.50 in silence.
-NumeroDigitado valorEmCentavos(const QString& texto, const QString& campo);
 // Why a batch is refused for that cell of grid row `linha`; empty when its amount reads.
 QString recusaValorLancamento(const QString& texto, const QString& coluna, int linha);
 

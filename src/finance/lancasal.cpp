@@ -305,7 +305,7 @@ NumeroDigitado lancasal::valorSalario(int linha, int coluna) const {
     return lerNumeroDigitado(
         grid1->text(linha, coluna),
         {coluna == SalarioCreditos ? QStringLiteral("Créditos") : QStringLiteral("Débitos"),
-         TipoNumero::Dinheiro});
+         TipoNumero::Centavos});
 }
 
 std::vector<LinhaQuinzena> lancasal::linhasDaGrade() const {

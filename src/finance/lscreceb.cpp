@@ -270,7 +270,7 @@ bool lscreceb::receber(int linha) {
     // The code stays in its cell until the amount reads, so that the row can be taken again.
     const NumeroDigitado lido =
         lerNumeroDigitado(grid1->text(linha, kColRecValorRecebido),
-                          {QStringLiteral("Valor Receb.R$"), TipoNumero::Dinheiro, false, true});
+                          {QStringLiteral("Valor Receb.R$"), TipoNumero::Centavos, false, true});
     if (!lido.ok()) {
         app_.dialogs().warning(lido.erro, tituloLscreceb());
         return false;

@@ -162,7 +162,7 @@ ResultadoMovimentos gravarMovimentos(App& app, const std::vector<MovimentoDigita
 
 NumeroDigitado lerValorMovimento(const QString& texto) {
     return lerNumeroDigitado(texto,
-                             {QStringLiteral("Valor R$"), TipoNumero::Dinheiro, false, true});
+                             {QStringLiteral("Valor R$"), TipoNumero::Centavos, false, true});
 }
 
 bool haMovimentos(Database& db) {

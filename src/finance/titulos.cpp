@@ -28,6 +28,9 @@ const Tabelas& tabelas(Familia f) {
     return f == Familia::Pagar ? pagar : receber;
 }
 
+// Titles marked overdue at once beyond which the server's counts of the table are renewed.
+constexpr int kMarcacaoGrande = 1000;
+
 // The statement with %T, %C and %P replaced by the family's title, instalment and payment
 // tables and %ID, %DESC by its party columns.
 QString sql(Familia f, QString texto) {
@@ -111,9 +114,9 @@ std::vector<Parcela> dividir(Money valor, Money desconto, int quantidade, int di
 NumeroDigitado lerCampoTitulo(Recusa::Campo campo, const QString& texto) {
     switch (campo) {
     case Recusa::Campo::Valor:
-        return lerNumeroDigitado(texto, {QStringLiteral("Valor"), TipoNumero::Dinheiro});
+        return lerNumeroDigitado(texto, {QStringLiteral("Valor"), TipoNumero::Centavos});
     case Recusa::Campo::Desconto:
-        return lerNumeroDigitado(texto, {QStringLiteral("Desconto"), TipoNumero::Dinheiro});
+        return lerNumeroDigitado(texto, {QStringLiteral("Desconto"), TipoNumero::Centavos});
     case Recusa::Campo::Parcelas:
     case Recusa::Campo::Data: // no number: only the other three fields come here
         break;
@@ -283,10 +286,22 @@ std::vector<Parcela> lerParcelas(Database& db, Familia f, qint64 indice) {
 
 int marcarAtrasados(Database& db, Familia f, QDate hoje) {
     Transaction tr(db);
+    // Most openings find nothing to mark: a look-up along the (STATUS, VENCIMENTO) index says so
+    // without the UPDATE's read of the table.
+    if (!db.scalar(sql(f, QStringLiteral("SELECT 1 FROM %T WHERE STATUS = 'ABERTO' AND "
+                                         "VENCIMENTO < ? ORDER BY STATUS, VENCIMENTO LIMIT 1")),
+                   {paraBanco(hoje)})
+             .isValid()) {
+        tr.commit();
+        return 0;
+    }
     const int n = db.execCount(sql(f, QStringLiteral("UPDATE %T SET STATUS = 'ATRASADO' WHERE "
                                                      "STATUS = 'ABERTO' AND VENCIMENTO < ?")),
                                {paraBanco(hoje)});
     tr.commit();
+    // After a large marking the server would go on counting those titles as open, and read the
+    // whole table, dead rows too, at every opening until its next automatic pass.
+    if (n >= kMarcacaoGrande) db.atualizarEstatisticas(sql(f, QStringLiteral("%T")));
     return n;
 }
 

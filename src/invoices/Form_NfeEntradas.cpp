@@ -421,14 +421,10 @@ void Form_NfeEntradas::Text5_LostFocus(int index) {
 // --- Item grid ---------------------------------------------------------------------------------
 
 NumeroDigitado Form_NfeEntradas::lerTotalDigitado() const {
-    NumeroDigitado n = lerNumeroDigitado(Text5[3]->text(), {QStringLiteral("Valor total da Nota"),
-                                                            TipoNumero::Dinheiro, false, true});
-    // The total is shown, compared and handed to the payables in cents: "1.234,5", which the key
-    // rule makes "1.2345", would go on as 1.23.
-    if (n.ok() && n.dinheiro != n.dinheiro.rounded(2))
-        n.erro = QStringLiteral("Valor total da Nota: \"%1\" tem mais de 2 casas decimais.")
-                     .arg(Text5[3]->text().trimmed());
-    return n;
+    // Shown, compared and handed to the payables in cents: "1.234,5", which the key rule makes
+    // "1.2345", would go on as 1.23.
+    return lerNumeroDigitado(Text5[3]->text(), {QStringLiteral("Valor total da Nota"),
+                                                TipoNumero::Centavos, false, true});
 }
 
 bool Form_NfeEntradas::grid_itens_LeaveCell(int linha, int col, int linhaEntrada, int colEntrada) {

@@ -2,6 +2,7 @@
 
 #include "platform/ampulheta.h"
 #include "platform/db.h"
+#include "platform/insercao_lotes.h"
 #include "startup/app.h"
 
 #include <QSqlQuery>
@@ -13,6 +14,14 @@ namespace {
 
 // Between the machine's name and the job's own key; no machine name holds it.
 constexpr QChar kSeparador = QLatin1Char('|');
+
+const QString kInserirCreport = QStringLiteral(
+    "INSERT INTO creport (CAMPO1, CAMPO2, CAMPO3, CAMPO4, CAMPO5, CAMPO6, TRABALHO) VALUES ");
+
+// Every column is text; an invalid variant is Null.
+QVariant valorCreport(const QVariant& v) {
+    return v.isValid() && !v.isNull() ? QVariant(v.toString()) : QVariant();
+}
 
 } // namespace
 
@@ -34,12 +43,23 @@ TrabalhoCreport::TrabalhoCreport(Database& db, const QString& maquina)
 void TrabalhoCreport::escrever(const LinhaCreport& linha) {
     QVariantList valores;
     for (const QVariant& v : linha)
-        valores << (v.isValid() && !v.isNull() ? QVariant(v.toString()) : QVariant());
+        valores << valorCreport(v);
     valores << chave_;
-    db_.exec(QStringLiteral("INSERT INTO creport (CAMPO1, CAMPO2, CAMPO3, CAMPO4, CAMPO5, CAMPO6, "
-                            "TRABALHO) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-             valores);
+    db_.exec(QStringLiteral("%1(?, ?, ?, ?, ?, ?, ?)").arg(kInserirCreport), valores);
     ++linhas_;
+}
+
+void TrabalhoCreport::escrever(const std::vector<LinhaCreport>& linhas,
+                               const std::function<void()>& passo) {
+    InsercaoEmLotes lotes(db_, kInserirCreport, QStringLiteral("(?, ?, ?, ?, ?, ?, ?)"), 7,
+                          qint64(linhas.size()));
+    for (const LinhaCreport& linha : linhas) {
+        for (const QVariant& v : linha)
+            lotes.valor(valorCreport(v));
+        lotes.valor(chave_);
+        ++linhas_;
+        if (passo) passo();
+    }
 }
 
 std::vector<LinhaCreport> lerTrabalho(Database& db, const QString& chave) {

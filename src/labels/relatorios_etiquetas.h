@@ -36,6 +36,8 @@ class TrabalhoCreport {
 public:
     TrabalhoCreport(Database& db, const QString& maquina);
     void escrever(const LinhaCreport& linha);
+    // Many rows at once, in their order, a few hundred to a statement; `passo` runs once per row.
+    void escrever(const std::vector<LinhaCreport>& linhas, const std::function<void()>& passo = {});
     const QString& chave() const { return chave_; }
     int linhas() const { return linhas_; }
 

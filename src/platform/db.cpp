@@ -1,6 +1,7 @@
 #include "platform/db.h"
 
 #include "platform/ini.h"
+#include "platform/insercao_lotes.h"
 #include "platform/trava_arquivo.h"
 
 #include <QDir>
@@ -391,8 +392,9 @@ QSqlDatabase Database::handle() const {
 // (SQLite's INTEGER holds 64 bits and its REAL is a double).
 QString Database::traduzir(const QString& sql) const {
     if (engine_ != Engine::PostgreSQL) return sql;
-    static const QRegularExpression ddl(QStringLiteral("^\\s*(CREATE\\s+TABLE|ALTER\\s+TABLE)"),
-                                        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression ddl(
+        QStringLiteral("^\\s*(CREATE\\s+(TEMP\\s+)?TABLE|ALTER\\s+TABLE)"),
+        QRegularExpression::CaseInsensitiveOption);
     if (!ddl.match(sql).hasMatch()) return sql;
     static const QRegularExpression chave(QStringLiteral("\\bINTEGER\\s+PRIMARY\\s+KEY\\b"),
                                           QRegularExpression::CaseInsensitiveOption);
@@ -504,6 +506,27 @@ void Database::executarReutilizando(const QString& sql, const QVariantList& para
     }
     if (ler) ler(q);
     q.finish();
+}
+
+void Database::inserirLinhas(const QString& tabela, const QStringList& colunas,
+                             const std::vector<QVariantList>& linhas) {
+    if (colunas.isEmpty() || linhas.empty()) return;
+    InsercaoEmLotes insercao(
+        *this,
+        QStringLiteral("INSERT INTO %1 (%2) VALUES ")
+            .arg(tabela, colunas.join(QStringLiteral(", "))),
+        QStringLiteral("(%1)").arg(
+            QStringList(colunas.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+        int(colunas.size()), qint64(linhas.size()));
+    for (const QVariantList& linha : linhas) {
+        if (linha.size() != colunas.size())
+            throw DbError(QStringLiteral("linha de %1 com %2 valores para %3 colunas")
+                              .arg(tabela)
+                              .arg(linha.size())
+                              .arg(colunas.size()));
+        for (const QVariant& v : linha)
+            insercao.valor(v);
+    }
 }
 
 void Database::exec(const QString& sql, const QVariantList& params) {
@@ -731,6 +754,11 @@ DefinicaoTabela Database::definicao(const QString& table) {
 void Database::reservarMemoria(int mebibytes) {
     if (engine_ != Engine::SQLite) return;
     exec(QStringLiteral("PRAGMA cache_size = -%1").arg(qint64(mebibytes) * 1024));
+}
+
+void Database::atualizarEstatisticas(const QString& table) {
+    if (engine_ == Engine::PostgreSQL)
+        exec(QStringLiteral("ANALYZE %1").arg(quoteIdentifier(table)));
 }
 
 bool Database::existeEsquema(const QString& esquema) {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 namespace kv {
 
@@ -149,6 +150,11 @@ public:
     QVariantList linha(const QString& sql, const QVariantList& params = {});
     // The first column of every row as text, blanks around each value trimmed.
     QStringList textos(const QString& sql, const QVariantList& params = {});
+    // Appends `linhas` (a value per column of `colunas`) to `tabela`, a name from the code, many
+    // rows to a statement: on the server a round trip per row costs more than the writing.
+    // Throws DbError.
+    void inserirLinhas(const QString& tabela, const QStringList& colunas,
+                       const std::vector<QVariantList>& linhas);
 
     bool tableExists(const QString& table);
     bool viewExists(const QString& view);
@@ -167,6 +173,9 @@ public:
     // Memory for the pages of a large write (a whole catalogue made at once), so that they are
     // not written out and read back while its transaction grows. The server manages its own.
     void reservarMemoria(int mebibytes);
+    // After a write that changed much of `table`: the server plans the next statements on it
+    // with fresh counts instead of waiting for its automatic pass. SQLite files keep none.
+    void atualizarEstatisticas(const QString& table);
     // How a table of a SQLite file is declared, to make it again on the server (the source of a
     // move is always a file). Throws DbError on the server.
     DefinicaoTabela definicao(const QString& table);

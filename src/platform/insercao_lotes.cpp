@@ -9,7 +9,7 @@ namespace kv {
 
 namespace {
 // Rows to a statement, within the bound values both engines take in one statement.
-constexpr int kLinhas = 50;
+constexpr int kLinhas = 250;
 constexpr int kMaximoValores = 30000;
 } // namespace
 

@@ -72,6 +72,8 @@ int decimaisPermitidas(TipoNumero tipo) {
         return 0;
     case TipoNumero::Quantidade:
         return 3;
+    case TipoNumero::Centavos:
+        return 2;
     default:
         return 4;
     }
@@ -82,6 +84,7 @@ int decimaisPermitidas(TipoNumero tipo) {
 Money limiteDigitado(TipoNumero tipo) {
     switch (tipo) {
     case TipoNumero::Dinheiro:
+    case TipoNumero::Centavos:
         return Money::fromCents(99'999'999'999'999);
     case TipoNumero::Quantidade:
     case TipoNumero::Contagem:
@@ -113,9 +116,11 @@ NumeroDigitado lerNumeroDigitado(QStringView texto, const RegraNumero& regra) {
     const auto numero = normalizar(t);
     if (!numero) return recusar(QStringLiteral("não é um número"));
     const qsizetype ponto = numero->indexOf(u'.');
-    // Zeros closing the decimals add nothing: "2,50" has the decimals of "2,5".
+    // Zeros closing the decimals add nothing: "2,50" has the decimals of "2,5"; except in cents,
+    // where "1.500" may mean fifteen hundred.
     qsizetype decimais = ponto < 0 ? 0 : numero->size() - ponto - 1;
-    while (decimais > 0 && numero->at(ponto + decimais) == u'0')
+    while (regra.tipo != TipoNumero::Centavos && decimais > 0 &&
+           numero->at(ponto + decimais) == u'0')
         --decimais;
     if (regra.tipo == TipoNumero::Contagem && decimais > 0)
         return recusar(QStringLiteral("não é um número inteiro"));

@@ -12,6 +12,8 @@ namespace kv {
 // it may be.
 enum class TipoNumero {
     Dinheiro,   // up to 4 decimals (the money columns' ten-thousandths), at most 999,999,999,999.99
+    Centavos,   // an amount kept in cents: up to 2 decimals as typed, closing zeros counted, so
+                // "1.500" (fifteen hundred with the thousands point?) is refused, not taken as 1.50
     Quantidade, // up to 3 decimals (as stock is kept), at most 999,999,999
     Percentual, // up to 4 decimals, at most 999,999
     Contagem,   // a whole number, at most 999,999,999

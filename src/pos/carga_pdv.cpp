@@ -23,6 +23,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace kv {
 
@@ -192,6 +193,28 @@ QString mensagemPreco(const QString& descricao, const Money& preco) {
            QStringLiteral(", VERIFIQUE E ENVIE TODOS NOVAMENTE.");
 }
 
+// A row of ARQUIVOPDV2 as a number, so that the load can tell whether the table already holds
+// what it would write without holding the catalogue: a missing value differs from an empty one.
+quint64 digestoPdv2(const QString& codigo, const QVariant& descricao, const QVariant& preco) {
+    QString texto = codigo;
+    for (const QVariant& v : {descricao, preco}) {
+        texto += v.isNull() ? QChar(1) : QChar(2);
+        texto += v.toString();
+    }
+    return qHash(texto, 0x5eed7a61u);
+}
+
+// The rows ARQUIVOPDV2 holds, as digests in order.
+std::vector<quint64> digestosPdv2(Database& db) {
+    std::vector<quint64> digestos;
+    QSqlQuery q =
+        db.stream(QStringLiteral("SELECT COD_PRODUTO, DESCRICAO, PRECOVENDA FROM ARQUIVOPDV2"));
+    while (q.next())
+        digestos.push_back(digestoPdv2(q.value(0).toString(), q.value(1), q.value(2)));
+    std::sort(digestos.begin(), digestos.end());
+    return digestos;
+}
+
 // BASEPDV.TXT, product by product.
 class EscritaProdutos {
 public:
@@ -203,6 +226,9 @@ public:
         linha_.bytes(168, 1, "0");
         linha_.bytes(182, 2, "TT");
     }
+
+    // The rows ARQUIVOPDV2 takes of the products sent, as digestosPdv2 gives them.
+    std::vector<quint64>& enviados() { return enviados_; }
 
     // The codes of the products left out, for kDeixados.
     QStringList executar() {
@@ -262,6 +288,7 @@ private:
         l.direita(194, 5, quantidadeTexto(q.value(cPreco2).toDouble()).left(5));
         arquivo_.linha(l.conteudo());
         ++resultado_.produtos;
+        enviados_.push_back(digestoPdv2(codigo, q.value(cDescricao), q.value(cPreco)));
         return true;
     }
 
@@ -318,6 +345,7 @@ private:
     QHash<QString, UnidadePdv> unidades_;
     QHash<QString, int> situacoes_;
     QStringList deixados_;
+    std::vector<quint64> enviados_;
 };
 
 // ITP.TXT: each kit with at least one component still in PRODUTOS, in description order.
@@ -382,8 +410,8 @@ void carregar(Database& db, const ContextoCarga& c, ResultadoCarga& r) {
     Transaction t(db);
     db.exec(QStringLiteral("UPDATE PRODUTOS SET UNIT1 = COALESCE(UNIT1, 0), "
                            "PRECO2 = COALESCE(PRECO2, 0) WHERE UNIT1 IS NULL OR PRECO2 IS NULL"));
-    db.exec(QStringLiteral("DELETE FROM ARQUIVOPDV2"));
     db.exec(QStringLiteral("DELETE FROM ARQUIVOPDV"));
+    const std::vector<quint64> anteriores = digestosPdv2(db);
 
     const Paths& paths = c.paths;
     LoteArquivos lote;
@@ -398,7 +426,8 @@ void carregar(Database& db, const ContextoCarga& c, ResultadoCarga& r) {
         LoteArquivos::removerRestos(paths.resolve(kPastaLog), restosDatados);
         lote.copia(copia, paths.resolve(kPastaLog + nomeCopiaDatada(c.momento)));
     }
-    const QStringList deixados = EscritaProdutos(db, *aliquotas, base, r).executar();
+    EscritaProdutos escrita(db, *aliquotas, base, r);
+    const QStringList deixados = escrita.executar();
     // Only the products sent go to ARQUIVOPDV2 and are marked.
     QString exceto;
     QString enviados;
@@ -416,10 +445,17 @@ void carregar(Database& db, const ContextoCarga& c, ResultadoCarga& r) {
         enviados = QStringLiteral(" WHERE %1 NOT IN (SELECT COD_PRODUTO FROM %2)")
                        .arg(chaveDeixado(QString()), kDeixados);
     }
-    db.exec(QStringLiteral("INSERT INTO ARQUIVOPDV2 (COD_PRODUTO, DESCRICAO, PRECOVENDA) "
-                           "SELECT %1, DESCRICAO, %2 FROM PRODUTOS")
-                .arg(codigoEnviado(QString()), precoEnviado(QString())) +
-            enviados);
+    // Written again only when it would change: a load every minute over an unchanged catalogue
+    // leaves it, and the commit, alone.
+    std::vector<quint64>& novos = escrita.enviados();
+    std::sort(novos.begin(), novos.end());
+    if (novos != anteriores) {
+        db.exec(QStringLiteral("DELETE FROM ARQUIVOPDV2"));
+        db.exec(QStringLiteral("INSERT INTO ARQUIVOPDV2 (COD_PRODUTO, DESCRICAO, PRECOVENDA) "
+                               "SELECT %1, DESCRICAO, %2 FROM PRODUTOS")
+                    .arg(codigoEnviado(QString()), precoEnviado(QString())) +
+                enviados);
+    }
 
     if (c.item(45).trimmed().toUpper() == QLatin1String("S")) {
         for (TerminalConsulta tipo : {TerminalConsulta::Sweda, TerminalConsulta::Gertec})

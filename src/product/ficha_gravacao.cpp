@@ -494,24 +494,26 @@ ResultadoFicha desativarProduto(App& app, const QString& codigo) {
     return {};
 }
 
-void ficha::Historicos::gravar(std::optional<QSqlQuery>& comando, const char* sql,
-                               const QVariantList& valores) {
-    if (!comando) comando = db_.prepare(QString::fromLatin1(sql));
-    for (const QVariant& v : valores)
-        comando->addBindValue(v);
-    runPrepared(*comando);
+void ficha::Historicos::gravar(Tabela& tabela, const QVariantList& valores) {
+    tabela.pendentes.push_back(valores);
+    if (!emLote_) gravarPendentes();
+}
+
+void ficha::Historicos::gravarPendentes() {
+    for (Tabela* t : {&precos_, &custo_, &venda_}) {
+        const std::vector<QVariantList> linhas = std::move(t->pendentes);
+        t->pendentes.clear();
+        db_.inserirLinhas(t->nome, t->colunas, linhas);
+    }
 }
 
 void ficha::Historicos::precos(const LinhaPrecos& l, const QDateTime& agora) {
     const auto dinheiro = [](const std::optional<Money>& m) {
         return m ? m->toDb() : kDinheiroNulo;
     };
-    gravar(precos_,
-           "INSERT INTO TODOSOSPRECOS (CODIGO, DESCRICAO, FORNECEDOR, DATA, PRECOVENDAANTERIOR, "
-           "PRECOCUSTOANTERIOR, PRECOVENDAATUAL, PRECOCUSTOATUAL) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-           {l.codigo.trimmed(), l.descricao.trimmed(), l.fornecedor.trimmed(),
-            agora.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), dinheiro(l.venda_antes),
-            dinheiro(l.custo_antes), l.venda.toDb(), l.custo.toDb()});
+    gravar(precos_, {l.codigo.trimmed(), l.descricao.trimmed(), l.fornecedor.trimmed(),
+                     agora.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), dinheiro(l.venda_antes),
+                     dinheiro(l.custo_antes), l.venda.toDb(), l.custo.toDb()});
 }
 
 void ficha::Historicos::precos(const FichaProduto& f, const QDateTime& agora, Money vendaAntes,
@@ -525,15 +527,12 @@ void ficha::Historicos::custo(const LinhaCusto& l, const QDateTime& agora) {
     const auto quantidade = [](const std::optional<double>& q) {
         return q ? QVariant(arredondarQuantidade(*q)) : kNulo;
     };
-    gravar(custo_,
-           "INSERT INTO MEDIACUSTO (COD_PRODUTO, DATA, AGORA, FORNECEDOR, PRECO, QUANTIDADE, "
-           "qt_COMPRADA, qt_atual, NOTAFISCAL) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-           {l.codigo.trimmed(), textoData(agora.date()),
-            agora.time().toString(QStringLiteral("HH:mm:ss")), l.fornecedor.trimmed(),
-            l.preco ? l.preco->toDb() : kDinheiroNulo, quantidade(l.quantidade),
-            quantidade(l.qt_comprada), quantidade(l.qt_atual),
-            // Never null: the readers compare it with the invoice number.
-            l.nota.trimmed().isEmpty() ? QStringLiteral("") : l.nota.trimmed()});
+    gravar(custo_, {l.codigo.trimmed(), textoData(agora.date()),
+                    agora.time().toString(QStringLiteral("HH:mm:ss")), l.fornecedor.trimmed(),
+                    l.preco ? l.preco->toDb() : kDinheiroNulo, quantidade(l.quantidade),
+                    quantidade(l.qt_comprada), quantidade(l.qt_atual),
+                    // Never null: the readers compare it with the invoice number.
+                    l.nota.trimmed().isEmpty() ? QStringLiteral("") : l.nota.trimmed()});
 }
 
 void ficha::Historicos::custo(const FichaProduto& f, const QDateTime& agora) {
@@ -541,9 +540,8 @@ void ficha::Historicos::custo(const FichaProduto& f, const QDateTime& agora) {
 }
 
 void ficha::Historicos::venda(const QString& codigo, Money preco, const QDateTime& agora) {
-    gravar(venda_, "INSERT INTO MEDIAVENDA (COD_PRODUTO, PRECO, DATA, AGORA) VALUES (?, ?, ?, ?)",
-           {codigo, preco.toDb(), textoData(agora.date()),
-            agora.time().toString(QStringLiteral("HH:mm:ss"))});
+    gravar(venda_, {codigo, preco.toDb(), textoData(agora.date()),
+                    agora.time().toString(QStringLiteral("HH:mm:ss"))});
 }
 
 void ficha::registrarSaida(Database& db, const FichaProduto& p, const QDate& hoje,
@@ -559,8 +557,7 @@ QString ficha::copiaParaInativos(Database& db) {
     QStringList colunas;
     for (const QString& c : db.columns(QStringLiteral("PRODUTOS_INATIVOS")))
         if (origem.contains(c, Qt::CaseInsensitive)) colunas << quoteIdentifier(c);
-    return QStringLiteral("INSERT INTO PRODUTOS_INATIVOS (%1) SELECT %1 FROM PRODUTOS "
-                          "WHERE COD_PRODUTO = ?")
+    return QStringLiteral("INSERT INTO PRODUTOS_INATIVOS (%1) SELECT %1 FROM PRODUTOS ")
         .arg(colunas.join(QStringLiteral(", ")));
 }
 
@@ -572,30 +569,41 @@ DesativacaoProdutos::DesativacaoProdutos(App& app, MotivoDesativacao motivo,
 
 bool DesativacaoProdutos::desativar(const QString& codigo) {
     Database& db = app_.mercado();
-    const std::optional<FichaProduto> lido = lerProduto(db, codigo.trimmed());
-    if (!lido) return false;
-    const FichaProduto& p = *lido;
-    const QString c = p.cod_produto.trimmed();
-    const double estoque = arredondarQuantidade(p.estoque_atual);
-    const QDate hoje = app_.clock().today();
-    registrarSaida(db, p, hoje, motivo_.saida);
-    db.exec(copia_, {c});
+    db.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS DESATIVAR_UM (ORDEM INTEGER, "
+                           "COD_PRODUTO TEXT)"));
+    db.exec(QStringLiteral("DELETE FROM DESATIVAR_UM"));
+    db.exec(QStringLiteral("INSERT INTO DESATIVAR_UM (ORDEM, COD_PRODUTO) VALUES (0, ?)"),
+            {codigo.trimmed()});
+    return desativarLista(QStringLiteral("DESATIVAR_UM")) > 0;
+}
 
-    if (estoque != 0) {
-        if (!diario_) throw DbError(QStringLiteral("movimentação de estoque não anexada"));
-        Movimentacao m;
-        m.cod_produto = c;
-        m.descricao = p.descricao;
-        m.qtd_anterior = estoque;
-        m.qtd_movimento = estoque;
-        m.motivo = motivo_.motivo;
-        m.operador = motivo_.operador;
-        m.origem = motivo_.origem;
-        m.modo = kMovimentacaoSubtrair;
-        diario_->registrar(m, hoje);
-    }
-    db.exec(QStringLiteral("DELETE FROM PRODUTOS WHERE COD_PRODUTO = ?"), {c});
-    return true;
+int DesativacaoProdutos::desativarLista(const QString& lista) {
+    Database& db = app_.mercado();
+    const QString hoje = textoData(app_.clock().today());
+    // The rows as stored now, in the caller's transaction: the stock that leaves is the stock
+    // stored, trimmed texts as a product read alone gives them.
+    const QString produtos =
+        QStringLiteral(" FROM %1 L JOIN PRODUTOS P ON P.COD_PRODUTO = L.COD_PRODUTO ").arg(lista);
+    const QString estoque = arredondarQuantidadeSql(QStringLiteral("COALESCE(P.ESTOQUEATUAL, 0)"));
+    db.exec(QStringLiteral("INSERT INTO SAIDAS (codigoproduto, DESCRICAO, precovenda, grupo, "
+                           "quantidade, data, origem) SELECT TRIM(P.COD_PRODUTO), "
+                           "TRIM(P.DESCRICAO), COALESCE(P.PRECOVENDA, 0), NULL, %1, ?, ?")
+                    .arg(estoque) +
+                produtos + QStringLiteral("ORDER BY L.ORDEM"),
+            {hoje, motivo_.saida});
+    const QString naLista =
+        QStringLiteral("WHERE COD_PRODUTO IN (SELECT COD_PRODUTO FROM %1)").arg(lista);
+    db.exec(copia_ + naLista);
+    const QString comEstoque = QStringLiteral("WHERE %1 <> 0 ").arg(estoque);
+    if (diario_)
+        diario_->registrarSelecao(QStringLiteral("SELECT ?, TRIM(P.COD_PRODUTO), "
+                                                 "TRIM(P.DESCRICAO), %1, %1, 0, ?, ?, ?")
+                                          .arg(estoque) +
+                                      produtos + comEstoque + QStringLiteral("ORDER BY L.ORDEM"),
+                                  {hoje, motivo_.operador, motivo_.motivo, motivo_.origem});
+    else if (db.scalar(QStringLiteral("SELECT COUNT(*)") + produtos + comEstoque).toInt() > 0)
+        throw DbError(QStringLiteral("movimentação de estoque não anexada"));
+    return db.execCount(QStringLiteral("DELETE FROM PRODUTOS ") + naLista);
 }
 
 MotivoDesativacao ficha::desativacaoDoCadastro(const App& app) {

@@ -6,6 +6,7 @@
 #include <QSqlQuery>
 #include <QVariantList>
 #include <optional>
+#include <vector>
 
 namespace kv {
 class AnexoMovimentacao;
@@ -77,11 +78,12 @@ struct LinhaCusto {
 };
 
 // The price and cost history rows of every writer: the record, the batch tab, stock changes and
-// invoice posting. Each statement is prepared on its first use and serves every later row, so
-// that a batch pays for it once. Throws DbError.
+// invoice posting. Each statement is prepared once per connection and serves every later row.
+// In a batch (`emLote`) the rows wait for gravarPendentes(), which writes them many to a
+// statement; the caller runs it before its commit. Throws DbError.
 class Historicos {
 public:
-    explicit Historicos(Database& db) : db_(db) {}
+    explicit Historicos(Database& db, bool emLote = false) : db_(db), emLote_(emLote) {}
     void precos(const LinhaPrecos& l, const QDateTime& agora);
     // The prices before against those of `f`.
     void precos(const FichaProduto& f, const QDateTime& agora, Money vendaAntes, Money custoAntes);
@@ -89,14 +91,31 @@ public:
     // The cost of `f`, with no stock movement.
     void custo(const FichaProduto& f, const QDateTime& agora);
     void venda(const QString& codigo, Money preco, const QDateTime& agora);
+    void gravarPendentes();
 
 private:
-    void gravar(std::optional<QSqlQuery>& comando, const char* sql, const QVariantList& valores);
+    struct Tabela {
+        QString nome;
+        QStringList colunas;
+        std::vector<QVariantList> pendentes{};
+    };
+    void gravar(Tabela& tabela, const QVariantList& valores);
 
     Database& db_;
-    std::optional<QSqlQuery> precos_;
-    std::optional<QSqlQuery> custo_;
-    std::optional<QSqlQuery> venda_;
+    bool emLote_;
+    Tabela precos_{QStringLiteral("TODOSOSPRECOS"),
+                   {QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"),
+                    QStringLiteral("FORNECEDOR"), QStringLiteral("DATA"),
+                    QStringLiteral("PRECOVENDAANTERIOR"), QStringLiteral("PRECOCUSTOANTERIOR"),
+                    QStringLiteral("PRECOVENDAATUAL"), QStringLiteral("PRECOCUSTOATUAL")}};
+    Tabela custo_{QStringLiteral("MEDIACUSTO"),
+                  {QStringLiteral("COD_PRODUTO"), QStringLiteral("DATA"), QStringLiteral("AGORA"),
+                   QStringLiteral("FORNECEDOR"), QStringLiteral("PRECO"),
+                   QStringLiteral("QUANTIDADE"), QStringLiteral("qt_COMPRADA"),
+                   QStringLiteral("qt_atual"), QStringLiteral("NOTAFISCAL")}};
+    Tabela venda_{QStringLiteral("MEDIAVENDA"),
+                  {QStringLiteral("COD_PRODUTO"), QStringLiteral("PRECO"), QStringLiteral("DATA"),
+                   QStringLiteral("AGORA")}};
 };
 
 // One history row, for a writer of a single product.
@@ -114,8 +133,9 @@ inline void historicoVenda(Database& db, const QString& codigo, Money preco,
 // The SAIDAS row of a product leaving the catalogue with its whole stock; `origem` is
 // "DESATIVADO POR " or "EXCLUÍDO POR " with the operator.
 void registrarSaida(Database& db, const FichaProduto& p, const QDate& hoje, const QString& origem);
-// The statement that copies a product's row (its code bound) into PRODUTOS_INATIVOS: every
-// column both tables have, matched by name.
+// The start of the statement that copies product rows into PRODUTOS_INATIVOS ("INSERT ...
+// SELECT ... FROM PRODUTOS", the caller's WHERE to follow): every column both tables have,
+// matched by name.
 QString copiaParaInativos(Database& db);
 
 // How the product record and the batch edit deactivate: "DESATIVADO POR " and the operator,

@@ -307,6 +307,10 @@ public:
     // False, with nothing written, when no product has the code. The product is read here, in
     // the caller's transaction, so that the stock that leaves is the stock stored now.
     bool desativar(const QString& codigo);
+    // Every product of `lista` at once: a table of the caller with columns ORDEM and
+    // COD_PRODUTO (one row per product, as desativar takes its code), whose rows are written
+    // in ORDEM's order; codes no product has are skipped. Returns the products deactivated.
+    int desativarLista(const QString& lista);
 
 private:
     App& app_;

@@ -11,6 +11,8 @@
 #include "startup/journal.h"
 #include "startup/utilities.h"
 
+#include <QHash>
+#include <QSet>
 #include <optional>
 #include <tuple>
 
@@ -292,28 +294,50 @@ ResultadoLote gravarLote(App& app, const GravacaoLote& g) {
         if (g.linhas.size() > kLinhasGrandeLote) db.reservarMemoria(64);
         Transaction t(db);
 
-        // One statement per row: the grid's values, NCM and taxes in a pass over all rows, and
-        // back what the history rows need of the product.
-        QString colunas = QStringLiteral(
-            "%1 = ?, GRUPO = ?, SITUACAOTRIBUTARIA = ?, PRECOCOMPRA = ?, PRECOVENDA = ?, "
-            "PRECOPROMOCAO = ?, INICIOPROMOCAO = CASE WHEN ? = 1 THEN ? ELSE INICIOPROMOCAO END, "
-            "PROMOCAOATIVA = ?");
+        // The products the save edits, as stored now, in one read under the write lock: what
+        // another machine changed since the grid read them, and what the history rows take.
+        struct Guardada {
+            LinhaLote linha;
+            QString descricao; // DESCRICAO, whichever column the grid edits
+        };
+        QHash<QString, Guardada> guardadas;
+        {
+            std::vector<QVariantList> codigos;
+            for (const LinhaGravacaoLote& linha : g.linhas)
+                if (!(linha.desativar && todas)) codigos.push_back({linha.atual.codigo.trimmed()});
+            db.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS LOTE_CODIGOS "
+                                   "(COD_PRODUTO TEXT)"));
+            db.exec(QStringLiteral("DELETE FROM LOTE_CODIGOS"));
+            db.inserirLinhas(QStringLiteral("LOTE_CODIGOS"), {QStringLiteral("COD_PRODUTO")},
+                             codigos);
+            QSqlQuery q = db.query(QStringLiteral("SELECT %1, DESCRICAO FROM PRODUTOS WHERE "
+                                                  "COD_PRODUTO IN (SELECT COD_PRODUTO FROM "
+                                                  "LOTE_CODIGOS)")
+                                       .arg(colunasLote(d)));
+            while (q.next()) {
+                const LinhaLote l = normalizada(lerLinhaLote(q), g.abreviada);
+                guardadas.insert(l.codigo, {l, q.value(19).toString().trimmed()});
+            }
+        }
+
+        // Each row's values, NCM and taxes in a pass over all rows; one row per product, the
+        // last line of a product listed twice as it would be stored last.
+        QStringList colunasValores = {
+            QStringLiteral("V_CODIGO"),   QStringLiteral("V_DESCRICAO"), QStringLiteral("V_GRUPO"),
+            QStringLiteral("V_SITUACAO"), QStringLiteral("V_CUSTO"),     QStringLiteral("V_VENDA"),
+            QStringLiteral("V_PROMOCAO"), QStringLiteral("V_INICIO"),    QStringLiteral("V_ATIVA")};
         if (todas)
-            colunas += QStringLiteral(", NCM = ?, ALIQ_NAC = ?, ALIQ_IMP = ?, PIS = ?, COFINS = ?, "
-                                      "IPI = ?, CFOP = ?, GENERO = ?");
-        // Every stored product is marked for labels and the checkouts, changed or not.
-        colunas += QStringLiteral(", ") + atribuicaoAlteracao(Alteracao::EtiquetasDevidas);
-        QSqlQuery gravar = db.prepare(QStringLiteral("UPDATE PRODUTOS SET %1 WHERE COD_PRODUTO = ? "
-                                                     "RETURNING FORNECEDOR, DESCRICAO")
-                                          .arg(colunas.arg(d)));
+            colunasValores << QStringLiteral("V_NCM") << QStringLiteral("V_ALIQ_NAC")
+                           << QStringLiteral("V_ALIQ_IMP") << QStringLiteral("V_PIS")
+                           << QStringLiteral("V_COFINS") << QStringLiteral("V_IPI")
+                           << QStringLiteral("V_CFOP") << QStringLiteral("V_GENERO");
+        std::vector<QVariantList> valoresGravar;
+        QHash<QString, std::size_t> linhaGravar;
 
-        QSqlQuery lerGuardada = db.prepare(QStringLiteral("SELECT %1 FROM PRODUTOS WHERE "
-                                                          "COD_PRODUTO = ?")
-                                               .arg(colunasLote(d)));
-
-        Historicos historicos(db);
+        Historicos historicos(db, true);
         QStringList auditoria;
         QStringList alteradas;
+        QSet<const LinhaGravacaoLote*> deixadas; // changed meanwhile: nothing of them is written
         for (const LinhaGravacaoLote& linha : g.linhas) {
             atual = &linha;
             const LinhaLote antes = normalizada(linha.carregada, g.abreviada);
@@ -332,25 +356,21 @@ ResultadoLote gravarLote(App& app, const GravacaoLote& g) {
             // A pass over all rows deactivates the product as stored, without the row's edits.
             const bool edita = !(linha.desativar && todas);
             // A product another machine changed since the grid read it keeps that change: its
-            // row shows the product as stored now and is named, the other rows are saved. One
-            // gone meanwhile is refused by its write below.
+            // row shows the product as stored now and is named, the other rows are saved.
             if (edita) {
-                lerGuardada.addBindValue(codigo);
-                runPrepared(lerGuardada);
-                std::optional<LinhaLote> guardada;
-                if (lerGuardada.next())
-                    guardada = normalizada(lerLinhaLote(lerGuardada), g.abreviada);
-                lerGuardada.finish();
-                if (guardada && !mesmosValoresLote(antes, *guardada, todas)) {
-                    guardada->quantidade = linha.atual.quantidade;
-                    guardada->comprado_em = linha.atual.comprado_em;
-                    alteradas << codigo13 + QLatin1Char(' ') + guardada->descricao;
-                    r.gravadas.push_back(std::move(*guardada));
+                const auto guardada = guardadas.find(codigo);
+                if (guardada == guardadas.end())
+                    throw DbError(QStringLiteral("Este produto não está cadastrado!"));
+                if (!mesmosValoresLote(antes, guardada->linha, todas)) {
+                    LinhaLote lida = guardada->linha;
+                    lida.quantidade = linha.atual.quantidade;
+                    lida.comprado_em = linha.atual.comprado_em;
+                    alteradas << codigo13 + QLatin1Char(' ') + lida.descricao;
+                    r.gravadas.push_back(std::move(lida));
                     r.removidas.push_back(false);
+                    deixadas.insert(&linha);
                     continue;
                 }
-            }
-            if (edita) {
                 if (g.marcadas && mudou)
                     auditoria << QStringLiteral("Alteração por lote ") + codigo13;
                 if (todas && n.descricao != antes.descricao)
@@ -371,29 +391,55 @@ ResultadoLote gravarLote(App& app, const GravacaoLote& g) {
                                      QStringLiteral(" <Promo>") +
                                      mudancaLote(antes.promocao, n.promocao);
 
-                QVariantList valores = {QVariant(n.descricao),
+                QVariantList valores = {QVariant(codigo),
+                                        QVariant(n.descricao),
                                         QVariant(n.grupo),
                                         QVariant(n.situacao_tributaria),
                                         n.custo.toDb(),
                                         n.venda.toDb(),
                                         n.promocao.toDb(),
-                                        QVariant(promocaoMudou ? 1 : 0),
-                                        QVariant(textoData(hoje)),
+                                        promocaoMudou ? QVariant(textoData(hoje))
+                                                      : QVariant(QMetaType(QMetaType::QString)),
                                         QVariant(n.ativa)};
                 if (todas)
                     valores << n.ncm << n.aliq_nac.toDb() << n.aliq_imp.toDb() << n.pis << n.cofins
                             << n.ipi << n.cfop << n.genero;
-                valores << codigo;
-                for (const QVariant& v : valores)
-                    gravar.addBindValue(v);
-                runPrepared(gravar);
-                if (!gravar.next())
-                    throw DbError(QStringLiteral("Este produto não está cadastrado!"));
-                const QString forn = gravar.value(0).toString().trimmed();
-                const QString descricaoProduto = gravar.value(1).toString().trimmed();
-                gravar.finish();
+                // A later line of the product compares with what this one stores, as it would
+                // read it back.
+                LinhaLote& guardadaAgora = guardada->linha;
+                guardadaAgora.descricao = n.descricao;
+                guardadaAgora.grupo = n.grupo;
+                guardadaAgora.situacao_tributaria = n.situacao_tributaria;
+                guardadaAgora.custo = n.custo;
+                guardadaAgora.venda = n.venda;
+                guardadaAgora.promocao = n.promocao;
+                guardadaAgora.ativa = n.ativa;
+                if (todas) {
+                    guardadaAgora.ncm = n.ncm;
+                    guardadaAgora.aliq_nac = n.aliq_nac;
+                    guardadaAgora.aliq_imp = n.aliq_imp;
+                    guardadaAgora.pis = n.pis;
+                    guardadaAgora.cofins = n.cofins;
+                    guardadaAgora.ipi = n.ipi;
+                    guardadaAgora.cfop = n.cfop;
+                    guardadaAgora.genero = n.genero;
+                }
+                const auto posicao = linhaGravar.constFind(codigo);
+                if (posicao == linhaGravar.cend()) {
+                    linhaGravar.insert(codigo, valoresGravar.size());
+                    valoresGravar.push_back(std::move(valores));
+                } else {
+                    // The first promotion date of the product stays when a later line does not
+                    // change the promotion again.
+                    if (!promocaoMudou) valores[7] = valoresGravar[*posicao].at(7);
+                    valoresGravar[*posicao] = std::move(valores);
+                }
 
-                const FichaProduto f = fichaHistorico(n, descricaoProduto, forn);
+                // DESCRICAO as the row now stores it.
+                const QString descricaoProduto = g.abreviada ? guardada->descricao : n.descricao;
+                if (!g.abreviada) guardada->descricao = n.descricao;
+                const FichaProduto f =
+                    fichaHistorico(n, descricaoProduto, guardada->linha.fornecedor);
                 if (custoMudou || vendaMudou) historicos.precos(f, agora, antes.venda, antes.custo);
                 if (custoMudou && n.custo > Money()) historicos.custo(f, agora);
                 if (vendaMudou && n.venda > Money()) historicos.venda(codigo, n.venda, agora);
@@ -408,25 +454,9 @@ ResultadoLote gravarLote(App& app, const GravacaoLote& g) {
             }
 
             const bool remove = linha.desativar || linha.excluir;
-            if (remove) {
-                const std::optional<FichaProduto> p = lerProduto(db, codigo);
-                if (!p) throw DbError(QStringLiteral("Este produto não está cadastrado!"));
-                if (linha.desativar) {
-                    desativacao->desativar(codigo);
-                    auditoria << codigo + QStringLiteral(" DESATIVADO");
-                } else {
-                    // The histories stay: the product may come back under its code.
-                    const QVariantList formas = formasDoCodigo(codigo);
-                    db.exec(QStringLiteral("DELETE FROM DFORNEC WHERE PRODUTO IN (?, ?)"), formas);
-                    db.exec(QStringLiteral("DELETE FROM PRODUTOS_INATIVOS WHERE COD_PRODUTO = ?"),
-                            {codigo});
-                    registrarSaida(db, *p, hoje, QStringLiteral("EXCLUÍDO POR ") + s.nome_operador);
-                    db.exec(QStringLiteral("DELETE FROM PRODUTOS WHERE COD_PRODUTO = ?"), {codigo});
-                    auditoria << QStringLiteral("Exclusão do Produto ") + codigo;
-                }
-            } else if (mudaSazonalidade) {
-                gravarSazonalidades(db, codigo, sazonalidade);
-            }
+            if (remove)
+                auditoria << (linha.desativar ? codigo + QStringLiteral(" DESATIVADO")
+                                              : QStringLiteral("Exclusão do Produto ") + codigo);
 
             LinhaLote gravada = n;
             if (!edita) gravada = antes;
@@ -448,14 +478,90 @@ ResultadoLote gravarLote(App& app, const GravacaoLote& g) {
             r.removidas.push_back(remove);
         }
         atual = nullptr;
+
+        // The rows' values in one UPDATE; every stored product is marked for labels and the
+        // checkouts, changed or not.
+        db.exec(QStringLiteral(
+            "CREATE TEMP TABLE IF NOT EXISTS LOTE_VALORES (V_CODIGO TEXT PRIMARY KEY, "
+            "V_DESCRICAO TEXT, V_GRUPO TEXT, V_SITUACAO TEXT, V_CUSTO INTEGER, "
+            "V_VENDA INTEGER, V_PROMOCAO INTEGER, V_INICIO TEXT, "
+            "V_ATIVA INTEGER, V_NCM TEXT, V_ALIQ_NAC INTEGER, "
+            "V_ALIQ_IMP INTEGER, V_PIS TEXT, V_COFINS TEXT, V_IPI TEXT, "
+            "V_CFOP TEXT, V_GENERO TEXT)"));
+        db.exec(QStringLiteral("DELETE FROM LOTE_VALORES"));
+        db.inserirLinhas(QStringLiteral("LOTE_VALORES"), colunasValores, valoresGravar);
+        QString colunas =
+            QStringLiteral(
+                "%1 = V.V_DESCRICAO, GRUPO = V.V_GRUPO, SITUACAOTRIBUTARIA = V.V_SITUACAO, "
+                "PRECOCOMPRA = V.V_CUSTO, PRECOVENDA = V.V_VENDA, PRECOPROMOCAO = V.V_PROMOCAO, "
+                "INICIOPROMOCAO = COALESCE(V.V_INICIO, PRODUTOS.INICIOPROMOCAO), "
+                "PROMOCAOATIVA = V.V_ATIVA")
+                .arg(d);
+        if (todas)
+            colunas +=
+                QStringLiteral(", NCM = V.V_NCM, ALIQ_NAC = V.V_ALIQ_NAC, "
+                               "ALIQ_IMP = V.V_ALIQ_IMP, PIS = V.V_PIS, COFINS = V.V_COFINS, "
+                               "IPI = V.V_IPI, CFOP = V.V_CFOP, GENERO = V.V_GENERO");
+        colunas += QStringLiteral(", ") + atribuicaoAlteracao(Alteracao::EtiquetasDevidas);
+        const QString gravar = QStringLiteral("UPDATE PRODUTOS SET %1 FROM LOTE_VALORES V "
+                                              "WHERE PRODUTOS.COD_PRODUTO = V.V_CODIGO")
+                                   .arg(colunas);
+        std::optional<DbError> falha;
+        if (!valoresGravar.empty()) {
+            Transaction tentativa(db);
+            try {
+                if (std::size_t(db.execCount(gravar)) != valoresGravar.size())
+                    throw DbError(QStringLiteral("Este produto não está cadastrado!"));
+                tentativa.commit();
+            } catch (const DbError& e) {
+                falha = e;
+            }
+        }
+        if (falha) {
+            // Undone: row by row, so that the message names the product whose write fails.
+            for (const LinhaGravacaoLote& linha : g.linhas) {
+                if (deixadas.contains(&linha) || (linha.desativar && todas)) continue;
+                atual = &linha;
+                db.exec(gravar + QStringLiteral(" AND V.V_CODIGO = ?"),
+                        {linha.atual.codigo.trimmed()});
+            }
+            atual = nullptr;
+            throw *falha;
+        }
+        historicos.gravarPendentes();
+
+        // Deactivations and deletions take the product as now stored; the season of the
+        // repeat row goes to every other product.
+        for (const LinhaGravacaoLote& linha : g.linhas) {
+            if (deixadas.contains(&linha)) continue;
+            atual = &linha;
+            const QString codigo = linha.atual.codigo.trimmed();
+            if (linha.desativar || linha.excluir) {
+                const std::optional<FichaProduto> p = lerProduto(db, codigo);
+                if (!p) throw DbError(QStringLiteral("Este produto não está cadastrado!"));
+                if (linha.desativar) {
+                    desativacao->desativar(codigo);
+                } else {
+                    // The histories stay: the product may come back under its code.
+                    const QVariantList formas = formasDoCodigo(codigo);
+                    db.exec(QStringLiteral("DELETE FROM DFORNEC WHERE PRODUTO IN (?, ?)"), formas);
+                    db.exec(QStringLiteral("DELETE FROM PRODUTOS_INATIVOS WHERE COD_PRODUTO = ?"),
+                            {codigo});
+                    registrarSaida(db, *p, hoje, QStringLiteral("EXCLUÍDO POR ") + s.nome_operador);
+                    db.exec(QStringLiteral("DELETE FROM PRODUTOS WHERE COD_PRODUTO = ?"), {codigo});
+                }
+            } else if (mudaSazonalidade) {
+                gravarSazonalidades(db, codigo, sazonalidade);
+            }
+        }
+        atual = nullptr;
         // The audit file cannot join the transaction: it is written just before the commit,
         // and a record that cannot be written undoes the change.
-        for (const QString& texto : auditoria)
-            if (!gravar_auditoria(app, texto)) {
-                ResultadoLote falha;
-                falha.ok = false;
-                return falha;
-            }
+        if (!gravar_auditoria(app, auditoria)) {
+            ResultadoLote falha;
+            falha.ok = false;
+            return falha;
+        }
         t.commit();
         if (!alteradas.isEmpty()) {
             r.mensagem = mensagemOutraMaquinaProdutos() + alteradas.join(QLatin1Char('\n'));

@@ -9,6 +9,9 @@ namespace kv {
 
 namespace {
 
+const char kColunas[] = "DATA_MOVIMENTO, COD_PRODUTO, DESCRICAO, QTD_ANTERIOR, QTD_MOVIMENTO, "
+                        "QTD_FINAL, OPERADOR, MOTIVO, ORIGEM";
+
 void inserir(Database& db, const QString& tabela, const Movimentacao& m, const QDate& dia) {
     const double anterior = arredondarQuantidade(m.qtd_anterior);
     const double movimento = arredondarQuantidade(m.qtd_movimento);
@@ -27,10 +30,8 @@ void inserir(Database& db, const QString& tabela, const Movimentacao& m, const Q
         depois = QVariant(QMetaType(QMetaType::Double));
         break;
     }
-    db.exec(QStringLiteral("INSERT INTO %1 (DATA_MOVIMENTO, COD_PRODUTO, DESCRICAO, QTD_ANTERIOR, "
-                           "QTD_MOVIMENTO, QTD_FINAL, OPERADOR, MOTIVO, ORIGEM) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                .arg(tabela),
+    db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                .arg(tabela, QLatin1String(kColunas)),
             {dia.toString(Qt::ISODate), m.cod_produto, m.descricao, anterior, movimento, depois,
              m.operador, m.motivo, m.origem});
 }
@@ -67,6 +68,13 @@ AnexoMovimentacao::~AnexoMovimentacao() {
 
 void AnexoMovimentacao::registrar(const Movimentacao& m, const QDate& dia) {
     inserir(db_, esquema_ + QStringLiteral(".MOVIMENTACAO"), m, dia);
+}
+
+int AnexoMovimentacao::registrarSelecao(const QString& selecao, const QVariantList& valores) {
+    return db_.execCount(
+        QStringLiteral("INSERT INTO %1.MOVIMENTACAO (%2) ").arg(esquema_, QLatin1String(kColunas)) +
+            selecao,
+        valores);
 }
 
 bool registrar_movimentacao(App& app, const QString& cod_produto, const QString& descricao,

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariantList>
 
 namespace kv {
 
@@ -64,6 +65,11 @@ public:
 
     // As registrar_movimentacao, through the attached file. Throws DbError.
     void registrar(const Movimentacao& m, const QDate& dia);
+    // A row per row of `selecao`, in one statement: a SELECT of the date (ISO), code,
+    // description, quantity before, quantity moved, quantity after, operator, reason and origin,
+    // in that order, its quantities rounded as registrar rounds them (arredondarQuantidadeSql).
+    // Returns the rows appended. Throws DbError.
+    int registrarSelecao(const QString& selecao, const QVariantList& valores);
 
 private:
     Database& db_;

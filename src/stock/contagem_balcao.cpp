@@ -396,20 +396,15 @@ ResultadoFicha zerarEstoquePrincipal(App& app) {
     try {
         AnexoMovimentacao journal(db, caminhoMovimentacao(app.paths()));
         Transaction t(db);
-        // The stock before, read under the write lock, for the journal; then one UPDATE.
-        {
-            QSqlQuery q = db.query(QStringLiteral("SELECT COD_PRODUTO, DESCRICAO, ESTOQUEATUAL "
-                                                  "FROM PRODUTOS WHERE ESTOQUEATUAL <> 0"));
-            const QDate hoje = app.clock().today();
-            while (q.next()) {
-                const double anterior = arredondarQuantidade(q.value(2).toDouble());
-                if (anterior == 0) continue;
-                journal.registrar({q.value(0).toString().trimmed(), q.value(1).toString(), anterior,
-                                   0, kMotivoBalanco, app.state.codigo_operador, kOrigem,
-                                   kMovimentacaoDefinir},
-                                  hoje);
-            }
-        }
+        // The journal from the stock as it stands under the write lock, a row per product whose
+        // stock is not 0, in one statement; then one UPDATE.
+        const QString anterior = arredondarQuantidadeSql(QStringLiteral("ESTOQUEATUAL"));
+        journal.registrarSelecao(
+            QStringLiteral("SELECT ?, TRIM(COD_PRODUTO), DESCRICAO, %1, 0, 0, ?, ?, ? "
+                           "FROM PRODUTOS WHERE %1 <> 0")
+                .arg(anterior),
+            {app.clock().today().toString(Qt::ISODate), app.state.codigo_operador, kMotivoBalanco,
+             kOrigem});
         db.exec(QStringLiteral("UPDATE PRODUTOS SET ESTOQUEATUAL = 0, SALAO = 0, DEPOSITO = 0"));
         if (!gravar_auditoria(app, QStringLiteral("Zerou TODAS as quantidades dos produtos")))
             return auditoriaNaoGravadaFicha();

@@ -3,7 +3,6 @@
 #include "labels/etiquetas.h"
 #include "platform/db.h"
 #include "platform/quantity.h"
-#include "product/estoque_movimento.h"
 #include "product/ficha_interno.h"
 #include "startup/app.h"
 #include "startup/audit.h"
@@ -235,120 +234,190 @@ ConferenciaTurmas conferirTurmas(Database& db) {
     return c;
 }
 
+namespace {
+
+// How a confirmed line ended, as the applying's statements mark it in TURMAS_APLICACAO.
+enum EstadoLinha : int {
+    kLinhaAplicar = 0,
+    kLinhaRecontada = 1, // its product's rows no longer hold the count the check showed
+    kLinhaJaAplicada = 2,
+    kLinhaAusente = 3, // no product has the code
+    kLinhaContada = 4, // a missing product counted since the check
+};
+
+const QString kLinhasAplicacao = QStringLiteral("TURMAS_APLICACAO");
+
+// The confirmed lines (their place, product code, agreed count) in passes: the n-th line of a
+// product goes in pass n, so that a product listed twice ends as line after line would, and
+// each pass is written set-based.
+std::vector<std::vector<QVariantList>> emPassadas(const std::vector<QVariantList>& linhas) {
+    std::vector<std::vector<QVariantList>> passadas;
+    QHash<QString, std::size_t> vezes;
+    for (const QVariantList& l : linhas) {
+        const std::size_t n = vezes[l.at(1).toString()]++;
+        if (passadas.size() <= n) passadas.emplace_back();
+        passadas[n].push_back(l);
+    }
+    return passadas;
+}
+
+// One pass's lines into the connection's scratch table, every line to be applied until the
+// statements mark it otherwise. Throws DbError.
+void carregarPassada(Database& db, const std::vector<QVariantList>& linhas) {
+    db.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS TURMAS_APLICACAO (ORDEM INTEGER "
+                           "PRIMARY KEY, COD_PRODUTO TEXT, QUANTIDADE REAL, ESTADO INTEGER)"));
+    db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS TURMAS_APLICACAO_PRODUTO "
+                           "ON TURMAS_APLICACAO (COD_PRODUTO)"));
+    db.exec(QStringLiteral("DELETE FROM TURMAS_APLICACAO"));
+    db.inserirLinhas(kLinhasAplicacao,
+                     {QStringLiteral("ORDEM"), QStringLiteral("COD_PRODUTO"),
+                      QStringLiteral("QUANTIDADE"), QStringLiteral("ESTADO")},
+                     linhas);
+}
+
+const QString kMarcarAusentes = QStringLiteral(
+    "UPDATE TURMAS_APLICACAO SET ESTADO = 3 WHERE ESTADO = 0 AND NOT EXISTS (SELECT 1 FROM "
+    "PRODUTOS P WHERE P.COD_PRODUTO = TURMAS_APLICACAO.COD_PRODUTO)");
+
+// The lines the statements marked, by their place.
+void lerEstados(Database& db, std::vector<int>& estados) {
+    QSqlQuery q = db.query(QStringLiteral("SELECT ORDEM, ESTADO FROM TURMAS_APLICACAO "
+                                          "WHERE ESTADO <> 0"));
+    while (q.next())
+        estados[static_cast<std::size_t>(q.value(0).toLongLong())] = q.value(1).toInt();
+}
+
+} // namespace
+
 ResultadoAplicacao aplicarTurmas(App& app, const AplicacaoTurmas& a) {
     if (!podeGravarFicha(app.state)) return ResultadoAplicacao(semPermissaoFicha());
     Database& db = app.mercado();
-    const QDate hoje = app.clock().today();
+    const QString hoje = app.clock().today().toString(Qt::ISODate);
     const QString& motivo = kMotivoBalanco;
+    const QString& operador = app.state.codigo_operador;
+    std::vector<QVariantList> iguais;
+    for (const AplicacaoTurmas::Igual& igual : a.iguais)
+        iguais.push_back({qlonglong(iguais.size()), produtoDaTurma(igual.codigo),
+                          arredondarQuantidade(valorNumerico(igual.quantidade)), kLinhaAplicar});
+    std::vector<QVariantList> faltas;
+    for (const QString& falta : a.faltas)
+        faltas.push_back({qlonglong(faltas.size()), produtoDaTurma(falta),
+                          QVariant(QMetaType(QMetaType::Double)), kLinhaAplicar});
     ResultadoAplicacao r;
     QStringList auditorias;
-    QString codigoAtual;
     try {
         AnexoMovimentacao journal(db, caminhoMovimentacao(app.paths()));
         Transaction t(db);
-        const QString colunas = QStringLiteral(
-            "SELECT COD_PRODUTO, DESCRICAO, ESTOQUEATUAL, ULTIMANOTA, ULTIMASERIE, PRECOCOMPRA, "
-            "PRECOVENDA, ULTPRECOVENDA, PERCENTUALLUCRO, UNIDADE FROM PRODUTOS P ");
-        // The counted products in one read under the write lock, rather than a statement each.
-        QHash<QString, QVariantList> contados;
-        {
-            QSqlQuery q = db.query(colunas + QStringLiteral("WHERE EXISTS (SELECT 1 FROM TURMAS "
-                                                            "T WHERE T.SOCODIGODOPRODUTO = "
-                                                            "P.COD_PRODUTO)"));
-            while (q.next()) {
-                QVariantList linha;
-                for (int i = 0; i < 10; ++i)
-                    linha << q.value(i);
-                contados.insert(linha.at(0).toString().trimmed(), linha);
-            }
+        // Each pass set-based, under the write lock: an equal line is applied only while every
+        // row of its product, whatever code it was typed under, holds the count the check
+        // showed (else another machine counted again) and one of them is not applied yet. A
+        // count deleted since the check still goes, as the operator confirmed it.
+        std::vector<int> estadosIguais(iguais.size(), kLinhaAplicar);
+        for (const std::vector<QVariantList>& passada : emPassadas(iguais)) {
+            carregarPassada(db, passada);
+            db.exec(QStringLiteral(
+                "UPDATE TURMAS_APLICACAO SET ESTADO = CASE WHEN C.DIFERENTES > 0 THEN 1 "
+                "WHEN C.PENDENTES = 0 THEN 2 ELSE 0 END FROM (SELECT A.ORDEM, SUM(CASE WHEN "
+                "T.QTD_CONTADA IS NULL OR T.QTD_CONTADA <> A.QUANTIDADE THEN 1 ELSE 0 END) AS "
+                "DIFERENTES, SUM(CASE WHEN T.APLICADA = 0 THEN 1 ELSE 0 END) AS PENDENTES "
+                "FROM TURMAS_APLICACAO A JOIN TURMAS T ON T.SOCODIGODOPRODUTO = A.COD_PRODUTO "
+                "GROUP BY A.ORDEM) C WHERE C.ORDEM = TURMAS_APLICACAO.ORDEM"));
+            // Marking the rows applied claims them, also for a product gone since the check.
+            db.exec(QStringLiteral("UPDATE TURMAS SET APLICADA = 1 WHERE APLICADA = 0 AND "
+                                   "SOCODIGODOPRODUTO IN (SELECT COD_PRODUTO FROM "
+                                   "TURMAS_APLICACAO WHERE ESTADO = 0)"));
+            db.exec(kMarcarAusentes);
+            lerEstados(db, estadosIguais);
+            const QString aplicadas = QStringLiteral(
+                " FROM TURMAS_APLICACAO A JOIN PRODUTOS P ON P.COD_PRODUTO = A.COD_PRODUTO "
+                "WHERE A.ESTADO = 0 ");
+            const QString estoque = arredondarQuantidadeSql(QStringLiteral("P.ESTOQUEATUAL"));
+            const QString mudou =
+                QStringLiteral("AND (P.ESTOQUEATUAL IS NULL OR %1 <> A.QUANTIDADE) ").arg(estoque);
+            // Set mode, the stock stored as the quantity before, then the stocks themselves.
+            journal.registrarSelecao(
+                QStringLiteral("SELECT ?, A.COD_PRODUTO, P.DESCRICAO, COALESCE(%1, 0), "
+                               "A.QUANTIDADE, A.QUANTIDADE, ?, ?, ?")
+                        .arg(estoque) +
+                    aplicadas + mudou + QStringLiteral("ORDER BY A.ORDEM"),
+                {hoje, operador, motivo, kJanelaContagemTurmas});
+            db.exec(QStringLiteral("UPDATE PRODUTOS SET ESTOQUEATUAL = A.QUANTIDADE FROM "
+                                   "TURMAS_APLICACAO A WHERE A.COD_PRODUTO = PRODUTOS.COD_PRODUTO "
+                                   "AND A.ESTADO = 0 AND (PRODUTOS.ESTOQUEATUAL IS NULL OR %1 <> "
+                                   "A.QUANTIDADE)")
+                        .arg(arredondarQuantidadeSql(QStringLiteral("PRODUTOS.ESTOQUEATUAL"))));
+            // The NFISCAL "BALANCO" line of every applied line, its value columns blank and an
+            // empty unit a blank, as gravarLinhaNfiscal writes it.
+            db.exec(QStringLiteral(
+                        "INSERT INTO NFISCAL (CGCFORNECEDOR, RAZAOSOCIAL, NNOTA, SERIE, DEMISSA, "
+                        "VALLIQ, VALICMS, VALIPI, VALTOTAL, CODPRODUTO, DESCRICAO, QTD, "
+                        "QUANTIDADE, VALOR, PRECOCUSTO, ACRESCIMO, PRECOFINAL, TOTAL, "
+                        "PRECOVENDAANTERIOR, PERCENTUALLUCRO, PRECOVENDA, UNIDADE, DATAENTRADA, "
+                        "nomedooperador, OBSERVACAO, GRUPO, PIS, COFINS, IPI, CFOP, GENERO, NCM, "
+                        "BASE_CALCULO_ICMS, VALOR_ICMS) SELECT 'BALANCO', 'BALANÇO', "
+                        "COALESCE(P.ULTIMANOTA, ''), COALESCE(P.ULTIMASERIE, ''), ?, NULL, NULL, "
+                        "NULL, 0, P.COD_PRODUTO, COALESCE(P.DESCRICAO, ''), A.QUANTIDADE, "
+                        "A.QUANTIDADE, 0, COALESCE(P.PRECOCOMPRA, 0), 0, "
+                        "COALESCE(P.PRECOVENDA, 0), 0, COALESCE(P.ULTPRECOVENDA, 0), "
+                        "COALESCE(P.PERCENTUALLUCRO, 0), COALESCE(P.PRECOVENDA, 0), CASE WHEN "
+                        "P.UNIDADE IS NULL OR P.UNIDADE = '' THEN ' ' ELSE P.UNIDADE END, ?, '', "
+                        "'', '', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL") +
+                        aplicadas + QStringLiteral("ORDER BY A.ORDEM"),
+                    {hoje, hoje});
         }
-        for (const AplicacaoTurmas::Igual& igual : a.iguais) {
-            const QString codigo = produtoDaTurma(igual.codigo);
-            codigoAtual = codigo;
-            // The teams' rows of the product held until the commit (on the server; a file's
-            // transaction holds them all): a pair that no longer agrees on the count the check
-            // showed was counted again by another machine. A pair deleted since still goes, as
-            // the operator confirmed it.
-            // Every row of the product, whatever code it was typed under, must hold that count.
-            // Marking them applied claims them (and a machine applying the same count meanwhile
-            // waits for the commit and then finds them marked).
-            const double quantidade = arredondarQuantidade(valorNumerico(igual.quantidade));
-            const QVariantList linhas = db.linha(
-                QStringLiteral("SELECT COUNT(*), COALESCE(SUM(CASE WHEN QTD_CONTADA IS NULL OR "
-                               "QTD_CONTADA <> ? THEN 1 ELSE 0 END), 0) FROM TURMAS "
-                               "WHERE SOCODIGODOPRODUTO = ?"),
-                {quantidade, codigo});
-            const bool contado = linhas.at(0).toInt() > 0;
-            if (contado && linhas.at(1).toInt() > 0) {
+        for (std::size_t i = 0; i < iguais.size(); ++i) {
+            const QString codigo = iguais[i].at(1).toString();
+            switch (estadosIguais[i]) {
+            case kLinhaRecontada:
                 r.recontados << codigo;
-                continue;
-            }
-            if (contado && db.execCount(QStringLiteral("UPDATE TURMAS SET APLICADA = 1 "
-                                                       "WHERE SOCODIGODOPRODUTO = ? "
-                                                       "AND APLICADA = 0 AND QTD_CONTADA = ?"),
-                                        {codigo, quantidade}) == 0) {
+                break;
+            case kLinhaJaAplicada:
                 r.aplicados << codigo;
-                continue;
-            }
-            // A count deleted since the check leaves its product to be read alone.
-            const QVariantList p =
-                contados.contains(codigo)
-                    ? contados.value(codigo)
-                    : db.linha(colunas + QStringLiteral("WHERE COD_PRODUTO = ?"), {codigo});
-            if (p.isEmpty()) {
+                break;
+            case kLinhaAusente:
                 r.ausentes << codigo;
-                continue;
+                break;
+            default:
+                auditorias << QStringLiteral("Ajustou as quantidades do balanço de ") + codigo
+                           << QStringLiteral("Entrada do balanço na entrada de ") + codigo;
+                ++r.ajustados;
             }
-            if (p.at(2).isNull() || arredondarQuantidade(p.at(2).toDouble()) != quantidade)
-                definirEstoque(app, journal, codigo, quantidade, motivo, app.state.codigo_operador,
-                               kJanelaContagemTurmas);
-            LinhaNfiscal n;
-            n.cgc_fornecedor = QStringLiteral("BALANCO");
-            n.razao_social = QStringLiteral("BALANÇO");
-            n.nnota = p.at(3).toString();
-            n.serie = p.at(4).toString();
-            n.emissao = n.entrada = hoje;
-            // The blank value columns of a count line: nothing stored.
-            n.valliq = n.valicms = n.valipi = std::nullopt;
-            n.cod_produto = p.at(0).toString();
-            n.descricao = p.at(1).toString();
-            n.qtd = n.quantidade = quantidade;
-            n.preco_custo = Money::fromDb(p.at(5));
-            n.preco_final = n.preco_venda = Money::fromDb(p.at(6));
-            n.preco_venda_anterior = Money::fromDb(p.at(7));
-            n.percentual_lucro = p.at(8).toDouble();
-            // An empty unit is a blank in the line; the product row keeps its own.
-            const QString unidade = p.at(9).toString();
-            n.unidade = unidade.isEmpty() ? QStringLiteral(" ") : unidade;
-            gravarLinhaNfiscal(db, n);
-            auditorias << QStringLiteral("Ajustou as quantidades do balanço de ") + codigo
-                       << QStringLiteral("Entrada do balanço na entrada de ") + n.cod_produto;
-            ++r.ajustados;
         }
-        DesativacaoProdutos desativacao(app,
-                                        {QStringLiteral("DESATIVADO POR BALANÇO "), motivo,
-                                         kJanelaContagemTurmas, app.state.codigo_operador},
-                                        &journal);
-        for (const QString& falta : a.faltas) {
-            const QString codigo = produtoDaTurma(falta);
-            codigoAtual = codigo;
-            // Counted since the check: it stays in the catalogue.
-            if (contados.contains(codigo)) {
+
+        // The missing products: one counted since the check stays in the catalogue.
+        DesativacaoProdutos desativacao(
+            app,
+            {QStringLiteral("DESATIVADO POR BALANÇO "), motivo, kJanelaContagemTurmas, operador},
+            &journal);
+        std::vector<int> estadosFaltas(faltas.size(), kLinhaAplicar);
+        for (const std::vector<QVariantList>& passada : emPassadas(faltas)) {
+            carregarPassada(db, passada);
+            db.exec(kMarcarAusentes);
+            db.exec(QStringLiteral("UPDATE TURMAS_APLICACAO SET ESTADO = 4 WHERE ESTADO = 0 AND "
+                                   "COD_PRODUTO IN (SELECT SOCODIGODOPRODUTO FROM TURMAS)"));
+            lerEstados(db, estadosFaltas);
+            db.exec(QStringLiteral("DELETE FROM TURMAS_APLICACAO WHERE ESTADO <> 0"));
+            desativacao.desativarLista(kLinhasAplicacao);
+        }
+        db.exec(QStringLiteral("DELETE FROM TURMAS_APLICACAO"));
+        for (std::size_t i = 0; i < faltas.size(); ++i) {
+            const QString codigo = faltas[i].at(1).toString();
+            switch (estadosFaltas[i]) {
+            case kLinhaContada:
                 r.contados << codigo;
-                continue;
-            }
-            if (!desativacao.desativar(codigo)) {
+                break;
+            case kLinhaAusente:
                 r.ausentes << codigo;
-                continue;
+                break;
+            default:
+                auditorias << codigo + QStringLiteral(" Desativado por BALANÇO");
+                ++r.desativados;
             }
-            auditorias << codigo + QStringLiteral(" Desativado por BALANÇO");
-            ++r.desativados;
         }
-        codigoAtual.clear();
         // Another machine (or this one) applied this count already: nothing is written again.
         if (r.ajustados == 0 && r.desativados == 0 && !r.aplicados.isEmpty()) {
-            ResultadoAplicacao recusa(recusaFicha(QString::fromUtf8(kTurmasJaAplicadas),
-                                                  Dialogs::Icon::Warning));
+            ResultadoAplicacao recusa(
+                recusaFicha(QString::fromUtf8(kTurmasJaAplicadas), Dialogs::Icon::Warning));
             recusa.aplicados = r.aplicados;
             return recusa;
         }
@@ -356,7 +425,7 @@ ResultadoAplicacao aplicarTurmas(App& app, const AplicacaoTurmas& a) {
             return ResultadoAplicacao(auditoriaNaoGravadaFicha());
         t.commit();
     } catch (const DbError& e) {
-        return ResultadoAplicacao(falhaGravacaoFicha(e, codigoAtual));
+        return ResultadoAplicacao(falhaGravacaoFicha(e));
     }
     return r;
 }
@@ -397,10 +466,7 @@ std::vector<LinhaCreport> linhasFormularioVazio(Database& db) {
 ExecucaoRelatorio escreverFormularioVazio(TrabalhoCreport& trabalho,
                                           const std::vector<LinhaCreport>& linhas,
                                           const std::function<void()>& passo) {
-    for (const LinhaCreport& l : linhas) {
-        trabalho.escrever(l);
-        if (passo) passo();
-    }
+    trabalho.escrever(linhas, passo);
     return {QString::fromLatin1(kModeloFormularioVazio), DestinoRelatorio::Impressora, {}, {}};
 }
 

@@ -212,7 +212,7 @@ ResultadoLoteQuantidade aplicarLote(App& app, AcaoLote acao, const std::vector<L
         }
         switch (acao) {
         case AcaoLote::DesativarZerados:
-            db.exec(copia, {codigo});
+            db.exec(copia + QStringLiteral("WHERE COD_PRODUTO = ?"), {codigo});
             auditoria << codigo + QStringLiteral(" DESATIVADO");
             break;
         case AcaoLote::ExcluirZerados:

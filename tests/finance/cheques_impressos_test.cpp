@@ -116,7 +116,9 @@ TEST_F(ChequesImpressos, FrontChecksRefuseWithTheRowsMessage) {
         {"not a number", celulas({{kValor, "1 5"}}), "VALOR: \"1 5\" não é um número.", kValor},
         {"both marks the other way", celulas({{kValor, "1,234.56"}}),
          "VALOR: \"1,234.56\" não é um número.", kValor},
-        {"below half a cent", celulas({{kValor, "0,004"}}), "Preciso do valor do cheque!", kValor},
+        {"zero", celulas({{kValor, "0,00"}}), "Preciso do valor do cheque!", kValor},
+        {"fractions of a cent, or a thousands point", celulas({{kValor, "1.500"}}),
+         "VALOR: \"1.500\" tem mais de 2 casas decimais.", kValor},
         {"above the words' range", celulas({{kValor, "10000000"}}), "Preciso do valor do cheque!",
          kValor},
         {"numbered without bank", numerado({{kBanco, "  "}}), "Preciso do nome do banco!", kBanco},
@@ -161,8 +163,7 @@ TEST_F(ChequesImpressos, AmountIsReadOnceForFigureAndWords) {
         {"1234.56", "1234.56",
          "(UM MIL DUZENTOS E TRINTA E QUATRO REAIS E CINQUENTA E SEIS CENTAVOS)"},
         {" 1 ", "1.00", "(UM REAL )"},
-        {"12,345", "12.35", "(DOZE REAIS E TRINTA E CINCO CENTAVOS)"},
-        {"0,005", "0.01", "(UM CENTAVO)"},
+        {"0,01", "0.01", "(UM CENTAVO)"},
         {"1000000", "1000000.00", "(UM MILHÃO DE REAIS )"},
     };
     for (const auto& c : casos) {

@@ -74,7 +74,7 @@ TEST(SaldoInicial, LidoComoOOperadorDigita) {
         {"12,50", true, 125000}, {"-30.25", true, -302500},
         {"+4", true, 40000},     {",5", true, 5000},
         {" 7. ", true, 70000},   {"1.234,56", true, 12345600},
-        {"1.255", true, 12550},  {"abc", false, 0},
+        {"1.255", false, 0},     {"abc", false, 0},
         {"12a", false, 0},       {"--1", false, 0},
         {".", false, 0},         {"1,234.56", false, 0},
         {"1 5", false, 0},       {"99999999999999999999", false, 0},

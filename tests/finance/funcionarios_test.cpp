@@ -78,7 +78,7 @@ TEST(ValoresFuncionario, LeValoresEDatasDigitados) {
                    {"-10", std::nullopt},    {"1,500.00", std::nullopt},
                    {"1 500", std::nullopt},  {"1e3", std::nullopt}};
     for (const auto& v : valores) {
-        const NumeroDigitado lido = valorEmCentavos(QString::fromUtf8(v.texto), "Salário");
+        const NumeroDigitado lido = valorLancamento(QString::fromUtf8(v.texto), "Salário");
         ASSERT_EQ(lido.ok(), v.unidades.has_value()) << v.texto;
         if (lido.ok()) {
             EXPECT_EQ(lido.dinheiro, Money::fromUnits(*v.unidades)) << v.texto;

@@ -148,7 +148,7 @@ TEST_F(MovimentosTest, AWrongRowRefusesTheWholeSaveBeforeAnythingIsWritten) {
         {linha(QStringLiteral("15/03/2026"), a, b, QStringLiteral("1,234.56")),
          "Linha 2: Valor R$: \"1,234.56\" não é um número."},
         {linha(QStringLiteral("15/03/2026"), a, b, QStringLiteral("0,001")),
-         "Linha 2: o valor deve ser maior que zero."},
+         "Linha 2: Valor R$: \"0,001\" tem mais de 2 casas decimais."},
         {linha(QStringLiteral("31/02/2026"), a, b, QStringLiteral("10")),
          "Linha 2: data inválida."},
     };

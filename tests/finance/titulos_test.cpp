@@ -151,6 +151,9 @@ TEST(ValidarTitulo, RefusesWhatCannotBeSavedNamingTheField) {
         {"", "100.00", "", "3", C::Data},
         {"10/03/2026", "0", "", "3", C::Valor},
         {"10/03/2026", "-5", "", "3", C::Valor},
+        // "1.500" may be fifteen hundred: never taken as 1.50.
+        {"10/03/2026", "1.500", "", "3", C::Valor},
+        {"10/03/2026", "1.500,00", "0,125", "3", C::Desconto},
         {"10/03/2026", "100.00", "100.01", "3", C::Desconto},
         {"10/03/2026", "100.00", "-1", "3", C::Desconto},
         {"10/03/2026", "100.00", "", "0", C::Parcelas},

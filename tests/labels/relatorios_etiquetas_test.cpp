@@ -62,6 +62,38 @@ TEST_F(RelatoriosEtiquetasTest, ColumnsKeepTextsAndNulls) {
         EXPECT_FALSE(lidas[0][i].isValid()) << i;
 }
 
+// Rows written many at once keep their order, texts and nulls across the statements that carry
+// them, and add to the rows written one at a time.
+TEST_F(RelatoriosEtiquetasTest, ManyRowsAtOnceKeepTheirOrderAndNulls) {
+    Transaction t(db());
+    TrabalhoCreport trabalho(db(), QStringLiteral("CAIXA1"));
+    LinhaCreport primeira;
+    primeira[2] = QStringLiteral("PRIMEIRA");
+    trabalho.escrever(primeira);
+    std::vector<LinhaCreport> linhas(1234);
+    for (int i = 0; i < int(linhas.size()); ++i) {
+        linhas[i][0] = QString::number(i);
+        if (i % 3) linhas[i][2] = QStringLiteral("D%1").arg(i);
+        linhas[i][4] = i % 2 ? QVariant(2.5) : QVariant(QString());
+    }
+    int passos = 0;
+    trabalho.escrever(linhas, [&] { ++passos; });
+    t.commit();
+    EXPECT_EQ(passos, 1234);
+    EXPECT_EQ(trabalho.linhas(), 1235);
+    const std::vector<LinhaCreport> lidas = lerTrabalho(db(), trabalho.chave());
+    ASSERT_EQ(lidas.size(), 1235u);
+    EXPECT_EQ(lidas[0][2].toString(), QStringLiteral("PRIMEIRA"));
+    for (int i = 0; i < 1234; ++i) {
+        const LinhaCreport& l = lidas[i + 1];
+        ASSERT_EQ(l[0].toString(), QString::number(i));
+        EXPECT_EQ(l[2].isValid(), i % 3 != 0) << i;
+        if (i % 3) EXPECT_EQ(l[2].toString(), QStringLiteral("D%1").arg(i));
+        EXPECT_EQ(l[4].toString(), i % 2 ? QStringLiteral("2.5") : QString()) << i;
+        EXPECT_FALSE(l[5].isValid()) << i;
+    }
+}
+
 TEST_F(RelatoriosEtiquetasTest, AWorkTableOfAnOlderStoreIsMadeAfresh) {
     db().exec(QStringLiteral("DROP TABLE creport"));
     db().exec(QStringLiteral("CREATE TABLE creport (CAMPO1 TEXT, CAMPO2 TEXT, CAMPO3 TEXT, "

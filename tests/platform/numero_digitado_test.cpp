@@ -18,6 +18,7 @@ constexpr auto D = TipoNumero::Dinheiro;
 constexpr auto Q = TipoNumero::Quantidade;
 constexpr auto P = TipoNumero::Percentual;
 constexpr auto C = TipoNumero::Contagem;
+constexpr auto CT = TipoNumero::Centavos;
 
 const Caso kCasos[] = {
     {"12,50", D, false, "12.5000"},
@@ -44,6 +45,10 @@ const Caso kCasos[] = {
     {"0,001", Q, false, "0.0010"},
     {"2,5000", Q, false, "2.5000"},
     {"3,0", C, false, "3.0000"},
+    {"1.500,00", CT, false, "1500.0000"},
+    {"1.500.000", CT, false, "1500000.0000"},
+    {"12,50", CT, false, "12.5000"},
+    {"12.5", CT, false, "12.5000"},
     // refused
     {"abc", D, false, nullptr, "não é um número"},
     {"1 5", Q, false, nullptr, "não é um número"},
@@ -65,6 +70,9 @@ const Caso kCasos[] = {
     {"-0,5", D, false, nullptr, "não pode ser negativo"},
     {"12,34567", D, false, nullptr, "tem mais de 4 casas decimais"},
     {"0,0001", Q, false, nullptr, "tem mais de 3 casas decimais"},
+    {"1.500", CT, false, nullptr, "tem mais de 2 casas decimais"},
+    {"2,500", CT, false, nullptr, "tem mais de 2 casas decimais"},
+    {"999.999.999.999,999", CT, false, nullptr, "tem mais de 2 casas decimais"},
     {"99999999999999999999", D, true, nullptr, "passa do maior valor aceito"},
     {"-99999999999999999999", D, true, nullptr, "passa do maior valor aceito"},
     {"1.000.000.000.000", D, false, nullptr, "passa do maior valor aceito"},

@@ -9,8 +9,10 @@
 #include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <optional>
 #include <unistd.h>
+#include <vector>
 
 using namespace kv;
 using namespace kv::test;
@@ -288,6 +290,47 @@ TEST_F(CargaPdvTest, MarksTheProductsSentAndFillsArquivoPdv2) {
                      "4000000000041|PÃO FRANCÊS|5000", "5000000000059|CESTA BASICA|500000",
                      "6000000000062|KIT VAZIO|10000", "7000000000000|CAIXA PAPELAO|10000",
                      "7891000000015|ARROZ TIPO 1 5KG|219000"}));
+}
+
+// A load over a catalogue that changed since the last one leaves ARQUIVOPDV2 as a first load
+// would write it: the changed, added and removed products, a description gone missing and one
+// emptied, a row copied twice by hand.
+TEST_F(CargaPdvTest, ALaterLoadLeavesArquivoPdv2AsTheCatalogueNowIs) {
+    const auto tabela = [this] {
+        QSqlQuery q = db().query("SELECT COD_PRODUTO, DESCRICAO, PRECOVENDA FROM ARQUIVOPDV2 "
+                                 "ORDER BY COD_PRODUTO, DESCRICAO");
+        QStringList linhas;
+        while (q.next())
+            linhas << q.value(0).toString() + "|" +
+                          (q.isNull(1) ? QStringLiteral("<nulo>") : q.value(1).toString()) + "|" +
+                          q.value(2).toString();
+        return linhas;
+    };
+    ASSERT_TRUE(CARGA_AUTOMATICA_TORVALE_PDV(app(), ModoCarga::Timer).concluida);
+    const QStringList primeira = tabela();
+    ASSERT_TRUE(CARGA_AUTOMATICA_TORVALE_PDV(app(), ModoCarga::Timer).concluida);
+    EXPECT_EQ(tabela(), primeira);
+
+    const std::vector<std::function<void()>> mudancas = {
+        [&] {
+            db().exec("UPDATE PRODUTOS SET PRECOVENDA = 650000 WHERE DESCRICAO = 'LEITE INTEGRAL'");
+        },
+        [&] { db().exec("UPDATE PRODUTOS SET DESCRICAO = NULL WHERE DESCRICAO = 'KIT VAZIO'"); },
+        [&] { db().exec("UPDATE PRODUTOS SET DESCRICAO = '' WHERE DESCRICAO IS NULL"); },
+        [&] { db().exec("DELETE FROM PRODUTOS WHERE DESCRICAO = 'CAIXA PAPELAO'"); },
+        [&] {
+            db().exec("INSERT INTO ARQUIVOPDV2 SELECT * FROM ARQUIVOPDV2 WHERE PRECOVENDA = 5000");
+        },
+    };
+    for (std::size_t i = 0; i < mudancas.size(); ++i) {
+        mudancas[i]();
+        ASSERT_TRUE(CARGA_AUTOMATICA_TORVALE_PDV(app(), ModoCarga::Timer).concluida);
+        const QStringList depois = tabela();
+        db().exec("DELETE FROM ARQUIVOPDV2");
+        ASSERT_TRUE(CARGA_AUTOMATICA_TORVALE_PDV(app(), ModoCarga::Timer).concluida);
+        EXPECT_EQ(depois, tabela()) << "change " << i;
+    }
+    EXPECT_NE(tabela(), primeira);
 }
 
 TEST_F(CargaPdvTest, AProductWithABadCodeIsLeftOutWithItsMessage) {
@@ -800,8 +843,8 @@ TEST_F(CargaPdvTest, ALoadStoppedBeforeItsCommitIsSentWholeByTheNext) {
     const struct {
         EtapaCarga etapa;
         bool arquivosNovos;
-        int preco;             // PRECOVENDA as stored, set before the stopped load
-        const char* centavos;  // the price in the line
+        int preco;            // PRECOVENDA as stored, set before the stopped load
+        const char* centavos; // the price in the line
     } casos[] = {{EtapaCarga::ArquivosEscritos, false, 229000, "0000002290"},
                  {EtapaCarga::ArquivosNoLugar, true, 239000, "0000002390"}};
     for (const auto& caso : casos) {

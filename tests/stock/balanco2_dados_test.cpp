@@ -362,6 +362,26 @@ TEST_F(Balanco2DadosTest, ZeroingSetsEveryStockToZeroJournalledAndKeepsTheCounts
     EXPECT_EQ(contagens(), contadas);
 }
 
+// The stock before as rounded to three decimals; one that rounds to 0, or none, is not
+// journalled.
+TEST_F(Balanco2DadosTest, ZeroingJournalsTheStockRoundedToThreeDecimals) {
+    const std::pair<const char*, QVariant> estoques[] = {
+        {kArroz, 2.0004}, {kFeijao, 0.0004}, {kOleo, QVariant(QMetaType(QMetaType::Double))},
+        {kCerveja, -1.5}, {kRefri, 3.0006},
+    };
+    for (const auto& [codigo, estoque] : estoques)
+        db().exec("UPDATE PRODUTOS SET ESTOQUEATUAL = ? WHERE COD_PRODUTO = ?",
+                  {estoque, QString::fromLatin1(codigo)});
+    ASSERT_TRUE(zerarEstoquePrincipal(app()));
+    EXPECT_EQ(journal(),
+              (QStringList{movimento(kArroz, "ARROZ", "2", "0", "0"),
+                           movimento(kCerveja, "CERVEJA", "-1.5", "0", "0"),
+                           movimento(kRefri, "REFRIGERANTE", "3.001", "0", "0"),
+                           movimento(kAcucar, "AÇÚCAR CRISTAL ESPECIAL PACOTE COM CINCO QUILOS",
+                                     "1", "0", "0"),
+                           movimento(kAgua, "ÁGUA DE COCO", "2", "0", "0")}));
+}
+
 // The conciliation by configuration item 28: 10 on the floor and 5 in the store-room by one
 // counter, 3 in the store-room by another, and a floor count of another product.
 struct CasoConciliacao {

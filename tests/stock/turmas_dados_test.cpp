@@ -431,6 +431,42 @@ TEST_F(TurmasDadosTest, ApplyingSetsAgreedCountsAndDeactivatesTheUncounted) {
     EXPECT_EQ(todasTurmas(), turmasAntes);
 }
 
+// The stock compared and journalled as rounded to three decimals, a missing stock as 0; a line
+// confirmed twice is applied once, a product missing twice deactivated once.
+TEST_F(TurmasDadosTest, ApplyingComparesAndJournalsStocksRoundedAndEachLineOnce) {
+    contagemCompleta();
+    db().exec("UPDATE PRODUTOS SET ESTOQUEATUAL = 11.9996 WHERE COD_PRODUTO = ?",
+              {QString(kArroz)});
+    db().exec("UPDATE PRODUTOS SET ESTOQUEATUAL = NULL WHERE COD_PRODUTO = ?", {QString(kOleo)});
+    db().exec("UPDATE PRODUTOS SET ESTOQUEATUAL = 5.0004 WHERE COD_PRODUTO = ?", {QString(kRefri)});
+    AplicacaoTurmas a = conferido();
+    ASSERT_EQ(a.iguais.size(), 2u);
+    a.iguais.push_back(a.iguais.front());
+    a.faltas << a.faltas.back();
+
+    const ResultadoAplicacao r = aplicarTurmas(app(), a);
+    ASSERT_TRUE(r) << r.mensagem.toStdString();
+    EXPECT_EQ(r.ajustados, 2);
+    EXPECT_EQ(r.aplicados, QStringList{kArroz});
+    EXPECT_EQ(r.desativados, 2);
+    EXPECT_EQ(r.ausentes, QStringList{kRefri});
+    // ARROZ holds 12 once rounded: its stock is left as stored, without a journal row.
+    EXPECT_EQ(estoques(), (QStringList{"000000000123|11.9996|3|4", "789100000001|10|6|4",
+                                       "789100000002|3|0|0"}));
+    const QString op = app().state.codigo_operador;
+    EXPECT_EQ(
+        journal(),
+        (QStringList{"2026-03-10|789100000002|OLEO|0|3|3|" + op + "|BALANÇO|turmas",
+                     "2026-03-10|789200000001|CERVEJA|24|24|0|" + op + "|BALANÇO|turmas",
+                     "2026-03-10|789200000002|REFRIGERANTE|5|5|0|" + op + "|BALANÇO|turmas"}));
+    EXPECT_EQ(saidas(), (QStringList{"789200000001|CERVEJA|0|24|2026-03-10|DESATIVADO POR "
+                                     "BALANÇO ",
+                                     "789200000002|REFRIGERANTE|0|5|2026-03-10|DESATIVADO POR "
+                                     "BALANÇO "}));
+    EXPECT_EQ(nfiscal().size(), 2);
+    EXPECT_EQ(inativos().size(), 2);
+}
+
 TEST_F(TurmasDadosTest, ApplyingSkipsWhatChangedSinceTheCheck) {
     contagemCompleta();
     const AplicacaoTurmas a = conferido();
