@@ -1,6 +1,7 @@
 #include "analysis/encalhe_dados.h"
 
 #include "common/conflito.h"
+#include "common/periodo.h"
 #include "platform/db.h"
 #include "platform/money.h"
 #include "platform/quantity.h"
@@ -19,11 +20,6 @@ ResultadoMovimento semNivel(const char* acao) {
     return {
         false,
         QStringLiteral("Operador sem permissão para %1 produtos.").arg(QString::fromUtf8(acao))};
-}
-
-QString diaMostradoEncalhe(const QString& iso) {
-    const QDate d = QDate::fromString(iso.left(10), Qt::ISODate);
-    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
 
 } // namespace
@@ -84,8 +80,8 @@ std::vector<QStringList> listarEncalhados(Database& db, const QDate& limite) {
     while (q.next())
         linhas.push_back({q.value(0).toString().trimmed(), q.value(1).toString().trimmed(),
                           textoQuantidade(q.value(2).toDouble()),
-                          Money::fromDb(q.value(3)).toString(2),
-                          diaMostradoEncalhe(q.value(4).toString()), QStringLiteral("0")});
+                          Money::fromDb(q.value(3)).toString(2), dataNaTela(q.value(4).toString()),
+                          QStringLiteral("0")});
     return linhas;
 }
 

@@ -1,5 +1,6 @@
 #include "analysis/listagem_logs.h"
 
+#include "common/periodo.h"
 #include "platform/db.h"
 #include "platform/grid_model.h"
 #include "platform/quantity.h"
@@ -78,12 +79,6 @@ QString nomeDoTender(int operacao, const RegrasListagem& regras) {
     default:
         return {};
     }
-}
-
-// "YYYY-MM-DD" as "DD/MM/YYYY".
-QString dataMostrada(const QString& iso) {
-    if (iso.size() < 10) return iso;
-    return iso.mid(8, 2) + QLatin1Char('/') + iso.mid(5, 2) + QLatin1Char('/') + iso.left(4);
 }
 
 // A product code in twelve digits; a code that is no number stays as written.
@@ -215,7 +210,8 @@ ResumoListagem listarLogs(Database& mes, const ConsultaLogs& consulta, MembroLis
         const QString grupo = q.value(cGrupo).toString().trimmed();
 
         celulas[0] = q.value(cMaquina).toString();
-        celulas[1] = dataMostrada(q.value(cData).toString());
+        const QString dia = q.value(cData).toString();
+        celulas[1] = dataNaTela(dia, dia);
         celulas[2] = q.value(cHora).toString().left(5);
         celulas[3] = codigoMostrado(q.value(cCodigo).toString());
         celulas[4] = descricao;

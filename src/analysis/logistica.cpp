@@ -2,6 +2,7 @@
 
 #include "analysis/logs_mes.h"
 #include "analysis/movimento_dados.h"
+#include "common/periodo.h"
 #include "platform/db.h"
 #include "platform/money.h"
 #include "platform/numero_digitado.h"
@@ -16,13 +17,6 @@
 namespace kv {
 
 namespace {
-
-// "dd/mm/yyyy" of a stored ISO day (a time after it is left out).
-QString diaMostradoLogistica(const QString& guardado) {
-    if (guardado.size() < 10 || guardado.at(4) != QLatin1Char('-')) return guardado;
-    return guardado.mid(8, 2) + QLatin1Char('/') + guardado.mid(5, 2) + QLatin1Char('/') +
-           guardado.left(4);
-}
 
 // A code as "000000000000" formats it: digits zero-filled, any other text as it is.
 QString codigo12(const QString& codigo) {
@@ -95,11 +89,11 @@ std::vector<QStringList> entradasLogistica(Database& db, const FiltroLogistica& 
         // A team count's line holds the whole stock counted, nothing that came in: it is listed
         // but stays out of the entries' total the average stock and turnover rest on.
         if (!linhaDeContagem(q.value(1).toString())) soma += quantidade;
-        linhas.push_back({diaMostradoLogistica(q.value(0).toString()),
-                          q.value(1).toString().trimmed(), q.value(2).toString().trimmed(),
-                          q.value(3).toString().trimmed(), q.value(4).toString().trimmed(),
-                          q.value(5).toString().trimmed(), textoQuantidade(quantidade),
-                          Money::fromDb(q.value(7)).toString(2),
+        const QString dia = q.value(0).toString();
+        linhas.push_back({dataNaTela(dia, dia), q.value(1).toString().trimmed(),
+                          q.value(2).toString().trimmed(), q.value(3).toString().trimmed(),
+                          q.value(4).toString().trimmed(), q.value(5).toString().trimmed(),
+                          textoQuantidade(quantidade), Money::fromDb(q.value(7)).toString(2),
                           Money::fromDb(q.value(8)).toString(2)});
     }
     if (linhas.empty()) return linhas;
@@ -155,12 +149,14 @@ std::vector<QStringList> saidasCheckouts(const Paths& paths, const FiltroLogisti
         const QDate ate = std::min(f.ate, mes.addMonths(1).addDays(-1));
         const auto [sql, valores] = consultaSaidasCheckouts(f, de, ate);
         QSqlQuery q = db.stream(sql, valores);
-        while (q.next())
+        while (q.next()) {
+            const QString dia = q.value(0).toString();
             linhas.push_back(
-                {diaMostradoLogistica(q.value(0).toString()), codigo12(q.value(1).toString()),
+                {dataNaTela(dia, dia), codigo12(q.value(1).toString()),
                  q.value(2).toString().trimmed(), textoQuantidade(q.value(3).toDouble()),
                  Money::fromDb(q.value(4)).toString(2),
                  QStringLiteral("MAQ.%1").arg(q.value(5).toInt(), 2, 10, QLatin1Char('0'))});
+        }
     }
     return linhas;
 }

@@ -1,6 +1,7 @@
 #include "analysis/movimento_dados.h"
 
 #include "common/conflito.h"
+#include "common/periodo.h"
 #include "platform/db.h"
 #include "platform/money.h"
 #include "platform/quantity.h"
@@ -26,13 +27,6 @@ const QString kRazaoContagemTurmas = QStringLiteral("BALANÇO");
 
 QString iso(const QDate& d) {
     return d.toString(Qt::ISODate);
-}
-
-// "dd/mm/yyyy" of a stored ISO day (a time after it is left out).
-QString diaMostradoMovimento(const QString& guardado) {
-    if (guardado.size() < 10 || guardado.at(4) != QLatin1Char('-')) return guardado;
-    return guardado.mid(8, 2) + QLatin1Char('/') + guardado.mid(5, 2) + QLatin1Char('/') +
-           guardado.left(4);
 }
 
 // The days of a period as a half-open range, so that a day stored with its time counts too.
@@ -191,9 +185,10 @@ std::vector<LinhaMovimento> listarEntradas(Database& db, const FiltroEntradas& f
         }
         sub.custo += totalCusto;
         sub.venda += totalVenda;
+        const QString dia = q.value(0).toString();
         linhas.push_back(
-            {{diaMostradoMovimento(q.value(0).toString()), q.value(1).toString().trimmed(),
-              nota.trimmed(), q.value(3).toString().trimmed(), q.value(4).toString().trimmed(),
+            {{dataNaTela(dia, dia), q.value(1).toString().trimmed(), nota.trimmed(),
+              q.value(3).toString().trimmed(), q.value(4).toString().trimmed(),
               q.value(5).toString().trimmed(), textoQuantidade(quantidade), custo.toString(2),
               venda.toString(2), margem, totalCusto.toString(2), totalVenda.toString(2)},
              false});
@@ -260,13 +255,13 @@ std::vector<QStringList> listarSaidas(Database& db, const FiltroSaidas& f) {
     while (q.next()) {
         const bool existe = !q.value(9).isNull();
         const QString codigo = q.value(1).toString().trimmed();
-        linhas.push_back({diaMostradoMovimento(q.value(0).toString()),
-                          existe ? codigo + q.value(2).toString().trimmed() : QString(),
-                          existe ? q.value(3).toString().trimmed() : QString(),
-                          existe ? textoQuantidade(q.value(4).toDouble()) : QString(),
-                          textoQuantidade(q.value(5).toDouble()),
-                          Money::fromDb(q.value(6)).toString(2), q.value(7).toString().trimmed(),
-                          q.value(8).toString().trimmed()});
+        const QString dia = q.value(0).toString();
+        linhas.push_back(
+            {dataNaTela(dia, dia), existe ? codigo + q.value(2).toString().trimmed() : QString(),
+             existe ? q.value(3).toString().trimmed() : QString(),
+             existe ? textoQuantidade(q.value(4).toDouble()) : QString(),
+             textoQuantidade(q.value(5).toDouble()), Money::fromDb(q.value(6)).toString(2),
+             q.value(7).toString().trimmed(), q.value(8).toString().trimmed()});
     }
     return linhas;
 }

@@ -49,9 +49,37 @@ std::optional<QDate> dataDigitada(const QString& texto) {
     return d;
 }
 
-QString dataNaTela(const QString& iso) {
-    const QDate d = QDate::fromString(iso.left(10), Qt::ISODate);
-    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+namespace {
+
+// The number its digits write; -1 for anything else.
+int digitos(QStringView t) {
+    int v = 0;
+    for (const QChar c : t) {
+        if (c < u'0' || c > u'9') return -1;
+        v = v * 10 + (c.unicode() - u'0');
+    }
+    return v;
+}
+
+} // namespace
+
+// Digits moved rather than a date built and formatted: listings of a month's rows show a day
+// on every line.
+QString dataNaTela(const QString& iso, const QString& seNaoFor) {
+    if (iso.size() < 10 || iso.at(4) != u'-' || iso.at(7) != u'-' ||
+        (iso.size() > 10 && iso.at(10).isDigit()))
+        return seNaoFor;
+    const QStringView t(iso);
+    const int ano = digitos(t.left(4)), mes = digitos(t.mid(5, 2)), dia = digitos(t.mid(8, 2));
+    if (ano < 0 || mes < 0 || dia < 0 || !QDate::isValid(ano, mes, dia)) return seNaoFor;
+    QString tela;
+    tela.reserve(10);
+    tela.append(t.mid(8, 2)).append(u'/').append(t.mid(5, 2)).append(u'/').append(t.left(4));
+    return tela;
+}
+
+QString dataNaTela(const QDate& dia) {
+    return dia.isValid() ? dia.toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
 
 } // namespace kv

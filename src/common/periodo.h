@@ -30,7 +30,9 @@ CaixasPeriodo caixasPeriodo(QWidget* janela, const QDate& hoje);
 std::optional<QDate> dataDigitada(const QString& texto);
 
 // A day stored as ISO text ("YYYY-MM-DD", a time after it ignored) as it is shown, dd/mm/yyyy;
-// empty when the text holds no such day.
-QString dataNaTela(const QString& iso);
+// `seNaoFor` (empty unless given) when the text holds no such day.
+QString dataNaTela(const QString& iso, const QString& seNaoFor = {});
+// A day as it is shown, dd/mm/yyyy; empty when it is no valid date.
+QString dataNaTela(const QDate& dia);
 
 } // namespace kv

@@ -1,5 +1,6 @@
 #include "finance/PFUNC.h"
 
+#include "common/periodo.h"
 #include "finance/CFUNC.h"
 #include "platform/ampulheta.h"
 #include "platform/controles.h"
@@ -150,8 +151,8 @@ void PFUNC::MOSTRA(const Funcionario& f) {
     Text1[2]->setText(f.salario.toString());
     Text1[3]->setText(f.cargo);
     Text1[4]->setText(QString::number(f.numero));
-    Text1[5]->setText(dataMostrada(f.admissao));
-    Text1[6]->setText(dataMostrada(f.demissao));
+    Text1[5]->setText(dataNaTela(f.admissao));
+    Text1[6]->setText(dataNaTela(f.demissao));
     // The password fields stay empty: a stored password is never shown.
     Text1[9]->setText(f.limite.toString());
     Check1->setChecked(f.ativo);

@@ -1,6 +1,7 @@
 #include "finance/cheques_recebidos.h"
 
 #include "common/conflito.h"
+#include "common/periodo.h"
 #include "finance/lancamento.h"
 #include "platform/db.h"
 #include "platform/files.h"
@@ -24,8 +25,7 @@ const QString kTela = QStringLiteral("dd/MM/yyyy");
 // A stored ISO day as the grids show it; a text that is not one stays as it is.
 QString paraTela(const QVariant& v) {
     const QString texto = v.toString();
-    const QDate d = QDate::fromString(texto.left(10), kIso);
-    return d.isValid() ? d.toString(kTela) : texto;
+    return dataNaTela(texto, texto);
 }
 
 // A typed day as stored; empty when the text is not a date.
@@ -292,9 +292,8 @@ ResultadoTroca trocarCheque(App& app, qint64 id, const SituacaoLida& lida,
             auditorias << QStringLiteral("TROCOU ") + antigo + QStringLiteral(" POR BC:") +
                               n.banco.trimmed() + QStringLiteral(" CH:") + n.numero +
                               QStringLiteral(" CC:") + n.conta + QStringLiteral(" M.") + m +
-                              QStringLiteral(" V:") +
-                              QDate::fromString(vencimento, kIso).toString(kTela) +
-                              QLatin1Char(' ') + valor.toString(2);
+                              QStringLiteral(" V:") + dataNaTela(vencimento) + QLatin1Char(' ') +
+                              valor.toString(2);
             ++r.gravados;
         }
         // A row left without its due date would lose its value with the replaced cheque: the

@@ -139,10 +139,6 @@ std::optional<QDate> dataFuncionario(const QString& texto) {
     return dataDigitada(convertida);
 }
 
-QString dataMostrada(const QDate& data) {
-    return data.isValid() ? data.toString(QStringLiteral("dd/MM/yyyy")) : QString();
-}
-
 qint64 proximoNumeroFuncionario(Database& db) {
     // Past the numbers of deleted employees' salary entries too.
     const qint64 ultimo =

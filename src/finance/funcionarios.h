@@ -92,8 +92,6 @@ MensagemFuncionario mensagemFuncionario(const ResultadoFuncionario& r);
 // A typed date, normalised as on leaving its field; a null date for an empty text, nothing for
 // a text that is no date.
 std::optional<QDate> dataFuncionario(const QString& texto);
-// The date as the fields show it, "dd/mm/yyyy"; empty for a null date.
-QString dataMostrada(const QDate& data);
 
 // The two password fields as leaving the re-typed one and saving check them: the same text,
 // characters SENHA gives back, and no other employee (all but `excluido`, when given) with that

@@ -1,5 +1,6 @@
 #include "finance/listagem_cpagar.h"
 
+#include "common/periodo.h"
 #include "finance/conflito_financeiro.h"
 #include "finance/pagina_texto.h"
 #include "platform/db.h"
@@ -52,20 +53,6 @@ QDate deIsoCpagar(const QString& texto) {
     return QDate::fromString(texto.left(10), Qt::ISODate);
 }
 
-// "YYYY-MM-DD" as "DD/MM/YYYY" without building a date: the listing formats every row.
-QString naTela(const QString& texto) {
-    if (texto.size() < 10 || texto.at(4) != QLatin1Char('-') || texto.at(7) != QLatin1Char('-'))
-        return deIsoCpagar(texto).toString(QStringLiteral("dd/MM/yyyy"));
-    QString t;
-    t.reserve(10);
-    t.append(QStringView(texto).mid(8, 2))
-        .append(QLatin1Char('/'))
-        .append(QStringView(texto).mid(5, 2))
-        .append(QLatin1Char('/'))
-        .append(QStringView(texto).left(4));
-    return t;
-}
-
 std::optional<QDate> vencimentoNaPonta(Database& db, const QString& filtro,
                                        const QVariantList& params, bool ultimo) {
     // "> ''" leaves out rows without a date; NULLs sort at different ends on the two engines.
@@ -114,11 +101,11 @@ CpagarLido lidoCpagar(const QSqlQuery& q) {
 
 QStringList celulasCpagar(const CpagarLido& l) {
     const QString chave = QString::number(l.chave);
-    return {naTela(l.vencimento),
+    return {dataNaTela(l.vencimento),
             l.descricao,
             l.documento,
             l.valor.toStringOrBlank(),
-            l.pagamento.isEmpty() ? QString() : naTela(l.pagamento),
+            dataNaTela(l.pagamento),
             l.valor_pago.toStringOrBlank(),
             l.baixa != 0 ? QStringLiteral("X") : QString(),
             chave,

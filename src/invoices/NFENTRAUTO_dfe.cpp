@@ -1,5 +1,6 @@
 #include "invoices/NFENTRAUTO.h"
 
+#include "common/periodo.h"
 #include "invoices/dfe.h"
 #include "platform/ampulheta.h"
 #include "platform/db.h"
@@ -35,19 +36,12 @@ constexpr int kTentativasDownload = 4;
 
 enum ColunaDfe { Data = 1, Emitente, Numero, Valor, Chave, Caminho };
 
-// "2026-03-10 09:30:00" shows as 10/03/2026; a date the outside program wrote otherwise shows
-// its first ten characters.
-QString dataMostradaDfe(const QString& dataemissao) {
-    const QString dia = dataemissao.left(10);
-    const QDate d = QDate::fromString(dia, Qt::ISODate);
-    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : dia;
-}
-
 void escreverGrid(Grid& grid, const std::vector<DocumentoDfe>& documentos) {
     grid.setMaxRows(0);
+    // A date the outside program wrote otherwise shows its first ten characters.
     for (const DocumentoDfe& d : documentos)
-        grid.appendRow({dataMostradaDfe(d.dataemissao), d.fornecedor, d.numeracao,
-                        d.valor.toString(2), d.chave, d.caminhoxml});
+        grid.appendRow({dataNaTela(d.dataemissao, d.dataemissao.left(10)), d.fornecedor,
+                        d.numeracao, d.valor.toString(2), d.chave, d.caminhoxml});
 }
 
 } // namespace

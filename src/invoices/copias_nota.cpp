@@ -1,6 +1,7 @@
 #include "invoices/copias_nota.h"
 
 #include "common/conflito.h"
+#include "common/periodo.h"
 
 #include "invoices/nota_trabalho.h"
 #include "platform/db.h"
@@ -184,11 +185,6 @@ QVariant dataGuardada(const QString& texto) {
     return d.isValid() ? QVariant(ficha::textoData(d)) : QVariant();
 }
 
-QString dataNaJanela(const QVariant& v) {
-    const QDate d = QDate::fromString(v.toString(), Qt::ISODate);
-    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
-}
-
 QString dinheiroNaJanela(const QVariant& v) {
     return v.isNull() ? QString() : Money::fromDb(v).toString(2);
 }
@@ -346,7 +342,7 @@ std::optional<CopiaCarregada> PESQUISARNOTA(Database& db, JanelaEntrada janela,
         marcarLinhaCopia(marca, q);
         cab.razaoSocial = q.value(1).toString();
         cab.serie = q.value(2).toString();
-        cab.emissao = dataNaJanela(q.value(3));
+        cab.emissao = dataNaTela(q.value(3).toString());
         cab.valorLiquido = dinheiroNaJanela(q.value(4));
         cab.valorIcms = dinheiroNaJanela(q.value(5));
         cab.valorIpi = dinheiroNaJanela(q.value(6));
@@ -444,7 +440,7 @@ QList<CopiaListada> listar_notas_salvas(Database& db) {
                                       q.value(3).toString(),
                                       numero,
                                       q.value(4).toString(),
-                                      dataNaJanela(q.value(5)),
+                                      dataNaTela(q.value(5).toString()),
                                       dinheiroNaJanela(q.value(9)),
                                       {}};
                 datas << q.value(5).toString();

@@ -1,5 +1,6 @@
 #include "invoices/exclusao_nota.h"
 
+#include "common/periodo.h"
 #include "finance/bancos.h"
 #include "finance/schema.h"
 #include "finance/titulos.h"
@@ -45,11 +46,10 @@ bool chaveVazia(const ChaveNotaEntrada& chave) {
     return chave.numero.trimmed().isEmpty() || chave.cnpj.trimmed().isEmpty();
 }
 
-// An ISO day (with or without a time) as "dd/mm/yyyy"; a text that is no day stays as it is.
+// A text that is no day stays as it is.
 QString dataMostradaExclusao(const QVariant& valor) {
     const QString texto = valor.toString().trimmed();
-    const QDate dia = QDate::fromString(texto.left(10), Qt::ISODate);
-    return dia.isValid() ? dia.toString(QStringLiteral("dd/MM/yyyy")) : texto;
+    return dataNaTela(texto, texto);
 }
 
 // A null column shows nothing.

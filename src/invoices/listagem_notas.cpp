@@ -1,5 +1,6 @@
 #include "invoices/listagem_notas.h"
 
+#include "common/periodo.h"
 #include "invoices/nota_trabalho.h"
 #include "platform/db.h"
 #include "product/ficha_interno.h"
@@ -42,11 +43,6 @@ QString dataParaConsulta(const QString& digitada) {
     const QDate dia =
         QDate::fromString(converter_data(digitada.trimmed()), QStringLiteral("dd/MM/yyyy"));
     return dia.isValid() ? ficha::textoData(dia) : QString();
-}
-
-QString dataParaTela(const QString& iso) {
-    if (iso.size() != 10 || iso.at(4) != u'-' || iso.at(7) != u'-') return iso;
-    return iso.mid(8, 2) + QLatin1Char('/') + iso.mid(5, 2) + QLatin1Char('/') + iso.left(4);
 }
 
 bool notaDeBonificacao(const QString& numero) {
@@ -93,7 +89,8 @@ std::optional<QStringList> LinhasNotas::ler(const QSqlQuery& r) {
     if (vistas_.size() == antes) return std::nullopt;
 
     const Money valor = Money::fromDb(r.value(NValor));
-    QStringList celulas{dataParaTela(r.value(NData).toString()),
+    const QString data = r.value(NData).toString();
+    QStringList celulas{dataNaTela(data, data),
                         nome,
                         numero,
                         r.value(NSerie).toString(),
@@ -169,11 +166,13 @@ void LinhasRecebimentos::ler(const QSqlQuery& r) {
     const double quantidade = r.value(RQuantidade).toDouble();
     const Money custo = Money::fromDb(r.value(RCusto));
     const Money linha = custo.times(quantidade);
+    const QString entrada = r.value(REntrada).toString();
+    const QString emissao = r.value(REmissao).toString();
     linhas_ << QStringList{novo ? descricao : QString(),
-                           dataParaTela(r.value(REntrada).toString()),
+                           dataNaTela(entrada, entrada),
                            r.value(RNome).toString(),
                            r.value(RNumero).toString(),
-                           dataParaTela(r.value(REmissao).toString()),
+                           dataNaTela(emissao, emissao),
                            regras_nota::formatarQuantidade(quantidade),
                            custo.toString(),
                            linha.toString()};

@@ -37,8 +37,6 @@ struct ConsultaNotas {
 
 // A typed "dd/mm/yyyy" as the tables store dates; empty when it is no date.
 QString dataParaConsulta(const QString& digitada);
-// A stored "YYYY-MM-DD" as the listings show it, "DD/MM/YYYY"; any other text as it is.
-QString dataParaTela(const QString& iso);
 // Whether an invoice number marks bonus goods ("123(BONIF)").
 bool notaDeBonificacao(const QString& numero);
 

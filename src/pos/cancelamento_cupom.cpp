@@ -1,5 +1,6 @@
 #include "pos/cancelamento_cupom.h"
 
+#include "common/periodo.h"
 #include "platform/db.h"
 #include "platform/quantity.h"
 #include "product/ficha_interno.h"
@@ -75,10 +76,6 @@ Money valor(Valor v, const ItemCancelado& item, const ProdutoCancelado& p) {
     return {};
 }
 
-QString textoDia(const QDate& d) {
-    return d.toString(QStringLiteral("dd/MM/yyyy"));
-}
-
 bool fluxoYanc(FluxoCancelamento f) {
     return f == FluxoCancelamento::YancManual || f == FluxoCancelamento::YancAutomatico;
 }
@@ -117,7 +114,7 @@ LinhaNfiscal linhaDevolucao(const VendaCancelada& venda, const ItemCancelado& it
     const FluxoCancelamento f = venda.fluxo;
     const FontesValores v = fontes(f);
     const QString q = textoQuantidade(item.quantidade);
-    const QString dia = textoDia(venda.data);
+    const QString dia = dataNaTela(venda.data);
     LinhaNfiscal l;
     switch (f) {
     case FluxoCancelamento::TvlAutomatico:
@@ -184,10 +181,10 @@ QString textoAuditoriaItem(const VendaCancelada& venda, const ItemCancelado& ite
                QStringLiteral(" cupom ") + venda.cupom + QLatin1Char('-') + nome_operador;
     case FluxoCancelamento::TvlManual:
         return QStringLiteral("Cancelou ") + q + QLatin1Char(' ') + descricao +
-               QStringLiteral(" de ") + textoDia(venda.data) + QLatin1Char('-') + nome_operador;
+               QStringLiteral(" de ") + dataNaTela(venda.data) + QLatin1Char('-') + nome_operador;
     case FluxoCancelamento::CanccupAutomatico:
         return QStringLiteral("Cancelou nota: ") + venda.cupom + QStringLiteral(" do dia ") +
-               textoDia(venda.data) + QStringLiteral(" de R$") + venda.total.toString();
+               dataNaTela(venda.data) + QStringLiteral(" de R$") + venda.total.toString();
     case FluxoCancelamento::CanccupManual:
     case FluxoCancelamento::YancManual:
     case FluxoCancelamento::YancAutomatico:
@@ -197,7 +194,7 @@ QString textoAuditoriaItem(const VendaCancelada& venda, const ItemCancelado& ite
 }
 
 QString textoAuditoriaCancelamento(const VendaCancelada& venda) {
-    const QString dia = textoDia(venda.data);
+    const QString dia = dataNaTela(venda.data);
     switch (venda.fluxo) {
     case FluxoCancelamento::CanccupManual:
         return QStringLiteral("Cancelou nota: ") + venda.cupom + QStringLiteral(" do dia ") + dia +
@@ -240,7 +237,7 @@ bool devolverItem(App& app, AnexoMovimentacao& journal, const VendaCancelada& ve
         s.quantidade = item.quantidade;
         s.data = hoje;
         s.origem = QStringLiteral("Canc.Maq.") + venda.caixa + QLatin1Char(' ') +
-                   textoDia(venda.data) + QLatin1Char(' ') + venda.cupom;
+                   dataNaTela(venda.data) + QLatin1Char(' ') + venda.cupom;
         gravarSaida(db, s);
     } else {
         gravarLinhaNfiscal(db, linhaDevolucao(venda, item, *p, operador, hoje));
@@ -317,7 +314,7 @@ std::optional<QString> registrarCancelamento(App& app, const VendaCancelada& ven
             chave = chaveNumero(venda.cupom);
         return QStringLiteral("Esta venda (caixa %1, dia %2, %3 %4) já foi cancelada. "
                               "Nada foi cancelado.")
-            .arg(venda.caixa.trimmed(), textoDia(venda.data), QString::fromLatin1(qual), chave);
+            .arg(venda.caixa.trimmed(), dataNaTela(venda.data), QString::fromLatin1(qual), chave);
     };
     Database& db = app.mercado();
     const QString caixa = chaveNumero(venda.caixa);
@@ -333,7 +330,7 @@ std::optional<QString> registrarCancelamento(App& app, const VendaCancelada& ven
                 return QStringLiteral("Itens desta venda (caixa %1, dia %2, cupom %3) já foram "
                                       "devolvidos pela aba Manual; devolva os outros por ela. "
                                       "Nada foi cancelado.")
-                    .arg(venda.caixa.trimmed(), textoDia(venda.data), chave);
+                    .arg(venda.caixa.trimmed(), dataNaTela(venda.data), chave);
             return recusa(nomeOutraAba, chave);
         }
     const QDateTime agora = app.clock().now();

@@ -1,5 +1,6 @@
 #include "pos/relatorio_tef.h"
 
+#include "common/periodo.h"
 #include "platform/db.h"
 
 namespace kv {
@@ -35,10 +36,10 @@ ResultadoTef ListarTef(Database& tef, const FiltroTef& filtro) {
         LinhaTef l;
         // The total adds the values as the list shows them, to the cent.
         const Money valor = Money::fromDb(q.value(8)).rounded(2);
-        const QDate dia = QDate::fromString(texto(q.value(1)), Qt::ISODate);
+        const QString dia = texto(q.value(1));
         l.cancelada = q.value(11).toLongLong() > 0;
         l.colunas = {texto(q.value(0)),
-                     dia.isValid() ? dia.toString(QStringLiteral("dd/MM/yyyy")) : texto(q.value(1)),
+                     dataNaTela(dia, dia),
                      texto(q.value(2)),
                      texto(q.value(3)),
                      texto(q.value(4)),

@@ -1,5 +1,6 @@
 #include "pricing/melhores_precos.h"
 
+#include "common/periodo.h"
 #include "platform/db.h"
 #include "platform/quantity.h"
 #include "product/flags.h"
@@ -25,10 +26,6 @@ bool antesNaLista(const QString& a, const QString& b) {
 
 QDate dataIso(const QVariant& v) {
     return QDate::fromString(v.toString().trimmed(), Qt::ISODate);
-}
-
-QString dataTela(const QDate& d) {
-    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
 
 } // namespace
@@ -160,11 +157,11 @@ QStringList celulasMelhorPreco(const LinhaMelhorPreco& l) {
     c[1] = textoQuantidade(l.estoqueAtual);
     c[2] = textoQuantidade(l.estoqueMinimo);
     if (l.comprasLidas)
-        c[3] = QLatin1Char(' ') + dataTela(l.ultimaCompra) + QStringLiteral(" - ") +
+        c[3] = QLatin1Char(' ') + dataNaTela(l.ultimaCompra) + QStringLiteral(" - ") +
                textoQuantidade(l.vendidos).rightJustified(10);
     c[4] = l.descricao;
     if (l.respondida && l.ultimoPreco) c[5] = l.ultimoPreco->toString(2);
-    c[6] = dataTela(l.ultimaData);
+    c[6] = dataNaTela(l.ultimaData);
     for (size_t i = 0; i < l.ofertas.size(); ++i) {
         if (!l.ofertas[i]) continue;
         QString& celula = c[9 + qsizetype(i)];
@@ -216,7 +213,7 @@ QStringList celulasOfertaAgrupada(const OfertaAgrupada& o) {
             QString(),
             r.descricao,
             r.oferecido.toPlainString(),
-            dataTela(r.dataCotacao),
+            dataNaTela(r.dataCotacao),
             r.fornecedor,
             QString(),
             r.ultimoPreco ? r.ultimoPreco->toString(2) : QString()};

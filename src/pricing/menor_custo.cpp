@@ -3,6 +3,7 @@
 #include "pricing/margem.h"
 #include "pricing/respostas_cotacao.h"
 
+#include "common/periodo.h"
 #include "platform/db.h"
 
 #include <QSqlQuery>
@@ -38,13 +39,6 @@ std::optional<Money> dinheiroMenorCusto(const QVariant& v) {
 // As stored, fractions of a cent included: the marked side must differ in sight too.
 QString textoMenorCusto(const std::optional<Money>& m) {
     return m ? textoOferta(*m) : QString();
-}
-
-// An ISO day shown as dd/mm/yyyy, rearranged rather than parsed: a listing shows two a row;
-// anything else as it is.
-QString dia(const QString& iso) {
-    if (iso.size() < 10 || iso.at(4) != u'-' || iso.at(7) != u'-') return iso;
-    return iso.mid(8, 2) + u'/' + iso.mid(5, 2) + u'/' + iso.left(4);
 }
 
 // part x 100 / base with two decimals; empty without a base.
@@ -160,10 +154,10 @@ QStringList celulasMenorCusto(const MenorCusto& m) {
     return {(m.codigo + m.digito).trimmed(),
             m.descricao,
             textoMenorCusto(m.preco),
-            dia(m.data),
+            dataNaTela(m.data, m.data),
             m.fornecedor,
             textoMenorCusto(m.precoCompra),
-            dia(m.dataUltimaCompra),
+            dataNaTela(m.dataUltimaCompra, m.dataUltimaCompra),
             m.fornecedor,
             percentualMenorCusto(m.preco - m.precoCompra.value_or(Money()), m.precoCompra),
             textoMenorCusto(m.precoVenda),

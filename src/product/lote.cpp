@@ -1,6 +1,7 @@
 #include "product/lote.h"
 
 #include "common/conflito.h"
+#include "common/periodo.h"
 #include "platform/db.h"
 #include "platform/quantity.h"
 #include "product/ficha_interno.h"
@@ -174,8 +175,7 @@ QStringList textosLinhaLote(const LinhaLote& l, const QString& quantidade) {
             textoValorLote(l.promocao),
             QString::number(l.ativa),
             quantidade,
-            l.comprado_em.isValid() ? l.comprado_em.toString(QStringLiteral("dd/MM/yyyy"))
-                                    : QString(),
+            dataNaTela(l.comprado_em),
             QString(),
             QString(),
             l.ncm,

@@ -1,6 +1,7 @@
 #include "product/pproduto.h"
 
 #include "common/aguarde.h"
+#include "common/periodo.h"
 #include "platform/db.h"
 #include "platform/grid.h"
 #include "product/ficha_interno.h"
@@ -22,10 +23,6 @@ namespace {
 // Colours 10 and 15 of the 16-colour palette: light green and bright white.
 const QColor kVerdeClaro(0, 255, 0);
 const QColor kBranco(255, 255, 255);
-
-QString textoDia(const QDate& d) {
-    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
-}
 
 // Selects the entry without running the handlers that a selection by the operator runs.
 void selecionar(QComboBox* combo, int indice) {
@@ -107,7 +104,7 @@ void pproduto::carregarcampos(const FichaProduto& f) {
     }
     Text1[24]->setText(f.sif);
     Text1[25]->setText(f.abc_agora);
-    Text1[26]->setText(textoDia(f.data_abc_agora));
+    Text1[26]->setText(dataNaTela(f.data_abc_agora));
     Check1->setChecked(f.etiqueta_grande);
     Text1[13]->setText(f.ultima_nota);
     Text1[14]->setText(f.ultima_serie);
@@ -190,7 +187,7 @@ void pproduto::preencherHistoricos() {
              historicoCompras(db, codigo, linhas, historicoComprasCompleto(app_.state))) {
             const bool semQuantidade = !c.quantidade && !c.qt_comprada;
             grid1->setRowTexts(++r,
-                               {textoDia(c.data), c.fornecedor, c.preco.toString(),
+                               {dataNaTela(c.data), c.fornecedor, c.preco.toString(),
                                 quantidade(c.quantidade), quantidade(c.qt_comprada),
                                 semQuantidade ? QString() : quantidade(c.atual()), c.nota_fiscal});
         }
@@ -198,7 +195,7 @@ void pproduto::preencherHistoricos() {
         const int dias = contagemVista(Text13);
         for (const LinhaPrecoVenda& v : historicoPrecosVenda(db, codigo, dias)) {
             if (r == linhas) break;
-            grid2->setRowTexts(++r, {textoDia(v.data), v.preco.toString()});
+            grid2->setRowTexts(++r, {dataNaTela(v.data), v.preco.toString()});
         }
     } catch (const DbError&) {
         // A history that cannot be read stays as cleared.
@@ -222,7 +219,7 @@ void pproduto::preencherVendidos() {
     GRID_VENDIDOS->appendRow({QStringLiteral("TOTAL:"), textoQuantidade(vendas.total)});
     GRID_VENDIDOS->setBackColor(1, 2, Qt::yellow);
     for (const LinhaVendida& l : vendas.linhas)
-        GRID_VENDIDOS->appendRow({textoDia(l.data), textoQuantidade(l.quantidade)});
+        GRID_VENDIDOS->appendRow({dataNaTela(l.data), textoQuantidade(l.quantidade)});
 }
 
 void pproduto::preencherPrecosEspeciais(const std::vector<PrecoEspecial>& precos) {

@@ -1,5 +1,6 @@
 #include "registers/Form_Produtos.h"
 
+#include "common/periodo.h"
 #include "common/ver_nota.h"
 #include "platform/ampulheta.h"
 #include "platform/db.h"
@@ -35,10 +36,6 @@ constexpr int kLinhasPrecos = 10;
 
 const QColor kAmareloPainelProdutos(255, 255, 0); // &H00FFFF
 const QColor kVermelhoPainelProdutos(255, 0, 0);  // &H0000FF
-
-QString textoDia(const QDate& d) {
-    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
-}
 
 QString textoQuantidadePainel(double q) {
     return QString::number(q, 'g', 15);
@@ -100,7 +97,7 @@ void Form_Produtos::CarregarProdRelatorios() {
             // Cost changes typed in a record have no quantities: their cells stay empty.
             const bool comQuantidades = c.quantidade && c.qt_comprada;
             grid1->setRowTexts(++r,
-                               {textoDia(c.data), c.fornecedor, c.preco.toString(),
+                               {dataNaTela(c.data), c.fornecedor, c.preco.toString(),
                                 c.quantidade ? quantidade(*c.quantidade) : QString(),
                                 c.qt_comprada ? quantidade(*c.qt_comprada) : QString(),
                                 comQuantidades ? quantidade(c.atual()) : QString(), c.nota_fiscal});
@@ -113,7 +110,7 @@ void Form_Produtos::CarregarProdRelatorios() {
         grid2->setMaxRows(static_cast<int>(precos.size()));
         int r = 0;
         for (const LinhaPrecoVenda& v : precos)
-            grid2->setRowTexts(++r, {textoDia(v.data), v.preco.toString()});
+            grid2->setRowTexts(++r, {dataNaTela(v.data), v.preco.toString()});
     } catch (const DbError&) {
     }
     try {
@@ -125,7 +122,7 @@ void Form_Produtos::CarregarProdRelatorios() {
         int r = 1;
         for (const LinhaVendida& l : vendas.linhas)
             GRID_VENDIDOS->setRowTexts(++r,
-                                       {textoDia(l.data), textoQuantidadePainel(l.quantidade)});
+                                       {dataNaTela(l.data), textoQuantidadePainel(l.quantidade)});
     } catch (const DbError&) {
     }
 

@@ -1,6 +1,7 @@
 #include "stock/NTSAIDA2.h"
 
 #include "common/imprimirgrid.h"
+#include "common/periodo.h"
 #include "platform/ampulheta.h"
 #include "platform/controles.h"
 #include "platform/db.h"
@@ -28,10 +29,6 @@ const QString kJanelaNtsaida2 = QStringLiteral("NTSAIDA2");
 
 QString tituloNtsaida2() {
     return QString::fromLatin1(kTituloPellaro);
-}
-
-QString dia(const QDate& d) {
-    return d.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
 } // namespace
@@ -231,9 +228,8 @@ void NTSAIDA2::procuraanota() {
     Text1[1]->setText(nota->endereco);
     Text1[2]->setText(nota->telefone);
     Text1[3]->setText(nota->quem_pediu);
-    Text1[4]->setText(dia(nota->emissao));
-    Text1[5]->setText(nota->receber.vencimento.isValid() ? dia(nota->receber.vencimento)
-                                                         : QString());
+    Text1[4]->setText(dataNaTela(nota->emissao));
+    Text1[5]->setText(dataNaTela(nota->receber.vencimento));
     Label4->setText(nota->operador);
     grid1->setMaxRows(int(nota->linhas.size()));
     int r = 0;

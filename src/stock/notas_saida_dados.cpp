@@ -1,5 +1,6 @@
 #include "stock/notas_saida_dados.h"
 
+#include "common/periodo.h"
 #include "finance/recebimento.h"
 #include "platform/db.h"
 #include "platform/quantity.h"
@@ -54,11 +55,6 @@ ResultadoNota recusaNota(const QString& mensagem,
 ResultadoNota falha(const QString& descricao) {
     return recusaNota(QStringLiteral("Ocorreu o erro: ") + descricao, ResultadoNota::Foco::Nenhum,
                       0, Dialogs::Icon::Critical);
-}
-
-QString textoDia(const QVariant& iso) {
-    return QDate::fromString(iso.toString().left(10), Qt::ISODate)
-        .toString(QStringLiteral("dd/MM/yyyy"));
 }
 
 // Record 1 of the counter file, rewritten in place; the other records stay.
@@ -344,7 +340,7 @@ std::optional<NotaGravada> procurarNotaSaida(Database& db, int numero) {
         n.receber.situacao = ReceberNota::Situacao::Aberto;
         n.receber.chave = aberto.at(0).toLongLong();
         n.receber.vencimento = QDate::fromString(aberto.at(1).toString().left(10), Qt::ISODate);
-        n.receber.linha = {textoDia(aberto.at(1)), aberto.at(2).toString(),
+        n.receber.linha = {dataNaTela(aberto.at(1).toString()), aberto.at(2).toString(),
                            Money::fromDb(aberto.at(3)).toString()};
         return n;
     }
@@ -363,7 +359,7 @@ std::optional<NotaGravada> procurarNotaSaida(Database& db, int numero) {
     if (!fluxo.isEmpty()) {
         n.receber.situacao = ReceberNota::Situacao::Pago;
         const QString texto = fluxo.at(1).toString();
-        n.receber.linha = {textoDia(fluxo.at(0)),
+        n.receber.linha = {dataNaTela(fluxo.at(0).toString()),
                            texto.mid(texto.indexOf(QStringLiteral("para:")) + 6),
                            Money::fromDb(fluxo.at(2)).toString()};
     }

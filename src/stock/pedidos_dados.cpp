@@ -1,6 +1,7 @@
 #include "stock/pedidos_dados.h"
 
 #include "common/conflito.h"
+#include "common/periodo.h"
 #include "platform/db.h"
 #include "platform/impressora_texto.h"
 #include "platform/quantity.h"
@@ -37,11 +38,6 @@ QString esquerda(const QString& t, int largura) {
 }
 QString direita(const QString& t, int largura) {
     return t.rightJustified(largura, QLatin1Char(' '), true);
-}
-
-QString dataMostrada(const QString& iso) {
-    const QDate d = QDate::fromString(iso.left(10), Qt::ISODate);
-    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : iso;
 }
 
 std::vector<ItemPedido> lerItens(Database& db, const QString& tabela, int numero,
@@ -255,10 +251,12 @@ ResultadoPedido apagarPedido(Database& db, int numero) {
 QStringList listaPedidosAbertos(Database& db) {
     QSqlQuery q = db.query(QStringLiteral("SELECT CLIENTE, DATA, NUMEROPEDIDO FROM PEDIDO"));
     QStringList linhas;
-    while (q.next())
+    while (q.next()) {
+        const QString dia = q.value(1).toString();
         linhas << esquerda(q.value(0).toString(), 40) + QStringLiteral(" - ") +
-                      esquerda(dataMostrada(q.value(1).toString()), 19) + QLatin1Char(' ') +
+                      esquerda(dataNaTela(dia, dia), 19) + QLatin1Char(' ') +
                       direita(q.value(2).toString(), 10);
+    }
     linhas.sort();
     return linhas;
 }

@@ -1,5 +1,6 @@
 #include "stock/quantidade_atual.h"
 
+#include "common/periodo.h"
 #include "platform/db.h"
 #include "platform/money.h"
 #include "platform/numero_digitado.h"
@@ -26,11 +27,6 @@ namespace {
 const QString kMotivoZerar = QStringLiteral("ZERAR NEGATIVOS");
 const QString kMotivoInverter = QStringLiteral("INVERTE NEGATIVOS");
 const QString kMotivoEdicao = QStringLiteral("ALTERACAO NA LISTAGEM");
-
-QString dataTela(const QString& iso) {
-    const QDate d = QDate::fromString(iso.left(10), Qt::ISODate);
-    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : iso;
-}
 
 bool cabeNaAcao(AcaoLote acao, double estoque) {
     const double e = arredondarQuantidade(estoque);
@@ -76,7 +72,7 @@ LinhaQuantidade linhaQuantidadeAtual(const QSqlQuery& r, bool ultimasVendas) {
                  r.value(5).toString(),
                  Money::fromDb(r.value(6)).toString(2),
                  (l.promocao ? promocao : Money::fromDb(r.value(7))).toString(2)};
-    if (ultimasVendas) l.celulas << dataTela(r.value(9).toString());
+    if (ultimasVendas) l.celulas << dataNaTela(r.value(9).toString(), r.value(9).toString());
     return l;
 }
 

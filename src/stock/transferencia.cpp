@@ -1,5 +1,6 @@
 #include "stock/transferencia.h"
 
+#include "common/periodo.h"
 #include "platform/db.h"
 #include "platform/impressora_texto.h"
 #include "platform/quantity.h"
@@ -332,11 +333,10 @@ std::vector<QStringList> listarTransferencias(Database& db, const FiltroTransfer
     QSqlQuery q = db.query(consultaTransferencias(f, params), params);
     std::vector<QStringList> linhas;
     while (q.next())
-        linhas.push_back({QDate::fromString(q.value(0).toString().left(10), Qt::ISODate)
-                              .toString(QStringLiteral("dd/MM/yyyy")),
-                          q.value(1).toString().trimmed(), q.value(2).toString().trimmed(),
-                          textoQuantidade(q.value(3).toDouble()), q.value(4).toString().trimmed(),
-                          q.value(5).toString().trimmed(), q.value(6).toString().trimmed()});
+        linhas.push_back({dataNaTela(q.value(0).toString()), q.value(1).toString().trimmed(),
+                          q.value(2).toString().trimmed(), textoQuantidade(q.value(3).toDouble()),
+                          q.value(4).toString().trimmed(), q.value(5).toString().trimmed(),
+                          q.value(6).toString().trimmed()});
     return linhas;
 }
 

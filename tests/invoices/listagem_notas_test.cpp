@@ -339,9 +339,6 @@ TEST(DatasDasListagens, TypedDatesForTheQueryAndStoredDatesForTheScreen) {
         SCOPED_TRACE(c.digitada);
         EXPECT_EQ(dataParaConsulta(QString::fromUtf8(c.digitada)), QString::fromUtf8(c.consulta));
     }
-    EXPECT_EQ(dataParaTela("2026-03-01"), "01/03/2026");
-    EXPECT_EQ(dataParaTela(""), "");
-    EXPECT_EQ(dataParaTela("01/03/2026"), "01/03/2026");
     EXPECT_TRUE(notaDeBonificacao("123(BONIF)"));
     EXPECT_TRUE(notaDeBonificacao("9 bonificação"));
     EXPECT_FALSE(notaDeBonificacao("123 BONI F"));
