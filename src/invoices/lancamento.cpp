@@ -217,10 +217,7 @@ private:
                 throw DbError(QStringLiteral("o produto %1 não está cadastrado").arg(codigo));
             // Created anew, it would stand beside the deactivated one and keep it from coming
             // back with its history.
-            if (db_.scalar(QStringLiteral("SELECT 1 FROM PRODUTOS_INATIVOS WHERE COD_PRODUTO IN "
-                                          "(?, ?) LIMIT 1"),
-                           ficha::formasDoCodigo(codigo))
-                    .isValid())
+            if (ficha::desativado(db_, codigo))
                 throw DbError(QString::fromUtf8(kCodigoDesativado).arg(codigo));
             db_.exec(QStringLiteral("INSERT INTO PRODUTOS (COD_PRODUTO, DIGITO, ESTOQUEATUAL, "
                                     "SALAO, DEPOSITO, METODO, ETIQUETAS, IMPRESSO, PROMOCAO, "

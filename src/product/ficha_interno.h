@@ -22,6 +22,8 @@ bool ehNumero(const QString& texto);
 // The forms a product's code takes in the history tables: zero-filled to 12 digits and without
 // leading zeros, so that rows written before the daily zero fill are found too.
 QVariantList formasDoCodigo(const QString& codigo);
+// Whether a product of this code, in either form, stands among the deactivated ones.
+bool desativado(Database& db, const QString& codigo);
 // Every text of digits that reads as the number of `codigo`: without leading zeros and
 // zero-filled to each width up to `maiorCodigo`, so that a look-up by them keeps the code's index.
 // `marcas` receives the "?, ?, …" of an IN list of them.

@@ -30,6 +30,14 @@ QVariantList formasDoCodigo(const QString& codigo) {
     return {t.rightJustified(12, QLatin1Char('0')), semZeros};
 }
 
+bool desativado(Database& db, const QString& codigo) {
+    return db
+        .scalar(QStringLiteral("SELECT 1 FROM PRODUTOS_INATIVOS WHERE COD_PRODUTO IN (?, ?) "
+                               "LIMIT 1"),
+                formasDoCodigo(codigo))
+        .isValid();
+}
+
 QVariantList codigosDoMesmoNumero(const QString& codigo, int maiorCodigo, QString* marcas) {
     QString numero = codigo.trimmed();
     while (numero.startsWith(QLatin1Char('0')))

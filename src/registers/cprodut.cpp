@@ -8,6 +8,7 @@
 #include "platform/printers.h"
 #include "platform/quantity.h"
 #include "platform/window_registry.h"
+#include "product/ficha_interno.h"
 #include "product/ficha_produto.h"
 #include "product/schema.h"
 #include "registers/Form_Produtos.h"
@@ -990,7 +991,7 @@ void cprodut::verificarCodigo(const QString& digitado) {
             irPara(Text1[0]);
             return;
         }
-        if (codigoDesativado(db, codigo)) {
+        if (ficha::desativado(db, codigo)) {
             if (perguntar(
                     QStringLiteral("Este produto está DESATIVADO!  Deseja ATIVÁ-LO agora?"))) {
                 const ResultadoReativacao r = reativarProdutos(app_, {codigo}, true);

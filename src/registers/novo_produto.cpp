@@ -220,13 +220,6 @@ bool codigoCadastrado(Database& db, const QString& digitado, int maiorCodigo) {
     return produtoCadastrado(db, formatarZeros(t, 12), maiorCodigo).has_value();
 }
 
-bool codigoDesativado(Database& db, const QString& codigo) {
-    return db
-        .scalar(QStringLiteral("SELECT 1 FROM PRODUTOS_INATIVOS WHERE COD_PRODUTO = ? LIMIT 1"),
-                {codigo.trimmed()})
-        .isValid();
-}
-
 bool descricaoCadastrada(Database& db, const QString& descricao) {
     const QString d = descricao.trimmed();
     if (d.isEmpty()) return false;

@@ -46,9 +46,6 @@ std::optional<ProdutoCadastrado> produtoCadastrado(Database& db, const QString& 
 // finds it: the live red mark of the code box, one look-up on the code's index per key.
 bool codigoCadastrado(Database& db, const QString& digitado, int maiorCodigo);
 
-// Whether a deactivated product holds the 12-digit code.
-bool codigoDesativado(Database& db, const QString& codigo);
-
 // Whether a product has this description, compared as the catalogue compares descriptions
 // (without regard to letter case, blanks around it ignored).
 bool descricaoCadastrada(Database& db, const QString& descricao);

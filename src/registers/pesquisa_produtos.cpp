@@ -168,15 +168,6 @@ std::optional<qint64> proximoLivre(Database& db, qint64 n) {
     return std::nullopt;
 }
 
-bool desativado(Database& db, qint64 n) {
-    const QVariantList formas = ficha::formasDoCodigo(QString::number(n));
-    return db
-        .scalar(QStringLiteral("SELECT 1 FROM PRODUTOS_INATIVOS WHERE COD_PRODUTO IN (?, ?) "
-                               "LIMIT 1"),
-                formas)
-        .isValid();
-}
-
 bool haCodigoAcima(Database& db, qint64 n) {
     return db
         .scalar(QStringLiteral("SELECT 1 FROM PRODUTOS WHERE COD_PRODUTO > ? LIMIT 1"),
@@ -199,7 +190,7 @@ std::vector<qint64> percorrer(Database& db, int limite, bool primeiro) {
             continue;
         }
         ++examinados;
-        if (!desativado(db, n)) {
+        if (!ficha::desativado(db, QString::number(n))) {
             livres.push_back(n);
             if (primeiro || !haCodigoAcima(db, n)) break;
         }

@@ -132,9 +132,7 @@ bool codigoEmUso(Database& db, const QString& codigo12) {
     const QVariantList formas = ficha::formasDoCodigo(codigo12);
     return db.scalar(QStringLiteral("SELECT 1 FROM PRODUTOS WHERE COD_PRODUTO IN (?, ?)"), formas)
                .isValid() ||
-           db.scalar(QStringLiteral("SELECT 1 FROM PRODUTOS_INATIVOS WHERE COD_PRODUTO IN (?, ?)"),
-                     formas)
-               .isValid();
+           ficha::desativado(db, codigo12);
 }
 
 ResultadoFicha trocarCodigos(App& app, const std::vector<Troca>& trocas) {

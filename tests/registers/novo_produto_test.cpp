@@ -2,6 +2,7 @@
 
 #include "loja_registros.h"
 #include "platform/db.h"
+#include "product/ficha_interno.h"
 #include "product/ficha_produto.h"
 #include "support/auditoria_teste.h"
 #include "support/banco_teste.h"
@@ -229,8 +230,8 @@ TEST_F(NovoProdutoTest, LooksUpCodesAndDescriptionsOnTheirIndexes) {
     EXPECT_EQ(p->digito, QStringLiteral("0"));
     EXPECT_EQ(p->descricao, QStringLiteral("Água D'Ouro 500ml"));
     EXPECT_FALSE(produtoCadastrado(db(), "000000054321", 20));
-    EXPECT_TRUE(codigoDesativado(db(), "000000054321"));
-    EXPECT_FALSE(codigoDesativado(db(), "000000012345"));
+    EXPECT_TRUE(ficha::desativado(db(), "000000054321"));
+    EXPECT_FALSE(ficha::desativado(db(), "000000012345"));
 
     EXPECT_TRUE(descricaoCadastrada(db(), QStringLiteral("ÁGUA D'OURO 500ML")));
     EXPECT_TRUE(descricaoCadastrada(db(), QStringLiteral("  Água D'Ouro 500ml ")));
