@@ -64,7 +64,7 @@ int main(int argc, char* argv[]) {
                                           "CODIGODAOPERACAO = 62 GROUP BY numerodocupom "
                                           "ORDER BY numerodocupom"),
                            {pedido->maquina, pedido->dia.toString(Qt::ISODate)});
-            while (q.next())
+            while (kv::proximaLinha(q))
                 resposta << kv::linhaResposta({q.value(0).toInt(), q.value(1).toString(),
                                                q.value(2).toInt(), kv::Money::fromDb(q.value(3))});
         } catch (const kv::DbError& e) {

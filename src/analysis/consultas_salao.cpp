@@ -13,7 +13,7 @@ namespace kv {
 QStringList linhasProdutosSalao(Database& mercado) {
     QStringList linhas;
     QSqlQuery q = mercado.stream(QStringLiteral("SELECT DESCRICAO, COD_PRODUTO FROM PRODUTOS"));
-    while (q.next())
+    while (proximaLinha(q))
         linhas << q.value(0).toString().leftJustified(35, u' ', true) + q.value(1).toString();
     std::sort(linhas.begin(), linhas.end(), [](const QString& a, const QString& b) {
         const int c = a.compare(b, Qt::CaseInsensitive);
@@ -103,7 +103,7 @@ ResultadoSalao consultarSalao(const Paths& paths, const FiltroSalao& filtro) {
     }
     try {
         QSqlQuery q = db.stream(consulta->sql, consulta->valores);
-        while (q.next()) {
+        while (proximaLinha(q)) {
             const QDate dia = QDate::fromString(q.value(3).toString(), Qt::ISODate);
             r.linhas.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
                                 dia.toString(QStringLiteral("dd/MM/yyyy")), q.value(4).toString(),

@@ -77,7 +77,7 @@ std::vector<QStringList> listarEncalhados(Database& db, const QDate& limite) {
     const auto [sql, valores] = consultaEncalhados(limite);
     QSqlQuery q = db.stream(sql, valores);
     std::vector<QStringList> linhas;
-    while (q.next())
+    while (proximaLinha(q))
         linhas.push_back({q.value(0).toString().trimmed(), q.value(1).toString().trimmed(),
                           textoQuantidade(q.value(2).toDouble()),
                           Money::fromDb(q.value(3)).toString(2), dataNaTela(q.value(4).toString()),

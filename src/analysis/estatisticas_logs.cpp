@@ -54,25 +54,18 @@ QString linhasTomadas(Conjunto conjunto) {
 // instr, not LIKE: the test is case-sensitive.
 const QString kNaoEncontrado = QStringLiteral("instr(COALESCE(DESCRICAO, ''), 'ENCONTRADO')");
 
-// A statement that fails while its rows are read (a sum beyond what it can hold) stops next()
-// as the last row would: that must not pass for the end of the rows.
-void conferirFim(const QSqlQuery& q) {
-    if (q.lastError().isValid()) throw DbError(q.lastError().text());
-}
-
 // The sums of `chave` in the key's order; the suite's with its cancelled coupons taken off.
 std::vector<SomaPorChave> lerSomas(Database& mes, const QString& chave, const ConsultaLogs& busca,
                                    Conjunto conjunto, QString (*mostrar)(const QVariant&)) {
     std::vector<std::pair<QVariant, Money>> somas;
     {
         QSqlQuery q = mes.stream(sqlSomas(chave, busca), busca.valores);
-        while (q.next())
+        while (proximaLinha(q))
             somas.emplace_back(q.value(0), Money::fromDb(q.value(1)));
-        conferirFim(q);
     }
     if (conjunto == Conjunto::Torvale) {
         QSqlQuery q = mes.stream(sqlCancelados(chave, busca), busca.valores);
-        while (q.next()) {
+        while (proximaLinha(q)) {
             const QVariant k = q.value(0);
             auto i = std::find_if(somas.begin(), somas.end(), [&](const auto& s) {
                 return QVariant::compare(k, s.first) != QPartialOrdering::Greater;
@@ -81,7 +74,6 @@ std::vector<SomaPorChave> lerSomas(Database& mes, const QString& chave, const Co
                 i = somas.emplace(i, k, Money());
             i->second -= Money::fromDb(q.value(1));
         }
-        conferirFim(q);
     }
     std::vector<SomaPorChave> r;
     r.reserve(somas.size());
@@ -261,9 +253,8 @@ MaisVendidos maisVendidos(Database& mes, const ConsultaLogs& busca, Conjunto con
     };
     {
         QSqlQuery q = mes.stream(sqlRanking(busca, conjunto), busca.valores);
-        while (q.next())
+        while (proximaLinha(q))
             somar(q, 1, q.value(6).toLongLong());
-        conferirFim(q);
     }
     // The items of a coupon cancelled whole count nowhere. Its cancellation carries no product,
     // only the checkout, the day and the coupon's number; the coupon's rows come just before it
@@ -275,23 +266,21 @@ MaisVendidos maisVendidos(Database& mes, const ConsultaLogs& busca, Conjunto con
                 "SELECT MAQUINA, DATA, HORA, HORA, ID, numerodocupom FROM LOGS WHERE "
                 "CODIGODAOPERACAO = 70 AND instr(COALESCE(DESCRICAO, ''), 'CUPOM CANCELADO') > 0 "
                 "AND numerodocupom > 0"));
-            while (q.next())
+            while (proximaLinha(q))
                 cancelamentos.push_back({q.value(0), q.value(1), q.value(2), q.value(3),
                                          q.value(4), q.value(5)});
-            conferirFim(q);
         }
         const QString sql = sqlCupomCancelado(busca);
         for (const QVariantList& c : cancelamentos) {
             const qint64 cupom = c.at(5).toLongLong();
             QSqlQuery q = mes.stream(sql, busca.valores + c.mid(0, 5));
-            while (q.next()) {
+            while (proximaLinha(q)) {
                 const qint64 numero = q.value(7).toLongLong();
                 if (numero == cupom) {
                     if (q.value(6).toInt() == 1) somar(q, -1, 1);
                 } else if (numero > 0)
                     break;
             }
-            conferirFim(q);
         }
     }
     for (const auto& [chave, grupo] : grupos)
@@ -325,21 +314,19 @@ std::vector<NaoEncontrado> naoEncontrados(Database& mes, Database& estat,
         QSqlQuery inserir = estat.prepare(QStringLiteral(
             "INSERT INTO NAO_ENCONTRADOS (COD_PRODUTO, QUANTIDADE, TOTAL) VALUES (?, ?, ?)"));
         QSqlQuery q = mes.stream(sqlNaoEncontrados(busca, conjunto), busca.valores);
-        while (q.next()) {
+        while (proximaLinha(q)) {
             for (int i = 0; i < 3; ++i)
                 inserir.bindValue(i, q.value(i));
             runPrepared(inserir);
         }
-        conferirFim(q);
         t.commit();
     }
     QSqlQuery q = estat.query(
         QStringLiteral("SELECT COD_PRODUTO, SUM(QUANTIDADE), SUM(TOTAL) FROM NAO_ENCONTRADOS "
                        "GROUP BY COD_PRODUTO ORDER BY COD_PRODUTO"));
     std::vector<NaoEncontrado> r;
-    while (q.next())
+    while (proximaLinha(q))
         r.push_back({q.value(0).toString(), milesimos(q.value(1)), Money::fromDb(q.value(2))});
-    conferirFim(q);
     return r;
 }
 

@@ -519,7 +519,7 @@ void listLOG::iniciar() {
         QStringList entradas;
         QSqlQuery q = app_.mercado().query(
             QStringLiteral("SELECT DESCRICAO, COD_PRODUTO FROM PRODUTOS ORDER BY DESCRICAO"));
-        while (q.next())
+        while (proximaLinha(q))
             entradas << q.value(0).toString().leftJustified(26, QLatin1Char(' '), true) +
                             q.value(1).toString().trimmed();
         List1->addItems(entradas);

@@ -197,7 +197,7 @@ ResumoListagem listarLogs(Database& mes, const ConsultaLogs& consulta, MembroLis
     QHash<int, std::pair<int, Money>> custoDoCupom;
     QSqlQuery q = mes.stream(consulta.sql, consulta.valores);
     int linha = 0;
-    while (q.next()) {
+    while (proximaLinha(q)) {
         ++r.linhas;
         const int operacao = q.value(cOperacao).toInt();
         if (operacao == 50 && regras.semCodigo50) continue;

@@ -48,7 +48,7 @@ QStringList produtosLogistica(Database& db, const std::function<void()>& aCadaPr
     QStringList entradas;
     QSqlQuery q = db.stream(
         QStringLiteral("SELECT COD_PRODUTO, DIGITO, DESCRICAO FROM PRODUTOS ORDER BY COD_PRODUTO"));
-    while (q.next()) {
+    while (proximaLinha(q)) {
         entradas << entradaProdutoLogistica(q.value(0).toString(), q.value(1).toString(),
                                             q.value(2).toString());
         if (aCadaProduto) aCadaProduto();
@@ -84,7 +84,7 @@ std::vector<QStringList> entradasLogistica(Database& db, const FiltroLogistica& 
     QSqlQuery q = db.stream(sql, valores);
     std::vector<QStringList> linhas;
     double soma = 0;
-    while (q.next()) {
+    while (proximaLinha(q)) {
         const double quantidade = arredondarQuantidade(q.value(6).toDouble());
         // A team count's line holds the whole stock counted, nothing that came in: it is listed
         // but stays out of the entries' total the average stock and turnover rest on.
@@ -149,7 +149,7 @@ std::vector<QStringList> saidasCheckouts(const Paths& paths, const FiltroLogisti
         const QDate ate = std::min(f.ate, mes.addMonths(1).addDays(-1));
         const auto [sql, valores] = consultaSaidasCheckouts(f, de, ate);
         QSqlQuery q = db.stream(sql, valores);
-        while (q.next()) {
+        while (proximaLinha(q)) {
             const QString dia = q.value(0).toString();
             linhas.push_back(
                 {dataNaTela(dia, dia), codigo12(q.value(1).toString()),

@@ -88,7 +88,7 @@ QStringList entradasProdutosMovimento(Database& db) {
     QStringList lista{kTodosMovimento};
     QSqlQuery q = db.stream(QStringLiteral("SELECT COD_PRODUTO, DIGITO, DESCRICAO FROM PRODUTOS "
                                            "ORDER BY UPPER(DESCRICAO), COD_PRODUTO"));
-    while (q.next())
+    while (proximaLinha(q))
         lista << ItemLista{q.value(0).toString().trimmed(), q.value(1).toString().trimmed(),
                            q.value(2).toString().trimmed()}
                      .textoLista();
@@ -104,7 +104,7 @@ QStringList fornecedoresMovimento(Database& db) {
     QStringList lista{kTodosFornecedores};
     QSqlQuery q =
         db.query(QStringLiteral("SELECT FANTASIA, CGC FROM FORNECEDORES ORDER BY FANTASIA"));
-    while (q.next())
+    while (proximaLinha(q))
         lista << q.value(0).toString().leftJustified(25, QLatin1Char(' '), true) +
                      q.value(1).toString().trimmed().rightJustified(19, QLatin1Char(' '));
     return lista;
@@ -161,7 +161,7 @@ std::vector<LinhaMovimento> listarEntradas(Database& db, const FiltroEntradas& f
     Subtotal sub;
     QString notaAnterior;
     bool primeira = true;
-    while (q.next()) {
+    while (proximaLinha(q)) {
         const QString nota = q.value(2).toString();
         if (!primeira && nota != notaAnterior) {
             linhas.push_back(sub.linha());
@@ -252,7 +252,7 @@ std::vector<QStringList> listarSaidas(Database& db, const FiltroSaidas& f) {
     const auto [sql, valores] = consultaSaidas(f, false);
     QSqlQuery q = db.stream(sql, valores);
     std::vector<QStringList> linhas;
-    while (q.next()) {
+    while (proximaLinha(q)) {
         const bool existe = !q.value(9).isNull();
         const QString codigo = q.value(1).toString().trimmed();
         const QString dia = q.value(0).toString();
@@ -289,7 +289,7 @@ std::vector<QStringList> juntarSaidas(Database& db, const FiltroSaidas& f) {
     const auto fechar = [&] {
         if (!linhas.empty()) linhas.back()[4] = textoQuantidade(quantidade);
     };
-    while (q.next()) {
+    while (proximaLinha(q)) {
         const QString codigo = q.value(1).toString().trimmed();
         if (!linhas.empty() && codigo == anterior) {
             quantidade += q.value(5).toDouble();
@@ -324,7 +324,7 @@ ResultadoMovimento reporEstoque(App& app, bool zerar, const std::vector<LinhaRep
         if (zerar) {
             QSqlQuery q = db.query(QStringLiteral(
                 "SELECT COD_PRODUTO, DESCRICAO, ESTOQUEATUAL FROM PRODUTOS ORDER BY COD_PRODUTO"));
-            while (q.next()) {
+            while (proximaLinha(q)) {
                 Movimentacao m;
                 m.cod_produto = q.value(0).toString().trimmed();
                 m.descricao = q.value(1).toString().trimmed();

@@ -14,7 +14,7 @@ namespace {
 // sub-accounts only.
 Money somarContas(QSqlQuery q, const QSet<QString>& contas) {
     Money soma;
-    while (q.next())
+    while (proximaLinha(q))
         if (contas.contains(q.value(0).toString().trimmed())) soma += Money::fromDb(q.value(1));
     return soma;
 }

@@ -43,7 +43,7 @@ QList<ProdutoSintetico> lerProdutos(Database& anual, const QString& view) {
     QList<ProdutoSintetico> produtos;
     if (!anual.viewExists(view)) return produtos;
     QSqlQuery q = anual.query(QStringLiteral("SELECT * FROM ") + view);
-    while (q.next()) {
+    while (proximaLinha(q)) {
         ProdutoSintetico p;
         p.codigo = q.value(QStringLiteral("COD_PRODUTO")).toString();
         p.descricao = q.value(QStringLiteral("descricao")).toString();
@@ -100,7 +100,7 @@ ResultadoSintetico pesquisarResumoAnual(Database& anual, const PedidoSintetico& 
     if (pedido.grupos && anual.viewExists(QStringLiteral("GRUPOS") + sufixo)) {
         QSqlQuery q = anual.query(QStringLiteral("SELECT * FROM GRUPOS") + sufixo);
         r.grupos.emplace();
-        while (q.next())
+        while (proximaLinha(q))
             *r.grupos << GrupoSintetico{q.value(0).toString().trimmed(),
                                         Money::fromDb(q.value(QStringLiteral("SOMADETOTAL")))};
     }

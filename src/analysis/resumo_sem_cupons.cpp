@@ -74,7 +74,7 @@ ResumoTenders resumoSemCupons(Database& mes, const FiltroLogs& filtro) {
     Money cancelado;
     Money vendas = -cuponsCancelados(mes, semSetor(filtro));
     QSqlQuery q = mes.query(c->sql, c->valores);
-    while (q.next()) {
+    while (proximaLinha(q)) {
         const Money soma = Money::fromDb(q.value(1));
         switch (q.value(0).toInt()) {
         case 58:
@@ -134,7 +134,7 @@ ResumoModalidades resumoModalidades(Database& mes, const FiltroLogs& filtro, int
     r.linhas = mes.scalar(c->contagem, c->valoresContagem).toLongLong();
     r.total = -cuponsCancelados(mes, filtro);
     QSqlQuery q = mes.query(c->somas, c->valoresSomas);
-    while (q.next()) {
+    while (proximaLinha(q)) {
         const int codigo = q.value(0).toInt();
         if (codigo == 70)
             r.itensCancelados += Money::fromDb(q.value(2));

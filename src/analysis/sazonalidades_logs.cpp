@@ -31,7 +31,7 @@ qint64 acertarSazonalidades(Database& mercado, Database& mes) {
     {
         QSqlQuery q = mercado.query(QStringLiteral(
             "SELECT COD_PRODUTO, SAZONALIDADE FROM PRODUTOS WHERE SAZONALIDADE <> ''"));
-        while (q.next())
+        while (proximaLinha(q))
             sazonalidades.insert(q.value(0).toString().trimmed(), q.value(1).toString());
     }
     Transaction t(mes);
@@ -39,7 +39,7 @@ qint64 acertarSazonalidades(Database& mercado, Database& mes) {
     std::vector<std::pair<QString, QString>> velhas;
     {
         QSqlQuery q = mes.query(consultaTagsSazonalidade());
-        while (q.next()) {
+        while (proximaLinha(q)) {
             const QString ok = q.value(0).toString();
             const QString codigo = q.value(1).toString();
             if (sazonalidades.value(codigo) != ok) velhas.emplace_back(ok, codigo);

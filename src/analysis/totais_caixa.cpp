@@ -58,7 +58,7 @@ TotaisPorCaixa totaisPorCaixa(const std::vector<Database*>& meses, const QDate& 
         for (const int codigo : kCodigosTotais) {
             QSqlQuery q = mes->query(consultaTotaisCodigo(codigo),
                                      {codigo, de.toString(Qt::ISODate), ate.toString(Qt::ISODate)});
-            while (q.next()) {
+            while (proximaLinha(q)) {
                 const int maquina = q.value(0).toInt();
                 if (maquina < 1 || maquina > r.maiorMaquina) continue;
                 TotaisMaquina& t = r.maquinas[maquina - 1];

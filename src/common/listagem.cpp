@@ -155,7 +155,7 @@ void Listagem::relendo() {
                                      .toLongLong();
             Progresso progresso(app_, total);
             QSqlQuery registros = db.query(c.sql, c.parametros);
-            while (registros.next()) {
+            while (proximaLinha(registros)) {
                 progresso.avancar();
                 if (const std::optional<QStringList> celulas = linha(registros))
                     grid1->appendRow(*celulas);

@@ -230,7 +230,7 @@ std::vector<QStringList> listarArquivo(Database& db, const FiltroArquivo& filtro
     std::vector<QStringList> linhas;
     QSqlQuery q = db.query(consultaArquivo(filtro.data),
                            {filtro.de.toString(Qt::ISODate), filtro.ate.toString(Qt::ISODate)});
-    while (q.next()) {
+    while (proximaLinha(q)) {
         QStringList celulas = {dataNaTela(q.value(0).toString()),
                                dataNaTela(q.value(1).toString()),
                                Money::fromDb(q.value(2)).toString(),

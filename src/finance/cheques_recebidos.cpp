@@ -95,7 +95,7 @@ PurgaCheques chequesAPurgar(App& app, const QString& dias) {
         QStringLiteral("SELECT ID, VALOR FROM FORMAS_DE_PAGAMENTO WHERE SITUACAO = ? "
                        "AND DATA_VENCIMENTO <= ? AND DATA_VENCIMENTO <> '' ORDER BY ID"),
         {QStringLiteral("AGUARDANDO"), p.corte});
-    while (q.next()) {
+    while (proximaLinha(q)) {
         p.ids.push_back(q.value(0).toLongLong());
         p.total += Money::fromDb(q.value(1));
     }
@@ -116,7 +116,7 @@ int APAGARCHEQUES(App& app, const PurgaCheques& confirmada) {
     for (const qint64 id : confirmada.ids) {
         ler.bindValue(0, id);
         runPrepared(ler);
-        if (!ler.next()) continue;
+        if (!proximaLinha(ler)) continue;
         const QString texto =
             QStringLiteral("APAGOU CHEQUE AGUARDANDO BC:") + numeroOuVazio(ler.value(0)) +
             QStringLiteral(" CH:") + ler.value(1).toString() + QStringLiteral(" CC:") +
@@ -172,7 +172,7 @@ std::vector<QStringList> pesquisar(Database& db, const Criterios& c) {
         sql += QStringLiteral(" WHERE ") + condicoes.join(QStringLiteral(" AND "));
     sql += QStringLiteral(" ORDER BY ID");
     QSqlQuery q = db.query(sql, valores);
-    while (q.next()) {
+    while (proximaLinha(q)) {
         // The operator is matched here, so that letter case counts alike on both engines, accents
         // included.
         const QString quem = q.value(12).toString();
@@ -249,7 +249,7 @@ ResultadoTroca trocarCheque(App& app, qint64 id, const SituacaoLida& lida,
                            "matricula, COALESCE(SITUACAO, ''), COALESCE(OBS, '') FROM "
                            "FORMAS_DE_PAGAMENTO WHERE ID = ?"),
             {id});
-        if (!velho.next()) {
+        if (!proximaLinha(velho)) {
             r.desfecho = Desfecho::Falhou;
             r.erro = QStringLiteral("cheque não encontrado");
             return r;
@@ -336,7 +336,7 @@ ListagemCheques lerCheques(Database& db, const QDate& de, const QDate& ate) {
         QStringLiteral("SELECT BANCO, NUM_CHEQUE, DATA_EMISSAO, VALOR, BOM_PARA, SITUACAO, ID "
                        "FROM CHEQUES WHERE BOM_PARA BETWEEN ? AND ? ORDER BY BOM_PARA, ID"),
         {de.toString(kIso), ate.toString(kIso)});
-    while (q.next()) {
+    while (proximaLinha(q)) {
         const int situacao = int(q.value(5).toLongLong());
         const Money valor = Money::fromDb(q.value(3));
         l.linhas.push_back({q.value(0).toString(), q.value(1).toString(), paraTela(q.value(2)),
@@ -364,7 +364,7 @@ ResultadoAlteracao alterarCheque(App& app, const AlteracaoCheque& a) {
         QSqlQuery q = db.query(QStringLiteral("SELECT NUM_CHEQUE, DATA_EMISSAO, BANCO, SITUACAO, "
                                               "VALOR, BOM_PARA FROM CHEQUES WHERE ID = ?"),
                                {a.lido.id});
-        if (!q.next()) return {Desfecho::Falhou, QStringLiteral("cheque não encontrado")};
+        if (!proximaLinha(q)) return {Desfecho::Falhou, QStringLiteral("cheque não encontrado")};
         // Read inside the transaction, which holds the other writers off until it ends.
         if (Money::fromDb(q.value(4)) != a.lido.valor || q.value(5).toString() != a.lido.bomPara ||
             q.value(3).toLongLong() != a.lido.situacao)

@@ -26,14 +26,14 @@ Conta lerConta(const QSqlQuery& q) {
 std::vector<Conta> contasPorChave(Database& db) {
     std::vector<Conta> contas;
     QSqlQuery q = db.query(kColunasConta + QStringLiteral(" ORDER BY ID"));
-    while (q.next())
+    while (proximaLinha(q))
         contas.push_back(lerConta(q));
     return contas;
 }
 
 std::optional<Conta> contaPorChave(Database& db, qint64 id) {
     QSqlQuery q = db.query(kColunasConta + QStringLiteral(" WHERE ID = ?"), {id});
-    if (!q.next()) return std::nullopt;
+    if (!proximaLinha(q)) return std::nullopt;
     return lerConta(q);
 }
 
@@ -60,13 +60,13 @@ qint64 numeroDaConta(const QString& codigo) {
 std::optional<Conta> contaPorCodigo(Database& db, const QString& codigo) {
     QSqlQuery q = db.query(kColunasConta + QStringLiteral(" WHERE Codigo = ? ORDER BY ID LIMIT 1"),
                            {codigo.trimmed()});
-    if (!q.next()) return std::nullopt;
+    if (!proximaLinha(q)) return std::nullopt;
     return lerConta(q);
 }
 
 std::optional<Conta> contaPorId(Database& db, qint64 id) {
     QSqlQuery q = db.query(kColunasConta + QStringLiteral(" WHERE ID = ?"), {id});
-    if (!q.next()) return std::nullopt;
+    if (!proximaLinha(q)) return std::nullopt;
     return lerConta(q);
 }
 
@@ -76,7 +76,7 @@ std::optional<Conta> contaDigitada(Database& db, const QString& codigo) {
     // Codes are few and typed freely ("01", " 1", "1A"): their value is read here, alike on
     // both engines; one reading of the same digits gives the same double.
     QSqlQuery q = db.query(kColunasConta + QStringLiteral(" ORDER BY ID"));
-    while (q.next())
+    while (proximaLinha(q))
         if (valorNumerico(q.value(1).toString()) == valor) return lerConta(q);
     return std::nullopt;
 }
@@ -241,7 +241,7 @@ ResultadoConta gravarConta(App& app, const FichaConta& ficha, const std::optiona
 bool contaTemMovimentos(Database& db, const QString& codigo) {
     QSqlQuery q = db.query(QStringLiteral("SELECT codigoorigem FROM MOVIMENTO UNION "
                                           "SELECT codigodestino FROM MOVIMENTO"));
-    while (q.next())
+    while (proximaLinha(q))
         if (mesmaConta(codigo, q.value(0).toString())) return true;
     return false;
 }

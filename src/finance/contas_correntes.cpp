@@ -44,7 +44,7 @@ std::optional<ClienteCredito> pesqcli(Database& db, const QString& texto) {
     // Containment without case is filtered here: the engines' UPPER differ beyond ASCII.
     QSqlQuery q = db.query(QStringLiteral("SELECT CODIGO, NOME FROM CLIENTES"));
     std::optional<std::pair<QString, qint64>> melhor;
-    while (q.next()) {
+    while (proximaLinha(q)) {
         const QString nome = q.value(1).toString();
         if (!nome.contains(procurado, Qt::CaseInsensitive)) continue;
         const qint64 codigo = q.value(0).toLongLong();
@@ -62,7 +62,7 @@ std::optional<ClienteCredito> pesqcli(Database& db, const QString& texto) {
 std::optional<ClienteCredito> clientePorCodigo(Database& db, qint64 codigo) {
     QSqlQuery q = db.query(
         QStringLiteral("SELECT %1 FROM CLIENTES WHERE CODIGO = ?").arg(kColunasCliente), {codigo});
-    if (!q.next()) return std::nullopt;
+    if (!proximaLinha(q)) return std::nullopt;
     return lerCliente(q);
 }
 
@@ -73,7 +73,7 @@ std::vector<ChequeCliente> chequesDoCliente(Database& db, qint64 codigoCliente) 
                        "ORDER BY DATAVENCIMENTO, CHAVEPRIMARIA"),
         {codigoCliente});
     std::vector<ChequeCliente> cheques;
-    while (q.next()) {
+    while (proximaLinha(q)) {
         ChequeCliente c;
         c.chave = q.value(0).toLongLong();
         c.vencimento = q.value(1).toString();
@@ -188,7 +188,7 @@ ResultadoContaCorrente gravarCheques(App& app, const ClienteCredito& cliente,
                                         "VALUES (?, ?, ?, ?, ?, ?, 0, ?) RETURNING CHAVEPRIMARIA"),
                          {cliente.codigo, vencimento, c.banco, c.conta, c.numero, valor.toDb(),
                           ouUmBrancoContaCorrente(c.obs)});
-            if (!q.next()) throw DbError(QStringLiteral("o cheque não recebeu sua chave"));
+            if (!proximaLinha(q)) throw DbError(QStringLiteral("o cheque não recebeu sua chave"));
             const qint64 chave = q.value(0).toLongLong();
             db.exec(QStringLiteral("INSERT INTO CRECEBER (DATAVENCIMENTO, DESCRICAO, VALOR, "
                                    "DATAPAGAMENTO, VALORPAGO, BAIXA, INDICERECEBER) "

@@ -89,7 +89,7 @@ std::optional<QString> fantasiaDoFornecedor(Database& db, const QString& cnpj) {
     QSqlQuery q = db.query(
         QStringLiteral("SELECT FANTASIA FROM FORNECEDORES WHERE CGC = ? ORDER BY CODIGO LIMIT 1"),
         {cnpj.trimmed()});
-    if (!q.next()) return std::nullopt;
+    if (!proximaLinha(q)) return std::nullopt;
     return q.value(0).toString();
 }
 

@@ -15,7 +15,7 @@ std::vector<Despesa> despesas(Database& db) {
     QSqlQuery q = db.query(QStringLiteral("SELECT ID, CODIGO, DESCRICAO, VARIAVEL_OU_FIXA, "
                                           "DIA_MES_VENCIMENTO, VALOR FROM DESPESAS "
                                           "ORDER BY CODIGO, ID"));
-    while (q.next())
+    while (proximaLinha(q))
         lista.push_back({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(),
                          q.value(3).toString(), q.value(4).toString(), Money::fromDb(q.value(5))});
     return lista;
@@ -105,7 +105,7 @@ ResultadoDespesa gravarDespesa(App& app, const Despesa& d, const std::optional<D
                                                   "VARIAVEL_OU_FIXA, DIA_MES_VENCIMENTO, VALOR) "
                                                   "VALUES (?, ?, ?, ?, ?) RETURNING ID"),
                                    valores);
-            if (q.next()) r.id = q.value(0).toLongLong();
+            if (proximaLinha(q)) r.id = q.value(0).toLongLong();
             r.desfecho = DesfechoDespesa::Incluida;
         }
         const char* acao = r.desfecho == DesfechoDespesa::Incluida ? "Cadastro da despesa "

@@ -26,7 +26,7 @@ QStringList entradasFuncionariosAtivos(Database& db, OrdemFuncionarios ordem) {
                                           : QStringLiteral("NUMEROINTERNO"));
     QStringList entradas;
     QSqlQuery q = db.query(sql);
-    while (q.next())
+    while (proximaLinha(q))
         entradas << entradaFuncionario(q.value(0).toString(), q.value(1).toLongLong(),
                                        Money::fromDb(q.value(2)));
     return entradas;

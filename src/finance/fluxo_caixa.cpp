@@ -60,7 +60,7 @@ ListaFluxo relendo(Database& db, const FiltroFluxo& f) {
     const ConsultaFluxo c = consultaFluxo(f);
     QSqlQuery q = db.stream(c.sql, c.params);
     Money soma;
-    while (q.next()) {
+    while (proximaLinha(q)) {
         LinhaFluxo l;
         l.data = deIsoFluxo(q.value(0).toString());
         l.descricao = q.value(1).toString();

@@ -153,7 +153,7 @@ std::optional<Funcionario> lerFuncionario(Database& db, qint64 numero) {
     QSqlQuery q = db.query(QStringLiteral("SELECT ") + kColunasFuncionario +
                                QStringLiteral(" FROM FUNCIONARIOS WHERE NUMEROINTERNO = ? LIMIT 1"),
                            {numero});
-    if (!q.next()) return std::nullopt;
+    if (!proximaLinha(q)) return std::nullopt;
     Funcionario f;
     f.numero = q.value(0).toLongLong();
     f.nome = q.value(1).toString().trimmed();
@@ -285,7 +285,7 @@ std::vector<EntradaPesquisaFuncionario> pesquisaFuncionarios(Database& db) {
     QSqlQuery q =
         db.query(QStringLiteral("SELECT NOMEDOFUNCIONARIO, NUMEROINTERNO FROM FUNCIONARIOS "
                                 "ORDER BY NOMEDOFUNCIONARIO, NUMEROINTERNO"));
-    while (q.next()) {
+    while (proximaLinha(q)) {
         const qint64 numero = q.value(1).toLongLong();
         entradas.push_back({textoPesquisaFuncionario(q.value(0).toString(), numero), numero});
     }
@@ -303,7 +303,7 @@ ListagemSalarios listagemSalarios(Database& db, SituacaoFuncionarios situacao) {
     }
     QSqlQuery q = db.query(sql + QStringLiteral(" ORDER BY NOMEDOFUNCIONARIO, NUMEROINTERNO"), p);
     ListagemSalarios l;
-    while (q.next()) {
+    while (proximaLinha(q)) {
         LinhaSalario linha;
         linha.numero = q.value(0).toLongLong();
         linha.nome = q.value(1).toString();

@@ -117,7 +117,7 @@ QStringList celulasCpagar(const CpagarLido& l) {
 
 std::optional<CpagarLido> lerContaPagar(Database& db, qint64 chave) {
     QSqlQuery q = db.query(kSelectCpagar + QStringLiteral("WHERE CHAVEPRIMARIA = ?"), {chave});
-    if (!q.next()) return std::nullopt;
+    if (!proximaLinha(q)) return std::nullopt;
     return lidoCpagar(q);
 }
 
@@ -138,7 +138,7 @@ PesquisaCpagar novapesquisa(Database& db, const FiltroCpagar& filtro) {
     sql += QStringLiteral(" ORDER BY DATAVENCIMENTO, CHAVEPRIMARIA");
     {
         QSqlQuery q = db.stream(sql, params);
-        while (q.next()) {
+        while (proximaLinha(q)) {
             if (q.value(2).toString().contains(kCozinha)) continue;
             r.lidas.push_back(lidoCpagar(q));
             r.linhas.push_back(celulasCpagar(r.lidas.back()));
@@ -155,7 +155,7 @@ PesquisaCpagar novapesquisa(Database& db, const FiltroCpagar& filtro) {
     condicoes(filtro, true, dias, paramsDias);
     {
         QSqlQuery q = db.stream(dias, paramsDias);
-        while (q.next()) {
+        while (proximaLinha(q)) {
             const qint64 i = primeiro.daysTo(deIsoCpagar(q.value(0).toString()));
             if (i >= 0 && i < 7) r.dias[size_t(i)].total += Money::fromDb(q.value(1));
         }

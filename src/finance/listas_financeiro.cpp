@@ -21,7 +21,7 @@ QString colunaFixa(const QString& texto, int largura) {
 QStringList itens(Database& db, const QString& sql, const QVariantList& params = {}) {
     QStringList lista;
     QSqlQuery q = db.query(sql, params);
-    while (q.next())
+    while (proximaLinha(q))
         lista << itemCodificado(q.value(1).toString().trimmed(), q.value(0).toLongLong());
     return lista;
 }
@@ -86,7 +86,7 @@ QStringList fornecedores(Database& mercado) {
     QStringList lista;
     QSqlQuery q =
         mercado.query(QStringLiteral("SELECT FANTASIA, CGC FROM FORNECEDORES ORDER BY FANTASIA"));
-    while (q.next())
+    while (proximaLinha(q))
         lista << itemFornecedor(q.value(0).toString().trimmed(), q.value(1).toString());
     return lista;
 }
@@ -95,7 +95,7 @@ QStringList clientes(Database& clientes) {
     QStringList lista;
     QSqlQuery q =
         clientes.query(QStringLiteral("SELECT ID, cliente FROM clientes ORDER BY cliente"));
-    while (q.next())
+    while (proximaLinha(q))
         lista << itemCliente(q.value(1).toString().trimmed(), q.value(0).toLongLong());
     return lista;
 }

@@ -193,7 +193,7 @@ std::vector<QStringList> listarMovimentos(Database& db, const FiltroMovimentos& 
     const QDate fim = f.fim.isValid() ? f.fim : f.inicio;
     QSqlQuery q = db.query(consultaMovimentosPeriodo(),
                            {f.inicio.toString(Qt::ISODate), fim.addDays(1).toString(Qt::ISODate)});
-    while (q.next()) {
+    while (proximaLinha(q)) {
         // Codes are compared by the number they stand for ("05" is account 5), read here alike
         // on both engines.
         if (f.conta > 0) {

@@ -36,7 +36,7 @@ Resultado gravarNaTransacao(Database& db, const Tabela& r, const QString& d,
                  : db.query(QStringLiteral("SELECT %1, INATIVO FROM %2 WHERE DESCRICAO = ?")
                                 .arg(chave, tabela),
                             {d});
-    if (!linha.next()) {
+    if (!proximaLinha(linha)) {
         if (editando) return {Desfecho::NaoAchado, *editando};
         QString colunas, marcas;
         for (const QString& c : r.colunas) {
@@ -47,7 +47,7 @@ Resultado gravarNaTransacao(Database& db, const Tabela& r, const QString& d,
             db.query(QStringLiteral("INSERT INTO %1 (DESCRICAO%2) VALUES (?%3) RETURNING %4")
                          .arg(tabela, colunas, marcas, chave),
                      QVariantList{d} + valores);
-        if (!novo.next()) throw DbError(QStringLiteral("A linha nova não recebeu uma chave."));
+        if (!proximaLinha(novo)) throw DbError(QStringLiteral("A linha nova não recebeu uma chave."));
         const qint64 codigo = novo.value(0).toLongLong();
         novo.finish();
         return {Desfecho::Inserido, codigo};
@@ -124,7 +124,7 @@ Resultado desativar(App& app, const Tabela& r, qint64 codigo, const QString& aud
         valores << lida;
     }
     QSqlQuery q = db.query(sql + QStringLiteral(" RETURNING DESCRICAO"), valores);
-    if (!q.next()) return {Desfecho::NaoAchado, codigo};
+    if (!proximaLinha(q)) return {Desfecho::NaoAchado, codigo};
     const QString descricao = q.value(0).toString();
     q.finish();
     if (depois) depois(codigo);
@@ -165,7 +165,7 @@ std::vector<Conta> contas(Database& financeiro) {
     QSqlQuery q =
         financeiro.query(QStringLiteral("SELECT CODIGO, DESCRICAO, TIPO FROM PLANO_CONTAS "
                                         "WHERE INATIVO = 0 ORDER BY DESCRICAO, CODIGO"));
-    while (q.next())
+    while (proximaLinha(q))
         lista.push_back({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toInt()});
     return lista;
 }
@@ -176,7 +176,7 @@ std::vector<SubConta> subContas(Database& financeiro, qint64 plano) {
         QStringLiteral("SELECT CODIGO, DESCRICAO, PLANO_CONTAS FROM SUB_CONTAS "
                        "WHERE INATIVO = 0 AND PLANO_CONTAS = ? ORDER BY DESCRICAO, CODIGO"),
         {plano});
-    while (q.next())
+    while (proximaLinha(q))
         lista.push_back({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toLongLong()});
     return lista;
 }

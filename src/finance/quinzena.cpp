@@ -28,7 +28,7 @@ QStringList guardadasDaQuinzena(Database& db, qint64 numero, const Quinzena& q) 
                      "ORDER BY SEQUENCIA, DATA, DESCRICAO, VALORCREDITO, VALORDEBITO, REGISTRADO"),
                  {numero, isoQuinzena(q.inicio), isoQuinzena(q.fim)});
     QStringList linhas;
-    while (r.next()) {
+    while (proximaLinha(r)) {
         QStringList campos;
         for (int i = 0; i < 6; ++i)
             campos << (r.isNull(i) ? QStringLiteral("nulo") : r.value(i).toString());
@@ -65,7 +65,7 @@ ListagemQuinzena listarQuinzena(Database& db, qint64 numero, Money meioSalario,
         {numero, isoQuinzena(q.inicio), isoQuinzena(q.fim)});
     bool temSalario = false;
     bool temAjuste = false;
-    while (r.next()) {
+    while (proximaLinha(r)) {
         LinhaQuinzena l;
         l.descricao = r.value(0).toString();
         l.data = dataNaTela(r.value(1).toString());

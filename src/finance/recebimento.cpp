@@ -40,7 +40,7 @@ ListagemReceber listarContasReceber(Database& db, const QDate& de, const QDate& 
     }
     sql += QStringLiteral(" ORDER BY DATAVENCIMENTO, chaveprimaria");
     QSqlQuery q = db.query(sql, params);
-    while (q.next()) {
+    while (proximaLinha(q)) {
         const Money valor = Money::fromDb(q.value(2));
         r.total += valor;
         r.linhas.push_back({dataNaTela(q.value(0).toString()), q.value(1).toString(),

@@ -96,7 +96,7 @@ std::vector<LancamentoMes> lerMes(Database& db, qint64 numero, const QDate& mes,
                        "FROM RECEITASDESPESAS") +
             kFiltroMes + QStringLiteral(" ORDER BY SEQUENCIA"),
         limites);
-    while (q.next())
+    while (proximaLinha(q))
         linhas.push_back({q.value(0).toString(), dataNaTela(q.value(1).toString()),
                           Money::fromDb(q.value(2)), Money::fromDb(q.value(3)),
                           q.value(4).toString(), q.value(5).toString()});

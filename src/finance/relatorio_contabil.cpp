@@ -121,7 +121,7 @@ QHash<QString, QString> nomesDasDespesas(Database& db) {
     std::vector<std::pair<QString, QString>> cortados;
     QSqlQuery q = db.query(QStringLiteral("SELECT CODIGO, DESCRICAO FROM DESPESAS "
                                           "WHERE CODIGO IS NOT NULL ORDER BY ID"));
-    while (q.next()) {
+    while (proximaLinha(q)) {
         const QString codigo = q.value(0).toString();
         if (!nomes.contains(codigo)) nomes.insert(codigo, q.value(1).toString());
         cortados.emplace_back(codigoDoItemDespesa(codigo), q.value(1).toString());
@@ -134,7 +134,7 @@ QHash<QString, QString> nomesDasDespesas(Database& db) {
 std::vector<Lida> lerContasPagar(Database& db, const QVariantList& params, bool umaConta) {
     std::vector<Lida> lidas;
     QSqlQuery q = db.stream(consultaContasPagar(umaConta), params);
-    while (q.next()) {
+    while (proximaLinha(q)) {
         Lida l;
         l.chave = q.value(0).toLongLong();
         l.linha.data = q.value(1).toString().left(10);
@@ -151,7 +151,7 @@ std::vector<Lida> lerContasPagas(Database& db, const QVariantList& params, bool 
                                  const QHash<QString, QString>& nomes, const QString& doc) {
     std::vector<Lida> lidas;
     QSqlQuery q = db.stream(consultaContasPagas(umaConta), params);
-    while (q.next()) {
+    while (proximaLinha(q)) {
         const QString codigo = q.value(2).toString();
         const auto nome = nomes.constFind(codigo);
         if (nome == nomes.constEnd()) continue;

@@ -168,7 +168,7 @@ qint64 gravarNovo(Database& db, Familia f, const Titulo& t, const std::vector<Pa
          static_cast<int>(parcelas.size()), t.valor_total.toDb(), t.desconto.toDb(), t.obs,
          QString::fromLatin1(kAberto),
          paraBanco(parcelas.empty() ? QDate() : parcelas.front().vencimento)});
-    if (!q.next()) throw DbError(QStringLiteral("O título não recebeu uma chave."));
+    if (!proximaLinha(q)) throw DbError(QStringLiteral("O título não recebeu uma chave."));
     const qint64 indice = q.value(0).toLongLong();
     q.finish();
     QSqlQuery inserir = db.prepare(
@@ -231,7 +231,7 @@ Gravacao gravarEdicao(Database& db, Familia f, const Titulo& lido, const Titulo&
         {t.indice});
     QVariant vencimento;
     bool achou = false;
-    while (q.next()) {
+    while (proximaLinha(q)) {
         vencimento = q.value(0);
         if (q.value(1).toString() != QLatin1String(kPago)) {
             achou = true;
@@ -251,7 +251,7 @@ std::optional<Titulo> ler(Database& db, Familia f, qint64 indice) {
         sql(f,
             QStringLiteral("SELECT %1 FROM %T t WHERE t.INDICE = ?").arg(QLatin1String(kColunas))),
         {indice});
-    if (!q.next()) return std::nullopt;
+    if (!proximaLinha(q)) return std::nullopt;
     return lerTitulo(q);
 }
 
@@ -260,7 +260,7 @@ std::vector<Parcela> lerParcelas(Database& db, Familia f, qint64 indice) {
     QSqlQuery q = db.query(sql(f, QStringLiteral("SELECT PARCELA, VALOR, VENCIMENTO, STATUS FROM "
                                                  "%C WHERE INDICE = ? ORDER BY PARCELA")),
                            {indice});
-    while (q.next()) {
+    while (proximaLinha(q)) {
         Parcela p;
         p.parcela = q.value(0).toInt();
         p.valor = Money::fromDb(q.value(1));
@@ -271,7 +271,7 @@ std::vector<Parcela> lerParcelas(Database& db, Familia f, qint64 indice) {
     QSqlQuery pg = db.query(sql(f, QStringLiteral("SELECT PARCELA, VALOR, DATA_PAGAMENTO FROM %P "
                                                   "WHERE INDICE = ? ORDER BY PARCELA, ID")),
                             {indice});
-    while (pg.next()) {
+    while (proximaLinha(pg)) {
         const int numero = pg.value(0).toInt();
         for (Parcela& p : parcelas)
             if (p.parcela == numero) {
@@ -459,7 +459,7 @@ std::vector<LinhaPesquisa> pesquisar(Database& db, Familia f, const Filtro& filt
             .arg(QLatin1String(kColunas), onde);
     std::vector<LinhaPesquisa> linhas;
     QSqlQuery q = db.query(sql(f, texto), params);
-    while (q.next()) {
+    while (proximaLinha(q)) {
         LinhaPesquisa l;
         l.titulo = lerTitulo(q);
         l.restante = l.titulo.liquido() - Money::fromDb(q.value(17));
@@ -492,7 +492,7 @@ ExclusaoNota excluirTituloDaNota(Database& db, const QString& cnpj, const QStrin
     QSqlQuery q =
         db.query(em("SELECT INDICE, FORNECEDOR_ID FROM %T WHERE TITULO = ?"), {numero.trimmed()});
     std::vector<qint64> achados;
-    while (q.next())
+    while (proximaLinha(q))
         if (somenteDigitos(q.value(1).toString()) == digitos)
             achados.push_back(q.value(0).toLongLong());
     q.finish();

@@ -25,7 +25,7 @@ std::vector<Aliquota> todasAliquotas(Database& db) {
     std::vector<Aliquota> linhas;
     QSqlQuery q = db.query(
         QStringLiteral("SELECT %1 FROM ALIQUOTA ORDER BY SEQUENCIA").arg(kColunasAliquota));
-    while (q.next())
+    while (proximaLinha(q))
         linhas.push_back({q.value(0).toInt(), texto(q, 1), texto(q, 2), texto(q, 3), texto(q, 4),
                           texto(q, 5), texto(q, 6)});
     return linhas;
@@ -67,7 +67,7 @@ std::vector<Aliquota> lerAliquotas(Database& db) {
 std::optional<ImpostosPadrao> lerImpostos(Database& db) {
     QSqlQuery q = db.query(
         QStringLiteral("SELECT %1 FROM IMPOSTOS ORDER BY ID LIMIT 1").arg(kColunasImpostos));
-    if (!q.next()) return std::nullopt;
+    if (!proximaLinha(q)) return std::nullopt;
     return ImpostosPadrao{texto(q, 0), texto(q, 1), texto(q, 2), texto(q, 3),
                           texto(q, 4), texto(q, 5), texto(q, 6)};
 }

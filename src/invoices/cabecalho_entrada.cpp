@@ -207,7 +207,7 @@ QStringList linhasProdutos(Database& db, const QString& inicio) {
         // The whole catalogue, read as the rows arrive.
         QSqlQuery q = db.stream(QStringLiteral("SELECT DESCRICAO, COD_PRODUTO, DIGITO FROM "
                                                "PRODUTOS ORDER BY UPPER(DESCRICAO)"));
-        while (q.next())
+        while (proximaLinha(q))
             linhas << linhaList1(q.value(0).toString().trimmed(),
                                  q.value(1).toString().trimmed() + q.value(2).toString().trimmed());
         return linhas;

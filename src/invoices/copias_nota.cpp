@@ -227,7 +227,7 @@ QString marcaAtual(Database& db, const ChaveCopia& chave) {
     QSqlQuery q = lerCopia(db, chave);
     QCryptographicHash marca(QCryptographicHash::Sha1);
     bool algum = false;
-    while (q.next()) {
+    while (proximaLinha(q)) {
         marcarLinhaCopia(marca, q);
         algum = true;
     }
@@ -331,7 +331,7 @@ Guarda salvar(Database& db, JanelaEntrada janela, const CabecalhoCopia& cabecalh
 std::optional<CopiaCarregada> PESQUISARNOTA(Database& db, JanelaEntrada janela,
                                             const ChaveCopia& chave) {
     QSqlQuery q = lerCopia(db, chave);
-    if (!q.next()) return std::nullopt;
+    if (!proximaLinha(q)) return std::nullopt;
 
     CopiaCarregada copia;
     QCryptographicHash marca(QCryptographicHash::Sha1);
@@ -347,7 +347,7 @@ std::optional<CopiaCarregada> PESQUISARNOTA(Database& db, JanelaEntrada janela,
         cab.valorIcms = dinheiroNaJanela(q.value(5));
         cab.valorIpi = dinheiroNaJanela(q.value(6));
         cab.valorTotal = dinheiroNaJanela(q.value(7));
-        if (!q.next()) {
+        if (!proximaLinha(q)) {
             copia.marca = QString::fromLatin1(marca.result().toHex());
             return copia;
         }
@@ -395,7 +395,7 @@ std::optional<CopiaCarregada> PESQUISARNOTA(Database& db, JanelaEntrada janela,
             p = db.query(QStringLiteral("SELECT ESTOQUEATUAL, PRECOCOMPRA, DESCRICAO, PRECOVENDA, "
                                         "GRUPO, UNIDADE FROM PRODUTOS WHERE COD_PRODUTO = ?"),
                          {codigo});
-        if (p.isActive() && p.next()) {
+        if (p.isActive() && proximaLinha(p)) {
             linha[produto.estoque - 1] = quantidadeNaJanela(janela, p.value(0).toDouble());
             linha[produto.custo - 1] = Money::fromDb(p.value(1)).toString(2);
             if (produto.descricao > 0) linha[produto.descricao - 1] = p.value(2).toString();
@@ -408,7 +408,7 @@ std::optional<CopiaCarregada> PESQUISARNOTA(Database& db, JanelaEntrada janela,
             }
         }
         copia.linhas << linha;
-    } while (q.next());
+    } while (proximaLinha(q));
     copia.marca = QString::fromLatin1(marca.result().toHex());
     return copia;
 }
@@ -427,7 +427,7 @@ QList<CopiaListada> listar_notas_salvas(Database& db) {
         marca.reset();
     };
     QString cnpj, numero;
-    while (q.next()) {
+    while (proximaLinha(q)) {
         if (q.value(0).toString() != cnpj || q.value(1).toString() != numero) {
             fecharCopia();
             cnpj = q.value(0).toString();

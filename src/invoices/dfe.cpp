@@ -23,7 +23,7 @@ const QString kColunasDocumento =
 
 std::vector<DocumentoDfe> lerDocumentos(QSqlQuery q) {
     std::vector<DocumentoDfe> documentos;
-    while (q.next()) {
+    while (proximaLinha(q)) {
         DocumentoDfe d;
         d.chave = q.value(0).toString();
         d.cnpj = q.value(1).toString();
@@ -211,7 +211,7 @@ QString cnpjLojaManifesto(const QString& item3) {
 QString itemConfiguracao3(Database& cfg) {
     QSqlQuery q =
         cfg.query(QStringLiteral("SELECT * FROM CONFIGURACAO ORDER BY ID LIMIT 1 OFFSET 2"));
-    return q.next() ? q.value(0).toString() : QString();
+    return proximaLinha(q) ? q.value(0).toString() : QString();
 }
 
 QString digitoChaveNfe(const QString& chave43) {

@@ -76,7 +76,7 @@ std::optional<NotaVista> procurarNotaEntrada(Database& db, const ChaveNotaEntrad
             .arg(f.onde),
         f.valores);
     std::optional<NotaVista> nota;
-    while (q.next()) {
+    while (proximaLinha(q)) {
         if (!nota) {
             nota.emplace();
             nota->emissao = q.value(0).isNull() ? QString() : dataMostradaExclusao(q.value(0));
@@ -112,7 +112,7 @@ QStringList contasDaNota(Database& db, const QString& nome, const QString& numer
                                           "ORDER BY DATAVENCIMENTO, CHAVEPRIMARIA")
                                .arg(descricao),
                            valores);
-    while (q.next())
+    while (proximaLinha(q))
         linhas << QStringLiteral("VENCIMENTO EM ") + dataMostradaExclusao(q.value(0)) +
                       QLatin1Char(' ');
     if (!linhas.isEmpty()) return linhas;
@@ -120,7 +120,7 @@ QStringList contasDaNota(Database& db, const QString& nome, const QString& numer
         QStringLiteral("SELECT DATA, DESCRICAO FROM FLUXO WHERE %1 ORDER BY DATA, DESCRICAO")
             .arg(descricao),
         valores);
-    while (q.next())
+    while (proximaLinha(q))
         linhas << dataMostradaExclusao(q.value(0)) + QLatin1Char(' ') + q.value(1).toString() +
                       QLatin1Char(' ');
     return linhas;
@@ -165,7 +165,7 @@ ResultadoExclusaoNota excluirNaTransacao(App& app, const ChaveNotaEntrada& chave
                                               "FROM NFISCAL %1 ORDER BY NNOTA")
                                    .arg(f.onde),
                                f.valores);
-        while (q.next()) {
+        while (proximaLinha(q)) {
             if (linhas.empty()) total = Money::fromDb(q.value(3));
             // The code as its 12 digits, whatever the row holds around them.
             const auto digitos =

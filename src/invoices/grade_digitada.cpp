@@ -51,7 +51,7 @@ QString legendaAliquotas(Database& db) {
     QString legenda;
     QSqlQuery q = db.query(
         QStringLiteral("SELECT SEQUENCIA, DESCRICAO FROM ALIQUOTA ORDER BY SEQUENCIA LIMIT 12"));
-    while (q.next()) {
+    while (proximaLinha(q)) {
         const QString descricao = texto(q.value(1));
         if (!descricao.isEmpty())
             legenda += texto(q.value(0)) + QLatin1Char('-') + descricao + QLatin1Char(' ');
@@ -116,7 +116,7 @@ std::optional<ProdutoDigitado> lerProduto(Database& db, const QString& celula) {
                        "PRECOPROMOCAO, PIS, COFINS, IPI, CFOP, GENERO, NCM, BASE_CALCULO_ICMS, "
                        "VALOR_ICMS FROM PRODUTOS WHERE COD_PRODUTO = ? LIMIT 1"),
         {codigo});
-    if (!q.next()) return std::nullopt;
+    if (!proximaLinha(q)) return std::nullopt;
     ProdutoDigitado p;
     p.codigo = texto(q.value(0));
     p.digito = texto(q.value(1));
@@ -159,7 +159,7 @@ std::optional<Vinculo> vinculo(Database& db, qint64 fornecedor, const QString& c
                                 "BASE_CALCULO_ICMS, VALOR_ICMS FROM CODIGODOFORNECEDOR "
                                 "WHERE CODIGO = ? AND CODIGOESPECIAL = ? LIMIT 1"),
                  {fornecedor, item});
-    if (!q.next()) return std::nullopt;
+    if (!proximaLinha(q)) return std::nullopt;
     Vinculo v;
     v.cod_produto = texto(q.value(0));
     QString* const impostos[] = {&v.pis, &v.cofins, &v.ipi, &v.cfop, &v.genero, &v.ncm};

@@ -226,7 +226,7 @@ QList<FornecedorListado> fornecedoresPorInicio(Database& db, const QString& inic
                                .arg(coluna),
                            {ficha::literalLike(inicio.trimmed()) + QLatin1Char('%')});
     QList<FornecedorListado> lista;
-    while (q.next())
+    while (proximaLinha(q))
         lista.append({q.value(0).toString().trimmed(), q.value(1).toString().trimmed(),
                       q.value(2).toString().trimmed()});
     return lista;

@@ -116,7 +116,7 @@ Produto lerProduto(QSqlQuery& ler, const QString& codigo) {
     Produto p;
     ler.bindValue(0, codigo);
     runPrepared(ler);
-    if (!ler.next()) return p;
+    if (!proximaLinha(ler)) return p;
     const QSqlQuery& q = ler;
     p.existe = true;
     p.descricao = q.value(0).toString();

@@ -110,7 +110,7 @@ std::optional<QString> CasadorItens::vinculo(const QString& codigoItem) {
     vinculo_.bindValue(1, codigoItem);
     runPrepared(vinculo_);
     std::optional<QString> produto;
-    if (vinculo_.next()) produto = vinculo_.value(0).toString().trimmed();
+    if (proximaLinha(vinculo_)) produto = vinculo_.value(0).toString().trimmed();
     vinculo_.finish();
     return produto;
 }
@@ -120,7 +120,7 @@ std::optional<ProdutoNota> CasadorItens::produto(const QString& codigo) {
     produto_.bindValue(0, codigo);
     runPrepared(produto_);
     std::optional<ProdutoNota> p;
-    if (produto_.next()) {
+    if (proximaLinha(produto_)) {
         const QSqlQuery& q = produto_;
         p = ProdutoNota{q.value(0).toString().trimmed(), q.value(1).toString(),
                         q.value(2).toString(),           q.value(3).toString(),
@@ -344,7 +344,7 @@ std::optional<QStringList> codigosVazios(Database& db) {
     std::vector<qint64> codigos;
     bool algum = false;
     QSqlQuery q = db.stream(QStringLiteral("SELECT COD_PRODUTO FROM PRODUTOS"));
-    while (q.next()) {
+    while (proximaLinha(q)) {
         algum = true;
         const QString t = q.value(0).toString().trimmed();
         bool ok = false;
@@ -383,7 +383,7 @@ std::optional<QStringList> codigosVazios(Database& db) {
 namespace {
 
 std::optional<Fornecedor> primeiroFornecedor(QSqlQuery q) {
-    if (!q.next()) return std::nullopt;
+    if (!proximaLinha(q)) return std::nullopt;
     return Fornecedor{q.value(0).toLongLong(), q.value(1).toString().trimmed(),
                       q.value(2).toString().trimmed()};
 }
@@ -416,7 +416,7 @@ QStringList linhasFornecedores(Database& db) {
     const auto campo = [](const QVariant& v, int largura) {
         return v.toString().left(largura).leftJustified(largura);
     };
-    while (q.next())
+    while (proximaLinha(q))
         linhas << campo(q.value(0), 20) + QLatin1Char(' ') + campo(q.value(1), 30) +
                       QLatin1Char(' ') + campo(q.value(2), 20) + QLatin1Char(' ') +
                       QString::number(q.value(3).toLongLong());

@@ -117,7 +117,7 @@ LinhasListadas listarNotas(Database& db, ListaNotas lista, const FiltroNotas& fi
     LinhasNotas leitor(lista, somarBonificacoes);
     LinhasListadas l;
     QSqlQuery r = db.query(c.sql, c.parametros);
-    while (r.next())
+    while (proximaLinha(r))
         if (std::optional<QStringList> celulas = leitor.ler(r)) l.linhas << std::move(*celulas);
     l.verdes = leitor.verdes();
     l.total = leitor.total();
@@ -204,7 +204,7 @@ QList<QStringList> listarRecebimentos(Database& db, const FiltroNotas& filtro,
     const ConsultaNotas c = consultaRecebimentos(filtro, somenteBonificacoes);
     LinhasRecebimentos leitor;
     QSqlQuery r = db.query(c.sql, c.parametros);
-    while (r.next()) {
+    while (proximaLinha(r)) {
         if (aCadaRegistro) aCadaRegistro();
         leitor.ler(r);
     }

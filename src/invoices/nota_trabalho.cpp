@@ -214,7 +214,7 @@ QString NotaTrabalho::legendaAliquotas(Database& db) {
     QString legenda;
     QSqlQuery q =
         db.query(QStringLiteral("SELECT DESCRICAO FROM ALIQUOTA ORDER BY SEQUENCIA LIMIT 12"));
-    while (q.next()) {
+    while (proximaLinha(q)) {
         const QString descricao = q.value(0).toString().trimmed();
         if (!descricao.isEmpty()) legenda += descricao + QStringLiteral(" -");
     }

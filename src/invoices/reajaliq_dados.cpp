@@ -63,7 +63,7 @@ std::vector<ProdutoAliquota> listarProdutosAliquota(Database& db, const QString&
     sql += QStringLiteral(" ORDER BY COD_PRODUTO");
     std::vector<ProdutoAliquota> produtos;
     QSqlQuery q = db.stream(sql, params);
-    while (q.next())
+    while (proximaLinha(q))
         produtos.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
                             q.value(3).toString(), Money::fromDb(q.value(4)),
                             Money::fromDb(q.value(5)), q.value(6).toString()});

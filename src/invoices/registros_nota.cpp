@@ -163,7 +163,7 @@ bool marcadaPorValor(Database& db, const QString& digitos, const QString& numero
     QSqlQuery q = db.query(QStringLiteral("SELECT NNOTA, SERIE FROM NOTA_LANCADA WHERE "
                                           "CGCFORNECEDOR = ? AND NNOTA LIKE ? ESCAPE '\\'"),
                            {digitos, QLatin1Char('%') + ficha::literalLike(n)});
-    while (q.next())
+    while (proximaLinha(q))
         if (numeroPorValor(q.value(0).toString()) == n &&
             (qualquerSerie || numeroPorValor(q.value(1).toString()) == s))
             return true;
@@ -200,7 +200,7 @@ bool notaJaLancada(Database& db, const QString& cnpj, const QString& numero, con
     // The number is indexed; the few rows of that number are compared by the CNPJ's digits.
     QSqlQuery q =
         db.query(QStringLiteral("SELECT CGCFORNECEDOR, SERIE FROM NFISCAL WHERE NNOTA = ?"), {n});
-    while (q.next())
+    while (proximaLinha(q))
         if (somenteDigitos(q.value(0).toString()) == digitos &&
             (s.isEmpty() || numeroPorValor(q.value(1).toString()) == numeroPorValor(s)))
             return true;

@@ -95,7 +95,7 @@ void criarEsquemaNotas(Database& db) {
     if (marcasNovas) {
         QSqlQuery q =
             db.query(QStringLiteral("SELECT DISTINCT CGCFORNECEDOR, NNOTA, SERIE FROM NFISCAL"));
-        while (q.next()) {
+        while (proximaLinha(q)) {
             const QString cnpj = q.value(0).toString();
             const QString numero = q.value(1).toString();
             if (somenteDigitos(cnpj).isEmpty() || numero.trimmed().isEmpty()) continue;

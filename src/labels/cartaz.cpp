@@ -109,7 +109,7 @@ QString textoEstoqueCartaz(double estoque) {
 QStringList linhasListaCartaz(Database& db) {
     QStringList linhas;
     QSqlQuery q = db.stream(consultaListaCartaz());
-    while (q.next()) {
+    while (proximaLinha(q)) {
         const Money preco = Money::fromDb(q.value(q.value(3).toInt() > 0 ? 4 : 5));
         linhas << linhaListaCartaz(q.value(0).toString(), q.value(1).toString(),
                                    q.value(2).toString(), preco,

@@ -186,7 +186,7 @@ std::optional<ProdutoEtiqueta> lerProdutoEtiqueta(Database& mercado, const QStri
                        "PRECOPROMOCAO, PRECOVENDA, CLIENTE_MAIS FROM PRODUTOS "
                        "WHERE COD_PRODUTO = ?"),
         {codigo});
-    if (!q.next()) return std::nullopt;
+    if (!proximaLinha(q)) return std::nullopt;
     ProdutoEtiqueta p;
     p.codigo = q.value(0).toString();
     p.digito = q.value(1).toString();

@@ -29,7 +29,7 @@ std::vector<RegistroPimaco> lerRegistros(Database& db, const QString& chave) {
     QSqlQuery q = db.query(QStringLiteral("SELECT indice, COD_BARRAS, DESCRICAO, PRECO, imagem "
                                           "FROM pimaco WHERE TRABALHO = ? ORDER BY ID"),
                            {chave});
-    while (q.next()) {
+    while (proximaLinha(q)) {
         RegistroPimaco r;
         if (!q.value(0).isNull()) r.indice = q.value(0).toInt();
         r.codigoBarras = q.value(1).toString();

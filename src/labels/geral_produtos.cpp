@@ -121,7 +121,7 @@ std::optional<QStringList> linhaGeralProduto(Database& db, const QString& codigo
                                           "GRUPO, UNIDADE, SITUACAOTRIBUTARIA, SAZONALIDADE FROM "
                                           "PRODUTOS WHERE COD_PRODUTO = ?"),
                            {codigo});
-    if (!q.next()) return std::nullopt;
+    if (!proximaLinha(q)) return std::nullopt;
     return linhaGeralProdutos(q, {});
 }
 

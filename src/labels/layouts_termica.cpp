@@ -146,7 +146,7 @@ LayoutTermica lerLayout(Database& db, TabelaTermica tabela, CopiaTermica copia) 
     LayoutTermica l;
     QSqlQuery q = db.query(QStringLiteral("SELECT %1 FROM %2 ORDER BY ID LIMIT 1")
                                .arg(listaColunas(tabela), tabelaTermica(tabela, copia)));
-    const bool temLinha = q.next();
+    const bool temLinha = proximaLinha(q);
     if (temLinha) {
         l.porta = q.value(0).toInt();
         l.orientacao = q.value(kOrientacao).toInt();

@@ -67,7 +67,7 @@ std::vector<LinhaCreport> lerTrabalho(Database& db, const QString& chave) {
     QSqlQuery q = db.query(QStringLiteral("SELECT CAMPO1, CAMPO2, CAMPO3, CAMPO4, CAMPO5, CAMPO6 "
                                           "FROM creport WHERE TRABALHO = ? ORDER BY ID"),
                            {chave});
-    while (q.next()) {
+    while (proximaLinha(q)) {
         LinhaCreport l;
         for (int i = 0; i < 6; ++i)
             if (!q.value(i).isNull()) l[i] = q.value(i).toString();

@@ -456,6 +456,13 @@ void runPrepared(QSqlQuery& statement) {
     if (!statement.exec()) throw DbError(describe(statement.lastError()));
 }
 
+bool proximaLinha(QSqlQuery& consulta) {
+    if (consulta.next()) return true;
+    const QSqlError erro = consulta.lastError();
+    if (erro.type() != QSqlError::NoError) throw DbError(describe(erro));
+    return false;
+}
+
 QSqlQuery Database::executar(const QString& sql, const QVariantList& params, bool continuo) {
     if (engine_ == Engine::PostgreSQL && params.isEmpty()) {
         // Without values a statement runs as it is: the server cannot prepare the statements
@@ -499,13 +506,14 @@ void Database::executarReutilizando(const QString& sql, const QVariantList& para
     QSqlQuery& q = *it;
     for (qsizetype i = 0; i < params.size(); ++i)
         q.bindValue(static_cast<int>(i), params.at(i));
-    if (!q.exec()) {
-        const DbError erro = falhaDoComando(q.lastError());
-        q.finish();
-        throw erro;
-    }
+    // Reset for the next run however this one ends: a statement left mid-rows keeps its read
+    // open on the file.
+    struct Terminar {
+        QSqlQuery& q;
+        ~Terminar() { q.finish(); }
+    } terminar{q};
+    if (!q.exec()) throw falhaDoComando(q.lastError());
     if (ler) ler(q);
-    q.finish();
 }
 
 void Database::inserirLinhas(const QString& tabela, const QStringList& colunas,
@@ -542,7 +550,7 @@ int Database::execCount(const QString& sql, const QVariantList& params) {
 QVariant Database::scalar(const QString& sql, const QVariantList& params) {
     QVariant valor;
     executarReutilizando(sql, params, [&valor](QSqlQuery& q) {
-        if (q.next()) valor = q.value(0);
+        if (proximaLinha(q)) valor = q.value(0);
     });
     return valor;
 }
@@ -550,7 +558,7 @@ QVariant Database::scalar(const QString& sql, const QVariantList& params) {
 QVariantList Database::linha(const QString& sql, const QVariantList& params) {
     QVariantList valores;
     executarReutilizando(sql, params, [&valores](QSqlQuery& q) {
-        if (!q.next()) return;
+        if (!proximaLinha(q)) return;
         for (int i = 0, n = q.record().count(); i < n; ++i)
             valores << q.value(i);
     });
@@ -560,7 +568,7 @@ QVariantList Database::linha(const QString& sql, const QVariantList& params) {
 QStringList Database::textos(const QString& sql, const QVariantList& params) {
     QStringList result;
     executarReutilizando(sql, params, [&result](QSqlQuery& q) {
-        while (q.next())
+        while (proximaLinha(q))
             result << q.value(0).toString().trimmed();
     });
     return result;
@@ -612,7 +620,7 @@ QStringList Database::columns(const QString& table) {
                       {table});
     QStringList result;
     QSqlQuery q = query(QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdentifier(table)));
-    while (q.next())
+    while (proximaLinha(q))
         result << q.value(1).toString();
     return result;
 }
@@ -666,7 +674,7 @@ void Database::renumerarChaves() {
     QSqlQuery q =
         query(QStringLiteral("SELECT table_name, column_name FROM information_schema.columns "
                              "WHERE table_schema = current_schema() AND is_identity = 'YES'"));
-    while (q.next())
+    while (proximaLinha(q))
         chaves.emplace_back(q.value(0).toString(), q.value(1).toString());
     for (const auto& [tabela, coluna] : chaves) {
         const QString t = quoteIdentifier(tabela);
@@ -704,7 +712,7 @@ DefinicaoTabela Database::definicao(const QString& table) {
     DefinicaoTabela d;
     const QString t = quoteIdentifier(table);
     QSqlQuery q = query(QStringLiteral("PRAGMA table_info(%1)").arg(t));
-    while (q.next()) {
+    while (proximaLinha(q)) {
         DefinicaoTabela::Coluna c;
         c.nome = q.value(1).toString();
         c.tipo = q.value(2).toString();
@@ -739,7 +747,7 @@ DefinicaoTabela Database::definicao(const QString& table) {
         c.numerada = naChave == 1 && c.chave == 1 && c.tipo == QLatin1String("INTEGER");
     QStringList unicas;
     QSqlQuery lista = query(QStringLiteral("PRAGMA index_list(%1)").arg(t));
-    while (lista.next()) {
+    while (proximaLinha(lista)) {
         if (lista.value(3).toString() == QLatin1String("u")) unicas << lista.value(1).toString();
     }
     for (const QString& indice : unicas)
@@ -780,7 +788,7 @@ bool Database::ordenaPorCodigo() {
     if (engine_ != Engine::PostgreSQL) return true;
     QSqlQuery ordem = query(QStringLiteral("SELECT datlocprovider, datcollate FROM pg_database "
                                            "WHERE datname = current_database()"));
-    if (!ordem.next() || ordem.value(0).toString() != QLatin1String("c")) return false;
+    if (!proximaLinha(ordem) || ordem.value(0).toString() != QLatin1String("c")) return false;
     const QString colacao = ordem.value(1).toString();
     return colacao == QLatin1String("C") || colacao == QLatin1String("POSIX") ||
            colacao.startsWith(QLatin1String("C."));
@@ -843,7 +851,7 @@ PlanoConsulta Database::plano(const QString& sql, const QVariantList& params) {
         }
     } else {
         QSqlQuery q = query(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, params);
-        while (q.next())
+        while (proximaLinha(q))
             linhas << q.value(3).toString();
         static const QRegularExpression passo(QStringLiteral(
             "^(SCAN|SEARCH) (\\S+)(?: AS \\S+)?(?: USING (?:[A-Z ]*?)INDEX (\\S+))?"));
@@ -992,7 +1000,7 @@ BancoLocalExclusivo::BancoLocalExclusivo(const QString& caminho)
         motivo_ = q.lastError().text();
         return;
     }
-    if (!q.next() ||
+    if (!proximaLinha(q) ||
         q.value(0).toString().compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0) {
         motivo_ = QStringLiteral("está em uso por outro programa");
         return;

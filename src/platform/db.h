@@ -260,6 +260,12 @@ private:
 // Runs a statement from Database::prepare with the values bound to it; throws DbError.
 void runPrepared(QSqlQuery& statement);
 
+// Moves to the next row of a query: false after the last one. QSqlQuery::next() also answers
+// false when the statement fails partway (a value it cannot compute, a lost connection), which
+// would pass a listing's first rows off as all of them: that failure throws DbError here.
+// Every loop over a query's rows, and every read of its one row, goes through this.
+bool proximaLinha(QSqlQuery& consulta);
+
 // Another shared database attached to `db` for as long as this lives (Database::attach), so
 // that one transaction on `db` covers both. Throws DbError when it cannot be attached.
 class AnexoBanco {

@@ -30,7 +30,7 @@ void criarIndiceUnico(Database& db, const IndiceUnico& indice) {
                                           "HAVING count(*) > 1 ORDER BY count(*) DESC, 1 LIMIT 10")
                                .arg(colunas, tabela, onde));
     QStringList repetidos;
-    while (q.next()) {
+    while (proximaLinha(q)) {
         const int n = q.record().count();
         QStringList chave;
         for (int i = 0; i + 1 < n; ++i)

@@ -93,7 +93,7 @@ std::optional<ProdutoCancelado> lerProdutoCancelado(Database& db, const QString&
                        "PRECOCOMPRA, ULTPRECOVENDA, PERCENTUALLUCRO, ESTOQUEATUAL FROM PRODUTOS "
                        "WHERE COD_PRODUTO = ?"),
         {cod_produto});
-    if (!q.next()) return std::nullopt;
+    if (!proximaLinha(q)) return std::nullopt;
     ProdutoCancelado p;
     p.cod_produto = q.value(0).toString();
     p.descricao = q.value(1).toString();

@@ -52,7 +52,7 @@ std::optional<TabelaAliquotas> lerAliquotas(Database& db) {
         "SELECT SEQUENCIA, CORRESPONDENTE, DESCRICAO FROM ALIQUOTA ORDER BY SEQUENCIA"));
     TabelaAliquotas t;
     int posicao = 0;
-    while (q.next()) {
+    while (proximaLinha(q)) {
         if (++posicao > 12) continue;
         const QString codigo = q.value(1).toString().trimmed();
         t.codigoLinha[posicao] = codigo;
@@ -209,7 +209,7 @@ std::vector<quint64> digestosPdv2(Database& db) {
     std::vector<quint64> digestos;
     QSqlQuery q =
         db.stream(QStringLiteral("SELECT COD_PRODUTO, DESCRICAO, PRECOVENDA FROM ARQUIVOPDV2"));
-    while (q.next())
+    while (proximaLinha(q))
         digestos.push_back(digestoPdv2(q.value(0).toString(), q.value(1), q.value(2)));
     std::sort(digestos.begin(), digestos.end());
     return digestos;
@@ -235,7 +235,7 @@ public:
         QSqlQuery q = db_.stream(consultaProdutosCarga());
         std::optional<QString> atual; // none before the first row and after a codeless product
         bool enviado = false;
-        while (q.next()) {
+        while (proximaLinha(q)) {
             // A product's special prices follow it; a product without a code has none.
             const QVariant chave = q.value(cChave);
             if (!atual || chave.isNull() || *atual != chave.toString()) {
@@ -361,7 +361,7 @@ int escreverKits(Database& db, ArquivoNovo& arquivo) {
                        "ORDER BY COALESCE(DESCRICAO, ''), COALESCE(COD_PRODUTO, '')")
             .arg(codigoEnviado(QString())));
     int quantos = 0;
-    while (kits.next()) {
+    while (proximaLinha(kits)) {
         const QString chave = kits.value(0).toString();
         const QString codigo = kits.value(1).toString();
         // Left out of BASEPDV.TXT too, with its message.

@@ -45,7 +45,7 @@ QHash<int, QString> lerTributacoes(Database& mercado) {
     QSqlQuery q = mercado.query(
         QStringLiteral("SELECT SEQUENCIA, DESCRICAO FROM ALIQUOTA WHERE SEQUENCIA IS NOT NULL "
                        "ORDER BY SEQUENCIA, DESCRICAO"));
-    while (q.next()) {
+    while (proximaLinha(q)) {
         const int sequencia = q.value(0).toInt();
         if (!t.contains(sequencia)) t.insert(sequencia, q.value(1).toString());
     }
@@ -87,7 +87,7 @@ QHash<QString, double> vendasDoMes(const QString& caminho) {
     QSqlQuery q =
         mes.stream(QString::fromLatin1(kVendasDoMes),
                    {*horaInicial(QStringLiteral("00:00")), *horaFinal(QStringLiteral("23:59"))});
-    while (q.next())
+    while (proximaLinha(q))
         vendas.insert(q.value(0).toString(), q.value(1).toDouble());
     return vendas;
 }
@@ -152,7 +152,7 @@ exportarContabil(const Paths& paths, Database& mercado, const QString& nomeLoja,
             QStringLiteral("SELECT COD_PRODUTO, DIGITO, DESCRICAO, GRUPO, PRECOCOMPRA, PRECOVENDA, "
                            "SITUACAOTRIBUTARIA FROM PRODUTOS ORDER BY COD_PRODUTO"));
         LinhaExportacaoContabil l;
-        while (q.next()) {
+        while (proximaLinha(q)) {
             const QString codigo = q.value(0).toString();
             l.codigo = codigo.trimmed() + q.value(1).toString().trimmed();
             l.descricao = q.value(2).toString();

@@ -43,7 +43,7 @@ QList<bool> lerMarcasMaquinas(Database& db) {
         QStringLiteral(
             "SELECT SEQUENCIA, MAQUINA FROM FASTRELMAQUINAS WHERE SEQUENCIA BETWEEN 1 AND ?"),
         {kMaquinasRelatorioRapido});
-    while (q.next())
+    while (proximaLinha(q))
         marcas[q.value(0).toInt() - 1] = q.value(1).toString().trimmed() == QLatin1String("1");
     return marcas;
 }

@@ -32,7 +32,7 @@ ResultadoTef ListarTef(Database& tef, const FiltroTef& filtro) {
 
     ResultadoTef r;
     QSqlQuery q = tef.query(sql, valores);
-    while (q.next()) {
+    while (proximaLinha(q)) {
         LinhaTef l;
         // The total adds the values as the list shows them, to the cent.
         const Money valor = Money::fromDb(q.value(8)).rounded(2);

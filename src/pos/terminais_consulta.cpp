@@ -77,7 +77,7 @@ std::optional<Dialogs::Message> gerar_arquivo_terminal(const Paths& paths, Datab
     ArquivoNovo& arquivo = lote.novo(destino);
     QSqlQuery q = mercado.query(QStringLiteral(
         "SELECT COD_PRODUTO, DESCRICAO, PRECOVENDA FROM ARQUIVOPDV2 ORDER BY COD_PRODUTO"));
-    while (q.next()) {
+    while (proximaLinha(q)) {
         const QString codigo = q.value(0).toString();
         const QString descricao = q.value(1).toString();
         const Money preco = Money::fromDb(q.value(2));

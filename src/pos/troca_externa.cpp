@@ -97,7 +97,7 @@ ResultadoImportacaoExterna OrigemExterna::importar(Database& mercado) {
 
     ResultadoImportacaoExterna r;
     Transaction t(mercado);
-    while (ler.next()) {
+    while (proximaLinha(ler)) {
         const QString codbarra = textoOrigem(ler.value(0));
         if (codbarra.isEmpty()) {
             ++r.sem_codigo;

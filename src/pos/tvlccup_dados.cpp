@@ -230,7 +230,7 @@ QList<ItemCupomDiario> itensDoCupom(Database& db, const QByteArray& diario, cons
         QSqlQuery q =
             db.query(QStringLiteral("SELECT DESCRICAO, DIGITO FROM PRODUTOS WHERE COD_PRODUTO = ?"),
                      {i.cod_produto});
-        if (!q.next()) continue;
+        if (!proximaLinha(q)) continue;
         i.descricao = q.value(0).toString();
         i.digito = q.value(1).toString();
         i.preco_unitario = lido.preco;
@@ -323,7 +323,7 @@ ResultadoCancelamentoTvl cancelarCupomTvl(App& app, const VendaCancelada& venda,
                 mes.query(QStringLiteral("SELECT ID, COALESCE(COD_PRODUTO, '') ") +
                               QLatin1String(kLogsDoCupom),
                           {maquina, ficha::textoData(venda.data), venda.cupom.toLongLong()});
-            while (q.next()) {
+            while (proximaLinha(q)) {
                 LinhaLogsTvl l;
                 l.id = q.value(0).toLongLong();
                 l.cupom = venda.cupom.toLongLong();
@@ -383,7 +383,7 @@ ResultadoCancelamentoTvl cancelarCupomTvl(App& app, const VendaCancelada& venda,
                              QStringLiteral(" GROUP BY DESCRICAO, grupo, COALESCE(custo, 0) "
                                             "ORDER BY DESCRICAO, grupo"),
                          chave);
-            if (s.next()) {
+            if (proximaLinha(s)) {
                 const QVariant descricao = s.value(0), grupo = s.value(1), custo = s.value(2);
                 const int vezes = s.value(3).toInt();
                 s.finish();
@@ -445,7 +445,7 @@ std::optional<QList<LinhaLogsTvl>> logsDoHorario(Database& mes, int caixa, const
     QList<LinhaLogsTvl> linhas;
     QSqlQuery q =
         mes.query(QLatin1String(kLogsDoHorario), {caixa, ficha::textoData(dia), *de, *ate});
-    while (q.next()) {
+    while (proximaLinha(q)) {
         const QString descricao = q.value(2).toString();
         // An item row is given back; a row of a tender or a total only closes a subtotal.
         if (!descricao.trimmed().isEmpty()) {
@@ -490,7 +490,7 @@ std::optional<QList<LinhaLogsTvl>> logsDoHorario(Database& mes, int caixa, const
                                      "PRECOVENDA, QUANTIDADE, TOTAL ") +
                           QLatin1String(kLogsDoCupom) + QStringLiteral(" ORDER BY HORA, ID"),
                       {caixa, ficha::textoData(dia), cupom});
-        while (c.next())
+        while (proximaLinha(c))
             doCupom << LinhaLogsTvl{
                 c.value(0).toLongLong(),   cupom,
                 c.value(1).toString(),     c.value(2).toString(),

@@ -178,7 +178,7 @@ ListagemYanco listarCupomYanco(Database& db, const CupomYanco& cupom) {
         QSqlQuery p =
             db.query(QStringLiteral("SELECT DIGITO, DESCRICAO FROM PRODUTOS WHERE COD_PRODUTO = ?"),
                      {codigo});
-        if (!p.next()) continue;
+        if (!proximaLinha(p)) continue;
         const QString descricao = p.value(1).toString().leftJustified(29, QLatin1Char(' '), true);
         l.linhas << codigo.rightJustified(12) + p.value(0).toString() + QLatin1Char(' ') +
                         descricao + QLatin1Char(' ') + textoQuantidade(q).rightJustified(8) +

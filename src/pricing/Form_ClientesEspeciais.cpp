@@ -198,7 +198,7 @@ void Form_ClientesEspeciais::carregarListas() {
     try {
         QSqlQuery q = app_.mercado().query(
             QStringLiteral("SELECT FANTASIA FROM FORNECEDORES ORDER BY FANTASIA, CODIGO"));
-        while (q.next())
+        while (proximaLinha(q))
             fornecedores << q.value(0).toString().trimmed();
     } catch (const DbError&) {
     }

@@ -208,7 +208,7 @@ void LESSCOST::carregarProdutos() {
     // An unreadable catalogue offers "(todos)" alone, as the groups' list does.
     try {
         QSqlQuery q = app_.mercado().stream(consultaListaProdutos());
-        while (q.next()) {
+        while (proximaLinha(q)) {
             codigos.push_back(q.value(0).toString());
             descricoes.push_back(q.value(1).toString().trimmed());
         }

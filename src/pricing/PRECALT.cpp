@@ -294,7 +294,7 @@ void PRECALT::avisarNaoListados(const QStringList& listados) {
     try {
         const Consulta c = consulta();
         QSqlQuery q = app_.mercado().query(c.sql, c.parametros);
-        while (q.next()) {
+        while (proximaLinha(q)) {
             const QStringList celulas = linha(q).value_or(QStringList());
             if (!celulas.isEmpty() && !listados.contains(celulas.at(0)))
                 novos << celulas.at(0) + QLatin1Char(' ') + celulas.at(1).trimmed();

@@ -113,7 +113,7 @@ void TDPRECOS::carregar() {
                 codigos.reserve(std::size_t(total));
                 Progresso progresso(app_, total);
                 QSqlQuery q = db.stream(sql);
-                while (q.next()) {
+                while (proximaLinha(q)) {
                     progresso.avancar();
                     descricoes.push_back(q.value(1).toString().trimmed());
                     codigos.push_back(q.value(0).toString().trimmed());

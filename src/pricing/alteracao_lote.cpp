@@ -99,14 +99,14 @@ std::vector<Linha> pesquisar(Database& db, const Filtro& f) {
     const Consulta c = consulta(f);
     QSqlQuery q = db.query(c.sql, c.valores);
     std::vector<Linha> linhas;
-    while (q.next())
+    while (proximaLinha(q))
         linhas.push_back(linhaDoRegistroLote(q));
     return linhas;
 }
 
 std::optional<Linha> lerLinha(Database& db, const QString& codigo) {
     QSqlQuery q = db.query(kSelecaoLote + QStringLiteral("WHERE COD_PRODUTO = ?"), {codigo});
-    if (!q.next()) return std::nullopt;
+    if (!proximaLinha(q)) return std::nullopt;
     return linhaDoRegistroLote(q);
 }
 
@@ -247,7 +247,7 @@ QStringList gravar(App& app, std::vector<Linha>& linhas, const std::vector<Linha
         }
         existe.addBindValue(l.codigo);
         runPrepared(existe);
-        const bool existia = existe.next();
+        const bool existia = proximaLinha(existe);
         existe.finish();
         if (!existia)
             throw DbError(QStringLiteral("produto não encontrado: ") + l.codigo.trimmed());

@@ -22,7 +22,7 @@ ListaArredondamento carregarArredondamento(Database& db) {
     ListaArredondamento lista;
     QSqlQuery q =
         db.query(QStringLiteral("SELECT TEM, SERA FROM ARREDONDAMENTO ORDER BY SEQUENCIA"));
-    while (q.next())
+    while (proximaLinha(q))
         lista.push_back({q.value(0).toString().trimmed(), q.value(1).toString().trimmed()});
     return lista;
 }
@@ -52,7 +52,7 @@ std::vector<LinhaArredondamento> lerRegrasArredondamento(Database& db) {
     std::vector<LinhaArredondamento> linhas;
     QSqlQuery q = db.query(
         QStringLiteral("SELECT SEQUENCIA, TEM, SERA FROM ARREDONDAMENTO ORDER BY TEM, SEQUENCIA"));
-    while (q.next())
+    while (proximaLinha(q))
         linhas.push_back({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString()});
     return linhas;
 }

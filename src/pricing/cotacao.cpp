@@ -10,7 +10,7 @@ QList<ModeloCotacao> lerModelos(Database& db) {
     QList<ModeloCotacao> modelos;
     QSqlQuery q =
         db.query(QStringLiteral("SELECT NOME_DA_COTACAO, USANDO FROM COTACOES ORDER BY ORDEM"));
-    while (q.next()) {
+    while (proximaLinha(q)) {
         bool numero = false;
         const double usando = q.value(1).toString().trimmed().toDouble(&numero);
         modelos.push_back({q.value(0).toString(), numero && usando != 0});
@@ -48,7 +48,7 @@ QList<LinhaCotacao> lerLinhasCotacao(Database& db, const QString& modelo) {
     QSqlQuery q = db.query(QStringLiteral("SELECT CODIGO, PRODUTO, ULTIMOPRECO, ULTIMADATA "
                                           "FROM COTACAOPROD WHERE MODELO = ? ORDER BY LINHA"),
                            {modelo});
-    while (q.next()) {
+    while (proximaLinha(q)) {
         LinhaCotacao l;
         l.codigo = q.value(0).toString().trimmed();
         l.produto = q.value(1).toString();

@@ -203,7 +203,7 @@ void estcot2::lerfornecedores() {
         QStringList nomes;
         QSqlQuery q = app_.mercado().query(
             QStringLiteral("SELECT FANTASIA FROM FORNECEDORES WHERE FANTASIA IS NOT NULL"));
-        while (q.next())
+        while (proximaLinha(q))
             if (!q.value(0).toString().trimmed().isEmpty()) nomes << q.value(0).toString();
         // Sorted here: the engines order texts differently.
         std::stable_sort(nomes.begin(), nomes.end(), [](const QString& a, const QString& b) {

@@ -36,7 +36,7 @@ QString consultaListaProdutos() {
 std::optional<QString> descricaoProduto(Database& db, const QString& codigo) {
     QSqlQuery q =
         db.query(QStringLiteral("SELECT DESCRICAO FROM PRODUTOS WHERE COD_PRODUTO = ?"), {codigo});
-    if (!q.next()) return std::nullopt;
+    if (!proximaLinha(q)) return std::nullopt;
     return q.value(0).toString();
 }
 

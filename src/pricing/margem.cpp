@@ -82,7 +82,7 @@ ResultadoMargem calcularMargem(Database& mercado, const FiltroMargem& f) {
         const int cCusto = campos.indexOf(QStringLiteral("custo"));
         const int cCustoAtual = atual ? campos.indexOf(QStringLiteral("custo_atual")) : -1;
         const int cGrupoAtual = atual ? campos.indexOf(QStringLiteral("grupo_atual")) : -1;
-        while (q.next()) {
+        while (proximaLinha(q)) {
             LinhaMargem l;
             l.codigo = q.value(cCodigo).toString();
             if (valorNumerico(l.codigo) <= 0) continue;

@@ -34,7 +34,7 @@ QHash<QString, std::vector<RespostaCotacao>> lerRespostasDoModelo(Database& db,
                                                                   const QString& modelo) {
     QHash<QString, std::vector<RespostaCotacao>> respostas;
     QSqlQuery q = db.query(QString::fromLatin1(kSqlRespostasDoModelo), {modelo});
-    while (q.next()) {
+    while (proximaLinha(q)) {
         RespostaCotacao r;
         r.chave = q.value(0).toLongLong();
         r.modelo = modelo;

@@ -90,7 +90,7 @@ std::vector<MenorCusto> menoresCustosDoGrupo(Database& mercado, const PeriodoCus
     const ConsultaMenorCusto c = consultaMenorCustoDoGrupo(periodo, grupo);
     std::vector<MenorCusto> linhas;
     QSqlQuery q = mercado.query(c.sql, c.parametros);
-    while (q.next())
+    while (proximaLinha(q))
         linhas.push_back(lerMenorCusto(q));
     return linhas;
 }
@@ -112,7 +112,7 @@ std::vector<MenorCusto> menoresCustosDosGrupos(Database& mercado, const PeriodoC
         porGrupo.insert(g, {});
     const ConsultaMenorCusto c = consultaMenorCustoDeTodos(periodo);
     QSqlQuery q = mercado.stream(c.sql, c.parametros);
-    while (q.next()) {
+    while (proximaLinha(q)) {
         const auto i = porGrupo.find(q.value(3).toString());
         if (i != porGrupo.end()) i->push_back(lerMenorCusto(q));
     }
@@ -129,7 +129,7 @@ std::optional<MenorCusto> menorCustoDoProduto(Database& mercado, const PeriodoCu
                                               const QString& codigo) {
     const ConsultaMenorCusto c = consultaMenorCustoDoProduto(periodo, codigo);
     QSqlQuery q = mercado.query(c.sql, c.parametros);
-    if (!q.next()) return std::nullopt;
+    if (!proximaLinha(q)) return std::nullopt;
     return lerMenorCusto(q);
 }
 
@@ -137,7 +137,7 @@ QHash<QString, MenorCusto> menoresCustosPorCodigo(Database& mercado, const Perio
     const ConsultaMenorCusto c = consultaMenorCustoDeTodos(periodo);
     QHash<QString, MenorCusto> linhas;
     QSqlQuery q = mercado.stream(c.sql, c.parametros);
-    while (q.next()) {
+    while (proximaLinha(q)) {
         MenorCusto m = lerMenorCusto(q);
         const QString codigo = m.codigo;
         linhas.insert(codigo, std::move(m));

@@ -59,7 +59,7 @@ QList<ItemMontagem> listarMontagem(Database& mercado, const FiltroMontagem& filt
     const ConsultaMontagem c = consultaMontagem(filtro);
     QList<ItemMontagem> itens;
     QSqlQuery q = mercado.stream(c.sql, c.parametros);
-    while (q.next()) {
+    while (proximaLinha(q)) {
         const QString codigo = q.value(1).toString();
         itens.push_back(
             {linhaMontagem(q.value(0).toString(), codigo, q.value(2).toString(),

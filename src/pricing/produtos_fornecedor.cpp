@@ -68,7 +68,7 @@ std::vector<ProdutoFornecedor> produtosDoFornecedor(Database& db, const QString&
                                     "COALESCE(D.DATA, ''), COALESCE(D.PRECOCUSTO, 0)"),
                  parametros);
     QString ultimoCodigo;
-    while (q.next()) {
+    while (proximaLinha(q)) {
         if (aCadaLink) aCadaLink();
         const QString cod = q.value(0).toString();
         if (produtos.empty() || cod != ultimoCodigo) {

@@ -134,11 +134,11 @@ ResultadoReajuste gravarReajuste(App& app, const ParametrosReajuste& p, const QS
             gravar.addBindValue(p.custo ? i.custo.toDb() : i.venda.toDb());
             if (clienteMais) gravar.addBindValue(i.clienteMaisLido.toDb());
             runPrepared(gravar);
-            if (!gravar.next()) {
+            if (!proximaLinha(gravar)) {
                 gravar.finish();
                 existe.addBindValue(i.codigo);
                 runPrepared(existe);
-                if (existe.next())
+                if (proximaLinha(existe))
                     r.alterados << i.rotulo + QLatin1Char(' ') + i.descricao.trimmed();
                 else
                     ++r.ausentes;

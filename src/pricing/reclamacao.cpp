@@ -27,7 +27,7 @@ std::vector<Reclamacao> listarReclamacoes(Database& db, const QDate& de, const Q
                                 "WHERE DATA >= ? AND DATA < ? ORDER BY DATA, INDICE"),
                  {de.toString(Qt::ISODate), ate.addDays(1).toString(Qt::ISODate)});
     std::vector<Reclamacao> notas;
-    while (q.next()) {
+    while (proximaLinha(q)) {
         Reclamacao r;
         r.indice = q.value(0).toLongLong();
         r.data = QDate::fromString(q.value(1).toString().left(10), Qt::ISODate);

@@ -141,7 +141,7 @@ QList<RespostaCotacao> lerRespostas(Database& db, const QString& modelo,
                        "ULTIMADATA, PRECOOFERECIDO, DATACOTACAO FROM COTACAO "
                        "WHERE MODELO = ? AND FORNECEDOR = ? ORDER BY CHAVEPRIMARIA"),
         {modelo, fornecedorCotacao(fornecedor)});
-    while (q.next())
+    while (proximaLinha(q))
         respostas.push_back(respostaDoRegistro(q));
     return respostas;
 }
@@ -181,7 +181,7 @@ bool gravarRespostas(Database& db, const QString& modelo, const QString& fornece
                                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?) RETURNING CHAVEPRIMARIA"),
                      {modelo, nome, r.codigo, r.descricao, precoParaBanco(r.ultimoPreco),
                       dataParaBanco(r.ultimaData), r.oferecido.toDb(), dia});
-        if (!q.next()) throw DbError(QStringLiteral("COTACAO: a linha gravada não tem chave"));
+        if (!proximaLinha(q)) throw DbError(QStringLiteral("COTACAO: a linha gravada não tem chave"));
         r.chave = q.value(0).toLongLong();
     }
     t.commit();

@@ -39,7 +39,7 @@ PrecosPorTipo precosEspeciaisDaTabela(Database& db, const FiltroTabelaPrecos& fi
         condicoes(filtro, parametros) + QStringLiteral(") ORDER BY CODIGO, SEQUENCIA");
     PrecosPorTipo precos;
     QSqlQuery q = db.query(sql, parametros);
-    while (q.next()) {
+    while (proximaLinha(q)) {
         QHash<QString, qint64>& doProduto = precos[q.value(0).toString().trimmed()];
         const QString tipo = q.value(1).toString().trimmed().toUpper();
         if (!doProduto.contains(tipo)) doProduto.insert(tipo, q.value(2).toLongLong());

@@ -55,7 +55,7 @@ std::optional<ProdutoAjuste> produtoDoAjuste(Database& db, const QString& codigo
                                           "UNIDADE, PRECOCOMPRA, PRECOVENDA, ULTPRECOVENDA, "
                                           "PERCENTUALLUCRO FROM PRODUTOS WHERE COD_PRODUTO = ?"),
                            {codigo});
-    if (!q.next()) return std::nullopt;
+    if (!proximaLinha(q)) return std::nullopt;
     return ProdutoAjuste{q.value(0).toString().trimmed(),
                          q.value(1).toString().trimmed(),
                          q.value(2).toString().trimmed(),

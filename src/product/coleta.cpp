@@ -82,7 +82,7 @@ QHash<QString, Money> precosDeReferencia(Database& db, const QStringList& codigo
         const QStringList parte = codigos.mid(inicio, kCodigosPorConsulta);
         QSqlQuery q = db.query(consultaPrecosColeta(parte.size()),
                                QVariantList(parte.cbegin(), parte.cend()));
-        while (q.next()) {
+        while (proximaLinha(q)) {
             FichaProduto f;
             f.preco_venda = Money::fromDb(q.value(1));
             f.promocao_ativa = q.value(2).toInt() == 1;

@@ -32,7 +32,7 @@ QVariantList mestresDoKit(Database& db, const QString& codigoKit) {
     QVariantList mestres;
     QSqlQuery q = db.query(QStringLiteral("SELECT DISTINCT COD_PRODUTO_MASTER FROM COMPOSICAO "
                                           "WHERE COD_PRODUTO_MASTER IS NOT NULL"));
-    while (q.next())
+    while (proximaLinha(q))
         if (valorDoCodigo(q.value(0).toString()) == valor) mestres << q.value(0);
     return mestres;
 }
@@ -98,7 +98,7 @@ void baixarComponente(App& app, AnexoMovimentacao& journal, const LinhaComposica
     QSqlQuery p = db.query(QStringLiteral("SELECT PRECOVENDA, PRECOCOMPRA, GRUPO, FORNECEDOR "
                                           "FROM PRODUTOS WHERE COD_PRODUTO = ? LIMIT 1"),
                            {componente.codigo});
-    if (!p.next())
+    if (!proximaLinha(p))
         throw DbError(
             QStringLiteral("o produto %1 da composição não existe mais").arg(componente.codigo));
     const Money precoVenda = Money::fromDb(p.value(0));
@@ -146,7 +146,7 @@ QList<ComponenteKit> lerComponentes(Database& db, const QString& codigoKit) {
                        "WHERE c.COD_PRODUTO_MASTER = ? ORDER BY c.ID"),
         {codigoKit});
     QList<ComponenteKit> componentes;
-    while (q.next()) {
+    while (proximaLinha(q)) {
         ComponenteKit c;
         c.codigo = q.value(0).toString();
         c.digito = q.value(1).toString().trimmed();
@@ -170,7 +170,7 @@ QList<LinhaComposicao> composicaoGravada(Database& db, const QString& codigoKit)
                                           "WHERE COD_PRODUTO_MASTER IN (%1)")
                                .arg(marcasMestres(mestres)),
                            mestres);
-    while (q.next())
+    while (proximaLinha(q))
         linhas << LinhaComposicao{q.value(0).toString(),
                                   arredondarQuantidade(q.value(1).toDouble())};
     return composicaoEmOrdem(linhas);
@@ -200,7 +200,7 @@ ResultadoReserva reservarComposicao(App& app, const QString& codigoKit,
         QSqlQuery kit = db.query(QStringLiteral("SELECT DESCRICAO, NA_COMPOSICAO_BAIXEI "
                                                 "FROM PRODUTOS WHERE COD_PRODUTO = ? LIMIT 1"),
                                  {codigoKit});
-        if (!kit.next()) throw kitInexistente(codigoKit);
+        if (!proximaLinha(kit)) throw kitInexistente(codigoKit);
         const QString descricaoKit = kit.value(0).toString();
         // Read inside the transaction, which holds the write lock: it cannot change before the
         // write below.
@@ -261,7 +261,7 @@ QList<ProdutoComposto> listarCompostos(Database& db, const QString& grupo) {
                       ? db.query(sql.arg(QString()))
                       : db.query(sql.arg(QStringLiteral(" AND UPPER(GRUPO) = UPPER(?)")), {grupo});
     QList<ProdutoComposto> lista;
-    while (q.next())
+    while (proximaLinha(q))
         lista << ProdutoComposto{q.value(0).toString(), q.value(1).toString().trimmed(),
                                  q.value(2).toString()};
     return lista;
@@ -291,7 +291,7 @@ QList<ComponenteEmKit> listarComponentesEmKits(Database& db, const QString& grup
               : db.query(base + QStringLiteral("WHERE UPPER(k.GRUPO) = UPPER(?) ") + agrupar,
                          {grupo});
     QList<ComponenteEmKit> lista;
-    while (q.next())
+    while (proximaLinha(q))
         lista << ComponenteEmKit{q.value(1).toString() + q.value(6).toString().trimmed(),
                                  q.value(3).toString(),
                                  q.value(0).toString() + q.value(2).toString().trimmed(),

@@ -55,7 +55,7 @@ std::vector<ProdutoEmPromocao> produtosEmPromocao(Database& db) {
         "PRECOVENDA, ESTOQUEATUAL FROM PRODUTOS WHERE PROMOCAOATIVA <> 0 "
         "ORDER BY UPPER(DESCRICAO), COD_PRODUTO"));
     std::vector<ProdutoEmPromocao> produtos;
-    while (q.next()) {
+    while (proximaLinha(q)) {
         ProdutoEmPromocao p;
         p.codigo = q.value(0).toString().trimmed();
         p.digito = q.value(1).toString().trimmed();
@@ -212,7 +212,7 @@ EncarteLido lerEncarte(Database& db, const QString& caminho) {
                        linha.mid(kLarguraCodigo + 1, kLarguraDescricao + 1).trimmed(), preco};
         existe.bindValue(0, codigo);
         runPrepared(existe);
-        (existe.next() ? lido.encontrados : lido.naoEncontrados).push_back(l);
+        (proximaLinha(existe) ? lido.encontrados : lido.naoEncontrados).push_back(l);
         existe.finish();
     }
     return lido;

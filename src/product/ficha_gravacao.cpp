@@ -194,7 +194,7 @@ std::optional<Fornecedor> fornecedorPorFantasia(Database& db, const QString& fan
                                           "WHERE UPPER(TRIM(FANTASIA)) = UPPER(?) "
                                           "ORDER BY CODIGO LIMIT 1"),
                            {fantasia.trimmed()});
-    if (!q.next()) return std::nullopt;
+    if (!proximaLinha(q)) return std::nullopt;
     return Fornecedor{q.value(0).toLongLong(), q.value(1).toString().trimmed(),
                       q.value(2).toString().trimmed()};
 }

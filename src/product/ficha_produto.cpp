@@ -186,13 +186,13 @@ std::optional<FichaProduto> lerProduto(Database& db, const QString& codigo) {
     QSqlQuery q = db.query(
         QStringLiteral("SELECT %1 FROM PRODUTOS WHERE COD_PRODUTO = ?").arg(colunasFicha()),
         {codigo});
-    if (!q.next()) return std::nullopt;
+    if (!proximaLinha(q)) return std::nullopt;
     FichaProduto f = lerFicha(q);
     QSqlQuery p = db.query(QStringLiteral("SELECT VENDIDO_COMO, PRECO, QUANTIDADES "
                                           "FROM PRECOS_ESPECIAIS WHERE CODIGO = ? "
                                           "ORDER BY SEQUENCIA"),
                            {codigo});
-    while (p.next())
+    while (proximaLinha(p))
         f.precos_especiais.push_back({p.value(0).toString().trimmed(), Money::fromDb(p.value(1)),
                                       arredondarQuantidade(p.value(2).toDouble())});
     return f;
@@ -291,7 +291,7 @@ std::vector<LinhaCompra> historicoCompras(Database& db, const QString& codigo, i
                                           "ORDER BY DATA DESC, AGORA DESC LIMIT ?")
                                .arg(filtro),
                            params);
-    while (q.next()) {
+    while (proximaLinha(q)) {
         LinhaCompra l;
         l.data = QDate::fromString(q.value(0).toString().left(10), Qt::ISODate);
         l.agora = q.value(1).toString();
@@ -314,7 +314,7 @@ std::vector<LinhaPrecoVenda> historicoPrecosVenda(Database& db, const QString& c
                                           "WHERE COD_PRODUTO IN (?, ?) "
                                           "ORDER BY DATA DESC, AGORA DESC, ID DESC LIMIT ?"),
                            params);
-    while (q.next())
+    while (proximaLinha(q))
         linhas.push_back({QDate::fromString(q.value(0).toString().left(10), Qt::ISODate),
                           q.value(1).toString(), Money::fromDb(q.value(2))});
     return linhas;
@@ -339,7 +339,7 @@ VendasDiarias vendasRecentes(Database& db, const QString& codigo) {
     QSqlQuery q = db.query(QStringLiteral("SELECT DATA, QUANTIDADE FROM DESEMPENHO "
                                           "WHERE COD_PRODUTO = ? ORDER BY DATA DESC"),
                            {codigo});
-    while (q.next())
+    while (proximaLinha(q))
         linhas.push_back({QDate::fromString(q.value(0).toString().left(10), Qt::ISODate),
                           q.value(1).toDouble()});
     return somar(std::move(linhas));
@@ -355,7 +355,7 @@ VendasDiarias vendasPorDia(Database& db, const QString& codigo, const QDate& hoj
                                           "WHERE COD_PRODUTO = ? AND DATA >= ? AND DATA < ? "
                                           "ORDER BY DATA"),
                            {codigo, textoData(primeiro), textoData(hoje.addDays(1))});
-    while (q.next())
+    while (proximaLinha(q))
         porDia.emplace(QDate::fromString(q.value(0).toString().left(10), Qt::ISODate),
                        q.value(1).toDouble());
     for (QDate dia = hoje; dia >= primeiro; dia = dia.addDays(-1)) {
@@ -447,7 +447,7 @@ const QString kColunasItem = QStringLiteral("COD_PRODUTO, DIGITO, DESCRICAO");
 
 std::vector<ItemLista> itens(QSqlQuery& q) {
     std::vector<ItemLista> lista;
-    while (q.next())
+    while (proximaLinha(q))
         lista.push_back({q.value(0).toString().trimmed(), q.value(1).toString().trimmed(),
                          q.value(2).toString().trimmed()});
     return lista;

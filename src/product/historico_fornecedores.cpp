@@ -36,7 +36,7 @@ QHash<QString, Contato> contatos(Database& db, const QStringList& nomes) {
         for (const QString& n : parte)
             params << n;
         QSqlQuery q = db.query(consultaContatos(static_cast<int>(parte.size())), params);
-        while (q.next()) {
+        while (proximaLinha(q)) {
             const QString chave = q.value(0).toString().trimmed().toUpper();
             if (!porNome.contains(chave))
                 porNome.insert(chave,
@@ -73,7 +73,7 @@ HistoricoFornecedores historicoFornecedores(Database& db, const QString& codigo)
     QSqlQuery q = db.query(consultaComprasDoProduto(), ficha::formasDoCodigo(codigo));
     QStringList nomes;
     QSet<QString> vistos;
-    while (q.next()) {
+    while (proximaLinha(q)) {
         CompraDoProduto c;
         c.data = dia(q.value(0));
         c.fornecedor = q.value(1).toString().trimmed();
@@ -125,7 +125,7 @@ std::vector<ProdutoDoFornecedor> produtosDoFornecedor(Database& db, const QStrin
     std::vector<ProdutoDoFornecedor> produtos;
     if (fantasia.trimmed().isEmpty()) return produtos;
     QSqlQuery q = db.query(consultaProdutosDoFornecedor(), {fantasia.trimmed()});
-    while (q.next()) {
+    while (proximaLinha(q)) {
         ProdutoDoFornecedor p;
         p.codigo = q.value(0).toString().trimmed();
         p.digito = q.value(1).toString().trimmed();

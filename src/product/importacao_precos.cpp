@@ -247,7 +247,7 @@ std::optional<int> aplicarPrecosImportados(App& app, const std::vector<PrecoImpo
     for (const PrecoImportado& p : precos) {
         ler.addBindValue(p.codigo);
         runPrepared(ler);
-        if (!ler.next()) continue;
+        if (!proximaLinha(ler)) continue;
         const Money custoAntes = Money::fromDb(ler.value(0));
         const Money vendaAntes = Money::fromDb(ler.value(1));
         const QString descricao = ler.value(2).toString().trimmed();

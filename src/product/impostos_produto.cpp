@@ -119,7 +119,7 @@ std::vector<ProdutoSupervisor> listarSupervisor(Database& db) {
                                           "WHERE UNIT1 = ? ORDER BY DESCRICAO, COD_PRODUTO"),
                            {1});
     std::vector<ProdutoSupervisor> produtos;
-    while (q.next())
+    while (proximaLinha(q))
         produtos.push_back({q.value(0).toString().trimmed(), q.value(1).toString().trimmed(),
                             q.value(2).toString().trimmed()});
     return produtos;
@@ -176,7 +176,7 @@ std::vector<LinhaImposto> listarSemImposto(Database& db, ImpostoFaltando campo) 
     // one look-up per row.
     QSqlQuery q = db.stream(QStringLiteral("SELECT %1 FROM PRODUTOS P").arg(kColunasLinha));
     std::vector<LinhaImposto> linhas;
-    while (q.next()) {
+    while (proximaLinha(q)) {
         LinhaImposto l = lerLinha(q);
         if (valorNumerico(valorDe(l, campo)) == 0) linhas.push_back(std::move(l));
     }
@@ -192,7 +192,7 @@ QString consultaNcmForaDaTabela() {
 std::vector<LinhaImposto> listarNcmForaDaTabela(Database& db) {
     QSqlQuery q = db.stream(consultaNcmForaDaTabela());
     std::vector<LinhaImposto> linhas;
-    while (q.next())
+    while (proximaLinha(q))
         linhas.push_back(lerLinha(q));
     return linhas;
 }

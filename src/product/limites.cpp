@@ -28,7 +28,7 @@ std::vector<LimiteProduto> listarLimites(Database& db, const QString& grupo) {
     // The whole catalogue may be listed: its rows are read as they come.
     QSqlQuery q = db.stream(sql, params);
     std::vector<LimiteProduto> linhas;
-    while (q.next())
+    while (proximaLinha(q))
         linhas.push_back({q.value(0).toString().trimmed(), q.value(1).toString().trimmed(),
                           q.value(2).toString().trimmed(),
                           arredondarQuantidade(q.value(3).toDouble())});
@@ -80,7 +80,7 @@ ResultadoFicha gravarLimites(App& app, const std::vector<LimiteDigitado>& linhas
                 if (limites[i] == *l.lido) continue;
                 guardado.bindValue(0, codigo);
                 runPrepared(guardado);
-                const bool existe = guardado.next();
+                const bool existe = proximaLinha(guardado);
                 const double agora = existe ? arredondarQuantidade(guardado.value(0).toDouble()) : 0;
                 const QString descricao = existe ? guardado.value(1).toString().trimmed() : QString();
                 guardado.finish();

@@ -226,7 +226,7 @@ PesquisaLote pesquisarLote(Database& db, const CriteriosLote& c) {
                 p);
     }
     QSqlQuery q = db.stream(sql, params);
-    while (q.next()) {
+    while (proximaLinha(q)) {
         LinhaLote l = lerLinhaLote(q);
         if (c.data_compra) l.comprado_em = dataDoBanco(q.value(19));
         r.linhas.push_back(std::move(l));
@@ -242,7 +242,7 @@ std::vector<DatasLote> ultimasDatas(Database& db, const QStringList& codigos) {
     const auto ultima = [](QSqlQuery& q, const QString& codigo) {
         q.addBindValue(codigo);
         runPrepared(q);
-        const QDate dia = q.next() ? dataDoBanco(q.value(0)) : QDate();
+        const QDate dia = proximaLinha(q) ? dataDoBanco(q.value(0)) : QDate();
         q.finish();
         return dia;
     };
@@ -314,7 +314,7 @@ ResultadoLote gravarLote(App& app, const GravacaoLote& g) {
                                                   "COD_PRODUTO IN (SELECT COD_PRODUTO FROM "
                                                   "LOTE_CODIGOS)")
                                        .arg(colunasLote(d)));
-            while (q.next()) {
+            while (proximaLinha(q)) {
                 const LinhaLote l = normalizada(lerLinhaLote(q), g.abreviada);
                 guardadas.insert(l.codigo, {l, q.value(19).toString().trimmed()});
             }

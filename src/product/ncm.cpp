@@ -19,7 +19,7 @@ std::optional<LinhaNcm> ncmPorCodigo(Database& db, const QString& codigo) {
     QSqlQuery q = db.query(QStringLiteral("SELECT NCM, DESCRICAO, ALIQ_NAC, ALIQ_IMP FROM NCM "
                                           "WHERE NCM = ? LIMIT 1"),
                            {codigo.trimmed()});
-    if (!q.next()) return std::nullopt;
+    if (!proximaLinha(q)) return std::nullopt;
     return linha(q);
 }
 
@@ -27,7 +27,7 @@ std::vector<LinhaNcm> listaNcm(Database& db) {
     std::vector<LinhaNcm> linhas;
     QSqlQuery q = db.query(QStringLiteral("SELECT NCM, DESCRICAO, ALIQ_NAC, ALIQ_IMP FROM NCM "
                                           "ORDER BY NCM, DESCRICAO"));
-    while (q.next()) {
+    while (proximaLinha(q)) {
         LinhaNcm l = linha(q);
         if (!l.descricao.contains(QLatin1Char('#'))) linhas.push_back(std::move(l));
     }

@@ -15,7 +15,7 @@ QString legendaAliquotas(Database& db, const QString& separador) {
     QSqlQuery q = db.query(QStringLiteral("SELECT SEQUENCIA, DESCRICAO FROM ALIQUOTA "
                                           "ORDER BY SEQUENCIA LIMIT 12"));
     QString legenda;
-    while (q.next()) {
+    while (proximaLinha(q)) {
         const QString descricao = q.value(1).toString().trimmed();
         if (!descricao.isEmpty())
             legenda += q.value(0).toString().trimmed() + separador + descricao + QLatin1Char(' ');
@@ -32,7 +32,7 @@ std::vector<CandidatoComposicao> candidatosComposicao(Database& db) {
                                           "PRECOCOMPRA, PRECOVENDA, SITUACAOTRIBUTARIA "
                                           "FROM PRODUTOS ORDER BY COD_PRODUTO"));
     std::vector<CandidatoComposicao> produtos;
-    while (q.next()) {
+    while (proximaLinha(q)) {
         CandidatoComposicao c;
         c.codigo = q.value(0).toString();
         c.celula = c.codigo.trimmed() + q.value(1).toString().trimmed();
@@ -120,7 +120,7 @@ void sincronizarCartaz(Database& db, std::vector<QString>& valores) {
     Transaction t(db);
     QSqlQuery q = db.query(
         QStringLiteral("SELECT %1 FROM CARTAZ LIMIT 1").arg(colunas.join(QStringLiteral(", "))));
-    if (!q.next()) {
+    if (!proximaLinha(q)) {
         QVariantList params;
         QStringList marcas;
         for (std::size_t i = 0; i < linhas.size(); ++i) {

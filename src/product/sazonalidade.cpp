@@ -11,7 +11,7 @@ QStringList listaSazonalidades(Database& db) {
     QStringList nomes;
     QSqlQuery q = db.query(QStringLiteral("SELECT DESCRICAO_DA_SAZONALIDADE FROM SAZONALIDADE "
                                           "ORDER BY SEQUENCIA"));
-    while (q.next())
+    while (proximaLinha(q))
         nomes << q.value(0).toString().trimmed();
     return nomes;
 }
@@ -63,7 +63,7 @@ int removerSazonalidades(Database& db, const QStringList& nomes) {
         QSqlQuery q = db.query(
             QStringLiteral("SELECT COD_PRODUTO, SAZONALIDADE FROM PRODUTOS WHERE ") + condicao,
             params);
-        while (q.next()) {
+        while (proximaLinha(q)) {
             QStringList ficam;
             for (const QString& n :
                  q.value(1).toString().split(QLatin1Char('-'), Qt::SkipEmptyParts)) {

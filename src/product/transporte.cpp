@@ -171,7 +171,7 @@ qint64 exportarProdutos(Database& mercado, const QString& arquivo, const QString
         QSqlQuery ler =
             mercado.stream(QStringLiteral("SELECT %1 FROM PRODUTOS ORDER BY COD_PRODUTO")
                                .arg(listaColunas(origem)));
-        while (ler.next()) {
+        while (proximaLinha(ler)) {
             ++linha;
             for (int i = 0; i < destino.size(); ++i)
                 inserir.bindValue(i, ler.value(i));
@@ -247,7 +247,7 @@ qint64 importarProdutos(Database& mercado, const QString& arquivo, const QList<b
                 .arg(listaColunas(destino), marcadores(destino.size()), conflito));
         QSqlQuery ler =
             transporte.stream(QStringLiteral("SELECT %1 FROM PRODUTOS").arg(listaColunas(origem)));
-        while (ler.next()) {
+        while (proximaLinha(ler)) {
             ++linha;
             codigo = ler.value(int(posCodigo)).toString().trimmed();
             if (codigo.isEmpty())

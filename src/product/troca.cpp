@@ -41,7 +41,7 @@ std::optional<ProdutoTroca> produtoDaTroca(Database& db, const QString& codigo) 
     QSqlQuery q = db.query(QStringLiteral("SELECT DESCRICAOABREVIADA, GRUPO, UNIDADE, PRECOVENDA, "
                                           "PRECOCOMPRA FROM PRODUTOS WHERE COD_PRODUTO = ?"),
                            {codigo});
-    if (!q.next()) return std::nullopt;
+    if (!proximaLinha(q)) return std::nullopt;
     return ProdutoTroca{codigo,
                         q.value(0).toString().trimmed(),
                         q.value(1).toString(),

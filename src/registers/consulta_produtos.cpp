@@ -34,7 +34,7 @@ std::optional<ProdutoConsultado> lerPorCodigo(Database& db, const QString& codig
     QSqlQuery q = db.query(QStringLiteral("SELECT %1 FROM PRODUTOS WHERE COD_PRODUTO = ?")
                                .arg(kColunasConsultaProdutos),
                            {codigo});
-    if (!q.next()) return std::nullopt;
+    if (!proximaLinha(q)) return std::nullopt;
     ProdutoConsultado p;
     p.posicao = {textoConsultado(q.value(0)), textoConsultado(q.value(3)),
                  textoConsultado(q.value(1))};
@@ -99,7 +99,7 @@ std::optional<ProdutoConsultado> consultarPorDescricao(Database& db, const QStri
     bool encontrou = false;
     {
         QSqlQuery q = db.stream(sqlConsultaDescricao(desde.has_value(), sentido), valores);
-        while (q.next()) {
+        while (proximaLinha(q)) {
             // The comparison is made here, letter case counting: the typed text never enters
             // the statement.
             if (texto.isEmpty() || q.value(0).toString().contains(texto, Qt::CaseSensitive)) {
@@ -119,7 +119,7 @@ QString dicaSituacoesTributarias(Database& db) {
         QStringLiteral("SELECT SEQUENCIA, DESCRICAO FROM ALIQUOTA ORDER BY SEQUENCIA LIMIT 12"));
     QString dica;
     bool algum = false;
-    while (q.next()) {
+    while (proximaLinha(q)) {
         algum = true;
         const QString descricao = q.value(1).toString().trimmed();
         if (descricao.isEmpty()) continue;

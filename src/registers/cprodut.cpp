@@ -81,7 +81,7 @@ QString formatar(Money m) {
 QStringList impostosDaTabela(Database& db) {
     QSqlQuery q = db.query(QStringLiteral(
         "SELECT PIS, COFINS, IPI, CFOP, GENERO, CEST, NCM FROM IMPOSTOS ORDER BY ID LIMIT 1"));
-    if (!q.next()) return {};
+    if (!proximaLinha(q)) return {};
     QStringList v;
     for (int i = 0; i < 7; ++i)
         v << q.value(i).toString();
@@ -93,7 +93,7 @@ QStringList entradasAliquota(Database& db) {
     QSqlQuery q = db.query(
         QStringLiteral("SELECT SEQUENCIA, DESCRICAO FROM ALIQUOTA ORDER BY SEQUENCIA LIMIT 12"));
     QStringList entradas;
-    while (q.next()) {
+    while (proximaLinha(q)) {
         const QString descricao = q.value(1).toString().trimmed();
         if (!descricao.isEmpty())
             entradas << q.value(0).toString().trimmed() + QLatin1Char('=') + descricao +

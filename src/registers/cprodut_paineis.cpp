@@ -219,7 +219,7 @@ void cprodut::Command3_Click() {
     try {
         QSqlQuery q = app_.mercado().query(QStringLiteral(
             "SELECT COD_PRODUTO, DIGITO, DESCRICAO FROM PRODUTOS ORDER BY DESCRICAO"));
-        while (q.next())
+        while (proximaLinha(q))
             produtos.push_back({q.value(0).toString().trimmed() + q.value(1).toString().trimmed(),
                                 q.value(2).toString(), QString()});
     } catch (const DbError& e) {

@@ -177,7 +177,7 @@ std::optional<Fornecedor> lerFornecedor(Database& db, qint64 codigo) {
     QSqlQuery q = db.query(
         QStringLiteral("SELECT %1 FROM FORNECEDORES WHERE CODIGO = ?").arg(kColunasFornecedores),
         {codigo});
-    if (!q.next()) return std::nullopt;
+    if (!proximaLinha(q)) return std::nullopt;
     return lerLinhaFornecedor(q);
 }
 
@@ -292,7 +292,7 @@ std::vector<Fornecedor> pesquisarFornecedores(Database& db, CampoPesquisaFornece
                      {QLatin1Char('%') + ficha::literalLike(texto.trimmed()) + QLatin1Char('%')});
     }
     std::vector<Fornecedor> linhas;
-    while (q.next())
+    while (proximaLinha(q))
         linhas.push_back(lerLinhaFornecedor(q));
     return linhas;
 }
@@ -305,7 +305,7 @@ std::vector<CompraFornecedor> ultimasCompras(Database& db, const QString& cgc, i
                        "ORDER BY DEMISSA DESC, NNOTA DESC, VALTOTAL DESC LIMIT ?"),
         {cgc.trimmed(), limite});
     std::vector<CompraFornecedor> compras;
-    while (q.next())
+    while (proximaLinha(q))
         compras.push_back({QDate::fromString(q.value(0).toString().left(10), Qt::ISODate),
                            q.value(1).toString(), Money::fromDb(q.value(2))});
     return compras;

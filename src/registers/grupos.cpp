@@ -24,7 +24,7 @@ std::vector<Grupo> listar(Database& mercado, const QString& inicio) {
     sql += QStringLiteral(" ORDER BY UPPER(DESCRICAO), CODIGO");
     std::vector<Grupo> lista;
     QSqlQuery q = mercado.query(sql, params);
-    while (q.next())
+    while (proximaLinha(q))
         lista.push_back({q.value(0).toLongLong(), q.value(1).toString()});
     return lista;
 }
@@ -65,7 +65,7 @@ Resultado excluir(App& app, qint64 codigo) {
     Transaction t(db);
     QSqlQuery q = db.query(
         QStringLiteral("DELETE FROM GRUPOS WHERE CODIGO = ? RETURNING DESCRICAO"), {codigo});
-    if (!q.next()) return {Desfecho::NaoAchado, codigo};
+    if (!proximaLinha(q)) return {Desfecho::NaoAchado, codigo};
     const QString d = q.value(0).toString();
     q.finish();
     gravar_auditoria(app, QStringLiteral("Excluiu o Grupo ") + d);

@@ -35,7 +35,7 @@ QStringList situacoesTributarias(Database& db, int regime) {
     QSqlQuery q = db.query(QStringLiteral("SELECT cst_csosn, DESCRICAO FROM cst_csosn "
                                           "WHERE crt = ? ORDER BY cst_csosn"),
                            {regime});
-    while (q.next())
+    while (proximaLinha(q))
         entradas << codigo000(q.value(0).toString()) + QLatin1Char('-') +
                         q.value(1).toString().trimmed();
     return entradas;

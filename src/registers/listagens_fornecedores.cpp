@@ -22,7 +22,7 @@ int normalizarCnpjsFornecedores(Database& db) {
     {
         QSqlQuery q = db.query(QStringLiteral("SELECT CODIGO, CGC FROM FORNECEDORES WHERE CGC IS "
                                               "NOT NULL ORDER BY CODIGO"));
-        while (q.next())
+        while (proximaLinha(q))
             lidos.emplace_back(q.value(0).toLongLong(), q.value(1).toString());
     }
     std::vector<std::pair<qint64, QString>> mudar;
@@ -71,7 +71,7 @@ std::vector<FornecedorCodigos> fornecedoresPorFantasia(Database& db) {
     std::vector<FornecedorCodigos> lista;
     QSqlQuery q = db.query(
         QStringLiteral("SELECT CODIGO, FANTASIA FROM FORNECEDORES ORDER BY FANTASIA, CODIGO"));
-    while (q.next())
+    while (proximaLinha(q))
         lista.push_back({q.value(0).toLongLong(), q.value(1).toString()});
     return lista;
 }

@@ -49,7 +49,7 @@ void lsprod::Form_Load() {
     std::vector<QStringList> linhas{{novoProduto(), codigoNovoProduto()}};
     try {
         QSqlQuery q = app_.mercado().stream(consulta());
-        while (q.next())
+        while (proximaLinha(q))
             linhas.push_back(
                 {q.value(0).toString(), q.value(1).toString() + q.value(2).toString()});
     } catch (const DbError& e) {

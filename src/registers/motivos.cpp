@@ -22,7 +22,7 @@ QStringList ler(Database& db, const Lista& l) {
                                           "NULL THEN 1 ELSE 0 END, SEQUENCIA")
                                .arg(QLatin1String(l.coluna), QLatin1String(l.tabela)));
     QStringList textos;
-    while (q.next())
+    while (proximaLinha(q))
         textos << q.value(0).toString();
     return textos;
 }

@@ -250,7 +250,7 @@ std::vector<LinhaListaCadastro> listaCadastro(Database& db) {
     std::vector<LinhaListaCadastro> linhas;
     QSqlQuery q = db.stream(QStringLiteral("SELECT COD_PRODUTO, DIGITO, DESCRICAO, PRECOCOMPRA, "
                                            "PRECOVENDA, PERCENTUALLUCRO FROM PRODUTOS"));
-    while (q.next()) {
+    while (proximaLinha(q)) {
         LinhaListaCadastro l;
         l.cod_produto = q.value(0).toString();
         l.digito = q.value(1).toString();
@@ -298,7 +298,7 @@ std::vector<qint64> codigosVaziosCadastro(Database& db, int limite) {
     {
         QSqlQuery q = db.query(
             QStringLiteral("SELECT COD_PRODUTO FROM PRODUTOS WHERE LENGTH(COD_PRODUTO) <> 12"));
-        while (q.next())
+        while (proximaLinha(q))
             if (const auto v = valorDeDigitos(q.value(0).toString().trimmed()))
                 outros.push_back(*v);
     }
@@ -312,7 +312,7 @@ std::vector<qint64> codigosVaziosCadastro(Database& db, int limite) {
                                                "WHERE COD_PRODUTO >= ? AND COD_PRODUTO <= ? "
                                                "ORDER BY COD_PRODUTO"),
                                 {QStringLiteral("000000000000"), QStringLiteral("999999999999")});
-        while (seguir && q.next()) {
+        while (seguir && proximaLinha(q)) {
             const QString c = q.value(0).toString();
             if (c.size() != 12) continue;
             const std::optional<qint64> v = valorDeDigitos(c);
@@ -334,7 +334,7 @@ std::vector<qint64> codigosVaziosCadastro(Database& db, int limite) {
         QSqlQuery q = db.query(QStringLiteral("SELECT COD_PRODUTO FROM PRODUTOS_INATIVOS "
                                               "WHERE COD_PRODUTO >= ? AND COD_PRODUTO <= ?"),
                                {codigoDeDoze(vazios.front()), codigoDeDoze(vazios.back())});
-        while (q.next()) {
+        while (proximaLinha(q)) {
             const QString c = q.value(0).toString();
             if (c.size() != 12) continue;
             if (const auto v = valorDeDigitos(c)) inativos.push_back(*v);

@@ -69,7 +69,7 @@ void pesquisarProdutos(Database& db, const FiltroPesquisa& filtro,
                        const std::function<void(const LinhaPesquisa&)>& linha) {
     const ConsultaPesquisa c = consultaPesquisa(filtro);
     QSqlQuery q = db.stream(c.sql, c.valores);
-    while (q.next())
+    while (proximaLinha(q))
         linha(lerLinhaPesquisa(q));
 }
 

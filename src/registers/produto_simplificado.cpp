@@ -129,7 +129,7 @@ std::optional<Guardado> lerGuardado(Database& db, const QString& codigo) {
                                           "DESCRICAO, DESCRICAOABREVIADA FROM PRODUTOS "
                                           "WHERE COD_PRODUTO = ?"),
                            {codigo});
-    if (!q.next()) return std::nullopt;
+    if (!proximaLinha(q)) return std::nullopt;
     return Guardado{q.value(0), q.value(1), q.value(2), q.value(3), q.value(4),
                     q.value(5), q.value(6), q.value(7), q.value(8)};
 }
@@ -371,7 +371,7 @@ std::optional<ProdutoSimplificado> carregarProdutoSimplificado(Database& db,
                        "COFINS, ORIGEM, FORNECEDOR, GRUPO, UNIDADE, UNIT1, SAZONALIDADE "
                        "FROM PRODUTOS WHERE COD_PRODUTO = ?"),
         {c});
-    if (!q.next()) return std::nullopt;
+    if (!proximaLinha(q)) return std::nullopt;
     const auto v = [&q](int i) { return q.value(i); };
     ProdutoSimplificado p;
     p.cod_produto = v(0).toString().trimmed();
@@ -413,7 +413,7 @@ std::optional<ProdutoSimplificado> carregarProdutoSimplificado(Database& db,
                                           "FROM PRECOS_ESPECIAIS WHERE CODIGO = ? "
                                           "ORDER BY SEQUENCIA"),
                            {c});
-    while (e.next())
+    while (proximaLinha(e))
         p.precos_especiais.push_back(
             {e.value(0).toString().trimmed(),
              e.value(1).isNull() ? QString() : Money::fromDb(e.value(1)).toPlainString(),

@@ -58,7 +58,7 @@ QStringList celulasPromocao(const ProdutoEmPromocao& p) {
 std::vector<ProdutoEmPromocao> listarPromocoes(Database& db) {
     std::vector<ProdutoEmPromocao> produtos;
     QSqlQuery q = db.query(consultaPromocoes());
-    while (q.next())
+    while (proximaLinha(q))
         produtos.push_back(produtoEmPromocao(q));
     return produtos;
 }
@@ -95,7 +95,7 @@ ResultadoFicha retirarPromocoes(App& app, const QStringList& celulas) {
             atual = codigo;
             ler.bindValue(0, codigo);
             runPrepared(ler);
-            const bool achou = ler.next();
+            const bool achou = proximaLinha(ler);
             const QString descricao = achou ? ler.value(0).toString() : QString();
             ler.finish();
             if (!achou) continue;

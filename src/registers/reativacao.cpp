@@ -83,7 +83,7 @@ std::optional<QVariantList> linhaInativa(Database& db, const Copia& copia,
                                          const QVariantList& formas) {
     QSqlQuery q = db.query(copia.leitura, formas);
     std::optional<QVariantList> ultima;
-    while (q.next()) {
+    while (proximaLinha(q)) {
         QVariantList valores;
         valores.reserve(copia.colunas);
         for (int i = 0; i < copia.colunas; ++i)

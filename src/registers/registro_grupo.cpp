@@ -16,7 +16,7 @@ std::vector<GrupoLido> lerGrupos(Database& mercado, const QString& ordem) {
     std::vector<GrupoLido> lista;
     QSqlQuery q = mercado.query(
         QStringLiteral("SELECT CODIGO, DESCRICAO, PERCENTUALLUCRO FROM GRUPOS ORDER BY ") + ordem);
-    while (q.next()) {
+    while (proximaLinha(q)) {
         const QVariant lucro = q.value(2);
         lista.push_back({q.value(0).toLongLong(), q.value(1).toString(), q.value(1).isNull(),
                          lucro.isNull() ? QVariant() : QVariant(lucro.toDouble())});
@@ -28,7 +28,7 @@ std::vector<GrupoLido> lerGrupos(Database& mercado, const QString& ordem) {
 bool descricaoDeOutro(Database& db, const QString& descricao, std::optional<qint64> codigo) {
     QSqlQuery q = db.query(
         QStringLiteral("SELECT CODIGO FROM GRUPOS WHERE UPPER(DESCRICAO) = UPPER(?)"), {descricao});
-    while (q.next())
+    while (proximaLinha(q))
         if (!codigo || q.value(0).toLongLong() != *codigo) return true;
     return false;
 }

@@ -189,7 +189,7 @@ ResultadoFicha trocarCodigos(App& app, const std::vector<Troca>& trocas) {
         for (const Troca& t : trocas) {
             // The product as the window read it: its code and description unchanged.
             executar(digitoAntigo, {t.anterior, t.descricao_lida});
-            if (!digitoAntigo.next()) {
+            if (!proximaLinha(digitoAntigo)) {
                 ResultadoFicha r = recusaFicha(mensagemOutraMaquina(), Dialogs::Icon::Warning);
                 r.recarregar = true;
                 return r;

@@ -141,7 +141,7 @@ void trocacod::LER_TUDO() {
     try {
         QSqlQuery q = app_.mercado().stream(
             QStringLiteral("SELECT COD_PRODUTO, DESCRICAO FROM PRODUTOS ORDER BY DESCRICAO"));
-        while (q.next()) {
+        while (proximaLinha(q)) {
             const QString anterior = q.value(0).toString();
             const QString codigo = codigoTrocaDigitado(anterior);
             celulas = {QStringLiteral("0"), codigo, digitoDe(codigo), q.value(1).toString(),

@@ -33,7 +33,7 @@ QList<ProdutoBancada> lerProdutosBancada(Database& db) {
     QSqlQuery q = db.query(QStringLiteral("SELECT COD_PRODUTO, DIGITO, DESCRICAO, UNIDADE, "
                                           "PRECOCOMPRA, PRECOVENDA FROM PRODUTOS "
                                           "WHERE PROMOCAOATIVA = 0 ORDER BY COD_PRODUTO DESC"));
-    while (q.next())
+    while (proximaLinha(q))
         produtos.push_back({q.value(0).toString(), q.value(1).toString().trimmed(),
                             q.value(2).toString().trimmed(), q.value(3).toString().trimmed(),
                             Money::fromDb(q.value(4)), Money::fromDb(q.value(5))});

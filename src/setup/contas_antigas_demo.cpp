@@ -116,7 +116,7 @@ private:
             QString fornecedor;
         };
         QList<Nota> notas;
-        while (q.next()) {
+        while (proximaLinha(q)) {
             const QDate emissao = QDate::fromString(q.value(1).toString().left(10), Qt::ISODate);
             if (emissao.isValid())
                 notas.push_back({q.value(0).toString().trimmed(), emissao,

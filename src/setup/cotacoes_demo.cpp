@@ -28,7 +28,7 @@ std::vector<ProdutoCotado> comprados(Database& db) {
     QSqlQuery q = db.query(QStringLiteral("SELECT COD_PRODUTO, DIGITO, DESCRICAO, PRECOCOMPRA "
                                           "FROM PRODUTOS WHERE PRECOCOMPRA > 0 "
                                           "ORDER BY COD_PRODUTO"));
-    for (int i = 0; q.next(); ++i)
+    for (int i = 0; proximaLinha(q); ++i)
         if (i % 20 == 0)
             lista.push_back({q.value(0).toString(), q.value(1).toString().trimmed(),
                              q.value(2).toString().trimmed(), Money::fromDb(q.value(3))});

@@ -254,7 +254,7 @@ bool criarDfeDemo(const Paths& paths, const QDate& hoje, QString* erro) {
         }
         QSqlQuery loja =
             cfg.query(QStringLiteral("SELECT * FROM CONFIGURACAO ORDER BY ID LIMIT 1"));
-        const QString nomeLoja = loja.next() ? loja.value(0).toString() : QString();
+        const QString nomeLoja = proximaLinha(loja) ? loja.value(0).toString() : QString();
 
         // Three suppliers, each with a document of six items: two through the supplier's own
         // code linked to a product, two by the product's barcode, two the store does not sell.
@@ -263,7 +263,7 @@ bool criarDfeDemo(const Paths& paths, const QDate& hoje, QString* erro) {
             "SELECT CODIGO, RAZAOSOC, FANTASIA, CGC FROM FORNECEDORES ORDER BY CODIGO LIMIT 3"));
         QList<NotaDemo> notas;
         QList<qint64> codigos;
-        while (fornecedores.next()) {
+        while (proximaLinha(fornecedores)) {
             NotaDemo n;
             codigos << fornecedores.value(0).toLongLong();
             n.xNome = fornecedores.value(1).toString();
@@ -285,7 +285,7 @@ bool criarDfeDemo(const Paths& paths, const QDate& hoje, QString* erro) {
                                "COD_PRODUTO LIMIT 4"),
                 {n.xFant});
             int i = 0;
-            while (produtos.next()) {
+            while (proximaLinha(produtos)) {
                 ItemDemo item;
                 const QString codigo = produtos.value(0).toString();
                 const QString digito = produtos.value(1).toString();

@@ -34,7 +34,7 @@ QList<ProdutoEstoque> produtosDoGrupo(Database& db) {
                                 "ORDER BY CASE WHEN GRUPO = ? THEN 0 ELSE 1 END, DESCRICAO "
                                 "LIMIT 40"),
                  {grupo});
-    while (q.next())
+    while (proximaLinha(q))
         p.push_back({q.value(0).toString().trimmed(), q.value(1).toString().trimmed(),
                      q.value(2).toString().trimmed(), q.value(3).toString().trimmed(),
                      q.value(4).toString().trimmed(), q.value(5), q.value(6),

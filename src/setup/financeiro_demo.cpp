@@ -54,7 +54,7 @@ QList<ContaGravada> inserir(Database& db, const QString& sql, const QList<QVaria
     QList<ContaGravada> contas;
     for (const QVariantList& valores : linhas) {
         QSqlQuery q = db.query(sql, valores);
-        q.next();
+        proximaLinha(q);
         contas.push_back({q.value(0).toLongLong(), valores.first().toString()});
     }
     return contas;
@@ -77,7 +77,7 @@ bool criarFinanceiroDemo(const Paths& paths, const QDate& hoje, QString* erro) {
         QList<std::pair<QString, QString>> fornecedores;
         QSqlQuery f = mercado.query(QStringLiteral("SELECT FANTASIA, CGC FROM FORNECEDORES "
                                                    "ORDER BY CODIGO"));
-        while (f.next())
+        while (proximaLinha(f))
             fornecedores.push_back({f.value(0).toString(), f.value(1).toString()});
 
         Transaction tc(clientes);
@@ -86,7 +86,7 @@ bool criarFinanceiroDemo(const Paths& paths, const QDate& hoje, QString* erro) {
             QSqlQuery q = clientes.query(
                 QStringLiteral("INSERT INTO clientes (cliente) VALUES (?) RETURNING ID"),
                 {QString::fromLatin1(nome)});
-            q.next();
+            proximaLinha(q);
             listaClientes.push_back({q.value(0).toLongLong(), QString::fromLatin1(nome)});
         }
         tc.commit();

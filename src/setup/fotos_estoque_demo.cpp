@@ -37,7 +37,7 @@ Produtos lerProdutosFoto(Database& mercado) {
         nomes << quoteIdentifier(c);
     QSqlQuery q = mercado.query(QStringLiteral("SELECT %1 FROM PRODUTOS ORDER BY COD_PRODUTO")
                                     .arg(nomes.join(QStringLiteral(", "))));
-    while (q.next()) {
+    while (proximaLinha(q)) {
         QVariantList linha;
         for (int i = 0; i < p.colunas.size(); ++i)
             linha << q.value(i);
@@ -52,7 +52,7 @@ QHash<QDate, QHash<QString, double>> vendas(Database& mercado, const QDate& inic
     QSqlQuery q = mercado.query(
         QStringLiteral("SELECT DATA, COD_PRODUTO, QUANTIDADE FROM DESEMPENHO WHERE DATA >= ?"),
         {inicio.toString(Qt::ISODate)});
-    while (q.next())
+    while (proximaLinha(q))
         porDia[QDate::fromString(q.value(0).toString(), Qt::ISODate)][q.value(1).toString()] +=
             q.value(2).toDouble();
     return porDia;

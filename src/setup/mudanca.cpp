@@ -82,7 +82,7 @@ QString selecionar(const QString& tabela, const QStringList& colunas) {
 ResumoTabela resumir(Database& db, const QString& tabela, const QStringList& colunas) {
     ResumoTabela resumo;
     QSqlQuery linhas = db.stream(selecionar(tabela, colunas));
-    while (linhas.next())
+    while (proximaLinha(linhas))
         somarLinha(resumo, linhas, int(colunas.size()));
     return resumo;
 }
@@ -145,7 +145,7 @@ ResumoTabela copiarLinhas(Database& arquivo, Database& servidor, const QString& 
             .toLongLong());
     ResumoTabela resumo;
     QSqlQuery linhas = arquivo.query(selecionar(tabela, colunas));
-    while (linhas.next()) {
+    while (proximaLinha(linhas)) {
         for (int i = 0; i < colunas.size(); ++i)
             insert.valor(linhas.isNull(i) ? QVariant() : linhas.value(i));
         somarLinha(resumo, linhas, int(colunas.size()));

@@ -54,13 +54,13 @@ DadosNotas lerDadosNotas(Database& db) {
     DadosNotas d;
     QSqlQuery f = db.query(
         QStringLiteral("SELECT CODIGO, FANTASIA, CGC FROM FORNECEDORES ORDER BY CODIGO LIMIT 5"));
-    while (f.next())
+    while (proximaLinha(f))
         d.fornecedores.push_back(
             {f.value(0).toLongLong(), f.value(1).toString(), f.value(2).toString()});
     QSqlQuery p = db.query(QStringLiteral(
         "SELECT COD_PRODUTO, DIGITO, DESCRICAO, SITUACAOTRIBUTARIA, PRECOCOMPRA, PRECOVENDA "
         "FROM PRODUTOS WHERE PRECOCOMPRA > 0 ORDER BY COD_PRODUTO LIMIT 15"));
-    while (p.next())
+    while (proximaLinha(p))
         d.produtos.push_back({p.value(0).toString() + p.value(1).toString(), p.value(2).toString(),
                               p.value(3).toString(), Money::fromDb(p.value(4)),
                               Money::fromDb(p.value(5))});

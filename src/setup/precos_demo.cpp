@@ -46,7 +46,7 @@ std::vector<ProdutoPreco> produtos(Database& db, int cada) {
     QSqlQuery q = db.query(QStringLiteral("SELECT COD_PRODUTO, DESCRICAO, FORNECEDOR, PRECOVENDA, "
                                           "PRECOCOMPRA FROM PRODUTOS WHERE PRECOVENDA > 0 "
                                           "ORDER BY COD_PRODUTO"));
-    for (int i = 0; q.next(); ++i)
+    for (int i = 0; proximaLinha(q); ++i)
         if (i % cada == 0)
             lista.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
                              Money::fromDb(q.value(3)), Money::fromDb(q.value(4))});
@@ -59,7 +59,7 @@ void gravarCotados(Database& db) {
     QSqlQuery q = db.query(
         QStringLiteral("SELECT COD_PRODUTO FROM PRODUTOS WHERE METODO = 2 ORDER BY DESCRICAO"));
     QStringList codigos;
-    for (int i = 0; q.next() && codigos.size() < 12; ++i)
+    for (int i = 0; proximaLinha(q) && codigos.size() < 12; ++i)
         if (i % 37 == 5) codigos << q.value(0).toString();
     q.finish();
     for (const QString& c : codigos)
@@ -124,7 +124,7 @@ void gravarVendasDiarias(Database& db) {
     std::map<QString, Money> dias;
     QSqlQuery q = db.query(
         QStringLiteral("SELECT data, precovenda, quantidade FROM SAIDAS WHERE origem LIKE 'PDV%'"));
-    while (q.next())
+    while (proximaLinha(q))
         dias[q.value(0).toString()] += Money::fromDb(q.value(1)).times(q.value(2).toDouble());
     q.finish();
     QSqlQuery i = db.prepare(QStringLiteral("INSERT INTO tvendas (data, Valor) VALUES (?, ?)"));

@@ -66,11 +66,11 @@ QList<ProdutoPainel> produtosDoPainel(Database& db) {
     QSqlQuery q = db.query(colunas + QStringLiteral("AND UNIDADE <> 'KG' ORDER BY COD_PRODUTO "
                                                     "LIMIT ?"),
                            {kProdutosPainel - 1});
-    while (q.next())
+    while (proximaLinha(q))
         produtos << lerProduto(q);
     QSqlQuery kg =
         db.query(colunas + QStringLiteral("AND UNIDADE = 'KG' ORDER BY COD_PRODUTO LIMIT 1"));
-    if (kg.next()) produtos.insert(std::min<qsizetype>(2, produtos.size()), lerProduto(kg));
+    if (proximaLinha(kg)) produtos.insert(std::min<qsizetype>(2, produtos.size()), lerProduto(kg));
     return produtos;
 }
 
@@ -79,7 +79,7 @@ QList<FornecedorDemo> fornecedores(Database& db) {
     QSqlQuery q =
         db.query(QStringLiteral("SELECT FANTASIA, CGC FROM FORNECEDORES WHERE FANTASIA IS NOT NULL "
                                 "AND FANTASIA <> '' ORDER BY CODIGO"));
-    while (q.next())
+    while (proximaLinha(q))
         lista.push_back({q.value(0).toString().trimmed(), q.value(1).toString().trimmed()});
     return lista;
 }
@@ -258,7 +258,7 @@ void gravarPromocoes(Database& db, const QDate& hoje) {
                                           "WHERE PROMOCAOATIVA = 0 AND PRECOVENDA > 0 "
                                           "ORDER BY COD_PRODUTO DESC LIMIT 60"));
     QList<std::pair<QString, Money>> produtos;
-    while (q.next())
+    while (proximaLinha(q))
         produtos.push_back({q.value(0).toString(), Money::fromDb(q.value(1))});
     QSqlQuery promover =
         db.prepare(QStringLiteral("UPDATE PRODUTOS SET PROMOCAOATIVA = 1, PRECOPROMOCAO = ?, "
@@ -333,7 +333,7 @@ void gravarCadastros(Database& db, const QDate& hoje) {
         QVariant custo;
     };
     QList<Produto> p;
-    while (produtos.next())
+    while (proximaLinha(produtos))
         p.push_back({produtos.value(0).toString(), produtos.value(1).toString(),
                      produtos.value(2).toString(), produtos.value(3)});
     QSqlQuery vinculo = db.prepare(QStringLiteral(

@@ -29,7 +29,7 @@ QList<ProdutoSaida> produtosDemo(Database& db, int primeiro, int quantos) {
                                           "PRECOCOMPRA FROM PRODUTOS WHERE UNIDADE = 'UN' AND "
                                           "PRECOVENDA > 0 ORDER BY COD_PRODUTO LIMIT ? OFFSET ?"),
                            {quantos, primeiro});
-    while (q.next())
+    while (proximaLinha(q))
         produtos.append({q.value(0).toString().trimmed() + q.value(1).toString().trimmed(),
                          q.value(2).toString().trimmed(), Money::fromDb(q.value(3)),
                          Money::fromDb(q.value(4))});

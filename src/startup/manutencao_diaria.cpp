@@ -134,7 +134,7 @@ void preencherCodigos(Database& db) {
     QSqlQuery q =
         db.query(QStringLiteral("SELECT COD_PRODUTO FROM PRODUTOS WHERE length(COD_PRODUTO) < 12 "
                                 "ORDER BY COD_PRODUTO"));
-    while (q.next())
+    while (proximaLinha(q))
         curtos << q.value(0).toString();
     // A code whose 12-digit form another product already has stays as it is (codes are
     // unique); it must not keep the others short.
@@ -255,7 +255,7 @@ bool fotografarEstoque(App& app) {
     const QString dia = iso(hoje);
     const QString hora = agora.time().toString(QStringLiteral("HH:mm:ss"));
     QSqlQuery produtos = db.query(QStringLiteral("SELECT %1 FROM PRODUTOS").arg(origem.join(", ")));
-    while (produtos.next()) {
+    while (proximaLinha(produtos)) {
         for (int i = 0; i < n; ++i)
             inserir.bindValue(i, produtos.value(i));
         inserir.bindValue(n, dia);

@@ -19,7 +19,7 @@ QString ler_padronizacao(Database& db, const QString& rotina, const QString& ope
                                           "UPPER(ROTINA) = UPPER(?) AND "
                                           "UPPER(OPERADOR) = UPPER(?) LIMIT 1"),
                            {rotina, operador});
-    if (!q.next()) return padrao;
+    if (!proximaLinha(q)) return padrao;
     const QString valor = q.value(0).toString().trimmed();
     return valor.isEmpty() ? QStringLiteral("0") : valor;
 }

@@ -68,7 +68,7 @@ bool corrigir_contas_fluxo(App& app) {
             std::vector<std::pair<qint64, QString>> mudados;
             Transaction t(db);
             QSqlQuery q = db.query(QStringLiteral("SELECT ID, DESCRICAO, CODIGO_CONTA FROM FLUXO"));
-            while (q.next()) {
+            while (proximaLinha(q)) {
                 const QString conta = q.value(2).toString();
                 const QString corrigida = contaFluxoCorrigida(q.value(1).toString(), conta);
                 if (corrigida != conta) mudados.emplace_back(q.value(0).toLongLong(), corrigida);

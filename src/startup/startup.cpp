@@ -117,7 +117,7 @@ Passo operadorEConfiguracao(App& app, const QString& linha, const QString& maqui
     // An identifier that ACESSO does not hold may do nothing: it never borrows another's rights.
     QSqlQuery acesso =
         cfg.query(QStringLiteral("SELECT * FROM ACESSO WHERE ID = ? LIMIT 1"), {s.id_operador});
-    if (!acesso.next()) {
+    if (!proximaLinha(acesso)) {
         semAcesso(app);
         return Passo::Encerrar;
     }
@@ -165,7 +165,7 @@ Passo operadorEConfiguracao(App& app, const QString& linha, const QString& maqui
     // Item n is the first column of row n, in the table's stored order.
     s.itens_configuracao.clear();
     QSqlQuery itens = cfg.query(QStringLiteral("SELECT * FROM CONFIGURACAO ORDER BY ID"));
-    while (itens.next())
+    while (proximaLinha(itens))
         s.itens_configuracao << itens.value(0).toString();
     reescreverEnderecosServico(s.itens_configuracao);
 

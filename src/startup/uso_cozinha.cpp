@@ -15,7 +15,7 @@ std::optional<std::pair<QString, QString>> procurarConta(Database& db) {
     QSqlQuery q = db.query(QStringLiteral("SELECT CODIGO, DESCRICAO FROM DESPESAS "
                                           "WHERE DESCRICAO = ? ORDER BY ID LIMIT 1"),
                            {QString::fromLatin1(kContaUsoCozinha)});
-    if (!q.next()) return std::nullopt;
+    if (!proximaLinha(q)) return std::nullopt;
     return std::pair{q.value(0).toString().trimmed(), q.value(1).toString().trimmed()};
 }
 

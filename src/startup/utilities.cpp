@@ -217,7 +217,7 @@ QString sequencia_aliquota(Database& db, const QString& codigo, const QString& a
     if (!temAliquotas(db)) return QStringLiteral("1");
     QSqlQuery linhas = db.query(QStringLiteral(
         "SELECT SEQUENCIA, CST, CSOSN, CORRESPONDENTE FROM ALIQUOTA ORDER BY SEQUENCIA"));
-    while (linhas.next()) {
+    while (proximaLinha(linhas)) {
         const bool mesmoCodigo = mesmoValor(valorCodigo, valorCampo(linhas.value(1))) ||
                                  mesmoValor(valorCodigo, valorCampo(linhas.value(2)));
         if (mesmoCodigo &&
@@ -234,7 +234,7 @@ QString sequencia_por_csosn(Database& db, const QString& codigo) {
     if (!temAliquotas(db)) return QStringLiteral("1");
     QSqlQuery linhas =
         db.query(QStringLiteral("SELECT SEQUENCIA, CSOSN FROM ALIQUOTA ORDER BY SEQUENCIA"));
-    while (linhas.next()) {
+    while (proximaLinha(linhas)) {
         if (mesmoValor(valorCodigo, valorCampo(linhas.value(1)))) return linhas.value(0).toString();
     }
     return QStringLiteral("1");

@@ -62,7 +62,7 @@ PasseValorizacao valorizarEstoque(Database& db) {
         QSqlQuery produtos = db.stream(QStringLiteral(
             "SELECT GRUPO, ESTOQUEATUAL, PRECOCOMPRA, PRECOVENDA, PRECOPROMOCAO FROM PRODUTOS"));
         ProdutoPosicao p;
-        while (produtos.next()) {
+        while (proximaLinha(produtos)) {
             const auto soma = somas.find(produtos.value(0).toString().trimmed());
             if (soma == somas.end()) continue;
             const QVariant estoque = produtos.value(1);
@@ -164,7 +164,7 @@ std::vector<QStringList> capitalPorGrupos(Database& foto, const QDate& dia) {
     std::vector<QStringList> linhas;
     Money somaCusto, somaVenda;
     QSqlQuery q = foto.query(sqlCapitalPorGrupos(), {isoCapital(dia)});
-    while (q.next()) {
+    while (proximaLinha(q)) {
         const Money custo = Money::fromDb(q.value(1));
         const Money venda = Money::fromDb(q.value(2));
         somaCusto += custo;
@@ -185,7 +185,7 @@ std::vector<QStringList> capitalDoGrupo(Database& foto, const QDate& dia,
     std::vector<QStringList> linhas;
     Money somaCusto, somaVenda;
     QSqlQuery q = foto.query(sqlCapitalDoGrupo(), {isoCapital(dia), filtro.grupo});
-    while (q.next()) {
+    while (proximaLinha(q)) {
         const QVariant quantidade = q.value(3);
         if (filtro.semZerados && !quantidade.isNull() &&
             arredondarQuantidade(quantidade.toDouble()) == 0)

@@ -116,7 +116,7 @@ bool RetratoLocal::gravar(Database& db, const QString& caminho, QString* erro) {
         QSqlQuery q = db.stream(QStringLiteral("SELECT COD_PRODUTO, DIGITO, DESCRICAO, GRUPO, "
                                                "UNIDADE, PRECOCOMPRA, PRECOVENDA FROM PRODUTOS "
                                                "ORDER BY COD_PRODUTO"));
-        while (q.next()) {
+        while (proximaLinha(q)) {
             Entrada e;
             e.linha = quint32(indice.size());
             const qsizetype inicio = linhas.size();
@@ -242,7 +242,7 @@ QStringList ultimosLancamentos(Database& db, const QString& operador, LocalConta
                                .arg(coluna(local)),
                            {operador});
     QStringList linhas;
-    while (q.next())
+    while (proximaLinha(q))
         linhas << q.value(0).toString() + q.value(1).toString() + QLatin1Char(' ') +
                       textoQuantidade(q.value(2).toDouble()).rightJustified(10);
     return linhas;
@@ -280,7 +280,7 @@ ListagemBalcao listarContagem(Database& db, const QStringList& grupos, LocalCont
         Money venda;
         Money margem;
         double markups = 0;
-        while (q.next()) {
+        while (proximaLinha(q)) {
             const double quantidade = arredondarQuantidade(q.value(5).toDouble());
             const Money compra = Money::fromDb(q.value(3));
             const Money preco = Money::fromDb(q.value(4));
@@ -363,7 +363,7 @@ ResultadoFicha zerarContagem(App& app, LocalContagem local, const QString& respo
             QSqlQuery q = db.query(QStringLiteral("SELECT DISTINCT OPERADOR FROM CONTA_ESTOQUE "
                                                   "WHERE %1 <> 0 AND OPERADOR IS NOT NULL")
                                        .arg(coluna(local)));
-            while (q.next())
+            while (proximaLinha(q))
                 nomes << q.value(0).toString();
             q.finish();
             for (const QString& n : nomes)
@@ -420,7 +420,7 @@ std::vector<ContagemPendente> contagensPendentes(Database& db) {
                                           "FROM CONTA_ESTOQUE WHERE CONCILIADA = 0 "
                                           "ORDER BY SEQUENCIA"));
     std::vector<ContagemPendente> linhas;
-    while (q.next())
+    while (proximaLinha(q))
         linhas.push_back({q.value(0).toLongLong(), q.value(1).toString().trimmed(),
                           q.value(2).toDouble(), q.value(3).toDouble()});
     return linhas;
@@ -470,7 +470,7 @@ void aplicarConciliacao(App& app, AnexoMovimentacao& journal,
                                  "RETURNING ESTOQUEATUAL, SALAO, DEPOSITO, DESCRICAO"),
             separado ? QVariantList{soma, s.salao, s.deposito, s.codigo}
                      : QVariantList{soma, s.codigo});
-        if (!mover.next()) {
+        if (!proximaLinha(mover)) {
             r.ausentes << s.codigo;
             continue;
         }

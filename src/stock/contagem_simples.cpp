@@ -123,7 +123,7 @@ std::vector<LinhaBalanco> listarBalanco(Database& db, const QString& grupo) {
     QVariantList params;
     QSqlQuery q = db.query(consultaBalanco(grupo, params), params);
     std::vector<LinhaBalanco> linhas;
-    while (q.next())
+    while (proximaLinha(q))
         linhas.push_back({q.value(0).toString().trimmed(), q.value(1).toString().trimmed(),
                           arredondarQuantidade(q.value(2).toDouble())});
     return linhas;
@@ -164,7 +164,7 @@ void zerarNaoContados(App& app, AnexoMovimentacao& journal, const QString& grupo
         condicaoGrupo(grupo, params);
     QSqlQuery q = db.query(sql, params);
     QStringList zerar;
-    while (q.next()) {
+    while (proximaLinha(q)) {
         const QString codigo = q.value(0).toString().trimmed();
         if (contados.contains(codigo)) continue;
         if (arredondarQuantidade(q.value(1).toDouble()) != 0)

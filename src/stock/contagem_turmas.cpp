@@ -212,7 +212,7 @@ ConferenciaTurmas conferirTurmas(Database& db) {
     ConferenciaTurmas c;
     {
         QSqlQuery q = db.query(sql.iguais);
-        while (q.next())
+        while (proximaLinha(q))
             c.iguais.push_back(
                 {q.value(0).toString().trimmed().rightJustified(13, QLatin1Char('0')),
                  q.value(1).toString().trimmed(), textoPreco(q.value(2)), textoPreco(q.value(3)),
@@ -220,14 +220,14 @@ ConferenciaTurmas conferirTurmas(Database& db) {
     }
     {
         QSqlQuery q = db.query(sql.diferentes);
-        while (q.next())
+        while (proximaLinha(q))
             c.diferentes.push_back({q.value(0).toString().trimmed(),
                                     q.value(1).toString().trimmed(), q.value(2).toString(),
                                     q.value(3).toString(), textoEstoque(q.value(4))});
     }
     {
         QSqlQuery q = db.query(sql.faltas);
-        while (q.next())
+        while (proximaLinha(q))
             c.faltas.push_back({q.value(0).toString().trimmed() + q.value(1).toString().trimmed(),
                                 q.value(2).toString().trimmed()});
     }
@@ -283,7 +283,7 @@ const QString kMarcarAusentes = QStringLiteral(
 void lerEstados(Database& db, std::vector<int>& estados) {
     QSqlQuery q = db.query(QStringLiteral("SELECT ORDEM, ESTADO FROM TURMAS_APLICACAO "
                                           "WHERE ESTADO <> 0"));
-    while (q.next())
+    while (proximaLinha(q))
         estados[static_cast<std::size_t>(q.value(0).toLongLong())] = q.value(1).toInt();
 }
 
@@ -451,7 +451,7 @@ std::vector<LinhaCreport> linhasFormularioVazio(Database& db) {
     std::vector<LinhaCreport> linhas;
     QSqlQuery q = db.query(QStringLiteral("SELECT COD_PRODUTO, DIGITO, DESCRICAO, UNIDADE, "
                                           "ESTOQUEATUAL FROM PRODUTOS ORDER BY UPPER(DESCRICAO)"));
-    while (q.next()) {
+    while (proximaLinha(q)) {
         LinhaCreport l;
         l[0] = q.value(0).toString().trimmed();
         l[1] = q.value(1).toString().trimmed();

@@ -123,7 +123,7 @@ QStringList listaProdutosNota(Database& db, const QString& texto) {
                                 "WHERE UPPER(DESCRICAO) LIKE UPPER(?) ESCAPE '\\'"),
                  {QLatin1Char('%') + ficha::literalLike(texto.trimmed()) + QLatin1Char('%')});
     QStringList linhas;
-    while (q.next()) {
+    while (proximaLinha(q)) {
         const QString codigo = q.value(1).toString().trimmed();
         QString digito = q.value(2).toString().trimmed();
         if (digito.isEmpty()) digito = digito_ean13(codigo);
@@ -251,7 +251,7 @@ ResultadoNota emitirNotaSaida(App& app, const NotaSaida& nota) {
                                "RETURNING ESTOQUEATUAL, DEPOSITO, DESCRICAO, PRECOVENDA, GRUPO")
                     .arg(baixa),
                 valores);
-            if (!mover.next())
+            if (!proximaLinha(mover))
                 return recusaNota(mensagemProdutoExcluido(p.cod_produto + QStringLiteral(" (") +
                                                           p.descricao + QLatin1Char(')')),
                                   Foco::Linha, int(i) + 1);
@@ -313,7 +313,7 @@ std::optional<NotaGravada> procurarNotaSaida(Database& db, int numero) {
                            {numero});
     NotaGravada n;
     n.numero = numero;
-    while (q.next()) {
+    while (proximaLinha(q)) {
         if (n.linhas.empty()) {
             n.cliente = q.value(0).toString();
             n.endereco = q.value(1).toString();
@@ -393,7 +393,7 @@ ResultadoNota cancelarNotaSaida(App& app, const NotaGravada& nota) {
             double quantidade, deposito;
         };
         std::vector<Devolucao> devolver;
-        while (linhas.next())
+        while (proximaLinha(linhas))
             devolver.push_back(
                 {linhas.value(0).toString().left(12),
                  arredondarQuantidade(linhas.value(1).toDouble() * linhas.value(2).toDouble()),
@@ -412,7 +412,7 @@ ResultadoNota cancelarNotaSaida(App& app, const NotaGravada& nota) {
                                "WHERE COD_PRODUTO = ? RETURNING ESTOQUEATUAL, DEPOSITO")
                     .arg(volta),
                 valores);
-            if (!mover.next()) continue;
+            if (!proximaLinha(mover)) continue;
             const double estoque = mover.value(0).toDouble();
             const double deposito = mover.value(1).toDouble();
             mover.finish();
@@ -456,7 +456,7 @@ std::vector<LinhaListaNotas> listarNotasSaida(Database& db, const FiltroNotasSai
                           "ORDER BY DEMISSAO, NNOTA");
     QSqlQuery q = db.query(sql, params);
     std::vector<LinhaListaNotas> linhas;
-    while (q.next())
+    while (proximaLinha(q))
         linhas.push_back({QDate::fromString(q.value(0).toString().left(10), Qt::ISODate),
                           q.value(1).toString(), q.value(2).toInt(), Money::fromDb(q.value(3)),
                           q.value(4).toString()});

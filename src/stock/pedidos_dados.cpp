@@ -47,7 +47,7 @@ std::vector<ItemPedido> lerItens(Database& db, const QString& tabela, int numero
                                .arg(tabela, ordem),
                            {numero});
     std::vector<ItemPedido> itens;
-    while (q.next())
+    while (proximaLinha(q))
         itens.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
                          q.value(3).toString(), q.value(4).toString()});
     return itens;
@@ -103,7 +103,7 @@ std::optional<ProdutoPedido> produtoDoPedido(Database& db, const QString& cod_pr
     QSqlQuery q = db.query(
         QStringLiteral("SELECT %1 FROM PRODUTOS WHERE COD_PRODUTO = ?").arg(kColunasProdutoPedido),
         {cod_produto});
-    if (!q.next()) return std::nullopt;
+    if (!proximaLinha(q)) return std::nullopt;
     return lerProdutoPedido(q);
 }
 
@@ -116,7 +116,7 @@ std::vector<ProdutoPedido> produtosDoPedidoPorDescricao(Database& db, const QStr
                                           "ORDER BY DESCRICAO, COD_PRODUTO")
                                .arg(kColunasProdutoPedido),
                            {ficha::literalLike(t) + QLatin1Char('%')});
-    while (q.next())
+    while (proximaLinha(q))
         lista.push_back(lerProdutoPedido(q));
     return lista;
 }
@@ -251,7 +251,7 @@ ResultadoPedido apagarPedido(Database& db, int numero) {
 QStringList listaPedidosAbertos(Database& db) {
     QSqlQuery q = db.query(QStringLiteral("SELECT CLIENTE, DATA, NUMEROPEDIDO FROM PEDIDO"));
     QStringList linhas;
-    while (q.next()) {
+    while (proximaLinha(q)) {
         const QString dia = q.value(1).toString();
         linhas << esquerda(q.value(0).toString(), 40) + QStringLiteral(" - ") +
                       esquerda(dataNaTela(dia, dia), 19) + QLatin1Char(' ') +

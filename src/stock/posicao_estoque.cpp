@@ -66,7 +66,7 @@ GrupoPosicao listar(Database& db, const QString& sql, const QVariantList& parame
     GrupoPosicao g;
     g.grupo = grupo;
     QSqlQuery r = db.stream(sql, parametros);
-    while (r.next())
+    while (proximaLinha(r))
         acrescentar(g, lerNaOrdem(r), listagem, filtros);
     return g;
 }
@@ -230,7 +230,7 @@ bool LeitorGruposPosicao::proximo(GrupoPosicao& grupo) {
     grupo = GrupoPosicao();
     while (!fim_) {
         if (!pendente_) {
-            if (!registros_->next()) {
+            if (!proximaLinha(*registros_)) {
                 fim_ = true;
                 break;
             }

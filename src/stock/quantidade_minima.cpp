@@ -89,7 +89,7 @@ int gerar_agora(Database& db, const QString& grupo, int diasSeguranca, const QDa
     Transaction t(db);
     // Only the two fields the read does not use change.
     vendas = db.query(c.sql, c.parametros);
-    while (vendas.next()) {
+    while (proximaLinha(vendas)) {
         const QVariant entrega = vendas.value(2);
         if (entrega.isNull()) { // no supplier of that name: left as it was
             ++deixados;
@@ -148,7 +148,7 @@ std::vector<QStringList> listarQuantidadeMinima(Database& db, const FiltroQtdMpr
     const ConsultaQtdMprd c = consultaQuantidadeMinima(filtro);
     std::vector<QStringList> linhas;
     QSqlQuery q = db.stream(c.sql, c.parametros);
-    while (q.next())
+    while (proximaLinha(q))
         linhas.push_back(linhaQuantidadeMinima(q));
     return linhas;
 }

@@ -108,7 +108,7 @@ void criarEsquemaEstoque(Database& db) {
         QList<std::pair<QVariantList, double>> contadas;
         QSqlQuery q = db.query(QStringLiteral(
             "SELECT CODIGOPRODUTO, NUMERODATURMA, COALESCE(QUANTIDADE, '') FROM TURMAS"));
-        while (q.next()) {
+        while (proximaLinha(q)) {
             const double n = arredondarQuantidade(valorNumerico(q.value(2).toString()));
             if (n > 0) contadas.push_back({{q.value(0), q.value(1)}, n});
         }

@@ -167,7 +167,7 @@ ResultadoTransferencia gravarTransferencia(App& app, const Transferencia& t) {
             mover.bindValue(1, q);
             mover.bindValue(2, atual);
             runPrepared(mover);
-            if (!mover.next()) {
+            if (!proximaLinha(mover)) {
                 mover.finish();
                 return recusaLinha(mensagemProdutoExcluido(atual + QStringLiteral(" (") +
                                                            item.produto.descricao +
@@ -332,7 +332,7 @@ std::vector<QStringList> listarTransferencias(Database& db, const FiltroTransfer
     QVariantList params;
     QSqlQuery q = db.query(consultaTransferencias(f, params), params);
     std::vector<QStringList> linhas;
-    while (q.next())
+    while (proximaLinha(q))
         linhas.push_back({dataNaTela(q.value(0).toString()), q.value(1).toString().trimmed(),
                           q.value(2).toString().trimmed(), textoQuantidade(q.value(3).toDouble()),
                           q.value(4).toString().trimmed(), q.value(5).toString().trimmed(),

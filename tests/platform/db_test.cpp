@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <limits>
 #include <gtest/gtest.h>
 
 using kv::Database;
@@ -190,6 +191,35 @@ TEST_F(DbTest, FailedStatementThrowsWithTheEnginesText) {
     }
 }
 
+// A statement that fails after its first rows (the absolute value of the smallest integer
+// overflows on both engines) ends the reading loop with an error, never as if the rows it gave
+// were all of them: streamed or fetched, and in the reads that return one row or a column.
+TEST_F(DbTest, AStatementThatFailsPartwayThrowsInsteadOfEndingTheRows) {
+    db.exec("INSERT INTO T (A, B) VALUES ('1', 1), ('2', 2), ('3', ?), ('4', 4)",
+            {std::numeric_limits<qint64>::min()});
+    const QString sql = "SELECT A, abs(B) FROM T";
+    for (const bool continuo : {true, false}) {
+        QStringList lidas;
+        EXPECT_THROW(
+            {
+                QSqlQuery q = continuo ? db.stream(sql) : db.query(sql);
+                while (kv::proximaLinha(q))
+                    lidas << q.value(0).toString();
+            },
+            DbError)
+            << (continuo ? "stream" : "query");
+        EXPECT_LT(lidas.size(), 3) << lidas.join(',').toStdString();
+        if (continuo && !db.onServer()) EXPECT_EQ(lidas, QStringList({"1", "2"}));
+    }
+    const QString coluna = "SELECT abs(B) FROM T WHERE B <> ?";
+    EXPECT_THROW(db.textos(coluna, {0}), DbError);
+    // The failed read leaves the connection ready for the next statements, the same one too.
+    EXPECT_EQ(db.textos("SELECT A FROM T WHERE B > ? ORDER BY A", {0}), QStringList({"1", "2", "4"}));
+    EXPECT_THROW(db.textos(coluna, {0}), DbError);
+    db.exec("DELETE FROM T WHERE A = ?", {"3"});
+    EXPECT_EQ(count(), 3);
+}
+
 TEST_F(DbTest, PreparedStatementRunsOncePerRowAndThrowsOnAFailedRow) {
     db.exec("CREATE UNIQUE INDEX T_A ON T (A)");
     QSqlQuery insert = db.prepare("INSERT INTO T VALUES (?, ?)");
@@ -218,7 +248,7 @@ TEST_F(DbTest, RowsStayReadableWhileOtherStatementsRun) {
         db.exec("DELETE FROM U");
         QSqlQuery linhas = db.query(sql, valores);
         int lidas = 0;
-        while (linhas.next()) {
+        while (kv::proximaLinha(linhas)) {
             db.exec("INSERT INTO U VALUES (?)", {linhas.value(0)});
             EXPECT_EQ(db.scalar("SELECT count(*) FROM U").toInt(), ++lidas);
         }
@@ -228,7 +258,7 @@ TEST_F(DbTest, RowsStayReadableWhileOtherStatementsRun) {
     // A streamed read gives the same rows when nothing else runs meanwhile.
     QSqlQuery continua = db.stream("SELECT B FROM T WHERE B >= ? ORDER BY B", {100});
     int soma = 0;
-    while (continua.next())
+    while (kv::proximaLinha(continua))
         soma += continua.value(0).toInt();
     EXPECT_EQ(soma, (100 + 299) * 200 / 2);
 }

@@ -540,7 +540,7 @@ QList<ProdutoVenda> catalogoVendas(Database& mercado) {
     QSqlQuery q = mercado.query(QStringLiteral(
         "SELECT COD_PRODUTO, DIGITO, DESCRICAO, UNIDADE, FORNECEDOR, GRUPO, PRECOCOMPRA, "
         "PRECOVENDA FROM PRODUTOS WHERE PRECOVENDA > 0 ORDER BY COD_PRODUTO"));
-    while (q.next()) {
+    while (proximaLinha(q)) {
         ProdutoVenda p;
         p.codigo = q.value(0).toString().trimmed();
         p.digito = q.value(1).toString().trimmed();

@@ -57,7 +57,7 @@ qint64 inserir(Database& db, const QDate& data, int caixa, const QString& operad
     QSqlQuery q = db.query(QStringLiteral("INSERT INTO RECLAMACAO (DATA, CAIXA, OPERADOR, PRODUTO) "
                                           "VALUES (?, ?, ?, ?) RETURNING INDICE"),
                            {data.toString(Qt::ISODate), caixa, operador, produto});
-    if (!q.next()) throw DbError(QStringLiteral("RECLAMACAO sem INDICE"));
+    if (!proximaLinha(q)) throw DbError(QStringLiteral("RECLAMACAO sem INDICE"));
     return q.value(0).toLongLong();
 }
 
