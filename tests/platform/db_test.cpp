@@ -4,8 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <limits>
 #include <gtest/gtest.h>
+#include <limits>
 
 using kv::Database;
 using kv::DbError;
@@ -214,7 +214,8 @@ TEST_F(DbTest, AStatementThatFailsPartwayThrowsInsteadOfEndingTheRows) {
     const QString coluna = "SELECT abs(B) FROM T WHERE B <> ?";
     EXPECT_THROW(db.textos(coluna, {0}), DbError);
     // The failed read leaves the connection ready for the next statements, the same one too.
-    EXPECT_EQ(db.textos("SELECT A FROM T WHERE B > ? ORDER BY A", {0}), QStringList({"1", "2", "4"}));
+    EXPECT_EQ(db.textos("SELECT A FROM T WHERE B > ? ORDER BY A", {0}),
+              QStringList({"1", "2", "4"}));
     EXPECT_THROW(db.textos(coluna, {0}), DbError);
     db.exec("DELETE FROM T WHERE A = ?", {"3"});
     EXPECT_EQ(count(), 3);
