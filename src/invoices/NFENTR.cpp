@@ -52,37 +52,23 @@ void mostrarErro(App& app, const DbError& e) {
 
 NFENTR::NFENTR(App& app, ProcessRunner& processos, QWidget* parent)
     : QWidget(parent), app_(app), processos_(processos) {
-    setObjectName(kJanelaNfentr);
-    setWindowTitle(QStringLiteral("Cadastro de Notas Fiscais (ENTRADA)"));
-    auto* raiz = new QVBoxLayout(this);
-    SSTab1 = new QTabWidget(this);
-    SSTab1->setObjectName(QStringLiteral("SSTab1"));
-    raiz->addWidget(SSTab1);
-
-    // Tab 0: header, options, grid, buttons.
-    auto* aba0 = new QWidget;
-    auto* l0 = new QVBoxLayout(aba0);
-    auto* cab = new QGridLayout;
+    // Tab 0: the header, then options, grid, buttons.
     const char* const titulos[10] = {"CNPJ Fornec.",          "Nome Fantasia....",
                                      "Número Nota.........",  "Série.....",
                                      "D.Emissão...",          "Valor Líquido.......",
                                      "Valor ICMS...........", "Valor IPI",
                                      "Valor Total....",       "R$..."};
-    for (int i = 0; i < 10; ++i) {
-        Text1[i] = controle<QLineEdit>(aba0, QStringLiteral("Text1(%1)").arg(i));
-        cab->addWidget(new QLabel(QString::fromUtf8(titulos[i]), aba0), 0, i);
-        cab->addWidget(Text1[i], 1, i);
-        // Its caption without the dots that lead to the box: the name its messages give it.
-        Text1[i]->setAccessibleName(QString::fromUtf8(titulos[i]).remove(QLatin1Char('.')));
-        if (i < 9) Text1[i]->installEventFilter(this);
-    }
+    const cabecalho_entrada::AbaCabecalho cab =
+        cabecalho_entrada::criarAbaCabecalho(this, kJanelaNfentr, Text1, titulos);
+    SSTab1 = cab.SSTab1;
+    QWidget* aba0 = cab.aba;
+    QVBoxLayout* l0 = cab.layout;
     // The items total is the grid's: shown, never typed.
     Text1[9]->setReadOnly(true);
     Text1[9]->setAlignment(Qt::AlignRight);
     QPalette amarelo = Text1[9]->palette();
     amarelo.setColor(QPalette::Base, grade_digitada::kAmarelo);
     Text1[9]->setPalette(amarelo);
-    l0->addLayout(cab);
     auto* linha2 = new QHBoxLayout;
     linha2->addWidget(new QLabel(QStringLiteral("Procura Fornec."), aba0));
     Combo1 = new QComboBox(aba0);
@@ -206,11 +192,7 @@ void NFENTR::showEvent(QShowEvent* evento) {
 }
 
 void NFENTR::Form_Activate() {
-    // The stock window's caption refresh and automatic load wait while an invoice is typed.
-    if (auto* estoque = janelaEstoque(app_)) {
-        estoque->Timer1->stop();
-        estoque->Timer2->stop();
-    }
+    cabecalho_entrada::pausarEstoque(app_);
     try {
         const QString legenda = grade_digitada::legendaAliquotas(app_.mercado());
         if (!legenda.isEmpty()) Label3->setText(legenda);
@@ -260,49 +242,30 @@ void NFENTR::escolherFornecedor(qint64 codigo) {
     }
 }
 
-cabecalho_entrada::Rotinas NFENTR::rotinasCabecalho() {
-    return {.ACEITAR = [this] { ACEITAR(); },
-            .LIBERAR = [this] { LIBERAR(); },
-            .PESQUISARNOTA = [this] { PESQUISARNOTA(); },
-            .LIMPAR = [this] { LIMPAR(); },
-            .escolherFornecedor = [this](qint64 codigo) { escolherFornecedor(codigo); },
-            .carregarFornecedores = [this] { carregarFornecedores(); }};
-}
-
 void NFENTR::Text1_GotFocus(int index) {
-    cabecalho_entrada::Text1_GotFocus(std::span(Text1.data(), 9), index, rotinasCabecalho());
+    cabecalho_entrada::Text1_GotFocus(caixasCabecalho(), index, *this);
     if (index != 0) Command1[0]->setEnabled(!Text1[1]->text().isEmpty());
 }
 
 void NFENTR::Text1_LostFocus(int index) {
-    cabecalho_entrada::Text1_LostFocus(app_, std::span(Text1.data(), 9), Combo1, index,
-                                       rotinasCabecalho());
+    cabecalho_entrada::Text1_LostFocus(app_, caixasCabecalho(), Combo1, index, *this);
 }
 
 void NFENTR::ACEITAR() {
-    const int i = Combo1->currentIndex();
-    if (i < 1) return;
-    const QString linha = Combo1->itemText(i);
-    const QSignalBlocker b0(Text1[0]), b1(Text1[1]);
-    Text1[0]->setText(linha.mid(52).trimmed());
-    Text1[1]->setText(linha.left(20).trimmed());
-    escolherFornecedor(Combo1->itemData(i).toLongLong());
-    LIBERAR();
+    cabecalho_entrada::ACEITAR(app_, caixasCabecalho(), Combo1, Combo1->currentData().toLongLong(),
+                               *this);
 }
 
 void NFENTR::pesqfor() {
-    cabecalho_entrada::pesqfor(app_, std::span(Text1.data(), 9), rotinasCabecalho());
+    cabecalho_entrada::pesqfor(app_, caixasCabecalho(), *this);
 }
 
 void NFENTR::pesqforNOME() {
-    cabecalho_entrada::pesqforNOME(app_, std::span(Text1.data(), 9), rotinasCabecalho());
+    cabecalho_entrada::pesqforNOME(app_, caixasCabecalho(), *this);
 }
 
 void NFENTR::LIBERAR() {
-    for (int i = 2; i <= 8; ++i)
-        Text1[i]->setEnabled(true);
-    grid1->setEnabled(true);
-    Text1[2]->setFocus(Qt::OtherFocusReason);
+    cabecalho_entrada::LIBERAR(caixasCabecalho(), grid1);
 }
 
 void NFENTR::LIMPAR() {
@@ -334,22 +297,7 @@ void NFENTR::PESQUISARNOTA() {
     if (!copia) return;
     Ampulheta ampulheta;
     carregando = 1;
-    const copias_nota::CabecalhoCopia& h = copia->cabecalho;
-    const QString valores[9] = {h.cnpj,         h.razaoSocial, h.numero,   h.serie,     h.emissao,
-                                h.valorLiquido, h.valorIcms,   h.valorIpi, h.valorTotal};
-    for (int i = 0; i < 9; ++i) {
-        const QSignalBlocker bloqueio(Text1[i]);
-        Text1[i]->setText(i >= 5 && !valores[i].isEmpty()
-                              ? NotaTrabalho::formatarValorCabecalho(valores[i])
-                              : valores[i]);
-    }
-    // The copy keeps the CNPJ's digits; the box shows it as the supplier register has it, which
-    // posting stores and the supplier's listings look up.
-    if (const auto f = leitura_nfe::fornecedorPorCnpj(app_.mercado(), h.cnpj)) {
-        const QSignalBlocker bloqueio(Text1[0]);
-        Text1[0]->setText(f->cgc);
-        escolherFornecedor(f->codigo);
-    }
+    cabecalho_entrada::mostrarCabecalhoCopia(app_, caixasCabecalho(), copia->cabecalho, *this);
     GridModel& g = grid1->cells();
     grade_digitada::preparar(g);
     g.setMaxRows(0);
@@ -452,7 +400,7 @@ void NFENTR::gravar(bool financeiro) {
         mostrarErro(app_, e);
         return;
     }
-    if (!cabecalho_entrada::valoresLegiveis(app_, std::span(Text1.data(), 9))) return;
+    if (!cabecalho_entrada::valoresLegiveis(app_, caixasCabecalho())) return;
     const auto autorizador = pedirAutorizador(app_, JanelaEntrada::Digitada);
     if (!autorizador) return;
     CabecalhoLancado cab;
@@ -571,9 +519,9 @@ void NFENTR::listar_notas_salvas() {
 
 void NFENTR::Command4_Click() {
     try {
-        copias_nota::excluirNotasMarcadas(app_.mercado(), app_.dialogs(),
-                                          copias_nota::copiasMarcadas(grid3->cells(), copiasListadas_),
-                                          tituloNfentr());
+        copias_nota::excluirNotasMarcadas(
+            app_.mercado(), app_.dialogs(),
+            copias_nota::copiasMarcadas(grid3->cells(), copiasListadas_), tituloNfentr());
     } catch (const DbError& e) {
         mostrarErro(app_, e);
     }

@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <array>
 #include <optional>
+#include <span>
 
 class QCheckBox;
 class QComboBox;
@@ -36,7 +37,7 @@ class ProcessRunner;
 // the buttons and posting) and NFENTR_grade.cpp (the item grid: leaving a cell, the code
 // check, the pick list, deleting an item). The rules that write the cells are
 // grade_digitada's.
-class NFENTR : public QWidget {
+class NFENTR : public QWidget, public cabecalho_entrada::Rotinas {
     Q_OBJECT
 public:
     NFENTR(App& app, ProcessRunner& processos, QWidget* parent = nullptr);
@@ -80,14 +81,17 @@ public:
     QStringListModel& modeloList1() { return *modeloList1_; }
 
     // The header.
-    void Text1_GotFocus(int index);
-    void Text1_LostFocus(int index);
-    void ACEITAR();
+    void Text1_GotFocus(int index) override;
+    void Text1_LostFocus(int index) override;
+    void ACEITAR() override;
     void pesqfor();
     void pesqforNOME();
-    void LIBERAR();
-    void LIMPAR();
-    void PESQUISARNOTA();
+    void LIBERAR() override;
+    void LIMPAR() override;
+    void PESQUISARNOTA() override;
+    // The supplier list Combo1, its code beside each line, and the supplier found.
+    void carregarFornecedores() override;
+    void escolherFornecedor(qint64 codigo) override;
 
     // The item grid (NFENTR_grade.cpp). Leaving cell (c, r) for cell (c2, r2).
     void grid1_LeaveCell(int r, int c, int r2, int c2);
@@ -127,9 +131,8 @@ protected:
 private:
     void Form_Load();
     void Form_Activate();
-    void carregarFornecedores();
-    void escolherFornecedor(qint64 codigo);
-    cabecalho_entrada::Rotinas rotinasCabecalho();
+    // Text1(0) to Text1(8), without the items total.
+    std::span<QLineEdit* const> caixasCabecalho() const { return {Text1.data(), 9}; }
     void atualizarTotal();
     // Moves the cursor without the grid's leaving of a cell.
     void irPara(int linha, int col);

@@ -9,7 +9,6 @@
 #include "platform/files.h"
 #include "platform/grid.h"
 #include "registers/fornecedores.h"
-#include "startup/Estoque.h"
 #include "startup/app.h"
 
 #include <QCheckBox>
@@ -27,7 +26,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace kv {
@@ -51,27 +49,14 @@ void mostrar(Dialogs& d, const QString& texto, const QString& titulo = {},
 
 NFENTRAUTO::NFENTRAUTO(App& app, ProcessRunner& processos, QWidget* parent)
     : QWidget(parent), app_(app), processos_(processos) {
-    setObjectName(kJanelaNfentrauto);
-    setWindowTitle(QStringLiteral("Cadastro de Notas Fiscais (ENTRADA)"));
-    auto* raiz = new QVBoxLayout(this);
-    SSTab1 = new QTabWidget(this);
-    SSTab1->setObjectName(QStringLiteral("SSTab1"));
-    raiz->addWidget(SSTab1);
-
-    // Tab 0: header, key, monitor folder, options, grid.
-    auto* aba0 = new QWidget;
-    auto* l0 = new QVBoxLayout(aba0);
-    auto* cab = new QGridLayout;
+    // Tab 0: the header, then key, monitor folder, options, grid.
     const char* const titulos[9] = {"CNPJ",    "Fornecedor", "Nota", "Série", "Emissão",
                                     "V.Prod.", "ICMS",       "IPI",  "Total"};
-    for (int i = 0; i < 9; ++i) {
-        Text1[i] = controle<QLineEdit>(aba0, QStringLiteral("Text1(%1)").arg(i));
-        cab->addWidget(new QLabel(QString::fromUtf8(titulos[i]), aba0), 0, i);
-        cab->addWidget(Text1[i], 1, i);
-        // The name its messages give it.
-        Text1[i]->setAccessibleName(QString::fromUtf8(titulos[i]));
-    }
-    l0->addLayout(cab);
+    const cabecalho_entrada::AbaCabecalho cab =
+        cabecalho_entrada::criarAbaCabecalho(this, kJanelaNfentrauto, Text1, titulos);
+    SSTab1 = cab.SSTab1;
+    QWidget* aba0 = cab.aba;
+    QVBoxLayout* l0 = cab.layout;
     auto* linhaChave = new QHBoxLayout;
     Combo1 = new QComboBox(aba0);
     Combo1->setObjectName(QStringLiteral("Combo1"));
@@ -229,11 +214,7 @@ void NFENTRAUTO::showEvent(QShowEvent* evento) {
 }
 
 void NFENTRAUTO::Form_Activate() {
-    // The stock window's caption refresh and automatic load wait while an invoice is entered.
-    if (auto* estoque = janelaEstoque(app_)) {
-        estoque->Timer1->stop();
-        estoque->Timer2->stop();
-    }
+    cabecalho_entrada::pausarEstoque(app_);
     nota_->ativar();
     grid1->setColHidden(c::CustoMedio, nota_->colunaOculta(c::CustoMedio));
     if (auto pasta = monitor_nfe::ativar(app_.paths(), app_.dialogs())) {
@@ -570,33 +551,16 @@ void NFENTRAUTO::procurar(leitura_nfe::CasadorItens& casador, const QStringList&
 }
 
 void NFENTRAUTO::ACEITAR() {
-    const int i = Combo1->currentIndex();
-    if (i < 1) return;
-    const QString linha = Combo1->itemText(i);
-    // The supplier of the chosen line, by its code: a search by the name would take the first
-    // supplier whose name starts alike. The line cuts the name to 20 characters; the invoice
-    // and the products take it whole from the register.
-    const qint64 codigo = leitura_nfe::codigoDaLinha(linha);
-    std::optional<Fornecedor> f;
-    try {
-        f = lerFornecedor(app_.mercado(), codigo);
-    } catch (const DbError& e) {
-        app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message(), kTituloPellaro);
-        return;
-    }
-    const QSignalBlocker b0(Text1[0]), b1(Text1[1]);
-    Text1[0]->setText(f ? f->cgc.trimmed() : linha.mid(52, 20).trimmed());
-    Text1[1]->setText(f ? f->fantasia.trimmed() : linha.left(20).trimmed());
-    escolherFornecedor(codigo);
-    LIBERAR();
+    cabecalho_entrada::ACEITAR(app_, Text1, Combo1,
+                               leitura_nfe::codigoDaLinha(Combo1->currentText()), *this);
 }
 
 void NFENTRAUTO::pesqfor() {
-    cabecalho_entrada::pesqfor(app_, Text1, rotinasCabecalho());
+    cabecalho_entrada::pesqfor(app_, Text1, *this);
 }
 
 void NFENTRAUTO::pesqforNOME() {
-    cabecalho_entrada::pesqforNOME(app_, Text1, rotinasCabecalho());
+    cabecalho_entrada::pesqforNOME(app_, Text1, *this);
 }
 
 void NFENTRAUTO::escolherFornecedor(qint64 codigo) {

@@ -42,7 +42,7 @@ class CasadorItens;
 // The window is split over three files: NFENTRAUTO.cpp (controls, loading, reading the XML,
 // the supplier), NFENTRAUTO_dfe.cpp (the DF-e tab) and NFENTRAUTO_lancar.cpp (the header's
 // rules, the pick list, the check list, posting and the other buttons).
-class NFENTRAUTO : public QWidget {
+class NFENTRAUTO : public QWidget, public cabecalho_entrada::Rotinas {
     Q_OBJECT
 public:
     NFENTRAUTO(App& app, ProcessRunner& processos, QWidget* parent = nullptr);
@@ -112,27 +112,27 @@ public:
     void lerNotaBaixada(const QString& caminho);
     // "Gravar novo": the issuer of tab 1 becomes a supplier, then the document is read again.
     void Command5_Click();
-    void LIMPAR();
+    void LIMPAR() override;
     // Enables the header and the grid and puts the focus on the invoice number.
-    void LIBERAR();
+    void LIBERAR() override;
     void codVazios();
     void Verificar_Barras();
     void Procura_item(int linha);
     void pesqfor();
     void pesqforNOME();
     // The supplier found: its code for the invoice and its line in the picker.
-    void escolherFornecedor(qint64 codigo);
+    void escolherFornecedor(qint64 codigo) override;
     // The supplier list Combo1, as loading and "Gravar novo" build it.
-    void carregarFornecedores();
+    void carregarFornecedores() override;
     // Takes the supplier chosen in Combo1 into the header.
-    void ACEITAR();
+    void ACEITAR() override;
 
     // NFENTRAUTO_lancar.cpp
     // A header box gained or lost the focus.
-    void Text1_GotFocus(int index);
-    void Text1_LostFocus(int index);
+    void Text1_GotFocus(int index) override;
+    void Text1_LostFocus(int index) override;
     // The held copy of the invoice of Text1(0) and Text1(2), loaded when there is one.
-    void PESQUISARNOTA();
+    void PESQUISARNOTA() override;
     // F1 and F5 released in grid1, at its active cell.
     void grid1_KeyUp(int tecla);
     // The pick list: LERLIST fills its model from the description search of the last F5
@@ -178,8 +178,6 @@ private:
     void imprimirNota();
     // The header boxes into the working copy, as posting reads it.
     void copiarCabecalho();
-    // The routines the shared header rules run.
-    cabecalho_entrada::Rotinas rotinasCabecalho();
     // The product search of "&Pesq. produtos" and the calculator of "&Calc.".
     void pesquisarProdutos();
     void abrirCalculadora();

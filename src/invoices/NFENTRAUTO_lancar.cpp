@@ -116,8 +116,6 @@ void NFENTRAUTO::construirLancamento(QWidget* aba, QLayout* opcoes, QLayout* bot
     GRID_SEM->hide();
     connect(SSTab1, &QTabWidget::currentChanged, List2, &QWidget::hide);
 
-    for (QLineEdit* t : Text1)
-        t->installEventFilter(this);
     Combo1->installEventFilter(this);
     grid1->installEventFilter(this);
     grid1->setVirgulaComoPonto(true);
@@ -127,9 +125,7 @@ bool NFENTRAUTO::eventFilter(QObject* objeto, QEvent* evento) {
     switch (evento->type()) {
     case QEvent::FocusIn:
     case QEvent::FocusOut:
-        cabecalho_entrada::focoDoCabecalho(
-            objeto, evento, Text1, Combo1,
-            [this](int i, bool entrou) { entrou ? Text1_GotFocus(i) : Text1_LostFocus(i); });
+        cabecalho_entrada::focoDoCabecalho(objeto, evento, Text1, Combo1, *this);
         break;
     case QEvent::KeyPress: {
         auto* tecla = static_cast<QKeyEvent*>(evento);
@@ -158,27 +154,15 @@ bool NFENTRAUTO::eventFilter(QObject* objeto, QEvent* evento) {
 }
 
 void NFENTRAUTO::LIBERAR() {
-    for (int i = 2; i <= 8; ++i)
-        Text1[i]->setEnabled(true);
-    grid1->setEnabled(true);
-    Text1[2]->setFocus(Qt::OtherFocusReason);
-}
-
-cabecalho_entrada::Rotinas NFENTRAUTO::rotinasCabecalho() {
-    return {.ACEITAR = [this] { ACEITAR(); },
-            .LIBERAR = [this] { LIBERAR(); },
-            .PESQUISARNOTA = [this] { PESQUISARNOTA(); },
-            .LIMPAR = [this] { LIMPAR(); },
-            .escolherFornecedor = [this](qint64 codigo) { escolherFornecedor(codigo); },
-            .carregarFornecedores = [this] { carregarFornecedores(); }};
+    cabecalho_entrada::LIBERAR(Text1, grid1);
 }
 
 void NFENTRAUTO::Text1_GotFocus(int index) {
-    cabecalho_entrada::Text1_GotFocus(Text1, index, rotinasCabecalho());
+    cabecalho_entrada::Text1_GotFocus(Text1, index, *this);
 }
 
 void NFENTRAUTO::Text1_LostFocus(int index) {
-    cabecalho_entrada::Text1_LostFocus(app_, Text1, Combo1, index, rotinasCabecalho());
+    cabecalho_entrada::Text1_LostFocus(app_, Text1, Combo1, index, *this);
 }
 
 void NFENTRAUTO::PESQUISARNOTA() {
@@ -186,20 +170,7 @@ void NFENTRAUTO::PESQUISARNOTA() {
                                                   {Text1[0]->text(), Text1[2]->text()});
     if (!copia) return;
     Ampulheta ampulheta;
-    const copias_nota::CabecalhoCopia& h = copia->cabecalho;
-    const QString valores[9] = {h.cnpj,         h.razaoSocial, h.numero,   h.serie,     h.emissao,
-                                h.valorLiquido, h.valorIcms,   h.valorIpi, h.valorTotal};
-    for (int i = 0; i < 9; ++i) {
-        const QSignalBlocker bloqueio(Text1[i]);
-        Text1[i]->setText(i >= 5 ? NotaTrabalho::formatarValorCabecalho(valores[i]) : valores[i]);
-    }
-    if (const auto f = leitura_nfe::fornecedorPorCnpj(app_.mercado(), h.cnpj)) {
-        // The copy keeps the bare digits; the posting and the supplier's listings look the
-        // CNPJ up as the register writes it.
-        const QSignalBlocker bloqueio(Text1[0]);
-        Text1[0]->setText(f->cgc.trimmed());
-        escolherFornecedor(f->codigo);
-    }
+    cabecalho_entrada::mostrarCabecalhoCopia(app_, Text1, copia->cabecalho, *this);
     nota_->limpar();
     for (const QStringList& celulas : copia->linhas)
         grid1->setRowTexts(nota_->adicionarItem(), celulas);

@@ -76,9 +76,7 @@ bool NFENTR::eventFilter(QObject* objeto, QEvent* evento) {
     switch (evento->type()) {
     case QEvent::FocusIn:
     case QEvent::FocusOut:
-        cabecalho_entrada::focoDoCabecalho(
-            objeto, evento, std::span(Text1.data(), 9), Combo1,
-            [this](int i, bool entrou) { entrou ? Text1_GotFocus(i) : Text1_LostFocus(i); });
+        cabecalho_entrada::focoDoCabecalho(objeto, evento, caixasCabecalho(), Combo1, *this);
         break;
     case QEvent::KeyPress:
         if (objeto == List1 && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Escape) {

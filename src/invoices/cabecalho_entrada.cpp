@@ -3,10 +3,13 @@
 #include "invoices/lancamento.h"
 #include "invoices/nota_trabalho.h"
 #include "platform/ampulheta.h"
+#include "platform/controles.h"
 #include "platform/db.h"
 #include "platform/numero_digitado.h"
 #include "product/ficha_produto.h"
 #include "registers/cfornec.h"
+#include "registers/fornecedores.h"
+#include "startup/Estoque.h"
 #include "startup/app.h"
 #include "startup/utilities.h"
 
@@ -20,6 +23,9 @@
 #include <QListWidget>
 #include <QSqlQuery>
 #include <QStringListModel>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
 
 namespace kv::cabecalho_entrada {
 
@@ -30,7 +36,7 @@ QString titulo() {
 }
 
 // "Nota já lançada." for the number, series and supplier of the header: the window starts over.
-void verificarNotaLancada(App& app, std::span<QLineEdit* const> Text1, const Rotinas& rotinas) {
+void verificarNotaLancada(App& app, std::span<QLineEdit* const> Text1, Rotinas& rotinas) {
     const bool lancada =
         notaJaLancada(app.mercado(), Text1[0]->text(), Text1[2]->text(), Text1[3]->text());
     if (lancada) {
@@ -65,7 +71,34 @@ bool valoresLegiveis(App& app, std::span<QLineEdit* const> Text1) {
     return true;
 }
 
-void Text1_GotFocus(std::span<QLineEdit* const> Text1, int index, const Rotinas& rotinas) {
+AbaCabecalho criarAbaCabecalho(QWidget* janela, const QString& nome, std::span<QLineEdit*> Text1,
+                               std::span<const char* const> titulos) {
+    janela->setObjectName(nome);
+    janela->setWindowTitle(QStringLiteral("Cadastro de Notas Fiscais (ENTRADA)"));
+    auto* raiz = new QVBoxLayout(janela);
+    auto* abas = new QTabWidget(janela);
+    abas->setObjectName(QStringLiteral("SSTab1"));
+    raiz->addWidget(abas);
+    auto* aba = new QWidget;
+    auto* layout = new QVBoxLayout(aba);
+    auto* cab = new QGridLayout;
+    for (int i = 0; i < int(Text1.size()); ++i) {
+        const QString legenda = QString::fromUtf8(titulos[i]);
+        Text1[i] = controle<QLineEdit>(aba, QStringLiteral("Text1(%1)").arg(i));
+        cab->addWidget(new QLabel(legenda, aba), 0, i);
+        cab->addWidget(Text1[i], 1, i);
+        QString acessivel = legenda;
+        if (acessivel.endsWith(QLatin1String("..")))
+            while (acessivel.endsWith(QLatin1Char('.')))
+                acessivel.chop(1);
+        Text1[i]->setAccessibleName(acessivel);
+        if (i <= 8) Text1[i]->installEventFilter(janela);
+    }
+    layout->addLayout(cab);
+    return {abas, aba, layout};
+}
+
+void Text1_GotFocus(std::span<QLineEdit* const> Text1, int index, Rotinas& rotinas) {
     Text1[2]->setEnabled(true);
     QPalette amarelo = Text1[index]->palette();
     amarelo.setColor(QPalette::Base, NotaTrabalho::kAmarelo);
@@ -74,7 +107,7 @@ void Text1_GotFocus(std::span<QLineEdit* const> Text1, int index, const Rotinas&
 }
 
 void Text1_LostFocus(App& app, std::span<QLineEdit* const> Text1, const QComboBox* Combo1,
-                     int index, const Rotinas& rotinas) {
+                     int index, Rotinas& rotinas) {
     QLineEdit* caixa = Text1[index];
     caixa->setPalette(QPalette());
     if (Text1[0]->text().isEmpty() && Text1[1]->text().isEmpty() && Text1[2]->text().isEmpty() &&
@@ -131,7 +164,7 @@ void Text1_LostFocus(App& app, std::span<QLineEdit* const> Text1, const QComboBo
 }
 
 void focoDoCabecalho(QObject* objeto, QEvent* evento, std::span<QLineEdit* const> Text1,
-                     QComboBox* Combo1, const std::function<void(int indice, bool entrou)>& caixa) {
+                     QComboBox* Combo1, Rotinas& rotinas) {
     const Qt::FocusReason motivo = static_cast<QFocusEvent*>(evento)->reason();
     if (motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason) return;
     const bool entrou = evento->type() == QEvent::FocusIn;
@@ -144,10 +177,10 @@ void focoDoCabecalho(QObject* objeto, QEvent* evento, std::span<QLineEdit* const
         return;
     }
     for (int i = 0; i < static_cast<int>(Text1.size()); ++i)
-        if (objeto == Text1[i]) caixa(i, entrou);
+        if (objeto == Text1[i]) entrou ? rotinas.Text1_GotFocus(i) : rotinas.Text1_LostFocus(i);
 }
 
-void pesqfor(App& app, std::span<QLineEdit* const> Text1, const Rotinas& rotinas) {
+void pesqfor(App& app, std::span<QLineEdit* const> Text1, Rotinas& rotinas) {
     const QString cnpj = Text1[0]->text();
     std::optional<leitura_nfe::Fornecedor> f;
     {
@@ -174,7 +207,7 @@ void pesqfor(App& app, std::span<QLineEdit* const> Text1, const Rotinas& rotinas
     Text1[0]->setFocus();
 }
 
-void pesqforNOME(App& app, std::span<QLineEdit* const> Text1, const Rotinas& rotinas) {
+void pesqforNOME(App& app, std::span<QLineEdit* const> Text1, Rotinas& rotinas) {
     std::optional<leitura_nfe::Fornecedor> f;
     {
         Ampulheta ampulheta;
@@ -194,6 +227,54 @@ void pesqforNOME(App& app, std::span<QLineEdit* const> Text1, const Rotinas& rot
     Text1[0]->setText(f->cgc);
     Text1[1]->setText(f->fantasia);
     rotinas.escolherFornecedor(f->codigo);
+}
+
+void ACEITAR(App& app, std::span<QLineEdit* const> Text1, const QComboBox* Combo1, qint64 codigo,
+             Rotinas& rotinas) {
+    if (Combo1->currentIndex() < 1) return;
+    // By its code: a search by the name would take the first supplier whose name starts alike.
+    std::optional<kv::Fornecedor> f;
+    try {
+        f = lerFornecedor(app.mercado(), codigo);
+    } catch (const DbError& e) {
+        app.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message(), titulo());
+        return;
+    }
+    const QString linha = Combo1->currentText();
+    const QSignalBlocker b0(Text1[0]), b1(Text1[1]);
+    Text1[0]->setText(f ? f->cgc.trimmed() : linha.mid(52, 20).trimmed());
+    Text1[1]->setText(f ? f->fantasia.trimmed() : linha.left(20).trimmed());
+    rotinas.escolherFornecedor(codigo);
+    rotinas.LIBERAR();
+}
+
+void LIBERAR(std::span<QLineEdit* const> Text1, QWidget* grid1) {
+    for (int i = 2; i <= 8; ++i)
+        Text1[i]->setEnabled(true);
+    grid1->setEnabled(true);
+    Text1[2]->setFocus(Qt::OtherFocusReason);
+}
+
+void mostrarCabecalhoCopia(App& app, std::span<QLineEdit* const> Text1,
+                           const copias_nota::CabecalhoCopia& h, Rotinas& rotinas) {
+    const QString valores[9] = {h.cnpj,         h.razaoSocial, h.numero,   h.serie,     h.emissao,
+                                h.valorLiquido, h.valorIcms,   h.valorIpi, h.valorTotal};
+    for (int i = 0; i < 9; ++i) {
+        const QSignalBlocker bloqueio(Text1[i]);
+        Text1[i]->setText(i >= 5 ? NotaTrabalho::formatarValorCabecalho(valores[i]) : valores[i]);
+    }
+    if (const auto f = leitura_nfe::fornecedorPorCnpj(app.mercado(), h.cnpj)) {
+        const QSignalBlocker bloqueio(Text1[0]);
+        Text1[0]->setText(f->cgc);
+        rotinas.escolherFornecedor(f->codigo);
+    }
+}
+
+void pausarEstoque(App& app) {
+    if (auto* estoque = janelaEstoque(app)) {
+        estoque->Timer1->stop();
+        estoque->Timer2->stop();
+    }
 }
 
 QString linhaList1(const QString& descricao, const QString& codigoDigito) {

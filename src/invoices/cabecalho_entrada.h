@@ -1,10 +1,10 @@
 #pragma once
 
+#include "invoices/copias_nota.h"
 #include "invoices/leitura_nfe.h"
 
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <optional>
 #include <span>
 
@@ -16,6 +16,8 @@ class QListView;
 class QListWidget;
 class QObject;
 class QStringListModel;
+class QTabWidget;
+class QVBoxLayout;
 class QWidget;
 
 namespace kv {
@@ -23,25 +25,46 @@ namespace kv {
 class App;
 class Database;
 
-// What the XML entry window and the full typed entry window share: the header boxes Text1(0)
-// to Text1(8) with the supplier searches and the posted-invoice check; with the simplified
-// window too, the product pick list and the check list.
+// What the XML entry window and the full typed entry window share: the first tab's header
+// boxes Text1(0) to Text1(8) with the supplier searches and picker, a held copy's header and the
+// posted-invoice check; with the simplified window too, the product pick list and the check
+// list.
 namespace cabecalho_entrada {
 
 // The window's own routines that the header runs.
-struct Rotinas {
-    std::function<void()> ACEITAR;
-    std::function<void()> LIBERAR;
-    std::function<void()> PESQUISARNOTA;
-    std::function<void()> LIMPAR;
+class Rotinas {
+public:
+    virtual void ACEITAR() = 0;
+    virtual void LIBERAR() = 0;
+    virtual void PESQUISARNOTA() = 0;
+    virtual void LIMPAR() = 0;
     // The supplier found becomes the invoice's; the picker is filled again.
-    std::function<void(qint64 codigo)> escolherFornecedor;
-    std::function<void()> carregarFornecedores;
+    virtual void escolherFornecedor(qint64 codigo) = 0;
+    virtual void carregarFornecedores() = 0;
+    // A header box entered or left, as focoDoCabecalho hands it over.
+    virtual void Text1_GotFocus(int index) = 0;
+    virtual void Text1_LostFocus(int index) = 0;
+
+protected:
+    ~Rotinas() = default;
 };
+
+// The frame both windows open with: their name, the caption "Cadastro de Notas Fiscais
+// (ENTRADA)", the tabs and a first tab, not yet added, that starts with the header boxes under
+// their captions. A box's caption without the run of dots that leads to the box ("Valor
+// IPI....", not "V.Prod.") is the name its messages give it; the header boxes, the first nine,
+// report their focus to the window's event filter.
+struct AbaCabecalho {
+    QTabWidget* SSTab1;
+    QWidget* aba;
+    QVBoxLayout* layout;
+};
+AbaCabecalho criarAbaCabecalho(QWidget* janela, const QString& nome, std::span<QLineEdit*> Text1,
+                               std::span<const char* const> titulos);
 
 // A header box gained the focus: Text1(2) enabled and the box yellow; Text1(0) then clears the
 // window, since a CNPJ typed anew starts a new invoice.
-void Text1_GotFocus(std::span<QLineEdit* const> Text1, int index, const Rotinas& rotinas);
+void Text1_GotFocus(std::span<QLineEdit* const> Text1, int index, Rotinas& rotinas);
 
 // A header box lost the focus: the supplier taken from the picker while the first three boxes
 // are empty, then by box: the supplier searched by CNPJ (0) or name (1), the held copy looked up
@@ -51,7 +74,7 @@ void Text1_GotFocus(std::span<QLineEdit* const> Text1, int index, const Rotinas&
 // the focus goes back to it). A database failure is shown as "Ocorreu o
 // erro:".
 void Text1_LostFocus(App& app, std::span<QLineEdit* const> Text1, const QComboBox* Combo1,
-                     int index, const Rotinas& rotinas);
+                     int index, Rotinas& rotinas);
 
 // The money boxes Text1(5) to Text1(8) read as typed numbers, each named by its caption (the
 // box's accessible name): the first that does not read is shown, with the focus back in it, and
@@ -59,19 +82,35 @@ void Text1_LostFocus(App& app, std::span<QLineEdit* const> Text1, const QComboBo
 bool valoresLegiveis(App& app, std::span<QLineEdit* const> Text1);
 
 // A focus event of the header, from the window's event filter: the picker entered empties the
-// CNPJ and the name; a header box entered or left is handed to `caixa` (its index, and whether
-// it was entered). Switching to another window is no leaving of a box.
+// CNPJ and the name; a header box entered or left is handed to the window's Text1_GotFocus or
+// Text1_LostFocus. Switching to another window is no leaving of a box.
 void focoDoCabecalho(QObject* objeto, QEvent* evento, std::span<QLineEdit* const> Text1,
-                     QComboBox* Combo1, const std::function<void(int indice, bool entrou)>& caixa);
+                     QComboBox* Combo1, Rotinas& rotinas);
 
 // pesqfor: the supplier whose CNPJ has the digits of Text1(0), its trade name into Text1(1).
 // None: the supplier register is opened modally with the CNPJ handed over and locked, and
 // nothing comes back: the picker is filled again, the window cleared, and the operator types
 // the CNPJ again, which then finds the supplier saved.
-void pesqfor(App& app, std::span<QLineEdit* const> Text1, const Rotinas& rotinas);
+void pesqfor(App& app, std::span<QLineEdit* const> Text1, Rotinas& rotinas);
 // pesqforNOME: the first supplier whose trade name starts with Text1(1), its CNPJ and trade name
 // into Text1(0) and Text1(1); none: "Fornecedor não encontrado!" and the name typed again.
-void pesqforNOME(App& app, std::span<QLineEdit* const> Text1, const Rotinas& rotinas);
+void pesqforNOME(App& app, std::span<QLineEdit* const> Text1, Rotinas& rotinas);
+
+// ACEITAR: the supplier of the picker's current line (none on the first), `codigo` in the
+// register, into Text1(0) and Text1(1) as the register has it (the line cuts the name to 20
+// characters; a supplier no longer there, as the line shows it); then the rest of the header
+// is opened.
+void ACEITAR(App& app, std::span<QLineEdit* const> Text1, const QComboBox* Combo1, qint64 codigo,
+             Rotinas& rotinas);
+// LIBERAR: the boxes after the supplier and the item grid enabled, the focus on the number.
+void LIBERAR(std::span<QLineEdit* const> Text1, QWidget* grid1);
+// A held copy's header into the boxes, its amounts as the boxes show them; the CNPJ as the
+// supplier register has it (the copy keeps the bare digits, posting and the supplier's listings
+// look it up as the register writes it), that supplier the invoice's.
+void mostrarCabecalhoCopia(App& app, std::span<QLineEdit* const> Text1,
+                           const copias_nota::CabecalhoCopia& h, Rotinas& rotinas);
+// While an invoice is entered, the stock window's caption refresh and automatic load wait.
+void pausarEstoque(App& app);
 
 // A pick-list line: the description in 30 characters, a blank, the code and its check digit in
 // 13.

@@ -2,6 +2,7 @@
 
 #include "financeiro_fixture.h"
 #include "platform/grid.h"
+#include "startup/loja_janelas.h"
 #include "support/banco_teste.h"
 #include "support/linhas_teste.h"
 
@@ -17,20 +18,6 @@ using kv::test::linhasDaGrade;
 
 namespace {
 
-// A stand-in window that notes in a shared list when it is shown.
-class JanelaAnotadaCntpagar final : public QWidget {
-public:
-    JanelaAnotadaCntpagar(QString nome, QStringList& mostradas)
-        : nome_(std::move(nome)), mostradas_(mostradas) {}
-
-protected:
-    void showEvent(QShowEvent*) override { mostradas_ << nome_; }
-
-private:
-    QString nome_;
-    QStringList& mostradas_;
-};
-
 const QColor kAmareloCntpagar(255, 255, 0);
 
 class CNTPAGARTest : public kv::test::FinanceiroFixture {
@@ -44,7 +31,9 @@ protected:
                        "'12.345.678/0001-90')");
         for (const char* nome : {"Estoque", "NFENTR", "NFENTRAUTO", "LSNFENTR"}) {
             const QString n = QString::fromLatin1(nome);
-            app().windows().add(n, [this, n] { return new JanelaAnotadaCntpagar(n, mostradas); });
+            app().windows().add(n, [this, n] {
+                return new kv::test::JanelaFalsa([this, n] { mostradas << n; }, false);
+            });
         }
     }
 
@@ -414,6 +403,47 @@ TEST_F(CNTPAGARTest, AnotherCallerIsNotReturnedTo) {
     EXPECT_EQ(linhasDaGrade(*w->grid1), QStringList{"|||||||"});
     EXPECT_EQ(app().windows().loaded("CNTPAGAR"), w);
     EXPECT_TRUE(mostradas.isEmpty());
+}
+
+// The payables and receivables entry windows closed by the title bar's button: opened from a
+// menu, back to the stock window; opened by an invoice window each goes back to, to the stock
+// window and that invoice window; opened by any other, simply closed. No way back is left
+// pending in `retorno_cadastro`.
+TEST_F(CNTPAGARTest, BothEntryWindowsCloseBackToWhereTheyWereOpenedFrom) {
+    const struct {
+        const char* janela;
+        int retorno;
+        const char* chamador;
+        QStringList mostradas;
+    } casos[] = {
+        {"CNTPAGAR", 0, "", {"Estoque"}},
+        {"CNTPAGAR", 1, "NFENTR", {"Estoque", "NFENTR"}},
+        {"CNTPAGAR", 1, "NFENTRAUTO", {"Estoque", "NFENTRAUTO"}},
+        {"CNTPAGAR", 1, "LSNFENTR", {}},
+        {"cntreceb", 0, "", {"Estoque"}},
+        {"cntreceb", 1, "NFENTR", {"Estoque", "NFENTR"}},
+        {"cntreceb", 1, "NFENTRAUTO", {}},
+        {"cntreceb", 1, "LSNFENTR", {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.janela << " " << c.chamador);
+        const QString nome = QString::fromLatin1(c.janela);
+        app().state.retorno_cadastro = c.retorno;
+        app().state.form_chamador = QString::fromLatin1(c.chamador);
+        app().windows().show(nome);
+        auto* w = janela<JanelaLancamento>(nome);
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(w->isVisible());
+        mostradas.clear();
+        EXPECT_TRUE(w->close());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(app().windows().loaded(nome), nullptr);
+        EXPECT_EQ(mostradas, c.mostradas);
+        EXPECT_EQ(app().state.retorno_cadastro, 0);
+        for (const char* outra : {"Estoque", "NFENTR", "NFENTRAUTO"})
+            app().windows().unload(QString::fromLatin1(outra));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "finance/grade_lancamento.h"
 #include "financeiro_fixture.h"
+#include "startup/loja_janelas.h"
 #include "support/banco_teste.h"
 #include "support/linhas_teste.h"
 #include "support/operador.h"
@@ -17,20 +18,6 @@ using kv::test::linhasDaGrade;
 
 namespace {
 
-// A stand-in window that notes in a shared list when it is shown.
-class JanelaAnotadaCntreceb final : public QWidget {
-public:
-    JanelaAnotadaCntreceb(QString nome, QStringList& mostradas)
-        : nome_(std::move(nome)), mostradas_(mostradas) {}
-
-protected:
-    void showEvent(QShowEvent*) override { mostradas_ << nome_; }
-
-private:
-    QString nome_;
-    QStringList& mostradas_;
-};
-
 const QColor kAmareloCntreceb(255, 255, 0);
 const QString kVazia = QStringLiteral("||||||");
 
@@ -40,7 +27,9 @@ protected:
         FinanceiroFixture::SetUp();
         for (const char* nome : {"Estoque", "NFENTR"}) {
             const QString n = QString::fromLatin1(nome);
-            app().windows().add(n, [this, n] { return new JanelaAnotadaCntreceb(n, mostradas); });
+            app().windows().add(n, [this, n] {
+                return new kv::test::JanelaFalsa([this, n] { mostradas << n; }, false);
+            });
         }
     }
 

@@ -3,6 +3,7 @@
 #include "support/operador.h"
 #include "support/outra_maquina.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -272,6 +273,39 @@ TEST_F(NfentrOperadorTest, APriceTypedAndNotLeftPostsAsTyped) {
                                                        "COD_PRODUTO = ?"),
                                         {kArroz.left(12)})),
               Money::fromReais(4));
+}
+
+// The picker's line cuts the trade name to 20 characters: a supplier picked there is posted,
+// and becomes the product's last supplier, under its whole name from the register.
+TEST_F(NfentrOperadorTest, ASupplierPickedFromTheListIsPostedWithItsWholeName) {
+    const QString nome = QStringLiteral("DISTRIBUIDORA DE ALIMENTOS DO VALE");
+    const QString cnpj = QStringLiteral("98.765.432/0001-10");
+    db().exec(QStringLiteral("INSERT INTO FORNECEDORES (CODIGO, RAZAOSOC, FANTASIA, CGC) "
+                             "VALUES (31, 'VALE DISTRIBUIDORA LTDA', ?, ?)"),
+              {nome, cnpj});
+    NFENTR* w = abrirNaTela();
+    ASSERT_NE(w, nullptr);
+    QString linha;
+    for (int i = 1; i < w->Combo1->count(); ++i)
+        if (w->Combo1->itemText(i).startsWith(nome.left(20))) linha = w->Combo1->itemText(i);
+    ASSERT_FALSE(linha.isEmpty());
+    escolherNaCaixa(w->Combo1, linha);
+    EXPECT_EQ(w->Text1[0]->text(), cnpj);
+    EXPECT_EQ(w->Text1[1]->text(), nome);
+    EXPECT_EQ(w->codigo_fornecedor, 31);
+    EXPECT_TRUE(w->Text1[2]->hasFocus());
+    digitarNaCaixa(w->Text1[2], QStringLiteral("3131"));
+    digitarNaCaixa(w->Text1[3], QStringLiteral("1"));
+    digitarNaCaixa(w->Text1[4], QStringLiteral("05/03/2026"));
+    arroz(w);
+    dialogos().clear();
+    clicar(w, QStringLiteral("&Gravar"));
+    EXPECT_TRUE(dialogos().messages.isEmpty()) << dialogos().texts().join('|').toStdString();
+    EXPECT_EQ(db().textos(QStringLiteral("SELECT DISTINCT RAZAOSOCIAL FROM NFISCAL")),
+              QStringList{nome});
+    EXPECT_EQ(db().textos(QStringLiteral("SELECT FORNECEDOR FROM PRODUTOS WHERE COD_PRODUTO = ?"),
+                          {kArroz.left(12)}),
+              QStringList{nome});
 }
 
 // The read-only operator: both posting buttons refuse with the rights message and write

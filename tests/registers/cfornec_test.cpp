@@ -406,12 +406,17 @@ TEST_F(CfornecTest, TheTypedInvoicesUnknownCnpjOpensTheRegisterWhichSavesAndClos
     std::array<QLineEdit*, 9> caixas{};
     for (QLineEdit*& c : caixas)
         c = new QLineEdit(&cabecalho);
-    int recarregado = 0, limpo = 0;
-    cabecalho_entrada::Rotinas rotinas;
-    rotinas.ACEITAR = rotinas.LIBERAR = rotinas.PESQUISARNOTA = [] {};
-    rotinas.LIMPAR = [&] { ++limpo; };
-    rotinas.escolherFornecedor = [](qint64) {};
-    rotinas.carregarFornecedores = [&] { ++recarregado; };
+    struct Rotinas final : cabecalho_entrada::Rotinas {
+        int recarregado = 0, limpo = 0;
+        void ACEITAR() override {}
+        void LIBERAR() override {}
+        void PESQUISARNOTA() override {}
+        void LIMPAR() override { ++limpo; }
+        void escolherFornecedor(qint64) override {}
+        void carregarFornecedores() override { ++recarregado; }
+        void Text1_GotFocus(int) override {}
+        void Text1_LostFocus(int) override {}
+    } rotinas;
     app().state.retorno_cadastro = 0;
     caixas[0]->setText(QStringLiteral("99888777000100"));
 
@@ -429,8 +434,8 @@ TEST_F(CfornecTest, TheTypedInvoicesUnknownCnpjOpensTheRegisterWhichSavesAndClos
     EXPECT_TRUE(travado);
     EXPECT_EQ(app().state.modo_fornecedor_nota, 12);
     EXPECT_EQ(app().state.retorno_cadastro, 0);
-    EXPECT_EQ(recarregado, 1);
-    EXPECT_EQ(limpo, 1);
+    EXPECT_EQ(rotinas.recarregado, 1);
+    EXPECT_EQ(rotinas.limpo, 1);
     EXPECT_EQ(janela(), nullptr);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM FORNECEDORES WHERE CGC = ? AND "
                                     "RAZAOSOC = 'OMEGA LTDA'"),
