@@ -4,6 +4,7 @@
 #include "analysis/movimento_dados.h"
 #include "common/aguarde.h"
 #include "common/imprimirgrid.h"
+#include "common/periodo.h"
 #include "common/ver_nota.h"
 #include "platform/ampulheta.h"
 #include "platform/controles.h"
@@ -297,23 +298,8 @@ void LOGIST::pesquisar() {
     destaque1_.esquecer();
     destaque2_.esquecer();
 
-    const auto dia = [this](int i) {
-        return QDate::fromString(converter_data(Text1[size_t(i)]->text()),
-                                 QStringLiteral("dd/MM/yyyy"));
-    };
     FiltroLogistica f;
-    f.de = dia(0);
-    f.ate = dia(1);
-    if (!f.de.isValid() || !f.ate.isValid()) {
-        app_.dialogs().message({QStringLiteral("Digite uma data!"),
-                                QString::fromLatin1(kTituloPellaro),
-                                Dialogs::Icon::Warning,
-                                Dialogs::Buttons::Ok,
-                                {}});
-        Text1[0]->clear();
-        Text1[0]->setFocus();
-        return;
-    }
+    if (!periodoDigitado(app_.dialogs(), *Text1[0], *Text1[1], f.de, f.ate)) return;
     f.produto = codigoDaEntradaLogistica(Combo1->currentText());
     f.motivo = Text1[5]->text().trimmed();
     f.juntar = Check1->isChecked();

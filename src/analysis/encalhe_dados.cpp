@@ -11,6 +11,7 @@
 #include "startup/journal.h"
 
 #include <QSqlQuery>
+#include <functional>
 
 namespace kv {
 
@@ -63,6 +64,25 @@ ResultadoMovimento feitoEncalhe(const QStringList& alterados) {
     return {true, mensagemOutraMaquinaProdutos() + alterados.join(QLatin1Char('\n'))};
 }
 
+// What both batches do to the listed products, in the caller's transaction `t`: each one still
+// without movement before `limite` goes through `tratar` (false: nothing done to it) and is
+// audited as its code and `sufixo`; the others are named. Commits once the audit is written.
+ResultadoMovimento tratarEncalhados(App& app, Transaction& t, const QStringList& codigos,
+                                    const QDate& limite, const QString& sufixo,
+                                    const std::function<bool(const QString&)>& tratar) {
+    QStringList auditorias, alterados;
+    for (const QString& c : codigos) {
+        const QString codigo = c.trimmed();
+        if (aindaEncalhado(app.mercado(), codigo, limite) && tratar(codigo))
+            auditorias << codigo + sufixo;
+        else
+            alterados << codigo;
+    }
+    if (!auditorias.isEmpty() && !gravar_auditoria(app, auditorias)) return {false, {}};
+    t.commit();
+    return feitoEncalhe(alterados);
+}
+
 } // namespace
 
 std::pair<QString, QVariantList> consultaEncalhados(const QDate& limite) {
@@ -97,17 +117,9 @@ ResultadoMovimento desativarEncalhados(App& app, const QStringList& codigos, con
             {QStringLiteral("DESATIVADO POR ") + app.state.nome_operador,
              QStringLiteral("DESATIVADO"), QStringLiteral("Encalhe"), app.state.codigo_operador},
             &diario);
-        QStringList auditorias, alterados;
-        for (const QString& c : codigos) {
-            const QString codigo = c.trimmed();
-            if (aindaEncalhado(db, codigo, limite) && desativacao.desativar(codigo))
-                auditorias << codigo + QStringLiteral(" DESATIVADO");
-            else
-                alterados << codigo;
-        }
-        if (!auditorias.isEmpty() && !gravar_auditoria(app, auditorias)) return {false, {}};
-        t.commit();
-        return feitoEncalhe(alterados);
+        return tratarEncalhados(
+            app, t, codigos, limite, QStringLiteral(" DESATIVADO"),
+            [&desativacao](const QString& codigo) { return desativacao.desativar(codigo); });
     } catch (const DbError& e) {
         return {false, QStringLiteral("Ocorreu o erro: ") + e.message()};
     }
@@ -118,19 +130,12 @@ ResultadoMovimento excluirEncalhados(App& app, const QStringList& codigos, const
     Database& db = app.mercado();
     try {
         Transaction t(db);
-        QStringList auditorias, alterados;
-        for (const QString& c : codigos) {
-            const QString codigo = c.trimmed();
-            if (aindaEncalhado(db, codigo, limite) &&
-                db.execCount(QStringLiteral("DELETE FROM PRODUTOS WHERE COD_PRODUTO = ?"),
-                             {codigo}) > 0)
-                auditorias << codigo + QStringLiteral(" EXCLUÍDO");
-            else
-                alterados << codigo;
-        }
-        if (!auditorias.isEmpty() && !gravar_auditoria(app, auditorias)) return {false, {}};
-        t.commit();
-        return feitoEncalhe(alterados);
+        return tratarEncalhados(app, t, codigos, limite, QStringLiteral(" EXCLUÍDO"),
+                                [&db](const QString& codigo) {
+                                    return db.execCount(QStringLiteral("DELETE FROM PRODUTOS "
+                                                                       "WHERE COD_PRODUTO = ?"),
+                                                        {codigo}) > 0;
+                                });
     } catch (const DbError& e) {
         return {false, QStringLiteral("Ocorreu o erro: ") + e.message()};
     }

@@ -4,9 +4,9 @@
 #include "common/periodo.h"
 #include "platform/db.h"
 #include "platform/money.h"
+#include "platform/pesquisa_texto.h"
 #include "platform/quantity.h"
 #include "product/estoque_movimento.h"
-#include "product/ficha_interno.h"
 #include "product/ficha_produto.h"
 #include "startup/app.h"
 #include "startup/audit.h"
@@ -34,16 +34,6 @@ void periodoMovimento(QString& sql, QVariantList& valores, const char* coluna, c
                       const QDate& ate) {
     sql += QStringLiteral("%1 >= ? AND %1 < ?").arg(QLatin1String(coluna));
     valores << iso(de) << iso(ate.addDays(1));
-}
-
-// The column equal to the group in any letter case, accented letters too, on either engine.
-QString grupoIgual(const char* coluna, const QString& grupo, QVariantList& valores) {
-    QStringList ou;
-    for (const QString& forma : ficha::formasMaiusculas(grupo)) {
-        ou << QStringLiteral("UPPER(%1) = ?").arg(QLatin1String(coluna));
-        valores << forma;
-    }
-    return QLatin1Char('(') + ou.join(QStringLiteral(" OR ")) + QLatin1Char(')');
 }
 
 // A number as the grid shows an unformatted value.
@@ -145,10 +135,10 @@ std::pair<QString, QVariantList> consultaEntradas(const FiltroEntradas& f) {
     }
     if (!f.origem.trimmed().isEmpty()) {
         sql += QStringLiteral(" AND ") +
-               ficha::condicaoTexto(QStringLiteral("N.RAZAOSOCIAL"), f.origem.trimmed(), false, v);
+               condicaoTexto(QStringLiteral("N.RAZAOSOCIAL"), f.origem.trimmed(), false, v);
     }
     if (!f.grupo.isEmpty()) {
-        sql += QStringLiteral(" AND ") + grupoIgual("P.GRUPO", f.grupo, v);
+        sql += QStringLiteral(" AND ") + condicaoIgual(QStringLiteral("P.GRUPO"), f.grupo, v);
     }
     sql += QStringLiteral(" ORDER BY N.DEMISSA, N.NNOTA, N.CODPRODUTO");
     return {sql, v};
@@ -237,11 +227,11 @@ std::pair<QString, QVariantList> consultaSaidas(const FiltroSaidas& f, bool junt
         v << f.produto;
     }
     if (!f.grupo.isEmpty()) {
-        sql += QStringLiteral(" AND ") + grupoIgual("S.grupo", f.grupo, v);
+        sql += QStringLiteral(" AND ") + condicaoIgual(QStringLiteral("S.grupo"), f.grupo, v);
     }
     if (!f.motivo.trimmed().isEmpty()) {
         sql += QStringLiteral(" AND ") +
-               ficha::condicaoTexto(QStringLiteral("S.origem"), f.motivo.trimmed(), false, v);
+               condicaoTexto(QStringLiteral("S.origem"), f.motivo.trimmed(), false, v);
     }
     sql += juntar ? QStringLiteral(" ORDER BY S.codigoproduto, S.data")
                   : QStringLiteral(" ORDER BY S.data, S.codigoproduto");

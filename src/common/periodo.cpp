@@ -1,10 +1,14 @@
 #include "common/periodo.h"
 
 #include "platform/controles.h"
+#include "platform/dialogs.h"
+#include "startup/app.h"
+#include "startup/utilities.h"
 
 #include <QCalendarWidget>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -41,6 +45,29 @@ CaixasPeriodo caixasPeriodo(QWidget* janela, const QDate& hoje) {
         });
     }
     return p;
+}
+
+bool periodoDigitado(Dialogs& dialogos, QLineEdit& de, QLineEdit& ate, QDate& inicio, QDate& fim) {
+    const auto dia = [](const QLineEdit& caixa) {
+        return QDate::fromString(converter_data(caixa.text()), QStringLiteral("dd/MM/yyyy"));
+    };
+    inicio = dia(de);
+    fim = dia(ate);
+    if (inicio.isValid() && fim.isValid()) return true;
+    dialogos.message({QStringLiteral("Digite uma data!"),
+                      QString::fromLatin1(kTituloPellaro),
+                      Dialogs::Icon::Warning,
+                      Dialogs::Buttons::Ok,
+                      {}});
+    de.clear();
+    de.setFocus();
+    return false;
+}
+
+void substituirProposta(QLineEdit& caixa, const QKeyEvent& tecla, bool& trocada) {
+    if (trocada || tecla.text().isEmpty() || !tecla.text().at(0).isPrint()) return;
+    caixa.clear();
+    trocada = true;
 }
 
 std::optional<QDate> dataDigitada(const QString& texto) {

@@ -7,11 +7,14 @@
 
 class QCalendarWidget;
 class QGridLayout;
+class QKeyEvent;
 class QLineEdit;
 class QPushButton;
 class QWidget;
 
 namespace kv {
+
+class Dialogs;
 
 // The period boxes of a report window: "Data inicial" and "Data. final" (Text1(0), Text1(1)),
 // each with its "ººº" button (Command2(0), Command2(1)) that shows a month calendar (data_01,
@@ -25,6 +28,15 @@ struct CaixasPeriodo {
     QGridLayout* layout = nullptr;
 };
 CaixasPeriodo caixasPeriodo(QWidget* janela, const QDate& hoje);
+
+// The period typed in two boxes, each read as converter_data reads a typed date. False when
+// either holds no date: "Digite uma data!" is said, and the first box is emptied and takes the
+// focus.
+bool periodoDigitado(Dialogs& dialogos, QLineEdit& de, QLineEdit& ate, QDate& inicio, QDate& fim);
+
+// A box showing a text the window proposed (a period's first day): the operator's first printable
+// key replaces it, and `trocada` remembers so, so that later keys add to what is typed.
+void substituirProposta(QLineEdit& caixa, const QKeyEvent& tecla, bool& trocada);
 
 // A date typed or picked as "dd/mm/yyyy"; nothing when the text is no such date.
 std::optional<QDate> dataDigitada(const QString& texto);

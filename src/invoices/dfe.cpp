@@ -4,7 +4,7 @@
 #include "platform/files.h"
 #include "platform/ini.h"
 #include "platform/numero_digitado.h"
-#include "product/ficha_interno.h"
+#include "platform/pesquisa_texto.h"
 #include "startup/utilities.h"
 
 #include <QDir>
@@ -51,7 +51,7 @@ std::vector<DocumentoDfe> pesquisarDfe(Database& dfe, const QString& texto, bool
                                ? QStringLiteral("numeracao = ?")
                                : QStringLiteral("UPPER(fornecedor) LIKE UPPER(?) ESCAPE '\\'");
     const QString valor =
-        porNumeracao ? texto : QLatin1Char('%') + ficha::literalLike(texto) + QLatin1Char('%');
+        porNumeracao ? texto : QLatin1Char('%') + literalLike(texto) + QLatin1Char('%');
     return lerDocumentos(dfe.query(
         QStringLiteral("SELECT %1 FROM CIENCIA WHERE status = ? AND %2 ORDER BY fornecedor, ID")
             .arg(kColunasDocumento, filtro),

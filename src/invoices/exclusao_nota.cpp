@@ -10,9 +10,9 @@
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/pesquisa_texto.h"
 #include "platform/quantity.h"
 #include "product/estoque_movimento.h"
-#include "product/ficha_interno.h"
 #include "startup/app.h"
 #include "startup/audit.h"
 #include "startup/journal.h"
@@ -100,7 +100,7 @@ std::optional<NotaVista> procurarNotaEntrada(Database& db, const ChaveNotaEntrad
 
 QStringList contasDaNota(Database& db, const QString& nome, const QString& numero, Money total) {
     const auto contem = [](const QString& texto) {
-        return QLatin1Char('%') + ficha::literalLike(texto) + QLatin1Char('%');
+        return QLatin1Char('%') + literalLike(texto) + QLatin1Char('%');
     };
     const QVariantList valores{contem(nome.trimmed().left(20)), contem(numero.trimmed()),
                                total.toDb()};

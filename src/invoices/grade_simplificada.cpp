@@ -3,8 +3,8 @@
 #include "invoices/nota_trabalho.h"
 #include "platform/db.h"
 #include "platform/grid_model.h"
+#include "platform/pesquisa_texto.h"
 #include "platform/quantity.h"
-#include "product/ficha_interno.h"
 #include "startup/utilities.h"
 
 #include <QSqlQuery>
@@ -224,7 +224,7 @@ QList<FornecedorListado> fornecedoresPorInicio(Database& db, const QString& inic
                                           "WHERE UPPER(%1) LIKE UPPER(?) ESCAPE '\\' "
                                           "ORDER BY UPPER(%1), CODIGO")
                                .arg(coluna),
-                           {ficha::literalLike(inicio.trimmed()) + QLatin1Char('%')});
+                           {literalLike(inicio.trimmed()) + QLatin1Char('%')});
     QList<FornecedorListado> lista;
     while (proximaLinha(q))
         lista.append({q.value(0).toString().trimmed(), q.value(1).toString().trimmed(),

@@ -4,8 +4,8 @@
 #include "invoices/registros_nota.h"
 #include "platform/db.h"
 #include "platform/grid_model.h"
+#include "platform/pesquisa_texto.h"
 #include "platform/quantity.h"
-#include "product/ficha_interno.h"
 #include "startup/utilities.h"
 
 #include <QDate>
@@ -405,7 +405,7 @@ std::optional<Fornecedor> fornecedorPorFantasia(Database& db, const QString& ini
         db.query(QStringLiteral("SELECT CODIGO, CGC, FANTASIA FROM FORNECEDORES "
                                 "WHERE UPPER(FANTASIA) LIKE UPPER(?) ESCAPE '\\' "
                                 "ORDER BY UPPER(FANTASIA), CODIGO LIMIT 1"),
-                 {ficha::literalLike(inicio.trimmed()) + QLatin1Char('%')}));
+                 {literalLike(inicio.trimmed()) + QLatin1Char('%')}));
 }
 
 QStringList linhasFornecedores(Database& db) {

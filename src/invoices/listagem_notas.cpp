@@ -3,6 +3,7 @@
 #include "common/periodo.h"
 #include "invoices/nota_trabalho.h"
 #include "platform/db.h"
+#include "platform/pesquisa_texto.h"
 #include "product/ficha_interno.h"
 #include "startup/utilities.h"
 
@@ -24,7 +25,7 @@ void filtrosComuns(const FiltroNotas& f, bool comGrupo, QString& sql, QVariantLi
     const QString fornecedor = f.fornecedor.trimmed();
     if (!fornecedor.isEmpty() && fornecedor != QLatin1String("(Todos)")) {
         sql += QStringLiteral(" AND UPPER(RAZAOSOCIAL) LIKE UPPER(?) ESCAPE '\\'");
-        params << QLatin1Char('%') + ficha::literalLike(fornecedor) + QLatin1Char('%');
+        params << QLatin1Char('%') + literalLike(fornecedor) + QLatin1Char('%');
     }
     if (comGrupo && !f.grupo.isEmpty()) {
         sql += QStringLiteral(" AND UPPER(GRUPO) = UPPER(?)");

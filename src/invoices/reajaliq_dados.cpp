@@ -3,7 +3,7 @@
 #include "invoices/aliquotas.h"
 #include "platform/db.h"
 #include "platform/numero_digitado.h"
-#include "product/ficha_interno.h"
+#include "platform/pesquisa_texto.h"
 #include "product/flags.h"
 #include "startup/app.h"
 #include "startup/audit.h"
@@ -54,7 +54,7 @@ std::vector<ProdutoAliquota> listarProdutosAliquota(Database& db, const QString&
     QVariantList params;
     if (!descricao.isEmpty()) {
         sql += QStringLiteral(" AND UPPER(DESCRICAO) LIKE UPPER(?) ESCAPE '\\'");
-        params << QStringLiteral("%") + ficha::literalLike(descricao) + QStringLiteral("%");
+        params << QStringLiteral("%") + literalLike(descricao) + QStringLiteral("%");
     }
     if (grupo != QLatin1String(kTodosGrupos)) {
         sql += QStringLiteral(" AND GRUPO = ?");

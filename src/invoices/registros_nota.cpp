@@ -1,6 +1,7 @@
 #include "invoices/registros_nota.h"
 
 #include "platform/db.h"
+#include "platform/pesquisa_texto.h"
 #include "platform/quantity.h"
 #include "product/ficha_interno.h"
 #include "startup/utilities.h"
@@ -162,7 +163,7 @@ bool marcadaPorValor(Database& db, const QString& digitos, const QString& numero
     // Whatever zeros lead it, the number ends with its value: the engine hands over only those.
     QSqlQuery q = db.query(QStringLiteral("SELECT NNOTA, SERIE FROM NOTA_LANCADA WHERE "
                                           "CGCFORNECEDOR = ? AND NNOTA LIKE ? ESCAPE '\\'"),
-                           {digitos, QLatin1Char('%') + ficha::literalLike(n)});
+                           {digitos, QLatin1Char('%') + literalLike(n)});
     while (proximaLinha(q))
         if (numeroPorValor(q.value(0).toString()) == n &&
             (qualquerSerie || numeroPorValor(q.value(1).toString()) == s))

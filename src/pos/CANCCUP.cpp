@@ -8,8 +8,6 @@
 #include "pos/cancelamento_cupom.h"
 #include "pos/entrada_manual_cupom.h"
 #include "startup/app.h"
-#include "startup/audit.h"
-#include "startup/journal.h"
 #include "startup/utilities.h"
 
 #include <QCloseEvent>
@@ -158,19 +156,7 @@ void CANCCUP::cancelar_cupom() {
     Ampulheta ampulheta;
     std::optional<QString> recusa;
     try {
-        AnexoMovimentacao journal(app_.mercado(), caminhoMovimentacao(app_.paths()));
-        Transaction t(app_.mercado());
-        // A sale typed twice, here or on another machine, goes back to stock once.
-        recusa = registrarCancelamento(app_, venda);
-        if (!recusa) {
-            QStringList auditoria;
-            for (const ItemCancelado& item : manual->itensCancelados())
-                devolverItem(app_, journal, venda, item, &auditoria);
-            auditoria << textoAuditoriaCancelamento(venda);
-            if (!gravar_auditoria(app_, auditoria))
-                throw DbError(QStringLiteral("a auditoria não foi gravada"));
-            t.commit();
-        }
+        recusa = devolverVenda(app_, venda, manual->itensCancelados());
     } catch (const DbError& e) {
         recusa = QStringLiteral("Ocorreu o erro: ") + e.message() +
                  QStringLiteral("\nNada foi cancelado.");
@@ -295,23 +281,16 @@ void CANCCUP::cancela_agora() {
             return;
         }
         std::optional<QString> recusa;
+        std::vector<ItemCancelado> devolvidos;
+        for (const ItemPolicaix& item : itens_) {
+            ItemCancelado devolvido;
+            devolvido.cod_produto = item.cod_produto;
+            devolvido.quantidade = item.quantidade;
+            devolvidos.push_back(devolvido);
+        }
         try {
-            AnexoMovimentacao journal(app_.mercado(), caminhoMovimentacao(app_.paths()));
-            Transaction t(app_.mercado());
             // Another machine may have cancelled this coupon since the check of the journal.
-            recusa = registrarCancelamento(app_, venda);
-            if (!recusa) {
-                QStringList auditoria;
-                for (const ItemPolicaix& item : itens_) {
-                    ItemCancelado devolvido;
-                    devolvido.cod_produto = item.cod_produto;
-                    devolvido.quantidade = item.quantidade;
-                    devolverItem(app_, journal, venda, devolvido, &auditoria);
-                }
-                if (!gravar_auditoria(app_, auditoria))
-                    throw DbError(QStringLiteral("a auditoria não foi gravada"));
-                t.commit();
-            }
+            recusa = devolverVenda(app_, venda, devolvidos);
         } catch (const DbError& e) {
             recusa = QStringLiteral("Ocorreu o erro: ") + e.message() +
                      QStringLiteral("\nNada foi cancelado.");

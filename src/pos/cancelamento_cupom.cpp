@@ -5,6 +5,7 @@
 #include "platform/quantity.h"
 #include "product/ficha_interno.h"
 #include "startup/app.h"
+#include "startup/audit.h"
 #include "startup/journal.h"
 
 #include <QFile>
@@ -348,6 +349,23 @@ std::optional<QString> registrarCancelamento(App& app, const VendaCancelada& ven
                                "ON CONFLICT DO NOTHING"),
                 {QString::fromLatin1(kTvlParcial), caixa, dia, outraAba.first(),
                  app.state.nome_operador, agora.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
+    return std::nullopt;
+}
+
+std::optional<QString> devolverVenda(App& app, const VendaCancelada& venda,
+                                     const std::vector<ItemCancelado>& itens) {
+    AnexoMovimentacao journal(app.mercado(), caminhoMovimentacao(app.paths()));
+    Transaction t(app.mercado());
+    // A sale given back already, here or on another machine, goes back to stock once.
+    if (std::optional<QString> recusa = registrarCancelamento(app, venda)) return recusa;
+    QStringList auditoria;
+    for (const ItemCancelado& item : itens)
+        devolverItem(app, journal, venda, item, &auditoria);
+    if (const QString texto = textoAuditoriaCancelamento(venda); !texto.isEmpty())
+        auditoria << texto;
+    if (!gravar_auditoria(app, auditoria))
+        throw DbError(QStringLiteral("a auditoria não foi gravada"));
+    t.commit();
     return std::nullopt;
 }
 

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 namespace kv {
 
@@ -103,6 +104,14 @@ bool devolverItem(App& app, AnexoMovimentacao& journal, const VendaCancelada& ve
 // message refusing it, nothing written, when that sale was given back already, on this machine
 // or another. Throws DbError.
 std::optional<QString> registrarCancelamento(App& app, const VendaCancelada& venda);
+
+// Gives the sale back in one transaction of the main database, the stock journal attached: the
+// sale recorded as given back (registrarCancelamento), each item given back (devolverItem), then
+// the items' audit texts and the cancellation's, written just before the commit. The message
+// refusing the sale, nothing written, when it was given back already. Throws DbError, nothing
+// written, when a statement fails or the audit file cannot be written.
+std::optional<QString> devolverVenda(App& app, const VendaCancelada& venda,
+                                     const std::vector<ItemCancelado>& itens);
 
 // A point of sale's file replaced around a database commit: the new content is written to a
 // temporary file of the same folder first, and renamed over the file only once the commit

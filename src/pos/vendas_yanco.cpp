@@ -5,8 +5,6 @@
 #include "platform/quantity.h"
 #include "pos/campos.h"
 #include "startup/app.h"
-#include "startup/audit.h"
-#include "startup/journal.h"
 #include "startup/utilities.h"
 
 #include <QDir>
@@ -208,24 +206,14 @@ std::optional<QByteArray> marcarCupomYancoCancelado(const QByteArray& conteudo,
 
 namespace {
 
-// The items returned and the audit text written in one transaction of the main database.
+// The sale given back (devolverVenda); its refusal or failure as the message in *erro.
 bool devolverItens(App& app, const VendaCancelada& venda, const std::vector<ItemCancelado>& itens,
                    QString* erro) {
     try {
-        AnexoMovimentacao journal(app.mercado(), caminhoMovimentacao(app.paths()));
-        Transaction t(app.mercado());
-        // A sale given back already, on this machine or another, is not given back again.
-        if (const auto recusa = registrarCancelamento(app, venda)) {
+        if (const auto recusa = devolverVenda(app, venda, itens)) {
             *erro = *recusa;
             return false;
         }
-        for (const ItemCancelado& item : itens)
-            devolverItem(app, journal, venda, item, nullptr);
-        if (!gravar_auditoria(app, QStringList{textoAuditoriaCancelamento(venda)})) {
-            *erro = QStringLiteral("A venda não foi cancelada.");
-            return false;
-        }
-        t.commit();
     } catch (const DbError& e) {
         *erro = QStringLiteral("Ocorreu o erro: ") + e.message();
         return false;

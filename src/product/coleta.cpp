@@ -4,6 +4,7 @@
 #include "platform/db.h"
 #include "platform/files.h"
 #include "platform/numero_digitado.h"
+#include "platform/pesquisa_texto.h"
 #include "product/ficha_interno.h"
 #include "product/importacao_precos.h"
 #include "startup/app.h"
@@ -49,8 +50,7 @@ QString recusaLinhaColeta(const QString& linha, QString& codigo, Money& preco) {
     const QString campo = linha.mid(14, 9);
     if (!ehNumero(campo))
         return QStringLiteral("o preço \"%1\" não é um número").arg(campo.trimmed());
-    const QString porque =
-        precoDeArquivoRecusado(campo, kPrecoMaximoArquivo, preco);
+    const QString porque = precoDeArquivoRecusado(campo, kPrecoMaximoArquivo, preco);
     if (porque.isEmpty()) return {};
     return QStringLiteral("o preço \"%1\" %2").arg(campo.trimmed(), porque);
 }
@@ -245,11 +245,11 @@ ResultadoFicha gravarCorrecaoColeta(App& app, const CorrecaoColeta& c) {
         // A group typed in other letters is stored as registered; the stored one may stay.
         const QString grupo = c.grupo.trimmed();
         if (grupo != gravada->grupo) {
-            const QStringList formas = formasMaiusculas(grupo);
-            const QVariant registrado = db.scalar(
-                QStringLiteral("SELECT DESCRICAO FROM GRUPOS WHERE UPPER(DESCRICAO) IN (%1)")
-                    .arg(formas.size() == 1 ? QStringLiteral("?") : QStringLiteral("?, ?")),
-                QVariantList(formas.cbegin(), formas.cend()));
+            QVariantList formas;
+            const QVariant registrado =
+                db.scalar(QStringLiteral("SELECT DESCRICAO FROM GRUPOS WHERE ") +
+                              condicaoIgual(QStringLiteral("DESCRICAO"), grupo, formas),
+                          formas);
             if (grupo.isEmpty() || !registrado.isValid())
                 return recusaColeta(QStringLiteral("Este grupo não está cadastrado!"));
             n.grupo = registrado.toString().trimmed();

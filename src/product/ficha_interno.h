@@ -37,17 +37,6 @@ FichaProduto lerFicha(const QSqlQuery& q);
 // The product row with its special prices, as stored (no repair).
 std::optional<FichaProduto> lerProduto(Database& db, const QString& codigo);
 
-// A LIKE pattern matching the text literally, for "ESCAPE '\\'".
-QString literalLike(const QString& texto);
-
-// What UPPER may give a text stored in any case, on either engine ("pão": "PÃO", "PãO"), for a
-// comparison of UPPER(column) with a typed text that finds it as the server would.
-QStringList formasMaiusculas(const QString& texto);
-// The condition on the column (a name from the code) of a search by the text's start (`inicio`:
-// a range that an UPPER(column) index serves on both engines) or by any part, the text matched
-// literally and regardless of case, accented letters included; its values are appended.
-QString condicaoTexto(const QString& coluna, const QString& texto, bool inicio,
-                      QVariantList& valores);
 // The condition " AND ..." on DESCRICAO of a search by its start (`inicio`: a range that the
 // UPPER(DESCRICAO) index serves on both engines) or by any part, the text matched literally and
 // regardless of case; its values are appended. Empty for an empty text.

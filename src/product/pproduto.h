@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -162,6 +163,9 @@ private:
     void moverListaAposRemocao(const QString& codigo);
     void imprimirFicha();
     void mostrarRecusa(const ResultadoFicha& r);
+    // The outcome of a batch tab's save: a refusal is shown; the products another machine
+    // changed are named and the tab's rows read again by `reler`. True when the rows were stored.
+    bool gravacaoDoLote(const ResultadoFicha& r, const std::function<void()>& reler);
 
     // pproduto_cartaz.cpp: the poster queue List_etiq, at most six products.
     // "Esp" (0) queues the product on screen, the sixth printing at once; the count (1) prints.
@@ -179,6 +183,7 @@ private:
     void fecharFrame5();
     void pesquisarComposicao(const QString& texto);
     void irParaQuantidade();
+    void voltarAPesquisa();
     bool teclaComposicao(QObject* objeto, QEvent* evento);
     // The rows with a code; nothing when a typed quantity was refused (the operator was told).
     std::optional<QList<LinhaComposicao>> linhasComposicao();

@@ -39,10 +39,10 @@ enum ColunaNcm {
 
 void pproduto::construirSupervisor(QWidget* pagina) {
     auto* layout = new QVBoxLayout(pagina);
-    Grid_supervisor =
-        criarGrade(pagina, QStringLiteral("Grid_supervisor"),
-              {QStringLiteral("Código"), QStringLiteral("Descrição"), QStringLiteral("Supervisor")},
-              0, {130, 380, 90});
+    Grid_supervisor = criarGrade(
+        pagina, QStringLiteral("Grid_supervisor"),
+        {QStringLiteral("Código"), QStringLiteral("Descrição"), QStringLiteral("Supervisor")}, 0,
+        {130, 380, 90});
     Grid_supervisor->setColType(kMarcaSupervisor, CellType::CheckBox);
     Grid_supervisor->setColLocked(kCodigoSuperv, true);
     Grid_supervisor->setColLocked(2, true);
@@ -83,10 +83,10 @@ void pproduto::construirSemImpostos(QWidget* pagina) {
 
     GRID_NCM =
         criarGrade(pagina, QStringLiteral("GRID_NCM"),
-              {QStringLiteral("Código"), QStringLiteral("Descrição"), QStringLiteral("Grupo"),
-               QStringLiteral("NCM"), QStringLiteral("PIS"), QStringLiteral("COFINS"),
-               QStringLiteral("IPI"), QStringLiteral("CFOP"), QStringLiteral("CST/CSOSN")},
-              0, {130, 300, 150, 90, 60, 60, 60, 60, 80});
+                   {QStringLiteral("Código"), QStringLiteral("Descrição"), QStringLiteral("Grupo"),
+                    QStringLiteral("NCM"), QStringLiteral("PIS"), QStringLiteral("COFINS"),
+                    QStringLiteral("IPI"), QStringLiteral("CFOP"), QStringLiteral("CST/CSOSN")},
+                   0, {130, 300, 150, 90, 60, 60, 60, 60, 80});
     GRID_NCM->setEditable(true);
     GRID_NCM->setColLocked(kColunaCodigoNcm, true);
     for (int c = kColunaPis; c <= kColunaGenero; ++c)
@@ -228,6 +228,19 @@ void pproduto::listarImpostos(bool foraDaTabela) {
                                numero(l.cofins), numero(l.ipi), numero(l.cfop), numero(l.genero)});
 }
 
+bool pproduto::gravacaoDoLote(const ResultadoFicha& r, const std::function<void()>& reler) {
+    if (!r) {
+        mostrarRecusa(r);
+        return false;
+    }
+    if (r.recarregar) {
+        mostrarRecusa(r);
+        reler();
+        return false;
+    }
+    return true;
+}
+
 void pproduto::gravarSemImpostos() {
     Ampulheta ampulheta;
     std::vector<ImpostoDigitado> linhas;
@@ -235,24 +248,14 @@ void pproduto::gravarSemImpostos() {
     for (int r = 1; r <= GRID_NCM->maxRows(); ++r) {
         const auto t = [&](int c) { return GRID_NCM->text(r, c); };
         const auto lido = impostosLidos_.constFind(t(kColunaCodigoNcm).left(12));
-        linhas.push_back({t(kColunaCodigoNcm), t(kColunaDescricaoNcm), t(kColunaGrupoNcm),
-                          t(kColunaNcm), t(kColunaPis), t(kColunaCofins), t(kColunaIpi),
-                          t(kColunaCfop), t(kColunaGenero),
-                          lido != impostosLidos_.cend() ? std::optional<LinhaImposto>(*lido)
-                                                        : std::nullopt});
+        linhas.push_back(
+            {t(kColunaCodigoNcm), t(kColunaDescricaoNcm), t(kColunaGrupoNcm), t(kColunaNcm),
+             t(kColunaPis), t(kColunaCofins), t(kColunaIpi), t(kColunaCfop), t(kColunaGenero),
+             lido != impostosLidos_.cend() ? std::optional<LinhaImposto>(*lido) : std::nullopt});
     }
     const ResultadoFicha r = gravarImpostos(app_, linhas);
     ampulheta.desligar();
-    if (!r) {
-        mostrarRecusa(r);
-        return;
-    }
-    if (r.recarregar) {
-        // The products another machine changed are named, and the listing read again.
-        mostrarRecusa(r);
-        listarImpostos(impostosForaDaTabela_);
-        return;
-    }
+    if (!gravacaoDoLote(r, [this] { listarImpostos(impostosForaDaTabela_); })) return;
     GRID_NCM->clear();
     GRID_NCM->setMaxRows(0);
     app_.dialogs().message(

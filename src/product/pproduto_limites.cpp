@@ -133,22 +133,13 @@ void pproduto::gravarQtLimite() {
     for (int r = 1; r <= grid_qt_limite->maxRows(); ++r) {
         const QString codigo = grid_qt_limite->text(r, kColunaCodigoLimite).left(12);
         const auto lido = limitesLidos_.constFind(codigo);
-        linhas.push_back({codigo, grid_qt_limite->text(r, kColunaLimite),
-                          lido != limitesLidos_.cend() ? std::optional<double>(*lido)
-                                                       : std::nullopt});
+        linhas.push_back(
+            {codigo, grid_qt_limite->text(r, kColunaLimite),
+             lido != limitesLidos_.cend() ? std::optional<double>(*lido) : std::nullopt});
     }
     const ResultadoFicha r = gravarLimites(app_, linhas);
     ampulheta.desligar();
-    if (!r) {
-        mostrarRecusa(r);
-        return;
-    }
-    if (r.recarregar) {
-        // The products another machine changed are named, and the listing read again.
-        mostrarRecusa(r);
-        listarQtLimite();
-        return;
-    }
+    if (!gravacaoDoLote(r, [this] { listarQtLimite(); })) return;
     // The cells show what was stored.
     for (int l = 1; l <= grid_qt_limite->maxRows(); ++l)
         grid_qt_limite->setText(

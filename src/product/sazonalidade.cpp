@@ -1,7 +1,7 @@
 #include "product/sazonalidade.h"
 
 #include "platform/db.h"
-#include "product/ficha_interno.h"
+#include "platform/pesquisa_texto.h"
 
 #include <QSqlQuery>
 
@@ -35,7 +35,7 @@ QString condicaoSazonalidades(const QStringList& nomes, QVariantList& params,
     QStringList ou;
     for (const QString& n : nomes) {
         ou << QStringLiteral("UPPER('-' || TRIM(%1) || '-') LIKE UPPER(?) ESCAPE '\\'").arg(coluna);
-        params << QStringLiteral("%-") + ficha::literalLike(n.trimmed()) + QStringLiteral("-%");
+        params << QStringLiteral("%-") + literalLike(n.trimmed()) + QStringLiteral("-%");
     }
     if (ou.isEmpty()) return {};
     return QLatin1Char('(') + ou.join(QStringLiteral(" OR ")) + QLatin1Char(')');

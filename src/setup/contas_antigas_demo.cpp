@@ -2,8 +2,8 @@
 
 #include "finance/despesas.h"
 #include "platform/db.h"
-#include "platform/files.h"
 #include "platform/money.h"
+#include "setup/gravacao_demo.h"
 
 #include <QList>
 #include <QSqlQuery>
@@ -189,20 +189,8 @@ private:
 } // namespace
 
 bool criarContasAntigasDemo(const Paths& paths, const QDate& hoje, QString* erro) {
-    Database db;
-    if (!db.openShared(paths.data(QStringLiteral("MERCADO.mdb")))) {
-        if (erro) *erro = db.lastError();
-        return false;
-    }
-    try {
-        Transaction t(db);
-        DemoContasAntigas(db, hoje).criar();
-        t.commit();
-    } catch (const DbError& e) {
-        if (erro) *erro = QStringLiteral("Ocorreu o erro: ") + e.message();
-        return false;
-    }
-    return true;
+    return gravarNaLojaDemo(paths, erro,
+                            [&](Database& db) { DemoContasAntigas(db, hoje).criar(); });
 }
 
 } // namespace kv

@@ -1,8 +1,8 @@
 #include "setup/contas_receber_demo.h"
 
 #include "platform/db.h"
-#include "platform/files.h"
 #include "platform/money.h"
+#include "setup/gravacao_demo.h"
 
 namespace kv {
 
@@ -139,20 +139,8 @@ private:
 } // namespace
 
 bool criarContasReceberDemo(const Paths& paths, const QDate& hoje, QString* erro) {
-    Database db;
-    if (!db.openShared(paths.data(QStringLiteral("MERCADO.mdb")))) {
-        if (erro) *erro = db.lastError();
-        return false;
-    }
-    try {
-        Transaction t(db);
-        DemoContasReceber(db, hoje).criar();
-        t.commit();
-    } catch (const DbError& e) {
-        if (erro) *erro = QStringLiteral("Ocorreu o erro: ") + e.message();
-        return false;
-    }
-    return true;
+    return gravarNaLojaDemo(paths, erro,
+                            [&](Database& db) { DemoContasReceber(db, hoje).criar(); });
 }
 
 } // namespace kv

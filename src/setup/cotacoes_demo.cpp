@@ -1,10 +1,10 @@
 #include "setup/cotacoes_demo.h"
 
 #include "platform/db.h"
-#include "platform/files.h"
 #include "platform/insercao_lotes.h"
 #include "platform/money.h"
 #include "pricing/cotacao.h"
+#include "setup/gravacao_demo.h"
 
 #include <QSqlQuery>
 #include <vector>
@@ -140,29 +140,18 @@ void gravarRespostas(Database& db, const QDate& hoje, const QList<LinhaCotacao>&
 } // namespace
 
 bool criarCotacoesDemo(const Paths& paths, const QDate& hoje, QString* erro) {
-    Database db;
-    if (!db.openShared(paths.data(QStringLiteral("MERCADO.mdb")))) {
-        if (erro) *erro = db.lastError();
-        return false;
-    }
-    try {
-        if (db.scalar(QStringLiteral("SELECT 1 FROM COTACOES")).isValid()) return true;
+    return gravarNaLojaDemo(paths, erro, [&hoje](Database& db) {
+        if (db.scalar(QStringLiteral("SELECT 1 FROM COTACOES")).isValid()) return;
         const QStringList fornecedores = db.textos(QStringLiteral(
             "SELECT FANTASIA FROM FORNECEDORES WHERE FANTASIA IS NOT NULL AND FANTASIA <> '' "
             "ORDER BY CODIGO LIMIT 3"));
         const std::vector<ProdutoCotado> produtos = comprados(db);
-        if (fornecedores.isEmpty() || produtos.empty()) return true;
-        Transaction t(db);
+        if (fornecedores.isEmpty() || produtos.empty()) return;
         gravarComprasCotacao(db, hoje, produtos, fornecedores);
         const QList<LinhaCotacao> linhas = gravarLinhas(db, hoje, produtos);
         gravarRespostas(db, hoje, linhas, fornecedores);
         gravarModelos(db, {{kModelo, true}, {QStringLiteral("HORTIFRUTI DE SEXTA"), false}});
-        t.commit();
-    } catch (const DbError& e) {
-        if (erro) *erro = QStringLiteral("Ocorreu o erro: ") + e.message();
-        return false;
-    }
-    return true;
+    });
 }
 
 } // namespace kv

@@ -1,8 +1,8 @@
 #include "setup/operacional_demo.h"
 
 #include "platform/db.h"
-#include "platform/files.h"
 #include "platform/money.h"
+#include "setup/gravacao_demo.h"
 
 #include <QSqlQuery>
 
@@ -25,13 +25,7 @@ const ContaMensalDemo kContasMensais[] = {{"2.1", "SALARIOS", 5, 9800},
 } // namespace
 
 bool criarOperacionalDemo(const Paths& paths, const QDate& hoje, QString* erro) {
-    Database db;
-    if (!db.openShared(paths.data(QStringLiteral("MERCADO.mdb")))) {
-        if (erro) *erro = db.lastError();
-        return false;
-    }
-    try {
-        Transaction t(db);
+    return gravarNaLojaDemo(paths, erro, [&hoje](Database& db) {
         const auto existe = [&db](const QString& codigo) {
             return db.scalar(QStringLiteral("SELECT 1 FROM DESPESAS WHERE CODIGO = ?"), {codigo})
                 .isValid();
@@ -71,12 +65,7 @@ bool criarOperacionalDemo(const Paths& paths, const QDate& hoje, QString* erro) 
                             {dia, QStringLiteral("Pag:") + descricao, valor.toDb(), codigo});
             }
         }
-        t.commit();
-    } catch (const DbError& e) {
-        if (erro) *erro = QStringLiteral("Ocorreu o erro: ") + e.message();
-        return false;
-    }
-    return true;
+    });
 }
 
 } // namespace kv

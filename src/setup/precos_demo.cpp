@@ -1,12 +1,12 @@
 #include "setup/precos_demo.h"
 
 #include "platform/db.h"
-#include "platform/files.h"
 #include "platform/insercao_lotes.h"
 #include "platform/money.h"
 #include "pricing/arredondamento.h"
 #include "pricing/schema.h"
 #include "product/flags.h"
+#include "setup/gravacao_demo.h"
 
 #include <QDateTime>
 #include <QSqlQuery>
@@ -140,25 +140,14 @@ void gravarVendasDiarias(Database& db) {
 bool criarPrecosDemo(const Paths& paths, const QDate& hoje, QString* erro) {
     Database banco;
     if (!abrirArredonda(banco, paths, erro)) return false;
-    Database db;
-    if (!db.openShared(paths.data(QStringLiteral("MERCADO.mdb")))) {
-        if (erro) *erro = db.lastError();
-        return false;
-    }
-    try {
+    return gravarNaLojaDemo(paths, erro, [&](Database& db) {
         gravarArredondamento(banco);
-        Transaction t(db);
         gravarCotados(db);
         gravarClienteMais(db);
         gravarHistorico(db, hoje);
         gravarCustosSaidas(db);
         gravarVendasDiarias(db);
-        t.commit();
-    } catch (const DbError& e) {
-        if (erro) *erro = QStringLiteral("Ocorreu o erro: ") + e.message();
-        return false;
-    }
-    return true;
+    });
 }
 
 } // namespace kv

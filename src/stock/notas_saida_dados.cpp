@@ -3,6 +3,7 @@
 #include "common/periodo.h"
 #include "finance/recebimento.h"
 #include "platform/db.h"
+#include "platform/pesquisa_texto.h"
 #include "platform/quantity.h"
 #include "product/estoque_movimento.h"
 #include "product/ficha_interno.h"
@@ -118,10 +119,11 @@ BuscaCodigoNota procurarCodigoNota(Database& db, const QString& celula) {
 }
 
 QStringList listaProdutosNota(Database& db, const QString& texto) {
+    QVariantList valores;
     QSqlQuery q =
-        db.query(QStringLiteral("SELECT DESCRICAO, COD_PRODUTO, DIGITO FROM PRODUTOS "
-                                "WHERE UPPER(DESCRICAO) LIKE UPPER(?) ESCAPE '\\'"),
-                 {QLatin1Char('%') + ficha::literalLike(texto.trimmed()) + QLatin1Char('%')});
+        db.query(QStringLiteral("SELECT DESCRICAO, COD_PRODUTO, DIGITO FROM PRODUTOS WHERE ") +
+                     condicaoTexto(QStringLiteral("DESCRICAO"), texto.trimmed(), false, valores),
+                 valores);
     QStringList linhas;
     while (proximaLinha(q)) {
         const QString codigo = q.value(1).toString().trimmed();
@@ -348,14 +350,14 @@ std::optional<NotaGravada> procurarNotaSaida(Database& db, int numero) {
     const QVariant vencimento =
         db.scalar(QStringLiteral("SELECT DATAVENCIMENTO FROM CRECEBER WHERE DESCRICAO LIKE ? "
                                  "ESCAPE '\\' ORDER BY chaveprimaria LIMIT 1"),
-                  {QStringLiteral("Rec:") + ficha::literalLike(descricao) + QStringLiteral(" %")});
+                  {QStringLiteral("Rec:") + literalLike(descricao) + QStringLiteral(" %")});
     if (vencimento.isValid())
         n.receber.vencimento = QDate::fromString(vencimento.toString().left(10), Qt::ISODate);
     const QString recebimento = QStringLiteral("Receb.da Nota:") + descricao;
     const QVariantList fluxo =
         db.linha(QStringLiteral("SELECT DATA, DESCRICAO, VALOR FROM FLUXO WHERE DESCRICAO LIKE ? "
                                 "ESCAPE '\\' ORDER BY DATA LIMIT 1"),
-                 {ficha::literalLike(recebimento + QStringLiteral(" para: ")) + QLatin1Char('%')});
+                 {literalLike(recebimento + QStringLiteral(" para: ")) + QLatin1Char('%')});
     if (!fluxo.isEmpty()) {
         n.receber.situacao = ReceberNota::Situacao::Pago;
         const QString texto = fluxo.at(1).toString();
@@ -449,8 +451,8 @@ std::vector<LinhaListaNotas> listarNotasSaida(Database& db, const FiltroNotasSai
     QVariantList params{ficha::textoData(f.inicio), ficha::textoData(f.fim)};
     const QString cliente = f.cliente.trimmed();
     if (!cliente.isEmpty() && cliente != QLatin1String("(Todos)")) {
-        sql += QStringLiteral(" AND UPPER(RAZAOSOCIAL) LIKE UPPER(?) ESCAPE '\\'");
-        params << QLatin1Char('%') + ficha::literalLike(cliente) + QLatin1Char('%');
+        sql += QStringLiteral(" AND ") +
+               condicaoTexto(QStringLiteral("RAZAOSOCIAL"), cliente, false, params);
     }
     sql += QStringLiteral(" GROUP BY DEMISSAO, nomedooperador, NNOTA, RAZAOSOCIAL "
                           "ORDER BY DEMISSAO, NNOTA");

@@ -1,5 +1,8 @@
 #include "common/periodo.h"
+#include "startup/app.h"
+#include "support/scripted_dialogs.h"
 
+#include <QLineEdit>
 #include <gtest/gtest.h>
 
 using namespace kv;
@@ -28,4 +31,43 @@ TEST(DataNaTela, DiaGuardadoComoSeMostra) {
 TEST(DataNaTela, DataComoSeMostra) {
     EXPECT_EQ(dataNaTela(QDate(2026, 3, 1)), QStringLiteral("01/03/2026"));
     EXPECT_EQ(dataNaTela(QDate()), QString());
+}
+
+// Each box is read in any form a typed date takes; a box without a date refuses the period,
+// says so once and empties the first box for the date again.
+TEST(PeriodoDigitado, ReadsBothBoxesOrAsksForTheDateAgain) {
+    const struct {
+        const char* de;
+        const char* ate;
+        QDate inicio; // invalid: refused
+        QDate fim;
+    } casos[] = {
+        {"01/03/2026", "31/03/2026", QDate(2026, 3, 1), QDate(2026, 3, 31)},
+        {"010326", "10/03/26", QDate(2026, 3, 1), QDate(2026, 3, 10)},
+        {"01032026", "01032026", QDate(2026, 3, 1), QDate(2026, 3, 1)},
+        {"", "10/03/2026", {}, {}},
+        {"01/03/2026", "31/02/2026", {}, {}},
+        {"1/3/2026", "10/03/2026", {}, {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.de) + " a " + c.ate);
+        test::ScriptedDialogs dialogos;
+        QLineEdit de(QString::fromLatin1(c.de)), ate(QString::fromLatin1(c.ate));
+        QDate inicio, fim;
+        const bool lido = periodoDigitado(dialogos, de, ate, inicio, fim);
+        EXPECT_EQ(lido, c.inicio.isValid());
+        if (lido) {
+            EXPECT_EQ(inicio, c.inicio);
+            EXPECT_EQ(fim, c.fim);
+            EXPECT_TRUE(dialogos.messages.isEmpty());
+            EXPECT_EQ(de.text(), QString::fromLatin1(c.de)) << "the boxes keep what was typed";
+            continue;
+        }
+        ASSERT_EQ(dialogos.messages.size(), 1);
+        EXPECT_EQ(dialogos.messages[0].text, QStringLiteral("Digite uma data!"));
+        EXPECT_EQ(dialogos.messages[0].title, QString::fromLatin1(kTituloPellaro));
+        EXPECT_EQ(dialogos.messages[0].icon, Dialogs::Icon::Warning);
+        EXPECT_TRUE(de.text().isEmpty());
+        EXPECT_EQ(ate.text(), QString::fromLatin1(c.ate));
+    }
 }

@@ -2,6 +2,8 @@
 #include "product/ficha_interno.h"
 #include "startup/journal.h"
 #include "startup/loja_janelas.h"
+#include "support/arquivos_teste.h"
+#include "support/auditoria_teste.h"
 #include "support/banco_teste.h"
 #include "support/linhas_teste.h"
 
@@ -398,14 +400,70 @@ TEST_F(DevolverItemTest, FailedReturnRowLeavesStockAndJournalAsTheyWere) {
     EXPECT_EQ(journal(), antes);
 }
 
+// A sale given back whole: the items back to stock with their return rows, the items' audit
+// texts then the cancellation's, and the sale recorded so that it is never given back twice.
+TEST_F(DevolverItemTest, ASaleIsGivenBackOnceWithItsAuditTexts) {
+    ItemCancelado desconhecido = itemListado(2);
+    desconhecido.cod_produto = QStringLiteral("000000000999");
+    const struct {
+        FluxoCancelamento fluxo;
+        QStringList auditoria;
+    } casos[] = {
+        {FluxoCancelamento::CanccupAutomatico,
+         {"Cancelou nota: 123 do dia 09/03/2026 de R$25.30",
+          "Cancelou nota: 123 do dia 09/03/2026 de R$25.30"}},
+        {FluxoCancelamento::CanccupManual,
+         {"Cancelou nota: 123 do dia 09/03/2026 do PDV 7 de R$25.30"}},
+        {FluxoCancelamento::YancManual,
+         {"Cancelou venda: maq.7 do dia 09/03/2026 hora: 10:15 de R$25.30"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(int(c.fluxo));
+        // Both tabs of CANCCUP know the sale by the same key.
+        db().exec("DELETE FROM CUPONS_CANCELADOS");
+        db().exec("DELETE FROM NFISCAL");
+        db().exec("UPDATE PRODUTOS SET ESTOQUEATUAL = 10, SALAO = 4, DEPOSITO = 6");
+        const QStringList antes = auditoria();
+        const VendaCancelada venda = vendaCancelamento(c.fluxo);
+        // The unregistered product is passed over; the other item goes back twice over.
+        EXPECT_EQ(devolverVenda(app(), venda, {itemListado(), desconhecido, itemListado(1)}),
+                  std::nullopt);
+        EXPECT_EQ(estoque(), QStringList({"12.5|6.5|6"}));
+        EXPECT_EQ(contar("NFISCAL"), 2);
+        EXPECT_EQ(auditoria(), antes + c.auditoria);
+
+        const std::optional<QString> recusa = devolverVenda(app(), venda, {itemListado()});
+        ASSERT_TRUE(recusa.has_value());
+        EXPECT_TRUE(recusa->contains(QStringLiteral("já foi cancelada"))) << recusa->toStdString();
+        EXPECT_EQ(estoque(), QStringList({"12.5|6.5|6"}));
+        EXPECT_EQ(contar("NFISCAL"), 2);
+        EXPECT_EQ(auditoria(), antes + c.auditoria);
+    }
+}
+
+// An audit file that cannot be written undoes the whole sale: stock, journal, return rows and
+// the record of the cancellation, so that it can be given back once the file is writable.
+TEST_F(DevolverItemTest, AnAuditThatCannotBeWrittenUndoesTheSale) {
+    const QString arquivo = store.data(nomeArquivoAuditoria(app().clock().today()));
+    QFile::remove(arquivo);
+    ASSERT_TRUE(QDir().mkpath(arquivo));
+    const VendaCancelada venda = vendaCancelamento(FluxoCancelamento::CanccupManual);
+    const int antes = journal();
+    EXPECT_THROW(devolverVenda(app(), venda, {itemListado()}), DbError);
+    EXPECT_EQ(estoque(), QStringList({"10|4|6"}));
+    EXPECT_EQ(journal(), antes);
+    EXPECT_EQ(contar("NFISCAL"), 0);
+    EXPECT_EQ(contar("CUPONS_CANCELADOS"), 0);
+    ASSERT_TRUE(QDir(arquivo).removeRecursively());
+    EXPECT_EQ(devolverVenda(app(), venda, {itemListado()}), std::nullopt);
+    EXPECT_EQ(estoque(), QStringList({"11.5|5.5|6"}));
+}
+
 class SubstituirArquivoTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
     QString caminho() const { return dir.filePath("26030900.LOG"); }
-    QByteArray ler() const {
-        QFile f(caminho());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    QByteArray ler() const { return conteudoArquivo(caminho()); }
 };
 
 TEST_F(SubstituirArquivoTest, ReplacesEveryByteAndLeavesNoOtherFile) {
