@@ -303,32 +303,4 @@ std::vector<TrabalhoTexto> listagemMaisVendidos(ListagemMaisVendidos tipo,
     return trabalhos;
 }
 
-bool enviarTrabalhos(ImpressoraTexto& impressora, const std::vector<TrabalhoTexto>& trabalhos,
-                     QString* erro) {
-    bool todos = true;
-    for (const TrabalhoTexto& trabalho : trabalhos) {
-        for (const TrechoTexto& p : trabalho) {
-            if (p.novaPagina) {
-                impressora.novaPagina();
-                continue;
-            }
-            impressora.fonte(p.fonte);
-            impressora.tamanho(p.tamanho);
-            impressora.negrito(p.negrito);
-            impressora.italico(p.italico);
-            impressora.sublinhado(p.sublinhado);
-            if (p.coluna) impressora.coluna(*p.coluna);
-            if (p.fimDeLinha)
-                impressora.linha(p.texto);
-            else
-                impressora.continuar(p.texto);
-        }
-        if (!impressora.fimDocumento()) {
-            if (todos && erro) *erro = impressora.erro();
-            todos = false;
-        }
-    }
-    return todos;
-}
-
 } // namespace kv

@@ -13,8 +13,6 @@ namespace kv {
 // is the pieces one document holds, in order; the window reads its grids into the inputs below
 // and sends the jobs to the program's text printer.
 
-// One print job.
-using TrabalhoTexto = std::vector<TrechoTexto>;
 // A grid's rows as read, column 1 first.
 using LinhasGrade = QList<QStringList>;
 
@@ -69,10 +67,5 @@ struct CabecalhoListagem {
 std::vector<TrabalhoTexto> listagemMaisVendidos(ListagemMaisVendidos tipo,
                                                 const CabecalhoListagem& cabecalho,
                                                 const LinhasGrade& linhas);
-
-// Sends each job to the printer as its own document. A job the printer refuses is skipped and
-// the next goes on; false when one was refused, with the first reason in *erro.
-bool enviarTrabalhos(ImpressoraTexto& impressora, const std::vector<TrabalhoTexto>& trabalhos,
-                     QString* erro = nullptr);
 
 } // namespace kv

@@ -35,4 +35,33 @@ bool ImpressoraTexto::fimDocumento() {
     return imprimir(documento, &erro_);
 }
 
+bool enviarTrabalhos(ImpressoraTexto& impressora, const std::vector<TrabalhoTexto>& trabalhos,
+                     QString* erro, AposRecusa apos) {
+    bool todos = true;
+    for (const TrabalhoTexto& trabalho : trabalhos) {
+        for (const TrechoTexto& p : trabalho) {
+            if (p.novaPagina) {
+                impressora.novaPagina();
+                continue;
+            }
+            impressora.fonte(p.fonte);
+            impressora.tamanho(p.tamanho);
+            impressora.negrito(p.negrito);
+            impressora.italico(p.italico);
+            impressora.sublinhado(p.sublinhado);
+            if (p.coluna) impressora.coluna(*p.coluna);
+            if (p.fimDeLinha)
+                impressora.linha(p.texto);
+            else
+                impressora.continuar(p.texto);
+        }
+        if (!impressora.fimDocumento()) {
+            if (todos && erro) *erro = impressora.erro();
+            todos = false;
+            if (apos == AposRecusa::Parar) break;
+        }
+    }
+    return todos;
+}
+
 } // namespace kv

@@ -27,6 +27,9 @@ struct TrechoTexto {
     bool novaPagina = false; // the page ends here; the text, if any, is not printed
 };
 
+// One print job: the pieces one document holds, in order, each in its own font.
+using TrabalhoTexto = std::vector<TrechoTexto>;
+
 // A document as it goes to the printer: what it holds and how many copies.
 struct DocumentoTexto {
     QString impressora; // the printer that was current when the document began
@@ -106,6 +109,18 @@ private:
     QString impressoraDoDocumento_;
     QString erro_;
 };
+
+// What a refused job does to the jobs after it.
+enum class AposRecusa {
+    Seguir, // each job is a printout of its own: the next one goes on
+    Parar,  // the jobs are the pages of one printout: the rest is not sent
+};
+
+// Sends each job to the printer as its own document, every piece in its own font: no font,
+// bold, italic or underline an earlier document left set reaches it. False when a job was
+// refused, with the first reason in *erro.
+bool enviarTrabalhos(ImpressoraTexto& impressora, const std::vector<TrabalhoTexto>& trabalhos,
+                     QString* erro = nullptr, AposRecusa apos = AposRecusa::Seguir);
 
 // The font family that draws a Windows font the layouts name: the free fonts with its letter
 // widths (Liberation Sans for Arial, whatever the case of the name); other names as they are.

@@ -247,7 +247,8 @@ void TABPVEN2::gravarCelula(int linha, int coluna) {
             // Not a price: the stored one comes back to the cell.
             QSqlQuery q = app_.mercado().query(
                 QStringLiteral("SELECT PRECOVENDA FROM PRODUTOS WHERE COD_PRODUTO = ?"), {codigo});
-            if (proximaLinha(q)) grid1->setText(linha, coluna, Money::fromDb(q.value(0)).toString());
+            if (proximaLinha(q))
+                grid1->setText(linha, coluna, Money::fromDb(q.value(0)).toString());
             return;
         }
         switch (gravarEdicaoVendedores(app_.mercado(), e, app_.clock().now())) {

@@ -6,6 +6,7 @@
 #include "platform/controles.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
+#include "platform/retorno_janela.h"
 #include "platform/window_registry.h"
 #include "pricing/cotacao.h"
 #include "product/ficha_produto.h"
@@ -185,6 +186,7 @@ estcot::estcot(App& app, ProcessRunner& processos, QWidget* parent)
 
     resize(900, 700);
     centralizarNaTela(*this);
+    new RetornoJanela(*this, [this] { ativar(); });
 }
 
 void estcot::showEvent(QShowEvent* evento) {

@@ -32,7 +32,8 @@ public:
     // The model the window works on, as it read it when it loaded.
     const QString& modelo() const { return modelo_; }
 
-    // Activation: the saved list of the model reloaded into the grid; unsaved rows are dropped.
+    // The showing and every return to the window: the saved list of the model reloaded into the
+    // grid; unsaved rows are dropped.
     void ativar();
     void lercotacao();
     // "&Listar do cadastro" and "Listar produtos em &falta".

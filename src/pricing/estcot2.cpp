@@ -3,12 +3,14 @@
 #include "common/conflito.h"
 #include "common/excel_export.h"
 #include "common/imprimirgrid.h"
+#include "common/linhas_impressas.h"
 #include "platform/ampulheta.h"
 #include "platform/controles.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/grid.h"
 #include "platform/numero_digitado.h"
+#include "platform/retorno_janela.h"
 #include "platform/window_registry.h"
 #include "pricing/cotacao.h"
 #include "pricing/respostas_cotacao.h"
@@ -16,7 +18,6 @@
 #include "startup/app.h"
 
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,13 +40,6 @@ QLabel* rotuloEstcot2(const QString& texto, const QString& nome, QWidget* pai) {
     negrito.setBold(true);
     l->setFont(negrito);
     return l;
-}
-
-// The focus a person moves; a message box closing or a list's popup gives it back, which the
-// window does not take as the operator's step.
-bool passoDoOperador(const QEvent* evento) {
-    const Qt::FocusReason r = static_cast<const QFocusEvent*>(evento)->reason();
-    return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason;
 }
 
 } // namespace
@@ -148,11 +142,15 @@ estcot2::estcot2(App& app, ProcessRunner& processos, QWidget* parent)
 
     resize(900, 600);
     centralizarNaTela(*this);
+    new RetornoJanela(*this, [this] { ativar(); });
 }
 
 void estcot2::showEvent(QShowEvent* evento) {
     QWidget::showEvent(evento);
-    if (evento->spontaneous()) return;
+    if (!evento->spontaneous()) ativar();
+}
+
+void estcot2::ativar() {
     Ampulheta ampulheta;
     lerfornecedores();
     Combo1->setFocus();
@@ -161,7 +159,7 @@ void estcot2::showEvent(QShowEvent* evento) {
 bool estcot2::eventFilter(QObject* objeto, QEvent* evento) {
     const bool entrou = evento->type() == QEvent::FocusIn;
     const bool saiu = evento->type() == QEvent::FocusOut;
-    if ((entrou || saiu) && passoDoOperador(evento)) {
+    if ((entrou || saiu) && focoDoOperador(evento)) {
         if (objeto == Combo1 && entrou) {
             // The grid is filled again for whichever supplier is chosen next.
             limparGrade();
@@ -331,10 +329,9 @@ void estcot2::apagar() {
 void estcot2::imprimirgrid() {
     ImpressaoGrade cfg = impressaoGrade(QStringLiteral("estcot2/imprimirgrid"));
     cfg.nome_trabalho = QStringLiteral("Imprimindo");
-    // The selected rows; with none selected, every row.
-    const std::optional<GridBlock> bloco = grid1->selectedBlock();
-    cfg.linha_inicial = bloco ? bloco->row : 1;
-    cfg.linha_final = bloco ? bloco->row2 : grid1->maxRows();
+    const FaixaImpressa faixa = faixaImpressa(*grid1);
+    cfg.linha_inicial = faixa.primeira;
+    cfg.linha_final = faixa.ultima;
     kv::imprimirgrid(app_, processos_, *grid1, cfg,
                      QStringLiteral("Preços do fornecedor: ") + fornecedor() +
                          QStringLiteral(" - Emitido em ") +

@@ -62,6 +62,9 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
+    // The showing and every return to the window: the grid emptied, the supplier list read
+    // again with the focus.
+    void ativar();
     void limparGrade();
     void destacarLinha(int linha);
     void preencher(const QList<QStringList>& linhas);

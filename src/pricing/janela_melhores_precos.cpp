@@ -12,7 +12,8 @@ namespace kv {
 
 JanelaMelhoresPrecos::JanelaMelhoresPrecos(App& app, ProcessRunner& processos, const QString& nome,
                                            QWidget* parent)
-    : QWidget(parent), app_(app), processos_(processos), nome_(nome) {
+    : QWidget(parent), app_(app), processos_(processos), nome_(nome),
+      retorno_(new RetornoJanela(*this, [this] { Form_Activate(); })) {
     setObjectName(nome);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
@@ -42,20 +43,7 @@ void JanelaMelhoresPrecos::erro(const DbError& e) {
 
 void JanelaMelhoresPrecos::showEvent(QShowEvent* evento) {
     QWidget::showEvent(evento);
-    if (evento->spontaneous()) return;
-    desativada_fora_ = false;
-    Form_Activate();
-}
-
-bool JanelaMelhoresPrecos::event(QEvent* evento) {
-    // A return from another window of the program is an activation; the activation that follows
-    // the showing, or the closing of one of our own message boxes, is not.
-    if (evento->type() == QEvent::WindowDeactivate && em_dialogo_ == 0) desativada_fora_ = true;
-    if (evento->type() == QEvent::WindowActivate && desativada_fora_ && isVisible()) {
-        desativada_fora_ = false;
-        Form_Activate();
-    }
-    return QWidget::event(evento);
+    if (!evento->spontaneous()) Form_Activate();
 }
 
 void JanelaMelhoresPrecos::closeEvent(QCloseEvent* evento) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/retorno_janela.h"
+
 #include <QScopedValueRollback>
 #include <QString>
 #include <QWidget>
@@ -32,12 +34,9 @@ protected:
     void erro(const DbError& e);
     // Held while one of the window's own boxes or printouts is open: its closing is no return
     // to the window.
-    [[nodiscard]] QScopedValueRollback<int> emDialogo() {
-        return QScopedValueRollback<int>(em_dialogo_, em_dialogo_ + 1);
-    }
+    [[nodiscard]] QScopedValueRollback<int> emDialogo() { return retorno_->emDialogo(); }
 
     void showEvent(QShowEvent* evento) override;
-    bool event(QEvent* evento) override;
     void closeEvent(QCloseEvent* evento) override;
 
     App& app_;
@@ -46,8 +45,7 @@ protected:
 
 private:
     QString nome_;
-    int em_dialogo_ = 0;
-    bool desativada_fora_ = false; // another window took the activation since the last one
+    RetornoJanela* retorno_;
 };
 
 } // namespace kv

@@ -1,6 +1,7 @@
 #include "registers/cprodut.h"
 
 #include "platform/ampulheta.h"
+#include "platform/controles.h"
 #include "platform/db.h"
 #include "platform/files.h"
 #include "platform/money.h"
@@ -23,7 +24,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
-#include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -105,7 +105,8 @@ QStringList entradasAliquota(Database& db) {
 } // namespace
 
 cprodut::cprodut(App& app, EtiquetasServico& etiquetas, QWidget* parent)
-    : QWidget(parent), app_(app), etiquetas_(etiquetas) {
+    : QWidget(parent), app_(app), etiquetas_(etiquetas),
+      retorno_(new RetornoJanela(*this, [this] { Form_Activate(); })) {
     setObjectName(kJanelaCprodut);
     setWindowTitle(QStringLiteral("Cadastro de Produtos"));
     construirTela();
@@ -393,29 +394,16 @@ void cprodut::ligarEventos() {
 
 void cprodut::showEvent(QShowEvent* evento) {
     QWidget::showEvent(evento);
-    if (evento->spontaneous()) return;
-    desativada_fora_ = false;
-    Form_Activate();
-}
-
-bool cprodut::event(QEvent* evento) {
-    // A return from another window of the program is an activation; the activation that follows
-    // the showing, or the closing of one of our own message boxes, is not.
-    if (evento->type() == QEvent::WindowDeactivate && em_dialogo_ == 0) desativada_fora_ = true;
-    if (evento->type() == QEvent::WindowActivate && desativada_fora_ && isVisible()) {
-        desativada_fora_ = false;
-        Form_Activate();
-    }
-    return QWidget::event(evento);
+    if (!evento->spontaneous()) Form_Activate();
 }
 
 void cprodut::avisar(const QString& texto, Dialogs::Icon icone) {
-    const QScopedValueRollback<int> guarda(em_dialogo_, em_dialogo_ + 1);
+    const auto guarda = retorno_->emDialogo();
     app_.dialogs().message({texto, kTituloCprodut, icone, Dialogs::Buttons::Ok, {}});
 }
 
 bool cprodut::perguntar(const QString& texto) {
-    const QScopedValueRollback<int> guarda(em_dialogo_, em_dialogo_ + 1);
+    const auto guarda = retorno_->emDialogo();
     return app_.dialogs().ask(texto, kTituloCprodut, Dialogs::Icon::Critical, Dialogs::Answer::No);
 }
 
@@ -424,9 +412,7 @@ bool cprodut::eventFilter(QObject* objeto, QEvent* evento) {
     if (tipo == QEvent::FocusIn || tipo == QEvent::FocusOut) {
         // Focus that comes and goes with the window's activation, a list's pop-up or the window
         // moving it itself is no operator entering or leaving a box.
-        const Qt::FocusReason razao = static_cast<QFocusEvent*>(evento)->reason();
-        if (movendo_foco_ || razao == Qt::ActiveWindowFocusReason || razao == Qt::PopupFocusReason)
-            return QWidget::eventFilter(objeto, evento);
+        if (movendo_foco_ || !focoDoOperador(evento)) return QWidget::eventFilter(objeto, evento);
     }
     for (int i : kCaixasUsadas) {
         if (objeto != Text1[i]) continue;
@@ -713,7 +699,7 @@ void cprodut::Command1_Click(int indice) {
             pedido.janela = PedidoEtiqueta::Janela::cprodut;
             pedido.botao = PedidoEtiqueta::Botao::EtiqM;
             pedido.tela = tela;
-            const QScopedValueRollback<int> guarda(em_dialogo_, em_dialogo_ + 1);
+            const auto guarda = retorno_->emDialogo();
             etiquetas_.imprimir(pedido);
         }
         LIMPAR();
@@ -787,7 +773,7 @@ bool cprodut::gravar() {
     }
     if (!r.ok) {
         // The boxes stay as typed so that the operator can try again.
-        const QScopedValueRollback<int> guarda(em_dialogo_, em_dialogo_ + 1);
+        const auto guarda = retorno_->emDialogo();
         mostrarResultadoFicha(app_.dialogs(), r);
         return false;
     }
@@ -996,7 +982,7 @@ void cprodut::verificarCodigo(const QString& digitado) {
                     QStringLiteral("Este produto está DESATIVADO!  Deseja ATIVÁ-LO agora?"))) {
                 const ResultadoReativacao r = reativarProdutos(app_, {codigo}, true);
                 if (!r.resultado.ok || r.reativados.isEmpty()) {
-                    const QScopedValueRollback<int> g(em_dialogo_, em_dialogo_ + 1);
+                    const auto g = retorno_->emDialogo();
                     mostrarResultadoFicha(app_.dialogs(), r.resultado);
                 } else {
                     avisar(QStringLiteral("Pronto, este produto está ATIVADO."),

@@ -2,6 +2,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/grid.h"
+#include "platform/retorno_janela.h"
 #include "product/composicao.h"
 #include "product/etiquetas_servico.h"
 #include "registers/novo_produto.h"
@@ -92,7 +93,6 @@ public:
 protected:
     void showEvent(QShowEvent* evento) override;
     void closeEvent(QCloseEvent* evento) override;
-    bool event(QEvent* evento) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
@@ -170,8 +170,7 @@ private:
     int contador_geral_ = 1;
     bool movendo_foco_ = false;
     bool verificando_ = false;
-    int em_dialogo_ = 0;           // message boxes of ours open
-    bool desativada_fora_ = false; // another window took the activation since the last one
+    RetornoJanela* retorno_;
     bool primeira_ativacao_ = true;
     QString codigo_gravado_; // code and check digit of the last save, for the opener
 };

@@ -4,20 +4,19 @@
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/grid.h"
+#include "platform/retorno_janela.h"
 #include "registers/cadastros.h"
 #include "registers/troca_codigo.h"
 #include "startup/app.h"
 #include "startup/utilities.h"
 
-#include <QApplication>
-#include <QDialog>
-#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace kv {
@@ -108,27 +107,14 @@ trocacod::trocacod(App& app, ProcessRunner& processos, QWidget* parent)
     FRAME2->hide();
     Command1->setEnabled(podeGravarFicha(app_.state));
     resize(760, 560);
+    // Back from another window the list is read anew; a message box of the window coming and
+    // going keeps what was typed.
+    new RetornoJanela(*this, [this] { LER_TUDO(); });
 }
 
-bool trocacod::event(QEvent* e) {
-    const bool tratado = QWidget::event(e);
-    switch (e->type()) {
-    case QEvent::Show:
-        recemMostrada_ = true;
-        LER_TUDO();
-        break;
-    case QEvent::WindowActivate:
-        if (!recemMostrada_ && !saiuParaDialogo_) LER_TUDO();
-        recemMostrada_ = saiuParaDialogo_ = false;
-        break;
-    case QEvent::WindowDeactivate:
-        saiuParaDialogo_ = qobject_cast<QDialog*>(QApplication::activeWindow()) != nullptr ||
-                           QApplication::activeModalWidget() != nullptr;
-        break;
-    default:
-        break;
-    }
-    return tratado;
+void trocacod::showEvent(QShowEvent* evento) {
+    QWidget::showEvent(evento);
+    if (!evento->spontaneous()) LER_TUDO();
 }
 
 void trocacod::LER_TUDO() {

@@ -42,15 +42,11 @@ public:
     QPushButton* Command2;
 
 protected:
-    bool event(QEvent* e) override;
+    void showEvent(QShowEvent* evento) override;
 
 private:
     App& app_;
     ProcessRunner& processos_;
-    // A message box taking the focus for a moment is no return from another window: the list
-    // keeps what was typed.
-    bool saiuParaDialogo_ = false;
-    bool recemMostrada_ = false;
     // The description each product had when the list was read, by its code as stored: the
     // save checks that it still has it.
     QHash<QString, QString> descricoesLidas_;

@@ -5,6 +5,7 @@
 #include "platform/controles.h"
 #include "platform/grid.h"
 #include "platform/quantity.h"
+#include "platform/retorno_janela.h"
 #include "startup/app.h"
 #include "startup/utilities.h"
 #include "stock/contagem_simples.h"
@@ -188,6 +189,7 @@ BALANCO2::BALANCO2(App& app, QWidget* parent) : QWidget(parent), app_(app) {
     connect(Command7, &QPushButton::clicked, this, &BALANCO2::CONCILIAR_ESTOQUE);
     connect(Command6, &QPushButton::clicked, this, &QWidget::close);
     connect(GRID1, &Grid::currentRowChanged, this, [this](int linha, int) { destacar(linha); });
+    new RetornoJanela(*this, [this] { ativar(); });
     Form_Load();
 }
 
@@ -217,14 +219,14 @@ void BALANCO2::mostrarControlesSalao() {
 }
 
 void BALANCO2::showEvent(QShowEvent* evento) {
-    Combo1->setCurrentIndex(0);
-    mostrarControlesSalao();
+    ativar();
     QWidget::showEvent(evento);
 }
 
-bool BALANCO2::event(QEvent* evento) {
-    if (evento->type() == QEvent::WindowActivate) mostrarControlesSalao();
-    return QWidget::event(evento);
+void BALANCO2::ativar() {
+    Combo1->setCurrentIndex(0);
+    // Another window may have changed whether the shop floor is counted apart.
+    mostrarControlesSalao();
 }
 
 bool BALANCO2::eventFilter(QObject* objeto, QEvent* evento) {

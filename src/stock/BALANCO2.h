@@ -77,13 +77,15 @@ public:
     void CONCILIAR_ESTOQUE();
 
 protected:
-    bool event(QEvent* evento) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     void showEvent(QShowEvent* evento) override;
     void closeEvent(QCloseEvent* evento) override;
 
 private:
     void Form_Load();
+    // The showing and every return to the window: every group, the floor's controls by the
+    // setting.
+    void ativar();
     void mostrarControlesSalao();
     void sairDoCampo(QLineEdit* campo, bool teclado);
     void enter(QLineEdit* campo);

@@ -4,6 +4,7 @@
 #include "common/periodo.h"
 #include "platform/db.h"
 #include "platform/impressora_texto.h"
+#include "platform/pesquisa_texto.h"
 #include "platform/quantity.h"
 #include "product/estoque_movimento.h"
 #include "product/ficha_interno.h"
@@ -111,11 +112,12 @@ std::vector<ProdutoPedido> produtosDoPedidoPorDescricao(Database& db, const QStr
     std::vector<ProdutoPedido> lista;
     const QString t = inicio.trimmed();
     if (t.isEmpty()) return lista;
-    QSqlQuery q = db.query(QStringLiteral("SELECT %1 FROM PRODUTOS "
-                                          "WHERE UPPER(DESCRICAO) LIKE UPPER(?) ESCAPE '\\' "
+    QVariantList valores;
+    QSqlQuery q = db.query(QStringLiteral("SELECT %1 FROM PRODUTOS WHERE %2 "
                                           "ORDER BY DESCRICAO, COD_PRODUTO")
-                               .arg(kColunasProdutoPedido),
-                           {ficha::literalLike(t) + QLatin1Char('%')});
+                               .arg(kColunasProdutoPedido,
+                                    condicaoTexto(QStringLiteral("DESCRICAO"), t, true, valores)),
+                           valores);
     while (proximaLinha(q))
         lista.push_back(lerProdutoPedido(q));
     return lista;
@@ -472,18 +474,18 @@ std::vector<LinhaImpressa> linhasRecibo(const ImpressaoPedido& p,
 
 bool imprimirLinhas(ImpressoraTexto& impressora, const std::vector<LinhaImpressa>& linhas,
                     QString* erro) {
+    TrabalhoTexto trabalho;
     for (const LinhaImpressa& l : linhas) {
         const bool titulo = l.estilo == LinhaImpressa::Estilo::Titulo;
-        impressora.fonte(titulo ? QStringLiteral("courier new") : QStringLiteral("COURIER NEW"));
-        impressora.tamanho(titulo ? 20 : 10);
-        impressora.negrito(titulo);
-        impressora.italico(titulo);
-        impressora.sublinhado(titulo);
-        impressora.linha(l.texto);
+        TrechoTexto t;
+        t.texto = l.texto;
+        t.fonte = titulo ? QStringLiteral("courier new") : QStringLiteral("COURIER NEW");
+        t.tamanho = titulo ? 20 : 10;
+        t.negrito = t.italico = t.sublinhado = titulo;
+        t.fimDeLinha = true;
+        trabalho.push_back(t);
     }
-    if (impressora.fimDocumento()) return true;
-    *erro = impressora.erro();
-    return false;
+    return enviarTrabalhos(impressora, {trabalho}, erro);
 }
 
 } // namespace kv

@@ -3,6 +3,7 @@
 #include "common/periodo.h"
 #include "platform/db.h"
 #include "platform/impressora_texto.h"
+#include "platform/pesquisa_texto.h"
 #include "platform/quantity.h"
 #include "product/ficha_interno.h"
 #include "startup/app.h"
@@ -71,12 +72,13 @@ std::optional<ProdutoTransferencia> produtoPorCodigo(Database& db, const QString
 std::optional<ProdutoTransferencia> produtoPorDescricao(Database& db, const QString& texto) {
     const QString t = texto.trimmed();
     if (t.isEmpty()) return std::nullopt;
+    QVariantList valores;
+    const QString condicao = condicaoTexto(QStringLiteral("DESCRICAO"), t, false, valores);
     return lerProdutoTransferencia(
-        db.linha(QStringLiteral("SELECT %1 FROM PRODUTOS "
-                                "WHERE UPPER(DESCRICAO) LIKE UPPER(?) ESCAPE '\\' "
+        db.linha(QStringLiteral("SELECT %1 FROM PRODUTOS WHERE %2 "
                                 "ORDER BY UPPER(DESCRICAO), COD_PRODUTO LIMIT 1")
-                     .arg(kColunasProdutoTransferencia),
-                 {QLatin1Char('%') + ficha::literalLike(t) + QLatin1Char('%')}));
+                     .arg(kColunasProdutoTransferencia, condicao),
+                 valores));
 }
 
 NumeroDigitado quantidadeTransferencia(const QString& celula) {
@@ -119,9 +121,10 @@ ResultadoTransferencia verificarTransferencia(Database& db, const Transferencia&
                 int(i) + 1, col::Codigo);
         const NumeroDigitado q = quantidadeTransferencia(l[3]);
         if (!q.ok())
-            return recusaLinha(
-                QStringLiteral("Linha %1: %2 Nada foi impresso nem gravado.").arg(i + 1).arg(q.erro),
-                int(i) + 1, col::Quantidade);
+            return recusaLinha(QStringLiteral("Linha %1: %2 Nada foi impresso nem gravado.")
+                                   .arg(i + 1)
+                                   .arg(q.erro),
+                               int(i) + 1, col::Quantidade);
         if (q.valor == 0)
             return recusaLinha(QStringLiteral("Linha %1: digite a quantidade do produto %2, um "
                                               "número diferente de zero. Nada foi impresso nem "
@@ -290,22 +293,21 @@ std::vector<PaginaFolha> paginasFolha(const FolhaTransferencia& f) {
 
 bool imprimirFolha(ImpressoraTexto& impressora, const std::vector<PaginaFolha>& paginas,
                    QString* erro) {
+    std::vector<TrabalhoTexto> trabalhos;
     for (const PaginaFolha& pagina : paginas) {
+        TrabalhoTexto& trabalho = trabalhos.emplace_back();
         for (const LinhaFolha& l : pagina) {
             const bool corpo = l.estilo == EstiloFolha::Corpo;
-            impressora.fonte(corpo ? QStringLiteral("COURIER NEW")
-                                   : QStringLiteral("times new roman"));
-            impressora.tamanho(l.estilo == EstiloFolha::Loja ? 20 : corpo ? 11 : 12);
-            impressora.negrito(l.estilo == EstiloFolha::Sentido);
-            impressora.italico(l.estilo == EstiloFolha::Sentido);
-            impressora.linha(l.texto);
-        }
-        if (!impressora.fimDocumento()) {
-            *erro = impressora.erro();
-            return false;
+            TrechoTexto t;
+            t.texto = l.texto;
+            t.fonte = corpo ? QStringLiteral("COURIER NEW") : QStringLiteral("times new roman");
+            t.tamanho = l.estilo == EstiloFolha::Loja ? 20 : corpo ? 11 : 12;
+            t.negrito = t.italico = l.estilo == EstiloFolha::Sentido;
+            t.fimDeLinha = true;
+            trabalho.push_back(t);
         }
     }
-    return true;
+    return enviarTrabalhos(impressora, trabalhos, erro, AposRecusa::Parar);
 }
 
 // --- LSDEPSAL ---------------------------------------------------------------------------------
@@ -322,8 +324,8 @@ QString consultaTransferencias(const FiltroTransferencias& f, QVariantList& para
         sql += QStringLiteral(" AND cod_produto = ?");
         params << codigoTransferencia(produto);
     } else if (!produto.isEmpty()) {
-        sql += QStringLiteral(" AND UPPER(DESCRICAO) LIKE UPPER(?) ESCAPE '\\'");
-        params << QLatin1Char('%') + ficha::literalLike(produto) + QLatin1Char('%');
+        sql += QStringLiteral(" AND ") +
+               condicaoTexto(QStringLiteral("DESCRICAO"), produto, false, params);
     }
     return sql + QStringLiteral(" ORDER BY data, SEQUENCIA");
 }

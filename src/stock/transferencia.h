@@ -87,8 +87,9 @@ struct ResultadoTransferencia : ResultadoFicha {
 // The checks before printing or saving, in this order: the date ("PRECISO DA DATA"), the
 // requester ("QUEM SOLICITOU?"), the carrier ("QUEM TRANSPORTOU?"); then the lines from the top
 // down to the first one without a code, each of which needs a product in the catalogue and a
-// quantity above 0 (a quantity the reader refuses is named with its reason); a coded line below an empty one is refused too, so that what is printed
-// is what is saved. On success `itens` holds those lines. Throws DbError.
+// quantity above 0 (a quantity the reader refuses is named with its reason); a coded line below an
+// empty one is refused too, so that what is printed is what is saved. On success `itens` holds
+// those lines. Throws DbError.
 ResultadoTransferencia verificarTransferencia(Database& db, const Transferencia& t);
 
 // Saves the checked lines: per line DEPOSITO and SALAO move by the quantity in the chosen
@@ -129,7 +130,8 @@ struct FolhaTransferencia {
 // the first only), 47 lines on the first page and 54 on each further one, then the total and
 // the signature line.
 std::vector<PaginaFolha> paginasFolha(const FolhaTransferencia& f);
-// Prints the pages, one job each; false with the printer's reason in *erro.
+// Prints the pages, one job each; a refused page stops the sheet, false with the printer's
+// reason in *erro.
 bool imprimirFolha(ImpressoraTexto& impressora, const std::vector<PaginaFolha>& paginas,
                    QString* erro);
 

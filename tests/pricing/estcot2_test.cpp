@@ -12,6 +12,7 @@
 #include "support/banco_teste.h"
 #include "support/linhas_teste.h"
 #include "support/operador.h"
+#include "support/outra_janela.h"
 #include "support/outra_maquina.h"
 
 #include <QAction>
@@ -230,6 +231,17 @@ TEST_F(Estcot2Test, TheCursorGoesToTheFirstOfferAndTheSupplierListStartsAfresh) 
     // Back in the supplier list, the grid waits for the next choice.
     entrar(w->Combo1);
     EXPECT_EQ(g->maxRows(), 0);
+}
+
+TEST_F(Estcot2Test, AReturnToTheWindowEmptiesTheGridAndStartsAgainAtTheFirstSupplier) {
+    estcot2* w = abrir();
+    ASSERT_NE(w, nullptr);
+    escolher(w, kSol);
+    ASSERT_GT(w->grade()->maxRows(), 0);
+    test::voltarDeOutraJanela(w);
+    EXPECT_EQ(w->grade()->maxRows(), 0);
+    EXPECT_EQ(w->fornecedor(), kLua);
+    EXPECT_TRUE(w->Combo1->hasFocus());
 }
 
 TEST_F(Estcot2Test, SavingStoresEveryLineUnderTheModelInUseAndASecondSaveUpdatesByKey) {

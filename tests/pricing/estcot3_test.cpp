@@ -7,6 +7,7 @@
 #include "pricing/melhores_precos.h"
 #include "registers/loja_registros.h"
 #include "support/linhas_teste.h"
+#include "support/outra_janela.h"
 #include "support/outra_maquina.h"
 
 #include <QCheckBox>
@@ -326,10 +327,7 @@ TEST_F(Estcot3Test, WindowListsTheGridAndMarksTheBestCellsInYellow) {
     EXPECT_EQ(metodo("789000000001"), 0);
 
     // A return to the window empties the grid.
-    QEvent sai(QEvent::WindowDeactivate);
-    QCoreApplication::sendEvent(w, &sai);
-    QEvent volta(QEvent::WindowActivate);
-    QCoreApplication::sendEvent(w, &volta);
+    test::voltarDeOutraJanela(w);
     EXPECT_EQ(g->maxRows(), 0);
 }
 

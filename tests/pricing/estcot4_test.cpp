@@ -7,6 +7,7 @@
 #include "pricing/melhores_precos.h"
 #include "registers/loja_registros.h"
 #include "support/linhas_teste.h"
+#include "support/outra_janela.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -129,10 +130,7 @@ TEST_F(Estcot4Test, WindowListsWhenShownAndAgainOnEveryReturn) {
     EXPECT_TRUE(store.dialogs().texts().isEmpty());
 
     resposta("Maio", "alfa", kCafeEstcot4, "12", "CAFE");
-    QEvent sai(QEvent::WindowDeactivate);
-    QCoreApplication::sendEvent(w, &sai);
-    QEvent volta(QEvent::WindowActivate);
-    QCoreApplication::sendEvent(w, &volta);
+    test::voltarDeOutraJanela(w);
     EXPECT_EQ(w->grid1->maxRows(), 6);
     EXPECT_EQ(w->grid1->text(3, 1), "7890000000055");
     EXPECT_EQ(w->grid1->text(3, 6), "alfa");

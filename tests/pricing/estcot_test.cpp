@@ -10,6 +10,7 @@
 #include "support/banco_teste.h"
 #include "support/linhas_teste.h"
 #include "support/operador.h"
+#include "support/outra_janela.h"
 #include "support/outra_maquina.h"
 
 #include <QCheckBox>
@@ -215,6 +216,19 @@ TEST_F(EstcotTest, AddingTakesTheLastInvoiceDateAndRemovingOneLinePerItem) {
     w->excluirLinha(2);
     EXPECT_EQ(test::colunaDaGrade(*w->grid1, 1), QStringList({"0000000001022", "0000000001011"}));
     EXPECT_EQ(w->Label4->text(), QStringLiteral("2"));
+}
+
+TEST_F(EstcotTest, AReturnToTheWindowReloadsTheSavedListAndDropsUnsavedRows) {
+    auto* w = abrir();
+    selecionar(w, {"101"});
+    w->Command2[1]->click();
+    ASSERT_TRUE(w->gravarlistagem());
+    selecionar(w, {"102"});
+    w->Command2[1]->click();
+    ASSERT_EQ(w->grid1->maxRows(), 2);
+    test::voltarDeOutraJanela(w);
+    EXPECT_EQ(test::colunaDaGrade(*w->grid1, 1), QStringList{"0000000001011"});
+    EXPECT_EQ(w->Label4->text(), QStringLiteral("1"));
 }
 
 TEST_F(EstcotTest, FreeDescriptionsKeepTheirRowNumberAsCode) {

@@ -9,6 +9,7 @@
 #include "startup/utilities.h"
 #include "support/linhas_teste.h"
 #include "support/operador.h"
+#include "support/outra_janela.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -488,8 +489,7 @@ TEST_F(CprodutTest, TheNcmFinderListsOnceAndFillsTheTaxGrid) {
     w->Command25->click();
     ASSERT_EQ(w->List7->count(), 2);
     // Again after the window was left and entered: the list stays as read.
-    ativar(w, QEvent::WindowDeactivate);
-    ativar(w, QEvent::WindowActivate);
+    test::voltarDeOutraJanela(w);
     EXPECT_EQ(app().state.flag_ncm, 0);
     w->Command25->click();
     ASSERT_EQ(w->List7->count(), 2);
@@ -521,14 +521,12 @@ TEST_F(CprodutTest, OnlyAReturnFromAnotherWindowActivatesAndKeepsATypedProductsT
     ativar(w, QEvent::WindowActivate);
     EXPECT_EQ(w->GRID_IMPOSTO->text(1, 2), QStringLiteral("9.99"));
     // Back from another window with no product typed: the defaults again.
-    ativar(w, QEvent::WindowDeactivate);
-    ativar(w, QEvent::WindowActivate);
+    test::voltarDeOutraJanela(w);
     EXPECT_EQ(w->GRID_IMPOSTO->text(1, 2), QStringLiteral("1.65"));
     // With a product being typed its cells stay, and the save waits for a box to be left.
     preencher(w, QStringLiteral("7891234567895"), QStringLiteral("SUCO DE UVA 1L"));
     w->GRID_IMPOSTO->setText(1, 2, QStringLiteral("9.99"));
-    ativar(w, QEvent::WindowDeactivate);
-    ativar(w, QEvent::WindowActivate);
+    test::voltarDeOutraJanela(w);
     EXPECT_EQ(w->GRID_IMPOSTO->text(1, 2), QStringLiteral("9.99"));
     EXPECT_FALSE(w->Command1[0]->isEnabled());
 }

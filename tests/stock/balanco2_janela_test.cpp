@@ -3,6 +3,7 @@
 #include "stock/BALANCO2.h"
 #include "stock/balanco2_fixture.h"
 #include "stock/menu_estoque.h"
+#include "support/outra_janela.h"
 #include "support/pdf_texto.h"
 
 #include <QCheckBox>
@@ -166,9 +167,11 @@ TEST_F(Balanco2JanelaTest, ACountIsReadAsTypedOrRefusedWithItsReason) {
         const char* digitado;
         const char* salao; // as recorded; none: refused, nothing recorded
     } casos[] = {
-        {"1,5", "1.5"},  {"2*1,5", "3"},  {"1.234,5", "1234.5"},   {"abc", nullptr},
-        {"12abc", nullptr}, {"1 5", nullptr}, {"1e20", nullptr},
-        {"100000000000000000000", nullptr}, {"99999*99999", nullptr},
+        {"1,5", "1.5"},           {"2*1,5", "3"},
+        {"1.234,5", "1234.5"},    {"abc", nullptr},
+        {"12abc", nullptr},       {"1 5", nullptr},
+        {"1e20", nullptr},        {"100000000000000000000", nullptr},
+        {"99999*99999", nullptr},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.digitado);
@@ -245,6 +248,20 @@ TEST_F(Balanco2JanelaTest, WithoutTheSplitTheFloorIsHiddenAndTheCodeGoesToTheSto
     EXPECT_TRUE(w->Text5->hasFocus());
     digitar(w->Text5, "6");
     EXPECT_EQ(salaoDeposito(), QStringList{"789200000001|1|0|6|ANA"});
+}
+
+TEST_F(Balanco2JanelaTest, AReturnToTheWindowTakesEveryGroupAndTheFloorSettingAgain) {
+    BALANCO2* w = abrir();
+    ASSERT_TRUE(w);
+    w->Combo1->setCurrentIndex(w->Combo1->findText("BEBIDAS"));
+    // Set meanwhile in another window.
+    item(28, QStringLiteral("N"));
+    test::voltarDeOutraJanela(w);
+    EXPECT_EQ(w->Combo1->currentText(), "(todos)");
+    for (QWidget* c : std::initializer_list<QWidget*>{w->Label_salao, w->Text4, w->Command4,
+                                                      w->Command2[0], w->Option3[1]})
+        EXPECT_FALSE(c->isVisible()) << c->objectName().toStdString();
+    EXPECT_TRUE(w->Option3[0]->isChecked());
 }
 
 TEST_F(Balanco2JanelaTest, ListsPrintsAndClearsTheCounts) {

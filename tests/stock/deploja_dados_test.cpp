@@ -434,6 +434,8 @@ TEST(FolhaTransferenciaTest, EachPageIsAJobInTheSheetsFonts) {
     ImpressoraGravada impressora(impressoras);
     const std::vector<PaginaFolha> paginas =
         paginasFolha(folha(50, SentidoTransferencia::DepositoParaSalao));
+    // The title of an order's receipt leaves the shared printer underlined.
+    impressora.sublinhado(true);
     QString erro;
     ASSERT_TRUE(imprimirFolha(impressora, paginas, &erro));
     ASSERT_EQ(impressora.documentos.size(), 2u);
@@ -448,6 +450,8 @@ TEST(FolhaTransferenciaTest, EachPageIsAJobInTheSheetsFonts) {
         const TrechoTexto& sentido = d.trechos[1];
         EXPECT_EQ(sentido.tamanho, 12);
         EXPECT_TRUE(sentido.negrito && sentido.italico);
+        for (const TrechoTexto& t : d.trechos)
+            EXPECT_FALSE(t.sublinhado) << t.texto.toStdString();
         for (size_t i = 2; i < d.trechos.size(); ++i) {
             EXPECT_EQ(d.trechos[i].fonte, "COURIER NEW");
             EXPECT_EQ(d.trechos[i].tamanho, 11);
