@@ -188,8 +188,8 @@ ClasseAbc classeDaGrade(const GridModel& grade, int colunas) {
             l.append(grade.text(r, c));
         return l;
     };
-    if (linhas < 2) return classe;
-    for (int r = 1; r <= linhas - 2; ++r)
+    if (linhas < kFechamentoClasse) return classe;
+    for (int r = 1; r <= linhas - kFechamentoClasse; ++r)
         classe.linhas.push_back(ler(r));
     classe.totais = ler(linhas);
     return classe;
@@ -202,11 +202,6 @@ CurvaAbc dividirSubCurva(const std::vector<QStringList>& servico, MedidaAbc medi
                        n = lerNumeros(l);
                        return l;
                    });
-}
-
-void ordenarClasse(GridModel& grade, int coluna) {
-    if (coluna < 1 || grade.maxRows() < 4) return;
-    grade.sortRows(1, grade.maxRows() - 2, {{coluna, Qt::AscendingOrder}});
 }
 
 void gravarIndicacaoCurvas(Database& mercado, const std::array<QStringList, 3>& codigos,

@@ -39,6 +39,8 @@ struct ClasseAbc {
     // The grid's rows: the products, an empty row and the totals; nothing when empty.
     std::vector<QStringList> linhasDaGrade() const;
 };
+// The rows under the products of a class grid: the empty row and the totals.
+inline constexpr int kFechamentoClasse = 2;
 
 struct CurvaAbc {
     std::array<ClasseAbc, 3> classes;
@@ -69,10 +71,6 @@ ClasseAbc classeDaGrade(const GridModel& grade, int colunas = 10);
 // averages of columns 5 to 10, as in the classes.
 CurvaAbc dividirSubCurva(const std::vector<QStringList>& servico, MedidaAbc medida,
                          const LimitesAbc& limites = {});
-
-// Sorts the product rows of a class grid by one column, ascending, numbers by their value and
-// texts by their letters; the empty row and the totals row stay last.
-void ordenarClasse(GridModel& grade, int coluna);
 
 // Stores the class letter of every code in PRODUTOS (ABC_AGORA, with the day in
 // DATA_ABC_AGORA) after clearing every letter, so that the table holds the last storing only.

@@ -2,6 +2,7 @@
 
 #include "analysis/movimento_dados.h"
 #include "common/imprimirgrid.h"
+#include "common/periodo.h"
 #include "platform/ampulheta.h"
 #include "platform/controles.h"
 #include "platform/db.h"
@@ -32,10 +33,6 @@ const QColor kAmarelo(255, 255, 0);
 const QColor kBranco(255, 255, 255);
 const QString kAvisoOrdenarEntrasai =
     QStringLiteral("Para ordenar, clique no título da coluna desejada.");
-
-QString hojeTexto(const App& app) {
-    return app.clock().today().toString(QStringLiteral("dd/MM/yyyy"));
-}
 
 QComboBox* lista(QWidget* pai, const QString& nome, const QStringList& entradas) {
     auto* c = controle<QComboBox>(pai, nome);
@@ -129,7 +126,7 @@ entrasai::entrasai(App& app, QWidget* parent) : QWidget(parent), app_(app) {
                    QStringLiteral("P.Custo"), QStringLiteral("P.Venda"), QStringLiteral("% lucro"),
                    QStringLiteral("TT.Custo"), QStringLiteral("TT.Venda")});
     // The empty row and the three totals rows stay last, under whatever is sorted.
-    grid1->setSortOnHeadingClick(false);
+    grid1->setLinhasFixasNoFim(4);
     le->addWidget(grid1, 1);
     auto* botoesE = new QHBoxLayout;
     Command2 =
@@ -186,8 +183,7 @@ entrasai::entrasai(App& app, QWidget* parent) : QWidget(parent), app_(app) {
               {QStringLiteral("Data"), QStringLiteral("Código"), QStringLiteral("Descrição"),
                QStringLiteral("Qt.Atual"), QStringLiteral("Quantidade"), QStringLiteral("Preço"),
                QStringLiteral("Origem/Motivo"), QStringLiteral("Grupo")});
-    // The empty row and the totals row of a line-by-line listing stay last.
-    grid2->setSortOnHeadingClick(false);
+    // The empty row and the totals row of a line-by-line listing stay last (listarSaidas).
     ls->addWidget(grid2, 1);
     auto* botoesS = new QHBoxLayout;
     Command4 = controle<QPushButton>(saidas, QStringLiteral("Command4"), QStringLiteral("Lis&tar"));
@@ -224,9 +220,8 @@ entrasai::entrasai(App& app, QWidget* parent) : QWidget(parent), app_(app) {
         Text1[size_t(campo)]->setFocus();
         indice_calendario_ = campo;
     });
-    connect(grid1, &Grid::headingClicked, this, &entrasai::ordenarEntradas);
-    connect(grid2, &Grid::headingClicked, this, &entrasai::ordenarSaidas);
-    connect(grid2, &Grid::currentRowChanged, this, &entrasai::destacarSaida);
+    connect(grid2, &Grid::currentRowChanged, this,
+            [this](int linha, int) { destaqueSaida_.destacar(*grid2, linha); });
 }
 
 bool entrasai::eventFilter(QObject* objeto, QEvent* evento) {
@@ -240,7 +235,7 @@ bool entrasai::eventFilter(QObject* objeto, QEvent* evento) {
         // A date field left empty takes today; whatever is no date is emptied.
         if (evento->type() == QEvent::FocusOut && i <= 3) {
             QLineEdit* campo = Text1[size_t(i)];
-            if (campo->text().trimmed().isEmpty()) campo->setText(hojeTexto(app_));
+            if (campo->text().trimmed().isEmpty()) campo->setText(dataNaTela(app_.clock().today()));
             campo->setText(converter_data(campo->text()));
             indice_calendario_ = i;
         }
@@ -257,27 +252,9 @@ void entrasai::procurar(QComboBox* combo, const QString& texto) {
     }
 }
 
-bool entrasai::periodo(int de, int ate, QDate& inicio, QDate& fim) {
-    const auto dia = [this](int i) {
-        return QDate::fromString(converter_data(Text1[size_t(i)]->text()),
-                                 QStringLiteral("dd/MM/yyyy"));
-    };
-    inicio = dia(de);
-    fim = dia(ate);
-    if (inicio.isValid() && fim.isValid()) return true;
-    app_.dialogs().message({QStringLiteral("Digite uma data!"),
-                            QString::fromLatin1(kTituloPellaro),
-                            Dialogs::Icon::Warning,
-                            Dialogs::Buttons::Ok,
-                            {}});
-    Text1[size_t(de)]->clear();
-    Text1[size_t(de)]->setFocus();
-    return false;
-}
-
 void entrasai::listarEntradas() {
     QDate de, ate;
-    if (!periodo(0, 1, de, ate)) return;
+    if (!periodoDigitado(app_.dialogs(), *Text1[0], *Text1[1], de, ate)) return;
     FiltroEntradas f;
     f.de = de;
     f.ate = ate;
@@ -324,11 +301,11 @@ FiltroSaidas entrasai::filtroSaidas(const QDate& de, const QDate& ate) const {
 
 void entrasai::listarSaidas() {
     QDate de, ate;
-    if (!periodo(2, 3, de, ate)) return;
+    if (!periodoDigitado(app_.dialogs(), *Text1[2], *Text1[3], de, ate)) return;
     const FiltroSaidas f = filtroSaidas(de, ate);
     grid2->clear();
     grid2->setMaxRows(0);
-    saidasComTotais_ = false;
+    grid2->setLinhasFixasNoFim(0);
     tituloSaidas_ = tituloSaidas();
     try {
         Ampulheta ampulheta;
@@ -339,34 +316,12 @@ void entrasai::listarSaidas() {
             linhas.push_back(QStringList(kColunasSaidas, QString()));
             linhas.push_back(totaisSaidas(linhas));
             preencherEntrasai(*grid2, linhas);
-            saidasComTotais_ = true;
+            grid2->setLinhasFixasNoFim(2);
         }
     } catch (const DbError& e) {
         app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message(),
                                 QString::fromLatin1(kTituloPellaro));
     }
-}
-
-void entrasai::ordenarEntradas(int coluna) {
-    if (coluna < 1) return;
-    const int ultima = grid1->maxRows() - 4;
-    if (ultima < 2) return;
-    Ampulheta ampulheta;
-    grid1->sortRows(1, ultima, {SortKey{coluna, Qt::AscendingOrder}});
-}
-
-void entrasai::ordenarSaidas(int coluna) {
-    if (coluna < 1) return;
-    const int ultima = grid2->maxRows() - (saidasComTotais_ ? 2 : 0);
-    if (ultima < 2) return;
-    Ampulheta ampulheta;
-    grid2->sortRows(1, ultima, {SortKey{coluna, Qt::AscendingOrder}});
-}
-
-void entrasai::destacarSaida(int linha, int anterior) {
-    if (anterior > 0 && anterior <= grid2->maxRows())
-        grid2->setRowBackColor(anterior, palette().color(QPalette::Window));
-    if (linha > 0 && linha <= grid2->maxRows()) grid2->setRowBackColor(linha, kAmarelo);
 }
 
 void entrasai::reporEstoque() {

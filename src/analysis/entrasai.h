@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/grid.h"
 #include "platform/process.h"
 
 #include <QWidget>
@@ -16,7 +17,6 @@ class QTabWidget;
 namespace kv {
 
 class App;
-class Grid;
 struct FiltroSaidas;
 
 // "Movimentação de Produtos": what came into the stock (invoice lines, with a subtotal per
@@ -71,13 +71,8 @@ protected:
     void closeEvent(QCloseEvent* evento) override;
 
 private:
-    // The period of fields `de` and `ate`; "Digite uma data!" and false when either is empty.
-    bool periodo(int de, int ate, QDate& inicio, QDate& fim);
     FiltroSaidas filtroSaidas(const QDate& de, const QDate& ate) const;
     void procurar(QComboBox* combo, const QString& texto);
-    void ordenarEntradas(int coluna);
-    void ordenarSaidas(int coluna);
-    void destacarSaida(int linha, int anterior);
     // The printouts' titles from the period and choices as the boxes stand now.
     QString tituloEntradas() const;
     QString tituloSaidas() const;
@@ -87,7 +82,8 @@ private:
     ProcessRunner* processos_ = &sistema_;
     QString destino_;
     int indice_calendario_ = 0;
-    bool saidasComTotais_ = false; // grid2 ends in the empty row and the totals row
+    // The exits' cursor row; the row left takes the window's colour.
+    DestaqueLinha destaqueSaida_{palette().color(QPalette::Window)};
     // The titles of what each grid lists, taken when it was listed: boxes changed after the
     // listing do not retitle its figures.
     QString tituloEntradas_;

@@ -123,12 +123,7 @@ void listLOG::ligarEventosAbc() {
                                    QStringLiteral("Sub-Curva ") + letra, Label4[size_t(k)]);
                 });
         // The class's own sort keeps its empty row and totals row last.
-        Grid* g = classes[size_t(k)];
-        g->setSortOnHeadingClick(false);
-        connect(g, &Grid::headingClicked, this, [g](int coluna) {
-            Ampulheta ampulheta;
-            ordenarClasse(g->cells(), coluna);
-        });
+        classes[size_t(k)]->setLinhasFixasNoFim(kFechamentoClasse);
     }
 
     connect(Command4[4], &QPushButton::clicked, this, [this, classes, titulo] {

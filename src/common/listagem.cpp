@@ -9,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QSqlRecord>
 #include <QVBoxLayout>
@@ -17,8 +16,6 @@
 namespace kv {
 
 namespace {
-
-const QColor kAmarelo(255, 255, 0);
 
 QLabel* barra(const QString& texto, const char* fundo, const char* letra, QWidget* parent) {
     auto* l = new QLabel(texto, parent);
@@ -71,8 +68,7 @@ Listagem::Listagem(App& app, ProcessRunner& processos, const QString& nome, QWid
     connect(grid1, &Grid::cellDoubleClicked, this, [this](int linha, int coluna) {
         if (linha > 0 && coluna > 0 && !barraFicha_->isHidden()) alterar();
     });
-    connect(grid1, &Grid::currentRowChanged, this,
-            [this](int linha, int anterior) { destacar(linha, anterior); });
+    connect(grid1, &Grid::currentRowChanged, this, [this](int linha, int) { destacar(linha); });
     grid1->installEventFilter(this);
 }
 
@@ -117,7 +113,8 @@ void Listagem::mostrarFaixaPesquisa() {
                             2 * GRID500->frameWidth());
     layout_->insertWidget(layout_->indexOf(grid1), GRID500);
     // Typing happens in the cell's editor: each key typed searches.
-    GRID500->viewport()->installEventFilter(this);
+    connect(GRID500, &Grid::editorTextEdited, this,
+            [this](int, int coluna, const QString& texto) { pesquisar(coluna, texto); });
 }
 
 void Listagem::somenteOrdenacao() {
@@ -146,6 +143,7 @@ void Listagem::relendo() {
         Ampulheta ampulheta;
         grid1->clear();
         grid1->setMaxRows(0);
+        destaque_.esquecer();
         try {
             const Consulta c = consulta();
             Database& db = banco();
@@ -192,13 +190,10 @@ void Listagem::sair() {
     janelas.unload(nome_);
 }
 
-void Listagem::destacar(int linhaNova, int linhaAntiga) {
-    if (colunaDescricao_ > 0 && linhaNova > 0)
-        Label2->setText(grid1->text(linhaNova, colunaDescricao_));
-    if (linhaAntiga > 0) grid1->setRowBackColor(linhaAntiga, QColor());
+void Listagem::destacar(int linha) {
+    if (colunaDescricao_ > 0 && linha > 0) Label2->setText(grid1->text(linha, colunaDescricao_));
     // When the focus leaves the grid the first row is painted.
-    const int pintar = linhaNova > 0 ? linhaNova : 1;
-    if (pintar <= grid1->maxRows()) grid1->setRowBackColor(pintar, kAmarelo);
+    destaque_.destacar(*grid1, linha > 0 ? linha : 1);
 }
 
 void Listagem::pesquisar(int coluna, const QString& texto) {
@@ -207,24 +202,18 @@ void Listagem::pesquisar(int coluna, const QString& texto) {
     for (int r = 1; r <= grid1->maxRows(); ++r) {
         if (grid1->text(r, coluna).startsWith(texto)) {
             grid1->setActiveCell(r, coluna);
-            grid1->setRowBackColor(r, kAmarelo);
+            destaque_.destacar(*grid1, r);
             return;
         }
     }
 }
 
 bool Listagem::eventFilter(QObject* objeto, QEvent* evento) {
-    if (GRID500 && objeto == GRID500->viewport() && evento->type() == QEvent::ChildPolished) {
-        auto* filho = static_cast<QChildEvent*>(evento)->child();
-        if (auto* editor = qobject_cast<QLineEdit*>(filho))
-            connect(editor, &QLineEdit::textEdited, this,
-                    [this](const QString& texto) { pesquisar(GRID500->activeCol(), texto); });
-    } else if (objeto == grid1 && evento->type() == QEvent::FocusOut &&
-               !grid1->isAncestorOf(QApplication::focusWidget())) {
-        // The cell editor the first key opens is still the grid: a repaint of the rows now
-        // would load the cell's old text over that key.
-        destacar(-1, grid1->activeRow());
-    }
+    // The cell editor the first key opens is still the grid: a repaint of the rows now would
+    // load the cell's old text over that key.
+    if (objeto == grid1 && evento->type() == QEvent::FocusOut &&
+        !grid1->isAncestorOf(QApplication::focusWidget()))
+        destacar(-1);
     return QWidget::eventFilter(objeto, evento);
 }
 

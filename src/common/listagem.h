@@ -99,9 +99,11 @@ protected:
     QLabel* Label2;
 
 private:
-    void destacar(int linhaNova, int linhaAntiga);
+    // The cursor row yellow and its description in Label2; row 1 yellow when the focus leaves.
+    void destacar(int linha);
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
+    DestaqueLinha destaque_;
     QString nome_;
     QString destino_;
     QString rotinaImpressao_ = QStringLiteral("imprimirgrid");

@@ -20,7 +20,6 @@ namespace kv {
 
 namespace {
 
-const QColor kAmareloListchek(255, 255, 0);
 const QString kInicioPadrao = QStringLiteral("01/01/1999");
 const QString kFormatoDataListchek = QStringLiteral("dd/MM/yyyy");
 
@@ -95,7 +94,10 @@ listchek::listchek(App& app, ProcessRunner& processos, QWidget* parent)
             [this](int, int, int anterior, int colunaAnterior) {
                 if (anterior == 1) converterCelula(colunaAnterior);
             });
-    connect(grid1, &Grid::currentRowChanged, this, &listchek::destacar);
+    connect(grid1, &Grid::currentRowChanged, this,
+            [this, destaque = DestaqueLinha()](int linha, int) mutable {
+                destaque.destacar(*grid1, linha);
+            });
     connect(Command1[0], &QPushButton::clicked, this, &listchek::listar);
     connect(Command1[1], &QPushButton::clicked, this, &listchek::sair);
     connect(Command1[2], &QPushButton::clicked, this, &listchek::imprimirgrid);
@@ -150,11 +152,6 @@ void listchek::listar() {
     if (!erro.isEmpty())
         app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + erro,
                                 QString::fromLatin1(kTituloPellaro));
-}
-
-void listchek::destacar(int linha, int anterior) {
-    if (anterior > 0 && anterior <= grid1->maxRows()) grid1->setRowBackColor(anterior, QColor());
-    if (linha > 0 && linha <= grid1->maxRows()) grid1->setRowBackColor(linha, kAmareloListchek);
 }
 
 void listchek::imprimirgrid() {

@@ -49,7 +49,6 @@ protected:
 private:
     // A period cell left: its text through the date normaliser, the result written back.
     void converterCelula(int coluna);
-    void destacar(int linha, int anterior);
 
     App& app_;
     ProcessRunner& processos_;

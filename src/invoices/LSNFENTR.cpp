@@ -117,9 +117,14 @@ LSNFENTR::LSNFENTR(App& app, ProcessRunner& processos, QWidget* parent)
     connect(Command2, &QPushButton::clicked, this, &LSNFENTR::imprimirgrid);
     connect(Command3, &QPushButton::clicked, this, &LSNFENTR::Command3_Click);
     connect(Command4, &QPushButton::clicked, this, &QWidget::close);
-    connect(grid1, &Grid::currentCellChanged, this, [this](int linha, int, int linhaAnterior, int) {
-        grid1_LeaveCell(linha, linhaAnterior);
-    });
+    // The row the cursor leaves takes the window's colour.
+    DestaqueLinha destaque(palette().color(QPalette::Window));
+    connect(grid1, &Grid::currentCellChanged, this,
+            [this, destaque](int linha, int, int, int) mutable {
+                const int entrou = linha < 1 ? 1 : linha;
+                destaque.destacar(*grid1, entrou);
+                Label2->setText(grid1->text(entrou, 2));
+            });
 
     Ampulheta ampulheta;
     TRAVAR();
@@ -442,14 +447,6 @@ void LSNFENTR::Command3_Click() {
         r = excluirNotaEntrada(app_, *exibida_);
     }
     if (r.estado == ResultadoExclusaoNota::Estado::Excluida) fechar(true);
-}
-
-void LSNFENTR::grid1_LeaveCell(int linha, int linhaAnterior) {
-    if (linhaAnterior >= 1)
-        grid1->setRowBackColor(linhaAnterior, palette().color(QPalette::Window));
-    const int entrou = linha < 1 ? 1 : linha;
-    grid1->setRowBackColor(entrou, kAmareloLsnfentr);
-    Label2->setText(grid1->text(entrou, 2));
 }
 
 } // namespace kv

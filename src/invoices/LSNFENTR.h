@@ -69,8 +69,6 @@ protected:
 private:
     void Form_Activate();
     void CARREGAR(const NotaVista& nota);
-    // The row the cursor left goes back to the window's colour, the row entered turns yellow.
-    void grid1_LeaveCell(int linha, int linhaAnterior);
     void pintar(QLineEdit* campo, const QColor& cor);
     // Closes the viewer; `estoque`: the stock window is shown in both modes.
     void fechar(bool estoque);

@@ -104,10 +104,10 @@ void NFENTRAUTO::construirAbaDfe(QWidget* aba) {
         else
             PesquisarDfe(texto);
     });
-    connect(grid_dfe, &Grid::currentRowChanged, this, [this](int linha, int anterior) {
-        if (anterior >= 1 && anterior <= grid_dfe->maxRows())
-            grid_dfe->setRowBackColor(anterior, palette().color(QPalette::Window));
-        if (linha >= 1) grid_dfe->setRowBackColor(linha, QColor(255, 255, 0));
+    // The row the cursor leaves takes the window's colour.
+    DestaqueLinha destaque(palette().color(QPalette::Window));
+    connect(grid_dfe, &Grid::currentRowChanged, this, [this, destaque](int linha, int) mutable {
+        destaque.destacar(*grid_dfe, linha);
         mostrarLinhaDfe(linha);
     });
     connect(grid_dfe, &Grid::headingClicked, this, &NFENTRAUTO::grid_dfe_HeadingClick);

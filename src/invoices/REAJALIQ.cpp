@@ -108,7 +108,10 @@ REAJALIQ::REAJALIQ(App& app, QWidget* parent) : QWidget(parent), app_(app) {
     connect(grid1, &Grid::cellDoubleClicked, this, [this](int linha, int) {
         if (linha > 0) retirarLinha(linha);
     });
-    connect(grid1, &Grid::currentRowChanged, this, &REAJALIQ::destacar);
+    connect(grid1, &Grid::currentRowChanged, this,
+            [this, destaque = DestaqueLinha()](int linha, int) mutable {
+                destaque.destacar(*grid1, linha);
+            });
 
     Form_Load();
     carregando_ = false;
@@ -244,11 +247,6 @@ void REAJALIQ::imprimirgrid() {
 void REAJALIQ::retirarLinha(int linha) {
     grid1->deleteRows(linha);
     grid1->setMaxRows(grid1->maxRows() - 1);
-}
-
-void REAJALIQ::destacar(int linha, int anterior) {
-    if (anterior > 0 && anterior <= grid1->maxRows()) grid1->setRowBackColor(anterior, QColor());
-    if (linha > 0) grid1->setRowBackColor(linha, kAmareloReajaliq);
 }
 
 void REAJALIQ::closeEvent(QCloseEvent* evento) {

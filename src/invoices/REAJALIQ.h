@@ -48,7 +48,6 @@ private:
     void gravar();
     void imprimirgrid();
     void retirarLinha(int linha);
-    void destacar(int linha, int anterior);
     std::vector<LinhaMudanca> linhas() const;
 
     App& app_;

@@ -17,6 +17,12 @@ namespace kv {
 
 namespace {
 
+bool ehEnter(const QEvent* evento) {
+    if (evento->type() != QEvent::KeyPress) return false;
+    const int tecla = static_cast<const QKeyEvent*>(evento)->key();
+    return tecla == Qt::Key_Return || tecla == Qt::Key_Enter;
+}
+
 // A cell editor's typed "," becomes ".".
 class VirgulaParaPonto : public QObject {
 public:
@@ -46,8 +52,14 @@ public:
             // A key that opens the editor reaches it through this filter too.
             if (editor && grid_->virgulaComoPonto_)
                 editor->installEventFilter(new VirgulaParaPonto(editor));
-            if (auto* texto = qobject_cast<QLineEdit*>(editor); texto && grid_->preparaEditor_)
-                grid_->preparaEditor_(texto, index.column() + 1);
+            if (auto* texto = qobject_cast<QLineEdit*>(editor)) {
+                connect(texto, &QLineEdit::textEdited, grid_,
+                        [grid = grid_, row = index.row() + 1,
+                         col = index.column() + 1](const QString& digitado) {
+                            emit grid->editorTextEdited(row, col, digitado);
+                        });
+                if (grid_->preparaEditor_) grid_->preparaEditor_(texto, index.column() + 1);
+            }
             return editor;
         }
         auto* box = new QComboBox(parent);
@@ -96,6 +108,19 @@ public:
                                         ? Qt::CheckState((int(state) + 1) % 3)
                                         : (state == Qt::Checked ? Qt::Unchecked : Qt::Checked);
         return model->setData(index, int(next), Qt::CheckStateRole);
+    }
+
+protected:
+    // The view makes the delegate the event filter of each editor it opens: Enter is taken here
+    // before the editor sees it and before the delegate's own queued commit.
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        auto* editor = qobject_cast<QLineEdit*>(objeto);
+        if (!editor || !grid_->aoEnter_ || !ehEnter(evento))
+            return QStyledItemDelegate::eventFilter(objeto, evento);
+        grid_->commitData(editor);
+        grid_->closeEditor(editor, QAbstractItemDelegate::NoHint);
+        grid_->aoEnter_(grid_->activeRow(), grid_->activeCol());
+        return true;
     }
 
 private:
@@ -236,14 +261,15 @@ void Grid::setEditable(bool editable) {
 
 std::vector<int> Grid::sortByColumn(int col, Qt::SortOrder order) {
     lastSortColumn_ = col;
-    return cells_->sortRows(1, maxRows(), {{col, order}});
+    return cells_->sortRows(1, maxRows() - linhasFixasNoFim_, {{col, order}});
 }
 
 void Grid::onHeadingClicked(int col) {
     // A cell still being typed would write its text back into whatever row the sort brings under
     // it: what was typed goes into its own row first.
     if (state() == QAbstractItemView::EditingState) {
-        if (QWidget* editor = QApplication::focusWidget(); editor && viewport()->isAncestorOf(editor)) {
+        if (QWidget* editor = QApplication::focusWidget();
+            editor && viewport()->isAncestorOf(editor)) {
             commitData(editor);
             closeEditor(editor, QAbstractItemDelegate::NoHint);
         }
@@ -332,8 +358,16 @@ bool Grid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
     return QTableView::edit(index, trigger, event);
 }
 
+void Grid::keyPressEvent(QKeyEvent* event) {
+    if (aoEnter_ && ehEnter(event) && state() != EditingState) {
+        aoEnter_(activeRow(), activeCol());
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
 void DestaqueLinha::destacar(Grid& grade, int linha) {
-    if (linha_ > 0 && linha_ <= grade.maxRows()) grade.setRowBackColor(linha_, QColor());
+    if (linha_ > 0 && linha_ <= grade.maxRows()) grade.setRowBackColor(linha_, fora_);
     linha_ = linha > 0 && linha <= grade.maxRows() ? linha : 0;
     if (linha_ > 0) grade.setRowBackColor(linha_, QColor(255, 255, 0));
 }

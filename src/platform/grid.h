@@ -3,6 +3,7 @@
 #include "platform/grid_model.h"
 
 #include <QTableView>
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -100,6 +101,10 @@ public:
     void setPreparaEditor(std::function<void(QLineEdit* editor, int col)> prepara) {
         preparaEditor_ = std::move(prepara);
     }
+    // Enter (the main key or the keypad's) on the grid or in a cell's open text editor, both of
+    // which the grid control reported to its window: what was typed goes into the cell and the
+    // editor closes, then `acao` runs with the active cell in place of the grid's own handling.
+    void setAoEnter(std::function<void(int row, int col)> acao) { aoEnter_ = std::move(acao); }
     void setColLocked(int col, bool locked) { cells_->setColLocked(col, locked); }
     void setCellLocked(int row, int col, bool locked) { cells_->setCellLocked(row, col, locked); }
     bool isLocked(int row, int col) const { return cells_->isLocked(row, col); }
@@ -108,8 +113,9 @@ public:
     void insertRows(int row, int count = 1) { cells_->insertBlankRows(row, count); }
     void deleteRows(int row, int count = 1) { cells_->removeGridRows(row, count); }
 
-    // Sorts rows 1..maxRows() by one column and remembers it as lastSortColumn(). Both sorts
-    // return, for each row position, the row it held before (GridModel::sortRows).
+    // Sorts rows 1..maxRows() by one column and remembers it as lastSortColumn(); the rows
+    // setLinhasFixasNoFim keeps stay where they are. Both sorts return, for each row position
+    // sorted, the row it held before (GridModel::sortRows).
     std::vector<int> sortByColumn(int col, Qt::SortOrder order = Qt::AscendingOrder);
     std::vector<int> sortRows(int row1, int row2, const std::vector<SortKey>& keys) {
         return cells_->sortRows(row1, row2, keys);
@@ -119,6 +125,10 @@ public:
     }
     int lastSortColumn() const { return lastSortColumn_; }
     void setSortOnHeadingClick(bool on) { sortOnHeadingClick_ = on; }
+    // The last `linhas` rows (an empty row and the totals under a listing, say) stay at the
+    // bottom through sortByColumn and a heading click.
+    void setLinhasFixasNoFim(int linhas) { linhasFixasNoFim_ = std::max(linhas, 0); }
+    int linhasFixasNoFim() const { return linhasFixasNoFim_; }
 
     // The active cell (0 when there is none); setting it scrolls it into view.
     int activeRow() const;
@@ -144,9 +154,13 @@ signals:
     void cellChanged(int row, int col);
     void checkToggled(int row, int col, bool checked);
     void comboChanged(int row, int col, int index);
+    // Each change the operator makes in a cell's open text editor, with the editor's text; the
+    // cell takes the text only when the editor closes.
+    void editorTextEdited(int row, int col, const QString& text);
 
 protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     class Delegate;
@@ -164,10 +178,12 @@ private:
     std::vector<ColView> colViews_;
     int lastSortColumn_ = 0;
     bool sortOnHeadingClick_ = true;
+    int linhasFixasNoFim_ = 0;
     bool allSelected_ = false;
     bool selectingAll_ = false;
     bool virgulaComoPonto_ = false;
     std::function<void(QLineEdit*, int)> preparaEditor_;
+    std::function<void(int, int)> aoEnter_;
 };
 
 // A window's grid named as its code addresses it, with its column headings, rows and, where
@@ -176,15 +192,17 @@ Grid* criarGrade(QWidget* pai, const QString& nome, const QStringList& titulos, 
                  const QList<int>& larguras = {});
 
 // The listings' cursor row: yellow while the cursor is on it, the grid's own colour again when
-// the cursor leaves it. A refill or a sort takes the colours away with the rows: `esquecer` then
-// drops the row without painting.
+// the cursor leaves it, or `fora` where the window gives its rows another. A refill or a sort
+// takes the colours away with the rows: `esquecer` then drops the row without painting.
 class DestaqueLinha {
 public:
+    explicit DestaqueLinha(const QColor& fora = {}) : fora_(fora) {}
     void destacar(Grid& grade, int linha);
     void esquecer() { linha_ = 0; }
     int linha() const { return linha_; }
 
 private:
+    QColor fora_;
     int linha_ = 0;
 };
 

@@ -11,7 +11,6 @@
 #include "startup/app.h"
 #include "startup/utilities.h"
 
-#include <QChildEvent>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -121,9 +120,16 @@ QWidget* pproduto::construirFrame5() {
     filtroComposicao_ = new Filtro(
         this, [this](QObject* objeto, QEvent* evento) { return teclaComposicao(objeto, evento); });
     GRID5000->installEventFilter(filtroComposicao_);
-    // Typing happens in the search cell's editor.
-    GRID5000->viewport()->installEventFilter(filtroComposicao_);
     grid_compor->installEventFilter(filtroComposicao_);
+    // Typing happens in the search cell's editor.
+    GRID5000->setPreparaEditor(
+        [this](QLineEdit* editor, int) { editor->installEventFilter(filtroComposicao_); });
+    connect(GRID5000, &Grid::editorTextEdited, this,
+            [this](int, int, const QString& texto) { pesquisarComposicao(texto); });
+    // Enter in the search row jumps into the quantity of the row found; Enter in the grid goes
+    // back to the search.
+    GRID5000->setAoEnter([this](int, int) { irParaQuantidade(); });
+    grid_compor->setAoEnter([this](int, int) { voltarAPesquisa(); });
     connect(grid_compor, &Grid::headingClicked, this,
             [this](int) { app_.state.coluna_ordenacao = grid_compor->lastSortColumn(); });
     connect(Command18, &QPushButton::clicked, this, &pproduto::Command18_Click);
@@ -315,24 +321,18 @@ void pproduto::irParaQuantidade() {
     grid_compor->setFocus(Qt::OtherFocusReason);
 }
 
+void pproduto::voltarAPesquisa() {
+    GRID5000->setFocus(Qt::OtherFocusReason);
+    GRID5000->setActiveCell(1, kColunaDescricao);
+}
+
 bool pproduto::teclaComposicao(QObject* objeto, QEvent* evento) {
-    if (objeto == GRID5000->viewport() && evento->type() == QEvent::ChildPolished) {
-        if (auto* editor = qobject_cast<QLineEdit*>(static_cast<QChildEvent*>(evento)->child())) {
-            connect(editor, &QLineEdit::textEdited, this, &pproduto::pesquisarComposicao);
-            editor->installEventFilter(filtroComposicao_);
-        }
-        return false;
-    }
     if (evento->type() != QEvent::KeyRelease) return false;
     const int tecla = static_cast<QKeyEvent*>(evento)->key();
-    const bool enter = tecla == Qt::Key_Return || tecla == Qt::Key_Enter;
     if (objeto == grid_compor) {
         // Key code 127 of the keyboard the window was made for is F16.
-        if (enter || tecla == Qt::Key_F16) {
-            GRID5000->setFocus(Qt::OtherFocusReason);
-            GRID5000->setActiveCell(1, kColunaDescricao);
-        }
-    } else if (enter || tecla == Qt::Key_Up || tecla == Qt::Key_Down) {
+        if (tecla == Qt::Key_F16) voltarAPesquisa();
+    } else if (tecla == Qt::Key_Up || tecla == Qt::Key_Down) {
         // The search cell or its editor.
         irParaQuantidade();
     }

@@ -8,7 +8,6 @@
 #include "startup/utilities.h"
 #include "stock/transferencia.h"
 
-#include <QChildEvent>
 #include <QCloseEvent>
 #include <QFocusEvent>
 #include <QFormLayout>
@@ -64,8 +63,8 @@ DEPLOJA::DEPLOJA(App& app, QWidget* parent) : QWidget(parent), app_(app) {
     grid1->setColAlignment(col::Quantidade, Qt::AlignRight | Qt::AlignVCenter);
     grid1->setVirgulaComoPonto(true);
     grid1->setSortOnHeadingClick(false);
-    grid1->installEventFilter(this);
-    grid1->viewport()->installEventFilter(this);
+    // Enter moves on to the next cell, from the quantity to the next row's code.
+    grid1->setAoEnter([this](int, int) { proximaCelula(); });
     layout->addWidget(grid1, 1);
 
     auto* baixo = new QHBoxLayout;
@@ -99,23 +98,6 @@ DEPLOJA::DEPLOJA(App& app, QWidget* parent) : QWidget(parent), app_(app) {
 }
 
 bool DEPLOJA::eventFilter(QObject* objeto, QEvent* evento) {
-    if (!grid1) return QWidget::eventFilter(objeto, evento);
-    // A cell's editor hears Enter before its delegate, which would keep the cursor in the cell.
-    if (objeto == grid1->viewport() && evento->type() == QEvent::ChildPolished) {
-        if (auto* editor = qobject_cast<QLineEdit*>(static_cast<QChildEvent*>(evento)->child()))
-            editor->installEventFilter(this);
-        return QWidget::eventFilter(objeto, evento);
-    }
-    const bool daGrade = objeto == grid1 || objeto->parent() == grid1->viewport();
-    if (daGrade && evento->type() == QEvent::KeyPress) {
-        const int tecla = static_cast<QKeyEvent*>(evento)->key();
-        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
-            // Leaving the cell hands the editor's text to the grid.
-            proximaCelula();
-            return true;
-        }
-        return QWidget::eventFilter(objeto, evento);
-    }
     for (int i = 0; i < 3; ++i) {
         QLineEdit* campo = Text1[size_t(i)];
         if (objeto != campo) continue;

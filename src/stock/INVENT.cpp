@@ -28,13 +28,6 @@ const QString kJanelaInvent = QStringLiteral("INVENT");
 const QString kTituloInvent =
     QStringLiteral("Situação do capital empatado em estoque e lucro geral.");
 
-// A header click sorts every row but the empty row and the totals row.
-void ordenarSemFechamento(Grid& grade, int coluna) {
-    if (coluna < 1 || grade.maxRows() < 4) return;
-    Ampulheta ampulheta;
-    grade.sortRows(1, grade.maxRows() - 2, {{coluna, Qt::AscendingOrder}});
-}
-
 } // namespace
 
 INVENT::INVENT(App& app, ProcessRunner& processos, QWidget* parent)
@@ -134,7 +127,8 @@ INVENT::INVENT(App& app, ProcessRunner& processos, QWidget* parent)
 
     for (Grid* g : {grid1, grid2}) {
         g->setEditable(false);
-        g->setSortOnHeadingClick(false);
+        // A heading click sorts every row but the empty row and the totals row.
+        g->setLinhasFixasNoFim(2);
         for (int c = 2; c <= g->maxCols(); ++c)
             g->setColAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     }
@@ -157,10 +151,6 @@ INVENT::INVENT(App& app, ProcessRunner& processos, QWidget* parent)
     connect(Command3, &QPushButton::clicked, this, &INVENT::imprimir1);
     connect(Command5, &QPushButton::clicked, this, &INVENT::imprimir2);
     connect(Command4, &QPushButton::clicked, this, &QWidget::close);
-    connect(grid1, &Grid::headingClicked, this,
-            [this](int coluna) { ordenarSemFechamento(*grid1, coluna); });
-    connect(grid2, &Grid::headingClicked, this,
-            [this](int coluna) { ordenarSemFechamento(*grid2, coluna); });
 }
 
 bool INVENT::eventFilter(QObject* objeto, QEvent* evento) {

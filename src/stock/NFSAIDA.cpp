@@ -1,5 +1,6 @@
 #include "stock/NFSAIDA.h"
 
+#include "common/periodo.h"
 #include "platform/ampulheta.h"
 #include "platform/controles.h"
 #include "platform/db.h"
@@ -9,13 +10,11 @@
 #include "startup/app.h"
 #include "startup/manutencao_diaria.h"
 #include "startup/utilities.h"
-#include "stock/celula_digitada.h"
 #include "stock/notas_saida_dados.h"
 #include "stock/quantidade_digitada.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QChildEvent>
 #include <QCloseEvent>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -40,10 +39,6 @@ const QString kJanelaNfsaida = QStringLiteral("NFSAIDA");
 
 QString tituloNfsaida() {
     return QString::fromLatin1(kTituloPellaro);
-}
-
-QString hojeTexto(App& app) {
-    return app.clock().today().toString(QStringLiteral("dd/MM/yyyy"));
 }
 
 } // namespace
@@ -100,8 +95,7 @@ NFSAIDA::NFSAIDA(App& app, ProcessRunner& processos, QWidget* parent)
         grid1->setColAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     grid1->setVirgulaComoPonto(true);
     grid1->setSortOnHeadingClick(false);
-    grid1->installEventFilter(this);
-    grid1->viewport()->installEventFilter(this);
+    grid1->setAoEnter([this](int linha, int coluna) { enterNaGrade(linha, coluna); });
     layout->addWidget(grid1, 1);
 
     List1 = controle<QListWidget>(this, QStringLiteral("List1"));
@@ -179,11 +173,6 @@ void NFSAIDA::cabecalhoPreco() {
 
 bool NFSAIDA::eventFilter(QObject* objeto, QEvent* evento) {
     if (!grid1 || !List1) return QWidget::eventFilter(objeto, evento);
-    if (objeto == grid1->viewport() && evento->type() == QEvent::ChildPolished) {
-        if (auto* editor = qobject_cast<QLineEdit*>(static_cast<QChildEvent*>(evento)->child()))
-            editor->installEventFilter(this);
-        return QWidget::eventFilter(objeto, evento);
-    }
     if (objeto == List1 && evento->type() == QEvent::KeyPress) {
         const int tecla = static_cast<QKeyEvent*>(evento)->key();
         if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
@@ -197,24 +186,6 @@ bool NFSAIDA::eventFilter(QObject* objeto, QEvent* evento) {
             return true;
         }
         return QWidget::eventFilter(objeto, evento);
-    }
-    const bool daGrade = objeto == grid1 || objeto->parent() == grid1->viewport();
-    if (daGrade && evento->type() == QEvent::KeyPress) {
-        const int tecla = static_cast<QKeyEvent*>(evento)->key();
-        if (tecla != Qt::Key_Return && tecla != Qt::Key_Enter)
-            return QWidget::eventFilter(objeto, evento);
-        entregarCelula(*grid1, objeto);
-        // Enter moves to the next cell, leaving this one; from the total, to a new row.
-        const int linha = grid1->activeRow();
-        const int coluna = grid1->activeCol();
-        if (coluna == colNota::Total || coluna == colNota::Preco) {
-            if (coluna == colNota::Preco) grid1_LeaveCell(linha, coluna, linha, colNota::Total);
-            ajustarLinhas();
-            grid1->setActiveCell(grid1->maxRows(), colNota::Codigo);
-        } else if (coluna >= 1) {
-            grid1->setActiveCell(linha, coluna == colNota::Unidades ? colNota::Preco : coluna + 1);
-        }
-        return true;
     }
     for (int i : {0, 1, 2, 3, 4, 5}) {
         QLineEdit* campo = Text1[size_t(i)];
@@ -245,6 +216,17 @@ bool NFSAIDA::eventFilter(QObject* objeto, QEvent* evento) {
     return QWidget::eventFilter(objeto, evento);
 }
 
+void NFSAIDA::enterNaGrade(int linha, int coluna) {
+    // Enter moves to the next cell, leaving this one; from the total, to a new row.
+    if (coluna == colNota::Total || coluna == colNota::Preco) {
+        if (coluna == colNota::Preco) grid1_LeaveCell(linha, coluna, linha, colNota::Total);
+        ajustarLinhas();
+        grid1->setActiveCell(grid1->maxRows(), colNota::Codigo);
+    } else if (coluna >= 1) {
+        grid1->setActiveCell(linha, coluna == colNota::Unidades ? colNota::Preco : coluna + 1);
+    }
+}
+
 void NFSAIDA::sairDaData(int i) {
     QLineEdit* campo = Text1[size_t(i)];
     campo->setText(converter_data(campo->text()));
@@ -256,7 +238,7 @@ void NFSAIDA::sairDaData(int i) {
         return;
     }
     if (i == 4) {
-        campo->setText(hojeTexto(app_));
+        campo->setText(dataNaTela(app_.clock().today()));
         Text1[5]->setFocus();
     } else {
         campo->setText(Text1[4]->text());
@@ -579,8 +561,8 @@ void NFSAIDA::LIMPAR() {
     destaque_.esquecer();
     List1->hide();
     Label2->clear();
-    Text1[4]->setText(hojeTexto(app_));
-    Text1[5]->setText(hojeTexto(app_));
+    Text1[4]->setText(dataNaTela(app_.clock().today()));
+    Text1[5]->setText(dataNaTela(app_.clock().today()));
     Text1[0]->setFocus();
 }
 

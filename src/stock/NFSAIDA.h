@@ -73,6 +73,8 @@ private:
     bool calcularLinha(int linha);
     void precoDaOpcao(int linha, const ProdutoNota& produto);
     void somarTotal();
+    // Enter in the item grid, on the cell or in its editor.
+    void enterNaGrade(int linha, int coluna);
     void sairDaData(int i);
     void cabecalhoPreco();
     void abrirCalculadora();

@@ -7,14 +7,11 @@
 #include "stock/contagem_simples.h"
 
 #include <QButtonGroup>
-#include <QChildEvent>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -107,9 +104,21 @@ ballista::ballista(App& app, QWidget* parent) : QWidget(parent), app_(app) {
     connect(GRID500, &Grid::cellChanged, this,
             [this](int, int coluna) { pesquisar(coluna, GRID500->text(1, coluna)); });
     // Typing happens in the cell's editor: each key typed searches.
-    GRID500->viewport()->installEventFilter(this);
-    GRID500->installEventFilter(this);
-    grid1->installEventFilter(this);
+    connect(GRID500, &Grid::editorTextEdited, this,
+            [this](int, int coluna, const QString& texto) { pesquisar(coluna, texto); });
+    GRID500->setAoEnter([this](int, int) {
+        // To the count of the product found.
+        if (resultado_ > 0) {
+            grid1->setFocus();
+            grid1->setActiveCell(resultado_, kContagemBallista);
+        }
+    });
+    grid1->setAoEnter([this](int, int) {
+        // Ready for the next product.
+        GRID500->setText(1, kDescricaoBallista, {});
+        GRID500->setFocus();
+        GRID500->setActiveCell(1, kDescricaoBallista);
+    });
     Form_Load();
 }
 
@@ -206,32 +215,6 @@ void ballista::gravar() {
                            "ficaram de fora: ") +
             resultado.ausentes.join(QStringLiteral(", ")));
     ler();
-}
-
-bool ballista::eventFilter(QObject* objeto, QEvent* evento) {
-    if (objeto == GRID500->viewport() && evento->type() == QEvent::ChildPolished) {
-        if (auto* editor = qobject_cast<QLineEdit*>(static_cast<QChildEvent*>(evento)->child()))
-            connect(editor, &QLineEdit::textEdited, this,
-                    [this](const QString& texto) { pesquisar(GRID500->activeCol(), texto); });
-    } else if (evento->type() == QEvent::KeyPress && (objeto == GRID500 || objeto == grid1)) {
-        const int tecla = static_cast<QKeyEvent*>(evento)->key();
-        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
-            if (objeto == GRID500) {
-                // To the count of the product found.
-                if (resultado_ > 0) {
-                    grid1->setFocus();
-                    grid1->setActiveCell(resultado_, kContagemBallista);
-                }
-            } else {
-                // Ready for the next product.
-                GRID500->setText(1, kDescricaoBallista, {});
-                GRID500->setFocus();
-                GRID500->setActiveCell(1, kDescricaoBallista);
-            }
-            return true;
-        }
-    }
-    return QWidget::eventFilter(objeto, evento);
 }
 
 void ballista::closeEvent(QCloseEvent* evento) {

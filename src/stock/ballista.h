@@ -37,7 +37,6 @@ public:
     void gravar();
 
 protected:
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
     void closeEvent(QCloseEvent* evento) override;
 
 private:

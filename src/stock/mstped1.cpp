@@ -7,11 +7,9 @@
 #include "platform/quantity.h"
 #include "startup/app.h"
 #include "startup/utilities.h"
-#include "stock/celula_digitada.h"
 #include "stock/pedidos_dados.h"
 #include "stock/quantidade_digitada.h"
 
-#include <QChildEvent>
 #include <QCloseEvent>
 #include <QFont>
 #include <QFormLayout>
@@ -72,8 +70,8 @@ mstped1::mstped1(App& app, QWidget* parent) : QWidget(parent), app_(app) {
     grid1->setColLocked(colPedido::Total, true);
     grid1->setVirgulaComoPonto(true);
     grid1->setSortOnHeadingClick(false);
+    grid1->setAoEnter([this](int, int) { proximaCelula(); });
     grid1->installEventFilter(this);
-    grid1->viewport()->installEventFilter(this);
     layout->addWidget(grid1, 1);
 
     GRID2 = controle<Grid>(this, QStringLiteral("GRID2"));
@@ -546,12 +544,6 @@ void mstped1::mostrarPedido(const Pedido& p) {
 
 bool mstped1::eventFilter(QObject* objeto, QEvent* evento) {
     if (!grid1) return QWidget::eventFilter(objeto, evento);
-    if (objeto == grid1->viewport() && evento->type() == QEvent::ChildPolished) {
-        // A cell's editor hears Enter before its delegate.
-        if (auto* editor = qobject_cast<QLineEdit*>(static_cast<QChildEvent*>(evento)->child()))
-            editor->installEventFilter(this);
-        return QWidget::eventFilter(objeto, evento);
-    }
     if (objeto == List1 && evento->type() == QEvent::KeyPress) {
         const int tecla = static_cast<QKeyEvent*>(evento)->key();
         if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
@@ -563,18 +555,10 @@ bool mstped1::eventFilter(QObject* objeto, QEvent* evento) {
             return true;
         }
     }
-    const bool daGrade = objeto == grid1 || objeto->parent() == grid1->viewport();
-    if (daGrade && evento->type() == QEvent::KeyPress) {
-        const int tecla = static_cast<QKeyEvent*>(evento)->key();
-        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
-            entregarCelula(*grid1, objeto);
-            proximaCelula();
-            return true;
-        }
-        if (tecla == Qt::Key_Delete && objeto == grid1) {
-            excluirItem();
-            return true;
-        }
+    if (objeto == grid1 && evento->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Delete) {
+        excluirItem();
+        return true;
     }
     if (objeto == grid1 && evento->type() == QEvent::FocusOut) CALCULAR();
     if (objeto == Text1[2] && evento->type() == QEvent::FocusOut) {

@@ -106,7 +106,8 @@ tbpcusto::tbpcusto(App& app, ProcessRunner& processos, QWidget* parent)
         grid1->setColAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     for (int c = 2; c <= 5; ++c)
         grid2->setColAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-    grid1->setSortOnHeadingClick(false);
+    // The empty row and the totals row stay at the bottom.
+    grid1->setLinhasFixasNoFim(2);
     grid2->setSortOnHeadingClick(false);
     grid1->setVirgulaComoPonto(true);
     for (int c : {1, 3, 7, 8, 9, 10, 11})
@@ -169,7 +170,11 @@ tbpcusto::tbpcusto(App& app, ProcessRunner& processos, QWidget* parent)
             Text1->setFocus();
         }
     });
-    connect(grid1, &Grid::headingClicked, this, &tbpcusto::ordenar);
+    connect(grid1, &Grid::headingClicked, this, [this](int coluna) {
+        app_.state.coluna_ordenacao = coluna;
+        // Rows that moved took the yellow row's colour along.
+        if (grid1->maxRows() - grid1->linhasFixasNoFim() > 1) destaque_.esquecer();
+    });
     connect(grid1, &Grid::cellDoubleClicked, this, [this](int linha, int coluna) {
         if (linha > 0 && coluna > 0) alterar();
     });
@@ -578,16 +583,6 @@ void tbpcusto::alterar() {
     abrir_ficha_produto(app_, kJanelaTbpcusto, grid1->text(linha, kCodigoTbpcusto));
     grid1->viewport()->update();
     progresso.hide();
-}
-
-void tbpcusto::ordenar(int coluna) {
-    app_.state.coluna_ordenacao = coluna;
-    // The empty row and the totals row stay at the bottom.
-    const int produtos = grid1->maxRows() - 2;
-    if (coluna < 1 || produtos < 2) return;
-    Ampulheta ampulheta;
-    destaque_.esquecer();
-    grid1->sortRows(1, produtos, {{coluna, Qt::AscendingOrder}});
 }
 
 void tbpcusto::celulaAlterada(int linha, int coluna) {

@@ -95,7 +95,6 @@ private:
     std::optional<QDate> diaDaListagem();
     void depoisDaListagem();
     void erro(const QString& mensagem);
-    void ordenar(int coluna);
     void celulaAlterada(int linha, int coluna);
     void recalcularLinha(int linha);
     void recalcularTotais();

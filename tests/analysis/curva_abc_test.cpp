@@ -1,6 +1,6 @@
 #include "analysis/curva_abc.h"
 #include "platform/db.h"
-#include "platform/grid_model.h"
+#include "platform/grid.h"
 #include "setup/loja.h"
 #include "support/banco_teste.h"
 #include "support/test_store.h"
@@ -148,7 +148,9 @@ TEST(CurvaAbc, SubCurveSharesOfValueOrQuantityAndZeroTotal) {
 }
 
 TEST(CurvaAbc, ClassGridReadBackAndHeaderSortKeepsTotalsLast) {
-    GridModel g;
+    // A class grid as the window sets it up.
+    Grid g;
+    g.setLinhasFixasNoFim(kFechamentoClasse);
     g.setMaxCols(16);
     const std::vector<QStringList> origem = {
         porValor("789000000003", "10", "100.00", "40", "1", "10"),
@@ -166,17 +168,17 @@ TEST(CurvaAbc, ClassGridReadBackAndHeaderSortKeepsTotalsLast) {
             t << g.text(r, 1);
         return t;
     };
-    ordenarClasse(g, 3); // quantities as numbers: 9 < 10 < 100
+    g.sortByColumn(3); // quantities as numbers: 9 < 10 < 100
     EXPECT_EQ(ordem(), (QStringList{"789000000001", "789000000003", "789000000002", "", ""}));
     EXPECT_EQ(g.text(5, 3), "119");
-    ordenarClasse(g, 4);
+    g.sortByColumn(4);
     EXPECT_EQ(ordem(), (QStringList{"789000000002", "789000000001", "789000000003", "", ""}));
-    ordenarClasse(g, 1);
+    g.sortByColumn(1);
     EXPECT_EQ(ordem(), (QStringList{"789000000001", "789000000002", "789000000003", "", ""}));
-    ordenarClasse(g, 2);
+    g.sortByColumn(2);
     EXPECT_EQ(g.text(1, 2), "PRODUTO 789000000001");
 
-    const ClasseAbc lida = classeDaGrade(g);
+    const ClasseAbc lida = classeDaGrade(g.cells());
     EXPECT_EQ(lida.contagem(), 3);
     EXPECT_EQ(lida.totais, a.totais);
 }
@@ -185,11 +187,8 @@ TEST(CurvaAbc, ClassGridReadBackAndHeaderSortKeepsTotalsLast) {
 class GravarCurvasTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        OpcoesLoja opcoes;
-        opcoes.hoje = store.app().clock().today();
         QString erro;
-        ASSERT_TRUE(store.criarLoja(opcoes, &erro)) << erro.toStdString();
-        ASSERT_TRUE(db().openShared(store.data(QStringLiteral("MERCADO.mdb"))));
+        ASSERT_TRUE(store.abrirLoja(&erro)) << erro.toStdString();
         for (const char* c : {"000000000001", "000000000002", "000000000003", "000000000004"})
             db().exec(QStringLiteral("INSERT INTO PRODUTOS (COD_PRODUTO, DESCRICAO, ABC_AGORA, "
                                      "DATA_ABC_AGORA) VALUES (?, 'P', '', '')"),

@@ -318,7 +318,7 @@ TEST_F(EntrasaiJanelaTest, ExitsListSortMergeAndRewriteOneDay) {
     ASSERT_EQ(w->grid2->maxRows(), 6);
     EXPECT_EQ(linhasDaGrade(*w->grid2).mid(4), (QStringList{"|||||||", "|||0|7.5|12||"}));
     // A title click sorts the exits; the empty row and the totals stay last.
-    emit w->grid2->headingClicked(5);
+    emit w->grid2->horizontalHeader()->sectionClicked(4);
     QStringList quantidades;
     for (int r = 1; r <= w->grid2->maxRows(); ++r)
         quantidades << w->grid2->text(r, 5);

@@ -171,6 +171,11 @@ TEST_F(ListagemBase, CurrentRowIsHighlightedAndEchoedInLabel2) {
     l.botaoReconstruir()->setFocus();
     EXPECT_EQ(g->backColor(1, 2), QColor(255, 255, 0));
     EXPECT_FALSE(g->backColor(4, 1).isValid());
+    // Back in the grid, the cursor's next row is the only yellow one.
+    g->setFocus();
+    g->setActiveCell(3, 1);
+    for (int r = 1; r <= g->maxRows(); ++r)
+        EXPECT_EQ(g->backColor(r, 1) == QColor(255, 255, 0), r == 3) << r;
 }
 
 TEST_F(ListagemBase, SearchStripFindsTheFirstRowBeginningWithWhatIsTyped) {

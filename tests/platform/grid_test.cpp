@@ -1,4 +1,5 @@
 #include "platform/grid.h"
+#include "support/operador.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -488,6 +489,127 @@ TEST_F(GridTest, HiddenColumnsAndWidthsHoldAcrossColumnCounts) {
               int(Qt::AlignRight | Qt::AlignVCenter));
 }
 
+// The rows a window keeps under a listing (an empty row, totals) stay put; the rest sort.
+struct KeptRowsCase {
+    const char* name;
+    int kept;
+    QStringList sorted; // column 1 after a click on its heading
+};
+
+class GridKeptRowsTest : public GridTest, public ::testing::WithParamInterface<KeptRowsCase> {};
+
+TEST_P(GridKeptRowsTest, AHeadingClickSortsOnlyTheRowsAboveTheKeptOnes) {
+    const KeptRowsCase& c = GetParam();
+    fill({{"30", "c"}, {"10", "a"}, {"20", "b"}, {"", ""}, {"60", "Total"}});
+    grid.setRowBackColor(5, Qt::cyan);
+    grid.setLinhasFixasNoFim(c.kept);
+    QSignalSpy headings(&grid, &Grid::headingClicked);
+
+    clickHeading(1);
+
+    EXPECT_EQ(column(1), c.sorted);
+    EXPECT_EQ(headings.size(), 1);
+    EXPECT_EQ(grid.lastSortColumn(), 1);
+    // Each row's colour went with it.
+    for (int r = 1; r <= grid.maxRows(); ++r)
+        EXPECT_EQ(grid.backColor(r, 1) == QColor(Qt::cyan), grid.text(r, 1) == "60") << r;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Counts, GridKeptRowsTest,
+    ::testing::Values(KeptRowsCase{"EmptyAndTotalsKept", 2, {"10", "20", "30", "", "60"}},
+                      KeptRowsCase{"NoneKept", 0, {"", "10", "20", "30", "60"}},
+                      KeptRowsCase{"AllButOneKept", 4, {"30", "10", "20", "", "60"}},
+                      KeptRowsCase{"MoreKeptThanRows", 9, {"30", "10", "20", "", "60"}}),
+    [](const ::testing::TestParamInfo<KeptRowsCase>& info) {
+        return std::string(info.param.name);
+    });
+
+TEST_F(GridTest, SortByColumnKeepsTheSameRowsAndReportsTheOrderOfTheRowsItSorted) {
+    fill({{"30", "c"}, {"10", "a"}, {"20", "b"}, {"", ""}, {"60", "Total"}});
+    grid.setLinhasFixasNoFim(2);
+    EXPECT_EQ(grid.sortByColumn(2, Qt::DescendingOrder), (std::vector<int>{1, 3, 2}));
+    EXPECT_EQ(column(2), (QStringList{"c", "b", "a", "", "Total"}));
+}
+
+// Enter on the grid or in a cell's open editor runs the window's step, which finds what was
+// typed already in the cell and the editor gone.
+TEST_F(GridTest, EnterInAnOpenCellOrOnTheGridRunsTheWindowsStepAfterTheTextGoesIn) {
+    fill({{"", "", "", ""}, {"", "", "", ""}});
+    grid.setEditable(true);
+    kv::test::abrirJanela(&grid);
+    struct Visto {
+        int row;
+        int col;
+        QString text;
+        bool editorOpen;
+    };
+    std::vector<Visto> vistos;
+    grid.setAoEnter([&](int row, int col) {
+        vistos.push_back({row, col, grid.text(row, col), editor<QLineEdit>() != nullptr});
+        grid.setActiveCell(row, col + 1); // the window moves on
+    });
+
+    struct Caso {
+        const char* name;
+        int row;
+        int col;
+        const char* typed; // empty: Enter on the cell, no editor open
+        Qt::Key key;
+    } const casos[] = {
+        {"Return in an editor", 1, 1, "12", Qt::Key_Return},
+        {"keypad Enter in an editor", 2, 1, "3.5", Qt::Key_Enter},
+        {"Return on the cell", 2, 3, "", Qt::Key_Return},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.name);
+        vistos.clear();
+        kv::test::digitarNaCelula(&grid, c.row, c.col, c.typed, c.key);
+        ASSERT_EQ(vistos.size(), 1u);
+        EXPECT_EQ(vistos[0].row, c.row);
+        EXPECT_EQ(vistos[0].col, c.col);
+        EXPECT_EQ(vistos[0].text, c.typed);
+        EXPECT_FALSE(vistos[0].editorOpen);
+        EXPECT_EQ(grid.text(c.row, c.col), c.typed);
+        // Where the window put the cursor, with no editor opened there.
+        EXPECT_EQ(grid.activeRow(), c.row);
+        EXPECT_EQ(grid.activeCol(), c.col + 1);
+        EXPECT_EQ(editor<QLineEdit>(), nullptr);
+        EXPECT_EQ(kv::test::foco(), &grid);
+    }
+
+    // Without a step, Enter only hands the text to the cell.
+    grid.setAoEnter({});
+    vistos.clear();
+    kv::test::digitarNaCelula(&grid, 1, 2, "7", Qt::Key_Return);
+    EXPECT_TRUE(vistos.empty());
+    EXPECT_EQ(grid.text(1, 2), "7");
+    EXPECT_EQ(grid.activeCol(), 2);
+}
+
+TEST_F(GridTest, EachChangeTypedInACellEditorIsReportedWithTheEditorsText) {
+    fill({{"", "old"}});
+    grid.setEditable(true);
+    kv::test::abrirJanela(&grid);
+    QSignalSpy typed(&grid, &Grid::editorTextEdited);
+    QSignalSpy changed(&grid, &Grid::cellChanged);
+
+    // The key that opens the editor is the first change.
+    kv::test::digitarNaCelula(&grid, 1, 2, "ab", Qt::Key_unknown);
+    kv::test::tecla(Qt::Key_Backspace);
+    ASSERT_EQ(typed.size(), 3);
+    EXPECT_EQ(typed[0], (QVariantList{1, 2, "a"}));
+    EXPECT_EQ(typed[1], (QVariantList{1, 2, "ab"}));
+    EXPECT_EQ(typed[2], (QVariantList{1, 2, "a"}));
+    EXPECT_EQ(grid.text(1, 2), "old");
+    EXPECT_EQ(changed.size(), 0);
+
+    // Escape drops the typing: the cell keeps its text, and nothing more is reported.
+    kv::test::tecla(Qt::Key_Escape);
+    EXPECT_EQ(typed.size(), 3);
+    EXPECT_EQ(grid.text(1, 2), "old");
+}
+
 } // namespace
 
 TEST(DestaqueLinhaTest, OnlyTheCursorRowIsYellowAndAForgottenRowIsNotRepainted) {
@@ -512,4 +634,17 @@ TEST(DestaqueLinhaTest, OnlyTheCursorRowIsYellowAndAForgottenRowIsNotRepainted) 
     destaque.destacar(g, 1);
     EXPECT_EQ(g.backColor(2, 1), amarelo);
     EXPECT_EQ(g.backColor(3, 1), QColor(Qt::cyan));
+}
+
+TEST(DestaqueLinhaTest, TheRowLeftTakesTheColourTheWindowGivesItsRows) {
+    Grid g;
+    g.setMaxCols(2);
+    g.setMaxRows(3);
+    const QColor fundo(240, 240, 240);
+    kv::DestaqueLinha destaque(fundo);
+    destaque.destacar(g, 2);
+    destaque.destacar(g, 3);
+    EXPECT_EQ(g.backColor(2, 2), fundo);
+    EXPECT_EQ(g.backColor(3, 1), QColor(255, 255, 0));
+    EXPECT_FALSE(g.backColor(1, 1).isValid());
 }

@@ -166,6 +166,12 @@ TEST_F(PprodutoKitsTest, ComposesAKitInTheEditorAndStoresItWhole) {
     EXPECT_EQ(g->text(linhaDe(a), 3), "2");
     EXPECT_EQ(QApplication::focusWidget(), busca);
     EXPECT_EQ(busca->activeCol(), 2);
+    // The down arrow in the open search cell jumps into the quantity too.
+    QTest::keyClick(busca, Qt::Key_X);
+    ASSERT_NE(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr);
+    tecla(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), g);
+    EXPECT_EQ(g->activeCol(), 3);
 
     // A negative quantity is refused by name, the editor staying open on it.
     g->setText(linhaDe(b), 3, "1.5");

@@ -143,7 +143,7 @@ TEST_F(JanelasBalancoTest, TheDifferenceIsReadAsTypedOrRefusedWithItsReason) {
     ASSERT_TRUE(w);
     struct Caso {
         const char* diferenca;
-        const char* obtida; // none: refused, nothing saved
+        const char* obtida;  // none: refused, nothing saved
         const char* estoque; // ARROZ's row afterwards
     } casos[] = {
         {"1,5", "8.5", "000000000123|8.5|3|4"},
@@ -343,6 +343,27 @@ TEST_F(JanelasBalancoTest, TheSearchCellsFindARowAndEnterGoesToItsCount) {
 
     w->Command1[1]->click();
     EXPECT_EQ(menu.estoqueMostrado, 1);
+}
+
+// One Enter after each typing, as the operator counts shelf by shelf: the description typed
+// into the search strip, Enter to the count of the row found, the count typed, Enter back to
+// the emptied search.
+TEST_F(JanelasBalancoTest, EnterInTheOpenSearchOrCountCellMovesOn) {
+    auto* w = abrir<ballista>(kListagem, "ballista");
+    ASSERT_TRUE(w);
+    escolherNaCaixa(w->Combo1, "(todos)");
+    kv::test::clicar(w, "&Listar");
+    digitarNaCelula(w->GRID500, 1, 2, "FEIJ", Qt::Key_Return);
+    const int linha = linhaDe(w->grid1, kFeijao);
+    EXPECT_EQ(w->resultadoPesquisa(), linha);
+    EXPECT_EQ(foco(), w->grid1);
+    EXPECT_EQ(w->grid1->activeRow(), linha);
+    EXPECT_EQ(w->grid1->activeCol(), 3);
+    digitarNaCelula(w->grid1, linha, 3, "12", Qt::Key_Return);
+    EXPECT_EQ(w->grid1->text(linha, 3), "12");
+    EXPECT_EQ(foco(), w->GRID500);
+    EXPECT_EQ(w->GRID500->activeCol(), 2);
+    EXPECT_EQ(w->GRID500->text(1, 2), "");
 }
 
 // The simple count works the obtained quantity out from the stock it shows: a count another

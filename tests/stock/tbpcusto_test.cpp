@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -187,10 +188,10 @@ TEST_F(TbpcustoTest, SortingKeepsTheEmptyAndTotalsRowsLast) {
     w->Check5->click();
     escolher(w, "MERCEARIA");
     w->Command3->click();
-    emit w->grid1->headingClicked(6);
+    emit w->grid1->horizontalHeader()->sectionClicked(5);
     EXPECT_EQ(colunaDaGrade(*w->grid1, 6), QStringList({"0", "10", "12.5", "14", "", ""}));
     EXPECT_EQ(w->grid1->text(6, 7), "189.00");
-    emit w->grid1->headingClicked(2);
+    emit w->grid1->horizontalHeader()->sectionClicked(1);
     EXPECT_EQ(colunaDaGrade(*w->grid1, 2),
               QStringList({"ACUCAR", "ARROZ 5KG", "BISCOITO", "FEIJAO 1KG", "", ""}));
 }
