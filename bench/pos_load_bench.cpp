@@ -61,10 +61,11 @@ kv::App& loja(int produtos) {
                             "CASE s.n WHEN 1 THEN 'CX' ELSE 'FARDO' END, p.PRECOVENDA * 6 * s.n, "
                             "6 * s.n FROM PRODUTOS p JOIN o ON o.COD_PRODUTO = p.COD_PRODUTO, "
                             "(SELECT 1 AS n UNION ALL SELECT 2) s WHERE o.i % 10 = 0"));
+        // An equality join: the server would pair every product with every other on "IN".
         db.exec(ordem + QStringLiteral("INSERT INTO COMPOSICAO (COD_PRODUTO_MASTER, COD_PRODUTO, "
                                        "QUANTIDADE) SELECT k.COD_PRODUTO, c.COD_PRODUTO, "
-                                       "c.i % 3 + 1 FROM o k JOIN o c ON c.i IN (k.i - 1, k.i - 2) "
-                                       "WHERE k.i % 1000 = 0"));
+                                       "c.i % 3 + 1 FROM o k, (SELECT 1 AS d UNION ALL SELECT 2) "
+                                       "s, o c WHERE c.i = k.i - s.d AND k.i % 1000 = 0"));
         db.exec(ordem + QStringLiteral("UPDATE PRODUTOS SET USA_COMPOSICAO = 1 WHERE COD_PRODUTO "
                                        "IN (SELECT COD_PRODUTO FROM o WHERE i % 1000 = 0)"));
         t.commit();
@@ -111,7 +112,7 @@ void BM_SelectSimples(benchmark::State& state) {
         const double antes = statusMiB("VmRSS:");
         QFile f(caminho);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) state.SkipWithError("BASEPDV.TXT");
-        QSqlQuery q = app.mercado().query(kv::consultaProdutosCarga());
+        QSqlQuery q = app.mercado().query(kv::consultaProdutosCarga(app.mercado()));
         const int colunas = q.record().count();
         while (q.next()) {
             QByteArray linha;
@@ -137,8 +138,8 @@ void BM_Sqlite3Cli(benchmark::State& state) {
         return;
     }
     for (auto _ : state)
-        state.SetIterationTime(
-            sqlite3Ferramenta(app.mercado().path(), kv::consultaProdutosCarga(), 1, basePdv(app)));
+        state.SetIterationTime(sqlite3Ferramenta(
+            app.mercado().path(), kv::consultaProdutosCarga(app.mercado()), 1, basePdv(app)));
 }
 
 void BM_JanelaDuranteCarga(benchmark::State& state) {

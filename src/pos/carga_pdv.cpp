@@ -74,6 +74,13 @@ QByteArray cabecalho(const ContextoCarga& c, const TabelaAliquotas& aliquotas) {
     return linha;
 }
 
+// Whether the bytes are plain ASCII, the same in UTF-8 and in Windows-1252.
+bool ascii(QByteArrayView bytes) {
+    for (char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
 // A fixed line of the load, filled field by field at the 1-based positions of its layout; each
 // field is blanked before it is written, so that one line serves product after product.
 class LinhaFixa {
@@ -91,6 +98,17 @@ public:
             }
             campo[i] = static_cast<char>(c[i].unicode());
         }
+        std::memset(campo + n, ' ', largura - n);
+    }
+    // The same from the text's UTF-8 bytes.
+    void utf8(int pos, int largura, const QByteArray& valor) {
+        char* campo = bytes_.data() + pos - 1;
+        const qsizetype n = std::min<qsizetype>(valor.size(), largura);
+        if (!ascii(QByteArrayView(valor).first(n))) {
+            texto(pos, largura, QString::fromUtf8(valor));
+            return;
+        }
+        std::memcpy(campo, valor.constData(), n);
         std::memset(campo + n, ' ', largura - n);
     }
     void bytes(int pos, int largura, const QByteArray& valor) {
@@ -137,7 +155,31 @@ QString precoEnviado(const QString& t) {
         .arg(t);
 }
 
-// Columns of the load's product query, in its order.
+// A text column as the load reads it. From a SQLite file, its UTF-8 bytes, which the file takes
+// as they are when they are plain ASCII: read as text, each value would be turned into UTF-16
+// by the engine and copied again by the driver, which cost more than the rest of the row. The
+// server's driver hands over its text, converted once.
+QString textoLido(const Database& db, const QString& coluna) {
+    return db.onServer() ? coluna : QStringLiteral("CAST(%1 AS BLOB)").arg(coluna);
+}
+
+// The UTF-8 bytes of a column read through textoLido.
+QByteArray utf8(const QVariant& valor) {
+    return valor.typeId() == QMetaType::QByteArray ? valor.toByteArray()
+                                                   : valor.toString().toUtf8();
+}
+
+// The same, trimmed as QString::trimmed trims it.
+QByteArray utf8Aparado(const QVariant& valor) {
+    const QByteArray bytes = utf8(valor).trimmed();
+    // A space other than ASCII's may stand at either end.
+    if (bytes.isEmpty() || (static_cast<unsigned char>(bytes.front()) < 0x80 &&
+                            static_cast<unsigned char>(bytes.back()) < 0x80))
+        return bytes;
+    return QString::fromUtf8(bytes).trimmed().toUtf8();
+}
+
+// Columns of the load's product query, in its order; the texts are read through textoLido.
 enum Coluna {
     cChave, // COD_PRODUTO as stored
     cCodigo,
@@ -158,10 +200,10 @@ enum Coluna {
 };
 
 // A product goes to the checkouts only when its code with check digit is 13 digits.
-bool codigoInteiro(const QString& codigo) {
+bool codigoInteiro(QByteArrayView codigo) {
     if (codigo.size() != 13) return false;
-    for (QChar c : codigo)
-        if (c < u'0' || c > u'9') return false;
+    for (char c : codigo)
+        if (c < '0' || c > '9') return false;
     return true;
 }
 
@@ -193,24 +235,38 @@ QString mensagemPreco(const QString& descricao, const Money& preco) {
            QStringLiteral(", VERIFIQUE E ENVIE TODOS NOVAMENTE.");
 }
 
-// A row of ARQUIVOPDV2 as a number, so that the load can tell whether the table already holds
-// what it would write without holding the catalogue: a missing value differs from an empty one.
-quint64 digestoPdv2(const QString& codigo, const QVariant& descricao, const QVariant& preco) {
-    QString texto = codigo;
-    for (const QVariant& v : {descricao, preco}) {
-        texto += v.isNull() ? QChar(1) : QChar(2);
-        texto += v.toString();
+// A value of an ARQUIVOPDV2 row folded into the row's digest: a missing value differs from an
+// empty one, and a number is taken as the number it is, without writing it out as text. Both
+// sides read the texts through textoLido, so that equal rows give equal values.
+size_t dobrarDigesto(size_t digesto, const QVariant& v) {
+    if (v.isNull()) return qHash(0, digesto);
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return qHash(v.toLongLong(), digesto ^ 1);
+    case QMetaType::Double:
+        return qHash(v.toDouble(), digesto ^ 2);
+    case QMetaType::QByteArray:
+        return qHash(v.toByteArray(), digesto ^ 3);
+    default:
+        return qHash(v.toString(), digesto ^ 4);
     }
-    return qHash(texto, 0x5eed7a61u);
+}
+
+// A row of ARQUIVOPDV2 as a number, so that the load can tell whether the table already holds
+// what it would write without holding the catalogue.
+quint64 digestoPdv2(const QVariant& codigo, const QVariant& descricao, const QVariant& preco) {
+    return dobrarDigesto(dobrarDigesto(dobrarDigesto(0x5eed7a61u, codigo), descricao), preco);
 }
 
 // The rows ARQUIVOPDV2 holds, as digests in order.
 std::vector<quint64> digestosPdv2(Database& db) {
     std::vector<quint64> digestos;
-    QSqlQuery q =
-        db.stream(QStringLiteral("SELECT COD_PRODUTO, DESCRICAO, PRECOVENDA FROM ARQUIVOPDV2"));
+    QSqlQuery q = db.stream(QStringLiteral("SELECT %1, %2, PRECOVENDA FROM ARQUIVOPDV2")
+                                .arg(textoLido(db, QStringLiteral("COD_PRODUTO")),
+                                     textoLido(db, QStringLiteral("DESCRICAO"))));
     while (proximaLinha(q))
-        digestos.push_back(digestoPdv2(q.value(0).toString(), q.value(1), q.value(2)));
+        digestos.push_back(digestoPdv2(q.value(0), q.value(1), q.value(2)));
     std::sort(digestos.begin(), digestos.end());
     return digestos;
 }
@@ -232,15 +288,15 @@ public:
 
     // The codes of the products left out, for kDeixados.
     QStringList executar() {
-        QSqlQuery q = db_.stream(consultaProdutosCarga());
-        std::optional<QString> atual; // none before the first row and after a codeless product
+        QSqlQuery q = db_.stream(consultaProdutosCarga(db_));
+        std::optional<QByteArray> atual; // none before the first row and after a codeless product
         bool enviado = false;
         while (proximaLinha(q)) {
             // A product's special prices follow it; a product without a code has none.
             const QVariant chave = q.value(cChave);
-            if (!atual || chave.isNull() || *atual != chave.toString()) {
-                atual = chave.isNull() ? std::nullopt : std::optional(chave.toString());
-                enviado = produto(q, chave.toString());
+            if (!atual || chave.isNull() || *atual != utf8(chave)) {
+                atual = chave.isNull() ? std::nullopt : std::optional(utf8(chave));
+                enviado = produto(q, atual.value_or(QByteArray()));
             }
             if (enviado && !q.isNull(cEspecial)) especial(q);
         }
@@ -248,102 +304,123 @@ public:
     }
 
 private:
-    bool produto(const QSqlQuery& q, const QString& chave) {
-        const QString descricao = q.value(cDescricao).toString();
-        const QString codigo = q.value(cCodigo).toString();
-        if (chave.isEmpty() || !codigoInteiro(codigo)) {
-            deixar(mensagemCodigo(descricao, codigo), chave);
+    bool produto(const QSqlQuery& q, const QByteArray& chave) {
+        const QVariant descricao = q.value(cDescricao);
+        const QVariant codigo = q.value(cCodigo);
+        const QByteArray codigoBytes = utf8(codigo);
+        if (chave.isEmpty() || !codigoInteiro(codigoBytes)) {
+            deixar(mensagemCodigo(emTexto(descricao), emTexto(codigo)), chave);
             return false;
         }
-        descricao_ = descricao;
         const Money preco = Money::fromDb(q.value(cPreco));
         const Money custo = Money::fromDb(q.value(cPrecoCompra));
         for (const Money& m : {preco, custo}) {
             if (precoCabeNaCarga(m)) continue;
-            deixar(mensagemPreco(descricao, m), chave);
+            deixar(mensagemPreco(emTexto(descricao), m), chave);
             return false;
         }
+        descricao_ = descricao;
 
-        const UnidadePdv& unidade = unidade_(q.value(cUnidade).toString());
+        const UnidadePdv& unidade = unidade_(utf8(q.value(cUnidade)));
         const qint64 mil = milesimos(q.value(cEstoque).toDouble());
         const qint64 estoque = unidade.pesada ? mil : centesimosDeMilesimos(mil);
 
-        const int situacao = situacao_(q.value(cSituacao).toString());
+        const int situacao = situacao_(utf8(q.value(cSituacao)));
         const QString codAliquota = situacao > 12   ? QStringLiteral("I")
                                     : situacao >= 1 ? aliquotas_.codigoLinha[situacao]
                                                     : QString();
 
         LinhaFixa& l = linha_;
-        l.texto(1, 13, codigo);
+        l.utf8(1, 13, codigoBytes);
         l.zeros(14, 10, preco.cents());
-        l.texto(24, 40, descricao);
-        l.texto(64, 20, q.value(cGrupo).toString().trimmed());
+        l.utf8(24, 40, utf8(descricao));
+        l.utf8(64, 20, utf8Aparado(q.value(cGrupo)));
         l.texto(84, 2, unidade.codigo);
         l.texto(86, 2, codAliquota);
-        l.texto(88, 20, q.value(cFornecedor).toString().trimmed());
+        l.utf8(88, 20, utf8Aparado(q.value(cFornecedor)));
         l.zeros(108, 10, custo.cents());
         l.zeros(118, 20, 10, estoque);
         l.repetir(1, 169, 13);
         l.bytes(193, 1, q.value(cUnit1).toInt() == 1 ? "1" : "0");
-        l.direita(194, 5, quantidadeTexto(q.value(cPreco2).toDouble()).left(5));
+        l.direita(194, 5, preco2_(q.value(cPreco2).toDouble()));
         arquivo_.linha(l.conteudo());
         ++resultado_.produtos;
-        enviados_.push_back(digestoPdv2(codigo, q.value(cDescricao), q.value(cPreco)));
+        enviados_.push_back(digestoPdv2(codigo, descricao, q.value(cPreco)));
         return true;
     }
+
+    // A text read through textoLido, for a message.
+    static QString emTexto(const QVariant& valor) { return QString::fromUtf8(utf8(valor)); }
 
     void avisar(const QString& texto) {
         resultado_.mensagens << Dialogs::Message{
             texto, kTituloCarga, Dialogs::Icon::Critical, Dialogs::Buttons::Ok, {}};
     }
     // The product is not sent and stays due for the next load.
-    void deixar(const QString& texto, const QString& chave) {
+    void deixar(const QString& texto, const QByteArray& chave) {
         avisar(texto);
         ++resultado_.deixados;
-        // Written after the read: the server streams the query on this connection.
-        deixados_ << chave;
+        // Written after the read: the server streams the query on this connection. A product
+        // without a code goes as "", which kDeixados holds for it.
+        deixados_ << (chave.isEmpty() ? QStringLiteral("") : QString::fromUtf8(chave));
     }
 
     // The product's line with the special price, its pack and its quantity.
     void especial(const QSqlQuery& q) {
+        const QString descricao = emTexto(descricao_);
         const Money preco = Money::fromDb(q.value(cPrecoEspecial));
         if (!precoCabeNaCarga(preco)) {
-            avisar(mensagemPreco(descricao_, preco));
+            avisar(mensagemPreco(descricao, preco));
             return;
         }
         LinhaFixa& l = especial_;
         l.copiar(linha_);
         l.zeros(14, 10, preco.cents());
         l.texto(24, 40,
-                descricao_.left(28) + QLatin1Char('(') +
-                    q.value(cVendidoComo).toString().trimmed() + QLatin1Char(')'));
+                descricao.left(28) + QLatin1Char('(') + emTexto(q.value(cVendidoComo)).trimmed() +
+                    QLatin1Char(')'));
         l.zeros(138, 10, milesimos(q.value(cQuantidades).toDouble()));
         arquivo_.linha(l.conteudo());
     }
 
     // The units are few: each is worked out once.
-    const UnidadePdv& unidade_(const QString& unidade) {
+    const UnidadePdv& unidade_(const QByteArray& unidade) {
         auto i = unidades_.find(unidade);
-        if (i == unidades_.end()) i = unidades_.insert(unidade, unidadePdv(unidade));
+        if (i == unidades_.end())
+            i = unidades_.insert(unidade, unidadePdv(QString::fromUtf8(unidade)));
         return *i;
     }
 
     // The tax situation is text read as a number; its values are few.
-    int situacao_(const QString& texto) {
+    int situacao_(const QByteArray& texto) {
         auto i = situacoes_.find(texto);
-        if (i == situacoes_.end()) i = situacoes_.insert(texto, valorInteiro(texto));
+        if (i == situacoes_.end())
+            i = situacoes_.insert(texto, valorInteiro(QString::fromUtf8(texto)));
         return *i;
+    }
+
+    // PRECO2 as the line's last field; most products share a few values, so the last one's
+    // text serves again.
+    const QByteArray& preco2_(double preco2) {
+        const qint64 mil = milesimos(preco2);
+        if (mil != preco2Milesimos_ || preco2Texto_.isNull()) {
+            preco2Milesimos_ = mil;
+            preco2Texto_ = quantidadeTexto(preco2).left(5);
+        }
+        return preco2Texto_;
     }
 
     Database& db_;
     const TabelaAliquotas& aliquotas_;
     ArquivoNovo& arquivo_;
     ResultadoCarga& resultado_;
-    QString descricao_;
+    QVariant descricao_;
     LinhaFixa linha_;
     LinhaFixa especial_;
-    QHash<QString, UnidadePdv> unidades_;
-    QHash<QString, int> situacoes_;
+    QHash<QByteArray, UnidadePdv> unidades_;
+    QHash<QByteArray, int> situacoes_;
+    qint64 preco2Milesimos_ = 0;
+    QByteArray preco2Texto_;
     QStringList deixados_;
     std::vector<quint64> enviados_;
 };
@@ -365,7 +442,7 @@ int escreverKits(Database& db, ArquivoNovo& arquivo) {
         const QString chave = kits.value(0).toString();
         const QString codigo = kits.value(1).toString();
         // Left out of BASEPDV.TXT too, with its message.
-        if (chave.isEmpty() || !codigoInteiro(codigo)) continue;
+        if (chave.isEmpty() || !codigoInteiro(codigo.toLatin1())) continue;
         const QList<ComponenteKit> componentes = lerComponentes(db, chave);
         if (componentes.isEmpty()) continue;
         ++quantos;
@@ -509,23 +586,38 @@ UnidadePdv unidadePdv(const QString& unidade) {
     return {QStringLiteral("KG"), true};
 }
 
-QString consultaProdutosCarga() {
+QString consultaProdutosCarga(const Database& db) {
+    const auto texto = [&db](const QString& coluna) { return textoLido(db, coluna); };
+    // In the order of Coluna.
+    const QStringList colunas = {texto(QStringLiteral("p.COD_PRODUTO")),
+                                 texto(codigoEnviado(QStringLiteral("p."))),
+                                 texto(QStringLiteral("p.DESCRICAO")),
+                                 texto(QStringLiteral("p.GRUPO")),
+                                 texto(QStringLiteral("p.UNIDADE")),
+                                 texto(QStringLiteral("p.SITUACAOTRIBUTARIA")),
+                                 texto(QStringLiteral("p.FORNECEDOR")),
+                                 QStringLiteral("p.PRECOCOMPRA"),
+                                 precoEnviado(QStringLiteral("p.")),
+                                 QStringLiteral("p.ESTOQUEATUAL"),
+                                 QStringLiteral("p.UNIT1"),
+                                 QStringLiteral("p.PRECO2"),
+                                 texto(QStringLiteral("e.CODIGO")),
+                                 texto(QStringLiteral("e.VENDIDO_COMO")),
+                                 QStringLiteral("e.PRECO"),
+                                 QStringLiteral("e.QUANTIDADES")};
     // Numeric code order without a cast, which the server refuses on a code that is not a
     // number: a number's digits without leading zeros, shorter ones first. Codes that are not
     // numbers (left out, with their messages) fall in among them the same way on both engines.
     const QString digitos = QStringLiteral("ltrim(trim(COALESCE(p.COD_PRODUTO, '')), '0')");
-    return QStringLiteral(
-               "SELECT p.COD_PRODUTO, %1, p.DESCRICAO, p.GRUPO, p.UNIDADE, "
-               "p.SITUACAOTRIBUTARIA, p.FORNECEDOR, p.PRECOCOMPRA, %2, p.ESTOQUEATUAL, "
-               "p.UNIT1, p.PRECO2, e.CODIGO, e.VENDIDO_COMO, e.PRECO, e.QUANTIDADES "
-               "FROM PRODUTOS p LEFT JOIN PRECOS_ESPECIAIS e ON e.CODIGO = p.COD_PRODUTO "
-               "ORDER BY length(%3), %3, %4, CASE WHEN p.COD_PRODUTO IS NULL THEN 0 ELSE 1 END, "
+    return QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", ")) +
+           QStringLiteral(
+               " FROM PRODUTOS p LEFT JOIN PRECOS_ESPECIAIS e ON e.CODIGO = p.COD_PRODUTO "
+               "ORDER BY length(%1), %1, %2, CASE WHEN p.COD_PRODUTO IS NULL THEN 0 ELSE 1 END, "
                "COALESCE(p.DESCRICAO, ''), "
                // Special prices without a sequence first, as SQLite sorts a NULL.
                "CASE WHEN e.SEQUENCIA IS NULL THEN 0 ELSE 1 END, e.SEQUENCIA, "
                "COALESCE(e.VENDIDO_COMO, ''), COALESCE(e.PRECO, 0), COALESCE(e.QUANTIDADES, 0)")
-        .arg(codigoEnviado(QStringLiteral("p.")), precoEnviado(QStringLiteral("p.")), digitos,
-             chaveDeixado(QStringLiteral("p.")));
+               .arg(digitos, chaveDeixado(QStringLiteral("p.")));
 }
 
 std::function<bool(bool, std::function<void()>)> ligarCargaPdv(App& app) {

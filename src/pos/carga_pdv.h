@@ -116,7 +116,8 @@ struct UnidadePdv {
 };
 UnidadePdv unidadePdv(const QString& unidade);
 
-// The load's product query (every product in numeric code order with its special prices).
-QString consultaProdutosCarga();
+// The load's product query on `db` (every product in numeric code order with its special
+// prices).
+QString consultaProdutosCarga(const Database& db);
 
 } // namespace kv

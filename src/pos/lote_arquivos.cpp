@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace kv {
@@ -59,8 +60,13 @@ void ArquivoNovo::descarregar() {
 }
 
 void ArquivoNovo::gravar(const char* bytes, qsizetype tamanho) {
-    if (temporario_->write(bytes, tamanho) != tamanho)
+    if (temporario_->write(bytes, tamanho) != tamanho || !temporario_->flush())
         throw FalhaArquivo(falhaGravacao(destino_, temporario_->errorString()));
+    // The disk starts on the block at once, while the next ones are made, so that forcing the
+    // file onto it before its rename waits only for the last ones. Only a hint: a block it could
+    // not start is forced then.
+    ::sync_file_range(temporario_->handle(), gravados_, tamanho, SYNC_FILE_RANGE_WRITE);
+    gravados_ += tamanho;
     for (ArquivoNovo* copia : copias_) {
         copia->descarregar();
         copia->gravar(bytes, tamanho);

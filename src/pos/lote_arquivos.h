@@ -41,6 +41,7 @@ private:
 
     QString destino_;
     std::unique_ptr<QTemporaryFile> temporario_;
+    qint64 gravados_ = 0; // bytes handed to the system
     QByteArray buffer_;
     std::vector<ArquivoNovo*> copias_; // files of the batch that take every block written here
 };

@@ -820,7 +820,7 @@ TEST(UnidadePdv, FollowsTheUnitTable) {
 }
 
 TEST_F(CargaPdvTest, TheProductQueryFindsSpecialPricesByIndex) {
-    const PlanoConsulta plano = db().plano(consultaProdutosCarga());
+    const PlanoConsulta plano = db().plano(consultaProdutosCarga(db()));
     EXPECT_TRUE(plano.indices.contains("PRECOS_ESPECIAIS_CODIGO")) << plano.texto.toStdString();
     EXPECT_FALSE(plano.varreduras.contains("PRECOS_ESPECIAIS")) << plano.texto.toStdString();
 }
