@@ -317,6 +317,9 @@ void LOGIST::pesquisar() {
     }
     recalculosaida(saidas);
     preencherLogist(*grid2, saidas);
+    // A heading click sorts the rows above each grid's empty row and totals row.
+    grid1->setLinhasFixasNoFim(grid1->maxRows() > 0 ? 2 : 0);
+    grid2->setLinhasFixasNoFim(2);
 
     Label4[0]->setText(Text1[0]->text());
     Label4[1]->setText(Text1[1]->text());

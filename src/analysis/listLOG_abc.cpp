@@ -122,8 +122,9 @@ void listLOG::ligarEventosAbc() {
                     imprimirClasse(subcurvas[size_t(k)], membro,
                                    QStringLiteral("Sub-Curva ") + letra, Label4[size_t(k)]);
                 });
-        // The class's own sort keeps its empty row and totals row last.
+        // A class's and a sub-curve's own sort keeps its empty row and totals row last.
         classes[size_t(k)]->setLinhasFixasNoFim(kFechamentoClasse);
+        subcurvas[size_t(k)]->setLinhasFixasNoFim(kFechamentoClasse);
     }
 
     connect(Command4[4], &QPushButton::clicked, this, [this, classes, titulo] {

@@ -108,6 +108,9 @@ TEST_F(AbcJanelaTest, HeaderClickSortsTheProductsAndSubCurveSplitsAClass) {
     // By value the shares are of the class's value: 30 of 80 and 50 of 80.
     EXPECT_EQ(colunaDaGrade(*w->GRID_SERVICO, 5), (QStringList{"37.500", "62.500"}));
     EXPECT_EQ(colunaDaGrade(*w->grid_sub_a, 1), (QStringList{kSuco, kArroz, "", ""}));
+    // The sub-curve's own sort, too, leaves its empty row and totals row last.
+    emit w->grid_sub_a->horizontalHeader()->sectionClicked(0);
+    EXPECT_EQ(colunaDaGrade(*w->grid_sub_a, 1), (QStringList{kArroz, kSuco, "", ""}));
     EXPECT_EQ(w->Label4[0]->text(), "2");
     EXPECT_EQ(w->Label4[1]->text(), "0");
 }

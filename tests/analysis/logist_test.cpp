@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFocusEvent>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -413,6 +414,11 @@ TEST_F(LogistJanelaTest, ASearchOfOneProductGivesItsFiguresAndTheStocksForTheDay
     EXPECT_EQ(w->Label4[0]->text(), "01/03/2024");
     EXPECT_EQ(w->Label4[1]->text(), "31/03/2024");
     EXPECT_EQ(w->Label4[3]->text(), w->Combo1->itemText(1));
+    // A heading click sorts the rows above each grid's empty row and totals row.
+    emit w->grid2->horizontalHeader()->sectionClicked(3); // "Quant."
+    EXPECT_EQ(colunaDaGrade(*w->grid2, 4), (QStringList{"8", "10", "12", "15", "", "45"}));
+    emit w->grid1->horizontalHeader()->sectionClicked(6); // "Quant."
+    EXPECT_EQ(colunaDaGrade(*w->grid1, 7), (QStringList{"10", "20", "", "30"}));
 
     w->SSTab1->setCurrentIndex(1);
     EXPECT_EQ(w->estoque_minimo->text(), "0.00");

@@ -209,7 +209,9 @@ TEST_F(DbTest, AStatementThatFailsPartwayThrowsInsteadOfEndingTheRows) {
             DbError)
             << (continuo ? "stream" : "query");
         EXPECT_LT(lidas.size(), 3) << lidas.join(',').toStdString();
-        if (continuo && !db.onServer()) EXPECT_EQ(lidas, QStringList({"1", "2"}));
+        if (continuo && !db.onServer()) {
+            EXPECT_EQ(lidas, QStringList({"1", "2"}));
+        }
     }
     const QString coluna = "SELECT abs(B) FROM T WHERE B <> ?";
     EXPECT_THROW(db.textos(coluna, {0}), DbError);
