@@ -66,11 +66,12 @@ trocacod::trocacod(App& app, ProcessRunner& processos, QWidget* parent)
     GRID500->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     GRID500->setFixedHeight(GRID500->verticalHeader()->defaultSectionSize() +
                             2 * GRID500->frameWidth());
-    GRID500->setPreparaEditor([this](QLineEdit* editor, int) {
-        connect(editor, &QLineEdit::textEdited, this, &trocacod::pesquisar);
+    GRID500->setPreparaEditor([](QLineEdit* editor, int) {
         // The box is yellow while it is being typed in.
         editor->setStyleSheet(QStringLiteral("background-color: #FFFF00;"));
     });
+    connect(GRID500, &Grid::editorTextEdited, this,
+            [this](int, int, const QString& texto) { pesquisar(texto); });
     layout->addWidget(GRID500);
 
     layout->addWidget(barra(QStringLiteral("Para ordenar, clique no título da coluna desejada."),
