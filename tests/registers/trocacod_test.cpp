@@ -7,6 +7,7 @@
 #include "startup/utilities.h"
 #include "support/banco_teste.h"
 #include "support/linhas_teste.h"
+#include "support/operador.h"
 #include "support/outra_maquina.h"
 
 #include <QCoreApplication>
@@ -18,6 +19,8 @@
 
 using namespace kv;
 using kv::test::OutraMaquina;
+using kv::test::abrirJanela;
+using kv::test::digitarNaCelula;
 
 namespace {
 
@@ -432,7 +435,9 @@ TEST_F(TrocacodTest, GravarSavesTheMarkedRowsAndFillsAgain) {
 TEST_F(TrocacodTest, TheSearchBoxFindsTheDescription) {
     trocacod* w = abrir();
     ASSERT_NE(w, nullptr);
-    w->pesquisar("fei");
+    // Typed key by key into the search cell, which stays open.
+    abrirJanela(w);
+    digitarNaCelula(w->GRID500, 1, 1, "fei", Qt::Key_unknown);
     EXPECT_EQ(w->grid1->activeRow(), linhaDe(w, "FEIJAO"));
 }
 
