@@ -2,8 +2,8 @@
 // (one count in twenty different): the check (three set-based reads) against the same SELECTs
 // read by a plain loop; the applying (85,000 stocks set with their journal and NFISCAL rows,
 // 10,000 products deactivated, the audit records) against the same writes by plain set-based
-// statements in one transaction; the blank form's 100,000 `creport` rows against the same
-// read and a bare INSERT loop. Run from a Release build: build/turmas_bench; with
+// statements in one transaction; the blank form's 100,000 `creport` rows against a plain
+// INSERT ... SELECT of the same values. Run from a Release build: build/turmas_bench; with
 // KAVRON_BENCH_PG="socket-folder:port:user" the store's databases are on that server.
 
 #include "loja_bench.h"
@@ -257,35 +257,24 @@ void BM_FormularioVazio(benchmark::State& state) {
         const double antes = statusMiB("VmRSS:");
         kv::Transaction t(db);
         kv::TrabalhoCreport trabalho(db, QStringLiteral("BENCH"));
-        kv::escreverFormularioVazio(trabalho, kv::linhasFormularioVazio(db));
+        kv::escreverFormularioVazio(db, trabalho);
         pico = std::max(pico, statusMiB("VmHWM:") - antes);
         // Rolled back: each pass starts from an empty table.
     }
     state.counters["pico_MiB"] = pico;
 }
 
-// The same read and a bare INSERT per product, in one transaction.
+// The same rows by a plain INSERT ... SELECT from the catalogue, in one transaction: the values
+// as stored, the stock as the engine writes a number.
 void BM_FormularioSimples(benchmark::State& state) {
     kv::App& a = app();
     kv::Database& db = a.mercado();
     for (auto _ : state) {
         kv::Transaction t(db);
-        std::vector<QVariantList> linhas;
-        {
-            QSqlQuery q = db.stream(QStringLiteral("SELECT COD_PRODUTO, DIGITO, DESCRICAO, "
-                                                   "UNIDADE, ESTOQUEATUAL FROM PRODUTOS "
-                                                   "ORDER BY UPPER(DESCRICAO)"));
-            while (q.next())
-                linhas.push_back({q.value(0), q.value(1), q.value(2), q.value(3), q.value(4)});
-        }
-        QSqlQuery inserir = db.prepare(
-            QStringLiteral("INSERT INTO creport (CAMPO1, CAMPO2, CAMPO3, CAMPO4, CAMPO5, "
-                           "TRABALHO) VALUES (?, ?, ?, ?, ?, 'BENCH|1')"));
-        for (const QVariantList& l : linhas) {
-            for (const QVariant& v : l)
-                inserir.addBindValue(v.toString());
-            kv::runPrepared(inserir);
-        }
+        db.exec(QStringLiteral("INSERT INTO creport (CAMPO1, CAMPO2, CAMPO3, CAMPO4, CAMPO5, "
+                               "TRABALHO) SELECT COD_PRODUTO, DIGITO, DESCRICAO, UNIDADE, "
+                               "CAST(ESTOQUEATUAL AS TEXT), 'BENCH|1' FROM PRODUTOS "
+                               "ORDER BY UPPER(DESCRICAO)"));
     }
 }
 

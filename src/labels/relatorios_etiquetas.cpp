@@ -62,6 +62,14 @@ void TrabalhoCreport::escrever(const std::vector<LinhaCreport>& linhas,
     }
 }
 
+void TrabalhoCreport::escreverSelecao(const QString& selecao, const QVariantList& valores) {
+    linhas_ +=
+        db_.execCount(QStringLiteral("INSERT INTO creport (TRABALHO, CAMPO1, CAMPO2, CAMPO3, "
+                                     "CAMPO4, CAMPO5, CAMPO6) SELECT ?, S.* FROM (%1) S")
+                          .arg(selecao),
+                      QVariantList{chave_} + valores);
+}
+
 std::vector<LinhaCreport> lerTrabalho(Database& db, const QString& chave) {
     std::vector<LinhaCreport> linhas;
     QSqlQuery q = db.query(QStringLiteral("SELECT CAMPO1, CAMPO2, CAMPO3, CAMPO4, CAMPO5, CAMPO6 "

@@ -38,6 +38,10 @@ public:
     void escrever(const LinhaCreport& linha);
     // Many rows at once, in their order, a few hundred to a statement; `passo` runs once per row.
     void escrever(const std::vector<LinhaCreport>& linhas, const std::function<void()>& passo = {});
+    // The rows of `selecao`, a SELECT of the six columns in their order, in one statement: rows
+    // the database holds already make no round trip. The job's key goes with each row in the
+    // order of the SELECT's ORDER BY.
+    void escreverSelecao(const QString& selecao, const QVariantList& valores = {});
     const QString& chave() const { return chave_; }
     int linhas() const { return linhas_; }
 

@@ -612,6 +612,16 @@ bool Database::indexExists(const QString& index) {
     return scalar(sql, {index}).toInt() > 0;
 }
 
+QString Database::definicaoIndice(const QString& index) {
+    const QString sql = engine_ == Engine::PostgreSQL
+                            ? QStringLiteral("SELECT indexdef FROM pg_indexes "
+                                             "WHERE schemaname = current_schema() "
+                                             "AND lower(indexname) = lower(?)")
+                            : QStringLiteral("SELECT sql FROM sqlite_master "
+                                             "WHERE type = 'index' AND lower(name) = lower(?)");
+    return scalar(sql, {index}).toString();
+}
+
 QStringList Database::columns(const QString& table) {
     if (engine_ == Engine::PostgreSQL)
         return textos(QStringLiteral("SELECT column_name FROM information_schema.columns "

@@ -159,6 +159,9 @@ public:
     bool tableExists(const QString& table);
     bool viewExists(const QString& view);
     bool indexExists(const QString& index);
+    // The statement that makes the index, as the engine keeps it (the server's own rendering,
+    // names in lower case); empty when there is no such index.
+    QString definicaoIndice(const QString& index);
     bool columnExists(const QString& table, const QString& column);
     // Column names in their order, as the engine keeps them (the server in lower case).
     QStringList columns(const QString& table);

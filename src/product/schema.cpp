@@ -99,6 +99,38 @@ QString criarTabelaProdutos(const QString& tabela) {
     return QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)").arg(tabela, colunas.join(", "));
 }
 
+// Description, group and supplier are looked up without regard to case, through
+// UPPER(col) = UPPER(?) and ranges on UPPER(DESCRICAO), and listed in that order. In a file the
+// description's index holds every column the look-up grids show, so that a search typed key by
+// key, even one that lists the whole catalogue, reads the index alone. The server keeps stock,
+// cost and sale price out of every index of PRODUTOS: a row whose indexed columns stay as they
+// were is rewritten inside its own page (a heap-only update), so that a sale, a count, a new
+// price or the zeroing of the whole stock touches no index; the look-ups read those columns from
+// the rows.
+QString colunasIndiceDescricao(const Database& db) {
+    return db.onServer() ? QStringLiteral("UPPER(DESCRICAO), DESCRICAO, COD_PRODUTO")
+                         : QStringLiteral("UPPER(DESCRICAO), DESCRICAO, COD_PRODUTO, GRUPO, "
+                                          "FORNECEDOR, PRECOCOMPRA, PRECOVENDA, PRECOPROMOCAO, "
+                                          "CLIENTE_MAIS, PROMOCAOATIVA, ESTOQUEATUAL");
+}
+
+// The room each page of PRODUTOS keeps on the server for the new versions of its rows: a change
+// of every stock at once rewrites each row beside the old one, which goes at the next read of
+// the page.
+constexpr int kPreenchimentoProdutos = 50;
+
+// A description index made by an earlier version in another form than this engine's (the
+// server's held the stock) is dropped, to be made again; true when it was.
+bool descartarIndiceDescricaoAntigo(Database& db) {
+    const QString definicao = db.definicaoIndice(QStringLiteral("PRODUTOS_DESCRICAO"));
+    if (definicao.isEmpty() ||
+        definicao.contains(QLatin1String("ESTOQUEATUAL"), Qt::CaseInsensitive) ==
+            colunasIndiceDescricao(db).contains(QLatin1String("ESTOQUEATUAL")))
+        return false;
+    db.exec(QStringLiteral("DROP INDEX PRODUTOS_DESCRICAO"));
+    return true;
+}
+
 } // namespace
 
 const QStringList& colunasProdutos() {
@@ -114,14 +146,8 @@ const QStringList& colunasProdutos() {
 void criarEsquemaProdutos(Database& db) {
     const QString sql[] = {
         criarTabelaProdutos(QStringLiteral("PRODUTOS")),
-        // Description, group and supplier are looked up without regard to case, through
-        // UPPER(col) = UPPER(?) and ranges on UPPER(DESCRICAO), and listed in that order. The
-        // description's index holds every column the look-up grids show, so that a search typed
-        // key by key, even one that lists the whole catalogue, reads the index alone.
-        QStringLiteral(
-            "CREATE INDEX IF NOT EXISTS PRODUTOS_DESCRICAO ON PRODUTOS (UPPER(DESCRICAO), "
-            "DESCRICAO, COD_PRODUTO, GRUPO, FORNECEDOR, PRECOCOMPRA, PRECOVENDA, "
-            "PRECOPROMOCAO, CLIENTE_MAIS, PROMOCAOATIVA, ESTOQUEATUAL)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS PRODUTOS_DESCRICAO ON PRODUTOS (%1)")
+            .arg(colunasIndiceDescricao(db)),
         // The batch tab searches and lists by either description.
         QStringLiteral("CREATE INDEX IF NOT EXISTS PRODUTOS_ABREVIADA "
                        "ON PRODUTOS (UPPER(DESCRICAOABREVIADA))"),
@@ -213,9 +239,17 @@ void criarEsquemaProdutos(Database& db) {
         QStringLiteral("CREATE TABLE IF NOT EXISTS INTERVALO (DATA1 TEXT, DATA2 TEXT)"),
     };
     Transaction t(db);
+    const bool nova = !db.tableExists(QStringLiteral("PRODUTOS"));
+    const bool refeito = descartarIndiceDescricaoAntigo(db);
     for (const QString& s : sql)
         db.exec(s);
     criarIndiceUnico(db, {"PRODUTOS_CODIGO", "PRODUTOS", "COD_PRODUTO", "Um produto por código"});
+    if (db.onServer() && (nova || refeito)) {
+        db.exec(QStringLiteral("ALTER TABLE PRODUTOS SET (fillfactor = %1)")
+                    .arg(kPreenchimentoProdutos));
+        // The rows of an existing table are written again, into pages with that room.
+        if (refeito) db.exec(QStringLiteral("CLUSTER PRODUTOS USING PRODUTOS_DESCRICAO"));
+    }
     t.commit();
 }
 

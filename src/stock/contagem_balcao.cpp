@@ -1,5 +1,6 @@
 #include "stock/contagem_balcao.h"
 
+#include "common/periodo.h"
 #include "invoices/nota_trabalho.h"
 #include "labels/relatorios_etiquetas.h"
 #include "platform/db.h"
@@ -405,7 +406,10 @@ ResultadoFicha zerarEstoquePrincipal(App& app) {
                 .arg(anterior),
             {app.clock().today().toString(Qt::ISODate), app.state.codigo_operador, kMotivoBalanco,
              kOrigem});
-        db.exec(QStringLiteral("UPDATE PRODUTOS SET ESTOQUEATUAL = 0, SALAO = 0, DEPOSITO = 0"));
+        // A product whose three quantities are 0 already is not written again.
+        db.exec(QStringLiteral("UPDATE PRODUTOS SET ESTOQUEATUAL = 0, SALAO = 0, DEPOSITO = 0 "
+                               "WHERE NOT (COALESCE(ESTOQUEATUAL, 1) = 0 AND "
+                               "COALESCE(SALAO, 1) = 0 AND COALESCE(DEPOSITO, 1) = 0)"));
         if (!gravar_auditoria(app, QStringLiteral("Zerou TODAS as quantidades dos produtos")))
             return auditoriaNaoGravadaFicha();
         t.commit();
@@ -505,7 +509,7 @@ ResultadoConciliacao CONCILIAR_ESTOQUE(App& app) {
         Transaction t(db);
         aplicarConciliacao(app, journal, contagensPendentes(db), r);
         if (!gravar_auditoria(app, QStringLiteral("Conciliou a quantidade dos produtos em ") +
-                                       app.clock().today().toString(QStringLiteral("dd/MM/yyyy"))))
+                                       dataNaTela(app.clock().today())))
             return ResultadoConciliacao(auditoriaNaoGravadaFicha());
         t.commit();
     } catch (const DbError& e) {

@@ -67,7 +67,8 @@ ResultadoFicha gravarBalanco(App& app, const QString& codigo, const QString& atu
                              const QString& obtida) {
     if (!podeGravarFicha(app.state)) return semPermissaoFicha();
     if (obtida.trimmed().isEmpty())
-        return recusaFicha(QStringLiteral("Digite a quantidade obtida em números."), Dialogs::Icon::Warning);
+        return recusaFicha(QStringLiteral("Digite a quantidade obtida em números."),
+                           Dialogs::Icon::Warning);
     const NumeroDigitado lida = lerNumeroDigitado(
         obtida, {QStringLiteral("Quantidade Obtida"), TipoNumero::Quantidade, false, false});
     if (!lida.ok()) return recusaFicha(lida.erro, Dialogs::Icon::Warning);
@@ -158,31 +159,30 @@ namespace {
 void zerarNaoContados(App& app, AnexoMovimentacao& journal, const QString& grupo,
                       const QSet<QString>& contados) {
     Database& db = app.mercado();
+    // The counted codes into the connection's scratch table; the group's other products are
+    // journalled and set to 0 in one statement each.
+    db.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS BALLISTA_CONTADOS (COD_PRODUTO TEXT)"));
+    db.exec(QStringLiteral("DELETE FROM BALLISTA_CONTADOS"));
+    std::vector<QVariantList> codigos;
+    for (const QString& codigo : contados)
+        codigos.push_back({codigo});
+    db.inserirLinhas(QStringLiteral("BALLISTA_CONTADOS"), {QStringLiteral("COD_PRODUTO")}, codigos);
     QVariantList params;
-    const QString sql =
-        QStringLiteral("SELECT COD_PRODUTO, ESTOQUEATUAL, SALAO, DEPOSITO FROM PRODUTOS") +
-        condicaoGrupo(grupo, params);
-    QSqlQuery q = db.query(sql, params);
-    QStringList zerar;
-    while (proximaLinha(q)) {
-        const QString codigo = q.value(0).toString().trimmed();
-        if (contados.contains(codigo)) continue;
-        if (arredondarQuantidade(q.value(1).toDouble()) != 0)
-            definirEstoque(app, journal, codigo, 0, kMotivoBalanco, app.state.codigo_operador,
-                           kJanelaBallista);
-        for (int c = 1; c <= 3; ++c) {
-            if (q.value(c).isNull() || q.value(c).toDouble() != 0) {
-                zerar << codigo;
-                break;
-            }
-        }
-    }
-    QSqlQuery u = db.prepare(QStringLiteral("UPDATE PRODUTOS SET ESTOQUEATUAL = 0, SALAO = 0, "
-                                            "DEPOSITO = 0 WHERE COD_PRODUTO = ?"));
-    for (const QString& codigo : zerar) {
-        u.addBindValue(codigo);
-        runPrepared(u);
-    }
+    QString onde = condicaoGrupo(grupo, params);
+    onde += (onde.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) +
+            QStringLiteral("TRIM(COD_PRODUTO) NOT IN (SELECT COD_PRODUTO FROM BALLISTA_CONTADOS)");
+    const QString anterior = arredondarQuantidadeSql(QStringLiteral("ESTOQUEATUAL"));
+    journal.registrarSelecao(
+        QStringLiteral("SELECT ?, TRIM(COD_PRODUTO), DESCRICAO, %1, 0, 0, ?, ?, ? FROM PRODUTOS")
+                .arg(anterior) +
+            onde + QStringLiteral(" AND %1 <> 0").arg(anterior),
+        QVariantList{app.clock().today().toString(Qt::ISODate), app.state.codigo_operador,
+                     kMotivoBalanco, kJanelaBallista} +
+            params);
+    db.exec(QStringLiteral("UPDATE PRODUTOS SET ESTOQUEATUAL = 0, SALAO = 0, DEPOSITO = 0") + onde +
+                QStringLiteral(" AND NOT (COALESCE(ESTOQUEATUAL, 1) = 0 AND "
+                               "COALESCE(SALAO, 1) = 0 AND COALESCE(DEPOSITO, 1) = 0)"),
+            params);
 }
 
 } // namespace

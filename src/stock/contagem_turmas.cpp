@@ -2,12 +2,13 @@
 
 #include "labels/etiquetas.h"
 #include "platform/db.h"
+#include "platform/insercao_lotes.h"
+#include "platform/numero_digitado.h"
 #include "platform/quantity.h"
 #include "product/ficha_interno.h"
 #include "startup/app.h"
 #include "startup/audit.h"
 #include "startup/journal.h"
-#include "platform/numero_digitado.h"
 #include "startup/utilities.h"
 #include "stock/contagem_balcao.h"
 #include "stock/contagem_simples.h"
@@ -110,9 +111,8 @@ ResultadoTurma gravarTurma(App& app, const LancamentoTurma& l) {
     // The count is kept as typed, so that the teams' texts compare as before; one the stored
     // reading would misread ("1,5", "1.234,5") is kept as its number.
     const QString digitada = l.quantidade.trimmed();
-    const QString quantidade = valorNumerico(digitada) == lida.valor
-                                   ? digitada
-                                   : QString::number(lida.valor, 'g', 15);
+    const QString quantidade =
+        valorNumerico(digitada) == lida.valor ? digitada : QString::number(lida.valor, 'g', 15);
     const QString codigo = codigoTurma(l.codigo);
     const QString produto = produtoDaTurma(l.codigo);
     const QDateTime agora = app.clock().now();
@@ -273,6 +273,8 @@ void carregarPassada(Database& db, const std::vector<QVariantList>& linhas) {
                      {QStringLiteral("ORDEM"), QStringLiteral("COD_PRODUTO"),
                       QStringLiteral("QUANTIDADE"), QStringLiteral("ESTADO")},
                      linhas);
+    // The server plans the joins below with the table's real size, not a guess.
+    db.atualizarEstatisticas(kLinhasAplicacao);
 }
 
 const QString kMarcarAusentes = QStringLiteral(
@@ -321,7 +323,8 @@ ResultadoAplicacao aplicarTurmas(App& app, const AplicacaoTurmas& a) {
                 "T.QTD_CONTADA IS NULL OR T.QTD_CONTADA <> A.QUANTIDADE THEN 1 ELSE 0 END) AS "
                 "DIFERENTES, SUM(CASE WHEN T.APLICADA = 0 THEN 1 ELSE 0 END) AS PENDENTES "
                 "FROM TURMAS_APLICACAO A JOIN TURMAS T ON T.SOCODIGODOPRODUTO = A.COD_PRODUTO "
-                "GROUP BY A.ORDEM) C WHERE C.ORDEM = TURMAS_APLICACAO.ORDEM"));
+                "GROUP BY A.ORDEM) C WHERE C.ORDEM = TURMAS_APLICACAO.ORDEM AND "
+                "(C.DIFERENTES > 0 OR C.PENDENTES = 0)"));
             // Marking the rows applied claims them, also for a product gone since the check.
             db.exec(QStringLiteral("UPDATE TURMAS SET APLICADA = 1 WHERE APLICADA = 0 AND "
                                    "SOCODIGODOPRODUTO IN (SELECT COD_PRODUTO FROM "
@@ -447,26 +450,35 @@ ResultadoFicha apagarTurmas(App& app) {
     return {};
 }
 
-std::vector<LinhaCreport> linhasFormularioVazio(Database& db) {
-    std::vector<LinhaCreport> linhas;
-    QSqlQuery q = db.query(QStringLiteral("SELECT COD_PRODUTO, DIGITO, DESCRICAO, UNIDADE, "
-                                          "ESTOQUEATUAL FROM PRODUTOS ORDER BY UPPER(DESCRICAO)"));
-    while (proximaLinha(q)) {
-        LinhaCreport l;
-        l[0] = q.value(0).toString().trimmed();
-        l[1] = q.value(1).toString().trimmed();
-        l[2] = antesDaArroba(q.value(2).toString());
-        l[3] = q.value(3);
-        l[4] = textoEstoque(q.value(4));
-        linhas.push_back(l);
+ExecucaoRelatorio escreverFormularioVazio(Database& db, TrabalhoCreport& trabalho) {
+    // The stock in thousandths, rounded as every write rounds it, and shown as textoQuantidade
+    // shows it: no trailing zeros, no decimal point for a whole number.
+    const QString milesimos = QStringLiteral("CAST(ROUND(%1 * 1000) AS BIGINT)")
+                                  .arg(arredondarQuantidadeSql(QStringLiteral("ESTOQUEATUAL")));
+    const QString absoluto = QStringLiteral("ABS(%1)").arg(milesimos);
+    trabalho.escreverSelecao(
+        QStringLiteral(
+            "SELECT TRIM(COD_PRODUTO), TRIM(DIGITO), DESCRICAO, UNIDADE, CASE WHEN ESTOQUEATUAL IS "
+            "NULL THEN NULL ELSE CASE WHEN %1 < 0 THEN '-' ELSE '' END || CAST(%2 / 1000 AS TEXT) "
+            "|| CASE WHEN %2 % 1000 = 0 THEN '' ELSE '.' || RTRIM(SUBSTR(CAST(1000 + %2 % 1000 AS "
+            "TEXT), 2), '0') END END, NULL FROM PRODUTOS ORDER BY UPPER(DESCRICAO)")
+            .arg(milesimos, absoluto));
+    // The engines share no way to find a character in a text: the few descriptions with an "@"
+    // are cut here.
+    std::vector<std::pair<qint64, QString>> cortadas;
+    {
+        QSqlQuery q = db.query(QStringLiteral("SELECT ID, CAMPO3 FROM creport WHERE TRABALHO = ? "
+                                              "AND CAMPO3 LIKE '%@%'"),
+                               {trabalho.chave()});
+        while (proximaLinha(q))
+            cortadas.emplace_back(q.value(0).toLongLong(), antesDaArroba(q.value(1).toString()));
     }
-    return linhas;
-}
-
-ExecucaoRelatorio escreverFormularioVazio(TrabalhoCreport& trabalho,
-                                          const std::vector<LinhaCreport>& linhas,
-                                          const std::function<void()>& passo) {
-    trabalho.escrever(linhas, passo);
+    InsercaoEmLotes corte(db, QStringLiteral("UPDATE creport SET CAMPO3 = V.column2 FROM (VALUES "),
+                          QStringLiteral("(CAST(? AS BIGINT), CAST(? AS TEXT))"), 2,
+                          qint64(cortadas.size()),
+                          QStringLiteral(") AS V WHERE creport.ID = V.column1"));
+    for (const auto& [id, descricao] : cortadas)
+        corte.adicionar({id, descricao});
     return {QString::fromLatin1(kModeloFormularioVazio), DestinoRelatorio::Impressora, {}, {}};
 }
 

@@ -5,7 +5,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -174,12 +173,11 @@ ResultadoFicha apagarTurmas(App& app);
 
 inline constexpr char kModeloFormularioVazio[] = "BALVAZIO.rpt";
 
-// The form's `creport` rows: every product by description, positions 0 code, 1 check digit,
-// 2 description before its first "@", 3 unit, 4 stock. Throws DbError.
-std::vector<LinhaCreport> linhasFormularioVazio(Database& db);
-// Writes the rows into the job, calling `passo` after each; returns the run of the form.
-ExecucaoRelatorio escreverFormularioVazio(TrabalhoCreport& trabalho,
-                                          const std::vector<LinhaCreport>& linhas,
-                                          const std::function<void()>& passo = {});
+// Writes the form's `creport` rows into the job, a job on `db`: every product by description,
+// positions 0 code, 1 check digit (each without surrounding blanks), 2 description before its
+// first "@", 3 unit, 4 stock as the windows show it. The rows go from the catalogue to the job
+// in the database, without a round trip per product. Returns the run of the form. Throws
+// DbError.
+ExecucaoRelatorio escreverFormularioVazio(Database& db, TrabalhoCreport& trabalho);
 
 } // namespace kv

@@ -23,7 +23,6 @@ namespace kv {
 namespace {
 
 const QString kJanelaTurmas = QStringLiteral("turmas");
-const QColor kAmareloTurmas(255, 255, 0);
 const QString kFundoAmarelo = QStringLiteral("background-color: yellow");
 
 const char kTituloIguais[] = "Produtos contados com igual quantidade";
@@ -108,7 +107,7 @@ turmas::turmas(App& app, QWidget* parent) : QWidget(parent), app_(app) {
         grades->addWidget(colunas[size_t(i)].second, 2, i);
         Grid* g = colunas[size_t(i)].first;
         connect(g, &Grid::currentRowChanged, this,
-                [this, g](int linha, int anterior) { destacar(g, linha, anterior); });
+                [this, g, i](int linha, int) { destaques_[size_t(i)].destacar(*g, linha); });
     }
     layout->addLayout(grades, 1);
 
@@ -435,20 +434,17 @@ void turmas::apagarTudo() {
 
 void turmas::formularioVazio() {
     imprimirTrabalho(app_, [this](TrabalhoCreport& trabalho) {
-        const std::vector<LinhaCreport> linhas = linhasFormularioVazio(app_.mercado());
-        Progresso progresso(app_, qint64(linhas.size()));
-        return escreverFormularioVazio(trabalho, linhas, [&progresso] { progresso.avancar(); });
+        // The rows go in one statement: the bar fills when it ends.
+        Progresso progresso(app_, 1);
+        const ExecucaoRelatorio execucao = escreverFormularioVazio(app_.mercado(), trabalho);
+        progresso.avancar();
+        return execucao;
     });
 }
 
 void turmas::imprimir(const Grid& grade, const QString& rotina, const QString& titulo) {
     kv::imprimirgrid(app_, processos_, grade,
                      impressaoGrade(kJanelaTurmas + QLatin1Char('/') + rotina), titulo, destino_);
-}
-
-void turmas::destacar(Grid* grade, int linha, int anterior) {
-    if (anterior > 0 && anterior <= grade->maxRows()) grade->setRowBackColor(anterior, QColor());
-    if (linha > 0 && linha <= grade->maxRows()) grade->setRowBackColor(linha, kAmareloTurmas);
 }
 
 void turmas::closeEvent(QCloseEvent* evento) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/grid.h"
 #include "platform/process.h"
 #include "stock/contagem_turmas.h"
 
@@ -14,7 +15,6 @@ class QPushButton;
 namespace kv {
 
 class App;
-class Grid;
 
 // "Lançador do Balanço Especial": the count by two teams. Each team types its counts into
 // TURMAS; the check compares them product by product, and applying sets the stock of the
@@ -69,12 +69,12 @@ private:
     void trocarEquipe();
     void limparLancamento();
     void imprimir(const Grid& grade, const QString& rotina, const QString& titulo);
-    void destacar(Grid* grade, int linha, int anterior);
 
     App& app_;
     // Never used to run a program: these printouts have no matrix-printer road.
     SystemProcessRunner processos_;
     QString destino_;
+    std::array<DestaqueLinha, 3> destaques_; // of grid1, grid2 and grid3
     std::optional<int> equipe_;
     EstadoTurma estado_ = EstadoTurma::Novo;
     // The team's row the look-up saw, which the store may replace.

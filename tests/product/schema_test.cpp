@@ -187,4 +187,58 @@ TEST_F(ProductSchemaTest, KeyLookUpsUseIndexes) {
     }
 }
 
+// In a file the description index covers the look-up grids' columns, stock and prices with
+// them; on the server it holds neither, and a change of stock or prices rewrites the row in its
+// own page without touching an index.
+TEST_F(ProductSchemaTest, DescriptionIndexFitsTheEngine) {
+    db.exec("INSERT INTO PRODUTOS (COD_PRODUTO, DESCRICAO, ESTOQUEATUAL, PRECOCOMPRA) "
+            "VALUES ('789100000001', 'ARROZ', 5, 20000)");
+    if (!db.onServer()) {
+        const PlanoConsulta p = db.plano(
+            "SELECT COD_PRODUTO, DESCRICAO, GRUPO, PRECOCOMPRA, PRECOVENDA, PRECOPROMOCAO, "
+            "CLIENTE_MAIS, ESTOQUEATUAL, PROMOCAOATIVA FROM PRODUTOS ORDER BY UPPER(DESCRICAO)");
+        EXPECT_TRUE(p.texto.contains("COVERING INDEX PRODUTOS_DESCRICAO")) << p.texto.toStdString();
+        return;
+    }
+    const auto atualizacoes = [this] {
+        return db.linha("SELECT n_tup_upd, n_tup_hot_upd FROM pg_stat_xact_user_tables "
+                        "WHERE schemaname = current_schema() AND relname = 'produtos'");
+    };
+    Transaction t(db);
+    db.exec("UPDATE PRODUTOS SET ESTOQUEATUAL = 0, SALAO = 0, DEPOSITO = 0");
+    db.exec("UPDATE PRODUTOS SET PRECOCOMPRA = 21000, PRECOVENDA = 30000");
+    EXPECT_EQ(atualizacoes(), (QVariantList{2, 2}));
+    db.exec("UPDATE PRODUTOS SET DESCRICAO = 'ARROZ TIPO 1'");
+    EXPECT_EQ(atualizacoes(), (QVariantList{3, 2}));
+}
+
+// A store made before keeps its rows and gets the description index in this engine's form;
+// on the server its table is written again with room in each page.
+TEST_F(ProductSchemaTest, UpgradeMakesTheDescriptionIndexAgain) {
+    db.exec("INSERT INTO PRODUTOS (COD_PRODUTO, DESCRICAO, ESTOQUEATUAL) "
+            "VALUES ('789100000001', 'ARROZ', 5), ('789100000002', 'FEIJAO', 7)");
+    const QString estoque = QStringLiteral(", ESTOQUEATUAL");
+    const QString antiga = db.onServer() ? estoque : QString();
+    db.exec("DROP INDEX PRODUTOS_DESCRICAO");
+    db.exec(QStringLiteral("CREATE INDEX PRODUTOS_DESCRICAO ON PRODUTOS (UPPER(DESCRICAO), "
+                           "DESCRICAO, COD_PRODUTO%1)")
+                .arg(antiga));
+    if (db.onServer()) db.exec("ALTER TABLE PRODUTOS RESET (fillfactor)");
+
+    criarEsquemaProdutos(db);
+    const QString definicao = db.definicaoIndice("PRODUTOS_DESCRICAO");
+    EXPECT_EQ(definicao.contains("ESTOQUEATUAL", Qt::CaseInsensitive), !db.onServer())
+        << definicao.toStdString();
+    EXPECT_EQ(db.textos("SELECT COD_PRODUTO FROM PRODUTOS ORDER BY UPPER(DESCRICAO)"),
+              (QStringList{"789100000001", "789100000002"}));
+    if (db.onServer())
+        EXPECT_EQ(db.scalar("SELECT array_to_string(reloptions, ',') FROM pg_class "
+                            "WHERE oid = 'produtos'::regclass")
+                      .toString(),
+                  "fillfactor=50");
+    // Made in this form, the index stays as it is at the next start.
+    criarEsquemaProdutos(db);
+    EXPECT_EQ(db.definicaoIndice("PRODUTOS_DESCRICAO"), definicao);
+}
+
 } // namespace

@@ -363,16 +363,22 @@ TEST_F(Balanco2DadosTest, ZeroingSetsEveryStockToZeroJournalledAndKeepsTheCounts
 }
 
 // The stock before as rounded to three decimals; one that rounds to 0, or none, is not
-// journalled.
+// journalled. Every quantity ends at 0, a missing one too.
 TEST_F(Balanco2DadosTest, ZeroingJournalsTheStockRoundedToThreeDecimals) {
-    const std::pair<const char*, QVariant> estoques[] = {
-        {kArroz, 2.0004}, {kFeijao, 0.0004}, {kOleo, QVariant(QMetaType(QMetaType::Double))},
-        {kCerveja, -1.5}, {kRefri, 3.0006},
+    const QVariant nenhum(QMetaType(QMetaType::Double));
+    const std::pair<const char*, QVariant> antes[] = {
+        {kArroz, 2.0004}, {kFeijao, 0.0004}, {kOleo, nenhum}, {kCerveja, -1.5}, {kRefri, 3.0006},
     };
-    for (const auto& [codigo, estoque] : estoques)
+    for (const auto& [codigo, estoque] : antes)
         db().exec("UPDATE PRODUTOS SET ESTOQUEATUAL = ? WHERE COD_PRODUTO = ?",
                   {estoque, QString::fromLatin1(codigo)});
+    db().exec("UPDATE PRODUTOS SET SALAO = 0, DEPOSITO = ? WHERE COD_PRODUTO = ?",
+              {nenhum, QString::fromLatin1(kFeijao)});
+    db().exec("UPDATE PRODUTOS SET SALAO = 0, DEPOSITO = 0 WHERE COD_PRODUTO = ?",
+              {QString::fromLatin1(kOleo)});
     ASSERT_TRUE(zerarEstoquePrincipal(app()));
+    for (const QString& e : estoques())
+        EXPECT_TRUE(e.endsWith("|0|0|0")) << e.toStdString();
     EXPECT_EQ(journal(),
               (QStringList{movimento(kArroz, "ARROZ", "2", "0", "0"),
                            movimento(kCerveja, "CERVEJA", "-1.5", "0", "0"),

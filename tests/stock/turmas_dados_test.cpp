@@ -1,4 +1,5 @@
 #include "labels/relatorios_etiquetas.h"
+#include "platform/quantity.h"
 #include "stock/schema.h"
 #include "stock/turmas_fixture.h"
 #include "support/banco_teste.h"
@@ -266,11 +267,12 @@ TEST_F(TurmasDadosTest, TeamsAgreeOnNumbersNotOnPlaceholdersOrTexts) {
     AplicacaoTurmas a = conferido();
     a.faltas.clear();
     ASSERT_TRUE(aplicarTurmas(app(), a));
-    EXPECT_EQ(linhasDaConsulta(db(), "SELECT COD_PRODUTO, ESTOQUEATUAL FROM PRODUTOS "
-                                     "WHERE COD_PRODUTO <> ? ORDER BY COD_PRODUTO",
-                               {QString(kOleo)}),
-              (QStringList{"000000000123|4.5", "789100000001|10", "789200000001|24",
-                           "789200000002|0"}));
+    EXPECT_EQ(
+        linhasDaConsulta(db(),
+                         "SELECT COD_PRODUTO, ESTOQUEATUAL FROM PRODUTOS "
+                         "WHERE COD_PRODUTO <> ? ORDER BY COD_PRODUTO",
+                         {QString(kOleo)}),
+        (QStringList{"000000000123|4.5", "789100000001|10", "789200000001|24", "789200000002|0"}));
 }
 
 // A code is taken only with its own check digit; an older count holding one product under two
@@ -304,10 +306,10 @@ TEST_F(TurmasDadosTest, ACodeNeedsItsCheckDigit) {
     EXPECT_EQ(aplicado.ajustados, 0);
     EXPECT_EQ(aplicado.recontados, (QStringList{kFeijao, kFeijao}));
     EXPECT_TRUE(nfiscal().isEmpty());
-    EXPECT_EQ(db().scalar("SELECT ESTOQUEATUAL FROM PRODUTOS WHERE COD_PRODUTO = ?",
-                          {QString(kFeijao)})
-                  .toDouble(),
-              3);
+    EXPECT_EQ(
+        db().scalar("SELECT ESTOQUEATUAL FROM PRODUTOS WHERE COD_PRODUTO = ?", {QString(kFeijao)})
+            .toDouble(),
+        3);
 }
 
 // An older store's count: a quantity above 0 is a team's count, a "0" (or no number) the
@@ -501,8 +503,8 @@ TEST_F(TurmasDadosTest, ACountIsAppliedOnceButARecountAgain) {
     const ResultadoAplicacao r = aplicarTurmas(app(), conferido());
     ASSERT_TRUE(r) << r.mensagem.toStdString();
     EXPECT_EQ(r.aplicados, QStringList{kOleo});
-    EXPECT_EQ(estoques(), (QStringList{"000000000123|13|3|4", "789100000001|10|6|4",
-                                       "789100000002|3|0|0"}));
+    EXPECT_EQ(estoques(),
+              (QStringList{"000000000123|13|3|4", "789100000001|10|6|4", "789100000002|3|0|0"}));
     journalEsperado.insert(1, "2026-03-10|000000000123|ARROZ|12|13|13|" +
                                   app().state.codigo_operador + "|BALANÇO|turmas");
     EXPECT_EQ(journal(), journalEsperado);
@@ -551,34 +553,53 @@ TEST_F(TurmasDadosTest, ApplyingAndDeletingNeedTheRightToSaveProducts) {
 }
 
 TEST_F(TurmasDadosTest, BlankFormRowsByDescription) {
-    db().exec("UPDATE PRODUTOS SET DESCRICAO = 'ARROZ TIPO 1@5KG', UNIDADE = 'PCT', "
+    db().exec("UPDATE PRODUTOS SET DESCRICAO = 'ARROZ TIPO 1@5KG@X', UNIDADE = 'PCT', "
               "DIGITO = ' 3 ' WHERE COD_PRODUTO = ?",
               {QString(kArroz)});
     db().exec("UPDATE PRODUTOS SET ESTOQUEATUAL = 2.5, UNIDADE = 'KG' WHERE COD_PRODUTO = ?",
               {QString(kOleo)});
-    std::vector<LinhaCreport> linhas = linhasFormularioVazio(db());
+    Transaction t(db());
+    // Another machine's job keeps its rows as they are.
+    TrabalhoCreport outro(db(), "CAIXA2");
+    outro.escrever(LinhaCreport{"1", "2", "MEIO@FIM"});
+    TrabalhoCreport trabalho(db(), "CAIXA1");
+    const ExecucaoRelatorio e = escreverFormularioVazio(db(), trabalho);
+    EXPECT_EQ(e.modelo, "BALVAZIO.rpt");
+    EXPECT_EQ(e.destino, DestinoRelatorio::Impressora);
+    EXPECT_EQ(trabalho.linhas(), 5);
     QStringList textos;
-    for (const LinhaCreport& l : linhas)
+    for (const LinhaCreport& l : lerTrabalho(db(), trabalho.chave())) {
+        EXPECT_TRUE(l[5].isNull());
         textos << QStringList{l[0].toString(), l[1].toString(), l[2].toString(), l[3].toString(),
                               l[4].toString()}
                       .join('|');
+    }
     EXPECT_EQ(textos,
               (QStringList{"000000000123|3|ARROZ TIPO 1|PCT|7", "789200000001|0|CERVEJA||24",
                            "789100000001|0|FEIJAO||10", "789100000002|0|OLEO|KG|2.5",
                            "789200000002|0|REFRIGERANTE||5"}));
+    EXPECT_EQ(lerTrabalho(db(), outro.chave()).at(0)[2].toString(), "MEIO@FIM");
+}
 
-    // Written through a print job, one step per product.
-    int passos = 0;
-    Transaction t(db());
-    TrabalhoCreport trabalho(db(), "CAIXA1");
-    const ExecucaoRelatorio e = escreverFormularioVazio(trabalho, linhas, [&] { ++passos; });
-    EXPECT_EQ(passos, 5);
-    EXPECT_EQ(e.modelo, "BALVAZIO.rpt");
-    EXPECT_EQ(e.destino, DestinoRelatorio::Impressora);
-    const std::vector<LinhaCreport> lidas = lerTrabalho(db(), trabalho.chave());
-    ASSERT_EQ(lidas.size(), 5u);
-    EXPECT_EQ(lidas[3][2].toString(), "OLEO");
-    EXPECT_EQ(lidas[3][4].toString(), "2.5");
+// The stock as the windows show it (textoQuantidade), written by either engine; none is blank.
+TEST_F(TurmasDadosTest, BlankFormShowsTheStockAsTheWindowsDo) {
+    const double estoques[] = {0,    12,     2.5,   -0.5,   0.0004,    -0.0004,  3.0006,
+                               1.25, 1000.1, 0.001, -0.001, -1234.005, 99999.999};
+    const auto estoqueDoOleo = [this] {
+        Transaction t(db());
+        TrabalhoCreport trabalho(db(), "CAIXA1");
+        escreverFormularioVazio(db(), trabalho);
+        for (const LinhaCreport& l : lerTrabalho(db(), trabalho.chave()))
+            if (l[2].toString() == "OLEO") return l[4];
+        return QVariant(QStringLiteral("sem OLEO"));
+    };
+    for (double estoque : estoques) {
+        db().exec("UPDATE PRODUTOS SET ESTOQUEATUAL = ? WHERE COD_PRODUTO = ?",
+                  {estoque, QString(kOleo)});
+        EXPECT_EQ(estoqueDoOleo().toString(), textoQuantidade(estoque)) << estoque;
+    }
+    db().exec("UPDATE PRODUTOS SET ESTOQUEATUAL = NULL WHERE COD_PRODUTO = ?", {QString(kOleo)});
+    EXPECT_TRUE(estoqueDoOleo().isNull());
 }
 
 } // namespace
