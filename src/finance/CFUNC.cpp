@@ -9,7 +9,6 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -75,8 +74,7 @@ CamposFuncionario::CamposFuncionario(App& app, QWidget* janela, QGridLayout* gra
 bool CamposFuncionario::eventFilter(QObject* objeto, QEvent* evento) {
     if (evento->type() == QEvent::FocusOut && !tratando_) {
         // Focus that goes with the window's activation or a message box is no leaving.
-        const Qt::FocusReason razao = static_cast<QFocusEvent*>(evento)->reason();
-        if (razao != Qt::ActiveWindowFocusReason && razao != Qt::PopupFocusReason)
+        if (focoDoOperador(evento))
             for (int n = 0; n < static_cast<int>(Text1.size()); ++n)
                 if (Text1[n] == objeto) sairCampo(n);
     }

@@ -8,7 +8,6 @@
 #include "startup/app.h"
 
 #include <QCloseEvent>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -182,10 +181,7 @@ bool FF::eventFilter(QObject* objeto, QEvent* evento) {
         } else if (evento->type() == QEvent::FocusOut) {
             pintar(campo, kBrancoFf);
             // A look at another window is no leaving of the field.
-            const auto razao = static_cast<QFocusEvent*>(evento)->reason();
-            if (campo == Text1[0] && razao != Qt::ActiveWindowFocusReason &&
-                razao != Qt::PopupFocusReason)
-                procurarConta();
+            if (campo == Text1[0] && focoDoOperador(evento)) procurarConta();
         }
     }
     return QWidget::eventFilter(objeto, evento);

@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <initializer_list>
 
 namespace kv {
 
@@ -403,13 +404,15 @@ void Form_contas_pagar::dividirParcelas() {
                                              QString(), p.valor.toString()});
 }
 
+void Form_contas_pagar::liberarCabecalho(bool ligado) {
+    for (QWidget* w : std::initializer_list<QWidget*>{Command3, Text1[0], Text1[1], Text1[3],
+                                                      Text1[4], Text1[5], Combo1[3]})
+        w->setEnabled(ligado);
+}
+
 void Form_contas_pagar::novo() {
     if (!podeAlterar()) return;
-    for (QWidget* w : {static_cast<QWidget*>(Command3), static_cast<QWidget*>(Text1[0]),
-                       static_cast<QWidget*>(Text1[1]), static_cast<QWidget*>(Text1[3]),
-                       static_cast<QWidget*>(Text1[4]), static_cast<QWidget*>(Text1[5]),
-                       static_cast<QWidget*>(Combo1[3])})
-        w->setEnabled(true);
+    liberarCabecalho(true);
     editando_ = false;
     indice_ = 0;
     Limpar_campos();
@@ -571,11 +574,7 @@ bool Form_contas_pagar::Gravar_edicao() {
     app_.dialogs().info(QStringLiteral("Edição concluida!"), contas_pagar::titulo());
     Command1[1]->setEnabled(false);
     Command1[4]->setEnabled(false);
-    for (QWidget* w : {static_cast<QWidget*>(Command3), static_cast<QWidget*>(Text1[0]),
-                       static_cast<QWidget*>(Text1[1]), static_cast<QWidget*>(Text1[3]),
-                       static_cast<QWidget*>(Text1[4]), static_cast<QWidget*>(Text1[5]),
-                       static_cast<QWidget*>(Combo1[3])})
-        w->setEnabled(true);
+    liberarCabecalho(true);
     editando_ = false;
     return true;
 }

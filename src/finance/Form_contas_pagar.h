@@ -159,6 +159,9 @@ private:
     void sair();
 
     // Entry page.
+    // The title's own boxes and the launch-date calendar button: closed while a title is paid,
+    // open again for a new one, after an edit and for a search.
+    void liberarCabecalho(bool ligado);
     void novo();
     void gravar();
     // The typed amount of Text1(4) or Text1(5) shown "0.00".

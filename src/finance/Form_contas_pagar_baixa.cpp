@@ -174,11 +174,7 @@ void Form_contas_pagar::abrirTitulo(int linhaPesquisa) {
     }
     Command1[5]->hide();
     Command1[6]->hide();
-    for (QWidget* w : {static_cast<QWidget*>(Text1[0]), static_cast<QWidget*>(Text1[1]),
-                       static_cast<QWidget*>(Text1[3]), static_cast<QWidget*>(Text1[4]),
-                       static_cast<QWidget*>(Text1[5]), static_cast<QWidget*>(Combo1[3]),
-                       static_cast<QWidget*>(Command3)})
-        w->setEnabled(false);
+    liberarCabecalho(false);
     for (QWidget* w : {static_cast<QWidget*>(Text1[2]), static_cast<QWidget*>(Text1[6]),
                        static_cast<QWidget*>(Combo1[0]), static_cast<QWidget*>(Combo1[1]),
                        static_cast<QWidget*>(Combo1[2]), static_cast<QWidget*>(Combo1[4])})

@@ -282,9 +282,7 @@ void Form_contas_pagar::criteriosVisiveis(bool visiveis) {
 }
 
 void Form_contas_pagar::Ir_pesquisar() {
-    for (QWidget* w : std::initializer_list<QWidget*>{Command3, Text1[0], Text1[1], Text1[3],
-                                                      Text1[4], Text1[5], Combo1[3]})
-        w->setEnabled(true);
+    liberarCabecalho(true);
     Command1[5]->show();
     Command1[6]->show();
     editando_ = false;

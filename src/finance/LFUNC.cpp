@@ -1,6 +1,7 @@
 #include "finance/LFUNC.h"
 
 #include "common/imprimirgrid.h"
+#include "common/periodo.h"
 #include "finance/funcionarios.h"
 #include "platform/ampulheta.h"
 #include "platform/controles.h"
@@ -9,7 +10,6 @@
 #include "startup/app.h"
 
 #include <QCloseEvent>
-#include <QFocusEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -53,7 +53,7 @@ LFUNC::LFUNC(App& app, ProcessRunner& processos, QWidget* parent)
     filtros->addWidget(opcoes);
     Text3 = controle<QLineEdit>(this, QStringLiteral("Text3"));
     Text2 = controle<QLineEdit>(this, QStringLiteral("Text2"));
-    Text2->setText(app_.clock().today().toString(QStringLiteral("dd/MM/yyyy")));
+    Text2->setText(dataNaTela(app_.clock().today()));
     filtros->addWidget(new QLabel(QStringLiteral("Mês/Ano Ref."), this));
     filtros->addWidget(Text3);
     filtros->addWidget(new QLabel(QStringLiteral("Data :"), this));
@@ -128,8 +128,7 @@ bool LFUNC::eventFilter(QObject* objeto, QEvent* evento) {
         if (evento->type() == QEvent::FocusIn) {
             esvaziar();
         } else if (evento->type() == QEvent::FocusOut && objeto == Text2) {
-            const auto razao = static_cast<QFocusEvent*>(evento)->reason();
-            if (razao != Qt::ActiveWindowFocusReason && razao != Qt::PopupFocusReason) listar();
+            if (focoDoOperador(evento)) listar();
         }
     }
     return QWidget::eventFilter(objeto, evento);

@@ -168,10 +168,9 @@ ResultadoContaCorrente gravarCheques(App& app, const ClienteCredito& cliente,
             return r;
         }
     Database& db = app.mercado();
-    try {
-        Transaction t(db);
-        QStringList auditoria;
-        for (const NovoCheque& c : cheques) {
+    const ResultadoLancamentoGrade g =
+        gravarLinhasLancamento(app, cheques.size(), [&](std::size_t i) -> std::optional<QString> {
+            const NovoCheque& c = cheques[i];
             const std::optional<QDate> dia = dataLancamento(c.vencimento);
             if (!dia)
                 throw DbError(
@@ -197,24 +196,10 @@ ResultadoContaCorrente gravarCheques(App& app, const ClienteCredito& cliente,
                      QStringLiteral("CHEQUE ") + c.numero + QStringLiteral(" do Cliente:") +
                          cliente.nome,
                      valor.toDb(), chave});
-            auditoria << QStringLiteral("Lançamento do Cheque nº ") + c.numero.trimmed() +
-                             QStringLiteral(" do Cliente ") + cliente.nome;
-            ++r.gravados;
-        }
-        // The audit file cannot be rolled back: it is written last, and a failure keeps the
-        // cheques out (the audit routine has told the operator).
-        if (!auditoria.isEmpty() && !gravar_auditoria(app, auditoria)) {
-            r.gravados = 0;
-            return r;
-        }
-        t.commit();
-    } catch (const std::exception& e) {
-        r.gravados = 0;
-        r.erro = QStringLiteral("Ocorreu o erro: ") + QString::fromStdString(e.what());
-        return r;
-    }
-    r.ok = true;
-    return r;
+            return QStringLiteral("Lançamento do Cheque nº ") + c.numero.trimmed() +
+                   QStringLiteral(" do Cliente ") + cliente.nome;
+        });
+    return {g.ok, g.gravadas, g.erro};
 }
 
 ResultadoAtualizacaoLimite atualizarTotalDevido(App& app, qint64 codigoCliente) {
@@ -273,14 +258,9 @@ void cabecalhoContaCorrente(PaginaTexto& p, const ExtratoContaCorrente& d, int p
     p.italico(false);
     p.fonte(kFonteTitulo, 12);
     p.linha(QStringLiteral("Cliente : ") + d.cliente);
-    p.fonte(kFonteFixa, 10);
-    p.vazia();
-    p.linha(d.hoje + QStringLiteral(" Pg.: ") + QString::number(pagina));
-    p.vazia();
-    p.linha(regua());
-    p.linha(QStringLiteral(" Dt.Vencimento|Banco  |Conta Corrente |Núm. Cheque |Valor R$ "
-                           "|Situação                   |Obs             "));
-    p.linha(regua());
+    p.titulosColunas(d.hoje, pagina, regua(),
+                     QStringLiteral(" Dt.Vencimento|Banco  |Conta Corrente |Núm. Cheque |Valor R$ "
+                                    "|Situação                   |Obs             "));
 }
 
 QString linhaDoCheque(const QStringList& l) {

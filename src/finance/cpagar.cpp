@@ -5,11 +5,8 @@
 #include "platform/money.h"
 #include "product/ficha_produto.h"
 #include "startup/app.h"
-#include "startup/audit.h"
 
 #include <QSqlQuery>
-#include <QStringList>
-#include <exception>
 
 namespace kv {
 
@@ -48,41 +45,24 @@ ResultadoLancamentoGrade gravarLancamentos(App& app, const std::vector<Lancament
         if (!r.erro.isEmpty()) return r;
     }
     Database& db = app.mercado();
-    try {
-        Transaction t(db);
-        QStringList auditoria;
-        for (const LancamentoCpagar& l : linhas) {
-            if (l.vencimento.trimmed().isEmpty()) continue;
-            const QDate vencimento = dataOuFalha(l.vencimento);
-            QVariant pagamento = QVariant(QMetaType(QMetaType::QString));
-            if (!l.pagamento.trimmed().isEmpty())
-                pagamento = dataOuFalha(l.pagamento).toString(Qt::ISODate);
-            const QString documento = ouUmBrancoCpagar(l.conta);
-            db.exec(QStringLiteral("INSERT INTO CPAGAR (DATAVENCIMENTO, DESCRICAO, DOCUMENTO, "
-                                   "VALOR, DATAPAGAMENTO, VALORPAGO, BAIXA, CODIGO_CONTA) "
-                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                    {vencimento.toString(Qt::ISODate), ouUmBrancoCpagar(l.descricao), documento,
-                     valorLancamento(l.valor, kColunaValorCpagar).dinheiro.toDb(), pagamento,
-                     valorLancamento(l.valor_pago, kColunaValorPagoCpagar).dinheiro.toDb(),
-                     l.paga.trimmed().isEmpty() ? 0 : 1, codigoDoItemDespesa(l.conta)});
-            auditoria << QStringLiteral("Inclusão da Conta a Pagar ") + l.descricao +
-                             QLatin1Char(' ') + documento.trimmed() + QLatin1Char(' ') + l.conta;
-            ++r.gravadas;
-        }
-        // The audit file cannot be rolled back: it is written last, and a failure keeps the
-        // payables out (the audit routine has told the operator).
-        if (!auditoria.isEmpty() && !gravar_auditoria(app, auditoria)) {
-            r.gravadas = 0;
-            return r;
-        }
-        t.commit();
-    } catch (const std::exception& e) {
-        r.gravadas = 0;
-        r.erro = QStringLiteral("Ocorreu o erro: ") + QString::fromStdString(e.what());
-        return r;
-    }
-    r.ok = true;
-    return r;
+    return gravarLinhasLancamento(app, linhas.size(), [&](std::size_t i) -> std::optional<QString> {
+        const LancamentoCpagar& l = linhas[i];
+        if (l.vencimento.trimmed().isEmpty()) return std::nullopt;
+        const QDate vencimento = dataOuFalha(l.vencimento);
+        QVariant pagamento = QVariant(QMetaType(QMetaType::QString));
+        if (!l.pagamento.trimmed().isEmpty())
+            pagamento = dataOuFalha(l.pagamento).toString(Qt::ISODate);
+        const QString documento = ouUmBrancoCpagar(l.conta);
+        db.exec(QStringLiteral("INSERT INTO CPAGAR (DATAVENCIMENTO, DESCRICAO, DOCUMENTO, VALOR, "
+                               "DATAPAGAMENTO, VALORPAGO, BAIXA, CODIGO_CONTA) "
+                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                {vencimento.toString(Qt::ISODate), ouUmBrancoCpagar(l.descricao), documento,
+                 valorLancamento(l.valor, kColunaValorCpagar).dinheiro.toDb(), pagamento,
+                 valorLancamento(l.valor_pago, kColunaValorPagoCpagar).dinheiro.toDb(),
+                 l.paga.trimmed().isEmpty() ? 0 : 1, codigoDoItemDespesa(l.conta)});
+        return QStringLiteral("Inclusão da Conta a Pagar ") + l.descricao + QLatin1Char(' ') +
+               documento.trimmed() + QLatin1Char(' ') + l.conta;
+    });
 }
 
 std::optional<QString> fantasiaDoFornecedor(Database& db, const QString& cnpj) {

@@ -4,11 +4,8 @@
 #include "platform/money.h"
 #include "product/ficha_produto.h"
 #include "startup/app.h"
-#include "startup/audit.h"
 
-#include <QStringList>
 #include <QVariant>
-#include <exception>
 
 namespace kv {
 
@@ -70,52 +67,32 @@ ResultadoLancamentoGrade gravarContasReceber(App& app,
         if (!r.erro.isEmpty()) return r;
     }
     Database& db = app.mercado();
-    try {
-        Transaction t(db);
-        QStringList auditoria;
-        int linha = 0;
-        for (const LancamentoCreceber& l : linhas) {
-            ++linha;
-            if (vazio(l.vencimento)) continue;
-            const QString vencimento = diaOuFalha(l.vencimento, linha);
-            const QString recebimento =
-                vazio(l.recebimento) ? QString() : diaOuFalha(l.recebimento, linha);
-            const Money valor = valorLancamento(l.valor, kColunaValorCreceber).dinheiro;
-            const Money recebido =
-                valorLancamento(l.valor_recebido, kColunaValorRecebidoCreceber).dinheiro;
-            if (!vazio(l.paga)) {
-                db.exec(QStringLiteral("INSERT INTO FLUXO (DATA, DESCRICAO, VALOR, SAIDAENTRADA) "
-                                       "VALUES (?, ?, ?, 1)"),
-                        {recebimento.isEmpty() ? vencimento : recebimento,
-                         textoCreceber(l.descricao),
-                         (vazio(l.valor_recebido) ? valor : recebido).toDb()});
-            } else {
-                db.exec(
-                    QStringLiteral("INSERT INTO CRECEBER (DATAVENCIMENTO, DESCRICAO, VALOR, "
+    return gravarLinhasLancamento(app, linhas.size(), [&](std::size_t i) -> std::optional<QString> {
+        const LancamentoCreceber& l = linhas[i];
+        if (vazio(l.vencimento)) return std::nullopt;
+        const int linha = int(i) + 1;
+        const QString vencimento = diaOuFalha(l.vencimento, linha);
+        const QString recebimento =
+            vazio(l.recebimento) ? QString() : diaOuFalha(l.recebimento, linha);
+        const Money valor = valorLancamento(l.valor, kColunaValorCreceber).dinheiro;
+        const Money recebido =
+            valorLancamento(l.valor_recebido, kColunaValorRecebidoCreceber).dinheiro;
+        if (!vazio(l.paga)) {
+            db.exec(QStringLiteral("INSERT INTO FLUXO (DATA, DESCRICAO, VALOR, SAIDAENTRADA) "
+                                   "VALUES (?, ?, ?, 1)"),
+                    {recebimento.isEmpty() ? vencimento : recebimento, textoCreceber(l.descricao),
+                     (vazio(l.valor_recebido) ? valor : recebido).toDb()});
+        } else {
+            db.exec(QStringLiteral("INSERT INTO CRECEBER (DATAVENCIMENTO, DESCRICAO, VALOR, "
                                    "DATAPAGAMENTO, VALORPAGO, BAIXA) VALUES (?, ?, ?, ?, ?, 0)"),
                     {vencimento, l.descricao.isEmpty() ? QStringLiteral(" ") : l.descricao,
                      valor.toDb(),
                      recebimento.isEmpty() ? QVariant(QMetaType(QMetaType::QString))
                                            : QVariant(recebimento),
                      recebido.toDb()});
-            }
-            auditoria << QStringLiteral("Inclusão da Conta a receber ") + l.descricao;
-            ++r.gravadas;
         }
-        // The audit file cannot be rolled back: it is written last, and a failure keeps the
-        // receivables out (the audit routine has told the operator).
-        if (!auditoria.isEmpty() && !gravar_auditoria(app, auditoria)) {
-            r.gravadas = 0;
-            return r;
-        }
-        t.commit();
-    } catch (const std::exception& e) {
-        r.gravadas = 0;
-        r.erro = QStringLiteral("Ocorreu o erro: ") + QString::fromStdString(e.what());
-        return r;
-    }
-    r.ok = true;
-    return r;
+        return QStringLiteral("Inclusão da Conta a receber ") + l.descricao;
+    });
 }
 
 } // namespace kv

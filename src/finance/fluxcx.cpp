@@ -1,6 +1,7 @@
 #include "finance/fluxcx.h"
 
 #include "common/aguarde.h"
+#include "common/linhas_impressas.h"
 #include "common/periodo.h"
 #include "common/protegido.h"
 #include "finance/fluxo_caixa.h"
@@ -13,7 +14,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFocusEvent>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -33,13 +33,6 @@ const QString kTelaFluxcx = QStringLiteral("dd/MM/yyyy");
 
 QString tituloFluxcx() {
     return QString::fromLatin1(kTituloPellaro);
-}
-
-// Focus that comes and goes with the whole window (another window activated, a message box)
-// is not the operator entering or leaving a box.
-bool doOperador(const QEvent* evento) {
-    const Qt::FocusReason r = static_cast<const QFocusEvent*>(evento)->reason();
-    return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason;
 }
 
 } // namespace
@@ -132,17 +125,12 @@ bool fluxcx::eventFilter(QObject* objeto, QEvent* evento) {
         QLineEdit* campo = Text1[size_t(i)];
         if (objeto != campo || fechando_) continue;
         const QEvent::Type tipo = evento->type();
-        if (tipo == QEvent::FocusIn && doOperador(evento)) {
+        if (tipo == QEvent::FocusIn && focoDoOperador(evento)) {
             esvaziarGrade();
             if (i == 0) LIMPAR();
         } else if (tipo == QEvent::KeyPress && i < 2) {
-            const auto* tecla = static_cast<QKeyEvent*>(evento);
-            if (!preenchida_[size_t(i)] && !tecla->text().isEmpty() &&
-                tecla->text().at(0).isPrint()) {
-                campo->clear();
-                preenchida_[size_t(i)] = true;
-            }
-        } else if (tipo == QEvent::FocusOut && doOperador(evento)) {
+            substituirProposta(*campo, *static_cast<QKeyEvent*>(evento), preenchida_[size_t(i)]);
+        } else if (tipo == QEvent::FocusOut && focoDoOperador(evento)) {
             if (i < 2)
                 protegido([this, i] { normalizarPeriodo(i); });
             else
@@ -217,20 +205,15 @@ void fluxcx::imprimir() {
     d.entradas = Text2[0]->text();
     d.saidas = Text2[1]->text();
     d.saldo = Text2[2]->text();
-    int primeira = 1;
-    int ultima = GRID1->maxRows();
-    if (const auto bloco = GRID1->selectedBlock()) {
-        d.bloco = true;
-        primeira = bloco->row;
-        ultima = bloco->row2;
-    }
+    const FaixaImpressa faixa = faixaImpressa(*GRID1);
+    d.bloco = faixa.bloco;
     QString erro;
     bool ok = false;
     {
         Ampulheta ampulheta;
-        Progresso progresso(app_, qint64(ultima - primeira + 1));
-        for (int r = primeira; r <= ultima; ++r) {
-            d.linhas << QStringList{GRID1->text(r, 1), GRID1->text(r, 2), GRID1->text(r, 3)};
+        Progresso progresso(app_, qint64(faixa.ultima - faixa.primeira + 1));
+        for (const QStringList& l : linhasImpressas(*GRID1, faixa, 1, 3)) {
+            d.linhas << l;
             progresso.avancar();
         }
         ImpressoraTexto& impressora = app_.impressora();

@@ -2,7 +2,7 @@
 
 #include "finance/pagina_texto.h"
 #include "platform/db.h"
-#include "product/ficha_interno.h"
+#include "platform/pesquisa_texto.h"
 
 #include <QSqlQuery>
 
@@ -47,7 +47,7 @@ ConsultaFluxo consultaFluxo(const FiltroFluxo& f) {
     const QString texto = f.descricao.trimmed();
     if (!texto.isEmpty()) {
         c.sql += QStringLiteral(" AND ") +
-                 ficha::condicaoTexto(QStringLiteral("DESCRICAO"), texto, false, c.params);
+                 condicaoTexto(QStringLiteral("DESCRICAO"), texto, false, c.params);
     }
     // Entries of one day in the order they were written, the same on both engines.
     c.sql += QStringLiteral(" ORDER BY DATA, ID");
@@ -125,35 +125,25 @@ void cabecalhoFluxo(PaginaTexto& p, const ImpressaoFluxo& d, int pagina) {
             (d.bloco ? QStringLiteral(" (Apenas os ítens selecionados) >>> ")
                      : QStringLiteral(" >>> ")) +
             d.descricao + QStringLiteral(" <<<"));
-    p.fonte(kFonteFixa, 10);
-    p.vazia();
-    p.linha(d.hoje + QStringLiteral(" Pg.: ") + QString::number(pagina));
-    p.vazia();
-    p.linha(reguaFluxo());
-    p.linha(QStringLiteral("|Data      |Descricao                                                 "
-                           "       |Valor     |"));
-    p.linha(reguaFluxo());
+    p.titulosColunas(d.hoje, pagina, reguaFluxo(),
+                     QStringLiteral("|Data      |Descricao                                        "
+                                    "                |Valor     |"));
 }
 
 } // namespace
 
 TrabalhoTexto impressaoFluxo(const ImpressaoFluxo& d) {
     PaginaTexto p;
-    int pagina = 1;
-    cabecalhoFluxo(p, d, pagina);
-    int naPagina = 0;
-    for (qsizetype i = 0; i < d.linhas.size(); ++i) {
-        const QStringList& l = d.linhas.at(i);
-        p.linha(QLatin1Char('|') + alinharDireita(celulaImpressa(l, 1), 10) + QLatin1Char('|') +
-                alinharEsquerda(descricaoImpressa(celulaImpressa(l, 2)), 65) + QLatin1Char('|') +
-                alinharDireita(celulaImpressa(l, 3), 10) + QLatin1Char('|'));
-        if (++naPagina < kLinhasPorPaginaFluxo || i + 1 == d.linhas.size()) continue;
-        // A full page, more rows to come.
-        p.linha(reguaFluxo());
-        p.novaPagina();
-        naPagina = 0;
-        cabecalhoFluxo(p, d, ++pagina);
-    }
+    // One job: its pages turn.
+    paginarLinhas(
+        p, d.linhas.size(), kLinhasPorPaginaFluxo, false, reguaFluxo(),
+        [&](qsizetype i) {
+            const QStringList& l = d.linhas.at(i);
+            p.linha(QLatin1Char('|') + alinharDireita(celulaImpressa(l, 1), 10) + QLatin1Char('|') +
+                    alinharEsquerda(descricaoImpressa(celulaImpressa(l, 2)), 65) +
+                    QLatin1Char('|') + alinharDireita(celulaImpressa(l, 3), 10) + QLatin1Char('|'));
+        },
+        [&](int pagina) { cabecalhoFluxo(p, d, pagina); });
     p.linha(reguaFluxo());
     if (!d.bloco) {
         p.negrito(true);

@@ -4,7 +4,7 @@
 #include "finance/conflito_financeiro.h"
 #include "finance/pagina_texto.h"
 #include "platform/db.h"
-#include "product/ficha_interno.h"
+#include "platform/pesquisa_texto.h"
 #include "product/ficha_produto.h"
 #include "startup/app.h"
 #include "startup/audit.h"
@@ -35,13 +35,13 @@ void condicoes(const FiltroCpagar& f, bool contaExata, QString& sql, QVariantLis
             params << f.conta;
         } else {
             sql += QStringLiteral(" AND ") +
-                   ficha::condicaoTexto(QStringLiteral("DOCUMENTO"), f.conta, false, params);
+                   condicaoTexto(QStringLiteral("DOCUMENTO"), f.conta, false, params);
         }
     }
     const QString descricao = f.descricao.trimmed();
     if (!descricao.isEmpty()) {
         sql += QStringLiteral(" AND ") +
-               ficha::condicaoTexto(QStringLiteral("DESCRICAO"), descricao, false, params);
+               condicaoTexto(QStringLiteral("DESCRICAO"), descricao, false, params);
     }
 }
 
@@ -244,14 +244,9 @@ void cabecalhoCpagar(PaginaTexto& p, const ImpressaoCpagar& d, int pagina) {
     p.linha(QStringLiteral("Período de ") + d.de + QStringLiteral(" até ") + d.ate +
             (d.bloco ? QStringLiteral(" (Apenas os ítens selecionados)") : QString()));
     p.linha(QStringLiteral("Documentos listados : ") + d.contas);
-    p.fonte(kFonteFixa, 10);
-    p.vazia();
-    p.linha(d.hoje + QStringLiteral(" Pg.: ") + QString::number(pagina));
-    p.vazia();
-    p.linha(linhaRegua());
-    p.linha(QStringLiteral("|Vencimento|Descricao                                         "
-                           "|Documento           |Valor     |Pago em   |Valor Pago|"));
-    p.linha(linhaRegua());
+    p.titulosColunas(d.hoje, pagina, linhaRegua(),
+                     QStringLiteral("|Vencimento|Descricao                                         "
+                                    "|Documento           |Valor     |Pago em   |Valor Pago|"));
 }
 
 void totais(PaginaTexto& p, const ImpressaoCpagar& d) {
@@ -284,29 +279,20 @@ void totais(PaginaTexto& p, const ImpressaoCpagar& d) {
 } // namespace
 
 std::vector<TrabalhoTexto> impressaoCpagar(const ImpressaoCpagar& d) {
-    std::vector<TrabalhoTexto> trabalhos;
     PaginaTexto p;
-    int pagina = 1;
-    cabecalhoCpagar(p, d, pagina);
-    int naPagina = 0;
-    for (qsizetype i = 0; i < d.linhas.size(); ++i) {
-        const QStringList& l = d.linhas.at(i);
-        p.linha(QLatin1Char('|') + alinharDireita(celulaImpressa(l, 1), 10) + QLatin1Char('|') +
-                alinharEsquerda(celulaImpressa(l, 2), 50) + QLatin1Char('|') +
-                alinharEsquerda(celulaImpressa(l, 3), 20) + QLatin1Char('|') +
-                alinharDireita(celulaImpressa(l, 4), 10) + QLatin1Char('|') +
-                alinharDireita(celulaImpressa(l, 5), 10) + QLatin1Char('|') +
-                alinharDireita(celulaImpressa(l, 6), 10) + QLatin1Char('|'));
-        if (++naPagina < kLinhasPorPaginaCpagar || i + 1 == d.linhas.size()) continue;
-        // A full page, more rows to come.
-        p.linha(linhaRegua());
-        if (d.bloco)
-            trabalhos.push_back(p.fim());
-        else
-            p.novaPagina();
-        naPagina = 0;
-        cabecalhoCpagar(p, d, ++pagina);
-    }
+    // A block prints a job a page; the whole list turns its pages in one job.
+    std::vector<TrabalhoTexto> trabalhos = paginarLinhas(
+        p, d.linhas.size(), kLinhasPorPaginaCpagar, d.bloco, linhaRegua(),
+        [&](qsizetype i) {
+            const QStringList& l = d.linhas.at(i);
+            p.linha(QLatin1Char('|') + alinharDireita(celulaImpressa(l, 1), 10) + QLatin1Char('|') +
+                    alinharEsquerda(celulaImpressa(l, 2), 50) + QLatin1Char('|') +
+                    alinharEsquerda(celulaImpressa(l, 3), 20) + QLatin1Char('|') +
+                    alinharDireita(celulaImpressa(l, 4), 10) + QLatin1Char('|') +
+                    alinharDireita(celulaImpressa(l, 5), 10) + QLatin1Char('|') +
+                    alinharDireita(celulaImpressa(l, 6), 10) + QLatin1Char('|'));
+        },
+        [&](int pagina) { cabecalhoCpagar(p, d, pagina); });
     if (!d.bloco) totais(p, d);
     p.linha(linhaRegua());
     trabalhos.push_back(p.fim());

@@ -2,6 +2,7 @@
 
 #include "common/aguarde.h"
 #include "common/excel_export.h"
+#include "common/linhas_impressas.h"
 #include "common/periodo.h"
 #include "common/protegido.h"
 #include "finance/contas.h"
@@ -169,12 +170,7 @@ bool lscreceb::eventFilter(QObject* objeto, QEvent* evento) {
             grid1->setMaxRows(0);
             LIMPAR();
         } else if (evento->type() == QEvent::KeyPress) {
-            const auto* tecla = static_cast<QKeyEvent*>(evento);
-            if (!preenchida_[size_t(i)] && !tecla->text().isEmpty() &&
-                tecla->text().at(0).isPrint()) {
-                campo->clear();
-                preenchida_[size_t(i)] = true;
-            }
+            substituirProposta(*campo, *static_cast<QKeyEvent*>(evento), preenchida_[size_t(i)]);
         } else if (evento->type() == QEvent::FocusOut) {
             acao([this, i] { normalizarPeriodo(i); });
         }
@@ -308,19 +304,9 @@ void lscreceb::imprimir() {
     d.ate = Text1[1]->text();
     d.hoje = app_.clock().today().toString(kTelaLscreceb);
     d.total = Label4->text();
-    int primeira = 1;
-    int ultima = grid1->maxRows();
-    if (const auto bloco = grid1->selectedBlock()) {
-        d.bloco = true;
-        primeira = bloco->row;
-        ultima = bloco->row2;
-    }
-    for (int r = primeira; r <= ultima; ++r) {
-        QStringList l;
-        for (int c = 1; c <= kColRecValorRecebido; ++c)
-            l << grid1->text(r, c);
-        d.linhas << l;
-    }
+    const FaixaImpressa faixa = faixaImpressa(*grid1);
+    d.bloco = faixa.bloco;
+    d.linhas = linhasImpressas(*grid1, faixa, 1, kColRecValorRecebido);
     Progresso progresso(app_, 0);
     ImpressoraTexto& impressora = app_.impressora();
     impressora.orientacao(QPageLayout::Landscape);

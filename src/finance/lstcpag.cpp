@@ -2,6 +2,7 @@
 
 #include "common/aguarde.h"
 #include "common/excel_export.h"
+#include "common/linhas_impressas.h"
 #include "common/periodo.h"
 #include "common/ver_nota.h"
 #include "finance/contas.h"
@@ -267,12 +268,7 @@ bool lstcpag::eventFilter(QObject* objeto, QEvent* evento) {
             if (i == 0) LIMPAR();
             if (i == 2) Text1[2]->setText(QString::fromLatin1(kTodasContas));
         } else if (evento->type() == QEvent::KeyPress) {
-            const auto* tecla = static_cast<QKeyEvent*>(evento);
-            if (!preenchida_[size_t(i)] && !tecla->text().isEmpty() &&
-                tecla->text().at(0).isPrint()) {
-                campo->clear();
-                preenchida_[size_t(i)] = true;
-            }
+            substituirProposta(*campo, *static_cast<QKeyEvent*>(evento), preenchida_[size_t(i)]);
         } else if (evento->type() == QEvent::FocusOut && i < 2) {
             protegido([this, i] { normalizarPeriodo(i); });
         }
@@ -357,13 +353,8 @@ void lstcpag::CALCULAR() {
     for (int r = 1; r <= grid1->maxRows(); ++r)
         linhas.push_back(
             {grid1->text(r, kColValor), grid1->text(r, kColValorPago), grid1->text(r, kColOk)});
-    int primeira = 1;
-    int ultima = grid1->maxRows();
-    if (const auto bloco = grid1->selectedBlock()) {
-        primeira = bloco->row;
-        ultima = bloco->row2;
-    }
-    const TotaisCpagar t = calcularTotais(linhas, primeira, ultima);
+    const FaixaImpressa faixa = faixaImpressa(*grid1);
+    const TotaisCpagar t = calcularTotais(linhas, faixa.primeira, faixa.ultima);
     grid2->setText(1, 2, totalNoPainel(t.geral));
     grid2->setText(2, 2, totalNoPainel(t.selecionado));
     grid2->setText(3, 2, totalNoPainel(t.a_pagar));
@@ -611,19 +602,9 @@ void lstcpag::imprimir() {
     d.ate = Text1[1]->text();
     d.contas = Text1[2]->text();
     d.hoje = app_.clock().today().toString(kTelaLstcpag);
-    int primeira = 1;
-    int ultima = grid1->maxRows();
-    if (const auto bloco = grid1->selectedBlock()) {
-        d.bloco = true;
-        primeira = bloco->row;
-        ultima = bloco->row2;
-    }
-    for (int r = primeira; r <= ultima; ++r) {
-        QStringList l;
-        for (int c = 1; c <= kColValorPago; ++c)
-            l << grid1->text(r, c);
-        d.linhas << l;
-    }
+    const FaixaImpressa faixa = faixaImpressa(*grid1);
+    d.bloco = faixa.bloco;
+    d.linhas = linhasImpressas(*grid1, faixa, 1, kColValorPago);
     d.total_geral = grid2->text(1, 2);
     d.total_selecionado = grid2->text(2, 2);
     d.total_a_pagar = grid2->text(3, 2);

@@ -1,6 +1,7 @@
 #include "finance/ncontas.h"
 
 #include "common/aguarde.h"
+#include "common/linhas_impressas.h"
 #include "common/periodo.h"
 #include "common/protegido.h"
 #include "finance/lancamento.h"
@@ -582,21 +583,11 @@ void ncontas::imprimir() {
     d.titulo = windowTitle();
     d.cliente = Text1[0]->text();
     d.hoje = app_.clock().today().toString(kTelaNcontas);
-    int primeira = 1;
-    int ultima = grid1->maxRows();
-    if (const auto bloco = grid1->selectedBlock()) {
-        d.bloco = true;
-        primeira = bloco->row;
-        ultima = bloco->row2;
-    }
-    for (int r = primeira; r <= ultima; ++r) {
-        QStringList l;
-        for (int c = kVencimento; c <= kObs; ++c)
-            l << grid1->text(r, c);
+    const FaixaImpressa faixa = faixaImpressa(*grid1);
+    d.bloco = faixa.bloco;
+    for (const QStringList& l : linhasImpressas(*grid1, faixa, kVencimento, kObs))
         // The open row below the cheques is no line of the statement.
-        if (l.join(QString()).trimmed().isEmpty()) continue;
-        d.linhas << l;
-    }
+        if (!l.join(QString()).trimmed().isEmpty()) d.linhas << l;
     d.limite = Text1[1]->text();
     d.totaldevido = totaldevido->text();
     d.devolvidos = devolvidos->text();

@@ -4,7 +4,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
+#include <vector>
 
 namespace kv {
 
@@ -40,6 +42,18 @@ public:
         negrito(false);
         italico(false);
     }
+    // The rest of a listing's page header, in the fixed type: the day and the page number
+    // between empty lines, then the column titles between two rules.
+    void titulosColunas(const QString& hoje, int pagina, const QString& regua,
+                        const QString& colunas) {
+        fonte(kFonteFixa, 10);
+        vazia();
+        linha(hoje + QStringLiteral(" Pg.: ") + QString::number(pagina));
+        vazia();
+        linha(regua);
+        linha(colunas);
+        linha(regua);
+    }
     // A page turned inside the same job.
     void novaPagina() {
         TrechoTexto t;
@@ -60,6 +74,32 @@ private:
     bool italico_ = false;
     TrabalhoTexto pecas_;
 };
+
+// The rows of a listing laid out under their page header, `porPagina` to a page: `cabecalho`
+// writes the header of the page it is given (from 1), `linha` writes row i (from 0). A full page
+// with rows still to come closes with `regua` and then ends its own job (`trabalhoPorPagina`) or
+// turns the page. Returns the jobs ended so; the last page stays open in `p` for the totals.
+inline std::vector<TrabalhoTexto> paginarLinhas(PaginaTexto& p, qsizetype linhas, int porPagina,
+                                                bool trabalhoPorPagina, const QString& regua,
+                                                const std::function<void(qsizetype)>& linha,
+                                                const std::function<void(int)>& cabecalho) {
+    std::vector<TrabalhoTexto> trabalhos;
+    int pagina = 1;
+    cabecalho(pagina);
+    int naPagina = 0;
+    for (qsizetype i = 0; i < linhas; ++i) {
+        linha(i);
+        if (++naPagina < porPagina || i + 1 == linhas) continue;
+        p.linha(regua);
+        if (trabalhoPorPagina)
+            trabalhos.push_back(p.fim());
+        else
+            p.novaPagina();
+        naPagina = 0;
+        cabecalho(++pagina);
+    }
+    return trabalhos;
+}
 
 // Cell `coluna` (from 1) of a printed grid row; empty past its end.
 inline QString celulaImpressa(const QStringList& linha, int coluna) {

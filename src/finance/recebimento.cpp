@@ -3,7 +3,7 @@
 #include "common/periodo.h"
 #include "finance/pagina_texto.h"
 #include "platform/db.h"
-#include "product/ficha_interno.h"
+#include "platform/pesquisa_texto.h"
 #include "product/ficha_produto.h"
 #include "startup/app.h"
 #include "startup/audit.h"
@@ -36,7 +36,7 @@ ListagemReceber listarContasReceber(Database& db, const QDate& de, const QDate& 
     const QString filtro = descricao.trimmed();
     if (!filtro.isEmpty()) {
         sql += QStringLiteral(" AND ") +
-               ficha::condicaoTexto(QStringLiteral("DESCRICAO"), filtro, false, params);
+               condicaoTexto(QStringLiteral("DESCRICAO"), filtro, false, params);
     }
     sql += QStringLiteral(" ORDER BY DATAVENCIMENTO, chaveprimaria");
     QSqlQuery q = db.query(sql, params);
@@ -156,38 +156,27 @@ void cabecalhoReceber(PaginaTexto& p, const ImpressaoReceber& d, int pagina) {
     p.titulos(d.loja, d.titulo);
     p.linha(QStringLiteral("Período de ") + d.de + QStringLiteral(" até ") + d.ate +
             (d.bloco ? QStringLiteral(" (Apenas os ítens selecionados)") : QString()));
-    p.fonte(kFonteFixa, 10);
-    p.vazia();
-    p.linha(d.hoje + QStringLiteral(" Pg.: ") + QString::number(pagina));
-    p.vazia();
-    p.linha(linhaRegua());
-    p.linha(QStringLiteral("|Vencimento|Descricao                                         "
-                           "|Valor     |Pago em   |Valor Pago|"));
-    p.linha(linhaRegua());
+    p.titulosColunas(d.hoje, pagina, linhaRegua(),
+                     QStringLiteral("|Vencimento|Descricao                                         "
+                                    "|Valor     |Pago em   |Valor Pago|"));
 }
 
 } // namespace
 
 std::vector<TrabalhoTexto> impressaoReceber(const ImpressaoReceber& d) {
-    std::vector<TrabalhoTexto> trabalhos;
     PaginaTexto p;
-    int pagina = 1;
-    cabecalhoReceber(p, d, pagina);
-    int naPagina = 0;
-    for (qsizetype i = 0; i < d.linhas.size(); ++i) {
-        const QStringList& l = d.linhas.at(i);
-        p.linha(QLatin1Char('|') + alinharDireita(celulaImpressa(l, 1), 10) + QLatin1Char('|') +
-                alinharEsquerda(celulaImpressa(l, 2), 50) + QLatin1Char('|') +
-                alinharDireita(celulaImpressa(l, 3), 10) + QLatin1Char('|') +
-                alinharDireita(celulaImpressa(l, 4), 10) + QLatin1Char('|') +
-                alinharDireita(celulaImpressa(l, 5), 10) + QLatin1Char('|'));
-        // A full page ends its job; the next page begins only when rows are left for it.
-        if (++naPagina < kLinhasPorPaginaReceber || i + 1 == d.linhas.size()) continue;
-        p.linha(linhaRegua());
-        trabalhos.push_back(p.fim());
-        naPagina = 0;
-        cabecalhoReceber(p, d, ++pagina);
-    }
+    // A full page ends its job.
+    std::vector<TrabalhoTexto> trabalhos = paginarLinhas(
+        p, d.linhas.size(), kLinhasPorPaginaReceber, true, linhaRegua(),
+        [&](qsizetype i) {
+            const QStringList& l = d.linhas.at(i);
+            p.linha(QLatin1Char('|') + alinharDireita(celulaImpressa(l, 1), 10) + QLatin1Char('|') +
+                    alinharEsquerda(celulaImpressa(l, 2), 50) + QLatin1Char('|') +
+                    alinharDireita(celulaImpressa(l, 3), 10) + QLatin1Char('|') +
+                    alinharDireita(celulaImpressa(l, 4), 10) + QLatin1Char('|') +
+                    alinharDireita(celulaImpressa(l, 5), 10) + QLatin1Char('|'));
+        },
+        [&](int pagina) { cabecalhoReceber(p, d, pagina); });
     if (!d.bloco) {
         p.linha(linhaRegua());
         p.negrito(true);

@@ -1,5 +1,6 @@
 #include "finance/schema.h"
 
+#include "platform/colunas_esquema.h"
 #include "platform/db.h"
 #include "platform/indice_unico.h"
 
@@ -112,7 +113,7 @@ void criarEsquemaChequesPessoal(Database& db) {
     for (const char* s : tabelas)
         db.exec(QString::fromLatin1(s));
     // Money columns hold ten-thousandths; dates are ISO text.
-    const char* const colunas[][3] = {
+    const ColunaEsquema colunas[] = {
         {"FUNCIONARIOS", "NUMEROINTERNO", "INTEGER"},
         {"FUNCIONARIOS", "NOMEDOFUNCIONARIO", "TEXT"},
         {"FUNCIONARIOS", "CTPS", "TEXT"},
@@ -135,10 +136,7 @@ void criarEsquemaChequesPessoal(Database& db) {
         {"RECEITASDESPESAS", "REGISTRADO", "TEXT"},
         {"RECEITASDESPESAS", "QUINZENA", "TEXT"},
     };
-    for (const auto& c : colunas)
-        if (!db.columnExists(QString::fromLatin1(c[0]), QString::fromLatin1(c[1])))
-            db.addColumn(QString::fromLatin1(c[0]), QString::fromLatin1(c[1]),
-                         QString::fromLatin1(c[2]));
+    adicionarColunasQueFaltam(db, colunas);
     // The employee number is the key of every payroll table; the months and fortnights are
     // read by employee and date.
     criarIndiceUnico(db, {"FUNCIONARIOS_NUMEROINTERNO", "FUNCIONARIOS", "NUMEROINTERNO",

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QEvent>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QString>
@@ -29,6 +31,13 @@ inline void centralizarNaTela(QWidget& janela) {
     const QRect area = tela->availableGeometry();
     janela.move(area.left() + (area.width() - janela.width()) / 2,
                 area.top() + (area.height() - janela.height()) / 2);
+}
+
+// Whether a focus event is the operator's own move into or out of a control: focus that comes and
+// goes with the window's activation or a pop-up (a list, a message box) is none.
+inline bool focoDoOperador(const QEvent* evento) {
+    const Qt::FocusReason razao = static_cast<const QFocusEvent*>(evento)->reason();
+    return razao != Qt::ActiveWindowFocusReason && razao != Qt::PopupFocusReason;
 }
 
 } // namespace kv

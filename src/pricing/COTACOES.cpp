@@ -95,17 +95,11 @@ void COTACOES::Command1_Click() {
     QList<ModeloCotacao> modelos;
     for (int r = 1; r <= GRID1->maxRows(); ++r)
         modelos.push_back({GRID1->text(r, kColunaNome), GRID1->isChecked(r, kColunaUsando)});
-    try {
-        if (!gravarModelos(app_.mercado(), modelos, lidos_)) {
-            dialogos.warning(mensagemOutraMaquina(), QString::fromLatin1(kTituloPellaro));
-            carregar();
-            return;
-        }
-    } catch (const DbError& e) {
-        dialogos.critical(QStringLiteral("Ocorreu o erro: ") + e.message(),
-                          QString::fromLatin1(kTituloPellaro));
+    if (!gravarConferido(
+            dialogos, QString::fromLatin1(kTituloPellaro),
+            [&] { return gravarModelos(app_.mercado(), modelos, lidos_); }, [this] { carregar(); },
+            Dialogs::Icon::Critical))
         return;
-    }
     WindowRegistry& janelas = app_.windows();
     janelas.show(QStringLiteral("Estoque"));
     janelas.unload(objectName());

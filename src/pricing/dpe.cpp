@@ -82,21 +82,15 @@ void dpe::Command1_Click() {
         QStringList nomes;
         for (int r = 1; r <= GRID1->maxRows(); ++r)
             nomes << GRID1->text(r, 1);
-        bool gravado = false;
-        try {
-            Ampulheta ampulheta;
-            gravado = gravarNomesTiposPreco(app_.mercado(), lidos_, nomes);
-        } catch (const DbError& e) {
-            // The old names stay stored; the window keeps what was typed.
-            app_.dialogs().warning(QStringLiteral("Ocorreu o erro: ") + e.message(),
-                                   QString::fromUtf8(kTituloPellaro));
+        // On a failure the old names stay stored and the window keeps what was typed.
+        if (!gravarConferido(
+                app_.dialogs(), QString::fromUtf8(kTituloPellaro),
+                [&] {
+                    Ampulheta ampulheta;
+                    return gravarNomesTiposPreco(app_.mercado(), lidos_, nomes);
+                },
+                [this] { Form_Load(); }))
             return;
-        }
-        if (!gravado) {
-            app_.dialogs().warning(mensagemOutraMaquina(), QString::fromUtf8(kTituloPellaro));
-            Form_Load();
-            return;
-        }
     }
     descarregar();
     app_.windows().show(QStringLiteral("Estoque"));

@@ -2,6 +2,8 @@
 
 #include "common/conflito.h"
 #include "common/imprimirgrid.h"
+#include "common/linhas_impressas.h"
+#include "common/periodo.h"
 #include "platform/ampulheta.h"
 #include "platform/controles.h"
 #include "platform/db.h"
@@ -43,8 +45,7 @@ QString legendaMelhoresPrecos(const QString& modelo) {
 }
 
 QString tituloImpressaoMelhoresPrecos(const QDate& hoje) {
-    return kTituloEstcot3 + QStringLiteral(" - Emitido em ") +
-           hoje.toString(QStringLiteral("dd/MM/yyyy"));
+    return kTituloEstcot3 + QStringLiteral(" - Emitido em ") + dataNaTela(hoje);
 }
 
 QLabel* rotuloOrdenar(QWidget* pai) {
@@ -225,10 +226,9 @@ void estcot3::procurar() {
 void estcot3::imprimirgrid() {
     if (grid1->maxRows() < 1) return;
     ImpressaoGrade cfg = impressaoGrade(kJanelaEstcot3 + QStringLiteral("/imprimirgrid"));
-    // The selected block; with none, every row.
-    const std::optional<GridBlock> bloco = grid1->selectedBlock();
-    cfg.linha_inicial = bloco ? bloco->row : 1;
-    cfg.linha_final = bloco ? bloco->row2 : grid1->maxRows();
+    const FaixaImpressa faixa = faixaImpressa(*grid1);
+    cfg.linha_inicial = faixa.primeira;
+    cfg.linha_final = faixa.ultima;
     const auto guarda = emDialogo();
     kv::imprimirgrid(app_, processos_, *grid1, cfg,
                      tituloImpressaoMelhoresPrecos(app_.clock().today()), destino_);

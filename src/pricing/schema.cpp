@@ -1,5 +1,6 @@
 #include "pricing/schema.h"
 
+#include "platform/colunas_esquema.h"
 #include "platform/db.h"
 #include "platform/files.h"
 
@@ -8,12 +9,7 @@ namespace kv {
 namespace {
 
 // Columns the quotation tables gained after the store was made.
-struct Coluna {
-    const char* tabela;
-    const char* nome;
-    const char* tipo;
-};
-constexpr Coluna kColunasCotacao[] = {
+constexpr ColunaEsquema kColunasCotacao[] = {
     {"COTACAOPROD", "LINHA", "INTEGER"},   {"COTACAOPROD", "CODIGO", "TEXT"},
     {"COTACAOPROD", "PRODUTO", "TEXT"},    {"COTACAOPROD", "ULTIMOPRECO", "INTEGER"},
     {"COTACAOPROD", "ULTIMADATA", "TEXT"}, {"COTACAO", "MODELO", "TEXT"},
@@ -41,10 +37,7 @@ void criarEsquemaPrecos(Database& db) {
     db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS COTACAOPROD (MODELO TEXT)"));
     db.exec(
         QStringLiteral("CREATE TABLE IF NOT EXISTS COTACAO (CHAVEPRIMARIA INTEGER PRIMARY KEY)"));
-    for (const Coluna& c : kColunasCotacao)
-        if (!db.columnExists(QString::fromLatin1(c.tabela), QString::fromLatin1(c.nome)))
-            db.addColumn(QString::fromLatin1(c.tabela), QString::fromLatin1(c.nome),
-                         QString::fromLatin1(c.tipo));
+    adicionarColunasQueFaltam(db, kColunasCotacao);
     db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS COTACAOPROD_MODELO "
                            "ON COTACAOPROD (MODELO, LINHA)"));
     db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS COTACAO_FORNECEDOR "

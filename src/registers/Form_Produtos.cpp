@@ -2,6 +2,7 @@
 
 #include "common/excel_export.h"
 #include "platform/ampulheta.h"
+#include "platform/controles.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -18,7 +19,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
-#include <QFocusEvent>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -125,9 +125,7 @@ bool Form_Produtos::eventFilter(QObject* objeto, QEvent* evento) {
     if (tipo == QEvent::FocusIn || tipo == QEvent::FocusOut) {
         // Focus that comes and goes with the window's activation or a list's pop-up is no entry
         // into a box.
-        const Qt::FocusReason razao = static_cast<QFocusEvent*>(evento)->reason();
-        if (razao == Qt::ActiveWindowFocusReason || razao == Qt::PopupFocusReason)
-            return QWidget::eventFilter(objeto, evento);
+        if (!focoDoOperador(evento)) return QWidget::eventFilter(objeto, evento);
     }
     for (int i = 0; i < static_cast<int>(Text1.size()); ++i) {
         if (objeto != Text1[i]) continue;

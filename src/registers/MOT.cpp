@@ -172,21 +172,16 @@ void MOT::Command2_Click() {
                                QString::fromUtf8(kTituloPellaro));
         return;
     }
-    bool gravado = false;
-    try {
-        gravado = gravarMotivosSazonalidades(app_.mercado(), motivosLidos_, sazonalidadesLidas_,
-                                             coluna(*GRID1), coluna(*grid2));
-    } catch (const DbError& e) {
-        app_.dialogs().warning(QStringLiteral("Ocorreu o erro: ") + e.message(),
-                               QString::fromUtf8(kTituloPellaro));
+    // A refusal shows the lists as another machine left them, in place of what was typed.
+    if (!gravarConferido(
+            app_.dialogs(), QString::fromUtf8(kTituloPellaro),
+            [this] {
+                return gravarMotivosSazonalidades(app_.mercado(), motivosLidos_,
+                                                  sazonalidadesLidas_, coluna(*GRID1),
+                                                  coluna(*grid2));
+            },
+            [this] { Form_Load(); }))
         return;
-    }
-    if (!gravado) {
-        // The lists as another machine left them, in place of what was typed.
-        app_.dialogs().warning(mensagemOutraMaquina(), QString::fromUtf8(kTituloPellaro));
-        Form_Load();
-        return;
-    }
     hide();
     app_.windows().unload(kJanelaMot);
     app_.windows().show(QStringLiteral("Estoque"));

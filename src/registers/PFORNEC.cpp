@@ -11,7 +11,6 @@
 #include "startup/audit.h"
 
 #include <QCloseEvent>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -102,19 +101,12 @@ void PFORNEC::Form_Activate() {
     }
 }
 
-int PFORNEC::indiceCaixa(const QObject* objeto) const {
-    for (int n = 0; n < static_cast<int>(Text1.size()); ++n)
-        if (Text1[n] == objeto) return n;
-    return -1;
-}
-
 bool PFORNEC::eventFilter(QObject* objeto, QEvent* evento) {
-    const int n = indiceCaixa(objeto);
+    const int n = indiceCaixaFornecedor(Text1, objeto);
     const QEvent::Type tipo = evento->type();
     if (n >= 0 && (tipo == QEvent::FocusIn || tipo == QEvent::FocusOut)) {
         // Focus that comes and goes with the window's activation is no entry into a box.
-        const Qt::FocusReason razao = static_cast<QFocusEvent*>(evento)->reason();
-        if (!tratando_ && razao != Qt::ActiveWindowFocusReason && razao != Qt::PopupFocusReason) {
+        if (!tratando_ && focoDoOperador(evento)) {
             if (tipo == QEvent::FocusIn)
                 entrarCaixa(n);
             else
@@ -288,12 +280,7 @@ void PFORNEC::Command1_Click(int indice) {
 }
 
 void PFORNEC::gravar() {
-    if (!carregado_ || posicao_ < 0) return;
-    if (!podeGravarCadastros(app_.state)) {
-        habilitarEscrita(false);
-        app_.dialogs().warning(QString::fromUtf8(kSemPermissaoCadastro), kTituloPellaro);
-        return;
-    }
+    if (!podeEscrever()) return;
     {
         const QScopedValueRollback guarda(tratando_, true);
         if (!conferirDiasEntrega(app_, Text1[13])) return;
@@ -324,16 +311,7 @@ void PFORNEC::gravar() {
         erro(e.message());
         return;
     }
-    if (desfecho == GravacaoFornecedor::Alterado) {
-        outraMaquinaAlterou();
-        return;
-    }
-    if (desfecho == GravacaoFornecedor::Excluido) {
-        app_.dialogs().warning(naoCadastrado(), kTituloPellaro);
-        LIMPAR();
-        focar(12);
-        return;
-    }
+    if (recusado(desfecho)) return;
     gravar_auditoria(app_, QStringLiteral("Alteração do FORNECEDOR ") + Text1[1]->text().trimmed());
     if (app_.state.retorno_cadastro == 1) {
         retorno(app_, kJanelaPfornec);
@@ -344,12 +322,7 @@ void PFORNEC::gravar() {
 }
 
 void PFORNEC::excluir() {
-    if (!carregado_ || posicao_ < 0) return;
-    if (!podeGravarCadastros(app_.state)) {
-        habilitarEscrita(false);
-        app_.dialogs().warning(QString::fromUtf8(kSemPermissaoCadastro), kTituloPellaro);
-        return;
-    }
+    if (!podeEscrever()) return;
     const bool sim = app_.dialogs().ask(
         QStringLiteral("ATENÇÃO: Os produtos que tenham este FORNECEDOR vinculado, ficarão sem "
                        "FORNECEDOR definido. Confirma a EXCLUSÃO deste FORNECEDOR?"),
@@ -368,20 +341,33 @@ void PFORNEC::excluir() {
         erro(e.message());
         return;
     }
+    if (recusado(desfecho)) return;
+    gravar_auditoria(app_, QStringLiteral("Exclusão do FORNECEDOR ") + razao);
+    LIMPAR();
+    focar(12);
+    if (app_.state.retorno_cadastro == 1) retorno(app_, kJanelaPfornec);
+}
+
+bool PFORNEC::podeEscrever() {
+    if (!carregado_ || posicao_ < 0) return false;
+    if (podeGravarCadastros(app_.state)) return true;
+    habilitarEscrita(false);
+    app_.dialogs().warning(QString::fromUtf8(kSemPermissaoCadastro), kTituloPellaro);
+    return false;
+}
+
+bool PFORNEC::recusado(GravacaoFornecedor desfecho) {
     if (desfecho == GravacaoFornecedor::Alterado) {
         outraMaquinaAlterou();
-        return;
+        return true;
     }
     if (desfecho == GravacaoFornecedor::Excluido) {
         app_.dialogs().warning(naoCadastrado(), kTituloPellaro);
         LIMPAR();
         focar(12);
-        return;
+        return true;
     }
-    gravar_auditoria(app_, QStringLiteral("Exclusão do FORNECEDOR ") + razao);
-    LIMPAR();
-    focar(12);
-    if (app_.state.retorno_cadastro == 1) retorno(app_, kJanelaPfornec);
+    return false;
 }
 
 void PFORNEC::outraMaquinaAlterou() {

@@ -61,6 +61,13 @@ private:
     void carregar(int indice);
     void gravar();
     void excluir();
+    // Whether a supplier is on screen for an operator who may change the register; one who may
+    // not is told so and the buttons go grey.
+    bool podeEscrever();
+    // A save or deletion another machine got ahead of: outraMaquinaAlterou for a changed
+    // supplier, the not-registered message and a clear window for a removed one. False when it
+    // went through.
+    bool recusado(GravacaoFornecedor desfecho);
     // A save or deletion refused because another machine changed the supplier: the shared
     // message and the supplier on screen read again.
     void outraMaquinaAlterou();
@@ -69,7 +76,6 @@ private:
     void habilitarEscrita(bool carregado);
     void focar(int n);
     void erro(const QString& mensagem);
-    int indiceCaixa(const QObject* objeto) const;
 
     App& app_;
     std::vector<Fornecedor> resultado_;

@@ -2,6 +2,7 @@
 
 #include "common/conflito.h"
 #include "platform/ampulheta.h"
+#include "platform/controles.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/numero_digitado.h"
@@ -9,7 +10,6 @@
 #include "startup/app.h"
 
 #include <QEvent>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -89,10 +89,7 @@ bool PGRUPOS::eventFilter(QObject* objeto, QEvent* evento) {
     // A group on screen is being edited: its description box no longer searches.
     if (posicao_ < 0) {
         if (evento->type() == QEvent::FocusOut) {
-            const Qt::FocusReason razao = static_cast<QFocusEvent*>(evento)->reason();
-            if (razao != Qt::ActiveWindowFocusReason && razao != Qt::PopupFocusReason &&
-                !Text1[1]->text().trimmed().isEmpty())
-                pesquisar();
+            if (focoDoOperador(evento) && !Text1[1]->text().trimmed().isEmpty()) pesquisar();
         } else if (evento->type() == QEvent::KeyPress) {
             const int tecla = static_cast<QKeyEvent*>(evento)->key();
             if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
@@ -226,18 +223,10 @@ void PGRUPOS::gravar() {
         Text1[2]->setFocus(Qt::OtherFocusReason);
         return;
     }
-    grupos::Registro desfecho;
-    try {
-        Ampulheta ampulheta;
-        desfecho = grupos::alterar(app_, resultado_[static_cast<size_t>(posicao_)],
-                                   Text1[1]->text(), lucro.valor);
-    } catch (const DbError& e) {
-        erro(e.message());
-        return;
-    }
-    if (recusado(desfecho)) return;
-    LIMPAR();
-    Text1[1]->setFocus(Qt::OtherFocusReason);
+    escrever([&] {
+        return grupos::alterar(app_, resultado_[static_cast<size_t>(posicao_)], Text1[1]->text(),
+                               lucro.valor);
+    });
 }
 
 void PGRUPOS::excluir() {
@@ -248,10 +237,15 @@ void PGRUPOS::excluir() {
                            "GRUPO definido. Confirma a EXCLUSÃO deste GRUPO?"),
             QString::fromUtf8(kTituloPellaro), Dialogs::Icon::Warning, Dialogs::Answer::No))
         return;
+    escrever(
+        [this] { return grupos::excluirLido(app_, resultado_[static_cast<size_t>(posicao_)]); });
+}
+
+void PGRUPOS::escrever(const std::function<grupos::Registro()>& escrita) {
     grupos::Registro desfecho;
     try {
         Ampulheta ampulheta;
-        desfecho = grupos::excluirLido(app_, resultado_[static_cast<size_t>(posicao_)]);
+        desfecho = escrita();
     } catch (const DbError& e) {
         erro(e.message());
         return;

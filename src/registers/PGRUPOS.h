@@ -4,6 +4,7 @@
 
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <vector>
 
 class QLineEdit;
@@ -42,6 +43,9 @@ private:
     void LIMPAR();
     void novaPesquisa();
     void sair();
+    // Runs the save or deletion of the group on screen under the hourglass; done, the window
+    // clears for the next search.
+    void escrever(const std::function<grupos::Registro()>& escrita);
     // The write ended other than done: says why; false when it was done.
     bool recusado(grupos::Registro desfecho);
     // A write refused because another machine changed the group: the message, and the group

@@ -10,7 +10,6 @@
 #include "startup/audit.h"
 
 #include <QCloseEvent>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -98,20 +97,13 @@ void cfornec::Form_Activate() {
     focar(12);
 }
 
-int cfornec::indiceCaixa(const QObject* objeto) const {
-    for (int n = 0; n < static_cast<int>(Text1.size()); ++n)
-        if (Text1[n] == objeto) return n;
-    return -1;
-}
-
 bool cfornec::eventFilter(QObject* objeto, QEvent* evento) {
-    const int n = indiceCaixa(objeto);
+    const int n = indiceCaixaFornecedor(Text1, objeto);
     if (n < 0) return QWidget::eventFilter(objeto, evento);
     const QEvent::Type tipo = evento->type();
     if (tipo == QEvent::FocusIn || tipo == QEvent::FocusOut) {
         // Focus that comes and goes with the window's activation is no entry into a box.
-        const Qt::FocusReason razao = static_cast<QFocusEvent*>(evento)->reason();
-        if (!tratando_ && razao != Qt::ActiveWindowFocusReason && razao != Qt::PopupFocusReason) {
+        if (!tratando_ && focoDoOperador(evento)) {
             if (tipo == QEvent::FocusIn)
                 entrarCaixa(n);
             else

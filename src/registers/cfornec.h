@@ -43,7 +43,6 @@ private:
     // "Este Fornecedor já está cadastrado!", the form cleared and the focus in the CNPJ box.
     void jaCadastrado();
     void focar(int n);
-    int indiceCaixa(const QObject* objeto) const;
 
     App& app_;
     int data_1_preenchida = 0; // city

@@ -106,7 +106,7 @@ void cgrupos::gravar() {
         Text1[2]->setFocus(Qt::OtherFocusReason);
         return;
     }
-    grupos::Gravacao g{grupos::Registro::Feito};
+    grupos::Resultado g{grupos::Desfecho::Feito};
     try {
         Ampulheta ampulheta;
         g = grupos::cadastrar(app_, Text1[1]->text(), lucro.valor);
@@ -115,22 +115,23 @@ void cgrupos::gravar() {
         return;
     }
     switch (g.desfecho) {
-    case grupos::Registro::Feito:
+    case grupos::Desfecho::Feito:
         // The code the group took, which another machine may have moved past the one proposed.
         listar();
         Text1[1]->setFocus(Qt::OtherFocusReason);
         return;
-    case grupos::Registro::Duplicado:
+    case grupos::Desfecho::Duplicado:
         app_.dialogs().warning(QStringLiteral("Este grupo já está cadastrado!"), titulo);
         break;
-    case grupos::Registro::Vazio:
+    case grupos::Desfecho::Vazio:
         app_.dialogs().warning(QStringLiteral("Preencha a descrição do grupo."), titulo);
         break;
-    case grupos::Registro::SemDireito:
+    case grupos::Desfecho::SemDireito:
         app_.dialogs().warning(QString::fromUtf8(kSemPermissaoCadastro), titulo);
         break;
-    case grupos::Registro::Alterado:
-    case grupos::Registro::SemAuditoria:
+    case grupos::Desfecho::NaoAchado:
+    case grupos::Desfecho::Alterado:
+    case grupos::Desfecho::SemAuditoria:
         break;
     }
     Text1[1]->setFocus(Qt::OtherFocusReason);

@@ -40,23 +40,36 @@ QStringList descricoes(Database& mercado) {
     return lista;
 }
 
-Resultado gravar(App& app, const QString& descricao) {
-    if (app.state.nivel_operador == 0) return {Desfecho::SemDireito};
-    const QString d = descricao.trimmed().toUpper();
+qint64 proximoCodigo(Database& mercado) {
+    return mercado.scalar(QStringLiteral("SELECT COALESCE(MAX(CODIGO), 0) + 1 FROM GRUPOS"))
+        .toLongLong();
+}
+
+Resultado incluir(App& app, const QString& descricao, std::optional<double> percentual,
+                  const std::function<bool(const QString&)>& auditar) {
+    if (!podeGravarCadastros(app.state)) return {Desfecho::SemDireito};
+    const QString d = descricao.trimmed();
     if (d.isEmpty()) return {Desfecho::Vazio};
     Database& db = app.mercado();
-    // The write lock taken at once keeps two copies from taking the same code or description.
+    // The write lock taken at once keeps two machines from taking one code or description.
     Transaction t(db);
     const QVariant existente = db.scalar(
         QStringLiteral("SELECT CODIGO FROM GRUPOS WHERE UPPER(DESCRICAO) = UPPER(?)"), {d});
     if (existente.isValid()) return {Desfecho::Duplicado, existente.toLongLong(), d};
-    const qint64 codigo =
-        db.scalar(QStringLiteral("SELECT COALESCE(MAX(CODIGO), 0) + 1 FROM GRUPOS")).toLongLong();
-    db.exec(QStringLiteral("INSERT INTO GRUPOS (CODIGO, DESCRICAO) VALUES (?, ?)"), {codigo, d});
-    // The audit file cannot join the transaction: it is written just before the commit.
-    gravar_auditoria(app, QStringLiteral("Cadastrou o grupo ") + d);
+    const qint64 codigo = proximoCodigo(db);
+    db.exec(
+        QStringLiteral("INSERT INTO GRUPOS (CODIGO, DESCRICAO, PERCENTUALLUCRO) VALUES (?, ?, ?)"),
+        {codigo, d, percentual ? QVariant(*percentual) : QVariant(QMetaType(QMetaType::Double))});
+    if (!auditar(d)) return {Desfecho::SemAuditoria};
     t.commit();
     return {Desfecho::Feito, codigo, d};
+}
+
+Resultado gravar(App& app, const QString& descricao) {
+    return incluir(app, descricao.toUpper(), std::nullopt, [&app](const QString& d) {
+        gravar_auditoria(app, QStringLiteral("Cadastrou o grupo ") + d);
+        return true;
+    });
 }
 
 Resultado excluir(App& app, qint64 codigo) {

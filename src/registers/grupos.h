@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QtGlobal>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -27,14 +28,17 @@ std::vector<Grupo> listar(Database& mercado, const QString& inicio = {});
 // Every group's description in that order, for a window's list of groups; none when the groups
 // cannot be read, so that the list offers only its own entries ("(Todos)").
 QStringList descricoes(Database& mercado);
+// The code a new group would take now: the highest + 1, 1 for an empty table.
+qint64 proximoCodigo(Database& mercado);
 
 enum class Desfecho {
-    Feito,      // added, or deleted
-    Duplicado,  // a group has the description: nothing stored
-    Vazio,      // the description is blank: nothing stored
-    SemDireito, // read-only operator: nothing stored
-    NaoAchado,  // no group has the code: nothing deleted
-    Alterado,   // another machine changed or removed a row since it was read: nothing stored
+    Feito,        // added, or deleted
+    Duplicado,    // a group has the description: nothing stored
+    Vazio,        // the description is blank: nothing stored
+    SemDireito,   // read-only operator: nothing stored
+    NaoAchado,    // no group has the code: nothing deleted
+    Alterado,     // another machine changed or removed a row since it was read: nothing stored
+    SemAuditoria, // the audit record could not be written (the operator was told): undone
 };
 
 struct Resultado {
@@ -43,9 +47,17 @@ struct Resultado {
     QString descricao{}; // as stored
 };
 
-// Adds a group with the description trimmed and in upper case and the next code (1 in an
-// empty table), taken inside the insert's transaction so that two machines never store one
-// code. Audited "Cadastrou o grupo " + the description. Throws DbError, having stored nothing.
+// The one insert of a group behind every window that adds one: the next code (1 in an empty
+// table), taken inside the insert's transaction so that two machines never store one code, the
+// description trimmed and the profit percentage (NULL without one). Duplicado, with the code of
+// the group that has the description (letter case aside), Vazio for a blank one, SemDireito for
+// a read-only operator: nothing stored. `auditar` gets the description as stored and writes the
+// audit record just before the commit, as the audit file cannot join the transaction; false
+// from it undoes the insert (SemAuditoria). Throws DbError, having stored nothing.
+Resultado incluir(App& app, const QString& descricao, std::optional<double> percentual,
+                  const std::function<bool(const QString&)>& auditar);
+// The payment-form window's group: the description in upper case, no percentage. Audited
+// "Cadastrou o grupo " + the description; the group stays when the record cannot be written.
 Resultado gravar(App& app, const QString& descricao);
 // Deletes the group's row; the products keep the description. Audited "Excluiu o Grupo " + the
 // description. Throws DbError, having deleted nothing.

@@ -1,6 +1,7 @@
 #include "registers/pprod2.h"
 
 #include "platform/ampulheta.h"
+#include "platform/controles.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "product/ficha_produto.h"
@@ -11,7 +12,6 @@
 
 #include <QComboBox>
 #include <QEvent>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -218,9 +218,7 @@ bool pprod2::eventFilter(QObject* objeto, QEvent* evento) {
     if (tipo == QEvent::FocusIn || tipo == QEvent::FocusOut) {
         // Focus that comes and goes with the window's activation or a list's pop-up is no entry
         // into a box.
-        const Qt::FocusReason razao = static_cast<QFocusEvent*>(evento)->reason();
-        if (razao == Qt::ActiveWindowFocusReason || razao == Qt::PopupFocusReason)
-            return QWidget::eventFilter(objeto, evento);
+        if (!focoDoOperador(evento)) return QWidget::eventFilter(objeto, evento);
     }
     for (int i = 0; i < static_cast<int>(Text1.size()); ++i) {
         if (objeto != Text1[i]) continue;

@@ -95,6 +95,12 @@ QString colunaFornecedor(int posicao) {
                                         : QString();
 }
 
+int indiceCaixaFornecedor(const CaixasFornecedor& Text1, const QObject* objeto) {
+    for (int n = 0; n < static_cast<int>(Text1.size()); ++n)
+        if (Text1[n] == objeto) return n;
+    return -1;
+}
+
 void limitarCaixasFornecedor(const CaixasFornecedor& Text1) {
     for (int n = 0; n < 15; ++n) {
         const int tamanho = tamanhoColuna(QStringLiteral("FORNECEDORES"), colunaFornecedor(n));

@@ -9,6 +9,7 @@
 
 class QGridLayout;
 class QLineEdit;
+class QObject;
 class QWidget;
 
 namespace kv {
@@ -47,6 +48,8 @@ void limitarCaixasFornecedor(const CaixasFornecedor& Text1);
 // I.E., razão social, nome fantasia, endereço, bairro, cidade, CEP, UF, telefone, fax, contato,
 // "Dias p/entrega" and OBS. Returns the last box of that order.
 QLineEdit* montarCaixasFornecedor(QWidget* janela, QGridLayout* layout, CaixasFornecedor& Text1);
+// Which of the boxes `objeto` is (0 to 14); -1 for none of them.
+int indiceCaixaFornecedor(const CaixasFornecedor& Text1, const QObject* objeto);
 // The box's background.
 void pintarCaixa(QWidget* caixa, const QColor& cor);
 

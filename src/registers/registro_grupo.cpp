@@ -6,7 +6,6 @@
 #include "startup/audit.h"
 
 #include <QSqlQuery>
-#include <optional>
 
 namespace kv::grupos {
 
@@ -24,12 +23,12 @@ std::vector<GrupoLido> lerGrupos(Database& mercado, const QString& ordem) {
     return lista;
 }
 
-// Whether a group other than `codigo` (any group without it) has the description.
-bool descricaoDeOutro(Database& db, const QString& descricao, std::optional<qint64> codigo) {
+// Whether a group other than `codigo` has the description.
+bool descricaoDeOutro(Database& db, const QString& descricao, qint64 codigo) {
     QSqlQuery q = db.query(
         QStringLiteral("SELECT CODIGO FROM GRUPOS WHERE UPPER(DESCRICAO) = UPPER(?)"), {descricao});
     while (proximaLinha(q))
-        if (!codigo || q.value(0).toLongLong() != *codigo) return true;
+        if (q.value(0).toLongLong() != codigo) return true;
     return false;
 }
 
@@ -66,28 +65,10 @@ std::vector<GrupoLido> queContem(Database& mercado, const QString& texto) {
     return achados;
 }
 
-qint64 proximoCodigo(Database& mercado) {
-    return mercado.scalar(QStringLiteral("SELECT COALESCE(MAX(CODIGO), 0) + 1 FROM GRUPOS"))
-        .toLongLong();
-}
-
-Gravacao cadastrar(App& app, const QString& descricao, double percentual) {
-    if (!podeGravarCadastros(app.state)) return {Registro::SemDireito};
-    const QString d = descricao.trimmed();
-    if (d.isEmpty()) return {Registro::Vazio};
-    Database& db = app.mercado();
-    // The write lock taken at once keeps two machines from taking one code or description.
-    Transaction t(db);
-    if (descricaoDeOutro(db, d, std::nullopt)) return {Registro::Duplicado};
-    const qint64 codigo = proximoCodigo(db);
-    db.exec(
-        QStringLiteral("INSERT INTO GRUPOS (CODIGO, DESCRICAO, PERCENTUALLUCRO) VALUES (?, ?, ?)"),
-        {codigo, d, percentual});
-    // The audit file cannot join the transaction: it is written just before the commit.
-    if (!gravar_auditoria(app, QStringLiteral("Cadastro de novo Grupo ") + d))
-        return {Registro::SemAuditoria};
-    t.commit();
-    return {Registro::Feito, codigo};
+Resultado cadastrar(App& app, const QString& descricao, double percentual) {
+    return incluir(app, descricao, percentual, [&app](const QString& d) {
+        return gravar_auditoria(app, QStringLiteral("Cadastro de novo Grupo ") + d);
+    });
 }
 
 Registro alterar(App& app, const GrupoLido& lido, const QString& descricao, double percentual) {

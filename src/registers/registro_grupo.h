@@ -29,8 +29,6 @@ std::vector<GrupoLido> porCodigo(Database& mercado);
 // The groups whose description contains `texto` (letter case aside), by description; every
 // group for an empty text.
 std::vector<GrupoLido> queContem(Database& mercado, const QString& texto);
-// The code a new group would take now: the highest + 1, 1 for an empty table.
-qint64 proximoCodigo(Database& mercado);
 
 enum class Registro {
     Feito,
@@ -41,17 +39,10 @@ enum class Registro {
     SemAuditoria, // the audit record could not be written (the operator was told): undone
 };
 
-struct Gravacao {
-    Registro desfecho;
-    qint64 codigo = 0;
-};
-
-// Adds a group with the next code (taken in the insert's transaction, so two machines never
-// store one code), the description trimmed and the percentage. Duplicado when a group has the
-// description (letter case aside), Vazio for a blank one, SemDireito for a read-only operator:
-// nothing stored. Audited "Cadastro de novo Grupo " + the description. Each write below throws
-// DbError, or returns SemAuditoria, having written nothing.
-Gravacao cadastrar(App& app, const QString& descricao, double percentual);
+// cgrupos' new group: incluir with the percentage, audited "Cadastro de novo Grupo " + the
+// description; undone when the record cannot be written. Each write below throws DbError, or
+// returns SemAuditoria, having written nothing.
+Resultado cadastrar(App& app, const QString& descricao, double percentual);
 
 // Writes the description (trimmed) and the percentage of the group as it was read, only while
 // it still holds what was read (Alterado otherwise). Duplicado when another group has the

@@ -1,5 +1,6 @@
 #include "registers/schema.h"
 
+#include "platform/colunas_esquema.h"
 #include "platform/db.h"
 #include "platform/indice_unico.h"
 #include "registers/fornecedores.h"
@@ -8,14 +9,8 @@ namespace kv {
 
 namespace {
 
-struct Coluna {
-    const char* tabela;
-    const char* nome;
-    const char* tipo;
-};
-
 // Every column of the register tables, for stores made before a table had it.
-constexpr Coluna kColunasEsquema[] = {
+constexpr ColunaEsquema kColunasEsquema[] = {
     {"GRUPOS", "CODIGO", "INTEGER"},         {"GRUPOS", "DESCRICAO", "TEXT"},
     {"GRUPOS", "PERCENTUALLUCRO", "REAL"},   {"FORNECEDORES", "RAZAOSOC", "TEXT"},
     {"FORNECEDORES", "FANTASIA", "TEXT"},    {"FORNECEDORES", "ENDERECO", "TEXT"},
@@ -98,10 +93,7 @@ void criarEsquemaRegistros(Database& db) {
     const bool novaTabelaCodigos = !db.tableExists(QStringLiteral("cst_csosn"));
     for (const char* s : sql)
         db.exec(QString::fromLatin1(s));
-    for (const Coluna& c : kColunasEsquema)
-        if (!db.columnExists(QString::fromLatin1(c.tabela), QString::fromLatin1(c.nome)))
-            db.addColumn(QString::fromLatin1(c.tabela), QString::fromLatin1(c.nome),
-                         QString::fromLatin1(c.tipo));
+    adicionarColunasQueFaltam(db, kColunasEsquema);
     criarIndiceUnico(db,
                      {"FORNECEDORES_CODIGO", "FORNECEDORES", "CODIGO", "Um fornecedor por código"});
     // Separators aside; suppliers without a CNPJ left out. While an older store keeps

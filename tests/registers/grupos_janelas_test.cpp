@@ -2,6 +2,7 @@
 #include "platform/db.h"
 #include "registers/PGRUPOS.h"
 #include "registers/cgrupos.h"
+#include "registers/grupos.h"
 #include "registers/janelas_registros.h"
 #include "registers/loja_registros.h"
 #include "startup/audit.h"
@@ -316,6 +317,39 @@ TEST_F(GruposJanelasTest, CgruposCodeTakenAtTheSaveAndFailuresStoreNothing) {
     EXPECT_EQ(guardados().size(), 2);
     EXPECT_EQ(w->Text1[1]->text(), "PADARIA");
     EXPECT_FALSE(auditoria().contains("Cadastro de novo Grupo PADARIA"));
+}
+
+// The one insert behind both group registers: the percentage stored or NULL, the next code past
+// the highest, a description another group holds (letter case aside) refused with that group's
+// code, and an audit that fails undoes the insert.
+TEST_F(GruposJanelasTest, TheOneInsertOfAGroup) {
+    QStringList auditados;
+    const auto auditar = [&auditados](const QString& d) {
+        auditados << d;
+        return true;
+    };
+    grupos::Resultado r = grupos::incluir(app(), QStringLiteral("  Frios "), 15.5, auditar);
+    EXPECT_EQ(r.desfecho, grupos::Desfecho::Feito);
+    EXPECT_EQ(r.codigo, 11);
+    EXPECT_EQ(r.descricao, "Frios");
+    EXPECT_EQ(grupos::incluir(app(), QStringLiteral("PADARIA"), std::nullopt, auditar).codigo, 12);
+
+    r = grupos::incluir(app(), QStringLiteral("bebidas quentes "), 1, auditar);
+    EXPECT_EQ(r.desfecho, grupos::Desfecho::Duplicado);
+    EXPECT_EQ(r.codigo, 7);
+    EXPECT_EQ(grupos::incluir(app(), QStringLiteral(" "), 1, auditar).desfecho,
+              grupos::Desfecho::Vazio);
+    EXPECT_EQ(
+        grupos::incluir(app(), QStringLiteral("ACOUGUE"), 1, [](const QString&) { return false; })
+            .desfecho,
+        grupos::Desfecho::SemAuditoria);
+    app().state.nivel_operador = 0;
+    EXPECT_EQ(grupos::incluir(app(), QStringLiteral("ACOUGUE"), 1, auditar).desfecho,
+              grupos::Desfecho::SemDireito);
+
+    EXPECT_EQ(auditados, (QStringList{"Frios", "PADARIA"}));
+    EXPECT_EQ(guardados(), (QStringList{"2|BEBIDAS|", "7|BEBIDAS QUENTES|12.5", "10|MERCEARIA|30",
+                                        "11|Frios|15.5", "12|PADARIA|"}));
 }
 
 // A change whose audit record cannot be written is undone: the audit says why, and the table
