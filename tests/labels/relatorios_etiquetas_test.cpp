@@ -88,7 +88,9 @@ TEST_F(RelatoriosEtiquetasTest, ManyRowsAtOnceKeepTheirOrderAndNulls) {
         const LinhaCreport& l = lidas[i + 1];
         ASSERT_EQ(l[0].toString(), QString::number(i));
         EXPECT_EQ(l[2].isValid(), i % 3 != 0) << i;
-        if (i % 3) EXPECT_EQ(l[2].toString(), QStringLiteral("D%1").arg(i));
+        if (i % 3) {
+            EXPECT_EQ(l[2].toString(), QStringLiteral("D%1").arg(i));
+        }
         EXPECT_EQ(l[4].toString(), i % 2 ? QStringLiteral("2.5") : QString()) << i;
         EXPECT_FALSE(l[5].isValid()) << i;
     }

@@ -231,11 +231,12 @@ TEST_F(ProductSchemaTest, UpgradeMakesTheDescriptionIndexAgain) {
         << definicao.toStdString();
     EXPECT_EQ(db.textos("SELECT COD_PRODUTO FROM PRODUTOS ORDER BY UPPER(DESCRICAO)"),
               (QStringList{"789100000001", "789100000002"}));
-    if (db.onServer())
+    if (db.onServer()) {
         EXPECT_EQ(db.scalar("SELECT array_to_string(reloptions, ',') FROM pg_class "
                             "WHERE oid = 'produtos'::regclass")
                       .toString(),
                   "fillfactor=50");
+    }
     // Made in this form, the index stays as it is at the next start.
     criarEsquemaProdutos(db);
     EXPECT_EQ(db.definicaoIndice("PRODUTOS_DESCRICAO"), definicao);

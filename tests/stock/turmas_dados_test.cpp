@@ -248,7 +248,9 @@ TEST_F(TurmasDadosTest, TeamsAgreeOnNumbersNotOnPlaceholdersOrTexts) {
     };
     for (const Caso& c : casos) {
         ASSERT_TRUE(lancar(1, c.codigo, c.equipe1));
-        if (c.equipe2) ASSERT_TRUE(lancar(2, c.codigo, c.equipe2));
+        if (c.equipe2) {
+            ASSERT_TRUE(lancar(2, c.codigo, c.equipe2));
+        }
     }
     // A team typing 0 over the placeholder is asked before it is replaced.
     const ConsultaTurma zero = consultarTurma(db(), 1, digitado(kCerveja));
