@@ -13,7 +13,6 @@
 
 #include <QSqlQuery>
 #include <benchmark/benchmark.h>
-#include <memory>
 
 namespace {
 
@@ -35,9 +34,8 @@ const std::vector<QStringList>& ranking() {
         for (int i = 0; i < kLinhas; ++i) {
             const kv::Money valor = kv::Money::fromCents(valores[size_t(i)]);
             r.push_back(
-                {QStringLiteral("%1").arg(i + 1, 12, 10, QLatin1Char('0')),
-                 QStringLiteral("PRODUTO %1").arg(i + 1), QString::number(1 + i % 50),
-                 valor.toString(),
+                {kv::codigoInterno(i + 1), QStringLiteral("PRODUTO %1").arg(i + 1),
+                 QString::number(1 + i % 50), valor.toString(),
                  QString::number(double(valores[size_t(i)]) * 100.0 / double(total), 'f', 3),
                  QStringLiteral("2.00"), QStringLiteral("3.10")});
         }
@@ -73,55 +71,47 @@ void BM_LacoRanking(benchmark::State& state) {
     }
 }
 
-std::unique_ptr<kv::bench::LojaBench>& lojaAtual() {
-    static std::unique_ptr<kv::bench::LojaBench> l;
-    return l;
+// Forty accounts (eight with four sub-accounts each) and a year of cash flow and payables.
+void gravarMovimentos(kv::App& app) {
+    kv::Database& db = app.mercado();
+    kv::Transaction t(db);
+    QSqlQuery conta =
+        db.prepare(QStringLiteral("INSERT INTO DESPESAS (CODIGO, DESCRICAO) VALUES (?, 'CONTA')"));
+    for (int g = 1; g <= 8; ++g) {
+        conta.addBindValue(QString::number(g));
+        kv::runPrepared(conta);
+        for (int s = 1; s <= 4; ++s) {
+            conta.addBindValue(QStringLiteral("%1.%2").arg(g).arg(s));
+            kv::runPrepared(conta);
+        }
+    }
+    QSqlQuery fluxo = db.prepare(
+        QStringLiteral("INSERT INTO FLUXO (DATA, DESCRICAO, VALOR, CODIGO_CONTA, SAIDAENTRADA) "
+                       "VALUES (?, 'MOVIMENTO', ?, ?, ?)"));
+    QSqlQuery pagar = db.prepare(
+        QStringLiteral("INSERT INTO CPAGAR (DATAVENCIMENTO, VALOR, DESCRICAO, CODIGO_CONTA, "
+                       "BAIXA) VALUES (?, ?, 'TITULO', ?, ?)"));
+    for (int i = 0; i < kMovimentos; ++i) {
+        const QString dia = kInicio.addDays(i % 365).toString(Qt::ISODate);
+        const int g = 1 + i % 8, s = i % 5; // s 0: the account itself
+        const QString codigo = s == 0 ? QString::number(g) : QStringLiteral("%1.%2").arg(g).arg(s);
+        fluxo.addBindValue(dia);
+        fluxo.addBindValue(qlonglong(10000 + i % 997 * 100));
+        fluxo.addBindValue(codigo);
+        fluxo.addBindValue(i % 3 == 0 ? 1 : 0);
+        kv::runPrepared(fluxo);
+        pagar.addBindValue(dia);
+        pagar.addBindValue(qlonglong(20000 + i % 991 * 100));
+        pagar.addBindValue(codigo);
+        pagar.addBindValue(i % 2);
+        kv::runPrepared(pagar);
+    }
+    t.commit();
+    if (db.onServer()) db.exec(QStringLiteral("VACUUM ANALYZE"));
 }
 
 kv::Database& mercado() {
-    std::unique_ptr<kv::bench::LojaBench>& l = lojaAtual();
-    if (!l) {
-        kv::OpcoesLoja opcoes;
-        opcoes.hoje = kHoje;
-        l = std::make_unique<kv::bench::LojaBench>(opcoes);
-        kv::Database& db = l->app().mercado();
-        kv::Transaction t(db);
-        QSqlQuery conta = db.prepare(
-            QStringLiteral("INSERT INTO DESPESAS (CODIGO, DESCRICAO) VALUES (?, 'CONTA')"));
-        for (int g = 1; g <= 8; ++g) {
-            conta.addBindValue(QString::number(g));
-            kv::runPrepared(conta);
-            for (int s = 1; s <= 4; ++s) {
-                conta.addBindValue(QStringLiteral("%1.%2").arg(g).arg(s));
-                kv::runPrepared(conta);
-            }
-        }
-        QSqlQuery fluxo = db.prepare(
-            QStringLiteral("INSERT INTO FLUXO (DATA, DESCRICAO, VALOR, CODIGO_CONTA, SAIDAENTRADA) "
-                           "VALUES (?, 'MOVIMENTO', ?, ?, ?)"));
-        QSqlQuery pagar = db.prepare(
-            QStringLiteral("INSERT INTO CPAGAR (DATAVENCIMENTO, VALOR, DESCRICAO, CODIGO_CONTA, "
-                           "BAIXA) VALUES (?, ?, 'TITULO', ?, ?)"));
-        for (int i = 0; i < kMovimentos; ++i) {
-            const QString dia = kInicio.addDays(i % 365).toString(Qt::ISODate);
-            const int g = 1 + i % 8, s = i % 5; // s 0: the account itself
-            const QString codigo =
-                s == 0 ? QString::number(g) : QStringLiteral("%1.%2").arg(g).arg(s);
-            fluxo.addBindValue(dia);
-            fluxo.addBindValue(qlonglong(10000 + i % 997 * 100));
-            fluxo.addBindValue(codigo);
-            fluxo.addBindValue(i % 3 == 0 ? 1 : 0);
-            kv::runPrepared(fluxo);
-            pagar.addBindValue(dia);
-            pagar.addBindValue(qlonglong(20000 + i % 991 * 100));
-            pagar.addBindValue(codigo);
-            pagar.addBindValue(i % 2);
-            kv::runPrepared(pagar);
-        }
-        t.commit();
-        if (db.onServer()) db.exec(QStringLiteral("VACUUM ANALYZE"));
-    }
-    return l->app().mercado();
+    return kv::bench::lojaVazia(kHoje, gravarMovimentos).mercado();
 }
 
 void BM_ResultadoOperacionalAno(benchmark::State& state) {
@@ -149,7 +139,8 @@ void BM_Sqlite3FerramentaAno(benchmark::State& state) {
                        "SELECT CODIGO_CONTA, SUM(VALOR) FROM CPAGAR WHERE BAIXA = 0 AND "
                        "DATAVENCIMENTO >= '%1' AND DATAVENCIMENTO < '%2' GROUP BY CODIGO_CONTA;")
             .arg(de, ate);
-    const QString arquivo = lojaAtual()->store().data(QStringLiteral("MERCADO.mdb"));
+    const QString arquivo =
+        kv::bench::lojaCompartilhada()->store().data(QStringLiteral("MERCADO.mdb"));
     for (auto _ : state)
         state.SetIterationTime(sqlite3Ferramenta(arquivo, sql, 1));
 }
@@ -162,5 +153,5 @@ BENCHMARK(BM_ResultadoOperacionalAno)->Unit(benchmark::kMillisecond)->UseRealTim
 } // namespace
 
 int main(int argc, char** argv) {
-    return kv::bench::rodarBenchmarks(argc, argv, [] { lojaAtual().reset(); });
+    return kv::bench::rodarBenchmarks(argc, argv);
 }

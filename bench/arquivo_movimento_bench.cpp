@@ -7,7 +7,6 @@
 #include "analysis/logs_mes.h"
 #include "gerador/gerador_vendas.h"
 #include "loja_bench.h"
-#include "memoria.h"
 #include "pos/arquivo_movimento.h"
 
 #include <QElapsedTimer>
@@ -30,13 +29,7 @@ kv::App& app() {
 }
 
 void gerar(const QString& caminho, qint64 eventos) {
-    for (const char* sufixo : {"", "-wal", "-shm"})
-        QFile::remove(caminho + QLatin1String(sufixo));
-    QString erro;
-    if (!kv::gerador::gerarMesLogs(caminho, kMes, eventos,
-                                   kv::gerador::catalogoVendas(app().mercado()),
-                                   kv::gerador::TipoPdv::Outro, 20261214, &erro))
-        qFatal("gerarMesLogs: %s", qPrintable(erro));
+    kv::bench::gerarMes(caminho, kMes, eventos, kv::gerador::catalogoVendas(app().mercado()));
 }
 
 // Debian's zip packing the two files by their path below the program folder, as the archive
@@ -62,23 +55,12 @@ void BM_ArquivarMes(benchmark::State& state) {
     gerar(mes, state.range(0));
     if (!QFileInfo::exists(resumo)) gerar(resumo, kEventosResumo);
 
-    double pico = 0;
-    double segundos = 0;
-    std::int64_t vezes = 0;
-    QString arquivo;
-    for (auto _ : state) {
-        zerarPico();
-        const double antes = statusMiB("VmRSS:");
-        QElapsedTimer relogio;
-        relogio.start();
-        const kv::ResultadoArquivamento r =
-            kv::arquivarMovimento(paths, {}, QStringLiteral("BACKUP\\"), kMes, kHoje);
-        segundos += relogio.nsecsElapsed() / 1e9;
-        ++vezes;
-        if (!r.ok) qFatal("arquivarMovimento: %s", qPrintable(r.erro));
-        arquivo = r.arquivo;
-        pico = std::max(pico, statusMiB("VmHWM:") - antes);
-    }
+    kv::ResultadoArquivamento r;
+    const kv::bench::Rodadas rodadas = kv::bench::medirRodadas(state, [&] {
+        r = kv::arquivarMovimento(paths, {}, QStringLiteral("BACKUP\\"), kMes, kHoje);
+    });
+    if (!r.ok) qFatal("arquivarMovimento: %s", qPrintable(r.erro));
+    const QString arquivo = r.arquivo;
     const QString saidaZip = paths.programFolder() + QStringLiteral("/ZIPTOOL.ZIP");
     const double ferramenta = zipTool(saidaZip);
     state.counters["eventos"] = double(state.range(0));
@@ -86,8 +68,8 @@ void BM_ArquivarMes(benchmark::State& state) {
     state.counters["arquivo_MiB"] = double(QFileInfo(arquivo).size()) / (1 << 20);
     state.counters["zip_MiB"] = double(QFileInfo(saidaZip).size()) / (1 << 20);
     state.counters["zip_s"] = ferramenta;
-    state.counters["vs_zip"] = segundos / double(vezes) / ferramenta;
-    state.counters["pico_MiB"] = pico;
+    state.counters["vs_zip"] = rodadas.media() / ferramenta;
+    state.counters["pico_MiB"] = rodadas.picoMiB;
     QFile::remove(saidaZip);
     QFile::remove(arquivo);
 }
@@ -101,5 +83,5 @@ BENCHMARK(BM_ArquivarMes)
 } // namespace
 
 int main(int argc, char** argv) {
-    return kv::bench::rodarBenchmarks(argc, argv, [] { kv::bench::lojaCompartilhada().reset(); });
+    return kv::bench::rodarBenchmarks(argc, argv);
 }

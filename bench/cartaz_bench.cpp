@@ -59,7 +59,5 @@ BENCHMARK(BM_LacoSimples)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime
 } // namespace
 
 int main(int argc, char** argv) {
-    return kv::bench::rodarBenchmarks(
-        argc, argv, [] { kv::bench::lojaCompartilhada().reset(); },
-        kv::bench::AplicacaoBench::Janelas);
+    return kv::bench::rodarBenchmarks(argc, argv, kv::bench::AplicacaoBench::Janelas);
 }

@@ -24,7 +24,7 @@ QString arquivoColetaBench() {
         QStringList linhas{QStringLiteral("COLETOR 01 - LEITURA DE 10/03/2026")};
         linhas.reserve(kCodigos + 1);
         for (int i = 1; i <= kCodigos; ++i)
-            linhas << QStringLiteral("%1").arg(i, 12, 10, QLatin1Char('0')) + QStringLiteral("01") +
+            linhas << codigoInterno(i) + QStringLiteral("01") +
                           QStringLiteral("%1").arg(
                               i % 10 ? QStringLiteral("3.00") : QStringLiteral("2.99"), 9) +
                           QLatin1Char('P');
@@ -49,5 +49,5 @@ void BM_ListarColeta(benchmark::State& state) {
 BENCHMARK(BM_ListarColeta)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 int main(int argc, char** argv) {
-    return kv::bench::rodarBenchmarks(argc, argv, [] { kv::bench::lojaCompartilhada().reset(); });
+    return kv::bench::rodarBenchmarks(argc, argv);
 }

@@ -92,5 +92,5 @@ BENCHMARK(BM_CodigosVazios)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    return kv::bench::rodarBenchmarks(argc, argv, [] { kv::bench::lojaCompartilhada().reset(); });
+    return kv::bench::rodarBenchmarks(argc, argv);
 }

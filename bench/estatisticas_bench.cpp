@@ -11,13 +11,11 @@
 #include "analysis/logs_mes.h"
 #include "analysis/schema.h"
 #include "gerador/gerador_vendas.h"
-#include "memoria.h"
+#include "loja_bench.h"
 #include "platform/db.h"
 #include "sqlite3_ferramenta.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QSqlQuery>
 #include <benchmark/benchmark.h>
@@ -44,7 +42,7 @@ QList<kv::gerador::ProdutoVenda> produtos() {
     QList<kv::gerador::ProdutoVenda> lista;
     for (int i = 1; i <= kProdutos; ++i) {
         kv::gerador::ProdutoVenda p;
-        p.codigo = QStringLiteral("%1").arg(i, 12, 10, QLatin1Char('0'));
+        p.codigo = kv::codigoInterno(i);
         p.descricao = QStringLiteral("PRODUTO %1 EMBALAGEM %2G").arg(i).arg(100 + i % 900);
         p.unidade = i % 20 == 0 ? QStringLiteral("KG") : QStringLiteral("UN");
         p.fornecedor = QStringLiteral("FORNECEDOR %1").arg(i % 12 + 1);
@@ -74,10 +72,7 @@ kv::Database& mes(qint64 eventos, TipoPdv tipo) {
         const QString caminho = caminhoMes(eventos, tipo);
         if (!QFile::exists(caminho)) {
             const QString parcial = caminho + QStringLiteral(".parcial");
-            QString erro;
-            if (!kv::gerador::gerarMesLogs(parcial, kMes, eventos, produtos(), tipo, 20261214,
-                                           &erro))
-                qFatal("gerarMesLogs: %s", qPrintable(erro));
+            kv::bench::gerarMes(parcial, kMes, eventos, produtos(), tipo);
             for (const char* sufixo : {"-wal", "-shm"})
                 QFile::remove(parcial + QLatin1String(sufixo));
             if (!QFile::rename(parcial, caminho)) qFatal("rename %s", qPrintable(caminho));
@@ -98,43 +93,14 @@ kv::ConsultaLogs consultaDoMes() {
     return *c;
 }
 
-// The statement with its values written in, for the tool.
-QString comValores(const QString& sql, const QVariantList& valores) {
-    QString s;
-    qsizetype n = 0;
-    for (const QChar ch : sql) {
-        if (ch != u'?') {
-            s += ch;
-            continue;
-        }
-        const QVariant& v = valores.at(n++);
-        if (v.typeId() == QMetaType::QString)
-            s += QLatin1Char('\'') + v.toString().replace(u'\'', QLatin1String("''")) +
-                 QLatin1Char('\'');
-        else
-            s += v.toString();
-    }
-    return s;
-}
-
-struct Medida {
-    double segundos = 0;
-    double cpu = 0;
-    double picoMiB = 0;
+// A statistic's times and peak, and the groups it returned.
+struct Medida : kv::bench::Medida {
     std::size_t grupos = 0;
 };
 
 Medida medir(const std::function<std::size_t()>& calcular) {
     Medida m;
-    zerarPico();
-    const double rss = statusMiB("VmRSS:");
-    QElapsedTimer relogio;
-    relogio.start();
-    const double cpu = cpuSegundos();
-    m.grupos = calcular();
-    m.cpu = cpuSegundos() - cpu;
-    m.segundos = relogio.nsecsElapsed() / 1e9;
-    m.picoMiB = statusMiB("VmHWM:") - rss;
+    static_cast<kv::bench::Medida&>(m) = kv::bench::medirUmaVez([&] { m.grupos = calcular(); });
     return m;
 }
 
@@ -223,10 +189,5 @@ BENCHMARK(BM_Indices)->Arg(5'000'000)->Iterations(1);
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication aplicacao(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    abertos().clear();
-    return 0;
+    return kv::bench::rodarBenchmarks(argc, argv, [] { abertos().clear(); });
 }

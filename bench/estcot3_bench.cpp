@@ -25,15 +25,9 @@ constexpr int kLinhas = 1'000;
 constexpr int kFornecedores = 10;
 const QString kModelo = QStringLiteral("MAIO");
 
-QString codigo(int i) {
-    return QStringLiteral("%1").arg(i, 12, 10, QLatin1Char('0'));
-}
-
-App& loja() {
-    static bool pronta = false;
-    App& app = bench::lojaDeProdutos(kLinhas, QDate(2026, 3, 10));
-    if (pronta) return app;
-    pronta = true;
+// Each product on a line of the model, answered by every supplier, with a purchase a month and
+// a year of daily sales.
+void prepararCotacao(App& app) {
     Database& db = app.mercado();
     gravarModelos(db, {{QStringLiteral("ABRIL"), false}, {kModelo, true}});
     Transaction t(db);
@@ -46,11 +40,9 @@ App& loja() {
     QSqlQuery compra = db.prepare(QStringLiteral(
         "INSERT INTO MEDIACUSTO (COD_PRODUTO, DATA, AGORA, FORNECEDOR, PRECO, "
         "QUANTIDADE, NOTAFISCAL) VALUES (?, ?, '10:00:00', 'ATACADO', 20000, 12, ?)"));
-    QSqlQuery venda = db.prepare(
-        QStringLiteral("INSERT INTO DESEMPENHO (COD_PRODUTO, DATA, QUANTIDADE) VALUES (?, ?, 1)"));
     const QDate hoje(2026, 3, 10);
     for (int i = 1; i <= kLinhas; ++i) {
-        const QString c = codigo(i);
+        const QString c = codigoInterno(i);
         for (const QVariant& v :
              QVariantList{kModelo, i, c + QLatin1Char('0'), QStringLiteral("PRODUTO %1").arg(i)})
             linha.addBindValue(v);
@@ -69,14 +61,16 @@ App& loja() {
             compra.addBindValue(QString::number(i * 100 + m));
             runPrepared(compra);
         }
-        for (int d = 0; d < 365; ++d) {
-            venda.addBindValue(c);
-            venda.addBindValue(hoje.addDays(-d).toString(Qt::ISODate));
-            runPrepared(venda);
-        }
     }
+    QList<QDate> ano;
+    for (int d = 0; d < 365; ++d)
+        ano << hoje.addDays(-d);
+    bench::vendasDiarias(db, ano, QStringLiteral("1"));
     t.commit();
-    return app;
+}
+
+App& loja() {
+    return bench::lojaDeProdutos(kLinhas, QDate(2026, 3, 10), prepararCotacao);
 }
 
 void listar(benchmark::State& state, bool semCompras) {
@@ -157,6 +151,5 @@ BENCHMARK(BM_ConsultasNuas)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTi
 } // namespace
 
 int main(int argc, char** argv) {
-    return bench::rodarBenchmarks(
-        argc, argv, [] { bench::lojaCompartilhada().reset(); }, bench::AplicacaoBench::Janelas);
+    return bench::rodarBenchmarks(argc, argv, bench::AplicacaoBench::Janelas);
 }

@@ -11,32 +11,16 @@
 #include <QCoreApplication>
 #include <QSqlQuery>
 #include <benchmark/benchmark.h>
-#include <memory>
-#include <vector>
 
 namespace {
 
 constexpr int kProdutos = 100'000;
 
-struct Loja {
-    std::unique_ptr<kv::bench::LojaBench> loja;
-    std::vector<QString> codigos;
-    kv::test::TestStore& store() { return loja->store(); }
-};
-
-// "(0, ?), (1, ?), ..." numbering the days of a VALUES list, their texts added to `valores`.
-QString diasNumerados(const QList<QDate>& dias, QVariantList& valores) {
-    QStringList linhas;
-    for (const QDate& dia : dias) {
-        linhas << QStringLiteral("(%1, CAST(? AS TEXT))").arg(linhas.size());
-        valores << dia.toString(Qt::ISODate);
-    }
-    return linhas.join(QStringLiteral(", "));
-}
-
 // Purchase, sale-price and daily-sales rows for every product, as a store keeps after a while:
 // five purchases and prices a month apart and ten days of sales, the days worked out here.
-void gerarHistoricos(kv::Database& db, const QDate& hoje) {
+void gerarHistoricos(kv::App& app) {
+    kv::Database& db = app.mercado();
+    const QDate hoje = app.clock().today();
     QList<QDate> meses;
     for (int i = 0; i < 5; ++i)
         meses << hoje.addDays(-30 * i - 1);
@@ -44,9 +28,7 @@ void gerarHistoricos(kv::Database& db, const QDate& hoje) {
     for (int i = 0; i < 10; ++i)
         dias << hoje.addDays(-2 * i);
     QVariantList diasCompra;
-    const QString compras = diasNumerados(meses, diasCompra);
-    QVariantList diasVenda;
-    const QString vendas = diasNumerados(dias, diasVenda);
+    const QString compras = kv::bench::diasNumerados(meses, diasCompra);
     kv::Transaction t(db);
     db.exec(QStringLiteral("WITH d (i, dia) AS (VALUES %1) "
                            "INSERT INTO MEDIACUSTO (COD_PRODUTO, DATA, AGORA, FORNECEDOR, PRECO, "
@@ -61,54 +43,27 @@ void gerarHistoricos(kv::Database& db, const QDate& hoje) {
                            "FROM PRODUTOS p, d ORDER BY p.COD_PRODUTO, d.i")
                 .arg(compras),
             diasCompra);
-    db.exec(QStringLiteral("WITH d (i, dia) AS (VALUES %1) "
-                           "INSERT INTO DESEMPENHO (COD_PRODUTO, DATA, QUANTIDADE) "
-                           "SELECT p.COD_PRODUTO, d.dia, d.i + 1.0 "
-                           "FROM PRODUTOS p, d ORDER BY p.COD_PRODUTO, d.i")
-                .arg(vendas),
-            diasVenda);
+    kv::bench::vendasDiarias(db, dias, QStringLiteral("d.i + 1.0"));
     t.commit();
 }
 
-// Made on first use; main drops it while Qt's SQL driver is still there.
-std::unique_ptr<Loja>& lojaAtual() {
-    static std::unique_ptr<Loja> l;
-    return l;
-}
-
-Loja& loja() {
-    std::unique_ptr<Loja>& l = lojaAtual();
-    if (l) return *l;
-    l = std::make_unique<Loja>();
-    kv::OpcoesLoja opcoes;
-    opcoes.demo = true;
-    opcoes.produtos = kProdutos;
-    opcoes.hoje = QDate(2026, 3, 10);
-    l->loja = std::make_unique<kv::bench::LojaBench>(opcoes);
-    kv::App& app = l->loja->app();
-    app.state.nivel_operador = 2;
-    app.state.nome_operador = QStringLiteral("1<GERENTE>11220001");
-    app.state.itens_configuracao = QStringList(150, QString());
-    QSqlQuery q = app.mercado().query(
-        QStringLiteral("SELECT COD_PRODUTO FROM PRODUTOS ORDER BY COD_PRODUTO"));
-    while (q.next())
-        l->codigos.push_back(q.value(0).toString());
-    gerarHistoricos(app.mercado(), l->store().clock().today());
-    return *l;
+kv::App& loja() {
+    return kv::bench::lojaDemo(kProdutos, gerarHistoricos);
 }
 
 // Codes spread over the catalogue, the same in every run.
-const QString& codigo(const Loja& l, std::size_t n) {
-    return l.codigos.at((n * 7919) % l.codigos.size());
+const QString& codigo(std::size_t n) {
+    static const QStringList codigos = loja().mercado().textos(
+        QStringLiteral("SELECT COD_PRODUTO FROM PRODUTOS ORDER BY COD_PRODUTO"));
+    return codigos.at(qsizetype((n * 7919) % std::size_t(codigos.size())));
 }
 
 void BM_AbrirFicha(benchmark::State& state) {
-    Loja& l = loja();
-    kv::Database& db = l.store().app().mercado();
-    const QDate hoje = l.store().clock().today();
+    kv::Database& db = loja().mercado();
+    const QDate hoje = loja().clock().today();
     std::size_t n = 0;
     for (auto _ : state) {
-        const QString& c = codigo(l, n++);
+        const QString& c = codigo(n++);
         std::optional<kv::FichaProduto> f = kv::carregarFicha(db, c);
         auto compras = kv::historicoCompras(db, c, 11, false);
         auto precos = kv::historicoPrecosVenda(db, c, 10);
@@ -121,16 +76,14 @@ void BM_AbrirFicha(benchmark::State& state) {
 }
 
 void BM_ProcurarCodigo(benchmark::State& state) {
-    Loja& l = loja();
-    kv::Database& db = l.store().app().mercado();
+    kv::Database& db = loja().mercado();
     std::size_t n = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(kv::procurarPorCodigo(db, codigo(l, n++)));
+        benchmark::DoNotOptimize(kv::procurarPorCodigo(db, codigo(n++)));
 }
 
 void BM_ProcurarDescricao(benchmark::State& state, const char* texto, kv::BuscaDescricao modo) {
-    Loja& l = loja();
-    kv::Database& db = l.store().app().mercado();
+    kv::Database& db = loja().mercado();
     std::size_t encontrados = 0;
     for (auto _ : state) {
         const auto itens = kv::procurarPorDescricao(db, QString::fromLatin1(texto), modo);
@@ -141,12 +94,11 @@ void BM_ProcurarDescricao(benchmark::State& state, const char* texto, kv::BuscaD
 }
 
 void BM_GravarPreco(benchmark::State& state) {
-    Loja& l = loja();
-    kv::App& app = l.store().app();
+    kv::App& app = loja();
     std::size_t n = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const QString& c = codigo(l, n++);
+        const QString& c = codigo(n++);
         const kv::FichaProduto carregada = *kv::carregarFicha(app.mercado(), c);
         kv::FichaProduto ficha = carregada;
         ficha.preco_venda = ficha.preco_venda + kv::Money::fromCents(10);
@@ -177,5 +129,5 @@ BENCHMARK(BM_GravarPreco)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime
 } // namespace
 
 int main(int argc, char** argv) {
-    return kv::bench::rodarBenchmarks(argc, argv, [] { lojaAtual().reset(); });
+    return kv::bench::rodarBenchmarks(argc, argv);
 }

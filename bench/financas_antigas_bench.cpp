@@ -30,63 +30,47 @@ QString dia(int i, int n) {
     return kInicio.addDays(qint64(i) * dias / n).toString(Qt::ISODate);
 }
 
-App& loja() {
-    std::unique_ptr<bench::LojaBench>& l = bench::lojaCompartilhada();
-    if (!l) {
-        OpcoesLoja opcoes;
-        opcoes.hoje = QDate(2026, 3, 10);
-        l = std::make_unique<bench::LojaBench>(opcoes);
-        Database& db = l->app().mercado();
-        Transaction t(db);
-        for (const char* c : kCodigos)
-            db.exec(QStringLiteral("INSERT INTO DESPESAS (CODIGO, DESCRICAO) VALUES (?, ?)"),
-                    {QString::fromLatin1(c), QStringLiteral("DESPESA ") + QLatin1String(c)});
-        QSqlQuery f =
-            db.prepare(QStringLiteral("INSERT INTO FLUXO (DATA, DESCRICAO, VALOR, "
-                                      "CODIGO_CONTA, SAIDAENTRADA) VALUES (?, ?, ?, ?, ?)"));
-        for (int i = 0; i < kFluxo; ++i) {
-            const QString codigo = QString::fromLatin1(kCodigos[i % kNumCodigos]);
-            const bool entrada = i % 4 == 0;
-            f.addBindValue(dia(i, kFluxo));
-            f.addBindValue(
-                entrada ? QStringLiteral("Receb.da Nota:%1-CLIENTE para: CAIXA").arg(i)
-                        : QStringLiteral("Pg. :CONTA %1 Doc.%2 C/Conta: 02").arg(i).arg(codigo));
-            f.addBindValue(qlonglong(100'000 + (i % 5000) * 100));
-            f.addBindValue(entrada ? QVariant() : QVariant(codigo));
-            f.addBindValue(entrada ? 1 : 0);
-            runPrepared(f);
-        }
-        QSqlQuery p = db.prepare(QStringLiteral(
-            "INSERT INTO CPAGAR (DATAVENCIMENTO, DESCRICAO, DOCUMENTO, VALOR, VALORPAGO, BAIXA, "
-            "CODIGO_CONTA) VALUES (?, ?, ?, ?, 0, ?, ?)"));
-        for (int i = 0; i < kPagar; ++i) {
-            const QString codigo = QString::fromLatin1(kCodigos[i % kNumCodigos]);
-            p.addBindValue(dia(i, kPagar));
-            p.addBindValue(QStringLiteral("Forn. FORNECEDOR %1 Ref. NF %2").arg(i % 97).arg(i));
-            p.addBindValue(codigo.leftJustified(5) + QStringLiteral(" DESPESA ") + codigo);
-            p.addBindValue(qlonglong(1'000'000 + (i % 1000) * 100));
-            p.addBindValue(i % 5 == 0 ? 1 : 0);
-            p.addBindValue(codigo);
-            runPrepared(p);
-        }
-        t.commit();
-        App& a = l->app();
-        a.state.nivel_operador = 2;
-        a.state.itens_configuracao = QStringList(150, QString());
+// The accounts, the cash flow and the payables, and a manager's run state.
+void gravarFinancas(App& a) {
+    Database& db = a.mercado();
+    Transaction t(db);
+    for (const char* c : kCodigos)
+        db.exec(QStringLiteral("INSERT INTO DESPESAS (CODIGO, DESCRICAO) VALUES (?, ?)"),
+                {QString::fromLatin1(c), QStringLiteral("DESPESA ") + QLatin1String(c)});
+    QSqlQuery f = db.prepare(QStringLiteral("INSERT INTO FLUXO (DATA, DESCRICAO, VALOR, "
+                                            "CODIGO_CONTA, SAIDAENTRADA) VALUES (?, ?, ?, ?, ?)"));
+    for (int i = 0; i < kFluxo; ++i) {
+        const QString codigo = QString::fromLatin1(kCodigos[i % kNumCodigos]);
+        const bool entrada = i % 4 == 0;
+        f.addBindValue(dia(i, kFluxo));
+        f.addBindValue(entrada
+                           ? QStringLiteral("Receb.da Nota:%1-CLIENTE para: CAIXA").arg(i)
+                           : QStringLiteral("Pg. :CONTA %1 Doc.%2 C/Conta: 02").arg(i).arg(codigo));
+        f.addBindValue(qlonglong(100'000 + (i % 5000) * 100));
+        f.addBindValue(entrada ? QVariant() : QVariant(codigo));
+        f.addBindValue(entrada ? 1 : 0);
+        runPrepared(f);
     }
-    return l->app();
+    QSqlQuery p = db.prepare(QStringLiteral(
+        "INSERT INTO CPAGAR (DATAVENCIMENTO, DESCRICAO, DOCUMENTO, VALOR, VALORPAGO, BAIXA, "
+        "CODIGO_CONTA) VALUES (?, ?, ?, ?, 0, ?, ?)"));
+    for (int i = 0; i < kPagar; ++i) {
+        const QString codigo = QString::fromLatin1(kCodigos[i % kNumCodigos]);
+        p.addBindValue(dia(i, kPagar));
+        p.addBindValue(QStringLiteral("Forn. FORNECEDOR %1 Ref. NF %2").arg(i % 97).arg(i));
+        p.addBindValue(codigo.leftJustified(5) + QStringLiteral(" DESPESA ") + codigo);
+        p.addBindValue(qlonglong(1'000'000 + (i % 1000) * 100));
+        p.addBindValue(i % 5 == 0 ? 1 : 0);
+        p.addBindValue(codigo);
+        runPrepared(p);
+    }
+    t.commit();
+    a.state.nivel_operador = 2;
+    a.state.itens_configuracao = QStringList(150, QString());
 }
 
-// Reads every column of every row of a statement.
-std::size_t lerTudo(Database& db, const QString& sql, const QVariantList& params, int colunas) {
-    QSqlQuery q = db.stream(sql, params);
-    std::size_t n = 0;
-    while (q.next()) {
-        for (int i = 0; i < colunas; ++i)
-            benchmark::DoNotOptimize(q.value(i));
-        ++n;
-    }
-    return n;
+App& loja() {
+    return bench::lojaVazia(QDate(2026, 3, 10), gravarFinancas);
 }
 
 const QVariantList kPeriodo{kDe.toString(Qt::ISODate), kAte.toString(Qt::ISODate)};
@@ -106,10 +90,10 @@ void BM_FluxoLacoNu(benchmark::State& state) {
     Database& db = loja().mercado();
     std::size_t linhas = 0;
     for (auto _ : state)
-        linhas = lerTudo(db,
-                         QStringLiteral("SELECT DATA, DESCRICAO, VALOR FROM FLUXO WHERE DATA >= ? "
-                                        "AND DATA <= ? AND SAIDAENTRADA = 0"),
-                         kPeriodo, 3);
+        linhas = bench::lerValores(
+            db.stream(QStringLiteral("SELECT DATA, DESCRICAO, VALOR FROM FLUXO WHERE DATA >= ? "
+                                     "AND DATA <= ? AND SAIDAENTRADA = 0"),
+                      kPeriodo));
     state.counters["linhas"] = double(linhas);
 }
 
@@ -138,11 +122,11 @@ void BM_ContabilAPagarLacoNu(benchmark::State& state) {
     Database& db = loja().mercado();
     std::size_t linhas = 0;
     for (auto _ : state)
-        linhas = lerTudo(db,
-                         QStringLiteral("SELECT DATAVENCIMENTO, VALOR, DOCUMENTO, DESCRICAO, "
-                                        "CODIGO_CONTA FROM CPAGAR WHERE DATAVENCIMENTO >= ? AND "
-                                        "DATAVENCIMENTO <= ? AND BAIXA = 0"),
-                         kPeriodo, 5);
+        linhas = bench::lerValores(
+            db.stream(QStringLiteral("SELECT DATAVENCIMENTO, VALOR, DOCUMENTO, DESCRICAO, "
+                                     "CODIGO_CONTA FROM CPAGAR WHERE DATAVENCIMENTO >= ? AND "
+                                     "DATAVENCIMENTO <= ? AND BAIXA = 0"),
+                      kPeriodo));
     state.counters["linhas"] = double(linhas);
 }
 
@@ -161,12 +145,12 @@ void BM_ContabilPagasLacoNu(benchmark::State& state) {
     Database& db = loja().mercado();
     std::size_t linhas = 0;
     for (auto _ : state)
-        linhas = lerTudo(db,
-                         QStringLiteral("SELECT f.DATA, f.VALOR, f.CODIGO_CONTA, d.DESCRICAO, "
-                                        "f.DESCRICAO FROM FLUXO f JOIN DESPESAS d "
-                                        "ON f.CODIGO_CONTA = d.CODIGO WHERE f.DATA >= ? "
-                                        "AND f.DATA <= ?"),
-                         kPeriodo, 5);
+        linhas = bench::lerValores(
+            db.stream(QStringLiteral("SELECT f.DATA, f.VALOR, f.CODIGO_CONTA, d.DESCRICAO, "
+                                     "f.DESCRICAO FROM FLUXO f JOIN DESPESAS d "
+                                     "ON f.CODIGO_CONTA = d.CODIGO WHERE f.DATA >= ? "
+                                     "AND f.DATA <= ?"),
+                      kPeriodo));
     state.counters["linhas"] = double(linhas);
 }
 
@@ -180,5 +164,5 @@ BENCHMARK(BM_ContabilPagasLacoNu)->Unit(benchmark::kMillisecond)->UseRealTime()-
 } // namespace
 
 int main(int argc, char** argv) {
-    return bench::rodarBenchmarks(argc, argv, [] { bench::lojaCompartilhada().reset(); });
+    return bench::rodarBenchmarks(argc, argv);
 }

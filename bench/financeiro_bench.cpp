@@ -12,7 +12,6 @@
 #include <QCoreApplication>
 #include <QSqlQuery>
 #include <benchmark/benchmark.h>
-#include <memory>
 
 namespace {
 
@@ -21,21 +20,14 @@ constexpr int kDias = 4 * 365;
 const QDate kHoje(2026, 3, 10);
 const QDate kInicio = kHoje.addDays(-kDias);
 
-// "(0, ?), (1, ?), ..." numbering the days from kInicio, their texts added to `valores`.
-QString diasNumerados(int dias, QVariantList& valores) {
-    QStringList linhas;
-    for (int i = 0; i < dias; ++i) {
-        linhas << QStringLiteral("(%1, CAST(? AS TEXT))").arg(i);
-        valores << kInicio.addDays(i).toString(Qt::ISODate);
-    }
-    return linhas.join(QStringLiteral(", "));
-}
-
 // Title i is launched on day i % kDias and split into four monthly instalments of which the
 // first three are paid.
 void gerarTitulos(kv::Database& db) {
+    QList<QDate> desdeOInicio;
+    for (int i = 0; i < kDias + 4 * 30 + 1; ++i)
+        desdeOInicio << kInicio.addDays(i);
     QVariantList valores;
-    const QString dias = diasNumerados(kDias + 4 * 30 + 1, valores);
+    const QString dias = kv::bench::diasNumerados(desdeOInicio, valores);
     const QString numeros =
         QStringLiteral("WITH RECURSIVE n (i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
                        "WHERE i < %1), d (i, dia) AS (VALUES %2) ")
@@ -80,21 +72,13 @@ void gerarTitulos(kv::Database& db) {
     if (db.onServer()) db.exec(QStringLiteral("VACUUM ANALYZE"));
 }
 
-std::unique_ptr<kv::bench::LojaBench>& lojaAtual() {
-    static std::unique_ptr<kv::bench::LojaBench> l;
-    return l;
-}
-
 kv::Database& financeiro() {
-    std::unique_ptr<kv::bench::LojaBench>& l = lojaAtual();
-    if (!l) {
-        kv::OpcoesLoja opcoes;
-        opcoes.hoje = kHoje;
-        l = std::make_unique<kv::bench::LojaBench>(opcoes);
-        if (!kv::abrirBancosFinanceiro(l->app())) qFatal("financeiro.MDB");
-        gerarTitulos(l->app().financeiro());
-    }
-    return l->app().financeiro();
+    return kv::bench::lojaVazia(kHoje,
+                                [](kv::App& app) {
+                                    if (!kv::abrirBancosFinanceiro(app)) qFatal("financeiro.MDB");
+                                    gerarTitulos(app.financeiro());
+                                })
+        .financeiro();
 }
 
 kv::titulos::Filtro umAno() {
@@ -180,5 +164,5 @@ BENCHMARK(BM_MarcarAtrasados)->Unit(benchmark::kMillisecond)->UseRealTime()->Min
 } // namespace
 
 int main(int argc, char** argv) {
-    return kv::bench::rodarBenchmarks(argc, argv, [] { lojaAtual().reset(); });
+    return kv::bench::rodarBenchmarks(argc, argv);
 }

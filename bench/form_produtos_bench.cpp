@@ -58,7 +58,5 @@ BENCHMARK(BM_ModoNovoDaPesquisa)->Unit(benchmark::kMillisecond)->Iterations(20);
 } // namespace
 
 int main(int argc, char** argv) {
-    return kv::bench::rodarBenchmarks(
-        argc, argv, [] { kv::bench::lojaCompartilhada().reset(); },
-        kv::bench::AplicacaoBench::Janelas);
+    return kv::bench::rodarBenchmarks(argc, argv, kv::bench::AplicacaoBench::Janelas);
 }

@@ -14,7 +14,6 @@
 
 #include <QPushButton>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <vector>
 
 namespace {
@@ -41,25 +40,12 @@ void BM_ListarGeralprd(benchmark::State& state) {
     state.counters["linhas"] = double(janela.grade()->maxRows());
 }
 
-// Every column of every row, as text, into one vector.
-std::vector<QString> lerTudo(Database& db, const QString& sql, const QVariantList& parametros) {
-    std::vector<QString> textos;
-    QSqlQuery q = db.stream(sql, parametros);
-    int colunas = -1;
-    while (q.next()) {
-        if (colunas < 0) colunas = q.record().count();
-        for (int i = 0; i < colunas; ++i)
-            textos.push_back(q.value(i).toString());
-    }
-    return textos;
-}
-
 void BM_ConsultaNua(benchmark::State& state) {
     Database& db = loja().mercado();
     std::size_t textos = 0;
     for (auto _ : state) {
-        const std::vector<QString> v =
-            lerTudo(db, QStringLiteral("SELECT * FROM produtos ORDER BY COD_PRODUTO"), {});
+        const std::vector<QString> v = bench::textosDe(
+            db.stream(QStringLiteral("SELECT * FROM produtos ORDER BY COD_PRODUTO"), {}));
         textos = v.size();
         benchmark::DoNotOptimize(v.data());
     }
@@ -71,7 +57,7 @@ void BM_ConsultaDaListagem(benchmark::State& state) {
     const ConsultaGeralProdutos c = consultaGeralProdutos(std::nullopt);
     std::size_t textos = 0;
     for (auto _ : state) {
-        const std::vector<QString> v = lerTudo(db, c.sql, c.parametros);
+        const std::vector<QString> v = bench::textosDe(db.stream(c.sql, c.parametros));
         textos = v.size();
         benchmark::DoNotOptimize(v.data());
     }
@@ -85,6 +71,5 @@ BENCHMARK(BM_ConsultaDaListagem)->Unit(benchmark::kMillisecond)->UseRealTime()->
 } // namespace
 
 int main(int argc, char** argv) {
-    return bench::rodarBenchmarks(
-        argc, argv, [] { bench::lojaCompartilhada().reset(); }, bench::AplicacaoBench::Janelas);
+    return bench::rodarBenchmarks(argc, argv, bench::AplicacaoBench::Janelas);
 }

@@ -1,10 +1,9 @@
 // The grid with a listing of a million rows of ten columns: fill, sort, scroll, memory.
 // Run from a Release build: build/grid_bench (offscreen unless QT_QPA_PLATFORM says otherwise).
 
-#include "memoria.h"
+#include "loja_bench.h"
 #include "platform/grid.h"
 
-#include <QApplication>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -168,12 +167,11 @@ BENCHMARK(BM_ScrollToRow)->Iterations(20)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    listing.reset();
-    std::printf("peak memory of the run (VmHWM): %.0f MiB\n", statusMiB("VmHWM:"));
-    return 0;
+    return kv::bench::rodarBenchmarks(
+        argc, argv,
+        [] {
+            listing.reset();
+            std::printf("peak memory of the run (VmHWM): %.0f MiB\n", statusMiB("VmHWM:"));
+        },
+        kv::bench::AplicacaoBench::Janelas);
 }

@@ -14,7 +14,6 @@
 // says otherwise).
 
 #include "loja_bench.h"
-#include "memoria.h"
 #include "sqlite3_ferramenta.h"
 
 #include "common/recording_runner.h"
@@ -23,11 +22,9 @@
 #include "stock/capital_estoque.h"
 
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
-#include <algorithm>
 
 namespace {
 
@@ -84,41 +81,19 @@ QString maiorGrupo() {
         .toString();
 }
 
-// The statement with its values written in, for the sqlite3 tool.
-QString comValores(QString sql, const QStringList& valores) {
-    for (const QString& v : valores) {
-        QString literal = v;
-        literal.replace(QLatin1Char('\''), QLatin1String("''"));
-        sql.replace(sql.indexOf(QLatin1Char('?')), 1,
-                    QLatin1Char('\'') + literal + QLatin1Char('\''));
-    }
-    return sql;
-}
-
 double ferramenta(const QString& arquivo, const QString& sql) {
     return sqlite3Ferramenta(arquivo, sql, 3, loja().paths().data(QStringLiteral("INVENT.TXT")));
 }
 
-// Runs `rodada` in the benchmark's loop, adds the memory counters and returns the seconds of
-// the fastest round.
+// Runs `rodada` once, then in the benchmark's loop; adds the memory counters and returns the
+// seconds of the fastest round.
 template <class F> double medir(benchmark::State& state, F rodada) {
     rodada();
     const double heap = heapMiB();
-    double pico = 0;
-    double melhor = 0;
-    for (auto _ : state) {
-        zerarPico();
-        const double antes = statusMiB("VmRSS:");
-        QElapsedTimer relogio;
-        relogio.start();
-        rodada();
-        const double s = relogio.nsecsElapsed() / 1e9;
-        melhor = melhor == 0 ? s : std::min(melhor, s);
-        pico = std::max(pico, statusMiB("VmHWM:") - antes);
-    }
+    const bench::Rodadas r = bench::medirRodadas(state, rodada);
     state.counters["heap_MiB"] = heapMiB() - heap;
-    state.counters["pico_MiB"] = pico;
-    return melhor;
+    state.counters["pico_MiB"] = r.picoMiB;
+    return r.melhor;
 }
 
 void relatar(benchmark::State& state, double melhor, double sqlite3) {
@@ -179,6 +154,5 @@ BENCHMARK(BM_Passe)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 } // namespace
 
 int main(int argc, char** argv) {
-    return bench::rodarBenchmarks(
-        argc, argv, [] { bench::lojaCompartilhada().reset(); }, bench::AplicacaoBench::Janelas);
+    return bench::rodarBenchmarks(argc, argv, bench::AplicacaoBench::Janelas);
 }

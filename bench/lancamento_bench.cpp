@@ -12,7 +12,6 @@
 #include <QCoreApplication>
 #include <QSqlQuery>
 #include <benchmark/benchmark.h>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -20,40 +19,28 @@ namespace {
 constexpr int kProdutos = 100'000;
 constexpr int kItens = 1'000;
 
-struct Loja {
-    std::unique_ptr<kv::bench::LojaBench> loja;
-    std::vector<std::pair<QString, QString>> produtos; // code and check digit
-    int notas = 0;
-};
-
-std::unique_ptr<Loja>& lojaAtual() {
-    static std::unique_ptr<Loja> l;
-    return l;
+kv::App& loja() {
+    return kv::bench::lojaDemo(kProdutos);
 }
 
-Loja& loja() {
-    std::unique_ptr<Loja>& l = lojaAtual();
-    if (l) return *l;
-    l = std::make_unique<Loja>();
-    kv::OpcoesLoja opcoes;
-    opcoes.demo = true;
-    opcoes.produtos = kProdutos;
-    opcoes.hoje = QDate(2026, 3, 10);
-    l->loja = std::make_unique<kv::bench::LojaBench>(opcoes);
-    kv::App& app = l->loja->app();
-    app.state.nome_operador = app.state.codigo_operador = QStringLiteral("1<GERENTE>11220001");
-    app.state.itens_configuracao = QStringList(150, QString());
-    QSqlQuery q = app.mercado().query(
-        QStringLiteral("SELECT COD_PRODUTO, DIGITO FROM PRODUTOS ORDER BY COD_PRODUTO"));
-    while (q.next())
-        l->produtos.emplace_back(q.value(0).toString(), q.value(1).toString());
-    return *l;
+// The catalogue's codes and check digits.
+const std::vector<std::pair<QString, QString>>& produtos() {
+    static const std::vector<std::pair<QString, QString>> p = [] {
+        std::vector<std::pair<QString, QString>> r;
+        QSqlQuery q = loja().mercado().query(
+            QStringLiteral("SELECT COD_PRODUTO, DIGITO FROM PRODUTOS ORDER BY COD_PRODUTO"));
+        while (q.next())
+            r.emplace_back(q.value(0).toString(), q.value(1).toString());
+        return r;
+    }();
+    return p;
 }
 
 // The next invoice: a new key, items spread over the catalogue, each price a cent above the
 // last one posted.
-kv::NotaLancada proximaNota(Loja& l) {
-    const int n = ++l.notas;
+kv::NotaLancada proximaNota() {
+    static int notas = 0;
+    const int n = ++notas;
     kv::NotaLancada nota;
     kv::CabecalhoLancado& c = nota.cabecalho;
     c.cnpj = QStringLiteral("12.345.678/0001-95");
@@ -65,7 +52,7 @@ kv::NotaLancada proximaNota(Loja& l) {
     c.fornecedor = 7;
     c.chave = QStringLiteral("3526031234567800019555001%1").arg(n, 19, 10, QLatin1Char('0'));
     for (int i = 0; i < kItens; ++i) {
-        const auto& [codigo, digito] = l.produtos.at((std::size_t(i) * 97) % l.produtos.size());
+        const auto& [codigo, digito] = produtos().at((std::size_t(i) * 97) % produtos().size());
         kv::ItemLancado it;
         it.codigo = codigo + digito;
         it.cod_fornecedor = QString::number(i + 1);
@@ -87,11 +74,10 @@ kv::NotaLancada proximaNota(Loja& l) {
 }
 
 void BM_LancarNota(benchmark::State& state) {
-    Loja& l = loja();
-    kv::App& app = l.loja->app();
+    kv::App& app = loja();
     for (auto _ : state) {
         state.PauseTiming();
-        const kv::NotaLancada nota = proximaNota(l);
+        const kv::NotaLancada nota = proximaNota();
         state.ResumeTiming();
         const kv::ResultadoLancamento r = kv::lancarNota(app, nota, QString());
         if (!r.ok) state.SkipWithError(qPrintable(r.erro));
@@ -102,12 +88,11 @@ void BM_LancarNota(benchmark::State& state) {
 // The same rows written by statements prepared once, without the engine's reading of every
 // product row and its per-row decisions.
 void BM_LacoPreparado(benchmark::State& state) {
-    Loja& l = loja();
-    kv::App& app = l.loja->app();
+    kv::App& app = loja();
     kv::Database& db = app.mercado();
     for (auto _ : state) {
         state.PauseTiming();
-        const kv::NotaLancada nota = proximaNota(l);
+        const kv::NotaLancada nota = proximaNota();
         state.ResumeTiming();
         kv::AnexoMovimentacao journal(db, kv::caminhoMovimentacao(app.paths()));
         const QString alias = kv::esquemaDoArquivo(kv::caminhoMovimentacao(app.paths()));
@@ -215,5 +200,5 @@ BENCHMARK(BM_LacoPreparado)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTi
 } // namespace
 
 int main(int argc, char** argv) {
-    return kv::bench::rodarBenchmarks(argc, argv, [] { lojaAtual().reset(); });
+    return kv::bench::rodarBenchmarks(argc, argv);
 }

@@ -93,12 +93,8 @@ void BM_ConsultasNuas(benchmark::State& state) {
     Database& db = loja().mercado();
     std::size_t textos = 0;
     for (auto _ : state) {
-        std::vector<QString> v;
         const ConsultaMenorCusto c = consultaMenorCustoDeTodos(kAno);
-        QSqlQuery q = db.stream(c.sql, c.parametros);
-        while (q.next())
-            for (int i = 0; i < 10; ++i)
-                v.push_back(q.value(i).toString());
+        const std::vector<QString> v = bench::textosDe(db.stream(c.sql, c.parametros), 10);
         textos = v.size();
         benchmark::DoNotOptimize(v.data());
     }
@@ -125,6 +121,5 @@ BENCHMARK(BM_ConsultasNuasComIndiceCoberto)
 } // namespace
 
 int main(int argc, char** argv) {
-    return bench::rodarBenchmarks(
-        argc, argv, [] { bench::lojaCompartilhada().reset(); }, bench::AplicacaoBench::Janelas);
+    return bench::rodarBenchmarks(argc, argv, bench::AplicacaoBench::Janelas);
 }

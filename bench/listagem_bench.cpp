@@ -17,19 +17,15 @@
 #include "analysis/logs_mes.h"
 #include "gerador/gerador_vendas.h"
 #include "loja_bench.h"
-#include "memoria.h"
 #include "platform/db.h"
 #include "platform/grid.h"
 #include "platform/grid_model.h"
 #include "sqlite3_ferramenta.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QSqlQuery>
 #include <algorithm>
 #include <benchmark/benchmark.h>
-#include <ctime>
 #include <malloc.h>
 #include <map>
 #include <memory>
@@ -45,31 +41,21 @@ constexpr int kFornecedores = 12;
 
 // The store: 30,000 products over 24 groups and 12 suppliers, one in twenty weighed, one in fifty
 // without cost (its price stands for the cost).
+kv::bench::ProdutoBench produto(int i) {
+    const qint64 custo = i % 50 == 0 ? 0 : 5'000 + (i * 7919) % 400'000;
+    return {QStringLiteral("PRODUTO %1 EMBALAGEM %2G").arg(i).arg(100 + i % 900),
+            QStringLiteral("GRUPO %1").arg(i % kGrupos + 1),
+            QStringLiteral("FORNECEDOR %1").arg(i % kFornecedores + 1),
+            i % 20 == 0 ? QStringLiteral("KG") : QStringLiteral("UN"),
+            custo,
+            custo == 0 ? 35'000 : custo * 13 / 10,
+            {}};
+}
+
 kv::App& app() {
-    std::unique_ptr<kv::bench::LojaBench>& l = kv::bench::lojaCompartilhada();
-    if (!l) {
-        kv::OpcoesLoja opcoes;
-        opcoes.hoje = QDate(2026, 3, 10);
-        l = std::make_unique<kv::bench::LojaBench>(opcoes);
-        kv::Database& db = l->app().mercado();
-        kv::Transaction t(db);
-        QSqlQuery q = db.prepare(QStringLiteral(
-            "INSERT INTO PRODUTOS (COD_PRODUTO, DESCRICAO, GRUPO, FORNECEDOR, UNIDADE, "
-            "PRECOCOMPRA, PRECOVENDA) VALUES (?, ?, ?, ?, ?, ?, ?)"));
-        for (int i = 1; i <= kProdutos; ++i) {
-            const qint64 custo = i % 50 == 0 ? 0 : 5'000 + (i * 7919) % 400'000;
-            q.addBindValue(QStringLiteral("%1").arg(i, 12, 10, QLatin1Char('0')));
-            q.addBindValue(QStringLiteral("PRODUTO %1 EMBALAGEM %2G").arg(i).arg(100 + i % 900));
-            q.addBindValue(QStringLiteral("GRUPO %1").arg(i % kGrupos + 1));
-            q.addBindValue(QStringLiteral("FORNECEDOR %1").arg(i % kFornecedores + 1));
-            q.addBindValue(i % 20 == 0 ? QStringLiteral("KG") : QStringLiteral("UN"));
-            q.addBindValue(custo);
-            q.addBindValue(custo == 0 ? 35'000 : custo * 13 / 10);
-            kv::runPrepared(q);
-        }
-        t.commit();
-    }
-    return l->app();
+    return kv::bench::lojaVazia(QDate(2026, 3, 10), [](kv::App& a) {
+        kv::bench::gravarProdutos(a.mercado(), kProdutos, produto);
+    });
 }
 
 // Each (events, kind) has its own month, so that every file is written once per run.
@@ -93,13 +79,9 @@ kv::Database& mes(qint64 eventos, TipoPdv tipo) {
     if (!db) {
         const QDate dia = diaDoMes(eventos, tipo);
         const QString caminho = caminhoMes(dia);
-        for (const char* sufixo : {"", "-wal", "-shm"})
-            QFile::remove(caminho + QLatin1String(sufixo));
+        kv::bench::gerarMes(caminho, dia, eventos, kv::gerador::catalogoVendas(app().mercado()),
+                            tipo);
         QString erro;
-        if (!kv::gerador::gerarMesLogs(caminho, dia, eventos,
-                                       kv::gerador::catalogoVendas(app().mercado()), tipo, 20261214,
-                                       &erro))
-            qFatal("gerarMesLogs: %s", qPrintable(erro));
         db = std::make_unique<kv::Database>();
         if (!kv::abrirMesLogs(*db, caminho, &erro)) qFatal("%s", qPrintable(erro));
     }
@@ -118,12 +100,10 @@ kv::ConsultaLogs consultaDoMes(const QDate& dia) {
     return *c;
 }
 
-struct Medida {
-    double segundos = 0;
-    double cpu = 0;      // the thread's processor seconds, less disturbed by other work on the
-                         // machine than the wall clock
-    double picoMiB = 0;  // the process's peak over its resident size before the fill
-    double gradeMiB = 0; // the heap the filled grid holds
+// A fill's times and peak (over the process's resident size before it), the heap the filled
+// grid holds and the rows listed.
+struct Medida : kv::bench::Medida {
+    double gradeMiB = 0;
     qint64 linhas = 0;
 };
 
@@ -132,17 +112,11 @@ template <typename F> Medida medir(F encher) {
     Medida m;
     malloc_trim(0);
     const double heap = heapMiB();
-    zerarPico();
-    const double rss = statusMiB("VmRSS:");
     auto grade = std::make_unique<kv::Grid>();
-    QElapsedTimer relogio;
-    relogio.start();
-    const double cpu = cpuSegundos();
-    m.linhas = encher(grade->cells());
-    QCoreApplication::processEvents();
-    m.cpu = cpuSegundos() - cpu;
-    m.segundos = relogio.nsecsElapsed() / 1e9;
-    m.picoMiB = statusMiB("VmHWM:") - rss;
+    static_cast<kv::bench::Medida&>(m) = kv::bench::medirUmaVez([&] {
+        m.linhas = encher(grade->cells());
+        QCoreApplication::processEvents();
+    });
     m.gradeMiB = heapMiB() - heap;
     if (grade->maxRows() != m.linhas) qFatal("the grid holds %d rows", grade->maxRows());
     return m;
@@ -215,26 +189,6 @@ const Comparacao& comparacao(qint64 eventos) {
     return medidas[eventos] = r;
 }
 
-// The statement with its values written in, for the sqlite3 tool.
-QString comValores(const kv::ConsultaLogs& c) {
-    QString sql;
-    qsizetype n = 0;
-    for (const QChar ch : c.sql) {
-        if (ch != u'?') {
-            sql += ch;
-            continue;
-        }
-        const QVariant& v = c.valores.at(n++);
-        if (v.typeId() == QMetaType::QString)
-            sql += QLatin1Char('\'') + v.toString().replace(u'\'', QLatin1String("''")) +
-                   QLatin1Char('\'');
-        else
-            sql += v.toString();
-    }
-    if (n != c.valores.size()) qFatal("values left over");
-    return sql;
-}
-
 QString semIndice(QString sql) {
     const QString de = QStringLiteral(" FROM LOGS WHERE ");
     if (!sql.contains(de)) qFatal("no FROM LOGS WHERE");
@@ -268,8 +222,8 @@ void BM_Listagem(benchmark::State& state) {
         state.SetIterationTime(m.segundos);
     const kv::ConsultaLogs c = consultaDoMes(diaDoMes(eventos, TipoPdv::Outro));
     const QString arquivo = caminhoMes(diaDoMes(eventos, TipoPdv::Outro));
-    const double ferramenta = sqlite3(arquivo, comValores(c));
-    const double varredura = sqlite3(arquivo, semIndice(comValores(c)));
+    const double ferramenta = sqlite3(arquivo, comValores(c.sql, c.valores));
+    const double varredura = sqlite3(arquivo, semIndice(comValores(c.sql, c.valores)));
     state.counters["segundos"] = m.segundos;
     state.counters["cpu_s"] = m.cpu;
     state.counters["linhas"] = double(m.linhas);
@@ -305,7 +259,7 @@ void BM_ListagemCupons(benchmark::State& state) {
     }
     const kv::ConsultaLogs c = consultaDoMes(diaDoMes(eventos, TipoPdv::SuiteAntigo));
     const double ferramenta =
-        sqlite3(caminhoMes(diaDoMes(eventos, TipoPdv::SuiteAntigo)), comValores(c));
+        sqlite3(caminhoMes(diaDoMes(eventos, TipoPdv::SuiteAntigo)), comValores(c.sql, c.valores));
     state.counters["segundos"] = m.segundos;
     state.counters["cpu_s"] = m.cpu;
     state.counters["linhas"] = double(m.linhas);

@@ -12,9 +12,7 @@
 
 #include <QDate>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <benchmark/benchmark.h>
-#include <memory>
 
 namespace {
 
@@ -26,18 +24,9 @@ constexpr int kProdutos = 3'000;
 const kv::FiltroNotas kMarco{QStringLiteral("2026-03-01"), QStringLiteral("2026-03-31"),
                              QStringLiteral("(Todos)"), QString()};
 
-std::unique_ptr<kv::bench::LojaBench>& lojaAtual() {
-    static std::unique_ptr<kv::bench::LojaBench> l;
-    return l;
-}
-
-kv::Database& banco() {
-    std::unique_ptr<kv::bench::LojaBench>& l = lojaAtual();
-    if (l) return l->app().mercado();
-    kv::OpcoesLoja opcoes;
-    opcoes.hoje = QDate(2026, 12, 31);
-    l = std::make_unique<kv::bench::LojaBench>(opcoes);
-    kv::Database& db = l->app().mercado();
+// A year of invoices, with the plans of the three listings printed.
+void gravarNotas(kv::App& app) {
+    kv::Database& db = app.mercado();
     kv::Transaction t(db);
     QSqlQuery inserir = db.prepare(QStringLiteral(
         "INSERT INTO NFISCAL (CGCFORNECEDOR, RAZAOSOCIAL, NNOTA, SERIE, DEMISSA, VALLIQ, VALICMS, "
@@ -67,7 +56,7 @@ kv::Database& banco() {
                 kv::Money().toDb(),
                 kv::Money().toDb(),
                 custo.times(kLinhas * 10).toDb(),
-                QStringLiteral("%1").arg(p, 12, 10, QLatin1Char('0')),
+                kv::codigoInterno(p),
                 QStringLiteral("PRODUTO %1").arg(p, 4, 10, QLatin1Char('0')),
                 1.0,
                 10.0,
@@ -95,7 +84,10 @@ kv::Database& banco() {
                                        kv::consultaNotas(kv::ListaNotas::PorEntrada, kMarco),
                                        kv::consultaRecebimentos(kMarco, false)})
         qInfo("%s", qPrintable(db.plano(c.sql, c.parametros).texto));
-    return db;
+}
+
+kv::Database& banco() {
+    return kv::bench::lojaVazia(QDate(2026, 12, 31), gravarNotas).mercado();
 }
 
 // The count the listing windows make for their progress window.
@@ -110,16 +102,8 @@ qint64 contar(kv::Database& db, const kv::ConsultaNotas& c) {
 void lacoBruto(benchmark::State& state, const kv::ConsultaNotas& c) {
     kv::Database& db = banco();
     qint64 linhas = 0;
-    for (auto _ : state) {
-        QSqlQuery q = db.query(c.sql, c.parametros);
-        const int colunas = q.record().count();
-        linhas = 0;
-        while (q.next()) {
-            for (int i = 0; i < colunas; ++i)
-                benchmark::DoNotOptimize(q.value(i));
-            ++linhas;
-        }
-    }
+    for (auto _ : state)
+        linhas = qint64(kv::bench::lerValores(db.query(c.sql, c.parametros)));
     state.counters["registros"] = double(linhas);
 }
 
@@ -191,5 +175,5 @@ BENCHMARK(BM_RecebimentosJanela)->Unit(benchmark::kMillisecond)->UseRealTime()->
 } // namespace
 
 int main(int argc, char** argv) {
-    return kv::bench::rodarBenchmarks(argc, argv, [] { lojaAtual().reset(); });
+    return kv::bench::rodarBenchmarks(argc, argv);
 }

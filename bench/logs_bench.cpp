@@ -12,7 +12,6 @@
 #include "analysis/totais_caixa.h"
 #include "gerador/gerador_vendas.h"
 #include "loja_bench.h"
-#include "memoria.h"
 #include "sqlite3_ferramenta.h"
 
 #include <QElapsedTimer>
@@ -31,27 +30,17 @@ const QDate kMes(2026, 3, 1);
 constexpr int kModalidades = 3; // the newer format's modality count
 
 // The store: 30,000 products, one in ten with a season text (one with an apostrophe).
+kv::bench::ProdutoBench produto(int i) {
+    static const QString sazonalidades[] = {"NATAL-", "PASCOA-NATAL-", "DIA D'AGUA-"};
+    kv::bench::ProdutoBench p = kv::bench::produtoSimples(i);
+    p.sazonalidade = i % (kProdutos / kSazonais) == 0 ? sazonalidades[i % 3] : QString("");
+    return p;
+}
+
 kv::App& app() {
-    std::unique_ptr<kv::bench::LojaBench>& l = kv::bench::lojaCompartilhada();
-    if (!l) {
-        kv::OpcoesLoja opcoes;
-        opcoes.hoje = QDate(2026, 3, 10);
-        l = std::make_unique<kv::bench::LojaBench>(opcoes);
-        kv::Database& db = l->app().mercado();
-        kv::Transaction t(db);
-        QSqlQuery q = db.prepare(QStringLiteral(
-            "INSERT INTO PRODUTOS (COD_PRODUTO, DESCRICAO, GRUPO, UNIDADE, PRECOCOMPRA, "
-            "PRECOVENDA, SAZONALIDADE) VALUES (?, ?, 'MERCEARIA', 'UN', 20000, 30000, ?)"));
-        const QString sazonalidades[] = {"NATAL-", "PASCOA-NATAL-", "DIA D'AGUA-"};
-        for (int i = 1; i <= kProdutos; ++i) {
-            q.addBindValue(QStringLiteral("%1").arg(i, 12, 10, QLatin1Char('0')));
-            q.addBindValue(QStringLiteral("PRODUTO %1").arg(i));
-            q.addBindValue(i % (kProdutos / kSazonais) == 0 ? sazonalidades[i % 3] : QString(""));
-            kv::runPrepared(q);
-        }
-        t.commit();
-    }
-    return l->app();
+    return kv::bench::lojaVazia(QDate(2026, 3, 10), [](kv::App& a) {
+        kv::bench::gravarProdutos(a.mercado(), kProdutos, produto);
+    });
 }
 
 QList<kv::gerador::ProdutoVenda> produtos() {
@@ -64,14 +53,10 @@ QString caminhoMes() {
 
 // Writes a month of `eventos` events to `caminho`; the seconds it took.
 double escreverMes(const QString& caminho, qint64 eventos) {
-    for (const char* sufixo : {"", "-wal", "-shm"})
-        QFile::remove(caminho + QLatin1String(sufixo));
+    kv::bench::apagarBanco(caminho);
     QElapsedTimer relogio;
     relogio.start();
-    QString erro;
-    if (!kv::gerador::gerarMesLogs(caminho, kMes, eventos, produtos(), kv::gerador::TipoPdv::Outro,
-                                   20261214, &erro))
-        qFatal("gerarMesLogs: %s", qPrintable(erro));
+    kv::bench::gerarMes(caminho, kMes, eventos, produtos());
     return relogio.nsecsElapsed() / 1e9;
 }
 
@@ -93,37 +78,17 @@ double sqlite3(const QString& sql) {
 
 // Runs `medir` as the benchmark's body, with its peak memory, against `sql` through the tool.
 template <typename F> void comparar(benchmark::State& state, F medir, const QString& sql) {
-    double pico = 0;
-    double segundos = 0;
-    std::int64_t vezes = 0;
-    for (auto _ : state) {
-        zerarPico();
-        const double antes = statusMiB("VmRSS:");
-        QElapsedTimer relogio;
-        relogio.start();
-        medir();
-        segundos += relogio.nsecsElapsed() / 1e9;
-        ++vezes;
-        pico = std::max(pico, statusMiB("VmHWM:") - antes);
-    }
-    const double ferramenta = sqlite3(sql);
-    state.counters["sqlite3_ms"] = ferramenta * 1000;
-    state.counters["vs_sqlite3"] = segundos / double(vezes) / ferramenta;
-    state.counters["pico_MiB"] = pico;
+    const kv::bench::Rodadas r = kv::bench::medirRodadas(state, medir);
+    kv::bench::contraSqlite3(state, r, sqlite3(sql));
 }
 
 void BM_EscreverMes(benchmark::State& state) {
     app();
     const QString caminho = app().paths().data(QStringLiteral("ESCRITA.MDB"));
-    double pico = 0;
-    for (auto _ : state) {
-        zerarPico();
-        const double antes = statusMiB("VmRSS:");
-        escreverMes(caminho, state.range(0));
-        pico = std::max(pico, statusMiB("VmHWM:") - antes);
-    }
+    const kv::bench::Rodadas r =
+        kv::bench::medirRodadas(state, [&] { escreverMes(caminho, state.range(0)); });
     state.counters["eventos"] = double(state.range(0));
-    state.counters["pico_MiB"] = pico;
+    state.counters["pico_MiB"] = r.picoMiB;
     state.counters["arquivo_MiB"] = double(QFileInfo(caminho).size()) / (1 << 20);
     QFile::remove(caminho);
 }
@@ -249,5 +214,5 @@ BENCHMARK(BM_TamanhoIndices)->Iterations(1);
 } // namespace
 
 int main(int argc, char** argv) {
-    return kv::bench::rodarBenchmarks(argc, argv, [] { kv::bench::lojaCompartilhada().reset(); });
+    return kv::bench::rodarBenchmarks(argc, argv);
 }

@@ -106,5 +106,5 @@ BENCHMARK(BM_GravacaoNua)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterati
 } // namespace
 
 int main(int argc, char** argv) {
-    return bench::rodarBenchmarks(argc, argv, [] { bench::lojaCompartilhada().reset(); });
+    return bench::rodarBenchmarks(argc, argv);
 }

@@ -18,41 +18,38 @@ constexpr int kContas = 200'000;
 const QDate kInicio(2020, 1, 1);
 const QDate kFim(2026, 12, 31);
 
-App& loja() {
-    std::unique_ptr<bench::LojaBench>& l = bench::lojaCompartilhada();
-    if (!l) {
-        OpcoesLoja opcoes;
-        opcoes.hoje = QDate(2026, 3, 10);
-        l = std::make_unique<bench::LojaBench>(opcoes);
-        Database& db = l->app().mercado();
-        Transaction t(db);
-        QSqlQuery q = db.prepare(QStringLiteral(
-            "INSERT INTO CPAGAR (DATAVENCIMENTO, DESCRICAO, DOCUMENTO, VALOR, DATAPAGAMENTO, "
-            "VALORPAGO, BAIXA, CODIGO_CONTA) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
-        const qint64 dias = kInicio.daysTo(kFim) + 1;
-        const QStringList contas{QStringLiteral("10.1  ALUGUEL"), QStringLiteral("10.12 LUZ"),
-                                 QStringLiteral("20    USO COZINHA"),
-                                 QStringLiteral("30    FORNECEDORES")};
-        for (int i = 0; i < kContas; ++i) {
-            const QDate dia = kInicio.addDays(qint64(i) * dias / kContas);
-            const QString& conta = contas.at(i % contas.size());
-            const bool paga = i % 5 == 0;
-            q.addBindValue(dia.toString(Qt::ISODate));
-            q.addBindValue(QStringLiteral("Forn. FORNECEDOR %1 Ref. NF %2").arg(i % 97).arg(i));
-            q.addBindValue(conta);
-            q.addBindValue(qlonglong(1'000'000 + (i % 1000) * 100));
-            q.addBindValue(paga ? QVariant(dia.toString(Qt::ISODate)) : QVariant());
-            q.addBindValue(paga ? qlonglong(900'000) : qlonglong(0));
-            q.addBindValue(paga ? 1 : 0);
-            q.addBindValue(conta.left(5).trimmed());
-            runPrepared(q);
-        }
-        t.commit();
-        App& a = l->app();
-        a.state.nivel_operador = 2;
-        a.state.itens_configuracao = QStringList(150, QString());
+// The payables, and a manager's run state.
+void gravarContas(App& a) {
+    Database& db = a.mercado();
+    Transaction t(db);
+    QSqlQuery q = db.prepare(QStringLiteral(
+        "INSERT INTO CPAGAR (DATAVENCIMENTO, DESCRICAO, DOCUMENTO, VALOR, DATAPAGAMENTO, "
+        "VALORPAGO, BAIXA, CODIGO_CONTA) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+    const qint64 dias = kInicio.daysTo(kFim) + 1;
+    const QStringList contas{QStringLiteral("10.1  ALUGUEL"), QStringLiteral("10.12 LUZ"),
+                             QStringLiteral("20    USO COZINHA"),
+                             QStringLiteral("30    FORNECEDORES")};
+    for (int i = 0; i < kContas; ++i) {
+        const QDate dia = kInicio.addDays(qint64(i) * dias / kContas);
+        const QString& conta = contas.at(i % contas.size());
+        const bool paga = i % 5 == 0;
+        q.addBindValue(dia.toString(Qt::ISODate));
+        q.addBindValue(QStringLiteral("Forn. FORNECEDOR %1 Ref. NF %2").arg(i % 97).arg(i));
+        q.addBindValue(conta);
+        q.addBindValue(qlonglong(1'000'000 + (i % 1000) * 100));
+        q.addBindValue(paga ? QVariant(dia.toString(Qt::ISODate)) : QVariant());
+        q.addBindValue(paga ? qlonglong(900'000) : qlonglong(0));
+        q.addBindValue(paga ? 1 : 0);
+        q.addBindValue(conta.left(5).trimmed());
+        runPrepared(q);
     }
-    return l->app();
+    t.commit();
+    a.state.nivel_operador = 2;
+    a.state.itens_configuracao = QStringList(150, QString());
+}
+
+App& loja() {
+    return bench::lojaVazia(QDate(2026, 3, 10), gravarContas);
 }
 
 const QDate kDe(2025, 1, 1);
@@ -74,18 +71,11 @@ void BM_LacoNu(benchmark::State& state) {
     Database& db = loja().mercado();
     std::size_t linhas = 0;
     for (auto _ : state) {
-        QSqlQuery q = db.stream(
+        linhas = bench::lerValores(db.stream(
             QStringLiteral("SELECT DATAVENCIMENTO, DESCRICAO, DOCUMENTO, VALOR, DATAPAGAMENTO, "
                            "VALORPAGO, BAIXA, CHAVEPRIMARIA FROM CPAGAR WHERE DATAVENCIMENTO >= ? "
                            "AND DATAVENCIMENTO <= ?"),
-            {kDe.toString(Qt::ISODate), kAte.toString(Qt::ISODate)});
-        std::size_t n = 0;
-        while (q.next()) {
-            for (int i = 0; i < 8; ++i)
-                benchmark::DoNotOptimize(q.value(i));
-            ++n;
-        }
-        linhas = n;
+            {kDe.toString(Qt::ISODate), kAte.toString(Qt::ISODate)}));
     }
     state.counters["linhas"] = double(linhas);
 }
@@ -96,5 +86,5 @@ BENCHMARK(BM_LacoNu)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 } // namespace
 
 int main(int argc, char** argv) {
-    return bench::rodarBenchmarks(argc, argv, [] { bench::lojaCompartilhada().reset(); });
+    return bench::rodarBenchmarks(argc, argv);
 }

@@ -39,15 +39,11 @@ kv::Database& corrida() {
         kv::OpcoesLoja opcoes;
         opcoes.hoje = QDate(2026, 3, 10);
         l = std::make_unique<kv::bench::LojaBench>(opcoes);
-        kv::Database& db = l->app().mercado();
-        kv::Transaction t(db);
-        QSqlQuery q = db.prepare(
-            QStringLiteral("INSERT INTO PRODUTOS (COD_PRODUTO, DESCRICAO) VALUES (?, 'X')"));
-        for (int i = 1; i <= kProdutos; ++i) {
-            q.addBindValue(kv::codigoInterno(i));
-            kv::runPrepared(q);
-        }
-        t.commit();
+        kv::bench::gravarProdutos(l->app().mercado(), kProdutos, [](int) {
+            kv::bench::ProdutoBench p;
+            p.descricao = QStringLiteral("X");
+            return p;
+        });
     }
     return l->app().mercado();
 }

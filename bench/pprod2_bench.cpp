@@ -89,5 +89,5 @@ BENCHMARK(BM_Passo)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    return kv::bench::rodarBenchmarks(argc, argv, [] { kv::bench::lojaCompartilhada().reset(); });
+    return kv::bench::rodarBenchmarks(argc, argv);
 }

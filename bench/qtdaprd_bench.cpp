@@ -17,7 +17,6 @@
 
 #include <QPushButton>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <vector>
 
 namespace {
@@ -33,17 +32,12 @@ App& loja() {
         db.reservarMemoria(512);
         Transaction t(db);
         db.exec(QStringLiteral("DELETE FROM DESEMPENHO"));
-        db.exec(QStringLiteral("CREATE TABLE DIAS_VENDIDOS (N INTEGER, DATA TEXT)"));
+        QList<QDate> dias;
         for (int d = 0; d < 365; d += 7)
-            db.exec(QStringLiteral("INSERT INTO DIAS_VENDIDOS (N, DATA) VALUES (?, ?)"),
-                    {d, kHoje.addDays(-d).toString(Qt::ISODate)});
+            dias << kHoje.addDays(-d);
         // Every tenth product never sold: its last-sale cell stays empty.
-        db.exec(QStringLiteral("INSERT INTO DESEMPENHO (COD_PRODUTO, DATA, QUANTIDADE) "
-                               "SELECT PRODUTOS.COD_PRODUTO, DIAS_VENDIDOS.DATA, 1 "
-                               "FROM PRODUTOS, DIAS_VENDIDOS "
-                               "WHERE SUBSTR(PRODUTOS.COD_PRODUTO, 11, 1) <> '0' "
-                               "ORDER BY PRODUTOS.COD_PRODUTO, DIAS_VENDIDOS.DATA"));
-        db.exec(QStringLiteral("DROP TABLE DIAS_VENDIDOS"));
+        bench::vendasDiarias(db, dias, QStringLiteral("1"),
+                             QStringLiteral("SUBSTR(p.COD_PRODUTO, 11, 1) <> '0'"));
         t.commit();
     });
 }
@@ -52,19 +46,6 @@ ConsultaQuantidade consultaUltimasVendas() {
     FiltroQuantidade f;
     f.ultimasVendas = true;
     return consultaQuantidadeAtual(f);
-}
-
-// Every column of every row, as text, into one vector.
-std::vector<QString> lerTudo(Database& db, const QString& sql, const QVariantList& parametros) {
-    std::vector<QString> textos;
-    QSqlQuery q = db.stream(sql, parametros);
-    int colunas = -1;
-    while (q.next()) {
-        if (colunas < 0) colunas = q.record().count();
-        for (int i = 0; i < colunas; ++i)
-            textos.push_back(q.value(i).toString());
-    }
-    return textos;
 }
 
 void BM_ListarUltimasVendas(benchmark::State& state) {
@@ -92,7 +73,7 @@ void BM_ConsultaDaListagem(benchmark::State& state) {
     const ConsultaQuantidade c = consultaUltimasVendas();
     std::size_t textos = 0;
     for (auto _ : state) {
-        const std::vector<QString> v = lerTudo(db, c.sql, c.parametros);
+        const std::vector<QString> v = bench::textosDe(db.stream(c.sql, c.parametros));
         textos = v.size();
         benchmark::DoNotOptimize(v.data());
     }
@@ -109,7 +90,7 @@ void BM_ConsultaAgrupada(benchmark::State& state) {
         "GROUP BY COD_PRODUTO) u ON u.COD_PRODUTO = p.COD_PRODUTO ORDER BY p.COD_PRODUTO");
     std::size_t textos = 0;
     for (auto _ : state) {
-        const std::vector<QString> v = lerTudo(db, sql, {});
+        const std::vector<QString> v = bench::textosDe(db.stream(sql, {}));
         textos = v.size();
         benchmark::DoNotOptimize(v.data());
     }
@@ -138,6 +119,5 @@ BENCHMARK(BM_Sqlite3Ferramenta)->Unit(benchmark::kMillisecond)->UseManualTime()-
 } // namespace
 
 int main(int argc, char** argv) {
-    return bench::rodarBenchmarks(
-        argc, argv, [] { bench::lojaCompartilhada().reset(); }, bench::AplicacaoBench::Janelas);
+    return bench::rodarBenchmarks(argc, argv, bench::AplicacaoBench::Janelas);
 }

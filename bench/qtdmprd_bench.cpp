@@ -7,7 +7,6 @@
 // databases are on that server (the tool's run is then skipped).
 
 #include "loja_bench.h"
-#include "memoria.h"
 #include "sqlite3_ferramenta.h"
 
 #include "stock/quantidade_minima.h"
@@ -23,10 +22,10 @@ constexpr int kProdutos = 100'000;
 const QDate kHoje(2026, 3, 10);
 
 // The days sold: each of the last 30, then every fifth back to a year ago.
-QStringList diasVendidos() {
-    QStringList dias;
+QList<QDate> diasVendidos() {
+    QList<QDate> dias;
     for (int d = 0; d < 365; ++d)
-        if (d < kDiasDaMedia || d % 5 == 0) dias << kHoje.addDays(-d).toString(Qt::ISODate);
+        if (d < kDiasDaMedia || d % 5 == 0) dias << kHoje.addDays(-d);
     return dias;
 }
 
@@ -37,18 +36,7 @@ App& loja() {
         Transaction t(db);
         // Delivery days for seven suppliers of ten; the others have none (2 days).
         db.exec(QStringLiteral("UPDATE FORNECEDORES SET STATUS = CODIGO + 2 WHERE CODIGO < 8"));
-        db.exec(QStringLiteral("CREATE TABLE DIAS_VENDIDOS (N INTEGER, DATA TEXT)"));
-        int n = 0;
-        for (const QString& dia : diasVendidos())
-            db.exec(QStringLiteral("INSERT INTO DIAS_VENDIDOS (N, DATA) VALUES (?, ?)"),
-                    {++n, dia});
-        // In the order of DESEMPENHO_PRODUTO_DIA, as the daily writer's rows end up.
-        db.exec(QStringLiteral("INSERT INTO DESEMPENHO (COD_PRODUTO, DATA, QUANTIDADE) "
-                               "SELECT PRODUTOS.COD_PRODUTO, DIAS_VENDIDOS.DATA, "
-                               "(DIAS_VENDIDOS.N % 7) * 1.25 + 1 "
-                               "FROM PRODUTOS, DIAS_VENDIDOS "
-                               "ORDER BY PRODUTOS.COD_PRODUTO, DIAS_VENDIDOS.DATA"));
-        db.exec(QStringLiteral("DROP TABLE DIAS_VENDIDOS"));
+        bench::vendasDiarias(db, diasVendidos(), QStringLiteral("((d.i + 1) % 7) * 1.25 + 1"));
         t.commit();
         // The measures run with the page cache the program's own connection has, as the
         // sqlite3 tool does.
@@ -56,34 +44,20 @@ App& loja() {
     });
 }
 
-// The statement with its values written in, for the sqlite3 tool.
-QString comValores(const ConsultaQtdMprd& c) {
-    QString sql;
-    qsizetype n = 0;
-    for (const QChar ch : c.sql) {
-        if (ch == u'?')
-            sql += QLatin1Char('\'') + c.parametros.at(n++).toString() + QLatin1Char('\'');
-        else
-            sql += ch;
-    }
-    return sql;
-}
-
 void BM_GerarAgora(benchmark::State& state) {
     Database& db = loja().mercado();
     int gravados = 0;
-    double pico = 0;
+    bench::PicoMemoria pico;
     double heap = 0;
     for (auto _ : state) {
-        zerarPico();
-        const double antes = statusMiB("VmHWM:");
+        pico.iniciar();
         const double heapAntes = heapMiB();
         gravados = gerar_agora(db, kTodosQtdMprd, 0, kHoje);
-        pico = std::max(pico, statusMiB("VmHWM:") - antes);
+        pico.medir();
         heap = std::max(heap, heapMiB() - heapAntes);
     }
     state.counters["produtos"] = gravados;
-    state.counters["pico_MiB"] = pico;
+    state.counters["pico_MiB"] = pico.maximo();
     state.counters["heap_MiB"] = heap;
     state.counters["desempenho"] =
         db.scalar(QStringLiteral("SELECT COUNT(*) FROM DESEMPENHO")).toDouble();
@@ -97,7 +71,8 @@ void BM_ConsultaNaFerramenta(benchmark::State& state) {
         return;
     }
     const QString arquivo = bench::lojaCompartilhada()->store().data(QStringLiteral("MERCADO.mdb"));
-    const QString sql = comValores(consultaVendasDaJanela(kTodosQtdMprd, kHoje));
+    const ConsultaQtdMprd c = consultaVendasDaJanela(kTodosQtdMprd, kHoje);
+    const QString sql = comValores(c.sql, c.parametros);
     const QString saida = arquivo + QStringLiteral(".saida");
     for (auto _ : state)
         state.SetIterationTime(sqlite3Ferramenta(arquivo, sql, 1, saida));
@@ -135,5 +110,5 @@ BENCHMARK(BM_LacoDeUpdates)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTi
 } // namespace
 
 int main(int argc, char** argv) {
-    return bench::rodarBenchmarks(argc, argv, [] { bench::lojaCompartilhada().reset(); });
+    return bench::rodarBenchmarks(argc, argv);
 }

@@ -7,11 +7,10 @@
 #include "gerador/gerador_vendas.h"
 #include "loja_bench.h"
 #include "pos/reducao_logs.h"
+#include "sqlite3_ferramenta.h"
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
-#include <QSqlQuery>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -24,18 +23,13 @@ const QDate kUltimo(2026, 3, 10);
 
 // The store: 30,000 products to sell.
 kv::App& app() {
-    kv::App& a = kv::bench::lojaDeProdutos(kProdutos, QDate(2026, 4, 2));
-    a.state.nome_operador = QStringLiteral("1<GERENTE>11220001");
-    return a;
+    return kv::bench::lojaDeProdutos(kProdutos, QDate(2026, 4, 2), [](kv::App& a) {
+        a.state.nome_operador = QStringLiteral("1<GERENTE>11220001");
+    });
 }
 
 QString caminhoMes() {
     return kv::caminhoMesLogs(app().paths(), kv::mesAnoArquivo(kMes));
-}
-
-void apagarBanco(const QString& caminho) {
-    for (const char* sufixo : {"", "-wal", "-shm"})
-        QFile::remove(caminho + QLatin1String(sufixo));
 }
 
 // The big month, written once per run; every reduction works on a copy of it.
@@ -44,18 +38,13 @@ const QString& mestre() {
     QString& caminho = caminhoMestre;
     if (caminho.isEmpty()) {
         caminho = app().paths().data(QStringLiteral("MESTRE.MDB"));
-        apagarBanco(caminho);
-        QString erro;
-        if (!kv::gerador::gerarMesLogs(caminho, kMes, kEventos,
-                                       kv::gerador::catalogoVendas(app().mercado()),
-                                       kv::gerador::TipoPdv::Outro, 20261214, &erro))
-            qFatal("gerarMesLogs: %s", qPrintable(erro));
+        kv::bench::gerarMes(caminho, kMes, kEventos, kv::gerador::catalogoVendas(app().mercado()));
     }
     return caminho;
 }
 
 void copiar(const QString& destino) {
-    apagarBanco(destino);
+    kv::bench::apagarBanco(destino);
     if (!QFile::copy(mestre(), destino)) qFatal("cópia de %s", qPrintable(mestre()));
 }
 
@@ -66,14 +55,8 @@ double sqlite3() {
     const QString sql =
         QStringLiteral("DELETE FROM LOGS WHERE DATA >= '%1' AND DATA < '%2'")
             .arg(kMes.toString(Qt::ISODate), kUltimo.addDays(1).toString(Qt::ISODate));
-    QProcess p;
-    QElapsedTimer relogio;
-    relogio.start();
-    p.start(QStringLiteral("/usr/bin/sqlite3"), {copia, sql});
-    if (!p.waitForFinished(-1) || p.exitCode() != 0)
-        qFatal("sqlite3: %s", p.readAllStandardError().constData());
-    const double segundos = relogio.nsecsElapsed() / 1e9;
-    apagarBanco(copia);
+    const double segundos = sqlite3Ferramenta(copia, sql, 1);
+    kv::bench::apagarBanco(copia);
     return segundos;
 }
 
@@ -100,7 +83,7 @@ void BM_ReduzirDezDias(benchmark::State& state) {
         ++vezes;
         state.ResumeTiming();
     }
-    apagarBanco(caminhoMes());
+    kv::bench::apagarBanco(caminhoMes());
     state.counters["linhas_apagadas"] = double(apagados);
     state.counters["sqlite3_ms"] = ferramenta / double(vezes) * 1000;
     state.counters["vs_sqlite3"] = nosso / ferramenta;
@@ -112,7 +95,6 @@ BENCHMARK(BM_ReduzirDezDias)->Unit(benchmark::kMillisecond)->UseRealTime()->Iter
 
 int main(int argc, char** argv) {
     return kv::bench::rodarBenchmarks(argc, argv, [] {
-        if (!caminhoMestre.isEmpty()) apagarBanco(caminhoMestre);
-        kv::bench::lojaCompartilhada().reset();
+        if (!caminhoMestre.isEmpty()) kv::bench::apagarBanco(caminhoMestre);
     });
 }

@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <algorithm>
 
 // The sqlite3 tool's run of `sql` on the database file `arquivo`, the benchmarks' plain
@@ -29,4 +30,25 @@ inline double sqlite3Ferramenta(const QString& arquivo, const QString& sql, int 
     }
     if (!saida.isEmpty()) QFile::remove(saida);
     return melhor;
+}
+
+// `sql` with its bound values written in, for the tool: texts quoted (their quotes doubled),
+// other values as they print.
+inline QString comValores(const QString& sql, const QVariantList& valores) {
+    QString s;
+    qsizetype n = 0;
+    for (const QChar ch : sql) {
+        if (ch != u'?') {
+            s += ch;
+            continue;
+        }
+        const QVariant& v = valores.at(n++);
+        if (v.typeId() == QMetaType::QString)
+            s += QLatin1Char('\'') + v.toString().replace(u'\'', QLatin1String("''")) +
+                 QLatin1Char('\'');
+        else
+            s += v.toString();
+    }
+    if (n != valores.size()) qFatal("values left over");
+    return s;
 }

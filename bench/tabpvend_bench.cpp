@@ -14,7 +14,6 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <vector>
 
 namespace {
@@ -85,14 +84,8 @@ void BM_ConsultaNua(benchmark::State& state) {
     Database& db = loja().mercado();
     std::size_t textos = 0;
     for (auto _ : state) {
-        std::vector<QString> v;
-        QSqlQuery q = db.stream(QStringLiteral("SELECT * FROM PRODUTOS ORDER BY COD_PRODUTO"), {});
-        int colunas = -1;
-        while (q.next()) {
-            if (colunas < 0) colunas = q.record().count();
-            for (int i = 0; i < colunas; ++i)
-                v.push_back(q.value(i).toString());
-        }
+        const std::vector<QString> v = bench::textosDe(
+            db.stream(QStringLiteral("SELECT * FROM PRODUTOS ORDER BY COD_PRODUTO")));
         textos = v.size();
         benchmark::DoNotOptimize(v.data());
     }
@@ -105,11 +98,7 @@ void BM_ConsultaDaListagem(benchmark::State& state) {
     const ConsultaTabelaPrecos c = consultaTabelaPrecos({QString(), false, false});
     std::size_t textos = 0;
     for (auto _ : state) {
-        std::vector<QString> v;
-        QSqlQuery q = db.stream(c.sql, c.parametros);
-        while (q.next())
-            for (int i = 0; i < 7; ++i)
-                v.push_back(q.value(i).toString());
+        const std::vector<QString> v = bench::textosDe(db.stream(c.sql, c.parametros), 7);
         textos = v.size();
         benchmark::DoNotOptimize(v.data());
     }
@@ -124,6 +113,5 @@ BENCHMARK(BM_ConsultaDaListagem)->Unit(benchmark::kMillisecond)->UseRealTime()->
 } // namespace
 
 int main(int argc, char** argv) {
-    return bench::rodarBenchmarks(
-        argc, argv, [] { bench::lojaCompartilhada().reset(); }, bench::AplicacaoBench::Janelas);
+    return bench::rodarBenchmarks(argc, argv, bench::AplicacaoBench::Janelas);
 }

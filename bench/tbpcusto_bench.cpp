@@ -9,7 +9,6 @@
 // Release build: build/tbpcusto_bench.
 
 #include "loja_bench.h"
-#include "memoria.h"
 
 #include "common/excel_export.h"
 #include "common/recording_runner.h"
@@ -55,23 +54,9 @@ App& loja() {
     });
 }
 
-struct Pico {
-    double antes = 0;
-    double maximo = 0;
-    void iniciar() {
-        zerarPico();
-        antes = statusMiB("VmRSS:");
-    }
-    void medir() { maximo = std::max(maximo, statusMiB("VmHWM:") - antes); }
-};
-
+// The listing's eleven columns read as texts.
 std::vector<QString> lerTextos(Database& db, const QString& sql, const QVariantList& p) {
-    std::vector<QString> v;
-    QSqlQuery q = db.stream(sql, p);
-    while (q.next())
-        for (int i = 0; i < 11; ++i)
-            v.push_back(q.value(i).toString());
-    return v;
+    return bench::textosDe(db.stream(sql, p), 11);
 }
 
 tbpcusto& janela() {
@@ -88,7 +73,7 @@ tbpcusto& janela() {
 void BM_TodosAtual(benchmark::State& state) {
     tbpcusto& w = janela();
     w.Check5->setChecked(true);
-    Pico pico;
+    bench::PicoMemoria pico;
     for (auto _ : state) {
         w.Combo1->setCurrentIndex(0);
         pico.iniciar();
@@ -97,38 +82,38 @@ void BM_TodosAtual(benchmark::State& state) {
         benchmark::DoNotOptimize(w.grid2->maxRows());
     }
     state.counters["grupos"] = double(w.grid2->maxRows() - 2);
-    state.counters["pico_MiB"] = pico.maximo;
+    state.counters["pico_MiB"] = pico.maximo();
 }
 
 void BM_TodosAtualNua(benchmark::State& state) {
     Database& db = loja().mercado();
-    Pico pico;
+    bench::PicoMemoria pico;
     for (auto _ : state) {
         pico.iniciar();
         const std::vector<QString> v = lerTextos(db, consultaTodosPosicao({}), {});
         pico.medir();
         benchmark::DoNotOptimize(v.data());
     }
-    state.counters["pico_MiB"] = pico.maximo;
+    state.counters["pico_MiB"] = pico.maximo();
 }
 
 void BM_ExcelTodos(benchmark::State& state) {
     tbpcusto& w = janela();
     w.Text2->setText(QStringLiteral("10/03/2026"));
-    Pico pico;
+    bench::PicoMemoria pico;
     for (auto _ : state) {
         pico.iniciar();
         w.Command5->click();
         pico.medir();
     }
-    state.counters["pico_MiB"] = pico.maximo;
+    state.counters["pico_MiB"] = pico.maximo();
 }
 
 void BM_ExcelNua(benchmark::State& state) {
     App& app = loja();
     test::RecordingRunner processos;
     const MembroExcel membro = membroExcel(QStringLiteral("tbpcusto/p_excell"), app.state);
-    Pico pico;
+    bench::PicoMemoria pico;
     for (auto _ : state) {
         pico.iniciar();
         const std::vector<QString> v = lerTextos(app.mercado(), consultaTodosPosicao({}), {});
@@ -141,14 +126,14 @@ void BM_ExcelNua(benchmark::State& state) {
         p_excell(e, app.paths(), app.dialogs(), processos);
         pico.medir();
     }
-    state.counters["pico_MiB"] = pico.maximo;
+    state.counters["pico_MiB"] = pico.maximo();
 }
 
 void BM_DiaPassadoJuntos(benchmark::State& state) {
     tbpcusto& w = janela();
     w.Check5->setChecked(false);
     w.Text1->setText(kPassado.toString(QStringLiteral("dd/MM/yyyy")));
-    Pico pico;
+    bench::PicoMemoria pico;
     for (auto _ : state) {
         w.Combo1->setCurrentIndex(1);
         pico.iniciar();
@@ -156,13 +141,13 @@ void BM_DiaPassadoJuntos(benchmark::State& state) {
         pico.medir();
     }
     state.counters["linhas"] = double(w.grid1->maxRows());
-    state.counters["pico_MiB"] = pico.maximo;
+    state.counters["pico_MiB"] = pico.maximo();
 }
 
 void BM_DiaPassadoNua(benchmark::State& state) {
     Database foto;
     abrirFotoEstoque(loja(), kPassado, foto);
-    Pico pico;
+    bench::PicoMemoria pico;
     for (auto _ : state) {
         pico.iniciar();
         const std::vector<QString> v =
@@ -170,7 +155,7 @@ void BM_DiaPassadoNua(benchmark::State& state) {
         pico.medir();
         benchmark::DoNotOptimize(v.data());
     }
-    state.counters["pico_MiB"] = pico.maximo;
+    state.counters["pico_MiB"] = pico.maximo();
 }
 
 std::vector<QuantidadeListada> listados() {

@@ -9,7 +9,6 @@
 // catalogue instead of holding it.
 
 #include "loja_bench.h"
-#include "memoria.h"
 #include "platform/db.h"
 #include "product/schema.h"
 #include "product/transporte.h"
@@ -17,27 +16,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <memory>
 
 namespace {
 
 constexpr int kProdutos = 100'000;
 
-std::unique_ptr<kv::bench::LojaBench>& lojaGuardada() {
-    static std::unique_ptr<kv::bench::LojaBench> loja;
-    return loja;
-}
-
 kv::App& loja() {
-    auto& loja = lojaGuardada();
-    if (!loja) {
-        kv::OpcoesLoja opcoes;
-        opcoes.demo = true;
-        opcoes.produtos = kProdutos;
-        opcoes.hoje = QDate(2026, 3, 10);
-        loja = std::make_unique<kv::bench::LojaBench>(opcoes);
-    }
-    return loja->app();
+    return kv::bench::lojaDemo(kProdutos);
 }
 
 QTemporaryDir& pasta() {
@@ -74,12 +59,11 @@ QString colunas() {
 void BM_Exportar(benchmark::State& state) {
     kv::App& app = loja();
     const QString caminho = pasta().filePath(QStringLiteral("exportado.mdb"));
-    double pico = 0;
+    kv::bench::PicoMemoria pico;
     for (auto _ : state) {
         state.PauseTiming();
         QFile::remove(caminho);
-        zerarPico();
-        const double antes = statusMiB("VmRSS:");
+        pico.iniciar();
         state.ResumeTiming();
         try {
             if (kv::exportarProdutos(app.mercado(), caminho, QString()) != kProdutos)
@@ -87,9 +71,9 @@ void BM_Exportar(benchmark::State& state) {
         } catch (const kv::ErroTransporte& e) {
             state.SkipWithError(qPrintable(e.mensagem()));
         }
-        pico = std::max(pico, statusMiB("VmHWM:") - antes);
+        pico.medir();
     }
-    state.counters["pico_MiB"] = pico;
+    state.counters["pico_MiB"] = pico.maximo();
 }
 
 void BM_CopiaExportar(benchmark::State& state) {
@@ -124,11 +108,10 @@ void BM_Importar(benchmark::State& state) {
     kv::App& app = loja();
     const QString caminho = transporteDaLoja();
     const QList<bool> marcas(kv::colunasProdutos().size(), true);
-    double pico = 0;
+    kv::bench::PicoMemoria pico;
     for (auto _ : state) {
         state.PauseTiming();
-        zerarPico();
-        const double antes = statusMiB("VmRSS:");
+        pico.iniciar();
         state.ResumeTiming();
         try {
             if (kv::importarProdutos(app.mercado(), caminho, marcas) != kProdutos)
@@ -136,9 +119,9 @@ void BM_Importar(benchmark::State& state) {
         } catch (const kv::ErroTransporte& e) {
             state.SkipWithError(qPrintable(e.mensagem()));
         }
-        pico = std::max(pico, statusMiB("VmHWM:") - antes);
+        pico.medir();
     }
-    state.counters["pico_MiB"] = pico;
+    state.counters["pico_MiB"] = pico.maximo();
 }
 
 void BM_CopiaImportar(benchmark::State& state) {
@@ -170,5 +153,5 @@ BENCHMARK(BM_CopiaImportar)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTi
 } // namespace
 
 int main(int argc, char** argv) {
-    return kv::bench::rodarBenchmarks(argc, argv, [] { lojaGuardada().reset(); });
+    return kv::bench::rodarBenchmarks(argc, argv);
 }

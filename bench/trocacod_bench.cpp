@@ -12,7 +12,6 @@
 #include "platform/grid.h"
 #include "registers/troca_codigo.h"
 #include "registers/trocacod.h"
-#include "startup/journal.h"
 #include "startup/utilities.h"
 
 #include <QRandomGenerator>
@@ -23,64 +22,15 @@ namespace {
 
 constexpr int kProdutos = 100'000;
 const QDate kHoje(2026, 3, 10);
-constexpr int kDias = 365;
-constexpr int kVendidosPorDia = 3'000; // DESEMPENHO rows and exits a day
-constexpr int kEntradasPorDia = 300;   // invoice lines and journal rows a day
 
 // A year of sales, exits, purchases and journal rows before today, written once.
 void preparar(kv::App& app) {
-    kv::Database& db = app.mercado();
-    const QStringList codigos = db.textos(QStringLiteral("SELECT COD_PRODUTO FROM PRODUTOS"));
     QRandomGenerator sorte(20261215);
-    kv::AnexoBanco diario(db, kv::caminhoMovimentacao(app.paths()));
-    kv::Transaction t(db);
-    QSqlQuery desempenho = db.prepare(
-        QStringLiteral("INSERT INTO DESEMPENHO (COD_PRODUTO, DATA, QUANTIDADE) VALUES (?, ?, ?)"));
-    QSqlQuery saida = db.prepare(QStringLiteral(
-        "INSERT INTO SAIDAS (codigoproduto, DESCRICAO, precovenda, grupo, quantidade, data, "
-        "origem) VALUES (?, 'PRODUTO', 39900, 'MERCEARIA', ?, ?, 'PDV001')"));
-    QSqlQuery entrada = db.prepare(QStringLiteral(
-        "INSERT INTO NFISCAL (CGCFORNECEDOR, RAZAOSOCIAL, NNOTA, SERIE, DEMISSA, CODPRODUTO, "
-        "DESCRICAO, QUANTIDADE, PRECOFINAL, PRECOVENDA) VALUES ('1', 'FORNECEDOR', ?, '1', ?, ?, "
-        "'ITEM', 6, 25000, 39900)"));
-    QSqlQuery custo = db.prepare(
-        QStringLiteral("INSERT INTO MEDIACUSTO (COD_PRODUTO, DATA, AGORA, FORNECEDOR, PRECO) "
-                       "VALUES (?, ?, '10:00:00', 'FORNECEDOR', 25000)"));
-    QSqlQuery journal = db.prepare(
-        QStringLiteral("INSERT INTO %1 (DATA_MOVIMENTO, COD_PRODUTO, DESCRICAO, QTD_ANTERIOR, "
-                       "QTD_MOVIMENTO, QTD_FINAL, OPERADOR, MOTIVO, ORIGEM) VALUES (?, ?, "
-                       "'ITEM', 0, 6, 6, 'GERENTE', 'Entrada', 'Nota')")
-            .arg(diario.tabela(QStringLiteral("MOVIMENTACAO"))));
-    for (int d = 1; d <= kDias; ++d) {
-        const QString dia = kHoje.addDays(-d).toString(Qt::ISODate);
-        const int inicio = int(sorte.bounded(codigos.size()));
-        for (int i = 0; i < kVendidosPorDia; ++i) {
-            const QString& c = codigos.at((inicio + i * 7) % codigos.size());
-            desempenho.addBindValue(c);
-            desempenho.addBindValue(dia);
-            desempenho.addBindValue(double(1 + i % 5));
-            kv::runPrepared(desempenho);
-            saida.addBindValue(c);
-            saida.addBindValue(double(1 + i % 5));
-            saida.addBindValue(dia);
-            kv::runPrepared(saida);
-        }
-        for (int i = 0; i < kEntradasPorDia; ++i) {
-            const QString& c = codigos.at(int(sorte.bounded(codigos.size())));
-            entrada.addBindValue(QString::number(d * 100 + i / 20));
-            entrada.addBindValue(dia);
-            entrada.addBindValue(c);
-            kv::runPrepared(entrada);
-            custo.addBindValue(c);
-            custo.addBindValue(dia);
-            kv::runPrepared(custo);
-            journal.addBindValue(dia);
-            journal.addBindValue(c);
-            kv::runPrepared(journal);
-        }
-    }
-    t.commit();
-    db.exec(QStringLiteral("ANALYZE"));
+    kv::bench::MovimentoAno m;
+    m.hoje = kHoje;
+    m.compras = true;
+    kv::bench::gerarMovimentoAno(app, m, sorte);
+    app.mercado().exec(QStringLiteral("ANALYZE"));
 }
 
 kv::App& app() {
@@ -154,7 +104,5 @@ BENCHMARK(BM_Troca)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    return kv::bench::rodarBenchmarks(
-        argc, argv, [] { kv::bench::lojaCompartilhada().reset(); },
-        kv::bench::AplicacaoBench::Janelas);
+    return kv::bench::rodarBenchmarks(argc, argv, kv::bench::AplicacaoBench::Janelas);
 }

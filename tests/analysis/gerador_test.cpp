@@ -5,6 +5,7 @@
 #include "platform/files.h"
 #include "platform/quantity.h"
 #include "startup/utilities.h"
+#include "support/arquivos_teste.h"
 #include "support/linhas_teste.h"
 #include "support/vendas_teste.h"
 
@@ -602,11 +603,6 @@ QStringList despejo(const QString& caminho, const QString& sql) {
     return linhas;
 }
 
-QByteArray bytesDe(const QString& caminho) {
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // The same seed writes the same rows and bytes; another seed other sales.
 TEST(Gerador, TheSameSeedWritesTheSameSales) {
     const QDate dia(2026, 3, 2);
@@ -639,12 +635,12 @@ TEST(Gerador, TheSameSeedWritesTheSameSales) {
     EXPECT_EQ(principal(a, desempenho), principal(b, desempenho));
     EXPECT_EQ(principal(a, saidas), principal(b, saidas));
     for (int caixa = 1; caixa <= 2; ++caixa) {
-        const QByteArray diario = bytesDe(caminhoDiario(a.app().paths(), caixa, dia));
+        const QByteArray diario = conteudoArquivo(caminhoDiario(a.app().paths(), caixa, dia));
         EXPECT_FALSE(diario.isEmpty());
-        EXPECT_EQ(diario, bytesDe(caminhoDiario(b.app().paths(), caixa, dia)));
-        EXPECT_NE(diario, bytesDe(caminhoDiario(c.app().paths(), caixa, dia)));
+        EXPECT_EQ(diario, conteudoArquivo(caminhoDiario(b.app().paths(), caixa, dia)));
+        EXPECT_NE(diario, conteudoArquivo(caminhoDiario(c.app().paths(), caixa, dia)));
     }
-    EXPECT_EQ(bytesDe(a.data(QStringLiteral("SETUP_M.CFG"))),
+    EXPECT_EQ(conteudoArquivo(a.data(QStringLiteral("SETUP_M.CFG"))),
               QByteArray("CARTAO DEBITO\r\nCARTAO CREDITO\r\nTICKET\r\n"));
 }
 

@@ -3,6 +3,7 @@
 #include "common/conflito.h"
 #include "platform/files.h"
 #include "platform/grid.h"
+#include "support/arquivos_teste.h"
 #include "support/linhas_teste.h"
 #include "support/operador.h"
 #include "support/outra_maquina.h"
@@ -72,10 +73,7 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(registro);
     }
-    QByteArray lerMaqnow() {
-        QFile f(maqnow());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    QByteArray lerMaqnow() { return conteudoArquivo(maqnow()); }
 };
 
 TEST_F(ListLogTest, StartUpFillsThePanelAndMakesAMissingTvlFolder) {

@@ -63,11 +63,8 @@ TEST(ResultadoOperacional, Share) {
 class DespesasOperacionaisTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        OpcoesLoja opcoes;
-        opcoes.hoje = store.app().clock().today();
         QString erro;
-        ASSERT_TRUE(store.criarLoja(opcoes, &erro)) << erro.toStdString();
-        ASSERT_TRUE(db().openShared(store.data(QStringLiteral("MERCADO.mdb"))));
+        ASSERT_TRUE(store.abrirLoja(&erro)) << erro.toStdString();
         for (const char* c : {"5", "5.1", "5.2", "0.5", "6"})
             db().exec(QStringLiteral("INSERT INTO DESPESAS (CODIGO, DESCRICAO) VALUES (?, 'X')"),
                       {QString::fromLatin1(c)});

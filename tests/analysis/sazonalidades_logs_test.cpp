@@ -17,12 +17,8 @@ namespace {
 class SazonalidadesLogs : public ::testing::Test {
 protected:
     void SetUp() override {
-        store.app(); // the clock comes with the App
-        OpcoesLoja opcoes;
-        opcoes.hoje = store.clock().today();
         QString erro;
-        ASSERT_TRUE(store.criarLoja(opcoes, &erro)) << erro.toStdString();
-        ASSERT_TRUE(mercado().openShared(store.data(QStringLiteral("MERCADO.mdb"))));
+        ASSERT_TRUE(store.abrirLoja(&erro)) << erro.toStdString();
         const std::pair<const char*, const char*> produtos[] = {
             {"000000000001", "NATAL-PASCOA-"}, // two seasons
             {"000000000002", "DIA D'AGUA-"},   // an apostrophe

@@ -2,6 +2,7 @@
 #include "finance/cheques_recebidos.h"
 #include "finance/financeiro_fixture.h"
 #include "platform/money.h"
+#include "support/arquivos_teste.h"
 #include "support/banco_teste.h"
 #include "support/linhas_teste.h"
 #include "support/operador.h"
@@ -50,10 +51,7 @@ protected:
                       {id});
     }
     QString arquivoPurga() const { return store.driveC() + QStringLiteral("/APAGACH.DAD"); }
-    QByteArray purga() const {
-        QFile f(arquivoPurga());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("sem arquivo");
-    }
+    QByteArray purga() const { return conteudoArquivo(arquivoPurga(), "sem arquivo"); }
     void definirPurga(const QByteArray& conteudo) {
         QFile f(arquivoPurga());
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));

@@ -4,6 +4,7 @@
 #include "finance/listchek.h"
 #include "platform/grid.h"
 #include "platform/printers.h"
+#include "support/arquivos_teste.h"
 #include "support/banco_teste.h"
 #include "support/linhas_teste.h"
 #include "support/operador.h"
@@ -91,8 +92,7 @@ protected:
         return contar(cheque, QStringLiteral("SELECT COUNT(*) FROM DADOSDOCHEQUE"));
     }
     QByteArray orientacaoGravada() const {
-        QFile f(store.driveC() + QStringLiteral("/TVL/PRINTER.DAD"));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("-");
+        return conteudoArquivo(store.driveC() + QStringLiteral("/TVL/PRINTER.DAD"), "-");
     }
     static QString semEspacosRepetidos(const QString& texto) { return texto.simplified(); }
 

@@ -3,6 +3,7 @@
 #include "platform/money.h"
 #include "platform/printers.h"
 #include "platform/xlsx_reader.h"
+#include "support/arquivos_teste.h"
 #include "support/linhas_teste.h"
 #include "support/operador.h"
 #include "support/pdf_texto.h"
@@ -109,8 +110,7 @@ protected:
         return p;
     }
     QByteArray impresso() {
-        QFile f(store.driveC() + QStringLiteral("/TVL/IMPRESSO.TXT"));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        return conteudoArquivo(store.driveC() + QStringLiteral("/TVL/IMPRESSO.TXT"));
     }
 };
 

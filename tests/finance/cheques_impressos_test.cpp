@@ -1,5 +1,6 @@
 #include "finance/cheques_impressos.h"
 #include "finance/financeiro_fixture.h"
+#include "support/arquivos_teste.h"
 #include "support/banco_teste.h"
 
 #include <QDir>
@@ -53,8 +54,8 @@ protected:
     }
 
     QString orientacaoGravada() const {
-        QFile f(store.driveC() + QStringLiteral("/TVL/PRINTER.DAD"));
-        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QStringLiteral("-");
+        return QString::fromLatin1(
+            conteudoArquivo(store.driveC() + QStringLiteral("/TVL/PRINTER.DAD"), "-"));
     }
     void gravarArquivo(const QByteArray& bytes) const {
         QDir().mkpath(store.driveC() + QStringLiteral("/TVL"));

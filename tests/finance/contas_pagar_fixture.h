@@ -6,6 +6,7 @@
 #include "finance/titulos.h"
 #include "platform/grid.h"
 
+#include "support/arquivos_teste.h"
 #include "support/listas_teste.h"
 #include <QComboBox>
 #include <QFile>
@@ -115,8 +116,8 @@ protected:
     static QString data(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
 
     QString logFinanceiro() {
-        QFile f(store.programFolder() + QStringLiteral("/Log_financeiro.txt"));
-        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+        return QString::fromLatin1(
+            conteudoArquivo(store.programFolder() + QStringLiteral("/Log_financeiro.txt")));
     }
 
     qint64 planoPagar = 0;

@@ -6,6 +6,7 @@
 #include "platform/ini.h"
 #include "platform/xlsx_reader.h"
 #include "startup/log_financeiro.h"
+#include "support/arquivos_teste.h"
 #include "support/operador.h"
 #include "support/pdf_texto.h"
 
@@ -22,6 +23,7 @@
 #include <functional>
 
 using namespace kv;
+using kv::test::conteudoArquivo;
 using kv::titulos::Familia;
 
 namespace {
@@ -147,9 +149,9 @@ protected:
     }
 
     QString logFinanceiro() {
-        QFile f(app().paths().programFolder() + QLatin1Char('/') +
-                QString::fromLatin1(kLogFinanceiro));
-        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+        return QString::fromLatin1(conteudoArquivo(app().paths().programFolder() +
+                                                   QLatin1Char('/') +
+                                                   QString::fromLatin1(kLogFinanceiro)));
     }
 
     QString pdf;

@@ -23,11 +23,8 @@ namespace kv::test {
 class FinanceiroFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        OpcoesLoja opcoes;
-        opcoes.hoje = app().clock().today();
         QString erro;
-        ASSERT_TRUE(store.criarLoja(opcoes, &erro)) << erro.toStdString();
-        ASSERT_TRUE(app().mercado().openShared(store.data(QStringLiteral("MERCADO.mdb"))));
+        ASSERT_TRUE(store.abrirLoja(&erro)) << erro.toStdString();
         ASSERT_TRUE(abrirBancosFinanceiro(app()));
         RunState& s = app().state;
         s.codigo_operador = s.nome_operador = QStringLiteral("GERENTE");

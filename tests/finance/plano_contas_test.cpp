@@ -5,6 +5,7 @@
 #include "finance/plano_contas.h"
 #include "platform/grid.h"
 #include "startup/log_financeiro.h"
+#include "support/arquivos_teste.h"
 #include "support/banco_teste.h"
 #include "support/operador.h"
 
@@ -64,8 +65,8 @@ protected:
     }
 
     QString logFinanceiro() {
-        QFile f(store.programFolder() + QLatin1Char('/') + QLatin1String(kLogFinanceiro));
-        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+        return QString::fromLatin1(conteudoArquivo(store.programFolder() + QLatin1Char('/') +
+                                                   QLatin1String(kLogFinanceiro)));
     }
 
 private:

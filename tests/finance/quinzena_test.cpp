@@ -84,11 +84,8 @@ TEST(QuinzenaArredondamento, TotalsTakeEveryDescribedLineWhereverItStands) {
 class QuinzenaTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        OpcoesLoja opcoes;
-        opcoes.hoje = store.app().clock().today();
         QString erro;
-        ASSERT_TRUE(store.criarLoja(opcoes, &erro)) << erro.toStdString();
-        ASSERT_TRUE(db().openShared(store.data(QStringLiteral("MERCADO.mdb"))));
+        ASSERT_TRUE(store.abrirLoja(&erro)) << erro.toStdString();
         funcionario(1, mQuinzena("0"));
         funcionario(2, mQuinzena("0.30"));
     }

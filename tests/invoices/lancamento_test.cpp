@@ -968,11 +968,8 @@ TEST_F(LancamentoTest, EveryTestDocumentPostsItsItemsAndOnlyOnce) {
 class LancamentoFilhoTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        OpcoesLoja opcoes;
-        opcoes.hoje = store.app().clock().today();
         QString erro;
-        ASSERT_TRUE(store.criarLoja(opcoes, &erro)) << erro.toStdString();
-        ASSERT_TRUE(db().openShared(store.data(QStringLiteral("MERCADO.mdb"))));
+        ASSERT_TRUE(store.abrirLoja(&erro)) << erro.toStdString();
         produtosDeCarga(db(), kItens);
         ASSERT_TRUE(journal.openShared(caminhoMovimentacao(store.app().paths())));
     }

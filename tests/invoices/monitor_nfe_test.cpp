@@ -2,6 +2,7 @@
 #include "nfe_teste.h"
 #include "platform/files.h"
 #include "platform/ini.h"
+#include "support/arquivos_teste.h"
 #include "support/pdf_texto.h"
 #include "support/scripted_dialogs.h"
 
@@ -23,11 +24,7 @@ namespace kv {
 namespace {
 
 using namespace std::chrono_literals;
-
-QByteArray lerBytes(const QString& caminho) {
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using test::conteudoArquivo;
 
 void gravarBytes(const QString& caminho, const QByteArray& bytes) {
     QDir().mkpath(QFileInfo(caminho).absolutePath());
@@ -88,7 +85,7 @@ TEST_F(MonitorNfeTest, CommandsAreWrittenByteForByte) {
     MonitorNfe m(paths, pastaAcbr);
     QString erro;
     ASSERT_TRUE(m.imprimirDanfe(QStringLiteral("/x/Nota Ã.xml"), &erro)) << erro.toStdString();
-    EXPECT_EQ(lerBytes(pastaLocal() + QStringLiteral("/ENTNFE.TXT")),
+    EXPECT_EQ(conteudoArquivo(pastaLocal() + QStringLiteral("/ENTNFE.TXT")),
               QByteArray("NFE.ImprimirDanfe(\"/x/Nota \xC3.xml\")\r\n"));
 }
 
@@ -144,10 +141,12 @@ TEST_F(MonitorNfeTest, FirstActivationPromptsUntilAFolderIsTyped) {
     ASSERT_TRUE(pasta);
     EXPECT_EQ(*pasta, pastaAcbr);
     EXPECT_EQ(dialogs.prompts, QStringList({monitor_nfe::kPromptPasta, monitor_nfe::kPromptPasta}));
-    EXPECT_EQ(lerBytes(acbrPath()), QByteArray("C:\\ACBrMonitorPLUS\r\n"));
+    EXPECT_EQ(conteudoArquivo(acbrPath()), QByteArray("C:\\ACBrMonitorPLUS\r\n"));
     const QString ini = pastaLocal() + QStringLiteral("/ACBrMonitor.ini");
-    EXPECT_EQ(lerBytes(ini), QByteArray("[ACBrMonitor]\r\nGravar_log=0\r\nUma_Instancia=0\r\n"));
-    EXPECT_EQ(lerBytes(pastaLocal() + QStringLiteral("/ENTNFE.TXT")), QByteArray("NFe.LerIni\r\n"));
+    EXPECT_EQ(conteudoArquivo(ini),
+              QByteArray("[ACBrMonitor]\r\nGravar_log=0\r\nUma_Instancia=0\r\n"));
+    EXPECT_EQ(conteudoArquivo(pastaLocal() + QStringLiteral("/ENTNFE.TXT")),
+              QByteArray("NFe.LerIni\r\n"));
 
     // Later activations read the stored folder and force the keys again over the monitor's own.
     gravar_ini(QStringLiteral("ACBrMonitor"), QStringLiteral("Gravar_log"), QStringLiteral("1"),
@@ -175,7 +174,7 @@ TEST_F(MonitorNfeTest, OkStoresATypedFolderAndRefusesABlankOneAloud) {
 
     EXPECT_EQ(monitor_nfe::salvarPasta(paths, dialogs, QStringLiteral(" /srv/acbr ")),
               QStringLiteral("/srv/acbr"));
-    EXPECT_EQ(lerBytes(acbrPath()), QByteArray("/srv/acbr\r\n"));
+    EXPECT_EQ(conteudoArquivo(acbrPath()), QByteArray("/srv/acbr\r\n"));
 }
 
 TEST_F(MonitorNfeTest, FoldersAsTypedMapToLocalFolders) {
@@ -210,7 +209,7 @@ TEST_F(MonitorNfeTest, AnEmptyOrInvalidFolderIsAskedAgainAndNothingIsWritten) {
                   QStringList{monitor_nfe::mensagemPastaInvalida(QStringLiteral(".."))});
         EXPECT_TRUE(QDir(paths.programFolder()).isEmpty());
         EXPECT_TRUE(QDir(pastaLocal()).isEmpty());
-        EXPECT_EQ(lerBytes(acbrPath()), guardada);
+        EXPECT_EQ(conteudoArquivo(acbrPath()), guardada);
     }
 
     // The requests of a window left without a folder write nothing either.
@@ -252,7 +251,7 @@ TEST_F(MonitorNfeTest, APathThatWouldBreakTheCommandLineIsRefused) {
         m.distribuicaoPorChave(QStringLiteral("35"), QStringLiteral("1\r\n2"), QStringLiteral("3"))
             .estado,
         RespostaMonitor::Estado::ComandoNaoEscrito);
-    EXPECT_EQ(lerBytes(devolucao()), QByteArray("anterior"));
+    EXPECT_EQ(conteudoArquivo(devolucao()), QByteArray("anterior"));
     EXPECT_TRUE(QDir(pastaLocal()).isEmpty());
 }
 
@@ -294,7 +293,7 @@ TEST_F(MonitorNfeTest, ASilentMonitorEndsTheWaitAtTheLimitWithTheWindowPainted) 
     EXPECT_GE(eventos, 5) << "the wait must keep handling the window's events";
     // The old answer and the old work copy are gone before the command is written.
     EXPECT_FALSE(QFileInfo::exists(devolucao()));
-    EXPECT_EQ(lerBytes(pastaLocal() + QStringLiteral("/ENTNFE.TXT")),
+    EXPECT_EQ(conteudoArquivo(pastaLocal() + QStringLiteral("/ENTNFE.TXT")),
               QByteArray("NFe.LerNFe (\"/x/a.xml\")\r\n"));
     EXPECT_EQ(monitor_nfe::mensagemSemResposta(90s),
               QStringLiteral("O monitor de NF-e não respondeu em 90 segundos.\nVerifique se o "
@@ -319,7 +318,7 @@ TEST_F(MonitorNfeTest, AnAnswerIsTakenOnlyOnceItsSizeHolds) {
     const RespostaMonitor r = m.lerNFe(QStringLiteral("/x/a.xml"));
     ASSERT_TRUE(r.respondeu());
     EXPECT_EQ(r.bytes, inteira);
-    EXPECT_EQ(lerBytes(devolucao()), inteira);
+    EXPECT_EQ(conteudoArquivo(devolucao()), inteira);
 }
 
 TEST_F(MonitorNfeTest, AnErrorAnswerIsShownWithTheMonitorsText) {
@@ -469,10 +468,10 @@ TEST_F(MonitorNfeTest, TheStandinsAnswerGivesEveryDocumentAsTheXmlHasIt) {
         SCOPED_TRACE(arquivo.toStdString());
         const RespostaMonitor r = m.lerNFe(arquivo);
         ASSERT_TRUE(r.ok()) << r.texto().toStdString();
-        EXPECT_EQ(lerBytes(devolucao()), r.bytes);
+        EXPECT_EQ(conteudoArquivo(devolucao()), r.bytes);
         const NfeLida n = lerNfe(IniMemoria(r.bytes));
 
-        const No raiz = arvore(lerBytes(arquivo));
+        const No raiz = arvore(conteudoArquivo(arquivo));
         QList<const No*> inf;
         raiz.todos(u"infNFe", inf);
         ASSERT_EQ(inf.size(), 1);
@@ -593,7 +592,7 @@ TEST_F(MonitorNfeTest, TheStandinAnswersAnUnreadableFileWithAnError) {
         ASSERT_TRUE(r.respondeu());
         EXPECT_FALSE(r.ok());
         EXPECT_TRUE(r.texto().startsWith(QStringLiteral("ERRO: "))) << r.texto().toStdString();
-        EXPECT_EQ(lerBytes(devolucao()), r.bytes);
+        EXPECT_EQ(conteudoArquivo(devolucao()), r.bytes);
         EXPECT_TRUE(lerNfe(IniMemoria(r.bytes)).chNFe.isEmpty());
     }
 }
@@ -607,7 +606,7 @@ TEST_F(MonitorNfeTest, TheStandinManifestsDownloadsAndPrintsFromItsInbox) {
         return d.endsWith(QLatin1Char('/') + amostra);
     });
     ASSERT_NE(achado, documentos.cend());
-    const QByteArray xml = lerBytes(*achado);
+    const QByteArray xml = conteudoArquivo(*achado);
     gravarBytes(caixa + QLatin1Char('/') + amostra, xml);
     const std::optional<NfeLida> nfe = lerXmlNfe(xml, nullptr);
     ASSERT_TRUE(nfe);
@@ -657,7 +656,7 @@ TEST_F(MonitorNfeTest, TheStandinManifestsDownloadsAndPrintsFromItsInbox) {
     RespostaMonitor r = m.distribuicaoPorChave(chave.left(2), loja, chave);
     ASSERT_TRUE(r.ok()) << r.texto().toStdString();
     EXPECT_TRUE(r.temLinha(QStringLiteral("XMotivo=Documento localizado")));
-    EXPECT_EQ(lerBytes(baixado), xml);
+    EXPECT_EQ(conteudoArquivo(baixado), xml);
     r = m.distribuicaoPorChave(chave.left(2), loja, chaveErrada);
     ASSERT_TRUE(r.ok());
     EXPECT_TRUE(r.temLinha(QStringLiteral("XMotivo=Nenhum documento localizado")));

@@ -21,12 +21,8 @@ namespace c = col_nota;
 class NotaTrabalhoTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        app(); // the clock comes with the App
-        OpcoesLoja opcoes;
-        opcoes.hoje = store.clock().today();
         QString erro;
-        ASSERT_TRUE(store.criarLoja(opcoes, &erro)) << erro.toStdString();
-        ASSERT_TRUE(db().openShared(store.data(QStringLiteral("MERCADO.mdb"))));
+        ASSERT_TRUE(store.abrirLoja(&erro)) << erro.toStdString();
         operador(QStringLiteral("1<GERENTE>11220001"));
         app().state.itens_configuracao = QStringList(150, QString());
         nota = std::make_unique<NotaTrabalho>(app(), celulas);

@@ -21,17 +21,12 @@ namespace kv::test {
 class NotasFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        OpcoesLoja opcoes;
-        opcoes.hoje = app().clock().today();
         QString erro;
-        ASSERT_TRUE(store.criarLoja(opcoes, &erro)) << erro.toStdString();
-        ASSERT_TRUE(db().openShared(store.data(QStringLiteral("MERCADO.mdb"))));
+        ASSERT_TRUE(store.abrirLoja(&erro)) << erro.toStdString();
+        store.entrarComoGerente();
         RunState& s = app().state;
-        s.codigo_operador = s.nome_operador = QStringLiteral("1<GERENTE>11111111");
         // The stock window takes the level from the rights' last digit when it loads.
         s.direitos_operador_1 = QStringLiteral("1112");
-        s.nivel_operador = 2;
-        s.itens_configuracao = QStringList(150, QString());
         s.itens_configuracao[0] = QStringLiteral("MERCADO DO TESTE");
         registrarJanelasNotas(app(), processos_);
         app().windows().add(QStringLiteral("Estoque"),

@@ -1,5 +1,6 @@
 #include "labels/arquivo_allegro.h"
 #include "labels/etiquetas_fixture.h"
+#include "support/arquivos_teste.h"
 
 #include <QApplication>
 #include <functional>
@@ -109,10 +110,7 @@ protected:
     }
 
     QString caminho() const { return store.driveC() + QStringLiteral("/ALLEGRO.TXT"); }
-    QByteArray conteudo() const {
-        QFile f(caminho());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    QByteArray conteudo() const { return conteudoArquivo(caminho()); }
     void gravarConteudo(const QByteArray& bytes) {
         QFile f(caminho());
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));

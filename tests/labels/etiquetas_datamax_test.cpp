@@ -3,6 +3,7 @@
 #include "labels/layouts_termica.h"
 #include "labels/schema.h"
 #include "platform/ini.h"
+#include "support/arquivos_teste.h"
 #include "support/etiquetadora.h"
 
 #include <QApplication>
@@ -150,8 +151,7 @@ protected:
         return store.driveC() + QLatin1Char('/') + nome;
     }
     QByteArray saida(const QString& nome = QStringLiteral("lpt1.prn")) const {
-        QFile f(arquivo(nome));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        return conteudoArquivo(arquivo(nome));
     }
     void limpar() {
         QFile::remove(arquivo());
@@ -293,8 +293,8 @@ TEST_F(DatamaxTest, CountQuestionOfEachWindow) {
             c.resposta && QStringList{"abc", "-1", "1.5"}.contains(QString(*c.resposta));
         ASSERT_EQ(store.dialogs().messages.size(), recusada ? 1 : 0);
         if (recusada) {
-            EXPECT_TRUE(store.dialogs().messages[0].text.startsWith(
-                pergunta.trimmed().chopped(1) + ": \"" + *c.resposta + "\" "))
+            EXPECT_TRUE(store.dialogs().messages[0].text.startsWith(pergunta.trimmed().chopped(1) +
+                                                                    ": \"" + *c.resposta + "\" "))
                 << store.dialogs().messages[0].text.toStdString();
         }
     }

@@ -40,16 +40,10 @@ protected:
         opcoes.nomeLoja = QStringLiteral("MERCADO BOM PRECO");
         opcoes.hoje = QDate(2026, 3, 10);
         QString erro;
-        ASSERT_TRUE(store.criarLoja(opcoes, &erro)) << erro.toStdString();
-        ASSERT_TRUE(app().mercado().openShared(store.data(QStringLiteral("MERCADO.mdb"))));
-        ASSERT_TRUE(app().configuracao().openShared(store.data(QStringLiteral("CFGTVL20.MDB"))));
+        ASSERT_TRUE(store.abrirLoja(opcoes, &erro)) << erro.toStdString();
+        store.entrarComoGerente();
+        ASSERT_TRUE(store.carregarConfiguracao());
         RunState& s = app().state;
-        s.codigo_operador = s.nome_operador = QStringLiteral("1<GERENTE>11111111");
-        s.nivel_operador = 2;
-        QSqlQuery itens = app().configuracao().query(
-            QStringLiteral("SELECT VALOR FROM CONFIGURACAO ORDER BY ID"));
-        while (itens.next())
-            s.itens_configuracao << itens.value(0).toString();
         while (s.itens_configuracao.size() < 120)
             s.itens_configuracao << QString();
         s.impressora_padrao = kImpressoraPadrao;

@@ -5,6 +5,7 @@
 #include "labels/schema.h"
 #include "platform/ini.h"
 #include "startup/utilities.h"
+#include "support/arquivos_teste.h"
 #include "support/etiquetadora.h"
 
 #include <QApplication>
@@ -105,10 +106,6 @@ protected:
         termica.exec(sql);
     }
 
-    static QByteArray conteudo(const QString& caminho) {
-        QFile f(caminho);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
     static int etiquetas(const QByteArray& enviado) {
         return static_cast<int>(enviado.count(kImprimir));
     }
@@ -193,7 +190,7 @@ TEST_F(EtiquetasTscTest, TheTestLabelIsTheGivenLayoutsStreamByteForByte) {
         LayoutTermica l = layoutTesteTsc();
         c.mudar(l);
         testarTSC(app(), l);
-        EXPECT_EQ(texto(conteudo(c.naCom1 ? com1() : lpt1())), texto(c.fluxo));
+        EXPECT_EQ(texto(conteudoArquivo(c.naCom1 ? com1() : lpt1())), texto(c.fluxo));
         EXPECT_FALSE(QFile::exists(c.naCom1 ? lpt1() : com1()));
         EXPECT_TRUE(store.dialogs().messages.isEmpty());
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -219,9 +216,10 @@ TEST_F(EtiquetasTscTest, OneProductPrintsItsScreenWithTheStoredLayout) {
         t.promocao = c.promocao;
         imprime_direto_TSC(app(), c.janela, t);
         // Trimmed, upper-cased, accents made plain; code and digit joined.
-        EXPECT_EQ(texto(conteudo(lpt1())), texto("CLS\r\nDIRECTION 0\r\n" + kPrimeiraLinha +
-                                                 descricao("PAO DE ACUCAR OTIMO") + preco(c.preco) +
-                                                 barras("7896579420119") + kImprimir));
+        EXPECT_EQ(texto(conteudoArquivo(lpt1())),
+                  texto("CLS\r\nDIRECTION 0\r\n" + kPrimeiraLinha +
+                        descricao("PAO DE ACUCAR OTIMO") + preco(c.preco) +
+                        barras("7896579420119") + kImprimir));
         EXPECT_TRUE(store.dialogs().messages.isEmpty());
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     }
@@ -238,7 +236,8 @@ TEST_F(EtiquetasTscTest, TheStoredOrientacaoTurnsTheLabelOnlyWhenNotZero) {
         executarNoLayout(QStringLiteral("UPDATE TERMICA1 SET orientacao = %1")
                              .arg(QString::fromLatin1(c.valor)));
         imprime_direto_TSC(app(), Janela::pproduto, tela());
-        EXPECT_TRUE(conteudo(lpt1()).startsWith(QByteArray("CLS\r\n") + c.linha + "\r\nTEXT"));
+        EXPECT_TRUE(
+            conteudoArquivo(lpt1()).startsWith(QByteArray("CLS\r\n") + c.linha + "\r\nTEXT"));
     }
 }
 
@@ -249,7 +248,7 @@ TEST_F(EtiquetasTscTest, ACountAskedForSendsThatManyWholeStreams) {
     const QByteArray um = "CLS\r\nDIRECTION 0\r\n" + kPrimeiraLinha +
                           descricao("PAO DE ACUCAR OTIMO") + preco("R$ 5,89") +
                           barras("7896579420119") + kImprimir;
-    EXPECT_EQ(texto(conteudo(lpt1())), texto(um + um));
+    EXPECT_EQ(texto(conteudoArquivo(lpt1())), texto(um + um));
     EXPECT_EQ(store.dialogs().prompts, QStringList{QStringLiteral("QUANTAS? ")});
 
     // An answer that is no positive whole number prints nothing; one that is not a count at all
@@ -334,7 +333,7 @@ TEST_F(EtiquetasTscTest, TheChangedPriceListingPausesBeforeEachNewBatch) {
         QList<int> nasPausas;
         QList<bool> ampulheta;
         store.dialogs().aoMostrar = [&](const Dialogs::Message&) {
-            nasPausas << etiquetas(conteudo(lpt1()));
+            nasPausas << etiquetas(conteudoArquivo(lpt1()));
             ampulheta << (QApplication::overrideCursor() != nullptr);
         };
         imprime_direto_TSC(app(), Janela::PRECALT, linhas);
@@ -346,7 +345,7 @@ TEST_F(EtiquetasTscTest, TheChangedPriceListingPausesBeforeEachNewBatch) {
             EXPECT_EQ(m.icon, Dialogs::Icon::None);
             EXPECT_EQ(m.buttons, Dialogs::Buttons::Ok);
         }
-        const QByteArray enviado = conteudo(lpt1());
+        const QByteArray enviado = conteudoArquivo(lpt1());
         EXPECT_EQ(etiquetas(enviado), 25);
         EXPECT_TRUE(enviado.contains(
             descricao("PRODUTO 25") + preco("R$ 25,00") +
@@ -369,7 +368,7 @@ TEST_F(EtiquetasTscTest, MarkedRowsPrintOneLabelEachWithTheProductsPrice) {
         imprime_direto_TSC(app(), janela, linhas);
         const QByteArray cabeca = "CLS\r\nDIRECTION 0\r\n" + kPrimeiraLinha;
         // The promotional price while the promotion runs, else the sale price.
-        EXPECT_EQ(texto(conteudo(lpt1())),
+        EXPECT_EQ(texto(conteudoArquivo(lpt1())),
                   texto(cabeca + descricao("FEIJAO CARIOCA") + preco("R$ 1234,50") +
                         barras("7891000000021") + kImprimir + cabeca + descricao("LEITE 1L") +
                         preco("R$ 4,99") + barras("7891000000038") + kImprimir));
@@ -392,7 +391,7 @@ TEST_F(EtiquetasTscTest, TheGeneralListingStoresEachCountAndPrintsThatMany) {
     const QByteArray cabeca = "CLS\r\nDIRECTION 0\r\n" + kPrimeiraLinha;
     const QByteArray arroz =
         cabeca + descricao("ARROZ 5KG") + preco("R$ 22,90") + barras("7891000000014") + kImprimir;
-    EXPECT_EQ(texto(conteudo(lpt1())),
+    EXPECT_EQ(texto(conteudoArquivo(lpt1())),
               texto(arroz + arroz + arroz + cabeca + descricao("FEIJAO CARIOCA") +
                     preco("R$ 1234,50") + barras("7891000000021") + kImprimir));
     EXPECT_EQ(etiquetasGravadas(QStringLiteral("789100000001")), 3);
@@ -406,7 +405,7 @@ TEST_F(EtiquetasTscTest, AStoredPortIndexChoosesTheDevice) {
     l.porta = 2;
     gravar(l);
     imprime_direto_TSC(app(), Janela::pproduto, tela());
-    EXPECT_EQ(etiquetas(conteudo(com1())), 1);
+    EXPECT_EQ(etiquetas(conteudoArquivo(com1())), 1);
     EXPECT_FALSE(QFile::exists(lpt1()));
 }
 
@@ -513,8 +512,6 @@ TEST_F(EtiquetasTscTest, ThePrinterOnASerialLineReadsEveryCopy) {
     EXPECT_EQ(r.etiquetas, QStringList({etiqueta, etiqueta}));
 }
 
-} // namespace
-
 TEST_F(EtiquetasTscTest, AQuoteOrALineEndInATextStaysInsideItsString) {
     const struct {
         const char* nome;
@@ -530,7 +527,7 @@ TEST_F(EtiquetasTscTest, AQuoteOrALineEndInATextStaysInsideItsString) {
         EtiquetaTela t = tela();
         t.descricao = c.descricao;
         imprime_direto_TSC(app(), Janela::pproduto, t);
-        EXPECT_EQ(texto(conteudo(lpt1())),
+        EXPECT_EQ(texto(conteudoArquivo(lpt1())),
                   texto("CLS\r\nDIRECTION 0\r\n" + kPrimeiraLinha + descricao(c.linha) +
                         preco("R$ 5,89") + barras("7896579420119") + kImprimir));
     }
@@ -545,6 +542,8 @@ TEST_F(EtiquetasTscTest, AQuoteOrALineEndInATextStaysInsideItsString) {
     gravar(l);
     QFile::remove(lpt1());
     imprime_direto_TSC(app(), Janela::pproduto, tela());
-    EXPECT_TRUE(conteudo(lpt1()).contains(",1.5,\"OFERTA \\[\"]J\xC1\\[\"]\"\r\n"))
-        << texto(conteudo(lpt1()));
+    EXPECT_TRUE(conteudoArquivo(lpt1()).contains(",1.5,\"OFERTA \\[\"]J\xC1\\[\"]\"\r\n"))
+        << texto(conteudoArquivo(lpt1()));
 }
+
+} // namespace

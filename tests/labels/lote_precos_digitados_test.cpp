@@ -6,6 +6,7 @@
 #include "platform/ini.h"
 #include "platform/printers.h"
 #include "product/pproduto_fixture.h"
+#include "support/arquivos_teste.h"
 #include "support/impressora_gravada.h"
 #include "support/operador.h"
 
@@ -48,10 +49,7 @@ protected:
         return nullptr;
     }
     QString porta() const { return store.driveC() + QStringLiteral("/lpt1.prn"); }
-    QByteArray saida() const {
-        QFile f(porta());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    QByteArray saida() const { return conteudoArquivo(porta()); }
 
     Database termica;
     EtiquetasKavron servico{app()};

@@ -6,6 +6,7 @@
 #include "platform/files.h"
 #include "platform/ini.h"
 #include "product/pproduto_fixture.h"
+#include "support/arquivos_teste.h"
 #include "support/pdf_texto.h"
 #include "support/relatorios_gravados.h"
 
@@ -44,10 +45,7 @@ protected:
     QString allegro() const { return store.driveC() + QStringLiteral("/ALLEGRO.TXT"); }
     QString porta() const { return store.driveC() + QStringLiteral("/lpt1.prn"); }
     // What the direct printer got: TSPL opens with "CLS", DPL with STX.
-    QByteArray naPorta() const {
-        QFile f(porta());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    QByteArray naPorta() const { return conteudoArquivo(porta()); }
     PedidoEtiqueta pedido(Janela janela, Botao botao) const {
         PedidoEtiqueta p;
         p.janela = janela;

@@ -9,6 +9,7 @@
 #include "common/recording_runner.h"
 #include "labels/etiquetas_fixture.h"
 #include "startup/Estoque.h"
+#include "support/arquivos_teste.h"
 #include "support/operador.h"
 
 #include <QCheckBox>
@@ -23,6 +24,7 @@
 #include <QTimer>
 
 using namespace kv;
+using kv::test::conteudoArquivo;
 using kv::test::EtiquetasFixture;
 using kv::test::TestStore;
 
@@ -181,10 +183,7 @@ protected:
         return e && e->isVisible();
     }
     QString dad() { return app().paths().resolve(kArquivoDad); }
-    QByteArray conteudoDad() {
-        QFile f(dad());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(nenhum)");
-    }
+    QByteArray conteudoDad() { return conteudoArquivo(dad(), "(nenhum)"); }
     static QStringList coluna2(const Grid* g) {
         QStringList valores;
         for (int r = 1; r <= g->maxRows(); ++r)

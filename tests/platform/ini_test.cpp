@@ -1,10 +1,12 @@
 #include "platform/ini.h"
+#include "support/arquivos_teste.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace kv;
+using kv::test::conteudoArquivo;
 
 namespace {
 
@@ -15,10 +17,7 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     }
-    QByteArray conteudo() {
-        QFile f(caminho);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    QByteArray conteudo() { return conteudoArquivo(caminho); }
     QTemporaryDir dir;
     QString caminho = dir.filePath("mantem.ini");
 };

@@ -7,6 +7,7 @@
 #include "product/schema.h"
 #include "registers/schema.h"
 #include "startup/schema.h"
+#include "support/arquivos_teste.h"
 #include "support/test_store.h"
 
 #include <QCoreApplication>
@@ -52,13 +53,9 @@ inline void inserirProduto(Database& db, const ProdutoTeste& p) {
 // an operator.
 inline void prepararLoja(TestStore& store) {
     App& app = store.app();
-    ASSERT_TRUE(app.mercado().openShared(store.data(QStringLiteral("MERCADO.mdb")),
-                                         Database::Open::Create));
-    criarEsquemaMercado(app.mercado());
-    criarEsquemaRegistros(app.mercado());
-    criarEsquemaProdutos(app.mercado());
-    criarEsquemaNotas(app.mercado());
-    criarEsquemaAnalise(app.mercado());
+    ASSERT_TRUE(
+        store.abrirMercadoVazio({criarEsquemaMercado, criarEsquemaRegistros, criarEsquemaProdutos,
+                                 criarEsquemaNotas, criarEsquemaAnalise}));
     app.state.itens_configuracao = QStringList(120, QString());
     app.state.nome_operador = QStringLiteral("1<MARIA>00020000");
 }
@@ -74,10 +71,7 @@ protected:
     // A file under the drive-C root, by its path there ("TORVALE/DADOS/BASEPDV.TXT").
     QString c(const QString& caminho) const { return store.driveC() + QLatin1Char('/') + caminho; }
 
-    static QByteArray ler(const QString& caminho) {
-        QFile f(caminho);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    static QByteArray ler(const QString& caminho) { return conteudoArquivo(caminho); }
     static void gravar(const QString& caminho, const QByteArray& bytes) {
         QDir().mkpath(QFileInfo(caminho).absolutePath());
         QFile f(caminho);

@@ -29,9 +29,7 @@ namespace {
 const QDate kVendaTvlJanela(2026, 3, 9);
 
 QByteArray fixtureTvlJanela(const char* nome) {
-    QFile f(QStringLiteral(QT_TESTCASE_SOURCEDIR "/tests/pos/suite/") + QLatin1String(nome));
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << nome;
-    return f.readAll();
+    return bytesDeTeste(QStringLiteral("pos/suite/") + QLatin1String(nome));
 }
 
 QStringList linhasDaGrade(const Grid* g) {

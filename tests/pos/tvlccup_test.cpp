@@ -20,9 +20,7 @@ namespace {
 const QDate kVendaTvlccup(2026, 3, 9);
 
 QByteArray fixtureTvlccup(const char* nome) {
-    QFile f(QStringLiteral(QT_TESTCASE_SOURCEDIR "/tests/pos/suite/") + QLatin1String(nome));
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << nome;
-    return f.readAll();
+    return bytesDeTeste(QStringLiteral("pos/suite/") + QLatin1String(nome));
 }
 
 TEST(NumeroCupom, TypedNumberIsItsValue) {

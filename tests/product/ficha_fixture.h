@@ -16,16 +16,9 @@ namespace kv::test {
 class FichaFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        app(); // the clock comes with the App
-        OpcoesLoja opcoes;
-        opcoes.hoje = store.clock().today();
         QString erro;
-        ASSERT_TRUE(store.criarLoja(opcoes, &erro)) << erro.toStdString();
-        ASSERT_TRUE(db().openShared(store.data(QStringLiteral("MERCADO.mdb"))));
-        app().state.nivel_operador = 2;
-        app().state.codigo_operador = QStringLiteral("1<GERENTE>11220001");
-        app().state.nome_operador = app().state.codigo_operador;
-        app().state.itens_configuracao = QStringList(150, QString());
+        ASSERT_TRUE(store.abrirLoja(&erro)) << erro.toStdString();
+        store.entrarComoGerente(QStringLiteral("11220001"));
         db().exec("INSERT INTO FORNECEDORES (CODIGO, RAZAOSOC, FANTASIA, CGC) VALUES "
                   "(1, 'DISTRIBUIDORA ALFA LTDA', 'ALFA', '11111111000111'), "
                   "(2, 'BETA ALIMENTOS SA', 'BETA', '22222222000122'), "

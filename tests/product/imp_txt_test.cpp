@@ -4,6 +4,7 @@
 #include "platform/grid.h"
 #include "product/imp_txt.h"
 #include "product/importacao_precos.h"
+#include "product/importacao_teste.h"
 #include "product/janelas_produto.h"
 #include "setup/loja.h"
 #include "startup/Estoque.h"
@@ -39,24 +40,13 @@ QString linha(const QString& codigoComDigito, const QString& custo, const QStrin
 class ImpTxtTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        OpcoesLoja opcoes;
-        opcoes.hoje = app().clock().today();
         QString erro;
-        ASSERT_TRUE(store.criarLoja(opcoes, &erro)) << erro.toStdString();
-        ASSERT_TRUE(db().openShared(store.data(QStringLiteral("MERCADO.mdb"))));
-        RunState& s = app().state;
-        s.codigo_operador = s.nome_operador = QStringLiteral("1<GERENTE>11111111");
-        s.nivel_operador = 2;
-        s.itens_configuracao = QStringList(150, QString());
+        ASSERT_TRUE(store.abrirLoja(&erro)) << erro.toStdString();
+        store.entrarComoGerente();
         registrarJanelasProduto(app(), etiquetas_);
         app().windows().add(QStringLiteral("Estoque"),
                             [this] { return new kv::test::JanelaContada(estoqueMostrado); });
-        for (const char* codigo : {"789100010010", "000123456789", "789100010011"})
-            db().exec("INSERT INTO PRODUTOS (COD_PRODUTO, DIGITO, DESCRICAO, PRECOCOMPRA, "
-                      "PRECOVENDA, METODO, ETIQUETAS, IMPRESSO) "
-                      "VALUES (?, '0', 'PRODUTO', ?, ?, 0, 0, 1)",
-                      {QString::fromLatin1(codigo), Money::fromReais(1).toDb(),
-                       Money::fromReais(2).toDb()});
+        test::produtosDaImportacao(db());
     }
 
     void TearDown() override {

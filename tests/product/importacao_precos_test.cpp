@@ -1,6 +1,7 @@
 #include "platform/db.h"
 #include "platform/files.h"
 #include "product/importacao_precos.h"
+#include "product/importacao_teste.h"
 #include "setup/loja.h"
 #include "support/test_store.h"
 
@@ -27,21 +28,10 @@ QString linhaLarga(const QString& codigoComDigito, const QString& custo, const Q
 class ImportacaoPrecosTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        OpcoesLoja opcoes;
-        opcoes.hoje = app().clock().today();
         QString erro;
-        ASSERT_TRUE(store.criarLoja(opcoes, &erro)) << erro.toStdString();
-        ASSERT_TRUE(db().openShared(store.data(QStringLiteral("MERCADO.mdb"))));
-        RunState& s = app().state;
-        s.codigo_operador = s.nome_operador = QStringLiteral("1<GERENTE>11111111");
-        s.nivel_operador = 2;
-        s.itens_configuracao = QStringList(150, QString());
-        for (const char* codigo : {"789100010010", "000123456789", "789100010011"})
-            db().exec("INSERT INTO PRODUTOS (COD_PRODUTO, DIGITO, DESCRICAO, PRECOCOMPRA, "
-                      "PRECOVENDA, METODO, ETIQUETAS, IMPRESSO) "
-                      "VALUES (?, '0', 'PRODUTO', ?, ?, 0, 0, 1)",
-                      {QString::fromLatin1(codigo), Money::fromReais(1).toDb(),
-                       Money::fromReais(2).toDb()});
+        ASSERT_TRUE(store.abrirLoja(&erro)) << erro.toStdString();
+        store.entrarComoGerente();
+        test::produtosDaImportacao(db());
     }
 
     App& app() { return store.app(); }

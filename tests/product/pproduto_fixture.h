@@ -42,18 +42,11 @@ protected:
         opcoes.hoje = QDate(2026, 3, 10);
         opcoes.nomeLoja = QStringLiteral("LOJA TESTE");
         QString erro;
-        ASSERT_TRUE(store.criarLoja(opcoes, &erro)) << erro.toStdString();
-        ASSERT_TRUE(app().mercado().openShared(store.data(QStringLiteral("MERCADO.mdb"))));
+        ASSERT_TRUE(store.abrirLoja(opcoes, &erro)) << erro.toStdString();
+        store.entrarComoGerente();
+        ASSERT_TRUE(store.carregarConfiguracao());
         RunState& s = app().state;
-        s.codigo_operador = s.nome_operador = QStringLiteral("1<GERENTE>11111111");
-        s.nivel_operador = 2;
         s.unidades_validas = {"UN", "KG", "UK", "LT", "LAT", "CX", "FD", "SC", "SAC", "AMR", "M."};
-        // The new store's configuration, as start-up loads it.
-        ASSERT_TRUE(app().configuracao().openShared(store.data(QStringLiteral("CFGTVL20.MDB"))));
-        QSqlQuery itens = app().configuracao().query(
-            QStringLiteral("SELECT VALOR FROM CONFIGURACAO ORDER BY ID"));
-        while (itens.next())
-            s.itens_configuracao << itens.value(0).toString();
         s.tamanho_max_codigo = 20;
         registrarJanelasProduto(app(), etiquetas_);
         app().windows().add(QStringLiteral("cprodut"),

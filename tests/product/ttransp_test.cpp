@@ -66,8 +66,7 @@ protected:
         opcoes.produtos = 25;
         opcoes.hoje = QDate(2026, 3, 10);
         QString erro;
-        ASSERT_TRUE(loja.criarLoja(opcoes, &erro)) << erro.toStdString();
-        ASSERT_TRUE(loja.app().mercado().openShared(loja.data(QStringLiteral("MERCADO.mdb"))));
+        ASSERT_TRUE(loja.abrirLoja(opcoes, &erro)) << erro.toStdString();
     }
     Database& de() { return origem.app().mercado(); }
     Database& para() { return destino.app().mercado(); }

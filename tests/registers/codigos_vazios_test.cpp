@@ -36,10 +36,7 @@ std::vector<qint64> juntar(std::vector<qint64> a, const std::vector<qint64>& b) 
 
 class CodigosVaziosTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(db().openShared(store.data("MERCADO.mdb"), Database::Open::Create));
-        criarEsquemaProdutos(db());
-    }
+    void SetUp() override { ASSERT_TRUE(store.abrirMercadoVazio({criarEsquemaProdutos})); }
 
     Database& db() { return store.app().mercado(); }
 
@@ -150,21 +147,13 @@ namespace {
 class CodigosVaziosJanelaTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        app(); // the clock comes with the App
-        OpcoesLoja opcoes;
-        opcoes.hoje = store.clock().today();
         QString erro;
-        ASSERT_TRUE(store.criarLoja(opcoes, &erro)) << erro.toStdString();
-        Database& db = app().mercado();
-        ASSERT_TRUE(db.openShared(store.data("MERCADO.mdb")));
+        ASSERT_TRUE(store.abrirLoja(&erro)) << erro.toStdString();
         for (qint64 n : {1, 2, 3, 5, 6})
-            db.exec("INSERT INTO PRODUTOS (COD_PRODUTO, DESCRICAO) VALUES (?, ?)",
-                    {codigoInterno(n), QString("PRODUTO %1").arg(n)});
-        RunState& s = app().state;
-        s.nivel_operador = 2;
-        s.codigo_operador = s.nome_operador = QStringLiteral("1<GERENTE>11220001");
-        s.itens_configuracao = QStringList(150, QString());
-        s.modo_novo_produto = -1;
+            app().mercado().exec("INSERT INTO PRODUTOS (COD_PRODUTO, DESCRICAO) VALUES (?, ?)",
+                                 {codigoInterno(n), QString("PRODUTO %1").arg(n)});
+        store.entrarComoGerente(QStringLiteral("11220001"));
+        app().state.modo_novo_produto = -1;
         janela = std::make_unique<Form_Produtos>(app(), processos, etiquetas);
     }
     void TearDown() override { janela.reset(); }

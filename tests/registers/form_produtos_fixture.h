@@ -34,12 +34,8 @@ protected:
     static constexpr const char* kPesquisa = "&Pesquisa|Produtos Simpli&ficados";
 
     void SetUp() override {
-        app(); // the clock comes with the App
-        OpcoesLoja opcoes;
-        opcoes.hoje = store.clock().today();
         QString erro;
-        ASSERT_TRUE(store.criarLoja(opcoes, &erro)) << erro.toStdString();
-        ASSERT_TRUE(db().openShared(store.data(QStringLiteral("MERCADO.mdb"))));
+        ASSERT_TRUE(store.abrirLoja(&erro)) << erro.toStdString();
         RunState& s = app().state;
         s.codigo_operador = s.nome_operador = QStringLiteral("1<TESTE>11111111");
         s.id_operador = 1;

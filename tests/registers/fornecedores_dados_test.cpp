@@ -46,10 +46,8 @@ TEST(MascaraCnpj, FillsTheMaskFromTheRight) {
 class FornecedoresDadosTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(db().openShared(store.data("MERCADO.mdb"), Database::Open::Create));
-        criarEsquemaRegistros(db());
-        criarEsquemaProdutos(db());
-        criarEsquemaNotas(db());
+        ASSERT_TRUE(store.abrirMercadoVazio(
+            {criarEsquemaRegistros, criarEsquemaProdutos, criarEsquemaNotas}));
     }
 
     Database& db() { return store.app().mercado(); }

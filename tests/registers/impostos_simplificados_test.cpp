@@ -21,12 +21,8 @@ namespace {
 class ImpostosSimplificadosTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        app();
-        OpcoesLoja opcoes;
-        opcoes.hoje = store.clock().today();
         QString erro;
-        ASSERT_TRUE(store.criarLoja(opcoes, &erro)) << erro.toStdString();
-        ASSERT_TRUE(db().openShared(store.data(QStringLiteral("MERCADO.mdb"))));
+        ASSERT_TRUE(store.abrirLoja(&erro)) << erro.toStdString();
         app().state.nivel_operador = 2;
         app().state.itens_configuracao = QStringList(150, QString());
     }

@@ -50,16 +50,10 @@ class LojaRegistros : public ::testing::Test {
 protected:
     void SetUp() override {
         app().usarImpressoras(std::make_unique<Impressoras>(QStringList{pdf()}, pdf()));
-        OpcoesLoja opcoes;
-        opcoes.hoje = app().clock().today();
         QString erro;
-        ASSERT_TRUE(store.criarLoja(opcoes, &erro)) << erro.toStdString();
-        ASSERT_TRUE(db().openShared(store.data(QStringLiteral("MERCADO.mdb"))));
-        RunState& s = app().state;
-        s.codigo_operador = s.nome_operador = QStringLiteral("1<GERENTE>11111111");
-        s.nivel_operador = 2;
-        s.itens_configuracao = QStringList(150, QString());
-        s.itens_configuracao[0] = QStringLiteral("LOJA TESTE");
+        ASSERT_TRUE(store.abrirLoja(&erro)) << erro.toStdString();
+        store.entrarComoGerente();
+        app().state.itens_configuracao[0] = QStringLiteral("LOJA TESTE");
         app().windows().add(QStringLiteral("Estoque"), [this] {
             ++estoqueCriado;
             return new JanelaContada(estoqueMostrado);

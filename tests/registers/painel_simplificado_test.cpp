@@ -61,12 +61,8 @@ const QString kTres = QStringLiteral("000000000003");
 class PainelSimplificadoTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        app();
-        OpcoesLoja opcoes;
-        opcoes.hoje = store.clock().today();
         QString erro;
-        ASSERT_TRUE(store.criarLoja(opcoes, &erro)) << erro.toStdString();
-        ASSERT_TRUE(db().openShared(store.data(QStringLiteral("MERCADO.mdb"))));
+        ASSERT_TRUE(store.abrirLoja(&erro)) << erro.toStdString();
         app().state.nivel_operador = 2;
         app().state.itens_configuracao = QStringList(150, QString());
         app().windows().add(QStringLiteral("LSNFENTR"),

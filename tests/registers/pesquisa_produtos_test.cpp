@@ -60,8 +60,7 @@ void inserirProdutos(Database& db) {
 class PesquisaProdutosTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(db().openShared(store.data("MERCADO.mdb"), Database::Open::Create));
-        criarEsquemaProdutos(db());
+        ASSERT_TRUE(store.abrirMercadoVazio({criarEsquemaProdutos}));
         inserirProdutos(db());
     }
 
@@ -252,18 +251,11 @@ namespace {
 class PesquisaJanelaTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        app(); // the clock comes with the App
-        OpcoesLoja opcoes;
-        opcoes.hoje = store.clock().today();
         QString erro;
-        ASSERT_TRUE(store.criarLoja(opcoes, &erro)) << erro.toStdString();
-        ASSERT_TRUE(app().mercado().openShared(store.data("MERCADO.mdb")));
+        ASSERT_TRUE(store.abrirLoja(&erro)) << erro.toStdString();
         inserirProdutos(app().mercado());
-        RunState& s = app().state;
-        s.nivel_operador = 2;
-        s.codigo_operador = s.nome_operador = QStringLiteral("1<GERENTE>11220001");
-        s.itens_configuracao = QStringList(150, QString());
-        s.modo_novo_produto = 0;
+        store.entrarComoGerente(QStringLiteral("11220001"));
+        app().state.modo_novo_produto = 0;
         janela = std::make_unique<Form_Produtos>(app(), processos, etiquetas);
         janela->show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));

@@ -1,5 +1,6 @@
 #include "startup/audit.h"
 
+#include "support/arquivos_teste.h"
 #include "support/duas_copias.h"
 #include "support/test_store.h"
 
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 using namespace kv;
+using kv::test::conteudoArquivo;
 using kv::test::TestStore;
 
 namespace {
@@ -17,11 +19,6 @@ const QString kMensagemCaminho = QStringLiteral(
     "ATENÇÃO, PROVAVELMENTE TERÁ QUE ALTERAR NAS CONFIGURAÇÕES REGIONAIS, O FORMATO DA DATA PARA "
     "'dd/MM/aaaa' ou 'dd/MM/yyyy' E OS SEPARADORES NUMÉRICOS, ONDE TIVER VÍRGULA, COLOCAR PONTO E "
     "VICE-VERSA.");
-
-QByteArray ler(const QString& caminho) {
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 class AuditFileTest : public ::testing::Test {
 protected:
@@ -39,7 +36,7 @@ TEST_F(AuditFileTest, FirstRecordOfTheMonthIsByteExact) {
     const QByteArray esperado =
         QByteArray("05/03/2024 14:07:09 ") + QByteArray("1<GERENTE>11111111  ") +
         QByteArray("Altera\xE7\xE3o do FORNECEDOR D'\xC1GUA").leftJustified(100);
-    EXPECT_EQ(ler(arquivoMarco()), esperado);
+    EXPECT_EQ(conteudoArquivo(arquivoMarco()), esperado);
     EXPECT_TRUE(store.dialogs().messages.isEmpty());
     // The action text is left as it was for whoever reads it next.
     EXPECT_EQ(app.state.texto_auditoria, QStringLiteral("Alteração do FORNECEDOR D'ÁGUA"));
@@ -69,7 +66,7 @@ TEST_F(AuditFileTest, FieldsAreCutAndPaddedToTheirWidths) {
         app.state.nome_operador = c.operador;
         ASSERT_TRUE(gravar_auditoria(app, c.texto)) << c.nome;
         EXPECT_EQ(app.state.texto_auditoria, c.texto) << c.nome;
-        const QByteArray registro = ler(arquivoMarco());
+        const QByteArray registro = conteudoArquivo(arquivoMarco());
         ASSERT_EQ(registro.size(), kTamanhoRegistroAuditoria) << c.nome;
         EXPECT_EQ(registro.mid(20, 20), c.campoOperador) << c.nome;
         EXPECT_EQ(registro.mid(40), c.campoTexto) << c.nome;
@@ -81,7 +78,7 @@ TEST_F(AuditFileTest, RecordsFollowEachOtherAndEachMonthBeginsItsFile) {
     ASSERT_TRUE(gravar_auditoria(app, "ENTROU NO ESTOQUE/FINANCEIRO"));
     store.clock().set(QDateTime(QDate(2024, 3, 31), QTime(23, 59, 59)));
     ASSERT_TRUE(gravar_auditoria(app, "SAIU DO ESTOQUE"));
-    const QByteArray marco = ler(arquivoMarco());
+    const QByteArray marco = conteudoArquivo(arquivoMarco());
     ASSERT_EQ(marco.size(), 2 * kTamanhoRegistroAuditoria);
     EXPECT_TRUE(marco.startsWith("05/03/2024 14:07:09 "));
     EXPECT_EQ(marco.mid(140, 20), QByteArray("31/03/2024 23:59:59 "));
@@ -89,8 +86,9 @@ TEST_F(AuditFileTest, RecordsFollowEachOtherAndEachMonthBeginsItsFile) {
 
     store.clock().set(QDateTime(QDate(2024, 4, 1), QTime(0, 0, 1)));
     ASSERT_TRUE(gravar_auditoria(app, "ENTROU NO FINANCEIRO/ESTOQUE"));
-    EXPECT_EQ(ler(store.data("AUD0424.SYS")).left(20), QByteArray("01/04/2024 00:00:01 "));
-    EXPECT_EQ(ler(arquivoMarco()).size(), 2 * kTamanhoRegistroAuditoria);
+    EXPECT_EQ(conteudoArquivo(store.data("AUD0424.SYS")).left(20),
+              QByteArray("01/04/2024 00:00:01 "));
+    EXPECT_EQ(conteudoArquivo(arquivoMarco()).size(), 2 * kTamanhoRegistroAuditoria);
     EXPECT_EQ(nomeArquivoAuditoria(QDate(2031, 12, 1)), "AUD1231.SYS");
 }
 
@@ -110,7 +108,7 @@ TEST_F(AuditFileTest, NextRecordPositionFollowsTheFileLength) {
         f.write(QByteArray(c.tamanho, 'z'));
         f.close();
         ASSERT_TRUE(gravar_auditoria(app, "TROCAR CODIGOS"));
-        const QByteArray dados = ler(arquivoMarco());
+        const QByteArray dados = conteudoArquivo(arquivoMarco());
         EXPECT_EQ(dados.size(), std::max(c.tamanho, c.posicao + kTamanhoRegistroAuditoria))
             << c.tamanho;
         EXPECT_EQ(dados.mid(c.posicao, 20), QByteArray("05/03/2024 14:07:09 ")) << c.tamanho;
@@ -165,7 +163,7 @@ TEST_F(AuditFileTest, TwoCopiesAppendingAtOnceLoseNoRecord) {
     test::rodarDuasCopias(QStringLiteral("AuditFileTest.TwoCopiesAppendingAtOnceLoseNoRecord"),
                           store.programFolder());
 
-    const QByteArray dados = ler(arquivoMarco());
+    const QByteArray dados = conteudoArquivo(arquivoMarco());
     ASSERT_EQ(dados.size(), 2 * kRegistrosPorCopia * kTamanhoRegistroAuditoria);
     QSet<QByteArray> vistos;
     for (int pos = 0; pos < dados.size(); pos += kTamanhoRegistroAuditoria) {

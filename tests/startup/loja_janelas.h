@@ -42,8 +42,7 @@ protected:
 
     void SetUp() override {
         QString erro;
-        ASSERT_TRUE(store.criarLoja({}, &erro)) << erro.toStdString();
-        ASSERT_TRUE(app().mercado().openShared(store.data("MERCADO.mdb")));
+        ASSERT_TRUE(store.abrirLoja(OpcoesLoja{}, &erro)) << erro.toStdString();
         operador(QStringLiteral("11111111"));
         item(1, QStringLiteral("MERCADO DO TESTE"));
     }

@@ -6,6 +6,7 @@
 #include "startup/loja_janelas.h"
 #include "startup/utilities.h"
 #include "stock/notas_saida_dados.h"
+#include "support/arquivos_teste.h"
 #include "support/banco_teste.h"
 #include "support/conta_teste.h"
 #include "support/duas_copias.h"
@@ -98,10 +99,7 @@ protected:
             t << linhasDaConsulta(db(), sql);
         return t << auditoria();
     }
-    QByteArray contador() {
-        QFile f(store.data("CTNT.DAD"));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    QByteArray contador() { return conteudoArquivo(store.data("CTNT.DAD")); }
     void gravarContador(const QByteArray& conteudo) {
         QFile f(store.data("CTNT.DAD"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));

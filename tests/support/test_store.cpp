@@ -1,6 +1,7 @@
 #include "support/test_store.h"
 
 #include <QDir>
+#include <QSqlQuery>
 
 namespace kv::test {
 
@@ -27,10 +28,50 @@ bool TestStore::criarLoja(const OpcoesLoja& opcoes, QString* erro) {
                                .arg(opcoes.demo)
                                .arg(opcoes.produtos)
                                .arg(opcoes.hoje.toString(Qt::ISODate), opcoes.nomeLoja);
-    if (servidor_->copiarModelo(modelo)) return gravarServidorBanco(dataFolder(), servidor_->servidor());
+    if (servidor_->copiarModelo(modelo))
+        return gravarServidorBanco(dataFolder(), servidor_->servidor());
     if (!kv::criarLoja(program_, opcoes, erro)) return false;
     servidor_->guardarModelo(modelo);
     return true;
+}
+
+bool TestStore::abrirLoja(const OpcoesLoja& opcoes, QString* erro) {
+    if (!criarLoja(opcoes, erro)) return false;
+    if (app().mercado().openShared(data(QStringLiteral("MERCADO.mdb")))) return true;
+    if (erro) *erro = app().mercado().lastError();
+    return false;
+}
+
+bool TestStore::abrirLoja(QString* erro) {
+    OpcoesLoja opcoes;
+    opcoes.hoje = app().clock().today();
+    return abrirLoja(opcoes, erro);
+}
+
+bool TestStore::abrirMercadoVazio(std::initializer_list<void (*)(Database&)> esquemas) {
+    Database& db = app().mercado();
+    if (!db.openShared(data(QStringLiteral("MERCADO.mdb")), Database::Open::Create)) return false;
+    for (void (*criar)(Database&) : esquemas)
+        criar(db);
+    return true;
+}
+
+bool TestStore::carregarConfiguracao() {
+    Database& cfg = app().configuracao();
+    if (!cfg.openShared(data(QStringLiteral("CFGTVL20.MDB")))) return false;
+    QStringList& itens = app().state.itens_configuracao;
+    itens.clear();
+    QSqlQuery q = cfg.query(QStringLiteral("SELECT VALOR FROM CONFIGURACAO ORDER BY ID"));
+    while (q.next())
+        itens << q.value(0).toString();
+    return true;
+}
+
+void TestStore::entrarComoGerente(const QString& direitos) {
+    RunState& s = app().state;
+    s.codigo_operador = s.nome_operador = QStringLiteral("1<GERENTE>") + direitos;
+    s.nivel_operador = 2;
+    s.itens_configuracao = QStringList(150, QString());
 }
 
 App& TestStore::app() {

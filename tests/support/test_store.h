@@ -6,6 +6,7 @@
 #include "support/servidor_teste.h"
 
 #include <QTemporaryDir>
+#include <initializer_list>
 #include <memory>
 
 namespace kv::test {
@@ -46,6 +47,18 @@ public:
     // The store's databases as criarLoja(programFolder(), opcoes) makes them. On the server, a
     // store made with the same options earlier in this process is copied instead of made again.
     bool criarLoja(const OpcoesLoja& opcoes, QString* erro = nullptr);
+    // The store as criarLoja makes it, its main database then open in app().mercado(); the
+    // overload without options makes a store without demo data on the clock's day.
+    bool abrirLoja(const OpcoesLoja& opcoes, QString* erro = nullptr);
+    bool abrirLoja(QString* erro = nullptr);
+    // A main database made afresh with only the tables of `esquemas`, open in app().mercado().
+    bool abrirMercadoVazio(std::initializer_list<void (*)(Database&)> esquemas);
+    // The configuration database open in app().configuracao() and its items read into the run
+    // state, as start-up reads them.
+    bool carregarConfiguracao();
+    // Operator 1 signed in as the manager: "1<GERENTE>" + `direitos` as its code and name,
+    // level 2, and 150 blank configuration items.
+    void entrarComoGerente(const QString& direitos = QStringLiteral("11111111"));
 
 private:
     QTemporaryDir dir_;
