@@ -1,5 +1,6 @@
 #include "common/matricial.h"
 
+#include "common/periodo.h"
 #include "platform/ampulheta.h"
 #include "platform/files.h"
 #include "platform/process.h"
@@ -124,9 +125,7 @@ bool MATRICIAL(App& app, ProcessRunner& processos, const LayoutMatricial& layout
 
         QSaveFile arquivo(texto);
         if (arquivo.open(QIODevice::WriteOnly)) {
-            escreverMatricial(arquivo, layout,
-                              app.clock().today().toString(QStringLiteral("dd/MM/yyyy")), titulo,
-                              fonte);
+            escreverMatricial(arquivo, layout, dataNaTela(app.clock().today()), titulo, fonte);
             if (!arquivo.commit()) erro = arquivo.errorString() + QStringLiteral(": ") + texto;
         } else {
             erro = arquivo.errorString() + QStringLiteral(": ") + texto;

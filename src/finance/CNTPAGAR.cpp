@@ -1,5 +1,6 @@
 #include "finance/CNTPAGAR.h"
 
+#include "common/periodo.h"
 #include "finance/cpagar.h"
 #include "finance/despesas.h"
 #include "platform/ampulheta.h"
@@ -138,8 +139,7 @@ void carregarFormaPagamento(App& app, const QString& janelaChamadora, const QStr
     if (!fantasia) return;
     auto* janela = app.windows().get<CNTPAGAR>(kJanelaCntpagar);
     if (!janela) return;
-    janela->grid1->setText(1, CNTPAGAR::kVencimento,
-                           app.clock().today().toString(QStringLiteral("dd/MM/yyyy")));
+    janela->grid1->setText(1, CNTPAGAR::kVencimento, dataNaTela(app.clock().today()));
     janela->grid1->setText(1, CNTPAGAR::kDescricao, descricaoNotaFornecedor(*fantasia, numeroNota));
     app.state.retorno_cadastro = 1;
     app.state.form_chamador = janelaChamadora;

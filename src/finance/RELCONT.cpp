@@ -45,8 +45,7 @@ void alinharValores(Grid& g, int coluna) {
 RELCONT::RELCONT(App& app, ProcessRunner& processos, QWidget* parent)
     : QWidget(parent), app_(app), processos_(processos) {
     setObjectName(kJanelaRelcont);
-    setWindowTitle(QStringLiteral("Relatório contábil - ") +
-                   app_.clock().today().toString(QStringLiteral("dd/MM/yyyy")));
+    setWindowTitle(QStringLiteral("Relatório contábil - ") + dataNaTela(app_.clock().today()));
     auto* layout = new QHBoxLayout(this);
 
     auto* lado = new QVBoxLayout;
@@ -286,9 +285,7 @@ void RELCONT::pesquisar(Grid& resumo, Grid& detalhe,
 
 void RELCONT::preencher(Grid& grade, const std::vector<QStringList>& linhas, int colunaValores) {
     grade.clear();
-    grade.setMaxRows(int(linhas.size()));
-    for (int r = 1; r <= int(linhas.size()); ++r)
-        grade.setRowTexts(r, linhas[size_t(r) - 1]);
+    grade.preencher(linhas);
     // The total row is the active one.
     grade.setActiveCell(grade.maxRows(), colunaValores);
 }

@@ -47,15 +47,16 @@ std::vector<DocumentoDfe> documentosDfe(Database& dfe) {
 }
 
 std::vector<DocumentoDfe> pesquisarDfe(Database& dfe, const QString& texto, bool porNumeracao) {
-    const QString filtro = porNumeracao
-                               ? QStringLiteral("numeracao = ?")
-                               : QStringLiteral("UPPER(fornecedor) LIKE UPPER(?) ESCAPE '\\'");
-    const QString valor =
-        porNumeracao ? texto : QLatin1Char('%') + literalLike(texto) + QLatin1Char('%');
+    QVariantList valores{kStatusDfeListado};
+    QString filtro = QStringLiteral("numeracao = ?");
+    if (porNumeracao)
+        valores << texto;
+    else
+        filtro = condicaoTexto(QStringLiteral("fornecedor"), texto, false, valores);
     return lerDocumentos(dfe.query(
         QStringLiteral("SELECT %1 FROM CIENCIA WHERE status = ? AND %2 ORDER BY fornecedor, ID")
             .arg(kColunasDocumento, filtro),
-        {kStatusDfeListado, valor}));
+        valores));
 }
 
 ColunasDfe colunasDfe(Database& dfe) {
@@ -178,7 +179,7 @@ std::optional<ResumoNfe> lerResumoNfe(const QString& caminhoXml, QString* erro) 
         !chProt.isEmpty() ? chProt : id.mid(id.startsWith(QLatin1String("NFe")) ? 3 : 0);
     static const QRegularExpression chave(QStringLiteral("^\\d{44}$"));
     if (!chave.match(r.documento.chave).hasMatch() ||
-        digitoChaveNfe(r.documento.chave.left(43)) != r.documento.chave.right(1))
+        digitoModulo11(r.documento.chave.left(43)) != r.documento.chave.right(1))
         return recusar(QStringLiteral("chave de acesso \"%1\" inválida").arg(r.documento.chave));
     // "2026-03-10T09:30:00-03:00" keeps its local date and time.
     const QString emissao = (!dhEmi.isEmpty() ? dhEmi : dEmi).trimmed();
@@ -212,17 +213,6 @@ QString itemConfiguracao3(Database& cfg) {
     QSqlQuery q =
         cfg.query(QStringLiteral("SELECT * FROM CONFIGURACAO ORDER BY ID LIMIT 1 OFFSET 2"));
     return proximaLinha(q) ? q.value(0).toString() : QString();
-}
-
-QString digitoChaveNfe(const QString& chave43) {
-    int soma = 0;
-    int peso = 2;
-    for (qsizetype i = chave43.size() - 1; i >= 0; --i) {
-        soma += chave43.at(i).digitValue() * peso;
-        peso = peso == 9 ? 2 : peso + 1;
-    }
-    const int resto = soma % 11;
-    return QString::number(resto < 2 ? 0 : 11 - resto);
 }
 
 StatusManifesto lerStatusManifesto(const QStringList& linhas) {

@@ -86,9 +86,6 @@ QString cnpjLojaManifesto(const QString& item3);
 // The third configuration row of a configuration database, as start-up numbers the items.
 QString itemConfiguracao3(Database& cfg);
 
-// The access key's check digit (modulo 11 over the first 43 digits).
-QString digitoChaveNfe(const QString& chave43);
-
 // The recipient's manifest and the download by key, as the monitor answers them.
 enum class StatusManifesto { Nenhum, Registrado, Diverge, Duplicidade, ChaveInvalida };
 // The last answer line, trimmed, that names an outcome; Nenhum unless the first line starts

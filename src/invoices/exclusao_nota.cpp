@@ -99,13 +99,11 @@ std::optional<NotaVista> procurarNotaEntrada(Database& db, const ChaveNotaEntrad
 }
 
 QStringList contasDaNota(Database& db, const QString& nome, const QString& numero, Money total) {
-    const auto contem = [](const QString& texto) {
-        return QLatin1Char('%') + literalLike(texto) + QLatin1Char('%');
-    };
-    const QVariantList valores{contem(nome.trimmed().left(20)), contem(numero.trimmed()),
-                               total.toDb()};
-    const QString descricao = QStringLiteral("UPPER(DESCRICAO) LIKE UPPER(?) ESCAPE '\\' AND "
-                                             "DESCRICAO LIKE ? ESCAPE '\\' AND VALOR = ?");
+    QVariantList valores;
+    const QString descricao =
+        condicaoTexto(QStringLiteral("DESCRICAO"), nome.trimmed().left(20), false, valores) +
+        QStringLiteral(" AND DESCRICAO LIKE ? ESCAPE '\\' AND VALOR = ?");
+    valores << QLatin1Char('%') + literalLike(numero.trimmed()) + QLatin1Char('%') << total.toDb();
     QStringList linhas;
     QSqlQuery q = db.query(QStringLiteral("SELECT DATAVENCIMENTO FROM CPAGAR WHERE %1 AND "
                                           "COALESCE(VALORPAGO, 0) = 0 "

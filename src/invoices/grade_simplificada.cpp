@@ -220,11 +220,12 @@ bool foraDaTolerancia(Money itens, Money digitado) {
 QList<FornecedorListado> fornecedoresPorInicio(Database& db, const QString& inicio,
                                                bool porFantasia) {
     const QString coluna = porFantasia ? QStringLiteral("FANTASIA") : QStringLiteral("RAZAOSOC");
+    QVariantList valores;
+    const QString condicao = condicaoTexto(coluna, inicio.trimmed(), true, valores);
     QSqlQuery q = db.query(QStringLiteral("SELECT CGC, RAZAOSOC, FANTASIA FROM FORNECEDORES "
-                                          "WHERE UPPER(%1) LIKE UPPER(?) ESCAPE '\\' "
-                                          "ORDER BY UPPER(%1), CODIGO")
-                               .arg(coluna),
-                           {literalLike(inicio.trimmed()) + QLatin1Char('%')});
+                                          "WHERE %1 ORDER BY UPPER(%2), CODIGO")
+                               .arg(condicao, coluna),
+                           valores);
     QList<FornecedorListado> lista;
     while (proximaLinha(q))
         lista.append({q.value(0).toString().trimmed(), q.value(1).toString().trimmed(),

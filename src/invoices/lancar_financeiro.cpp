@@ -1,5 +1,6 @@
 #include "invoices/lancar_financeiro.h"
 
+#include "common/periodo.h"
 #include "platform/money.h"
 #include "platform/numero_digitado.h"
 #include "startup/app.h"
@@ -46,7 +47,7 @@ void Lancar_financeiro(App& app, const NotaParaFinanceiro& nota) {
     }
     const QString numero = nota.numero.trimmed();
     campo(0)->setText(numero);
-    campo(1)->setText(app.clock().today().toString(QStringLiteral("dd/MM/yyyy")));
+    campo(1)->setText(dataNaTela(app.clock().today()));
     campo(2)->setText(QStringLiteral("Entrada Nfe ") + numero);
     campo(4)->setText(valorDaNota(nota.total));
     campo(5)->clear();

@@ -401,11 +401,14 @@ std::optional<Fornecedor> fornecedorPorCnpj(Database& db, const QString& cnpj) {
 }
 
 std::optional<Fornecedor> fornecedorPorFantasia(Database& db, const QString& inicio) {
+    QVariantList valores;
+    const QString condicao =
+        condicaoTexto(QStringLiteral("FANTASIA"), inicio.trimmed(), true, valores);
     return primeiroFornecedor(
-        db.query(QStringLiteral("SELECT CODIGO, CGC, FANTASIA FROM FORNECEDORES "
-                                "WHERE UPPER(FANTASIA) LIKE UPPER(?) ESCAPE '\\' "
-                                "ORDER BY UPPER(FANTASIA), CODIGO LIMIT 1"),
-                 {literalLike(inicio.trimmed()) + QLatin1Char('%')}));
+        db.query(QStringLiteral("SELECT CODIGO, CGC, FANTASIA FROM FORNECEDORES WHERE %1 "
+                                "ORDER BY UPPER(FANTASIA), CODIGO LIMIT 1")
+                     .arg(condicao),
+                 valores));
 }
 
 QStringList linhasFornecedores(Database& db) {

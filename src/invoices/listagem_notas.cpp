@@ -24,8 +24,8 @@ enum ColunaRecebimento { RDescricao, REntrada, RNome, RNumero, REmissao, RQuanti
 void filtrosComuns(const FiltroNotas& f, bool comGrupo, QString& sql, QVariantList& params) {
     const QString fornecedor = f.fornecedor.trimmed();
     if (!fornecedor.isEmpty() && fornecedor != QLatin1String("(Todos)")) {
-        sql += QStringLiteral(" AND UPPER(RAZAOSOCIAL) LIKE UPPER(?) ESCAPE '\\'");
-        params << QLatin1Char('%') + literalLike(fornecedor) + QLatin1Char('%');
+        sql += QStringLiteral(" AND ") +
+               condicaoTexto(QStringLiteral("RAZAOSOCIAL"), fornecedor, false, params);
     }
     if (comGrupo && !f.grupo.isEmpty()) {
         sql += QStringLiteral(" AND UPPER(GRUPO) = UPPER(?)");
@@ -91,12 +91,9 @@ std::optional<QStringList> LinhasNotas::ler(const QSqlQuery& r) {
 
     const Money valor = Money::fromDb(r.value(NValor));
     const QString data = r.value(NData).toString();
-    QStringList celulas{dataNaTela(data, data),
-                        nome,
-                        numero,
-                        r.value(NSerie).toString(),
-                        valor.toString(),
-                        r.value(NOperador).toString()};
+    QStringList celulas{
+        dataNaTela(data, data),       nome, numero, r.value(NSerie).toString(), valor.toString(),
+        r.value(NOperador).toString()};
     ++linhas_;
     bool somar = true;
     if (lista_ == ListaNotas::Bonificacoes) {

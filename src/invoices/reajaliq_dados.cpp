@@ -53,8 +53,8 @@ std::vector<ProdutoAliquota> listarProdutosAliquota(Database& db, const QString&
                                  "PRECOVENDA, SITUACAOTRIBUTARIA FROM PRODUTOS WHERE 1 = 1");
     QVariantList params;
     if (!descricao.isEmpty()) {
-        sql += QStringLiteral(" AND UPPER(DESCRICAO) LIKE UPPER(?) ESCAPE '\\'");
-        params << QStringLiteral("%") + literalLike(descricao) + QStringLiteral("%");
+        sql += QStringLiteral(" AND ") +
+               condicaoTexto(QStringLiteral("DESCRICAO"), descricao, false, params);
     }
     if (grupo != QLatin1String(kTodosGrupos)) {
         sql += QStringLiteral(" AND GRUPO = ?");

@@ -12,12 +12,21 @@ QString literalLike(const QString& texto) {
 
 QStringList formasMaiusculas(const QString& texto) {
     // SQLite's UPPER folds only the letters a to z, the server's every letter: a text stored as
-    // "Pão" reads "PãO" on a file and "PÃO" on the server.
+    // "Pão" reads "PãO" on a file and "PÃO" on the server. A name written with capital initials
+    // keeps an accented initial capital and the other accented letters small ("Água Sanitária"
+    // reads "ÁGUA SANITáRIA").
     QString soAscii = texto.toLower();
-    for (QChar& c : soAscii)
-        if (c >= QLatin1Char('a') && c <= QLatin1Char('z')) c = c.toUpper();
-    QStringList formas{texto.toUpper()};
-    if (soAscii != formas.front()) formas << soAscii;
+    QString iniciais = soAscii;
+    for (qsizetype i = 0; i < soAscii.size(); ++i) {
+        const QChar c = soAscii.at(i);
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z')) {
+            soAscii[i] = iniciais[i] = c.toUpper();
+        } else if (i == 0 || !soAscii.at(i - 1).isLetter()) {
+            iniciais[i] = c.toUpper();
+        }
+    }
+    QStringList formas{texto.toUpper(), soAscii, iniciais};
+    formas.removeDuplicates();
     return formas;
 }
 
@@ -46,7 +55,7 @@ QString condicaoIgual(const QString& coluna, const QString& texto, QVariantList&
     for (const QString& forma : formas)
         valores << forma;
     return QStringLiteral("UPPER(%1) IN (%2)")
-        .arg(coluna, formas.size() == 1 ? QStringLiteral("?") : QStringLiteral("?, ?"));
+        .arg(coluna, QStringList(formas.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
 }
 
 } // namespace kv

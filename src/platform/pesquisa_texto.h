@@ -13,8 +13,9 @@ namespace kv {
 // A LIKE pattern matching the text literally, for "ESCAPE '\\'".
 QString literalLike(const QString& texto);
 
-// What UPPER may give a text stored in any case, on either engine ("pão": "PÃO", "PãO"), for a
-// comparison of UPPER(column) with a typed text that finds it as the server would.
+// What UPPER may give a text stored in capitals, in small letters or with capital initials, on
+// either engine ("pão": "PÃO", "PãO"; "água sanitária": also "ÁGUA SANITáRIA"), for a comparison
+// of UPPER(column) with a typed text that finds it as the server would.
 QStringList formasMaiusculas(const QString& texto);
 
 // The condition on the column (a name from the code) of a search by the text's start (`inicio`:

@@ -1,5 +1,6 @@
 #include "pos/CCUPYANC.h"
 
+#include "common/periodo.h"
 #include "platform/ampulheta.h"
 #include "platform/db.h"
 #include "platform/numero_digitado.h"
@@ -24,7 +25,7 @@ namespace {
 const QString kJanelaCcupyanc = QStringLiteral("CCUPYANC");
 
 QString hoje(const App& app) {
-    return app.clock().today().toString(QStringLiteral("dd/MM/yyyy"));
+    return dataNaTela(app.clock().today());
 }
 
 // A message box with its OK button: titled "Pellaro Sistemas", or the program's title.

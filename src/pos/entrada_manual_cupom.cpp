@@ -1,5 +1,6 @@
 #include "pos/entrada_manual_cupom.h"
 
+#include "common/periodo.h"
 #include "platform/controles.h"
 #include "platform/db.h"
 #include "platform/grid.h"
@@ -81,7 +82,7 @@ EntradaManualCupom::EntradaManualCupom(App& app, const LegendasEntradaManual& le
 }
 
 void EntradaManualCupom::preencherDataDeHoje() {
-    Text1[0]->setText(app_.clock().today().toString(QStringLiteral("dd/MM/yyyy")));
+    Text1[0]->setText(dataNaTela(app_.clock().today()));
 }
 
 bool EntradaManualCupom::eventFilter(QObject* objeto, QEvent* evento) {

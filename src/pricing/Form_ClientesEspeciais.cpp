@@ -3,6 +3,7 @@
 #include "common/conflito.h"
 #include "common/handover.h"
 #include "common/imprimirgrid.h"
+#include "common/periodo.h"
 #include "platform/ampulheta.h"
 #include "platform/db.h"
 #include "pricing/alteracao_lote.h"
@@ -416,7 +417,7 @@ void Form_ClientesEspeciais::imprimir() {
     const ImpressaoGrade cfg = impressaoGrade(kJanela + QStringLiteral("/imprimir_grid4"));
     kv::imprimirgrid(app_, processos_, *grid4, cfg,
                      QStringLiteral("Listagem de produtos cliente+ - ") +
-                         app_.clock().today().toString(QStringLiteral("dd/MM/yyyy")),
+                         dataNaTela(app_.clock().today()),
                      destino_);
 }
 

@@ -3,6 +3,7 @@
 #include "common/aguarde.h"
 #include "common/conflito.h"
 #include "common/imprimirgrid.h"
+#include "common/periodo.h"
 #include "platform/db.h"
 #include "platform/money.h"
 #include "platform/numero_digitado.h"
@@ -334,8 +335,7 @@ QStringList TABPVEN2::cabecalhoSimples(int pagina) const {
             windowTitle(),
             QStringLiteral("Grupo : ") + Combo1->currentText(),
             QString(),
-            app_.clock().today().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" Pg.: ") +
-                QString::number(pagina),
+            dataNaTela(app_.clock().today()) + QStringLiteral(" Pg.: ") + QString::number(pagina),
             QString(),
             regua(),
             QStringLiteral("|Código        |Descrição                     |UNIDADE|  Preço  |"),

@@ -1,6 +1,7 @@
 #include "pricing/alteracao_lote.h"
 
 #include "platform/db.h"
+#include "platform/pesquisa_texto.h"
 #include "product/ficha_interno.h"
 #include "product/flags.h"
 #include "registers/cadastros.h"
@@ -44,18 +45,18 @@ Consulta consulta(const Filtro& f) {
     c.sql = kSelecaoLote + QStringLiteral("WHERE DIGITO <> ''");
     const QString codigo = f.codigo.trimmed();
     if (!codigo.isEmpty()) {
-        c.sql += QStringLiteral(" AND UPPER(COD_PRODUTO) LIKE UPPER(?) ESCAPE '\\'");
-        c.valores << ficha::literalLike(codigo) + QLatin1Char('%');
+        c.sql += QStringLiteral(" AND ") +
+                 condicaoTexto(QStringLiteral("COD_PRODUTO"), codigo, true, c.valores);
     }
     const QString descricao = f.descricao.trimmed();
     if (!descricao.isEmpty()) {
-        c.sql += QStringLiteral(" AND UPPER(DESCRICAO) LIKE UPPER(?) ESCAPE '\\'");
-        c.valores << QLatin1Char('%') + ficha::literalLike(descricao) + QLatin1Char('%');
+        c.sql += QStringLiteral(" AND ") +
+                 condicaoTexto(QStringLiteral("DESCRICAO"), descricao, false, c.valores);
     }
     const QString fornecedor = f.fornecedor.trimmed();
     if (!fornecedor.isEmpty()) {
-        c.sql += QStringLiteral(" AND UPPER(FORNECEDOR) LIKE UPPER(?) ESCAPE '\\'");
-        c.valores << QLatin1Char('%') + ficha::literalLike(fornecedor) + QLatin1Char('%');
+        c.sql += QStringLiteral(" AND ") +
+                 condicaoTexto(QStringLiteral("FORNECEDOR"), fornecedor, false, c.valores);
     }
     const QString grupo = f.grupo.trimmed();
     if (!grupo.isEmpty()) {

@@ -2,6 +2,7 @@
 
 #include "common/conflito.h"
 #include "common/imprimirgrid.h"
+#include "common/periodo.h"
 #include "platform/ampulheta.h"
 #include "platform/controles.h"
 #include "platform/db.h"
@@ -412,8 +413,7 @@ void estcot::imprimirgrid() {
     cfg.nome_trabalho = QStringLiteral("Imprimindo");
     // The offer column prints empty for the suppliers to fill in; the grid is left as it is.
     kv::imprimirgrid(app_, processos_, *grid1, cfg,
-                     QStringLiteral("Cotação - Emitido em ") +
-                         app_.clock().today().toString(QStringLiteral("dd/MM/yyyy")),
+                     QStringLiteral("Cotação - Emitido em ") + dataNaTela(app_.clock().today()),
                      destino_);
 }
 

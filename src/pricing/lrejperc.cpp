@@ -3,6 +3,7 @@
 #include "common/aguarde.h"
 #include "common/conflito.h"
 #include "common/imprimirgrid.h"
+#include "common/periodo.h"
 #include "platform/ampulheta.h"
 #include "platform/controles.h"
 #include "platform/dialogs.h"
@@ -383,11 +384,11 @@ void lrejperc::gravar() {
 }
 
 void lrejperc::imprimirgrid() {
-    kv::imprimirgrid(
-        app_, processos_, *grid1, impressaoGrade(QStringLiteral("lrejperc/imprimirgrid")),
-        windowTitle().trimmed() + QStringLiteral(" - ") + Combo1->currentText() + QLatin1Char(' ') +
-            app_.clock().today().toString(QStringLiteral("dd/MM/yyyy")),
-        destinoImpressao());
+    kv::imprimirgrid(app_, processos_, *grid1,
+                     impressaoGrade(QStringLiteral("lrejperc/imprimirgrid")),
+                     windowTitle().trimmed() + QStringLiteral(" - ") + Combo1->currentText() +
+                         QLatin1Char(' ') + dataNaTela(app_.clock().today()),
+                     destinoImpressao());
 }
 
 } // namespace kv

@@ -34,8 +34,8 @@ QString condicaoSazonalidades(const QStringList& nomes, QVariantList& params,
                               const QString& coluna) {
     QStringList ou;
     for (const QString& n : nomes) {
-        ou << QStringLiteral("UPPER('-' || TRIM(%1) || '-') LIKE UPPER(?) ESCAPE '\\'").arg(coluna);
-        params << QStringLiteral("%-") + literalLike(n.trimmed()) + QStringLiteral("-%");
+        ou << condicaoTexto(QStringLiteral("'-' || TRIM(%1) || '-'").arg(coluna),
+                            QLatin1Char('-') + n.trimmed() + QLatin1Char('-'), false, params);
     }
     if (ou.isEmpty()) return {};
     return QLatin1Char('(') + ou.join(QStringLiteral(" OR ")) + QLatin1Char(')');

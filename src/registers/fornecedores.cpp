@@ -1,7 +1,8 @@
 #include "registers/fornecedores.h"
 
 #include "platform/db.h"
-#include "product/ficha_interno.h"
+#include "platform/pesquisa_texto.h"
+#include "startup/utilities.h"
 
 #include <QSqlQuery>
 #include <QStringList>
@@ -139,20 +140,6 @@ QString mascaraCnpjCpf(const QString& texto) {
            digitos.mid(6, 3) + QLatin1Char('-') + digitos.mid(9, 2);
 }
 
-namespace {
-
-// The check digit (modulo 11) of the digits with the weights given from the left.
-int digitoModulo11(QStringView digitos, std::initializer_list<int> pesos) {
-    int soma = 0;
-    qsizetype i = 0;
-    for (int peso : pesos)
-        soma += digitos.at(i++).digitValue() * peso;
-    const int resto = soma % 11;
-    return resto < 2 ? 0 : 11 - resto;
-}
-
-} // namespace
-
 bool cnpjCpfValido(const QString& texto) {
     for (const QChar c : texto)
         if ((c < u'0' || c > u'9') && !QStringLiteral(".,/ -").contains(c)) return false;
@@ -160,11 +147,11 @@ bool cnpjCpfValido(const QString& texto) {
     if (d.isEmpty() || d.count(d.front()) == d.size()) return false;
     const QStringView v(d);
     if (d.size() == 11)
-        return digitoModulo11(v, {10, 9, 8, 7, 6, 5, 4, 3, 2}) == d.at(9).digitValue() &&
-               digitoModulo11(v, {11, 10, 9, 8, 7, 6, 5, 4, 3, 2}) == d.at(10).digitValue();
+        return digitoModulo11(v.first(9), 11) == v.sliced(9, 1) &&
+               digitoModulo11(v.first(10), 11) == v.sliced(10, 1);
     if (d.size() == 14)
-        return digitoModulo11(v, {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2}) == d.at(12).digitValue() &&
-               digitoModulo11(v, {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2}) == d.at(13).digitValue();
+        return digitoModulo11(v.first(12)) == v.sliced(12, 1) &&
+               digitoModulo11(v.first(13)) == v.sliced(13, 1);
     return false;
 }
 
@@ -286,10 +273,12 @@ std::vector<Fornecedor> pesquisarFornecedores(Database& db, CampoPesquisaFornece
     } else {
         const QString coluna = campo == CampoPesquisaFornecedor::Razao ? QStringLiteral("RAZAOSOC")
                                                                        : QStringLiteral("FANTASIA");
-        q = db.query(QStringLiteral("SELECT %1 FROM FORNECEDORES WHERE UPPER(%2) LIKE UPPER(?) "
-                                    "ESCAPE '\\' ORDER BY UPPER(%2), CODIGO")
-                         .arg(kColunasFornecedores, coluna),
-                     {QLatin1Char('%') + ficha::literalLike(texto.trimmed()) + QLatin1Char('%')});
+        QVariantList valores;
+        const QString condicao = condicaoTexto(coluna, texto.trimmed(), false, valores);
+        q = db.query(
+            QStringLiteral("SELECT %1 FROM FORNECEDORES WHERE %2 ORDER BY UPPER(%3), CODIGO")
+                .arg(kColunasFornecedores, condicao, coluna),
+            valores);
     }
     std::vector<Fornecedor> linhas;
     while (proximaLinha(q))

@@ -1,5 +1,6 @@
 #include "setup/bancada_demo.h"
 
+#include "common/periodo.h"
 #include "platform/db.h"
 #include "platform/files.h"
 #include "platform/money.h"
@@ -73,8 +74,7 @@ void marcarProdutos(Database& db, const QList<ProdutoBancada>& p) {
 // and the price; the first five prices are the old ones still on the shelf.
 bool gravarColeta(const Paths& paths, const QDate& hoje, const QList<ProdutoBancada>& p,
                   QString* erro) {
-    QStringList linhas{QStringLiteral("COLETOR 01 - LEITURA DE ") +
-                       hoje.toString(QStringLiteral("dd/MM/yyyy"))};
+    QStringList linhas{QStringLiteral("COLETOR 01 - LEITURA DE ") + dataNaTela(hoje)};
     for (int i = 21; i < 29; ++i) {
         const Money preco = i < 26 ? (p[i].venda - Money::fromCents(30)) : p[i].venda;
         linhas << p[i].codigo + QStringLiteral("01") +

@@ -364,16 +364,8 @@ private:
 // The two check digits of a CNPJ whose first twelve digits are given.
 QString cnpj(const QString& doze) {
     QString numero = doze;
-    for (const int tamanho : {12, 13}) {
-        int soma = 0;
-        int peso = tamanho - 7;
-        for (int i = 0; i < tamanho; ++i) {
-            soma += numero.at(i).digitValue() * peso;
-            peso = peso == 2 ? 9 : peso - 1;
-        }
-        const int resto = soma % 11;
-        numero += QString::number(resto < 2 ? 0 : 11 - resto);
-    }
+    numero += digitoModulo11(numero);
+    numero += digitoModulo11(numero);
     return QStringLiteral("%1.%2.%3/%4-%5")
         .arg(numero.mid(0, 2), numero.mid(2, 3), numero.mid(5, 3), numero.mid(8, 4),
              numero.mid(12, 2));

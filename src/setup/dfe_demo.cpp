@@ -209,7 +209,7 @@ QString chaveNfe(const QDate& emissao, const QString& cnpjEmitente, int numero) 
         QStringLiteral("55001") + QStringLiteral("%1").arg(numero, 9, 10, QLatin1Char('0')) +
         QStringLiteral("1") +
         QStringLiteral("%1").arg(numero * 7919 % 100000000, 8, 10, QLatin1Char('0'));
-    return chave43 + digitoChaveNfe(chave43);
+    return chave43 + digitoModulo11(chave43);
 }
 
 bool gravarArquivo(const QString& caminho, const QByteArray& bytes) {

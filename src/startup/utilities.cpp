@@ -149,6 +149,17 @@ QString digito_ean13(const QString& codigo) {
     return QString::number(digitoVerificador(codigo));
 }
 
+QString digitoModulo11(QStringView digitos, int pesoMaximo) {
+    int soma = 0;
+    int peso = 2;
+    for (qsizetype i = digitos.size() - 1; i >= 0; --i) {
+        soma += digitos.at(i).digitValue() * peso;
+        peso = peso == pesoMaximo ? 2 : peso + 1;
+    }
+    const int resto = soma % 11;
+    return QString::number(resto < 2 ? 0 : 11 - resto);
+}
+
 void DIGITOVERIFICADOR(QString& codigo, CodigoEmBranco emBranco) {
     if (emBranco == CodigoEmBranco::Manter && codigo.trimmed().isEmpty()) return;
     codigo = digito_ean13(codigo);

@@ -41,6 +41,12 @@ void tirar_acentos(RunState& s);
 // throws std::invalid_argument.
 QString digito_ean13(const QString& codigo);
 
+// The modulo-11 check digit of a text of digits, as one digit of text: the digits are weighted
+// 2, 3, ... from the right, the weight going back to 2 after `pesoMaximo`, and a remainder below 2
+// gives "0". CNPJ digits and the NF-e access key use the default 9; CPF digits never wrap
+// (pesoMaximo 11).
+QString digitoModulo11(QStringView digitos, int pesoMaximo = 9);
+
 // What the windows' DIGITOVERIFICADOR does to `codigo_produto_atual` (or to a code of its own):
 // the code is replaced by its check digit. With CodigoEmBranco::Manter an empty or blank code
 // is left as it is; with CodigoEmBranco::Erro an empty code throws as digito_ean13 does.

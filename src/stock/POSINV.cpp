@@ -3,6 +3,7 @@
 #include "common/aguarde.h"
 #include "common/handover.h"
 #include "common/imprimirgrid.h"
+#include "common/periodo.h"
 #include "platform/ampulheta.h"
 #include "platform/controles.h"
 #include "platform/db.h"
@@ -184,11 +185,9 @@ void POSINV::imprimirgrid() {
 }
 
 void POSINV::imprimirgrid2() {
-    kv::imprimirgrid(app_, processos_, *grid2,
-                     impressaoGrade(QStringLiteral("POSINV/imprimirgrid2")),
-                     QStringLiteral("Posição do estoque em ") +
-                         app_.clock().today().toString(QStringLiteral("dd/MM/yyyy")),
-                     destino_);
+    kv::imprimirgrid(
+        app_, processos_, *grid2, impressaoGrade(QStringLiteral("POSINV/imprimirgrid2")),
+        QStringLiteral("Posição do estoque em ") + dataNaTela(app_.clock().today()), destino_);
 }
 
 void POSINV::alterar(int coluna) {

@@ -1,5 +1,6 @@
 #include "stock/mstped1.h"
 
+#include "common/periodo.h"
 #include "platform/ampulheta.h"
 #include "platform/controles.h"
 #include "platform/grid.h"
@@ -156,7 +157,7 @@ void mstped1::LIMPAR() {
     grid1->setMaxRows(1);
     GRID2->clear();
     GRID2->setMaxRows(1);
-    Text1[2]->setText(app_.clock().today().toString(QStringLiteral("dd/MM/yyyy")));
+    Text1[2]->setText(dataNaTela(app_.clock().today()));
     // Only a proposal: the number is taken when the order is first saved.
     try {
         Text1[0]->setText(numeroPedidoNovo(proximoNumeroPedido(app_.mercado())));
@@ -474,7 +475,7 @@ void mstped1::imprimir() {
     p.numero = Text1[0]->text();
     p.cliente = Text1[1]->text();
     p.data = Text1[2]->text();
-    p.emitido = app_.clock().today().toString(QStringLiteral("dd/MM/yyyy"));
+    p.emitido = dataNaTela(app_.clock().today());
     p.itens = itens();
     QString erro;
     bool impresso = false;

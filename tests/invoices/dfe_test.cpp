@@ -35,7 +35,7 @@ QString chaveDe(int n) {
     const QString chave43 = QStringLiteral("3526031357246800010055001") +
                             QStringLiteral("%1").arg(n, 9, 10, QLatin1Char('0')) +
                             QStringLiteral("100000001");
-    return chave43 + digitoChaveNfe(chave43);
+    return chave43 + digitoModulo11(chave43);
 }
 
 DocumentoDfe documento(int n, const QString& fornecedor, const QString& numero) {
@@ -256,7 +256,7 @@ TEST(DfeArquivos, TheSamplesReadWithTheKeyTheirNamesAndCheckDigitsCarry) {
         SCOPED_TRACE(arquivo.toStdString());
         const QString chave = chaveDoNome(arquivo);
         ASSERT_EQ(chave.size(), 44);
-        EXPECT_EQ(digitoChaveNfe(chave.left(43)), chave.right(1));
+        EXPECT_EQ(digitoModulo11(chave.left(43)), chave.right(1));
         const std::optional<ResumoNfe> r = lerResumoNfe(arquivo);
         ASSERT_TRUE(r);
         EXPECT_EQ(r->documento.chave, chave);
@@ -339,8 +339,8 @@ TEST_F(DfeTest, TheStandInRefusesBadDocumentsWholeAndListsTheRest) {
                                 QStringLiteral("%1").arg(n, 9, 10, QLatin1Char('0')) +
                                 kAmostraDaLoja.mid(34, 9);
         const QString chave =
-            chave43 + (digitoCerto ? digitoChaveNfe(chave43)
-                                   : QString::number((digitoChaveNfe(chave43).toInt() + 1) % 10));
+            chave43 + (digitoCerto ? digitoModulo11(chave43)
+                                   : QString::number((digitoModulo11(chave43).toInt() + 1) % 10));
         QByteArray xml = amostra;
         xml.replace(kAmostraDaLoja.toLatin1(), chave.toLatin1());
         if (*de) xml.replace(de, para);
@@ -726,7 +726,7 @@ TEST_F(DfeJanelaTest, TheDemoDocumentsGoThroughTheStandIns) {
     ASSERT_EQ(documentos.size(), 3u);
     for (const DocumentoDfe& d : documentos) {
         EXPECT_EQ(QFileInfo(d.caminhoxml).absolutePath(), caixa);
-        EXPECT_EQ(digitoChaveNfe(d.chave.left(43)), d.chave.right(1));
+        EXPECT_EQ(digitoModulo11(d.chave.left(43)), d.chave.right(1));
     }
     EXPECT_EQ(contar(QStringLiteral("SELECT count(*) FROM CODIGODOFORNECEDOR")), 6);
     Database cfg;

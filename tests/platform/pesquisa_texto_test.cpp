@@ -18,13 +18,16 @@ TEST(PesquisaTextoTest, PatternsAndCapitalsOfATypedText) {
     EXPECT_EQ(literalLike(QStringLiteral("100% COCO")), QStringLiteral("100\\% COCO"));
     EXPECT_EQ(literalLike(QStringLiteral("ARROZ_T")), QStringLiteral("ARROZ\\_T"));
     EXPECT_EQ(literalLike(QStringLiteral("C:\\X")), QStringLiteral("C:\\\\X"));
-    // A text of plain letters has one form; one with accented letters also the form SQLite's
-    // UPPER gives it, its accented letters left as they were lowered.
+    // A text of plain letters has one form; one with accented letters also the forms SQLite's
+    // UPPER gives it stored in small letters or with capital initials.
     EXPECT_EQ(formasMaiusculas(QStringLiteral("arroz")), QStringList{QStringLiteral("ARROZ")});
     EXPECT_EQ(formasMaiusculas(QStringLiteral("Pão")),
               (QStringList{QStringLiteral("PÃO"), QStringLiteral("PãO")}));
     EXPECT_EQ(formasMaiusculas(QStringLiteral("MAÇÃ")),
               (QStringList{QStringLiteral("MAÇÃ"), QStringLiteral("MAçã")}));
+    EXPECT_EQ(formasMaiusculas(QStringLiteral("água sanitária")),
+              (QStringList{QStringLiteral("ÁGUA SANITÁRIA"), QStringLiteral("áGUA SANITáRIA"),
+                           QStringLiteral("ÁGUA SANITáRIA")}));
 }
 
 // Rows stored in any case, accented and not, searched on the store's engine.
@@ -35,9 +38,10 @@ protected:
             << db.lastError().toStdString();
         db.exec(QStringLiteral("CREATE TABLE T (ID INTEGER, NOME TEXT)"));
         db.exec(QStringLiteral("CREATE INDEX T_NOME ON T (UPPER(NOME))"));
-        const char* const nomes[] = {
-            "Pão francês", "PÃO DE QUEIJO", "pãozinho",     "PAOZINHO", "SABÃO 100% COCO",
-            "1000 GRAMAS", "ARROZ_TIPO1",   "ARROZ TIPO 2", "Feijão",   "C:\\PASTA"};
+        const char* const nomes[] = {"Pão francês", "PÃO DE QUEIJO",   "pãozinho",
+                                     "PAOZINHO",    "SABÃO 100% COCO", "1000 GRAMAS",
+                                     "ARROZ_TIPO1", "ARROZ TIPO 2",    "Feijão",
+                                     "C:\\PASTA",   "Água Sanitária"};
         int id = 0;
         for (const char* nome : nomes)
             db.exec(QStringLiteral("INSERT INTO T (ID, NOME) VALUES (?, ?)"),
@@ -67,11 +71,19 @@ TEST_F(PesquisaTextoBancoTest, FindsTheTextLiterallyInAnyCase) {
         bool inicio;
         QList<int> ids;
     } casos[] = {
-        {"pão", true, {1, 2, 3}}, {"PÃO DE", true, {2}},
-        {"pao", true, {4}},       {"ão", false, {1, 2, 3, 5, 9}},
-        {"FEIJÃO", false, {9}},   {"100%", false, {5}},
-        {"z_t", false, {7}},      {"ARROZ_", true, {7}},
-        {"c:\\p", false, {10}},   {"nada", false, {}},
+        {"pão", true, {1, 2, 3}},
+        {"PÃO DE", true, {2}},
+        {"pao", true, {4}},
+        {"ão", false, {1, 2, 3, 5, 9}},
+        {"FEIJÃO", false, {9}},
+        {"100%", false, {5}},
+        {"z_t", false, {7}},
+        {"ARROZ_", true, {7}},
+        {"c:\\p", false, {10}},
+        {"nada", false, {}},
+        {"ÁGUA SANITÁRIA", false, {11}},
+        {"água sanit", true, {11}},
+        {"ua sanitária", false, {11}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.texto);
@@ -84,8 +96,8 @@ TEST_F(PesquisaTextoBancoTest, FindsTheWholeTextInAnyCase) {
         const char* texto;
         QList<int> ids;
     } casos[] = {
-        {"pão francês", {1}}, {"pão de queijo", {2}}, {"PÃOZINHO", {3}}, {"paozinho", {4}},
-        {"pão", {}},
+        {"pão francês", {1}}, {"pão de queijo", {2}},   {"PÃOZINHO", {3}}, {"paozinho", {4}},
+        {"pão", {}},          {"ÁGUA SANITÁRIA", {11}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.texto);

@@ -118,6 +118,40 @@ TEST(DigitoEan13, EmptyCodeThrows) {
     EXPECT_THROW(digito_ean13(QString()), std::invalid_argument);
 }
 
+// Each number is checked digit by digit: a CNPJ's two digits wrap the weights after 9, a CPF's
+// run to 11, the access keys are those of the NF-e files issued by real stores.
+TEST(DigitoModulo11, GivesTheCheckDigitsOfCnpjCpfAndAccessKey) {
+    struct Numero {
+        const char* numero;
+        int digitos;
+        int pesoMaximo;
+    };
+    const Numero numeros[] = {
+        {"75335849000115", 2, 9},
+        {"34128745000152", 2, 9},
+        {"75277525000178", 2, 9},
+        {"00000000000191", 2, 9},
+        {"33000167000101", 2, 9}, // remainder 0 and then 1: both give 0
+        {"11144477735", 2, 11},
+        {"52998224725", 2, 11},
+        {"12345678909", 2, 11},                                 // remainder 1 gives 0
+        {"26180875335849000115550010000016871192213331", 1, 9}, // remainder 10 gives 1
+        {"35180834128745000152550010000474281920007498", 1, 9},
+        {"35180834128745000152550010000474491454651420", 1, 9}, // remainder 0
+        {"35180834128745000152550010000474501597356342", 1, 9},
+        {"35180834128745000152550010000476711079516696", 1, 9},
+        {"42210775277525000178550030000266631762885493", 1, 9},
+        {"35200159594315000157550010000000012062777161", 1, 9},
+    };
+    for (const Numero& n : numeros) {
+        const QString numero = QString::fromLatin1(n.numero);
+        for (qsizetype fim = numero.size() - n.digitos; fim < numero.size(); ++fim)
+            EXPECT_EQ(digitoModulo11(QStringView(numero).first(fim), n.pesoMaximo),
+                      numero.mid(fim, 1))
+                << n.numero << " digit " << fim + 1;
+    }
+}
+
 TEST(DigitoVerificador, ReplacesTheCodeByItsDigit) {
     for (CodigoEmBranco modo : {CodigoEmBranco::Erro, CodigoEmBranco::Manter}) {
         QString codigo = QStringLiteral("200012345678");
