@@ -2,6 +2,7 @@
 
 #include "analysis/encalhe_dados.h"
 #include "common/imprimirgrid.h"
+#include "common/periodo.h"
 #include "platform/ampulheta.h"
 #include "platform/controles.h"
 #include "platform/db.h"
@@ -43,7 +44,7 @@ Encalhe::Encalhe(App& app, QWidget* parent) : QWidget(parent), app_(app) {
 
     auto* campos = new QHBoxLayout;
     Text4 = controle<QLineEdit>(this, QStringLiteral("Text4"));
-    Text4->setText(app_.clock().today().toString(QStringLiteral("dd/MM/yyyy")));
+    Text4->setText(dataNaTela(app_.clock().today()));
     Text2 = controle<QLineEdit>(this, QStringLiteral("Text2"));
     Text2->setAlignment(Qt::AlignCenter);
     Text1 = controle<QLineEdit>(this, QStringLiteral("Text1"));
@@ -165,10 +166,7 @@ void Encalhe::ListarEncalhados() {
     try {
         Ampulheta ampulheta;
         const std::vector<QStringList> linhas = listarEncalhados(app_.mercado(), *limite);
-        grid5->setMaxRows(int(linhas.size()));
-        int r = 0;
-        for (const QStringList& l : linhas)
-            grid5->setRowTexts(++r, l);
+        grid5->preencher(linhas);
     } catch (const DbError& e) {
         app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message(), pellaro);
     }
@@ -246,10 +244,7 @@ void Encalhe::imprimirgrid05() {
                 l << grid5->text(r, c);
             linhas.push_back(l);
         }
-    grid_impressao->setMaxRows(int(linhas.size()));
-    int r = 0;
-    for (const QStringList& l : linhas)
-        grid_impressao->setRowTexts(++r, l);
+    grid_impressao->preencher(linhas);
     imprimirgrid(app_, processos_, *grid_impressao,
                  impressaoGrade(QStringLiteral("Encalhe/imprimirgrid05")),
                  QStringLiteral("Produtos com ") + Text2->text() +

@@ -48,13 +48,6 @@ QLabel* valor(QWidget* pai, const QString& nome) {
     return l;
 }
 
-void preencherLogist(Grid& g, const std::vector<QStringList>& linhas) {
-    g.setMaxRows(int(linhas.size()));
-    int r = 0;
-    for (const QStringList& l : linhas)
-        g.setRowTexts(++r, l);
-}
-
 } // namespace
 
 LOGIST::LOGIST(App& app, QWidget* parent) : QWidget(parent), app_(app) {
@@ -307,7 +300,7 @@ void LOGIST::pesquisar() {
     std::vector<QStringList> saidas;
     try {
         Ampulheta ampulheta;
-        preencherLogist(*grid1, entradasLogistica(app_.mercado(), f));
+        grid1->preencher(entradasLogistica(app_.mercado(), f));
         // Both grids were emptied: "Entre lojas" lists nothing of its own, so the checkout
         // exits are all grid2 holds.
         if (Check4[1]->isChecked()) saidas = saidasCheckouts(app_.paths(), f);
@@ -316,7 +309,7 @@ void LOGIST::pesquisar() {
                                 QString::fromLatin1(kTituloPellaro));
     }
     recalculosaida(saidas);
-    preencherLogist(*grid2, saidas);
+    grid2->preencher(saidas);
     // A heading click sorts the rows above each grid's empty row and totals row.
     grid1->setLinhasFixasNoFim(grid1->maxRows() > 0 ? 2 : 0);
     grid2->setLinhasFixasNoFim(2);

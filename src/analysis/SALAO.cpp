@@ -2,6 +2,7 @@
 
 #include "analysis/consultas_salao.h"
 #include "common/imprimirgrid.h"
+#include "common/periodo.h"
 #include "platform/ampulheta.h"
 #include "platform/controles.h"
 #include "platform/db.h"
@@ -46,7 +47,7 @@ SALAO::SALAO(App& app, QWidget* parent) : QWidget(parent), app_(app) {
     setObjectName(kJanelaSalao);
     setWindowTitle(QStringLiteral("Produtos consultas no salão"));
     const QDate hoje = app_.clock().today();
-    const QString textoHoje = hoje.toString(QStringLiteral("dd/MM/yyyy"));
+    const QString textoHoje = dataNaTela(hoje);
     auto* layout = new QVBoxLayout(this);
 
     auto* topo = new QHBoxLayout;
@@ -152,9 +153,8 @@ void SALAO::listar() {
     std::array<QDate, 2> dias;
     for (int c = 1; c <= 2; ++c) {
         const QString digitado = GRID2->text(1, c).trimmed();
-        const QString dia = digitado.isEmpty()
-                                ? app_.clock().today().toString(QStringLiteral("dd/MM/yyyy"))
-                                : converter_data(digitado);
+        const QString dia =
+            digitado.isEmpty() ? dataNaTela(app_.clock().today()) : converter_data(digitado);
         if (dia.isEmpty()) {
             app_.dialogs().critical(QStringLiteral("Ocorreu o erro: Data inválida: ") + digitado);
             GRID2->setActiveCell(1, c);
@@ -176,10 +176,7 @@ void SALAO::listar() {
     {
         Ampulheta ampulheta;
         r = consultarSalao(app_.paths(), f);
-        grid1->setMaxRows(int(r.linhas.size()));
-        int linha = 0;
-        for (const QStringList& l : r.linhas)
-            grid1->setRowTexts(++linha, l);
+        grid1->preencher(r.linhas);
     }
     const QString pellaro = QString::fromLatin1(kTituloPellaro);
     switch (r.situacao) {

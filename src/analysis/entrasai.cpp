@@ -50,13 +50,6 @@ Grid* grade(QWidget* pai, const QString& nome, const QStringList& titulos) {
     return g;
 }
 
-void preencherEntrasai(Grid& g, const std::vector<QStringList>& linhas, int primeira = 1) {
-    g.setMaxRows(primeira - 1 + int(linhas.size()));
-    int r = primeira;
-    for (const QStringList& l : linhas)
-        g.setRowTexts(r++, l);
-}
-
 } // namespace
 
 entrasai::entrasai(App& app, QWidget* parent) : QWidget(parent), app_(app) {
@@ -310,12 +303,12 @@ void entrasai::listarSaidas() {
     try {
         Ampulheta ampulheta;
         if (Check1->isChecked()) {
-            preencherEntrasai(*grid2, juntarSaidas(app_.mercado(), f));
+            grid2->preencher(juntarSaidas(app_.mercado(), f));
         } else {
             std::vector<QStringList> linhas = kv::listarSaidas(app_.mercado(), f);
             linhas.push_back(QStringList(kColunasSaidas, QString()));
             linhas.push_back(totaisSaidas(linhas));
-            preencherEntrasai(*grid2, linhas);
+            grid2->preencher(linhas);
             grid2->setLinhasFixasNoFim(2);
         }
     } catch (const DbError& e) {

@@ -47,9 +47,7 @@ void escreverClasse(Grid& g, const ClasseAbc& classe) {
     esvaziarAbc(g);
     const std::vector<QStringList> linhas = classe.linhasDaGrade();
     if (linhas.empty()) return;
-    g.setMaxRows(int(linhas.size()));
-    for (size_t i = 0; i < linhas.size(); ++i)
-        g.setRowTexts(int(i) + 1, linhas[i]);
+    g.preencher(linhas);
     g.setActiveCell(g.maxRows(), 1);
 }
 
@@ -162,9 +160,7 @@ void listLOG::ligarEventosAbc() {
             const std::vector<QStringList> servico =
                 linhasSubCurva(classeDaGrade(classes[size_t(k)]->cells()), m);
             esvaziarAbc(*GRID_SERVICO);
-            GRID_SERVICO->setMaxRows(int(servico.size()));
-            for (size_t i = 0; i < servico.size(); ++i)
-                GRID_SERVICO->setRowTexts(int(i) + 1, servico[i]);
+            GRID_SERVICO->preencher(servico);
         }
         const LimitesAbc limites = lerLimites(*GRIDABC);
         if (limitesIncoerentes(limites)) {

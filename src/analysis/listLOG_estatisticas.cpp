@@ -18,9 +18,7 @@ using Conjunto = ConjuntoEstatisticas;
 
 void preencherEstatistica(Grid* g, const QList<QStringList>& linhas) {
     g->clear();
-    g->setMaxRows(int(linhas.size()));
-    for (int r = 0; r < linhas.size(); ++r)
-        g->setRowTexts(r + 1, linhas[r]);
+    g->preencher(linhas);
 }
 
 // Runs a statistic; on a failure its grids are left empty and the reason shown, and the search

@@ -3,6 +3,7 @@
 #include "analysis/listLOG.h"
 #include "common/aguarde.h"
 #include "common/imprimirgrid.h"
+#include "common/linhas_impressas.h"
 #include "platform/ampulheta.h"
 #include "platform/grid.h"
 #include "startup/app.h"
@@ -23,14 +24,7 @@ QString agora(const App& app) {
 }
 
 LinhasGrade linhas(const Grid& g, int primeira, int ultima) {
-    LinhasGrade l;
-    for (int r = primeira; r <= ultima && r <= g.maxRows(); ++r) {
-        QStringList celulas;
-        for (int c = 1; c <= g.maxCols(); ++c)
-            celulas << g.text(r, c);
-        l << celulas;
-    }
-    return l;
+    return linhasImpressas(g, {primeira, std::min(ultima, g.maxRows())}, 1, g.maxCols());
 }
 
 LinhasGrade todas(const Grid& g) {

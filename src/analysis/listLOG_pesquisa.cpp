@@ -256,10 +256,7 @@ void listLOG::listar(MembroListagem membro) {
         grid_pag_modalidades->setRowTexts(
             1, linhaModalidades(resumo, grid_pag_modalidades->maxCols()));
     if (criterios.grupos) {
-        const QList<QStringList> grupos = linhasGrupos(membro, resumo);
-        GRID4->setMaxRows(int(grupos.size()));
-        for (int r = 0; r < grupos.size(); ++r)
-            GRID4->setRowTexts(r + 1, grupos[r]);
+        GRID4->preencher(linhasGrupos(membro, resumo));
         progresso.avancar();
     }
     const std::pair<int, void (listLOG::*)()> estatisticas[] = {

@@ -24,9 +24,7 @@ QString setorEscolhido(const QComboBox& combo) {
 // Grows the grid to the rows and writes them; no rows leave it as the listing emptied it.
 void preencherSintetico(Grid& grade, const QList<QStringList>& linhas) {
     if (linhas.isEmpty()) return;
-    grade.setMaxRows(int(linhas.size()));
-    for (int r = 0; r < linhas.size(); ++r)
-        grade.setRowTexts(r + 1, linhas.at(r));
+    grade.preencher(linhas);
 }
 
 void preencherMaisVendidos(Grid& porValor, Grid& porQuantidade, const ResultadoSintetico& r) {

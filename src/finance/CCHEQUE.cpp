@@ -292,11 +292,7 @@ void CCHEQUE::pesquisar() {
                                grid2->text(1, kCritAgencia),    grid2->text(1, kCritNumero),
                                grid2->text(1, kCritSituacao),   grid2->text(1, kCritOperador)};
     Ampulheta ampulheta;
-    const std::vector<QStringList> linhas = cheques::pesquisar(app_.mercado(), c);
-    grid1->setMaxRows(int(linhas.size()));
-    int r = 0;
-    for (const QStringList& l : linhas)
-        grid1->setRowTexts(++r, l);
+    grid1->preencher(cheques::pesquisar(app_.mercado(), c));
 }
 
 int CCHEQUE::linhaSelecionada() const {

@@ -165,7 +165,7 @@ void Form_contas_pagar::montarEntrada() {
     connect(Command1[3], &QPushButton::clicked, this, &Form_contas_pagar::sair);
     connect(Command3, &QPushButton::clicked, this, [this] { Frame3->show(); });
     connect(data_1, &QCalendarWidget::clicked, this, [this](QDate dia) {
-        Text1[1]->setText(contas_pagar::textoData(dia));
+        Text1[1]->setText(dataNaTela(dia));
         Frame3->hide();
         Text1[2]->setFocus();
     });
@@ -400,7 +400,7 @@ void Form_contas_pagar::dividirParcelas() {
     int linha = 0;
     for (const titulos::Parcela& p : divididas)
         grid_parcelas->setRowTexts(++linha, {QString::number(p.parcela), p.valor.toString(),
-                                             contas_pagar::textoData(p.vencimento), QString(),
+                                             dataNaTela(p.vencimento), QString(),
                                              QString(), p.valor.toString()});
 }
 
@@ -416,7 +416,7 @@ void Form_contas_pagar::novo() {
     editando_ = false;
     indice_ = 0;
     Limpar_campos();
-    Text1[1]->setText(contas_pagar::textoData(app_.clock().today()));
+    Text1[1]->setText(dataNaTela(app_.clock().today()));
     Command1[3]->setText(QStringLiteral("&Sair"));
     habilitar(Command1[1], true);
     Command1[4]->setEnabled(false);

@@ -112,7 +112,7 @@ void Form_contas_pagar::montarBaixa() {
             [this](int linha, int) { escolherParcela(linha); });
     connect(Command2[0], &QPushButton::clicked, this, &Form_contas_pagar::iniciarBaixa);
     connect(data_02, &QCalendarWidget::clicked, this, [this](QDate dia) {
-        Text2->setText(contas_pagar::textoData(dia));
+        Text2->setText(dataNaTela(dia));
         Text3->setFocus();
     });
     connect(Text3, &QLineEdit::editingFinished, this, [this] {
@@ -194,7 +194,7 @@ bool Form_contas_pagar::Preencher_campos() {
     lido_ = t;
     if (!t) return true;
     Text1[0]->setText(t->titulo);
-    Text1[1]->setText(contas_pagar::textoData(t->data));
+    Text1[1]->setText(dataNaTela(t->data));
     Text1[2]->setText(t->descricao);
     Text1[3]->setText(QString::number(t->parcelamento));
     Text1[4]->setText(t->valor_total.toString());
@@ -230,9 +230,9 @@ void Form_contas_pagar::carregarParcelas() {
     for (const titulos::Parcela& p : parcelas) {
         grid_parcelas->setRowTexts(++linha,
                                    {QString::number(p.parcela), p.valor.toString(),
-                                    contas_pagar::textoData(p.vencimento),
+                                    dataNaTela(p.vencimento),
                                     p.tem_pagamento ? p.pago.toString() : QString(),
-                                    contas_pagar::textoData(p.data_pagamento), p.resta().toString(),
+                                    dataNaTela(p.data_pagamento), p.resta().toString(),
                                     QString::number(indice_), p.status});
         // A paid instalment keeps its due date.
         grid_parcelas->setCellLocked(linha, Vencimento, p.status == QLatin1String(titulos::kPago));
@@ -259,7 +259,7 @@ void Form_contas_pagar::escolherParcela(int linha) {
 void Form_contas_pagar::iniciarBaixa() {
     if (!podeAlterar()) return;
     const QDate hoje = app_.clock().today();
-    Text2->setText(contas_pagar::textoData(hoje));
+    Text2->setText(dataNaTela(hoje));
     data_02->setSelectedDate(hoje);
     for (int linha = 1; linha <= grid_parcelas->maxRows(); ++linha) {
         const QString status = grid_parcelas->text(linha, Status);

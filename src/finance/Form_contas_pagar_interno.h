@@ -2,6 +2,7 @@
 
 // What the three source files of Form_contas_pagar share; not for other windows.
 
+#include "common/periodo.h"
 #include "startup/app.h"
 #include "startup/utilities.h"
 
@@ -20,11 +21,8 @@ inline QString titulo() {
     return QString::fromLatin1(kTituloTorvaleQX);
 }
 
-// Dates as the window shows them and the operator types them.
+// Dates as the operator types them; shown through dataNaTela.
 inline constexpr char kFormatoData[] = "dd/MM/yyyy";
-inline QString textoData(QDate d) {
-    return d.toString(QLatin1String(kFormatoData));
-}
 // A typed date (dd/mm/yyyy, ddmmyy...); null when it is no date.
 inline QDate dataDigitada(const QString& texto) {
     return QDate::fromString(converter_data(texto.trimmed()), QLatin1String(kFormatoData));

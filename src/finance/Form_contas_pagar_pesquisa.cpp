@@ -229,7 +229,7 @@ void Form_contas_pagar::montarPesquisa() {
             data_03->show();
         });
     connect(data_03, &QCalendarWidget::clicked, this, [this](QDate dia) {
-        Text1[campo_calendario_]->setText(contas_pagar::textoData(dia));
+        Text1[campo_calendario_]->setText(dataNaTela(dia));
         data_03->setSelectedDate(app_.clock().today());
         data_03->hide();
     });
@@ -324,7 +324,7 @@ bool Form_contas_pagar::dataDaPesquisa(int campo, QDate& data) {
         Text1[campo]->setFocus();
         return false;
     }
-    Text1[campo]->setText(contas_pagar::textoData(data));
+    Text1[campo]->setText(dataNaTela(data));
     return true;
 }
 
@@ -354,8 +354,8 @@ void Form_contas_pagar::Pesquisar_financeiro() {
             escolha = escolha || Combo1[i]->currentIndex() > 0;
         if (!escolha && vazio(8) && vazio(9) && vazio(10) && vazio(11)) {
             const QDate hoje = app_.clock().today();
-            Text1[9]->setText(contas_pagar::textoData(hoje.addDays(-15)));
-            Text1[10]->setText(contas_pagar::textoData(hoje.addDays(15)));
+            Text1[9]->setText(dataNaTela(hoje.addDays(-15)));
+            Text1[10]->setText(dataNaTela(hoje.addDays(15)));
         }
         if (!dataDaPesquisa(8, filtro.lancamento_de) ||
             !dataDaPesquisa(11, filtro.lancamento_ate) ||
@@ -406,8 +406,8 @@ void Form_contas_pagar::Pesquisar_financeiro() {
         const titulos::Titulo& t = l.titulo;
         grid_pesquisa->setRowTexts(
             r, {t.titulo, t.plano_contas_descricao, t.sub_contas_descricao, t.descricao,
-                t.parte_descricao, t.valor_total.toString(), contas_pagar::textoData(t.data),
-                t.status, contas_pagar::textoData(l.prox_vencimento), QString::number(t.indice),
+                t.parte_descricao, t.valor_total.toString(), dataNaTela(t.data),
+                t.status, dataNaTela(l.prox_vencimento), QString::number(t.indice),
                 l.restante.toString(), l.prox_parcela ? l.prox_parcela->toString() : QString()});
         if (t.status == QLatin1String(titulos::kPago))
             grid_pesquisa->setRowBackColor(r, verde);
@@ -450,7 +450,7 @@ void Form_contas_pagar::escolherImpressao() {
 void Form_contas_pagar::Imprimir_financeiro(Layout layout) {
     Frame7->hide();
     if (grid_pesquisa->maxRows() == 0) return;
-    const QString hoje = contas_pagar::textoData(app_.clock().today());
+    const QString hoje = dataNaTela(app_.clock().today());
     ImpressaoGrade cfg = impressaoGrade(QStringLiteral("Form_contas_pagar/Imprimir_financeiro"));
     cfg.rodape = QStringLiteral("/f1 /fn\"arial\"/fz\"8\" /fb1 /fi1 /r Desenvolvido por Velintra.");
     cfg.linha_inicial = 1;
@@ -542,7 +542,7 @@ void Form_contas_pagar::Imprimir_parcelas() {
     const QString titulo = QStringLiteral("Parcelas ref. ao título ") + Text1[0]->text() +
                            QStringLiteral(" Valor ") + Text1[4]->text() + QStringLiteral(" de ") +
                            legenda().trimmed() + QString(4, QLatin1Char(' ')) +
-                           contas_pagar::textoData(app_.clock().today());
+                           dataNaTela(app_.clock().today());
     const bool impresso =
         imprimirgrid(app_, processos_, *grid_parcelas, cfg, titulo, destino_impressao_);
 

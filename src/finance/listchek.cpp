@@ -137,11 +137,7 @@ void listchek::listar() {
         grid1->setMaxRows(0);
         try {
             if (abrirBancoCheque(app_, cheque_, &erro)) {
-                const std::vector<QStringList> linhas = listarArquivo(cheque_, filtro);
-                grid1->setMaxRows(int(linhas.size()));
-                int r = 0;
-                for (const QStringList& l : linhas)
-                    grid1->setRowTexts(++r, l);
+                grid1->preencher(listarArquivo(cheque_, filtro));
             }
         } catch (const DbError& e) {
             erro = e.message();

@@ -209,7 +209,7 @@ void movim::imprimirgrid() {
     cfg.selecao = ImpressaoGrade::Selecao::BlocoOuGrade;
     kv::imprimirgrid(app_, processos_, *grid1, cfg,
                      windowTitle() + QStringLiteral(" emitido em: ") +
-                         app_.clock().today().toString(QStringLiteral("dd/MM/yyyy")),
+                         dataNaTela(app_.clock().today()),
                      destino_);
 }
 

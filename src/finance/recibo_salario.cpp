@@ -17,6 +17,7 @@ QString valorRecibo(Money m) {
 } // namespace
 
 void imprimirReciboSalario(ImpressoraTexto& imp, const ReciboSalario& r) {
+    imp.semRealces();
     for (int i = 0; i < r.linhasAntes; ++i)
         imp.linha();
     imp.fonte(QStringLiteral("times new roman"));

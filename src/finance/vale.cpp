@@ -106,11 +106,7 @@ QString totaisVale(const DadosVale& vale) {
 }
 
 bool imprimirVale(ImpressoraTexto& impressora, const DadosVale& vale, QString* erro) {
-    // Settings left by an earlier document must not reach the voucher.
-    impressora.negrito(false);
-    impressora.italico(false);
-    impressora.sublinhado(false);
-    impressora.copias(1);
+    impressora.semRealces();
     imprimirCopia(impressora, vale);
     imprimirCopia(impressora, vale);
     if (impressora.fimDocumento()) return true;

@@ -348,8 +348,7 @@ bool Form_NfeEntradas::eventFilter(QObject* objeto, QEvent* evento) {
     switch (evento->type()) {
     case QEvent::FocusIn:
     case QEvent::FocusOut: {
-        const Qt::FocusReason motivo = static_cast<QFocusEvent*>(evento)->reason();
-        if (motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason) break;
+        if (!focoDoOperador(evento)) break;
         for (int i = 0; i < int(Text5.size()); ++i) {
             if (objeto != Text5[i]) continue;
             if (evento->type() == QEvent::FocusIn) {
@@ -390,7 +389,8 @@ bool Form_NfeEntradas::eventFilter(QObject* objeto, QEvent* evento) {
 
 bool Form_NfeEntradas::filtrarTecla(QObject* alvo, QKeyEvent* tecla) {
     for (int i = 0; i < int(Text5.size()); ++i)
-        if (alvo == Text5[i] && caixaNumerica(i)) return filtrar_tecla_numerica(Text5[i], tecla, true);
+        if (alvo == Text5[i] && caixaNumerica(i))
+            return filtrar_tecla_numerica(Text5[i], tecla, true);
     return false;
 }
 

@@ -3,6 +3,7 @@
 #include "common/imprimirgrid.h"
 #include "invoices/leitura_nfe.h"
 #include "platform/ampulheta.h"
+#include "platform/controles.h"
 #include "platform/db.h"
 #include "platform/grid.h"
 #include "platform/numero_digitado.h"
@@ -11,7 +12,6 @@
 #include "startup/utilities.h"
 
 #include <QCloseEvent>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -181,8 +181,7 @@ void LSNFENTR::erro(const QString& mensagem) {
 bool LSNFENTR::eventFilter(QObject* objeto, QEvent* evento) {
     if ((evento->type() == QEvent::FocusIn || evento->type() == QEvent::FocusOut) && !tratando_) {
         // Switching to another window is no leaving of the field.
-        const Qt::FocusReason motivo = static_cast<QFocusEvent*>(evento)->reason();
-        if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason) {
+        if (focoDoOperador(evento)) {
             for (int i = 0; i < static_cast<int>(Text1.size()); ++i) {
                 if (objeto != Text1[i]) continue;
                 if (evento->type() == QEvent::FocusIn)
@@ -288,9 +287,7 @@ void LSNFENTR::CARREGAR(const NotaVista& nota) {
     }
     Label4->setText(nota.operador);
     grid1->clear();
-    grid1->setMaxRows(static_cast<int>(nota.itens.size()));
-    for (int linha = 1; linha <= grid1->maxRows(); ++linha)
-        grid1->setRowTexts(linha, nota.itens.at(linha - 1));
+    grid1->preencher(nota.itens);
     Text3->setPlainText(nota.observacao);
     try {
         const QStringList contas = contasDaNota(app_.mercado(), Text1[1]->text(), Text1[2]->text(),

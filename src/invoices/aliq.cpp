@@ -183,17 +183,11 @@ void aliq::gravar() {
     const ImpostosPadrao impostos{valor(1),        valor(2), valor(3),
                                   valor(4),        valor(5), GRID_IMPOSTO->text(kLinhaGenero, 3),
                                   valor(kLinhaNcm)};
-    try {
-        if (!gravarAliquotas(app_.mercado(), linhas, impostos, lidas_)) {
-            app_.dialogs().warning(mensagemOutraMaquina());
-            Form_Load();
-            return;
-        }
-    } catch (const DbError& e) {
-        app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message());
-        return;
-    }
-    close();
+    const bool gravado = gravarConferido(
+        app_.dialogs(), {},
+        [&] { return gravarAliquotas(app_.mercado(), linhas, impostos, lidas_); },
+        [this] { Form_Load(); }, Dialogs::Icon::Critical);
+    if (gravado) close();
 }
 
 void aliq::closeEvent(QCloseEvent* evento) {

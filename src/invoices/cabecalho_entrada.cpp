@@ -14,7 +14,6 @@
 #include "startup/utilities.h"
 
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QLabel>
@@ -165,8 +164,7 @@ void Text1_LostFocus(App& app, std::span<QLineEdit* const> Text1, const QComboBo
 
 void focoDoCabecalho(QObject* objeto, QEvent* evento, std::span<QLineEdit* const> Text1,
                      QComboBox* Combo1, Rotinas& rotinas) {
-    const Qt::FocusReason motivo = static_cast<QFocusEvent*>(evento)->reason();
-    if (motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason) return;
+    if (!focoDoOperador(evento)) return;
     const bool entrou = evento->type() == QEvent::FocusIn;
     if (objeto == Combo1) {
         if (entrou) {

@@ -138,9 +138,7 @@ void viewnot2::listarRecebimentos() {
                 kv::listarRecebimentos(db, filtro_, somente, [&progresso] {
                     if (progresso) progresso->avancar();
                 });
-            GRID3->setMaxRows(int(linhas.size()));
-            for (int i = 0; i < linhas.size(); ++i)
-                GRID3->setRowTexts(i + 1, linhas.at(i));
+            GRID3->preencher(linhas);
         } catch (const DbError& e) {
             erro = e.message();
         }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <span>
 #include <vector>
 
 class QLineEdit;
@@ -54,6 +55,13 @@ public:
         cells_->setRowTexts(row, texts, firstCol);
     }
     int appendRow(const QStringList& texts) { return cells_->appendRow(texts); }
+    // A listing's rows, written from row 1 the cheap way above; maxRows becomes their count.
+    void preencher(std::span<const QStringList> linhas) {
+        setMaxRows(int(linhas.size()));
+        int r = 0;
+        for (const QStringList& l : linhas)
+            setRowTexts(++r, l);
+    }
     void clear() { cells_->clear(); }
 
     void setColType(int col, CellType type, const QStringList& items = {}) {

@@ -76,6 +76,12 @@ public:
     void coluna(double n) { coluna_ = n; }
     // Below 1 counts as 1.
     void copias(int n) { copias_ = n < 1 ? 1 : n; }
+    // Plain text, one copy: the bold, italic, underline and copy count an earlier document left
+    // on the shared printer do not reach the next one.
+    void semRealces() {
+        negrito_ = italico_ = sublinhado_ = false;
+        copias_ = 1;
+    }
     // Prints the text and ends the line; without text, an empty line.
     void linha(const QString& texto = {});
     // Prints the text; the next text goes on on the same line.

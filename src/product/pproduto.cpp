@@ -1,6 +1,7 @@
 #include "product/pproduto.h"
 
 #include "common/handover.h"
+#include "platform/controles.h"
 #include "platform/db.h"
 #include "platform/grid.h"
 #include "platform/process.h"
@@ -328,10 +329,7 @@ bool pproduto::eventFilter(QObject* objeto, QEvent* evento) {
     const QEvent::Type tipo = evento->type();
     if (tipo == QEvent::FocusIn || tipo == QEvent::FocusOut) {
         // Focus that comes and goes with the window's activation is no entry into a field.
-        const Qt::FocusReason razao = static_cast<QFocusEvent*>(evento)->reason();
-        if (razao == Qt::ActiveWindowFocusReason || razao == Qt::PopupFocusReason ||
-            devolvendoFoco_)
-            return QWidget::eventFilter(objeto, evento);
+        if (!focoDoOperador(evento) || devolvendoFoco_) return QWidget::eventFilter(objeto, evento);
     }
     for (int i = 0; i < static_cast<int>(Text1.size()); ++i) {
         if (objeto != Text1[i] || !Text1[i]) continue;

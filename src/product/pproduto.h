@@ -388,7 +388,7 @@ private:
     QString fornecedor_carregado;
     int sincronizar_lista = -1;
     int indice_lista = 0;
-    int data_1_preenchida = 0;
+    bool data_1_preenchida = false;
     bool devolvendoFoco_ = false;
     bool descarregado_ = false;
 

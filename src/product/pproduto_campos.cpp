@@ -1,5 +1,6 @@
 #include "product/pproduto.h"
 
+#include "common/periodo.h"
 #include "platform/db.h"
 #include "platform/process.h"
 #include "product/ficha_interno.h"
@@ -110,11 +111,7 @@ bool pproduto::teclaAbaixo(int indice, QKeyEvent* tecla) {
 
 bool pproduto::teclaPressionada(int indice, QKeyEvent* tecla) {
     // Typing into the supplier or group field replaces the name shown.
-    if ((indice == 3 || indice == 4) && data_1_preenchida == 0 && !tecla->text().isEmpty() &&
-        tecla->text().at(0).isPrint()) {
-        Text1[indice]->clear();
-        data_1_preenchida = 1;
-    }
+    if (indice == 3 || indice == 4) substituirProposta(*Text1[indice], *tecla, data_1_preenchida);
     if (indice == 9 || indice == 10 || indice == 17 || indice == 27)
         return filtrar_tecla_numerica(Text1[indice], tecla, true);
     return false;
@@ -141,7 +138,7 @@ bool pproduto::sairCampo(int indice) {
     if (indice == 2 && s.modo_pesquisa == 0) pesquisarDescricao();
     if (indice == 3 || indice == 4) {
         if (!Text1[indice]->text().isEmpty()) indice == 3 ? pesqfor(3) : PESQGRU(4);
-        data_1_preenchida = 0;
+        data_1_preenchida = false;
     }
     if (indice == 9 || indice == 10 || indice == 17) {
         // The markup of prices read, none of a refused one.

@@ -304,15 +304,24 @@ void PFORNEC::gravar() {
     f.codigo = lido.codigo;
     GravacaoFornecedor desfecho = GravacaoFornecedor::Gravada;
     try {
-        Ampulheta ampulheta;
-        desfecho = alterarFornecedor(app_.mercado(), lido, f, ColunasFornecedor::Posicionais);
+        // The audit file cannot join the transaction: written just before the commit, and a
+        // failure undoes the change. Either way the supplier stays on screen, as typed.
+        Transaction t(app_.mercado());
+        {
+            Ampulheta ampulheta;
+            desfecho = alterarFornecedor(app_.mercado(), lido, f, ColunasFornecedor::Posicionais);
+        }
+        if (desfecho == GravacaoFornecedor::Gravada) {
+            if (!gravar_auditoria(app_, QStringLiteral("Alteração do FORNECEDOR ") +
+                                            Text1[1]->text().trimmed()))
+                return;
+            t.commit();
+        }
     } catch (const DbError& e) {
-        // The supplier stays on screen, as typed.
         erro(e.message());
         return;
     }
     if (recusado(desfecho)) return;
-    gravar_auditoria(app_, QStringLiteral("Alteração do FORNECEDOR ") + Text1[1]->text().trimmed());
     if (app_.state.retorno_cadastro == 1) {
         retorno(app_, kJanelaPfornec);
         return;
@@ -334,15 +343,21 @@ void PFORNEC::excluir() {
     const QString razao = Text1[1]->text();
     GravacaoFornecedor desfecho = GravacaoFornecedor::Gravada;
     try {
-        Ampulheta ampulheta;
-        desfecho =
-            excluirFornecedor(app_.mercado(), resultado_[static_cast<size_t>(posicao_)], true);
+        Transaction t(app_.mercado());
+        {
+            Ampulheta ampulheta;
+            desfecho =
+                excluirFornecedor(app_.mercado(), resultado_[static_cast<size_t>(posicao_)], true);
+        }
+        if (desfecho == GravacaoFornecedor::Gravada) {
+            if (!gravar_auditoria(app_, QStringLiteral("Exclusão do FORNECEDOR ") + razao)) return;
+            t.commit();
+        }
     } catch (const DbError& e) {
         erro(e.message());
         return;
     }
     if (recusado(desfecho)) return;
-    gravar_auditoria(app_, QStringLiteral("Exclusão do FORNECEDOR ") + razao);
     LIMPAR();
     focar(12);
     if (app_.state.retorno_cadastro == 1) retorno(app_, kJanelaPfornec);

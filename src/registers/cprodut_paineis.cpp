@@ -227,9 +227,7 @@ void cprodut::Command3_Click() {
         return;
     }
     grid_compor->clear();
-    grid_compor->setMaxRows(static_cast<int>(produtos.size()));
-    for (int r = 0; r < static_cast<int>(produtos.size()); ++r)
-        grid_compor->setRowTexts(r + 1, produtos[r]);
+    grid_compor->preencher(produtos);
     Frame2->setGeometry(0, 3, width(), height() - 3);
     Frame2->show();
     Frame2->raise();

@@ -1,6 +1,7 @@
 #include "stock/BALANCO2.h"
 
 #include "common/imprimirgrid.h"
+#include "common/periodo.h"
 #include "platform/ampulheta.h"
 #include "platform/controles.h"
 #include "platform/grid.h"
@@ -33,20 +34,6 @@ namespace {
 
 const QString kNomeBalanco2 = QString::fromLatin1(kJanelaBalanco2);
 constexpr int kColunaDescricao = 4;
-
-// Focus that leaves for a message box or another window, and comes back with it.
-bool foraDaJanela(const QEvent* evento) {
-    const Qt::FocusReason razao = static_cast<const QFocusEvent*>(evento)->reason();
-    return razao == Qt::ActiveWindowFocusReason || razao == Qt::PopupFocusReason;
-}
-
-void preencher(Grid* grade, const QList<QStringList>& linhas) {
-    grade->clear();
-    grade->setMaxRows(int(linhas.size()));
-    int r = 0;
-    for (const QStringList& l : linhas)
-        grade->setRowTexts(++r, l);
-}
 
 } // namespace
 
@@ -236,7 +223,7 @@ bool BALANCO2::eventFilter(QObject* objeto, QEvent* evento) {
     case QEvent::FocusIn: {
         campo->setStyleSheet(QStringLiteral("background-color: yellow"));
         // Back from a message box: the same visit goes on.
-        const bool volta = foraDaJanela(evento) && campo == saiuDaJanela_;
+        const bool volta = !focoDoOperador(evento) && campo == saiuDaJanela_;
         saiuDaJanela_ = nullptr;
         if (volta) break;
         if (!pendentes_.contains(campo)) pendentes_ << campo;
@@ -248,7 +235,7 @@ bool BALANCO2::eventFilter(QObject* objeto, QEvent* evento) {
         break;
     }
     case QEvent::FocusOut: {
-        if (foraDaJanela(evento)) {
+        if (!focoDoOperador(evento)) {
             saiuDaJanela_ = campo;
             break;
         }
@@ -422,8 +409,8 @@ void BALANCO2::listar(LocalContagem local) {
             const ListagemBalcao l = listarContagem(
                 app_.mercado(), grupos, local,
                 Option1->isChecked() ? OrdemListagem::Codigo : OrdemListagem::Descricao);
-            preencher(GRID1, l.grade1);
-            preencher(GRID2, l.grade2);
+            GRID1->preencher(l.grade1);
+            GRID2->preencher(l.grade2);
         } catch (const DbError& e) {
             erro = e.message();
         }
@@ -438,8 +425,7 @@ void BALANCO2::destacar(int linha) {
 }
 
 void BALANCO2::imprimir(bool soResumo) {
-    const QString emitido = QStringLiteral(" emitido em ") +
-                            app_.clock().today().toString(QStringLiteral("dd/MM/yyyy"));
+    const QString emitido = QStringLiteral(" emitido em ") + dataNaTela(app_.clock().today());
     const ImpressaoGrade cfg = impressaoGrade(kNomeBalanco2 + QStringLiteral("/imprimirgrid"));
     if (!soResumo)
         kv::imprimirgrid(app_, processos_, *GRID1, cfg,

@@ -192,10 +192,7 @@ bool INVENT::dataDaCaixa(int caixa, QDate& dia) {
 
 void INVENT::preencher(Grid& grade, const std::vector<QStringList>& linhas) {
     grade.clear();
-    grade.setMaxRows(int(linhas.size()));
-    int r = 0;
-    for (const QStringList& l : linhas)
-        grade.setRowTexts(++r, l);
+    grade.preencher(linhas);
 }
 
 void INVENT::ler2() {

@@ -1,6 +1,7 @@
 #include "stock/LSDEPSAL.h"
 
 #include "common/imprimirgrid.h"
+#include "common/periodo.h"
 #include "platform/ampulheta.h"
 #include "platform/controles.h"
 #include "platform/grid.h"
@@ -43,8 +44,8 @@ LSDEPSAL::LSDEPSAL(App& app, QWidget* parent) : QWidget(parent), app_(app) {
     layout->addLayout(filtros);
     // The month so far, ready to list.
     const QDate hoje = app_.clock().today();
-    Text1[0]->setText(QDate(hoje.year(), hoje.month(), 1).toString(QStringLiteral("dd/MM/yyyy")));
-    Text1[1]->setText(hoje.toString(QStringLiteral("dd/MM/yyyy")));
+    Text1[0]->setText(dataNaTela(QDate(hoje.year(), hoje.month(), 1)));
+    Text1[1]->setText(dataNaTela(hoje));
 
     auto* aviso =
         new QLabel(QStringLiteral("Para ordenar, clique no título da coluna desejada."), this);
@@ -141,11 +142,7 @@ void LSDEPSAL::listar() {
         grid1->setMaxRows(0);
         destaque_.esquecer();
         try {
-            const std::vector<QStringList> linhas = listarTransferencias(app_.mercado(), f);
-            grid1->setMaxRows(int(linhas.size()));
-            int r = 0;
-            for (const QStringList& l : linhas)
-                grid1->setRowTexts(++r, l);
+            grid1->preencher(listarTransferencias(app_.mercado(), f));
         } catch (const DbError& e) {
             erro = e.message();
         }

@@ -1,5 +1,6 @@
 #include "stock/fechaped.h"
 
+#include "common/periodo.h"
 #include "platform/ampulheta.h"
 #include "platform/controles.h"
 #include "platform/grid.h"
@@ -10,7 +11,6 @@
 #include "stock/pedidos_dados.h"
 #include "stock/quantidade_digitada.h"
 
-#include <QFocusEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -49,13 +49,6 @@ QString campoFechaped(int campo) {
     while (rotulo.endsWith(QLatin1Char('.')) || rotulo.endsWith(QLatin1Char(' ')))
         rotulo.chop(1);
     return rotulo;
-}
-
-// Focus that comes and goes with the whole window (a message box, another window) is not the
-// operator leaving a field.
-bool saidaDoOperadorFechaped(const QEvent* evento) {
-    const Qt::FocusReason r = static_cast<const QFocusEvent*>(evento)->reason();
-    return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason;
 }
 
 } // namespace
@@ -147,7 +140,7 @@ bool fechaped::eventFilter(QObject* objeto, QEvent* evento) {
             Text1[size_t(i)]->setStyleSheet(QStringLiteral("background-color: yellow"));
         if (evento->type() == QEvent::FocusOut) {
             Text1[size_t(i)]->setStyleSheet({});
-            if (saidaDoOperadorFechaped(evento)) sairDoCampo(i);
+            if (focoDoOperador(evento)) sairDoCampo(i);
         }
         if (evento->type() == QEvent::KeyPress) {
             const int tecla = static_cast<QKeyEvent*>(evento)->key();
@@ -197,7 +190,7 @@ void fechaped::concluir() {
     recibo.numero = pedidos->Text1[0]->text();
     recibo.cliente = r.pedido.cliente;
     recibo.data = r.pedido.data.toString(QStringLiteral("dd/MM/yyyy"));
-    recibo.emitido = app_.clock().today().toString(QStringLiteral("dd/MM/yyyy"));
+    recibo.emitido = dataNaTela(app_.clock().today());
     recibo.itens = r.pedido.itens;
     QString erro;
     bool impresso = false;

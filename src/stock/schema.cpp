@@ -1,5 +1,6 @@
 #include "stock/schema.h"
 
+#include "platform/colunas_esquema.h"
 #include "platform/db.h"
 #include "platform/quantity.h"
 #include "startup/utilities.h"
@@ -97,9 +98,9 @@ void criarEsquemaEstoque(Database& db) {
     for (const char* c : comandos)
         db.exec(QString::fromLatin1(c));
     // A count whose stock was set: older stores' counts are taken as not applied yet.
-    if (!db.columnExists(QStringLiteral("TURMAS"), QStringLiteral("APLICADA")))
-        db.addColumn(QStringLiteral("TURMAS"), QStringLiteral("APLICADA"),
-                     QStringLiteral("INTEGER NOT NULL DEFAULT 0"));
+    static constexpr ColunaEsquema kColunasNovas[] = {
+        {"TURMAS", "APLICADA", "INTEGER NOT NULL DEFAULT 0"}};
+    adicionarColunasQueFaltam(db, kColunasNovas);
     // The count as a number, null in the other team's placeholder. Older stores' rows read as
     // they did: a quantity above 0 is a count, a "0" the placeholder.
     if (!db.columnExists(QStringLiteral("TURMAS"), QStringLiteral("QTD_CONTADA"))) {

@@ -146,6 +146,20 @@ TEST_F(ReciboSalarioTest, SecondCopySecondFortnightNegativeNetAndMoreLinesThanTh
     EXPECT_EQ(l.last(), "GUARDE ESTE RECIBO");
 }
 
+TEST_F(ReciboSalarioTest, NoAttributeAnEarlierJobLeftOnTheSharedPrinterReachesTheReceipt) {
+    // A report left the printer bold, italic and underlined, and a label run three copies.
+    impressora.negrito(true);
+    impressora.italico(true);
+    impressora.sublinhado(true);
+    impressora.copias(3);
+    imprimir(reciboAna());
+    ASSERT_EQ(impressora.documentos.size(), 1u);
+    const DocumentoTexto& d = impressora.documentos.front();
+    EXPECT_EQ(d.copias, 1);
+    for (const TrechoTexto& t : d.trechos)
+        EXPECT_FALSE(t.negrito || t.italico || t.sublinhado) << t.texto.toStdString();
+}
+
 TEST_F(ReciboSalarioTest, ZeroTotalsPrintBlankCells) {
     ReciboSalario r = reciboAna();
     r.linhas = {linha("SALÁRIO QUINZENAL", "10/03/2026", "0", "0")};

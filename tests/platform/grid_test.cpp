@@ -29,9 +29,7 @@ protected:
         for (const QStringList& r : rows)
             cols = std::max(cols, int(r.size()));
         grid.setMaxCols(std::max(cols, grid.maxCols()));
-        grid.setMaxRows(int(rows.size()));
-        for (std::size_t i = 0; i < rows.size(); ++i)
-            grid.setRowTexts(int(i) + 1, rows[i]);
+        grid.preencher(rows);
         QCoreApplication::processEvents(); // lets the headers take their new size
     }
     QStringList column(int col) const {
@@ -141,6 +139,26 @@ TEST_F(GridTest, ContentBeyondALoweredRowCountComesBackWhenItIsRaised) {
     EXPECT_EQ(column(1), QStringList(6, QString()));
     EXPECT_FALSE(grid.backColor(4, 1).isValid());
     EXPECT_EQ(grid.text(0, 1), "Título");
+}
+
+// A listing refilled with fewer rows: the count follows the new rows, each written from row 1 and
+// column 1, shown by the view, and the headings stay.
+TEST_F(GridTest, FillingWritesEachRowFromTheFirstAndSetsTheCountToTheRows) {
+    grid.setMaxCols(3);
+    grid.setRowTexts(0, {"Código", "Descrição", "Qtd"});
+    fill({{"1", "ARROZ", "5"}, {"2", "FEIJÃO", "7"}, {"3", "SAL", "9"}});
+    const QList<QStringList> novas = {{"8", "ÓLEO", "1"}, {"9", "AÇÚCAR"}};
+    grid.preencher(novas);
+    EXPECT_EQ(grid.maxRows(), 2);
+    EXPECT_EQ(grid.model()->rowCount(), 2);
+    EXPECT_EQ(column(1), (QStringList{"8", "9"}));
+    EXPECT_EQ(column(2), (QStringList{"ÓLEO", "AÇÚCAR"}));
+    EXPECT_EQ(grid.text(1, 3), "1");
+    EXPECT_EQ(grid.text(0, 2), "Descrição");
+
+    grid.preencher(std::vector<QStringList>{});
+    EXPECT_EQ(grid.maxRows(), 0);
+    EXPECT_EQ(grid.model()->rowCount(), 0);
 }
 
 struct SortCase {

@@ -7,6 +7,7 @@
 #include "support/operador.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -271,6 +272,40 @@ TEST_F(PfornecTest, AFailedSaveWritesNothingAndKeepsTheSupplierOnScreen) {
     EXPECT_TRUE(w->carregado());
     EXPECT_EQ(w->Text1[2]->text(), QStringLiteral("NOVO NOME"));
     EXPECT_TRUE(textosAuditoria(store).isEmpty());
+}
+
+// The audit record is appended just before the commit: one that cannot be written undoes the
+// save or the deletion, and the supplier stays on screen.
+TEST_F(PfornecTest, AnAuditThatCannotBeWrittenUndoesTheSaveAndTheDeletion) {
+    db().exec(QStringLiteral("INSERT INTO DFORNEC (FORNECEDOR, PRODUTO) VALUES (4, 'X')"));
+    // The month's audit file cannot be opened: a folder stands in its place.
+    ASSERT_TRUE(QDir().mkpath(store.data(nomeArquivoAuditoria(store.clock().today()))));
+    const auto estado = [this] {
+        return QStringList{
+            db().scalar(QStringLiteral("SELECT FANTASIA FROM FORNECEDORES WHERE CODIGO = 4"))
+                .toString(),
+            db().scalar(QStringLiteral("SELECT COUNT(*) FROM DFORNEC")).toString()};
+    };
+    const QStringList antes = estado();
+    PFORNEC* w = abrir();
+    abrirJanela(w);
+    digitarNaCaixa(w->Text1[1], QStringLiteral("ZULU"));
+    ASSERT_EQ(codigo(w), 4);
+    digitarNaCaixa(w->Text1[2], QStringLiteral("ZULU NOVO"));
+    const struct {
+        const char* botao;
+        bool pergunta;
+    } casos[] = {{"&Gravar", false}, {"&Excluir", true}};
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.botao);
+        store.dialogs().clear();
+        if (k.pergunta) store.dialogs().answer(Dialogs::Answer::Yes);
+        clicar(w, QString::fromUtf8(k.botao));
+        EXPECT_FALSE(store.dialogs().messages.isEmpty());
+        EXPECT_EQ(estado(), antes);
+        EXPECT_TRUE(w->carregado());
+        EXPECT_EQ(w->Text1[2]->text(), QStringLiteral("ZULU NOVO"));
+    }
 }
 
 TEST_F(PfornecTest, DeletingRemovesTheSupplierAndItsTenLinksButNoProduct) {
