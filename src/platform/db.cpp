@@ -602,24 +602,27 @@ bool Database::viewExists(const QString& view) {
                .toInt() > 0;
 }
 
+// The statement reading `servidor` (on the server) or `arquivo` (in a file) of the catalogue
+// row of an index of this database, found by its name in any case.
+static QString sqlDoIndice(Database::Engine engine, const QString& servidor,
+                           const QString& arquivo) {
+    return engine == Database::Engine::PostgreSQL
+               ? QStringLiteral("SELECT %1 FROM pg_indexes WHERE schemaname = current_schema() "
+                                "AND lower(indexname) = lower(?)")
+                     .arg(servidor)
+               : QStringLiteral("SELECT %1 FROM sqlite_master "
+                                "WHERE type = 'index' AND lower(name) = lower(?)")
+                     .arg(arquivo);
+}
+
 bool Database::indexExists(const QString& index) {
-    const QString sql = engine_ == Engine::PostgreSQL
-                            ? QStringLiteral("SELECT count(*) FROM pg_indexes "
-                                             "WHERE schemaname = current_schema() "
-                                             "AND lower(indexname) = lower(?)")
-                            : QStringLiteral("SELECT count(*) FROM sqlite_master "
-                                             "WHERE type = 'index' AND lower(name) = lower(?)");
-    return scalar(sql, {index}).toInt() > 0;
+    const QString contagem = QStringLiteral("count(*)");
+    return scalar(sqlDoIndice(engine_, contagem, contagem), {index}).toInt() > 0;
 }
 
 QString Database::definicaoIndice(const QString& index) {
-    const QString sql = engine_ == Engine::PostgreSQL
-                            ? QStringLiteral("SELECT indexdef FROM pg_indexes "
-                                             "WHERE schemaname = current_schema() "
-                                             "AND lower(indexname) = lower(?)")
-                            : QStringLiteral("SELECT sql FROM sqlite_master "
-                                             "WHERE type = 'index' AND lower(name) = lower(?)");
-    return scalar(sql, {index}).toString();
+    return scalar(sqlDoIndice(engine_, QStringLiteral("indexdef"), QStringLiteral("sql")), {index})
+        .toString();
 }
 
 QStringList Database::columns(const QString& table) {
