@@ -214,15 +214,23 @@ void BM_AplicarSimples(benchmark::State& state) {
                                "I WHERE I.COD_PRODUTO = PRODUTOS.COD_PRODUTO AND "
                                "(PRODUTOS.ESTOQUEATUAL IS NULL OR PRODUTOS.ESTOQUEATUAL <> "
                                "I.QUANTIDADE)"));
+        // Every column of the row format, as the program writes it.
         db.exec(QStringLiteral("INSERT INTO NFISCAL (CGCFORNECEDOR, RAZAOSOCIAL, NNOTA, SERIE, "
-                               "DEMISSA, CODPRODUTO, DESCRICAO, QTD, QUANTIDADE, PRECOCUSTO, "
-                               "PRECOFINAL, PRECOVENDA, PRECOVENDAANTERIOR, PERCENTUALLUCRO, "
-                               "UNIDADE, DATAENTRADA) SELECT 'BALANCO', 'BALANÇO', P.ULTIMANOTA, "
-                               "P.ULTIMASERIE, '2026-03-10', P.COD_PRODUTO, P.DESCRICAO, "
-                               "I.QUANTIDADE, I.QUANTIDADE, P.PRECOCOMPRA, P.PRECOVENDA, "
-                               "P.PRECOVENDA, P.ULTPRECOVENDA, P.PERCENTUALLUCRO, P.UNIDADE, "
-                               "'2026-03-10'") +
-                contados);
+                               "DEMISSA, VALLIQ, VALICMS, VALIPI, VALTOTAL, CODPRODUTO, DESCRICAO, "
+                               "QTD, QUANTIDADE, VALOR, PRECOCUSTO, ACRESCIMO, PRECOFINAL, TOTAL, "
+                               "PRECOVENDAANTERIOR, PERCENTUALLUCRO, PRECOVENDA, UNIDADE, "
+                               "DATAENTRADA, nomedooperador, OBSERVACAO, GRUPO, PIS, COFINS, IPI, "
+                               "CFOP, GENERO, NCM, BASE_CALCULO_ICMS, VALOR_ICMS) SELECT "
+                               "'BALANCO', 'BALANÇO', COALESCE(P.ULTIMANOTA, ''), "
+                               "COALESCE(P.ULTIMASERIE, ''), '2026-03-10', NULL, NULL, NULL, 0, "
+                               "P.COD_PRODUTO, COALESCE(P.DESCRICAO, ''), I.QUANTIDADE, "
+                               "I.QUANTIDADE, 0, COALESCE(P.PRECOCOMPRA, 0), 0, "
+                               "COALESCE(P.PRECOVENDA, 0), 0, COALESCE(P.ULTPRECOVENDA, 0), "
+                               "COALESCE(P.PERCENTUALLUCRO, 0), COALESCE(P.PRECOVENDA, 0), "
+                               "CASE WHEN P.UNIDADE IS NULL OR P.UNIDADE = '' THEN ' ' ELSE "
+                               "P.UNIDADE END, '2026-03-10', '', '', '', NULL, NULL, NULL, NULL, "
+                               "NULL, NULL, NULL, NULL") +
+                contados + QStringLiteral(" ORDER BY I.ORDEM"));
         const QString faltando =
             QStringLiteral(" FROM BENCH_FALTAS F JOIN PRODUTOS P ON P.COD_PRODUTO = F.COD_PRODUTO");
         const QString naLista =

@@ -499,6 +499,14 @@ void ficha::Historicos::gravar(Tabela& tabela, const QVariantList& valores) {
     if (!emLote_) gravarPendentes();
 }
 
+const ficha::Historicos::Momento& ficha::Historicos::momento(const QDateTime& agora) {
+    if (momento_.dataHora.isEmpty() || momento_.agora != agora)
+        momento_ = {agora, textoData(agora.date()),
+                    agora.time().toString(QStringLiteral("HH:mm:ss")),
+                    agora.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))};
+    return momento_;
+}
+
 void ficha::Historicos::gravarPendentes() {
     for (Tabela* t : {&precos_, &custo_, &venda_}) {
         const std::vector<QVariantList> linhas = std::move(t->pendentes);
@@ -512,8 +520,8 @@ void ficha::Historicos::precos(const LinhaPrecos& l, const QDateTime& agora) {
         return m ? m->toDb() : kDinheiroNulo;
     };
     gravar(precos_, {l.codigo.trimmed(), l.descricao.trimmed(), l.fornecedor.trimmed(),
-                     agora.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), dinheiro(l.venda_antes),
-                     dinheiro(l.custo_antes), l.venda.toDb(), l.custo.toDb()});
+                     momento(agora).dataHora, dinheiro(l.venda_antes), dinheiro(l.custo_antes),
+                     l.venda.toDb(), l.custo.toDb()});
 }
 
 void ficha::Historicos::precos(const FichaProduto& f, const QDateTime& agora, Money vendaAntes,
@@ -527,8 +535,8 @@ void ficha::Historicos::custo(const LinhaCusto& l, const QDateTime& agora) {
     const auto quantidade = [](const std::optional<double>& q) {
         return q ? QVariant(arredondarQuantidade(*q)) : kNulo;
     };
-    gravar(custo_, {l.codigo.trimmed(), textoData(agora.date()),
-                    agora.time().toString(QStringLiteral("HH:mm:ss")), l.fornecedor.trimmed(),
+    const Momento& m = momento(agora);
+    gravar(custo_, {l.codigo.trimmed(), m.data, m.hora, l.fornecedor.trimmed(),
                     l.preco ? l.preco->toDb() : kDinheiroNulo, quantidade(l.quantidade),
                     quantidade(l.qt_comprada), quantidade(l.qt_atual),
                     // Never null: the readers compare it with the invoice number.
@@ -540,8 +548,8 @@ void ficha::Historicos::custo(const FichaProduto& f, const QDateTime& agora) {
 }
 
 void ficha::Historicos::venda(const QString& codigo, Money preco, const QDateTime& agora) {
-    gravar(venda_, {codigo, preco.toDb(), textoData(agora.date()),
-                    agora.time().toString(QStringLiteral("HH:mm:ss"))});
+    const Momento& m = momento(agora);
+    gravar(venda_, {codigo, preco.toDb(), m.data, m.hora});
 }
 
 void ficha::registrarSaida(Database& db, const FichaProduto& p, const QDate& hoje,

@@ -91,9 +91,16 @@ private:
         std::vector<QVariantList> pendentes{};
     };
     void gravar(Tabela& tabela, const QVariantList& valores);
+    // The texts of the moment, written once for the thousands of rows of a batch.
+    struct Momento {
+        QDateTime agora;
+        QString data, hora, dataHora;
+    };
+    const Momento& momento(const QDateTime& agora);
 
     Database& db_;
     bool emLote_;
+    Momento momento_;
     Tabela precos_{QStringLiteral("TODOSOSPRECOS"),
                    {QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"),
                     QStringLiteral("FORNECEDOR"), QStringLiteral("DATA"),

@@ -3,6 +3,7 @@
 #include "common/conflito.h"
 #include "common/periodo.h"
 #include "platform/db.h"
+#include "platform/pesquisa_texto.h"
 #include "platform/quantity.h"
 #include "product/ficha_interno.h"
 #include "product/flags.h"
@@ -70,6 +71,10 @@ QString codigoImposto(const QString& texto) {
 // The NCM as the record stores it: empty unless a code above 0.
 QString codigoNcm(const QString& texto) {
     const QString t = texto.trimmed();
+    // A whole number, as nearly every product holds, without the general number reader.
+    bool inteiro = false;
+    const qlonglong valor = t.toLongLong(&inteiro);
+    if (inteiro) return valor > 0 ? t : QString();
     return ehNumero(t) && valorNumerico(t) <= 0 ? QString() : t;
 }
 
@@ -122,14 +127,14 @@ QString colunasLote(const QString& d) {
 // Whether the save may write the row's values over the product as stored: what it writes is
 // still as the grid read it (NCM and taxes only in a pass over all rows).
 bool mesmosValoresLote(const LinhaLote& lida, const LinhaLote& guardada, bool todas) {
-    const auto grade = [todas](const LinhaLote& l) {
-        return std::tuple(l.descricao, l.grupo, l.situacao_tributaria, l.custo, l.venda,
-                          l.promocao, l.ativa, todas ? l.ncm : QString(),
-                          todas ? l.aliq_nac : Money(), todas ? l.aliq_imp : Money(),
-                          todas ? QStringList{l.pis, l.cofins, l.ipi, l.cfop, l.genero}
-                                : QStringList());
+    const auto grade = [](const LinhaLote& l) {
+        return std::tie(l.custo, l.venda, l.promocao, l.ativa, l.descricao, l.grupo,
+                        l.situacao_tributaria);
     };
-    return grade(lida) == grade(guardada);
+    const auto impostos = [](const LinhaLote& l) {
+        return std::tie(l.aliq_nac, l.aliq_imp, l.ncm, l.pis, l.cofins, l.ipi, l.cfop, l.genero);
+    };
+    return grade(lida) == grade(guardada) && (!todas || impostos(lida) == impostos(guardada));
 }
 
 // What the history writers take of a product.
@@ -301,6 +306,7 @@ ResultadoLote gravarLote(App& app, const GravacaoLote& g) {
             QString descricao; // DESCRICAO, whichever column the grid edits
         };
         QHash<QString, Guardada> guardadas;
+        guardadas.reserve(qsizetype(g.linhas.size()));
         {
             std::vector<QVariantList> codigos;
             for (const LinhaGravacaoLote& linha : g.linhas)
@@ -333,6 +339,8 @@ ResultadoLote gravarLote(App& app, const GravacaoLote& g) {
                            << QStringLiteral("V_CFOP") << QStringLiteral("V_GENERO");
         std::vector<QVariantList> valoresGravar;
         QHash<QString, std::size_t> linhaGravar;
+        linhaGravar.reserve(qsizetype(g.linhas.size()));
+        valoresGravar.reserve(g.linhas.size());
 
         Historicos historicos(db, true);
         QStringList auditoria;
@@ -391,16 +399,14 @@ ResultadoLote gravarLote(App& app, const GravacaoLote& g) {
                                      QStringLiteral(" <Promo>") +
                                      mudancaLote(antes.promocao, n.promocao);
 
-                QVariantList valores = {QVariant(codigo),
-                                        QVariant(n.descricao),
-                                        QVariant(n.grupo),
-                                        QVariant(n.situacao_tributaria),
-                                        n.custo.toDb(),
-                                        n.venda.toDb(),
-                                        n.promocao.toDb(),
-                                        promocaoMudou ? QVariant(textoData(hoje))
-                                                      : QVariant(QMetaType(QMetaType::QString)),
-                                        QVariant(n.ativa)};
+                QVariantList valores;
+                valores.reserve(colunasValores.size());
+                valores << QVariant(codigo) << QVariant(n.descricao) << QVariant(n.grupo)
+                        << QVariant(n.situacao_tributaria) << n.custo.toDb() << n.venda.toDb()
+                        << n.promocao.toDb()
+                        << (promocaoMudou ? QVariant(textoData(hoje))
+                                          : QVariant(QMetaType(QMetaType::QString)))
+                        << QVariant(n.ativa);
                 if (todas)
                     valores << n.ncm << n.aliq_nac.toDb() << n.aliq_imp.toDb() << n.pis << n.cofins
                             << n.ipi << n.cfop << n.genero;
