@@ -2,9 +2,9 @@
 // each: a search of 20,000 products (one season) with the latest purchase, put into the result
 // grid and its loaded copy, against the bare statement read by a plain loop; and the save of
 // 5,000 changed costs (row, flags, price and cost history) against the same rows written by
-// plain set-based statements in one transaction. Each pair should stay within 3x. Run from a
-// Release build: build/lote_bench; with KAVRON_BENCH_PG="socket-folder:port:user" the store's
-// databases are on that server.
+// plain set-based statements in one transaction. The search should stay within 3x, the save
+// within 1.5x. Run from a Release build: build/lote_bench; with
+// KAVRON_BENCH_PG="socket-folder:port:user" the store's databases are on that server.
 
 #include "loja_bench.h"
 #include "memoria.h"
