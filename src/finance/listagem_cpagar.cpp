@@ -31,8 +31,8 @@ bool todasAsContasCpagar(const FiltroCpagar& f) {
 void condicoes(const FiltroCpagar& f, bool contaExata, QString& sql, QVariantList& params) {
     if (!todasAsContasCpagar(f)) {
         if (contaExata) {
-            sql += QStringLiteral(" AND UPPER(DOCUMENTO) = UPPER(?)");
-            params << f.conta;
+            sql += QStringLiteral(" AND ") +
+                   condicaoIgual(QStringLiteral("DOCUMENTO"), f.conta, params);
         } else {
             sql += QStringLiteral(" AND ") +
                    condicaoTexto(QStringLiteral("DOCUMENTO"), f.conta, false, params);

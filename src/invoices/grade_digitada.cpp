@@ -4,6 +4,7 @@
 #include "invoices/nota_trabalho.h"
 #include "platform/db.h"
 #include "platform/grid_model.h"
+#include "platform/pesquisa_texto.h"
 #include "platform/quantity.h"
 #include "startup/utilities.h"
 
@@ -139,10 +140,12 @@ std::optional<ProdutoDigitado> lerProduto(Database& db, const QString& celula) {
 
 double percentualDoGrupo(Database& db, const QString& grupo) {
     if (grupo.trimmed().isEmpty()) return 0;
+    QVariantList valores;
     return db
-        .scalar(QStringLiteral("SELECT PERCENTUALLUCRO FROM GRUPOS WHERE UPPER(DESCRICAO) = "
-                               "UPPER(?) ORDER BY CODIGO LIMIT 1"),
-                {grupo.trimmed()})
+        .scalar(QStringLiteral("SELECT PERCENTUALLUCRO FROM GRUPOS WHERE ") +
+                    condicaoIgual(QStringLiteral("DESCRICAO"), grupo.trimmed(), valores) +
+                    QStringLiteral(" ORDER BY CODIGO LIMIT 1"),
+                valores)
         .toDouble();
 }
 

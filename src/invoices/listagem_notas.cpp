@@ -28,8 +28,7 @@ void filtrosComuns(const FiltroNotas& f, bool comGrupo, QString& sql, QVariantLi
                condicaoTexto(QStringLiteral("RAZAOSOCIAL"), fornecedor, false, params);
     }
     if (comGrupo && !f.grupo.isEmpty()) {
-        sql += QStringLiteral(" AND UPPER(GRUPO) = UPPER(?)");
-        params << f.grupo;
+        sql += QStringLiteral(" AND ") + condicaoIgual(QStringLiteral("GRUPO"), f.grupo, params);
     }
 }
 

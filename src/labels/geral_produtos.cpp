@@ -6,6 +6,7 @@
 #include "labels/relatorios_etiquetas.h"
 #include "platform/ampulheta.h"
 #include "platform/db.h"
+#include "platform/pesquisa_texto.h"
 #include "product/ficha_produto.h"
 #include "product/flags.h"
 #include "registers/cadastros.h"
@@ -89,8 +90,8 @@ ConsultaGeralProdutos consultaGeralProdutos(const std::optional<QString>& grupo)
     c.sql = QStringLiteral("SELECT COD_PRODUTO, DIGITO, DESCRICAO, FORNECEDOR, GRUPO, UNIDADE, "
                            "SITUACAOTRIBUTARIA, SAZONALIDADE FROM PRODUTOS");
     if (grupo) {
-        c.sql += QStringLiteral(" WHERE UPPER(GRUPO) = UPPER(?)");
-        c.parametros << *grupo;
+        c.sql += QStringLiteral(" WHERE ") +
+                 condicaoIgual(QStringLiteral("GRUPO"), *grupo, c.parametros);
     }
     c.sql += QStringLiteral(" ORDER BY COD_PRODUTO");
     return c;

@@ -60,8 +60,7 @@ Consulta consulta(const Filtro& f) {
     }
     const QString grupo = f.grupo.trimmed();
     if (!grupo.isEmpty()) {
-        c.sql += QStringLiteral(" AND UPPER(GRUPO) = UPPER(?)");
-        c.valores << grupo;
+        c.sql += QStringLiteral(" AND ") + condicaoIgual(QStringLiteral("GRUPO"), grupo, c.valores);
     }
     // An empty switch or price counts as 0, as the list shows it.
     if (f.promocao != Marca::Cinza) {

@@ -3,6 +3,7 @@
 #include "common/periodo.h"
 #include "platform/db.h"
 #include "platform/money.h"
+#include "platform/pesquisa_texto.h"
 #include "platform/quantity.h"
 #include "pricing/cotacao.h"
 
@@ -37,8 +38,7 @@ ConsultaMontagem consultaMontagem(const FiltroMontagem& filtro) {
     QStringList condicoes;
     // Groups compare regardless of case, as the stored descriptions were typed.
     if (!filtro.grupo.isEmpty()) {
-        condicoes << QStringLiteral("UPPER(GRUPO) = UPPER(?)");
-        c.parametros << filtro.grupo;
+        condicoes << condicaoIgual(QStringLiteral("GRUPO"), filtro.grupo, c.parametros);
     }
     if (filtro.falta) condicoes << QStringLiteral("ESTOQUEATUAL < ESTOQUEMINIMO");
     if (filtro.ignorarMinimoZero) condicoes << QStringLiteral("ESTOQUEMINIMO <> 0");

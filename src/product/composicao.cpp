@@ -2,6 +2,7 @@
 #include "product/ficha_interno.h"
 
 #include "platform/db.h"
+#include "platform/pesquisa_texto.h"
 #include "platform/quantity.h"
 #include "product/estoque_movimento.h"
 #include "startup/app.h"
@@ -257,9 +258,11 @@ QList<ProdutoComposto> listarCompostos(Database& db, const QString& grupo) {
         "WITH k AS MATERIALIZED (SELECT COD_PRODUTO, DIGITO, DESCRICAO FROM PRODUTOS "
         "WHERE USA_COMPOSICAO <> 0%1) "
         "SELECT COD_PRODUTO, DIGITO, DESCRICAO FROM k ORDER BY UPPER(DESCRICAO), COD_PRODUTO");
-    QSqlQuery q = todos
-                      ? db.query(sql.arg(QString()))
-                      : db.query(sql.arg(QStringLiteral(" AND UPPER(GRUPO) = UPPER(?)")), {grupo});
+    QVariantList valores;
+    const QString onde =
+        todos ? QString()
+              : QStringLiteral(" AND ") + condicaoIgual(QStringLiteral("GRUPO"), grupo, valores);
+    QSqlQuery q = db.query(sql.arg(onde), valores);
     QList<ProdutoComposto> lista;
     while (proximaLinha(q))
         lista << ProdutoComposto{q.value(0).toString(), q.value(1).toString().trimmed(),
@@ -286,10 +289,12 @@ QList<ComponenteEmKit> listarComponentesEmKits(Database& db, const QString& grup
     const QString agrupar = QStringLiteral(
         "GROUP BY c.COD_PRODUTO_MASTER, c.COD_PRODUTO, k.DIGITO, p.DESCRICAO, k.DESCRICAO, "
         "k.GRUPO, p.DIGITO ORDER BY c.COD_PRODUTO, c.COD_PRODUTO_MASTER");
-    QSqlQuery q =
-        todos ? db.query(base + agrupar)
-              : db.query(base + QStringLiteral("WHERE UPPER(k.GRUPO) = UPPER(?) ") + agrupar,
-                         {grupo});
+    QVariantList valores;
+    const QString onde = todos ? QString()
+                               : QStringLiteral("WHERE ") +
+                                     condicaoIgual(QStringLiteral("k.GRUPO"), grupo, valores) +
+                                     QLatin1Char(' ');
+    QSqlQuery q = db.query(base + onde + agrupar, valores);
     QList<ComponenteEmKit> lista;
     while (proximaLinha(q))
         lista << ComponenteEmKit{q.value(1).toString() + q.value(6).toString().trimmed(),

@@ -455,25 +455,26 @@ std::vector<ItemLista> procurarPorDescricao(Database& db, const QString& texto, 
 
 std::vector<ItemLista> procurarPorGrupo(Database& db, const QString& grupo) {
     const QString g = grupo.trimmed();
-    QSqlQuery q = g.isEmpty() ? db.query(QStringLiteral("SELECT %1 FROM PRODUTOS "
-                                                        "ORDER BY UPPER(DESCRICAO)")
-                                             .arg(kColunasItem))
-                              : db.query(QStringLiteral("SELECT %1 FROM PRODUTOS "
-                                                        "WHERE UPPER(GRUPO) = UPPER(?) "
-                                                        "ORDER BY UPPER(DESCRICAO)")
-                                             .arg(kColunasItem),
-                                         {g});
+    QVariantList valores;
+    const QString onde = g.isEmpty() ? QString()
+                                     : QStringLiteral("WHERE ") +
+                                           condicaoIgual(QStringLiteral("GRUPO"), g, valores) +
+                                           QLatin1Char(' ');
+    QSqlQuery q = db.query(QStringLiteral("SELECT %1 FROM PRODUTOS %2ORDER BY UPPER(DESCRICAO)")
+                               .arg(kColunasItem, onde),
+                           valores);
     return itens(q);
 }
 
 std::vector<ItemLista> procurarPorFornecedor(Database& db, const QString& fornecedor) {
     const QString f = fornecedor.trimmed();
     if (f.isEmpty()) return {};
-    QSqlQuery q = db.query(QStringLiteral("SELECT %1 FROM PRODUTOS "
-                                          "WHERE UPPER(FORNECEDOR) = UPPER(?) "
-                                          "ORDER BY UPPER(DESCRICAO)")
-                               .arg(kColunasItem),
-                           {f});
+    QVariantList valores;
+    const QString onde = condicaoIgual(QStringLiteral("FORNECEDOR"), f, valores);
+    QSqlQuery q =
+        db.query(QStringLiteral("SELECT %1 FROM PRODUTOS WHERE %2 ORDER BY UPPER(DESCRICAO)")
+                     .arg(kColunasItem, onde),
+                 valores);
     return itens(q);
 }
 

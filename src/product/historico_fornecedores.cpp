@@ -1,6 +1,7 @@
 #include "product/historico_fornecedores.h"
 
 #include "platform/db.h"
+#include "platform/pesquisa_texto.h"
 #include "platform/quantity.h"
 #include "product/ficha_interno.h"
 #include "product/ficha_produto.h"
@@ -111,20 +112,21 @@ double ProdutoDoFornecedor::markupHoje() const {
     return markupSobreCusto(custo_hoje, venda_hoje).value_or(0);
 }
 
-QString consultaProdutosDoFornecedor() {
+QString consultaProdutosDoFornecedor(const QString& fantasia, QVariantList& valores) {
     return QStringLiteral(
-        "SELECT P.COD_PRODUTO, P.DIGITO, P.DESCRICAO, D.DATA, P.ESTOQUEATUAL, D.PRECOCUSTO, "
-        "P.PRECOCOMPRA, P.PRECOVENDA FROM FORNECEDORES F "
-        "INNER JOIN DFORNEC D ON F.CODIGO = D.FORNECEDOR "
-        "INNER JOIN PRODUTOS P ON D.PRODUTO = P.COD_PRODUTO "
-        "WHERE UPPER(F.FANTASIA) = UPPER(?) "
-        "ORDER BY UPPER(P.DESCRICAO), P.DESCRICAO, P.COD_PRODUTO, D.DATA");
+               "SELECT P.COD_PRODUTO, P.DIGITO, P.DESCRICAO, D.DATA, P.ESTOQUEATUAL, D.PRECOCUSTO, "
+               "P.PRECOCOMPRA, P.PRECOVENDA FROM FORNECEDORES F "
+               "INNER JOIN DFORNEC D ON F.CODIGO = D.FORNECEDOR "
+               "INNER JOIN PRODUTOS P ON D.PRODUTO = P.COD_PRODUTO WHERE ") +
+           condicaoIgual(QStringLiteral("F.FANTASIA"), fantasia, valores) +
+           QStringLiteral(" ORDER BY UPPER(P.DESCRICAO), P.DESCRICAO, P.COD_PRODUTO, D.DATA");
 }
 
 std::vector<ProdutoDoFornecedor> produtosDoFornecedor(Database& db, const QString& fantasia) {
     std::vector<ProdutoDoFornecedor> produtos;
     if (fantasia.trimmed().isEmpty()) return produtos;
-    QSqlQuery q = db.query(consultaProdutosDoFornecedor(), {fantasia.trimmed()});
+    QVariantList valores;
+    QSqlQuery q = db.query(consultaProdutosDoFornecedor(fantasia.trimmed(), valores), valores);
     while (proximaLinha(q)) {
         ProdutoDoFornecedor p;
         p.codigo = q.value(0).toString().trimmed();
@@ -140,13 +142,17 @@ std::vector<ProdutoDoFornecedor> produtosDoFornecedor(Database& db, const QStrin
     return produtos;
 }
 
-QString consultaCnpjDaNota() {
-    return QStringLiteral("SELECT CGCFORNECEDOR FROM NFISCAL "
-                          "WHERE NNOTA = ? AND UPPER(RAZAOSOCIAL) = UPPER(?) LIMIT 1");
+QString consultaCnpjDaNota(const QString& numero, const QString& razaoSocial,
+                           QVariantList& valores) {
+    valores << numero;
+    return QStringLiteral("SELECT CGCFORNECEDOR FROM NFISCAL WHERE NNOTA = ? AND ") +
+           condicaoIgual(QStringLiteral("RAZAOSOCIAL"), razaoSocial, valores) +
+           QStringLiteral(" LIMIT 1");
 }
 
 std::optional<QString> cnpjDaNota(Database& db, const QString& razaoSocial, const QString& numero) {
-    const QVariantList linha = db.linha(consultaCnpjDaNota(), {numero, razaoSocial});
+    QVariantList valores;
+    const QVariantList linha = db.linha(consultaCnpjDaNota(numero, razaoSocial, valores), valores);
     if (linha.isEmpty()) return std::nullopt;
     return linha.at(0).toString();
 }

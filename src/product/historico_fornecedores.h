@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariantList>
 #include <optional>
 #include <vector>
 
@@ -71,12 +72,14 @@ struct ProdutoDoFornecedor {
 // Every link of the supplier with this trade name (any letter case) to a product, in
 // description order. Throws DbError.
 std::vector<ProdutoDoFornecedor> produtosDoFornecedor(Database& db, const QString& fantasia);
-// Its statement, with the trade name as the one value.
-QString consultaProdutosDoFornecedor();
+// Its statement; its values are appended.
+QString consultaProdutosDoFornecedor(const QString& fantasia, QVariantList& valores);
 
 // The CNPJ of the invoice with this number from this supplier (the name as the invoice rows
 // store it, any letter case); none when no row matches. Throws DbError.
 std::optional<QString> cnpjDaNota(Database& db, const QString& razaoSocial, const QString& numero);
-QString consultaCnpjDaNota();
+// Its statement; its values are appended.
+QString consultaCnpjDaNota(const QString& numero, const QString& razaoSocial,
+                           QVariantList& valores);
 
 } // namespace kv

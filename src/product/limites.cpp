@@ -2,6 +2,7 @@
 
 #include "common/conflito.h"
 #include "platform/db.h"
+#include "platform/pesquisa_texto.h"
 #include "platform/quantity.h"
 #include "startup/app.h"
 
@@ -17,9 +18,9 @@ QString consultaLimites(const QString& grupo, QVariantList& params) {
     if (g.isEmpty())
         return QStringLiteral("SELECT COD_PRODUTO, DIGITO, DESCRICAO, PRECO2 FROM PRODUTOS "
                               "ORDER BY UPPER(DESCRICAO)");
-    params << g;
-    return QStringLiteral("SELECT COD_PRODUTO, DIGITO, DESCRICAO, PRECO2 FROM PRODUTOS "
-                          "WHERE UPPER(GRUPO) = UPPER(?) ORDER BY UPPER(DESCRICAO)");
+    return QStringLiteral("SELECT COD_PRODUTO, DIGITO, DESCRICAO, PRECO2 FROM PRODUTOS WHERE ") +
+           condicaoIgual(QStringLiteral("GRUPO"), g, params) +
+           QStringLiteral(" ORDER BY UPPER(DESCRICAO)");
 }
 
 std::vector<LimiteProduto> listarLimites(Database& db, const QString& grupo) {
@@ -81,8 +82,10 @@ ResultadoFicha gravarLimites(App& app, const std::vector<LimiteDigitado>& linhas
                 guardado.bindValue(0, codigo);
                 runPrepared(guardado);
                 const bool existe = proximaLinha(guardado);
-                const double agora = existe ? arredondarQuantidade(guardado.value(0).toDouble()) : 0;
-                const QString descricao = existe ? guardado.value(1).toString().trimmed() : QString();
+                const double agora =
+                    existe ? arredondarQuantidade(guardado.value(0).toDouble()) : 0;
+                const QString descricao =
+                    existe ? guardado.value(1).toString().trimmed() : QString();
                 guardado.finish();
                 if (!existe || agora != *l.lido) {
                     alterados << (codigo + QLatin1Char(' ') + descricao).trimmed();
@@ -96,9 +99,9 @@ ResultadoFicha gravarLimites(App& app, const std::vector<LimiteDigitado>& linhas
         atual = nullptr;
         t.commit();
         if (!alterados.isEmpty()) {
-            ResultadoFicha r = recusaFicha(mensagemOutraMaquinaProdutos() +
-                                               alterados.join(QLatin1Char('\n')),
-                                           Dialogs::Icon::Warning);
+            ResultadoFicha r =
+                recusaFicha(mensagemOutraMaquinaProdutos() + alterados.join(QLatin1Char('\n')),
+                            Dialogs::Icon::Warning);
             r.ok = true;
             r.recarregar = true;
             return r;

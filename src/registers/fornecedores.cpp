@@ -256,9 +256,11 @@ GravacaoFornecedor excluirFornecedor(Database& db, const Fornecedor& lido, bool 
 }
 
 bool razaoSocialCadastrada(Database& db, const QString& razaosoc) {
+    QVariantList valores;
     return db
-        .scalar(QStringLiteral("SELECT 1 FROM FORNECEDORES WHERE UPPER(RAZAOSOC) = UPPER(?)"),
-                {razaosoc.trimmed()})
+        .scalar(QStringLiteral("SELECT 1 FROM FORNECEDORES WHERE ") +
+                    condicaoIgual(QStringLiteral("RAZAOSOC"), razaosoc.trimmed(), valores),
+                valores)
         .isValid();
 }
 

@@ -1,6 +1,7 @@
 #include "registers/grupos.h"
 
 #include "platform/db.h"
+#include "platform/pesquisa_texto.h"
 #include "registers/cadastros.h"
 #include "startup/app.h"
 #include "startup/audit.h"
@@ -53,8 +54,10 @@ Resultado incluir(App& app, const QString& descricao, std::optional<double> perc
     Database& db = app.mercado();
     // The write lock taken at once keeps two machines from taking one code or description.
     Transaction t(db);
-    const QVariant existente = db.scalar(
-        QStringLiteral("SELECT CODIGO FROM GRUPOS WHERE UPPER(DESCRICAO) = UPPER(?)"), {d});
+    QVariantList valores;
+    const QVariant existente = db.scalar(QStringLiteral("SELECT CODIGO FROM GRUPOS WHERE ") +
+                                             condicaoIgual(QStringLiteral("DESCRICAO"), d, valores),
+                                         valores);
     if (existente.isValid()) return {Desfecho::Duplicado, existente.toLongLong(), d};
     const qint64 codigo = proximoCodigo(db);
     db.exec(

@@ -1,6 +1,7 @@
 #include "registers/novo_produto.h"
 
 #include "platform/db.h"
+#include "platform/pesquisa_texto.h"
 #include "platform/quantity.h"
 #include "product/estoque_movimento.h"
 #include "product/ficha_interno.h"
@@ -223,9 +224,12 @@ bool codigoCadastrado(Database& db, const QString& digitado, int maiorCodigo) {
 bool descricaoCadastrada(Database& db, const QString& descricao) {
     const QString d = descricao.trimmed();
     if (d.isEmpty()) return false;
+    QVariantList valores;
     return db
-        .scalar(QStringLiteral("SELECT 1 FROM PRODUTOS WHERE UPPER(DESCRICAO) = UPPER(?) LIMIT 1"),
-                {d})
+        .scalar(QStringLiteral("SELECT 1 FROM PRODUTOS WHERE ") +
+                    condicaoIgual(QStringLiteral("DESCRICAO"), d, valores) +
+                    QStringLiteral(" LIMIT 1"),
+                valores)
         .isValid();
 }
 
@@ -489,10 +493,12 @@ ResultadoFicha gravarNovoProduto(App& app, const NovoProduto& p) {
 
         if (!fornecedor.isEmpty()) {
             // The list shows the names as stored, blanks included; the box's text is trimmed.
-            const QVariant codigoFornecedor = db.scalar(
-                QStringLiteral("SELECT CODIGO FROM FORNECEDORES "
-                               "WHERE UPPER(TRIM(FANTASIA)) = UPPER(?) ORDER BY CODIGO LIMIT 1"),
-                {fornecedor});
+            QVariantList valores;
+            const QVariant codigoFornecedor =
+                db.scalar(QStringLiteral("SELECT CODIGO FROM FORNECEDORES WHERE ") +
+                              condicaoIgual(QStringLiteral("TRIM(FANTASIA)"), fornecedor, valores) +
+                              QStringLiteral(" ORDER BY CODIGO LIMIT 1"),
+                          valores);
             if (codigoFornecedor.isValid() && !codigoFornecedor.isNull())
                 db.exec(QStringLiteral("INSERT INTO DFORNEC (FORNECEDOR, PRODUTO, PRECOCUSTO, "
                                        "DATA) VALUES (?, ?, ?, ?)"),

@@ -1,6 +1,7 @@
 #include "registers/registro_grupo.h"
 
 #include "platform/db.h"
+#include "platform/pesquisa_texto.h"
 #include "registers/cadastros.h"
 #include "startup/app.h"
 #include "startup/audit.h"
@@ -25,8 +26,10 @@ std::vector<GrupoLido> lerGrupos(Database& mercado, const QString& ordem) {
 
 // Whether a group other than `codigo` has the description.
 bool descricaoDeOutro(Database& db, const QString& descricao, qint64 codigo) {
-    QSqlQuery q = db.query(
-        QStringLiteral("SELECT CODIGO FROM GRUPOS WHERE UPPER(DESCRICAO) = UPPER(?)"), {descricao});
+    QVariantList valores;
+    QSqlQuery q = db.query(QStringLiteral("SELECT CODIGO FROM GRUPOS WHERE ") +
+                               condicaoIgual(QStringLiteral("DESCRICAO"), descricao, valores),
+                           valores);
     while (proximaLinha(q))
         if (q.value(0).toLongLong() != codigo) return true;
     return false;

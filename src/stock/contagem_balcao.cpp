@@ -6,6 +6,7 @@
 #include "platform/db.h"
 #include "platform/files.h"
 #include "platform/money.h"
+#include "platform/pesquisa_texto.h"
 #include "platform/quantity.h"
 #include "product/ficha_interno.h"
 #include "startup/app.h"
@@ -262,20 +263,19 @@ QString formatoMarkupMedio(double markup) {
 
 ListagemBalcao listarContagem(Database& db, const QStringList& grupos, LocalContagem local,
                               OrdemListagem ordem) {
-    QSqlQuery q = db.prepare(
+    const QString sql =
         QStringLiteral("SELECT COD_PRODUTO, DIGITO, DESCRICAO, PRECOCOMPRA, PRECOVENDA, %1 "
-                       "FROM CONTA_ESTOQUE WHERE UPPER(GRUPO) = UPPER(?) AND %1 <> 0 "
-                       "ORDER BY %2, SEQUENCIA")
-            .arg(coluna(local), ordem == OrdemListagem::Codigo
-                                    ? QStringLiteral("COD_PRODUTO")
-                                    : QStringLiteral("UPPER(DESCRICAO)")));
+                       "FROM CONTA_ESTOQUE WHERE %3 AND %1 <> 0 ORDER BY %2, SEQUENCIA");
+    const QString ordenacao = ordem == OrdemListagem::Codigo ? QStringLiteral("COD_PRODUTO")
+                                                             : QStringLiteral("UPPER(DESCRICAO)");
     ListagemBalcao l;
     Money custoGeral;
     Money vendaGeral;
     for (const QString& grupo : grupos) {
         l.grade1 << QStringList{{}, {}, {}, QStringLiteral("** ") + grupo + QStringLiteral(" **")};
-        q.addBindValue(grupo);
-        runPrepared(q);
+        QVariantList valores;
+        const QString doGrupo = condicaoIgual(QStringLiteral("GRUPO"), grupo, valores);
+        QSqlQuery q = db.query(sql.arg(coluna(local), ordenacao, doGrupo), valores);
         int n = 0;
         Money custo;
         Money venda;

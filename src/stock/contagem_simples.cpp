@@ -3,6 +3,7 @@
 #include "common/conflito.h"
 #include "platform/db.h"
 #include "platform/grid_model.h"
+#include "platform/pesquisa_texto.h"
 #include "platform/quantity.h"
 #include "product/estoque_movimento.h"
 #include "product/ficha_interno.h"
@@ -31,8 +32,8 @@ bool todos(const QString& grupo) {
 // "(todos)".
 QString condicaoGrupo(const QString& grupo, QVariantList& params) {
     if (todos(grupo)) return {};
-    params << grupo.trimmed();
-    return QStringLiteral(" WHERE UPPER(GRUPO) = UPPER(?)");
+    return QStringLiteral(" WHERE ") +
+           condicaoIgual(QStringLiteral("GRUPO"), grupo.trimmed(), params);
 }
 
 } // namespace

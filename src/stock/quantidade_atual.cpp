@@ -4,6 +4,7 @@
 #include "platform/db.h"
 #include "platform/money.h"
 #include "platform/numero_digitado.h"
+#include "platform/pesquisa_texto.h"
 #include "platform/quantity.h"
 #include "product/ficha_interno.h"
 #include "product/ficha_produto.h"
@@ -77,9 +78,12 @@ LinhaQuantidade linhaQuantidadeAtual(const QSqlQuery& r, bool ultimasVendas) {
 }
 
 std::optional<QString> grupoCadastrado(Database& db, const QString& texto) {
-    const QVariant d = db.scalar(QStringLiteral("SELECT DESCRICAO FROM GRUPOS "
-                                                "WHERE UPPER(DESCRICAO) = UPPER(?) LIMIT 1"),
-                                 {texto.trimmed()});
+    QVariantList valores;
+    const QVariant d =
+        db.scalar(QStringLiteral("SELECT DESCRICAO FROM GRUPOS WHERE ") +
+                      condicaoIgual(QStringLiteral("DESCRICAO"), texto.trimmed(), valores) +
+                      QStringLiteral(" LIMIT 1"),
+                  valores);
     if (!d.isValid() || d.isNull()) return std::nullopt;
     return d.toString();
 }
@@ -176,7 +180,8 @@ ResultadoEdicao gravarLinhaQuantidade(App& app, const EdicaoQuantidade& e) {
     return r;
 }
 
-ResultadoLoteQuantidade aplicarLote(App& app, AcaoLote acao, const std::vector<LinhaLoteQuantidade>& linhas) {
+ResultadoLoteQuantidade aplicarLote(App& app, AcaoLote acao,
+                                    const std::vector<LinhaLoteQuantidade>& linhas) {
     ResultadoLoteQuantidade r;
     if (!podeExcluirFicha(app.state)) {
         r.semDireito = true;
@@ -186,7 +191,8 @@ ResultadoLoteQuantidade aplicarLote(App& app, AcaoLote acao, const std::vector<L
     const bool zerados = acao == AcaoLote::ExcluirZerados || acao == AcaoLote::DesativarZerados;
     std::optional<AnexoMovimentacao> journal;
     if (!zerados) journal.emplace(db, caminhoMovimentacao(app.paths()));
-    const QString copia = acao == AcaoLote::DesativarZerados ? ficha::copiaParaInativos(db) : QString();
+    const QString copia =
+        acao == AcaoLote::DesativarZerados ? ficha::copiaParaInativos(db) : QString();
     const QDate hoje = app.clock().today();
 
     Transaction t(db);

@@ -3,6 +3,7 @@
 #include "platform/db.h"
 #include "platform/insercao_lotes.h"
 #include "platform/money.h"
+#include "platform/pesquisa_texto.h"
 #include "platform/quantity.h"
 #include "product/sazonalidade.h"
 
@@ -65,8 +66,8 @@ ConsultaQtdMprd consultaVendasDaJanela(const QString& grupo, const QDate& hoje) 
     c.parametros << isoQuantidadeMinima(hoje.addDays(1 - kDiasDaMedia))
                  << isoQuantidadeMinima(hoje.addDays(1));
     if (grupo != kTodosQtdMprd) {
-        c.sql += QStringLiteral(" WHERE UPPER(PRODUTOS.GRUPO) = UPPER(?)");
-        c.parametros << grupo;
+        c.sql += QStringLiteral(" WHERE ") +
+                 condicaoIgual(QStringLiteral("PRODUTOS.GRUPO"), grupo, c.parametros);
     }
     c.sql +=
         QStringLiteral(" GROUP BY PRODUTOS.COD_PRODUTO, PRODUTOS.UNIDADE, PRODUTOS.FORNECEDOR");
@@ -126,8 +127,8 @@ ConsultaQtdMprd consultaQuantidadeMinima(const FiltroQtdMprd& filtro) {
     if (filtro.excluirZerados)
         c.sql += QStringLiteral(" AND ESTOQUEATUAL > 0 AND %1 > 0").arg(comparada);
     if (filtro.grupo != kTodosQtdMprd) {
-        c.sql += QStringLiteral(" AND UPPER(GRUPO) = UPPER(?)");
-        c.parametros << filtro.grupo;
+        c.sql += QStringLiteral(" AND ") +
+                 condicaoIgual(QStringLiteral("GRUPO"), filtro.grupo, c.parametros);
     }
     if (filtro.sazonal != kTodosQtdMprd)
         c.sql += QStringLiteral(" AND ") + condicaoSazonalidades({filtro.sazonal}, c.parametros);

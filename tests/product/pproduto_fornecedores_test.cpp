@@ -352,6 +352,12 @@ TEST_F(PprodutoFornecedoresTest, InvoiceCnpjFoundByNumberAndNameInAnyCase) {
 }
 
 TEST_F(PprodutoFornecedoresTest, StatementsReadThroughTheirIndexes) {
+    QVariantList doFornecedor;
+    const QString sqlProdutos =
+        consultaProdutosDoFornecedor(QStringLiteral("ATACADO BETA"), doFornecedor);
+    QVariantList daNota;
+    const QString sqlCnpj =
+        consultaCnpjDaNota(QStringLiteral("377"), QStringLiteral("DISTRIBUIDORA D'OESTE"), daNota);
     struct Caso {
         QString sql;
         QVariantList params;
@@ -359,10 +365,10 @@ TEST_F(PprodutoFornecedoresTest, StatementsReadThroughTheirIndexes) {
     } casos[] = {
         {consultaComprasDoProduto(), {a.codigo, semZeros(a.codigo)}, {"MEDIACUSTO_CODIGO"}},
         {consultaContatos(2), {"ATACADO BETA", "DISTRIBUIDORA D'OESTE"}, {"FORNECEDORES_FANTASIA"}},
-        {consultaProdutosDoFornecedor(),
-         {"ATACADO BETA"},
+        {sqlProdutos,
+         doFornecedor,
          {"FORNECEDORES_FANTASIA", "DFORNEC_FORNECEDOR", "PRODUTOS_CODIGO"}},
-        {consultaCnpjDaNota(), {"377", "DISTRIBUIDORA D'OESTE"}, {"NFISCAL_NOTA"}},
+        {sqlCnpj, daNota, {"NFISCAL_NOTA"}},
     };
     for (const Caso& c : casos) {
         const PlanoConsulta p = db().plano(c.sql, c.params);
