@@ -2,6 +2,7 @@
 
 #include "platform/db.h"
 #include "platform/grid_model.h"
+#include "platform/pesquisa_texto.h"
 #include "platform/quantity.h"
 #include "product/ficha_interno.h"
 
@@ -52,14 +53,11 @@ ConsultaPesquisa consultaPesquisa(const FiltroPesquisa& filtro) {
     const QString texto = filtro.texto.toUpper();
     c.sql = QStringLiteral("SELECT %1 FROM PRODUTOS WHERE 1 = 1").arg(kColunasPesquisaProdutos);
     c.sql += ficha::condicaoDescricao(texto, filtro.opcao == OpcaoPesquisa::Inicio, c.valores);
-    if (const QString f = filtro.fornecedor.trimmed(); !f.isEmpty()) {
-        c.sql += QStringLiteral(" AND UPPER(FORNECEDOR) = ?");
-        c.valores << f.toUpper();
-    }
-    if (const QString g = filtro.grupo.trimmed(); !g.isEmpty()) {
-        c.sql += QStringLiteral(" AND UPPER(GRUPO) = ?");
-        c.valores << g.toUpper();
-    }
+    if (const QString f = filtro.fornecedor.trimmed(); !f.isEmpty())
+        c.sql +=
+            QStringLiteral(" AND ") + condicaoIgual(QStringLiteral("FORNECEDOR"), f, c.valores);
+    if (const QString g = filtro.grupo.trimmed(); !g.isEmpty())
+        c.sql += QStringLiteral(" AND ") + condicaoIgual(QStringLiteral("GRUPO"), g, c.valores);
     c.sql += QStringLiteral(" ORDER BY UPPER(DESCRICAO)");
     if (filtro.primeiros200) c.sql += QStringLiteral(" LIMIT 200");
     return c;

@@ -126,6 +126,26 @@ TEST_F(PesquisaProdutosTest, EachOptionFindsItsProductsLiterallyAndInAnyCase) {
     }
 }
 
+// A supplier or group stored with small accented letters, which SQLite's UPPER leaves as they
+// are, is found whatever the case of the filter.
+TEST_F(PesquisaProdutosTest, FiltersFindAccentedNamesInAnyCase) {
+    db().exec(
+        "INSERT INTO PRODUTOS (COD_PRODUTO, DESCRICAO, FORNECEDOR, GRUPO, PRECOCOMPRA, "
+        "PRECOVENDA, PRECOPROMOCAO, PROMOCAOATIVA, ESTOQUEATUAL) "
+        "VALUES (?, 'IOGURTE NATURAL', ?, ?, 50000, 80000, 75000, 0, 0)",
+        {codigoInterno(133), QString::fromUtf8("Água Pura"), QString::fromUtf8("Laticínios")});
+    const std::pair<const char*, const char*> filtros[] = {
+        {"", "laticínios"}, {"", "LATICÍNIOS"}, {"água pura", ""}, {"ÁGUA PURA", "Laticínios"}};
+    for (const auto& [fornecedor, grupo] : filtros) {
+        SCOPED_TRACE(std::string(fornecedor) + " / " + grupo);
+        FiltroPesquisa f;
+        f.opcao = OpcaoPesquisa::Inicio;
+        f.fornecedor = QString::fromUtf8(fornecedor);
+        f.grupo = QString::fromUtf8(grupo);
+        EXPECT_EQ(codigos(f), QStringList{"133"});
+    }
+}
+
 TEST_F(PesquisaProdutosTest, EmptyTextListsEveryProductByDescription) {
     FiltroPesquisa f;
     // In code-point order: an accented capital after every plain letter.
