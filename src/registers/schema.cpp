@@ -67,8 +67,8 @@ constexpr CodigoTributario kCodigos[] = {
 
 void criarEsquemaRegistros(Database& db) {
     // PRODUTOS.GRUPO holds GRUPOS.DESCRICAO and PRODUTOS.FORNECEDOR holds FORNECEDORES.FANTASIA;
-    // both are compared without regard to case, through UPPER(col) = UPPER(?), which their
-    // indexes serve.
+    // both are compared without regard to case, UPPER(col) against the typed text's case forms
+    // (condicaoIgual), which their indexes serve.
     const char* const sql[] = {
         "CREATE TABLE IF NOT EXISTS GRUPOS (CODIGO INTEGER, DESCRICAO TEXT, "
         "PERCENTUALLUCRO REAL)",
