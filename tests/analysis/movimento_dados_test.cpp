@@ -97,6 +97,15 @@ protected:
         return t;
     }
 
+    // The rice and the soap back at the stocks the rebuild cases start from.
+    void estoquesDeInicio() {
+        db().exec("UPDATE PRODUTOS SET ESTOQUEATUAL = 10, SALAO = 4, DEPOSITO = 6 "
+                  "WHERE COD_PRODUTO = ?",
+                  {kArrozMovimento});
+        db().exec("UPDATE PRODUTOS SET ESTOQUEATUAL = 2, SALAO = 1, DEPOSITO = 1 "
+                  "WHERE COD_PRODUTO = ?",
+                  {kSabao});
+    }
     QStringList estoques() {
         return linhasDaConsulta(db(), "SELECT COD_PRODUTO, ESTOQUEATUAL, SALAO, DEPOSITO "
                                       "FROM PRODUTOS ORDER BY COD_PRODUTO");
@@ -296,12 +305,7 @@ TEST_F(MovimentoTest, TheRebuildAddsEachLineAndSplitsAsItem28Says) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.item28);
-        db().exec("UPDATE PRODUTOS SET ESTOQUEATUAL = 10, SALAO = 4, DEPOSITO = 6 "
-                  "WHERE COD_PRODUTO = ?",
-                  {kArrozMovimento});
-        db().exec("UPDATE PRODUTOS SET ESTOQUEATUAL = 2, SALAO = 1, DEPOSITO = 1 "
-                  "WHERE COD_PRODUTO = ?",
-                  {kSabao});
+        estoquesDeInicio();
         item(28, c.item28);
         const ResultadoMovimento r = reporEstoque(app(), false, linhas);
         ASSERT_TRUE(r) << r.mensagem.toStdString();
@@ -336,12 +340,7 @@ TEST_F(MovimentoTest, ACountLineIsTheStockOfItsDayAndNoEntry) {
     item(28, "S");
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.zerar);
-        db().exec("UPDATE PRODUTOS SET ESTOQUEATUAL = 10, SALAO = 4, DEPOSITO = 6 "
-                  "WHERE COD_PRODUTO = ?",
-                  {kArrozMovimento});
-        db().exec("UPDATE PRODUTOS SET ESTOQUEATUAL = 2, SALAO = 1, DEPOSITO = 1 "
-                  "WHERE COD_PRODUTO = ?",
-                  {kSabao});
+        estoquesDeInicio();
         const ResultadoMovimento r = reporEstoque(app(), c.zerar, linhas);
         ASSERT_TRUE(r) << r.mensagem.toStdString();
         const QStringList e = estoques();
