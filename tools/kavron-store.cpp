@@ -102,6 +102,7 @@ int main(int argc, char** argv) {
     QTextStream err(stderr);
 
     kv::OpcoesLoja opcoes;
+    opcoes.driveC = kv::Paths::fromEnvironment().driveCRoot();
     kv::ServidorBanco servidor;
     bool comServidor = false;
     bool mover = false;

@@ -9,6 +9,7 @@
 #include "platform/ampulheta.h"
 #include "platform/controles.h"
 #include "platform/db.h"
+#include "platform/fonte_fixa.h"
 #include "startup/app.h"
 #include "startup/utilities.h"
 
@@ -77,7 +78,7 @@ LOGIST::LOGIST(App& app, QWidget* parent) : QWidget(parent), app_(app) {
         Text1[size_t(i)]->installEventFilter(this);
     }
     Combo1 = controle<QComboBox>(pesquisa, QStringLiteral("Combo1"));
-    Combo1->setFont(QFont(QStringLiteral("Courier New")));
+    Combo1->setFont(fonteFixa());
     Combo1->addItems(produtos_);
     Combo1->setCurrentIndex(0);
     Text3 = controle<QLineEdit>(pesquisa, QStringLiteral("Text3"));

@@ -6,6 +6,7 @@
 #include "platform/ampulheta.h"
 #include "platform/controles.h"
 #include "platform/db.h"
+#include "platform/fonte_fixa.h"
 #include "platform/grid.h"
 #include "startup/app.h"
 #include "startup/utilities.h"
@@ -54,7 +55,7 @@ SALAO::SALAO(App& app, QWidget* parent) : QWidget(parent), app_(app) {
     auto* produtos = new QVBoxLayout;
     produtos->addWidget(new QLabel(QStringLiteral("Produtos"), this));
     List1 = controle<QListWidget>(this, QStringLiteral("List1"));
-    List1->setFont(QFont(QStringLiteral("Courier New")));
+    List1->setFont(fonteFixa());
     List1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     List1->setUniformItemSizes(true);
     try {

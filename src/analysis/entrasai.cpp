@@ -6,6 +6,7 @@
 #include "platform/ampulheta.h"
 #include "platform/controles.h"
 #include "platform/db.h"
+#include "platform/fonte_fixa.h"
 #include "platform/grid.h"
 #include "startup/app.h"
 #include "startup/utilities.h"
@@ -36,7 +37,7 @@ const QString kAvisoOrdenarEntrasai =
 
 QComboBox* lista(QWidget* pai, const QString& nome, const QStringList& entradas) {
     auto* c = controle<QComboBox>(pai, nome);
-    c->setFont(QFont(QStringLiteral("Courier New")));
+    c->setFont(fonteFixa());
     c->addItems(entradas);
     c->setCurrentIndex(0);
     return c;
@@ -46,7 +47,7 @@ Grid* grade(QWidget* pai, const QString& nome, const QStringList& titulos) {
     Grid* g = controle<Grid>(pai, nome);
     g->setMaxCols(int(titulos.size()));
     g->setRowTexts(0, titulos);
-    g->setFont(QFont(QStringLiteral("Courier New")));
+    g->setFont(fonteFixa());
     return g;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/controles.h"
 #include "platform/db.h"
 #include "platform/files.h"
+#include "platform/fonte_fixa.h"
 #include "platform/grid.h"
 #include "product/sazonalidade.h"
 #include "startup/app.h"
@@ -126,7 +127,7 @@ void listLOG::montarAnalise(QWidget* aba) {
     List2 = controle<QListWidget>(painel_, QStringLiteral("List2"));
     for (QListWidget* l : {List1, List2}) {
         l->setSortingEnabled(true);
-        l->setFont(QFont(QStringLiteral("Monospace")));
+        l->setFont(fonteFixa());
     }
     produtos->addWidget(Text2);
     produtos->addWidget(List1);
@@ -288,7 +289,7 @@ void listLOG::montarEstatisticas() {
     List4->setSortingEnabled(true);
     List4->hide();
     for (QListWidget* l : {List3, List4})
-        l->setFont(QFont(QStringLiteral("Monospace")));
+        l->setFont(fonteFixa());
     horaLayout->addWidget(new QLabel(QStringLiteral("Todos os horários"), hora), 0, 0);
     horaLayout->addWidget(new QLabel(QStringLiteral("Ordenado pelos melhores horários"), hora), 0,
                           1);

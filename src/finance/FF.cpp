@@ -4,6 +4,7 @@
 #include "platform/controles.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
+#include "platform/fonte_fixa.h"
 #include "product/ficha_produto.h"
 #include "startup/app.h"
 
@@ -42,10 +43,7 @@ FF::FF(App& app, QWidget* parent) : QWidget(parent), app_(app) {
     auto* layout = new QHBoxLayout(this);
 
     List1 = controle<QListWidget>(this, QStringLiteral("List1"));
-    QFont courier(QStringLiteral("Courier New"));
-    courier.setStyleHint(QFont::Monospace);
-    courier.setPointSizeF(8.25);
-    List1->setFont(courier);
+    List1->setFont(fonteFixa(8.25));
     List1->setSelectionMode(QAbstractItemView::NoSelection);
     List1->setFocusPolicy(Qt::NoFocus);
     layout->addWidget(List1, 1);

@@ -6,6 +6,7 @@
 #include "platform/controles.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
+#include "platform/fonte_fixa.h"
 #include "product/ficha_produto.h"
 #include "startup/app.h"
 
@@ -38,9 +39,7 @@ PFUNC::PFUNC(App& app, QWidget* parent) : QWidget(parent), app_(app) {
 
     auto* principal = new QHBoxLayout(this);
     List1 = controle<QListWidget>(this, QStringLiteral("List1"));
-    QFont fixa(QStringLiteral("Courier New"));
-    fixa.setStyleHint(QFont::Monospace);
-    fixa.setPointSizeF(8.25);
+    const QFont fixa = fonteFixa(8.25);
     List1->setFont(fixa);
     List1->setMinimumWidth(QFontMetrics(fixa).horizontalAdvance(QString(43, QLatin1Char('M'))));
     principal->addWidget(List1);

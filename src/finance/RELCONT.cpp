@@ -9,6 +9,7 @@
 #include "finance/relatorio_contabil.h"
 #include "platform/ampulheta.h"
 #include "platform/controles.h"
+#include "platform/fonte_fixa.h"
 #include "startup/app.h"
 #include "startup/utilities.h"
 
@@ -62,10 +63,7 @@ RELCONT::RELCONT(App& app, ProcessRunner& processos, QWidget* parent)
     lado->addWidget(new QLabel(QStringLiteral("Selecionar:"), this));
     List1 = controle<QListWidget>(this, QStringLiteral("List1"));
     List1->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    QFont courier(QStringLiteral("Courier"));
-    courier.setStyleHint(QFont::Monospace);
-    courier.setPointSizeF(9.75);
-    List1->setFont(courier);
+    List1->setFont(fonteFixa(9.75));
     lado->addWidget(List1, 1);
     auto* selecao = new QHBoxLayout;
     const char* const selecionar[] = {"&Todas", "Nen&huma"};

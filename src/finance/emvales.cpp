@@ -7,6 +7,7 @@
 #include "finance/vale.h"
 #include "platform/ampulheta.h"
 #include "platform/dialogs.h"
+#include "platform/fonte_fixa.h"
 #include "platform/grid.h"
 #include "platform/impressora_texto.h"
 #include "platform/window_registry.h"
@@ -80,9 +81,7 @@ void emvales::montar() {
 
     Combo1 = new QComboBox(this);
     Combo1->setObjectName(QStringLiteral("Combo1"));
-    QFont courier(QStringLiteral("Courier New"));
-    courier.setPointSizeF(8.25);
-    Combo1->setFont(courier);
+    Combo1->setFont(fonteFixa(8.25));
 
     Label2 = new QLabel(this);
     Label2->setObjectName(QStringLiteral("Label2"));

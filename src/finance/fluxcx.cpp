@@ -9,12 +9,12 @@
 #include "platform/controles.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
+#include "platform/fonte_fixa.h"
 #include "startup/app.h"
 #include "startup/utilities.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -82,7 +82,7 @@ fluxcx::fluxcx(App& app, QWidget* parent) : QWidget(parent), app_(app) {
     layout->addWidget(GRID1, 1);
 
     auto* rodape = new QHBoxLayout;
-    const QFont fixa = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    const QFont fixa = fonteFixa();
     const std::pair<const char*, const char*> totais[] = {
         {"Entradas", "rgb(0, 255, 255)"}, // light cyan
         {"Saídas", "rgb(255, 0, 0)"},     // light red

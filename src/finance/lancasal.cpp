@@ -4,6 +4,7 @@
 #include "finance/entrada_funcionario.h"
 #include "platform/ampulheta.h"
 #include "platform/db.h"
+#include "platform/fonte_fixa.h"
 #include "platform/grid.h"
 #include "product/ficha_produto.h"
 #include "startup/app.h"
@@ -69,7 +70,7 @@ lancasal::~lancasal() {
 void lancasal::montarTela() {
     Combo1 = new QComboBox(this);
     Combo1->setObjectName(QStringLiteral("Combo1"));
-    Combo1->setFont(QFont(QStringLiteral("Courier New"), 8));
+    Combo1->setFont(fonteFixa(8));
     Combo1->setMinimumWidth(420);
     Label2 = new QLabel(this);
     Label2->setObjectName(QStringLiteral("Label2"));

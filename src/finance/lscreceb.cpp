@@ -11,6 +11,7 @@
 #include "platform/controles.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
+#include "platform/fonte_fixa.h"
 #include "platform/numero_digitado.h"
 #include "product/ficha_produto.h"
 #include "startup/app.h"
@@ -65,9 +66,7 @@ lscreceb::lscreceb(App& app, ProcessRunner& processos, QWidget* parent)
         controle<QPushButton>(this, QStringLiteral("Command2"), QStringLiteral("&Listar agora"));
     filtros->addWidget(Command2, 1, 4);
     Combo1 = controle<QComboBox>(this, QStringLiteral("Combo1"));
-    QFont courier(QStringLiteral("Courier New"));
-    courier.setPointSizeF(8.25);
-    Combo1->setFont(courier);
+    Combo1->setFont(fonteFixa(8.25));
     filtros->addWidget(new QLabel(QStringLiteral("Contas"), this), 0, 5);
     filtros->addWidget(Combo1, 1, 5);
     layout->addLayout(filtros);

@@ -6,6 +6,7 @@
 #include "common/protegido.h"
 #include "finance/movimentos.h"
 #include "platform/controles.h"
+#include "platform/fonte_fixa.h"
 #include "startup/app.h"
 #include "startup/utilities.h"
 
@@ -44,10 +45,7 @@ movim::movim(App& app, ProcessRunner& processos, QWidget* parent)
     }
     filtros->addWidget(new QLabel(QStringLiteral("Conta: "), this));
     Combo1 = controle<QComboBox>(this, QStringLiteral("Combo1"));
-    QFont courier(QStringLiteral("Courier New"));
-    courier.setPointSizeF(8.25);
-    courier.setStyleHint(QFont::Monospace);
-    Combo1->setFont(courier);
+    Combo1->setFont(fonteFixa(8.25));
     Combo1->installEventFilter(this);
     filtros->addWidget(Combo1);
     ssCheck1 = controle<QCheckBox>(this, QStringLiteral("ssCheck1"), QStringLiteral("Crédito"));
@@ -60,7 +58,7 @@ movim::movim(App& app, ProcessRunner& processos, QWidget* parent)
     Label1[0] = controle<QLabel>(this, QStringLiteral("Label1(0)"));
     Label1[0]->setAutoFillBackground(true);
     Label1[0]->setStyleSheet(QStringLiteral("background-color: #FFFFFF;"));
-    Label1[0]->setFont(courier);
+    Label1[0]->setFont(fonteFixa(8.25));
     layout->addWidget(Label1[0]);
 
     grid1 = criarGrade(this, QStringLiteral("grid1"),

@@ -5,6 +5,7 @@
 #include "common/imprimirgrid.h"
 #include "invoices/aliquotas.h"
 #include "invoices/reajaliq_dados.h"
+#include "platform/fonte_fixa.h"
 #include "platform/grid.h"
 #include "startup/app.h"
 
@@ -51,7 +52,7 @@ REAJALIQ::REAJALIQ(App& app, QWidget* parent) : QWidget(parent), app_(app) {
     Combo2 = new QComboBox(this);
     Combo2->setObjectName(QStringLiteral("Combo2"));
     // The entries are laid out in columns.
-    Combo2->setFont(QFont(QStringLiteral("Monospace")));
+    Combo2->setFont(fonteFixa());
     filtros->addRow(QStringLiteral("Escolha a alíquota:........"), Combo2);
 
     auto* acoes = new QHBoxLayout;

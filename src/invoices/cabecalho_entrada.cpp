@@ -5,6 +5,7 @@
 #include "platform/ampulheta.h"
 #include "platform/controles.h"
 #include "platform/db.h"
+#include "platform/fonte_fixa.h"
 #include "platform/numero_digitado.h"
 #include "product/ficha_produto.h"
 #include "registers/cfornec.h"
@@ -14,7 +15,6 @@
 #include "startup/utilities.h"
 
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -302,7 +302,7 @@ QListView* criarList1(QWidget* pai, QStringListModel* modelo, QObject* filtro) {
     lista->setModel(modelo);
     lista->setUniformItemSizes(true);
     lista->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lista->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    lista->setFont(fonteFixa());
     lista->hide();
     lista->installEventFilter(filtro);
     return lista;
@@ -311,7 +311,7 @@ QListView* criarList1(QWidget* pai, QStringListModel* modelo, QObject* filtro) {
 QListWidget* criarList2(QWidget* pai) {
     auto* lista = new QListWidget(pai);
     lista->setObjectName(QStringLiteral("List2"));
-    lista->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    lista->setFont(fonteFixa());
     lista->hide();
     return lista;
 }

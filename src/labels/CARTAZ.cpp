@@ -6,6 +6,7 @@
 #include "platform/ampulheta.h"
 #include "platform/controles.h"
 #include "platform/db.h"
+#include "platform/fonte_fixa.h"
 #include "platform/grid.h"
 #include "product/grade_cartaz.h"
 #include "product/pproduto_dados.h"
@@ -30,12 +31,6 @@ namespace kv {
 namespace {
 
 const QString kJanelaCartaz = QStringLiteral("CARTAZ");
-
-QFont fonteFixa() {
-    QFont f(QStringLiteral("Monospace"));
-    f.setStyleHint(QFont::TypeWriter);
-    return f;
-}
 
 // The print buttons of Command2 but the label sheet (2) and "&Sair" (3).
 BotaoCartaz botaoDoIndice(int indice) {

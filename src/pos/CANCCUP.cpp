@@ -4,6 +4,7 @@
 #include "platform/controles.h"
 #include "platform/db.h"
 #include "platform/files.h"
+#include "platform/fonte_fixa.h"
 #include "platform/numero_digitado.h"
 #include "pos/cancelamento_cupom.h"
 #include "pos/entrada_manual_cupom.h"
@@ -12,7 +13,6 @@
 
 #include <QCloseEvent>
 #include <QFile>
-#include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -70,8 +70,7 @@ CANCCUP::CANCCUP(App& app, QWidget* parent) : QWidget(parent), app_(app) {
         Command2[size_t(i)] = controle<QPushButton>(Frame2, QStringLiteral("Command2(%1)").arg(i),
                                                     QString::fromUtf8(botoes[i]));
     grade->addWidget(Command2[0], 1, 2);
-    QFont fixa(QStringLiteral("Courier New"));
-    fixa.setStyleHint(QFont::TypeWriter);
+    const QFont fixa = fonteFixa();
     List1 = controle<QListWidget>(Frame2, QStringLiteral("List1"));
     List2 = controle<QListWidget>(Frame2, QStringLiteral("List2"));
     List1->setFont(fixa);

@@ -3,13 +3,13 @@
 #include "common/periodo.h"
 #include "platform/ampulheta.h"
 #include "platform/db.h"
+#include "platform/fonte_fixa.h"
 #include "platform/numero_digitado.h"
 #include "pos/entrada_manual_cupom.h"
 #include "startup/app.h"
 #include "startup/utilities.h"
 
 #include <QCloseEvent>
-#include <QFontDatabase>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -75,7 +75,7 @@ CCUPYANC::CCUPYANC(App& app, QWidget* parent) : QWidget(parent), app_(app) {
     List2 = new QListWidget(automatico);
     List2->setObjectName(QStringLiteral("List2"));
     // The item lines are laid out in columns of characters.
-    List2->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    List2->setFont(fonteFixa());
     grade->addWidget(
         new QLabel(QStringLiteral("Cupons encontrados, escolha somente um"), automatico), 2, 0, 1,
         4);

@@ -2,6 +2,7 @@
 
 #include "common/imprimirgrid.h"
 #include "platform/controles.h"
+#include "platform/fonte_fixa.h"
 #include "platform/grid.h"
 #include "pos/relatorio_x.h"
 #include "startup/app.h"
@@ -31,7 +32,7 @@ RELATX::RELATX(App& app, QWidget* parent) : QWidget(parent), app_(app) {
     grid1->setMaxRows(0);
     grid1->setSortOnHeadingClick(false);
     // The checkouts lay their reports out in fixed-width columns.
-    grid1->setFont(QFont(QStringLiteral("Courier New")));
+    grid1->setFont(fonteFixa());
     grid1->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(grid1, 1);
 

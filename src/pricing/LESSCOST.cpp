@@ -7,6 +7,7 @@
 #include "platform/controles.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
+#include "platform/fonte_fixa.h"
 #include "platform/grid.h"
 #include "pricing/historico_precos.h"
 #include "product/ficha_produto.h"
@@ -131,9 +132,7 @@ LESSCOST::LESSCOST(App& app, ProcessRunner& processos, QWidget* parent)
     List1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     List1->setUniformItemSizes(true);
     List1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    QFont courier(QStringLiteral("Courier New"));
-    courier.setPointSizeF(8.25);
-    List1->setFont(courier);
+    List1->setFont(fonteFixa(8.25));
     List1->setMinimumWidth(420);
     List1->setFixedHeight(140);
     itens_ = new ListaLESSCOST(List1);

@@ -7,6 +7,7 @@
 #include "platform/controles.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
+#include "platform/fonte_fixa.h"
 #include "platform/retorno_janela.h"
 #include "platform/window_registry.h"
 #include "pricing/cotacao.h"
@@ -19,7 +20,6 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
-#include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
@@ -55,7 +55,7 @@ estcot::estcot(App& app, ProcessRunner& processos, QWidget* parent)
     setObjectName(QStringLiteral("estcot"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    const QFont fixa = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    const QFont fixa = fonteFixa();
 
     auto* raiz = new QVBoxLayout(this);
     auto* topo = new QHBoxLayout;

@@ -1,5 +1,6 @@
 #include "product/pproduto.h"
 
+#include "platform/fonte_fixa.h"
 #include "platform/grid.h"
 #include "product/grade_cartaz.h"
 #include "product/pproduto_dados.h"
@@ -76,9 +77,7 @@ QPushButton* pproduto::botao(QWidget* pai, const QString& nome, const QString& t
 QListWidget* pproduto::lista(QWidget* pai, const QString& nome) {
     auto* l = new QListWidget(pai);
     l->setObjectName(nome);
-    QFont fixa(QStringLiteral("Monospace"));
-    fixa.setStyleHint(QFont::TypeWriter);
-    l->setFont(fixa);
+    l->setFont(fonteFixa());
     return l;
 }
 

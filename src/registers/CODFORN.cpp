@@ -5,12 +5,12 @@
 #include "platform/ampulheta.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
+#include "platform/fonte_fixa.h"
 #include "registers/cadastros.h"
 #include "registers/listagens_fornecedores.h"
 #include "startup/app.h"
 
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,7 +43,7 @@ CODFORN::CODFORN(App& app, ProcessRunner& processos, QWidget* parent)
     Combo1 = new QComboBox(this);
     Combo1->setObjectName(QStringLiteral("Combo1"));
     // The entries line up their codes only in a fixed-width font.
-    Combo1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    Combo1->setFont(fonteFixa());
     filtros->addWidget(Combo1, 2);
 
     definirColunas({QStringLiteral("Apagar"), QStringLiteral("Cód.Forn"), QStringLiteral("Código"),

@@ -3,12 +3,12 @@
 #include "platform/ampulheta.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
+#include "platform/fonte_fixa.h"
 #include "platform/numero_digitado.h"
 #include "registers/cadastros.h"
 #include "registers/registro_grupo.h"
 #include "startup/app.h"
 
-#include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -28,7 +28,7 @@ const QString kJanelaCgrupos = QStringLiteral("cgrupos");
 cgrupos::cgrupos(App& app, QWidget* parent) : QWidget(parent), app_(app) {
     setObjectName(kJanelaCgrupos);
     setWindowTitle(QStringLiteral("Cadastro de Grupos"));
-    const QFont fixa = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    const QFont fixa = fonteFixa();
     Label1 = new QLabel(QStringLiteral("Cód.  Descrição                      Lucro"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setFont(fixa);

@@ -4,6 +4,7 @@
 #include "platform/controles.h"
 #include "platform/db.h"
 #include "platform/files.h"
+#include "platform/fonte_fixa.h"
 #include "platform/money.h"
 #include "platform/numero_digitado.h"
 #include "platform/printers.h"
@@ -289,8 +290,7 @@ QWidget* cprodut::construirCadastro() {
         List1[i] = new QListView(aba);
         List1[i]->setObjectName(QStringLiteral("List1(%1)").arg(i));
         List1[i]->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        QFont fixa(QStringLiteral("Monospace"));
-        fixa.setStyleHint(QFont::TypeWriter);
+        const QFont fixa = fonteFixa();
         List1[i]->setFont(fixa);
         List1[i]->setUniformItemSizes(true);
         Label2[i]->setFont(fixa);

@@ -71,8 +71,9 @@ constexpr int kTotalItens = 115;
 // Operators 1 and 2 and the configuration items, in a configuration database whose tables exist.
 // The program folder as configuration item 46 names it: its drive-C: path when it lies under that
 // root, else empty (a relative path, which is the program folder itself).
-QString pastaRaizDados(const QString& programFolder) {
-    const QString raiz = QDir(Paths::fromEnvironment().driveCRoot()).absolutePath();
+QString pastaRaizDados(const QString& programFolder, const QString& driveC) {
+    if (driveC.isEmpty()) return {};
+    const QString raiz = QDir(driveC).absolutePath();
     const QString pasta = QDir(programFolder).absolutePath();
     if (!pasta.startsWith(raiz + QLatin1Char('/'))) return {};
     QString relativa = pasta.mid(raiz.size() + 1);
@@ -117,7 +118,7 @@ void preencherConfiguracao(Database& cfg, const OpcoesLoja& opcoes, const QStrin
         // Its sales logs are archived to drive C:'s BACKUP folder and exported for the
         // accountant.
         if (opcoes.demo && n == 13) valor = QStringLiteral("C:\\BACKUP\\");
-        if (opcoes.demo && n == 46) valor = pastaRaizDados(programFolder);
+        if (opcoes.demo && n == 46) valor = pastaRaizDados(programFolder, opcoes.driveC);
         if (opcoes.demo && n == 77) valor = QStringLiteral("S");
         cfg.exec(QStringLiteral("INSERT INTO CONFIGURACAO (VALOR, DESCRICAO) VALUES (?, ?)"),
                  {valor, descricao});

@@ -12,6 +12,9 @@ struct OpcoesLoja {
     QString nomeLoja = QStringLiteral("SUPERMERCADO KAVRON DEMO"); // configuration item 1
     bool demo = false;                 // fill the main database with the demo catalogue
     int produtos = 2000;               // products of the demo catalogue
+    // The drive C: root of the machine the demo store is for: a program folder under it is named
+    // by its drive-C: path in configuration item 46. Empty: the program folder counts as outside.
+    QString driveC;
     QDate hoje = QDate::currentDate(); // the day the demo's promotions and purchases refer to
     // The PostgreSQL server that will hold the shared databases: its connection file is
     // written into the data folder first. Without it, a connection file already there is used,

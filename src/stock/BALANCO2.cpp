@@ -4,6 +4,7 @@
 #include "common/periodo.h"
 #include "platform/ampulheta.h"
 #include "platform/controles.h"
+#include "platform/fonte_fixa.h"
 #include "platform/grid.h"
 #include "platform/quantity.h"
 #include "platform/retorno_janela.h"
@@ -16,7 +17,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFocusEvent>
-#include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -82,7 +82,7 @@ BALANCO2::BALANCO2(App& app, QWidget* parent) : QWidget(parent), app_(app) {
     Command9 = controle<QPushButton>(this, QStringLiteral("Command9"),
                                      QStringLiteral("&Últimos Lançamentos"));
     List1 = controle<QListWidget>(this, QStringLiteral("List1"));
-    List1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    List1->setFont(fonteFixa());
     auto* opcoesLista = new QHBoxLayout;
     opcoesLista->addWidget(Option3[0]);
     opcoesLista->addWidget(Option3[1]);

@@ -4,6 +4,7 @@
 #include "platform/ampulheta.h"
 #include "platform/controles.h"
 #include "platform/db.h"
+#include "platform/fonte_fixa.h"
 #include "platform/grid.h"
 #include "platform/process.h"
 #include "platform/quantity.h"
@@ -99,7 +100,7 @@ NFSAIDA::NFSAIDA(App& app, ProcessRunner& processos, QWidget* parent)
     layout->addWidget(grid1, 1);
 
     List1 = controle<QListWidget>(this, QStringLiteral("List1"));
-    List1->setFont(QFont(QStringLiteral("Courier New")));
+    List1->setFont(fonteFixa());
     List1->installEventFilter(this);
     List1->hide();
     layout->addWidget(List1);

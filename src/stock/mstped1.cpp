@@ -3,6 +3,7 @@
 #include "common/periodo.h"
 #include "platform/ampulheta.h"
 #include "platform/controles.h"
+#include "platform/fonte_fixa.h"
 #include "platform/grid.h"
 #include "platform/numero_digitado.h"
 #include "platform/quantity.h"
@@ -88,7 +89,7 @@ mstped1::mstped1(App& app, QWidget* parent) : QWidget(parent), app_(app) {
 
     List1 = controle<QListWidget>(this, QStringLiteral("List1"));
     List1->setSortingEnabled(true);
-    List1->setFont(QFont(QStringLiteral("Courier New")));
+    List1->setFont(fonteFixa());
     List1->installEventFilter(this);
     List1->hide();
     layout->addWidget(List1);

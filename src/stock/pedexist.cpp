@@ -2,6 +2,7 @@
 
 #include "platform/ampulheta.h"
 #include "platform/controles.h"
+#include "platform/fonte_fixa.h"
 #include "startup/app.h"
 #include "stock/mstped1.h"
 #include "stock/pedidos_dados.h"
@@ -29,7 +30,7 @@ pedexist::pedexist(App& app, QWidget* parent) : QWidget(parent), app_(app) {
     layout->addLayout(busca);
     List1 = controle<QListWidget>(this, QStringLiteral("List1"));
     List1->setSortingEnabled(true);
-    List1->setFont(QFont(QStringLiteral("Courier New")));
+    List1->setFont(fonteFixa());
     List1->setMinimumWidth(600);
     List1->installEventFilter(this);
     layout->addWidget(List1, 1);

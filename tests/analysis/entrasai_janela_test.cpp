@@ -9,6 +9,7 @@
 #include "startup/loja_janelas.h"
 #include "stock/contagem_turmas.h"
 #include "stock/menu_estoque.h"
+#include "support/fonte_teste.h"
 #include "support/linhas_teste.h"
 #include "support/operador.h"
 #include "support/outra_maquina.h"
@@ -95,7 +96,7 @@ TEST_F(EntrasaiJanelaTest, OpensWithItsListsWritingNothingAndListsTheEntries) {
     EXPECT_EQ(w->Combo1->itemText(0), "(Todos)");
     EXPECT_EQ(w->Combo1->itemText(1), QString("arroz 5KG").leftJustified(40) + " 0000000000117");
     EXPECT_EQ(w->Combo4->count(), 3);
-    EXPECT_EQ(w->Combo1->font().family(), "Courier New");
+    EXPECT_TRUE(larguraUnica(w->Combo1->font()));
     EXPECT_EQ(w->Combo2->count(), 3);
     EXPECT_EQ(w->Combo5->itemText(1), "DOCES");
     EXPECT_EQ(w->Combo3->itemText(0), "(todos)");

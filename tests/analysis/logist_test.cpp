@@ -10,6 +10,7 @@
 #include "startup/loja_janelas.h"
 #include "stock/contagem_turmas.h"
 #include "support/linhas_teste.h"
+#include "support/fonte_teste.h"
 #include "support/logs_teste.h"
 #include "support/operador.h"
 #include "support/pdf_texto.h"
@@ -381,7 +382,7 @@ TEST_F(LogistJanelaTest, ASearchOfOneProductGivesItsFiguresAndTheStocksForTheDay
     EXPECT_EQ(w->SSTab1->tabText(1), "Logística");
     EXPECT_EQ(w->Combo1->count(), 3);
     EXPECT_EQ(w->Combo1->currentIndex(), 0);
-    EXPECT_EQ(w->Combo1->font().family(), "Courier New");
+    EXPECT_TRUE(larguraUnica(w->Combo1->font()));
     EXPECT_EQ(w->Calendar1->selectedDate(), QDate(2026, 3, 10));
     EXPECT_FALSE(w->Text1[2]);
 

@@ -6,6 +6,7 @@
 #include "platform/grid.h"
 #include "startup/loja_janelas.h"
 #include "stock/menu_estoque.h"
+#include "support/fonte_teste.h"
 #include "support/linhas_teste.h"
 #include "support/pdf_texto.h"
 
@@ -227,7 +228,7 @@ TEST_F(SalaoJanelaTest, ListsSortsPrintsAndLeavesFromTheMenu) {
     ASSERT_EQ(w->List1->count(), 4);
     EXPECT_EQ(w->List1->item(0)->text(), "(todos)");
     EXPECT_TRUE(w->List1->item(0)->isSelected());
-    EXPECT_EQ(w->List1->font().family(), "Courier New");
+    EXPECT_TRUE(larguraUnica(w->List1->font()));
     EXPECT_EQ(titulos(*w->GRID2), "Data início|Data fim");
     EXPECT_EQ(linhasDaGrade(*w->GRID2), QStringList{"10/03/2026|10/03/2026"});
     EXPECT_EQ(titulos(*w->grid3), "Hora início|Hora fim");

@@ -2,6 +2,7 @@
 
 #include "finance/contas.h"
 #include "financeiro_fixture.h"
+#include "support/fonte_teste.h"
 #include "support/linhas_teste.h"
 #include "support/operador.h"
 
@@ -58,7 +59,7 @@ TEST_F(FFJanela, ListaEmOrdemNumericaEmCourier) {
     FF* w = abrir();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Cadastro de Contas"));
-    EXPECT_EQ(w->List1->font().family(), QStringLiteral("Courier New"));
+    EXPECT_TRUE(larguraUnica(w->List1->font()));
     EXPECT_DOUBLE_EQ(w->List1->font().pointSizeF(), 8.25);
     EXPECT_EQ(lista(w), QStringList({"  01 CAIXA", "   2 BANCO", "  10 COFRE"}));
     EXPECT_EQ(w->Option1[0]->text(), QStringLiteral("&Débito (Saída)"));

@@ -1,6 +1,7 @@
 #include "finance/PFUNC.h"
 
 #include "financeiro_fixture.h"
+#include "support/fonte_teste.h"
 #include "support/linhas_teste.h"
 #include "support/operador.h"
 
@@ -73,7 +74,7 @@ TEST_F(PfuncJanela, ListaPorNomeEMostraSemASenha) {
     PFUNC* w = abrir();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Pesquisa de Funcionários"));
-    EXPECT_EQ(w->List1->font().family(), QStringLiteral("Courier New"));
+    EXPECT_TRUE(larguraUnica(w->List1->font()));
     EXPECT_EQ(w->List1->font().pointSizeF(), 8.25);
     const QString brancos(33, QLatin1Char(' '));
     EXPECT_EQ(lista(w), QStringList({"ANA" + brancos + "    2", "BETO" + brancos.mid(1) + "    3",

@@ -6,6 +6,7 @@
 #include "platform/grid.h"
 #include "platform/printers.h"
 #include "startup/utilities.h"
+#include "support/fonte_teste.h"
 #include "support/impressora_gravada.h"
 #include "support/linhas_teste.h"
 #include "support/operador.h"
@@ -136,7 +137,7 @@ TEST_F(EmvalesTest, LoadsReferenceMonthPaymentDateAndActiveEmployees) {
                            entradaFuncionario("ANA LIMA", 9, Money::fromReais(2000)),
                            entradaFuncionario("JOSÉ DA SILVA", 7, Money::fromReais(15000))}));
     EXPECT_EQ(w->Combo1->currentIndex(), 0);
-    EXPECT_EQ(w->Combo1->font().family(), "Courier New");
+    EXPECT_TRUE(test::larguraUnica(w->Combo1->font()));
     EXPECT_EQ(w->Combo1->font().pointSizeF(), 8.25);
     EXPECT_EQ(w->grid1->maxRows(), 100);
     EXPECT_EQ(w->grid1->maxCols(), 7);

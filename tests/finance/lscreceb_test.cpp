@@ -4,6 +4,7 @@
 #include "finance/recebimento.h"
 #include "platform/printers.h"
 #include "platform/xlsx_reader.h"
+#include "support/fonte_teste.h"
 #include "support/impressora_gravada.h"
 #include "support/linhas_teste.h"
 
@@ -101,7 +102,7 @@ TEST_F(LscrecebTest, LoadsTheAccountsAndTheEmptyGrid) {
     EXPECT_EQ(txtLscreceb(contas), txtLscreceb({"    1 " + QString("CAIXA").leftJustified(20),
                                                 "    2 BANCO DO BRASIL E CI"}));
     EXPECT_EQ(w->Combo1->currentIndex(), 0);
-    EXPECT_EQ(w->Combo1->font().family(), "Courier New");
+    EXPECT_TRUE(larguraUnica(w->Combo1->font()));
     QStringList titulos;
     for (int c = 1; c <= w->grid1->maxCols(); ++c)
         titulos << w->grid1->text(0, c);

@@ -2,6 +2,7 @@
 #include "finance/movim.h"
 #include "platform/money.h"
 #include "platform/printers.h"
+#include "support/fonte_teste.h"
 #include "support/linhas_teste.h"
 #include "support/pdf_texto.h"
 
@@ -95,7 +96,7 @@ TEST_F(MovimTest, ThePeriodIsListedForTheAccountAsCreditsDebitsOrBoth) {
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(dialogos().messages.isEmpty());
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Listagem Geral de Movimento das Contas"));
-    EXPECT_EQ(w->Combo1->font().family(), QStringLiteral("Courier New"));
+    EXPECT_TRUE(larguraUnica(w->Combo1->font()));
     QStringList itens;
     for (int i = 0; i < w->Combo1->count(); ++i)
         itens << w->Combo1->itemText(i);

@@ -8,6 +8,7 @@
 #include "support/arquivos_teste.h"
 #include "support/banco_teste.h"
 #include "support/diario_policaix_teste.h"
+#include "support/fonte_teste.h"
 #include "support/operador.h"
 #include "support/outra_maquina.h"
 
@@ -137,8 +138,8 @@ TEST_F(CanccupTeste, PesquisaNosCaixasDe001A100) {
     pesquisar(w, QStringLiteral("123"));
     pesquisar(w, QStringLiteral("  "));
     EXPECT_EQ(w->List1->count(), 2);
-    EXPECT_EQ(w->List1->font().family(), QStringLiteral("Courier New"));
-    EXPECT_EQ(w->List2->font().family(), QStringLiteral("Courier New"));
+    EXPECT_TRUE(larguraUnica(w->List1->font()));
+    EXPECT_TRUE(larguraUnica(w->List2->font()));
 }
 
 TEST_F(CanccupTeste, ListagemDosItensComCodigoDerivado) {

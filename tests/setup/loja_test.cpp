@@ -250,3 +250,20 @@ TEST(CriarLoja, StoreWithoutDemoHasEmptyRegistersAndStarts) {
 }
 
 } // namespace
+
+// Item 46 names the program folder by its drive-C: path only for the drive C: root the store is
+// made for, never for whatever root this machine's environment or home folder would give.
+TEST(DemoStoreDriveC, ItemFortySixFollowsTheRootTheStoreIsMadeFor) {
+    for (const bool comRaiz : {true, false}) {
+        SCOPED_TRACE(comRaiz);
+        TestStore store(true);
+        OpcoesLoja opcoes = opcoesDemoLoja(50);
+        if (comRaiz) opcoes.driveC = store.driveC();
+        QString erro;
+        ASSERT_TRUE(criarLoja(store.programFolder(), opcoes, &erro)) << erro.toStdString();
+        Database cfg;
+        ASSERT_TRUE(cfg.openShared(store.data("CFGTVL20.MDB")));
+        EXPECT_EQ(cfg.scalar("SELECT VALOR FROM CONFIGURACAO WHERE ID = 46").toString(),
+                  comRaiz ? QStringLiteral("C:\\TORVALE\\") : QString());
+    }
+}

@@ -3,13 +3,13 @@
 #include "stock/BALANCO2.h"
 #include "stock/balanco2_fixture.h"
 #include "stock/menu_estoque.h"
+#include "support/fonte_teste.h"
 #include "support/outra_janela.h"
 #include "support/pdf_texto.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
-#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -220,7 +220,7 @@ TEST_F(Balanco2JanelaTest, TheCounterListFollowsTheEntriesWhenAskedTo) {
         lista << w->List1->item(i)->text();
     EXPECT_EQ(lista, deposito);
     EXPECT_EQ(w->List1->currentRow(), 1);
-    EXPECT_TRUE(w->List1->font().fixedPitch() || QFontInfo(w->List1->font()).fixedPitch());
+    EXPECT_TRUE(larguraUnica(w->List1->font()));
 
     w->Option3[1]->setChecked(true);
     w->Command9->click();
