@@ -1,61 +1,46 @@
-#include "analysis/janelas_analise.h"
-#include "analysis/schema.h"
-#include "finance/janelas_financeiro.h"
-#include "finance/schema.h"
-#include "invoices/janelas_notas.h"
-#include "invoices/schema.h"
 #include "labels/janelas_etiquetas.h"
-#include "labels/schema.h"
 #include "labels/servico_etiquetas.h"
+#include "platform/aplicacao.h"
 #include "platform/process.h"
-#include "pos/carga_pdv.h"
-#include "pos/janelas_pos.h"
-#include "pos/schema.h"
-#include "pos/troca_externa.h"
-#include "pricing/janelas_precos.h"
-#include "pricing/schema.h"
-#include "product/janelas_produto.h"
-#include "registers/janelas_registros.h"
-#include "registers/schema.h"
+#include "setup/programa.h"
 #include "startup/app.h"
 #include "startup/idioma.h"
-#include "startup/janelas_principais.h"
 #include "startup/startup.h"
-#include "stock/janelas_estoque.h"
-#include "stock/schema.h"
 
-#include <QApplication>
 #include <QSysInfo>
 #include <clocale>
+#include <exception>
 
-int main(int argc, char** argv) {
-    QApplication qapp(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("KAVRON"));
-    // Numbers are written with "." whatever the desktop's language.
-    std::setlocale(LC_NUMERIC, "C");
-    kv::usarPortugues(qapp);
+namespace {
 
+// What throws outside event delivery (a destructor at shutdown, start-up itself) is logged
+// before the program ends.
+void registrarFimAbrupto() {
+    if (const std::exception_ptr erro = std::current_exception()) {
+        try {
+            std::rethrow_exception(erro);
+        } catch (const std::exception& e) {
+            kv::registrarErroSemJanela(QStringLiteral("encerramento"), QString::fromUtf8(e.what()));
+        } catch (...) {
+            kv::registrarErroSemJanela(QStringLiteral("encerramento"),
+                                       QStringLiteral("erro desconhecido"));
+        }
+    }
+    std::abort();
+}
+
+int executar(kv::Aplicacao& qapp) {
     kv::SystemProcessRunner processos;
     kv::App app(kv::Paths::fromEnvironment(), std::make_unique<kv::QtDialogs>(),
                 std::make_unique<kv::SystemClock>());
-    kv::registrarJanelasPrincipais(app, processos);
     kv::EtiquetasKavron etiquetas(app);
-    kv::registrarJanelasProduto(app, etiquetas);
-    kv::registrarJanelasRegistros(app, processos, etiquetas);
-    kv::registrarJanelasEtiquetas(app, processos, etiquetas);
-    kv::registrarJanelasNotas(app, processos);
-    kv::registrarJanelasFinanceiro(app, processos);
-    kv::registrarJanelasEstoque(app, processos);
-    kv::registrarJanelasAnalise(app);
-    kv::registrarJanelasPos(app);
-    kv::registrarJanelasPrecos(app, processos, etiquetas);
-    // The point-of-sale load: by hand it shows its messages, on the timer it only logs them.
-    app.cargaPdv = kv::ligarCargaPdv(app);
-    app.esquemasMercado = {kv::criarEsquemaRegistros,       kv::criarEsquemaNotas,
-                           kv::criarEsquemaEtiquetas,       kv::criarEsquemaEstoque,
-                           kv::criarEsquemaAnalise,         kv::criarEsquemaPrecos,
-                           kv::criarEsquemaChequesPessoal,  kv::criarEsquemaFinancasAntigas,
-                           kv::criarTabelaCuponsCancelados, kv::criarEsquemaTrocaExterna};
+    kv::montarPrograma(app, processos, etiquetas);
+    // From here on an error in a window's handler is shown and logged, and the program goes on.
+    qapp.definirGuarda(kv::guardaDoPrograma(app));
+    struct SemGuarda {
+        kv::Aplicacao& qapp;
+        ~SemGuarda() { qapp.definirGuarda({}); }
+    } semGuarda{qapp};
 
     // The launcher writes the operator's identifier and one more character as the arguments.
     const QString linha = QApplication::arguments().mid(1).join(QLatin1Char(' '));
@@ -66,4 +51,21 @@ int main(int argc, char** argv) {
     app.windows().show(inicial == kv::JanelaInicial::Financeiro ? QStringLiteral("financ")
                                                                 : QStringLiteral("Estoque"));
     return QApplication::exec();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::set_terminate(registrarFimAbrupto);
+    kv::Aplicacao qapp(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("KAVRON"));
+    // Numbers are written with "." whatever the desktop's language.
+    std::setlocale(LC_NUMERIC, "C");
+    kv::usarPortugues(qapp);
+    try {
+        return executar(qapp);
+    } catch (const std::exception& e) {
+        kv::registrarErroSemJanela(QStringLiteral("KAVRON"), QString::fromUtf8(e.what()));
+        return 1;
+    }
 }

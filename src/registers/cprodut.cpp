@@ -965,6 +965,15 @@ void cprodut::verificarCodigo(const QString& digitado) {
     const QScopedValueRollback<bool> guarda(verificando_, true);
     Database& db = app_.mercado();
     const QString codigo = codigoDoCadastro(digitado, app_.item(23));
+    if (codigo.isEmpty()) {
+        // One digit where item 23 counts none was all check digit: no code is left, and the
+        // boxes stay empty for the code to be typed again.
+        Text1[0]->clear();
+        Text1[1]->clear();
+        s.codigo_produto_atual.clear();
+        irPara(Text1[0]);
+        return;
+    }
     try {
         if (const auto p = produtoCadastrado(db, codigo, s.tamanho_max_codigo)) {
             Text1[1]->setText(p->digito);

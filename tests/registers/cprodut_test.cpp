@@ -134,6 +134,41 @@ TEST_F(CprodutTest, TheCodeBoxTurnsATypedCodeIntoTheProductCode) {
     }
 }
 
+// With item 23 empty a lone digit is taken for a check digit and leaves no code: typed and left
+// with Tab, or double-clicked in the free-code list, the boxes stay empty for the code and the
+// window goes on.
+TEST_F(CprodutTest, ALoneDigitLeavesTheCodeBoxEmptyAndTheWindowGoesOn) {
+    item(23, QString());
+    // Free codes are offered once the catalogue holds 14 products.
+    for (int n = 2; n <= 26; n += 2)
+        produto(QStringLiteral("%1").arg(n, 12, 10, QLatin1Char('0')),
+                QStringLiteral("P%1").arg(n));
+    cprodut* w = abrir();
+    ASSERT_NE(w, nullptr);
+    abrirJanela(w);
+    digitarNaCaixa(w->Text1[0], QStringLiteral("5"));
+    EXPECT_EQ(foco(), w->Text1[0]);
+    EXPECT_EQ(w->Text1[0]->text(), QString());
+    EXPECT_EQ(w->Text1[1]->text(), QString());
+    EXPECT_TRUE(dialogos().messages.isEmpty()) << dialogos().texts().join('|').toStdString();
+
+    digitarNaCaixa(w->Text2, QStringLiteral("10"));
+    QTest::mouseClick(w->Text1[2], Qt::LeftButton);
+    QTest::mouseClick(w->Text1[0], Qt::LeftButton);
+    const QList<QListWidgetItem*> livres =
+        w->List2->findItems(QStringLiteral("3"), Qt::MatchExactly);
+    ASSERT_EQ(livres.size(), 1);
+    QTest::mouseDClick(w->List2->viewport(), Qt::LeftButton, {},
+                       w->List2->visualItemRect(livres[0]).center());
+    EXPECT_EQ(w->Text1[0]->text(), QString());
+    EXPECT_TRUE(dialogos().messages.isEmpty()) << dialogos().texts().join('|').toStdString();
+
+    // The next code typed is checked as usual.
+    digitarNaCaixa(w->Text1[0], QStringLiteral("7891234567895"));
+    EXPECT_EQ(w->Text1[0]->text(), QStringLiteral("789123456789"));
+    EXPECT_EQ(w->Text1[1]->text(), QStringLiteral("5"));
+}
+
 TEST_F(CprodutTest, ARegisteredCodeIsMarkedWhileTypedAndClearsTheWindow) {
     cprodut* w = abrir();
     ASSERT_NE(w, nullptr);

@@ -1,0 +1,52 @@
+#include "platform/aplicacao.h"
+
+#include <QDebug>
+#include <exception>
+
+namespace kv {
+
+Aplicacao::Aplicacao(int& argc, char** argv) : QApplication(argc, argv) {}
+
+Aplicacao::Guarda Aplicacao::definirGuarda(Guarda guarda) {
+    std::swap(guarda, guarda_);
+    return guarda;
+}
+
+Aplicacao* Aplicacao::instancia() {
+    return dynamic_cast<Aplicacao*>(QCoreApplication::instance());
+}
+
+bool Aplicacao::notify(QObject* receptor, QEvent* evento) {
+    try {
+        return QApplication::notify(receptor, evento);
+    } catch (const std::exception& e) {
+        falhou(receptor, QString::fromUtf8(e.what()));
+    } catch (...) {
+        falhou(receptor, QStringLiteral("erro desconhecido"));
+    }
+    return true;
+}
+
+void Aplicacao::falhou(QObject* receptor, const QString& erro) {
+    if (!guarda_) {
+        registrarErroSemJanela(receptor ? receptor->objectName() : QString(), erro);
+        return;
+    }
+    // The guard shows a message, whose own events come back through here: what it throws is
+    // logged, never thrown on into Qt.
+    const Guarda guarda = guarda_;
+    try {
+        guarda(receptor, erro);
+    } catch (const std::exception& e) {
+        registrarErroSemJanela(QStringLiteral("guarda"), QString::fromUtf8(e.what()));
+        registrarErroSemJanela(receptor ? receptor->objectName() : QString(), erro);
+    } catch (...) {
+        registrarErroSemJanela(receptor ? receptor->objectName() : QString(), erro);
+    }
+}
+
+void registrarErroSemJanela(const QString& onde, const QString& erro) {
+    qCritical().noquote() << "KAVRON:" << onde << erro;
+}
+
+} // namespace kv

@@ -1,0 +1,76 @@
+#include "setup/programa.h"
+
+#include "analysis/janelas_analise.h"
+#include "analysis/schema.h"
+#include "finance/janelas_financeiro.h"
+#include "finance/schema.h"
+#include "invoices/janelas_notas.h"
+#include "invoices/schema.h"
+#include "labels/janelas_etiquetas.h"
+#include "labels/schema.h"
+#include "labels/servico_etiquetas.h"
+#include "platform/process.h"
+#include "pos/carga_pdv.h"
+#include "pos/janelas_pos.h"
+#include "pos/schema.h"
+#include "pos/troca_externa.h"
+#include "pricing/janelas_precos.h"
+#include "pricing/schema.h"
+#include "product/janelas_produto.h"
+#include "product/pproduto_dados.h"
+#include "registers/janelas_registros.h"
+#include "registers/schema.h"
+#include "startup/app.h"
+#include "startup/janelas_principais.h"
+#include "stock/janelas_estoque.h"
+#include "stock/schema.h"
+
+#include <QWidget>
+
+namespace kv {
+
+void montarPrograma(App& app, ProcessRunner& processos, EtiquetasKavron& etiquetas) {
+    registrarJanelasPrincipais(app, processos);
+    registrarJanelasProduto(app, etiquetas);
+    registrarJanelasRegistros(app, processos, etiquetas);
+    registrarJanelasEtiquetas(app, processos, etiquetas);
+    registrarJanelasNotas(app, processos);
+    registrarJanelasFinanceiro(app, processos);
+    registrarJanelasEstoque(app, processos);
+    registrarJanelasAnalise(app);
+    registrarJanelasPos(app);
+    registrarJanelasPrecos(app, processos, etiquetas);
+    // The point-of-sale load: by hand it shows its messages, on the timer it only logs them.
+    app.cargaPdv = ligarCargaPdv(app);
+    app.esquemasMercado = {criarEsquemaRegistros,       criarEsquemaNotas,
+                           criarEsquemaEtiquetas,       criarEsquemaEstoque,
+                           criarEsquemaAnalise,         criarEsquemaPrecos,
+                           criarEsquemaChequesPessoal,  criarEsquemaFinancasAntigas,
+                           criarTabelaCuponsCancelados, criarEsquemaTrocaExterna};
+}
+
+namespace {
+
+// The window the object belongs to: a widget's own window, or that of the first widget among
+// its parents (a timer, an action).
+QWidget* janelaDe(QObject* objeto) {
+    for (QObject* o = objeto; o; o = o->parent())
+        if (auto* w = qobject_cast<QWidget*>(o)) return w->window();
+    return nullptr;
+}
+
+} // namespace
+
+Aplicacao::Guarda guardaDoPrograma(App& app) {
+    return [&app](QObject* receptor, const QString& erro) {
+        QWidget* janela = janelaDe(receptor);
+        const QString nome = janela ? janela->objectName() : QString();
+        QString titulo = janela ? janela->windowTitle() : QString();
+        if (titulo.isEmpty()) titulo = nome.isEmpty() ? QLatin1String(kTituloPellaro) : nome;
+        registrarErroSemJanela(nome, erro);
+        registrarErroBrindo(app.paths(), app.clock().now(), 0, erro, nome);
+        app.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + erro, titulo);
+    };
+}
+
+} // namespace kv
