@@ -463,6 +463,24 @@ bool proximaLinha(QSqlQuery& consulta) {
     return false;
 }
 
+namespace {
+
+bool controle(QChar c) {
+    const char16_t u = c.unicode();
+    return (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || u == 0x7F;
+}
+
+} // namespace
+
+QVariant semControles(const QVariant& valor) {
+    if (valor.typeId() != QMetaType::QString) return valor;
+    const QString texto = valor.toString();
+    if (std::none_of(texto.cbegin(), texto.cend(), controle)) return valor;
+    QString limpo = texto;
+    limpo.removeIf(controle);
+    return limpo;
+}
+
 QSqlQuery Database::executar(const QString& sql, const QVariantList& params, bool continuo) {
     if (engine_ == Engine::PostgreSQL && params.isEmpty()) {
         // Without values a statement runs as it is: the server cannot prepare the statements
@@ -476,7 +494,7 @@ QSqlQuery Database::executar(const QString& sql, const QVariantList& params, boo
     }
     QSqlQuery q = preparar(sql, continuo);
     for (const QVariant& v : params)
-        q.addBindValue(v);
+        q.addBindValue(semControles(v));
     if (!q.exec()) throw falhaDoComando(q.lastError());
     return q;
 }
@@ -505,7 +523,7 @@ void Database::executarReutilizando(const QString& sql, const QVariantList& para
     }
     QSqlQuery& q = *it;
     for (qsizetype i = 0; i < params.size(); ++i)
-        q.bindValue(static_cast<int>(i), params.at(i));
+        q.bindValue(static_cast<int>(i), semControles(params.at(i)));
     // Reset for the next run however this one ends: a statement left mid-rows keeps its read
     // open on the file.
     struct Terminar {

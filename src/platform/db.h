@@ -260,6 +260,12 @@ private:
     bool done_ = false;
 };
 
+// A text value without its control characters but tab, line feed and carriage return: what a
+// pasted text may carry (a NUL, an escape) is stored the same on both engines, where the server
+// would otherwise refuse the statement. Other values as they are. Every statement's values
+// pass through it.
+QVariant semControles(const QVariant& valor);
+
 // Runs a statement from Database::prepare with the values bound to it; throws DbError.
 void runPrepared(QSqlQuery& statement);
 

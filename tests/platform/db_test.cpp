@@ -168,6 +168,17 @@ TEST_F(DbTest, BoundParametersKeepApostrophesAsData) {
     EXPECT_TRUE(db.tableExists("t"));
 }
 
+// A pasted text's control characters are dropped alike on both engines (the server would cut the
+// statement at a NUL); tab and line ends stay. A search with the same text finds the row.
+TEST_F(DbTest, ControlCharactersOfATextAreDroppedOnBothEngines) {
+    const QString colado = QStringLiteral("ab") + QChar(0) + QStringLiteral("cd") + QChar(0x1B) +
+                           QStringLiteral("\t1\r\n2") + QChar(0x7F);
+    db.exec("INSERT INTO T VALUES (?, ?)", {colado, 1});
+    db.exec("UPDATE T SET B = ? WHERE A = ?", {2, colado});
+    EXPECT_EQ(db.scalar("SELECT A FROM T WHERE B = 2").toString(), QStringLiteral("abcd\t1\r\n2"));
+    EXPECT_EQ(semControles(QVariant(7)), QVariant(7));
+}
+
 TEST_F(DbTest, IntegersHold64BitsAndRealsADouble) {
     // Money is ten-thousandths in an INTEGER column: a 32-bit column would stop at R$ 214,748.
     const qint64 grande = Q_INT64_C(9000000000000000);
