@@ -34,7 +34,7 @@ trap limpar EXIT INT TERM
 
 echo "== tests on SQLite files"
 passo=$(date +%s)
-ctest --test-dir build --output-on-failure --timeout 300 -j"$(nproc)"
+ctest --test-dir build --output-on-failure --timeout 300 -j"$(nproc)" -LE passeio
 echo "== tests on SQLite files: $(desde "$passo")"
 
 # A server that cannot start fails the run.
@@ -42,6 +42,6 @@ PGDIR=$(sh scripts/pg-test-server.sh start)
 echo "== tests on a PostgreSQL server"
 passo=$(date +%s)
 KAVRON_TEST_PG="$PGDIR:${KAVRON_TEST_PG_PORT:-55432}:postgres" \
-  ctest --test-dir build --output-on-failure --timeout 300 -j"$(nproc)"
+  ctest --test-dir build --output-on-failure --timeout 300 -j"$(nproc)" -LE passeio
 echo "== tests on a PostgreSQL server: $(desde "$passo")"
 echo "== all: $(desde "$inicio")"

@@ -72,3 +72,10 @@ endif()
 if(TARGET test_labels)
   add_dependencies(test_labels etiquetadora-standin)
 endif()
+# The whole walk of every window with odd input, on the engine the run names (ctest -L passeio):
+# longer than a plain run, which walks a seeded part of it.
+if(TARGET test_setup)
+  add_test(NAME passeio_completo COMMAND test_setup --gtest_filter=Grupos/PasseioJanelas.*)
+  set_tests_properties(passeio_completo PROPERTIES LABELS passeio TIMEOUT 3600
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KAVRON_PASSEIO=completo")
+endif()

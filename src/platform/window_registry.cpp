@@ -44,6 +44,12 @@ void WindowRegistry::show(const QString& name) {
     }
 }
 
+QStringList WindowRegistry::names() const {
+    QStringList nomes = factories_.keys();
+    nomes.sort();
+    return nomes;
+}
+
 void WindowRegistry::showModal(const QString& name) {
     QWidget* w = window(name);
     if (!w) return;

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 
@@ -18,6 +19,8 @@ public:
 
     void add(const QString& name, Factory factory);
     bool has(const QString& name) const { return factories_.contains(name); }
+    // Every registered name, sorted.
+    QStringList names() const;
     // The window, created on first use; nullptr for a name nobody registered.
     QWidget* window(const QString& name);
     template <class W> W* get(const QString& name) { return qobject_cast<W*>(window(name)); }

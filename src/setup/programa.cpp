@@ -29,7 +29,7 @@
 
 namespace kv {
 
-void montarPrograma(App& app, ProcessRunner& processos, EtiquetasKavron& etiquetas) {
+void montarPrograma(App& app, ProcessRunner& processos, EtiquetasServico& etiquetas) {
     registrarJanelasPrincipais(app, processos);
     registrarJanelasProduto(app, etiquetas);
     registrarJanelasRegistros(app, processos, etiquetas);

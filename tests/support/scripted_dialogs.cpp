@@ -12,6 +12,7 @@ Dialogs::Answer ScriptedDialogs::message(const Message& m) {
         answers_.pop_front();
         return a;
     }
+    if (responder) return responder(m);
     if (m.defaultButton) return *m.defaultButton;
     switch (m.buttons) {
     case Buttons::Ok:
@@ -31,7 +32,7 @@ Dialogs::Answer ScriptedDialogs::message(const Message& m) {
 std::optional<QString> ScriptedDialogs::input(const QString& prompt, const QString&,
                                               const QString& defaultText) {
     prompts << prompt;
-    if (inputs_.empty()) return defaultText;
+    if (inputs_.empty()) return responderEntrada ? responderEntrada(prompt) : defaultText;
     const Typed t = inputs_.front();
     inputs_.pop_front();
     if (t.cancelled) return std::nullopt;

@@ -48,6 +48,10 @@ public:
     // Draws the printout into a PDF file of its own, as the preview shows it.
     void preview(const QString& title, const std::function<bool(QPrinter&)>& paint) override;
 
+    // Answers a message when no answer is queued (instead of its default button).
+    std::function<Answer(const Message&)> responder;
+    // Answers an input box when no text is queued (instead of its default text).
+    std::function<std::optional<QString>(const QString& prompt)> responderEntrada;
     // Called as each message is shown, to look at the program's state at that moment.
     std::function<void(const Message&)> aoMostrar;
     // Everything shown, in order.

@@ -24,10 +24,11 @@ TestStore::~TestStore() {
 
 bool TestStore::criarLoja(const OpcoesLoja& opcoes, QString* erro) {
     if (!servidor_ || opcoes.servidor) return kv::criarLoja(program_, opcoes, erro);
-    const QString modelo = QStringLiteral("%1|%2|%3|%4")
+    const QString modelo = QStringLiteral("%1|%2|%3|%4|%5")
                                .arg(opcoes.demo)
                                .arg(opcoes.produtos)
-                               .arg(opcoes.hoje.toString(Qt::ISODate), opcoes.nomeLoja);
+                               .arg(opcoes.hoje.toString(Qt::ISODate), opcoes.nomeLoja)
+                               .arg(opcoes.driveC.isEmpty());
     if (servidor_->copiarModelo(modelo))
         return gravarServidorBanco(dataFolder(), servidor_->servidor());
     if (!kv::criarLoja(program_, opcoes, erro)) return false;
