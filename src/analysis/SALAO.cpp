@@ -8,6 +8,7 @@
 #include "platform/db.h"
 #include "platform/fonte_fixa.h"
 #include "platform/grid.h"
+#include "platform/numero_digitado.h"
 #include "startup/app.h"
 #include "startup/utilities.h"
 
@@ -157,7 +158,9 @@ void SALAO::listar() {
         const QString dia =
             digitado.isEmpty() ? dataNaTela(app_.clock().today()) : converter_data(digitado);
         if (dia.isEmpty()) {
-            app_.dialogs().critical(QStringLiteral("Ocorreu o erro: Data inválida: ") + digitado);
+            // A day typed wrong is the operator's to mend, not an error of the program.
+            app_.dialogs().warning(QStringLiteral("Data inválida: ") +
+                                   digitadoNaMensagem(digitado));
             GRID2->setActiveCell(1, c);
             GRID2->setFocus();
             return;

@@ -259,6 +259,9 @@ bool Form_NfeEntradas::montarCopia(const copias_nota::ChaveCopia& chave) {
 // --- Item deletion -----------------------------------------------------------------------------
 
 void Form_NfeEntradas::Command3_Click() {
+    // With no item row chosen there is nothing to ask about.
+    const int linha = grid_itens->activeRow();
+    if (linha < 1 || grid_itens->activeCol() < 1 || linha > grid_itens->maxRows()) return;
     if (!app_.dialogs().ask(QStringLiteral("Tem certeza que vai excluir o itens ") +
                                 QString::number(grid_itens->activeRow()) + QStringLiteral("?"),
                             QStringLiteral("torvaleQX"), Dialogs::Icon::Question,

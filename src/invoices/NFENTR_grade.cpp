@@ -333,7 +333,7 @@ void NFENTR::novo() {
 
 void NFENTR::EXCLUIRITEM() {
     const int r = grid1->activeRow();
-    if (r < 1 || grid1->activeCol() < 1) return;
+    if (r < 1 || grid1->activeCol() < 1 || r > grid1->maxRows()) return;
     if (!app_.dialogs().ask(QStringLiteral("Tem certeza que vai excluir o itens %1?").arg(r),
                             tituloGrade(), Dialogs::Icon::Question, Dialogs::Answer::No))
         return;

@@ -95,9 +95,15 @@ Money limiteDigitado(TipoNumero tipo) {
     return {};
 }
 
+QString digitadoNaMensagem(QStringView texto) {
+    constexpr qsizetype kMostrados = 30;
+    if (texto.size() <= kMostrados) return texto.toString();
+    return texto.left(kMostrados).toString() + QChar(0x2026);
+}
+
 NumeroDigitado lerNumeroDigitado(QStringView texto, const RegraNumero& regra) {
     NumeroDigitado r;
-    const QString mostrado = texto.trimmed().toString();
+    const QString mostrado = digitadoNaMensagem(texto.trimmed());
     const auto recusar = [&](const QString& porque) {
         r.erro = QStringLiteral("%1: \"%2\" %3.").arg(regra.campo, mostrado, porque);
         return r;
@@ -125,8 +131,8 @@ NumeroDigitado lerNumeroDigitado(QStringView texto, const RegraNumero& regra) {
     if (regra.tipo == TipoNumero::Contagem && decimais > 0)
         return recusar(QStringLiteral("não é um número inteiro"));
     if (decimais > decimaisPermitidas(regra.tipo))
-        return recusar(QStringLiteral("tem mais de %1 casas decimais")
-                           .arg(decimaisPermitidas(regra.tipo)));
+        return recusar(
+            QStringLiteral("tem mais de %1 casas decimais").arg(decimaisPermitidas(regra.tipo)));
     // In ten-thousandths; a whole part of more than 14 digits is beyond every limit, and
     // fewer always fit.
     const Money limite = limiteDigitado(regra.tipo);
@@ -143,11 +149,11 @@ NumeroDigitado lerNumeroDigitado(QStringView texto, const RegraNumero& regra) {
         }
     }
     if (unidades > limite.units())
-        return recusar(QStringLiteral("passa do maior valor aceito (%1)")
-                           .arg(regra.tipo == TipoNumero::Contagem ||
-                                        regra.tipo == TipoNumero::Quantidade
-                                    ? limite.toString(0)
-                                    : limite.toString(2)));
+        return recusar(
+            QStringLiteral("passa do maior valor aceito (%1)")
+                .arg(regra.tipo == TipoNumero::Contagem || regra.tipo == TipoNumero::Quantidade
+                         ? limite.toString(0)
+                         : limite.toString(2)));
     if (negativo && unidades != 0 && !regra.negativo)
         return recusar(QStringLiteral("não pode ser negativo"));
     r.dinheiro = Money::fromUnits(negativo ? -unidades : unidades);

@@ -29,9 +29,9 @@ struct RegraNumero {
 
 // A typed number read, or why not.
 struct NumeroDigitado {
-    double valor = 0;    // the value (a count or an amount exactly as typed, in a double)
-    Money dinheiro;      // the same as money, exact
-    QString erro;        // empty when read: the message for the operator
+    double valor = 0; // the value (a count or an amount exactly as typed, in a double)
+    Money dinheiro;   // the same as money, exact
+    QString erro;     // empty when read: the message for the operator
     bool ok() const { return erro.isEmpty(); }
     qint64 inteiro() const { return dinheiro.units() / Money::UnitsPerReal; }
 };
@@ -45,6 +45,10 @@ struct NumeroDigitado {
 // field and shows what was typed. Stored texts and files keep valorNumerico and
 // Money::readNumber: this is for typing only.
 NumeroDigitado lerNumeroDigitado(QStringView texto, const RegraNumero& regra);
+
+// What was typed as a message repeats it: whole up to 30 characters, else its first 30 and "…",
+// so that a pasted page does not fill the message.
+QString digitadoNaMensagem(QStringView texto);
 
 // The largest magnitude a number of the kind may have.
 Money limiteDigitado(TipoNumero tipo);

@@ -8,6 +8,7 @@
 #include "stock/menu_estoque.h"
 #include "support/fonte_teste.h"
 #include "support/linhas_teste.h"
+#include "support/operador.h"
 #include "support/pdf_texto.h"
 
 #include <QCalendarWidget>
@@ -295,6 +296,33 @@ TEST_F(SalaoJanelaTest, ListsSortsPrintsAndLeavesFromTheMenu) {
     EXPECT_EQ(menu.estoqueMostrado, 1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(app().windows().loaded("SALAO"), nullptr);
+}
+
+// A day that is no day, typed into the period, is a warning to mend it, not a program error; a
+// long text is not repeated whole.
+TEST_F(SalaoJanelaTest, ADayThatIsNoDayIsAWarningOnTheCell) {
+    SALAO* w = abrir();
+    ASSERT_TRUE(w);
+    abrirJanela(w);
+    const struct {
+        QString digitado;
+        QString mensagem;
+    } casos[] = {
+        {"abc", "Data inválida: abc"},
+        {"31/02/2026", "Data inválida: 31/02/2026"},
+        {QString(40, '9'), "Data inválida: " + QString(30, '9') + QChar(0x2026)},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.digitado.toStdString());
+        store.dialogs().clear();
+        digitarNaCelula(w->GRID2, 1, 2, c.digitado);
+        clicar(w, QStringLiteral("&Listar"));
+        ASSERT_EQ(store.dialogs().messages.size(), 1)
+            << store.dialogs().texts().join(';').toStdString();
+        EXPECT_EQ(store.dialogs().messages[0].text, c.mensagem);
+        EXPECT_EQ(store.dialogs().messages[0].icon, Dialogs::Icon::Warning);
+        EXPECT_EQ(w->GRID2->activeCol(), 2);
+    }
 }
 
 TEST_F(SalaoJanelaTest, OneProductAKindAndTheHoursNarrowTheList) {

@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QStringListModel>
+#include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <functional>
@@ -488,6 +489,18 @@ TEST_F(FormNfeEntradasJanela, CheckListOfAnEmptyLastRowLeadsToItsCells) {
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM NFISCAL WHERE NNOTA = '5005'")), 1);
 }
 
+// "E&xcluir Itens" pressed before any item row was chosen asks nothing and deletes nothing.
+TEST_F(FormNfeEntradasJanela, DeletingWithNoRowChosenAsksNothing) {
+    Form_NfeEntradas* w = abrir();
+    ASSERT_NE(w, nullptr);
+    abrirJanela(w);
+    w->grid_itens->setActiveCell(0, 0);
+    const int linhas = w->grid_itens->maxRows();
+    QTest::mouseClick(w->Command3, Qt::LeftButton);
+    EXPECT_TRUE(dialogos().messages.isEmpty()) << dialogos().texts().join('|').toStdString();
+    EXPECT_EQ(w->grid_itens->maxRows(), linhas);
+}
+
 TEST_F(FormNfeEntradasJanela, DeletingTheOnlyRowLeavesOneEmptyRow) {
     Form_NfeEntradas* w = abrir();
     ASSERT_NE(w, nullptr);
@@ -665,8 +678,8 @@ TEST_F(FormNfeEntradasJanela, MarkedCopiesChangedOnAnotherMachineAreLeftAndNamed
     auto copia = copias_nota::PESQUISARNOTA(la, JanelaEntrada::Simplificada, guardada);
     ASSERT_TRUE(copia.has_value());
     copia->linhas[0][cs::Descricao - 1] = QStringLiteral("ARROZ DA OUTRA");
-    ASSERT_EQ(copias_nota::salvar(la, JanelaEntrada::Simplificada, copia->cabecalho,
-                                  copia->linhas, copias_nota::CopiaLida{guardada, copia->marca}),
+    ASSERT_EQ(copias_nota::salvar(la, JanelaEntrada::Simplificada, copia->cabecalho, copia->linhas,
+                                  copias_nota::CopiaLida{guardada, copia->marca}),
               copias_nota::Guarda::Guardada);
     {
         Transaction t(la);
@@ -693,8 +706,7 @@ TEST_F(FormNfeEntradasJanela, MarkedCopiesChangedOnAnotherMachineAreLeftAndNamed
     dialogos().clear();
     dialogos().answer(Dialogs::Answer::Yes);
     w->Command4->click();
-    EXPECT_EQ(dialogos().texts(),
-              QStringList{QStringLiteral("Excluir a nota guardada marcada?")});
+    EXPECT_EQ(dialogos().texts(), QStringList{QStringLiteral("Excluir a nota guardada marcada?")});
     EXPECT_TRUE(db().textos(QStringLiteral("SELECT NNOTA FROM COPIANF")).isEmpty());
     EXPECT_EQ(w->grid3->maxRows(), 0);
 }

@@ -91,7 +91,8 @@ TEST(NumeroDigitado, ReadsAsPeopleHereTypeAndRefusesTheRest) {
             EXPECT_EQ(n.dinheiro.toString(4), QString::fromLatin1(c.lido)) << c.digitado;
             EXPECT_DOUBLE_EQ(n.valor, n.dinheiro.toDoubleForRatio()) << c.digitado;
         } else {
-            EXPECT_FALSE(n.ok()) << c.digitado << " read as " << n.dinheiro.toString(4).toStdString();
+            EXPECT_FALSE(n.ok()) << c.digitado << " read as "
+                                 << n.dinheiro.toString(4).toStdString();
             EXPECT_TRUE(n.erro.startsWith(QStringLiteral("Valor: \"%1\" ").arg(digitado.trimmed())))
                 << n.erro.toStdString();
             EXPECT_TRUE(n.erro.contains(QString::fromUtf8(c.motivo))) << n.erro.toStdString();
@@ -105,6 +106,18 @@ TEST(NumeroDigitado, AnEmptyFieldIsRefusedWhereTheFieldMustBeFilled) {
         u"  ", RegraNumero{QStringLiteral("Quantidade"), TipoNumero::Quantidade, false, false});
     EXPECT_FALSE(n.ok());
     EXPECT_EQ(n.erro, QStringLiteral("Quantidade: digite um valor."));
+}
+
+// A pasted page is refused without being repeated whole: the message shows its first 30
+// characters.
+TEST(NumeroDigitado, ALongTextIsShownByItsStartInTheMessage) {
+    const QString longo = QStringLiteral("12") + QString(298, QLatin1Char('a'));
+    const NumeroDigitado n =
+        lerNumeroDigitado(longo, RegraNumero{QStringLiteral("Valor"), TipoNumero::Dinheiro});
+    EXPECT_FALSE(n.ok());
+    EXPECT_EQ(n.erro,
+              QStringLiteral("Valor: \"%1\" não é um número.").arg(longo.left(30) + QChar(0x2026)));
+    EXPECT_EQ(digitadoNaMensagem(longo.left(30)), longo.left(30));
 }
 
 TEST(NumeroDigitado, ACountReadsAsAWholeNumber) {
