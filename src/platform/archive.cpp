@@ -48,7 +48,22 @@ bool falhar(QString* erro, const QString& motivo) {
     return false;
 }
 
+// The reasons an operator meets, in the program's language; the library's own text for the rest.
 QString textoErroZip(int codigo) {
+    switch (codigo) {
+    case ZIP_ER_NOENT:
+        return QStringLiteral("arquivo não encontrado");
+    case ZIP_ER_NOZIP:
+        return QStringLiteral("não é um arquivo compactado");
+    case ZIP_ER_OPEN:
+        return QStringLiteral("não foi possível abrir o arquivo");
+    case ZIP_ER_READ:
+        return QStringLiteral("não foi possível ler o arquivo");
+    case ZIP_ER_INCONS:
+        return QStringLiteral("o arquivo compactado está danificado");
+    default:
+        break;
+    }
     zip_error_t e;
     zip_error_init_with_code(&e, codigo);
     const QString texto = QString::fromLocal8Bit(zip_error_strerror(&e));

@@ -452,7 +452,33 @@ QSqlQuery Database::prepare(const QString& sql) {
     return preparar(sql, false);
 }
 
+namespace {
+
+bool controle(QChar c) {
+    const char16_t u = c.unicode();
+    return (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || u == 0x7F;
+}
+
+bool temControles(const QVariant& valor) {
+    if (valor.typeId() != QMetaType::QString) return false;
+    const QString texto = valor.toString();
+    return std::any_of(texto.cbegin(), texto.cend(), controle);
+}
+
+} // namespace
+
+QVariant semControles(const QVariant& valor) {
+    if (!temControles(valor)) return valor;
+    QString limpo = valor.toString();
+    limpo.removeIf(controle);
+    return limpo;
+}
+
 void runPrepared(QSqlQuery& statement) {
+    const QVariantList valores = statement.boundValues();
+    for (qsizetype i = 0; i < valores.size(); ++i)
+        if (temControles(valores.at(i)))
+            statement.bindValue(static_cast<int>(i), semControles(valores.at(i)));
     if (!statement.exec()) throw DbError(describe(statement.lastError()));
 }
 
@@ -461,24 +487,6 @@ bool proximaLinha(QSqlQuery& consulta) {
     const QSqlError erro = consulta.lastError();
     if (erro.type() != QSqlError::NoError) throw DbError(describe(erro));
     return false;
-}
-
-namespace {
-
-bool controle(QChar c) {
-    const char16_t u = c.unicode();
-    return (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || u == 0x7F;
-}
-
-} // namespace
-
-QVariant semControles(const QVariant& valor) {
-    if (valor.typeId() != QMetaType::QString) return valor;
-    const QString texto = valor.toString();
-    if (std::none_of(texto.cbegin(), texto.cend(), controle)) return valor;
-    QString limpo = texto;
-    limpo.removeIf(controle);
-    return limpo;
 }
 
 QSqlQuery Database::executar(const QString& sql, const QVariantList& params, bool continuo) {

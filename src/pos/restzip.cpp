@@ -237,6 +237,12 @@ void restzip::descompactar() {
     const QString arquivo = Text2->text().trimmed();
     if (arquivo.isEmpty()) return;
     Dialogs& d = app_.dialogs();
+    // Nothing is asked about a file that is not there.
+    if (!QFileInfo(QDir::fromNativeSeparators(arquivo)).isFile()) {
+        d.critical(QStringLiteral("Ocorreu o erro: ") + arquivo +
+                   QStringLiteral(": arquivo não encontrado"));
+        return;
+    }
     if (d.message({QStringLiteral("TEM CERTEZA QUE DESEJA SOBREPOR O ARQUIVO ANTERIOR POR ESTE? "),
                    {},
                    Dialogs::Icon::Critical,

@@ -176,6 +176,12 @@ TEST_F(DbTest, ControlCharactersOfATextAreDroppedOnBothEngines) {
     db.exec("INSERT INTO T VALUES (?, ?)", {colado, 1});
     db.exec("UPDATE T SET B = ? WHERE A = ?", {2, colado});
     EXPECT_EQ(db.scalar("SELECT A FROM T WHERE B = 2").toString(), QStringLiteral("abcd\t1\r\n2"));
+    // A statement prepared for a bulk write too.
+    QSqlQuery q = db.prepare("INSERT INTO T VALUES (?, ?)");
+    q.bindValue(0, colado);
+    q.bindValue(1, 3);
+    runPrepared(q);
+    EXPECT_EQ(db.scalar("SELECT A FROM T WHERE B = 3").toString(), QStringLiteral("abcd\t1\r\n2"));
     EXPECT_EQ(semControles(QVariant(7)), QVariant(7));
 }
 

@@ -212,6 +212,25 @@ TEST_F(RestzipTest, BombIsRefusedBeforeAnythingIsWritten) {
 }
 
 // Whatever else is wrong refuses the whole archive with its reason and changes nothing.
+// A name that is no file is told at once, before any question; a file that is no archive is
+// told in the program's words.
+TEST_F(RestzipTest, AMissingFileIsToldBeforeAnythingIsAsked) {
+    restzip* w = abrir();
+    ASSERT_NE(w, nullptr);
+    const QString falta = store.programFolder() + QStringLiteral("/FALTA.ZIP");
+    descompactar(w, falta, {Dialogs::Answer::Yes});
+    EXPECT_EQ(textos(), QStringList{"Ocorreu o erro: " + QDir::toNativeSeparators(falta) +
+                                    ": arquivo não encontrado"});
+    const QString texto = store.programFolder() + QStringLiteral("/TEXTO.ZIP");
+    QFile f(texto);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("não é um zip");
+    f.close();
+    descompactar(w, texto, {Dialogs::Answer::Yes});
+    ASSERT_EQ(textos().size(), 2);
+    EXPECT_EQ(textos().at(1), "Ocorreu o erro: " + texto + ": não é um arquivo compactado");
+}
+
 TEST_F(RestzipTest, BadArchivesAreRefusedWhole) {
     QList<std::pair<QString, QByteArray>> muitas;
     for (int i = 0; i < 1001; ++i)
