@@ -319,7 +319,11 @@ void lscreceb::pexcel() {
     const MembroExcel membro = membroExcel(QStringLiteral("lscreceb/pexcel"), app_.state);
     ExportacaoExcel e;
     e.pasta = membro.pasta;
-    e.nome_arquivo = nomeExcelReceber(Text1[0]->text(), Text1[1]->text(), Combo1->currentText(),
+    // The file is named after the period as a period: what is no date never reaches the name.
+    QDate de;
+    QDate ate;
+    if (!periodoDigitado(app_.dialogs(), *Text1[0], *Text1[1], de, ate)) return;
+    e.nome_arquivo = nomeExcelReceber(dataNaTela(de), dataNaTela(ate), Combo1->currentText(),
                                       Text1[3]->text(), app_.clock().now());
     e.apagar_anteriores = membro.apagar_anteriores;
     e.mostrar_pronto = membro.mostrar_pronto;

@@ -411,5 +411,32 @@ TEST_F(LscrecebTest, WalkOpenListReceiveAndCloseToTheStockWindow) {
     EXPECT_TRUE(dialogos().texts().isEmpty()) << txtLscreceb(dialogos().texts());
 }
 
+// The export is named after the period it lists: a period that is no period is refused before
+// any file is written, and a pasted page never becomes a file name.
+TEST_F(LscrecebTest, TheExportRefusesAPeriodThatIsNoPeriod) {
+    quatro();
+    lscreceb* w = listar("01/03/2026", "31/03/2026");
+    ASSERT_TRUE(w);
+    abrirJanela(w);
+    for (const QString& de :
+         {QStringLiteral("abc"), QStringLiteral("31/02/2026"), QString(300, '1')}) {
+        SCOPED_TRACE(de.left(20).toStdString());
+        dialogos().clear();
+        digitarNaCaixa(w->Text1[0], de);
+        clicar(w, "Enviar para o e&xcel");
+        EXPECT_EQ(dialogos().texts(), QStringList{"Digite uma data!"});
+        EXPECT_TRUE(processos.opened.isEmpty()) << processos.opened.join('|').toStdString();
+    }
+    dialogos().clear();
+    digitarNaCaixa(w->Text1[0], "01/03/2026");
+    digitarNaCaixa(w->Text1[1], "31/03/2026");
+    clicar(w, "Enviar para o e&xcel");
+    ASSERT_EQ(processos.opened.size(), 1) << dialogos().texts().join('|').toStdString();
+    EXPECT_TRUE(QFileInfo(processos.opened[0])
+                    .fileName()
+                    .startsWith("CONTAS A RECEBER DE 01_03_2026 ATÉ 31_03_2026"))
+        << processos.opened[0].toStdString();
+}
+
 } // namespace
 } // namespace kv::test
