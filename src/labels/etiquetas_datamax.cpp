@@ -141,6 +141,25 @@ public:
     }
 
 private:
+    // What went wrong on the serial line, in the program's words (the library's are English).
+    [[noreturn]] void falharSerial(const QSerialPort& porta) const {
+        switch (porta.error()) {
+        case QSerialPort::DeviceNotFoundError:
+            falhar(QStringLiteral("dispositivo não encontrado"));
+        case QSerialPort::PermissionError:
+            falhar(QStringLiteral("sem permissão para usar o dispositivo"));
+        case QSerialPort::OpenError:
+            falhar(QStringLiteral("o dispositivo já está em uso"));
+        case QSerialPort::WriteError:
+        case QSerialPort::ResourceError:
+            falhar(QStringLiteral("a etiqueta não pôde ser enviada"));
+        case QSerialPort::TimeoutError:
+            falhar(QStringLiteral("a impressora não recebeu a etiqueta a tempo"));
+        default:
+            falhar(QStringLiteral("o dispositivo não é uma porta serial"));
+        }
+    }
+
     [[noreturn]] void falhar(const QString& motivo) const {
         throw FalhaPorta{dispositivo_ + QStringLiteral(": ") + motivo};
     }
@@ -152,10 +171,10 @@ private:
         porta.setParity(QSerialPort::NoParity);
         porta.setStopBits(QSerialPort::OneStop);
         porta.setFlowControl(QSerialPort::NoFlowControl);
-        if (!porta.open(QIODevice::WriteOnly)) falhar(porta.errorString());
-        if (porta.write(fluxo) != fluxo.size()) falhar(porta.errorString());
+        if (!porta.open(QIODevice::WriteOnly)) falharSerial(porta);
+        if (porta.write(fluxo) != fluxo.size()) falharSerial(porta);
         while (porta.bytesToWrite() > 0) {
-            if (!porta.waitForBytesWritten(kEsperaEnvioMs)) falhar(porta.errorString());
+            if (!porta.waitForBytesWritten(kEsperaEnvioMs)) falharSerial(porta);
         }
         // The label leaves the line before closing puts the port's old settings back.
         ::tcdrain(porta.handle());

@@ -499,13 +499,15 @@ TEST_F(DatamaxTest, PortThatCannotTakeTheLabelStopsTheRunAndIsReported) {
         const char* nome;
         int indice;
         QString dispositivo; // mapped to the layout's port
+        const char* motivo;  // how the message ends, where the program words it itself
     };
     const Porta portas[] = {
-        {"LPT1 numa pasta que nao existe", 4, semPasta},
-        {"LPT1 cheio", 4, QStringLiteral("/dev/full")},
-        {"COM1 que nao existe", 0, semPasta},
-        {"COM1 que nao e serial", 0, arquivo(QStringLiteral("com1.prn"))},
-        {"fora da lista", 7, {}},
+        {"LPT1 numa pasta que nao existe", 4, semPasta, nullptr},
+        {"LPT1 cheio", 4, QStringLiteral("/dev/full"), nullptr},
+        {"COM1 que nao existe", 0, semPasta, ": dispositivo não encontrado"},
+        {"COM1 que nao e serial", 0, arquivo(QStringLiteral("com1.prn")),
+         ": o dispositivo não é uma porta serial"},
+        {"fora da lista", 7, {}, nullptr},
     };
     {
         QFile comum(arquivo(QStringLiteral("com1.prn")));
@@ -542,6 +544,9 @@ TEST_F(DatamaxTest, PortThatCannotTakeTheLabelStopsTheRunAndIsReported) {
             const Dialogs::Message& m = store.dialogs().messages.front();
             EXPECT_TRUE(m.text.startsWith(QStringLiteral("Ocorreu o erro: ")));
             EXPECT_GT(m.text.size(), QStringLiteral("Ocorreu o erro: ").size());
+            if (p.motivo) {
+                EXPECT_TRUE(m.text.endsWith(QString::fromUtf8(p.motivo))) << m.text.toStdString();
+            }
             EXPECT_EQ(m.title, QStringLiteral("Pellaro Sistemas"));
             EXPECT_EQ(m.icon, Dialogs::Icon::Critical);
             EXPECT_FALSE(ampulhetaNaMensagem);
