@@ -89,6 +89,7 @@ struct Contagem {
     int janelas = 0;
     long acoes = 0;
     QStringList faltas;
+    QStringList naoMostradas; // windows that showed nothing to walk when opened as their menu does
 };
 
 class Passeio {
@@ -155,7 +156,9 @@ public:
         QObject::connect(&vigia, &QTimer::timeout, [this] { fecharModais(); });
         vigia.start();
 
-        if (abrir()) {
+        const bool mostrada = abrir();
+        if (!mostrada) contagem.naoMostradas << nome;
+        if (mostrada) {
             andarCaixas();
             andarBotoes();
             if (passeioCompleto()) {
@@ -264,7 +267,13 @@ private:
 
     QStringList textosDaVez() {
         QStringList todos = textosEstranhos();
-        if (passeioCompleto()) return todos;
+        if (passeioCompleto()) {
+            // Each text twice in a row: left once with Tab, once with Enter.
+            QStringList duas;
+            for (const QString& t : todos)
+                duas << t << t;
+            return duas;
+        }
         std::shuffle(todos.begin(), todos.end(), aleatorio_);
         return todos.mid(0, 3);
     }
@@ -291,7 +300,6 @@ private:
     }
 
     void andarCaixas() {
-        int vez = 0;
         QList<QPointer<QWidget>> caixas;
         for (const auto& c : visiveis<QLineEdit>())
             if (!c->isReadOnly()) caixas << QPointer<QWidget>(c.data());
@@ -300,6 +308,7 @@ private:
         for (const auto& c : visiveis<QTextEdit>())
             if (!c->isReadOnly()) caixas << QPointer<QWidget>(c.data());
         for (const QPointer<QWidget>& caixa : caixas) {
+            int vez = 0;
             for (const QString& texto : textosDaVez()) {
                 if (!aberta() || !caixa || !caixa->isVisible() || !caixa->isEnabled()) break;
                 acao_ = QStringLiteral("caixa %1 \"%2\"").arg(caixa->objectName(), texto.left(20));
@@ -316,6 +325,7 @@ private:
         }
         for (const QPointer<Grid>& grade : visiveis<Grid>()) {
             for (int coluna = 1; grade && coluna <= grade->maxCols(); ++coluna) {
+                int vez = 0;
                 for (const QString& texto : textosDaVez()) {
                     if (!aberta() || !grade || !grade->isVisible() || grade->maxRows() < 1) break;
                     const QModelIndex i = grade->cells().index(0, coluna - 1);
@@ -483,7 +493,9 @@ TEST_P(PasseioJanelas, NoWindowFailsOnOddInputOrAnyOfItsActions) {
         }
     }
     std::cout << "walk group " << grupo << ": " << contagem.janelas << " windows, "
-              << contagem.acoes << " actions, " << relogio.elapsed() << " ms\n";
+              << contagem.acoes << " actions, " << relogio.elapsed()
+              << " ms; not shown: " << contagem.naoMostradas.join(QLatin1Char(' ')).toStdString()
+              << "\n";
     EXPECT_TRUE(contagem.faltas.isEmpty()) << contagem.faltas.size() << " faults:\n"
                                            << contagem.faltas.join(QLatin1Char('\n')).toStdString();
 }
