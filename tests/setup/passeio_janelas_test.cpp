@@ -26,6 +26,9 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QSet>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -68,6 +71,13 @@ QStringList textosEstranhos() {
 bool rastro() {
     static const bool sim = qEnvironmentVariableIsSet("KAVRON_PASSEIO_RASTRO");
     return sim;
+}
+
+// KAVRON_PASSEIO_JANELAS=pproduto,cprodut walks only these windows.
+QStringList janelasPedidas() {
+    static const QStringList nomes =
+        qEnvironmentVariable("KAVRON_PASSEIO_JANELAS").split(QLatin1Char(','), Qt::SkipEmptyParts);
+    return nomes;
 }
 
 bool passeioCompleto() {
@@ -159,8 +169,8 @@ public:
         const bool mostrada = abrir();
         if (!mostrada) contagem.naoMostradas << nome;
         if (mostrada) {
-            andarCaixas();
-            andarBotoes();
+            feitos_.clear();
+            andarPaginas();
             if (passeioCompleto()) {
                 andarAtalhos();
                 andarMenus();
@@ -308,6 +318,9 @@ private:
         for (const auto& c : visiveis<QTextEdit>())
             if (!c->isReadOnly()) caixas << QPointer<QWidget>(c.data());
         for (const QPointer<QWidget>& caixa : caixas) {
+            const QString chave = chaveDe(caixa);
+            if (feitos_.contains(chave)) continue;
+            feitos_ << chave;
             int vez = 0;
             for (const QString& texto : textosDaVez()) {
                 if (!aberta() || !caixa || !caixa->isVisible() || !caixa->isEnabled()) break;
@@ -324,6 +337,9 @@ private:
             }
         }
         for (const QPointer<Grid>& grade : visiveis<Grid>()) {
+            const QString chave = chaveDe(grade);
+            if (feitos_.contains(chave)) continue;
+            feitos_ << chave;
             for (int coluna = 1; grade && coluna <= grade->maxCols(); ++coluna) {
                 int vez = 0;
                 for (const QString& texto : textosDaVez()) {
@@ -366,16 +382,54 @@ private:
         conferir();
     }
 
+    // Where a control lies in its window, by the index of each of its parents among their
+    // siblings: the same control of the window opened again has the same key.
+    QString chaveDe(const QObject* o) const {
+        QStringList indices;
+        for (; o && o != janela_; o = o->parent())
+            indices.prepend(QString::number(o->parent() ? o->parent()->children().indexOf(o) : 0));
+        return indices.join(QLatin1Char('.'));
+    }
+
+    // The boxes and buttons in view, then those of every page of each tab widget in turn.
+    void andarPaginas() {
+        andarCaixas();
+        andarBotoes();
+        QStringList abas;
+        if (janela_)
+            for (QTabWidget* t : janela_->findChildren<QTabWidget*>())
+                abas << chaveDe(t);
+        for (const QString& chave : abas) {
+            for (int pagina = 0; pagina < 30; ++pagina) {
+                if (!reabrir()) return;
+                QTabWidget* abaEmUso = nullptr;
+                for (QTabWidget* t : janela_->findChildren<QTabWidget*>())
+                    if (chaveDe(t) == chave) abaEmUso = t;
+                if (!abaEmUso || pagina >= abaEmUso->count()) break;
+                if (!abaEmUso->isVisible() || !abaEmUso->isTabEnabled(pagina)) continue;
+                acao_ = QStringLiteral("aba \"%1\"").arg(abaEmUso->tabText(pagina));
+                QPointer<QTabBar> barra(abaEmUso->tabBar());
+                agir([&] {
+                    if (barra)
+                        QTest::mouseClick(barra, Qt::LeftButton, {},
+                                          barra->tabRect(pagina).center());
+                });
+                conferir();
+                andarCaixas();
+                andarBotoes();
+            }
+        }
+    }
+
     void andarBotoes() {
         if (!aberta()) return;
-        QStringList feitos;
         for (int volta = 0; volta < 200; ++volta) {
             QAbstractButton* proximo = nullptr;
             for (const QPointer<QAbstractButton>& b : visiveis<QAbstractButton>()) {
-                const QString chave = b->objectName() + QLatin1Char('|') + b->text();
-                if (feitos.contains(chave)) continue;
+                const QString chave = chaveDe(b) + QLatin1Char('|') + b->text();
+                if (feitos_.contains(chave)) continue;
                 proximo = b;
-                feitos << chave;
+                feitos_ << chave;
                 break;
             }
             if (!proximo) break;
@@ -462,6 +516,7 @@ private:
     RecordingRunner processos_;
     std::unique_ptr<EtiquetasKavron> etiquetas_;
     QPointer<QWidget> janela_;
+    QSet<QString> feitos_; // the boxes, grids and buttons of the window already walked
     QString nome_;
     QString acao_;
     QString textoAtual_;
@@ -487,6 +542,7 @@ TEST_P(PasseioJanelas, NoWindowFailsOnOddInputOrAnyOfItsActions) {
         const QStringList nomes = passeio.app().windows().names();
         for (qsizetype i = 0; i < nomes.size(); ++i) {
             if (i % kGrupos != grupo) continue;
+            if (!janelasPedidas().isEmpty() && !janelasPedidas().contains(nomes[i])) continue;
             // The seeded walk takes each window in one configuration, the whole walk in both.
             if (!passeioCompleto() && (i / kGrupos) % 2 != int(configuracao)) continue;
             passeio.andar(nomes[i], contagem);
