@@ -10,6 +10,7 @@
 #include "platform/ampulheta.h"
 #include "platform/db.h"
 #include "platform/grid.h"
+#include "platform/numero_digitado.h"
 #include "startup/app.h"
 #include "startup/utilities.h"
 
@@ -123,7 +124,7 @@ std::optional<listLOG::Periodo> listLOG::lerPeriodo(const QString& mensagemMes, 
         Text3[size_t(i)]->setText(texto);
         dias[size_t(i)] = QDate::fromString(converter_data(texto), kDataMostradaPesquisa);
         if (!dias[size_t(i)].isValid()) {
-            mensagem(QStringLiteral("Data inválida: ") + texto,
+            mensagem(QStringLiteral("Data inválida: ") + digitadoNaMensagem(texto),
                      QString::fromLatin1(kTituloPellaro));
             return std::nullopt;
         }
@@ -372,7 +373,8 @@ std::optional<QDate> listLOG::diaTotais() {
     }
     const QDate dia = QDate::fromString(converter_data(texto), kDataMostradaPesquisa);
     if (!dia.isValid()) {
-        mensagem(QStringLiteral("Data inválida: ") + texto, QString::fromLatin1(kTituloPellaro));
+        mensagem(QStringLiteral("Data inválida: ") + digitadoNaMensagem(texto),
+                 QString::fromLatin1(kTituloPellaro));
         return std::nullopt;
     }
     return dia;

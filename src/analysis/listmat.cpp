@@ -7,6 +7,7 @@
 #include "platform/controles.h"
 #include "platform/db.h"
 #include "platform/grid.h"
+#include "platform/numero_digitado.h"
 #include "startup/app.h"
 #include "startup/utilities.h"
 
@@ -105,7 +106,7 @@ void listmat::listartudo() {
         dias[size_t(c - 1)] = QDate::fromString(converter_data(texto), kDataMostradaListmat);
         if (!dias[size_t(c - 1)].isValid()) {
             ampulheta.desligar();
-            mensagem(QStringLiteral("Data inválida: ") + texto);
+            mensagem(QStringLiteral("Data inválida: ") + digitadoNaMensagem(texto));
             return;
         }
     }

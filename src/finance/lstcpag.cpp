@@ -13,6 +13,7 @@
 #include "platform/ampulheta.h"
 #include "platform/controles.h"
 #include "platform/db.h"
+#include "platform/numero_digitado.h"
 #include "product/ficha_produto.h"
 #include "startup/app.h"
 #include "startup/utilities.h"
@@ -510,7 +511,8 @@ void lstcpag::sairCelula(int linhaAntiga, int colunaAntiga, int linhaNova) {
         const QString texto = g.text(r, colunaAntiga).trimmed();
         if (texto.isEmpty()) return;
         if (!dataDigitada(texto))
-            app_.dialogs().warning(kAtencao + QStringLiteral("Data inválida: ") + texto,
+            app_.dialogs().warning(kAtencao + QStringLiteral("Data inválida: ") +
+                                       digitadoNaMensagem(texto),
                                    tituloLstcpag());
         break;
     }
