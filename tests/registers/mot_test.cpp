@@ -8,7 +8,9 @@
 #include "support/banco_teste.h"
 #include "support/operador.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -172,6 +174,23 @@ TEST_F(MotTest, SaveRewritesBothListsWithoutTheirEmptyRows) {
         EXPECT_TRUE(store.dialogs().messages.isEmpty());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// A reason pasted with a NUL in it is saved without it, on files and on the server alike, where
+// the server refused the whole save.
+TEST_F(MotTest, APastedControlCharacterIsDroppedAndTheSaveGoesThrough) {
+    MOT* w = abrir();
+    ASSERT_NE(w, nullptr);
+    test::abrirJanela(w);
+    test::digitarNaCelula(w->GRID1, 1, 1, QStringLiteral("x"), Qt::Key_unknown);
+    QGuiApplication::clipboard()->setText(QStringLiteral("ab") + QChar(0) + QStringLiteral("cd"));
+    test::tecla(Qt::Key_A, Qt::ControlModifier);
+    test::tecla(Qt::Key_V, Qt::ControlModifier);
+    test::tecla(Qt::Key_Tab);
+    test::clicar(w, QStringLiteral("&Gravar tudo e sair"));
+    EXPECT_TRUE(store.dialogs().messages.isEmpty())
+        << store.dialogs().texts().join('|').toStdString();
+    EXPECT_EQ(motivos(), (QStringList{"1:abcd", "2:QUEBRA"}));
 }
 
 // A title click sorts ascending with the empty rows kept below, so that the save stores the
