@@ -259,20 +259,18 @@ bool Form_NfeEntradas::montarCopia(const copias_nota::ChaveCopia& chave) {
 // --- Item deletion -----------------------------------------------------------------------------
 
 void Form_NfeEntradas::Command3_Click() {
-    // With no item row chosen there is nothing to ask about.
-    const int linha = grid_itens->activeRow();
-    if (linha < 1 || grid_itens->activeCol() < 1 || linha > grid_itens->maxRows()) return;
-    if (!app_.dialogs().ask(QStringLiteral("Tem certeza que vai excluir o itens ") +
-                                QString::number(grid_itens->activeRow()) + QStringLiteral("?"),
-                            QStringLiteral("torvaleQX"), Dialogs::Icon::Question,
-                            Dialogs::Answer::No))
-        return;
     EXCLUIRITEM();
 }
 
 void Form_NfeEntradas::EXCLUIRITEM() {
+    // With no item row chosen there is nothing to ask about.
     const int linha = grid_itens->activeRow();
     if (linha < 1 || grid_itens->activeCol() < 1 || linha > grid_itens->maxRows()) return;
+    if (!app_.dialogs().ask(QStringLiteral("Tem certeza que vai excluir o itens ") +
+                                QString::number(linha) + QStringLiteral("?"),
+                            QStringLiteral("torvaleQX"), Dialogs::Icon::Question,
+                            Dialogs::Answer::No))
+        return;
     {
         // The row goes without the leaving of its cells.
         const QSignalBlocker bloqueio(grid_itens);

@@ -28,21 +28,17 @@ bool Aplicacao::notify(QObject* receptor, QEvent* evento) {
 }
 
 void Aplicacao::falhou(QObject* receptor, const QString& erro) {
-    if (!guarda_) {
-        registrarErroSemJanela(receptor ? receptor->objectName() : QString(), erro);
-        return;
+    // The guard shows a message, whose own events come back through here: when it throws too,
+    // the first error is logged and nothing is thrown on into Qt.
+    if (guarda_) {
+        const Guarda guarda = guarda_;
+        try {
+            guarda(receptor, erro);
+            return;
+        } catch (...) {
+        }
     }
-    // The guard shows a message, whose own events come back through here: what it throws is
-    // logged, never thrown on into Qt.
-    const Guarda guarda = guarda_;
-    try {
-        guarda(receptor, erro);
-    } catch (const std::exception& e) {
-        registrarErroSemJanela(QStringLiteral("guarda"), QString::fromUtf8(e.what()));
-        registrarErroSemJanela(receptor ? receptor->objectName() : QString(), erro);
-    } catch (...) {
-        registrarErroSemJanela(receptor ? receptor->objectName() : QString(), erro);
-    }
+    registrarErroSemJanela(receptor ? receptor->objectName() : QString(), erro);
 }
 
 void registrarErroSemJanela(const QString& onde, const QString& erro) {
