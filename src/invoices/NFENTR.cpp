@@ -373,27 +373,15 @@ void NFENTR::List2_Click(int linha) {
     grid1->setFocus();
 }
 
-void NFENTR::concluirLinhaAtiva() {
-    const int r = grid1->activeRow();
-    // Leaving the line value moves the cursor on to the cost adjustment.
-    if (r >= 1 && grid1->activeCol() == cd::Valor) grid1->setActiveCell(r, cd::PCusto);
-    if (r >= 1 && grid1->activeRow() == r && grid1->activeCol() == cd::Acrescimo)
-        grid1->setActiveCell(r, cd::PUnitario);
-    // The price follows a percent typed only when it is left; one merely under the cursor
-    // stays, since leaving it rounds it to a whole percent.
-    if (r >= 1 && grid1->activeCol() == cd::PercLucro &&
-        grid1->text(r, cd::PercLucro) != textoAoEntrar_)
-        grid1->setActiveCell(r, cd::PSugerido);
-}
-
 void NFENTR::gravar(bool financeiro) {
     if (!app_.state.podeAlterarEstoque()) {
         app_.dialogs().warning(QString::fromUtf8(kSemPermissaoLancarNota), tituloNfentr());
         return;
     }
-    // Posted from the line value or the cost adjustment just typed: the row is worked out as
-    // Tab would, so that the cost posted is the one the grid shows.
-    concluirLinhaAtiva();
+    // The cursor left waiting on a row's cost adjustment: the row is completed as Tab from it
+    // would, so that the cost posted is the one the grid shows.
+    if (const int r = grid1->activeRow(); r >= 1 && grid1->activeCol() == cd::Acrescimo)
+        grid1_LeaveCell(r, cd::Acrescimo, r, cd::PUnitario);
     try {
         if (!verificarItens()) return;
     } catch (const DbError& e) {

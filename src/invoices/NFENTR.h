@@ -93,10 +93,13 @@ public:
     void carregarFornecedores() override;
     void escolherFornecedor(qint64 codigo) override;
 
-    // The item grid (NFENTR_grade.cpp). Leaving cell (c, r) for cell (c2, r2).
-    void grid1_LeaveCell(int r, int c, int r2, int c2);
-    // The code check of row r, and PESQPRO: the product of the code, or the register.
-    void verificarCodigo(int r);
+    // The item grid (NFENTR_grade.cpp). Leaving cell (c, r) for cell (c2, r2); false when the
+    // cell's check refused what it holds.
+    bool grid1_LeaveCell(int r, int c, int r2, int c2);
+    // The code check of row r, and PESQPRO: the product of the code, or the register. A row
+    // that held `anterior`, another product's code, is loaded anew for the product found.
+    // False when the code is refused.
+    bool verificarCodigo(int r, const QString& anterior = {});
     // LERLIST fills the pick list from the last description search (every product when there
     // was none); listagemprod shows it with its first line chosen.
     void LERLIST();
@@ -138,12 +141,9 @@ private:
     void irPara(int linha, int col);
     // A product saved by the register (its code in codigo_novo_produto) taken into row r, or
     // the row emptied when nothing was saved.
-    void depoisDoCadastro(int r, bool listaFica);
+    void depoisDoCadastro(int r, bool listaFica, const QString& anterior = {});
     void abrirCadastro(const QString& codigo, const QString& descricao);
     void APAGARCODIGO(int r, const QString& codigo);
-    // The row under the cursor worked out as Tab from its line value or cost adjustment would,
-    // and a profit percent typed in the cell under the cursor turned into its price.
-    void concluirLinhaAtiva();
     void gravar(bool financeiro);
     void salvar();
     void imprimirNota();

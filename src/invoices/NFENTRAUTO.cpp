@@ -161,6 +161,11 @@ NFENTRAUTO::NFENTRAUTO(App& app, ProcessRunner& processos, QWidget* parent)
                 Label2->setText(nota_->sairCelula(linhaAnterior, colAnterior, linha,
                                                   [this](int l) { Procura_item(l); }));
             });
+    // A cell typed and not left when a button acts is left the same way first.
+    grid1->setAoSairDaCelula([this](int linha, int col) {
+        Label2->setText(nota_->sairCelula(linha, col, linha, [this](int l) { Procura_item(l); }));
+        return true;
+    });
     const auto caixaNota = [this](QCheckBox* b, CaixaNota k) {
         connect(b, &QCheckBox::toggled, this, [this, k](bool v) { nota_->gravarCaixa(k, v); });
     };

@@ -367,14 +367,6 @@ void NFENTRAUTO::gravar(bool financeiro) {
         app_.dialogs().warning(QString::fromUtf8(kSemPermissaoLancarNota), tituloLancar());
         return;
     }
-    // A code typed and not left yet (the mouse went straight to the button) is checked and
-    // looked up as leaving its cell does: an invalid one is emptied, and the check list names
-    // it.
-    for (int linha = 1; linha <= nota_->linhasItens(); ++linha) {
-        const QString codigo = grid1->text(linha, c::Codigo);
-        if (!codigo.trimmed().isEmpty() && leitura_nfe::validarCodigo(codigo) != codigo)
-            nota_->sairCelula(linha, c::Codigo, linha, [this](int l) { Procura_item(l); });
-    }
     if (!verificarItens()) return;
     if (!cabecalho_entrada::valoresLegiveis(app_, Text1)) return;
     if (Check3->isChecked()) imprimirNota();

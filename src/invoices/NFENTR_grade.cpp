@@ -50,6 +50,16 @@ void NFENTR::construirGrade(QWidget* aba) {
         if (!movendo_) grid1_LeaveCell(r, col, r2, c2);
         textoAoEntrar_ = grid1->text(grid1->activeRow(), grid1->activeCol());
     });
+    // A cell typed and not left when a button acts is left as Tab would leave it; when that
+    // leads on to the cost adjustment, it is passed as Tab would, which completes the row.
+    grid1->setAoSairDaCelula([this](int r, int col) {
+        bool ok = grid1_LeaveCell(r, col, r, std::min(col + 1, int(cd::Colunas)));
+        if (ok && col != cd::Acrescimo && grid1->activeRow() == r &&
+            grid1->activeCol() == cd::Acrescimo)
+            ok = grid1_LeaveCell(r, cd::Acrescimo, r, cd::PUnitario);
+        textoAoEntrar_ = grid1->text(grid1->activeRow(), grid1->activeCol());
+        return ok;
+    });
     connect(grid1, &Grid::cellDoubleClicked, this, [this](int linha, int) {
         if (linha >= 1) EXCLUIRITEM();
     });
@@ -98,23 +108,23 @@ void NFENTR::irPara(int linha, int col) {
     movendo_ = false;
 }
 
-void NFENTR::grid1_LeaveCell(int r, int col, int r2, int c2) {
-    if (carregando == 1) return;
+bool NFENTR::grid1_LeaveCell(int r, int col, int r2, int c2) {
+    if (carregando == 1) return true;
     if (carregando == 2) {
         carregando = 0;
-        return;
+        return true;
     }
     Label2->setText(r2 >= 1 ? grid1->text(r2, cd::Descricao) : QString());
-    if (r < 1 || col < 1 || r2 < 1 || c2 < 1) return;
+    if (r < 1 || col < 1 || r2 < 1 || c2 < 1) return true;
     if (!grid1->text(r2, col).trimmed().isEmpty()) {
         Command1[0]->setEnabled(true);
         Command1[3]->setEnabled(true);
     }
-    if (grid1->isLocked(r2, col)) return;
+    if (grid1->isLocked(r2, col)) return true;
     // Back to the code of the last row from another of its cells: the row starts over.
     if (col != c2 && r == grid1->maxRows() && c2 == cd::Codigo && !grid1->isLocked(r2, cd::Codigo))
         grade_digitada::esvaziarLinha(grid1->cells(), r2);
-    if (grid1->isLocked(r, col)) return;
+    if (grid1->isLocked(r, col)) return true;
 
     GridModel& g = grid1->cells();
     // A number that does not read computes nothing: the cursor goes back to it.
@@ -123,7 +133,7 @@ void NFENTR::grid1_LeaveCell(int r, int col, int r2, int c2) {
         if (!erro.isEmpty()) {
             app_.dialogs().warning(erro, tituloGrade());
             irPara(r, col);
-            return;
+            return false;
         }
     }
     Database& db = app_.mercado();
@@ -132,25 +142,24 @@ void NFENTR::grid1_LeaveCell(int r, int col, int r2, int c2) {
         switch (col) {
         case cd::Codigo:
             if (texto.isEmpty()) break;
-            verificarCodigo(r);
-            return;
+            return verificarCodigo(r, textoAoEntrar_);
         case cd::CodFornecedor:
             if (texto.startsWith(QLatin1Char('-')) && valorNumerico(texto) < 0) {
                 APAGARCODIGO(r, texto.mid(1).trimmed());
-                return;
+                return true;
             }
             if (!texto.isEmpty() && grid1->text(r, cd::Codigo).trimmed().isEmpty()) {
                 const auto v = grade_digitada::vinculo(db, codigo_fornecedor, texto);
-                if (!v) return;
+                if (!v) return true;
                 grade_digitada::preencherVinculo(g, r, *v);
                 verificarCodigo(r);
-                return;
+                return true;
             }
             break;
         case cd::Descricao: {
-            if (c2 == cd::Codigo || c2 == cd::CodFornecedor) return;
+            if (c2 == cd::Codigo || c2 == cd::CodFornecedor) return true;
             if (!texto.isEmpty()) {
-                if (!grid1->text(r, cd::Codigo).trimmed().isEmpty()) return;
+                if (!grid1->text(r, cd::Codigo).trimmed().isEmpty()) return true;
                 Ampulheta ampulheta;
                 pesquisaList1_ = texto;
                 LERLIST();
@@ -161,7 +170,7 @@ void NFENTR::grid1_LeaveCell(int r, int col, int r2, int c2) {
                     grid1->setText(r, cd::Descricao, QString());
                     irPara(r, cd::Descricao);
                 }
-                return;
+                return true;
             }
             Ampulheta ampulheta;
             const int produtos = db.scalar(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS")).toInt();
@@ -175,22 +184,22 @@ void NFENTR::grid1_LeaveCell(int r, int col, int r2, int c2) {
                 List1->raise();
                 List1->setFocus();
             }
-            return;
+            return true;
         }
         case cd::Unidades:
             if (texto.isEmpty()) grid1->setText(r, col, QStringLiteral("1"));
             break;
         case cd::Quantidade:
             if (texto.isEmpty()) grid1->setText(r, col, QStringLiteral("1"));
-            if (c2 < cd::Quantidade) return;
+            if (c2 < cd::Quantidade) return true;
             irPara(r, grade_digitada::calcularQuantidadeTotal(g, r) ? cd::Valor : cd::QtdTotal);
-            return;
+            return true;
         case cd::Valor:
-            if (valorNumerico(texto) == 0) return;
+            if (valorNumerico(texto) == 0) return true;
             grade_digitada::calcularValor(
                 g, r, grade_digitada::lerProduto(db, grid1->text(r, cd::Codigo)));
             irPara(r, cd::Acrescimo);
-            return;
+            return true;
         case cd::Acrescimo: {
             const auto p = grade_digitada::lerProduto(db, grid1->text(r, cd::Codigo));
             const bool completar = c2 == cd::PUnitario;
@@ -214,18 +223,20 @@ void NFENTR::grid1_LeaveCell(int r, int col, int r2, int c2) {
         }
     } catch (const DbError& e) {
         app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message(), tituloGrade());
-        return;
+        return false;
     }
     if (r2 != r && r2 == grid1->maxRows()) Command1[0]->setEnabled(true);
+    return true;
 }
 
-void NFENTR::verificarCodigo(int r) {
+bool NFENTR::verificarCodigo(int r, const QString& anterior) {
     const auto codigo = grade_digitada::validarCodigo(grid1->text(r, cd::Codigo));
     if (!codigo) {
         grid1->setText(r, cd::Codigo, QString());
         irPara(r, cd::Codigo);
-        return;
+        return false;
     }
+    const auto antes = grade_digitada::validarCodigo(anterior);
     grid1->setText(r, cd::Codigo, *codigo);
     app_.state.retorno_cadastro = 0;
     std::optional<grade_digitada::ProdutoDigitado> p;
@@ -236,12 +247,21 @@ void NFENTR::verificarCodigo(int r) {
     if (!p) {
         // PESQPRO: a code not registered goes to the register.
         abrirCadastro(*codigo, {});
-        depoisDoCadastro(r, false);
-        return;
+        depoisDoCadastro(r, false, anterior);
+        return true;
     }
-    grade_digitada::preencherProduto(grid1->cells(), r, *p);
+    if (antes && *antes != *codigo) {
+        Database& db = app_.mercado();
+        grade_digitada::recarregarLinha(grid1->cells(), r, *p,
+                                        grade_digitada::percentualDoGrupo(db, p->grupo),
+                                        app_.state.itemSim(85));
+        atualizarTotal();
+    } else {
+        grade_digitada::preencherProduto(grid1->cells(), r, *p);
+    }
     Label2->setText(p->descricao);
     irPara(r, cd::Unidades);
+    return true;
 }
 
 void NFENTR::abrirCadastro(const QString& codigo, const QString& descricao) {
@@ -254,7 +274,7 @@ void NFENTR::abrirCadastro(const QString& codigo, const QString& descricao) {
     app_.windows().showModal(QStringLiteral("cprodut"));
 }
 
-void NFENTR::depoisDoCadastro(int r, bool listaFica) {
+void NFENTR::depoisDoCadastro(int r, bool listaFica, const QString& anterior) {
     RunState& s = app_.state;
     const QString salvo = s.codigo_novo_produto.trimmed();
     // The register leaves 11 whether or not it saved; the code it hands back says it did.
@@ -266,7 +286,7 @@ void NFENTR::depoisDoCadastro(int r, bool listaFica) {
         List1->hide();
         grid1->setText(r, cd::Codigo, salvo);
         grid1->setFocus();
-        verificarCodigo(r);
+        verificarCodigo(r, anterior);
         return;
     }
     grade_digitada::esvaziarLinha(grid1->cells(), r);
@@ -311,10 +331,11 @@ void NFENTR::achou() {
     List1->hide();
     const int r = grid1->activeRow();
     if (r < 1) return;
+    const QString anterior = grid1->text(r, cd::Codigo);
     grid1->setText(r, cd::Codigo, atual.data().toString().right(13).trimmed());
     grid1->setFocus();
     try {
-        verificarCodigo(r);
+        verificarCodigo(r, anterior);
     } catch (const DbError& e) {
         app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message(), tituloGrade());
     }
@@ -325,7 +346,7 @@ void NFENTR::novo() {
     if (r < 1) return;
     abrirCadastro(QString(), grid1->text(r, cd::Descricao));
     try {
-        depoisDoCadastro(r, true);
+        depoisDoCadastro(r, true, grid1->text(r, cd::Codigo));
     } catch (const DbError& e) {
         app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message(), tituloGrade());
     }

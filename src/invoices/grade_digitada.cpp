@@ -294,6 +294,21 @@ void calcularAcrescimo(GridModel& g, int linha, const std::optional<ProdutoDigit
         if (!valor->isEmpty()) g.setText(linha, col, *valor);
 }
 
+void recarregarLinha(GridModel& g, int linha, const ProdutoDigitado& p, double percentualGrupo,
+                     bool manterCorPromocao) {
+    const auto digitada = [](int col) {
+        return col == c::Codigo || col == c::CodFornecedor || col == c::Unidades ||
+               col == c::Quantidade || col == c::Valor || col == c::Acrescimo;
+    };
+    for (int col = 1; col <= c::Colunas; ++col)
+        if (!digitada(col)) g.setText(linha, col, QString());
+    g.setRowBackColor(linha, kBranco);
+    preencherProduto(g, linha, p);
+    if (!calcularQuantidadeTotal(g, linha) || lerValor(g.text(linha, c::Valor)).isZero()) return;
+    calcularValor(g, linha, p);
+    calcularAcrescimo(g, linha, p, percentualGrupo, manterCorPromocao, true);
+}
+
 void calcularPelaMargem(GridModel& g, int linha) {
     const QString margem = formatoMargem(valorNumerico(g.text(linha, c::PercLucro)));
     g.setText(linha, c::PercLucro, margem);

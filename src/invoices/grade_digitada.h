@@ -138,6 +138,13 @@ void calcularPelaMargem(GridModel& g, int linha);
 // Step 16: column 15 = the profit of column 16 over column 12, "0.00".
 void calcularPeloPreco(GridModel& g, int linha);
 
+// A row whose code now names another product: every cell that came from the old product or was
+// worked out from it is emptied, the new product's code and description go in, and from the
+// operator's own cells (units, packages, line value, +/- %) the row is worked out again for it,
+// as leaving those cells in turn does.
+void recarregarLinha(GridModel& g, int linha, const ProdutoDigitado& p, double percentualGrupo,
+                     bool manterCorPromocao);
+
 // The items total: column 7 over all rows.
 Money somaValores(const GridModel& g);
 // As Text1(9) shows it: "0.00" right-aligned in 20 characters.

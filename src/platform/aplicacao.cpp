@@ -1,5 +1,7 @@
 #include "platform/aplicacao.h"
 
+#include "platform/digitacao.h"
+
 #include <QDebug>
 #include <exception>
 
@@ -18,6 +20,7 @@ Aplicacao* Aplicacao::instancia() {
 
 bool Aplicacao::notify(QObject* receptor, QEvent* evento) {
     try {
+        if (antesDaAcao(receptor, evento)) return true;
         return QApplication::notify(receptor, evento);
     } catch (const std::exception& e) {
         falhou(receptor, QString::fromUtf8(e.what()));

@@ -8,6 +8,7 @@ namespace kv {
 // The program's QApplication: no exception leaves the delivery of an event. What a handler
 // throws unwinds to here (the Transaction guards on its way roll back what it had begun) and
 // goes to the guard, and the event counts as handled, so the program and its windows go on.
+// Every action first finishes the operator's typing (antesDaAcao, platform/digitacao.h).
 class Aplicacao : public QApplication {
 public:
     // Receives the object the event was for and the error's description.

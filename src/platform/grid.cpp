@@ -47,6 +47,13 @@ public:
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override {
+        QWidget* editor = criarEditor(parent, option, index);
+        grid_->editorAberto_ = editor;
+        return editor;
+    }
+
+    QWidget* criarEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                         const QModelIndex& index) const {
         if (!isCombo(index)) {
             QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
             // A key that opens the editor reaches it through this filter too.
@@ -192,6 +199,7 @@ Grid::Grid(QWidget* parent) : QTableView(parent), cells_(new GridModel(this)) {
                 const int previousRow = before.isValid() ? before.row() + 1 : 0;
                 emit currentCellChanged(row, now.isValid() ? now.column() + 1 : 0, previousRow,
                                         before.isValid() ? before.column() + 1 : 0);
+                celulaPendente_ = false;
                 if (row != previousRow) emit currentRowChanged(row, previousRow);
             });
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
@@ -267,13 +275,7 @@ std::vector<int> Grid::sortByColumn(int col, Qt::SortOrder order) {
 void Grid::onHeadingClicked(int col) {
     // A cell still being typed would write its text back into whatever row the sort brings under
     // it: what was typed goes into its own row first.
-    if (state() == QAbstractItemView::EditingState) {
-        if (QWidget* editor = QApplication::focusWidget();
-            editor && viewport()->isAncestorOf(editor)) {
-            commitData(editor);
-            closeEditor(editor, QAbstractItemDelegate::NoHint);
-        }
-    }
+    fecharEditorAberto();
     if (sortOnHeadingClick_) {
         Ampulheta ampulheta;
         sortByColumn(col);
@@ -281,7 +283,28 @@ void Grid::onHeadingClicked(int col) {
     emit headingClicked(col);
 }
 
+void Grid::fecharEditorAberto() {
+    if (state() != QAbstractItemView::EditingState || !editorAberto_) return;
+    QWidget* editor = editorAberto_;
+    editorAberto_ = nullptr;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+bool Grid::concluirEdicao() {
+    fecharEditorAberto();
+    if (!celulaPendente_) return true;
+    celulaPendente_ = false;
+    const int row = activeRow();
+    const int col = activeCol();
+    if (!aoSairDaCelula_ || row < 1 || col < 1 || row > maxRows() || col > maxCols()) return true;
+    if (aoSairDaCelula_(row, col)) return true;
+    celulaPendente_ = true;
+    return false;
+}
+
 void Grid::onCellEdited(int row, int col) {
+    if (row == activeRow() && col == activeCol()) celulaPendente_ = true;
     switch (cellType(row, col)) {
     case CellType::CheckBox:
     case CellType::TriStateCheckBox:

@@ -2,6 +2,7 @@
 
 #include "platform/grid_model.h"
 
+#include <QPointer>
 #include <QTableView>
 #include <algorithm>
 #include <functional>
@@ -113,6 +114,17 @@ public:
     // which the grid control reported to its window: what was typed goes into the cell and the
     // editor closes, then `acao` runs with the active cell in place of the grid's own handling.
     void setAoEnter(std::function<void(int row, int col)> acao) { aoEnter_ = std::move(acao); }
+    // The window's handling of leaving a cell (its checks and the cells worked out from it),
+    // which the window also runs when the cursor moves. An action (a button, its Alt shortcut,
+    // a menu entry) runs it through concluirEdicao on the active cell the operator changed and
+    // has not left; false says the cell is wrong and stops the action.
+    void setAoSairDaCelula(std::function<bool(int row, int col)> acao) {
+        aoSairDaCelula_ = std::move(acao);
+    }
+    // Finishes the typing before an action: the open editor's text goes into its cell and, when
+    // the operator changed the active cell since the cursor came to it, the leave handling above
+    // runs there. False when that handling refused the cell (the cell stays to be left again).
+    bool concluirEdicao();
     void setColLocked(int col, bool locked) { cells_->setColLocked(col, locked); }
     void setCellLocked(int row, int col, bool locked) { cells_->setCellLocked(row, col, locked); }
     bool isLocked(int row, int col) const { return cells_->isLocked(row, col); }
@@ -181,6 +193,7 @@ private:
     void applyColViews(int first, int last);
     void onHeadingClicked(int col);
     void onCellEdited(int row, int col);
+    void fecharEditorAberto();
 
     GridModel* cells_;
     std::vector<ColView> colViews_;
@@ -192,6 +205,10 @@ private:
     bool virgulaComoPonto_ = false;
     std::function<void(QLineEdit*, int)> preparaEditor_;
     std::function<void(int, int)> aoEnter_;
+    std::function<bool(int, int)> aoSairDaCelula_;
+    QPointer<QWidget> editorAberto_;
+    // The operator changed the active cell and the cursor has not left it yet.
+    bool celulaPendente_ = false;
 };
 
 // A window's grid named as its code addresses it, with its column headings, rows and, where

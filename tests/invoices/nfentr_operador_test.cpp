@@ -120,6 +120,50 @@ TEST_F(NfentrOperadorTest, PostingFromTheLastCellTypedStoresTheCostTheGridShows)
     }
 }
 
+// Row 1 worked out for the rice, then its code retyped with the beans' and Tab: the row is the
+// beans' through and through, and posting it leaves the beans' price, tax situation and taxes as
+// they are stored.
+TEST_F(NfentrOperadorTest, ACodeRetypedLoadsTheWholeRowForTheNewProduct) {
+    NFENTR* w = abrirNaTela();
+    ASSERT_NE(w, nullptr);
+    cabecalho(w, kCnpj, QStringLiteral("4010"));
+    arroz(w);
+    Grid* g = w->grid1;
+    ASSERT_EQ(g->text(1, cd::Aliquota).toStdString(), "3");
+    digitarNaCelula(g, 1, cd::Codigo, kFeijao);
+    const std::pair<int, const char*> esperado[] = {
+        {cd::Descricao, "FEIJAO CARIOCA"},
+        {cd::Unidades, "1"},
+        {cd::Quantidade, "10"},
+        {cd::Valor, "30.00"},
+        {cd::PCusto, "3.00"},
+        {cd::CAtual, "4.00"},
+        {cd::PAtual, "6.00"},
+        {cd::PSugerido, "6.00"},
+        {cd::Aliquota, "1"},
+        {cd::Promocao, "0.00"},
+        {cd::Pis, ""},
+        {cd::Cfop, ""},
+        {cd::Ncm, ""},
+    };
+    for (const auto& [col, texto] : esperado)
+        EXPECT_EQ(g->text(1, col).toStdString(), texto) << "column " << col;
+    EXPECT_EQ(regras_nota::lerQuantidade(g->text(1, cd::QtAtual)), 12.346);
+    dialogos().clear();
+    clicar(w, QStringLiteral("&Gravar"));
+    EXPECT_TRUE(dialogos().messages.isEmpty()) << dialogos().texts().join('|').toStdString();
+    EXPECT_EQ(db().linha(QStringLiteral("SELECT PRECOVENDA, SITUACAOTRIBUTARIA, COALESCE(PIS, ''), "
+                                        "COALESCE(CFOP, ''), COALESCE(NCM, ''), PRECOCOMPRA "
+                                        "FROM PRODUTOS WHERE COD_PRODUTO = ?"),
+                         {kFeijao.left(12)}),
+              (QVariantList{Money::fromReais(6).toDb(), QStringLiteral("1"), QString(), QString(),
+                            QString(), Money::fromReais(3).toDb()}));
+    EXPECT_EQ(db().linha(QStringLiteral("SELECT PRECOVENDA, ESTOQUEATUAL FROM PRODUTOS WHERE "
+                                        "COD_PRODUTO = ?"),
+                         {kArroz.left(12)}),
+              (QVariantList{Money::fromCents(260).toDb(), 7.9}));
+}
+
 // A held copy keeps the CNPJ's digits; taken back and posted, the invoice names the supplier
 // as the register shows it, where its listings look it up.
 TEST_F(NfentrOperadorTest, AHeldCopyTakenBackIsPostedUnderTheRegistersCnpj) {
@@ -191,7 +235,8 @@ TEST_F(NfentrOperadorTest, PackagesTypedZeroPostNothing) {
     } casos[] = {
         {"Tab", Qt::Key_Tab, "preencha o campo quantidade total"},
         {"Shift+Tab", Qt::Key_Backtab, "saia do campo quantidade para calcular a quantidade total"},
-        {"open", Qt::Key_unknown, "saia do campo quantidade para calcular a quantidade total"},
+        // "Gravar" leaves the open cell as Tab would.
+        {"open", Qt::Key_unknown, "preencha o campo quantidade total"},
     };
     NFENTR* w = abrirNaTela();
     ASSERT_NE(w, nullptr);

@@ -432,6 +432,50 @@ TEST_F(NfentrautoOperadorTest, AnItemWhoseQuantityIsTypedZeroLeavesTheProductsCo
     }
 }
 
+// "Quant." retyped and the invoice posted straight away, the cell still open: by a click on
+// "&Gravar" or by Alt+G, the row is worked out from what the cell shows before it is posted.
+TEST_F(NfentrautoOperadorTest, AQuantityRetypedAndPostedWithTheCellOpenIsPostedAsShown) {
+    fornecedorDaAmostra(31);
+    const QString codigo = nfe_.itens.at(0).cEAN.trimmed();
+    NFENTRAUTO* w = abrir();
+    for (const bool porAtalho : {false, true}) {
+        SCOPED_TRACE(porAtalho ? "Alt+G" : "click");
+        for (const char* tabela : {"NFISCAL", "XML_ENTRADA", "NOTA_LANCADA", "PRODUTOS"})
+            db().exec(QStringLiteral("DELETE FROM ") + QLatin1String(tabela));
+        db().exec(QStringLiteral("INSERT INTO PRODUTOS (COD_PRODUTO, DIGITO, DESCRICAO, UNIDADE, "
+                                 "GRUPO, ESTOQUEATUAL, SALAO, DEPOSITO, PRECOCOMPRA, PRECOVENDA) "
+                                 "VALUES (?, ?, 'QUINOA DA LOJA', 'UN', ?, 0, 0, 0, ?, ?)"),
+                  {codigo.left(12), codigo.mid(12), kGrupoDoOperador, Money::fromCents(700).toDb(),
+                   Money::fromCents(1000).toDb()});
+        dialogos().clear();
+        dialogos().file(amostra_);
+        clicar(w, QStringLiteral("Localizar XML"));
+        completarItens(w);
+        const double porEmbalagem = regras_nota::lerQuantidade(w->grid1->text(1, c::UnEmbalagem));
+        const double antes = regras_nota::lerQuantidade(w->grid1->text(1, c::Quantidade));
+        const double digitada = antes - 1;
+        ASSERT_GT(digitada, 0);
+        digitarNaCelula(w->grid1, 1, c::Quantidade, QString::number(digitada), Qt::Key_unknown);
+        porAtalho ? atalhoAlt(w, QStringLiteral("&Gravar"))
+                  : clicarComCelulaAberta(w, QStringLiteral("&Gravar"));
+        ASSERT_TRUE(dialogos().messages.isEmpty()) << mensagens().toStdString();
+        ASSERT_EQ(notasGravadas(), nfe_.itens.size());
+        const auto daNota = [&](const char* coluna) {
+            return db().scalar(QStringLiteral("SELECT %1 FROM NFISCAL WHERE CODPRODUTO = ?")
+                                   .arg(QLatin1String(coluna)),
+                               {codigo.left(12)})
+                .toDouble();
+        };
+        EXPECT_DOUBLE_EQ(daNota("QTD"), digitada);
+        EXPECT_DOUBLE_EQ(daNota("QUANTIDADE"), digitada * porEmbalagem);
+        EXPECT_DOUBLE_EQ(db().scalar(QStringLiteral("SELECT ESTOQUEATUAL FROM PRODUTOS WHERE "
+                                                    "COD_PRODUTO = ?"),
+                                     {codigo.left(12)})
+                             .toDouble(),
+                         digitada * porEmbalagem);
+    }
+}
+
 // The item cells typed as an operator types them: each number read as meant or refused with its
 // reason and left for the check list, the totals row following every line value, an accented
 // description and a code the store does not know posted as typed.

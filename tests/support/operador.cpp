@@ -8,6 +8,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -179,6 +180,31 @@ void clicar(QWidget* janela, const QString& legenda) {
     QCoreApplication::processEvents();
 }
 
+void clicarComCelulaAberta(QWidget* janela, const QString& legenda) {
+    QWidget* w = foco();
+    if (!w || !qobject_cast<QAbstractItemView*>(w->parentWidget() ? w->parentWidget()->parentWidget()
+                                                                  : nullptr)) {
+        ADD_FAILURE() << "no cell editor is open before clicking \""
+                      << semAtalho(legenda).toStdString() << "\"";
+        return;
+    }
+    clicar(janela, legenda);
+}
+
+void atalhoAlt(QWidget* janela, const QString& legenda) {
+    QAbstractButton* b = botao(janela, legenda);
+    if (!b) return;
+    janelaEmUso = b->window();
+    const QKeySequence atalho = QKeySequence::mnemonic(b->text());
+    if (atalho.isEmpty()) {
+        ADD_FAILURE() << "the button \"" << semAtalho(legenda).toStdString()
+                      << "\" has no Alt shortcut";
+        return;
+    }
+    const QKeyCombination k = atalho[0];
+    tecla(k.key(), k.keyboardModifiers());
+}
+
 void clicarAba(QWidget* janela, const QString& legenda) {
     const QString procurada = semAtalho(legenda);
     for (QTabBar* barra : janela->findChildren<QTabBar*>()) {
@@ -242,7 +268,17 @@ void escolherMenu(QWidget* janela, const QStringList& caminho) {
             return;
         }
         if (i + 1 == caminho.size()) {
-            achada->trigger();
+            // Chosen in its open menu by Enter, the way that finishes the window's typing first.
+            auto* menu = qobject_cast<QMenu*>(achada->parent());
+            if (!menu) {
+                achada->trigger();
+            } else {
+                menu->popup(janela->mapToGlobal(QPoint(10, 10)));
+                QCoreApplication::processEvents();
+                menu->setActiveAction(achada);
+                QTest::keyClick(menu, Qt::Key_Return);
+                menu->hide();
+            }
         } else if (achada->menu()) {
             entradas = achada->menu()->actions();
         } else {

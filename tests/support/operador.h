@@ -49,6 +49,13 @@ QAbstractButton* botao(QWidget* janela, const QString& legenda);
 // another widget covers it or it lies outside its window, where the operator cannot click it.
 void clicar(QWidget* janela, const QString& legenda);
 
+// Clicks the button while a cell's editor is still open, as an operator who types a value and
+// goes straight to the mouse; fails when no cell editor has the focus.
+void clicarComCelulaAberta(QWidget* janela, const QString& legenda);
+// Presses the button's Alt shortcut (the letter after "&" in its caption) from wherever the
+// focus is, a box or an open cell editor.
+void atalhoAlt(QWidget* janela, const QString& legenda);
+
 // Clicks the tab of this caption ("&Fornecedor" and "Fornecedor" are one caption) on the
 // window's visible tab bars.
 void clicarAba(QWidget* janela, const QString& legenda);
