@@ -151,6 +151,11 @@ NFSAIDA::NFSAIDA(App& app, ProcessRunner& processos, QWidget* parent)
                     Label2->setText(grid1->text(linha, colNota::Descricao));
                 if (!movendo_) grid1_LeaveCell(linhaAnterior, colunaAnterior, linha, coluna);
             });
+    // A cell typed and not left when a button acts is left as Enter would leave it.
+    grid1->setAoSairDaCelula([this](int linha, int coluna) {
+        const int seguinte = coluna == colNota::Unidades ? colNota::Preco : coluna + 1;
+        return grid1_LeaveCell(linha, coluna, linha, seguinte);
+    });
     connect(grid1, &Grid::cellDoubleClicked, this, [this](int linha, int) {
         if (linha >= 1) EXCLUIRITEM();
     });
@@ -268,8 +273,8 @@ void NFSAIDA::ajustarLinhas() {
     grid1->setMaxRows(ultima + 1);
 }
 
-void NFSAIDA::grid1_LeaveCell(int linha, int coluna, int nova_linha, int nova_coluna) {
-    if (linha < 1 || linha > grid1->maxRows() || coluna < 1) return;
+bool NFSAIDA::grid1_LeaveCell(int linha, int coluna, int nova_linha, int nova_coluna) {
+    if (linha < 1 || linha > grid1->maxRows() || coluna < 1) return true;
     const QString texto = grid1->text(linha, coluna).trimmed();
     switch (coluna) {
     case colNota::Codigo:
@@ -282,6 +287,8 @@ void NFSAIDA::grid1_LeaveCell(int linha, int coluna, int nova_linha, int nova_co
         break;
     case colNota::Pacotes:
         if (texto.isEmpty()) grid1->setText(linha, coluna, QStringLiteral("1"));
+        // A row already worked out follows its new packages.
+        if (!grid1->text(linha, colNota::Total).trimmed().isEmpty()) return calcularLinha(linha);
         break;
     case colNota::Unidades:
         if (texto.isEmpty()) grid1->setText(linha, coluna, QStringLiteral("1"));
@@ -302,18 +309,21 @@ void NFSAIDA::grid1_LeaveCell(int linha, int coluna, int nova_linha, int nova_co
             }
             if (p) precoDaOpcao(linha, *p);
         }
-        calcularLinha(linha);
-        ajustarLinhas();
-        break;
+        {
+            const bool lida = calcularLinha(linha);
+            ajustarLinhas();
+            return lida;
+        }
     case colNota::Preco: {
         const bool lida = calcularLinha(linha);
         ajustarLinhas();
         if (lida) irPara(grid1->maxRows(), colNota::Codigo);
-        break;
+        return lida;
     }
     default:
         break;
     }
+    return true;
 }
 
 NumeroDigitado NFSAIDA::lerCelula(int linha, int coluna) const {
@@ -488,24 +498,25 @@ bool NFSAIDA::imprimir(bool comVenda) {
     n.operador = app_.state.nome_operador.trimmed();
     n.preco_venda = Option2->isChecked();
     n.com_venda = comVenda;
-    QStringList codigos;
-    for (int r = 1; r <= grid1->maxRows() && !grid1->text(r, colNota::Codigo).trimmed().isEmpty();
-         ++r) {
-        n.linhas.push_back({grid1->text(r, colNota::Codigo),
-                            grid1->text(r, colNota::Descricao),
-                            grid1->text(r, colNota::Pacotes),
-                            grid1->text(r, colNota::Unidades),
-                            grid1->text(r, colNota::QtdTotal),
-                            grid1->text(r, colNota::Preco),
-                            grid1->text(r, colNota::Total),
-                            {}});
-        codigos << grid1->text(r, colNota::Codigo);
-    }
     QString erro;
     bool impresso = false;
     {
         Ampulheta ampulheta;
         try {
+            // The lines as the issue stored them, not as the grid shows them.
+            const std::optional<NotaGravada> gravada = procurarNotaSaida(app_.mercado(), numero_);
+            QStringList codigos;
+            for (const LinhaNotaGravada& l : gravada ? gravada->linhas
+                                                     : std::vector<LinhaNotaGravada>{}) {
+                const QString codigo = l.codprod.size() == 13
+                                           ? l.codprod.left(12) + QLatin1Char('-') + l.codprod.mid(12)
+                                           : l.codprod;
+                n.linhas.push_back({codigo, l.descricao, textoQuantidade(l.pacotes),
+                                    textoQuantidade(l.unidades),
+                                    textoQuantidade(l.pacotes * l.unidades),
+                                    textoDinheiroDigitado(l.preco), l.total.toString(), {}});
+                codigos << codigo;
+            }
             if (comVenda) {
                 const QStringList precos = precosVendaAtuais(app_.mercado(), codigos);
                 for (size_t i = 0; i < n.linhas.size(); ++i)

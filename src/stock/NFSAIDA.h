@@ -42,8 +42,9 @@ public:
     // Salão"; the other indexes are not used.
     std::array<QPushButton*, 7> Command1{};
 
-    // The cursor left cell (linha, coluna) for (nova_linha, nova_coluna).
-    void grid1_LeaveCell(int linha, int coluna, int nova_linha, int nova_coluna);
+    // The cursor left cell (linha, coluna) for (nova_linha, nova_coluna); false when a number
+    // there does not read.
+    bool grid1_LeaveCell(int linha, int coluna, int nova_linha, int nova_coluna);
     void EXCLUIRITEM();
     void gravar();
     void LIMPAR();

@@ -415,6 +415,67 @@ TEST_F(NotasSaidaJanelaTest, ANoteThatCouldNotPrintSaysItWasSaved) {
               QStringList{"1-JOSE DA SILVA|2160000"});
 }
 
+// A cell retyped and "&Gravar e Imprimir" clicked, or Alt+G pressed, with its editor still open:
+// the note is issued and printed as the grid shows it once that cell is left, the printout read
+// back from the lines stored.
+TEST_F(NotasSaidaJanelaTest, ACellStillOpenWhenTheNoteIsIssuedIsIssuedAndPrintedAsTyped) {
+    struct Caso {
+        const char* nome;
+        int coluna;          // retyped last, left open
+        const char* digitado;
+        bool atalho;
+        const char* linha;   // the printed line's packages, units, total units, price and total
+        const char* valor;   // the receivable, in ten-thousandths
+        double estoque;      // the rice's stock after the note
+    };
+    const Caso casos[] = {
+        {"price", 6, "8", false, "|    2|    6|    12|   8.00|    96.00|", "960000", -2},
+        {"packages", 3, "3", true, "|    3|    6|    18|  18.00|   324.00|", "3240000", -3},
+        {"units, price never reached", 4, "6", false, "|    2|    6|    12|  18.00|   216.00|",
+         "2160000", -2},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        db().exec("DELETE FROM CRECEBER");
+        db().exec("UPDATE PRODUTOS SET ESTOQUEATUAL = 10");
+        impressora->documentos.clear();
+        NFSAIDA* w = menu.abrir<NFSAIDA>("&Diversos|Nota de &Saída", "NFSAIDA");
+        ASSERT_NE(w, nullptr);
+        kv::test::abrirJanela(w);
+        kv::test::digitarNaCaixa(w->Text1[0], "JOSE DA SILVA");
+        kv::test::digitarNaCelula(w->grid1, 1, 1, comDigitoJanela(kArrozJanelaNotas),
+                                  Qt::Key_Return);
+        kv::test::digitarNaCelula(w->grid1, 1, 3, "2", Qt::Key_Return);
+        if (c.coluna != 4) kv::test::digitarNaCelula(w->grid1, 1, 4, "6", Qt::Key_Return);
+        // Leaving the price sends the cursor to the last row's code: the packages are clicked
+        // again from there.
+        if (c.coluna == 3) kv::test::clicarCelula(w->grid1, 1, 3);
+        kv::test::digitarNaCelula(w->grid1, 1, c.coluna, QString::fromLatin1(c.digitado),
+                                  Qt::Key_unknown);
+        store.dialogs().clear();
+        store.dialogs().answer(Dialogs::Answer::No);
+        if (c.atalho)
+            kv::test::atalhoAlt(w, "&Gravar e Imprimir");
+        else
+            kv::test::clicarComCelulaAberta(w, "&Gravar e Imprimir");
+        EXPECT_EQ(store.dialogs().texts(), QStringList{"Imprime cópia?"});
+        EXPECT_EQ(linhasDaConsulta(db(), "SELECT VALOR FROM CRECEBER"),
+                  QStringList{QString::fromLatin1(c.valor)});
+        EXPECT_DOUBLE_EQ(
+            db().scalar("SELECT ESTOQUEATUAL FROM PRODUTOS WHERE COD_PRODUTO = ?",
+                        {QString::fromLatin1(kArrozJanelaNotas)})
+                .toDouble(),
+            10 + c.estoque * 6);
+        ASSERT_EQ(impressora->documentos.size(), 1u);
+        const QStringList linhas = ImpressoraGravada::linhas(impressora->documentos[0]);
+        EXPECT_TRUE(linhas.contains("|" + celulaDe(kArrozJanelaNotas) + "|ARROZ TIPO 1 5KG" +
+                                    QString(14, ' ') + QString::fromLatin1(c.linha)))
+            << linhas.join('\n').toStdString();
+        app().windows().unload(QStringLiteral("NFSAIDA"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 TEST_F(NotasSaidaJanelaTest, ANoteIsFoundPrintedAndCancelledFromTheMenu) {
     const int paga = emitir("CLIENTE PAGO", {{kFeijaoJanelaNotas, 1, 1, 600}});
     ASSERT_TRUE(
