@@ -223,6 +223,45 @@ TEST_F(CprodutTest, ADeactivatedCodeIsBroughtBackOnlyOnYes) {
     EXPECT_TRUE(w->Text1[0]->text().isEmpty());
 }
 
+// The code typed last and the product saved by Alt+G, the focus still in the code box: the box's
+// check runs first, as leaving it with the mouse does.
+TEST_F(CprodutTest, ACodeTypedAndSavedByItsShortcutIsCheckedFirst) {
+    cprodut* w = abrir();
+    ASSERT_NE(w, nullptr);
+    abrirJanela(w);
+    // A whole product typed from a code of its own, whose code is then typed over.
+    const auto digitarProduto = [&](const QString& codigo, const QString& descricao) {
+        const QString proprio = QStringLiteral("000000000009");
+        digitarNaCaixa(w->Text1[0], proprio + digito_ean13(proprio));
+        digitarNaCaixa(w->Text1[2], descricao);
+        digitarNaCaixa(w->Text1[6], QStringLiteral("1"));
+        digitarNaCaixa(w->Text1[9], QStringLiteral("2.00"));
+        digitarNaCaixa(w->Text1[10], QStringLiteral("3.50"));
+        escolherNaCaixa(w->Combo1[0], w->Combo1[0]->itemText(0));
+        escolherNaCaixa(w->Combo1[1], w->Combo1[1]->itemText(0));
+        digitarNaCaixa(w->Text1[0], codigo, Qt::Key_unknown);
+    };
+    const QString inativo = QStringLiteral("000000000005");
+    dialogos().answer(Dialogs::Answer::No);
+    digitarProduto(inativo + digito_ean13(inativo), QStringLiteral("OLEO NOVO"));
+    dialogos().clear();
+    atalhoAlt(w, QStringLiteral("&Gravar"));
+    EXPECT_EQ(dialogos().texts().value(0),
+              QStringLiteral("Este produto está DESATIVADO!  Deseja ATIVÁ-LO agora?"));
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS WHERE COD_PRODUTO = ?"),
+                     {inativo}),
+              0);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS_INATIVOS")), 1);
+
+    dialogos().clear();
+    digitarProduto(QStringLiteral("7891234567895"), QStringLiteral("SUCO DE UVA"));
+    atalhoAlt(w, QStringLiteral("&Gravar"));
+    EXPECT_EQ(db().textos(QStringLiteral("SELECT COD_PRODUTO || DIGITO FROM PRODUTOS WHERE "
+                                         "DESCRICAO = 'SUCO DE UVA'")),
+              QStringList{QStringLiteral("7891234567895")})
+        << dialogos().texts().join('|').toStdString();
+}
+
 TEST_F(CprodutTest, DescriptionAndTaxSituationAreCheckedAsTheyAreLeft) {
     const struct {
         int caixa;

@@ -154,6 +154,36 @@ TEST_F(FormProdutosWalk, ANewProductTypedByKeysIsSavedWithAClick) {
               "SUCO DE UVA|40000|65000|5");
 }
 
+// A code typed over the one proposed and the product saved by Alt+G, the focus still in the code
+// box: the code is checked and given its check digit first, as leaving the box does.
+TEST_F(FormProdutosWalk, ACodeTypedAndSavedByItsShortcutIsCheckedFirst) {
+    const std::pair<const char*, const char*> casos[] = {{"125", "000000000125"},
+                                                         {"7891234567895", "789123456789"}};
+    Form_Produtos* w = abrir(kCadastro);
+    ASSERT_NE(w, nullptr);
+    abrirJanela(w);
+    for (const auto& [digitado, codigo] : casos) {
+        SCOPED_TRACE(digitado);
+        if (w->modo() != Form_Produtos::Modo::Novo) clicar(w, QStringLiteral("&Novo"));
+        ASSERT_EQ(w->modo(), Form_Produtos::Modo::Novo);
+        store.dialogs().clear();
+        const QString descricao = QStringLiteral("SUCO ") + QString::fromLatin1(digitado);
+        digitarNaCaixa(w->Text1[1], descricao);
+        digitarNaCaixa(w->Text1[3], QStringLiteral("4"));
+        digitarNaCaixa(w->Text1[5], QStringLiteral("6,5"));
+        digitarNaCaixa(w->Text1[0], QString::fromLatin1(digitado), Qt::Key_unknown);
+        atalhoAlt(w, QStringLiteral("&Gravar"));
+        EXPECT_TRUE(store.dialogs().messages.isEmpty())
+            << store.dialogs().texts().join('|').toStdString();
+        const QString doze = QString::fromLatin1(codigo);
+        EXPECT_EQ(test::linhasDaConsulta(db(),
+                                         "SELECT COD_PRODUTO, DIGITO FROM PRODUTOS WHERE "
+                                         "DESCRICAO = ?",
+                                         {descricao}),
+                  QStringList{doze + QLatin1Char('|') + digito_ean13(doze)});
+    }
+}
+
 // A new product's numbers typed in their boxes: what is read is stored; a number a field cannot
 // take is refused with its message, the operator is kept in the box and nothing is stored.
 TEST_F(FormProdutosWalk, TypedNumbersOfANewProductAreStoredAsReadOrRefused) {

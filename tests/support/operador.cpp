@@ -195,6 +195,10 @@ void atalhoAlt(QWidget* janela, const QString& legenda) {
     QAbstractButton* b = botao(janela, legenda);
     if (!b) return;
     janelaEmUso = b->window();
+    if (!b->isEnabled()) {
+        ADD_FAILURE() << "the button \"" << semAtalho(legenda).toStdString() << "\" is disabled";
+        return;
+    }
     const QKeySequence atalho = QKeySequence::mnemonic(b->text());
     if (atalho.isEmpty()) {
         ADD_FAILURE() << "the button \"" << semAtalho(legenda).toStdString()
