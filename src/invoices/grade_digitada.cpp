@@ -213,6 +213,8 @@ std::optional<RegraNumero> regraDigitada(int col) {
     case c::Quantidade:
         return regra(TipoNumero::Quantidade, false);
     case c::Valor:
+        // The line value is posted in cents: a third decimal is refused, not dropped.
+        return regra(TipoNumero::Centavos, false);
     case c::PSugerido:
     case c::BaseIcms:
     case c::ValorIcms:

@@ -77,6 +77,12 @@ TEST_F(NfentrNumerosTest, TheItemQuantityIsReadAsWrittenHereAndRefusedOtherwise)
             EXPECT_EQ(w->grid1->activeCol(), cd::Valor);
         }
     }
+    // The line value is kept in cents: a third decimal is refused, not posted as 1.23.
+    dialogos().clear();
+    teclar(w, 1, cd::Valor, QStringLiteral("1.234"));
+    EXPECT_EQ(dialogos().texts(),
+              QStringList{QStringLiteral("Valor R$: \"1.234\" tem mais de 2 casas decimais.")});
+    EXPECT_EQ(w->grid1->activeCol(), cd::Valor);
     teclar(w, 1, cd::Valor, QStringLiteral("12,50"));
     EXPECT_EQ(w->grid1->text(1, cd::Valor), QStringLiteral("12.50"));
     teclar(w, 1, cd::Acrescimo, QStringLiteral("0"));
