@@ -195,10 +195,10 @@ Form_NfeEntradas::Form_NfeEntradas(App& app, QWidget* parent) : QWidget(parent),
     connect(Command2, &QPushButton::clicked, Frame2, &QWidget::hide);
     connect(grid_itens, &Grid::currentCellChanged, this,
             [this](int linha, int col, int linhaAnterior, int colAnterior) {
-                celulaDigitada_ = false;
                 grid_itens_LeaveCell(linhaAnterior, colAnterior, linha, col);
             });
-    connect(grid_itens, &Grid::cellChanged, this, [this] { celulaDigitada_ = true; });
+    grid_itens->setAoSairDaCelula(
+        [this](int linha, int col) { return grid_itens_LeaveCell(linha, col, 0, 0); });
     connect(List1, &QListView::activated, this, &Form_NfeEntradas::achou);
     connect(List2, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { List2_Click(List2->row(item)); });
@@ -271,7 +271,6 @@ void Form_NfeEntradas::xLimpar() {
     List2->hide();
     List1->hide();
     carregada_.reset();
-    celulaDigitada_ = false;
     xBloqueio();
 }
 
@@ -458,14 +457,6 @@ bool Form_NfeEntradas::grid_itens_LeaveCell(int linha, int col, int linhaEntrada
     recalcula_grid1_com_check4(linha);
     if (marcada) grid_itens->setBackColor(linha, col, g::kAmarelo);
     return true;
-}
-
-bool Form_NfeEntradas::sairDaCelulaAtiva() {
-    if (!celulaDigitada_) return true;
-    celulaDigitada_ = false;
-    if (grid_itens_LeaveCell(grid_itens->activeRow(), grid_itens->activeCol(), 0, 0)) return true;
-    celulaDigitada_ = true;
-    return false;
 }
 
 void Form_NfeEntradas::Procura_item(int linha) {

@@ -108,10 +108,6 @@ private:
     bool montarCopia(const copias_nota::ChaveCopia& chave);
     // The supplier, number, series and date filled: what posting and holding need.
     bool cabecalhoPreenchido() const;
-    // A button clicked while a cell was being typed in takes the focus, not the cell: a cell
-    // typed into is left here, so that its row is worked out before it is checked, held or
-    // posted. False when its number does not read.
-    bool sairDaCelulaAtiva();
     void Text5_LostFocus(int index);
     // "Valor total da Nota" as typed.
     NumeroDigitado lerTotalDigitado() const;
@@ -125,7 +121,6 @@ private:
     App& app_;
     QStringListModel* modeloList1_ = nullptr;
     // The active cell was typed into and not yet left.
-    bool celulaDigitada_ = false;
     // The held copy the window took back, replaced when the invoice is held again.
     std::optional<copias_nota::CopiaLida> carregada_;
     // The held copies grid3 shows, as read then: "Excluir notas marcadas" deletes only those.

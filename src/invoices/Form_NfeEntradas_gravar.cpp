@@ -88,7 +88,7 @@ void Form_NfeEntradas::gravar() {
         return;
     }
     if (!cabecalhoPreenchido()) return;
-    if (!sairDaCelulaAtiva()) return;
+    if (!grid_itens->concluirEdicao()) return;
     if (!xValidacao()) return;
     const Money itens = g::totalItens(grid_itens->cells());
     const NumeroDigitado total = lerTotalDigitado();
@@ -142,7 +142,7 @@ void Form_NfeEntradas::gravar() {
 
 void Form_NfeEntradas::guardar() {
     if (!cabecalhoPreenchido()) return;
-    if (!sairDaCelulaAtiva()) return;
+    if (!grid_itens->concluirEdicao()) return;
     const QString total = g::totalItens(grid_itens->cells()).toString(2);
     copias_nota::CabecalhoCopia cabecalho;
     cabecalho.cnpj = Label8[0]->text();
@@ -274,7 +274,6 @@ void Form_NfeEntradas::EXCLUIRITEM() {
     {
         // The row goes without the leaving of its cells.
         const QSignalBlocker bloqueio(grid_itens);
-        celulaDigitada_ = false;
         grid_itens->setActiveCell(0, 0);
         grid_itens->deleteRows(linha);
         grid_itens->setMaxRows(std::max(1, grid_itens->maxRows() - 1));

@@ -23,6 +23,13 @@ bool ehEnter(const QEvent* evento) {
     return tecla == Qt::Key_Return || tecla == Qt::Key_Enter;
 }
 
+bool ehSetaVertical(const QEvent* evento) {
+    if (evento->type() != QEvent::KeyPress) return false;
+    const auto* k = static_cast<const QKeyEvent*>(evento);
+    return (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down) &&
+           (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
 // A cell editor's typed "," becomes ".".
 class VirgulaParaPonto : public QObject {
 public:
@@ -122,6 +129,17 @@ protected:
     // before the editor sees it and before the delegate's own queued commit.
     bool eventFilter(QObject* objeto, QEvent* evento) override {
         auto* editor = qobject_cast<QLineEdit*>(objeto);
+        // Up and Down leave the cell as they do on the grid, where the window hears them: what
+        // was typed goes in, the editor closes and the grid takes the key (and its release).
+        if (editor && ehSetaVertical(evento)) {
+            const auto* k = static_cast<const QKeyEvent*>(evento);
+            QKeyEvent seta(QEvent::KeyPress, k->key(), k->modifiers(), k->text());
+            grid_->commitData(editor);
+            grid_->closeEditor(editor, QAbstractItemDelegate::NoHint);
+            grid_->setFocus(Qt::OtherFocusReason);
+            QCoreApplication::sendEvent(grid_, &seta);
+            return true;
+        }
         if (!editor || !grid_->aoEnter_ || !ehEnter(evento))
             return QStyledItemDelegate::eventFilter(objeto, evento);
         grid_->commitData(editor);

@@ -75,6 +75,25 @@ TEST_F(FormNfeEntradasTecladoTest, ACellChangedAndNotLeftPostsAsTheScreenShows) 
     EXPECT_DOUBLE_EQ(estoqueArroz(), 34);
 }
 
+// Down pressed with the sale price still being typed: the price goes in and a new row opens,
+// where the next keys land.
+TEST_F(FormNfeEntradasTecladoTest, DownFromAnOpenPriceCellOpensTheNextRow) {
+    Form_NfeEntradas* w = abrirPeloMenu();
+    ASSERT_NE(w, nullptr);
+    cabecalhoTeclado(w, QStringLiteral("8012"), QStringLiteral("50,00"));
+    arrozTeclado(w);
+    digitarNaCelula(w->grid_itens, 1, cs::PVenda, QStringLiteral("2,60"), Qt::Key_unknown);
+    tecla(Qt::Key_Down);
+    EXPECT_EQ(w->grid_itens->text(1, cs::PVenda), QStringLiteral("2.60"));
+    ASSERT_EQ(w->grid_itens->maxRows(), 2);
+    EXPECT_EQ(w->grid_itens->activeRow(), 2);
+    EXPECT_EQ(w->grid_itens->activeCol(), cs::Codigo);
+    teclar(QStringLiteral("456"));
+    tecla(Qt::Key_Tab);
+    EXPECT_EQ(w->grid_itens->text(1, cs::PVenda), QStringLiteral("2.60"));
+    EXPECT_FALSE(w->grid_itens->text(2, cs::Codigo).isEmpty());
+}
+
 // Packages and package prices each within their limits whose line cost passes what an amount
 // holds: refused at the cell with the reason, as a number that does not read, instead of a
 // total that cannot be summed (which ended the program with two such rows).
