@@ -390,6 +390,9 @@ void Grid::selectAll() {
 }
 
 bool Grid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    // A double click whose window moved the cursor on (an aid that fills the cell and goes to the
+    // next) opens no editor on the cell left behind: the keys go where the cursor now is.
+    if (trigger == DoubleClicked && index.isValid() && index != currentIndex()) return false;
     // A drop-down list opens on a click or F2 in any grid, editable or not.
     const bool release = event && event->type() == QEvent::MouseButtonRelease;
     if (index.isValid() && cellType(index.row() + 1, index.column() + 1) == CellType::ComboBox &&

@@ -438,6 +438,30 @@ TEST_F(LstcpagTest, DoubleClicksFillThePaymentAndLeavingTheAccountCellPays) {
     EXPECT_EQ(painel(w)[0].toStdString(), linhaTotal("Total Geral R$", "240.00").toStdString());
 }
 
+// The same payment by the mouse and the keys: each double click leaves the cursor on the next
+// cell with no editor left open behind it, and the account typed there and left with Tab pays.
+TEST_F(LstcpagTest, TheDoubleClickAidsLeaveTheKeysOnTheNextCell) {
+    cinco();
+    lstcpag* w = listar("01/03/2026", "31/03/2026");
+    ASSERT_TRUE(w);
+    kv::test::abrirJanela(w);
+    Grid* g = w->grid1;
+    const QString chave = g->text(1, 12);
+    for (int coluna : {5, 6, 7}) {
+        kv::test::duploCliqueCelula(g, 1, coluna);
+        EXPECT_EQ(kv::test::foco(), g) << "column " << coluna;
+        EXPECT_EQ(g->activeCol(), coluna == 7 ? 10 : coluna + 1);
+    }
+    EXPECT_EQ(g->text(1, 5), "10/03/2026");
+    EXPECT_EQ(g->text(1, 6), "100.00");
+    EXPECT_EQ(g->text(1, 7), "x");
+    kv::test::teclar("1");
+    kv::test::tecla(Qt::Key_Tab);
+    EXPECT_TRUE(dialogos().texts().isEmpty()) << txtLstcpag(dialogos().texts());
+    EXPECT_EQ(contar(mercado(), "SELECT COUNT(*) FROM CPAGAR WHERE CHAVEPRIMARIA = ?", {chave}), 0);
+    EXPECT_EQ(contar(mercado(), "SELECT SALDO FROM CONTAS WHERE Codigo = '01'"), -1000000);
+}
+
 TEST_F(LstcpagTest, PayingLessThanDueKeepsTheRowWithWhatIsStillOpen) {
     cinco();
     lstcpag* w = listar("01/03/2026", "31/03/2026");
