@@ -170,8 +170,16 @@ CCHEQUE::CCHEQUE(App& app, QWidget* parent) : QWidget(parent), app_(app) {
     connect(grid2, &Grid::currentCellChanged, this, [this](int, int, int antes, int colAntes) {
         if (antes == 1) protegido([this, colAntes] { criterioDeixado(colAntes); });
     });
+    grid2->setAoSairDaCelula([this](int linha, int coluna) {
+        if (linha == 1) protegido([this, coluna] { criterioDeixado(coluna); });
+        return true;
+    });
     connect(grid1, &Grid::cellClicked, this, [this](int linha, int coluna) {
         if (coluna == 0) protegido([this, linha] { selecionarLinha(linha); });
+    });
+    grid_trocar_cheques->setAoSairDaCelula([this](int linha, int coluna) {
+        protegido([this, linha, coluna] { trocaDeixada(linha, coluna); });
+        return true;
     });
     connect(grid_trocar_cheques, &Grid::currentCellChanged, this,
             [this](int, int, int antes, int colAntes) {

@@ -71,6 +71,10 @@ cntmovcn::cntmovcn(App& app, QWidget* parent) : QWidget(parent), app_(app) {
     connect(Command2, &QPushButton::clicked, this,
             [this] { protegido([this] { listarContas(); }); });
     connect(Command3, &QPushButton::clicked, this, &cntmovcn::sair);
+    grid1->setAoSairDaCelula([this](int linha, int coluna) {
+        protegido([this, linha, coluna] { grid1_LeaveCell(linha, coluna); });
+        return true;
+    });
     connect(grid1, &Grid::currentCellChanged, this,
             [this](int linha, int, int linhaAnterior, int colunaAnterior) {
                 if (movendo_) return;

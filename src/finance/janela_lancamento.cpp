@@ -50,6 +50,10 @@ JanelaLancamento::JanelaLancamento(App& app, const Definicao& definicao, QWidget
             [this](int linha, int col, int linhaAntes, int colAntes) {
                 protegido([=, this] { deixarCelula(colAntes, linhaAntes, col, linha); });
             });
+    grid1->setAoSairDaCelula([this](int linha, int col) {
+        protegido([=, this] { deixarCelula(col, linha, col + 1, linha); });
+        return true;
+    });
     connect(grid1, &Grid::cellDoubleClicked, this,
             [this] { protegido([this] { EXCLUIRITEM(); }); });
 }

@@ -94,6 +94,10 @@ listchek::listchek(App& app, ProcessRunner& processos, QWidget* parent)
             [this](int, int, int anterior, int colunaAnterior) {
                 if (anterior == 1) converterCelula(colunaAnterior);
             });
+    GRID2->setAoSairDaCelula([this](int linha, int coluna) {
+        if (linha == 1) converterCelula(coluna);
+        return true;
+    });
     connect(grid1, &Grid::currentRowChanged, this,
             [this, destaque = DestaqueLinha()](int linha, int) mutable {
                 destaque.destacar(*grid1, linha);

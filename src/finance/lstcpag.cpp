@@ -193,6 +193,10 @@ lstcpag::lstcpag(App& app, ProcessRunner& processos, QWidget* parent)
             [this](int linha, int, int linhaAntiga, int colunaAntiga) {
                 protegido([&] { sairCelula(linhaAntiga, colunaAntiga, linha); }, kAtencao);
             });
+    grid1->setAoSairDaCelula([this](int linha, int coluna) {
+        protegido([&] { sairCelula(linha, coluna, linha); }, kAtencao);
+        return true;
+    });
 
     if (!podeGravarFicha(app_.state)) {
         Command1[2]->setEnabled(false);

@@ -184,6 +184,10 @@ ncontas::ncontas(App& app, QWidget* parent)
             [this](int linha, int col, int linhaAntes, int colAntes) {
                 protegido([=, this] { deixarCelula(colAntes, linhaAntes, col, linha); });
             });
+    grid1->setAoSairDaCelula([this](int linha, int col) {
+        protegido([=, this] { deixarCelula(col, linha, col + 1, linha); });
+        return true;
+    });
     connect(grid1, &Grid::cellDoubleClicked, this,
             [this](int linha, int col) { protegido([=, this] { EXCLUIRITEM(linha, col); }); });
     connect(qApp, &QApplication::focusChanged, this,

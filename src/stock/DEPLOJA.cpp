@@ -92,6 +92,10 @@ DEPLOJA::DEPLOJA(App& app, QWidget* parent) : QWidget(parent), app_(app) {
                 destaque_.destacar(*grid1, linha);
                 if (!movendo_) grid1_LeaveCell(linhaAnterior, colunaAnterior);
             });
+    grid1->setAoSairDaCelula([this](int linha, int coluna) {
+        grid1_LeaveCell(linha, coluna);
+        return true;
+    });
     connect(grid1, &Grid::cellDoubleClicked, this, [this](int linha, int coluna) {
         if (coluna == 0) apagarLinha(linha);
     });

@@ -132,6 +132,10 @@ mstped1::mstped1(App& app, QWidget* parent) : QWidget(parent), app_(app) {
             [this](int, int, int linhaAnterior, int colunaAnterior) {
                 if (!movendo_) grid1_LeaveCell(linhaAnterior, colunaAnterior);
             });
+    grid1->setAoSairDaCelula([this](int linha, int coluna) {
+        grid1_LeaveCell(linha, coluna);
+        return true;
+    });
     // The row's total follows a quantity or price as it is typed, also when a button is
     // clicked with the cell still open.
     connect(grid1, &Grid::cellChanged, this, [this](int linha, int coluna) {
