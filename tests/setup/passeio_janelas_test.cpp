@@ -20,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -171,6 +172,7 @@ public:
         if (mostrada) {
             feitos_.clear();
             andarPaginas();
+            andarComCelulaAberta();
             if (passeioCompleto()) {
                 andarAtalhos();
                 andarMenus();
@@ -435,6 +437,74 @@ private:
             if (!proximo) break;
             apertar(proximo);
             if (!reabrir()) return;
+        }
+    }
+
+    template <class W> W* achar(const QString& chave) const {
+        if (!janela_) return nullptr;
+        for (W* w : janela_->findChildren<W*>())
+            if (chaveDe(w) == chave) return w;
+        return nullptr;
+    }
+
+    // Each button clicked, and its Alt shortcut pressed, while a cell of each grid is still being
+    // typed in: the window finishes the typing before it acts. The seeded walk tries two buttons
+    // a grid, the whole walk every one.
+    void andarComCelulaAberta() {
+        if (!reabrir()) return;
+        QStringList grades, botoes;
+        for (const QPointer<Grid>& g : visiveis<Grid>())
+            if (g->isEditable()) grades << chaveDe(g);
+        for (const QPointer<QAbstractButton>& b : visiveis<QAbstractButton>())
+            if (!b->text().isEmpty()) botoes << chaveDe(b);
+        if (!passeioCompleto()) {
+            std::shuffle(botoes.begin(), botoes.end(), aleatorio_);
+            botoes = botoes.mid(0, 2);
+        }
+        for (const QString& chaveGrade : grades) {
+            for (const QString& chaveBotao : botoes) {
+                for (const bool atalho : {false, true}) {
+                    if (!reabrir()) return;
+                    QPointer<Grid> grade = achar<Grid>(chaveGrade);
+                    QPointer<QAbstractButton> botao = achar<QAbstractButton>(chaveBotao);
+                    if (!grade || !botao || !grade->isVisible() || !botao->isVisible() ||
+                        !botao->isEnabled() || grade->maxRows() < 1)
+                        continue;
+                    const QKeySequence letra = QKeySequence::mnemonic(botao->text());
+                    if (atalho && letra.isEmpty()) continue;
+                    int coluna = 1;
+                    while (coluna <= grade->maxCols() &&
+                           (grade->isColHidden(coluna) ||
+                            !(grade->cells().flags(grade->cells().index(0, coluna - 1)) &
+                              Qt::ItemIsEditable) ||
+                            grade->cellType(1, coluna) != CellType::Text))
+                        ++coluna;
+                    if (coluna > grade->maxCols()) break;
+                    textoAtual_ = textosEstranhos().at(int(contagem_->acoes %
+                                                           textosEstranhos().size()));
+                    acao_ = QStringLiteral("%1 com a célula (1, %2) de %3 aberta")
+                                .arg(atalho ? letra.toString() : QStringLiteral("botão \"%1\"")
+                                                                     .arg(botao->text()))
+                                .arg(coluna)
+                                .arg(grade->objectName());
+                    agir([&] {
+                        const QModelIndex i = grade->cells().index(0, coluna - 1);
+                        grade->scrollTo(i);
+                        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {},
+                                          grade->visualRect(i).center());
+                        if (QWidget* foco = QApplication::focusWidget())
+                            QTest::keyClick(foco, Qt::Key_1);
+                        if (!botao) return;
+                        if (atalho) {
+                            if (QWidget* foco = QApplication::focusWidget())
+                                QTest::keyClick(foco, letra[0].key(), letra[0].keyboardModifiers());
+                        } else
+                            QTest::mouseClick(botao, Qt::LeftButton, {}, botao->rect().center());
+                    });
+                    conferir();
+                    fecharOutras();
+                }
+            }
         }
     }
 
