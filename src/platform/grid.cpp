@@ -44,6 +44,46 @@ public:
     }
 };
 
+// A text compared as the operator reads it: without accents and letter case.
+QString semAcentoNemCaixa(const QString& texto) {
+    QString t = texto.normalized(QString::NormalizationForm_D);
+    t.removeIf([](QChar c) { return c.category() == QChar::Mark_NonSpacing; });
+    return t.toCaseFolded();
+}
+
+// Letters typed on a drop-down cell choose the first entry that begins with everything typed
+// since the list opened, whatever the accents and letter case; a letter that no entry continues
+// is refused with a beep and typing goes on from what was taken. The choice goes into the cell
+// when the cell is left, not at each letter.
+class BuscaNaLista : public QObject {
+public:
+    explicit BuscaNaLista(QComboBox* lista) : QObject(lista), lista_(lista) {}
+    bool eventFilter(QObject*, QEvent* evento) override {
+        if (evento->type() != QEvent::KeyPress) return false;
+        const auto* k = static_cast<QKeyEvent*>(evento);
+        if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+        if (k->key() == Qt::Key_Backspace) {
+            digitado_.chop(1);
+            return true;
+        }
+        const QString letra = k->text();
+        if (letra.isEmpty() || !letra.at(0).isPrint()) return false;
+        const QString procurado = semAcentoNemCaixa(digitado_ + letra);
+        for (int i = 0; i < lista_->count(); ++i) {
+            if (!semAcentoNemCaixa(lista_->itemText(i)).startsWith(procurado)) continue;
+            digitado_ += letra;
+            lista_->setCurrentIndex(i);
+            return true;
+        }
+        QApplication::beep();
+        return true;
+    }
+
+private:
+    QComboBox* lista_;
+    QString digitado_;
+};
+
 } // namespace
 
 // Drop-down lists as editors, and check boxes that toggle on a click anywhere in the cell or on
@@ -78,6 +118,7 @@ public:
         }
         auto* box = new QComboBox(parent);
         box->addItems(grid_->comboItems(index.row() + 1, index.column() + 1));
+        box->installEventFilter(new BuscaNaLista(box));
         // A choice applies at once, as in a list cell; the editor then goes away.
         connect(box, &QComboBox::activated, grid_, [grid = grid_, box] {
             grid->commitData(box);
@@ -225,7 +266,12 @@ Grid::Grid(QWidget* parent) : QTableView(parent), cells_(new GridModel(this)) {
     });
 }
 
-Grid::~Grid() = default;
+Grid::~Grid() {
+    // An editor still open when the grid goes loses the focus while the view is half destroyed:
+    // what it holds is no longer written back.
+    if (editorAberto_) editorAberto_->removeEventFilter(itemDelegate());
+    itemDelegate()->disconnect(this);
+}
 
 void Grid::setComboIndex(int row, int col, int index) {
     setText(row, col, comboItems(row, col).value(index));
@@ -400,6 +446,10 @@ bool Grid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
          trigger == EditKeyPressed))
         return QTableView::edit(index, AllEditTriggers, event);
     return QTableView::edit(index, trigger, event);
+}
+
+void Grid::keyboardSearch(const QString&) {
+    // Letters typed on a cell that takes no typing leave the cursor where it is.
 }
 
 void Grid::keyPressEvent(QKeyEvent* event) {

@@ -162,6 +162,7 @@ public:
     void selectAll() override;
 
     using QTableView::edit;
+    void keyboardSearch(const QString& search) override;
 
 signals:
     void cellClicked(int row, int col);

@@ -385,6 +385,52 @@ TEST_F(GridTest, DropDownListsHoldTheChosenEntryAndReportItsIndex) {
     EXPECT_EQ(editor<QComboBox>(), nullptr);
 }
 
+// Letters typed on a drop-down cell pick the entry they begin, whatever the accents and case; a
+// letter no entry continues is refused and the entry taken so far stays. The choice goes in when
+// the cell is left.
+TEST_F(GridTest, LettersTypedOnADropDownCellPickTheEntryTheyBegin) {
+    const QStringList grupos = {"BAZAR", "BEBIDAS", "BISCOITOS", "AÇÚCAR E DOCES"};
+    grid.setEditable(true);
+    grid.setColType(1, CellType::ComboBox, grupos);
+    fill({{"", "x"}});
+    const std::pair<const char*, const char*> casos[] = {
+        {"BISCOITOS", "BISCOITOS"}, {"BI", "BISCOITOS"}, {"be", "BEBIDAS"},
+        {"acucar", "AÇÚCAR E DOCES"}, {"BX", "BAZAR"}, {"Q", "BAZAR"}};
+    for (const auto& [digitado, escolhido] : casos) {
+        SCOPED_TRACE(digitado);
+        grid.setFocus();
+        clickCell(1, 1);
+        ASSERT_NE(editor<QComboBox>(), nullptr);
+        test::teclar(QString::fromUtf8(digitado));
+        test::tecla(Qt::Key_Tab);
+        EXPECT_EQ(grid.text(1, 1), QString::fromUtf8(escolhido));
+        EXPECT_EQ(grid.activeCol(), 2);
+    }
+}
+
+// A window that goes while a cell is still being typed in takes its grid with it quietly.
+TEST(GridFechada, AGridDestroyedWithACellOpenGoesQuietly) {
+    auto grade = std::make_unique<Grid>();
+    grade->setMaxCols(2);
+    grade->setMaxRows(1);
+    grade->setEditable(true);
+    test::abrirJanela(grade.get());
+    test::digitarNaCelula(grade.get(), 1, 1, QStringLiteral("12"), Qt::Key_unknown);
+    ASSERT_NE(qobject_cast<QLineEdit*>(test::foco()), nullptr);
+    grade.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Keys typed on a cell that takes no typing leave the cursor where the operator put it.
+TEST_F(GridTest, KeysOnACellThatTakesNoTypingLeaveTheCursorWhereItIs) {
+    fill({{"1,00", "a"}, {"1,59", "b"}, {"2", "c"}});
+    grid.setFocus();
+    clickCell(3, 1);
+    test::teclar("1,59");
+    EXPECT_EQ(grid.activeRow(), 3);
+    EXPECT_EQ(grid.activeCol(), 1);
+}
+
 TEST_F(GridTest, TypedTextGoesInOnlyWhereTheGridIsEditableAndTheCellIsNotLocked) {
     fill({{"", ""}});
     QSignalSpy changed(&grid, &Grid::cellChanged);

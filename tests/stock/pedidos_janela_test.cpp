@@ -176,6 +176,31 @@ TEST_F(PedidosJanelaTest, ARowThatLostItsCodeStopsTheSaveInsteadOfTheRowsBelowIt
               (QStringList{"0000000000123|25.90", "0000000012348|8.99"}));
 }
 
+// A quantity retyped, left by Enter or still open when the order is saved: the totals line
+// follows it and the order is saved as the screen shows it.
+TEST_F(PedidosJanelaTest, TheTotalsLineFollowsARetypedQuantityIntoTheSavedOrder) {
+    for (const Qt::Key saida : {Qt::Key_Return, Qt::Key_unknown}) {
+        SCOPED_TRACE(saida == Qt::Key_Return ? "Enter" : "open");
+        db().exec("DELETE FROM PEDIDO");
+        db().exec("DELETE FROM PEDIDO2");
+        mstped1* w = menu.abrir<mstped1>(kMenuPedidos, "mstped1");
+        ASSERT_NE(w, nullptr);
+        abrirJanela(w);
+        digitarNaCaixa(w->Text1[1], "MARIA");
+        digitarNaCelula(w->grid1, 1, 1, "123", Qt::Key_Return);
+        digitarNaCelula(w->grid1, 1, 3, "1", Qt::Key_Return);
+        ASSERT_EQ(w->GRID2->text(1, 5), "25.90");
+        digitarNaCelula(w->grid1, 1, 3, "2", saida);
+        if (saida != Qt::Key_unknown) EXPECT_EQ(w->GRID2->text(1, 5), "51.80");
+        store.dialogs().clear();
+        clicar(w, "&Gravar");
+        EXPECT_EQ(tabela("SELECT QUANTIDADE, PRECOTOTAL FROM PEDIDO2"),
+                  QStringList{"2|51.80"}) << store.dialogs().texts().join('|').toStdString();
+        app().windows().unload(QStringLiteral("mstped1"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 TEST_F(PedidosJanelaTest, SearchOpensOrderSevenThenTheClosingCommitsAndPrintsTheStoredOrder) {
     db().exec("INSERT INTO PEDIDOARQ (NUMEROPEDIDO, CLIENTE, DATA) VALUES (6, 'X', '2026-01-01')");
     ASSERT_EQ(
