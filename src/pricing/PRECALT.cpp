@@ -188,14 +188,17 @@ int PRECALT::metodoLiberado() const {
 }
 
 void PRECALT::imprimirgrid() {
+    imprimirLista();
+}
+
+bool PRECALT::imprimirLista() {
     ImpressaoGrade cfg = impressaoGrade(QStringLiteral("PRECALT/imprimirgrid"));
     const QString grupo = QStringLiteral("Grupo : ") + Combo1->currentText();
     const QString titulo = windowTitle().trimmed();
     if (!app_.state.itemSim(51)) {
         // The group under the title, in the title's font.
         cfg.cauda += headerText(grupo) + QStringLiteral("/n");
-        kv::imprimirgrid(app_, processos_, *grid1, cfg, titulo, destinoImpressao());
-        return;
+        return kv::imprimirgrid(app_, processos_, *grid1, cfg, titulo, destinoImpressao());
     }
     // The matrix copy prints the code, the description and the sale price before and after
     // the latest change: a copy of the list with those columns, and the same rows chosen.
@@ -230,20 +233,21 @@ void PRECALT::imprimirgrid() {
     }
     if (!erro.isEmpty()) {
         app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + erro);
-        return;
+        return false;
     }
     if (grid1->currentRow() == -1)
         copia.selectAll();
     else if (bloco)
         copia.selectBlock(*bloco);
-    kv::imprimirgrid(app_, processos_, copia, cfg, titulo + QLatin1Char(' ') + grupo,
-                     destinoImpressao());
+    return kv::imprimirgrid(app_, processos_, copia, cfg, titulo + QLatin1Char(' ') + grupo,
+                            destinoImpressao());
 }
 
 void PRECALT::imprimir(int vezes) {
     if (grid1->maxRows() == 0) return;
+    // Products are released only after their list went out: a print that did not releases none.
     for (int i = 0; i < vezes; ++i)
-        imprimirgrid();
+        if (!imprimirLista()) return;
     if (liberarMarcadas(metodoLiberado())) ler();
 }
 

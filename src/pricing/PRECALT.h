@@ -30,6 +30,8 @@ public:
     // "&Imprimir " (once) / "Imprimir c/&cópia" (twice), then the release of the marked rows.
     void imprimir(int vezes);
     void imprimirgrid() override;
+    // The list printed (the matrix copy under item 51); false when nothing went out.
+    bool imprimirLista();
     // "Liberar &TODA a listagem": the rows listed, each released while its product keeps the
     // sale price shown; the others are named.
     void liberarTudo();

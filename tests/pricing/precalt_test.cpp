@@ -253,17 +253,19 @@ TEST_F(PrecaltTest, AnEmptyListNeitherPrintsNorAsks) {
     EXPECT_TRUE(processos.runs.empty());
 }
 
-TEST_F(PrecaltTest, WithoutASelectionTheMessageReplacesThePrintoutAndTheQuestionFollows) {
+// A marked row and no rows chosen to print: the message replaces the printout, and with no list
+// printed nothing is offered for release.
+TEST_F(PrecaltTest, WithoutASelectionTheMessageReplacesThePrintoutAndNothingIsReleased) {
     PRECALT* w = listar();
     ASSERT_NE(w, nullptr);
     w->setDestinoImpressao(pdf());
+    marcar(w, 1);
     w->grade()->setActiveCell(1, 1);
-    store.dialogs().answer(Dialogs::Answer::Ok).answer(Dialogs::Answer::No);
+    store.dialogs().answer(Dialogs::Answer::Ok).answer(Dialogs::Answer::Yes);
     w->Command1[0]->click();
-    EXPECT_EQ(store.dialogs().texts(),
-              (QStringList{"Selecione as linhas que deseja imprimir",
-                           "Confirma a liberação dos produtos marcados?"}));
+    EXPECT_EQ(store.dialogs().texts(), QStringList{"Selecione as linhas que deseja imprimir"});
     EXPECT_FALSE(QFileInfo::exists(pdf()));
+    EXPECT_EQ(metodos(), kMetodosIniciais);
 }
 
 TEST_F(PrecaltTest, TheMatrixCopyPrintsThePricesBeforeAndAfterTheLatestChange) {
