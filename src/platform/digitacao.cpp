@@ -74,6 +74,14 @@ bool concluirDigitacao(QWidget* acionador, Qt::FocusReason razao) {
 
 bool antesDaAcao(QObject* receptor, QEvent* evento) {
     const QEvent::Type tipo = evento->type();
+    // A window closing keeps nothing half typed: the question it may ask about unsaved data
+    // sees the cell typed last.
+    if (tipo == QEvent::Close && receptor->isWidgetType() &&
+        static_cast<QWidget*>(receptor)->isWindow()) {
+        for (Grid* g : static_cast<QWidget*>(receptor)->findChildren<Grid*>())
+            g->fecharEditorAberto();
+        return false;
+    }
     if (tipo != QEvent::MouseButtonPress && tipo != QEvent::MouseButtonDblClick &&
         tipo != QEvent::MouseButtonRelease && tipo != QEvent::KeyPress && tipo != QEvent::Shortcut)
         return false;

@@ -21,8 +21,9 @@ bool concluirGrades(QWidget* janela);
 
 // Called by the application for every event before it is delivered: a button about to act (a
 // click, its Alt shortcut, Space or Enter on it) or a menu entry or shortcut first finishes the
-// typing. True when the event is to be dropped because a check refused the typing; a button's
-// Alt shortcut that passes is clicked here, at once.
+// typing, and a window about to close takes its open cells' text. True when the event is to be
+// dropped because a check refused the typing; a button's Alt shortcut that passes is clicked
+// here, at once.
 bool antesDaAcao(QObject* receptor, QEvent* evento);
 
 } // namespace kv

@@ -125,6 +125,8 @@ public:
     // the operator changed the active cell since the cursor came to it, the leave handling above
     // runs there. False when that handling refused the cell (the cell stays to be left again).
     bool concluirEdicao();
+    // The open editor's text goes into its cell and the editor closes; nothing else runs.
+    void fecharEditorAberto();
     void setColLocked(int col, bool locked) { cells_->setColLocked(col, locked); }
     void setCellLocked(int row, int col, bool locked) { cells_->setCellLocked(row, col, locked); }
     bool isLocked(int row, int col) const { return cells_->isLocked(row, col); }
@@ -194,7 +196,6 @@ private:
     void applyColViews(int first, int last);
     void onHeadingClicked(int col);
     void onCellEdited(int row, int col);
-    void fecharEditorAberto();
 
     GridModel* cells_;
     std::vector<ColView> colViews_;

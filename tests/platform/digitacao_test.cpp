@@ -2,6 +2,7 @@
 #include "platform/grid.h"
 #include "support/operador.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -141,6 +142,22 @@ TEST(Digitacao, ARefusedCellOrBoxStopsTheActionAndKeepsTheOperatorThere) {
         EXPECT_EQ(j.checagens, antes + 2);
         EXPECT_EQ(j.acoes.size(), 2);
     }
+}
+
+// A window closed while a cell is still being typed in: its question about unsaved data sees the
+// text typed.
+TEST(Digitacao, AWindowClosingSeesTheCellTypedLast) {
+    struct Fechada : Janela {
+        void closeEvent(QCloseEvent* e) override {
+            vista = grade->text(1, 2);
+            QWidget::closeEvent(e);
+        }
+        QString vista;
+    } j;
+    abrirJanela(&j);
+    digitarNaCelula(j.grade, 1, 2, QStringLiteral("5"), Qt::Key_unknown);
+    j.close();
+    EXPECT_EQ(j.vista, QStringLiteral("5"));
 }
 
 // A cell the program writes is not the operator's typing: no leave handling is owed for it.
