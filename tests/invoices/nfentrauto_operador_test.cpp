@@ -476,6 +476,30 @@ TEST_F(NfentrautoOperadorTest, AQuantityRetypedAndPostedWithTheCellOpenIsPostedA
     }
 }
 
+// A new product's group typed by its first letters, accents and case aside, takes the group they
+// begin; figures typed on "Venda Atual", which takes no typing, leave the cursor there.
+TEST_F(NfentrautoOperadorTest, AGroupTypedByItsFirstLettersIsTheOneTheyBegin) {
+    fornecedorDaAmostra(31);
+    db().exec(QStringLiteral("INSERT INTO GRUPOS (CODIGO, DESCRICAO) VALUES (2, 'BAZAR'), "
+                             "(3, 'BEBIDAS'), (4, 'BISCOITOS')"));
+    NFENTRAUTO* w = abrirComAmostra();
+    Grid* g = w->grid1;
+    ASSERT_EQ(g->cellType(1, c::Grupo), CellType::ComboBox);
+    for (const auto& [digitado, grupo] : {std::pair{"BISCOITOS", "BISCOITOS"},
+                                           std::pair{"bi", "BISCOITOS"},
+                                           std::pair{"Be", "BEBIDAS"}}) {
+        SCOPED_TRACE(digitado);
+        clicarCelula(g, 1, c::Grupo);
+        teclar(QString::fromLatin1(digitado));
+        tecla(Qt::Key_Tab);
+        EXPECT_EQ(g->text(1, c::Grupo), QString::fromLatin1(grupo));
+    }
+    clicarCelula(g, 2, c::VendaAtual);
+    teclar(QStringLiteral("1,59"));
+    EXPECT_EQ(g->activeRow(), 2);
+    EXPECT_EQ(g->activeCol(), c::VendaAtual);
+}
+
 // The item cells typed as an operator types them: each number read as meant or refused with its
 // reason and left for the check list, the totals row following every line value, an accented
 // description and a code the store does not know posted as typed.
