@@ -155,15 +155,17 @@ NFENTRAUTO::NFENTRAUTO(App& app, ProcessRunner& processos, QWidget* parent)
         Text5[3]->setPalette(p);
     });
     connect(Combo1, &QComboBox::activated, this, &NFENTRAUTO::ACEITAR);
+    const auto sair = [this](int linha, int col, int linhaEntrada) {
+        Label2->setText(
+            nota_->sairCelula(linha, col, linhaEntrada, [this](int l) { Procura_item(l); }));
+    };
     connect(grid1, &Grid::currentCellChanged, this,
-            [this](int linha, int, int linhaAnterior, int colAnterior) {
-                if (linhaAnterior < 1) return;
-                Label2->setText(nota_->sairCelula(linhaAnterior, colAnterior, linha,
-                                                  [this](int l) { Procura_item(l); }));
+            [sair](int linha, int, int linhaAnterior, int colAnterior) {
+                if (linhaAnterior >= 1) sair(linhaAnterior, colAnterior, linha);
             });
     // A cell typed and not left when a button acts is left the same way first.
-    grid1->setAoSairDaCelula([this](int linha, int col) {
-        Label2->setText(nota_->sairCelula(linha, col, linha, [this](int l) { Procura_item(l); }));
+    grid1->setAoSairDaCelula([sair](int linha, int col) {
+        sair(linha, col, linha);
         return true;
     });
     const auto caixaNota = [this](QCheckBox* b, CaixaNota k) {

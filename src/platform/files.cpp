@@ -5,7 +5,6 @@
 #include <QSaveFile>
 #include <array>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -71,10 +70,23 @@ QByteArray fixedField(const QString& text, int width) {
     return bytes.leftJustified(width, ' ');
 }
 
+namespace {
+
+// Why a file could not be written, in the operator's language: Qt's own texts are English.
+QString motivoDaGravacao(const QString& path, const QFileDevice& file) {
+    const QFileInfo pasta(QFileInfo(path).absolutePath());
+    if (!pasta.isDir()) return QStringLiteral("a pasta %1 não existe").arg(pasta.filePath());
+    if (file.error() == QFileDevice::OpenError && !pasta.isWritable())
+        return QStringLiteral("sem permissão para gravar na pasta %1").arg(pasta.filePath());
+    return QStringLiteral("não foi possível gravar %1 (disco cheio ou sem acesso)").arg(path);
+}
+
+} // namespace
+
 bool writeTextFile(const QString& path, const QStringList& lines, QString* error) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        if (error) *error = file.errorString();
+        if (error) *error = motivoDaGravacao(path, file);
         return false;
     }
     for (const QString& line : lines) {
@@ -84,7 +96,7 @@ bool writeTextFile(const QString& path, const QStringList& lines, QString* error
     // commit() forces the temporary file onto the disk before its rename; the folder's new
     // name is forced here.
     if (!file.commit()) {
-        if (error) *error = file.errorString();
+        if (error) *error = motivoDaGravacao(path, file);
         return false;
     }
     return sincronizarNoDisco(QFileInfo(path).absolutePath(), error);
@@ -95,7 +107,8 @@ bool sincronizarNoDisco(const QString& caminho, QString* erro) {
     // A file system that cannot force a file or folder (some shared ones) is taken as it is, as
     // QSaveFile takes it.
     const bool ok = fd >= 0 && (::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP);
-    if (!ok && erro) *erro = QString::fromLocal8Bit(std::strerror(errno));
+    if (!ok && erro)
+        *erro = QStringLiteral("não foi possível confirmar a gravação em %1 no disco").arg(caminho);
     if (fd >= 0) ::close(fd);
     return ok;
 }

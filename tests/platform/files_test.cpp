@@ -33,7 +33,8 @@ TEST(TextFiles, WriteCrlfCp1252AndReadBack) {
     EXPECT_EQ(readTextFile(path), (QStringList{QStringLiteral("MARÇO"), QString(), "fim"}));
     QString error;
     EXPECT_FALSE(writeTextFile(dir.filePath("no/such/dir/x.txt"), {"a"}, &error));
-    EXPECT_FALSE(error.isEmpty());
+    // Told in the operator's language, naming the folder.
+    EXPECT_EQ(error, QStringLiteral("a pasta %1 não existe").arg(dir.filePath("no/such/dir")));
     bool ok = true;
     EXPECT_TRUE(readTextFile(dir.filePath("none.txt"), &ok).isEmpty());
     EXPECT_FALSE(ok);

@@ -172,7 +172,6 @@ public:
         if (mostrada) {
             feitos_.clear();
             andarPaginas();
-            andarComCelulaAberta();
             if (passeioCompleto()) {
                 andarAtalhos();
                 andarMenus();
@@ -397,6 +396,7 @@ private:
     void andarPaginas() {
         andarCaixas();
         andarBotoes();
+        andarComCelulaAberta();
         QStringList abas;
         if (janela_)
             for (QTabWidget* t : janela_->findChildren<QTabWidget*>())
@@ -419,6 +419,7 @@ private:
                 conferir();
                 andarCaixas();
                 andarBotoes();
+                andarComCelulaAberta();
             }
         }
     }
@@ -447,14 +448,18 @@ private:
         return nullptr;
     }
 
-    // Each button clicked, and its Alt shortcut pressed, while a cell of each grid is still being
-    // typed in: the window finishes the typing before it acts. The seeded walk tries two buttons
-    // a grid, the whole walk every one.
+    // Each button clicked, and its Alt shortcut pressed, while a cell of each grid in view is
+    // still being typed in: the window finishes the typing before it acts. The seeded walk tries
+    // two buttons a grid, the whole walk every one.
     void andarComCelulaAberta() {
         if (!reabrir()) return;
         QStringList grades, botoes;
-        for (const QPointer<Grid>& g : visiveis<Grid>())
-            if (g->isEditable()) grades << chaveDe(g);
+        for (const QPointer<Grid>& g : visiveis<Grid>()) {
+            const QString chave = QStringLiteral("aberta|") + chaveDe(g);
+            if (!g->isEditable() || feitos_.contains(chave)) continue;
+            feitos_ << chave;
+            grades << chaveDe(g);
+        }
         for (const QPointer<QAbstractButton>& b : visiveis<QAbstractButton>())
             if (!b->text().isEmpty()) botoes << chaveDe(b);
         if (!passeioCompleto()) {
