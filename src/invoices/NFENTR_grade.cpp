@@ -50,6 +50,13 @@ void NFENTR::construirGrade(QWidget* aba) {
         if (!movendo_) grid1_LeaveCell(r, col, r2, c2);
         textoAoEntrar_ = grid1->text(grid1->activeRow(), grid1->activeCol());
     });
+    // Tab from the last cell opens the next row at its code, once the row holds one.
+    grid1->setAoPassarDoFim([this] {
+        const int r = grid1->maxRows();
+        if (grid1->text(r, cd::Codigo).trimmed().isEmpty()) return;
+        grade_digitada::adicionarLinha(grid1->cells());
+        grid1->setActiveCell(grid1->maxRows(), cd::Codigo);
+    });
     // A cell typed and not left when a button acts is left as Tab would leave it; when that
     // leads on to the cost adjustment, it is passed as Tab would, which completes the row.
     grid1->setAoSairDaCelula([this](int r, int col) {

@@ -215,6 +215,11 @@ Grid::Grid(QWidget* parent) : QTableView(parent), cells_(new GridModel(this)) {
                 const QPersistentModelIndex seguinte(moveCursor(
                     dica == QAbstractItemDelegate::EditNextItem ? MoveNext : MovePrevious,
                     Qt::NoModifier));
+                if (dica == QAbstractItemDelegate::EditNextItem && aoPassarDoFim_ &&
+                    passaDoFim(seguinte)) {
+                    aoPassarDoFim_();
+                    return;
+                }
                 if (!seguinte.isValid()) return;
                 // As the view itself moves on: the cell alone selected, Shift+Tab too.
                 QItemSelectionModel::SelectionFlags selecao = QItemSelectionModel::NoUpdate;
@@ -457,7 +462,45 @@ void Grid::keyPressEvent(QKeyEvent* event) {
         aoEnter_(activeRow(), activeCol());
         return;
     }
+    if (aoPassarDoFim_ && event->key() == Qt::Key_Tab && event->modifiers() == Qt::NoModifier &&
+        state() != EditingState && passaDoFim(moveCursor(MoveNext, Qt::NoModifier))) {
+        aoPassarDoFim_();
+        return;
+    }
     QTableView::keyPressEvent(event);
+    seguirCursor();
+}
+
+bool Grid::passaDoFim(const QModelIndex& seguinte) const {
+    // Tab from the last cell finds none, or goes round to the first.
+    const QModelIndex atual = currentIndex();
+    return atual.isValid() &&
+           (!seguinte.isValid() || seguinte.row() < atual.row() ||
+            (seguinte.row() == atual.row() && seguinte.column() <= atual.column()));
+}
+
+void Grid::mouseReleaseEvent(QMouseEvent* event) {
+    QTableView::mouseReleaseEvent(event);
+    seguirCursor();
+}
+
+void Grid::seguirCursor() {
+    // A window that moves the cursor while the cell is being left (a code looked up sends it to
+    // the next cell to type) would otherwise leave the highlight on the cell the key or click
+    // chose, and the keys would go where the highlight is not.
+    const QModelIndex atual = currentIndex();
+    if (!atual.isValid() || selectionMode() == NoSelection || !selectionModel()) return;
+    const QModelIndexList marcadas = selectionModel()->selectedIndexes();
+    if (marcadas.isEmpty()) return;
+    const bool porLinha = selectionBehavior() == SelectRows;
+    const int linha = marcadas.front().row();
+    // Only the one cell (or row) highlighted follows; a block the operator chose stays.
+    for (const QModelIndex& i : marcadas)
+        if (porLinha ? i.row() != linha : marcadas.size() != 1) return;
+    if (porLinha ? linha == atual.row() : marcadas.front() == atual) return;
+    selectionModel()->select(atual, QItemSelectionModel::ClearAndSelect |
+                                        (porLinha ? QItemSelectionModel::Rows
+                                                  : QItemSelectionModel::NoUpdate));
 }
 
 void DestaqueLinha::destacar(Grid& grade, int linha) {

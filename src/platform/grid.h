@@ -114,6 +114,9 @@ public:
     // which the grid control reported to its window: what was typed goes into the cell and the
     // editor closes, then `acao` runs with the active cell in place of the grid's own handling.
     void setAoEnter(std::function<void(int row, int col)> acao) { aoEnter_ = std::move(acao); }
+    // Tab from the grid's last cell, typed or not: `acao` runs (a window opens its next row
+    // there) and the focus stays in the grid instead of going on to the next control.
+    void setAoPassarDoFim(std::function<void()> acao) { aoPassarDoFim_ = std::move(acao); }
     // The window's handling of leaving a cell (its checks and the cells worked out from it),
     // which the window also runs when the cursor moves. An action (a button, its Alt shortcut,
     // a menu entry) runs it through concluirEdicao on the active cell the operator changed and
@@ -184,6 +187,7 @@ signals:
 protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     class Delegate;
@@ -196,6 +200,8 @@ private:
     void applyColViews(int first, int last);
     void onHeadingClicked(int col);
     void onCellEdited(int row, int col);
+    void seguirCursor();
+    bool passaDoFim(const QModelIndex& seguinte) const;
 
     GridModel* cells_;
     std::vector<ColView> colViews_;
@@ -208,6 +214,7 @@ private:
     std::function<void(QLineEdit*, int)> preparaEditor_;
     std::function<void(int, int)> aoEnter_;
     std::function<bool(int, int)> aoSairDaCelula_;
+    std::function<void()> aoPassarDoFim_;
     QPointer<QWidget> editorAberto_;
     // The operator changed the active cell and the cursor has not left it yet.
     bool celulaPendente_ = false;

@@ -164,6 +164,56 @@ TEST_F(NfentrOperadorTest, ACodeRetypedLoadsTheWholeRowForTheNewProduct) {
               (QVariantList{Money::fromCents(260).toDb(), 7.9}));
 }
 
+// Keys go where the cursor is: after the code looked up (left by Enter, then Tab), the
+// highlight is on the units the cursor went to; Tab from the last cell of a row that did not open
+// the next one opens it, the focus stays in the grid and the code typed goes into it.
+TEST_F(NfentrOperadorTest, TheHighlightAndTheFocusFollowTheCursor) {
+    NFENTR* w = abrirNaTela();
+    ASSERT_NE(w, nullptr);
+    cabecalho(w, kCnpj, QStringLiteral("4013"));
+    Grid* g = w->grid1;
+    digitarNaCelula(g, 1, cd::Codigo, kArroz, Qt::Key_Return);
+    tecla(Qt::Key_Tab);
+    ASSERT_EQ(g->activeCol(), cd::Unidades);
+    EXPECT_EQ(g->selectionModel()->selectedIndexes(),
+              QModelIndexList{g->cells().index(0, cd::Unidades - 1)});
+    for (const char* n : {"1", "10", "30,00"}) {
+        teclar(QString::fromLatin1(n));
+        tecla(Qt::Key_Tab);
+    }
+    ASSERT_EQ(g->activeCol(), cd::Acrescimo);
+    ASSERT_EQ(g->maxRows(), 1);
+    // The adjustment left by a click on the last cell, not by Tab: no row opened yet.
+    clicarCelula(g, 1, cd::ValorIcms);
+    ASSERT_EQ(g->maxRows(), 1);
+    for (const Qt::Key aberta : {Qt::Key_unknown, Qt::Key_Tab}) {
+        SCOPED_TRACE(aberta == Qt::Key_Tab ? "cell open" : "cell closed");
+        if (aberta == Qt::Key_Tab) {
+            // Leaving the code cell looks it up and sends the cursor to the units: clicked
+            // again from there.
+            clicarCelula(g, 1, cd::ValorIcms);
+            clicarCelula(g, 1, cd::ValorIcms);
+            ASSERT_EQ(g->activeCol(), cd::ValorIcms);
+            teclar(QStringLiteral("0"));
+        }
+        tecla(Qt::Key_Tab);
+        EXPECT_EQ(g->maxRows(), 2);
+        EXPECT_EQ(g->activeRow(), 2);
+        EXPECT_EQ(g->activeCol(), cd::Codigo);
+        ASSERT_NE(foco(), nullptr);
+        EXPECT_TRUE(foco() == g || g->isAncestorOf(foco()));
+        if (aberta == Qt::Key_unknown) {
+            teclar(kFeijao);
+            tecla(Qt::Key_Tab);
+            EXPECT_EQ(g->text(2, cd::Descricao), QStringLiteral("FEIJAO CARIOCA"));
+            // Row 2 deleted by its double click, for the same Tab with the cell open.
+            dialogos().answer(Dialogs::Answer::Yes);
+            duploCliqueCelula(g, 2, cd::Codigo);
+            ASSERT_EQ(g->maxRows(), 1);
+        }
+    }
+}
+
 // A held copy keeps the CNPJ's digits; taken back and posted, the invoice names the supplier
 // as the register shows it, where its listings look it up.
 TEST_F(NfentrOperadorTest, AHeldCopyTakenBackIsPostedUnderTheRegistersCnpj) {
