@@ -109,12 +109,10 @@ bool antesDaAcao(QObject* receptor, QEvent* evento) {
     }
 
     if (auto* acao = qobject_cast<QAction*>(receptor); acao && tipo == QEvent::Shortcut) {
-        if (!acao->isEnabled() || static_cast<QShortcutEvent*>(evento)->isAmbiguous())
-            return false;
+        if (!acao->isEnabled() || static_cast<QShortcutEvent*>(evento)->isAmbiguous()) return false;
         const QScopedValueRollback vez(concluindo, true);
         for (QObject* o : acao->associatedObjects())
-            if (auto* w = qobject_cast<QWidget*>(o); w && !concluirGrades(w->window()))
-                return true;
+            if (auto* w = qobject_cast<QWidget*>(o); w && !concluirGrades(w->window())) return true;
         return false;
     }
 

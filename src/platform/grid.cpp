@@ -498,9 +498,9 @@ void Grid::seguirCursor() {
     for (const QModelIndex& i : marcadas)
         if (porLinha ? i.row() != linha : marcadas.size() != 1) return;
     if (porLinha ? linha == atual.row() : marcadas.front() == atual) return;
-    selectionModel()->select(atual, QItemSelectionModel::ClearAndSelect |
-                                        (porLinha ? QItemSelectionModel::Rows
-                                                  : QItemSelectionModel::NoUpdate));
+    selectionModel()->select(
+        atual, QItemSelectionModel::ClearAndSelect |
+                   (porLinha ? QItemSelectionModel::Rows : QItemSelectionModel::NoUpdate));
 }
 
 void DestaqueLinha::destacar(Grid& grade, int linha) {

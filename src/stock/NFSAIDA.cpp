@@ -506,15 +506,20 @@ bool NFSAIDA::imprimir(bool comVenda) {
             // The lines as the issue stored them, not as the grid shows them.
             const std::optional<NotaGravada> gravada = procurarNotaSaida(app_.mercado(), numero_);
             QStringList codigos;
-            for (const LinhaNotaGravada& l : gravada ? gravada->linhas
-                                                     : std::vector<LinhaNotaGravada>{}) {
-                const QString codigo = l.codprod.size() == 13
-                                           ? l.codprod.left(12) + QLatin1Char('-') + l.codprod.mid(12)
-                                           : l.codprod;
-                n.linhas.push_back({codigo, l.descricao, textoQuantidade(l.pacotes),
+            const std::vector<LinhaNotaGravada> nenhuma;
+            for (const LinhaNotaGravada& l : gravada ? gravada->linhas : nenhuma) {
+                const QString codigo =
+                    l.codprod.size() == 13
+                        ? l.codprod.left(12) + QLatin1Char('-') + l.codprod.mid(12)
+                        : l.codprod;
+                n.linhas.push_back({codigo,
+                                    l.descricao,
+                                    textoQuantidade(l.pacotes),
                                     textoQuantidade(l.unidades),
                                     textoQuantidade(l.pacotes * l.unidades),
-                                    textoDinheiroDigitado(l.preco), l.total.toString(), {}});
+                                    textoDinheiroDigitado(l.preco),
+                                    l.total.toString(),
+                                    {}});
                 codigos << codigo;
             }
             if (comVenda) {

@@ -131,8 +131,8 @@ TEST_F(FormNfeEntradasTecladoTest, ATotalTypedWithAThousandsPointIsRefusedNotCut
     dialogos().clear();
     cabecalhoTeclado(w, QStringLiteral("8013"), QStringLiteral("1.234,5"));
     EXPECT_EQ(dialogos().texts(),
-              QStringList{QStringLiteral(
-                  "Valor total da Nota: \"1.2345\" tem mais de 2 casas decimais.")});
+              QStringList{
+                  QStringLiteral("Valor total da Nota: \"1.2345\" tem mais de 2 casas decimais.")});
     EXPECT_EQ(w->Text5[3]->text(), QStringLiteral("1.2345"));
     digitarNaCaixa(w->Text5[3], QStringLiteral("1234,5"));
     EXPECT_EQ(w->Text5[3]->text(), QStringLiteral("1234.50"));

@@ -461,9 +461,10 @@ TEST_F(NfentrautoOperadorTest, AQuantityRetypedAndPostedWithTheCellOpenIsPostedA
         ASSERT_TRUE(dialogos().messages.isEmpty()) << mensagens().toStdString();
         ASSERT_EQ(notasGravadas(), nfe_.itens.size());
         const auto daNota = [&](const char* coluna) {
-            return db().scalar(QStringLiteral("SELECT %1 FROM NFISCAL WHERE CODPRODUTO = ?")
-                                   .arg(QLatin1String(coluna)),
-                               {codigo.left(12)})
+            return db()
+                .scalar(QStringLiteral("SELECT %1 FROM NFISCAL WHERE CODPRODUTO = ?")
+                            .arg(QLatin1String(coluna)),
+                        {codigo.left(12)})
                 .toDouble();
         };
         EXPECT_DOUBLE_EQ(daNota("QTD"), digitada);
@@ -485,9 +486,9 @@ TEST_F(NfentrautoOperadorTest, AGroupTypedByItsFirstLettersIsTheOneTheyBegin) {
     NFENTRAUTO* w = abrirComAmostra();
     Grid* g = w->grid1;
     ASSERT_EQ(g->cellType(1, c::Grupo), CellType::ComboBox);
-    for (const auto& [digitado, grupo] : {std::pair{"BISCOITOS", "BISCOITOS"},
-                                           std::pair{"bi", "BISCOITOS"},
-                                           std::pair{"Be", "BEBIDAS"}}) {
+    for (const auto& [digitado, grupo] :
+         {std::pair{"BISCOITOS", "BISCOITOS"}, std::pair{"bi", "BISCOITOS"},
+          std::pair{"Be", "BEBIDAS"}}) {
         SCOPED_TRACE(digitado);
         clicarCelula(g, 1, c::Grupo);
         teclar(QString::fromLatin1(digitado));

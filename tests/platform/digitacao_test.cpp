@@ -98,7 +98,9 @@ TEST(Digitacao, EveryActionActsOnTheCellJustTyped) {
         {"tool button without focus, editor open", Qt::Key_unknown,
          [](Janela& j) { clicar(&j, QStringLiteral("Imprimir")); }},
         {"menu entry", Qt::Key_Return,
-         [](Janela& j) { escolherMenu(&j, {QStringLiteral("Arquivo"), QStringLiteral("Listar")}); }},
+         [](Janela& j) {
+             escolherMenu(&j, {QStringLiteral("Arquivo"), QStringLiteral("Listar")});
+         }},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -120,25 +122,29 @@ TEST(Digitacao, ARefusedCellOrBoxStopsTheActionAndKeepsTheOperatorThere) {
         Janela j;
         abrirJanela(&j);
         digitarNaCelula(j.grade, 1, 2, QStringLiteral("-1"), Qt::Key_unknown);
-        porAtalho ? atalhoAlt(&j, QStringLiteral("&Gravar")) : clicar(&j, QStringLiteral("&Gravar"));
+        porAtalho ? atalhoAlt(&j, QStringLiteral("&Gravar"))
+                  : clicar(&j, QStringLiteral("&Gravar"));
         EXPECT_TRUE(j.acoes.isEmpty());
         EXPECT_EQ(foco(), j.grade);
         EXPECT_EQ(j.grade->activeRow(), 1);
         EXPECT_EQ(j.grade->activeCol(), 2);
         // Put right, the same action goes through.
         digitarNaCelula(j.grade, 1, 2, QStringLiteral("2"), Qt::Key_unknown);
-        porAtalho ? atalhoAlt(&j, QStringLiteral("&Gravar")) : clicar(&j, QStringLiteral("&Gravar"));
+        porAtalho ? atalhoAlt(&j, QStringLiteral("&Gravar"))
+                  : clicar(&j, QStringLiteral("&Gravar"));
         EXPECT_EQ(j.acoes, QStringList{QStringLiteral("2/20")});
 
         digitarNaCaixa(j.caixa, QStringLiteral("x"), Qt::Key_unknown);
         const int antes = j.checagens;
-        porAtalho ? atalhoAlt(&j, QStringLiteral("&Gravar")) : clicar(&j, QStringLiteral("&Gravar"));
+        porAtalho ? atalhoAlt(&j, QStringLiteral("&Gravar"))
+                  : clicar(&j, QStringLiteral("&Gravar"));
         EXPECT_EQ(j.checagens, antes + 1);
         EXPECT_EQ(j.acoes.size(), 1);
         EXPECT_EQ(foco(), j.caixa);
 
         digitarNaCaixa(j.caixa, QStringLiteral("7"), Qt::Key_unknown);
-        porAtalho ? atalhoAlt(&j, QStringLiteral("&Gravar")) : clicar(&j, QStringLiteral("&Gravar"));
+        porAtalho ? atalhoAlt(&j, QStringLiteral("&Gravar"))
+                  : clicar(&j, QStringLiteral("&Gravar"));
         EXPECT_EQ(j.checagens, antes + 2);
         EXPECT_EQ(j.acoes.size(), 2);
     }

@@ -394,8 +394,8 @@ TEST_F(GridTest, LettersTypedOnADropDownCellPickTheEntryTheyBegin) {
     grid.setColType(1, CellType::ComboBox, grupos);
     fill({{"", "x"}});
     const std::pair<const char*, const char*> casos[] = {
-        {"BISCOITOS", "BISCOITOS"}, {"BI", "BISCOITOS"}, {"be", "BEBIDAS"},
-        {"acucar", "AÇÚCAR E DOCES"}, {"BX", "BAZAR"}, {"Q", "BAZAR"}};
+        {"BISCOITOS", "BISCOITOS"},   {"BI", "BISCOITOS"}, {"be", "BEBIDAS"},
+        {"acucar", "AÇÚCAR E DOCES"}, {"BX", "BAZAR"},     {"Q", "BAZAR"}};
     for (const auto& [digitado, escolhido] : casos) {
         SCOPED_TRACE(digitado);
         grid.setFocus();

@@ -248,9 +248,9 @@ TEST_F(CprodutTest, ACodeTypedAndSavedByItsShortcutIsCheckedFirst) {
     atalhoAlt(w, QStringLiteral("&Gravar"));
     EXPECT_EQ(dialogos().texts().value(0),
               QStringLiteral("Este produto está DESATIVADO!  Deseja ATIVÁ-LO agora?"));
-    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS WHERE COD_PRODUTO = ?"),
-                     {inativo}),
-              0);
+    EXPECT_EQ(
+        contar(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS WHERE COD_PRODUTO = ?"), {inativo}),
+        0);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS_INATIVOS")), 1);
 
     dialogos().clear();

@@ -485,11 +485,11 @@ private:
                             grade->cellType(1, coluna) != CellType::Text))
                         ++coluna;
                     if (coluna > grade->maxCols()) break;
-                    textoAtual_ = textosEstranhos().at(int(contagem_->acoes %
-                                                           textosEstranhos().size()));
+                    textoAtual_ =
+                        textosEstranhos().at(int(contagem_->acoes % textosEstranhos().size()));
                     acao_ = QStringLiteral("%1 com a célula (1, %2) de %3 aberta")
-                                .arg(atalho ? letra.toString() : QStringLiteral("botão \"%1\"")
-                                                                     .arg(botao->text()))
+                                .arg(atalho ? letra.toString()
+                                            : QStringLiteral("botão \"%1\"").arg(botao->text()))
                                 .arg(coluna)
                                 .arg(grade->objectName());
                     agir([&] {

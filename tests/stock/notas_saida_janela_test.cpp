@@ -421,12 +421,12 @@ TEST_F(NotasSaidaJanelaTest, ANoteThatCouldNotPrintSaysItWasSaved) {
 TEST_F(NotasSaidaJanelaTest, ACellStillOpenWhenTheNoteIsIssuedIsIssuedAndPrintedAsTyped) {
     struct Caso {
         const char* nome;
-        int coluna;          // retyped last, left open
+        int coluna; // retyped last, left open
         const char* digitado;
         bool atalho;
-        const char* linha;   // the printed line's packages, units, total units, price and total
-        const char* valor;   // the receivable, in ten-thousandths
-        double estoque;      // the rice's stock after the note
+        const char* linha; // the printed line's packages, units, total units, price and total
+        const char* valor; // the receivable, in ten-thousandths
+        double estoque;    // the rice's stock after the note
     };
     const Caso casos[] = {
         {"price", 6, "8", false, "|    2|    6|    12|   8.00|    96.00|", "960000", -2},
@@ -461,11 +461,10 @@ TEST_F(NotasSaidaJanelaTest, ACellStillOpenWhenTheNoteIsIssuedIsIssuedAndPrinted
         EXPECT_EQ(store.dialogs().texts(), QStringList{"Imprime cópia?"});
         EXPECT_EQ(linhasDaConsulta(db(), "SELECT VALOR FROM CRECEBER"),
                   QStringList{QString::fromLatin1(c.valor)});
-        EXPECT_DOUBLE_EQ(
-            db().scalar("SELECT ESTOQUEATUAL FROM PRODUTOS WHERE COD_PRODUTO = ?",
-                        {QString::fromLatin1(kArrozJanelaNotas)})
-                .toDouble(),
-            10 + c.estoque * 6);
+        EXPECT_DOUBLE_EQ(db().scalar("SELECT ESTOQUEATUAL FROM PRODUTOS WHERE COD_PRODUTO = ?",
+                                     {QString::fromLatin1(kArrozJanelaNotas)})
+                             .toDouble(),
+                         10 + c.estoque * 6);
         ASSERT_EQ(impressora->documentos.size(), 1u);
         const QStringList linhas = ImpressoraGravada::linhas(impressora->documentos[0]);
         EXPECT_TRUE(linhas.contains("|" + celulaDe(kArrozJanelaNotas) + "|ARROZ TIPO 1 5KG" +

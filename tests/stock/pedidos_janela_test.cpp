@@ -194,8 +194,8 @@ TEST_F(PedidosJanelaTest, TheTotalsLineFollowsARetypedQuantityIntoTheSavedOrder)
         if (saida != Qt::Key_unknown) EXPECT_EQ(w->GRID2->text(1, 5), "51.80");
         store.dialogs().clear();
         clicar(w, "&Gravar");
-        EXPECT_EQ(tabela("SELECT QUANTIDADE, PRECOTOTAL FROM PEDIDO2"),
-                  QStringList{"2|51.80"}) << store.dialogs().texts().join('|').toStdString();
+        EXPECT_EQ(tabela("SELECT QUANTIDADE, PRECOTOTAL FROM PEDIDO2"), QStringList{"2|51.80"})
+            << store.dialogs().texts().join('|').toStdString();
         app().windows().unload(QStringLiteral("mstped1"));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -301,11 +301,11 @@ TEST_F(PedidosJanelaTest, SearchOpensOrderSevenThenTheClosingCommitsAndPrintsThe
 // window as it was.
 TEST_F(PedidosJanelaTest, TheSearchIsWalkedByKeys) {
     for (const char* cliente : {"MARIA", "JOÃO DA SILVA", "JOANA"})
-        ASSERT_GT(gravarPedido(db(), pedido(QString::fromUtf8(cliente),
-                                            {linha("0000000000123", "ARROZ TIPO 1 5KG", "1",
-                                                   "25.90")}))
-                      .numero,
-                  0);
+        ASSERT_GT(
+            gravarPedido(db(), pedido(QString::fromUtf8(cliente),
+                                      {linha("0000000000123", "ARROZ TIPO 1 5KG", "1", "25.90")}))
+                .numero,
+            0);
     mstped1* w = menu.abrir<mstped1>(kMenuPedidos, "mstped1");
     ASSERT_NE(w, nullptr);
     const QString novo = w->Text1[0]->text();
@@ -338,7 +338,8 @@ TEST_F(PedidosJanelaTest, TheSearchIsWalkedByKeys) {
     w->Command1[0]->click();
     EXPECT_EQ(w->Text1[1]->text(), "MARIA");
     EXPECT_NE(w->Text1[0]->text(), novo);
-    EXPECT_TRUE(store.dialogs().messages.isEmpty()) << store.dialogs().texts().join(';').toStdString();
+    EXPECT_TRUE(store.dialogs().messages.isEmpty())
+        << store.dialogs().texts().join(';').toStdString();
 }
 
 TEST_F(PedidosJanelaTest, APriceTypedIntoTheLastRowMakesItsTotalOrIsRefused) {

@@ -3,16 +3,16 @@
 #include "platform/grid.h"
 
 #include <QAbstractButton>
-#include <QCheckBox>
-#include <QRadioButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -130,8 +130,7 @@ void digitarNaCelula(Grid* grade, int linha, int coluna, const QString& texto, Q
     if (!texto.isEmpty()) {
         teclar(texto.left(1));
         if (!qobject_cast<QLineEdit*>(foco())) {
-            ADD_FAILURE() << "typing into cell " << linha << "," << coluna
-                          << " opened no editor";
+            ADD_FAILURE() << "typing into cell " << linha << "," << coluna << " opened no editor";
             return;
         }
         teclar(texto.mid(1));
@@ -182,8 +181,8 @@ void clicar(QWidget* janela, const QString& legenda) {
 
 void clicarComCelulaAberta(QWidget* janela, const QString& legenda) {
     QWidget* w = foco();
-    if (!w || !qobject_cast<QAbstractItemView*>(w->parentWidget() ? w->parentWidget()->parentWidget()
-                                                                  : nullptr)) {
+    if (!w || !qobject_cast<QAbstractItemView*>(
+                  w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr)) {
         ADD_FAILURE() << "no cell editor is open before clicking \""
                       << semAtalho(legenda).toStdString() << "\"";
         return;
@@ -267,8 +266,8 @@ void escolherMenu(QWidget* janela, const QStringList& caminho) {
         for (QAction* a : entradas)
             if (a->isVisible() && semAtalho(a->text()) == semAtalho(caminho.at(i))) achada = a;
         if (!achada || !achada->isEnabled()) {
-            ADD_FAILURE() << "no enabled menu entry \"" << caminho.mid(0, i + 1).join(" › ").toStdString()
-                          << "\"";
+            ADD_FAILURE() << "no enabled menu entry \""
+                          << caminho.mid(0, i + 1).join(" › ").toStdString() << "\"";
             return;
         }
         if (i + 1 == caminho.size()) {
