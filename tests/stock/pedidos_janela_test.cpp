@@ -191,7 +191,9 @@ TEST_F(PedidosJanelaTest, TheTotalsLineFollowsARetypedQuantityIntoTheSavedOrder)
         digitarNaCelula(w->grid1, 1, 3, "1", Qt::Key_Return);
         ASSERT_EQ(w->GRID2->text(1, 5), "25.90");
         digitarNaCelula(w->grid1, 1, 3, "2", saida);
-        if (saida != Qt::Key_unknown) EXPECT_EQ(w->GRID2->text(1, 5), "51.80");
+        if (saida != Qt::Key_unknown) {
+            EXPECT_EQ(w->GRID2->text(1, 5), "51.80");
+        }
         store.dialogs().clear();
         clicar(w, "&Gravar");
         EXPECT_EQ(tabela("SELECT QUANTIDADE, PRECOTOTAL FROM PEDIDO2"), QStringList{"2|51.80"})
