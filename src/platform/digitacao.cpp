@@ -111,8 +111,12 @@ bool antesDaAcao(QObject* receptor, QEvent* evento) {
     if (auto* acao = qobject_cast<QAction*>(receptor); acao && tipo == QEvent::Shortcut) {
         if (!acao->isEnabled() || static_cast<QShortcutEvent*>(evento)->isAmbiguous()) return false;
         const QScopedValueRollback vez(concluindo, true);
-        for (QObject* o : acao->associatedObjects())
-            if (auto* w = qobject_cast<QWidget*>(o); w && !concluirGrades(w->window())) return true;
+        for (QObject* o : acao->associatedObjects()) {
+            auto* w = qobject_cast<QWidget*>(o);
+            if (!w) continue;
+            auto* menu = qobject_cast<QMenu*>(w);
+            if (!concluirGrades(menu ? janelaDoMenu(menu) : w->window())) return true;
+        }
         return false;
     }
 

@@ -4,6 +4,7 @@
 
 #include <QCloseEvent>
 #include <QEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
@@ -25,7 +26,8 @@ struct Janela : QWidget {
         auto* barra = new QMenuBar(this);
         l->setMenuBar(barra);
         barra->addMenu(QStringLiteral("&Arquivo"))
-            ->addAction(QStringLiteral("&Listar"), this, [this] { registrar(); });
+            ->addAction(QStringLiteral("&Listar"), this, [this] { registrar(); })
+            ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
         grade = new Grid(this);
         grade->setMaxCols(3);
         grade->setMaxRows(2);
@@ -101,6 +103,8 @@ TEST(Digitacao, EveryActionActsOnTheCellJustTyped) {
          [](Janela& j) {
              escolherMenu(&j, {QStringLiteral("Arquivo"), QStringLiteral("Listar")});
          }},
+        {"menu entry's shortcut, editor open", Qt::Key_unknown,
+         [](Janela&) { tecla(Qt::Key_L, Qt::ControlModifier); }},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
