@@ -57,13 +57,9 @@ void NFENTR::construirGrade(QWidget* aba) {
         grade_digitada::adicionarLinha(grid1->cells());
         grid1->setActiveCell(grid1->maxRows(), cd::Codigo);
     });
-    // A cell typed and not left when a button acts is left as Tab would leave it; when that
-    // leads on to the cost adjustment, it is passed as Tab would, which completes the row.
+    // A cell typed and not left when a button acts is left as Tab would leave it.
     grid1->setAoSairDaCelula([this](int r, int col) {
-        bool ok = grid1_LeaveCell(r, col, r, std::min(col + 1, int(cd::Colunas)));
-        if (ok && col != cd::Acrescimo && grid1->activeRow() == r &&
-            grid1->activeCol() == cd::Acrescimo)
-            ok = grid1_LeaveCell(r, cd::Acrescimo, r, cd::PUnitario);
+        const bool ok = grid1_LeaveCell(r, col, r, std::min(col + 1, int(cd::Colunas)));
         textoAoEntrar_ = grid1->text(grid1->activeRow(), grid1->activeCol());
         return ok;
     });

@@ -404,9 +404,7 @@ private:
         for (const QString& chave : abas) {
             for (int pagina = 0; pagina < 30; ++pagina) {
                 if (!reabrir()) return;
-                QTabWidget* abaEmUso = nullptr;
-                for (QTabWidget* t : janela_->findChildren<QTabWidget*>())
-                    if (chaveDe(t) == chave) abaEmUso = t;
+                QTabWidget* abaEmUso = achar<QTabWidget>(chave);
                 if (!abaEmUso || pagina >= abaEmUso->count()) break;
                 if (!abaEmUso->isVisible() || !abaEmUso->isTabEnabled(pagina)) continue;
                 acao_ = QStringLiteral("aba \"%1\"").arg(abaEmUso->tabText(pagina));
