@@ -196,7 +196,8 @@ enum Coluna {
     cEspecial,
     cVendidoComo,
     cPrecoEspecial,
-    cQuantidades
+    cQuantidades,
+    cPromocaoSemPreco
 };
 
 // A product goes to the checkouts only when its code with check digit is 13 digits.
@@ -233,6 +234,12 @@ QString mensagemPreco(const QString& descricao, const Money& preco) {
     return QStringLiteral("ATENÇÃO, O PRODUTO ") + descricao +
            QStringLiteral(" ESTÁ COM UM PREÇO QUE OS CAIXAS NÃO ACEITAM: ") + preco.toString(2) +
            QStringLiteral(", VERIFIQUE E ENVIE TODOS NOVAMENTE.");
+}
+
+QString mensagemPromocaoSemPreco(const QString& descricao) {
+    return QStringLiteral("ATENÇÃO, O PRODUTO ") + descricao +
+           QStringLiteral(" ESTÁ COM A PROMOÇÃO ATIVADA SEM PREÇO, VERIFIQUE E ENVIE TODOS "
+                          "NOVAMENTE.");
 }
 
 // A value of an ARQUIVOPDV2 row folded into the row's digest: a missing value differs from an
@@ -310,6 +317,11 @@ private:
         const QByteArray codigoBytes = utf8(codigo);
         if (chave.isEmpty() || !codigoInteiro(codigoBytes)) {
             deixar(mensagemCodigo(emTexto(descricao), emTexto(codigo)), chave);
+            return false;
+        }
+        // A promotion switched on without its price would sell the product free.
+        if (q.value(cPromocaoSemPreco).toInt() == 1) {
+            deixar(mensagemPromocaoSemPreco(emTexto(descricao)), chave);
             return false;
         }
         const Money preco = Money::fromDb(q.value(cPreco));
@@ -604,7 +616,10 @@ QString consultaProdutosCarga(const Database& db) {
                                  texto(QStringLiteral("e.CODIGO")),
                                  texto(QStringLiteral("e.VENDIDO_COMO")),
                                  QStringLiteral("e.PRECO"),
-                                 QStringLiteral("e.QUANTIDADES")};
+                                 QStringLiteral("e.QUANTIDADES"),
+                                 QStringLiteral("CASE WHEN p.PROMOCAOATIVA > 0 AND "
+                                                "COALESCE(p.PRECOPROMOCAO, 0) <= 0 THEN 1 "
+                                                "ELSE 0 END")};
     // Numeric code order without a cast, which the server refuses on a code that is not a
     // number: a number's digits without leading zeros, shorter ones first. Codes that are not
     // numbers (left out, with their messages) fall in among them the same way on both engines.

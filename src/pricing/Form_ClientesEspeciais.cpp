@@ -10,6 +10,7 @@
 #include "product/etiquetas_servico.h"
 #include "product/ficha_produto.h"
 #include "product/pproduto.h"
+#include "product/regras_produto.h"
 #include "registers/cadastros.h"
 #include "registers/grupos.h"
 #include "startup/app.h"
@@ -368,6 +369,14 @@ void Form_ClientesEspeciais::gravar() {
     QStringList alterados;
     try {
         alterados = lote::gravar(app_, linhas, lidas, auditoria);
+    } catch (const ProdutoRecusado& recusa) {
+        // Nothing was stored: the row that breaks the rule is shown with the product's message.
+        app_.dialogs().warning(recusa.message(), QString::fromLatin1(kTituloTorvaleQX));
+        for (int r : marcadas)
+            if (grid4->text(r, kChave).trimmed() == recusa.codigo.trimmed())
+                ativar(r,
+                       recusa.regra.contains(QLatin1String("cliente+")) ? kClienteMais : kPromocao);
+        return;
     } catch (const DbError& erro) {
         // Nothing was stored: the marks stay for another try.
         app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + erro.message());

@@ -4,6 +4,7 @@
 #include "platform/pesquisa_texto.h"
 #include "product/ficha_interno.h"
 #include "product/flags.h"
+#include "product/regras_produto.h"
 #include "registers/cadastros.h"
 #include "startup/app.h"
 #include "startup/audit.h"
@@ -222,6 +223,10 @@ QStringList gravar(App& app, std::vector<Linha>& linhas, const std::vector<Linha
     ficha::Historicos historicos(db);
     const QDateTime agora = app.clock().now();
     Transaction t(db);
+    QStringList codigos;
+    for (const Linha& l : linhas)
+        codigos << l.codigo;
+    ConferenciaProdutos conferencia(db, app.state, codigos, kRegrasPreco);
     QStringList alterados;
     QStringList gravados;
     for (size_t i = 0; i < linhas.size(); ++i) {
@@ -253,6 +258,7 @@ QStringList gravar(App& app, std::vector<Linha>& linhas, const std::vector<Linha
             throw DbError(QStringLiteral("produto não encontrado: ") + l.codigo.trimmed());
         alterados << l.codigo;
     }
+    conferencia.conferir();
     // The audit file cannot join the transaction: written just before the commit, and a failure
     // undoes the save.
     if (!gravados.isEmpty() && !gravar_auditoria(app, gravados))

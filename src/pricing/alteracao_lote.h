@@ -94,7 +94,8 @@ std::optional<Linha> lerLinha(Database& db, const QString& codigo);
 // A row is stored only while the product still holds `lidas` (the row as the search read it,
 // in the same order): the keys of those another machine changed since are returned, nothing
 // stored or marked for them. `linhas` are left as stored (texts upper case and cut).
-// Throws DbError on any failure, a product gone meanwhile included, and then nothing is stored.
+// Throws DbError on any failure, a product gone meanwhile included, and ProdutoRecusado for a row
+// that would break a product's price rule; then nothing is stored.
 QStringList gravar(App& app, std::vector<Linha>& linhas, const std::vector<Linha>& lidas,
                    const QStringList& auditoria);
 

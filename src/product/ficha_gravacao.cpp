@@ -6,6 +6,7 @@
 #include "product/estoque_movimento.h"
 #include "product/ficha_interno.h"
 #include "product/flags.h"
+#include "product/regras_produto.h"
 #include "startup/app.h"
 #include "startup/audit.h"
 #include "startup/journal.h"
@@ -50,8 +51,7 @@ ResultadoFicha jaCadastrado() {
 
 // Another machine saved the product after the record read it: the record reads it again.
 ResultadoFicha alteradoPorOutraMaquina() {
-    ResultadoFicha r =
-        recusa(mensagemOutraMaquina(), kTituloPellaro, Dialogs::Icon::Warning);
+    ResultadoFicha r = recusa(mensagemOutraMaquina(), kTituloPellaro, Dialogs::Icon::Warning);
     r.recarregar = true;
     return r;
 }
@@ -435,11 +435,16 @@ ResultadoFicha gravarFicha(App& app, const GravacaoFicha& g) {
     Database& db = app.mercado();
     try {
         Transaction t(db);
+        ConferenciaProdutos conferencia(db, app.state, {g.ficha.cod_produto},
+                                        kRegrasPreco | kRegraTributacao);
         const QStringList auditoria = g.carregada ? alterar(app, g) : incluir(app, g);
+        conferencia.conferir();
         if (!gravar_auditoria(app, auditoria)) return auditoriaNaoGravadaFicha();
         t.commit();
     } catch (const Recusada& e) {
         return e.resultado;
+    } catch (const ProdutoRecusado& e) {
+        return recusa(e.regra, kTituloTorvaleQX, Dialogs::Icon::Warning);
     } catch (const DbError& e) {
         return erroBanco(e);
     }

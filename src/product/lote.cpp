@@ -1,4 +1,5 @@
 #include "product/lote.h"
+#include "product/regras_produto.h"
 
 #include "common/conflito.h"
 #include "common/periodo.h"
@@ -298,6 +299,10 @@ ResultadoLote gravarLote(App& app, const GravacaoLote& g) {
         // memory until the commit rather than written out and read back.
         if (g.linhas.size() > kLinhasGrandeLote) db.reservarMemoria(64);
         Transaction t(db);
+        QStringList editados;
+        for (const LinhaGravacaoLote& linha : g.linhas)
+            if (!(linha.desativar && todas)) editados << linha.atual.codigo;
+        ConferenciaProdutos conferencia(db, s, editados, kRegrasPreco | kRegraTributacao);
 
         // The products the save edits, as stored now, in one read under the write lock: what
         // another machine changed since the grid read them, and what the history rows take.
@@ -534,6 +539,7 @@ ResultadoLote gravarLote(App& app, const GravacaoLote& g) {
             atual = nullptr;
             throw *falha;
         }
+        conferencia.conferir();
         historicos.gravarPendentes();
 
         // Deactivations and deletions take the product as now stored; the season of the
@@ -574,6 +580,8 @@ ResultadoLote gravarLote(App& app, const GravacaoLote& g) {
             r.titulo = QString::fromUtf8(kTitulo);
             r.icone = Dialogs::Icon::Warning;
         }
+    } catch (const ProdutoRecusado& e) {
+        return recusaLote(e.message(), kTitulo, Dialogs::Icon::Warning);
     } catch (const DbError& e) {
         QString mensagem = QStringLiteral("Ocorreu o erro: ") + e.message();
         if (atual)

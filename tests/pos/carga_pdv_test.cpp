@@ -370,6 +370,31 @@ TEST_F(CargaPdvTest, APriceTheCheckoutsCannotTakeIsLeftOutWithItsMessage) {
     EXPECT_EQ(inteiro("SELECT count(*) FROM ARQUIVOPDV2 WHERE COD_PRODUTO = '2000000000020'"), 0);
 }
 
+// A promotion switched on without its price (0 or none) would sell the product free: left out
+// with its message, it stays due for the next load.
+TEST_F(CargaPdvTest, APromotionOnWithoutItsPriceIsLeftOutWithItsMessage) {
+    for (const QVariant& preco : {QVariant(0), QVariant(QMetaType(QMetaType::LongLong))}) {
+        SCOPED_TRACE(preco.isNull() ? "no price" : "0.00");
+        store.dialogs().clear();
+        db().exec("UPDATE PRODUTOS SET PROMOCAOATIVA = 1, PRECOPROMOCAO = ?, METODO = 1 "
+                  "WHERE COD_PRODUTO = '200000000002'",
+                  {preco});
+        const ResultadoCarga r = CARGA_AUTOMATICA_TORVALE_PDV(app(), ModoCarga::Menu);
+        ASSERT_TRUE(r.concluida);
+        QStringList textos;
+        for (const Dialogs::Message& m : store.dialogs().messages)
+            textos << m.text;
+        EXPECT_TRUE(textos.contains(
+            QStringLiteral("ATENÇÃO, O PRODUTO LEITE INTEGRAL ESTÁ COM A PROMOÇÃO ATIVADA SEM "
+                           "PREÇO, VERIFIQUE E ENVIE TODOS NOVAMENTE.")))
+            << textos.join('|').toStdString();
+        EXPECT_FALSE(base().contains("2000000000020"));
+        EXPECT_EQ(inteiro("SELECT METODO FROM PRODUTOS WHERE COD_PRODUTO = '200000000002'"), 1);
+        EXPECT_EQ(inteiro("SELECT count(*) FROM ARQUIVOPDV2 WHERE COD_PRODUTO = '2000000000020'"),
+                  0);
+    }
+}
+
 TEST_F(CargaPdvTest, TheStandInReadsEveryLineTheLoadWrote) {
     ASSERT_TRUE(CARGA_AUTOMATICA_TORVALE_PDV(app(), ModoCarga::Menu).concluida);
     const SaidaStandin s = rodarStandin(

@@ -534,4 +534,42 @@ TEST_F(AlteracaoLoteTest, PrintsTheListFromTheCodeColumn) {
                            "Cliente+", "0000000000011"});
 }
 
+// What the product record refuses the list refuses too, at the save, naming the product; the
+// row stays marked to be stored and nothing of the save is written.
+TEST_F(AlteracaoLoteTest, TheSaveRefusesWhatTheProductRecordRefuses) {
+    struct Caso {
+        const char* nome;
+        int coluna;           // clicked (the switch) or typed into on CAFE MOIDO's row
+        const char* digitado; // nullptr: a click
+        const char* mensagem;
+    };
+    const Caso casos[] = {
+        {"promotion switched on without its price", F::kAtivada, nullptr,
+         "7 CAFE MOIDO: Promoção ativada sem preço! Ajuste para gravar."},
+        {"cliente+ above the sale price", F::kClienteMais, "25",
+         "7 CAFE MOIDO: O preço do cliente+ não pode ser maior que o preço de venda"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        F* w = abrirGraos();
+        ASSERT_NE(w, nullptr);
+        test::abrirJanela(w);
+        ASSERT_EQ(w->grid4->text(3, F::kChave), "7");
+        const QStringList antes = gravados();
+        // Another row changed in the same save is not stored either.
+        test::digitarNaCelula(w->grid4, 1, F::kVenda, "21");
+        if (c.digitado)
+            test::digitarNaCelula(w->grid4, 3, c.coluna, QString::fromLatin1(c.digitado));
+        else
+            test::clicarCelula(w->grid4, 3, c.coluna);
+        store.dialogs().clear();
+        test::clicar(w, "&Gravar");
+        EXPECT_EQ(store.dialogs().texts(), QStringList{QString::fromUtf8(c.mensagem)});
+        EXPECT_EQ(gravados(), antes);
+        EXPECT_EQ(w->grid4->text(3, F::kAlterada), "1");
+        EXPECT_EQ(w->grid4->currentRow(), 3);
+        app().windows().unload(janelas.front());
+    }
+}
+
 } // namespace

@@ -338,5 +338,64 @@ TEST_F(PprodutoLoteTest, SavingNeedsTheRights) {
     EXPECT_EQ(contar("SELECT COUNT(*) FROM PRODUTOS WHERE METODO = 1"), 0);
 }
 
+// What the product record refuses the batch refuses at the save, whichever way it was typed:
+// nothing of the save is stored and the message names the product.
+TEST_F(PprodutoLoteTest, TheSaveRefusesWhatTheProductRecordRefuses) {
+    item(64, QString());
+    struct Caso {
+        const char* nome;
+        std::vector<std::pair<int, const char*>> repetidos; // repeat-row cell, text
+        int coluna; // typed into the first row instead; 0: none
+        const char* digitado;
+        const char* regra;
+    };
+    const Caso casos[] = {
+        {"promotion switched on without its price",
+         {{8, "0"}, {9, "1"}},
+         0,
+         "",
+         "Promoção ativada sem preço! Ajuste para gravar."},
+        {"CSOSN on a store without Simples Nacional",
+         {},
+         22,
+         "102",
+         "CST não permitido para Lucro Real, Permitidos: 00,10,20,30,40,41,50,51,60,70,90."},
+        {"tax situation not a number",
+         {},
+         6,
+         "abc",
+         "Sit.Tributária \"abc\": deve estar entre 1 e 12"},
+        {"CFOP not a number", {}, 21, "x", "Coluna \"CFOP\": \"x\" não é um número válido."},
+    };
+    pesquisarGrupo();
+    ASSERT_GT(grid4->maxRows(), 2);
+    const QStringList antes = db().textos(
+        "SELECT COD_PRODUTO || '|' || COALESCE(PRECOPROMOCAO, -1) || '|' || "
+        "COALESCE(PROMOCAOATIVA, -1) || '|' || COALESCE(GENERO, '') || '|' || "
+        "COALESCE(SITUACAOTRIBUTARIA, '') || '|' || COALESCE(CFOP, '') || '|' || METODO "
+        "FROM PRODUTOS ORDER BY COD_PRODUTO");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        clicar(4); // undo: the rows as loaded
+        for (const auto& [celula, texto] : c.repetidos)
+            digitarNaCelula(grid7, 1, celula, QString::fromUtf8(texto));
+        if (!c.repetidos.empty()) test::clicar(janela(), QStringLiteral("Repetir"));
+        if (c.coluna) digitarNaCelula(grid4, 1, c.coluna, QString::fromUtf8(c.digitado));
+        store.dialogs().clear();
+        test::clicar(janela(), QStringLiteral("Gravar alterações"));
+        ASSERT_EQ(store.dialogs().messages.size(), 1);
+        EXPECT_TRUE(store.dialogs().messages.front().text.endsWith(QString::fromUtf8(c.regra)))
+            << store.dialogs().messages.front().text.toStdString();
+        EXPECT_EQ(db().textos("SELECT COD_PRODUTO || '|' || COALESCE(PRECOPROMOCAO, -1) || '|' "
+                              "|| COALESCE(PROMOCAOATIVA, -1) || '|' || COALESCE(GENERO, '') || "
+                              "'|' || COALESCE(SITUACAOTRIBUTARIA, '') || '|' || "
+                              "COALESCE(CFOP, '') || '|' || METODO FROM PRODUTOS ORDER BY "
+                              "COD_PRODUTO"),
+                  antes);
+        for (int celula = 2; celula <= 18; ++celula)
+            digitarNaCelula(grid7, 1, celula, QString());
+    }
+}
+
 } // namespace
 } // namespace kv::test

@@ -1,0 +1,162 @@
+#include "product/regras_produto.h"
+
+#include "product/ficha_produto.h"
+#include "startup/run_state.h"
+#include "startup/utilities.h"
+
+#include <QSqlQuery>
+
+namespace kv {
+
+namespace {
+
+const QString kColunasRegras = QStringLiteral(
+    "COD_PRODUTO, DIGITO, DESCRICAO, PROMOCAOATIVA, PRECOPROMOCAO, PRECOVENDA, CLIENTE_MAIS, "
+    "SITUACAOTRIBUTARIA, GENERO, CFOP");
+
+std::optional<Money> dinheiroOuNada(const QVariant& v) {
+    if (v.isNull()) return std::nullopt;
+    return Money::fromDb(v);
+}
+
+LinhaRegras lerLinhaRegras(const QSqlQuery& q) {
+    LinhaRegras l;
+    l.codigo = q.value(0).toString();
+    l.digito = q.value(1).toString();
+    l.descricao = q.value(2).toString().trimmed();
+    l.promocaoAtiva = q.value(3).toLongLong() != 0;
+    l.precoPromocao = dinheiroOuNada(q.value(4));
+    l.precoVenda = Money::fromDb(q.value(5));
+    l.clienteMais = dinheiroOuNada(q.value(6));
+    l.situacao = q.value(7).toString();
+    l.genero = q.value(8).toString();
+    l.cfop = q.value(9).toString();
+    return l;
+}
+
+// Digits only; an empty code stands for 0, as the record stores it.
+bool codigoImpostoValido(const QString& texto) {
+    const QString t = texto.trimmed();
+    return t.isEmpty() || somenteDigitos(t) == t;
+}
+
+// The rules of `regras` the row breaks, one bit each.
+unsigned bitsQuebrados(const LinhaRegras& l, bool simples, unsigned regras) {
+    unsigned r = 0;
+    for (unsigned bit : {kRegraPromocao, kRegraClienteMais, kRegraTributacao, kRegraCodigo})
+        if ((regras & bit) && !regraQuebrada(l, simples, bit).isEmpty()) r |= bit;
+    return r;
+}
+
+constexpr qsizetype kCodigosPorLeitura = 500;
+
+} // namespace
+
+bool simplesNacional(const RunState& s) {
+    return s.item(64).trimmed() == QLatin1String("1");
+}
+
+QString regraQuebrada(const LinhaRegras& l, bool simples, unsigned regras) {
+    const Money promocao = l.precoPromocao.value_or(Money());
+    if ((regras & kRegraPromocao) && l.promocaoAtiva && promocao <= Money())
+        return QStringLiteral("Promoção ativada sem preço! Ajuste para gravar.");
+    if (regras & kRegraClienteMais) {
+        const Money mais = l.clienteMais.value_or(Money());
+        if (l.promocaoAtiva && mais > Money() && mais > promocao)
+            return QStringLiteral("O preço do cliente+ não pode ser maior que o preço de promoção");
+        if (mais > l.precoVenda)
+            return QStringLiteral("O preço do cliente+ não pode ser maior que o preço de venda");
+    }
+    if (regras & kRegraTributacao) {
+        if (!l.situacao.trimmed().isEmpty() && !situacaoTributariaAceita(l.situacao))
+            return QStringLiteral("Sit.Tributária \"%1\": deve estar entre 1 e 12")
+                .arg(l.situacao.trimmed());
+        if (!codigoImpostoValido(l.cfop))
+            return QStringLiteral("Coluna \"CFOP\": \"%1\" não é um número válido.")
+                .arg(l.cfop.trimmed());
+        if (!codigoImpostoValido(l.genero))
+            return QStringLiteral("Coluna \"CST/CSOSN\": \"%1\" não é um número válido.")
+                .arg(l.genero.trimmed());
+        const double cst = valorNumerico(l.genero);
+        if (simples && cst < 101)
+            return QStringLiteral("CSOSN não permitido para Simples Nacional, Permitidos: "
+                                  "101,102,103,201,202,203,300,400,500,900.");
+        if (!simples && cst > 90)
+            return QStringLiteral("CST não permitido para Lucro Real, Permitidos: "
+                                  "00,10,20,30,40,41,50,51,60,70,90.");
+    }
+    if (regras & kRegraCodigo) {
+        const QString c = l.codigo.trimmed();
+        if (c.size() != 12 || somenteDigitos(c) != c || l.digito.trimmed() != digito_ean13(c))
+            return QStringLiteral("Código inválido: o código deve ter 12 números e o dígito "
+                                  "verificador certo.");
+    }
+    return {};
+}
+
+ProdutoRecusado::ProdutoRecusado(const QString& codigo_, const QString& descricao,
+                                 const QString& regra_)
+    : DbError(QStringLiteral("%1 %2: %3").arg(codigo_.trimmed(), descricao, regra_)),
+      codigo(codigo_), regra(regra_) {}
+
+ConferenciaProdutos::ConferenciaProdutos(Database& db, const RunState& s,
+                                         const QStringList& codigos, unsigned regras)
+    : db_(db), simples_(simplesNacional(s)), regras_(regras) {
+    for (const QString& c : codigos)
+        codigos_ << c.trimmed();
+    codigos_.removeDuplicates();
+    antes_ = quebradas();
+}
+
+void ConferenciaProdutos::ler(const std::function<void(const LinhaRegras&)>& cada) const {
+    for (qsizetype i = 0; i < codigos_.size(); i += kCodigosPorLeitura) {
+        const QStringList parte = codigos_.mid(i, kCodigosPorLeitura);
+        QVariantList valores;
+        for (const QString& c : parte)
+            valores << c;
+        const QStringList marcas(parte.size(), QStringLiteral("?"));
+        QSqlQuery q = db_.query(QStringLiteral("SELECT %1 FROM PRODUTOS WHERE COD_PRODUTO IN (%2)")
+                                    .arg(kColunasRegras, marcas.join(QLatin1Char(','))),
+                                valores);
+        while (proximaLinha(q))
+            cada(lerLinhaRegras(q));
+    }
+}
+
+QHash<QString, unsigned> ConferenciaProdutos::quebradas() const {
+    QHash<QString, unsigned> r;
+    ler([&](const LinhaRegras& l) {
+        if (const unsigned bits = bitsQuebrados(l, simples_, regras_)) r[l.codigo] |= bits;
+    });
+    return r;
+}
+
+void ConferenciaProdutos::conferir() {
+    ler([&](const LinhaRegras& l) {
+        const unsigned novas = regras_ & ~antes_.value(l.codigo, 0u);
+        if (!novas) return;
+        const QString regra = regraQuebrada(l, simples_, novas);
+        if (!regra.isEmpty()) throw ProdutoRecusado(l.codigo, l.descricao, regra);
+    });
+}
+
+ProdutosForaDaRegra produtosForaDaRegra(Database& db, int limite) {
+    ProdutosForaDaRegra r;
+    QSqlQuery q = db.stream(
+        QStringLiteral("SELECT %1 FROM PRODUTOS WHERE (PROMOCAOATIVA <> 0 AND "
+                       "COALESCE(PRECOPROMOCAO, 0) <= 0) OR COALESCE(CLIENTE_MAIS, 0) > "
+                       "COALESCE(PRECOVENDA, 0) OR (PROMOCAOATIVA <> 0 AND CLIENTE_MAIS > 0 AND "
+                       "CLIENTE_MAIS > PRECOPROMOCAO) ORDER BY COD_PRODUTO")
+            .arg(kColunasRegras));
+    while (proximaLinha(q)) {
+        const LinhaRegras l = lerLinhaRegras(q);
+        ++r.total;
+        if (r.primeiros.size() < limite)
+            r.primeiros << QStringLiteral("%1 %2: %3")
+                               .arg(l.codigo.trimmed(), l.descricao,
+                                    regraQuebrada(l, false, kRegrasPreco));
+    }
+    return r;
+}
+
+} // namespace kv

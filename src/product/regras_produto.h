@@ -1,0 +1,87 @@
+#pragma once
+
+#include "platform/db.h"
+#include "platform/money.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+namespace kv {
+
+struct RunState;
+
+// What a row of PRODUTOS may hold, whoever writes it: the product record, the batch tabs, the
+// imports, the flyers, the collector, the invoice postings and the generators all store their
+// rows through ConferenciaProdutos, so that what one window refuses no other stores.
+enum RegraProduto : unsigned {
+    kRegraPromocao = 1u, // a promotion switched on has a price above 0
+    kRegraClienteMais =
+        2u,                // the cliente+ price is above neither the sale price nor the promotion's
+    kRegraTributacao = 4u, // tax situation 1 to 12; CST or CSOSN of the store's regime; CFOP digits
+    kRegraCodigo = 8u,     // a code of 12 digits and its EAN-13 check digit
+    kRegrasPreco = kRegraPromocao | kRegraClienteMais,
+    kRegrasTodas = 15u,
+};
+
+// The columns the rules read, as stored.
+struct LinhaRegras {
+    QString codigo;
+    QString digito;
+    QString descricao;
+    bool promocaoAtiva = false;
+    std::optional<Money> precoPromocao;
+    Money precoVenda;
+    std::optional<Money> clienteMais;
+    QString situacao;
+    QString genero;
+    QString cfop;
+};
+
+// The store's tax regime for the CST/CSOSN rule: configuration item 64 "1" is Simples Nacional.
+bool simplesNacional(const RunState& s);
+
+// The first of the `regras` the row breaks, in the product record's words; empty when none.
+QString regraQuebrada(const LinhaRegras& l, bool simples, unsigned regras);
+
+// A writer's change refused by a rule: nothing of it is stored (the transaction rolls back).
+// message() names the product and the rule.
+class ProdutoRecusado : public DbError {
+public:
+    ProdutoRecusado(const QString& codigo, const QString& descricao, const QString& regra);
+    QString codigo;
+    QString regra; // the rule's own message, as the product record shows it
+};
+
+// Reads, before a writer changes the products `codigos`, which rules each already breaks (an
+// old store may hold such rows: they are reported at start and kept until the operator mends
+// them); conferir(), after the writes and inside the same transaction, throws ProdutoRecusado
+// for the first row that now breaks a rule of `regras` it did not break before, a row the writer
+// inserted included. Throws DbError.
+class ConferenciaProdutos {
+public:
+    ConferenciaProdutos(Database& db, const RunState& s, const QStringList& codigos,
+                        unsigned regras);
+    void conferir();
+
+private:
+    void ler(const std::function<void(const LinhaRegras&)>& cada) const;
+    QHash<QString, unsigned> quebradas() const;
+    Database& db_;
+    bool simples_;
+    QStringList codigos_;
+    unsigned regras_;
+    QHash<QString, unsigned> antes_;
+};
+
+// The rows of PRODUTOS that break the price rules, for the report at start ("code description:
+// rule", at most `limite`), and how many there are. Throws DbError.
+struct ProdutosForaDaRegra {
+    int total = 0;
+    QStringList primeiros;
+};
+ProdutosForaDaRegra produtosForaDaRegra(Database& db, int limite);
+
+} // namespace kv
