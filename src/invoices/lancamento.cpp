@@ -516,6 +516,29 @@ std::optional<QString> pedirAutorizador(App& app, JanelaEntrada janela) {
     }
 }
 
+QString motivoNotaIncompleta(const NotaLancada& nota) {
+    const CabecalhoLancado& c = nota.cabecalho;
+    // Without them the invoice could never be opened nor undone: NFISCAL is keyed by both.
+    if (somenteDigitos(c.cnpj).isEmpty() || c.numero.trimmed().isEmpty())
+        return QString::fromUtf8(kNotaSemIdentificacao);
+    int numero = 0;
+    for (const ItemLancado& item : nota.itens) {
+        const QString codigo = item.codigo.trimmed();
+        if (codigo.isEmpty()) break;
+        ++numero;
+        const QString base = codigo.left(12);
+        if (codigo.size() != 13 || somenteDigitos(codigo) != codigo ||
+            codigo.mid(12) != digito_ean13(base))
+            return QStringLiteral("Item %1: o código %2 não é um código de produto (12 números e "
+                                  "o dígito verificador).")
+                .arg(numero)
+                .arg(codigo);
+        if (item.quantidade < 0 || item.quantidade_total < 0)
+            return QStringLiteral("Item %1: a quantidade não pode ser negativa.").arg(numero);
+    }
+    return {};
+}
+
 ResultadoLancamento lancarNota(App& app, const NotaLancada& nota, const QString& autorizador,
                                const std::function<void(int item)>& aoGravarItem) {
     ResultadoLancamento r;
@@ -549,6 +572,8 @@ ResultadoLancamento lancarNota(App& app, const NotaLancada& nota, const QString&
         if (notaJaLancada(db, c.cnpj, numero, c.serie)) return QString::fromUtf8(jaLancada);
         return {};
     };
+    if (const QString motivo = motivoNotaIncompleta(nota); !motivo.isEmpty())
+        return recusar(motivo);
     try {
         if (xml)
             if (const QString motivo = motivoRecusa(c.numero); !motivo.isEmpty())

@@ -156,6 +156,14 @@ inline constexpr char kNotaXmlJaLancada[] =
     "Esta nota já foi lançada: já existe uma entrada com o mesmo CNPJ do fornecedor, número e "
     "série.";
 
+// The refusal of an invoice without its supplier's CNPJ or its number.
+inline constexpr char kNotaSemIdentificacao[] =
+    "Para lançar a nota, preencha o CNPJ do fornecedor e o número.";
+
+// Why the invoice cannot be posted as it is (no supplier's CNPJ or number; an item whose code is
+// not 12 digits and its check digit, or whose quantity is negative); empty when it can.
+QString motivoNotaIncompleta(const NotaLancada& nota);
+
 // The entry windows' refusal of a posting to an operator who may not change stock.
 inline constexpr char kSemPermissaoLancarNota[] =
     "Operador sem permissão para lançar notas fiscais.";
@@ -165,7 +173,8 @@ inline constexpr char kSemPermissaoLancarNota[] =
 // before any write. With the item not "S" it asks nothing and gives an empty name.
 std::optional<QString> pedirAutorizador(App& app, JanelaEntrada janela);
 
-// Posts the invoice in one transaction: items, products (the XML window creates unregistered
+// Posts the invoice in one transaction (refusing, writing nothing, what motivoNotaIncompleta
+// names): items, products (the XML window creates unregistered
 // ones), stock and its journal rows, the rows of every item, the held copy's removal (typed
 // windows), the access key and the document's move to the DF-e bin (XML window); after the
 // commit, the audit records of the posting (naming `autorizador` when one was given) and the XML

@@ -668,6 +668,50 @@ TEST_F(LancamentoTest, AnInvoicePostedTwiceIsRefusedWithNothingWritten) {
     EXPECT_TRUE(lancarNota(app(), serie2, QString()).ok);
 }
 
+// Called directly, the posting refuses what no window could ever open or undo, and what would
+// move another product or take stock out: nothing is written.
+TEST_F(LancamentoTest, AnIncompleteInvoiceIsRefusedWithNothingWritten) {
+    const struct {
+        const char* nome;
+        std::function<void(NotaLancada&)> mudar;
+        QString mensagem;
+    } casos[] = {
+        {"no CNPJ", [](NotaLancada& n) { n.cabecalho.cnpj = QStringLiteral(" "); },
+         QString::fromUtf8(kNotaSemIdentificacao)},
+        {"no number", [](NotaLancada& n) { n.cabecalho.numero.clear(); },
+         QString::fromUtf8(kNotaSemIdentificacao)},
+        {"short code", [](NotaLancada& n) { n.itens[1].codigo = QStringLiteral("123"); },
+         QStringLiteral("Item 2: o código 123 não é um código de produto (12 números e o dígito "
+                        "verificador).")},
+        {"letters", [](NotaLancada& n) { n.itens[1].codigo = QStringLiteral("ABC123"); },
+         QStringLiteral("Item 2: o código ABC123 não é um código de produto (12 números e o "
+                        "dígito verificador).")},
+        {"wrong check digit",
+         [](NotaLancada& n) {
+             QString& c = n.itens[0].codigo;
+             c = c.left(12) + QString::number((c.mid(12).toInt() + 1) % 10);
+         },
+         QString()},
+        {"negative quantity", [](NotaLancada& n) { n.itens[2].quantidade_total = -5; },
+         QStringLiteral("Item 3: a quantidade não pode ser negativa.")},
+    };
+    const QStringList antes = retrato();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        NotaLancada n = nota(JanelaEntrada::Digitada);
+        c.mudar(n);
+        dialogos().clear();
+        const ResultadoLancamento r = lancarNota(app(), n, QString());
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.recusada);
+        ASSERT_EQ(dialogos().messages.size(), 1);
+        if (!c.mensagem.isEmpty()) {
+            EXPECT_EQ(dialogos().messages.first().text, c.mensagem);
+        }
+        EXPECT_EQ(retrato(), antes);
+    }
+}
+
 // Another machine posts the invoice after this one's window found it not posted: the posting
 // here is refused inside its transaction, by the key or by the supplier's CNPJ, number and
 // series, whichever window either machine used; a held copy has no key.

@@ -428,5 +428,30 @@ TEST_F(NfentrOperadorTest, AReadOnlyOperatorIsRefusedThePosting) {
     EXPECT_EQ(w->Text1[2]->text(), QStringLiteral("6006"));
 }
 
+// Without the supplier's CNPJ or the number the invoice could never be opened nor undone: the
+// posting refuses it, stores nothing and leaves it on screen.
+TEST_F(NfentrOperadorTest, AnInvoiceWithoutSupplierOrNumberIsRefused) {
+    const struct {
+        const char* cnpj;
+        const char* numero;
+    } casos[] = {{"", ""}, {"12.345.678/0001-95", ""}, {"", "777"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.cnpj) + "/" + c.numero);
+        NFENTR* w = abrirNaTela();
+        ASSERT_NE(w, nullptr);
+        if (*c.cnpj) digitarNaCaixa(w->Text1[0], QString::fromLatin1(c.cnpj));
+        if (*c.numero) digitarNaCaixa(w->Text1[2], QString::fromLatin1(c.numero));
+        arroz(w);
+        dialogos().clear();
+        clicar(w, QStringLiteral("&Gravar"));
+        EXPECT_TRUE(dialogos().texts().contains(QString::fromUtf8(kNotaSemIdentificacao)))
+            << dialogos().texts().join('|').toStdString();
+        EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM NFISCAL")), 0);
+        EXPECT_DOUBLE_EQ(estoque(kArroz.left(12)), 7.9);
+        EXPECT_FALSE(w->grid1->text(1, cd::Codigo).isEmpty());
+        app().windows().unload(QStringLiteral("NFENTR"));
+    }
+}
+
 } // namespace
 } // namespace kv::test
