@@ -1,7 +1,6 @@
 #include "product/ajuste_estoque.h"
 
 #include "common/conflito.h"
-#include "startup/uso_cozinha.h"
 #include "platform/db.h"
 #include "platform/money.h"
 #include "platform/quantity.h"
@@ -10,6 +9,7 @@
 #include "startup/app.h"
 #include "startup/audit.h"
 #include "startup/journal.h"
+#include "startup/uso_cozinha.h"
 
 #include <QSqlQuery>
 #include <cmath>
@@ -178,20 +178,6 @@ ResultadoAjuste ajustar(
     return r;
 }
 
-// The split column that follows a stock set by value, as a relative adjustment moves it: a
-// loss leaves the sales floor, a gain enters the store-room. The row is locked by the caller.
-void acompanharDivisao(Database& db, const QString& codigo, double delta) {
-    delta = arredondarQuantidade(delta);
-    if (delta == 0) return;
-    const QString lado = delta < 0 ? QStringLiteral("SALAO") : QStringLiteral("DEPOSITO");
-    const double antes =
-        db.scalar(QStringLiteral("SELECT %1 FROM PRODUTOS WHERE COD_PRODUTO = ?").arg(lado),
-                  {codigo})
-            .toDouble();
-    db.exec(QStringLiteral("UPDATE PRODUTOS SET %1 = ? WHERE COD_PRODUTO = ?").arg(lado),
-            {arredondarQuantidade(antes + delta), codigo});
-}
-
 } // namespace
 
 QString avisoEstoqueNegativo(App& app, const QString& cod_produto, double quantidade) {
@@ -311,8 +297,6 @@ ResultadoAjuste gravarQuantidade(App& app, const QString& cod_produto, const QSt
                            const EstoqueMovido movido =
                                definirEstoque(app, journal, codigo, n.valor, kMotivoForcado,
                                               app.state.nome_operador, kOrigem);
-                           if (estoqueDividido(app.state))
-                               acompanharDivisao(db, codigo, movido.atual - movido.anterior);
                            auditoria = QStringLiteral("Forçou quantid. ") + p.descricao_abreviada +
                                        QStringLiteral(" de ") + textoQuantidade(movido.anterior) +
                                        QStringLiteral(" para ") + textoQuantidade(movido.atual);

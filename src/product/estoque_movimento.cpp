@@ -90,10 +90,39 @@ EstoqueMovido definirEstoque(App& app, AnexoMovimentacao& journal, const QString
     r.atual = arredondarQuantidade(quantidade);
     db.exec(QStringLiteral("UPDATE PRODUTOS SET ESTOQUEATUAL = ? WHERE COD_PRODUTO = ?"),
             {r.atual, codigo});
+    acompanharDivisao(db, estoqueDividido(app.state), codigo, r.anterior, r.atual);
     journal.registrar(
         {codigo, r.descricao, r.anterior, r.atual, motivo, operador, origem, kMovimentacaoDefinir},
         app.clock().today());
     return r;
+}
+
+void acompanharDivisao(Database& db, bool dividido, const QString& cod_produto, double anterior,
+                       double atual) {
+    const double diferenca = arredondarQuantidade(atual - anterior);
+    if (!dividido || diferenca == 0) return;
+    const QString lado = diferenca < 0 ? QStringLiteral("SALAO") : QStringLiteral("DEPOSITO");
+    const QString codigo = cod_produto.trimmed();
+    const double antes =
+        db.scalar(QStringLiteral("SELECT %1 FROM PRODUTOS WHERE COD_PRODUTO = ?").arg(lado),
+                  {codigo})
+            .toDouble();
+    db.exec(QStringLiteral("UPDATE PRODUTOS SET %1 = ? WHERE COD_PRODUTO = ?").arg(lado),
+            {arredondarQuantidade(antes + diferenca), codigo});
+}
+
+QString divisaoAcompanhando(const RunState& s, const QString& novo) {
+    if (!estoqueDividido(s)) return {};
+    const QString atual = QStringLiteral("COALESCE(PRODUTOS.ESTOQUEATUAL, 0)");
+    const auto lado = [&](const char* coluna, const char* comparacao) {
+        return QStringLiteral(", %1 = %2")
+            .arg(QLatin1String(coluna),
+                 arredondarQuantidadeSql(
+                     QStringLiteral("COALESCE(PRODUTOS.%1, 0) + CASE WHEN (%2) %3 %4 THEN (%2) - "
+                                    "%4 ELSE 0 END")
+                         .arg(QLatin1String(coluna), novo, QLatin1String(comparacao), atual)));
+    };
+    return lado("SALAO", "<") + lado("DEPOSITO", ">");
 }
 
 void gravarSaida(Database& db, const LinhaSaida& s) {

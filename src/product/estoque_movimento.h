@@ -52,12 +52,24 @@ struct EstoqueMovido {
 EstoqueMovido moverEstoque(App& app, AnexoMovimentacao& journal, const MudancaEstoque& m,
                            bool dividido);
 
-// Sets ESTOQUEATUAL to `quantidade` (rounded; SALAO and DEPOSITO untouched) and journals it in
+// Sets ESTOQUEATUAL to `quantidade` (rounded; on a split store the difference also leaves SALAO
+// or enters DEPOSITO, as a movement would) and journals it in
 // set mode, the stored stock as the quantity before. Throws DbError, also for a product that
 // does not exist.
 EstoqueMovido definirEstoque(App& app, AnexoMovimentacao& journal, const QString& cod_produto,
                              double quantidade, const QString& motivo, const QString& operador,
                              const QString& origem);
+
+// On a split store (`dividido`), moves SALAO or DEPOSITO of the product by the change of its stock
+// from `anterior` to `atual`, as a movement would: a loss leaves the sales floor, a gain enters the
+// store-room. Called after the caller's UPDATE of ESTOQUEATUAL, which holds the row. Throws
+// DbError.
+void acompanharDivisao(Database& db, bool dividido, const QString& cod_produto, double anterior,
+                       double atual);
+// The same for an UPDATE of PRODUTOS that sets ESTOQUEATUAL to `novo` (an SQL expression without
+// bound values, read before the row changes): ", SALAO = ..., DEPOSITO = ..." to append to its
+// SET; empty on a store without the split.
+QString divisaoAcompanhando(const RunState& s, const QString& novo);
 
 // A stock exit of SAIDAS: what left, at which price, why ("reason POR operator").
 struct LinhaSaida {

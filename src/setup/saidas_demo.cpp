@@ -5,6 +5,7 @@
 #include "finance/contas.h"
 #include "platform/clock.h"
 #include "platform/db.h"
+#include "product/estoque_movimento.h"
 #include "startup/app.h"
 #include "stock/notas_saida_dados.h"
 #include "stock/pedidos_dados.h"
@@ -36,7 +37,7 @@ QList<ProdutoSaida> produtosDemo(Database& db, int primeiro, int quantos) {
     return produtos;
 }
 
-bool pedidosDemo(Database& db, const QDate& hoje, QString& motivo) {
+bool pedidosDemo(Database& db, bool dividido, const QDate& hoje, QString& motivo) {
     const struct {
         const char* cliente;
         int dias, primeiro, itens;
@@ -67,7 +68,7 @@ bool pedidosDemo(Database& db, const QDate& hoje, QString& motivo) {
         const PagamentosPedido pagamentos{total,     QString(), total,     total,     QString(),
                                           QString(), QString(), QString(), QString(), QString()};
         const ResultadoFechamento fechado =
-            fecharPedido(db, gravado.numero, pagamentos, pedido.data.addDays(1));
+            fecharPedido(db, gravado.numero, pagamentos, pedido.data.addDays(1), dividido);
         if (!fechado) {
             motivo = fechado.mensagem;
             return false;
@@ -149,7 +150,8 @@ bool criarSaidasDemo(const Paths& paths, const QDate& hoje, QString* erro) {
     s.itens_configuracao = QStringList(150, QString());
     QString motivo;
     try {
-        if (!pedidosDemo(db, hoje, motivo) || !notasDemo(app, clock, hoje, motivo))
+        if (!pedidosDemo(db, estoqueDividido(s), hoje, motivo) ||
+            !notasDemo(app, clock, hoje, motivo))
             return falha(motivo.isEmpty() ? mensagem : motivo);
     } catch (const DbError& e) {
         return falha(QStringLiteral("Ocorreu o erro: ") + e.message());

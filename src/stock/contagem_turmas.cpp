@@ -5,6 +5,7 @@
 #include "platform/insercao_lotes.h"
 #include "platform/numero_digitado.h"
 #include "platform/quantity.h"
+#include "product/estoque_movimento.h"
 #include "product/ficha_interno.h"
 #include "startup/app.h"
 #include "startup/audit.h"
@@ -344,11 +345,12 @@ ResultadoAplicacao aplicarTurmas(App& app, const AplicacaoTurmas& a) {
                         .arg(estoque) +
                     aplicadas + mudou + QStringLiteral("ORDER BY A.ORDEM"),
                 {hoje, operador, motivo, kJanelaContagemTurmas});
-            db.exec(QStringLiteral("UPDATE PRODUTOS SET ESTOQUEATUAL = A.QUANTIDADE FROM "
+            db.exec(QStringLiteral("UPDATE PRODUTOS SET ESTOQUEATUAL = A.QUANTIDADE%2 FROM "
                                    "TURMAS_APLICACAO A WHERE A.COD_PRODUTO = PRODUTOS.COD_PRODUTO "
                                    "AND A.ESTADO = 0 AND (PRODUTOS.ESTOQUEATUAL IS NULL OR %1 <> "
                                    "A.QUANTIDADE)")
-                        .arg(arredondarQuantidadeSql(QStringLiteral("PRODUTOS.ESTOQUEATUAL"))));
+                        .arg(arredondarQuantidadeSql(QStringLiteral("PRODUTOS.ESTOQUEATUAL")),
+                             divisaoAcompanhando(app.state, QStringLiteral("A.QUANTIDADE"))));
             // The NFISCAL "BALANCO" line of every applied line, its value columns blank and an
             // empty unit a blank, as gravarLinhaNfiscal writes it.
             db.exec(QStringLiteral(

@@ -3,6 +3,7 @@
 #include "platform/db.h"
 #include "platform/money.h"
 #include "platform/quantity.h"
+#include "product/estoque_movimento.h"
 #include "product/ficha_interno.h"
 #include "product/ficha_produto.h"
 #include "product/flags.h"
@@ -190,6 +191,8 @@ ResultadoEdicaoPosicao gravarCelulaPosicao(App& app, const QString& codigo, Camp
             if (!outro) return {DesfechoEdicaoPosicao::NaoAchado, {}, {}};
             return {DesfechoEdicaoPosicao::Alterado, {}, celulaDoProduto(*outro, campo)};
         }
+        if (campo == CampoPosicao::Quantidade)
+            acompanharDivisao(db, estoqueDividido(app.state), codigo, p->estoque, valor.toDouble());
         marcarAlteracao(db, codigo, marca);
         // An audit record that cannot be written (its message shown) leaves the change unmade.
         if (!gravar_auditoria(app, QStringLiteral("Alteração do PRODUTO ") + codigo +
@@ -229,6 +232,8 @@ ResultadoTroca trocarQuantidades(App& app, const std::vector<QuantidadeListada>&
                 hoje);
             db.exec(QStringLiteral("UPDATE PRODUTOS SET ESTOQUEATUAL = ? WHERE COD_PRODUTO = ?"),
                     {nova, l.codigo});
+            acompanharDivisao(db, estoqueDividido(app.state), l.codigo, atual.at(1).toDouble(),
+                              nova);
             ++r.trocados;
         }
         t.commit();

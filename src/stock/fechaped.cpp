@@ -5,6 +5,7 @@
 #include "platform/controles.h"
 #include "platform/grid.h"
 #include "platform/numero_digitado.h"
+#include "product/estoque_movimento.h"
 #include "startup/app.h"
 #include "startup/utilities.h"
 #include "stock/mstped1.h"
@@ -178,7 +179,8 @@ void fechaped::concluir() {
     ResultadoFechamento r;
     {
         Ampulheta ampulheta;
-        r = fecharPedido(app_.mercado(), pedidos->numeroPedido(), pagamentos, app_.clock().today());
+        r = fecharPedido(app_.mercado(), pedidos->numeroPedido(), pagamentos, app_.clock().today(),
+                         estoqueDividido(app_.state));
     }
     if (!r) {
         app_.dialogs().critical(r.mensagem, tituloFechaped());

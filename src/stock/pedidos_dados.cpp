@@ -300,7 +300,7 @@ void calcularFechamento(CamposFechamento& c, int campo) {
 }
 
 ResultadoFechamento fecharPedido(Database& db, int numero, const PagamentosPedido& pagamentos,
-                                 const QDate& hoje) {
+                                 const QDate& hoje, bool dividido) {
     ResultadoFechamento r;
     for (size_t i = 0; i < pagamentos.size(); ++i)
         r.pagamentos[i] = pagamentos[i].isEmpty() ? QStringLiteral(" ") : pagamentos[i];
@@ -339,6 +339,9 @@ ResultadoFechamento fecharPedido(Database& db, int numero, const PagamentosPedid
                 db.exec(
                     QStringLiteral("UPDATE PRODUTOS SET ESTOQUEATUAL = ? WHERE COD_PRODUTO = ?"),
                     {arredondarQuantidade(estoque.toDouble()), codigo});
+            if (estoque.isValid())
+                acompanharDivisao(db, dividido, codigo, estoque.toDouble() + quantidade,
+                                  estoque.toDouble());
             gravarSaida(db, {codigo, i.descricao, Money::readNumber(i.preco_unitario), QString(),
                              quantidade, hoje, origem});
         }

@@ -155,13 +155,13 @@ struct ResultadoFechamento {
     explicit operator bool() const { return fechado; }
 };
 
-// Closes the stored order in one transaction: per item ESTOQUEATUAL goes down by the quantity
-// (an item whose product is gone changes no stock) and a SAIDAS row "Pedido " + number is added
-// on `hoje`; the order and its items move into PEDIDOARQ and PEDIDO2ARQ with the payments (an
-// empty one stored as " "). An order that is not open is refused; a failure rolls back with
-// "Ocorreu o erro: ".
+// Closes the stored order in one transaction: per item ESTOQUEATUAL goes down by the quantity,
+// and SALAO with it on a split store (`dividido`; an item whose product is gone changes no stock)
+// and a SAIDAS row "Pedido " + number is added on `hoje`; the order and its items move into
+// PEDIDOARQ and PEDIDO2ARQ with the payments (an empty one stored as " "). An order that is not
+// open is refused; a failure rolls back with "Ocorreu o erro: ".
 ResultadoFechamento fecharPedido(Database& db, int numero, const PagamentosPedido& pagamentos,
-                                 const QDate& hoje);
+                                 const QDate& hoje, bool dividido = false);
 
 // --- printouts -------------------------------------------------------------------------------
 

@@ -6,6 +6,7 @@
 #include "platform/numero_digitado.h"
 #include "platform/pesquisa_texto.h"
 #include "platform/quantity.h"
+#include "product/estoque_movimento.h"
 #include "product/ficha_interno.h"
 #include "product/ficha_produto.h"
 #include "product/flags.h"
@@ -165,6 +166,7 @@ ResultadoEdicao gravarLinhaQuantidade(App& app, const EdicaoQuantidade& e) {
     }
     marcarAlteracao(db, e.codigo, Alteracao::SemEtiquetas);
     const double anterior = arredondarQuantidade(atual.toDouble());
+    acompanharDivisao(db, estoqueDividido(app.state), e.codigo, anterior, estoque);
     if (anterior != estoque || atual.isNull()) {
         journal.registrar({e.codigo, descricao, anterior, estoque, kMotivoEdicao,
                            app.state.codigo_operador, QString::fromLatin1(kOrigemListagemEstoque),

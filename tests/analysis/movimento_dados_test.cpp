@@ -335,7 +335,7 @@ TEST_F(MovimentoTest, ACountLineIsTheStockOfItsDayAndNoEntry) {
         bool zerar;
         const char* arroz;
         const char* sabao;
-    } casos[] = {{true, "000000000011|15|0|3", "000000000044|1|0|1"},
+    } casos[] = {{true, "000000000011|15|0|15", "000000000044|1|0|1"},
                  {false, "000000000011|18|4|14", "000000000044|3|1|2"}};
     item(28, "S");
     for (const Caso& c : casos) {

@@ -38,17 +38,24 @@ TEST(ContagemSimples, TheObtainedQuantityIsStockPlusDifference) {
         const char* diferenca;
         std::optional<double> obtida; // none: the difference is refused
     } casos[] = {
-        {"7", "-2", 5},        {"7", "3", 10},        {"7", "", 7},
-        {"2.5", "0.25", 2.75}, {"0.1", "0.2", 0.3},   {"7", "1,5", 8.5},
-        {"7", "-0,5", 6.5},    {"7", "abc", {}},      {"7", "1 5", {}},
-        {"7", "1e20", {}},     {"7", "99999999999999999999", {}},
+        {"7", "-2", 5},
+        {"7", "3", 10},
+        {"7", "", 7},
+        {"2.5", "0.25", 2.75},
+        {"0.1", "0.2", 0.3},
+        {"7", "1,5", 8.5},
+        {"7", "-0,5", 6.5},
+        {"7", "abc", {}},
+        {"7", "1 5", {}},
+        {"7", "1e20", {}},
+        {"7", "99999999999999999999", {}},
     };
     for (const Caso& c : casos) {
         const NumeroDigitado n = quantidadeObtida(c.atual, c.diferenca);
         EXPECT_EQ(lidaContagemSimples(n), c.obtida) << c.atual << c.diferenca;
         if (!n.ok()) {
-            EXPECT_TRUE(n.erro.startsWith(QStringLiteral("Somar/Subtrair: \"%1\" ")
-                                              .arg(QString::fromLatin1(c.diferenca))))
+            EXPECT_TRUE(n.erro.startsWith(
+                QStringLiteral("Somar/Subtrair: \"%1\" ").arg(QString::fromLatin1(c.diferenca))))
                 << n.erro.toStdString();
         }
     }
@@ -56,11 +63,10 @@ TEST(ContagemSimples, TheObtainedQuantityIsStockPlusDifference) {
 
 TEST(ContagemSimples, ACountCellIsASumOfNumbers) {
     const std::pair<const char*, std::optional<double>> casos[] = {
-        {"12+12+6", 30}, {"5", 5},         {" 1.5 + 2 ", 3.5}, {"0.1+0.2", 0.3},
-        {"1,5", 1.5},    {"1,5+2", 3.5},   {"12+", {}},        {"abc", {}},
-        {"-2+5", {}},    {"-3", {}},       {"12++6", {}},      {"12+6x", {}},
-        {"12 6", {}},    {"", {}},         {"1e20", {}},
-        {"999999999+1", {}},
+        {"12+12+6", 30}, {"5", 5},       {" 1.5 + 2 ", 3.5}, {"0.1+0.2", 0.3},
+        {"1,5", 1.5},    {"1,5+2", 3.5}, {"12+", {}},        {"abc", {}},
+        {"-2+5", {}},    {"-3", {}},     {"12++6", {}},      {"12+6x", {}},
+        {"12 6", {}},    {"", {}},       {"1e20", {}},       {"999999999+1", {}},
     };
     for (const auto& [celula, soma] : casos)
         EXPECT_EQ(lidaContagemSimples(somaContagem(QString::fromLatin1(celula))), soma) << celula;
@@ -98,7 +104,7 @@ TEST_F(ContagemSimplesTest, TheSimpleCountSetsTheStockJournalledAndAudited) {
 
     const ResultadoFicha r = gravarBalanco(app(), "123", "7", "5");
     ASSERT_TRUE(r) << r.mensagem.toStdString();
-    EXPECT_EQ(estoques().first(), "000000000123|5|3|4");
+    EXPECT_EQ(estoques().first(), "000000000123|5|1|4");
     EXPECT_EQ(journal(), QStringList{kJournal.arg(kArroz, "ARROZ", "7", "5", "balanco")});
     EXPECT_EQ(auditoria(), QStringList{"Mudou a quantidade do produto ARROZ AB"});
 

@@ -64,9 +64,9 @@ protected:
 TEST(CalcularQuantidade, ProductSumAndDifferenceInThatOrder) {
     // One operator, each side read as typed numbers are; anything else is refused.
     const std::pair<const char*, std::optional<double>> casos[] = {
-        {"3*4", 12},     {"10-3", 7},      {"-5", -5},        {"1.5*2", 3},   {"4+0.25", 4.25},
-        {"1,5*2", 3},    {"10-0,5", 9.5},  {"-2*3", -6},      {"12", 12},     {"2*3+1", {}},
-        {"x*3", {}},     {"3*", {}},       {"1e20*1", {}},    {"99999*99999", {}},
+        {"3*4", 12},  {"10-3", 7},     {"-5", -5},     {"1.5*2", 3},        {"4+0.25", 4.25},
+        {"1,5*2", 3}, {"10-0,5", 9.5}, {"-2*3", -6},   {"12", 12},          {"2*3+1", {}},
+        {"x*3", {}},  {"3*", {}},      {"1e20*1", {}}, {"99999*99999", {}},
     };
     for (const auto& [texto, resultado] : casos) {
         const NumeroDigitado n = calcularQuantidade(QString::fromLatin1(texto));
@@ -164,6 +164,28 @@ TEST_F(EdicaoPosicaoTest, TheReplacementSetsAndJournalsEveryListedProductEvenUnc
               QStringList({kArrozEdicao + "|10|0|0|TROCAR QUANTIDADE|SITUAÇÃO DO ESTOQUE",
                            kFeijaoEdicao + "|4|4|4|TROCAR QUANTIDADE|SITUAÇÃO DO ESTOQUE",
                            kOleoEdicao + "|0|2.5|2.5|TROCAR QUANTIDADE|SITUAÇÃO DO ESTOQUE"}));
+}
+
+// On a store that keeps its stock split (item 28 not "N") a stock set here moves the split with
+// it, as a movement does: what is missing leaves the sales floor, what is found enters the
+// store-room; with "N" only the stock changes.
+TEST_F(EdicaoPosicaoTest, AStockSetByTheListingKeepsTheSplitWithIt) {
+    for (const char* item28 : {"", "N"}) {
+        SCOPED_TRACE(item28);
+        app().state.itens_configuracao[27] = QString::fromLatin1(item28);
+        db().exec("UPDATE PRODUTOS SET ESTOQUEATUAL = 10, SALAO = 6, DEPOSITO = 4");
+        ASSERT_EQ(
+            gravarCelulaPosicao(app(), kArrozEdicao, CampoPosicao::Quantidade, "7", "10").desfecho,
+            DesfechoEdicaoPosicao::Gravado);
+        ASSERT_TRUE(trocarQuantidades(app(), {{kFeijaoEdicao, 12.5}, {kOleoEdicao, 10}}).ok);
+        const QStringList divididos = {kArrozEdicao + "|7|3|4", kFeijaoEdicao + "|12.5|6|6.5",
+                                       kOleoEdicao + "|10|6|4"};
+        const QStringList inteiros = {kArrozEdicao + "|7|6|4", kFeijaoEdicao + "|12.5|6|4",
+                                      kOleoEdicao + "|10|6|4"};
+        EXPECT_EQ(linhasDaConsulta(db(), "SELECT COD_PRODUTO, ESTOQUEATUAL, SALAO, DEPOSITO FROM "
+                                         "PRODUTOS ORDER BY COD_PRODUTO"),
+                  *item28 ? inteiros : divididos);
+    }
 }
 
 TEST_F(EdicaoPosicaoTest, AFailureMidReplacementLeavesStockAndJournalWhole) {

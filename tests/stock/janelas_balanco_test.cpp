@@ -103,7 +103,7 @@ TEST_F(JanelasBalancoTest, SimpleCountLooksUpComputesAndSaves) {
     EXPECT_EQ(w->Text1[4]->text(), "5");
     EXPECT_TRUE(w->Command1->hasFocus());
     w->Command1->click();
-    EXPECT_EQ(estoques().first(), "000000000123|5|3|4");
+    EXPECT_EQ(estoques().first(), "000000000123|5|1|4");
     EXPECT_EQ(auditoria(), QStringList{"Mudou a quantidade do produto ARROZ AB"});
     for (QLineEdit* t : w->Text1)
         EXPECT_TRUE(t->text().isEmpty());
@@ -144,18 +144,20 @@ TEST_F(JanelasBalancoTest, TheDifferenceIsReadAsTypedOrRefusedWithItsReason) {
     struct Caso {
         const char* diferenca;
         const char* obtida;  // none: refused, nothing saved
-        const char* estoque; // ARROZ's row afterwards
+        const char* estoque; // ARROZ's row afterwards: a loss leaves the sales floor, a gain
+                             // enters the store-room
     } casos[] = {
-        {"1,5", "8.5", "000000000123|8.5|3|4"},
-        {"-0,5", "6.5", "000000000123|6.5|3|4"},
-        {"1.234,5", "1241.5", "000000000123|1241.5|3|4"},
+        {"1,5", "8.5", "000000000123|8.5|3|5.5"},
+        {"-0,5", "6.5", "000000000123|6.5|2.5|4"},
+        {"1.234,5", "1241.5", "000000000123|1241.5|3|1238.5"},
         {"abc", nullptr, nullptr},
         {"1 5", nullptr, nullptr},
         {"99999999999999999999", nullptr, nullptr},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.diferenca);
-        db().exec("UPDATE PRODUTOS SET ESTOQUEATUAL = 7 WHERE COD_PRODUTO = '000000000123'");
+        db().exec("UPDATE PRODUTOS SET ESTOQUEATUAL = 7, SALAO = 3, DEPOSITO = 4 "
+                  "WHERE COD_PRODUTO = '000000000123'");
         store.dialogs().clear();
         const QStringList antes = estoques();
         digitar(w->Text1[0], "123");
@@ -381,7 +383,7 @@ TEST_F(JanelasBalancoTest, ASimpleCountOverAStockAnotherMachineChangedIsReadAgai
 
     w->Command1->click();
     EXPECT_EQ(store.dialogs().texts(), QStringList{mensagemOutraMaquina()});
-    EXPECT_EQ(estoques().first(), "000000000123|20|3|4");
+    EXPECT_EQ(estoques().first(), "000000000123|20|3|17");
     EXPECT_EQ(journal(), diario);
     EXPECT_EQ(auditoria(), QStringList{"Mudou a quantidade do produto ARROZ AB"});
     EXPECT_EQ(w->Text1[2]->text(), "20");
@@ -390,7 +392,7 @@ TEST_F(JanelasBalancoTest, ASimpleCountOverAStockAnotherMachineChangedIsReadAgai
     store.dialogs().clear();
     w->Command1->click();
     EXPECT_TRUE(store.dialogs().messages.isEmpty());
-    EXPECT_EQ(estoques().first(), "000000000123|18|3|4");
+    EXPECT_EQ(estoques().first(), "000000000123|18|1|17");
     EXPECT_TRUE(w->Text1[0]->text().isEmpty());
 }
 

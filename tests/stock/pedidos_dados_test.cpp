@@ -448,4 +448,20 @@ TEST_F(PedidosDadosTest, ClosingReceiptLineForLine) {
     EXPECT_FALSE(d.trechos[1].negrito || d.trechos[1].italico || d.trechos[1].sublinhado);
 }
 
+// On a store that keeps its stock split, what an order takes leaves the sales floor with it.
+TEST_F(PedidosDadosTest, AClosingOnASplitStoreTakesTheGoodsFromTheSalesFloor) {
+    for (const bool dividido : {true, false}) {
+        SCOPED_TRACE(dividido);
+        db().exec("UPDATE PRODUTOS SET ESTOQUEATUAL = 10, SALAO = 4, DEPOSITO = 6 "
+                  "WHERE COD_PRODUTO = '000000000012'");
+        const ResultadoPedido p =
+            gravarPedido(db(), pedido("ANA", {linha("0000000000123", "ARROZ", "3", "25.90")}));
+        ASSERT_TRUE(p) << p.mensagem.toStdString();
+        ASSERT_TRUE(fecharPedido(db(), p.numero, {}, QDate(2026, 3, 10), dividido));
+        EXPECT_EQ(tabela("SELECT ESTOQUEATUAL, SALAO, DEPOSITO FROM PRODUTOS "
+                         "WHERE COD_PRODUTO = '000000000012'"),
+                  QStringList{dividido ? "7|1|6" : "7|4|6"});
+    }
+}
+
 } // namespace

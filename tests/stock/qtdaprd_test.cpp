@@ -233,7 +233,7 @@ TEST_F(QtdAprdTest, EditingTheDescriptionRewritesStockAndGroupMarksAndAudits) {
     const int r = linhaDe(w, kFeijaoQtdAprd);
     w->grade()->setText(r, kEstoque, "4");
     EXPECT_TRUE(editar(w->grade(), r, kDescricao, "FEIJAO PRETO"));
-    EXPECT_EQ(produtos().at(1), "789000000022|FEIJAO PRETO|4|MERCEARIA|1|2|5");
+    EXPECT_EQ(produtos().at(1), "789000000022|FEIJAO PRETO|4|MERCEARIA|1|2|7.5");
     EXPECT_EQ(test::textosAuditoria(store), QStringList{"Alteração do Produto MERCEARIA"});
     // The stock typed in is journalled as set from the listing.
     EXPECT_EQ(movimentos(), QStringList{"789000000022|1.5|4|4|ALTERACAO NA LISTAGEM|"
@@ -256,7 +256,7 @@ TEST_F(QtdAprdTest, AnOperatorCorrectsAStockAndADescriptionByTheKeys) {
     test::digitarNaCelula(w->grade(), r, kEstoque, "2,5");
     test::digitarNaCelula(w->grade(), r, kDescricao, "FEIJAO PRETO");
     EXPECT_TRUE(store.dialogs().texts().isEmpty());
-    EXPECT_EQ(produtos().at(1), "789000000022|FEIJAO PRETO|2.5|MERCEARIA|1|2|5");
+    EXPECT_EQ(produtos().at(1), "789000000022|FEIJAO PRETO|2.5|MERCEARIA|1|2|6");
     EXPECT_EQ(w->grade()->text(r, kEstoque), "2.500");
     EXPECT_EQ(w->grade()->text(r, kDescricao), "FEIJAO PRETO");
 }
@@ -294,7 +294,7 @@ TEST_F(QtdAprdTest, AStockThatIsNotANumberIsRefused) {
     db().exec("UPDATE PRODUTOS SET GRUPO = 'ANTIGO' WHERE COD_PRODUTO = ?", {kFeijaoQtdAprd});
     w->botaoReconstruir()->click();
     EXPECT_TRUE(editar(w->grade(), r, kEstoque, "2"));
-    EXPECT_EQ(produtos().at(1), "789000000022|FEIJAO|2|ANTIGO|1|2|5");
+    EXPECT_EQ(produtos().at(1), "789000000022|FEIJAO|2|ANTIGO|1|2|5.5");
 }
 
 TEST_F(QtdAprdTest, AReadOnlyOperatorCannotEditAndNothingIsWritten) {
@@ -562,17 +562,21 @@ TEST_F(QtdAprdTest, ARowAnotherMachineChangedSinceTheListingIsReadAgain) {
     const struct {
         const char* nome;
         EdicaoQuantidade daOutra;
-        const char* depois; // description|stock|group, in the database and on the row
+        const char* depois;  // description|stock|group, in the database and on the row
+        const char* divisao; // METODO|SALAO|DEPOSITO: the store-room takes what was added
     } casos[] = {
         {"descricao",
          {kArrozQtdAprd, "ARROZ T1", "12", "MERCEARIA", "ARROZ", "12", "MERCEARIA"},
-         "ARROZ T1|12|MERCEARIA"},
+         "ARROZ T1|12|MERCEARIA",
+         "1|2|5"},
         {"estoque",
          {kArrozQtdAprd, "ARROZ T1", "20", "MERCEARIA", "ARROZ T1", "12", "MERCEARIA"},
-         "ARROZ T1|20|MERCEARIA"},
+         "ARROZ T1|20|MERCEARIA",
+         "1|2|13"},
         {"grupo",
          {kArrozQtdAprd, "ARROZ T1", "20", "BEBIDAS", "ARROZ T1", "20", "MERCEARIA"},
-         "ARROZ T1|20|BEBIDAS"},
+         "ARROZ T1|20|BEBIDAS",
+         "1|2|13"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -582,7 +586,8 @@ TEST_F(QtdAprdTest, ARowAnotherMachineChangedSinceTheListingIsReadAgain) {
         store.dialogs().clear();
         digitar(r, "30");
         EXPECT_EQ(store.dialogs().texts(), QStringList{mensagemOutraMaquina()});
-        EXPECT_EQ(produtos().at(0), kArrozQtdAprd + QStringLiteral("|") + c.depois + "|1|2|5");
+        EXPECT_EQ(produtos().at(0),
+                  kArrozQtdAprd + QStringLiteral("|") + c.depois + "|" + c.divisao);
         EXPECT_EQ(linhaNaGrade(), c.depois);
         EXPECT_EQ(movimentos(), diario);
         EXPECT_EQ(test::textosAuditoria(store), auditado);
@@ -591,7 +596,7 @@ TEST_F(QtdAprdTest, ARowAnotherMachineChangedSinceTheListingIsReadAgain) {
     store.dialogs().clear();
     digitar(r, "30");
     EXPECT_TRUE(store.dialogs().messages.isEmpty());
-    EXPECT_EQ(produtos().at(0), kArrozQtdAprd + QStringLiteral("|ARROZ T1|30|BEBIDAS|1|2|5"));
+    EXPECT_EQ(produtos().at(0), kArrozQtdAprd + QStringLiteral("|ARROZ T1|30|BEBIDAS|1|2|23"));
 
     outra.app.mercado().exec("DELETE FROM PRODUTOS WHERE COD_PRODUTO = ?", {kArrozQtdAprd});
     digitar(r, "31");

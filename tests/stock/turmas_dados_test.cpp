@@ -399,7 +399,7 @@ TEST_F(TurmasDadosTest, ApplyingSetsAgreedCountsAndDeactivatesTheUncounted) {
 
     // FEIJAO (10 against 11) keeps its stock; SALAO and DEPOSITO are not touched.
     EXPECT_EQ(estoques(),
-              (QStringList{"000000000123|12|3|4", "789100000001|10|6|4", "789100000002|3|0|0"}));
+              (QStringList{"000000000123|12|3|9", "789100000001|10|6|4", "789100000002|3|0|3"}));
     EXPECT_EQ(
         linhasDaConsulta(db(), QString("SELECT %1 FROM PRODUTOS_INATIVOS ORDER BY COD_PRODUTO")
                                    .arg(colunas.join(", "))),
@@ -456,7 +456,7 @@ TEST_F(TurmasDadosTest, ApplyingComparesAndJournalsStocksRoundedAndEachLineOnce)
     EXPECT_EQ(r.ausentes, QStringList{kRefri});
     // ARROZ holds 12 once rounded: its stock is left as stored, without a journal row.
     EXPECT_EQ(estoques(), (QStringList{"000000000123|11.9996|3|4", "789100000001|10|6|4",
-                                       "789100000002|3|0|0"}));
+                                       "789100000002|3|0|3"}));
     const QString op = app().state.codigo_operador;
     EXPECT_EQ(
         journal(),
@@ -487,7 +487,7 @@ TEST_F(TurmasDadosTest, ApplyingSkipsWhatChangedSinceTheCheck) {
     EXPECT_EQ(r.desativados, 0);
     EXPECT_TRUE(inativos().isEmpty());
     EXPECT_EQ(estoques(),
-              (QStringList{"789100000001|10|6|4", "789100000002|3|0|0", "789200000001|24|12|12"}));
+              (QStringList{"789100000001|10|6|4", "789100000002|3|0|3", "789200000001|24|12|12"}));
 }
 
 // A count another machine applied is applied once: the lines it set are named and left; a
@@ -506,7 +506,7 @@ TEST_F(TurmasDadosTest, ACountIsAppliedOnceButARecountAgain) {
     ASSERT_TRUE(r) << r.mensagem.toStdString();
     EXPECT_EQ(r.aplicados, QStringList{kOleo});
     EXPECT_EQ(estoques(),
-              (QStringList{"000000000123|13|3|4", "789100000001|10|6|4", "789100000002|3|0|0"}));
+              (QStringList{"000000000123|13|3|10", "789100000001|10|6|4", "789100000002|3|0|3"}));
     journalEsperado.insert(1, "2026-03-10|000000000123|ARROZ|12|13|13|" +
                                   app().state.codigo_operador + "|BALANÇO|turmas");
     EXPECT_EQ(journal(), journalEsperado);

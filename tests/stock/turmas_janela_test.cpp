@@ -197,8 +197,8 @@ TEST_F(TurmasJanelaTest, TeamsCountCompareAndApply) {
                            "ATENÇÃO, 2 PRODUTOS NÃO FORAM CONTADOS E SERÃO DESATIVADOS (RETIRADOS "
                            "DO CADASTRO). DEVO CONTINUAR?"}));
     // The beer counted by one team keeps its stock.
-    EXPECT_EQ(estoques(), (QStringList{"000000000123|12|3|4", "789100000001|10|6|4",
-                                       "789200000001|24|12|12"}));
+    EXPECT_EQ(estoques(),
+              (QStringList{"000000000123|12|3|9", "789100000001|10|6|4", "789200000001|24|12|12"}));
     EXPECT_EQ(nfiscal().size(), 2);
     EXPECT_EQ(auditoria(), (QStringList{"Ajustou as quantidades do balanço de 000000000123",
                                         "Entrada do balanço na entrada de 000000000123",
@@ -218,8 +218,8 @@ TEST_F(TurmasJanelaTest, ACountIsReadAsTypedOrRefusedWithItsReason) {
         const char* digitado;
         const char* gravado; // as both teams' rows keep it; none: refused, nothing stored
     } casos[] = {
-        {"1,5", "1.5"},   {"1.234,5", "1234.5"},    {"10.0", "10.0"},
-        {"-3", nullptr},  {"1e20", nullptr},        {"100000000000000000000", nullptr},
+        {"1,5", "1.5"},   {"1.234,5", "1234.5"}, {"10.0", "10.0"},
+        {"-3", nullptr},  {"1e20", nullptr},     {"100000000000000000000", nullptr},
         {"1 5", nullptr}, {"abc", nullptr},
     };
     for (const Caso& c : casos) {
@@ -376,7 +376,7 @@ TEST_F(TurmasJanelaTest, AProductCountedAgainElsewhereAfterTheCheckIsNotAdjusted
     EXPECT_EQ(store.dialogs().texts().value(3),
               "Estes produtos foram contados de novo depois da conferência e não foram "
               "ajustados: 000000000123");
-    EXPECT_EQ(estoques(), (QStringList{"000000000123|7|3|4", "789100000001|11|6|4"}));
+    EXPECT_EQ(estoques(), (QStringList{"000000000123|7|3|4", "789100000001|11|6|5"}));
     EXPECT_EQ(auditoria().mid(0, 2),
               (QStringList{"Ajustou as quantidades do balanço de 789100000001",
                            "Entrada do balanço na entrada de 789100000001"}));
@@ -415,7 +415,7 @@ TEST_F(TurmasJanelaTest, ACountAnotherMachineAppliedMeanwhileIsNotAppliedAgain) 
     w->Command7->click();
     store.dialogs().aoMostrar = nullptr;
     EXPECT_EQ(store.dialogs().texts().value(3), QString::fromUtf8(kTurmasJaAplicadas));
-    EXPECT_EQ(estoques(), (QStringList{"000000000123|12|3|4", "789100000001|11|6|4"}));
+    EXPECT_EQ(estoques(), (QStringList{"000000000123|12|3|9", "789100000001|11|6|5"}));
     EXPECT_EQ(tudo(), aplicado);
     EXPECT_TRUE(w->isVisible());
 
