@@ -400,8 +400,8 @@ void Form_contas_pagar::dividirParcelas() {
     int linha = 0;
     for (const titulos::Parcela& p : divididas)
         grid_parcelas->setRowTexts(++linha, {QString::number(p.parcela), p.valor.toString(),
-                                             dataNaTela(p.vencimento), QString(),
-                                             QString(), p.valor.toString()});
+                                             dataNaTela(p.vencimento), QString(), QString(),
+                                             p.valor.toString()});
 }
 
 void Form_contas_pagar::liberarCabecalho(bool ligado) {
@@ -555,7 +555,7 @@ bool Form_contas_pagar::Gravar_edicao() {
     try {
         if (lido_)
             r = titulos::gravarEdicao(app_.financeiro(), familia_, *lido_, tituloDaTela(),
-                                      vencimentos);
+                                      vencimentos, app_.clock().today());
     } catch (const DbError& e) {
         falha(QStringLiteral("Gravar_edição"), e.message());
         return false;

@@ -228,12 +228,10 @@ void Form_contas_pagar::carregarParcelas() {
     grid_parcelas->setMaxRows(static_cast<int>(parcelas.size()));
     int linha = 0;
     for (const titulos::Parcela& p : parcelas) {
-        grid_parcelas->setRowTexts(++linha,
-                                   {QString::number(p.parcela), p.valor.toString(),
-                                    dataNaTela(p.vencimento),
-                                    p.tem_pagamento ? p.pago.toString() : QString(),
-                                    dataNaTela(p.data_pagamento), p.resta().toString(),
-                                    QString::number(indice_), p.status});
+        grid_parcelas->setRowTexts(
+            ++linha, {QString::number(p.parcela), p.valor.toString(), dataNaTela(p.vencimento),
+                      p.tem_pagamento ? p.pago.toString() : QString(), dataNaTela(p.data_pagamento),
+                      p.resta().toString(), QString::number(indice_), p.status});
         // A paid instalment keeps its due date.
         grid_parcelas->setCellLocked(linha, Vencimento, p.status == QLatin1String(titulos::kPago));
         // Paid wins over past due.
@@ -312,7 +310,8 @@ bool Form_contas_pagar::Gravar_baixa(Money valor) {
     }
     titulos::ResultadoBaixa r;
     try {
-        r = titulos::baixar(app_.financeiro(), familia_, indice_, parcela_escolhida_, valor, data);
+        r = titulos::baixar(app_.financeiro(), familia_, indice_, parcela_escolhida_, valor, data,
+                            app_.clock().today());
     } catch (const DbError& e) {
         falha(QStringLiteral("Gravar_baixa"), e.message());
         return false;

@@ -187,7 +187,7 @@ qint64 gravarNovo(Database& db, Familia f, const Titulo& t, const std::vector<Pa
 }
 
 Gravacao gravarEdicao(Database& db, Familia f, const Titulo& lido, const Titulo& t,
-                      const std::vector<NovoVencimento>& vencimentos) {
+                      const std::vector<NovoVencimento>& vencimentos, QDate hoje) {
     Transaction tr(db);
     // The columns compared as lerTitulo reads them: a NULL was read as 0 or an empty text.
     const int mudou = db.execCount(
@@ -224,24 +224,7 @@ Gravacao gravarEdicao(Database& db, Familia f, const Titulo& lido, const Titulo&
                 .isValid())
             return Gravacao::Alterado;
     }
-    // The first unpaid instalment's due date, or the last one's when all are paid.
-    QSqlQuery q = db.query(
-        sql(f,
-            QStringLiteral("SELECT VENCIMENTO, STATUS FROM %C WHERE INDICE = ? ORDER BY PARCELA")),
-        {t.indice});
-    QVariant vencimento;
-    bool achou = false;
-    while (proximaLinha(q)) {
-        vencimento = q.value(0);
-        if (q.value(1).toString() != QLatin1String(kPago)) {
-            achou = true;
-            break;
-        }
-    }
-    q.finish();
-    if (achou || vencimento.isValid())
-        db.exec(sql(f, QStringLiteral("UPDATE %T SET VENCIMENTO = ? WHERE INDICE = ?")),
-                {vencimento, t.indice});
+    acertarTitulo(db, f, t.indice, hoje);
     tr.commit();
     return Gravacao::Gravada;
 }
@@ -284,6 +267,32 @@ std::vector<Parcela> lerParcelas(Database& db, Familia f, qint64 indice) {
     return parcelas;
 }
 
+QString acertarTitulo(Database& db, Familia f, qint64 indice, QDate hoje) {
+    // The earliest due date of an unpaid instalment; with none unpaid, the last instalment's.
+    QSqlQuery q = db.query(
+        sql(f,
+            QStringLiteral("SELECT VENCIMENTO, STATUS FROM %C WHERE INDICE = ? ORDER BY PARCELA")),
+        {indice});
+    QVariant ultimo;
+    QVariant proximo;
+    while (proximaLinha(q)) {
+        ultimo = q.value(0);
+        if (q.value(1).toString() == QLatin1String(kPago)) continue;
+        const QDate dia = daBanco(q.value(0));
+        if (!proximo.isValid() || (dia.isValid() && dia < daBanco(proximo))) proximo = q.value(0);
+    }
+    q.finish();
+    // A title without instalments keeps what it has.
+    if (!ultimo.isValid()) return {};
+    const QString status = !proximo.isValid() ? QString::fromLatin1(kPago)
+                           : daBanco(proximo).isValid() && daBanco(proximo) < hoje
+                               ? QString::fromLatin1(kAtrasado)
+                               : QString::fromLatin1(kAberto);
+    db.exec(sql(f, QStringLiteral("UPDATE %T SET STATUS = ?, VENCIMENTO = ? WHERE INDICE = ?")),
+            {status, proximo.isValid() ? proximo : ultimo, indice});
+    return status;
+}
+
 int marcarAtrasados(Database& db, Familia f, QDate hoje) {
     Transaction tr(db);
     // Most openings find nothing to mark: a look-up along the (STATUS, VENCIMENTO) index says so
@@ -305,8 +314,8 @@ int marcarAtrasados(Database& db, Familia f, QDate hoje) {
     return n;
 }
 
-ResultadoBaixa baixar(Database& db, Familia f, qint64 indice, int parcela, Money valor,
-                      QDate data) {
+ResultadoBaixa baixar(Database& db, Familia f, qint64 indice, int parcela, Money valor, QDate data,
+                      QDate hoje) {
     ResultadoBaixa r;
     // The amount as the payment row keeps it, in whole cents.
     valor = valor.rounded(2);
@@ -339,18 +348,7 @@ ResultadoBaixa baixar(Database& db, Familia f, qint64 indice, int parcela, Money
         db.exec(sql(f, QStringLiteral(
                            "UPDATE %C SET STATUS = 'PAGO' WHERE INDICE = ? AND PARCELA = ?")),
                 {indice, parcela});
-        const QVariant proximo =
-            db.scalar(sql(f, QStringLiteral("SELECT VENCIMENTO FROM %C WHERE INDICE = ? AND "
-                                            "STATUS <> 'PAGO' ORDER BY PARCELA LIMIT 1")),
-                      {indice});
-        if (!proximo.isValid()) {
-            r.titulo_quitado = true;
-            db.exec(sql(f, QStringLiteral("UPDATE %T SET STATUS = 'PAGO' WHERE INDICE = ?")),
-                    {indice});
-        } else {
-            db.exec(sql(f, QStringLiteral("UPDATE %T SET VENCIMENTO = ? WHERE INDICE = ?")),
-                    {proximo, indice});
-        }
+        r.titulo_quitado = acertarTitulo(db, f, indice, hoje) == QLatin1String(kPago);
     }
     tr.commit();
     return r;
@@ -388,10 +386,7 @@ Estorno estornar(Database& db, Familia f, qint64 indice, std::optional<int> parc
         db.exec(sql(f, QStringLiteral("UPDATE %C SET STATUS = 'ABERTO' WHERE INDICE = ?")),
                 {indice});
     }
-    // Open again, and overdue when its due date has passed.
-    db.exec(sql(f, QStringLiteral("UPDATE %T SET STATUS = CASE WHEN VENCIMENTO < ? THEN "
-                                  "'ATRASADO' ELSE 'ABERTO' END WHERE INDICE = ?")),
-            {paraBanco(hoje), indice});
+    acertarTitulo(db, f, indice, hoje);
     tr.commit();
     return Estorno::Estornado;
 }

@@ -100,11 +100,18 @@ struct NovoVencimento {
 };
 enum class Gravacao { Gravada, Excluido, Alterado };
 Gravacao gravarEdicao(Database& db, Familia f, const Titulo& lido, const Titulo& t,
-                      const std::vector<NovoVencimento>& vencimentos);
+                      const std::vector<NovoVencimento>& vencimentos, QDate hoje);
 
 std::optional<Titulo> ler(Database& db, Familia f, qint64 indice);
 // The instalments in PARCELA order, each with its payments summed.
 std::vector<Parcela> lerParcelas(Database& db, Familia f, qint64 indice);
+
+// Works the title's STATUS and VENCIMENTO out from its instalments and `hoje`, in the caller's
+// transaction: VENCIMENTO is the earliest due date of an unpaid instalment (the last instalment's
+// when all are paid); STATUS is "PAGO" when none is unpaid, "ATRASADO" when that date has passed,
+// else "ABERTO". Every change of a title's instalments or payments calls it. Returns the status
+// (empty for a title without instalments, left as it is).
+QString acertarTitulo(Database& db, Familia f, qint64 indice, QDate hoje);
 
 // Marks overdue: every "ABERTO" title due before `hoje` becomes "ATRASADO". Returns how many.
 int marcarAtrasados(Database& db, Familia f, QDate hoje);
@@ -112,7 +119,7 @@ int marcarAtrasados(Database& db, Familia f, QDate hoje);
 // A payment of instalment `parcela`. Refused (nothing stored) when the amount is not above 0
 // or exceeds what remains of that instalment, or the instalment does not exist. An instalment
 // whose remaining reaches 0 becomes "PAGO"; the title then becomes "PAGO" when none is left
-// open, else its VENCIMENTO moves to its first open instalment's.
+// open, else its STATUS and VENCIMENTO follow its open instalments and `hoje` (acertarTitulo).
 struct ResultadoBaixa {
     enum class Estado { Gravada, ValorInvalido, AcimaDoRestante, SemParcela };
     Estado estado = Estado::Gravada;
@@ -120,11 +127,12 @@ struct ResultadoBaixa {
     bool parcela_quitada = false;
     bool titulo_quitado = false;
 };
-ResultadoBaixa baixar(Database& db, Familia f, qint64 indice, int parcela, Money valor, QDate data);
+ResultadoBaixa baixar(Database& db, Familia f, qint64 indice, int parcela, Money valor, QDate data,
+                      QDate hoje);
 
 // Reversal of instalment `parcela`'s earliest payment (by its key), or with no instalment of
-// every payment of the title. The instalments reversed and the title become "ABERTO", or the
-// title "ATRASADO" when its VENCIMENTO is before `hoje`. `pagoLido` is what the window read as
+// every payment of the title. The instalments reversed become "ABERTO"; the title follows its
+// instalments and `hoje` (acertarTitulo). `pagoLido` is what the window read as
 // paid on the instalment (on the title without one): when the payments no longer add up to it
 // (another machine paid or reversed meanwhile), or the title is gone, nothing changes.
 enum class Estorno { Estornado, SemPagamento, Alterado, Excluido };

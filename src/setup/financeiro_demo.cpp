@@ -169,7 +169,7 @@ bool criarFinanceiroDemo(const Paths& paths, const QDate& hoje, QString* erro) {
                     if (recente && sorte < 3) break; // left open: falls overdue
                     const Money valor =
                         recente && sorte < 6 ? p.valor.percent(40.0).rounded() : p.valor;
-                    titulos::baixar(fin, familia, indice, p.parcela, valor, p.vencimento);
+                    titulos::baixar(fin, familia, indice, p.parcela, valor, p.vencimento, hoje);
                 }
             }
             titulos::marcarAtrasados(fin, familia, hoje);

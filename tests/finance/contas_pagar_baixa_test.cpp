@@ -65,7 +65,7 @@ TEST_F(ContasPagarBaixa, AbrirDaPesquisaPintaAsParcelasEVoltar) {
                                   "PARCELA IN (1, 2)")
                        .arg(QLatin1String(c.tabela)),
                    {hoje().addDays(-3).toString(Qt::ISODate), indice});
-        titulos::baixar(fin(), c.familia, indice, 2, Money::fromReais(10), hoje());
+        titulos::baixar(fin(), c.familia, indice, 2, Money::fromReais(10), hoje(), hoje());
         Form_contas_pagar* w = abrirJanela(c.modo);
         w->Command1[2]->click();
         ASSERT_TRUE(w->paginaPesquisa());
@@ -171,7 +171,8 @@ TEST_F(ContasPagarBaixa, PagamentosParciaisQuitamParcelaETitulo) {
 TEST_F(ContasPagarBaixa, ParcelaEscolhidaComOPainelAbertoTemOSeuLimite) {
     const qint64 indice = semear(QStringLiteral("501"), Money::fromReais(90), 3);
     ASSERT_EQ(
-        titulos::baixar(fin(), Familia::Pagar, indice, 3, Money::fromReais(10), hoje()).estado,
+        titulos::baixar(fin(), Familia::Pagar, indice, 3, Money::fromReais(10), hoje(), hoje())
+            .estado,
         titulos::ResultadoBaixa::Estado::Gravada);
     Form_contas_pagar* w = abrirJanela();
     abrirTitulo(w, indice);
@@ -230,7 +231,7 @@ TEST_F(ContasPagarBaixa, EstornoDeParcelaDoTituloESemPagamento) {
         const qint64 indice = semear(QString::fromLatin1(c.nome), Money::fromReais(200), 2);
         // Instalment 1 paid in two parts, 40.00 first; instalment 2 unpaid.
         for (int v : {40, 60})
-            titulos::baixar(fin(), Familia::Pagar, indice, 1, Money::fromReais(v), hoje());
+            titulos::baixar(fin(), Familia::Pagar, indice, 1, Money::fromReais(v), hoje(), hoje());
         const QStringList antes = pagamentos(indice);
         Form_contas_pagar* w = abrirJanela();
         abrirTitulo(w, indice);
@@ -262,7 +263,7 @@ TEST_F(ContasPagarBaixa, EstornoDeParcelaDoTituloESemPagamento) {
 
 TEST_F(ContasPagarBaixa, EstornoDoTituloRespondidoNaoMantemOsPagamentos) {
     const qint64 indice = semear(QStringLiteral("502"), Money::fromReais(50), 1);
-    titulos::baixar(fin(), Familia::Pagar, indice, 1, Money::fromReais(50), hoje());
+    titulos::baixar(fin(), Familia::Pagar, indice, 1, Money::fromReais(50), hoje(), hoje());
     Form_contas_pagar* w = abrirJanela();
     abrirTitulo(w, indice);
     w->Command2[1]->click();
@@ -277,7 +278,7 @@ TEST_F(ContasPagarBaixa, EstornoDoTituloRespondidoNaoMantemOsPagamentos) {
 
 TEST_F(ContasPagarBaixa, ExclusaoPerguntaDuasVezes) {
     const qint64 indice = semear(QStringLiteral("503"), Money::fromReais(60), 2);
-    titulos::baixar(fin(), Familia::Pagar, indice, 1, Money::fromReais(10), hoje());
+    titulos::baixar(fin(), Familia::Pagar, indice, 1, Money::fromReais(10), hoje(), hoje());
     const auto linhas = [&] {
         return contar(fin(), QStringLiteral("SELECT COUNT(*) FROM N_CONTA_PAGAR")) +
                contar(fin(), QStringLiteral("SELECT COUNT(*) FROM CONTA_PAGAR")) +
@@ -353,7 +354,7 @@ TEST_F(ContasPagarBaixa, FalhaDoBancoNaoGravaNadaEAvisa) {
          "Exclusão efetuada com sucesso"},
     };
     const qint64 indice = semear(QStringLiteral("801"), Money::fromReais(40), 2);
-    titulos::baixar(fin(), Familia::Pagar, indice, 1, Money::fromReais(5), hoje());
+    titulos::baixar(fin(), Familia::Pagar, indice, 1, Money::fromReais(5), hoje(), hoje());
     const auto retrato = [&] {
         QStringList linhas;
         for (const char* t : {"N_CONTA_PAGAR", "CONTA_PAGAR", "P_CONTA_PAGAR"}) {

@@ -37,10 +37,10 @@ protected:
                   1);
     }
     void outraPaga(qint64 indice, int parcela, int reais) {
-        ASSERT_EQ(
-            titulos::baixar(outra, Familia::Pagar, indice, parcela, Money::fromReais(reais), hoje())
-                .estado,
-            titulos::ResultadoBaixa::Estado::Gravada);
+        ASSERT_EQ(titulos::baixar(outra, Familia::Pagar, indice, parcela, Money::fromReais(reais),
+                                  hoje(), hoje())
+                      .estado,
+                  titulos::ResultadoBaixa::Estado::Gravada);
     }
     QString obs(qint64 indice) {
         return fin()

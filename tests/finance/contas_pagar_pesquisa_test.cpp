@@ -109,9 +109,10 @@ protected:
     }
 
     void pagar(Familia f, qint64 indice, int parcela, const char* valor) {
-        ASSERT_EQ(
-            titulos::baixar(fin(), f, indice, parcela, reaisPesquisa(valor), kHojePesquisa).estado,
-            titulos::ResultadoBaixa::Estado::Gravada);
+        ASSERT_EQ(titulos::baixar(fin(), f, indice, parcela, reaisPesquisa(valor), kHojePesquisa,
+                                  kHojePesquisa)
+                      .estado,
+                  titulos::ResultadoBaixa::Estado::Gravada);
     }
 
     // The window in the family's mode on its search page.

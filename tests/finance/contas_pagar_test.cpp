@@ -368,7 +368,8 @@ TEST_F(ContasPagar, GravarNovoTituloNasDuasFamilias) {
 TEST_F(ContasPagar, EdicaoGravaOsCamposDescritivosEOsVencimentosPorParcela) {
     const qint64 indice = semear(QStringLiteral("900"), Money::fromReais(90), 3);
     ASSERT_EQ(
-        titulos::baixar(fin(), Familia::Pagar, indice, 1, Money::fromReais(30), hoje()).estado,
+        titulos::baixar(fin(), Familia::Pagar, indice, 1, Money::fromReais(30), hoje(), hoje())
+            .estado,
         titulos::ResultadoBaixa::Estado::Gravada);
     Form_contas_pagar* w = abrirJanela();
     abrirTitulo(w, indice);

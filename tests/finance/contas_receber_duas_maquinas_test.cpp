@@ -39,10 +39,10 @@ protected:
         return w;
     }
     void outraRecebe(qint64 indice, int reais) {
-        ASSERT_EQ(
-            titulos::baixar(outra, Familia::Receber, indice, 1, Money::fromReais(reais), hoje())
-                .estado,
-            titulos::ResultadoBaixa::Estado::Gravada);
+        ASSERT_EQ(titulos::baixar(outra, Familia::Receber, indice, 1, Money::fromReais(reais),
+                                  hoje(), hoje())
+                      .estado,
+                  titulos::ResultadoBaixa::Estado::Gravada);
     }
     QStringList recebimentos(qint64 indice) {
         return linhasDaConsulta(fin(),
@@ -125,7 +125,8 @@ TEST_F(ContasReceberDuasMaquinas, AReversalChecksThePaymentsStillAddUpToWhatWasR
         const qint64 indice = semear(QStringLiteral("E") + QString::fromLatin1(c.nome),
                                      Money::fromReais(60), 2, Familia::Receber);
         for (int v : {10, 5})
-            titulos::baixar(fin(), Familia::Receber, indice, 1, Money::fromReais(v), hoje());
+            titulos::baixar(fin(), Familia::Receber, indice, 1, Money::fromReais(v), hoje(),
+                            hoje());
         Form_contas_pagar* w = abrirJanela(kModoReceber);
         abrirTitulo(w, indice);
         ASSERT_EQ(w->grid_parcelas->text(1, 4), QStringLiteral("15.00"));

@@ -201,7 +201,7 @@ TEST_F(TitulosTest, ANewTitleKeepsItsRowsAndEachTitleItsOwnKey) {
 TEST_F(TitulosTest, AnEditRewritesTheDescriptiveFieldsAndUnpaidDueDatesByInstalment) {
     const Familia f = Familia::Pagar;
     const qint64 i = novo(f, "300.00", 3);
-    baixar(db(), f, i, 1, reaisTitulos("100"), kHojeTitulos);
+    baixar(db(), f, i, 1, reaisTitulos("100"), kHojeTitulos, kHojeTitulos);
     const Titulo antes = *ler(db(), f, i);
     Titulo t = antes;
     t.descricao = QStringLiteral("aluguel de março");
@@ -213,7 +213,8 @@ TEST_F(TitulosTest, AnEditRewritesTheDescriptiveFieldsAndUnpaidDueDatesByInstalm
     EXPECT_EQ(gravarEdicao(db(), f, antes, t,
                            {{3, QDate(2026, 7, 1), dia(3)},
                             {1, QDate(2026, 1, 1), dia(1)},
-                            {2, QDate(2026, 6, 1), dia(2)}}),
+                            {2, QDate(2026, 6, 1), dia(2)}},
+                           kHojeTitulos),
               Gravacao::Gravada);
     const Titulo lido = *ler(db(), f, i);
     EXPECT_EQ(lido.descricao, "ALUGUEL DE MARÇO");
@@ -262,7 +263,8 @@ TEST_F(TitulosTest, AnEditComparesWhatWasReadInsideItsTransaction) {
         const QStringList retrato = antes();
         Titulo t = lido;
         t.descricao = QStringLiteral("minha");
-        EXPECT_EQ(gravarEdicao(db(), f, lido, t, {{2, QDate(2029, 5, 5), parcelas[1].vencimento}}),
+        EXPECT_EQ(gravarEdicao(db(), f, lido, t, {{2, QDate(2029, 5, 5), parcelas[1].vencimento}},
+                               kHojeTitulos),
                   c.esperado);
         if (c.esperado != Gravacao::Gravada)
             EXPECT_EQ(antes(), retrato);
@@ -276,19 +278,23 @@ TEST_F(TitulosTest, PaymentsSettleInstalmentsAndTitlesAsThePaymentsSay) {
     for (Familia f : {Familia::Pagar, Familia::Receber}) {
         // One instalment of 100.00: 40, then 70 refused against 60, then 60.
         const qint64 um = novo(f, "100.00", 1);
-        EXPECT_EQ(baixar(db(), f, um, 1, reaisTitulos("40"), kHojeTitulos).estado, E::Gravada);
+        EXPECT_EQ(baixar(db(), f, um, 1, reaisTitulos("40"), kHojeTitulos, kHojeTitulos).estado,
+                  E::Gravada);
         EXPECT_EQ(status(f, um), "ABERTO");
         EXPECT_EQ(statusParcelas(f, um), QStringList{"ABERTO"});
-        const ResultadoBaixa acima = baixar(db(), f, um, 1, reaisTitulos("70"), kHojeTitulos);
+        const ResultadoBaixa acima =
+            baixar(db(), f, um, 1, reaisTitulos("70"), kHojeTitulos, kHojeTitulos);
         EXPECT_EQ(acima.estado, E::AcimaDoRestante);
         EXPECT_EQ(acima.restante, reaisTitulos("60"));
-        EXPECT_EQ(baixar(db(), f, um, 1, reaisTitulos("0"), kHojeTitulos).estado, E::ValorInvalido);
-        EXPECT_EQ(baixar(db(), f, um, 1, reaisTitulos("-5"), kHojeTitulos).estado,
+        EXPECT_EQ(baixar(db(), f, um, 1, reaisTitulos("0"), kHojeTitulos, kHojeTitulos).estado,
                   E::ValorInvalido);
-        EXPECT_EQ(baixar(db(), f, um, 2, reaisTitulos("5"), kHojeTitulos).estado, E::SemParcela);
+        EXPECT_EQ(baixar(db(), f, um, 1, reaisTitulos("-5"), kHojeTitulos, kHojeTitulos).estado,
+                  E::ValorInvalido);
+        EXPECT_EQ(baixar(db(), f, um, 2, reaisTitulos("5"), kHojeTitulos, kHojeTitulos).estado,
+                  E::SemParcela);
         EXPECT_EQ(pagamentos(f, um), 1);
-        const ResultadoBaixa fim =
-            baixar(db(), f, um, 1, reaisTitulos("60"), kHojeTitulos.addDays(1));
+        const ResultadoBaixa fim = baixar(db(), f, um, 1, reaisTitulos("60"),
+                                          kHojeTitulos.addDays(1), kHojeTitulos.addDays(1));
         EXPECT_TRUE(fim.parcela_quitada);
         EXPECT_TRUE(fim.titulo_quitado);
         EXPECT_EQ(status(f, um), "PAGO");
@@ -299,25 +305,27 @@ TEST_F(TitulosTest, PaymentsSettleInstalmentsAndTitlesAsThePaymentsSay) {
         // Three instalments: settling the first moves the title's due date to the second's.
         const qint64 tres = novo(f, "100.00", 3);
         const auto parcelas = lerParcelas(db(), f, tres);
-        const ResultadoBaixa r = baixar(db(), f, tres, 1, parcelas[0].valor, kHojeTitulos);
+        const ResultadoBaixa r =
+            baixar(db(), f, tres, 1, parcelas[0].valor, kHojeTitulos, kHojeTitulos);
         EXPECT_TRUE(r.parcela_quitada);
         EXPECT_FALSE(r.titulo_quitado);
         EXPECT_EQ(ler(db(), f, tres)->vencimento, parcelas[1].vencimento);
         EXPECT_EQ(statusParcelas(f, tres), (QStringList{"PAGO", "ABERTO", "ABERTO"}));
-        baixar(db(), f, tres, 3, parcelas[2].valor, kHojeTitulos);
-        baixar(db(), f, tres, 2, parcelas[1].valor, kHojeTitulos);
+        baixar(db(), f, tres, 3, parcelas[2].valor, kHojeTitulos, kHojeTitulos);
+        baixar(db(), f, tres, 2, parcelas[1].valor, kHojeTitulos, kHojeTitulos);
         EXPECT_EQ(status(f, tres), "PAGO");
 
         // Instalments of 0.00 stored before such splits were refused: a payment of 0.00
         // settles them, with no payment row; 0.01 stays refused.
         const qint64 zero = novo(f, "0.02", 3);
-        EXPECT_EQ(baixar(db(), f, zero, 1, reaisTitulos("0.02"), kHojeTitulos).estado, E::Gravada);
-        EXPECT_EQ(baixar(db(), f, zero, 2, reaisTitulos("0.01"), kHojeTitulos).estado,
+        EXPECT_EQ(baixar(db(), f, zero, 1, reaisTitulos("0.02"), kHojeTitulos, kHojeTitulos).estado,
+                  E::Gravada);
+        EXPECT_EQ(baixar(db(), f, zero, 2, reaisTitulos("0.01"), kHojeTitulos, kHojeTitulos).estado,
                   E::AcimaDoRestante);
-        const ResultadoBaixa nada = baixar(db(), f, zero, 2, Money(), kHojeTitulos);
+        const ResultadoBaixa nada = baixar(db(), f, zero, 2, Money(), kHojeTitulos, kHojeTitulos);
         EXPECT_EQ(nada.estado, E::Gravada);
         EXPECT_TRUE(nada.parcela_quitada);
-        EXPECT_EQ(baixar(db(), f, zero, 3, Money(), kHojeTitulos).estado, E::Gravada);
+        EXPECT_EQ(baixar(db(), f, zero, 3, Money(), kHojeTitulos, kHojeTitulos).estado, E::Gravada);
         EXPECT_EQ(status(f, zero), "PAGO");
         EXPECT_EQ(pagamentos(f, zero), 1);
     }
@@ -326,8 +334,8 @@ TEST_F(TitulosTest, PaymentsSettleInstalmentsAndTitlesAsThePaymentsSay) {
 TEST_F(TitulosTest, ReversalRemovesTheEarliestPaymentOrAllAndReopensTheTitle) {
     const Familia f = Familia::Pagar;
     const qint64 i = novo(f, "100.00", 1);
-    baixar(db(), f, i, 1, reaisTitulos("40"), kHojeTitulos);
-    baixar(db(), f, i, 1, reaisTitulos("60"), kHojeTitulos);
+    baixar(db(), f, i, 1, reaisTitulos("40"), kHojeTitulos, kHojeTitulos);
+    baixar(db(), f, i, 1, reaisTitulos("60"), kHojeTitulos, kHojeTitulos);
     ASSERT_EQ(status(f, i), "PAGO");
 
     EXPECT_EQ(estornar(db(), f, i, 5, kHojeTitulos), Estorno::SemPagamento)
@@ -352,7 +360,7 @@ TEST_F(TitulosTest, OverdueMarkingTakesOpenTitlesDueBeforeToday) {
     const qint64 ontem = novo(f, "10", 1, "0", "1", "1", -1);
     const qint64 hoje = novo(f, "10", 1, "0", "2", "1", 0);
     const qint64 pago = novo(f, "10", 1, "0", "3", "1", -5);
-    baixar(db(), f, pago, 1, reaisTitulos("10"), kHojeTitulos);
+    baixar(db(), f, pago, 1, reaisTitulos("10"), kHojeTitulos, kHojeTitulos);
     EXPECT_EQ(marcarAtrasados(db(), f, kHojeTitulos), 1);
     EXPECT_EQ(status(f, ontem), "ATRASADO");
     EXPECT_EQ(status(f, hoje), "ABERTO");
@@ -363,7 +371,7 @@ TEST_F(TitulosTest, DeletionTakesTheTitleWithItsInstalmentsAndPayments) {
     const Familia f = Familia::Pagar;
     const qint64 i = novo(f, "100.00", 2);
     const qint64 outro = novo(f, "100.00", 2);
-    baixar(db(), f, i, 1, reaisTitulos("10"), kHojeTitulos);
+    baixar(db(), f, i, 1, reaisTitulos("10"), kHojeTitulos, kHojeTitulos);
     excluir(db(), f, i);
     EXPECT_FALSE(ler(db(), f, i));
     EXPECT_TRUE(lerParcelas(db(), f, i).empty());
@@ -375,11 +383,11 @@ TEST_F(TitulosTest, SearchGivesWhatRemainsAndTheNextInstalment) {
     for (Familia f : {Familia::Pagar, Familia::Receber}) {
         const qint64 semPagamento = novo(f, "100.00", 1, "0", "A");
         const qint64 parcial = novo(f, "100.00", 1, "0", "B");
-        baixar(db(), f, parcial, 1, reaisTitulos("30"), kHojeTitulos);
+        baixar(db(), f, parcial, 1, reaisTitulos("30"), kHojeTitulos, kHojeTitulos);
         const qint64 comDesconto = novo(f, "100.00", 1, "10.00", "C");
-        baixar(db(), f, comDesconto, 1, reaisTitulos("90"), kHojeTitulos);
+        baixar(db(), f, comDesconto, 1, reaisTitulos("90"), kHojeTitulos, kHojeTitulos);
         const qint64 duas = novo(f, "200.00", 2, "0", "D");
-        baixar(db(), f, duas, 1, reaisTitulos("100"), kHojeTitulos);
+        baixar(db(), f, duas, 1, reaisTitulos("100"), kHojeTitulos, kHojeTitulos);
 
         const auto linhas = pesquisar(db(), f, Filtro{});
         ASSERT_EQ(linhas.size(), 4u);
@@ -411,7 +419,7 @@ TEST_F(TitulosTest, SearchCriteria) {
     const qint64 a = novo(f, "10", 1, "0", "7", "111", 30);
     const qint64 b = novo(f, "10", 1, "0", "7", "222", -3);
     const qint64 c = novo(f, "10", 1, "0", "8", "222", 60);
-    baixar(db(), f, c, 1, reaisTitulos("10"), kHojeTitulos);
+    baixar(db(), f, c, 1, reaisTitulos("10"), kHojeTitulos, kHojeTitulos);
     marcarAtrasados(db(), f, kHojeTitulos);
     auto indices = [&](const Filtro& filtro) {
         QList<qint64> r;
@@ -455,7 +463,7 @@ TEST_F(TitulosTest, AnInvoicesPayableIsDeletedOnlyWhenItIsTheOneAndUnpaid) {
     EXPECT_TRUE(ler(db(), f, outroFornecedor));
 
     const qint64 pago = novo(f, "10", 1, "0", "502", "12345678000190");
-    baixar(db(), f, pago, 1, reaisTitulos("1"), kHojeTitulos);
+    baixar(db(), f, pago, 1, reaisTitulos("1"), kHojeTitulos, kHojeTitulos);
     const ExclusaoNota comPagamento = excluirTituloDaNota(db(), "12.345.678/0001-90", "502");
     EXPECT_EQ(comPagamento.estado, E::ComPagamentos);
     EXPECT_FALSE(comPagamento.motivo.isEmpty());
@@ -470,7 +478,7 @@ TEST_F(TitulosTest, AnInvoicesPayableIsDeletedOnlyWhenItIsTheOneAndUnpaid) {
 TEST_F(TitulosTest, AFailingWriteLeavesEveryTableAsItWas) {
     const Familia f = Familia::Pagar;
     const qint64 i = novo(f, "100.00", 2);
-    baixar(db(), f, i, 1, reaisTitulos("50"), kHojeTitulos);
+    baixar(db(), f, i, 1, reaisTitulos("50"), kHojeTitulos, kHojeTitulos);
     auto retrato = [&] {
         QStringList linhas;
         for (const char* sql :
@@ -497,14 +505,15 @@ TEST_F(TitulosTest, AFailingWriteLeavesEveryTableAsItWas) {
     const Caso casos[] = {
         {"CONTA_PAGAR", "INSERT", [&] { novo(f, "10", 3); }},
         {"N_CONTA_PAGAR", "UPDATE",
-         [&] { baixar(db(), f, i, 2, reaisTitulos("50"), kHojeTitulos); }},
+         [&] { baixar(db(), f, i, 2, reaisTitulos("50"), kHojeTitulos, kHojeTitulos); }},
         {"CONTA_PAGAR", "UPDATE", [&] { estornar(db(), f, i, std::nullopt, kHojeTitulos); }},
         {"CONTA_PAGAR", "DELETE", [&] { excluir(db(), f, i); }},
         {"N_CONTA_PAGAR", "UPDATE",
          [&] {
              const Titulo t = *ler(db(), f, i);
              gravarEdicao(db(), f, t, t,
-                          {{2, QDate(2027, 1, 1), lerParcelas(db(), f, i)[1].vencimento}});
+                          {{2, QDate(2027, 1, 1), lerParcelas(db(), f, i)[1].vencimento}},
+                          kHojeTitulos);
          }},
     };
     for (const Caso& c : casos) {
@@ -545,6 +554,40 @@ TEST_F(TitulosTest, MarkingAndOpeningUseIndexes) {
             EXPECT_TRUE(plano.indices.contains(QString::fromLatin1(c.indice)))
                 << plano.texto.toStdString();
         }
+    }
+}
+
+// A title's status and next due date follow its unpaid instalments and today through every
+// payment and reversal: nothing unpaid overdue is "ABERTO", an overdue unpaid instalment makes it
+// "ATRASADO", and the overdue search finds it.
+TEST_F(TitulosTest, TheStatusFollowsTheUnpaidInstalmentsAndToday) {
+    for (const Familia f : {Familia::Pagar, Familia::Receber}) {
+        const qint64 i = novo(f, "300.00", 3);
+        // Instalment 1 due ten days ago, 2 and 3 to come.
+        const QDate hoje = kHojeTitulos.addDays(40);
+        marcarAtrasados(db(), f, hoje);
+        const auto situacao = [&] {
+            const Titulo t = *ler(db(), f, i);
+            return t.status + QLatin1Char(' ') + t.vencimento.toString(Qt::ISODate);
+        };
+        EXPECT_EQ(situacao(), "ATRASADO 2026-04-09");
+        for (int parcela : {1, 2})
+            ASSERT_EQ(baixar(db(), f, i, parcela, reaisTitulos("100"), hoje, hoje).estado,
+                      ResultadoBaixa::Estado::Gravada);
+        EXPECT_EQ(situacao(), "ABERTO 2026-06-08");
+        ASSERT_EQ(estornar(db(), f, i, std::nullopt, hoje), Estorno::Estornado);
+        EXPECT_EQ(situacao(), "ATRASADO 2026-04-09");
+        marcarAtrasados(db(), f, hoje);
+        EXPECT_EQ(situacao(), "ATRASADO 2026-04-09");
+        Filtro atrasados;
+        atrasados.situacao = Filtro::Situacao::Atrasado;
+        const std::vector<LinhaPesquisa> achados = pesquisar(db(), f, atrasados);
+        ASSERT_EQ(achados.size(), 1u);
+        EXPECT_EQ(achados.front().titulo.indice, i);
+        // One instalment paid back to the edge of today: the next one is not due yet.
+        ASSERT_EQ(baixar(db(), f, i, 1, reaisTitulos("100"), hoje, hoje).estado,
+                  ResultadoBaixa::Estado::Gravada);
+        EXPECT_EQ(situacao(), "ABERTO 2026-05-09");
     }
 }
 

@@ -219,7 +219,7 @@ TEST_F(ExclusaoNotaTest, AFinanceTitleThatCannotGoKeepsEverything) {
         {"a title with a payment",
          [&] {
              titulos::baixar(app().financeiro(), Familia::Pagar, titulo123, 1, Money::fromReais(10),
-                             hoje);
+                             hoje, hoje);
          },
          [&] {
              titulos::estornar(app().financeiro(), Familia::Pagar, titulo123, std::nullopt, hoje);
