@@ -6,6 +6,7 @@
 #include "platform/grid_model.h"
 #include "platform/pesquisa_texto.h"
 #include "platform/quantity.h"
+#include "registers/fornecedores.h"
 #include "startup/utilities.h"
 
 #include <QRegularExpression>
@@ -479,17 +480,27 @@ std::optional<FornecedorDigitado> lerFornecedor(Database& db, const QString& cnp
 }
 
 bool atualizarFornecedor(Database& db, const FornecedorDigitado& lido, const QStringList& campos) {
+    static const char* const kColunas[14] = {
+        "CGC", "IE", "RAZAOSOC", "FANTASIA", "ENDERECO", "BAIRRO", "CIDADE",
+        "CEP", "UF", "telefone", "FAX",      "contato",  "STATUS", "OBS"};
+    // Only what the operator changed is written: a column left as shown keeps what it holds
+    // (a NULL included).
+    QStringList atribuicoes;
     QVariantList valores;
-    for (int i = 0; i < 14; ++i)
-        valores << (i < campos.size() ? campos.at(i).trimmed() : QString());
+    for (int i = 0; i < 14; ++i) {
+        const QString texto = i < campos.size() ? campos.at(i).trimmed() : QString();
+        if (texto == lido.campos.value(i).trimmed()) continue;
+        atribuicoes << QLatin1String(kColunas[i]) + QStringLiteral(" = ?");
+        // STATUS: an INTEGER column, NULL when empty.
+        valores << (i == 12 ? statusGravado(texto) : QVariant(texto));
+    }
     valores << lido.codigo;
     // Compared under the write lock: another machine's change since the read is not overwritten.
     Transaction t(db);
     if (camposFornecedorDigitado(db, lido.codigo) != lido.campos) return false;
-    if (db.execCount(QStringLiteral("UPDATE FORNECEDORES SET CGC = ?, IE = ?, RAZAOSOC = ?, "
-                                    "FANTASIA = ?, ENDERECO = ?, BAIRRO = ?, CIDADE = ?, CEP = ?, "
-                                    "UF = ?, telefone = ?, FAX = ?, contato = ?, STATUS = ?, "
-                                    "OBS = ? WHERE CODIGO = ?"),
+    if (!atribuicoes.isEmpty() &&
+        db.execCount(QStringLiteral("UPDATE FORNECEDORES SET %1 WHERE CODIGO = ?")
+                         .arg(atribuicoes.join(QStringLiteral(", "))),
                      valores) != 1)
         return false;
     t.commit();

@@ -180,9 +180,10 @@ struct FornecedorDigitado {
     QStringList campos;
 };
 std::optional<FornecedorDigitado> lerFornecedor(Database& db, const QString& cnpj);
-// "Gravar" of the supplier tab: the row `lido.codigo` rewritten from the fields `campos`,
-// provided it still holds what `lido` read; false, writing nothing, when another machine changed
-// or deleted it since. Throws DbError.
+// "Gravar" of the supplier tab: the fields of `campos` that differ from what `lido` read written
+// into the row `lido.codigo` (STATUS through statusGravado), provided it still holds what `lido`
+// read; false, writing nothing, when another machine changed or deleted it since. Throws DbError,
+// writing nothing, also for a STATUS that is no count of days.
 bool atualizarFornecedor(Database& db, const FornecedorDigitado& lido, const QStringList& campos);
 
 } // namespace grade_digitada

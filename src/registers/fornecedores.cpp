@@ -1,6 +1,7 @@
 #include "registers/fornecedores.h"
 
 #include "platform/db.h"
+#include "platform/numero_digitado.h"
 #include "platform/pesquisa_texto.h"
 #include "startup/utilities.h"
 
@@ -30,6 +31,7 @@ Fornecedor lerLinhaFornecedor(const QSqlQuery& q) {
     return f;
 }
 
+// STATUS as read back into a text: NULL for an empty one, else its number.
 QVariant valorStatus(const QString& status) {
     const QString t = status.trimmed();
     if (t.isEmpty()) return QVariant(QMetaType(QMetaType::LongLong));
@@ -184,6 +186,16 @@ std::optional<qint64> fornecedorDoCnpj(Database& db, const QString& cgc) {
     return codigo.toLongLong();
 }
 
+QVariant statusGravado(const QString& status) {
+    const QString t = status.trimmed();
+    if (t.isEmpty()) return QVariant(QMetaType(QMetaType::LongLong));
+    const NumeroDigitado dias =
+        lerNumeroDigitado(t, {QStringLiteral("Dias p/entrega"), TipoNumero::Contagem, false, true});
+    if (!dias.ok()) throw DbError(dias.erro);
+    if (dias.valor == 0) throw DbError(QStringLiteral("Status deverá ser numérico."));
+    return QVariant(static_cast<qlonglong>(dias.inteiro()));
+}
+
 qint64 gravarFornecedor(Database& db, const Fornecedor& f, bool razaoUnica) {
     // The code, the CNPJ and the legal name are read under the transaction's write lock; CODIGO
     // and the CNPJ's digits are unique besides.
@@ -195,7 +207,7 @@ qint64 gravarFornecedor(Database& db, const Fornecedor& f, bool razaoUnica) {
                            "?, ?, ?, ?, ?, ?, ?, ?)")
                 .arg(kColunasFornecedores),
             {codigo, f.razaosoc, f.fantasia, f.endereco, f.bairro, f.cidade, f.cep, f.uf,
-             f.telefone, f.fax, f.contato, f.ie, f.cgc, valorStatus(f.status), f.obs, f.numero,
+             f.telefone, f.fax, f.contato, f.ie, f.cgc, statusGravado(f.status), f.obs, f.numero,
              f.complemento, f.email});
     t.commit();
     return codigo;
@@ -217,7 +229,7 @@ GravacaoFornecedor alterarFornecedor(Database& db, const Fornecedor& lido, const
     }
     if (colunas == ColunasFornecedor::Posicionais && !mesmoStatus(lido.status, novo.status)) {
         atribuicoes << QStringLiteral("STATUS = ?");
-        valores << valorStatus(novo.status);
+        valores << statusGravado(novo.status);
         condicoes.status(lido.status);
     }
     if (atribuicoes.isEmpty())

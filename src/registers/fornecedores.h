@@ -53,11 +53,17 @@ inline constexpr char kFornecedorJaCadastrado[] = "Este Fornecedor já está cad
 qint64 proximoCodigoFornecedor(Database& db);
 // The supplier with the code; none when there is no such row.
 std::optional<Fornecedor> lerFornecedor(Database& db, qint64 codigo);
+// STATUS (the days for delivery) as the INTEGER column keeps it, whoever writes it: NULL for an
+// empty text, else a whole count of days above 0. Anything else throws DbError with the supplier
+// register's message, so that no writer stores a text or a 0 there.
+QVariant statusGravado(const QString& status);
+
 // Adds the supplier with the next code, taken inside the insert's transaction so that two copies
 // of the program never store one code; returns the code. Texts are stored as given; an empty
 // `status` stores NULL. A supplier with the same CGC (separators aside), looked for in that
 // transaction, refuses the insert: returns 0, having stored nothing; so does one with the same
-// legal name (razaoSocialCadastrada) when `razaoUnica`. Throws DbError, having stored nothing.
+// legal name (razaoSocialCadastrada) when `razaoUnica`. Throws DbError (a STATUS statusGravado
+// refuses included), having stored nothing.
 qint64 gravarFornecedor(Database& db, const Fornecedor& f, bool razaoUnica = false);
 
 enum class ColunasFornecedor {

@@ -1,5 +1,6 @@
 #include "invoices/nfentr_fixture.h"
 #include "startup/utilities.h"
+#include "support/linhas_teste.h"
 #include "support/operador.h"
 #include "support/outra_maquina.h"
 
@@ -450,6 +451,49 @@ TEST_F(NfentrOperadorTest, AnInvoiceWithoutSupplierOrNumberIsRefused) {
         EXPECT_DOUBLE_EQ(estoque(kArroz.left(12)), 7.9);
         EXPECT_FALSE(w->grid1->text(1, cd::Codigo).isEmpty());
         app().windows().unload(QStringLiteral("NFENTR"));
+    }
+}
+
+// The supplier tab stores the days for delivery as the supplier register does: a whole number,
+// none when empty; saved unchanged it changes nothing, and a text is refused, nothing stored.
+TEST_F(NfentrOperadorTest, TheSupplierTabStoresTheDeliveryDaysAsANumber) {
+    NFENTR* w = abrirNaTela();
+    ASSERT_NE(w, nullptr);
+    digitarNaCaixa(w->Text1[0], kCnpj);
+    const QString sql = QStringLiteral("SELECT * FROM FORNECEDORES ORDER BY CODIGO");
+    const QString status = QStringLiteral("SELECT STATUS FROM FORNECEDORES WHERE CODIGO = 5");
+    const struct {
+        const char* digitado; // nullptr: the tab saved as it shows
+        const char* mensagem; // nullptr: stored
+        QVariant gravado;
+    } casos[] = {
+        {nullptr, nullptr, QVariant()},
+        {"abc", "Ocorreu o erro: Dias p/entrega: \"abc\" não é um número.", QVariant()},
+        {"7", nullptr, QVariant(7)},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.digitado ? c.digitado : "unchanged");
+        clicarAba(w, QStringLiteral("&Fornecedor"));
+        ASSERT_EQ(w->SSTab1->currentIndex(), 2);
+        if (c.digitado) digitarNaCaixa(w->Text4[13], QString::fromLatin1(c.digitado));
+        const QStringList antes = linhasDaConsulta(db(), sql);
+        dialogos().clear();
+        clicar(w, QStringLiteral("Gravar"));
+        if (c.mensagem) {
+            EXPECT_EQ(dialogos().texts(), QStringList{QString::fromUtf8(c.mensagem)});
+            EXPECT_EQ(linhasDaConsulta(db(), sql), antes);
+            w->Text4[13]->clear();
+            continue;
+        }
+        EXPECT_TRUE(dialogos().messages.isEmpty()) << dialogos().texts().join('|').toStdString();
+        const QVariant gravado = db().scalar(status);
+        EXPECT_EQ(gravado.isNull(), c.gravado.isNull());
+        if (!c.gravado.isNull()) {
+            EXPECT_EQ(gravado.toLongLong(), c.gravado.toLongLong());
+        }
+        if (!c.digitado) {
+            EXPECT_EQ(linhasDaConsulta(db(), sql), antes);
+        }
     }
 }
 
