@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSqlQuery>
 #include <QTemporaryFile>
 #include <QTime>
@@ -128,6 +129,9 @@ QStringList cuponsYancoDaHora(const QString& pastaDados, const QDate& dia, const
 std::optional<QString> defeitoCupomYanco(const CupomYanco& cupom) {
     const double limite = limiteDigitado(TipoNumero::Dinheiro).toDoubleForRatio();
     double soma = 0;
+    // What the coupon sold of each product: an item taken off at the checkout takes back what an
+    // item above sold, never more, or the cancellation would take the goods out of stock.
+    QHash<QString, double> vendido;
     for (qsizetype n = 0; n < cupom.itens.size(); ++n) {
         const QStringList campos = fromCp1252(cupom.itens.at(n).mid(4)).split(QLatin1Char(','));
         const QString& codigo = campos.at(0);
@@ -150,6 +154,14 @@ std::optional<QString> defeitoCupomYanco(const CupomYanco& cupom) {
         if (defeito.isEmpty()) {
             soma += std::abs(valorNumerico(campos.at(1)) * valorNumerico(campos.at(2)));
             if (soma > limite) defeito = QStringLiteral("um valor além do que o sistema guarda");
+        }
+        if (defeito.isEmpty()) {
+            double& q = vendido[codigo.rightJustified(12, QLatin1Char('0'))];
+            q = arredondarQuantidade(q + valorNumerico(campos.at(2)));
+            if (q < 0)
+                defeito = QStringLiteral("uma quantidade retirada (%1) maior que a vendida do "
+                                         "produto %2")
+                              .arg(campos.at(2).trimmed(), codigo);
         }
         if (!defeito.isEmpty())
             return QStringLiteral("O arquivo de vendas %1, item %2 do cupom %3, traz %4: o cupom "

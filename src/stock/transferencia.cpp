@@ -57,7 +57,12 @@ bool linhaVaziaTransferencia(const std::array<QString, 4>& celulas) {
 QString codigoTransferencia(const QString& celula) {
     if (celula.trimmed().isEmpty()) return {};
     const QString digitos = QString::number(std::trunc(valorNumerico(celula)), 'f', 0);
-    return digitos.size() < 12 ? digitos.rightJustified(12, QLatin1Char('0')) : digitos.left(12);
+    if (digitos.size() <= 12) return digitos.rightJustified(12, QLatin1Char('0'));
+    // A barcode is taken only with its own check digit: a mistyped one would name another
+    // product.
+    if (digitos.size() == 13 && digitos.mid(12) == digito_ean13(digitos.left(12)))
+        return digitos.left(12);
+    return QStringLiteral("?");
 }
 
 std::optional<ProdutoTransferencia> produtoPorCodigo(Database& db, const QString& celula) {

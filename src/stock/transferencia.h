@@ -38,7 +38,8 @@ inline constexpr int Quantidade = 4;
 inline constexpr int kLinhasTransferencia = 500;
 
 // The code a code cell stands for: the cell read as a number, its digits zero-filled on the
-// left to 12 and cut to the first 12 (a barcode loses its check digit); empty for a blank cell.
+// left to 12; a barcode of 13 digits loses its check digit when that digit is right. Empty for a
+// blank cell; "?", which no product has, for a wrong check digit or a longer number.
 QString codigoTransferencia(const QString& celula);
 
 // What the grid shows of a product.

@@ -228,6 +228,9 @@ TEST_F(CcupyancTeste, CupomComValorInvalidoNaoEListado) {
         {"long text for a quantity", "062 123,10.00,abcdefghijklmnopqrstuvwxyz",
          QStringLiteral("um valor inválido (quantidade \"abcdefghijklmnopqrst...\")")},
         {"totals summed beyond the columns", "062 123,900000000000.00,2", alem},
+        // Cancelled, it would take 200 out of the stock instead of giving any back.
+        {"taken off without being sold", "062 123,10.00,-200",
+         QStringLiteral("uma quantidade retirada (-200) maior que a vendida do produto 123")},
     };
     const QByteArray original = conteudoArquivo(fixtureCcupyanc(QStringLiteral("10032601.TXT")));
     CCUPYANC* w = abrir<CCUPYANC>();
@@ -268,12 +271,12 @@ TEST_F(CcupyancTeste, CupomComValorInvalidoNaoEListado) {
     }
 }
 
-// An item taken off the coupon at the checkout carries a negative quantity: the coupon is
-// listed with it.
+// An item taken off the coupon at the checkout carries a negative quantity, which takes back
+// what an item above sold of the product: the coupon is listed with it.
 TEST_F(CcupyancTeste, QuantidadeNegativaDoItemTiradoNoCaixaELida) {
     const QString arquivo = store.data(QStringLiteral("10032601.TXT"));
     QByteArray conteudo = conteudoArquivo(arquivo);
-    conteudo.replace("062 123,10.00,0.5", "062 123,10.00,-0.5");
+    conteudo.replace("062 123,10.00,0.5", "062 789100010010,4.99,-0.5");
     QFile f(arquivo);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(conteudo);

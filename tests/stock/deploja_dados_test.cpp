@@ -192,7 +192,9 @@ TEST_F(TransferenciaTest, CodesAndQuantitiesAreReadAsTheGridTakesThem) {
         {"7891000000014", "789100000001"},
         {" 42abc", "000000000042"},
         {"000000000123", "000000000123"},
-        {"78910000000145", "789100000001"},
+        // A wrong check digit or a longer number stands for no product.
+        {"7891000000015", "?"},
+        {"78910000000145", "?"},
         {"", ""},
     };
     for (const auto& [celula, codigo] : codigos)

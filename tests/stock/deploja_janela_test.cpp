@@ -201,8 +201,7 @@ TEST_F(DeplojaJanelaTest, AReadOnlyOperatorCannotSaveATransfer) {
         for (const char* botao : {"Só &Gravar", "&Imprimir e Gravar"}) {
             store.dialogs().clear();
             clicar(w, QString::fromUtf8(botao));
-            EXPECT_EQ(store.dialogs().texts(), QStringList{semPermissaoFicha().mensagem})
-                << botao;
+            EXPECT_EQ(store.dialogs().texts(), QStringList{semPermissaoFicha().mensagem}) << botao;
         }
         EXPECT_EQ(w->grid1->text(1, 1), "000000000123");
     });
@@ -216,9 +215,8 @@ TEST_F(DeplojaJanelaTest, ATypedQuantityIsReadAsTypedOrRefusedWithItsReason) {
         const char* digitado;
         const char* gravada; // as DEPOSITOSALAO keeps it; none: refused
     } casos[] = {
-        {"2,5", "2.5"},     {"1,5*2", "3"},
-        {"1e20", nullptr},  {"100000000000000000000", nullptr},
-        {"-3", nullptr},    {"doze", nullptr}, {"1 5", nullptr},
+        {"2,5", "2.5"},  {"1,5*2", "3"},    {"1e20", nullptr}, {"100000000000000000000", nullptr},
+        {"-3", nullptr}, {"doze", nullptr}, {"1 5", nullptr},
     };
     const auto movidas = [this] {
         return linhasDaConsulta(db(), "SELECT quantidade FROM DEPOSITOSALAO ORDER BY SEQUENCIA");
@@ -280,6 +278,18 @@ TEST_F(DeplojaJanelaTest, EnterInACellsEditorMovesOnOnce) {
         QCoreApplication::processEvents();
         EXPECT_EQ(w->grid1->text(1, 4), "6");
         cursorEm(w->grid1, 2, 1);
+    });
+}
+
+// A barcode typed with a wrong check digit names no product: the line stays empty and the
+// cursor on its code; with the right digit the product comes.
+TEST_F(DeplojaJanelaTest, ABarcodeWithAWrongCheckDigitFindsNoProduct) {
+    naJanela([](DEPLOJA* w) {
+        digitarNaCelula(w->grid1, 1, 1, QStringLiteral("7891000000015"), Qt::Key_Return);
+        EXPECT_TRUE(w->grid1->text(1, 2).isEmpty());
+        cursorEm(w->grid1, 1, 1);
+        digitarNaCelula(w->grid1, 1, 1, QStringLiteral("7891000000014"), Qt::Key_Return);
+        EXPECT_EQ(w->grid1->text(1, 2), "FEIJAO D'OURO 1KG");
     });
 }
 
