@@ -508,12 +508,7 @@ MarcaQuantidade marcaDaCor(const QColor& cor) {
 
 std::optional<QString> pedirAutorizador(App& app, JanelaEntrada janela) {
     if (!app.state.itemSim(30)) return QString();
-    for (;;) {
-        const std::optional<QString> nome =
-            app.dialogs().input(regras(janela).prompt, QString::fromLatin1(kTituloPellaro));
-        if (!nome) return std::nullopt;
-        if (!nome->trimmed().isEmpty()) return nome->trimmed();
-    }
+    return pedirAutorizacao(app, regras(janela).prompt);
 }
 
 QString motivoNotaIncompleta(const NotaLancada& nota) {

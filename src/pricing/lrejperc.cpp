@@ -332,11 +332,11 @@ void lrejperc::gravar() {
                    Dialogs::Buttons::YesNo, Dialogs::Answer::No}) != Dialogs::Answer::Yes)
         return;
     QString autorizacao;
-    if (!p.custo && app_.item(30).toUpper() == QLatin1String("S")) {
-        while (autorizacao.isEmpty())
-            autorizacao = d.input(QStringLiteral("Quem autorizou alteração do preco de venda ?"),
-                                  QStringLiteral("Pellaro Sistemas"))
-                              .value_or(QString());
+    if (!p.custo && app_.state.itemSim(30)) {
+        const std::optional<QString> nome =
+            pedirAutorizacao(app_, QStringLiteral("Quem autorizou alteração do preco de venda ?"));
+        if (!nome) return;
+        autorizacao = *nome;
     }
 
     std::vector<ItemReajuste> itens;

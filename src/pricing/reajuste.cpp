@@ -3,6 +3,7 @@
 #include "platform/db.h"
 #include "product/ficha_interno.h"
 #include "product/flags.h"
+#include "product/regras_produto.h"
 #include "startup/app.h"
 #include "startup/audit.h"
 
@@ -93,6 +94,12 @@ CalculoReajuste calcularReajuste(const ParametrosReajuste& p, const ListaArredon
 ResultadoReajuste gravarReajuste(App& app, const ParametrosReajuste& p, const QString& autorizacao,
                                  const std::vector<ItemReajuste>& itens) {
     ResultadoReajuste r;
+    // Whoever authorised a sale-price change is named, never a blank.
+    const QString autorizador = autorizacao.trimmed();
+    if (!p.custo && app.state.itemSim(30) && autorizador.isEmpty()) {
+        r.erro = QStringLiteral("Falta o nome de quem autorizou a alteração do preço de venda.");
+        return r;
+    }
     Database& db = app.mercado();
     const QDateTime agora = app.clock().now();
     // Column names come from this fixed list only.
@@ -121,13 +128,17 @@ ResultadoReajuste gravarReajuste(App& app, const ParametrosReajuste& p, const QS
             db.prepare(QStringLiteral("SELECT 1 FROM PRODUTOS WHERE COD_PRODUTO = ?"));
         ficha::Historicos historicos(db);
         Transaction t(db);
+        QStringList codigos;
+        for (const ItemReajuste& i : itens)
+            codigos << i.codigo;
+        ConferenciaProdutos conferencia(db, app.state, codigos, kRegrasPreco);
         QStringList auditoria;
         auditoria.reserve(qsizetype(itens.size()));
         for (const ItemReajuste& i : itens) {
             if (!p.promocao) gravar.addBindValue(i.novo.toDb());
             gravar.addBindValue(i.percentualLucro);
             // Written for every product, also when nobody was asked: empty, never null.
-            gravar.addBindValue(autorizacao.isEmpty() ? QStringLiteral("") : autorizacao);
+            gravar.addBindValue(autorizador.isNull() ? QStringLiteral("") : autorizador);
             if (p.promocao) gravar.addBindValue(i.novo.toDb());
             if (clienteMais) gravar.addBindValue(i.clienteMais.toDb());
             gravar.addBindValue(i.codigo);
@@ -161,6 +172,7 @@ ResultadoReajuste gravarReajuste(App& app, const ParametrosReajuste& p, const QS
             auditoria << textoAuditoria + i.rotulo;
             ++r.gravados;
         }
+        conferencia.conferir();
         // The audit file cannot roll back: it is written last, and its failure undoes the rest.
         if (!auditoria.isEmpty() && !gravar_auditoria(app, auditoria)) {
             r.gravados = 0;

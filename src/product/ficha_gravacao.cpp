@@ -429,6 +429,15 @@ QString perguntaAutorizacao(const App& app, const GravacaoFicha& g) {
     return {};
 }
 
+std::optional<QString> pedirAutorizacao(App& app, const QString& pergunta) {
+    for (;;) {
+        const std::optional<QString> nome =
+            app.dialogs().input(pergunta, QString::fromLatin1(kTituloPellaro));
+        if (!nome) return std::nullopt;
+        if (!nome->trimmed().isEmpty()) return nome->trimmed();
+    }
+}
+
 ResultadoFicha gravarFicha(App& app, const GravacaoFicha& g) {
     ResultadoFicha r = verificarGravacao(app, g);
     if (!r) return r;

@@ -278,6 +278,11 @@ ResultadoFicha verificarGravacao(App& app, const GravacaoFicha& g);
 // in `autorizado_por`.
 QString perguntaAutorizacao(const App& app, const GravacaoFicha& g);
 
+// Asks `pergunta` (title "Pellaro Sistemas") until a name that is not blank is given, and returns
+// it trimmed; none when the operator cancels, and then nothing is to be saved. Every price change
+// that item 30 makes ask for its authoriser asks through it.
+std::optional<QString> pedirAutorizacao(App& app, const QString& pergunta);
+
 // Saves the record in one transaction: the product row (created when `carregada` is none), its
 // price, cost and sale histories, the supplier link, the special prices, the change flags and
 // the audit records. All checks run first; on any failure nothing is written.

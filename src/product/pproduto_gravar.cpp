@@ -154,8 +154,8 @@ bool pproduto::gravar() {
     }
     // Who authorised a price change: asked until answered; a cancelled question saves nothing.
     const QString pergunta = perguntaAutorizacao(app_, g);
-    while (!pergunta.isEmpty() && g.autorizado_por.trimmed().isEmpty()) {
-        const std::optional<QString> resposta = app_.dialogs().input(pergunta, kTituloPellaro);
+    if (!pergunta.isEmpty() && g.autorizado_por.trimmed().isEmpty()) {
+        const std::optional<QString> resposta = pedirAutorizacao(app_, pergunta);
         if (!resposta) return false;
         g.autorizado_por = *resposta;
     }

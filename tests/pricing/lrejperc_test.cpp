@@ -308,7 +308,7 @@ TEST_F(LrejpercTest, CostModePromotionAndClienteMais) {
     EXPECT_EQ(test::colunaDaGrade(*w->grade(), 4), (QStringList{"2.63", "0.88", "5.25"}));
     EXPECT_EQ(todosOsPrecos().at(2), "101|SUCO|ACME|2026-03-10 09:30:00|100000|60000|100000|52500");
 
-    // Sale into the promotion, with cliente+ and an authoriser asked until given.
+    // Sale into the promotion, with cliente+ and an authoriser asked until given or cancelled.
     w->Option1[0]->setChecked(true);
     w->Combo2->setCurrentIndex(0);
     w->Check2->setChecked(true);
@@ -317,7 +317,11 @@ TEST_F(LrejpercTest, CostModePromotionAndClienteMais) {
     reajustar(w, "10");
     EXPECT_EQ(test::linhasDaGrade(*w->grade()),
               QStringList{"101-7|SUCO|UN|5.25|10.00|11.00|109.52%|10.00|90.48%|5"});
-    store.dialogs().cancelInput().typed("").typed("JOANA");
+    // Cancelled, nothing is stored; a blank name is asked again.
+    store.dialogs().cancelInput();
+    gravar(w);
+    EXPECT_EQ(produto("101").toStdString(), "5.25|10.00|0.00|0|0.00|12.5||1|1|0");
+    store.dialogs().typed("   ").typed("JOANA");
     gravar(w);
     EXPECT_EQ(store.dialogs().prompts,
               QStringList(3, "Quem autorizou alteração do preco de venda ?"));
