@@ -15,6 +15,7 @@
 #include "product/ficha_interno.h"
 #include "product/flags.h"
 #include "product/ncm.h"
+#include "product/regras_produto.h"
 #include "startup/app.h"
 #include "startup/audit.h"
 #include "startup/journal.h"
@@ -601,7 +602,16 @@ ResultadoLancamento lancarNota(App& app, const NotaLancada& nota, const QString&
             if (xml && !gravarXmlEntrada(db, c.chave))
                 return recusar(QString::fromUtf8(kNotaJaLancada));
             if (regras(nota.janela).copia) copias_nota::excluirCopia(db, {c.cnpj, c.numero});
+            QStringList codigos;
+            for (const ItemLancado& item : nota.itens) {
+                if (item.codigo.trimmed().isEmpty()) break;
+                codigos << item.codigo.trimmed().left(12);
+            }
+            // A new sale price below the product's cliente+ price is refused as the record
+            // refuses it.
+            ConferenciaProdutos conferencia(db, app.state, codigos, kRegrasPreco);
             lancamento.itens(r, aoGravarItem);
+            conferencia.conferir();
             const QString texto = lancamento.textoAuditoria();
             if (xml) {
                 for (qsizetype i = 0; i < r.produtos_criados.size(); ++i)

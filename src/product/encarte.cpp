@@ -8,6 +8,7 @@
 #include "product/flags.h"
 #include "product/importacao_precos.h"
 #include "product/lote.h"
+#include "product/regras_produto.h"
 #include "startup/app.h"
 
 #include <QDir>
@@ -97,8 +98,8 @@ ResultadoFicha encerrarPromocoes(App& app, const QStringList& codigos) {
         return falhaGravacaoFicha(e, atual ? *atual : QString());
     }
     if (deixados.isEmpty()) return {};
-    ResultadoFicha r = recusaFicha(mensagemOutraMaquinaProdutos() + deixados.join(QLatin1Char('\n')),
-                                   Dialogs::Icon::Warning);
+    ResultadoFicha r = recusaFicha(
+        mensagemOutraMaquinaProdutos() + deixados.join(QLatin1Char('\n')), Dialogs::Icon::Warning);
     r.ok = true;
     r.recarregar = true;
     return r;
@@ -228,6 +229,10 @@ ResultadoFicha ativarPromocoes(App& app, const std::vector<LinhaEncarte>& linhas
             db.prepare(QStringLiteral("UPDATE PRODUTOS SET PRECOPROMOCAO = ?, INICIOPROMOCAO = ?, "
                                       "PROMOCAOATIVA = 1 WHERE COD_PRODUTO = ?"));
         Transaction t(db);
+        QStringList codigos;
+        for (const LinhaEncarte& l : linhas)
+            codigos << l.codigo.trimmed().left(12);
+        ConferenciaProdutos conferencia(db, app.state, codigos, kRegrasPreco);
         for (const LinhaEncarte& l : linhas) {
             atual = &l;
             ativar.bindValue(0, l.preco.toDb());
@@ -239,6 +244,7 @@ ResultadoFicha ativarPromocoes(App& app, const std::vector<LinhaEncarte>& linhas
                 throw DbError(QStringLiteral("Este produto não está cadastrado!"));
         }
         atual = nullptr;
+        conferencia.conferir();
         t.commit();
     } catch (const DbError& e) {
         return falhaGravacaoFicha(e, atual ? atual->codigo : QString());

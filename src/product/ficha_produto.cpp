@@ -1,4 +1,5 @@
 #include "product/ficha_produto.h"
+#include "product/regras_produto.h"
 
 #include "platform/db.h"
 #include "platform/numero_digitado.h"
@@ -517,6 +518,9 @@ ResultadoFicha auditoriaNaoGravadaFicha() {
 }
 
 ResultadoFicha falhaGravacaoFicha(const DbError& e, const QString& codigo) {
+    // A product rule is the operator's to mend, not an error: its message names the product.
+    if (dynamic_cast<const ProdutoRecusado*>(&e))
+        return recusaFicha(e.message(), Dialogs::Icon::Warning);
     QString mensagem = QStringLiteral("Ocorreu o erro: ") + e.message();
     if (!codigo.trimmed().isEmpty()) mensagem += QStringLiteral(" - produto ") + codigo.trimmed();
     return recusaFicha(mensagem, Dialogs::Icon::Critical);

@@ -5,6 +5,7 @@
 #include "platform/numero_digitado.h"
 #include "product/ficha_interno.h"
 #include "product/flags.h"
+#include "product/regras_produto.h"
 #include "startup/app.h"
 #include "startup/audit.h"
 
@@ -242,6 +243,10 @@ std::optional<int> aplicarPrecosImportados(App& app, const std::vector<PrecoImpo
     QSqlQuery comVenda = db.prepare(
         gravar.arg(QStringLiteral(", ") + atribuicaoAlteracao(Alteracao::EtiquetasDevidas)));
     Transaction t(db);
+    QStringList codigos;
+    for (const PrecoImportado& p : precos)
+        codigos << p.codigo;
+    ConferenciaProdutos conferencia(db, app.state, codigos, kRegrasPreco);
     ficha::Historicos historicos(db);
     QStringList auditoria;
     for (const PrecoImportado& p : precos) {
@@ -283,6 +288,7 @@ std::optional<int> aplicarPrecosImportados(App& app, const std::vector<PrecoImpo
                      p.venda.toString();
         auditoria << texto;
     }
+    conferencia.conferir();
     // The audit file cannot join the transaction: written just before the commit, and a record
     // that cannot be written undoes the change.
     if (!auditoria.isEmpty() && !gravar_auditoria(app, auditoria)) {

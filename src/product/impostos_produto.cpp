@@ -3,6 +3,7 @@
 #include "common/conflito.h"
 #include "platform/db.h"
 #include "product/ficha_interno.h"
+#include "product/regras_produto.h"
 #include "startup/app.h"
 #include "startup/utilities.h"
 
@@ -91,8 +92,8 @@ QString ouBrancoImposto(const QString& texto) {
 // left out named after the shared wording, and the window lists again.
 ResultadoFicha deixadosDeForaImpostos(const QStringList& produtos) {
     if (produtos.isEmpty()) return {};
-    ResultadoFicha r = recusaFicha(mensagemOutraMaquinaProdutos() + produtos.join(QLatin1Char('\n')),
-                                   Dialogs::Icon::Warning);
+    ResultadoFicha r = recusaFicha(
+        mensagemOutraMaquinaProdutos() + produtos.join(QLatin1Char('\n')), Dialogs::Icon::Warning);
     r.ok = true;
     r.recarregar = true;
     return r;
@@ -237,6 +238,10 @@ ResultadoFicha gravarImpostos(App& app, const std::vector<ImpostoDigitado>& linh
     QStringList deixados;
     try {
         Transaction t(db);
+        QStringList codigos;
+        for (const ImpostoDigitado& d : linhas)
+            codigos << d.codigo.trimmed().left(12);
+        ConferenciaProdutos conferencia(db, app.state, codigos, kRegraTributacao);
         for (const ImpostoDigitado& d : linhas) {
             atual = d.codigo.trimmed().left(12);
             const LinhaImposto lido = d.lido.value_or(LinhaImposto{});
@@ -265,14 +270,16 @@ ResultadoFicha gravarImpostos(App& app, const std::vector<ImpostoDigitado>& linh
                 lidos << c.lido;
             }
             if (atribuicoes.isEmpty()) continue;
-            if (db.execCount(QStringLiteral("UPDATE PRODUTOS SET %1 WHERE COD_PRODUTO = ?%2")
-                                 .arg(atribuicoes.join(QStringLiteral(", ")), condicoes.join(QString())),
-                             valores + QVariantList{atual} + lidos) == 0)
+            if (db.execCount(
+                    QStringLiteral("UPDATE PRODUTOS SET %1 WHERE COD_PRODUTO = ?%2")
+                        .arg(atribuicoes.join(QStringLiteral(", ")), condicoes.join(QString())),
+                    valores + QVariantList{atual} + lidos) == 0)
                 deixados << (atual + QLatin1Char(' ') +
                              (d.lido ? lido.descricao : d.descricao.trimmed()))
                                 .trimmed();
         }
         atual.clear();
+        conferencia.conferir();
         t.commit();
     } catch (const DbError& e) {
         return falhaGravacaoFicha(e, atual);

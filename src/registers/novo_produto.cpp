@@ -6,6 +6,7 @@
 #include "product/estoque_movimento.h"
 #include "product/ficha_interno.h"
 #include "product/flags.h"
+#include "product/regras_produto.h"
 #include "registers/leitura_cadastro.h"
 #include "startup/app.h"
 #include "startup/audit.h"
@@ -409,6 +410,7 @@ ResultadoFicha gravarNovoProduto(App& app, const NovoProduto& p) {
         // The write lock is held from here: the code and the price-list number cannot be taken
         // by another copy before the commit.
         Transaction t(db);
+        ConferenciaProdutos conferencia(db, app.state, {codigo}, kRegrasPreco | kRegraTributacao);
         if (const std::optional<ProdutoCadastrado> outro =
                 produtoCadastrado(db, codigo, app.state.tamanho_max_codigo)) {
             ResultadoFicha r = recusaFicha(
@@ -518,6 +520,7 @@ ResultadoFicha gravarNovoProduto(App& app, const NovoProduto& p) {
         entrada.acrescimo = 0;
         gravarLinhaNfiscal(db, entrada);
 
+        conferencia.conferir();
         if (!gravar_auditoria(app, QStringLiteral("Cadastro do PRODUTO ") + descricao))
             return auditoriaNaoGravadaFicha();
         t.commit();

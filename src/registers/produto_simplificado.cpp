@@ -8,6 +8,7 @@
 #include "product/ajuste_estoque.h"
 #include "product/ficha_interno.h"
 #include "product/flags.h"
+#include "product/regras_produto.h"
 #include "registers/leitura_cadastro.h"
 #include "startup/app.h"
 #include "startup/audit.h"
@@ -439,6 +440,7 @@ ResultadoFicha gravarProdutoSimplificado(App& app, const ProdutoSimplificado& p,
         if (criando && quantidadeAjuste(p.estoque_atual) != 0)
             journal.emplace(db, caminhoMovimentacao(app.paths()));
         Transaction t(db);
+        ConferenciaProdutos conferencia(db, app.state, {codigo}, kRegrasPreco | kRegraTributacao);
         if (!criando && lido && mudouDesdeALeitura(db, *lido)) {
             ResultadoFicha r = recusaTorvale(mensagemOutraMaquina());
             r.campo = CampoFicha::Nenhum;
@@ -448,6 +450,7 @@ ResultadoFicha gravarProdutoSimplificado(App& app, const ProdutoSimplificado& p,
         const QStringList auditoria = criando
                                           ? incluir(app, journal ? &*journal : nullptr, p, codigo)
                                           : alterar(app, p, codigo);
+        conferencia.conferir();
         if (!gravar_auditoria(app, auditoria)) return auditoriaNaoGravadaFicha();
         t.commit();
     } catch (const Recusada& r) {

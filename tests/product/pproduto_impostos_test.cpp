@@ -1,6 +1,6 @@
+#include "common/conflito.h"
 #include "platform/db.h"
 #include "platform/grid.h"
-#include "common/conflito.h"
 #include "product/impostos_produto.h"
 #include "product/pproduto_fixture.h"
 #include "support/banco_teste.h"
@@ -14,8 +14,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
-#include <gtest/gtest.h>
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <initializer_list>
 
 using namespace kv;
@@ -333,6 +333,8 @@ TEST_F(PprodutoImpostosTest, EveryEntryListsExactlyTheProductsThatLackIt) {
 }
 
 TEST_F(PprodutoImpostosTest, GravarStoresEveryRowWithTheNcmAsTyped) {
+    // A store under Simples Nacional, whose CSOSN 500 the record takes.
+    item(64, QStringLiteral("1"));
     const Produto a = produto(4), b = produto(11), c = produto(20), d = produto(33);
     for (const Produto& p : {a, b, c, d})
         definir(p, "CFOP", "");
@@ -695,7 +697,8 @@ TEST_F(PprodutoImpostosTest, GravarWritesOnlyOverWhatWasReadAndNamesWhatAnotherM
     const QString aviso = store.dialogs().messages[0].text;
     ASSERT_TRUE(aviso.startsWith(mensagemOutraMaquinaProdutos())) << aviso.toStdString();
     const QStringList nomeados = aviso.mid(mensagemOutraMaquinaProdutos().size()).split('\n');
-    EXPECT_EQ(ordenados(nomeados), ordenados({b.codigo + ' ' + b.descricao, c.codigo + ' ' + c.descricao}));
+    EXPECT_EQ(ordenados(nomeados),
+              ordenados({b.codigo + ' ' + b.descricao, c.codigo + ' ' + c.descricao}));
     EXPECT_EQ(texto(a, "PIS"), "0.5");
     EXPECT_EQ(texto(a, "COFINS"), "3");
     EXPECT_EQ(texto(b, "PIS"), "9");
@@ -726,6 +729,27 @@ TEST_F(PprodutoImpostosTest, ClearingMarksNamesTheProductsAnotherMachineChanged)
               mensagemOutraMaquinaProdutos() + b.codigo + ' ' + b.descricao);
     EXPECT_EQ(coluna(a.codigo, "UNIT1").toInt(), 0);
     EXPECT_EQ(codigos(g), QStringList{c.codigo});
+}
+
+// A CSOSN on a store outside Simples Nacional is refused by the grid as by the record: nothing of
+// the save is stored.
+TEST_F(PprodutoImpostosTest, ACodeTheStoresRegimeRefusesStoresNothing) {
+    item(64, QString());
+    const Produto a = produto(4), b = produto(11);
+    for (const Produto& p : {a, b})
+        definir(p, "CFOP", "");
+    entrarNaPagina(2);
+    listar("CFOP");
+    Grid* g = ncm();
+    digitar(g, linhaDe(g, a), 2, "OUTRA DESCRICAO");
+    digitar(g, linhaDe(g, b), 9, "102");
+    clicar(QStringLiteral("Command24(2)"));
+    ASSERT_EQ(store.dialogs().messages.size(), 1);
+    EXPECT_TRUE(store.dialogs().messages[0].text.endsWith(
+        "CST não permitido para Lucro Real, Permitidos: 00,10,20,30,40,41,50,51,60,70,90."))
+        << store.dialogs().messages[0].text.toStdString();
+    EXPECT_EQ(texto(a, "DESCRICAO"), a.descricao);
+    EXPECT_NE(texto(b, "GENERO"), "102");
 }
 
 } // namespace

@@ -256,12 +256,6 @@ TEST_F(ProdutoSimplificadoTest, EditsMarkRecordAndAuditAsTheyChange) {
          {"45000"},
          {},
          {alterado, "Alterado:ARROZ -> Promo: 0 -> 4.50"}},
-        {"promotion ticked at 0",
-         [](ProdutoSimplificado& p) { p.promocao_ativa = true; },
-         true,
-         {},
-         {},
-         {alterado}},
         {"nothing", [](ProdutoSimplificado&) {}, false, {}, {}, {alterado}},
     };
     for (const Edicao& c : casos) {
@@ -281,19 +275,26 @@ TEST_F(ProdutoSimplificadoTest, EditsMarkRecordAndAuditAsTheyChange) {
     }
 }
 
-TEST_F(ProdutoSimplificadoTest, PromotionTickedAtZeroStoresZeroAndToday) {
-    db().exec(QStringLiteral("UPDATE PRODUTOS SET PRECOPROMOCAO = 70000 WHERE COD_PRODUTO = ?"),
-              {kArrozSimplificado});
-    ProdutoSimplificado p = carregar();
-    p.promocao_ativa = true;
-    p.preco_promocao = QStringLiteral("0");
-    ASSERT_TRUE(gravarProdutoSimplificado(app(), p, false));
-    EXPECT_EQ(linhas(QStringLiteral("SELECT PROMOCAOATIVA, PRECOPROMOCAO, INICIOPROMOCAO "
-                                    "FROM PRODUTOS WHERE COD_PRODUTO = ?"),
-                     {kArrozSimplificado}),
-              QStringList{QStringLiteral("1|0|2026-03-10")});
-    EXPECT_EQ(flags(), QStringLiteral("1|1|0"));
-    EXPECT_EQ(vendas(), 0);
+// A promotion ticked without its price would sell the product free at the checkouts: refused
+// as the product record refuses it, nothing stored.
+TEST_F(ProdutoSimplificadoTest, APromotionTickedWithoutItsPriceIsRefused) {
+    for (const char* preco : {"", "0"}) {
+        SCOPED_TRACE(preco);
+        const QStringList antes = linhas(
+            QStringLiteral("SELECT * FROM PRODUTOS WHERE COD_PRODUTO = ?"), {kArrozSimplificado});
+        ProdutoSimplificado p = carregar();
+        p.promocao_ativa = true;
+        p.preco_promocao = QString::fromLatin1(preco);
+        const ResultadoFicha r = gravarProdutoSimplificado(app(), p, false);
+        EXPECT_FALSE(r);
+        EXPECT_EQ(r.mensagem,
+                  QStringLiteral("000000000010 ARROZ: Promoção ativada sem preço! Ajuste para "
+                                 "gravar."));
+        EXPECT_EQ(linhas(QStringLiteral("SELECT * FROM PRODUTOS WHERE COD_PRODUTO = ?"),
+                         {kArrozSimplificado}),
+                  antes);
+        EXPECT_EQ(vendas(), 0);
+    }
 }
 
 TEST_F(ProdutoSimplificadoTest, StoredEmptyValuesNeverCountAsChanged) {
