@@ -3,6 +3,7 @@
 #include "platform/db.h"
 #include "product/ficha_interno.h"
 #include "product/flags.h"
+#include "product/regras_produto.h"
 
 #include <QSqlQuery>
 
@@ -46,6 +47,7 @@ GravacaoVendedores gravarEdicaoVendedores(Database& db, const EdicaoVendedores& 
         lidos << e.vendaLida.toDb();
     }
     Transaction t(db);
+    ConferenciaProdutos conferencia(db, {codigo});
     const QVariantList v =
         db.linha(QStringLiteral("UPDATE PRODUTOS SET ") + sets.join(QStringLiteral(", ")) +
                      QStringLiteral(" WHERE COD_PRODUTO = ?") + condicao +
@@ -67,6 +69,7 @@ GravacaoVendedores gravarEdicaoVendedores(Database& db, const EdicaoVendedores& 
             db, {codigo, descricao, fornecedor, e.vendaLida, custo, *e.venda, custo}, agora);
     marcarAlteracao(db, codigo,
                     novoPreco ? Alteracao::LiberadoComEtiquetas : Alteracao::SemEtiquetas);
+    conferencia.conferir();
     t.commit();
     return GravacaoVendedores::Gravada;
 }

@@ -123,6 +123,14 @@ void ConferenciaProdutos::ler(const std::function<void(const LinhaRegras&)>& cad
     }
 }
 
+ConferenciaProdutos::ConferenciaProdutos(Database& db, const QStringList& codigos)
+    : db_(db), simples_(false), regras_(kRegrasPreco) {
+    for (const QString& c : codigos)
+        codigos_ << c.trimmed();
+    codigos_.removeDuplicates();
+    antes_ = quebradas();
+}
+
 QHash<QString, unsigned> ConferenciaProdutos::quebradas() const {
     QHash<QString, unsigned> r;
     ler([&](const LinhaRegras& l) {
@@ -157,6 +165,24 @@ ProdutosForaDaRegra produtosForaDaRegra(Database& db, int limite) {
                                     regraQuebrada(l, false, kRegrasPreco));
     }
     return r;
+}
+
+QString avisoProdutosForaDaRegra(Database& db) {
+    constexpr int kNomeados = 10;
+    ProdutosForaDaRegra fora;
+    try {
+        fora = produtosForaDaRegra(db, kNomeados);
+    } catch (const DbError&) {
+        return {};
+    }
+    if (fora.total == 0) return {};
+    QString texto = QStringLiteral("%1 produto(s) do cadastro não seguem as regras de preço; nada "
+                                   "foi alterado. Corrija-os no cadastro de produtos:\n\n%2")
+                        .arg(fora.total)
+                        .arg(fora.primeiros.join(QLatin1Char('\n')));
+    if (fora.total > kNomeados)
+        texto += QStringLiteral("\n... e mais %1.").arg(fora.total - kNomeados);
+    return texto;
 }
 
 } // namespace kv

@@ -64,6 +64,8 @@ class ConferenciaProdutos {
 public:
     ConferenciaProdutos(Database& db, const RunState& s, const QStringList& codigos,
                         unsigned regras);
+    // The price rules alone, which do not depend on the store's regime.
+    ConferenciaProdutos(Database& db, const QStringList& codigos);
     void conferir();
 
 private:
@@ -83,5 +85,9 @@ struct ProdutosForaDaRegra {
     QStringList primeiros;
 };
 ProdutosForaDaRegra produtosForaDaRegra(Database& db, int limite);
+// The warning at start that names them (at most ten), or an empty text when there are none or
+// they cannot be read: an older version stored them, and only the operator mends them, in the
+// product record; meanwhile the checkout load leaves out a promotion without its price.
+QString avisoProdutosForaDaRegra(Database& db);
 
 } // namespace kv

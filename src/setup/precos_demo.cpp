@@ -39,17 +39,20 @@ struct ProdutoPreco {
     QString fornecedor;
     Money venda;
     Money custo;
+    Money emVigor; // the promotion's price while it runs, else the sale price
 };
 
 std::vector<ProdutoPreco> produtos(Database& db, int cada) {
     std::vector<ProdutoPreco> lista;
-    QSqlQuery q = db.query(QStringLiteral("SELECT COD_PRODUTO, DESCRICAO, FORNECEDOR, PRECOVENDA, "
-                                          "PRECOCOMPRA FROM PRODUTOS WHERE PRECOVENDA > 0 "
-                                          "ORDER BY COD_PRODUTO"));
+    QSqlQuery q = db.query(QStringLiteral(
+        "SELECT COD_PRODUTO, DESCRICAO, FORNECEDOR, PRECOVENDA, PRECOCOMPRA, CASE WHEN "
+        "PROMOCAOATIVA <> 0 AND PRECOPROMOCAO > 0 THEN PRECOPROMOCAO ELSE PRECOVENDA END FROM "
+        "PRODUTOS WHERE PRECOVENDA > 0 ORDER BY COD_PRODUTO"));
     for (int i = 0; proximaLinha(q); ++i)
         if (i % cada == 0)
             lista.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
-                             Money::fromDb(q.value(3)), Money::fromDb(q.value(4))});
+                             Money::fromDb(q.value(3)), Money::fromDb(q.value(4)),
+                             Money::fromDb(q.value(5))});
     return lista;
 }
 
@@ -66,7 +69,7 @@ void gravarCotados(Database& db) {
         marcarAlteracao(db, c, Alteracao::CotacaoAcimaDoCusto);
 }
 
-// One product in ten sells to cliente+ customers at 5 % off.
+// One product in ten sells to cliente+ customers at 5 % off the price in force.
 void gravarClienteMais(Database& db) {
     if (!consultaVaziaPrecos(db, QStringLiteral("SELECT 1 FROM PRODUTOS WHERE CLIENTE_MAIS > 0")))
         return;
@@ -77,7 +80,7 @@ void gravarClienteMais(Database& db) {
         QStringLiteral("(CAST(? AS TEXT), CAST(? AS BIGINT))"), 2, qint64(lista.size()),
         QStringLiteral(") AS V WHERE PRODUTOS.COD_PRODUTO = V.column1"));
     for (const ProdutoPreco& p : lista)
-        u.adicionar({p.codigo, (p.venda - p.venda.percent(5)).rounded().toDb()});
+        u.adicionar({p.codigo, (p.emVigor - p.emVigor.percent(5)).rounded().toDb()});
 }
 
 // One product in seven changed price every two months over the year, 2 % at a time, up to

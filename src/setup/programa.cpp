@@ -18,6 +18,7 @@
 #include "pricing/schema.h"
 #include "product/janelas_produto.h"
 #include "product/pproduto_dados.h"
+#include "product/regras_produto.h"
 #include "registers/janelas_registros.h"
 #include "registers/schema.h"
 #include "startup/app.h"
@@ -47,6 +48,7 @@ void montarPrograma(App& app, ProcessRunner& processos, EtiquetasServico& etique
                            criarEsquemaAnalise,         criarEsquemaPrecos,
                            criarEsquemaChequesPessoal,  criarEsquemaFinancasAntigas,
                            criarTabelaCuponsCancelados, criarEsquemaTrocaExterna};
+    app.avisosMercado = {avisoProdutosForaDaRegra};
 }
 
 namespace {

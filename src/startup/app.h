@@ -72,6 +72,10 @@ public:
     // runs them on the main database before its column upgrade, so that a store made by an older
     // version gets the tables added since. Each creates only what is missing.
     std::vector<std::function<void(Database&)>> esquemasMercado;
+    // What the subsystems linked after start-up find at start in the main database for the
+    // operator: rows an older version stored against a rule, named and never changed. Each
+    // returns its warning, or an empty text.
+    std::vector<std::function<QString(Database&)>> avisosMercado;
 
 private:
     Paths paths_;

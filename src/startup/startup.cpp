@@ -206,6 +206,10 @@ Passo bancosEEsquema(App& app) {
     // Said once, by the pass that opens the program rather than one that starts it again.
     if (const QString aviso = avisoRepeticoes(db.path()); !aviso.isEmpty() && !r.reiniciar)
         app.dialogs().warning(aviso, kTituloPellaro);
+    if (!r.reiniciar)
+        for (const std::function<QString(Database&)>& aviso : app.avisosMercado)
+            if (const QString texto = aviso(db); !texto.isEmpty())
+                app.dialogs().warning(texto, kTituloPellaro);
 
     s.setup_linha84 = linha84(paths.data(QStringLiteral("SETUP1.CFG")));
     corrigir_contas_fluxo(app);

@@ -7,6 +7,7 @@
 #include "product/ficha_interno.h"
 #include "product/ficha_produto.h"
 #include "product/flags.h"
+#include "product/regras_produto.h"
 #include "startup/app.h"
 #include "startup/audit.h"
 #include "startup/journal.h"
@@ -125,6 +126,7 @@ ResultadoEdicaoPosicao gravarCelulaPosicao(App& app, const QString& codigo, Camp
         if (campo == CampoPosicao::Quantidade)
             journal.emplace(db, caminhoMovimentacao(app.paths()));
         Transaction t(db);
+        ConferenciaProdutos conferencia(db, {codigo});
         const std::optional<Produto> p = lerProdutoPosicao(db, codigo);
         if (!p) return {DesfechoEdicaoPosicao::NaoAchado, {}, {}};
         const QString agora = celulaDoProduto(*p, campo);
@@ -194,6 +196,7 @@ ResultadoEdicaoPosicao gravarCelulaPosicao(App& app, const QString& codigo, Camp
         if (campo == CampoPosicao::Quantidade)
             acompanharDivisao(db, estoqueDividido(app.state), codigo, p->estoque, valor.toDouble());
         marcarAlteracao(db, codigo, marca);
+        conferencia.conferir();
         // An audit record that cannot be written (its message shown) leaves the change unmade.
         if (!gravar_auditoria(app, QStringLiteral("Alteração do PRODUTO ") + codigo +
                                        QLatin1Char(' ') + coluna + QLatin1Char(' ') + antes +

@@ -6,6 +6,7 @@
 #include "product/coleta.h"
 #include "product/encarte.h"
 #include "product/importacao_precos.h"
+#include "product/regras_produto.h"
 #include "setup/bancada_demo.h"
 #include "setup/financeiro_demo.h"
 #include "setup/loja.h"
@@ -38,6 +39,14 @@ protected:
     TestStore store;
     Database mercado;
 };
+
+// The demo's products keep the rules the product record keeps: the program starts on it
+// without naming any.
+TEST_F(DemoTest, NoProductBreaksThePriceRules) {
+    const ProdutosForaDaRegra fora = produtosForaDaRegra(mercado, 5);
+    EXPECT_EQ(fora.total, 0) << fora.primeiros.join('\n').toStdString();
+    EXPECT_TRUE(avisoProdutosForaDaRegra(mercado).isEmpty());
+}
 
 TEST_F(DemoTest, AYearOfTitlesPaidPartlyPaidAndOverdue) {
     QString erro;

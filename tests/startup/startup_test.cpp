@@ -1,8 +1,11 @@
+#include "product/regras_produto.h"
+#include "product/schema.h"
 #include "registers/schema.h"
 #include "startup/idioma.h"
 #include "startup/schema.h"
 #include "startup/startup.h"
 #include "support/banco_teste.h"
+#include "support/linhas_teste.h"
 #include "support/test_store.h"
 
 #include <QApplication>
@@ -325,6 +328,37 @@ TEST_F(StartupTest, RepeatedRegisterRowsAreReportedNotDeleted) {
                                               "11111111000111 (2)")))
         << aviso.toStdString();
     EXPECT_EQ(app.mercado().scalar("SELECT count(*) FROM FORNECEDORES").toInt(), 3);
+}
+
+// Products an older version stored against the price rules are named at start and left as they
+// are, for the operator to mend.
+TEST_F(StartupTest, ProductsAgainstThePriceRulesAreReportedNotChanged) {
+    const QString produtos = QStringLiteral(
+        "SELECT COD_PRODUTO, PROMOCAOATIVA, PRECOPROMOCAO, PRECOVENDA, CLIENTE_MAIS FROM PRODUTOS "
+        "ORDER BY COD_PRODUTO");
+    QStringList antes;
+    {
+        Database db;
+        ASSERT_TRUE(db.openShared(store.data("MERCADO.mdb")));
+        db.exec("DROP TABLE PRODUTOS");
+        criarEsquemaProdutos(db);
+        db.exec("INSERT INTO PRODUTOS (COD_PRODUTO, DIGITO, DESCRICAO, PROMOCAOATIVA, "
+                "PRECOPROMOCAO, PRECOVENDA, CLIENTE_MAIS) VALUES "
+                "('000000000001', '7', 'ARROZ', 1, 0, 100000, NULL), "
+                "('000000000002', '4', 'FEIJAO', 0, 0, 100000, 250000), "
+                "('000000000003', '1', 'OLEO', 1, 50000, 100000, 40000)");
+        antes = test::linhasDaConsulta(db, produtos);
+    }
+    App& app = store.newApp();
+    app.avisosMercado = {avisoProdutosForaDaRegra};
+    EXPECT_EQ(Main(app, "1x", "CAIXA-01"), JanelaInicial::Estoque);
+    ASSERT_EQ(store.dialogs().messages.size(), 1);
+    EXPECT_EQ(store.dialogs().messages[0].text.toStdString(),
+              "2 produto(s) do cadastro não seguem as regras de preço; nada foi alterado. "
+              "Corrija-os no cadastro de produtos:\n\n"
+              "000000000001 ARROZ: Promoção ativada sem preço! Ajuste para gravar.\n"
+              "000000000002 FEIJAO: O preço do cliente+ não pode ser maior que o preço de venda");
+    EXPECT_EQ(test::linhasDaConsulta(app.mercado(), produtos), antes);
 }
 
 TEST_F(StartupTest, MissingDatabaseIsNamedAndEndsTheProgram) {
