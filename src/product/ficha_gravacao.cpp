@@ -117,58 +117,83 @@ double markupGravado(const FichaProduto& f) {
     return m ? std::round(*m * 1000.0) / 1000.0 : 0.0;
 }
 
+// Whether a value to write means what the column holds: a NULL reads as an empty text or 0,
+// texts compare without the blanks around them, numbers by their value.
+bool mesmoValorGravado(const QVariant& guardado, const QVariant& novo) {
+    const bool numero = novo.typeId() != QMetaType::QString;
+    if (numero) return guardado.toDouble() == novo.toDouble();
+    return guardado.toString().trimmed() == novo.toString().trimmed();
+}
+
 // Every field of the record into the product row; the stock and the change flags are not the
-// record's to write.
+// record's to write. With `soMudancas`, a column whose stored value means what the record would
+// write keeps it untouched (a NULL stays NULL), and the margin is written only when `margem`:
+// a record saved as it was loaded changes nothing.
 void escreverLinha(Database& db, const FichaProduto& f, const QString& autorizacao,
-                   const QDate& inicioPromocao) {
+                   const QDate& inicioPromocao, bool soMudancas = false, bool margem = true) {
     const QString codigo = f.cod_produto.trimmed();
-    db.exec(QStringLiteral(
-                "UPDATE PRODUTOS SET DIGITO = ?, DESCRICAO = ?, FORNECEDOR = ?, GRUPO = ?, "
-                "UNIDADE = ?, SITUACAOTRIBUTARIA = ?, ESTOQUEMINIMO = ?, PRECOCOMPRA = ?, "
-                "PRECOVENDA = ?, DESCRICAOABREVIADA = ?, PERCENTUALLUCRO = ?, ULTIMANOTA = ?, "
-                "ULTIMASERIE = ?, AUTORIZACAO = ?, APLICACAO = ?, VALIDADE = ?, SIF = ?, "
-                "ETIQUETAGRANDE = ?, PROMOCAOATIVA = ?, PRECOPROMOCAO = ?, INICIOPROMOCAO = ?, "
-                "UNIT1 = ?, PRECO2 = ?, ESTOQUE_DE_SEGURANCA = ?, SAZONALIDADE = ?, "
-                "USA_COMPOSICAO = ?, PIS = ?, COFINS = ?, IPI = ?, CFOP = ?, GENERO = ?, "
-                "CEST = ?, NCM = ?, ALIQ_NAC = ?, ALIQ_IMP = ?, CLIENTE_MAIS = ? "
-                "WHERE COD_PRODUTO = ?"),
-            {digito_ean13(codigo),
-             ouBrancoGravado(f.descricao),
-             ouBrancoGravado(f.fornecedor),
-             ouBrancoGravado(f.grupo),
-             ouBrancoGravado(f.unidade),
-             ouBrancoGravado(f.situacao_tributaria),
-             arredondarQuantidade(f.estoque_minimo),
-             f.preco_compra.toDb(),
-             f.preco_venda.toDb(),
-             ouBrancoGravado(f.descricao_abreviada),
-             markupGravado(f),
-             ouBrancoGravado(f.ultima_nota),
-             ouBrancoGravado(f.ultima_serie),
-             ouBrancoGravado(autorizacao),
-             f.aplicacao.trimmed(),
-             f.validade.trimmed(),
-             f.sif.trimmed(),
-             f.etiqueta_grande ? 1 : 0,
-             f.promocao_ativa ? 1 : 0,
-             f.preco_promocao.toDb(),
-             dataOuNulo(inicioPromocao),
-             f.pede_supervisor ? 1 : 0,
-             arredondarQuantidade(f.limite_por_venda),
-             arredondarQuantidade(f.estoque_seguranca),
-             f.sazonalidade.trimmed(),
-             f.usa_composicao ? 1 : 0,
-             imposto(f.pis, false),
-             imposto(f.cofins, false),
-             imposto(f.ipi, false),
-             imposto(f.cfop, false),
-             imposto(f.genero, false),
-             imposto(f.cest, true),
-             imposto(f.ncm, true),
-             f.aliq_nac.toDb(),
-             f.aliq_imp.toDb(),
-             f.cliente_mais.value_or(Money()).toDb(),
-             codigo});
+    const std::pair<const char*, QVariant> colunas[] = {
+        {"DIGITO", digito_ean13(codigo)},
+        {"DESCRICAO", ouBrancoGravado(f.descricao)},
+        {"FORNECEDOR", ouBrancoGravado(f.fornecedor)},
+        {"GRUPO", ouBrancoGravado(f.grupo)},
+        {"UNIDADE", ouBrancoGravado(f.unidade)},
+        {"SITUACAOTRIBUTARIA", ouBrancoGravado(f.situacao_tributaria)},
+        {"ESTOQUEMINIMO", arredondarQuantidade(f.estoque_minimo)},
+        {"PRECOCOMPRA", f.preco_compra.toDb()},
+        {"PRECOVENDA", f.preco_venda.toDb()},
+        {"DESCRICAOABREVIADA", ouBrancoGravado(f.descricao_abreviada)},
+        {"PERCENTUALLUCRO", markupGravado(f)},
+        {"ULTIMANOTA", ouBrancoGravado(f.ultima_nota)},
+        {"ULTIMASERIE", ouBrancoGravado(f.ultima_serie)},
+        {"AUTORIZACAO", ouBrancoGravado(autorizacao)},
+        {"APLICACAO", f.aplicacao.trimmed()},
+        {"VALIDADE", f.validade.trimmed()},
+        {"SIF", f.sif.trimmed()},
+        {"ETIQUETAGRANDE", f.etiqueta_grande ? 1 : 0},
+        {"PROMOCAOATIVA", f.promocao_ativa ? 1 : 0},
+        {"PRECOPROMOCAO", f.preco_promocao.toDb()},
+        {"INICIOPROMOCAO", dataOuNulo(inicioPromocao)},
+        {"UNIT1", f.pede_supervisor ? 1 : 0},
+        {"PRECO2", arredondarQuantidade(f.limite_por_venda)},
+        {"ESTOQUE_DE_SEGURANCA", arredondarQuantidade(f.estoque_seguranca)},
+        {"SAZONALIDADE", f.sazonalidade.trimmed()},
+        {"USA_COMPOSICAO", f.usa_composicao ? 1 : 0},
+        {"PIS", imposto(f.pis, false)},
+        {"COFINS", imposto(f.cofins, false)},
+        {"IPI", imposto(f.ipi, false)},
+        {"CFOP", imposto(f.cfop, false)},
+        {"GENERO", imposto(f.genero, false)},
+        {"CEST", imposto(f.cest, true)},
+        {"NCM", imposto(f.ncm, true)},
+        {"ALIQ_NAC", f.aliq_nac.toDb()},
+        {"ALIQ_IMP", f.aliq_imp.toDb()},
+        {"CLIENTE_MAIS", f.cliente_mais.value_or(Money()).toDb()},
+    };
+    QStringList nomes;
+    for (const auto& [nome, valor] : colunas)
+        nomes << QString::fromLatin1(nome);
+    const QVariantList guardados =
+        soMudancas ? db.linha(QStringLiteral("SELECT %1 FROM PRODUTOS WHERE COD_PRODUTO = ?")
+                                  .arg(nomes.join(QStringLiteral(", "))),
+                              {codigo})
+                   : QVariantList();
+    QStringList atribuicoes;
+    QVariantList valores;
+    for (qsizetype i = 0; i < nomes.size(); ++i) {
+        const QVariant& valor = colunas[i].second;
+        if (soMudancas) {
+            if (nomes[i] == QLatin1String("PERCENTUALLUCRO") && !margem) continue;
+            if (i < guardados.size() && mesmoValorGravado(guardados.at(i), valor)) continue;
+        }
+        atribuicoes << nomes[i] + QStringLiteral(" = ?");
+        valores << valor;
+    }
+    if (atribuicoes.isEmpty()) return;
+    valores << codigo;
+    db.exec(QStringLiteral("UPDATE PRODUTOS SET %1 WHERE COD_PRODUTO = ?")
+                .arg(atribuicoes.join(QStringLiteral(", "))),
+            valores);
 }
 
 void reescreverPrecosEspeciais(Database& db, const QString& codigo,
@@ -283,7 +308,8 @@ QStringList alterar(App& app, const GravacaoFicha& g) {
     }
     const QDate inicioPromocao = promocaoMudou || novoPrecoPromocao ? hoje : s.inicio_promocao;
 
-    escreverLinha(db, n, autorizacao, inicioPromocao);
+    escreverLinha(db, n, autorizacao, inicioPromocao, true,
+                  custoMudou || vendaMudou || promocaoMudou || precoPromocaoMudou);
 
     // A change of the price in force (sale price, promotion switched or its price changed while
     // it runs), of the group, tax situation or abbreviation makes labels due; special prices

@@ -5,6 +5,7 @@
 #include "platform/db.h"
 #include "platform/grid.h"
 #include "product/ficha_interno.h"
+#include "product/lote.h"
 #include "startup/app.h"
 #include "startup/utilities.h"
 
@@ -83,8 +84,8 @@ void pproduto::carregarcampos(const FichaProduto& f) {
     Text1[6]->setText(f.situacao_tributaria);
     Text1[7]->setText(textoQuantidade(f.estoque_atual));
     Text1[8]->setText(textoQuantidade(f.estoque_minimo));
-    Text1[9]->setText(f.preco_compra.toString());
-    Text1[10]->setText(f.preco_venda.toString());
+    Text1[9]->setText(textoValorLote(f.preco_compra));
+    Text1[10]->setText(textoValorLote(f.preco_venda));
     Text1[11]->setText(f.descricao_abreviada);
     Text11->setText(textoNumero(f.limite_por_venda));
     Check6->setChecked(f.pede_supervisor);
@@ -95,7 +96,7 @@ void pproduto::carregarcampos(const FichaProduto& f) {
     Text1[12]->setText(f.percentual_lucro ? textoNumero(*f.percentual_lucro) : QString());
     Text1[15]->setText(f.autorizacao);
     Text1[16]->setText(f.aplicacao);
-    Text1[17]->setText(f.preco_promocao.toString());
+    Text1[17]->setText(textoValorLote(f.preco_promocao));
     Text1[20]->setText(f.validade);
     {
         // Loading is no change of the promotion by the operator.
@@ -151,7 +152,7 @@ void pproduto::carregarcampos(const FichaProduto& f) {
     app_.state.modo_pesquisa = -1;
     sincronizarLista();
     mostrarPromocao();
-    Text1[27]->setText(f.cliente_mais ? f.cliente_mais->toString() : QString());
+    Text1[27]->setText(f.cliente_mais ? textoValorLote(*f.cliente_mais) : QString());
     atualizarMarkup();
     if (!Label8->text().isEmpty()) Label8->setText(Label8->text() + QStringLiteral(" %"));
     preencherVendidos();

@@ -1,6 +1,7 @@
 #include "common/recording_runner.h"
 #include "platform/money.h"
 #include "startup/Estoque.h"
+#include "support/linhas_teste.h"
 #include "support/operador.h"
 
 #include "pproduto_fixture.h"
@@ -141,6 +142,35 @@ TEST_F(PprodutoOperadorTest, TheShelfLifeShownIsTheShelfLifeStored) {
         << store.dialogs().texts().join('|').toStdString();
     EXPECT_EQ(coluna(p.codigo, QStringLiteral("VALIDADE")).toString().trimmed(), mostrada);
     EXPECT_EQ(mostrada, QStringLiteral("45"));
+}
+
+// A product opened and saved with nothing typed stays as stored: prices of four decimals are
+// shown whole and written back unchanged, NULL columns stay NULL, and no history, mark, margin or
+// new promotion date is written. (Opening repairs a NULL CEST, as loading does by design.)
+TEST_F(PprodutoOperadorTest, SavedWithNothingTypedTheProductStaysAsStored) {
+    const Produto p = produto(1);
+    db().exec("UPDATE PRODUTOS SET PRECOCOMPRA = 12345, PRECOVENDA = 29999, PRECOPROMOCAO = "
+              "19999, PROMOCAOATIVA = 1, INICIOPROMOCAO = '2026-03-01', CLIENTE_MAIS = 18888, "
+              "METODO = 2, ETIQUETAS = 0, AUTORIZACAO = 'JOANA', CEST = '' WHERE COD_PRODUTO = ?",
+              {p.codigo.left(12)});
+    const auto retrato = [&] {
+        QStringList r =
+            linhasDaConsulta("SELECT * FROM PRODUTOS WHERE COD_PRODUTO = ?", {p.codigo.left(12)});
+        for (const char* t : {"TODOSOSPRECOS", "MEDIACUSTO", "MEDIAVENDA"})
+            r << QString::number(contar(QStringLiteral("SELECT COUNT(*) FROM ") + t));
+        return r;
+    };
+    const QStringList antes = retrato();
+    pproduto* w = abrirPeloMenu();
+    ASSERT_NE(w, nullptr);
+    chamar(p);
+    EXPECT_EQ(campo(9)->text(), QStringLiteral("1.2345"));
+    EXPECT_EQ(campo(17)->text(), QStringLiteral("1.9999"));
+    EXPECT_EQ(campo(27)->text(), QStringLiteral("1.8888"));
+    clicar(w, QStringLiteral("&Gravar"));
+    EXPECT_TRUE(store.dialogs().messages.isEmpty())
+        << store.dialogs().texts().join('|').toStdString();
+    EXPECT_EQ(retrato().join('\n').toStdString(), antes.join('\n').toStdString());
 }
 
 } // namespace
