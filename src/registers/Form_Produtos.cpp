@@ -69,9 +69,15 @@ void pintarFormProdutos(QWidget* w, const QColor& cor) {
     w->setPalette(p);
 }
 
-// Chooses the entry equal to the text, blanks around both and letter case aside; none matching
-// leaves the list's choice.
+// Marks the entry a list shows only because the product loaded stores it.
+constexpr int kSoDoProduto = Qt::UserRole + 1;
+
+// Chooses the entry equal to the text, blanks around both and letter case aside. A text the list
+// lacks (a unit, supplier or group stored by another register) is shown as an entry of its own
+// until the next choice, so that a save keeps it instead of another product's choice.
 void escolher(QComboBox* lista, const QString& texto, Qt::CaseSensitivity caixa) {
+    for (int i = lista->count() - 1; i >= 0; --i)
+        if (lista->itemData(i, kSoDoProduto).toBool()) lista->removeItem(i);
     const QString alvo = texto.trimmed();
     for (int i = 0; i < lista->count(); ++i) {
         if (lista->itemText(i).trimmed().compare(alvo, caixa) == 0) {
@@ -79,6 +85,9 @@ void escolher(QComboBox* lista, const QString& texto, Qt::CaseSensitivity caixa)
             return;
         }
     }
+    lista->addItem(alvo);
+    lista->setItemData(lista->count() - 1, true, kSoDoProduto);
+    lista->setCurrentIndex(lista->count() - 1);
 }
 
 void preencherLista(QComboBox* lista, const QString& primeira, const QStringList& nomes) {

@@ -369,6 +369,39 @@ TEST_F(FormProdutosWalk, APriceChangeFlagsTheProductAndIsAudited) {
     EXPECT_EQ(w->modo(), Form_Produtos::Modo::Pesquisa);
 }
 
+// A product whose unit, supplier and group are not in the window's lists, opened after one whose
+// are: the lists show what the product stores, and a price edit keeps it.
+TEST_F(FormProdutosWalk, APriceEditKeepsAUnitSupplierAndGroupTheListsLack) {
+    const QString primeiro = QStringLiteral("000000000051");
+    const QString segundo = QStringLiteral("000000000050");
+    db().exec(QStringLiteral("INSERT INTO PRODUTOS (COD_PRODUTO, DIGITO, DESCRICAO, "
+                             "DESCRICAOABREVIADA, UNIDADE, FORNECEDOR, GRUPO, PRECOCOMPRA, "
+                             "PRECOVENDA, ESTOQUEATUAL, METODO, ETIQUETAS, IMPRESSO) VALUES "
+                             "(?, ?, 'AGUA MINERAL', 'AGUA', 'KG', 'Alfa Alimentos', 'BEBIDAS', "
+                             "10000, 20000, 1, 0, 0, 1), "
+                             "(?, ?, 'SABAO EM PO', 'SABAO', 'CX', 'FORNECEDOR ANTIGO', 'LIMPEZA', "
+                             "30000, 50000, 1, 0, 0, 1)"),
+              {primeiro, digito_ean13(primeiro), segundo, digito_ean13(segundo)});
+    Form_Produtos* w = abrir(kPesquisa);
+    ASSERT_NE(w, nullptr);
+    abrirFicha(primeiro);
+    w->Command1[2]->click();
+    abrirFicha(segundo);
+    EXPECT_EQ(w->Combo3->currentText(), QStringLiteral("CX"));
+    EXPECT_EQ(w->Combo1[0]->currentText(), QStringLiteral("FORNECEDOR ANTIGO"));
+    EXPECT_EQ(w->Combo1[1]->currentText(), QStringLiteral("LIMPEZA"));
+    store.dialogs().clear();
+    digitar(5, QStringLiteral("6"));
+    test::clicar(w, w->Command1[1]->text());
+    EXPECT_TRUE(store.dialogs().messages.isEmpty())
+        << store.dialogs().texts().join('|').toStdString();
+    EXPECT_EQ(test::linhasDaConsulta(db(),
+                                     "SELECT UNIDADE, FORNECEDOR, GRUPO, PRECOVENDA FROM "
+                                     "PRODUTOS WHERE COD_PRODUTO = ?",
+                                     {segundo}),
+              QStringList{QStringLiteral("CX|FORNECEDOR ANTIGO|LIMPEZA|60000")});
+}
+
 TEST_F(FormProdutosWalk, OnlyTheLongDescriptionIsAuditedWithoutFlags) {
     leite();
     Form_Produtos* w = abrir(kPesquisa);
