@@ -103,7 +103,8 @@ struct Valoracao {
     Money custo; // column 4
     Money venda; // column 5
     double quantidade;
-    Money totalCusto; // unrounded
+    // Quantity x price worked out exactly and rounded once to cents, the figure shown.
+    Money totalCusto;
     Money totalVenda;
 };
 Valoracao valorar(const ProdutoPosicao& p, bool promocao) {
@@ -111,8 +112,8 @@ Valoracao valorar(const ProdutoPosicao& p, bool promocao) {
     v.custo = p.precoCompra.rounded(2);
     v.venda = (promocao ? p.precoPromocao : p.precoVenda).rounded(2);
     v.quantidade = p.estoque.value_or(0);
-    v.totalCusto = v.custo.times(v.quantidade);
-    v.totalVenda = v.venda.times(v.quantidade);
+    v.totalCusto = v.custo.timesRounded(v.quantidade);
+    v.totalVenda = v.venda.timesRounded(v.quantidade);
     return v;
 }
 
@@ -120,7 +121,7 @@ Valoracao valorar(const ProdutoPosicao& p, bool promocao) {
 
 ValoresPosicao valoresPosicao(const ProdutoPosicao& p, ListagemPosicao listagem, bool semPromocao) {
     const Valoracao v = valorar(p, promocaoMostrada(p, listagem, semPromocao));
-    return {v.totalCusto.rounded(2), v.totalVenda.rounded(2)};
+    return {v.totalCusto, v.totalVenda};
 }
 
 LinhaPosicao linhaPosicao(const ProdutoPosicao& p, ListagemPosicao listagem, bool semPromocao) {
@@ -129,8 +130,8 @@ LinhaPosicao linhaPosicao(const ProdutoPosicao& p, ListagemPosicao listagem, boo
     const Valoracao v = valorar(p, linha.promocao);
     const bool vazia = !p.estoque && (listagem == ListagemPosicao::GrupoData ||
                                       listagem == ListagemPosicao::PasseValor);
-    linha.totalCusto = v.totalCusto.rounded(2);
-    linha.totalVenda = v.totalVenda.rounded(2);
+    linha.totalCusto = v.totalCusto;
+    linha.totalVenda = v.totalVenda;
     const bool unidade =
         listagem == ListagemPosicao::TodosData || listagem == ListagemPosicao::Excel;
     linha.celulas = {p.codigo + QLatin1Char('-') + p.digito,

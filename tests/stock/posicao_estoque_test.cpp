@@ -115,6 +115,24 @@ TEST(LinhaPosicao, EachListingShowsTheStoredQuantityItsPromotionAndItsUnit) {
     EXPECT_EQ(linhaPosicao(p, ListagemPosicao::GrupoAtual, true).celulas.at(4), "15.00");
 }
 
+// Quantity x price is worked out exactly and rounded once: a product ending in ...495 beyond the
+// cent does not go a cent up.
+TEST(LinhaPosicao, AValueIsRoundedOnceFromTheExactProduct) {
+    const struct {
+        double estoque;
+        qint64 centavos;
+        const char* valor;
+    } casos[] = {{73.812, 6508, "4803.68"}, {2.505, 199, "4.98"}, {2.5, 199, "4.98"}};
+    for (const auto& c : casos) {
+        ProdutoPosicao p = arroz(c.estoque);
+        p.precoCompra = p.precoVenda = Money::fromCents(c.centavos);
+        const LinhaPosicao l = linhaPosicao(p, ListagemPosicao::GrupoAtual, false);
+        EXPECT_EQ(l.celulas.at(6).toStdString(), c.valor) << c.estoque;
+        EXPECT_EQ(l.celulas.at(7).toStdString(), c.valor) << c.estoque;
+        EXPECT_EQ(l.totalCusto.toString(2).toStdString(), c.valor);
+    }
+}
+
 TEST(LinhaPosicao, TheMarkupIsZeroForNoCostAndForANegativeCostInTheAllGroupListings) {
     EXPECT_EQ(percentualPosicao(Money(), Money::fromReais(5), ListagemPosicao::GrupoAtual), "0.00");
     EXPECT_EQ(percentualPosicao(-Money::fromReais(10), -Money::fromReais(15),
