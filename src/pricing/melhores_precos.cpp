@@ -4,6 +4,7 @@
 #include "platform/db.h"
 #include "platform/quantity.h"
 #include "product/flags.h"
+#include "product/lote.h"
 
 #include <QSet>
 #include <QSqlQuery>
@@ -160,12 +161,13 @@ QStringList celulasMelhorPreco(const LinhaMelhorPreco& l) {
         c[3] = QLatin1Char(' ') + dataNaTela(l.ultimaCompra) + QStringLiteral(" - ") +
                textoQuantidade(l.vendidos).rightJustified(10);
     c[4] = l.descricao;
-    if (l.respondida && l.ultimoPreco) c[5] = l.ultimoPreco->toString(2);
+    // Prices show the decimals they are compared with: two, up to four when they have them.
+    if (l.respondida && l.ultimoPreco) c[5] = textoValorLote(*l.ultimoPreco);
     c[6] = dataNaTela(l.ultimaData);
     for (size_t i = 0; i < l.ofertas.size(); ++i) {
         if (!l.ofertas[i]) continue;
         QString& celula = c[9 + qsizetype(i)];
-        celula = l.ofertas[i]->toString(2);
+        celula = textoValorLote(*l.ofertas[i]);
         if (int(i) == l.melhor) celula += QStringLiteral("***");
     }
     return c;

@@ -155,6 +155,8 @@ TEST_F(Estcot3Test, BestOfferAndCostCases) {
         {"um centavo acima", {{"Alfa", "4.01"}, {"Beta", "4.5"}}, "4", 0, true},
         {"custo nulo", {{"Alfa", "9"}}, nullptr, 0, false},
         {"custo zero", {{"Alfa", "9"}}, "0", 0, false},
+        // Offers of three decimals show them: the mark and the cost compare what is seen.
+        {"milésimos", {{"Alfa", "1.234"}, {"Beta", "1.231"}}, "1.23", 1, true},
     };
     int n = 0;
     for (const CasoMelhor& c : casos) {
@@ -173,6 +175,13 @@ TEST_F(Estcot3Test, BestOfferAndCostCases) {
             EXPECT_EQ(celulasMelhorPreco(m.linhas[0]).at(9 + qsizetype(i)).endsWith("***"),
                       int(i) == c.melhor);
         EXPECT_EQ(m.acimaDoCusto.size(), c.acimaDoCusto ? 1 : 0);
+        // Every offer shows the decimals it is compared with.
+        for (size_t i = 0; i < c.ofertas.size(); ++i) {
+            const QString celula = celulasMelhorPreco(m.linhas[0]).at(9 + qsizetype(i));
+            EXPECT_EQ(Money::readNumber(QString(celula).remove(QStringLiteral("***"))),
+                      *m.linhas[0].ofertas[i])
+                << celula.toStdString();
+        }
     }
 }
 
