@@ -103,7 +103,19 @@ QString textoEstoqueCartaz(double estoque) {
     const double q = arredondarQuantidade(estoque);
     // Whole quantities, most of a catalogue, without the slower conversion of a double.
     if (q == std::trunc(q) && std::abs(q) < 1e15) return QString::number(static_cast<qint64>(q));
-    return numeroCartaz(q);
+    // The list's field holds eight characters: a quantity with more is rounded to the decimals
+    // that fit, never cut.
+    constexpr qsizetype kLargura = 8;
+    const auto comCasas = [q](int casas) {
+        QString t = QString::number(q, 'f', casas);
+        while (t.endsWith(QLatin1Char('0')))
+            t.chop(1);
+        if (t.endsWith(QLatin1Char('.'))) t.chop(1);
+        return t;
+    };
+    for (int casas = 3; casas > 1; --casas)
+        if (const QString t = comCasas(casas); t.size() <= kLargura) return t;
+    return comCasas(1);
 }
 
 QStringList linhasListaCartaz(Database& db) {

@@ -127,6 +127,21 @@ protected:
     }
 };
 
+// The stock of a poster list line fits its eight characters rounded, never cut.
+TEST(TextoEstoqueCartaz, AQuantityFitsItsFieldRoundedNotCut) {
+    const std::pair<double, const char*> casos[] = {
+        {12, "12"},
+        {2.5, "2.5"},
+        {0.125, "0.125"},
+        {-1.5, "-1.5"},
+        {12345.6789, "12345.68"},
+        {1234567.891, "1234567.9"},
+        {123456.7891, "123456.8"},
+    };
+    for (const auto& [estoque, texto] : casos)
+        EXPECT_EQ(textoEstoqueCartaz(estoque).toStdString(), texto) << estoque;
+}
+
 TEST_F(CartazTest, ListLinesShowTheProductInSeventyFiveColumns) {
     const QStringList linhas = linhasListaCartaz(db());
     struct Caso {
