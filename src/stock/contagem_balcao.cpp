@@ -324,7 +324,7 @@ ListagemBalcao listarContagem(Database& db, const QStringList& grupos, LocalCont
                                 custo.toString(2),
                                 venda.toString(2),
                                 margem.toString(2),
-                                QString::number(media, 'g', 15)};
+                                regras_nota::formatarPercentual(media)};
         // The grand total adds the summary's cells as shown.
         custoGeral += custo.rounded(2);
         vendaGeral += venda.rounded(2);

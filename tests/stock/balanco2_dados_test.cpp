@@ -228,9 +228,10 @@ TEST_F(Balanco2DadosTest, TheListingGoesGroupByGroupWithTotals) {
         {"", "", "", "", "", "47.44", "", "76.15"},
     };
     EXPECT_EQ(l.grade1, grade1);
+    // The summary's average markup with the two decimals of the listing's.
     const QList<QStringList> grade2{
-        {"MERCEARIA", "3", "42.50", "66.15", "23.65", "53.2"},
-        {"FRIOS D'ÁGUA", "1", "4.94", "10.00", "5.06", "102.511138112596"},
+        {"MERCEARIA", "3", "42.50", "66.15", "23.65", "53.20"},
+        {"FRIOS D'ÁGUA", "1", "4.94", "10.00", "5.06", "102.51"},
     };
     EXPECT_EQ(l.grade2, grade2);
 

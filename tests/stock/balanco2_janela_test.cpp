@@ -278,7 +278,7 @@ TEST_F(Balanco2JanelaTest, ListsPrintsAndClearsTheCounts) {
               (QStringList{"|||** BEBIDAS **|||||||",
                            "1|789200000001|1|CERVEJA|2.00|4.00|3.00|6.00|2|2.00|50.00",
                            "|||||4.00||6.00||2.00|50.00", "||||||||||", "|||||4.00||6.00|||"}));
-    EXPECT_EQ(linhasDaGrade(*w->GRID2), QStringList{"BEBIDAS|1|4.00|6.00|2.00|50"});
+    EXPECT_EQ(linhasDaGrade(*w->GRID2), QStringList{"BEBIDAS|1|4.00|6.00|2.00|50.00"});
     EXPECT_FALSE(w->GRID2->isVisible());
     w->GRID1->setActiveCell(2, 2);
     EXPECT_EQ(w->GRID1->backColor(2, 5), QColor(255, 255, 0));
