@@ -106,10 +106,10 @@ QString ouVazio(const std::optional<Money>& valor) {
     return valor ? valor->toString() : QString();
 }
 
-// The share of a group in the total, unformatted; 0 when the total is.
+// The share of a group in the total, in percent with two decimals; 0 when the total is.
 QString participacao(Money valor, Money total) {
     if (total.isZero()) return QStringLiteral("0");
-    return QString::number(valor.toDoubleForRatio() * 100 / total.toDoubleForRatio(), 'g', 15);
+    return QString::number(valor.toDoubleForRatio() * 100 / total.toDoubleForRatio(), 'f', 2);
 }
 
 // In the order of MembroListagem.

@@ -162,8 +162,9 @@ TEST_F(EstatisticasJanela, TheRankingsDoNotNeedTheWorkDatabase) {
     ASSERT_TRUE(tirado);
     ASSERT_EQ(dialogos().messages.size(), 1) << dialogos().texts().join('|').toStdString();
     EXPECT_TRUE(dialogos().texts().first().startsWith("Ocorreu o erro: "));
-    EXPECT_EQ(linhasDaGrade(*w->GRID5),
-              QStringList{QStringLiteral("%1|ARROZ 5KG|2.000|20.00|100.000|5.00|10.00").arg(kArroz)});
+    EXPECT_EQ(
+        linhasDaGrade(*w->GRID5),
+        QStringList{QStringLiteral("%1|ARROZ 5KG|2.000|20.00|100.000|5.00|10.00").arg(kArroz)});
     EXPECT_EQ(w->GRID7->maxRows(), 1);
     EXPECT_EQ(w->GRID12->maxRows(), 1);
     EXPECT_EQ(w->grid_ne->maxRows(), 0);

@@ -297,10 +297,10 @@ TEST_F(EstatisticasLogs, NotFoundItemsAreListedApartWithExactTotals) {
                 vendaEstatisticas("000000000001", 1, 2.00, "ARROZ"),
                 vendaEstatisticas("000000000007", 1, 2.00, "nao encontrado")}); // case matters
         const MaisVendidos r = maisVendidos(mes, busca(), conjunto);
-        EXPECT_EQ(juntarEstatisticas(
-                      linhasNaoEncontrados(naoEncontrados(mes, estat, busca(), conjunto))),
-                  QStringList({"000000000001|3.500|7.00", "000000000009|1.000|-3.00", "||",
-                               "TOTAIS|4.500|4.00"}));
+        EXPECT_EQ(
+            juntarEstatisticas(linhasNaoEncontrados(naoEncontrados(mes, estat, busca(), conjunto))),
+            QStringList({"000000000001|3.500|7.00", "000000000009|1.000|-3.00", "||",
+                         "TOTAIS|4.500|4.00"}));
         // Never ranked, also under a registered product's code.
         EXPECT_EQ(juntarEstatisticas(linhasRanking(r.porProduto, Participacao::Quantidade, false)),
                   QStringList({"000000000001|ARROZ|1.000|2.00|50.000",

@@ -476,17 +476,17 @@ TEST_F(ListagemLogsTest, GroupSummariesByMember) {
         devolvido,
     };
     // The plain listings: largest first; the suites: by name, a returned quantity taking off,
-    // no share for a negative group.
+    // no share for a negative group. Shares show two decimals.
     const struct {
         M membro;
         QStringList linhas;
     } casos[] = {
         {M::Simples,
-         {"BEBIDAS|7.00|37.8378378378378", "MERCEARIA|6.00|32.4324324324324",
-          "LIMPEZA|4.00|21.6216216216216", "Sem Código|1.50|8.10810810810811", "Total|18.50|100"}},
+         {"BEBIDAS|7.00|37.84", "MERCEARIA|6.00|32.43", "LIMPEZA|4.00|21.62",
+          "Sem Código|1.50|8.11", "Total|18.50|100.00"}},
         {M::Cupons,
-         {"BEBIDAS|7.00|66.6666666666667", "LIMPEZA|-4.00|0", "MERCEARIA|6.00|57.1428571428571",
-          "Sem Código|1.50|14.2857142857143", "Total|10.50|100"}},
+         {"BEBIDAS|7.00|66.67", "LIMPEZA|-4.00|0", "MERCEARIA|6.00|57.14", "Sem Código|1.50|14.29",
+          "Total|10.50|100.00"}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(nome(c.membro));

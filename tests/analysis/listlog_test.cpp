@@ -298,7 +298,7 @@ TEST_F(ListLogTest, TheSearchListsOneCheckoutAndSumsItsTenders) {
     EXPECT_EQ(linhasDaGrade(*w->GRID10), QStringList{"|||||3.50|0.00||0.00|3.50"});
     // "Grup&os" is ticked: the checkout's items by group.
     EXPECT_EQ(linhasDaGrade(*w->GRID4),
-              QStringList({"MERCEARIA|3.50|100", "Sem Código|0.00|0", "Total|3.50|100"}));
+              QStringList({"MERCEARIA|3.50|100.00", "Sem Código|0.00|0.00", "Total|3.50|100.00"}));
     w->grid1->setActiveCell(3, 1);
     EXPECT_EQ(w->Label2_2->text(), QStringLiteral("%1 ").arg(kFeijao));
 }

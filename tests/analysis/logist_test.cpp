@@ -9,8 +9,8 @@
 #include "platform/grid.h"
 #include "startup/loja_janelas.h"
 #include "stock/contagem_turmas.h"
-#include "support/linhas_teste.h"
 #include "support/fonte_teste.h"
+#include "support/linhas_teste.h"
 #include "support/logs_teste.h"
 #include "support/operador.h"
 #include "support/pdf_texto.h"
@@ -212,8 +212,8 @@ TEST_F(LogisticaTest, ACancelledItemTakesItsQuantityBack) {
     // On the 4th only a sale and its cancellation: no day of exits.
     LinhaLog vendida4 = venda(2024, 6, 4, kArrozLogist, 1, 1), cancelada4 = vendida4;
     cancelada4.preco = -vendida4.preco;
-    gravarLogs(mes("0624"), {vendida, cancelada, venda(2024, 6, 3, kArrozLogist, 3, 1), vendida4,
-                             cancelada4});
+    gravarLogs(mes("0624"),
+               {vendida, cancelada, venda(2024, 6, 3, kArrozLogist, 3, 1), vendida4, cancelada4});
     FiltroLogistica f = filtro({2024, 6, 1}, {2024, 6, 30});
     for (const bool juntar : {false, true}) {
         SCOPED_TRACE(juntar);
@@ -245,12 +245,12 @@ TEST_F(LogisticaTest, ACouponCancelledWholeTakesNothingOut) {
     LinhaLog cancelamento = dinheiro(2024, 6, 3);
     cancelamento.operacao = 70;
     cancelamento.descricao = QStringLiteral("CUPOM CANCELADO");
-    gravarLogs(mes("0624"), {cupom(venda(2024, 6, 3, kArrozLogist, 2, 1), 7),
-                             cupom(venda(2024, 6, 3, kFeijaoLogist, 1, 1), 7),
-                             cupom(cancelamento, 7),
-                             cupom(venda(2024, 6, 3, kArrozLogist, 3, 2), 7),
-                             cupom(venda(2024, 6, 4, kArrozLogist, 4, 1), 7),
-                             venda(2024, 6, 3, kArrozLogist, 5, 1)});
+    gravarLogs(mes("0624"),
+               {cupom(venda(2024, 6, 3, kArrozLogist, 2, 1), 7),
+                cupom(venda(2024, 6, 3, kFeijaoLogist, 1, 1), 7), cupom(cancelamento, 7),
+                cupom(venda(2024, 6, 3, kArrozLogist, 3, 2), 7),
+                cupom(venda(2024, 6, 4, kArrozLogist, 4, 1), 7),
+                venda(2024, 6, 3, kArrozLogist, 5, 1)});
     FiltroLogistica f = filtro({2024, 6, 1}, {2024, 6, 30}, kArrozLogist);
     for (const bool juntar : {false, true}) {
         SCOPED_TRACE(juntar);
@@ -486,8 +486,7 @@ TEST_F(LogistJanelaTest, ATeamCountIsListedButIsNoEntry) {
     EXPECT_EQ(w->Label4[3]->text(), entradaProdutoLogistica(kOleo, "0", "OLEO DE SOJA"));
     QStringList entradas;
     for (int r = 1; r <= w->grid1->maxRows(); ++r)
-        entradas << w->grid1->text(r, 1) + "|" + w->grid1->text(r, 2) + "|" +
-                        w->grid1->text(r, 7);
+        entradas << w->grid1->text(r, 1) + "|" + w->grid1->text(r, 2) + "|" + w->grid1->text(r, 7);
     // Before, the total was 23: 0.767 a month and a turnover of 9.13.
     EXPECT_EQ(entradas, (QStringList{"02/03/2026|DISTRIB ALFA|6", "09/03/2026|DISTRIB ALFA|5",
                                      "10/03/2026|BALANÇO|12", "||", "||11"}));
@@ -500,8 +499,7 @@ TEST_F(LogistJanelaTest, ATeamCountIsListedButIsNoEntry) {
     EXPECT_EQ(estadoAoAbrir.numero_nota, "201");
     abrirJanela(w);
     clicarAba(w, "Logística");
-    EXPECT_EQ(figuras(w),
-              (QStringList{"0.367", "7.000", "2", "0.233", "3.500", "19.09", "0.10"}));
+    EXPECT_EQ(figuras(w), (QStringList{"0.367", "7.000", "2", "0.233", "3.500", "19.09", "0.10"}));
     digitarNaCaixa(w->prazo_de_entrega_em_dias, "30");
     EXPECT_EQ(w->estoque_minimo->text(), "6.99");
 

@@ -46,11 +46,28 @@ TEST(Balanco2Regras, TheFloorIsApartOnlyForItem28S) {
 // Zero records nothing; a refused text is told to the operator (none here).
 TEST(Balanco2Regras, TypedQuantities) {
     const std::pair<const char*, std::optional<double>> casos[] = {
-        {"3*12", 36},        {"2.5*4", 10},   {"0*5", 0},     {"3*0", 0},       {"3*", {}},
-        {"abc", {}},         {"", 0},         {"0", 0},       {"-2", -2},       {"-2*3", -6},
-        {" 5 ", 5},          {"12abc", {}},   {"1.5x", {}},   {"2*3*4", {}},    {"0.1*3", 0.3},
-        {"1,5", 1.5},        {"1,5*2", 3},    {"1.234,5", 1234.5}, {"1 5", {}}, {"1e20", {}},
-        {"99999*99999", {}}, {"100000000000000000000", {}},
+        {"3*12", 36},
+        {"2.5*4", 10},
+        {"0*5", 0},
+        {"3*0", 0},
+        {"3*", {}},
+        {"abc", {}},
+        {"", 0},
+        {"0", 0},
+        {"-2", -2},
+        {"-2*3", -6},
+        {" 5 ", 5},
+        {"12abc", {}},
+        {"1.5x", {}},
+        {"2*3*4", {}},
+        {"0.1*3", 0.3},
+        {"1,5", 1.5},
+        {"1,5*2", 3},
+        {"1.234,5", 1234.5},
+        {"1 5", {}},
+        {"1e20", {}},
+        {"99999*99999", {}},
+        {"100000000000000000000", {}},
     };
     for (const auto& [texto, quantidade] : casos) {
         const NumeroDigitado n = quantidadeDigitada(QString::fromLatin1(texto), "Salão");
@@ -268,8 +285,8 @@ TEST_F(Balanco2DadosTest, ClearingsTakeTheirOwnWordForEveryCounter) {
     struct Caso {
         LocalContagem local;
         const char* resposta;
-        QStringList restantes; // operator|floor|store-room
-        const char* auditoria; // none when the answer ends the clearing
+        QStringList restantes;        // operator|floor|store-room
+        const char* auditoria;        // none when the answer ends the clearing
         const char* recusa = nullptr; // the message when nothing matched
     };
     const Caso casos[] = {
