@@ -561,7 +561,7 @@ void ficha::Historicos::precos(const LinhaPrecos& l, const QDateTime& agora) {
     };
     gravar(precos_, {l.codigo.trimmed(), l.descricao.trimmed(), l.fornecedor.trimmed(),
                      momento(agora).dataHora, dinheiro(l.venda_antes), dinheiro(l.custo_antes),
-                     l.venda.toDb(), l.custo.toDb()});
+                     l.venda.toDb(), dinheiro(l.custo)});
 }
 
 void ficha::Historicos::precos(const FichaProduto& f, const QDateTime& agora, Money vendaAntes,

@@ -53,7 +53,7 @@ struct LinhaPrecos {
     std::optional<Money> venda_antes;
     std::optional<Money> custo_antes;
     Money venda;
-    Money custo;
+    std::optional<Money> custo; // none for a row that is not about the cost (a promotion's)
 };
 
 // A MEDIACUSTO row: a purchase cost and, when the stock moved, the stock before, the quantity

@@ -455,11 +455,11 @@ ResultadoLote gravarLote(App& app, const GravacaoLote& g) {
                 if (custoMudou && n.custo > Money()) historicos.custo(f, agora);
                 if (vendaMudou && n.venda > Money()) historicos.venda(codigo, n.venda, agora);
                 if (promocaoMudou) {
-                    // The promotion row: the sale price before and the promotional price now.
-                    FichaProduto p = f;
-                    p.preco_venda = n.promocao;
-                    p.preco_compra = Money();
-                    historicos.precos(p, agora, antes.venda, Money());
+                    // The promotion row: the sale price before and the promotional price now;
+                    // its cost columns are empty, the row being about no cost.
+                    historicos.precos({f.cod_produto, f.descricao, f.fornecedor, antes.venda,
+                                       std::nullopt, n.promocao, std::nullopt},
+                                      agora);
                     if (n.promocao > Money()) historicos.venda(codigo, n.promocao, agora);
                 }
             }

@@ -315,8 +315,10 @@ TEST_F(LoteTest, SecondSaveOfTheStoredValuesWritesNoHistory) {
                      "PRECOPROMOCAO = 700 * 100 AND PROMOCAOATIVA = 1 AND "
                      "INICIOPROMOCAO = '2026-03-10'"),
               1);
+    // The promotion's history row is about no cost: its cost columns stay empty.
     EXPECT_EQ(contar("SELECT COUNT(*) FROM TODOSOSPRECOS WHERE CODIGO = '789100000002' AND "
-                     "PRECOVENDAANTERIOR = 800 * 100 AND PRECOVENDAATUAL = 700 * 100"),
+                     "PRECOVENDAANTERIOR = 800 * 100 AND PRECOVENDAATUAL = 700 * 100 AND "
+                     "PRECOCUSTOANTERIOR IS NULL AND PRECOCUSTOATUAL IS NULL"),
               1);
     EXPECT_EQ(contar("SELECT COUNT(*) FROM MEDIAVENDA WHERE COD_PRODUTO = '789100000002' AND "
                      "PRECO = 700 * 100"),
