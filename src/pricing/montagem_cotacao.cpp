@@ -6,6 +6,7 @@
 #include "platform/pesquisa_texto.h"
 #include "platform/quantity.h"
 #include "pricing/cotacao.h"
+#include "product/lote.h"
 
 #include <QDate>
 #include <QSqlQuery>
@@ -99,7 +100,7 @@ QList<QStringList> lerListagem(Database& mercado, const QString& modelo) {
     QList<QStringList> linhas;
     for (const LinhaCotacao& l : lerLinhasCotacao(mercado, modelo))
         linhas.push_back({l.codigo, l.produto,
-                          l.ultimoPreco ? l.ultimoPreco->toString() : QString(),
+                          l.ultimoPreco ? textoValorLote(*l.ultimoPreco) : QString(),
                           l.ultimaData.isValid() ? l.ultimaData.toString(kFormatoDataMontagem)
                                                  : montagem::kSemCompra,
                           QString()});

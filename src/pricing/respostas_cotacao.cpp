@@ -3,6 +3,7 @@
 #include "platform/db.h"
 #include "platform/numero_digitado.h"
 #include "platform/xlsx_reader.h"
+#include "product/lote.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -90,7 +91,7 @@ bool pastaAntigaDoExcel(const QString& caminho) {
 QStringList celulasDaLinha(const LinhaCotacao& linha) {
     return {linha.codigo.trimmed(),
             linha.produto,
-            linha.ultimoPreco ? linha.ultimoPreco->toString() : QString(),
+            linha.ultimoPreco ? textoValorLote(*linha.ultimoPreco) : QString(),
             linha.ultimaData.isValid() ? linha.ultimaData.toString(kFormatoDataRespostas)
                                        : kSemData,
             QString(),
@@ -101,7 +102,7 @@ QStringList celulasDaLinha(const LinhaCotacao& linha) {
 QStringList celulasDaResposta(const RespostaCotacao& r) {
     return {r.codigo.trimmed(),
             r.descricao,
-            r.ultimoPreco ? r.ultimoPreco->toString() : QString(),
+            r.ultimoPreco ? textoValorLote(*r.ultimoPreco) : QString(),
             r.ultimaData.isValid() ? r.ultimaData.toString(kFormatoDataRespostas) : kSemData,
             textoOferta(r.oferecido),
             QString::number(r.chave),
@@ -181,7 +182,8 @@ bool gravarRespostas(Database& db, const QString& modelo, const QString& fornece
                                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?) RETURNING CHAVEPRIMARIA"),
                      {modelo, nome, r.codigo, r.descricao, precoParaBanco(r.ultimoPreco),
                       dataParaBanco(r.ultimaData), r.oferecido.toDb(), dia});
-        if (!proximaLinha(q)) throw DbError(QStringLiteral("COTACAO: a linha gravada não tem chave"));
+        if (!proximaLinha(q))
+            throw DbError(QStringLiteral("COTACAO: a linha gravada não tem chave"));
         r.chave = q.value(0).toLongLong();
     }
     t.commit();

@@ -76,6 +76,10 @@ TEST(PlanilhaCotacao, GridCellsAndAnswersConvertBothWays) {
               (QStringList{"7890000000112", "TOMATE", "4.50", "20/02/2026", "1.2345", "17", ""}));
     EXPECT_EQ(respostaDasCelulas(celulasDaResposta(c)).oferecido, c.oferecido)
         << "a second save keeps the four decimals";
+    // So does the last price.
+    c.ultimoPreco = Money::fromUnits(12345);
+    EXPECT_EQ(celulasDaResposta(c).at(2), "1.2345");
+    EXPECT_EQ(respostaDasCelulas(celulasDaResposta(c)).ultimoPreco, c.ultimoPreco);
 }
 
 TEST(PlanilhaCotacao, AnOfferShowsTwoDecimalsOrAllItHas) {
