@@ -11,7 +11,7 @@ namespace kv {
 namespace {
 
 const QString kColunasRegras = QStringLiteral(
-    "COD_PRODUTO, DIGITO, DESCRICAO, PROMOCAOATIVA, PRECOPROMOCAO, PRECOVENDA, CLIENTE_MAIS, "
+    "COD_PRODUTO, DESCRICAO, PROMOCAOATIVA, PRECOPROMOCAO, PRECOVENDA, CLIENTE_MAIS, "
     "SITUACAOTRIBUTARIA, GENERO, CFOP");
 
 std::optional<Money> dinheiroOuNada(const QVariant& v) {
@@ -22,15 +22,14 @@ std::optional<Money> dinheiroOuNada(const QVariant& v) {
 LinhaRegras lerLinhaRegras(const QSqlQuery& q) {
     LinhaRegras l;
     l.codigo = q.value(0).toString();
-    l.digito = q.value(1).toString();
-    l.descricao = q.value(2).toString().trimmed();
-    l.promocaoAtiva = q.value(3).toLongLong() != 0;
-    l.precoPromocao = dinheiroOuNada(q.value(4));
-    l.precoVenda = Money::fromDb(q.value(5));
-    l.clienteMais = dinheiroOuNada(q.value(6));
-    l.situacao = q.value(7).toString();
-    l.genero = q.value(8).toString();
-    l.cfop = q.value(9).toString();
+    l.descricao = q.value(1).toString().trimmed();
+    l.promocaoAtiva = q.value(2).toLongLong() != 0;
+    l.precoPromocao = dinheiroOuNada(q.value(3));
+    l.precoVenda = Money::fromDb(q.value(4));
+    l.clienteMais = dinheiroOuNada(q.value(5));
+    l.situacao = q.value(6).toString();
+    l.genero = q.value(7).toString();
+    l.cfop = q.value(8).toString();
     return l;
 }
 
@@ -43,7 +42,7 @@ bool codigoImpostoValido(const QString& texto) {
 // The rules of `regras` the row breaks, one bit each.
 unsigned bitsQuebrados(const LinhaRegras& l, bool simples, unsigned regras) {
     unsigned r = 0;
-    for (unsigned bit : {kRegraPromocao, kRegraClienteMais, kRegraTributacao, kRegraCodigo})
+    for (unsigned bit : {kRegraPromocao, kRegraClienteMais, kRegraTributacao})
         if ((regras & bit) && !regraQuebrada(l, simples, bit).isEmpty()) r |= bit;
     return r;
 }
@@ -84,12 +83,6 @@ QString regraQuebrada(const LinhaRegras& l, bool simples, unsigned regras) {
         if (!simples && cst > 90)
             return QStringLiteral("CST não permitido para Lucro Real, Permitidos: "
                                   "00,10,20,30,40,41,50,51,60,70,90.");
-    }
-    if (regras & kRegraCodigo) {
-        const QString c = l.codigo.trimmed();
-        if (c.size() != 12 || somenteDigitos(c) != c || l.digito.trimmed() != digito_ean13(c))
-            return QStringLiteral("Código inválido: o código deve ter 12 números e o dígito "
-                                  "verificador certo.");
     }
     return {};
 }

@@ -13,23 +13,20 @@ namespace kv {
 
 struct RunState;
 
-// What a row of PRODUTOS may hold, whoever writes it: the product record, the batch tabs, the
-// imports, the flyers, the collector, the invoice postings and the generators all store their
-// rows through ConferenciaProdutos, so that what one window refuses no other stores.
+// What a row of PRODUTOS may hold, whoever writes it: the product record, the registers, the
+// batch tabs, the imports, the flyers and the invoice postings store their rows through
+// ConferenciaProdutos, so that what one window refuses no other stores.
 enum RegraProduto : unsigned {
     kRegraPromocao = 1u, // a promotion switched on has a price above 0
     kRegraClienteMais =
         2u,                // the cliente+ price is above neither the sale price nor the promotion's
     kRegraTributacao = 4u, // tax situation 1 to 12; CST or CSOSN of the store's regime; CFOP digits
-    kRegraCodigo = 8u,     // a code of 12 digits and its EAN-13 check digit
     kRegrasPreco = kRegraPromocao | kRegraClienteMais,
-    kRegrasTodas = 15u,
 };
 
 // The columns the rules read, as stored.
 struct LinhaRegras {
     QString codigo;
-    QString digito;
     QString descricao;
     bool promocaoAtiva = false;
     std::optional<Money> precoPromocao;
