@@ -102,13 +102,11 @@ void acompanharDivisao(Database& db, bool dividido, const QString& cod_produto, 
     const double diferenca = arredondarQuantidade(atual - anterior);
     if (!dividido || diferenca == 0) return;
     const QString lado = diferenca < 0 ? QStringLiteral("SALAO") : QStringLiteral("DEPOSITO");
-    const QString codigo = cod_produto.trimmed();
-    const double antes =
-        db.scalar(QStringLiteral("SELECT %1 FROM PRODUTOS WHERE COD_PRODUTO = ?").arg(lado),
-                  {codigo})
-            .toDouble();
-    db.exec(QStringLiteral("UPDATE PRODUTOS SET %1 = ? WHERE COD_PRODUTO = ?").arg(lado),
-            {arredondarQuantidade(antes + diferenca), codigo});
+    // Relative, in one statement: what another copy moved a moment ago still counts.
+    db.exec(
+        QStringLiteral("UPDATE PRODUTOS SET %1 = %2 WHERE COD_PRODUTO = ?")
+            .arg(lado, arredondarQuantidadeSql(QStringLiteral("COALESCE(%1, 0) + ?").arg(lado))),
+        {diferenca, cod_produto.trimmed()});
 }
 
 QString divisaoAcompanhando(const RunState& s, const QString& novo) {
