@@ -178,13 +178,25 @@ void escreverLinha(Database& db, const FichaProduto& f, const QString& autorizac
                                   .arg(nomes.join(QStringLiteral(", "))),
                               {codigo})
                    : QVariantList();
+    static const QStringList colunasImposto = {QStringLiteral("PIS"),    QStringLiteral("COFINS"),
+                                               QStringLiteral("IPI"),    QStringLiteral("CFOP"),
+                                               QStringLiteral("GENERO"), QStringLiteral("CEST"),
+                                               QStringLiteral("NCM")};
     QStringList atribuicoes;
     QVariantList valores;
     for (qsizetype i = 0; i < nomes.size(); ++i) {
         const QVariant& valor = colunas[i].second;
         if (soMudancas) {
             if (nomes[i] == QLatin1String("PERCENTUALLUCRO") && !margem) continue;
-            if (i < guardados.size() && mesmoValorGravado(guardados.at(i), valor)) continue;
+            if (i < guardados.size()) {
+                // A stored tax text the record shows as it would write it ("00" for "0")
+                // already means what the save would write.
+                QVariant guardado = guardados.at(i);
+                if (colunasImposto.contains(nomes[i]))
+                    guardado = imposto(guardado.toString(), nomes[i] == QLatin1String("CEST") ||
+                                                                nomes[i] == QLatin1String("NCM"));
+                if (mesmoValorGravado(guardado, valor)) continue;
+            }
         }
         atribuicoes << nomes[i] + QStringLiteral(" = ?");
         valores << valor;

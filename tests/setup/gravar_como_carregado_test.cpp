@@ -1,0 +1,170 @@
+#include "common/recording_runner.h"
+#include "labels/servico_etiquetas.h"
+#include "platform/printers.h"
+#include "platform/relatorio.h"
+#include "setup/loja.h"
+#include "setup/programa.h"
+#include "startup/app.h"
+#include "startup/menus.h"
+#include "startup/startup.h"
+#include "support/operador.h"
+#include "support/retrato_banco.h"
+#include "support/test_store.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace kv::test {
+namespace {
+
+// Every window that loads a stored row and saves it, opened on the demo store as its menu opens
+// it: rows with odd but valid values (prices of four decimals, a unit, supplier or group the
+// window's lists lack, NULLs, long and accented texts) are called by keys and saved with nothing
+// typed, and the whole of every database must be as before.
+class GravarComoCarregadoTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        OpcoesLoja opcoes;
+        opcoes.demo = true;
+        opcoes.produtos = 60;
+        opcoes.hoje = QDate(2026, 3, 10);
+        opcoes.driveC = store_.driveC();
+        QString erro;
+        ASSERT_TRUE(store_.criarLoja(opcoes, &erro)) << erro.toStdString();
+        App& a = app();
+        const QString pdf = store_.programFolder() + QStringLiteral("/impresso.pdf");
+        a.usarImpressoras(std::make_unique<Impressoras>(QStringList{pdf}, pdf));
+        a.usarRelatorios(
+            std::make_unique<RelatoriosQt>(a.impressoras(), store_.programFolder() + "/PDF"));
+        etiquetas_ = std::make_unique<EtiquetasKavron>(a);
+        montarPrograma(a, processos_, *etiquetas_);
+        ASSERT_NE(Main(a, QStringLiteral("1x"), QStringLiteral("PC")), JanelaInicial::Encerrar)
+            << dialogos().texts().join('|').toStdString();
+        // The manager, who may save every window.
+        a.state.nivel_operador = 2;
+        dialogos().clear();
+    }
+    void TearDown() override {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible()) w->hide();
+        for (const QString& nome : app().windows().names())
+            if (app().windows().loaded(nome)) app().windows().unload(nome);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    App& app() { return store_.app(); }
+    ScriptedDialogs& dialogos() { return store_.dialogs(); }
+    Database& mercado() { return app().mercado(); }
+    Database& financeiro() { return app().financeiro(); }
+
+    // Every database of the store, table by table.
+    RetratoBanco retrato() {
+        RetratoBanco todos;
+        const std::pair<const char*, Database*> bancos[] = {{"mercado", &app().mercado()},
+                                                            {"configuracao", &app().configuracao()},
+                                                            {"financeiro", &app().financeiro()},
+                                                            {"clientes", &app().clientes()}};
+        for (const auto& [nome, db] : bancos) {
+            if (!db->isOpen()) continue;
+            const RetratoBanco r = retratoDoBanco(*db);
+            for (auto i = r.begin(); i != r.end(); ++i)
+                todos.insert(QLatin1String(nome) + QLatin1Char('.') + i.key(), i.value());
+        }
+        return todos;
+    }
+
+    // The window shown as its menu entry shows it (its hand-over first), active for the keys.
+    QWidget* abrir(const QString& nome) {
+        for (const auto* menu : {&menuEstoque(), &menuFinanceiro()})
+            for (const ItemMenu& item : *menu)
+                if (item.janela == nome && item.antes) item.antes(app());
+        app().windows().show(nome);
+        QWidget* w = app().windows().loaded(nome);
+        if (w) abrirJanela(w);
+        return w;
+    }
+
+    template <class T> T* filho(QWidget* janela, const QString& nome) {
+        T* c = janela->findChild<T*>(nome);
+        EXPECT_NE(c, nullptr) << nome.toStdString();
+        return c;
+    }
+
+    // Each stored row of the case: set up by `preparar`, called and saved by `gravar` with
+    // nothing typed; the databases must be as they were after the row was set up. The window is
+    // opened and closed once first: what opening and closing write by themselves (the grids'
+    // column widths, a settings row made on first use) is not the save's.
+    struct Caso {
+        const char* nome;
+        std::function<void()> preparar;
+    };
+    void conferirCasos(const QString& janela, const std::vector<Caso>& casos,
+                       const std::function<void()>& gravar) {
+        if (QWidget* w = abrir(janela)) w->close();
+        for (const Caso& caso : casos) {
+            SCOPED_TRACE(caso.nome);
+            caso.preparar();
+            const RetratoBanco antes = retrato();
+            dialogos().clear();
+            gravar();
+            const QStringList diferencas = diferencasDoBanco(antes, retrato());
+            EXPECT_TRUE(diferencas.isEmpty())
+                << diferencas.join('\n').toStdString()
+                << "\nmessages: " << dialogos().texts().join('|').toStdString();
+        }
+    }
+
+private:
+    TestStore store_;
+    RecordingRunner processos_;
+    std::unique_ptr<EtiquetasKavron> etiquetas_;
+};
+
+// Product record: prices of four decimals, a NULL promotion start and cliente+ price, a long
+// accented description and a unit no other product uses.
+TEST_F(GravarComoCarregadoTest, ProductRecord) {
+    const QString codigo = mercado()
+                               .textos("SELECT COD_PRODUTO FROM PRODUTOS ORDER BY "
+                                       "COD_PRODUTO")
+                               .value(3);
+    ASSERT_FALSE(codigo.isEmpty());
+    const auto gravar = [&] {
+        QWidget* w = abrir(QStringLiteral("pproduto"));
+        ASSERT_NE(w, nullptr);
+        QLineEdit* chave = filho<QLineEdit>(w, QStringLiteral("Text1(0)"));
+        ASSERT_NE(chave, nullptr);
+        digitarNaCaixa(chave, codigo, Qt::Key_Return);
+        clicar(w, QStringLiteral("&Gravar"));
+        w->close();
+    };
+    // The product linked to its supplier: the save adds a missing link (the supplier history
+    // of the product), which is not what this test looks at.
+    mercado().exec("INSERT INTO DFORNEC (FORNECEDOR, PRODUTO, PRECOCUSTO, DATA) SELECT CODIGO, "
+                   "?, 100, '01/03/2026' FROM FORNECEDORES WHERE TRIM(FANTASIA) = (SELECT "
+                   "TRIM(FORNECEDOR) FROM PRODUTOS WHERE COD_PRODUTO = ?)",
+                   {codigo, codigo});
+    conferirCasos(
+        QStringLiteral("pproduto"),
+        {{"four decimals and a promotion",
+          [&] {
+              mercado().exec("UPDATE PRODUTOS SET PRECOCOMPRA = 12345, PRECOVENDA = 29999, "
+                             "PRECOPROMOCAO = 19999, PROMOCAOATIVA = 1, INICIOPROMOCAO = "
+                             "'2026-03-01', CLIENTE_MAIS = 18888, METODO = 2, ETIQUETAS = 0, "
+                             "AUTORIZACAO = 'JOANA', CEST = '', NCM = '' WHERE COD_PRODUTO = ?",
+                             {codigo});
+          }},
+         {"nulls, accents and an odd unit",
+          [&] {
+              mercado().exec("UPDATE PRODUTOS SET DESCRICAO = ?, UNIDADE = 'FD', PRECOPROMOCAO "
+                             "= NULL, PROMOCAOATIVA = 0, INICIOPROMOCAO = NULL, CLIENTE_MAIS = "
+                             "NULL, ULTIMANOTA = NULL, SIF = NULL WHERE COD_PRODUTO = ?",
+                             {QStringLiteral("AÇÚCAR CRISTAL ORGÂNICO PÃO DE LÓ 5KG"), codigo});
+          }}},
+        gravar);
+}
+
+} // namespace
+} // namespace kv::test
