@@ -336,7 +336,10 @@ Fornecedor Form_Fornecedores::lerCaixas() const {
     f.telefone = texto(9).trimmed();
     f.fax = texto(10).trimmed();
     f.contato = texto(11).trimmed();
-    f.email = texto(12).trimmed().toLower();
+    // An address is kept in small letters as typed; one stored otherwise and left as shown
+    // stays as stored.
+    f.email = texto(12).trimmed();
+    if (codigo_ == 0 || f.email != lido_.email.trimmed()) f.email = f.email.toLower();
     f.obs = texto(kObs).trimmed().left(
         tamanhoColuna(QStringLiteral("FORNECEDORES"), QStringLiteral("OBS")));
     f.ie = texto(15).trimmed();

@@ -1,5 +1,7 @@
 #include "registers/Form_Produtos.h"
 
+#include "product/lote.h"
+
 #include "common/excel_export.h"
 #include "platform/ampulheta.h"
 #include "platform/controles.h"
@@ -11,6 +13,7 @@
 #include "platform/numero_digitado.h"
 #include "platform/window_registry.h"
 #include "product/ficha_produto.h"
+#include "product/lote.h"
 #include "product/sazonalidade.h"
 #include "startup/app.h"
 #include "startup/utilities.h"
@@ -410,6 +413,7 @@ void Form_Produtos::mostrarProduto(const ProdutoSimplificado& p) {
             !sazonalidades.isEmpty() &&
                 temSazonalidade(sazonalidades, grid_sazon->text(0, c).toUpper()));
     mostrarPrecosEspeciais(p.precos_especiais);
+    mostrado_ = lerCampos();
 }
 
 ProdutoSimplificado Form_Produtos::lerCampos() const {
@@ -493,7 +497,10 @@ void Form_Produtos::gravarPeloBotao() {
     ResultadoFicha r;
     {
         Ampulheta ampulheta;
-        r = gravarProdutoSimplificado(app_, lerCampos(), criando, carregado_);
+        const ProdutoSimplificado tela =
+            !criando && carregado_ ? manterNaoDigitados(lerCampos(), mostrado_, *carregado_)
+                                   : lerCampos();
+        r = gravarProdutoSimplificado(app_, tela, criando, carregado_);
     }
     if (!r) {
         mostrarResultadoFicha(app_.dialogs(), r);
@@ -661,9 +668,12 @@ bool Form_Produtos::sairCampo(int indice) {
         }
     }
 
+    // A money box or the margin left as the product showed it keeps its text: nothing is
+    // worked out again from a figure the operator did not type.
+    const bool digitada = Text1[indice]->isModified();
     // A cost that is no number counts as none here: leaving its own box refuses it.
     const Money custo = lerCaixaFormProdutos(3).dinheiro;
-    if (indice == 4 && custo > Money()) {
+    if (indice == 4 && digitada && custo > Money()) {
         const Money margem = lerCaixaFormProdutos(4).dinheiro;
         // Checked before the arithmetic, which a price past every column would overflow.
         if (custo.toDoubleForRatio() * (1 + margem.toDoubleForRatio() / 100) >
@@ -676,13 +686,13 @@ bool Form_Produtos::sairCampo(int indice) {
         const Money preco = custo + custo.percent(QStringView(margem.toString(4)));
         Text1[5]->setText(preco.toString(2));
     }
-    if (indice == 5 && custo > Money()) {
+    if (indice == 5 && digitada && custo > Money()) {
         const std::optional<double> margem =
             markupSobreCusto(custo, lerCaixaFormProdutos(5).dinheiro);
         if (margem) Text1[4]->setText(QString::number(*margem, 'f', 2));
     }
-    if (indice >= 3 && indice <= 7)
-        Text1[indice]->setText(lerCaixaFormProdutos(indice).dinheiro.toString(2));
+    if (indice >= 3 && indice <= 7 && digitada)
+        Text1[indice]->setText(textoValorLote(lerCaixaFormProdutos(indice).dinheiro));
     if (indice == 6) corPromocao();
     return true;
 }

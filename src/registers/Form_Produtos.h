@@ -185,6 +185,8 @@ private:
     bool editando_produto = false;
     // The product as loaded, which an edit's save compares with the row stored then.
     std::optional<ProdutoSimplificado> carregado_;
+    // The boxes as that product showed in them, to tell what the operator changed.
+    ProdutoSimplificado mostrado_;
     bool devolvendo_foco_ = false;
     // The look-up's yellow row, and a keystroke's search under way with the text changed again
     // meanwhile.

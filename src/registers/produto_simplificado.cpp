@@ -8,6 +8,7 @@
 #include "product/ajuste_estoque.h"
 #include "product/ficha_interno.h"
 #include "product/flags.h"
+#include "product/lote.h"
 #include "product/regras_produto.h"
 #include "registers/leitura_cadastro.h"
 #include "startup/app.h"
@@ -44,8 +45,9 @@ QString comoGuardado(const QVariant& v) {
     }
 }
 
+// A price whole: two decimals, up to four when it has them.
 QString dinheiroSimplificado(const QVariant& v) {
-    return Money::fromDb(v).toString(2);
+    return textoValorLote(Money::fromDb(v));
 }
 
 // The typed amounts and numbers of the record, once conferirNumeros has read them all.
@@ -147,56 +149,79 @@ ResultadoFicha recusaTorvale(const QString& mensagem) {
     return r;
 }
 
-// Steps 4, 6, 9, 11 and 12: every column the record writes, but the promotion price.
-void escreverColunas(App& app, const ProdutoSimplificado& p, const QString& codigo) {
+// Whether the operator changed what the record showed: with no record as read (a new product),
+// everything is new.
+template <class T>
+bool digitado(const ProdutoSimplificado& p, const ProdutoSimplificado* lido,
+              T ProdutoSimplificado::*campo) {
+    return !lido || p.*campo != lido->*campo;
+}
+
+// Steps 4, 6, 9, 11 and 12: every column the record writes, but the promotion price. Editing a
+// product (`lido`, the record as it was read), only the columns of the boxes the operator changed
+// are written: a stored value the boxes show another way (a NULL as "0", a rate as "18.00") stays
+// as stored.
+void escreverColunas(App& app, const ProdutoSimplificado& p, const QString& codigo,
+                     const ProdutoSimplificado* lido) {
     Database& db = app.mercado();
+    using P = ProdutoSimplificado;
+    const auto mudou = [&](auto campo) { return digitado(p, lido, campo); };
     const Money venda = valorDinheiro(p.preco_venda);
-    // The rate as read, so that the table is matched by the number typed ("18,5" is 18.5).
-    const QString aliquota = p.aliq_nac.trimmed().isEmpty() ? QString() : taxaDigitada(p.aliq_nac);
-    const QString situacao = valorNumerico(app.state.item(64)) == 1
-                                 ? sequencia_por_csosn(db, p.genero.trimmed())
-                                 : sequencia_aliquota(db, p.genero.trimmed(), aliquota);
-    db.exec(
-        QStringLiteral(
-            "UPDATE PRODUTOS SET PRECO2 = ?, PIS = ?, CST_PIS = ?, COFINS = ?, CST_COFINS = ?, "
-            "IPI = ?, CST_IPI = ?, CFOP = ?, GENERO = ?, CEST = ?, NCM = ?, ALIQ_NAC = ?, "
-            "FCP = ?, MVA = ?, ORIGEM = ?, PRECOVENDA = ?, PRECOCOMPRA = ?, CLIENTE_MAIS = ?, "
-            "DESCRICAO = ?, DESCRICAOABREVIADA = ?, PERCENTUALLUCRO = ?, PROMOCAOATIVA = ?, "
-            "UNIDADE = ?, VALIDADE = ?, ESTOQUE_DE_SEGURANCA = ?, ESTOQUEMINIMO = ?, "
-            "UNIT1 = ?, FORNECEDOR = ?, GRUPO = ?, SAZONALIDADE = ?, SITUACAOTRIBUTARIA = ? "
-            "WHERE COD_PRODUTO = ?"),
-        {venda.toString(4).toDouble(),
-         taxaDigitada(p.pis),
-         numeroTexto(p.cst_pis),
-         taxaDigitada(p.cofins),
-         numeroTexto(p.cst_cofins),
-         taxaDigitada(p.ipi),
-         numeroTexto(p.cst_ipi),
-         p.cfop.trimmed(),
-         p.genero.trimmed(),
-         p.cest.trimmed(),
-         p.ncm.trimmed(),
-         valorDinheiro(p.aliq_nac).toDb(),
-         percentualDigitado(p.fcp),
-         percentualDigitado(p.mva),
-         p.origem.trimmed().left(1),
-         venda.toDb(),
-         valorDinheiro(p.preco_compra).toDb(),
-         valorDinheiro(p.cliente_mais).toDb(),
-         p.descricao.left(40).trimmed(),
-         p.descricao_abreviada.left(20).trimmed(),
-         percentualDigitado(p.percentual_lucro),
-         p.promocao_ativa ? 1 : 0,
-         p.unidade,
-         textoCurto(lerNumeroDigitado(p.validade, {{}, TipoNumero::Contagem, false, true}).valor),
-         quantidadeDigitada(p.estoque_seguranca),
-         quantidadeDigitada(p.estoque_minimo),
-         p.pede_supervisor ? 1 : 0,
-         p.fornecedor.trimmed(),
-         p.grupo,
-         p.sazonalidade,
-         situacao,
-         codigo});
+    QStringList atribuicoes;
+    QVariantList valores;
+    const auto coluna = [&](const char* nome, bool escrever, const QVariant& valor) {
+        if (!escrever) return;
+        atribuicoes << QLatin1String(nome) + QStringLiteral(" = ?");
+        valores << valor;
+    };
+    coluna("PRECO2", mudou(&P::preco_venda), venda.toString(4).toDouble());
+    coluna("PIS", mudou(&P::pis), taxaDigitada(p.pis));
+    coluna("CST_PIS", mudou(&P::cst_pis), numeroTexto(p.cst_pis));
+    coluna("COFINS", mudou(&P::cofins), taxaDigitada(p.cofins));
+    coluna("CST_COFINS", mudou(&P::cst_cofins), numeroTexto(p.cst_cofins));
+    coluna("IPI", mudou(&P::ipi), taxaDigitada(p.ipi));
+    coluna("CST_IPI", mudou(&P::cst_ipi), numeroTexto(p.cst_ipi));
+    coluna("CFOP", mudou(&P::cfop), p.cfop.trimmed());
+    coluna("GENERO", mudou(&P::genero), p.genero.trimmed());
+    coluna("CEST", mudou(&P::cest), p.cest.trimmed());
+    coluna("NCM", mudou(&P::ncm), p.ncm.trimmed());
+    coluna("ALIQ_NAC", mudou(&P::aliq_nac), valorDinheiro(p.aliq_nac).toDb());
+    coluna("FCP", mudou(&P::fcp), percentualDigitado(p.fcp));
+    coluna("MVA", mudou(&P::mva), percentualDigitado(p.mva));
+    coluna("ORIGEM", mudou(&P::origem), p.origem.trimmed().left(1));
+    coluna("PRECOVENDA", mudou(&P::preco_venda), venda.toDb());
+    coluna("PRECOCOMPRA", mudou(&P::preco_compra), valorDinheiro(p.preco_compra).toDb());
+    coluna("CLIENTE_MAIS", mudou(&P::cliente_mais), valorDinheiro(p.cliente_mais).toDb());
+    coluna("DESCRICAO", mudou(&P::descricao), p.descricao.left(40).trimmed());
+    coluna("DESCRICAOABREVIADA", mudou(&P::descricao_abreviada),
+           p.descricao_abreviada.left(20).trimmed());
+    coluna("PERCENTUALLUCRO", mudou(&P::percentual_lucro), percentualDigitado(p.percentual_lucro));
+    coluna("PROMOCAOATIVA", mudou(&P::promocao_ativa), p.promocao_ativa ? 1 : 0);
+    coluna("UNIDADE", mudou(&P::unidade), p.unidade);
+    coluna(
+        "VALIDADE", mudou(&P::validade),
+        textoCurto(lerNumeroDigitado(p.validade, {{}, TipoNumero::Contagem, false, true}).valor));
+    coluna("ESTOQUE_DE_SEGURANCA", mudou(&P::estoque_seguranca),
+           quantidadeDigitada(p.estoque_seguranca));
+    coluna("ESTOQUEMINIMO", mudou(&P::estoque_minimo), quantidadeDigitada(p.estoque_minimo));
+    coluna("UNIT1", mudou(&P::pede_supervisor), p.pede_supervisor ? 1 : 0);
+    coluna("FORNECEDOR", mudou(&P::fornecedor), p.fornecedor.trimmed());
+    coluna("GRUPO", mudou(&P::grupo), p.grupo);
+    coluna("SAZONALIDADE", mudou(&P::sazonalidade), p.sazonalidade);
+    if (mudou(&P::genero) || mudou(&P::aliq_nac)) {
+        // The rate as read, so that the table is matched by the number typed ("18,5" is 18.5).
+        const QString aliquota =
+            p.aliq_nac.trimmed().isEmpty() ? QString() : taxaDigitada(p.aliq_nac);
+        coluna("SITUACAOTRIBUTARIA", true,
+               valorNumerico(app.state.item(64)) == 1
+                   ? sequencia_por_csosn(db, p.genero.trimmed())
+                   : sequencia_aliquota(db, p.genero.trimmed(), aliquota));
+    }
+    if (atribuicoes.isEmpty()) return;
+    valores << codigo;
+    db.exec(QStringLiteral("UPDATE PRODUTOS SET %1 WHERE COD_PRODUTO = ?")
+                .arg(atribuicoes.join(QStringLiteral(", "))),
+            valores);
 }
 
 // Step 10: the rows with a "vendido como", top to bottom, numbered from 1.
@@ -213,8 +238,10 @@ void reescreverPrecosEspeciais(Database& db, const QString& codigo,
     }
 }
 
-// An existing product: its columns, flags and histories; returns its audit texts.
-QStringList alterar(App& app, const ProdutoSimplificado& p, const QString& codigo) {
+// An existing product: its columns, flags and histories; returns its audit texts. With the
+// record as it was read, only what the operator changed is written.
+QStringList alterar(App& app, const ProdutoSimplificado& p, const QString& codigo,
+                    const ProdutoSimplificado* lido) {
     Database& db = app.mercado();
     const std::optional<Guardado> g = lerGuardado(db, codigo);
     if (!g) throw Recusada{recusaTorvale(QStringLiteral("Este produto não está cadastrado!"))};
@@ -227,31 +254,37 @@ QStringList alterar(App& app, const ProdutoSimplificado& p, const QString& codig
     const QString descricao = p.descricao.trimmed();
     const QString abreviada = p.descricao_abreviada.left(20).trimmed();
 
-    const bool vendaMudou = Guardado::mudou(g->venda, venda);
-    const bool custoMudou = Guardado::mudou(g->custo, custo);
-    const bool maisMudou = Guardado::mudou(g->mais, mais);
-    const bool precoPromocaoMudou = Guardado::mudou(g->promocao, promocao);
+    using P = ProdutoSimplificado;
+    const auto caixa = [&](auto campo) { return digitado(p, lido, campo); };
+    const bool vendaMudou = caixa(&P::preco_venda) && Guardado::mudou(g->venda, venda);
+    const bool custoMudou = caixa(&P::preco_compra) && Guardado::mudou(g->custo, custo);
+    const bool maisMudou = caixa(&P::cliente_mais) && Guardado::mudou(g->mais, mais);
+    const bool precoPromocaoMudou =
+        caixa(&P::preco_promocao) && Guardado::mudou(g->promocao, promocao);
     const bool promocaoMudou =
-        precoPromocaoMudou ||
-        (!Guardado::vazio(g->promocaoAtiva) && (g->promocaoAtiva.toInt() != 0) != p.promocao_ativa);
-    const bool grupoMudou = Guardado::mudou(g->grupo, p.grupo);
-    const bool fornecedorMudou = Guardado::mudou(g->fornecedor, p.fornecedor);
-    const bool descricaoMudou = Guardado::mudou(g->descricao, p.descricao.left(40).trimmed());
-    const bool abreviadaMudou = Guardado::mudou(g->abreviada, abreviada);
+        precoPromocaoMudou || (caixa(&P::promocao_ativa) && !Guardado::vazio(g->promocaoAtiva) &&
+                               (g->promocaoAtiva.toInt() != 0) != p.promocao_ativa);
+    const bool grupoMudou = caixa(&P::grupo) && Guardado::mudou(g->grupo, p.grupo);
+    const bool fornecedorMudou =
+        caixa(&P::fornecedor) && Guardado::mudou(g->fornecedor, p.fornecedor);
+    const bool descricaoMudou =
+        caixa(&P::descricao) && Guardado::mudou(g->descricao, p.descricao.left(40).trimmed());
+    const bool abreviadaMudou =
+        caixa(&P::descricao_abreviada) && Guardado::mudou(g->abreviada, abreviada);
 
-    escreverColunas(app, p, codigo);
+    escreverColunas(app, p, codigo, lido);
     // The promotion price is written when the promotion changed, or first stored when the row
-    // had none, so that a promotion switched on never runs without its price.
+    // had none and one is typed, so that a promotion switched on never runs without its price.
     if (promocaoMudou)
         db.exec(QStringLiteral("UPDATE PRODUTOS SET PRECOPROMOCAO = ?, INICIOPROMOCAO = ? "
                                "WHERE COD_PRODUTO = ?"),
                 {promocao.toDb(), textoData(agora.date()), codigo});
-    else if (g->promocao.isNull())
+    else if (g->promocao.isNull() && caixa(&P::preco_promocao))
         db.exec(QStringLiteral("UPDATE PRODUTOS SET PRECOPROMOCAO = ? WHERE COD_PRODUTO = ?"),
                 {promocao.toDb(), codigo});
     if (vendaMudou || grupoMudou || maisMudou || promocaoMudou || abreviadaMudou)
         marcarAlteracao(db, codigo, Alteracao::EtiquetasDevidas);
-    reescreverPrecosEspeciais(db, codigo, p.precos_especiais);
+    if (caixa(&P::precos_especiais)) reescreverPrecosEspeciais(db, codigo, p.precos_especiais);
 
     Historicos historicos(db);
     if (custoMudou && custo > Money())
@@ -315,7 +348,7 @@ QStringList incluir(App& app, AnexoMovimentacao* journal, const ProdutoSimplific
                            "DEPOSITO, METODO, ETIQUETAS, IMPRESSO, PROMOCAO) "
                            "VALUES (?, ?, 0, 0, 0, 0, 0, 0, 0)"),
             {codigo, digito});
-    escreverColunas(app, p, codigo);
+    escreverColunas(app, p, codigo, nullptr);
     const QDate hoje = app.clock().today();
     db.exec(QStringLiteral("UPDATE PRODUTOS SET PRECOPROMOCAO = ?, INICIOPROMOCAO = ? "
                            "WHERE COD_PRODUTO = ?"),
@@ -422,6 +455,22 @@ std::optional<ProdutoSimplificado> carregarProdutoSimplificado(Database& db,
     return p;
 }
 
+ProdutoSimplificado manterNaoDigitados(ProdutoSimplificado tela,
+                                       const ProdutoSimplificado& mostrado,
+                                       const ProdutoSimplificado& lido) {
+    const auto manter = [&](auto... campos) {
+        ((tela.*campos == mostrado.*campos ? void(tela.*campos = lido.*campos) : void()), ...);
+    };
+    using P = ProdutoSimplificado;
+    manter(&P::descricao, &P::descricao_abreviada, &P::preco_compra, &P::percentual_lucro,
+           &P::preco_venda, &P::preco_promocao, &P::promocao_ativa, &P::cliente_mais,
+           &P::estoque_minimo, &P::estoque_seguranca, &P::validade, &P::ncm, &P::cest, &P::cfop,
+           &P::genero, &P::aliq_nac, &P::fcp, &P::mva, &P::cst_ipi, &P::ipi, &P::cst_pis, &P::pis,
+           &P::cst_cofins, &P::cofins, &P::origem, &P::fornecedor, &P::grupo, &P::unidade,
+           &P::pede_supervisor, &P::sazonalidade, &P::precos_especiais);
+    return tela;
+}
+
 ResultadoFicha gravarProdutoSimplificado(App& app, const ProdutoSimplificado& p, bool criando,
                                          const std::optional<ProdutoSimplificado>& lido) {
     if (!podeGravarFicha(app.state)) return semPermissaoFicha();
@@ -449,7 +498,7 @@ ResultadoFicha gravarProdutoSimplificado(App& app, const ProdutoSimplificado& p,
         }
         const QStringList auditoria = criando
                                           ? incluir(app, journal ? &*journal : nullptr, p, codigo)
-                                          : alterar(app, p, codigo);
+                                          : alterar(app, p, codigo, lido ? &*lido : nullptr);
         conferencia.conferir();
         if (!gravar_auditoria(app, auditoria)) return auditoriaNaoGravadaFicha();
         t.commit();

@@ -57,6 +57,13 @@ QString codigoFormatado(const QString& caixa);
 // no product has it.
 std::optional<ProdutoSimplificado> carregarProdutoSimplificado(Database& db, const QString& codigo);
 
+// The record to save from what the boxes hold (`tela`): a box left as it showed the product on
+// loading (`mostrado`) keeps the value read (`lido`), where the box could not show it whole (a
+// description longer than the box).
+ProdutoSimplificado manterNaoDigitados(ProdutoSimplificado tela,
+                                       const ProdutoSimplificado& mostrado,
+                                       const ProdutoSimplificado& lido);
+
 // Saves the record in one transaction: creating (`criando`) adds the product row under the
 // formatted code with its check digit and receives its opening stock (the stock box) as an
 // increase logged "PRODUTO NOVO"; editing updates the product. Either way the change flags,

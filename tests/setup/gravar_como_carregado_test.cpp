@@ -76,11 +76,16 @@ protected:
         return todos;
     }
 
-    // The window shown as its menu entry shows it (its hand-over first), active for the keys.
-    QWidget* abrir(const QString& nome) {
+    // The window of the menu entry of this path (or of this registry name, for a window no menu
+    // opens) shown as the entry shows it, its hand-over first, active for the keys.
+    QWidget* abrir(const QString& caminhoOuNome) {
+        QString nome = caminhoOuNome;
         for (const auto* menu : {&menuEstoque(), &menuFinanceiro()})
             for (const ItemMenu& item : *menu)
-                if (item.janela == nome && item.antes) item.antes(app());
+                if (item.caminho == caminhoOuNome) {
+                    nome = item.janela;
+                    if (item.antes) item.antes(app());
+                }
         app().windows().show(nome);
         QWidget* w = app().windows().loaded(nome);
         if (w) abrirJanela(w);
@@ -91,6 +96,14 @@ protected:
         T* c = janela->findChild<T*>(nome);
         EXPECT_NE(c, nullptr) << nome.toStdString();
         return c;
+    }
+
+    // Types into the look-up box, goes down into its grid and opens the first row with Enter.
+    void pesquisarEAbrir(QWidget* caixa, const QString& texto) {
+        ASSERT_NE(caixa, nullptr);
+        digitarNaCaixa(caixa, texto, Qt::Key_unknown);
+        tecla(Qt::Key_Down);
+        tecla(Qt::Key_Return);
     }
 
     // Each stored row of the case: set up by `preparar`, called and saved by `gravar` with
@@ -132,7 +145,7 @@ TEST_F(GravarComoCarregadoTest, ProductRecord) {
                                .value(3);
     ASSERT_FALSE(codigo.isEmpty());
     const auto gravar = [&] {
-        QWidget* w = abrir(QStringLiteral("pproduto"));
+        QWidget* w = abrir(QStringLiteral("&Pesquisa|&Produtos"));
         ASSERT_NE(w, nullptr);
         QLineEdit* chave = filho<QLineEdit>(w, QStringLiteral("Text1(0)"));
         ASSERT_NE(chave, nullptr);
@@ -147,7 +160,7 @@ TEST_F(GravarComoCarregadoTest, ProductRecord) {
                    "TRIM(FORNECEDOR) FROM PRODUTOS WHERE COD_PRODUTO = ?)",
                    {codigo, codigo});
     conferirCasos(
-        QStringLiteral("pproduto"),
+        QStringLiteral("&Pesquisa|&Produtos"),
         {{"four decimals and a promotion",
           [&] {
               mercado().exec("UPDATE PRODUTOS SET PRECOCOMPRA = 12345, PRECOVENDA = 29999, "
@@ -162,6 +175,69 @@ TEST_F(GravarComoCarregadoTest, ProductRecord) {
                              "= NULL, PROMOCAOATIVA = 0, INICIOPROMOCAO = NULL, CLIENTE_MAIS = "
                              "NULL, ULTIMANOTA = NULL, SIF = NULL WHERE COD_PRODUTO = ?",
                              {QStringLiteral("AÇÚCAR CRISTAL ORGÂNICO PÃO DE LÓ 5KG"), codigo});
+          }}},
+        gravar);
+}
+
+// Simplified register: a unit, supplier and group its lists lack, four-decimal prices, NULLs.
+TEST_F(GravarComoCarregadoTest, SimplifiedProductRegister) {
+    const QString codigo = mercado()
+                               .textos("SELECT COD_PRODUTO FROM PRODUTOS ORDER BY "
+                                       "COD_PRODUTO")
+                               .value(5);
+    const auto gravar = [&] {
+        QWidget* w = abrir(QStringLiteral("&Pesquisa|Produtos Simpli&ficados"));
+        ASSERT_NE(w, nullptr);
+        clicar(w, QStringLiteral("Por Código"));
+        pesquisarEAbrir(filho<QLineEdit>(w, QStringLiteral("Text2")), codigo);
+        clicar(w, QStringLiteral("&Gravar"));
+        w->close();
+    };
+    conferirCasos(QStringLiteral("&Pesquisa|Produtos Simpli&ficados"),
+                  {{"lists lack its choices",
+                    [&] {
+                        mercado().exec("UPDATE PRODUTOS SET UNIDADE = 'LAT', FORNECEDOR = "
+                                       "'FORNECEDOR ANTIGO', GRUPO = 'SEM GRUPO', PRECOCOMPRA = "
+                                       "12345, PRECOVENDA = 29999 WHERE COD_PRODUTO = ?",
+                                       {codigo});
+                    }},
+                   {"nulls and accents",
+                    [&] {
+                        mercado().exec("UPDATE PRODUTOS SET DESCRICAO = ?, DESCRICAOABREVIADA = "
+                                       "NULL, ESTOQUEMINIMO = NULL, CLIENTE_MAIS = NULL, "
+                                       "VALIDADE = NULL WHERE COD_PRODUTO = ?",
+                                       {QStringLiteral("FEIJÃO CARIOCA SELEÇÃO ESPECIAL TIPO 1 "
+                                                       "COM 1KG AÇÚCAR"),
+                                        codigo});
+                    }}},
+                  gravar);
+}
+
+// Suppliers: long accented texts, NULL columns, a lower-case e-mail and a masked CNPJ.
+TEST_F(GravarComoCarregadoTest, Suppliers) {
+    const auto gravar = [&] {
+        QWidget* w = abrir(QStringLiteral("&Pesquisa|&Fornecedores"));
+        ASSERT_NE(w, nullptr);
+        pesquisarEAbrir(filho<QLineEdit>(w, QStringLiteral("Text2")), QStringLiteral("ÁGUA"));
+        clicar(w, QStringLiteral("&Gravar"));
+        w->close();
+    };
+    conferirCasos(
+        QStringLiteral("&Pesquisa|&Fornecedores"),
+        {{"accents, nulls and case",
+          [&] {
+              mercado().exec(
+                  "INSERT INTO FORNECEDORES (CODIGO, RAZAOSOC, FANTASIA, CGC, EMAIL, STATUS, "
+                  "OBS, ENDERECO, CIDADE, UF) VALUES (900, ?, 'Água Pura', '12.345.678/0001-95', "
+                  "'Vendas@AguaPura.com.br', NULL, NULL, ?, 'São João', 'sp')",
+                  {QStringLiteral("ÁGUA PURA INDÚSTRIA E COMÉRCIO DE BEBIDAS LTDA"),
+                   QStringLiteral("Rua Conceição, 1.234 - Sala 5")});
+          }},
+         {"blank columns",
+          [&] {
+              mercado().exec("UPDATE FORNECEDORES SET CGC = NULL, TELEFONE = '', STATUS = 3, "
+                             "OBS = ? WHERE CODIGO = 900",
+                             {QStringLiteral("Entrega às terças; pedido mínimo R$ 500,00")});
           }}},
         gravar);
 }
