@@ -7,6 +7,7 @@
 #include "startup/app.h"
 #include "startup/menus.h"
 #include "startup/startup.h"
+#include "platform/grid.h"
 #include "support/operador.h"
 #include "support/retrato_banco.h"
 #include "support/test_store.h"
@@ -240,6 +241,55 @@ TEST_F(GravarComoCarregadoTest, Suppliers) {
                              {QStringLiteral("Entrega às terças; pedido mínimo R$ 500,00")});
           }}},
         gravar);
+}
+
+// Payment methods: a method double-clicked and saved with its name as it stands.
+TEST_F(GravarComoCarregadoTest, PaymentMethods) {
+    const auto gravar = [&] {
+        QWidget* w = abrir(QStringLiteral("&Cadastro de Contas|&Tipo Pagamento"));
+        ASSERT_NE(w, nullptr);
+        Grid* grade = filho<Grid>(w, QStringLiteral("grid_pagamento"));
+        ASSERT_NE(grade, nullptr);
+        int linha = 1;
+        while (linha <= grade->maxRows() && grade->text(linha, 2) != QLatin1String("900"))
+            ++linha;
+        ASSERT_LE(linha, grade->maxRows());
+        // "Gravar" starts disabled and "Novo" enables it; the double click then edits the row.
+        clicar(w, QStringLiteral("&Novo"));
+        duploCliqueCelula(grade, linha, 1);
+        clicar(w, QStringLiteral("&Gravar"));
+        w->close();
+    };
+    conferirCasos(QStringLiteral("&Cadastro de Contas|&Tipo Pagamento"),
+                  {{"accents and blanks",
+                    [&] {
+                        financeiro().exec("INSERT INTO TIPO_PAGAMENTO (INDICE, DESCRICAO, "
+                                          "INATIVO) VALUES (900, ?, 0)",
+                                          {QStringLiteral("CARTÃO DÉBITO ELO ")});
+                    }}},
+                  gravar);
+}
+
+// Reasons and seasons: the lists saved as they were loaded, positions with gaps and blanks
+// around the texts.
+TEST_F(GravarComoCarregadoTest, ReasonsAndSeasons) {
+    const auto gravar = [&] {
+        QWidget* w = abrir(QStringLiteral("&Diversos|Motivos, sa&zonalidades e chamadas"));
+        ASSERT_NE(w, nullptr);
+        clicar(w, QStringLiteral("&Gravar tudo e sair"));
+        if (w->isVisible()) w->close();
+    };
+    conferirCasos(QStringLiteral("&Diversos|Motivos, sa&zonalidades e chamadas"),
+                  {{"gaps, blanks and accents",
+                    [&] {
+                        mercado().exec("DELETE FROM MOTIVOS");
+                        mercado().exec("INSERT INTO MOTIVOS (SEQUENCIA, DESCRICAO_DO_MOTIVO) "
+                                       "VALUES (3, ' QUEBRA'), (7, 'USO NA COZINHA'), "
+                                       "(9, 'VENCIMENTO ANTECIPADO ÀS PRESSAS')");
+                        mercado().exec("INSERT INTO SAZONALIDADE (SEQUENCIA, "
+                                       "DESCRICAO_DA_SAZONALIDADE) VALUES (12, 'PÁSCOA ')");
+                    }}},
+                  gravar);
 }
 
 } // namespace
