@@ -47,7 +47,8 @@ Resultado gravarNaTransacao(Database& db, const Tabela& r, const QString& d,
             db.query(QStringLiteral("INSERT INTO %1 (DESCRICAO%2) VALUES (?%3) RETURNING %4")
                          .arg(tabela, colunas, marcas, chave),
                      QVariantList{d} + valores);
-        if (!proximaLinha(novo)) throw DbError(QStringLiteral("A linha nova não recebeu uma chave."));
+        if (!proximaLinha(novo))
+            throw DbError(QStringLiteral("A linha nova não recebeu uma chave."));
         const qint64 codigo = novo.value(0).toLongLong();
         novo.finish();
         return {Desfecho::Inserido, codigo};
@@ -56,11 +57,19 @@ Resultado gravarNaTransacao(Database& db, const Tabela& r, const QString& d,
     const bool inativo = linha.value(1).toLongLong() != 0;
     // An edited row deleted since it was read stays deleted; one changed is not written over.
     if (editando && inativo) return {Desfecho::NaoAchado, codigo};
+    // Descriptions compare without the blanks around them, as the lists show them.
     if (editando && lida) {
-        bool igual = linha.value(2).toString() == lida->descricao;
+        bool igual = linha.value(2).toString().trimmed() == lida->descricao.trimmed();
         for (int i = 0; igual && i < r.colunas.size(); ++i)
             igual = mesmoValorRegistro(linha.value(3 + i), lida->valores.value(i));
         if (!igual) return {Desfecho::Desatualizado, codigo};
+    }
+    // A row saved as it stands keeps its text as stored (its blanks and letter case).
+    if (editando && !inativo) {
+        bool igual = linha.value(2).toString().trimmed().toUpper() == d;
+        for (int i = 0; igual && i < r.colunas.size(); ++i)
+            igual = mesmoValorRegistro(linha.value(3 + i), valores.value(i));
+        if (igual) return {Desfecho::Alterado, codigo};
     }
     linha.finish();
     if (editando) {

@@ -77,8 +77,11 @@ bool gravarMotivosSazonalidades(Database& db, const QStringList& motivosLidos,
     Transaction t(db);
     if (ler(db, kMotivos) != motivosLidos || ler(db, kSazonalidades) != sazonalidadesLidas)
         return false;
-    reescrever(db, kMotivos, motivos);
-    reescrever(db, kSazonalidades, sazonalidades);
+    // A list saved as it was read keeps its rows as stored (their positions and blanks).
+    if (entradasPreenchidas(motivos) != entradasPreenchidas(motivosLidos))
+        reescrever(db, kMotivos, motivos);
+    if (entradasPreenchidas(sazonalidades) != entradasPreenchidas(sazonalidadesLidas))
+        reescrever(db, kSazonalidades, sazonalidades);
     t.commit();
     return true;
 }

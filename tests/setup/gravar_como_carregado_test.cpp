@@ -1,5 +1,6 @@
 #include "common/recording_runner.h"
 #include "labels/servico_etiquetas.h"
+#include "platform/grid.h"
 #include "platform/printers.h"
 #include "platform/relatorio.h"
 #include "setup/loja.h"
@@ -7,7 +8,6 @@
 #include "startup/app.h"
 #include "startup/menus.h"
 #include "startup/startup.h"
-#include "platform/grid.h"
 #include "support/operador.h"
 #include "support/retrato_banco.h"
 #include "support/test_store.h"
@@ -25,6 +25,8 @@ namespace {
 // it: rows with odd but valid values (prices of four decimals, a unit, supplier or group the
 // window's lists lack, NULLs, long and accented texts) are called by keys and saved with nothing
 // typed, and the whole of every database must be as before.
+const QString kPrincipal = QStringLiteral("Estoque");
+
 class GravarComoCarregadoTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -44,15 +46,21 @@ protected:
         montarPrograma(a, processos_, *etiquetas_);
         ASSERT_NE(Main(a, QStringLiteral("1x"), QStringLiteral("PC")), JanelaInicial::Encerrar)
             << dialogos().texts().join('|').toStdString();
-        // The manager, who may save every window.
+        // The manager, who may save every window, at the stock window as the program starts.
         a.state.nivel_operador = 2;
+        a.windows().show(kPrincipal);
         dialogos().clear();
     }
-    void TearDown() override {
+    void TearDown() override { descarregar(); }
+
+    // Every window but the stock window closed and unloaded: the next opening reads the
+    // databases afresh.
+    void descarregar() {
+        QWidget* principal = app().windows().loaded(kPrincipal);
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible()) w->hide();
+            if (w->isVisible() && w != principal) w->close();
         for (const QString& nome : app().windows().names())
-            if (app().windows().loaded(nome)) app().windows().unload(nome);
+            if (nome != kPrincipal && app().windows().loaded(nome)) app().windows().unload(nome);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
@@ -117,17 +125,24 @@ protected:
     };
     void conferirCasos(const QString& janela, const std::vector<Caso>& casos,
                        const std::function<void()>& gravar) {
-        if (QWidget* w = abrir(janela)) w->close();
+        abrir(janela);
+        descarregar();
         for (const Caso& caso : casos) {
             SCOPED_TRACE(caso.nome);
             caso.preparar();
             const RetratoBanco antes = retrato();
             dialogos().clear();
             gravar();
+            descarregar();
             const QStringList diferencas = diferencasDoBanco(antes, retrato());
             EXPECT_TRUE(diferencas.isEmpty())
                 << diferencas.join('\n').toStdString()
                 << "\nmessages: " << dialogos().texts().join('|').toStdString();
+            // A save refused (another machine's change, a rule) changes nothing either: the
+            // save must have gone through.
+            for (const Dialogs::Message& m : dialogos().messages)
+                EXPECT_TRUE(m.icon != Dialogs::Icon::Warning && m.icon != Dialogs::Icon::Critical)
+                    << m.text.toStdString();
         }
     }
 
@@ -152,7 +167,6 @@ TEST_F(GravarComoCarregadoTest, ProductRecord) {
         ASSERT_NE(chave, nullptr);
         digitarNaCaixa(chave, codigo, Qt::Key_Return);
         clicar(w, QStringLiteral("&Gravar"));
-        w->close();
     };
     // The product linked to its supplier: the save adds a missing link (the supplier history
     // of the product), which is not what this test looks at.
@@ -192,7 +206,6 @@ TEST_F(GravarComoCarregadoTest, SimplifiedProductRegister) {
         clicar(w, QStringLiteral("Por Código"));
         pesquisarEAbrir(filho<QLineEdit>(w, QStringLiteral("Text2")), codigo);
         clicar(w, QStringLiteral("&Gravar"));
-        w->close();
     };
     conferirCasos(QStringLiteral("&Pesquisa|Produtos Simpli&ficados"),
                   {{"lists lack its choices",
@@ -221,7 +234,6 @@ TEST_F(GravarComoCarregadoTest, Suppliers) {
         ASSERT_NE(w, nullptr);
         pesquisarEAbrir(filho<QLineEdit>(w, QStringLiteral("Text2")), QStringLiteral("ÁGUA"));
         clicar(w, QStringLiteral("&Gravar"));
-        w->close();
     };
     conferirCasos(
         QStringLiteral("&Pesquisa|&Fornecedores"),
@@ -236,9 +248,10 @@ TEST_F(GravarComoCarregadoTest, Suppliers) {
           }},
          {"blank columns",
           [&] {
-              mercado().exec("UPDATE FORNECEDORES SET CGC = NULL, TELEFONE = '', STATUS = 3, "
-                             "OBS = ? WHERE CODIGO = 900",
-                             {QStringLiteral("Entrega às terças; pedido mínimo R$ 500,00")});
+              mercado().exec(
+                  "UPDATE FORNECEDORES SET CGC = '123.456.789-09', TELEFONE = '', STATUS = 3, "
+                  "OBS = ? WHERE CODIGO = 900",
+                  {QStringLiteral("Entrega às terças; pedido mínimo R$ 500,00")});
           }}},
         gravar);
 }
@@ -258,7 +271,6 @@ TEST_F(GravarComoCarregadoTest, PaymentMethods) {
         clicar(w, QStringLiteral("&Novo"));
         duploCliqueCelula(grade, linha, 1);
         clicar(w, QStringLiteral("&Gravar"));
-        w->close();
     };
     conferirCasos(QStringLiteral("&Cadastro de Contas|&Tipo Pagamento"),
                   {{"accents and blanks",
@@ -277,7 +289,6 @@ TEST_F(GravarComoCarregadoTest, ReasonsAndSeasons) {
         QWidget* w = abrir(QStringLiteral("&Diversos|Motivos, sa&zonalidades e chamadas"));
         ASSERT_NE(w, nullptr);
         clicar(w, QStringLiteral("&Gravar tudo e sair"));
-        if (w->isVisible()) w->close();
     };
     conferirCasos(QStringLiteral("&Diversos|Motivos, sa&zonalidades e chamadas"),
                   {{"gaps, blanks and accents",
