@@ -147,13 +147,13 @@ void PFUNC::MOSTRA(const Funcionario& f) {
     lido_ = f;
     Text1[0]->setText(f.nome);
     Text1[1]->setText(f.ctps);
-    Text1[2]->setText(f.salario.toString());
+    Text1[2]->setText(f.salario.toWholeString());
     Text1[3]->setText(f.cargo);
     Text1[4]->setText(QString::number(f.numero));
     Text1[5]->setText(dataNaTela(f.admissao));
     Text1[6]->setText(dataNaTela(f.demissao));
     // The password fields stay empty: a stored password is never shown.
-    Text1[9]->setText(f.limite.toString());
+    Text1[9]->setText(f.limite.toWholeString());
     Check1->setChecked(f.ativo);
     campos->focar(0);
 }

@@ -240,25 +240,32 @@ ResultadoFuncionario alterarFuncionario(Database& db, const RunState& s, const F
     const std::optional<Funcionario> atual = lerFuncionario(db, lido.numero);
     if (!atual) return falha(Codigo::NaoEncontrado);
     if (!funcionarioComoLido(*atual, lido, !ficha.senha.isEmpty())) return falha(Codigo::Alterado);
-    QString sql = QStringLiteral("UPDATE FUNCIONARIOS SET NOMEDOFUNCIONARIO = ?, CTPS = ?, "
-                                 "SALARIO_NOMINAL = ?, CARGO = ?, DATA_ADMISSAO = ?, "
-                                 "DATA_DEMISSAO = ?, LIMITE = ?, EM_ATIVIDADE = ?");
-    QVariantList p{ficha.nome,
-                   ficha.ctps,
-                   v.salario.toDb(),
-                   ficha.cargo,
-                   dataParaGravar(v.admissao),
-                   dataParaGravar(v.demissao),
-                   v.limite.toDb(),
-                   ficha.ativo ? 1 : 0};
+    // Only what differs from the employee as read is written: a value the boxes show another
+    // way (a NULL as an empty box) stays as stored.
+    QStringList atribuicoes;
+    QVariantList p;
+    const auto coluna = [&](const char* nome, bool mudou, const QVariant& valor) {
+        if (!mudou) return;
+        atribuicoes << QLatin1String(nome) + QStringLiteral(" = ?");
+        p << valor;
+    };
+    coluna("NOMEDOFUNCIONARIO", ficha.nome != lido.nome, ficha.nome);
+    coluna("CTPS", ficha.ctps != lido.ctps, ficha.ctps);
+    coluna("SALARIO_NOMINAL", v.salario != lido.salario, v.salario.toDb());
+    coluna("CARGO", ficha.cargo != lido.cargo, ficha.cargo);
+    coluna("DATA_ADMISSAO", v.admissao != lido.admissao, dataParaGravar(v.admissao));
+    coluna("DATA_DEMISSAO", v.demissao != lido.demissao, dataParaGravar(v.demissao));
+    coluna("LIMITE", v.limite != lido.limite, v.limite.toDb());
+    coluna("EM_ATIVIDADE", ficha.ativo != lido.ativo, ficha.ativo ? 1 : 0);
     // No password typed: the stored one stays, as no window ever shows it.
-    if (!ficha.senha.isEmpty()) {
-        sql += QStringLiteral(", SENHA = ?");
-        p << v.senha;
+    coluna("SENHA", !ficha.senha.isEmpty(), v.senha);
+    if (!atribuicoes.isEmpty()) {
+        p << lido.numero;
+        if (db.execCount(QStringLiteral("UPDATE FUNCIONARIOS SET %1 WHERE NUMEROINTERNO = ?")
+                             .arg(atribuicoes.join(QStringLiteral(", "))),
+                         p) == 0)
+            return falha(Codigo::NaoEncontrado);
     }
-    p << lido.numero;
-    if (db.execCount(sql + QStringLiteral(" WHERE NUMEROINTERNO = ?"), p) == 0)
-        return falha(Codigo::NaoEncontrado);
     t.commit();
     return {};
 }

@@ -328,6 +328,13 @@ QString Money::toStringOrBlank(int decimals) const {
     return isZero() ? QString() : toString(decimals);
 }
 
+QString Money::toWholeString() const {
+    QString t = toString(4);
+    while (t.endsWith(QLatin1Char('0')) && t.indexOf(QLatin1Char('.')) < t.size() - 3)
+        t.chop(1);
+    return t;
+}
+
 QString Money::toPlainString() const {
     QString t = toString(4);
     while (t.endsWith(QLatin1Char('0')))

@@ -107,6 +107,9 @@ public:
     QString toFixed(int width, int decimals = 2, Fill fill = Fill::Blanks) const;
     // Empty when the amount is exactly zero.
     QString toStringOrBlank(int decimals = 2) const;
+    // The amount whole, as a box shows a stored value: two decimals, up to four when it has
+    // them ("1.50", "1.2345").
+    QString toWholeString() const;
     // The amount with the decimals it has and no more, as a number is written without a
     // format: "12", "3.5", "-0.25", "0.0001".
     QString toPlainString() const;

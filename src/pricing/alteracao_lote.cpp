@@ -111,15 +111,6 @@ std::optional<Linha> lerLinha(Database& db, const QString& codigo) {
     return linhaDoRegistroLote(q);
 }
 
-QString textoValor(Money valor) {
-    // Two decimals, or the four the column keeps when it holds a fraction of a cent.
-    if (valor.units() % 100 == 0) return valor.toString(2);
-    QString t = valor.toString(4);
-    while (t.endsWith(QLatin1Char('0')))
-        t.chop(1);
-    return t;
-}
-
 NumeroDigitado valorDigitado(const QString& texto, const QString& campo) {
     return lerNumeroDigitado(texto, {campo, TipoNumero::Dinheiro, false, true});
 }
@@ -134,11 +125,11 @@ QStringList celulas(const Linha& l) {
             l.descricao,
             l.fornecedor,
             l.grupo,
-            textoValor(l.custo),
-            textoValor(l.venda),
-            textoValor(l.promocao),
+            l.custo.toWholeString(),
+            l.venda.toWholeString(),
+            l.promocao.toWholeString(),
             l.ativa ? QStringLiteral("1") : QStringLiteral("0"),
-            l.clienteMais ? textoValor(*l.clienteMais) : QString()};
+            l.clienteMais ? l.clienteMais->toWholeString() : QString()};
 }
 
 ClienteMais clienteMaisRepetido(const QString& digitado, Money venda, Money promocao, bool ativa) {
@@ -152,8 +143,9 @@ ClienteMais clienteMaisRepetido(const QString& digitado, Money venda, Money prom
         const Money base = ativa && promocao > Money() ? promocao : venda;
         // A cut of 100% or more leaves no price (a base of zero stays as it is).
         if (percentual.dinheiro >= Money::fromReais(100) && !base.isZero()) return {{}, true, {}};
-        return {textoValor(
-                    (base - base.percent(QStringView(percentual.dinheiro.toString(4)))).rounded(2)),
+        return {(base - base.percent(QStringView(percentual.dinheiro.toString(4))))
+                    .rounded(2)
+                    .toWholeString(),
                 false,
                 {}};
     }
@@ -161,9 +153,9 @@ ClienteMais clienteMaisRepetido(const QString& digitado, Money venda, Money prom
     if (!lido.ok()) return {QString(), true, lido.erro};
     const Money preco = lido.dinheiro;
     if (preco > Money() && ativa && promocao > Money() && promocao < preco)
-        return {textoValor(promocao), false, {}};
+        return {promocao.toWholeString(), false, {}};
     if (preco > venda) return {QString(), true, {}};
-    return {textoValor(preco), false, {}};
+    return {preco.toWholeString(), false, {}};
 }
 
 QString ativadaRepetida(Marca repetida, const QString& daLinha) {

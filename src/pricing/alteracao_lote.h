@@ -64,7 +64,6 @@ std::vector<Linha> pesquisar(Database& db, const Filtro& f);
 // The list's cells 2 to 10 of a product, and back. An amount shows with two decimals, or with
 // as many as it holds, so that storing an edited row never loses a stored fraction of a cent.
 QStringList celulas(const Linha& l);
-QString textoValor(Money valor);
 // A cell's amount, typed or as listed; 0 when it is not a number (the save refuses it).
 Money valorDoTexto(const QString& texto);
 // An amount typed in a cell of the list under the column `campo`.

@@ -164,10 +164,7 @@ ResultadoFicha recusaLote(const QString& mensagem, const char* titulo, Dialogs::
 } // namespace
 
 QString textoValorLote(Money valor) {
-    QString t = valor.toString(4);
-    while (t.endsWith(QLatin1Char('0')) && t.indexOf(QLatin1Char('.')) < t.size() - 3)
-        t.chop(1);
-    return t;
+    return valor.toWholeString();
 }
 
 QStringList textosLinhaLote(const LinhaLote& l, const QString& quantidade) {

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -299,6 +300,33 @@ TEST_F(GravarComoCarregadoTest, ReasonsAndSeasons) {
                                        "(9, 'VENCIMENTO ANTECIPADO ÀS PRESSAS')");
                         mercado().exec("INSERT INTO SAZONALIDADE (SEQUENCIA, "
                                        "DESCRICAO_DA_SAZONALIDADE) VALUES (12, 'PÁSCOA ')");
+                    }}},
+                  gravar);
+}
+
+// Employees: a salary and a limit of four decimals, NULL dates, a long accented post.
+TEST_F(GravarComoCarregadoTest, Employees) {
+    const QString nome = QStringLiteral("ÂNGELA MARIA DA CONCEIÇÃO");
+    const auto gravar = [&] {
+        QWidget* w = abrir(QStringLiteral("&Salários|&Funcionários|&Pesquisa"));
+        ASSERT_NE(w, nullptr);
+        auto* lista = filho<QListWidget>(w, QStringLiteral("List1"));
+        ASSERT_NE(lista, nullptr);
+        const QList<QListWidgetItem*> achados = lista->findItems(nome, Qt::MatchContains);
+        ASSERT_EQ(achados.size(), 1);
+        QTest::mouseClick(lista->viewport(), Qt::LeftButton, {},
+                          lista->visualItemRect(achados.first()).center());
+        clicar(w, QStringLiteral("&Gravar"));
+    };
+    conferirCasos(QStringLiteral("&Salários|&Funcionários|&Pesquisa"),
+                  {{"four decimals and nulls",
+                    [&] {
+                        mercado().exec(
+                            "INSERT INTO FUNCIONARIOS (NUMEROINTERNO, NOMEDOFUNCIONARIO, CTPS, "
+                            "SALARIO_NOMINAL, CARGO, DATA_ADMISSAO, DATA_DEMISSAO, EM_ATIVIDADE, "
+                            "LIMITE, SENHA, AJUSTE) VALUES (900, ?, NULL, 15181234, ?, "
+                            "'2020-02-29', NULL, 1, 3035, NULL, NULL)",
+                            {nome, QStringLiteral("AUXILIAR DE SERVIÇOS GERAIS E REPOSIÇÃO")});
                     }}},
                   gravar);
 }
