@@ -136,15 +136,20 @@ void contasapg::gravar() {
     d.descricao = GRID2->text(1, kDescricao);
     d.variavel_ou_fixa = GRID2->text(1, kVariavelOuFixa);
     d.dia_mes_vencimento = GRID2->text(1, kDia);
-    const NumeroDigitado valor =
-        lerNumeroDigitado(GRID2->text(1, kValor), {QStringLiteral("Valor"), TipoNumero::Centavos});
-    if (!valor.ok()) {
-        app_.dialogs().warning(valor.erro, tituloContasapg());
-        GRID2->setActiveCell(1, kValor);
-        GRID2->setFocus();
-        return;
+    // A value left as the list showed it keeps the amount stored, whole.
+    if (lida_ && lida_->id == d.id && GRID2->text(1, kValor) == valorTrazido_) {
+        d.valor = lida_->valor;
+    } else {
+        const NumeroDigitado valor = lerNumeroDigitado(
+            GRID2->text(1, kValor), {QStringLiteral("Valor"), TipoNumero::Centavos});
+        if (!valor.ok()) {
+            app_.dialogs().warning(valor.erro, tituloContasapg());
+            GRID2->setActiveCell(1, kValor);
+            GRID2->setFocus();
+            return;
+        }
+        d.valor = valor.dinheiro;
     }
-    d.valor = valor.dinheiro;
     ResultadoDespesa resultado;
     {
         Ampulheta ampulheta;
@@ -168,6 +173,7 @@ void contasapg::alterar() {
     for (int c = kId; c <= kValor; ++c)
         GRID2->setText(1, c, GRID1->text(r, c));
     const qint64 id = GRID1->text(r, kId).toLongLong();
+    valorTrazido_ = GRID2->text(1, kValor);
     lida_.reset();
     for (const Despesa& d : lista_)
         if (d.id == id) lida_ = d;

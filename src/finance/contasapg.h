@@ -64,6 +64,7 @@ private:
     // its save is refused when another machine changed it since.
     std::vector<Despesa> lista_;
     std::optional<Despesa> lida_;
+    QString valorTrazido_; // the value cell as "&Alterar" brought the account in
     QString destino_;
 };
 

@@ -79,10 +79,28 @@ ResultadoDespesa gravarDespesa(App& app, const Despesa& d, const std::optional<D
                                    d.valor.toDb()};
         ResultadoDespesa r{DesfechoDespesa::Alterada, {}, d.id};
         if (d.id > 0) {
-            QString sql = QStringLiteral("UPDATE DESPESAS SET CODIGO = ?, DESCRICAO = ?, "
-                                         "VARIAVEL_OU_FIXA = ?, DIA_MES_VENCIMENTO = ?, VALOR = ? "
-                                         "WHERE ID = ?");
-            QVariantList p = valores + QVariantList{d.id};
+            // Edited from the account as read, only the columns that differ from it are written:
+            // a NULL shown as an empty cell stays NULL.
+            const bool mudou[] = {!lida || d.codigo != lida->codigo,
+                                  !lida || d.descricao != lida->descricao,
+                                  !lida || d.variavel_ou_fixa != lida->variavel_ou_fixa,
+                                  !lida || d.dia_mes_vencimento != lida->dia_mes_vencimento,
+                                  !lida || d.valor != lida->valor};
+            const char* const colunas[] = {"CODIGO", "DESCRICAO", "VARIAVEL_OU_FIXA",
+                                           "DIA_MES_VENCIMENTO", "VALOR"};
+            QStringList atribuicoes;
+            QVariantList p;
+            for (int i = 0; i < 5; ++i) {
+                if (!mudou[i]) continue;
+                atribuicoes << QLatin1String(colunas[i]) + QStringLiteral(" = ?");
+                p << valores.at(i);
+            }
+            // Nothing to change still checks the row is as read.
+            QString sql = atribuicoes.isEmpty()
+                              ? QStringLiteral("SELECT COUNT(*) FROM DESPESAS WHERE ID = ?")
+                              : QStringLiteral("UPDATE DESPESAS SET %1 WHERE ID = ?")
+                                    .arg(atribuicoes.join(QStringLiteral(", ")));
+            p << d.id;
             // The columns compared as despesas() reads them: a NULL was read as empty or 0.
             if (lida) {
                 sql += QStringLiteral(" AND COALESCE(CODIGO, '') = ? AND COALESCE(DESCRICAO, '') "
@@ -93,7 +111,9 @@ ResultadoDespesa gravarDespesa(App& app, const Despesa& d, const std::optional<D
                   << digitado(lida->variavel_ou_fixa) << digitado(lida->dia_mes_vencimento)
                   << lida->valor.toDb();
             }
-            if (db.execCount(sql, p) == 0) {
+            const qint64 tocadas =
+                atribuicoes.isEmpty() ? db.scalar(sql, p).toLongLong() : db.execCount(sql, p);
+            if (tocadas == 0) {
                 if (db.scalar(QStringLiteral("SELECT 1 FROM DESPESAS WHERE ID = ?"), {d.id})
                         .isValid())
                     return {DesfechoDespesa::AlteradaPorOutra, mensagemOutraMaquina(), d.id};

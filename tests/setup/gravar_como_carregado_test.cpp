@@ -331,5 +331,74 @@ TEST_F(GravarComoCarregadoTest, Employees) {
                   gravar);
 }
 
+// The row of the grid whose column `coluna` reads `texto`; 0 when none.
+int linhaCom(Grid* grade, int coluna, const QString& texto) {
+    for (int linha = 1; linha <= grade->maxRows(); ++linha)
+        if (grade->text(linha, coluna) == texto) return linha;
+    return 0;
+}
+
+// Chart of accounts: an account and a sub-account double-clicked and saved as they stand, with a
+// NULL type, blanks around the text and a lower-case description.
+TEST_F(GravarComoCarregadoTest, ChartOfAccounts) {
+    const QString caminho = QStringLiteral("&Cadastro de Contas|&Contas financeiras");
+    const auto gravar = [&] {
+        QWidget* w = abrir(caminho);
+        ASSERT_NE(w, nullptr);
+        Grid* contas = filho<Grid>(w, QStringLiteral("grid_plano"));
+        const int linha = linhaCom(contas, 2, QStringLiteral("900"));
+        ASSERT_GT(linha, 0);
+        duploCliqueCelula(contas, linha, 1);
+        clicar(w, QStringLiteral("&Gravar"));
+
+        const int conta = linhaCom(contas, 2, QStringLiteral("900"));
+        ASSERT_GT(conta, 0);
+        clicarCelula(contas, conta, 1);
+        Grid* subs = filho<Grid>(w, QStringLiteral("grid_sub"));
+        const int sub = linhaCom(subs, 2, QStringLiteral("901"));
+        ASSERT_GT(sub, 0);
+        duploCliqueCelula(subs, sub, 1);
+        clicar(w, QStringLiteral("Gra&var"));
+    };
+    conferirCasos(caminho,
+                  {{"null type, blanks and case",
+                    [&] {
+                        financeiro().exec("INSERT INTO PLANO_CONTAS (CODIGO, DESCRICAO, TIPO, "
+                                          "INATIVO) VALUES (900, ?, NULL, 0)",
+                                          {QStringLiteral(" Manutenção do Açougue ")});
+                        financeiro().exec("INSERT INTO SUB_CONTAS (CODIGO, DESCRICAO, "
+                                          "PLANO_CONTAS, INATIVO) VALUES (901, ?, 900, 0)",
+                                          {QStringLiteral("peças de reposição ")});
+                    }}},
+                  gravar);
+}
+
+// Expense accounts: an account ticked, brought into the entry row and saved as it stands, with
+// a value of four decimals and NULL columns.
+TEST_F(GravarComoCarregadoTest, ExpenseAccounts) {
+    const QString caminho =
+        QStringLiteral("&Cadastro de Contas|Contas &de Despesas fixas e variáveis");
+    const auto gravar = [&] {
+        QWidget* w = abrir(caminho);
+        ASSERT_NE(w, nullptr);
+        Grid* contas = filho<Grid>(w, QStringLiteral("GRID1"));
+        const int linha = linhaCom(contas, 2, QStringLiteral("9.9.9"));
+        ASSERT_GT(linha, 0);
+        clicarCelula(contas, linha, 7);
+        ASSERT_TRUE(contas->isChecked(linha, 7));
+        clicar(w, QStringLiteral("&Alterar"));
+        clicar(w, QStringLiteral("&Gravar"));
+    };
+    conferirCasos(caminho,
+                  {{"four decimals and nulls",
+                    [&] {
+                        mercado().exec("INSERT INTO DESPESAS (CODIGO, DESCRICAO, "
+                                       "VARIAVEL_OU_FIXA, DIA_MES_VENCIMENTO, VALOR) VALUES "
+                                       "('9.9.9', ?, NULL, NULL, 12345678)",
+                                       {QStringLiteral("Água e esgoto — filial ")});
+                    }}},
+                  gravar);
+}
+
 } // namespace
 } // namespace kv::test
