@@ -242,10 +242,16 @@ void Form_contas_pagar::preencherLista(QComboBox* lista, const QString& prompt,
     lista->setCurrentIndex(0);
 }
 
-void Form_contas_pagar::escolherCodigo(QComboBox* lista, qint64 codigo) {
+void Form_contas_pagar::escolherCodigo(QComboBox* lista, qint64 codigo, const QString& guardado) {
     int escolhido = 0;
     for (int i = 1; i < lista->count() && escolhido == 0; ++i)
         if (listas::codigoDoItem(lista->itemText(i)) == codigo) escolhido = i;
+    // A stored code the list lacks (made inactive since) shows as an entry of its own, so that
+    // an edit keeps it.
+    if (escolhido == 0 && codigo > 0 && !guardado.trimmed().isEmpty()) {
+        lista->addItem(listas::itemCodificado(guardado, codigo));
+        escolhido = lista->count() - 1;
+    }
     lista->setCurrentIndex(escolhido);
 }
 

@@ -172,8 +172,9 @@ private:
     // `tambemVazia`.
     void preencherPartes(const QString& rotina, const QString& prompt,
                          const std::function<QStringList()>& ler, bool tambemVazia);
-    // Chooses in `lista` the first item from 1 on whose code is `codigo`; the prompt when none.
-    static void escolherCodigo(QComboBox* lista, qint64 codigo);
+    // Chooses in `lista` the first item from 1 on whose code is `codigo`; the prompt when none,
+    // or an entry of its own for a stored code with its description (`guardado`) the list lacks.
+    static void escolherCodigo(QComboBox* lista, qint64 codigo, const QString& guardado = {});
     // The title as the entry page holds it.
     titulos::Titulo tituloDaTela() const;
     // Turns to the search page showing the titles numbered `numero`.

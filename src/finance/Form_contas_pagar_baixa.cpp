@@ -200,13 +200,20 @@ bool Form_contas_pagar::Preencher_campos() {
     Text1[4]->setText(t->valor_total.toString());
     Text1[5]->setText(t->desconto.toString());
     Text1[6]->setText(t->obs);
-    escolherCodigo(Combo1[0], t->plano_contas);
+    escolherCodigo(Combo1[0], t->plano_contas, t->plano_contas_descricao);
     Combo1[1]->clear();
     Carregar_SubPlanos(0);
-    escolherCodigo(Combo1[1], t->sub_contas);
+    escolherCodigo(Combo1[1], t->sub_contas, t->sub_contas_descricao);
     int parte = 0;
     for (int i = 1; i < Combo1[2]->count() && parte == 0 && !t->parte_id.isEmpty(); ++i)
         if (listas::chaveDaParte(Combo1[2]->itemText(i), familia_) == t->parte_id) parte = i;
+    // A party the list lacks (deleted from the register since) shows as stored.
+    if (parte == 0 && !t->parte_id.trimmed().isEmpty()) {
+        Combo1[2]->addItem(familia_ == titulos::Familia::Pagar
+                               ? listas::itemFornecedor(t->parte_descricao, t->parte_id)
+                               : listas::itemCliente(t->parte_descricao, t->parte_id.toLongLong()));
+        parte = Combo1[2]->count() - 1;
+    }
     Combo1[2]->setCurrentIndex(parte);
     escolherCodigo(Combo1[4], t->forma_pagamento);
     carregarParcelas();

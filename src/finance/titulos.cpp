@@ -189,22 +189,52 @@ qint64 gravarNovo(Database& db, Familia f, const Titulo& t, const std::vector<Pa
 Gravacao gravarEdicao(Database& db, Familia f, const Titulo& lido, const Titulo& t,
                       const std::vector<NovoVencimento>& vencimentos, QDate hoje) {
     Transaction tr(db);
+    // Only what the operator changed is written: a description that goes with an unchanged code
+    // stays as stored, and the window's capitals do not rewrite a stored text in small letters.
+    QStringList atribuicoes;
+    QVariantList valores;
+    const auto coluna = [&](const char* nome, bool mudou, const QVariant& valor) {
+        if (!mudou) return;
+        atribuicoes << QLatin1String(nome) + QStringLiteral(" = ?");
+        valores << valor;
+    };
+    const bool planoMudou = t.plano_contas != lido.plano_contas;
+    const bool subMudou = t.sub_contas != lido.sub_contas;
+    const bool parteMudou = t.parte_id != lido.parte_id;
+    coluna("PLANO_CONTAS", planoMudou, t.plano_contas);
+    coluna("PLANO_CONTAS_DESCRICAO", planoMudou, t.plano_contas_descricao);
+    coluna("SUB_CONTAS", subMudou, t.sub_contas);
+    coluna("SUB_CONTAS_DESCRICAO", subMudou, t.sub_contas_descricao);
+    coluna("%ID", parteMudou, t.parte_id);
+    coluna("%DESC", parteMudou, t.parte_descricao);
+    coluna("DESCRICAO", t.descricao.toUpper() != lido.descricao.toUpper(), t.descricao.toUpper());
+    coluna("FORMA_PAGAMENTO", t.forma_pagamento != lido.forma_pagamento, t.forma_pagamento);
+    coluna("OBS", t.obs != lido.obs, t.obs);
     // The columns compared as lerTitulo reads them: a NULL was read as 0 or an empty text.
-    const int mudou = db.execCount(
-        sql(f, QStringLiteral(
-                   "UPDATE %T SET PLANO_CONTAS = ?, PLANO_CONTAS_DESCRICAO = ?, SUB_CONTAS = ?, "
-                   "SUB_CONTAS_DESCRICAO = ?, %ID = ?, %DESC = ?, DESCRICAO = ?, "
-                   "FORMA_PAGAMENTO = ?, OBS = ? WHERE INDICE = ? AND COALESCE(PLANO_CONTAS, 0) = "
-                   "? AND COALESCE(PLANO_CONTAS_DESCRICAO, '') = ? AND COALESCE(SUB_CONTAS, 0) = "
-                   "? AND COALESCE(SUB_CONTAS_DESCRICAO, '') = ? AND COALESCE(%ID, '') = ? AND "
-                   "COALESCE(%DESC, '') = ? AND COALESCE(DESCRICAO, '') = ? AND "
-                   "COALESCE(FORMA_PAGAMENTO, 0) = ? AND COALESCE(OBS, '') = ?")),
-        {t.plano_contas, t.plano_contas_descricao, t.sub_contas, t.sub_contas_descricao, t.parte_id,
-         t.parte_descricao, t.descricao.toUpper(), t.forma_pagamento, t.obs, t.indice,
-         lido.plano_contas, textoLido(lido.plano_contas_descricao), lido.sub_contas,
-         textoLido(lido.sub_contas_descricao), textoLido(lido.parte_id),
-         textoLido(lido.parte_descricao), textoLido(lido.descricao), lido.forma_pagamento,
-         textoLido(lido.obs)});
+    const QString comoLido = QStringLiteral(
+        "INDICE = ? AND COALESCE(PLANO_CONTAS, 0) = ? AND COALESCE(PLANO_CONTAS_DESCRICAO, '') "
+        "= ? AND COALESCE(SUB_CONTAS, 0) = ? AND COALESCE(SUB_CONTAS_DESCRICAO, '') = ? AND "
+        "COALESCE(%ID, '') = ? AND COALESCE(%DESC, '') = ? AND COALESCE(DESCRICAO, '') = ? AND "
+        "COALESCE(FORMA_PAGAMENTO, 0) = ? AND COALESCE(OBS, '') = ?");
+    valores << QVariantList{t.indice,
+                            lido.plano_contas,
+                            textoLido(lido.plano_contas_descricao),
+                            lido.sub_contas,
+                            textoLido(lido.sub_contas_descricao),
+                            textoLido(lido.parte_id),
+                            textoLido(lido.parte_descricao),
+                            textoLido(lido.descricao),
+                            lido.forma_pagamento,
+                            textoLido(lido.obs)};
+    // With nothing changed the title is still checked to be as read.
+    const qint64 mudou =
+        atribuicoes.isEmpty()
+            ? db.scalar(sql(f, QStringLiteral("SELECT COUNT(*) FROM %T WHERE ") + comoLido),
+                        valores)
+                  .toLongLong()
+            : db.execCount(sql(f, QStringLiteral("UPDATE %T SET %1 WHERE %2")
+                                      .arg(atribuicoes.join(QStringLiteral(", ")), comoLido)),
+                           valores);
     if (mudou == 0)
         return db.scalar(sql(f, QStringLiteral("SELECT 1 FROM %T WHERE INDICE = ?")), {t.indice})
                        .isValid()

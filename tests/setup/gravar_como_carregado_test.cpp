@@ -3,6 +3,7 @@
 #include "platform/grid.h"
 #include "platform/printers.h"
 #include "platform/relatorio.h"
+#include "setup/financeiro_demo.h"
 #include "setup/loja.h"
 #include "setup/programa.h"
 #include "startup/app.h"
@@ -396,6 +397,45 @@ TEST_F(GravarComoCarregadoTest, ExpenseAccounts) {
                                        "VARIAVEL_OU_FIXA, DIA_MES_VENCIMENTO, VALOR) VALUES "
                                        "('9.9.9', ?, NULL, NULL, 12345678)",
                                        {QStringLiteral("Água e esgoto — filial ")});
+                    }}},
+                  gravar);
+}
+
+// Titles: a payable found by its number, opened from the search and saved as it stands, with a
+// lower-case accented description, NULL notes and a supplier the list lacks.
+TEST_F(GravarComoCarregadoTest, PayableTitles) {
+    const QString caminho = QStringLiteral("&Lançamentos|Contas a &Pagar");
+    QString erro;
+    ASSERT_TRUE(criarFinanceiroDemo(app().paths(), QDate(2026, 3, 10), &erro))
+        << erro.toStdString();
+    QVariantList titulo; // read once the finance database is open
+    const auto gravar = [&] {
+        QWidget* w = abrir(caminho);
+        ASSERT_NE(w, nullptr);
+        clicar(w, QStringLiteral("&Listar"));
+        digitarNaCaixa(filho<QLineEdit>(w, QStringLiteral("Text1(7)")), titulo[1].toString());
+        clicar(w, QStringLiteral("&Pesquisar"));
+        Grid* achados = filho<Grid>(w, QStringLiteral("grid_pesquisa"));
+        ASSERT_GE(achados->maxRows(), 1);
+        duploCliqueCelula(achados, 1, 1);
+        clicar(w, QStringLiteral("&Gravar"));
+    };
+    conferirCasos(caminho,
+                  {{"case, nulls, an old supplier and an inactive plan",
+                    [&] {
+                        titulo = financeiro().linha(
+                            "SELECT INDICE, TITULO FROM N_CONTA_PAGAR "
+                            "WHERE STATUS IN ('ABERTO', 'ATRASADO') ORDER BY INDICE");
+                        ASSERT_EQ(titulo.size(), 2);
+                        financeiro().exec("UPDATE N_CONTA_PAGAR SET DESCRICAO = ?, OBS = NULL, "
+                                          "FORNECEDOR_ID = '11222333000181', "
+                                          "FORNECEDOR_DESCRICAO = 'FORNECEDOR ANTIGO' "
+                                          "WHERE INDICE = ?",
+                                          {QStringLiteral("conta de luz — março"), titulo[0]});
+                        financeiro().exec("UPDATE PLANO_CONTAS SET INATIVO = 1 WHERE CODIGO = "
+                                          "(SELECT PLANO_CONTAS FROM N_CONTA_PAGAR WHERE "
+                                          "INDICE = ?)",
+                                          {titulo[0]});
                     }}},
                   gravar);
 }
