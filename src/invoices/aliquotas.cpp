@@ -88,28 +88,39 @@ bool gravarAliquotas(Database& db, const std::vector<Aliquota>& linhas,
     std::vector<Aliquota> primeiras = antes;
     if (primeiras.size() > size_t(kSituacoes)) primeiras.resize(kSituacoes);
     if (AliquotasLidas{std::move(primeiras), lerImpostos(db)} != lidas) return false;
-    db.exec(QStringLiteral("DELETE FROM ALIQUOTA"));
-    for (size_t n = 0; n < linhas.size(); ++n) {
+    // The situations saved as they were read stay as stored (their NULL cells, their rows past
+    // the twelfth).
+    bool mudou = linhas.size() != lidas.aliquotas.size();
+    for (size_t n = 0; !mudou && n < linhas.size(); ++n) {
         Aliquota a = linhas[n];
-        a.sequencia = int(n) + 1;
-        inserir(db, a);
+        a.sequencia = lidas.aliquotas[n].sequencia;
+        mudou = a != lidas.aliquotas[n];
     }
-    for (size_t n = linhas.size(); n < antes.size(); ++n)
-        inserir(db, antes[n]);
-
+    if (mudou) {
+        db.exec(QStringLiteral("DELETE FROM ALIQUOTA"));
+        for (size_t n = 0; n < linhas.size(); ++n) {
+            Aliquota a = linhas[n];
+            a.sequencia = int(n) + 1;
+            inserir(db, a);
+        }
+        for (size_t n = linhas.size(); n < antes.size(); ++n)
+            inserir(db, antes[n]);
+    }
     // The first row takes the new values in place, so that it is still the one read; the
     // others stay as they are.
-    const QVariant primeira = db.scalar(QStringLiteral("SELECT MIN(ID) FROM IMPOSTOS"));
-    QVariantList params = valores(impostos);
-    if (primeira.isNull()) {
-        db.exec(QStringLiteral("INSERT INTO IMPOSTOS (%1) VALUES (?, ?, ?, ?, ?, ?, ?)")
-                    .arg(kColunasImpostos),
-                params);
-    } else {
-        params << primeira;
-        db.exec(QStringLiteral("UPDATE IMPOSTOS SET PIS = ?, COFINS = ?, IPI = ?, CFOP = ?, "
-                               "GENERO = ?, CEST = ?, NCM = ? WHERE ID = ?"),
-                params);
+    if (lidas.impostos != impostos) {
+        const QVariant primeira = db.scalar(QStringLiteral("SELECT MIN(ID) FROM IMPOSTOS"));
+        QVariantList params = valores(impostos);
+        if (primeira.isNull()) {
+            db.exec(QStringLiteral("INSERT INTO IMPOSTOS (%1) VALUES (?, ?, ?, ?, ?, ?, ?)")
+                        .arg(kColunasImpostos),
+                    params);
+        } else {
+            params << primeira;
+            db.exec(QStringLiteral("UPDATE IMPOSTOS SET PIS = ?, COFINS = ?, IPI = ?, CFOP = ?, "
+                                   "GENERO = ?, CEST = ?, NCM = ? WHERE ID = ?"),
+                    params);
+        }
     }
     t.commit();
     return true;

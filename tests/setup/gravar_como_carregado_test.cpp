@@ -440,5 +440,30 @@ TEST_F(GravarComoCarregadoTest, PayableTitles) {
                   gravar);
 }
 
+// Tax table: the twelve situations and the default taxes saved as loaded, with NULL cells,
+// blanks around a code and a thirteenth row the window does not show.
+TEST_F(GravarComoCarregadoTest, TaxTable) {
+    const QString caminho = QStringLiteral("&Diversos|Criar/Al&terar Alíquotas");
+    const auto gravar = [&] {
+        QWidget* w = abrir(caminho);
+        ASSERT_NE(w, nullptr);
+        clicar(w, QStringLiteral("&Gravar"));
+    };
+    conferirCasos(caminho,
+                  {{"nulls, blanks and a row past the twelfth",
+                    [&] {
+                        mercado().exec("UPDATE ALIQUOTA SET CFOP = NULL, CST = ' 00', DESCRICAO "
+                                       "= ? WHERE SEQUENCIA = 2",
+                                       {QStringLiteral("Isenção — substituição tributária ")});
+                        mercado().exec("INSERT INTO ALIQUOTA (SEQUENCIA, CORRESPONDENTE, "
+                                       "DESCRICAO) VALUES (13, 'T13', 'EXTRA')");
+                        mercado().exec("DELETE FROM IMPOSTOS");
+                        mercado().exec("INSERT INTO IMPOSTOS (PIS, COFINS, IPI, CFOP, GENERO, "
+                                       "CEST, NCM) VALUES ('1.65', '7.60', NULL, '5102', '00', "
+                                       "NULL, '2202.10.00')");
+                    }}},
+                  gravar);
+}
+
 } // namespace
 } // namespace kv::test
