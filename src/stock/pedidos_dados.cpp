@@ -61,13 +61,19 @@ QVariant textoNaoNulo(const QString& t) {
 
 // The items a save stores (down to the first without a code), as texts in one order, so that
 // the grid's order and the stored one compare equal.
-QStringList itensGravados(const std::vector<ItemPedido>& itens) {
+// The item lines a save stores, in the grid's order.
+QStringList linhasDosItens(const std::vector<ItemPedido>& itens) {
     QStringList linhas;
     for (const ItemPedido& i : itens) {
         if (i.codigo.trimmed().isEmpty()) break;
         linhas << QStringList{i.codigo, i.descricao, i.quantidade, i.preco_unitario, i.preco_total}
                       .join(QChar(0x1f));
     }
+    return linhas;
+}
+
+QStringList itensGravados(const std::vector<ItemPedido>& itens) {
+    QStringList linhas = linhasDosItens(itens);
     linhas.sort();
     return linhas;
 }
@@ -190,10 +196,12 @@ ResultadoPedido gravarPedido(Database& db, const Pedido& p, const Pedido& lido) 
         } else {
             // The header as read, compared by the UPDATE, which also holds the row against
             // another copy's save of this order until the commit; then the items.
-            if (db.execCount(QStringLiteral("UPDATE PEDIDO SET CLIENTE = ?, DATA = ? "
+            // A date left as read keeps the time stored with it.
+            if (db.execCount(QStringLiteral("UPDATE PEDIDO SET CLIENTE = ?, DATA = CASE WHEN "
+                                            "SUBSTR(DATA, 1, 10) = ? THEN DATA ELSE ? END "
                                             "WHERE NUMEROPEDIDO = ? AND CLIENTE = ? "
                                             "AND SUBSTR(DATA, 1, 10) = ?"),
-                             {p.cliente, data, numero, textoNaoNulo(lido.cliente),
+                             {p.cliente, data, data, numero, textoNaoNulo(lido.cliente),
                               ficha::textoData(lido.data)}) == 0) {
                 if (db.scalar(QStringLiteral("SELECT 1 FROM PEDIDO WHERE NUMEROPEDIDO = ?"),
                               {numero})
@@ -210,6 +218,11 @@ ResultadoPedido gravarPedido(Database& db, const Pedido& p, const Pedido& lido) 
             if (itensGravados(lerItens(db, QStringLiteral("PEDIDO2"), numero,
                                        QStringLiteral("SEQUENCIA"))) != itensGravados(lido.itens))
                 return pedidoAlterado();
+            // Items saved as they were read stay the stored rows.
+            if (linhasDosItens(p.itens) == linhasDosItens(lido.itens)) {
+                t.commit();
+                return {true, numero, {}};
+            }
         }
         db.exec(QStringLiteral("DELETE FROM PEDIDO2 WHERE NUMEROPEDIDO = ?"), {numero});
         QSqlQuery inserir = db.prepare(

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -461,6 +462,45 @@ TEST_F(GravarComoCarregadoTest, TaxTable) {
                         mercado().exec("INSERT INTO IMPOSTOS (PIS, COFINS, IPI, CFOP, GENERO, "
                                        "CEST, NCM) VALUES ('1.65', '7.60', NULL, '5102', '00', "
                                        "NULL, '2202.10.00')");
+                    }}},
+                  gravar);
+}
+
+// Orders: an open order found by its customer's name, opened and saved as it stands, with a time
+// in its date, a unit price of four decimals and blanks around the name.
+TEST_F(GravarComoCarregadoTest, Orders) {
+    const QString caminho = QStringLiteral("&Diversos|&Controle de Pedidos");
+    const auto gravar = [&] {
+        QWidget* w = abrir(caminho);
+        ASSERT_NE(w, nullptr);
+        // The search is modal: the operator types in it while the click waits for it.
+        QTimer::singleShot(0, [&] {
+            QWidget* pesquisa = app().windows().loaded(QStringLiteral("pedexist"));
+            ASSERT_NE(pesquisa, nullptr);
+            abrirJanela(pesquisa);
+            digitarNaCaixa(filho<QLineEdit>(pesquisa, QStringLiteral("Text1")),
+                           QStringLiteral("CONCEIÇÃO"), Qt::Key_Return);
+            clicar(pesquisa, QStringLiteral("&Abrir o pedido"));
+            if (pesquisa->isVisible()) pesquisa->hide();
+        });
+        clicar(w, QStringLiteral("Pesquisar pedido &existente"));
+        abrirJanela(w);
+        clicar(w, QStringLiteral("&Gravar"));
+    };
+    conferirCasos(caminho,
+                  {{"time, four decimals and blanks",
+                    [&] {
+                        mercado().exec("INSERT INTO PEDIDO (NUMEROPEDIDO, CLIENTE, DATA) VALUES "
+                                       "(900, ?, '2026-03-05 14:22:10')",
+                                       {QStringLiteral("JOSÉ DA CONCEIÇÃO ")});
+                        const QString codigo =
+                            mercado()
+                                .textos("SELECT COD_PRODUTO FROM PRODUTOS ORDER BY COD_PRODUTO")
+                                .value(2);
+                        mercado().exec("INSERT INTO PEDIDO2 (NUMEROPEDIDO, CODIGO, DESCRICAO, "
+                                       "QUANTIDADE, PRECOUNITARIO, PRECOTOTAL) VALUES (900, ?, "
+                                       "'QUEIJO MINAS PADRÃO', '1.5', '1.2345', '1.85')",
+                                       {codigo});
                     }}},
                   gravar);
 }
