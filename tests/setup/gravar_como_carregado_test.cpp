@@ -505,5 +505,24 @@ TEST_F(GravarComoCarregadoTest, Orders) {
                   gravar);
 }
 
+// Poster settings: the row saved as loaded, with a NULL colour, an accented title with a blank
+// and a font size with a fraction.
+TEST_F(GravarComoCarregadoTest, PosterSettings) {
+    const QString caminho = QStringLiteral("&Relatórios|Carta&z");
+    const auto gravar = [&] {
+        QWidget* w = abrir(caminho);
+        ASSERT_NE(w, nullptr);
+        clicar(w, QStringLiteral("&Gravar configuração acima"));
+    };
+    conferirCasos(caminho,
+                  {{"nulls, accents and a fraction",
+                    [&] {
+                        mercado().exec("UPDATE CARTAZ SET TITULO = ?, CORCORPO = NULL, "
+                                       "TAMANHOFONTEPRECO = 60.5, FONTECORPO = 'Arial'",
+                                       {QStringLiteral("OFERTA IMPERDÍVEL ")});
+                    }}},
+                  gravar);
+}
+
 } // namespace
 } // namespace kv::test
