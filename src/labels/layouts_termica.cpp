@@ -192,6 +192,8 @@ bool regravarLayout(Database& db, TabelaTermica tabela, const LayoutTermica& lid
                     const LayoutTermica& layout) {
     Transaction t(db);
     if (lerLayout(db, tabela) != lido) return false;
+    // A layout saved as it was read stays as stored.
+    if (layout == lido) return true;
     gravarLayout(db, tabela, layout);
     t.commit();
     return true;

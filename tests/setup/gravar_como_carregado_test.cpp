@@ -1,4 +1,5 @@
 #include "common/recording_runner.h"
+#include "labels/schema.h"
 #include "labels/servico_etiquetas.h"
 #include "platform/grid.h"
 #include "platform/printers.h"
@@ -75,10 +76,12 @@ protected:
     // Every database of the store, table by table.
     RetratoBanco retrato() {
         RetratoBanco todos;
-        const std::pair<const char*, Database*> bancos[] = {{"mercado", &app().mercado()},
-                                                            {"configuracao", &app().configuracao()},
-                                                            {"financeiro", &app().financeiro()},
-                                                            {"clientes", &app().clientes()}};
+        std::vector<std::pair<const char*, Database*>> bancos = {
+            {"mercado", &app().mercado()},
+            {"configuracao", &app().configuracao()},
+            {"financeiro", &app().financeiro()},
+            {"clientes", &app().clientes()}};
+        if (termica_.isOpen()) bancos.push_back({"termica", &termica_});
         for (const auto& [nome, db] : bancos) {
             if (!db->isOpen()) continue;
             const RetratoBanco r = retratoDoBanco(*db);
@@ -148,6 +151,9 @@ protected:
                     << m.text.toStdString();
         }
     }
+
+    // The label layouts' own database, in the portraits once a test opens it.
+    Database termica_;
 
 private:
     TestStore store_;
@@ -522,6 +528,32 @@ TEST_F(GravarComoCarregadoTest, PosterSettings) {
                                        {QStringLiteral("OFERTA IMPERDÍVEL ")});
                     }}},
                   gravar);
+}
+
+// Label layouts: the Datamax and the TSC layouts saved as loaded, with empty (NULL) fields and
+// a decimal in a position.
+TEST_F(GravarComoCarregadoTest, LabelLayouts) {
+    const QString caminho = QStringLiteral("&Diversos|Definir a &impressora para gôndola");
+    QString erro;
+    ASSERT_TRUE(abrirTermica(termica_, app().paths(), &erro)) << erro.toStdString();
+    for (const char* aba : {"&Datamax/Argox", "&TSC245"}) {
+        SCOPED_TRACE(aba);
+        const auto gravar = [&] {
+            QWidget* w = abrir(caminho);
+            ASSERT_NE(w, nullptr);
+            clicarAba(w, QString::fromUtf8(aba));
+            clicar(w, QStringLiteral("G&ravar e sair"));
+        };
+        conferirCasos(
+            caminho,
+            {{"nulls and a decimal",
+              [&] {
+                  termica_.exec("UPDATE TERMICA1 SET PRIMEIRA_X = '10.50', RESERVA_7 = NULL");
+                  termica_.exec(
+                      "UPDATE TERMICA2 SET PRIMEIRA_FONTE = ' 9 ', DESCRICAO_FONTE = NULL");
+              }}},
+            gravar);
+    }
 }
 
 } // namespace
