@@ -401,17 +401,33 @@ ResultadoLote gravarLote(App& app, const GravacaoLote& g) {
                                      QStringLiteral(" <Promo>") +
                                      mudancaLote(antes.promocao, n.promocao);
 
+                // A value left as loaded goes as NULL, which keeps the stored one (a NULL the
+                // grid shows as 0 stays NULL); a changed one goes as typed, an emptied text as
+                // an empty text.
+                const auto texto = [](const QString& novo, const QString& carregado) {
+                    if (novo == carregado) return QVariant(QMetaType(QMetaType::QString));
+                    return QVariant(novo.isNull() ? QStringLiteral("") : novo);
+                };
+                const auto dinheiro = [](Money novo, Money carregado) {
+                    return novo == carregado ? QVariant(QMetaType(QMetaType::LongLong))
+                                             : novo.toDb();
+                };
                 QVariantList valores;
                 valores.reserve(colunasValores.size());
-                valores << QVariant(codigo) << QVariant(n.descricao) << QVariant(n.grupo)
-                        << QVariant(n.situacao_tributaria) << n.custo.toDb() << n.venda.toDb()
-                        << n.promocao.toDb()
+                valores << QVariant(codigo) << texto(n.descricao, antes.descricao)
+                        << texto(n.grupo, antes.grupo)
+                        << texto(n.situacao_tributaria, antes.situacao_tributaria)
+                        << dinheiro(n.custo, antes.custo) << dinheiro(n.venda, antes.venda)
+                        << dinheiro(n.promocao, antes.promocao)
                         << (promocaoMudou ? QVariant(textoData(hoje))
                                           : QVariant(QMetaType(QMetaType::QString)))
-                        << QVariant(n.ativa);
+                        << (n.ativa == antes.ativa ? QVariant(QMetaType(QMetaType::Int))
+                                                   : QVariant(n.ativa));
                 if (todas)
-                    valores << n.ncm << n.aliq_nac.toDb() << n.aliq_imp.toDb() << n.pis << n.cofins
-                            << n.ipi << n.cfop << n.genero;
+                    valores << texto(n.ncm, antes.ncm) << dinheiro(n.aliq_nac, antes.aliq_nac)
+                            << dinheiro(n.aliq_imp, antes.aliq_imp) << texto(n.pis, antes.pis)
+                            << texto(n.cofins, antes.cofins) << texto(n.ipi, antes.ipi)
+                            << texto(n.cfop, antes.cfop) << texto(n.genero, antes.genero);
                 // A later line of the product compares with what this one stores, as it would
                 // read it back.
                 LinhaLote& guardadaAgora = guardada->linha;
@@ -437,10 +453,11 @@ ResultadoLote gravarLote(App& app, const GravacaoLote& g) {
                     linhaGravar.insert(codigo, valoresGravar.size());
                     valoresGravar.push_back(std::move(valores));
                 } else {
-                    // The first promotion date of the product stays when a later line does not
-                    // change the promotion again.
-                    if (!promocaoMudou) valores[7] = valoresGravar[*posicao].at(7);
-                    valoresGravar[*posicao] = std::move(valores);
+                    // A later line of the product keeps what an earlier one changed and it left
+                    // as loaded (the first promotion date among them).
+                    QVariantList& anterior = valoresGravar[*posicao];
+                    for (qsizetype i = 1; i < valores.size(); ++i)
+                        if (!valores.at(i).isNull()) anterior[i] = valores.at(i);
                 }
 
                 // DESCRICAO as the row now stores it.
@@ -498,18 +515,24 @@ ResultadoLote gravarLote(App& app, const GravacaoLote& g) {
             "V_CFOP TEXT, V_GENERO TEXT)"));
         db.exec(QStringLiteral("DELETE FROM LOTE_VALORES"));
         db.inserirLinhas(QStringLiteral("LOTE_VALORES"), colunasValores, valoresGravar);
-        QString colunas =
-            QStringLiteral(
-                "%1 = V.V_DESCRICAO, GRUPO = V.V_GRUPO, SITUACAOTRIBUTARIA = V.V_SITUACAO, "
-                "PRECOCOMPRA = V.V_CUSTO, PRECOVENDA = V.V_VENDA, PRECOPROMOCAO = V.V_PROMOCAO, "
-                "INICIOPROMOCAO = COALESCE(V.V_INICIO, PRODUTOS.INICIOPROMOCAO), "
-                "PROMOCAOATIVA = V.V_ATIVA")
-                .arg(d);
+        // A NULL value keeps the stored column: the row left it as loaded.
+        const auto manter = [](const QString& coluna, const QString& valor) {
+            return QStringLiteral("%1 = COALESCE(V.%2, PRODUTOS.%1)").arg(coluna, valor);
+        };
+        QStringList atribuicoes = {
+            manter(d, QStringLiteral("V_DESCRICAO")),
+            manter(QStringLiteral("GRUPO"), QStringLiteral("V_GRUPO")),
+            manter(QStringLiteral("SITUACAOTRIBUTARIA"), QStringLiteral("V_SITUACAO")),
+            manter(QStringLiteral("PRECOCOMPRA"), QStringLiteral("V_CUSTO")),
+            manter(QStringLiteral("PRECOVENDA"), QStringLiteral("V_VENDA")),
+            manter(QStringLiteral("PRECOPROMOCAO"), QStringLiteral("V_PROMOCAO")),
+            manter(QStringLiteral("INICIOPROMOCAO"), QStringLiteral("V_INICIO")),
+            manter(QStringLiteral("PROMOCAOATIVA"), QStringLiteral("V_ATIVA"))};
         if (todas)
-            colunas +=
-                QStringLiteral(", NCM = V.V_NCM, ALIQ_NAC = V.V_ALIQ_NAC, "
-                               "ALIQ_IMP = V.V_ALIQ_IMP, PIS = V.V_PIS, COFINS = V.V_COFINS, "
-                               "IPI = V.V_IPI, CFOP = V.V_CFOP, GENERO = V.V_GENERO");
+            for (const char* c :
+                 {"NCM", "ALIQ_NAC", "ALIQ_IMP", "PIS", "COFINS", "IPI", "CFOP", "GENERO"})
+                atribuicoes << manter(QLatin1String(c), QStringLiteral("V_") + QLatin1String(c));
+        QString colunas = atribuicoes.join(QStringLiteral(", "));
         colunas += QStringLiteral(", ") + atribuicaoAlteracao(Alteracao::EtiquetasDevidas);
         const QString gravar = QStringLiteral("UPDATE PRODUTOS SET %1 FROM LOTE_VALORES V "
                                               "WHERE PRODUTOS.COD_PRODUTO = V.V_CODIGO")

@@ -556,5 +556,39 @@ TEST_F(GravarComoCarregadoTest, LabelLayouts) {
     }
 }
 
+// The product record's batch tab: a product found by its code and the batch saved with nothing
+// typed, its prices of four decimals, an active promotion and NULL columns as stored.
+TEST_F(GravarComoCarregadoTest, ProductBatchTab) {
+    const QString caminho = QStringLiteral("&Pesquisa|&Produtos");
+    const QString codigo = mercado()
+                               .textos("SELECT COD_PRODUTO FROM PRODUTOS ORDER BY "
+                                       "COD_PRODUTO")
+                               .value(7);
+    const auto gravar = [&] {
+        QWidget* w = abrir(caminho);
+        ASSERT_NE(w, nullptr);
+        clicarAba(w, QStringLiteral("Lote"));
+        digitarNaCelula(filho<Grid>(w, QStringLiteral("grid5")), 1, 1, codigo);
+        clicar(w, QStringLiteral("Iniciar Pesquisa"));
+        ASSERT_EQ(filho<Grid>(w, QStringLiteral("grid4"))->maxRows(), 1);
+        clicar(w, QStringLiteral("Gravar alterações"));
+    };
+    conferirCasos(caminho,
+                  {{"four decimals, a promotion and nulls",
+                    [&] {
+                        mercado().exec("UPDATE PRODUTOS SET PRECOCOMPRA = 12345, PRECOVENDA = "
+                                       "29999, PRECOPROMOCAO = 19999, PROMOCAOATIVA = 1, "
+                                       "INICIOPROMOCAO = '2026-03-01', CLIENTE_MAIS = NULL, "
+                                       "NCM = NULL, GENERO = '00', ESTOQUEATUAL = 12.3456, "
+                                       "ALIQ_NAC = NULL, ALIQ_IMP = NULL, "
+                                       // Every product the batch saves is sent to the labels
+                                       // and the checkouts: these marks are its own.
+                                       "METODO = 1, ETIQUETAS = 1, IMPRESSO = 0 "
+                                       "WHERE COD_PRODUTO = ?",
+                                       {codigo});
+                    }}},
+                  gravar);
+}
+
 } // namespace
 } // namespace kv::test
