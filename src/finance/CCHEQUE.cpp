@@ -314,6 +314,7 @@ void CCHEQUE::selecionarLinha(int linha) {
     const int item = cheques::situacoes().indexOf(grid1->text(linha, kSituacao));
     if (item >= 0) GRID3->setComboIndex(1, 1, item);
     GRID3->setText(1, 3, grid1->text(linha, kObs));
+    situacaoMostrada_ = GRID3->text(1, 1);
 }
 
 void CCHEQUE::criterioDeixado(int coluna) {
@@ -406,12 +407,17 @@ void CCHEQUE::gravar() {
                                     {}});
         return;
     }
+    const cheques::SituacaoLida lida{grid1->text(linha, kSituacao), grid1->text(linha, kObs)};
+    // A situation left as the selection showed it and an empty new observation keep what the
+    // cheque holds: saving with nothing typed changes nothing.
+    const QString situacao =
+        GRID3->text(1, 1) == situacaoMostrada_ ? lida.situacao : GRID3->text(1, 1);
+    const QString obs = GRID3->text(1, 2).isEmpty() ? lida.obs : GRID3->text(1, 2);
     cheques::ResultadoSituacao r;
     {
         Ampulheta ampulheta;
-        r = cheques::gravarSituacao(app_, grid1->text(linha, kId).toLongLong(),
-                                    {grid1->text(linha, kSituacao), grid1->text(linha, kObs)},
-                                    GRID3->text(1, 1), GRID3->text(1, 2));
+        r = cheques::gravarSituacao(app_, grid1->text(linha, kId).toLongLong(), lida, situacao,
+                                    obs);
     }
     if (r.desfecho == cheques::Desfecho::Falhou) erro(r.erro);
     // The search that follows shows what the other machine wrote.

@@ -108,6 +108,9 @@ private:
     void erro(const QString& descricao);
 
     App& app_;
+    // The situation cell as the selection of a cheque left it: a cheque whose situation the list
+    // lacks keeps it while the operator does not choose another.
+    QString situacaoMostrada_;
 };
 
 } // namespace kv

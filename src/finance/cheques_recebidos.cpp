@@ -215,13 +215,32 @@ ResultadoSituacao gravarSituacao(App& app, qint64 id, const SituacaoLida& lida,
         const QVariantList linha = db.linha(
             QStringLiteral("SELECT matricula FROM FORMAS_DE_PAGAMENTO WHERE ID = ?"), {id});
         if (linha.isEmpty()) return {Desfecho::Falhou, QStringLiteral("cheque não encontrado")};
-        if (db.execCount(QStringLiteral("UPDATE FORMAS_DE_PAGAMENTO SET SITUACAO = ?, OBS = ? "
-                                        "WHERE ID = ? AND COALESCE(SITUACAO, '') = ? AND "
-                                        "COALESCE(OBS, '') = ?"),
-                         {situacao, obs.isNull() ? QStringLiteral("") : obs, id,
-                          lida.situacao.isNull() ? QStringLiteral("") : lida.situacao,
-                          lida.obs.isNull() ? QStringLiteral("") : lida.obs}) == 0)
-            return {Desfecho::Alterado, mensagemOutraMaquina()};
+        // Only what changed is written (a NULL observation left as it was stays NULL); the
+        // cheque must still be as read either way.
+        const auto naoNulo = [](const QString& t) { return t.isNull() ? QStringLiteral("") : t; };
+        QStringList atribuicoes;
+        QVariantList valores;
+        if (situacao != lida.situacao) {
+            atribuicoes << QStringLiteral("SITUACAO = ?");
+            valores << situacao;
+        }
+        if (naoNulo(obs) != naoNulo(lida.obs)) {
+            atribuicoes << QStringLiteral("OBS = ?");
+            valores << naoNulo(obs);
+        }
+        const QString comoLida =
+            QStringLiteral("ID = ? AND COALESCE(SITUACAO, '') = ? AND COALESCE(OBS, '') = ?");
+        valores << id << naoNulo(lida.situacao) << naoNulo(lida.obs);
+        const qint64 tocadas =
+            atribuicoes.isEmpty()
+                ? db.scalar(QStringLiteral("SELECT COUNT(*) FROM FORMAS_DE_PAGAMENTO WHERE ") +
+                                comoLida,
+                            valores)
+                      .toLongLong()
+                : db.execCount(QStringLiteral("UPDATE FORMAS_DE_PAGAMENTO SET %1 WHERE %2")
+                                   .arg(atribuicoes.join(QStringLiteral(", ")), comoLida),
+                               valores);
+        if (tocadas == 0) return {Desfecho::Alterado, mensagemOutraMaquina()};
         // The audit routine tells the operator why it failed; the change is not kept unaudited.
         if (!gravar_auditoria(app, QStringLiteral("Mudou situacao cheque para ") +
                                        situacao.trimmed() + QStringLiteral(" MATR.") +

@@ -196,6 +196,7 @@ TEST_F(CCHEQUETest, TheSituationIsSavedForTheRowSelectedByItsNumber) {
     recusar(mercado(), QStringLiteral("FORMAS_DE_PAGAMENTO"), QStringLiteral("UPDATE"),
             QStringLiteral("disco cheio"));
     clicarNumero(w->grid1, 1);
+    w->GRID3->setText(1, 2, QStringLiteral("reapresentar"));
     dialogos().clear();
     w->Command1[0]->click();
     ASSERT_EQ(dialogos().messages.size(), 1);

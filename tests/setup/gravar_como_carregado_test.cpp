@@ -15,6 +15,7 @@
 #include "support/test_store.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
@@ -586,6 +587,40 @@ TEST_F(GravarComoCarregadoTest, ProductBatchTab) {
                                        "METODO = 1, ETIQUETAS = 1, IMPRESSO = 0 "
                                        "WHERE COD_PRODUTO = ?",
                                        {codigo});
+                    }}},
+                  gravar);
+}
+
+// Cheques received: a cheque chosen by its row number and saved with nothing typed keeps its
+// situation and its observation.
+TEST_F(GravarComoCarregadoTest, ReceivedCheques) {
+    const QString caminho = QStringLiteral("Ch&eques|&Cadastrar cheque recebido");
+    const auto gravar = [&] {
+        QWidget* w = abrir(caminho);
+        ASSERT_NE(w, nullptr);
+        // Found by its number, the sixth criterion.
+        digitarNaCelula(filho<Grid>(w, QStringLiteral("grid2")), 1, 6, QStringLiteral("000123"));
+        clicar(w, QStringLiteral("&Pesquisar"));
+        Grid* cheques = filho<Grid>(w, QStringLiteral("grid1"));
+        ASSERT_EQ(cheques->maxRows(), 1);
+        QHeaderView* numeros = cheques->verticalHeader();
+        QTest::mouseClick(numeros->viewport(), Qt::LeftButton, {},
+                          QPoint(numeros->width() / 2, numeros->sectionViewportPosition(0) + 3));
+        clicar(w, QStringLiteral("&Gravar"));
+    };
+    conferirCasos(caminho,
+                  {{"an observation and a situation",
+                    [&] {
+                        mercado().exec("INSERT INTO FORMAS_DE_PAGAMENTO (data_entrada, "
+                                       "DATA_VENCIMENTO, VALOR, SITUACAO, NUM_BANCO, NUM_CHEQUE, "
+                                       "OBS) VALUES ('2026-03-01', '2026-04-01', 150000, "
+                                       "'DEV.1ªVEZ', 341, '000123', ?)",
+                                       {QStringLiteral("Cliente avisado — reapresentar")});
+                    }},
+                   {"a situation no longer listed",
+                    [&] {
+                        mercado().exec("UPDATE FORMAS_DE_PAGAMENTO SET SITUACAO = 'PROTESTO', "
+                                       "OBS = NULL");
                     }}},
                   gravar);
 }
