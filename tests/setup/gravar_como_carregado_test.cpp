@@ -625,5 +625,61 @@ TEST_F(GravarComoCarregadoTest, ReceivedCheques) {
                   gravar);
 }
 
+// The product record's lists that save what they list: quantity limits, the products that ask
+// for the supervisor and the products without taxes, each listed and saved with nothing typed.
+TEST_F(GravarComoCarregadoTest, ProductRecordLists) {
+    const QString caminho = QStringLiteral("&Pesquisa|&Produtos");
+    const QStringList codigos =
+        mercado().textos("SELECT COD_PRODUTO FROM PRODUTOS ORDER BY COD_PRODUTO");
+    const auto preparar = [&] {
+        mercado().exec("UPDATE PRODUTOS SET PRECO2 = 2.5, UNIT1 = 1 WHERE COD_PRODUTO = ?",
+                       {codigos.value(9)});
+        mercado().exec("UPDATE PRODUTOS SET PRECO2 = 0.333, UNIT1 = 2, NCM = NULL, PIS = NULL, "
+                       "COFINS = '', IPI = NULL, CFOP = '0', GENERO = NULL WHERE COD_PRODUTO = ?",
+                       {codigos.value(10)});
+    };
+    {
+        SCOPED_TRACE("limits");
+        conferirCasos(caminho, {{"a limit with three decimals", preparar}}, [&] {
+            QWidget* w = abrir(caminho);
+            ASSERT_NE(w, nullptr);
+            clicarAba(w, QStringLiteral("Qt.Limit."));
+            clicar(w, QStringLiteral("Listar"));
+            ASSERT_GE(filho<Grid>(w, QStringLiteral("grid_qt_limite"))->maxRows(), 2);
+            clicar(w, QStringLiteral("Gravar alterações"));
+        });
+    }
+    {
+        SCOPED_TRACE("supervisor");
+        conferirCasos(caminho, {{"a mark of 2", preparar}}, [&] {
+            QWidget* w = abrir(caminho);
+            ASSERT_NE(w, nullptr);
+            clicarAba(w, QStringLiteral("Diversos"));
+            clicarAba(w, QStringLiteral("Produtos com Supervisor"));
+            ASSERT_GE(filho<Grid>(w, QStringLiteral("Grid_supervisor"))->maxRows(), 1);
+            clicar(w, QStringLiteral("Gravar"));
+        });
+    }
+    {
+        SCOPED_TRACE("without taxes");
+        // Opening this page fills a NULL tax with 0 by itself: the product lacks its taxes as
+        // zeros the list shows otherwise ("0.00", "00").
+        const auto zeros = [&] {
+            mercado().exec("UPDATE PRODUTOS SET NCM = '', PIS = '0.00', COFINS = ' 0', IPI = "
+                           "'0', CFOP = '0', GENERO = '00' WHERE COD_PRODUTO = ?",
+                           {codigos.value(10)});
+        };
+        conferirCasos(caminho, {{"zero taxes", zeros}}, [&] {
+            QWidget* w = abrir(caminho);
+            ASSERT_NE(w, nullptr);
+            clicarAba(w, QStringLiteral("Diversos"));
+            clicarAba(w, QStringLiteral("Sem NCM/PIS/COFINS/IPI/CFOP"));
+            clicar(w, QStringLiteral("Listar"));
+            ASSERT_GE(filho<Grid>(w, QStringLiteral("GRID_NCM"))->maxRows(), 1);
+            clicar(w, QStringLiteral("Gravar"));
+        });
+    }
+}
+
 } // namespace
 } // namespace kv::test
