@@ -621,3 +621,24 @@ TEST_F(TbpcustoTest, ACellAnotherMachineChangedSinceTheListingIsReadAgain) {
 }
 
 } // namespace
+
+// Walked by keys: a value of quantity x price whose exact figure ends in ...495 beyond the cent
+// is rounded once, in its row and in the group's totals alike.
+TEST_F(TbpcustoTest, TheListedValuesAreRoundedOnceFromTheExactProduct) {
+    db().exec("INSERT INTO GRUPOS (CODIGO, DESCRICAO) VALUES (9, ?)", {QStringLiteral("AÇOUGUE")});
+    db().exec("INSERT INTO PRODUTOS (COD_PRODUTO, DIGITO, DESCRICAO, FORNECEDOR, GRUPO, UNIDADE, "
+              "ESTOQUEATUAL, PRECOCOMPRA, PRECOVENDA, PRECOPROMOCAO, PROMOCAOATIVA, METODO, "
+              "ETIQUETAS, IMPRESSO) VALUES ('000000000009', '9', 'PICANHA', 'Atacadao', ?, 'KG', "
+              "73.812, 650800, 650800, 0, 0, 0, 0, 1)",
+              {QStringLiteral("AÇOUGUE")});
+    tbpcusto* w = abrir();
+    abrirJanela(w);
+    clicar(w, QStringLiteral("No &estoque AGORA"));
+    escolherNaCaixa(w->Combo1, QStringLiteral("AÇOUGUE"));
+    clicar(w, QStringLiteral("&Listar"));
+    ASSERT_GE(w->grid1->maxRows(), 1);
+    EXPECT_EQ(w->grid1->text(1, 2).toStdString(), "PICANHA");
+    EXPECT_EQ(w->grid1->text(1, 7).toStdString(), "4803.68");
+    EXPECT_EQ(w->grid1->text(1, 8).toStdString(), "4803.68");
+    EXPECT_EQ(linhas(w->grid2).join('\n').toStdString(), "AÇOUGUE|4803.68|4803.68|0.00|0.00");
+}
