@@ -448,3 +448,24 @@ TEST_F(Estcot3Test, SortByTitleClickCarriesTheMarks) {
 }
 
 } // namespace
+
+// Walked by keys: offers of three decimals show them, so that the mark and "Alterados" compare
+// what the operator sees; the best offer one tenth of a cent above the cost marks the product.
+TEST_F(Estcot3Test, OffersShowTheDecimalsTheyAreComparedWith) {
+    produto("789000000001", "ARROZ", 10, 5, "1.23");
+    linha("Maio", 1, "7890000000015", "ARROZ 5KG");
+    resposta("Maio", "ALFA", "7890000000015", "1.234");
+    resposta("Maio", "BETA", "7890000000015", "1.231");
+    estcot3* w = abrir();
+    ASSERT_TRUE(w);
+    test::abrirJanela(w);
+    test::clicar(w, QStringLiteral("&Não mostrar Últ Compra - Vendidos (é mais rápido)"));
+    test::clicar(w, QStringLiteral("Alterados"));
+    test::clicar(w, QStringLiteral("&Listar"));
+    Grid* g = w->grid1;
+    ASSERT_EQ(g->maxRows(), 1);
+    EXPECT_EQ(g->text(0, 10).toStdString(), "ALFA");
+    EXPECT_EQ(g->text(1, 10).toStdString(), "1.234");
+    EXPECT_EQ(g->text(1, 11).toStdString(), "1.231***");
+    EXPECT_EQ(metodo("789000000001"), 3);
+}
