@@ -735,3 +735,17 @@ TEST_F(CartazTest, TheRecordsQueuePrintsNothingOfARefusedTitleSize) {
 
 } // namespace
 } // namespace kv::test
+
+// Walked: the window's list shows a stock of four decimals rounded to its field, never cut.
+TEST_F(CartazTest, TheListShowsAStockRoundedToItsField) {
+    db().exec(QStringLiteral("UPDATE PRODUTOS SET ESTOQUEATUAL = 12345.6789 WHERE COD_PRODUTO = ?"),
+              {kQueijo.codigo});
+    CARTAZ* w = abrir();
+    ASSERT_NE(w, nullptr);
+    test::abrirJanela(w);
+    const QStringList linhas = qobject_cast<QStringListModel*>(w->List1->model())->stringList();
+    QString queijo;
+    for (const QString& l : linhas)
+        if (codigoDaLinhaCartaz(l) == kQueijo.codigo) queijo = l;
+    EXPECT_TRUE(queijo.endsWith(QStringLiteral("12345.68"))) << queijo.toStdString();
+}
