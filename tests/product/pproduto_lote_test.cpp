@@ -397,5 +397,25 @@ TEST_F(PprodutoLoteTest, TheSaveRefusesWhatTheProductRecordRefuses) {
     }
 }
 
+// Walked by keys: a promotion price typed in the batch grid and saved leaves a price-history row
+// about the promotion only, its cost columns empty.
+TEST_F(PprodutoLoteTest, APromotionTypedAndSavedLeavesAHistoryRowWithoutCosts) {
+    const Produto p = produto(0);
+    test::abrirJanela(janela());
+    test::digitarNaCelula(grid5, 1, 1, p.codigo.left(12));
+    test::clicar(janela(), QStringLiteral("Iniciar Pesquisa"));
+    ASSERT_EQ(grid4->maxRows(), 1);
+    test::digitarNaCelula(grid4, 1, 9, QStringLiteral("1,99"));
+    test::clicar(janela(), QStringLiteral("Gravar alterações"));
+    EXPECT_TRUE(store.dialogs().messages.isEmpty())
+        << store.dialogs().texts().join('\n').toStdString();
+    EXPECT_EQ(linhasDaConsulta("SELECT PRECOVENDAATUAL, PRECOCUSTOANTERIOR, PRECOCUSTOATUAL FROM "
+                               "TODOSOSPRECOS WHERE CODIGO = ?",
+                               {p.codigo.left(12)})
+                  .join('\n')
+                  .toStdString(),
+              "19900|nulo|nulo");
+}
+
 } // namespace
 } // namespace kv::test
