@@ -797,4 +797,25 @@ TEST_F(Estcot2Test, DeletingAQuotationAnotherMachineDeletedSaysNothingWasLeft) {
     EXPECT_EQ(w->grade()->maxRows(), 0);
 }
 
+// Walked by keys: a last price of four decimals goes from the model's line through the answer
+// grid into the stored answer whole.
+TEST_F(Estcot2Test, TheLastPriceKeepsItsFourDecimalsThroughTheAnswer) {
+    db().exec("UPDATE COTACAOPROD SET ULTIMOPRECO = 12345 WHERE MODELO = ? AND LINHA = 1",
+              {kModeloEstcot2});
+    estcot2* w = abrir();
+    ASSERT_NE(w, nullptr);
+    test::abrirJanela(w);
+    test::escolherNaCaixa(w->Combo1, kSol);
+    Grid* g = w->grade();
+    ASSERT_GE(g->maxRows(), 1);
+    EXPECT_EQ(g->text(1, 3).toStdString(), "1.2345");
+    test::digitarNaCelula(g, 1, 5, QStringLiteral("4,1"));
+    test::clicar(w, QStringLiteral("&Gravar"));
+    EXPECT_EQ(test::linhasDaConsulta(db(), "SELECT ULTIMOPRECO, PRECOOFERECIDO FROM COTACAO "
+                                           "WHERE CODIGO = '7890000000112'")
+                  .join('\n')
+                  .toStdString(),
+              "12345|41000");
+}
+
 } // namespace
