@@ -81,11 +81,26 @@ Registro alterar(App& app, const GrupoLido& lido, const QString& descricao, doub
     Database& db = app.mercado();
     Transaction t(db);
     if (descricaoDeOutro(db, d, lido.codigo)) return Registro::Duplicado;
-    QVariantList valores{d, percentual};
+    // Only what the operator changed is written: a description left as read keeps its blanks,
+    // a margin left empty over a NULL stays NULL.
+    QStringList atribuicoes;
+    QVariantList valores;
+    if (lido.descricaoNula || d != lido.descricao.trimmed()) {
+        atribuicoes << QStringLiteral("DESCRICAO = ?");
+        valores << d;
+    }
+    if (lido.percentual.isNull() ? percentual != 0 : percentual != lido.percentual.toDouble()) {
+        atribuicoes << QStringLiteral("PERCENTUALLUCRO = ?");
+        valores << percentual;
+    }
     const QString onde = ondeGrupoLido(lido, valores);
-    if (db.execCount(QStringLiteral("UPDATE GRUPOS SET DESCRICAO = ?, PERCENTUALLUCRO = ?") + onde,
-                     valores) == 0)
-        return Registro::Alterado;
+    const qint64 tocadas =
+        atribuicoes.isEmpty()
+            ? db.scalar(QStringLiteral("SELECT COUNT(*) FROM GRUPOS") + onde, valores).toLongLong()
+            : db.execCount(QStringLiteral("UPDATE GRUPOS SET ") +
+                               atribuicoes.join(QStringLiteral(", ")) + onde,
+                           valores);
+    if (tocadas == 0) return Registro::Alterado;
     if (!gravar_auditoria(app, QStringLiteral("Alteração do GRUPO ") + d))
         return Registro::SemAuditoria;
     t.commit();

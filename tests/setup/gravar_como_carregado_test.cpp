@@ -681,5 +681,32 @@ TEST_F(GravarComoCarregadoTest, ProductRecordLists) {
     }
 }
 
+// Groups: a group found by its name and saved as it stands, with a margin of three decimals, a
+// lower-case accented name and blanks.
+TEST_F(GravarComoCarregadoTest, Groups) {
+    const QString janela = QStringLiteral("PGRUPOS");
+    const auto gravar = [&] {
+        QWidget* w = abrir(janela);
+        ASSERT_NE(w, nullptr);
+        // The demo's FRIOS (a NULL margin), then the group of the case.
+        for (const char* nome : {"FRIOS", "Laticínios"}) {
+            digitarNaCaixa(filho<QLineEdit>(w, QStringLiteral("Text1(1)")), QString::fromUtf8(nome),
+                           Qt::Key_Return);
+            clicar(w, QStringLiteral("&Gravar"));
+        }
+    };
+    conferirCasos(
+        janela,
+        {{"three decimals, case and blanks",
+          [&] {
+              mercado().exec("INSERT INTO GRUPOS (CODIGO, DESCRICAO, PERCENTUALLUCRO) "
+                             "VALUES (900, ?, 12.345)",
+                             {QStringLiteral("Frios e Laticínios ")});
+          }},
+         {"no margin",
+          [&] { mercado().exec("UPDATE GRUPOS SET PERCENTUALLUCRO = NULL WHERE CODIGO = 900"); }}},
+        gravar);
+}
+
 } // namespace
 } // namespace kv::test
