@@ -708,5 +708,33 @@ TEST_F(GravarComoCarregadoTest, Groups) {
         gravar);
 }
 
+// Batch price edit: the products of a group listed and saved with nothing typed, with prices of
+// four decimals, a NULL cliente+ price and an active promotion.
+TEST_F(GravarComoCarregadoTest, BatchPriceEdit) {
+    const QString caminho = QStringLiteral("&Diversos|Alteração por &Lote");
+    const QString codigo = mercado()
+                               .textos("SELECT COD_PRODUTO FROM PRODUTOS ORDER BY "
+                                       "COD_PRODUTO")
+                               .value(12);
+    const auto gravar = [&] {
+        QWidget* w = abrir(caminho);
+        ASSERT_NE(w, nullptr);
+        Grid* filtro = filho<Grid>(w, QStringLiteral("grid5"));
+        digitarNaCelula(filtro, 1, 1, codigo);
+        clicarCelula(filtro, 1, 7);
+        ASSERT_EQ(filho<Grid>(w, QStringLiteral("grid4"))->maxRows(), 1);
+        clicar(w, QStringLiteral("&Gravar"));
+    };
+    conferirCasos(caminho,
+                  {{"four decimals, nulls and a promotion",
+                    [&] {
+                        mercado().exec("UPDATE PRODUTOS SET PRECOCOMPRA = 12345, PRECOVENDA = "
+                                       "29999, PRECOPROMOCAO = 19999, PROMOCAOATIVA = 1, "
+                                       "CLIENTE_MAIS = NULL, DESCRICAO = ? WHERE COD_PRODUTO = ?",
+                                       {QStringLiteral("Pão de Queijo Congelado — 1kg"), codigo});
+                    }}},
+                  gravar);
+}
+
 } // namespace
 } // namespace kv::test
