@@ -6,6 +6,7 @@
 #include "startup/app.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -71,8 +72,9 @@ void MOVCOPY::compactar() {
         app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + r.erro);
         return;
     }
+    // The archive as it lies on this machine: item 13 may name a drive kept under drive C.
     app_.dialogs().message({QStringLiteral("Pronto, coloque o CD para gravar e copie o arquivo '") +
-                                nomeArquivoMovimento(app_.item(13), hoje) + QStringLiteral(" "),
+                                QDir::toNativeSeparators(r.arquivo) + QStringLiteral(" "),
                             QString::fromLatin1(kTituloPellaro),
                             Dialogs::Icon::None,
                             Dialogs::Buttons::Ok,

@@ -76,6 +76,28 @@ ResultadoArquivamento arquivarMovimento(const Paths& paths, const QString& pasta
         entradas.append({QDir(raiz).relativeFilePath(origem), copia, ultimaAlteracao(origem)});
         r.entradas << entradas.last().nome;
     }
+    // The months archived into this day's archive before stay in it.
+    if (QFileInfo::exists(r.arquivo)) {
+        zip::Leitor anterior(r.arquivo, kLimitesArquivoMovimento);
+        if (!anterior.aberto() || !anterior.erro().isEmpty()) {
+            r.erro = anterior.erro().isEmpty()
+                         ? QStringLiteral("não foi possível ler o arquivo %1").arg(r.arquivo)
+                         : anterior.erro();
+            return r;
+        }
+        for (qsizetype i = 0; i < anterior.entradas().size(); ++i) {
+            const zip::InfoEntrada& e = anterior.entradas().at(i);
+            if (r.entradas.contains(e.nome, Qt::CaseInsensitive)) continue;
+            const QString copia = copias.filePath(QString::number(i) + QStringLiteral(".anterior"));
+            QString erro;
+            if (!anterior.extrair(i, copia, &erro)) {
+                r.erro = erro;
+                return r;
+            }
+            entradas.append({e.nome, copia, e.modificado});
+            r.entradas << e.nome;
+        }
+    }
     if (!zip::gravarArquivo(r.arquivo, entradas, &r.erro)) return r;
     r.ok = true;
     return r;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/archive.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -16,6 +18,10 @@ class Paths;
 // not exist (a "3/2024" would name a file "3/24").
 std::optional<QDate> mesDigitado(const QString& texto);
 
+// What a month archive may hold: a store packs two logs a month of some megabytes each; these
+// allow the month logs of decades.
+inline constexpr zip::Limites kLimitesArquivoMovimento{1000, qint64(1) << 30, 500};
+
 // The archive of a day as the store names it: item 13 + "M" + ddmmyy + ".ZIP".
 QString nomeArquivoMovimento(const QString& pastaBackup, const QDate& dia);
 
@@ -29,8 +35,10 @@ struct ResultadoArquivamento {
 // Packs the month's sales log (`pastaDados`, item 46, + "dados\MMYY.MDB") and the year's summary
 // ("dados\YYYYS.MDB", when the checkouts write one) into the archive of `hoje` in `pastaBackup`
 // (item 13). Each database goes in as a copy taken in one read transaction, as the checkouts
-// may be writing it; the entries keep their path below item 46's folder. A missing month log
-// is an error and writes nothing; an archive of the same name is replaced only by a whole one.
+// may be writing it; the entries keep their path below item 46's folder. The day's archive keeps
+// the months archived into it earlier that day (an entry of the same name, the year's summary,
+// takes the newer copy). A missing month log or an earlier archive that cannot be read is an
+// error and writes nothing; the archive is replaced only by a whole one.
 ResultadoArquivamento arquivarMovimento(const Paths& paths, const QString& pastaDados,
                                         const QString& pastaBackup, const QDate& mes,
                                         const QDate& hoje);

@@ -45,8 +45,6 @@ QStringList raizes(const App& app) {
     return r;
 }
 
-// A store packs two logs a month of some megabytes each; these allow the month logs of decades.
-constexpr zip::Limites kRestzipLimites{1000, qint64(1) << 30, 500};
 // The zip format keeps times to two seconds.
 constexpr int kRestzipFolgaSegundos = 2;
 
@@ -77,7 +75,7 @@ restaurarZipMovimento(const Paths& paths, const QString& pastaDados, const QStri
     if (!base.isEmpty() && !base.endsWith(QLatin1Char('\\'))) base += QLatin1Char('\\');
     const QString pasta = paths.resolve(base + QStringLiteral("dados"));
 
-    zip::Leitor zip(arquivo, kRestzipLimites);
+    zip::Leitor zip(arquivo, kLimitesArquivoMovimento);
     if (!zip.erro().isEmpty()) return falhaRestzip(zip.erro());
     if (zip.entradas().isEmpty())
         return falhaRestzip(

@@ -61,8 +61,9 @@ TEST_F(MovimentoJanelasTest, CompactarArchivesTheTypedMonthAndCloses) {
 
     ASSERT_EQ(store.dialogs().messages.size(), 1);
     const Dialogs::Message& m = store.dialogs().messages.at(0);
-    EXPECT_EQ(m.text,
-              "Pronto, coloque o CD para gravar e copie o arquivo 'D:\\BACKUP\\M050424.ZIP ");
+    // The archive as it lies on this machine, not item 13's drive letter.
+    EXPECT_EQ(m.text, "Pronto, coloque o CD para gravar e copie o arquivo '" +
+                          QDir::toNativeSeparators(zipPath()) + " ");
     EXPECT_EQ(m.title, "Pellaro Sistemas");
     zip::Leitor z(zipPath(), {10, qint64(1) << 30, 1000});
     ASSERT_FALSE(z.entradas().isEmpty()) << z.erro().toStdString();
@@ -91,11 +92,37 @@ TEST_F(MovimentoJanelasTest, OperatorTypesTheMonthAndArchivesIt) {
     digitarNaCaixa(w->Text1, "03/2024");
     clicar(w, "&Compactar");
     EXPECT_EQ(store.dialogs().texts(),
-              QStringList{"Pronto, coloque o CD para gravar e copie o arquivo "
-                          "'D:\\BACKUP\\M050424.ZIP "});
+              QStringList{"Pronto, coloque o CD para gravar e copie o arquivo '" +
+                          QDir::toNativeSeparators(zipPath()) + " "});
     zip::Leitor z(zipPath(), {10, qint64(1) << 30, 1000});
     ASSERT_FALSE(z.entradas().isEmpty()) << z.erro().toStdString();
     EXPECT_EQ(z.entradas().at(0).nome, "dados/0324.MDB");
+}
+
+// Two months archived on one day: the day's archive keeps both, so that the first is not lost
+// when the logs are reduced after one copy.
+TEST_F(MovimentoJanelasTest, TwoMonthsArchivedOnOneDayStayInTheDaysArchive) {
+    LinhaLog venda;
+    venda.codigo = QStringLiteral("789100000001");
+    venda.data = QDate(2024, 2, 10);
+    gravarLogs(store.driveC() + QStringLiteral("/SUPER/dados/0224.MDB"), {venda});
+    for (const char* mes : {"02/2024", "03/2024"}) {
+        escolherMenu(&menu.estoque(),
+                     {"Diversos", "Manutenção", "Compactar/Descompactar arquivos do movimento",
+                      "Compactar movimento"});
+        auto* w = qobject_cast<MOVCOPY*>(app().windows().loaded("MOVCOPY"));
+        ASSERT_NE(w, nullptr);
+        abrirJanela(w);
+        digitarNaCaixa(w->Text1, QString::fromLatin1(mes));
+        clicar(w, "&Compactar");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    zip::Leitor z(zipPath(), {10, qint64(1) << 30, 1000});
+    QStringList nomes;
+    for (const zip::InfoEntrada& e : z.entradas())
+        nomes << e.nome;
+    nomes.sort();
+    EXPECT_EQ(nomes, (QStringList{"dados/0224.MDB", "dados/0324.MDB"}));
 }
 
 // What stops the archiving: nothing is written and the window stays for another try.
