@@ -143,24 +143,31 @@ Casamento CasadorItens::casar(const ItemNfe& item) {
             m.codigo = m.coluna1.left(12);
         }
     } else {
+        const auto ligadoPor = [&](const QStringList& formas) {
+            for (const QString& forma : formas) {
+                if (const auto ligado = vinculo(forma)) {
+                    m.coluna1 = ultimos13(*ligado);
+                    m.codigo = (kZeros + m.coluna1.left(12).trimmed()).right(12);
+                    m.produto = produto(m.codigo);
+                    return true;
+                }
+            }
+            return false;
+        };
         // The code as posting stores it first, then as older links kept it.
         QStringList formas{codigoDoFornecedorLimpo(item.cProd), limpo};
-        const QString numero = numeroInicial(limpo);
-        if (numero != QLatin1String("0")) formas << numero;
         formas.removeDuplicates();
-        for (const QString& forma : std::as_const(formas)) {
-            if (const auto ligado = vinculo(forma)) {
-                m.coluna1 = ultimos13(*ligado);
-                m.codigo = (kZeros + m.coluna1.left(12).trimmed()).right(12);
-                m.produto = produto(m.codigo);
-                return m;
-            }
-        }
+        if (ligadoPor(formas)) return m;
+        // A registered barcode names the product surely; the link by the code's leading number
+        // only guesses ("123B" is not the item "123"), so it comes after.
         if (codigoDeBarrasUsavel(item.cEAN)) {
             m.coluna1 = ultimos13(numeroInicial(item.cEAN));
             m.codigo = m.coluna1.left(12);
             if ((m.produto = produto(m.codigo))) return m;
         }
+        const QString numero = numeroInicial(limpo);
+        if (numero != QLatin1String("0") && !formas.contains(numero) && ligadoPor({numero}))
+            return m;
         if (codigoDeBarrasUsavel(item.cEANTrib)) {
             m.coluna1 = ultimos13(item.cEANTrib.trimmed());
             m.codigo = m.coluna1.left(12);

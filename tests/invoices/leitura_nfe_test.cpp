@@ -72,6 +72,11 @@ TEST_F(LeituraNfeTest, MatchesByLinkTextNumberAndBarcodes) {
     } casos[] = {
         {"link by the code as printed", item("00123-A", "SEM GTIN"), comDigitoLeitura(a), true},
         {"link by the leading number", item("00555.B", "SEM GTIN"), comDigitoLeitura(b), true},
+        // A registered barcode names its product before a guess by the leading number.
+        {"barcode before the leading number", item("555C", comDigitoLeitura(d)),
+         comDigitoLeitura(d), true},
+        {"leading number when the barcode is unknown", item("555C", "7891999999991"),
+         comDigitoLeitura(b), true},
         {"another supplier's link is not used", item("XYZ", "SEM GTIN"), QString(), false},
         {"cEAN", item("ZZ9", comDigitoLeitura(d)), comDigitoLeitura(d), true},
         {"SEM GTIN with cEANTrib", item("ZZ9", "sem gtin", comDigitoLeitura(cc)),
