@@ -271,11 +271,20 @@ Guarda salvar(Database& db, JanelaEntrada janela, const CabecalhoCopia& cabecalh
     if (janela == JanelaEntrada::Simplificada &&
         (cabecalho.serie.trimmed().isEmpty() || cabecalho.emissao.trimmed().isEmpty()))
         return Guarda::SemIdentificacao;
-    // Checked before anything is deleted: an empty grid keeps the copy held before.
+    // Every row up to the last that holds anything: a row whose code was emptied (a code
+    // refused) keeps its place and what else it holds, for the operator to mend when the copy
+    // comes back, and the rows below it are not lost. Checked before anything is deleted: a
+    // grid without a code keeps the copy held before.
     qsizetype itens = 0;
-    while (itens < linhas.size() && !celula(linhas.at(itens), 1).isEmpty())
-        ++itens;
-    if (itens == 0) return Guarda::SemItens;
+    bool comCodigo = false;
+    for (qsizetype i = 0; i < linhas.size(); ++i) {
+        bool preenchida = false;
+        for (const QString& texto : linhas.at(i))
+            preenchida = preenchida || !texto.trimmed().isEmpty();
+        if (preenchida) itens = i + 1;
+        comCodigo = comCodigo || !celula(linhas.at(i), 1).isEmpty();
+    }
+    if (!comCodigo) return Guarda::SemItens;
 
     const QString razao = cabecalho.razaoSocial.trimmed();
     const Coluna& valor = coluna(QLatin1String("VALOR"));

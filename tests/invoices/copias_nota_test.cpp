@@ -375,7 +375,7 @@ TEST_F(CopiasNotaTest, EmptyGridOrMissingKeyLeavesTheHeldCopy) {
     const Caso casos[] = {
         {JanelaEntrada::Simplificada,
          cabecalhoDaCopia("98765432000110", "77", "06/03/2026"),
-         {semCodigo, linhasSimplificada().first()},
+         {semCodigo, semCodigo},
          Guarda::SemItens},
         {JanelaEntrada::Simplificada,
          cabecalhoDaCopia("98765432000110", "77", "06/03/2026"),

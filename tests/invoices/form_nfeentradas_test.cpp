@@ -896,5 +896,44 @@ TEST_F(FormNfeEntradasOperadorTest, AHeldInvoiceComesBackAsTypedAndPosts) {
         12.345);
 }
 
+// Held at the keyboard with a row whose code was refused and emptied between two rows: the copy
+// keeps all three rows, the emptied one in its place with what else it holds.
+TEST_F(FormNfeEntradasOperadorTest, GuardarHoldsEveryRowAroundOneWhoseCodeWasRefused) {
+    menu(QStringLiteral("&Diversos|Nota de Entrada Di&gitada (simplificada)"));
+    auto* w = janela<Form_NfeEntradas>(QStringLiteral("Form_NfeEntradas"));
+    ASSERT_NE(w, nullptr);
+    abrirJanela(w);
+    clicar(w, QStringLiteral("&Novo"));
+    digitarNaCaixa(w->Text2, QStringLiteral("atacado"), Qt::Key_unknown);
+    duploCliqueCelula(w->gridF, 1, 1);
+    const QString cabecalho[4] = {QStringLiteral("9010"), QStringLiteral("1"),
+                                  QStringLiteral("05/03/2026"), QStringLiteral("60,00")};
+    for (int i = 0; i < 4; ++i)
+        digitarNaCaixa(w->Text5[i], cabecalho[i]);
+    const char* const codigos[] = {"123", "456", "123"};
+    for (int linha = 1; linha <= 3; ++linha) {
+        digitarNaCelula(w->grid_itens, linha, cs::Codigo, QString::fromLatin1(codigos[linha - 1]));
+        digitarNaCelula(w->grid_itens, linha, cs::UndEmb, QStringLiteral("1"));
+        digitarNaCelula(w->grid_itens, linha, cs::Qtd, QString::number(linha * 10));
+        digitarNaCelula(w->grid_itens, linha, cs::ValorEmb, QStringLiteral("2"));
+        if (linha < 3) tecla(Qt::Key_Down);
+    }
+    // Row 2's code retyped with fourteen digits: refused and emptied.
+    digitarNaCelula(w->grid_itens, 2, cs::Codigo, QStringLiteral("17891000000010"));
+    ASSERT_TRUE(w->grid_itens->text(2, cs::Codigo).isEmpty());
+    dialogos().clear();
+    clicar(w, QStringLiteral("G&uardar"));
+    EXPECT_EQ(dialogos().texts(), QStringList{"Guardei os dados para lançamento futuro."});
+
+    clicar(w, QStringLiteral("&Notas guardadas"));
+    ASSERT_EQ(w->grid3->maxRows(), 1);
+    duploCliqueCelula(w->grid3, 1, 1);
+    EXPECT_EQ(w->grid_itens->text(1, cs::Codigo), kArroz);
+    EXPECT_EQ(w->grid_itens->text(2, cs::Codigo), QString());
+    EXPECT_EQ(w->grid_itens->text(2, cs::Qtd), QStringLiteral("20"));
+    EXPECT_EQ(w->grid_itens->text(3, cs::Codigo), kArroz);
+    EXPECT_EQ(w->grid_itens->text(3, cs::Qtd), QStringLiteral("30"));
+}
+
 } // namespace
 } // namespace kv::test
