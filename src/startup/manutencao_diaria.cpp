@@ -1,5 +1,6 @@
 #include "startup/manutencao_diaria.h"
 
+#include "platform/aplicacao.h"
 #include "platform/db.h"
 #include "platform/files.h"
 #include "platform/ini.h"
@@ -280,9 +281,19 @@ bool passeDiario(App& app, ProcessRunner& processos, const MostrarTitulo& titulo
         tentar([&] { preencherCodigos(app.mercado()); });
     }
     // The archive needs only its own items: its cut-off comes from item 48 whatever item 11 says.
-    if (s.item(65) == QLatin1String("S"))
-        tentar(
-            [&] { arquivarPedidos(app.mercado(), app.clock().today(), valorInteiro(s.item(48))); });
+    // Item 48 must be a number of days: blank, a text or a number below 1 would move every
+    // order, today's included, so the archiving waits for the item to be set.
+    if (s.item(65) == QLatin1String("S")) {
+        const int dias = valorInteiro(s.item(48));
+        if (dias >= 1)
+            tentar([&] { arquivarPedidos(app.mercado(), app.clock().today(), dias); });
+        else
+            registrarErroSemJanela(
+                QStringLiteral("arquivamento dos pedidos"),
+                QStringLiteral("o item 48 (\"%1\") não é um número de dias; os pedidos não "
+                               "foram arquivados.")
+                    .arg(s.item(48)));
+    }
     mostrar(titulo, QStringLiteral("AJUSTANDO HISTÓRICO DO ESTOQUE, AGUARDE..."));
     tentar([&] { fotografarEstoque(app); });
     mostrar(titulo, {});

@@ -2,8 +2,8 @@
 #include "startup/manutencao_diaria.h"
 #include "startup/preferences.h"
 
-#include "support/banco_teste.h"
 #include "startup/loja_janelas.h"
+#include "support/banco_teste.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -227,6 +227,28 @@ TEST_F(ManutencaoFimDeMarco, OrderArchivingByAgeWithoutItem11) {
         }
     }
     EXPECT_EQ(dias, QStringList({"2025-09-03", "2026-02-28", "2026-03-01"}));
+}
+
+// Item 48 that is no number of days archives nothing (it would move every order, today's
+// included); one with words after the number is read by its number.
+TEST_F(ManutencaoFimDeMarco, OrderArchivingWaitsForANumberOfDaysInItem48) {
+    item(11, "N");
+    item(65, "S");
+    Database& db = app().mercado();
+    const struct {
+        const char* item48;
+        int ficam;
+    } casos[] = {{"", 3}, {"abc", 3}, {"-5", 3}, {"0", 3}, {"30 dias", 1}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.item48);
+        db.exec("DELETE FROM produtos_clientes");
+        for (const char* dia : {"2026-02-28", "2026-03-01", "2026-03-31"})
+            db.exec("INSERT INTO produtos_clientes (DATA_PEDIDO, ID_CLIENTE) VALUES (?, 5)",
+                    {QString::fromLatin1(dia)});
+        item(48, c.item48);
+        passeDiario(app(), processos, {});
+        EXPECT_EQ(contar("SELECT count(*) FROM produtos_clientes"), c.ficam);
+    }
 }
 
 TEST_F(ManutencaoTest, ArchivingIsWholeOrNothing) {
