@@ -287,7 +287,8 @@ std::optional<QString> notaRecusada(const NfeLida& nfe, const QString& arquivo) 
                                                tipo == TipoNumero::Quantidade ? 0 : 2)));
     };
     // The NF-e writes plain decimals, never negative; an absent value reads as 0.
-    static const QRegularExpression numero(QStringLiteral("^-?\\d+([.,]\\d+)?$"));
+    // The invoice writes its decimals with a point: "12,50" would be read as 12.
+    static const QRegularExpression numero(QStringLiteral("^-?\\d+(\\.\\d+)?$"));
     const auto conferir = [&](const QString& onde,
                               std::initializer_list<Campo> campos) -> std::optional<QString> {
         for (const Campo& c : campos) {

@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QSet>
@@ -438,6 +439,9 @@ std::optional<QString> estruturaRecusada(const QByteArray& resposta) {
     QSet<QString> secoes;
     QSet<QString> chaves;
     QString secao;
+    // The items are read from 1 up to the first number missing: one past a gap would be lost.
+    static const QRegularExpression produto(QStringLiteral("^PRODUTO(\\d+)$"));
+    QMap<int, QString> itens;
     qsizetype inicio = 0;
     while (inicio < resposta.size()) {
         qsizetype fim = resposta.indexOf('\n', inicio);
@@ -454,6 +458,8 @@ std::optional<QString> estruturaRecusada(const QByteArray& resposta) {
             if (secoes.contains(secao.toUpper()))
                 return QStringLiteral("a resposta do monitor repete a seção [%1]").arg(secao);
             secoes.insert(secao.toUpper());
+            if (const QRegularExpressionMatch m = produto.match(secao.toUpper()); m.hasMatch())
+                itens.insert(m.captured(1).toInt(), secao);
             chaves.clear();
             continue;
         }
@@ -465,6 +471,12 @@ std::optional<QString> estruturaRecusada(const QByteArray& resposta) {
                 .arg(chave, secao);
         chaves.insert(chave.toUpper());
     }
+    int esperado = 1;
+    for (auto i = itens.cbegin(); i != itens.cend(); ++i, ++esperado)
+        if (i.key() != esperado)
+            return QStringLiteral("falta o item %1 na resposta do monitor, que traz a seção [%2]")
+                .arg(esperado)
+                .arg(i.value());
     return std::nullopt;
 }
 

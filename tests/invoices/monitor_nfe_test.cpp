@@ -359,6 +359,9 @@ TEST_F(MonitorNfeTest, AnAnswerThatRepeatsASectionOrKeyIsRefused) {
          QStringLiteral("a resposta do monitor repete vDesc na seção [Produto001]")},
         {inicio + "[total]\r\nvNF=0.01\r\n",
          QStringLiteral("a resposta do monitor repete a seção [total]")},
+        // Items are read up to the first number missing: one past a gap is not dropped.
+        {inicio + "[Produto003]\r\nnItem=3\r\nxProd=ACUCAR\r\n",
+         QStringLiteral("falta o item 2 na resposta do monitor, que traz a seção [Produto003]")},
     };
     for (const auto& [resposta, motivo] : casos) {
         QString erro;

@@ -223,6 +223,8 @@ TEST_F(NfentrautoRecusaTest, BadNfeFilesAreRefusedWholeWithTheFileNamed) {
     letra[0].nItem = QStringLiteral("A");
     QList<ItemXmlRecusa> enorme = itensRecusa(2);
     enorme[1].vProd = QStringLiteral("9999999999999.99");
+    QList<ItemXmlRecusa> virgula = itensRecusa(2);
+    virgula[1].vProd = QStringLiteral("12,50");
     const QString fim = QStringLiteral(". A nota não foi lida.");
     conferirRecusas({
         {"991 itens",
@@ -243,6 +245,11 @@ TEST_F(NfentrautoRecusaTest, BadNfeFilesAreRefusedWholeWithTheFileNamed) {
          xmlRecusa(chave(4), itensRecusa(2), QStringLiteral("2026-02-31T10:00:00-03:00")),
          {},
          QStringLiteral("O arquivo %1: data de emissão \"31/02/2026\" inválida") + fim},
+        // The invoice's decimals go with a point: read up to the comma, 12,50 would be 12.00.
+        {"vírgula decimal",
+         xmlRecusa(chave(8), virgula),
+         {},
+         QStringLiteral("O arquivo %1, item 2: vProd \"12,50\" não é um número") + fim},
         {"número do item com letra",
          xmlRecusa(chave(5), letra),
          {},
