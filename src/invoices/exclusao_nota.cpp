@@ -33,8 +33,15 @@ struct Filtro {
 };
 
 Filtro filtroNota(const ChaveNotaEntrada& chave) {
-    Filtro f{QStringLiteral("WHERE NNOTA = ? AND CGCFORNECEDOR = ?"),
-             {chave.numero.trimmed(), chave.cnpj.trimmed()}};
+    // The CNPJ by its digits: typed bare, it finds the invoice stored with the mask, and back.
+    const QString digitos = somenteDigitos(chave.cnpj);
+    Filtro f = digitos.isEmpty()
+                   ? Filtro{QStringLiteral("WHERE NNOTA = ? AND CGCFORNECEDOR = ?"),
+                            {chave.numero.trimmed(), chave.cnpj.trimmed()}}
+                   : Filtro{QStringLiteral("WHERE NNOTA = ? AND REPLACE(REPLACE(REPLACE(REPLACE("
+                                           "CGCFORNECEDOR, '.', ''), '/', ''), '-', ''), ' ', '') "
+                                           "= ?"),
+                            {chave.numero.trimmed(), digitos}};
     if (!chave.serie.trimmed().isEmpty()) {
         f.onde += QStringLiteral(" AND SERIE = ?");
         f.valores << chave.serie.trimmed();

@@ -337,9 +337,14 @@ TEST_F(ExclusaoNotaTest, TheSearchReadsTheRowsOfTheKeysAsTexts) {
     ASSERT_EQ(serie2->itens.size(), 1u);
     EXPECT_EQ(serie2->itens.at(0).at(0), kP3);
 
-    // The CNPJ as stored, not its digits; no other number; quotes are values like any other.
+    // The CNPJ by its digits, typed bare or with the mask; no other number; quotes are values
+    // like any other.
+    const std::optional<NotaVista> porDigitos =
+        procurarNotaEntrada(db(), {somenteDigitos(kCnpj), QStringLiteral("123"), {}});
+    ASSERT_TRUE(porDigitos);
+    EXPECT_EQ(porDigitos->itens.size(), 3u);
     for (const ChaveNotaEntrada& k :
-         {ChaveNotaEntrada{somenteDigitos(kCnpj), QStringLiteral("123"), {}},
+         {ChaveNotaEntrada{somenteDigitos(kCnpj) + QStringLiteral("1"), QStringLiteral("123"), {}},
           ChaveNotaEntrada{kCnpj, QStringLiteral("12"), {}},
           ChaveNotaEntrada{kCnpj, QStringLiteral("123"), QStringLiteral("3")},
           ChaveNotaEntrada{kCnpj, QStringLiteral("123' OR '1'='1"), {}},

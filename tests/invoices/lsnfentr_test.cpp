@@ -436,9 +436,10 @@ TEST_F(LsnfentrTest, AnOperatorFindsTheInvoiceByKeysAndDeletesItAfterAnotherMach
     ASSERT_TRUE(w);
     abrirJanela(w);
     const auto estoque = [this](const QString& codigo) {
-        return db().scalar(QStringLiteral("SELECT ESTOQUEATUAL FROM PRODUTOS WHERE "
-                                          "COD_PRODUTO = ?"),
-                           {codigo})
+        return db()
+            .scalar(QStringLiteral("SELECT ESTOQUEATUAL FROM PRODUTOS WHERE "
+                                   "COD_PRODUTO = ?"),
+                    {codigo})
             .toDouble();
     };
     const double arroz = estoque(kP1);
@@ -475,6 +476,21 @@ TEST_F(LsnfentrTest, AnOperatorFindsTheInvoiceByKeysAndDeletesItAfterAnotherMach
               (QVariantList{QStringLiteral("124"), QStringLiteral("1")}));
     // Series 2 of the number stays.
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM NFISCAL WHERE NNOTA = '123'")), 1);
+}
+
+// The CNPJ typed as bare digits finds the invoice stored with the mask.
+TEST_F(LsnfentrTest, ACnpjTypedAsDigitsFindsTheInvoiceStoredMasked) {
+    menu(kMenu);
+    LSNFENTR* w = janela();
+    ASSERT_TRUE(w);
+    abrirJanela(w);
+    digitarNaCaixa(w->Text1[0], somenteDigitos(kCnpj));
+    EXPECT_EQ(w->Text1[1]->text(), kNome);
+    digitarNaCaixa(w->Text1[2], QStringLiteral("123"));
+    digitarNaCaixa(w->Text1[3], QStringLiteral("1"));
+    ASSERT_TRUE(w->notaExibida());
+    EXPECT_EQ(w->grid1->maxRows(), 2);
+    EXPECT_EQ(w->Text1[8]->text().trimmed(), QStringLiteral("168.50"));
 }
 
 } // namespace
