@@ -313,6 +313,9 @@ private:
     // File1 lists the ".ENC" files of the folder in Text5.
     void atualizarFile1();
     void voltar_encarte();
+    // After this window's own change of these products in a workbench tab, the record's copy of
+    // its product as read follows the stored row.
+    void acompanharMudancaPropria(const QStringList& codigos);
     void imprimir_promocao();
     // Text5 left: its folder becomes arqconf.txt's line.
     void gravarArqconf();

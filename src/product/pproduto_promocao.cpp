@@ -7,10 +7,12 @@
 #include "platform/grid.h"
 #include "platform/process.h"
 #include "product/encarte.h"
+#include "product/ficha_interno.h"
 #include "product/lote.h"
 #include "startup/Estoque.h"
 #include "startup/app.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -171,6 +173,7 @@ void pproduto::voltar_encarte() {
     // The products another machine changed are named.
     mostrarRecusa(r);
     if (!r) return;
+    acompanharMudancaPropria(codigos);
     if (auto* estoque = janelaEstoque(app_)) estoque->atualizarTitulo();
     if (r.recarregar) {
         encarte();
@@ -178,6 +181,26 @@ void pproduto::voltar_encarte() {
     }
     grid_promocao->clear();
     grid_promocao->setMaxRows(0);
+}
+
+void pproduto::acompanharMudancaPropria(const QStringList& codigos) {
+    if (!carregada_ || !codigos.contains(carregada_->cod_produto.trimmed())) return;
+    std::optional<FichaProduto> f;
+    try {
+        f = ficha::lerProduto(app_.mercado(), carregada_->cod_produto.trimmed());
+    } catch (const DbError&) {
+        return; // the save's own check then tells the operator
+    }
+    if (!f) return;
+    // The copy as read is the row as this window's change left it: the save takes it for no
+    // other machine's change. The promotion boxes show it; the boxes typed in stay as typed.
+    carregada_ = *f;
+    {
+        const QSignalBlocker bloqueio(Check2);
+        Check2->setChecked(f->promocao_ativa);
+    }
+    Text1[17]->setText(textoValorLote(f->preco_promocao));
+    mostrarPromocao();
 }
 
 void pproduto::imprimir_promocao() {
@@ -291,6 +314,10 @@ void pproduto::ativar_todos() {
         mostrarRecusa(r);
         return;
     }
+    QStringList codigos;
+    for (const LinhaEncarte& l : linhas)
+        codigos << l.codigo.left(12);
+    acompanharMudancaPropria(codigos);
     // The stock window's caption tells that promotions run.
     if (auto* estoque = janelaEstoque(app_)) estoque->atualizarTitulo();
     app_.dialogs().message({QStringLiteral("Pronto, promoções ativadas."),

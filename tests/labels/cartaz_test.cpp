@@ -733,9 +733,6 @@ TEST_F(CartazTest, TheRecordsQueuePrintsNothingOfARefusedTitleSize) {
     EXPECT_TRUE(relatorios->emitidos.empty());
 }
 
-} // namespace
-} // namespace kv::test
-
 // Walked: the window's list shows a stock of four decimals rounded to its field, never cut.
 TEST_F(CartazTest, TheListShowsAStockRoundedToItsField) {
     db().exec(QStringLiteral("UPDATE PRODUTOS SET ESTOQUEATUAL = 12345.6789 WHERE COD_PRODUTO = ?"),
@@ -749,3 +746,6 @@ TEST_F(CartazTest, TheListShowsAStockRoundedToItsField) {
         if (codigoDaLinhaCartaz(l) == kQueijo.codigo) queijo = l;
     EXPECT_TRUE(queijo.endsWith(QStringLiteral("12345.68"))) << queijo.toStdString();
 }
+
+} // namespace
+} // namespace kv::test

@@ -447,8 +447,6 @@ TEST_F(Estcot3Test, SortByTitleClickCarriesTheMarks) {
     EXPECT_EQ(g->backColor(2, 10), kAmareloEstcot3);
 }
 
-} // namespace
-
 // Walked by keys: offers of three decimals show them, so that the mark and "Alterados" compare
 // what the operator sees; the best offer one tenth of a cent above the cost marks the product.
 TEST_F(Estcot3Test, OffersShowTheDecimalsTheyAreComparedWith) {
@@ -469,3 +467,5 @@ TEST_F(Estcot3Test, OffersShowTheDecimalsTheyAreComparedWith) {
     EXPECT_EQ(g->text(1, 11).toStdString(), "1.231***");
     EXPECT_EQ(metodo("789000000001"), 3);
 }
+
+} // namespace

@@ -6,9 +6,11 @@
 #include "product/encarte.h"
 #include "product/pproduto_fixture.h"
 #include "support/banco_teste.h"
+#include "support/operador.h"
 #include "support/outra_maquina.h"
 #include "support/pdf_texto.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -738,6 +740,39 @@ TEST_F(PprodutoPromocaoTest, EndingPromotionsNamesThoseAnotherMachineEndedOrRemo
     EXPECT_EQ(coluna(b.codigo, "METODO").toInt(), 2);
     ASSERT_EQ(promocoes()->maxRows(), 1);
     EXPECT_EQ(promocoes()->text(1, 1).left(12), d.codigo);
+}
+
+// Walked by keys: a product on the record while "Retirar todos…" ends its promotion in the
+// promotions tab; back on the record, the promotion shows ended and a description typed there is
+// saved, not refused as another machine's change.
+TEST_F(PprodutoPromocaoTest, TheRecordFollowsThePromotionsTabsOwnChange) {
+    const Produto p = produto(2);
+    promover(p, "12");
+    pproduto* w = abrir();
+    ASSERT_NE(w, nullptr);
+    test::digitarNaCaixa(campo(0), p.codigo, Qt::Key_Return);
+    ASSERT_EQ(campo(2)->text(), p.descricao);
+    test::digitarNaCaixa(campo(2), QStringLiteral("ARROZ TIPO 1 NOVO"));
+    test::clicarAba(w, QStringLiteral("Em promoção"));
+    store.dialogs().clear();
+    store.dialogs().answer(Dialogs::Answer::Yes);
+    test::clicar(w, QStringLiteral("Retirar todos os produtos da promoção"));
+    EXPECT_EQ(
+        db().scalar("SELECT PROMOCAOATIVA FROM PRODUTOS WHERE COD_PRODUTO = ?", {p.codigo}).toInt(),
+        0);
+    test::clicarAba(w, QStringLiteral("&Pesquisar/Alterar"));
+    EXPECT_EQ(filho<QCheckBox>(QStringLiteral("Check2"))->isChecked(), false);
+    EXPECT_EQ(campo(2)->text(), QStringLiteral("ARROZ TIPO 1 NOVO"));
+    store.dialogs().clear();
+    test::clicar(w, QStringLiteral("&Gravar"));
+    EXPECT_TRUE(store.dialogs().messages.isEmpty())
+        << store.dialogs().texts().join('|').toStdString();
+    EXPECT_EQ(
+        db().scalar("SELECT DESCRICAO FROM PRODUTOS WHERE COD_PRODUTO = ?", {p.codigo}).toString(),
+        QStringLiteral("ARROZ TIPO 1 NOVO"));
+    EXPECT_EQ(
+        db().scalar("SELECT PROMOCAOATIVA FROM PRODUTOS WHERE COD_PRODUTO = ?", {p.codigo}).toInt(),
+        0);
 }
 
 } // namespace

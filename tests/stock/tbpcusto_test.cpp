@@ -620,8 +620,6 @@ TEST_F(TbpcustoTest, ACellAnotherMachineChangedSinceTheListingIsReadAgain) {
               QStringList{"O produto 000000000001 foi excluído do cadastro. Nada foi gravado."});
 }
 
-} // namespace
-
 // Walked by keys: a value of quantity x price whose exact figure ends in ...495 beyond the cent
 // is rounded once, in its row and in the group's totals alike.
 TEST_F(TbpcustoTest, TheListedValuesAreRoundedOnceFromTheExactProduct) {
@@ -642,3 +640,5 @@ TEST_F(TbpcustoTest, TheListedValuesAreRoundedOnceFromTheExactProduct) {
     EXPECT_EQ(w->grid1->text(1, 8).toStdString(), "4803.68");
     EXPECT_EQ(linhas(w->grid2).join('\n').toStdString(), "AÇOUGUE|4803.68|4803.68|0.00|0.00");
 }
+
+} // namespace
