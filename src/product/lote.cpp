@@ -262,12 +262,14 @@ ResultadoLote gravarLote(App& app, const GravacaoLote& g) {
     if (!podeGravarFicha(s))
         return recusaLote(QString::fromUtf8(kSemPermissaoFicha), kTitulo, Dialogs::Icon::Warning);
     bool desativa = false;
+    bool exclui = false;
     for (const LinhaGravacaoLote& l : g.linhas) {
         if ((l.desativar || l.excluir) && !podeExcluirFicha(s))
             return recusaLote(QStringLiteral("Operador sem permissão para desativar ou excluir "
                                              "produtos."),
                               kTitulo, Dialogs::Icon::Warning);
         desativa = desativa || l.desativar;
+        exclui = exclui || (l.excluir && !l.desativar);
     }
 
     Database& db = app.mercado();
@@ -286,12 +288,11 @@ ResultadoLote gravarLote(App& app, const GravacaoLote& g) {
     try {
         // The journal joins the transaction, so that the stock of a deactivated product leaves
         // the books with its row.
+        // A deletion journals the stock that leaves as a deactivation does.
         std::optional<AnexoMovimentacao> diario;
         std::optional<DesativacaoProdutos> desativacao;
-        if (desativa) {
-            diario.emplace(db, caminhoMovimentacao(app.paths()));
-            desativacao.emplace(app, desativacaoDoCadastro(app), &*diario);
-        }
+        if (desativa || exclui) diario.emplace(db, caminhoMovimentacao(app.paths()));
+        if (desativa) desativacao.emplace(app, desativacaoDoCadastro(app), &*diario);
         // Thousands of rows with their histories touch pages all over the tables: kept in
         // memory until the commit rather than written out and read back.
         if (g.linhas.size() > kLinhasGrandeLote) db.reservarMemoria(64);
@@ -358,10 +359,6 @@ ResultadoLote gravarLote(App& app, const GravacaoLote& g) {
             const bool custoMudou = n.custo != antes.custo;
             const bool vendaMudou = n.venda != antes.venda;
             const bool promocaoMudou = n.promocao != antes.promocao;
-            const bool mudou = custoMudou || vendaMudou || promocaoMudou ||
-                               n.descricao != antes.descricao || n.grupo != antes.grupo ||
-                               n.situacao_tributaria != antes.situacao_tributaria ||
-                               n.ativa != antes.ativa;
 
             // A pass over all rows deactivates the product as stored, without the row's edits.
             const bool edita = !(linha.desativar && todas);
@@ -381,8 +378,9 @@ ResultadoLote gravarLote(App& app, const GravacaoLote& g) {
                     deixadas.insert(&linha);
                     continue;
                 }
-                if (g.marcadas && mudou)
-                    auditoria << QStringLiteral("Alteração por lote ") + codigo13;
+                // Every row of a pass over marked rows is stored and marked for the labels:
+                // each is audited, changed or not.
+                if (g.marcadas) auditoria << QStringLiteral("Alteração por lote ") + codigo13;
                 if (todas && n.descricao != antes.descricao)
                     auditoria << QStringLiteral("Alt lote> ") + antes.descricao +
                                      QStringLiteral("->") + n.descricao;
@@ -480,7 +478,7 @@ ResultadoLote gravarLote(App& app, const GravacaoLote& g) {
 
             const bool remove = linha.desativar || linha.excluir;
             if (remove)
-                auditoria << (linha.desativar ? codigo + QStringLiteral(" DESATIVADO")
+                auditoria << (linha.desativar ? codigo13 + QStringLiteral(" DESATIVADO")
                                               : QStringLiteral("Exclusão do Produto ") + codigo);
 
             LinhaLote gravada = n;
@@ -580,6 +578,13 @@ ResultadoLote gravarLote(App& app, const GravacaoLote& g) {
                     db.exec(QStringLiteral("DELETE FROM PRODUTOS_INATIVOS WHERE COD_PRODUTO = ?"),
                             {codigo});
                     registrarSaida(db, *p, hoje, QStringLiteral("EXCLUÍDO POR ") + s.nome_operador);
+                    const double estoque = arredondarQuantidade(p->estoque_atual);
+                    if (estoque != 0)
+                        diario->registrar({codigo, p->descricao, estoque, estoque,
+                                           QStringLiteral("EXCLUÍDO"), s.nome_operador,
+                                           QStringLiteral("Cadastro de produtos"),
+                                           kMovimentacaoSubtrair},
+                                          hoje);
                     db.exec(QStringLiteral("DELETE FROM PRODUTOS WHERE COD_PRODUTO = ?"), {codigo});
                 }
             } else if (mudaSazonalidade) {

@@ -459,7 +459,9 @@ TEST_F(LoteTest, BatchDeactivationMovesTheWholeRowAndJournalsTheStock) {
                           "AND QTD_MOVIMENTO = 4 AND MOTIVO = 'DESATIVADO'")
                   .toInt(),
               1);
-    EXPECT_EQ(auditoria().constLast(), "789200000004 DESATIVADO");
+    // The code of thirteen characters, the check digit with it.
+    EXPECT_EQ(auditoria().constLast().toStdString(),
+              ("789200000004" + digito_ean13("789200000004") + " DESATIVADO").toStdString());
 }
 
 TEST_F(LoteTest, MarkedPassDeactivatesWithTheRowsEdits) {
@@ -502,6 +504,26 @@ TEST_F(LoteTest, BatchDeletionKeepsTheHistories) {
                      {codigo, "EXCLUÍDO POR " + app().state.nome_operador}),
               1);
     EXPECT_EQ(auditoria().constLast(), "Exclusão do Produto " + codigo);
+    // The stock that leaves is journalled, as a deactivation journals it.
+    Database journal;
+    ASSERT_TRUE(journal.openShared(caminhoMovimentacao(app().paths())));
+    EXPECT_EQ(journal
+                  .scalar("SELECT COUNT(*) FROM MOVIMENTACAO WHERE COD_PRODUTO = ? AND "
+                          "QTD_MOVIMENTO = 2 AND MOTIVO = 'EXCLUÍDO'",
+                          {codigo})
+                  .toInt(),
+              1);
+}
+
+// A pass over marked rows audits every row it stores, a row left unchanged included.
+TEST_F(LoteTest, AMarkedPassAuditsEveryRowItStores) {
+    std::vector<LinhaGravacaoLote> linhas = bebidas();
+    const qsizetype antes = auditoria().size();
+    ASSERT_TRUE(gravarLote(app(), {linhas, true, false, {}}).ok);
+    QStringList esperado;
+    for (const LinhaGravacaoLote& l : linhas)
+        esperado << "Alteração por lote " + l.atual.codigo.trimmed() + l.atual.digito;
+    EXPECT_EQ(auditoria().mid(antes), esperado);
 }
 
 TEST_F(LoteTest, RightsRefuseTheWholeSave) {
