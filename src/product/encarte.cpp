@@ -204,6 +204,11 @@ EncarteLido lerEncarte(Database& db, const QString& caminho) {
         if (linha.trimmed().isEmpty()) continue;
         const QString codigo = linha.left(12);
         if (linha.size() != kLarguraLinha || !soDigitosEncarte(codigo)) return recusado(i + 1);
+        // A NUL or another control character would go into the description and the flyers
+        // written from it.
+        for (QChar c : linha)
+            if (c.category() == QChar::Other_Control)
+                return recusado(i + 1, QStringLiteral("há um caractere de controle"));
         const QString campo = linha.right(kLarguraPreco);
         Money preco;
         if (const QString porque = recusaPrecoEncarte(campo, preco); !porque.isEmpty())

@@ -312,6 +312,8 @@ TEST_F(PprodutoPromocaoTest, AMalformedLineOrABadPriceRefusesTheWholeFile) {
     const Produto p = produto(2);
     const QString boa = linhaDe(p, "5.00");
     const QString formato = "a linha 5 não está no formato do encarte.";
+    QString nul = boa;
+    nul[20] = QChar(0);
     struct Caso {
         QString linha;
         QString mensagem; // after "O arquivo ruim.ENC não foi importado: "
@@ -319,6 +321,7 @@ TEST_F(PprodutoPromocaoTest, AMalformedLineOrABadPriceRefusesTheWholeFile) {
         {boa.left(55), formato},
         {boa + " ", formato},
         {"78912345678X" + boa.mid(12), formato},
+        {nul, "na linha 5, há um caractere de controle."},
         {linhaDe(p, "5,0,0"), "na linha 5, o preço \"5,0,0\" não é um número."},
         {linhaDe(p, "-5.00"), "na linha 5, o preço \"-5.00\" não pode ser negativo."},
         {linhaDe(p, ""), "na linha 5, o preço \"\" não é um número."},
