@@ -8,6 +8,7 @@
 #include "startup/app.h"
 #include "startup/utilities.h"
 
+#include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -154,6 +155,12 @@ void pproduto::PROCURAR_ARQUIVO() {
     const std::optional<ListagemColeta> l =
         listagemColetor(app_, escolhido, Option3[1]->isChecked());
     if (!l) return;
+    if (l->linhas.isEmpty()) {
+        app_.dialogs().warning(
+            QStringLiteral("O arquivo %1 está vazio: não há preços coletados nele.")
+                .arg(QDir::toNativeSeparators(escolhido)));
+        return;
+    }
     QString erro;
     const QString copia = copiarArquivoColeta(app_.paths(), escolhido, app_.clock().now(), &erro);
     if (copia.isEmpty()) {

@@ -481,7 +481,8 @@ TEST_F(PprodutoColetorTest, ASaveStoresTheValuesAndASalePriceRowOnlyForARealChan
 // on the server.
 TEST_F(PprodutoColetorTest, AnAccentedGroupTypedInSmallLettersIsTheRegisteredOne) {
     const Produto p = produto(7);
-    db().exec("INSERT INTO GRUPOS (CODIGO, DESCRICAO) VALUES (901, 'AÇOUGUE'), (902, 'Padaria Pão')");
+    db().exec(
+        "INSERT INTO GRUPOS (CODIGO, DESCRICAO) VALUES (901, 'AÇOUGUE'), (902, 'Padaria Pão')");
     for (const auto& [digitado, registrado] :
          {std::pair{"açougue", "AÇOUGUE"}, std::pair{"PADARIA PÃO", "Padaria Pão"}}) {
         CorrecaoColeta k = correcao(p);
@@ -585,6 +586,16 @@ TEST_F(PprodutoColetorTest, AFileThatCannotBeCopiedIsReportedAndNothingIsListed)
     store.dialogs().file(arquivo({kCabecalho}));
     botao("Command12")->click();
     ASSERT_EQ(entradas(), QStringList{kCabecalho});
+
+    // An empty file is named and nothing of it listed.
+    const QString vazio = arquivo({}, "vazio.txt");
+    store.dialogs().file(vazio);
+    botao("Command12")->click();
+    EXPECT_EQ(store.dialogs().texts(), QStringList{"O arquivo " + QDir::toNativeSeparators(vazio) +
+                                                   " está vazio: não há preços coletados nele."});
+    EXPECT_TRUE(entradas().isEmpty());
+    EXPECT_TRUE(filho<QLabel>("Label13")->text().isEmpty());
+    store.dialogs().clear();
 
     store.dialogs().file(store.programFolder() + "/coletor/sumiu.txt");
     botao("Command12")->click();
