@@ -417,6 +417,8 @@ private:
     QRadioButton* UltDias = nullptr;
     QCheckBox* Check1 = nullptr;
     QCheckBox* Check2 = nullptr;
+    // "G": the next label of "Etiq.  &M" is the large label; not stored, cleared once used.
+    QCheckBox* Check9 = nullptr;
     QCheckBox* Check4 = nullptr;
     QCheckBox* Check6 = nullptr;
     QLabel* Label8 = nullptr;

@@ -238,12 +238,15 @@ void pproduto::pedirEtiquetas(PedidoEtiqueta::Botao botao) {
     t.precoPromocao = Text1[17]->text();
     t.clienteMais = Text1[27]->text();
     t.promocao = Check2->isChecked();
-    t.grande = Check1->isChecked();
+    // The large label is asked for this once by "G"; the stored "Etiq.grande" is another
+    // setting of the product's.
+    t.grande = botao == PedidoEtiqueta::Botao::EtiqM && Check9->isChecked();
     for (int r = 1; r <= GRID_PRECOS_ESPECIAIS->maxRows(); ++r) {
         auto celula = [&](int c) { return GRID_PRECOS_ESPECIAIS->text(r, c); };
         t.precosEspeciais.push_back({celula(1), celula(2), celula(3), celula(4)});
     }
     etiquetas_.imprimir(p);
+    if (t.grande) Check9->setChecked(false);
 }
 
 void pproduto::Command5_Click(int indice) {

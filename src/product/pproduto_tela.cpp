@@ -256,6 +256,9 @@ QWidget* pproduto::construirAbaFicha() {
     botoes->addWidget(Command18, 1, 2);
     botoes->addWidget(Command5[0], 1, 3);
     botoes->addWidget(Command5[1], 1, 4);
+    Check9 = new QCheckBox(QStringLiteral("G"), aba);
+    Check9->setObjectName(QStringLiteral("Check9"));
+    botoes->addWidget(Check9, 2, 5);
     Command27[0] = botao(aba, QStringLiteral("Command27(0)"), QStringLiteral("Esp"));
     Command27[1] = botao(aba, QStringLiteral("Command27(1)"), QString());
     botoes->addWidget(Command27[0], 1, 5);

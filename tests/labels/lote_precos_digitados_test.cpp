@@ -195,7 +195,7 @@ TEST_F(LoteImpressoraWindowsTest, TheLabelCarriesThePriceTypedInTheGridThatTheSa
 
 // "Etiq.  &M" of the product on screen: the sale price typed "12,50", the count asked and
 // answered "2": the record is saved, then one regular label document with 2 copies at that price;
-// with "Etiq.grande" ticked, the large label's four documents instead.
+// with "G" ticked, the large label's four documents instead, and the box is cleared.
 TEST_F(LoteImpressoraWindowsTest, TheProductOnScreenPrintsTheTypedPriceAsManyCopiesAsAsked) {
     item(73, QStringLiteral("S"));
     const Produto p = produto(5);
@@ -219,10 +219,11 @@ TEST_F(LoteImpressoraWindowsTest, TheProductOnScreenPrintsTheTypedPriceAsManyCop
         << impresso().toStdString();
 
     impressora->documentos.clear();
-    filho<QCheckBox>(QStringLiteral("Check1"))->setChecked(true);
+    clicar(janela(), QStringLiteral("G"));
     store.dialogs().typed(QStringLiteral("1"));
     clicar(janela(), QStringLiteral("Etiq.  &M"));
     ASSERT_EQ(impressora->documentos.size(), 4u) << impresso().toStdString();
+    EXPECT_FALSE(filho<QCheckBox>(QStringLiteral("Check9"))->isChecked());
     EXPECT_TRUE(impresso().contains(QStringLiteral("R$12.50")) ||
                 impresso().contains(QStringLiteral("R$ 12.50")))
         << impresso().toStdString();

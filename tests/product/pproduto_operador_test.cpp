@@ -6,6 +6,7 @@
 
 #include "pproduto_fixture.h"
 
+#include <QCheckBox>
 #include <memory>
 
 namespace kv::test {
@@ -171,6 +172,27 @@ TEST_F(PprodutoOperadorTest, SavedWithNothingTypedTheProductStaysAsStored) {
     EXPECT_TRUE(store.dialogs().messages.isEmpty())
         << store.dialogs().texts().join('|').toStdString();
     EXPECT_EQ(retrato().join('\n').toStdString(), antes.join('\n').toStdString());
+}
+
+// "G" asks for the large label once: the next "Etiq.  &M" prints it and clears the box; the
+// stored "Etiq.grande" does not make every label large.
+TEST_F(PprodutoOperadorTest, TheLargeLabelBoxIsUsedOnce) {
+    item(29, QStringLiteral("1"));
+    const Produto p = produto(3);
+    db().exec("UPDATE PRODUTOS SET ETIQUETAGRANDE = 1 WHERE COD_PRODUTO = ?", {p.codigo.left(12)});
+    pproduto* w = abrirPeloMenu();
+    ASSERT_NE(w, nullptr);
+    chamar(p);
+    auto* g = filho<QCheckBox>(QStringLiteral("Check9"));
+    ASSERT_NE(g, nullptr);
+    clicar(w, QStringLiteral("G"));
+    ASSERT_TRUE(g->isChecked());
+    clicar(w, QStringLiteral("Etiq.  &M"));
+    ASSERT_FALSE(etiquetas_.pedidos.empty());
+    EXPECT_TRUE(etiquetas_.pedidos.back().tela.grande);
+    EXPECT_FALSE(g->isChecked());
+    clicar(w, QStringLiteral("Etiq.  &M"));
+    EXPECT_FALSE(etiquetas_.pedidos.back().tela.grande);
 }
 
 } // namespace
