@@ -437,6 +437,16 @@ private:
     std::vector<quint64> enviados_;
 };
 
+// A quantity in the kit report's 8 characters: three decimals, fewer (rounded) when the
+// number needs the room, never cut.
+QByteArray quantidadeKit(double quantidade) {
+    constexpr qsizetype kLargura = 8;
+    QByteArray t = decimal3(quantidade).toLatin1();
+    for (int casas = 2; t.size() > kLargura && casas >= 0; --casas)
+        t = QByteArray::number(quantidade, 'f', casas);
+    return t.rightJustified(kLargura, ' ');
+}
+
 // ITP.TXT: each kit with at least one component still in PRODUTOS, in description order.
 int escreverKits(Database& db, ArquivoNovo& arquivo) {
     arquivo.linha(" ");
@@ -464,10 +474,8 @@ int escreverKits(Database& db, ArquivoNovo& arquivo) {
         arquivo.linha(QByteArray("INSUMOS").leftJustified(25, ' ') + "QTDE UN   ESTOQUE");
         arquivo.linha(" ");
         for (const ComponenteKit& c : componentes)
-            arquivo.linha(fixedField(c.descricao, 20) + ' ' +
-                          decimal3(c.quantidade).toLatin1().rightJustified(8, ' ') + ' ' +
-                          fixedField(c.unidade, 3) + ' ' +
-                          decimal3(c.estoque).toLatin1().rightJustified(8, ' '));
+            arquivo.linha(fixedField(c.descricao, 20) + ' ' + quantidadeKit(c.quantidade) + ' ' +
+                          fixedField(c.unidade, 3) + ' ' + quantidadeKit(c.estoque));
     }
     return quantos;
 }

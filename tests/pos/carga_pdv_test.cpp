@@ -227,6 +227,18 @@ TEST_F(CargaPdvTest, WritesTheLoadFilesByteForByte) {
     EXPECT_EQ(ler(c("TORVALE/DADOS/ITP.TXT")), itpEsperado());
 }
 
+// A component quantity wider than its 8 characters keeps the line's width, rounded, not cut.
+TEST_F(CargaPdvTest, AWideQuantityFitsTheKitReportsField) {
+    db().exec("UPDATE COMPOSICAO SET QUANTIDADE = 12345.5 WHERE COD_PRODUTO = '200000000002'");
+    db().exec("UPDATE PRODUTOS SET ESTOQUEATUAL = -1234567.25 WHERE COD_PRODUTO = '200000000002'");
+    ASSERT_TRUE(CARGA_AUTOMATICA_TORVALE_PDV(app(), ModoCarga::Menu).concluida);
+    const QList<QByteArray> linhas = ler(c("TORVALE/DADOS/ITP.TXT")).split('\n');
+    QByteArray leite;
+    for (const QByteArray& l : linhas)
+        if (l.startsWith("LEITE")) leite = l.trimmed();
+    EXPECT_EQ(leite.toStdString(), "LEITE INTEGRAL       12345.50 LT  -1234567");
+}
+
 TEST_F(CargaPdvTest, WithNoKitTheKitReportHoldsOnlyItsTitle) {
     db().exec("DELETE FROM COMPOSICAO");
     const ResultadoCarga r = CARGA_AUTOMATICA_TORVALE_PDV(app(), ModoCarga::Menu);
