@@ -687,10 +687,18 @@ ResultadoCarga cargaPdv(Database& db, const ContextoCarga& contexto) {
 
 ResultadoCarga CARGA_AUTOMATICA_TORVALE_PDV(App& app, ModoCarga modo) {
     const ResultadoCarga r = cargaPdv(app.mercado(), contextoCarga(app));
-    // Shown after the transaction ended, so that no box waits while the data is locked.
-    if (modo == ModoCarga::Menu)
-        for (const Dialogs::Message& m : r.mensagens)
-            app.dialogs().message(m);
+    // Shown after the transaction ended, so that no box waits while the data is locked; in one
+    // box, the products left out listed one under another rather than a box for each.
+    if (modo == ModoCarga::Menu && !r.mensagens.isEmpty()) {
+        Dialogs::Message uma = r.mensagens.front();
+        QStringList textos;
+        for (const Dialogs::Message& m : r.mensagens) {
+            textos << m.text;
+            if (m.icon == Dialogs::Icon::Critical) uma.icon = Dialogs::Icon::Critical;
+        }
+        uma.text = textos.join(QStringLiteral("\n\n"));
+        app.dialogs().message(uma);
+    }
     return r;
 }
 

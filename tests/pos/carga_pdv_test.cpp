@@ -345,6 +345,36 @@ TEST_F(CargaPdvTest, ALaterLoadLeavesArquivoPdv2AsTheCatalogueNowIs) {
     EXPECT_NE(tabela(), primeira);
 }
 
+// Forty products with a bad code, loaded from the menu: one box lists them all.
+TEST_F(CargaPdvTest, ManyProductsLeftOutAreListedInOneBox) {
+    for (int i = 1; i < 40; ++i)
+        inserirProduto(db(), {QString::number(20000 + i),
+                              "6",
+                              QStringLiteral("CURTO %1").arg(i),
+                              "UN",
+                              "1",
+                              10000,
+                              1.0,
+                              {},
+                              {},
+                              0,
+                              0,
+                              0,
+                              0,
+                              0.0,
+                              0});
+    const ResultadoCarga r = CARGA_AUTOMATICA_TORVALE_PDV(app(), ModoCarga::Menu);
+    ASSERT_TRUE(r.concluida);
+    EXPECT_EQ(r.deixados, 40);
+    ASSERT_EQ(store.dialogs().messages.size(), 1);
+    const QStringList textos = store.dialogs().messages.front().text.split(QStringLiteral("\n\n"));
+    EXPECT_EQ(textos.size(), 40);
+    EXPECT_TRUE(textos.contains(QStringLiteral(
+        "ATENÇÃO, O PRODUTO CURTO 39 ESTÁ COM PROBLEMA SÉRIO EM SEU CÓDIGO QUE É ÊSTE: 200396, "
+        "VERIFIQUE, EXCLUA-O E ENVIE TODOS NOVAMENTE.")))
+        << textos.join('|').toStdString();
+}
+
 TEST_F(CargaPdvTest, AProductWithABadCodeIsLeftOutWithItsMessage) {
     const ResultadoCarga r = CARGA_AUTOMATICA_TORVALE_PDV(app(), ModoCarga::Menu);
     ASSERT_EQ(store.dialogs().messages.size(), 1);
@@ -366,9 +396,9 @@ TEST_F(CargaPdvTest, APriceTheCheckoutsCannotTakeIsLeftOutWithItsMessage) {
     db().exec("UPDATE PRECOS_ESPECIAIS SET PRECO = ? WHERE CODIGO = '300000000003'", {grande});
     const ResultadoCarga r = CARGA_AUTOMATICA_TORVALE_PDV(app(), ModoCarga::Menu);
     ASSERT_TRUE(r.concluida);
-    QStringList textos;
-    for (const Dialogs::Message& m : store.dialogs().messages)
-        textos << m.text;
+    // One box lists the products left out, one under another.
+    ASSERT_EQ(store.dialogs().messages.size(), 1);
+    const QStringList textos = store.dialogs().messages.front().text.split(QStringLiteral("\n\n"));
     EXPECT_TRUE(textos.contains(QStringLiteral(
         "ATENÇÃO, O PRODUTO LEITE INTEGRAL ESTÁ COM UM PREÇO QUE OS CAIXAS NÃO ACEITAM: "
         "100000000.00, VERIFIQUE E ENVIE TODOS NOVAMENTE.")))
@@ -393,9 +423,9 @@ TEST_F(CargaPdvTest, APromotionOnWithoutItsPriceIsLeftOutWithItsMessage) {
                   {preco});
         const ResultadoCarga r = CARGA_AUTOMATICA_TORVALE_PDV(app(), ModoCarga::Menu);
         ASSERT_TRUE(r.concluida);
-        QStringList textos;
-        for (const Dialogs::Message& m : store.dialogs().messages)
-            textos << m.text;
+        ASSERT_EQ(store.dialogs().messages.size(), 1);
+        const QStringList textos =
+            store.dialogs().messages.front().text.split(QStringLiteral("\n\n"));
         EXPECT_TRUE(textos.contains(
             QStringLiteral("ATENÇÃO, O PRODUTO LEITE INTEGRAL ESTÁ COM A PROMOÇÃO ATIVADA SEM "
                            "PREÇO, VERIFIQUE E ENVIE TODOS NOVAMENTE.")))
