@@ -13,6 +13,7 @@
 #include "platform/pesquisa_texto.h"
 #include "platform/quantity.h"
 #include "product/estoque_movimento.h"
+#include "registers/fornecedores.h"
 #include "startup/app.h"
 #include "startup/audit.h"
 #include "startup/journal.h"
@@ -33,15 +34,11 @@ struct Filtro {
 };
 
 Filtro filtroNota(const ChaveNotaEntrada& chave) {
-    // The CNPJ by its digits: typed bare, it finds the invoice stored with the mask, and back.
-    const QString digitos = somenteDigitos(chave.cnpj);
-    Filtro f = digitos.isEmpty()
-                   ? Filtro{QStringLiteral("WHERE NNOTA = ? AND CGCFORNECEDOR = ?"),
-                            {chave.numero.trimmed(), chave.cnpj.trimmed()}}
-                   : Filtro{QStringLiteral("WHERE NNOTA = ? AND REPLACE(REPLACE(REPLACE(REPLACE("
-                                           "CGCFORNECEDOR, '.', ''), '/', ''), '-', ''), ' ', '') "
-                                           "= ?"),
-                            {chave.numero.trimmed(), digitos}};
+    // The CNPJ without its separators: typed bare, it finds the invoice stored with the mask.
+    const QString limpo = semSeparadoresCnpj(chave.cnpj.trimmed());
+    Filtro f{QStringLiteral("WHERE NNOTA = ? AND %1 = ?")
+                 .arg(cgcSemSeparadoresSql(QStringLiteral("CGCFORNECEDOR"))),
+             {chave.numero.trimmed(), limpo}};
     if (!chave.serie.trimmed().isEmpty()) {
         f.onde += QStringLiteral(" AND SERIE = ?");
         f.valores << chave.serie.trimmed();

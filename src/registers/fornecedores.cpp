@@ -170,9 +170,10 @@ std::optional<Fornecedor> lerFornecedor(Database& db, qint64 codigo) {
     return lerLinhaFornecedor(q);
 }
 
-QString cgcSemSeparadoresSql() {
-    return QStringLiteral("REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(CGC, '.', ''), ',', ''), "
-                          "'/', ''), ' ', ''), '-', '')");
+QString cgcSemSeparadoresSql(const QString& coluna) {
+    return QStringLiteral("REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(%1, '.', ''), ',', ''), "
+                          "'/', ''), ' ', ''), '-', '')")
+        .arg(coluna);
 }
 
 std::optional<qint64> fornecedorDoCnpj(Database& db, const QString& cgc) {

@@ -40,8 +40,9 @@ bool cnpjCpfValido(const QString& texto);
 // The refusal of a CNPJ/CPF that is no such number.
 inline constexpr char kCnpjCpfInvalido[] = "CNPJ/CPF inválido: confira o número digitado.";
 
-// SQL for CGC without those separators: the key of the one supplier per CNPJ.
-QString cgcSemSeparadoresSql();
+// SQL for CGC (or another column holding a CNPJ) without those separators: the key of the one
+// supplier per CNPJ.
+QString cgcSemSeparadoresSql(const QString& coluna = QStringLiteral("CGC"));
 // The first supplier whose CGC, separators aside, is the one given; none for a CGC without
 // digits.
 std::optional<qint64> fornecedorDoCnpj(Database& db, const QString& cgc);
