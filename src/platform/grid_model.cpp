@@ -312,6 +312,9 @@ void GridModel::setMaxRows(int rows) {
         maxRows_ = rows;
         endRemoveRows();
     }
+    // A grid emptied is refilled row by row, often only some columns of a row (a total under
+    // its column): nothing of the earlier listing may show through.
+    if (rows == 0) std::vector<Row>().swap(rows_);
 }
 
 void GridModel::setMaxCols(int cols) {

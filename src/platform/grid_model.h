@@ -27,7 +27,8 @@ struct SortKey {
 // move with their row when rows are sorted, inserted or deleted.
 //
 // Content beyond the row or column count is kept: lowering maxRows hides rows, raising it shows
-// them again; text() reads them all the same.
+// them again; text() reads them all the same. Lowering it to 0 empties the grid: the rows' content
+// goes as clear() takes it.
 class GridModel : public QAbstractTableModel {
     Q_OBJECT
 public:

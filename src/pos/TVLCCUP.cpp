@@ -203,15 +203,30 @@ void TVLCCUP::pesquisar() {
             listada_.total += i.total;
         }
     } catch (const DbError& e) {
+        // A coupon listed in part is not cancelled.
+        grid_cupom->setMaxRows(0);
+        itens_.clear();
         ampulheta.desligar();
         aviso(QStringLiteral("Ocorreu o erro: ") + e.message());
+        return;
+    }
+    if (itens_.isEmpty()) {
+        ampulheta.desligar();
+        aviso(
+            QStringLiteral("Nada a devolver: o cupom %1 não está no diário do PDV %2 de %3, ou "
+                           "nenhum de seus produtos está cadastrado.")
+                .arg(venda.cupom, venda.caixa, venda.data.toString(QStringLiteral("dd/MM/yyyy"))));
+        return;
     }
     linhaDeTotal(grid_cupom, listada_.total);
 }
 
 void TVLCCUP::cancelarCupom() {
     // Only a listed coupon is cancelled, never what the fields hold since.
-    if (itens_.isEmpty()) return;
+    if (itens_.isEmpty()) {
+        aviso(QStringLiteral("Pesquise o cupom antes de cancelá-lo."));
+        return;
+    }
     if (!devolveCupomTvl(app_)) {
         aviso(QString::fromUtf8(kSemDevolucaoTvl));
         return;

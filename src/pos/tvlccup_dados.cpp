@@ -205,6 +205,31 @@ void desfeitasNoCaixa(const QList<LinhaLogsTvl>& linhas, QSet<qlonglong>* desfei
     }
 }
 
+// The year's summary of the sale's day, open in `anual` when there is one: it holds the month
+// files' sales too, so what a cancellation takes out of the month leaves it as well. False, with
+// the reason, when it is there and cannot be opened.
+bool abrirResumoDoDia(const Paths& paths, const QDate& dia, Database& anual, QString* erro) {
+    const QString caminho = caminhoResumoAnual(paths, dia.year());
+    if (!QFileInfo(caminho).isFile()) return true;
+    if (anual.open(caminho)) return true;
+    *erro = anual.lastError();
+    return false;
+}
+
+// Takes one row of the year's summary out per row given back, matched by what the two files
+// share (their numbers differ), inside the caller's transaction.
+void apagarDoResumo(Database& anual, int caixa, const QDate& dia,
+                    const QList<LinhaLogsTvl>& linhas) {
+    for (const LinhaLogsTvl& l : linhas)
+        anual.exec(
+            QStringLiteral(
+                "DELETE FROM LOGS WHERE ID = (SELECT MIN(ID) FROM LOGS WHERE MAQUINA = ? "
+                "AND DATA = ? AND COALESCE(numerodocupom, 0) = ? AND "
+                "COALESCE(COD_PRODUTO, '') = ? AND ABS(QUANTIDADE - ?) < 0.0005 AND "
+                "TOTAL = ?)"),
+            {caixa, ficha::textoData(dia), l.cupom, l.cod_produto, l.quantidade, l.total.toDb()});
+}
+
 } // namespace
 
 QString caminhoDiarioCaixa(const Paths& paths, const QString& caixa, const QDate& dia) {
@@ -315,6 +340,8 @@ ResultadoCancelamentoTvl cancelarCupomTvl(App& app, const VendaCancelada& venda,
     const bool temMes = QFile::exists(mesLogs);
     if (temMes && !abrirMesLogs(mes, mesLogs, &erro)) return {false, erro};
     const int maquina = venda.caixa.trimmed().toInt();
+    Database anual;
+    if (!abrirResumoDoDia(app.paths(), venda.data, anual, &erro)) return {false, erro};
     // The coupon's rows of the month as they are now: what the cancellation takes out.
     QList<LinhaLogsTvl> lidas;
     try {
@@ -348,7 +375,7 @@ ResultadoCancelamentoTvl cancelarCupomTvl(App& app, const VendaCancelada& venda,
     const QDateTime agora = app.clock().now();
     // The month's rows go in a transaction of their own, open until the return is stored: their
     // deletion is checked with it and kept only with it.
-    std::optional<Transaction> tMes;
+    std::optional<Transaction> tMes, tAnual;
     try {
         AnexoMovimentacao journal(db, caminhoMovimentacao(app.paths()));
         if (temMes) tMes.emplace(mes);
@@ -410,6 +437,11 @@ ResultadoCancelamentoTvl cancelarCupomTvl(App& app, const VendaCancelada& venda,
         }
         if (temMes && !apagarLogsLidos(mes, maquina, venda.data, lidas))
             return {false, mensagemOutraMaquina(), true};
+        if (anual.isOpen()) {
+            tAnual.emplace(anual);
+            anual.exec(QStringLiteral("DELETE ") + QLatin1String(kLogsDoCupom),
+                       {maquina, ficha::textoData(venda.data), venda.cupom.toLongLong()});
+        }
         if (!auditoria.isEmpty() && !gravar_auditoria(app, auditoria))
             throw DbError(QStringLiteral("A auditoria não pôde ser gravada."));
         t.commit();
@@ -423,12 +455,13 @@ ResultadoCancelamentoTvl cancelarCupomTvl(App& app, const VendaCancelada& venda,
         return {false, QStringLiteral("A devolução foi gravada, mas o diário do caixa não pôde "
                                       "ser alterado: ") +
                            erro};
-    if (!tMes) return {true, {}};
     try {
-        tMes->commit();
+        if (tMes) tMes->commit();
+        if (tAnual) tAnual->commit();
     } catch (const DbError& e) {
         return {false, QStringLiteral("A devolução foi gravada e o cupom retirado do diário, mas "
-                                      "as vendas do mês não puderam ser alteradas: ") +
+                                      "as vendas do mês ou do resumo do ano não puderam ser "
+                                      "alteradas: ") +
                            QString::fromUtf8(e.what())};
     }
     return {true, {}};
@@ -511,11 +544,14 @@ ResultadoCancelamentoTvl cancelarLinhasTvl(App& app, const VendaCancelada& venda
     Database mes;
     QString erro;
     if (!abrirMesLogs(mes, mesLogs, &erro)) return {false, erro};
+    Database anual;
+    if (!abrirResumoDoDia(app.paths(), venda.data, anual, &erro)) return {false, erro};
     Database& db = app.mercado();
     try {
         AnexoMovimentacao journal(db, caminhoMovimentacao(app.paths()));
         // The month's rows go in a transaction of their own, open until the return is stored.
         Transaction tMes(mes);
+        std::optional<Transaction> tAnual;
         Transaction t(db);
         // Each row is given back once, whichever machine listed it, and none of a coupon the
         // automatic tab gave back.
@@ -534,14 +570,19 @@ ResultadoCancelamentoTvl cancelarLinhasTvl(App& app, const VendaCancelada& venda
         }
         if (!apagarLogsLidos(mes, venda.caixa.trimmed().toInt(), venda.data, devolvidas))
             return {false, mensagemOutraMaquina(), true};
+        if (anual.isOpen()) {
+            tAnual.emplace(anual);
+            apagarDoResumo(anual, venda.caixa.trimmed().toInt(), venda.data, devolvidas);
+        }
         if (!auditoria.isEmpty() && !gravar_auditoria(app, auditoria))
             throw DbError(QStringLiteral("A auditoria não pôde ser gravada."));
         t.commit();
         try {
             tMes.commit();
+            if (tAnual) tAnual->commit();
         } catch (const DbError& e) {
-            return {false, QStringLiteral("A devolução foi gravada, mas as vendas do mês não "
-                                          "puderam ser alteradas: ") +
+            return {false, QStringLiteral("A devolução foi gravada, mas as vendas do mês ou do "
+                                          "resumo do ano não puderam ser alteradas: ") +
                                QString::fromUtf8(e.what())};
         }
     } catch (const DbError& e) {

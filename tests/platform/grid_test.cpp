@@ -141,6 +141,24 @@ TEST_F(GridTest, ContentBeyondALoweredRowCountComesBackWhenItIsRaised) {
     EXPECT_EQ(grid.text(0, 1), "Título");
 }
 
+// A grid emptied to no rows and refilled, a row written only in some columns (a total under its
+// column), shows nothing of the earlier listing.
+TEST_F(GridTest, AGridEmptiedToNoRowsKeepsNothingOfTheEarlierListing) {
+    grid.setMaxCols(3);
+    grid.setText(0, 1, "Código");
+    fill({{"789", "FARINHA", "16.39"}, {"456", "SAL", "2.00"}});
+    grid.setRowBackColor(1, Qt::yellow);
+    grid.setMaxRows(0);
+    grid.setMaxRows(1);
+    grid.setText(1, 3, "0.00");
+    EXPECT_EQ(grid.text(1, 1), "");
+    EXPECT_EQ(grid.text(1, 2), "");
+    EXPECT_FALSE(grid.backColor(1, 1).isValid());
+    grid.setMaxRows(2);
+    EXPECT_EQ(grid.text(2, 2), "");
+    EXPECT_EQ(grid.text(0, 1), "Código");
+}
+
 // A listing refilled with fewer rows: the count follows the new rows, each written from row 1 and
 // column 1, shown by the view, and the headings stay.
 TEST_F(GridTest, FillingWritesEachRowFromTheFirstAndSetsTheCountToTheRows) {

@@ -383,6 +383,9 @@ TEST_F(TvlccupTeste, GradeVaziaNaoCancelaNada) {
     w->Command3->click();
     EXPECT_EQ(estado(), antes);
     EXPECT_EQ(conteudoArquivo(diario), fixtureTvlJanela("26030900.LOG"));
+    // The operator is told why nothing happened.
+    EXPECT_EQ(store.dialogs().texts(), QStringList{"Pesquise o cupom antes de cancelá-lo."});
+    store.dialogs().clear();
 
     // A checkout without a journal that day.
     pesquisarCupom(w, QStringLiteral("9"), QStringLiteral("123"));
