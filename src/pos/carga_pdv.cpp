@@ -643,15 +643,15 @@ QString consultaProdutosCarga(const Database& db) {
                .arg(digitos, chaveDeixado(QStringLiteral("p.")));
 }
 
-std::function<bool(bool, std::function<void()>)> ligarCargaPdv(App& app) {
+std::function<bool(bool, std::function<void(const QString&)>)> ligarCargaPdv(App& app) {
     auto automatica = std::make_shared<CargaAutomatica>(app);
-    return [&app, automatica](bool peloTimer, std::function<void()> fim) {
+    return [&app, automatica](bool peloTimer, std::function<void(const QString&)> fim) {
         if (peloTimer)
-            return automatica->iniciar([fim](const ResultadoCarga&) {
-                if (fim) fim();
+            return automatica->iniciar([fim, carga = automatica.get()](const ResultadoCarga&) {
+                if (fim) fim(carga->problema());
             });
         CARGA_AUTOMATICA_TORVALE_PDV(app, ModoCarga::Menu);
-        if (fim) fim();
+        if (fim) fim({});
         return true;
     };
 }

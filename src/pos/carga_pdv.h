@@ -102,7 +102,10 @@ private:
 // The load as the stock window runs it through App::cargaPdv: from the menu with its messages,
 // from Timer2 through one CargaAutomatica for the whole run. The program sets it at start:
 //     app.cargaPdv = ligarCargaPdv(app);
-std::function<bool(bool automatica, std::function<void()> fim)> ligarCargaPdv(App& app);
+// `fim` gets the timer's load's problem (empty when it went through clean); the menu's load has
+// shown its messages and gets nothing.
+std::function<bool(bool automatica, std::function<void(const QString& problema)> fim)>
+ligarCargaPdv(App& app);
 
 // The archive name of the dated copy: yyMMddhh.mmB of the moment of the load.
 QString nomeCopiaDatada(const QDateTime& quando);

@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -142,6 +143,11 @@ Estoque::Estoque(App& app, ProcessRunner& processos, const CopiaUnica& copia, QW
     layout->addWidget(usuario);
     layout->addWidget(revenda);
     setCentralWidget(central);
+    statusCarga = new QLabel(this);
+    statusCarga->setObjectName(QStringLiteral("statusCarga"));
+    statusCarga->setWordWrap(true);
+    statusCarga->hide();
+    statusBar()->addWidget(statusCarga, 1);
     resize(900, 600);
 
     Timer1 = new QTimer(this);
@@ -378,18 +384,28 @@ void Estoque::cargaPdv(bool automatica) {
     }
     // The caption says a load runs until the last one running ends, then comes back.
     if (cargasEmCurso_++ == 0) tituloMantido_ = windowTitle();
-    const auto fim = [janela = QPointer<Estoque>(this)] {
+    const auto voltarTitulo = [janela = QPointer<Estoque>(this)] {
         if (janela && --janela->cargasEmCurso_ == 0) janela->setWindowTitle(janela->tituloMantido_);
     };
     if (automatica) {
-        // The timer's load runs beside the window, which the operator goes on using.
+        // The timer's load runs beside the window, which the operator goes on using; what kept
+        // it from going through stays in the status bar until one goes through clean.
         setWindowTitle(kEnviando);
-        if (!app_.cargaPdv(true, fim)) fim();
+        const auto fim = [janela = QPointer<Estoque>(this), voltarTitulo](const QString& problema) {
+            if (janela) {
+                janela->statusCarga->setText(
+                    problema.isEmpty() ? QString()
+                                       : QStringLiteral("Carga automática dos PDVs: ") + problema);
+                janela->statusCarga->setVisible(!problema.isEmpty());
+            }
+            voltarTitulo();
+        };
+        if (!app_.cargaPdv(true, fim)) voltarTitulo();
         return;
     }
     mostrarTitulo(kEnviando);
     Ampulheta ampulheta;
-    app_.cargaPdv(false, fim);
+    app_.cargaPdv(false, [voltarTitulo](const QString&) { voltarTitulo(); });
 }
 
 void Estoque::tickTimer2() {

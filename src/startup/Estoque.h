@@ -77,6 +77,9 @@ public:
     QLabel* Label3_1;
     QPushButton* Command2_0; // "&Sim"
     QPushButton* Command2_1; // "&Nao"
+    // In the status bar: what kept the timer's last point-of-sale load from going through clean
+    // (hidden when it did), since that load runs with no message box.
+    QLabel* statusCarga;
     // Timer1 refreshes the caption; Timer2 runs the automatic point-of-sale load. The
     // invoice-entry windows switch them off while they work.
     QTimer* Timer1;

@@ -66,7 +66,7 @@ public:
     // and returns at once. `fim` runs on the window's thread when the load ends. Returns false
     // when no load started because one still runs. Empty: the menu says the load is not there
     // yet and the timer does nothing.
-    std::function<bool(bool automatica, std::function<void()> fim)> cargaPdv;
+    std::function<bool(bool automatica, std::function<void(const QString& problema)> fim)> cargaPdv;
 
     // The schema functions of the subsystems linked after start-up, set by the program: start-up
     // runs them on the main database before its column upgrade, so that a store made by an older

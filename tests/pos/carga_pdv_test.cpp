@@ -685,12 +685,12 @@ TEST_F(CargaPdvTest, ATimerLoadThatFailsInItsTransactionLeavesTheOldFilesAndMark
 }
 
 TEST_F(CargaPdvTest, TheTimerLoadRunsBesideTheWindowOneAtATime) {
-    std::function<bool(bool, std::function<void()>)> carga = ligarCargaPdv(app());
+    const auto carga = ligarCargaPdv(app());
     int fins = 0;
     {
         // The window holds the write lock: the load waits for it on its own thread.
         Transaction trava(db());
-        ASSERT_TRUE(carga(true, [&] { ++fins; }));
+        ASSERT_TRUE(carga(true, [&](const QString&) { ++fins; }));
         int eventos = 0;
         QTimer relogio;
         QObject::connect(&relogio, &QTimer::timeout, [&] { ++eventos; });
@@ -698,7 +698,7 @@ TEST_F(CargaPdvTest, TheTimerLoadRunsBesideTheWindowOneAtATime) {
         QTest::qWait(300);
         EXPECT_GE(eventos, 10);
         // A tick during the load starts none.
-        EXPECT_FALSE(carga(true, [&] { ++fins; }));
+        EXPECT_FALSE(carga(true, [&](const QString&) { ++fins; }));
         EXPECT_EQ(fins, 0);
         EXPECT_FALSE(QFileInfo::exists(c("TORVALE/DADOS/BASEPDV.TXT")));
     }
@@ -750,13 +750,23 @@ TEST_F(CargaPdvTest, ClosingDuringATimerLoadLeavesWholeFilesAndMarks) {
 TEST_F(CargaPdvTest, TheStockWindowsHookShowsMessagesOnlyFromTheMenu) {
     app().cargaPdv = ligarCargaPdv(app());
     bool fim = false;
-    EXPECT_TRUE(app().cargaPdv(true, [&] { fim = true; }));
+    QString problema;
+    EXPECT_TRUE(app().cargaPdv(true, [&](const QString& p) {
+        problema = p;
+        fim = true;
+    }));
     ASSERT_TRUE(QTest::qWaitFor([&] { return fim; }, 60000));
     EXPECT_TRUE(store.dialogs().messages.isEmpty());
+    // The timer's load hands its problem to the window instead.
+    EXPECT_TRUE(problema.contains("CODIGO CURTO")) << problema.toStdString();
     EXPECT_FALSE(base().isEmpty());
     fim = false;
     // From the menu the load has ended, its fim run, when the hook returns.
-    EXPECT_TRUE(app().cargaPdv(false, [&] { fim = true; }));
+    EXPECT_TRUE(app().cargaPdv(false, [&](const QString& p) {
+        problema = p;
+        fim = true;
+    }));
+    EXPECT_TRUE(problema.isEmpty());
     EXPECT_TRUE(fim);
     ASSERT_EQ(store.dialogs().messages.size(), 1);
     EXPECT_TRUE(store.dialogs().messages.front().text.contains("CODIGO CURTO"));

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -290,17 +291,17 @@ TEST_F(EstoqueTest, Timer2RunsTheLoadHookWhileItem61Holds) {
     QString tituloDurante;
     // The timer's load ends when the test says so, as one on another thread would; a tick
     // while it runs starts none.
-    std::function<void()> fimPendente;
+    std::function<void(const QString&)> fimPendente;
     auto w = abrir();
     const QString titulo = "Controle de Estoque * CARGA AUTOMÁTICA LIGADA *";
-    app().cargaPdv = [&](bool automatica, std::function<void()> fim) {
+    app().cargaPdv = [&](bool automatica, std::function<void(const QString&)> fim) {
         if (automatica && fimPendente) return false;
         cargas << automatica;
         tituloDurante = w->windowTitle();
         if (automatica)
             fimPendente = fim;
         else
-            fim();
+            fim({});
         return true;
     };
     w->Timer2->setInterval(1);
@@ -309,7 +310,14 @@ TEST_F(EstoqueTest, Timer2RunsTheLoadHookWhileItem61Holds) {
     EXPECT_EQ(cargas, QList<bool>{true});
     EXPECT_EQ(tituloDurante, "ENVIANDO A CARGA DOS PDVS AGORA...");
     EXPECT_EQ(w->windowTitle(), "ENVIANDO A CARGA DOS PDVS AGORA...");
-    std::exchange(fimPendente, {})();
+    // A load that did not go through says why in the status bar, with no box, until one does.
+    std::exchange(fimPendente, {})(QStringLiteral("ALIQUOTA EM BRANCO"));
+    EXPECT_FALSE(w->statusCarga->isHidden());
+    EXPECT_EQ(w->statusCarga->text(), "Carga automática dos PDVs: ALIQUOTA EM BRANCO");
+    EXPECT_TRUE(store.dialogs().messages.isEmpty());
+    QTRY_VERIFY(fimPendente != nullptr);
+    std::exchange(fimPendente, {})({});
+    EXPECT_TRUE(w->statusCarga->isHidden());
     w->Timer2->stop();
     EXPECT_EQ(w->windowTitle(), titulo);
 
@@ -330,7 +338,7 @@ TEST_F(EstoqueTest, Timer2RunsTheLoadHookWhileItem61Holds) {
     w->Timer2->start();
     QTRY_VERIFY(fimPendente != nullptr);
     w.reset();
-    std::exchange(fimPendente, {})();
+    std::exchange(fimPendente, {})(QStringLiteral("ALIQUOTA EM BRANCO"));
 }
 
 TEST_F(EstoqueTest, WithoutTheLoadTheMenuSaysSoAndTheTimerDoesNothing) {
