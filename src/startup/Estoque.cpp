@@ -417,16 +417,15 @@ void Estoque::tickTimer2() {
 }
 
 void Estoque::compactarAgora() {
-    const QString comando = comandoReiniciar(app_);
-    if (!comando.isEmpty() && executarComando(processos_, comando)) {
-        encerrarPrograma();
-        return;
+    ResultadoCompactacao r;
+    {
+        Ampulheta ampulheta;
+        r = compactarBanco(app_);
     }
-    // This machine restarts nothing by itself: the operator restarts the server.
-    app_.dialogs().info(QStringLiteral("O REINÍCIO DO SERVIDOR NÃO ESTÁ CONFIGURADO NESTE "
-                                       "COMPUTADOR. FECHE OS TRABALHOS EM ABERTO E REINICIE O "
-                                       "SERVIDOR PARA OTIMIZAR O BANCO DE DADOS."),
-                        QStringLiteral("ATENÇÃO"));
+    if (r.feita)
+        app_.dialogs().info(r.mensagem, QStringLiteral("ATENÇÃO"));
+    else
+        app_.dialogs().warning(r.mensagem, QStringLiteral("ATENÇÃO"));
     compactarDepois();
 }
 

@@ -313,6 +313,30 @@ void aparaDesempenho(App& app) {
                        {iso(app.clock().today().addDays(-365))});
 }
 
+namespace {
+
+QString marcadorCompactacao(const App& app) {
+    return app.paths().data(QStringLiteral("CompacNecessaria.txt"));
+}
+
+// The bytes of the file's pages in use, when `db` is open on it; what lies beyond them (free
+// pages, the tail of a file grown outside) is what a compaction wins back.
+std::optional<qint64> bytesEmUso(Database& db, const QString& arquivo) {
+    if (!db.isOpen() || db.onServer() ||
+        QFileInfo(db.path()).absoluteFilePath() != QFileInfo(arquivo).absoluteFilePath())
+        return std::nullopt;
+    try {
+        const qint64 pagina = db.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+        const qint64 paginas = db.scalar(QStringLiteral("PRAGMA page_count")).toLongLong();
+        const qint64 livres = db.scalar(QStringLiteral("PRAGMA freelist_count")).toLongLong();
+        return (paginas - livres) * pagina;
+    } catch (const DbError&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
 ResultadoManutencao manutencaoDiaria(App& app, ProcessRunner& processos,
                                      const std::function<bool()>& confirmarData,
                                      const MostrarTitulo& titulo) {
@@ -338,18 +362,44 @@ bool verificarTamanhoBanco(App& app) {
     // store's database then.
     if (lerServidorBanco(banco.absolutePath())) return false;
     if (!banco.isFile() || banco.size() <= kLimiteBancoBytes) return false;
-    QFile marcador(app.paths().data(QStringLiteral("CompacNecessaria.txt")));
+    if (const auto usado = bytesEmUso(app.mercado(), banco.absoluteFilePath());
+        usado && banco.size() - *usado < kGanhoMinimoCompactacao)
+        return false;
+    QFile marcador(marcadorCompactacao(app));
     marcador.open(QIODevice::WriteOnly | QIODevice::Truncate);
     return true;
 }
 
-QString caminhoIniSistema(const App& app) {
-    return app.paths().resolve(QStringLiteral("C:\\TVL\\KAVRON.INI"));
+ResultadoCompactacao compactarBanco(App& app) {
+    Database& db = app.mercado();
+    const QString caminho = app.paths().data(QStringLiteral("MERCADO.mdb"));
+    const qint64 antes = QFileInfo(caminho).size();
+    const auto mib = [](qint64 bytes) { return QString::number(bytes / (1024 * 1024)); };
+    try {
+        db.exec(QStringLiteral("VACUUM"));
+        // The compacted pages go back into the file, which then shrinks.
+        db.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    } catch (const DbError& e) {
+        return {false,
+                QStringLiteral("O banco de dados não pôde ser otimizado agora (%1). Feche o "
+                               "programa nos outros computadores e as outras janelas deste, e "
+                               "clique em Sim de novo na próxima vez que o aviso aparecer.")
+                    .arg(e.message())};
+    }
+    QFile::remove(marcadorCompactacao(app));
+    const qint64 depois = QFileInfo(caminho).size();
+    QString mensagem = QStringLiteral("O banco de dados foi otimizado: tinha %1 MiB, tem agora "
+                                      "%2 MiB.")
+                           .arg(mib(antes), mib(depois));
+    if (depois > kLimiteBancoBytes)
+        mensagem += QStringLiteral(" Ele continua acima de %1 MiB com os dados que guarda; o aviso "
+                                   "só volta quando houver espaço a recuperar.")
+                        .arg(mib(kLimiteBancoBytes));
+    return {true, mensagem};
 }
 
-QString comandoReiniciar(const App& app) {
-    return ler_ini(QStringLiteral("SISTEMA"), QStringLiteral("REINICIAR"), caminhoIniSistema(app))
-        .trimmed();
+QString caminhoIniSistema(const App& app) {
+    return app.paths().resolve(QStringLiteral("C:\\TVL\\KAVRON.INI"));
 }
 
 QString comandoDesligar(const App& app) {

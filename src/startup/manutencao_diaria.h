@@ -94,16 +94,28 @@ ResultadoManutencao manutencaoDiaria(App& app, ProcessRunner& processos,
 
 // Main databases above 800 MiB need compaction.
 inline constexpr qint64 kLimiteBancoBytes = 800LL * 1024 * 1024;
-// In a copy started from drive C:, when MERCADO.mdb is larger than the limit, leaves the empty
-// marker "DADOS\CompacNecessaria.txt" for the compaction program and returns true. A store on
-// the server has no file to compact.
+// Space a compaction must win back to be worth the prompt: a database that is large by its data
+// alone is not asked about at every activation.
+inline constexpr qint64 kGanhoMinimoCompactacao = 8LL * 1024 * 1024;
+// In a copy started from drive C:, when MERCADO.mdb is larger than the limit and (when it is
+// open in app.mercado()) a compaction would win back at least kGanhoMinimoCompactacao, leaves
+// the empty marker "DADOS\CompacNecessaria.txt" and returns true. A store on the server has no
+// file to compact: the server reclaims its space by itself.
 bool verificarTamanhoBanco(App& app);
 
-// Commands the store may configure for this machine, in "C:\TVL\KAVRON.INI", section
-// [SISTEMA]: REINICIAR restarts the server, DESLIGAR switches the machine off. Both are empty by
-// default: the program then never restarts or switches off a machine, it tells the operator.
+// "&Sim" of the compaction prompt: the main database compacted here and now (VACUUM, its
+// write-ahead log written back into the file), the marker removed. The message says what was
+// won, or why it could not be done and what to do.
+struct ResultadoCompactacao {
+    bool feita = false;
+    QString mensagem;
+};
+ResultadoCompactacao compactarBanco(App& app);
+
+// The command the store may configure for this machine, in "C:\TVL\KAVRON.INI", section
+// [SISTEMA]: DESLIGAR switches the machine off. Empty by default: the program then never switches
+// off a machine, it tells the operator.
 QString caminhoIniSistema(const App& app);
-QString comandoReiniciar(const App& app);
 QString comandoDesligar(const App& app);
 // Runs a configured command (program and arguments, quoted as a shell would) without waiting.
 bool executarComando(ProcessRunner& processos, const QString& comando);

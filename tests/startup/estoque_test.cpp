@@ -540,25 +540,38 @@ TEST_F(EstoqueEmArquivos, CompactionPromptAboveTheLimit) {
     for (const QString& c : sete.mid(1))
         EXPECT_TRUE(w->acao(c)->isEnabled()) << c.toStdString();
 
-    // The prompt comes again at the next activation; "&Sim" without a configured restart
-    // command restarts nothing and tells the operator.
+    // The prompt comes again at the next activation. "&Sim" while this machine still reads the
+    // database cannot compact it: the operator is told what to do, nothing is restarted.
     w->ativar();
     EXPECT_FALSE(w->Frame2->isHidden());
-    w->Command2_0->click();
-    EXPECT_TRUE(processos.runs.isEmpty());
+    {
+        QSqlQuery lendo = app().mercado().query("SELECT COD_PRODUTO FROM PRODUTOS");
+        ASSERT_TRUE(lendo.next());
+        w->Command2_0->click();
+    }
     ASSERT_EQ(store.dialogs().messages.size(), 1);
-    EXPECT_TRUE(
-        store.dialogs().messages[0].text.startsWith(QString("O REINÍCIO DO SERVIDOR NÃO ESTÁ")));
-    EXPECT_TRUE(w->Frame2->isHidden());
+    EXPECT_TRUE(store.dialogs().messages[0].text.startsWith(
+        QString("O banco de dados não pôde ser otimizado agora")))
+        << store.dialogs().messages[0].text.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(store.data("CompacNecessaria.txt")));
+    EXPECT_TRUE(processos.runs.isEmpty());
+    store.dialogs().clear();
 
-    // With a command configured for this machine, "&Sim" runs it.
-    ASSERT_TRUE(writeTextFile(store.driveC() + "/TVL/KAVRON.INI",
-                              {"[SISTEMA]", "REINICIAR=/usr/bin/systemctl reboot"}));
+    // "&Sim" compacts it here and now, with nothing restarted, and says what it won; the
+    // prompt is gone for good, the menus back and the product still there.
     w->ativar();
     w->Command2_0->click();
-    ASSERT_EQ(processos.runs.size(), 1);
-    EXPECT_EQ(processos.runs[0].program, "/usr/bin/systemctl");
-    EXPECT_EQ(processos.runs[0].args, QStringList({"reboot"}));
+    EXPECT_EQ(store.dialogs().texts(),
+              QStringList{"O banco de dados foi otimizado: tinha 800 MiB, tem agora 0 MiB."});
+    EXPECT_TRUE(processos.runs.isEmpty());
+    EXPECT_LT(QFileInfo(store.data("MERCADO.mdb")).size(), 1024 * 1024);
+    EXPECT_FALSE(QFileInfo::exists(store.data("CompacNecessaria.txt")));
+    EXPECT_TRUE(w->Frame2->isHidden());
+    EXPECT_TRUE(w->acao("Sa&ir")->isEnabled());
+    w->ativar();
+    EXPECT_TRUE(w->Frame2->isHidden());
+    EXPECT_EQ(app().mercado().scalar("SELECT COD_PRODUTO FROM PRODUTOS").toString(),
+              "000000000123");
 }
 
 TEST_F(EstoqueEmArquivos, NoPromptAtTheLimit) {

@@ -449,12 +449,9 @@ TEST_F(ManutencaoTest, PowerOffOnlyOnceAndOnlyWhileTheMachineIsMarked) {
 }
 
 TEST_F(ManutencaoTest, SystemCommandsComeFromTheMachineIniAndAreEmptyByDefault) {
-    EXPECT_EQ(comandoReiniciar(app()), QString());
     EXPECT_EQ(comandoDesligar(app()), QString());
     ASSERT_TRUE(writeTextFile(store.driveC() + "/TVL/KAVRON.INI",
-                              {"[SISTEMA]", "REINICIAR=/usr/bin/systemctl reboot",
-                               "DESLIGAR=\"/opt/loja/desligar agora.sh\" -f"}));
-    EXPECT_EQ(comandoReiniciar(app()), "/usr/bin/systemctl reboot");
+                              {"[SISTEMA]", "DESLIGAR=\"/opt/loja/desligar agora.sh\" -f"}));
     EXPECT_TRUE(executarComando(processos, comandoDesligar(app())));
     ASSERT_EQ(processos.runs.size(), 1);
     EXPECT_EQ(processos.runs[0].program, "/opt/loja/desligar agora.sh");
