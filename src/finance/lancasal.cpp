@@ -245,6 +245,7 @@ void lancasal::listar() {
     grid1->setMaxRows(kLinhasGrade);
     limparTotais(kBrancoLancasal);
     linhaAjuste_ = 0;
+    linhaAjusteGuardada_ = 0;
     tag_.clear();
     // Until the fortnight is read, nothing may be saved over it.
     listada_ = false;
@@ -283,6 +284,7 @@ void lancasal::listar() {
                 grid1->setCellLocked(r, c, l.registrado);
         }
         linhaAjuste_ = lista.linhaAjuste + 1;
+        linhaAjusteGuardada_ = lista.linhaAjusteGuardada + 1;
         guardadas_ = lista.guardadas;
         ajusteLido_ = lista.ajusteLido;
         if (lista.impressa) {
@@ -390,6 +392,20 @@ std::optional<GravacaoQuinzena> lancasal::gravacao(bool comRecibo) {
     for (int r = 1; r <= grid1->maxRows(); ++r) {
         const QString descricao = grid1->text(r, SalarioDescricao);
         if (descricao.trimmed().isEmpty()) continue;
+        const bool ajuste = r == linhaAjuste_ || r == linhaAjusteGuardada_;
+        // The carried rounding is found again by its description: no other line may take it.
+        if (!ajuste && linhaDeAjuste(descricao)) {
+            app_.dialogs().message({QStringLiteral("A DESCRIÇÃO AJUSTE É A DO ARREDONDAMENTO "
+                                                   "LEVADO DE OUTRA QUINZENA: ESCREVA OUTRA NA "
+                                                   "LINHA ") +
+                                        QString::number(r),
+                                    QString::fromLatin1(kTituloPellaro),
+                                    Dialogs::Icon::None,
+                                    Dialogs::Buttons::Ok,
+                                    {}});
+            grid1->setActiveCell(r, SalarioDescricao);
+            return std::nullopt;
+        }
         QString data = grid1->text(r, SalarioData).trimmed();
         data = data.isEmpty() ? dataListagem_.toString(kFormatoDataLancasal) : converter_data(data);
         const QDate dia = QDate::fromString(data, kFormatoDataLancasal);
@@ -421,7 +437,8 @@ std::optional<GravacaoQuinzena> lancasal::gravacao(bool comRecibo) {
             return std::nullopt;
         }
         g.linhas.push_back({r, descricao, dia, credito.dinheiro, debito.dinheiro,
-                            comRecibo || grid1->text(r, SalarioRegistrado) == QLatin1String("1")});
+                            comRecibo || grid1->text(r, SalarioRegistrado) == QLatin1String("1"),
+                            ajuste && linhaDeAjuste(descricao)});
         if (r == linhaAjuste_) g.consomeAjuste = true;
     }
     return g;

@@ -104,8 +104,9 @@ private:
     // The fortnight on the grid and the date its new lines take.
     Quinzena quinzenaListada_;
     QDate dataListagem_;
-    bool listada_ = false; // an employee's fortnight was read and is on the grid
-    int linhaAjuste_ = 0;  // grid line of the carried adjustment, 0 for none
+    bool listada_ = false;        // an employee's fortnight was read and is on the grid
+    int linhaAjuste_ = 0;         // grid line of the carried adjustment, 0 for none
+    int linhaAjusteGuardada_ = 0; // grid line of the adjustment stored before, 0 for none
     // The stored rows and the carry the listing read, which a save finds unchanged.
     QStringList guardadas_;
     Money ajusteLido_;

@@ -44,6 +44,10 @@ Money ajusteCarregado(Database& db, qint64 numero) {
 
 } // namespace
 
+bool linhaDeAjuste(const QString& descricao) {
+    return descricao.trimmed().compare(QLatin1String(kLinhaAjuste), Qt::CaseInsensitive) == 0;
+}
+
 Quinzena quinzenaDe(const QDate& dia) {
     if (dia.day() < 16)
         return {QDate(dia.year(), dia.month(), 1), QDate(dia.year(), dia.month(), 15)};
@@ -64,7 +68,7 @@ ListagemQuinzena listarQuinzena(Database& db, qint64 numero, Money meioSalario,
                        "ORDER BY SEQUENCIA, DATA"),
         {numero, isoQuinzena(q.inicio), isoQuinzena(q.fim)});
     bool temSalario = false;
-    bool temAjuste = false;
+    int ajusteGuardado = -1;
     while (proximaLinha(r)) {
         LinhaQuinzena l;
         l.descricao = r.value(0).toString();
@@ -73,7 +77,8 @@ ListagemQuinzena listarQuinzena(Database& db, qint64 numero, Money meioSalario,
         l.debito = Money::fromDb(r.value(3));
         l.registrado = r.value(4).toString().trimmed() == QLatin1String("1");
         temSalario = temSalario || l.descricao.contains(QString::fromUtf8(kSalarioQuinzenal));
-        temAjuste = temAjuste || l.descricao.contains(QString::fromUtf8(kLinhaAjuste));
+        if (ajusteGuardado < 0 && linhaDeAjuste(l.descricao))
+            ajusteGuardado = int(guardadas.size());
         guardadas.push_back(l);
     }
 
@@ -84,12 +89,13 @@ ListagemQuinzena listarQuinzena(Database& db, qint64 numero, Money meioSalario,
         lista.linhas.push_back({QString::fromUtf8(kSalarioQuinzenal),
                                 escolhida.toString(kFormatoTela), meioSalario, Money(), false,
                                 true});
+    if (ajusteGuardado >= 0) lista.linhaAjusteGuardada = ajusteGuardado + (temSalario ? 0 : 1);
     lista.linhas.insert(lista.linhas.end(), guardadas.begin(), guardadas.end());
     lista.impressa = std::all_of(lista.linhas.begin(), lista.linhas.end(),
                                  [](const LinhaQuinzena& l) { return l.registrado; });
 
     // A printed fortnight already had its deduction; the carry waits for the next open one.
-    if (lista.impressa || temAjuste) return lista;
+    if (lista.impressa || ajusteGuardado >= 0) return lista;
     const Money carregado = lista.ajusteLido;
     if (carregado > Money()) {
         lista.linhaAjuste = int(lista.linhas.size());
@@ -126,9 +132,13 @@ TotaisQuinzena totalizarQuinzena(const std::vector<LinhaQuinzena>& linhas) {
 
 bool gravarQuinzena(Database& db, const GravacaoQuinzena& g,
                     const std::function<void()>& antesDeConfirmar) {
-    for (const LinhaGravadaQuinzena& l : g.linhas)
+    for (const LinhaGravadaQuinzena& l : g.linhas) {
         if (!l.data.isValid())
             throw std::invalid_argument("linha " + std::to_string(l.sequencia) + " sem data");
+        if (!l.ajuste && linhaDeAjuste(l.descricao))
+            throw std::invalid_argument("linha " + std::to_string(l.sequencia) +
+                                        " descrita AJUSTE sem ser o arredondamento levado");
+    }
     Transaction t(db);
     // Read inside the transaction, which holds the other writers off until it ends.
     if (!db.scalar(QStringLiteral("SELECT 1 FROM FUNCIONARIOS WHERE NUMEROINTERNO = ?"), {g.numero})

@@ -26,6 +26,10 @@ QString ordinalQuinzena(const QDate& dia);
 
 inline constexpr char kSalarioQuinzenal[] = "SALÁRIO QUINZENAL";
 inline constexpr char kLinhaAjuste[] = "AJUSTE";
+// The carried adjustment's line is the one described "AJUSTE" exactly (blanks and letter case
+// aside). No line an operator types may be described so, so that a "REAJUSTE SALARIAL" is never
+// taken for it.
+bool linhaDeAjuste(const QString& descricao);
 
 // One line of a fortnight as the window shows and the receipt prints it.
 struct LinhaQuinzena {
@@ -41,8 +45,10 @@ struct ListagemQuinzena {
     std::vector<LinhaQuinzena> linhas;
     // Every counted line printed: the fortnight only gets second copies.
     bool impressa = false;
-    // Where the carried adjustment stands in `linhas`, -1 when none was added.
+    // Where the carried adjustment stands in `linhas`, -1 when none was added; where the one
+    // stored in the fortnight stands, -1 when there is none.
     int linhaAjuste = -1;
+    int linhaAjusteGuardada = -1;
     // What a save compares with the stored values, to find another machine's save in between:
     // the fortnight's stored rows and FUNCIONARIOS.AJUSTE, as read.
     QStringList guardadas;
@@ -77,6 +83,7 @@ struct LinhaGravadaQuinzena {
     Money credito;
     Money debito;
     bool registrado = false;
+    bool ajuste = false; // the carried adjustment's line, added now or stored before
 };
 
 struct GravacaoQuinzena {
@@ -98,7 +105,8 @@ struct GravacaoQuinzena {
 // adjustment, in one transaction; `antesDeConfirmar` runs inside it, after the writes (the
 // receipt and the audit record), and undoes everything by throwing. False, nothing written, when
 // the stored rows or the carry (the carry only when it is written) are no longer what the listing
-// read, or the employee is gone: another machine changed them. Throws DbError or what
+// read, or the employee is gone: another machine changed them. Throws std::invalid_argument for
+// a line without a date or described "AJUSTE" without being the adjustment's, DbError or what
 // `antesDeConfirmar` threw; nothing is then written.
 bool gravarQuinzena(Database& db, const GravacaoQuinzena& g,
                     const std::function<void()>& antesDeConfirmar = {});

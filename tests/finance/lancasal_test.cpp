@@ -678,5 +678,50 @@ TEST_F(LancasalTest, TypedByKeysTheLinesReadAsMeantAndStayInTheirFortnight) {
                                      QStringLiteral("1|3|2026-03-15|VALE|0.00|50.00|")}));
 }
 
+// A line of the operator's own that holds "AJUSTE" in its description ("REAJUSTE SALARIAL") is
+// not the carried rounding: the carry is still deducted once. "AJUSTE" itself is the carry's
+// description, which no typed line may take.
+TEST_F(LancasalTest, AnOperatorsLineNamingAnAdjustmentIsNotTakenForTheCarriedRounding) {
+    linha(1, 2, "2026-03-05", "REAJUSTE SALARIAL", "100.20", "0");
+    definirAjuste(1, "0.65");
+    lancasal* w = abrir();
+    ASSERT_TRUE(w);
+    abrirJanela(w);
+    escolherNaCaixa(w->Combo1, w->Combo1->itemText(w->Combo1->findText(QStringLiteral("ANA"),
+                                                                       Qt::MatchStartsWith)));
+    EXPECT_EQ(linhas(w), (QStringList{u("SALÁRIO QUINZENAL|10/03/2026|750.00|0.00|"),
+                                      QStringLiteral("REAJUSTE SALARIAL|05/03/2026|100.20|0.00|"),
+                                      QStringLiteral("AJUSTE|10/03/2026|0.00|0.65|")}));
+    EXPECT_EQ(totais(w), (QStringList{"850.20", "0.65", "0.45", "850.00"}))
+        << totais(w).join(QLatin1Char('|')).toStdString();
+
+    digitarNaCelula(w->grid1, 4, 1, QStringLiteral(" ajuste "));
+    digitarNaCelula(w->grid1, 4, 4, QStringLiteral("1"));
+    dialogos().clear();
+    clicar(w, QStringLiteral("&Gravar sem emitir recibo"));
+    EXPECT_EQ(dialogos().texts(),
+              QStringList{u("A DESCRIÇÃO AJUSTE É A DO ARREDONDAMENTO LEVADO DE OUTRA QUINZENA: "
+                            "ESCREVA OUTRA NA LINHA 4")});
+    EXPECT_EQ(tabela().size(), 1);
+    digitarNaCelula(w->grid1, 4, 1, QStringLiteral("AJUSTE DE CAIXA"));
+    dialogos().clear();
+    clicar(w, QStringLiteral("&Gravar sem emitir recibo"));
+    EXPECT_TRUE(dialogos().messages.isEmpty()) << dialogos().texts().join('|').toStdString();
+    EXPECT_EQ(ajuste(1), Money());
+    EXPECT_EQ(tabela(), (QStringList{QStringLiteral("1|2|2026-03-05|REAJUSTE SALARIAL|100.20|0.00|"),
+                                     u("1|1|2026-03-10|SALÁRIO QUINZENAL|750.00|0.00|"),
+                                     QStringLiteral("1|3|2026-03-10|AJUSTE|0.00|0.65|"),
+                                     QStringLiteral("1|4|2026-03-10|AJUSTE DE CAIXA|0.00|1.00|")}));
+
+    // Listed again, the stored carry is known by its description and saved again as such.
+    w->grid1->setActiveCell(1, 1);
+    emit w->Calendar1->clicked(QDate(2026, 3, 12));
+    EXPECT_EQ(linhas(w).size(), 4);
+    dialogos().clear();
+    clicar(w, QStringLiteral("&Gravar sem emitir recibo"));
+    EXPECT_TRUE(dialogos().messages.isEmpty()) << dialogos().texts().join('|').toStdString();
+    EXPECT_EQ(tabela().size(), 4);
+}
+
 } // namespace
 } // namespace kv::test

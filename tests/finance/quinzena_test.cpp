@@ -206,6 +206,30 @@ TEST_F(QuinzenaTest, ANewSalaryLineComesFirstAndAnOpenFortnightGetsTheCarryLast)
     }
 }
 
+// Only the line described "AJUSTE" is the carried rounding; an operator's text that merely holds
+// the word is an ordinary line, and no ordinary line may be stored as "AJUSTE".
+TEST_F(QuinzenaTest, TheCarryIsKnownByItsOwnDescriptionOnly) {
+    linha(2, 1, "2026-03-05", "REAJUSTE SALARIAL", "100.20", "0");
+    ListagemQuinzena l = listarQuinzena(db(), 2, mQuinzena("750"), QDate(2026, 3, 10));
+    EXPECT_EQ(l.linhaAjuste, 2);
+    EXPECT_EQ(l.linhaAjusteGuardada, -1);
+    EXPECT_EQ(textos(l).value(2), QStringLiteral("AJUSTE|10/03/2026|0.00|0.30||"));
+
+    linha(2, 2, "2026-03-10", " Ajuste ", "0", "0.30");
+    l = listarQuinzena(db(), 2, mQuinzena("750"), QDate(2026, 3, 10));
+    EXPECT_EQ(l.linhaAjuste, -1);
+    EXPECT_EQ(l.linhaAjusteGuardada, 2);
+
+    GravacaoQuinzena g;
+    g.numero = 2;
+    g.quinzena = quinzenaDe(QDate(2026, 3, 10));
+    g.linhas = {{1, QStringLiteral("AJUSTE"), QDate(2026, 3, 10), {}, mQuinzena("1"), false}};
+    lida(g);
+    const QStringList antes = tabela();
+    EXPECT_THROW(gravarQuinzena(db(), g), std::invalid_argument);
+    EXPECT_EQ(tabela(), antes);
+}
+
 TEST_F(QuinzenaTest, SaveReplacesOnlyTheFortnightOfTheEmployeeAndSettlesTheCarry) {
     struct Caso {
         bool comRecibo;
@@ -241,7 +265,13 @@ TEST_F(QuinzenaTest, SaveReplacesOnlyTheFortnightOfTheEmployeeAndSettlesTheCarry
              mQuinzena("750"),
              {},
              c.comRecibo},
-            {2, QStringLiteral("AJUSTE"), QDate(2026, 3, 10), {}, mQuinzena("0.30"), c.comRecibo},
+            {2,
+             QStringLiteral("AJUSTE"),
+             QDate(2026, 3, 10),
+             {},
+             mQuinzena("0.30"),
+             c.comRecibo,
+             true},
             {5, QStringLiteral("VALE"), QDate(2026, 3, 12), {}, mQuinzena("625.35"), true}};
         lida(g);
         EXPECT_TRUE(gravarQuinzena(db(), g));
