@@ -32,12 +32,38 @@ QString sqlSomas(const QString& chave, const ConsultaLogs& busca) {
 }
 
 // The suite writes a cancellation (70) with a positive amount: a cancelled item already has its
-// negative item line, so only a cancelled coupon's row takes its items back.
+// negative item line, so only a cancelled coupon's row takes its items back. A cancellation
+// that names its coupon takes back the coupon's own rows, at their hours (below); one that names
+// none, its amount at its own.
 QString sqlCancelados(const QString& chave, const ConsultaLogs& busca) {
     return QStringLiteral("SELECT %1, SUM(ABS(TOTAL)) FROM LOGS WHERE (%2) AND "
                           "CODIGODAOPERACAO = 70 AND "
-                          "instr(COALESCE(DESCRICAO, ''), 'CUPOM CANCELADO') > 0 GROUP BY 1")
+                          "instr(COALESCE(DESCRICAO, ''), 'CUPOM CANCELADO') > 0 AND "
+                          "COALESCE(numerodocupom, 0) = 0 GROUP BY 1")
         .arg(chave, busca.condicao);
+}
+
+// What a cancelled coupon's rows added to the sums of `chave` (checkout, day, cancellation hour
+// and coupon number, then the search's values): its rows before the cancellation on its
+// checkout that the search counts, wherever the cancellation itself falls.
+QString sqlSomasCancelado(const QString& chave, const ConsultaLogs& busca) {
+    return QStringLiteral("SELECT %1, SUM(TOTAL) FROM LOGS WHERE MAQUINA = ? AND DATA = ? AND "
+                          "HORA <= ? AND numerodocupom = ? AND (%2) AND %3 GROUP BY 1")
+        .arg(chave, busca.condicao, QLatin1String(kCodigosSomas));
+}
+
+// The suite's coupons cancelled whole that name their number: checkout, day, hour, hour, ID and
+// number of each cancellation.
+std::vector<QVariantList> cuponsCancelados(Database& mes) {
+    std::vector<QVariantList> cancelamentos;
+    QSqlQuery q = mes.stream(QStringLiteral(
+        "SELECT MAQUINA, DATA, HORA, HORA, ID, numerodocupom FROM LOGS WHERE "
+        "CODIGODAOPERACAO = 70 AND instr(COALESCE(DESCRICAO, ''), 'CUPOM CANCELADO') > 0 "
+        "AND numerodocupom > 0"));
+    while (proximaLinha(q))
+        cancelamentos.push_back(
+            {q.value(0), q.value(1), q.value(2), q.value(3), q.value(4), q.value(5)});
+    return cancelamentos;
 }
 
 // The rows the rankings and the not-found list take, written as LOGS_VENDAS's own condition
@@ -63,8 +89,7 @@ std::vector<SomaPorChave> lerSomas(Database& mes, const QString& chave, const Co
         while (proximaLinha(q))
             somas.emplace_back(q.value(0), Money::fromDb(q.value(1)));
     }
-    if (conjunto == Conjunto::Torvale) {
-        QSqlQuery q = mes.stream(sqlCancelados(chave, busca), busca.valores);
+    const auto tirar = [&somas](QSqlQuery& q) {
         while (proximaLinha(q)) {
             const QVariant k = q.value(0);
             auto i = std::find_if(somas.begin(), somas.end(), [&](const auto& s) {
@@ -73,6 +98,18 @@ std::vector<SomaPorChave> lerSomas(Database& mes, const QString& chave, const Co
             if (i == somas.end() || QVariant::compare(k, i->first) != QPartialOrdering::Equivalent)
                 i = somas.emplace(i, k, Money());
             i->second -= Money::fromDb(q.value(1));
+        }
+    };
+    if (conjunto == Conjunto::Torvale) {
+        {
+            QSqlQuery q = mes.stream(sqlCancelados(chave, busca), busca.valores);
+            tirar(q);
+        }
+        const QString sql = sqlSomasCancelado(chave, busca);
+        for (const QVariantList& c : cuponsCancelados(mes)) {
+            QSqlQuery q =
+                mes.stream(sql, QVariantList{c.at(0), c.at(1), c.at(2), c.at(5)} + busca.valores);
+            tirar(q);
         }
     }
     std::vector<SomaPorChave> r;
@@ -114,6 +151,9 @@ QString sqlSomasPorHora(const ConsultaLogs& busca) {
 }
 QString sqlCanceladosPorDia(const ConsultaLogs& busca) {
     return sqlCancelados(kChaveDia, busca);
+}
+QString sqlSomasCanceladoPorHora(const ConsultaLogs& busca) {
+    return sqlSomasCancelado(kChaveHora, busca);
 }
 
 namespace {
@@ -244,7 +284,8 @@ MaisVendidos maisVendidos(Database& mes, const ConsultaLogs& busca, Conjunto con
                              milesimos(q.value(4)),     Money::fromDb(q.value(5)),
                              Money::fromDb(q.value(2)), Money::fromDb(q.value(3))};
         auto& [g, n] = grupos[{l.codigo, l.descricao, l.custo, l.venda}];
-        if (n == 0 && sinal > 0) g = l;
+        if (n == 0 && sinal > 0)
+            g = l;
         else {
             g.milesimos += sinal * l.milesimos;
             g.total += sinal > 0 ? l.total : -l.total;
@@ -260,18 +301,8 @@ MaisVendidos maisVendidos(Database& mes, const ConsultaLogs& busca, Conjunto con
     // only the checkout, the day and the coupon's number; the coupon's rows come just before it
     // on its checkout, so they are read backwards from there until another coupon's row.
     if (conjunto == Conjunto::Torvale) {
-        std::vector<QVariantList> cancelamentos;
-        {
-            QSqlQuery q = mes.stream(QStringLiteral(
-                "SELECT MAQUINA, DATA, HORA, HORA, ID, numerodocupom FROM LOGS WHERE "
-                "CODIGODAOPERACAO = 70 AND instr(COALESCE(DESCRICAO, ''), 'CUPOM CANCELADO') > 0 "
-                "AND numerodocupom > 0"));
-            while (proximaLinha(q))
-                cancelamentos.push_back({q.value(0), q.value(1), q.value(2), q.value(3),
-                                         q.value(4), q.value(5)});
-        }
         const QString sql = sqlCupomCancelado(busca);
-        for (const QVariantList& c : cancelamentos) {
+        for (const QVariantList& c : cuponsCancelados(mes)) {
             const qint64 cupom = c.at(5).toLongLong();
             QSqlQuery q = mes.stream(sql, busca.valores + c.mid(0, 5));
             while (proximaLinha(q)) {
@@ -303,8 +334,8 @@ MaisVendidos maisVendidos(Database& mes, const ConsultaLogs& busca, Conjunto con
     return r;
 }
 
-std::vector<NaoEncontrado> naoEncontrados(Database& mes, Database& estat,
-                                          const ConsultaLogs& busca, Conjunto conjunto) {
+std::vector<NaoEncontrado> naoEncontrados(Database& mes, Database& estat, const ConsultaLogs& busca,
+                                          Conjunto conjunto) {
     // The not-found rows go through the work database's scratch table, emptied first.
     estat.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS NAO_ENCONTRADOS (COD_PRODUTO TEXT, "
                               "QUANTIDADE REAL, TOTAL INTEGER)"));

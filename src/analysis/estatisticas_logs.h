@@ -83,13 +83,11 @@ struct MaisVendidos {
 // number), a row with a negative quantity ranked with its price and total negative, a cancelled
 // item's line (price negative) with its quantity negative; groups whose quantity sums to 0 left
 // out of the per-product ranking.
-MaisVendidos maisVendidos(Database& mes, const ConsultaLogs& busca,
-                          ConjuntoEstatisticas conjunto);
+MaisVendidos maisVendidos(Database& mes, const ConsultaLogs& busca, ConjuntoEstatisticas conjunto);
 // The items sold under a code the checkout did not find ("ENCONTRADO" in the description), by
 // code, the same rows as the rankings' kind takes. They pass through table NAO_ENCONTRADOS of
 // the statistics work database `estat` (made when missing, emptied first).
-std::vector<NaoEncontrado> naoEncontrados(Database& mes, Database& estat,
-                                          const ConsultaLogs& busca,
+std::vector<NaoEncontrado> naoEncontrados(Database& mes, Database& estat, const ConsultaLogs& busca,
                                           ConjuntoEstatisticas conjunto);
 
 // What the share column is of.
@@ -110,6 +108,9 @@ QString sqlSomasPorDia(const ConsultaLogs& busca);
 QString sqlSomasPorCaixa(const ConsultaLogs& busca);
 QString sqlSomasPorHora(const ConsultaLogs& busca);
 QString sqlCanceladosPorDia(const ConsultaLogs& busca);
+// One cancelled coupon's counted rows by hour (checkout, day, cancellation hour, coupon number,
+// then the search's values).
+QString sqlSomasCanceladoPorHora(const ConsultaLogs& busca);
 QString sqlRanking(const ConsultaLogs& busca, ConjuntoEstatisticas conjunto);
 // One cancelled coupon's rows backwards from its cancellation (the search's values, then
 // checkout, day, hour, hour, ID): each as the suite's ranking takes it, whether it counts, and

@@ -138,6 +138,40 @@ TEST_F(EstatisticasLogs, TheSuitesSumsKeepOnlyTheSalesThatStand) {
               QStringList({"09:00=4.00", "10:00=3.00", "11:00=0.00"}));
 }
 
+// A coupon cancelled whole takes back its own rows at their hours, wherever its cancellation
+// falls: a search by hours that holds its items and not the cancellation counts none of it, and
+// one that holds only the cancellation takes nothing from the other sales.
+TEST_F(EstatisticasLogs, ACancelledCouponTakesBackItsItemsAtTheirOwnHours) {
+    const auto linha = [](int operacao, double total, const char* hora, int cupom,
+                          const char* descricao = "ITEM") {
+        LinhaLog l = eventoEstatisticas(2, operacao, total, hora);
+        l.descricao = QString::fromLatin1(descricao);
+        l.cupom = cupom;
+        return l;
+    };
+    gravar({linha(62, 300, "07:00:41", 1), linha(62, 39.91, "07:00:55", 1),
+            linha(99, 0, "07:00:58", 1, ""), linha(70, 339.91, "07:01:00", 1, "CUPOM CANCELADO"),
+            linha(62, 20, "07:30:00", 2), linha(62, 5, "08:10:00", 3)});
+    const struct {
+        const char *de, *ate;
+        QStringList dias, horas;
+    } casos[] = {
+        {"00:00", "23:59", {"10=25.00"}, {"07:00=20.00", "08:00=5.00"}},
+        {"07:01", "23:59", {"10=25.00"}, {"07:00=20.00", "08:00=5.00"}},
+        {"00:00", "07:00", {"10=0.00"}, {"07:00=0.00"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.de) + "-" + c.ate);
+        FiltroLogs f = mesInteiro();
+        f.horaDe = QString::fromLatin1(c.de);
+        f.horaAte = QString::fromLatin1(c.ate);
+        EXPECT_EQ(textos(somasPorDia(mes, busca(f), Conjunto::Torvale)), c.dias);
+        EXPECT_EQ(textos(somasPorHora(mes, busca(f), Conjunto::Torvale)), c.horas);
+        EXPECT_EQ(textos(somasPorCaixa(mes, busca(f), Conjunto::Torvale)),
+                  QStringList{"2=" + c.dias.first().mid(3)});
+    }
+}
+
 TEST_F(EstatisticasLogs, DaysAndHoursGroupAndSort) {
     gravar({eventoEstatisticas(1, 62, 3, "09:05:10", QDate(2026, 3, 2)),
             eventoEstatisticas(1, 62, 17, "09:59:59", QDate(2026, 3, 2)),
@@ -413,7 +447,14 @@ TEST_F(PlanosEstatisticas, EachStatementReadsOneCoveringIndex) {
         verificar("days", sqlSomasPorDia(m), m.valores, {"LOGS_ORDEM", false});
         verificar("checkouts", sqlSomasPorCaixa(m), m.valores, {"LOGS_ORDEM", true});
         verificar("hours", sqlSomasPorHora(m), m.valores, {"LOGS_ORDEM", true});
-        verificar("cancelled coupons", sqlCanceladosPorDia(m), m.valores, {"LOGS_VENDAS", false});
+        // The cancellations that name no coupon: few rows, read from the table.
+        verificar("cancelled coupons", sqlCanceladosPorDia(m), m.valores,
+                  {"LOGS_VENDAS", false, false});
+        // A numbered one's own rows, read on its checkout and day.
+        verificar("a cancelled coupon's sums",
+                  sqlSomasCanceladoPorHora(m),
+                  QVariantList{1, "2026-03-10", "10:00:00", 9} + m.valores,
+                  {"LOGS_CAIXA", true, false});
         verificar("ranking", sqlRanking(m, c), m.valores, {"LOGS_VENDAS", true});
         // A cancelled coupon's rows are read backwards from its cancellation, in the index's
         // order.
