@@ -506,6 +506,15 @@ void BALANCO2::CONCILIAR_ESTOQUE() {
         mostrarResultadoFicha(app_.dialogs(), r);
         return;
     }
+    // Nothing left to apply: the window stays, the operator told why nothing changed.
+    if (r.contagens == 0) {
+        app_.dialogs().info(QStringLiteral("Nenhuma contagem a conciliar: todas as contagens "
+                                           "listadas já foram aplicadas ao estoque. Depois de "
+                                           "zerar as quantidades do estoque principal elas "
+                                           "voltam a ser aplicadas."),
+                            QString::fromLatin1(kTituloPellaro));
+        return;
+    }
     if (!r.ausentes.isEmpty())
         app_.dialogs().warning(
             QStringLiteral("Estes produtos foram contados mas não estão mais no cadastro e ficaram "

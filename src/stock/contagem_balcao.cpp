@@ -410,6 +410,7 @@ ResultadoFicha zerarEstoquePrincipal(App& app) {
         db.exec(QStringLiteral("UPDATE PRODUTOS SET ESTOQUEATUAL = 0, SALAO = 0, DEPOSITO = 0 "
                                "WHERE NOT (COALESCE(ESTOQUEATUAL, 1) = 0 AND "
                                "COALESCE(SALAO, 1) = 0 AND COALESCE(DEPOSITO, 1) = 0)"));
+        db.exec(QStringLiteral("UPDATE CONTA_ESTOQUE SET CONCILIADA = 0 WHERE CONCILIADA <> 0"));
         if (!gravar_auditoria(app, QStringLiteral("Zerou TODAS as quantidades dos produtos")))
             return auditoriaNaoGravadaFicha();
         t.commit();
@@ -507,7 +508,9 @@ ResultadoConciliacao CONCILIAR_ESTOQUE(App& app) {
     try {
         AnexoMovimentacao journal(db, caminhoMovimentacao(app.paths()));
         Transaction t(db);
-        aplicarConciliacao(app, journal, contagensPendentes(db), r);
+        const std::vector<ContagemPendente> pendentes = contagensPendentes(db);
+        r.contagens = int(pendentes.size());
+        aplicarConciliacao(app, journal, pendentes, r);
         if (!gravar_auditoria(app, QStringLiteral("Conciliou a quantidade dos produtos em ") +
                                        dataNaTela(app.clock().today())))
             return ResultadoConciliacao(auditoriaNaoGravadaFicha());

@@ -147,8 +147,10 @@ bool respostaEncerraZeramento(const QString& resposta);
 ResultadoFicha zerarContagem(App& app, LocalContagem local, const QString& resposta);
 
 // "Zerar quantidades atuais do estoque &PRINCIPAL.": ESTOQUEATUAL, SALAO and DEPOSITO of every
-// product to 0, a set-mode journal row for each product whose stock was not 0, audited.
-// Refused, with nothing written, to an operator who may not save products.
+// product to 0, a set-mode journal row for each product whose stock was not 0, audited. The
+// counts applied before no longer stand in the stock: they are due again, so that the
+// conciliation after the zeroing sets the stock to what was counted. Refused, with nothing
+// written, to an operator who may not save products.
 ResultadoFicha zerarEstoquePrincipal(App& app);
 
 // A count row not yet applied.
@@ -165,6 +167,7 @@ struct ResultadoConciliacao : ResultadoFicha {
     ResultadoConciliacao() = default;
     ResultadoConciliacao(ResultadoFicha r) : ResultadoFicha(std::move(r)) {}
     int produtos = 0;     // products changed
+    int contagens = 0;    // count rows applied; 0: every count had been applied already
     QStringList ausentes; // counted codes no longer in the catalogue, skipped
 };
 // Applies the rows, summed per product (item 28 "S": each place to its column and both to

@@ -412,6 +412,44 @@ TEST_F(Balanco2JanelaTest, ZeroingAndConciliationAskTwiceThenPost) {
     EXPECT_EQ(app().windows().loaded("BALANCO2"), nullptr);
 }
 
+// Conciliated before the stock was zeroed: a second conciliation says every count was applied
+// already; after the zeroing the counts are applied again, so the stock is what was counted.
+TEST_F(Balanco2JanelaTest, CountsConciliatedBeforeAZeroingAreAppliedAgainAfterIt) {
+    BALANCO2* w = abrir();
+    ASSERT_TRUE(w);
+    comecar(w, "ANA");
+    digitar(w->Text2, "1236");
+    digitar(w->Text4, "10");
+    digitar(w->Text5, "5");
+    const QString antes = estoques().first();
+    const auto conciliar = [&] {
+        store.dialogs().clear();
+        store.dialogs().answer(Dialogs::Answer::Yes).answer(Dialogs::Answer::Yes);
+        w->Command7->click();
+    };
+    conciliar();
+    EXPECT_NE(estoques().first(), antes);
+    const QString conciliado = estoques().first();
+
+    w = abrir();
+    ASSERT_TRUE(w);
+    conciliar();
+    EXPECT_EQ(store.dialogs().texts().value(2),
+              QStringLiteral("Nenhuma contagem a conciliar: todas as contagens listadas já foram "
+                             "aplicadas ao estoque. Depois de zerar as quantidades do estoque "
+                             "principal elas voltam a ser aplicadas."));
+    EXPECT_EQ(estoques().first(), conciliado);
+    EXPECT_EQ(app().windows().loaded("BALANCO2"), w);
+
+    store.dialogs().clear();
+    store.dialogs().answer(Dialogs::Answer::Yes).answer(Dialogs::Answer::Yes);
+    w->Command1->click();
+    EXPECT_EQ(estoques().first(), "000000000123|0|0|0");
+    conciliar();
+    EXPECT_EQ(estoques().first(), "000000000123|15|10|5")
+        << store.dialogs().texts().join('|').toStdString();
+}
+
 TEST_F(Balanco2JanelaTest, SairShowsTheStockWindow) {
     BALANCO2* w = abrir();
     ASSERT_TRUE(w);
