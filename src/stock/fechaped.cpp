@@ -94,6 +94,7 @@ fechaped::fechaped(App& app, QWidget* parent) : QWidget(parent), app_(app) {
 }
 
 void fechaped::showEvent(QShowEvent* evento) {
+    fechou_ = false;
     for (QLineEdit* campo : Text1)
         campo->clear();
     if (auto* pedidos = app_.windows().get<mstped1>(QStringLiteral("mstped1")))
@@ -173,6 +174,8 @@ void fechaped::concluir() {
         hide();
         return;
     }
+    // Stored only now that the closing is confirmed: one given up leaves the order unsaved.
+    if (!pedidos->gravar()) return;
     PagamentosPedido pagamentos;
     for (size_t i = 0; i < pagamentos.size(); ++i)
         pagamentos[i] = Text1[i]->text();
@@ -186,6 +189,7 @@ void fechaped::concluir() {
         app_.dialogs().critical(r.mensagem, tituloFechaped());
         return;
     }
+    fechou_ = true;
     // The receipt shows what was closed, as it is stored.
     ImpressaoPedido recibo;
     recibo.loja = app_.item(1);

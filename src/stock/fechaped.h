@@ -22,8 +22,12 @@ public:
     // "&Imprimir Recibo" at 0 and "&Desistir" at 2, as the window numbers them.
     std::array<QPushButton*, 3> Command1{};
 
-    // Asks, closes the stored order in one transaction, then prints its receipt.
+    // Asks, saves the order on the orders window (what the screen shows is what closes), closes
+    // it in one transaction, then prints its receipt.
     void concluir();
+    // The order was closed since the window was shown; "&Desistir" closes nothing and stores
+    // nothing.
+    bool fechou() const { return fechou_; }
     // The arithmetic of leaving field `campo`; a typed amount that does not read is refused
     // with a message, the cursor back in it, and computes nothing (false).
     bool sairDoCampo(int campo);
@@ -38,6 +42,7 @@ private:
     bool lerCampo(int campo);
 
     App& app_;
+    bool fechou_ = false;
 };
 
 } // namespace kv

@@ -9,6 +9,7 @@
 #include "platform/quantity.h"
 #include "startup/app.h"
 #include "startup/utilities.h"
+#include "stock/fechaped.h"
 #include "stock/pedidos_dados.h"
 #include "stock/quantidade_digitada.h"
 
@@ -494,16 +495,33 @@ void mstped1::imprimir() {
 void mstped1::FECHAR() {
     if (!lerLinhas()) return;
     CALCULAR();
-    // The closing works on the stored order: what is on the screen is saved first.
+    // The closing works on the stored order: the closing window saves what is on the screen
+    // once the operator confirms it.
     if (Text1[1]->text().trimmed().isEmpty()) {
         app_.dialogs().warning(QStringLiteral("Digite o nome do cliente antes de fechar o pedido."),
                                tituloMstped1());
         return;
     }
-    if (!gravar()) return;
+    // An order closed or deleted on another machine since it was opened is not offered again.
+    if (numero_ > 0) {
+        std::optional<QString> encerrado;
+        try {
+            encerrado = pedidoNaoMaisAberto(app_.mercado(), numero_);
+        } catch (const DbError& e) {
+            erroBanco(e.message());
+            return;
+        }
+        if (encerrado) {
+            largarPedido(*encerrado);
+            return;
+        }
+    }
     app_.windows().showModal(QStringLiteral("fechaped"));
+    const auto* fechamento = app_.windows().get<fechaped>(QStringLiteral("fechaped"));
+    const bool fechado = fechamento && fechamento->fechou();
     app_.windows().unload(QStringLiteral("fechaped"));
-    novoPedido();
+    // Given up, the order stays on the screen as it was.
+    if (fechado) novoPedido();
 }
 
 void mstped1::PESQUISAREXISTENTE() {

@@ -40,6 +40,10 @@ QString esquerda(const QString& t, int largura) {
 QString direita(const QString& t, int largura) {
     return t.rightJustified(largura, QLatin1Char(' '), true);
 }
+// A figure on paper is printed whole: one wider than its column pushes the line on.
+QString figura(const QString& t, int largura) {
+    return t.rightJustified(largura, QLatin1Char(' '));
+}
 
 std::vector<ItemPedido> lerItens(Database& db, const QString& tabela, int numero,
                                  const QString& ordem) {
@@ -208,12 +212,7 @@ ResultadoPedido gravarPedido(Database& db, const Pedido& p, const Pedido& lido) 
                         .isValid())
                     return pedidoAlterado();
                 // Closed or deleted meanwhile by another copy: neither is brought back.
-                if (db.scalar(QStringLiteral("SELECT 1 FROM PEDIDOARQ WHERE NUMEROPEDIDO = ?"),
-                              {numero})
-                        .isValid())
-                    return pedidoEncerrado(
-                        QStringLiteral("O pedido %1 já foi fechado.").arg(numero));
-                return pedidoEncerrado(pedidoNaoAberto(numero));
+                return pedidoEncerrado(pedidoNaoMaisAberto(db, numero).value_or(QString()));
             }
             if (itensGravados(lerItens(db, QStringLiteral("PEDIDO2"), numero,
                                        QStringLiteral("SEQUENCIA"))) != itensGravados(lido.itens))
@@ -278,6 +277,16 @@ QStringList listaPedidosAbertos(Database& db) {
 
 int numeroDaLinhaPedido(const QString& linha) {
     return linha.right(10).trimmed().toInt();
+}
+
+std::optional<QString> pedidoNaoMaisAberto(Database& db, int numero) {
+    if (db.scalar(QStringLiteral("SELECT 1 FROM PEDIDO WHERE NUMEROPEDIDO = ?"), {numero})
+            .isValid())
+        return std::nullopt;
+    if (db.scalar(QStringLiteral("SELECT 1 FROM PEDIDOARQ WHERE NUMEROPEDIDO = ?"), {numero})
+            .isValid())
+        return QStringLiteral("O pedido %1 já foi fechado.").arg(numero);
+    return pedidoNaoAberto(numero);
 }
 
 PedidoAberto abrirPedido(Database& db, int numero) {
@@ -400,8 +409,8 @@ const QString kDivisaoRecibo =
 QString linhaItem(const ItemPedido& i, int larguraQuantidade) {
     return QStringLiteral("| ") + esquerda(i.codigo, 13) + QStringLiteral(" | ") +
            esquerda(i.descricao, 30) + QStringLiteral(" | ") +
-           direita(i.quantidade, larguraQuantidade) + QStringLiteral(" | ") +
-           direita(i.preco_unitario, 7) + QStringLiteral(" | ") + direita(i.preco_total, 8) +
+           figura(i.quantidade, larguraQuantidade) + QStringLiteral(" | ") +
+           figura(i.preco_unitario, 7) + QStringLiteral(" | ") + figura(i.preco_total, 8) +
            QStringLiteral(" | ");
 }
 
@@ -466,9 +475,9 @@ std::vector<LinhaImpressa> linhasRecibo(const ImpressaoPedido& p,
     // The quantity total adds the quantities themselves, not their texts cut to the column.
     l.push_back({QStringLiteral("| ") + QString(13, QLatin1Char(' ')) + QStringLiteral(" | ") +
                  esquerda(QStringLiteral("Total Geral"), 30) + QStringLiteral(" |") +
-                 direita(textoQuantidade(somarPedido(itens).quantidade), 5) + QStringLiteral("| ") +
-                 direita(todos.unitarios.toString(), 7) + QStringLiteral(" | ") +
-                 direita(todos.total.toString(), 8) + QStringLiteral(" | ")});
+                 figura(textoQuantidade(somarPedido(itens).quantidade), 5) + QStringLiteral("| ") +
+                 figura(todos.unitarios.toString(), 7) + QStringLiteral(" | ") +
+                 figura(todos.total.toString(), 8) + QStringLiteral(" | ")});
     l.push_back({kReguaRecibo});
     const auto valor = [&pagamentos](int i) { return Money::readNumber(pagamentos[size_t(i)]); };
     l.push_back({QStringLiteral(" Total Geral   R$ ") + valor(0).toString()});

@@ -135,6 +135,9 @@ struct PedidoAberto {
     QString mensagem;
 };
 PedidoAberto abrirPedido(Database& db, int numero);
+// Why the stored order `numero` is open no longer: "O pedido N já foi fechado." or "O pedido N
+// não está mais em aberto." (deleted); nothing while it is open. Throws DbError.
+std::optional<QString> pedidoNaoMaisAberto(Database& db, int numero);
 
 // --- closing ---------------------------------------------------------------------------------
 

@@ -455,6 +455,40 @@ TEST_F(PedidosJanelaTest, TheClosingsAmountsAreReadAsTypedOrRefusedBeforeAnythin
     }
 }
 
+// An order typed and never saved, "Fechar pedido" then "Desistir" (or "Não" at the question):
+// nothing is stored and the order stays on the screen as typed; confirmed, it is saved and closed
+// as the screen shows it, and a new order begins.
+TEST_F(PedidosJanelaTest, AClosingGivenUpStoresNothingAndKeepsTheOrderOnScreen) {
+    mstped1* w = menu.abrir<mstped1>(kMenuPedidos, "mstped1");
+    ASSERT_NE(w, nullptr);
+    abrirJanela(w);
+    digitar(w->grid1, 1, 1, "123");
+    digitar(w->grid1, 1, 3, "2");
+    digitarNaCaixa(w->Text1[1], QStringLiteral("ANA"));
+    const QStringList antes = tudo();
+    for (const bool desistir : {true, false}) {
+        SCOPED_TRACE(desistir);
+        store.dialogs().clear();
+        if (!desistir) store.dialogs().answer(Dialogs::Answer::No);
+        quandoAbrir<fechaped>("fechaped", [desistir](fechaped* f) {
+            clicar(f, desistir ? QStringLiteral("&Desistir") : QStringLiteral("&Imprimir Recibo"));
+        });
+        clicar(w, QStringLiteral("&Fechar pedido"));
+        EXPECT_EQ(tudo(), antes);
+        EXPECT_EQ(w->Text1[0]->text(), "00001");
+        EXPECT_EQ(w->Text1[1]->text(), "ANA");
+        EXPECT_EQ(linhasDaGrade(*w->grid1).first(), "0000000000123|ARROZ TIPO 1 5KG|2|25.90|51.80");
+    }
+    store.dialogs().clear();
+    store.dialogs().answer(Dialogs::Answer::Yes);
+    quandoAbrir<fechaped>("fechaped",
+                          [](fechaped* f) { clicar(f, QStringLiteral("&Imprimir Recibo")); });
+    clicar(w, QStringLiteral("&Fechar pedido"));
+    EXPECT_EQ(tabela("SELECT NUMEROPEDIDO, CLIENTE FROM PEDIDOARQ"), QStringList{"1|ANA"});
+    EXPECT_TRUE(tabela("SELECT * FROM PEDIDO").isEmpty());
+    EXPECT_EQ(w->Text1[0]->text(), "00002");
+}
+
 TEST_F(PedidosJanelaTest, AnsweringNoAtTheClosingWritesAndPrintsNothing) {
     ASSERT_TRUE(gravarPedido(db(), pedido("ANA", {linha("0000000000123", "ARROZ", "1", "25.90")})));
     mstped1* w = menu.abrir<mstped1>(kMenuPedidos, "mstped1");
