@@ -306,14 +306,15 @@ LayoutMatricial layoutMatricial(const QString& membro, const RunState& s) {
                 {"% LUC.", 5, R}},
                kCondensado);
     } else if (membro == QLatin1String("DESATIV")) {
-        tabela({{"CODIGO", 14, R},
-                {"DESCRICAO", 35, L},
-                {"ULTIMO FORNECEDOR", 20, L},
-                {"GRUPO", 20, L},
-                {"UNID.", 4, L},
-                {"S.TRIB", 4, R},
-                {"QT.", 5, R},
-                {"ETIQ", 4, R}},
+        // Each printed column heads what it prints: the sale price after the tax situation.
+        tabela({{"CODIGO", 14, R, 1},
+                {"DESCRICAO", 35, L, 2},
+                {"ULTIMO FORNECEDOR", 20, L, 4},
+                {"GRUPO", 20, L, 5},
+                {"UNID.", 4, L, 6},
+                {"S.TRIB", 4, R, 7},
+                {"P.VENDA", 10, R, 3},
+                {"ETIQ", 4, R, 8}},
                kCondensado);
     } else if (membro == QLatin1String("contasapg")) {
         // The grid's first column is the hidden key.

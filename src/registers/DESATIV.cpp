@@ -22,10 +22,10 @@ const QString kPerguntaReativar =
 const QString kConflito = QStringLiteral("Já cadastrado, mantido entre os desativados: ");
 
 // Titles as the matrix printout heads the same columns, so that both say what they show.
-const QStringList kTitulos{
-    QStringLiteral("Código"),  QStringLiteral("Descrição"), QStringLiteral("Último Fornecedor"),
-    QStringLiteral("Grupo"),   QStringLiteral("Unidade"),   QStringLiteral("Sit.Trib."),
-    QStringLiteral("Estoque"), QStringLiteral("Qtd.Etiq.")};
+const QStringList kTitulos{QStringLiteral("Código"),    QStringLiteral("Descrição"),
+                           QStringLiteral("P.Venda"),   QStringLiteral("Último Fornecedor"),
+                           QStringLiteral("Grupo"),     QStringLiteral("Unidade"),
+                           QStringLiteral("Sit.Trib."), QStringLiteral("Qtd.Etiq.")};
 
 // The code in its 12-digit form, to compare codes stored with or without leading zeros.
 QString chave(const QString& codigo) {
@@ -44,8 +44,8 @@ DESATIV::DESATIV(App& app, ProcessRunner& processos, QWidget* parent)
     setObjectName(QStringLiteral("DESATIV"));
     setWindowTitle(QStringLiteral("Produto desativados"));
     resize(900, 560);
-    definirColunas(kTitulos, {125, 300, 160, 140, 60, 60, 70, 70});
-    for (int c : {6, 7, 8})
+    definirColunas(kTitulos, {125, 300, 80, 160, 140, 60, 60, 70});
+    for (int c : {3, 7, 8})
         grid1->setColAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     mostrarFaixaPesquisa();
     setAbreFicha(true, QStringLiteral("Para ATIVAR um produto, clique na coluna do seu número "
@@ -66,8 +66,8 @@ DESATIV::DESATIV(App& app, ProcessRunner& processos, QWidget* parent)
 }
 
 Listagem::Consulta DESATIV::consulta() {
-    return {QStringLiteral("SELECT COD_PRODUTO, DIGITO, DESCRICAO, FORNECEDOR, GRUPO, UNIDADE, "
-                           "SITUACAOTRIBUTARIA, ESTOQUEATUAL FROM PRODUTOS_INATIVOS "
+    return {QStringLiteral("SELECT COD_PRODUTO, DIGITO, DESCRICAO, PRECOVENDA, FORNECEDOR, GRUPO, "
+                           "UNIDADE, SITUACAOTRIBUTARIA FROM PRODUTOS_INATIVOS "
                            "ORDER BY COD_PRODUTO"),
             {}};
 }
@@ -76,11 +76,11 @@ std::optional<QStringList> DESATIV::linha(const QSqlQuery& r) {
     const auto texto = [&r](int i) { return r.value(i).toString().trimmed(); };
     return QStringList{texto(0) + QLatin1Char('-') + texto(1),
                        texto(2),
-                       texto(3),
+                       Money::fromDb(r.value(3)).toString(),
                        texto(4),
                        texto(5),
                        texto(6),
-                       textoQuantidade(r.value(7).toDouble()),
+                       texto(7),
                        QStringLiteral("0")};
 }
 
@@ -127,10 +127,14 @@ void DESATIV::ativar() {
         mostrarResultadoFicha(dialogos, r.resultado);
         return;
     }
-    retirarDaLista(r.reativados);
+    retirarDaLista(r.reativados + r.jaReativados);
     if (!r.conflitos.isEmpty())
         dialogos.warning(kConflito + r.conflitos.join(QStringLiteral(", ")),
                          QString::fromUtf8(kTituloPellaro));
+    if (!r.jaReativados.isEmpty())
+        dialogos.info(QStringLiteral("Já reativado em outra máquina: ") +
+                          r.jaReativados.join(QStringLiteral(", ")),
+                      QString::fromUtf8(kTituloPellaro));
 }
 
 void DESATIV::retirarDaLista(const QStringList& codigos) {

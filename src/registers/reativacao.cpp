@@ -8,6 +8,7 @@
 #include "startup/app.h"
 #include "startup/audit.h"
 
+#include <QSet>
 #include <QSqlQuery>
 #include <optional>
 
@@ -107,13 +108,18 @@ ResultadoReativacao reativarProdutos(App& app, const QStringList& codigos, bool 
         const Copia copia(db);
         Transaction t(db);
         QStringList auditoria;
+        QSet<QString> vistos;
         for (const QString& codigo : codigos) {
             atual = codigo.trimmed();
             if (atual.isEmpty()) continue;
             const QVariantList formas = ficha::formasDoCodigo(atual);
+            if (vistos.contains(formas.constFirst().toString())) continue;
+            vistos.insert(formas.constFirst().toString());
             std::optional<QVariantList> valores = linhaInativa(db, copia, formas);
-            // Reactivated meanwhile, or listed twice.
-            if (!valores) continue;
+            if (!valores) {
+                r.jaReativados << atual;
+                continue;
+            }
             const QString guardado = Copia::texto(*valores, copia.codigo);
             // The active product is not touched, and the inactive row stays so that its data
             // is not lost: the operator decides what to do with it.

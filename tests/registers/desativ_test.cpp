@@ -1,11 +1,14 @@
 #include "platform/db.h"
 #include "platform/grid.h"
 #include "registers/DESATIV.h"
+#include "registers/reativacao.h"
 #include "registers/loja_registros.h"
 #include "support/auditoria_teste.h"
 #include "support/banco_teste.h"
 #include "support/linhas_teste.h"
 #include "support/matricial_teste.h"
+#include "support/operador.h"
+#include "support/outra_maquina.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -78,14 +81,14 @@ TEST_F(DesativTest, ListsEveryInactiveRowInCodeOrderUnderTitlesThatSayWhatTheyHo
     EXPECT_EQ(w->windowTitle(), "Produto desativados");
     EXPECT_EQ(test::linhasDaGrade(*w->grade()),
               (QStringList{
-                  "000000000123-7|CAFÉ D'OURO 500G|TORREFAÇÃO|MATINAIS|PC|2|2.5|0",
-                  "789000000011-7|ARROZ TIPO 1|CEREALISTA|MERCEARIA|FD|1|5|0",
-                  "789000000022-7|BISCOITO AGUA E SAL||BISCOITOS|PC|3|12|0",
-                  "789000000033-7|DETERGENTE|LIMPA TUDO|LIMPEZA|UN|12|-1|0",
-                  "789000000055-7|ERVILHA LATA|CONSERVAS SA|MERCEARIA|LT|1|0|0",
+                  "000000000123-7|CAFÉ D'OURO 500G|4.50|TORREFAÇÃO|MATINAIS|PC|2|0",
+                  "789000000011-7|ARROZ TIPO 1|4.50|CEREALISTA|MERCEARIA|FD|1|0",
+                  "789000000022-7|BISCOITO AGUA E SAL|4.50||BISCOITOS|PC|3|0",
+                  "789000000033-7|DETERGENTE|4.50|LIMPA TUDO|LIMPEZA|UN|12|0",
+                  "789000000055-7|ERVILHA LATA|4.50|CONSERVAS SA|MERCEARIA|LT|1|0",
               }));
-    const QStringList titulos{"Código",  "Descrição", "Último Fornecedor", "Grupo",
-                              "Unidade", "Sit.Trib.", "Estoque",           "Qtd.Etiq."};
+    const QStringList titulos{"Código", "Descrição", "P.Venda",   "Último Fornecedor",
+                              "Grupo",  "Unidade",   "Sit.Trib.", "Qtd.Etiq."};
     for (int c = 1; c <= 8; ++c)
         EXPECT_EQ(w->grade()->text(0, c), titulos.at(c - 1));
     EXPECT_EQ(botao(w, "Command1(0)")->text(), "&Ativar este produto");
@@ -169,6 +172,25 @@ TEST_F(DesativTest, ACodeAlreadyInTheCatalogueStaysListedAndIsReported) {
         (QStringList{"000000000123-7", "789000000022-7", "789000000033-7", "789000000055-7"}));
 }
 
+// A product another machine reactivated since the list was read: the operator is told, its row
+// leaves the list, and the others selected come back.
+TEST_F(DesativTest, AProductReactivatedOnAnotherMachineIsNamedAndLeavesTheList) {
+    DESATIV* w = abrir();
+    ASSERT_NE(w, nullptr);
+    abrirJanela(w);
+    OutraMaquina outra(store);
+    ASSERT_TRUE(reativarProdutos(outra.app, {QStringLiteral("789000000022")}, false).resultado);
+    w->grade()->selectBlock({2, 1, 3, 8});
+    store.dialogs().answer(Dialogs::Answer::Yes);
+    clicar(w, QStringLiteral("&Ativar este produto"));
+    EXPECT_EQ(store.dialogs().texts(),
+              (QStringList{kPerguntaDesativ,
+                           QStringLiteral("Já reativado em outra máquina: 789000000022")}));
+    EXPECT_EQ(ativos(), (QStringList{"789000000011|0|1", "789000000022|0|1"}));
+    EXPECT_EQ(test::colunaDaGrade(*w->grade(), 1),
+              (QStringList{"000000000123-7", "789000000033-7", "789000000055-7"}));
+}
+
 TEST_F(DesativTest, AFailureShowsTheErrorAndChangesNothing) {
     DESATIV* w = abrir();
     ASSERT_NE(w, nullptr);
@@ -230,19 +252,19 @@ TEST_F(DesativTest, TheMatrixPrintHeadsEachColumnWithWhatTheGridShows) {
     // Condensed print: 132 columns between ESC SI and ESC DC2, accents taken off.
     const QList<QByteArray> linhas{
         "000000000123-7 CAFE D'OURO 500G                    TORREFACAO           MATINAIS       "
-        "      PC      2   2.5    0 ",
+        "      PC      2       4.50    0 ",
         "789000000011-7 ARROZ TIPO 1                        CEREALISTA           MERCEARIA      "
-        "      FD      1     5    0 ",
+        "      FD      1       4.50    0 ",
         "789000000022-7 BISCOITO AGUA E SAL                                      BISCOITOS      "
-        "      PC      3    12    0 ",
+        "      PC      3       4.50    0 ",
         "789000000033-7 DETERGENTE                          LIMPA TUDO           LIMPEZA        "
-        "      UN     12    -1    0 ",
+        "      UN     12       4.50    0 ",
         "789000000055-7 ERVILHA LATA                        CONSERVAS SA         MERCEARIA      "
-        "      LT      1     0    0 "};
+        "      LT      1       4.50    0 "};
     const QByteArray pagina = test::paginaCondensada(
         "Produto desativados",
         "        CODIGO DESCRICAO                           ULTIMO FORNECEDOR    "
-        "GRUPO                UNID S.TR   QT. ETIQ ",
+        "GRUPO                UNID S.TR    P.VENDA ETIQ ",
         linhas);
     EXPECT_EQ(imprimirGradeNaMatricial(w), pagina.toStdString());
     EXPECT_EQ(processos.runs.size(), 1);
