@@ -3,12 +3,14 @@
 #include "common/imprimirgrid.h"
 #include "common/periodo.h"
 #include "finance/funcionarios.h"
+#include "finance/receitas_despesas.h"
 #include "platform/ampulheta.h"
 #include "platform/controles.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "startup/app.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -128,7 +130,8 @@ bool LFUNC::eventFilter(QObject* objeto, QEvent* evento) {
         if (evento->type() == QEvent::FocusIn) {
             esvaziar();
         } else if (evento->type() == QEvent::FocusOut && objeto == Text2) {
-            if (focoDoOperador(evento)) listar();
+            // Leaving for "&Listar" lists once, by its click.
+            if (focoDoOperador(evento) && QApplication::focusWidget() != Command2) listar();
         }
     }
     return QWidget::eventFilter(objeto, evento);
@@ -156,6 +159,14 @@ void LFUNC::listar() {
         Text3->setFocus(Qt::OtherFocusReason);
         return;
     }
+    // The vouchers are those of the month typed, as the voucher window reads it.
+    const std::optional<QDate> mes = mesDeReferencia(normalizarReferencia(Text3->text().trimmed()));
+    if (!mes) {
+        app_.dialogs().critical(QStringLiteral("INFORME A REFERÊNCIA COMO MM/AAAA."),
+                                QString::fromLatin1(kTituloPellaro));
+        Text3->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     SituacaoFuncionarios situacao = SituacaoFuncionarios::EmAtividade;
     if (Option1[1]->isChecked()) situacao = SituacaoFuncionarios::NaoAtivos;
     if (Option1[2]->isChecked()) situacao = SituacaoFuncionarios::Todos;
@@ -163,7 +174,7 @@ void LFUNC::listar() {
     esvaziar();
     ListagemSalarios l;
     try {
-        l = listagemSalarios(app_.mercado(), situacao);
+        l = listagemSalarios(app_.mercado(), situacao, *mes);
     } catch (const std::exception& e) {
         ampulheta.desligar();
         app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") +
@@ -176,9 +187,9 @@ void LFUNC::listar() {
     for (const LinhaSalario& linha : l.linhas)
         grid1->setRowTexts(++r, {QString::number(linha.numero), linha.nome, linha.cargo,
                                  linha.salario.toString(),
-                                 linha.ativo ? QStringLiteral("1") : QStringLiteral("0"), QString(),
-                                 QString(), QStringLiteral("1")});
-    grid4->setRowTexts(1, {l.total.toString(), l.total.toString()});
+                                 linha.ativo ? QStringLiteral("1") : QStringLiteral("0"),
+                                 linha.aReceber.toString(), QString(), QStringLiteral("1")});
+    grid4->setRowTexts(1, {l.total.toString(), l.aPagar.toString()});
 }
 
 void LFUNC::imprimir() {

@@ -3,6 +3,7 @@
 #include "common/conflito.h"
 #include "common/periodo.h"
 #include "finance/lancamento.h"
+#include "finance/receitas_despesas.h"
 #include "platform/db.h"
 #include "product/ficha_produto.h"
 #include "startup/app.h"
@@ -299,7 +300,7 @@ std::vector<EntradaPesquisaFuncionario> pesquisaFuncionarios(Database& db) {
     return entradas;
 }
 
-ListagemSalarios listagemSalarios(Database& db, SituacaoFuncionarios situacao) {
+ListagemSalarios listagemSalarios(Database& db, SituacaoFuncionarios situacao, const QDate& mes) {
     QString sql = QStringLiteral(
         "SELECT NUMEROINTERNO, NOMEDOFUNCIONARIO, CARGO, SALARIO_NOMINAL, EM_ATIVIDADE "
         "FROM FUNCIONARIOS");
@@ -319,6 +320,12 @@ ListagemSalarios listagemSalarios(Database& db, SituacaoFuncionarios situacao) {
         linha.ativo = q.value(4).toLongLong() == 1;
         l.total += linha.salario;
         l.linhas.push_back(std::move(linha));
+    }
+    q.finish();
+    for (LinhaSalario& linha : l.linhas) {
+        const std::vector<LancamentoMes> doMes = lerMes(db, linha.numero, mes, false);
+        linha.aReceber = doMes.empty() ? linha.salario : saldoDe(doMes);
+        l.aPagar += linha.aReceber;
     }
     return l;
 }

@@ -120,7 +120,10 @@ struct EntradaPesquisaFuncionario {
 QString textoPesquisaFuncionario(const QString& nome, qint64 numero);
 std::vector<EntradaPesquisaFuncionario> pesquisaFuncionarios(Database& db);
 
-// LFUNC's list by the option chosen, in name order, with the salaries' sum.
+// LFUNC's list by the option chosen, in name order, with the salaries' sum. What each employee
+// still receives for the reference month `mes`: the balance of the month's entries (its salary
+// line less the vouchers, as the voucher window keeps them), or the whole salary when the month
+// has none; "A pagar" sums it.
 enum class SituacaoFuncionarios { EmAtividade, NaoAtivos, Todos };
 struct LinhaSalario {
     qint64 numero = 0;
@@ -128,11 +131,13 @@ struct LinhaSalario {
     QString cargo;
     Money salario;
     bool ativo = false;
+    Money aReceber;
 };
 struct ListagemSalarios {
     std::vector<LinhaSalario> linhas;
     Money total;
+    Money aPagar;
 };
-ListagemSalarios listagemSalarios(Database& db, SituacaoFuncionarios situacao);
+ListagemSalarios listagemSalarios(Database& db, SituacaoFuncionarios situacao, const QDate& mes);
 
 } // namespace kv

@@ -3,6 +3,7 @@
 #include "finance/funcionarios.h"
 #include "financeiro_fixture.h"
 #include "support/linhas_teste.h"
+#include "support/operador.h"
 #include "support/pdf_texto.h"
 
 #include <QFocusEvent>
@@ -48,9 +49,10 @@ protected:
     }
     static QStringList totais(LFUNC* w) { return linhasDaGrade(*w->grid4); }
 
-    const QString ana = QStringLiteral("2|ANA|GERENTE|1000.10|1|||1");
-    const QString beto = QStringLiteral("3|BETO|REPOSITOR|900.00|0|||1");
-    const QString carlos = QStringLiteral("4|CARLOS|CAIXA|12000.00|1|||1");
+    // A month without entries: each still receives the whole salary.
+    const QString ana = QStringLiteral("2|ANA|GERENTE|1000.10|1|1000.10||1");
+    const QString beto = QStringLiteral("3|BETO|REPOSITOR|900.00|0|900.00||1");
+    const QString carlos = QStringLiteral("4|CARLOS|CAIXA|12000.00|1|12000.00||1");
 };
 
 TEST_F(LfuncJanela, SemMesDeReferenciaSoAvisa) {
@@ -112,6 +114,38 @@ TEST_F(LfuncJanela, OpcoesListamESomamOsSalarios) {
     w->Command2->click();
     EXPECT_EQ(w->grid1->maxRows(), 0);
     EXPECT_EQ(totais(w), QStringList{"0.00|0.00"});
+}
+
+// The month's vouchers come off what each employee receives and off the total to pay; another
+// month's do not. A month that is no month is refused.
+TEST_F(LfuncJanela, AReceberTiraOsValesDoMesDeReferencia) {
+    const auto lancar = [this](qint64 numero, int seq, const char* dia, const char* descricao,
+                               const char* credito, const char* debito) {
+        mercado().exec(QStringLiteral("INSERT INTO RECEITASDESPESAS (NUMEROINTERNO, SEQUENCIA, "
+                                      "DATA, DESCRICAO, VALORCREDITO, VALORDEBITO) "
+                                      "VALUES (?, ?, ?, ?, ?, ?)"),
+                       {numero, seq, QString::fromLatin1(dia), QString::fromUtf8(descricao),
+                        Money::readNumber(QString::fromLatin1(credito)).toDb(),
+                        Money::readNumber(QString::fromLatin1(debito)).toDb()});
+    };
+    lancar(4, 1, "2026-12-01", "SALÁRIO REF. DEZEMBRO/2026", "12000", "0");
+    lancar(4, 2, "2026-12-05", "VALE", "0", "250");
+    lancar(4, 3, "2026-12-12", "VALE", "0", "100.50");
+    lancar(2, 1, "2026-11-20", "VALE DE NOVEMBRO", "0", "300");
+    LFUNC* w = abrir();
+    ASSERT_NE(w, nullptr);
+    abrirJanela(w);
+    digitarNaCaixa(w->Text3, QStringLiteral("12/2026"));
+    clicar(w, QStringLiteral("&Listar"));
+    EXPECT_EQ(linhasDaGrade(*w->grid1),
+              (QStringList{ana, QStringLiteral("4|CARLOS|CAIXA|12000.00|1|11649.50||1")}));
+    EXPECT_EQ(totais(w), QStringList{"13000.10|12649.60"});
+
+    dialogos().clear();
+    digitarNaCaixa(w->Text3, QStringLiteral("13/2026"));
+    clicar(w, QStringLiteral("&Listar"));
+    EXPECT_EQ(dialogos().texts(), QStringList{"INFORME A REFERÊNCIA COMO MM/AAAA."});
+    EXPECT_EQ(w->grid1->maxRows(), 0);
 }
 
 TEST_F(LfuncJanela, TituloDaColunaOrdena) {

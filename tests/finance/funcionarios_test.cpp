@@ -315,7 +315,7 @@ TEST_F(Funcionarios, ListagemPorSituacaoSomaOsSalarios) {
         {SituacaoFuncionarios::Todos, {"ANA", "BETO", "CARLOS"}, 150030},
     };
     for (const auto& c : casos) {
-        const ListagemSalarios l = listagemSalarios(mercado(), c.situacao);
+        const ListagemSalarios l = listagemSalarios(mercado(), c.situacao, QDate(2026, 3, 1));
         QStringList nomes;
         for (const LinhaSalario& linha : l.linhas)
             nomes << linha.nome;
@@ -323,7 +323,8 @@ TEST_F(Funcionarios, ListagemPorSituacaoSomaOsSalarios) {
         EXPECT_EQ(l.total, Money::fromCents(c.centavos));
     }
     mercado().exec(QStringLiteral("UPDATE FUNCIONARIOS SET EM_ATIVIDADE = 1"));
-    const ListagemSalarios nenhum = listagemSalarios(mercado(), SituacaoFuncionarios::NaoAtivos);
+    const ListagemSalarios nenhum =
+        listagemSalarios(mercado(), SituacaoFuncionarios::NaoAtivos, QDate(2026, 3, 1));
     EXPECT_TRUE(nenhum.linhas.empty());
     EXPECT_EQ(nenhum.total, Money());
 }
