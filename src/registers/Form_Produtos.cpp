@@ -649,13 +649,14 @@ bool Form_Produtos::sairCampo(int indice) {
         const QString descricao = Text1[1]->text().trimmed();
         QString outro;
         try {
-            // The expression index finds the candidates; the plain comparison keeps the case.
+            // Letter case aside, as the register of new products compares, through the
+            // expression index.
             if (!descricao.isEmpty())
                 outro = app_.mercado()
                             .scalar(QStringLiteral("SELECT COD_PRODUTO FROM PRODUTOS WHERE "
-                                                   "UPPER(DESCRICAO) = UPPER(?) AND DESCRICAO = ? "
+                                                   "UPPER(DESCRICAO) = ? "
                                                    "ORDER BY COD_PRODUTO LIMIT 1"),
-                                    {descricao, descricao})
+                                    {descricao.toUpper()})
                             .toString();
         } catch (const DbError& e) {
             dialogos.critical(QStringLiteral("Ocorreu o erro: ") + e.message(),

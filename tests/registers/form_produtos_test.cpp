@@ -234,6 +234,13 @@ TEST_F(FormProdutosTest, LeavingTheDescriptionAndPriceBoxes) {
     EXPECT_EQ(store.dialogs().messages.at(0).title, QStringLiteral("TorvaleQX"));
     EXPECT_EQ(w->Text1[1]->text(), QStringLiteral("CAFE D'OURO"));
     EXPECT_EQ(w->Text1[1]->cursorPosition(), 11);
+    // Typed in another letter case it is the same description.
+    store.dialogs().clear();
+    digitar(1, QStringLiteral("cafe d'ouro"));
+    EXPECT_EQ(store.dialogs().texts(),
+              QStringList{QStringLiteral(
+                  "Já existe um produto com esta descrição! Com o código: 000000000004")});
+    w->Text1[1]->setText(QStringLiteral("CAFE D'OURO"));
     store.dialogs().clear();
     w->Text1[2]->clear();
     digitar(1, QStringLiteral("BISCOITO RECHEADO MORANGO 140G"));
