@@ -340,8 +340,7 @@ Fornecedor Form_Fornecedores::lerCaixas() const {
     // stays as stored.
     f.email = texto(12).trimmed();
     if (codigo_ == 0 || f.email != lido_.email.trimmed()) f.email = f.email.toLower();
-    f.obs = texto(kObs).trimmed().left(
-        tamanhoColuna(QStringLiteral("FORNECEDORES"), QStringLiteral("OBS")));
+    f.obs = texto(kObs).trimmed();
     f.ie = texto(15).trimmed();
     f.fantasia = texto(16).trimmed();
     return f;
@@ -364,6 +363,20 @@ void Form_Fornecedores::gravar() {
                                 Dialogs::Buttons::Ok,
                                 {}});
         Text1[e.caixa]->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    // The observation box takes any length; what its column cannot hold is refused, not cut.
+    const int cabe = tamanhoColuna(QStringLiteral("FORNECEDORES"), QStringLiteral("OBS"));
+    if (const qsizetype n = texto(kObs).trimmed().size(); n > cabe) {
+        app_.dialogs().message({QStringLiteral("A observação tem %1 caracteres e cabem %2: "
+                                               "encurte-a antes de gravar.")
+                                    .arg(n)
+                                    .arg(cabe),
+                                kTituloFormFornecedores,
+                                Dialogs::Icon::Warning,
+                                Dialogs::Buttons::Ok,
+                                {}});
+        Text1[kObs]->setFocus(Qt::OtherFocusReason);
         return;
     }
     // A supplier's CNPJ/CPF is typed only when he is new: editing locks it.

@@ -170,6 +170,16 @@ TEST_F(FormFornecedoresTest, NewSupplierChecksItsRequiredBoxesAndSavesWithTheFir
     }
     digitar(w, 12, QStringLiteral(" Compras@ALFA.com.BR "));
     digitar(w, 8, QStringLiteral("sp"));
+    // An observation longer than its column is refused whole, not saved cut.
+    digitar(w, 14, QString(300, QLatin1Char('x')) + QStringLiteral("fim"));
+    dialogs().clear();
+    w->Command1[1]->click();
+    ASSERT_EQ(mensagens().size(), 1);
+    esperarMensagem(mensagens()[0],
+                    QStringLiteral("A observação tem 303 caracteres e cabem 255: encurte-a antes "
+                                   "de gravar."),
+                    Dialogs::Icon::Warning);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM FORNECEDORES"), 0);
     digitar(w, 14, QStringLiteral("primeira linha\nsegunda linha"));
 
     dialogs().clear();
