@@ -13,6 +13,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -70,6 +71,8 @@ trocacod::trocacod(App& app, ProcessRunner& processos, QWidget* parent)
         // The box is yellow while it is being typed in.
         editor->setStyleSheet(QStringLiteral("background-color: #FFFF00;"));
     });
+    // Down, typing or not, goes to the row found.
+    GRID500->installEventFilter(this);
     connect(GRID500, &Grid::editorTextEdited, this,
             [this](int, int, const QString& texto) { pesquisar(texto); });
     layout->addWidget(GRID500);
@@ -180,6 +183,16 @@ void trocacod::celulaAlterada(int linha, int coluna) {
     grid1->setActiveCell(linha, kCodigoTrocacod);
 }
 
+bool trocacod::eventFilter(QObject* objeto, QEvent* evento) {
+    if (objeto == GRID500 && evento->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Down && grid1->maxRows() > 0) {
+        grid1->setFocus(Qt::OtherFocusReason);
+        grid1->setActiveCell(std::max(grid1->activeRow(), 1), kCodigoTrocacod);
+        return true;
+    }
+    return QWidget::eventFilter(objeto, evento);
+}
+
 void trocacod::pesquisar(const QString& texto) {
     if (texto.isEmpty()) return;
     const QString procurado = texto.toUpper();
@@ -195,6 +208,23 @@ void trocacod::gravar() {
     std::vector<Troca> trocas;
     for (int r = 1; r <= grid1->maxRows(); ++r) {
         if (!grid1->isChecked(r, kMarca)) continue;
+        // A code stored unlike a product code (letters, a length of its own) is named with its
+        // row, which gets the cursor for the new code.
+        if (!codigoTrocaValido(grid1->text(r, kCodigoTrocacod))) {
+            app_.dialogs().message({QStringLiteral("%1 Linha %2, %3: o código \"%4\" não tem 12 "
+                                                   "números; digite o código novo.")
+                                        .arg(QString::fromUtf8(kCodigoInvalido))
+                                        .arg(r)
+                                        .arg(grid1->text(r, kDescricaoTrocacod).trimmed(),
+                                             grid1->text(r, kCodigoTrocacod)),
+                                    QString::fromUtf8(kTituloPellaro),
+                                    Dialogs::Icon::Critical,
+                                    Dialogs::Buttons::Ok,
+                                    {}});
+            grid1->setFocus(Qt::OtherFocusReason);
+            grid1->setActiveCell(r, kCodigoTrocacod);
+            return;
+        }
         const QString anterior = grid1->text(r, kColunaAnterior);
         trocas.push_back({anterior, grid1->text(r, kCodigoTrocacod), grid1->text(r, kDigito),
                           grid1->text(r, kDescricaoTrocacod), descricoesLidas_.value(anterior)});

@@ -14,6 +14,7 @@
 #include <QFrame>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QApplication>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -430,6 +431,50 @@ TEST_F(TrocacodTest, GravarSavesTheMarkedRowsAndFillsAgain) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(app().windows().loaded(QStringLiteral("trocacod")), nullptr);
     EXPECT_GE(estoqueMostrado, 1);
+}
+
+// A product whose stored code is no product code, marked by a change of its description: the
+// save names its row and puts the cursor on its code; a valid code typed there saves it. Its
+// 13-digit code with the check digit is taken as its 12 digits.
+TEST_F(TrocacodTest, AStoredCodeThatIsNoCodeIsNamedWithItsRow) {
+    db().exec("INSERT INTO PRODUTOS (COD_PRODUTO, DIGITO, DESCRICAO, METODO) VALUES "
+              "('A12', '', 'AZEITE', 1), ('7891234567895', '', 'BOLACHA', 1)");
+    trocacod* w = abrir();
+    ASSERT_NE(w, nullptr);
+    abrirJanela(w);
+    const int azeite = linhaDe(w, "AZEITE");
+    const int bolacha = linhaDe(w, "BOLACHA");
+    EXPECT_EQ(w->grid1->text(bolacha, 2), "789123456789");
+    digitarNaCelula(w->grid1, azeite, 4, QStringLiteral("AZEITE EXTRA"));
+    digitarNaCelula(w->grid1, bolacha, 4, QStringLiteral("BOLACHA MARIA"));
+    store.dialogs().clear();
+    clicar(w, QStringLiteral("&Gravar"));
+    EXPECT_EQ(store.dialogs().texts(),
+              QStringList{QStringLiteral("ATENÇÃO, CÓDIGO INVÁLIDO. Linha %1, AZEITE EXTRA: o "
+                                         "código \"A12\" não tem 12 números; digite o código "
+                                         "novo.")
+                              .arg(azeite)});
+    EXPECT_EQ(w->grid1->activeRow(), azeite);
+    EXPECT_EQ(w->grid1->activeCol(), 2);
+    digitarNaCelula(w->grid1, azeite, 2, QStringLiteral("4567"));
+    store.dialogs().clear();
+    clicar(w, QStringLiteral("&Gravar"));
+    EXPECT_TRUE(store.dialogs().messages.isEmpty()) << store.dialogs().texts().join('|').toStdString();
+    EXPECT_EQ(test::linhasDaConsulta(db(), "SELECT COD_PRODUTO, DESCRICAO FROM PRODUTOS WHERE "
+                                           "DESCRICAO LIKE 'AZEITE%' OR DESCRICAO LIKE 'BOLACHA%' "
+                                           "ORDER BY DESCRICAO"),
+              (QStringList{"000000004567|AZEITE EXTRA", "789123456789|BOLACHA MARIA"}));
+}
+
+// Down in the search box goes to the row it found.
+TEST_F(TrocacodTest, DownInTheSearchBoxGoesToTheRowFound) {
+    trocacod* w = abrir();
+    ASSERT_NE(w, nullptr);
+    abrirJanela(w);
+    digitarNaCelula(w->GRID500, 1, 1, "fei", Qt::Key_unknown);
+    tecla(Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), w->grid1);
+    EXPECT_EQ(w->grid1->activeRow(), linhaDe(w, "FEIJAO"));
 }
 
 TEST_F(TrocacodTest, TheSearchBoxFindsTheDescription) {
