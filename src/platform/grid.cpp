@@ -30,14 +30,28 @@ bool ehSetaVertical(const QEvent* evento) {
            (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
-// A cell editor's typed "," becomes ".".
+// A cell editor's "," typed after a bare number ("12", "-3", nothing yet) becomes ".", the
+// decimal point the grid's readers take. Anywhere else it stays: in a text ("ARROZ 1,5KG",
+// "PROD, TESTE") and after a "." ("1.234,56", a number with its thousands marked).
+bool numeroEmDigitacao(const QObject* alvo) {
+    const auto* editor = qobject_cast<const QLineEdit*>(alvo);
+    if (!editor) return true;
+    QString resto = editor->text();
+    if (editor->hasSelectedText())
+        resto.remove(editor->selectionStart(), editor->selectedText().size());
+    for (const QChar c : resto)
+        if (!c.isDigit() && c != QLatin1Char(' ') && c != QLatin1Char('-') && c != QLatin1Char('+'))
+            return false;
+    return true;
+}
+
 class VirgulaParaPonto : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* alvo, QEvent* evento) override {
         if (evento->type() != QEvent::KeyPress) return false;
         auto* tecla = static_cast<QKeyEvent*>(evento);
-        if (tecla->text() != QLatin1String(",")) return false;
+        if (tecla->text() != QLatin1String(",") || !numeroEmDigitacao(alvo)) return false;
         QKeyEvent ponto(QEvent::KeyPress, Qt::Key_Period, tecla->modifiers(), QStringLiteral("."));
         QCoreApplication::sendEvent(alvo, &ponto);
         return true;

@@ -103,7 +103,8 @@ public:
 
     void setEditable(bool editable);
     bool isEditable() const { return cells_->isEditable(); }
-    // A "," typed into a cell becomes ".", the decimal point of the numbers the cells hold.
+    // A "," typed into a cell after a bare number becomes ".", the decimal point of the numbers
+    // the cells hold; in a text, or after a thousands ".", it stays a comma.
     void setVirgulaComoPonto(bool sim) { virgulaComoPonto_ = sim; }
     // Called with each text editor a cell opens, and the cell's column, before the typing
     // reaches it: a window limits the length or filters the keys of a column there.

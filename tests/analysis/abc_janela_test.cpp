@@ -194,13 +194,14 @@ TEST_F(AbcJanelaTest, OperatingResult) {
     ASSERT_TRUE(celulas.setData(celulas.index(1, 1), QStringLiteral("50"), Qt::EditRole));
     EXPECT_EQ(w->grid_total->text(1, 2), "400.00");
 
-    // An amount typed key by key over the computed ones, "," taken as "." as it is typed.
+    // An amount typed key by key over the computed ones, "," after a bare number taken as "."
+    // as it is typed; with its thousands marked it reads as meant.
     struct Caso {
         const char* digitado;
         const char* despesas; // total and share afterwards; none: refused
         const char* share;
     } casos[] = {
-        {"100,5", "500.50", "50.05"}, {"0", "400.00", "40.00"},  {"1.234,5", nullptr, nullptr},
+        {"100,5", "500.50", "50.05"}, {"0", "400.00", "40.00"},  {"1.234,5", "1634.50", "163.45"},
         {"abc", nullptr, nullptr},    {"-10", nullptr, nullptr}, {"1,23456", nullptr, nullptr},
     };
     // The operator on the price calculation's tab, where the grid shows.

@@ -78,14 +78,15 @@ TEST(Matricial, FixedFormOfTheGeneralListingByteForByte) {
 
 TEST(Matricial, CondensedTableFormWrapsTheJobInPrintCommands) {
     Grade g;
-    g.linhas << QStringList{"0001", "Sabão", "FORN", "GRUPO", "UN", "1", "2", "3"};
-    // Titles justified like their columns; every field followed by a blank.
+    g.linhas << QStringList{"0001", "Sabão", "4.50", "FORN", "GRUPO", "UN", "1", "3"};
+    // Titles justified like their columns; every field followed by a blank; each printed
+    // column takes the grid column it names.
     const QByteArray titulos = QByteArray("        CODIGO ") + "DESCRICAO" + QByteArray(27, ' ') +
                                "ULTIMO FORNECEDOR    " + "GRUPO" + QByteArray(16, ' ') + "UNID " +
-                               "S.TR " + "  QT. " + "ETIQ ";
+                               "S.TR " + "   P.VENDA " + "ETIQ ";
     const QByteArray linha = QByteArray("          0001 ") + "Sabao" + QByteArray(31, ' ') +
                              "FORN" + QByteArray(17, ' ') + "GRUPO" + QByteArray(16, ' ') +
-                             "UN   " + "   1 " + "    2 " + "   3 ";
+                             "UN   " + "   1 " + "      4.50 " + "   3 ";
     const QByteArray esperado =
         linhas({"\x1b\x0f", "10/03/2026 - Produtos desativados", "", titulos,
                 QByteArray(123, '=') + " P. 0001", linha, QByteArray(132, '=')}) +

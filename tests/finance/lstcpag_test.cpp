@@ -6,6 +6,7 @@
 #include "platform/xlsx_reader.h"
 #include "support/impressora_gravada.h"
 #include "support/linhas_teste.h"
+#include "support/operador.h"
 #include "support/pdf_texto.h"
 
 #include <QComboBox>
@@ -544,6 +545,20 @@ TEST_F(LstcpagTest, CellRulesCopyDownUnchangedFormatAndCheckDates) {
     w->Combo1->setCurrentIndex(0);
     w->combo1Click();
     EXPECT_EQ(g->text(4, 2), "QUARTA");
+}
+
+// An amount typed by keys with its thousands marked ("1.234,56") reads as meant, with no
+// message; one typed with a bare comma too.
+TEST_F(LstcpagTest, AnAmountTypedWithThousandsReadsAsMeant) {
+    cinco();
+    lstcpag* w = listar("01/03/2026", "31/03/2026");
+    ASSERT_TRUE(w);
+    test::abrirJanela(w);
+    test::digitarNaCelula(w->grid1, 3, 6, QStringLiteral("1.234,56"), Qt::Key_Tab);
+    EXPECT_EQ(w->grid1->text(3, 6), "1234.56");
+    test::digitarNaCelula(w->grid1, 2, 6, QStringLiteral("7,5"), Qt::Key_Tab);
+    EXPECT_EQ(w->grid1->text(2, 6), "7.50");
+    EXPECT_TRUE(dialogos().messages.isEmpty()) << dialogos().texts().join('|').toStdString();
 }
 
 TEST_F(LstcpagTest, WalkOpensTheEntryWindowAndLeavesToTheStockWindow) {

@@ -394,12 +394,12 @@ TEST_F(DespesaDigitadaTest, OValorLidoComoDigitadoOuRecusado) {
     app().windows().show(QStringLiteral("contasapg"));
     auto* w = janela<contasapg>(QStringLiteral("contasapg"));
     ASSERT_NE(w, nullptr);
-    // The grid turns the "," key into ".": "150,50" arrives as "150.50", and "1.500,50" as
-    // "1.500.50", which is no amount.
+    // The grid turns the "," key after a bare number into ".": "150,50" arrives as "150.50";
+    // "1.500,50" keeps its comma and reads as meant.
     const ValorDigitado casos[] = {
         {"150,50", 1505000, ""},
         {"1500", 15000000, ""},
-        {"1.500,50", 0, "Valor: \"1.500.50\" não é um número."},
+        {"1.500,50", 15005000, ""},
         {"abc", 0, "Valor: \"abc\" não é um número."},
     };
     for (const ValorDigitado& c : casos) {

@@ -498,6 +498,37 @@ TEST_F(GridTest, ACommaTypedBecomesAPointWhereTheGridAsksForIt) {
     }
 }
 
+// Only a bare number in the typing turns its comma into a point: a text keeps its commas, and
+// so does a number with its thousands marked by points.
+TEST_F(GridTest, ACommaStaysInATextAndAfterAThousandsPoint) {
+    fill({{""}, {""}, {""}, {""}, {""}});
+    grid.setEditable(true);
+    grid.setVirgulaComoPonto(true);
+    int linha = 0;
+    const struct {
+        const char* digitado;
+        const char* guardado;
+    } casos[] = {
+        {"12,5", "12.5"},
+        {"-3,25", "-3.25"},
+        {"ARROZ TIO 1,5KG", "ARROZ TIO 1,5KG"},
+        {"PROD, TESTE", "PROD, TESTE"},
+        {"1.234,56", "1.234,56"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        grid.setCurrentIndex(index(++linha, 1));
+        const QString texto = QString::fromUtf8(c.digitado);
+        QTest::keyClick(&grid, texto.at(0).toLatin1(), Qt::NoModifier);
+        auto* line = editor<QLineEdit>();
+        ASSERT_NE(line, nullptr);
+        QTest::keyClicks(line, texto.mid(1));
+        QTest::keyClick(line, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(grid.text(linha, 1), QString::fromUtf8(c.guardado));
+    }
+}
+
 TEST_F(GridTest, SelectedBlockWholeRowsAndTheCornerThatSelectsTheSheet) {
     fill({{"a", "1", "x"}, {"b", "2", "y"}, {"c", "3", "z"}, {"d", "4", "w"}});
     QSignalSpy rows(&grid, &Grid::currentRowChanged);

@@ -181,7 +181,7 @@ TEST_F(NotasSaidaJanelaTest, APriceTypedIntoItsCellMakesTheLineAndTheNote) {
         const char* valor; // the receivable issued, in ten-thousandths
     } casos[] = {
         {"7,5", "7.50|45.00", "450000"},   {"0,333", "0.3330|2.00", "20000"},
-        {"20", "20.00|120.00", "1200000"}, {"1.234,5", nullptr, nullptr},
+        {"20", "20.00|120.00", "1200000"}, {"1.234,5", "1234.50|7407.00", "74070000"},
         {"-7", nullptr, nullptr},          {"7x", nullptr, nullptr},
     };
     for (const Caso& c : casos) {

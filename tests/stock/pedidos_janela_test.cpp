@@ -351,7 +351,7 @@ TEST_F(PedidosJanelaTest, APriceTypedIntoTheLastRowMakesItsTotalOrIsRefused) {
     } casos[] = {
         {"20,5", "20.50|41.00"},
         {"0,125", "0.1250|0.25"},
-        {"1.234,5", nullptr},
+        {"1.234,5", "1234.50|2469.00"},
         {"abc", nullptr},
     };
     for (const Caso& c : casos) {

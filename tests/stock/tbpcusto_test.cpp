@@ -312,10 +312,13 @@ TEST_F(TbpcustoTest, AQuantityLeftAsTypedAfterItsRefusalReplacesNothing) {
     ASSERT_TRUE(w->grid1->isEditable());
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-    for (const char* digitado : {"1,5,3", "abc", "1 5"}) {
+    // Typed key by key, the "," after a bare number taken as "." as it is typed.
+    const std::pair<const char*, const char*> casos[] = {
+        {"1,5,3", "1.5,3"}, {"abc", "abc"}, {"1 5", "1 5"}};
+    for (const auto& [digitado, naCelula] : casos) {
         SCOPED_TRACE(digitado);
         store.dialogs().clear();
-        // Typed key by key, "," taken as "." as it is typed, and left with Tab.
+        // Left with Tab.
         const QString texto = QString::fromLatin1(digitado);
         w->grid1->setFocus();
         w->grid1->setActiveCell(2, 6);
@@ -325,7 +328,7 @@ TEST_F(TbpcustoTest, AQuantityLeftAsTypedAfterItsRefusalReplacesNothing) {
         ASSERT_NE(editor, w->grid1);
         QTest::keyClicks(editor, texto.mid(1));
         QTest::keyClick(editor, Qt::Key_Tab);
-        const QString celula = QString(texto).replace(',', '.');
+        const QString celula = QString::fromLatin1(naCelula);
         ASSERT_EQ(store.dialogs().messages.size(), 1);
         EXPECT_EQ(w->grid1->text(2, 6), celula);
         const QStringList antes = estoques();
