@@ -990,9 +990,16 @@ void cprodut::verificarCodigo(const QString& digitado) {
             if (perguntar(
                     QStringLiteral("Este produto está DESATIVADO!  Deseja ATIVÁ-LO agora?"))) {
                 const ResultadoReativacao r = reativarProdutos(app_, {codigo}, true);
-                if (!r.resultado.ok || r.reativados.isEmpty()) {
+                if (!r.resultado.ok) {
                     const auto g = retorno_->emDialogo();
                     mostrarResultadoFicha(app_.dialogs(), r.resultado);
+                } else if (r.reativados.isEmpty()) {
+                    // Brought back, or registered again, on another machine meanwhile.
+                    avisar(r.jaReativados.isEmpty()
+                               ? QStringLiteral("Já cadastrado, mantido entre os desativados: ") +
+                                     r.conflitos.join(QStringLiteral(", "))
+                               : QStringLiteral("Este produto já foi ativado em outra máquina."),
+                           Dialogs::Icon::Warning);
                 } else {
                     avisar(QStringLiteral("Pronto, este produto está ATIVADO."),
                            Dialogs::Icon::None);

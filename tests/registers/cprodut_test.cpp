@@ -3,12 +3,14 @@
 #include "registers/cprodut.h"
 #include "registers/janelas_registros.h"
 #include "registers/loja_registros.h"
+#include "registers/reativacao.h"
 #include "startup/Estoque.h"
 #include "startup/manutencao_diaria.h"
 #include "startup/preferences.h"
 #include "startup/utilities.h"
 #include "support/linhas_teste.h"
 #include "support/operador.h"
+#include "support/outra_maquina.h"
 #include "support/outra_janela.h"
 
 #include <QCheckBox>
@@ -221,6 +223,27 @@ TEST_F(CprodutTest, ADeactivatedCodeIsBroughtBackOnlyOnYes) {
     EXPECT_EQ(coluna(codigo, "METODO").toInt(), 1);
     EXPECT_EQ(coluna(codigo, "CEST").toString(), QStringLiteral("1700100"));
     EXPECT_TRUE(w->Text1[0]->text().isEmpty());
+}
+
+// Another machine brings the product back while the question is on the screen: "Sim" is told so
+// and nothing is copied twice.
+TEST_F(CprodutTest, ADeactivatedCodeAnotherMachineBroughtBackMeanwhileIsSaidSo) {
+    cprodut* w = abrir();
+    ASSERT_NE(w, nullptr);
+    const QString codigo = QStringLiteral("000000000005");
+    OutraMaquina outra(store);
+    dialogos().responder = [&](const Dialogs::Message&) {
+        EXPECT_TRUE(reativarProdutos(outra.app, {codigo}, false).resultado);
+        return Dialogs::Answer::Yes;
+    };
+    digitarCodigo(w, codigo + digito_ean13(codigo));
+    dialogos().responder = {};
+    EXPECT_EQ(dialogos().texts(),
+              (QStringList{QStringLiteral("Este produto está DESATIVADO!  Deseja ATIVÁ-LO agora?"),
+                           QStringLiteral("Este produto já foi ativado em outra máquina.")}));
+    EXPECT_EQ(
+        contar(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS WHERE COD_PRODUTO = ?"), {codigo}), 1);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM NFISCAL")), 0);
 }
 
 // The code typed last and the product saved by Alt+G, the focus still in the code box: the box's
