@@ -803,6 +803,28 @@ void Database::reservarMemoria(int mebibytes) {
     exec(QStringLiteral("PRAGMA cache_size = -%1").arg(qint64(mebibytes) * 1024));
 }
 
+std::optional<qint64> Database::espacoRecuperavel() {
+    if (engine_ != Engine::SQLite) return std::nullopt;
+    const qint64 pagina = scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+    const qint64 paginas = scalar(QStringLiteral("PRAGMA page_count")).toLongLong();
+    const qint64 livres = scalar(QStringLiteral("PRAGMA freelist_count")).toLongLong();
+    // Pages written lately may still wait in the write-ahead log, the file not yet that long.
+    return livres * pagina + std::max<qint64>(0, QFileInfo(path_).size() - paginas * pagina);
+}
+
+void Database::compactar() {
+    if (engine_ == Engine::SQLite) {
+        exec(QStringLiteral("VACUUM"));
+        exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        return;
+    }
+    // This database's schema alone, not every store the server holds.
+    QStringList tabelas;
+    for (const QString& t : tables())
+        tabelas << quoteIdentifier(t);
+    if (!tabelas.isEmpty()) exec(QStringLiteral("VACUUM ") + tabelas.join(QStringLiteral(", ")));
+}
+
 void Database::atualizarEstatisticas(const QString& table) {
     if (engine_ == Engine::PostgreSQL)
         exec(QStringLiteral("ANALYZE %1").arg(quoteIdentifier(table)));

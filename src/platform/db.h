@@ -176,6 +176,15 @@ public:
     // Memory for the pages of a large write (a whole catalogue made at once), so that they are
     // not written out and read back while its transaction grows. The server manages its own.
     void reservarMemoria(int mebibytes);
+    // The bytes a compaction would give back: on a SQLite file, what lies beyond its pages in
+    // use (free pages, a tail grown outside); nothing on the server, which reclaims its space by
+    // itself. Throws DbError.
+    std::optional<qint64> espacoRecuperavel();
+    // Gives the free space back: on a file, the file rewritten and its write-ahead log written
+    // back into it, so that it shrinks; on the server, VACUUM of its tables. Not inside a
+    // transaction; refused
+    // while another statement of this connection is still reading. Throws DbError.
+    void compactar();
     // After a write that changed much of `table`: the server plans the next statements on it
     // with fresh counts instead of waiting for its automatic pass. SQLite files keep none.
     void atualizarEstatisticas(const QString& table);

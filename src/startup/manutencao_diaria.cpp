@@ -319,17 +319,12 @@ QString marcadorCompactacao(const App& app) {
     return app.paths().data(QStringLiteral("CompacNecessaria.txt"));
 }
 
-// The bytes of the file's pages in use, when `db` is open on it; what lies beyond them (free
-// pages, the tail of a file grown outside) is what a compaction wins back.
-std::optional<qint64> bytesEmUso(Database& db, const QString& arquivo) {
-    if (!db.isOpen() || db.onServer() ||
-        QFileInfo(db.path()).absoluteFilePath() != QFileInfo(arquivo).absoluteFilePath())
+// What a compaction of the file would win back, when the main database is open on it.
+std::optional<qint64> ganhoDaCompactacao(Database& db, const QFileInfo& arquivo) {
+    if (!db.isOpen() || QFileInfo(db.path()).absoluteFilePath() != arquivo.absoluteFilePath())
         return std::nullopt;
     try {
-        const qint64 pagina = db.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
-        const qint64 paginas = db.scalar(QStringLiteral("PRAGMA page_count")).toLongLong();
-        const qint64 livres = db.scalar(QStringLiteral("PRAGMA freelist_count")).toLongLong();
-        return (paginas - livres) * pagina;
+        return db.espacoRecuperavel();
     } catch (const DbError&) {
         return std::nullopt;
     }
@@ -362,8 +357,8 @@ bool verificarTamanhoBanco(App& app) {
     // store's database then.
     if (lerServidorBanco(banco.absolutePath())) return false;
     if (!banco.isFile() || banco.size() <= kLimiteBancoBytes) return false;
-    if (const auto usado = bytesEmUso(app.mercado(), banco.absoluteFilePath());
-        usado && banco.size() - *usado < kGanhoMinimoCompactacao)
+    if (const auto ganho = ganhoDaCompactacao(app.mercado(), banco);
+        ganho && *ganho < kGanhoMinimoCompactacao)
         return false;
     QFile marcador(marcadorCompactacao(app));
     marcador.open(QIODevice::WriteOnly | QIODevice::Truncate);
@@ -376,9 +371,7 @@ ResultadoCompactacao compactarBanco(App& app) {
     const qint64 antes = QFileInfo(caminho).size();
     const auto mib = [](qint64 bytes) { return QString::number(bytes / (1024 * 1024)); };
     try {
-        db.exec(QStringLiteral("VACUUM"));
-        // The compacted pages go back into the file, which then shrinks.
-        db.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        db.compactar();
     } catch (const DbError& e) {
         return {false,
                 QStringLiteral("O banco de dados não pôde ser otimizado agora (%1). Feche o "

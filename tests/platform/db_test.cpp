@@ -348,6 +348,25 @@ TEST_F(DbTest, ColumnsCanBeTestedAndAdded) {
     EXPECT_THROW(db.addColumn("T", "Y", "TEXT; DROP TABLE T"), DbError);
 }
 
+// Rows written and deleted leave space behind: a file says how much and gives it back; the
+// server says nothing (it reclaims its space itself) and compacts its own tables only. The rows
+// that stay are kept either way.
+TEST_F(DbTest, ACompactionGivesBackTheSpaceOfDeletedRows) {
+    {
+        Transaction t(db);
+        for (int i = 0; i < 2000; ++i)
+            db.exec("INSERT INTO T (A, B) VALUES (?, ?)", {QString(200, QLatin1Char('x')), i});
+        t.commit();
+    }
+    db.exec("DELETE FROM T WHERE B > 0");
+    const std::optional<qint64> antes = db.espacoRecuperavel();
+    EXPECT_EQ(antes.has_value(), !db.onServer());
+    if (antes) EXPECT_GT(*antes, 100000);
+    db.compactar();
+    if (antes) EXPECT_LT(*db.espacoRecuperavel(), 100000);
+    EXPECT_EQ(count(), 1);
+}
+
 TEST_F(DbTest, CopyTableKeepsColumnsTypesOrderAndRows) {
     db.exec("INSERT INTO T VALUES ('x', 7)");
     db.copyTable("T", "CAIp");
