@@ -182,8 +182,8 @@ public:
     std::optional<qint64> espacoRecuperavel();
     // Gives the free space back: on a file, the file rewritten and its write-ahead log written
     // back into it, so that it shrinks; on the server, VACUUM of its tables. Not inside a
-    // transaction; refused
-    // while another statement of this connection is still reading. Throws DbError.
+    // transaction; refused while another statement of this connection is still reading. Throws
+    // DbError.
     void compactar();
     // After a write that changed much of `table`: the server plans the next statements on it
     // with fresh counts instead of waiting for its automatic pass. SQLite files keep none.

@@ -286,9 +286,8 @@ ResultadoLote gravarLote(App& app, const GravacaoLote& g) {
     ResultadoLote r;
     const LinhaGravacaoLote* atual = nullptr;
     try {
-        // The journal joins the transaction, so that the stock of a deactivated product leaves
-        // the books with its row.
-        // A deletion journals the stock that leaves as a deactivation does.
+        // The journal joins the transaction, so that the stock of a deactivated or deleted
+        // product leaves the books with its row.
         std::optional<AnexoMovimentacao> diario;
         std::optional<DesativacaoProdutos> desativacao;
         if (desativa || exclui) diario.emplace(db, caminhoMovimentacao(app.paths()));

@@ -19,7 +19,6 @@ namespace {
 
 const QString kPerguntaReativar =
     QStringLiteral("Tem certeza que deseja REATIVAR este(s) produto(s)? ");
-const QString kConflito = QStringLiteral("Já cadastrado, mantido entre os desativados: ");
 
 // Titles as the matrix printout heads the same columns, so that both say what they show.
 const QStringList kTitulos{QStringLiteral("Código"),    QStringLiteral("Descrição"),
@@ -129,7 +128,8 @@ void DESATIV::ativar() {
     }
     retirarDaLista(r.reativados + r.jaReativados);
     if (!r.conflitos.isEmpty())
-        dialogos.warning(kConflito + r.conflitos.join(QStringLiteral(", ")),
+        dialogos.warning(QString::fromUtf8(kReativacaoConflito) +
+                             r.conflitos.join(QStringLiteral(", ")),
                          QString::fromUtf8(kTituloPellaro));
     if (!r.jaReativados.isEmpty())
         dialogos.info(QStringLiteral("Já reativado em outra máquina: ") +

@@ -11,6 +11,7 @@
 #include "platform/grid.h"
 #include "platform/money.h"
 #include "platform/numero_digitado.h"
+#include "platform/pesquisa_texto.h"
 #include "platform/window_registry.h"
 #include "product/ficha_produto.h"
 #include "product/lote.h"
@@ -649,15 +650,18 @@ bool Form_Produtos::sairCampo(int indice) {
         const QString descricao = Text1[1]->text().trimmed();
         QString outro;
         try {
-            // Letter case aside, as the register of new products compares, through the
-            // expression index.
-            if (!descricao.isEmpty())
+            // Letter case aside, accents included, as the register of new products compares.
+            if (!descricao.isEmpty()) {
+                QVariantList valores;
+                const QString igual =
+                    condicaoIgual(QStringLiteral("DESCRICAO"), descricao, valores);
                 outro = app_.mercado()
-                            .scalar(QStringLiteral("SELECT COD_PRODUTO FROM PRODUTOS WHERE "
-                                                   "UPPER(DESCRICAO) = ? "
-                                                   "ORDER BY COD_PRODUTO LIMIT 1"),
-                                    {descricao.toUpper()})
+                            .scalar(QStringLiteral("SELECT COD_PRODUTO FROM PRODUTOS WHERE %1 "
+                                                   "ORDER BY COD_PRODUTO LIMIT 1")
+                                        .arg(igual),
+                                    valores)
                             .toString();
+            }
         } catch (const DbError& e) {
             dialogos.critical(QStringLiteral("Ocorreu o erro: ") + e.message(),
                               kTituloFormProdutos);

@@ -996,7 +996,7 @@ void cprodut::verificarCodigo(const QString& digitado) {
                 } else if (r.reativados.isEmpty()) {
                     // Brought back, or registered again, on another machine meanwhile.
                     avisar(r.jaReativados.isEmpty()
-                               ? QStringLiteral("Já cadastrado, mantido entre os desativados: ") +
+                               ? QString::fromUtf8(kReativacaoConflito) +
                                      r.conflitos.join(QStringLiteral(", "))
                                : QStringLiteral("Este produto já foi ativado em outra máquina."),
                            Dialogs::Icon::Warning);

@@ -12,6 +12,9 @@ class App;
 // Bringing deactivated products back into the catalogue, from the deactivated-products listing
 // and from the new-product register's code box.
 
+// A code found in both tables, named after this.
+inline constexpr char kReativacaoConflito[] = "Já cadastrado, mantido entre os desativados: ";
+
 struct ResultadoReativacao {
     ResultadoFicha resultado;
     QStringList reativados;   // codes copied back, as stored in PRODUTOS_INATIVOS

@@ -103,8 +103,8 @@ inline constexpr qint64 kGanhoMinimoCompactacao = 8LL * 1024 * 1024;
 // file to compact: the server reclaims its space by itself.
 bool verificarTamanhoBanco(App& app);
 
-// "&Sim" of the compaction prompt: the main database compacted here and now (VACUUM, its
-// write-ahead log written back into the file), the marker removed. The message says what was
+// "&Sim" of the compaction prompt: the main database compacted here and now
+// (Database::compactar), the marker removed. The message says what was
 // won, or why it could not be done and what to do.
 struct ResultadoCompactacao {
     bool feita = false;
