@@ -113,7 +113,9 @@ CurvaAbc dividir(const std::vector<QStringList>& origem, const LimitesAbc& limit
         ClasseAbc& classe = curva.classes[size_t(k)];
         SomasCurva somas;
         qint64 acumulado = 0;
-        while (i < origem.size() && acumulado <= limite[k]) {
+        // C is the rest: rows past its limit (the ranking's returns and cancelled lines, whose
+        // negative shares push the others above 100) still belong to a class.
+        while (i < origem.size() && (k == 2 || acumulado <= limite[k])) {
             const double share = valorNumerico(celulaCurva(origem[i], 5));
             acumulado += decimosMilesimos(share);
             Numeros n;

@@ -54,7 +54,8 @@ struct CurvaAbc {
 // The split of the best sellers: `origem` are the rows of the ranking by value (columns 1 to 7:
 // code, description, quantity, value, share, cost, price) or by quantity (columns 1 to 5).
 // The share (column 5) counts with four decimals; a class takes rows while the share taken
-// before each is at most its limit, so the row that crosses the limit still belongs to it.
+// before each is at most its limit, so the row that crosses the limit still belongs to it;
+// class C takes every row left, so the classes add up to the whole ranking.
 // By value the rows gain the margin on cost ("0.00", empty when cost or price is 0), the unit
 // profit and quantity times price; by quantity columns 6 to 10 stay empty. With no measure
 // every class is empty.

@@ -184,6 +184,30 @@ TermosRanking termosRanking(const ConsultaLogs& busca, Conjunto conjunto) {
                      kNaoEncontrado)};
 }
 
+// What a row of a cancelled coupon counts for (`sqlCupomCancelado`'s column 6).
+enum class TomadaCancelado { Nenhuma = 0, Ranking = 1, NaoEncontrado = 2 };
+
+// Calls `linha` with every row of a coupon cancelled whole that counts as `tomada`. The
+// cancellation carries no product, only the checkout, the day and the coupon's number; the
+// coupon's rows come just before it on its checkout, so they are read backwards from there until
+// another coupon's row.
+template <class Linha>
+void linhasDosCuponsCancelados(Database& mes, const ConsultaLogs& busca, TomadaCancelado tomada,
+                               Linha linha) {
+    const QString sql = sqlCupomCancelado(busca);
+    for (const QVariantList& c : cuponsCancelados(mes)) {
+        const qint64 cupom = c.at(5).toLongLong();
+        QSqlQuery q = mes.stream(sql, busca.valores + c.mid(0, 5));
+        while (proximaLinha(q)) {
+            const qint64 numero = q.value(7).toLongLong();
+            if (numero == cupom) {
+                if (q.value(6).toInt() == int(tomada)) linha(q);
+            } else if (numero > 0)
+                break;
+        }
+    }
+}
+
 } // namespace
 
 QString sqlRanking(const ConsultaLogs& busca, Conjunto conjunto) {
@@ -197,10 +221,14 @@ QString sqlRanking(const ConsultaLogs& busca, Conjunto conjunto) {
 QString sqlCupomCancelado(const ConsultaLogs& busca) {
     const TermosRanking t = termosRanking(busca, Conjunto::Torvale);
     return QStringLiteral("SELECT COD_PRODUTO, DESCRICAO, PRECOCOMPRA, %1, %2, %3, "
-                          "CASE WHEN %4 THEN 1 ELSE 0 END, numerodocupom FROM LOGS "
+                          "CASE WHEN (%4) AND %5 THEN CASE WHEN %6 = 0 THEN %7 ELSE %8 END "
+                          "ELSE 0 END, numerodocupom, QUANTIDADE, TOTAL FROM LOGS "
                           "WHERE MAQUINA = ? AND DATA = ? AND HORA <= ? AND (HORA < ? OR ID < ?) "
                           "ORDER BY HORA DESC, ID DESC")
-        .arg(t.venda, t.quantidade, t.total, t.tomada);
+        .arg(t.venda, t.quantidade, t.total, busca.condicao, linhasTomadas(Conjunto::Torvale),
+             kNaoEncontrado)
+        .arg(int(TomadaCancelado::Ranking))
+        .arg(int(TomadaCancelado::NaoEncontrado));
 }
 
 QString sqlNaoEncontrados(const ConsultaLogs& busca, Conjunto conjunto) {
@@ -297,23 +325,9 @@ MaisVendidos maisVendidos(Database& mes, const ConsultaLogs& busca, Conjunto con
         while (proximaLinha(q))
             somar(q, 1, q.value(6).toLongLong());
     }
-    // The items of a coupon cancelled whole count nowhere. Its cancellation carries no product,
-    // only the checkout, the day and the coupon's number; the coupon's rows come just before it
-    // on its checkout, so they are read backwards from there until another coupon's row.
-    if (conjunto == Conjunto::Torvale) {
-        const QString sql = sqlCupomCancelado(busca);
-        for (const QVariantList& c : cuponsCancelados(mes)) {
-            const qint64 cupom = c.at(5).toLongLong();
-            QSqlQuery q = mes.stream(sql, busca.valores + c.mid(0, 5));
-            while (proximaLinha(q)) {
-                const qint64 numero = q.value(7).toLongLong();
-                if (numero == cupom) {
-                    if (q.value(6).toInt() == 1) somar(q, -1, 1);
-                } else if (numero > 0)
-                    break;
-            }
-        }
-    }
+    if (conjunto == Conjunto::Torvale)
+        linhasDosCuponsCancelados(mes, busca, TomadaCancelado::Ranking,
+                                  [&](const QSqlQuery& q) { somar(q, -1, 1); });
     for (const auto& [chave, grupo] : grupos)
         if (grupo.second > 0) r.porValor.push_back(grupo.first);
     // Per product: the price groups added up (the same rows as a grouping of their own).
@@ -350,6 +364,15 @@ std::vector<NaoEncontrado> naoEncontrados(Database& mes, Database& estat, const 
                 inserir.bindValue(i, q.value(i));
             runPrepared(inserir);
         }
+        // As in the rankings, a coupon cancelled whole sold nothing.
+        if (conjunto == Conjunto::Torvale)
+            linhasDosCuponsCancelados(mes, busca, TomadaCancelado::NaoEncontrado,
+                                      [&inserir](const QSqlQuery& c) {
+                                          inserir.bindValue(0, c.value(0));
+                                          inserir.bindValue(1, -c.value(8).toDouble());
+                                          inserir.bindValue(2, -c.value(9).toLongLong());
+                                          runPrepared(inserir);
+                                      });
         t.commit();
     }
     QSqlQuery q = estat.query(

@@ -113,8 +113,8 @@ QString sqlCanceladosPorDia(const ConsultaLogs& busca);
 QString sqlSomasCanceladoPorHora(const ConsultaLogs& busca);
 QString sqlRanking(const ConsultaLogs& busca, ConjuntoEstatisticas conjunto);
 // One cancelled coupon's rows backwards from its cancellation (the search's values, then
-// checkout, day, hour, hour, ID): each as the suite's ranking takes it, whether it counts, and
-// its coupon number.
+// checkout, day, hour, hour, ID): each as the suite's ranking takes it, what it counts for (0
+// nothing, 1 the rankings, 2 the not-found list), its coupon number, quantity and total.
 QString sqlCupomCancelado(const ConsultaLogs& busca);
 QString sqlNaoEncontrados(const ConsultaLogs& busca, ConjuntoEstatisticas conjunto);
 

@@ -260,6 +260,9 @@ void listLOG::montarEstatisticas() {
     maisLayout->addWidget(Command10, 0, 1);
     maisLayout->addWidget(Label15_0, 0, 2);
     maisLayout->addWidget(Label15_2, 0, 3);
+    Label_cobertura = controle<QLabel>(mais, QStringLiteral("Label_cobertura"));
+    Label_cobertura->setWordWrap(true);
+    maisLayout->addWidget(Label_cobertura, 7, 0, 1, 4);
     const std::pair<Grid*, const char*> rankings[] = {{GRID5, "Por Valor"},
                                                       {GRID7, "Por Quantidade (analítico)"},
                                                       {GRID12, "Por Quantidade (sintético)"},
@@ -390,6 +393,10 @@ void listLOG::montarCurvaAbc(QWidget* aba) {
     curvaLayout->addWidget(Command4[4], 7, 1);
     curvaLayout->addWidget(Command8, 7, 2);
     curvaLayout->addWidget(Frame3, 8, 0, 1, 3);
+    Label_cobertura_abc =
+        controle<QLabel>(curva, QStringLiteral("Label_cobertura_abc"), kCoberturaCurva);
+    Label_cobertura_abc->setWordWrap(true);
+    curvaLayout->addWidget(Label_cobertura_abc, 9, 0, 1, 3);
 
     auto* subLayout = new QGridLayout(sub);
     auto* escolha = new QHBoxLayout;

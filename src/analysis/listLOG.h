@@ -31,6 +31,17 @@ class App;
 class Grid;
 struct TotaisPorCaixa;
 
+// What the best sellers' totals cover, shown under them: the suite's checkouts rank every sale;
+// the plain checkouts' rankings leave returns and cancelled items out.
+inline const QString kCoberturaMaisVendidos = QStringLiteral(
+    "Estes totais são só dos produtos encontrados: os NÃO encontrados somam à parte, no seu "
+    "quadro.");
+inline const QString kCoberturaMaisVendidosSimples = QStringLiteral(
+    "Estes totais são só dos produtos encontrados e vendidos: devoluções e itens cancelados "
+    "ficam fora, e os NÃO encontrados somam à parte, no seu quadro.");
+inline const QString kCoberturaCurva = QStringLiteral(
+    "A curva reparte os Mais vendidos: os produtos NÃO encontrados ficam fora do seu total.");
+
 // "Saída de Produtos": the analysis desk for the checkouts' month files. Its first tab chooses a
 // period inside one month, hours, a checkout, a group, products or seasons and lists the sale
 // lines with their tender summary; the other tabs hold the statistics, the ABC curves with the
@@ -83,6 +94,8 @@ public:
     QPushButton* Command10;
     QLabel* Label15_0;
     QLabel* Label15_2;
+    // What the rankings' totals cover, beside them, and the same for the curve's total.
+    QLabel* Label_cobertura;
     Grid* grid6;
     Grid *grid8, *GRID9;
     QListWidget *List3, *List4;
@@ -100,6 +113,7 @@ public:
     QLabel *Label6, *Label7, *Label8;
     std::array<QLabel*, 3> Label5{};
     Grid* GRIDTOTAL;
+    QLabel* Label_cobertura_abc;
     QGroupBox* Frame3; // "Mercados concorrentes"
     Grid* Grid_mercados;
     QPushButton* Command8;

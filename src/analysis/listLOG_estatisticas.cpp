@@ -7,6 +7,7 @@
 #include "platform/grid.h"
 #include "startup/app.h"
 
+#include <QLabel>
 #include <QListWidget>
 #include <functional>
 
@@ -51,6 +52,8 @@ using Erro = std::function<void(const QString&)>;
 // work database that fails empties that list only.
 void mostrarMaisVendidos(listLOG& w, Database& mes, const QString& estat1,
                          const ConsultaLogs& busca, Conjunto conjunto, const Erro& erro) {
+    w.Label_cobertura->setText(conjunto == Conjunto::Torvale ? kCoberturaMaisVendidos
+                                                             : kCoberturaMaisVendidosSimples);
     executarEstatistica(
         {w.GRID5, w.GRID7, w.GRID12}, [&] { return maisVendidos(mes, busca, conjunto); },
         [&](const MaisVendidos& r) {

@@ -192,9 +192,15 @@ ResumoListagem listarLogs(Database& mes, const ConsultaLogs& consulta, MembroLis
     if (grade.maxCols() < kTitulosListagem.size()) grade.setMaxCols(int(kTitulosListagem.size()));
 
     QStringList celulas(kTitulosListagem.size());
-    // Per checkout, the coupon being listed and its items' cost, which a cancellation of the
-    // whole coupon takes back. The checkouts' coupons interleave in the listing's order.
-    QHash<int, std::pair<int, Money>> custoDoCupom;
+    // Per checkout, the coupon being listed with its items' cost and values by group, which a
+    // cancellation of the whole coupon takes back. The checkouts' coupons interleave in the
+    // listing's order.
+    struct CupomListado {
+        int numero = 0;
+        Money custo;
+        QHash<QString, Money> grupos; // blank: "Sem Código"
+    };
+    QHash<int, CupomListado> cupomDoCaixa;
     QSqlQuery q = mes.stream(consulta.sql, consulta.valores);
     int linha = 0;
     while (proximaLinha(q)) {
@@ -267,13 +273,12 @@ ResumoListagem listarLogs(Database& mes, const ConsultaLogs& consulta, MembroLis
             const bool negativo = cancelado || quantidade < 0;
             const Money custoItem = custoMostrado.abs().times(std::abs(quantidade));
             r.custo += negativo ? -custoItem : custoItem;
+            CupomListado* cupom = nullptr;
             if (regras.cupons) {
-                auto& [cupom, custoCupom] = custoDoCupom[q.value(cMaquina).toInt()];
-                if (cupom != q.value(cCupom).toInt()) {
-                    cupom = q.value(cCupom).toInt();
-                    custoCupom = Money();
-                }
-                custoCupom += negativo ? -custoItem : custoItem;
+                cupom = &cupomDoCaixa[q.value(cMaquina).toInt()];
+                if (cupom->numero != q.value(cCupom).toInt())
+                    *cupom = {q.value(cCupom).toInt(), {}, {}};
+                cupom->custo += negativo ? -custoItem : custoItem;
             }
             r.vendasItens += valorItem;
             r.totalItens += total;
@@ -289,6 +294,7 @@ ResumoListagem listarLogs(Database& mes, const ConsultaLogs& consulta, MembroLis
                     r.semCodigo += doGrupo;
                 else
                     r.grupos[grupo] += doGrupo;
+                if (cupom) cupom->grupos[grupo] += doGrupo;
             }
         } else if (operacao == 52 || operacao == 53 || (operacao == 50 && regras.cupons)) {
             // Listed without a name.
@@ -350,10 +356,12 @@ ResumoListagem listarLogs(Database& mes, const ConsultaLogs& consulta, MembroLis
             if (texto == kTotalVenda) r.totalVenda += recebido;
             if (cupomCancelado) {
                 r.totalVenda -= total.abs();
-                auto& [cupom, custoCupom] = custoDoCupom[q.value(cMaquina).toInt()];
-                if (cupom == q.value(cCupom).toInt()) {
-                    r.custo -= custoCupom;
-                    custoCupom = Money();
+                CupomListado& cupom = cupomDoCaixa[q.value(cMaquina).toInt()];
+                if (cupom.numero == q.value(cCupom).toInt()) {
+                    r.custo -= cupom.custo;
+                    for (auto g = cupom.grupos.cbegin(); g != cupom.grupos.cend(); ++g)
+                        (g.key().isEmpty() ? r.semCodigo : r.grupos[g.key()]) -= g.value();
+                    cupom = {};
                 }
             }
         }

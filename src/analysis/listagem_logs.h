@@ -93,7 +93,8 @@ struct ResumoListagem {
     std::optional<Money> cancelados;
     // The newer journal's modalities, cash the last of them; nothing where no row paid.
     QList<std::optional<Money>> modalidades;
-    // The items' values by group for `GRID4`; blank groups go to "Sem Código".
+    // The items' values by group for `GRID4`; blank groups go to "Sem Código". In the suite's
+    // listings a coupon cancelled whole takes its items off, as it does off `totalVenda`.
     QHash<QString, Money> grupos;
     Money semCodigo;
 };

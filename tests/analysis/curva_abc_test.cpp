@@ -40,7 +40,8 @@ TEST(CurvaAbc, SplitsByShareWithTheCrossingRowInTheClass) {
         {"one product", {"100.000"}, {}, 1, 0, 0},
         {"exactly at the limit", {"70.000", "10.000", "10.000", "5.000", "5.000"}, {}, 2, 3, 0},
         {"four decimals count", {"69.9999", "0.0001", "0.0001", "30.000"}, {}, 3, 1, 0},
-        {"rows after C are in no class", {"60", "20", "10", "5", "5"}, {10, 10, 10}, 1, 1, 2},
+        {"C takes every row left", {"60", "20", "10", "5", "5"}, {10, 10, 10}, 1, 1, 3},
+        {"returns after C's limit", {"40", "31", "15", "6", "10", "1", "-3"}, {}, 2, 2, 3},
         {"nothing", {}, {}, 0, 0, 0},
     };
     for (const auto& caso : casos) {

@@ -248,5 +248,88 @@ TEST_F(ListLogDemoTest, EveryStatisticTheCurvesTheResultAndThePrintoutsOfTheDemo
     app().windows().unload(QStringLiteral("listmat"));
 }
 
+// Every tab of one search adds up to the same sales, or says what it leaves out. The suite's
+// month holds coupons cancelled whole with products not found among their items, which the
+// groups, the not-found list and the curve once kept; the plain checkouts keep their own rules.
+TEST_F(ListLogDemoTest, EveryTabOfOneSearchAddsUpToTheSameSales) {
+    const struct {
+        const char* nome;
+        gerador::TipoPdv tipo;
+        const char *item43, *item113;
+    } casos[] = {
+        {"suite", gerador::TipoPdv::SuiteAntigo, "S", "N"},
+        {"suite, modalities", gerador::TipoPdv::SuiteNovo, "S", "S"},
+        {"plain", gerador::TipoPdv::Outro, "N", "N"},
+    };
+    // Two days each, before the fixture's.
+    QDate inicio = hoje.addDays(-9);
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        const QDate fim = inicio.addDays(1);
+        mesPequeno(store, caso.tipo, inicio, 2, 3, 30, 77);
+        app().state.itens_configuracao[42] = QString::fromLatin1(caso.item43);
+        app().state.itens_configuracao[112] = QString::fromLatin1(caso.item113);
+        app().state.itens_configuracao[114] = QStringLiteral("N");
+        const bool suite = caso.tipo != gerador::TipoPdv::Outro;
+        const bool modalidades = caso.tipo == gerador::TipoPdv::SuiteNovo;
+        if (caso.tipo == gerador::TipoPdv::SuiteAntigo) {
+            Database mes;
+            ASSERT_TRUE(abrirMesLogs(mes, caminhoMesLogs(app().paths(), mesAnoArquivo(hoje))));
+            // What set the tabs apart: a not-found product in a coupon cancelled whole.
+            ASSERT_GT(
+                mes.scalar(QStringLiteral("SELECT COUNT(*) FROM LOGS i JOIN LOGS c ON c.MAQUINA = "
+                                          "i.MAQUINA AND c.DATA = i.DATA AND c.numerodocupom = "
+                                          "i.numerodocupom WHERE c.CODIGODAOPERACAO = 70 AND "
+                                          "c.DESCRICAO = 'CUPOM CANCELADO' AND i.DESCRICAO LIKE "
+                                          "'%ENCONTRADO%' AND i.DATA BETWEEN ? AND ?"),
+                           {inicio.toString(Qt::ISODate), fim.toString(Qt::ISODate)})
+                    .toInt(),
+                0);
+        }
+
+        menuFinanceiro(QStringLiteral("Movimento dos Cai&xas"));
+        auto* w = janela<listLOG>(QStringLiteral("listLOG"));
+        ASSERT_TRUE(w);
+        abrirJanela(w);
+        clicar(w, QStringLiteral("Por dia"));
+        digitarNaCelula(w->GRID2, 1, 1, inicio.toString(QStringLiteral("dd/MM/yyyy")));
+        digitarNaCelula(w->GRID2, 1, 2, fim.toString(QStringLiteral("dd/MM/yyyy")));
+        clicar(w, QStringLiteral("&Pesquisar agora"));
+        EXPECT_TRUE(dialogos().messages.isEmpty()) << dialogos().texts().join('|').toStdString();
+
+        const Money movimento = modalidades ? Money::readNumber(w->grid_pag_modalidades->text(
+                                                  1, w->grid_pag_modalidades->maxCols() - 4))
+                                            : Money::readNumber(w->GRID10->text(1, 6));
+        const Money grupos = Money::readNumber(w->GRID4->text(w->GRID4->maxRows(), 2));
+        const Money ranking = somaColuna(*w->GRID5, 4);
+        const Money naoEncontrados = Money::readNumber(w->grid_ne->text(w->grid_ne->maxRows(), 3));
+        ASSERT_GT(movimento, Money());
+        EXPECT_EQ(somaColuna(*w->GRID11, 2), grupos);
+        EXPECT_EQ(somaColuna(*w->GRID7, 4), ranking);
+        EXPECT_EQ(somaColuna(*w->GRID12, 4), ranking);
+        clicarAba(w, QStringLiteral("Mais vendidos"));
+        EXPECT_EQ(Money::readNumber(w->Label15_2->text()), ranking);
+        if (suite) {
+            // The suite's coupons less those cancelled whole, on every tab.
+            EXPECT_EQ(grupos, movimento);
+            EXPECT_EQ(ranking + naoEncontrados, movimento);
+            EXPECT_EQ(w->Label_cobertura->text(), kCoberturaMaisVendidos);
+        } else {
+            // The plain checkouts' total is what they registered, the cancelled items beside it.
+            EXPECT_EQ(grupos, movimento - Money::readNumber(w->GRID10->text(1, 8)));
+            EXPECT_EQ(w->Label_cobertura->text(), kCoberturaMaisVendidosSimples);
+        }
+        // The curve shares out the whole ranking, by value or by quantity.
+        clicarAba(w, QStringLiteral("Cur&va ABC"));
+        for (const char* medida : {"Valor", "&Quant."}) {
+            clicar(w, QString::fromLatin1(medida));
+            clicar(w, QStringLiteral("Analisar agora"));
+            EXPECT_EQ(Money::readNumber(w->GRIDTOTAL->text(1, 2)), ranking) << medida;
+        }
+        app().windows().unload(QStringLiteral("listLOG"));
+        inicio = fim.addDays(1);
+    }
+}
+
 } // namespace
 } // namespace kv::test
