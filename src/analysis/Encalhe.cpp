@@ -117,7 +117,7 @@ bool Encalhe::eventFilter(QObject* objeto, QEvent* evento) {
             Text1->setText(limite->toString(QStringLiteral("dd/MM/yyyy")));
         Command5[0]->setEnabled(true);
     } else if (objeto == Text4 && evento->type() == QEvent::FocusOut) {
-        Text4->setText(converter_data(Text4->text()));
+        converterDataDaCaixa(app_.dialogs(), Text4);
     }
     return QWidget::eventFilter(objeto, evento);
 }

@@ -277,7 +277,7 @@ bool LOGIST::eventFilter(QObject* objeto, QEvent* evento) {
         // The period's fields keep a typed date in its full form; what is no date is emptied,
         // and an empty field stays empty.
         if (evento->type() == QEvent::FocusOut && i <= 1) {
-            if (!campo->text().trimmed().isEmpty()) campo->setText(converter_data(campo->text()));
+            if (!campo->text().trimmed().isEmpty()) converterDataDaCaixa(app_.dialogs(), campo);
             indice_calendario_ = i;
         }
     }

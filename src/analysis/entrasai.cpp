@@ -230,7 +230,7 @@ bool entrasai::eventFilter(QObject* objeto, QEvent* evento) {
         if (evento->type() == QEvent::FocusOut && i <= 3) {
             QLineEdit* campo = Text1[size_t(i)];
             if (campo->text().trimmed().isEmpty()) campo->setText(dataNaTela(app_.clock().today()));
-            campo->setText(converter_data(campo->text()));
+            converterDataDaCaixa(app_.dialogs(), campo);
             indice_calendario_ = i;
         }
     }

@@ -204,7 +204,7 @@ QString RELCONT::loja() const {
 bool RELCONT::eventFilter(QObject* objeto, QEvent* evento) {
     if (evento->type() == QEvent::FocusOut)
         for (QLineEdit* campo : Text1)
-            if (objeto == campo) campo->setText(converter_data(campo->text().trimmed()));
+            if (objeto == campo) converterDataDaCaixa(app_.dialogs(), campo);
     return QWidget::eventFilter(objeto, evento);
 }
 
@@ -240,7 +240,7 @@ void RELCONT::pesquisar(Grid& resumo, Grid& detalhe,
                         int valoresResumo, int valoresDetalhe) {
     // The period as leaving its boxes leaves it, also when the cursor never was in them.
     for (QLineEdit* campo : Text1)
-        campo->setText(converter_data(campo->text().trimmed()));
+        converterDataDaCaixa(app_.dialogs(), campo);
     if (Text1[0]->text().isEmpty() || Text1[1]->text().isEmpty()) {
         // No title of its own: the program's.
         app_.dialogs().message({QStringLiteral("Preciso das datas para pesquisar."),

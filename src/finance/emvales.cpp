@@ -214,7 +214,7 @@ bool emvales::eventFilter(QObject* objeto, QEvent* evento) {
     } else if (objeto == Text5 && evento->type() == QEvent::FocusOut) {
         sairReferencia();
     } else if (objeto == Text2 && evento->type() == QEvent::FocusOut) {
-        Text2->setText(converter_data(Text2->text().trimmed()));
+        converterDataDaCaixa(app_.dialogs(), Text2);
     }
     return QWidget::eventFilter(objeto, evento);
 }

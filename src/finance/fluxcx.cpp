@@ -154,7 +154,7 @@ void fluxcx::LIMPAR() {
 
 void fluxcx::normalizarPeriodo(int indice) {
     QLineEdit* campo = Text1[size_t(indice)];
-    campo->setText(converter_data(campo->text().trimmed()));
+    converterDataDaCaixa(app_.dialogs(), campo);
     if (!campo->text().isEmpty()) return;
     const std::optional<QDate> d =
         indice == 0 ? primeiraDataFluxo(app_.mercado()) : ultimaDataFluxo(app_.mercado());

@@ -177,7 +177,7 @@ void lancasal::closeEvent(QCloseEvent* e) {
 
 bool lancasal::eventFilter(QObject* objeto, QEvent* evento) {
     if (objeto == Text1 && evento->type() == QEvent::FocusOut)
-        Text1->setText(converter_data(Text1->text().trimmed()));
+        converterDataDaCaixa(app_.dialogs(), Text1);
     return QWidget::eventFilter(objeto, evento);
 }
 

@@ -185,7 +185,7 @@ void lscreceb::LIMPAR() {
 
 void lscreceb::normalizarPeriodo(int indice) {
     QLineEdit* campo = Text1[size_t(indice)];
-    campo->setText(converter_data(campo->text().trimmed()));
+    converterDataDaCaixa(app_.dialogs(), campo);
 }
 
 void lscreceb::listarAgora() {

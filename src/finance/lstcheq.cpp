@@ -103,7 +103,7 @@ bool lstcheq::eventFilter(QObject* objeto, QEvent* evento) {
             grid1->setMaxRows(0);
             LIMPAR();
         } else if (evento->type() == QEvent::FocusOut) {
-            campo->setText(converter_data(campo->text().trimmed()));
+            converterDataDaCaixa(app_.dialogs(), campo);
         }
     }
     return QWidget::eventFilter(objeto, evento);

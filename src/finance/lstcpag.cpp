@@ -283,7 +283,7 @@ bool lstcpag::eventFilter(QObject* objeto, QEvent* evento) {
 
 void lstcpag::normalizarPeriodo(int indice) {
     QLineEdit* campo = Text1[size_t(indice)];
-    campo->setText(converter_data(campo->text().trimmed()));
+    converterDataDaCaixa(app_.dialogs(), campo);
     if (!campo->text().isEmpty()) return;
     const std::optional<QDate> d =
         indice == 0 ? primeiroVencimento(app_.mercado()) : ultimoVencimento(app_.mercado());

@@ -133,7 +133,7 @@ bool movim::eventFilter(QObject* objeto, QEvent* evento) {
         if (evento->type() == QEvent::FocusIn && i == 0)
             LIMPAR();
         else if (evento->type() == QEvent::FocusOut)
-            campo->setText(converter_data(campo->text().trimmed()));
+            converterDataDaCaixa(app_.dialogs(), campo);
     }
     return QWidget::eventFilter(objeto, evento);
 }

@@ -141,6 +141,11 @@ void Form_NfeEntradas::gravar() {
 // --- Held copies -------------------------------------------------------------------------------
 
 void Form_NfeEntradas::guardar() {
+    if (!app_.state.podeAlterarEstoque()) {
+        app_.dialogs().warning(QString::fromUtf8(copias_nota::kSemPermissaoGuardarNota),
+                               tituloGravar());
+        return;
+    }
     if (!cabecalhoPreenchido()) return;
     if (!grid_itens->concluirEdicao()) return;
     const QString total = g::totalItens(grid_itens->cells()).toString(2);

@@ -234,7 +234,7 @@ void LSNFENTR::Text1_LostFocus(int index) {
             pesquisar();
             break;
         case 4:
-            campo->setText(converter_data(texto.trimmed()));
+            converterDataDaCaixa(app_.dialogs(), campo);
             break;
         case 5:
         case 6:

@@ -463,6 +463,11 @@ void NFENTR::imprimirNota() {
 }
 
 void NFENTR::salvar() {
+    if (!app_.state.podeAlterarEstoque()) {
+        app_.dialogs().warning(QString::fromUtf8(copias_nota::kSemPermissaoGuardarNota),
+                               tituloNfentr());
+        return;
+    }
     const copias_nota::CabecalhoCopia cabecalho{
         Text1[0]->text(), Text1[1]->text(), Text1[2]->text(), Text1[3]->text(), Text1[4]->text(),
         Text1[5]->text(), Text1[6]->text(), Text1[7]->text(), Text1[8]->text()};

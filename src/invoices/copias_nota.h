@@ -55,6 +55,11 @@ struct CopiaLida {
 // them.
 QList<QStringList> linhasDaGrade(const GridModel& grade, int ultima);
 
+// The typed windows' refusal of a hold to an operator who may not change stock: a held copy is
+// an invoice on its way to the stock.
+inline constexpr char kSemPermissaoGuardarNota[] =
+    "Operador sem permissão para guardar notas fiscais.";
+
 // How a hold ended.
 enum class Guarda {
     Guardada,         // the copy replaced any copy held before under its key

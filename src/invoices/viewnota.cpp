@@ -39,8 +39,8 @@ JanelaListaNotas::JanelaListaNotas(App& app, ProcessRunner& processos, const QSt
     }
     for (QLineEdit* data : {Text1[0], Text1[1]}) {
         data->setMaxLength(10);
-        connect(data, &QLineEdit::editingFinished, this, [data] {
-            if (!data->text().isEmpty()) data->setText(converter_data(data->text().trimmed()));
+        connect(data, &QLineEdit::editingFinished, this, [this, data] {
+            if (!data->text().isEmpty()) converterDataDaCaixa(app_.dialogs(), data);
         });
     }
     Text1[2]->setText(QStringLiteral("(Todos)"));

@@ -36,9 +36,9 @@ bool emBranco(const QLineEdit* campo) {
 }
 
 // Leaving a date field shows the date as the program reads it.
-void converterAoSair(QLineEdit* campo) {
+void converterAoSair(Dialogs& dialogos, QLineEdit* campo) {
     QObject::connect(campo, &QLineEdit::editingFinished, campo,
-                     [campo] { campo->setText(converter_data(campo->text())); });
+                     [&dialogos, campo] { converterDataDaCaixa(dialogos, campo); });
 }
 
 Grid* gradeDeItens(QWidget* pai, const QString& nome, int colunas) {
@@ -85,7 +85,7 @@ TVLCCUP::TVLCCUP(App& app, QWidget* parent) : QWidget(parent), app_(app) {
         gm->addWidget(new QLabel(QString::fromUtf8(c.rotulo), manual), linha, 0);
         gm->addWidget(campo, linha++, 1);
     }
-    converterAoSair(Text2[0]);
+    converterAoSair(app_.dialogs(), Text2[0]);
     const char* const botoes[] = {"&Pesquisar", "&Sair", "E&xcluir"};
     for (int i = 0; i < 3; ++i)
         Command2[size_t(i)] = controle<QPushButton>(manual, QStringLiteral("Command2(%1)").arg(i),
@@ -110,7 +110,7 @@ TVLCCUP::TVLCCUP(App& app, QWidget* parent) : QWidget(parent), app_(app) {
         ga->addWidget(new QLabel(QString::fromUtf8(rotulos[i]), automatico), i, 0);
         ga->addWidget(Text1[size_t(i)], i, 1);
     }
-    converterAoSair(Text1[1]);
+    converterAoSair(app_.dialogs(), Text1[1]);
     Command1 =
         controle<QPushButton>(automatico, QStringLiteral("Command1"), QStringLiteral("Pes&quisar"));
     ga->addWidget(Command1, 2, 2);

@@ -105,7 +105,7 @@ bool EntradaManualCupom::eventFilter(QObject* objeto, QEvent* evento) {
 }
 
 void EntradaManualCupom::sairDaData() {
-    Text1[0]->setText(converter_data(Text1[0]->text().trimmed()));
+    converterDataDaCaixa(app_.dialogs(), Text1[0]);
 }
 
 void EntradaManualCupom::recusarCodigo(const QString& mensagem) {

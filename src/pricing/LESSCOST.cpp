@@ -231,7 +231,7 @@ QString LESSCOST::codigoDoItem(int linha) const {
 }
 
 void LESSCOST::normalizarData(int i) {
-    TEXT1[i]->setText(converter_data(TEXT1[i]->text().trimmed()));
+    converterDataDaCaixa(app_.dialogs(), TEXT1[i]);
     atualizarListar();
 }
 

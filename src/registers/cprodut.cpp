@@ -157,6 +157,9 @@ QWidget* cprodut::construirCadastro() {
     g->addWidget(rotulo("Código..............."), 0, 0);
     g->addLayout(codigo, 0, 1);
     Text1[0]->setToolTip(QStringLiteral("Digite o código completo"));
+    // The box takes the last digit of a code of 7 to 13 digits for its check digit, where the
+    // product record takes 12 digits as the code alone: the screen says which it expects.
+    g->addWidget(rotulo("com o dígito verificador (o último número)"), 0, 2, 1, 2);
     caixa(1, 0, "Descrição...........", Text1[2], 3);
     Text1[2]->setToolTip(QStringLiteral("Máx. de 40 dígitos"));
     Label5 = new QLabel(aba);

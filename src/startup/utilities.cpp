@@ -1,6 +1,7 @@
 #include "startup/utilities.h"
 
 #include "platform/db.h"
+#include "platform/dialogs.h"
 #include "startup/run_state.h"
 
 #include <QCoreApplication>
@@ -123,6 +124,18 @@ QString converter_data(const QString& digitada) {
     }
     if (!QDate(ano.toInt(), mes.toInt(), dia.toInt()).isValid()) return {};
     return dia + QLatin1Char('/') + mes + QLatin1Char('/') + ano;
+}
+
+bool converterDataDaCaixa(Dialogs& dialogos, QLineEdit* campo) {
+    const QString digitada = campo->text().trimmed();
+    const QString data = converter_data(digitada);
+    campo->setText(data);
+    if (!digitada.isEmpty() && data.isEmpty()) {
+        dialogos.warning(QString::fromUtf8(kDataInexistente).arg(digitada),
+                         QStringLiteral("Data inválida"));
+        return false;
+    }
+    return true;
 }
 
 void converter_data(RunState& s) {

@@ -9,6 +9,7 @@ class QLineEdit;
 namespace kv {
 
 class Database;
+class Dialogs;
 struct RunState;
 
 // The numeric value of a text as the program reads numbers typed or kept as text: blanks
@@ -25,6 +26,10 @@ int valorInteiro(QStringView texto);
 QString converter_data(const QString& digitada);
 // The same from `data_digitada` into `data_convertida`.
 void converter_data(RunState& s);
+// Leaving a date box: the date typed is shown as "dd/mm/yyyy"; a text that is no date is said
+// so (kDataInexistente) and the box emptied, never silently. False after such a text.
+bool converterDataDaCaixa(Dialogs& dialogos, QLineEdit* campo);
+inline constexpr char kDataInexistente[] = "A data \"%1\" não existe: digite-a de novo.";
 
 // The text with the accented letters of the printers' table made plain, one letter for one,
 // so that columns laid out before the call stay aligned; other characters stay.

@@ -274,7 +274,7 @@ void BALANCO2::enter(QLineEdit* campo) {
 void BALANCO2::sairDoCampo(QLineEdit* campo, bool teclado) {
     if (!pendentes_.removeOne(campo)) return;
     if (campo == Text1) {
-        Text1->setText(converter_data(Text1->text()));
+        converterDataDaCaixa(app_.dialogs(), Text1);
     } else if (campo == Text12) {
         if (Check1->isChecked()) ultimosLancamentos();
     } else if (campo == Text2) {

@@ -136,7 +136,7 @@ bool DEPLOJA::eventFilter(QObject* objeto, QEvent* evento) {
 void DEPLOJA::sairDaData(bool avancar) {
     if (!dataPendente_) return;
     dataPendente_ = false;
-    Text1[0]->setText(converter_data(Text1[0]->text()));
+    converterDataDaCaixa(app_.dialogs(), Text1[0]);
     if (avancar) entrarNaGrade();
 }
 

@@ -164,7 +164,7 @@ bool INVENT::eventFilter(QObject* objeto, QEvent* evento) {
         case QEvent::FocusOut:
             if (pendente_[size_t(i)]) {
                 pendente_[size_t(i)] = false;
-                caixa->setText(converter_data(caixa->text().trimmed()));
+                converterDataDaCaixa(app_.dialogs(), caixa);
             }
             break;
         case QEvent::KeyPress: {
@@ -182,7 +182,7 @@ bool INVENT::eventFilter(QObject* objeto, QEvent* evento) {
 
 bool INVENT::dataDaCaixa(int caixa, QDate& dia) {
     QLineEdit* campo = Text1[size_t(caixa)];
-    campo->setText(converter_data(campo->text().trimmed()));
+    converterDataDaCaixa(app_.dialogs(), campo);
     pendente_[size_t(caixa)] = false;
     dia = QDate::fromString(campo->text(), QStringLiteral("dd/MM/yyyy"));
     if (dia.isValid()) return true;

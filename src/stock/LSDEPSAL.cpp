@@ -97,7 +97,7 @@ bool LSDEPSAL::eventFilter(QObject* objeto, QEvent* evento) {
         case QEvent::FocusOut:
             if (data && pendente_[size_t(i)]) {
                 pendente_[size_t(i)] = false;
-                campo->setText(converter_data(campo->text()));
+                converterDataDaCaixa(app_.dialogs(), campo);
             }
             break;
         case QEvent::KeyPress: {
@@ -120,7 +120,7 @@ void LSDEPSAL::listar() {
     FiltroTransferencias f;
     for (int i = 0; i < 2; ++i) {
         QLineEdit* campo = Text1[size_t(i)];
-        campo->setText(converter_data(campo->text()));
+        converterDataDaCaixa(app_.dialogs(), campo);
         pendente_[size_t(i)] = false;
         if (campo->text().isEmpty()) {
             app_.dialogs().message({QStringLiteral("Digite as datas do período."),

@@ -93,7 +93,7 @@ bool LSTSAIDA::eventFilter(QObject* objeto, QEvent* evento) {
         QLineEdit* campo = Text1[size_t(i)];
         if (objeto != campo) continue;
         if (evento->type() == QEvent::FocusOut && i < 2 && !campo->text().trimmed().isEmpty())
-            campo->setText(converter_data(campo->text()));
+            converterDataDaCaixa(app_.dialogs(), campo);
         if (evento->type() == QEvent::KeyPress) {
             const int tecla = static_cast<QKeyEvent*>(evento)->key();
             if (tecla != Qt::Key_Return && tecla != Qt::Key_Enter) break;
@@ -110,7 +110,7 @@ bool LSTSAIDA::eventFilter(QObject* objeto, QEvent* evento) {
 void LSTSAIDA::listar() {
     for (int i = 0; i < 2; ++i)
         if (!Text1[size_t(i)]->text().trimmed().isEmpty())
-            Text1[size_t(i)]->setText(converter_data(Text1[size_t(i)]->text()));
+            converterDataDaCaixa(app_.dialogs(), Text1[size_t(i)]);
     if (Text1[0]->text().isEmpty() || Text1[1]->text().isEmpty()) {
         app_.dialogs().warning(QStringLiteral("Digite uma data!"),
                                QString::fromLatin1(kTituloPellaro));

@@ -235,7 +235,11 @@ void NFSAIDA::enterNaGrade(int linha, int coluna) {
 
 void NFSAIDA::sairDaData(int i) {
     QLineEdit* campo = Text1[size_t(i)];
-    campo->setText(converter_data(campo->text()));
+    // A date that does not exist is said so and typed again, not replaced.
+    if (!converterDataDaCaixa(app_.dialogs(), campo)) {
+        campo->setFocus();
+        return;
+    }
     if (!campo->text().isEmpty()) {
         if (i == 5 && campo->hasFocus()) {
             grid1->setFocus();

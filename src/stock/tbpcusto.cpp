@@ -671,7 +671,7 @@ void tbpcusto::recalcularTotais() {
 bool tbpcusto::eventFilter(QObject* objeto, QEvent* evento) {
     if ((objeto == Text1 || objeto == Text2) && evento->type() == QEvent::FocusOut) {
         auto* caixaData = static_cast<QLineEdit*>(objeto);
-        caixaData->setText(converter_data(caixaData->text().trimmed()));
+        converterDataDaCaixa(app_.dialogs(), caixaData);
     } else if (objeto == grid1 && evento->type() == QEvent::KeyPress &&
                grid1->activeCol() == kDescricaoTbpcusto) {
         // In the description column a typed character finds the first description that

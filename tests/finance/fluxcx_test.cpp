@@ -3,6 +3,7 @@
 #include "finance/fluxo_caixa.h"
 #include "financeiro_fixture.h"
 #include "platform/printers.h"
+#include "startup/utilities.h"
 #include "support/impressora_gravada.h"
 #include "support/linhas_teste.h"
 #include "support/operador.h"
@@ -250,7 +251,9 @@ TEST_F(FluxcxTest, AnImpossibleDateIsReplacedOnLeavingAndListsNothingWhenKept) {
     EXPECT_EQ(w->GRID1->maxRows(), 3);
     w->Text1[0]->setText("32/13/2026");
     w->relendo();
-    EXPECT_EQ(txtFluxcx(dialogos().texts()), "NÃO EXISTE MOVIMENTO!");
+    EXPECT_EQ(dialogos().texts(),
+              QStringList({QString::fromUtf8(kDataInexistente).arg("32/13/2026"),
+                           QStringLiteral("NÃO EXISTE MOVIMENTO!")}));
     EXPECT_EQ(w->GRID1->maxRows(), 0);
 }
 

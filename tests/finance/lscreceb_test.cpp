@@ -4,6 +4,7 @@
 #include "finance/recebimento.h"
 #include "platform/printers.h"
 #include "platform/xlsx_reader.h"
+#include "startup/utilities.h"
 #include "support/fonte_teste.h"
 #include "support/impressora_gravada.h"
 #include "support/linhas_teste.h"
@@ -424,7 +425,8 @@ TEST_F(LscrecebTest, TheExportRefusesAPeriodThatIsNoPeriod) {
         dialogos().clear();
         digitarNaCaixa(w->Text1[0], de);
         clicar(w, "Enviar para o e&xcel");
-        EXPECT_EQ(dialogos().texts(), QStringList{"Digite uma data!"});
+        EXPECT_EQ(dialogos().texts(),
+                  QStringList({QString::fromUtf8(kDataInexistente).arg(de), "Digite uma data!"}));
         EXPECT_TRUE(processos.opened.isEmpty()) << processos.opened.join('|').toStdString();
     }
     dialogos().clear();

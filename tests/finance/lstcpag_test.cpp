@@ -4,6 +4,7 @@
 #include "financeiro_fixture.h"
 #include "platform/printers.h"
 #include "platform/xlsx_reader.h"
+#include "startup/utilities.h"
 #include "support/impressora_gravada.h"
 #include "support/linhas_teste.h"
 #include "support/operador.h"
@@ -201,7 +202,9 @@ TEST_F(LstcpagTest, EmptyOrInvalidPeriodListsFromTheEarliestToTheLatestDueDate) 
     EXPECT_EQ(p[3], "De 02/04/2026 até 01/04/2026|0.00");
     EXPECT_EQ(p[4], "Lançamentos para o dia 02/04/2026|0.00");
     EXPECT_EQ(p[10], "Lançamentos para o dia 08/04/2026|0.00");
-    EXPECT_TRUE(dialogos().texts().isEmpty());
+    EXPECT_EQ(dialogos().texts(),
+              QStringList{QString::fromUtf8(kDataInexistente).arg("31/02/2026")});
+    dialogos().clear();
 
     // The week after March: the kitchen row is in the forecast, not in the grid.
     w = listar("01/03/2026", "05/03/2026");

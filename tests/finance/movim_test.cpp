@@ -2,6 +2,7 @@
 #include "finance/movim.h"
 #include "platform/money.h"
 #include "platform/printers.h"
+#include "startup/utilities.h"
 #include "support/fonte_teste.h"
 #include "support/linhas_teste.h"
 #include "support/pdf_texto.h"
@@ -165,7 +166,7 @@ TEST_F(MovimTest, AnEmptyPeriodSaysSoAndAStartThatIsNoDateListsNothing) {
            true);
     EXPECT_EQ(w->Text1[0]->text(), QString());
     EXPECT_EQ(w->grid1->maxRows(), 0);
-    EXPECT_TRUE(dialogos().messages.isEmpty());
+    EXPECT_EQ(dialogos().texts(), QStringList{QString::fromUtf8(kDataInexistente).arg("99")});
 }
 
 TEST_F(MovimTest, ThePrintTakesTheSelectionOrEveryRowUnderItsTitle) {

@@ -849,6 +849,11 @@ TEST_F(FormNfeEntradasOperadorTest, AReadOnlyOperatorIsRefusedThePosting) {
     clicar(w, QStringLiteral("&Gravar"));
     EXPECT_EQ(dialogos().texts(),
               QStringList{QStringLiteral("Operador sem permissão para lançar notas fiscais.")});
+    dialogos().clear();
+    clicar(w, QStringLiteral("G&uardar"));
+    EXPECT_EQ(dialogos().texts(),
+              QStringList{QStringLiteral("Operador sem permissão para guardar notas fiscais.")});
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM COPIANF")), 0);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM NFISCAL")), 0);
     // The invoice stays on screen.
     EXPECT_EQ(w->Text5[0]->text(), QStringLiteral("8008"));

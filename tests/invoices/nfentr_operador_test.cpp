@@ -404,8 +404,8 @@ TEST_F(NfentrOperadorTest, ASupplierPickedFromTheListIsPostedWithItsWholeName) {
               QStringList{nome});
 }
 
-// The read-only operator: both posting buttons refuse with the rights message and write
-// nothing.
+// The read-only operator: both posting buttons and the hold refuse with the rights message and
+// write nothing.
 TEST_F(NfentrOperadorTest, AReadOnlyOperatorIsRefusedThePosting) {
     app().state.perfil_operador = QStringLiteral("13");
     NFENTR* w = abrirNaTela();
@@ -423,6 +423,12 @@ TEST_F(NfentrOperadorTest, AReadOnlyOperatorIsRefusedThePosting) {
         EXPECT_EQ(dialogos().texts(),
                   QStringList{QStringLiteral("Operador sem permissão para lançar notas fiscais.")});
     }
+    // Nor may it hold the invoice: a held copy is stock on its way.
+    dialogos().clear();
+    clicar(w, QStringLiteral("Guardar"));
+    EXPECT_EQ(dialogos().texts(),
+              QStringList{QStringLiteral("Operador sem permissão para guardar notas fiscais.")});
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM COPIANF")), 0);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM NFISCAL")), 0);
     EXPECT_DOUBLE_EQ(estoque(kArroz.left(12)), 7.9);
     // The invoice stays on screen.

@@ -2,6 +2,7 @@
 #include "invoices/viewnot2.h"
 #include "invoices/viewnota.h"
 #include "invoices/viewnota_fixture.h"
+#include "startup/utilities.h"
 #include "support/operador.h"
 #include "support/pdf_texto.h"
 
@@ -136,8 +137,13 @@ TEST_F(ListagensDeNotas, ListingWithoutBothDatesAsksForThem) {
             store.dialogs().clear();
             periodo(w, QString::fromLatin1(c.de), QString::fromLatin1(c.ate));
             listar();
-            ASSERT_EQ(store.dialogs().messages.size(), 1);
-            const Dialogs::Message& m = store.dialogs().messages.at(0);
+            // A date that does not exist is said so as the box is left.
+            const bool inexistente = QLatin1String(c.de) == QLatin1String("31/02/2026");
+            ASSERT_EQ(store.dialogs().messages.size(), inexistente ? 2 : 1);
+            if (inexistente)
+                EXPECT_EQ(store.dialogs().messages.first().text,
+                          QString::fromUtf8(kDataInexistente).arg(c.de));
+            const Dialogs::Message& m = store.dialogs().messages.last();
             EXPECT_EQ(m.text, "Digite uma data!");
             EXPECT_EQ(m.title, "Pellaro Sistemas");
             EXPECT_EQ(m.icon, Dialogs::Icon::Warning);

@@ -1,5 +1,6 @@
 #include "platform/files.h"
 #include "platform/grid.h"
+#include "startup/utilities.h"
 #include "stock/BALANCO2.h"
 #include "stock/balanco2_fixture.h"
 #include "stock/menu_estoque.h"
@@ -149,6 +150,12 @@ TEST_F(Balanco2JanelaTest, CountersTypeFloorAndStoreRoomCounts) {
     digitar(w->Text2, "1236");
     EXPECT_EQ(store.dialogs().texts(), QStringList{"PRECISO DA DATA DA COLETA"});
     EXPECT_TRUE(w->Text1->hasFocus());
+    // A date that does not exist is said so as the box is left, not emptied silently.
+    store.dialogs().clear();
+    digitar(w->Text1, "31/13/2026");
+    EXPECT_EQ(store.dialogs().texts(),
+              QStringList{QString::fromUtf8(kDataInexistente).arg("31/13/2026")});
+    EXPECT_TRUE(w->Text1->text().isEmpty());
     store.dialogs().clear();
     digitar(w->Text1, "10/03/26");
     w->Text12->clear();

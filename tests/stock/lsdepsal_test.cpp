@@ -1,4 +1,5 @@
 #include "platform/grid.h"
+#include "startup/utilities.h"
 #include "stock/LSDEPSAL.h"
 #include "stock/deploja_fixture.h"
 #include "stock/transferencia.h"
@@ -170,7 +171,9 @@ TEST_F(LsdepsalTest, AMissingDayIsAskedForBeforeListing) {
     ASSERT_TRUE(w);
     w->Text1[1]->setText("31/02/2026");
     w->Command2->click();
-    EXPECT_EQ(store.dialogs().texts(), QStringList{"Digite as datas do período."});
+    EXPECT_EQ(store.dialogs().texts(),
+              QStringList({QString::fromUtf8(kDataInexistente).arg("31/02/2026"),
+                           "Digite as datas do período."}));
     EXPECT_TRUE(w->Text1[1]->hasFocus());
     EXPECT_EQ(w->grid1->maxRows(), 0);
 }

@@ -646,4 +646,22 @@ TEST_F(NotasSaidaJanelaTest, TheListingOpensANoteFromItsRows) {
     EXPECT_EQ(menu.estoqueMostrado, mostrado + 1);
 }
 
+// A due date that does not exist is said so and typed again: it no longer becomes the issue
+// date without a word.
+TEST_F(NotasSaidaJanelaTest, ADueDateThatDoesNotExistIsSaidSoAndTypedAgain) {
+    NFSAIDA* w = menu.abrir<NFSAIDA>("&Diversos|Nota de &Saída", "NFSAIDA");
+    ASSERT_NE(w, nullptr);
+    abrirJanela(w);
+    w->Text1[5]->setFocus();
+    store.dialogs().clear();
+    digitarNaCaixa(w->Text1[5], QStringLiteral("31/02/2027"), Qt::Key_Return);
+    EXPECT_EQ(store.dialogs().texts(),
+              QStringList{QString::fromUtf8(kDataInexistente).arg("31/02/2027")});
+    EXPECT_EQ(w->Text1[5]->text(), QString());
+    EXPECT_TRUE(w->Text1[5]->hasFocus());
+    // Typed again, it stands.
+    digitarNaCaixa(w->Text1[5], QStringLiteral("28/02/2027"), Qt::Key_Return);
+    EXPECT_EQ(w->Text1[5]->text(), QStringLiteral("28/02/2027"));
+}
+
 } // namespace
