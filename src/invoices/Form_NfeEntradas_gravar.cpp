@@ -104,6 +104,9 @@ void Form_NfeEntradas::gravar() {
                                 digitado.toString(2) + QStringLiteral(") deseja continuar?"),
                             tituloGravar(), Dialogs::Icon::Question, Dialogs::Answer::No))
         return;
+    if (!confirmarPrecosDeVenda(
+            app_, g::notaLancada(grid_itens->cells(), {}, {}, Option3[0]->isChecked())))
+        return;
     const auto autorizador = pedirAutorizador(app_, JanelaEntrada::Simplificada);
     if (!autorizador) return;
     CabecalhoLancado cabecalho;

@@ -389,6 +389,7 @@ void NFENTR::gravar(bool financeiro) {
         return;
     }
     if (!cabecalho_entrada::valoresLegiveis(app_, caixasCabecalho())) return;
+    if (!confirmarPrecosDeVenda(app_, grade_digitada::notaDigitada(grid1->cells(), {}, {}))) return;
     const auto autorizador = pedirAutorizador(app_, JanelaEntrada::Digitada);
     if (!autorizador) return;
     CabecalhoLancado cab;

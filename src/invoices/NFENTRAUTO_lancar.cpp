@@ -371,10 +371,11 @@ void NFENTRAUTO::gravar(bool financeiro) {
     if (!cabecalho_entrada::valoresLegiveis(app_, Text1)) return;
     if (Check3->isChecked()) imprimirNota();
     copiarCabecalho();
+    NotaLancada lancada = notaDoXml(*nota_, caminho_xml, pasta_xml_mes, nome_xml_arquivo);
+    if (!confirmarPrecosDeVenda(app_, lancada)) return;
     const auto autorizador = pedirAutorizador(app_, JanelaEntrada::Xml);
     if (!autorizador) return;
     Ampulheta ampulheta;
-    NotaLancada lancada = notaDoXml(*nota_, caminho_xml, pasta_xml_mes, nome_xml_arquivo);
     lancada.codigos_livres = codigos_livres_;
     const ResultadoLancamento r = lancarNota(app_, lancada, *autorizador);
     // A posting that failed was rolled back and shown: the invoice stays for another try, with

@@ -507,6 +507,35 @@ MarcaQuantidade marcaDaCor(const QColor& cor) {
     return MarcaQuantidade::Nenhuma;
 }
 
+QStringList precosDeVendaAlterados(App& app, const NotaLancada& nota) {
+    QStringList linhas;
+    if (app.item(1).toUpper().contains(QLatin1String("DRUMAL")) || app.state.itemSim(93))
+        return linhas;
+    for (const ItemLancado& item : nota.itens) {
+        if (item.codigo.trimmed().isEmpty()) break;
+        // A product without a price (one the posting creates) has none to lose.
+        const Money antes = item.venda_atual.rounded(2);
+        if (antes.isZero() || antes == item.venda.rounded(2)) continue;
+        linhas << QStringLiteral("%1: %2 → %3")
+                      .arg(item.descricao.trimmed(), antes.toString(), item.venda.toString(2));
+    }
+    return linhas;
+}
+
+bool confirmarPrecosDeVenda(App& app, const NotaLancada& nota) {
+    const QStringList precos = precosDeVendaAlterados(app, nota);
+    if (precos.isEmpty()) return true;
+    // Capped so that the question fits the screen; the grid shows every one.
+    constexpr qsizetype kMostrados = 15;
+    QString texto = QString::fromUtf8(kPrecosAlterados).arg(precos.size());
+    texto += precos.mid(0, kMostrados).join(QLatin1Char('\n'));
+    if (precos.size() > kMostrados)
+        texto += QStringLiteral("\n... e mais %1.").arg(precos.size() - kMostrados);
+    texto += QStringLiteral("\n\nLançar a nota assim mesmo?");
+    return app.dialogs().ask(texto, QString::fromLatin1(kTituloPellaro), Dialogs::Icon::Question,
+                             Dialogs::Answer::Yes);
+}
+
 std::optional<QString> pedirAutorizador(App& app, JanelaEntrada janela) {
     if (!app.state.itemSim(30)) return QString();
     return pedirAutorizacao(app, regras(janela).prompt);

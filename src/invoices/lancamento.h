@@ -173,6 +173,15 @@ inline constexpr char kSemPermissaoLancarNota[] =
 // before any write. With the item not "S" it asks nothing and gives an empty name.
 std::optional<QString> pedirAutorizador(App& app, JanelaEntrada janela);
 
+// The sale prices posting `nota` changes, one line per product whose grid price ("Venda Atual"
+// / "P.Atual") differs from the new one: "DESCRIÇÃO: 12.50 → 10.80"; none when the store keeps
+// its sale prices (item 93, DRUMAL).
+QStringList precosDeVendaAlterados(App& app, const NotaLancada& nota);
+inline constexpr char kPrecosAlterados[] = "Esta nota muda o preço de venda de %1 produto(s):\n\n";
+// Before posting, the entry windows show the sale prices the invoice changes, one line each,
+// and ask whether to post (Yes preselected). True to post; true at once when no price changes.
+bool confirmarPrecosDeVenda(App& app, const NotaLancada& nota);
+
 // Posts the invoice in one transaction (refusing, writing nothing, what motivoNotaIncompleta
 // names): items, products (the XML window creates unregistered
 // ones), stock and its journal rows, the rows of every item, the held copy's removal (typed

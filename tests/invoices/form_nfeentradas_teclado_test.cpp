@@ -65,6 +65,7 @@ TEST_F(FormNfeEntradasTecladoTest, ACellChangedAndNotLeftPostsAsTheScreenShows) 
     digitarNaCelula(w->grid_itens, 1, cs::Qtd, QStringLiteral("4"), Qt::Key_unknown);
     dialogos().clear();
     clicar(w, QStringLiteral("&Gravar"));
+    tirarPerguntaPrecos(dialogos());
     EXPECT_EQ(dialogos().texts(), QStringList{kFinanceiroTeclado});
     const QVariantList n = db().linha(QStringLiteral("SELECT QUANTIDADE, TOTAL, VALTOTAL FROM "
                                                      "NFISCAL WHERE NNOTA = '8010'"));
@@ -155,6 +156,7 @@ TEST_F(FormNfeEntradasTecladoTest, TheAverageCostTakesWhatAnotherMachineReceived
                              {Money::fromReais(5).toDb(), kArroz.left(12)});
     dialogos().clear();
     clicar(w, QStringLiteral("&Gravar"));
+    tirarPerguntaPrecos(dialogos());
     EXPECT_EQ(dialogos().texts(), QStringList{kFinanceiroTeclado});
     EXPECT_DOUBLE_EQ(estoqueArroz(), 128);
     // (37.50 + 110 x 5.00) / (18 + 110)

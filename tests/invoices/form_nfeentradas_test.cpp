@@ -275,6 +275,7 @@ TEST_F(FormNfeEntradasJanela, PostedOnceAndRefusedTheSecondTime) {
     w->Text5[4]->setText(QStringLiteral("entregue na doca"));
     // 105.00 against 100.00: within the tolerance, no question; No to the payables.
     w->Command1[1]->click();
+    tirarPerguntaPrecos(dialogos());
     ASSERT_EQ(dialogos().messages.size(), 1) << dialogos().texts().join('|').toStdString();
     const Dialogs::Message& m = dialogos().messages.at(0);
     EXPECT_EQ(m.text, kFinanceiro);
@@ -363,8 +364,12 @@ TEST_F(FormNfeEntradasJanela, ToleranceQuestionStopsOnNo) {
     // default.
     w->Check1->setChecked(true);
     dialogos().clear();
-    dialogos().answer(Dialogs::Answer::Yes).answer(Dialogs::Answer::No);
+    dialogos()
+        .answer(Dialogs::Answer::Yes)
+        .answer(Dialogs::Answer::Yes)
+        .answer(Dialogs::Answer::No);
     w->Command1[1]->click();
+    EXPECT_TRUE(tirarPerguntaPrecos(dialogos()));
     EXPECT_EQ(dialogos().texts(), (QStringList{pergunta, kFinanceiro}));
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM NFISCAL WHERE NNOTA = '2002'")), 1);
     EXPECT_EQ(Money::fromDb(db().scalar(
@@ -387,7 +392,8 @@ TEST_F(FormNfeEntradasJanela, YesToThePayablesOpensThemPrefilled) {
         fornecedor = listas::textoDoItem(f->Combo1[2]->currentText());
         f->close();
     });
-    dialogos().answer(Dialogs::Answer::Yes);
+    // Yes to the sale prices the invoice changes, Yes to the payables.
+    dialogos().answer(Dialogs::Answer::Yes).answer(Dialogs::Answer::Yes);
     w->Command1[1]->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(campos, (QStringList{"3003", "Entrada Nfe 3003", "105.00"}));
@@ -404,6 +410,7 @@ TEST_F(FormNfeEntradasJanela, AFailedPostingKeepsTheInvoiceAndAsksNothingMore) {
     recusar(db(), QStringLiteral("NFISCAL"), QStringLiteral("INSERT"),
             QStringLiteral("disco cheio"));
     w->Command1[1]->click();
+    tirarPerguntaPrecos(dialogos());
     ASSERT_EQ(dialogos().messages.size(), 1);
     EXPECT_TRUE(dialogos().texts().at(0).startsWith(QStringLiteral("Ocorreu o erro: ")));
     EXPECT_TRUE(dialogos().texts().at(0).contains(QStringLiteral("disco cheio")));
@@ -485,6 +492,7 @@ TEST_F(FormNfeEntradasJanela, CheckListOfAnEmptyLastRowLeadsToItsCells) {
     EXPECT_EQ(w->grid_itens->activeCol(), cs::Codigo);
     dialogos().clear();
     w->Command1[1]->click();
+    tirarPerguntaPrecos(dialogos());
     EXPECT_EQ(dialogos().texts(), QStringList{kFinanceiro});
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM NFISCAL WHERE NNOTA = '5005'")), 1);
 }
@@ -567,6 +575,7 @@ TEST_F(FormNfeEntradasJanela, HeldThenTakenBackFromTheListAndPosted) {
     // Posting deletes the held copy.
     dialogos().clear();
     w->Command1[1]->click();
+    tirarPerguntaPrecos(dialogos());
     EXPECT_EQ(dialogos().texts(), QStringList{kFinanceiro});
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM NFISCAL WHERE NNOTA = '6006'")), 2);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM COPIANF")), 0);
@@ -894,6 +903,7 @@ TEST_F(FormNfeEntradasOperadorTest, AHeldInvoiceComesBackAsTypedAndPosts) {
     EXPECT_EQ(w->grid_itens->text(1, cs::PercLucro), QStringLiteral("12.345"));
     dialogos().clear();
     clicar(w, QStringLiteral("&Gravar"));
+    tirarPerguntaPrecos(dialogos());
     EXPECT_EQ(dialogos().texts(), QStringList{kFinanceiro});
     EXPECT_DOUBLE_EQ(
         db().scalar(QStringLiteral("SELECT PERCENTUALLUCRO FROM NFISCAL WHERE NNOTA = '9009'"))

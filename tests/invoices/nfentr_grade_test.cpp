@@ -424,6 +424,7 @@ TEST_F(NfentrPercentuaisTest, AMarkUpOrProfitTypedMustLeaveAPrice) {
     teclar(w, 1, cd::Acrescimo, QStringLiteral("12,5"));
     dialogos().clear();
     gravar->click();
+    tirarPerguntaPrecos(dialogos());
     EXPECT_TRUE(dialogos().messages.isEmpty()) << dialogos().texts().join('|').toStdString();
     EXPECT_DOUBLE_EQ(
         db().scalar(QStringLiteral("SELECT ACRESCIMO FROM NFISCAL WHERE NNOTA = '3005'"))

@@ -111,6 +111,7 @@ TEST_F(NfentrOperadorTest, PostingFromTheLastCellTypedStoresTheCostTheGridShows)
         }
         dialogos().clear();
         clicar(w, QStringLiteral("&Gravar"));
+        tirarPerguntaPrecos(dialogos());
         EXPECT_TRUE(dialogos().messages.isEmpty()) << dialogos().texts().join('|').toStdString();
         EXPECT_EQ(custo(kArroz.left(12)).toLongLong(), Money::fromReais(3).toDb());
         EXPECT_EQ(db().linha(QStringLiteral("SELECT QUANTIDADE, VALOR, PRECOCUSTO, PRECOFINAL, "
@@ -269,6 +270,7 @@ TEST_F(NfentrOperadorTest, AnotherMachinesReceiptWhileTypingKeepsItsStockAndTheI
                              {Money::fromReais(5).toDb(), kArroz.left(12)});
     dialogos().clear();
     clicar(w, QStringLiteral("&Gravar"));
+    tirarPerguntaPrecos(dialogos());
     EXPECT_TRUE(dialogos().messages.isEmpty()) << dialogos().texts().join('|').toStdString();
     EXPECT_DOUBLE_EQ(estoque(kArroz.left(12)), 117.9);
     EXPECT_EQ(custo(kArroz.left(12)).toLongLong(), Money::fromReais(3).toDb());
@@ -351,6 +353,7 @@ TEST_F(NfentrOperadorTest, APriceTypedAndNotLeftPostsAsTyped) {
         digitarNaCelula(w->grid1, 1, k.coluna, QString::fromLatin1(k.texto), Qt::Key_unknown);
         dialogos().clear();
         clicar(w, QStringLiteral("&Gravar"));
+        tirarPerguntaPrecos(dialogos());
         EXPECT_TRUE(dialogos().messages.isEmpty()) << dialogos().texts().join('|').toStdString();
         EXPECT_EQ(Money::fromDb(db().scalar(QStringLiteral("SELECT PRECOVENDA FROM PRODUTOS "
                                                            "WHERE COD_PRODUTO = ?"),
@@ -396,6 +399,7 @@ TEST_F(NfentrOperadorTest, ASupplierPickedFromTheListIsPostedWithItsWholeName) {
     arroz(w);
     dialogos().clear();
     clicar(w, QStringLiteral("&Gravar"));
+    tirarPerguntaPrecos(dialogos());
     EXPECT_TRUE(dialogos().messages.isEmpty()) << dialogos().texts().join('|').toStdString();
     EXPECT_EQ(db().textos(QStringLiteral("SELECT DISTINCT RAZAOSOCIAL FROM NFISCAL")),
               QStringList{nome});
@@ -501,6 +505,53 @@ TEST_F(NfentrOperadorTest, TheSupplierTabStoresTheDeliveryDaysAsANumber) {
             EXPECT_EQ(linhasDaConsulta(db(), sql), antes);
         }
     }
+}
+
+// The sale price an invoice changes ("P.Sugerido", worked out from the product's profit percent
+// and the new cost) is shown before the posting: No posts nothing and keeps the invoice on
+// screen, Yes posts it. A store that keeps its sale prices (item 93) is asked nothing.
+TEST_F(NfentrOperadorTest, TheSalePricesAnInvoiceChangesAreShownBeforeItPosts) {
+    const QString venda = QStringLiteral("SELECT PRECOVENDA FROM PRODUTOS WHERE COD_PRODUTO = '%1'")
+                              .arg(kArroz.left(12));
+    db().exec(QStringLiteral("UPDATE PRODUTOS SET PRECOVENDA = ? WHERE COD_PRODUTO = ?"),
+              {Money::fromCents(1250).toDb(), kArroz.left(12)});
+    NFENTR* w = abrirNaTela();
+    ASSERT_NE(w, nullptr);
+    cabecalho(w, kCnpj, QStringLiteral("7107"));
+    arroz(w);
+    ASSERT_EQ(w->grid1->text(1, cd::PAtual), QStringLiteral("12.50"));
+    const QString sugerido = w->grid1->text(1, cd::PSugerido);
+    ASSERT_EQ(sugerido, QStringLiteral("3.90"));
+    const QString pergunta = QString::fromUtf8(kPrecosAlterados).arg(1) +
+                             w->grid1->text(1, cd::Descricao).trimmed() +
+                             QStringLiteral(": 12.50 → 3.90\n\nLançar a nota assim mesmo?");
+
+    dialogos().clear();
+    dialogos().answer(Dialogs::Answer::No);
+    clicar(w, QStringLiteral("&Gravar"));
+    EXPECT_EQ(dialogos().texts(), QStringList{pergunta});
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM NFISCAL")), 0);
+    EXPECT_EQ(Money::fromDb(db().scalar(venda)), Money::fromCents(1250));
+    EXPECT_EQ(w->Text1[2]->text(), QStringLiteral("7107"));
+
+    dialogos().clear();
+    dialogos().answer(Dialogs::Answer::Yes);
+    clicar(w, QStringLiteral("&Gravar"));
+    EXPECT_EQ(dialogos().texts(), QStringList{pergunta});
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM NFISCAL")), 1);
+    EXPECT_EQ(Money::fromDb(db().scalar(venda)), Money::fromCents(390));
+
+    // The store keeps its prices: nothing to show.
+    app().state.itens_configuracao[92] = QStringLiteral("S");
+    db().exec(QStringLiteral("UPDATE PRODUTOS SET PRECOVENDA = ? WHERE COD_PRODUTO = ?"),
+              {Money::fromCents(1250).toDb(), kArroz.left(12)});
+    cabecalho(w, kCnpj, QStringLiteral("7108"));
+    arroz(w);
+    dialogos().clear();
+    clicar(w, QStringLiteral("&Gravar"));
+    EXPECT_TRUE(dialogos().messages.isEmpty()) << dialogos().texts().join('|').toStdString();
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM NFISCAL")), 2);
+    EXPECT_EQ(Money::fromDb(db().scalar(venda)), Money::fromCents(1250));
 }
 
 } // namespace

@@ -577,6 +577,7 @@ TEST_F(NfentrJanelaTest, APostingRefusedForASalePriceChangedElsewhereShowsThePri
 
     dialogos().clear();
     w->Command1[0]->click();
+    tirarPerguntaPrecos(dialogos());
     ASSERT_EQ(dialogos().texts().size(), 1);
     EXPECT_TRUE(dialogos().texts().at(0).startsWith(mensagemOutraMaquinaProdutos()));
     EXPECT_TRUE(dialogos().texts().at(0).endsWith(QStringLiteral(" ARROZ AGULHINHA 5KG")));

@@ -242,6 +242,7 @@ TEST_F(NfentrautoOperadorTest, AFreeCodeAnotherMachineTookFirstStopsThePosting) 
     digitarNaCelula(g, 2, c::Codigo, novo);
     dialogos().clear();
     clicar(w, QStringLiteral("&Gravar"));
+    tirarPerguntaPrecos(dialogos());
     EXPECT_TRUE(dialogos().messages.isEmpty()) << mensagens().toStdString();
     EXPECT_EQ(notasGravadas(), nfe_.itens.size());
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS WHERE COD_PRODUTO = ?"),
@@ -343,6 +344,7 @@ TEST_F(NfentrautoOperadorTest, ItemsMatchedByBarcodeLinkAndFreeCodeAreFoundAgain
     EXPECT_EQ(g->text(n + 1, c::VTotal), soma.toString(2));
     const double unidades1 = regras_nota::lerQuantidade(g->text(1, c::QtTotal));
     clicar(w, QStringLiteral("&Gravar"));
+    tirarPerguntaPrecos(dialogos());
     ASSERT_TRUE(dialogos().messages.isEmpty()) << mensagens().toStdString();
     EXPECT_EQ(notasGravadas(), n);
     const QString estoqueDe =
@@ -426,6 +428,7 @@ TEST_F(NfentrautoOperadorTest, AnItemWhoseQuantityIsTypedZeroLeavesTheProductsCo
         digitarNaCelula(w->grid1, 1, c::Quantidade, QStringLiteral("0"));
         EXPECT_EQ(w->grid1->text(1, c::VUnitario), QStringLiteral("0.00"));
         clicar(w, QStringLiteral("&Gravar"));
+        tirarPerguntaPrecos(dialogos());
         ASSERT_TRUE(dialogos().messages.isEmpty()) << mensagens().toStdString();
         EXPECT_EQ(notasGravadas(), nfe_.itens.size());
         EXPECT_EQ(db().textos(ler, {codigo.left(12)}), antes);
@@ -458,6 +461,7 @@ TEST_F(NfentrautoOperadorTest, AQuantityRetypedAndPostedWithTheCellOpenIsPostedA
         digitarNaCelula(w->grid1, 1, c::Quantidade, QString::number(digitada), Qt::Key_unknown);
         porAtalho ? atalhoAlt(w, QStringLiteral("&Gravar"))
                   : clicarComCelulaAberta(w, QStringLiteral("&Gravar"));
+        tirarPerguntaPrecos(dialogos());
         ASSERT_TRUE(dialogos().messages.isEmpty()) << mensagens().toStdString();
         ASSERT_EQ(notasGravadas(), nfe_.itens.size());
         const auto daNota = [&](const char* coluna) {

@@ -2,10 +2,12 @@
 
 #include "common/recording_runner.h"
 #include "invoices/janelas_notas.h"
+#include "invoices/lancamento.h"
 #include "platform/db.h"
 #include "setup/loja.h"
 #include "startup/Estoque.h"
 #include "support/auditoria_teste.h"
+#include "support/scripted_dialogs.h"
 #include "support/test_store.h"
 
 #include <QCoreApplication>
@@ -99,5 +101,16 @@ private:
     std::unique_ptr<CopiaUnica> copia_;
     std::unique_ptr<Estoque> estoque_;
 };
+
+// Takes out of the dialogs shown the question of the sale prices a posting changes, for the
+// tests whose subject is elsewhere; true when it was asked.
+inline bool tirarPerguntaPrecos(ScriptedDialogs& dialogos) {
+    const auto antes = dialogos.messages.size();
+    dialogos.messages.removeIf([](const ScriptedDialogs::Message& m) {
+        return m.text.startsWith(
+            QString::fromUtf8(kPrecosAlterados).section(QLatin1Char('%'), 0, 0));
+    });
+    return dialogos.messages.size() != antes;
+}
 
 } // namespace kv::test

@@ -96,6 +96,7 @@ TEST_F(NfentrNumerosTest, TheItemQuantityIsReadAsWrittenHereAndRefusedOtherwise)
     dialogos().clear();
     ASSERT_NE(botao(w, QStringLiteral("&Gravar")), nullptr);
     botao(w, QStringLiteral("&Gravar"))->click();
+    tirarPerguntaPrecos(dialogos());
     EXPECT_TRUE(dialogos().messages.isEmpty()) << dialogos().texts().join('|').toStdString();
     EXPECT_EQ(db().linha(QStringLiteral("SELECT QTD, QUANTIDADE, VALOR FROM NFISCAL "
                                         "WHERE NNOTA = '3003'")),
@@ -136,6 +137,7 @@ TEST_F(NfentrNumerosTest, AHeaderValueThatDoesNotReadIsRefusedAndNothingIsPosted
     caixa(w, 8, QStringLiteral("20,00"));
     dialogos().clear();
     botao(w, QStringLiteral("&Gravar"))->click();
+    tirarPerguntaPrecos(dialogos());
     EXPECT_TRUE(dialogos().messages.isEmpty()) << dialogos().texts().join('|').toStdString();
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT VALTOTAL FROM NFISCAL WHERE NNOTA = '3004'"))
                   .toLongLong(),
