@@ -115,8 +115,31 @@ QPageSize paginaEtiqueta() {
     return QPageSize(QSizeF(95, 30), QPageSize::Millimeter, QStringLiteral("Etiqueta 95 x 30 mm"));
 }
 
-ImpressoraQt::ImpressoraQt(Impressoras& impressoras, QString pastaPdf, QPageSize pagina)
-    : ImpressoraTexto(impressoras), pastaPdf_(std::move(pastaPdf)), pagina_(std::move(pagina)) {}
+ImpressoraQt::ImpressoraQt(Impressoras& impressoras, QString pastaPdf, QPageSize pagina,
+                           Previa previa)
+    : ImpressoraTexto(impressoras), pastaPdf_(std::move(pastaPdf)), pagina_(std::move(pagina)),
+      previa_(std::move(previa)) {}
+
+namespace {
+
+// Lays the document out on the printer's pages and draws it `vezes` times.
+bool pintarDocumento(QPrinter& printer, const DocumentoTexto& documento, int vezes) {
+    const std::vector<TrechoDisposto> dispostos =
+        disporTexto(documento.trechos, printer.pageLayout().paintRect(QPageLayout::Point).size());
+    const int paginas = dispostos.empty() ? 1 : dispostos.back().pagina + 1;
+    QPainter pintor;
+    if (!pintor.begin(&printer)) return false;
+    const double escala = printer.resolution() / 72.0;
+    for (int copia = 0; copia < vezes; ++copia) {
+        for (int pagina = 0; pagina < paginas; ++pagina) {
+            if ((copia > 0 || pagina > 0) && !printer.newPage()) return false;
+            desenharPagina(pintor, dispostos, pagina, escala);
+        }
+    }
+    return pintor.end() && printer.printerState() != QPrinter::Error;
+}
+
+} // namespace
 
 bool ImpressoraQt::imprimir(const DocumentoTexto& documento, QString* erro) {
     auto falha = [erro](const QString& motivo) {
@@ -127,6 +150,13 @@ bool ImpressoraQt::imprimir(const DocumentoTexto& documento, QString* erro) {
     QString naoAbriu;
     int vezes = 1;
     if (pastaPdf_.isEmpty()) {
+        if (documento.impressora.isEmpty() && previa_) {
+            previa_(QString(), [&documento](QPrinter& p) {
+                p.setPageOrientation(documento.orientacao);
+                return pintarDocumento(p, documento, 1);
+            });
+            return true;
+        }
         if (documento.impressora.isEmpty())
             return falha(QStringLiteral("Nenhuma impressora instalada"));
         if (QPrinterInfo::printerInfo(documento.impressora).isNull())
@@ -149,19 +179,7 @@ bool ImpressoraQt::imprimir(const DocumentoTexto& documento, QString* erro) {
         naoAbriu = QStringLiteral("Não foi possível gravar o arquivo ") + arquivo;
     }
 
-    const std::vector<TrechoDisposto> dispostos =
-        disporTexto(documento.trechos, printer.pageLayout().paintRect(QPageLayout::Point).size());
-    const int paginas = dispostos.empty() ? 1 : dispostos.back().pagina + 1;
-    QPainter pintor;
-    if (!pintor.begin(&printer)) return falha(naoAbriu);
-    const double escala = printer.resolution() / 72.0;
-    for (int copia = 0; copia < vezes; ++copia) {
-        for (int pagina = 0; pagina < paginas; ++pagina) {
-            if ((copia > 0 || pagina > 0) && !printer.newPage()) return falha(naoAbriu);
-            desenharPagina(pintor, dispostos, pagina, escala);
-        }
-    }
-    if (!pintor.end() || printer.printerState() == QPrinter::Error) return falha(naoAbriu);
+    if (!pintarDocumento(printer, documento, vezes)) return falha(naoAbriu);
     return true;
 }
 

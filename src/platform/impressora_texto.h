@@ -5,8 +5,11 @@
 #include <QPointF>
 #include <QSizeF>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
+
+class QPrinter;
 
 namespace kv {
 
@@ -140,10 +143,14 @@ QPageSize paginaEtiqueta();
 // copy, on the given page (turned by the document's orientation). Text is laid out by
 // disporTexto. Arial is drawn in Liberation Sans, whose letters have Arial's widths, so that
 // texts placed by counts of blanks land where they were meant to.
+// A machine with no printer installed shows the document on screen with `previa` (the dialog
+// service's preview, whose PDF button keeps it), when given, instead of refusing it.
 class ImpressoraQt final : public ImpressoraTexto {
 public:
+    using Previa =
+        std::function<void(const QString& titulo, const std::function<bool(QPrinter&)>& pintar)>;
     explicit ImpressoraQt(Impressoras& impressoras, QString pastaPdf = {},
-                          QPageSize pagina = paginaEtiqueta());
+                          QPageSize pagina = paginaEtiqueta(), Previa previa = {});
 
 protected:
     bool imprimir(const DocumentoTexto& documento, QString* erro) override;
@@ -151,6 +158,7 @@ protected:
 private:
     QString pastaPdf_;
     QPageSize pagina_;
+    Previa previa_;
     int documentosPdf_ = 0;
 };
 

@@ -13,7 +13,12 @@ Impressoras& App::impressoras() {
 }
 
 ImpressoraTexto& App::impressora() {
-    if (!impressora_) impressora_ = std::make_unique<ImpressoraQt>(impressoras());
+    if (!impressora_)
+        impressora_ = std::make_unique<ImpressoraQt>(
+            impressoras(), QString(), paginaEtiqueta(),
+            [this](const QString& titulo, const std::function<bool(QPrinter&)>& pintar) {
+                dialogs().preview(titulo, pintar);
+            });
     return *impressora_;
 }
 

@@ -11,6 +11,7 @@
 #include "support/linhas_teste.h"
 #include "support/operador.h"
 #include "support/outra_maquina.h"
+#include "support/pdf_texto.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -567,6 +568,27 @@ TEST_F(EmvalesTest, FailedPrintSavesNothing) {
     w->Command1[2]->click();
     EXPECT_TRUE(mensagens().isEmpty());
     EXPECT_EQ(impressora->documentos.size(), 1u);
+    EXPECT_EQ(tabela().value(1).toStdString(), "7|2|2026-03-10|VALE|0|500000|149500000||1");
+}
+
+// A machine with no printer shows the voucher on screen, where its PDF can be kept, and saves
+// it as printed: it no longer refuses it and saves nothing.
+TEST_F(EmvalesTest, WithNoPrinterTheVoucherIsShownOnScreenAndSaved) {
+    app().usarImpressoras(std::make_unique<Impressoras>(QStringList{}, QString()));
+    app().usarImpressora(nullptr);
+    linha(7, 1, "2026-03-10", kSalario, 150000000, 0);
+    emvales* w = abrir();
+    escolher(w, "JOSÉ");
+    editar(w->grid1, 2, 1, "VALE");
+    editar(w->grid1, 2, 4, "50");
+    w->grid1->selectBlock({2, 1, 2, 7});
+    kv::test::clicar(w, QStringLiteral("Gravar e &Imprimir"));
+    EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join("\n").toStdString();
+    ASSERT_EQ(dialogos().previews.size(), 1);
+    EXPECT_TRUE(dialogos().previews[0].drawn);
+    const QString texto = kv::test::textoDoPdf(dialogos().previews[0].pdf);
+    EXPECT_TRUE(texto.contains("JOSÉ DA SILVA")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("RECEBI A IMPORTÂNCIA ACIMA")) << texto.toStdString();
     EXPECT_EQ(tabela().value(1).toStdString(), "7|2|2026-03-10|VALE|0|500000|149500000||1");
 }
 
