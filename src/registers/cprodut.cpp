@@ -634,6 +634,14 @@ void cprodut::LERCOMBO() {
     Combo2->clear();
     Combo2->addItems(unidadesFixas());
     Combo2->setCurrentIndex(0);
+    caixasDasListas();
+}
+
+void cprodut::caixasDasListas() {
+    // The supplier and group boxes hold what their lists show, so that the save buttons follow
+    // the screen: a list left as it stands counts as chosen.
+    for (int i : {0, 1})
+        Text1[3 + i]->setText(Combo1[i]->currentText());
 }
 
 void cprodut::preencherDescricao(const QString& descricao) {
@@ -659,6 +667,7 @@ void cprodut::LIMPAR() {
     s.modo_pesquisa = 0;
     for (int i : {0, 2, 3})
         Command1[i]->setEnabled(false);
+    caixasDasListas();
     // The tax cells start again from the store's defaults (never a placeholder as the CEST).
     for (int r = 1; r <= 6; ++r)
         GRID_IMPOSTO->setText(r, 2, QString());

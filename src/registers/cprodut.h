@@ -122,6 +122,7 @@ private:
     void calcularGrid3();
     bool teclaCaixa(int i, QKeyEvent* tecla);
     void sairLista(int indice);
+    void caixasDasListas();
     // Moves the focus as the window does itself: the box left runs no check, the box entered
     // runs its entry steps.
     void irPara(QWidget* w);

@@ -10,8 +10,8 @@
 #include "startup/utilities.h"
 #include "support/linhas_teste.h"
 #include "support/operador.h"
-#include "support/outra_maquina.h"
 #include "support/outra_janela.h"
+#include "support/outra_maquina.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -398,6 +398,30 @@ TEST_F(CprodutTest, FromTheMenuASaveClearsForTheNextProductAndSairGives11) {
     EXPECT_EQ(app().windows().loaded(QStringLiteral("cprodut")), nullptr);
     EXPECT_TRUE(app().state.codigo_novo_produto.isEmpty());
     EXPECT_GT(estoqueMostrado, mostrado);
+}
+
+// The supplier and group lists count as chosen as they stand, on opening and after a save: the
+// save buttons no longer wait for a list to be picked again while it shows an entry.
+TEST_F(CprodutTest, TheListsAsTheyStandCountAsChosen) {
+    app().state.cadastro_pelo_menu = QStringLiteral("1");
+    cprodut* w = abrir();
+    ASSERT_NE(w, nullptr);
+    for (const auto& [codigo, descricao] :
+         {std::pair{QStringLiteral("7891234567895"), QStringLiteral("SUCO DE UVA 1L")},
+          std::pair{QStringLiteral("7890000000017"), QStringLiteral("SUCO DE MACA 1L")}}) {
+        SCOPED_TRACE(descricao.toStdString());
+        digitarCodigo(w, codigo);
+        digitar(w, 2, descricao);
+        ASSERT_FALSE(w->Combo1[0]->currentText().isEmpty());
+        const QString fornecedor = w->Combo1[0]->currentText();
+        const QString grupo = w->Combo1[1]->currentText();
+        ASSERT_TRUE(w->Command1[0]->isEnabled());
+        w->Command1[0]->click();
+        const QString c12 = codigo.left(12);
+        EXPECT_EQ(coluna(c12, "DESCRICAO").toString(), descricao);
+        EXPECT_EQ(coluna(c12, "FORNECEDOR").toString().trimmed(), fornecedor);
+        EXPECT_EQ(coluna(c12, "GRUPO").toString().trimmed(), grupo);
+    }
 }
 
 TEST_F(CprodutTest, AnOperatorWhoMayNotSaveNeverGetsTheSaveButtons) {
