@@ -104,6 +104,8 @@ Form_ClientesEspeciais::Form_ClientesEspeciais(App& app, ProcessRunner& processo
     grid7->setPreparaEditor([tamanhoDescricao](QLineEdit* editor, int coluna) {
         if (coluna == 1 && tamanhoDescricao > 0) editor->setMaxLength(tamanhoDescricao);
     });
+    // Enter in the repeat row applies it, as a click on its "Repetir" cell does.
+    grid7->setAoEnter([this](int, int) { repetir(); });
     grid7->viewport()->installEventFilter(this);
     grid7->viewport()->setMouseTracking(true);
     layout->addLayout(linhaComTitulo(this, QStringLiteral("Repetir"), grid7));
@@ -365,7 +367,16 @@ void Form_ClientesEspeciais::gravar() {
         auditoria << lote::textoAuditoria(grid4->text(r, kCodigo));
         marcadas.push_back(r);
     }
-    if (linhas.empty()) return;
+    if (linhas.empty()) {
+        // Saying nothing would pass for a save; a repeat row typed is applied by its own cell.
+        bool repeticao = grid7->text(1, kRepetirAtivada) != QLatin1String("2");
+        for (int celula = 1; celula <= 8; ++celula)
+            if (celula != kRepetirAtivada && !grid7->text(1, celula).trimmed().isEmpty())
+                repeticao = true;
+        app_.dialogs().info(QString::fromUtf8(repeticao ? kRepeticaoNaoAplicada : kNadaAlterado),
+                            QString::fromLatin1(kTituloTorvaleQX));
+        return;
+    }
     QStringList alterados;
     try {
         alterados = lote::gravar(app_, linhas, lidas, auditoria);

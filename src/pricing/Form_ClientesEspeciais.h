@@ -47,6 +47,11 @@ public:
     // The filter row's search cell and the repeat row's "Ativada" and apply cells.
     static constexpr int kCelulaPesquisar = 7;
     static constexpr int kRepetirAtivada = 7;
+    // "&Gravar" with no row changed.
+    static constexpr char kRepeticaoNaoAplicada[] =
+        "Nada a gravar: nenhuma linha foi alterada. Para aplicar a linha Repetir, clique em "
+        "\"Repetir\", no fim da linha, ou tecle Enter nela.";
+    static constexpr char kNadaAlterado[] = "Nada a gravar: nenhuma linha foi alterada.";
     static constexpr int kCelulaRepetir = 10;
 
     // The click on the filter row's search cell.

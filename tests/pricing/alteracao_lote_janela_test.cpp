@@ -403,6 +403,36 @@ TEST_F(AlteracaoLoteTest, SaveStoresTheChangedRowsByTheirKey) {
     EXPECT_EQ(w->grid4->text(1, F::kDescricao), QString(tamanho + 5, 'x'));
 }
 
+// "&Gravar" with no row changed says so, and how to apply a repeat row typed; Enter in the repeat
+// row applies it as its "Repetir" cell does.
+TEST_F(AlteracaoLoteTest, ASaveWithNothingChangedSaysSoAndEnterAppliesTheRepeat) {
+    F* w = abrirGraos();
+    ASSERT_NE(w, nullptr);
+    test::abrirJanela(w);
+    const QStringList antes = gravados();
+    test::clicar(w, QStringLiteral("&Gravar"));
+    EXPECT_EQ(store.dialogs().texts(), QStringList{QString::fromUtf8(F::kNadaAlterado)});
+
+    store.dialogs().clear();
+    test::digitarNaCelula(w->grid7, 1, 5, QStringLiteral("9,99"));
+    test::clicar(w, QStringLiteral("&Gravar"));
+    EXPECT_EQ(store.dialogs().texts(), QStringList{QString::fromUtf8(F::kRepeticaoNaoAplicada)});
+    EXPECT_EQ(gravados(), antes);
+
+    store.dialogs().clear();
+    test::clicarCelula(w->grid7, 1, 5);
+    test::tecla(Qt::Key_Return);
+    EXPECT_EQ(w->grid4->text(1, F::kVenda), QStringLiteral("9.99"));
+    EXPECT_EQ(w->grid4->text(1, F::kAlterada), QStringLiteral("1"));
+    test::clicar(w, QStringLiteral("&Gravar"));
+    EXPECT_TRUE(store.dialogs().messages.isEmpty())
+        << store.dialogs().texts().join('|').toStdString();
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM PRODUTOS WHERE GRUPO = 'GRAOS' AND DIGITO <> '' "
+                          "AND PRECOVENDA = 99900")
+                  .toInt(),
+              3);
+}
+
 TEST_F(AlteracaoLoteTest, ChangedPricesAreRecordedInTheHistoriesAsTheRecordDoes) {
     F* w = abrirGraos();
     ASSERT_NE(w, nullptr);
