@@ -220,11 +220,12 @@ private:
             // back with its history.
             if (ficha::desativado(db_, codigo))
                 throw DbError(QString::fromUtf8(kCodigoDesativado).arg(codigo));
+            // Its margin is the one its new price was worked out with.
             db_.exec(QStringLiteral("INSERT INTO PRODUTOS (COD_PRODUTO, DIGITO, ESTOQUEATUAL, "
                                     "SALAO, DEPOSITO, METODO, ETIQUETAS, IMPRESSO, PROMOCAO, "
-                                    "PROMOCAOATIVA, PRECOPROMOCAO) "
-                                    "VALUES (?, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0)"),
-                     {codigo, digito});
+                                    "PROMOCAOATIVA, PRECOPROMOCAO, PERCENTUALLUCRO) "
+                                    "VALUES (?, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0, ?)"),
+                     {codigo, digito, item.percentual_lucro});
             p.descricao = item.descricao.trimmed().left(40);
             p.abreviada = item.descricao.trimmed().left(20);
             p.grupo = item.grupo.trimmed();
@@ -232,6 +233,9 @@ private:
             p.abreviada = p.descricao.left(20);
         }
         if (!item.unidade.trimmed().isEmpty()) p.unidade = item.unidade.trimmed();
+        // A product created from packages of several units is stocked and priced by the unit:
+        // the invoice's packing unit ("CX") is not its unit.
+        if (novo && item.quantidade_total != item.quantidade) p.unidade = QStringLiteral("UN");
         const bool escuro = item.marca == MarcaQuantidade::AmareloEscuro;
 
         gravarAlterado(db_,

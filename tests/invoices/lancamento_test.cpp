@@ -140,6 +140,7 @@ protected:
                 QStringLiteral("PRODUTO NOVO DA NOTA FISCAL DE ENTRADA COM NOME LONGO");
             novo.unidade = QStringLiteral("CX");
             novo.un_embalagem = QStringLiteral("6.000");
+            novo.percentual_lucro = 50;
             novo.aliquota = QStringLiteral("18");
             novo.cst = QStringLiteral("00");
             novo.ncm = QStringLiteral("99999999");
@@ -277,7 +278,10 @@ TEST_F(LancamentoTest, EachWindowWritesEveryRowOfItsItemsInOneGo) {
                       QStringLiteral("PRODUTO NOVO DA NOTA"));
             EXPECT_EQ(campo(kNovo, "DIGITO").toString(), digito_ean13(kNovo));
             EXPECT_EQ(campo(kNovo, "GRUPO").toString(), QStringLiteral("MERCEARIA"));
-            EXPECT_EQ(campo(kNovo, "UNIDADE").toString(), QStringLiteral("CX"));
+            // A box of six, stocked and priced by the unit: its unit is "UN", not the box; its
+            // margin is the one its price was worked out with.
+            EXPECT_EQ(campo(kNovo, "UNIDADE").toString(), QStringLiteral("UN"));
+            EXPECT_DOUBLE_EQ(campo(kNovo, "PERCENTUALLUCRO").toDouble(), 50);
             EXPECT_EQ(campo(kNovo, "METODO").toInt(), 1);
             EXPECT_EQ(campo(kNovo, "ETIQUETAS").toInt(), 1);
             EXPECT_DOUBLE_EQ(campo(kNovo, "ESTOQUEATUAL").toDouble(), 6);
