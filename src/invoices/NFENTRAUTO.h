@@ -34,6 +34,10 @@ namespace leitura_nfe {
 class CasadorItens;
 }
 
+// The DF-e list: what a posted document's number shows, and the buttons with no row chosen.
+inline constexpr char kMarcaJaLancada[] = " (JÁ LANÇADA)";
+inline constexpr char kEscolhaNotaDaLista[] = "Escolha na lista a nota a %1.";
+
 // "Cadastro de Notas Fiscais (ENTRADA)": an NF-e read through the NF-e monitor becomes the
 // working copy in grid1, its issuer a registered supplier (or the new-supplier tab), its items
 // matched to products by the supplier's item code or the barcode; checked, it is posted and,

@@ -2,6 +2,7 @@
 
 #include "common/periodo.h"
 #include "invoices/dfe.h"
+#include "invoices/leitura_nfe.h"
 #include "platform/ampulheta.h"
 #include "platform/db.h"
 #include "platform/grid.h"
@@ -36,12 +37,18 @@ constexpr int kTentativasDownload = 4;
 
 enum ColunaDfe { Data = 1, Emitente, Numero, Valor, Chave, Caminho };
 
-void escreverGrid(Grid& grid, const std::vector<DocumentoDfe>& documentos) {
+void escreverGrid(Grid& grid, const std::vector<DocumentoDfe>& documentos, Database& mercado) {
     grid.setMaxRows(0);
-    // A date the outside program wrote otherwise shows its first ten characters.
-    for (const DocumentoDfe& d : documentos)
+    // A date the outside program wrote otherwise shows its first ten characters. A document
+    // posted already (through another window, or before the list had it) says so: it can be
+    // taken off the list, not posted again.
+    for (const DocumentoDfe& d : documentos) {
+        const bool lancada = leitura_nfe::nfeLancada(mercado, d.chave);
         grid.appendRow({dataNaTela(d.dataemissao, d.dataemissao.left(10)), d.fornecedor,
-                        d.numeracao, d.valor.toString(2), d.chave, d.caminhoxml});
+                        lancada ? d.numeracao + QString::fromUtf8(kMarcaJaLancada) : d.numeracao,
+                        d.valor.toString(2), d.chave, d.caminhoxml});
+        if (lancada) grid.setRowForeColor(grid.maxRows(), QColor(128, 128, 128));
+    }
 }
 
 } // namespace
@@ -159,7 +166,7 @@ void NFENTRAUTO::grid_dfe_HeadingClick(int col) {
 void NFENTRAUTO::PreencherGridDfe() {
     if (!db_dfe->isOpen()) return;
     try {
-        escreverGrid(*grid_dfe, documentosDfe(*db_dfe));
+        escreverGrid(*grid_dfe, documentosDfe(*db_dfe), app_.mercado());
     } catch (const DbError& e) {
         grid_dfe->setMaxRows(0);
         app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message(), kAvisoDfe);
@@ -170,7 +177,7 @@ void NFENTRAUTO::PreencherGridDfe() {
 void NFENTRAUTO::PesquisarDfe(const QString& texto) {
     if (!db_dfe->isOpen()) return;
     try {
-        escreverGrid(*grid_dfe, pesquisarDfe(*db_dfe, texto, Check10->isChecked()));
+        escreverGrid(*grid_dfe, pesquisarDfe(*db_dfe, texto, Check10->isChecked()), app_.mercado());
     } catch (const DbError& e) {
         grid_dfe->setMaxRows(0);
         app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message(), kAvisoDfe);
@@ -189,7 +196,13 @@ void NFENTRAUTO::LixeiraDfe(const QString& chave) {
 void NFENTRAUTO::Command3_Click(int index) {
     // The highlighted row, wherever a refill or a sort has put it.
     const int linha = linha_dfe();
-    if (linha == 0) return;
+    if (linha == 0) {
+        app_.dialogs().info(
+            QString::fromUtf8(kEscolhaNotaDaLista)
+                .arg(index == 0 ? QStringLiteral("lançar") : QStringLiteral("remover")),
+            kAvisoDfe);
+        return;
+    }
     const QString chave = grid_dfe->text(linha, Chave);
     if (index == 0) {
         Text5[3]->setText(chave);

@@ -461,6 +461,15 @@ bool chaveLancada(Database& db, const QString& chave) {
         .isValid();
 }
 
+bool nfeLancada(Database& db, const QString& chave) {
+    const QString k = chave.trimmed();
+    if (chaveLancada(db, k)) return true;
+    if (k.size() != 44 || somenteDigitos(k) != k) return false;
+    // The key: state (2), year and month (4), CNPJ (14), model (2), series (3), number (9)...
+    return notaJaLancada(db, k.mid(6, 14), QString::number(k.mid(25, 9).toLongLong()),
+                         QString::number(k.mid(22, 3).toInt()));
+}
+
 std::optional<QString> validarCodigo(const QString& texto) {
     const QString t = texto.trimmed();
     if (t.isEmpty() || t.size() >= 14) return std::nullopt;

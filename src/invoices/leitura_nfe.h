@@ -130,6 +130,9 @@ kv::Fornecedor fornecedorDoEmitente(const NfeLida& nfe);
 
 // Whether an invoice with this access key was posted (XML_ENTRADA).
 bool chaveLancada(Database& db, const QString& chave);
+// Whether the NF-e of this 44-digit access key is posted already, through any window: by its
+// key, or by the issuer's CNPJ, series and number the key holds.
+bool nfeLancada(Database& db, const QString& chave);
 
 // A code typed in column 1 checked as the window's Procura_item does: the code followed by its
 // check digit (13 characters), or no value for a code to be refused (0, 14 or more characters,

@@ -458,11 +458,15 @@ TEST_F(DfeJanelaTest, TheListActsOnTheHighlightedRowAfterASortAndARefill) {
     EXPECT_EQ(g.text(1, 6), documento(1, {}, {}).caminhoxml);
     EXPECT_EQ(w->linha_dfe(), 0);
 
-    // Nothing highlighted: printing and removing do nothing.
+    // Nothing highlighted: printing does nothing; launching and removing say what to choose.
     w->Command4_Click();
+    w->Command3_Click(0);
     w->Command3_Click(1);
     EXPECT_FALSE(QFile::exists(pasta + QStringLiteral("/ENTNFE.TXT")));
-    EXPECT_TRUE(store.dialogs().messages.isEmpty());
+    EXPECT_EQ(store.dialogs().texts(),
+              QStringList({QStringLiteral("Escolha na lista a nota a lançar."),
+                           QStringLiteral("Escolha na lista a nota a remover.")}));
+    store.dialogs().clear();
 
     g.setActiveCell(1, 2);
     EXPECT_EQ(g.backColor(1, 2), QColor(255, 255, 0));
@@ -519,6 +523,32 @@ TEST_F(DfeJanelaTest, TheListActsOnTheHighlightedRowAfterASortAndARefill) {
     emit g.cellDoubleClicked(2, 1);
     EXPECT_TRUE(w->nota_da_lista_dfe);
     EXPECT_EQ(monitor.comandos, QStringList{monitor_nfe::comandoLerNFe(caminho)});
+}
+
+// A document posted already, by its key or through a typed window by the CNPJ, series and
+// number its key holds, says so in the list, where it can be removed; the others do not.
+TEST_F(DfeJanelaTest, ADocumentPostedAlreadySaysSoInTheList) {
+    for (int n : {1, 2, 3})
+        adicionarDocumentoDfe(
+            dfe, documento(n, QStringLiteral("FORNECEDOR %1").arg(n), QString::number(4100 + n)));
+    {
+        Transaction t(app().mercado());
+        ASSERT_TRUE(gravarXmlEntrada(app().mercado(), chaveDe(1)));
+        // Typed with its number and series as the supplier printed them.
+        ASSERT_TRUE(marcarNotaLancada(app().mercado(), QStringLiteral("13.572.468/0001-00"),
+                                      QStringLiteral("2"), QStringLiteral("1")));
+        t.commit();
+    }
+    auto w = janela();
+    Grid& g = *w->grid_dfe;
+    ASSERT_EQ(g.maxRows(), 3);
+    QStringList numeros;
+    for (int r = 1; r <= 3; ++r)
+        numeros << g.text(r, 3);
+    numeros.sort();
+    EXPECT_EQ(numeros, QStringList({QStringLiteral("4101") + QString::fromUtf8(kMarcaJaLancada),
+                                    QStringLiteral("4102") + QString::fromUtf8(kMarcaJaLancada),
+                                    QStringLiteral("4103")}));
 }
 
 TEST_F(DfeJanelaTest, APrintRequestThatCannotBeWrittenIsReported) {
