@@ -144,13 +144,21 @@ void seNaoVazio(QVariant& coluna, const QString& celula) {
     if (!celula.trimmed().isEmpty()) coluna = celula.trimmed();
 }
 
+// A store whose name holds "DRUMAL" keeps its sale prices while posting; item 93 sets them back
+// after it. Either way no sale price changes.
+bool mantemVenda(const App& app) {
+    return app.item(1).toUpper().contains(QLatin1String("DRUMAL"));
+}
+bool precosMantidos(const App& app) {
+    return mantemVenda(app) || app.state.itemSim(93);
+}
+
 class Lancamento {
 public:
     Lancamento(App& app, const NotaLancada& nota, AnexoMovimentacao& journal)
         : app_(app), db_(app.mercado()), nota_(nota), c_(nota.cabecalho), r_(regras(nota.janela)),
           journal_(journal), agora_(app.clock().now()), emissao_(dataDigitada(c_.emissao)),
-          dividido_(estoqueDividido(app.state)),
-          mantemVenda_(app.item(1).toUpper().contains(QLatin1String("DRUMAL"))),
+          dividido_(estoqueDividido(app.state)), mantemVenda_(mantemVenda(app)),
           item93_(app.state.itemSim(93)),
           ler_(db_.prepare(
               QStringLiteral("SELECT %1 FROM PRODUTOS WHERE COD_PRODUTO = ?").arg(kColunasLidas))) {
@@ -167,7 +175,7 @@ public:
     // none over.
     std::vector<ResultadoLancamento::PrecoRelido> precosMudados(QStringList& nomes) {
         std::vector<ResultadoLancamento::PrecoRelido> mudados;
-        if (mantemVenda_ || item93_) return mudados;
+        if (precosMantidos(app_)) return mudados;
         for (const ItemLancado& item : nota_.itens) {
             if (item.codigo.trimmed().isEmpty()) break;
             const QString codigo = item.codigo.trimmed().left(12);
@@ -513,8 +521,7 @@ MarcaQuantidade marcaDaCor(const QColor& cor) {
 
 QStringList precosDeVendaAlterados(App& app, const NotaLancada& nota) {
     QStringList linhas;
-    if (app.item(1).toUpper().contains(QLatin1String("DRUMAL")) || app.state.itemSim(93))
-        return linhas;
+    if (precosMantidos(app)) return linhas;
     for (const ItemLancado& item : nota.itens) {
         if (item.codigo.trimmed().isEmpty()) break;
         // A product without a price (one the posting creates) has none to lose.
