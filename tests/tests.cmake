@@ -5,8 +5,10 @@ file(GLOB _support CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp
 add_library(kv_test_support STATIC ${_support})
 # The tests' main() stays an object of its own in the library, taken only by programs without
 # a main() (the test programs), not by the child programs and benchmarks that use the rest.
+# It opens the windows on a screen of a store's machine: the offscreen platform's own is 800 × 800.
 set_source_files_properties(${CMAKE_SOURCE_DIR}/tests/support/qt_gtest_main.cpp
-                            PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON COMPILE_DEFINITIONS
+  "KAVRON_TELA_DOS_TESTES=\"${CMAKE_SOURCE_DIR}/tests/setup/tela-1600x1000.json\"")
 target_include_directories(kv_test_support PUBLIC ${CMAKE_SOURCE_DIR}/tests)
 target_link_libraries(kv_test_support PUBLIC ${KAVRON_LIBS} kv_gerador GTest::gtest GTest::gmock)
 if(KAVRON_PCH)
@@ -78,4 +80,13 @@ if(TARGET test_setup)
   add_test(NAME passeio_completo COMMAND test_setup --gtest_filter=Grupos/PasseioJanelas.*)
   set_tests_properties(passeio_completo PROPERTIES LABELS passeio TIMEOUT 3600
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KAVRON_PASSEIO=completo")
+endif()
+# The layout of every window on the screens the stores' machines have, each an offscreen screen
+# of that size.
+if(TARGET test_setup)
+  foreach(_tela 1600x1000 1366x768)
+    add_test(NAME telas/${_tela} COMMAND test_setup --gtest_filter=JanelasNaTela.*)
+    set_tests_properties(telas/${_tela} PROPERTIES TIMEOUT 1200 ENVIRONMENT
+      "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_SOURCE_DIR}/tests/setup/tela-${_tela}.json;KAVRON_TELA=${_tela}")
+  endforeach()
 endif()

@@ -105,7 +105,10 @@ bool EtiquetasKavron::imprimir(const PedidoEtiqueta& p) {
         return true;
     }
     const ConfigEtiquetas config = lerItem29(app_.item(29));
-    if (config.semImpressora) return p.janela != Janela::PRECALT;
+    if (config.semImpressora) {
+        avisarSemImpressora();
+        return p.janela != Janela::PRECALT;
+    }
     // After the label file or a direct printer the batch tab's click ends unsaved.
     const bool loteSegue = !(p.janela == Janela::pproduto && p.botao == Botao::Termica);
     // The changed-price listing releases its products only after labels that went out.
@@ -126,9 +129,17 @@ bool EtiquetasKavron::imprimir(const PedidoEtiqueta& p) {
     return true;
 }
 
+void EtiquetasKavron::avisarSemImpressora() {
+    app_.dialogs().info(QString::fromUtf8(kSemImpressoraEtiquetas),
+                        QString::fromUtf8(kTituloPellaro));
+}
+
 void EtiquetasKavron::iniciarEtiquetas() {
     const QString item = app_.item(29);
-    if (item.trimmed().isEmpty()) return;
+    if (item.trimmed().isEmpty()) {
+        avisarSemImpressora();
+        return;
+    }
     if (item.contains(QLatin1Char('2'))) {
         encerrarDocumento();
         app_.state.resposta_sim_nao = 0;

@@ -21,6 +21,7 @@ public:
 private:
     // "Iniciar Etiq." / "Imprimir agora" of the product record.
     void iniciarEtiquetas();
+    void avisarSemImpressora();
 
     App& app_;
 };

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <algorithm>
 #include <climits>
@@ -257,9 +258,15 @@ Grid::Grid(QWidget* parent) : QTableView(parent), cells_(new GridModel(this)) {
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     horizontalHeader()->setSectionsClickable(true);
 
-    connect(
-        cells_, &QAbstractItemModel::columnsInserted, this,
-        [this](const QModelIndex&, int first, int last) { applyColViews(first + 1, last + 1); });
+    connect(cells_, &QAbstractItemModel::columnsInserted, this,
+            [this](const QModelIndex&, int first, int last) {
+                applyColViews(first + 1, last + 1);
+                alargarAosTitulos(first + 1, last + 1);
+            });
+    connect(cells_, &QAbstractItemModel::headerDataChanged, this,
+            [this](Qt::Orientation o, int first, int last) {
+                if (o == Qt::Horizontal) alargarAosTitulos(first + 1, last + 1);
+            });
     connect(cells_, &GridModel::cellEdited, this, &Grid::onCellEdited);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int section) { onHeadingClicked(section + 1); });
@@ -305,8 +312,29 @@ void Grid::applyColViews(int first, int last) {
     last = std::min(last, int(colViews_.size()));
     for (int col = first; col <= last; ++col) {
         const ColView& v = colViews_[std::size_t(col) - 1];
-        if (v.width >= 0) setColumnWidth(col - 1, v.width);
+        if (v.width >= 0)
+            setColumnWidth(col - 1, v.width > 0 ? std::max(v.width, larguraDoTitulo(col)) : 0);
         setColumnHidden(col - 1, v.hidden);
+    }
+}
+
+int Grid::larguraDoTitulo(int col) const {
+    const QString titulo = cells_->text(0, col);
+    if (titulo.isEmpty()) return 0;
+    const QHeaderView* cabecalho = horizontalHeader();
+    const QFontMetrics fm(cabecalho->font());
+    int maior = 0;
+    for (const QString& linha : titulo.split(QLatin1Char('\n')))
+        maior = std::max(maior, fm.horizontalAdvance(linha));
+    return maior + 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, cabecalho) + 2;
+}
+
+void Grid::alargarAosTitulos(int first, int last) {
+    last = std::min(last, maxCols());
+    for (int col = std::max(first, 1); col <= last; ++col) {
+        const int largura = columnWidth(col - 1);
+        if (largura > 0 && largura < larguraDoTitulo(col))
+            setColumnWidth(col - 1, larguraDoTitulo(col));
     }
 }
 

@@ -199,6 +199,9 @@ private:
 
     ColView& colView(int col);
     void applyColViews(int first, int last);
+    // A column is never narrower than its heading: the width its text needs to show whole.
+    int larguraDoTitulo(int col) const;
+    void alargarAosTitulos(int first, int last);
     void onHeadingClicked(int col);
     void onCellEdited(int row, int col);
     void seguirCursor();

@@ -1,6 +1,7 @@
 #include "platform/window_registry.h"
 
 #include "platform/ampulheta.h"
+#include "platform/janela_na_tela.h"
 
 #include <QEventLoop>
 
@@ -38,6 +39,7 @@ QWidget* WindowRegistry::window(const QString& name) {
 
 void WindowRegistry::show(const QString& name) {
     if (QWidget* w = window(name)) {
+        caberNaTela(*w);
         w->show();
         w->raise();
         w->activateWindow();
@@ -55,6 +57,7 @@ void WindowRegistry::showModal(const QString& name) {
     if (!w) return;
     QPointer<QWidget> guard(w);
     w->setWindowModality(Qt::ApplicationModal);
+    caberNaTela(*w);
     w->show();
     w->raise();
     w->activateWindow();

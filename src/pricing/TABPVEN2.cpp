@@ -5,6 +5,7 @@
 #include "common/imprimirgrid.h"
 #include "common/periodo.h"
 #include "platform/db.h"
+#include "platform/janela_na_tela.h"
 #include "platform/money.h"
 #include "platform/numero_digitado.h"
 #include "platform/printers.h"
@@ -96,6 +97,7 @@ TABPVEN2::TABPVEN2(App& app, ProcessRunner& processos, QWidget* parent)
     Text1 = new QLineEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setMaximumWidth(70);
+    caberDigitos(*Text1, 6);
     filtros->addWidget(Text1);
     Command2 = new QPushButton(QStringLiteral("&Recalcular"), this);
     Command2->setObjectName(QStringLiteral("Command2"));

@@ -5,6 +5,11 @@
 
 namespace kv {
 
+// What a label button says when the store has chosen no label printer (item 29 blank).
+inline constexpr char kSemImpressoraEtiquetas[] =
+    "Nenhuma impressora de etiquetas está configurada (o item 29 da configuração está vazio): "
+    "nenhuma etiqueta foi impressa.";
+
 // A special price of the product on screen, as its grid shows it.
 struct PrecoEspecialTela {
     QString vendidoComo; // column 1

@@ -244,7 +244,11 @@ void pproduto::aplicarDireitos() {
                            Command24[2], Command40[2]})
         b->setEnabled(grava);
     // The label button saves the product as well.
-    Command5[0]->setEnabled(grava && !s.item(29).trimmed().isEmpty());
+    const bool semImpressora = s.item(29).trimmed().isEmpty();
+    Command5[0]->setEnabled(grava && !semImpressora);
+    // Off for want of a label printer, the label buttons say so where the operator points.
+    for (QPushButton* b : Command5)
+        b->setToolTip(semImpressora ? QString::fromUtf8(kSemImpressoraEtiquetas) : QString());
     for (QWidget* w : std::initializer_list<QWidget*>{Text13, Text14, Check4})
         w->setEnabled(!somenteLeitura);
 }

@@ -5,6 +5,7 @@
 #include "platform/db.h"
 #include "platform/files.h"
 #include "platform/grid.h"
+#include "platform/janela_na_tela.h"
 #include "platform/process.h"
 #include "product/encarte.h"
 #include "product/ficha_interno.h"
@@ -89,6 +90,8 @@ void pproduto::construirAbaEncarte(QWidget* aba) {
     Text5 = new QLineEdit(aba);
     Text5->setObjectName(QStringLiteral("Text5"));
     connect(Text5, &QLineEdit::editingFinished, this, &pproduto::gravarArqconf);
+    // The setting a store has not made yet says what to type there: whole.
+    Text5->setMinimumWidth(larguraParaTexto(*Text5, QString::fromUtf8(kArqconfVazio)));
     Text6 = new QLineEdit(aba);
     Text6->setObjectName(QStringLiteral("Text6"));
     arquivo->addWidget(

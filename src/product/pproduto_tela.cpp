@@ -2,6 +2,7 @@
 
 #include "platform/fonte_fixa.h"
 #include "platform/grid.h"
+#include "platform/janela_na_tela.h"
 #include "product/grade_cartaz.h"
 #include "product/pproduto_dados.h"
 
@@ -142,6 +143,7 @@ QWidget* pproduto::construirAbaFicha() {
         }
     }
     Text1[0]->setMaxLength(13);
+    caberDigitos(*Text1[0], 13);
     Text1[1]->setReadOnly(true);
     Text1[2]->setMaxLength(40);
     for (int i : {7, 22, 23, 25, 26})
@@ -317,6 +319,8 @@ QWidget* pproduto::construirAbaFicha() {
     Text13->setObjectName(QStringLiteral("Text13"));
     Text14 = new QLineEdit(aba);
     Text14->setObjectName(QStringLiteral("Text14"));
+    caberDigitos(*Text13, 4);
+    caberDigitos(*Text14, 4);
     Text13->installEventFilter(this);
     Text14->installEventFilter(this);
     vendas->addWidget(UltVendas);

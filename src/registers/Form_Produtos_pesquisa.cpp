@@ -160,6 +160,7 @@ void Form_Produtos::codVazios() {
     for (int c = 1; c <= static_cast<int>(livres.size()); ++c) {
         grid_vazios->setText(1, c, QString::number(livres[static_cast<size_t>(c - 1)]));
         grid_vazios->setColWidth(c, largura);
+        grid_vazios->alargarAoConteudo(c);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "platform/db.h"
 #include "platform/files.h"
 #include "platform/fonte_fixa.h"
+#include "platform/janela_na_tela.h"
 #include "platform/money.h"
 #include "platform/numero_digitado.h"
 #include "platform/printers.h"
@@ -153,7 +154,8 @@ QWidget* cprodut::construirCadastro() {
     codigo->addWidget(Text1[1]);
     Text1[0]->show();
     Text1[1]->show();
-    Text1[1]->setFixedWidth(30);
+    // The check digit's box, narrow beside the code but wide enough to read what it holds.
+    Text1[1]->setFixedWidth(larguraParaTexto(*Text1[1], QStringLiteral("0000")));
     g->addWidget(rotulo("Código..............."), 0, 0);
     g->addLayout(codigo, 0, 1);
     Text1[0]->setToolTip(QStringLiteral("Digite o código completo"));
@@ -179,6 +181,7 @@ QWidget* cprodut::construirCadastro() {
     Combo2->setObjectName(QStringLiteral("Combo2"));
     Combo4 = new QComboBox(aba);
     Combo4->setObjectName(QStringLiteral("Combo4"));
+    Combo4->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     caixa(4, 0, "Unidade................", Text1[5]);
     g->addWidget(Combo2, 4, 2);
     caixa(4, 3, "S.Trib.", Text1[6]);
@@ -281,6 +284,7 @@ QWidget* cprodut::construirCadastro() {
     botoes->addWidget(Check2);
     Combo3 = new QComboBox(aba);
     Combo3->setObjectName(QStringLiteral("Combo3"));
+    Combo3->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     botoes->addWidget(Combo3);
     v->addLayout(botoes);
 

@@ -7,6 +7,7 @@
 #include "platform/ini.h"
 #include "product/pproduto_fixture.h"
 #include "support/arquivos_teste.h"
+#include "support/operador.h"
 #include "support/pdf_texto.h"
 #include "support/relatorios_gravados.h"
 
@@ -178,11 +179,12 @@ TEST_F(ServicoEtiquetasTest, StartingLabelsEndsTheOpenDocumentOrStartsANewLabelF
     servico.imprimir(pedido(Janela::pproduto, Botao::IniciarEtiq));
     EXPECT_TRUE(store.dialogs().messages.isEmpty());
 
-    // A blank item 29 does nothing.
+    // A blank item 29 touches nothing and says what is missing.
     item(29, QString());
     ASSERT_TRUE(writeTextFile(allegro(), {QStringLiteral("antiga")}));
     servico.imprimir(pedido(Janela::pproduto, Botao::IniciarEtiq));
     EXPECT_TRUE(QFile::exists(allegro()));
+    EXPECT_EQ(store.dialogs().texts(), QStringList{QString::fromUtf8(kSemImpressoraEtiquetas)});
 }
 
 // The product record over a demo store, its label buttons on the real label service, printing
@@ -230,6 +232,25 @@ TEST_F(FichaEtiquetasTest, TheRecordsLabelButtonPrintsThroughTheLabelService) {
     ASSERT_EQ(linhas.size(), 1);
     EXPECT_EQ(linhas[0].mid(30, 15), campoCodigo(p.codigo, p.digito));
     EXPECT_EQ(linhas[0].size(), 101);
+}
+
+TEST_F(FichaEtiquetasTest, ALabelButtonWithNoLabelPrinterSaysWhatIsMissing) {
+    item(29, QString());
+    const Produto p = produto(3);
+    abrir();
+    digitarCodigo(p.codigo);
+    store.dialogs().clear();
+    // "Etiq. M" and "Iniciar Etiq." stay off and say why where the operator points.
+    for (const char* nome : {"Command5(0)", "Command5(1)"}) {
+        EXPECT_FALSE(botao(QString::fromLatin1(nome))->isEnabled()) << nome;
+        EXPECT_EQ(botao(QString::fromLatin1(nome))->toolTip(),
+                  QString::fromUtf8(kSemImpressoraEtiquetas))
+            << nome;
+    }
+    // "Gravar+Etiq." saves the product, sends no label and tells the operator why.
+    clicar(janela(), QStringLiteral("Gravar+Etiq."));
+    EXPECT_EQ(store.dialogs().texts(), QStringList{QString::fromUtf8(kSemImpressoraEtiquetas)});
+    EXPECT_TRUE(QDir(pdfs.path()).entryList(QDir::Files).isEmpty());
 }
 
 } // namespace

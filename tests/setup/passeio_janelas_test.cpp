@@ -1,25 +1,15 @@
-#include "common/recording_runner.h"
-#include "labels/servico_etiquetas.h"
 #include "platform/aplicacao.h"
 #include "platform/grid.h"
-#include "platform/printers.h"
-#include "platform/relatorio.h"
-#include "setup/loja.h"
-#include "setup/programa.h"
 #include "startup/app.h"
-#include "startup/menus.h"
-#include "startup/startup.h"
-#include "support/test_store.h"
+#include "support/programa_demo.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
@@ -106,35 +96,11 @@ struct Contagem {
 class Passeio {
 public:
     Passeio(Configuracao configuracao, unsigned semente)
-        : configuracao_(configuracao), aleatorio_(semente), store_(true) {}
+        : configuracao_(configuracao), aleatorio_(semente) {}
 
     bool preparar(QString* erro) {
-        OpcoesLoja opcoes;
-        opcoes.demo = true;
-        opcoes.produtos = 300;
-        opcoes.hoje = QDate(2026, 3, 10);
-        opcoes.driveC = store_.driveC();
-        if (!store_.criarLoja(opcoes, erro)) return false;
+        if (!programa_.preparar(erro)) return false;
         App& a = app();
-        const QString pdf = store_.programFolder() + QStringLiteral("/impresso.pdf");
-        a.usarImpressoras(std::make_unique<Impressoras>(QStringList{pdf}, pdf));
-        a.usarRelatorios(
-            std::make_unique<RelatoriosQt>(a.impressoras(), store_.programFolder() + "/PDF"));
-        // Every label printer port writes to a file of the store, never to a device.
-        QFile portas(a.paths().resolve(QStringLiteral("C:\\TVL\\PORTAS.INI")));
-        if (!portas.open(QIODevice::WriteOnly)) return false;
-        portas.write("[PORTAS]\r\n");
-        for (const char* porta : {"LPT1", "LPT2", "COM1", "COM2", "COM3", "COM4"})
-            portas.write(QStringLiteral("%1=%2/porta-%1\r\n")
-                             .arg(QLatin1String(porta), store_.programFolder())
-                             .toUtf8());
-        portas.close();
-        etiquetas_ = std::make_unique<EtiquetasKavron>(a);
-        montarPrograma(a, processos_, *etiquetas_);
-        if (Main(a, QStringLiteral("1x"), QStringLiteral("PC")) == JanelaInicial::Encerrar) {
-            *erro = store_.dialogs().texts().join(QLatin1Char('|'));
-            return false;
-        }
         if (configuracao_ == Configuracao::Padrao)
             a.state.itens_configuracao = QStringList(a.state.itens_configuracao.size(), QString());
         dialogos().responder = [this](const Dialogs::Message&) {
@@ -149,8 +115,8 @@ public:
         return true;
     }
 
-    App& app() { return store_.app(); }
-    ScriptedDialogs& dialogos() { return store_.dialogs(); }
+    App& app() { return programa_.app(); }
+    ScriptedDialogs& dialogos() { return programa_.dialogos(); }
 
     // Walks the window of this registry name; what it found goes into `contagem`.
     void andar(const QString& nome, Contagem& contagem) {
@@ -234,26 +200,14 @@ private:
             modal->hide();
     }
 
-    const ItemMenu* entradaDoMenu(const QString& nome) const {
-        for (const auto* menu : {&menuEstoque(), &menuFinanceiro()})
-            for (const ItemMenu& item : *menu)
-                if (item.janela == nome) return &item;
-        return nullptr;
-    }
-
     // Opens the window as its menu entry does (its hand-over first), but never modally: the
     // walk must go on while it is open.
     bool abrir() {
         acao_ = QStringLiteral("abrir");
-        const ItemMenu* item = entradaDoMenu(nome_);
-        agir([&] {
-            if (item && item->antes) item->antes(app());
-            app().windows().show(nome_);
-        });
+        agir([&] { mostrarComoOMenu(app(), nome_); });
         janela_ = app().windows().loaded(nome_);
         conferir();
         if (!janela_) return false;
-        janela_->setWindowModality(Qt::NonModal);
         if (!janela_->isVisible()) return false;
         janela_->activateWindow();
         (void)QTest::qWaitForWindowActive(janela_, 200);
@@ -585,9 +539,7 @@ private:
 
     Configuracao configuracao_;
     std::mt19937 aleatorio_;
-    TestStore store_;
-    RecordingRunner processos_;
-    std::unique_ptr<EtiquetasKavron> etiquetas_;
+    ProgramaDemo programa_;
     QPointer<QWidget> janela_;
     QSet<QString> feitos_; // the boxes, grids and buttons of the window already walked
     QString nome_;

@@ -1,0 +1,116 @@
+#include "platform/janela_na_tela.h"
+
+#include <QGuiApplication>
+#include <QLayout>
+#include <QLineEdit>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
+#include <QStyleOption>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <algorithm>
+
+namespace kv {
+
+namespace {
+
+// The frame a window manager puts around a window before it is shown, when Qt cannot tell it
+// yet: a title bar and thin borders.
+constexpr QMargins kMolduraComum(4, 30, 4, 4);
+
+// A scroll area that asks for its whole content: the window opens as large as the content
+// wants and scrolls only where the screen is smaller.
+class Rolagem final : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override {
+        const int f = 2 * frameWidth();
+        return widget() ? widget()->sizeHint() + QSize(f, f) : QScrollArea::sizeHint();
+    }
+};
+
+// Moves the window's layout, with the controls it lays out, into a scroll area that fills the
+// window.
+void conteudoRolavel(QWidget& janela) {
+    QLayout* layout = janela.layout();
+    if (!layout) return;
+    auto* conteudo = new QWidget;
+    // Setting the layout on another widget takes it off the window.
+    conteudo->setLayout(layout);
+    auto* rolagem = new Rolagem(&janela);
+    rolagem->setObjectName(QStringLiteral("rolagem"));
+    rolagem->setFrameShape(QFrame::NoFrame);
+    rolagem->setWidgetResizable(true);
+    rolagem->setWidget(conteudo);
+    auto* novo = new QVBoxLayout(&janela);
+    novo->setContentsMargins(0, 0, 0, 0);
+    novo->addWidget(rolagem);
+}
+
+QMargins molduraDe(const QWidget& janela) {
+    if (!janela.testAttribute(Qt::WA_WState_Created) || !janela.isVisible()) return kMolduraComum;
+    const QRect dentro = janela.geometry();
+    const QRect fora = janela.frameGeometry();
+    return {dentro.left() - fora.left(), dentro.top() - fora.top(), fora.right() - dentro.right(),
+            fora.bottom() - dentro.bottom()};
+}
+
+} // namespace
+
+QRect dentroDaArea(const QRect& janela, const QSize& minimo, const QRect& area) {
+    const QSize tamanho = janela.size().boundedTo(area.size()).expandedTo(minimo);
+    const int x = std::clamp(janela.x(), area.left(),
+                             std::max(area.left(), area.left() + area.width() - tamanho.width()));
+    const int y = std::clamp(janela.y(), area.top(),
+                             std::max(area.top(), area.top() + area.height() - tamanho.height()));
+    return {QPoint(x, y), tamanho};
+}
+
+void caberNaTela(QWidget& janela) {
+    const QScreen* tela = janela.screen() ? janela.screen() : QGuiApplication::primaryScreen();
+    if (!tela) return;
+    const QRect area = tela->availableGeometry().marginsRemoved(molduraDe(janela));
+    const char* const ajustada = "kvAjustadaNaTela";
+    if (janela.property(ajustada).isNull()) {
+        janela.setProperty(ajustada, true);
+        if (QLayout* layout = janela.layout()) layout->activate();
+        const QSize minimo = janela.minimumSizeHint();
+        if (minimo.width() > area.width() || minimo.height() > area.height()) {
+            conteudoRolavel(janela);
+            janela.setMinimumSize(0, 0);
+        }
+        // Qt would give a window with a layout two thirds of the screen at most, squeezing what
+        // its content needs; a window sized by its code keeps that size.
+        if (!janela.testAttribute(Qt::WA_Resized)) {
+            if (janela.layout() && janela.sizeHint().isValid())
+                janela.resize(janela.sizeHint().expandedTo(janela.minimumSizeHint()));
+            else
+                janela.adjustSize();
+        }
+        QRect inicial = janela.geometry();
+        inicial.setSize(inicial.size().boundedTo(area.size()));
+        inicial.moveCenter(area.center());
+        janela.setGeometry(dentroDaArea(inicial, janela.minimumSizeHint(), area));
+        return;
+    }
+    const QRect alvo = dentroDaArea(janela.geometry(), janela.minimumSizeHint(), area);
+    if (alvo != janela.geometry()) janela.setGeometry(alvo);
+}
+
+int larguraParaTexto(const QLineEdit& caixa, const QString& texto) {
+    QStyleOptionFrame opcao;
+    opcao.initFrom(&caixa);
+    const int moldura =
+        caixa.hasFrame() ? caixa.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opcao, &caixa)
+                         : 0;
+    return caixa.fontMetrics().horizontalAdvance(texto) + 2 * moldura + caixa.textMargins().left() +
+           caixa.textMargins().right() + 4 + 2;
+}
+
+void caberDigitos(QLineEdit& caixa, int quantos) {
+    const int largura = larguraParaTexto(caixa, QString(quantos, QLatin1Char('0')));
+    if (caixa.minimumWidth() < largura) caixa.setMinimumWidth(largura);
+}
+
+} // namespace kv

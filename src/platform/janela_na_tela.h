@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QMargins>
+#include <QRect>
+#include <QSize>
+
+class QLineEdit;
+class QWidget;
+
+namespace kv {
+
+// Where a window of geometry `janela` goes in the area `area`: its size bounded by the area
+// (never below `minimo`) and moved so that it lies inside, keeping its corner when it fits.
+QRect dentroDaArea(const QRect& janela, const QSize& minimo, const QRect& area);
+
+// Fits a window about to be shown into the free area of its screen, less the frame a window
+// manager puts around it. The first time, a window its code did not size takes the size its
+// content asks for, in the middle of the screen; a window whose content cannot shrink to the
+// screen gets that content in a scroll area. Later shows keep the size and place the operator
+// left, pulled inside the screen where they no longer fit.
+void caberNaTela(QWidget& janela);
+
+// The width a box needs to show the text whole: the text in the box's font, its frame, its text
+// margins and the two pixels a box keeps on each side.
+int larguraParaTexto(const QLineEdit& caixa, const QString& texto);
+
+// Keeps the box at least as wide as `quantos` digits, what its code or number needs.
+void caberDigitos(QLineEdit& caixa, int quantos);
+
+} // namespace kv
