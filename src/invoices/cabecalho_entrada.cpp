@@ -6,6 +6,7 @@
 #include "platform/controles.h"
 #include "platform/db.h"
 #include "platform/fonte_fixa.h"
+#include "platform/janela_na_tela.h"
 #include "platform/numero_digitado.h"
 #include "product/ficha_produto.h"
 #include "registers/cfornec.h"
@@ -93,6 +94,8 @@ AbaCabecalho criarAbaCabecalho(QWidget* janela, const QString& nome, std::span<Q
         Text1[i]->setAccessibleName(acessivel);
         if (i <= 8) Text1[i]->installEventFilter(janela);
     }
+    // The supplier's CNPJ, "00.000.000/0000-00", shows whole.
+    caberDigitos(*Text1[0], 18);
     layout->addLayout(cab);
     return {abas, aba, layout};
 }
