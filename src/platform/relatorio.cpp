@@ -158,7 +158,10 @@ bool RelatoriosQt::emitir(const Relatorio& r, DestinoRelatorio destino, QString*
     prepararPagina(*printer, r);
     auto* janela = new QPrintPreviewDialog(printer.get(), janelaMae_);
     janela->setAttribute(Qt::WA_DeleteOnClose);
-    janela->setWindowTitle(r.nome);
+    // The operator reads what is printed, not the name of the layout it came from.
+    QString titulo = r.nome;
+    if (titulo.endsWith(QLatin1String(".rpt"), Qt::CaseInsensitive)) titulo.chop(4);
+    janela->setWindowTitle(titulo);
     QObject::connect(janela, &QPrintPreviewDialog::paintRequested, janela,
                      [printer, r](QPrinter* p) {
                          QPainter pintor(p);

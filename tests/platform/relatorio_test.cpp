@@ -258,13 +258,15 @@ TEST_F(RelatorioTest, WithoutAPrinterTheReportOpensInThePreview) {
     Impressoras impressoras(QStringList{}, QString());
     RelatoriosQt relatorios(impressoras);
     QString erro;
-    ASSERT_TRUE(
-        relatorios.emitir(grade({QStringLiteral("UM")}), DestinoRelatorio::Impressora, &erro))
-        << erro.toStdString();
+    Relatorio r = grade({QStringLiteral("UM")});
+    r.nome = QStringLiteral("ETIQPRAT.rpt");
+    ASSERT_TRUE(relatorios.emitir(r, DestinoRelatorio::Impressora, &erro)) << erro.toStdString();
     QPointer<QPrintPreviewDialog> janela;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* p = qobject_cast<QPrintPreviewDialog*>(w); p && p->isVisible()) janela = p;
     ASSERT_NE(janela, nullptr);
+    // Titled by the printout, not by its layout's file.
+    EXPECT_EQ(janela->windowTitle(), QStringLiteral("ETIQPRAT"));
     janela->close();
 }
 

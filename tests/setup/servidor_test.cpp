@@ -141,6 +141,9 @@ TEST(LojaNoServidor, StartsForBothOperatorsAndOpensTheProductRecord) {
     EXPECT_EQ(campo(2)->text(), produto.value(1).toString().trimmed());
     EXPECT_TRUE(store.dialogs().messages.isEmpty());
     app.windows().unload(QStringLiteral("pproduto"));
+    // The record goes now, while the App it works on is still there: deleted by a later test's
+    // event loop it would be a window of an App gone.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // The demo's bulk writers batch their rows on both engines; the rows must come out the same.
