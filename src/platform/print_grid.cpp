@@ -5,11 +5,18 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QRegularExpression>
 #include <cmath>
 
 namespace kv {
 
 namespace {
+
+// A number, an amount, a date or a code.
+bool pareceNumero(const QString& texto) {
+    static const QRegularExpression re(QStringLiteral("^[-+]?(R\\$ *)?[0-9][0-9.,/:%-]*$"));
+    return re.match(texto).hasMatch();
+}
 
 QFont plainFont() {
     QFont f(QStringLiteral("Arial"));
@@ -268,6 +275,19 @@ int drawGrid(const Grid& grid, const GridPrintSettings& s, QPrinter& printer, QS
         cols << c;
         widths << grid.colWidth(c) * res / screen;
     }
+    const GridModel& cells = grid.cells();
+    // Figures print whole: a column narrower on screen than its heading or than a number, code or
+    // date it holds widens on paper (a text too long still shows its start, as on screen).
+    for (qsizetype i = 0; i < cols.size(); ++i) {
+        const int c = cols.at(i);
+        double precisa = s.colHeaders ? fm.horizontalAdvance(cells.text(0, c)) + 2 * pad : 0;
+        if (hasRows)
+            for (int r = s.block.row; r <= s.block.row2; ++r) {
+                const QString t = cells.text(r, c).trimmed();
+                if (pareceNumero(t)) precisa = std::max(precisa, fm.horizontalAdvance(t) + 2 * pad);
+            }
+        widths[i] = std::max(widths.at(i), precisa);
+    }
     const double rowHeaderW =
         s.rowHeaders ? fm.horizontalAdvance(QString::number(std::max(s.block.row2, 1))) + 4 * pad
                      : 0;
@@ -302,7 +322,6 @@ int drawGrid(const Grid& grid, const GridPrintSettings& s, QPrinter& printer, QS
     const QColor shade(224, 224, 224);
     const QPen linePen(QColor(128, 128, 128), std::max(1.0, res / 300));
     const QPen borderPen(Qt::black, std::max(1.0, res / 150));
-    const GridModel& cells = grid.cells();
     auto cellText = [&](QPainter& painter, const QRectF& r, const QString& t, Qt::Alignment a) {
         painter.save();
         painter.setClipRect(r);

@@ -196,6 +196,25 @@ TEST_F(ImpressaoDaGrade, SmartPrintFitsWideGridsWhilePlainPrintRunsOntoMorePages
     EXPECT_TRUE(text.contains(QStringLiteral("Página %1").arg(pages(text))));
 }
 
+TEST_F(ImpressaoDaGrade, CodesAndAmountsPrintWholeInColumnsNarrowerOnScreen) {
+    fill(grade, 3);
+    grade.setText(1, 1, QStringLiteral("7891234567890"));
+    grade.setText(1, 2, QStringLiteral("1234567.89"));
+    for (int c = 1; c <= 3; ++c)
+        grade.setColWidth(c, 30);
+    ASSERT_TRUE(imprimir("turmas/imprimirgrid", "Contagem por equipes"));
+    // Each figure ends before the next column's text starts: the paper's column holds it.
+    const QList<Palavra> w = palavras(pdf());
+    const auto achar = [&w](const QString& t) {
+        for (const Palavra& p : w)
+            if (p.texto == t) return p;
+        ADD_FAILURE() << t.toStdString() << " not printed";
+        return Palavra{};
+    };
+    EXPECT_LE(achar("7891234567890").x1, achar("1234567.89").x0);
+    EXPECT_LE(achar("1234567.89").x1, achar("L001C3").x0);
+}
+
 TEST_F(ImpressaoDaGrade, MarginsInTwipsFrameTheHeaderAndTheCellsOnTheA4Page) {
     fill(grade, 5);
     grade.selectAll();
