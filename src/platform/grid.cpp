@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <algorithm>
@@ -106,6 +107,12 @@ private:
 class Grid::Delegate : public QStyledItemDelegate {
 public:
     explicit Delegate(Grid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+    void paint(QPainter* pintor, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyledItemDelegate::paint(pintor, option, index);
+        grid_->alargarParaFigura(index, option);
+    }
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override {
@@ -327,6 +334,27 @@ int Grid::larguraDoTitulo(int col) const {
     for (const QString& linha : titulo.split(QLatin1Char('\n')))
         maior = std::max(maior, fm.horizontalAdvance(linha));
     return maior + 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, cabecalho) + 2;
+}
+
+bool pareceNumero(const QString& texto) {
+    static const QRegularExpression re(QStringLiteral("^[-+]?(R\\$ *)?[0-9][0-9.,/:%-]*$"));
+    return re.match(texto.trimmed()).hasMatch();
+}
+
+void Grid::alargarParaFigura(const QModelIndex& index, const QStyleOptionViewItem& option) {
+    const QString texto = index.data().toString().trimmed();
+    if (texto.isEmpty() || option.rect.width() <= 0 || !pareceNumero(texto)) return;
+    const int margem = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+    const int precisa = option.fontMetrics.horizontalAdvance(texto) + margem + 1;
+    if (precisa <= option.rect.width()) return;
+    const int coluna = index.column();
+    QMetaObject::invokeMethod(
+        this,
+        [this, coluna, precisa] {
+            if (columnWidth(coluna) > 0 && columnWidth(coluna) < precisa)
+                setColumnWidth(coluna, precisa);
+        },
+        Qt::QueuedConnection);
 }
 
 void Grid::alargarAosTitulos(int first, int last) {

@@ -35,6 +35,9 @@ struct GridBlock {
 //
 // Filling: raise maxRows once and write each row with setRowTexts; setText per cell and
 // appendRow per row work too but cost more on big listings.
+// A number, an amount, a date or a code: what a grid shows and prints whole, never cut.
+bool pareceNumero(const QString& texto);
+
 class Grid : public QTableView {
     Q_OBJECT
 public:
@@ -202,6 +205,9 @@ private:
     // A column is never narrower than its heading: the width its text needs to show whole.
     int larguraDoTitulo(int col) const;
     void alargarAosTitulos(int first, int last);
+    // The cell just drawn holds a figure its column cannot show whole: the column widens to it
+    // once the drawing is over.
+    void alargarParaFigura(const QModelIndex& index, const QStyleOptionViewItem& option);
     void onHeadingClicked(int col);
     void onCellEdited(int row, int col);
     void seguirCursor();

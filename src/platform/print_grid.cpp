@@ -5,18 +5,11 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QRegularExpression>
 #include <cmath>
 
 namespace kv {
 
 namespace {
-
-// A number, an amount, a date or a code.
-bool pareceNumero(const QString& texto) {
-    static const QRegularExpression re(QStringLiteral("^[-+]?(R\\$ *)?[0-9][0-9.,/:%-]*$"));
-    return re.match(texto).hasMatch();
-}
 
 QFont plainFont() {
     QFont f(QStringLiteral("Arial"));

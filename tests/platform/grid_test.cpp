@@ -159,6 +159,26 @@ TEST_F(GridTest, AGridEmptiedToNoRowsKeepsNothingOfTheEarlierListing) {
     EXPECT_EQ(grid.text(0, 1), "Código");
 }
 
+// A figure in view shows whole: its column widens to it, headings too; a text longer than its
+// column keeps the width and is cut.
+TEST_F(GridTest, FiguresAndHeadingsShowWholeAndTextsKeepTheirColumnsWidth) {
+    grid.setMaxCols(3);
+    grid.setRowTexts(0, {"Cód", "Descrição do produto vendido", "Total"});
+    for (int c = 1; c <= 3; ++c)
+        grid.setColWidth(c, 20);
+    fill({{"7891234567890", "UMA DESCRIÇÃO MUITO MAIS LONGA QUE A COLUNA", "11204.50"},
+          {"12", "SAL", "R$ 1,234.56"}});
+    grid.viewport()->repaint();
+    QCoreApplication::processEvents();
+    const QFontMetrics fm(grid.font());
+    const QFontMetrics fmTitulo(grid.horizontalHeader()->font());
+    EXPECT_GT(grid.colWidth(1), fm.horizontalAdvance("7891234567890"));
+    EXPECT_GT(grid.colWidth(3), fm.horizontalAdvance("R$ 1,234.56"));
+    EXPECT_GT(grid.colWidth(2), fmTitulo.horizontalAdvance("Descrição do produto vendido"));
+    EXPECT_LT(grid.colWidth(2),
+              fm.horizontalAdvance("UMA DESCRIÇÃO MUITO MAIS LONGA QUE A COLUNA"));
+}
+
 // A listing refilled with fewer rows: the count follows the new rows, each written from row 1 and
 // column 1, shown by the view, and the headings stay.
 TEST_F(GridTest, FillingWritesEachRowFromTheFirstAndSetsTheCountToTheRows) {

@@ -13,7 +13,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
@@ -86,13 +85,6 @@ int larguraUtil(const QComboBox* c) {
            2;
 }
 
-// A number, an amount, a date or a code: what a grid must never show cut.
-bool ehNumero(const QString& texto) {
-    static const QRegularExpression re(
-        QStringLiteral("^\\s*(R\\$\\s*)?[-+]?[0-9][0-9.,/:%-]*\\s*$"));
-    return re.match(texto).hasMatch();
-}
-
 void conferirGrade(const QTableView* g, QStringList& faltas) {
     const QHeaderView* h = g->horizontalHeader();
     const QAbstractItemModel* m = g->model();
@@ -115,7 +107,7 @@ void conferirGrade(const QTableView* g, QStringList& faltas) {
         for (int r = 0; r < std::min(m->rowCount(), 300); ++r) {
             if (g->isRowHidden(r)) continue;
             const QString texto = m->data(m->index(r, c)).toString();
-            if (!ehNumero(texto) || fmCelula.horizontalAdvance(texto) + margemCelula <= largura)
+            if (!pareceNumero(texto) || fmCelula.horizontalAdvance(texto) + margemCelula <= largura)
                 continue;
             faltas << QStringLiteral("%1: \"%2\" (linha %3, coluna %4) não cabe em %5 pixels")
                           .arg(nomeDe(g), texto)
