@@ -3,10 +3,12 @@
 #include <QGuiApplication>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <algorithm>
@@ -48,6 +50,27 @@ void conteudoRolavel(QWidget& janela) {
     novo->addWidget(rolagem);
 }
 
+// Pulls the window back inside the screen when it grows past its edge (a content that asks for
+// more room as the operator works), once the growing is over.
+class GuardaNaTela final : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (evento->type() == QEvent::Resize && !pendente_) {
+            pendente_ = true;
+            QPointer<QWidget> janela(qobject_cast<QWidget*>(objeto));
+            QTimer::singleShot(0, this, [this, janela] {
+                pendente_ = false;
+                if (janela && janela->isVisible()) caberNaTela(*janela);
+            });
+        }
+        return false;
+    }
+
+private:
+    bool pendente_ = false;
+};
+
 QMargins molduraDe(const QWidget& janela) {
     if (!janela.testAttribute(Qt::WA_WState_Created) || !janela.isVisible()) return kMolduraComum;
     const QRect dentro = janela.geometry();
@@ -74,6 +97,7 @@ void caberNaTela(QWidget& janela) {
     const char* const ajustada = "kvAjustadaNaTela";
     if (janela.property(ajustada).isNull()) {
         janela.setProperty(ajustada, true);
+        janela.installEventFilter(new GuardaNaTela(&janela));
         if (QLayout* layout = janela.layout()) layout->activate();
         const QSize minimo = janela.minimumSizeHint();
         if (minimo.width() > area.width() || minimo.height() > area.height()) {

@@ -17,7 +17,8 @@ QRect dentroDaArea(const QRect& janela, const QSize& minimo, const QRect& area);
 // manager puts around it. The first time, a window its code did not size takes the size its
 // content asks for, in the middle of the screen; a window whose content cannot shrink to the
 // screen gets that content in a scroll area. Later shows keep the size and place the operator
-// left, pulled inside the screen where they no longer fit.
+// left, pulled inside the screen where they no longer fit; a window that grows past the screen's
+// edge while shown is pulled back the same way.
 void caberNaTela(QWidget& janela);
 
 // The width a box needs to show the text whole: the text in the box's font, its frame, its text

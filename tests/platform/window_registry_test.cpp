@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 using namespace kv;
@@ -26,6 +28,32 @@ protected:
     int criadas = 0;
     WindowRegistry registry;
 };
+
+// A window opens inside the screen's free area, and one whose content grows past the screen's
+// edge while shown comes back inside.
+TEST_F(WindowRegistryTest, AWindowStaysInsideTheScreenWhenItsContentGrows) {
+    QLabel* rotulo = nullptr;
+    registry.add("crescente", [&rotulo] {
+        auto* janela = new QWidget;
+        rotulo = new QLabel(QStringLiteral("curto"), janela);
+        (new QVBoxLayout(janela))->addWidget(rotulo);
+        return janela;
+    });
+    registry.show("crescente");
+    QWidget* janela = registry.loaded("crescente");
+    const QRect livre = janela->screen()->availableGeometry();
+    processarEventos();
+    EXPECT_TRUE(livre.contains(janela->frameGeometry()));
+    // Dragged to the right edge by the operator, then its content asks for more width.
+    janela->move(livre.right() - janela->width() - 10, janela->y());
+    processarEventos();
+    rotulo->setText(QString(40, QLatin1Char('M')));
+    for (int i = 0; i < 3; ++i)
+        processarEventos();
+    EXPECT_GT(janela->width(), rotulo->fontMetrics().horizontalAdvance(rotulo->text()));
+    EXPECT_TRUE(livre.contains(janela->frameGeometry()))
+        << janela->x() << "+" << janela->width() << " > " << livre.right();
+}
 
 TEST_F(WindowRegistryTest, EachWindowExistsOnceUntilUnloaded) {
     EXPECT_EQ(registry.loaded("Estoque"), nullptr) << "nothing is made before its first use";
