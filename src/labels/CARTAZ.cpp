@@ -22,6 +22,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStringListModel>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -67,6 +68,8 @@ CARTAZ::CARTAZ(App& app, QWidget* parent) : QWidget(parent), app_(app) {
     prepararGradeCartaz(*GRID1, false);
     GRID1->setColWidth(1, 300);
     GRID1->setColWidth(2, 160);
+    // The settings show their item and value side by side.
+    GRID1->setMinimumWidth(GRID1->larguraDasColunas());
     configuracao->addWidget(GRID1, 1);
     Command1 = controle<QPushButton>(this, QStringLiteral("Command1"),
                                      QStringLiteral("&Gravar configuração acima"));
@@ -86,6 +89,10 @@ CARTAZ::CARTAZ(App& app, QWidget* parent) : QWidget(parent), app_(app) {
     List1->setUniformItemSizes(true);
     linhas_ = new QStringListModel(this);
     List1->setModel(linhas_);
+    // Each product line shows whole, its stock at the end included.
+    List1->setMinimumWidth(
+        List1->fontMetrics().horizontalAdvance(Label1->text() + QLatin1Char(' ')) +
+        List1->verticalScrollBar()->sizeHint().width() + 2 * List1->frameWidth());
     produtos->addWidget(Label1);
     produtos->addWidget(List1, 1);
     topo->addLayout(produtos, 3);

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <algorithm>
@@ -385,6 +386,14 @@ void Grid::alargarAoConteudo(int col) {
     const int largura =
         std::max(sizeHintForColumn(col - 1), horizontalHeader()->sectionSizeHint(col - 1));
     if (largura > colWidth(col)) setColWidth(col, largura);
+}
+
+int Grid::larguraDasColunas() const {
+    int largura = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+    if (!verticalHeader()->isHidden()) largura += verticalHeader()->sizeHint().width();
+    for (int c = 1; c <= maxCols(); ++c)
+        if (!isColHidden(c)) largura += colWidth(c);
+    return largura;
 }
 
 void Grid::setColHidden(int col, bool hidden) {

@@ -101,6 +101,9 @@ public:
     int colWidth(int col) const;
     // Widens the column (never narrows it) until its heading and the texts it holds show whole.
     void alargarAoConteudo(int col);
+    // The width the grid needs to show every visible column without scrolling across: the
+    // columns, the row numbers, the vertical scroll bar and the frame.
+    int larguraDasColunas() const;
     void setColHidden(int col, bool hidden);
     bool isColHidden(int col) const;
 

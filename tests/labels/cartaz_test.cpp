@@ -291,6 +291,15 @@ TEST_F(CartazTest, EachButtonRunsItsTemplateWithItsFormulasAndFonts) {
     }
 }
 
+// The settings show item and value side by side and the product lines show whole, stock included.
+TEST_F(CartazTest, SettingsAndProductLinesShowWhole) {
+    CARTAZ* w = abrir();
+    QCoreApplication::processEvents();
+    EXPECT_GE(w->GRID1->viewport()->width(), w->GRID1->colWidth(1) + w->GRID1->colWidth(2));
+    EXPECT_GE(w->List1->viewport()->width(),
+              w->List1->fontMetrics().horizontalAdvance(w->Label1->text()));
+}
+
 TEST_F(CartazTest, FirstActivationStoresTheInitialSettingsAndSaveReplacesThem) {
     db().exec(QStringLiteral("DELETE FROM CARTAZ"));
     CARTAZ* w = abrir();
