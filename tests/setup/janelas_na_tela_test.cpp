@@ -231,14 +231,16 @@ TEST(JanelasNaTela, EveryWindowOpensInsideTheScreenWithItsTextsWhole) {
         if (QWidget* modal = QApplication::activeModalWidget()) modal->hide();
     });
     vigia.start();
+    // As in the walk of every window: KAVRON_PASSEIO_JANELAS=cprodut,pproduto checks only these,
+    // KAVRON_PASSEIO_RASTRO=1 names each window as it opens.
+    const QStringList pedidas =
+        qEnvironmentVariable("KAVRON_PASSEIO_JANELAS").split(QLatin1Char(','), Qt::SkipEmptyParts);
+    const bool rastro = qEnvironmentVariableIsSet("KAVRON_PASSEIO_RASTRO");
     QStringList faltas;
     for (const QString& nome : app.windows().names()) {
+        if (!pedidas.isEmpty() && !pedidas.contains(nome)) continue;
+        if (rastro) std::cerr << nome.toStdString() << std::endl;
         QStringList daJanela;
-        if (!qEnvironmentVariable("KAVRON_PASSEIO_JANELAS").isEmpty() &&
-            !qEnvironmentVariable("KAVRON_PASSEIO_JANELAS").split(',').contains(nome))
-            continue;
-        if (qEnvironmentVariableIsSet("KAVRON_PASSEIO_RASTRO"))
-            std::cerr << nome.toStdString() << std::endl;
         mostrarComoOMenu(app, nome);
         deixarAssentar();
         QWidget* janela = app.windows().loaded(nome);
