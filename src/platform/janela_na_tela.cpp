@@ -118,6 +118,9 @@ void caberNaTela(QWidget& janela) {
         janela.setGeometry(dentroDaArea(inicial, janela.minimumSizeHint(), area));
         return;
     }
+    // A maximised or minimised window is where the window manager keeps it.
+    if (janela.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))
+        return;
     const QRect alvo = dentroDaArea(janela.geometry(), janela.minimumSizeHint(), area);
     if (alvo != janela.geometry()) janela.setGeometry(alvo);
 }
