@@ -94,6 +94,13 @@ bool pproduto::teclaAbaixo(int indice, QKeyEvent* tecla) {
             return true;
         }
     }
+    // Enter in the description of a search goes on as Tab does, and leaving the box searches:
+    // the operator who types a description and presses Enter gets the products.
+    if (indice == 2 && (k == Qt::Key_Return || k == Qt::Key_Enter) &&
+        app_.state.modo_pesquisa == 0) {
+        focusNextChild();
+        return true;
+    }
     if (indice == 5 && (k == Qt::Key_Down || k == Qt::Key_Up)) {
         const QStringList& unidades = app_.state.unidades_validas;
         const int ultima = std::min(kUltimaUnidadeSetas, static_cast<int>(unidades.size()) - 1);

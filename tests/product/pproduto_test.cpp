@@ -323,6 +323,22 @@ TEST_F(PprodutoTest, DescriptionSearchTakesApostrophesLiterally) {
     EXPECT_GT(contar(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS")), 0);
 }
 
+// The operator types a description into the search and presses Enter: the products come.
+TEST_F(PprodutoTest, EnterInTheDescriptionSearches) {
+    const Produto p = produto(7);
+    db().exec(QStringLiteral("UPDATE PRODUTOS SET DESCRICAO = ? WHERE COD_PRODUTO = ?"),
+              {QStringLiteral("ZZFEIJAO CARIOCA 1KG"), p.codigo});
+    abrir();
+    entrar(campo(0));
+    QTest::keyClick(campo(0), Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), campo(2));
+    QTest::keyClicks(campo(2), QStringLiteral("ZZFEIJ"));
+    QTest::keyClick(campo(2), Qt::Key_Return);
+    ASSERT_EQ(lista()->count(), 1);
+    EXPECT_EQ(campo(0)->text(), p.codigo);
+    EXPECT_EQ(campo(2)->text(), QStringLiteral("ZZFEIJAO CARIOCA 1KG"));
+}
+
 TEST_F(PprodutoTest, PreviousAndNextStepThroughTheResultList) {
     for (int i = 0; i < 3; ++i)
         db().exec(QStringLiteral("UPDATE PRODUTOS SET DESCRICAO = ? WHERE COD_PRODUTO = ?"),
