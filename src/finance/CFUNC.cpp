@@ -169,7 +169,6 @@ CFUNC::CFUNC(App& app, QWidget* parent) : QWidget(parent), app_(app) {
     }
 
     setFixedSize(sizeHint());
-    centralizarNaTela(*this);
 }
 
 bool CFUNC::event(QEvent* evento) {

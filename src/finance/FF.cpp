@@ -76,7 +76,6 @@ FF::FF(App& app, QWidget* parent) : QWidget(parent), app_(app) {
     connect(Command1, &QPushButton::clicked, this, &FF::gravar);
 
     resize(640, 320);
-    centralizarNaTela(*this);
 }
 
 void FF::erro(const QString& descricao) {

@@ -122,7 +122,6 @@ LFUNC::LFUNC(App& app, ProcessRunner& processos, QWidget* parent)
     });
 
     resize(760, 520);
-    centralizarNaTela(*this);
 }
 
 bool LFUNC::eventFilter(QObject* objeto, QEvent* evento) {

@@ -68,7 +68,6 @@ PFUNC::PFUNC(App& app, QWidget* parent) : QWidget(parent), app_(app) {
     connect(List1, &QListWidget::currentRowChanged, this, &PFUNC::mostrarEntrada);
 
     setFixedSize(sizeHint());
-    centralizarNaTela(*this);
 }
 
 bool PFUNC::event(QEvent* evento) {

@@ -49,7 +49,6 @@ cntreceb::cntreceb(App& app, QWidget* parent)
         }
     });
     resize(920, 420);
-    centralizarNaTela(*this);
 }
 
 void cntreceb::regrasDaColuna(int col, int linha, bool) {

@@ -70,7 +70,6 @@ cntsalcn::cntsalcn(App& app, ProcessRunner& processos, QWidget* parent)
 
     ler();
     resize(620, 460);
-    centralizarNaTela(*this);
 }
 
 void cntsalcn::ler() {

@@ -113,7 +113,6 @@ fluxcx::fluxcx(App& app, QWidget* parent) : QWidget(parent), app_(app) {
     connect(Command1[1], &QPushButton::clicked, this, &fluxcx::sair);
 
     resize(900, 600);
-    centralizarNaTela(*this);
 }
 
 void fluxcx::protegido(const std::function<void()>& acao) {

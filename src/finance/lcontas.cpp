@@ -93,7 +93,6 @@ lcontas::lcontas(App& app, ProcessRunner& processos, QWidget* parent)
     modo();
     ler();
     resize(860, 480);
-    centralizarNaTela(*this);
 }
 
 void lcontas::erro(const QString& descricao) {

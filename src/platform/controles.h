@@ -24,7 +24,8 @@ template <class W> W* controle(QWidget* pai, const QString& nome, const QString&
     return w;
 }
 
-// Places a window in the middle of the free area of its screen.
+// Places a window in the middle of the free area of its screen, for a window that changes its
+// size while shown (the registry centres every window the first time it shows it).
 inline void centralizarNaTela(QWidget& janela) {
     const QScreen* tela = janela.screen() ? janela.screen() : QGuiApplication::primaryScreen();
     if (!tela) return;

@@ -326,6 +326,8 @@ void Grid::applyColViews(int first, int last) {
     }
 }
 
+// The heading's text and margins; the header's own size hint also reserves room for a sort
+// arrow the grid never shows, and would widen columns whose heading fits.
 int Grid::larguraDoTitulo(int col) const {
     const QString titulo = cells_->text(0, col);
     if (titulo.isEmpty()) return 0;
@@ -343,11 +345,12 @@ bool pareceNumero(const QString& texto) {
 }
 
 void Grid::alargarParaFigura(const QModelIndex& index, const QStyleOptionViewItem& option) {
+    if (option.rect.width() <= 0) return;
     const QString texto = index.data().toString().trimmed();
-    if (texto.isEmpty() || option.rect.width() <= 0 || !pareceNumero(texto)) return;
     const int margem = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
     const int precisa = option.fontMetrics.horizontalAdvance(texto) + margem + 1;
-    if (precisa <= option.rect.width()) return;
+    // Measured first: only a cell that overflows is asked whether it holds a figure.
+    if (precisa <= option.rect.width() || !pareceNumero(texto)) return;
     const int coluna = index.column();
     QMetaObject::invokeMethod(
         this,
@@ -362,8 +365,8 @@ void Grid::alargarAosTitulos(int first, int last) {
     last = std::min(last, maxCols());
     for (int col = std::max(first, 1); col <= last; ++col) {
         const int largura = columnWidth(col - 1);
-        if (largura > 0 && largura < larguraDoTitulo(col))
-            setColumnWidth(col - 1, larguraDoTitulo(col));
+        const int titulo = larguraDoTitulo(col);
+        if (largura > 0 && largura < titulo) setColumnWidth(col - 1, titulo);
     }
 }
 

@@ -79,8 +79,8 @@ QMargins molduraDe(const QWidget& janela) {
             fora.bottom() - dentro.bottom()};
 }
 
-} // namespace
-
+// Where a window of geometry `janela` goes in the area `area`: its size bounded by the area
+// (never below `minimo`) and moved so that it lies inside, keeping its corner when it fits.
 QRect dentroDaArea(const QRect& janela, const QSize& minimo, const QRect& area) {
     const QSize tamanho = janela.size().boundedTo(area.size()).expandedTo(minimo);
     const int x = std::clamp(janela.x(), area.left(),
@@ -89,6 +89,8 @@ QRect dentroDaArea(const QRect& janela, const QSize& minimo, const QRect& area) 
                              std::max(area.top(), area.top() + area.height() - tamanho.height()));
     return {QPoint(x, y), tamanho};
 }
+
+} // namespace
 
 void caberNaTela(QWidget& janela) {
     const QScreen* tela = janela.screen() ? janela.screen() : QGuiApplication::primaryScreen();

@@ -1,17 +1,11 @@
 #pragma once
 
-#include <QMargins>
-#include <QRect>
-#include <QSize>
+#include <QString>
 
 class QLineEdit;
 class QWidget;
 
 namespace kv {
-
-// Where a window of geometry `janela` goes in the area `area`: its size bounded by the area
-// (never below `minimo`) and moved so that it lies inside, keeping its corner when it fits.
-QRect dentroDaArea(const QRect& janela, const QSize& minimo, const QRect& area);
 
 // Fits a window about to be shown into the free area of its screen, less the frame a window
 // manager puts around it. The first time, a window its code did not size takes the size its

@@ -59,7 +59,6 @@ COTACOES::COTACOES(App& app, ProcessRunner&, QWidget* parent) : QWidget(parent),
 
     carregar();
     resize(480, 400);
-    centralizarNaTela(*this);
 }
 
 void COTACOES::carregar() {

@@ -186,7 +186,6 @@ estcot::estcot(App& app, ProcessRunner& processos, QWidget* parent)
     setWindowTitle(titulo);
 
     resize(900, 700);
-    centralizarNaTela(*this);
     new RetornoJanela(*this, [this] { ativar(); });
 }
 

@@ -141,7 +141,6 @@ estcot2::estcot2(App& app, ProcessRunner& processos, QWidget* parent)
         w->installEventFilter(this);
 
     resize(900, 600);
-    centralizarNaTela(*this);
     new RetornoJanela(*this, [this] { ativar(); });
 }
 

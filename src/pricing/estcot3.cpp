@@ -148,7 +148,6 @@ estcot3::estcot3(App& app, ProcessRunner& processos, QWidget* parent)
 
     app_.state.cotacao_atual = cotacaoAtual(app_.mercado());
     setWindowTitle(legendaMelhoresPrecos(app_.state.cotacao_atual));
-    centralizarNaTela(*this);
 }
 
 void estcot3::Form_Activate() {

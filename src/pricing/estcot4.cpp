@@ -62,7 +62,6 @@ estcot4::estcot4(App& app, ProcessRunner& processos, QWidget* parent)
 
     app_.state.cotacao_atual = cotacaoAtual(app_.mercado());
     setWindowTitle(legendaMelhoresPrecos(app_.state.cotacao_atual));
-    centralizarNaTela(*this);
 }
 
 void estcot4::melhorpreco() {

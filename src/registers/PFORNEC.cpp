@@ -73,7 +73,6 @@ PFORNEC::PFORNEC(App& app, QWidget* parent) : QWidget(parent), app_(app) {
     habilitarEscrita(false);
 
     setFixedSize(sizeHint());
-    centralizarNaTela(*this);
 }
 
 void PFORNEC::showEvent(QShowEvent* evento) {

@@ -69,7 +69,6 @@ cfornec::cfornec(App& app, QWidget* parent) : QWidget(parent), app_(app) {
     connect(Command1[1], &QPushButton::clicked, this, [this] { Command1_Click(1); });
 
     setFixedSize(sizeHint());
-    centralizarNaTela(*this);
 }
 
 void cfornec::showEvent(QShowEvent* evento) {
