@@ -61,6 +61,8 @@ LFUNC::LFUNC(App& app, ProcessRunner& processos, QWidget* parent)
     filtros->addWidget(new QLabel(QStringLiteral("Data :"), this));
     filtros->addWidget(Text2);
     Command2 = controle<QPushButton>(this, QStringLiteral("Command2"), QStringLiteral("&Listar"));
+    // Tab from the date comes here without listing: Enter then lists, as Space does.
+    Command2->setAutoDefault(true);
     filtros->addWidget(Command2);
     for (QLineEdit* campo : {Text3, Text2})
         campo->installEventFilter(this);

@@ -228,6 +228,7 @@ void emvales::sairReferencia() {
 
 void emvales::limparVista() {
     lidas_.clear();
+    mostradas_.clear();
     grid1->clear();
     grid1->setMaxRows(kLinhas);
     grid2->setRowTexts(1, {QStringLiteral("0.00"), QStringLiteral("0.00"), QStringLiteral("0.00")});
@@ -279,6 +280,7 @@ void emvales::Listar() {
                 grid1->setCellLocked(r, c, impressa);
         }
         recalcular();
+        mostradas_ = linhasDaVista();
         grid1->setActiveCell(r, ValeDebitos);
         grid1->setFocus();
     } catch (const std::exception& e) {
@@ -334,6 +336,16 @@ std::vector<LancamentoMes> emvales::linhasDaVista() const {
     return linhas;
 }
 
+std::vector<LancamentoMes> emvales::linhasAGravar() const {
+    std::vector<LancamentoMes> linhas = linhasDaVista();
+    // A stored line the operator left as listed keeps what is stored: the cells show amounts in
+    // cents and a missing text empty.
+    const size_t iguais = qMin(qMin(linhas.size(), mostradas_.size()), lidas_.size());
+    for (size_t i = 0; i < iguais; ++i)
+        if (linhas[i] == mostradas_[i]) linhas[i] = lidas_[i];
+    return linhas;
+}
+
 std::optional<QDate> emvales::conferir(QString* pagamento) {
     if (valorInteiro(numero_funcionario) == 0) {
         aviso(QStringLiteral("ESCOLHA UM FUNCIONÁRIO"));
@@ -341,6 +353,10 @@ std::optional<QDate> emvales::conferir(QString* pagamento) {
         return std::nullopt;
     }
     if (grid1->text(1, ValeDescricao).trimmed().isEmpty()) return std::nullopt;
+    // A first line whose balance is nothing holds no salary to account for.
+    if (const NumeroDigitado c = valorVale(1, ValeCreditos), d = valorVale(1, ValeDebitos);
+        c.ok() && d.ok() && c.dinheiro == d.dinheiro)
+        return std::nullopt;
     *pagamento = converter_data(Text2->text().trimmed());
     if (pagamento->isEmpty()) {
         aviso(QStringLiteral("PRECISO DA DATA DE PAGAMENTO"));
@@ -355,9 +371,19 @@ std::optional<QDate> emvales::conferir(QString* pagamento) {
     }
     // What lies below the first line without a description would not be saved.
     const int fim = fimDasLinhas();
+    const auto foraDoMes = [&](const QDate& dia) {
+        return dia.year() != mes->year() || dia.month() != mes->month();
+    };
+    const std::optional<QDate> diaPagamento = dataDigitada(*pagamento);
     for (int r = 1; r < fim; ++r) {
         // An empty date takes the payment date; one that is no day is never replaced silently.
         const QString data = grid1->text(r, ValeData).trimmed();
+        // The payment date is the line's date then, held to the same month.
+        if (data.isEmpty() && (!diaPagamento || foraDoMes(*diaPagamento))) {
+            aviso(QStringLiteral("DATA DE PAGAMENTO FORA DO MÊS DE REFERÊNCIA"));
+            Text2->setFocus();
+            return std::nullopt;
+        }
         const std::optional<QDate> dia = dataLancamento(data);
         if (!data.isEmpty() && !dia) {
             aviso(QStringLiteral("DATA INVÁLIDA NA LINHA ") + QString::number(r));
@@ -366,7 +392,7 @@ std::optional<QDate> emvales::conferir(QString* pagamento) {
         }
         // The month is found by its lines' dates: a line of another month would leave the month
         // whose balance counts it.
-        if (dia && (dia->year() != mes->year() || dia->month() != mes->month())) {
+        if (dia && foraDoMes(*dia)) {
             aviso(QStringLiteral("DATA FORA DO MÊS DE REFERÊNCIA NA LINHA ") + QString::number(r));
             focarCelula(grid1, r, ValeData);
             return std::nullopt;
@@ -418,7 +444,7 @@ void emvales::gravar() {
     QString pagamento;
     const std::optional<QDate> mes = conferir(&pagamento);
     if (!mes) return;
-    std::vector<LancamentoMes> linhas = linhasDaVista();
+    std::vector<LancamentoMes> linhas = linhasAGravar();
     regravar(linhas, *mes, pagamento, {});
 }
 
@@ -442,7 +468,7 @@ void emvales::gravarEImprimir() {
             aviso(QStringLiteral("ATENÇÃO, UMA DA(S) LINHA(S) SELECIONADAS JÁ FOI IMPRESSA."));
             return;
         }
-    std::vector<LancamentoMes> linhas = linhasDaVista();
+    std::vector<LancamentoMes> linhas = linhasAGravar();
     for (int r = primeira; r <= ultima; ++r)
         linhas[r - 1].registrado = QStringLiteral("1");
     const RunState& s = app_.state;

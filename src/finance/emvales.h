@@ -64,6 +64,8 @@ private:
     // The line where the described lines end: the first without a description.
     int fimDasLinhas() const;
     std::vector<LancamentoMes> linhasDaVista() const;
+    // The view's lines as a save writes them.
+    std::vector<LancamentoMes> linhasAGravar() const;
     NumeroDigitado valorVale(int linha, int coluna) const;
     // The checks both saves share; the month when they pass.
     std::optional<QDate> conferir(QString* pagamento);
@@ -76,6 +78,8 @@ private:
     App& app_;
     // The month's rows as the listing read them, which a save finds unchanged.
     std::vector<LancamentoMes> lidas_;
+    // Those rows as the view showed them after the listing.
+    std::vector<LancamentoMes> mostradas_;
 };
 
 } // namespace kv

@@ -14,6 +14,8 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QStringList>
+#include <algorithm>
+#include <stdexcept>
 
 namespace kv {
 
@@ -46,7 +48,9 @@ std::optional<QDate> mesDeReferencia(const QString& texto) {
 
 QString normalizarReferencia(const QString& digitada) {
     QString t = digitada;
-    if (t.size() == 4) t.prepend(QLatin1Char('0'));
+    // A one-digit month: "3/26" and "3/2026" alike.
+    static const QRegularExpression mesDeUmDigito(QStringLiteral("^\\d/(\\d{2}|\\d{4})$"));
+    if (mesDeUmDigito.match(t).hasMatch()) t.prepend(QLatin1Char('0'));
     if (t.size() == 5) t = t.left(3) + QStringLiteral("20") + t.right(2);
     return t;
 }
@@ -120,6 +124,19 @@ GravacaoMes regravarMes(App& app, qint64 numero, const QDate& mes, const QString
     const std::vector<LancamentoMes> gravadas(linhas.begin(), linhas.begin() + fim);
     const Money saldo = saldoDe(gravadas);
 
+    // A line without a date takes the payment date; every line stays in the month, which is
+    // found by its lines' dates.
+    for (qsizetype i = 0; i < fim; ++i) {
+        LancamentoMes& l = linhas[i];
+        if (l.data.trimmed().isEmpty()) l.data = pagamento;
+        const QDate data =
+            QDate::fromString(converter_data(l.data.trimmed()), QStringLiteral("dd/MM/yyyy"));
+        if (data.isValid() && (data.year() != mes.year() || data.month() != mes.month()))
+            throw std::runtime_error(QStringLiteral("DATA FORA DO MÊS DE REFERÊNCIA NA LINHA %1")
+                                         .arg(i + 1)
+                                         .toStdString());
+    }
+
     Database& db = app.mercado();
     QSqlQuery inserir = db.prepare(
         QStringLiteral("INSERT INTO RECEITASDESPESAS (NUMEROINTERNO, SEQUENCIA, DATA, DESCRICAO, "
@@ -129,23 +146,30 @@ GravacaoMes regravarMes(App& app, qint64 numero, const QDate& mes, const QString
     Transaction t(db);
     // Read inside the transaction, which holds the other writers off until it ends.
     if (lerMes(db, numero, mes, false) != lidas) return GravacaoMes::Alterado;
+    // The month as it was read: nothing to write, nor to audit.
+    if (std::equal(linhas.begin(), linhas.begin() + fim, lidas.begin(), lidas.end()))
+        return GravacaoMes::Gravado;
     db.exec(QStringLiteral("DELETE FROM RECEITASDESPESAS") + kFiltroMes, limitesDoMes(numero, mes));
     QStringList auditoria;
     for (qsizetype i = 0; i < fim; ++i) {
-        LancamentoMes& l = linhas[i];
-        if (l.data.trimmed().isEmpty()) l.data = pagamento;
+        const LancamentoMes& l = linhas[i];
         const QDate data =
             QDate::fromString(converter_data(l.data.trimmed()), QStringLiteral("dd/MM/yyyy"));
         const QDate dia = data.isValid() ? data : mes;
+        // A stored line kept as read keeps its missing texts.
+        const bool comoLida = i < qsizetype(lidas.size()) && l == lidas[i];
+        const auto texto = [&](const QString& valor) {
+            return comoLida ? QVariant(valor) : QVariant(naoNulo(valor));
+        };
         inserir.bindValue(0, numero);
         inserir.bindValue(1, qint64(i + 1));
         inserir.bindValue(2, dia.toString(Qt::ISODate));
-        inserir.bindValue(3, naoNulo(l.descricao));
+        inserir.bindValue(3, texto(l.descricao));
         inserir.bindValue(4, l.credito.toDb());
         inserir.bindValue(5, l.debito.toDb());
         inserir.bindValue(6, saldo.toDb());
-        inserir.bindValue(7, naoNulo(l.pagoEm));
-        inserir.bindValue(8, naoNulo(l.registrado));
+        inserir.bindValue(7, texto(l.pagoEm));
+        inserir.bindValue(8, texto(l.registrado));
         runPrepared(inserir);
         auditoria << QStringLiteral("FUNC.") + QString::number(numero) + QLatin1Char(' ') +
                          l.descricao + QStringLiteral(" EM ") + l.pagoEm + QStringLiteral(" C.") +

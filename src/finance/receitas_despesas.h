@@ -20,8 +20,8 @@ inline constexpr char kArquivoReferenciaVales[] = "C:\\tvl\\datavales.TXT";
 
 // The first day of a reference month typed "MM/YYYY"; nothing when the text is no such month.
 std::optional<QDate> mesDeReferencia(const QString& texto);
-// A typed reference month as the window keeps it: "2/14" and "02/14" become "02/2014"; longer
-// texts stay as typed.
+// A typed reference month as the window keeps it: "2/14", "02/14" and "2/2014" become
+// "02/2014"; other texts stay as typed.
 QString normalizarReferencia(const QString& digitada);
 // "MM/YYYY" of a date.
 QString referenciaDe(const QDate& dia);

@@ -6,6 +6,7 @@
 #include "support/operador.h"
 #include "support/pdf_texto.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -146,6 +147,25 @@ TEST_F(LfuncJanela, AReceberTiraOsValesDoMesDeReferencia) {
     clicar(w, QStringLiteral("&Listar"));
     EXPECT_EQ(dialogos().texts(), QStringList{"INFORME A REFERÊNCIA COMO MM/AAAA."});
     EXPECT_EQ(w->grid1->maxRows(), 0);
+}
+
+// By keys: the month typed with one digit, with the year in two or four digits, then Tab from
+// the date to "&Listar" and Enter there lists.
+TEST_F(LfuncJanela, MesDeUmDigitoETabDaDataAteListarComEnter) {
+    LFUNC* w = abrir();
+    ASSERT_NE(w, nullptr);
+    abrirJanela(w);
+    for (const char* mes : {"3/26", "3/2026"}) {
+        SCOPED_TRACE(mes);
+        dialogos().clear();
+        digitarNaCaixa(w->Text3, QString::fromLatin1(mes));
+        digitarNaCaixa(w->Text2, QStringLiteral("10/03/2026"));
+        ASSERT_EQ(QApplication::focusWidget(), w->Command2);
+        EXPECT_EQ(w->grid1->maxRows(), 0);
+        tecla(Qt::Key_Return);
+        EXPECT_TRUE(dialogos().texts().isEmpty()) << dialogos().texts().join('|').toStdString();
+        EXPECT_EQ(linhasDaGrade(*w->grid1), (QStringList{ana, carlos}));
+    }
 }
 
 TEST_F(LfuncJanela, TituloDaColunaOrdena) {

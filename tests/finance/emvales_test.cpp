@@ -48,6 +48,7 @@ protected:
         funcionario(7, "JOSÉ DA SILVA", 150000000, 1);
         funcionario(9, "ANA LIMA", 20000000, 1);
         funcionario(11, "DEMITIDO", 10000000, 0);
+        funcionario(13, "ESTAGIÁRIO SEM SALÁRIO", 0, 1);
     }
 
     void TearDown() override {
@@ -252,10 +253,12 @@ TEST_F(EmvalesTest, MonthLongerThanTheViewKeepsEveryRow) {
     escolher(w, "JOSÉ");
     EXPECT_EQ(w->grid1->maxRows(), 105);
     EXPECT_EQ(w->grid1->text(105, 5), "-105.00");
+    editar(w->grid1, 1, 4, "2,00");
     w->Command1[0]->click();
     EXPECT_TRUE(mensagens().isEmpty()) << txtEmvales(mensagens());
     EXPECT_EQ(tabela().size(), 105);
-    EXPECT_EQ(tabela().last(), "7|105|2026-03-05|VALE 105|0|10000|-1050000||");
+    EXPECT_EQ(tabela().first(), "7|1|2026-03-05|VALE 1|0|20000|-1060000||");
+    EXPECT_EQ(tabela().last(), "7|105|2026-03-05|VALE 105|0|10000|-1060000||");
 }
 
 TEST_F(EmvalesTest, PrintedLinesAreCyanAndLocked) {
@@ -627,6 +630,104 @@ TEST_F(EmvalesTest, OpenedFromTheFinanceMenuAndClosedBackToIt) {
     w->Command1[1]->click();
     EXPECT_EQ(financMostrado, antes + 1);
     EXPECT_EQ(app().windows().loaded("emvales"), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// By keys: a voucher line without a date takes the payment date, so a payment date of another
+// month would move the line out of the month (and the salary with it, to be saved again when
+// the month is listed): refused like a typed line date, with the cursor in the payment box.
+TEST_F(EmvalesTest, APaymentDateOutsideTheMonthIsRefusedWhereItFillsALine) {
+    emvales* w = abrir();
+    test::abrirJanela(w);
+    test::escolherNaCaixa(w->Combo1,
+                          w->Combo1->itemText(w->Combo1->findText("JOSÉ", Qt::MatchStartsWith)));
+    ASSERT_EQ(w->numero_funcionario, "7");
+    test::digitarNaCelula(w->grid1, 2, 1, "VALE");
+    test::digitarNaCelula(w->grid1, 2, 4, "50");
+    test::digitarNaCaixa(w->Text2, "05/04/2026");
+    dialogos().clear();
+    test::clicar(w, "&Gravar");
+    EXPECT_EQ(txtEmvales(mensagens()), "DATA DE PAGAMENTO FORA DO MÊS DE REFERÊNCIA");
+    EXPECT_EQ(dialogos().messages.value(0).title, "Pellaro Sistemas");
+    EXPECT_EQ(test::foco(), w->Text2);
+    EXPECT_TRUE(tabela().isEmpty());
+    EXPECT_TRUE(auditoria().isEmpty());
+    EXPECT_EQ(vista(w).size(), 2);
+
+    // With every line dated in the month the payment date fills nothing and is not in the way.
+    test::digitarNaCelula(w->grid1, 1, 2, "10/03/2026");
+    test::digitarNaCelula(w->grid1, 2, 2, "12/03/2026");
+    dialogos().clear();
+    test::clicar(w, "&Gravar");
+    EXPECT_TRUE(mensagens().isEmpty()) << txtEmvales(mensagens());
+    EXPECT_EQ(txtEmvales(tabela()),
+              txtEmvales(QStringList({"7|1|2026-03-10|" + kSalario + "|150000000|0|149500000||",
+                                      "7|2|2026-03-12|VALE|0|500000|149500000||"})));
+
+    // Listed again, the month holds its salary once; the empty dates take a payment date of it.
+    test::clicar(w, "Listar");
+    test::digitarNaCelula(w->grid1, 3, 1, "FARMÁCIA");
+    test::digitarNaCelula(w->grid1, 3, 4, "10");
+    test::digitarNaCaixa(w->Text2, "20/03/2026");
+    dialogos().clear();
+    test::clicar(w, "&Gravar");
+    EXPECT_TRUE(mensagens().isEmpty()) << txtEmvales(mensagens());
+    EXPECT_EQ(txtEmvales(tabela()),
+              txtEmvales(QStringList({"7|1|2026-03-10|" + kSalario + "|150000000|0|149400000||",
+                                      "7|2|2026-03-12|VALE|0|500000|149400000||",
+                                      "7|3|2026-03-20|FARMÁCIA|0|100000|149400000||"})));
+}
+
+// A month listed and saved with nothing typed stays as stored: an amount finer than the cents the
+// cells show, missing texts and the balance; nothing is audited. A line changed afterwards writes
+// the month, and the lines left as listed keep what is stored.
+TEST_F(EmvalesTest, AMonthSavedUnchangedStaysAsStored) {
+    mercado().exec("INSERT INTO RECEITASDESPESAS (NUMEROINTERNO, SEQUENCIA, DATA, DESCRICAO, "
+                   "VALORCREDITO, VALORDEBITO, SALDO, PAGOEM, REGISTRADO) VALUES "
+                   "(7, 1, '2026-03-10', ?, 150000000, 0, 5, NULL, NULL), "
+                   "(7, 2, '2026-03-05', 'VALE', 0, 123456, 5, NULL, NULL)",
+                   {kSalario});
+    const QStringList antes = tabela();
+    emvales* w = abrir();
+    test::abrirJanela(w);
+    test::escolherNaCaixa(w->Combo1,
+                          w->Combo1->itemText(w->Combo1->findText("JOSÉ", Qt::MatchStartsWith)));
+    EXPECT_EQ(vista(w).value(1), "VALE|05/03/2026|0.00|12.35|14987.65||");
+    test::clicar(w, "&Gravar");
+    EXPECT_TRUE(mensagens().isEmpty()) << txtEmvales(mensagens());
+    EXPECT_EQ(txtEmvales(tabela()), txtEmvales(antes));
+    EXPECT_TRUE(auditoria().isEmpty());
+
+    test::clicar(w, "Listar");
+    test::digitarNaCelula(w->grid1, 3, 1, "FARMÁCIA");
+    test::digitarNaCelula(w->grid1, 3, 4, "10");
+    test::clicar(w, "&Gravar");
+    EXPECT_TRUE(mensagens().isEmpty()) << txtEmvales(mensagens());
+    EXPECT_EQ(
+        txtEmvales(tabela()),
+        txtEmvales(QStringList({"7|1|2026-03-10|" + kSalario + "|150000000|0|149776544|nulo|nulo",
+                                "7|2|2026-03-05|VALE|0|123456|149776544|nulo|nulo",
+                                "7|3|2026-03-10|FARMÁCIA|0|100000|149776544||"})));
+    EXPECT_EQ(auditoria().size(), 3);
+}
+
+// An employee without salary: the month's first line balances to nothing, and "&Gravar" stores
+// nothing and says nothing.
+TEST_F(EmvalesTest, AFirstLineWithoutBalanceIsNotSaved) {
+    emvales* w = abrir();
+    test::abrirJanela(w);
+    test::escolherNaCaixa(
+        w->Combo1, w->Combo1->itemText(w->Combo1->findText("ESTAGIÁRIO", Qt::MatchStartsWith)));
+    ASSERT_EQ(w->numero_funcionario, "13");
+    EXPECT_EQ(vista(w), QStringList{"SALÁRIO REF. MARÇO/2026||0.00|0.00|0.00||"});
+    test::clicar(w, "&Gravar");
+    EXPECT_TRUE(mensagens().isEmpty()) << txtEmvales(mensagens());
+    EXPECT_TRUE(tabela().isEmpty());
+    EXPECT_TRUE(auditoria().isEmpty());
+    EXPECT_EQ(vista(w).size(), 1);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "support/linhas_teste.h"
 
 #include <QFile>
+#include <stdexcept>
 
 using namespace kv;
 using kv::test::linhasDaConsulta;
@@ -79,11 +80,6 @@ TEST_F(ReceitasDespesasTest, RewriteReplacesTheMonthWithEveryDescribedLine) {
          {lanc("A", "040326", 1, 0), lanc("B", "99/99/9999", 2, 0)},
          {"7|2|2026-03-01|B|20000|0|30000||", "7|1|2026-03-04|A|10000|0|30000||"},
          {"040326", "99/99/9999"}},
-        {"a line dated in another month is stored under that month",
-         {lanc("ADIANTADO", "05/04/2026", 0, 100), lanc("VALE", "", 0, 20)},
-         {"7|2|2026-03-20|VALE|0|200000|-1200000||",
-          "7|1|2026-04-05|ADIANTADO|0|1000000|-1200000||"},
-         {"05/04/2026", "20/03/2026"}},
         {"no line at all empties the month", {}, {}, {}},
     };
     for (const Caso& c : casos) {
@@ -107,11 +103,67 @@ TEST_F(ReceitasDespesasTest, RewriteReplacesTheMonthWithEveryDescribedLine) {
     }
 }
 
+// A line dated in another month, typed or taken from the payment date, would leave the month
+// whose balance counts it (and a month listed without its salary is saved again beside it): the
+// rewrite refuses it and writes nothing.
+TEST_F(ReceitasDespesasTest, ALineOutsideTheMonthIsRefusedAndNothingWritten) {
+    struct Caso {
+        const char* nome;
+        std::vector<LancamentoMes> linhas;
+        const char* pagamento;
+        const char* erro;
+    };
+    const Caso casos[] = {
+        {"a typed date of the next month",
+         {lanc("SALÁRIO REF. MARÇO/2026", "", 1500, 0), lanc("ADIANTADO", "05/04/2026", 0, 100)},
+         "20/03/2026",
+         "DATA FORA DO MÊS DE REFERÊNCIA NA LINHA 2"},
+        {"the payment date of the next month filling empty dates",
+         {lanc("SALÁRIO REF. MARÇO/2026", "", 1500, 0), lanc("VALE", "", 0, 50)},
+         "05/04/2026",
+         "DATA FORA DO MÊS DE REFERÊNCIA NA LINHA 1"},
+        {"a typed date of the month before",
+         {lanc("VALE", "28/02/2026", 0, 50)},
+         "20/03/2026",
+         "DATA FORA DO MÊS DE REFERÊNCIA NA LINHA 1"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        mercado().exec("DELETE FROM RECEITASDESPESAS");
+        linha(7, 1, "2026-03-02", "ANTIGA", 900000, 0);
+        const QStringList antes = tabela();
+        std::vector<LancamentoMes> linhas = c.linhas;
+        try {
+            regravarMes(app(), 7, mes(2026, 3), c.pagamento, lidas(7, mes(2026, 3)), linhas);
+            ADD_FAILURE() << "accepted";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()), QString::fromUtf8(c.erro));
+        }
+        EXPECT_EQ(tabela(), antes);
+        EXPECT_TRUE(auditoria().isEmpty());
+    }
+}
+
+// Saved as it was read, a month is not written again: a stored amount finer than cents and a
+// missing text stay, and nothing is audited.
+TEST_F(ReceitasDespesasTest, AMonthSavedAsReadWritesNothing) {
+    mercado().exec("INSERT INTO RECEITASDESPESAS (NUMEROINTERNO, SEQUENCIA, DATA, DESCRICAO, "
+                   "VALORCREDITO, VALORDEBITO, SALDO, PAGOEM, REGISTRADO) "
+                   "VALUES (7, 1, '2026-03-05', 'VALE', 0, 123456, 77, NULL, NULL)");
+    const QStringList antes = tabela();
+    std::vector<LancamentoMes> linhas = lidas(7, mes(2026, 3));
+    ASSERT_EQ(regravarMes(app(), 7, mes(2026, 3), "20/03/2026", lidas(7, mes(2026, 3)), linhas),
+              GravacaoMes::Gravado);
+    EXPECT_EQ(tabela(), antes);
+    EXPECT_TRUE(auditoria().isEmpty());
+}
+
 TEST_F(ReceitasDespesasTest, MonthIsReadByItsDatesAndInSequenceOrder) {
     std::vector<LancamentoMes> linhas = {lanc("SALÁRIO REF. FEVEREIRO/2014", "", 1000, 0),
-                                         lanc("MARÇO", "05/03/2014", 0, 40),
                                          lanc("VALE", "28/02/2014", 0, 50, "LOJA")};
     ASSERT_EQ(regravarMes(app(), 3, mes(2014, 2), "10/02/2014", {}, linhas), GravacaoMes::Gravado);
+    std::vector<LancamentoMes> deMarco = {lanc("MARÇO", "05/03/2014", 0, 40)};
+    ASSERT_EQ(regravarMes(app(), 3, mes(2014, 3), "10/03/2014", {}, deMarco), GravacaoMes::Gravado);
     const std::vector<LancamentoMes> fevereiro = {
         {"SALÁRIO REF. FEVEREIRO/2014", "10/02/2014", Money::fromReais(1000), {}, {}, {}},
         {"VALE", "28/02/2014", {}, Money::fromReais(50), "LOJA", {}}};
@@ -218,9 +270,9 @@ TEST_F(ReceitasDespesasTest, PaymentDateIsTodaysDayInTheMonthOrItsLastDay) {
 
 TEST_F(ReceitasDespesasTest, ReferenceMonthIsNormalisedAndRead) {
     const std::pair<const char*, const char*> normalizadas[] = {
-        {"2/14", "02/2014"},    {"02/14", "02/2014"}, {"12/99", "12/2099"},
-        {"02/2014", "02/2014"}, {"1/2014", "1/2014"}, {"", ""},
-        {"abc", "abc"},
+        {"2/14", "02/2014"},    {"02/14", "02/2014"},  {"12/99", "12/2099"},
+        {"02/2014", "02/2014"}, {"1/2014", "01/2014"}, {"", ""},
+        {"abc", "abc"},         {"1/201", "1/201"},    {"123/2014", "123/2014"},
     };
     for (const auto& [digitada, esperada] : normalizadas)
         EXPECT_EQ(normalizarReferencia(digitada), esperada) << digitada;
