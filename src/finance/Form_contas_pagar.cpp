@@ -322,7 +322,10 @@ void Form_contas_pagar::preencherPartes(const QString& rotina, const QString& pr
         const QStringList itens = ler();
         if (itens.isEmpty() && !tambemVazia) return;
         preencherLista(lista, prompt, itens);
-        if (pagina_pesquisa_) partes_pesquisa_ = true;
+        if (pagina_pesquisa_)
+            partes_pesquisa_ = true;
+        else
+            parteGuardada_ = -1;
     } catch (const DbError& e) {
         falha(rotina, e.message());
     }
@@ -446,8 +449,13 @@ titulos::Titulo Form_contas_pagar::tituloDaTela() const {
     t.plano_contas_descricao = listas::textoDoItem(Combo1[0]->currentText());
     t.sub_contas = listas::codigoDoItem(Combo1[1]->currentText());
     t.sub_contas_descricao = listas::textoDoItem(Combo1[1]->currentText());
-    t.parte_id = listas::chaveDaParte(Combo1[2]->currentText(), familia_);
-    t.parte_descricao = listas::textoDoItem(Combo1[2]->currentText());
+    if (lido_ && parteGuardada_ > 0 && Combo1[2]->currentIndex() == parteGuardada_) {
+        t.parte_id = lido_->parte_id;
+        t.parte_descricao = lido_->parte_descricao;
+    } else {
+        t.parte_id = listas::chaveDaParte(Combo1[2]->currentText(), familia_);
+        t.parte_descricao = listas::textoDoItem(Combo1[2]->currentText());
+    }
     t.data = contas_pagar::dataDigitada(Text1[1]->text());
     t.descricao = Text1[2]->text().toUpper();
     t.forma_pagamento = listas::codigoDoItem(Combo1[4]->currentText());

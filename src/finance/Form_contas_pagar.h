@@ -207,6 +207,8 @@ private:
     // The open title as it was read, which an edit's save compares with the stored row.
     std::optional<titulos::Titulo> lido_;
     std::vector<titulos::Parcela> parcelas_lidas_; // its instalments as they were read
+    // The party list's entry of the open title's stored party, which the list lacked; -1: none.
+    int parteGuardada_ = -1;
     int parcela_escolhida_ = 0;
     Money limite_;
     bool partes_pesquisa_ = false; // the search party list was filled

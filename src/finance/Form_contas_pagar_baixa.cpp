@@ -204,15 +204,18 @@ bool Form_contas_pagar::Preencher_campos() {
     Combo1[1]->clear();
     Carregar_SubPlanos(0);
     escolherCodigo(Combo1[1], t->sub_contas, t->sub_contas_descricao);
+    // The entry of the title opened before, when the list lacked its party, goes with it.
+    if (parteGuardada_ > 0 && parteGuardada_ < Combo1[2]->count())
+        Combo1[2]->removeItem(parteGuardada_);
+    parteGuardada_ = -1;
     int parte = 0;
     for (int i = 1; i < Combo1[2]->count() && parte == 0 && !t->parte_id.isEmpty(); ++i)
         if (listas::chaveDaParte(Combo1[2]->itemText(i), familia_) == t->parte_id) parte = i;
-    // A party the list lacks (deleted from the register since) shows as stored.
+    // A party the list lacks (deleted from the register since, or a key no list entry holds
+    // whole) shows as stored, and a save keeps its stored key.
     if (parte == 0 && !t->parte_id.trimmed().isEmpty()) {
-        Combo1[2]->addItem(familia_ == titulos::Familia::Pagar
-                               ? listas::itemFornecedor(t->parte_descricao, t->parte_id)
-                               : listas::itemCliente(t->parte_descricao, t->parte_id.toLongLong()));
-        parte = Combo1[2]->count() - 1;
+        Combo1[2]->addItem(listas::itemParteGuardada(t->parte_descricao, t->parte_id, familia_));
+        parte = parteGuardada_ = Combo1[2]->count() - 1;
     }
     Combo1[2]->setCurrentIndex(parte);
     escolherCodigo(Combo1[4], t->forma_pagamento);

@@ -50,6 +50,12 @@ QString itemCliente(const QString& cliente, qint64 id) {
     return colunaFixa(cliente, 37) + brancos() + colunaFixa(QString::number(id), 10);
 }
 
+QString itemParteGuardada(const QString& descricao, const QString& chave, titulos::Familia f) {
+    const bool pagar = f == titulos::Familia::Pagar;
+    return colunaFixa(descricao, pagar ? 20 : 37) + brancos() +
+           chave.trimmed().leftJustified(pagar ? 20 : 10, QLatin1Char(' '));
+}
+
 QString chaveDaParte(const QString& item, titulos::Familia f) {
     // A prompt is shorter than the blanks that precede every key.
     if (item.size() <= kLarguraTexto) return {};

@@ -36,6 +36,9 @@ QString textoDoItem(const QString& item);
 QString itemFornecedor(const QString& fantasia, const QString& cgc);
 // A customer: `cliente` left-aligned in 37 characters (cut), 100 blanks, ID left-aligned in 10.
 QString itemCliente(const QString& cliente, qint64 id);
+// A stored party the list lacks, shown with its whole key: the window saves the stored key for
+// it, not the item's last characters.
+QString itemParteGuardada(const QString& descricao, const QString& chave, titulos::Familia f);
 // The party's key of an item of the family's party list: the CNPJ (last 20 characters) or the
 // customer's ID (last 10), trimmed; empty for the prompt.
 QString chaveDaParte(const QString& item, titulos::Familia f);
