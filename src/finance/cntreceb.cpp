@@ -7,7 +7,6 @@
 
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 
 namespace kv {
 
@@ -17,10 +16,6 @@ const QString kJanelaCntreceb = QStringLiteral("cntreceb");
 
 bool ehDataCntreceb(int col) {
     return col == cntreceb::kVencimento || col == cntreceb::kRecebimento;
-}
-
-bool ehValor(int col) {
-    return col == cntreceb::kValor || col == cntreceb::kValorRecebido;
 }
 
 } // namespace
@@ -42,11 +37,9 @@ cntreceb::cntreceb(App& app, QWidget* parent)
     grid1->setPreparaEditor([](QLineEdit* editor, int col) {
         if (ehDataCntreceb(col)) {
             editor->setMaxLength(10);
-        } else if (ehValor(col)) {
-            // The amount cells take up to 99,999,999.99 either way.
-            static const QRegularExpression kFormato(QStringLiteral("-?\\d{0,8}([.,]\\d{0,2})?"));
-            editor->setValidator(new QRegularExpressionValidator(kFormato, editor));
         }
+        // The amount cells take every key: the typed-number reader names what is no amount
+        // when the cell is left, where a key swallowed would change the amount unseen.
     });
     resize(920, 420);
 }

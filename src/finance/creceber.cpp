@@ -53,6 +53,16 @@ ResultadoLancamentoGrade gravarContasReceber(App& app,
         // An open receivable is listed and received only while it is owed something and
         // nothing of it came in: a value left out, or money in without the mark, would leave
         // a row no listing shows again.
+        // Marked received, the row is money in: the amount that goes to the cash flow (the
+        // received value, or the value when none) must be money.
+        if (r.erro.isEmpty() && !vazio(l.paga)) {
+            const bool comRecebido = !vazio(l.valor_recebido);
+            const QString coluna =
+                comRecebido ? kColunaValorRecebidoCreceber : kColunaValorCreceber;
+            if (valorLancamento(comRecebido ? l.valor_recebido : l.valor, coluna).dinheiro.isZero())
+                r.erro =
+                    QStringLiteral("Linha %1: %2 deve ser maior que zero.").arg(linha).arg(coluna);
+        }
         if (r.erro.isEmpty() && vazio(l.paga)) {
             if (valorLancamento(l.valor, kColunaValorCreceber).dinheiro.isZero())
                 r.erro = QStringLiteral("Linha %1: %2 deve ser maior que zero.")

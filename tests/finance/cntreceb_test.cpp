@@ -462,4 +462,47 @@ TEST_F(CntrecebTest, ByKeysAmountsAreReadAsMeant) {
                                       "2026-03-16|CLIENTE B|75000|nulo|0|0"}));
 }
 
+// By keys: an amount with thousands separators is read whole, a word over an amount is named
+// with the cursor back in its cell (each key reaches the cell: none is swallowed on the way); a
+// row marked "Paga" with nothing received would put 0.00 into the cash flow and is refused like
+// the same row unmarked.
+TEST_F(CntrecebTest, ByKeysEveryAmountIsReadWholeOrNamed) {
+    cntreceb* w = abrir();
+    kv::test::abrirJanela(w);
+    Grid* g = w->grid1;
+    using kv::test::digitarNaCelula;
+    using kv::test::tecla;
+    digitarNaCelula(g, 1, 1, "150326");
+    kv::test::teclar("CLIENTE A");
+    tecla(Qt::Key_Tab);
+    kv::test::teclar("1.234,56");
+    tecla(Qt::Key_Tab);
+    EXPECT_EQ(g->text(1, 3), "1234.56");
+    EXPECT_TRUE(dialogos().texts().isEmpty()) << dialogos().texts().join('|').toStdString();
+    digitarNaCelula(g, 1, 3, "abc");
+    EXPECT_EQ(dialogos().texts(), QStringList{"Valor R$: \"abc\" não é um número."});
+    EXPECT_EQ(ativa(w), std::pair(1, 3));
+    dialogos().clear();
+    digitarNaCelula(g, 1, 3, "1.234,56");
+    for (int i = 0; i < 3; ++i)
+        tecla(Qt::Key_Tab);
+    EXPECT_EQ(linhasDaGrade(*g).first(), "15/03/2026|CLIENTE A|1234.56||||");
+
+    digitarNaCelula(g, 2, 1, "160326");
+    kv::test::teclar("VENDA PAGA");
+    tecla(Qt::Key_Tab);
+    kv::test::teclar("0");
+    tecla(Qt::Key_Tab);
+    tecla(Qt::Key_Tab);
+    tecla(Qt::Key_Tab);
+    kv::test::teclar("S");
+    tecla(Qt::Key_Tab);
+    EXPECT_EQ(linhasDaGrade(*g).at(1), "16/03/2026|VENDA PAGA|0.00|16/03/2026|0.00|S|");
+    kv::test::clicar(w, "&Gravar");
+    EXPECT_EQ(dialogos().texts(), QStringList{"Linha 2: Valor Receb. R$ deve ser maior que zero."});
+    EXPECT_TRUE(receber().isEmpty()) << receber().join('|').toStdString();
+    EXPECT_TRUE(fluxo().isEmpty()) << fluxo().join('|').toStdString();
+    EXPECT_TRUE(auditoria().isEmpty());
+}
+
 } // namespace
