@@ -193,6 +193,11 @@ lstcpag::lstcpag(App& app, ProcessRunner& processos, QWidget* parent)
             [this](int linha, int, int linhaAntiga, int colunaAntiga) {
                 protegido([&] { sairCelula(linhaAntiga, colunaAntiga, linha); }, kAtencao);
             });
+    // Enter in the paying account stores the row, as leaving that cell within the row does.
+    grid1->setAoEnter([this](int linha, int coluna) {
+        if (coluna == kColContaSaida)
+            protegido([&] { sairCelula(linha, coluna, linha); }, kAtencao);
+    });
     grid1->setAoSairDaCelula([this](int linha, int coluna) {
         protegido([&] { sairCelula(linha, coluna, linha); }, kAtencao);
         return true;
@@ -577,10 +582,14 @@ void lstcpag::gravar(int linha) {
         return;
     }
     if (!podeGravarFicha(app_.state)) return;
-    if (!preenchida(g, linha, kColValorPago))
-        g.setText(linha, kColValorPago, g.text(linha, kColValor));
-    if (!preenchida(g, linha, kColPagamento))
-        g.setText(linha, kColPagamento, g.text(linha, kColVencimento));
+    // A payment is dated and valued like its payable when those are left blank; an edit of a
+    // payable not paid keeps them blank, as an open payable holds them.
+    if (preenchida(g, linha, kColOk)) {
+        if (!preenchida(g, linha, kColValorPago))
+            g.setText(linha, kColValorPago, g.text(linha, kColValor));
+        if (!preenchida(g, linha, kColPagamento))
+            g.setText(linha, kColPagamento, g.text(linha, kColVencimento));
+    }
     const qint64 chave = g.text(linha, kColChave).toLongLong();
     const LinhaCpagar l = linhaDaGrade(g, linha, lidas_);
     Ampulheta ampulheta;

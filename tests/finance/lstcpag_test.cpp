@@ -466,6 +466,42 @@ TEST_F(LstcpagTest, TheDoubleClickAidsLeaveTheKeysOnTheNextCell) {
     EXPECT_EQ(contar(mercado(), "SELECT SALDO FROM CONTAS WHERE Codigo = '01'"), -1000000);
 }
 
+// By keys, Enter in "Conta de Saída" stores the row as leaving the cell within the row does: a
+// marked row is paid, an unmarked one stored as edited, its payment date and paid amount left
+// blank as an open payable holds them.
+TEST_F(LstcpagTest, EnterInThePayingAccountPaysOrStoresTheEditWithoutAPayment) {
+    cinco();
+    lstcpag* w = listar("01/03/2026", "31/03/2026");
+    ASSERT_TRUE(w);
+    kv::test::abrirJanela(w);
+    Grid* g = w->grid1;
+    const QString paga = g->text(1, 12);
+    for (int coluna : {5, 6, 7})
+        kv::test::duploCliqueCelula(g, 1, coluna);
+    ASSERT_EQ(g->activeCol(), 10);
+    kv::test::teclar("1");
+    kv::test::tecla(Qt::Key_Return);
+    EXPECT_TRUE(dialogos().texts().isEmpty()) << txtLstcpag(dialogos().texts());
+    EXPECT_EQ(contar(mercado(), "SELECT COUNT(*) FROM CPAGAR WHERE CHAVEPRIMARIA = ?", {paga}), 0);
+    EXPECT_EQ(contar(mercado(), "SELECT SALDO FROM CONTAS WHERE Codigo = '01'"), -1000000);
+    EXPECT_EQ(g->text(1, 2), "SEGUNDA");
+
+    const QString editada = g->text(1, 12);
+    kv::test::digitarNaCelula(g, 1, 2, "SEGUNDA CORRIGIDA");
+    kv::test::digitarNaCelula(g, 1, 10, "1", Qt::Key_Return);
+    EXPECT_TRUE(dialogos().texts().isEmpty()) << txtLstcpag(dialogos().texts());
+    EXPECT_EQ(txtLstcpag(linhasDaConsulta(mercado(),
+                                          "SELECT DATAVENCIMENTO, DESCRICAO, VALOR, "
+                                          "DATAPAGAMENTO, VALORPAGO, BAIXA FROM CPAGAR "
+                                          "WHERE CHAVEPRIMARIA = ?",
+                                          {editada})),
+              "2026-03-03|SEGUNDA CORRIGIDA|200000|nulo|0|0");
+    EXPECT_EQ(g->text(1, 5), "");
+    EXPECT_EQ(g->text(1, 6), "");
+    EXPECT_EQ(g->maxRows(), 4);
+    EXPECT_EQ(contar(mercado(), "SELECT COUNT(*) FROM FLUXO"), 1);
+}
+
 TEST_F(LstcpagTest, PayingLessThanDueKeepsTheRowWithWhatIsStillOpen) {
     cinco();
     lstcpag* w = listar("01/03/2026", "31/03/2026");
