@@ -317,11 +317,11 @@ LayoutMatricial layoutMatricial(const QString& membro, const RunState& s) {
                 {"ETIQ", 4, R, 8}},
                kCondensado);
     } else if (membro == QLatin1String("contasapg")) {
-        // The grid's first column is the hidden key.
+        // The grid's first column is the hidden key; the due day holds up to 7 ("15/20").
         tabela({{"CODIGO", 13, L, 2},
                 {"DESCRICAO", 25, L, 3},
                 {"F/V", 5, L, 4},
-                {"DIA", 4, R, 5},
+                {"DIA", 7, R, 5},
                 {"VALOR", 10, R, 6}},
                kCondensado);
     } else if (membro == QLatin1String("viewnota") || membro == QLatin1String("viewnot2")) {

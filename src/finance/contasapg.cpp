@@ -188,10 +188,7 @@ void contasapg::excluir() {
                                 tituloContasapg(), Dialogs::Icon::Critical, Dialogs::Buttons::YesNo,
                                 Dialogs::Answer::No}) != Dialogs::Answer::Yes)
         return;
-    const ResultadoDespesa resultado = excluirDespesa(app_, GRID1->text(r, kId).toLongLong());
-    // An account deleted elsewhere leaves the list as well.
-    if (concluido(resultado) || resultado.desfecho == ResultadoDespesa::Desfecho::NaoExiste)
-        LISTAR();
+    if (concluido(excluirDespesa(app_, GRID1->text(r, kId).toLongLong()))) LISTAR();
 }
 
 bool contasapg::concluido(const ResultadoDespesa& r) {
@@ -205,9 +202,13 @@ bool contasapg::concluido(const ResultadoDespesa& r) {
         app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + r.mensagem, tituloContasapg());
         return false;
     case D::SemPermissao:
-    case D::NaoExiste:
     case D::EmUso:
         app_.dialogs().warning(r.mensagem, tituloContasapg());
+        return false;
+    case D::NaoExiste:
+        // Deleted elsewhere: it leaves the list and the entry row, which would only repeat this.
+        app_.dialogs().warning(r.mensagem, tituloContasapg());
+        LISTAR();
         return false;
     case D::AlteradaPorOutra:
         app_.dialogs().warning(r.mensagem, tituloContasapg());

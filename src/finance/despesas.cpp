@@ -51,6 +51,14 @@ QVariant digitado(const QString& texto) {
     return texto.isNull() ? QVariant(QStringLiteral("")) : QVariant(texto);
 }
 
+// No other account holds the code: what was booked to it names only this one.
+bool codigoSoDesta(Database& db, qint64 id, const QString& codigo) {
+    return !db.scalar(QStringLiteral("SELECT 1 FROM DESPESAS WHERE ID <> ? AND TRIM(CODIGO) = ? "
+                                     "LIMIT 1"),
+                      {id, codigo.trimmed()})
+                .isValid();
+}
+
 QString textoAuditoria(const char* acao, const QString& codigo, const QString& descricao) {
     return QString::fromUtf8(acao) + codigo.trimmed() + QLatin1Char(' ') + descricao.trimmed();
 }
@@ -79,6 +87,17 @@ ResultadoDespesa gravarDespesa(App& app, const Despesa& d, const std::optional<D
                                    d.valor.toDb()};
         ResultadoDespesa r{DesfechoDespesa::Alterada, {}, d.id};
         if (d.id > 0) {
+            // What is booked to an account names it by its code: a new code would leave the
+            // payables and cash-flow rows naming no account, as a deletion would.
+            const QVariant guardado =
+                db.scalar(QStringLiteral("SELECT CODIGO FROM DESPESAS WHERE ID = ?"), {d.id});
+            if (guardado.isValid() && guardado.toString().trimmed() != d.codigo.trimmed() &&
+                codigoSoDesta(db, d.id, guardado.toString()) &&
+                codigoDespesaEmUso(db, guardado.toString()))
+                return {DesfechoDespesa::EmUso,
+                        QStringLiteral("Esta despesa tem lançamentos e seu código não pode ser "
+                                       "alterado."),
+                        d.id};
             // Edited from the account as read, only the columns that differ from it are written:
             // a NULL shown as an empty cell stays NULL.
             const bool mudou[] = {!lida || d.codigo != lida->codigo,
@@ -154,12 +173,7 @@ ResultadoDespesa excluirDespesa(App& app, qint64 id) {
             return {DesfechoDespesa::NaoExiste, QStringLiteral("Esta despesa não existe mais."),
                     id};
         const QString codigo = linha.at(0).toString();
-        // Another account with the same code still names what was booked to it.
-        const bool outra = db.scalar(QStringLiteral("SELECT 1 FROM DESPESAS WHERE ID <> ? AND "
-                                                    "TRIM(CODIGO) = ? LIMIT 1"),
-                                     {id, codigo.trimmed()})
-                               .isValid();
-        if (!outra && codigoDespesaEmUso(db, codigo))
+        if (codigoSoDesta(db, id, codigo) && codigoDespesaEmUso(db, codigo))
             return {DesfechoDespesa::EmUso,
                     QStringLiteral("Esta despesa tem lançamentos e não pode ser excluída."), id};
         if (db.execCount(QStringLiteral("DELETE FROM DESPESAS WHERE ID = ?"), {id}) == 0)

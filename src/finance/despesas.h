@@ -58,7 +58,8 @@ struct ResultadoDespesa {
 // Stores the account as typed (nothing is checked: an empty code and name make an account):
 // the row of its ID when above 0, else a new row. Audited, in one transaction; a read-only
 // operator writes nothing. A change with the row as the window read it (`lida`) is refused
-// (AlteradaPorOutra) when the row no longer holds what was read.
+// (AlteradaPorOutra) when the row no longer holds what was read. A new code for an account in
+// use is refused (EmUso), unless another account holds its old code, as a deletion is.
 ResultadoDespesa gravarDespesa(App& app, const Despesa& despesa,
                                const std::optional<Despesa>& lida = std::nullopt);
 // Deletes the account of the ID, audited, in one transaction. An account that is in use is kept,

@@ -1,10 +1,13 @@
 #include "finance/contasapg.h"
+#include "finance/despesas.h"
 #include "finance/financeiro_fixture.h"
 #include "platform/money.h"
 #include "platform/printers.h"
 #include "support/banco_teste.h"
 #include "support/linhas_teste.h"
 #include "support/matricial_teste.h"
+#include "support/operador.h"
+#include "support/outra_maquina.h"
 #include "support/pdf_texto.h"
 
 #include <QFile>
@@ -174,6 +177,56 @@ TEST_F(ContasapgTest, AnAccountInUseIsKeptAndTheOperatorToldWhy) {
     EXPECT_TRUE(auditoria().isEmpty());
 }
 
+// By keys: the code of an account with a payable and a paid cash-flow row retyped is refused
+// and nothing changes (the payable would name no account, and the renamed account could then be
+// deleted); an account another machine deleted while it was being changed is said once, and
+// the list and the entry row are read again.
+TEST_F(ContasapgTest, ACodeInUseIsKeptAndAnAccountDeletedElsewhereLeavesTheList) {
+    tresDespesas();
+    mercado().exec(
+        QStringLiteral("INSERT INTO CPAGAR (DATAVENCIMENTO, DESCRICAO, DOCUMENTO, VALOR, "
+                       "CODIGO_CONTA) VALUES ('2026-03-01', 'GAS', '10.1  USO COZINHA', "
+                       "300000, '10.1')"));
+    mercado().exec(QStringLiteral("INSERT INTO FLUXO (DATA, DESCRICAO, VALOR, CODIGO_CONTA, "
+                                  "SAIDAENTRADA) VALUES ('2026-03-02', 'Pg. :GAS', 300000, "
+                                  "'10.1', 0)"));
+    contasapg* w = abrir();
+    ASSERT_NE(w, nullptr);
+    abrirJanela(w);
+    const QStringList antes = listadas();
+    clicarCelula(w->GRID1, 2, contasapg::kEsta);
+    ASSERT_TRUE(w->GRID1->isChecked(2, contasapg::kEsta));
+    clicar(w, QStringLiteral("&Alterar"));
+    digitarNaCelula(w->GRID2, 1, contasapg::kCodigo, QStringLiteral("10.9"));
+    clicar(w, QStringLiteral("&Gravar"));
+    EXPECT_EQ(dialogos().texts(),
+              QStringList{QStringLiteral("Esta despesa tem lançamentos e seu código não pode ser "
+                                         "alterado.")});
+    EXPECT_EQ(listadas(), antes);
+    EXPECT_TRUE(auditoria().isEmpty());
+    EXPECT_EQ(w->GRID2->text(1, contasapg::kCodigo), QStringLiteral("10.9"));
+
+    // The code typed back, the account changes; the water account is deleted elsewhere.
+    dialogos().clear();
+    digitarNaCelula(w->GRID2, 1, contasapg::kCodigo, QStringLiteral("10.1"));
+    digitarNaCelula(w->GRID2, 1, contasapg::kDescricao, QStringLiteral("COZINHA"));
+    clicar(w, QStringLiteral("&Gravar"));
+    EXPECT_TRUE(dialogos().texts().isEmpty()) << dialogos().texts().join('|').toStdString();
+    clicarCelula(w->GRID1, 1, contasapg::kEsta);
+    clicar(w, QStringLiteral("&Alterar"));
+    digitarNaCelula(w->GRID2, 1, contasapg::kDescricao, QStringLiteral("ÁGUA E ESGOTO"));
+    {
+        OutraMaquina outra(store);
+        ASSERT_EQ(excluirDespesa(outra.app, agua).desfecho, ResultadoDespesa::Desfecho::Excluida);
+    }
+    clicar(w, QStringLiteral("&Gravar"));
+    EXPECT_EQ(dialogos().texts(), QStringList{QStringLiteral("Esta despesa não existe mais.")});
+    EXPECT_EQ(colunaDaGrade(*w->GRID1, contasapg::kDescricao),
+              (QStringList{QStringLiteral("COZINHA"), QStringLiteral("MANUTENÇÃO ELÉTRICA")}));
+    EXPECT_EQ(linhasDaGrade(*w->GRID2), QStringList{QStringLiteral("|||||")});
+    EXPECT_EQ(listadas().size(), 2);
+}
+
 TEST_F(ContasapgTest, AFailedSaveIsShownAndTheTypedRowKept) {
     contasapg* w = abrir();
     ASSERT_NE(w, nullptr);
@@ -223,10 +276,10 @@ TEST_F(ContasapgTest, TheMatrixPrintoutShowsCodeNameKindDayAndAmount) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray pagina =
         paginaCondensada("Cadastro de despesas fixas e variaveis",
-                         "CODIGO        DESCRICAO                 F/V    DIA      VALOR ",
-                         {"1.5           AGUA                      F        5      80.00 ",
-                          "10.1          USO COZINHA               V       10     150.50 ",
-                          "2.1           MANUTENCAO ELETRICA       F     15/2    1200.00 "});
+                         "CODIGO        DESCRICAO                 F/V       DIA      VALOR ",
+                         {"1.5           AGUA                      F           5      80.00 ",
+                          "10.1          USO COZINHA               V          10     150.50 ",
+                          "2.1           MANUTENCAO ELETRICA       F       15/20    1200.00 "});
     EXPECT_EQ(f.readAll().toStdString(), pagina.toStdString());
     EXPECT_EQ(processos.runs.size(), 1);
     EXPECT_FALSE(QFileInfo::exists(pdf()));

@@ -122,6 +122,49 @@ TEST_F(DespesasTest, AnAccountInUseIsKeptOnDelete) {
     EXPECT_EQ(excluirDespesa(app(), 9999).desfecho, DesfechoDespesa::NaoExiste);
 }
 
+// What is booked to an account names it by its code: a new code for an account in use would
+// leave those rows naming no account (and the renamed account free to be deleted), so it is
+// refused as a deletion is; the other columns change freely, and so does the code while another
+// account holds the old one.
+TEST_F(DespesasTest, AnAccountInUseKeepsItsCode) {
+    const char* const reservas[] = {
+        "INSERT INTO CPAGAR (DATAVENCIMENTO, DESCRICAO, DOCUMENTO, VALOR, CODIGO_CONTA) "
+        "VALUES ('2026-03-01', 'GAS', '10.1  COZINHA', 0, '10.1 ')",
+        "INSERT INTO FLUXO (DATA, DESCRICAO, VALOR, CODIGO_CONTA, SAIDAENTRADA) "
+        "VALUES ('2026-03-01', 'Pg. :GAS', 300000, '10.1', 0)",
+        "INSERT INTO CONTAS (Codigo, descricao, SALDO, debitocredito, CONTABILIDADE) "
+        "VALUES ('5', 'COZINHA', 0, '1', '10.1')"};
+    for (const char* sql : reservas) {
+        SCOPED_TRACE(sql);
+        for (const char* t : {"DESPESAS", "CPAGAR", "FLUXO", "CONTAS"})
+            mercado().exec(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(t)));
+        const qint64 id = nova(QStringLiteral("10.1"), QStringLiteral("COZINHA"));
+        mercado().exec(QString::fromLatin1(sql));
+        const QStringList antes = gravadas();
+        const qsizetype auditados = auditoria().size();
+        Despesa d = despesas(mercado()).front();
+        d.codigo = QStringLiteral("10.9");
+        const ResultadoDespesa r = gravarDespesa(app(), d, despesas(mercado()).front());
+        EXPECT_EQ(r.desfecho, DesfechoDespesa::EmUso);
+        EXPECT_EQ(r.mensagem, QStringLiteral("Esta despesa tem lançamentos e seu código não pode "
+                                             "ser alterado."));
+        EXPECT_EQ(gravadas(), antes);
+        EXPECT_EQ(auditoria().size(), auditados);
+
+        // The code kept (blanks aside), the name changes.
+        d.codigo = QStringLiteral(" 10.1");
+        d.descricao = QStringLiteral("COZINHA E COPA");
+        EXPECT_EQ(gravarDespesa(app(), d).desfecho, DesfechoDespesa::Alterada);
+        // Another account holds the code: this one may take another.
+        nova(QStringLiteral("10.1"), QStringLiteral("COZINHA 2"));
+        d.codigo = QStringLiteral("10.9");
+        EXPECT_EQ(gravarDespesa(app(), d).desfecho, DesfechoDespesa::Alterada);
+        EXPECT_EQ(
+            mercado().textos(QStringLiteral("SELECT CODIGO FROM DESPESAS WHERE ID = ?"), {id}),
+            QStringList{QStringLiteral("10.9")});
+    }
+}
+
 TEST_F(DespesasTest, ReadOnlyOperatorAndFailuresWriteNothing) {
     const qint64 id = nova(QStringLiteral("3.1"), QStringLiteral("ALUGUEL"));
     const QStringList antes = gravadas();
