@@ -192,8 +192,20 @@ ResultadoConta gravarConta(App& app, const FichaConta& ficha, const std::optiona
             return r;
         }
         saldo = digitado.dinheiro;
-        debitocredito = ficha.debito ? QStringLiteral("1") : QStringLiteral("0");
+        // The kind shown for what is stored (the window shows "&Débito (Saída)" for all but "0")
+        // keeps what is stored.
+        const bool mesmoTipo = lida && ficha.debito == (lida->debitocredito != QLatin1String("0"));
+        debitocredito = mesmoTipo ? lida->debitocredito
+                                  : (ficha.debito ? QStringLiteral("1") : QStringLiteral("0"));
     }
+    // A code and a name typed as shown keep the stored text, blanks and all.
+    const QString codigoGravado = lida && lida->codigo.trimmed() == codigo ? lida->codigo : codigo;
+    const QString descricaoGravada =
+        lida && lida->descricao.trimmed() == descricao ? lida->descricao : descricao;
+    // Saved as it was read: nothing to write, nor to audit.
+    if (lida && codigoGravado == lida->codigo && descricaoGravada == lida->descricao &&
+        saldo == lida->saldo && debitocredito == lida->debitocredito)
+        return {};
 
     Database& db = app.mercado();
     Transaction t(db);
@@ -218,12 +230,13 @@ ResultadoConta gravarConta(App& app, const FichaConta& ficha, const std::optiona
     if (lida) {
         const int mudou =
             saldoLivre
-                ? db.execCount(QStringLiteral("UPDATE CONTAS SET Codigo = ?, descricao = ?, "
-                                              "SALDO = ?, debitocredito = ? WHERE ID = ?"),
-                               {codigo, descricao, saldo.toDb(), debitocredito, lida->id})
+                ? db.execCount(
+                      QStringLiteral("UPDATE CONTAS SET Codigo = ?, descricao = ?, "
+                                     "SALDO = ?, debitocredito = ? WHERE ID = ?"),
+                      {codigoGravado, descricaoGravada, saldo.toDb(), debitocredito, lida->id})
                 : db.execCount(
                       QStringLiteral("UPDATE CONTAS SET Codigo = ?, descricao = ? WHERE ID = ?"),
-                      {codigo, descricao, lida->id});
+                      {codigoGravado, descricaoGravada, lida->id});
         if (mudou == 0) return recusaConta(Codigo::NaoEncontrada);
     } else {
         db.exec(QStringLiteral("INSERT INTO CONTAS (Codigo, descricao, SALDO, debitocredito) "

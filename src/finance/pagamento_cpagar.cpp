@@ -5,6 +5,7 @@
 #include "finance/contas.h"
 #include "finance/despesas.h"
 #include "finance/lancamento.h"
+#include "finance/listagem_cpagar.h"
 #include "platform/db.h"
 #include "product/ficha_produto.h"
 #include "startup/app.h"
@@ -170,6 +171,11 @@ ResultadoCpagar alterarContasPagar(App& app, const QList<LinhaCpagar>& linhas) {
     for (qsizetype i = 0; i < linhas.size(); ++i) {
         const LinhaCpagar& l = linhas.at(i);
         if (l.chave <= 0) continue;
+        // A row left as the listing showed it is not written back: the cells show amounts in
+        // cents, a missing mark blank and dates as typed.
+        if (QStringList{l.vencimento, l.descricao, l.documento, l.valor, l.pagamento, l.valor_pago,
+                        l.ok} == celulasCpagar(l.lido).mid(0, 7))
+            continue;
         const QString numero = QString::number(l.linha > 0 ? l.linha : i + 1) + QLatin1Char('.');
         const std::optional<QDate> vencimento = lerData(l.vencimento);
         if (!vencimento)

@@ -5,10 +5,16 @@
 #include "registers/tipos_de_preco.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace kv {
 
 bool gravarNomesTiposPreco(Database& db, const QStringList& lidos, const QStringList& nomes) {
+    // The names as they were read, nothing typed: the stored rows stay as they are (uncut,
+    // untrimmed, their positions).
+    const bool restoVazio = std::all_of(nomes.begin() + qMin(lidos.size(), nomes.size()),
+                                        nomes.end(), [](const QString& n) { return n.isEmpty(); });
+    if (nomes.mid(0, lidos.size()) == lidos && restoVazio) return true;
     const QStringList entradas = entradasAteVazia(nomes);
     QSqlQuery inserir = db.prepare(
         QStringLiteral("INSERT INTO DESCRICAO_DOS_PRECOS_ESPECIAIS (SEQUENCIA, DESCRICAO) "

@@ -280,7 +280,9 @@ void PFORNEC::Command1_Click(int indice) {
 
 void PFORNEC::gravar() {
     if (!podeEscrever()) return;
-    {
+    const Fornecedor& lido = resultado_[static_cast<size_t>(posicao_)];
+    // The days as stored (an old 0 among them) are kept, not typed: only a typed count is checked.
+    if (Text1[13]->text() != lido.status) {
         const QScopedValueRollback guarda(tratando_, true);
         if (!conferirDiasEntrega(app_, Text1[13])) return;
     }
@@ -290,7 +292,6 @@ void PFORNEC::gravar() {
         focar(1);
         return;
     }
-    const Fornecedor& lido = resultado_[static_cast<size_t>(posicao_)];
     // A CNPJ/CPF typed may be left empty, never wrong; one stored earlier stays as it was.
     if (const QString cnpj = Text1[12]->text();
         semSeparadoresCnpj(cnpj) != semSeparadoresCnpj(lido.cgc) &&

@@ -95,9 +95,14 @@ ResultadoFicha gravarBalanco(App& app, const QString& codigo, const QString& atu
             r.recarregar = true;
             return r;
         }
-        if (arredondarQuantidade(p.at(0).toDouble()) != quantidade || p.at(0).isNull())
+        if (arredondarQuantidade(p.at(0).toDouble()) != quantidade)
             definirEstoque(app, journal, cod, quantidade, kMotivoBalanco, app.state.codigo_operador,
                            kJanelaBalanco);
+        else if (p.at(0).isNull())
+            // A missing stock becomes the count, 0: no quantity moved, so no journal row.
+            db.exec(QStringLiteral("UPDATE PRODUTOS SET ESTOQUEATUAL = ? WHERE COD_PRODUTO = ? AND "
+                                   "ESTOQUEATUAL IS NULL"),
+                    {quantidade, cod});
         if (!gravar_auditoria(app, QStringLiteral("Mudou a quantidade do produto ") +
                                        p.at(1).toString().trimmed()))
             return auditoriaNaoGravadaFicha();
@@ -219,8 +224,10 @@ ResultadoBallista gravarBallista(App& app, const BalancoLista& b) {
         codigos.insert(codigo);
     }
 
-    Database& db = app.mercado();
     ResultadoBallista r;
+    // Only the counted, and none counted: nothing to store, nor to audit.
+    if (contados.empty() && b.opcao != OpcaoBalanco::ZerarTodos) return r;
+    Database& db = app.mercado();
     QString codigoAtual;
     try {
         AnexoMovimentacao journal(db, caminhoMovimentacao(app.paths()));

@@ -10,6 +10,7 @@
 #include "startup/app.h"
 #include "startup/menus.h"
 #include "startup/startup.h"
+#include "support/auditoria_teste.h"
 #include "support/operador.h"
 #include "support/retrato_banco.h"
 #include "support/test_store.h"
@@ -130,14 +131,16 @@ protected:
         const char* nome;
         std::function<void()> preparar;
     };
+    // `semAuditoria`: the window's save names no audit record either, so none may be written.
     void conferirCasos(const QString& janela, const std::vector<Caso>& casos,
-                       const std::function<void()>& gravar) {
+                       const std::function<void()>& gravar, bool semAuditoria = false) {
         abrir(janela);
         descarregar();
         for (const Caso& caso : casos) {
             SCOPED_TRACE(caso.nome);
             caso.preparar();
             const RetratoBanco antes = retrato();
+            const QStringList auditadas = textosAuditoria(store_);
             dialogos().clear();
             gravar();
             descarregar();
@@ -145,6 +148,9 @@ protected:
             EXPECT_TRUE(diferencas.isEmpty())
                 << diferencas.join('\n').toStdString()
                 << "\nmessages: " << dialogos().texts().join('|').toStdString();
+            if (semAuditoria)
+                EXPECT_EQ(textosAuditoria(store_).mid(auditadas.size()).join('|').toStdString(),
+                          "");
             // A save refused (another machine's change, a rule) changes nothing either: the
             // save must have gone through.
             for (const Dialogs::Message& m : dialogos().messages)
@@ -448,6 +454,41 @@ TEST_F(GravarComoCarregadoTest, PayableTitles) {
                   gravar);
 }
 
+// Receivables: a title whose customer key no entry of the customer list holds (a key longer
+// than the list's, a key that is no number) keeps its key when saved as it stands.
+TEST_F(GravarComoCarregadoTest, ReceivableTitles) {
+    const QString caminho = QStringLiteral("&Lançamentos|Contas a &Receber");
+    QString erro;
+    ASSERT_TRUE(criarFinanceiroDemo(app().paths(), QDate(2026, 3, 10), &erro))
+        << erro.toStdString();
+    QVariantList titulo; // read once the finance database is open
+    const auto gravar = [&] {
+        QWidget* w = abrir(caminho);
+        ASSERT_NE(w, nullptr);
+        clicar(w, QStringLiteral("&Listar"));
+        digitarNaCaixa(filho<QLineEdit>(w, QStringLiteral("Text1(7)")), titulo[1].toString());
+        clicar(w, QStringLiteral("&Pesquisar"));
+        Grid* achados = filho<Grid>(w, QStringLiteral("grid_pesquisa"));
+        ASSERT_GE(achados->maxRows(), 1);
+        duploCliqueCelula(achados, 1, 1);
+        clicar(w, QStringLiteral("&Gravar"));
+    };
+    const auto cliente = [&](const char* chave) {
+        return [&, chave] {
+            titulo = financeiro().linha("SELECT INDICE, TITULO FROM CONTA_RECEBER "
+                                        "WHERE STATUS IN ('ABERTO', 'ATRASADO') ORDER BY INDICE");
+            ASSERT_EQ(titulo.size(), 2);
+            financeiro().exec("UPDATE CONTA_RECEBER SET CLIENTE_ID = ?, CLIENTE_DESCRICAO = "
+                              "'CLIENTE ANTIGO' WHERE INDICE = ?",
+                              {QString::fromLatin1(chave), titulo[0]});
+        };
+    };
+    conferirCasos(caminho,
+                  {{"a key of eleven digits", cliente("12345678909")},
+                   {"a key that is no number", cliente("C-17")}},
+                  gravar);
+}
+
 // Tax table: the twelve situations and the default taxes saved as loaded, with NULL cells,
 // blanks around a code and a thirteenth row the window does not show.
 TEST_F(GravarComoCarregadoTest, TaxTable) {
@@ -732,6 +773,145 @@ TEST_F(GravarComoCarregadoTest, BatchPriceEdit) {
                                        "29999, PRECOPROMOCAO = 19999, PROMOCAOATIVA = 1, "
                                        "CLIENTE_MAIS = NULL, DESCRICAO = ? WHERE COD_PRODUTO = ?",
                                        {QStringLiteral("Pão de Queijo Congelado — 1kg"), codigo});
+                    }}},
+                  gravar);
+}
+
+// Accounts ("FF"): an account called by its code and saved as it stands, with blanks around its
+// name, no balance and no kind; nothing changed, nothing audited.
+TEST_F(GravarComoCarregadoTest, MoneyAccounts) {
+    const auto gravar = [&] {
+        QWidget* w = abrir(QStringLiteral("FF"));
+        ASSERT_NE(w, nullptr);
+        digitarNaCaixa(filho<QLineEdit>(w, QStringLiteral("Text1(0)")), QStringLiteral("77"));
+        clicar(w, QStringLiteral("&Gravar"));
+    };
+    conferirCasos(QStringLiteral("FF"),
+                  {{"blanks, no balance, no kind",
+                    [&] {
+                        mercado().exec("INSERT INTO CONTAS (Codigo, descricao, SALDO, "
+                                       "debitocredito) VALUES ('77', ?, NULL, NULL)",
+                                       {QStringLiteral("  Caixa da padaria ")});
+                    }},
+                   {"an inflow account with a balance",
+                    [&] {
+                        mercado().exec("UPDATE CONTAS SET descricao = ?, SALDO = 12345678, "
+                                       "debitocredito = '0' WHERE Codigo = '77'",
+                                       {QStringLiteral("Banco do Brasil — conta 1234-5 ")});
+                    }}},
+                  gravar, true);
+}
+
+// The names of the special prices ("dpe"), saved by "&Sair": positions with gaps, blanks around
+// a name, a name in lower case.
+TEST_F(GravarComoCarregadoTest, SpecialPriceNames) {
+    const auto gravar = [&] {
+        QWidget* w = abrir(QStringLiteral("dpe"));
+        ASSERT_NE(w, nullptr);
+        clicar(w, QStringLiteral("&Sair"));
+    };
+    conferirCasos(QStringLiteral("dpe"),
+                  {{"gaps and blanks",
+                    [&] {
+                        mercado().exec("DELETE FROM DESCRICAO_DOS_PRECOS_ESPECIAIS");
+                        mercado().exec("INSERT INTO DESCRICAO_DOS_PRECOS_ESPECIAIS (SEQUENCIA, "
+                                       "DESCRICAO) VALUES (2, ' ATACADO '), (5, ?), (9, 'vip')",
+                                       {QStringLiteral("Funcionário")});
+                    }}},
+                  gravar);
+}
+
+// Supplier search ("PFORNEC"): a supplier found by its legal name and saved as it stands, with a
+// stored delivery time of 0 days and NULL columns.
+TEST_F(GravarComoCarregadoTest, SupplierSearch) {
+    const auto gravar = [&] {
+        QWidget* w = abrir(QStringLiteral("PFORNEC"));
+        ASSERT_NE(w, nullptr);
+        digitarNaCaixa(filho<QLineEdit>(w, QStringLiteral("Text1(1)")),
+                       QStringLiteral("ZZ DISTRIBUIDORA PRAZO"));
+        clicar(w, QStringLiteral("&Gravar"));
+    };
+    conferirCasos(QStringLiteral("PFORNEC"),
+                  {{"no days for delivery",
+                    [&] {
+                        mercado().exec("INSERT INTO FORNECEDORES (CODIGO, RAZAOSOC, FANTASIA, "
+                                       "CGC, STATUS, OBS) VALUES (901, ?, 'Prazo Zero', NULL, 0, "
+                                       "NULL)",
+                                       {QStringLiteral("ZZ DISTRIBUIDORA PRAZO ZERO LTDA")});
+                    }}},
+                  gravar);
+}
+
+// Older payables ("lstcpag"): the month listed and "&Gravar Alterações" with nothing typed, over
+// a payable of four decimals, no mark and no payment; nothing changed, nothing audited.
+TEST_F(GravarComoCarregadoTest, OlderPayables) {
+    const auto gravar = [&] {
+        QWidget* w = abrir(QStringLiteral("lstcpag"));
+        ASSERT_NE(w, nullptr);
+        digitarNaCaixa(filho<QLineEdit>(w, QStringLiteral("Text1(0)")),
+                       QStringLiteral("01/03/2026"));
+        digitarNaCaixa(filho<QLineEdit>(w, QStringLiteral("Text1(1)")),
+                       QStringLiteral("31/03/2026"));
+        clicar(w, QStringLiteral("&Listar agora"));
+        clicar(w, QStringLiteral("&Gravar Alterações"));
+    };
+    conferirCasos(QStringLiteral("lstcpag"),
+                  {{"four decimals, no mark, no payment",
+                    [&] {
+                        if (!mercado().scalar("SELECT 1 FROM CONTAS").isValid())
+                            mercado().exec("INSERT INTO CONTAS (Codigo, descricao, SALDO, "
+                                           "debitocredito) VALUES ('1', 'CAIXA', 0, '1')");
+                        mercado().exec("INSERT INTO CPAGAR (DATAVENCIMENTO, DESCRICAO, "
+                                       "DOCUMENTO, VALOR, DATAPAGAMENTO, VALORPAGO, BAIXA, "
+                                       "CODIGO_CONTA) VALUES ('2026-03-12', ?, '10.1  ALUGUEL', "
+                                       "12345678, NULL, NULL, NULL, NULL)",
+                                       {QStringLiteral("Conta de água — março")});
+                    }}},
+                  gravar, true);
+}
+
+// Count by listing ("ballista"): the whole list saved with "Somente os Contados" and nothing
+// counted: nothing changes and nothing is audited.
+TEST_F(GravarComoCarregadoTest, CountByListing) {
+    const QString caminho = QStringLiteral("&Diversos|Lançar &Balanço|Simples por &Listagem");
+    const auto gravar = [&] {
+        QWidget* w = abrir(caminho);
+        ASSERT_NE(w, nullptr);
+        clicar(w, QStringLiteral("&Listar"));
+        clicar(w, QStringLiteral("Somente os &Contados"));
+        dialogos().answer(Dialogs::Answer::Yes);
+        clicar(w, QStringLiteral("&Gravar"));
+    };
+    conferirCasos(caminho,
+                  {{"stocks of three decimals and none",
+                    [&] {
+                        mercado().exec("UPDATE PRODUTOS SET ESTOQUEATUAL = 2.5 WHERE "
+                                       "COD_PRODUTO = (SELECT MIN(COD_PRODUTO) FROM PRODUTOS)");
+                        mercado().exec("UPDATE PRODUTOS SET ESTOQUEATUAL = NULL WHERE "
+                                       "COD_PRODUTO = (SELECT MAX(COD_PRODUTO) FROM PRODUTOS)");
+                    }}},
+                  gravar, true);
+}
+
+// Simple count ("balanco"): a product called by its code and saved with a difference of 0.
+TEST_F(GravarComoCarregadoTest, SimpleCount) {
+    const QString caminho = QStringLiteral("&Diversos|Lançar &Balanço|&Simples");
+    QString codigo;
+    const auto gravar = [&] {
+        QWidget* w = abrir(caminho);
+        ASSERT_NE(w, nullptr);
+        digitarNaCaixa(filho<QLineEdit>(w, QStringLiteral("Text1(0)")), codigo);
+        digitarNaCaixa(filho<QLineEdit>(w, QStringLiteral("Text1(3)")), QStringLiteral("0"));
+        clicar(w, QStringLiteral("&Gravar"));
+    };
+    conferirCasos(caminho,
+                  {{"a stock of three decimals",
+                    [&] {
+                        codigo =
+                            mercado().scalar("SELECT MIN(COD_PRODUTO) FROM PRODUTOS").toString();
+                        mercado().exec("UPDATE PRODUTOS SET ESTOQUEATUAL = 2.125 WHERE "
+                                       "COD_PRODUTO = ?",
+                                       {codigo});
                     }}},
                   gravar);
 }

@@ -267,6 +267,37 @@ TEST_F(JanelasBalancoTest, AnOperatorListsTypesTheCountsAndSaves) {
                            "789100000002|OLEO||1.5"}));
 }
 
+// Counts that move nothing: a product with no stock counted as 0 gets its stock 0 and its
+// audit record, but no journal row of 0 to 0; a listing saved with nothing counted writes
+// nothing, not even an audit record.
+TEST_F(JanelasBalancoTest, CountsThatMoveNothingWriteNoJournalRow) {
+    db().exec("UPDATE PRODUTOS SET ESTOQUEATUAL = NULL WHERE COD_PRODUTO = ?",
+              {QString::fromLatin1(kOleo)});
+    auto* w = abrir<balanco>(kSimples, "balanco");
+    ASSERT_TRUE(w);
+    digitar(w->Text1[0], kOleo);
+    EXPECT_EQ(w->Text1[2]->text(), "0");
+    digitar(w->Text1[3], "0");
+    kv::test::clicar(w, "&Gravar");
+    EXPECT_TRUE(store.dialogs().texts().isEmpty())
+        << store.dialogs().texts().join('|').toStdString();
+    EXPECT_EQ(estoques().at(2), "789100000002|0|0|0");
+    EXPECT_TRUE(journal().isEmpty()) << journal().join('\n').toStdString();
+    EXPECT_EQ(auditoria(), QStringList{"Mudou a quantidade do produto OLEO AB"});
+
+    auto* l = abrir<ballista>(kListagem, "ballista");
+    ASSERT_TRUE(l);
+    const QStringList antes = estoques();
+    kv::test::clicar(l, "&Listar");
+    kv::test::clicar(l, "Somente os &Contados");
+    store.dialogs().answer(Dialogs::Answer::Yes);
+    kv::test::clicar(l, "&Gravar");
+    EXPECT_EQ(store.dialogs().texts(), QStringList{kPergunta});
+    EXPECT_EQ(estoques(), antes);
+    EXPECT_TRUE(journal().isEmpty());
+    EXPECT_EQ(auditoria().size(), 1);
+}
+
 TEST_F(JanelasBalancoTest, ZeroingTakesTheListedGroupNotTheOneChosenAfter) {
     auto* w = abrir<ballista>(kListagem, "ballista");
     ASSERT_TRUE(w);
