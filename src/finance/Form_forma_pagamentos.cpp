@@ -267,6 +267,12 @@ void Form_forma_pagamentos::excluir() {
             ExcluirGrupos();
         return;
     }
+    // Before a row is chosen there is nothing to ask about.
+    if (codigo_ <= 0) {
+        app_.dialogs().info(QStringLiteral("Selecione na lista o tipo de pagamento a excluir."),
+                            tituloFormasPagamento());
+        return;
+    }
     if (app_.dialogs().ask(QStringLiteral("Tem certeza que deseja excluir o item ") + descricao_ +
                                QStringLiteral("?"),
                            tituloFormasPagamento(), Dialogs::Icon::Critical))

@@ -152,6 +152,7 @@ void Form_ProdSugeridos::LIMPAR() {
         t->clear();
     grid_prodSugeridos->clear();
     grid_prodSugeridos->setMaxRows(0);
+    periodo_.reset();
     habilitar(false);
 }
 
@@ -172,7 +173,11 @@ void Form_ProdSugeridos::pesquisar() {
         Text1[0]->setFocus();
         return;
     }
+    listar(*de, *ate);
+}
 
+void Form_ProdSugeridos::listar(const QDate& de, const QDate& ate) {
+    periodo_ = {de, ate};
     QString erro;
     {
         Ampulheta ampulheta;
@@ -184,7 +189,7 @@ void Form_ProdSugeridos::pesquisar() {
             erro = erroAbertura_;
         } else {
             try {
-                notas = listarReclamacoes(reclamacao_, *de, *ate);
+                notas = listarReclamacoes(reclamacao_, de, ate);
             } catch (const DbError& e) {
                 erro = e.message();
             }
@@ -221,7 +226,12 @@ void Form_ProdSugeridos::prodExcluir() {
         dialogos.critical(QStringLiteral("Ocorreu o erro: ") + e.message());
         return;
     }
-    pesquisar();
+    // The period listed, whatever the date boxes hold now: they show it again.
+    if (periodo_) {
+        Text1[0]->setText(periodo_->first.toString(kFormatoDataSugeridos));
+        Text1[1]->setText(periodo_->second.toString(kFormatoDataSugeridos));
+        listar(periodo_->first, periodo_->second);
+    }
     // Another machine deleted the note since the list was read: nothing was deleted here.
     if (excluidas == 0) {
         dialogos.warning(mensagemOutraMaquina(), tituloTorvaleQX());

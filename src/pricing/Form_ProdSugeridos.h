@@ -3,8 +3,11 @@
 #include "platform/db.h"
 #include "platform/grid.h"
 
+#include <QDate>
 #include <QWidget>
 #include <array>
+#include <optional>
+#include <utility>
 
 class QCalendarWidget;
 class QFrame;
@@ -48,6 +51,8 @@ protected:
 
 private:
     void abrirBanco();
+    // The notes of the period into the grid; the period is remembered as the one listed.
+    void listar(const QDate& de, const QDate& ate);
     void mostrarCalendario(int campo);
     void habilitar(bool comLinhas);
 
@@ -57,6 +62,8 @@ private:
     QString erroAbertura_;
     int campoCalendario_ = 0;
     QString destino_;
+    // The period the grid lists: a deletion lists it again.
+    std::optional<std::pair<QDate, QDate>> periodo_;
 };
 
 } // namespace kv

@@ -7,6 +7,7 @@
 #include "pricing/nomes_tipos_preco.h"
 #include "registers/cadastros.h"
 #include "registers/lista_ordenada.h"
+#include "registers/motivos.h"
 #include "registers/tipos_de_preco.h"
 #include "startup/app.h"
 
@@ -73,6 +74,11 @@ void dpe::Form_Load() {
     lido_ = true;
     for (int i = 0; i < lidos_.size() && i < kLinhasDpe; ++i)
         GRID1->setText(i + 1, 1, lidos_.at(i));
+    // Names past the grid's rows are not shown, and the save keeps them as they are.
+    if (lidos_.size() > kLinhasDpe)
+        app_.dialogs().info(avisoListaMaiorQueGrade(QStringLiteral("preços especiais"),
+                                                    int(lidos_.size()), kLinhasDpe),
+                            QString::fromUtf8(kTituloPellaro));
     GRID1->setActiveCell(1, 1);
     destaque_.destacar(*GRID1, 1);
 }
@@ -82,6 +88,7 @@ void dpe::Command1_Click() {
         QStringList nomes;
         for (int r = 1; r <= GRID1->maxRows(); ++r)
             nomes << GRID1->text(r, 1);
+        nomes = entradasAteVazia(nomes) + alemDaGrade(lidos_, kLinhasDpe);
         // On a failure the old names stay stored and the window keeps what was typed.
         if (!gravarConferido(
                 app_.dialogs(), QString::fromUtf8(kTituloPellaro),

@@ -53,7 +53,7 @@ std::vector<ProdutoFornecedor> produtosDoFornecedor(Database& db, const QString&
         " FROM FORNECEDORES F INNER JOIN DFORNEC D ON D.FORNECEDOR = F.CODIGO "
         "INNER JOIN PRODUTOS P ON P.COD_PRODUTO = D.PRODUTO WHERE TRIM(F.FANTASIA) = ?");
     if (soFaltas)
-        de += QStringLiteral(" AND P.ESTOQUEMINIMO > 0 AND P.ESTOQUEATUAL <= P.ESTOQUEMINIMO");
+        de += QStringLiteral(" AND (P.ESTOQUEATUAL <= P.ESTOQUEMINIMO OR P.ESTOQUEATUAL < 0)");
     const QVariantList parametros{fantasia.trimmed()};
     const qint64 links = db.scalar(QStringLiteral("SELECT COUNT(*)") + de, parametros).toLongLong();
     if (aoContar) aoContar(links);

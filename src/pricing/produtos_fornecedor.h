@@ -30,8 +30,10 @@ struct ProdutoFornecedor {
 };
 
 // The products linked in DFORNEC to every supplier whose trimmed trade name is `fantasia`, one
-// row per product in description order. With `soFaltas` only the shortages: a minimum quantity
-// above 0 and the stock at or below it. `aoContar` hears the number of links before they are
+// row per product in description order. With `soFaltas` only the shortages: the stock at or
+// below the minimum quantity, a minimum of 0 included (a product out of stock), or below zero
+// whatever the minimum. A product without a minimum (NULL) is no shortage while its stock is not
+// negative. `aoContar` hears the number of links before they are
 // read, `aCadaLink` each link read. Throws DbError.
 std::vector<ProdutoFornecedor>
 produtosDoFornecedor(Database& db, const QString& fantasia, bool soFaltas,

@@ -74,12 +74,17 @@ struct Registro {
     QString origem;     // SAIDAS.origem, NFISCAL.CGCFORNECEDOR and RAZAOSOCIAL
     Money custo;
     double margem = 0;
+    QString descricao; // of the kitchen's payable
+    QString unidade;
 };
 
 Registro registroDo(const App& app, const AjusteEstoque& a, const ProdutoAjuste& p) {
     return {a.fornecedor_historico.value_or(a.motivo),
             a.origem.value_or(a.motivo + QStringLiteral(" POR ") + app.state.nome_operador),
-            a.custo.value_or(p.preco_compra), a.margem.value_or(p.percentual_lucro)};
+            a.custo.value_or(p.preco_compra),
+            a.margem.value_or(p.percentual_lucro),
+            a.descricao.value_or(p.descricao).trimmed(),
+            a.unidade.value_or(p.unidade).trimmed()};
 }
 
 void historicoCusto(App& app, const QString& codigo, const Registro& reg, const EstoqueMovido& m) {
@@ -98,7 +103,7 @@ QString reduzir(App& app, AnexoMovimentacao& journal, const QString& codigo, con
                           {codigo, -q, LadoEstoque::Salao, kMotivoJournal, operador, kOrigem},
                           estoqueDividido(app.state));
     const bool cozinha = motivo.trimmed().toUpper() == QLatin1String(kMotivoUsoCozinha);
-    const UsoCozinha uso{codigo + p.digito, p.descricao, p.unidade, q, reg.custo};
+    const UsoCozinha uso{codigo + p.digito, reg.descricao, reg.unidade, q, reg.custo};
     gravarSaida(db, {codigo, p.descricao, cozinha ? uso.valor() : p.preco_venda, p.grupo, q,
                      app.clock().today(), reg.origem});
     historicoCusto(app, codigo, reg, movido);

@@ -40,6 +40,10 @@ struct AjusteEstoque {
     std::optional<Money> custo{};
     // PERCENTUALLUCRO of the entry row; none: the product's.
     std::optional<double> margem{};
+    // The description and unit that name the goods in the kitchen's payable, beside its value
+    // from `custo`; none: the product's.
+    std::optional<QString> descricao{};
+    std::optional<QString> unidade{};
     // The title of a refusal; empty: the program's.
     QString titulo{};
 };

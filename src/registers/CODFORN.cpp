@@ -1,6 +1,5 @@
 #include "registers/CODFORN.h"
 
-#include "common/conflito.h"
 #include "common/imprimirgrid.h"
 #include "platform/ampulheta.h"
 #include "platform/db.h"
@@ -92,6 +91,7 @@ void CODFORN::procurarFornecedor(const QString& texto) {
 void CODFORN::reconstruirListagem() {
     // No supplier in the list: no supplier has the code -1, nothing is listed.
     listado_ = Combo1->currentIndex() < 0 ? -1 : fornecedorEscolhido();
+    entradaListada_ = Combo1->currentIndex() < 0 ? QString() : Combo1->currentText();
     Listagem::reconstruirListagem();
 }
 
@@ -133,22 +133,29 @@ void CODFORN::excluir() {
     if (!dialogos.ask(QStringLiteral("DESEJA EXCLUIR ESTE(S)  %1 PRODUTO(S)?").arg(marcados.size()),
                       titulo, Dialogs::Icon::Critical, Dialogs::Answer::No))
         return;
-    bool excluidos = false;
+    ExclusaoCodigos r;
     try {
         Ampulheta ampulheta;
-        excluidos = excluirCodigosDeItens(banco(), listado_, marcados);
+        r = excluirCodigosDeItens(banco(), listado_, marcados);
     } catch (const DbError& e) {
         dialogos.critical(QStringLiteral("Ocorreu o erro: ") + e.message());
         return;
     }
-    if (!excluidos) dialogos.warning(mensagemOutraMaquina(), titulo);
+    // Those another machine removed already are gone as asked; those it changed stay.
+    if (r.alterados > 0)
+        dialogos.warning(QStringLiteral("Outra máquina alterou %1 dos códigos marcados depois que "
+                                        "eles foram lidos; eles não foram excluídos. Os dados "
+                                        "foram lidos de novo.")
+                             .arg(r.alterados),
+                         titulo);
     // The supplier listed again, even when another one was chosen since.
     Listagem::reconstruirListagem();
 }
 
 void CODFORN::imprimirgrid() {
+    // Titled with the supplier listed, whichever is chosen in the list now.
     const QString titulo = windowTitle().trimmed() + QLatin1Char('(') +
-                           Combo1->currentText().left(50).trimmed() + QLatin1Char(')');
+                           entradaListada_.left(50).trimmed() + QLatin1Char(')');
     kv::imprimirgrid(app_, processos_, *grid1,
                      impressaoGrade(nome() + QStringLiteral("/imprimirgrid")), titulo,
                      destinoImpressao());

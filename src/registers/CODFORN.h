@@ -41,6 +41,7 @@ private:
     void procurarFornecedor(const QString& texto);
     // The supplier whose codes the grid lists.
     qint64 listado_ = -1;
+    QString entradaListada_; // its entry in the supplier list
 };
 
 } // namespace kv

@@ -111,6 +111,9 @@ void Form_Produtos::Command4_Click() {
         }
         a.custo = custo.dinheiro;
         a.margem = margem.valor;
+        // The kitchen's payable names the goods as the record shows them, as it values them.
+        a.descricao = Text1[1]->text();
+        a.unidade = Combo3->currentText();
         a.titulo = QString::fromUtf8(kTituloTorvaleQX);
         // As the product record does: a reduction below zero is the operator's to confirm.
         if (a.sentido == SentidoAjuste::Reducao) {

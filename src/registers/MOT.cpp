@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <utility>
 
 namespace kv {
 
@@ -118,6 +119,14 @@ void MOT::Form_Load() {
         sazonalidadesLidas_ = lerSazonalidades(app_.mercado());
         preencherGrade(*GRID1, motivosLidos_);
         preencherGrade(*grid2, sazonalidadesLidas_);
+        // Rows past the grid's last are not shown, and the save keeps them as they are.
+        const std::pair<QString, const QStringList*> listas[] = {
+            {QStringLiteral("motivos"), &motivosLidos_},
+            {QStringLiteral("sazonalidades"), &sazonalidadesLidas_}};
+        for (const auto& [nome, lidas] : listas)
+            if (lidas->size() > kLinhas)
+                app_.dialogs().info(avisoListaMaiorQueGrade(nome, int(lidas->size()), kLinhas),
+                                    QString::fromUtf8(kTituloPellaro));
     } catch (const DbError& e) {
         app_.dialogs().warning(QStringLiteral("Ocorreu o erro: ") + e.message(),
                                QString::fromUtf8(kTituloPellaro));
@@ -172,13 +181,26 @@ void MOT::Command2_Click() {
                                QString::fromUtf8(kTituloPellaro));
         return;
     }
+    const QStringList motivos = coluna(*GRID1) + alemDaGrade(motivosLidos_, GRID1->maxRows());
+    const QStringList sazonalidades =
+        coluna(*grid2) + alemDaGrade(sazonalidadesLidas_, grid2->maxRows());
+    if (const QString recusa = recusaSazonalidades(sazonalidadesLidas_, sazonalidades);
+        !recusa.isEmpty()) {
+        app_.dialogs().warning(recusa, QString::fromUtf8(kTituloPellaro));
+        grid2->setFocus(Qt::OtherFocusReason);
+        for (int r = 1; r <= grid2->maxRows(); ++r)
+            if (grid2->text(r, 1).contains(kSeparadorSazonalidades)) {
+                grid2->setActiveCell(r, 1);
+                break;
+            }
+        return;
+    }
     // A refusal shows the lists as another machine left them, in place of what was typed.
     if (!gravarConferido(
             app_.dialogs(), QString::fromUtf8(kTituloPellaro),
-            [this] {
+            [&] {
                 return gravarMotivosSazonalidades(app_.mercado(), motivosLidos_,
-                                                  sazonalidadesLidas_, coluna(*GRID1),
-                                                  coluna(*grid2));
+                                                  sazonalidadesLidas_, motivos, sazonalidades);
             },
             [this] { Form_Load(); }))
         return;

@@ -55,9 +55,11 @@ Resultado incluir(App& app, const QString& descricao, std::optional<double> perc
     // The write lock taken at once keeps two machines from taking one code or description.
     Transaction t(db);
     QVariantList valores;
-    const QVariant existente = db.scalar(QStringLiteral("SELECT CODIGO FROM GRUPOS WHERE ") +
-                                             condicaoIgual(QStringLiteral("DESCRICAO"), d, valores),
-                                         valores);
+    // A description stored with blanks around it is the same description.
+    const QVariant existente =
+        db.scalar(QStringLiteral("SELECT CODIGO FROM GRUPOS WHERE ") +
+                      condicaoIgual(QStringLiteral("TRIM(DESCRICAO)"), d, valores),
+                  valores);
     if (existente.isValid()) return {Desfecho::Duplicado, existente.toLongLong(), d};
     const qint64 codigo = proximoCodigo(db);
     db.exec(

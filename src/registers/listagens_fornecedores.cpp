@@ -98,18 +98,32 @@ QString consultaCodigosEspeciais() {
         "ORDER BY c.CODIGOESPECIAL, c.COD_PRODUTO");
 }
 
-bool excluirCodigosDeItens(Database& db, qint64 fornecedor,
-                           const std::vector<CodigoDeItem>& codigos) {
+ExclusaoCodigos excluirCodigosDeItens(Database& db, qint64 fornecedor,
+                                      const std::vector<CodigoDeItem>& codigos) {
+    QSqlQuery excluir = db.prepare(
+        QStringLiteral("DELETE FROM CODIGODOFORNECEDOR WHERE CODIGO = ? AND CODIGOESPECIAL = ? AND "
+                       "COALESCE(COD_PRODUTO, '') = ?"));
+    QSqlQuery resta = db.prepare(
+        QStringLiteral("SELECT 1 FROM CODIGODOFORNECEDOR WHERE CODIGO = ? AND CODIGOESPECIAL = ?"));
+    ExclusaoCodigos r;
     Transaction t(db);
-    for (const CodigoDeItem& c : codigos)
-        if (db.execCount(
-                QStringLiteral(
-                    "DELETE FROM CODIGODOFORNECEDOR WHERE CODIGO = ? AND CODIGOESPECIAL = ?") +
-                    QStringLiteral(" AND COALESCE(COD_PRODUTO, '') = ?"),
-                {fornecedor, c.codigo, c.produto.isNull() ? QStringLiteral("") : c.produto}) == 0)
-            return false;
+    for (const CodigoDeItem& c : codigos) {
+        excluir.bindValue(0, fornecedor);
+        excluir.bindValue(1, c.codigo);
+        excluir.bindValue(2, c.produto.isNull() ? QStringLiteral("") : c.produto);
+        runPrepared(excluir);
+        if (excluir.numRowsAffected() > 0) {
+            r.excluidos += excluir.numRowsAffected();
+            continue;
+        }
+        resta.bindValue(0, fornecedor);
+        resta.bindValue(1, c.codigo);
+        runPrepared(resta);
+        if (proximaLinha(resta)) ++r.alterados;
+        resta.finish();
+    }
     t.commit();
-    return true;
+    return r;
 }
 
 } // namespace kv

@@ -60,10 +60,14 @@ struct CodigoDeItem {
     QString produto; // COD_PRODUTO, empty for NULL
 };
 // Deletes the supplier's rows with these item codes, each only while it still stands for the
-// product listed, all in one transaction; another supplier's equal code stays. False, having
-// deleted nothing, when another machine removed one of them or pointed it to another product.
-// Throws DbError, having deleted nothing.
-bool excluirCodigosDeItens(Database& db, qint64 fornecedor,
-                           const std::vector<CodigoDeItem>& codigos);
+// product listed, all in one transaction; another supplier's equal code stays. A code another
+// machine removed already is passed over; one it pointed to another product since the listing
+// stays, and is counted. Throws DbError, having deleted nothing.
+struct ExclusaoCodigos {
+    int excluidos = 0;
+    int alterados = 0; // left: they stand for another product now
+};
+ExclusaoCodigos excluirCodigosDeItens(Database& db, qint64 fornecedor,
+                                      const std::vector<CodigoDeItem>& codigos);
 
 } // namespace kv

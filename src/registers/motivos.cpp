@@ -3,6 +3,7 @@
 #include "platform/db.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace kv {
 
@@ -59,6 +60,31 @@ QStringList lerSazonalidades(Database& db) {
     return ler(db, kSazonalidades);
 }
 
+QStringList alemDaGrade(const QStringList& lidas, int linhasGrade) {
+    return lidas.mid(std::max(linhasGrade, 0));
+}
+
+QString avisoListaMaiorQueGrade(const QString& lista, int entradas, int linhasGrade) {
+    return QStringLiteral("A lista de %1 tem %2 linhas e a grade mostra %3: as %4 últimas não "
+                          "aparecem e são mantidas como estão ao gravar.")
+        .arg(lista)
+        .arg(entradas)
+        .arg(linhasGrade)
+        .arg(entradas - linhasGrade);
+}
+
+QString recusaSazonalidades(const QStringList& lidas, const QStringList& sazonalidades) {
+    if (entradasPreenchidas(sazonalidades) == entradasPreenchidas(lidas)) return {};
+    for (int i = 0; i < sazonalidades.size(); ++i)
+        if (sazonalidades.at(i).contains(kSeparadorSazonalidades))
+            return QStringLiteral("O nome de uma sazonalidade não pode ter \"%1\", que separa as "
+                                  "sazonalidades de um produto (linha %2: %3).")
+                .arg(kSeparadorSazonalidades)
+                .arg(i + 1)
+                .arg(sazonalidades.at(i).trimmed());
+    return {};
+}
+
 QStringList entradasAteVazia(const QStringList& linhas) {
     QStringList entradas;
     for (const QString& l : linhas) {
@@ -72,6 +98,9 @@ QStringList entradasAteVazia(const QStringList& linhas) {
 bool gravarMotivosSazonalidades(Database& db, const QStringList& motivosLidos,
                                 const QStringList& sazonalidadesLidas, const QStringList& motivos,
                                 const QStringList& sazonalidades) {
+    if (const QString recusa = recusaSazonalidades(sazonalidadesLidas, sazonalidades);
+        !recusa.isEmpty())
+        throw DbError(recusa);
     // The transaction holds the database's write lock from its start: what is read here stays
     // until the rewrite.
     Transaction t(db);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QChar>
 #include <QStringList>
 
 namespace kv {
@@ -15,11 +16,25 @@ QStringList lerSazonalidades(Database& db);
 // entry, trimmed.
 QStringList entradasAteVazia(const QStringList& linhas);
 
+// The rows of a list read that lie past the last of a grid of `linhasGrade` rows: the window
+// cannot show them, and its save keeps them after the grid's, as they were read.
+QStringList alemDaGrade(const QStringList& lidas, int linhasGrade);
+// What the operator is told when a list is longer than the grid that shows it.
+QString avisoListaMaiorQueGrade(const QString& lista, int entradas, int linhasGrade);
+
+// The separator of a product's season text (product/sazonalidade.h).
+inline constexpr QChar kSeparadorSazonalidades = QLatin1Char('-');
+// "-" ends each season in a product's season text, so a season's name cannot hold it: "PRE-NATAL"
+// would be read as "PRE" and "NATAL". Why `sazonalidades` (in their grid rows, from 1) cannot be
+// stored: the first name holding it; empty when they can, or when the list is the one read
+// (a list saved as read is not rewritten).
+QString recusaSazonalidades(const QStringList& lidas, const QStringList& sazonalidades);
+
 // Rewrites both tables whole in one transaction: each list's entries trimmed, empty ones passed
 // over, numbered from 1 as SEQUENCIA; only while the tables still hold, in that transaction, the
 // lists `motivosLidos` and `sazonalidadesLidas` the window read (as lerMotivos and lerSazonalidades
 // give them). False, having written nothing, when another machine changed them. Throws
-// DbError, leaving both tables as they were.
+// DbError, leaving both tables as they were, also for seasons recusaSazonalidades refuses.
 bool gravarMotivosSazonalidades(Database& db, const QStringList& motivosLidos,
                                 const QStringList& sazonalidadesLidas, const QStringList& motivos,
                                 const QStringList& sazonalidades);

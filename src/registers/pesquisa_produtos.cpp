@@ -126,13 +126,16 @@ bool existe(Database& db, const QString& codigo) {
         .isValid();
 }
 
-// Codes whose text lies between the 12-digit forms of a and b. Any other text that happens to
-// sort there only raises the count, so a short count always means a number missing.
+// The 12-digit codes from the 12-digit forms of a to b. Other texts sort among them (the
+// 13-digit "0000000000031" between 3 and 4) and are not counted: a full count then always means
+// every number held.
 qint64 contar(Database& db, qint64 a, qint64 b) {
     return db
-        .scalar(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS "
-                               "WHERE COD_PRODUTO >= ? AND COD_PRODUTO <= ?"),
-                {codigoInterno(a), codigoInterno(b)})
+        .scalar(
+            QStringLiteral("SELECT COUNT(*) FROM PRODUTOS "
+                           "WHERE COD_PRODUTO >= ? AND COD_PRODUTO <= ? AND "
+                           "LENGTH(COD_PRODUTO) = 12 AND LTRIM(COD_PRODUTO, '0123456789') = ''"),
+            {codigoInterno(a), codigoInterno(b)})
         .toLongLong();
 }
 
@@ -161,7 +164,7 @@ std::optional<qint64> proximoLivre(Database& db, qint64 n) {
             else
                 vazio = meio;
         }
-        n = vazio; // checked again above: a stray text in the range may have misled the count
+        n = vazio;
     }
     return std::nullopt;
 }

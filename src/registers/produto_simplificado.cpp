@@ -11,6 +11,7 @@
 #include "product/lote.h"
 #include "product/regras_produto.h"
 #include "registers/leitura_cadastro.h"
+#include "registers/troca_codigo.h"
 #include "startup/app.h"
 #include "startup/audit.h"
 #include "startup/journal.h"
@@ -343,6 +344,8 @@ QStringList incluir(App& app, AnexoMovimentacao* journal, const ProdutoSimplific
         throw Recusada{recusaTorvale(QStringLiteral("Este código já esta em uso no produto: ") +
                                      dono.at(0).toString().trimmed())};
 
+    // A code a deleted product held starts clean: its histories are not the new product's.
+    limparRestosDoCodigo(db, codigo);
     const QString digito = p.digito.trimmed().isEmpty() ? digito_ean13(codigo) : p.digito.trimmed();
     db.exec(QStringLiteral("INSERT INTO PRODUTOS (COD_PRODUTO, DIGITO, ESTOQUEATUAL, SALAO, "
                            "DEPOSITO, METODO, ETIQUETAS, IMPRESSO, PROMOCAO) "

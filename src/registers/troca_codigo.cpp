@@ -17,6 +17,7 @@ namespace kv {
 
 const char kCodigoJaExiste[] = "ATENÇÃO, ESTE CÓDIGO JÁ EXISTE.";
 const char kCodigoInvalido[] = "ATENÇÃO, CÓDIGO INVÁLIDO.";
+const char kDescricaoVazia[] = "ATENÇÃO, A DESCRIÇÃO DO PRODUTO NÃO PODE FICAR VAZIA.";
 
 namespace {
 
@@ -100,6 +101,21 @@ QString nomeTabela(const ColunaCodigo& c, const AnexoBanco* diario) {
     return c.diario ? diario->tabela(t) : quoteIdentifier(t);
 }
 
+// The description as read, a NULL one read as empty.
+QString lida(const Troca& t) {
+    return t.descricao_lida.isNull() ? QStringLiteral("") : t.descricao_lida;
+}
+
+bool mesmaDescricao(const Troca& t) {
+    return t.descricao == lida(t);
+}
+
+// What the product's DESCRICAO takes: NULL, which keeps the stored one (a NULL among them), when
+// the description is the one read.
+QVariant descricaoGravada(const Troca& t) {
+    return mesmaDescricao(t) ? QVariant(QMetaType(QMetaType::QString)) : QVariant(t.descricao);
+}
+
 void executar(QSqlQuery& q, const QVariantList& valores) {
     for (int i = 0; i < valores.size(); ++i)
         q.bindValue(i, valores.at(i));
@@ -128,6 +144,23 @@ bool codigoTrocaValido(const QString& codigo) {
     return doze.match(codigo).hasMatch();
 }
 
+void limparRestosDoCodigo(Database& db, const QString& codigo12) {
+    const QStringList formas = grafias(codigo12);
+    for (const ColunaCodigo& c : kColunasTrocaCodigo) {
+        const QString tabela = QString::fromLatin1(c.tabela);
+        const QString coluna = QString::fromLatin1(c.coluna);
+        if (!c.limparNovo || c.diario || !db.columnExists(tabela, coluna)) continue;
+        for (const QString& forma : formas)
+            db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                        .arg(quoteIdentifier(tabela), quoteIdentifier(coluna)),
+                    {forma});
+    }
+}
+
+bool mantemCodigo(const Troca& t) {
+    return !codigoTrocaValido(t.codigo) && t.codigo == codigoTrocaDigitado(t.anterior);
+}
+
 bool codigoEmUso(Database& db, const QString& codigo12) {
     const QVariantList formas = ficha::formasDoCodigo(codigo12);
     return db.scalar(QStringLiteral("SELECT 1 FROM PRODUTOS WHERE COD_PRODUTO IN (?, ?)"), formas)
@@ -144,8 +177,10 @@ ResultadoFicha trocarCodigos(App& app, const std::vector<Troca>& trocas) {
     try {
         QSet<QString> novos;
         for (const Troca& t : trocas) {
-            if (!codigoTrocaValido(t.codigo))
+            if (!codigoTrocaValido(t.codigo) && !mantemCodigo(t))
                 return recusaFicha(QString::fromUtf8(kCodigoInvalido), Dialogs::Icon::Critical);
+            if (t.descricao.trimmed().isEmpty() && !mesmaDescricao(t))
+                return recusaFicha(QString::fromUtf8(kDescricaoVazia), Dialogs::Icon::Critical);
             if (novos.contains(t.codigo)) return ocupado();
             novos.insert(t.codigo);
         }
@@ -174,8 +209,12 @@ ResultadoFicha trocarCodigos(App& app, const std::vector<Troca>& trocas) {
             comandos.push_back(std::move(cmd));
         }
 
-        QSqlQuery produto = db.prepare(QStringLiteral("UPDATE PRODUTOS SET COD_PRODUTO = ?, DIGITO "
-                                                      "= ?, DESCRICAO = ? WHERE COD_PRODUTO = ?"));
+        QSqlQuery produto = db.prepare(
+            QStringLiteral("UPDATE PRODUTOS SET COD_PRODUTO = ?, DIGITO = ?, DESCRICAO = "
+                           "COALESCE(?, DESCRICAO) WHERE COD_PRODUTO = ?"));
+        QSqlQuery descricao =
+            db.prepare(QStringLiteral("UPDATE PRODUTOS SET DESCRICAO = COALESCE(?, DESCRICAO) "
+                                      "WHERE COD_PRODUTO = ?"));
         QSqlQuery digitoAntigo =
             db.prepare(QStringLiteral("SELECT DIGITO FROM PRODUTOS WHERE COD_PRODUTO = ? AND "
                                       "COALESCE(DESCRICAO, '') = ?"));
@@ -183,22 +222,32 @@ ResultadoFicha trocarCodigos(App& app, const std::vector<Troca>& trocas) {
         // From here the write lock is held: the codes checked stay as checked until the commit.
         Transaction transacao(db);
         for (const Troca& t : trocas) {
-            const bool mesmo = ficha::formasDoCodigo(t.anterior).at(0).toString() == t.codigo;
+            const bool mesmo =
+                mantemCodigo(t) || ficha::formasDoCodigo(t.anterior).at(0).toString() == t.codigo;
             if (!mesmo && codigoEmUso(db, t.codigo)) return ocupado();
         }
         for (const Troca& t : trocas) {
-            // The product as the window read it: its code and description unchanged.
-            executar(digitoAntigo, {t.anterior, t.descricao_lida});
+            // The product as the window read it: its code and description unchanged (a NULL
+            // description read as an empty one).
+            executar(digitoAntigo, {t.anterior, lida(t)});
             if (!proximaLinha(digitoAntigo)) {
                 ResultadoFicha r = recusaFicha(mensagemOutraMaquina(), Dialogs::Icon::Warning);
                 r.recarregar = true;
                 return r;
             }
+            if (mantemCodigo(t)) {
+                // A stored code that is no product code is kept as it is, with its check digit.
+                digitoAntigo.finish();
+                executar(descricao, {descricaoGravada(t), t.anterior});
+                marcarAlteracao(db, t.anterior, Alteracao::Liberado);
+                auditoria << QStringLiteral("TROCA DE DESCRICAO %1").arg(t.anterior.trimmed());
+                continue;
+            }
             const QString antigo12 = ficha::formasDoCodigo(t.anterior).at(0).toString();
             QString antigoDigito = digitoAntigo.value(0).toString().trimmed();
             digitoAntigo.finish();
             if (antigoDigito.isEmpty()) antigoDigito = digito_ean13(antigo12);
-            executar(produto, {t.codigo, t.digito, t.descricao, t.anterior});
+            executar(produto, {t.codigo, t.digito, descricaoGravada(t), t.anterior});
 
             if (antigo12 != t.codigo) {
                 const QStringList antes[] = {grafias(antigo12), grafias(antigo12 + antigoDigito)};

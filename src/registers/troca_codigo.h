@@ -46,10 +46,18 @@ struct ColunaExcluida {
 std::span<const ColunaCodigo> colunasCodigo();
 std::span<const ColunaExcluida> colunasExcluidas();
 
+// Removes, inside the caller's transaction, the rows a product deleted long ago left under the
+// 12-digit code (in either spelling) in the product's own history tables (limparNovo), so that a
+// new product given the code starts without the old one's purchases, prices, links and daily
+// sales. Throws DbError.
+void limparRestosDoCodigo(Database& db, const QString& codigo12);
+
 // "ATENÇÃO, ESTE CÓDIGO JÁ EXISTE."
 extern const char kCodigoJaExiste[];
 // A code that is not 12 digits: "ATENÇÃO, CÓDIGO INVÁLIDO."
 extern const char kCodigoInvalido[];
+// A description emptied: every product has one.
+extern const char kDescricaoVazia[];
 
 // A typed code cell as the change takes it: 13 characters (a code typed with its check digit)
 // keep their first 12; digits are zero-filled to 12. Anything else is returned trimmed.
@@ -68,10 +76,16 @@ struct Troca {
     QString descricao_lida; // DESCRICAO as the window read it (an empty text for none)
 };
 
+// A change that leaves the product's stored code as it is because that code is no product code
+// (letters, a length of its own): only the description changes.
+bool mantemCodigo(const Troca& t);
+
 // Gives products new codes (and descriptions) in one transaction: the product row, every column
 // of colunasCodigo() in its form (the journal attached), the change mark METODO 2 and an audit
-// record per product with the old and new code, written just before the commit. Refused, with
-// nothing written, without the right to save products, for a code that is not 12 digits, or for
+// record per product with the old and new code, written just before the commit. A stored code
+// that is no product code and is left as it is (mantemCodigo) keeps it and its check digit: the
+// product gets its description and the mark. Refused, with nothing written, without the right to
+// save products, for a description emptied, for a new code that is not 12 digits, or for
 // a new code held by another product (PRODUTOS or PRODUTOS_INATIVOS) or given to two products of
 // the batch; a batch that swaps two codes is refused too, as the first new code is still held.
 // The codes are checked inside the transaction that changes them; a product that another

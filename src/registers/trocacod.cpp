@@ -148,6 +148,17 @@ void trocacod::LER_TUDO() {
 
 void trocacod::celulaAlterada(int linha, int coluna) {
     if (linha < 1 || linha > grid1->maxRows()) return;
+    if (coluna == kDescricaoTrocacod && grid1->text(linha, coluna).trimmed().isEmpty()) {
+        // Every product keeps a description: an emptied one gets back what was stored.
+        app_.dialogs().message({QString::fromUtf8(kDescricaoVazia),
+                                QString::fromUtf8(kTituloPellaro),
+                                Dialogs::Icon::Critical,
+                                Dialogs::Buttons::Ok,
+                                {}});
+        grid1->setText(linha, coluna, descricoesLidas_.value(grid1->text(linha, kColunaAnterior)));
+        grid1->setActiveCell(linha, coluna);
+        return;
+    }
     if (coluna != kCodigoTrocacod) {
         if (coluna != kMarca) grid1->setChecked(linha, kMarca, true);
         return;
@@ -208,23 +219,8 @@ void trocacod::gravar() {
     std::vector<Troca> trocas;
     for (int r = 1; r <= grid1->maxRows(); ++r) {
         if (!grid1->isChecked(r, kMarca)) continue;
-        // A code stored unlike a product code (letters, a length of its own) is named with its
-        // row, which gets the cursor for the new code.
-        if (!codigoTrocaValido(grid1->text(r, kCodigoTrocacod))) {
-            app_.dialogs().message({QStringLiteral("%1 Linha %2, %3: o código \"%4\" não tem 12 "
-                                                   "números; digite o código novo.")
-                                        .arg(QString::fromUtf8(kCodigoInvalido))
-                                        .arg(r)
-                                        .arg(grid1->text(r, kDescricaoTrocacod).trimmed(),
-                                             grid1->text(r, kCodigoTrocacod)),
-                                    QString::fromUtf8(kTituloPellaro),
-                                    Dialogs::Icon::Critical,
-                                    Dialogs::Buttons::Ok,
-                                    {}});
-            grid1->setFocus(Qt::OtherFocusReason);
-            grid1->setActiveCell(r, kCodigoTrocacod);
-            return;
-        }
+        // A code stored unlike a product code (letters, a length of its own) and not retyped
+        // stays as it is: the row saves its description and no other row waits for it.
         const QString anterior = grid1->text(r, kColunaAnterior);
         trocas.push_back({anterior, grid1->text(r, kCodigoTrocacod), grid1->text(r, kDigito),
                           grid1->text(r, kDescricaoTrocacod), descricoesLidas_.value(anterior)});

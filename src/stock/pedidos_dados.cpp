@@ -11,6 +11,7 @@
 #include "startup/utilities.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace kv {
 
@@ -40,7 +41,8 @@ QString esquerda(const QString& t, int largura) {
 QString direita(const QString& t, int largura) {
     return t.rightJustified(largura, QLatin1Char(' '), true);
 }
-// A figure on paper is printed whole: one wider than its column pushes the line on.
+// A figure on paper is printed whole: one wider than its column widens the column
+// (LargurasPedido).
 QString figura(const QString& t, int largura) {
     return t.rightJustified(largura, QLatin1Char(' '));
 }
@@ -395,23 +397,53 @@ ResultadoFechamento fecharPedido(Database& db, int numero, const PagamentosPedid
 
 namespace {
 
-const QString kReguaPedido = QLatin1Char(' ') + QString(77, QLatin1Char('-'));
-const QString kTitulosPedido = QStringLiteral(
-    "| Código        | Descrição                      |  Qtd  | Unit R$ | Total R$ |");
-const QString kDivisaoPedido = QStringLiteral(
-    "|---------------+--------------------------------+-------+---------+----------|");
-const QString kReguaRecibo = QLatin1Char(' ') + QString(75, QLatin1Char('-'));
-const QString kTitulosRecibo =
-    QStringLiteral("| Código Barras | Descrição                      | Qtd | Unit R$ | Total R$ |");
-const QString kDivisaoRecibo =
-    QStringLiteral("|---------------+--------------------------------+-----+---------+----------|");
+// The figure columns of an order's table: quantity, unit price, line total. Each is as wide as
+// its heading says unless a figure printed in it is wider: a figure is never cut, and the column,
+// its heading, its rules and the table's rulers widen with it, so that every line of the table
+// ends where the rulers do.
+struct LargurasPedido {
+    int quantidade;
+    int unitario;
+    int total;
 
-QString linhaItem(const ItemPedido& i, int larguraQuantidade) {
+    void caber(qsizetype q, qsizetype u, qsizetype t) {
+        quantidade = std::max(quantidade, int(q));
+        unitario = std::max(unitario, int(u));
+        total = std::max(total, int(t));
+    }
+    // The table's width from its first "|" to its last.
+    int tabela() const { return 59 + quantidade + unitario + total; }
+};
+
+QString centro(const QString& t, int largura) {
+    const int esquerda = std::max(0, (largura - int(t.size())) / 2);
+    return esquerda == 0 ? t.leftJustified(largura)
+                         : (QString(esquerda, QLatin1Char(' ')) + t).leftJustified(largura);
+}
+
+QString reguaPedido(const LargurasPedido& l) {
+    return QLatin1Char(' ') + QString(l.tabela() - 2, QLatin1Char('-'));
+}
+
+QString titulosPedido(const QString& codigo, const LargurasPedido& l) {
+    return QStringLiteral("| ") + codigo + QStringLiteral(" | Descrição                      | ") +
+           centro(QStringLiteral("Qtd"), l.quantidade) + QStringLiteral(" | ") +
+           centro(QStringLiteral("Unit R$"), l.unitario) + QStringLiteral(" | ") +
+           centro(QStringLiteral("Total R$"), l.total) + QStringLiteral(" |");
+}
+
+QString divisaoPedido(const LargurasPedido& l) {
+    const auto traco = [](int n) { return QString(n + 2, QLatin1Char('-')); };
+    return QStringLiteral("|---------------+--------------------------------+") +
+           traco(l.quantidade) + QLatin1Char('+') + traco(l.unitario) + QLatin1Char('+') +
+           traco(l.total) + QLatin1Char('|');
+}
+
+QString linhaItem(const ItemPedido& i, const LargurasPedido& l) {
     return QStringLiteral("| ") + esquerda(i.codigo, 13) + QStringLiteral(" | ") +
-           esquerda(i.descricao, 30) + QStringLiteral(" | ") +
-           figura(i.quantidade, larguraQuantidade) + QStringLiteral(" | ") +
-           figura(i.preco_unitario, 7) + QStringLiteral(" | ") + figura(i.preco_total, 8) +
-           QStringLiteral(" | ");
+           esquerda(i.descricao, 30) + QStringLiteral(" | ") + figura(i.quantidade, l.quantidade) +
+           QStringLiteral(" | ") + figura(i.preco_unitario, l.unitario) + QStringLiteral(" | ") +
+           figura(i.preco_total, l.total) + QStringLiteral(" | ");
 }
 
 // The lines printed and their totals.
@@ -420,6 +452,26 @@ std::vector<ItemPedido> comDescricao(const std::vector<ItemPedido>& itens) {
     for (const ItemPedido& i : itens)
         if (!i.descricao.isEmpty()) impressos.push_back(i);
     return impressos;
+}
+
+// The widths of a table whose headings take `base`, for the items printed and their totals
+// line; `folgaTotal` is what the totals line's quantity cell has beyond the column.
+LargurasPedido largurasPedido(LargurasPedido base, const std::vector<ItemPedido>& itens,
+                              const ItemPedido& totais, int folgaTotal) {
+    for (const ItemPedido& i : itens)
+        base.caber(i.quantidade.size(), i.preco_unitario.size(), i.preco_total.size());
+    base.caber(totais.quantidade.size() - folgaTotal, totais.preco_unitario.size(),
+               totais.preco_total.size());
+    return base;
+}
+
+// The totals line's figures: the quantities printed, the unit prices and totals of the whole
+// grid, as the window's totals line holds them.
+ItemPedido totaisImpressos(const ImpressaoPedido& p, const std::vector<ItemPedido>& impressos) {
+    const TotaisPedido todos = somarPedido(p.itens);
+    return {QString(), QStringLiteral("Total Geral"),
+            textoQuantidade(somarPedido(impressos).quantidade), todos.unitarios.toString(),
+            todos.total.toString()};
 }
 
 void cabecalhoImpresso(std::vector<LinhaImpressa>& l, const ImpressaoPedido& p) {
@@ -431,31 +483,34 @@ void cabecalhoImpresso(std::vector<LinhaImpressa>& l, const ImpressaoPedido& p) 
 } // namespace
 
 std::vector<LinhaImpressa> linhasPedido(const ImpressaoPedido& p) {
+    const std::vector<ItemPedido> itens = comDescricao(p.itens);
+    const ItemPedido totais = totaisImpressos(p, itens);
+    const LargurasPedido larguras = largurasPedido({5, 7, 8}, itens, totais, 0);
     std::vector<LinhaImpressa> l;
     l.push_back({p.loja});
     cabecalhoImpresso(l, p);
     l.push_back({QStringLiteral("Pedido realizado em : ") + p.data});
     l.push_back({QStringLiteral("Emitido em : ") + p.emitido});
-    l.push_back({kReguaPedido});
-    l.push_back({kTitulosPedido});
-    l.push_back({kDivisaoPedido});
-    const std::vector<ItemPedido> itens = comDescricao(p.itens);
+    l.push_back({reguaPedido(larguras)});
+    l.push_back({titulosPedido(QStringLiteral("Código       "), larguras)});
+    l.push_back({divisaoPedido(larguras)});
     for (const ItemPedido& i : itens)
-        l.push_back({linhaItem(i, 5)});
-    l.push_back({kDivisaoPedido});
-    // The totals of the whole grid, as the window's totals line holds them.
-    const TotaisPedido todos = somarPedido(p.itens);
-    l.push_back({linhaItem({QString(), QStringLiteral("Total Geral"),
-                            textoQuantidade(somarPedido(itens).quantidade),
-                            todos.unitarios.toString(), todos.total.toString()},
-                           5)});
-    l.push_back({kReguaPedido});
+        l.push_back({linhaItem(i, larguras)});
+    l.push_back({divisaoPedido(larguras)});
+    l.push_back({linhaItem(totais, larguras)});
+    l.push_back({reguaPedido(larguras)});
     return l;
 }
 
 std::vector<LinhaImpressa> linhasRecibo(const ImpressaoPedido& p,
                                         const PagamentosPedido& pagamentos) {
     using E = LinhaImpressa::Estilo;
+    const std::vector<ItemPedido> itens = comDescricao(p.itens);
+    // The quantity total adds the quantities themselves, not their texts cut to the column; its
+    // cell takes the blanks around the column too.
+    const ItemPedido totais = totaisImpressos(p, itens);
+    const LargurasPedido larguras = largurasPedido({3, 7, 8}, itens, totais, 2);
+    const QString regua = reguaPedido(larguras);
     std::vector<LinhaImpressa> l;
     const QString titulo = p.loja + QString(50, QLatin1Char(' '));
     l.push_back({titulo, E::Titulo});
@@ -464,35 +519,32 @@ std::vector<LinhaImpressa> linhasRecibo(const ImpressaoPedido& p,
     l.push_back({});
     l.push_back({QStringLiteral("Pedido realizado em : ") + p.data});
     l.push_back({QStringLiteral("Emitido em : ") + p.emitido});
-    l.push_back({kReguaRecibo});
-    l.push_back({kTitulosRecibo});
-    l.push_back({kDivisaoRecibo});
-    const std::vector<ItemPedido> itens = comDescricao(p.itens);
+    l.push_back({regua});
+    l.push_back({titulosPedido(QStringLiteral("Código Barras"), larguras)});
+    l.push_back({divisaoPedido(larguras)});
     for (const ItemPedido& i : itens)
-        l.push_back({linhaItem(i, 3)});
-    l.push_back({kDivisaoRecibo});
-    const TotaisPedido todos = somarPedido(p.itens);
-    // The quantity total adds the quantities themselves, not their texts cut to the column.
+        l.push_back({linhaItem(i, larguras)});
+    l.push_back({divisaoPedido(larguras)});
     l.push_back({QStringLiteral("| ") + QString(13, QLatin1Char(' ')) + QStringLiteral(" | ") +
                  esquerda(QStringLiteral("Total Geral"), 30) + QStringLiteral(" |") +
-                 figura(textoQuantidade(somarPedido(itens).quantidade), 5) + QStringLiteral("| ") +
-                 figura(todos.unitarios.toString(), 7) + QStringLiteral(" | ") +
-                 figura(todos.total.toString(), 8) + QStringLiteral(" | ")});
-    l.push_back({kReguaRecibo});
+                 figura(totais.quantidade, larguras.quantidade + 2) + QStringLiteral("| ") +
+                 figura(totais.preco_unitario, larguras.unitario) + QStringLiteral(" | ") +
+                 figura(totais.preco_total, larguras.total) + QStringLiteral(" | ")});
+    l.push_back({regua});
     const auto valor = [&pagamentos](int i) { return Money::readNumber(pagamentos[size_t(i)]); };
     l.push_back({QStringLiteral(" Total Geral   R$ ") + valor(0).toString()});
     l.push_back({QStringLiteral(" Desconto      R$ ") + valor(1).toString()});
     l.push_back({QStringLiteral(" Total a pagar R$ ") + valor(2).toString()});
-    l.push_back({kReguaRecibo});
+    l.push_back({regua});
     l.push_back({QStringLiteral(" Forma(s) de pagamento:")});
-    l.push_back({kReguaRecibo});
+    l.push_back({regua});
     static const char* const formas[] = {
         " Em dinheiro    R$ ", " Em cheque      R$ ", " Em cheque pré  R$ ", " Em cartão      R$ ",
         " Em Ticket      R$ ", " Fiado          R$ ", " Outros tipos   R$ "};
     for (int i = 0; i < 7; ++i)
         if (valor(3 + i) > Money())
             l.push_back({QString::fromUtf8(formas[i]) + valor(3 + i).toString()});
-    l.push_back({kReguaRecibo});
+    l.push_back({regua});
     l.push_back({QString(titulo.size(), QLatin1Char(' ')), E::Titulo});
     return l;
 }

@@ -162,12 +162,12 @@ TEST_F(FormasPagamentoTest, ThePaymentMethodsFromTheFinanceMenu) {
         EXPECT_FALSE(w->editando());
         EXPECT_EQ(forma(cheque), (QVariantList{QStringLiteral("CHEQUE PRE-DATADO"), 0}));
 
-        // "&Excluir" before a click: nothing is deactivated.
+        // "&Excluir" before a click asks nothing: it says to choose a row.
         dialogos().clear();
         dialogos().answer(Dialogs::Answer::Yes);
         w->Command1[2]->click();
         EXPECT_EQ(dialogos().texts(),
-                  QStringList{QStringLiteral("Tem certeza que deseja excluir o item ?")});
+                  QStringList{QStringLiteral("Selecione na lista o tipo de pagamento a excluir.")});
         EXPECT_EQ(contar(fin(), QStringLiteral("SELECT COUNT(*) FROM TIPO_PAGAMENTO "
                                                "WHERE INATIVO = 1")),
                   0);
@@ -220,15 +220,16 @@ TEST_F(FormasPagamentoTest, NovoAfterADoubleClickAddsAndAnEditKeepsAnotherMachin
                                QStringLiteral("PIX É JÁ")}));
         EXPECT_FALSE(w->editando());
 
-        // A method deleted is forgotten: "&Excluir" again asks about nothing and writes nothing.
+        // A method deleted is forgotten: "&Excluir" again asks nothing and writes nothing.
         clicarCelula(w->grid_pagamento, 2, 1);
         dialogos().clear();
         dialogos().answer(Dialogs::Answer::Yes).answer(Dialogs::Answer::Yes);
         clicar(w, QStringLiteral("&Excluir"));
         clicar(w, QStringLiteral("&Excluir"));
-        EXPECT_EQ(dialogos().texts(),
-                  (QStringList{QStringLiteral("Tem certeza que deseja excluir o item DINHEIRO?"),
-                               QStringLiteral("Tem certeza que deseja excluir o item ?")}));
+        EXPECT_EQ(
+            dialogos().texts(),
+            (QStringList{QStringLiteral("Tem certeza que deseja excluir o item DINHEIRO?"),
+                         QStringLiteral("Selecione na lista o tipo de pagamento a excluir.")}));
         EXPECT_EQ(forma(dinheiro), (QVariantList{QStringLiteral("DINHEIRO"), 1}));
     });
     EXPECT_EQ(contar(fin(), QStringLiteral("SELECT COUNT(*) FROM TIPO_PAGAMENTO")), 3);
@@ -382,6 +383,26 @@ TEST_F(FormasPagamentoTest, GroupsTakeTheNextCodeAndAreDeletedByCode) {
                                         QStringLiteral("Cadastrou o grupo HORTIFRUTI"),
                                         QStringLiteral("Cadastrou o grupo FRIOS"),
                                         QStringLiteral("Excluiu o Grupo PADARIA")}));
+}
+
+// A listed group typed again by keys with a blank after it, or one stored with blanks around
+// it, is the same group: refused, nothing added.
+TEST_F(FormasPagamentoTest, AGroupTypedAgainWithABlankIsADuplicate) {
+    mercado().exec(QStringLiteral("DELETE FROM GRUPOS"));
+    mercado().exec(QStringLiteral("INSERT INTO GRUPOS (CODIGO, DESCRICAO) VALUES (3, 'BEBIDAS'), "
+                                  "(7, 'LIMPEZA ')"));
+    Form_forma_pagamentos* w = janelaGrupos();
+    ASSERT_NE(w, nullptr);
+    abrirJanela(w);
+    for (const char* digitado : {"BEBIDAS ", "bebidas", "LIMPEZA ", "limpeza", " Limpeza"}) {
+        SCOPED_TRACE(digitado);
+        dialogos().clear();
+        digitarNaCaixa(w->Text1, QString::fromLatin1(digitado), Qt::Key_unknown);
+        clicar(w, QStringLiteral("&Gravar"));
+        EXPECT_EQ(dialogos().texts().join('|').toStdString(),
+                  "Já existe  um grupo com esta descrição!");
+        EXPECT_EQ(contar(mercado(), QStringLiteral("SELECT COUNT(*) FROM GRUPOS")), 2);
+    }
 }
 
 TEST_F(FormasPagamentoTest, LeavingTheGroupRegisterLeavesThePaymentMethodsForTheFinanceMenu) {

@@ -111,15 +111,27 @@ TEST_F(DpeTest, WalkTypesTheNamesAndSairStoresThem) {
     }
 }
 
-// At most four names: the rows of the table past the grid's four are deleted by the save.
-TEST_F(DpeTest, SairKeepsTheFourRowsOfTheGrid) {
-    guardar({"1:A", "2:B", "3:C", "4:D", "5:E", "6:F"});
-    dpe* w = abrir();
-    ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->GRID1->maxRows(), dpe::kLinhasDpe);
-    EXPECT_EQ(test::colunaDaGrade(*w->GRID1, 1), (QStringList{"A", "B", "C", "D"}));
-    test::clicar(w, QStringLiteral("&Sair"));
-    EXPECT_EQ(guardados(), (QStringList{"1:A", "2:B", "3:C", "4:D"}));
+// The grid shows four names: the operator is told of the rows past them, which the save keeps
+// after the grid's, unchanged or after a retyped name.
+TEST_F(DpeTest, SairKeepsTheRowsPastTheFourOfTheGrid) {
+    for (const bool redigitar : {false, true}) {
+        SCOPED_TRACE(redigitar);
+        guardar({"1:A", "2:B", "3:C", "4:D", "5:E", "6:F"});
+        store.dialogs().messages.clear();
+        dpe* w = abrir();
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->GRID1->maxRows(), dpe::kLinhasDpe);
+        EXPECT_EQ(test::colunaDaGrade(*w->GRID1, 1), (QStringList{"A", "B", "C", "D"}));
+        ASSERT_EQ(store.dialogs().messages.size(), 1);
+        EXPECT_EQ(store.dialogs().messages.at(0).text,
+                  "A lista de preços especiais tem 6 linhas e a grade mostra 4: as 2 últimas não "
+                  "aparecem e são mantidas como estão ao gravar.");
+        if (redigitar) test::digitarNaCelula(w->GRID1, 2, 1, QStringLiteral("BB"));
+        test::clicar(w, QStringLiteral("&Sair"));
+        EXPECT_EQ(guardados(),
+                  (QStringList{"1:A", redigitar ? "2:BB" : "2:B", "3:C", "4:D", "5:E", "6:F"}));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 // A title click, while the cell the operator left by Tab is open, sorts the names with the empty

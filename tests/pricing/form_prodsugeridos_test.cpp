@@ -9,6 +9,7 @@
 #include "pricing/reclamacao.h"
 #include "registers/loja_registros.h"
 #include "support/linhas_teste.h"
+#include "support/operador.h"
 
 #include <QCalendarWidget>
 #include <QFile>
@@ -204,6 +205,46 @@ TEST_F(FormProdSugeridosTest, DeletingAsksAndRemovesExactlyTheNoteOfTheRow) {
     EXPECT_EQ(
         notas.scalar("SELECT COUNT(*) FROM RECLAMACAO WHERE INDICE = ?", {indices.at(0)}).toInt(),
         0);
+}
+
+// The date boxes changed after the listing, to an impossible date, another period or nothing:
+// a deletion lists again the period listed, whose dates the boxes show again, so that the next
+// deletion finds its note.
+TEST_F(FormProdSugeridosTest, DeletingAfterTheDatesChangedListsThePeriodListedAgain) {
+    const std::pair<const char*, const char*> datas[] = {
+        {"31/02/2026", "10/03/2026"}, {"01/01/2026", "31/01/2026"}, {"", "10/03/2026"}};
+    for (const auto& [de, ate] : datas) {
+        SCOPED_TRACE(std::string(de) + " " + ate);
+        if (QFile::exists(arquivo())) {
+            Database notas;
+            ASSERT_TRUE(notas.open(arquivo()));
+            notas.exec("DELETE FROM RECLAMACAO");
+        }
+        indices.clear();
+        escreverNotas();
+        Form_ProdSugeridos* w = abrir();
+        ASSERT_NE(w, nullptr);
+        test::abrirJanela(w);
+        pesquisar(w, "", "");
+        test::digitarNaCaixa(w->Text1[0], QString::fromLatin1(de));
+        test::digitarNaCaixa(w->Text1[1], QString::fromLatin1(ate));
+        Grid* g = w->grid_prodSugeridos;
+        QStringList esperadas = linhasDoMes(indices);
+        for (int vez = 0; vez < 2; ++vez) {
+            store.dialogs().clear();
+            store.dialogs().answer(Dialogs::Answer::Yes);
+            test::clicarCelula(g, 1, 2);
+            test::clicar(w, QStringLiteral("E&xcluir"));
+            EXPECT_EQ(store.dialogs().texts().value(1), "Excluido!")
+                << store.dialogs().texts().join('|').toStdString();
+            esperadas.removeFirst();
+            EXPECT_EQ(test::linhasDaGrade(*g), esperadas);
+            EXPECT_EQ(w->Text1[0]->text(), "08/02/2026");
+            EXPECT_EQ(w->Text1[1]->text(), "10/03/2026");
+        }
+        app().windows().unload(kNomeProdSugeridos);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(FormProdSugeridosTest, AFailedDeleteShowsTheFailureAndNotExcluido) {

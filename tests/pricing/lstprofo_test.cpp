@@ -30,8 +30,8 @@ struct ProdutoLstprofo {
     const char* venda;
 };
 
-// Shortages: 011 below its minimum, 022 at it, 066 below it. 033 is above its minimum, 044 has
-// a minimum of 0 and 055 none.
+// Shortages: 011 below its minimum, 022 at it, 066 below it, 044 at its minimum of 0 and 055,
+// without a minimum, below zero. 033 is above its minimum.
 const ProdutoLstprofo kProdutosLstprofo[] = {
     {"789000000011", "ACUCAR 1KG", 5, 10, "4.50"},
     {"789000000022", "BISCOITO", 10, 10, "3"},
@@ -150,8 +150,8 @@ TEST_F(LstprofoTest, EachProductOnceWithItsLatestLinkAndTheShortagesOnly) {
     const Caso casos[] = {
         // The cost, date and markup of the latest link, also for the list's last product.
         {"DOCES SUL", false, {kAcucar, kBiscoitoLstprofo, kCafeLstprofo, kDoce, kErvilha, kZimbro}},
-        // At or below a minimum above 0.
-        {"DOCES SUL", true, {kAcucar, kBiscoitoLstprofo, kZimbro}},
+        // At or below the minimum, 0 included; below zero with or without one.
+        {"DOCES SUL", true, {kAcucar, kBiscoitoLstprofo, kDoce, kErvilha, kZimbro}},
         // Another supplier's link of the same product; an apostrophe in the name.
         {"D'OURO ALIMENTOS",
          false,
@@ -162,7 +162,7 @@ TEST_F(LstprofoTest, EachProductOnceWithItsLatestLinkAndTheShortagesOnly) {
          false,
          {"7890000000333|CAFE 500G|11.00|11|01/02/2026|15.00|36.36|10||",
           "7890000000555|ERVILHA|0.50|-2|02/02/2026|0.00|0.00|||"}},
-        {"ATACADO CENTRAL", true, {}},
+        {"ATACADO CENTRAL", true, {"7890000000555|ERVILHA|0.50|-2|02/02/2026|0.00|0.00|||"}},
         {"BEBIDAS NORTE", false, {}},
     };
     lstprofo* w = abrir();

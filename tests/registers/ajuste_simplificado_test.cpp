@@ -189,6 +189,35 @@ TEST_F(AjusteSimplificadoTest, KitchenReductionUsesTheCostBox) {
                                             "(0000000001234)")));
 }
 
+// Kitchen use from the record with its description, unit and cost retyped and not saved: the
+// payable takes its value and its text from the record's boxes alike; the exit keeps the stored
+// description.
+TEST_F(AjusteSimplificadoTest, KitchenUseNamesAndValuesTheGoodsFromTheRecordsBoxes) {
+    Form_Produtos* w = abrir(kPesquisa);
+    ASSERT_NE(w, nullptr);
+    abrirJanela(w);
+    abrirFicha(w, kLeiteAjuste);
+    digitarNaCaixa(w->Text1[1], QStringLiteral("LEITE DESNATADO 1L"));
+    escolherNaCaixa(w->Combo3, QStringLiteral("FD"));
+    digitarNaCaixa(w->Text1[3], QStringLiteral("12,50"));
+    store.dialogs().clear();
+    clicar(w, QStringLiteral("&Ajustar Estoque"));
+    ASSERT_TRUE(w->Frame6->isVisible());
+    escolherNaCaixa(w->Combo5, QStringLiteral("USO COZINHA"));
+    clicar(w, QStringLiteral("Red&ução"));
+    digitarNaCaixa(w->Text3, QStringLiteral("1"), Qt::Key_unknown);
+    clicar(w, QStringLiteral("&Ok"));
+    EXPECT_TRUE(store.dialogs().texts().isEmpty())
+        << store.dialogs().texts().join('|').toStdString();
+    EXPECT_EQ(linhas(QStringLiteral("SELECT VALOR, DESCRICAO FROM CPAGAR")),
+              QStringList{QStringLiteral("125000|1 FD de LEITE DESNATADO 1L (0000000001234)")});
+    EXPECT_EQ(linhas(QStringLiteral("SELECT DESCRICAO, precovenda FROM SAIDAS")),
+              QStringList{QStringLiteral("LEITE INTEGRAL 1L|125000")});
+    EXPECT_EQ(textosAuditoria(store),
+              QStringList{QStringLiteral("Inclusão no USO COZINHA de 1 FD de LEITE DESNATADO 1L "
+                                         "(0000000001234)")});
+}
+
 TEST_F(AjusteSimplificadoTest, IncreaseRecordsTheStockAroundItAndTheMargin) {
     const ResultadoAjuste r = ajustar(SentidoAjuste::Acrescimo, QStringLiteral("5"));
     ASSERT_TRUE(r) << r.mensagem.toStdString();

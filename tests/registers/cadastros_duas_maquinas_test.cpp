@@ -155,16 +155,26 @@ TEST_F(CadastrosDuasMaquinasTest, ReasonsAndSeasonsAreRewrittenOnlyAsRead) {
 }
 
 // The item codes marked as not found are deleted only while each still stands for the product
-// listed.
+// listed: one another machine pointed elsewhere stays, and the operator is told; one it removed
+// is passed over; the other marked code is deleted either way.
 TEST_F(CadastrosDuasMaquinasTest, ItemCodesAreDeletedOnlyAsListed) {
-    const CasoCadastro casos[] = {
+    const struct {
+        const char* nome;
+        const char* sql;
+        QStringList restam;
+        bool avisado;
+    } casos[] = {
         {"pointed elsewhere",
          "UPDATE CODIGODOFORNECEDOR SET COD_PRODUTO = '0000000000998' WHERE COD_PRODUTO = ?",
-         false},
-        {"deleted", "DELETE FROM CODIGODOFORNECEDOR WHERE COD_PRODUTO = ?", false},
-        {"nothing", "", true},
+         {"0000000000998"},
+         true},
+        {"deleted", "DELETE FROM CODIGODOFORNECEDOR WHERE COD_PRODUTO = ?", {}, false},
+        {"nothing", "", {}, false},
     };
-    for (const CasoCadastro& c : casos) {
+    const QString aviso = QStringLiteral("Outra máquina alterou 1 dos códigos marcados depois que "
+                                         "eles foram lidos; eles não foram excluídos. Os dados "
+                                         "foram lidos de novo.");
+    for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
         repor({"DELETE FROM FORNECEDORES", "DELETE FROM CODIGODOFORNECEDOR",
                "INSERT INTO FORNECEDORES (CODIGO, RAZAOSOC, FANTASIA) VALUES (3, 'ALFA LTDA', "
@@ -185,17 +195,13 @@ TEST_F(CadastrosDuasMaquinasTest, ItemCodesAreDeletedOnlyAsListed) {
         ASSERT_EQ(coluna(w, 3), produtos());
         w->Command2->click();
         if (*c.sql) outra->app.mercado().exec(QString::fromUtf8(c.sql), {coluna(w, 3).value(1)});
-        const QStringList daOutra = produtos();
         store.dialogs().clear();
         store.dialogs().answer(Dialogs::Answer::Yes);
         w->Command1[1]->click();
-        if (c.gravado) {
-            EXPECT_TRUE(produtos().isEmpty());
-            EXPECT_FALSE(store.dialogs().shown(mensagemOutraMaquina()));
-        } else {
-            EXPECT_EQ(produtos(), daOutra);
-            EXPECT_EQ(store.dialogs().texts().value(1), mensagemOutraMaquina());
-        }
+        EXPECT_EQ(produtos(), c.restam);
+        EXPECT_EQ(store.dialogs().shown(aviso), c.avisado)
+            << store.dialogs().texts().join('|').toStdString();
+        EXPECT_FALSE(store.dialogs().shown(mensagemOutraMaquina()));
         // Listed again as stored.
         QStringList listados = coluna(w, 3);
         listados.sort();

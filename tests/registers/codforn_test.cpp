@@ -236,6 +236,23 @@ TEST_F(CodfornTest, TheMatrixPrintHasItemCodeProductAndDescription) {
               "Listagem dos códigos especiais dos produtos dos fornecedores(MESMO NOME)");
 }
 
+// A supplier picked in the list without "&Listar": the printout is titled with the supplier
+// whose codes it prints, the one listed.
+TEST_F(CodfornTest, ThePrintoutIsTitledWithTheSupplierListed) {
+    db().exec("INSERT INTO CODIGODOFORNECEDOR (CODIGO, CODIGOESPECIAL, COD_PRODUTO) VALUES "
+              "(7, 'Z90', '0000000000114')");
+    CODFORN* w = abrir();
+    ASSERT_NE(w, nullptr);
+    listar(w, 2);
+    w->Combo1->setCurrentIndex(0);
+    app().state.itens_configuracao[50] = QStringLiteral("S");
+    w->botaoImprimir()->click();
+    EXPECT_EQ(app().state.form_chamador,
+              "Listagem dos códigos especiais dos produtos dos fornecedores(Outro)");
+    EXPECT_TRUE(impresso().contains("fornecedores(Outro)")) << impresso().toStdString();
+    EXPECT_TRUE(impresso().contains("Z90")) << impresso().toStdString();
+}
+
 TEST_F(CodfornTest, TheGridPrintIsTitledWithTheSupplier) {
     CODFORN* w = abrir();
     ASSERT_NE(w, nullptr);

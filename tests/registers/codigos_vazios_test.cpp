@@ -119,6 +119,13 @@ TEST_F(CodigosVaziosTest, TheWalkOffersOnlyFreeCodesUpToItsBound) {
          2,
          "000000000003",
          {3, 4, 5}},
+        // A 13-digit code sorts inside the run 1 to 7: it fills no number.
+        {"1,2,3,6,7 e 0000000000031",
+         internos({1, 2, 3, 6, 7}) << "0000000000031",
+         {},
+         100,
+         "000000000004",
+         {4, 5, 8}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);

@@ -288,6 +288,72 @@ TEST_F(MotTest, ClosingOtherwiseDiscardsTheEdits) {
     EXPECT_EQ(estoqueCriado, 0);
 }
 
+// A list longer than the grid: the operator is told, and a save, unchanged or after a retyped
+// row, keeps the rows the grid could not show.
+TEST_F(MotTest, AListLongerThanTheGridIsToldAndKeptWhole) {
+    db().exec(QStringLiteral("DELETE FROM MOTIVOS"));
+    QStringList esperados;
+    for (int i = 1; i <= 300; ++i) {
+        db().exec(QStringLiteral("INSERT INTO MOTIVOS (SEQUENCIA, DESCRICAO_DO_MOTIVO) VALUES "
+                                 "(?, ?)"),
+                  {i, QStringLiteral("MOTIVO %1").arg(i)});
+        esperados << QStringLiteral("%1:MOTIVO %1").arg(i);
+    }
+    for (const bool redigitar : {false, true}) {
+        SCOPED_TRACE(redigitar);
+        store.dialogs().messages.clear();
+        MOT* w = abrir();
+        ASSERT_NE(w, nullptr);
+        ASSERT_EQ(store.dialogs().messages.size(), 1);
+        EXPECT_EQ(store.dialogs().messages.at(0).text,
+                  "A lista de motivos tem 300 linhas e a grade mostra 298: as 2 últimas não "
+                  "aparecem e são mantidas como estão ao gravar.");
+        test::abrirJanela(w);
+        if (redigitar) {
+            test::digitarNaCelula(w->GRID1, 1, 1, QStringLiteral("AVARIA"));
+            esperados[0] = QStringLiteral("1:AVARIA");
+        }
+        test::clicar(w, QStringLiteral("&Gravar tudo e sair"));
+        EXPECT_EQ(store.dialogs().messages.size(), 1);
+        EXPECT_EQ(motivos(), esperados);
+        EXPECT_EQ(sazonalidades(), QStringList({"1:NATAL"}));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// "-" ends each season in a product's season text: a season typed with it is refused, named with
+// its row, and nothing is stored; a list holding one from before and saved as read still lets the
+// reasons be saved.
+TEST_F(MotTest, ASeasonNameWithTheSeparatorIsRefused) {
+    MOT* w = abrir();
+    ASSERT_NE(w, nullptr);
+    test::abrirJanela(w);
+    test::digitarNaCelula(w->GRID1, 3, 1, QStringLiteral("AVARIA"));
+    test::digitarNaCelula(w->grid2, 2, 1, QStringLiteral("PRE-NATAL"));
+    test::clicar(w, QStringLiteral("&Gravar tudo e sair"));
+    ASSERT_EQ(store.dialogs().messages.size(), 1);
+    EXPECT_EQ(store.dialogs().messages.at(0).text,
+              "O nome de uma sazonalidade não pode ter \"-\", que separa as sazonalidades de um "
+              "produto (linha 2: PRE-NATAL).");
+    EXPECT_EQ(motivos(), QStringList({"1:VENCIDO", "2:QUEBRA"}));
+    EXPECT_EQ(sazonalidades(), QStringList({"1:NATAL"}));
+    ASSERT_EQ(app().windows().loaded(QStringLiteral("MOT")), w);
+    EXPECT_EQ(w->grid2->activeRow(), 2);
+
+    // Every writer meets the rule in the data layer.
+    EXPECT_THROW(gravarMotivosSazonalidades(db(), lerMotivos(db()), lerSazonalidades(db()),
+                                            lerMotivos(db()), {"NATAL", "PRE-NATAL"}),
+                 DbError);
+    EXPECT_EQ(sazonalidades(), QStringList({"1:NATAL"}));
+
+    // A name stored before the rule, in a list saved as read.
+    db().exec(QStringLiteral("UPDATE SAZONALIDADE SET DESCRICAO_DA_SAZONALIDADE = 'PRE-NATAL'"));
+    EXPECT_TRUE(gravarMotivosSazonalidades(db(), lerMotivos(db()), lerSazonalidades(db()),
+                                           {"VENCIDO", "QUEBRA", "AVARIA"}, {"PRE-NATAL"}));
+    EXPECT_EQ(motivos(), QStringList({"1:VENCIDO", "2:QUEBRA", "3:AVARIA"}));
+    EXPECT_EQ(sazonalidades(), QStringList({"1:PRE-NATAL"}));
+}
+
 // The data functions alone: rows without a position come last, blank entries are passed over.
 TEST_F(MotTest, ReadersAndTheRewrite) {
     db().exec(QStringLiteral("INSERT INTO MOTIVOS (DESCRICAO_DO_MOTIVO) VALUES ('SEM POSICAO')"));

@@ -1,6 +1,7 @@
 #include "registers/produto_simplificado.h"
 
 #include "form_produtos_fixture.h"
+#include "product/ficha_produto.h"
 #include "startup/journal.h"
 #include "startup/utilities.h"
 #include "support/banco_teste.h"
@@ -118,6 +119,32 @@ TEST_F(ProdutoSimplificadoTest, NewProductWithOpeningStockIsOneChange) {
                           QStringLiteral("|5|50")});
     EXPECT_EQ(auditoria(), QStringList{QStringLiteral("Cadastro do Produto MACARRAO ESPAGUETE")});
     EXPECT_EQ(flags(codigo), QStringLiteral("1|1|0"));
+}
+
+// A code a deleted product held, proposed again: the new product starts without the old one's
+// daily sales, prices, costs and supplier links (in either spelling of the code); another
+// product's rows stay.
+TEST_F(ProdutoSimplificadoTest, ANewProductOnADeletedProductsCodeStartsWithoutItsHistory) {
+    const QString codigo = QStringLiteral("000000000123");
+    for (const QString& c : {codigo, QStringLiteral("123"), kArrozSimplificado}) {
+        db().exec(QStringLiteral("INSERT INTO DESEMPENHO (COD_PRODUTO, DATA, QUANTIDADE) VALUES "
+                                 "(?, '2026-03-08', 4)"),
+                  {c});
+        db().exec(QStringLiteral("INSERT INTO MEDIAVENDA (COD_PRODUTO, PRECO, DATA) VALUES "
+                                 "(?, 80000, '2026-03-01')"),
+                  {c});
+        db().exec(QStringLiteral("INSERT INTO DFORNEC (FORNECEDOR, PRODUTO, PRECOCUSTO) VALUES "
+                                 "(9, ?, 30000)"),
+                  {c});
+    }
+    ASSERT_TRUE(gravarProdutoSimplificado(app(), novo(QStringLiteral("123"), QString()), true));
+    EXPECT_TRUE(vendasRecentes(db(), codigo).linhas.empty());
+    for (const char* tabela : {"DESEMPENHO", "MEDIAVENDA"})
+        EXPECT_EQ(linhas(QStringLiteral("SELECT COD_PRODUTO FROM %1").arg(QLatin1String(tabela))),
+                  QStringList{kArrozSimplificado})
+            << tabela;
+    EXPECT_EQ(linhas(QStringLiteral("SELECT PRODUTO FROM DFORNEC")),
+              QStringList{kArrozSimplificado});
 }
 
 TEST_F(ProdutoSimplificadoTest, NewProductWithoutStockMovesNothing) {

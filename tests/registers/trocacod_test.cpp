@@ -10,18 +10,18 @@
 #include "support/operador.h"
 #include "support/outra_maquina.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QApplication>
 #include <gtest/gtest.h>
 #include <map>
 
 using namespace kv;
-using kv::test::OutraMaquina;
 using kv::test::abrirJanela;
 using kv::test::digitarNaCelula;
+using kv::test::OutraMaquina;
 
 namespace {
 
@@ -298,8 +298,9 @@ TEST_F(TrocacodTest, AProductChangedOrGoneSinceTheListWasReadRefusesTheBatch) {
          "INSERT INTO PRODUTOS (COD_PRODUTO, DIGITO, DESCRICAO, METODO) "
          "VALUES ('000000004567', '', 'DA OUTRA', 1)",
          QString::fromUtf8(kCodigoJaExiste)},
-        {"renames the product", "UPDATE PRODUTOS SET DESCRICAO = 'ARROZ DA OUTRA' "
-                                "WHERE COD_PRODUTO = '000000000123'",
+        {"renames the product",
+         "UPDATE PRODUTOS SET DESCRICAO = 'ARROZ DA OUTRA' "
+         "WHERE COD_PRODUTO = '000000000123'",
          mensagemOutraMaquina()},
         {"gives the product another code",
          "UPDATE PRODUTOS SET COD_PRODUTO = '000000000321' WHERE COD_PRODUTO = '000000000123'",
@@ -433,37 +434,86 @@ TEST_F(TrocacodTest, GravarSavesTheMarkedRowsAndFillsAgain) {
     EXPECT_GE(estoqueMostrado, 1);
 }
 
-// A product whose stored code is no product code, marked by a change of its description: the
-// save names its row and puts the cursor on its code; a valid code typed there saves it. Its
-// 13-digit code with the check digit is taken as its 12 digits.
-TEST_F(TrocacodTest, AStoredCodeThatIsNoCodeIsNamedWithItsRow) {
+// A product whose stored code is no product code, marked by a change of its description, keeps
+// its code and check digit and takes the description, with the other rows of the save; a valid
+// code typed there later changes it. A 13-digit code with the check digit is taken as its 12
+// digits.
+TEST_F(TrocacodTest, AStoredCodeThatIsNoCodeKeepsItAndBlocksNoOtherRow) {
     db().exec("INSERT INTO PRODUTOS (COD_PRODUTO, DIGITO, DESCRICAO, METODO) VALUES "
-              "('A12', '', 'AZEITE', 1), ('7891234567895', '', 'BOLACHA', 1)");
+              "('A12', '7', 'AZEITE', 1), ('7891234567895', '', 'BOLACHA', 1)");
     trocacod* w = abrir();
     ASSERT_NE(w, nullptr);
     abrirJanela(w);
-    const int azeite = linhaDe(w, "AZEITE");
+    int azeite = linhaDe(w, "AZEITE");
     const int bolacha = linhaDe(w, "BOLACHA");
     EXPECT_EQ(w->grid1->text(bolacha, 2), "789123456789");
     digitarNaCelula(w->grid1, azeite, 4, QStringLiteral("AZEITE EXTRA"));
     digitarNaCelula(w->grid1, bolacha, 4, QStringLiteral("BOLACHA MARIA"));
     store.dialogs().clear();
     clicar(w, QStringLiteral("&Gravar"));
-    EXPECT_EQ(store.dialogs().texts(),
-              QStringList{QStringLiteral("ATENÇÃO, CÓDIGO INVÁLIDO. Linha %1, AZEITE EXTRA: o "
-                                         "código \"A12\" não tem 12 números; digite o código "
-                                         "novo.")
-                              .arg(azeite)});
-    EXPECT_EQ(w->grid1->activeRow(), azeite);
-    EXPECT_EQ(w->grid1->activeCol(), 2);
+    EXPECT_TRUE(store.dialogs().messages.isEmpty())
+        << store.dialogs().texts().join('|').toStdString();
+    const char* consulta = "SELECT COD_PRODUTO, DIGITO, DESCRICAO, METODO FROM PRODUTOS WHERE "
+                           "DESCRICAO LIKE 'AZEITE%' OR DESCRICAO LIKE 'BOLACHA%' ORDER BY "
+                           "DESCRICAO";
+    EXPECT_EQ(
+        test::linhasDaConsulta(db(), consulta),
+        (QStringList{"A12|7|AZEITE EXTRA|2",
+                     QStringLiteral("789123456789|%1|BOLACHA MARIA|2").arg(dig("789123456789"))}));
+
+    azeite = linhaDe(w, "AZEITE EXTRA");
     digitarNaCelula(w->grid1, azeite, 2, QStringLiteral("4567"));
+    clicar(w, QStringLiteral("&Gravar"));
+    EXPECT_TRUE(store.dialogs().messages.isEmpty())
+        << store.dialogs().texts().join('|').toStdString();
+    EXPECT_EQ(
+        test::linhasDaConsulta(db(), consulta),
+        (QStringList{QStringLiteral("000000004567|%1|AZEITE EXTRA|2").arg(dig(kNovo)),
+                     QStringLiteral("789123456789|%1|BOLACHA MARIA|2").arg(dig("789123456789"))}));
+}
+
+// An emptied description is refused at once and gets back the stored one; a product whose
+// description is stored NULL saves its new code and description, and saves again, with no
+// word of another machine.
+TEST_F(TrocacodTest, AnEmptiedDescriptionIsRefusedAndANullOneSavesAgain) {
+    trocacod* w = abrir();
+    ASSERT_NE(w, nullptr);
+    abrirJanela(w);
+    const int arroz = linhaDe(w, "ARROZ");
+    test::clicarCelula(w->grid1, arroz, 4);
+    test::tecla(Qt::Key_F2);
+    test::tecla(Qt::Key_A, Qt::ControlModifier);
+    test::tecla(Qt::Key_Backspace);
+    test::tecla(Qt::Key_Tab);
+    EXPECT_EQ(store.dialogs().texts(),
+              QStringList{"ATENÇÃO, A DESCRIÇÃO DO PRODUTO NÃO PODE FICAR VAZIA."});
+    EXPECT_EQ(w->grid1->text(arroz, 4), "ARROZ");
+    EXPECT_FALSE(w->grid1->isChecked(arroz, 1));
     store.dialogs().clear();
     clicar(w, QStringLiteral("&Gravar"));
-    EXPECT_TRUE(store.dialogs().messages.isEmpty()) << store.dialogs().texts().join('|').toStdString();
-    EXPECT_EQ(test::linhasDaConsulta(db(), "SELECT COD_PRODUTO, DESCRICAO FROM PRODUTOS WHERE "
-                                           "DESCRICAO LIKE 'AZEITE%' OR DESCRICAO LIKE 'BOLACHA%' "
-                                           "ORDER BY DESCRICAO"),
-              (QStringList{"000000004567|AZEITE EXTRA", "789123456789|BOLACHA MARIA"}));
+    EXPECT_EQ(test::linhasDaConsulta(db(), "SELECT DESCRICAO FROM PRODUTOS WHERE COD_PRODUTO = "
+                                           "'000000000123'"),
+              QStringList{"ARROZ"});
+    // Every writer meets the rule.
+    const ResultadoFicha vazia = trocarCodigos(app(), {{kAntigo, kNovo, dig(kNovo), " ", "ARROZ"}});
+    EXPECT_FALSE(vazia);
+    EXPECT_EQ(vazia.mensagem.toStdString(),
+              "ATENÇÃO, A DESCRIÇÃO DO PRODUTO NÃO PODE FICAR VAZIA.");
+
+    db().exec("UPDATE PRODUTOS SET DESCRICAO = NULL WHERE COD_PRODUTO = '000000000123'");
+    for (const char* codigo : {"4567", "4568"}) {
+        SCOPED_TRACE(codigo);
+        w->LER_TUDO();
+        const int linha = linhaDe(w, "");
+        digitarNaCelula(w->grid1, linha, 2, QString::fromLatin1(codigo));
+        store.dialogs().clear();
+        clicar(w, QStringLiteral("&Gravar"));
+        EXPECT_TRUE(store.dialogs().messages.isEmpty())
+            << store.dialogs().texts().join('|').toStdString();
+        EXPECT_EQ(test::linhasDaConsulta(db(), "SELECT COD_PRODUTO FROM PRODUTOS WHERE "
+                                               "DESCRICAO IS NULL"),
+                  QStringList{QStringLiteral("00000000%1").arg(QLatin1String(codigo))});
+    }
 }
 
 // Down in the search box goes to the row it found.

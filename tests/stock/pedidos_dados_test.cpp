@@ -372,15 +372,15 @@ TEST_F(PedidosDadosTest, OrderSheetLineForLine) {
             "",
             "Pedido realizado em : 09/03/2026",
             "Emitido em : 10/03/2026",
-            " -----------------------------------------------------------------------------",
-            "| Código        | Descrição                      |  Qtd  | Unit R$ | Total R$ |",
-            "|---------------+--------------------------------+-------+---------+----------|",
-            "| 0000000000123 | ARROZ TIPO 1 5KG               |     2 |   25.90 |    51.80 | ",
-            // A figure wider than its column is printed whole, never cut.
+            // A figure wider than its column is printed whole, never cut: the column widens.
+            " --------------------------------------------------------------------------------",
+            "| Código        | Descrição                      |   Qtd   | Unit R$ | Total R$  |",
+            "|---------------+--------------------------------+---------+---------+-----------|",
+            "| 0000000000123 | ARROZ TIPO 1 5KG               |       2 |   25.90 |     51.80 | ",
             "| 7891000000021 | FEIJAO BRANCO COM NOME MUITO L | 123.456 | 1234.56 | 152413.84 | ",
-            "|---------------+--------------------------------+-------+---------+----------|",
+            "|---------------+--------------------------------+---------+---------+-----------|",
             "|               | Total Geral                    | 125.456 | 1269.46 | 152465.64 | ",
-            " -----------------------------------------------------------------------------",
+            " --------------------------------------------------------------------------------",
         }));
 }
 
@@ -399,8 +399,9 @@ TEST_F(PedidosDadosTest, ClosingReceiptLineForLine) {
         pagos);
     const QString titulo = "MERCADO DO TESTE" + QString(50, ' ');
     using E = LinhaImpressa::Estilo;
+    // "1.25" is wider than the quantity column's three places: the column takes four.
     const QString regua =
-        " ---------------------------------------------------------------------------";
+        " ----------------------------------------------------------------------------";
     const std::vector<LinhaImpressa> esperado{
         {titulo, E::Titulo},
         {"Pedido número : 00012"},
@@ -411,12 +412,12 @@ TEST_F(PedidosDadosTest, ClosingReceiptLineForLine) {
         {"Pedido realizado em : 09/03/2026"},
         {"Emitido em : 10/03/2026"},
         {regua},
-        {"| Código Barras | Descrição                      | Qtd | Unit R$ | Total R$ |"},
-        {"|---------------+--------------------------------+-----+---------+----------|"},
-        {"| 0000000000123 | ARROZ TIPO 1 5KG               |   2 |   25.90 |    51.80 | "},
+        {"| Código Barras | Descrição                      | Qtd  | Unit R$ | Total R$ |"},
+        {"|---------------+--------------------------------+------+---------+----------|"},
+        {"| 0000000000123 | ARROZ TIPO 1 5KG               |    2 |   25.90 |    51.80 | "},
         {"| 0000000012342 | FEIJAO CARIOCA 1KG             | 1.25 |   38.56 |    48.20 | "},
-        {"|---------------+--------------------------------+-----+---------+----------|"},
-        {"|               | Total Geral                    | 3.25|   64.46 |   100.00 | "},
+        {"|---------------+--------------------------------+------+---------+----------|"},
+        {"|               | Total Geral                    |  3.25|   64.46 |   100.00 | "},
         {regua},
         {" Total Geral   R$ 100.00"},
         {" Desconto      R$ 10.00"},
@@ -446,6 +447,47 @@ TEST_F(PedidosDadosTest, ClosingReceiptLineForLine) {
     EXPECT_EQ(d.trechos[1].fonte, "COURIER NEW");
     EXPECT_EQ(d.trechos[1].tamanho, 10);
     EXPECT_FALSE(d.trechos[1].negrito || d.trechos[1].italico || d.trechos[1].sublinhado);
+}
+
+// Whatever the figures, every line of the table, on the order sheet and on the receipt, ends
+// where its rulers do: a column widens to its widest figure, and none is cut.
+TEST_F(PedidosDadosTest, EveryTableLineEndsAtTheRulers) {
+    const std::vector<std::vector<ItemPedido>> pedidos = {
+        {linha("0000000000123", "ARROZ", "2", "25.90")},
+        {linha("0000000000123", "ARROZ", "1002.5", "1000"),
+         linha("7891000000014", "FEIJAO", "1000", "1002.5")},
+        {linha("7891000000014", "FEIJAO", "0.001", "123456.78")},
+    };
+    PagamentosPedido pagos;
+    for (const std::vector<ItemPedido>& itens : pedidos) {
+        SCOPED_TRACE(itens.front().quantidade.toStdString());
+        for (const bool recibo : {false, true}) {
+            SCOPED_TRACE(recibo);
+            const std::vector<LinhaImpressa> linhas =
+                recibo ? linhasRecibo(impressaoPedido(itens), pagos)
+                       : linhasPedido(impressaoPedido(itens));
+            QString regua;
+            for (const LinhaImpressa& l : linhas) {
+                if (l.texto.startsWith(" ---")) {
+                    if (regua.isEmpty()) regua = l.texto;
+                    EXPECT_EQ(l.texto, regua);
+                } else if (l.texto.startsWith('|')) {
+                    ASSERT_FALSE(regua.isEmpty());
+                    // "|" under the ruler's first and one past its last dash.
+                    EXPECT_EQ(l.texto.trimmed().size(), regua.size() + 1) << l.texto.toStdString();
+                    EXPECT_TRUE(l.texto.trimmed().endsWith('|')) << l.texto.toStdString();
+                }
+            }
+            ASSERT_FALSE(regua.isEmpty());
+            for (const ItemPedido& i : itens) {
+                bool achado = false;
+                for (const LinhaImpressa& l : linhas)
+                    achado = achado || (l.texto.contains(" " + i.quantidade + " |") &&
+                                        l.texto.contains(" " + i.preco_total + " |"));
+                EXPECT_TRUE(achado) << i.quantidade.toStdString();
+            }
+        }
+    }
 }
 
 // On a store that keeps its stock split, what an order takes leaves the sales floor with it.
