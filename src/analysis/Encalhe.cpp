@@ -33,7 +33,8 @@ QStringList titulosEncalhe() {
 
 } // namespace
 
-Encalhe::Encalhe(App& app, QWidget* parent) : QWidget(parent), app_(app) {
+Encalhe::Encalhe(App& app, ProcessRunner& processos, QWidget* parent)
+    : QWidget(parent), app_(app), processos_(processos) {
     setObjectName(kJanelaEncalhe);
     setWindowTitle(QStringLiteral("Produtos SEM movimentação no período"));
     auto* layout = new QVBoxLayout(this);

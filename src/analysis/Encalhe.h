@@ -23,7 +23,7 @@ class Grid;
 class Encalhe : public QWidget, public RetornoListagem {
     Q_OBJECT
 public:
-    explicit Encalhe(App& app, QWidget* parent = nullptr);
+    Encalhe(App& app, ProcessRunner& processos, QWidget* parent = nullptr);
 
     QLineEdit* Text4; // "A partir de "
     QLineEdit* Text2; // "Quantos dias para trás:"
@@ -62,7 +62,7 @@ private:
     App& app_;
     // The limit of the list shown: a removal takes only products still without movement then.
     QDate limiteListado_;
-    SystemProcessRunner processos_;
+    ProcessRunner& processos_;
     QString destino_;
 };
 

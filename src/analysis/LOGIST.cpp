@@ -51,7 +51,8 @@ QLabel* valor(QWidget* pai, const QString& nome) {
 
 } // namespace
 
-LOGIST::LOGIST(App& app, QWidget* parent) : QWidget(parent), app_(app) {
+LOGIST::LOGIST(App& app, ProcessRunner& processos, QWidget* parent)
+    : QWidget(parent), app_(app), processos_(processos) {
     setObjectName(kJanelaLogist);
     setWindowTitle(QStringLiteral("Movimentação de Produtos (Logística)"));
 
@@ -365,10 +366,10 @@ void LOGIST::imprimirgrid1() {
     QString destinoSaidas = destino;
     if (destino.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         destinoSaidas = destino.left(destino.size() - 4) + QStringLiteral("-saidas.pdf");
-    if (!imprimirgrid(app_, sistema_, *grid1, cfg, QStringLiteral("Entradas de ") + periodo,
+    if (!imprimirgrid(app_, processos_, *grid1, cfg, QStringLiteral("Entradas de ") + periodo,
                       destino))
         return;
-    imprimirgrid(app_, sistema_, *grid2, cfg, QStringLiteral("Saídas de ") + periodo,
+    imprimirgrid(app_, processos_, *grid2, cfg, QStringLiteral("Saídas de ") + periodo,
                  destinoSaidas);
 }
 

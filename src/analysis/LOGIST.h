@@ -27,7 +27,7 @@ class App;
 class LOGIST : public QWidget {
     Q_OBJECT
 public:
-    explicit LOGIST(App& app, QWidget* parent = nullptr);
+    LOGIST(App& app, ProcessRunner& processos, QWidget* parent = nullptr);
 
     QTabWidget* SSTab1;
 
@@ -86,7 +86,7 @@ private:
 
     App& app_;
     // The grid printout takes a runner for the matrix printer, which this window never uses.
-    SystemProcessRunner sistema_;
+    ProcessRunner& processos_;
     QString destino_;
     QStringList produtos_; // Combo1's entries, for the search box
     int indice_calendario_ = 0;

@@ -45,7 +45,8 @@ Grid* gradeDeDoisSalao(QWidget* pai, const QString& nome, const QString& titulo1
 
 } // namespace
 
-SALAO::SALAO(App& app, QWidget* parent) : QWidget(parent), app_(app) {
+SALAO::SALAO(App& app, ProcessRunner& processos, QWidget* parent)
+    : QWidget(parent), app_(app), processos_(processos) {
     setObjectName(kJanelaSalao);
     setWindowTitle(QStringLiteral("Produtos consultas no salão"));
     const QDate hoje = app_.clock().today();

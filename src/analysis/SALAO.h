@@ -21,7 +21,7 @@ class App;
 class SALAO : public QWidget {
     Q_OBJECT
 public:
-    explicit SALAO(App& app, QWidget* parent = nullptr);
+    SALAO(App& app, ProcessRunner& processos, QWidget* parent = nullptr);
 
     QListWidget* List1;
     Grid* GRID2; // "Data início", "Data fim"
@@ -47,7 +47,7 @@ private:
 
     App& app_;
     // The grid printout hands no job to outside programs here.
-    SystemProcessRunner processos_;
+    ProcessRunner& processos_;
     QString destino_;
     DestaqueLinha destaque_;
 };

@@ -53,7 +53,8 @@ Grid* grade(QWidget* pai, const QString& nome, const QStringList& titulos) {
 
 } // namespace
 
-entrasai::entrasai(App& app, QWidget* parent) : QWidget(parent), app_(app) {
+entrasai::entrasai(App& app, ProcessRunner& processos, QWidget* parent)
+    : QWidget(parent), app_(app), processos_(processos) {
     setObjectName(kJanelaEntrasai);
     setWindowTitle(QStringLiteral("Movimentação de Produtos"));
     const QString pellaro = QString::fromLatin1(kTituloPellaro);
@@ -413,14 +414,12 @@ QString entrasai::tituloSaidas() const {
 }
 
 void entrasai::imprimirgrid1() {
-    imprimirgrid(app_, *processos_, *grid1,
-                 impressaoGrade(QStringLiteral("entrasai/imprimirgrid1")),
+    imprimirgrid(app_, processos_, *grid1, impressaoGrade(QStringLiteral("entrasai/imprimirgrid1")),
                  tituloEntradas_.isEmpty() ? tituloEntradas() : tituloEntradas_, destino_);
 }
 
 void entrasai::imprimirgrid2() {
-    imprimirgrid(app_, *processos_, *grid2,
-                 impressaoGrade(QStringLiteral("entrasai/imprimirgrid2")),
+    imprimirgrid(app_, processos_, *grid2, impressaoGrade(QStringLiteral("entrasai/imprimirgrid2")),
                  tituloSaidas_.isEmpty() ? tituloSaidas() : tituloSaidas_, destino_);
 }
 

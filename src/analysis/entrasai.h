@@ -27,7 +27,7 @@ struct FiltroSaidas;
 class entrasai : public QWidget {
     Q_OBJECT
 public:
-    explicit entrasai(App& app, QWidget* parent = nullptr);
+    entrasai(App& app, ProcessRunner& processos, QWidget* parent = nullptr);
 
     QTabWidget* SSTab1;
     // 0, 1: the entries' period; 2, 3: the exits'; 4: the exits' reason; 5: the entries' origin.
@@ -63,8 +63,6 @@ public:
 
     // Where printouts go: a printer's name or a ".pdf" path; empty for the current printer.
     void setDestinoImpressao(const QString& destino) { destino_ = destino; }
-    // What runs the matrix printer's job (item 51); the machine's own programs unless set.
-    void setProcessos(ProcessRunner& processos) { processos_ = &processos; }
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -78,8 +76,7 @@ private:
     QString tituloSaidas() const;
 
     App& app_;
-    SystemProcessRunner sistema_;
-    ProcessRunner* processos_ = &sistema_;
+    ProcessRunner& processos_;
     QString destino_;
     int indice_calendario_ = 0;
     // The exits' cursor row; the row left takes the window's colour.

@@ -8,12 +8,14 @@
 
 namespace kv {
 
-void registrarJanelasAnalise(App& app) {
-    app.windows().add(QStringLiteral("listLOG"), [&app] { return new listLOG(app); });
-    app.windows().add(QStringLiteral("SALAO"), [&app] { return new SALAO(app); });
+void registrarJanelasAnalise(App& app, ProcessRunner& processos) {
+    app.windows().add(QStringLiteral("listLOG"),
+                      [&app, &processos] { return new listLOG(app, processos); });
+    app.windows().add(QStringLiteral("SALAO"),
+                      [&app, &processos] { return new SALAO(app, processos); });
     // The older listing has no menu entry: it is reached by its name only.
     app.windows().add(QStringLiteral("listmat"), [&app] { return new listmat(app); });
-    registrarJanelasMovimento(app);
+    registrarJanelasMovimento(app, processos);
 }
 
 } // namespace kv

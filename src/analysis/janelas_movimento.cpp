@@ -7,10 +7,13 @@
 
 namespace kv {
 
-void registrarJanelasMovimento(App& app) {
-    app.windows().add(QStringLiteral("entrasai"), [&app] { return new entrasai(app); });
-    app.windows().add(QStringLiteral("LOGIST"), [&app] { return new LOGIST(app); });
-    app.windows().add(QStringLiteral("Encalhe"), [&app] { return new Encalhe(app); });
+void registrarJanelasMovimento(App& app, ProcessRunner& processos) {
+    app.windows().add(QStringLiteral("entrasai"),
+                      [&app, &processos] { return new entrasai(app, processos); });
+    app.windows().add(QStringLiteral("LOGIST"),
+                      [&app, &processos] { return new LOGIST(app, processos); });
+    app.windows().add(QStringLiteral("Encalhe"),
+                      [&app, &processos] { return new Encalhe(app, processos); });
 }
 
 } // namespace kv

@@ -76,7 +76,8 @@ QString caminhoConcorre(const Paths& paths) {
 
 } // namespace
 
-listLOG::listLOG(App& app, QWidget* parent) : QWidget(parent), app_(app) {
+listLOG::listLOG(App& app, ProcessRunner& processos, QWidget* parent)
+    : QWidget(parent), app_(app), processos_(processos) {
     setObjectName(kJanelaListlog);
     setWindowTitle(QStringLiteral("Saída de Produtos"));
     auto* layout = new QVBoxLayout(this);

@@ -50,7 +50,7 @@ inline const QString kCoberturaCurva = QStringLiteral(
 class listLOG : public QWidget {
     Q_OBJECT
 public:
-    explicit listLOG(App& app, QWidget* parent = nullptr);
+    listLOG(App& app, ProcessRunner& processos, QWidget* parent = nullptr);
 
     // The modality columns' widths count characters of this many pixels.
     static constexpr int kLarguraCaractere = 8;
@@ -236,7 +236,7 @@ private:
     QString hora_inicial, hora_final;
 
     App& app_;
-    SystemProcessRunner processos_;
+    ProcessRunner& processos_;
     QString destino_;
     QString maquina_;
     // The modality headers of the newer journal grid; nothing while it keeps its older columns.

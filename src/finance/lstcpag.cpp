@@ -288,8 +288,8 @@ bool lstcpag::eventFilter(QObject* objeto, QEvent* evento) {
 
 void lstcpag::normalizarPeriodo(int indice) {
     QLineEdit* campo = Text1[size_t(indice)];
-    converterDataDaCaixa(app_.dialogs(), campo);
-    if (!campo->text().isEmpty()) return;
+    // A refused date is typed again; only a box left empty takes the first or last due date.
+    if (!converterDataDaCaixa(app_.dialogs(), campo) || !campo->text().isEmpty()) return;
     const std::optional<QDate> d =
         indice == 0 ? primeiroVencimento(app_.mercado()) : ultimoVencimento(app_.mercado());
     if (d) campo->setText(d->toString(kTelaLstcpag));
@@ -496,7 +496,7 @@ void lstcpag::formatarValor(int linha, int coluna, const QString& campo) {
     if (lido.ok())
         grid1->setText(linha, coluna, lido.dinheiro.toString());
     else
-        app_.dialogs().warning(kAtencao + lido.erro, tituloLstcpag());
+        app_.dialogs().warning(lido.erro, tituloLstcpag());
 }
 
 void lstcpag::sairCelula(int linhaAntiga, int colunaAntiga, int linhaNova) {
@@ -517,12 +517,16 @@ void lstcpag::sairCelula(int linhaAntiga, int colunaAntiga, int linhaNova) {
     switch (colunaAntiga) {
     case kColVencimento:
     case kColPagamento: {
+        const bool colunaVencimento = colunaAntiga == kColVencimento;
         const QString texto = g.text(r, colunaAntiga).trimmed();
         if (texto.isEmpty()) return;
+        // What was typed is refused as typed, naming its column; no error happened.
         if (!dataDigitada(texto))
-            app_.dialogs().warning(kAtencao + QStringLiteral("Data inválida: ") +
-                                       digitadoNaMensagem(texto),
-                                   tituloLstcpag());
+            app_.dialogs().warning(
+                QStringLiteral("%1: ").arg(colunaVencimento ? QStringLiteral("Dt.Vencimento")
+                                                            : QStringLiteral("Dt. Pagamento")) +
+                    QString::fromUtf8(kDataInexistente).arg(digitadoNaMensagem(texto)),
+                tituloLstcpag());
         break;
     }
     case kColDescricao:

@@ -10,6 +10,7 @@
 #include "platform/controles.h"
 #include "platform/db.h"
 #include "platform/grid.h"
+#include "registers/registro_fornecedor.h"
 #include "startup/Estoque.h"
 #include "startup/app.h"
 #include "startup/utilities.h"
@@ -564,6 +565,11 @@ void NFENTR::procurar_fornecedor() {
 
 void NFENTR::Command5_Click() {
     if (!fornecedorLido_) return;
+    // What was typed is refused in its box, not reported as an error of the save; a count the
+    // row already held is not the operator's to mend here.
+    if (Text4[13]->text().trimmed() != fornecedorLido_->campos.value(12).trimmed() &&
+        !conferirDiasEntrega(app_, Text4[13], Recusado::Selecionar))
+        return;
     Ampulheta ampulheta;
     try {
         QStringList campos;

@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/grid.h"
 #include "registers/fornecedores.h"
+#include "registers/registro_fornecedor.h"
 #include "startup/app.h"
 
 #include <QCheckBox>
@@ -472,6 +473,8 @@ void NFENTRAUTO::Command5_Click() {
         Text4[4]->setFocus();
         return;
     }
+    // What was typed is refused in its box, not reported as an error of the save.
+    if (!conferirDiasEntrega(app_, Text4[13], Recusado::Selecionar)) return;
     Fornecedor f;
     QString* const campos[15] = {nullptr,     &f.cgc,    &f.ie,      &f.razaosoc, &f.fantasia,
                                  &f.endereco, &f.bairro, &f.cidade,  &f.cep,      &f.uf,

@@ -37,7 +37,8 @@ QLabel* faixa(const QString& texto, QWidget* pai) {
 
 } // namespace
 
-REAJALIQ::REAJALIQ(App& app, QWidget* parent) : QWidget(parent), app_(app) {
+REAJALIQ::REAJALIQ(App& app, ProcessRunner& processos, QWidget* parent)
+    : QWidget(parent), app_(app), processos_(processos) {
     setObjectName(kJanelaReajaliq);
     setWindowTitle(QStringLiteral("Mudar alíquotas"));
     auto* layout = new QVBoxLayout(this);

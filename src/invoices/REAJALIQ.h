@@ -24,7 +24,7 @@ struct LinhaMudanca;
 class REAJALIQ : public QWidget {
     Q_OBJECT
 public:
-    explicit REAJALIQ(App& app, QWidget* parent = nullptr);
+    REAJALIQ(App& app, ProcessRunner& processos, QWidget* parent = nullptr);
 
     // Where the printout goes: a printer's name or a ".pdf" path; empty for the current printer.
     void setDestinoImpressao(const QString& destino) { destino_ = destino; }
@@ -52,7 +52,7 @@ private:
 
     App& app_;
     // Never used to run a program: this printout has no matrix-printer road.
-    SystemProcessRunner processos_;
+    ProcessRunner& processos_;
     QString destino_;
     bool carregando_ = true;
 };

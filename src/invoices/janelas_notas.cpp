@@ -15,7 +15,8 @@ namespace kv {
 
 void registrarJanelasNotas(App& app, ProcessRunner& processos) {
     app.windows().add(QStringLiteral("aliq"), [&app] { return new aliq(app); });
-    app.windows().add(QStringLiteral("REAJALIQ"), [&app] { return new REAJALIQ(app); });
+    app.windows().add(QStringLiteral("REAJALIQ"),
+                      [&app, &processos] { return new REAJALIQ(app, processos); });
     app.windows().add(QStringLiteral("NFENTRAUTO"),
                       [&app, &processos] { return new NFENTRAUTO(app, processos); });
     app.windows().add(QStringLiteral("Form_NfeEntradas"),

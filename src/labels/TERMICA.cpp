@@ -37,6 +37,11 @@ const QString kInstrucoes =
 const QString kDescricaoBaixa =
     QStringLiteral("A posição da descrição (linha 1) precisa ser de 200 ou mais.");
 
+// A printer as the list shows it: its device name, " ON " and its port.
+QString entradaDaLista(const QString& nome, const QString& porta) {
+    return nome + QStringLiteral(" ON ") + porta;
+}
+
 // The installation notes, one line of the box each; every box ends with an empty line.
 const QStringList kNotaDatamax = {
     QStringLiteral("ADICIONE A IMPRESSORA NORMALMENTE OU USE OS "),
@@ -267,7 +272,7 @@ void TERMICA::Form_Load() {
     Impressoras& impressoras = app_.impressoras();
     List1->addItem(kSemImpressora);
     for (const QString& nome : impressoras.disponiveis())
-        List1->addItem(nome + QStringLiteral(" ON ") + impressoras.porta(nome));
+        List1->addItem(entradaDaLista(nome, impressoras.porta(nome)));
 }
 
 void TERMICA::mostrarLayout(const AbaLayout& aba, const LayoutTermica& layout) {
@@ -303,7 +308,8 @@ void TERMICA::gravarImpressora() {
         const QString entrada = item->text();
         Impressoras& impressoras = app_.impressoras();
         for (const QString& nome : impressoras.disponiveis()) {
-            if (!entrada.startsWith(nome) || !entrada.endsWith(impressoras.porta(nome))) continue;
+            // The whole entry: "Zebra" must not answer for "Zebra_raw" on the same port.
+            if (entrada != entradaDaLista(nome, impressoras.porta(nome))) continue;
             const QString arquivo = app_.paths().resolve(QStringLiteral("C:\\TVL\\TERMICA.DAD"));
             const QString pasta = QFileInfo(arquivo).absolutePath();
             QString erro = QStringLiteral("não foi possível criar a pasta ") + pasta;

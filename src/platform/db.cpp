@@ -681,8 +681,23 @@ void Database::addColumn(const QString& table, const QString& column, const QStr
     static const QRegularExpression validType(QStringLiteral("^[A-Za-z ()0-9]+$"));
     if (!validType.match(type).hasMatch())
         throw DbError(QStringLiteral("tipo inválido: %1").arg(type));
-    exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
-             .arg(quoteIdentifier(table), quoteIdentifier(column), type));
+    // A column already there is what the caller wants, also when another copy of the program
+    // starting at the same moment added it after the caller looked. The server checks and adds
+    // under the table's lock, and a failure there would end the caller's transaction; SQLite has
+    // no such clause, but its failed statement changes nothing, so the column is looked for
+    // again after it.
+    if (engine_ == Engine::PostgreSQL) {
+        exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN IF NOT EXISTS %2 %3")
+                 .arg(quoteIdentifier(table), quoteIdentifier(column), type));
+        return;
+    }
+    try {
+        exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                 .arg(quoteIdentifier(table), quoteIdentifier(column), type));
+    } catch (const DbError&) {
+        if (columnExists(table, column)) return;
+        throw;
+    }
 }
 
 void Database::copyTable(const QString& source, const QString& target) {

@@ -95,10 +95,19 @@ Money limiteDigitado(TipoNumero tipo) {
     return {};
 }
 
+QString semCaracteresDeControle(QStringView texto) {
+    QString limpo;
+    limpo.reserve(texto.size());
+    for (const QChar c : texto)
+        if (c.category() != QChar::Other_Control) limpo += c;
+    return limpo;
+}
+
 QString digitadoNaMensagem(QStringView texto) {
+    const QString limpo = semCaracteresDeControle(texto);
     constexpr qsizetype kMostrados = 30;
-    if (texto.size() <= kMostrados) return texto.toString();
-    return texto.left(kMostrados).toString() + QChar(0x2026);
+    if (limpo.size() <= kMostrados) return limpo;
+    return limpo.left(kMostrados) + QChar(0x2026);
 }
 
 NumeroDigitado lerNumeroDigitado(QStringView texto, const RegraNumero& regra) {

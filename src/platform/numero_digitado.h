@@ -46,8 +46,12 @@ struct NumeroDigitado {
 // Money::readNumber: this is for typing only.
 NumeroDigitado lerNumeroDigitado(QStringView texto, const RegraNumero& regra);
 
-// What was typed as a message repeats it: whole up to 30 characters, else its first 30 and "…",
-// so that a pasted page does not fill the message.
+// What was typed, as a message shows it: without control characters (a pasted NUL, tab or line
+// break), which would cut or break the message's text.
+QString semCaracteresDeControle(QStringView texto);
+
+// What was typed as a message repeats it: without control characters, whole up to 30
+// characters, else its first 30 and "…", so that a pasted page does not fill the message.
 QString digitadoNaMensagem(QStringView texto);
 
 // The largest magnitude a number of the kind may have.

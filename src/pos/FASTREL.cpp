@@ -45,7 +45,8 @@ void acrescentarLinha(Grid& g, const QStringList& textos) {
 
 } // namespace
 
-FASTREL::FASTREL(App& app, QWidget* parent) : QWidget(parent), app_(app) {
+FASTREL::FASTREL(App& app, ProcessRunner& processos, QWidget* parent)
+    : QWidget(parent), app_(app), processos_(processos) {
     setObjectName(kJanelaFastrel);
     setWindowTitle(kTituloFastrel);
     resize(980, 560);
@@ -205,7 +206,7 @@ std::optional<Dialogs::Message> FASTREL::lerMaquina(int maquina, TotalMaquina& g
     QString erro;
     if (!writeTextFile(troca.comando, comandoLeitura(maquina, app_.clock().today()), &erro))
         return falha(erro);
-    if (!processos_->startDetached(troca.programa, {}, troca.pasta, &erro)) return falha(erro);
+    if (!processos_.startDetached(troca.programa, {}, troca.pasta, &erro)) return falha(erro);
 
     QElapsedTimer espera;
     espera.start();
@@ -247,7 +248,7 @@ std::optional<Dialogs::Message> FASTREL::lerMaquina(int maquina, TotalMaquina& g
 }
 
 void FASTREL::imprimirgrid() {
-    kv::imprimirgrid(app_, *processos_, *grid_totais,
+    kv::imprimirgrid(app_, processos_, *grid_totais,
                      impressaoGrade(QStringLiteral("FASTREL/imprimirgrid")),
                      windowTitle().trimmed(), destino_);
 }

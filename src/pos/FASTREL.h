@@ -21,7 +21,7 @@ struct TotalMaquina;
 class FASTREL : public QWidget {
     Q_OBJECT
 public:
-    explicit FASTREL(App& app, QWidget* parent = nullptr);
+    FASTREL(App& app, ProcessRunner& processos, QWidget* parent = nullptr);
 
     Grid* grid_maquinas; // mark, checkout
     Grid* grid_vendas;   // checkout, coupon, hour, items, total
@@ -33,8 +33,6 @@ public:
     void lerMovimento();
     void imprimirgrid();
 
-    // Who starts VBDCOM3 and the printouts' batch file.
-    void setProcessos(ProcessRunner& processos) { processos_ = &processos; }
     // How long a checkout's answer is awaited.
     void setLimiteEspera(int milissegundos) { limiteEspera_ = milissegundos; }
     // Where the printout goes: a printer's name or a ".pdf" path; empty for the current printer.
@@ -52,8 +50,7 @@ private:
     std::optional<Dialogs::Message> lerMaquina(int maquina, TotalMaquina& geral);
 
     App& app_;
-    SystemProcessRunner sistema_;
-    ProcessRunner* processos_ = &sistema_;
+    ProcessRunner& processos_;
     int limiteEspera_ = 60000;
     QString destino_;
 };

@@ -33,7 +33,8 @@ const QColor kCancelada(255, 128, 128);
 
 } // namespace
 
-Form_Rel_Tef::Form_Rel_Tef(App& app, QWidget* parent) : QWidget(parent), app_(app) {
+Form_Rel_Tef::Form_Rel_Tef(App& app, ProcessRunner& processos, QWidget* parent)
+    : QWidget(parent), app_(app), processos_(processos) {
     setObjectName(kJanelaRelTef);
     setWindowTitle(QStringLiteral("Relatório de Vendas Tef"));
     const QDate hoje = app_.clock().today();
@@ -159,7 +160,7 @@ void Form_Rel_Tef::Imprimir_Tef() {
     const QString titulo = QStringLiteral("Relatório de Vendas TEF  periodo de: ") +
                            Text1[0]->text() + QStringLiteral(" até ") + Text1[1]->text() +
                            QLatin1Char(' ');
-    if (imprimirgrid(app_, *processos_, *grid_pesquisa, cfg, titulo, destino_))
+    if (imprimirgrid(app_, processos_, *grid_pesquisa, cfg, titulo, destino_))
         app_.dialogs().message({QStringLiteral("Impressão ok"),
                                 QString::fromLatin1(kTituloTorvaleQX),
                                 Dialogs::Icon::Information,
@@ -179,7 +180,7 @@ void Form_Rel_Tef::exportarExcel() {
     };
     e.nome_arquivo = QStringLiteral("relatorio_tef_") + dia(0) + QStringLiteral("_a_") + dia(1);
     e.planilhas = {planilhaDaGrade(QStringLiteral("TEF"), m.colunas, *grid_pesquisa)};
-    p_excell(e, app_.paths(), app_.dialogs(), *processos_);
+    p_excell(e, app_.paths(), app_.dialogs(), processos_);
 }
 
 void Form_Rel_Tef::closeEvent(QCloseEvent* evento) {

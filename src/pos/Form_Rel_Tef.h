@@ -23,7 +23,7 @@ class Grid;
 class Form_Rel_Tef : public QWidget {
     Q_OBJECT
 public:
-    explicit Form_Rel_Tef(App& app, QWidget* parent = nullptr);
+    Form_Rel_Tef(App& app, ProcessRunner& processos, QWidget* parent = nullptr);
 
     std::array<QLineEdit*, 2> Text1{};      // "Data inicial", "Data. final"
     std::array<QPushButton*, 2> Command2{}; // show data_01, data_02
@@ -44,16 +44,13 @@ public:
 
     // Where the printout goes: a printer's name or a ".pdf" path; empty for the current printer.
     void setDestinoImpressao(const QString& destino) { destino_ = destino; }
-    // Who opens the exported workbook.
-    void setProcessos(ProcessRunner& processos) { processos_ = &processos; }
 
 protected:
     void closeEvent(QCloseEvent* evento) override;
 
 private:
     App& app_;
-    SystemProcessRunner sistema_;
-    ProcessRunner* processos_ = &sistema_;
+    ProcessRunner& processos_;
     QString destino_;
 };
 

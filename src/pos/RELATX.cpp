@@ -22,7 +22,8 @@ const QString kJanelaRelatx = QStringLiteral("RELATX");
 
 } // namespace
 
-RELATX::RELATX(App& app, QWidget* parent) : QWidget(parent), app_(app) {
+RELATX::RELATX(App& app, ProcessRunner& processos, QWidget* parent)
+    : QWidget(parent), app_(app), processos_(processos) {
     setObjectName(kJanelaRelatx);
     setWindowTitle(QStringLiteral("Relatórios X"));
     auto* layout = new QVBoxLayout(this);

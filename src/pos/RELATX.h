@@ -17,7 +17,7 @@ class Grid;
 class RELATX : public QWidget {
     Q_OBJECT
 public:
-    explicit RELATX(App& app, QWidget* parent = nullptr);
+    RELATX(App& app, ProcessRunner& processos, QWidget* parent = nullptr);
 
     // "&Escolher arquivo", "&Imprimir", "&Sair".
     std::array<QPushButton*, 3> Command1{};
@@ -35,7 +35,7 @@ protected:
 private:
     App& app_;
     // The grid printout hands no job to outside programs here.
-    SystemProcessRunner processos_;
+    ProcessRunner& processos_;
     QString destino_;
 };
 

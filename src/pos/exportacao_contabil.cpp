@@ -71,9 +71,9 @@ std::optional<QString> chaveMesContabil(const QString& digitado) {
 
 QString caminhoExportacaoContabil(const Paths& paths, const QString& nomeLoja,
                                   const QString& chavePrimeiro, const QString& chaveUltimo) {
-    return paths.resolve(QStringLiteral("dados\\") + nomeDeArquivo(nomeLoja.trimmed()) +
-                         QLatin1Char('_') + chavePrimeiro + QLatin1Char('_') + chaveUltimo +
-                         QStringLiteral(".TXT"));
+    return paths.resolve(
+        QStringLiteral("dados\\") + nomeDeArquivo(nomeLoja.trimmed(), QStringLiteral("CONTABIL")) +
+        QLatin1Char('_') + chavePrimeiro + QLatin1Char('_') + chaveUltimo + QStringLiteral(".TXT"));
 }
 
 QHash<QString, double> vendasDoMes(const QString& caminho) {

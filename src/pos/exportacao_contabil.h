@@ -24,7 +24,8 @@ class Paths;
 std::optional<QString> chaveMesContabil(const QString& digitado);
 
 // The export file "dados\" + store name + "_" + first key + "_" + last key + ".TXT" under the
-// program folder. Characters a file name cannot hold become "_".
+// program folder. Characters a file name cannot hold become "_"; a store without a name is
+// "CONTABIL", never a file named "_0113_0313.TXT".
 QString caminhoExportacaoContabil(const Paths& paths, const QString& nomeLoja,
                                   const QString& chavePrimeiro, const QString& chaveUltimo);
 

@@ -15,14 +15,17 @@
 
 namespace kv {
 
-void registrarJanelasPos(App& app) {
+void registrarJanelasPos(App& app, ProcessRunner& processos) {
     app.windows().add(QStringLiteral("CANCCUP"), [&app] { return new CANCCUP(app); });
     app.windows().add(QStringLiteral("CCUPYANC"), [&app] { return new CCUPYANC(app); });
     app.windows().add(QStringLiteral("EXPORTCONT"), [&app] { return new EXPORTCONT(app); });
-    app.windows().add(QStringLiteral("FASTREL"), [&app] { return new FASTREL(app); });
-    app.windows().add(QStringLiteral("Form_Rel_Tef"), [&app] { return new Form_Rel_Tef(app); });
+    app.windows().add(QStringLiteral("FASTREL"),
+                      [&app, &processos] { return new FASTREL(app, processos); });
+    app.windows().add(QStringLiteral("Form_Rel_Tef"),
+                      [&app, &processos] { return new Form_Rel_Tef(app, processos); });
     app.windows().add(QStringLiteral("MOVCOPY"), [&app] { return new MOVCOPY(app); });
-    app.windows().add(QStringLiteral("RELATX"), [&app] { return new RELATX(app); });
+    app.windows().add(QStringLiteral("RELATX"),
+                      [&app, &processos] { return new RELATX(app, processos); });
     app.windows().add(QStringLiteral("TVLCCUP"), [&app] { return new TVLCCUP(app); });
     app.windows().add(QStringLiteral("nn"), [&app] { return new nn(app); });
     app.windows().add(QStringLiteral("redestat"), [&app] { return new redestat(app); });

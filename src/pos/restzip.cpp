@@ -5,6 +5,7 @@
 #include "platform/controles.h"
 #include "platform/db.h"
 #include "platform/files.h"
+#include "platform/numero_digitado.h"
 #include "startup/app.h"
 
 #include <QCloseEvent>
@@ -235,10 +236,14 @@ void restzip::descompactar() {
     const QString arquivo = Text2->text().trimmed();
     if (arquivo.isEmpty()) return;
     Dialogs& d = app_.dialogs();
-    // Nothing is asked about a file that is not there.
+    // Nothing is asked about a file that is not there: what was typed is refused in its box.
     if (!QFileInfo(QDir::fromNativeSeparators(arquivo)).isFile()) {
-        d.critical(QStringLiteral("Ocorreu o erro: ") + arquivo +
-                   QStringLiteral(": arquivo não encontrado"));
+        d.warning(QStringLiteral("Arquivo compactado: \"%1\" não existe: escolha-o na lista de "
+                                 "arquivos ou digite o caminho completo.")
+                      .arg(semCaracteresDeControle(arquivo)),
+                  QString::fromLatin1(kTituloPellaro));
+        Text2->setFocus(Qt::OtherFocusReason);
+        Text2->selectAll();
         return;
     }
     if (d.message({QStringLiteral("TEM CERTEZA QUE DESEJA SOBREPOR O ARQUIVO ANTERIOR POR ESTE? "),

@@ -7,9 +7,10 @@
 
 namespace kv {
 
-void registrarJanelasProduto(App& app, EtiquetasServico& etiquetas) {
-    app.windows().add(QStringLiteral("pproduto"),
-                      [&app, &etiquetas] { return new pproduto(app, etiquetas); });
+void registrarJanelasProduto(App& app, ProcessRunner& processos, EtiquetasServico& etiquetas) {
+    app.windows().add(QStringLiteral("pproduto"), [&app, &processos, &etiquetas] {
+        return new pproduto(app, processos, etiquetas);
+    });
     app.windows().add(QStringLiteral("ttransp"), [&app] { return new ttransp(app); });
     app.windows().add(QStringLiteral("imp_txt"), [&app] { return new imp_txt(app); });
 }

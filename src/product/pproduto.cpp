@@ -4,7 +4,6 @@
 #include "platform/controles.h"
 #include "platform/db.h"
 #include "platform/grid.h"
-#include "platform/process.h"
 #include "product/ficha_interno.h"
 #include "product/grade_cartaz.h"
 #include "product/pproduto_dados.h"
@@ -32,9 +31,8 @@ const QString kJanelaPproduto = QStringLiteral("pproduto");
 
 } // namespace
 
-pproduto::pproduto(App& app, EtiquetasServico& etiquetas, QWidget* parent)
-    : QWidget(parent), app_(app), etiquetas_(etiquetas),
-      processos_(std::make_unique<SystemProcessRunner>()) {
+pproduto::pproduto(App& app, ProcessRunner& processos, EtiquetasServico& etiquetas, QWidget* parent)
+    : QWidget(parent), app_(app), etiquetas_(etiquetas), processos_(processos) {
     setObjectName(kJanelaPproduto);
     construirTela();
 

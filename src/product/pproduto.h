@@ -43,7 +43,8 @@ inline constexpr const char* kEnderecoTabelaCest =
 class pproduto : public QWidget {
     Q_OBJECT
 public:
-    pproduto(App& app, EtiquetasServico& etiquetas, QWidget* parent = nullptr);
+    pproduto(App& app, ProcessRunner& processos, EtiquetasServico& etiquetas,
+             QWidget* parent = nullptr);
     ~pproduto() override;
 
     // "1" while the window serves as the product search of the automatic invoice entry.
@@ -380,7 +381,7 @@ private:
 
     App& app_;
     EtiquetasServico& etiquetas_;
-    std::unique_ptr<ProcessRunner> processos_;
+    ProcessRunner& processos_;
     QString tag_;
 
     // The product as it was loaded: what saving compares against.

@@ -461,7 +461,7 @@ void pproduto::imprimir_composicao() {
     ImpressaoGrade cfg = impressaoGrade(QStringLiteral("pproduto/imprimir_composicao"));
     cfg.linha_inicial = 1;
     cfg.linha_final = ultima;
-    imprimirgrid(app_, *processos_, *grid_compor, cfg,
+    imprimirgrid(app_, processos_, *grid_compor, cfg,
                  QStringLiteral("Composição do produto  ") + Text1[0]->text() + Text1[1]->text() +
                      QStringLiteral(" - ") + Text1[2]->text(),
                  destino);
@@ -532,7 +532,7 @@ void pproduto::imp_compostos() {
     }
     const QString destino = app_.dialogs().choosePrinter(QStringLiteral("Imprimir"));
     if (destino.isEmpty()) return;
-    imprimirgrid(app_, *processos_, *grid_imprimir_compostos,
+    imprimirgrid(app_, processos_, *grid_imprimir_compostos,
                  impressaoGrade(QStringLiteral("pproduto/imp_compostos")),
                  QStringLiteral("Produtos Compostos - ") + agoraComposicao(app_), destino);
 }
@@ -541,7 +541,7 @@ void pproduto::implistadebaixo() {
     const QListWidgetItem* item = List5->currentItem();
     const QString destino = app_.dialogs().choosePrinter(QStringLiteral("Imprimir"));
     if (destino.isEmpty()) return;
-    imprimirgrid(app_, *processos_, *grid_composto_de,
+    imprimirgrid(app_, processos_, *grid_composto_de,
                  impressaoGrade(QStringLiteral("pproduto/implistadebaixo")),
                  QStringLiteral("Composição de ") + (item ? item->text() : QString()), destino);
 }

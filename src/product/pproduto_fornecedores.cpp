@@ -249,7 +249,7 @@ void pproduto::Command14_Click() {
         destino = app_.dialogs().choosePrinter(QStringLiteral("Imprimir"));
         if (destino.isEmpty()) return;
     }
-    imprimirgrid(app_, *processos_, *grid_fornecedores,
+    imprimirgrid(app_, processos_, *grid_fornecedores,
                  impressaoGrade(QStringLiteral("pproduto/Command14")),
                  app_.clock().today().toString(kDia) + QStringLiteral(" - Fornecedores de ") +
                      Grid_produto->text(1, 2),

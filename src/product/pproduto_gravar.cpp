@@ -375,7 +375,7 @@ void pproduto::imprimirFicha() {
     if (destino.isEmpty()) return;
     const QString titulo = QStringLiteral("Ficha do produto  ") +
                            app_.clock().now().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-    imprimirgrid(app_, *processos_, *GRID8, impressaoGrade(QStringLiteral("pproduto/imprimirgrid")),
+    imprimirgrid(app_, processos_, *GRID8, impressaoGrade(QStringLiteral("pproduto/imprimirgrid")),
                  titulo, destino);
 }
 

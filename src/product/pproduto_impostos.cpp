@@ -166,7 +166,7 @@ void pproduto::Command20_Click(int indice) {
 void pproduto::imprimir_superv() {
     const QString destino = app_.dialogs().choosePrinter(QStringLiteral("Imprimir"));
     if (destino.isEmpty()) return;
-    imprimirgrid(app_, *processos_, *Grid_supervisor,
+    imprimirgrid(app_, processos_, *Grid_supervisor,
                  impressaoGrade(QStringLiteral("pproduto/imprimir_superv")),
                  QStringLiteral("Produtos que pedem supervisor nos pdvs"), destino);
 }
@@ -265,7 +265,7 @@ void pproduto::gravarSemImpostos() {
 void pproduto::IMPRIMIR_NCM() {
     const QString destino = app_.dialogs().choosePrinter(QStringLiteral("Imprimir"));
     if (destino.isEmpty()) return;
-    imprimirgrid(app_, *processos_, *GRID_NCM,
+    imprimirgrid(app_, processos_, *GRID_NCM,
                  impressaoGrade(QStringLiteral("pproduto/IMPRIMIR_NCM")),
                  QStringLiteral("Produtos sem NCM"), destino);
 }

@@ -613,7 +613,7 @@ void pproduto::imprimirgridcomum() {
     cfg.linha_inicial = bloco ? std::max(bloco->row, 1) : grid4->activeRow();
     cfg.linha_final = bloco ? std::min(bloco->row2, grid4->maxRows()) : grid4->activeRow();
     if (cfg.linha_inicial < 1 || cfg.linha_final < cfg.linha_inicial) return;
-    imprimirgrid(app_, *processos_, *grid4, cfg,
+    imprimirgrid(app_, processos_, *grid4, cfg,
                  QStringLiteral("Listagem de lote - ") + agoraLote(app_));
 }
 
@@ -660,7 +660,7 @@ void pproduto::imprimirgrid4() {
         grid_sjoao->setText(linha, kCompradoEm,
                             textoDataLote(d.compra, QStringLiteral("dd/MM/yy")));
     }
-    imprimirgrid(app_, *processos_, *grid_sjoao,
+    imprimirgrid(app_, processos_, *grid_sjoao,
                  impressaoGrade(QStringLiteral("pproduto/imprimirgrid4")),
                  QStringLiteral("Listagem de lote - ") + agoraLote(app_));
 }
@@ -677,7 +677,7 @@ void pproduto::exportarLote() {
     e.apagar_anteriores = m.apagar_anteriores;
     e.mostrar_pronto = m.mostrar_pronto;
     ampulheta.desligar();
-    p_excell(e, app_.paths(), app_.dialogs(), *processos_);
+    p_excell(e, app_.paths(), app_.dialogs(), processos_);
 }
 
 } // namespace kv

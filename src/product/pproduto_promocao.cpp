@@ -207,7 +207,7 @@ void pproduto::acompanharMudancaPropria(const QStringList& codigos) {
 }
 
 void pproduto::imprimir_promocao() {
-    imprimirgrid(app_, *processos_, *grid_promocao,
+    imprimirgrid(app_, processos_, *grid_promocao,
                  impressaoGrade(QStringLiteral("pproduto/imprimir_promocao")),
                  QStringLiteral("Produtos em promoção"));
 }
@@ -332,7 +332,7 @@ void pproduto::ativar_todos() {
 
 void pproduto::imprimirgrid_nao_encontrados() {
     if (grid_nao_encontrados->maxRows() == 0) return;
-    imprimirgrid(app_, *processos_, *grid_nao_encontrados,
+    imprimirgrid(app_, processos_, *grid_nao_encontrados,
                  impressaoGrade(QStringLiteral("pproduto/imprimirgrid_nao_encontrados")),
                  QStringLiteral("Não encontrados na importaçao do encarte"));
 }

@@ -16,6 +16,7 @@
 #include "product/ficha_produto.h"
 #include "product/lote.h"
 #include "product/sazonalidade.h"
+#include "registers/cadastros.h"
 #include "startup/app.h"
 #include "startup/utilities.h"
 
@@ -630,6 +631,12 @@ bool Form_Produtos::sairCampo(int indice) {
     const bool criando = !editando_produto && modo_ == Modo::Novo;
     if (criando) {
         const QString codigo = codigoFormatado(Text1[0]->text().left(12));
+        if (indice == 0 && !codigo.isEmpty() && valorNumerico(codigo) <= 0) {
+            aviso(mensagemCodigoZero(Text1[0]->text()));
+            devolverFoco(Text1[0]);
+            Text1[0]->selectAll();
+            return false;
+        }
         std::optional<ItemLista> dono;
         try {
             if (!codigo.isEmpty()) dono = procurarPorCodigo(app_.mercado(), codigo);

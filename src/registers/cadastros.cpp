@@ -1,5 +1,6 @@
 #include "registers/cadastros.h"
 
+#include "platform/numero_digitado.h"
 #include "startup/run_state.h"
 
 namespace kv {
@@ -65,6 +66,11 @@ int tamanhoColuna(const QString& tabela, const QString& coluna) {
 
 bool podeGravarCadastros(const RunState& s) {
     return s.nivel_operador != 0;
+}
+
+QString mensagemCodigoZero(const QString& digitado) {
+    return QStringLiteral("Código: \"%1\" não serve: o código de um produto não pode ser zero.")
+        .arg(digitadoNaMensagem(digitado.trimmed()));
 }
 
 } // namespace kv

@@ -16,4 +16,8 @@ int tamanhoColuna(const QString& tabela, const QString& coluna);
 bool podeGravarCadastros(const RunState& s);
 inline constexpr char kSemPermissaoCadastro[] = "Operador sem permissão para alterar cadastros.";
 
+// A product code whose number is 0 names no product (no checkout sells code 0): the registers'
+// code boxes refuse it, and their saves, with this message naming the box and what was typed.
+QString mensagemCodigoZero(const QString& digitado);
+
 } // namespace kv

@@ -990,6 +990,15 @@ void cprodut::verificarCodigo(const QString& digitado) {
         irPara(Text1[0]);
         return;
     }
+    if (valorInteiro(codigo) == 0) {
+        // Entering the code box again empties it and its check digit, for the code to be typed
+        // again.
+        avisar(mensagemCodigoZero(digitado), Dialogs::Icon::Warning);
+        s.codigo_produto_atual.clear();
+        irPara(Text1[0]);
+        habilitarBotoes();
+        return;
+    }
     try {
         if (const auto p = produtoCadastrado(db, codigo, s.tamanho_max_codigo)) {
             Text1[1]->setText(p->digito);

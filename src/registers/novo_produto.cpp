@@ -7,6 +7,7 @@
 #include "product/ficha_interno.h"
 #include "product/flags.h"
 #include "product/regras_produto.h"
+#include "registers/cadastros.h"
 #include "registers/leitura_cadastro.h"
 #include "startup/app.h"
 #include "startup/audit.h"
@@ -358,6 +359,11 @@ std::vector<qint64> codigosVaziosCadastro(Database& db, int limite) {
 ResultadoFicha gravarNovoProduto(App& app, const NovoProduto& p) {
     if (!podeGravarFicha(app.state)) return semPermissaoFicha();
     const QString codigo = p.cod_produto.trimmed();
+    if (codigo.size() == 12 && codigoSomenteDigitos(codigo) && valorInteiro(codigo) == 0) {
+        ResultadoFicha r = recusaFicha(mensagemCodigoZero(codigo), Dialogs::Icon::Warning);
+        r.campo = CampoFicha::Codigo;
+        return r;
+    }
     if (!codigoGravavel(codigo)) return {false, {}, {}, Dialogs::Icon::None, CampoFicha::Codigo};
 
     Database& db = app.mercado();

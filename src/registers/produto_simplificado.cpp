@@ -10,6 +10,7 @@
 #include "product/flags.h"
 #include "product/lote.h"
 #include "product/regras_produto.h"
+#include "registers/cadastros.h"
 #include "registers/leitura_cadastro.h"
 #include "registers/troca_codigo.h"
 #include "startup/app.h"
@@ -478,8 +479,13 @@ ResultadoFicha gravarProdutoSimplificado(App& app, const ProdutoSimplificado& p,
                                          const std::optional<ProdutoSimplificado>& lido) {
     if (!podeGravarFicha(app.state)) return semPermissaoFicha();
     const QString codigo = criando ? codigoFormatado(p.cod_produto) : p.cod_produto.trimmed();
-    if (codigo.isEmpty() || valorNumerico(codigo) <= 0)
-        return {false, {}, {}, Dialogs::Icon::None, CampoFicha::Codigo};
+    if (codigo.isEmpty()) return {false, {}, {}, Dialogs::Icon::None, CampoFicha::Codigo};
+    if (valorNumerico(codigo) <= 0) {
+        ResultadoFicha r = recusaFicha(mensagemCodigoZero(p.cod_produto), Dialogs::Icon::Warning);
+        r.titulo = QString::fromUtf8(kTituloTorvaleQX);
+        r.campo = CampoFicha::Codigo;
+        return r;
+    }
     if (const QString erro = conferirNumeros(p, criando); !erro.isEmpty()) {
         ResultadoFicha r = recusaFicha(erro, Dialogs::Icon::Warning);
         r.titulo = QString::fromUtf8(kTituloTorvaleQX);

@@ -54,15 +54,16 @@ bool diasEntregaAceitos(const QString& texto) {
     return texto.isEmpty() || (dias.ok() && dias.valor != 0);
 }
 
-bool conferirDiasEntrega(App& app, QLineEdit* caixa) {
-    if (diasEntregaAceitos(caixa->text())) return true;
+bool conferirDiasEntrega(App& app, QLineEdit* caixa, Recusado recusado) {
+    if (diasEntregaAceitos(caixa->text().trimmed())) return true;
     QApplication::beep();
     // 0 keeps the window's own message; a text that is no count of days the reader's.
     const NumeroDigitado dias = lerDiasEntrega(caixa->text());
     app.dialogs().warning(dias.ok() ? QStringLiteral("Status deverá ser numérico.") : dias.erro,
                           kTituloPellaro);
-    caixa->clear();
+    if (recusado == Recusado::Esvaziar) caixa->clear();
     caixa->setFocus(Qt::OtherFocusReason);
+    caixa->selectAll();
     return false;
 }
 

@@ -29,9 +29,11 @@ NumeroDigitado lerDiasEntrega(const QString& texto);
 // Whether a "Dias p/entrega" text may be stored: empty, or a count of days other than 0.
 bool diasEntregaAceitos(const QString& texto);
 // The check of the "Dias p/entrega" box: a refused text beeps, shows "Status deverá ser
-// numérico." for 0 or the reader's message for a text that is no count, is emptied and keeps
-// the focus. Returns whether the text passed.
-bool conferirDiasEntrega(App& app, QLineEdit* caixa);
+// numérico." for 0 or the reader's message for a text that is no count, is emptied (or, with
+// Recusado::Selecionar, kept and selected to be typed over) and keeps the focus. Returns whether
+// the text passed.
+enum class Recusado { Esvaziar, Selecionar };
+bool conferirDiasEntrega(App& app, QLineEdit* caixa, Recusado recusado = Recusado::Esvaziar);
 
 // The supplier typed in the boxes 1 to 14: an empty box gives one blank, as the columns keep
 // no empty text, except the delivery days, which stay empty (NULL) or become their number.

@@ -32,14 +32,14 @@ namespace kv {
 
 void montarPrograma(App& app, ProcessRunner& processos, EtiquetasServico& etiquetas) {
     registrarJanelasPrincipais(app, processos);
-    registrarJanelasProduto(app, etiquetas);
+    registrarJanelasProduto(app, processos, etiquetas);
     registrarJanelasRegistros(app, processos, etiquetas);
     registrarJanelasEtiquetas(app, processos, etiquetas);
     registrarJanelasNotas(app, processos);
     registrarJanelasFinanceiro(app, processos);
     registrarJanelasEstoque(app, processos);
-    registrarJanelasAnalise(app);
-    registrarJanelasPos(app);
+    registrarJanelasAnalise(app, processos);
+    registrarJanelasPos(app, processos);
     registrarJanelasPrecos(app, processos, etiquetas);
     // The point-of-sale load: by hand it shows its messages, on the timer it only logs them.
     app.cargaPdv = ligarCargaPdv(app);

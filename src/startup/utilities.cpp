@@ -2,6 +2,7 @@
 
 #include "platform/db.h"
 #include "platform/dialogs.h"
+#include "platform/numero_digitado.h"
 #include "startup/run_state.h"
 
 #include <QCoreApplication>
@@ -131,8 +132,12 @@ bool converterDataDaCaixa(Dialogs& dialogos, QLineEdit* campo) {
     const QString data = converter_data(digitada);
     campo->setText(data);
     if (!digitada.isEmpty() && data.isEmpty()) {
-        dialogos.warning(QString::fromUtf8(kDataInexistente).arg(digitada),
+        dialogos.warning(QString::fromUtf8(kDataInexistente).arg(digitadoNaMensagem(digitada)),
                          QStringLiteral("Data inválida"));
+        // The date is typed again where it was refused, wherever the key or click that left the
+        // box was taking the cursor.
+        campo->setFocus(Qt::OtherFocusReason);
+        campo->selectAll();
         return false;
     }
     return true;

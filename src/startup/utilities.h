@@ -27,7 +27,8 @@ QString converter_data(const QString& digitada);
 // The same from `data_digitada` into `data_convertida`.
 void converter_data(RunState& s);
 // Leaving a date box: the date typed is shown as "dd/mm/yyyy"; a text that is no date is said
-// so (kDataInexistente) and the box emptied, never silently. False after such a text.
+// so (kDataInexistente) and the box emptied, never silently, and the box takes the focus back
+// for the date to be typed again. False after such a text.
 bool converterDataDaCaixa(Dialogs& dialogos, QLineEdit* campo);
 inline constexpr char kDataInexistente[] = "A data \"%1\" não existe: digite-a de novo.";
 

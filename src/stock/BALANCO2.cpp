@@ -37,7 +37,8 @@ constexpr int kColunaDescricao = 4;
 
 } // namespace
 
-BALANCO2::BALANCO2(App& app, QWidget* parent) : QWidget(parent), app_(app) {
+BALANCO2::BALANCO2(App& app, ProcessRunner& processos, QWidget* parent)
+    : QWidget(parent), app_(app), processos_(processos) {
     setObjectName(kNomeBalanco2);
     setWindowTitle(QStringLiteral("Balanço (SALÃO E DEPÓSITO)"));
     auto* layout = new QVBoxLayout(this);

@@ -27,7 +27,7 @@ class App;
 class BALANCO2 : public QWidget {
     Q_OBJECT
 public:
-    explicit BALANCO2(App& app, QWidget* parent = nullptr);
+    BALANCO2(App& app, ProcessRunner& processos, QWidget* parent = nullptr);
 
     QLineEdit* Text1;    // "Data da coleta dos dados:"
     QLineEdit* Text12;   // "Nome do digitador:"
@@ -96,7 +96,7 @@ private:
 
     App& app_;
     // Never used to run a program: these printouts have no matrix-printer road.
-    SystemProcessRunner processos_;
+    ProcessRunner& processos_;
     RetratoLocal retrato_;
     // The product the code field found, until it gets the focus again.
     std::optional<BuscaBalcao> encontrado_;

@@ -136,8 +136,8 @@ bool DEPLOJA::eventFilter(QObject* objeto, QEvent* evento) {
 void DEPLOJA::sairDaData(bool avancar) {
     if (!dataPendente_) return;
     dataPendente_ = false;
-    converterDataDaCaixa(app_.dialogs(), Text1[0]);
-    if (avancar) entrarNaGrade();
+    // A refused date is typed again in its box, not left for the grid.
+    if (converterDataDaCaixa(app_.dialogs(), Text1[0]) && avancar) entrarNaGrade();
 }
 
 void DEPLOJA::entrarNaGrade() {

@@ -26,7 +26,8 @@ const QString kJanelaLsdepsal = QStringLiteral("LSDEPSAL");
 
 } // namespace
 
-LSDEPSAL::LSDEPSAL(App& app, QWidget* parent) : QWidget(parent), app_(app) {
+LSDEPSAL::LSDEPSAL(App& app, ProcessRunner& processos, QWidget* parent)
+    : QWidget(parent), app_(app), processos_(processos) {
     setObjectName(kJanelaLsdepsal);
     setWindowTitle(QStringLiteral("Lista de mercadorias que saíram do depósito para o salão."));
     auto* layout = new QVBoxLayout(this);

@@ -19,7 +19,7 @@ class App;
 class LSDEPSAL : public QWidget {
     Q_OBJECT
 public:
-    explicit LSDEPSAL(App& app, QWidget* parent = nullptr);
+    LSDEPSAL(App& app, ProcessRunner& processos, QWidget* parent = nullptr);
 
     // The period's first and last day, and the product.
     std::array<QLineEdit*, 3> Text1{};
@@ -41,7 +41,7 @@ protected:
 private:
     App& app_;
     // The grid printout hands no job to outside programs here.
-    SystemProcessRunner processos_;
+    ProcessRunner& processos_;
     QString destino_;
     DestaqueLinha destaque_;
     // The field's normalisation is still due on this visit.

@@ -30,7 +30,8 @@ QDate diaDigitado(const QString& texto) {
 
 } // namespace
 
-LSTSAIDA::LSTSAIDA(App& app, QWidget* parent) : QWidget(parent), app_(app) {
+LSTSAIDA::LSTSAIDA(App& app, ProcessRunner& processos, QWidget* parent)
+    : QWidget(parent), app_(app), processos_(processos) {
     setObjectName(kJanelaLstsaida);
     setWindowTitle(QStringLiteral("Listagem de Notas de Saída por DATA DE EMISSÃO"));
     auto* layout = new QVBoxLayout(this);

@@ -19,7 +19,7 @@ class App;
 class LSTSAIDA : public QWidget {
     Q_OBJECT
 public:
-    explicit LSTSAIDA(App& app, QWidget* parent = nullptr);
+    LSTSAIDA(App& app, ProcessRunner& processos, QWidget* parent = nullptr);
 
     // The period's first and last day, and the client.
     std::array<QLineEdit*, 3> Text1{};
@@ -42,7 +42,7 @@ protected:
 
 private:
     App& app_;
-    SystemProcessRunner processos_;
+    ProcessRunner& processos_;
     QString destino_;
     DestaqueLinha destaque_;
 };

@@ -8,13 +8,13 @@
 #include "platform/grid.h"
 #include "platform/process.h"
 #include "platform/quantity.h"
+#include "platform/retorno_janela.h"
 #include "startup/app.h"
 #include "startup/manutencao_diaria.h"
 #include "startup/utilities.h"
 #include "stock/notas_saida_dados.h"
 #include "stock/quantidade_digitada.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFormLayout>
@@ -46,6 +46,9 @@ QString tituloNfsaida() {
 
 NFSAIDA::NFSAIDA(App& app, ProcessRunner& processos, QWidget* parent)
     : QWidget(parent), app_(app), processos_(processos) {
+    // Back from another window the cursor starts at the client; back from one of the window's
+    // own message boxes it stays where the check that showed it put it.
+    new RetornoJanela(*this, [this] { Text1[0]->setFocus(Qt::ActiveWindowFocusReason); });
     setObjectName(kJanelaNfsaida);
     setWindowTitle(QStringLiteral("Cadastro de Notas (SAÍDA)"));
     auto* layout = new QVBoxLayout(this);
@@ -169,7 +172,6 @@ void NFSAIDA::changeEvent(QEvent* evento) {
     if (evento->type() != QEvent::ActivationChange || !isActiveWindow()) return;
     cabecalhoPreco();
     Command1[0]->setEnabled(app_.state.nivel_operador != 0);
-    if (!isAncestorOf(QApplication::focusWidget())) Text1[0]->setFocus();
 }
 
 void NFSAIDA::cabecalhoPreco() {
@@ -235,11 +237,8 @@ void NFSAIDA::enterNaGrade(int linha, int coluna) {
 
 void NFSAIDA::sairDaData(int i) {
     QLineEdit* campo = Text1[size_t(i)];
-    // A date that does not exist is said so and typed again, not replaced.
-    if (!converterDataDaCaixa(app_.dialogs(), campo)) {
-        campo->setFocus();
-        return;
-    }
+    // A date that does not exist is said so and typed again in its box, not replaced.
+    if (!converterDataDaCaixa(app_.dialogs(), campo)) return;
     if (!campo->text().isEmpty()) {
         if (i == 5 && campo->hasFocus()) {
             grid1->setFocus();

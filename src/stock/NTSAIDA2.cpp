@@ -33,7 +33,8 @@ QString tituloNtsaida2() {
 
 } // namespace
 
-NTSAIDA2::NTSAIDA2(App& app, QWidget* parent) : QWidget(parent), app_(app) {
+NTSAIDA2::NTSAIDA2(App& app, ProcessRunner& processos, QWidget* parent)
+    : QWidget(parent), app_(app), processos_(processos) {
     setObjectName(kJanelaNtsaida2);
     setWindowTitle(QStringLiteral("Nota de Saída"));
     auto* layout = new QVBoxLayout(this);

@@ -22,7 +22,7 @@ class App;
 class NTSAIDA2 : public QWidget {
     Q_OBJECT
 public:
-    explicit NTSAIDA2(App& app, QWidget* parent = nullptr);
+    NTSAIDA2(App& app, ProcessRunner& processos, QWidget* parent = nullptr);
 
     QLineEdit* Text2 = nullptr; // "Nº Nota"
     // 0 client, 1 address, 2 telephone, 3 who asked, 4 issue date, 5 due date, 9 total.
@@ -52,7 +52,7 @@ private:
     NumeroDigitado lerNumero() const;
 
     App& app_;
-    SystemProcessRunner processos_;
+    ProcessRunner& processos_;
     QString destino_;
     std::optional<NotaGravada> nota_;
     DestaqueLinha destaque1_, destaque2_;

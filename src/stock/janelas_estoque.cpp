@@ -18,12 +18,15 @@
 namespace kv {
 
 void registrarJanelasEstoque(App& app, ProcessRunner& processos) {
-    app.windows().add(QStringLiteral("BALANCO2"), [&app] { return new BALANCO2(app); });
-    app.windows().add(QStringLiteral("turmas"), [&app] { return new turmas(app); });
+    app.windows().add(QStringLiteral("BALANCO2"),
+                      [&app, &processos] { return new BALANCO2(app, processos); });
+    app.windows().add(QStringLiteral("turmas"),
+                      [&app, &processos] { return new turmas(app, processos); });
     app.windows().add(QStringLiteral("balanco"), [&app] { return new balanco(app); });
     app.windows().add(QStringLiteral("ballista"), [&app] { return new ballista(app); });
     app.windows().add(QStringLiteral("DEPLOJA"), [&app] { return new DEPLOJA(app); });
-    app.windows().add(QStringLiteral("LSDEPSAL"), [&app] { return new LSDEPSAL(app); });
+    app.windows().add(QStringLiteral("LSDEPSAL"),
+                      [&app, &processos] { return new LSDEPSAL(app, processos); });
     app.windows().add(QStringLiteral("tbpcusto"),
                       [&app, &processos] { return new tbpcusto(app, processos); });
     app.windows().add(QStringLiteral("POSINV"),

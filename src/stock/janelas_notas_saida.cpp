@@ -11,8 +11,10 @@ namespace kv {
 void registrarJanelasNotasSaida(App& app, ProcessRunner& processos) {
     app.windows().add(QStringLiteral("NFSAIDA"),
                       [&app, &processos] { return new NFSAIDA(app, processos); });
-    app.windows().add(QStringLiteral("NTSAIDA2"), [&app] { return new NTSAIDA2(app); });
-    app.windows().add(QStringLiteral("LSTSAIDA"), [&app] { return new LSTSAIDA(app); });
+    app.windows().add(QStringLiteral("NTSAIDA2"),
+                      [&app, &processos] { return new NTSAIDA2(app, processos); });
+    app.windows().add(QStringLiteral("LSTSAIDA"),
+                      [&app, &processos] { return new LSTSAIDA(app, processos); });
 }
 
 } // namespace kv

@@ -39,7 +39,8 @@ Grid* grade(QWidget* pai, const QString& nome, const QStringList& titulos) {
 
 } // namespace
 
-turmas::turmas(App& app, QWidget* parent) : QWidget(parent), app_(app) {
+turmas::turmas(App& app, ProcessRunner& processos, QWidget* parent)
+    : QWidget(parent), app_(app), processos_(processos) {
     setObjectName(kJanelaTurmas);
     setWindowTitle(QStringLiteral("Lançador do Balanço Especial"));
     auto* layout = new QVBoxLayout(this);

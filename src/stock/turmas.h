@@ -23,7 +23,7 @@ class App;
 class turmas : public QWidget {
     Q_OBJECT
 public:
-    explicit turmas(App& app, QWidget* parent = nullptr);
+    turmas(App& app, ProcessRunner& processos, QWidget* parent = nullptr);
 
     // Where the grid printouts go: a printer's name or a ".pdf" path; empty for the current
     // printer.
@@ -72,7 +72,7 @@ private:
 
     App& app_;
     // Never used to run a program: these printouts have no matrix-printer road.
-    SystemProcessRunner processos_;
+    ProcessRunner& processos_;
     QString destino_;
     std::array<DestaqueLinha, 3> destaques_; // of grid1, grid2 and grid3
     std::optional<int> equipe_;

@@ -122,7 +122,7 @@ protected:
     void SetUp() override {
         EncalheTest::SetUp();
         menu.montar(store, processos);
-        registrarJanelasAnalise(app());
+        registrarJanelasAnalise(app(), processos);
         app().state.nivel_operador = 1;
     }
     void TearDown() override { menu.fechar({"Encalhe"}); }

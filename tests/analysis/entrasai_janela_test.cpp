@@ -65,7 +65,7 @@ protected:
                       "quantidade, data, origem) VALUES (?, 'X', 30000, 'MERCEARIA', ?, ?, ?)",
                       {s[1], QString(s[2]).toDouble(), s[0], s[3]});
         menu.montar(store, processos);
-        registrarJanelasAnalise(app());
+        registrarJanelasAnalise(app(), processos);
         app().state.nivel_operador = 2;
     }
     void TearDown() override { menu.fechar({"entrasai"}); }
@@ -294,7 +294,6 @@ TEST_F(EntrasaiJanelaTest, APrintoutIsTitledWithThePeriodItsFiguresWereListedFor
 TEST_F(EntrasaiJanelaTest, Item51PrintsTheExitsOnTheMatrixPrinter) {
     entrasai* w = abrir();
     ASSERT_TRUE(w);
-    w->setProcessos(processos);
     item(51, "s");
     periodo(w, 2, "05/03/2024", "05/03/2024");
     w->Text1[4]->setText("Pedido");

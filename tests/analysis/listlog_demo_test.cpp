@@ -32,7 +32,7 @@ protected:
     void SetUp() override {
         FinanceiroFixture::SetUp();
         if (HasFatalFailure()) return;
-        registrarJanelasAnalise(app());
+        registrarJanelasAnalise(app(), processos);
         app().state.itens_configuracao[42] = QStringLiteral("S");
         hoje = app().clock().today();
         mesPequeno(store, gerador::TipoPdv::SuiteAntigo, hoje.addDays(-2), 3, 2, 10);

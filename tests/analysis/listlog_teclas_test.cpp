@@ -29,7 +29,7 @@ protected:
     void SetUp() override {
         FinanceiroFixture::SetUp();
         if (HasFatalFailure()) return;
-        registrarJanelasAnalise(app());
+        registrarJanelasAnalise(app(), processos);
         hoje = app().clock().today();
         mesPequeno(store, gerador::TipoPdv::Outro, hoje.addDays(-2), 3, 2, 8);
     }

@@ -336,7 +336,7 @@ class LogistJanelaTest : public LogisticaTest {
 protected:
     void SetUp() override {
         LogisticaTest::SetUp();
-        registrarJanelasMovimento(app());
+        registrarJanelasMovimento(app(), processos);
         registrarFalsa("Estoque");
         registrarFalsa("LSNFENTR", true);
     }

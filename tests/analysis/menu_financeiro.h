@@ -20,7 +20,7 @@ protected:
     void SetUp() override {
         FinanceiroFixture::SetUp();
         if (HasFatalFailure()) return;
-        registrarJanelasAnalise(app());
+        registrarJanelasAnalise(app(), processos);
         Database& m = mercado();
         m.exec(QStringLiteral("DELETE FROM PRODUTOS"));
         m.exec(QStringLiteral("DELETE FROM SAZONALIDADE"));

@@ -209,7 +209,7 @@ protected:
     void SetUp() override {
         SalaoTest::SetUp();
         menu.montar(store, processos);
-        registrarJanelasAnalise(app());
+        registrarJanelasAnalise(app(), processos);
     }
     void TearDown() override { menu.fechar({"SALAO"}); }
 

@@ -45,7 +45,7 @@ protected:
         s.unidades_validas = {QStringLiteral("UN"), QStringLiteral("KG")};
         // Outlives every store: the product record keeps a reference to it.
         static EtiquetasRegistradas etiquetas;
-        registrarJanelasProduto(app(), etiquetas);
+        registrarJanelasProduto(app(), processos_, etiquetas);
         app().windows().add(QStringLiteral("cprodut"),
                             [this] { return new cprodut(app(), etiquetas); });
         ASSERT_TRUE(abrirBancosFinanceiro(app()));

@@ -465,7 +465,9 @@ TEST_F(NfentrOperadorTest, AnInvoiceWithoutSupplierOrNumberIsRefused) {
 }
 
 // The supplier tab stores the days for delivery as the supplier register does: a whole number,
-// none when empty; saved unchanged it changes nothing, and a text is refused, nothing stored.
+// none when empty; saved unchanged it changes nothing, and a text is refused as typed, naming the
+// box (a warning, no error), the operator kept in the box with the text selected, nothing
+// stored.
 TEST_F(NfentrOperadorTest, TheSupplierTabStoresTheDeliveryDaysAsANumber) {
     NFENTR* w = abrirNaTela();
     ASSERT_NE(w, nullptr);
@@ -478,7 +480,8 @@ TEST_F(NfentrOperadorTest, TheSupplierTabStoresTheDeliveryDaysAsANumber) {
         QVariant gravado;
     } casos[] = {
         {nullptr, nullptr, QVariant()},
-        {"abc", "Ocorreu o erro: Dias p/entrega: \"abc\" não é um número.", QVariant()},
+        {"abc", "Dias p/entrega: \"abc\" não é um número.", QVariant()},
+        {"0", "Status deverá ser numérico.", QVariant()},
         {"7", nullptr, QVariant(7)},
     };
     for (const auto& c : casos) {
@@ -491,7 +494,12 @@ TEST_F(NfentrOperadorTest, TheSupplierTabStoresTheDeliveryDaysAsANumber) {
         clicar(w, QStringLiteral("Gravar"));
         if (c.mensagem) {
             EXPECT_EQ(dialogos().texts(), QStringList{QString::fromUtf8(c.mensagem)});
+            EXPECT_EQ(dialogos().messages.at(0).icon, Dialogs::Icon::Warning);
             EXPECT_EQ(linhasDaConsulta(db(), sql), antes);
+            EXPECT_EQ(foco(), w->Text4[13]);
+            EXPECT_EQ(w->Text4[13]->selectedText(), QString::fromLatin1(c.digitado));
+            teclar(QStringLiteral("1"));
+            EXPECT_EQ(w->Text4[13]->text(), QStringLiteral("1"));
             w->Text4[13]->clear();
             continue;
         }

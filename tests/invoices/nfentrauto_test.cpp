@@ -116,6 +116,17 @@ TEST_F(NfentrautoTest, AnUnknownIssuerIsSavedWithGravarNovoAndTheDocumentReadAga
     dialogos().clear();
 
     w->Text4[4]->setText(QStringLiteral("NOVO EMITENTE"));
+    // Days for delivery that are no count are refused in their box, as a warning naming it.
+    w->Text4[13]->setText(QStringLiteral("abc"));
+    w->Command5->click();
+    EXPECT_EQ(dialogos().texts(),
+              QStringList{QStringLiteral("Dias p/entrega: \"abc\" não é um número.")});
+    EXPECT_EQ(dialogos().messages.at(0).icon, Dialogs::Icon::Warning);
+    EXPECT_EQ(w->Text4[13]->text(), QStringLiteral("abc"));
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM FORNECEDORES")), 0);
+    dialogos().clear();
+    w->Text4[13]->clear();
+
     w->Command5->click();
     EXPECT_TRUE(dialogos().messages.isEmpty()) << dialogos().texts().join('|').toStdString();
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM FORNECEDORES")), 1);

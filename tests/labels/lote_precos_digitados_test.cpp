@@ -25,7 +25,7 @@ class LotePrecosDigitadosTest : public PprodutoFixture {
 protected:
     void SetUp() override {
         PprodutoFixture::SetUp();
-        registrarJanelasProduto(app(), servico);
+        registrarJanelasProduto(app(), processos_, servico);
         item(29, QStringLiteral("4"));
         item(73, QStringLiteral("N"));
         QString erro;
@@ -104,7 +104,7 @@ class LoteImpressoraWindowsTest : public PprodutoFixture {
 protected:
     void SetUp() override {
         PprodutoFixture::SetUp();
-        registrarJanelasProduto(app(), servico);
+        registrarJanelasProduto(app(), processos_, servico);
         item(29, QStringLiteral("2"));
         item(71, QStringLiteral("S"));
         item(73, QStringLiteral("N"));

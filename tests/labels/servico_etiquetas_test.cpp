@@ -200,7 +200,7 @@ protected:
         const QString dad = app().paths().resolve(QStringLiteral("C:\\TVL\\TERMICA.DAD"));
         ASSERT_TRUE(QDir().mkpath(QFileInfo(dad).absolutePath()));
         ASSERT_TRUE(writeTextFile(dad, {kImpressoraTermica}));
-        registrarJanelasProduto(app(), servico);
+        registrarJanelasProduto(app(), processos_, servico);
     }
     QTemporaryDir pdfs;
     EtiquetasKavron servico{app()};

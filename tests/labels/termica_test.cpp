@@ -309,23 +309,49 @@ TEST_F(TermicaJanelaTest, SavingThePrinterWritesItsDeviceNameAlone) {
     }
 }
 
-TEST_F(TermicaJanelaTest, ThePrinterSavedIsTheFirstWhoseNameStartsAndWhosePortEndsTheEntry) {
-    app().usarImpressoras(std::make_unique<Impressoras>(
-        QStringList{QStringLiteral("Argox"), QStringLiteral("Argox OS-214")},
-        kv::test::kImpressoraPadrao,
-        QStringList{QStringLiteral("lpd://deposito/argox"), QStringLiteral("usb://Argox/OS-214")}));
-    // The recording printer prints through the printers in use.
-    auto gravada = std::make_unique<ImpressoraGravada>(app().impressoras());
-    impressora = gravada.get();
-    app().usarImpressora(std::move(gravada));
-    TERMICA* w = abrir();
-    ASSERT_NE(w, nullptr);
-    ASSERT_EQ(w->List1->count(), 3);
-    w->List1->setCurrentRow(2);
-    ASSERT_EQ(w->List1->currentItem()->text(),
-              QStringLiteral("Argox OS-214 ON usb://Argox/OS-214"));
-    w->Command1[0]->click();
-    EXPECT_EQ(conteudoDad(), QByteArray("Argox OS-214\r\n"));
+// The entry chosen names one printer whole: a printer whose name starts another's, on the same
+// port or with none, is not taken for it, whichever of the two comes first.
+TEST_F(TermicaJanelaTest, ThePrinterSavedIsTheOneWhoseWholeEntryIsChosen) {
+    const struct {
+        QStringList nomes;
+        QStringList portas;
+        const char* escolhida;
+        QByteArray gravada;
+    } casos[] = {
+        {{"Argox", "Argox OS-214"},
+         {"lpd://deposito/argox", "usb://Argox/OS-214"},
+         "Argox OS-214 ON usb://Argox/OS-214",
+         "Argox OS-214\r\n"},
+        {{"Zebra", "Zebra_raw"},
+         {"usb://Zebra/ZD220", "usb://Zebra/ZD220"},
+         "Zebra_raw ON usb://Zebra/ZD220",
+         "Zebra_raw\r\n"},
+        {{"Zebra", "Zebra_raw"}, {"", ""}, "Zebra_raw ON ", "Zebra_raw\r\n"},
+        {{"Zebra_raw", "Zebra"}, {"", ""}, "Zebra ON ", "Zebra\r\n"},
+        {{"Zebra", "Zebra ON usb"}, {"usb", ""}, "Zebra ON usb", "Zebra\r\n"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.escolhida);
+        app().usarImpressoras(
+            std::make_unique<Impressoras>(c.nomes, kv::test::kImpressoraPadrao, c.portas));
+        // The recording printer prints through the printers in use.
+        auto gravada = std::make_unique<ImpressoraGravada>(app().impressoras());
+        impressora = gravada.get();
+        app().usarImpressora(std::move(gravada));
+        TERMICA* w = abrir();
+        ASSERT_NE(w, nullptr);
+        test::abrirJanela(w);
+        const QList<QListWidgetItem*> achadas =
+            w->List1->findItems(QString::fromLatin1(c.escolhida), Qt::MatchExactly);
+        ASSERT_EQ(achadas.size(), 1);
+        QTest::mouseClick(w->List1->viewport(), Qt::LeftButton, {},
+                          w->List1->visualItemRect(achadas.first()).center());
+        ASSERT_EQ(w->List1->currentItem(), achadas.first());
+        test::atalhoAlt(w, QStringLiteral("&Gravar e sair"));
+        QTest::qWait(200);
+        EXPECT_EQ(carregada(), nullptr);
+        EXPECT_EQ(conteudoDad(), c.gravada);
+    }
 }
 
 TEST_F(TermicaJanelaTest, DefaultsAreShownButNothingIsStoredUntilSaved) {

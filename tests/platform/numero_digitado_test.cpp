@@ -120,6 +120,30 @@ TEST(NumeroDigitado, ALongTextIsShownByItsStartInTheMessage) {
     EXPECT_EQ(digitadoNaMensagem(longo.left(30)), longo.left(30));
 }
 
+// Pasted control characters (a NUL, a tab, a line break) are refused, and the message shows what
+// was typed without them, so that it is neither cut at a NUL nor broken across lines.
+TEST(NumeroDigitado, ControlCharactersPastedAreLeftOutOfTheMessage) {
+    const struct {
+        QString digitado;
+        QString mostrado;
+    } casos[] = {
+        {QStringLiteral("12") + QChar(0) + QStringLiteral("5"), QStringLiteral("125")},
+        {QStringLiteral("1\t2\r\n3"), QStringLiteral("123")},
+        {QString(40, QChar(0)) + QStringLiteral("7a"), QStringLiteral("7a")},
+        {QStringLiteral("a") + QChar(0x7F) + QChar(0x85) + QStringLiteral("ção"),
+         QStringLiteral("ação")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.mostrado.toStdString());
+        const NumeroDigitado n = lerNumeroDigitado(
+            c.digitado, RegraNumero{QStringLiteral("Valor"), TipoNumero::Dinheiro});
+        EXPECT_FALSE(n.ok());
+        EXPECT_EQ(n.erro, QStringLiteral("Valor: \"%1\" não é um número.").arg(c.mostrado));
+    }
+    const QString longo = QString(10, QChar(0)) + QString(40, QLatin1Char('x'));
+    EXPECT_EQ(digitadoNaMensagem(longo), QString(30, QLatin1Char('x')) + QChar(0x2026));
+}
+
 TEST(NumeroDigitado, ACountReadsAsAWholeNumber) {
     const NumeroDigitado n = lerNumeroDigitado(
         u"1.500.000", RegraNumero{QStringLiteral("Cópias"), TipoNumero::Contagem});

@@ -237,6 +237,11 @@ TEST_F(ExportContTest, TheFileNameKeepsTheStoreNameWithinTheDataFolder) {
               store.data("LOJA 2_ A_B_1212_0213.TXT"));
     EXPECT_EQ(caminhoExportacaoContabil(p, "..\\..\\X", "0113", "0313"),
               store.data(".._.._X_0113_0313.TXT"));
+    // A store without a name still gets a name that says what the file is.
+    for (const char* semNome : {"", "   ", "."})
+        EXPECT_EQ(caminhoExportacaoContabil(p, semNome, "0113", "0313"),
+                  store.data("CONTABIL_0113_0313.TXT"))
+            << semNome;
 }
 
 // What goes wrong before the file is whole, and a part of the reason the message gives.
@@ -311,7 +316,7 @@ protected:
         ExportContTest::SetUp();
         app().state.nivel_operador = 2;
         item(77, QStringLiteral("S"));
-        registrarJanelasPos(app());
+        registrarJanelasPos(app(), processos);
         menu.montar(store, processos);
     }
     void TearDown() override { menu.fechar({"EXPORTCONT"}); }

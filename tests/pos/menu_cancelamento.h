@@ -25,7 +25,7 @@ protected:
         item(38, pdv_ == PdvCancelamento::Yanco ? QStringLiteral("S") : QString());
         item(41, pdv_ == PdvCancelamento::Policaix ? QStringLiteral("S") : QString());
         item(43, pdv_ == PdvCancelamento::Suite ? QStringLiteral("S") : QString());
-        registrarJanelasPos(app());
+        registrarJanelasPos(app(), processos);
         menu.montar(store, processos);
     }
     void TearDown() override { menu.fechar({nomeJanela()}); }

@@ -41,7 +41,7 @@ protected:
         venda.codigo = QStringLiteral("789100000001");
         venda.data = QDate(2024, 3, 10);
         gravarLogs(mes(), {venda, venda});
-        registrarJanelasPos(app());
+        registrarJanelasPos(app(), processos);
         menu.montar(store, processos);
     }
     void TearDown() override { menu.fechar({"MOVCOPY", "restzip"}); }

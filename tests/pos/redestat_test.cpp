@@ -217,7 +217,7 @@ protected:
     void SetUp() override {
         ReducaoTest::SetUp();
         operador(QStringLiteral("11111111"), 2);
-        registrarJanelasPos(app());
+        registrarJanelasPos(app(), processos);
         menu.montar(store, processos);
     }
     void TearDown() override { menu.fechar({"redestat"}); }

@@ -175,15 +175,13 @@ class TefJanelaTeste : public TefTeste {
 protected:
     void SetUp() override {
         TefTeste::SetUp();
-        registrarJanelasPos(app());
+        registrarJanelasPos(app(), processos);
         menu.montar(store, processos);
     }
     void TearDown() override { menu.fechar({"Form_Rel_Tef"}); }
 
     Form_Rel_Tef* janela() {
-        Form_Rel_Tef* w = menu.abrir<Form_Rel_Tef>("&Relatórios|Relatório TEF", "Form_Rel_Tef");
-        if (w) w->setProcessos(processos);
-        return w;
+        return menu.abrir<Form_Rel_Tef>("&Relatórios|Relatório TEF", "Form_Rel_Tef");
     }
     static void periodo(Form_Rel_Tef* w, const QString& de, const QString& ate) {
         w->Text1[0]->setText(de);

@@ -75,7 +75,7 @@ protected:
         setup[83] = linha84_;
         ASSERT_TRUE(writeTextFile(store.data(QStringLiteral("SETUP1.CFG")), setup));
         app().state.setup_linha84 = linha84(store.data(QStringLiteral("SETUP1.CFG")));
-        registrarJanelasPos(app());
+        registrarJanelasPos(app(), processos);
         menu.montar(store, processos);
     }
     void TearDown() override { menu.fechar({"RELATX"}); }

@@ -7,6 +7,7 @@
 #include "support/arquivos_teste.h"
 #include "support/logs_teste.h"
 
+#include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -36,7 +37,7 @@ protected:
         for (const char* banco : {"PROD_MOVIMENTACAO.MDB", "CLIENTES.MDB", "CHEQUE.MDB",
                                   "financeiro.MDB", "Dfe.MDB", "TERMICA.MDB"})
             logs(dados() + QLatin1Char('/') + QLatin1String(banco), 1, agora().addDays(-1));
-        registrarJanelasPos(app());
+        registrarJanelasPos(app(), processos);
         menu.montar(store, processos);
     }
     void TearDown() override { menu.fechar({"restzip"}); }
@@ -212,15 +213,22 @@ TEST_F(RestzipTest, BombIsRefusedBeforeAnythingIsWritten) {
 }
 
 // Whatever else is wrong refuses the whole archive with its reason and changes nothing.
-// A name that is no file is told at once, before any question; a file that is no archive is
-// told in the program's words.
+// A name that is no file is refused at once as typed, naming its box, before any question, and
+// the operator is kept in the box to type over it; a file that is no archive is told in the
+// program's words.
 TEST_F(RestzipTest, AMissingFileIsToldBeforeAnythingIsAsked) {
     restzip* w = abrir();
     ASSERT_NE(w, nullptr);
     const QString falta = store.programFolder() + QStringLiteral("/FALTA.ZIP");
     descompactar(w, falta, {Dialogs::Answer::Yes});
-    EXPECT_EQ(textos(), QStringList{"Ocorreu o erro: " + QDir::toNativeSeparators(falta) +
-                                    ": arquivo não encontrado"});
+    EXPECT_EQ(textos(),
+              QStringList{"Arquivo compactado: \"" + QDir::toNativeSeparators(falta) +
+                          "\" não existe: escolha-o na lista de arquivos ou digite o caminho "
+                          "completo."});
+    EXPECT_EQ(store.dialogs().messages.at(0).icon, Dialogs::Icon::Warning);
+    EXPECT_EQ(store.dialogs().messages.at(0).title, "Pellaro Sistemas");
+    EXPECT_EQ(QApplication::focusWidget(), w->Text2);
+    EXPECT_EQ(w->Text2->selectedText(), w->Text2->text());
     const QString texto = store.programFolder() + QStringLiteral("/TEXTO.ZIP");
     QFile f(texto);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));

@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -33,7 +34,7 @@ protected:
     void SetUp() override {
         LojaJanelas::SetUp();
         criarEsquemaTrocaExterna(app().mercado());
-        registrarJanelasPos(app());
+        registrarJanelasPos(app(), processos);
         app().mercado().exec(
             "INSERT INTO PRODUTOS (COD_PRODUTO, DIGITO, DESCRICAO, PRECOVENDA, METODO) "
             "VALUES ('789100020020', '0', 'ANTIGO', 10000, 2)");
@@ -190,10 +191,30 @@ const QString kStandin = QStringLiteral("vbdcom3-standin");
 // suite installed on drive D: as CONFIG.QRV says, and VBDCOM3 in its place.
 class RelatorioRapidoTeste : public LojaJanelas {
 protected:
+    // The program's runner here: VBDCOM3's stand-in runs, as the reading waits for its answer;
+    // anything else (the printout's batch file) is only recorded in `processos`.
+    class ComVbdcom3 final : public ProcessRunner {
+    public:
+        explicit ComVbdcom3(RecordingRunner& gravados) : gravados_(gravados) {}
+        bool startDetached(const QString& programa, const QStringList& args, const QString& pasta,
+                           QString* erro) override {
+            if (QFileInfo(programa).fileName() == QLatin1String("VBDCOM3"))
+                return sistema_.startDetached(programa, args, pasta, erro);
+            return gravados_.startDetached(programa, args, pasta, erro);
+        }
+        bool openFile(const QString& caminho, QString* erro) override {
+            return gravados_.openFile(caminho, erro);
+        }
+
+    private:
+        SystemProcessRunner sistema_;
+        RecordingRunner& gravados_;
+    };
+
     void SetUp() override {
         LojaJanelas::SetUp();
         criarEsquemaTrocaExterna(app().mercado());
-        registrarJanelasPos(app());
+        registrarJanelasPos(app(), comVbdcom3_);
         const QDate hoje(2026, 3, 10);
         const QDate ontem(2026, 3, 9);
         gravarLogs(store.data("0326.MDB"),
@@ -208,6 +229,8 @@ protected:
                     .arg(QCoreApplication::applicationDirPath(), kStandin, store.programFolder()));
     }
     void TearDown() override { app().windows().unload("FASTREL"); }
+
+    ComVbdcom3 comVbdcom3_{processos};
 
     static LinhaLog linha(int maquina, const QDate& dia, const QString& hora, int cupom,
                           double total) {
@@ -379,7 +402,6 @@ TEST_F(RelatorioRapidoTeste, TheTotalsPrintAndSairGoesBackToTheStockWindow) {
     ASSERT_TRUE(w);
     clicarCelula(w->grid_maquinas, 1, 1);
     clicar(w, "&Ler o movimento agora");
-    w->setProcessos(processos);
     clicar(w, "&Imprimir");
     EXPECT_TRUE(store.dialogs().messages.isEmpty())
         << store.dialogs().texts().join(';').toStdString();

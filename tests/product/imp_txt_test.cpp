@@ -43,7 +43,7 @@ protected:
         QString erro;
         ASSERT_TRUE(store.abrirLoja(&erro)) << erro.toStdString();
         store.entrarComoGerente();
-        registrarJanelasProduto(app(), etiquetas_);
+        registrarJanelasProduto(app(), processos_, etiquetas_);
         app().windows().add(QStringLiteral("Estoque"),
                             [this] { return new kv::test::JanelaContada(estoqueMostrado); });
         test::produtosDaImportacao(db());
@@ -102,6 +102,7 @@ protected:
     }
 
     EtiquetasRegistradas etiquetas_;
+    kv::test::RecordingRunner processos_;
     kv::test::TestStore store;
     int estoqueMostrado = 0;
 };

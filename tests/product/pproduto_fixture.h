@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/recording_runner.h"
 #include "platform/db.h"
 #include "platform/grid.h"
 #include "product/janelas_produto.h"
@@ -48,7 +49,7 @@ protected:
         RunState& s = app().state;
         s.unidades_validas = {"UN", "KG", "UK", "LT", "LAT", "CX", "FD", "SC", "SAC", "AMR", "M."};
         s.tamanho_max_codigo = 20;
-        registrarJanelasProduto(app(), etiquetas_);
+        registrarJanelasProduto(app(), processos_, etiquetas_);
         app().windows().add(QStringLiteral("cprodut"),
                             [this] { return new cprodut(app(), etiquetas_); });
         app().windows().add(QStringLiteral("Estoque"), [] { return new QWidget; });
@@ -126,6 +127,8 @@ protected:
 
     // Before the store: the windows that use it go with the store.
     EtiquetasRegistradas etiquetas_;
+    // The program's runner: what the record opens or runs is recorded, nothing starts.
+    RecordingRunner processos_;
     TestStore store;
 };
 

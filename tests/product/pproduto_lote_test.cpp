@@ -7,6 +7,7 @@
 #include "support/operador.h"
 #include "support/outra_maquina.h"
 
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTabWidget>
@@ -84,6 +85,20 @@ TEST_F(PprodutoLoteTest, SearchFillsTheResultAndItsLoadedCopy) {
     clicar(1);
     EXPECT_EQ(grid4->text(1, 13), QString());
     EXPECT_EQ(grid4->text(2, 14), QString());
+}
+
+// "P/Excel" writes the workbook and opens it through the program's runner, as every window
+// does, never through one of its own.
+TEST_F(PprodutoLoteTest, TheWorkbookIsOpenedByTheProgramsRunner) {
+    pesquisarGrupo();
+    ASSERT_GT(grid4->maxRows(), 0);
+    store.dialogs().clear();
+    kv::test::clicar(janela(), QStringLiteral("P/Excel"));
+    for (const QString& texto : store.dialogs().texts())
+        EXPECT_FALSE(texto.startsWith(QStringLiteral("Ocorreu o erro"))) << texto.toStdString();
+    ASSERT_EQ(processos_.opened.size(), 1);
+    EXPECT_TRUE(processos_.opened.first().endsWith(QStringLiteral(".xlsx")));
+    EXPECT_TRUE(QFileInfo::exists(processos_.opened.first()));
 }
 
 TEST_F(PprodutoLoteTest, RepeatWithAnUnknownNcmChangesNoRow) {

@@ -171,6 +171,38 @@ TEST_F(CprodutTest, ALoneDigitLeavesTheCodeBoxEmptyAndTheWindowGoesOn) {
     EXPECT_EQ(w->Text1[1]->text(), QStringLiteral("5"));
 }
 
+// A code whose number is 0 names no product: refused as its box is left, the box empty again
+// with the focus for the code to be typed anew, and no save button on; the next box typed into
+// does not take what follows.
+TEST_F(CprodutTest, ACodeWhoseNumberIsZeroIsRefusedInItsBox) {
+    item(23, QStringLiteral("4"));
+    cprodut* w = abrir();
+    ASSERT_NE(w, nullptr);
+    abrirJanela(w);
+    for (const char* digitado : {"0", "0000000000000", "000000000005", "00"}) {
+        SCOPED_TRACE(digitado);
+        dialogos().clear();
+        digitarNaCaixa(w->Text1[0], QString::fromLatin1(digitado));
+        ASSERT_EQ(dialogos().messages.size(), 1);
+        EXPECT_EQ(dialogos().messages[0].text,
+                  QStringLiteral("Código: \"%1\" não serve: o código de um produto não pode ser "
+                                 "zero.")
+                      .arg(QString::fromLatin1(digitado)));
+        EXPECT_EQ(dialogos().messages[0].icon, Dialogs::Icon::Warning);
+        EXPECT_EQ(dialogos().messages[0].title, QStringLiteral("Pellaro Sistemas"));
+        EXPECT_EQ(foco(), w->Text1[0]);
+        EXPECT_EQ(w->Text1[0]->text(), QString());
+        EXPECT_EQ(w->Text1[1]->text(), QString());
+        EXPECT_FALSE(w->Command1[0]->isEnabled());
+    }
+    teclar(QStringLiteral("7891234567895"));
+    tecla(Qt::Key_Tab);
+    EXPECT_EQ(w->Text1[0]->text(), QStringLiteral("789123456789"));
+    EXPECT_EQ(w->Text1[1]->text(), QStringLiteral("5"));
+    EXPECT_EQ(
+        db().scalar("SELECT COUNT(*) FROM PRODUTOS WHERE COD_PRODUTO = '000000000000'").toInt(), 0);
+}
+
 TEST_F(CprodutTest, ARegisteredCodeIsMarkedWhileTypedAndClearsTheWindow) {
     cprodut* w = abrir();
     ASSERT_NE(w, nullptr);

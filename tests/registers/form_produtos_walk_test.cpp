@@ -184,6 +184,43 @@ TEST_F(FormProdutosWalk, ACodeTypedAndSavedByItsShortcutIsCheckedFirst) {
     }
 }
 
+// A code whose number is 0 names no product: refused as the box is left, by Tab or by the save's
+// shortcut, the operator kept in the box with the text selected to type over, nothing stored.
+TEST_F(FormProdutosWalk, ACodeWhoseNumberIsZeroIsRefusedInItsBox) {
+    const std::pair<const char*, Qt::Key> casos[] = {
+        {"0", Qt::Key_Tab}, {"0000000000000", Qt::Key_unknown}, {"00", Qt::Key_Tab}};
+    Form_Produtos* w = abrir(kCadastro);
+    ASSERT_NE(w, nullptr);
+    abrirJanela(w);
+    const int antes = db().scalar("SELECT COUNT(*) FROM PRODUTOS").toInt();
+    for (const auto& [digitado, sair] : casos) {
+        SCOPED_TRACE(digitado);
+        if (w->modo() != Form_Produtos::Modo::Novo) clicar(w, QStringLiteral("&Novo"));
+        ASSERT_EQ(w->modo(), Form_Produtos::Modo::Novo);
+        digitarNaCaixa(w->Text1[1], QStringLiteral("SUCO ZERO"));
+        digitarNaCaixa(w->Text1[3], QStringLiteral("4"));
+        digitarNaCaixa(w->Text1[5], QStringLiteral("6,5"));
+        store.dialogs().clear();
+        digitarNaCaixa(w->Text1[0], QString::fromLatin1(digitado), sair);
+        if (sair == Qt::Key_unknown) atalhoAlt(w, QStringLiteral("&Gravar"));
+        ASSERT_EQ(store.dialogs().messages.size(), 1);
+        EXPECT_EQ(store.dialogs().messages[0].text,
+                  QStringLiteral("Código: \"%1\" não serve: o código de um produto não pode ser "
+                                 "zero.")
+                      .arg(QString::fromLatin1(digitado)));
+        EXPECT_EQ(store.dialogs().messages[0].icon, Dialogs::Icon::Warning);
+        EXPECT_EQ(foco(), w->Text1[0]);
+        EXPECT_EQ(w->Text1[0]->selectedText(), w->Text1[0]->text());
+        EXPECT_FALSE(w->Text1[0]->text().isEmpty());
+        EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM PRODUTOS").toInt(), antes);
+        // The code typed over it is taken.
+        teclar(QStringLiteral("126"));
+        tecla(Qt::Key_Tab);
+        EXPECT_EQ(w->Text1[0]->text(), QStringLiteral("000000000126"));
+        clicar(w, QStringLiteral("&Novo"));
+    }
+}
+
 // A new product's numbers typed in their boxes: what is read is stored; a number a field cannot
 // take is refused with its message, the operator is kept in the box and nothing is stored.
 TEST_F(FormProdutosWalk, TypedNumbersOfANewProductAreStoredAsReadOrRefused) {

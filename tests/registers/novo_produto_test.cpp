@@ -594,11 +594,18 @@ TEST_F(NovoProdutoTest, RefusalsAndFailuresWriteNothing) {
     EXPECT_EQ(r.mensagem, QStringLiteral("Este produto 777-0 já está cadastrado, é LEGADO"));
     EXPECT_EQ(pegadas(), antes);
 
-    for (const char* codigo : {"", "12345", "000000000000", "00000001234a"}) {
+    for (const char* codigo : {"", "12345", "00000001234a"}) {
         r = gravarNovoProduto(app(), novo(codigo, "SEM CODIGO"));
         EXPECT_FALSE(r) << codigo;
         EXPECT_TRUE(r.mensagem.isEmpty()) << codigo;
     }
+    // Code 0 names no product: said, never a silent refusal.
+    r = gravarNovoProduto(app(), novo("000000000000", "CODIGO ZERO"));
+    EXPECT_FALSE(r);
+    EXPECT_EQ(r.mensagem, QStringLiteral("Código: \"000000000000\" não serve: o código de um "
+                                         "produto não pode ser zero."));
+    EXPECT_EQ(r.icone, Dialogs::Icon::Warning);
+    EXPECT_EQ(r.campo, CampoFicha::Codigo);
     EXPECT_EQ(pegadas(), antes);
 
     // A failure at the last row: the deletes and every row before it are rolled back.

@@ -1,3 +1,4 @@
+#include "common/recording_runner.h"
 #include "gerador/gerador_vendas.h"
 #include "platform/db.h"
 #include "product/janelas_produto.h"
@@ -124,7 +125,8 @@ TEST(LojaNoServidor, StartsForBothOperatorsAndOpensTheProductRecord) {
     ASSERT_TRUE(produto.next());
     const QString codigo = produto.value(0).toString();
     static EtiquetasRegistradas etiquetas;
-    registrarJanelasProduto(app, etiquetas);
+    static kv::test::RecordingRunner processos;
+    registrarJanelasProduto(app, processos, etiquetas);
     app.windows().add(QStringLiteral("Estoque"), [] { return new QWidget; });
     app.state.modo_pesquisa = 1;
     app.state.modo_abertura = 0;

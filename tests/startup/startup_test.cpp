@@ -5,6 +5,7 @@
 #include "startup/schema.h"
 #include "startup/startup.h"
 #include "support/banco_teste.h"
+#include "support/duas_copias.h"
 #include "support/linhas_teste.h"
 #include "support/test_store.h"
 
@@ -292,6 +293,40 @@ TEST_F(StartupTest, UpgradePassesReportWhatTheyAdd) {
                                             "PRODUTOS_INATIVOS.ALIQ_IMP"}) +
                                    colunasFiscais());
     EXPECT_FALSE(r.reiniciar);
+}
+
+// The morning of an upgrade: two machines started together on a store that needs it both look
+// for a column before either adds it; the one that comes second finds it there and goes on.
+TEST_F(StartupTest, TwoCopiesStartingTogetherOnAnOldDatabaseBothOpen) {
+    const QString teste =
+        QStringLiteral("StartupTest.TwoCopiesStartingTogetherOnAnOldDatabaseBothOpen");
+    if (const QString copia = test::copiaAtual(); !copia.isEmpty()) {
+        const QString pasta = test::pastaDaCopia();
+        App app(Paths(pasta, pasta + QStringLiteral("/C")),
+                std::make_unique<test::ScriptedDialogs>(),
+                std::make_unique<ManualClock>(QDateTime(QDate(2026, 3, 10), QTime(9, 30))));
+        test::esperarOutraCopia();
+        EXPECT_EQ(Main(app, "1x", copia + "01"), JanelaInicial::Estoque);
+        EXPECT_EQ(static_cast<test::ScriptedDialogs&>(app.dialogs()).texts(), QStringList());
+        return;
+    }
+    for (int vez = 1; vez <= 4; ++vez) {
+        SCOPED_TRACE(vez);
+        if (vez > 1) {
+            kv::test::apagarBanco(store.data("MERCADO.mdb"));
+            Database db;
+            ASSERT_TRUE(db.openShared(store.data("MERCADO.mdb"), Database::Open::Create));
+            criarBancoAntigo(db);
+        }
+        for (const char* pronta : {"/prontaA", "/prontaB"})
+            QFile::remove(store.programFolder() + QLatin1String(pronta));
+        test::rodarDuasCopias(teste, store.programFolder());
+        Database db;
+        ASSERT_TRUE(db.openShared(store.data("MERCADO.mdb")));
+        for (const char* coluna : {"CEST", "ALIQ_NAC", "ALIQ_IMP"})
+            EXPECT_TRUE(db.columnExists("PRODUTOS", coluna)) << coluna;
+        EXPECT_TRUE(db.columnExists("FUNCIONARIOS", "SENHA"));
+    }
 }
 
 TEST_F(StartupTest, ColumnThatCannotBeAddedStopsWithItsName) {

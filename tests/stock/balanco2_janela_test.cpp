@@ -5,6 +5,7 @@
 #include "stock/balanco2_fixture.h"
 #include "stock/menu_estoque.h"
 #include "support/fonte_teste.h"
+#include "support/operador.h"
 #include "support/outra_janela.h"
 #include "support/pdf_texto.h"
 
@@ -164,6 +165,31 @@ TEST_F(Balanco2JanelaTest, CountersTypeFloorAndStoreRoomCounts) {
     EXPECT_TRUE(w->Text12->hasFocus());
     EXPECT_EQ(w->Text1->text(), "10/03/2026");
     EXPECT_EQ(salaoDeposito().size(), 4);
+}
+
+// A date refused as its box is left keeps the cursor there, whether Tab or Enter left it, also
+// when the message box gives the window its activation back only afterwards, as on a desktop:
+// the date typed next goes into the date box, not into the counter's name.
+TEST_F(Balanco2JanelaTest, ARefusedDateKeepsTheCursorInItsBox) {
+    BALANCO2* w = abrir();
+    ASSERT_NE(w, nullptr);
+    abrirJanela(w);
+    store.dialogs().caixaNaTela = true;
+    for (const Qt::Key sair : {Qt::Key_Tab, Qt::Key_Return}) {
+        SCOPED_TRACE(sair == Qt::Key_Tab ? "Tab" : "Enter");
+        store.dialogs().clear();
+        w->Text12->clear();
+        digitarNaCaixa(w->Text1, QStringLiteral("31/02/2027"), sair);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(store.dialogs().texts(),
+                  QStringList{QString::fromUtf8(kDataInexistente).arg("31/02/2027")});
+        EXPECT_EQ(foco(), w->Text1);
+        teclar(QStringLiteral("10/03/26"));
+        tecla(sair);
+        EXPECT_EQ(w->Text1->text(), QStringLiteral("10/03/2026"));
+        EXPECT_EQ(w->Text12->text(), QString());
+    }
 }
 
 TEST_F(Balanco2JanelaTest, ACountIsReadAsTypedOrRefusedWithItsReason) {

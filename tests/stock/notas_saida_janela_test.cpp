@@ -664,4 +664,28 @@ TEST_F(NotasSaidaJanelaTest, ADueDateThatDoesNotExistIsSaidSoAndTypedAgain) {
     EXPECT_EQ(w->Text1[5]->text(), QStringLiteral("28/02/2027"));
 }
 
+// After a date is refused the cursor stays in its box, also when the message box gives the
+// window its activation back only after the check has run on, as on a desktop: the date typed
+// next goes into that box, never into the client's name.
+TEST_F(NotasSaidaJanelaTest, ARefusedDateKeepsTheCursorForTheDateTypedNext) {
+    NFSAIDA* w = menu.abrir<NFSAIDA>("&Diversos|Nota de &Saída", "NFSAIDA");
+    ASSERT_NE(w, nullptr);
+    abrirJanela(w);
+    store.dialogs().caixaNaTela = true;
+    for (const int caixa : {4, 5}) {
+        SCOPED_TRACE(caixa);
+        store.dialogs().clear();
+        digitarNaCaixa(w->Text1[caixa], QStringLiteral("31/02/2027"), Qt::Key_Tab);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(store.dialogs().texts(),
+                  QStringList{QString::fromUtf8(kDataInexistente).arg("31/02/2027")});
+        EXPECT_EQ(foco(), w->Text1[caixa]);
+        kv::test::teclar(QStringLiteral("28/02/2027"));
+        EXPECT_EQ(w->Text1[caixa]->text(), QStringLiteral("28/02/2027"));
+        EXPECT_EQ(w->Text1[0]->text(), QString());
+        EXPECT_EQ(w->Text1[1]->text(), QString());
+    }
+}
+
 } // namespace

@@ -1,12 +1,39 @@
 #include "support/scripted_dialogs.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QPointer>
 #include <QPrinter>
+#include <QTest>
+#include <QTimer>
 
 namespace kv::test {
+
+namespace {
+
+// A box over the active window that takes the activation and, closed, leaves the window's return
+// to the activation for later, as the desktop's window manager does.
+void caixaSobreAJanela(const Dialogs::Message& m) {
+    QPointer<QWidget> ativa = QApplication::activeWindow();
+    {
+        QDialog caixa(ativa);
+        caixa.setWindowTitle(m.title);
+        caixa.show();
+        caixa.activateWindow();
+        QTest::qWaitForWindowActive(&caixa);
+    }
+    if (ativa)
+        QTimer::singleShot(0, ativa, [ativa] {
+            if (ativa->isVisible()) ativa->activateWindow();
+        });
+}
+
+} // namespace
 
 Dialogs::Answer ScriptedDialogs::message(const Message& m) {
     messages << m;
     if (aoMostrar) aoMostrar(m);
+    if (caixaNaTela) caixaSobreAJanela(m);
     if (!answers_.empty()) {
         const Answer a = answers_.front();
         answers_.pop_front();

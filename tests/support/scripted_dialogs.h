@@ -54,6 +54,10 @@ public:
     std::function<std::optional<QString>(const QString& prompt)> responderEntrada;
     // Called as each message is shown, to look at the program's state at that moment.
     std::function<void(const Message&)> aoMostrar;
+    // Shows each message as a window over the active one, as a message box on a desktop does:
+    // it takes the activation, and the window below gets it back only once the program goes on
+    // with its events, after the code that showed the message has run on.
+    bool caixaNaTela = false;
     // Everything shown, in order.
     QList<Message> messages;
     QStringList prompts;
