@@ -13,9 +13,11 @@ namespace {
 
 // The period's items as the six views sum them, with the sector of INTERVALO's first row. An
 // item taken back (the cancelling row's negative total, the suite's negative quantity) counts
-// with both amounts negative, so a cancelled sale nets to nothing.
+// with both amounts negative, so a cancelled sale nets to nothing; the items of a coupon
+// cancelled whole (its "CUPOM CANCELADO" row: same checkout, day and coupon number) sold
+// nothing.
 const char* const kItensIntervalo =
-    "CREATE VIEW IF NOT EXISTS ITENS_INTERVALO AS "
+    "CREATE VIEW ITENS_INTERVALO AS "
     "SELECT TRIM(COALESCE(L.GRUPO, '')) AS GRUPO, L.COD_PRODUTO AS COD_PRODUTO, "
     "L.DESCRICAO AS DESCRICAO, "
     "CASE WHEN L.TOTAL < 0 OR L.QUANTIDADE < 0 THEN -ABS(L.QUANTIDADE) ELSE L.QUANTIDADE END "
@@ -24,7 +26,10 @@ const char* const kItensIntervalo =
     "I.SETOR AS SETOR "
     "FROM (SELECT DATA1, DATA2, TRIM(COALESCE(GRUPO, '')) AS SETOR FROM INTERVALO "
     "ORDER BY ID LIMIT 1) AS I "
-    "JOIN LOGS AS L ON L.DATA BETWEEN I.DATA1 AND I.DATA2 AND L.CODIGODAOPERACAO = 62";
+    "JOIN LOGS AS L ON L.DATA BETWEEN I.DATA1 AND I.DATA2 AND L.CODIGODAOPERACAO = 62 "
+    "WHERE NOT EXISTS (SELECT 1 FROM LOGS AS C WHERE C.CODIGODAOPERACAO = 70 "
+    "AND C.DATA = L.DATA AND C.MAQUINA = L.MAQUINA AND C.numerodocupom = L.numerodocupom "
+    "AND C.numerodocupom > 0 AND C.DESCRICAO = 'CUPOM CANCELADO')";
 
 const QString kGrupos =
     QStringLiteral("SELECT GRUPO, SUM(TOTAL) AS SOMADETOTAL FROM ITENS_INTERVALO %1 GROUP BY GRUPO "
@@ -66,6 +71,9 @@ void criarResumoAnual(Database& anual) {
     criarTabelaLogs(anual);
     anual.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS INTERVALO (ID INTEGER PRIMARY KEY, "
                               "DATA1 TEXT, DATA2 TEXT, GRUPO TEXT)"));
+    // Made again, so that a summary made with an older rule counts as this one does; the six
+    // views read it by name.
+    anual.exec(QStringLiteral("DROP VIEW IF EXISTS ITENS_INTERVALO"));
     anual.exec(QString::fromLatin1(kItensIntervalo));
     const std::pair<const char*, QString> views[] = {
         {"GRUPOS", kGrupos.arg(QString())},
