@@ -66,9 +66,14 @@ QString parte(Money valor, Money todo) {
 } // namespace
 
 void criarResumoAnual(Database& anual) {
-    // The month layout's item index (operation, then date, holding every column the views sum)
-    // serves the views: they read the period's items from it alone, never the table.
     criarTabelaLogs(anual);
+    // The item and cancellation rows by operation, then date, holding every column the views sum
+    // and the checkout, day and coupon a cancellation of the whole coupon names: the views read
+    // the period's items, and seek each one's coupon, from it alone, never the table.
+    anual.exec(QStringLiteral(
+        "CREATE INDEX IF NOT EXISTS LOGS_RESUMO ON LOGS (CODIGODAOPERACAO, DATA, MAQUINA, "
+        "numerodocupom, COD_PRODUTO, DESCRICAO, QUANTIDADE, TOTAL, GRUPO) "
+        "WHERE CODIGODAOPERACAO = 62 OR CODIGODAOPERACAO = 70"));
     anual.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS INTERVALO (ID INTEGER PRIMARY KEY, "
                               "DATA1 TEXT, DATA2 TEXT, GRUPO TEXT)"));
     // Made again, so that a summary made with an older rule counts as this one does; the six

@@ -37,8 +37,7 @@ void garantirIndicesLogs(Database& mes) {
     // product searches and the tagging, which finds a product's rows whose tag is not yet its
     // season without reading them. LOGS_SAZONAL holds only the tagged rows, which the tagging
     // checks against the products. LOGS_VENDAS holds only the item and cancellation rows, with
-    // what the best-seller rankings group and the coupon that takes a cancelled coupon's items
-    // back, so they read no row from the table.
+    // what the best-seller rankings group, so they read no row from the table.
     static const char* const comandos[] = {
         "CREATE INDEX IF NOT EXISTS LOGS_ORDEM ON LOGS "
         "(DATA, HORA, MAQUINA, ID, CODIGODAOPERACAO, VALORRECEBIDO, TOTAL)",
@@ -49,8 +48,8 @@ void garantirIndicesLogs(Database& mes) {
         "CREATE INDEX IF NOT EXISTS LOGS_PRODUTO ON LOGS (COD_PRODUTO, OK)",
         "CREATE INDEX IF NOT EXISTS LOGS_SAZONAL ON LOGS (OK, COD_PRODUTO) WHERE OK <> ''",
         "CREATE INDEX IF NOT EXISTS LOGS_VENDAS ON LOGS (CODIGODAOPERACAO, DATA, HORA, MAQUINA, "
-        "COD_PRODUTO, DESCRICAO, PRECOCOMPRA, PRECOVENDA, QUANTIDADE, TOTAL, GRUPO, OK, "
-        "numerodocupom) WHERE CODIGODAOPERACAO = 62 OR CODIGODAOPERACAO = 70",
+        "COD_PRODUTO, DESCRICAO, PRECOCOMPRA, PRECOVENDA, QUANTIDADE, TOTAL, GRUPO, OK) "
+        "WHERE CODIGODAOPERACAO = 62 OR CODIGODAOPERACAO = 70",
     };
     executarComandos(mes, comandos, std::size(comandos));
 }

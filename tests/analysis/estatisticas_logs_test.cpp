@@ -447,10 +447,12 @@ TEST_F(PlanosEstatisticas, EachStatementReadsOneCoveringIndex) {
         verificar("days", sqlSomasPorDia(m), m.valores, {"LOGS_ORDEM", false});
         verificar("checkouts", sqlSomasPorCaixa(m), m.valores, {"LOGS_ORDEM", true});
         verificar("hours", sqlSomasPorHora(m), m.valores, {"LOGS_ORDEM", true});
-        // The cancellations that name no coupon: the index holds their coupon number too.
-        verificar("cancelled coupons", sqlCanceladosPorDia(m), m.valores, {"LOGS_VENDAS", false});
+        // The cancellations that name no coupon: few rows, read from the table.
+        verificar("cancelled coupons", sqlCanceladosPorDia(m), m.valores,
+                  {"LOGS_VENDAS", false, false});
         // A numbered one's own rows, read on its checkout and day.
-        verificar("a cancelled coupon's sums", sqlSomasCanceladoPorHora(m),
+        verificar("a cancelled coupon's sums",
+                  sqlSomasCanceladoPorHora(m),
                   QVariantList{1, "2026-03-10", "10:00:00", 9} + m.valores,
                   {"LOGS_CAIXA", true, false});
         verificar("ranking", sqlRanking(m, c), m.valores, {"LOGS_VENDAS", true});

@@ -528,7 +528,8 @@ TEST_F(VendasDoMesTest, EveryFigureOfTheWindowComesToTheCountOfTheRows) {
         EXPECT_EQ(somasDaGrade(*w->grid8), semZeros(c.porHora));
         EXPECT_EQ(somasDaGrade(*w->GRID11), semZeros(c.porDia));
         // The best sellers by product, the products not found apart.
-        EXPECT_EQ(somasDaGrade(*w->GRID5, 4), semZeros(c.porProduto));
+        for (const Grid* g : {w->GRID5, w->GRID7, w->GRID12})
+            EXPECT_EQ(somasDaGrade(*g, 4), semZeros(c.porProduto)) << g->objectName().toStdString();
         EXPECT_EQ(somasDaGrade(*w->grid_ne, 3, {"TOTAIS"}), semZeros(c.naoEncontrados));
         // The curve shares out the best sellers.
         clicarAba(w, QStringLiteral("Cur&va ABC"));

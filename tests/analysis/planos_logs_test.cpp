@@ -125,9 +125,10 @@ TEST_F(PlanosLogs, Listagem) {
         ASSERT_TRUE(c.has_value());
         verificar(nome, c->sql, c->valores, {indice, false});
     }
-    // The month's coupons cancelled whole, which the suite's listings take off.
+    // The month's coupons cancelled whole, which the suite's listings take off: few rows, read
+    // from the table.
     verificar("coupons cancelled whole", sqlCuponsAnulados(), {QStringLiteral("CUPOM CANCELADO")},
-              {"LOGS_VENDAS"});
+              {"LOGS_VENDAS", false});
 }
 
 TEST_F(PlanosLogs, Sazonalidades) {
