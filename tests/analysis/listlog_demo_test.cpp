@@ -536,6 +536,11 @@ TEST_F(VendasDoMesTest, EveryFigureOfTheWindowComesToTheCountOfTheRows) {
         clicar(w, QStringLiteral("Valor"));
         clicar(w, QStringLiteral("Analisar agora"));
         EXPECT_EQ(Money::readNumber(w->GRIDTOTAL->text(1, 2)), somaDe(c.porProduto));
+        QMap<QString, Money> classes;
+        for (const Grid* g : {w->GRID13, w->grid14, w->grid15})
+            for (const auto& [codigo, valor] : somasDaGrade(*g, 4).asKeyValueRange())
+                classes[codigo] += valor;
+        EXPECT_EQ(semZeros(classes), semZeros(c.porProduto));
         // The operating result takes the sales.
         clicarAba(w, QStringLiteral("Cálculo  do preço de venda"));
         clicar(w, QStringLiteral("Pesquisar"));
